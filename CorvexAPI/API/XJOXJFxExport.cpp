@@ -24,7 +24,13 @@
 #include "XJOInfoHandler.h"
 #include "XJONavigationCube.h"
 #include "XJOPart.h"
+#include "XJOColorLegend.h"
+#include "XJOColorLegendHandler.h"
+#include "XJOPartContourLines.h"
+#include "XJOPartDisplacements.h"
 #include "XJOPartElementResult.h"
+#include "XJOPartScalarResult.h"
+#include "XJOPartVectorResult.h"
 #include "XJOPlot.h"
 #include "XJOPropertyGroupAPI.h"
 #include "XJORGBImage.h"
@@ -44,6 +50,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <new>
 #include <system_error>
@@ -534,6 +541,9 @@ bool XJFxExport::WriteDatabase(XJFrameSet* frameSet, int* databaseID, XJProperty
     }
     XJProgress::SetPercent(progress, 20);
     if (!ExportGeometry(database.get(), geometry.Get(), frameSet, apiIDs, fileIDs, progress))
+        return false;
+    XJProgress::SetPercent(progress, 35);
+    if (!ExportResults(database.get(), geometry.Get(), frameSet, progress))
         return false;
     XJProgress::SetPercent(progress, 50);
     if (!geometry->WriteBlock())
@@ -1490,9 +1500,6 @@ bool XJFxExport::Write1DResults(XJFxDatabase* database, const XJDataPartScalarRe
     if (!values)
         return SetError(XJ_ERROR_LOCATION(method), 1007, "No values for result mapping %d",
                         mapping);
-    if ((mapping == XJ_RM_PER_POLYGON || mapping == XJ_RM_PER_POLYGON_NODE) &&
-        m_settings.PolygonModel)
-        indices = nullptr;
     XJFxResultValuesBlock block(database, blockID);
     block.SetNumDimensions(1);
     block.SetMapToBlockID(mapToBlockID);
@@ -1536,9 +1543,6 @@ bool XJFxExport::Write3DResults(XJFxDatabase* database, const XJDataPartVectorRe
     if (!vectors)
         return SetError(XJ_ERROR_LOCATION(method), 1007, "No vectors for result mapping %d",
                         mapping);
-    if ((mapping == XJ_RM_PER_POLYGON || mapping == XJ_RM_PER_POLYGON_NODE) &&
-        m_settings.PolygonModel)
-        indices = nullptr;
     XJFxResultValuesBlock block(database, blockID);
     block.SetNumDimensions(3);
     block.SetMapToBlockID(mapToBlockID);
@@ -1709,5 +1713,358 @@ bool XJFxExport::WriteElementResults(XJFxDatabase* database, const XJPartElement
     }
     if (!block.WriteBlock())
         return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "File write error");
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Results
+
+bool XJFxExport::GetWrittenItemList(const XJPart* part, int mapping, bool outlineOnly,
+                                    XJIntArray* list)
+{
+    const char* method = "XJFxExport::GetWrittenItemList";
+    list->SetSize(0);
+    if (outlineOnly || mapping == XJ_RM_PER_NODE)
+    {
+        if (!part->GetPolygonNodeToPartNodeMapping(*list, outlineOnly, false))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        return true;
+    }
+    if (mapping == XJ_RM_PER_ELEMENT_FACE_NODE)
+        return SetError(XJ_ERROR_LOCATION(method), 2002,
+                        "Export of element surface or element surface node results are not "
+                        "supported");
+    const XJPartIFS* ifs = part->GetPartIFS();
+    XJIntArray order;
+    XJIntArray table;
+    bool ok = GetWrittenPolygons(part, ifs, &order);
+    if (ok && mapping == XJ_RM_PER_ELEMENT)
+        ok = part->GetPolygonToElementMapping(table, false, true);
+    else if (ok && mapping == XJ_RM_PER_ELEMENT_FACE)
+        ok = part->GetPolygonToElementSurfaceMapping(table, true);
+    else if (ok && mapping == XJ_RM_PER_ELEMENT_NODE)
+        ok = part->GetPolygonNodeToElementNodeMapping(table, false, true);
+    if (!ok)
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    const bool perCorner =
+        mapping == XJ_RM_PER_ELEMENT_NODE || mapping == XJ_RM_PER_POLYGON_NODE;
+    const bool useTable = mapping != XJ_RM_PER_POLYGON && mapping != XJ_RM_PER_POLYGON_NODE;
+    auto item = [&](int position) {
+        if (!useTable)
+            return position;
+        return position >= 0 && position < table.GetNumItems() ? table[position] : -1;
+    };
+    // Items in the order the face-set writer made the elements, so that a
+    // value lands on its own polygon after grouping by size, hidden
+    // polygons and fans.
+    int fanPiece = 0;
+    for (int k = 0; k < order.GetNumItems(); ++k)
+    {
+        const int p = order[k];
+        if (!perCorner)
+        {
+            if (!list->Add(item(p)))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            continue;
+        }
+        const int count = ifs->GetPolygonNodeCount(p);
+        const int start = ifs->GetPolygonStart(p);
+        int corners[8];
+        int numCorners = 0;
+        if (count > 3 && WrittenElementType(count) == XJET_Triangle)
+        {
+            fanPiece = k > 0 && order[k - 1] == p ? fanPiece + 1 : 0;
+            corners[0] = start;
+            corners[1] = start + fanPiece + 1;
+            corners[2] = start + fanPiece + 2;
+            numCorners = 3;
+        }
+        else
+        {
+            numCorners = std::min(count, 8);
+            for (int j = 0; j < numCorners; ++j)
+                corners[j] = start + j;
+            XJFxExportImpl::CornersFirst(corners, numCorners);
+        }
+        for (int j = 0; j < numCorners; ++j)
+            if (!list->Add(item(corners[j])))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+    }
+    return true;
+}
+
+bool XJFxExport::ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geometry,
+                               XJFrameSet* frameSet, XJProgress* progress)
+{
+    const char* method = "XJFxExport::ExportResults";
+    XJDatabase* source = frameSet ? frameSet->GetDatabase() : nullptr;
+    if (!source)
+        return SetError(XJ_ERROR_LOCATION(method), 1007, "No database associated with the frameset");
+    const XJFrameGenerator* generator = frameSet->GetFrameGenerator();
+    const XJDatabaseMetaData* meta = source->GetMetaData();
+    if (!generator || !meta)
+        return SetError(XJ_ERROR_LOCATION(method), 1007, "No frame generator or meta data");
+    XJProgress::SetPercent(progress, 0);
+    const bool outlineOnly = IsOutlineOnly(frameSet);
+    const int n = GetNumFramesToExport(frameSet);
+    int nextResults = NextResultsBlockID;
+    int nextValues = NextResultValuesBlockID;
+    auto findInfo = [](const XJDataResultInfoINPArray& list, int id) -> const XJDataResultInfo* {
+        for (int i = 0; i < list.GetNumItems(); ++i)
+            if (list[i] && !list[i]->m_bGroup && list[i]->GetID() == id)
+                return list[i];
+        return nullptr;
+    };
+    // One result block: found in the database (an earlier case) or made,
+    // a state entry per frame not listed yet, a values block per counted
+    // part the writer has data for. write: -1 failed, 0 nothing, 1 written.
+    auto walk = [&](int type, const XJResultID& id, int mapping, const XJDataResultInfo* info,
+                    float scaleFactor, int progressBase,
+                    const std::function<int(XJFrame*, XJPart*, int, int)>& write) -> bool {
+        XJRef<XJFxResultBlock> block(database->FindResultBlock(type, id));
+        if (block)
+        {
+            if (!block->ReadBlock())
+                return SetErrorWithCause(XJ_ERROR_LOCATION(method), *block, 1105,
+                                         type == 5 ? "Error reading element result block"
+                                                   : "Error reading result block");
+        }
+        else
+        {
+            block.Reset(new (std::nothrow) XJFxResultBlock(database, nextResults));
+            if (!block)
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            ++nextResults;
+            block->SetResultType(type);
+            block->SetResultMapping(mapping);
+            block->SetResultID(id);
+            block->SetName(info->GetName());
+            if (type == 2)
+                block->SetDefaultScaleFactor(scaleFactor);
+        }
+        for (int j = 0; j < n; ++j)
+        {
+            XJFrame* frame = GetFrame(frameSet, j);
+            if (!frame)
+                continue;
+            const int frameID = frame->GetFrameID();
+            XJFxGeometryState* state = FindGeometryEntry(geometry, frame);
+            if (!state)
+                return SetError(XJ_ERROR_LOCATION(method), 1007,
+                                "Cannot find the geometry state (%d) for the given frame (%d)",
+                                frameID, j);
+            const int stateID = frameID >= 0 ? frameID : j + 1;
+            if (block->FindState(stateID) && block->FindState(stateID)->StateID == stateID)
+                continue;
+            XJFxStateBlockIDs* entry = new (std::nothrow) XJFxStateBlockIDs;
+            if (!entry)
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            entry->StateID = stateID;
+            if (!block->AddState(entry))
+            {
+                delete entry;
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            }
+            int counted = 0;
+            for (int i = 0; i < frame->GetNumParts(); ++i)
+            {
+                if (!CountsAsPart(frameSet, frame, i))
+                    continue;
+                const int at = counted++;
+                if (at >= state->Parts.GetNumItems() || !state->Parts[at])
+                    return SetError(XJ_ERROR_LOCATION(method), 1007,
+                                    "No geometry part %d in the geometry state of frame %d", at,
+                                    j);
+                const int written = write(frame, frame->GetPart(i), nextValues,
+                                          state->Parts[at]->BlockID);
+                if (written < 0)
+                    return false;
+                if (written > 0)
+                {
+                    if (!entry->BlockIDs.Add(nextValues))
+                        return SetAllocError(XJ_ERROR_LOCATION(method));
+                    ++nextValues;
+                }
+            }
+            XJProgress::SetPercent(progress, n > 0 ? (progressBase + j) * 100 / (3 * n) : 0);
+        }
+        if (!block->WriteBlock())
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *block, 1106, "File write error");
+        return true;
+    };
+    // The index list of a part in the polygon model; -1 failed, 0 nothing
+    // to write, 1 go on (list may stay empty: values as they are).
+    auto listFor = [&](XJPart* part, int mapping, bool withList, XJIntArray* list) -> int {
+        if (!withList)
+            return 1;
+        if (m_settings.FirstOrderNodesOnly && !outlineOnly)
+            return SetError(XJ_ERROR_LOCATION(method), 2002,
+                            "Results of first-order polygons are not exported"),
+                   -1;
+        if (!GetWrittenItemList(part, outlineOnly ? XJ_RM_PER_NODE : mapping, outlineOnly, list))
+            return -1;
+        return list->GetNumItems() > 0 ? 1 : 0;
+    };
+
+    // Scalars: fringes, then contour lines.
+    XJResultIDArray scalarIDs;
+    for (const XJResultID& id : {generator->GetFringeResultID(), generator->GetContourResultID()})
+    {
+        if (id.resultID >= 0 && !scalarIDs.AddUnique(id))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+    }
+    for (int s = 0; s < scalarIDs.GetNumItems(); ++s)
+    {
+        const XJResultID id = scalarIDs.Get(s);
+        const bool fringe = id == generator->GetFringeResultID();
+        const XJDataResultInfo* info = findInfo(meta->m_apScalarInfo, id.resultID);
+        if (!info)
+            return SetError(XJ_ERROR_LOCATION(method), 1007, "No meta data found for scalar result");
+        XJColorLegendHandler* legends = frameSet->GetColorLegendHandler();
+        const XJColorLegend* legend = legends ? legends->FindLegend(0, id) : nullptr;
+        if (!legend)
+            return SetError(XJ_ERROR_LOCATION(method), 1007,
+                            "No color legend found for scalar result");
+        const XJFloatRange range = legend->GetRange();
+        const XJFrameSetPartAttributes* first =
+            frameSet->GetNumPartAttributes() > 0 ? frameSet->GetPartAttributes(0) : nullptr;
+        const int mapping =
+            outlineOnly || (first && first->m_fringes.m_iFringesType == 1) ? 1 : info->m_mappingType;
+        if (!walk(0, id, mapping, info, 1.0f, 0, [&](XJFrame*, XJPart* part, int blockID, int mapTo) {
+                const XJDataPartScalarResult* data =
+                    fringe ? XJPartScalarResult::GetDataPartResult(part->GetScalarResult())
+                           : XJPartContourLines::GetDataPartResult(part->GetContourLines());
+                if (!data)
+                    return 0;
+                XJIntArray list;
+                const bool withList = m_settings.PolygonModel && part->GetPartIFS();
+                const int go = listFor(part, mapping == 1 ? 1 : data->GetMapping(), withList, &list);
+                if (go <= 0)
+                    return go;
+                return Write1DResults(database, data, blockID, mapTo, range,
+                                      withList ? &list : nullptr, mapping)
+                           ? 1
+                           : -1;
+            }))
+            return false;
+    }
+
+    // Vectors.
+    const XJResultIDArray& vectorIDs = generator->GetVectorResultIDs();
+    for (int v = 0; v < vectorIDs.GetNumItems(); ++v)
+    {
+        const XJResultID id = vectorIDs.Get(v);
+        if (id.resultID < 0)
+            continue;
+        const XJDataResultInfo* info = findInfo(meta->m_apVectorInfo, id.resultID);
+        if (!info)
+            return SetError(XJ_ERROR_LOCATION(method), 1007, "No meta data found for vector result");
+        XJFloatRange range;
+        frameSet->GetVectorRange(range, id);
+        const int mapping = outlineOnly ? 1 : info->m_mappingType;
+        if (!walk(1, id, mapping, info, 1.0f, n, [&](XJFrame*, XJPart* part, int blockID, int mapTo) {
+                const XJDataPartVectorResult* data =
+                    XJPartVectorResult::GetDataPartResult(part->FindVectorResult(id));
+                if (!data)
+                    return 0;
+                XJIntArray list;
+                const bool withList = m_settings.PolygonModel && part->GetPartIFS();
+                const int go = listFor(part, data->GetMapping(), withList, &list);
+                if (go <= 0)
+                    return go;
+                return Write3DResults(database, data, blockID, mapTo, withList ? &list : nullptr,
+                                      range.max, outlineOnly ? 1 : XJ_RM_UNSET)
+                           ? 1
+                           : -1;
+            }))
+            return false;
+    }
+
+    // Displacements, stored at scale 1.
+    const int displacementID = generator->GetDisplacementResultID();
+    if (displacementID >= 0)
+    {
+        const XJDataResultInfo* info = findInfo(meta->m_apDisplacementInfo, displacementID);
+        if (!info)
+            return SetError(XJ_ERROR_LOCATION(method), 1007,
+                            "No meta data found for displacement result");
+        float scale = source->GetDisplacementScaleFactor(displacementID);
+        if (!(scale <= 2.99e38f) || m_settings.UnscaledDisplacements)
+            scale = 1.0f;
+        if (!walk(2, XJResultID(displacementID, -1), info->m_mappingType, info, scale, 2 * n,
+                  [&](XJFrame*, XJPart* part, int blockID, int mapTo) {
+                      XJPartDisplacements* shown = part->GetDisplacements();
+                      const XJDataPartDisplacements* data = shown ? shown->GetDataResult() : nullptr;
+                      if (!data)
+                          return 0;
+                      XJIntArray list;
+                      const bool withList = m_settings.PolygonModel && part->GetPartIFS();
+                      const int go = listFor(part, XJ_RM_PER_NODE, withList, &list);
+                      if (go <= 0)
+                          return go;
+                      return WriteDisplacementResults(
+                                 database, data, blockID, mapTo,
+                                 XJDisplayNodes::GetNodes(part->GetDisplayNodes()),
+                                 withList ? &list : nullptr)
+                                 ? 1
+                                 : -1;
+                  }))
+            return false;
+    }
+
+    // Visibility, from the data state.
+    const int visibilityID = generator->GetVisibilityResultID();
+    if (visibilityID >= 0)
+    {
+        const XJDataResultInfo* info = findInfo(meta->m_apVisibilityResultInfo, visibilityID);
+        if (!info)
+            return SetError(XJ_ERROR_LOCATION(method), 1105,
+                            "No meta data found for visibility result");
+        if (!walk(3, XJResultID(1, -1), info->m_mappingType, info, 1.0f, 2 * n,
+                  [&](XJFrame* frame, XJPart* part, int blockID, int mapTo) {
+                      XJDataState* state = frame->GetDataState();
+                      const XJDataPartVisibilityResult* data =
+                          state ? state->GetPartVisibilityResult(part->GetPartIdentity(),
+                                                                 visibilityID)
+                                : nullptr;
+                      if (!data)
+                          return 0;
+                      XJIntArray list;
+                      const bool withList = m_settings.PolygonModel && part->GetPartIFS();
+                      const int go = listFor(part, XJ_RM_PER_ELEMENT, withList, &list);
+                      if (go <= 0)
+                          return go;
+                      return WriteVisibilityResult(database, data, blockID, mapTo,
+                                                   withList ? &list : nullptr)
+                                 ? 1
+                                 : -1;
+                  }))
+            return false;
+    }
+
+    // Element results: the parts keep theirs in the generator's order.
+    const XJResultIDArray& elementIDs = generator->GetElementResultIDs();
+    for (int e = 0; e < elementIDs.GetNumItems(); ++e)
+    {
+        const XJResultID id = elementIDs.Get(e);
+        if (id.resultID < 0)
+            continue;
+        const XJDataResultInfo* info = findInfo(meta->m_apElementResultInfo, id.resultID);
+        if (!info)
+            return SetError(XJ_ERROR_LOCATION(method), 1007,
+                            "No meta data found for element result");
+        if (!walk(5, id, info->m_mappingType, info, 1.0f, 0,
+                  [&](XJFrame*, XJPart* part, int blockID, int mapTo) {
+                      XJPartElementResult* data =
+                          e < part->GetNumElementResults() ? part->GetElementResult(e) : nullptr;
+                      if (!data)
+                          return 0;
+                      return WriteElementResults(database, data, blockID, mapTo, part) ? 1 : -1;
+                  }))
+            return false;
+    }
+    NextResultsBlockID = nextResults;
+    NextResultValuesBlockID = nextValues;
+    XJProgress::SetPercent(progress, 100);
     return true;
 }

@@ -146,6 +146,16 @@ class XJFxExport : public XJObject, public XJErrorBase
     bool WriteElementResults(XJFxDatabase* database, const XJPartElementResult* result,
                              int blockID, int mapToBlockID, const XJPart* part);
 
+    // The results the frames show, one result block per result and a
+    // values block per exported part and frame; after the geometry step,
+    // whose block names the parts' block ids.
+    bool ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geometry, XJFrameSet* frameSet,
+                       XJProgress* progress);
+    // The value position behind each item the polygon model wrote for the
+    // part (node block order for per-node values, element block order
+    // otherwise).
+    bool GetWrittenItemList(const XJPart* part, int mapping, bool outlineOnly, XJIntArray* list);
+
     bool ExportGeometry(XJFxDatabase* database, XJFxGeometryBlock* block, XJFrameSet* frameSet,
                         XJIntArray* apiIDs, XJIntArray* fileIDs, XJProgress* progress);
     bool ExportStateInfo(XJFxDatabase* database, XJFrameSet* frameSet, XJProgress* progress);

@@ -25,7 +25,12 @@
 #include "XJOFrameSetSettings.h"
 #include "XJOIFS.h"
 #include "XJODisplayNodes.h"
+#include "XJOColorLegend.h"
+#include "XJOColorLegendHandler.h"
+#include "XJODataMetaInfo.h"
+#include "XJODataModelResults.h"
 #include "XJOPart.h"
+#include "XJOPartScalarResult.h"
 #include "XJONumericArrays.h"
 #include "XJONavigationCube.h"
 #include "XJOPlot.h"
@@ -912,6 +917,27 @@ struct SurfaceScene
         part->SetID(0);
         part->SetFrame(frame);
         frame->SetPart(0, part);
+        // Fringes of result 0 when the generator asks for them: 10 + i on
+        // display node i, the legend over 10 to 15.
+        XJDataResultInfo* info = new XJDataResultInfo;
+        info->m_iID = 0;
+        info->m_sName = "Temperature";
+        info->m_resultType = 0;
+        info->m_mappingType = XJ_RM_PER_NODE;
+        database->GetMetaData()->m_apScalarInfo.Add(info);
+        XJColorLegend* legend = new XJColorLegend;
+        legend->SetLegendType(0);
+        legend->SetResultID(XJResultID(0, -1));
+        legend->SetRange(XJFloatRange(10, 15), false);
+        fs->GetColorLegendHandler()->AddLegend(legend);
+        XJRef<XJDataPartScalarResult> values(new XJDataPartScalarResult);
+        values->SetMapping(XJ_RM_PER_NODE);
+        const float v[6] = {10, 11, 12, 13, 14, 15};
+        values->AddValues(v, 6);
+        XJPartScalarResult* fringes = new XJPartScalarResult;
+        fringes->SetResultID(XJResultID(0, -1));
+        fringes->SetDataPartResult(values.Get());
+        part->SetScalarResult(fringes);
     }
 };
 } // namespace test_xjfx_export
@@ -1856,4 +1882,120 @@ TEST(XJFxExport, ElementResultPositionsKeepTheirElements)
                       "Mismatch between number of elements in the part and in the element result."),
                   std::string::npos);
     });
+}
+
+TEST(XJFxExport, FringesReadBackOnTheWrittenNodes)
+{
+    SurfaceScene scene;
+    scene.fs->GetFrameGenerator()->SetFringeResultID(XJResultID(0, -1));
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    exporter.GetSettings().RelativeValues = true;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+
+    XJDataXJFxInterface xjfx(nullptr);
+    ASSERT_TRUE(xjfx.Open(mem.Get(), -1, nullptr)) << AllTexts(xjfx);
+    XJDatabaseMetaData meta(nullptr);
+    ASSERT_TRUE(xjfx.GetMetaData(&meta, 0)) << AllTexts(xjfx);
+    XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
+    XJFEMGeometrySpec spec;
+    spec.m_iGeometryID = 1;
+    spec.m_iStateID = 4;
+    spec.m_iFEMModelID = 1;
+    ASSERT_TRUE(xjfx.GetGeometry(spec, geometry.Get(), nullptr)) << AllTexts(xjfx);
+    XJFEMResultSpec result;
+    result.m_iStateID = 4;
+    result.m_iResultID = 0;
+    result.m_iResultSectionID = -1;
+    result.SetGeometry(geometry.Get());
+    XJRef<XJDataScalarResult> read(new XJDataScalarResult);
+    ASSERT_TRUE(xjfx.GetScalar(result, read.Get(), nullptr)) << AllTexts(xjfx);
+    const XJDataPartScalarResult* part = read->GetPartResult(0);
+    ASSERT_NE(part, nullptr);
+    // Display nodes 1 to 4 are the ones the polygons use; relative to the
+    // legend's 10 to 15.
+    ASSERT_EQ(part->GetNumResults(), 4);
+    const float expected[4] = {0.2f, 0.4f, 0.6f, 0.8f};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(part->GetValue(i), expected[i]) << i;
+}
+
+TEST(XJFxExport, ElementValuesFollowTheWrittenPolygonsAndFans)
+{
+    SurfaceScene scene;
+    // A triangle, a hidden triangle, a pentagon and a quadrilateral of
+    // elements 0 to 3, with one value per element.
+    XJRef<XJPartIFS> ifs(new XJPartIFS);
+    ASSERT_TRUE(ifs->Allocate(4, 15, true, 0, false, false, false));
+    const int t[3] = {0, 1, 2}, h[3] = {1, 2, 3}, pent[5] = {0, 1, 2, 3, 4}, q[4] = {1, 2, 3, 4};
+    ifs->AddGrowPolygon(t, 3, 0);
+    ifs->AddGrowPolygon(h, 3, 1);
+    ifs->AddGrowPolygon(pent, 5, 2);
+    ifs->AddGrowPolygon(q, 4, 3);
+    ifs->ComputeNumNodesPerPolygon();
+    XJPart* part = scene.fs->GetFrame(0)->GetPart(0);
+    part->SetPartIFS(ifs.Get());
+    part->SetDataFEMPart(MakeFEMPart({XJET_Triangle, XJET_Triangle, XJET_Quad, XJET_Quad}));
+    part->GetPolygonFlags().SetSize(4, -1, true);
+    part->GetPolygonFlags().Fill(0);
+    part->GetPolygonFlags()[1] = part->GetHiddenPolygonMask();
+    ASSERT_NE(part->GetHiddenPolygonMask(), 0);
+    XJRef<XJDataPartScalarResult> values(new XJDataPartScalarResult);
+    values->SetMapping(XJ_RM_PER_ELEMENT);
+    const float v[4] = {100, 150, 200, 300};
+    values->AddValues(v, 4);
+    part->GetScalarResult()->SetDataPartResult(values.Get());
+    scene.manager.GetDatabases()[0]->GetMetaData()->m_apScalarInfo[0]->m_mappingType =
+        XJ_RM_PER_ELEMENT;
+    scene.fs->GetFrameGenerator()->SetFringeResultID(XJResultID(0, -1));
+
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+
+    Reader reader(mem.Get(), 0);
+    auto* results = reader.Find<XJFxResultBlock>(XJFX_BLOCK_RESULTS, 1);
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(results->GetResultType(), 0);
+    EXPECT_EQ(results->GetResultMapping(), XJ_RM_PER_ELEMENT);
+    ASSERT_NE(results->FindState(4), nullptr);
+    ASSERT_EQ(results->FindState(4)->BlockIDs.GetNumItems(), 1);
+    const int valuesID = results->FindState(4)->BlockIDs[0];
+    int mapTo = -1;
+    // Triangles first (the pentagon as three), then the quadrilateral.
+    EXPECT_EQ(Scalars(mem.Get(), valuesID, &mapTo),
+              (std::vector<float>{100, 200, 200, 200, 300}));
+    EXPECT_EQ(mapTo, 1);
+    auto* elements = reader.Find<XJFxElementBlock>(XJFX_BLOCK_ELEMENTS, 1);
+    ASSERT_NE(elements, nullptr);
+    int written = 0;
+    for (int g = 0; g < elements->GetNumElementGroups(); ++g)
+        written += elements->GetElementGroup(g)->NumElements;
+    EXPECT_EQ(written, 5);
+}
+
+TEST(XJFxExport, ScalarExportNeedsMetadataAndLegend)
+{
+    for (bool legend : {false, true})
+    {
+        SurfaceScene scene;
+        scene.fs->GetFrameGenerator()->SetFringeResultID(XJResultID(0, -1));
+        if (legend)
+            scene.manager.GetDatabases()[0]->GetMetaData()->m_apScalarInfo[0]->m_iID = 5;
+        else
+            scene.fs->GetColorLegendHandler()->DeleteLegend(0);
+        XJRef<XJZipMemFile> mem(new XJZipMemFile);
+        XJFxExport exporter;
+        ASSERT_TRUE(exporter.Create(mem.Get()));
+        EXPECT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), -1);
+        EXPECT_EQ(Code(exporter), 1007);
+        EXPECT_NE(AllTexts(exporter).find(legend ? "No meta data found for scalar result"
+                                                 : "No color legend found for scalar result"),
+                  std::string::npos)
+            << AllTexts(exporter);
+    }
 }
