@@ -6,6 +6,7 @@
 #include "XJODataElementResults.h"
 #include "XJODataManager.h"
 #include "XJODataPartResults.h"
+#include "XJODataSets.h"
 #include "XJOPath.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
@@ -544,6 +545,8 @@ bool XJFxExport::WriteDatabase(XJFrameSet* frameSet, int* databaseID, XJProperty
         return false;
     XJProgress::SetPercent(progress, 35);
     if (!ExportResults(database.get(), geometry.Get(), frameSet, progress))
+        return false;
+    if (!m_settings.PolygonModel && !ExportSet(database.get(), geometry.Get(), frameSet, progress))
         return false;
     XJProgress::SetPercent(progress, 50);
     if (!geometry->WriteBlock())
@@ -2066,5 +2069,105 @@ bool XJFxExport::ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geomet
     NextResultsBlockID = nextResults;
     NextResultValuesBlockID = nextValues;
     XJProgress::SetPercent(progress, 100);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Element sets
+
+bool XJFxExport::ExportSet(XJFxDatabase* database, XJFxGeometryBlock* geometry,
+                           XJFrameSet* frameSet, XJProgress* progress)
+{
+    const char* method = "XJFxExport::ExportSet";
+    XJDatabase* source = frameSet ? frameSet->GetDatabase() : nullptr;
+    if (!source)
+        return SetError(XJ_ERROR_LOCATION(method), 1007, "No database associated with the frameset");
+    const XJDataSetManager* sets = source->GetSetManager();
+    const XJDatabaseMetaData* meta = source->GetMetaData();
+    const XJFrameGenerator* generator = frameSet->GetFrameGenerator();
+    const int numSets = sets ? sets->GetNumSets() : 0;
+    // Sets already in a reused database keep their blocks; new ones follow.
+    const int firstBlockID = std::max(1, database->GetNextBlockID(XJFX_BLOCK_SET));
+    // The exported part of a (geometry, part) pair, for its element count.
+    auto findPart = [&](int geometryID, int partID) -> const XJPart* {
+        for (int f = 0; f < GetNumFramesToExport(frameSet); ++f)
+        {
+            XJFrame* frame = GetFrame(frameSet, f);
+            for (int i = 0; frame && i < frame->GetNumParts(); ++i)
+            {
+                const XJPart* part = frame->GetPart(i);
+                if (part && part->GetPartIdentity().geometryID == geometryID &&
+                    part->GetPartIdentity().partID == partID)
+                    return part;
+            }
+        }
+        return nullptr;
+    };
+    for (int i = 0; i < numSets; ++i)
+    {
+        XJProgress::SetStep(progress, i, numSets);
+        const XJDataSet* set = sets->GetSet(i);
+        if (!set || set->GetType() != 4 || set->GetNumItems() == 0)
+            continue;
+        if (!m_settings.ExportAllSets &&
+            (!generator || generator->GetVisibleSetIDs().Find(set->GetID()) < 0))
+            continue;
+        XJFxSetBlock block(database, firstBlockID + i);
+        block.SetSetID(set->GetID());
+        block.SetItemType(4);
+        block.SetItemsSpecifiedAsIDs(false);
+        const XJDataSetInfo* info = meta ? meta->m_apSetInfo.FindByID(set->GetID()) : nullptr;
+        if (info)
+            block.SetName(info->GetName());
+        int total = 0;
+        XJIntArray run;
+        if (!run.SetSize(set->GetNumItems()))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        for (int start = 0; start < set->GetNumItems();)
+        {
+            const XJPartItem* first = set->GetItem(start);
+            int end = start;
+            run.SetSize(0);
+            for (; end < set->GetNumItems(); ++end)
+            {
+                const XJPartItem* item = set->GetItem(end);
+                if (item->geometryID != first->geometryID || item->partID != first->partID)
+                    break;
+                run.Add(item->itemIndex);
+            }
+            int blockType = XJFX_BLOCK_NO_TYPE;
+            const int elementBlock =
+                geometry->FindPartBlock(first->geometryID, first->partID, &blockType);
+            if (elementBlock >= 0 && blockType != XJFX_BLOCK_ELEMENTS)
+                return SetError(XJ_ERROR_LOCATION(method), 1007,
+                                "Set %d names part %d, which is not written as elements",
+                                set->GetID(), first->partID);
+            const XJPart* part = findPart(first->geometryID, first->partID);
+            if (!part)
+                return SetError(XJ_ERROR_LOCATION(method), 1007,
+                                "Set %d names part %d of geometry %d, which is not loaded",
+                                set->GetID(), first->partID, first->geometryID);
+            if (elementBlock >= 0)
+            {
+                // An index outside the part would name an element the
+                // written block does not have.
+                for (int k = 0; k < run.GetNumItems(); ++k)
+                    if (run[k] < 0 || run[k] >= part->GetNumElements())
+                        return SetError(XJ_ERROR_LOCATION(method), 1214,
+                                        "Set %d references an element (Idx %d) in a part (ID %d) "
+                                        "that does not exist.",
+                                        set->GetID(), run[k], first->partID);
+                if (run.GetNumItems() > 0 &&
+                    !block.AddItems(run.GetData(), run.GetNumItems(), elementBlock))
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
+                total += run.GetNumItems();
+            }
+            start = end;
+        }
+        block.SetTotalNumItems(total);
+        if (!block.WriteBlock())
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "File write error");
+    }
+    XJProgress::SetStep(progress, numSets, numSets);
     return true;
 }

@@ -156,6 +156,12 @@ class XJFxExport : public XJObject, public XJErrorBase
     // otherwise).
     bool GetWrittenItemList(const XJPart* part, int mapping, bool outlineOnly, XJIntArray* list);
 
+    // The element sets of the frame set's database (the visible ones, or
+    // all that are loaded with ExportAllSets) as Set blocks over the element
+    // blocks the geometry step wrote.
+    bool ExportSet(XJFxDatabase* database, XJFxGeometryBlock* geometry, XJFrameSet* frameSet,
+                   XJProgress* progress);
+
     bool ExportGeometry(XJFxDatabase* database, XJFxGeometryBlock* block, XJFrameSet* frameSet,
                         XJIntArray* apiIDs, XJIntArray* fileIDs, XJProgress* progress);
     bool ExportStateInfo(XJFxDatabase* database, XJFrameSet* frameSet, XJProgress* progress);
