@@ -11,6 +11,7 @@
 #include "XJOCorvexAPIInstance.h"
 #include "XJODataFEMModel.h"
 #include "XJODataQuery.h"
+#include "XJODataSets.h"
 #include "XJODataState.h"
 #include "XJODataManager.h"
 #include "XJODataMetaData.h"
@@ -1998,4 +1999,95 @@ TEST(XJFxExport, ScalarExportNeedsMetadataAndLegend)
                   std::string::npos)
             << AllTexts(exporter);
     }
+}
+
+TEST(XJFxExport, VisibleElementSetsBecomeSetBlocksAndReadBack)
+{
+    Scene scene({1}, 2, {4, 4, 2, 2, 2, 4}, 1);
+    XJDatabase* source = scene.manager.GetDatabases()[0];
+    auto makeSet = [&](int id, int type, const std::vector<std::pair<int, int>>& items) {
+        XJDataSet* set = new XJDataSet;
+        set->SetID(id);
+        set->SetType(type);
+        for (const auto& item : items)
+            set->Add(XJPartItem(-1, -1, 1, item.first, item.second, XJPartItem::kNoSubIndex));
+        ASSERT_GE(source->GetSetManager()->AddSet(set), 0);
+    };
+    makeSet(7, 4, {{1, 0}, {1, 5}, {1, 2}, {2, 1}});
+    makeSet(8, 1, {{1, 3}});
+    makeSet(9, 4, {{2, 4}});
+    XJIntArray visible;
+    visible.Add(7);
+    visible.Add(8);
+    ASSERT_TRUE(scene.fs->GetFrameGenerator()->SetVisibleSetIDs(visible));
+
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ElementModel(exporter);
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+
+    {
+        Reader reader(mem.Get(), 0);
+        // The node set and the hidden set stay out.
+        ASSERT_EQ(reader.database.GetNumBlocks(XJFX_BLOCK_SET), 1);
+        auto* block = dynamic_cast<XJFxSetBlock*>(reader.database.GetBlock(XJFX_BLOCK_SET, 0));
+        ASSERT_NE(block, nullptr);
+        ASSERT_TRUE(block->ReadBlock()) << AllTexts(*block);
+        EXPECT_EQ(block->GetSetID(), 7);
+        EXPECT_FALSE(block->GetItemsSpecifiedAsIDs());
+        EXPECT_EQ(block->GetTotalNumItems(), 4);
+        ASSERT_EQ(block->GetNumItemGroups(), 2);
+        const XJIntArray& first = block->GetItemGroup(0)->Items;
+        EXPECT_EQ(block->GetItemGroup(0)->BlockID, 1);
+        EXPECT_EQ(std::vector<int>(first.GetData(), first.GetData() + first.GetNumItems()),
+                  (std::vector<int>{0, 2, 5}));
+        EXPECT_EQ(block->GetItemGroup(1)->BlockID, 2);
+    }
+
+    XJDataXJFxInterface xjfx(nullptr);
+    ASSERT_TRUE(xjfx.Open(mem.Get(), -1, nullptr)) << AllTexts(xjfx);
+    XJDatabaseMetaData meta(nullptr);
+    ASSERT_TRUE(xjfx.GetMetaData(&meta, 0)) << AllTexts(xjfx);
+    XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
+    XJFEMGeometrySpec spec;
+    spec.m_iGeometryID = 1;
+    spec.m_iStateID = 1;
+    spec.m_iFEMModelID = 1;
+    ASSERT_TRUE(xjfx.GetGeometry(spec, geometry.Get(), nullptr)) << AllTexts(xjfx);
+    XJFEMSetSpec query;
+    query.m_iSetID = 7;
+    XJDataFEMGeometryPArray geometries;
+    geometries.Add(geometry.Get());
+    query.SetGeometries(geometries);
+    XJDataSet read;
+    ASSERT_TRUE(xjfx.GetSets(query, &read, nullptr)) << AllTexts(xjfx);
+    ASSERT_EQ(read.GetNumItems(), 4);
+    std::vector<std::pair<int, int>> items;
+    for (int i = 0; i < 4; ++i)
+        items.emplace_back(read.GetItem(i)->partID, read.GetItem(i)->itemIndex);
+    EXPECT_EQ(items, (std::vector<std::pair<int, int>>{{1, 0}, {1, 2}, {1, 5}, {2, 1}}));
+}
+
+TEST(XJFxExport, SetElementsOutsideThePartAreRefused)
+{
+    Scene scene({1}, 1, {4, 4}, 1);
+    XJDataSet* set = new XJDataSet;
+    set->SetID(3);
+    set->SetType(4);
+    set->Add(XJPartItem(-1, -1, 1, 1, 2, XJPartItem::kNoSubIndex));
+    scene.manager.GetDatabases()[0]->GetSetManager()->AddSet(set);
+    XJIntArray visible;
+    visible.Add(3);
+    ASSERT_TRUE(scene.fs->GetFrameGenerator()->SetVisibleSetIDs(visible));
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ElementModel(exporter);
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    EXPECT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), -1);
+    EXPECT_EQ(Code(exporter), 1214);
+    EXPECT_NE(AllTexts(exporter).find("references an element (Idx 2) in a part (ID 1)"),
+              std::string::npos)
+        << AllTexts(exporter);
 }
