@@ -2015,6 +2015,25 @@ bool XJFxExport::ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geomet
             return false;
     }
 
+    // Moved parts: the generator's first transformation result, else the
+    // matrices the parts carry.
+    const XJIntArray& transformationIDs = generator->GetTransformationResultIDs();
+    if (transformationIDs.GetNumItems() == 0)
+    {
+        if (!ExportPartTransformationMatrices(database, frameSet, geometry, false))
+            return false;
+    }
+    else
+    {
+        const int id = transformationIDs[0];
+        const XJDataTransformationInfo* info = meta->m_apTransformationInfo.FindByID(id);
+        if (!info)
+            return SetError(XJ_ERROR_LOCATION(method), 1007,
+                            "No meta data found for transformation result");
+        if (!WriteTransformationResult(database, frameSet, geometry, id, info->GetName(), true))
+            return false;
+    }
+
     // Visibility, from the data state.
     const int visibilityID = generator->GetVisibilityResultID();
     if (visibilityID >= 0)
@@ -2170,4 +2189,104 @@ bool XJFxExport::ExportSet(XJFxDatabase* database, XJFxGeometryBlock* geometry,
     }
     XJProgress::SetStep(progress, numSets, numSets);
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// Transformations
+
+bool XJFxExport::WriteTransformationResult(XJFxDatabase* database, XJFrameSet* frameSet,
+                                           XJFxGeometryBlock* geometry, int resultID,
+                                           const XJString& name, bool addToExisting)
+{
+    const char* method = "XJFxExport::ExportPartTransformationMatrices";
+    XJRef<XJFxTransformationResultsBlock> block(database->FindTransformationResultsBlock(resultID));
+    if (block && !addToExisting)
+        return true;
+    if (block)
+    {
+        if (!block->ReadBlock())
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *block, 1105,
+                                     "Error reading result block");
+    }
+    else
+    {
+        block.Reset(new (std::nothrow) XJFxTransformationResultsBlock(
+            database, std::max(1, database->GetNextBlockID(XJFX_BLOCK_TRANSFORMATION_RESULTS))));
+        if (!block)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        block->SetName(name);
+        block->SetResultID(resultID);
+    }
+    int valuesID = std::max(1, database->GetNextBlockID(XJFX_BLOCK_TRANSFORMATION_RESULT_VALUES));
+    const int n = GetNumFramesToExport(frameSet);
+    for (int j = 0; j < n; ++j)
+    {
+        XJFrame* frame = GetFrame(frameSet, j);
+        if (!frame)
+            continue;
+        const int frameID = frame->GetFrameID();
+        XJFxGeometryState* state = FindGeometryEntry(geometry, frame);
+        if (!state)
+            return SetError(XJ_ERROR_LOCATION(method), 1007,
+                            "Cannot find the geometry state (%d) for the given frame (%d)",
+                            frameID, j);
+        const int stateID = frameID >= 0 ? frameID : j + 1;
+        if (block->FindState(stateID))
+            continue;
+        XJFxStateBlockIDs* entry = new (std::nothrow) XJFxStateBlockIDs;
+        if (!entry)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        entry->StateID = stateID;
+        if (!block->AddState(entry))
+        {
+            delete entry;
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        }
+        int counted = 0;
+        for (int i = 0; i < frame->GetNumParts(); ++i)
+        {
+            if (!CountsAsPart(frameSet, frame, i))
+                continue;
+            const int at = counted++;
+            XJMatrix4 matrix;
+            if (!frame->GetPart(i)->GetEffectiveTransformationMatrix(matrix))
+                continue;
+            if (at >= state->Parts.GetNumItems() || !state->Parts[at])
+                return SetError(XJ_ERROR_LOCATION(method), 1007,
+                                "No geometry part %d in the geometry state of frame %d", at, j);
+            XJFxTransformationResultValuesBlock values(database, valuesID);
+            values.SetMapToBlockID(state->Parts[at]->BlockID);
+            values.SetMapToBlockType(state->Parts[at]->BlockType);
+            values.SetMatrix(matrix);
+            // A matrix that did not reach the file would leave the state
+            // naming a block that is not there.
+            if (!values.WriteBlock())
+                return SetErrorWithCause(XJ_ERROR_LOCATION(method), values, 1106,
+                                         "File write error");
+            if (!entry->BlockIDs.Add(valuesID))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            ++valuesID;
+        }
+    }
+    if (!block->WriteBlock())
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *block, 1106, "File write error");
+    return true;
+}
+
+bool XJFxExport::ExportPartTransformationMatrices(XJFxDatabase* database, XJFrameSet* frameSet,
+                                                  XJFxGeometryBlock* geometry, bool)
+{
+    bool moved = false;
+    XJMatrix4 matrix;
+    for (int f = 0; f < GetNumFramesToExport(frameSet) && !moved; ++f)
+    {
+        XJFrame* frame = GetFrame(frameSet, f);
+        for (int i = 0; frame && i < frame->GetNumParts() && !moved; ++i)
+            moved = CountsAsPart(frameSet, frame, i) &&
+                    frame->GetPart(i)->GetEffectiveTransformationMatrix(matrix);
+    }
+    if (!moved)
+        return true;
+    return WriteTransformationResult(database, frameSet, geometry, 1,
+                                     "Part transformation result", false);
 }

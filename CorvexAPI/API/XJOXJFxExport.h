@@ -162,6 +162,11 @@ class XJFxExport : public XJObject, public XJErrorBase
     bool ExportSet(XJFxDatabase* database, XJFxGeometryBlock* geometry, XJFrameSet* frameSet,
                    XJProgress* progress);
 
+    // The matrices the exported parts carry, under transformation result 1,
+    // when some part is moved and the database has no such result yet.
+    bool ExportPartTransformationMatrices(XJFxDatabase* database, XJFrameSet* frameSet,
+                                          XJFxGeometryBlock* geometry, bool perState);
+
     bool ExportGeometry(XJFxDatabase* database, XJFxGeometryBlock* block, XJFrameSet* frameSet,
                         XJIntArray* apiIDs, XJIntArray* fileIDs, XJProgress* progress);
     bool ExportStateInfo(XJFxDatabase* database, XJFrameSet* frameSet, XJProgress* progress);
@@ -202,6 +207,12 @@ class XJFxExport : public XJObject, public XJErrorBase
 
   private:
     bool Begin(const char* method);
+    // One TransformationResults block with a values block per moved part
+    // and new state; an existing block of the id gets the new states only
+    // when addToExisting is set.
+    bool WriteTransformationResult(XJFxDatabase* database, XJFrameSet* frameSet,
+                                   XJFxGeometryBlock* geometry, int resultID,
+                                   const XJString& name, bool addToExisting);
     void DropAppendCopy();
     bool CountsAsPart(XJFrameSet* frameSet, XJFrame* frame, int i) const;
 

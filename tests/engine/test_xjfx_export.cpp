@@ -2091,3 +2091,134 @@ TEST(XJFxExport, SetElementsOutsideThePartAreRefused)
               std::string::npos)
         << AllTexts(exporter);
 }
+
+namespace test_xjfx_export
+{
+// Transformation results of database 1: (name, result ID, state IDs, per
+// state the moved point (0,0,0) of its values blocks and their map-to ids).
+struct Moves
+{
+    std::string name;
+    int resultID = -1;
+    std::vector<int> states;
+    std::vector<XJVector> origins;
+    std::vector<int> mapTo;
+};
+
+std::vector<Moves> ReadMoves(XJZipMemFile* mem)
+{
+    std::vector<Moves> out;
+    Reader reader(mem, 0);
+    for (int b = 0; b < reader.database.GetNumBlocks(XJFX_BLOCK_TRANSFORMATION_RESULTS); ++b)
+    {
+        auto* block = dynamic_cast<XJFxTransformationResultsBlock*>(
+            reader.database.GetBlock(XJFX_BLOCK_TRANSFORMATION_RESULTS, b));
+        if (!block || !block->ReadBlock())
+            continue;
+        Moves m;
+        m.name = ~block->GetName();
+        m.resultID = block->GetResultID();
+        for (int s = 0; s < block->GetNumStates(); ++s)
+        {
+            m.states.push_back(block->GetState(s)->StateID);
+            for (int k = 0; k < block->GetState(s)->BlockIDs.GetNumItems(); ++k)
+            {
+                auto* values = reader.Find<XJFxTransformationResultValuesBlock>(
+                    XJFX_BLOCK_TRANSFORMATION_RESULT_VALUES, block->GetState(s)->BlockIDs[k]);
+                if (!values)
+                    continue;
+                XJVector origin(0, 0, 0);
+                origin.TransformPoint(*values->GetMatrix());
+                m.origins.push_back(origin);
+                m.mapTo.push_back(values->GetMapToBlockID());
+            }
+        }
+        out.push_back(m);
+    }
+    return out;
+}
+
+// Part 0 of every frame moved by (0, 0, 5) when its attributes allow it.
+void MovePartZero(Scene& scene, bool allowed)
+{
+    XJMatrix4 m;
+    m.SetIdentity();
+    m.Translate(XJVector(0, 0, 5));
+    scene.fs->GetPartAttributes(0)->m_draw.m_bTransformations = allowed;
+    for (int f = 0; f < scene.fs->GetNumFrames(); ++f)
+        EXPECT_TRUE(scene.fs->GetFrame(f)->GetPart(0)->SetTransformationMatrix(&m));
+}
+} // namespace test_xjfx_export
+
+TEST(XJFxExport, MovedPartsGiveOnePartTransformationResult)
+{
+    Scene scene({1, 2}, 2);
+    MovePartZero(scene, true);
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ElementModel(exporter);
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
+    // The same frames again into the reused database add nothing.
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 2) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+    const std::vector<Moves> moves = ReadMoves(mem.Get());
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].name, "Part transformation result");
+    EXPECT_EQ(moves[0].resultID, 1);
+    EXPECT_EQ(moves[0].states, (std::vector<int>{1, 2}));
+    ASSERT_EQ(moves[0].origins.size(), 2u);
+    EXPECT_FLOAT_EQ(moves[0].origins[1].z, 5.0f);
+    // Part 0's block; part 1 is not moved but still counted.
+    EXPECT_EQ(moves[0].mapTo, (std::vector<int>{1, 1}));
+
+    // Transformations switched off in the attributes: nothing written.
+    Scene still({1}, 2);
+    MovePartZero(still, false);
+    XJRef<XJZipMemFile> none(new XJZipMemFile);
+    XJFxExport second;
+    ElementModel(second);
+    ASSERT_TRUE(second.Create(none.Get()));
+    ASSERT_EQ(second.AddCase(&still.view, nullptr, 0, true), 1) << AllTexts(second);
+    ASSERT_TRUE(second.Close());
+    EXPECT_TRUE(ReadMoves(none.Get()).empty());
+}
+
+TEST(XJFxExport, OnlyTheFirstTransformationResultIsExported)
+{
+    Scene scene({3}, 1);
+    MovePartZero(scene, true);
+    XJDatabase* source = scene.manager.GetDatabases()[0];
+    for (int id : {4, 6})
+    {
+        XJDataTransformationInfo* info = new XJDataTransformationInfo;
+        info->m_iID = id;
+        info->m_sName = XJString::Format("Rotor %d", id);
+        source->GetMetaData()->m_apTransformationInfo.Add(info);
+    }
+    XJIntArray ids;
+    ids.Add(4);
+    ids.Add(6);
+    ASSERT_TRUE(scene.fs->GetFrameGenerator()->SetTransformationResultIDs(ids));
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ElementModel(exporter);
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+    const std::vector<Moves> moves = ReadMoves(mem.Get());
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].name, "Rotor 4");
+    EXPECT_EQ(moves[0].resultID, 4);
+    EXPECT_EQ(moves[0].states, (std::vector<int>{3}));
+
+    // Without its metadata the export stops.
+    source->GetMetaData()->m_apTransformationInfo.FindByID(4)->m_iID = 40;
+    XJRef<XJZipMemFile> other(new XJZipMemFile);
+    XJFxExport second;
+    ElementModel(second);
+    ASSERT_TRUE(second.Create(other.Get()));
+    EXPECT_EQ(second.AddCase(&scene.view, nullptr, 0, true), -1);
+    EXPECT_NE(AllTexts(second).find("No meta data found for transformation result"),
+              std::string::npos);
+}
