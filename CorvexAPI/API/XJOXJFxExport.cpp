@@ -1900,10 +1900,9 @@ bool XJFxExport::ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geomet
     auto listFor = [&](XJPart* part, int mapping, bool withList, XJIntArray* list) -> int {
         if (!withList)
             return 1;
-        if (m_settings.FirstOrderNodesOnly && !outlineOnly)
-            return SetError(XJ_ERROR_LOCATION(method), 2002,
-                            "Results of first-order polygons are not exported"),
-                   -1;
+        // The geometry step writes the full polygon model also with
+        // FirstOrderNodesOnly (first-order polygons are not written yet), so
+        // the results follow the same polygons.
         if (!GetWrittenItemList(part, outlineOnly ? XJ_RM_PER_NODE : mapping, outlineOnly, list))
             return -1;
         return list->GetNumItems() > 0 ? 1 : 0;
@@ -2289,4 +2288,110 @@ bool XJFxExport::ExportPartTransformationMatrices(XJFxDatabase* database, XJFram
         return true;
     return WriteTransformationResult(database, frameSet, geometry, 1,
                                      "Part transformation result", false);
+}
+
+// ---------------------------------------------------------------------------
+// First-order polygons
+
+bool XJFxExport::GetFirstOrderResultMapping(const XJPart* part, int mapping, XJIntArray* list)
+{
+    const char* method = "XJFxExport::GetFirstOrderResultMapping";
+    list->SetSize(0);
+    if (mapping != XJ_RM_PER_NODE && mapping != XJ_RM_PER_ELEMENT &&
+        mapping != XJ_RM_PER_ELEMENT_NODE)
+        return true;
+    const XJDataFEMPart* fem = part ? part->GetDataFEMPart() : nullptr;
+    const XJDataFEMElements* elements = fem ? fem->GetElements() : nullptr;
+    if (!elements)
+        return SetError(XJ_ERROR_LOCATION(method), 1007, "The part has no elements");
+    const XJPartIFS* ifs = part->GetPartIFS();
+    const int numPolygons = part->GetNumPolygons();
+    if (!ifs || numPolygons == 0)
+        return true;
+    const int numElements = elements->GetNumElements();
+    // Where each element's faces start in the mask: the running face count,
+    // so that no neighbour information is needed.
+    XJIntArray faceStart;
+    if (!faceStart.SetSize(numElements + 1, -1, true))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    faceStart[0] = 0;
+    for (int e = 0; e < numElements; ++e)
+        faceStart[e + 1] = faceStart[e] + elements->GetNumElementFaces(e);
+    XJUbyteArray shown;
+    const int numFaces = faceStart[numElements];
+    if (numFaces > 0 && !shown.SetSize(numFaces, -1, true))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    for (int k = 0; k < numFaces; ++k)
+        shown[k] = 0;
+    for (int p = 0; p < numPolygons; ++p)
+    {
+        const int e = ifs->GetPolygonID(p);
+        const int f = ifs->GetFaceNumber(p);
+        if (e < 0 || e >= numElements || f < 0 || f == XJET_NoFace ||
+            f >= elements->GetNumElementFaces(e))
+            continue;
+        shown[faceStart[e] + f] = 1;
+    }
+    const int numNodes = fem->GetNumNodes();
+    XJIntArray flags;
+    if (mapping == XJ_RM_PER_NODE)
+    {
+        if (numNodes > 0 && !flags.SetSize(numNodes, -1, true))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        for (int k = 0; k < numNodes; ++k)
+            flags[k] = -1;
+    }
+    const int* connectivity = elements->GetConnectivity().GetData();
+    const int connectivityLength = elements->GetConnectivity().GetNumItems();
+    // An item of the element: a node flag, an element-node position or the
+    // element itself; positions outside the connectivity are passed over.
+    auto take = [&](int e, int local) -> bool {
+        const int position = elements->GetStartIndex(e) + local;
+        if (mapping == XJ_RM_PER_ELEMENT)
+            return list->Add(e);
+        if (position < 0 || position >= connectivityLength)
+            return true;
+        if (mapping == XJ_RM_PER_ELEMENT_NODE)
+            return list->Add(position);
+        const int node = connectivity[position];
+        if (node >= 0 && node < numNodes)
+            flags[node] = 1;
+        return true;
+    };
+    for (int e = 0; e < numElements; ++e)
+    {
+        const int type = elements->GetElementType(e);
+        const int faces = elements->GetNumElementFaces(e);
+        if (mapping == XJ_RM_PER_NODE && type == XJET_Unknown)
+            continue;
+        bool ok = true;
+        if (faces > 0)
+        {
+            const XJElementTypeFace* corners = XJElementTypeCornerFaces(type);
+            for (int f = 0; f < faces && ok; ++f)
+            {
+                if (!shown[faceStart[e] + f])
+                    continue;
+                if (mapping == XJ_RM_PER_ELEMENT)
+                    ok = take(e, 0);
+                else
+                    for (int c = 0; corners && c < corners[f].numNodes && ok; ++c)
+                        ok = take(e, corners[f].nodes[c]);
+            }
+        }
+        else if (mapping == XJ_RM_PER_ELEMENT)
+            ok = take(e, 0);
+        else if (type == XJET_Beam3)
+            ok = take(e, 0) && take(e, 2);
+        else
+            for (int c = 0; c < XJElementTypeNumCornerNodes(type) && ok; ++c)
+                ok = take(e, c);
+        if (!ok)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+    }
+    if (mapping == XJ_RM_PER_NODE)
+        for (int k = 0; k < numNodes; ++k)
+            if (flags[k] >= 0 && !list->Add(k))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+    return true;
 }

@@ -167,6 +167,11 @@ class XJFxExport : public XJObject, public XJErrorBase
     bool ExportPartTransformationMatrices(XJFxDatabase* database, XJFrameSet* frameSet,
                                           XJFxGeometryBlock* geometry, bool perState);
 
+    // The values behind the first-order polygons of the part's shown element
+    // faces: part nodes (mapping 1, ascending), elements once per shown face
+    // (2) or element-node positions (3); other mappings give an empty list.
+    bool GetFirstOrderResultMapping(const XJPart* part, int mapping, XJIntArray* list);
+
     bool ExportGeometry(XJFxDatabase* database, XJFxGeometryBlock* block, XJFrameSet* frameSet,
                         XJIntArray* apiIDs, XJIntArray* fileIDs, XJProgress* progress);
     bool ExportStateInfo(XJFxDatabase* database, XJFrameSet* frameSet, XJProgress* progress);

@@ -2222,3 +2222,42 @@ TEST(XJFxExport, OnlyTheFirstTransformationResultIsExported)
     EXPECT_NE(AllTexts(second).find("No meta data found for transformation result"),
               std::string::npos);
 }
+
+TEST(XJFxExport, FirstOrderMappingFollowsTheShownFaces)
+{
+    // A quadrilateral showing its face 0, a 3-node beam and a quadrilateral
+    // showing nothing.
+    XJPart part(XJPart::kFEMPart);
+    part.SetDataFEMPart(MakeFEMPart({XJET_Quad, XJET_Beam3, XJET_Quad}));
+    XJRef<XJPartIFS> ifs(new XJPartIFS);
+    ASSERT_TRUE(ifs->Allocate(2, 6, true, 0, true, false, false));
+    const int quad[4] = {0, 1, 2, 3}, beam[2] = {4, 6};
+    ifs->AddGrowPolygon(quad, 4, 0);
+    ifs->AddGrowPolygon(beam, 2, 1);
+    ifs->ComputeNumNodesPerPolygon();
+    ASSERT_NE(ifs->GetFaceNumbers(), nullptr);
+    ifs->GetFaceNumbers()[0] = 0;
+    part.SetPartIFS(ifs.Get());
+    ASSERT_GT(XJElementTypeNumFaces(XJET_Quad), 0);
+
+    XJFxExport exporter;
+    auto mapped = [&](int mapping, bool sorted) {
+        XJIntArray list;
+        EXPECT_TRUE(exporter.GetFirstOrderResultMapping(&part, mapping, &list))
+            << AllTexts(exporter);
+        std::vector<int> out(list.GetData(), list.GetData() + list.GetNumItems());
+        if (sorted)
+            std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(mapped(XJ_RM_PER_NODE, false), (std::vector<int>{0, 1, 2, 3, 4, 6}));
+    EXPECT_EQ(mapped(XJ_RM_PER_ELEMENT, false), (std::vector<int>{0, 1}));
+    EXPECT_EQ(mapped(XJ_RM_PER_ELEMENT_NODE, true), (std::vector<int>{0, 1, 2, 3, 4, 6}));
+    EXPECT_TRUE(mapped(XJ_RM_PER_ELEMENT_FACE, false).empty());
+
+    // A part without elements has nothing to map, and says so.
+    XJPart bare(XJPart::kFEMPart);
+    XJIntArray list;
+    EXPECT_FALSE(exporter.GetFirstOrderResultMapping(&bare, XJ_RM_PER_NODE, &list));
+    EXPECT_EQ(Code(exporter), 1007);
+}
