@@ -1,8 +1,9 @@
 // Writes the frame sets of views into an XJFx archive: one case folder per
 // frame set and one database folder per data source, reused by later cases
 // of the same source. Written so far: the element model (the FEM parts as
-// they are), the polygon model (the surfaces the view draws), the state
-// information and the embedded 2D plots.
+// they are), the polygon model (the surfaces the view draws), the results
+// the frames show, part transformations, element sets (element model), the
+// state information and the embedded 2D plots.
 #ifndef XJOXJFXEXPORT_H
 #define XJOXJFXEXPORT_H
 
