@@ -12,6 +12,7 @@
 #include "XJODataPartResults.h"
 #include "XJODataQuery.h"
 #include "XJODataSets.h"
+#include "XJODatabase.h"
 #include "XJODataValues.h"
 #include "XJODisplayGeometry.h"
 #include "XJOElementTypes.h"
