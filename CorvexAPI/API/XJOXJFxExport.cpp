@@ -142,6 +142,9 @@ const int kLogoOffsetY = 1407;
 const int kViewSettings = 101;
 const int kFrameGeneratorSettings = 114;
 const int kPartAttributes = 119;
+const int kScalarSettings = 108;
+const int kVectorSettings = 109;
+const int kColorLegendSettings = 110;
 const int kColorLegendLevel = 111;
 const int kEmbeddedPlot = 125;
 const int kEmbeddedPlotCurve = 126;
@@ -1243,7 +1246,72 @@ bool XJFxExport::ModifyProperiesForExport(XJPropertyGroupAPI* group, XJView*, XJ
                     return SetAllocError(XJ_ERROR_LOCATION(method));
                 sub->RemoveValues(XJ_PI_FG_VISIBLE_SET_IDS);
             }
+            // The parts' own matrices travel as transformation result 1.
+            if (frameSet && frameSet->GetFrameGenerator() &&
+                frameSet->GetFrameGenerator()->GetTransformationResultIDs().GetNumItems() == 0 &&
+                HasPartTransformations(frameSet))
+            {
+                sub->RemoveValues(XJ_PI_FG_TRANSFORMATION_RESULT_IDS);
+                if (!sub->SetInt(XJ_PI_FG_TRANSFORMATION_RESULT_IDS, 1, false))
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
+            }
             break;
+        case kScalarSettings:
+            if (m_settings.PolygonModel && !sub->SetBool(XJ_PB_SA_AUTO_FULL_RANGE, 0, true))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            break;
+        case kColorLegendSettings:
+            // Relative values are stored from 0 to 1: so is their legend.
+            if (m_settings.RelativeValues && sub->GetTargetID(1) == 0 &&
+                (!sub->SetFloat(XJ_PF_CL_RANGE_MIN, 0.0f, true) ||
+                 !sub->SetFloat(XJ_PF_CL_RANGE_MAX, 1.0f, true)))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            break;
+        case kColorLegendLevel:
+        {
+            XJColorLegendHandler* legends = frameSet ? frameSet->GetColorLegendHandler() : nullptr;
+            const XJColorLegend* legend =
+                m_settings.RelativeValues && sub->GetTargetID(1) == 0 && legends
+                    ? legends->FindLegend(0, XJResultID(sub->GetTargetID(2), sub->GetTargetID(3)))
+                    : nullptr;
+            if (!legend)
+                break;
+            const XJFloatRange range = legend->GetRange();
+            const float length = range.max - range.min;
+            auto relative = [&](float v) {
+                return length == 0.0f ? 3.4028235e38f : (v - range.min) / length;
+            };
+            const float low = relative(sub->GetFloat(XJ_PF_LL_RANGE_MIN, range.min));
+            const float high = relative(sub->GetFloat(XJ_PF_LL_RANGE_MAX, range.max));
+            if (!sub->SetFloat(XJ_PF_LL_RANGE_MIN, low, true) ||
+                !sub->SetFloat(XJ_PF_LL_RANGE_MAX, high, true) ||
+                !sub->SetFloat(XJ_PF_LL_SIZE, high - low, true))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            break;
+        }
+        case kVectorSettings:
+        {
+            // Vectors stored relative to the largest length: the scale and
+            // the ranges follow, so that the view draws what it drew.
+            if (!m_settings.RelativeValues || !frameSet)
+                break;
+            const XJResultID id(sub->GetTargetID(1), sub->GetTargetID(2));
+            XJFloatRange range;
+            frameSet->GetVectorRange(range, id);
+            const float largest = range.max;
+            if (!(largest <= 2.99e38f) || std::fabs(largest) < 1e-30f)
+                break;
+            if (!sub->GetBool(XJ_PB_VA_AUTO_SCALE, 0) && frameSet->GetVectorSettings(id) &&
+                !sub->SetFloat(XJ_PF_VA_VECTOR_SCALE_FACTOR,
+                               sub->GetFloat(XJ_PF_VA_VECTOR_SCALE_FACTOR, 1.0f) * largest, true))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            for (int value : {XJ_PF_VA_CLAMP_RANGE_MIN, XJ_PF_VA_CLAMP_RANGE_MAX,
+                              XJ_PF_VA_VISIBLE_RANGE_MIN, XJ_PF_VA_VISIBLE_RANGE_MAX})
+                if (sub->FindValue(value) &&
+                    !sub->SetFloat(value, sub->GetFloat(value, 0.0f) / largest, true))
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
+            break;
+        }
         case kPartAttributes:
         {
             sub->SetTargetID(2, 1);
@@ -2272,19 +2340,24 @@ bool XJFxExport::WriteTransformationResult(XJFxDatabase* database, XJFrameSet* f
     return true;
 }
 
+bool XJFxExport::HasPartTransformations(XJFrameSet* frameSet) const
+{
+    XJMatrix4 matrix;
+    for (int f = 0; f < GetNumFramesToExport(frameSet); ++f)
+    {
+        XJFrame* frame = GetFrame(frameSet, f);
+        for (int i = 0; frame && i < frame->GetNumParts(); ++i)
+            if (CountsAsPart(frameSet, frame, i) &&
+                frame->GetPart(i)->GetEffectiveTransformationMatrix(matrix))
+                return true;
+    }
+    return false;
+}
+
 bool XJFxExport::ExportPartTransformationMatrices(XJFxDatabase* database, XJFrameSet* frameSet,
                                                   XJFxGeometryBlock* geometry, bool)
 {
-    bool moved = false;
-    XJMatrix4 matrix;
-    for (int f = 0; f < GetNumFramesToExport(frameSet) && !moved; ++f)
-    {
-        XJFrame* frame = GetFrame(frameSet, f);
-        for (int i = 0; frame && i < frame->GetNumParts() && !moved; ++i)
-            moved = CountsAsPart(frameSet, frame, i) &&
-                    frame->GetPart(i)->GetEffectiveTransformationMatrix(matrix);
-    }
-    if (!moved)
+    if (!HasPartTransformations(frameSet))
         return true;
     return WriteTransformationResult(database, frameSet, geometry, 1,
                                      "Part transformation result", false);

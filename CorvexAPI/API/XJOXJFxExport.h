@@ -165,6 +165,8 @@ class XJFxExport : public XJObject, public XJErrorBase
 
     // The matrices the exported parts carry, under transformation result 1,
     // when some part is moved and the database has no such result yet.
+    // Some exported part of some exported frame is moved by a matrix.
+    bool HasPartTransformations(XJFrameSet* frameSet) const;
     bool ExportPartTransformationMatrices(XJFxDatabase* database, XJFrameSet* frameSet,
                                           XJFxGeometryBlock* geometry, bool perState);
 

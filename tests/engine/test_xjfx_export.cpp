@@ -2261,3 +2261,51 @@ TEST(XJFxExport, FirstOrderMappingFollowsTheShownFaces)
     EXPECT_FALSE(exporter.GetFirstOrderResultMapping(&bare, XJ_RM_PER_NODE, &list));
     EXPECT_EQ(Code(exporter), 1007);
 }
+
+TEST(XJFxExport, StoredPropertiesMatchRelativeValuesAndMovedParts)
+{
+    SurfaceScene scene;
+    // Part 0 moved by its own matrix, with transformations on.
+    XJMatrix4 m;
+    m.SetIdentity();
+    m.Translate(XJVector(1, 0, 0));
+    scene.fs->GetPartAttributes(0)->m_draw.m_bTransformations = true;
+    ASSERT_TRUE(scene.fs->GetFrame(0)->GetPart(0)->SetTransformationMatrix(&m));
+    XJFxExport exporter;
+    exporter.GetSettings().RelativeValues = true;
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+
+    XJPropertyGroupAPI group;
+    XJPropertyGroupAPI* generator = AddSub(group, 114, 1);
+    XJPropertyGroupAPI* scalar = AddSub(group, 108, 2);
+    ASSERT_TRUE(scalar->SetBool(XJ_PB_SA_AUTO_FULL_RANGE, 1, false));
+    XJPropertyGroupAPI* legend = AddSub(group, 110, 3);
+    legend->SetTargetID(1, 0);
+    ASSERT_TRUE(legend->SetFloat(XJ_PF_CL_RANGE_MIN, 10.0f, false));
+    ASSERT_TRUE(legend->SetFloat(XJ_PF_CL_RANGE_MAX, 15.0f, false));
+    // A level of result 0 against the frame set's legend over 10 to 15.
+    XJPropertyGroupAPI* level = AddSub(group, 111, 4);
+    level->SetTargetID(1, 0);
+    level->SetTargetID(2, 0);
+    level->SetTargetID(3, -1);
+    ASSERT_TRUE(level->SetFloat(XJ_PF_LL_RANGE_MIN, 11.0f, false));
+    ASSERT_TRUE(level->SetFloat(XJ_PF_LL_RANGE_MAX, 13.0f, false));
+    // Another legend type keeps its range.
+    XJPropertyGroupAPI* other = AddSub(group, 110, 5);
+    other->SetTargetID(1, 1);
+    ASSERT_TRUE(other->SetFloat(XJ_PF_CL_RANGE_MAX, 15.0f, false));
+
+    TiXmlElement root("Case");
+    ASSERT_TRUE(exporter.ModifyProperiesForExport(&group, nullptr, scene.fs, &root, "Case001", -1))
+        << AllTexts(exporter);
+    EXPECT_EQ(generator->GetInt(XJ_PI_FG_TRANSFORMATION_RESULT_IDS, -1), 1);
+    EXPECT_EQ(scalar->GetBool(XJ_PB_SA_AUTO_FULL_RANGE, 1), 0);
+    EXPECT_FLOAT_EQ(legend->GetFloat(XJ_PF_CL_RANGE_MIN, -1), 0.0f);
+    EXPECT_FLOAT_EQ(legend->GetFloat(XJ_PF_CL_RANGE_MAX, -1), 1.0f);
+    EXPECT_FLOAT_EQ(level->GetFloat(XJ_PF_LL_RANGE_MIN, -1), 0.2f);
+    EXPECT_FLOAT_EQ(level->GetFloat(XJ_PF_LL_RANGE_MAX, -1), 0.6f);
+    EXPECT_FLOAT_EQ(level->GetFloat(XJ_PF_LL_SIZE, -1), 0.4f);
+    EXPECT_FLOAT_EQ(other->GetFloat(XJ_PF_CL_RANGE_MAX, -1), 15.0f);
+    EXPECT_TRUE(exporter.Close());
+}
