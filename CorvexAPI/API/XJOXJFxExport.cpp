@@ -25,6 +25,7 @@
 #include "XJOInfoHandler.h"
 #include "XJONavigationCube.h"
 #include "XJOPart.h"
+#include "XJOAnnotations.h"
 #include "XJOColorLegend.h"
 #include "XJOColorLegendHandler.h"
 #include "XJOPartContourLines.h"
@@ -149,6 +150,7 @@ const int kColorLegendLevel = 111;
 const int kEmbeddedPlot = 125;
 const int kEmbeddedPlotCurve = 126;
 const int kNavigationCube = 127;
+const int kAnnotation = 123;
 const int kCutSurface = 121;
 const int kCutSurfaceIFS = 18007;
 const int kCutSurfaceNodes = 18008;
@@ -406,7 +408,12 @@ int XJFxExport::AddCase(XJView* view, XJProgress* progress, int frameSetIndex,
         return -1;
     }
     XJProgress::SetPercent(progress, 50);
-    if (!WriteCase(view, frameSet, group.Get(), caseID, databaseID, firstPlotBlockID))
+    // The geometry map, for the anchors the case's properties name.
+    m_pGeometryAPIIDs = &apiIDs;
+    m_pGeometryFileIDs = &fileIDs;
+    const bool written = WriteCase(view, frameSet, group.Get(), caseID, databaseID, firstPlotBlockID);
+    m_pGeometryAPIIDs = m_pGeometryFileIDs = nullptr;
+    if (!written)
     {
         m_bAppendFailed = true;
         return -1;
@@ -1354,6 +1361,29 @@ bool XJFxExport::ModifyProperiesForExport(XJPropertyGroupAPI* group, XJView*, XJ
             // The logo lives in the case element, never in the properties.
             for (int id = kLogoShow; id <= kLogoOffsetY; ++id)
                 sub->RemoveValues(id);
+            break;
+        }
+        case kAnnotation:
+        {
+            // The anchors of each annotation kind: (type, part item) pairs.
+            static const int kAnchors[4][7] = {
+                {1, XJ_PI_AN_NOTE_ANC_TYPE, XJ_PA_AN_NOTE_ANC_PART_ITEM, 0, 0, 0, 0},
+                {2, XJ_PI_AN_DIST_ANCSTART_TYPE, XJ_PA_AN_DIST_ANCSTART_PART_ITEM,
+                 XJ_PI_AN_DIST_ANCEND_TYPE, XJ_PA_AN_DIST_ANCEND_PART_ITEM, 0, 0},
+                {3, XJ_PI_AN_LINE_ANCSTART_TYPE, XJ_PA_AN_LINE_ANCSTART_PART_ITEM,
+                 XJ_PI_AN_LINE_ANCEND_TYPE, XJ_PA_AN_LINE_ANCEND_PART_ITEM, 0, 0},
+                {5, XJ_PI_AN_ANGLE_ANCSTART_TYPE, XJ_PA_AN_ANGLE_ANCSTART_PART_ITEM,
+                 XJ_PI_AN_ANGLE_ANCCENTER_TYPE, XJ_PA_AN_ANGLE_ANCCENTER_PART_ITEM,
+                 XJ_PI_AN_ANGLE_ANCEND_TYPE, XJ_PA_AN_ANGLE_ANCEND_PART_ITEM},
+            };
+            for (const auto& anchors : kAnchors)
+            {
+                if (anchors[0] != sub->GetTargetID(2))
+                    continue;
+                for (int k = 1; k + 1 < 7 && anchors[k] != 0; k += 2)
+                    if (!RemapAnnotationAnchor(frameSet, sub, anchors[k], anchors[k + 1]))
+                        return false;
+            }
             break;
         }
         case kNavigationCube:
@@ -2466,5 +2496,80 @@ bool XJFxExport::GetFirstOrderResultMapping(const XJPart* part, int mapping, XJI
         for (int k = 0; k < numNodes; ++k)
             if (flags[k] >= 0 && !list->Add(k))
                 return SetAllocError(XJ_ERROR_LOCATION(method));
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Annotation anchors
+
+bool XJFxExport::RemapAnnotationAnchor(XJFrameSet* frameSet, XJPropertyGroupAPI* group,
+                                       int typeID, int itemID)
+{
+    const char* method = "XJFxExport::RemapAnnotationAnchor";
+    if (!group || !group->FindValue(itemID))
+        return true;
+    XJPartItem item = group->FindValue(itemID)->GetPartItem();
+    int type = group->GetInt(typeID, -1);
+    if (m_settings.PolygonModel && frameSet)
+    {
+        const XJPart* part = nullptr;
+        for (int f = 0; f < frameSet->GetNumFrames() && !part; ++f)
+            if (XJFrame* frame = frameSet->GetFrame(f))
+                part = frame->FindPart(item);
+        if (part)
+        {
+            // Positions in the blocks the geometry step wrote: its node
+            // numbering and its element order.
+            const bool outlineOnly = IsOutlineOnly(frameSet);
+            auto polygonNode = [&](int partNode, int* position) -> bool {
+                XJIntArray mapping;
+                if (!part->GetPartNodeToPolygonNodeMapping(mapping, outlineOnly))
+                    return false;
+                *position = partNode >= 0 && partNode < mapping.GetNumItems() ? mapping[partNode] : -1;
+                return true;
+            };
+            bool ok = true;
+            if (type == 1)
+                ok = polygonNode(item.itemIndex, &item.itemIndex);
+            else if (type == 4)
+            {
+                XJIntArray order;
+                XJIntArray table;
+                ok = GetWrittenPolygons(part, part->GetPartIFS(), &order) &&
+                     part->GetPolygonToElementMapping(table, false, true);
+                int position = -1;
+                for (int k = 0; ok && k < order.GetNumItems() && position < 0; ++k)
+                    if (order[k] < table.GetNumItems() && table[order[k]] == item.itemIndex)
+                        position = k;
+                item.itemIndex = position;
+            }
+            else if (type == 5)
+            {
+                const XJDataFEMPart* fem = part->GetDataFEMPart();
+                const XJDataFEMElements* elements = fem ? fem->GetElements() : nullptr;
+                const int e = item.itemIndex;
+                if (elements && e >= 0 && e < elements->GetNumElements() &&
+                    item.itemSubIndex < XJElementTypeNumNodes(elements->GetElementType(e)))
+                {
+                    const int node = elements->GetElementNodes(e)[item.itemSubIndex];
+                    ok = polygonNode(node, &item.itemIndex);
+                    item.itemSubIndex = XJPartItem::kNoSubIndex;
+                    type = 1;
+                }
+            }
+            if (!ok)
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+        }
+    }
+    if (m_pGeometryAPIIDs && m_pGeometryFileIDs)
+    {
+        const int at = m_pGeometryAPIIDs->Find(item.geometryID);
+        item.geometryID = at >= 0 && at < m_pGeometryFileIDs->GetNumItems()
+                              ? (*m_pGeometryFileIDs)[at]
+                              : -1;
+    }
+    item.modelID = 1;
+    if (!group->SetPartItem(itemID, item, true) || !group->SetInt(typeID, type, true))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
     return true;
 }

@@ -199,6 +199,11 @@ class XJFxExport : public XJObject, public XJErrorBase
     // value without an image becomes an empty string.
     bool ExportRGBImageProperty(XJPropertyValue* value, const XJString& folder,
                                 const XJString& name);
+    // An annotation anchor of the properties made to name what the file
+    // holds: in the polygon model the written node or element position (an
+    // element node becomes its node), the file's geometry id, model 1.
+    bool RemapAnnotationAnchor(XJFrameSet* frameSet, XJPropertyGroupAPI* group, int typeID,
+                               int itemID);
     XJString TextureEntryName(const XJRGBImage* image, const XJString& folder) const;
     bool ModifyProperiesForExport(XJPropertyGroupAPI* group, XJView* view, XJFrameSet* frameSet,
                                   TiXmlElement* caseElement, const XJString& folder,
@@ -233,6 +238,9 @@ class XJFxExport : public XJObject, public XJErrorBase
     XJZipMemFile* m_pAppendTarget;
     XJZipMemFile* m_pAppendCopy;
     bool m_bAppendFailed;
+    // The case being written's geometry map (engine ids, file ids).
+    const XJIntArray* m_pGeometryAPIIDs = nullptr;
+    const XJIntArray* m_pGeometryFileIDs = nullptr;
 };
 
 #endif

@@ -26,6 +26,7 @@
 #include "XJOFrameSetSettings.h"
 #include "XJOIFS.h"
 #include "XJODisplayNodes.h"
+#include "XJOAnnotations.h"
 #include "XJOColorLegend.h"
 #include "XJOColorLegendHandler.h"
 #include "XJODataMetaInfo.h"
@@ -2307,5 +2308,45 @@ TEST(XJFxExport, StoredPropertiesMatchRelativeValuesAndMovedParts)
     EXPECT_FLOAT_EQ(level->GetFloat(XJ_PF_LL_RANGE_MAX, -1), 0.6f);
     EXPECT_FLOAT_EQ(level->GetFloat(XJ_PF_LL_SIZE, -1), 0.4f);
     EXPECT_FLOAT_EQ(other->GetFloat(XJ_PF_CL_RANGE_MAX, -1), 15.0f);
+    EXPECT_TRUE(exporter.Close());
+}
+
+TEST(XJFxExport, AnnotationAnchorsNameTheWrittenNodes)
+{
+    SurfaceScene scene;
+    XJPart* part = scene.fs->GetFrame(0)->GetPart(0);
+    part->SetDataFEMPart(MakeFEMPart({XJET_Quad}));
+    XJFxExport exporter;
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+
+    XJPropertyGroupAPI group;
+    // A note on display node 3 and a distance from node 2 of element 0
+    // (display node 2) to display node 5, which no polygon uses.
+    XJPropertyGroupAPI* note = AddSub(group, 123, 1);
+    note->SetTargetID(2, 1);
+    ASSERT_TRUE(note->SetInt(XJ_PI_AN_NOTE_ANC_TYPE, 1, false));
+    ASSERT_TRUE(note->SetPartItem(XJ_PA_AN_NOTE_ANC_PART_ITEM, XJPartItem(1, 4, 1, 9, 3), false));
+    XJPropertyGroupAPI* distance = AddSub(group, 123, 2);
+    distance->SetTargetID(2, 2);
+    ASSERT_TRUE(distance->SetInt(XJ_PI_AN_DIST_ANCSTART_TYPE, 5, false));
+    ASSERT_TRUE(distance->SetPartItem(XJ_PA_AN_DIST_ANCSTART_PART_ITEM,
+                                      XJPartItem(1, 4, 1, 9, 0, 2), false));
+    ASSERT_TRUE(distance->SetInt(XJ_PI_AN_DIST_ANCEND_TYPE, 1, false));
+    ASSERT_TRUE(distance->SetPartItem(XJ_PA_AN_DIST_ANCEND_PART_ITEM,
+                                      XJPartItem(1, 4, 1, 9, 5), false));
+
+    TiXmlElement root("Case");
+    ASSERT_TRUE(exporter.ModifyProperiesForExport(&group, nullptr, scene.fs, &root, "Case001", -1))
+        << AllTexts(exporter);
+    // The polygons use display nodes 1 to 4, written as nodes 0 to 3.
+    const XJPartItem noted = note->FindValue(XJ_PA_AN_NOTE_ANC_PART_ITEM)->GetPartItem();
+    EXPECT_EQ(noted.itemIndex, 2);
+    EXPECT_EQ(noted.modelID, 1);
+    const XJPartItem start = distance->FindValue(XJ_PA_AN_DIST_ANCSTART_PART_ITEM)->GetPartItem();
+    EXPECT_EQ(distance->GetInt(XJ_PI_AN_DIST_ANCSTART_TYPE, -1), 1);
+    EXPECT_EQ(start.itemIndex, 1);
+    const XJPartItem end = distance->FindValue(XJ_PA_AN_DIST_ANCEND_PART_ITEM)->GetPartItem();
+    EXPECT_EQ(end.itemIndex, -1);
     EXPECT_TRUE(exporter.Close());
 }
