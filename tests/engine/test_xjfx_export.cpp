@@ -2350,3 +2350,24 @@ TEST(XJFxExport, AnnotationAnchorsNameTheWrittenNodes)
     EXPECT_EQ(end.itemIndex, -1);
     EXPECT_TRUE(exporter.Close());
 }
+
+TEST(XJFxExport, FaceNodeResultsOnPolygonsAreRefused)
+{
+    SurfaceScene scene;
+    XJPart* part = scene.fs->GetFrame(0)->GetPart(0);
+    part->GetScalarResult()->GetDataPartResult()->SetMapping(XJ_RM_PER_ELEMENT_FACE_NODE);
+    scene.manager.GetDatabases()[0]->GetMetaData()->m_apScalarInfo[0]->m_mappingType =
+        XJ_RM_PER_ELEMENT_FACE_NODE;
+    scene.fs->GetPartAttributes(0)->m_fringes.m_iFringesType = 0;
+    scene.fs->GetFrameGenerator()->SetFringeResultID(XJResultID(0, -1));
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    exporter.GetSettings().DetectOutlineOnly = false;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    EXPECT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), -1);
+    EXPECT_EQ(Code(exporter), 2002);
+    EXPECT_NE(AllTexts(exporter).find(
+                  "Export of element surface or element surface node results are not supported"),
+              std::string::npos)
+        << AllTexts(exporter);
+}
