@@ -413,6 +413,7 @@ int XJFxExport::AddCase(XJView* view, XJProgress* progress, int frameSetIndex,
     m_pGeometryFileIDs = &fileIDs;
     const bool written = WriteCase(view, frameSet, group.Get(), caseID, databaseID, firstPlotBlockID);
     m_pGeometryAPIIDs = m_pGeometryFileIDs = nullptr;
+    m_iExportedVisibilityID = -1;
     if (!written)
     {
         m_bAppendFailed = true;
@@ -1253,6 +1254,10 @@ bool XJFxExport::ModifyProperiesForExport(XJPropertyGroupAPI* group, XJView*, XJ
                     return SetAllocError(XJ_ERROR_LOCATION(method));
                 sub->RemoveValues(XJ_PI_FG_VISIBLE_SET_IDS);
             }
+            // The visibility the results step stored for this case.
+            if (m_iExportedVisibilityID >= 0 &&
+                !sub->SetInt(XJ_PI_FG_VISIBILITY_RESULT_ID, m_iExportedVisibilityID, true))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
             // The parts' own matrices travel as transformation result 1.
             if (frameSet && frameSet->GetFrameGenerator() &&
                 frameSet->GetFrameGenerator()->GetTransformationResultIDs().GetNumItems() == 0 &&
@@ -1906,6 +1911,7 @@ bool XJFxExport::ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geomet
     if (!generator || !meta)
         return SetError(XJ_ERROR_LOCATION(method), 1007, "No frame generator or meta data");
     XJProgress::SetPercent(progress, 0);
+    m_iExportedVisibilityID = -1;
     const bool outlineOnly = IsOutlineOnly(frameSet);
     const int n = GetNumFramesToExport(frameSet);
     int nextResults = NextResultsBlockID;
@@ -2139,7 +2145,31 @@ bool XJFxExport::ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geomet
         if (!info)
             return SetError(XJ_ERROR_LOCATION(method), 1105,
                             "No meta data found for visibility result");
-        if (!walk(3, XJResultID(1, -1), info->m_mappingType, info, 1.0f, 2 * n,
+        // Visibility is stored as result 1. A reused database whose result 1
+        // already lists these states holds an earlier case's visibility:
+        // this case gets its own result id, which its properties name.
+        int exportedID = 1;
+        XJFxResultBlock* earlier = database->FindResultBlock(3, XJResultID(1, -1));
+        bool taken = false;
+        for (int j = 0; earlier && j < n && !taken; ++j)
+        {
+            XJFrame* frame = GetFrame(frameSet, j);
+            const int stateID = frame && frame->GetFrameID() >= 0 ? frame->GetFrameID() : j + 1;
+            if (!earlier->ReadBlock())
+                return SetErrorWithCause(XJ_ERROR_LOCATION(method), *earlier, 1105,
+                                         "Error reading result block");
+            taken = earlier->FindState(stateID) != nullptr;
+        }
+        if (taken)
+            for (int b = 0; b < database->GetNumBlocks(XJFX_BLOCK_RESULTS); ++b)
+            {
+                const auto* other =
+                    dynamic_cast<const XJFxResultBlock*>(database->GetBlock(XJFX_BLOCK_RESULTS, b));
+                if (other && other->GetResultType() == 3)
+                    exportedID = std::max(exportedID, other->GetResultID().resultID + 1);
+            }
+        m_iExportedVisibilityID = exportedID;
+        if (!walk(3, XJResultID(exportedID, -1), info->m_mappingType, info, 1.0f, 2 * n,
                   [&](XJFrame* frame, XJPart* part, int blockID, int mapTo) {
                       XJDataState* state = frame->GetDataState();
                       const XJDataPartVisibilityResult* data =

@@ -241,6 +241,8 @@ class XJFxExport : public XJObject, public XJErrorBase
     // The case being written's geometry map (engine ids, file ids).
     const XJIntArray* m_pGeometryAPIIDs = nullptr;
     const XJIntArray* m_pGeometryFileIDs = nullptr;
+    // The visibility result id the last results step wrote, -1 for none.
+    int m_iExportedVisibilityID = -1;
 };
 
 #endif

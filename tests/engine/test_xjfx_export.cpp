@@ -2371,3 +2371,69 @@ TEST(XJFxExport, FaceNodeResultsOnPolygonsAreRefused)
               std::string::npos)
         << AllTexts(exporter);
 }
+
+TEST(XJFxExport, EachCaseOfAReusedDatabaseKeepsItsVisibility)
+{
+    Scene scene({1}, 1, {4, 4, 2}, 1);
+    scene.femParts[0]->SetID(1);
+    XJRef<XJDataPartVisibilityResult> flags(new XJDataPartVisibilityResult);
+    XJUbyteArray* shown = new XJUbyteArray;
+    for (unsigned char f : {1, 1, 1})
+        shown->Add(f);
+    flags->SetVisibilityArray(shown);
+    XJDataFEMModel* model = scene.fs->GetFrame(0)->GetDataState()->GetFEMModel(0);
+    ASSERT_GE(model->GetGeometry()->AddPart(scene.femParts[0].Get()), 0);
+    XJDataVisibilityResult* visibility = new XJDataVisibilityResult;
+    visibility->SetID(0);
+    ASSERT_TRUE(visibility->SetNumParts(1));
+    ASSERT_TRUE(visibility->SetPartResult(0, flags.Get()));
+    ASSERT_GE(model->AddVisibilityResult(visibility), 0);
+    XJDataResultInfo* info = new XJDataResultInfo;
+    info->m_iID = 0;
+    info->m_sName = "Failed";
+    info->m_resultType = 3;
+    info->m_mappingType = XJ_RM_PER_ELEMENT;
+    scene.manager.GetDatabases()[0]->GetMetaData()->m_apVisibilityResultInfo.Add(info);
+    scene.fs->GetFrameGenerator()->SetVisibilityResultID(0);
+
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ElementModel(exporter);
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
+    (*shown)[1] = 0;
+    (*shown)[2] = 0;
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 2) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+
+    Reader reader(mem.Get(), 0);
+    std::vector<std::vector<float>> byID(3);
+    for (int b = 0; b < reader.database.GetNumBlocks(XJFX_BLOCK_RESULTS); ++b)
+    {
+        auto* block = dynamic_cast<XJFxResultBlock*>(reader.database.GetBlock(XJFX_BLOCK_RESULTS, b));
+        ASSERT_NE(block, nullptr);
+        ASSERT_TRUE(block->ReadBlock());
+        const int id = block->GetResultID().resultID;
+        ASSERT_EQ(block->GetResultType(), 3);
+        ASSERT_TRUE(id == 1 || id == 2) << id;
+        ASSERT_NE(block->FindState(1), nullptr);
+        byID[size_t(id)] = Scalars(mem.Get(), block->FindState(1)->BlockIDs[0]);
+    }
+    EXPECT_EQ(byID[1], (std::vector<float>{1, 1, 1}));
+    EXPECT_EQ(byID[2], (std::vector<float>{1, 0, 0}));
+    // Each case's properties name its own visibility.
+    for (int c = 1; c <= 2; ++c)
+    {
+        XJPropertyGroupAPI stored;
+        ASSERT_TRUE(reader.access.ReadDataProperties(XJString::Format("Case%.3d\\Properties.xml", c),
+                                                     &stored));
+        int named = -1;
+        for (int i = 0; i < stored.GetNumSubGroups(); ++i)
+        {
+            auto* sub = dynamic_cast<XJPropertyGroupAPI*>(stored.GetSubGroup(i));
+            if (sub && sub->GetGroupType() == 114)
+                named = sub->GetInt(XJ_PI_FG_VISIBILITY_RESULT_ID, -1);
+        }
+        EXPECT_EQ(named, c) << c;
+    }
+}
