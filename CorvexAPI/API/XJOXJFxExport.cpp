@@ -413,7 +413,7 @@ int XJFxExport::AddCase(XJView* view, XJProgress* progress, int frameSetIndex,
     m_pGeometryFileIDs = &fileIDs;
     const bool written = WriteCase(view, frameSet, group.Get(), caseID, databaseID, firstPlotBlockID);
     m_pGeometryAPIIDs = m_pGeometryFileIDs = nullptr;
-    m_iExportedVisibilityID = -1;
+    m_iExportedVisibilityID = m_iExportedTransformationID = -1;
     if (!written)
     {
         m_bAppendFailed = true;
@@ -1264,7 +1264,9 @@ bool XJFxExport::ModifyProperiesForExport(XJPropertyGroupAPI* group, XJView*, XJ
                 HasPartTransformations(frameSet))
             {
                 sub->RemoveValues(XJ_PI_FG_TRANSFORMATION_RESULT_IDS);
-                if (!sub->SetInt(XJ_PI_FG_TRANSFORMATION_RESULT_IDS, 1, false))
+                if (!sub->SetInt(XJ_PI_FG_TRANSFORMATION_RESULT_IDS,
+                                 m_iExportedTransformationID >= 0 ? m_iExportedTransformationID : 1,
+                                 false))
                     return SetAllocError(XJ_ERROR_LOCATION(method));
             }
             break;
@@ -1912,6 +1914,7 @@ bool XJFxExport::ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geomet
         return SetError(XJ_ERROR_LOCATION(method), 1007, "No frame generator or meta data");
     XJProgress::SetPercent(progress, 0);
     m_iExportedVisibilityID = -1;
+    m_iExportedTransformationID = -1;
     const bool outlineOnly = IsOutlineOnly(frameSet);
     const int n = GetNumFramesToExport(frameSet);
     int nextResults = NextResultsBlockID;
@@ -2417,10 +2420,53 @@ bool XJFxExport::HasPartTransformations(XJFrameSet* frameSet) const
 bool XJFxExport::ExportPartTransformationMatrices(XJFxDatabase* database, XJFrameSet* frameSet,
                                                   XJFxGeometryBlock* geometry, bool)
 {
+    const char* method = "XJFxExport::ExportPartTransformationMatrices";
     if (!HasPartTransformations(frameSet))
         return true;
-    return WriteTransformationResult(database, frameSet, geometry, 1,
-                                     "Part transformation result", false);
+    // Result 1 of a reused database that already lists these states holds
+    // an earlier case's matrices: this case gets its own result id.
+    int id = 1;
+    XJFxTransformationResultsBlock* earlier = database->FindTransformationResultsBlock(1);
+    bool taken = false;
+    // States that hold the very matrices this case shows are shared.
+    for (int j = 0; earlier && j < GetNumFramesToExport(frameSet) && !taken; ++j)
+    {
+        XJFrame* frame = GetFrame(frameSet, j);
+        const int stateID = frame && frame->GetFrameID() >= 0 ? frame->GetFrameID() : j + 1;
+        if (!earlier->ReadBlock())
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *earlier, 1105,
+                                     "Error reading result block");
+        const XJFxStateBlockIDs* state = earlier->FindState(stateID);
+        if (!state || !frame)
+            continue;
+        int k = 0;
+        XJMatrix4 matrix;
+        for (int i = 0; i < frame->GetNumParts() && !taken; ++i)
+        {
+            if (!CountsAsPart(frameSet, frame, i) ||
+                !frame->GetPart(i)->GetEffectiveTransformationMatrix(matrix))
+                continue;
+            auto* stored = k < state->BlockIDs.GetNumItems()
+                               ? dynamic_cast<XJFxTransformationResultValuesBlock*>(database->FindBlock(
+                                     XJFX_BLOCK_TRANSFORMATION_RESULT_VALUES, state->BlockIDs[k]))
+                               : nullptr;
+            taken = !stored || !stored->ReadBlock() || *stored->GetMatrix() != matrix;
+            ++k;
+        }
+        taken = taken || k != state->BlockIDs.GetNumItems();
+    }
+    if (taken)
+        for (int b = 0; b < database->GetNumBlocks(XJFX_BLOCK_TRANSFORMATION_RESULTS); ++b)
+        {
+            const auto* other = dynamic_cast<const XJFxTransformationResultsBlock*>(
+                database->GetBlock(XJFX_BLOCK_TRANSFORMATION_RESULTS, b));
+            if (other)
+                id = std::max(id, other->GetResultID() + 1);
+        }
+    m_iExportedTransformationID = id;
+    // New states of other frames join result 1.
+    return WriteTransformationResult(database, frameSet, geometry, id,
+                                     "Part transformation result", true);
 }
 
 // ---------------------------------------------------------------------------

@@ -163,8 +163,9 @@ class XJFxExport : public XJObject, public XJErrorBase
     bool ExportSet(XJFxDatabase* database, XJFxGeometryBlock* geometry, XJFrameSet* frameSet,
                    XJProgress* progress);
 
-    // The matrices the exported parts carry, under transformation result 1,
-    // when some part is moved and the database has no such result yet.
+    // The matrices the exported parts carry, under transformation result 1
+    // (a new id when result 1 already holds these states for another case),
+    // when some part is moved.
     // Some exported part of some exported frame is moved by a matrix.
     bool HasPartTransformations(XJFrameSet* frameSet) const;
     bool ExportPartTransformationMatrices(XJFxDatabase* database, XJFrameSet* frameSet,
@@ -243,6 +244,8 @@ class XJFxExport : public XJObject, public XJErrorBase
     const XJIntArray* m_pGeometryFileIDs = nullptr;
     // The visibility result id the last results step wrote, -1 for none.
     int m_iExportedVisibilityID = -1;
+    // The id the parts' own matrices were written under, -1 for none.
+    int m_iExportedTransformationID = -1;
 };
 
 #endif

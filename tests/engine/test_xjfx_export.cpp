@@ -2437,3 +2437,46 @@ TEST(XJFxExport, EachCaseOfAReusedDatabaseKeepsItsVisibility)
         EXPECT_EQ(named, c) << c;
     }
 }
+
+TEST(XJFxExport, EachCaseOfAReusedDatabaseKeepsItsPartMatrices)
+{
+    Scene scene({1}, 1);
+    MovePartZero(scene, true);
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ElementModel(exporter);
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
+    XJMatrix4 m;
+    m.SetIdentity();
+    m.Translate(XJVector(0, 0, 7));
+    ASSERT_TRUE(scene.fs->GetFrame(0)->GetPart(0)->SetTransformationMatrix(&m));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 2) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+
+    std::vector<Moves> moves = ReadMoves(mem.Get());
+    ASSERT_EQ(moves.size(), 2u);
+    std::sort(moves.begin(), moves.end(),
+              [](const Moves& a, const Moves& b) { return a.resultID < b.resultID; });
+    EXPECT_EQ(moves[0].resultID, 1);
+    EXPECT_EQ(moves[1].resultID, 2);
+    ASSERT_EQ(moves[0].origins.size(), 1u);
+    ASSERT_EQ(moves[1].origins.size(), 1u);
+    EXPECT_FLOAT_EQ(moves[0].origins[0].z, 5.0f);
+    EXPECT_FLOAT_EQ(moves[1].origins[0].z, 7.0f);
+    Reader reader(mem.Get(), 0);
+    for (int c = 1; c <= 2; ++c)
+    {
+        XJPropertyGroupAPI stored;
+        ASSERT_TRUE(reader.access.ReadDataProperties(XJString::Format("Case%.3d\\Properties.xml", c),
+                                                     &stored));
+        int named = -1;
+        for (int i = 0; i < stored.GetNumSubGroups(); ++i)
+        {
+            auto* sub = dynamic_cast<XJPropertyGroupAPI*>(stored.GetSubGroup(i));
+            if (sub && sub->GetGroupType() == 114)
+                named = sub->GetInt(XJ_PI_FG_TRANSFORMATION_RESULT_IDS, -1);
+        }
+        EXPECT_EQ(named, c) << c;
+    }
+}
