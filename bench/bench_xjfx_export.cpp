@@ -3,13 +3,19 @@
 // compression level 6. The baseline is libzip alone writing the very entry
 // bytes the export produced (names and contents taken from the exported
 // archive) into a memory archive at the same level, so the ratio tells what
-// the export adds to compressing its data. The element model carries no
-// results yet; the scalar of the full export comes with the results step.
+// the export adds to compressing its data. The part shows a scalar per node
+// as fringes, so the results step writes one values block of a million
+// floats.
 //
 // Run in a Release build without sanitizers; times are wall-clock.
+#include "XJOColorLegend.h"
+#include "XJOColorLegendHandler.h"
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
 #include "XJODataManager.h"
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
+#include "XJODataPartResults.h"
 #include "XJODatabase.h"
 #include "XJODisplayGeometry.h"
 #include "XJOElementTypes.h"
@@ -19,6 +25,7 @@
 #include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOPart.h"
+#include "XJOPartScalarResult.h"
 #include "XJORef.h"
 #include "XJOValueTypes.h"
 #include "XJOView.h"
@@ -82,6 +89,29 @@ struct Scene
         part->SetPartIdentity(XJIdQuad(1, 1, 1, 1));
         part->SetFrame(frame);
         frame->SetPart(0, part);
+        // Fringes of scalar 0, one value per node.
+        XJDataResultInfo* info = new XJDataResultInfo;
+        info->m_iID = 0;
+        info->m_sName = "Temperature";
+        info->m_resultType = 0;
+        info->m_mappingType = XJ_RM_PER_NODE;
+        database->GetMetaData()->m_apScalarInfo.Add(info);
+        XJColorLegend* legend = new XJColorLegend;
+        legend->SetLegendType(0);
+        legend->SetResultID(XJResultID(0, -1));
+        legend->SetRange(XJFloatRange(0, float(kNodes)), false);
+        fs->GetColorLegendHandler()->AddLegend(legend);
+        XJRef<XJDataPartScalarResult> values(new XJDataPartScalarResult);
+        values->SetMapping(XJ_RM_PER_NODE);
+        std::vector<float> v(kNodes);
+        for (int i = 0; i < kNodes; ++i)
+            v[size_t(i)] = float(i % 1000);
+        values->AddValues(v.data(), kNodes);
+        XJPartScalarResult* fringes = new XJPartScalarResult;
+        fringes->SetResultID(XJResultID(0, -1));
+        fringes->SetDataPartResult(values.Get());
+        part->SetScalarResult(fringes);
+        fs->GetFrameGenerator()->SetFringeResultID(XJResultID(0, -1));
     }
 };
 

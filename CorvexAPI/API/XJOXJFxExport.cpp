@@ -3,7 +3,10 @@
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
 #include "XJODataImageManager.h"
+#include "XJODataElementResults.h"
 #include "XJODataManager.h"
+#include "XJODataPartResults.h"
+#include "XJODataSets.h"
 #include "XJOPath.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
@@ -22,6 +25,14 @@
 #include "XJOInfoHandler.h"
 #include "XJONavigationCube.h"
 #include "XJOPart.h"
+#include "XJOAnnotations.h"
+#include "XJOColorLegend.h"
+#include "XJOColorLegendHandler.h"
+#include "XJOPartContourLines.h"
+#include "XJOPartDisplacements.h"
+#include "XJOPartElementResult.h"
+#include "XJOPartScalarResult.h"
+#include "XJOPartVectorResult.h"
 #include "XJOPlot.h"
 #include "XJOPropertyGroupAPI.h"
 #include "XJORGBImage.h"
@@ -36,9 +47,12 @@
 #include "XJOXmlDocument.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <new>
 #include <system_error>
@@ -129,10 +143,14 @@ const int kLogoOffsetY = 1407;
 const int kViewSettings = 101;
 const int kFrameGeneratorSettings = 114;
 const int kPartAttributes = 119;
+const int kScalarSettings = 108;
+const int kVectorSettings = 109;
+const int kColorLegendSettings = 110;
 const int kColorLegendLevel = 111;
 const int kEmbeddedPlot = 125;
 const int kEmbeddedPlotCurve = 126;
 const int kNavigationCube = 127;
+const int kAnnotation = 123;
 const int kCutSurface = 121;
 const int kCutSurfaceIFS = 18007;
 const int kCutSurfaceNodes = 18008;
@@ -390,7 +408,13 @@ int XJFxExport::AddCase(XJView* view, XJProgress* progress, int frameSetIndex,
         return -1;
     }
     XJProgress::SetPercent(progress, 50);
-    if (!WriteCase(view, frameSet, group.Get(), caseID, databaseID, firstPlotBlockID))
+    // The geometry map, for the anchors the case's properties name.
+    m_pGeometryAPIIDs = &apiIDs;
+    m_pGeometryFileIDs = &fileIDs;
+    const bool written = WriteCase(view, frameSet, group.Get(), caseID, databaseID, firstPlotBlockID);
+    m_pGeometryAPIIDs = m_pGeometryFileIDs = nullptr;
+    m_iExportedVisibilityID = m_iExportedTransformationID = -1;
+    if (!written)
     {
         m_bAppendFailed = true;
         return -1;
@@ -529,6 +553,11 @@ bool XJFxExport::WriteDatabase(XJFrameSet* frameSet, int* databaseID, XJProperty
     }
     XJProgress::SetPercent(progress, 20);
     if (!ExportGeometry(database.get(), geometry.Get(), frameSet, apiIDs, fileIDs, progress))
+        return false;
+    XJProgress::SetPercent(progress, 35);
+    if (!ExportResults(database.get(), geometry.Get(), frameSet, progress))
+        return false;
+    if (!m_settings.PolygonModel && !ExportSet(database.get(), geometry.Get(), frameSet, progress))
         return false;
     XJProgress::SetPercent(progress, 50);
     if (!geometry->WriteBlock())
@@ -1056,6 +1085,40 @@ bool XJFxExport::Export2DPlotData(XJFxDatabase* database, int* firstPlotBlockID,
     return true;
 }
 
+int XJFxExport::WrittenElementType(int corners)
+{
+    const int type = GetElementTypeForPolygonSize(corners);
+    return corners == 3 || type == XJET_Unknown ? XJET_Triangle : type;
+}
+
+bool XJFxExport::GetWrittenPolygons(const XJPart* part, const XJPartIFS* ifs,
+                                    XJIntArray* polygons)
+{
+    polygons->SetSize(0);
+    const int numPolygons = ifs ? ifs->GetNumPolygons() : 0;
+    const XJUbyteArray* flags = part ? &part->GetPolygonFlags() : nullptr;
+    const unsigned char mask = part ? part->GetHiddenPolygonMask() : 0;
+    // Runs of the other sizes first, then triangles (fans among them),
+    // then quadrilaterals: the order of the element groups.
+    for (int pass = 0; pass < 3; ++pass)
+        for (int i = 0; i < numPolygons; ++i)
+        {
+            if (flags && i < flags->GetNumItems() && ((*flags)[i] & mask) != 0)
+                continue;
+            const int count = ifs->GetPolygonNodeCount(i);
+            const int type = WrittenElementType(count);
+            const int inPass = type == XJET_Triangle ? 1 : type == XJET_Quad ? 2 : 0;
+            // An empty polygon makes no element.
+            if (inPass != pass || count < 1)
+                continue;
+            const int pieces = type == XJET_Triangle && count > 3 ? count - 2 : 1;
+            for (int k = 0; k < pieces; ++k)
+                if (!polygons->Add(i))
+                    return false;
+        }
+    return true;
+}
+
 bool XJFxExport::WriteIndexedFaceSet(XJFxDatabase* database, const XJPart* part,
                                      const XJPartIFS* ifs, int blockID, const XJIntArray* mapping,
                                      bool outlineOnly)
@@ -1119,45 +1182,45 @@ bool XJFxExport::WriteIndexedFaceSet(XJFxDatabase* database, const XJPart* part,
     }
     else if (numPolygons > 0)
     {
-        XJIntArray triangles, quads, run;
-        int runSize = 0;
-        for (int i = 0; i < numPolygons; ++i)
+        XJIntArray order;
+        if (!GetWrittenPolygons(part, ifs, &order))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        XJIntArray entries;
+        int groupType = -1;
+        int groupSize = 0;
+        int fanPiece = 0;
+        for (int k = 0; k < order.GetNumItems(); ++k)
         {
-            if (hidden(i))
-                continue;
+            const int i = order[k];
             const int count = ifs->GetPolygonNodeCount(i);
             const int* nodes = ifs->GetPolygonNodes(i);
-            bool ok = true;
-            if (count == 3 || count == 4)
+            const int type = WrittenElementType(count);
+            const int size = type == XJET_Triangle ? 3 : type == XJET_Quad ? 4 : count;
+            if (type != groupType || size != groupSize)
             {
-                XJIntArray& to = count == 3 ? triangles : quads;
-                for (int j = 0; j < count && ok; ++j)
-                    ok = to.Add(node(nodes[j]));
+                if (groupSize > 0 && !addGroup(groupType, entries, groupSize))
+                    return false;
+                groupType = type;
+                groupSize = size;
             }
-            else if (GetElementTypeForPolygonSize(count) == XJET_Unknown)
+            bool ok = true;
+            if (count > 3 && type == XJET_Triangle)
             {
                 // No element type holds it: a fan of triangles over its
-                // first node covers the same surface.
-                for (int j = 1; j + 1 < count && ok; ++j)
-                    ok = triangles.Add(node(nodes[0])) && triangles.Add(node(nodes[j])) &&
-                         triangles.Add(node(nodes[j + 1]));
+                // first node covers the same surface, one piece per entry.
+                fanPiece = k > 0 && order[k - 1] == i ? fanPiece + 1 : 0;
+                ok = entries.Add(node(nodes[0])) && entries.Add(node(nodes[fanPiece + 1])) &&
+                     entries.Add(node(nodes[fanPiece + 2]));
             }
             else
             {
-                if (count != runSize)
-                {
-                    if (runSize > 0 && !addGroup(GetElementTypeForPolygonSize(runSize), run, runSize))
-                        return false;
-                    runSize = count;
-                }
                 for (int j = 0; j < count && ok; ++j)
-                    ok = run.Add(node(nodes[j]));
+                    ok = entries.Add(node(nodes[j]));
             }
             if (!ok)
                 return SetAllocError(XJ_ERROR_LOCATION(method));
         }
-        if ((runSize > 0 && !addGroup(GetElementTypeForPolygonSize(runSize), run, runSize)) ||
-            !addGroup(XJET_Triangle, triangles, 3) || !addGroup(XJET_Quad, quads, 4))
+        if (groupSize > 0 && !addGroup(groupType, entries, groupSize))
             return false;
     }
     if (!block.WriteBlock())
@@ -1191,7 +1254,78 @@ bool XJFxExport::ModifyProperiesForExport(XJPropertyGroupAPI* group, XJView*, XJ
                     return SetAllocError(XJ_ERROR_LOCATION(method));
                 sub->RemoveValues(XJ_PI_FG_VISIBLE_SET_IDS);
             }
+            // The visibility the results step stored for this case.
+            if (m_iExportedVisibilityID >= 0 &&
+                !sub->SetInt(XJ_PI_FG_VISIBILITY_RESULT_ID, m_iExportedVisibilityID, true))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            // The parts' own matrices travel as transformation result 1.
+            if (frameSet && frameSet->GetFrameGenerator() &&
+                frameSet->GetFrameGenerator()->GetTransformationResultIDs().GetNumItems() == 0 &&
+                HasPartTransformations(frameSet))
+            {
+                sub->RemoveValues(XJ_PI_FG_TRANSFORMATION_RESULT_IDS);
+                if (!sub->SetInt(XJ_PI_FG_TRANSFORMATION_RESULT_IDS,
+                                 m_iExportedTransformationID >= 0 ? m_iExportedTransformationID : 1,
+                                 false))
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
+            }
             break;
+        case kScalarSettings:
+            if (m_settings.PolygonModel && !sub->SetBool(XJ_PB_SA_AUTO_FULL_RANGE, 0, true))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            break;
+        case kColorLegendSettings:
+            // Relative values are stored from 0 to 1: so is their legend.
+            if (m_settings.RelativeValues && sub->GetTargetID(1) == 0 &&
+                (!sub->SetFloat(XJ_PF_CL_RANGE_MIN, 0.0f, true) ||
+                 !sub->SetFloat(XJ_PF_CL_RANGE_MAX, 1.0f, true)))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            break;
+        case kColorLegendLevel:
+        {
+            XJColorLegendHandler* legends = frameSet ? frameSet->GetColorLegendHandler() : nullptr;
+            const XJColorLegend* legend =
+                m_settings.RelativeValues && sub->GetTargetID(1) == 0 && legends
+                    ? legends->FindLegend(0, XJResultID(sub->GetTargetID(2), sub->GetTargetID(3)))
+                    : nullptr;
+            if (!legend)
+                break;
+            const XJFloatRange range = legend->GetRange();
+            const float length = range.max - range.min;
+            auto relative = [&](float v) {
+                return length == 0.0f ? 3.4028235e38f : (v - range.min) / length;
+            };
+            const float low = relative(sub->GetFloat(XJ_PF_LL_RANGE_MIN, range.min));
+            const float high = relative(sub->GetFloat(XJ_PF_LL_RANGE_MAX, range.max));
+            if (!sub->SetFloat(XJ_PF_LL_RANGE_MIN, low, true) ||
+                !sub->SetFloat(XJ_PF_LL_RANGE_MAX, high, true) ||
+                !sub->SetFloat(XJ_PF_LL_SIZE, high - low, true))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            break;
+        }
+        case kVectorSettings:
+        {
+            // Vectors stored relative to the largest length: the scale and
+            // the ranges follow, so that the view draws what it drew.
+            if (!m_settings.RelativeValues || !frameSet)
+                break;
+            const XJResultID id(sub->GetTargetID(1), sub->GetTargetID(2));
+            XJFloatRange range;
+            frameSet->GetVectorRange(range, id);
+            const float largest = range.max;
+            if (!(largest <= 2.99e38f) || std::fabs(largest) < 1e-30f)
+                break;
+            if (!sub->GetBool(XJ_PB_VA_AUTO_SCALE, 0) && frameSet->GetVectorSettings(id) &&
+                !sub->SetFloat(XJ_PF_VA_VECTOR_SCALE_FACTOR,
+                               sub->GetFloat(XJ_PF_VA_VECTOR_SCALE_FACTOR, 1.0f) * largest, true))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            for (int value : {XJ_PF_VA_CLAMP_RANGE_MIN, XJ_PF_VA_CLAMP_RANGE_MAX,
+                              XJ_PF_VA_VISIBLE_RANGE_MIN, XJ_PF_VA_VISIBLE_RANGE_MAX})
+                if (sub->FindValue(value) &&
+                    !sub->SetFloat(value, sub->GetFloat(value, 0.0f) / largest, true))
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
+            break;
+        }
         case kPartAttributes:
         {
             sub->SetTargetID(2, 1);
@@ -1234,6 +1368,29 @@ bool XJFxExport::ModifyProperiesForExport(XJPropertyGroupAPI* group, XJView*, XJ
             // The logo lives in the case element, never in the properties.
             for (int id = kLogoShow; id <= kLogoOffsetY; ++id)
                 sub->RemoveValues(id);
+            break;
+        }
+        case kAnnotation:
+        {
+            // The anchors of each annotation kind: (type, part item) pairs.
+            static const int kAnchors[4][7] = {
+                {1, XJ_PI_AN_NOTE_ANC_TYPE, XJ_PA_AN_NOTE_ANC_PART_ITEM, 0, 0, 0, 0},
+                {2, XJ_PI_AN_DIST_ANCSTART_TYPE, XJ_PA_AN_DIST_ANCSTART_PART_ITEM,
+                 XJ_PI_AN_DIST_ANCEND_TYPE, XJ_PA_AN_DIST_ANCEND_PART_ITEM, 0, 0},
+                {3, XJ_PI_AN_LINE_ANCSTART_TYPE, XJ_PA_AN_LINE_ANCSTART_PART_ITEM,
+                 XJ_PI_AN_LINE_ANCEND_TYPE, XJ_PA_AN_LINE_ANCEND_PART_ITEM, 0, 0},
+                {5, XJ_PI_AN_ANGLE_ANCSTART_TYPE, XJ_PA_AN_ANGLE_ANCSTART_PART_ITEM,
+                 XJ_PI_AN_ANGLE_ANCCENTER_TYPE, XJ_PA_AN_ANGLE_ANCCENTER_PART_ITEM,
+                 XJ_PI_AN_ANGLE_ANCEND_TYPE, XJ_PA_AN_ANGLE_ANCEND_PART_ITEM},
+            };
+            for (const auto& anchors : kAnchors)
+            {
+                if (anchors[0] != sub->GetTargetID(2))
+                    continue;
+                for (int k = 1; k + 1 < 7 && anchors[k] != 0; k += 2)
+                    if (!RemapAnnotationAnchor(frameSet, sub, anchors[k], anchors[k + 1]))
+                        return false;
+            }
             break;
         }
         case kNavigationCube:
@@ -1412,5 +1569,1083 @@ bool XJFxExport::WriteIndexedFaceSet(XJFxDatabase* database, const XJPartIFS* if
         return SetAllocError(XJ_ERROR_LOCATION(method));
     if (!block.WriteBlock())
         return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "Error writing the IFS block");
+    return true;
+}
+
+namespace XJFxExportInternal
+{
+const float kUndefinedValue = 3.4028235e38f;
+
+bool IsUndefined(float v)
+{
+    return !(v <= 2.99e38f && v >= -2.99e38f);
+}
+
+// The item at a list position: an entry outside the source gives an
+// undefined item rather than a read past its end.
+template <class T>
+bool Pick(const T* source, int count, const XJIntArray* indices, int i, T* out)
+{
+    const int at = indices ? (*indices)[i] : i;
+    if (at < 0 || at >= count)
+        return false;
+    *out = source[at];
+    return true;
+}
+} // namespace XJFxExportInternal
+
+bool XJFxExport::Write1DResults(XJFxDatabase* database, const XJDataPartScalarResult* result,
+                                int blockID, int mapToBlockID, const XJFloatRange& legendRange,
+                                const XJIntArray* indices, int mapping)
+{
+    using namespace XJFxExportInternal;
+    const char* method = "XJFxExport::Write1DResults";
+    if (!result)
+        return true;
+    if (mapping == XJ_RM_UNSET)
+        mapping = result->GetMapping();
+    const XJFloatArray* values = result->GetValuesForMapping(mapping);
+    if (!values)
+        return SetError(XJ_ERROR_LOCATION(method), 1007, "No values for result mapping %d",
+                        mapping);
+    XJFxResultValuesBlock block(database, blockID);
+    block.SetNumDimensions(1);
+    block.SetMapToBlockID(mapToBlockID);
+    const int count = indices ? indices->GetNumItems() : values->GetNumItems();
+    if (count > 0 && values->GetNumItems() > 0)
+    {
+        XJFloatArray items;
+        if (!items.SetSize(count, -1, true))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        const float length = legendRange.max - legendRange.min;
+        const bool flat = std::fabs(length) < 1e-30f;
+        for (int i = 0; i < count; ++i)
+        {
+            float v = kUndefinedValue;
+            Pick(values->GetData(), values->GetNumItems(), indices, i, &v);
+            // Undefined values stay undefined: normalising them would turn
+            // them into large but defined numbers.
+            if (m_settings.RelativeValues && !IsUndefined(v))
+                v = flat ? kUndefinedValue : (v - legendRange.min) / length;
+            items[i] = v;
+        }
+        if (!block.SetResults(items, nullptr))
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1002, "%s", "");
+    }
+    if (!block.WriteBlock())
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "File write error");
+    return true;
+}
+
+bool XJFxExport::Write3DResults(XJFxDatabase* database, const XJDataPartVectorResult* result,
+                                int blockID, int mapToBlockID, const XJIntArray* indices,
+                                float maxLength, int mapping)
+{
+    using namespace XJFxExportInternal;
+    const char* method = "XJFxExport::Write3DResults";
+    if (!result)
+        return true;
+    if (mapping == XJ_RM_UNSET)
+        mapping = result->GetMapping();
+    const XJVectorArray* vectors = result->GetVectorsForMapping(mapping);
+    if (!vectors)
+        return SetError(XJ_ERROR_LOCATION(method), 1007, "No vectors for result mapping %d",
+                        mapping);
+    XJFxResultValuesBlock block(database, blockID);
+    block.SetNumDimensions(3);
+    block.SetMapToBlockID(mapToBlockID);
+    const int count = indices ? indices->GetNumItems() : vectors->GetNumItems();
+    if (count > 0 && vectors->GetNumItems() > 0)
+    {
+        XJVectorArray items;
+        if (!items.SetSize(count, -1, true))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        const bool scale = m_settings.RelativeValues && std::fabs(maxLength) >= 1e-30f;
+        for (int i = 0; i < count; ++i)
+        {
+            XJVector v(kUndefinedValue, kUndefinedValue, kUndefinedValue);
+            Pick(vectors->GetData(), vectors->GetNumItems(), indices, i, &v);
+            if (scale && !IsUndefined(v.x) && !IsUndefined(v.y) && !IsUndefined(v.z))
+                v = XJVector(v.x / maxLength, v.y / maxLength, v.z / maxLength);
+            items[i] = v;
+        }
+        if (!block.SetResults(items, nullptr))
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1002, "%s", "");
+    }
+    if (!block.WriteBlock())
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "File write error");
+    return true;
+}
+
+bool XJFxExport::WriteDisplacementResults(XJFxDatabase* database,
+                                          const XJDataPartDisplacements* result, int blockID,
+                                          int mapToBlockID, const XJNodes* partNodes,
+                                          const XJIntArray* indices)
+{
+    using namespace XJFxExportInternal;
+    const char* method = "XJFxExport::WriteDisplacementResults";
+    const XJNodes* displaced = XJDataPartDisplacements::GetNodes(result);
+    if (!displaced || !displaced->GetCoordinateArray())
+        return SetError(XJ_ERROR_LOCATION(method), 1007, "No displaced node positions");
+    const XJVectorArray& moved = *displaced->GetCoordinateArray();
+    const float factor = result->GetScaleFactor();
+    // A factor of 0 leaves no offset to divide back: the positions go as
+    // they are, as they do at factor 1.
+    const bool rescale = !m_settings.UnscaledDisplacements &&
+                         std::fabs(factor - 1.0f) > 1e-6f && std::fabs(factor) > 1e-30f;
+    const XJVectorArray* base = partNodes ? partNodes->GetCoordinateArray() : nullptr;
+    if (rescale && (!base || base->GetNumItems() != moved.GetNumItems()))
+        return SetError(XJ_ERROR_LOCATION(method), 1007,
+                        "%d displaced positions for %d part nodes", moved.GetNumItems(),
+                        base ? base->GetNumItems() : 0);
+    XJFxResultValuesBlock block(database, blockID);
+    block.SetNumDimensions(3);
+    block.SetMapToBlockID(mapToBlockID);
+    const int count = indices ? indices->GetNumItems() : moved.GetNumItems();
+    if (count > 0 && moved.GetNumItems() > 0)
+    {
+        XJVectorArray items;
+        if (!items.SetSize(count, -1, true))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        for (int i = 0; i < count; ++i)
+        {
+            XJVector v(kUndefinedValue, kUndefinedValue, kUndefinedValue);
+            const int at = indices ? (*indices)[i] : i;
+            if (Pick(moved.GetData(), moved.GetNumItems(), indices, i, &v) && rescale)
+            {
+                const XJVector& p = (*base)[at];
+                v = XJVector(p.x + (v.x - p.x) / factor, p.y + (v.y - p.y) / factor,
+                             p.z + (v.z - p.z) / factor);
+            }
+            items[i] = v;
+        }
+        if (!block.SetResults(items, nullptr))
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1002, "%s", "");
+    }
+    if (!block.WriteBlock())
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "File write error");
+    return true;
+}
+
+bool XJFxExport::WriteVisibilityResult(XJFxDatabase* database,
+                                       const XJDataPartVisibilityResult* result, int blockID,
+                                       int mapToBlockID, const XJIntArray* indices)
+{
+    const char* method = "XJFxExport::WriteVisibilityResult";
+    const XJUbyteArray* flags = XJDataPartVisibilityResult::GetVisibility(result);
+    if (!result)
+        return true;
+    XJFxResultValuesBlock block(database, blockID);
+    block.SetNumDimensions(1);
+    block.SetMapToBlockID(mapToBlockID);
+    const int numFlags = flags ? flags->GetNumItems() : 0;
+    const int count = numFlags == 0 ? 0 : indices ? indices->GetNumItems() : numFlags;
+    if (count > 0)
+    {
+        XJFloatArray items;
+        if (!items.SetSize(count, -1, true))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        for (int i = 0; i < count; ++i)
+        {
+            const int at = indices ? (*indices)[i] : i;
+            // Only a flag of 1 is visible; anything else, and a position
+            // past the flags, is hidden.
+            items[i] = at >= 0 && at < numFlags && (*flags)[at] == 1 ? 1.0f : 0.0f;
+        }
+        if (!block.SetResults(items, nullptr))
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1002, "%s", "");
+    }
+    if (!block.WriteBlock())
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "File write error");
+    return true;
+}
+
+bool XJFxExport::WriteElementResults(XJFxDatabase* database, const XJPartElementResult* result,
+                                     int blockID, int mapToBlockID, const XJPart* part)
+{
+    const char* method = "XJFxExport::WriteElementResults";
+    const XJDataPartElementResult* data = result ? result->GetDataPartResult() : nullptr;
+    if (!data)
+        return SetError(XJ_ERROR_LOCATION(method), 1007, "Element result without data");
+    const bool vectors = data->GetNum3DItems() > 0;
+    const int numElements = vectors ? data->GetNum3DItems() : data->GetNum1DItems();
+    int numPositions = 0;
+    for (int i = 0; i < numElements; ++i)
+    {
+        const int n = vectors ? (data->Get3DItem(i) ? data->Get3DItem(i)->GetNumEntries() : 0)
+                              : (data->Get1DItem(i) ? data->Get1DItem(i)->GetNumEntries() : 0);
+        if (n > INT_MAX - numPositions)
+            return SetError(XJ_ERROR_LOCATION(method), 1007, "Too many element result positions");
+        numPositions += n;
+    }
+    const int partElements = part ? part->GetNumElements() : 0;
+    if (numElements != partElements)
+        return PushError(XJ_ERROR_LOCATION(method), 1007,
+                         "Mismatch between number of elements in the part and in the element "
+                         "result.");
+    XJFxPositionResultValuesBlock block(database, blockID);
+    block.SetDimension(vectors ? 3 : 1);
+    block.SetGlobalPositions(!LocalElementResultPositions);
+    block.SetGlobalResults(!LocalElementResultValues);
+    block.SetMapToBlockID(mapToBlockID);
+    if (numPositions > 0 && !block.Allocate(numPositions))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    if (vectors)
+    {
+        const XJColor& color = data->GetVectorColor();
+        block.SetVectorColor(color.r, color.g, color.b);
+        block.SetScalingFactor(result->GetScaleFactor());
+    }
+    int r = 0;
+    for (int i = 0; i < numElements; ++i)
+    {
+        if (vectors)
+        {
+            const XJDataElementResult3D* item = data->Get3DItem(i);
+            for (int k = 0; item && k < item->GetNumEntries(); ++k, ++r)
+            {
+                block.SetPosition(r, item->GetPosition(k), i);
+                block.SetVectorValue(r, item->GetVector(k), i);
+                block.SetVectorType(r, k < item->GetNumKinds() ? item->GetKind(k) : 1, i);
+            }
+        }
+        else
+        {
+            const XJDataElementResult1D* item = data->Get1DItem(i);
+            for (int k = 0; item && k < item->GetNumEntries(); ++k, ++r)
+            {
+                block.SetPosition(r, item->GetPosition(k), i);
+                block.SetScalarValue(r, i, item->GetValue(k));
+            }
+        }
+    }
+    if (!block.WriteBlock())
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "File write error");
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Results
+
+bool XJFxExport::GetWrittenItemList(const XJPart* part, int mapping, bool outlineOnly,
+                                    XJIntArray* list)
+{
+    const char* method = "XJFxExport::GetWrittenItemList";
+    list->SetSize(0);
+    if (outlineOnly || mapping == XJ_RM_PER_NODE)
+    {
+        if (!part->GetPolygonNodeToPartNodeMapping(*list, outlineOnly, false))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        return true;
+    }
+    if (mapping == XJ_RM_PER_ELEMENT_FACE_NODE)
+        return SetError(XJ_ERROR_LOCATION(method), 2002,
+                        "Export of element surface or element surface node results are not "
+                        "supported");
+    const XJPartIFS* ifs = part->GetPartIFS();
+    XJIntArray order;
+    XJIntArray table;
+    bool ok = GetWrittenPolygons(part, ifs, &order);
+    if (ok && mapping == XJ_RM_PER_ELEMENT)
+        ok = part->GetPolygonToElementMapping(table, false, true);
+    else if (ok && mapping == XJ_RM_PER_ELEMENT_FACE)
+        ok = part->GetPolygonToElementSurfaceMapping(table, true);
+    else if (ok && mapping == XJ_RM_PER_ELEMENT_NODE)
+        ok = part->GetPolygonNodeToElementNodeMapping(table, false, true);
+    if (!ok)
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    const bool perCorner =
+        mapping == XJ_RM_PER_ELEMENT_NODE || mapping == XJ_RM_PER_POLYGON_NODE;
+    const bool useTable = mapping != XJ_RM_PER_POLYGON && mapping != XJ_RM_PER_POLYGON_NODE;
+    auto item = [&](int position) {
+        if (!useTable)
+            return position;
+        return position >= 0 && position < table.GetNumItems() ? table[position] : -1;
+    };
+    // Items in the order the face-set writer made the elements, so that a
+    // value lands on its own polygon after grouping by size, hidden
+    // polygons and fans.
+    int fanPiece = 0;
+    for (int k = 0; k < order.GetNumItems(); ++k)
+    {
+        const int p = order[k];
+        if (!perCorner)
+        {
+            if (!list->Add(item(p)))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            continue;
+        }
+        const int count = ifs->GetPolygonNodeCount(p);
+        const int start = ifs->GetPolygonStart(p);
+        int corners[8];
+        int numCorners = 0;
+        if (count > 3 && WrittenElementType(count) == XJET_Triangle)
+        {
+            fanPiece = k > 0 && order[k - 1] == p ? fanPiece + 1 : 0;
+            corners[0] = start;
+            corners[1] = start + fanPiece + 1;
+            corners[2] = start + fanPiece + 2;
+            numCorners = 3;
+        }
+        else
+        {
+            numCorners = std::min(count, 8);
+            for (int j = 0; j < numCorners; ++j)
+                corners[j] = start + j;
+            XJFxExportImpl::CornersFirst(corners, numCorners);
+        }
+        for (int j = 0; j < numCorners; ++j)
+            if (!list->Add(item(corners[j])))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+    }
+    return true;
+}
+
+bool XJFxExport::ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geometry,
+                               XJFrameSet* frameSet, XJProgress* progress)
+{
+    const char* method = "XJFxExport::ExportResults";
+    XJDatabase* source = frameSet ? frameSet->GetDatabase() : nullptr;
+    if (!source)
+        return SetError(XJ_ERROR_LOCATION(method), 1007, "No database associated with the frameset");
+    const XJFrameGenerator* generator = frameSet->GetFrameGenerator();
+    const XJDatabaseMetaData* meta = source->GetMetaData();
+    if (!generator || !meta)
+        return SetError(XJ_ERROR_LOCATION(method), 1007, "No frame generator or meta data");
+    XJProgress::SetPercent(progress, 0);
+    m_iExportedVisibilityID = -1;
+    m_iExportedTransformationID = -1;
+    const bool outlineOnly = IsOutlineOnly(frameSet);
+    const int n = GetNumFramesToExport(frameSet);
+    int nextResults = NextResultsBlockID;
+    int nextValues = NextResultValuesBlockID;
+    auto findInfo = [](const XJDataResultInfoINPArray& list, int id) -> const XJDataResultInfo* {
+        for (int i = 0; i < list.GetNumItems(); ++i)
+            if (list[i] && !list[i]->m_bGroup && list[i]->GetID() == id)
+                return list[i];
+        return nullptr;
+    };
+    // One result block: found in the database (an earlier case) or made,
+    // a state entry per frame not listed yet, a values block per counted
+    // part the writer has data for. write: -1 failed, 0 nothing, 1 written.
+    auto walk = [&](int type, const XJResultID& id, int mapping, const XJDataResultInfo* info,
+                    float scaleFactor, int progressBase,
+                    const std::function<int(XJFrame*, XJPart*, int, int)>& write) -> bool {
+        XJRef<XJFxResultBlock> block(database->FindResultBlock(type, id));
+        if (block)
+        {
+            if (!block->ReadBlock())
+                return SetErrorWithCause(XJ_ERROR_LOCATION(method), *block, 1105,
+                                         type == 5 ? "Error reading element result block"
+                                                   : "Error reading result block");
+        }
+        else
+        {
+            block.Reset(new (std::nothrow) XJFxResultBlock(database, nextResults));
+            if (!block)
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            ++nextResults;
+            block->SetResultType(type);
+            block->SetResultMapping(mapping);
+            block->SetResultID(id);
+            block->SetName(info->GetName());
+            if (type == 2)
+                block->SetDefaultScaleFactor(scaleFactor);
+        }
+        for (int j = 0; j < n; ++j)
+        {
+            XJFrame* frame = GetFrame(frameSet, j);
+            if (!frame)
+                continue;
+            const int frameID = frame->GetFrameID();
+            XJFxGeometryState* state = FindGeometryEntry(geometry, frame);
+            if (!state)
+                return SetError(XJ_ERROR_LOCATION(method), 1007,
+                                "Cannot find the geometry state (%d) for the given frame (%d)",
+                                frameID, j);
+            const int stateID = frameID >= 0 ? frameID : j + 1;
+            if (block->FindState(stateID) && block->FindState(stateID)->StateID == stateID)
+                continue;
+            XJFxStateBlockIDs* entry = new (std::nothrow) XJFxStateBlockIDs;
+            if (!entry)
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            entry->StateID = stateID;
+            if (!block->AddState(entry))
+            {
+                delete entry;
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            }
+            int counted = 0;
+            for (int i = 0; i < frame->GetNumParts(); ++i)
+            {
+                if (!CountsAsPart(frameSet, frame, i))
+                    continue;
+                const int at = counted++;
+                if (at >= state->Parts.GetNumItems() || !state->Parts[at])
+                    return SetError(XJ_ERROR_LOCATION(method), 1007,
+                                    "No geometry part %d in the geometry state of frame %d", at,
+                                    j);
+                const int written = write(frame, frame->GetPart(i), nextValues,
+                                          state->Parts[at]->BlockID);
+                if (written < 0)
+                    return false;
+                if (written > 0)
+                {
+                    if (!entry->BlockIDs.Add(nextValues))
+                        return SetAllocError(XJ_ERROR_LOCATION(method));
+                    ++nextValues;
+                }
+            }
+            XJProgress::SetPercent(progress, n > 0 ? (progressBase + j) * 100 / (3 * n) : 0);
+        }
+        if (!block->WriteBlock())
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *block, 1106, "File write error");
+        return true;
+    };
+    // The index list of a part in the polygon model; -1 failed, 0 nothing
+    // to write, 1 go on (list may stay empty: values as they are).
+    auto listFor = [&](XJPart* part, int mapping, bool withList, XJIntArray* list) -> int {
+        if (!withList)
+            return 1;
+        // The geometry step writes the full polygon model also with
+        // FirstOrderNodesOnly (first-order polygons are not written yet), so
+        // the results follow the same polygons.
+        if (!GetWrittenItemList(part, outlineOnly ? XJ_RM_PER_NODE : mapping, outlineOnly, list))
+            return -1;
+        return list->GetNumItems() > 0 ? 1 : 0;
+    };
+
+    // Scalars: fringes, then contour lines.
+    XJResultIDArray scalarIDs;
+    for (const XJResultID& id : {generator->GetFringeResultID(), generator->GetContourResultID()})
+    {
+        if (id.resultID >= 0 && !scalarIDs.AddUnique(id))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+    }
+    for (int s = 0; s < scalarIDs.GetNumItems(); ++s)
+    {
+        const XJResultID id = scalarIDs.Get(s);
+        const bool fringe = id == generator->GetFringeResultID();
+        const XJDataResultInfo* info = findInfo(meta->m_apScalarInfo, id.resultID);
+        if (!info)
+            return SetError(XJ_ERROR_LOCATION(method), 1007, "No meta data found for scalar result");
+        XJColorLegendHandler* legends = frameSet->GetColorLegendHandler();
+        const XJColorLegend* legend = legends ? legends->FindLegend(0, id) : nullptr;
+        if (!legend)
+            return SetError(XJ_ERROR_LOCATION(method), 1007,
+                            "No color legend found for scalar result");
+        const XJFloatRange range = legend->GetRange();
+        const XJFrameSetPartAttributes* first =
+            frameSet->GetNumPartAttributes() > 0 ? frameSet->GetPartAttributes(0) : nullptr;
+        const int mapping =
+            outlineOnly || (first && first->m_fringes.m_iFringesType == 1) ? 1 : info->m_mappingType;
+        if (!walk(0, id, mapping, info, 1.0f, 0, [&](XJFrame*, XJPart* part, int blockID, int mapTo) {
+                const XJDataPartScalarResult* data =
+                    fringe ? XJPartScalarResult::GetDataPartResult(part->GetScalarResult())
+                           : XJPartContourLines::GetDataPartResult(part->GetContourLines());
+                if (!data)
+                    return 0;
+                XJIntArray list;
+                const bool withList = m_settings.PolygonModel && part->GetPartIFS();
+                const int go = listFor(part, mapping == 1 ? 1 : data->GetMapping(), withList, &list);
+                if (go <= 0)
+                    return go;
+                return Write1DResults(database, data, blockID, mapTo, range,
+                                      withList ? &list : nullptr, mapping)
+                           ? 1
+                           : -1;
+            }))
+            return false;
+    }
+
+    // Vectors.
+    const XJResultIDArray& vectorIDs = generator->GetVectorResultIDs();
+    for (int v = 0; v < vectorIDs.GetNumItems(); ++v)
+    {
+        const XJResultID id = vectorIDs.Get(v);
+        if (id.resultID < 0)
+            continue;
+        const XJDataResultInfo* info = findInfo(meta->m_apVectorInfo, id.resultID);
+        if (!info)
+            return SetError(XJ_ERROR_LOCATION(method), 1007, "No meta data found for vector result");
+        XJFloatRange range;
+        frameSet->GetVectorRange(range, id);
+        const int mapping = outlineOnly ? 1 : info->m_mappingType;
+        if (!walk(1, id, mapping, info, 1.0f, n, [&](XJFrame*, XJPart* part, int blockID, int mapTo) {
+                const XJDataPartVectorResult* data =
+                    XJPartVectorResult::GetDataPartResult(part->FindVectorResult(id));
+                if (!data)
+                    return 0;
+                XJIntArray list;
+                const bool withList = m_settings.PolygonModel && part->GetPartIFS();
+                const int go = listFor(part, data->GetMapping(), withList, &list);
+                if (go <= 0)
+                    return go;
+                return Write3DResults(database, data, blockID, mapTo, withList ? &list : nullptr,
+                                      range.max, outlineOnly ? 1 : XJ_RM_UNSET)
+                           ? 1
+                           : -1;
+            }))
+            return false;
+    }
+
+    // Displacements, stored at scale 1.
+    const int displacementID = generator->GetDisplacementResultID();
+    if (displacementID >= 0)
+    {
+        const XJDataResultInfo* info = findInfo(meta->m_apDisplacementInfo, displacementID);
+        if (!info)
+            return SetError(XJ_ERROR_LOCATION(method), 1007,
+                            "No meta data found for displacement result");
+        float scale = source->GetDisplacementScaleFactor(displacementID);
+        if (!(scale <= 2.99e38f) || m_settings.UnscaledDisplacements)
+            scale = 1.0f;
+        if (!walk(2, XJResultID(displacementID, -1), info->m_mappingType, info, scale, 2 * n,
+                  [&](XJFrame*, XJPart* part, int blockID, int mapTo) {
+                      XJPartDisplacements* shown = part->GetDisplacements();
+                      const XJDataPartDisplacements* data = shown ? shown->GetDataResult() : nullptr;
+                      if (!data)
+                          return 0;
+                      XJIntArray list;
+                      const bool withList = m_settings.PolygonModel && part->GetPartIFS();
+                      const int go = listFor(part, XJ_RM_PER_NODE, withList, &list);
+                      if (go <= 0)
+                          return go;
+                      return WriteDisplacementResults(
+                                 database, data, blockID, mapTo,
+                                 XJDisplayNodes::GetNodes(part->GetDisplayNodes()),
+                                 withList ? &list : nullptr)
+                                 ? 1
+                                 : -1;
+                  }))
+            return false;
+    }
+
+    // Moved parts: the generator's first transformation result, else the
+    // matrices the parts carry.
+    const XJIntArray& transformationIDs = generator->GetTransformationResultIDs();
+    if (transformationIDs.GetNumItems() == 0)
+    {
+        if (!ExportPartTransformationMatrices(database, frameSet, geometry, false))
+            return false;
+    }
+    else
+    {
+        const int id = transformationIDs[0];
+        const XJDataTransformationInfo* info = meta->m_apTransformationInfo.FindByID(id);
+        if (!info)
+            return SetError(XJ_ERROR_LOCATION(method), 1007,
+                            "No meta data found for transformation result");
+        if (!WriteTransformationResult(database, frameSet, geometry, id, info->GetName(), true))
+            return false;
+    }
+
+    // Visibility, from the data state.
+    const int visibilityID = generator->GetVisibilityResultID();
+    if (visibilityID >= 0)
+    {
+        const XJDataResultInfo* info = findInfo(meta->m_apVisibilityResultInfo, visibilityID);
+        if (!info)
+            return SetError(XJ_ERROR_LOCATION(method), 1105,
+                            "No meta data found for visibility result");
+        // Visibility is stored as result 1. A reused database whose result 1
+        // already lists these states holds an earlier case's visibility:
+        // this case gets its own result id, which its properties name.
+        int exportedID = 1;
+        XJFxResultBlock* earlier = database->FindResultBlock(3, XJResultID(1, -1));
+        bool taken = false;
+        for (int j = 0; earlier && j < n && !taken; ++j)
+        {
+            XJFrame* frame = GetFrame(frameSet, j);
+            const int stateID = frame && frame->GetFrameID() >= 0 ? frame->GetFrameID() : j + 1;
+            if (!earlier->ReadBlock())
+                return SetErrorWithCause(XJ_ERROR_LOCATION(method), *earlier, 1105,
+                                         "Error reading result block");
+            taken = earlier->FindState(stateID) != nullptr;
+        }
+        if (taken)
+            for (int b = 0; b < database->GetNumBlocks(XJFX_BLOCK_RESULTS); ++b)
+            {
+                const auto* other =
+                    dynamic_cast<const XJFxResultBlock*>(database->GetBlock(XJFX_BLOCK_RESULTS, b));
+                if (other && other->GetResultType() == 3)
+                    exportedID = std::max(exportedID, other->GetResultID().resultID + 1);
+            }
+        m_iExportedVisibilityID = exportedID;
+        if (!walk(3, XJResultID(exportedID, -1), info->m_mappingType, info, 1.0f, 2 * n,
+                  [&](XJFrame* frame, XJPart* part, int blockID, int mapTo) {
+                      XJDataState* state = frame->GetDataState();
+                      const XJDataPartVisibilityResult* data =
+                          state ? state->GetPartVisibilityResult(part->GetPartIdentity(),
+                                                                 visibilityID)
+                                : nullptr;
+                      if (!data)
+                          return 0;
+                      XJIntArray list;
+                      const bool withList = m_settings.PolygonModel && part->GetPartIFS();
+                      const int go = listFor(part, XJ_RM_PER_ELEMENT, withList, &list);
+                      if (go <= 0)
+                          return go;
+                      return WriteVisibilityResult(database, data, blockID, mapTo,
+                                                   withList ? &list : nullptr)
+                                 ? 1
+                                 : -1;
+                  }))
+            return false;
+    }
+
+    // Element results: the parts keep theirs in the generator's order.
+    const XJResultIDArray& elementIDs = generator->GetElementResultIDs();
+    for (int e = 0; e < elementIDs.GetNumItems(); ++e)
+    {
+        const XJResultID id = elementIDs.Get(e);
+        if (id.resultID < 0)
+            continue;
+        const XJDataResultInfo* info = findInfo(meta->m_apElementResultInfo, id.resultID);
+        if (!info)
+            return SetError(XJ_ERROR_LOCATION(method), 1007,
+                            "No meta data found for element result");
+        if (!walk(5, id, info->m_mappingType, info, 1.0f, 0,
+                  [&](XJFrame*, XJPart* part, int blockID, int mapTo) {
+                      XJPartElementResult* data =
+                          e < part->GetNumElementResults() ? part->GetElementResult(e) : nullptr;
+                      if (!data)
+                          return 0;
+                      return WriteElementResults(database, data, blockID, mapTo, part) ? 1 : -1;
+                  }))
+            return false;
+    }
+    NextResultsBlockID = nextResults;
+    NextResultValuesBlockID = nextValues;
+    XJProgress::SetPercent(progress, 100);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Element sets
+
+bool XJFxExport::ExportSet(XJFxDatabase* database, XJFxGeometryBlock* geometry,
+                           XJFrameSet* frameSet, XJProgress* progress)
+{
+    const char* method = "XJFxExport::ExportSet";
+    XJDatabase* source = frameSet ? frameSet->GetDatabase() : nullptr;
+    if (!source)
+        return SetError(XJ_ERROR_LOCATION(method), 1007, "No database associated with the frameset");
+    const XJDataSetManager* sets = source->GetSetManager();
+    const XJDatabaseMetaData* meta = source->GetMetaData();
+    const XJFrameGenerator* generator = frameSet->GetFrameGenerator();
+    const int numSets = sets ? sets->GetNumSets() : 0;
+    // Sets already in a reused database keep their blocks; new ones follow.
+    const int firstBlockID = std::max(1, database->GetNextBlockID(XJFX_BLOCK_SET));
+    // The exported part of a (geometry, part) pair, for its element count.
+    auto findPart = [&](int geometryID, int partID) -> const XJPart* {
+        for (int f = 0; f < GetNumFramesToExport(frameSet); ++f)
+        {
+            XJFrame* frame = GetFrame(frameSet, f);
+            for (int i = 0; frame && i < frame->GetNumParts(); ++i)
+            {
+                const XJPart* part = frame->GetPart(i);
+                if (part && part->GetPartIdentity().geometryID == geometryID &&
+                    part->GetPartIdentity().partID == partID)
+                    return part;
+            }
+        }
+        return nullptr;
+    };
+    for (int i = 0; i < numSets; ++i)
+    {
+        XJProgress::SetStep(progress, i, numSets);
+        const XJDataSet* set = sets->GetSet(i);
+        if (!set || set->GetType() != 4 || set->GetNumItems() == 0)
+            continue;
+        if (!m_settings.ExportAllSets &&
+            (!generator || generator->GetVisibleSetIDs().Find(set->GetID()) < 0))
+            continue;
+        XJFxSetBlock block(database, firstBlockID + i);
+        block.SetSetID(set->GetID());
+        block.SetItemType(4);
+        block.SetItemsSpecifiedAsIDs(false);
+        const XJDataSetInfo* info = meta ? meta->m_apSetInfo.FindByID(set->GetID()) : nullptr;
+        if (info)
+            block.SetName(info->GetName());
+        int total = 0;
+        XJIntArray run;
+        if (!run.SetSize(set->GetNumItems()))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        for (int start = 0; start < set->GetNumItems();)
+        {
+            const XJPartItem* first = set->GetItem(start);
+            int end = start;
+            run.SetSize(0);
+            for (; end < set->GetNumItems(); ++end)
+            {
+                const XJPartItem* item = set->GetItem(end);
+                if (item->geometryID != first->geometryID || item->partID != first->partID)
+                    break;
+                run.Add(item->itemIndex);
+            }
+            int blockType = XJFX_BLOCK_NO_TYPE;
+            const int elementBlock =
+                geometry->FindPartBlock(first->geometryID, first->partID, &blockType);
+            if (elementBlock >= 0 && blockType != XJFX_BLOCK_ELEMENTS)
+                return SetError(XJ_ERROR_LOCATION(method), 1007,
+                                "Set %d names part %d, which is not written as elements",
+                                set->GetID(), first->partID);
+            const XJPart* part = findPart(first->geometryID, first->partID);
+            if (!part)
+                return SetError(XJ_ERROR_LOCATION(method), 1007,
+                                "Set %d names part %d of geometry %d, which is not loaded",
+                                set->GetID(), first->partID, first->geometryID);
+            if (elementBlock >= 0)
+            {
+                // An index outside the part would name an element the
+                // written block does not have.
+                for (int k = 0; k < run.GetNumItems(); ++k)
+                    if (run[k] < 0 || run[k] >= part->GetNumElements())
+                        return SetError(XJ_ERROR_LOCATION(method), 1214,
+                                        "Set %d references an element (Idx %d) in a part (ID %d) "
+                                        "that does not exist.",
+                                        set->GetID(), run[k], first->partID);
+                if (run.GetNumItems() > 0 &&
+                    !block.AddItems(run.GetData(), run.GetNumItems(), elementBlock))
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
+                total += run.GetNumItems();
+            }
+            start = end;
+        }
+        block.SetTotalNumItems(total);
+        if (!block.WriteBlock())
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "File write error");
+    }
+    XJProgress::SetStep(progress, numSets, numSets);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Transformations
+
+bool XJFxExport::WriteTransformationResult(XJFxDatabase* database, XJFrameSet* frameSet,
+                                           XJFxGeometryBlock* geometry, int resultID,
+                                           const XJString& name, bool addToExisting)
+{
+    const char* method = "XJFxExport::ExportPartTransformationMatrices";
+    XJRef<XJFxTransformationResultsBlock> block(database->FindTransformationResultsBlock(resultID));
+    if (block && !addToExisting)
+        return true;
+    if (block)
+    {
+        if (!block->ReadBlock())
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *block, 1105,
+                                     "Error reading result block");
+    }
+    else
+    {
+        block.Reset(new (std::nothrow) XJFxTransformationResultsBlock(
+            database, std::max(1, database->GetNextBlockID(XJFX_BLOCK_TRANSFORMATION_RESULTS))));
+        if (!block)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        block->SetName(name);
+        block->SetResultID(resultID);
+    }
+    int valuesID = std::max(1, database->GetNextBlockID(XJFX_BLOCK_TRANSFORMATION_RESULT_VALUES));
+    const int n = GetNumFramesToExport(frameSet);
+    for (int j = 0; j < n; ++j)
+    {
+        XJFrame* frame = GetFrame(frameSet, j);
+        if (!frame)
+            continue;
+        const int frameID = frame->GetFrameID();
+        XJFxGeometryState* state = FindGeometryEntry(geometry, frame);
+        if (!state)
+            return SetError(XJ_ERROR_LOCATION(method), 1007,
+                            "Cannot find the geometry state (%d) for the given frame (%d)",
+                            frameID, j);
+        const int stateID = frameID >= 0 ? frameID : j + 1;
+        if (block->FindState(stateID))
+            continue;
+        XJFxStateBlockIDs* entry = new (std::nothrow) XJFxStateBlockIDs;
+        if (!entry)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        entry->StateID = stateID;
+        if (!block->AddState(entry))
+        {
+            delete entry;
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        }
+        int counted = 0;
+        for (int i = 0; i < frame->GetNumParts(); ++i)
+        {
+            if (!CountsAsPart(frameSet, frame, i))
+                continue;
+            const int at = counted++;
+            XJMatrix4 matrix;
+            if (!frame->GetPart(i)->GetEffectiveTransformationMatrix(matrix))
+                continue;
+            if (at >= state->Parts.GetNumItems() || !state->Parts[at])
+                return SetError(XJ_ERROR_LOCATION(method), 1007,
+                                "No geometry part %d in the geometry state of frame %d", at, j);
+            XJFxTransformationResultValuesBlock values(database, valuesID);
+            values.SetMapToBlockID(state->Parts[at]->BlockID);
+            values.SetMapToBlockType(state->Parts[at]->BlockType);
+            values.SetMatrix(matrix);
+            // A matrix that did not reach the file would leave the state
+            // naming a block that is not there.
+            if (!values.WriteBlock())
+                return SetErrorWithCause(XJ_ERROR_LOCATION(method), values, 1106,
+                                         "File write error");
+            if (!entry->BlockIDs.Add(valuesID))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            ++valuesID;
+        }
+    }
+    if (!block->WriteBlock())
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *block, 1106, "File write error");
+    return true;
+}
+
+bool XJFxExport::HasPartTransformations(XJFrameSet* frameSet) const
+{
+    XJMatrix4 matrix;
+    for (int f = 0; f < GetNumFramesToExport(frameSet); ++f)
+    {
+        XJFrame* frame = GetFrame(frameSet, f);
+        for (int i = 0; frame && i < frame->GetNumParts(); ++i)
+            if (CountsAsPart(frameSet, frame, i) &&
+                frame->GetPart(i)->GetEffectiveTransformationMatrix(matrix))
+                return true;
+    }
+    return false;
+}
+
+bool XJFxExport::ExportPartTransformationMatrices(XJFxDatabase* database, XJFrameSet* frameSet,
+                                                  XJFxGeometryBlock* geometry, bool)
+{
+    const char* method = "XJFxExport::ExportPartTransformationMatrices";
+    if (!HasPartTransformations(frameSet))
+        return true;
+    // Result 1 of a reused database that already lists these states holds
+    // an earlier case's matrices: this case gets its own result id.
+    int id = 1;
+    XJFxTransformationResultsBlock* earlier = database->FindTransformationResultsBlock(1);
+    bool taken = false;
+    // States that hold the very matrices this case shows are shared.
+    for (int j = 0; earlier && j < GetNumFramesToExport(frameSet) && !taken; ++j)
+    {
+        XJFrame* frame = GetFrame(frameSet, j);
+        const int stateID = frame && frame->GetFrameID() >= 0 ? frame->GetFrameID() : j + 1;
+        if (!earlier->ReadBlock())
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), *earlier, 1105,
+                                     "Error reading result block");
+        const XJFxStateBlockIDs* state = earlier->FindState(stateID);
+        if (!state || !frame)
+            continue;
+        int k = 0;
+        XJMatrix4 matrix;
+        for (int i = 0; i < frame->GetNumParts() && !taken; ++i)
+        {
+            if (!CountsAsPart(frameSet, frame, i) ||
+                !frame->GetPart(i)->GetEffectiveTransformationMatrix(matrix))
+                continue;
+            auto* stored = k < state->BlockIDs.GetNumItems()
+                               ? dynamic_cast<XJFxTransformationResultValuesBlock*>(database->FindBlock(
+                                     XJFX_BLOCK_TRANSFORMATION_RESULT_VALUES, state->BlockIDs[k]))
+                               : nullptr;
+            taken = !stored || !stored->ReadBlock() || *stored->GetMatrix() != matrix;
+            ++k;
+        }
+        taken = taken || k != state->BlockIDs.GetNumItems();
+    }
+    if (taken)
+        for (int b = 0; b < database->GetNumBlocks(XJFX_BLOCK_TRANSFORMATION_RESULTS); ++b)
+        {
+            const auto* other = dynamic_cast<const XJFxTransformationResultsBlock*>(
+                database->GetBlock(XJFX_BLOCK_TRANSFORMATION_RESULTS, b));
+            if (other)
+                id = std::max(id, other->GetResultID() + 1);
+        }
+    m_iExportedTransformationID = id;
+    // New states of other frames join result 1.
+    return WriteTransformationResult(database, frameSet, geometry, id,
+                                     "Part transformation result", true);
+}
+
+// ---------------------------------------------------------------------------
+// First-order polygons
+
+bool XJFxExport::GetFirstOrderResultMapping(const XJPart* part, int mapping, XJIntArray* list)
+{
+    const char* method = "XJFxExport::GetFirstOrderResultMapping";
+    list->SetSize(0);
+    if (mapping != XJ_RM_PER_NODE && mapping != XJ_RM_PER_ELEMENT &&
+        mapping != XJ_RM_PER_ELEMENT_NODE)
+        return true;
+    const XJDataFEMPart* fem = part ? part->GetDataFEMPart() : nullptr;
+    const XJDataFEMElements* elements = fem ? fem->GetElements() : nullptr;
+    if (!elements)
+        return SetError(XJ_ERROR_LOCATION(method), 1007, "The part has no elements");
+    const XJPartIFS* ifs = part->GetPartIFS();
+    const int numPolygons = part->GetNumPolygons();
+    if (!ifs || numPolygons == 0)
+        return true;
+    const int numElements = elements->GetNumElements();
+    // Where each element's faces start in the mask: the running face count,
+    // so that no neighbour information is needed.
+    XJIntArray faceStart;
+    if (!faceStart.SetSize(numElements + 1, -1, true))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    faceStart[0] = 0;
+    for (int e = 0; e < numElements; ++e)
+        faceStart[e + 1] = faceStart[e] + elements->GetNumElementFaces(e);
+    XJUbyteArray shown;
+    const int numFaces = faceStart[numElements];
+    if (numFaces > 0 && !shown.SetSize(numFaces, -1, true))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    for (int k = 0; k < numFaces; ++k)
+        shown[k] = 0;
+    for (int p = 0; p < numPolygons; ++p)
+    {
+        const int e = ifs->GetPolygonID(p);
+        const int f = ifs->GetFaceNumber(p);
+        if (e < 0 || e >= numElements || f < 0 || f == XJET_NoFace ||
+            f >= elements->GetNumElementFaces(e))
+            continue;
+        shown[faceStart[e] + f] = 1;
+    }
+    const int numNodes = fem->GetNumNodes();
+    XJIntArray flags;
+    if (mapping == XJ_RM_PER_NODE)
+    {
+        if (numNodes > 0 && !flags.SetSize(numNodes, -1, true))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        for (int k = 0; k < numNodes; ++k)
+            flags[k] = -1;
+    }
+    const int* connectivity = elements->GetConnectivity().GetData();
+    const int connectivityLength = elements->GetConnectivity().GetNumItems();
+    // An item of the element: a node flag, an element-node position or the
+    // element itself; positions outside the connectivity are passed over.
+    auto take = [&](int e, int local) -> bool {
+        const int position = elements->GetStartIndex(e) + local;
+        if (mapping == XJ_RM_PER_ELEMENT)
+            return list->Add(e);
+        if (position < 0 || position >= connectivityLength)
+            return true;
+        if (mapping == XJ_RM_PER_ELEMENT_NODE)
+            return list->Add(position);
+        const int node = connectivity[position];
+        if (node >= 0 && node < numNodes)
+            flags[node] = 1;
+        return true;
+    };
+    for (int e = 0; e < numElements; ++e)
+    {
+        const int type = elements->GetElementType(e);
+        const int faces = elements->GetNumElementFaces(e);
+        if (mapping == XJ_RM_PER_NODE && type == XJET_Unknown)
+            continue;
+        bool ok = true;
+        if (faces > 0)
+        {
+            const XJElementTypeFace* corners = XJElementTypeCornerFaces(type);
+            for (int f = 0; f < faces && ok; ++f)
+            {
+                if (!shown[faceStart[e] + f])
+                    continue;
+                if (mapping == XJ_RM_PER_ELEMENT)
+                    ok = take(e, 0);
+                else
+                    for (int c = 0; corners && c < corners[f].numNodes && ok; ++c)
+                        ok = take(e, corners[f].nodes[c]);
+            }
+        }
+        else if (mapping == XJ_RM_PER_ELEMENT)
+            ok = take(e, 0);
+        else if (type == XJET_Beam3)
+            ok = take(e, 0) && take(e, 2);
+        else
+            for (int c = 0; c < XJElementTypeNumCornerNodes(type) && ok; ++c)
+                ok = take(e, c);
+        if (!ok)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+    }
+    if (mapping == XJ_RM_PER_NODE)
+        for (int k = 0; k < numNodes; ++k)
+            if (flags[k] >= 0 && !list->Add(k))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Annotation anchors
+
+bool XJFxExport::RemapAnnotationAnchor(XJFrameSet* frameSet, XJPropertyGroupAPI* group,
+                                       int typeID, int itemID)
+{
+    const char* method = "XJFxExport::RemapAnnotationAnchor";
+    if (!group || !group->FindValue(itemID))
+        return true;
+    XJPartItem item = group->FindValue(itemID)->GetPartItem();
+    int type = group->GetInt(typeID, -1);
+    if (m_settings.PolygonModel && frameSet)
+    {
+        const XJPart* part = nullptr;
+        for (int f = 0; f < frameSet->GetNumFrames() && !part; ++f)
+            if (XJFrame* frame = frameSet->GetFrame(f))
+                part = frame->FindPart(item);
+        if (part)
+        {
+            // Positions in the blocks the geometry step wrote: its node
+            // numbering and its element order.
+            const bool outlineOnly = IsOutlineOnly(frameSet);
+            auto polygonNode = [&](int partNode, int* position) -> bool {
+                XJIntArray mapping;
+                if (!part->GetPartNodeToPolygonNodeMapping(mapping, outlineOnly))
+                    return false;
+                *position = partNode >= 0 && partNode < mapping.GetNumItems() ? mapping[partNode] : -1;
+                return true;
+            };
+            bool ok = true;
+            if (type == 1)
+                ok = polygonNode(item.itemIndex, &item.itemIndex);
+            else if (type == 4)
+            {
+                XJIntArray order;
+                XJIntArray table;
+                ok = GetWrittenPolygons(part, part->GetPartIFS(), &order) &&
+                     part->GetPolygonToElementMapping(table, false, true);
+                int position = -1;
+                for (int k = 0; ok && k < order.GetNumItems() && position < 0; ++k)
+                    if (order[k] < table.GetNumItems() && table[order[k]] == item.itemIndex)
+                        position = k;
+                item.itemIndex = position;
+            }
+            else if (type == 5)
+            {
+                const XJDataFEMPart* fem = part->GetDataFEMPart();
+                const XJDataFEMElements* elements = fem ? fem->GetElements() : nullptr;
+                const int e = item.itemIndex;
+                if (elements && e >= 0 && e < elements->GetNumElements() &&
+                    item.itemSubIndex < XJElementTypeNumNodes(elements->GetElementType(e)))
+                {
+                    const int node = elements->GetElementNodes(e)[item.itemSubIndex];
+                    ok = polygonNode(node, &item.itemIndex);
+                    item.itemSubIndex = XJPartItem::kNoSubIndex;
+                    type = 1;
+                }
+            }
+            if (!ok)
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+        }
+    }
+    if (m_pGeometryAPIIDs && m_pGeometryFileIDs)
+    {
+        const int at = m_pGeometryAPIIDs->Find(item.geometryID);
+        item.geometryID = at >= 0 && at < m_pGeometryFileIDs->GetNumItems()
+                              ? (*m_pGeometryFileIDs)[at]
+                              : -1;
+    }
+    item.modelID = 1;
+    if (!group->SetPartItem(itemID, item, true) || !group->SetInt(typeID, type, true))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
     return true;
 }

@@ -1,8 +1,9 @@
 // Writes the frame sets of views into an XJFx archive: one case folder per
 // frame set and one database folder per data source, reused by later cases
 // of the same source. Written so far: the element model (the FEM parts as
-// they are), the polygon model (the surfaces the view draws), the state
-// information and the embedded 2D plots.
+// they are), the polygon model (the surfaces the view draws), the results
+// the frames show, part transformations, element sets (element model), the
+// state information and the embedded 2D plots.
 #ifndef XJOXJFXEXPORT_H
 #define XJOXJFXEXPORT_H
 
@@ -12,6 +13,11 @@
 
 class TiXmlElement;
 class XJDataFEMPart;
+class XJDataPartDisplacements;
+class XJDataPartScalarResult;
+class XJDataPartVectorResult;
+class XJDataPartVisibilityResult;
+class XJFloatRange;
 class XJFrame;
 class XJFrameSet;
 class XJFxAccess;
@@ -21,6 +27,7 @@ class XJIntArray;
 class XJNodes;
 class XJProgress;
 class XJPart;
+class XJPartElementResult;
 class XJPartIFS;
 class XJPropertyGroupAPI;
 class XJPropertyValue;
@@ -104,12 +111,70 @@ class XJFxExport : public XJObject, public XJErrorBase
     // 6- and 8-node faces (corners first). Polygons of other sizes become
     // triangle fans, so that they keep their area. The display part (or
     // none) says which polygons are hidden.
+    // The element type a polygon of that many corners is written as
+    // (triangles for the sizes no type holds, as fans).
+    static int WrittenElementType(int corners);
+    // The polygon behind each element the face set writer makes, in the
+    // element block's order: hidden polygons left out, a fan's polygon once
+    // per triangle. Results on the polygons follow this order.
+    static bool GetWrittenPolygons(const XJPart* part, const XJPartIFS* ifs, XJIntArray* polygons);
     bool WriteIndexedFaceSet(XJFxDatabase* database, const XJPart* part, const XJPartIFS* ifs,
                              int blockID, const XJIntArray* mapping, bool outlineOnly);
     // A face set as an indexed face set block over the node block of the
     // same id.
     bool WriteIndexedFaceSet(XJFxDatabase* database, const XJPartIFS* ifs, int blockID,
                              const XJIntArray* mapping);
+
+    // Values blocks of one part's result. Each writes one block, true on
+    // success; a null result writes nothing and is a success. Index lists
+    // pick the item written at each position (polygon order); an entry
+    // outside the values gives an undefined item. Mapping 99 takes the
+    // result's own.
+    bool Write1DResults(XJFxDatabase* database, const XJDataPartScalarResult* result, int blockID,
+                        int mapToBlockID, const XJFloatRange& legendRange,
+                        const XJIntArray* indices, int mapping);
+    bool Write3DResults(XJFxDatabase* database, const XJDataPartVectorResult* result, int blockID,
+                        int mapToBlockID, const XJIntArray* indices, float maxLength,
+                        int mapping);
+    // Displaced positions, brought to scale 1 against the part's nodes
+    // unless UnscaledDisplacements asks for them as shown.
+    bool WriteDisplacementResults(XJFxDatabase* database, const XJDataPartDisplacements* result,
+                                  int blockID, int mapToBlockID, const XJNodes* partNodes,
+                                  const XJIntArray* indices);
+    bool WriteVisibilityResult(XJFxDatabase* database, const XJDataPartVisibilityResult* result,
+                               int blockID, int mapToBlockID, const XJIntArray* indices);
+    // One entry per element of the part, at free positions inside it.
+    bool WriteElementResults(XJFxDatabase* database, const XJPartElementResult* result,
+                             int blockID, int mapToBlockID, const XJPart* part);
+
+    // The results the frames show, one result block per result and a
+    // values block per exported part and frame; after the geometry step,
+    // whose block names the parts' block ids.
+    bool ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geometry, XJFrameSet* frameSet,
+                       XJProgress* progress);
+    // The value position behind each item the polygon model wrote for the
+    // part (node block order for per-node values, element block order
+    // otherwise).
+    bool GetWrittenItemList(const XJPart* part, int mapping, bool outlineOnly, XJIntArray* list);
+
+    // The element sets of the frame set's database (the visible ones, or
+    // all that are loaded with ExportAllSets) as Set blocks over the element
+    // blocks the geometry step wrote.
+    bool ExportSet(XJFxDatabase* database, XJFxGeometryBlock* geometry, XJFrameSet* frameSet,
+                   XJProgress* progress);
+
+    // The matrices the exported parts carry, under transformation result 1
+    // (a new id when result 1 already holds these states for another case),
+    // when some part is moved.
+    // Some exported part of some exported frame is moved by a matrix.
+    bool HasPartTransformations(XJFrameSet* frameSet) const;
+    bool ExportPartTransformationMatrices(XJFxDatabase* database, XJFrameSet* frameSet,
+                                          XJFxGeometryBlock* geometry, bool perState);
+
+    // The values behind the first-order polygons of the part's shown element
+    // faces: part nodes (mapping 1, ascending), elements once per shown face
+    // (2) or element-node positions (3); other mappings give an empty list.
+    bool GetFirstOrderResultMapping(const XJPart* part, int mapping, XJIntArray* list);
 
     bool ExportGeometry(XJFxDatabase* database, XJFxGeometryBlock* block, XJFrameSet* frameSet,
                         XJIntArray* apiIDs, XJIntArray* fileIDs, XJProgress* progress);
@@ -135,6 +200,11 @@ class XJFxExport : public XJObject, public XJErrorBase
     // value without an image becomes an empty string.
     bool ExportRGBImageProperty(XJPropertyValue* value, const XJString& folder,
                                 const XJString& name);
+    // An annotation anchor of the properties made to name what the file
+    // holds: in the polygon model the written node or element position (an
+    // element node becomes its node), the file's geometry id, model 1.
+    bool RemapAnnotationAnchor(XJFrameSet* frameSet, XJPropertyGroupAPI* group, int typeID,
+                               int itemID);
     XJString TextureEntryName(const XJRGBImage* image, const XJString& folder) const;
     bool ModifyProperiesForExport(XJPropertyGroupAPI* group, XJView* view, XJFrameSet* frameSet,
                                   TiXmlElement* caseElement, const XJString& folder,
@@ -144,9 +214,19 @@ class XJFxExport : public XJObject, public XJErrorBase
     int NextResultsBlockID;
     int NextResultValuesBlockID;
     int NextPrecomputedItemBlockID;
+    // Element results are written with global positions and values unless
+    // these are set.
+    bool LocalElementResultPositions = false;
+    bool LocalElementResultValues = false;
 
   private:
     bool Begin(const char* method);
+    // One TransformationResults block with a values block per moved part
+    // and new state; an existing block of the id gets the new states only
+    // when addToExisting is set.
+    bool WriteTransformationResult(XJFxDatabase* database, XJFrameSet* frameSet,
+                                   XJFxGeometryBlock* geometry, int resultID,
+                                   const XJString& name, bool addToExisting);
     void DropAppendCopy();
     bool CountsAsPart(XJFrameSet* frameSet, XJFrame* frame, int i) const;
 
@@ -159,6 +239,13 @@ class XJFxExport : public XJObject, public XJErrorBase
     XJZipMemFile* m_pAppendTarget;
     XJZipMemFile* m_pAppendCopy;
     bool m_bAppendFailed;
+    // The case being written's geometry map (engine ids, file ids).
+    const XJIntArray* m_pGeometryAPIIDs = nullptr;
+    const XJIntArray* m_pGeometryFileIDs = nullptr;
+    // The visibility result id the last results step wrote, -1 for none.
+    int m_iExportedVisibilityID = -1;
+    // The id the parts' own matrices were written under, -1 for none.
+    int m_iExportedTransformationID = -1;
 };
 
 #endif

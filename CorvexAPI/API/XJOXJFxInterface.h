@@ -140,6 +140,8 @@ class XJDataXJFxInterface : public XJDataInterface
     XJDataFEMPart* CreateFEMPart(XJFxIndexedFaceSetBlock* block, int partID);
     bool CreateFEMElementExpansions(XJDataFEMElements* elements, XJFxElementBlock* block);
 
+    // One Set block as element items of the query's geometries' parts.
+    bool GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJProgress* progress) override;
     bool GetScalar(const XJFEMResultSpec& spec, XJDataScalarResult* result,
                    XJProgress* progress) override;
     bool GetVector(const XJFEMResultSpec& spec, XJDataVectorResult* result,

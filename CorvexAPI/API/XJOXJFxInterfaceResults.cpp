@@ -9,6 +9,7 @@
 #include "XJODataModelResults.h"
 #include "XJODataPartResults.h"
 #include "XJODataQuery.h"
+#include "XJODataSets.h"
 #include "XJODataValues.h"
 #include "XJODisplayGeometry.h"
 #include "XJOIFS.h"
@@ -1317,5 +1318,134 @@ bool XJDataXJFxInterface::QueryValues(const XJFEMQuerySpec& query, XJDataValueCo
         if (values->AddValue(value) < 0)
             return SetAllocError(XJ_ERROR_LOCATION(method));
     }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Element sets
+
+bool XJDataXJFxInterface::GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJProgress* progress)
+{
+    const char* method = "XJDataXJFxInterface::GetSet";
+    if (!set)
+        return SetError(XJ_ERROR_LOCATION(method), 1004);
+    if (!m_pDatabase)
+        return SetError(XJ_ERROR_LOCATION(method), 1808);
+    const int db = DatabaseID();
+    XJFxBlock* geometry = m_pDatabase->GetGeometryBlock();
+    if (!geometry)
+        return SetError(XJ_ERROR_LOCATION(method), 1252, "No geometry block found (DB ID %d)", db);
+    if (!geometry->ReadBlock())
+        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *geometry, "DB ID %d", db);
+    XJFxSetBlock* block = nullptr;
+    for (int i = 0; i < m_pDatabase->GetNumBlocks(XJFX_BLOCK_SET) && !block; ++i)
+    {
+        auto* candidate = dynamic_cast<XJFxSetBlock*>(m_pDatabase->GetBlock(XJFX_BLOCK_SET, i));
+        if (candidate && candidate->GetSetID() == spec.m_iSetID)
+            block = candidate;
+    }
+    if (!block)
+        return SetError(XJ_ERROR_LOCATION(method), 1210, "DB ID %d", db);
+    if (!block->ReadBlock())
+        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *block, "DB ID %d", db);
+    // The list is sized from the values the groups hold; a declared total
+    // that differs is a damaged block, refused before anything is made.
+    const int numGroups = block->GetNumItemGroups();
+    long long held = 0;
+    for (int g = 0; g < numGroups; ++g)
+        held += block->GetItemGroup(g)->Items.GetNumItems();
+    const int declared = block->GetTotalNumItems();
+    if (held != declared)
+        return SetError(XJ_ERROR_LOCATION(method), 1252,
+                        "Set block (block ID %d) declares %d items but holds %lld (DB ID %d)",
+                        block->GetID(), declared, held, db);
+    set->SetID(block->GetSetID());
+    set->SetType(block->GetItemType());
+    if (!set->SetNumItems(static_cast<int>(held)))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    int position = 0;
+    for (int g = 0; g < numGroups; ++g)
+    {
+        XJProgress::SetStep(progress, g, numGroups);
+        const XJFxSetItemGroup* group = block->GetItemGroup(g);
+        int geometryID = -1;
+        int partID = -1;
+        int numElements = -1;
+        XJFxElementBlock* elements = nullptr;
+        if (block->GetItemType() == 4)
+        {
+            for (int k = 0; k < spec.GetNumGeometries(); ++k)
+            {
+                const XJDataFEMGeometry* candidate = spec.GetGeometry(k);
+                for (int p = 0; candidate && p < candidate->GetNumParts(); ++p)
+                {
+                    const XJDataFEMPart* part = candidate->GetPart(p);
+                    if (part && part->GetElementBlockID() == group->BlockID)
+                    {
+                        geometryID = candidate->GetID();
+                        partID = part->GetID();
+                        numElements = part->GetNumElements();
+                        break;
+                    }
+                }
+            }
+            if (geometryID == -1 && partID == -1)
+                return SetError(XJ_ERROR_LOCATION(method), 1400,
+                                "Cannot find FEM geometry from element block (block ID %d) "
+                                "(DB ID %d)",
+                                group->BlockID, db);
+            elements = dynamic_cast<XJFxElementBlock*>(
+                m_pDatabase->FindBlock(XJFX_BLOCK_ELEMENTS, group->BlockID));
+            if (!elements)
+                return SetError(XJ_ERROR_LOCATION(method), 1210,
+                                "Element set (ID %d) references an element block (block ID %d) "
+                                "that does not exist. (DB ID %d)",
+                                block->GetSetID(), group->BlockID, db);
+            if (!elements->ReadBlock())
+                return SetErrorFromObject(XJ_ERROR_LOCATION(method), *elements, "DB ID %d", db);
+        }
+        if (partID < 0)
+            return SetError(XJ_ERROR_LOCATION(method), 1210,
+                            "Could not find part for item group at Idx %d specified in the set "
+                            "block (block ID %d) (Geometry ID %d) (DB ID %d)",
+                            g, block->GetID(), geometryID, db);
+        XJIntArray ids;
+        std::unique_ptr<XJIntArrayLookup> lookup;
+        const bool byID = block->GetItemsSpecifiedAsIDs() && block->GetItemType() == 4;
+        if (byID)
+        {
+            if (!elements->GetCombinedElementIDArray(&ids))
+                return SetErrorFromObject(XJ_ERROR_LOCATION(method), *elements, "%s", "");
+            if (ids.GetNumItems() > 0)
+            {
+                lookup.reset(new (std::nothrow) XJIntArrayLookup(ids));
+                if (!lookup || !lookup->Build())
+                    return SetError(XJ_ERROR_LOCATION(method), 1400,
+                                    "Error sorting element items for set block (block ID %d) "
+                                    "(DB ID %d)",
+                                    block->GetID(), db);
+            }
+        }
+        for (int v = 0; v < group->Items.GetNumItems(); ++v)
+        {
+            const int value = group->Items[v];
+            const int index = byID ? (lookup ? lookup->FindIndex(value) : -1) : value;
+            // An index outside the part would name an element it does not have.
+            if (index < 0 || (numElements >= 0 && index >= numElements))
+                return SetError(XJ_ERROR_LOCATION(method), 1214,
+                                "Set block (block ID %d) references an element (ID/Idx %d) in a "
+                                "part (ID %d) that does not exist.",
+                                block->GetID(), value, partID);
+            XJPartItem* item = new (std::nothrow) XJPartItem;
+            if (!item)
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            item->geometryID = geometryID;
+            item->partID = partID;
+            item->itemIndex = index;
+            set->SetItem(position++, item);
+        }
+    }
+    set->Sort();
+    XJProgress::SetStep(progress, numGroups, numGroups);
     return true;
 }

@@ -2,12 +2,16 @@
 // and their folders, the element model in binary and text data files, the
 // state information, 2D plot data, database reuse when appending, and an
 // append that fails leaving the user's file untouched.
+#include "XJODataElementResults.h"
 #include "XJODataFEMElements.h"
+#include "XJODataPartResults.h"
+#include "XJOPartElementResult.h"
 #include "XJODataFEMGeometry.h"
 #include "XJODataImageManager.h"
 #include "XJOCorvexAPIInstance.h"
 #include "XJODataFEMModel.h"
 #include "XJODataQuery.h"
+#include "XJODataSets.h"
 #include "XJODataState.h"
 #include "XJODataManager.h"
 #include "XJODataMetaData.h"
@@ -22,7 +26,13 @@
 #include "XJOFrameSetSettings.h"
 #include "XJOIFS.h"
 #include "XJODisplayNodes.h"
+#include "XJOAnnotations.h"
+#include "XJOColorLegend.h"
+#include "XJOColorLegendHandler.h"
+#include "XJODataMetaInfo.h"
+#include "XJODataModelResults.h"
 #include "XJOPart.h"
+#include "XJOPartScalarResult.h"
 #include "XJONumericArrays.h"
 #include "XJONavigationCube.h"
 #include "XJOPlot.h"
@@ -909,6 +919,27 @@ struct SurfaceScene
         part->SetID(0);
         part->SetFrame(frame);
         frame->SetPart(0, part);
+        // Fringes of result 0 when the generator asks for them: 10 + i on
+        // display node i, the legend over 10 to 15.
+        XJDataResultInfo* info = new XJDataResultInfo;
+        info->m_iID = 0;
+        info->m_sName = "Temperature";
+        info->m_resultType = 0;
+        info->m_mappingType = XJ_RM_PER_NODE;
+        database->GetMetaData()->m_apScalarInfo.Add(info);
+        XJColorLegend* legend = new XJColorLegend;
+        legend->SetLegendType(0);
+        legend->SetResultID(XJResultID(0, -1));
+        legend->SetRange(XJFloatRange(10, 15), false);
+        fs->GetColorLegendHandler()->AddLegend(legend);
+        XJRef<XJDataPartScalarResult> values(new XJDataPartScalarResult);
+        values->SetMapping(XJ_RM_PER_NODE);
+        const float v[6] = {10, 11, 12, 13, 14, 15};
+        values->AddValues(v, 6);
+        XJPartScalarResult* fringes = new XJPartScalarResult;
+        fringes->SetResultID(XJResultID(0, -1));
+        fringes->SetDataPartResult(values.Get());
+        part->SetScalarResult(fringes);
     }
 };
 } // namespace test_xjfx_export
@@ -1598,4 +1629,854 @@ TEST(XJFxExport, AppendingInMemoryChangesTheFileOnlyOnSuccess)
     ASSERT_TRUE(access.Open(mem.Get(), 1));
     EXPECT_EQ(access.GetNumCases(), 2);
     EXPECT_EQ(access.GetNumDatabases(), 1);
+}
+
+namespace test_xjfx_export
+{
+const float kUndefined = 3.4028235e38f;
+
+// Values blocks written into database 1 of a new archive by the callback,
+// then read back through the block classes.
+template <class Write> XJRef<XJZipMemFile> WriteValues(XJFxExport& exporter, Write write)
+{
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    EXPECT_TRUE(exporter.Create(mem.Get()));
+    {
+        XJFxDatabase database(exporter.GetAccess());
+        EXPECT_TRUE(database.Create("results", 1, ""));
+        write(&database);
+        EXPECT_TRUE(database.WriteTOC());
+    }
+    EXPECT_TRUE(exporter.Close());
+    return mem;
+}
+
+std::vector<float> Scalars(XJZipMemFile* mem, int blockID, int* mapTo = nullptr)
+{
+    Reader reader(mem, 0);
+    auto* block = reader.Find<XJFxResultValuesBlock>(XJFX_BLOCK_RESULT_VALUES, blockID);
+    if (!block || !block->GetScalarValues())
+        return {};
+    if (mapTo)
+        *mapTo = block->GetMapToBlockID();
+    const XJFloatArray& v = *block->GetScalarValues();
+    return std::vector<float>(v.GetData(), v.GetData() + v.GetNumItems());
+}
+
+std::vector<XJVector> Vectors(XJZipMemFile* mem, int blockID)
+{
+    Reader reader(mem, 0);
+    auto* block = reader.Find<XJFxResultValuesBlock>(XJFX_BLOCK_RESULT_VALUES, blockID);
+    if (!block || !block->GetVectorValues())
+        return {};
+    const XJVectorArray& v = *block->GetVectorValues();
+    return std::vector<XJVector>(v.GetData(), v.GetData() + v.GetNumItems());
+}
+
+XJRef<XJDataPartScalarResult> NodeScalars(const std::vector<float>& values)
+{
+    XJRef<XJDataPartScalarResult> result(new XJDataPartScalarResult);
+    result->SetMapping(XJ_RM_PER_NODE);
+    EXPECT_TRUE(result->AddValues(values.data(), int(values.size())));
+    return result;
+}
+
+XJIntArray List(const std::vector<int>& entries)
+{
+    XJIntArray list;
+    for (int e : entries)
+        list.Add(e);
+    return list;
+}
+} // namespace test_xjfx_export
+
+TEST(XJFxExport, ScalarValuesFollowTheIndexListAndRelativeLegend)
+{
+    XJRef<XJDataPartScalarResult> result = NodeScalars({10.0f, 20.0f, 30.0f, kUndefined});
+    // Polygon nodes in the order 2, 0, 3 and one entry past the values.
+    const XJIntArray list = List({2, 0, 3, 7});
+    struct Case
+    {
+        bool relative;
+        XJFloatRange legend;
+        std::vector<float> expected;
+    } cases[] = {
+        {false, XJFloatRange(10, 30), {30.0f, 10.0f, kUndefined, kUndefined}},
+        {true, XJFloatRange(10, 30), {1.0f, 0.0f, kUndefined, kUndefined}},
+        {true, XJFloatRange(5, 5), {kUndefined, kUndefined, kUndefined, kUndefined}},
+    };
+    for (const Case& c : cases)
+    {
+        XJFxExport exporter;
+        exporter.GetSettings().RelativeValues = c.relative;
+        XJRef<XJZipMemFile> mem = WriteValues(exporter, [&](XJFxDatabase* db) {
+            EXPECT_TRUE(exporter.Write1DResults(db, result.Get(), 4, 9, c.legend, &list, 99))
+                << AllTexts(exporter);
+        });
+        int mapTo = -1;
+        EXPECT_EQ(Scalars(mem.Get(), 4, &mapTo), c.expected) << c.relative << c.legend.min;
+        EXPECT_EQ(mapTo, 9);
+    }
+
+    // Without a list every value goes in its own order.
+    XJFxExport exporter;
+    XJRef<XJZipMemFile> mem = WriteValues(exporter, [&](XJFxDatabase* db) {
+        EXPECT_TRUE(exporter.Write1DResults(db, result.Get(), 2, 1, XJFloatRange(0, 1), nullptr,
+                                            XJ_RM_PER_NODE));
+    });
+    EXPECT_EQ(Scalars(mem.Get(), 2), (std::vector<float>{10.0f, 20.0f, 30.0f, kUndefined}));
+}
+
+TEST(XJFxExport, ValuesMissingForTheMappingFailWithAMessage)
+{
+    XJRef<XJDataPartScalarResult> scalars = NodeScalars({1.0f, 2.0f});
+    XJRef<XJDataPartVectorResult> vectors(new XJDataPartVectorResult);
+    vectors->SetMapping(XJ_RM_PER_NODE);
+    vectors->AddVector(XJVector(1, 0, 0));
+    XJFxExport exporter;
+    WriteValues(exporter, [&](XJFxDatabase* db) {
+        EXPECT_FALSE(exporter.Write1DResults(db, scalars.Get(), 1, 1, XJFloatRange(0, 1),
+                                             nullptr, XJ_RM_PER_ELEMENT));
+        EXPECT_EQ(Code(exporter), 1007);
+        EXPECT_NE(AllTexts(exporter).find("No values for result mapping 2"), std::string::npos);
+        exporter.ClearError();
+        EXPECT_FALSE(exporter.Write3DResults(db, vectors.Get(), 2, 1, nullptr, 1.0f,
+                                             XJ_RM_PER_ELEMENT));
+        EXPECT_EQ(Code(exporter), 1007);
+        // A part without the result writes nothing and is no failure.
+        EXPECT_TRUE(exporter.Write1DResults(db, nullptr, 3, 1, XJFloatRange(0, 1), nullptr, 99));
+    });
+}
+
+TEST(XJFxExport, VectorsScaleByTheLargestLengthOnlyWhenRelative)
+{
+    XJRef<XJDataPartVectorResult> result(new XJDataPartVectorResult);
+    result->SetMapping(XJ_RM_PER_NODE);
+    result->AddVector(XJVector(3, 4, 0));
+    result->AddVector(XJVector(0, 0, 10));
+    const XJIntArray list = List({1, 0});
+    struct Case
+    {
+        bool relative;
+        float maxLength;
+        XJVector first, second;
+    } cases[] = {
+        {false, 10.0f, XJVector(0, 0, 10), XJVector(3, 4, 0)},
+        {true, 10.0f, XJVector(0, 0, 1), XJVector(0.3f, 0.4f, 0)},
+        {true, 0.0f, XJVector(0, 0, 10), XJVector(3, 4, 0)},
+    };
+    for (const Case& c : cases)
+    {
+        XJFxExport exporter;
+        exporter.GetSettings().RelativeValues = c.relative;
+        XJRef<XJZipMemFile> mem = WriteValues(exporter, [&](XJFxDatabase* db) {
+            EXPECT_TRUE(exporter.Write3DResults(db, result.Get(), 3, 1, &list, c.maxLength, 99))
+                << AllTexts(exporter);
+        });
+        const std::vector<XJVector> v = Vectors(mem.Get(), 3);
+        ASSERT_EQ(v.size(), 2u);
+        EXPECT_FLOAT_EQ(v[0].z, c.first.z);
+        EXPECT_FLOAT_EQ(v[1].x, c.second.x);
+        EXPECT_FLOAT_EQ(v[1].y, c.second.y);
+    }
+}
+
+TEST(XJFxExport, DisplacementsAreStoredAtScaleOne)
+{
+    XJRef<XJNodes> undeformed(new XJNodes);
+    undeformed->AddNode(XJVector(1, 0, 0));
+    undeformed->AddNode(XJVector(0, 2, 0));
+    // Shown at scale 2: offsets (0.5, 0, 0) and (0, 0, -1) doubled.
+    XJNodes* shown = new XJNodes;
+    shown->AddNode(XJVector(2, 0, 0));
+    shown->AddNode(XJVector(0, 2, -2));
+    XJRef<XJDataPartDisplacements> result(new XJDataPartDisplacements);
+    result->SetNodes(shown);
+    result->SetScaleFactor(2.0f);
+    for (bool unscaled : {false, true})
+    {
+        XJFxExport exporter;
+        exporter.GetSettings().UnscaledDisplacements = unscaled;
+        XJRef<XJZipMemFile> mem = WriteValues(exporter, [&](XJFxDatabase* db) {
+            EXPECT_TRUE(exporter.WriteDisplacementResults(db, result.Get(), 5, 1,
+                                                          undeformed.Get(), nullptr))
+                << AllTexts(exporter);
+        });
+        const std::vector<XJVector> v = Vectors(mem.Get(), 5);
+        ASSERT_EQ(v.size(), 2u);
+        EXPECT_FLOAT_EQ(v[0].x, unscaled ? 2.0f : 1.5f);
+        EXPECT_FLOAT_EQ(v[1].z, unscaled ? -2.0f : -1.0f);
+    }
+
+    // Positions without matching part nodes cannot be brought back to scale 1.
+    XJRef<XJNodes> oneNode(new XJNodes);
+    oneNode->AddNode(XJVector(1, 0, 0));
+    XJFxExport exporter;
+    WriteValues(exporter, [&](XJFxDatabase* db) {
+        EXPECT_FALSE(
+            exporter.WriteDisplacementResults(db, result.Get(), 5, 1, oneNode.Get(), nullptr));
+        EXPECT_EQ(Code(exporter), 1007);
+        exporter.ClearError();
+        EXPECT_FALSE(exporter.WriteDisplacementResults(db, nullptr, 6, 1, nullptr, nullptr));
+        EXPECT_EQ(Code(exporter), 1007);
+    });
+}
+
+TEST(XJFxExport, VisibilityFlagsBecomeOnesAndZerosPerPolygon)
+{
+    XJRef<XJDataPartVisibilityResult> result(new XJDataPartVisibilityResult);
+    XJUbyteArray* flags = new XJUbyteArray;
+    for (unsigned char f : {1, 0, 1})
+        flags->Add(f);
+    result->SetVisibilityArray(flags);
+    const XJIntArray list = List({2, 1, 0, 0});
+    XJFxExport exporter;
+    XJRef<XJZipMemFile> mem = WriteValues(exporter, [&](XJFxDatabase* db) {
+        EXPECT_TRUE(exporter.WriteVisibilityResult(db, result.Get(), 7, 1, &list));
+        EXPECT_TRUE(exporter.WriteVisibilityResult(db, result.Get(), 8, 1, nullptr));
+    });
+    EXPECT_EQ(Scalars(mem.Get(), 7), (std::vector<float>{1, 0, 1, 1}));
+    EXPECT_EQ(Scalars(mem.Get(), 8), (std::vector<float>{1, 0, 1}));
+}
+
+TEST(XJFxExport, ElementResultPositionsKeepTheirElements)
+{
+    XJRef<XJDataPartElementResult> data(new XJDataPartElementResult);
+    const int counts[] = {2, 0, 3};
+    for (int e = 0; e < 3; ++e)
+    {
+        XJDataElementResult1D* item = new XJDataElementResult1D;
+        for (int k = 0; k < counts[e]; ++k)
+            item->Add(XJVector(float(e), float(k), 0), float(10 * e + k));
+        data->Add1DItem(item);
+    }
+    XJRef<XJPartElementResult> result(new XJPartElementResult);
+    result->SetDataPartResult(data.Get());
+    XJPart part(XJPart::kFEMPart);
+    part.SetDataFEMPart(MakeFEMPart({XJET_Quad, XJET_Quad, XJET_Quad}));
+
+    XJFxExport exporter;
+    XJRef<XJZipMemFile> mem = WriteValues(exporter, [&](XJFxDatabase* db) {
+        EXPECT_TRUE(exporter.WriteElementResults(db, result.Get(), 6, 2, &part))
+            << AllTexts(exporter);
+    });
+    Reader reader(mem.Get(), 0);
+    auto* block = reader.Find<XJFxPositionResultValuesBlock>(XJFX_BLOCK_POSITION_RESULT_VALUES, 6);
+    ASSERT_NE(block, nullptr);
+    const XJIntArray& indices = *block->GetElementIndices();
+    EXPECT_EQ(std::vector<int>(indices.GetData(), indices.GetData() + indices.GetNumItems()),
+              (std::vector<int>{0, 0, 2, 2, 2}));
+    const XJFloatArray& values = *block->GetScalarResults();
+    ASSERT_EQ(values.GetNumItems(), 5);
+    EXPECT_FLOAT_EQ(values[4], 22.0f);
+    EXPECT_EQ(block->GetDimension(), 1);
+    EXPECT_EQ(block->GetMapToBlockID(), 2);
+    EXPECT_TRUE(block->GetGlobalPositions());
+    EXPECT_TRUE(block->GetGlobalResults());
+
+    // One entry too many for the part's elements.
+    data->Add1DItem(new XJDataElementResult1D);
+    XJFxExport second;
+    WriteValues(second, [&](XJFxDatabase* db) {
+        EXPECT_FALSE(second.WriteElementResults(db, result.Get(), 6, 2, &part));
+        EXPECT_EQ(Code(second), 1007);
+        EXPECT_NE(AllTexts(second).find(
+                      "Mismatch between number of elements in the part and in the element result."),
+                  std::string::npos);
+    });
+}
+
+TEST(XJFxExport, FringesReadBackOnTheWrittenNodes)
+{
+    SurfaceScene scene;
+    scene.fs->GetFrameGenerator()->SetFringeResultID(XJResultID(0, -1));
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    exporter.GetSettings().RelativeValues = true;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+
+    XJDataXJFxInterface xjfx(nullptr);
+    ASSERT_TRUE(xjfx.Open(mem.Get(), -1, nullptr)) << AllTexts(xjfx);
+    XJDatabaseMetaData meta(nullptr);
+    ASSERT_TRUE(xjfx.GetMetaData(&meta, 0)) << AllTexts(xjfx);
+    XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
+    XJFEMGeometrySpec spec;
+    spec.m_iGeometryID = 1;
+    spec.m_iStateID = 4;
+    spec.m_iFEMModelID = 1;
+    ASSERT_TRUE(xjfx.GetGeometry(spec, geometry.Get(), nullptr)) << AllTexts(xjfx);
+    XJFEMResultSpec result;
+    result.m_iStateID = 4;
+    result.m_iResultID = 0;
+    result.m_iResultSectionID = -1;
+    result.SetGeometry(geometry.Get());
+    XJRef<XJDataScalarResult> read(new XJDataScalarResult);
+    ASSERT_TRUE(xjfx.GetScalar(result, read.Get(), nullptr)) << AllTexts(xjfx);
+    const XJDataPartScalarResult* part = read->GetPartResult(0);
+    ASSERT_NE(part, nullptr);
+    // Display nodes 1 to 4 are the ones the polygons use; relative to the
+    // legend's 10 to 15.
+    ASSERT_EQ(part->GetNumResults(), 4);
+    const float expected[4] = {0.2f, 0.4f, 0.6f, 0.8f};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(part->GetValue(i), expected[i]) << i;
+}
+
+TEST(XJFxExport, ElementValuesFollowTheWrittenPolygonsAndFans)
+{
+    SurfaceScene scene;
+    // A triangle, a hidden triangle, a pentagon and a quadrilateral of
+    // elements 0 to 3, with one value per element.
+    XJRef<XJPartIFS> ifs(new XJPartIFS);
+    ASSERT_TRUE(ifs->Allocate(4, 15, true, 0, false, false, false));
+    const int t[3] = {0, 1, 2}, h[3] = {1, 2, 3}, pent[5] = {0, 1, 2, 3, 4}, q[4] = {1, 2, 3, 4};
+    ifs->AddGrowPolygon(t, 3, 0);
+    ifs->AddGrowPolygon(h, 3, 1);
+    ifs->AddGrowPolygon(pent, 5, 2);
+    ifs->AddGrowPolygon(q, 4, 3);
+    ifs->ComputeNumNodesPerPolygon();
+    XJPart* part = scene.fs->GetFrame(0)->GetPart(0);
+    part->SetPartIFS(ifs.Get());
+    part->SetDataFEMPart(MakeFEMPart({XJET_Triangle, XJET_Triangle, XJET_Quad, XJET_Quad}));
+    part->GetPolygonFlags().SetSize(4, -1, true);
+    part->GetPolygonFlags().Fill(0);
+    part->GetPolygonFlags()[1] = part->GetHiddenPolygonMask();
+    ASSERT_NE(part->GetHiddenPolygonMask(), 0);
+    XJRef<XJDataPartScalarResult> values(new XJDataPartScalarResult);
+    values->SetMapping(XJ_RM_PER_ELEMENT);
+    const float v[4] = {100, 150, 200, 300};
+    values->AddValues(v, 4);
+    part->GetScalarResult()->SetDataPartResult(values.Get());
+    scene.manager.GetDatabases()[0]->GetMetaData()->m_apScalarInfo[0]->m_mappingType =
+        XJ_RM_PER_ELEMENT;
+    scene.fs->GetFrameGenerator()->SetFringeResultID(XJResultID(0, -1));
+
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+
+    Reader reader(mem.Get(), 0);
+    auto* results = reader.Find<XJFxResultBlock>(XJFX_BLOCK_RESULTS, 1);
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(results->GetResultType(), 0);
+    EXPECT_EQ(results->GetResultMapping(), XJ_RM_PER_ELEMENT);
+    ASSERT_NE(results->FindState(4), nullptr);
+    ASSERT_EQ(results->FindState(4)->BlockIDs.GetNumItems(), 1);
+    const int valuesID = results->FindState(4)->BlockIDs[0];
+    int mapTo = -1;
+    // Triangles first (the pentagon as three), then the quadrilateral.
+    EXPECT_EQ(Scalars(mem.Get(), valuesID, &mapTo),
+              (std::vector<float>{100, 200, 200, 200, 300}));
+    EXPECT_EQ(mapTo, 1);
+    auto* elements = reader.Find<XJFxElementBlock>(XJFX_BLOCK_ELEMENTS, 1);
+    ASSERT_NE(elements, nullptr);
+    int written = 0;
+    for (int g = 0; g < elements->GetNumElementGroups(); ++g)
+        written += elements->GetElementGroup(g)->NumElements;
+    EXPECT_EQ(written, 5);
+}
+
+TEST(XJFxExport, ScalarExportNeedsMetadataAndLegend)
+{
+    for (bool legend : {false, true})
+    {
+        SurfaceScene scene;
+        scene.fs->GetFrameGenerator()->SetFringeResultID(XJResultID(0, -1));
+        if (legend)
+            scene.manager.GetDatabases()[0]->GetMetaData()->m_apScalarInfo[0]->m_iID = 5;
+        else
+            scene.fs->GetColorLegendHandler()->DeleteLegend(0);
+        XJRef<XJZipMemFile> mem(new XJZipMemFile);
+        XJFxExport exporter;
+        ASSERT_TRUE(exporter.Create(mem.Get()));
+        EXPECT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), -1);
+        EXPECT_EQ(Code(exporter), 1007);
+        EXPECT_NE(AllTexts(exporter).find(legend ? "No meta data found for scalar result"
+                                                 : "No color legend found for scalar result"),
+                  std::string::npos)
+            << AllTexts(exporter);
+    }
+}
+
+TEST(XJFxExport, VisibleElementSetsBecomeSetBlocksAndReadBack)
+{
+    Scene scene({1}, 2, {4, 4, 2, 2, 2, 4}, 1);
+    XJDatabase* source = scene.manager.GetDatabases()[0];
+    auto makeSet = [&](int id, int type, const std::vector<std::pair<int, int>>& items) {
+        XJDataSet* set = new XJDataSet;
+        set->SetID(id);
+        set->SetType(type);
+        for (const auto& item : items)
+            set->Add(XJPartItem(-1, -1, 1, item.first, item.second, XJPartItem::kNoSubIndex));
+        ASSERT_GE(source->GetSetManager()->AddSet(set), 0);
+    };
+    makeSet(7, 4, {{1, 0}, {1, 5}, {1, 2}, {2, 1}});
+    makeSet(8, 1, {{1, 3}});
+    makeSet(9, 4, {{2, 4}});
+    XJIntArray visible;
+    visible.Add(7);
+    visible.Add(8);
+    ASSERT_TRUE(scene.fs->GetFrameGenerator()->SetVisibleSetIDs(visible));
+
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ElementModel(exporter);
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+
+    {
+        Reader reader(mem.Get(), 0);
+        // The node set and the hidden set stay out.
+        ASSERT_EQ(reader.database.GetNumBlocks(XJFX_BLOCK_SET), 1);
+        auto* block = dynamic_cast<XJFxSetBlock*>(reader.database.GetBlock(XJFX_BLOCK_SET, 0));
+        ASSERT_NE(block, nullptr);
+        ASSERT_TRUE(block->ReadBlock()) << AllTexts(*block);
+        EXPECT_EQ(block->GetSetID(), 7);
+        EXPECT_FALSE(block->GetItemsSpecifiedAsIDs());
+        EXPECT_EQ(block->GetTotalNumItems(), 4);
+        ASSERT_EQ(block->GetNumItemGroups(), 2);
+        const XJIntArray& first = block->GetItemGroup(0)->Items;
+        EXPECT_EQ(block->GetItemGroup(0)->BlockID, 1);
+        EXPECT_EQ(std::vector<int>(first.GetData(), first.GetData() + first.GetNumItems()),
+                  (std::vector<int>{0, 2, 5}));
+        EXPECT_EQ(block->GetItemGroup(1)->BlockID, 2);
+    }
+
+    XJDataXJFxInterface xjfx(nullptr);
+    ASSERT_TRUE(xjfx.Open(mem.Get(), -1, nullptr)) << AllTexts(xjfx);
+    XJDatabaseMetaData meta(nullptr);
+    ASSERT_TRUE(xjfx.GetMetaData(&meta, 0)) << AllTexts(xjfx);
+    XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
+    XJFEMGeometrySpec spec;
+    spec.m_iGeometryID = 1;
+    spec.m_iStateID = 1;
+    spec.m_iFEMModelID = 1;
+    ASSERT_TRUE(xjfx.GetGeometry(spec, geometry.Get(), nullptr)) << AllTexts(xjfx);
+    XJFEMSetSpec query;
+    query.m_iSetID = 7;
+    XJDataFEMGeometryPArray geometries;
+    geometries.Add(geometry.Get());
+    query.SetGeometries(geometries);
+    XJDataSet read;
+    ASSERT_TRUE(xjfx.GetSets(query, &read, nullptr)) << AllTexts(xjfx);
+    ASSERT_EQ(read.GetNumItems(), 4);
+    std::vector<std::pair<int, int>> items;
+    for (int i = 0; i < 4; ++i)
+        items.emplace_back(read.GetItem(i)->partID, read.GetItem(i)->itemIndex);
+    EXPECT_EQ(items, (std::vector<std::pair<int, int>>{{1, 0}, {1, 2}, {1, 5}, {2, 1}}));
+}
+
+TEST(XJFxExport, SetElementsOutsideThePartAreRefused)
+{
+    Scene scene({1}, 1, {4, 4}, 1);
+    XJDataSet* set = new XJDataSet;
+    set->SetID(3);
+    set->SetType(4);
+    set->Add(XJPartItem(-1, -1, 1, 1, 2, XJPartItem::kNoSubIndex));
+    scene.manager.GetDatabases()[0]->GetSetManager()->AddSet(set);
+    XJIntArray visible;
+    visible.Add(3);
+    ASSERT_TRUE(scene.fs->GetFrameGenerator()->SetVisibleSetIDs(visible));
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ElementModel(exporter);
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    EXPECT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), -1);
+    EXPECT_EQ(Code(exporter), 1214);
+    EXPECT_NE(AllTexts(exporter).find("references an element (Idx 2) in a part (ID 1)"),
+              std::string::npos)
+        << AllTexts(exporter);
+}
+
+namespace test_xjfx_export
+{
+// Transformation results of database 1: (name, result ID, state IDs, per
+// state the moved point (0,0,0) of its values blocks and their map-to ids).
+struct Moves
+{
+    std::string name;
+    int resultID = -1;
+    std::vector<int> states;
+    std::vector<XJVector> origins;
+    std::vector<int> mapTo;
+};
+
+std::vector<Moves> ReadMoves(XJZipMemFile* mem)
+{
+    std::vector<Moves> out;
+    Reader reader(mem, 0);
+    for (int b = 0; b < reader.database.GetNumBlocks(XJFX_BLOCK_TRANSFORMATION_RESULTS); ++b)
+    {
+        auto* block = dynamic_cast<XJFxTransformationResultsBlock*>(
+            reader.database.GetBlock(XJFX_BLOCK_TRANSFORMATION_RESULTS, b));
+        if (!block || !block->ReadBlock())
+            continue;
+        Moves m;
+        m.name = ~block->GetName();
+        m.resultID = block->GetResultID();
+        for (int s = 0; s < block->GetNumStates(); ++s)
+        {
+            m.states.push_back(block->GetState(s)->StateID);
+            for (int k = 0; k < block->GetState(s)->BlockIDs.GetNumItems(); ++k)
+            {
+                auto* values = reader.Find<XJFxTransformationResultValuesBlock>(
+                    XJFX_BLOCK_TRANSFORMATION_RESULT_VALUES, block->GetState(s)->BlockIDs[k]);
+                if (!values)
+                    continue;
+                XJVector origin(0, 0, 0);
+                origin.TransformPoint(*values->GetMatrix());
+                m.origins.push_back(origin);
+                m.mapTo.push_back(values->GetMapToBlockID());
+            }
+        }
+        out.push_back(m);
+    }
+    return out;
+}
+
+// Part 0 of every frame moved by (0, 0, 5) when its attributes allow it.
+void MovePartZero(Scene& scene, bool allowed)
+{
+    XJMatrix4 m;
+    m.SetIdentity();
+    m.Translate(XJVector(0, 0, 5));
+    scene.fs->GetPartAttributes(0)->m_draw.m_bTransformations = allowed;
+    for (int f = 0; f < scene.fs->GetNumFrames(); ++f)
+        EXPECT_TRUE(scene.fs->GetFrame(f)->GetPart(0)->SetTransformationMatrix(&m));
+}
+} // namespace test_xjfx_export
+
+TEST(XJFxExport, MovedPartsGiveOnePartTransformationResult)
+{
+    Scene scene({1, 2}, 2);
+    MovePartZero(scene, true);
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ElementModel(exporter);
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
+    // The same frames again into the reused database add nothing.
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 2) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+    const std::vector<Moves> moves = ReadMoves(mem.Get());
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].name, "Part transformation result");
+    EXPECT_EQ(moves[0].resultID, 1);
+    EXPECT_EQ(moves[0].states, (std::vector<int>{1, 2}));
+    ASSERT_EQ(moves[0].origins.size(), 2u);
+    EXPECT_FLOAT_EQ(moves[0].origins[1].z, 5.0f);
+    // Part 0's block; part 1 is not moved but still counted.
+    EXPECT_EQ(moves[0].mapTo, (std::vector<int>{1, 1}));
+
+    // Transformations switched off in the attributes: nothing written.
+    Scene still({1}, 2);
+    MovePartZero(still, false);
+    XJRef<XJZipMemFile> none(new XJZipMemFile);
+    XJFxExport second;
+    ElementModel(second);
+    ASSERT_TRUE(second.Create(none.Get()));
+    ASSERT_EQ(second.AddCase(&still.view, nullptr, 0, true), 1) << AllTexts(second);
+    ASSERT_TRUE(second.Close());
+    EXPECT_TRUE(ReadMoves(none.Get()).empty());
+}
+
+TEST(XJFxExport, OnlyTheFirstTransformationResultIsExported)
+{
+    Scene scene({3}, 1);
+    MovePartZero(scene, true);
+    XJDatabase* source = scene.manager.GetDatabases()[0];
+    for (int id : {4, 6})
+    {
+        XJDataTransformationInfo* info = new XJDataTransformationInfo;
+        info->m_iID = id;
+        info->m_sName = XJString::Format("Rotor %d", id);
+        source->GetMetaData()->m_apTransformationInfo.Add(info);
+    }
+    XJIntArray ids;
+    ids.Add(4);
+    ids.Add(6);
+    ASSERT_TRUE(scene.fs->GetFrameGenerator()->SetTransformationResultIDs(ids));
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ElementModel(exporter);
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+    const std::vector<Moves> moves = ReadMoves(mem.Get());
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].name, "Rotor 4");
+    EXPECT_EQ(moves[0].resultID, 4);
+    EXPECT_EQ(moves[0].states, (std::vector<int>{3}));
+
+    // Without its metadata the export stops.
+    source->GetMetaData()->m_apTransformationInfo.FindByID(4)->m_iID = 40;
+    XJRef<XJZipMemFile> other(new XJZipMemFile);
+    XJFxExport second;
+    ElementModel(second);
+    ASSERT_TRUE(second.Create(other.Get()));
+    EXPECT_EQ(second.AddCase(&scene.view, nullptr, 0, true), -1);
+    EXPECT_NE(AllTexts(second).find("No meta data found for transformation result"),
+              std::string::npos);
+}
+
+TEST(XJFxExport, FirstOrderMappingFollowsTheShownFaces)
+{
+    // A quadrilateral showing its face 0, a 3-node beam and a quadrilateral
+    // showing nothing.
+    XJPart part(XJPart::kFEMPart);
+    part.SetDataFEMPart(MakeFEMPart({XJET_Quad, XJET_Beam3, XJET_Quad}));
+    XJRef<XJPartIFS> ifs(new XJPartIFS);
+    ASSERT_TRUE(ifs->Allocate(2, 6, true, 0, true, false, false));
+    const int quad[4] = {0, 1, 2, 3}, beam[2] = {4, 6};
+    ifs->AddGrowPolygon(quad, 4, 0);
+    ifs->AddGrowPolygon(beam, 2, 1);
+    ifs->ComputeNumNodesPerPolygon();
+    ASSERT_NE(ifs->GetFaceNumbers(), nullptr);
+    ifs->GetFaceNumbers()[0] = 0;
+    part.SetPartIFS(ifs.Get());
+    ASSERT_GT(XJElementTypeNumFaces(XJET_Quad), 0);
+
+    XJFxExport exporter;
+    auto mapped = [&](int mapping, bool sorted) {
+        XJIntArray list;
+        EXPECT_TRUE(exporter.GetFirstOrderResultMapping(&part, mapping, &list))
+            << AllTexts(exporter);
+        std::vector<int> out(list.GetData(), list.GetData() + list.GetNumItems());
+        if (sorted)
+            std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(mapped(XJ_RM_PER_NODE, false), (std::vector<int>{0, 1, 2, 3, 4, 6}));
+    EXPECT_EQ(mapped(XJ_RM_PER_ELEMENT, false), (std::vector<int>{0, 1}));
+    EXPECT_EQ(mapped(XJ_RM_PER_ELEMENT_NODE, true), (std::vector<int>{0, 1, 2, 3, 4, 6}));
+    EXPECT_TRUE(mapped(XJ_RM_PER_ELEMENT_FACE, false).empty());
+
+    // A part without elements has nothing to map, and says so.
+    XJPart bare(XJPart::kFEMPart);
+    XJIntArray list;
+    EXPECT_FALSE(exporter.GetFirstOrderResultMapping(&bare, XJ_RM_PER_NODE, &list));
+    EXPECT_EQ(Code(exporter), 1007);
+}
+
+TEST(XJFxExport, StoredPropertiesMatchRelativeValuesAndMovedParts)
+{
+    SurfaceScene scene;
+    // Part 0 moved by its own matrix, with transformations on.
+    XJMatrix4 m;
+    m.SetIdentity();
+    m.Translate(XJVector(1, 0, 0));
+    scene.fs->GetPartAttributes(0)->m_draw.m_bTransformations = true;
+    ASSERT_TRUE(scene.fs->GetFrame(0)->GetPart(0)->SetTransformationMatrix(&m));
+    XJFxExport exporter;
+    exporter.GetSettings().RelativeValues = true;
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+
+    XJPropertyGroupAPI group;
+    XJPropertyGroupAPI* generator = AddSub(group, 114, 1);
+    XJPropertyGroupAPI* scalar = AddSub(group, 108, 2);
+    ASSERT_TRUE(scalar->SetBool(XJ_PB_SA_AUTO_FULL_RANGE, 1, false));
+    XJPropertyGroupAPI* legend = AddSub(group, 110, 3);
+    legend->SetTargetID(1, 0);
+    ASSERT_TRUE(legend->SetFloat(XJ_PF_CL_RANGE_MIN, 10.0f, false));
+    ASSERT_TRUE(legend->SetFloat(XJ_PF_CL_RANGE_MAX, 15.0f, false));
+    // A level of result 0 against the frame set's legend over 10 to 15.
+    XJPropertyGroupAPI* level = AddSub(group, 111, 4);
+    level->SetTargetID(1, 0);
+    level->SetTargetID(2, 0);
+    level->SetTargetID(3, -1);
+    ASSERT_TRUE(level->SetFloat(XJ_PF_LL_RANGE_MIN, 11.0f, false));
+    ASSERT_TRUE(level->SetFloat(XJ_PF_LL_RANGE_MAX, 13.0f, false));
+    // Another legend type keeps its range.
+    XJPropertyGroupAPI* other = AddSub(group, 110, 5);
+    other->SetTargetID(1, 1);
+    ASSERT_TRUE(other->SetFloat(XJ_PF_CL_RANGE_MAX, 15.0f, false));
+
+    TiXmlElement root("Case");
+    ASSERT_TRUE(exporter.ModifyProperiesForExport(&group, nullptr, scene.fs, &root, "Case001", -1))
+        << AllTexts(exporter);
+    EXPECT_EQ(generator->GetInt(XJ_PI_FG_TRANSFORMATION_RESULT_IDS, -1), 1);
+    EXPECT_EQ(scalar->GetBool(XJ_PB_SA_AUTO_FULL_RANGE, 1), 0);
+    EXPECT_FLOAT_EQ(legend->GetFloat(XJ_PF_CL_RANGE_MIN, -1), 0.0f);
+    EXPECT_FLOAT_EQ(legend->GetFloat(XJ_PF_CL_RANGE_MAX, -1), 1.0f);
+    EXPECT_FLOAT_EQ(level->GetFloat(XJ_PF_LL_RANGE_MIN, -1), 0.2f);
+    EXPECT_FLOAT_EQ(level->GetFloat(XJ_PF_LL_RANGE_MAX, -1), 0.6f);
+    EXPECT_FLOAT_EQ(level->GetFloat(XJ_PF_LL_SIZE, -1), 0.4f);
+    EXPECT_FLOAT_EQ(other->GetFloat(XJ_PF_CL_RANGE_MAX, -1), 15.0f);
+    EXPECT_TRUE(exporter.Close());
+}
+
+TEST(XJFxExport, AnnotationAnchorsNameTheWrittenNodes)
+{
+    SurfaceScene scene;
+    XJPart* part = scene.fs->GetFrame(0)->GetPart(0);
+    part->SetDataFEMPart(MakeFEMPart({XJET_Quad}));
+    XJFxExport exporter;
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+
+    XJPropertyGroupAPI group;
+    // A note on display node 3 and a distance from node 2 of element 0
+    // (display node 2) to display node 5, which no polygon uses.
+    XJPropertyGroupAPI* note = AddSub(group, 123, 1);
+    note->SetTargetID(2, 1);
+    ASSERT_TRUE(note->SetInt(XJ_PI_AN_NOTE_ANC_TYPE, 1, false));
+    ASSERT_TRUE(note->SetPartItem(XJ_PA_AN_NOTE_ANC_PART_ITEM, XJPartItem(1, 4, 1, 9, 3), false));
+    XJPropertyGroupAPI* distance = AddSub(group, 123, 2);
+    distance->SetTargetID(2, 2);
+    ASSERT_TRUE(distance->SetInt(XJ_PI_AN_DIST_ANCSTART_TYPE, 5, false));
+    ASSERT_TRUE(distance->SetPartItem(XJ_PA_AN_DIST_ANCSTART_PART_ITEM,
+                                      XJPartItem(1, 4, 1, 9, 0, 2), false));
+    ASSERT_TRUE(distance->SetInt(XJ_PI_AN_DIST_ANCEND_TYPE, 1, false));
+    ASSERT_TRUE(distance->SetPartItem(XJ_PA_AN_DIST_ANCEND_PART_ITEM,
+                                      XJPartItem(1, 4, 1, 9, 5), false));
+
+    TiXmlElement root("Case");
+    ASSERT_TRUE(exporter.ModifyProperiesForExport(&group, nullptr, scene.fs, &root, "Case001", -1))
+        << AllTexts(exporter);
+    // The polygons use display nodes 1 to 4, written as nodes 0 to 3.
+    const XJPartItem noted = note->FindValue(XJ_PA_AN_NOTE_ANC_PART_ITEM)->GetPartItem();
+    EXPECT_EQ(noted.itemIndex, 2);
+    EXPECT_EQ(noted.modelID, 1);
+    const XJPartItem start = distance->FindValue(XJ_PA_AN_DIST_ANCSTART_PART_ITEM)->GetPartItem();
+    EXPECT_EQ(distance->GetInt(XJ_PI_AN_DIST_ANCSTART_TYPE, -1), 1);
+    EXPECT_EQ(start.itemIndex, 1);
+    const XJPartItem end = distance->FindValue(XJ_PA_AN_DIST_ANCEND_PART_ITEM)->GetPartItem();
+    EXPECT_EQ(end.itemIndex, -1);
+    EXPECT_TRUE(exporter.Close());
+}
+
+TEST(XJFxExport, FaceNodeResultsOnPolygonsAreRefused)
+{
+    SurfaceScene scene;
+    XJPart* part = scene.fs->GetFrame(0)->GetPart(0);
+    part->GetScalarResult()->GetDataPartResult()->SetMapping(XJ_RM_PER_ELEMENT_FACE_NODE);
+    scene.manager.GetDatabases()[0]->GetMetaData()->m_apScalarInfo[0]->m_mappingType =
+        XJ_RM_PER_ELEMENT_FACE_NODE;
+    scene.fs->GetPartAttributes(0)->m_fringes.m_iFringesType = 0;
+    scene.fs->GetFrameGenerator()->SetFringeResultID(XJResultID(0, -1));
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    exporter.GetSettings().DetectOutlineOnly = false;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    EXPECT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), -1);
+    EXPECT_EQ(Code(exporter), 2002);
+    EXPECT_NE(AllTexts(exporter).find(
+                  "Export of element surface or element surface node results are not supported"),
+              std::string::npos)
+        << AllTexts(exporter);
+}
+
+TEST(XJFxExport, EachCaseOfAReusedDatabaseKeepsItsVisibility)
+{
+    Scene scene({1}, 1, {4, 4, 2}, 1);
+    scene.femParts[0]->SetID(1);
+    XJRef<XJDataPartVisibilityResult> flags(new XJDataPartVisibilityResult);
+    XJUbyteArray* shown = new XJUbyteArray;
+    for (unsigned char f : {1, 1, 1})
+        shown->Add(f);
+    flags->SetVisibilityArray(shown);
+    XJDataFEMModel* model = scene.fs->GetFrame(0)->GetDataState()->GetFEMModel(0);
+    ASSERT_GE(model->GetGeometry()->AddPart(scene.femParts[0].Get()), 0);
+    XJDataVisibilityResult* visibility = new XJDataVisibilityResult;
+    visibility->SetID(0);
+    ASSERT_TRUE(visibility->SetNumParts(1));
+    ASSERT_TRUE(visibility->SetPartResult(0, flags.Get()));
+    ASSERT_GE(model->AddVisibilityResult(visibility), 0);
+    XJDataResultInfo* info = new XJDataResultInfo;
+    info->m_iID = 0;
+    info->m_sName = "Failed";
+    info->m_resultType = 3;
+    info->m_mappingType = XJ_RM_PER_ELEMENT;
+    scene.manager.GetDatabases()[0]->GetMetaData()->m_apVisibilityResultInfo.Add(info);
+    scene.fs->GetFrameGenerator()->SetVisibilityResultID(0);
+
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ElementModel(exporter);
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
+    (*shown)[1] = 0;
+    (*shown)[2] = 0;
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 2) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+
+    Reader reader(mem.Get(), 0);
+    std::vector<std::vector<float>> byID(3);
+    for (int b = 0; b < reader.database.GetNumBlocks(XJFX_BLOCK_RESULTS); ++b)
+    {
+        auto* block = dynamic_cast<XJFxResultBlock*>(reader.database.GetBlock(XJFX_BLOCK_RESULTS, b));
+        ASSERT_NE(block, nullptr);
+        ASSERT_TRUE(block->ReadBlock());
+        const int id = block->GetResultID().resultID;
+        ASSERT_EQ(block->GetResultType(), 3);
+        ASSERT_TRUE(id == 1 || id == 2) << id;
+        ASSERT_NE(block->FindState(1), nullptr);
+        byID[size_t(id)] = Scalars(mem.Get(), block->FindState(1)->BlockIDs[0]);
+    }
+    EXPECT_EQ(byID[1], (std::vector<float>{1, 1, 1}));
+    EXPECT_EQ(byID[2], (std::vector<float>{1, 0, 0}));
+    // Each case's properties name its own visibility.
+    for (int c = 1; c <= 2; ++c)
+    {
+        XJPropertyGroupAPI stored;
+        ASSERT_TRUE(reader.access.ReadDataProperties(XJString::Format("Case%.3d\\Properties.xml", c),
+                                                     &stored));
+        int named = -1;
+        for (int i = 0; i < stored.GetNumSubGroups(); ++i)
+        {
+            auto* sub = dynamic_cast<XJPropertyGroupAPI*>(stored.GetSubGroup(i));
+            if (sub && sub->GetGroupType() == 114)
+                named = sub->GetInt(XJ_PI_FG_VISIBILITY_RESULT_ID, -1);
+        }
+        EXPECT_EQ(named, c) << c;
+    }
+}
+
+TEST(XJFxExport, EachCaseOfAReusedDatabaseKeepsItsPartMatrices)
+{
+    Scene scene({1}, 1);
+    MovePartZero(scene, true);
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ElementModel(exporter);
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
+    XJMatrix4 m;
+    m.SetIdentity();
+    m.Translate(XJVector(0, 0, 7));
+    ASSERT_TRUE(scene.fs->GetFrame(0)->GetPart(0)->SetTransformationMatrix(&m));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 2) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+
+    std::vector<Moves> moves = ReadMoves(mem.Get());
+    ASSERT_EQ(moves.size(), 2u);
+    std::sort(moves.begin(), moves.end(),
+              [](const Moves& a, const Moves& b) { return a.resultID < b.resultID; });
+    EXPECT_EQ(moves[0].resultID, 1);
+    EXPECT_EQ(moves[1].resultID, 2);
+    ASSERT_EQ(moves[0].origins.size(), 1u);
+    ASSERT_EQ(moves[1].origins.size(), 1u);
+    EXPECT_FLOAT_EQ(moves[0].origins[0].z, 5.0f);
+    EXPECT_FLOAT_EQ(moves[1].origins[0].z, 7.0f);
+    Reader reader(mem.Get(), 0);
+    for (int c = 1; c <= 2; ++c)
+    {
+        XJPropertyGroupAPI stored;
+        ASSERT_TRUE(reader.access.ReadDataProperties(XJString::Format("Case%.3d\\Properties.xml", c),
+                                                     &stored));
+        int named = -1;
+        for (int i = 0; i < stored.GetNumSubGroups(); ++i)
+        {
+            auto* sub = dynamic_cast<XJPropertyGroupAPI*>(stored.GetSubGroup(i));
+            if (sub && sub->GetGroupType() == 114)
+                named = sub->GetInt(XJ_PI_FG_TRANSFORMATION_RESULT_IDS, -1);
+        }
+        EXPECT_EQ(named, c) << c;
+    }
 }

@@ -11,6 +11,8 @@
 #include "XJODataModelResults.h"
 #include "XJODataPartResults.h"
 #include "XJODataQuery.h"
+#include "XJODataSets.h"
+#include "XJODatabase.h"
 #include "XJODataValues.h"
 #include "XJODisplayGeometry.h"
 #include "XJOElementTypes.h"
@@ -1172,4 +1174,91 @@ TEST(XJDataXJFxInterface, PartsSharingAWholeNodeBlock)
         EXPECT_EQ(4, o.geometry->GetPart(1)->GetNodes()->GetNumNodes());
         EXPECT_FLOAT_EQ(3.0f, o.geometry->GetPart(1)->GetNodes()->GetCoordinates()[3].x);
     }
+}
+
+namespace test_xjfx_interface
+{
+// A Set block over the standard database's element block 1 (elements
+// with IDs 50 and 51).
+void SetBlock(XJFxDatabase* db, int blockID, int setID, bool ids, const std::vector<int>& values,
+              int declaredTotal = -1)
+{
+    XJFxSetBlock set(db, blockID);
+    set.SetSetID(setID);
+    set.SetName(XJString::Format("Set %d", setID));
+    set.SetItemsSpecifiedAsIDs(ids);
+    EXPECT_TRUE(set.AddItems(values.data(), int(values.size()), 1));
+    if (declaredTotal >= 0)
+        set.SetTotalNumItems(declaredTotal);
+    EXPECT_TRUE(set.WriteBlock()) << Text(set);
+}
+} // namespace test_xjfx_interface
+
+TEST(XJDataXJFxInterface, ElementSetsByIndexAndByID)
+{
+    Builder b;
+    Standard(b, false);
+    XJFxDatabase* db = b.databases.front();
+    SetBlock(db, 1, 3, false, {1, 0});
+    SetBlock(db, 2, 4, true, {51});
+    SetBlock(db, 3, 5, true, {99});
+    SetBlock(db, 4, 6, false, {0, 1, 0}, 2147483647);
+    SetBlock(db, 5, 7, false, {0, 5});
+    Opened o(b.Finish());
+    ASSERT_TRUE(o.LoadGeometry(1)) << AllTexts(o.xjfx);
+    XJFEMSetSpec spec;
+    XJDataFEMGeometryPArray geometries;
+    geometries.Add(o.geometry.Get());
+    spec.SetGeometries(geometries);
+    const int partID = o.geometry->GetPart(0)->GetID();
+
+    auto items = [&](int setID) {
+        std::vector<int> out;
+        spec.m_iSetID = setID;
+        XJDataSet set;
+        EXPECT_TRUE(o.xjfx.GetSets(spec, &set, nullptr)) << AllTexts(o.xjfx);
+        EXPECT_EQ(set.GetID(), setID);
+        for (int i = 0; i < set.GetNumItems(); ++i)
+        {
+            EXPECT_EQ(set.GetItem(i)->partID, partID);
+            EXPECT_EQ(set.GetItem(i)->geometryID, 1);
+            out.push_back(set.GetItem(i)->itemIndex);
+        }
+        return out;
+    };
+    EXPECT_EQ(items(3), (std::vector<int>{0, 1}));
+    EXPECT_EQ(items(4), (std::vector<int>{1}));
+
+    struct Bad
+    {
+        int setID;
+        int code;
+        std::string text;
+    } bad[] = {
+        {5, 1214, "Set block (block ID 3) references an element (ID/Idx 99) in a part (ID " +
+                      std::to_string(partID) + ") that does not exist."},
+        {6, 1252, "Set block (block ID 4) declares 2147483647 items but holds 3 (DB ID 1)"},
+        {7, 1214, "Set block (block ID 5) references an element (ID/Idx 5) in a part (ID " +
+                      std::to_string(partID) + ") that does not exist."},
+        {8, 1210, "DB ID 1"},
+    };
+    for (const Bad& c : bad)
+    {
+        o.xjfx.ClearError();
+        spec.m_iSetID = c.setID;
+        XJDataSet set;
+        EXPECT_FALSE(o.xjfx.GetSets(spec, &set, nullptr)) << c.setID;
+        EXPECT_EQ(Code(o.xjfx), c.code) << c.setID;
+        EXPECT_EQ(Text(o.xjfx), c.text) << c.setID;
+        if (c.code == 1252)
+            EXPECT_EQ(set.GetNumItems(), 0);
+    }
+
+    // Without geometries the element block's part cannot be found.
+    o.xjfx.ClearError();
+    XJFEMSetSpec none;
+    none.m_iSetID = 3;
+    XJDataSet set;
+    EXPECT_FALSE(o.xjfx.GetSets(none, &set, nullptr));
+    EXPECT_EQ(Text(o.xjfx), "Cannot find FEM geometry from element block (block ID 1) (DB ID 1)");
 }

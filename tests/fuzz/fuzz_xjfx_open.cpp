@@ -1,13 +1,16 @@
 // Opens the input as an XJFx archive in memory through the XJFx data
 // interface, reads its metadata, builds the first state's geometry and
 // loads every result the metadata lists on it, then queries the first
-// result at one node: the path a user's archive takes when it is opened.
+// result at one node and reads its element sets: the path a user's archive
+// takes when it is opened.
 #include "XJODataElementResults.h"
 #include "XJODataFEMGeometry.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
 #include "XJODataModelResults.h"
 #include "XJODataQuery.h"
+#include "XJODataSets.h"
+#include "XJODatabase.h"
 #include "XJODataValues.h"
 #include "XJONumericArrays.h"
 #include "XJORef.h"
@@ -99,6 +102,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         moves.SetGeometry(geometry.Get());
         XJRef<XJDataTransformations> result(new XJDataTransformations);
         xjfx.GetTransformations(moves, result.Get(), nullptr);
+        xjfx.ClearError();
+    }
+    // The element sets, as items of the loaded geometry's parts.
+    for (int i = 0; i < meta.m_apSetInfo.GetNumItems() && i < 4; ++i)
+    {
+        XJFEMSetSpec sets;
+        sets.m_iSetID = meta.m_apSetInfo[i]->GetID();
+        XJDataFEMGeometryPArray geometries;
+        geometries.Add(geometry.Get());
+        sets.SetGeometries(geometries);
+        XJDataSet set;
+        xjfx.GetSets(sets, &set, nullptr);
         xjfx.ClearError();
     }
     if (meta.m_apScalarInfo.GetNumItems() > 0)
