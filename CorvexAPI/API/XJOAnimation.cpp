@@ -206,6 +206,16 @@ bool XJAnimationControl::SetNumAnimationFrames(int n)
     return UpdateFlipbookAnimation(false, true);
 }
 
+void XJAnimationControl::ClearAnimationFrames()
+{
+    m_frames.SetSize(0);
+    m_iCurrent = 0;
+    m_iCurrentParticleStep = 0;
+    m_iPassCount = 0;
+    UpdateTotalDuration();
+    UpdateFlipbookAnimation(false, true);
+}
+
 int XJAnimationControl::AddAnimationFrame(const XJAnimationFrame& frame)
 {
     const int n = m_frames.GetNumItems();

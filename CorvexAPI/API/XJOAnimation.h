@@ -129,6 +129,8 @@ class XJAnimationControl : public XJObject, public XJErrorBase
     XJAnimationFrame* GetCurrentAnimationFrame();
     int GetCurrentAnimationFrameIndex() const { return m_iCurrent; }
     bool SetNumAnimationFrames(int n);
+    // Empties the list; the position goes back to 0.
+    void ClearAnimationFrames();
     // The new index, -1 when the list cannot grow.
     int AddAnimationFrame(const XJAnimationFrame& frame);
     // One animation frame per frame of every frame set of the view, frame
