@@ -59,7 +59,7 @@ bool CanFlipbook(XJView* view)
 {
     XJDrawContext* dc = view ? view->GetDrawContext() : nullptr;
     XJRenderContext* rc = dc ? dc->GetRenderContext() : nullptr;
-    return rc && dc->GetFlipbookAnimation() && !dc->GetSideBySideStereo() &&
+    return rc && dc->GetFlipbookAnimation() &&
            XJFlipbookAnimation::IsSupported(rc);
 }
 

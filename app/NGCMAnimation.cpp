@@ -456,7 +456,8 @@ unsigned int NGCMAnimation::Flipbook(int mode)
     XJDrawContext* dc = view->GetDrawContext();
     XJFlipbookAnimation* flipbook = dc ? dc->GetFlipbookAnimation() : nullptr;
     XJRenderContext* rc = dc ? dc->GetRenderContext() : nullptr;
-    if (!flipbook || !rc || dc->GetSideBySideStereo() || !XJFlipbookAnimation::IsSupported(rc))
+    // The support check refuses stereo contexts too.
+    if (!flipbook || !rc || !XJFlipbookAnimation::IsSupported(rc))
         return ReportError("Active view doesn't support flipbook animation");
     const bool on = mode == kToggle ? !flipbook->IsActive() : mode != 0;
     if (!on)

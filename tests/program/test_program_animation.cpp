@@ -13,6 +13,8 @@
 #include "NGViewManager.h"
 
 #include "XJOAnimation.h"
+#include "XJODrawContext.h"
+#include "XJORenderTexture.h"
 #include "XJOString.h"
 #include "XJOView.h"
 #include "XJOViewManager.h"
@@ -130,6 +132,27 @@ TEST_F(ProgramAnimation, TwoViewsRunInStepAndASecondStopRewinds)
     EXPECT_EQ(b->GetCurrentImage(), 0);
     EXPECT_EQ(left->GetCurrentFrameRef()->frameIndex, 0);
     EXPECT_EQ(right->GetCurrentFrameRef()->frameIndex, 0);
+}
+
+TEST_F(ProgramAnimation, FlipbookTogglesOnAndOffInAShownView)
+{
+    ASSERT_TRUE(app_test_env::App()->OpenFile(
+        XJString(corvex_test::ExamplePath("plate.xjf").c_str()), 0));
+    NGView* view = NGGetAppViewManager()->GetViewByID(1);
+    ASSERT_NE(view, nullptr);
+    m_window->resize(500, 400);
+    m_window->show();
+    ASSERT_TRUE(WaitUntil([&] { return view->IsWidgetVisible() && view->IsDrawn(); }));
+    XJFlipbookAnimation* flipbook = view->GetDrawContext()->GetFlipbookAnimation();
+    ASSERT_NE(flipbook, nullptr);
+    ASSERT_FALSE(flipbook->IsActive());
+    ASSERT_EQ(Run("animation flipbook *"), 256u);
+    EXPECT_TRUE(flipbook->IsActive());
+    EXPECT_EQ(Run("animation flipbook *"), 256u);
+    EXPECT_FALSE(flipbook->IsActive());
+    // Off when already off still succeeds.
+    EXPECT_EQ(Run("animation flipbook off"), 256u);
+    EXPECT_FALSE(flipbook->IsActive());
 }
 
 } // namespace test_program_animation
