@@ -20,6 +20,7 @@
 #include "XJOView.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QSpinBox>
 
 #include <memory>
@@ -177,6 +178,29 @@ TEST_F(AnimCaseMenus, ClearAnimationLeavesAFrameTheViewCanShow)
     EXPECT_EQ(view->GetFrameSet(0)->GetNumFrames(), 1);
     menus->RefreshAll();
     EXPECT_FALSE(Action("m_pActionAnimClearAnimation")->isEnabled());
+}
+
+TEST_F(AnimCaseMenus, FreezeNodeEntriesFollowTheSelection)
+{
+    QMenu menu;
+    EXPECT_FALSE(menus->AddFreezeNodeItems(&menu)); // no case
+    EXPECT_TRUE(menu.actions().isEmpty());
+    ASSERT_NE(OpenPlate(), nullptr);
+    EXPECT_FALSE(menus->AddFreezeNodeItems(nullptr));
+    // Nothing selected, nothing frozen: nothing to offer.
+    EXPECT_TRUE(menus->AddFreezeNodeItems(&menu));
+    EXPECT_TRUE(menu.actions().isEmpty());
+    menus->RefreshAll();
+    EXPECT_FALSE(Action("m_pActionFreezeNode")->isEnabled());
+
+    ASSERT_EQ(Run("selection nodeindex 36"), 256u);
+    EXPECT_TRUE(menus->AddFreezeNodeItems(&menu));
+    ASSERT_EQ(menu.actions().size(), 2);
+    EXPECT_TRUE(menu.actions()[0]->isSeparator());
+    EXPECT_EQ(menu.actions()[1]->text(), QStringLiteral("Freeze selected node"));
+    menus->RefreshAll();
+    EXPECT_TRUE(Action("m_pActionFreezeNode")->isEnabled());
+    EXPECT_FALSE(Action("m_pActionFreezeNode")->isChecked());
 }
 
 } // namespace test_anim_case_menus
