@@ -13,6 +13,9 @@
 #include "XJOView.h"
 #include "XJOViewManager.h"
 
+#include <climits>
+#include <cstdint>
+
 namespace
 {
 const float kNoTime = 3.4028235e38f;
@@ -201,7 +204,8 @@ XJAnimationFrame* XJAnimationControl::GetCurrentAnimationFrame()
 
 bool XJAnimationControl::SetNumAnimationFrames(int n)
 {
-    if (n < 0 || !m_frames.SetSize(n))
+    // A count read from a file is not trusted with an allocation of any size.
+    if (n < 0 || n > kMaxAnimationFrames || !m_frames.SetSize(n))
         return false;
     return UpdateFlipbookAnimation(false, true);
 }
@@ -297,24 +301,27 @@ int XJAnimationControl::ImagesOf(int frame) const
     return steps > 1 ? steps : 1;
 }
 
+// Step counts come from files too: sums are taken wide and capped, so that
+// no count of images wraps around.
 int XJAnimationControl::GetNumImages() const
 {
     if (!m_bParticleAnimation)
         return m_frames.GetNumItems();
-    int images = 0;
+    int64_t images = 0;
     for (int i = 0; i < m_frames.GetNumItems(); ++i)
         images += ImagesOf(i);
-    return images;
+    return images > INT_MAX ? INT_MAX : int(images);
 }
 
 int XJAnimationControl::GetCurrentImageIndex() const
 {
     if (!m_bParticleAnimation)
         return m_iCurrent;
-    int images = 0;
+    int64_t images = 0;
     for (int i = 0; i < m_iCurrent && i < m_frames.GetNumItems(); ++i)
         images += ImagesOf(i);
-    return images + m_iCurrentParticleStep;
+    images += m_iCurrentParticleStep;
+    return images > INT_MAX ? INT_MAX : int(images);
 }
 
 bool XJAnimationControl::SetCurrentAnimationFrame(int index)
@@ -340,17 +347,17 @@ bool XJAnimationControl::SetCurrentImage(int image)
         return SetCurrentAnimationFrame(image);
     if (image < 0)
         return false;
-    int before = 0;
+    int64_t before = 0;
     for (int j = 0; j < m_frames.GetNumItems(); ++j)
     {
-        const int images = ImagesOf(j);
+        const int64_t images = ImagesOf(j);
         if (image >= before + images)
         {
             before += images;
             continue;
         }
         SetCurrentAnimationFrame(j);
-        m_iCurrentParticleStep = image - before;
+        m_iCurrentParticleStep = int(image - before);
         float minTime, maxTime;
         if (!GetParticleTimeRange(j, &minTime, &maxTime))
             return false;

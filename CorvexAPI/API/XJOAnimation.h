@@ -63,6 +63,11 @@ class XJAnimationControl : public XJObject, public XJErrorBase
     };
     enum
     {
+        // More animation frames than any view can hold frames.
+        kMaxAnimationFrames = 1 << 20
+    };
+    enum
+    {
         kGroupType = 103,
         kNumAnimationFramesID = 3001,
         kRunningID = 3002,

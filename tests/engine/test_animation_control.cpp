@@ -333,4 +333,29 @@ TEST(AnimationControl, GroupsRoundTripThroughTheView)
     EXPECT_EQ(copy.GetAnimationFrame(2).GetNumParticleSteps(), 12);
 }
 
+TEST(AnimationControl, CountsFromFilesAreBounded)
+{
+    std::unique_ptr<XJView> view = ViewOf(3);
+    XJAnimationControl* c = view->GetAnimationControl();
+    XJPropertyGroupAPI all;
+    XJPropertyGroupAPI* own = all.AddCreateGroup(1, XJAnimationControl::kGroupType);
+    ASSERT_NE(own, nullptr);
+    own->SetInt(XJAnimationControl::kNumAnimationFramesID, 2147483647, false);
+    EXPECT_TRUE(c->ApplyAllPropertyGroups(all));
+    EXPECT_EQ(c->GetNumAnimationFrames(), 3); // refused, not attempted
+
+    // Particle steps near the int limit in every frame: the image count
+    // stops at the largest int instead of wrapping.
+    c->SetParticleAnimation(true);
+    for (int i = 0; i < 3; ++i)
+        c->GetAnimationFrame(i).SetNumParticleSteps(2147483000);
+    EXPECT_EQ(c->GetNumImages(), 2147483647);
+    ASSERT_TRUE(c->SetCurrentAnimationFrame(2));
+    EXPECT_EQ(c->GetCurrentImageIndex(), 2147483647);
+    c->GetAnimationFrame(0).SetNumParticleSteps(-5); // counts as one image
+    EXPECT_FALSE(c->SetCurrentImage(-1));
+    c->SetCurrentImage(0); // false: the frame has no traces to time, but it is taken
+    EXPECT_EQ(c->GetCurrentAnimationFrameIndex(), 0);
+}
+
 } // namespace test_animation_control
