@@ -180,6 +180,23 @@ TEST_F(AnimCaseMenus, ClearAnimationLeavesAFrameTheViewCanShow)
     EXPECT_FALSE(Action("m_pActionAnimClearAnimation")->isEnabled());
 }
 
+TEST_F(AnimCaseMenus, ClearAnimationWithNothingShownKeepsTheStates)
+{
+    ASSERT_NE(OpenPlate(), nullptr);
+    ASSERT_EQ(Run("animation setup 1, -1"), 256u);
+    XJView* view = NGGetActiveView();
+    const int frames = view->GetFrameSet(0)->GetNumFrames();
+    ASSERT_GE(frames, 3);
+    XJFrameRef none = *view->GetCurrentFrameRef();
+    none.frameIndex = -1;
+    view->SetCurrentFrameRef(none);
+    Action("m_pActionAnimClearAnimation")->trigger();
+    EXPECT_EQ(Control()->GetNumAnimationFrames(), 0);
+    // No state -1 was generated: the frames are those of the animation.
+    EXPECT_EQ(view->GetFrameSet(0)->GetNumFrames(), frames);
+    EXPECT_EQ(view->GetCurrentFrameRef()->frameIndex, -1);
+}
+
 TEST_F(AnimCaseMenus, FreezeNodeEntriesFollowTheSelection)
 {
     QMenu menu;

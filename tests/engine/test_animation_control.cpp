@@ -10,6 +10,7 @@
 #include "XJOPropertyGroupAPI.h"
 #include "XJOGeometryMath.h"
 #include "XJOView.h"
+#include "XJOViewManager.h"
 
 #include <gtest/gtest.h>
 
@@ -356,6 +357,30 @@ TEST(AnimationControl, CountsFromFilesAreBounded)
     EXPECT_FALSE(c->SetCurrentImage(-1));
     c->SetCurrentImage(0); // false: the frame has no traces to time, but it is taken
     EXPECT_EQ(c->GetCurrentAnimationFrameIndex(), 0);
+}
+
+TEST(AnimationControl, TheViewManagersTimerStepsOnlyWhenTheDelayHasPassed)
+{
+    XJViewManager manager(nullptr);
+    for (int id : {0, 1})
+    {
+        ASSERT_GE(manager.AddView(new XJView(id)), 0);
+        manager.GetView(id)->AddFrameSet(FramesOf(3, 10 + id));
+        manager.GetView(id)->GetAnimationControl()->SetupAllFrames();
+    }
+    XJAnimationControl* c = manager.GetView(0)->GetAnimationControl();
+    c->SetFramesPerSecond(0.0f, true); // a delay of 1000 s
+    ASSERT_TRUE(c->SetAnimationRunning(true));
+    EXPECT_TRUE(manager.IsAnimating()); // the control told its manager
+    ASSERT_TRUE(c->SetCurrentAnimationFrame(0)); // the last change is now
+    EXPECT_FALSE(manager.OnTimer());
+    EXPECT_EQ(manager.GetView(0)->GetCurrentFrameRef()->frameIndex, 0);
+    c->SetFrameChangeDelay(0, true);
+    EXPECT_TRUE(manager.OnTimer());
+    EXPECT_EQ(manager.GetView(0)->GetCurrentFrameRef()->frameIndex, 1);
+    EXPECT_EQ(manager.GetView(1)->GetCurrentFrameRef()->frameIndex, 1); // in step
+    c->SetAnimationRunning(false);
+    EXPECT_FALSE(manager.IsAnimating());
 }
 
 } // namespace test_animation_control
