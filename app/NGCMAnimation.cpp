@@ -1,8 +1,471 @@
 #include "NGCMAnimation.h"
 
+#include "NGGlobals.h"
+#include "NGUILink.h"
+#include "NGView.h"
+#include "NGViewCase.h"
+#include "NGViewManager.h"
+
+#include "XJOAnimation.h"
+#include "XJODataMetaData.h"
+#include "XJODataMetaInfo.h"
+#include "XJODatabase.h"
+#include "XJODrawContext.h"
+#include "XJOParamParser.h"
+#include "XJORenderTexture.h"
+
+#include <string>
+
+namespace ng_cm_animation
+{
+enum
+{
+    kSetup = 100229,
+    kSetupman = 100230,
+    kModeshape = 100231,
+    kParticletrace = 100232,
+    kCutplane = 100233,
+    kIsosurface = 100234,
+    kStart = 100235,
+    kStop = 100236,
+    kFlipbook = 100237
+};
+
+const unsigned int kDone = 256;
+const unsigned int kError = 16;
+const unsigned int kNotStarted = 17;
+
+const char* OnOff(bool on)
+{
+    return on ? "on" : "off";
+}
+
+// An optional switch: the default when it is missing.
+bool ReadSwitch(XJParamParser& parser, bool defaultValue)
+{
+    XJTristate value = 255;
+    if (!parser.GetNextParam(value) || value == 255)
+        return defaultValue;
+    return value != 0;
+}
+
+// The rest of the line, trimmed; empty when nothing is left.
+XJString ReadRest(XJParamParser& parser)
+{
+    XJString text;
+    if (!parser.GetNextParam(text, false, XJParamParser::kReadRest))
+        return XJString();
+    text.Trim();
+    return text;
+}
+} // namespace ng_cm_animation
+
+NGAnimExportDefaults& NGAnimExportDefaults::Current()
+{
+    static NGAnimExportDefaults current;
+    return current;
+}
+
+void NGAnimExportDefaults::Restore()
+{
+    Current() = NGAnimExportDefaults();
+}
+
 NGCMAnimation::NGCMAnimation()
 {
     SetClassName("NGCMAnimation");
 }
 
 NGCMAnimation::~NGCMAnimation() = default;
+
+void NGCMAnimation::SplitList(const XJString& text, std::vector<XJString>& items)
+{
+    items.clear();
+    const char* p = ~text;
+    std::string item;
+    bool quoted = false;
+    for (; p && *p; ++p)
+    {
+        const char c = *p;
+        // A quote escaped inside a quoted parameter groups like a plain one.
+        if (c == '\\' && p[1] == '"')
+            continue;
+        if (c == '"')
+        {
+            quoted = !quoted;
+            continue;
+        }
+        if (!quoted && (c == ' ' || c == '\t'))
+        {
+            if (!item.empty())
+                items.push_back(XJString(item.c_str()));
+            item.clear();
+            continue;
+        }
+        item += c;
+    }
+    if (!item.empty())
+        items.push_back(XJString(item.c_str()));
+}
+
+bool NGCMAnimation::ResolveViewList(const XJString& views, XJIntArray& ids)
+{
+    ids.SetSize(0, -1, true);
+    XJView* active = GetActiveView(true);
+    if (!active)
+        return false;
+    ids.Add(active->GetID());
+    std::vector<XJString> items;
+    SplitList(views, items);
+    XJViewManager* manager = GetViewManager();
+    for (int i = 0; manager && i < manager->GetNumViews(); ++i)
+    {
+        XJView* view = manager->GetView(i);
+        if (!view || ids.Find(view->GetID()) >= 0)
+            continue;
+        const XJString title = view->GetTitle();
+        for (const XJString& item : items)
+            if (title == item)
+            {
+                ids.Add(view->GetID());
+                break;
+            }
+    }
+    return true;
+}
+
+unsigned int NGCMAnimation::Execute(int commandID, XJParamParser& parser)
+{
+    using namespace ng_cm_animation;
+    switch (commandID)
+    {
+    case kSetup:
+    {
+        parser.SetRemoveQuotes(false);
+        int from = 0;
+        int to = 0;
+        int step = 1;
+        if (!parser.GetFirstParam(from, XJParamParser::kRequired, 1) ||
+            !parser.GetNextParam(to, XJParamParser::kRequired))
+            return kError;
+        if (!parser.GetNextParam(step, XJParamParser::kTentative))
+            step = 1;
+        if (parser.HasError())
+            return kError;
+        const bool scaled = ReadSwitch(parser, false);
+        return Setup(from - 1, to < 0 ? -1 : to - 1, step, scaled, ReadRest(parser));
+    }
+    case kSetupman:
+    {
+        parser.SetRemoveQuotes(false);
+        XJString occurrences;
+        if (!parser.GetFirstParam(occurrences, true))
+            return kError;
+        // Quotes stay for the list's own grouping; the pair around the
+        // whole parameter goes.
+        occurrences.Trim();
+        const int length = occurrences.GetLength();
+        if (length >= 2 && (~occurrences)[0] == '"' && (~occurrences)[length - 1] == '"')
+            occurrences = XJString(std::string(~occurrences + 1, size_t(length - 2)).c_str());
+        const bool scaled = ReadSwitch(parser, false);
+        return Setupman(occurrences, scaled, ReadRest(parser));
+    }
+    case kModeshape:
+    {
+        parser.SetRemoveQuotes(false);
+        int steps = 0;
+        XJTristate v[3] = {0, 0, 0};
+        if (!parser.GetFirstParam(steps, XJParamParser::kRequired))
+            return kError;
+        for (XJTristate& t : v)
+            if (!parser.GetNextParam(t, true))
+                return kError;
+        XJString views;
+        parser.GetNextParam(views);
+        return Modeshape(steps, v[0] == 1, v[1] == 1, v[2] == 1, views);
+    }
+    case kParticletrace:
+    {
+        parser.SetRemoveQuotes(false);
+        int steps = 0;
+        if (!parser.GetFirstParam(steps, XJParamParser::kRequired))
+            return kError;
+        XJString views;
+        parser.GetNextParam(views);
+        return Particletrace(steps, views);
+    }
+    case kCutplane:
+    {
+        XJString name;
+        int steps = 0;
+        float delta = 0.0f;
+        if (!parser.GetFirstParam(name, true) ||
+            !parser.GetNextParam(steps, XJParamParser::kRequired) ||
+            !parser.GetNextParam(delta, XJParamParser::kRequired))
+            return kError;
+        return Cutplane(name, steps, delta);
+    }
+    case kIsosurface:
+    {
+        XJString name;
+        int steps = 0;
+        float from = 0.0f;
+        float to = 0.0f;
+        if (!parser.GetFirstParam(name, true) ||
+            !parser.GetNextParam(steps, XJParamParser::kRequired) ||
+            !parser.GetNextParam(from, XJParamParser::kRequired) ||
+            !parser.GetNextParam(to, XJParamParser::kRequired))
+            return kError;
+        return Isosurface(name, steps, from, to);
+    }
+    case kStart:
+    {
+        XJTristate forward = 1;
+        if (!parser.GetFirstParam(forward) || forward == 255)
+            forward = 1;
+        if (parser.HasError())
+            return kError;
+        return Start(forward != 0);
+    }
+    case kStop:
+        return Stop();
+    case kFlipbook:
+    {
+        XJTristate mode = 255;
+        if (!parser.GetFirstParam(mode))
+            mode = 255;
+        if (parser.HasError())
+            return kError;
+        return Flipbook(mode == 255 ? int(kToggle) : int(mode));
+    }
+    default:
+        return 0;
+    }
+}
+
+unsigned int NGCMAnimation::StartStates(int commandID, const XJIntArray& states,
+                                        bool scaledRealTime, const XJString& views,
+                                        const XJString& logText)
+{
+    using namespace ng_cm_animation;
+    (void)commandID;
+    XJIntArray ids;
+    if (!ResolveViewList(views, ids))
+        return kError;
+    auto* manager = dynamic_cast<NGViewManager*>(GetViewManager());
+    if (!manager)
+        return ReportError("Error setting up animation. %s", "No views");
+    if (states.GetNumItems() < 2)
+        return ReportError("Error setting up animation. %s",
+                           "An animation needs at least two states");
+    if (!manager->StartStateAnimation(states, scaledRealTime, ids))
+        return ReportError("Error setting up animation. %s", "The frames could not be made");
+    LogCommandFormatted("%s", ~logText);
+    return PrintInfo("Animation setup completed");
+}
+
+unsigned int NGCMAnimation::Setup(int from, int to, int step, bool scaledRealTime,
+                                  const XJString& views)
+{
+    using namespace ng_cm_animation;
+    NGCommandScope scope(this, kSetup);
+    if (!RequireProject())
+        return kNotStarted;
+    NGViewCase* viewCase = GetActiveCase(true);
+    if (!viewCase)
+        return kError;
+    if (!viewCase->GetDatabase())
+        return ReportError("No database in view.");
+    XJIntArray all;
+    viewCase->GetStateIDs(all, true);
+    const int n = all.GetNumItems();
+    if (to < 0)
+        to = n - 1;
+    if (from < 0 || to < from || to >= n || step < 1)
+        return ReportError("Illegal animation range specified: %d to %d, skipby: %d", from + 1,
+                           to + 1, step);
+    XJIntArray states;
+    for (int i = from; i <= to; i += step)
+        states.Add(all[i]);
+    if (states[states.GetNumItems() - 1] != all[to])
+        states.Add(all[to]);
+    const XJString log = XJString::Format("%d, %d, %d, %d, %s", from + 1, to + 1, step,
+                                          scaledRealTime ? 1 : 0, ~views);
+    return StartStates(kSetup, states, scaledRealTime, views, log);
+}
+
+unsigned int NGCMAnimation::Setupman(const XJString& occurrences, bool scaledRealTime,
+                                     const XJString& views)
+{
+    using namespace ng_cm_animation;
+    NGCommandScope scope(this, kSetupman);
+    if (!RequireProject())
+        return kNotStarted;
+    NGViewCase* viewCase = GetActiveCase(true);
+    if (!viewCase)
+        return kError;
+    const XJDatabase* database = viewCase->GetDatabase();
+    const XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    if (!meta)
+        return ReportError("No database in view.");
+    std::vector<XJString> items;
+    SplitList(occurrences, items);
+    XJIntArray states;
+    for (int i = 0; i < meta->m_apStateInfo.GetNumItems(); ++i)
+    {
+        const XJDataStateInfo* info = meta->m_apStateInfo[i];
+        if (!info)
+            continue;
+        for (const XJString& item : items)
+            if (info->GetName() == item)
+            {
+                states.Add(info->GetID());
+                break;
+            }
+    }
+    const XJString log = XJString::Format("%s, %s, %s", ~occurrences, OnOff(scaledRealTime), ~views);
+    return StartStates(kSetupman, states, scaledRealTime, views, log);
+}
+
+unsigned int NGCMAnimation::Modeshape(int steps, bool onlyPositive, bool bounce,
+                                      bool interpolateScalars, const XJString& views)
+{
+    using namespace ng_cm_animation;
+    NGCommandScope scope(this, kModeshape);
+    if (!RequireProject())
+        return kNotStarted;
+    XJIntArray ids;
+    if (!ResolveViewList(views, ids))
+        return kError;
+    auto* manager = dynamic_cast<NGViewManager*>(GetViewManager());
+    if (!manager || !manager->SetupModeShapeAnimation(steps, onlyPositive, bounce,
+                                                      interpolateScalars, ids))
+        return ReportError("Error setting up animation. %s", "The frames could not be made");
+    LogCommandFormatted("%d, %s, %s, %s, %s", steps, OnOff(onlyPositive), OnOff(bounce),
+                        OnOff(interpolateScalars), ~views);
+    return PrintInfo("Mode shape animation setup complete");
+}
+
+unsigned int NGCMAnimation::Particletrace(int steps, const XJString& views)
+{
+    using namespace ng_cm_animation;
+    NGCommandScope scope(this, kParticletrace);
+    if (!RequireProject())
+        return kNotStarted;
+    XJIntArray ids;
+    if (!ResolveViewList(views, ids))
+        return kError;
+    if (steps < 1)
+        return ReportError("Illegal number of steps specified");
+    auto* manager = dynamic_cast<NGViewManager*>(GetViewManager());
+    if (!manager)
+        return kError;
+    for (int i = 0; i < ids.GetNumItems(); ++i)
+    {
+        NGView* view = manager->GetViewByID(ids[i]);
+        if (!view)
+            continue;
+        XJAnimationControl* control = view->GetAnimationControl();
+        control->SetParticleAnimation(true);
+        control->SetupAllFrames();
+        for (int f = 0; f < control->GetNumAnimationFrames(); ++f)
+            control->GetAnimationFrame(f).SetNumParticleSteps(steps);
+        control->UpdateFlipbookAnimation(false, true);
+        control->SetAnimationRunning(true);
+        view->SetCutplaneAnimation(false);
+    }
+    manager->UpdateAnimationState();
+    LogCommandFormatted("%d, %s", steps, ~views);
+    return PrintInfo("Particle trace animation setup complete");
+}
+
+unsigned int NGCMAnimation::Cutplane(const XJString& name, int steps, float delta)
+{
+    using namespace ng_cm_animation;
+    NGCommandScope scope(this, kCutplane);
+    if (!RequireProject())
+        return kNotStarted;
+    if (steps < 2)
+        return ReportError("Illegal number of steps specified");
+    if (!GetActiveCase(false) || !GetActiveView(false))
+        return ReportError("No active view or case");
+    (void)delta;
+    // No case holds cut planes yet, so no name can be found.
+    return ReportError("Cutplane \"%s\" not found.", ~name);
+}
+
+unsigned int NGCMAnimation::Isosurface(const XJString& name, int steps, float from, float to)
+{
+    using namespace ng_cm_animation;
+    NGCommandScope scope(this, kIsosurface);
+    if (!RequireProject())
+        return kNotStarted;
+    if (steps < 2)
+        return ReportError("Illegal number of steps specified");
+    if (!GetActiveCase(false) || !GetActiveView(false))
+        return ReportError("No active view or case");
+    (void)from;
+    (void)to;
+    // No case holds iso-surfaces yet, so no name can be found.
+    return ReportError("Isosurface \"%s\" not found.", ~name);
+}
+
+unsigned int NGCMAnimation::Start(bool forward)
+{
+    using namespace ng_cm_animation;
+    NGCommandScope scope(this, kStart);
+    if (!RequireProject())
+        return kNotStarted;
+    auto* manager = dynamic_cast<NGViewManager*>(GetViewManager());
+    if (manager)
+    {
+        manager->SetAnimationDirection(forward ? XJAnimationControl::kForward
+                                               : XJAnimationControl::kBackward);
+        manager->RunAnimationInVisibleViews();
+    }
+    LogCommandInt(forward ? 1 : 0);
+    return PrintInfo("Animation started");
+}
+
+unsigned int NGCMAnimation::Stop()
+{
+    using namespace ng_cm_animation;
+    NGCommandScope scope(this, kStop);
+    if (!RequireProject())
+        return kNotStarted;
+    auto* manager = dynamic_cast<NGViewManager*>(GetViewManager());
+    if (manager)
+    {
+        // A stop when nothing runs rewinds, so that a second stop goes back.
+        const bool wasRunning = manager->IsAnimating();
+        manager->StopAnimation(!wasRunning);
+    }
+    LogCommand();
+    return PrintInfo("Animation stopped");
+}
+
+unsigned int NGCMAnimation::Flipbook(int mode)
+{
+    using namespace ng_cm_animation;
+    NGCommandScope scope(this, kFlipbook);
+    if (!RequireProject())
+        return kNotStarted;
+    XJView* view = GetActiveView(false);
+    if (!view)
+        return ReportError("No active view");
+    XJDrawContext* dc = view->GetDrawContext();
+    XJFlipbookAnimation* flipbook = dc ? dc->GetFlipbookAnimation() : nullptr;
+    XJRenderContext* rc = dc ? dc->GetRenderContext() : nullptr;
+    // The support check refuses stereo contexts too.
+    if (!flipbook || !rc || !XJFlipbookAnimation::IsSupported(rc))
+        return ReportError("Active view doesn't support flipbook animation");
+    const bool on = mode == kToggle ? !flipbook->IsActive() : mode != 0;
+    if (!on)
+        flipbook->Clear(rc);
+    if (!flipbook->SetActive(rc, on))
+        return ReportError("Error enabling flipbook animation");
+    view->GetAnimationControl()->InvalidateFlipbook();
+    view->RequestRedraw(false);
+    LogCommandFormatted("%s", OnOff(on));
+    return PrintInfo("Flipbook animation turned %s", OnOff(on));
+}

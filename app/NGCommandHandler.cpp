@@ -346,6 +346,17 @@ unsigned int NGCommandHandler::ExecuteCommand(NGCommandItem* item, XJParamParser
     case 100181: // export stl
     case 100191: // vrml usetextures
         return m_export.Execute(item->GetID(), parser);
+    // The animation commands read their own parameters.
+    case 100229: // animation setup
+    case 100230: // animation setupman
+    case 100231: // animation modeshape
+    case 100232: // animation particletrace
+    case 100233: // animation cutplane
+    case 100234: // animation isosurface
+    case 100235: // animation start
+    case 100236: // animation stop
+    case 100237: // animation flipbook
+        return m_animation.Execute(item->GetID(), parser);
     // Results and scalars of the active case.
     case 100074: // result state
     case 100077: // result fringes

@@ -1,5 +1,6 @@
 #include "NGMainWindow.h"
 
+#include "NGAnimCaseMenus.h"
 #include "NGApplication.h"
 #include "NGCMGlobal.h"
 #include "NGCentralWidget.h"
@@ -56,6 +57,7 @@ NGMainWindow::NGMainWindow(QWidget* parent, const char* name, Qt::WindowFlags fl
     setCentralWidget(m_pCentralWidget);
 
     CreateMenus();
+    new NGAnimCaseMenus(this);
 
     m_pStatusBar = new XJQStatusBar(this);
     setStatusBar(m_pStatusBar);

@@ -330,11 +330,12 @@ bool XJAPIHandleKey(char key, XJView* view)
         return true;
     }
     case '+':
-        animation->StepForward();
+        // Along the current direction, wrapping at the ends.
+        animation->Step(animation->GetCurrentDirection(), false, true, false);
         view->RequestRedraw(false);
         return true;
     case '-':
-        animation->StepBackward();
+        animation->Step(1 - animation->GetCurrentDirection(), false, true, false);
         view->RequestRedraw(false);
         return true;
     case '<':

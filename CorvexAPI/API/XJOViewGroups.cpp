@@ -615,6 +615,9 @@ bool XJView::ApplyAllPropertyGroups(const XJPropertyGroup& parent)
     // Embedded plots and then their curves, when the data holds 2D plots.
     if (!ApplyPlotGroups(parent))
         return false;
+    if (!m_animationControl.ApplyAllPropertyGroups(parent))
+        return SetError(XJ_ERROR_LOCATION("ApplyAllPropertyGroups()"), 1300,
+                        "Error applying Animation control settings");
     return true;
 }
 
@@ -636,6 +639,8 @@ bool XJView::GetAllPropertyGroups(XJPropertyGroupAPI& parent)
     XJPropertyGroupAPI* navigation =
         parent.AddCreateGroup(parent.GetNextFreeSubGroupId(), kNavigationGroupType);
     if (!navigation || !m_pNavigationHandler->GetPropertyGroup(*navigation))
+        return false;
+    if (!m_animationControl.GetAllPropertyGroups(parent))
         return false;
     for (int i = 0; i < m_viewTexts.GetNumItems(); ++i)
     {

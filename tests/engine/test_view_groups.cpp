@@ -71,12 +71,15 @@ TEST(ViewGroups, WrittenGroupsGiveAnotherViewTheSameSettings)
 
     XJPropertyGroupAPI all;
     ASSERT_TRUE(a.GetAllPropertyGroups(all));
-    ASSERT_EQ(all.GetNumSubGroups(), 5);
+    // The animation control writes its group (no frames: no frame groups)
+    // after the navigation handler.
+    ASSERT_EQ(all.GetNumSubGroups(), 6);
     EXPECT_EQ(all.GetSubGroup(0)->GetType(), 101);
     EXPECT_EQ(all.GetSubGroup(1)->GetType(), 102);
     EXPECT_EQ(all.GetSubGroup(2)->GetType(), 127);
     EXPECT_EQ(all.GetSubGroup(3)->GetType(), 105);
-    EXPECT_EQ(all.GetSubGroup(4)->GetType(), 128);
+    EXPECT_EQ(all.GetSubGroup(4)->GetType(), 103);
+    EXPECT_EQ(all.GetSubGroup(5)->GetType(), 128);
 
     XJView b(4);
     ASSERT_TRUE(b.ApplyAllPropertyGroups(all));

@@ -316,6 +316,8 @@ TEST(ViewManager, TickKeepsOtherViewsOnTheActiveImage)
         manager.GetView(i)->AddFrameSet(FramesOf(i == 2 ? 1 : 3, 10 + i));
         manager.GetView(i)->GetAnimationControl()->BuildAnimationFrames();
     }
+    // No delay, so that every tick is due.
+    manager.GetView(0)->GetAnimationControl()->SetFrameChangeDelay(0, true);
     manager.GetView(0)->GetAnimationControl()->SetAnimationRunning(true);
     manager.UpdateAnimationState();
 

@@ -13,6 +13,7 @@
 #include "XJOFrameSetPartAttributes.h"
 #include "XJOGlobals.h"
 #include "XJOIFS.h"
+#include "XJONavigation.h"
 #include "XJOPart.h"
 #include "XJOPartScalarResult.h"
 #include "XJORGBImage.h"

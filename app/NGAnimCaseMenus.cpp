@@ -1,0 +1,625 @@
+#include "NGAnimCaseMenus.h"
+
+#include "NGAnimCurrFrameTBWidget.h"
+#include "NGCommandHandler.h"
+#include "NGGlobals.h"
+#include "NGObjectClass.h"
+#include "NGUILink.h"
+#include "NGView.h"
+#include "NGViewCase.h"
+#include "NGViewManager.h"
+
+#include "XJQMainWindow.h"
+
+#include "XJOAnimation.h"
+#include "XJODataMetaData.h"
+#include "XJODatabase.h"
+#include "XJODrawContext.h"
+#include "XJOFrame.h"
+#include "XJOFrameGenerator.h"
+#include "XJOFrameSet.h"
+#include "XJOPick.h"
+#include "XJORenderTexture.h"
+#include "XJOSelection.h"
+#include "XJOString.h"
+#include "XJOValueTypes.h"
+#include "XJOView.h"
+#include "XJOViewManager.h"
+
+#include <QMenuBar>
+
+#include <cfloat>
+
+namespace ng_anim_case_menus
+{
+enum
+{
+    kDrawStyleID = 16002,
+    kMeshID = 16006,
+    kOutlineMeshID = 16011,
+    kPartClassKind = 8,
+    kNodeItemType = 1
+};
+
+const char* const kDrawStyleWords[5] = {"surface", "lines", "points", "outline", "hiddenline"};
+
+NGView* ActiveView()
+{
+    return dynamic_cast<NGView*>(NGGetActiveView());
+}
+
+// The active view when it shows a case.
+NGView* ActiveViewWithCase()
+{
+    NGView* view = ActiveView();
+    return view && view->GetViewCase() ? view : nullptr;
+}
+
+bool CanFlipbook(XJView* view)
+{
+    XJDrawContext* dc = view ? view->GetDrawContext() : nullptr;
+    XJRenderContext* rc = dc ? dc->GetRenderContext() : nullptr;
+    return rc && dc->GetFlipbookAnimation() &&
+           XJFlipbookAnimation::IsSupported(rc);
+}
+
+// The one selected node of the case, or null.
+const XJSelectItem* SelectedNode(const XJFrameSet* viewCase)
+{
+    const XJSelectionManager* selection = viewCase ? viewCase->GetSelectionManager() : nullptr;
+    if (!selection || selection->GetNumItems() != 1 ||
+        selection->GetItemType() != kNodeItemType)
+        return nullptr;
+    return selection->GetItem(0);
+}
+} // namespace ng_anim_case_menus
+
+NGAnimCaseMenus::NGAnimCaseMenus(XJQMainWindow* window) : QObject(window), m_pWindow(window)
+{
+    setObjectName(QStringLiteral("m_pAnimCaseMenus"));
+    CreateAnimationMenu();
+    CreateCaseMenu();
+}
+
+NGAnimCaseMenus* NGAnimCaseMenus::Find(QObject* window)
+{
+    return window ? window->findChild<NGAnimCaseMenus*>(QStringLiteral("m_pAnimCaseMenus"),
+                                                        Qt::FindDirectChildrenOnly)
+                  : nullptr;
+}
+
+XJQAction* NGAnimCaseMenus::MakeAction(const char* name, const char* text, const char* menuText,
+                                       const QKeySequence& accel, bool toggle)
+{
+    return new XJQAction(tr(text), tr(menuText), accel, this, name, toggle);
+}
+
+unsigned int NGAnimCaseMenus::RunCommand(const QString& line)
+{
+    NGCommandHandler* handler = NGGetCommandHandler();
+    if (!handler)
+        return 17;
+    XJString text(line.toLocal8Bit().constData());
+    return handler->ExecuteCommandLine(text);
+}
+
+void NGAnimCaseMenus::CreateAnimationMenu()
+{
+    m_pSetup = MakeAction("m_pActionAnimSetup", "Animation Setup", "Animation &Setup...",
+                          QKeySequence(), false);
+    m_pModeShapeSetup =
+        MakeAction("m_pActionAnimModeShapeSetup", "Mode Shape Animation Setup",
+                   "&Mode Shape Animation Setup...", QKeySequence(), false);
+    m_pParticleTraceSetup =
+        MakeAction("m_pActionAnimParticleTraceSetup", "Particle Trace Animation Setup",
+                   "&Particle Trace Animation Setup...", QKeySequence(), false);
+    m_pCutplaneSetup = MakeAction("m_pActionAnimCutplaneSetup", "Cutplane Animation Setup",
+                                  "&Cutplane Animation Setup...", QKeySequence(), false);
+    m_pClear = MakeAction("m_pActionAnimClearAnimation", "Clear Animation", "&Clear Animation",
+                          QKeySequence(), false);
+    m_pSettings = MakeAction("m_pActionAnimSettings", "Animation Settings",
+                             "&Animation Settings...", QKeySequence(), false);
+    m_pStepBwd = MakeAction("m_pActionAnimStepBwd", "Step Backward", "Step &Backward",
+                            QKeySequence(tr("Ctrl+Alt+B")), false);
+    m_pPlayBwd = MakeAction("m_pActionAnimPlayBwd", "Play Backward", "Play Back&ward",
+                            QKeySequence(), true);
+    m_pStop = MakeAction("m_pActionAnimStop", "Stop", "S&top", QKeySequence(tr("Ctrl+Alt+S")),
+                         false);
+    m_pPlay = MakeAction("m_pActionAnimPlay", "Play", "&Play", QKeySequence(tr("Ctrl+Alt+Space")),
+                         true);
+    m_pStepFwd = MakeAction("m_pActionAnimStepFwd", "Step Forward", "Step &Forward",
+                            QKeySequence(tr("Ctrl+Alt+F")), false);
+    m_pCycle = MakeAction("m_pActionAnimCycle", "Cycle Animation", "&Cycle Animation",
+                          QKeySequence(), true);
+    m_pFlipbook = MakeAction("m_pActionAnimFlipbook", "Flipbook Animation",
+                             "F&lipbook Animation", QKeySequence(), true);
+
+    connect(m_pSetup, &QAction::triggered, this, &NGAnimCaseMenus::slotAnimAnimationSetup);
+    connect(m_pModeShapeSetup, &QAction::triggered, this,
+            &NGAnimCaseMenus::slotAnimModeShapeSetup);
+    connect(m_pParticleTraceSetup, &QAction::triggered, this,
+            &NGAnimCaseMenus::slotAnimParticleTraceSetup);
+    connect(m_pCutplaneSetup, &QAction::triggered, this, &NGAnimCaseMenus::slotAnimCutplaneSetup);
+    connect(m_pClear, &QAction::triggered, this, &NGAnimCaseMenus::slotAnimClearAnimation);
+    connect(m_pSettings, &QAction::triggered, this, &NGAnimCaseMenus::slotAnimSettings);
+    connect(m_pStepBwd, &QAction::triggered, this, &NGAnimCaseMenus::slotAnimStepBwd);
+    connect(m_pPlayBwd, &QAction::triggered, this, &NGAnimCaseMenus::slotAnimPlayBwd);
+    connect(m_pStop, &QAction::triggered, this, &NGAnimCaseMenus::slotAnimStop);
+    connect(m_pPlay, &QAction::triggered, this, &NGAnimCaseMenus::slotAnimPlay);
+    connect(m_pStepFwd, &QAction::triggered, this, &NGAnimCaseMenus::slotAnimStepFwd);
+    connect(m_pCycle, &QAction::toggled, this, &NGAnimCaseMenus::slotAnimCycle);
+    connect(m_pFlipbook, &QAction::triggered, this, &NGAnimCaseMenus::slotAnimFlipbookAnimation);
+
+    connect(m_pSetup, &XJQAction::signalRefreshState, this,
+            &NGAnimCaseMenus::slotAnimAnimationSetup_R);
+    connect(m_pModeShapeSetup, &XJQAction::signalRefreshState, this,
+            &NGAnimCaseMenus::slotAnimModeShapeSetup_R);
+    connect(m_pParticleTraceSetup, &XJQAction::signalRefreshState, this,
+            &NGAnimCaseMenus::slotAnimParticleTraceSetup_R);
+    connect(m_pCutplaneSetup, &XJQAction::signalRefreshState, this,
+            &NGAnimCaseMenus::slotAnimCutplaneSetup_R);
+    connect(m_pClear, &XJQAction::signalRefreshState, this,
+            &NGAnimCaseMenus::slotAnimClearAnimation_R);
+    connect(m_pSettings, &XJQAction::signalRefreshState, this,
+            &NGAnimCaseMenus::slotAnimSettings_R);
+    connect(m_pFlipbook, &XJQAction::signalRefreshState, this,
+            &NGAnimCaseMenus::slotAnimFlipbookAnimation_R);
+
+    auto* menu = new XJQPopupMenu(m_pWindow, "m_pAnimationMenu");
+    menu->setTitle(tr("&Animation"));
+    for (XJQAction* a : {m_pSetup, m_pModeShapeSetup, m_pParticleTraceSetup, m_pCutplaneSetup,
+                         m_pClear, m_pSettings})
+        a->addTo(menu);
+    menu->addSeparator();
+    for (XJQAction* a : {m_pStepBwd, m_pPlayBwd, m_pStop, m_pPlay, m_pStepFwd})
+        a->addTo(menu);
+    menu->addSeparator();
+    m_pCycle->addTo(menu);
+    m_pFlipbook->addTo(menu);
+    connect(menu, &QMenu::aboutToShow, this, &NGAnimCaseMenus::slotRefreshAnimStateButtons);
+    m_pWindow->menuBar()->addMenu(menu);
+
+    auto* bar = new XJQToolBar(tr("Animation Toolbar"), m_pWindow, Qt::TopToolBarArea, false,
+                               "Animation Toolbar");
+    m_pSetup->addTo(bar);
+    bar->addSeparator();
+    for (XJQAction* a : {m_pStepBwd, m_pPlayBwd, m_pStop, m_pPlay, m_pStepFwd})
+        a->addTo(bar);
+    m_pFrameWidget = new NGAnimCurrFrameTBWidget(bar, "m_pAnimCurrFrameTBWidget");
+    bar->addWidget(m_pFrameWidget);
+    bar->addSeparator();
+    m_pCycle->addTo(bar);
+    m_pFlipbook->addTo(bar);
+    connect(m_pFrameWidget, &NGAnimCurrFrameTBWidget::signalCurrFrameChangedByUser, this,
+            &NGAnimCaseMenus::slotAnimSetCurrAnimFrame);
+    connect(bar, &XJQToolBar::signalRefreshState, this,
+            &NGAnimCaseMenus::slotRefreshAnimStateButtons);
+    connect(bar, &XJQToolBar::signalRefreshState, this,
+            &NGAnimCaseMenus::slotRefreshAnimCurrFrameTBWidget);
+}
+
+void NGAnimCaseMenus::CreateCaseMenu()
+{
+    static const char* const names[5] = {"m_pActionShowAsSurface", "m_pActionShowAsLines",
+                                         "m_pActionShowAsPoints", "m_pActionShowAsOutline",
+                                         "m_pActionShowAsHiddenLines"};
+    static const char* const texts[5] = {"Show As Surface", "Show As Lines", "Show As Points",
+                                         "Show As Outline", "Show As Hidden Lines"};
+    static const char* const keys[5] = {"Ctrl+S", "Ctrl+L", "Ctrl+P", "Ctrl+O", "Ctrl+H"};
+    m_pShowAsGroup = new XJQActionGroup(this, "m_pShowAsActGrp", false);
+    for (int i = 0; i < 5; ++i)
+    {
+        m_apShowAs[i] = MakeAction(names[i], texts[i], texts[i], QKeySequence(tr(keys[i])), true);
+        m_pShowAsGroup->addAction(m_apShowAs[i]);
+        connect(m_apShowAs[i], &QAction::triggered, this, &NGAnimCaseMenus::slotDisplayShowAs);
+    }
+    connect(m_pShowAsGroup, &XJQActionGroup::signalRefreshState, this,
+            &NGAnimCaseMenus::slotDisplayShowAsActGrp_R);
+    m_pMesh = MakeAction("m_pActionMesh", "Mesh", "Mesh", QKeySequence(), true);
+    m_pOutlineMesh =
+        MakeAction("m_pActionOutlineMesh", "Outline Mesh", "Outline Mesh", QKeySequence(), true);
+    m_pFreezeNode =
+        MakeAction("m_pActionFreezeNode", "Freeze Node", "Freeze Node", QKeySequence(), true);
+    connect(m_pMesh, &QAction::toggled, this, &NGAnimCaseMenus::slotDisplayMesh);
+    connect(m_pOutlineMesh, &QAction::toggled, this, &NGAnimCaseMenus::slotDisplayOutlineMesh);
+    connect(m_pFreezeNode, &QAction::toggled, this, &NGAnimCaseMenus::slotDisplayFreezeNode);
+    connect(m_pMesh, &XJQAction::signalRefreshState, this, &NGAnimCaseMenus::slotDisplayMesh_R);
+    connect(m_pOutlineMesh, &XJQAction::signalRefreshState, this,
+            &NGAnimCaseMenus::slotDisplayOutlineMesh_R);
+    connect(m_pFreezeNode, &XJQAction::signalRefreshState, this,
+            &NGAnimCaseMenus::slotDisplayFreezeNode_R);
+
+    auto* menu = new XJQPopupMenu(m_pWindow, "m_pCaseMenu");
+    menu->setTitle(tr("&Case"));
+    m_pShowAsGroup->addTo(menu);
+    menu->addSeparator();
+    m_pMesh->addTo(menu);
+    m_pOutlineMesh->addTo(menu);
+    menu->addSeparator();
+    m_pFreezeNode->addTo(menu);
+    m_pWindow->menuBar()->addMenu(menu);
+
+    auto* bar = new XJQToolBar(tr("Case Toolbar"), m_pWindow, Qt::TopToolBarArea, false,
+                               "Case Toolbar");
+    m_pShowAsGroup->addTo(bar);
+    bar->addSeparator();
+    m_pMesh->addTo(bar);
+    m_pOutlineMesh->addTo(bar);
+}
+
+void NGAnimCaseMenus::RefreshAll()
+{
+    slotAnimAnimationSetup_R();
+    slotAnimModeShapeSetup_R();
+    slotAnimParticleTraceSetup_R();
+    slotAnimCutplaneSetup_R();
+    slotAnimClearAnimation_R();
+    slotAnimSettings_R();
+    slotAnimFlipbookAnimation_R();
+    slotRefreshAnimStateButtons();
+    slotRefreshAnimCurrFrameTBWidget();
+    slotDisplayShowAsActGrp_R();
+    slotDisplayMesh_R();
+    slotDisplayOutlineMesh_R();
+    slotDisplayFreezeNode_R();
+}
+
+// -- common part values -----------------------------------------------------------
+
+bool NGAnimCaseMenus::GetCommonPartInt(const XJFrameSet* viewCase, int id, int& out)
+{
+    bool found = false;
+    for (int i = 0; viewCase && i < viewCase->GetNumPartAttributes(); ++i)
+    {
+        if (!viewCase->GetPartAttributes(i))
+            continue;
+        int value = 0;
+        if (!viewCase->GetPartAttributeInt(id, value, i, i))
+            continue;
+        if (found && value != out)
+            return false;
+        out = value;
+        found = true;
+    }
+    return found;
+}
+
+bool NGAnimCaseMenus::GetCommonPartBool(const XJFrameSet* viewCase, int id, bool& out)
+{
+    bool found = false;
+    for (int i = 0; viewCase && i < viewCase->GetNumPartAttributes(); ++i)
+    {
+        if (!viewCase->GetPartAttributes(i))
+            continue;
+        bool value = false;
+        if (!viewCase->GetPartAttributeBool(id, value, i, i))
+            continue;
+        if (found && value != out)
+            return false;
+        out = value;
+        found = true;
+    }
+    return found;
+}
+
+// -- animation refresh -------------------------------------------------------------
+
+void NGAnimCaseMenus::slotAnimAnimationSetup_R()
+{
+    // The set-up dialog is not built yet: the entry stays disabled.
+    m_pSetup->setEnabled(false);
+}
+
+void NGAnimCaseMenus::slotAnimModeShapeSetup_R()
+{
+    m_pModeShapeSetup->setEnabled(false);
+}
+
+void NGAnimCaseMenus::slotAnimParticleTraceSetup_R()
+{
+    m_pParticleTraceSetup->setEnabled(false);
+}
+
+void NGAnimCaseMenus::slotAnimCutplaneSetup_R()
+{
+    m_pCutplaneSetup->setEnabled(false);
+}
+
+void NGAnimCaseMenus::slotAnimClearAnimation_R()
+{
+    using namespace ng_anim_case_menus;
+    NGView* view = ActiveViewWithCase();
+    m_pClear->setEnabled(view && view->GetAnimationControl()->GetNumAnimationFrames() > 0);
+}
+
+void NGAnimCaseMenus::slotAnimSettings_R()
+{
+    using namespace ng_anim_case_menus;
+    m_pSettings->setEnabled(ActiveViewWithCase() != nullptr);
+}
+
+void NGAnimCaseMenus::slotAnimFlipbookAnimation_R()
+{
+    using namespace ng_anim_case_menus;
+    XJView* view = NGGetActiveView();
+    const bool can = CanFlipbook(view);
+    m_pFlipbook->setEnabled(can);
+    m_pFlipbook->SetOnWithoutSignals(can &&
+                                     view->GetDrawContext()->GetFlipbookAnimation()->IsActive());
+}
+
+void NGAnimCaseMenus::slotRefreshAnimStateButtons()
+{
+    XJViewManager* views = NGGetViewManager();
+    XJView* view = views ? views->GetActiveView() : nullptr;
+    const XJAnimationControl* control = view ? view->GetAnimationControl() : nullptr;
+    const bool several = control && control->GetNumImages() > 1;
+    for (XJQAction* a : {m_pStepBwd, m_pPlayBwd, m_pStop, m_pPlay, m_pStepFwd, m_pCycle})
+        a->setEnabled(several);
+    const bool running = several && control->IsAnimationRunning();
+    m_pPlay->SetOnWithoutSignals(running &&
+                                 control->GetAnimationDirection() == XJAnimationControl::kForward);
+    m_pPlayBwd->SetOnWithoutSignals(
+        running && control->GetAnimationDirection() == XJAnimationControl::kBackward);
+    m_pCycle->SetOnWithoutSignals(several && control->IsCycle());
+}
+
+void NGAnimCaseMenus::slotRefreshAnimCurrFrameTBWidget()
+{
+    XJViewManager* views = NGGetViewManager();
+    XJView* view = views ? views->GetActiveView() : nullptr;
+    const XJAnimationControl* control = view ? view->GetAnimationControl() : nullptr;
+    if (control && control->GetNumImages() > 1)
+    {
+        m_pFrameWidget->setEnabled(true);
+        m_pFrameWidget->SetFrames(control->GetNumImages(), control->GetCurrentImageIndex());
+    }
+    else
+    {
+        m_pFrameWidget->setEnabled(false);
+        m_pFrameWidget->SetFrames(0, 0);
+    }
+}
+
+// -- animation slots ---------------------------------------------------------------
+
+// The four set-up dialogs are not built yet; their entries stay disabled.
+void NGAnimCaseMenus::slotAnimAnimationSetup() {}
+void NGAnimCaseMenus::slotAnimModeShapeSetup() {}
+void NGAnimCaseMenus::slotAnimParticleTraceSetup() {}
+void NGAnimCaseMenus::slotAnimCutplaneSetup() {}
+
+void NGAnimCaseMenus::slotAnimClearAnimation()
+{
+    using namespace ng_anim_case_menus;
+    NGView* view = ActiveView();
+    if (!view)
+        return;
+    XJAnimationControl* control = view->GetAnimationControl();
+    control->SetAnimationRunning(false);
+    control->ClearAnimationFrames();
+    view->SetCutplaneAnimation(false);
+    XJFrameRef ref = *view->GetCurrentFrameRef();
+    if (NGViewCase* viewCase = NGGetActiveViewCase())
+    {
+        // With nothing shown the states stay as they are: there is no frame
+        // to keep.
+        const XJFrame* shown = ref.frameIndex >= 0 ? view->GetCurrentFrame() : nullptr;
+        if (shown)
+        {
+            XJFrameGenerator* generator = viewCase->GetFrameGenerator();
+            generator->SetNumModeShapeFrames(0);
+            generator->SetStateID(shown->GetFrameID());
+            generator->GenerateDisplayModel(nullptr, -1, true, false);
+            // One frame is left: show it rather than the old index, which may
+            // lie past it.
+            ref.frameIndex = 0;
+        }
+    }
+    ref.time = FLT_MAX;
+    view->SetCurrentFrameRef(ref);
+    view->RequestRedraw(false);
+}
+
+void NGAnimCaseMenus::slotAnimSettings()
+{
+    NGUILink* link = NGGetUILink();
+    if (!link)
+        return;
+    link->ShowProjectWorkspacePage(1);
+    RunCommand(QStringLiteral("view activeselect"));
+    link->ObjectSelectionChanged(256);
+    link->ShowPropWidgetPage(1);
+}
+
+void NGAnimCaseMenus::slotAnimStepBwd()
+{
+    if (auto* views = NGGetAppViewManager())
+        views->StepAnimation(false);
+}
+
+void NGAnimCaseMenus::slotAnimStepFwd()
+{
+    if (auto* views = NGGetAppViewManager())
+        views->StepAnimation(true);
+}
+
+void NGAnimCaseMenus::slotAnimPlayBwd()
+{
+    RunCommand(QStringLiteral("animation start off"));
+}
+
+void NGAnimCaseMenus::slotAnimPlay()
+{
+    RunCommand(QStringLiteral("animation start on"));
+}
+
+void NGAnimCaseMenus::slotAnimStop()
+{
+    RunCommand(QStringLiteral("animation stop"));
+}
+
+void NGAnimCaseMenus::slotAnimCycle(bool on)
+{
+    if (auto* views = NGGetAppViewManager())
+        views->SetAnimationCycle(on);
+}
+
+void NGAnimCaseMenus::slotAnimFlipbookAnimation()
+{
+    XJView* view = NGGetActiveView();
+    if (!view)
+        return;
+    XJDrawContext* dc = view->GetDrawContext();
+    XJFlipbookAnimation* flipbook = dc ? dc->GetFlipbookAnimation() : nullptr;
+    const bool on = flipbook && !flipbook->IsActive();
+    RunCommand(on ? QStringLiteral("animation flipbook on") : QStringLiteral("animation flipbook off"));
+}
+
+void NGAnimCaseMenus::slotAnimSetCurrAnimFrame(int image)
+{
+    auto* views = NGGetAppViewManager();
+    if (!views)
+        return;
+    views->StopAnimation(false);
+    views->SetCurrentAnimationImage(image);
+}
+
+// -- case ----------------------------------------------------------------------------
+
+void NGAnimCaseMenus::slotDisplayShowAsActGrp_R()
+{
+    using namespace ng_anim_case_menus;
+    const NGViewCase* viewCase = NGGetActiveViewCase();
+    const bool parts = viewCase && viewCase->GetNumPartAttributes() > 0;
+    int style = -1;
+    if (!parts || !GetCommonPartInt(viewCase, kDrawStyleID, style))
+        style = -1;
+    for (int i = 0; i < 5; ++i)
+    {
+        m_apShowAs[i]->setEnabled(parts);
+        m_apShowAs[i]->SetOnWithoutSignals(style == i);
+    }
+}
+
+void NGAnimCaseMenus::slotDisplayMesh_R()
+{
+    using namespace ng_anim_case_menus;
+    const NGViewCase* viewCase = NGGetActiveViewCase();
+    bool on = false;
+    const bool parts = viewCase && viewCase->GetNumPartAttributes() > 0;
+    m_pMesh->setEnabled(parts);
+    m_pMesh->SetOnWithoutSignals(parts && GetCommonPartBool(viewCase, kMeshID, on) && on);
+}
+
+void NGAnimCaseMenus::slotDisplayOutlineMesh_R()
+{
+    using namespace ng_anim_case_menus;
+    const NGViewCase* viewCase = NGGetActiveViewCase();
+    bool on = false;
+    const bool parts = viewCase && viewCase->GetNumPartAttributes() > 0;
+    m_pOutlineMesh->setEnabled(parts);
+    m_pOutlineMesh->SetOnWithoutSignals(parts && GetCommonPartBool(viewCase, kOutlineMeshID, on) &&
+                                        on);
+}
+
+void NGAnimCaseMenus::slotDisplayFreezeNode_R()
+{
+    using namespace ng_anim_case_menus;
+    const NGViewCase* viewCase = NGGetActiveViewCase();
+    m_pFreezeNode->setEnabled(viewCase && SelectedNode(viewCase));
+    m_pFreezeNode->SetOnWithoutSignals(viewCase && viewCase->HasReferenceItem());
+}
+
+void NGAnimCaseMenus::slotDisplayShowAs()
+{
+    using namespace ng_anim_case_menus;
+    int value = -1;
+    for (int i = 0; i < 5; ++i)
+        if (sender() == m_apShowAs[i])
+            value = i;
+    NGObjectClass* parts = value >= 0 ? NGGetViewCaseObjectClass(kPartClassKind) : nullptr;
+    if (!parts)
+        return;
+    // All parts, logged as the part command with " | all".
+    parts->SetPropertyFromText(64, XJString(kDrawStyleWords[value]), 1);
+    slotDisplayShowAsActGrp_R();
+}
+
+void NGAnimCaseMenus::slotDisplayMesh(bool on)
+{
+    using namespace ng_anim_case_menus;
+    if (NGObjectClass* parts = NGGetViewCaseObjectClass(kPartClassKind))
+        parts->SetPropertyFromText(51, XJString(on ? "on" : "off"), 1);
+}
+
+void NGAnimCaseMenus::slotDisplayOutlineMesh(bool on)
+{
+    using namespace ng_anim_case_menus;
+    if (NGObjectClass* parts = NGGetViewCaseObjectClass(kPartClassKind))
+        parts->SetPropertyFromText(59, XJString(on ? "on" : "off"), 1);
+}
+
+void NGAnimCaseMenus::slotDisplayFreezeNode(bool on)
+{
+    using namespace ng_anim_case_menus;
+    if (!on)
+    {
+        RunCommand(QStringLiteral("case freezenode off"));
+        return;
+    }
+    NGViewCase* viewCase = NGGetActiveViewCase();
+    const XJSelectItem* item = SelectedNode(viewCase);
+    if (!item)
+        return;
+    const int partIndex = item->m_part.first;
+    const int nodeIndex = item->GetItemIndex(kNodeItemType);
+    const XJString name = viewCase->GetPartName(partIndex);
+    if (viewCase->HasReferenceItem())
+        RunCommand(QStringLiteral("case freezenode off"));
+    RunCommand(QStringLiteral("case freezenode bynodeindex \"%1\", %2")
+                   .arg(QString::fromLocal8Bit(~name))
+                   .arg(nodeIndex));
+}
+
+void NGAnimCaseMenus::slotDisplayFreezeNodeOn()
+{
+    slotDisplayFreezeNode(true);
+}
+
+void NGAnimCaseMenus::slotDisplayFreezeNodeOff()
+{
+    slotDisplayFreezeNode(false);
+}
+
+bool NGAnimCaseMenus::AddFreezeNodeItems(QMenu* menu)
+{
+    using namespace ng_anim_case_menus;
+    NGViewCase* viewCase = NGGetActiveViewCase();
+    if (!menu || !viewCase)
+        return false;
+    const XJSelectItem* item = SelectedNode(viewCase);
+    const bool frozen = viewCase->HasReferenceItem();
+    if (item)
+    {
+        menu->addSeparator();
+        if (!frozen)
+        {
+            menu->addAction(tr("Freeze selected node"), this,
+                            &NGAnimCaseMenus::slotDisplayFreezeNodeOn);
+            return true;
+        }
+        XJIdQuad identity;
+        int node = -1;
+        const bool same = viewCase->GetFrozenNode(&identity, &node) &&
+                          node == item->GetItemIndex(kNodeItemType) &&
+                          identity.partID == item->m_part.second;
+        if (!same)
+            menu->addAction(tr("Freeze new node"), this, &NGAnimCaseMenus::slotDisplayFreezeNodeOn);
+        menu->addAction(tr("Unfreeze node"), this, &NGAnimCaseMenus::slotDisplayFreezeNodeOff);
+        return true;
+    }
+    if (frozen)
+        menu->addAction(tr("Unfreeze node"), this, &NGAnimCaseMenus::slotDisplayFreezeNodeOff);
+    return true;
+}

@@ -1,0 +1,158 @@
+// An animation run end to end in the main window on the X display: a state
+// range set up by command over two views of one case, started, advanced by
+// the application's timer with both views in step, then stopped twice.
+#include <gtest/gtest.h>
+
+#include "app_test_env.h"
+
+#include "NGApplication.h"
+#include "NGCommandHandler.h"
+#include "NGGlobals.h"
+#include "NGMainWindow.h"
+#include "NGView.h"
+#include "NGViewManager.h"
+
+#include "XJOAnimation.h"
+#include "XJODrawContext.h"
+#include "XJORenderTexture.h"
+#include "XJOString.h"
+#include "XJOView.h"
+#include "XJOViewManager.h"
+
+#include "corvex_test_env.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace test_program_animation
+{
+
+bool WaitUntil(const std::function<bool()>& done, int ms = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done())
+    {
+        if (timer.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+class ProgramAnimation : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        APP_TEST_REQUIRE_APP();
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
+            << "these tests need QT_QPA_PLATFORM=xcb";
+        m_managers.reset(new app_test_env::ManagersScope);
+        APP_TEST_REQUIRE_MANAGERS(*m_managers);
+        m_window = new NGMainWindow(nullptr, "MainWindow", Qt::Window);
+        app_test_env::App()->setMainWidget(m_window);
+    }
+    void TearDown() override
+    {
+        if (app_test_env::App())
+            app_test_env::App()->setMainWidget(nullptr);
+        delete m_window;
+        m_window = nullptr;
+        m_managers.reset();
+    }
+
+    unsigned Run(const std::string& line)
+    {
+        XJString text(line.c_str());
+        return NGGetCommandHandler()->ExecuteCommandLine(text);
+    }
+
+    std::unique_ptr<app_test_env::ManagersScope> m_managers;
+    NGMainWindow* m_window = nullptr;
+};
+
+TEST_F(ProgramAnimation, TwoViewsRunInStepAndASecondStopRewinds)
+{
+    ASSERT_TRUE(app_test_env::App()->OpenFile(
+        XJString(corvex_test::ExamplePath("plate.xjf").c_str()), 0));
+    NGView* left = NGGetAppViewManager()->GetViewByID(1);
+    NGView* right = NGGetAppViewManager()->GetViewByID(2);
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    ASSERT_TRUE(right->SetViewCase(left->GetViewCase()));
+    m_window->SetViewportLayout(3);
+    m_window->resize(600, 400);
+    m_window->show();
+    ASSERT_TRUE(WaitUntil([&] { return left->IsWidgetVisible() && right->IsWidgetVisible(); }));
+    ASSERT_TRUE(app_test_env::App()->InstallAnimationTimer());
+
+    ASSERT_EQ(Run("animation setup 1, 3, 1, off, \"" + std::string(~right->GetTitle()) + "\""),
+              256u);
+    XJAnimationControl* a = left->GetAnimationControl();
+    XJAnimationControl* b = right->GetAnimationControl();
+    ASSERT_EQ(a->GetNumAnimationFrames(), 3);
+    ASSERT_EQ(b->GetNumAnimationFrames(), 3);
+    ASSERT_EQ(Run("animation stop"), 256u);
+    ASSERT_EQ(Run("animation stop"), 256u);
+    ASSERT_EQ(a->GetCurrentAnimationFrameIndex(), 0);
+
+    ASSERT_EQ(Run("animation start"), 256u);
+    EXPECT_TRUE(a->IsAnimationRunning());
+    EXPECT_TRUE(NGGetViewManager()->IsAnimating());
+    // Every image shows up, and whenever the first view has moved the
+    // second shows the same frame.
+    std::set<int> seen;
+    const bool cycled = WaitUntil([&] {
+        const int image = a->GetCurrentImage();
+        seen.insert(image);
+        EXPECT_EQ(b->GetCurrentImage(), image);
+        EXPECT_EQ(right->GetCurrentFrameRef()->frameIndex, left->GetCurrentFrameRef()->frameIndex);
+        return seen.size() == 3 && image == 0;
+    });
+    EXPECT_TRUE(cycled) << "images seen: " << seen.size();
+
+    // The first stop keeps the frame shown; the second goes back to the first.
+    ASSERT_TRUE(WaitUntil([&] { return a->GetCurrentImage() != 0; }));
+    ASSERT_EQ(Run("animation stop"), 256u);
+    EXPECT_FALSE(a->IsAnimationRunning());
+    EXPECT_FALSE(b->IsAnimationRunning());
+    const int kept = a->GetCurrentImage();
+    EXPECT_NE(kept, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(a->GetCurrentImage(), kept); // no timer moves it any more
+    ASSERT_EQ(Run("animation stop"), 256u);
+    EXPECT_EQ(a->GetCurrentImage(), 0);
+    EXPECT_EQ(b->GetCurrentImage(), 0);
+    EXPECT_EQ(left->GetCurrentFrameRef()->frameIndex, 0);
+    EXPECT_EQ(right->GetCurrentFrameRef()->frameIndex, 0);
+}
+
+TEST_F(ProgramAnimation, FlipbookTogglesOnAndOffInAShownView)
+{
+    ASSERT_TRUE(app_test_env::App()->OpenFile(
+        XJString(corvex_test::ExamplePath("plate.xjf").c_str()), 0));
+    NGView* view = NGGetAppViewManager()->GetViewByID(1);
+    ASSERT_NE(view, nullptr);
+    m_window->resize(500, 400);
+    m_window->show();
+    ASSERT_TRUE(WaitUntil([&] { return view->IsWidgetVisible() && view->IsDrawn(); }));
+    XJFlipbookAnimation* flipbook = view->GetDrawContext()->GetFlipbookAnimation();
+    ASSERT_NE(flipbook, nullptr);
+    ASSERT_FALSE(flipbook->IsActive());
+    ASSERT_EQ(Run("animation flipbook *"), 256u);
+    EXPECT_TRUE(flipbook->IsActive());
+    EXPECT_EQ(Run("animation flipbook *"), 256u);
+    EXPECT_FALSE(flipbook->IsActive());
+    // Off when already off still succeeds.
+    EXPECT_EQ(Run("animation flipbook off"), 256u);
+    EXPECT_FALSE(flipbook->IsActive());
+}
+
+} // namespace test_program_animation
