@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QMenu>
+#include <QPushButton>
 
 #include <memory>
 #include <string>
