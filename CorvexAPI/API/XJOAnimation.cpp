@@ -909,13 +909,15 @@ bool XJAnimationControl::ApplyPropertyGroup(const XJPropertyGroup& group)
 
 bool XJAnimationControl::GetAllPropertyGroups(XJPropertyGroupAPI& parent) const
 {
-    XJPropertyGroupAPI* own = parent.AddCreateGroup(parent.GetNextFreeSubGroupId(), kGroupType);
+    // Ids follow on from the parent's highest, found once: asking again per
+    // frame would make a long animation quadratic to write.
+    int id = parent.GetNextFreeSubGroupId();
+    XJPropertyGroupAPI* own = parent.AddCreateGroup(id++, kGroupType);
     if (!own || !GetPropertyGroup(*own))
         return false;
     for (int i = 0; i < m_frames.GetNumItems(); ++i)
     {
-        XJPropertyGroupAPI* frame =
-            parent.AddCreateGroup(parent.GetNextFreeSubGroupId(), XJAnimationFrame::kGroupType);
+        XJPropertyGroupAPI* frame = parent.AddCreateGroup(id++, XJAnimationFrame::kGroupType);
         if (!frame || !m_frames[i].GetPropertyGroup(m_pView, *frame, i))
             return false;
     }

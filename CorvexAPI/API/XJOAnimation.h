@@ -63,8 +63,9 @@ class XJAnimationControl : public XJObject, public XJErrorBase
     };
     enum
     {
-        // More animation frames than any view can hold frames.
-        kMaxAnimationFrames = 1 << 20
+        // More animation frames than any view shows (45 minutes at 25 a
+        // second); a file asking for more is refused before anything grows.
+        kMaxAnimationFrames = 1 << 16
     };
     enum
     {

@@ -344,6 +344,12 @@ TEST(AnimationControl, CountsFromFilesAreBounded)
     own->SetInt(XJAnimationControl::kNumAnimationFramesID, 2147483647, false);
     EXPECT_TRUE(c->ApplyAllPropertyGroups(all));
     EXPECT_EQ(c->GetNumAnimationFrames(), 3); // refused, not attempted
+    own->SetInt(XJAnimationControl::kNumAnimationFramesID, 65537, false);
+    EXPECT_TRUE(c->ApplyAllPropertyGroups(all));
+    EXPECT_EQ(c->GetNumAnimationFrames(), 3);
+    own->SetInt(XJAnimationControl::kNumAnimationFramesID, 65536, false);
+    EXPECT_TRUE(c->ApplyAllPropertyGroups(all));
+    EXPECT_EQ(c->GetNumAnimationFrames(), 65536);
 
     // Particle steps near the int limit in every frame: the image count
     // stops at the largest int instead of wrapping.
