@@ -204,6 +204,8 @@ void NGApplication::Close()
     delete m_pCommandHandler;
     m_pCommandHandler = nullptr;
     CloseAPI();
+    // Remembered for the engine that ran; the next CreateManagers asks again.
+    m_sProgramDirectory = "";
 }
 
 bool NGApplication::InstallAnimationTimer()
