@@ -214,17 +214,7 @@ bool XJFxExport::Create(const XJString& fileName)
         return false;
     if (!m_pAccess->Open(fileName, 2))
         return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "%s", "");
-    m_pAccess->SetCreateDigitalSignature(m_settings.Signature);
-    if (m_settings.EncryptFile && !m_pAccess->SetPassword(m_settings.Password))
-        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "%s", "");
-    m_pAccess->SetCompression(m_settings.CompressionLevel, 7, 65536);
-    XJFxXmlDocument main(true);
-    if (!main.CreateMainDocument(m_settings.ExportApplication, m_settings.VendorName,
-                                 m_settings.VendorID, nullptr))
-        return SetAllocError(XJ_ERROR_LOCATION(method));
-    if (!m_pAccess->WriteXmlFile("XJF.xml", &main, false))
-        return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "%s", "");
-    return true;
+    return StartNewArchive(method);
 }
 
 bool XJFxExport::Create(XJZipMemFile* memFile)
@@ -234,6 +224,13 @@ bool XJFxExport::Create(XJZipMemFile* memFile)
         return false;
     if (!m_pAccess->Open(memFile, 2))
         return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "%s", "");
+    return StartNewArchive(method);
+}
+
+// A newly opened archive, on disk or in memory, gets the settings and its
+// main document alike.
+bool XJFxExport::StartNewArchive(const char* method)
+{
     m_pAccess->SetCreateDigitalSignature(m_settings.Signature);
     if (m_settings.EncryptFile && !m_pAccess->SetPassword(m_settings.Password))
         return SetErrorFromObject(XJ_ERROR_LOCATION(method), *m_pAccess, "%s", "");

@@ -221,6 +221,7 @@ class XJFxExport : public XJObject, public XJErrorBase
 
   private:
     bool Begin(const char* method);
+    bool StartNewArchive(const char* method);
     // One TransformationResults block with a values block per moved part
     // and new state; an existing block of the id gets the new states only
     // when addToExisting is set.
