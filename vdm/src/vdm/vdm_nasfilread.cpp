@@ -6,6 +6,7 @@
 #include "vdm_naselemtable.h"
 #include "vdm_nasfil.h"
 #include "vdm_nasfil_impl.h"
+#include "vdm_nasfilcase.h"
 #include "vdm_nasfildata.h"
 #include "vdm_nasfilmat.h"
 #include "vdm_nasfilprops.h"
@@ -169,6 +170,8 @@ struct vdm_NASFilStage
     std::vector<Weld> welds;
     /* CHBDYE cards: element id, the element it lies on, the side */
     std::vector<std::array<int, 3>> sides;
+    /* element id to index, made on the first question after the mesh */
+    std::unordered_map<int, int> elemIndex;
     /* coordinate systems by id; the systems find the ones they refer to
        through this table */
     vsy_HashTable* csys = vsy_HashTableBegin();
@@ -204,6 +207,7 @@ void vdm_NASFilStageClear(vdm_NASFilStage* s)
     s->nodes.clear();
     s->nodeIndex.clear();
     s->elems.clear();
+    s->elemIndex.clear();
     s->conn.clear();
     s->conv.clear();
     s->radbc.clear();
@@ -1297,6 +1301,25 @@ void unrecognized(vdm_NASFil* p, const char* name)
     p->stage->unrec.push_back(std::move(u));
 }
 
+} // namespace vdm_nasfilreadimpl
+
+void vdm_NASFilUnrecognizedLine(vdm_NASFil* p)
+{
+    const char* img = p->card->line;
+    if (!img[0])
+        return;
+    vdm_NASFilStage::Unrec u;
+    u.line = p->card->imageline;
+    u.image = img;
+    while (!u.image.empty() && (u.image.back() == '\n' || u.image.back() == '\r'))
+        u.image.pop_back();
+    size_t end = strcspn(img, " =(,\n\r");
+    u.name.assign(img, end);
+    p->stage->unrec.push_back(std::move(u));
+}
+
+namespace vdm_nasfilreadimpl
+{
 /* a deck's size bounds its cards: room for the grid ids up front saves
    rehashing the table again and again on a large deck. The guess is
    capped. */
@@ -1361,6 +1384,8 @@ bool readPass(vdm_NASFil* p, int pass, int* bulkonly)
             {
                 if (section == 0 && begins(img, "ECHO"))
                     section = 1;
+                else if (pass == 2)
+                    vdm_NASFilControl(p);
                 if (pass == 1 && begins(img, "GRID"))
                 {
                     *bulkonly = 1;
@@ -1407,7 +1432,7 @@ bool readPass(vdm_NASFil* p, int pass, int* bulkonly)
             else if (!beginLine && pass == 1)
                 firstPassCard(p, name);
             else if (!beginLine && !known && !materialCard(p, name) &&
-                     !vdm_NASFilPropertyCard(p, name))
+                     !vdm_NASFilPropertyCard(p, name) && !vdm_NASFilCaseCard(p, name))
                 unrecognized(p, name);
             if (pass == 1)
                 includeSets(p, &lastdepth, &notedN, &notedE);
@@ -1419,11 +1444,27 @@ bool readPass(vdm_NASFil* p, int pass, int* bulkonly)
 }
 } // namespace vdm_nasfilreadimpl
 
+int vdm_NASFilNodeIndex(vdm_NASFil* p, int id)
+{
+    return p->stage->nodeIndex.find(id) + 1;
+}
+
+int vdm_NASFilElemIndex(vdm_NASFil* p, int id)
+{
+    vdm_NASFilStage* s = p->stage;
+    if (s->elemIndex.empty() && !s->elems.empty())
+        for (size_t i = 0; i < s->elems.size(); i++)
+            s->elemIndex.emplace(s->elems[i].eid, (int)i + 1);
+    auto it = s->elemIndex.find(id);
+    return it == s->elemIndex.end() ? 0 : it->second;
+}
+
 int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
 {
     const char* fn = "vdm_NASFil_ReadBULKDATA";
     vdm_NASCard* c = p->card;
     vdm_NASFilStageClear(p->stage);
+    vdm_NASFilCaseClear(p);
     vsy_HashTableClear(p->eprop);
     vdm_NASFilPropsFree(p->props, p->implicit);
     vdm_NASFilMatTableClear(p->mprop);
@@ -1482,5 +1523,6 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
                                nullptr);
     vdm_NASFilResolveOffsets(st->offsets.data(), st->offsets.size(), p->own, st->csys);
     vdm_NASFilResolveOrient(st->elemsys.data(), st->elemsys.size(), p->own, st->csys);
+    vdm_NASFilBuildCases(p);
     return p->frame.ierr == 0;
 }
