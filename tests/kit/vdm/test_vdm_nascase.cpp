@@ -596,3 +596,51 @@ TEST(NASCase, RealDecksGiveTheirSubcasesConstraintsAndLoads)
     }
 }
 } // namespace test_vdm_nascase
+
+#include "vis_eprop.h"
+
+namespace test_vdm_nascase
+{
+int elemAssoc(Deck& d, int type, int ix)
+{
+    vis_Connect* c = nullptr;
+    vdm_NASFilGetConnect(d.nas, &c);
+    int v = -1;
+    vis_ConnectElemAssoc(c, type, 1, &ix, &v);
+    return v;
+}
+
+TEST(NASCase, MassOffsetsAndPlaneSolidsAreResolved)
+{
+    std::string path = testing::TempDir() + "nascase_conm2.bdf";
+    std::ofstream(path, std::ios::binary)
+        << "SOL 101\nCEND\nBEGIN BULK\n"
+        << "GRID    1               10.     0.      0.\n"
+           "GRID    2               10.     0.      0.\n"
+           "GRID    3               11.     0.      0.\n"
+           "GRID    4               11.     1.      0.\n"
+           "CONM2   5       1       -1      2.0     10.     0.      0.\n"
+           "CONM2   6       2       -1      2.0     10.     0.      0.\n"
+           "CQUAD4  7       8       1       3       4       2\n"
+           "PLPLANE 8       1\nMAT1    1       2.1+5           0.3\nENDDATA\n";
+    Deck d(path);
+    ASSERT_EQ(d.err, 0);
+    // both masses (they share one property) sit on their grids: offset 0
+    for (int ix = 1; ix <= 2; ix++)
+    {
+        EXPECT_EQ(elemAssoc(d, 4, ix), 0) << ix;
+        vsy_HashTable* props = d.nas->eprop;
+        void* v = nullptr;
+        vsy_HashTableLookup(props, elemAssoc(d, 2, ix), &v);
+        ASSERT_NE(v, nullptr);
+        double off[3] = {9, 9, 9};
+        vis_EPropValueDouble((vis_EProp*)v, 52, off);
+        EXPECT_DOUBLE_EQ(off[0], 0.0) << ix;
+        EXPECT_DOUBLE_EQ(off[1], 0.0) << ix;
+    }
+    // the plane-strain shell is a two-dimensional solid
+    EXPECT_EQ(elemAssoc(d, 0, 3), 1);
+    EXPECT_EQ(elemAssoc(d, 25, 3), 1);
+    EXPECT_EQ(d.nas->dimension, 2);
+}
+} // namespace test_vdm_nascase

@@ -1516,9 +1516,13 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
     vdm_NASFilBindMatTables(p->mprop, p->mpropt, p->tcurve, p->dimension);
     vdm_NASFilConvectionFilms(p);
     vdm_NASFilResolveProps(p->props, p->eprop, p->own);
+    vdm_NASFilStage* st = p->stage;
+    if (p->numoffsetmass)
+        vdm_NASFilResolveMassOffsets(p->eprop, p->own, st->csys);
     if (p->numrod)
         vdm_NASFilBeamToTruss(p->eprop, p->own, p->frame.numelem);
-    vdm_NASFilStage* st = p->stage;
+    if (p->numshell && vdm_NASFilTwoDimSolids(p->eprop, p->own))
+        p->dimension = 2;
     vdm_NASFilResolveMatOrient(st->matorient.data(), st->matorient.size(), p->own, st->csys,
                                nullptr);
     vdm_NASFilResolveOffsets(st->offsets.data(), st->offsets.size(), p->own, st->csys);
