@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -240,8 +241,6 @@ TEST(NASCase, SelectionsAndOutputRequestsFollowTheSubcases)
     EXPECT_STREQ(title, "Bracket Run");
     vis_SPropValueString(d.sub(1), 21, title);
     EXPECT_STREQ(title, "first");
-    char gtitle[100] = "";
-    vdm_NASFilGetString(d.nas, 1, gtitle);
 }
 
 TEST(NASCase, SpcForcesIsARequestNotASelection)
@@ -517,13 +516,10 @@ TEST(NASCase, FindSideMatchesEdgesAndFaces)
     int side = -1;
     vdm_NASFilFindSide(11, 13, 3, 7, 2, 0, 2, hex, &side);
     EXPECT_GT(side, 0);
-    int corner[8], n = 0;
-    // the face found holds 11 and 13 diagonally
+    // 11 and 12 share an edge, never a face diagonal
     side = -1;
     vdm_NASFilFindSide(11, 12, 3, 7, 2, 0, 2, hex, &side);
     EXPECT_EQ(side, -1);
-    (void)corner;
-    (void)n;
     const int quad[4] = {1, 2, 3, 4};
     side = -1;
     vdm_NASFilFindSide(3, 2, 2, 3, 2, 0, 0, quad, &side);
@@ -642,5 +638,51 @@ TEST(NASCase, MassOffsetsAndPlaneSolidsAreResolved)
     EXPECT_EQ(elemAssoc(d, 0, 3), 1);
     EXPECT_EQ(elemAssoc(d, 25, 3), 1);
     EXPECT_EQ(d.nas->dimension, 2);
+}
+} // namespace test_vdm_nascase
+
+namespace test_vdm_nascase
+{
+// the set of a reader's table named `name`, its ids; {-1} when none
+std::vector<int> namedSet(vsy_HashTable* table, const char* name)
+{
+    int count = 0;
+    vsy_HashTableCount(table, &count);
+    for (int k = 1; k <= count; k++)
+    {
+        void* v = nullptr;
+        vsy_HashTableLookup(table, k, &v);
+        if (!v)
+            continue;
+        char n[256] = "";
+        vis_IdTranGetName((vis_IdTran*)v, n);
+        if (strcmp(n, name))
+            continue;
+        int num = 0;
+        vis_IdTranInq((vis_IdTran*)v, &num);
+        std::vector<int> ids;
+        for (int i = 1; i <= num; i++)
+        {
+            int x = 0;
+            vis_IdTranGetId((vis_IdTran*)v, i, &x);
+            ids.push_back(x);
+        }
+        return ids;
+    }
+    return {-1};
+}
+
+TEST(NASCase, SetsBecomeNodeAndElementSets)
+{
+    Deck d(writeDeck("modelsets", "SOL 101\nCEND\nSET 3 = 1 THRU 4, 10\nSET 5 = 1\n",
+                     "CQUAD4  20      1       1       2       3       4\n"
+                     "SET1    9       2       4\n"));
+    ASSERT_EQ(d.err, 0);
+    EXPECT_EQ(namedSet(d.nas->nodesets, "3"), std::vector<int>({1, 2, 3, 4}));
+    EXPECT_EQ(namedSet(d.nas->elemsets, "3"), std::vector<int>({-1}));
+    EXPECT_EQ(namedSet(d.nas->nodesets, "9"), std::vector<int>({2, 4}));
+    // id 1 is a grid and an element: both sets
+    EXPECT_EQ(namedSet(d.nas->nodesets, "5"), std::vector<int>({1}));
+    EXPECT_EQ(namedSet(d.nas->elemsets, "5"), std::vector<int>({1}));
 }
 } // namespace test_vdm_nascase

@@ -1814,12 +1814,89 @@ void subcaseLoads(vdm_NASFil* p)
 }
 } // namespace vdm_nasfilcaseimpl
 
+namespace vdm_nasfilcaseimpl
+{
+/* the sets of SET and SET1 become the model's node and element sets, by
+   mesh index, named by their id */
+void storeSets(vdm_NASFil* p)
+{
+    vdm_NASFilCase* s = p->cases;
+    int count = 0;
+    vsy_HashTableCount(s->sets, &count);
+    if (!count)
+        return;
+    std::vector<int> keys((size_t)count);
+    vsy_HashTableAllKeys(s->sets, keys.data());
+    std::sort(keys.begin(), keys.end());
+    for (int key : keys)
+    {
+        void* v = nullptr;
+        vsy_HashTableLookup(s->sets, key, &v);
+        vis_IdTran* set = (vis_IdTran*)v;
+        if (!set)
+            continue;
+        int n = 0, parent = 0, child = 0;
+        vis_IdTranInq(set, &n);
+        vis_IdTranGetEntType(set, &parent, &child);
+        std::vector<int> ids;
+        for (int i = 1; i <= n; i++)
+        {
+            int id = 0;
+            vis_IdTranGetId(set, i, &id);
+            ids.push_back(id);
+        }
+        auto run = [&](bool node, bool* all) {
+            size_t k = 0;
+            while (k < ids.size() &&
+                   (node ? vdm_NASFilNodeIndex(p, ids[k]) : vdm_NASFilElemIndex(p, ids[k])) > 0)
+                k++;
+            *all = k == ids.size();
+            return k;
+        };
+        bool toNode = false, toElem = false;
+        if (parent == SYS_ELEM)
+            toElem = true;
+        else if (parent == SYS_NODE)
+            toNode = true;
+        else
+        {
+            bool allN = false, allE = false;
+            size_t rn = run(true, &allN), re = run(false, &allE);
+            toNode = allN || (!allE && rn >= re);
+            toElem = allE || (!allN && re > rn);
+        }
+        char name[32];
+        snprintf(name, sizeof name, "%d", key);
+        for (int k = 0; k < 2; k++)
+        {
+            bool node = k == 0;
+            if (node ? !toNode : !toElem)
+                continue;
+            vis_IdTran* t = vis_IdTranBegin();
+            if (!t)
+                continue;
+            for (int id : ids)
+            {
+                int ix = node ? vdm_NASFilNodeIndex(p, id) : vdm_NASFilElemIndex(p, id);
+                if (ix > 0)
+                    vis_IdTranAddId(t, ix);
+            }
+            vis_IdTranSetName(t, name);
+            int* num = node ? &p->numnodesets : &p->numelemsets;
+            (*num)++;
+            vsy_HashTableInsert(node ? p->nodesets : p->elemsets, *num, t);
+        }
+    }
+}
+} // namespace vdm_nasfilcaseimpl
+
 void vdm_NASFilBuildCases(vdm_NASFil* p)
 {
     using namespace vdm_nasfilcaseimpl;
     vdm_NASFilCase* s = p->cases;
     if (!s || !p->own)
         return;
+    storeSets(p);
     /* GRID PS: the permanent constraints go into a case of their own and
        from there into every restraint case */
     vis_RCase* ps = nullptr;
