@@ -686,3 +686,48 @@ TEST(NASCase, SetsBecomeNodeAndElementSets)
     EXPECT_EQ(namedSet(d.nas->elemsets, "5"), std::vector<int>({1}));
 }
 } // namespace test_vdm_nascase
+
+namespace test_vdm_nascase
+{
+TEST(NASCase, ConvectionTakesItsPropertyAndAmbientGrids)
+{
+    Deck d(writeDeck("conv", "SOL 153\nCEND\n",
+                     "CHBDYP  50      6       LINE                    1       2\n"
+                     "CHBDYP  51      6       LINE                    2       3\n"
+                     "PHBDY   6       2.0\n"
+                     "PCONV   5       1\n"
+                     "CONV    50      5                       4\n"
+                     "CONV    51      77                      4\n"));
+    ASSERT_EQ(d.err, 0);
+    vis_Connect* c = nullptr;
+    vdm_NASFilGetConnect(d.nas, &c);
+    int n = 0;
+    vis_ConnectNumber(c, SYS_ELEM, &n);
+    ASSERT_EQ(n, 3);
+    int pid = elemAssoc(d, 2, 2);
+    void* v = nullptr;
+    vsy_HashTableLookup(d.nas->eprop, pid, &v);
+    ASSERT_NE(v, nullptr);
+    int cls = 0;
+    vis_EPropInq((vis_EProp*)v, &cls);
+    EXPECT_EQ(cls, 14);
+    float area[64] = {};
+    vis_EPropValueFloat((vis_EProp*)v, 14, area);
+    EXPECT_FLOAT_EQ(area[0], 2.0f);
+    // the ambient half of the element's nodes is grid 4
+    int nodes[8] = {}, nn = 0;
+    int ix = 2;
+    vis_ConnectElemNode(c, ix, &nn, nodes);
+    ASSERT_EQ(nn, 4);
+    EXPECT_EQ(nodes[0], 1);
+    EXPECT_EQ(nodes[1], 2);
+    EXPECT_EQ(nodes[2], 4);
+    EXPECT_EQ(nodes[3], 4);
+    // a CONV naming no PCONV leaves its element as it was
+    int pid3 = elemAssoc(d, 2, 3);
+    EXPECT_NE(pid3, pid);
+    ix = 3;
+    vis_ConnectElemNode(c, ix, &nn, nodes);
+    EXPECT_NE(nodes[2], 4);
+}
+} // namespace test_vdm_nascase

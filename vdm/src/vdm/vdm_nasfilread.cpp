@@ -15,6 +15,7 @@
 #include "vis_eprop.h"
 #include "vis_gridfun.h"
 #include "vis_idtran.h"
+#include "vis_mprop.h"
 #include "vis_shape.h"
 #include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
@@ -1444,6 +1445,91 @@ bool readPass(vdm_NASFil* p, int pass, int* bulkonly)
 }
 } // namespace vdm_nasfilreadimpl
 
+namespace vdm_nasfilreadimpl
+{
+/* CONV records: the boundary element takes its convection property and
+   its second (ambient) half of nodes from the ambient grids. A record
+   whose PCONV or whose element's property is not in the model has no
+   property to write to and is passed over. */
+void convections(vdm_NASFil* p)
+{
+    vdm_NASFilStage* s = p->stage;
+    vis_Connect* m = p->own;
+    std::vector<int> nodes;
+    for (const std::array<int, 12>& r : s->conv)
+    {
+        int ix = vdm_NASFilElemIndex(p, r[0]);
+        if (ix <= 0)
+            continue;
+        int propid = 0;
+        vis_ConnectElemAssoc(m, 2, 1, &ix, &propid);
+        void* v = nullptr;
+        if (propid)
+            vsy_HashTableLookup(p->eprop, propid, &v);
+        vis_EProp* own = (vis_EProp*)v;
+        if (propid && !own)
+            continue;
+        if (r[1] != 0)
+        {
+            vis_EProp* pc = vdm_NASFilDictFind(p->props, "PCONV   ", r[1]);
+            if (!pc)
+                continue;
+            if (own)
+                for (int type : {14, 64})
+                {
+                    int flag = 0;
+                    vis_EPropValueFlag(own, type, &flag);
+                    if (!flag)
+                        continue;
+                    /* room for a value of several components; the
+                       first is the one copied */
+                    double d[64] = {};
+                    vis_EPropValueDouble(own, type, d);
+                    vis_EPropSetValuef(pc, type, (float)d[0]);
+                }
+            int id = 0;
+            vis_EPropGetId(pc, &id);
+            vis_ConnectSetElemAssoc(m, 2, ix, id);
+        }
+        else
+        {
+            int mid = 0, flag = 0;
+            vis_ConnectElemAssoc(m, 1, 1, &ix, &mid);
+            void* mv = nullptr;
+            if (mid)
+                vsy_HashTableLookup(p->mprop, mid, &mv);
+            if (mv)
+                vis_MPropValueFlag((vis_MProp*)mv, 24, &flag);
+            if (!flag || !own)
+                continue;
+            double e[64] = {};
+            vis_MPropValueDouble((vis_MProp*)mv, 24, e);
+            vis_EPropSetValuef(own, 135, (float)e[0]);
+        }
+        int shape = 0, maxi = 0, maxj = 0, maxk = 0, n = 0;
+        vis_ConnectTopology(m, ix, &shape, &maxi, &maxj, &maxk);
+        vis_ConnectElemNum(m, SYS_NODE, ix, &n);
+        if (n < 2)
+            continue;
+        nodes.assign((size_t)n, 0);
+        vis_ConnectElemNode(m, ix, &n, nodes.data());
+        int h = n / 2;
+        static const int swap6[6] = {0, 2, 1, 3, 5, 4};
+        bool swapped = shape == SYS_SHAPE_QUADRILATERAL && maxi != 2 && maxi != 0 && n == 6;
+        for (int u = 0; u < n; u++)
+        {
+            int su = swapped ? swap6[u] : u;
+            if (su < h || su - h >= 8)
+                continue;
+            int at = vdm_NASFilNodeIndex(p, r[(size_t)(4 + su - h)]);
+            if (at > 0)
+                nodes[(size_t)u] = at;
+        }
+        vis_ConnectSetElemNode(m, ix, nodes.data());
+    }
+}
+} // namespace vdm_nasfilreadimpl
+
 int vdm_NASFilNodeIndex(vdm_NASFil* p, int id)
 {
     return p->stage->nodeIndex.find(id) + 1;
@@ -1516,6 +1602,7 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
     vdm_NASFilBindMatTables(p->mprop, p->mpropt, p->tcurve, p->dimension);
     vdm_NASFilConvectionFilms(p);
     vdm_NASFilResolveProps(p->props, p->eprop, p->own);
+    vdm_nasfilreadimpl::convections(p);
     vdm_NASFilStage* st = p->stage;
     if (p->numoffsetmass)
         vdm_NASFilResolveMassOffsets(p->eprop, p->own, st->csys);
