@@ -731,3 +731,30 @@ TEST(NASCase, ConvectionTakesItsPropertyAndAmbientGrids)
     EXPECT_NE(nodes[2], 4);
 }
 } // namespace test_vdm_nascase
+
+namespace test_vdm_nascase
+{
+TEST(NASCase, BoundaryElementIdsMoveOnOnlyWhenTheyCollide)
+{
+    const char* rods = "CROD    1       9       1       2\nCROD    50      9       2       3\n"
+                       "CROD    100     9       3       4\nPROD    9       1       1.0\n";
+    struct
+    {
+        const char* ids[2];
+        int want[2];
+    } cases[] = {{{"50", "200"}, {101, 102}}, {{"150", "200"}, {150, 200}}};
+    for (const auto& k : cases)
+    {
+        std::string bulk = rods;
+        for (int i = 0; i < 2; i++)
+            bulk += std::string("CHBDYP  ") + k.ids[i] + std::string(8 - strlen(k.ids[i]), ' ') +
+                    "6       LINE                    1       2\n";
+        bulk += "PHBDY   6       2.0\n";
+        Deck d(writeDeck("chbdyp", "SOL 153\nCEND\n", bulk));
+        ASSERT_EQ(d.err, 0);
+        // the square's shell, three rods, then the boundary elements
+        EXPECT_EQ(elemAssoc(d, 10, 5), k.want[0]) << k.ids[0];
+        EXPECT_EQ(elemAssoc(d, 10, 6), k.want[1]) << k.ids[1];
+    }
+}
+} // namespace test_vdm_nascase
