@@ -758,3 +758,24 @@ TEST(NASCase, BoundaryElementIdsMoveOnOnlyWhenTheyCollide)
     }
 }
 } // namespace test_vdm_nascase
+
+namespace test_vdm_nascase
+{
+TEST(NASCase, ShellMaterialSystemReachesItsProperty)
+{
+    Deck d(writeDeck("mcid", "SOL 101\nCEND\n",
+                     "CQUAD4  2       4       1       2       3       4       3\n"
+                     "PSHELL  4       1       0.1\n"
+                     "CORD2R  3               0.      0.      0.      0.      0.      1.\n"
+                     "        1.      0.      0.\n"));
+    ASSERT_EQ(d.err, 0);
+    void* v = nullptr;
+    vsy_HashTableLookup(d.nas->eprop, elemAssoc(d, 2, 2), &v);
+    ASSERT_NE(v, nullptr);
+    int sys = 0, flag = 0;
+    vis_EPropValueFlag((vis_EProp*)v, 5, &flag);
+    ASSERT_EQ(flag, 1);
+    vis_EPropValueInteger((vis_EProp*)v, 5, &sys);
+    EXPECT_EQ(sys, 3);
+}
+} // namespace test_vdm_nascase

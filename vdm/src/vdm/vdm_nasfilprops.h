@@ -101,4 +101,9 @@ void vdm_NASFilResolveMassOffsets(struct vsy_HashTable* table, struct vis_Connec
    solids; the number turned is returned */
 int vdm_NASFilTwoDimSolids(struct vsy_HashTable* table, struct vis_Connect* mesh);
 
+/* shells (element indices) with a material system give it to their
+   property (the last such shell of a shared property wins) */
+void vdm_NASFilMatSystemsToProps(struct vsy_HashTable* table, struct vis_Connect* mesh,
+                                 const int* elems, const int* systems, int n);
+
 #endif

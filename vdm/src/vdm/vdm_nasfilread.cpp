@@ -1604,16 +1604,30 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
     vdm_NASFilResolveProps(p->props, p->eprop, p->own);
     vdm_nasfilreadimpl::convections(p);
     vdm_NASFilStage* st = p->stage;
-    if (p->numoffsetmass)
-        vdm_NASFilResolveMassOffsets(p->eprop, p->own, st->csys);
+    if (p->contentbits & 4)
+    {
+        /* the systems as the deck gave them, before the orientations
+           became angles */
+        std::vector<int> elems, systems;
+        for (const vdm_NASOrientRec& q : st->matorient)
+        {
+            elems.push_back(q.byid ? vdm_NASFilElemIndex(p, q.elem) : q.elem);
+            systems.push_back(q.mcid);
+        }
+        vdm_NASFilMatSystemsToProps(p->eprop, p->own, elems.data(), systems.data(),
+                                    (int)elems.size());
+    }
     if (p->numrod)
         vdm_NASFilBeamToTruss(p->eprop, p->own, p->frame.numelem);
-    if (p->numshell && vdm_NASFilTwoDimSolids(p->eprop, p->own))
-        p->dimension = 2;
     vdm_NASFilResolveMatOrient(st->matorient.data(), st->matorient.size(), p->own, st->csys,
                                nullptr);
     vdm_NASFilResolveOffsets(st->offsets.data(), st->offsets.size(), p->own, st->csys);
     vdm_NASFilResolveOrient(st->elemsys.data(), st->elemsys.size(), p->own, st->csys);
+    if (p->numoffsetmass)
+        vdm_NASFilResolveMassOffsets(p->eprop, p->own, st->csys);
+    /* plane-strain shells become solids once their orientations are set */
+    if (p->numshell && vdm_NASFilTwoDimSolids(p->eprop, p->own))
+        p->dimension = 2;
     vdm_NASFilBuildCases(p);
     return p->frame.ierr == 0;
 }

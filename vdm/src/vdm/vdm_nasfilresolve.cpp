@@ -322,3 +322,25 @@ int vdm_NASFilTwoDimSolids(vsy_HashTable* table, vis_Connect* mesh)
     }
     return made;
 }
+
+void vdm_NASFilMatSystemsToProps(vsy_HashTable* table, vis_Connect* mesh, const int* elems,
+                                 const int* systems, int n)
+{
+    int numelem = 0;
+    vis_ConnectNumber(mesh, SYS_ELEM, &numelem);
+    for (int k = 0; k < n; k++)
+    {
+        int ix = elems[k], fea = 0, pid = 0;
+        /* a negative system stands for an orientation by angle */
+        if (ix < 1 || ix > numelem || systems[k] <= 0)
+            continue;
+        vis_ConnectElemAssoc(mesh, 0, 1, &ix, &fea);
+        vis_ConnectElemAssoc(mesh, 2, 1, &ix, &pid);
+        if (fea != 2 || pid == 0)
+            continue;
+        void* v = NULL;
+        vsy_HashTableLookup(table, pid, &v);
+        if (v)
+            vis_EPropSetValuei((vis_EProp*)v, 5, systems[k]);
+    }
+}
