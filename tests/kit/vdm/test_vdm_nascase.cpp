@@ -779,3 +779,33 @@ TEST(NASCase, ShellMaterialSystemReachesItsProperty)
     EXPECT_EQ(sys, 3);
 }
 } // namespace test_vdm_nascase
+
+namespace test_vdm_nascase
+{
+TEST(NASCase, BeamLoadsFluxesAndHeatSources)
+{
+    Deck d(writeDeck("pload1", "SOL 101\nCEND\n",
+                     "CROD    5       9       1       2\nPROD    9       1       1.0\n"
+                     "PLOAD1  1       5       FXE     LE      0.      3.      1.      4.\n"
+                     "PLOAD1  2       5       MZ      FR      0.      5.      1.      6.\n"
+                     "FORCE1  3       1       2.0     2       2\n"
+                     "QVOL    4       7.0             1\n"));
+    ASSERT_EQ(d.err, 0);
+    int ix = 2; // the rod follows the square's shell
+    double v[6] = {};
+    vis_LCaseDistdv(d.get<vis_LCase>(2, 1), 2, ix, 1, 1, 0, v);
+    EXPECT_DOUBLE_EQ(v[0], 3.0);
+    EXPECT_DOUBLE_EQ(v[3], 4.0);
+    EXPECT_DOUBLE_EQ(v[1], 0.0);
+    double m[6] = {};
+    vis_LCaseDistdv(d.get<vis_LCase>(2, 2), 2, ix, 1, 7, 0, m);
+    EXPECT_DOUBLE_EQ(m[2], 5.0);
+    EXPECT_DOUBLE_EQ(m[5], 6.0);
+    // a FORCE1 along two coincident grids adds nothing
+    EXPECT_EQ(d.force(3, 1), std::vector<double>({0.0, 0.0, 0.0}));
+    double q[27] = {};
+    vis_LCaseElemdv(d.get<vis_LCase>(2, 4), 1, 2, q);
+    EXPECT_DOUBLE_EQ(q[0], 7.0);
+    EXPECT_DOUBLE_EQ(q[3], 7.0); // one value per node of the quadrilateral
+}
+} // namespace test_vdm_nascase

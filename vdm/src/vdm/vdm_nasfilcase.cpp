@@ -1350,6 +1350,89 @@ void pressure(vdm_NASFil* p, int kind)
     }
 }
 
+/* the first code whose text the field holds; 0 when none */
+int codeOf(const char* text, const char* const* names, const int* codes, int n)
+{
+    std::string t = text;
+    for (char& ch : t)
+        ch = (char)toupper((unsigned char)ch);
+    for (int k = 0; k < n; k++)
+        if (t.find(names[k]) != std::string::npos)
+            return codes[k];
+    return 0;
+}
+
+void pload1(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    static const char* const types[] = {"FX",  "FY",  "FZ", "FXE", "FYE", "FZE",
+                                        "MX",  "MY",  "MZ", "MXE", "MYE", "MZE"};
+    static const int typeCodes[] = {1, 2, 3, 11, 12, 13, 4, 5, 6, 14, 15, 16};
+    static const char* const scales[] = {"LE", "FR", "LEPR", "FRPR"};
+    static const int scaleCodes[] = {1, 2, 3, 4};
+    LoadRec r;
+    r.kind = 9;
+    r.i[6] = vdm_NASCardInt(c, 1);
+    r.i[2] = codeOf(vdm_NASCardText(c, 2), types, typeCodes, 12);
+    r.i[1] = codeOf(vdm_NASCardText(c, 3), scales, scaleCodes, 4);
+    for (int k = 0; k < 4; k++)
+        r.f[7 + k] = vdm_NASCardFloat(c, 4 + k);
+    loadSet(p, vdm_NASCardInt(c, 0)).push_back(r);
+}
+
+void flux(vdm_NASFil* p, int kind)
+{
+    vdm_NASCard* c = p->card;
+    LoadRec r;
+    r.kind = kind;
+    if (kind == 15)
+    {
+        r.f[7] = vdm_NASCardFloat(c, 1);
+        r.i[6] = vdm_NASCardInt(c, 2);
+    }
+    else if (kind == 16)
+    {
+        r.i[6] = vdm_NASCardInt(c, 1);
+        for (int k = 0; k < 8; k++)
+            r.f[7 + k] = vdm_NASCardFloat(c, 2 + k);
+    }
+    else
+    {
+        r.f[7] = vdm_NASCardFloat(c, 1);
+        r.i[1] = vdm_NASCardInt(c, 2);
+        r.i[6] = vdm_NASCardInt(c, 3);
+    }
+    loadSet(p, vdm_NASCardInt(c, 0)).push_back(r);
+}
+
+void qvol(vdm_NASFil* p)
+{
+    vdm_NASCard* c = p->card;
+    std::vector<LoadRec>& set = loadSet(p, vdm_NASCardInt(c, 0));
+    LoadRec r;
+    r.kind = 18;
+    r.f[7] = vdm_NASCardFloat(c, 1);
+    r.i[1] = vdm_NASCardInt(c, 2);
+    if (thru(c, 4))
+    {
+        /* the elements of the range that exist */
+        long long e1 = vdm_NASCardInt(c, 3), e2 = vdm_NASCardInt(c, 5);
+        if (e2 - e1 < (long long)p->frame.numelem * 4 + 64)
+            for (long long e = e1; e <= e2; e++)
+                if (vdm_NASFilElemIndex(p, (int)e) > 0)
+                {
+                    r.i[6] = (int)e;
+                    set.push_back(r);
+                }
+        return;
+    }
+    for (int f = 3; f < vdm_NASCardNumFields(c) && !vdm_NASCardIsBlank(c, f); f++)
+    {
+        r.i[6] = vdm_NASCardInt(c, f);
+        set.push_back(r);
+    }
+}
+
 void temperature(vdm_NASFil* p, int kind)
 {
     vdm_NASCard* c = p->card;
@@ -1415,8 +1498,18 @@ int vdm_NASFilLoadCard(vdm_NASFil* p, const char* name)
         sload(p);
     else if (!strcmp(name, "PLOAD"))
         pressure(p, 8);
+    else if (!strcmp(name, "PLOAD1"))
+        pload1(p);
     else if (!strcmp(name, "PLOAD2"))
         pressure(p, 10);
+    else if (!strcmp(name, "QBDY1"))
+        flux(p, 15);
+    else if (!strcmp(name, "QBDY2"))
+        flux(p, 16);
+    else if (!strcmp(name, "QBDY3"))
+        flux(p, 17);
+    else if (!strcmp(name, "QVOL"))
+        qvol(p);
     else if (!strcmp(name, "PLOAD4"))
         pressure(p, 11);
     else if (!strcmp(name, "PLOADX1"))
@@ -1694,6 +1787,41 @@ void apply(vdm_NASFil* p, vis_LCase* lc, const LoadRec& r, double scale)
         }
         vis_ElemInterpMidside(fshape, fmaxi, fmaxj, 0, ncomp, v.data());
         vis_LCaseAddDistdv(lc, 3, ix, face, normal ? 1 : 2, v.data());
+    }
+    else if (kind == 9)
+    {
+        int ix = vdm_NASFilElemIndex(p, r.i[6]);
+        int type = r.i[2];
+        if (ix <= 0 || type < 1 || type > 6)
+            return;
+        int comp = type <= 3 ? type - 1 : type - 4;
+        double v[6] = {};
+        v[comp] = r.f[8] * scale;
+        v[3 + comp] = r.f[10] * scale;
+        vis_LCaseAddDistdv(lc, 2, ix, 1, type <= 3 ? 1 : 7, v);
+    }
+    else if (kind >= 15 && kind <= 17)
+    {
+        int ix = vdm_NASFilElemIndex(p, r.i[6]);
+        if (ix <= 0)
+            return;
+        int shape = 0, maxi = 0, maxj = 0, maxk = 0;
+        vis_ConnectTopology(p->own, ix, &shape, &maxi, &maxj, &maxk);
+        double v[8];
+        for (int k = 0; k < 8; k++)
+            v[k] = (kind == 16 ? r.f[7 + k] : r.f[7]) * scale;
+        int ent = p->dimension == 2 || shape == SYS_SHAPE_QUADRILATERAL ? 2 : 3;
+        vis_LCaseAddDistdv(lc, ent, ix, 1, 5, v);
+    }
+    else if (kind == 18)
+    {
+        int ix = vdm_NASFilElemIndex(p, r.i[6]);
+        if (ix <= 0)
+            return;
+        double v[27];
+        for (double& x : v)
+            x = r.f[7] * scale;
+        vis_LCaseAddElemdv(lc, ix, 2, v);
     }
     else if (kind == 13)
     {
