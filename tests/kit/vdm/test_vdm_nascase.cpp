@@ -1,10 +1,14 @@
 #include "vdm_casedef.h"
 #include "vdm_datafun.h"
 #include "vdm_library.h"
+#include "vdm_loaddef.h"
 #include "vdm_nasfil.h"
+#include "vdm_nasfil_impl.h"
 #include "vdm_nasfilcase.h"
 #include "vdm_propdef.h"
 #include "vis_connect.h"
+#include "vis_eprop.h"
+#include "vis_gridfun.h"
 #include "vis_idtran.h"
 #include "vis_lcase.h"
 #include "vis_mcase.h"
@@ -593,8 +597,6 @@ TEST(NASCase, RealDecksGiveTheirSubcasesConstraintsAndLoads)
 }
 } // namespace test_vdm_nascase
 
-#include "vis_eprop.h"
-
 namespace test_vdm_nascase
 {
 int elemAssoc(Deck& d, int type, int ix)
@@ -807,5 +809,54 @@ TEST(NASCase, BeamLoadsFluxesAndHeatSources)
     vis_LCaseElemdv(d.get<vis_LCase>(2, 4), 1, 2, q);
     EXPECT_DOUBLE_EQ(q[0], 7.0);
     EXPECT_DOUBLE_EQ(q[3], 7.0); // one value per node of the quadrilateral
+}
+} // namespace test_vdm_nascase
+
+namespace test_vdm_nascase
+{
+// The real static deck read as the library manager reads it: restraint
+// and load cases come back from the declared datasets.
+TEST(NASCase, LibraryManagerLoadsTheCases)
+{
+    Deck d(dataDir() + "unit_pload4_chexa/chexa.bdf");
+    ASSERT_EQ(d.err, 0);
+    int idst[64], count = 0;
+    vdm_LibrarySearchRCase(d.lib, 64, idst, &count);
+    ASSERT_GE(count, 1);
+    vsy_HashTable* rcases = vsy_HashTableBegin();
+    for (int i = 0; i < count; i++)
+        vdm_LibraryLoadRCase(d.df, d.lib, rcases, idst[i]);
+    void* v = nullptr;
+    vsy_HashTableLookup(rcases, 42, &v);
+    ASSERT_NE(v, nullptr);
+    int type = 0, master = 0;
+    double val[2] = {};
+    vis_RCaseSPCdv((vis_RCase*)v, 1, 6, &type, val, &master);
+    EXPECT_EQ(type, 1);
+    vsy_HashTableForEach(rcases, [](void* x) { vis_RCaseEnd((vis_RCase*)x); });
+    vsy_HashTableEnd(rcases);
+
+    // one pressure dataset per loaded face of the 24 sets
+    count = 0;
+    vdm_LibrarySearchLCase(d.lib, 3, 2, 64, idst, &count);
+    EXPECT_EQ(count, 24);
+    vis_Connect* c = nullptr;
+    vdm_NASFilGetConnect(d.nas, &c);
+    vis_GridFun* gf = vis_GridFunBegin();
+    vis_ConnectGridFun(c, gf);
+    vsy_HashTable* lcases = vsy_HashTableBegin();
+    for (int i = 0; i < count; i++)
+        vdm_LibraryLoadLCase(d.df, d.lib, lcases, idst[i], gf, 3, 2);
+    int nl = 0;
+    vsy_HashTableCount(lcases, &nl);
+    EXPECT_EQ(nl, 24);
+    vsy_HashTableLookup(lcases, 1, &v);
+    ASSERT_NE(v, nullptr);
+    int num = 0, nvalues = 0;
+    vis_LCaseDistNum((vis_LCase*)v, 3, 2, &num, &nvalues);
+    EXPECT_EQ(num, 1);
+    vsy_HashTableForEach(lcases, [](void* x) { vis_LCaseEnd((vis_LCase*)x); });
+    vsy_HashTableEnd(lcases);
+    vis_GridFunEnd(gf);
 }
 } // namespace test_vdm_nascase

@@ -9,7 +9,6 @@
 #include "vdm_dataset.h"
 #include "vdm_nascard.h"
 #include "vdm_nasfil_impl.h"
-#include "vdm_nasfilcase.h"
 #include "vdm_nasfildata.h"
 #include "vdm_nasfilmat.h"
 #include "vdm_nasfilprops.h"

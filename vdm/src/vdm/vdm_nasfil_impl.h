@@ -7,6 +7,21 @@
 
 struct vdm_NASFil;
 struct vdm_NASFilStage;
+struct vdm_NASFilCase;
+struct vdm_Library;
+struct vsy_List;
+struct vsy_HashTable;
+
+/* the subcases, sets, constraints and loads of a deck */
+vdm_NASFilCase* vdm_NASFilCaseBegin(void);
+void vdm_NASFilCaseEnd(vdm_NASFilCase* s);
+/* drops everything a deck left; a new deck starts from solution 101 */
+void vdm_NASFilCaseClear(vdm_NASFil* p);
+
+/* the solution properties and cases as the library's datasets */
+void vdm_NASFilDefCases(vdm_NASFil* p, vdm_Library* lib);
+void vdm_NASFilCaseTables(vdm_NASFil* p, vsy_List** sprop, vsy_HashTable** rcase,
+                          vsy_HashTable** mcase, vsy_HashTable** lcase);
 
 vdm_NASFilStage* vdm_NASFilStageBegin(void);
 void vdm_NASFilStageEnd(vdm_NASFilStage* s);

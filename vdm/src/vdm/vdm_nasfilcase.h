@@ -8,15 +8,7 @@
 #define VDM_NASFILCASE_H
 
 struct vdm_NASFil;
-struct vdm_NASFilCase;
-struct vdm_Library;
-struct vsy_List;
 struct vsy_HashTable;
-
-vdm_NASFilCase* vdm_NASFilCaseBegin(void);
-void vdm_NASFilCaseEnd(vdm_NASFilCase* s);
-/* drops everything a deck left; a new deck starts from solution 101 */
-void vdm_NASFilCaseClear(vdm_NASFil* p);
 
 /* one executive or case control statement (the card reader's line) */
 void vdm_NASFilControl(vdm_NASFil* p);
@@ -26,10 +18,6 @@ int vdm_NASFilCaseCard(vdm_NASFil* p, const char* name);
 /* after the pass: the sets' load cases of the subcases, then the
    restraint, MPC and load cases */
 void vdm_NASFilBuildCases(vdm_NASFil* p);
-/* the solution properties and cases as the library's datasets */
-void vdm_NASFilDefCases(vdm_NASFil* p, vdm_Library* lib);
-void vdm_NASFilCaseTables(vdm_NASFil* p, vsy_List** sprop, vsy_HashTable** rcase,
-                          vsy_HashTable** mcase, vsy_HashTable** lcase);
 /* the sets of SET and SET1 by id (vis_IdTran, ids from index 1) */
 vsy_HashTable* vdm_NASFilCaseSets(vdm_NASFil* p);
 
