@@ -860,3 +860,31 @@ TEST(NASCase, LibraryManagerLoadsTheCases)
     vis_GridFunEnd(gf);
 }
 } // namespace test_vdm_nascase
+
+namespace test_vdm_nascase
+{
+TEST(NASCase, AxisymmetricEdgePressure)
+{
+    std::string path = testing::TempDir() + "nascase_ploadx1.bdf";
+    std::ofstream(path, std::ios::binary)
+        << "SOL 101\nCEND\nBEGIN BULK\n"
+        << "GRID    1               1.      0.      0.\n"
+           "GRID    2               2.      0.      0.\n"
+           "GRID    3               2.      0.      1.\n"
+           "CTRAX3  7       8       1       2       3\n"
+           "PSOLID  8       1\nMAT1    1       2.1+5           0.3\n"
+           "PLOADX1 4       7       3.0     5.0     2       3\nENDDATA\n";
+    Deck d(path);
+    ASSERT_EQ(d.err, 0);
+    vis_LCase* lc = d.get<vis_LCase>(2, 4);
+    ASSERT_NE(lc, nullptr);
+    int num = 0, nv = 0;
+    vis_LCaseDistNum(lc, 2, 2, &num, &nv);
+    EXPECT_EQ(num, 1);
+    // edge 2 of the triangle runs from grid 2 to grid 3
+    double v[3] = {};
+    vis_LCaseDistdv(lc, 2, 1, 2, 2, 0, v);
+    EXPECT_DOUBLE_EQ(v[0], 5.0);
+    EXPECT_DOUBLE_EQ(v[1], 3.0);
+}
+} // namespace test_vdm_nascase

@@ -1823,6 +1823,31 @@ void apply(vdm_NASFil* p, vis_LCase* lc, const LoadRec& r, double scale)
             x = r.f[7] * scale;
         vis_LCaseAddElemdv(lc, ix, 2, v);
     }
+    else if (kind == 12)
+    {
+        int ix = vdm_NASFilElemIndex(p, r.i[6]);
+        int shape = 0, maxi = 0, maxj = 0, maxk = 0;
+        std::vector<int> nodes;
+        if (!elemNodes(p, ix, &shape, &maxi, &maxj, &maxk, nodes))
+            return;
+        int edge = 0;
+        vdm_NASFilFindSide(vdm_NASFilNodeIndex(p, r.i[1]), vdm_NASFilNodeIndex(p, r.i[15]), 2,
+                           shape, maxi, maxj, maxk, nodes.data(), &edge);
+        if (edge <= 0)
+            return;
+        int num = 0, eix[8];
+        vis_ElemEdgeNodeNum(shape, maxi, maxj, maxk, edge - 1, &num);
+        if (num < 2 || num > 8)
+            return;
+        vis_ElemEdgeNodes(shape, maxi, maxj, maxk, edge - 1, &num, eix);
+        /* the edge runs from its first corner: PB there, PA at its end */
+        double v[8] = {};
+        v[0] = r.f[8] * scale;
+        v[num - 1] = r.f[7] * scale;
+        for (int k = 1; k < num - 1; k++)
+            v[k] = 0.5 * (v[0] + v[num - 1]);
+        vis_LCaseAddDistdv(lc, 2, ix, edge, 2, v);
+    }
     else if (kind == 13)
     {
         double t = r.f[7] * scale;
