@@ -751,12 +751,23 @@ TEST(NASCase, BoundaryElementIdsMoveOnOnlyWhenTheyCollide)
         for (int i = 0; i < 2; i++)
             bulk += std::string("CHBDYP  ") + k.ids[i] + std::string(8 - strlen(k.ids[i]), ' ') +
                     "6       LINE                    1       2\n";
-        bulk += "PHBDY   6       2.0\n";
+        bulk += "PHBDY   6       2.0\nPCONV   5       1\n";
+        // the convection names the boundary element by the deck's id
+        bulk += std::string("CONV    ") + k.ids[0] + std::string(8 - strlen(k.ids[0]), ' ') +
+                "5                       4\n";
         Deck d(writeDeck("chbdyp", "SOL 153\nCEND\n", bulk));
         ASSERT_EQ(d.err, 0);
         // the square's shell, three rods, then the boundary elements
         EXPECT_EQ(elemAssoc(d, 10, 5), k.want[0]) << k.ids[0];
         EXPECT_EQ(elemAssoc(d, 10, 6), k.want[1]) << k.ids[1];
+        vis_Connect* c = nullptr;
+        vdm_NASFilGetConnect(d.nas, &c);
+        int nodes[8] = {}, nn = 0, ix = 5;
+        vis_ConnectElemNode(c, ix, &nn, nodes);
+        ASSERT_EQ(nn, 4);
+        EXPECT_EQ(nodes[2], 4) << k.ids[0];
+        // the rod of id 50 keeps its own property
+        EXPECT_EQ(elemAssoc(d, 2, 3), elemAssoc(d, 2, 2));
     }
 }
 } // namespace test_vdm_nascase

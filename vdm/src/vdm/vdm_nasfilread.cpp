@@ -173,6 +173,9 @@ struct vdm_NASFilStage
     std::vector<std::array<int, 3>> sides;
     /* element id to index, made on the first question after the mesh */
     std::unordered_map<int, int> elemIndex;
+    /* heat boundary elements by the id the deck gave them, which their
+       CONV records name even when the ids were moved on */
+    std::unordered_map<int, int> boundaryIndex;
     /* coordinate systems by id; the systems find the ones they refer to
        through this table */
     vsy_HashTable* csys = vsy_HashTableBegin();
@@ -209,6 +212,7 @@ void vdm_NASFilStageClear(vdm_NASFilStage* s)
     s->nodeIndex.clear();
     s->elems.clear();
     s->elemIndex.clear();
+    s->boundaryIndex.clear();
     s->conn.clear();
     s->conv.clear();
     s->radbc.clear();
@@ -1125,6 +1129,9 @@ bool buildElements(vdm_NASFil* p)
             if (vdm_NASElemTable[e.row].feature == 14 && others.count(e.eid))
                 collide = true;
     }
+    for (size_t i = 0; i < s->elems.size(); i++)
+        if (vdm_NASElemTable[s->elems[i].row].feature == 14)
+            s->boundaryIndex.emplace(s->elems[i].eid, (int)i + 1);
     if (collide)
         for (auto& e : s->elems)
             if (vdm_NASElemTable[e.row].feature == 14)
@@ -1458,7 +1465,8 @@ void convections(vdm_NASFil* p)
     std::vector<int> nodes;
     for (const std::array<int, 12>& r : s->conv)
     {
-        int ix = vdm_NASFilElemIndex(p, r[0]);
+        auto b = s->boundaryIndex.find(r[0]);
+        int ix = b != s->boundaryIndex.end() ? b->second : vdm_NASFilElemIndex(p, r[0]);
         if (ix <= 0)
             continue;
         int propid = 0;
