@@ -899,3 +899,32 @@ TEST(NASCase, AxisymmetricEdgePressure)
     EXPECT_DOUBLE_EQ(v[1], 3.0);
 }
 } // namespace test_vdm_nascase
+
+namespace test_vdm_nascase
+{
+TEST(NASCase, BucklingEigenvaluesAndHeatTransferConstraints)
+{
+    Deck b(writeDeck("eigrl105", "SOL 105\nCEND\nSUBCASE 1\nSUBCASE 2\n",
+                     "EIGRL   1                       10\n"));
+    ASSERT_EQ(b.err, 0);
+    EXPECT_EQ(b.ival(2, 1), 10);
+    EXPECT_EQ(b.ival(2, 34), 3);
+    EXPECT_EQ(b.ival(2, 38), 5);
+    EXPECT_DOUBLE_EQ(b.dval(2, 13), 0.0);
+    EXPECT_EQ(b.flag(1, 34), 0);
+
+    Deck h(writeDeck("heat", "SOL 153\nCEND\nANALYSIS = HEAT\n",
+                     "MPC     4       1       3       1.0     2       1       -1.0\n"
+                     "SPC1    2       1       3\n"));
+    ASSERT_EQ(h.err, 0);
+    EXPECT_EQ(h.ival(1, 0), 2);
+    int n = 0, ix[2], ig[2];
+    double c[2], rhs = 0;
+    vis_MCaseMPCdv(h.get<vis_MCase>(1, 4), 1, &n, ix, ig, c, &rhs);
+    ASSERT_EQ(n, 2);
+    EXPECT_EQ(ig[0], 7);
+    EXPECT_EQ(ig[1], 7);
+    EXPECT_EQ(h.constrained(2, 7), std::vector<int>({3}));
+    EXPECT_EQ(h.constrained(2, 1), std::vector<int>());
+}
+} // namespace test_vdm_nascase
