@@ -368,10 +368,11 @@ TEST(NASCase, SetsReadRangesAllAndContinuations)
 
 TEST(NASCase, WideRangesCostOnlyTheGridsThatExist)
 {
-    Deck d(writeDeck("wide", "SOL 101\nCEND\n",
-                     "SET1    9       2       THRU    2000000000\n"
-                     "SPC1    1       123     1       THRU    2000000000\n"));
+    Deck d(writeDeck("wide", "SOL 101\nCEND\nSET 7 = 3 THRU 2000000000\n",
+                     "SET1    9       2       THRU    99999999\n"
+                     "SPC1    1       123     1       THRU    99999999\n"));
     ASSERT_EQ(d.err, 0);
+    EXPECT_EQ(setIds(d, 7), std::vector<int>({3, 4}));
     EXPECT_EQ(setIds(d, 9), std::vector<int>({2, 3, 4}));
     EXPECT_EQ(d.constrained(1, 3), std::vector<int>({1, 2, 3, 4}));
 }
@@ -503,7 +504,9 @@ TEST(NASCase, LoadCardsAndCombinations)
 
 TEST(NASCase, ShellPressureGoesOnItsFace)
 {
-    Deck d(writeDeck("pload4", "SOL 101\nCEND\n", "PLOAD4  3       1       2.0\n"));
+    Deck d(writeDeck("pload4", "SOL 101\nCEND\n",
+                     std::string("PLOAD4  3       1       2.0\n") +
+                         "PLOAD4  6       0       1.0     " + std::string(24, ' ') + "THRU    99999999\n"));
     ASSERT_EQ(d.err, 0);
     vis_LCase* lc = d.get<vis_LCase>(2, 3);
     ASSERT_NE(lc, nullptr);
@@ -511,6 +514,12 @@ TEST(NASCase, ShellPressureGoesOnItsFace)
     vis_LCaseDistdv(lc, 3, 1, 1, 2, 0, v);
     for (int k = 0; k < 4; k++)
         EXPECT_DOUBLE_EQ(v[k], -2.0) << k;
+    // a wide THRU range reaches the one shell there is
+    vis_LCase* wide = d.get<vis_LCase>(2, 6);
+    ASSERT_NE(wide, nullptr);
+    int num = 0, nv = 0;
+    vis_LCaseDistNum(wide, 3, 2, &num, &nv);
+    EXPECT_EQ(num, 1);
 }
 
 TEST(NASCase, FindSideMatchesEdgesAndFaces)

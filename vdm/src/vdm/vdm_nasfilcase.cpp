@@ -641,7 +641,40 @@ vis_IdTran* setOf(vdm_NASFilCase* s, int id)
 }
 
 /* reads the items of a SET list; false when an item ends the list */
-bool setItems(const std::string& list, vis_IdTran* set, int* n)
+/* the ids from a to b that a grid or an element has, in order: a range
+   never costs more than the model's own ids */
+std::vector<int> existingIds(vdm_NASFil* p, long long a, long long b)
+{
+    std::vector<int> ids;
+    if (a > b)
+        return ids;
+    if (b - a <= (long long)(p->frame.numnode + p->frame.numelem) * 4 + 64)
+    {
+        for (long long id = a; id <= b; id++)
+            if (vdm_NASFilNodeIndex(p, (int)id) > 0 || vdm_NASFilElemIndex(p, (int)id) > 0)
+                ids.push_back((int)id);
+        return ids;
+    }
+    for (int kind = 0; kind < 2 && p->own; kind++)
+    {
+        int n = kind == 0 ? p->frame.numnode : p->frame.numelem;
+        for (int i = 1; i <= n; i++)
+        {
+            int id = 0;
+            if (kind == 0)
+                vis_ConnectNodeAssoc(p->own, 10, 1, &i, &id);
+            else
+                vis_ConnectElemAssoc(p->own, 10, 1, &i, &id);
+            if (id >= a && id <= b)
+                ids.push_back(id);
+        }
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
+bool setItems(vdm_NASFil* p, const std::string& list, vis_IdTran* set, int* n)
 {
     size_t pos = 0;
     while (pos < list.size())
@@ -660,9 +693,8 @@ bool setItems(const std::string& list, vis_IdTran* set, int* n)
         {
             if (sscanf(item.c_str(), "%d %31s %d", &a, word, &b) != 3)
                 return false;
-            /* a range holds at most what the kit can index */
-            for (long long id = a; id <= b && *n < (1 << 30); id++)
-                vis_IdTranSetId(set, ++*n, (int)id);
+            for (int id : existingIds(p, a, b))
+                vis_IdTranSetId(set, ++*n, id);
         }
         else
         {
@@ -700,7 +732,7 @@ void setStatement(vdm_NASFil* p, const std::string& t)
     int n = 0;
     for (int guard = 0; guard < 1000000; guard++)
     {
-        if (!setItems(list, set, &n))
+        if (!setItems(p, list, set, &n))
             return;
         std::string trimmed = list;
         while (!trimmed.empty() && trimmed.back() == ' ')
@@ -1178,6 +1210,31 @@ void mpc(vdm_NASFil* p)
                       0.0);
 }
 
+/* the element ids from a to b that exist, in order, walking the range or
+   the elements, whichever is shorter */
+std::vector<int> elemIdsIn(vdm_NASFil* p, long long a, long long b)
+{
+    std::vector<int> ids;
+    if (a > b)
+        return ids;
+    if (b - a < (long long)p->frame.numelem * 4 + 64)
+    {
+        for (long long e = a; e <= b; e++)
+            if (vdm_NASFilElemIndex(p, (int)e) > 0)
+                ids.push_back((int)e);
+        return ids;
+    }
+    for (int i = 1; i <= p->frame.numelem && p->own; i++)
+    {
+        int id = 0;
+        vis_ConnectElemAssoc(p->own, 10, 1, &i, &id);
+        if (id >= a && id <= b)
+            ids.push_back(id);
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
 void storeRecord(vdm_NASFil* p, int kind)
 {
     vdm_NASCard* c = p->card;
@@ -1295,13 +1352,11 @@ void pressure(vdm_NASFil* p, int kind)
         r.f[7] = -vdm_NASCardFloat(c, 1);
         if (thru(c, 3))
         {
-            int e1 = vdm_NASCardInt(c, 2), e2 = vdm_NASCardInt(c, 4);
-            for (long long e = e1; e <= e2; e++)
-                if (vdm_NASFilElemIndex(p, (int)e) > 0)
-                {
-                    r.i[6] = (int)e;
-                    set.push_back(r);
-                }
+            for (int e : elemIdsIn(p, vdm_NASCardInt(c, 2), vdm_NASCardInt(c, 4)))
+            {
+                r.i[6] = e;
+                set.push_back(r);
+            }
             return;
         }
         for (int f = 2; f <= 7 && !vdm_NASCardIsBlank(c, f); f++)
@@ -1323,15 +1378,10 @@ void pressure(vdm_NASFil* p, int kind)
         {
             /* the elements of the range that exist, never one record per
                number of the range */
-            long long e1 = r.i[6], e2 = vdm_NASCardInt(c, 7);
-            if (e2 - e1 < (long long)p->frame.numelem * 4 + 64)
+            for (int e : elemIdsIn(p, r.i[6], vdm_NASCardInt(c, 7)))
             {
-                for (long long e = e1; e <= e2; e++)
-                    if (vdm_NASFilElemIndex(p, (int)e) > 0)
-                    {
-                        r.i[6] = (int)e;
-                        set.push_back(r);
-                    }
+                r.i[6] = e;
+                set.push_back(r);
             }
             return;
         }
@@ -1416,14 +1466,11 @@ void qvol(vdm_NASFil* p)
     if (thru(c, 4))
     {
         /* the elements of the range that exist */
-        long long e1 = vdm_NASCardInt(c, 3), e2 = vdm_NASCardInt(c, 5);
-        if (e2 - e1 < (long long)p->frame.numelem * 4 + 64)
-            for (long long e = e1; e <= e2; e++)
-                if (vdm_NASFilElemIndex(p, (int)e) > 0)
-                {
-                    r.i[6] = (int)e;
-                    set.push_back(r);
-                }
+        for (int e : elemIdsIn(p, vdm_NASCardInt(c, 3), vdm_NASCardInt(c, 5)))
+        {
+            r.i[6] = e;
+            set.push_back(r);
+        }
         return;
     }
     for (int f = 3; f < vdm_NASCardNumFields(c) && !vdm_NASCardIsBlank(c, f); f++)
