@@ -1,5 +1,6 @@
 // Any bytes as a NASTRAN deck: opened whole through the reader object (both
-// passes, element, property and material cards, the mesh), every dataset it
+// passes, element, property and material cards, case control, constraints,
+// loads and their cases, the mesh), every dataset it
 // declares read back through slot 9, then read card by card with every
 // field queried as text, integer and real.
 #include "fuzz_scratch.h"

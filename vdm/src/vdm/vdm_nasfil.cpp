@@ -86,13 +86,14 @@ void vdm_NASFilInit(vdm_NASFil* p)
     p->nodesets = vsy_HashTableBegin();
     p->elemsets = vsy_HashTableBegin();
     p->stage = vdm_NASFilStageBegin();
+    p->cases = vdm_NASFilCaseBegin();
     p->props = vsy_DictionaryBegin();
     p->implicit = vsy_DictionaryBegin();
     p->mprop = vsy_HashTableBegin();
     p->mpropt = vsy_HashTableBegin();
     p->tcurve = vsy_HashTableBegin();
     p->eprop = vsy_HashTableBegin();
-    if (!p->card || !p->gprop || !p->nodesets || !p->elemsets || !p->stage || !p->props ||
+    if (!p->card || !p->gprop || !p->nodesets || !p->elemsets || !p->stage || !p->cases || !p->props ||
         !p->implicit || !p->mprop || !p->mpropt || !p->tcurve || !p->eprop)
         vdm_NASFilFail(p, "NASFil", SYS_ERROR_MEMORY, "Creation Failure");
 }
@@ -122,6 +123,8 @@ void vdm_NASFilTerm(vdm_NASFil* p)
     p->nodesets = p->elemsets = NULL;
     vdm_NASFilStageEnd(p->stage);
     p->stage = NULL;
+    vdm_NASFilCaseEnd(p->cases);
+    p->cases = NULL;
     if (p->eprop)
         vsy_HashTableEnd(p->eprop);
     p->eprop = NULL;
@@ -393,6 +396,7 @@ void vdm_NASFilOpen(vdm_NASFil* p, int domain, const char* path, int libtype)
     if (count)
         vdm_LibraryDefTCurve(lib, p->tcurve);
     vdm_LibraryDefGProp(p->gprop, lib);
+    vdm_NASFilDefCases(p, lib);
     vdm_LibraryNumDataset(lib, &p->frame.numdataset);
     p->loadsbuilt = 1;
     p->frame.intanswer = 2;
@@ -445,9 +449,12 @@ void vdm_NASFilReadDataset(vdm_NASFil* p, int idst, void* data)
         memcpy(text + 80, "NASTRAN", 8);
         return;
     }
+    vsy_List* sprop = NULL;
+    vsy_HashTable *rcase = NULL, *mcase = NULL, *lcase = NULL;
+    vdm_NASFilCaseTables(p, &sprop, &rcase, &mcase, &lcase);
     vdm_LibraryReadModelDataset(p->own, NULL, p->elemsets, p->nodesets, NULL, p->mprop, p->eprop,
-                                p->tcurve,
-                                NULL, NULL, NULL, NULL, NULL, NULL, NULL, p->gprop, NULL, kind,
+                                p->tcurve, rcase, NULL, lcase, mcase, NULL, NULL, sprop, p->gprop,
+                                NULL, kind,
                                 id1, (p->frame.convention & 0x10) != 0, data, &filled);
     if (filled || !data)
         return;

@@ -51,6 +51,7 @@ typedef struct vdm_NASFil
     struct vsy_HashTable* nodesets;
     struct vsy_HashTable* elemsets;
     struct vdm_NASFilStage* stage;
+    struct vdm_NASFilCase* cases;    /* subcases, sets, constraints, loads */
     struct vsy_Dictionary* props;    /* property cards' and elements' properties */
     struct vsy_Dictionary* implicit; /* elements' own values, by value text */
     struct vsy_HashTable* mprop;     /* materials by id */

@@ -7,6 +7,21 @@
 
 struct vdm_NASFil;
 struct vdm_NASFilStage;
+struct vdm_NASFilCase;
+struct vdm_Library;
+struct vsy_List;
+struct vsy_HashTable;
+
+/* the subcases, sets, constraints and loads of a deck */
+vdm_NASFilCase* vdm_NASFilCaseBegin(void);
+void vdm_NASFilCaseEnd(vdm_NASFilCase* s);
+/* drops everything a deck left; a new deck starts from solution 101 */
+void vdm_NASFilCaseClear(vdm_NASFil* p);
+
+/* the solution properties and cases as the library's datasets */
+void vdm_NASFilDefCases(vdm_NASFil* p, vdm_Library* lib);
+void vdm_NASFilCaseTables(vdm_NASFil* p, vsy_List** sprop, vsy_HashTable** rcase,
+                          vsy_HashTable** mcase, vsy_HashTable** lcase);
 
 vdm_NASFilStage* vdm_NASFilStageBegin(void);
 void vdm_NASFilStageEnd(vdm_NASFilStage* s);
@@ -47,6 +62,13 @@ void vdm_NASFilStoreCoordPoints(vdm_NASFil* p, int id, int type, int rid, const 
                                 const double b[3], const double c[3]);
 void vdm_NASFilStoreCoordTriad(vdm_NASFil* p, int id, int type, const double origin[3],
                                const double triad[9]);
+/* the mesh index (from 1) of a grid or element id, 0 when none has it */
+int vdm_NASFilNodeIndex(vdm_NASFil* p, int id);
+int vdm_NASFilElemIndex(vdm_NASFil* p, int id);
+/* a control statement no handler knows, kept as an unrecognized line */
+void vdm_NASFilUnrecognizedLine(vdm_NASFil* p);
+/* the constraint and load cards of the second pass; false for others */
+int vdm_NASFilLoadCard(vdm_NASFil* p, const char* name);
 /* the coordinate-system table (a vsy_HashTable of vis_CoordSys by id) */
 void* vdm_NASFilCoordSysTable(vdm_NASFil* p);
 /* most grids one element may have */

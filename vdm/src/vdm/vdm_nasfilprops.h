@@ -92,4 +92,18 @@ struct vsy_HashTable;
 void vdm_NASFilResolveProps(struct vsy_Dictionary* dict, struct vsy_HashTable* table,
                             struct vis_Connect* mesh);
 
+/* masses whose CONM2 offset was given in a system: CID -1 turns the
+   offset into one from the mass's grid, a positive CID into global
+   components */
+void vdm_NASFilResolveMassOffsets(struct vsy_HashTable* table, struct vis_Connect* mesh,
+                                  struct vsy_HashTable* csys);
+/* shells whose property is of the solid class become two-dimensional
+   solids; the number turned is returned */
+int vdm_NASFilTwoDimSolids(struct vsy_HashTable* table, struct vis_Connect* mesh);
+
+/* shells (element indices) with a material system give it to their
+   property (the last such shell of a shared property wins) */
+void vdm_NASFilMatSystemsToProps(struct vsy_HashTable* table, struct vis_Connect* mesh,
+                                 const int* elems, const int* systems, int n);
+
 #endif

@@ -6,6 +6,7 @@
 #include "vdm_naselemtable.h"
 #include "vdm_nasfil.h"
 #include "vdm_nasfil_impl.h"
+#include "vdm_nasfilcase.h"
 #include "vdm_nasfildata.h"
 #include "vdm_nasfilmat.h"
 #include "vdm_nasfilprops.h"
@@ -14,6 +15,7 @@
 #include "vis_eprop.h"
 #include "vis_gridfun.h"
 #include "vis_idtran.h"
+#include "vis_mprop.h"
 #include "vis_shape.h"
 #include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
@@ -169,6 +171,11 @@ struct vdm_NASFilStage
     std::vector<Weld> welds;
     /* CHBDYE cards: element id, the element it lies on, the side */
     std::vector<std::array<int, 3>> sides;
+    /* element id to index, made on the first question after the mesh */
+    std::unordered_map<int, int> elemIndex;
+    /* heat boundary elements by the id the deck gave them, which their
+       CONV records name even when the ids were moved on */
+    std::unordered_map<int, int> boundaryIndex;
     /* coordinate systems by id; the systems find the ones they refer to
        through this table */
     vsy_HashTable* csys = vsy_HashTableBegin();
@@ -204,6 +211,8 @@ void vdm_NASFilStageClear(vdm_NASFilStage* s)
     s->nodes.clear();
     s->nodeIndex.clear();
     s->elems.clear();
+    s->elemIndex.clear();
+    s->boundaryIndex.clear();
     s->conn.clear();
     s->conv.clear();
     s->radbc.clear();
@@ -1120,6 +1129,9 @@ bool buildElements(vdm_NASFil* p)
             if (vdm_NASElemTable[e.row].feature == 14 && others.count(e.eid))
                 collide = true;
     }
+    for (size_t i = 0; i < s->elems.size(); i++)
+        if (vdm_NASElemTable[s->elems[i].row].feature == 14)
+            s->boundaryIndex.emplace(s->elems[i].eid, (int)i + 1);
     if (collide)
         for (auto& e : s->elems)
             if (vdm_NASElemTable[e.row].feature == 14)
@@ -1297,6 +1309,25 @@ void unrecognized(vdm_NASFil* p, const char* name)
     p->stage->unrec.push_back(std::move(u));
 }
 
+} // namespace vdm_nasfilreadimpl
+
+void vdm_NASFilUnrecognizedLine(vdm_NASFil* p)
+{
+    const char* img = p->card->line;
+    if (!img[0])
+        return;
+    vdm_NASFilStage::Unrec u;
+    u.line = p->card->imageline;
+    u.image = img;
+    while (!u.image.empty() && (u.image.back() == '\n' || u.image.back() == '\r'))
+        u.image.pop_back();
+    size_t end = strcspn(img, " =(,\n\r");
+    u.name.assign(img, end);
+    p->stage->unrec.push_back(std::move(u));
+}
+
+namespace vdm_nasfilreadimpl
+{
 /* a deck's size bounds its cards: room for the grid ids up front saves
    rehashing the table again and again on a large deck. The guess is
    capped. */
@@ -1361,6 +1392,8 @@ bool readPass(vdm_NASFil* p, int pass, int* bulkonly)
             {
                 if (section == 0 && begins(img, "ECHO"))
                     section = 1;
+                else if (pass == 2)
+                    vdm_NASFilControl(p);
                 if (pass == 1 && begins(img, "GRID"))
                 {
                     *bulkonly = 1;
@@ -1407,7 +1440,7 @@ bool readPass(vdm_NASFil* p, int pass, int* bulkonly)
             else if (!beginLine && pass == 1)
                 firstPassCard(p, name);
             else if (!beginLine && !known && !materialCard(p, name) &&
-                     !vdm_NASFilPropertyCard(p, name))
+                     !vdm_NASFilPropertyCard(p, name) && !vdm_NASFilCaseCard(p, name))
                 unrecognized(p, name);
             if (pass == 1)
                 includeSets(p, &lastdepth, &notedN, &notedE);
@@ -1419,11 +1452,113 @@ bool readPass(vdm_NASFil* p, int pass, int* bulkonly)
 }
 } // namespace vdm_nasfilreadimpl
 
+namespace vdm_nasfilreadimpl
+{
+/* CONV records: the boundary element takes its convection property and
+   its second (ambient) half of nodes from the ambient grids. A record
+   whose PCONV or whose element's property is not in the model has no
+   property to write to and is passed over. */
+void convections(vdm_NASFil* p)
+{
+    vdm_NASFilStage* s = p->stage;
+    vis_Connect* m = p->own;
+    std::vector<int> nodes;
+    for (const std::array<int, 12>& r : s->conv)
+    {
+        auto b = s->boundaryIndex.find(r[0]);
+        int ix = b != s->boundaryIndex.end() ? b->second : vdm_NASFilElemIndex(p, r[0]);
+        if (ix <= 0)
+            continue;
+        int propid = 0;
+        vis_ConnectElemAssoc(m, 2, 1, &ix, &propid);
+        void* v = nullptr;
+        if (propid)
+            vsy_HashTableLookup(p->eprop, propid, &v);
+        vis_EProp* own = (vis_EProp*)v;
+        if (propid && !own)
+            continue;
+        if (r[1] != 0)
+        {
+            vis_EProp* pc = vdm_NASFilDictFind(p->props, "PCONV   ", r[1]);
+            if (!pc)
+                continue;
+            if (own)
+                for (int type : {14, 64})
+                {
+                    int flag = 0;
+                    vis_EPropValueFlag(own, type, &flag);
+                    if (!flag)
+                        continue;
+                    /* room for a value of several components; the
+                       first is the one copied */
+                    double d[64] = {};
+                    vis_EPropValueDouble(own, type, d);
+                    vis_EPropSetValuef(pc, type, (float)d[0]);
+                }
+            int id = 0;
+            vis_EPropGetId(pc, &id);
+            vis_ConnectSetElemAssoc(m, 2, ix, id);
+        }
+        else
+        {
+            int mid = 0, flag = 0;
+            vis_ConnectElemAssoc(m, 1, 1, &ix, &mid);
+            void* mv = nullptr;
+            if (mid)
+                vsy_HashTableLookup(p->mprop, mid, &mv);
+            if (mv)
+                vis_MPropValueFlag((vis_MProp*)mv, 24, &flag);
+            if (!flag || !own)
+                continue;
+            double e[64] = {};
+            vis_MPropValueDouble((vis_MProp*)mv, 24, e);
+            vis_EPropSetValuef(own, 135, (float)e[0]);
+        }
+        int shape = 0, maxi = 0, maxj = 0, maxk = 0, n = 0;
+        vis_ConnectTopology(m, ix, &shape, &maxi, &maxj, &maxk);
+        vis_ConnectElemNum(m, SYS_NODE, ix, &n);
+        if (n < 2)
+            continue;
+        nodes.assign((size_t)n, 0);
+        vis_ConnectElemNode(m, ix, &n, nodes.data());
+        int h = n / 2;
+        static const int swap6[6] = {0, 2, 1, 3, 5, 4};
+        bool swapped = shape == SYS_SHAPE_QUADRILATERAL && maxi != 2 && maxi != 0 && n == 6;
+        for (int u = 0; u < n; u++)
+        {
+            int su = swapped ? swap6[u] : u;
+            if (su < h || su - h >= 8)
+                continue;
+            int at = vdm_NASFilNodeIndex(p, r[(size_t)(4 + su - h)]);
+            if (at > 0)
+                nodes[(size_t)u] = at;
+        }
+        vis_ConnectSetElemNode(m, ix, nodes.data());
+    }
+}
+} // namespace vdm_nasfilreadimpl
+
+int vdm_NASFilNodeIndex(vdm_NASFil* p, int id)
+{
+    return p->stage->nodeIndex.find(id) + 1;
+}
+
+int vdm_NASFilElemIndex(vdm_NASFil* p, int id)
+{
+    vdm_NASFilStage* s = p->stage;
+    if (s->elemIndex.empty() && !s->elems.empty())
+        for (size_t i = 0; i < s->elems.size(); i++)
+            s->elemIndex.emplace(s->elems[i].eid, (int)i + 1);
+    auto it = s->elemIndex.find(id);
+    return it == s->elemIndex.end() ? 0 : it->second;
+}
+
 int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
 {
     const char* fn = "vdm_NASFil_ReadBULKDATA";
     vdm_NASCard* c = p->card;
     vdm_NASFilStageClear(p->stage);
+    vdm_NASFilCaseClear(p);
     vsy_HashTableClear(p->eprop);
     vdm_NASFilPropsFree(p->props, p->implicit);
     vdm_NASFilMatTableClear(p->mprop);
@@ -1475,12 +1610,32 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
     vdm_NASFilBindMatTables(p->mprop, p->mpropt, p->tcurve, p->dimension);
     vdm_NASFilConvectionFilms(p);
     vdm_NASFilResolveProps(p->props, p->eprop, p->own);
+    vdm_nasfilreadimpl::convections(p);
+    vdm_NASFilStage* st = p->stage;
+    if (p->contentbits & 4)
+    {
+        /* the systems as the deck gave them, before the orientations
+           became angles */
+        std::vector<int> elems, systems;
+        for (const vdm_NASOrientRec& q : st->matorient)
+        {
+            elems.push_back(q.byid ? vdm_NASFilElemIndex(p, q.elem) : q.elem);
+            systems.push_back(q.mcid);
+        }
+        vdm_NASFilMatSystemsToProps(p->eprop, p->own, elems.data(), systems.data(),
+                                    (int)elems.size());
+    }
     if (p->numrod)
         vdm_NASFilBeamToTruss(p->eprop, p->own, p->frame.numelem);
-    vdm_NASFilStage* st = p->stage;
     vdm_NASFilResolveMatOrient(st->matorient.data(), st->matorient.size(), p->own, st->csys,
                                nullptr);
     vdm_NASFilResolveOffsets(st->offsets.data(), st->offsets.size(), p->own, st->csys);
     vdm_NASFilResolveOrient(st->elemsys.data(), st->elemsys.size(), p->own, st->csys);
+    if (p->numoffsetmass)
+        vdm_NASFilResolveMassOffsets(p->eprop, p->own, st->csys);
+    /* plane-strain shells become solids once their orientations are set */
+    if (p->numshell && vdm_NASFilTwoDimSolids(p->eprop, p->own))
+        p->dimension = 2;
+    vdm_NASFilBuildCases(p);
     return p->frame.ierr == 0;
 }

@@ -3,6 +3,7 @@
 #include "vdm_naselemtable.h"
 #include "vdm_nasfilprops.h"
 #include "vis_connect.h"
+#include "vis_coordsys.h"
 #include "vis_eprop.h"
 #include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
@@ -229,5 +230,117 @@ void vdm_NASFilResolveProps(vsy_Dictionary* dict, vsy_HashTable* table, vis_Conn
                 vis_ConnectSetElemAssoc(mesh, 13, i, cordm);
             }
         }
+    }
+}
+
+void vdm_NASFilResolveMassOffsets(vsy_HashTable* table, vis_Connect* mesh, vsy_HashTable* csys)
+{
+    int numelem = 0;
+    vis_ConnectNumber(mesh, SYS_ELEM, &numelem);
+    std::unordered_set<int> done;
+    for (int ix = 1; ix <= numelem; ix++)
+    {
+        int fea = 0, cid = 0, pid = 0;
+        vis_ConnectElemAssoc(mesh, 0, 1, &ix, &fea);
+        vis_ConnectElemAssoc(mesh, 4, 1, &ix, &cid);
+        vis_ConnectElemAssoc(mesh, 2, 1, &ix, &pid);
+        if (fea != 13 || cid == 0 || pid == 0)
+            continue;
+        void* v = NULL;
+        vsy_HashTableLookup(table, pid, &v);
+        vis_EProp* prop = (vis_EProp*)v;
+        int flag = 0;
+        if (prop)
+            vis_EPropValueFlag(prop, 52, &flag);
+        if (!flag)
+            continue;
+        /* masses of equal values share one property: its offset is turned
+           once, never again for each mass that shares it */
+        if (!done.insert(pid).second)
+        {
+            if (cid == -1)
+                vis_ConnectSetElemAssoc(mesh, 4, ix, 0);
+            continue;
+        }
+        double off[3];
+        vis_EPropValueDouble(prop, 52, off);
+        int nn = 0, nodes[8];
+        vis_ConnectElemNode(mesh, ix, &nn, nodes);
+        if (nn < 1)
+            continue;
+        double x[3];
+        vis_ConnectCoordsdv(mesh, 1, &nodes[0], (double(*)[3])x);
+        if (cid == -1)
+        {
+            /* the offset was given as the mass's own place */
+            vis_ConnectSetElemAssoc(mesh, 4, ix, 0);
+            for (int k = 0; k < 3; k++)
+                off[k] -= x[k];
+        }
+        else
+        {
+            void* s = NULL;
+            if (cid > 0 && csys)
+                vsy_HashTableLookup(csys, cid, &s);
+            if (!s)
+                continue;
+            double t[9], g[3] = {0, 0, 0};
+            vis_CoordSysTriad((vis_CoordSys*)s, x, t);
+            for (int j = 0; j < 3; j++)
+                for (int k = 0; k < 3; k++)
+                    g[j] += off[k] * t[3 * k + j];
+            off[0] = g[0], off[1] = g[1], off[2] = g[2];
+        }
+        vis_EPropSetValuedv(prop, 52, off);
+    }
+}
+
+int vdm_NASFilTwoDimSolids(vsy_HashTable* table, vis_Connect* mesh)
+{
+    int numelem = 0, made = 0;
+    vis_ConnectNumber(mesh, SYS_ELEM, &numelem);
+    for (int ix = 1; ix <= numelem; ix++)
+    {
+        int fea = 0, pid = 0;
+        vis_ConnectElemAssoc(mesh, 0, 1, &ix, &fea);
+        vis_ConnectElemAssoc(mesh, 2, 1, &ix, &pid);
+        if (fea != 2 || pid == 0)
+            continue;
+        void* v = NULL;
+        vsy_HashTableLookup(table, pid, &v);
+        int cls = 0;
+        if (v)
+            vis_EPropInq((vis_EProp*)v, &cls);
+        if (cls != 1)
+            continue;
+        vis_ConnectSetElemAssoc(mesh, 0, ix, 1);
+        vis_ConnectSetElemAssoc(mesh, 25, ix, 1);
+        vis_ConnectSetElemAssoc(mesh, 4, ix, 0);
+        vis_ConnectSetElemAssoc(mesh, 14, ix, 0);
+        vis_ConnectSetElemAssoc(mesh, 13, ix, 0);
+        made++;
+    }
+    return made;
+}
+
+void vdm_NASFilMatSystemsToProps(vsy_HashTable* table, vis_Connect* mesh, const int* elems,
+                                 const int* systems, int n)
+{
+    int numelem = 0;
+    vis_ConnectNumber(mesh, SYS_ELEM, &numelem);
+    for (int k = 0; k < n; k++)
+    {
+        int ix = elems[k], fea = 0, pid = 0;
+        /* a negative system stands for an orientation by angle */
+        if (ix < 1 || ix > numelem || systems[k] <= 0)
+            continue;
+        vis_ConnectElemAssoc(mesh, 0, 1, &ix, &fea);
+        vis_ConnectElemAssoc(mesh, 2, 1, &ix, &pid);
+        if (fea != 2 || pid == 0)
+            continue;
+        void* v = NULL;
+        vsy_HashTableLookup(table, pid, &v);
+        if (v)
+            vis_EPropSetValuei((vis_EProp*)v, 5, systems[k]);
     }
 }
