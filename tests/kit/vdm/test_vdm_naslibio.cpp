@@ -1,0 +1,468 @@
+#include "../kit_test_util.h"
+#include "vdm_naslibio.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace vdmnaslibio_test
+{
+// Test-side writer of the framed record layout, in either word size and
+// byte order; characters are written as they read, whatever the order.
+struct Writer
+{
+    int ws = 4;
+    bool big = false;
+    std::vector<unsigned char> b;
+
+    void put(uint64_t v, int n)
+    {
+        for (int i = 0; i < n; i++)
+        {
+            int shift = big ? 8 * (n - 1 - i) : 8 * i;
+            b.push_back((unsigned char)(v >> shift));
+        }
+    }
+    void marker(int64_t m) { put((uint64_t)m, 4); }
+    void rec(const std::vector<int64_t>& w)
+    {
+        marker((int64_t)w.size() * ws);
+        for (int64_t v : w)
+            put((uint64_t)v, ws);
+        marker((int64_t)w.size() * ws);
+    }
+    void recf(const std::vector<double>& w)
+    {
+        marker((int64_t)w.size() * ws);
+        for (double d : w)
+        {
+            if (ws == 8)
+            {
+                uint64_t u;
+                std::memcpy(&u, &d, 8);
+                put(u, 8);
+            }
+            else
+            {
+                float f = (float)d;
+                uint32_t u;
+                std::memcpy(&u, &f, 4);
+                put(u, 4);
+            }
+        }
+        marker((int64_t)w.size() * ws);
+    }
+    void key(int64_t k) { rec({k}); }
+    void text(const std::string& s)
+    {
+        int n = (int)s.size() / 4;
+        marker((int64_t)n * ws);
+        for (int i = 0; i < n; i++)
+        {
+            b.insert(b.end(), s.begin() + 4 * i, s.begin() + 4 * i + 4);
+            for (int j = 4; j < ws; j++)
+                b.push_back(' ');
+        }
+        marker((int64_t)n * ws);
+    }
+    // label: "" none; "v:p q r" writes a version record after label "XXXXXXXX"
+    void label(const std::string& lab, const int* ver = nullptr)
+    {
+        key(3);
+        rec({12, 18, 26});
+        key(7);
+        text("NASTRAN FORT TAPE ID CODE - ");
+        key(2);
+        text(lab);
+        if (ver)
+        {
+            key(3);
+            char v[13];
+            std::snprintf(v, sizeof v, "%4d%4d%4d", ver[0], ver[1], ver[2]);
+            text(v);
+        }
+        key(-1);
+        key(0);
+    }
+    void blockHead(const std::string& name)
+    {
+        key(2);
+        text(name);
+        key(-1);
+        key(7);
+        rec({101, 1, 2, 3, 4, 5, 6});
+        key(-2);
+        key(1);
+        rec({0});
+        key(2);
+        text(name);
+        key(5);
+        rec({int64_t(0), 0, 0, 0, 0}); // continuation of the header, skipped
+        key(-3);
+    }
+    // one logical record of the given words, split into physical records
+    void logical(const std::vector<std::vector<int64_t>>& parts, int64_t endkey = -4)
+    {
+        key(1);
+        rec({0});
+        for (const auto& p : parts)
+        {
+            key((int64_t)p.size());
+            rec(p);
+        }
+        key(endkey);
+    }
+    void blockEnd()
+    {
+        key(1);
+        rec({0});
+        key(0);
+    }
+};
+
+std::string writeFile(const std::vector<unsigned char>& bytes, const char* name)
+{
+    std::string path = ::testing::TempDir() + "naslibio_" + name + ".op2";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f)
+    {
+        if (!bytes.empty())
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    return path;
+}
+
+struct Opened
+{
+    vdm_NASLibio* io = vdm_NASLibioBegin();
+    int err = -1;
+    int date[3] = {0, 0, 0};
+    char tape[29] = {0};
+    char label[9] = {0};
+    float version = -1.0f;
+    char vtext[64] = "untouched";
+    int lerr = -1;
+    Opened(const Writer& w, const char* name)
+    {
+        vdm_NASLibioOpen(io, writeFile(w.b, name).c_str(), &err);
+        if (err == 0)
+            vdm_NASLibioReadLabel(io, date, tape, label, &version, vtext, &lerr);
+    }
+    ~Opened()
+    {
+        vdm_NASLibioClose(io);
+        vdm_NASLibioEnd(io);
+    }
+};
+
+// A small block: one logical record of 3+2 words, one of 4 reals.
+Writer sample(int ws, bool big, const std::string& lab, const int* ver = nullptr)
+{
+    Writer w;
+    w.ws = ws;
+    w.big = big;
+    if (!lab.empty())
+        w.label(lab, ver);
+    w.blockHead("GEOM1S  ");
+    w.logical({{4501, 45, 1}, {7, -9}});
+    w.key(1);
+    w.rec({0});
+    w.key(4);
+    w.recf({1.5, -2.25, 3.0, 1e-3});
+    w.key(-5);
+    w.blockEnd();
+    return w;
+}
+
+struct LabelCase
+{
+    std::string label;
+    int ver[3];
+    bool withver;
+    float version;
+    const char* text;
+    int variant;
+};
+
+TEST(NASLibio, LabelsWordSizesAndByteOrders)
+{
+    const LabelCase cases[] = {
+        {"NX10.1  ", {0, 0, 0}, false, 10.101f, "10.1  ", 7},
+        {"2019.1  ", {0, 0, 0}, false, 2019.1f, "2019.1  ", 7},
+        {"OS2017  ", {0, 0, 0}, false, 2017.0f, "2017  ", 6},
+        {"XXXXXXXX", {20, 1, 2}, true, 20.12f, "20.1.2", 2},
+        {"", {0, 0, 0}, false, -1.0f, "untouched", 2},
+    };
+    for (int ws : {4, 8})
+        for (bool big : {false, true})
+            for (const LabelCase& c : cases)
+            {
+                SCOPED_TRACE(c.label + " ws=" + std::to_string(ws) + (big ? " big" : " little"));
+                Opened o(sample(ws, big, c.label, c.withver ? c.ver : nullptr), "label");
+                ASSERT_EQ(o.err, 0);
+                ASSERT_EQ(o.lerr, 0);
+                EXPECT_FLOAT_EQ(o.version, c.version);
+                EXPECT_STREQ(o.vtext, c.text);
+                int v = -1;
+                vdm_NASLibioGetParami(o.io, 1, &v);
+                EXPECT_EQ(v, ws == 8);
+                vdm_NASLibioGetParami(o.io, 2, &v);
+                EXPECT_EQ(v, big ? 1 : 0);
+                vdm_NASLibioGetParami(o.io, 3, &v);
+                EXPECT_EQ(v, c.variant);
+                if (c.label.empty())
+                {
+                    EXPECT_EQ(o.date[0], 0);
+                    EXPECT_STREQ(o.label, "");
+                }
+                else
+                {
+                    EXPECT_EQ(o.date[0], 12);
+                    EXPECT_EQ(o.date[2], 26);
+                    EXPECT_EQ(std::string(o.label), c.label);
+                    EXPECT_STREQ(o.tape, "NASTRAN FORT TAPE ID CODE - ");
+                }
+                char name[9];
+                int trailer[7], header[4], recnum = -7, endflag = -1;
+                vdm_NASLibioReadDBHead(o.io, name, trailer, header, &recnum, &endflag);
+                EXPECT_EQ(endflag, 0);
+                EXPECT_STREQ(name, "GEOM1S  ");
+                EXPECT_EQ(trailer[0], 101);
+                EXPECT_EQ(trailer[6], 6);
+                EXPECT_EQ(recnum, 0);
+
+                int dst[8] = {0};
+                int nread = -1, status = -1, failed = -1;
+                vdm_NASLibioReadData(o.io, dst, 4, 0, &nread, &status, &failed);
+                EXPECT_EQ(failed, 0);
+                EXPECT_EQ(status, 0);
+                ASSERT_EQ(nread, 4);
+                EXPECT_EQ(dst[0], 4501);
+                EXPECT_EQ(dst[3], 7);
+                int64_t lv = 0;
+                vdm_NASLibioGetLong(o.io, 3, &lv);
+                EXPECT_EQ(lv, 7);
+                vdm_NASLibioReadData(o.io, dst, 4, 0, &nread, &status, &failed);
+                EXPECT_EQ(status, 1);
+                ASSERT_EQ(nread, 1);
+                EXPECT_EQ(dst[0], -9);
+
+                vdm_NASLibioReadData(o.io, dst, 4, 0, &nread, &status, &failed);
+                ASSERT_EQ(nread, 4);
+                double d[4];
+                vdm_NASLibioGetDouble(o.io, 0, 4, d);
+                EXPECT_DOUBLE_EQ(d[1], -2.25);
+                EXPECT_NEAR(d[3], 1e-3, ws == 8 ? 1e-15 : 1e-9);
+                float f[2];
+                vdm_NASLibioGetFloat(o.io, 0, 2, f);
+                EXPECT_FLOAT_EQ(f[0], 1.5f);
+
+                vdm_NASLibioReadData(o.io, dst, 4, 0, &nread, &status, &failed);
+                EXPECT_EQ(status, 1);
+                EXPECT_EQ(nread, 0);
+                vdm_NASLibioReadData(o.io, dst, 4, 0, &nread, &status, &failed);
+                EXPECT_EQ(status, 2);
+                EXPECT_EQ(failed, 0);
+                vdm_NASLibioReadDBHead(o.io, name, trailer, header, &recnum, &endflag);
+                EXPECT_EQ(endflag, 1);
+                EXPECT_EQ(vdm_NASLibioError(o.io), 0);
+            }
+}
+
+TEST(NASLibio, ZeroWordsSkipAndOverLongRequests)
+{
+    for (int ws : {4, 8})
+    {
+        SCOPED_TRACE(ws);
+        Writer w;
+        w.ws = ws;
+        w.label("NX2019  ");
+        w.blockHead("GEOM2S  ");
+        w.logical({{1, 2, 3}, {4, 5}});
+        w.logical({{6, 7}});
+        w.logical({{8}});
+        w.blockEnd();
+        Opened o(w, "skip");
+        ASSERT_EQ(o.lerr, 0);
+        char name[9];
+        int trailer[7], header[4], recnum, endflag;
+        vdm_NASLibioReadDBHead(o.io, name, trailer, header, &recnum, &endflag);
+        ASSERT_EQ(endflag, 0);
+        int dst[16] = {0};
+        int nread, status, failed;
+        // 0 words without skip: nothing delivered, the record goes on
+        vdm_NASLibioReadData(o.io, dst, 0, 0, &nread, &status, &failed);
+        EXPECT_EQ(nread, 0);
+        EXPECT_EQ(status, 0);
+        // skip 2, then 0 words with skip: the rest of record 1 is passed over
+        vdm_NASLibioReadData(o.io, dst, -2, 0, &nread, &status, &failed);
+        vdm_NASLibioReadData(o.io, dst, 1, 0, &nread, &status, &failed);
+        EXPECT_EQ(dst[0], 3);
+        vdm_NASLibioReadData(o.io, dst, 0, 1, &nread, &status, &failed);
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(failed, 0);
+        // more words than the record holds: what it has, status 1
+        vdm_NASLibioReadData(o.io, dst, 10, 0, &nread, &status, &failed);
+        EXPECT_EQ(nread, 2);
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(dst[1], 7);
+        int64_t pos;
+        vdm_NASLibioTell(o.io, &pos);
+        vdm_NASLibioReadData(o.io, dst, 1, 0, &nread, &status, &failed);
+        EXPECT_EQ(dst[0], 8);
+        int peek[2] = {-1, -1}, count = -1;
+        vdm_NASLibioPeek(o.io, peek, 2, &count, &failed);
+        EXPECT_EQ(count, 0);
+        vdm_NASLibioSeek(o.io, pos);
+        dst[0] = 0;
+        vdm_NASLibioReadData(o.io, dst, 1, 1, &nread, &status, &failed);
+        EXPECT_EQ(dst[0], 8);
+        EXPECT_EQ(status, 1);
+        vdm_NASLibioReadData(o.io, dst, 1, 0, &nread, &status, &failed);
+        EXPECT_EQ(status, 2);
+    }
+}
+
+// Damaged forms: byte offsets are patched into a good file.
+TEST(NASLibio, DamagedRecordsAreFormatErrors)
+{
+    for (int ws : {4, 8})
+        for (bool big : {false, true})
+        {
+            SCOPED_TRACE(std::to_string(ws) + (big ? " big" : " little"));
+            // first marker neither 4 nor 8
+            {
+                Writer w = sample(ws, big, "NX10.1  ");
+                w.b[big ? 3 : 0] = 12;
+                Opened o(w, "marker");
+                EXPECT_EQ(o.err, 12);
+            }
+            // first key neither 3 nor 2
+            {
+                Writer w;
+                w.ws = ws;
+                w.big = big;
+                w.key(5);
+                Opened o(w, "key");
+                EXPECT_EQ(o.err, 12);
+            }
+            // label's trailing marker disagrees with its leading one
+            {
+                Writer w;
+                w.ws = ws;
+                w.big = big;
+                w.key(3);
+                w.rec({1, 2, 3});
+                w.b[w.b.size() - (big ? 1 : 4)] ^= 0x40;
+                w.key(7);
+                Opened o(w, "trail");
+                EXPECT_EQ(o.err, 0);
+                EXPECT_EQ(o.lerr, 12);
+            }
+            // a data record whose leading marker is not words x word size
+            {
+                Writer w = sample(ws, big, "");
+                Writer probe;
+                probe.ws = ws;
+                probe.big = big;
+                probe.blockHead("GEOM1S  ");
+                probe.key(1);
+                probe.rec({0});
+                probe.key(3);
+                size_t at = probe.b.size() + (big ? 3 : 0);
+                w.b[at] = (unsigned char)(w.b[at] + 4);
+                Opened o(w, "lead");
+                char name[9];
+                int trailer[7], header[4], recnum, endflag;
+                vdm_NASLibioReadDBHead(o.io, name, trailer, header, &recnum, &endflag);
+                ASSERT_EQ(endflag, 0);
+                int dst[4], nread, status, failed;
+                vdm_NASLibioReadData(o.io, dst, 3, 0, &nread, &status, &failed);
+                EXPECT_EQ(failed, 1);
+                vdm_NASLibioReadData(o.io, dst, 3, 0, &nread, &status, &failed);
+                EXPECT_EQ(failed, 1); // stays failed until the code is taken
+                EXPECT_EQ(vdm_NASLibioError(o.io), 12);
+            }
+            // a key beyond the bytes left: refused before the buffers grow
+            {
+                Writer w;
+                w.ws = ws;
+                w.big = big;
+                w.blockHead("OUGV1   ");
+                w.key(1);
+                w.rec({0});
+                w.key(0x7ffffff0);
+                w.rec({1, 2});
+                Opened o(w, "huge");
+                char name[9];
+                int trailer[7], header[4], recnum, endflag;
+                vdm_NASLibioReadDBHead(o.io, name, trailer, header, &recnum, &endflag);
+                ASSERT_EQ(endflag, 0);
+                int dst[4], nread, status, failed;
+                vdm_NASLibioReadData(o.io, dst, 2, 0, &nread, &status, &failed);
+                EXPECT_EQ(failed, 1);
+                EXPECT_EQ(o.io->capacity, 100000);
+                EXPECT_EQ(vdm_NASLibioError(o.io), 12);
+            }
+            // file cut inside a data record
+            {
+                Writer w = sample(ws, big, "NX10.1  ");
+                size_t cut = w.b.size() - 3 * (8 + ws) - 20;
+                w.b.resize(cut);
+                Opened o(w, "cutrec");
+                char name[9];
+                int trailer[7], header[4], recnum, endflag;
+                vdm_NASLibioReadDBHead(o.io, name, trailer, header, &recnum, &endflag);
+                ASSERT_EQ(endflag, 0);
+                int dst[8], nread, status = 0, failed = 0;
+                for (int i = 0; i < 6 && !failed && status != 2; i++)
+                    vdm_NASLibioReadData(o.io, dst, 4, 0, &nread, &status, &failed);
+                EXPECT_EQ(failed, 1);
+                EXPECT_EQ(vdm_NASLibioError(o.io), 12);
+            }
+            // file cut inside a block head: an error, not a clean end
+            {
+                Writer w;
+                w.ws = ws;
+                w.big = big;
+                w.label("NX10.1  ");
+                w.blockHead("GEOM1S  ");
+                w.b.resize(w.b.size() - 10);
+                Opened o(w, "cuthead");
+                char name[9];
+                int trailer[7], header[4], recnum, endflag;
+                vdm_NASLibioReadDBHead(o.io, name, trailer, header, &recnum, &endflag);
+                EXPECT_EQ(endflag, 1);
+                EXPECT_EQ(vdm_NASLibioError(o.io), 12);
+            }
+        }
+}
+
+TEST(NASLibio, UnknownParameterTypeIsEnumError)
+{
+    vdm_NASLibio* io = vdm_NASLibioBegin();
+    vdm_NASLibioSetParami(io, 1, 1);
+    EXPECT_EQ(io->param1, 1);
+    {
+        kittest::ReportCapture cap;
+        vdm_NASLibioSetParami(io, 4, 1);
+        ASSERT_EQ(cap.reports().size(), 1u);
+        EXPECT_EQ(cap.reports()[0].name, "vdm_NASLibioSetParami");
+        EXPECT_EQ(cap.reports()[0].text, "type= 4");
+    }
+    EXPECT_EQ(vdm_NASLibioError(io), 2);
+    int v = 99;
+    vdm_NASLibioGetParami(io, 3, &v);
+    EXPECT_EQ(v, 2);
+    int err = -1;
+    vdm_NASLibioOpen(io, "/nonexistent/dir/x.op2", &err);
+    EXPECT_EQ(err, 6);
+    vdm_NASLibioEnd(io);
+}
+} // namespace vdmnaslibio_test
