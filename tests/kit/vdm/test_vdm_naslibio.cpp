@@ -1,12 +1,17 @@
 #include "../kit_test_util.h"
+#include "vdm_naslib.h"
 #include "vdm_naslibio.h"
+#include "vis_connect.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -464,5 +469,224 @@ TEST(NASLibio, UnknownParameterTypeIsEnumError)
     vdm_NASLibioOpen(io, "/nonexistent/dir/x.op2", &err);
     EXPECT_EQ(err, 6);
     vdm_NASLibioEnd(io);
+}
+std::string dataDir()
+{
+    const char* d = std::getenv("CORVEX_TEST_DATA");
+    return std::string(d ? d : "tests/data") + "/nastran/";
+}
+
+// node id -> basic coordinates of the mesh a reader built
+std::map<int, std::vector<double>> nodesOf(vdm_NASLib* lib, bool byindex = false)
+{
+    std::map<int, std::vector<double>> out;
+    vis_Connect* c = vdm_NASLibGetConnect(lib);
+    if (!c)
+        return out;
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    for (int i = 1; i <= nn; i++)
+    {
+        int id = 0;
+        double x[1][3];
+        vis_ConnectNodeAssoc(c, 10, 1, &i, &id);
+        vis_ConnectCoordsdv(c, 1, &i, x);
+        out[byindex ? i : id] = {x[0][0], x[0][1], x[0][2]};
+    }
+    return out;
+}
+
+struct RealFile
+{
+    const char* path;
+    int wide;
+    int nodes;
+    int sample;
+    double x[3];
+    bool byindex; // grids only from the grid point definitions: no ids
+};
+
+// Counts and sample grids as the independent reader gave them (expected.json).
+TEST(NASLib, RealFilesGiveTheirGrids)
+{
+    const RealFile files[] = {
+        {"unit_pload4_chexa/chexa.op2", 0, 8, 28, {0.0, 1.0, 2.0}, false},
+        {"unit_pload4_ctetra10/ctetra10.op2", 0, 10, 26, {0.5, 0.5, 0.0}, false},
+        {"sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2", 0, 25, 25, {1.0, 0.0, -3.0}, false},
+        {"sol_101_elements_transient_solid_shell_bar/transient_solid_shell_bar.op2", 0, 25, 13, {0.5, 0.5, 3.0}, false},
+        {"d173_64bit/d173.op2", 1, 172, 172, {2418.0, 4.31591, 1800.0}, true},
+    };
+    for (const RealFile& f : files)
+    {
+        SCOPED_TRACE(f.path);
+        std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> owner(vdm_NASLibBegin(), vdm_NASLibEnd);
+        vdm_NASLib* lib = owner.get();
+        vdm_NASLibOpen(lib, (dataDir() + f.path).c_str());
+        ASSERT_EQ(vdm_NASLibError(lib), 0) << lib->errtext;
+        float version;
+        char text[64];
+        int variant, wide = -1, swap = -1;
+        vdm_NASLibGetVersion(lib, &version, text, &variant, &wide, &swap);
+        EXPECT_EQ(wide, f.wide);
+        EXPECT_EQ(swap, 0);
+        EXPECT_GE(vdm_NASLibFindBlock(lib, "OUGV1   "), 0);
+        auto nodes = nodesOf(lib, f.byindex);
+        EXPECT_EQ((int)nodes.size(), f.nodes);
+        ASSERT_EQ(nodes.count(f.sample), 1u);
+        for (int k = 0; k < 3; k++)
+            EXPECT_NEAR(nodes[f.sample][k], f.x[k], 1e-5 * (1.0 + std::fabs(f.x[k])));
+    }
+}
+
+// A small model: a cylindrical system from CSTM, a grid in it, a grid in the
+// basic system, a result block before the model and an unknown block.
+Writer smallModel(int ws, bool big)
+{
+    Writer w;
+    w.ws = ws;
+    w.big = big;
+    w.label("NX10.1  ");
+    w.blockHead("OUGV1   ");
+    w.logical({{1, 2, 3}});
+    w.blockEnd();
+    w.blockHead("GEOM1   ");
+    w.key(1);
+    w.rec({0});
+    w.key(3);
+    w.rec({4501, 45, 1});
+    for (int g = 0; g < 2; g++)
+    {
+        w.key(8);
+        w.marker(8 * ws);
+        w.put((uint64_t)(int64_t)(g == 0 ? 7 : 8), ws);
+        w.put((uint64_t)(int64_t)(g == 0 ? 5 : 0), ws);
+        for (double d : {2.0, 90.0, 4.0})
+        {
+            if (ws == 8)
+            {
+                uint64_t u;
+                std::memcpy(&u, &d, 8);
+                w.put(u, 8);
+            }
+            else
+            {
+                float fl = (float)d;
+                uint32_t u;
+                std::memcpy(&u, &fl, 4);
+                w.put(u, 4);
+            }
+        }
+        w.put(0, ws);
+        w.put(0, ws);
+        w.put(0, ws);
+        w.marker(8 * ws);
+    }
+    w.key(-1);
+    w.blockEnd();
+    // CSTM, older layout: system 5 cylindrical at (10, 0, 0), axes of the basic system;
+    // system 6 of type 9 is no system at all and is passed over
+    w.key(2);
+    w.text("CSTM    ");
+    w.key(-1);
+    w.key(7);
+    w.rec({101, 2, 2, 0, 0, 0, 0});
+    w.key(-2);
+    w.key(1);
+    w.rec({0});
+    w.key(2);
+    w.text("CSTM    ");
+    w.key(-3);
+    w.key(1);
+    w.rec({0});
+    for (int sys : {6, 5})
+    {
+        w.key(14);
+        w.marker(14 * ws);
+        w.put((uint64_t)(int64_t)sys, ws);
+        w.put((uint64_t)(int64_t)(sys == 5 ? 2 : 9), ws);
+        for (double d : {10.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0})
+        {
+            if (ws == 8)
+            {
+                uint64_t u;
+                std::memcpy(&u, &d, 8);
+                w.put(u, 8);
+            }
+            else
+            {
+                float fl = (float)d;
+                uint32_t u;
+                std::memcpy(&u, &fl, 4);
+                w.put(u, 4);
+            }
+        }
+        w.marker(14 * ws);
+    }
+    w.key(-1);
+    w.blockEnd();
+    w.blockHead("XYZZY   ");
+    w.logical({{1}, {2}});
+    w.blockEnd();
+    return w;
+}
+
+TEST(NASLib, GridsInLocalSystemsAndTheBlockDirectory)
+{
+    for (int ws : {4, 8})
+        for (bool big : {false, true})
+        {
+            SCOPED_TRACE(std::to_string(ws) + (big ? " big" : " little"));
+            Writer w = smallModel(ws, big);
+            std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> owner(vdm_NASLibBegin(),
+                                                                     vdm_NASLibEnd);
+            vdm_NASLib* lib = owner.get();
+            vdm_NASLibOpen(lib, writeFile(w.b, "model").c_str());
+            ASSERT_EQ(vdm_NASLibError(lib), 0) << lib->errtext;
+            ASSERT_EQ(vdm_NASLibNumBlocks(lib), 4);
+            char name[9];
+            int64_t pos;
+            int trailer[7];
+            vdm_NASLibGetBlock(lib, 2, name, &pos, trailer);
+            EXPECT_STREQ(name, "CSTM    ");
+            EXPECT_EQ(trailer[2], 2);
+            EXPECT_GT(pos, 0);
+            EXPECT_EQ(vdm_NASLibFindBlock(lib, "XYZZY   "), 3);
+            EXPECT_EQ(vdm_NASLibNumCoordSys(lib), 1);
+            auto nodes = nodesOf(lib);
+            ASSERT_EQ(nodes.size(), 2u);
+            // r 2 at 90 degrees about the system's z axis, z 4: (10, 2, 4)
+            EXPECT_NEAR(nodes[7][0], 10.0, 1e-6);
+            EXPECT_NEAR(nodes[7][1], 2.0, 1e-6);
+            EXPECT_NEAR(nodes[7][2], 4.0, 1e-6);
+            EXPECT_NEAR(nodes[8][1], 90.0, 1e-6);
+
+            kittest::ReportCapture cap;
+            vdm_NASLibOpen(lib, "again");
+            EXPECT_EQ(vdm_NASLibError(lib), 8);
+            EXPECT_STREQ(lib->errtext, "Library already open");
+        }
+}
+
+TEST(NASLib, CutBlockHeadIsIOErrorAndMissingFileNamesIt)
+{
+    Writer w = smallModel(4, false);
+    Writer head;
+    head.label("NX10.1  ");
+    head.blockHead("OUGV1   ");
+    head.logical({{1, 2, 3}});
+    head.blockEnd();
+    w.b.resize(head.b.size() + 30); // inside the GEOM1 block's head
+    kittest::ReportCapture cap;
+    vdm_NASLib* lib = vdm_NASLibBegin();
+    vdm_NASLibOpen(lib, writeFile(w.b, "cut").c_str());
+    EXPECT_EQ(vdm_NASLibError(lib), 12);
+    EXPECT_STREQ(lib->errtext, "IO error");
+    EXPECT_EQ(vdm_NASLibNumBlocks(lib), 0);
+    vdm_NASLibOpen(lib, "/nonexistent/m.op2");
+    EXPECT_EQ(vdm_NASLibError(lib), 6);
+    EXPECT_STREQ(lib->errtext, "filename= /nonexistent/m.op2");
+    ASSERT_FALSE(cap.reports().empty());
+    EXPECT_EQ(cap.reports().back().name, "vdm_NASLibOpen");
+    vdm_NASLibEnd(lib);
 }
 } // namespace vdmnaslibio_test

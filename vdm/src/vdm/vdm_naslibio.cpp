@@ -126,20 +126,23 @@ bool expectKey(vdm_NASLibio* p, int want)
     return true;
 }
 
-/* A text record: four characters per word in file order (8-byte words keep
-   their first four bytes, the rest is padding). */
+/* A text record of n words gives 4n characters in file order. Files of
+   8-byte words hold texts either four characters to a word (blank padded)
+   or packed eight to a word (block names): blank halves tell them apart. */
 bool readText(vdm_NASLibio* p, int n, char* out)
 {
     if (!beginRecord(p, n))
         return false;
     const int ws = wordSize(p);
+    unsigned char raw[8 * 8];
+    if (n > 8 || fread(raw, 1, (size_t)(ws * n), p->fp) != (size_t)(ws * n))
+        return fail(p);
+    bool padded = true;
+    if (ws == 8)
+        for (int i = 0; i < n && padded; i++)
+            padded = memcmp(raw + 8 * i + 4, "    ", 4) == 0;
     for (int i = 0; i < n; i++)
-    {
-        unsigned char b[8];
-        if (fread(b, 1, (size_t)ws, p->fp) != (size_t)ws)
-            return fail(p);
-        memcpy(out + 4 * i, b, 4);
-    }
+        memcpy(out + 4 * i, (ws == 8 && padded) ? raw + 8 * i : raw + 4 * i, 4);
     out[4 * n] = '\0';
     return endRecord(p, n);
 }
