@@ -1,7 +1,9 @@
 // OUTPUT2 files from anywhere: open, read the label, then walk every data
 // block head and deliver every logical record word by word and in chunks,
-// reading the delivered words back as integers and reals, as a reader would.
+// reading the delivered words back as integers and reals, as a reader would;
+// then open the same bytes as a model (block scan, systems, grids).
 #include "fuzz_scratch.h"
+#include "vdm_naslib.h"
 #include "vdm_naslibio.h"
 #include "vut_err.h"
 
@@ -73,6 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     vdm_NASLibioClose(io);
     vdm_NASLibioEnd(io);
+    vdm_NASLib* lib = vdm_NASLibBegin();
+    vdm_NASLibOpen(lib, path.c_str());
+    vdm_NASLibEnd(lib);
     std::remove(path.c_str());
     return 0;
 }
