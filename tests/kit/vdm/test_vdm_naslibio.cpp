@@ -689,4 +689,91 @@ TEST(NASLib, CutBlockHeadIsIOErrorAndMissingFileNamesIt)
     EXPECT_EQ(cap.reports().back().name, "vdm_NASLibOpen");
     vdm_NASLibEnd(lib);
 }
+// A logical record with a record number: every call hands over one whole
+// physical record (its k+1 words), and the skip ends with 10R+1.
+TEST(NASLibio, NumberedRecordsComeWholeAndEndWithTheirNumber)
+{
+    for (int ws : {4, 8})
+    {
+        SCOPED_TRACE(ws);
+        Writer w;
+        w.ws = ws;
+        w.label("OS2017  ");
+        w.blockHead("OPHIG   ");
+        w.key(1);
+        w.rec({3});
+        w.key(2);
+        w.rec({11, 12, 13});
+        w.key(1);
+        w.rec({14, 15});
+        w.key(-1);
+        w.blockEnd();
+        Opened o(w, "numbered");
+        ASSERT_EQ(o.lerr, 0);
+        char name[9];
+        int trailer[7], header[4], recnum, endflag;
+        vdm_NASLibioReadDBHead(o.io, name, trailer, header, &recnum, &endflag);
+        ASSERT_EQ(endflag, 0);
+        int dst[8] = {0};
+        int nread, status, failed;
+        vdm_NASLibioReadData(o.io, dst, 8, 0, &nread, &status, &failed);
+        EXPECT_EQ(failed, 0);
+        EXPECT_EQ(status, 0);
+        ASSERT_EQ(nread, 3);
+        EXPECT_EQ(dst[2], 13);
+        // a request shorter than the record still takes it whole, but the
+        // destination only gets the words asked for
+        dst[1] = -1;
+        vdm_NASLibioReadData(o.io, dst, 1, 1, &nread, &status, &failed);
+        EXPECT_EQ(nread, 2);
+        EXPECT_EQ(status, 31);
+        EXPECT_EQ(dst[0], 14);
+        EXPECT_EQ(dst[1], -1);
+        int both[2];
+        vdm_NASLibioGetInteger(o.io, 0, 2, both);
+        EXPECT_EQ(both[1], 15);
+    }
+}
+
+// Files without a label may give a block head as one 8-word record: trailer
+// words 1 to 4, then the name.
+TEST(NASLibio, EightWordHeadOfUnlabelledFiles)
+{
+    for (bool big : {false, true})
+    {
+        SCOPED_TRACE(big);
+        Writer w;
+        w.big = big;
+        w.blockHead("FIRST   ");
+        w.blockEnd();
+        w.marker(32);
+        for (int64_t v : {7, 8, 9, 10})
+            w.put((uint64_t)v, 4);
+        const char nm[] = "BGPDT   ";
+        w.b.insert(w.b.end(), nm, nm + 8);
+        w.put(0, 4);
+        w.put(0, 4);
+        w.marker(32);
+        Opened o(w, "unlabelled");
+        ASSERT_EQ(o.err, 0);
+        ASSERT_EQ(o.lerr, 0);
+        char name[9];
+        int trailer[7], header[4], recnum, endflag;
+        vdm_NASLibioReadDBHead(o.io, name, trailer, header, &recnum, &endflag);
+        ASSERT_EQ(endflag, 0);
+        EXPECT_STREQ(name, "FIRST   ");
+        int nread, status, failed;
+        vdm_NASLibioReadData(o.io, nullptr, 0, 1, &nread, &status, &failed);
+        EXPECT_EQ(status, 2);
+        vdm_NASLibioReadDBHead(o.io, name, trailer, header, &recnum, &endflag);
+        ASSERT_EQ(endflag, 0);
+        EXPECT_STREQ(name, "BGPDT   ");
+        EXPECT_EQ(trailer[0], 7);
+        EXPECT_EQ(trailer[3], 10);
+        EXPECT_EQ(recnum, -1);
+        vdm_NASLibioReadDBHead(o.io, name, trailer, header, &recnum, &endflag);
+        EXPECT_EQ(endflag, 1);
+        EXPECT_EQ(vdm_NASLibioError(o.io), 0);
+    }
+}
 } // namespace vdmnaslibio_test
