@@ -776,4 +776,109 @@ TEST(NASLibio, EightWordHeadOfUnlabelledFiles)
         EXPECT_EQ(vdm_NASLibioError(o.io), 0);
     }
 }
+TEST(NASLib, RecordKeysDecode)
+{
+    struct Case
+    {
+        int key[3];
+        int type, variant, hint;
+    } cases[] = {
+        {{4501, 45, 1}, 1, 1, 0},
+        {{65535, 65535, 65535}, 65535, 0, 0},
+        {{2408, 24, 10008}, 8, 1, 0}, // w3 / 10000 = 1: odd
+        {{1, 1, 20001}, 1, 2, 0},
+        {{1, 1, 1030001}, 1, 1, 10}, // hint 10, w3 / 10000 = 103: odd
+        {{1, 1, 1040001}, 1, 2, 10},
+    };
+    for (const Case& c : cases)
+    {
+        int type = -1, variant = -1, hint = -1;
+        vdm_NASLib_DecodeKey(c.key, &type, &variant, &hint);
+        EXPECT_EQ(type, c.type) << c.key[2];
+        EXPECT_EQ(variant, c.variant) << c.key[2];
+        EXPECT_EQ(hint, c.hint) << c.key[2];
+    }
+}
+
+// One word of a GEOM1 entry: an integer, a real in the file's word, or a
+// double spread over two 4-byte words.
+struct Word
+{
+    int kind; // 0 integer, 1 real, 2 double pair
+    double v;
+};
+
+void putEntryWords(Writer& w, const std::vector<Word>& ws)
+{
+    int64_t words = 0;
+    for (const Word& x : ws)
+        words += x.kind == 2 ? 2 : 1;
+    w.marker(words * w.ws);
+    for (const Word& x : ws)
+    {
+        if (x.kind == 0)
+            w.put((uint64_t)(int64_t)x.v, w.ws);
+        else if (x.kind == 2 || w.ws == 8)
+        {
+            uint64_t u;
+            std::memcpy(&u, &x.v, 8);
+            w.put(u, 8);
+        }
+        else
+        {
+            float f = (float)x.v;
+            uint32_t u;
+            std::memcpy(&u, &f, 4);
+            w.put(u, 4);
+        }
+    }
+    w.marker(words * w.ws);
+}
+
+// Grids of both layouts: a filler key, a scalar point (CP -1), a repeated id
+// (first definition kept), a negative id (dropped) and grids whose
+// coordinates are doubles in word pairs.
+TEST(NASLib, GridRecordsOfBothLayouts)
+{
+    for (bool big : {false, true})
+    {
+        SCOPED_TRACE(big);
+        Writer w;
+        w.big = big;
+        w.label("NX10.1  ");
+        w.blockHead("GEOM1   ");
+        w.key(1);
+        w.rec({0});
+        w.key(3);
+        w.rec({65535, 65535, 65535});
+        w.key(3);
+        w.rec({4501, 45, 1});
+        const double third = 1.0 / 3.0;
+        for (auto e : std::vector<std::vector<Word>>{
+                 {{0, 1}, {0, -1}, {1, 1.5}, {1, 2.5}, {1, 3.5}, {0, -1}, {0, 0}, {0, 0}},
+                 {{0, 1}, {0, 0}, {1, 9}, {1, 9}, {1, 9}, {0, 0}, {0, 0}, {0, 0}},
+                 {{0, -4}, {0, 0}, {1, 9}, {1, 9}, {1, 9}, {0, 0}, {0, 0}, {0, 0}}})
+        {
+            w.key(8);
+            putEntryWords(w, e);
+        }
+        w.key(-1);
+        w.key(1);
+        w.rec({0});
+        w.key(3);
+        w.rec({4501, 45, 1020001}); // hint 10, doubles in pairs
+        w.key(10);
+        putEntryWords(w, {{0, 2}, {0, 0}, {2, third}, {2, -1e300}, {2, 0.1}, {0, 0}, {0, 0}});
+        w.key(-1);
+        w.blockEnd();
+        std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> owner(vdm_NASLibBegin(), vdm_NASLibEnd);
+        vdm_NASLib* lib = owner.get();
+        vdm_NASLibOpen(lib, writeFile(w.b, "grids").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib), 0) << lib->errtext;
+        auto nodes = nodesOf(lib);
+        ASSERT_EQ(nodes.size(), 2u);
+        EXPECT_EQ(nodes[1], (std::vector<double>{1.5, 2.5, 3.5}));
+        EXPECT_EQ(nodes[2], (std::vector<double>{third, -1e300, 0.1}));
+    }
+}
 } // namespace vdmnaslibio_test

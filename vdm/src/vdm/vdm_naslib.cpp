@@ -29,6 +29,7 @@ struct vdm_NASLibImpl
     {
         int id;
         int cp;
+        int kind; /* 1 grid, 2 scalar point */
         double x[3];
     };
     std::vector<Grid> grids;
@@ -59,7 +60,6 @@ struct vdm_NASLibImpl
 
 namespace vdm_naslib_detail
 {
-const int kGridKey[3] = {4501, 45, 1};
 
 void setError(vdm_NASLib* p, int code, const char* text)
 {
@@ -115,10 +115,10 @@ double pairDouble(vdm_NASLibio* io, int index, int swap)
 bool readGeom1(vdm_NASLibImpl* m)
 {
     vdm_NASLibio* io = m->io;
+    int nread = 0, status = 0, failed = 0;
     for (;;)
     {
         int key[3] = {0, 0, 0};
-        int nread = 0, status = 0, failed = 0;
         vdm_NASLibioReadData(io, key, 3, 0, &nread, &status, &failed);
         if (failed)
             return false;
@@ -126,26 +126,42 @@ bool readGeom1(vdm_NASLibImpl* m)
             return true;
         if (status == 1)
             continue;
-        if (nread == 3 && key[0] == kGridKey[0] && key[1] == kGridKey[1] &&
-            key[2] == kGridKey[2])
+        /* a filler key: the next three words are the next key */
+        if (key[2] == 65535)
+            continue;
+        int type = 0, variant = 0, hint = 0;
+        vdm_NASLib_DecodeKey(key, &type, &variant, &hint);
+        int need = variant == 2 ? 10 : 7;
+        int per = hint ? hint : (variant == 2 ? 10 : 8);
+        if (type == 1 && per >= need)
         {
+            std::vector<int> e((size_t)per);
             for (;;)
             {
-                int e[8];
-                vdm_NASLibioReadData(io, e, 8, 0, &nread, &status, &failed);
+                vdm_NASLibioReadData(io, e.data(), per, 0, &nread, &status, &failed);
                 if (failed)
                     return false;
                 if (status == 2)
                     return true;
-                if (nread == 8)
+                if (nread == per)
                 {
                     vdm_NASLibImpl::Grid g;
                     g.id = e[0];
                     g.cp = e[1];
-                    reals(io, 2, 3, g.x);
-                    /* a grid repeated by a later table of the family is
-                       the same grid */
-                    if (g.id > 0 && m->gridindex.find(g.id) == m->gridindex.end())
+                    if (m->wide || variant != 2)
+                        reals(io, 2, 3, g.x);
+                    else
+                        for (int k = 0; k < 3; k++)
+                            g.x[k] = pairDouble(io, 2 + 2 * k, m->swap);
+                    g.kind = 1;
+                    if (g.cp == -1)
+                    {
+                        g.kind = 2;
+                        g.cp = 0;
+                    }
+                    /* a grid repeated by a later table of the family keeps
+                       its first definition */
+                    if (g.id >= 0 && m->gridindex.find(g.id) == m->gridindex.end())
                     {
                         m->gridindex[g.id] = m->grids.size();
                         m->grids.push_back(g);
@@ -293,6 +309,7 @@ bool readGPDT(vdm_NASLibImpl* m, const int trailer[7])
         {
             vdm_NASLibImpl::Grid g;
             g.id = e[0];
+            g.kind = e[1] == -1 ? 2 : 1;
             g.cp = e[1] < 0 ? 0 : e[1];
             if (dbl)
                 for (int k = 0; k < 3; k++)
@@ -350,6 +367,35 @@ void buildMesh(vdm_NASLibImpl* m)
 } // namespace vdm_naslib_detail
 
 using namespace vdm_naslib_detail;
+
+void vdm_NASLib_DecodeKey(const int key[3], int* type, int* variant, int* hint)
+{
+    int w1 = key[0], w2 = key[1], w3 = key[2];
+    *hint = 0;
+    if (w1 == 65535 && w2 == 65535 && w3 == 65535)
+    {
+        *type = w3;
+        *variant = 0;
+        return;
+    }
+    if (w3 <= 10000)
+    {
+        *type = w3;
+        *variant = 1;
+        return;
+    }
+    *hint = w3 / 100000;
+    if ((w3 / 10000) % 2 == 1)
+    {
+        *type = w3 % 10000;
+        *variant = 1;
+    }
+    else
+    {
+        *type = w3 % 20000;
+        *variant = 2;
+    }
+}
 
 vdm_NASLib* vdm_NASLibBegin(void)
 {

@@ -31,6 +31,12 @@ int vdm_NASLibError(vdm_NASLib* p);
 void vdm_NASLibOpen(vdm_NASLib* p, const char* path);
 void vdm_NASLibClose(vdm_NASLib* p);
 
+/* the key of a model table's record: record type (w3, or w3 modulo 10000
+   or 20000 above 10000), layout variant (0 all three words 65535, 1 reals
+   as floats, 2 reals as doubles in word pairs) and entry length hint
+   (w3 / 100000 above 10000, else 0) */
+void vdm_NASLib_DecodeKey(const int key[3], int* type, int* variant, int* hint);
+
 /* the block directory, in file order */
 int vdm_NASLibNumBlocks(vdm_NASLib* p);
 void vdm_NASLibGetBlock(vdm_NASLib* p, int index, char name[9], int64_t* pos, int trailer[7]);
