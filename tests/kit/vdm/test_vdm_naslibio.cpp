@@ -881,4 +881,66 @@ TEST(NASLib, GridRecordsOfBothLayouts)
         EXPECT_EQ(nodes[2], (std::vector<double>{third, -1e300, 0.1}));
     }
 }
+// CSTM of two records: entries (id, type, -, position) and then the values,
+// as floats (trailer word 5 = 1) or as doubles in word pairs (any other).
+TEST(NASLib, TwoRecordSystemTables)
+{
+    for (int ws : {4, 8})
+        for (bool big : {false, true})
+            for (int prec : {1, 2})
+            {
+                SCOPED_TRACE(std::to_string(ws) + (big ? " big " : " little ") + std::to_string(prec));
+                Writer w;
+                w.ws = ws;
+                w.big = big;
+                w.label("NX10.1  ");
+                w.blockHead("GEOM1   ");
+                w.key(1);
+                w.rec({0});
+                w.key(3);
+                w.rec({4501, 45, 1});
+                w.key(8);
+                putEntryWords(w, {{0, 7}, {0, 5}, {1, 2}, {1, 90}, {1, 4}, {0, 0}, {0, 0}, {0, 0}});
+                w.key(-1);
+                w.blockEnd();
+                w.key(2);
+                w.text("CSTM    ");
+                w.key(-1);
+                w.key(7);
+                w.rec({101, 0, 2, 1, prec, 24, 0});
+                w.key(-2);
+                w.key(1);
+                w.rec({0});
+                w.key(2);
+                w.text("CSTM    ");
+                w.key(-3);
+                // system 9 of type 4 has no kit form; system 5 is cylindrical
+                w.logical({{9, 4, 0, 13, 5, 2, 0, 1}});
+                w.key(1);
+                w.rec({0});
+                std::vector<Word> values;
+                for (double d : {10.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0})
+                    values.push_back({(prec == 1 || ws == 8) ? 1 : 2, d});
+                for (int k = 0; k < 12; k++) // system 9's values
+                    values.push_back({(prec == 1 || ws == 8) ? 1 : 2, 0.0});
+                int64_t words = 0;
+                for (const Word& x : values)
+                    words += (x.kind == 2 ? 2 : 1);
+                w.key(words);
+                putEntryWords(w, values);
+                w.key(-1);
+                w.blockEnd();
+                std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> owner(vdm_NASLibBegin(),
+                                                                         vdm_NASLibEnd);
+                vdm_NASLib* lib = owner.get();
+                vdm_NASLibOpen(lib, writeFile(w.b, "cstm2").c_str());
+                ASSERT_EQ(vdm_NASLibError(lib), 0) << lib->errtext;
+                EXPECT_EQ(vdm_NASLibNumCoordSys(lib), 1);
+                auto nodes = nodesOf(lib);
+                ASSERT_EQ(nodes.size(), 1u);
+                EXPECT_NEAR(nodes[7][0], 10.0, 1e-6);
+                EXPECT_NEAR(nodes[7][1], 2.0, 1e-6);
+                EXPECT_NEAR(nodes[7][2], 4.0, 1e-6);
+            }
+}
 } // namespace vdmnaslibio_test
