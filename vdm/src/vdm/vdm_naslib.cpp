@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 struct vdm_NASLibImpl
@@ -33,7 +34,7 @@ struct vdm_NASLibImpl
         double x[3];
     };
     std::vector<Grid> grids;
-    std::map<int, size_t> gridindex;
+    std::unordered_set<int> gridids;
     /* grid point definitions without ids: node index, system, coordinates */
     std::vector<Grid> gpdt;
     std::map<int, vis_CoordSys*> systems;
@@ -161,11 +162,8 @@ bool readGeom1(vdm_NASLibImpl* m)
                     }
                     /* a grid repeated by a later table of the family keeps
                        its first definition */
-                    if (g.id >= 0 && m->gridindex.find(g.id) == m->gridindex.end())
-                    {
-                        m->gridindex[g.id] = m->grids.size();
+                    if (g.id >= 0 && m->gridids.insert(g.id).second)
                         m->grids.push_back(g);
-                    }
                 }
                 if (status == 1)
                     break;
@@ -350,18 +348,29 @@ void buildMesh(vdm_NASLibImpl* m)
     m->connect = vis_ConnectBegin();
     vis_ConnectPre(m->connect, 4);
     vis_ConnectDef(m->connect, n, 0);
+    /* whole arrays at once: per-node calls grow the mesh's storage node by
+       node */
+    std::vector<double> x((size_t)n * 3);
+    std::vector<int> ids((size_t)n);
     for (int i = 0; i < n; i++)
     {
         const vdm_NASLibImpl::Grid& g = m->grids[(size_t)i];
-        double x[3] = {g.x[0], g.x[1], g.x[2]};
+        double* xi = &x[(size_t)i * 3];
+        xi[0] = g.x[0];
+        xi[1] = g.x[1];
+        xi[2] = g.x[2];
         if (g.cp > 0)
         {
             auto it = m->systems.find(g.cp);
             if (it != m->systems.end())
-                vis_CoordSysLocalToGlobaldv(it->second, g.x, x);
+                vis_CoordSysLocalToGlobaldv(it->second, g.x, xi);
         }
-        vis_ConnectSetCoordsdv(m->connect, i + 1, x);
-        vis_ConnectSetNodeAssoc(m->connect, 10, i + 1, g.id);
+        ids[(size_t)i] = g.id;
+    }
+    if (n > 0)
+    {
+        vis_ConnectSetCoordsArraydv(m->connect, n, (double(*)[3])x.data());
+        vis_ConnectSetNodeAssocArray(m->connect, 10, n, ids.data());
     }
 }
 } // namespace vdm_naslib_detail

@@ -554,6 +554,10 @@ void vdm_NASLibioReadData(vdm_NASLibio* p, int* dst, int n, int skipend, int* nr
             *failed = 1;
             return;
         }
+        /* nothing wanted of a record that is only passed over: its
+           physical records are sought over, never read */
+        if (n == 0 && skipend)
+            load = false;
     }
     else if (p->recnum != 0)
     {
@@ -654,6 +658,8 @@ void vdm_NASLibioReadData(vdm_NASLibio* p, int* dst, int n, int skipend, int* nr
             p->loaded = 1;
             load = false;
         }
+        if (!p->loaded)
+            break;
         int left = p->recwords - p->cursor;
         if (w < 0)
         {
