@@ -512,8 +512,18 @@ TEST(NASLib, RealFilesGiveTheirGrids)
     const RealFile files[] = {
         {"unit_pload4_chexa/chexa.op2", 0, 8, 28, {0.0, 1.0, 2.0}, false},
         {"unit_pload4_ctetra10/ctetra10.op2", 0, 10, 26, {0.5, 0.5, 0.0}, false},
-        {"sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2", 0, 25, 25, {1.0, 0.0, -3.0}, false},
-        {"sol_101_elements_transient_solid_shell_bar/transient_solid_shell_bar.op2", 0, 25, 13, {0.5, 0.5, 3.0}, false},
+        {"sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2",
+         0,
+         25,
+         25,
+         {1.0, 0.0, -3.0},
+         false},
+        {"sol_101_elements_transient_solid_shell_bar/transient_solid_shell_bar.op2",
+         0,
+         25,
+         13,
+         {0.5, 0.5, 3.0},
+         false},
         {"d173_64bit/d173.op2", 1, 172, 172, {2418.0, 4.31591, 1800.0}, true},
     };
     for (const RealFile& f : files)
@@ -783,11 +793,9 @@ TEST(NASLib, RecordKeysDecode)
         int key[3];
         int type, variant, hint;
     } cases[] = {
-        {{4501, 45, 1}, 1, 1, 0},
-        {{65535, 65535, 65535}, 65535, 0, 0},
-        {{2408, 24, 10008}, 8, 1, 0}, // w3 / 10000 = 1: odd
-        {{1, 1, 20001}, 1, 2, 0},
-        {{1, 1, 1030001}, 1, 1, 10}, // hint 10, w3 / 10000 = 103: odd
+        {{4501, 45, 1}, 1, 1, 0},     {{65535, 65535, 65535}, 65535, 0, 0},
+        {{2408, 24, 10008}, 8, 1, 0},                              // w3 / 10000 = 1: odd
+        {{1, 1, 20001}, 1, 2, 0},     {{1, 1, 1030001}, 1, 1, 10}, // hint 10, w3 / 10000 = 103: odd
         {{1, 1, 1040001}, 1, 2, 10},
     };
     for (const Case& c : cases)
@@ -889,7 +897,8 @@ TEST(NASLib, TwoRecordSystemTables)
         for (bool big : {false, true})
             for (int prec : {1, 2})
             {
-                SCOPED_TRACE(std::to_string(ws) + (big ? " big " : " little ") + std::to_string(prec));
+                SCOPED_TRACE(std::to_string(ws) + (big ? " big " : " little ") +
+                             std::to_string(prec));
                 Writer w;
                 w.ws = ws;
                 w.big = big;

@@ -50,9 +50,9 @@ TEST(NASLoc, PositionsKeysAndEntries)
         vdm_NASLocNextKey(loc, &k1, &k2, &k3, &ptr);
         rest.insert(std::make_tuple(k1, k2, k3, ptr));
     }
-    std::set<std::tuple<int, int, int, void*>> want = {
-        std::make_tuple(9, 9, 9, (void*)&b), std::make_tuple(8, 0, 0, (void*)&c),
-        std::make_tuple(0, 0, 0, (void*)nullptr)};
+    std::set<std::tuple<int, int, int, void*>> want = {std::make_tuple(9, 9, 9, (void*)&b),
+                                                       std::make_tuple(8, 0, 0, (void*)&c),
+                                                       std::make_tuple(0, 0, 0, (void*)nullptr)};
     EXPECT_EQ(rest, want);
 
     std::string longname(300, 'n');

@@ -71,8 +71,8 @@ void setError(vdm_NASLib* p, int code, const char* text)
 
 bool isGeom1(const char* name)
 {
-    static const char* const names[] = {"GEOM1   ", "GEOM1Q  ", "GEOM1S  ", "GEOM1VU ",
-                                        "GEOM1X  ", "GEOM1EXA"};
+    static const char* const names[] = {"GEOM1   ", "GEOM1Q  ", "GEOM1S  ",
+                                        "GEOM1VU ", "GEOM1X  ", "GEOM1EXA"};
     for (const char* n : names)
         if (strcmp(name, n) == 0)
             return true;

@@ -522,8 +522,8 @@ void vdm_NASLibioReadDBHead(vdm_NASLibio* p, char name[9], int trailer[7], int h
     p->loaded = 0;
 }
 
-void vdm_NASLibioReadData(vdm_NASLibio* p, int* dst, int n, int skipend, int* nread,
-                          int* status, int* failed)
+void vdm_NASLibioReadData(vdm_NASLibio* p, int* dst, int n, int skipend, int* nread, int* status,
+                          int* failed)
 {
     *nread = 0;
     *status = 0;

@@ -22,11 +22,11 @@ typedef struct vdm_NASLibio
 {
     int ierr;
     FILE* fp;
-    int capacity;          /* words the buffers hold */
-    int* ibuf;             /* 4-byte copies of the last delivery */
-    int64_t* lbuf;         /* 8-byte copies of the last delivery */
-    unsigned char* rbuf;   /* the physical record last read, in machine order */
-    int bufbytes;          /* byte size of each of the three buffers */
+    int capacity;        /* words the buffers hold */
+    int* ibuf;           /* 4-byte copies of the last delivery */
+    int64_t* lbuf;       /* 8-byte copies of the last delivery */
+    unsigned char* rbuf; /* the physical record last read, in machine order */
+    int bufbytes;        /* byte size of each of the three buffers */
     int loaded;
     int cursor;
     int recwords;
@@ -37,8 +37,8 @@ typedef struct vdm_NASLibio
     int swap;
     int wide;
     int variant;
-    int recnum;            /* R of the current logical record */
-    int wholecount;        /* k+1 of the current physical record when R != 0 */
+    int recnum;     /* R of the current logical record */
+    int wholecount; /* k+1 of the current physical record when R != 0 */
     int param1;
     int64_t filesize;
 } vdm_NASLibio;
@@ -57,8 +57,8 @@ void vdm_NASLibioGetParami(vdm_NASLibio* p, int type, int* value);
    cut short or damaged leaves error 12. */
 void vdm_NASLibioReadDBHead(vdm_NASLibio* p, char name[9], int trailer[7], int header[4],
                             int* recnum, int* endflag);
-void vdm_NASLibioReadData(vdm_NASLibio* p, int* dst, int n, int skipend, int* nread,
-                          int* status, int* failed);
+void vdm_NASLibioReadData(vdm_NASLibio* p, int* dst, int n, int skipend, int* nread, int* status,
+                          int* failed);
 void vdm_NASLibioTell(vdm_NASLibio* p, int64_t* pos);
 void vdm_NASLibioSeek(vdm_NASLibio* p, int64_t pos);
 void vdm_NASLibioMark(vdm_NASLibio* p);

@@ -43,8 +43,8 @@ void vdm_NASLocSet(vdm_NASLoc* p, int64_t pos, int tablecode, int d1, int d2, in
     p->desc[4] = d5;
 }
 
-void vdm_NASLocGet(vdm_NASLoc* p, int64_t* pos, int* tablecode, int* d1, int* d2, int* d3,
-                   int* d4, int* d5)
+void vdm_NASLocGet(vdm_NASLoc* p, int64_t* pos, int* tablecode, int* d1, int* d2, int* d3, int* d4,
+                   int* d5)
 {
     *pos = p->pos;
     *tablecode = p->tablecode;
@@ -195,8 +195,8 @@ void vdm_NASLocGetPointer2(vdm_NASLoc* p, void** pointer)
 
 void vdm_NASLocAddEntry(vdm_NASLoc* p, const char* name, void* data, int i1, int i2, int i3)
 {
-    vdm_NASLocEntry* grown = (vdm_NASLocEntry*)realloc(
-        p->entries, sizeof(vdm_NASLocEntry) * (size_t)(p->numentries + 1));
+    vdm_NASLocEntry* grown = (vdm_NASLocEntry*)realloc(p->entries, sizeof(vdm_NASLocEntry) *
+                                                                       (size_t)(p->numentries + 1));
     if (!grown)
         return;
     p->entries = grown;
@@ -230,9 +230,15 @@ void vdm_NASLocNextEntry(vdm_NASLoc* p, char* name, void** data, int* i1, int* i
     *i3 = e.ints[2];
 }
 
-#define VDM_NASLOC_INT(n)                                                                      \
-    void vdm_NASLocSetInt##n(vdm_NASLoc* p, int value) { vdm_NASLocSetInt(p, n, value); }     \
-    void vdm_NASLocGetInt##n(vdm_NASLoc* p, int* value) { vdm_NASLocGetInt(p, n, value); }
+#define VDM_NASLOC_INT(n)                                                                          \
+    void vdm_NASLocSetInt##n(vdm_NASLoc* p, int value)                                             \
+    {                                                                                              \
+        vdm_NASLocSetInt(p, n, value);                                                             \
+    }                                                                                              \
+    void vdm_NASLocGetInt##n(vdm_NASLoc* p, int* value)                                            \
+    {                                                                                              \
+        vdm_NASLocGetInt(p, n, value);                                                             \
+    }
 VDM_NASLOC_INT(1)
 VDM_NASLOC_INT(2)
 VDM_NASLOC_INT(3)

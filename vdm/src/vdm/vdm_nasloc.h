@@ -49,8 +49,8 @@ vdm_NASLoc* vdm_NASLocBegin(void);
 void vdm_NASLocEnd(vdm_NASLoc* p);
 void vdm_NASLocSet(vdm_NASLoc* p, int64_t pos, int tablecode, int d1, int d2, int d3, int d4,
                    int d5);
-void vdm_NASLocGet(vdm_NASLoc* p, int64_t* pos, int* tablecode, int* d1, int* d2, int* d3,
-                   int* d4, int* d5);
+void vdm_NASLocGet(vdm_NASLoc* p, int64_t* pos, int* tablecode, int* d1, int* d2, int* d3, int* d4,
+                   int* d5);
 void vdm_NASLocAddPos(vdm_NASLoc* p, int64_t pos);
 void vdm_NASLocNumPos(vdm_NASLoc* p, int* num);
 /* index 0 the main position, i >= 1 the i-th further one; out of range: 0 */
