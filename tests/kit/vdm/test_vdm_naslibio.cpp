@@ -550,15 +550,19 @@ TEST(NASLib, RealFilesGiveTheirGrids)
 
 // A small model: a cylindrical system from CSTM, a grid in it, a grid in the
 // basic system, a result block before the model and an unknown block.
-Writer smallModel(int ws, bool big)
+Writer smallModel(int ws, bool big, std::vector<size_t>* ends = nullptr)
 {
     Writer w;
     w.ws = ws;
     w.big = big;
     w.label("NX10.1  ");
+    if (ends)
+        ends->push_back(w.b.size());
     w.blockHead("OUGV1   ");
     w.logical({{1, 2, 3}});
     w.blockEnd();
+    if (ends)
+        ends->push_back(w.b.size());
     w.blockHead("GEOM1   ");
     w.key(1);
     w.rec({0});
@@ -593,6 +597,8 @@ Writer smallModel(int ws, bool big)
     }
     w.key(-1);
     w.blockEnd();
+    if (ends)
+        ends->push_back(w.b.size());
     // CSTM, older layout: system 5 cylindrical at (10, 0, 0), axes of the basic system;
     // system 6 of type 9 is no system at all and is passed over
     w.key(2);
@@ -634,9 +640,13 @@ Writer smallModel(int ws, bool big)
     }
     w.key(-1);
     w.blockEnd();
+    if (ends)
+        ends->push_back(w.b.size());
     w.blockHead("XYZZY   ");
     w.logical({{1}, {2}});
     w.blockEnd();
+    if (ends)
+        ends->push_back(w.b.size());
     return w;
 }
 
@@ -951,5 +961,52 @@ TEST(NASLib, TwoRecordSystemTables)
                 EXPECT_NEAR(nodes[7][1], 2.0, 1e-6);
                 EXPECT_NEAR(nodes[7][2], 4.0, 1e-6);
             }
+}
+// The model cut at many places: a cut between two blocks is a clean end of
+// the file (the blocks before it open), any other cut is "IO error".
+TEST(NASLib, EveryCutIsACleanEndOrAnIOError)
+{
+    for (int ws : {4, 8})
+    {
+        std::vector<size_t> ends;
+        Writer whole = smallModel(ws, ws == 8, &ends);
+        kittest::ReportCapture cap;
+        // every block end and the bytes beside it, and a spread of cuts
+        // inside records and heads
+        std::vector<size_t> cuts;
+        for (size_t e : ends)
+            for (size_t c : {e - 1, e, e + 1})
+                if (c >= ends.front() && c < whole.b.size())
+                    cuts.push_back(c);
+        for (size_t c = ends.front() + 3; c < whole.b.size(); c += 29)
+            cuts.push_back(c);
+        for (size_t cut : cuts)
+        {
+            Writer w = whole;
+            w.b.resize(cut);
+            std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> owner(vdm_NASLibBegin(),
+                                                                     vdm_NASLibEnd);
+            vdm_NASLib* lib = owner.get();
+            vdm_NASLibOpen(lib, writeFile(w.b, "cutmodel").c_str());
+            size_t blocks = 0;
+            bool boundary = false;
+            for (size_t k = 0; k < ends.size(); k++)
+                if (ends[k] == cut)
+                {
+                    boundary = true;
+                    blocks = k;
+                }
+            if (boundary)
+            {
+                ASSERT_EQ(vdm_NASLibError(lib), 0) << ws << " cut " << cut;
+                EXPECT_EQ(vdm_NASLibNumBlocks(lib), (int)blocks) << ws << " cut " << cut;
+            }
+            else
+            {
+                ASSERT_EQ(vdm_NASLibError(lib), 12) << ws << " cut " << cut;
+                EXPECT_STREQ(lib->errtext, "IO error");
+            }
+        }
+    }
 }
 } // namespace vdmnaslibio_test
