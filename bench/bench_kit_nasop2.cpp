@@ -1,0 +1,151 @@
+// OUTPUT2 open: a generated file of 300,000 grids (GEOM1) and a 4,000,000
+// word result block that the open only passes over, against a plain read of
+// the same bytes.
+#include "bench_ratio.h"
+#include "vdm_naslib.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+const int kGrids = 300000;
+
+struct Out
+{
+    FILE* f;
+    void marker(int m) { std::fwrite(&m, 4, 1, f); }
+    void rec(const std::vector<int>& w)
+    {
+        marker((int)w.size() * 4);
+        std::fwrite(w.data(), 4, w.size(), f);
+        marker((int)w.size() * 4);
+    }
+    void key(int k) { rec({k}); }
+    void text(const char* s)
+    {
+        int n = (int)std::strlen(s) / 4;
+        marker(n * 4);
+        std::fwrite(s, 1, (size_t)n * 4, f);
+        marker(n * 4);
+    }
+    void head(const char* name)
+    {
+        key(2);
+        text(name);
+        key(-1);
+        key(7);
+        rec({101, 0, 0, 0, 0, 0, 0});
+        key(-2);
+        key(1);
+        rec({0});
+        key(2);
+        text(name);
+        key(-3);
+    }
+    void end()
+    {
+        key(1);
+        rec({0});
+        key(0);
+    }
+};
+
+const std::string& op2Path()
+{
+    static const std::string path = []
+    {
+        std::string p = "/tmp/bench_kit_nasop2_" + std::to_string((long)getpid()) + ".op2";
+        Out o{std::fopen(p.c_str(), "wb")}; // no label: the first block at once
+        o.head("GEOM1   ");
+        o.key(1);
+        o.rec({0});
+        o.key(3);
+        o.rec({4501, 45, 1});
+        // grids in physical records of 8000 words
+        std::vector<int> words;
+        for (int g = 0; g < kGrids; g++)
+        {
+            float x[3] = {(float)g, 0.5f * (float)g, 1.0f};
+            int w[8] = {g + 1, 0, 0, 0, 0, 0, 0, 0};
+            std::memcpy(&w[2], x, 12);
+            words.insert(words.end(), w, w + 8);
+            if (words.size() == 8000 || g == kGrids - 1)
+            {
+                o.key((int)words.size());
+                o.rec(words);
+                words.clear();
+            }
+        }
+        o.key(-1);
+        o.end();
+        o.head("OUGV1   ");
+        std::vector<int> block(100000, 7);
+        for (int r = 0; r < 40; r++)
+        {
+            o.key(1);
+            o.rec({0});
+            o.key((int)block.size());
+            o.rec(block);
+            o.key(-1);
+        }
+        o.end();
+        std::fclose(o.f);
+        return p;
+    }();
+    return path;
+}
+
+void BM_PlainRead(benchmark::State& state)
+{
+    std::vector<char> buf(1 << 20);
+    for (auto _ : state)
+    {
+        int fd = open(op2Path().c_str(), O_RDONLY);
+        int64_t total = 0;
+        ssize_t n;
+        while ((n = read(fd, buf.data(), buf.size())) > 0)
+            total += n;
+        close(fd);
+        benchmark::DoNotOptimize(total);
+    }
+}
+
+void BM_Open(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        vdm_NASLib* lib = vdm_NASLibBegin();
+        vdm_NASLibOpen(lib, op2Path().c_str());
+        if (vdm_NASLibError(lib) != 0 || vdm_NASLibNumBlocks(lib) != 2)
+            state.SkipWithError("the generated file did not open");
+        vdm_NASLibEnd(lib);
+    }
+}
+} // namespace
+
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    op2Path();
+    BenchRatio::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double plain = reporter.Time("BM_PlainRead/iterations:3/real_time");
+    const double ours = reporter.Time("BM_Open/iterations:3/real_time");
+    if (plain > 0.0)
+        std::printf("OUTPUT2 open (grids to mesh, results passed over) / plain read: %.2f\n",
+                    ours / plain);
+    std::remove(op2Path().c_str());
+    return 0;
+}

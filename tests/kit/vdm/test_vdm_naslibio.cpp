@@ -1,0 +1,1012 @@
+#include "../kit_test_util.h"
+#include "vdm_naslib.h"
+#include "vdm_naslibio.h"
+#include "vis_connect.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vdmnaslibio_test
+{
+// Test-side writer of the framed record layout, in either word size and
+// byte order; characters are written as they read, whatever the order.
+struct Writer
+{
+    int ws = 4;
+    bool big = false;
+    std::vector<unsigned char> b;
+
+    void put(uint64_t v, int n)
+    {
+        for (int i = 0; i < n; i++)
+        {
+            int shift = big ? 8 * (n - 1 - i) : 8 * i;
+            b.push_back((unsigned char)(v >> shift));
+        }
+    }
+    void marker(int64_t m) { put((uint64_t)m, 4); }
+    void rec(const std::vector<int64_t>& w)
+    {
+        marker((int64_t)w.size() * ws);
+        for (int64_t v : w)
+            put((uint64_t)v, ws);
+        marker((int64_t)w.size() * ws);
+    }
+    void recf(const std::vector<double>& w)
+    {
+        marker((int64_t)w.size() * ws);
+        for (double d : w)
+        {
+            if (ws == 8)
+            {
+                uint64_t u;
+                std::memcpy(&u, &d, 8);
+                put(u, 8);
+            }
+            else
+            {
+                float f = (float)d;
+                uint32_t u;
+                std::memcpy(&u, &f, 4);
+                put(u, 4);
+            }
+        }
+        marker((int64_t)w.size() * ws);
+    }
+    void key(int64_t k) { rec({k}); }
+    void text(const std::string& s)
+    {
+        int n = (int)s.size() / 4;
+        marker((int64_t)n * ws);
+        for (int i = 0; i < n; i++)
+        {
+            b.insert(b.end(), s.begin() + 4 * i, s.begin() + 4 * i + 4);
+            for (int j = 4; j < ws; j++)
+                b.push_back(' ');
+        }
+        marker((int64_t)n * ws);
+    }
+    // label: "" none; "v:p q r" writes a version record after label "XXXXXXXX"
+    void label(const std::string& lab, const int* ver = nullptr)
+    {
+        key(3);
+        rec({12, 18, 26});
+        key(7);
+        text("NASTRAN FORT TAPE ID CODE - ");
+        key(2);
+        text(lab);
+        if (ver)
+        {
+            key(3);
+            char v[13];
+            std::snprintf(v, sizeof v, "%4d%4d%4d", ver[0], ver[1], ver[2]);
+            text(v);
+        }
+        key(-1);
+        key(0);
+    }
+    void blockHead(const std::string& name)
+    {
+        key(2);
+        text(name);
+        key(-1);
+        key(7);
+        rec({101, 1, 2, 3, 4, 5, 6});
+        key(-2);
+        key(1);
+        rec({0});
+        key(2);
+        text(name);
+        key(5);
+        rec({int64_t(0), 0, 0, 0, 0}); // continuation of the header, skipped
+        key(-3);
+    }
+    // one logical record of the given words, split into physical records
+    void logical(const std::vector<std::vector<int64_t>>& parts, int64_t endkey = -4)
+    {
+        key(1);
+        rec({0});
+        for (const auto& p : parts)
+        {
+            key((int64_t)p.size());
+            rec(p);
+        }
+        key(endkey);
+    }
+    void blockEnd()
+    {
+        key(1);
+        rec({0});
+        key(0);
+    }
+};
+
+std::string writeFile(const std::vector<unsigned char>& bytes, const char* name)
+{
+    std::string path = ::testing::TempDir() + "naslibio_" + name + ".op2";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f)
+    {
+        if (!bytes.empty())
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    return path;
+}
+
+struct Opened
+{
+    vdm_NASLibio* io = vdm_NASLibioBegin();
+    int err = -1;
+    int date[3] = {0, 0, 0};
+    char tape[29] = {0};
+    char label[9] = {0};
+    float version = -1.0f;
+    char vtext[64] = "untouched";
+    int lerr = -1;
+    Opened(const Writer& w, const char* name)
+    {
+        vdm_NASLibioOpen(io, writeFile(w.b, name).c_str(), &err);
+        if (err == 0)
+            vdm_NASLibioReadLabel(io, date, tape, label, &version, vtext, &lerr);
+    }
+    ~Opened()
+    {
+        vdm_NASLibioClose(io);
+        vdm_NASLibioEnd(io);
+    }
+};
+
+// A small block: one logical record of 3+2 words, one of 4 reals.
+Writer sample(int ws, bool big, const std::string& lab, const int* ver = nullptr)
+{
+    Writer w;
+    w.ws = ws;
+    w.big = big;
+    if (!lab.empty())
+        w.label(lab, ver);
+    w.blockHead("GEOM1S  ");
+    w.logical({{4501, 45, 1}, {7, -9}});
+    w.key(1);
+    w.rec({0});
+    w.key(4);
+    w.recf({1.5, -2.25, 3.0, 1e-3});
+    w.key(-5);
+    w.blockEnd();
+    return w;
+}
+
+struct LabelCase
+{
+    std::string label;
+    int ver[3];
+    bool withver;
+    float version;
+    const char* text;
+    int variant;
+};
+
+TEST(NASLibio, LabelsWordSizesAndByteOrders)
+{
+    const LabelCase cases[] = {
+        {"NX10.1  ", {0, 0, 0}, false, 10.101f, "10.1  ", 7},
+        {"2019.1  ", {0, 0, 0}, false, 2019.1f, "2019.1  ", 7},
+        {"OS2017  ", {0, 0, 0}, false, 2017.0f, "2017  ", 6},
+        {"XXXXXXXX", {20, 1, 2}, true, 20.12f, "20.1.2", 2},
+        {"", {0, 0, 0}, false, -1.0f, "untouched", 2},
+    };
+    for (int ws : {4, 8})
+        for (bool big : {false, true})
+            for (const LabelCase& c : cases)
+            {
+                SCOPED_TRACE(c.label + " ws=" + std::to_string(ws) + (big ? " big" : " little"));
+                Opened o(sample(ws, big, c.label, c.withver ? c.ver : nullptr), "label");
+                ASSERT_EQ(o.err, 0);
+                ASSERT_EQ(o.lerr, 0);
+                EXPECT_FLOAT_EQ(o.version, c.version);
+                EXPECT_STREQ(o.vtext, c.text);
+                int v = -1;
+                vdm_NASLibioGetParami(o.io, 1, &v);
+                EXPECT_EQ(v, ws == 8);
+                vdm_NASLibioGetParami(o.io, 2, &v);
+                EXPECT_EQ(v, big ? 1 : 0);
+                vdm_NASLibioGetParami(o.io, 3, &v);
+                EXPECT_EQ(v, c.variant);
+                if (c.label.empty())
+                {
+                    EXPECT_EQ(o.date[0], 0);
+                    EXPECT_STREQ(o.label, "");
+                }
+                else
+                {
+                    EXPECT_EQ(o.date[0], 12);
+                    EXPECT_EQ(o.date[2], 26);
+                    EXPECT_EQ(std::string(o.label), c.label);
+                    EXPECT_STREQ(o.tape, "NASTRAN FORT TAPE ID CODE - ");
+                }
+                char name[9];
+                int trailer[7], header[4], recnum = -7, endflag = -1;
+                vdm_NASLibioReadDBHead(o.io, name, trailer, header, &recnum, &endflag);
+                EXPECT_EQ(endflag, 0);
+                EXPECT_STREQ(name, "GEOM1S  ");
+                EXPECT_EQ(trailer[0], 101);
+                EXPECT_EQ(trailer[6], 6);
+                EXPECT_EQ(recnum, 0);
+
+                int dst[8] = {0};
+                int nread = -1, status = -1, failed = -1;
+                vdm_NASLibioReadData(o.io, dst, 4, 0, &nread, &status, &failed);
+                EXPECT_EQ(failed, 0);
+                EXPECT_EQ(status, 0);
+                ASSERT_EQ(nread, 4);
+                EXPECT_EQ(dst[0], 4501);
+                EXPECT_EQ(dst[3], 7);
+                int64_t lv = 0;
+                vdm_NASLibioGetLong(o.io, 3, &lv);
+                EXPECT_EQ(lv, 7);
+                vdm_NASLibioReadData(o.io, dst, 4, 0, &nread, &status, &failed);
+                EXPECT_EQ(status, 1);
+                ASSERT_EQ(nread, 1);
+                EXPECT_EQ(dst[0], -9);
+
+                vdm_NASLibioReadData(o.io, dst, 4, 0, &nread, &status, &failed);
+                ASSERT_EQ(nread, 4);
+                double d[4];
+                vdm_NASLibioGetDouble(o.io, 0, 4, d);
+                EXPECT_DOUBLE_EQ(d[1], -2.25);
+                EXPECT_NEAR(d[3], 1e-3, ws == 8 ? 1e-15 : 1e-9);
+                float f[2];
+                vdm_NASLibioGetFloat(o.io, 0, 2, f);
+                EXPECT_FLOAT_EQ(f[0], 1.5f);
+
+                vdm_NASLibioReadData(o.io, dst, 4, 0, &nread, &status, &failed);
+                EXPECT_EQ(status, 1);
+                EXPECT_EQ(nread, 0);
+                vdm_NASLibioReadData(o.io, dst, 4, 0, &nread, &status, &failed);
+                EXPECT_EQ(status, 2);
+                EXPECT_EQ(failed, 0);
+                vdm_NASLibioReadDBHead(o.io, name, trailer, header, &recnum, &endflag);
+                EXPECT_EQ(endflag, 1);
+                EXPECT_EQ(vdm_NASLibioError(o.io), 0);
+            }
+}
+
+TEST(NASLibio, ZeroWordsSkipAndOverLongRequests)
+{
+    for (int ws : {4, 8})
+    {
+        SCOPED_TRACE(ws);
+        Writer w;
+        w.ws = ws;
+        w.label("NX2019  ");
+        w.blockHead("GEOM2S  ");
+        w.logical({{1, 2, 3}, {4, 5}});
+        w.logical({{6, 7}});
+        w.logical({{8}});
+        w.blockEnd();
+        Opened o(w, "skip");
+        ASSERT_EQ(o.lerr, 0);
+        char name[9];
+        int trailer[7], header[4], recnum, endflag;
+        vdm_NASLibioReadDBHead(o.io, name, trailer, header, &recnum, &endflag);
+        ASSERT_EQ(endflag, 0);
+        int dst[16] = {0};
+        int nread, status, failed;
+        // 0 words without skip: nothing delivered, the record goes on
+        vdm_NASLibioReadData(o.io, dst, 0, 0, &nread, &status, &failed);
+        EXPECT_EQ(nread, 0);
+        EXPECT_EQ(status, 0);
+        // skip 2, then 0 words with skip: the rest of record 1 is passed over
+        vdm_NASLibioReadData(o.io, dst, -2, 0, &nread, &status, &failed);
+        vdm_NASLibioReadData(o.io, dst, 1, 0, &nread, &status, &failed);
+        EXPECT_EQ(dst[0], 3);
+        vdm_NASLibioReadData(o.io, dst, 0, 1, &nread, &status, &failed);
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(failed, 0);
+        // more words than the record holds: what it has, status 1
+        vdm_NASLibioReadData(o.io, dst, 10, 0, &nread, &status, &failed);
+        EXPECT_EQ(nread, 2);
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(dst[1], 7);
+        int64_t pos;
+        vdm_NASLibioTell(o.io, &pos);
+        vdm_NASLibioReadData(o.io, dst, 1, 0, &nread, &status, &failed);
+        EXPECT_EQ(dst[0], 8);
+        int peek[2] = {-1, -1}, count = -1;
+        vdm_NASLibioPeek(o.io, peek, 2, &count, &failed);
+        EXPECT_EQ(count, 0);
+        vdm_NASLibioSeek(o.io, pos);
+        dst[0] = 0;
+        vdm_NASLibioReadData(o.io, dst, 1, 1, &nread, &status, &failed);
+        EXPECT_EQ(dst[0], 8);
+        EXPECT_EQ(status, 1);
+        vdm_NASLibioReadData(o.io, dst, 1, 0, &nread, &status, &failed);
+        EXPECT_EQ(status, 2);
+    }
+}
+
+// Damaged forms: byte offsets are patched into a good file.
+TEST(NASLibio, DamagedRecordsAreFormatErrors)
+{
+    for (int ws : {4, 8})
+        for (bool big : {false, true})
+        {
+            SCOPED_TRACE(std::to_string(ws) + (big ? " big" : " little"));
+            // first marker neither 4 nor 8
+            {
+                Writer w = sample(ws, big, "NX10.1  ");
+                w.b[big ? 3 : 0] = 12;
+                Opened o(w, "marker");
+                EXPECT_EQ(o.err, 12);
+            }
+            // first key neither 3 nor 2
+            {
+                Writer w;
+                w.ws = ws;
+                w.big = big;
+                w.key(5);
+                Opened o(w, "key");
+                EXPECT_EQ(o.err, 12);
+            }
+            // label's trailing marker disagrees with its leading one
+            {
+                Writer w;
+                w.ws = ws;
+                w.big = big;
+                w.key(3);
+                w.rec({1, 2, 3});
+                w.b[w.b.size() - (big ? 1 : 4)] ^= 0x40;
+                w.key(7);
+                Opened o(w, "trail");
+                EXPECT_EQ(o.err, 0);
+                EXPECT_EQ(o.lerr, 12);
+            }
+            // a data record whose leading marker is not words x word size
+            {
+                Writer w = sample(ws, big, "");
+                Writer probe;
+                probe.ws = ws;
+                probe.big = big;
+                probe.blockHead("GEOM1S  ");
+                probe.key(1);
+                probe.rec({0});
+                probe.key(3);
+                size_t at = probe.b.size() + (big ? 3 : 0);
+                w.b[at] = (unsigned char)(w.b[at] + 4);
+                Opened o(w, "lead");
+                char name[9];
+                int trailer[7], header[4], recnum, endflag;
+                vdm_NASLibioReadDBHead(o.io, name, trailer, header, &recnum, &endflag);
+                ASSERT_EQ(endflag, 0);
+                int dst[4], nread, status, failed;
+                vdm_NASLibioReadData(o.io, dst, 3, 0, &nread, &status, &failed);
+                EXPECT_EQ(failed, 1);
+                vdm_NASLibioReadData(o.io, dst, 3, 0, &nread, &status, &failed);
+                EXPECT_EQ(failed, 1); // stays failed until the code is taken
+                EXPECT_EQ(vdm_NASLibioError(o.io), 12);
+            }
+            // a key beyond the bytes left: refused before the buffers grow
+            {
+                Writer w;
+                w.ws = ws;
+                w.big = big;
+                w.blockHead("OUGV1   ");
+                w.key(1);
+                w.rec({0});
+                w.key(0x7ffffff0);
+                w.rec({1, 2});
+                Opened o(w, "huge");
+                char name[9];
+                int trailer[7], header[4], recnum, endflag;
+                vdm_NASLibioReadDBHead(o.io, name, trailer, header, &recnum, &endflag);
+                ASSERT_EQ(endflag, 0);
+                int dst[4], nread, status, failed;
+                vdm_NASLibioReadData(o.io, dst, 2, 0, &nread, &status, &failed);
+                EXPECT_EQ(failed, 1);
+                EXPECT_EQ(o.io->capacity, 100000);
+                EXPECT_EQ(vdm_NASLibioError(o.io), 12);
+            }
+            // file cut inside a data record
+            {
+                Writer w = sample(ws, big, "NX10.1  ");
+                size_t cut = w.b.size() - 3 * (8 + ws) - 20;
+                w.b.resize(cut);
+                Opened o(w, "cutrec");
+                char name[9];
+                int trailer[7], header[4], recnum, endflag;
+                vdm_NASLibioReadDBHead(o.io, name, trailer, header, &recnum, &endflag);
+                ASSERT_EQ(endflag, 0);
+                int dst[8], nread, status = 0, failed = 0;
+                for (int i = 0; i < 6 && !failed && status != 2; i++)
+                    vdm_NASLibioReadData(o.io, dst, 4, 0, &nread, &status, &failed);
+                EXPECT_EQ(failed, 1);
+                EXPECT_EQ(vdm_NASLibioError(o.io), 12);
+            }
+            // file cut inside a block head: an error, not a clean end
+            {
+                Writer w;
+                w.ws = ws;
+                w.big = big;
+                w.label("NX10.1  ");
+                w.blockHead("GEOM1S  ");
+                w.b.resize(w.b.size() - 10);
+                Opened o(w, "cuthead");
+                char name[9];
+                int trailer[7], header[4], recnum, endflag;
+                vdm_NASLibioReadDBHead(o.io, name, trailer, header, &recnum, &endflag);
+                EXPECT_EQ(endflag, 1);
+                EXPECT_EQ(vdm_NASLibioError(o.io), 12);
+            }
+        }
+}
+
+TEST(NASLibio, UnknownParameterTypeIsEnumError)
+{
+    vdm_NASLibio* io = vdm_NASLibioBegin();
+    vdm_NASLibioSetParami(io, 1, 1);
+    EXPECT_EQ(io->param1, 1);
+    {
+        kittest::ReportCapture cap;
+        vdm_NASLibioSetParami(io, 4, 1);
+        ASSERT_EQ(cap.reports().size(), 1u);
+        EXPECT_EQ(cap.reports()[0].name, "vdm_NASLibioSetParami");
+        EXPECT_EQ(cap.reports()[0].text, "type= 4");
+    }
+    EXPECT_EQ(vdm_NASLibioError(io), 2);
+    int v = 99;
+    vdm_NASLibioGetParami(io, 3, &v);
+    EXPECT_EQ(v, 2);
+    int err = -1;
+    vdm_NASLibioOpen(io, "/nonexistent/dir/x.op2", &err);
+    EXPECT_EQ(err, 6);
+    vdm_NASLibioEnd(io);
+}
+std::string dataDir()
+{
+    const char* d = std::getenv("CORVEX_TEST_DATA");
+    return std::string(d ? d : "tests/data") + "/nastran/";
+}
+
+// node id -> basic coordinates of the mesh a reader built
+std::map<int, std::vector<double>> nodesOf(vdm_NASLib* lib, bool byindex = false)
+{
+    std::map<int, std::vector<double>> out;
+    vis_Connect* c = vdm_NASLibGetConnect(lib);
+    if (!c)
+        return out;
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    for (int i = 1; i <= nn; i++)
+    {
+        int id = 0;
+        double x[1][3];
+        vis_ConnectNodeAssoc(c, 10, 1, &i, &id);
+        vis_ConnectCoordsdv(c, 1, &i, x);
+        out[byindex ? i : id] = {x[0][0], x[0][1], x[0][2]};
+    }
+    return out;
+}
+
+struct RealFile
+{
+    const char* path;
+    int wide;
+    int nodes;
+    int sample;
+    double x[3];
+    bool byindex; // grids only from the grid point definitions: no ids
+};
+
+// Counts and sample grids as the independent reader gave them (expected.json).
+TEST(NASLib, RealFilesGiveTheirGrids)
+{
+    const RealFile files[] = {
+        {"unit_pload4_chexa/chexa.op2", 0, 8, 28, {0.0, 1.0, 2.0}, false},
+        {"unit_pload4_ctetra10/ctetra10.op2", 0, 10, 26, {0.5, 0.5, 0.0}, false},
+        {"sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2",
+         0,
+         25,
+         25,
+         {1.0, 0.0, -3.0},
+         false},
+        {"sol_101_elements_transient_solid_shell_bar/transient_solid_shell_bar.op2",
+         0,
+         25,
+         13,
+         {0.5, 0.5, 3.0},
+         false},
+        {"d173_64bit/d173.op2", 1, 172, 172, {2418.0, 4.31591, 1800.0}, true},
+    };
+    for (const RealFile& f : files)
+    {
+        SCOPED_TRACE(f.path);
+        std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> owner(vdm_NASLibBegin(), vdm_NASLibEnd);
+        vdm_NASLib* lib = owner.get();
+        vdm_NASLibOpen(lib, (dataDir() + f.path).c_str());
+        ASSERT_EQ(vdm_NASLibError(lib), 0) << lib->errtext;
+        float version;
+        char text[64];
+        int variant, wide = -1, swap = -1;
+        vdm_NASLibGetVersion(lib, &version, text, &variant, &wide, &swap);
+        EXPECT_EQ(wide, f.wide);
+        EXPECT_EQ(swap, 0);
+        EXPECT_GE(vdm_NASLibFindBlock(lib, "OUGV1   "), 0);
+        auto nodes = nodesOf(lib, f.byindex);
+        EXPECT_EQ((int)nodes.size(), f.nodes);
+        ASSERT_EQ(nodes.count(f.sample), 1u);
+        for (int k = 0; k < 3; k++)
+            EXPECT_NEAR(nodes[f.sample][k], f.x[k], 1e-5 * (1.0 + std::fabs(f.x[k])));
+    }
+}
+
+// A small model: a cylindrical system from CSTM, a grid in it, a grid in the
+// basic system, a result block before the model and an unknown block.
+Writer smallModel(int ws, bool big, std::vector<size_t>* ends = nullptr)
+{
+    Writer w;
+    w.ws = ws;
+    w.big = big;
+    w.label("NX10.1  ");
+    if (ends)
+        ends->push_back(w.b.size());
+    w.blockHead("OUGV1   ");
+    w.logical({{1, 2, 3}});
+    w.blockEnd();
+    if (ends)
+        ends->push_back(w.b.size());
+    w.blockHead("GEOM1   ");
+    w.key(1);
+    w.rec({0});
+    w.key(3);
+    w.rec({4501, 45, 1});
+    for (int g = 0; g < 2; g++)
+    {
+        w.key(8);
+        w.marker(8 * ws);
+        w.put((uint64_t)(int64_t)(g == 0 ? 7 : 8), ws);
+        w.put((uint64_t)(int64_t)(g == 0 ? 5 : 0), ws);
+        for (double d : {2.0, 90.0, 4.0})
+        {
+            if (ws == 8)
+            {
+                uint64_t u;
+                std::memcpy(&u, &d, 8);
+                w.put(u, 8);
+            }
+            else
+            {
+                float fl = (float)d;
+                uint32_t u;
+                std::memcpy(&u, &fl, 4);
+                w.put(u, 4);
+            }
+        }
+        w.put(0, ws);
+        w.put(0, ws);
+        w.put(0, ws);
+        w.marker(8 * ws);
+    }
+    w.key(-1);
+    w.blockEnd();
+    if (ends)
+        ends->push_back(w.b.size());
+    // CSTM, older layout: system 5 cylindrical at (10, 0, 0), axes of the basic system;
+    // system 6 of type 9 is no system at all and is passed over
+    w.key(2);
+    w.text("CSTM    ");
+    w.key(-1);
+    w.key(7);
+    w.rec({101, 2, 2, 0, 0, 0, 0});
+    w.key(-2);
+    w.key(1);
+    w.rec({0});
+    w.key(2);
+    w.text("CSTM    ");
+    w.key(-3);
+    w.key(1);
+    w.rec({0});
+    for (int sys : {6, 5})
+    {
+        w.key(14);
+        w.marker(14 * ws);
+        w.put((uint64_t)(int64_t)sys, ws);
+        w.put((uint64_t)(int64_t)(sys == 5 ? 2 : 9), ws);
+        for (double d : {10.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0})
+        {
+            if (ws == 8)
+            {
+                uint64_t u;
+                std::memcpy(&u, &d, 8);
+                w.put(u, 8);
+            }
+            else
+            {
+                float fl = (float)d;
+                uint32_t u;
+                std::memcpy(&u, &fl, 4);
+                w.put(u, 4);
+            }
+        }
+        w.marker(14 * ws);
+    }
+    w.key(-1);
+    w.blockEnd();
+    if (ends)
+        ends->push_back(w.b.size());
+    w.blockHead("XYZZY   ");
+    w.logical({{1}, {2}});
+    w.blockEnd();
+    if (ends)
+        ends->push_back(w.b.size());
+    return w;
+}
+
+TEST(NASLib, GridsInLocalSystemsAndTheBlockDirectory)
+{
+    for (int ws : {4, 8})
+        for (bool big : {false, true})
+        {
+            SCOPED_TRACE(std::to_string(ws) + (big ? " big" : " little"));
+            Writer w = smallModel(ws, big);
+            std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> owner(vdm_NASLibBegin(),
+                                                                     vdm_NASLibEnd);
+            vdm_NASLib* lib = owner.get();
+            vdm_NASLibOpen(lib, writeFile(w.b, "model").c_str());
+            ASSERT_EQ(vdm_NASLibError(lib), 0) << lib->errtext;
+            ASSERT_EQ(vdm_NASLibNumBlocks(lib), 4);
+            char name[9];
+            int64_t pos;
+            int trailer[7];
+            vdm_NASLibGetBlock(lib, 2, name, &pos, trailer);
+            EXPECT_STREQ(name, "CSTM    ");
+            EXPECT_EQ(trailer[2], 2);
+            EXPECT_GT(pos, 0);
+            EXPECT_EQ(vdm_NASLibFindBlock(lib, "XYZZY   "), 3);
+            EXPECT_EQ(vdm_NASLibNumCoordSys(lib), 1);
+            auto nodes = nodesOf(lib);
+            ASSERT_EQ(nodes.size(), 2u);
+            // r 2 at 90 degrees about the system's z axis, z 4: (10, 2, 4)
+            EXPECT_NEAR(nodes[7][0], 10.0, 1e-6);
+            EXPECT_NEAR(nodes[7][1], 2.0, 1e-6);
+            EXPECT_NEAR(nodes[7][2], 4.0, 1e-6);
+            EXPECT_NEAR(nodes[8][1], 90.0, 1e-6);
+
+            kittest::ReportCapture cap;
+            vdm_NASLibOpen(lib, "again");
+            EXPECT_EQ(vdm_NASLibError(lib), 8);
+            EXPECT_STREQ(lib->errtext, "Library already open");
+        }
+}
+
+TEST(NASLib, CutBlockHeadIsIOErrorAndMissingFileNamesIt)
+{
+    Writer w = smallModel(4, false);
+    Writer head;
+    head.label("NX10.1  ");
+    head.blockHead("OUGV1   ");
+    head.logical({{1, 2, 3}});
+    head.blockEnd();
+    w.b.resize(head.b.size() + 30); // inside the GEOM1 block's head
+    kittest::ReportCapture cap;
+    vdm_NASLib* lib = vdm_NASLibBegin();
+    vdm_NASLibOpen(lib, writeFile(w.b, "cut").c_str());
+    EXPECT_EQ(vdm_NASLibError(lib), 12);
+    EXPECT_STREQ(lib->errtext, "IO error");
+    EXPECT_EQ(vdm_NASLibNumBlocks(lib), 0);
+    vdm_NASLibOpen(lib, "/nonexistent/m.op2");
+    EXPECT_EQ(vdm_NASLibError(lib), 6);
+    EXPECT_STREQ(lib->errtext, "filename= /nonexistent/m.op2");
+    ASSERT_FALSE(cap.reports().empty());
+    EXPECT_EQ(cap.reports().back().name, "vdm_NASLibOpen");
+    vdm_NASLibEnd(lib);
+}
+// A logical record with a record number: every call hands over one whole
+// physical record (its k+1 words), and the skip ends with 10R+1.
+TEST(NASLibio, NumberedRecordsComeWholeAndEndWithTheirNumber)
+{
+    for (int ws : {4, 8})
+    {
+        SCOPED_TRACE(ws);
+        Writer w;
+        w.ws = ws;
+        w.label("OS2017  ");
+        w.blockHead("OPHIG   ");
+        w.key(1);
+        w.rec({3});
+        w.key(2);
+        w.rec({11, 12, 13});
+        w.key(1);
+        w.rec({14, 15});
+        w.key(-1);
+        w.blockEnd();
+        Opened o(w, "numbered");
+        ASSERT_EQ(o.lerr, 0);
+        char name[9];
+        int trailer[7], header[4], recnum, endflag;
+        vdm_NASLibioReadDBHead(o.io, name, trailer, header, &recnum, &endflag);
+        ASSERT_EQ(endflag, 0);
+        int dst[8] = {0};
+        int nread, status, failed;
+        vdm_NASLibioReadData(o.io, dst, 8, 0, &nread, &status, &failed);
+        EXPECT_EQ(failed, 0);
+        EXPECT_EQ(status, 0);
+        ASSERT_EQ(nread, 3);
+        EXPECT_EQ(dst[2], 13);
+        // a request shorter than the record still takes it whole, but the
+        // destination only gets the words asked for
+        dst[1] = -1;
+        vdm_NASLibioReadData(o.io, dst, 1, 1, &nread, &status, &failed);
+        EXPECT_EQ(nread, 2);
+        EXPECT_EQ(status, 31);
+        EXPECT_EQ(dst[0], 14);
+        EXPECT_EQ(dst[1], -1);
+        int both[2];
+        vdm_NASLibioGetInteger(o.io, 0, 2, both);
+        EXPECT_EQ(both[1], 15);
+    }
+}
+
+// Files without a label may give a block head as one 8-word record: trailer
+// words 1 to 4, then the name.
+TEST(NASLibio, EightWordHeadOfUnlabelledFiles)
+{
+    for (bool big : {false, true})
+    {
+        SCOPED_TRACE(big);
+        Writer w;
+        w.big = big;
+        w.blockHead("FIRST   ");
+        w.blockEnd();
+        w.marker(32);
+        for (int64_t v : {7, 8, 9, 10})
+            w.put((uint64_t)v, 4);
+        const char nm[] = "BGPDT   ";
+        w.b.insert(w.b.end(), nm, nm + 8);
+        w.put(0, 4);
+        w.put(0, 4);
+        w.marker(32);
+        Opened o(w, "unlabelled");
+        ASSERT_EQ(o.err, 0);
+        ASSERT_EQ(o.lerr, 0);
+        char name[9];
+        int trailer[7], header[4], recnum, endflag;
+        vdm_NASLibioReadDBHead(o.io, name, trailer, header, &recnum, &endflag);
+        ASSERT_EQ(endflag, 0);
+        EXPECT_STREQ(name, "FIRST   ");
+        int nread, status, failed;
+        vdm_NASLibioReadData(o.io, nullptr, 0, 1, &nread, &status, &failed);
+        EXPECT_EQ(status, 2);
+        vdm_NASLibioReadDBHead(o.io, name, trailer, header, &recnum, &endflag);
+        ASSERT_EQ(endflag, 0);
+        EXPECT_STREQ(name, "BGPDT   ");
+        EXPECT_EQ(trailer[0], 7);
+        EXPECT_EQ(trailer[3], 10);
+        EXPECT_EQ(recnum, -1);
+        vdm_NASLibioReadDBHead(o.io, name, trailer, header, &recnum, &endflag);
+        EXPECT_EQ(endflag, 1);
+        EXPECT_EQ(vdm_NASLibioError(o.io), 0);
+    }
+}
+TEST(NASLib, RecordKeysDecode)
+{
+    struct Case
+    {
+        int key[3];
+        int type, variant, hint;
+    } cases[] = {
+        {{4501, 45, 1}, 1, 1, 0},     {{65535, 65535, 65535}, 65535, 0, 0},
+        {{2408, 24, 10008}, 8, 1, 0},                              // w3 / 10000 = 1: odd
+        {{1, 1, 20001}, 1, 2, 0},     {{1, 1, 1030001}, 1, 1, 10}, // hint 10, w3 / 10000 = 103: odd
+        {{1, 1, 1040001}, 1, 2, 10},
+    };
+    for (const Case& c : cases)
+    {
+        int type = -1, variant = -1, hint = -1;
+        vdm_NASLib_DecodeKey(c.key, &type, &variant, &hint);
+        EXPECT_EQ(type, c.type) << c.key[2];
+        EXPECT_EQ(variant, c.variant) << c.key[2];
+        EXPECT_EQ(hint, c.hint) << c.key[2];
+    }
+}
+
+// One word of a GEOM1 entry: an integer, a real in the file's word, or a
+// double spread over two 4-byte words.
+struct Word
+{
+    int kind; // 0 integer, 1 real, 2 double pair
+    double v;
+};
+
+void putEntryWords(Writer& w, const std::vector<Word>& ws)
+{
+    int64_t words = 0;
+    for (const Word& x : ws)
+        words += x.kind == 2 ? 2 : 1;
+    w.marker(words * w.ws);
+    for (const Word& x : ws)
+    {
+        if (x.kind == 0)
+            w.put((uint64_t)(int64_t)x.v, w.ws);
+        else if (x.kind == 2 || w.ws == 8)
+        {
+            uint64_t u;
+            std::memcpy(&u, &x.v, 8);
+            w.put(u, 8);
+        }
+        else
+        {
+            float f = (float)x.v;
+            uint32_t u;
+            std::memcpy(&u, &f, 4);
+            w.put(u, 4);
+        }
+    }
+    w.marker(words * w.ws);
+}
+
+// Grids of both layouts: a filler key, a scalar point (CP -1), a repeated id
+// (first definition kept), a negative id (dropped) and grids whose
+// coordinates are doubles in word pairs.
+TEST(NASLib, GridRecordsOfBothLayouts)
+{
+    for (bool big : {false, true})
+    {
+        SCOPED_TRACE(big);
+        Writer w;
+        w.big = big;
+        w.label("NX10.1  ");
+        w.blockHead("GEOM1   ");
+        w.key(1);
+        w.rec({0});
+        w.key(3);
+        w.rec({65535, 65535, 65535});
+        w.key(3);
+        w.rec({4501, 45, 1});
+        const double third = 1.0 / 3.0;
+        for (auto e : std::vector<std::vector<Word>>{
+                 {{0, 1}, {0, -1}, {1, 1.5}, {1, 2.5}, {1, 3.5}, {0, -1}, {0, 0}, {0, 0}},
+                 {{0, 1}, {0, 0}, {1, 9}, {1, 9}, {1, 9}, {0, 0}, {0, 0}, {0, 0}},
+                 {{0, -4}, {0, 0}, {1, 9}, {1, 9}, {1, 9}, {0, 0}, {0, 0}, {0, 0}}})
+        {
+            w.key(8);
+            putEntryWords(w, e);
+        }
+        w.key(-1);
+        w.key(1);
+        w.rec({0});
+        w.key(3);
+        w.rec({4501, 45, 1020001}); // hint 10, doubles in pairs
+        w.key(10);
+        putEntryWords(w, {{0, 2}, {0, 0}, {2, third}, {2, -1e300}, {2, 0.1}, {0, 0}, {0, 0}});
+        w.key(-1);
+        w.blockEnd();
+        std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> owner(vdm_NASLibBegin(), vdm_NASLibEnd);
+        vdm_NASLib* lib = owner.get();
+        vdm_NASLibOpen(lib, writeFile(w.b, "grids").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib), 0) << lib->errtext;
+        auto nodes = nodesOf(lib);
+        ASSERT_EQ(nodes.size(), 2u);
+        EXPECT_EQ(nodes[1], (std::vector<double>{1.5, 2.5, 3.5}));
+        EXPECT_EQ(nodes[2], (std::vector<double>{third, -1e300, 0.1}));
+    }
+}
+// CSTM of two records: entries (id, type, -, position) and then the values,
+// as floats (trailer word 5 = 1) or as doubles in word pairs (any other).
+TEST(NASLib, TwoRecordSystemTables)
+{
+    for (int ws : {4, 8})
+        for (bool big : {false, true})
+            for (int prec : {1, 2})
+            {
+                SCOPED_TRACE(std::to_string(ws) + (big ? " big " : " little ") +
+                             std::to_string(prec));
+                Writer w;
+                w.ws = ws;
+                w.big = big;
+                w.label("NX10.1  ");
+                w.blockHead("GEOM1   ");
+                w.key(1);
+                w.rec({0});
+                w.key(3);
+                w.rec({4501, 45, 1});
+                w.key(8);
+                putEntryWords(w, {{0, 7}, {0, 5}, {1, 2}, {1, 90}, {1, 4}, {0, 0}, {0, 0}, {0, 0}});
+                w.key(-1);
+                w.blockEnd();
+                w.key(2);
+                w.text("CSTM    ");
+                w.key(-1);
+                w.key(7);
+                w.rec({101, 0, 2, 1, prec, 24, 0});
+                w.key(-2);
+                w.key(1);
+                w.rec({0});
+                w.key(2);
+                w.text("CSTM    ");
+                w.key(-3);
+                // system 9 of type 4 has no kit form; system 5 is cylindrical
+                w.logical({{9, 4, 0, 13, 5, 2, 0, 1}});
+                w.key(1);
+                w.rec({0});
+                std::vector<Word> values;
+                for (double d : {10.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0})
+                    values.push_back({(prec == 1 || ws == 8) ? 1 : 2, d});
+                for (int k = 0; k < 12; k++) // system 9's values
+                    values.push_back({(prec == 1 || ws == 8) ? 1 : 2, 0.0});
+                int64_t words = 0;
+                for (const Word& x : values)
+                    words += (x.kind == 2 ? 2 : 1);
+                w.key(words);
+                putEntryWords(w, values);
+                w.key(-1);
+                w.blockEnd();
+                std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> owner(vdm_NASLibBegin(),
+                                                                         vdm_NASLibEnd);
+                vdm_NASLib* lib = owner.get();
+                vdm_NASLibOpen(lib, writeFile(w.b, "cstm2").c_str());
+                ASSERT_EQ(vdm_NASLibError(lib), 0) << lib->errtext;
+                EXPECT_EQ(vdm_NASLibNumCoordSys(lib), 1);
+                auto nodes = nodesOf(lib);
+                ASSERT_EQ(nodes.size(), 1u);
+                EXPECT_NEAR(nodes[7][0], 10.0, 1e-6);
+                EXPECT_NEAR(nodes[7][1], 2.0, 1e-6);
+                EXPECT_NEAR(nodes[7][2], 4.0, 1e-6);
+            }
+}
+// The model cut at many places: a cut between two blocks is a clean end of
+// the file (the blocks before it open), any other cut is "IO error".
+TEST(NASLib, EveryCutIsACleanEndOrAnIOError)
+{
+    for (int ws : {4, 8})
+    {
+        std::vector<size_t> ends;
+        Writer whole = smallModel(ws, ws == 8, &ends);
+        kittest::ReportCapture cap;
+        // every block end and the bytes beside it, and a spread of cuts
+        // inside records and heads
+        std::vector<size_t> cuts;
+        for (size_t e : ends)
+            for (size_t c : {e - 1, e, e + 1})
+                if (c >= ends.front() && c < whole.b.size())
+                    cuts.push_back(c);
+        for (size_t c = ends.front() + 3; c < whole.b.size(); c += 29)
+            cuts.push_back(c);
+        for (size_t cut : cuts)
+        {
+            Writer w = whole;
+            w.b.resize(cut);
+            std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> owner(vdm_NASLibBegin(),
+                                                                     vdm_NASLibEnd);
+            vdm_NASLib* lib = owner.get();
+            vdm_NASLibOpen(lib, writeFile(w.b, "cutmodel").c_str());
+            size_t blocks = 0;
+            bool boundary = false;
+            for (size_t k = 0; k < ends.size(); k++)
+                if (ends[k] == cut)
+                {
+                    boundary = true;
+                    blocks = k;
+                }
+            if (boundary)
+            {
+                ASSERT_EQ(vdm_NASLibError(lib), 0) << ws << " cut " << cut;
+                EXPECT_EQ(vdm_NASLibNumBlocks(lib), (int)blocks) << ws << " cut " << cut;
+            }
+            else
+            {
+                ASSERT_EQ(vdm_NASLibError(lib), 12) << ws << " cut " << cut;
+                EXPECT_STREQ(lib->errtext, "IO error");
+            }
+        }
+    }
+}
+} // namespace vdmnaslibio_test

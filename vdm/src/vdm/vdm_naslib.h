@@ -1,0 +1,55 @@
+/* vdm_naslib.h - NASTRAN OUTPUT2 model reader.
+ *
+ * vdm_NASLibOpen walks the data blocks of an OUTPUT2 file once, keeps a
+ * directory of every block (name, position after its head, trailer), reads
+ * the coordinate systems of CSTM blocks and the grids of the GEOM1 family
+ * into a mesh of nodes in the basic system. Result blocks are only listed.
+ *
+ * Failures set the error code and text and go to the kit's error reporter
+ * under "vdm_NASLibOpen": 6 "filename= %s" when the file cannot be opened,
+ * 12 when it is no OUTPUT2 file, 12 "IO error" when a block is cut short or
+ * damaged, 8 "Library already open".
+ */
+#ifndef VDM_NASLIB_H
+#define VDM_NASLIB_H
+
+#include <stdint.h>
+
+struct vis_Connect;
+struct vdm_NASLibImpl;
+
+typedef struct vdm_NASLib
+{
+    int ierr;
+    char errtext[256];
+    struct vdm_NASLibImpl* impl;
+} vdm_NASLib;
+
+vdm_NASLib* vdm_NASLibBegin(void);
+void vdm_NASLibEnd(vdm_NASLib* p);
+int vdm_NASLibError(vdm_NASLib* p);
+void vdm_NASLibOpen(vdm_NASLib* p, const char* path);
+void vdm_NASLibClose(vdm_NASLib* p);
+
+/* the key of a model table's record: record type (w3, or w3 modulo 10000
+   or 20000 above 10000), layout variant (0 all three words 65535, 1 reals
+   as floats, 2 reals as doubles in word pairs) and entry length hint
+   (w3 / 100000 above 10000, else 0) */
+void vdm_NASLib_DecodeKey(const int key[3], int* type, int* variant, int* hint);
+
+/* the block directory, in file order */
+int vdm_NASLibNumBlocks(vdm_NASLib* p);
+void vdm_NASLibGetBlock(vdm_NASLib* p, int index, char name[9], int64_t* pos, int trailer[7]);
+/* first block of the given name (8 characters, blank padded), or -1 */
+int vdm_NASLibFindBlock(vdm_NASLib* p, const char* name);
+
+/* the label: version, version text, solver variant, 8-byte words, swap */
+void vdm_NASLibGetVersion(vdm_NASLib* p, float* version, char* text, int* variant, int* wide,
+                          int* swap);
+
+/* the mesh: nodes 1..n, user ids in association type 10, coordinates in
+   the basic system (double precision). Owned by the reader. */
+struct vis_Connect* vdm_NASLibGetConnect(vdm_NASLib* p);
+int vdm_NASLibNumCoordSys(vdm_NASLib* p);
+
+#endif

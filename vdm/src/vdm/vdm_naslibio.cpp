@@ -1,0 +1,854 @@
+/* vdm_naslibio.cpp - record input of NASTRAN OUTPUT2 files. */
+#include "vdm_naslibio.h"
+
+#include "vut_err.h"
+
+#include <math.h>
+#include <stdlib.h>
+#include <string.h>
+
+namespace vdm_naslibio_detail
+{
+const int kCapacity = 100000;
+
+uint32_t swap4(uint32_t v)
+{
+    return (v >> 24) | ((v >> 8) & 0xff00u) | ((v << 8) & 0xff0000u) | (v << 24);
+}
+
+uint64_t swap8(uint64_t v)
+{
+    return ((uint64_t)swap4((uint32_t)v) << 32) | swap4((uint32_t)(v >> 32));
+}
+
+int wordSize(const vdm_NASLibio* p)
+{
+    return p->wide ? 8 : 4;
+}
+
+int64_t bytesLeft(vdm_NASLibio* p)
+{
+    int64_t pos = ftello(p->fp);
+    return pos < 0 ? 0 : p->filesize - pos;
+}
+
+bool fail(vdm_NASLibio* p)
+{
+    p->ierr = SYS_ERROR_FORMAT;
+    return false;
+}
+
+bool readMarker(vdm_NASLibio* p, uint32_t* m)
+{
+    unsigned char b[4];
+    if (fread(b, 1, 4, p->fp) != 4)
+        return false;
+    uint32_t v;
+    memcpy(&v, b, 4);
+    *m = p->swap ? swap4(v) : v;
+    return true;
+}
+
+/* One word in machine order, as a 64-bit value (4-byte words sign-extended). */
+bool readWord(vdm_NASLibio* p, int64_t* w)
+{
+    if (p->wide)
+    {
+        uint64_t v;
+        if (fread(&v, 1, 8, p->fp) != 8)
+            return false;
+        *w = (int64_t)(p->swap ? swap8(v) : v);
+    }
+    else
+    {
+        uint32_t v;
+        if (fread(&v, 1, 4, p->fp) != 4)
+            return false;
+        *w = (int32_t)(p->swap ? swap4(v) : v);
+    }
+    return true;
+}
+
+/* The leading marker of an n-word record, checked against n and the bytes
+   left before anything of the record is read. */
+bool beginRecord(vdm_NASLibio* p, int64_t n)
+{
+    if (n < 0)
+        return fail(p);
+    int64_t bytes = n * wordSize(p);
+    if (bytes + 8 > bytesLeft(p))
+        return fail(p);
+    uint32_t m;
+    if (!readMarker(p, &m) || (int64_t)m != bytes)
+        return fail(p);
+    return true;
+}
+
+bool endRecord(vdm_NASLibio* p, int64_t n)
+{
+    uint32_t m;
+    if (!readMarker(p, &m) || (int64_t)m != n * wordSize(p))
+        return fail(p);
+    return true;
+}
+
+/* A whole n-word record; its first nout words (low-order 32 bits) go to
+   out, the rest is passed over with a seek. */
+bool readRecord(vdm_NASLibio* p, int64_t n, int* out, int nout)
+{
+    if (!beginRecord(p, n))
+        return false;
+    int64_t i = 0;
+    for (; i < n && i < nout; i++)
+    {
+        int64_t w;
+        if (!readWord(p, &w))
+            return fail(p);
+        out[i] = (int)(uint32_t)(uint64_t)w;
+    }
+    if (i < n && fseeko(p->fp, (off_t)((n - i) * wordSize(p)), SEEK_CUR) != 0)
+        return fail(p);
+    return endRecord(p, n);
+}
+
+bool readKey(vdm_NASLibio* p, int* k)
+{
+    return readRecord(p, 1, k, 1);
+}
+
+bool expectKey(vdm_NASLibio* p, int want)
+{
+    int k;
+    if (!readKey(p, &k))
+        return false;
+    if (k != want)
+        return fail(p);
+    return true;
+}
+
+/* A text record of n words gives 4n characters in file order. Files of
+   8-byte words hold texts either four characters to a word (blank padded)
+   or packed eight to a word (block names): blank halves tell them apart. */
+bool readText(vdm_NASLibio* p, int n, char* out)
+{
+    if (!beginRecord(p, n))
+        return false;
+    const int ws = wordSize(p);
+    unsigned char raw[8 * 8];
+    if (n > 8 || fread(raw, 1, (size_t)(ws * n), p->fp) != (size_t)(ws * n))
+        return fail(p);
+    bool padded = true;
+    if (ws == 8)
+        for (int i = 0; i < n && padded; i++)
+            padded = memcmp(raw + 8 * i + 4, "    ", 4) == 0;
+    for (int i = 0; i < n; i++)
+        memcpy(out + 4 * i, (ws == 8 && padded) ? raw + 8 * i : raw + 4 * i, 4);
+    out[4 * n] = '\0';
+    return endRecord(p, n);
+}
+
+bool allocBuffers(vdm_NASLibio* p, int capacity)
+{
+    int64_t words = (int64_t)capacity + 2 * ((capacity - 1) / 64) + 2;
+    int64_t bytes = words * wordSize(p);
+    if (bytes > 0x7fffffff)
+        return fail(p);
+    free(p->ibuf);
+    free(p->lbuf);
+    free(p->rbuf);
+    p->ibuf = (int*)calloc((size_t)bytes, 1);
+    p->lbuf = (int64_t*)calloc((size_t)bytes, 1);
+    p->rbuf = (unsigned char*)calloc((size_t)bytes, 1);
+    if (!p->ibuf || !p->lbuf || !p->rbuf)
+    {
+        free(p->ibuf);
+        free(p->lbuf);
+        free(p->rbuf);
+        p->ibuf = nullptr;
+        p->lbuf = nullptr;
+        p->rbuf = nullptr;
+        p->capacity = 0;
+        p->bufbytes = 0;
+        p->ierr = SYS_ERROR_MEMORY;
+        return false;
+    }
+    p->capacity = capacity;
+    p->bufbytes = (int)bytes;
+    return true;
+}
+
+int64_t recordWord(const vdm_NASLibio* p, int i)
+{
+    if (p->wide)
+    {
+        int64_t v;
+        memcpy(&v, p->rbuf + 8 * (size_t)i, 8);
+        return v;
+    }
+    int32_t v;
+    memcpy(&v, p->rbuf + 4 * (size_t)i, 4);
+    return v;
+}
+
+/* Label "NX10.1": the number after the first two characters. */
+double labelNumber(const char* s)
+{
+    double v = 0.0;
+    if (sscanf(s, "%le", &v) != 1)
+        return 0.0;
+    return v;
+}
+
+void rtrimCopy(char* dst, const char* src)
+{
+    strcpy(dst, src);
+}
+} // namespace vdm_naslibio_detail
+
+using namespace vdm_naslibio_detail;
+
+vdm_NASLibio* vdm_NASLibioBegin(void)
+{
+    vdm_NASLibio* p = (vdm_NASLibio*)calloc(1, sizeof(vdm_NASLibio));
+    if (!p)
+        return nullptr;
+    p->variant = 2;
+    return p;
+}
+
+void vdm_NASLibioEnd(vdm_NASLibio* p)
+{
+    if (!p)
+        return;
+    free(p->ibuf);
+    free(p->lbuf);
+    free(p->rbuf);
+    free(p);
+}
+
+int vdm_NASLibioError(vdm_NASLibio* p)
+{
+    int e = p->ierr;
+    p->ierr = 0;
+    return e;
+}
+
+void vdm_NASLibioOpen(vdm_NASLibio* p, const char* path, int* ierr)
+{
+    *ierr = 0;
+    p->ierr = 0;
+    FILE* fp = fopen(path, "rb");
+    if (!fp)
+    {
+        *ierr = SYS_ERROR_FILE;
+        return;
+    }
+    if (p->fp)
+        fclose(p->fp);
+    p->fp = fp;
+    p->swap = 0;
+    p->wide = 0;
+    p->loaded = 0;
+    fseeko(fp, 0, SEEK_END);
+    p->filesize = ftello(fp);
+    rewind(fp);
+    uint32_t m = 0;
+    bool ok = readMarker(p, &m);
+    if (ok && m != 4 && m != 8)
+    {
+        m = swap4(m);
+        p->swap = 1;
+    }
+    ok = ok && (m == 4 || m == 8);
+    int key = 0;
+    if (ok)
+    {
+        p->wide = m == 8;
+        rewind(fp);
+        ok = readKey(p, &key) && (key == 3 || key == 2);
+    }
+    if (!ok)
+    {
+        fclose(fp);
+        p->fp = nullptr;
+        p->ierr = 0;
+        *ierr = SYS_ERROR_FORMAT;
+        return;
+    }
+    p->nolabel = key == 2;
+}
+
+void vdm_NASLibioReadLabel(vdm_NASLibio* p, int date[3], char tapecode[29], char label[9],
+                           float* version, char* versiontext, int* ierr)
+{
+    *ierr = 0;
+    date[0] = date[1] = date[2] = 0;
+    memset(tapecode, 0, 29);
+    memset(label, 0, 9);
+    if (!p->fp)
+    {
+        *ierr = SYS_ERROR_FORMAT;
+        return;
+    }
+    rewind(p->fp);
+    if (!p->nolabel)
+    {
+        bool ok = expectKey(p, 3) && readRecord(p, 3, date, 3) && expectKey(p, 7) &&
+                  readText(p, 7, tapecode) && expectKey(p, 2) && readText(p, 2, label);
+        int a = 0;
+        ok = ok && readKey(p, &a);
+        if (ok && a == 3)
+        {
+            char v[13];
+            ok = readText(p, 3, v);
+            if (ok)
+            {
+                int f[3];
+                for (int i = 0; i < 3; i++)
+                {
+                    char fld[5];
+                    memcpy(fld, v + 4 * i, 4);
+                    fld[4] = '\0';
+                    f[i] = atoi(fld);
+                }
+                *version = (float)(f[0] + f[1] * 0.1 + f[2] * 0.01);
+                sprintf(versiontext, "%d.%d.%d", f[0], f[1], f[2]);
+                ok = readKey(p, &a);
+            }
+        }
+        else if (ok)
+        {
+            if (strncmp(label, "NX", 2) == 0)
+            {
+                *version = (float)(labelNumber(label + 2) + 0.001);
+                rtrimCopy(versiontext, label + 2);
+                p->variant = 7;
+            }
+            else if (strncmp(label, "SC", 2) == 0)
+            {
+                *version = (float)labelNumber(label + 2);
+                rtrimCopy(versiontext, label + 2);
+                p->variant = 7;
+            }
+            else if (strncmp(label, "20", 2) == 0)
+            {
+                *version = (float)labelNumber(label);
+                rtrimCopy(versiontext, label);
+                p->variant = 7;
+            }
+            else if (strncmp(label, "OS", 2) == 0)
+            {
+                *version = (float)labelNumber(label + 2);
+                rtrimCopy(versiontext, label + 2);
+                p->variant = 6;
+            }
+            else
+            {
+                *version = 0.0f;
+                versiontext[0] = '\0';
+            }
+        }
+        if (ok && a != -1)
+            ok = readRecord(p, a, nullptr, 0) && expectKey(p, -1);
+        ok = ok && expectKey(p, 0);
+        if (!ok)
+        {
+            p->ierr = 0;
+            *ierr = SYS_ERROR_FORMAT;
+            return;
+        }
+    }
+    else
+    {
+        rewind(p->fp);
+    }
+    p->loaded = 0;
+    if (!allocBuffers(p, kCapacity))
+    {
+        *ierr = p->ierr;
+        p->ierr = 0;
+    }
+}
+
+void vdm_NASLibioClose(vdm_NASLibio* p)
+{
+    if (p->fp)
+        fclose(p->fp);
+    p->fp = nullptr;
+    free(p->ibuf);
+    free(p->lbuf);
+    free(p->rbuf);
+    p->ibuf = nullptr;
+    p->lbuf = nullptr;
+    p->rbuf = nullptr;
+    p->capacity = 0;
+    p->bufbytes = 0;
+    p->loaded = 0;
+}
+
+void vdm_NASLibioSetParami(vdm_NASLibio* p, int type, int value)
+{
+    if (type != 1)
+    {
+        char text[64];
+        snprintf(text, sizeof text, "type= %d", type);
+        p->ierr = SYS_ERROR_ENUM;
+        vut_reportError("vdm_NASLibioSetParami", SYS_ERROR_ENUM, text);
+        return;
+    }
+    p->param1 = value;
+}
+
+void vdm_NASLibioGetParami(vdm_NASLibio* p, int type, int* value)
+{
+    if (type == 1)
+        *value = p->wide;
+    else if (type == 2)
+        *value = p->swap;
+    else if (type == 3)
+        *value = p->variant;
+}
+
+void vdm_NASLibioReadDBHead(vdm_NASLibio* p, char name[9], int trailer[7], int header[4],
+                            int* recnum, int* endflag)
+{
+    memcpy(name, "        ", 9);
+    memset(trailer, 0, 7 * sizeof(int));
+    memset(header, 0, 4 * sizeof(int));
+    *recnum = 0;
+    *endflag = 0;
+    if (!p->fp || !p->rbuf)
+    {
+        *endflag = 1;
+        return;
+    }
+    p->loaded = 0;
+    p->ierr = 0;
+    /* A clean end of the file where a block would start is the normal end;
+       anything cut short after that is a damaged head. */
+    if (bytesLeft(p) == 0)
+    {
+        *endflag = 1;
+        return;
+    }
+    int key = 0;
+    if (p->nolabel)
+    {
+        uint32_t m;
+        if (!readMarker(p, &m))
+        {
+            fail(p);
+            *endflag = 1;
+            return;
+        }
+        if ((int64_t)m == 8 * (int64_t)wordSize(p))
+        {
+            /* an 8-word record alone: a block head of files without label */
+            int w[8];
+            for (int i = 0; i < 8; i++)
+            {
+                int64_t v;
+                if (!readWord(p, &v))
+                {
+                    fail(p);
+                    *endflag = 1;
+                    return;
+                }
+                w[i] = (int)v;
+            }
+            if (!endRecord(p, 8))
+            {
+                *endflag = 1;
+                return;
+            }
+            for (int i = 0; i < 4; i++)
+                trailer[i] = w[i];
+            memcpy(name, &w[4], 8);
+            if (p->swap)
+            {
+                /* characters were reversed with the words: undo it */
+                for (int i = 0; i < 2; i++)
+                {
+                    uint32_t c;
+                    memcpy(&c, name + 4 * i, 4);
+                    c = swap4(c);
+                    memcpy(name + 4 * i, &c, 4);
+                }
+            }
+            name[8] = '\0';
+            *recnum = -1;
+            return;
+        }
+        if (fseeko(p->fp, -4, SEEK_CUR) != 0)
+        {
+            fail(p);
+            *endflag = 1;
+            return;
+        }
+    }
+    if (!readKey(p, &key))
+    {
+        *endflag = 1;
+        return;
+    }
+    if (key != 2)
+    {
+        *endflag = 1;
+        return;
+    }
+    int k = 0;
+    int n = 0;
+    bool ok = readText(p, 2, name);
+    ok = ok && readKey(p, &k);
+    if (ok && k != -1)
+        ok = readRecord(p, k, nullptr, 0) && expectKey(p, -1);
+    ok = ok && expectKey(p, 7) && readRecord(p, 7, trailer, 7) && expectKey(p, -2) &&
+         expectKey(p, 1) && readRecord(p, 1, recnum, 1) && readKey(p, &n);
+    if (ok && n <= 1)
+        ok = fail(p);
+    ok = ok && readRecord(p, n, header, n < 4 ? n : 4);
+    while (ok)
+    {
+        ok = readKey(p, &k);
+        if (!ok || k == -3)
+            break;
+        if (k > 0)
+            ok = readRecord(p, k, nullptr, 0);
+        else
+            ok = fail(p);
+    }
+    if (!ok)
+        *endflag = 1;
+    p->loaded = 0;
+}
+
+void vdm_NASLibioReadData(vdm_NASLibio* p, int* dst, int n, int skipend, int* nread, int* status,
+                          int* failed)
+{
+    *nread = 0;
+    *status = 0;
+    *failed = 0;
+    if (p->ierr || !p->fp || !p->rbuf)
+    {
+        *failed = 1;
+        return;
+    }
+    int c = 0;
+    int w = n;
+    bool load = !p->loaded;
+    if (load)
+    {
+        int key = 0;
+        if (!readKey(p, &key))
+        {
+            *failed = 1;
+            return;
+        }
+        if (key != 1)
+        {
+            *failed = 1;
+            return;
+        }
+        if (!readKey(p, &p->recnum))
+        {
+            *failed = 1;
+            return;
+        }
+        /* nothing wanted of a record that is only passed over: its
+           physical records are sought over, never read */
+        if (n == 0 && skipend)
+            load = false;
+    }
+    else if (p->recnum != 0)
+    {
+        w = p->wholecount;
+    }
+    for (;;)
+    {
+        if (load)
+        {
+            int k = 0;
+            if (!readKey(p, &k))
+            {
+                *failed = 1;
+                return;
+            }
+            if (k == 0)
+            {
+                p->loaded = 0;
+                *status = 2;
+                *nread = 0;
+                return;
+            }
+            if (k < 0)
+            {
+                p->loaded = 0;
+                *status = 1;
+                *nread = c;
+                return;
+            }
+            if (p->recnum != 0)
+            {
+                if (k == 0x7fffffff)
+                {
+                    fail(p);
+                    *failed = 1;
+                    return;
+                }
+                k = k + 1;
+                p->wholecount = k;
+                if (c == 0)
+                    w = k;
+            }
+            /* The record must fit in what is left of the file before the
+               buffers grow for it. */
+            if ((int64_t)k * wordSize(p) + 8 > bytesLeft(p))
+            {
+                fail(p);
+                *failed = 1;
+                return;
+            }
+            int need = k > n ? k : n;
+            if (need > p->capacity && !allocBuffers(p, need))
+            {
+                *failed = 1;
+                return;
+            }
+            uint32_t m;
+            if (!readMarker(p, &m) || (int64_t)m != (int64_t)k * wordSize(p))
+            {
+                fail(p);
+                *failed = 1;
+                return;
+            }
+            size_t bytes = (size_t)k * (size_t)wordSize(p);
+            if (fread(p->rbuf, 1, bytes, p->fp) != bytes)
+            {
+                fail(p);
+                *failed = 1;
+                return;
+            }
+            if (p->swap)
+            {
+                for (int i = 0; i < k; i++)
+                {
+                    if (p->wide)
+                    {
+                        uint64_t v;
+                        memcpy(&v, p->rbuf + 8 * (size_t)i, 8);
+                        v = swap8(v);
+                        memcpy(p->rbuf + 8 * (size_t)i, &v, 8);
+                    }
+                    else
+                    {
+                        uint32_t v;
+                        memcpy(&v, p->rbuf + 4 * (size_t)i, 4);
+                        v = swap4(v);
+                        memcpy(p->rbuf + 4 * (size_t)i, &v, 4);
+                    }
+                }
+            }
+            if (!endRecord(p, k))
+            {
+                *failed = 1;
+                return;
+            }
+            p->recwords = k;
+            p->cursor = 0;
+            p->loaded = 1;
+            load = false;
+        }
+        if (!p->loaded)
+            break;
+        int left = p->recwords - p->cursor;
+        if (w < 0)
+        {
+            if (-w > left)
+            {
+                w += left;
+                p->cursor = p->recwords;
+                load = true;
+                continue;
+            }
+            p->cursor += -w;
+        }
+        else if (w > 0)
+        {
+            int take = w > left ? left : w;
+            /* the destination holds at most n words, the buffers capacity */
+            for (int i = 0; i < take; i++)
+            {
+                int64_t v = recordWord(p, p->cursor + i);
+                int lo = (int)(uint32_t)(uint64_t)v;
+                if (c + i >= p->capacity)
+                    break;
+                if (p->wide)
+                {
+                    if (c + i < n)
+                        dst[c + i] = lo;
+                    p->lbuf[c + i] = v;
+                }
+                else
+                {
+                    if (!p->param1 && c + i < n)
+                        dst[c + i] = lo;
+                    p->ibuf[c + i] = lo;
+                }
+            }
+            c += take;
+            p->cursor += take;
+            w -= take;
+            if (w > 0)
+            {
+                load = true;
+                continue;
+            }
+        }
+        break;
+    }
+    if (!skipend)
+    {
+        *nread = c;
+        *status = 0;
+        return;
+    }
+    /* skip what is left of the logical record */
+    for (;;)
+    {
+        int k = 0;
+        if (!readKey(p, &k))
+        {
+            *failed = 1;
+            return;
+        }
+        if (k < 0)
+        {
+            *nread = c;
+            *status = p->recnum == 0 ? 1 : 10 * p->recnum + 1;
+            p->loaded = 0;
+            return;
+        }
+        if (k == 0)
+        {
+            *status = 2;
+            p->loaded = 0;
+            return;
+        }
+        int64_t words = (int64_t)k + (p->recnum != 0 ? 1 : 0);
+        if (!readRecord(p, words, nullptr, 0))
+        {
+            *failed = 1;
+            return;
+        }
+    }
+}
+
+void vdm_NASLibioTell(vdm_NASLibio* p, int64_t* pos)
+{
+    *pos = p->fp ? (int64_t)ftello(p->fp) : 0;
+}
+
+void vdm_NASLibioSeek(vdm_NASLibio* p, int64_t pos)
+{
+    p->loaded = 0;
+    if (!p->fp || pos < 0 || pos > p->filesize || fseeko(p->fp, (off_t)pos, SEEK_SET) != 0)
+        p->ierr = SYS_ERROR_FORMAT;
+}
+
+void vdm_NASLibioMark(vdm_NASLibio* p)
+{
+    p->markloaded = p->loaded;
+    p->markcursor = p->cursor;
+    p->markrecwords = p->recwords;
+}
+
+void vdm_NASLibioRestore(vdm_NASLibio* p)
+{
+    p->loaded = p->markloaded;
+    p->cursor = p->markcursor;
+    p->recwords = p->markrecwords;
+}
+
+void vdm_NASLibioPeek(vdm_NASLibio* p, int* dst, int n, int* count, int* failed)
+{
+    *count = 0;
+    *failed = 0;
+    if (!p->loaded || !p->rbuf)
+    {
+        *failed = 1;
+        return;
+    }
+    int left = p->recwords - p->cursor;
+    int m = n < left ? n : left;
+    for (int i = 0; i < m; i++)
+        dst[i] = (int)(uint32_t)(uint64_t)recordWord(p, p->cursor + i);
+    *count = m > 0 ? m : 0;
+}
+
+namespace vdm_naslibio_detail
+{
+/* Delivered words outside the buffers read as 0. */
+int64_t delivered(const vdm_NASLibio* p, int i)
+{
+    if (i < 0 || i >= p->capacity)
+        return 0;
+    return p->wide ? p->lbuf[i] : (int64_t)p->ibuf[i];
+}
+
+double deliveredReal(const vdm_NASLibio* p, int i)
+{
+    if (i < 0 || i >= p->capacity)
+        return 0.0;
+    if (p->wide)
+    {
+        double d;
+        memcpy(&d, &p->lbuf[i], 8);
+        return d;
+    }
+    float f;
+    memcpy(&f, &p->ibuf[i], 4);
+    return f;
+}
+} // namespace vdm_naslibio_detail
+
+void vdm_NASLibioGetInteger(vdm_NASLibio* p, int index, int n, int* dst)
+{
+    for (int i = 0; i < n; i++)
+        dst[i] = (int)(uint32_t)(uint64_t)delivered(p, index + i);
+}
+
+void vdm_NASLibioGetLong(vdm_NASLibio* p, int index, int64_t* value)
+{
+    *value = delivered(p, index);
+}
+
+namespace vdm_naslibio_detail
+{
+/* Doubles beyond single range become infinities, not undefined casts. */
+float toFloat(double d)
+{
+    if (d > 3.4028234663852886e38)
+        return HUGE_VALF;
+    if (d < -3.4028234663852886e38)
+        return -HUGE_VALF;
+    return (float)d;
+}
+} // namespace vdm_naslibio_detail
+
+void vdm_NASLibioGetFloat(vdm_NASLibio* p, int index, int n, float* dst)
+{
+    for (int i = 0; i < n; i++)
+        dst[i] = toFloat(deliveredReal(p, index + i));
+}
+
+void vdm_NASLibioGetFloatAt(vdm_NASLibio* p, int index, int n, float* dst)
+{
+    for (int i = 0; i < n; i++)
+        dst[index + i] = toFloat(deliveredReal(p, index + i));
+}
+
+void vdm_NASLibioGetDouble(vdm_NASLibio* p, int index, int n, double* dst)
+{
+    for (int i = 0; i < n; i++)
+        dst[i] = deliveredReal(p, index + i);
+}

@@ -1,0 +1,73 @@
+/* vdm_naslibio.h - record input of NASTRAN OUTPUT2 files.
+ *
+ * The file is a run of unformatted sequential records: a 4-byte leading
+ * marker, the words, a 4-byte trailing marker. Words are 4 or 8 bytes, in
+ * either byte order; both are found from the first marker. Key records
+ * (one word) say how long the next record is (k > 0), end a logical record
+ * (k < 0) or end a data block (k = 0).
+ *
+ * Every record is checked before it is used: the leading marker must equal
+ * the record's words times the word size, the trailing marker must equal the
+ * leading one, and a record must fit in the bytes left in the file. A record
+ * that fails any check sets error 12 (SYS_ERROR_FORMAT); nothing is
+ * allocated from a length the file cannot hold.
+ */
+#ifndef VDM_NASLIBIO_H
+#define VDM_NASLIBIO_H
+
+#include <stdint.h>
+#include <stdio.h>
+
+typedef struct vdm_NASLibio
+{
+    int ierr;
+    FILE* fp;
+    int capacity;        /* words the buffers hold */
+    int* ibuf;           /* 4-byte copies of the last delivery */
+    int64_t* lbuf;       /* 8-byte copies of the last delivery */
+    unsigned char* rbuf; /* the physical record last read, in machine order */
+    int bufbytes;        /* byte size of each of the three buffers */
+    int loaded;
+    int cursor;
+    int recwords;
+    int markloaded;
+    int markcursor;
+    int markrecwords;
+    int nolabel;
+    int swap;
+    int wide;
+    int variant;
+    int recnum;     /* R of the current logical record */
+    int wholecount; /* k+1 of the current physical record when R != 0 */
+    int param1;
+    int64_t filesize;
+} vdm_NASLibio;
+
+vdm_NASLibio* vdm_NASLibioBegin(void);
+void vdm_NASLibioEnd(vdm_NASLibio* p);
+int vdm_NASLibioError(vdm_NASLibio* p);
+void vdm_NASLibioOpen(vdm_NASLibio* p, const char* path, int* ierr);
+void vdm_NASLibioReadLabel(vdm_NASLibio* p, int date[3], char tapecode[29], char label[9],
+                           float* version, char* versiontext, int* ierr);
+void vdm_NASLibioClose(vdm_NASLibio* p);
+void vdm_NASLibioSetParami(vdm_NASLibio* p, int type, int value);
+void vdm_NASLibioGetParami(vdm_NASLibio* p, int type, int* value);
+/* end flag 1: no further data block. A clean end (end of file or a key other
+   than 2 where a block would start) leaves the error code 0; a block head
+   cut short or damaged leaves error 12. */
+void vdm_NASLibioReadDBHead(vdm_NASLibio* p, char name[9], int trailer[7], int header[4],
+                            int* recnum, int* endflag);
+void vdm_NASLibioReadData(vdm_NASLibio* p, int* dst, int n, int skipend, int* nread, int* status,
+                          int* failed);
+void vdm_NASLibioTell(vdm_NASLibio* p, int64_t* pos);
+void vdm_NASLibioSeek(vdm_NASLibio* p, int64_t pos);
+void vdm_NASLibioMark(vdm_NASLibio* p);
+void vdm_NASLibioRestore(vdm_NASLibio* p);
+void vdm_NASLibioPeek(vdm_NASLibio* p, int* dst, int n, int* count, int* failed);
+void vdm_NASLibioGetInteger(vdm_NASLibio* p, int index, int n, int* dst);
+void vdm_NASLibioGetLong(vdm_NASLibio* p, int index, int64_t* value);
+void vdm_NASLibioGetFloat(vdm_NASLibio* p, int index, int n, float* dst);
+void vdm_NASLibioGetFloatAt(vdm_NASLibio* p, int index, int n, float* dst);
+void vdm_NASLibioGetDouble(vdm_NASLibio* p, int index, int n, double* dst);
+
+#endif
