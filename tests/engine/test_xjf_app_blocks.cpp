@@ -50,9 +50,6 @@ template <class T> struct Placed
     std::unique_ptr<T> block;
     bool placed = false;
 };
-} // namespace test_xjf_app_blocks
-
-using namespace test_xjf_app_blocks;
 
 TEST(XjfAppBlocks, ParserKeepsSettingsAndItemsUnderFixedIDs)
 {
@@ -338,3 +335,4 @@ TEST(XjfAppBlocks, DamagedFilesGiveAnErrorOrAResult)
     });
     EXPECT_GT(read, 0);
 }
+} // namespace test_xjf_app_blocks
