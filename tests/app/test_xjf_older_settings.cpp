@@ -117,6 +117,18 @@ TEST_F(XjfOlderSettings, CaseDatabaseAppliesTheFileSettings)
     ASSERT_EQ(Run("case database older_plate"), 256u);
     NGViewCase* viewCase = NGGetActiveViewCase();
     ASSERT_NE(viewCase, nullptr);
+    // The case took the file's legend of the first result: four levels of
+    // the file's colours.
+    XJColorLegendHandler* handler = viewCase->GetColorLegendHandler();
+    ASSERT_NE(handler, nullptr);
+    const XJColorLegend* legend = nullptr;
+    for (int i = 0; i < handler->GetNumLegends(); ++i)
+        if (handler->GetLegend(i) && handler->GetLegend(i)->GetResultID().resultID == 1)
+            legend = handler->GetLegend(i);
+    ASSERT_NE(legend, nullptr);
+    ASSERT_EQ(legend->GetNumLevels(), 4);
+    EXPECT_EQ(legend->GetLevel(2).topColor.r, 100);
+    EXPECT_EQ(legend->GetLevel(2).topColor.b, 255);
     std::remove(path.c_str());
 }
 } // namespace test_xjf_older_settings
