@@ -3,7 +3,11 @@
 #include "XJFCorruption.h"
 #include "XJFTestFiles.h"
 #include "XJOPropertyGroupAPI.h"
+#include "XJODataMetaInfo.h"
+#include "XJORef.h"
 #include "XJOXJFInterfaceCorvex6.h"
+#include "XJOXJFPropertiesBlock.h"
+#include "XJOXJFTextureBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -261,5 +265,81 @@ TEST(XjfCorvex6Interface, DamagedFilesGiveAnErrorOrAResult)
             ++good;
     });
     EXPECT_GT(good, 0);
+}
+TEST(XjfCorvex6Interface, PropertiesBlockWinsOverTheOlderBlocks)
+{
+    // The settings block is broken on purpose: reading it would fail.
+    std::string bytes;
+    {
+        Writer w(kBinary);
+        XJRef<XJPropertyGroupAPI> group(new XJPropertyGroupAPI());
+        ASSERT_TRUE(group->SetGroupType(102));
+        group->SetTargetID(0, 1);
+        ASSERT_TRUE(group->SetInt(kBgType, 4, false));
+        XJFPropertiesBlock block(&w.parser, 1);
+        ASSERT_TRUE(block.WritePropertiesBlock(group.Get())) << Description(block);
+        ASSERT_TRUE(w.Close());
+        bytes = ReadFile(w.path);
+    }
+    bytes += AppBlock(1018, 1, {1, 1, 1, 0}, AppRecord(948, 947).Str() + AppRecord(28).Str() +
+                                                 AppRecord(72).Str());
+    Opened o(bytes);
+    ASSERT_TRUE(o.opened) << Description(o.xjf);
+    ASSERT_TRUE(o.got) << Description(o.xjf);
+    EXPECT_EQ(o.xjf.GetErrorCode(), 0);
+    ASSERT_EQ(o.Groups(102).size(), 1u);
+    EXPECT_EQ(o.Group(102)->GetInt(kBgType, -1), 4);
+    EXPECT_TRUE(o.Groups(101).empty());
+}
+
+TEST(XjfCorvex6Interface, ModelExtentFromTheBoxText)
+{
+    const struct
+    {
+        const char* text;
+        float extent;
+    } cases[] = {
+        {"boundingbox;0;0;0;2;4;3", 4.0f},
+        {"boundingboxes;0;0;0;2;4;3", FLT_MAX},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        std::string bytes;
+        {
+            Writer w(kBinary);
+            XJFInternalStringBlock block(&w.parser, 20004);
+            block.SetText(c.text);
+            ASSERT_TRUE(block.WriteBlock()) << Description(block);
+            ASSERT_TRUE(w.Close());
+            bytes = ReadFile(w.path);
+        }
+        TempFile file(bytes);
+        XJAUInterfaceXJFCorvex6 xjf(nullptr);
+        ASSERT_TRUE(xjf.Open(OneFile(file.path), nullptr)) << Description(xjf);
+        EXPECT_EQ(xjf.GetModelExtent(), c.extent);
+    }
+}
+
+TEST(XjfCorvex6Interface, DisplacementInfosReadTheOlderBlocks)
+{
+    AppRecord vector(72);
+    vector.Float(4, 2.5f);
+    AppRecord on(220);
+    on.Int(16, 1);
+    const std::string settings =
+        AppBlock(1018, 1, {1, 1, 1, 0}, Corvex().Str() + AppRecord(28).Str() + vector.Str());
+    Opened good(FileWith(settings + AppBlock(1017, 0, {1}, AppRecord(220).Str()) +
+                         AppBlock(1017, 0, {1}, on.Str())));
+    ASSERT_TRUE(good.opened);
+    XJDataResultInfoINPArray list;
+    EXPECT_TRUE(good.xjf.GetDisplacementInfo(&list)) << Description(good.xjf);
+
+    // A part attributes block that cannot be read fails the call.
+    Opened bad(FileWith(settings + AppBlock(1017, 0, {1}, AppRecord(224).Str())));
+    ASSERT_TRUE(bad.opened);
+    XJDataResultInfoINPArray none;
+    EXPECT_FALSE(bad.xjf.GetDisplacementInfo(&none));
+    EXPECT_EQ(bad.xjf.GetErrorCode(), 1200);
 }
 } // namespace test_xjf_corvex6_interface
