@@ -284,18 +284,17 @@ TEST(XjfAppBlocks, ItemsRecordsInTheirOrder)
 
 TEST(XjfAppBlocks, TextFileIsRefused)
 {
-    const std::string text = "*SETTINGS 1\n1 2 3\n";
+    const std::string text = "*XJF-1.00\n*SETTINGS 1\n1 2 3\n";
     TempFile file(text);
     XJFParser parser(nullptr, file.path.c_str());
     // Whatever the parser makes of the text, the block refuses it.
     parser.ParseFile(nullptr);
     XJFSettingsBlock block(&parser, 1);
-    if (parser.IsASCII())
-    {
-        EXPECT_FALSE(block.ParseBlock());
-        EXPECT_TRUE(Contains(Description(block),
-                             "ASCII version of Corvex Settings Block is not implemented yet."));
-    }
+    ASSERT_TRUE(parser.IsASCII());
+    EXPECT_FALSE(block.ParseBlock());
+    EXPECT_EQ(block.GetErrorCode(), 1200);
+    EXPECT_TRUE(Contains(Description(block),
+                         "ASCII version of Corvex Settings Block is not implemented yet."));
     EXPECT_EQ(block.GetCorvexSettings(), nullptr);
 }
 

@@ -342,4 +342,15 @@ TEST(XjfCorvex6Interface, DisplacementInfosReadTheOlderBlocks)
     EXPECT_FALSE(bad.xjf.GetDisplacementInfo(&none));
     EXPECT_EQ(bad.xjf.GetErrorCode(), 1200);
 }
+TEST(XjfCorvex6Interface, TextFileGivesTheRefusalAndNoSettings)
+{
+    Opened o("*XJF-1.00\n*NODES 1\n0 0 0\n1 0 0\n*SETTINGS 1\n1 2 3\n");
+    ASSERT_TRUE(o.opened) << Description(o.xjf);
+    EXPECT_FALSE(o.got);
+    EXPECT_EQ(o.xjf.GetErrorCode(), 1200);
+    EXPECT_TRUE(Contains(Description(o.xjf), "ASCII version of Corvex Settings Block"))
+        << Description(o.xjf);
+    EXPECT_TRUE(o.Groups(101).empty());
+}
+
 } // namespace test_xjf_corvex6_interface
