@@ -28,7 +28,10 @@ void FillDefaults(XJFAppRecord& record, int length, const FloatRun* pRuns, int n
 }
 
 // Text fields are 80 bytes and start empty.
-void ClearText(XJFAppRecord& record, int offset) { std::memset(record.At(offset), 0, 80); }
+void ClearText(XJFAppRecord& record, int offset)
+{
+    std::memset(record.At(offset), 0, 80);
+}
 
 const int kCorvexTexts[] = {192, 440, 528, 612, 704};
 const int kFourthTexts[] = {4, 84, 164};
@@ -36,12 +39,11 @@ const int kPartTexts[] = {120};
 
 void CorvexDefaults(XJFAppRecord& r)
 {
-    static const FloatRun runs[] = {{52, 132, -1.0f},      {148, 180, -1.0f},
-                                    {324, 336, kMaxFloat}, {380, 436, kMaxFloat},
-                                    {520, 524, kMaxFloat}, {696, 700, kMaxFloat},
-                                    {792, 796, kMaxFloat}, {824, 852, kMaxFloat},
-                                    {920, 920, kMaxFloat}, {944, 948, kMaxFloat},
-                                    {992, 1000, -1.0f},    {1008, 1196, kMaxFloat}};
+    static const FloatRun runs[] = {
+        {52, 132, -1.0f},      {148, 180, -1.0f},     {324, 336, kMaxFloat},
+        {380, 436, kMaxFloat}, {520, 524, kMaxFloat}, {696, 700, kMaxFloat},
+        {792, 796, kMaxFloat}, {824, 852, kMaxFloat}, {920, 920, kMaxFloat},
+        {944, 948, kMaxFloat}, {992, 1000, -1.0f},    {1008, 1196, kMaxFloat}};
     FillDefaults(r, XJF_CORVEX_SETTINGS_SIZE, runs, sizeof(runs) / sizeof(runs[0]));
     for (int t : kCorvexTexts)
         ClearText(r, t);
@@ -56,8 +58,11 @@ void ScalarDefaults(XJFAppRecord& r)
 
 void VectorDefaults(XJFAppRecord& r)
 {
-    static const FloatRun runs[] = {{4, 4, kMaxFloat},   {12, 12, kMaxFloat}, {16, 24, -1.0f},
-                                    {40, 48, kMaxFloat}, {56, 60, kMaxFloat}};
+    static const FloatRun runs[] = {{4, 4, kMaxFloat},
+                                    {12, 12, kMaxFloat},
+                                    {16, 24, -1.0f},
+                                    {40, 48, kMaxFloat},
+                                    {56, 60, kMaxFloat}};
     FillDefaults(r, XJF_VECTOR_SETTINGS_SIZE, runs, 5);
 }
 
@@ -209,7 +214,10 @@ const char* const kSettingsAscii = "ASCII version of Corvex Settings Block is no
 const char* const kItemsAscii = "ASCII version of Items Block is not implemented yet.";
 const char* const kPartsAscii = "ASCII version of Part Attributes Block is not implemented yet.";
 
-int NonNegative(int count) { return count > 0 ? count : 0; }
+int NonNegative(int count)
+{
+    return count > 0 ? count : 0;
+}
 } // namespace XJFAppBlocksImpl
 
 int XJFAppRecord::GetInt(int offset) const
@@ -504,8 +512,7 @@ bool XJFItemsBlock::WriteBlock()
 
 int XJFItemsBlock::GetNumItems()
 {
-    return m_counts[kCutPlanes] + m_counts[kIsoSurfaces] + m_counts[kTraces] +
-           m_counts[kNodePlots];
+    return m_counts[kCutPlanes] + m_counts[kIsoSurfaces] + m_counts[kTraces] + m_counts[kNodePlots];
 }
 
 void XJFItemsBlock::ClearData()
@@ -616,7 +623,8 @@ std::vector<XJFUnknownBlock*> XJFFindAppBlocks(XJFParser* pParser, int kind, int
     const int n = pDB->GetNumBlocks(XJF_BLOCK_UNKNOWN);
     for (int i = 0; i < n; ++i)
     {
-        XJFUnknownBlock* pBlock = dynamic_cast<XJFUnknownBlock*>(pDB->GetBlock(XJF_BLOCK_UNKNOWN, i));
+        XJFUnknownBlock* pBlock =
+            dynamic_cast<XJFUnknownBlock*>(pDB->GetBlock(XJF_BLOCK_UNKNOWN, i));
         if (pBlock && pBlock->GetMadeForIndex() == kind && pBlock->GetID() == id)
             found.push_back(pBlock);
     }

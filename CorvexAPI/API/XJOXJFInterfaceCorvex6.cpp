@@ -218,7 +218,10 @@ int Trunc(float v)
     return v > -2147483520.0f && v < 2147483520.0f ? static_cast<int>(v) : 0;
 }
 
-uint8_t LowByte(int v) { return static_cast<uint8_t>(v & 0xff); }
+uint8_t LowByte(int v)
+{
+    return static_cast<uint8_t>(v & 0xff);
+}
 
 // Three floats from 0 to 1 at offset, as bytes.
 XJColor Color(const XJFAppRecord& r, int offset)
@@ -238,15 +241,18 @@ void Flag(XJPropertyGroupAPI* g, int id, const XJFAppRecord& r, int offset)
     g->SetBool(id, r.GetFlag(offset) ? 1 : 0, true);
 }
 
-void Bool(XJPropertyGroupAPI* g, int id, bool on) { g->SetBool(id, on ? 1 : 0, true); }
+void Bool(XJPropertyGroupAPI* g, int id, bool on)
+{
+    g->SetBool(id, on ? 1 : 0, true);
+}
 
 const XJResultID kFirstResult(1, -1);
 
 // The legend level colours a fresh legend has, on a 0 to 255 scale.
-const int kDefaultLevels[16][3] = {
-    {0, 0, 255},   {0, 125, 255}, {0, 170, 255}, {0, 215, 255}, {0, 255, 255}, {0, 255, 195},
-    {0, 255, 130}, {0, 255, 65},  {75, 255, 0},  {150, 255, 0}, {220, 255, 0}, {255, 255, 0},
-    {255, 215, 0}, {255, 170, 0}, {255, 125, 0}, {255, 0, 0}};
+const int kDefaultLevels[16][3] = {{0, 0, 255},   {0, 125, 255}, {0, 170, 255}, {0, 215, 255},
+                                   {0, 255, 255}, {0, 255, 195}, {0, 255, 130}, {0, 255, 65},
+                                   {75, 255, 0},  {150, 255, 0}, {220, 255, 0}, {255, 255, 0},
+                                   {255, 215, 0}, {255, 170, 0}, {255, 125, 0}, {255, 0, 0}};
 
 const int kSettingsID = 1002;
 const int kItemsID = 1001;
@@ -274,7 +280,10 @@ XJAUInterfaceXJFCorvex6::XJAUInterfaceXJFCorvex6(XJCorvexAPIInstance* instance)
     SetClassName("XJAUInterfaceXJFCorvex6");
 }
 
-XJAUInterfaceXJFCorvex6::~XJAUInterfaceXJFCorvex6() { delete m_pModelExtent; }
+XJAUInterfaceXJFCorvex6::~XJAUInterfaceXJFCorvex6()
+{
+    delete m_pModelExtent;
+}
 
 XJDataInterface* XJAUInterfaceXJFCorvex6::CreateInstance(XJCorvexAPIInstance* instance)
 {
@@ -342,7 +351,8 @@ bool XJAUInterfaceXJFCorvex6::GetCorvex6xProperties(XJPropertyGroupAPI* root)
         if (!settings)
             return SetErrorFrom(XJ_ERROR_LOCATION(kLoc), error) && false;
     }
-    const std::vector<XJFUnknownBlock*> items = XJFFindAppBlocks(pParser, XJF_BLOCK_ITEMS, kItemsID);
+    const std::vector<XJFUnknownBlock*> items =
+        XJFFindAppBlocks(pParser, XJF_BLOCK_ITEMS, kItemsID);
     if (!items.empty())
     {
         std::unique_ptr<XJFItemsBlock> block = Place<XJFItemsBlock>(pParser, items.front(), &error);
@@ -543,8 +553,8 @@ bool XJAUInterfaceXJFCorvex6::ConvertCorvex6Settings(XJFSettingsBlock* settings,
             g->SetInt(id::XJ_PI_FG_VISIBILITY_RESULT_ID, meta.m_apVisibilityResultInfo[0]->m_iID,
                       true);
         if (meta.m_apTransformationInfo.GetNumItems() > 0 && meta.m_apTransformationInfo[0])
-            g->SetInt(id::XJ_PI_FG_TRANSFORMATION_RESULT_IDS,
-                      meta.m_apTransformationInfo[0]->m_iID, true);
+            g->SetInt(id::XJ_PI_FG_TRANSFORMATION_RESULT_IDS, meta.m_apTransformationInfo[0]->m_iID,
+                      true);
         const int64_t frames = int64_t(c.GetInt(956)) + c.GetInt(960) + 1;
         m_iNumModeShapeFrames = frames < 0 ? 0 : (frames > INT_MAX ? INT_MAX : int(frames));
         Bool(g, id::XJ_PB_FG_MODE_SHAPE_BOUNCE, false);
@@ -628,7 +638,8 @@ bool XJAUInterfaceXJFCorvex6::ConvertScalarSettings(XJFSettingsBlock* settings,
     for (int level = 0; level < 16; ++level)
     {
         const int offset = 1008 + 12 * level;
-        const XJColor color(LowByte(Trunc(c.GetFloat(offset))), LowByte(Trunc(c.GetFloat(offset + 4))),
+        const XJColor color(LowByte(Trunc(c.GetFloat(offset))),
+                            LowByte(Trunc(c.GetFloat(offset + 4))),
                             LowByte(Trunc(c.GetFloat(offset + 8))));
         if (levels.empty() || levels.back().r != color.r || levels.back().g != color.g ||
             levels.back().b != color.b)
@@ -800,8 +811,8 @@ bool XJAUInterfaceXJFCorvex6::ConvertItems(XJFItemsBlock* items, XJPropertyGroup
         const int64_t points = int64_t(r.GetInt(36)) + r.GetInt(40);
         if (points > 1)
         {
-            g->SetFloat(id::XJ_PF_CP_GRID_SPACING,
-                        extent / (static_cast<float>(points) * 0.5f), true);
+            g->SetFloat(id::XJ_PF_CP_GRID_SPACING, extent / (static_cast<float>(points) * 0.5f),
+                        true);
             Bool(g, id::XJ_PB_CP_RELATIVE_GRID_SPACING, false);
         }
         XJPropertyGroupAPI* part = AddGroup(root, 119, {1, 2, 1, n}, kLoc);
@@ -936,7 +947,8 @@ bool XJAUInterfaceXJFCorvex6::GetDisplacementInfo(XJDataResultInfoINPArray* list
     XJError error;
     for (int i = 0; i < n; ++i)
     {
-        XJFUnknownBlock* pKept = dynamic_cast<XJFUnknownBlock*>(pDB->GetBlock(XJF_BLOCK_UNKNOWN, i));
+        XJFUnknownBlock* pKept =
+            dynamic_cast<XJFUnknownBlock*>(pDB->GetBlock(XJF_BLOCK_UNKNOWN, i));
         if (!pKept)
             continue;
         const int kind = pKept->GetMadeForIndex();

@@ -82,8 +82,7 @@ class XjfOlderSettings : public app_test_env::CommandTest
 
 TEST_F(XjfOlderSettings, CaseDatabaseAppliesTheFileSettings)
 {
-    const std::string path =
-        OlderPlate(XJFTestFiles::TempPath("older_plate.xjf"));
+    const std::string path = OlderPlate(XJFTestFiles::TempPath("older_plate.xjf"));
     ASSERT_FALSE(path.empty());
 
     // The interface alone: the groups the case is given.

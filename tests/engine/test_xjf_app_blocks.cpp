@@ -53,8 +53,7 @@ template <class T> struct Placed
 
 TEST(XjfAppBlocks, ParserKeepsSettingsAndItemsUnderFixedIDs)
 {
-    ParsedFile f(FileWith(Settings(AppRecord(1224).Str()) +
-                          AppBlock(1019, 9, {0, 0, 0, 0, 0}, "") +
+    ParsedFile f(FileWith(Settings(AppRecord(1224).Str()) + AppBlock(1019, 9, {0, 0, 0, 0, 0}, "") +
                           AppBlock(1017, 0, {1}, AppRecord(220).Str())));
     ASSERT_TRUE(f.ok);
     EXPECT_EQ(XJFFindAppBlocks(&f.parser, XJF_BLOCK_SETTINGS, 1002).size(), 1u);
@@ -122,8 +121,8 @@ TEST(XjfAppBlocks, LongSettingsStructIsSkippedPastItsKnownFields)
     corvex.Int(1200, 2).Int(1224, 12345);
     AppRecord scalar(28);
     scalar.Float(4, 6.0f);
-    Placed<XJFSettingsBlock> p(FileWith(Settings(corvex.Str(), {scalar.Str()})),
-                               XJF_BLOCK_SETTINGS, 1002);
+    Placed<XJFSettingsBlock> p(FileWith(Settings(corvex.Str(), {scalar.Str()})), XJF_BLOCK_SETTINGS,
+                               1002);
     ASSERT_TRUE(p.placed) << p.Error();
     ASSERT_TRUE(p.block->ReadBlock()) << p.Error();
     EXPECT_EQ(p.block->GetCorvexSettings()->GetInt(1200), 2);
@@ -211,8 +210,8 @@ TEST(XjfAppBlocks, CountsPastTheDataFailBeforeAllocating)
         int kind;
         int id;
     } cases[] = {
-        {"parts", AppBlock(1017, 0, {1000000000}, std::string(100, '\0')),
-         XJF_BLOCK_PARTATTRIBUTES, 0},
+        {"parts", AppBlock(1017, 0, {1000000000}, std::string(100, '\0')), XJF_BLOCK_PARTATTRIBUTES,
+         0},
         {"cut planes", AppBlock(1019, 1, {1000000000, 0, 0, 0, 0}, std::string(100, '\0')),
          XJF_BLOCK_ITEMS, 1001},
         {"scalars", AppBlock(1018, 1, {0, 1000000000, 0, 0}, std::string(100, '\0')),
@@ -311,27 +310,31 @@ TEST(XjfAppBlocks, DamagedFilesGiveAnErrorOrAResult)
     plan.truncationStep = 7;
     plan.flips = 300;
     int read = 0;
-    XJFCorruption::ForEachDamagedCopy(seed, plan, [&](const std::string& bytes, const std::string&) {
-        ParsedFile f(bytes);
-        for (int kind : {XJF_BLOCK_SETTINGS, XJF_BLOCK_ITEMS, XJF_BLOCK_PARTATTRIBUTES})
+    XJFCorruption::ForEachDamagedCopy(
+        seed, plan,
+        [&](const std::string& bytes, const std::string&)
         {
-            const int id = kind == XJF_BLOCK_SETTINGS ? 1002 : (kind == XJF_BLOCK_ITEMS ? 1001 : 0);
-            for (XJFUnknownBlock* pKept : XJFFindAppBlocks(&f.parser, kind, id))
+            ParsedFile f(bytes);
+            for (int kind : {XJF_BLOCK_SETTINGS, XJF_BLOCK_ITEMS, XJF_BLOCK_PARTATTRIBUTES})
             {
-                std::unique_ptr<XJFBlock> block;
-                if (kind == XJF_BLOCK_SETTINGS)
-                    block.reset(new XJFSettingsBlock(&f.parser, 1));
-                else if (kind == XJF_BLOCK_ITEMS)
-                    block.reset(new XJFItemsBlock(&f.parser, 1));
-                else
-                    block.reset(new XJFPartAttributesBlock(&f.parser, 1));
-                if (block->Reparse(pKept) && block->ReadBlock())
-                    ++read;
-                else
-                    EXPECT_NE(block->GetErrorCode(), 0);
+                const int id =
+                    kind == XJF_BLOCK_SETTINGS ? 1002 : (kind == XJF_BLOCK_ITEMS ? 1001 : 0);
+                for (XJFUnknownBlock* pKept : XJFFindAppBlocks(&f.parser, kind, id))
+                {
+                    std::unique_ptr<XJFBlock> block;
+                    if (kind == XJF_BLOCK_SETTINGS)
+                        block.reset(new XJFSettingsBlock(&f.parser, 1));
+                    else if (kind == XJF_BLOCK_ITEMS)
+                        block.reset(new XJFItemsBlock(&f.parser, 1));
+                    else
+                        block.reset(new XJFPartAttributesBlock(&f.parser, 1));
+                    if (block->Reparse(pKept) && block->ReadBlock())
+                        ++read;
+                    else
+                        EXPECT_NE(block->GetErrorCode(), 0);
+                }
             }
-        }
-    });
+        });
     EXPECT_GT(read, 0);
 }
 } // namespace test_xjf_app_blocks

@@ -19,16 +19,16 @@ namespace test_xjf_corvex6_interface
 using namespace XJFTestFiles;
 
 // API property IDs read back below.
-const int kBgType = 2001;            // XJ_PI_BG_TYPE
-const int kFrameChangeDelay = 3008;  // XJ_PI_AC_FRAME_CHANGE_DELAY
-const int kNumLevels = 9001;         // XJ_PI_CL_NUM_LEVELS
-const int kStartPosition = 15003;    // XJ_PV_PT_START_POSITION
-const int kForward = 15004;          // XJ_PB_PT_FORWARD
-const int kBackward = 15005;         // XJ_PB_PT_BACKWARD
-const int kPlaneD = 10004;           // XJ_PF_CS_PLANE_D
-const int kPartVisible = 16001;       // XJ_PB_PA_VISIBLE
-const int kDrawStyle = 16002;         // XJ_PI_PA_DRAW_STYLE
-const int kTextureImage = 16106;      // XJ_PS_PA_TX_TEXTURE_IMAGE_NAME
+const int kBgType = 2001;           // XJ_PI_BG_TYPE
+const int kFrameChangeDelay = 3008; // XJ_PI_AC_FRAME_CHANGE_DELAY
+const int kNumLevels = 9001;        // XJ_PI_CL_NUM_LEVELS
+const int kStartPosition = 15003;   // XJ_PV_PT_START_POSITION
+const int kForward = 15004;         // XJ_PB_PT_FORWARD
+const int kBackward = 15005;        // XJ_PB_PT_BACKWARD
+const int kPlaneD = 10004;          // XJ_PF_CS_PLANE_D
+const int kPartVisible = 16001;     // XJ_PB_PA_VISIBLE
+const int kDrawStyle = 16002;       // XJ_PI_PA_DRAW_STYLE
+const int kTextureImage = 16106;    // XJ_PS_PA_TX_TEXTURE_IMAGE_NAME
 
 // A settings struct with everything a converter needs to run.
 AppRecord Corvex()
@@ -92,7 +92,10 @@ struct Opened
     bool got = false;
 };
 
-bool SameColor(const XJColor& a, int r, int g, int b) { return a.r == r && a.g == g && a.b == b; }
+bool SameColor(const XJColor& a, int r, int g, int b)
+{
+    return a.r == r && a.g == g && a.b == b;
+}
 
 TEST(XjfCorvex6Interface, BackgroundTypeChoosesTheColours)
 {
@@ -106,11 +109,11 @@ TEST(XjfCorvex6Interface, BackgroundTypeChoosesTheColours)
     ASSERT_NE(bg, nullptr);
     EXPECT_EQ(bg->GetInt(kBgType, -1), 3);
     const XJColor none(9, 9, 9);
-    EXPECT_TRUE(SameColor(bg->GetColor(2006, none), 255, 0, 0));   // bottom left
-    EXPECT_TRUE(SameColor(bg->GetColor(2007, none), 0, 255, 0));   // bottom right
-    EXPECT_TRUE(SameColor(bg->GetColor(2004, none), 0, 0, 255));   // top left
+    EXPECT_TRUE(SameColor(bg->GetColor(2006, none), 255, 0, 0));     // bottom left
+    EXPECT_TRUE(SameColor(bg->GetColor(2007, none), 0, 255, 0));     // bottom right
+    EXPECT_TRUE(SameColor(bg->GetColor(2004, none), 0, 0, 255));     // top left
     EXPECT_TRUE(SameColor(bg->GetColor(2005, none), 255, 255, 255)); // top right
-    EXPECT_TRUE(SameColor(bg->GetColor(2003, none), 9, 9, 9));     // no centre
+    EXPECT_TRUE(SameColor(bg->GetColor(2003, none), 9, 9, 9));       // no centre
 
     AppRecord seven = Corvex();
     seven.Int(48, 7).Floats(52, 1, 0, 0);
@@ -134,10 +137,10 @@ TEST(XjfCorvex6Interface, FramesPerSecondBecomeADelay)
 
 TEST(XjfCorvex6Interface, LegendLevelColours)
 {
-    const int table[16][3] = {
-        {0, 0, 255},   {0, 125, 255}, {0, 170, 255}, {0, 215, 255}, {0, 255, 255}, {0, 255, 195},
-        {0, 255, 130}, {0, 255, 65},  {75, 255, 0},  {150, 255, 0}, {220, 255, 0}, {255, 255, 0},
-        {255, 215, 0}, {255, 170, 0}, {255, 125, 0}, {255, 0, 0}};
+    const int table[16][3] = {{0, 0, 255},   {0, 125, 255}, {0, 170, 255}, {0, 215, 255},
+                              {0, 255, 255}, {0, 255, 195}, {0, 255, 130}, {0, 255, 65},
+                              {75, 255, 0},  {150, 255, 0}, {220, 255, 0}, {255, 255, 0},
+                              {255, 215, 0}, {255, 170, 0}, {255, 125, 0}, {255, 0, 0}};
     AppRecord standard = Corvex();
     for (int i = 0; i < 16; ++i)
         standard.Floats(1008 + 12 * i, float(table[i][0]), float(table[i][1]), float(table[i][2]));
@@ -165,8 +168,7 @@ TEST(XjfCorvex6Interface, ParticleTracesStartOnAGridNumberedPerRecord)
     c.Int(932, 0);
     AppRecord trace(44);
     trace.Int(8, 2).Int(12, 3).Int(16, 1).Floats(20, 0, 0, 0).Floats(32, 1, 2, 5);
-    Opened o(FileWith(Settings(c) +
-                      AppBlock(1019, 2, {0, 0, 2, 0, 0}, trace.Str() + trace.Str())));
+    Opened o(FileWith(Settings(c) + AppBlock(1019, 2, {0, 0, 2, 0, 0}, trace.Str() + trace.Str())));
     ASSERT_TRUE(o.got) << Description(o.xjf);
     const std::vector<XJPropertyGroupAPI*> traces = o.Groups(117);
     ASSERT_EQ(traces.size(), 12u);
@@ -191,8 +193,7 @@ TEST(XjfCorvex6Interface, CutPlaneInTheClipListAddsAClipPlane)
     c.Int(1200, 1).Int(1204, 1);
     AppRecord cut(44);
     cut.Floats(4, 0, 0, 2).Floats(16, 0, 0, 1).Int(28, 1);
-    Opened o(FileWith(Settings(c) +
-                      AppBlock(1019, 2, {2, 0, 0, 0, 0}, cut.Str() + cut.Str())));
+    Opened o(FileWith(Settings(c) + AppBlock(1019, 2, {2, 0, 0, 0, 0}, cut.Str() + cut.Str())));
     ASSERT_TRUE(o.got) << Description(o.xjf);
     EXPECT_EQ(o.Groups(115).size(), 2u);
     const std::vector<XJPropertyGroupAPI*> clips = o.Groups(112);
@@ -212,8 +213,7 @@ TEST(XjfCorvex6Interface, PartAttributesGoToTheirPart)
     AppRecord first(220), second(220);
     first.Int(4, 5).Int(8, 1).Text(120, "wood.png").Int(200, 9);
     second.Int(4, 2).Int(8, 0);
-    Opened o(FileWith(Settings(Corvex()) +
-                      AppBlock(1017, 0, {2}, first.Str() + second.Str())));
+    Opened o(FileWith(Settings(Corvex()) + AppBlock(1017, 0, {2}, first.Str() + second.Str())));
     ASSERT_TRUE(o.got) << Description(o.xjf);
     XJPropertyGroupAPI* p1 = o.Group(119, {1, 0, 1, 1});
     XJPropertyGroupAPI* p2 = o.Group(119, {1, 0, 1, 2});
@@ -251,19 +251,21 @@ TEST(XjfCorvex6Interface, DamagedFilesGiveAnErrorOrAResult)
     c.Int(48, 2);
     AppRecord trace(44);
     trace.Int(8, 1).Int(12, 1).Int(16, 1);
-    const std::string seed =
-        FileWith(Settings(c) + AppBlock(1019, 2, {1, 1, 1, 0, 0},
-                                        AppRecord(44).Str() + AppRecord(8).Str() + trace.Str()) +
-                 AppBlock(1017, 0, {1}, AppRecord(220).Str()));
+    const std::string seed = FileWith(
+        Settings(c) +
+        AppBlock(1019, 2, {1, 1, 1, 0, 0}, AppRecord(44).Str() + AppRecord(8).Str() + trace.Str()) +
+        AppBlock(1017, 0, {1}, AppRecord(220).Str()));
     XJFCorruption::Plan plan;
     plan.truncationStep = 11;
     plan.flips = 200;
     int good = 0;
-    XJFCorruption::ForEachDamagedCopy(seed, plan, [&](const std::string& bytes, const std::string&) {
-        Opened o(bytes);
-        if (o.got)
-            ++good;
-    });
+    XJFCorruption::ForEachDamagedCopy(seed, plan,
+                                      [&](const std::string& bytes, const std::string&)
+                                      {
+                                          Opened o(bytes);
+                                          if (o.got)
+                                              ++good;
+                                      });
     EXPECT_GT(good, 0);
 }
 TEST(XjfCorvex6Interface, PropertiesBlockWinsOverTheOlderBlocks)
@@ -281,8 +283,8 @@ TEST(XjfCorvex6Interface, PropertiesBlockWinsOverTheOlderBlocks)
         ASSERT_TRUE(w.Close());
         bytes = ReadFile(w.path);
     }
-    bytes += AppBlock(1018, 1, {1, 1, 1, 0}, AppRecord(948, 947).Str() + AppRecord(28).Str() +
-                                                 AppRecord(72).Str());
+    bytes += AppBlock(1018, 1, {1, 1, 1, 0},
+                      AppRecord(948, 947).Str() + AppRecord(28).Str() + AppRecord(72).Str());
     Opened o(bytes);
     ASSERT_TRUE(o.opened) << Description(o.xjf);
     ASSERT_TRUE(o.got) << Description(o.xjf);
