@@ -845,8 +845,8 @@ bool XJAUInterfaceXJFCorvex6::ConvertItems(XJFItemsBlock* items, XJPropertyGroup
         const XJVector lo = Vector(r, 20);
         const XJVector hi = Vector(r, 32);
         const int nx = r.GetInt(8), ny = r.GetInt(12), nz = r.GetInt(16);
-        // The start points come from the file's counts; their product is
-        // bounded by what a record of 44 bytes may ask for in one go.
+        // Each start point makes two groups; forged counts could ask for
+        // billions of them, so a grid past 100000 points is refused.
         const int64_t total = int64_t(nx > 0 ? nx : 0) * (ny > 0 ? ny : 0) * (nz > 0 ? nz : 0);
         if (total > 100000)
             return false;

@@ -355,4 +355,35 @@ TEST(XjfCorvex6Interface, TextFileGivesTheRefusalAndNoSettings)
     EXPECT_TRUE(o.Groups(101).empty());
 }
 
+TEST(XjfCorvex6Interface, TraceDirectionAndForgedStartGrid)
+{
+    const struct
+    {
+        int direction;
+        int forward;
+        int backward;
+    } cases[] = {{-999, 0, 0}, {1, 1, 0}, {-1, 0, 1}};
+    AppRecord one(44);
+    one.Int(8, 1).Int(12, 1).Int(16, 1);
+    for (const auto& d : cases)
+    {
+        SCOPED_TRACE(d.direction);
+        AppRecord c = Corvex();
+        c.Int(932, d.direction);
+        Opened o(FileWith(Settings(c) + AppBlock(1019, 2, {0, 0, 1, 0, 0}, one.Str())));
+        ASSERT_TRUE(o.got) << Description(o.xjf);
+        ASSERT_NE(o.Group(117), nullptr);
+        EXPECT_EQ(o.Group(117)->GetBool(kForward, 9), d.forward);
+        EXPECT_EQ(o.Group(117)->GetBool(kBackward, 9), d.backward);
+    }
+    // Start counts no file holds would ask for 10^10 groups: refused.
+    AppRecord forged(44);
+    forged.Int(8, 100000).Int(12, 100000).Int(16, 1);
+    Opened o(FileWith(Settings(Corvex()) + AppBlock(1019, 2, {0, 0, 1, 0, 0}, forged.Str())));
+    ASSERT_TRUE(o.opened);
+    EXPECT_FALSE(o.got);
+    EXPECT_EQ(o.xjf.GetErrorCode(), 1200);
+    EXPECT_TRUE(o.Groups(117).empty());
+}
+
 } // namespace test_xjf_corvex6_interface
