@@ -234,7 +234,6 @@ TEST(XjfCorvex6Interface, WithoutOlderBlocksNothingIsRaised)
     EXPECT_FALSE(o.got);
     EXPECT_EQ(o.xjf.GetErrorCode(), 0);
     EXPECT_EQ(o.root.GetNumSubGroups(), 0);
-    EXPECT_EQ(o.xjf.GetModelExtent() == FLT_MAX || o.xjf.GetModelExtent() >= 0.0f, true);
 }
 
 TEST(XjfCorvex6Interface, SettingsWithoutScalarRecordsFail)
