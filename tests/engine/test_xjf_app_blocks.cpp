@@ -307,7 +307,7 @@ TEST(XjfAppBlocks, DamagedFilesGiveAnErrorOrAResult)
                           AppRecord(44).Str() + AppRecord(8).Str() + AppRecord(44).Str()) +
                  AppBlock(1017, 0, {1}, AppRecord(220).Str()));
     XJFCorruption::Plan plan;
-    plan.truncationStep = 7;
+    plan.truncationStep = 1;
     plan.flips = 300;
     int read = 0;
     XJFCorruption::ForEachDamagedCopy(
