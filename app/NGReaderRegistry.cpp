@@ -12,7 +12,7 @@
 #include "XJOError.h"
 #include "XJOFEMInterface.h"
 #include "XJOIFSReader.h"
-#include "XJOXJFInterface.h"
+#include "XJOXJFInterfaceCorvex6.h"
 #include "XJOXJFxInterface.h"
 
 #include <new>
@@ -135,7 +135,7 @@ bool NGApplication::RegisterInterfaces()
     {
         XJDataInterface* prototype = nullptr;
         if (entry.id == 1)
-            prototype = new (std::nothrow) XJDataXJFInterface(instance);
+            prototype = new (std::nothrow) XJAUInterfaceXJFCorvex6(instance);
         else if (entry.id == 2)
             prototype = new (std::nothrow) XJDataXJFxInterface(instance);
         else

@@ -274,6 +274,55 @@ class Warnings : public XJInfoHandler
   private:
     std::vector<std::string>* m_pTexts;
 };
+// A record or struct of the application blocks of older files: the size
+// field, then zeros, with fields set at their byte offsets.
+class AppRecord
+{
+  public:
+    AppRecord(int length, int sizeField) : m_data(static_cast<size_t>(length), '\0')
+    {
+        Int(0, sizeField);
+    }
+    explicit AppRecord(int length) : AppRecord(length, length) {}
+    AppRecord& Int(int offset, int v)
+    {
+        std::memcpy(&m_data[static_cast<size_t>(offset)], &v, 4);
+        return *this;
+    }
+    AppRecord& Float(int offset, float v)
+    {
+        std::memcpy(&m_data[static_cast<size_t>(offset)], &v, 4);
+        return *this;
+    }
+    AppRecord& Floats(int offset, float a, float b, float c)
+    {
+        return Float(offset, a).Float(offset + 4, b).Float(offset + 8, c);
+    }
+    AppRecord& Text(int offset, const std::string& text)
+    {
+        std::memcpy(&m_data[static_cast<size_t>(offset)], text.data(), text.size());
+        return *this;
+    }
+    const std::string& Str() const { return m_data; }
+
+  private:
+    std::string m_data;
+};
+
+// One application block of an older file (file types 1017 part attributes,
+// 1018 settings, 1019 items): header size and data size, the count fields,
+// the data and the end marker. A header size of 0 means the fields' own.
+inline std::string AppBlock(int fileType, int id, const std::vector<int>& counts,
+                            const std::string& data, int headerSize = 0)
+{
+    const int own = 8 + 4 * static_cast<int>(counts.size());
+    Bytes b;
+    b.Int(fileType).Int(id).Int(headerSize > 0 ? headerSize : own).Int(static_cast<int>(data.size()));
+    b.Ints(counts);
+    if (headerSize > own)
+        b.Raw(std::string(static_cast<size_t>(headerSize - own), '\0'));
+    return b.Raw(data).Int(-999).Str();
+}
 } // namespace XJFTestFiles
 
 #endif

@@ -20,7 +20,9 @@
 #include "XJOTrace.h"
 #include "XJOValueTypes.h"
 #include "XJOXJFBlocks.h"
+#include "XJOPropertyGroupAPI.h"
 #include "XJOXJFInterface.h"
+#include "XJOXJFInterfaceCorvex6.h"
 #include "XJOXJFParser.h"
 #include "XJOXJFTextureBlock.h"
 
@@ -242,6 +244,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             LoadEverything(*db);
             ReadPrecomputedItems(*db);
             CheckExport(*db);
+        }
+    }
+    {
+        // The application's interface turns the settings blocks of older
+        // files into property groups and stamps the displacement infos.
+        XJAUInterfaceXJFCorvex6 xjf(nullptr);
+        XJStringArray names;
+        names.Add(ScratchPath().c_str());
+        if (xjf.Open(names, nullptr))
+        {
+            XJPropertyGroupAPI root;
+            xjf.GetProperties(&root);
+            XJDatabaseMetaData meta(nullptr);
+            xjf.GetMetaData(&meta, 0);
         }
     }
     std::remove(ScratchPath().c_str());
