@@ -940,6 +940,9 @@ bool XJAUInterfaceXJFCorvex6::GetDisplacementInfo(XJDataResultInfoINPArray* list
     if (!XJDataXJFInterface::GetDisplacementInfo(list))
         return false;
     bool loadDefault = false;
+    // Only an older file's part attributes say whether displacements load by
+    // default; a newer file's own displacement blocks keep their mark.
+    bool stamped = false;
     float scale = 1.0f;
     XJFParser* pParser = GetParser();
     XJFBlockDB* pDB = pParser ? pParser->GetBlockDB() : nullptr;
@@ -961,7 +964,10 @@ bool XJAUInterfaceXJFCorvex6::GetDisplacementInfo(XJDataResultInfoINPArray* list
             if (!block->ReadBlock())
                 return SetErrorWithCause(XJ_ERROR_LOCATION(kLoc), *block, 1200);
             if (block->GetRecord(0))
+            {
                 loadDefault = block->GetRecord(0)->GetFlag(16);
+                stamped = true;
+            }
         }
         else if (kind == XJF_BLOCK_SETTINGS && pKept->GetID() == kSettingsID)
         {
@@ -975,7 +981,7 @@ bool XJAUInterfaceXJFCorvex6::GetDisplacementInfo(XJDataResultInfoINPArray* list
                 scale = block->GetVectorSettings(0)->GetFloat(4);
         }
     }
-    for (int i = 0; list && i < list->GetNumItems(); ++i)
+    for (int i = 0; stamped && list && i < list->GetNumItems(); ++i)
     {
         XJDataResultInfo* pInfo = (*list)[i];
         if (!pInfo)

@@ -343,6 +343,20 @@ TEST(XjfCorvex6Interface, DisplacementInfosReadTheOlderBlocks)
     EXPECT_FALSE(bad.xjf.GetDisplacementInfo(&none));
     EXPECT_EQ(bad.xjf.GetErrorCode(), 1200);
 }
+// A newer file without the older blocks keeps the load-by-default mark its
+// own displacement blocks give: the example plate opens deformed.
+TEST(XjfCorvex6Interface, NewerFilesKeepTheirDisplacementMarks)
+{
+    XJAUInterfaceXJFCorvex6 xjf(nullptr);
+    ASSERT_TRUE(xjf.Open(OneFile(corvex_test::ExamplePath("plate.xjf")), nullptr))
+        << Description(xjf);
+    XJDataResultInfoINPArray list;
+    ASSERT_TRUE(xjf.GetDisplacementInfo(&list)) << Description(xjf);
+    ASSERT_GT(list.GetNumItems(), 0);
+    for (int i = 0; i < list.GetNumItems(); ++i)
+        EXPECT_TRUE(list[i]->m_bLoadDefault) << i;
+}
+
 TEST(XjfCorvex6Interface, TextFileGivesTheRefusalAndNoSettings)
 {
     Opened o("*XJF-1.00\n*NODES 1\n0 0 0\n1 0 0\n*SETTINGS 1\n1 2 3\n");
