@@ -16,6 +16,8 @@
 #include "XJODataManager.h"
 #include "XJODataMetaData.h"
 #include "XJODatabase.h"
+#include "XJODerivedObjects.h"
+#include "XJOPartVectorResult.h"
 #include "XJODisplayGeometry.h"
 #include "XJOElementTypes.h"
 #include "XJOError.h"
@@ -2479,4 +2481,203 @@ TEST(XJFxExport, EachCaseOfAReusedDatabaseKeepsItsPartMatrices)
         }
         EXPECT_EQ(named, c) << c;
     }
+}
+
+namespace test_xjfx_export
+{
+// A derived-object part: a quad at height z over four nodes carrying
+// value, value + 1, ... per node and, when asked, the vector (1, 2, 3).
+XJPart* DerivedQuad(int type, float z, float value, bool withVector)
+{
+    XJRef<XJPartIFS> ifs(new XJPartIFS);
+    const int quad[4] = {0, 1, 2, 3};
+    ifs->AddGrowPolygon(quad, 4, 0);
+    ifs->ComputeNumNodesPerPolygon();
+    XJRef<XJDisplayNodes> nodes(new XJDisplayNodes);
+    XJNodes* n = new XJNodes;
+    n->AddNode(XJVector(0, 0, z));
+    n->AddNode(XJVector(1, 0, z));
+    n->AddNode(XJVector(1, 1, z));
+    n->AddNode(XJVector(0, 1, z));
+    nodes->SetNodes(n);
+    XJPart* part = new XJPart(type);
+    part->SetPartIFS(ifs.Get());
+    part->SetDisplayNodes(nodes.Get());
+    XJRef<XJDataPartScalarResult> values(new XJDataPartScalarResult);
+    values->SetMapping(XJ_RM_PER_NODE);
+    const float v[4] = {value, value + 1, value + 2, value + 3};
+    values->AddValues(v, 4);
+    XJRef<XJPartScalarResult> fringes(new XJPartScalarResult);
+    fringes->SetResultID(XJResultID(0, -1));
+    fringes->SetDataPartResult(values.Get());
+    part->SetScalarResult(fringes.Get());
+    if (withVector)
+    {
+        XJRef<XJDataPartVectorResult> data(new XJDataPartVectorResult);
+        data->SetMapping(XJ_RM_PER_NODE);
+        for (int k = 0; k < 4; ++k)
+            data->AddVector(XJVector(1, 2, 3));
+        XJRef<XJPartVectorResult> vector(new XJPartVectorResult);
+        vector->SetResultID(XJResultID(3, -1));
+        vector->SetDataPartResult(data.Get());
+        part->AddVectorResult(vector.Get());
+    }
+    return part;
+}
+
+// The surface scene with a shown cut plane (ID 5: one part, a 3 x 4 grid
+// whose points are flagged 1, 0, 1, ...), a hidden one (ID 6: one part)
+// and an iso-surface (ID 7: two parts with fringes and vectors).
+struct DerivedScene : SurfaceScene
+{
+    DerivedScene()
+    {
+        XJCutPlaneManager* planes = fs->GetCutPlaneManager();
+        EXPECT_EQ(planes->Add(5), 0);
+        EXPECT_EQ(planes->Add(6), 1);
+        planes->SetMapScalarResultID(-1, XJResultID(0, -1));
+        planes->GetList().GetPartAttributes(0)->m_draw.m_bVisible = true;
+        planes->GetList().GetPartAttributes(0)->m_draw.m_iDrawStyle = 1;
+        planes->GetList().GetPartAttributes(1)->m_draw.m_bVisible = false;
+        XJIsoSurfaceManager* isos = fs->GetIsoSurfaceManager();
+        EXPECT_EQ(isos->Add(7), 0);
+        isos->GetIsoSurface(0)->SetMappedScalarResultID(XJResultID(0, -1));
+        isos->GetIsoSurface(0)->SetMappedVectorResultID(XJResultID(3, -1));
+
+        XJFrame* frame = fs->GetFrame(0);
+        frame->UpdateCutPlanes(planes->GetList(), false, nullptr);
+        frame->UpdateIsoSurfaces(isos->GetList(), false, nullptr);
+        XJDisplayCutPlane* plane = frame->GetDisplayCutPlane(0);
+        plane->AddPart(DerivedQuad(XJPart::kCutPlane, 1.0f, 20.0f, false));
+        XJCutPlaneGrid* grid = new XJCutPlaneGrid(3, 4, true, false);
+        for (int p = 0; p < 12; ++p)
+        {
+            grid->m_pPoints[p] = XJVector(float(p % 3), float(p / 3), 1);
+            grid->m_pValid[p] = p % 2 == 0;
+            grid->m_pScalars[p] = 100.0f + p;
+        }
+        plane->SetGrid(grid);
+        frame->GetDisplayCutPlane(1)->AddPart(DerivedQuad(XJPart::kCutPlane, 2.0f, 30.0f, false));
+        XJDisplayIsoSurface* iso = frame->GetDisplayIsoSurface(0);
+        iso->AddPart(DerivedQuad(XJPart::kIsoSurface, 3.0f, 40.0f, true));
+        iso->AddPart(DerivedQuad(XJPart::kIsoSurface, 4.0f, 50.0f, true));
+    }
+};
+
+XJFxPrecomputedItemBlock* FindItem(Reader& reader, int type, int itemID)
+{
+    for (int id = 1; id <= 8; ++id)
+    {
+        auto* block = dynamic_cast<XJFxPrecomputedItemBlock*>(
+            reader.database.FindBlock(XJFX_BLOCK_PRECOMPUTED_ITEM, id));
+        if (block && block->ReadBlock() && block->GetItemType() == type &&
+            block->GetItemID() == itemID)
+            return block;
+    }
+    ADD_FAILURE() << "no item " << itemID << " of type " << type;
+    return nullptr;
+}
+
+std::vector<XJVector> NodesOf(Reader& reader, int blockID)
+{
+    auto* block = reader.Find<XJFxNodeBlock>(XJFX_BLOCK_NODES, blockID);
+    if (!block)
+        return {};
+    const XJVectorArray& v = *block->GetCoordinates();
+    return std::vector<XJVector>(v.GetData(), v.GetData() + v.GetNumItems());
+}
+} // namespace test_xjfx_export
+
+TEST(XJFxExport, CutPlanesTravelWithTheirGrids)
+{
+    DerivedScene scene;
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+
+    Reader reader(mem.Get(), 0);
+    XJFxPrecomputedItemBlock* shown = FindItem(reader, XJFX_PRECOMPUTED_CUTPLANE, 5);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetCaseID(), 1);
+    ASSERT_EQ(shown->GetNumStates(), 1);
+    const XJFxPrecomputedItemState* state = shown->GetState(0);
+    EXPECT_EQ(state->ID, 4);
+    ASSERT_EQ(state->Parts.GetNumItems(), 1);
+    const XJFxPrecomputedItemPart* part = state->Parts[0];
+    const int n = part->NodeBlockID;
+    EXPECT_EQ(part->IFSBlockID, n);
+    const std::vector<XJVector> nodes = NodesOf(reader, n);
+    ASSERT_EQ(nodes.size(), 4u);
+    EXPECT_EQ(nodes[2].x, 1.0f);
+    EXPECT_EQ(nodes[2].z, 1.0f);
+    const int r = part->FringesResultBlockID;
+    int mapTo = -1;
+    EXPECT_EQ(Scalars(mem.Get(), r, &mapTo), (std::vector<float>{20, 21, 22, 23}));
+    EXPECT_EQ(mapTo, n);
+    EXPECT_EQ(part->FringesResultMapping, int(XJ_RM_PER_NODE));
+    EXPECT_EQ(part->ContourLinesResultBlockID, -1);
+    EXPECT_EQ(part->VectorResultBlockID, -1);
+
+    // The grid follows the part: points, flags and scalars over the grid's
+    // own node block.
+    EXPECT_EQ(state->GridNodeBlockID, n + 1);
+    EXPECT_EQ(state->NumI, 3);
+    EXPECT_EQ(state->NumJ, 4);
+    const std::vector<XJVector> points = NodesOf(reader, n + 1);
+    ASSERT_EQ(points.size(), 12u);
+    EXPECT_EQ(points[7].x, 1.0f);
+    EXPECT_EQ(points[7].y, 2.0f);
+    EXPECT_EQ(state->ComputedResultBlockID, r + 1);
+    EXPECT_EQ(Scalars(mem.Get(), r + 1, &mapTo),
+              (std::vector<float>{1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0}));
+    EXPECT_EQ(mapTo, n + 1);
+    EXPECT_EQ(state->GridScalarResultBlockID, r + 2);
+    const std::vector<float> sampled = Scalars(mem.Get(), r + 2);
+    ASSERT_EQ(sampled.size(), 12u);
+    EXPECT_EQ(sampled[11], 111.0f);
+    EXPECT_EQ(state->GridVectorResultBlockID, -1);
+
+    // A hidden cut plane keeps its state, without parts.
+    XJFxPrecomputedItemBlock* hidden = FindItem(reader, XJFX_PRECOMPUTED_CUTPLANE, 6);
+    ASSERT_NE(hidden, nullptr);
+    ASSERT_EQ(hidden->GetNumStates(), 1);
+    EXPECT_EQ(hidden->GetState(0)->ID, 4);
+    EXPECT_EQ(hidden->GetState(0)->Parts.GetNumItems(), 0);
+    EXPECT_EQ(hidden->GetState(0)->GridNodeBlockID, -1);
+}
+
+TEST(XJFxExport, IsoSurfacePartsTakeConsecutiveBlocks)
+{
+    DerivedScene scene;
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+
+    Reader reader(mem.Get(), 0);
+    XJFxPrecomputedItemBlock* iso = FindItem(reader, XJFX_PRECOMPUTED_ISOSURFACE, 7);
+    ASSERT_NE(iso, nullptr);
+    ASSERT_EQ(iso->GetNumStates(), 1);
+    const XJFxPrecomputedItemState* state = iso->GetState(0);
+    ASSERT_EQ(state->Parts.GetNumItems(), 2);
+    const XJFxPrecomputedItemPart* first = state->Parts[0];
+    const XJFxPrecomputedItemPart* second = state->Parts[1];
+    const int r = first->FringesResultBlockID;
+    EXPECT_EQ(first->VectorResultBlockID, r + 1);
+    EXPECT_EQ(second->FringesResultBlockID, r + 2);
+    EXPECT_EQ(second->VectorResultBlockID, r + 3);
+    EXPECT_EQ(second->NodeBlockID, first->NodeBlockID + 1);
+    EXPECT_EQ(Scalars(mem.Get(), r + 2), (std::vector<float>{50, 51, 52, 53}));
+    const std::vector<XJVector> vectors = Vectors(mem.Get(), r + 3);
+    ASSERT_EQ(vectors.size(), 4u);
+    EXPECT_EQ(vectors[3].z, 3.0f);
+    EXPECT_EQ(NodesOf(reader, second->NodeBlockID)[0].z, 4.0f);
+    // The iso-surface's blocks follow those of the cut planes.
+    XJFxPrecomputedItemBlock* hidden = FindItem(reader, XJFX_PRECOMPUTED_CUTPLANE, 6);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_GT(first->NodeBlockID, 0);
+    EXPECT_GT(iso->GetBlockID(), hidden->GetBlockID());
 }
