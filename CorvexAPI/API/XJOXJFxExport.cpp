@@ -2718,7 +2718,8 @@ bool XJFxExport::WriteGridValues(XJFxDatabase* database, int blockID, int mapToB
     XJFxResultValuesBlock block(database, blockID);
     block.SetNumDimensions(vectors ? 3 : 1);
     block.SetMapToBlockID(mapToBlockID);
-    if (!block.Allocate(count, false, true))
+    // An empty trace or grid writes an empty block.
+    if (count > 0 && !block.Allocate(count, false, true))
         return SetAllocError(XJ_ERROR_LOCATION(method));
     for (int k = 0; k < count; ++k)
     {
@@ -2939,11 +2940,114 @@ bool XJFxExport::ExportIsoVolumes(XJFxDatabase* database, XJFrameSet* frameSet, 
     return ExportSurfaceItems(database, frameSet, caseID, progress, XJFX_PRECOMPUTED_ISOVOLUME);
 }
 
+bool XJFxExport::ExportParticleTraces(XJFxDatabase* database, XJFrameSet* frameSet, int caseID,
+                                      XJProgress* progress)
+{
+    using namespace XJFxExportInternal;
+    const char* method = "XJFxExport::ExportParticleTraces";
+    XJProgress::Message(progress, "%s", "Exporting particle traces...");
+    XJParticleTraceManager* manager = frameSet->GetParticleTraceManager();
+    if (!manager || manager->GetNumParticleTraces() == 0)
+        return true;
+    frameSet->ComputeParticleTraces(nullptr, false, progress);
+    const int numFrames = frameSet->GetNumFrames();
+    int nodesID = NextNodesBlockID;
+    int resultID = NextResultValuesBlockID;
+    for (int t = 0; t < manager->GetNumParticleTraces(); ++t)
+    {
+        XJFxPrecomputedItemBlock block(database, NextPrecomputedItemBlockID++);
+        block.SetItemType(XJFX_PRECOMPUTED_PARTICLETRACE);
+        block.SetItemID(manager->GetParticleTraceID(t));
+        block.SetCaseID(caseID);
+        for (int j = 0; j < numFrames; ++j)
+        {
+            XJFrame* frame = frameSet->GetFrame(j);
+            const XJDisplayParticleTrace* trace =
+                frame && t < frame->GetNumDisplayParticleTraces() ? frame->GetDisplayParticleTrace(t)
+                                                                  : nullptr;
+            std::unique_ptr<XJFxPrecomputedItemState> state(new (std::nothrow)
+                                                                XJFxPrecomputedItemState);
+            if (!state || !block.AddState(state.get()))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            XJFxPrecomputedItemState* s = state.release();
+            s->ID = frame && frame->GetFrameID() >= 0 ? frame->GetFrameID() : j + 1;
+            s->PositionNodeBlockID = nodesID + j;
+            const int count = trace ? trace->GetNumPoints() : 0;
+            {
+                XJFxNodeBlock nodes(database, nodesID + j);
+                if (count > 0 && !nodes.SetNodes(reinterpret_cast<const float*>(trace->GetPoints()),
+                                                 count, nullptr))
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
+                if (!nodes.WriteBlock())
+                    return SetErrorWithCause(XJ_ERROR_LOCATION(method), nodes, 1106,
+                                             "File write error");
+            }
+            if (!trace)
+                continue;
+            std::vector<float> values;
+            std::vector<XJVector> vectors;
+            try
+            {
+                values.resize(size_t(count));
+                if (trace->HasVectors())
+                    vectors.resize(size_t(count));
+            }
+            catch (const std::bad_alloc&)
+            {
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            }
+            if (trace->HasTimes())
+            {
+                for (int i = 0; i < count; ++i)
+                    values[size_t(i)] = trace->GetPointTime(i);
+                if (!WriteGridValues(database, resultID, -1, values.data(), nullptr, count))
+                    return false;
+                s->TimeResultBlockID = resultID++;
+            }
+            if (trace->HasScalars())
+            {
+                XJColorLegendHandler* legends = frameSet->GetColorLegendHandler();
+                const XJColorLegend* legend =
+                    m_settings.RelativeValues && legends
+                        ? legends->FindLegend(0, trace->GetSettings().GetMappedScalarResultID())
+                        : nullptr;
+                const float min = legend ? legend->GetRange().min : 0.0f;
+                const float length = legend ? legend->GetRange().max - min : 1.0f;
+                for (int i = 0; i < count; ++i)
+                {
+                    float v = trace->GetPointScalar(i);
+                    if (legend && !IsUndefined(v))
+                        v = std::fabs(length) < 1e-30f ? kUndefinedValue : (v - min) / length;
+                    values[size_t(i)] = v;
+                }
+                if (!WriteGridValues(database, resultID, -1, values.data(), nullptr, count))
+                    return false;
+                s->TraceScalarResultBlockID = resultID++;
+            }
+            if (trace->HasVectors())
+            {
+                for (int i = 0; i < count; ++i)
+                    vectors[size_t(i)] = trace->GetPointVector(i);
+                if (!WriteGridValues(database, resultID, -1, nullptr, vectors.data(), count))
+                    return false;
+                s->TraceVectorResultBlockID = resultID++;
+            }
+        }
+        nodesID += numFrames;
+        if (!block.WriteBlock())
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "File write error");
+    }
+    NextNodesBlockID = nodesID;
+    NextResultValuesBlockID = resultID;
+    return true;
+}
+
 bool XJFxExport::ExportPrecomputedItems(XJFxDatabase* database, XJFrameSet* frameSet, int caseID,
                                         XJProgress* progress)
 {
     return ExportCutplanes(database, frameSet, caseID, progress) &&
            ExportCutSurfaces(database, frameSet, caseID, progress) &&
            ExportIsoSurfaces(database, frameSet, caseID, progress) &&
-           ExportIsoVolumes(database, frameSet, caseID, progress);
+           ExportIsoVolumes(database, frameSet, caseID, progress) &&
+           ExportParticleTraces(database, frameSet, caseID, progress);
 }

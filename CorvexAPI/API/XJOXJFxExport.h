@@ -183,8 +183,8 @@ class XJFxExport : public XJObject, public XJErrorBase
 
     // The derived display objects of the frame set as computed for each
     // frame, one precomputed item block per object (polygon model only):
-    // cut planes, cut surfaces, iso-surfaces, iso-volumes, stopping at the
-    // first step that fails.
+    // cut planes, cut surfaces, iso-surfaces, iso-volumes and particle
+    // traces, stopping at the first step that fails.
     bool ExportPrecomputedItems(XJFxDatabase* database, XJFrameSet* frameSet, int caseID,
                                 XJProgress* progress);
     bool ExportCutplanes(XJFxDatabase* database, XJFrameSet* frameSet, int caseID,
@@ -195,6 +195,11 @@ class XJFxExport : public XJObject, public XJErrorBase
                            XJProgress* progress);
     bool ExportIsoVolumes(XJFxDatabase* database, XJFrameSet* frameSet, int caseID,
                           XJProgress* progress);
+    // One item per trace, one state per frame: the trace's points as a
+    // Nodes block (n + frame), its times, scalars (relative to the legend
+    // with RelativeValues) and vectors as values blocks of their own.
+    bool ExportParticleTraces(XJFxDatabase* database, XJFrameSet* frameSet, int caseID,
+                              XJProgress* progress);
 
     bool ExportGeometry(XJFxDatabase* database, XJFxGeometryBlock* block, XJFrameSet* frameSet,
                         XJIntArray* apiIDs, XJIntArray* fileIDs, XJProgress* progress);

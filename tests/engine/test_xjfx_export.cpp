@@ -2681,3 +2681,63 @@ TEST(XJFxExport, IsoSurfacePartsTakeConsecutiveBlocks)
     EXPECT_GT(first->NodeBlockID, 0);
     EXPECT_GT(iso->GetBlockID(), hidden->GetBlockID());
 }
+
+TEST(XJFxExport, ParticleTracesKeepPointsTimesAndRelativeScalars)
+{
+    DerivedScene scene;
+    XJParticleTraceManager* traces = scene.fs->GetParticleTraceManager();
+    EXPECT_EQ(traces->Add(8), 0);
+    EXPECT_EQ(traces->Add(9), 1);
+    traces->GetParticleTrace(0)->SetMapScalarID(XJResultID(0, -1));
+    ASSERT_TRUE(scene.fs->ComputeParticleTraces(nullptr, false, nullptr));
+    XJFrame* frame = scene.fs->GetFrame(0);
+    ASSERT_EQ(frame->GetNumDisplayParticleTraces(), 2);
+    XJDisplayParticleTrace* first = frame->GetDisplayParticleTrace(0);
+    XJVectorArray points;
+    XJFloatArray times;
+    XJFloatArray scalars;
+    for (int p = 0; p < 3; ++p)
+    {
+        points.SetGrow(p, XJVector(float(p), 7, 0));
+        times.SetGrow(p, 0.5f * p);
+        scalars.SetGrow(p, 10.0f + 2.5f * p);
+    }
+    ASSERT_TRUE(first->Set(points, &times, &scalars, nullptr));
+
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    exporter.GetSettings().RelativeValues = true;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+
+    Reader reader(mem.Get(), 0);
+    XJFxPrecomputedItemBlock* one = FindItem(reader, XJFX_PRECOMPUTED_PARTICLETRACE, 8);
+    XJFxPrecomputedItemBlock* two = FindItem(reader, XJFX_PRECOMPUTED_PARTICLETRACE, 9);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    ASSERT_EQ(one->GetNumStates(), 1);
+    ASSERT_EQ(two->GetNumStates(), 1);
+    const XJFxPrecomputedItemState* s = one->GetState(0);
+    EXPECT_EQ(s->ID, 4);
+    EXPECT_EQ(s->Parts.GetNumItems(), 0);
+    // One Nodes block per frame: the next trace starts one frame later.
+    EXPECT_EQ(two->GetState(0)->PositionNodeBlockID, s->PositionNodeBlockID + 1);
+    const std::vector<XJVector> nodes = NodesOf(reader, s->PositionNodeBlockID);
+    ASSERT_EQ(nodes.size(), 3u);
+    EXPECT_EQ(nodes[2].x, 2.0f);
+    EXPECT_EQ(nodes[2].y, 7.0f);
+    int mapTo = 0;
+    EXPECT_EQ(Scalars(mem.Get(), s->TimeResultBlockID, &mapTo), (std::vector<float>{0, 0.5f, 1}));
+    EXPECT_EQ(mapTo, -1);
+    // Relative to the legend over 10 to 15.
+    EXPECT_EQ(Scalars(mem.Get(), s->TraceScalarResultBlockID),
+              (std::vector<float>{0, 0.5f, 1}));
+    EXPECT_EQ(s->TraceScalarResultBlockID, s->TimeResultBlockID + 1);
+    EXPECT_EQ(s->TraceVectorResultBlockID, -1);
+    // An empty trace still has its Nodes block and values blocks, empty.
+    EXPECT_TRUE(NodesOf(reader, two->GetState(0)->PositionNodeBlockID).empty());
+    const int emptyTimes = two->GetState(0)->TimeResultBlockID;
+    EXPECT_GT(emptyTimes, s->TraceScalarResultBlockID);
+    EXPECT_TRUE(Scalars(mem.Get(), emptyTimes).empty());
+}
