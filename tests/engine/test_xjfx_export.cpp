@@ -2741,3 +2741,94 @@ TEST(XJFxExport, ParticleTracesKeepPointsTimesAndRelativeScalars)
     EXPECT_GT(emptyTimes, s->TraceScalarResultBlockID);
     EXPECT_TRUE(Scalars(mem.Get(), emptyTimes).empty());
 }
+
+TEST(XJFxExport, CutPlanesAndIsoSurfacesReadBackThroughTheInterface)
+{
+    DerivedScene scene;
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+
+    XJDataXJFxInterface xjfx(nullptr);
+    ASSERT_TRUE(xjfx.Open(mem.Get(), 1, nullptr)) << AllTexts(xjfx);
+    XJDatabaseMetaData meta(nullptr);
+    ASSERT_TRUE(xjfx.GetMetaData(&meta, 0)) << AllTexts(xjfx);
+    EXPECT_EQ(meta.m_bPreComputedFeatures, 1);
+    XJFrameSet frameSet;
+    frameSet.SetID(12);
+    xjfx.MapCaseToFrameSet(1, 12);
+    XJFrame frame;
+    frame.SetFrameSet(&frameSet);
+
+    XJCutPlane settings;
+    settings.SetID(5);
+    settings.SetMappedScalarResultID(XJResultID(0, -1));
+    XJDisplayCutPlane plane;
+    ASSERT_TRUE(xjfx.GetCutPlane(&frame, &settings, 4, 2, &plane)) << AllTexts(xjfx);
+    ASSERT_EQ(plane.GetNumParts(), 1);
+    const XJPart* part = plane.GetPart(0);
+    EXPECT_EQ(part->GetID(), 2);
+    EXPECT_EQ(part->GetPartIFS()->GetNumPolygons(), 1);
+    const XJNodes* nodes = XJDisplayNodes::GetNodes(part->GetDisplayNodes());
+    ASSERT_NE(nodes, nullptr);
+    ASSERT_EQ(nodes->GetNumNodes(), 4);
+    EXPECT_EQ(nodes->GetCoordinates()[2].x, 1.0f);
+    const XJDataPartScalarResult* fringes = part->GetScalarResult()->GetDataPartResult();
+    ASSERT_NE(fringes, nullptr);
+    const XJFloatArray* values = fringes->GetValuesForMapping(XJ_RM_PER_NODE);
+    ASSERT_NE(values, nullptr);
+    ASSERT_EQ(values->GetNumItems(), 4);
+    EXPECT_EQ((*values)[3], 23.0f);
+    const XJCutPlaneGrid* grid = plane.GetGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->m_iNumI, 3);
+    EXPECT_EQ(grid->m_iNumJ, 4);
+    EXPECT_TRUE(grid->m_pValid[10]);
+    EXPECT_FALSE(grid->m_pValid[11]);
+    EXPECT_EQ(grid->m_pPoints[7].y, 2.0f);
+    ASSERT_NE(grid->m_pScalars, nullptr);
+    EXPECT_EQ(grid->m_pScalars[11], 111.0f);
+
+    // A state the item was not exported for.
+    XJDisplayCutPlane missing;
+    EXPECT_FALSE(xjfx.GetCutPlane(&frame, &settings, 99, 0, &missing));
+    EXPECT_NE(AllTexts(xjfx).find("Cutplane (ID 5) not defined for state ID 99"),
+              std::string::npos)
+        << AllTexts(xjfx);
+    EXPECT_EQ(xjfx.GetErrorCode(true), 1257);
+
+    XJIsoSurface iso;
+    iso.SetID(7);
+    iso.SetMappedScalarResultID(XJResultID(0, -1));
+    iso.SetMappedVectorResultID(XJResultID(3, -1));
+    XJDisplayIsoSurface isoSurface;
+    ASSERT_TRUE(xjfx.GetIsoSurface(&frame, &iso, 4, 0, &isoSurface)) << AllTexts(xjfx);
+    ASSERT_EQ(isoSurface.GetNumParts(), 2);
+    const XJPart* second = isoSurface.GetPart(1);
+    EXPECT_EQ(XJDisplayNodes::GetNodes(second->GetDisplayNodes())->GetCoordinates()[0].z, 4.0f);
+    ASSERT_EQ(second->GetNumVectorResults(), 1);
+    EXPECT_EQ(second->GetVectorResult(0)->GetResultID().resultID, 3);
+    const XJDataPartScalarResult* isoFringes = second->GetScalarResult()->GetDataPartResult();
+    EXPECT_EQ((*isoFringes->GetValuesForMapping(XJ_RM_PER_NODE))[0], 50.0f);
+
+    // A grid whose size is not its point count is refused before anything
+    // is allocated for it.
+    auto* block = xjfx.GetPrecomputedItemBlock(XJFX_PRECOMPUTED_CUTPLANE, 5, 12);
+    ASSERT_NE(block, nullptr);
+    block->GetState(0)->NumI = 100000;
+    block->GetState(0)->NumJ = 100000;
+    XJDisplayCutPlane forged;
+    EXPECT_FALSE(xjfx.GetCutPlane(&frame, &settings, 4, 0, &forged));
+    EXPECT_EQ(xjfx.GetErrorCode(true), 1252);
+    EXPECT_EQ(forged.GetGrid(), nullptr);
+    block->GetState(0)->NumI = 4;
+    block->GetState(0)->NumJ = 3;
+    EXPECT_TRUE(xjfx.GetCutPlane(&frame, &settings, 4, 0, &forged)) << AllTexts(xjfx);
+    block->GetState(0)->NumI = 0;
+    block->GetState(0)->NumJ = 12;
+    XJDisplayCutPlane empty;
+    EXPECT_FALSE(xjfx.GetCutPlane(&frame, &settings, 4, 0, &empty));
+    EXPECT_EQ(xjfx.GetErrorCode(true), 1252);
+}
