@@ -2016,3 +2016,56 @@ bool XJDataXJFxInterface::GetIsoVolume(XJFrame* frame, XJIsoVolume* settings, in
            ReadItemParts(frame, settings, XJResultID(), XJFX_PRECOMPUTED_ISOVOLUME, stateID,
                          partID, isoVolume, &state);
 }
+
+bool XJDataXJFxInterface::GetParticleTrace(XJFrame* frame, XJParticleTrace* settings, int stateID,
+                                           XJDisplayParticleTrace* trace)
+{
+    const char* method = "XJDataXJFxInterface::GetParticleTrace";
+    if (!settings || !trace)
+        return false;
+    const int itemID = settings->GetID();
+    const XJFxPrecomputedItemState* state =
+        FindItemState(frame, XJFX_PRECOMPUTED_PARTICLETRACE, itemID, stateID,
+                      "Particle trace (ID %d) not defined for state ID %d (DB ID %d)");
+    if (!state)
+        return false;
+    auto* nodes = dynamic_cast<XJFxNodeBlock*>(FindItemBlock(
+        XJFX_BLOCK_NODES, state->PositionNodeBlockID, "node block", "particle trace", itemID));
+    if (!nodes)
+        return false;
+    auto values = [&](int blockID, const char* what, XJFxResultValuesBlock** out) {
+        *out = nullptr;
+        if (blockID == -1)
+            return true;
+        *out = dynamic_cast<XJFxResultValuesBlock*>(
+            FindItemBlock(XJFX_BLOCK_RESULT_VALUES, blockID, what, "particle trace", itemID));
+        return *out != nullptr;
+    };
+    XJFxResultValuesBlock* times = nullptr;
+    XJFxResultValuesBlock* scalars = nullptr;
+    XJFxResultValuesBlock* vectors = nullptr;
+    if (!values(state->TimeResultBlockID, "trace time result values block", &times) ||
+        !values(state->TraceScalarResultBlockID, "trace scalar result values block", &scalars) ||
+        !values(state->TraceVectorResultBlockID, "trace vector result values block", &vectors))
+        return false;
+    const XJVectorArray& points = *nodes->GetCoordinates();
+    const XJFloatArray* timeValues = times ? times->GetFloatValues() : nullptr;
+    const XJFloatArray* scalarValues = scalars ? scalars->GetFloatValues() : nullptr;
+    const XJVectorArray* vectorValues = vectors ? vectors->GetVectorValues() : nullptr;
+    // Every value the file gives belongs to a point: other counts are a
+    // damaged file, not a shorter trace.
+    const int count = points.GetNumItems();
+    auto fits = [count](int n) { return n == 0 || n == count; };
+    if ((timeValues && !fits(timeValues->GetNumItems())) ||
+        (scalarValues && !fits(scalarValues->GetNumItems())) ||
+        (vectorValues && !fits(vectorValues->GetNumItems())))
+        return SetError(XJ_ERROR_LOCATION(method), 1252,
+                        "Failed to set data on particle trace (ID %d) (DB ID %d)", itemID,
+                        m_pDatabase->GetDatabaseID());
+    auto given = [count](const auto* a) { return a && count > 0 && a->GetNumItems() > 0 ? a : nullptr; };
+    if (!trace->Set(points, given(timeValues), given(scalarValues), given(vectorValues)))
+        return SetError(XJ_ERROR_LOCATION(method), 1252,
+                        "Failed to set data on particle trace (ID %d) (DB ID %d)", itemID,
+                        m_pDatabase->GetDatabaseID());
+    return true;
+}

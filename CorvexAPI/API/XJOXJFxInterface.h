@@ -202,6 +202,8 @@ class XJDataXJFxInterface : public XJDataInterface
                        XJDisplayIsoSurface* isoSurface) override;
     bool GetIsoVolume(XJFrame* frame, XJIsoVolume* settings, int stateID, int partID,
                       XJDisplayIsoVolume* isoVolume) override;
+    bool GetParticleTrace(XJFrame* frame, XJParticleTrace* settings, int stateID,
+                          XJDisplayParticleTrace* trace) override;
 
   private:
     int DatabaseID() const;

@@ -2832,3 +2832,55 @@ TEST(XJFxExport, CutPlanesAndIsoSurfacesReadBackThroughTheInterface)
     EXPECT_FALSE(xjfx.GetCutPlane(&frame, &settings, 4, 0, &empty));
     EXPECT_EQ(xjfx.GetErrorCode(true), 1252);
 }
+
+TEST(XJFxExport, ParticleTracesReadBackThroughTheInterface)
+{
+    DerivedScene scene;
+    XJParticleTraceManager* traces = scene.fs->GetParticleTraceManager();
+    EXPECT_EQ(traces->Add(8), 0);
+    ASSERT_TRUE(scene.fs->ComputeParticleTraces(nullptr, false, nullptr));
+    XJVectorArray points;
+    XJFloatArray times;
+    for (int p = 0; p < 3; ++p)
+    {
+        points.SetGrow(p, XJVector(float(p), 7, 0));
+        times.SetGrow(p, 0.5f * p);
+    }
+    ASSERT_TRUE(scene.fs->GetFrame(0)->GetDisplayParticleTrace(0)->Set(points, &times, nullptr,
+                                                                       nullptr));
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+
+    XJDataXJFxInterface xjfx(nullptr);
+    ASSERT_TRUE(xjfx.Open(mem.Get(), 1, nullptr)) << AllTexts(xjfx);
+    XJDatabaseMetaData meta(nullptr);
+    ASSERT_TRUE(xjfx.GetMetaData(&meta, 0)) << AllTexts(xjfx);
+    XJFrameSet frameSet;
+    frameSet.SetID(1);
+    XJFrame frame;
+    frame.SetFrameSet(&frameSet);
+    XJParticleTrace settings;
+    settings.SetID(8);
+    XJDisplayParticleTrace trace;
+    ASSERT_TRUE(xjfx.GetParticleTrace(&frame, &settings, 4, &trace)) << AllTexts(xjfx);
+    ASSERT_EQ(trace.GetNumPoints(), 3);
+    EXPECT_EQ(trace.GetPoints()[2].x, 2.0f);
+    ASSERT_TRUE(trace.HasTimes());
+    EXPECT_EQ(trace.GetPointTime(2), 1.0f);
+
+    // Times that do not match the points are refused.
+    auto* block = xjfx.GetPrecomputedItemBlock(XJFX_PRECOMPUTED_PARTICLETRACE, 8, 1);
+    ASSERT_NE(block, nullptr);
+    auto* timesBlock = dynamic_cast<XJFxResultValuesBlock*>(xjfx.GetActiveDatabase()->FindBlock(
+        XJFX_BLOCK_RESULT_VALUES, block->GetState(0)->TimeResultBlockID));
+    ASSERT_NE(timesBlock, nullptr);
+    XJFloatArray* stored = timesBlock->GetFloatValues();
+    ASSERT_TRUE(stored->SetGrow(stored->GetNumItems(), 9.0f));
+    XJDisplayParticleTrace damaged;
+    EXPECT_FALSE(xjfx.GetParticleTrace(&frame, &settings, 4, &damaged));
+    EXPECT_EQ(xjfx.GetErrorCode(true), 1252);
+    EXPECT_EQ(damaged.GetNumPoints(), 0);
+}
