@@ -2884,3 +2884,31 @@ TEST(XJFxExport, ParticleTracesReadBackThroughTheInterface)
     EXPECT_EQ(xjfx.GetErrorCode(true), 1252);
     EXPECT_EQ(damaged.GetNumPoints(), 0);
 }
+
+TEST(XJFxExport, CutSurfacePartWithoutFaceSetNamesNoFaceSetBlock)
+{
+    DerivedScene scene;
+    XJCutSurfaceManager* surfaces = scene.fs->GetCutSurfaceManager();
+    EXPECT_EQ(surfaces->Add(11), 0);
+    XJFrame* frame = scene.fs->GetFrame(0);
+    frame->UpdateCutSurfaces(surfaces->GetList(), false, nullptr);
+    XJPart* bare = DerivedQuad(XJPart::kCutSurface, 5.0f, 0.0f, false);
+    bare->SetPartIFS(nullptr);
+    frame->GetDisplayCutSurface(0)->AddPart(bare);
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+
+    Reader reader(mem.Get(), 0);
+    XJFxPrecomputedItemBlock* item = FindItem(reader, XJFX_PRECOMPUTED_CUTSURFACE, 11);
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->GetState(0)->Parts.GetNumItems(), 1);
+    const XJFxPrecomputedItemPart* part = item->GetState(0)->Parts[0];
+    EXPECT_EQ(part->IFSBlockID, -1);
+    EXPECT_EQ(NodesOf(reader, part->NodeBlockID).size(), 4u);
+    EXPECT_EQ(reader.database.FindBlock(XJFX_BLOCK_INDEXED_FACE_SET, part->NodeBlockID), nullptr);
+    // Fringes not mapped by the cut surface are not written.
+    EXPECT_EQ(part->FringesResultBlockID, -1);
+}
