@@ -12,6 +12,7 @@
 #include "XJODataMetaInfo.h"
 #include "XJODataState.h"
 #include "XJODatabase.h"
+#include "XJODerivedObjects.h"
 #include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
 #include "XJOElementTypes.h"
@@ -555,6 +556,9 @@ bool XJFxExport::WriteDatabase(XJFrameSet* frameSet, int* databaseID, XJProperty
     if (!ExportResults(database.get(), geometry.Get(), frameSet, progress))
         return false;
     if (!m_settings.PolygonModel && !ExportSet(database.get(), geometry.Get(), frameSet, progress))
+        return false;
+    if (m_settings.PolygonModel &&
+        !ExportPrecomputedItems(database.get(), frameSet, caseID, progress))
         return false;
     XJProgress::SetPercent(progress, 50);
     if (!geometry->WriteBlock())
@@ -2645,4 +2649,405 @@ bool XJFxExport::RemapAnnotationAnchor(XJFrameSet* frameSet, XJPropertyGroupAPI*
     if (!group->SetPartItem(itemID, item, true) || !group->SetInt(typeID, type, true))
         return SetAllocError(XJ_ERROR_LOCATION(method));
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// Precomputed display items
+
+namespace XJFxExportPrecomputed
+{
+enum class Surface
+{
+    CutPlane,
+    CutSurface,
+    IsoSurface,
+    IsoVolume
+};
+
+// The frame's object i of the kind brought up to date with the frame set's
+// records; null when the frame has none.
+XJDisplayDerivedObject* UpdatedObject(XJFrame* frame, XJFrameSet* frameSet, Surface kind, int i,
+                                      XJProgress* progress)
+{
+    switch (kind)
+    {
+    case Surface::CutPlane:
+        frame->UpdateCutPlanes(frameSet->GetCutPlaneManager()->GetList(), false, progress);
+        return i < frame->GetNumDisplayCutPlanes() ? frame->GetDisplayCutPlane(i) : nullptr;
+    case Surface::CutSurface:
+        frame->UpdateCutSurfaces(frameSet->GetCutSurfaceManager()->GetList(), false, progress);
+        return i < frame->GetNumDisplayCutSurfaces() ? frame->GetDisplayCutSurface(i) : nullptr;
+    case Surface::IsoSurface:
+        frame->UpdateIsoSurfaces(frameSet->GetIsoSurfaceManager()->GetList(), false, progress);
+        return i < frame->GetNumDisplayIsoSurfaces() ? frame->GetDisplayIsoSurface(i) : nullptr;
+    case Surface::IsoVolume:
+        frame->UpdateIsoVolumes(frameSet->GetIsoVolumeManager()->GetList(), false, progress);
+        return i < frame->GetNumDisplayIsoVolumes() ? frame->GetDisplayIsoVolume(i) : nullptr;
+    }
+    return nullptr;
+}
+
+XJResultID ContourLinesID(const XJDerivedObjectSettings* record)
+{
+    if (auto* p = dynamic_cast<const XJCutPlane*>(record))
+        return p->GetContourLinesResultID();
+    if (auto* s = dynamic_cast<const XJCutSurface*>(record))
+        return s->GetContourLinesResultID();
+    if (auto* s = dynamic_cast<const XJIsoSurface*>(record))
+        return s->GetContourLinesResultID();
+    return XJResultID();
+}
+
+bool IsSet(const XJResultID& id)
+{
+    return id.resultID >= 0;
+}
+
+XJFloatRange LegendRange(XJFrameSet* frameSet, const XJResultID& id)
+{
+    XJColorLegendHandler* legends = frameSet->GetColorLegendHandler();
+    const XJColorLegend* legend = legends ? legends->FindLegend(0, id) : nullptr;
+    return legend ? legend->GetRange() : XJFloatRange();
+}
+} // namespace XJFxExportPrecomputed
+
+bool XJFxExport::WriteGridValues(XJFxDatabase* database, int blockID, int mapToBlockID,
+                                 const float* values, const XJVector* vectors, int count)
+{
+    const char* method = "XJFxExport::WriteGridValues";
+    XJFxResultValuesBlock block(database, blockID);
+    block.SetNumDimensions(vectors ? 3 : 1);
+    block.SetMapToBlockID(mapToBlockID);
+    // An empty trace or grid writes an empty block.
+    if (count > 0 && !block.Allocate(count, false, true))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    for (int k = 0; k < count; ++k)
+    {
+        const bool set = vectors ? block.SetVector(k, vectors[k], -1)
+                                 : block.SetValue(k, -1, values[k]);
+        if (!set)
+            return SetError(XJ_ERROR_LOCATION(method), 1002, "Cannot set grid value %d", k);
+    }
+    if (!block.WriteBlock())
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "File write error");
+    return true;
+}
+
+bool XJFxExport::WritePrecomputedPart(XJFxDatabase* database, XJFrameSet* frameSet,
+                                      const XJDerivedObjectSettings* record, const XJPart* part,
+                                      bool transformed, int nodesID, int* resultID,
+                                      XJFxPrecomputedItemPart* entry)
+{
+    using namespace XJFxExportPrecomputed;
+    XJMatrix4 matrix;
+    const float* transformation =
+        transformed && part->GetEffectiveTransformationMatrix(matrix) ? matrix.m : nullptr;
+    if (!WriteNodes(database, XJDisplayNodes::GetNodes(part->GetDisplayNodes()), nodesID, nullptr,
+                    transformation))
+        return false;
+    entry->NodeBlockID = nodesID;
+    // A part without a face set has no IndexedFaceSet block to name.
+    if (part->GetPartIFS())
+    {
+        if (!WriteIndexedFaceSet(database, part->GetPartIFS(), nodesID, nullptr))
+            return false;
+        entry->IFSBlockID = nodesID;
+    }
+    const XJPartScalarResult* scalar = part->GetScalarResult();
+    if (scalar && IsSet(record->GetMappedScalarResultID()))
+    {
+        const XJDataPartScalarResult* data = scalar->GetDataPartResult();
+        if (!Write1DResults(database, data, *resultID, nodesID,
+                            LegendRange(frameSet, scalar->GetResultID()), nullptr, XJ_RM_UNSET))
+            return false;
+        entry->FringesResultBlockID = (*resultID)++;
+        entry->FringesResultMapping = data ? int(data->GetMapping()) : XJ_RM_UNSET;
+    }
+    const XJPartContourLines* contours = part->GetContourLines();
+    if (contours && IsSet(ContourLinesID(record)))
+    {
+        if (!Write1DResults(database, contours->GetDataPartResult(), *resultID, nodesID,
+                            LegendRange(frameSet, contours->GetResultID()), nullptr, XJ_RM_UNSET))
+            return false;
+        entry->ContourLinesResultBlockID = (*resultID)++;
+    }
+    if (part->GetNumVectorResults() > 0 && IsSet(record->GetMappedVectorResultID()))
+    {
+        const XJPartVectorResult* vector = part->GetVectorResult(0);
+        XJFloatRange range;
+        frameSet->GetVectorRange(range, vector->GetResultID());
+        if (!Write3DResults(database, vector->GetDataPartResult(), *resultID, nodesID, nullptr,
+                            range.max, XJ_RM_UNSET))
+            return false;
+        entry->VectorResultBlockID = (*resultID)++;
+    }
+    return true;
+}
+
+bool XJFxExport::WriteCutPlaneGrid(XJFxDatabase* database, const XJCutPlaneGrid* grid,
+                                   int nodesID, int* resultID, XJFxPrecomputedItemState* state)
+{
+    const char* method = "XJFxExport::WriteCutPlaneGrid";
+    const int count = grid->m_iNumI * grid->m_iNumJ;
+    state->GridNodeBlockID = nodesID;
+    state->NumI = grid->m_iNumI;
+    state->NumJ = grid->m_iNumJ;
+    XJFxNodeBlock nodes(database, nodesID);
+    if (count > 0 &&
+        !nodes.SetNodes(reinterpret_cast<const float*>(grid->m_pPoints), count, nullptr))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    if (!nodes.WriteBlock())
+        return SetErrorWithCause(XJ_ERROR_LOCATION(method), nodes, 1106, "File write error");
+    std::vector<float> flags;
+    try
+    {
+        flags.resize(size_t(count > 0 ? count : 0));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    }
+    for (int k = 0; k < count; ++k)
+        flags[size_t(k)] = grid->m_pValid && grid->m_pValid[k] ? 1.0f : 0.0f;
+    if (!WriteGridValues(database, *resultID, nodesID, flags.data(), nullptr, count))
+        return false;
+    state->ComputedResultBlockID = (*resultID)++;
+    if (grid->m_pScalars)
+    {
+        if (!WriteGridValues(database, *resultID, nodesID, grid->m_pScalars, nullptr, count))
+            return false;
+        state->GridScalarResultBlockID = (*resultID)++;
+    }
+    if (grid->m_pVectors)
+    {
+        if (!WriteGridValues(database, *resultID, nodesID, nullptr, grid->m_pVectors, count))
+            return false;
+        state->GridVectorResultBlockID = (*resultID)++;
+    }
+    return true;
+}
+
+bool XJFxExport::ExportSurfaceItems(XJFxDatabase* database, XJFrameSet* frameSet, int caseID,
+                                    XJProgress* progress, int itemType)
+{
+    using namespace XJFxExportPrecomputed;
+    const char* method = "XJFxExport::ExportSurfaceItems";
+    Surface kind = Surface::CutPlane;
+    const XJDerivedObjectList* list = &frameSet->GetCutPlaneManager()->GetList();
+    const char* message = "Exporting cutting planes...";
+    if (itemType == XJFX_PRECOMPUTED_CUTSURFACE)
+    {
+        kind = Surface::CutSurface;
+        list = &frameSet->GetCutSurfaceManager()->GetList();
+        message = "Exporting cut surfaces...";
+    }
+    else if (itemType == XJFX_PRECOMPUTED_ISOSURFACE)
+    {
+        kind = Surface::IsoSurface;
+        list = &frameSet->GetIsoSurfaceManager()->GetList();
+        message = "Exporting iso surfaces...";
+    }
+    else if (itemType == XJFX_PRECOMPUTED_ISOVOLUME)
+    {
+        kind = Surface::IsoVolume;
+        list = &frameSet->GetIsoVolumeManager()->GetList();
+        message = "Exporting iso volumes...";
+    }
+    XJProgress::Message(progress, "%s", message);
+    int nodesID = NextNodesBlockID;
+    int resultID = NextResultValuesBlockID;
+    for (int i = 0; i < list->GetCount(); ++i)
+    {
+        const XJDerivedObjectSettings* record = list->GetRecord(i);
+        XJFxPrecomputedItemBlock block(database, NextPrecomputedItemBlockID++);
+        block.SetItemType(itemType);
+        block.SetItemID(list->GetID(i));
+        block.SetCaseID(caseID);
+        bool partsShown = true;
+        if (kind == Surface::CutPlane)
+        {
+            const XJFrameSetPartAttributes* attributes = list->GetPartAttributes(i);
+            partsShown = attributes && attributes->m_draw.m_bVisible &&
+                         attributes->m_draw.m_iDrawStyle != 7;
+        }
+        for (int j = 0; j < frameSet->GetNumFrames(); ++j)
+        {
+            XJFrame* frame = frameSet->GetFrame(j);
+            XJDisplayDerivedObject* object =
+                frame && record ? UpdatedObject(frame, frameSet, kind, i, progress) : nullptr;
+            std::unique_ptr<XJFxPrecomputedItemState> state(new (std::nothrow)
+                                                                XJFxPrecomputedItemState);
+            if (!state || !block.AddState(state.get()))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            XJFxPrecomputedItemState* s = state.release();
+            s->ID = frame && frame->GetFrameID() >= 0 ? frame->GetFrameID() : j + 1;
+            for (int p = 0; object && partsShown && p < object->GetNumParts(); ++p)
+            {
+                const XJPart* part = object->GetPart(p);
+                if (!part)
+                    continue;
+                std::unique_ptr<XJFxPrecomputedItemPart> entry(new (std::nothrow)
+                                                                   XJFxPrecomputedItemPart);
+                if (!entry || !s->AddPart(entry.get()))
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
+                XJFxPrecomputedItemPart* e = entry.release();
+                // Cut-surface nodes are where the surface lies already.
+                if (!WritePrecomputedPart(database, frameSet, record, part,
+                                          kind != Surface::CutSurface, nodesID, &resultID, e))
+                    return false;
+                ++nodesID;
+            }
+            const XJCutPlaneGrid* grid =
+                object && kind == Surface::CutPlane
+                    ? static_cast<XJDisplayCutPlane*>(object)->GetGrid()
+                    : nullptr;
+            if (grid)
+            {
+                if (!WriteCutPlaneGrid(database, grid, nodesID, &resultID, s))
+                    return false;
+                ++nodesID;
+            }
+        }
+        if (!block.WriteBlock())
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "File write error");
+    }
+    NextNodesBlockID = nodesID;
+    NextResultValuesBlockID = resultID;
+    return true;
+}
+
+bool XJFxExport::ExportCutplanes(XJFxDatabase* database, XJFrameSet* frameSet, int caseID,
+                                 XJProgress* progress)
+{
+    return ExportSurfaceItems(database, frameSet, caseID, progress, XJFX_PRECOMPUTED_CUTPLANE);
+}
+
+bool XJFxExport::ExportCutSurfaces(XJFxDatabase* database, XJFrameSet* frameSet, int caseID,
+                                   XJProgress* progress)
+{
+    return ExportSurfaceItems(database, frameSet, caseID, progress, XJFX_PRECOMPUTED_CUTSURFACE);
+}
+
+bool XJFxExport::ExportIsoSurfaces(XJFxDatabase* database, XJFrameSet* frameSet, int caseID,
+                                   XJProgress* progress)
+{
+    return ExportSurfaceItems(database, frameSet, caseID, progress, XJFX_PRECOMPUTED_ISOSURFACE);
+}
+
+bool XJFxExport::ExportIsoVolumes(XJFxDatabase* database, XJFrameSet* frameSet, int caseID,
+                                  XJProgress* progress)
+{
+    return ExportSurfaceItems(database, frameSet, caseID, progress, XJFX_PRECOMPUTED_ISOVOLUME);
+}
+
+bool XJFxExport::ExportParticleTraces(XJFxDatabase* database, XJFrameSet* frameSet, int caseID,
+                                      XJProgress* progress)
+{
+    using namespace XJFxExportInternal;
+    const char* method = "XJFxExport::ExportParticleTraces";
+    XJProgress::Message(progress, "%s", "Exporting particle traces...");
+    XJParticleTraceManager* manager = frameSet->GetParticleTraceManager();
+    if (!manager || manager->GetNumParticleTraces() == 0)
+        return true;
+    frameSet->ComputeParticleTraces(nullptr, false, progress);
+    const int numFrames = frameSet->GetNumFrames();
+    int nodesID = NextNodesBlockID;
+    int resultID = NextResultValuesBlockID;
+    for (int t = 0; t < manager->GetNumParticleTraces(); ++t)
+    {
+        XJFxPrecomputedItemBlock block(database, NextPrecomputedItemBlockID++);
+        block.SetItemType(XJFX_PRECOMPUTED_PARTICLETRACE);
+        block.SetItemID(manager->GetParticleTraceID(t));
+        block.SetCaseID(caseID);
+        for (int j = 0; j < numFrames; ++j)
+        {
+            XJFrame* frame = frameSet->GetFrame(j);
+            const XJDisplayParticleTrace* trace =
+                frame && t < frame->GetNumDisplayParticleTraces() ? frame->GetDisplayParticleTrace(t)
+                                                                  : nullptr;
+            std::unique_ptr<XJFxPrecomputedItemState> state(new (std::nothrow)
+                                                                XJFxPrecomputedItemState);
+            if (!state || !block.AddState(state.get()))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            XJFxPrecomputedItemState* s = state.release();
+            s->ID = frame && frame->GetFrameID() >= 0 ? frame->GetFrameID() : j + 1;
+            s->PositionNodeBlockID = nodesID + j;
+            const int count = trace ? trace->GetNumPoints() : 0;
+            {
+                XJFxNodeBlock nodes(database, nodesID + j);
+                if (count > 0 && !nodes.SetNodes(reinterpret_cast<const float*>(trace->GetPoints()),
+                                                 count, nullptr))
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
+                if (!nodes.WriteBlock())
+                    return SetErrorWithCause(XJ_ERROR_LOCATION(method), nodes, 1106,
+                                             "File write error");
+            }
+            if (!trace)
+                continue;
+            std::vector<float> values;
+            std::vector<XJVector> vectors;
+            try
+            {
+                values.resize(size_t(count));
+                if (trace->HasVectors())
+                    vectors.resize(size_t(count));
+            }
+            catch (const std::bad_alloc&)
+            {
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            }
+            if (trace->HasTimes())
+            {
+                for (int i = 0; i < count; ++i)
+                    values[size_t(i)] = trace->GetPointTime(i);
+                if (!WriteGridValues(database, resultID, -1, values.data(), nullptr, count))
+                    return false;
+                s->TimeResultBlockID = resultID++;
+            }
+            if (trace->HasScalars())
+            {
+                XJColorLegendHandler* legends = frameSet->GetColorLegendHandler();
+                const XJColorLegend* legend =
+                    m_settings.RelativeValues && legends
+                        ? legends->FindLegend(0, trace->GetSettings().GetMappedScalarResultID())
+                        : nullptr;
+                const float min = legend ? legend->GetRange().min : 0.0f;
+                const float length = legend ? legend->GetRange().max - min : 1.0f;
+                for (int i = 0; i < count; ++i)
+                {
+                    float v = trace->GetPointScalar(i);
+                    if (legend && !IsUndefined(v))
+                        v = std::fabs(length) < 1e-30f ? kUndefinedValue : (v - min) / length;
+                    values[size_t(i)] = v;
+                }
+                if (!WriteGridValues(database, resultID, -1, values.data(), nullptr, count))
+                    return false;
+                s->TraceScalarResultBlockID = resultID++;
+            }
+            if (trace->HasVectors())
+            {
+                for (int i = 0; i < count; ++i)
+                    vectors[size_t(i)] = trace->GetPointVector(i);
+                if (!WriteGridValues(database, resultID, -1, nullptr, vectors.data(), count))
+                    return false;
+                s->TraceVectorResultBlockID = resultID++;
+            }
+        }
+        nodesID += numFrames;
+        if (!block.WriteBlock())
+            return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "File write error");
+    }
+    NextNodesBlockID = nodesID;
+    NextResultValuesBlockID = resultID;
+    return true;
+}
+
+bool XJFxExport::ExportPrecomputedItems(XJFxDatabase* database, XJFrameSet* frameSet, int caseID,
+                                        XJProgress* progress)
+{
+    return ExportCutplanes(database, frameSet, caseID, progress) &&
+           ExportCutSurfaces(database, frameSet, caseID, progress) &&
+           ExportIsoSurfaces(database, frameSet, caseID, progress) &&
+           ExportIsoVolumes(database, frameSet, caseID, progress) &&
+           ExportParticleTraces(database, frameSet, caseID, progress);
 }

@@ -17,6 +17,11 @@ class XJDataPartDisplacements;
 class XJDataPartScalarResult;
 class XJDataPartVectorResult;
 class XJDataPartVisibilityResult;
+class XJCutPlaneGrid;
+class XJDerivedObjectSettings;
+struct XJFxPrecomputedItemPart;
+struct XJFxPrecomputedItemState;
+class XJVector;
 class XJFloatRange;
 class XJFrame;
 class XJFrameSet;
@@ -176,6 +181,26 @@ class XJFxExport : public XJObject, public XJErrorBase
     // (2) or element-node positions (3); other mappings give an empty list.
     bool GetFirstOrderResultMapping(const XJPart* part, int mapping, XJIntArray* list);
 
+    // The derived display objects of the frame set as computed for each
+    // frame, one precomputed item block per object (polygon model only):
+    // cut planes, cut surfaces, iso-surfaces, iso-volumes and particle
+    // traces, stopping at the first step that fails.
+    bool ExportPrecomputedItems(XJFxDatabase* database, XJFrameSet* frameSet, int caseID,
+                                XJProgress* progress);
+    bool ExportCutplanes(XJFxDatabase* database, XJFrameSet* frameSet, int caseID,
+                         XJProgress* progress);
+    bool ExportCutSurfaces(XJFxDatabase* database, XJFrameSet* frameSet, int caseID,
+                           XJProgress* progress);
+    bool ExportIsoSurfaces(XJFxDatabase* database, XJFrameSet* frameSet, int caseID,
+                           XJProgress* progress);
+    bool ExportIsoVolumes(XJFxDatabase* database, XJFrameSet* frameSet, int caseID,
+                          XJProgress* progress);
+    // One item per trace, one state per frame: the trace's points as a
+    // Nodes block (n + frame), its times, scalars (relative to the legend
+    // with RelativeValues) and vectors as values blocks of their own.
+    bool ExportParticleTraces(XJFxDatabase* database, XJFrameSet* frameSet, int caseID,
+                              XJProgress* progress);
+
     bool ExportGeometry(XJFxDatabase* database, XJFxGeometryBlock* block, XJFrameSet* frameSet,
                         XJIntArray* apiIDs, XJIntArray* fileIDs, XJProgress* progress);
     bool ExportStateInfo(XJFxDatabase* database, XJFrameSet* frameSet, XJProgress* progress);
@@ -229,6 +254,22 @@ class XJFxExport : public XJObject, public XJErrorBase
                                    XJFxGeometryBlock* geometry, int resultID,
                                    const XJString& name, bool addToExisting);
     void DropAppendCopy();
+    // One surface kind (an XJFxPrecomputedItemType) of the precomputed step.
+    bool ExportSurfaceItems(XJFxDatabase* database, XJFrameSet* frameSet, int caseID,
+                            XJProgress* progress, int itemType);
+    // One part of a derived object: its nodes and face set under nodesID,
+    // the values the object maps from resultID on; the ids go into entry.
+    bool WritePrecomputedPart(XJFxDatabase* database, XJFrameSet* frameSet,
+                              const XJDerivedObjectSettings* record, const XJPart* part,
+                              bool transformed, int nodesID, int* resultID,
+                              XJFxPrecomputedItemPart* entry);
+    // A cut plane's grid: points under nodesID, computed flags (1 or 0),
+    // then its scalars and vectors when it has them.
+    bool WriteCutPlaneGrid(XJFxDatabase* database, const XJCutPlaneGrid* grid, int nodesID,
+                           int* resultID, XJFxPrecomputedItemState* state);
+    // One ResultValues block per grid point: scalars, or vectors when given.
+    bool WriteGridValues(XJFxDatabase* database, int blockID, int mapToBlockID,
+                         const float* values, const XJVector* vectors, int count);
     bool CountsAsPart(XJFrameSet* frameSet, XJFrame* frame, int i) const;
 
     XJFxAccess* m_pAccess;

@@ -8,6 +8,15 @@
 #include "XJODataMetaInfo.h"
 #include "XJODataQuery.h"
 #include "XJODisplayGeometry.h"
+#include "XJODataPartResults.h"
+#include "XJODerivedObjects.h"
+#include "XJODisplayNodes.h"
+#include "XJOFrame.h"
+#include "XJOFrameSet.h"
+#include "XJOPart.h"
+#include "XJOPartContourLines.h"
+#include "XJOPartScalarResult.h"
+#include "XJOPartVectorResult.h"
 #include "XJOIFS.h"
 #include "XJOInfoHandler.h"
 #include "XJORef.h"
@@ -1644,5 +1653,419 @@ bool XJDataXJFxInterface::CreateFEMElementExpansions(XJDataFEMElements* elements
         offset += count;
     }
     elements->SetElementExpansionManager(manager.release());
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Precomputed display items
+
+int XJDataXJFxInterface::GetCaseID(int frameSetID) const
+{
+    const int at = m_aiFrameSetIDs.Find(frameSetID);
+    return at >= 0 && at < m_aiCaseIDs.GetNumItems() ? m_aiCaseIDs[at] : frameSetID;
+}
+
+XJFxPrecomputedItemBlock* XJDataXJFxInterface::GetPrecomputedItemBlock(int kind, int itemID,
+                                                                      int frameSetID)
+{
+    const char* method = "XJDataXJFxInterface::GetPrecomputedItemBlock";
+    if (!m_pDatabase)
+        return nullptr;
+    const int caseID = GetCaseID(frameSetID);
+    for (int i = 0; i < m_pDatabase->GetNumBlocks(XJFX_BLOCK_PRECOMPUTED_ITEM); ++i)
+    {
+        auto* block = dynamic_cast<XJFxPrecomputedItemBlock*>(
+            m_pDatabase->GetBlock(XJFX_BLOCK_PRECOMPUTED_ITEM, i));
+        if (!block)
+            continue;
+        if (!block->ReadBlock())
+        {
+            SetErrorFromObject(XJ_ERROR_LOCATION(method), *block,
+                               "Unable to read precomputed item block (block ID %d) (DB ID %d)",
+                               block->GetBlockID(), m_pDatabase->GetDatabaseID());
+            return nullptr;
+        }
+        if (block->GetItemType() == kind && block->GetItemID() == itemID &&
+            block->GetCaseID() == caseID)
+            return block;
+    }
+    return nullptr;
+}
+
+namespace XJFxInterfacePrecomputed
+{
+struct Kind
+{
+    int type;
+    unsigned char partKind;
+    const char* name;        // in the "Could not find" texts
+    const char* notDefined;  // "... (ID %d) not defined for state ID %d (DB ID %d)"
+};
+
+const Kind kCutPlane = {XJFX_PRECOMPUTED_CUTPLANE, XJPart::kCutPlane, "cutplane",
+                        "Cutplane (ID %d) not defined for state ID %d (DB ID %d)"};
+const Kind kCutSurface = {XJFX_PRECOMPUTED_CUTSURFACE, XJPart::kCutSurface, "cut surface",
+                          "Cutsurface (ID %d) not defined for state ID %d (DB ID %d)"};
+const Kind kIsoSurface = {XJFX_PRECOMPUTED_ISOSURFACE, XJPart::kIsoSurface, "iso surface",
+                          "Iso surface (ID %d) not defined for state ID %d (DB ID %d)"};
+const Kind kIsoVolume = {XJFX_PRECOMPUTED_ISOVOLUME, XJPart::kIsoVolume, "iso volume",
+                         "Iso volume (ID %d) not defined for state ID %d (DB ID %d)"};
+} // namespace XJFxInterfacePrecomputed
+
+XJFxBlock* XJDataXJFxInterface::FindItemBlock(int type, int blockID, const char* what,
+                                              const char* kindName, int itemID)
+{
+    const char* method = "XJDataXJFxInterface::FindItemBlock";
+    const int databaseID = m_pDatabase->GetDatabaseID();
+    XJFxBlock* block = blockID >= 0 ? m_pDatabase->FindBlock(type, blockID) : nullptr;
+    if (!block)
+    {
+        const XJString text =
+            XJString::Format("Could not find %s (block ID %%d) for %s (ID %%d) (DB ID %%d)", what,
+                             kindName);
+        SetError(XJ_ERROR_LOCATION(method), 1210, ~text, blockID, itemID, databaseID);
+        return nullptr;
+    }
+    if (!block->ReadBlock())
+    {
+        SetErrorFromObject(XJ_ERROR_LOCATION(method), *block, "(DB ID %d)", databaseID);
+        return nullptr;
+    }
+    return block;
+}
+
+const XJFxPrecomputedItemState* XJDataXJFxInterface::FindItemState(XJFrame* frame, int kind,
+                                                                  int itemID, int stateID,
+                                                                  const char* notDefined)
+{
+    const char* method = "XJDataXJFxInterface::FindItemState";
+    if (!m_pDatabase)
+    {
+        SetError(XJ_ERROR_LOCATION(method), 1808, "%s", "");
+        return nullptr;
+    }
+    const XJFrameSet* frameSet = frame ? frame->GetFrameSet() : nullptr;
+    XJFxPrecomputedItemBlock* block =
+        GetPrecomputedItemBlock(kind, itemID, frameSet ? frameSet->GetID() : -1);
+    if (!block)
+    {
+        PushError(XJ_ERROR_LOCATION(method), 1210, "%s", "");
+        return nullptr;
+    }
+    const XJFxPrecomputedItemState* state = block->FindState(stateID);
+    if (!state)
+        SetError(XJ_ERROR_LOCATION(method), 1257, notDefined, itemID, stateID,
+                 m_pDatabase->GetDatabaseID());
+    return state;
+}
+
+bool XJDataXJFxInterface::ReadItemParts(XJFrame* frame, const XJDerivedObjectSettings* settings,
+                                        const XJResultID& contourID, int kindType, int stateID,
+                                        int partID, XJDisplayDerivedObject* object,
+                                        const XJFxPrecomputedItemState** found)
+{
+    using namespace XJFxInterfacePrecomputed;
+    const char* method = "XJDataXJFxInterface::ReadItemParts";
+    const Kind& kind = kindType == XJFX_PRECOMPUTED_CUTPLANE     ? kCutPlane
+                       : kindType == XJFX_PRECOMPUTED_CUTSURFACE ? kCutSurface
+                       : kindType == XJFX_PRECOMPUTED_ISOSURFACE ? kIsoSurface
+                                                                 : kIsoVolume;
+    const int itemID = settings->GetID();
+    const XJFxPrecomputedItemState* state =
+        FindItemState(frame, kind.type, itemID, stateID, kind.notDefined);
+    if (!state)
+        return false;
+    *found = state;
+    const int databaseID = m_pDatabase->GetDatabaseID();
+    const XJCutPlane* plane = dynamic_cast<const XJCutPlane*>(settings);
+    const XJCutSurface* surface = dynamic_cast<const XJCutSurface*>(settings);
+    for (int k = 0; k < state->Parts.GetNumItems(); ++k)
+    {
+        const XJFxPrecomputedItemPart* record = state->Parts[k];
+        auto* ifsBlock = dynamic_cast<XJFxIndexedFaceSetBlock*>(FindItemBlock(
+            XJFX_BLOCK_INDEXED_FACE_SET, record->IFSBlockID, "IFS block", kind.name, itemID));
+        if (!ifsBlock)
+            return false;
+        auto* nodeBlock = dynamic_cast<XJFxNodeBlock*>(FindItemBlock(
+            XJFX_BLOCK_NODES, record->NodeBlockID, "node block", kind.name, itemID));
+        if (!nodeBlock)
+            return false;
+        std::unique_ptr<XJPart> part(new (std::nothrow) XJPart(kind.partKind));
+        XJRef<XJDisplayNodes> displayNodes(new (std::nothrow) XJDisplayNodes);
+        XJNodes* nodes = new (std::nothrow) XJNodes;
+        if (!part || !displayNodes || !nodes)
+        {
+            delete nodes;
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        }
+        displayNodes->SetNodes(nodes);
+        XJRef<XJPartIFS> ifs(ifsBlock->GetIFS());
+        if (!ifs)
+        {
+            if (kind.type == XJFX_PRECOMPUTED_CUTPLANE)
+                return PushError(XJ_ERROR_LOCATION(method), 1001,
+                                 "Unable to create IFS part for cutplane %d (DB ID %d)", itemID,
+                                 databaseID);
+            return SetErrorFromObject(XJ_ERROR_LOCATION(method), *ifsBlock, "(DB ID %d)",
+                                      databaseID);
+        }
+        part->SetPartIFS(ifs.Get());
+        XJVectorArray* xyz = nodeBlock->GetCoordinates();
+        // The block keeps its own array: the nodes get a copy.
+        for (int i = 0; i < xyz->GetNumItems(); ++i)
+            if (nodes->AddNode((*xyz)[i]) < 0)
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+        if (plane && !plane->GetVectorResultAsDisplacement())
+        {
+            if (!displayNodes->SetConstantNormals(plane->GetNormal(), ifs->GetNumPolygons()))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+        }
+        else
+            ifs->ComputeNormals(displayNodes.Get(), false, nullptr, 3.4028235e38f);
+        part->SetDisplayNodes(displayNodes.Get());
+        part->SetID(partID);
+        part->SetFrame(frame);
+        ifs->SetFlag(false);
+        part->UpdateEdgeTypes();
+        if (surface && !surface->GetTransformationMatrix().IsIdentity())
+            part->SetTransformationMatrix(&surface->GetTransformationMatrix());
+        part->UpdateBoundingBoxes(true, true, true);
+        if (record->FringesResultBlockID != -1)
+        {
+            auto* values = dynamic_cast<XJFxResultValuesBlock*>(
+                FindItemBlock(XJFX_BLOCK_RESULT_VALUES, record->FringesResultBlockID,
+                              "fringes scalar result values block", kind.name, itemID));
+            if (!values)
+                return false;
+            XJRef<XJPartScalarResult> fringes(new (std::nothrow) XJPartScalarResult);
+            XJRef<XJDataPartScalarResult> data(new (std::nothrow) XJDataPartScalarResult);
+            if (!fringes || !data)
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            data->SetMapping(kind.type == XJFX_PRECOMPUTED_CUTPLANE
+                                 ? XJResultMapping(record->FringesResultMapping)
+                                 : XJ_RM_PER_NODE);
+            const XJFloatArray* v = values->GetFloatValues();
+            if (v && v->GetNumItems() > 0 && !data->AddValues(v->GetData(), v->GetNumItems()))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            fringes->SetDataPartResult(data.Get());
+            fringes->SetResultID(settings->GetMappedScalarResultID());
+            part->SetScalarResult(fringes.Get());
+            part->UpdateScalarResult(false);
+        }
+        if (record->ContourLinesResultBlockID != -1 && kind.type != XJFX_PRECOMPUTED_ISOVOLUME)
+        {
+            auto* values = dynamic_cast<XJFxResultValuesBlock*>(
+                FindItemBlock(XJFX_BLOCK_RESULT_VALUES, record->ContourLinesResultBlockID,
+                              "contour scalar result values block", kind.name, itemID));
+            if (!values)
+                return false;
+            XJRef<XJPartContourLines> lines(new (std::nothrow) XJPartContourLines);
+            XJRef<XJDataPartScalarResult> data(new (std::nothrow) XJDataPartScalarResult);
+            if (!lines || !data)
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            data->SetMapping(XJ_RM_PER_NODE);
+            const XJFloatArray* v = values->GetFloatValues();
+            if (v && v->GetNumItems() > 0 && !data->AddValues(v->GetData(), v->GetNumItems()))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            if (plane)
+                data->UpdateRanges();
+            lines->SetDataPartResult(data.Get());
+            lines->SetResultID(contourID);
+            part->SetContourLines(lines.Get());
+            part->UpdateContourLines();
+        }
+        if (record->VectorResultBlockID != -1)
+        {
+            auto* values = dynamic_cast<XJFxResultValuesBlock*>(
+                FindItemBlock(XJFX_BLOCK_RESULT_VALUES, record->VectorResultBlockID,
+                              "vector result values block", kind.name, itemID));
+            if (!values)
+                return false;
+            XJRef<XJPartVectorResult> vector(new (std::nothrow) XJPartVectorResult);
+            XJRef<XJDataPartVectorResult> data(new (std::nothrow) XJDataPartVectorResult);
+            if (!vector || !data)
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            data->SetMapping(XJ_RM_PER_NODE);
+            const XJVectorArray* v = values->GetVectorValues();
+            for (int i = 0; v && i < v->GetNumItems(); ++i)
+                if (!data->AddVector((*v)[i]))
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
+            if (plane)
+                data->UpdateRanges();
+            vector->SetDataPartResult(data.Get());
+            vector->SetResultID(settings->GetMappedVectorResultID());
+            part->AddVectorResult(vector.Get());
+        }
+        object->AddPart(part.release());
+    }
+    return true;
+}
+
+bool XJDataXJFxInterface::ReadCutPlaneGrid(const XJFxPrecomputedItemState* state, int itemID,
+                                           XJDisplayCutPlane* cutPlane)
+{
+    const char* method = "XJDataXJFxInterface::ReadCutPlaneGrid";
+    if (state->GridNodeBlockID == -1)
+        return true;
+    const int databaseID = m_pDatabase->GetDatabaseID();
+    auto find = [&](int type, int blockID, const char* what) -> XJFxBlock* {
+        XJFxBlock* block = blockID >= 0 ? m_pDatabase->FindBlock(type, blockID) : nullptr;
+        if (!block)
+        {
+            const XJString text = XJString::Format(
+                "Could not find %s (block ID %%d) for cutplane (ID %%d) regular grid. (DB ID %%d)",
+                what);
+            SetError(XJ_ERROR_LOCATION(method), 1210, ~text, blockID, itemID, databaseID);
+            return nullptr;
+        }
+        if (!block->ReadBlock())
+        {
+            SetErrorFromObject(XJ_ERROR_LOCATION(method), *block, "(DB ID %d)", databaseID);
+            return nullptr;
+        }
+        return block;
+    };
+    auto* nodes = dynamic_cast<XJFxNodeBlock*>(find(XJFX_BLOCK_NODES, state->GridNodeBlockID,
+                                                    "node block"));
+    if (!nodes)
+        return false;
+    auto* flags = dynamic_cast<XJFxResultValuesBlock*>(
+        find(XJFX_BLOCK_RESULT_VALUES, state->ComputedResultBlockID, "result values block"));
+    if (!flags)
+        return false;
+    XJFxResultValuesBlock* scalars = nullptr;
+    XJFxResultValuesBlock* vectors = nullptr;
+    if (state->GridScalarResultBlockID != -1 &&
+        !(scalars = dynamic_cast<XJFxResultValuesBlock*>(find(
+              XJFX_BLOCK_RESULT_VALUES, state->GridScalarResultBlockID,
+              "scalar result values block"))))
+        return false;
+    if (state->GridVectorResultBlockID != -1 &&
+        !(vectors = dynamic_cast<XJFxResultValuesBlock*>(find(
+              XJFX_BLOCK_RESULT_VALUES, state->GridVectorResultBlockID,
+              "vector result values block"))))
+        return false;
+    // The sizes come from the file: the grid is made only when every block
+    // holds one item per grid point, so a forged size allocates nothing.
+    const int numI = state->NumI;
+    const int numJ = state->NumJ;
+    const int count = nodes->GetCoordinates()->GetNumItems();
+    const XJFloatArray* flagValues = flags->GetFloatValues();
+    const XJFloatArray* scalarValues = scalars ? scalars->GetFloatValues() : nullptr;
+    const XJVectorArray* vectorValues = vectors ? vectors->GetVectorValues() : nullptr;
+    const bool sized = numI > 0 && numJ > 0 && numI <= INT_MAX / numJ && numI * numJ == count &&
+                       flagValues && flagValues->GetNumItems() == count &&
+                       (!scalars || (scalarValues && scalarValues->GetNumItems() == count)) &&
+                       (!vectors || (vectorValues && vectorValues->GetNumItems() == count));
+    if (!sized)
+        return SetError(XJ_ERROR_LOCATION(method), 1252,
+                        "Regular grid of cutplane (ID %d) does not match its %d points (DB ID %d)",
+                        itemID, count, databaseID);
+    std::unique_ptr<XJCutPlaneGrid> grid(
+        new (std::nothrow) XJCutPlaneGrid(numI, numJ, scalars != nullptr, vectors != nullptr));
+    if (!grid || !grid->IsComplete())
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    const XJVectorArray& points = *nodes->GetCoordinates();
+    for (int k = 0; k < count; ++k)
+    {
+        grid->m_pPoints[k] = points[k];
+        grid->m_pValid[k] = static_cast<unsigned char>(static_cast<int>((*flagValues)[k])) != 0;
+        if (scalars)
+            grid->m_pScalars[k] = (*scalarValues)[k];
+        if (vectors)
+            grid->m_pVectors[k] = (*vectorValues)[k];
+    }
+    cutPlane->SetGrid(grid.release());
+    return true;
+}
+
+bool XJDataXJFxInterface::GetCutPlane(XJFrame* frame, XJCutPlane* settings, int stateID,
+                                      int partID, XJDisplayCutPlane* cutPlane)
+{
+    if (!settings || !cutPlane)
+        return false;
+    const XJFxPrecomputedItemState* state = nullptr;
+    return ReadItemParts(frame, settings, settings->GetContourLinesResultID(),
+                         XJFX_PRECOMPUTED_CUTPLANE, stateID, partID, cutPlane, &state) &&
+           ReadCutPlaneGrid(state, settings->GetID(), cutPlane);
+}
+
+bool XJDataXJFxInterface::GetCutSurface(XJFrame* frame, XJCutSurface* settings, int stateID,
+                                        int partID, XJDisplayCutSurface* cutSurface)
+{
+    const XJFxPrecomputedItemState* state = nullptr;
+    return settings && cutSurface &&
+           ReadItemParts(frame, settings, settings->GetContourLinesResultID(),
+                         XJFX_PRECOMPUTED_CUTSURFACE, stateID, partID, cutSurface, &state);
+}
+
+bool XJDataXJFxInterface::GetIsoSurface(XJFrame* frame, XJIsoSurface* settings, int stateID,
+                                        int partID, XJDisplayIsoSurface* isoSurface)
+{
+    const XJFxPrecomputedItemState* state = nullptr;
+    return settings && isoSurface &&
+           ReadItemParts(frame, settings, settings->GetContourLinesResultID(),
+                         XJFX_PRECOMPUTED_ISOSURFACE, stateID, partID, isoSurface, &state);
+}
+
+bool XJDataXJFxInterface::GetIsoVolume(XJFrame* frame, XJIsoVolume* settings, int stateID,
+                                       int partID, XJDisplayIsoVolume* isoVolume)
+{
+    const XJFxPrecomputedItemState* state = nullptr;
+    return settings && isoVolume &&
+           ReadItemParts(frame, settings, XJResultID(), XJFX_PRECOMPUTED_ISOVOLUME, stateID,
+                         partID, isoVolume, &state);
+}
+
+bool XJDataXJFxInterface::GetParticleTrace(XJFrame* frame, XJParticleTrace* settings, int stateID,
+                                           XJDisplayParticleTrace* trace)
+{
+    const char* method = "XJDataXJFxInterface::GetParticleTrace";
+    if (!settings || !trace)
+        return false;
+    const int itemID = settings->GetID();
+    const XJFxPrecomputedItemState* state =
+        FindItemState(frame, XJFX_PRECOMPUTED_PARTICLETRACE, itemID, stateID,
+                      "Particle trace (ID %d) not defined for state ID %d (DB ID %d)");
+    if (!state)
+        return false;
+    auto* nodes = dynamic_cast<XJFxNodeBlock*>(FindItemBlock(
+        XJFX_BLOCK_NODES, state->PositionNodeBlockID, "node block", "particle trace", itemID));
+    if (!nodes)
+        return false;
+    auto values = [&](int blockID, const char* what, XJFxResultValuesBlock** out) {
+        *out = nullptr;
+        if (blockID == -1)
+            return true;
+        *out = dynamic_cast<XJFxResultValuesBlock*>(
+            FindItemBlock(XJFX_BLOCK_RESULT_VALUES, blockID, what, "particle trace", itemID));
+        return *out != nullptr;
+    };
+    XJFxResultValuesBlock* times = nullptr;
+    XJFxResultValuesBlock* scalars = nullptr;
+    XJFxResultValuesBlock* vectors = nullptr;
+    if (!values(state->TimeResultBlockID, "trace time result values block", &times) ||
+        !values(state->TraceScalarResultBlockID, "trace scalar result values block", &scalars) ||
+        !values(state->TraceVectorResultBlockID, "trace vector result values block", &vectors))
+        return false;
+    const XJVectorArray& points = *nodes->GetCoordinates();
+    const XJFloatArray* timeValues = times ? times->GetFloatValues() : nullptr;
+    const XJFloatArray* scalarValues = scalars ? scalars->GetFloatValues() : nullptr;
+    const XJVectorArray* vectorValues = vectors ? vectors->GetVectorValues() : nullptr;
+    // Every value the file gives belongs to a point: other counts are a
+    // damaged file, not a shorter trace.
+    const int count = points.GetNumItems();
+    auto fits = [count](int n) { return n == 0 || n == count; };
+    if ((timeValues && !fits(timeValues->GetNumItems())) ||
+        (scalarValues && !fits(scalarValues->GetNumItems())) ||
+        (vectorValues && !fits(vectorValues->GetNumItems())))
+        return SetError(XJ_ERROR_LOCATION(method), 1252,
+                        "Failed to set data on particle trace (ID %d) (DB ID %d)", itemID,
+                        m_pDatabase->GetDatabaseID());
+    auto given = [count](const auto* a) { return a && count > 0 && a->GetNumItems() > 0 ? a : nullptr; };
+    if (!trace->Set(points, given(timeValues), given(scalarValues), given(vectorValues)))
+        return SetError(XJ_ERROR_LOCATION(method), 1252,
+                        "Failed to set data on particle trace (ID %d) (DB ID %d)", itemID,
+                        m_pDatabase->GetDatabaseID());
     return true;
 }

@@ -24,6 +24,11 @@ class XJDataStateInfoINPArray;
 class XJDataTransformationInfoINPArray;
 class XJFx2DPlotDataBlock;
 class XJFxAccess;
+class XJFxBlock;
+class XJFxPrecomputedItemBlock;
+class XJDerivedObjectSettings;
+class XJDisplayDerivedObject;
+struct XJFxPrecomputedItemState;
 class XJFxDatabase;
 class XJFxElementBlock;
 class XJFxIndexedFaceSetBlock;
@@ -184,6 +189,22 @@ class XJDataXJFxInterface : public XJDataInterface
     XJFxAccess* GetAccess() const { return m_pAccess; }
     XJFxDatabase* GetActiveDatabase() const { return m_pDatabase; }
 
+    // Derived display objects stored already computed, per case and state.
+    // The case shown in the frame set (the frame-set id itself when none is
+    // mapped to it).
+    int GetCaseID(int frameSetID) const;
+    XJFxPrecomputedItemBlock* GetPrecomputedItemBlock(int kind, int itemID, int frameSetID);
+    bool GetCutPlane(XJFrame* frame, XJCutPlane* settings, int stateID, int partID,
+                     XJDisplayCutPlane* cutPlane) override;
+    bool GetCutSurface(XJFrame* frame, XJCutSurface* settings, int stateID, int partID,
+                       XJDisplayCutSurface* cutSurface) override;
+    bool GetIsoSurface(XJFrame* frame, XJIsoSurface* settings, int stateID, int partID,
+                       XJDisplayIsoSurface* isoSurface) override;
+    bool GetIsoVolume(XJFrame* frame, XJIsoVolume* settings, int stateID, int partID,
+                      XJDisplayIsoVolume* isoVolume) override;
+    bool GetParticleTrace(XJFrame* frame, XJParticleTrace* settings, int stateID,
+                          XJDisplayParticleTrace* trace) override;
+
   private:
     int DatabaseID() const;
     void ResetTables();
@@ -217,6 +238,18 @@ class XJDataXJFxInterface : public XJDataInterface
     XJFxAccess* m_pAccess;
     XJRef<XJZipMemFile> m_pMemFile; // kept while the archive reads from it
     XJFxDatabase* m_pDatabase;
+    // A block the item names, read; null with the "Could not find" error.
+    XJFxBlock* FindItemBlock(int type, int blockID, const char* what, const char* kindName,
+                             int itemID);
+    const XJFxPrecomputedItemState* FindItemState(XJFrame* frame, int kind, int itemID,
+                                                  int stateID, const char* notDefined);
+    // The parts of a surface item's state added to the display object.
+    bool ReadItemParts(XJFrame* frame, const XJDerivedObjectSettings* settings,
+                       const XJResultID& contourID, int kindType, int stateID, int partID,
+                       XJDisplayDerivedObject* object, const XJFxPrecomputedItemState** found);
+    bool ReadCutPlaneGrid(const XJFxPrecomputedItemState* state, int itemID,
+                          XJDisplayCutPlane* cutPlane);
+
     XJIntArray m_aiStateIDs;
     XJIntArray m_aiGeometryIDs;
     XJIntArray m_aiCaseIDs;

@@ -16,6 +16,8 @@
 #include "XJODataManager.h"
 #include "XJODataMetaData.h"
 #include "XJODatabase.h"
+#include "XJODerivedObjects.h"
+#include "XJOPartVectorResult.h"
 #include "XJODisplayGeometry.h"
 #include "XJOElementTypes.h"
 #include "XJOError.h"
@@ -2479,4 +2481,434 @@ TEST(XJFxExport, EachCaseOfAReusedDatabaseKeepsItsPartMatrices)
         }
         EXPECT_EQ(named, c) << c;
     }
+}
+
+namespace test_xjfx_export
+{
+// A derived-object part: a quad at height z over four nodes carrying
+// value, value + 1, ... per node and, when asked, the vector (1, 2, 3).
+XJPart* DerivedQuad(int type, float z, float value, bool withVector)
+{
+    XJRef<XJPartIFS> ifs(new XJPartIFS);
+    const int quad[4] = {0, 1, 2, 3};
+    ifs->AddGrowPolygon(quad, 4, 0);
+    ifs->ComputeNumNodesPerPolygon();
+    XJRef<XJDisplayNodes> nodes(new XJDisplayNodes);
+    XJNodes* n = new XJNodes;
+    n->AddNode(XJVector(0, 0, z));
+    n->AddNode(XJVector(1, 0, z));
+    n->AddNode(XJVector(1, 1, z));
+    n->AddNode(XJVector(0, 1, z));
+    nodes->SetNodes(n);
+    XJPart* part = new XJPart(type);
+    part->SetPartIFS(ifs.Get());
+    part->SetDisplayNodes(nodes.Get());
+    XJRef<XJDataPartScalarResult> values(new XJDataPartScalarResult);
+    values->SetMapping(XJ_RM_PER_NODE);
+    const float v[4] = {value, value + 1, value + 2, value + 3};
+    values->AddValues(v, 4);
+    XJRef<XJPartScalarResult> fringes(new XJPartScalarResult);
+    fringes->SetResultID(XJResultID(0, -1));
+    fringes->SetDataPartResult(values.Get());
+    part->SetScalarResult(fringes.Get());
+    if (withVector)
+    {
+        XJRef<XJDataPartVectorResult> data(new XJDataPartVectorResult);
+        data->SetMapping(XJ_RM_PER_NODE);
+        for (int k = 0; k < 4; ++k)
+            data->AddVector(XJVector(1, 2, 3));
+        XJRef<XJPartVectorResult> vector(new XJPartVectorResult);
+        vector->SetResultID(XJResultID(3, -1));
+        vector->SetDataPartResult(data.Get());
+        part->AddVectorResult(vector.Get());
+    }
+    return part;
+}
+
+// The surface scene with a shown cut plane (ID 5: one part, a 3 x 4 grid
+// whose points are flagged 1, 0, 1, ...), a hidden one (ID 6: one part)
+// and an iso-surface (ID 7: two parts with fringes and vectors).
+struct DerivedScene : SurfaceScene
+{
+    DerivedScene()
+    {
+        XJCutPlaneManager* planes = fs->GetCutPlaneManager();
+        EXPECT_EQ(planes->Add(5), 0);
+        EXPECT_EQ(planes->Add(6), 1);
+        planes->SetMapScalarResultID(-1, XJResultID(0, -1));
+        planes->GetList().GetPartAttributes(0)->m_draw.m_bVisible = true;
+        planes->GetList().GetPartAttributes(0)->m_draw.m_iDrawStyle = 1;
+        planes->GetList().GetPartAttributes(1)->m_draw.m_bVisible = false;
+        XJIsoSurfaceManager* isos = fs->GetIsoSurfaceManager();
+        EXPECT_EQ(isos->Add(7), 0);
+        isos->GetIsoSurface(0)->SetMappedScalarResultID(XJResultID(0, -1));
+        isos->GetIsoSurface(0)->SetMappedVectorResultID(XJResultID(3, -1));
+
+        XJFrame* frame = fs->GetFrame(0);
+        frame->UpdateCutPlanes(planes->GetList(), false, nullptr);
+        frame->UpdateIsoSurfaces(isos->GetList(), false, nullptr);
+        XJDisplayCutPlane* plane = frame->GetDisplayCutPlane(0);
+        plane->AddPart(DerivedQuad(XJPart::kCutPlane, 1.0f, 20.0f, false));
+        XJCutPlaneGrid* grid = new XJCutPlaneGrid(3, 4, true, false);
+        for (int p = 0; p < 12; ++p)
+        {
+            grid->m_pPoints[p] = XJVector(float(p % 3), float(p / 3), 1);
+            grid->m_pValid[p] = p % 2 == 0;
+            grid->m_pScalars[p] = 100.0f + p;
+        }
+        plane->SetGrid(grid);
+        frame->GetDisplayCutPlane(1)->AddPart(DerivedQuad(XJPart::kCutPlane, 2.0f, 30.0f, false));
+        XJDisplayIsoSurface* iso = frame->GetDisplayIsoSurface(0);
+        iso->AddPart(DerivedQuad(XJPart::kIsoSurface, 3.0f, 40.0f, true));
+        iso->AddPart(DerivedQuad(XJPart::kIsoSurface, 4.0f, 50.0f, true));
+    }
+};
+
+XJFxPrecomputedItemBlock* FindItem(Reader& reader, int type, int itemID)
+{
+    for (int id = 1; id <= 8; ++id)
+    {
+        auto* block = dynamic_cast<XJFxPrecomputedItemBlock*>(
+            reader.database.FindBlock(XJFX_BLOCK_PRECOMPUTED_ITEM, id));
+        if (block && block->ReadBlock() && block->GetItemType() == type &&
+            block->GetItemID() == itemID)
+            return block;
+    }
+    ADD_FAILURE() << "no item " << itemID << " of type " << type;
+    return nullptr;
+}
+
+std::vector<XJVector> NodesOf(Reader& reader, int blockID)
+{
+    auto* block = reader.Find<XJFxNodeBlock>(XJFX_BLOCK_NODES, blockID);
+    if (!block)
+        return {};
+    const XJVectorArray& v = *block->GetCoordinates();
+    return std::vector<XJVector>(v.GetData(), v.GetData() + v.GetNumItems());
+}
+} // namespace test_xjfx_export
+
+TEST(XJFxExport, CutPlanesTravelWithTheirGrids)
+{
+    DerivedScene scene;
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+
+    Reader reader(mem.Get(), 0);
+    XJFxPrecomputedItemBlock* shown = FindItem(reader, XJFX_PRECOMPUTED_CUTPLANE, 5);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetCaseID(), 1);
+    ASSERT_EQ(shown->GetNumStates(), 1);
+    const XJFxPrecomputedItemState* state = shown->GetState(0);
+    EXPECT_EQ(state->ID, 4);
+    ASSERT_EQ(state->Parts.GetNumItems(), 1);
+    const XJFxPrecomputedItemPart* part = state->Parts[0];
+    const int n = part->NodeBlockID;
+    EXPECT_EQ(part->IFSBlockID, n);
+    const std::vector<XJVector> nodes = NodesOf(reader, n);
+    ASSERT_EQ(nodes.size(), 4u);
+    EXPECT_EQ(nodes[2].x, 1.0f);
+    EXPECT_EQ(nodes[2].z, 1.0f);
+    const int r = part->FringesResultBlockID;
+    int mapTo = -1;
+    EXPECT_EQ(Scalars(mem.Get(), r, &mapTo), (std::vector<float>{20, 21, 22, 23}));
+    EXPECT_EQ(mapTo, n);
+    EXPECT_EQ(part->FringesResultMapping, int(XJ_RM_PER_NODE));
+    EXPECT_EQ(part->ContourLinesResultBlockID, -1);
+    EXPECT_EQ(part->VectorResultBlockID, -1);
+
+    // The grid follows the part: points, flags and scalars over the grid's
+    // own node block.
+    EXPECT_EQ(state->GridNodeBlockID, n + 1);
+    EXPECT_EQ(state->NumI, 3);
+    EXPECT_EQ(state->NumJ, 4);
+    const std::vector<XJVector> points = NodesOf(reader, n + 1);
+    ASSERT_EQ(points.size(), 12u);
+    EXPECT_EQ(points[7].x, 1.0f);
+    EXPECT_EQ(points[7].y, 2.0f);
+    EXPECT_EQ(state->ComputedResultBlockID, r + 1);
+    EXPECT_EQ(Scalars(mem.Get(), r + 1, &mapTo),
+              (std::vector<float>{1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0}));
+    EXPECT_EQ(mapTo, n + 1);
+    EXPECT_EQ(state->GridScalarResultBlockID, r + 2);
+    const std::vector<float> sampled = Scalars(mem.Get(), r + 2);
+    ASSERT_EQ(sampled.size(), 12u);
+    EXPECT_EQ(sampled[11], 111.0f);
+    EXPECT_EQ(state->GridVectorResultBlockID, -1);
+
+    // A hidden cut plane keeps its state, without parts.
+    XJFxPrecomputedItemBlock* hidden = FindItem(reader, XJFX_PRECOMPUTED_CUTPLANE, 6);
+    ASSERT_NE(hidden, nullptr);
+    ASSERT_EQ(hidden->GetNumStates(), 1);
+    EXPECT_EQ(hidden->GetState(0)->ID, 4);
+    EXPECT_EQ(hidden->GetState(0)->Parts.GetNumItems(), 0);
+    EXPECT_EQ(hidden->GetState(0)->GridNodeBlockID, -1);
+}
+
+TEST(XJFxExport, IsoSurfacePartsTakeConsecutiveBlocks)
+{
+    DerivedScene scene;
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+
+    Reader reader(mem.Get(), 0);
+    XJFxPrecomputedItemBlock* iso = FindItem(reader, XJFX_PRECOMPUTED_ISOSURFACE, 7);
+    ASSERT_NE(iso, nullptr);
+    ASSERT_EQ(iso->GetNumStates(), 1);
+    const XJFxPrecomputedItemState* state = iso->GetState(0);
+    ASSERT_EQ(state->Parts.GetNumItems(), 2);
+    const XJFxPrecomputedItemPart* first = state->Parts[0];
+    const XJFxPrecomputedItemPart* second = state->Parts[1];
+    const int r = first->FringesResultBlockID;
+    EXPECT_EQ(first->VectorResultBlockID, r + 1);
+    EXPECT_EQ(second->FringesResultBlockID, r + 2);
+    EXPECT_EQ(second->VectorResultBlockID, r + 3);
+    EXPECT_EQ(second->NodeBlockID, first->NodeBlockID + 1);
+    EXPECT_EQ(Scalars(mem.Get(), r + 2), (std::vector<float>{50, 51, 52, 53}));
+    const std::vector<XJVector> vectors = Vectors(mem.Get(), r + 3);
+    ASSERT_EQ(vectors.size(), 4u);
+    EXPECT_EQ(vectors[3].z, 3.0f);
+    EXPECT_EQ(NodesOf(reader, second->NodeBlockID)[0].z, 4.0f);
+    // The iso-surface's blocks follow those of the cut planes.
+    XJFxPrecomputedItemBlock* hidden = FindItem(reader, XJFX_PRECOMPUTED_CUTPLANE, 6);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_GT(first->NodeBlockID, 0);
+    EXPECT_GT(iso->GetBlockID(), hidden->GetBlockID());
+}
+
+TEST(XJFxExport, ParticleTracesKeepPointsTimesAndRelativeScalars)
+{
+    DerivedScene scene;
+    XJParticleTraceManager* traces = scene.fs->GetParticleTraceManager();
+    EXPECT_EQ(traces->Add(8), 0);
+    EXPECT_EQ(traces->Add(9), 1);
+    traces->GetParticleTrace(0)->SetMapScalarID(XJResultID(0, -1));
+    ASSERT_TRUE(scene.fs->ComputeParticleTraces(nullptr, false, nullptr));
+    XJFrame* frame = scene.fs->GetFrame(0);
+    ASSERT_EQ(frame->GetNumDisplayParticleTraces(), 2);
+    XJDisplayParticleTrace* first = frame->GetDisplayParticleTrace(0);
+    XJVectorArray points;
+    XJFloatArray times;
+    XJFloatArray scalars;
+    for (int p = 0; p < 3; ++p)
+    {
+        points.SetGrow(p, XJVector(float(p), 7, 0));
+        times.SetGrow(p, 0.5f * p);
+        scalars.SetGrow(p, 10.0f + 2.5f * p);
+    }
+    ASSERT_TRUE(first->Set(points, &times, &scalars, nullptr));
+
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    exporter.GetSettings().RelativeValues = true;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+
+    Reader reader(mem.Get(), 0);
+    XJFxPrecomputedItemBlock* one = FindItem(reader, XJFX_PRECOMPUTED_PARTICLETRACE, 8);
+    XJFxPrecomputedItemBlock* two = FindItem(reader, XJFX_PRECOMPUTED_PARTICLETRACE, 9);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    ASSERT_EQ(one->GetNumStates(), 1);
+    ASSERT_EQ(two->GetNumStates(), 1);
+    const XJFxPrecomputedItemState* s = one->GetState(0);
+    EXPECT_EQ(s->ID, 4);
+    EXPECT_EQ(s->Parts.GetNumItems(), 0);
+    // One Nodes block per frame: the next trace starts one frame later.
+    EXPECT_EQ(two->GetState(0)->PositionNodeBlockID, s->PositionNodeBlockID + 1);
+    const std::vector<XJVector> nodes = NodesOf(reader, s->PositionNodeBlockID);
+    ASSERT_EQ(nodes.size(), 3u);
+    EXPECT_EQ(nodes[2].x, 2.0f);
+    EXPECT_EQ(nodes[2].y, 7.0f);
+    int mapTo = 0;
+    EXPECT_EQ(Scalars(mem.Get(), s->TimeResultBlockID, &mapTo), (std::vector<float>{0, 0.5f, 1}));
+    EXPECT_EQ(mapTo, -1);
+    // Relative to the legend over 10 to 15.
+    EXPECT_EQ(Scalars(mem.Get(), s->TraceScalarResultBlockID),
+              (std::vector<float>{0, 0.5f, 1}));
+    EXPECT_EQ(s->TraceScalarResultBlockID, s->TimeResultBlockID + 1);
+    EXPECT_EQ(s->TraceVectorResultBlockID, -1);
+    // An empty trace still has its Nodes block and values blocks, empty.
+    EXPECT_TRUE(NodesOf(reader, two->GetState(0)->PositionNodeBlockID).empty());
+    const int emptyTimes = two->GetState(0)->TimeResultBlockID;
+    EXPECT_GT(emptyTimes, s->TraceScalarResultBlockID);
+    EXPECT_TRUE(Scalars(mem.Get(), emptyTimes).empty());
+}
+
+TEST(XJFxExport, CutPlanesAndIsoSurfacesReadBackThroughTheInterface)
+{
+    DerivedScene scene;
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+
+    XJDataXJFxInterface xjfx(nullptr);
+    ASSERT_TRUE(xjfx.Open(mem.Get(), 1, nullptr)) << AllTexts(xjfx);
+    XJDatabaseMetaData meta(nullptr);
+    ASSERT_TRUE(xjfx.GetMetaData(&meta, 0)) << AllTexts(xjfx);
+    EXPECT_EQ(meta.m_bPreComputedFeatures, 1);
+    XJFrameSet frameSet;
+    frameSet.SetID(12);
+    xjfx.MapCaseToFrameSet(1, 12);
+    XJFrame frame;
+    frame.SetFrameSet(&frameSet);
+
+    XJCutPlane settings;
+    settings.SetID(5);
+    settings.SetMappedScalarResultID(XJResultID(0, -1));
+    XJDisplayCutPlane plane;
+    ASSERT_TRUE(xjfx.GetCutPlane(&frame, &settings, 4, 2, &plane)) << AllTexts(xjfx);
+    ASSERT_EQ(plane.GetNumParts(), 1);
+    const XJPart* part = plane.GetPart(0);
+    EXPECT_EQ(part->GetID(), 2);
+    EXPECT_EQ(part->GetPartIFS()->GetNumPolygons(), 1);
+    const XJNodes* nodes = XJDisplayNodes::GetNodes(part->GetDisplayNodes());
+    ASSERT_NE(nodes, nullptr);
+    ASSERT_EQ(nodes->GetNumNodes(), 4);
+    EXPECT_EQ(nodes->GetCoordinates()[2].x, 1.0f);
+    const XJDataPartScalarResult* fringes = part->GetScalarResult()->GetDataPartResult();
+    ASSERT_NE(fringes, nullptr);
+    const XJFloatArray* values = fringes->GetValuesForMapping(XJ_RM_PER_NODE);
+    ASSERT_NE(values, nullptr);
+    ASSERT_EQ(values->GetNumItems(), 4);
+    EXPECT_EQ((*values)[3], 23.0f);
+    const XJCutPlaneGrid* grid = plane.GetGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->m_iNumI, 3);
+    EXPECT_EQ(grid->m_iNumJ, 4);
+    EXPECT_TRUE(grid->m_pValid[10]);
+    EXPECT_FALSE(grid->m_pValid[11]);
+    EXPECT_EQ(grid->m_pPoints[7].y, 2.0f);
+    ASSERT_NE(grid->m_pScalars, nullptr);
+    EXPECT_EQ(grid->m_pScalars[11], 111.0f);
+
+    // A state the item was not exported for.
+    XJDisplayCutPlane missing;
+    EXPECT_FALSE(xjfx.GetCutPlane(&frame, &settings, 99, 0, &missing));
+    EXPECT_NE(AllTexts(xjfx).find("Cutplane (ID 5) not defined for state ID 99"),
+              std::string::npos)
+        << AllTexts(xjfx);
+    EXPECT_EQ(xjfx.GetErrorCode(true), 1257);
+
+    XJIsoSurface iso;
+    iso.SetID(7);
+    iso.SetMappedScalarResultID(XJResultID(0, -1));
+    iso.SetMappedVectorResultID(XJResultID(3, -1));
+    XJDisplayIsoSurface isoSurface;
+    ASSERT_TRUE(xjfx.GetIsoSurface(&frame, &iso, 4, 0, &isoSurface)) << AllTexts(xjfx);
+    ASSERT_EQ(isoSurface.GetNumParts(), 2);
+    const XJPart* second = isoSurface.GetPart(1);
+    EXPECT_EQ(XJDisplayNodes::GetNodes(second->GetDisplayNodes())->GetCoordinates()[0].z, 4.0f);
+    ASSERT_EQ(second->GetNumVectorResults(), 1);
+    EXPECT_EQ(second->GetVectorResult(0)->GetResultID().resultID, 3);
+    const XJDataPartScalarResult* isoFringes = second->GetScalarResult()->GetDataPartResult();
+    EXPECT_EQ((*isoFringes->GetValuesForMapping(XJ_RM_PER_NODE))[0], 50.0f);
+
+    // A grid whose size is not its point count is refused before anything
+    // is allocated for it.
+    auto* block = xjfx.GetPrecomputedItemBlock(XJFX_PRECOMPUTED_CUTPLANE, 5, 12);
+    ASSERT_NE(block, nullptr);
+    block->GetState(0)->NumI = 100000;
+    block->GetState(0)->NumJ = 100000;
+    XJDisplayCutPlane forged;
+    EXPECT_FALSE(xjfx.GetCutPlane(&frame, &settings, 4, 0, &forged));
+    EXPECT_EQ(xjfx.GetErrorCode(true), 1252);
+    EXPECT_EQ(forged.GetGrid(), nullptr);
+    block->GetState(0)->NumI = 4;
+    block->GetState(0)->NumJ = 3;
+    EXPECT_TRUE(xjfx.GetCutPlane(&frame, &settings, 4, 0, &forged)) << AllTexts(xjfx);
+    block->GetState(0)->NumI = 0;
+    block->GetState(0)->NumJ = 12;
+    XJDisplayCutPlane empty;
+    EXPECT_FALSE(xjfx.GetCutPlane(&frame, &settings, 4, 0, &empty));
+    EXPECT_EQ(xjfx.GetErrorCode(true), 1252);
+}
+
+TEST(XJFxExport, ParticleTracesReadBackThroughTheInterface)
+{
+    DerivedScene scene;
+    XJParticleTraceManager* traces = scene.fs->GetParticleTraceManager();
+    EXPECT_EQ(traces->Add(8), 0);
+    ASSERT_TRUE(scene.fs->ComputeParticleTraces(nullptr, false, nullptr));
+    XJVectorArray points;
+    XJFloatArray times;
+    for (int p = 0; p < 3; ++p)
+    {
+        points.SetGrow(p, XJVector(float(p), 7, 0));
+        times.SetGrow(p, 0.5f * p);
+    }
+    ASSERT_TRUE(scene.fs->GetFrame(0)->GetDisplayParticleTrace(0)->Set(points, &times, nullptr,
+                                                                       nullptr));
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+
+    XJDataXJFxInterface xjfx(nullptr);
+    ASSERT_TRUE(xjfx.Open(mem.Get(), 1, nullptr)) << AllTexts(xjfx);
+    XJDatabaseMetaData meta(nullptr);
+    ASSERT_TRUE(xjfx.GetMetaData(&meta, 0)) << AllTexts(xjfx);
+    XJFrameSet frameSet;
+    frameSet.SetID(1);
+    XJFrame frame;
+    frame.SetFrameSet(&frameSet);
+    XJParticleTrace settings;
+    settings.SetID(8);
+    XJDisplayParticleTrace trace;
+    ASSERT_TRUE(xjfx.GetParticleTrace(&frame, &settings, 4, &trace)) << AllTexts(xjfx);
+    ASSERT_EQ(trace.GetNumPoints(), 3);
+    EXPECT_EQ(trace.GetPoints()[2].x, 2.0f);
+    ASSERT_TRUE(trace.HasTimes());
+    EXPECT_EQ(trace.GetPointTime(2), 1.0f);
+
+    // Times that do not match the points are refused.
+    auto* block = xjfx.GetPrecomputedItemBlock(XJFX_PRECOMPUTED_PARTICLETRACE, 8, 1);
+    ASSERT_NE(block, nullptr);
+    auto* timesBlock = dynamic_cast<XJFxResultValuesBlock*>(xjfx.GetActiveDatabase()->FindBlock(
+        XJFX_BLOCK_RESULT_VALUES, block->GetState(0)->TimeResultBlockID));
+    ASSERT_NE(timesBlock, nullptr);
+    XJFloatArray* stored = timesBlock->GetFloatValues();
+    ASSERT_TRUE(stored->SetGrow(stored->GetNumItems(), 9.0f));
+    XJDisplayParticleTrace damaged;
+    EXPECT_FALSE(xjfx.GetParticleTrace(&frame, &settings, 4, &damaged));
+    EXPECT_EQ(xjfx.GetErrorCode(true), 1252);
+    EXPECT_EQ(damaged.GetNumPoints(), 0);
+}
+
+TEST(XJFxExport, CutSurfacePartWithoutFaceSetNamesNoFaceSetBlock)
+{
+    DerivedScene scene;
+    XJCutSurfaceManager* surfaces = scene.fs->GetCutSurfaceManager();
+    EXPECT_EQ(surfaces->Add(11), 0);
+    XJFrame* frame = scene.fs->GetFrame(0);
+    frame->UpdateCutSurfaces(surfaces->GetList(), false, nullptr);
+    XJPart* bare = DerivedQuad(XJPart::kCutSurface, 5.0f, 0.0f, false);
+    bare->SetPartIFS(nullptr);
+    frame->GetDisplayCutSurface(0)->AddPart(bare);
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+
+    Reader reader(mem.Get(), 0);
+    XJFxPrecomputedItemBlock* item = FindItem(reader, XJFX_PRECOMPUTED_CUTSURFACE, 11);
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->GetState(0)->Parts.GetNumItems(), 1);
+    const XJFxPrecomputedItemPart* part = item->GetState(0)->Parts[0];
+    EXPECT_EQ(part->IFSBlockID, -1);
+    EXPECT_EQ(NodesOf(reader, part->NodeBlockID).size(), 4u);
+    EXPECT_EQ(reader.database.FindBlock(XJFX_BLOCK_INDEXED_FACE_SET, part->NodeBlockID), nullptr);
+    // Fringes not mapped by the cut surface are not written.
+    EXPECT_EQ(part->FringesResultBlockID, -1);
 }
