@@ -225,7 +225,6 @@ bool readGeom2(vdm_NASLibImpl* m)
                 std::vector<int> e((size_t)len + 1);
                 for (;;)
                 {
-                    vdm_NASLibioMark(io);
                     vdm_NASLibioReadData(io, e.data(), len, 0, &nread, &status, &failed);
                     if (failed)
                         return false;
@@ -235,16 +234,21 @@ bool readGeom2(vdm_NASLibImpl* m)
                     {
                         shell = false;
                         int longer = shellLength(io, e, len, n);
-                        if (longer != len)
+                        /* the entry read so far is the head of the
+                           longer one: the rest follows directly (a mark
+                           taken before the record was loaded cannot be
+                           returned to) */
+                        if (longer != len && status == 0)
                         {
-                            vdm_NASLibioRestore(io);
-                            len = longer;
-                            vdm_NASLibioReadData(io, e.data(), len, 0, &nread, &status,
-                                                 &failed);
+                            int more = 0;
+                            vdm_NASLibioReadData(io, e.data() + len, longer - len, 0, &more,
+                                                 &status, &failed);
                             if (failed)
                                 return false;
                             if (status == 2)
                                 return true;
+                            len = longer;
+                            nread += more;
                         }
                     }
                     if (nread == len)
