@@ -1,5 +1,7 @@
 // Elements of the model tables of OUTPUT2 files.
 #include "vdm_naslib.h"
+#include "vdm_library.h"
+#include "vdm_meshdef.h"
 #include "vis_connect.h"
 #include "vis_shape.h"
 #include <gtest/gtest.h>
@@ -109,4 +111,44 @@ TEST(NASLibElem, RealFilesGiveTheirElements)
         EXPECT_EQ(first->nodes, f.firstnodes);
         vdm_NASLibEnd(lib);
     }
+}
+
+// The model datasets the reader declares carry the mesh's counts, and read
+// back the coordinates and connectivity the mesh holds.
+TEST(NASLibElem, ModelDatasetsOfARealFile)
+{
+    vdm_NASLib* lib = vdm_NASLibBegin();
+    vdm_NASLibOpen(lib, (dataDir() + "unit_pload4_chexa/chexa.op2").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib), 0) << lib->errtext;
+    vdm_Library* l = vdm_NASLibGetLibrary(lib);
+    ASSERT_NE(l, nullptr);
+    struct Want
+    {
+        const char* name;
+        int nrow, ncol; // values per entity, entities
+    };
+    for (const Want& w : {Want{"X.N", 3, 8}, Want{"NID.N", 1, 8}, Want{"ELEM.NODE.EL", 1, 1},
+                          Want{"ELEM.SHAP.E", 1, 1}, Want{"EID.E", 1, 1}})
+    {
+        SCOPED_TRACE(w.name);
+        int idx[2] = {-1, -1}, count = 0;
+        vdm_LibrarySearchDataset(l, w.name, 2, idx, &count);
+        ASSERT_EQ(count, 1);
+        char name[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_LibraryInqDataset(l, idx[0], name, &lrec, &nrow, &ncol, &type);
+        EXPECT_STREQ(name, w.name);
+        EXPECT_EQ(nrow, w.nrow);
+        EXPECT_EQ(ncol, w.ncol);
+    }
+    // the hexahedron on grids 21..28, the eighth of them at (0, 1, 2)
+    vis_Connect* c = vdm_NASLibGetConnect(lib);
+    int ix[8] = {0};
+    vdm_LibraryReadConnect(c, 1004, 0, ix, nullptr, nullptr);
+    EXPECT_EQ(std::vector<int>(ix, ix + 8), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    double x[24] = {0};
+    vdm_LibraryReadConnect(c, 1020, 1, nullptr, nullptr, x);
+    EXPECT_EQ(std::vector<double>(x + 21, x + 24), (std::vector<double>{0.0, 1.0, 2.0}));
+    vdm_NASLibEnd(lib);
 }

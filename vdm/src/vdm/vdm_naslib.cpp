@@ -3,6 +3,8 @@
 
 #include "vdm_naslibio.h"
 #include "vdm_naselemtable.h"
+#include "vdm_library.h"
+#include "vdm_meshdef.h"
 #include "vis_shape.h"
 #include "vis_connect.h"
 #include "vis_coordsys.h"
@@ -49,6 +51,7 @@ struct vdm_NASLibImpl
     std::unordered_set<int> elemids;
     std::map<int, vis_CoordSys*> systems;
     vis_Connect* connect = nullptr;
+    vdm_Library* library = nullptr;
     float version = 0.0f;
     char verstext[64] = "";
     int variant = 2;
@@ -59,6 +62,8 @@ struct vdm_NASLibImpl
     {
         for (auto& s : systems)
             vis_CoordSysEnd(s.second);
+        if (library)
+            vdm_LibraryEnd(library);
         if (connect)
             vis_ConnectEnd(connect);
         if (io)
@@ -700,6 +705,21 @@ void vdm_NASLibOpen(vdm_NASLib* p, const char* path)
         return;
     }
     buildMesh(m.get());
+    /* the model datasets, declared the way the bulk-data reader declares
+       its own: coordinates in double precision, scalar points flagged */
+    bool scalar = false;
+    for (const auto& g : m->grids)
+        if (g.kind == 2)
+            scalar = true;
+    m->library = vdm_LibraryBegin();
+    vdm_LibraryDef(m->library, path, 10);
+    /* the model is complete only with nodes and elements; the library
+       refuses (and would drop) datasets of no length */
+    int nn = 0, ne = 0;
+    vis_ConnectInq(m->connect, &nn, &ne);
+    if (nn > 0 && ne > 0)
+        vdm_LibraryDefConnect(m->connect, m->library, 0x01 | (scalar ? 0x02 : 0) | 0x10,
+                              0x01 | 0x10 | 0x400);
     p->impl = m.release();
 }
 
@@ -751,4 +771,9 @@ vis_Connect* vdm_NASLibGetConnect(vdm_NASLib* p)
 int vdm_NASLibNumCoordSys(vdm_NASLib* p)
 {
     return p->impl ? (int)p->impl->systems.size() : 0;
+}
+
+vdm_Library* vdm_NASLibGetLibrary(vdm_NASLib* p)
+{
+    return p->impl ? p->impl->library : nullptr;
 }
