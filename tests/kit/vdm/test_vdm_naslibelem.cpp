@@ -80,6 +80,8 @@ TEST(NASLibElem, RealFilesGiveTheirElements)
           {SYS_SHAPE_TRIANGLE, 8},
           {SYS_SHAPE_LINE, 4}},
          1, 2, 2, {2, 3, 4, 1, 8, 5, 6, 7}},
+        // the model tables of this file hold the same elements (its input
+        // deck adds a CSHEAR, a CONROD and scalar elements the file lacks)
         {"sol_101_elements_transient_solid_shell_bar/transient_solid_shell_bar.op2",
          {{SYS_SHAPE_HEXAHEDRON, 1},
           {SYS_SHAPE_PENTAHEDRON, 2},

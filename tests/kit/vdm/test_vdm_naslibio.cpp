@@ -1066,6 +1066,14 @@ TEST(NASLib, ElementRecordsOfTheModelTables)
         w.key(13);
         w.rec({30, 7, 1, 2, 99, 0, 0, 0, 0, 0, 0, 0, 0});
         w.key(-3);
+        // CONROD: grids from word 1, MID word 3
+        w.key(1);
+        w.rec({0});
+        w.key(3);
+        w.rec({1601, 16, 47});
+        w.key(8);
+        w.rec({40, 3, 4, 9, 0, 0, 0, 0});
+        w.key(-4);
         w.blockEnd();
         std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> owner(vdm_NASLibBegin(), vdm_NASLibEnd);
         vdm_NASLib* lib = owner.get();
@@ -1075,14 +1083,18 @@ TEST(NASLib, ElementRecordsOfTheModelTables)
         int nn = 0, ne = 0;
         vis_ConnectInq(c, &nn, &ne);
         ASSERT_EQ(nn, 8);
-        ASSERT_EQ(ne, 3);
-        const int ids[3] = {10, 11, 20};
-        const int pids[3] = {7, 7, 2};
-        const std::vector<int> nodes[3] = {{1, 2, 3, 4}, {2, 3, 4, 5}, {1, 2, 3, 4, 5, 6, 7, 8}};
-        const int shapes[3] = {SYS_SHAPE_QUADRILATERAL, SYS_SHAPE_QUADRILATERAL,
-                               SYS_SHAPE_HEXAHEDRON};
-        const int maxis[3] = {0, 0, 2}; // the solid falls back to its corners
-        for (int i = 1; i <= 3; i++)
+        ASSERT_EQ(ne, 4);
+        const int ids[4] = {10, 11, 20, 40};
+        const int pids[4] = {7, 7, 2, 0};
+        const std::vector<int> nodes[4] = {
+            {1, 2, 3, 4}, {2, 3, 4, 5}, {1, 2, 3, 4, 5, 6, 7, 8}, {3, 4}};
+        const int shapes[4] = {SYS_SHAPE_QUADRILATERAL, SYS_SHAPE_QUADRILATERAL,
+                               SYS_SHAPE_HEXAHEDRON, SYS_SHAPE_LINE};
+        const int maxis[4] = {0, 0, 2, 0}; // the solid falls back to its corners
+        int mid = 0, four = 4;
+        vis_ConnectElemAssoc(c, 1, 1, &four, &mid);
+        EXPECT_EQ(mid, 9);
+        for (int i = 1; i <= 4; i++)
         {
             int id = 0, pid = 0, shape = 0, maxi = 0, maxj = 0, maxk = 0, n = 0, ix[32];
             vis_ConnectElemAssoc(c, 10, 1, &i, &id);

@@ -120,11 +120,12 @@ bool isGeom2(const char* name)
     return false;
 }
 
-/* the element kinds read so far: grids from word 2, PID word 1 */
+/* the element kinds read so far: grids from word 2, PID word 1, except
+   CONROD (grids from word 1, MID word 3) */
 bool commonElement(int row)
 {
-    static const char* const cards[] = {"CQUAD4", "CTRIA3", "CHEXA", "CTETRA",
-                                        "CPENTA", "CBAR",   "CROD",  "CBEAM"};
+    static const char* const cards[] = {"CQUAD4", "CTRIA3", "CHEXA",  "CTETRA", "CPENTA",
+                                        "CBAR",   "CROD",   "CBEAM",  "CSHEAR", "CONROD"};
     for (const char* c : cards)
         if (strcmp(vdm_NASElemTable[row].card, c) == 0)
             return true;
@@ -167,14 +168,16 @@ void addElem(vdm_NASLibImpl* m, int row, const int* e)
     const vdm_NASElemRow& r = vdm_NASElemTable[row];
     int n = 0;
     vis_ElemNodeNum(r.shape, r.maxi, r.maxj, r.maxk, &n);
+    bool conrod = strcmp(r.card, "CONROD") == 0;
+    int first = conrod ? 1 : 2;
     vdm_NASLibImpl::Elem el;
     el.id = e[0];
     el.row = row;
-    el.pid = e[1];
-    el.mid = 0;
+    el.pid = conrod ? 0 : e[1];
+    el.mid = conrod ? e[3] : 0;
     el.shape = r.shape;
     el.maxi = r.maxi;
-    el.grids.assign(e + 2, e + 2 + n);
+    el.grids.assign(e + first, e + first + n);
     /* quadratic solids written without their midside grids are linear */
     if (r.maxi == 3)
     {
@@ -579,6 +582,8 @@ void buildMesh(vdm_NASLibImpl* m)
         vis_ConnectSetElemAssoc(m->connect, 10, i, e.id);
         vis_ConnectSetElemAssoc(m->connect, 0, i, r.feature);
         vis_ConnectSetElemAssoc(m->connect, 2, i, e.pid);
+        if (e.mid)
+            vis_ConnectSetElemAssoc(m->connect, 1, i, e.mid);
         vis_ConnectSetElemAssoc(m->connect, 12, i, r.spec);
     }
 }
