@@ -1066,6 +1066,14 @@ TEST(NASLib, ElementRecordsOfTheModelTables)
         w.key(13);
         w.rec({30, 7, 1, 2, 99, 0, 0, 0, 0, 0, 0, 0, 0});
         w.key(-3);
+        // scalar points: 0 and an id already a grid are passed over
+        w.key(1);
+        w.rec({0});
+        w.key(3);
+        w.rec({5551, 49, 105});
+        w.key(4);
+        w.rec({50, 0, 3, 51});
+        w.key(-4);
         // CONROD: grids from word 1, MID word 3
         w.key(1);
         w.rec({0});
@@ -1082,8 +1090,11 @@ TEST(NASLib, ElementRecordsOfTheModelTables)
         vis_Connect* c = vdm_NASLibGetConnect(lib);
         int nn = 0, ne = 0;
         vis_ConnectInq(c, &nn, &ne);
-        ASSERT_EQ(nn, 8);
+        ASSERT_EQ(nn, 10);
         ASSERT_EQ(ne, 4);
+        int sp[2] = {9, 10}, spids[2] = {0, 0};
+        vis_ConnectNodeAssoc(c, 10, 2, sp, spids);
+        EXPECT_EQ(std::vector<int>(spids, spids + 2), (std::vector<int>{50, 51}));
         const int ids[4] = {10, 11, 20, 40};
         const int pids[4] = {7, 7, 2, 0};
         const std::vector<int> nodes[4] = {

@@ -48,6 +48,8 @@ struct vdm_NASLibImpl
         std::vector<int> grids;
     };
     std::vector<Elem> elems;
+    /* scalar points of the element tables, after the grids */
+    std::vector<int> spoints;
     std::unordered_set<int> elemids;
     std::map<int, vis_CoordSys*> systems;
     vis_Connect* connect = nullptr;
@@ -219,6 +221,24 @@ bool readGeom2(vdm_NASLibImpl* m)
             continue;
         int type = 0, variant = 0, hint = 0;
         vdm_NASLib_DecodeKey(key, &type, &variant, &hint);
+        if (type == 105)
+        {
+            int per = hint ? hint : 1;
+            std::vector<int> e((size_t)per);
+            for (;;)
+            {
+                vdm_NASLibioReadData(io, e.data(), per, 0, &nread, &status, &failed);
+                if (failed)
+                    return false;
+                if (status == 2)
+                    return true;
+                if (nread == per && e[0] != 0 && m->gridids.insert(e[0]).second)
+                    m->spoints.push_back(e[0]);
+                if (status == 1)
+                    break;
+            }
+            continue;
+        }
         int row = type == 0 ? vdm_NASElemTableFindKey(key[0], 0, 1)
                             : vdm_NASElemTableFindKey(type, m->variant, 0);
         if (row >= 0 && commonElement(row))
@@ -524,6 +544,18 @@ void buildMesh(vdm_NASLibImpl* m)
         byindex.resize(n);
         m->grids.swap(byindex);
     }
+    /* scalar points the element tables declare join grids that carry
+       ids; nodes known only by index could not be told apart from them */
+    if (!m->grids.empty() && m->grids[0].id != 0)
+        for (int id : m->spoints)
+        {
+            vdm_NASLibImpl::Grid g;
+            g.id = id;
+            g.cp = 0;
+            g.kind = 2;
+            g.x[0] = g.x[1] = g.x[2] = 0.0;
+            m->grids.push_back(g);
+        }
     int n = (int)m->grids.size();
     /* grid ids to node indices; an element naming a grid the file never
        defines is left out rather than pointed at the wrong node */
