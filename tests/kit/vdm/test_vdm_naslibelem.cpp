@@ -67,9 +67,17 @@ TEST(NASLibElem, RealFilesGiveTheirElements)
         std::vector<int> firstnodes;
     };
     const std::vector<Case> cases = {
-        {"unit_pload4_chexa/chexa.op2", {{SYS_SHAPE_HEXAHEDRON, 1}}, 9, 1, 2,
+        {"unit_pload4_chexa/chexa.op2",
+         {{SYS_SHAPE_HEXAHEDRON, 1}},
+         9,
+         1,
+         2,
          {21, 22, 23, 24, 25, 26, 27, 28}},
-        {"unit_pload4_ctetra10/ctetra10.op2", {{SYS_SHAPE_TETRAHEDRON, 1}}, 9, 1, 3,
+        {"unit_pload4_ctetra10/ctetra10.op2",
+         {{SYS_SHAPE_TETRAHEDRON, 1}},
+         9,
+         1,
+         3,
          {21, 22, 23, 24, 25, 26, 27, 28, 29, 30}},
         // CHEXA 1, CPENTA 2, CTETRA 2, CQUAD4 4, CTRIA3 8, CBAR, CBEAM, 2 CROD
         {"sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2",
@@ -79,7 +87,10 @@ TEST(NASLibElem, RealFilesGiveTheirElements)
           {SYS_SHAPE_QUADRILATERAL, 4},
           {SYS_SHAPE_TRIANGLE, 8},
           {SYS_SHAPE_LINE, 4}},
-         1, 2, 2, {2, 3, 4, 1, 8, 5, 6, 7}},
+         1,
+         2,
+         2,
+         {2, 3, 4, 1, 8, 5, 6, 7}},
         // the model tables of this file hold the same elements (its input
         // deck adds a CSHEAR, a CONROD and scalar elements the file lacks)
         {"sol_101_elements_transient_solid_shell_bar/transient_solid_shell_bar.op2",
@@ -89,7 +100,10 @@ TEST(NASLibElem, RealFilesGiveTheirElements)
           {SYS_SHAPE_QUADRILATERAL, 4},
           {SYS_SHAPE_TRIANGLE, 8},
           {SYS_SHAPE_LINE, 4}},
-         1, 2, 2, {2, 3, 4, 1, 8, 5, 6, 7}},
+         1,
+         2,
+         2,
+         {2, 3, 4, 1, 8, 5, 6, 7}},
     };
     for (const Case& f : cases)
     {

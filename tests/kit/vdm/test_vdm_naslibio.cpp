@@ -1030,8 +1030,9 @@ TEST(NASLib, ElementRecordsOfTheModelTables)
         for (int id = 1; id <= 8; id++)
         {
             w.key(8);
-            putEntryWords(w, {{0, (double)id}, {0, 0}, {1, (double)id}, {1, 0}, {1, 0}, {0, 0},
-                              {0, 0}, {0, 0}});
+            putEntryWords(
+                w,
+                {{0, (double)id}, {0, 0}, {1, (double)id}, {1, 0}, {1, 0}, {0, 0}, {0, 0}, {0, 0}});
         }
         w.key(-1);
         w.blockEnd();
@@ -1045,9 +1046,21 @@ TEST(NASLib, ElementRecordsOfTheModelTables)
         for (int id : {10, 11})
         {
             w.key(15);
-            putEntryWords(w, {{0, (double)id}, {0, 7}, {0, (double)id - 9}, {0, (double)id - 8},
-                              {0, (double)id - 7}, {0, (double)id - 6}, {1, 0}, {1, 0}, {0, 0},
-                              {0, 0}, {1, 0.5}, {1, 0.5}, {1, 0.5}, {1, 0.5}, {0, 0}});
+            putEntryWords(w, {{0, (double)id},
+                              {0, 7},
+                              {0, (double)id - 9},
+                              {0, (double)id - 8},
+                              {0, (double)id - 7},
+                              {0, (double)id - 6},
+                              {1, 0},
+                              {1, 0},
+                              {0, 0},
+                              {0, 0},
+                              {1, 0.5},
+                              {1, 0.5},
+                              {1, 0.5},
+                              {1, 0.5},
+                              {0, 0}});
         }
         w.key(-1);
         // CHEXA of 22 words with the twelve midside grids 0

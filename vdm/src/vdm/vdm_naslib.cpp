@@ -126,8 +126,8 @@ bool isGeom2(const char* name)
    CONROD (grids from word 1, MID word 3) */
 bool commonElement(int row)
 {
-    static const char* const cards[] = {"CQUAD4", "CTRIA3", "CHEXA",  "CTETRA", "CPENTA",
-                                        "CBAR",   "CROD",   "CBEAM",  "CSHEAR", "CONROD"};
+    static const char* const cards[] = {"CQUAD4", "CTRIA3", "CHEXA", "CTETRA", "CPENTA",
+                                        "CBAR",   "CROD",   "CBEAM", "CSHEAR", "CONROD"};
     for (const char* c : cards)
         if (strcmp(vdm_NASElemTable[row].card, c) == 0)
             return true;
