@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -559,7 +560,8 @@ void buildMesh(vdm_NASLibImpl* m)
     int n = (int)m->grids.size();
     /* grid ids to node indices; an element naming a grid the file never
        defines is left out rather than pointed at the wrong node */
-    std::map<int, int> index;
+    std::unordered_map<int, int> index;
+    index.reserve((size_t)n);
     for (int i = 0; i < n; i++)
         if (m->grids[(size_t)i].id > 0)
             index[m->grids[(size_t)i].id] = i + 1;
