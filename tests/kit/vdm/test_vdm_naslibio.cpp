@@ -1070,6 +1070,9 @@ TEST(NASLib, ElementRecordsOfTheModelTables)
         w.rec({7308, 73, 253});
         w.key(22);
         w.rec({20, 2, 1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        // the same id and shape again: the first definition stays
+        w.key(22);
+        w.rec({20, 5, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
         w.key(-2);
         // CTRIA3 on grid 99, which no table defines
         w.key(1);
