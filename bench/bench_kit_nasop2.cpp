@@ -1,6 +1,6 @@
-// OUTPUT2 open: a generated file of 300,000 grids (GEOM1) and a 4,000,000
-// word result block that the open only passes over, against a plain read of
-// the same bytes.
+// OUTPUT2 open: a generated file of 300,000 grids (GEOM1), 290,000
+// four-node shells on them (GEOM2) and a 4,000,000 word result block that
+// the open only passes over, against a plain read of the same bytes.
 #include "bench_ratio.h"
 #include "vdm_naslib.h"
 
@@ -18,6 +18,7 @@
 namespace
 {
 const int kGrids = 300000;
+const int kShells = 290000;
 
 struct Out
 {
@@ -87,6 +88,24 @@ const std::string& op2Path()
         }
         o.key(-1);
         o.end();
+        o.head("GEOM2   ");
+        o.key(1);
+        o.rec({0});
+        o.key(3);
+        o.rec({2958, 51, 177});
+        for (int e = 0; e < kShells; e++)
+        {
+            int w[14] = {e + 1, 1, e + 1, e + 2, e + 3, e + 4, 0, 0, 0, 0, 0, 0, 0, 0};
+            words.insert(words.end(), w, w + 14);
+            if (words.size() == 14 * 500 || e == kShells - 1)
+            {
+                o.key((int)words.size());
+                o.rec(words);
+                words.clear();
+            }
+        }
+        o.key(-1);
+        o.end();
         o.head("OUGV1   ");
         std::vector<int> block(100000, 7);
         for (int r = 0; r < 40; r++)
@@ -125,7 +144,7 @@ void BM_Open(benchmark::State& state)
     {
         vdm_NASLib* lib = vdm_NASLibBegin();
         vdm_NASLibOpen(lib, op2Path().c_str());
-        if (vdm_NASLibError(lib) != 0 || vdm_NASLibNumBlocks(lib) != 2)
+        if (vdm_NASLibError(lib) != 0 || vdm_NASLibNumBlocks(lib) != 3)
             state.SkipWithError("the generated file did not open");
         vdm_NASLibEnd(lib);
     }
@@ -144,8 +163,9 @@ int main(int argc, char** argv)
     const double plain = reporter.Time("BM_PlainRead/iterations:3/real_time");
     const double ours = reporter.Time("BM_Open/iterations:3/real_time");
     if (plain > 0.0)
-        std::printf("OUTPUT2 open (grids to mesh, results passed over) / plain read: %.2f\n",
-                    ours / plain);
+        std::printf(
+            "OUTPUT2 open (grids and shells to mesh, results passed over) / plain read: %.2f\n",
+            ours / plain);
     std::remove(op2Path().c_str());
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "vdm_naslib.h"
 #include "vdm_naslibio.h"
 #include "vis_connect.h"
+#include "vis_shape.h"
 
 #include <gtest/gtest.h>
 
@@ -1006,6 +1007,133 @@ TEST(NASLib, EveryCutIsACleanEndOrAnIOError)
                 ASSERT_EQ(vdm_NASLibError(lib), 12) << ws << " cut " << cut;
                 EXPECT_STREQ(lib->errtext, "IO error");
             }
+        }
+    }
+}
+
+// Element records: shell entries one word longer than the usual layout (as
+// older producers write them), a 20-grid solid record holding only its
+// corners, and an element on a grid the file never defines (left out).
+TEST(NASLib, ElementRecordsOfTheModelTables)
+{
+    for (bool big : {false, true})
+    {
+        SCOPED_TRACE(big);
+        Writer w;
+        w.big = big;
+        w.label("NX10.1  ");
+        w.blockHead("GEOM1   ");
+        w.key(1);
+        w.rec({0});
+        w.key(3);
+        w.rec({4501, 45, 1});
+        for (int id = 1; id <= 8; id++)
+        {
+            w.key(8);
+            putEntryWords(
+                w,
+                {{0, (double)id}, {0, 0}, {1, (double)id}, {1, 0}, {1, 0}, {0, 0}, {0, 0}, {0, 0}});
+        }
+        w.key(-1);
+        w.blockEnd();
+        w.blockHead("GEOM2   ");
+        // CQUAD4 entries of 15 words: id, PID, 4 grids, theta, ZOFFS, 0,
+        // TFLAG, T1..T4 and one more word
+        w.key(1);
+        w.rec({0});
+        w.key(3);
+        w.rec({5408, 54, 177});
+        for (int id : {10, 11})
+        {
+            w.key(15);
+            putEntryWords(w, {{0, (double)id},
+                              {0, 7},
+                              {0, (double)id - 9},
+                              {0, (double)id - 8},
+                              {0, (double)id - 7},
+                              {0, (double)id - 6},
+                              {1, 0},
+                              {1, 0},
+                              {0, 0},
+                              {0, 0},
+                              {1, 0.5},
+                              {1, 0.5},
+                              {1, 0.5},
+                              {1, 0.5},
+                              {0, 0}});
+        }
+        w.key(-1);
+        // CHEXA of 22 words with the twelve midside grids 0
+        w.key(1);
+        w.rec({0});
+        w.key(3);
+        w.rec({7308, 73, 253});
+        w.key(22);
+        w.rec({20, 2, 1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        // the same id and shape again: the first definition stays
+        w.key(22);
+        w.rec({20, 5, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        w.key(-2);
+        // CTRIA3 on grid 99, which no table defines
+        w.key(1);
+        w.rec({0});
+        w.key(3);
+        w.rec({5959, 59, 282});
+        w.key(13);
+        w.rec({30, 7, 1, 2, 99, 0, 0, 0, 0, 0, 0, 0, 0});
+        w.key(-3);
+        // scalar points: 0 and an id already a grid are passed over
+        w.key(1);
+        w.rec({0});
+        w.key(3);
+        w.rec({5551, 49, 105});
+        w.key(4);
+        w.rec({50, 0, 3, 51});
+        w.key(-4);
+        // CONROD: grids from word 1, MID word 3
+        w.key(1);
+        w.rec({0});
+        w.key(3);
+        w.rec({1601, 16, 47});
+        w.key(8);
+        w.rec({40, 3, 4, 9, 0, 0, 0, 0});
+        w.key(-4);
+        w.blockEnd();
+        std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> owner(vdm_NASLibBegin(), vdm_NASLibEnd);
+        vdm_NASLib* lib = owner.get();
+        vdm_NASLibOpen(lib, writeFile(w.b, "elems").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib), 0) << lib->errtext;
+        vis_Connect* c = vdm_NASLibGetConnect(lib);
+        int nn = 0, ne = 0;
+        vis_ConnectInq(c, &nn, &ne);
+        ASSERT_EQ(nn, 10);
+        ASSERT_EQ(ne, 4);
+        int sp[2] = {9, 10}, spids[2] = {0, 0};
+        vis_ConnectNodeAssoc(c, 10, 2, sp, spids);
+        EXPECT_EQ(std::vector<int>(spids, spids + 2), (std::vector<int>{50, 51}));
+        const int ids[4] = {10, 11, 20, 40};
+        const int pids[4] = {7, 7, 2, 0};
+        const std::vector<int> nodes[4] = {
+            {1, 2, 3, 4}, {2, 3, 4, 5}, {1, 2, 3, 4, 5, 6, 7, 8}, {3, 4}};
+        const int shapes[4] = {SYS_SHAPE_QUADRILATERAL, SYS_SHAPE_QUADRILATERAL,
+                               SYS_SHAPE_HEXAHEDRON, SYS_SHAPE_LINE};
+        const int maxis[4] = {0, 0, 2, 0}; // the solid falls back to its corners
+        int mid = 0, four = 4;
+        vis_ConnectElemAssoc(c, 1, 1, &four, &mid);
+        EXPECT_EQ(mid, 9);
+        for (int i = 1; i <= 4; i++)
+        {
+            int id = 0, pid = 0, shape = 0, maxi = 0, maxj = 0, maxk = 0, n = 0, ix[32];
+            vis_ConnectElemAssoc(c, 10, 1, &i, &id);
+            vis_ConnectElemAssoc(c, 2, 1, &i, &pid);
+            vis_ConnectTopology(c, i, &shape, &maxi, &maxj, &maxk);
+            vis_ConnectElemNode(c, i, &n, ix);
+            EXPECT_EQ(id, ids[i - 1]);
+            EXPECT_EQ(pid, pids[i - 1]);
+            EXPECT_EQ(shape, shapes[i - 1]);
+            EXPECT_EQ(maxi, maxis[i - 1]);
+            // node indices are the grid ids here: grids 1..8 in order
+            EXPECT_EQ(std::vector<int>(ix, ix + n), nodes[i - 1]);
         }
     }
 }

@@ -2,6 +2,10 @@
 #include "vdm_naslib.h"
 
 #include "vdm_naslibio.h"
+#include "vdm_naselemtable.h"
+#include "vdm_library.h"
+#include "vdm_meshdef.h"
+#include "vis_shape.h"
 #include "vis_connect.h"
 #include "vis_coordsys.h"
 #include "vut_err.h"
@@ -13,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -37,8 +42,19 @@ struct vdm_NASLibImpl
     std::unordered_set<int> gridids;
     /* grid point definitions without ids: node index, system, coordinates */
     std::vector<Grid> gpdt;
+    struct Elem
+    {
+        int id, row, pid, mid;
+        int shape, maxi;
+        std::vector<int> grids;
+    };
+    std::vector<Elem> elems;
+    /* scalar points of the element tables, after the grids */
+    std::vector<int> spoints;
+    std::unordered_set<int> elemids;
     std::map<int, vis_CoordSys*> systems;
     vis_Connect* connect = nullptr;
+    vdm_Library* library = nullptr;
     float version = 0.0f;
     char verstext[64] = "";
     int variant = 2;
@@ -49,6 +65,8 @@ struct vdm_NASLibImpl
     {
         for (auto& s : systems)
             vis_CoordSysEnd(s.second);
+        if (library)
+            vdm_LibraryEnd(library);
         if (connect)
             vis_ConnectEnd(connect);
         if (io)
@@ -95,6 +113,189 @@ bool skipBlock(vdm_NASLibio* io)
 
 /* Reads n reals of the last delivery from index: doubles in 8-byte files,
    floats otherwise. */
+bool isGeom2(const char* name)
+{
+    static const char* const names[] = {"GEOM2   ", "IGEOM2  ", "GEOM2S  ",
+                                        "GEOM2EXA", "GEOM2VU ", "GEOM2X  "};
+    for (const char* n : names)
+        if (strcmp(name, n) == 0)
+            return true;
+    return false;
+}
+
+/* the element kinds read so far: grids from word 2, PID word 1, except
+   CONROD (grids from word 1, MID word 3) */
+bool commonElement(int row)
+{
+    static const char* const cards[] = {"CQUAD4", "CTRIA3", "CHEXA", "CTETRA", "CPENTA",
+                                        "CBAR",   "CROD",   "CBEAM", "CSHEAR", "CONROD"};
+    for (const char* c : cards)
+        if (strcmp(vdm_NASElemTable[row].card, c) == 0)
+            return true;
+    return false;
+}
+
+/* Shell records of older producers carry one word more per entry than
+   the table says: look past the first entry, and when the grid words line
+   up one word later, or the next word cannot start an entry, take the
+   longer length. */
+int shellLength(vdm_NASLibio* io, const std::vector<int>& e, int len, int n)
+{
+    std::vector<int> peek((size_t)len + 2);
+    int c = 0, failed = 0;
+    vdm_NASLibioPeek(io, peek.data(), len + 2, &c, &failed);
+    if (failed || c == 0 || c == len)
+        return len;
+    if (c == 1)
+        return len + 1;
+    int j = n + 3;
+    if (j >= len)
+        return len;
+    bool same = true, shifted = true;
+    for (int k = j; k < len; k++)
+    {
+        if (k >= c || e[(size_t)k] != peek[(size_t)k])
+            same = false;
+        if (k + 1 >= c || e[(size_t)k] != peek[(size_t)k + 1])
+            shifted = false;
+    }
+    if (same)
+        return len;
+    if (shifted || peek[0] < 0)
+        return len + 1;
+    return len;
+}
+
+void addElem(vdm_NASLibImpl* m, int row, const int* e)
+{
+    const vdm_NASElemRow& r = vdm_NASElemTable[row];
+    int n = 0;
+    vis_ElemNodeNum(r.shape, r.maxi, r.maxj, r.maxk, &n);
+    bool conrod = strcmp(r.card, "CONROD") == 0;
+    int first = conrod ? 1 : 2;
+    vdm_NASLibImpl::Elem el;
+    el.id = e[0];
+    el.row = row;
+    el.pid = conrod ? 0 : e[1];
+    el.mid = conrod ? e[3] : 0;
+    el.shape = r.shape;
+    el.maxi = r.maxi;
+    el.grids.assign(e + first, e + first + n);
+    /* quadratic solids written without their midside grids are linear */
+    if (r.maxi == 3)
+    {
+        int corners = 0;
+        vis_ShapeCornerNum(r.shape, 0, &corners);
+        bool all = true;
+        for (int k = corners; k < n; k++)
+            if (el.grids[(size_t)k] <= 0)
+                all = false;
+        if (!all)
+        {
+            el.maxi = 2;
+            el.grids.resize((size_t)corners);
+        }
+    }
+    /* a repeated id of the same shape is the same element again */
+    if (!m->elemids.insert(el.id).second)
+        for (const auto& o : m->elems)
+            if (o.id == el.id && o.shape == el.shape)
+                return;
+    m->elems.push_back(std::move(el));
+}
+
+bool readGeom2(vdm_NASLibImpl* m)
+{
+    vdm_NASLibio* io = m->io;
+    int nread = 0, status = 0, failed = 0;
+    for (;;)
+    {
+        int key[3] = {0, 0, 0};
+        vdm_NASLibioReadData(io, key, 3, 0, &nread, &status, &failed);
+        if (failed)
+            return false;
+        if (status == 2)
+            return true;
+        if (status == 1)
+            continue;
+        if (key[2] == 65535)
+            continue;
+        int type = 0, variant = 0, hint = 0;
+        vdm_NASLib_DecodeKey(key, &type, &variant, &hint);
+        if (type == 105)
+        {
+            int per = hint ? hint : 1;
+            std::vector<int> e((size_t)per);
+            for (;;)
+            {
+                vdm_NASLibioReadData(io, e.data(), per, 0, &nread, &status, &failed);
+                if (failed)
+                    return false;
+                if (status == 2)
+                    return true;
+                if (nread == per && e[0] != 0 && m->gridids.insert(e[0]).second)
+                    m->spoints.push_back(e[0]);
+                if (status == 1)
+                    break;
+            }
+            continue;
+        }
+        int row = type == 0 ? vdm_NASElemTableFindKey(key[0], 0, 1)
+                            : vdm_NASElemTableFindKey(type, m->variant, 0);
+        if (row >= 0 && commonElement(row))
+        {
+            const vdm_NASElemRow& r = vdm_NASElemTable[row];
+            int n = 0;
+            vis_ElemNodeNum(r.shape, r.maxi, r.maxj, r.maxk, &n);
+            int len = hint ? hint : r.words;
+            bool shell = !hint && (type == 177 || type == 282);
+            if (len >= n + 2)
+            {
+                std::vector<int> e((size_t)len + 1);
+                for (;;)
+                {
+                    vdm_NASLibioReadData(io, e.data(), len, 0, &nread, &status, &failed);
+                    if (failed)
+                        return false;
+                    if (status == 2)
+                        return true;
+                    if (shell && nread == len)
+                    {
+                        shell = false;
+                        int longer = shellLength(io, e, len, n);
+                        /* the entry read so far is the head of the
+                           longer one: the rest follows directly (a mark
+                           taken before the record was loaded cannot be
+                           returned to) */
+                        if (longer != len && status == 0)
+                        {
+                            int more = 0;
+                            vdm_NASLibioReadData(io, e.data() + len, longer - len, 0, &more,
+                                                 &status, &failed);
+                            if (failed)
+                                return false;
+                            if (status == 2)
+                                return true;
+                            len = longer;
+                            nread += more;
+                        }
+                    }
+                    if (nread == len)
+                        addElem(m, row, e.data());
+                    if (status == 1)
+                        break;
+                }
+                continue;
+            }
+        }
+        vdm_NASLibioReadData(io, nullptr, 0, 1, &nread, &status, &failed);
+        if (failed)
+            return false;
+        if (status == 2)
+            return true;
+    }
+}
+
 void reals(vdm_NASLibio* io, int index, int n, double* out)
 {
     vdm_NASLibioGetDouble(io, index, n, out);
@@ -344,10 +545,39 @@ void buildMesh(vdm_NASLibImpl* m)
         byindex.resize(n);
         m->grids.swap(byindex);
     }
+    /* scalar points the element tables declare join grids that carry
+       ids; nodes known only by index could not be told apart from them */
+    if (!m->grids.empty() && m->grids[0].id != 0)
+        for (int id : m->spoints)
+        {
+            vdm_NASLibImpl::Grid g;
+            g.id = id;
+            g.cp = 0;
+            g.kind = 2;
+            g.x[0] = g.x[1] = g.x[2] = 0.0;
+            m->grids.push_back(g);
+        }
     int n = (int)m->grids.size();
+    /* grid ids to node indices; an element naming a grid the file never
+       defines is left out rather than pointed at the wrong node */
+    std::unordered_map<int, int> index;
+    index.reserve((size_t)n);
+    for (int i = 0; i < n; i++)
+        if (m->grids[(size_t)i].id > 0)
+            index[m->grids[(size_t)i].id] = i + 1;
+    std::vector<const vdm_NASLibImpl::Elem*> kept;
+    for (const auto& e : m->elems)
+    {
+        bool known = true;
+        for (int g : e.grids)
+            if (index.find(g) == index.end())
+                known = false;
+        if (known)
+            kept.push_back(&e);
+    }
     m->connect = vis_ConnectBegin();
     vis_ConnectPre(m->connect, 4);
-    vis_ConnectDef(m->connect, n, 0);
+    vis_ConnectDef(m->connect, n, (int)kept.size());
     /* whole arrays at once: per-node calls grow the mesh's storage node by
        node */
     std::vector<double> x((size_t)n * 3);
@@ -371,6 +601,24 @@ void buildMesh(vdm_NASLibImpl* m)
     {
         vis_ConnectSetCoordsArraydv(m->connect, n, (double(*)[3])x.data());
         vis_ConnectSetNodeAssocArray(m->connect, 10, n, ids.data());
+    }
+    std::vector<int> ix;
+    for (size_t k = 0; k < kept.size(); k++)
+    {
+        const vdm_NASLibImpl::Elem& e = *kept[k];
+        int i = (int)k + 1;
+        vis_ConnectSetTopology(m->connect, i, e.shape, e.maxi, 0, 0);
+        ix.clear();
+        for (int g : e.grids)
+            ix.push_back(index[g]);
+        vis_ConnectSetElemNode(m->connect, i, ix.data());
+        const vdm_NASElemRow& r = vdm_NASElemTable[e.row];
+        vis_ConnectSetElemAssoc(m->connect, 10, i, e.id);
+        vis_ConnectSetElemAssoc(m->connect, 0, i, r.feature);
+        vis_ConnectSetElemAssoc(m->connect, 2, i, e.pid);
+        if (e.mid)
+            vis_ConnectSetElemAssoc(m->connect, 1, i, e.mid);
+        vis_ConnectSetElemAssoc(m->connect, 12, i, r.spec);
     }
 }
 } // namespace vdm_naslib_detail
@@ -479,6 +727,8 @@ void vdm_NASLibOpen(vdm_NASLib* p, const char* path)
         bool ok;
         if (isGeom1(b.name))
             ok = readGeom1(m.get());
+        else if (isGeom2(b.name))
+            ok = readGeom2(m.get());
         else if (strcmp(b.name, "GPDT    ") == 0 || strcmp(b.name, "GPDTS   ") == 0)
             ok = readGPDT(m.get(), b.trailer);
         else if (strcmp(b.name, "CSTM    ") == 0 || strcmp(b.name, "CSTMS   ") == 0)
@@ -494,6 +744,21 @@ void vdm_NASLibOpen(vdm_NASLib* p, const char* path)
         return;
     }
     buildMesh(m.get());
+    /* the model datasets, declared the way the bulk-data reader declares
+       its own: coordinates in double precision, scalar points flagged */
+    bool scalar = false;
+    for (const auto& g : m->grids)
+        if (g.kind == 2)
+            scalar = true;
+    m->library = vdm_LibraryBegin();
+    vdm_LibraryDef(m->library, path, 10);
+    /* the model is complete only with nodes and elements; the library
+       refuses (and would drop) datasets of no length */
+    int nn = 0, ne = 0;
+    vis_ConnectInq(m->connect, &nn, &ne);
+    if (nn > 0 && ne > 0)
+        vdm_LibraryDefConnect(m->connect, m->library, 0x01 | (scalar ? 0x02 : 0) | 0x10,
+                              0x01 | 0x10 | 0x400);
     p->impl = m.release();
 }
 
@@ -545,4 +810,9 @@ vis_Connect* vdm_NASLibGetConnect(vdm_NASLib* p)
 int vdm_NASLibNumCoordSys(vdm_NASLib* p)
 {
     return p->impl ? (int)p->impl->systems.size() : 0;
+}
+
+vdm_Library* vdm_NASLibGetLibrary(vdm_NASLib* p)
+{
+    return p->impl ? p->impl->library : nullptr;
 }

@@ -3,7 +3,9 @@
  * vdm_NASLibOpen walks the data blocks of an OUTPUT2 file once, keeps a
  * directory of every block (name, position after its head, trailer), reads
  * the coordinate systems of CSTM blocks and the grids of the GEOM1 family
- * into a mesh of nodes in the basic system. Result blocks are only listed.
+ * into a mesh of nodes in the basic system, and the solid, shell and line
+ * elements of the GEOM2 family on them. The model datasets are declared
+ * in a library. Result blocks are only listed.
  *
  * Failures set the error code and text and go to the kit's error reporter
  * under "vdm_NASLibOpen": 6 "filename= %s" when the file cannot be opened,
@@ -16,6 +18,7 @@
 #include <stdint.h>
 
 struct vis_Connect;
+struct vdm_Library;
 struct vdm_NASLibImpl;
 
 typedef struct vdm_NASLib
@@ -48,8 +51,14 @@ void vdm_NASLibGetVersion(vdm_NASLib* p, float* version, char* text, int* varian
                           int* swap);
 
 /* the mesh: nodes 1..n, user ids in association type 10, coordinates in
-   the basic system (double precision). Owned by the reader. */
+   the basic system (double precision); elements with their ids (type 10),
+   feature (0), property id (2) and feature spec (12). Owned by the
+   reader. */
 struct vis_Connect* vdm_NASLibGetConnect(vdm_NASLib* p);
 int vdm_NASLibNumCoordSys(vdm_NASLib* p);
+
+/* the model datasets (X.N, NID.N, the element datasets); owned by the
+   reader */
+struct vdm_Library* vdm_NASLibGetLibrary(vdm_NASLib* p);
 
 #endif
