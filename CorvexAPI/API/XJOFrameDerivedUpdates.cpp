@@ -1,6 +1,7 @@
 // A frame's derived display objects kept in line with the frame set's
 // managers, its fringe visibility, and area selection over its parts.
 #include "XJOFrame.h"
+#include "XJOFrameDerivedSurface.h"
 
 #include "XJOClock.h"
 #include "XJODataFEMGeometry.h"
@@ -435,4 +436,30 @@ bool XJFrame::SelectItems(const XJPartitioner& partitioner, XJDataSet* set)
         if (m_parts[i] && !m_parts[i]->SelectItems(partitioner, set, true))
             return false;
     return true;
+}
+
+XJDisplayDerivedObject* XJUpdatedDerivedSurface(XJFrame& frame, XJFrameSet* records,
+                                                XJDerivedSurfaceKind kind, int i,
+                                                XJProgress* progress)
+{
+    switch (kind)
+    {
+    case XJDerivedSurfaceKind::CutPlane:
+        if (records)
+            frame.UpdateCutPlanes(records->GetCutPlaneManager()->GetList(), false, progress);
+        return i < frame.GetNumDisplayCutPlanes() ? frame.GetDisplayCutPlane(i) : nullptr;
+    case XJDerivedSurfaceKind::CutSurface:
+        if (records)
+            frame.UpdateCutSurfaces(records->GetCutSurfaceManager()->GetList(), false, progress);
+        return i < frame.GetNumDisplayCutSurfaces() ? frame.GetDisplayCutSurface(i) : nullptr;
+    case XJDerivedSurfaceKind::IsoSurface:
+        if (records)
+            frame.UpdateIsoSurfaces(records->GetIsoSurfaceManager()->GetList(), false, progress);
+        return i < frame.GetNumDisplayIsoSurfaces() ? frame.GetDisplayIsoSurface(i) : nullptr;
+    case XJDerivedSurfaceKind::IsoVolume:
+        if (records)
+            frame.UpdateIsoVolumes(records->GetIsoVolumeManager()->GetList(), false, progress);
+        return i < frame.GetNumDisplayIsoVolumes() ? frame.GetDisplayIsoVolume(i) : nullptr;
+    }
+    return nullptr;
 }

@@ -12,6 +12,7 @@
 #include "XJODisplayGeometry.h"
 #include "XJODisplayNodes.h"
 #include "XJOFrame.h"
+#include "XJOFrameDerivedSurface.h"
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
@@ -65,12 +66,7 @@ XJFrameSet* LocateExportFrame(const XJView* view, int k, int* frameIndex)
 }
 
 // Cut planes, cut surfaces and iso-surfaces differ only in these.
-enum class SurfaceKind
-{
-    CutPlane,
-    CutSurface,
-    IsoSurface
-};
+using SurfaceKind = XJDerivedSurfaceKind;
 } // namespace XJOXJFExportPrecomputedImpl
 
 XJFrameSet* XJFExport::GetCurrentFrameSet(const XJView* view)
@@ -223,32 +219,6 @@ bool XJFExport::ExportPrecomputedItems(XJView* view, XJProgress* progress)
 
 namespace XJOXJFExportPrecomputedImpl
 {
-// Brings the frame's objects of the kind up to date with its own frame
-// set's records and answers object i, null when there is none.
-XJDisplayDerivedObject* UpdatedObject(XJFrame& frame, SurfaceKind kind, int i)
-{
-    XJFrameSet* owner = frame.GetFrameSet();
-    switch (kind)
-    {
-    case SurfaceKind::CutPlane:
-        if (owner)
-            frame.UpdateCutPlanes(owner->GetCutPlaneManager()->GetList(), false, nullptr);
-        return i < frame.GetNumDisplayCutPlanes() ? frame.GetDisplayCutPlane(i) : nullptr;
-    case SurfaceKind::CutSurface:
-        if (owner)
-            frame.UpdateCutSurfaces(owner->GetCutSurfaceManager()->GetList(), false, nullptr);
-        return i < frame.GetNumDisplayCutSurfaces() ? frame.GetDisplayCutSurface(i) : nullptr;
-    case SurfaceKind::IsoSurface:
-        if (owner)
-            frame.UpdateIsoSurfaces(owner->GetIsoSurfaceManager()->GetList(), false, nullptr);
-        return i < frame.GetNumDisplayIsoSurfaces() ? frame.GetDisplayIsoSurface(i) : nullptr;
-    }
-    return nullptr;
-}
-} // namespace XJOXJFExportPrecomputedImpl
-
-namespace XJOXJFExportPrecomputedImpl
-{
 // A value set an item may lack: written under the next ID and named in
 // the text as ",ID" when present, ",-1" (no ID used) when not.
 bool WriteOptionalResult(XJFExport& exporter, bool present, int dimension, const float* values,
@@ -340,7 +310,9 @@ bool ExportSurfaces(XJFExport& exporter, XJView* view, XJProgress* progress, Sur
         for (int k = 0; k < numFrames; ++k)
         {
             XJFrame* frame = XJFExport::GetExportFrame(view, k);
-            XJDisplayDerivedObject* object = frame ? UpdatedObject(*frame, kind, i) : nullptr;
+            XJDisplayDerivedObject* object =
+                frame ? XJUpdatedDerivedSurface(*frame, frame->GetFrameSet(), kind, i, nullptr)
+                      : nullptr;
             XJString partText;
             int count = 0;
             if (object && partsShown)

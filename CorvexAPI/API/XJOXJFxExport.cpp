@@ -17,6 +17,7 @@
 #include "XJODisplayNodes.h"
 #include "XJOElementTypes.h"
 #include "XJOFrame.h"
+#include "XJOFrameDerivedSurface.h"
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetPartAttributes.h"
@@ -2656,36 +2657,7 @@ bool XJFxExport::RemapAnnotationAnchor(XJFrameSet* frameSet, XJPropertyGroupAPI*
 
 namespace XJFxExportPrecomputed
 {
-enum class Surface
-{
-    CutPlane,
-    CutSurface,
-    IsoSurface,
-    IsoVolume
-};
-
-// The frame's object i of the kind brought up to date with the frame set's
-// records; null when the frame has none.
-XJDisplayDerivedObject* UpdatedObject(XJFrame* frame, XJFrameSet* frameSet, Surface kind, int i,
-                                      XJProgress* progress)
-{
-    switch (kind)
-    {
-    case Surface::CutPlane:
-        frame->UpdateCutPlanes(frameSet->GetCutPlaneManager()->GetList(), false, progress);
-        return i < frame->GetNumDisplayCutPlanes() ? frame->GetDisplayCutPlane(i) : nullptr;
-    case Surface::CutSurface:
-        frame->UpdateCutSurfaces(frameSet->GetCutSurfaceManager()->GetList(), false, progress);
-        return i < frame->GetNumDisplayCutSurfaces() ? frame->GetDisplayCutSurface(i) : nullptr;
-    case Surface::IsoSurface:
-        frame->UpdateIsoSurfaces(frameSet->GetIsoSurfaceManager()->GetList(), false, progress);
-        return i < frame->GetNumDisplayIsoSurfaces() ? frame->GetDisplayIsoSurface(i) : nullptr;
-    case Surface::IsoVolume:
-        frame->UpdateIsoVolumes(frameSet->GetIsoVolumeManager()->GetList(), false, progress);
-        return i < frame->GetNumDisplayIsoVolumes() ? frame->GetDisplayIsoVolume(i) : nullptr;
-    }
-    return nullptr;
-}
+using Surface = XJDerivedSurfaceKind;
 
 XJResultID ContourLinesID(const XJDerivedObjectSettings* record)
 {
@@ -2874,7 +2846,8 @@ bool XJFxExport::ExportSurfaceItems(XJFxDatabase* database, XJFrameSet* frameSet
         {
             XJFrame* frame = frameSet->GetFrame(j);
             XJDisplayDerivedObject* object =
-                frame && record ? UpdatedObject(frame, frameSet, kind, i, progress) : nullptr;
+                frame && record ? XJUpdatedDerivedSurface(*frame, frameSet, kind, i, progress)
+                                : nullptr;
             std::unique_ptr<XJFxPrecomputedItemState> state(new (std::nothrow)
                                                                 XJFxPrecomputedItemState);
             if (!state || !block.AddState(state.get()))
