@@ -12,6 +12,7 @@
 #include "XJOXJFxDatabase.h"
 #include "XJOXJFxXmlDocument.h"
 #include "XJOXmlDocument.h"
+#include "corvex_error_text.h"
 
 #include "common/corvex_alloc_probe.h"
 
@@ -24,11 +25,7 @@
 
 namespace test_xjfx_database
 {
-int Code(XJErrorBase& holder)
-{
-    const XJError* e = holder.GetErrorRecord();
-    return e ? e->GetCode() : 0;
-}
+using corvex_test::Code;
 
 std::string Text(XJErrorBase& holder)
 {

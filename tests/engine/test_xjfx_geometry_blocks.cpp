@@ -12,6 +12,7 @@
 #include "XJOXJFxXmlDocument.h"
 #include "XJORef.h"
 #include "XJOXmlDocument.h"
+#include "corvex_error_text.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,7 @@
 
 namespace test_xjfx_geometry_blocks
 {
-int Code(XJErrorBase& holder)
-{
-    const XJError* e = holder.GetErrorRecord();
-    return e ? e->GetCode() : 0;
-}
+using corvex_test::Code;
 
 std::string Text(XJErrorBase& holder)
 {

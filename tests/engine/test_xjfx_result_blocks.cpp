@@ -10,6 +10,7 @@
 #include "XJOXJFxResultBlocks.h"
 #include "XJOXJFxXmlDocument.h"
 #include "XJOXmlDocument.h"
+#include "corvex_error_text.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,7 @@
 
 namespace test_xjfx_result_blocks
 {
-int Code(XJErrorBase& holder)
-{
-    const XJError* e = holder.GetErrorRecord();
-    return e ? e->GetCode() : 0;
-}
+using corvex_test::Code;
 
 std::string Text(XJErrorBase& holder)
 {
