@@ -241,11 +241,14 @@ struct Engine
     }
 
     // The cache of the source, written from the view.
-    void WriteCache(const std::shared_ptr<Counts>& counts = std::make_shared<Counts>())
+    void WriteCache(const std::shared_ptr<Counts>& counts = std::make_shared<Counts>(),
+                    bool hidden = false)
     {
         XJCachingDatabase* database = Add(1, counts, false);
         ASSERT_TRUE(database->Open(nullptr)) << AllTexts(*database);
         Show(*database);
+        if (hidden)
+            view->GetCurrentFrameSet()->GetPartAttributes(0)->m_draw.m_bVisible = false;
         ASSERT_TRUE(database->CreateCacheFile(view)) << AllTexts(*database);
         ASSERT_TRUE(XJFileAccess(cache.c_str(), 0));
     }
@@ -309,6 +312,27 @@ TEST(CachingDatabase, ReopenedFromTheCacheGivesTheSameModelWithoutTheSource)
     const Loaded reread = Read(*cached, 1, s);
     EXPECT_EQ(reread.coordinates, shown.coordinates);
     EXPECT_EQ(reread.elements, shown.elements);
+    EXPECT_EQ(reread.values, shown.values);
+}
+
+TEST(CachingDatabase, PartsTheViewHidesAreCachedAsWell)
+{
+    // The cache stands in for the source, not for the picture.
+    Engine engine;
+    engine.WriteCache(std::make_shared<Counts>(), true);
+    XJDatabase* original = engine.instance.GetDataManager()->GetDatabases()[0];
+    const int s = ScalarID(*original, "S");
+    auto counts = std::make_shared<Counts>();
+    XJCachingDatabase* cached = engine.Add(2, counts, true);
+    ASSERT_TRUE(cached->Open(nullptr));
+    Request request(s);
+    ASSERT_TRUE(cached->AddState(1, request.spec, false, nullptr)) << AllTexts(*cached);
+    EXPECT_TRUE(cached->HasCacheInterface());
+    EXPECT_EQ(counts->opens, 0);
+    const Loaded shown = Read(*original, 1, s);
+    const Loaded reread = Read(*cached, 1, s);
+    EXPECT_EQ(reread.coordinates, shown.coordinates);
+    EXPECT_EQ(reread.elements, 2);
     EXPECT_EQ(reread.values, shown.values);
 }
 
