@@ -305,7 +305,8 @@ bool XJCachingDatabase::WriteCacheFileStatus(XJFxAccess* archive, const XJString
     if (!archive)
         return false;
     XJXmlDocument document(true);
-    TiXmlElement* root = XJXmlElement::AddChildElement(&document, kStatusRoot, -1, kStatusNamespace);
+    TiXmlElement* root =
+        XJXmlElement::AddChildElement(&document, kStatusRoot, -1, kStatusNamespace);
     if (!root)
         return false;
     XJXmlElement::SetAttributeInt64(root, "FileSize", XJFileGetSize(sourceFile));

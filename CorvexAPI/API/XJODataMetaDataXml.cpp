@@ -173,27 +173,25 @@ bool XJDatabaseMetaData::WriteResultInfoListXml(TiXmlElement* parent, const XJSt
                                                 const XJDataResultInfoINPArray& list)
 {
     using namespace XJDataMetaDataXmlImpl;
-    return WriteEntries(parent, ~listName, list,
-                        [](TiXmlElement* e, const XJDataResultInfo& info, bool& ok) {
-                            XJXmlElement::SetAttributeInt(e, "m_iID", info.m_iID);
-                            XJXmlElement::SetAttributeInt(e, "m_iParentID", info.m_iParentID);
-                            XJXmlElement::SetAttributeBool(e, "m_bGroup", info.m_bGroup);
-                            XJXmlElement::SetAttributeString(e, "m_sName", info.m_sName);
-                            XJXmlElement::SetAttributeInt(e, "m_resultType", info.m_resultType);
-                            XJXmlElement::SetAttributeInt(e, "m_mappingType", info.m_mappingType);
-                            ok = AddIntList(e, "m_aiResultSectionIDs", info.m_aiResultSectionIDs) &&
-                                 ok;
-                            ok = AddIntList(e, "m_aiModelIDs", info.m_aiModelIDs) && ok;
-                            XJXmlElement::SetAttributeFloat(e, "m_fDefaultScaleFactor",
-                                                            info.m_fDefaultScaleFactor);
-                            XJXmlElement::SetAttributeString(e, "m_sUnit", info.m_sUnit);
-                            XJXmlElement::SetAttributeBool(e, "m_bLoadDefault",
-                                                           info.m_bLoadDefault);
-                        });
+    return WriteEntries(
+        parent, ~listName, list,
+        [](TiXmlElement* e, const XJDataResultInfo& info, bool& ok)
+        {
+            XJXmlElement::SetAttributeInt(e, "m_iID", info.m_iID);
+            XJXmlElement::SetAttributeInt(e, "m_iParentID", info.m_iParentID);
+            XJXmlElement::SetAttributeBool(e, "m_bGroup", info.m_bGroup);
+            XJXmlElement::SetAttributeString(e, "m_sName", info.m_sName);
+            XJXmlElement::SetAttributeInt(e, "m_resultType", info.m_resultType);
+            XJXmlElement::SetAttributeInt(e, "m_mappingType", info.m_mappingType);
+            ok = AddIntList(e, "m_aiResultSectionIDs", info.m_aiResultSectionIDs) && ok;
+            ok = AddIntList(e, "m_aiModelIDs", info.m_aiModelIDs) && ok;
+            XJXmlElement::SetAttributeFloat(e, "m_fDefaultScaleFactor", info.m_fDefaultScaleFactor);
+            XJXmlElement::SetAttributeString(e, "m_sUnit", info.m_sUnit);
+            XJXmlElement::SetAttributeBool(e, "m_bLoadDefault", info.m_bLoadDefault);
+        });
 }
 
-bool XJDatabaseMetaData::ReadResultInfoListXml(const TiXmlElement* parent,
-                                               const XJString& listName,
+bool XJDatabaseMetaData::ReadResultInfoListXml(const TiXmlElement* parent, const XJString& listName,
                                                XJDataResultInfoINPArray& list)
 {
     return XJDataMetaDataXmlImpl::ReadEntries<XJDataResultInfo>(
@@ -217,31 +215,32 @@ bool XJDatabaseMetaData::WriteXml(TiXmlNode* node) const
     XJXmlElement::SetAttributeBool(root, "m_bPreComputedFeatures", m_bPreComputedFeatures == 1);
 
     bool ok = WriteEntries(root, "m_apFEMModelInfo", m_apFEMModelInfo,
-                           [](TiXmlElement* e, const XJDataFEMModelInfo& info, bool&) {
+                           [](TiXmlElement* e, const XJDataFEMModelInfo& info, bool&)
+                           {
                                XJXmlElement::SetAttributeInt(e, "m_iID", info.m_iID);
                                XJXmlElement::SetAttributeString(e, "m_sName", info.m_sName);
                                XJXmlElement::SetAttributeBool(e, "m_bReadFromInterface",
                                                               info.m_bReadFromInterface);
                            });
     ok = WriteEntries(root, "m_apStateInfo", m_apStateInfo, WriteStateInfo) && ok;
-    ok = WriteEntries(root, "m_apFEMGeometryInfo", m_apFEMGeometryInfo,
-                      [](TiXmlElement* e, const XJDataFEMGeometryInfo& info, bool& good) {
-                          good = AddIntList(e, "m_aiIDs", info.m_aiIDs) && good;
-                          XJXmlElement::SetAttributeString(e, "m_sName", info.m_sName);
-                          XJXmlElement::SetAttributeString(e, "m_sDescription",
-                                                           info.m_sDescription);
-                          good = WriteEntries(e, "m_apPartInfo", info.m_apPartInfo,
-                                              [](TiXmlElement* p, const XJDataFEMPartInfo& part,
-                                                 bool&) {
-                                                  XJXmlElement::SetAttributeInt(p, "m_iID",
-                                                                                part.m_iID);
-                                                  XJXmlElement::SetAttributeString(
-                                                      p, "m_sName", part.m_sName);
-                                                  XJXmlElement::SetAttributeString(
-                                                      p, "m_sDescription", part.m_sDescription);
-                                              }) &&
-                                 good;
-                      }) &&
+    ok = WriteEntries(
+             root, "m_apFEMGeometryInfo", m_apFEMGeometryInfo,
+             [](TiXmlElement* e, const XJDataFEMGeometryInfo& info, bool& good)
+             {
+                 good = AddIntList(e, "m_aiIDs", info.m_aiIDs) && good;
+                 XJXmlElement::SetAttributeString(e, "m_sName", info.m_sName);
+                 XJXmlElement::SetAttributeString(e, "m_sDescription", info.m_sDescription);
+                 good =
+                     WriteEntries(e, "m_apPartInfo", info.m_apPartInfo,
+                                  [](TiXmlElement* p, const XJDataFEMPartInfo& part, bool&)
+                                  {
+                                      XJXmlElement::SetAttributeInt(p, "m_iID", part.m_iID);
+                                      XJXmlElement::SetAttributeString(p, "m_sName", part.m_sName);
+                                      XJXmlElement::SetAttributeString(p, "m_sDescription",
+                                                                       part.m_sDescription);
+                                  }) &&
+                     good;
+             }) &&
          ok;
     ok = WriteResultInfoListXml(root, "m_apScalarInfo", m_apScalarInfo) && ok;
     ok = WriteResultInfoListXml(root, "m_apVectorInfo", m_apVectorInfo) && ok;
@@ -250,42 +249,46 @@ bool XJDatabaseMetaData::WriteXml(TiXmlNode* node) const
     ok = WriteResultInfoListXml(root, "m_apTensorInfo", m_apTensorInfo) && ok;
     ok = WriteResultInfoListXml(root, "m_apElementResultInfo", m_apElementResultInfo) && ok;
     ok = WriteEntries(root, "m_apTransformationInfo", m_apTransformationInfo,
-                      [](TiXmlElement* e, const XJDataTransformationInfo& info, bool& good) {
+                      [](TiXmlElement* e, const XJDataTransformationInfo& info, bool& good)
+                      {
                           XJXmlElement::SetAttributeInt(e, "m_iID", info.m_iID);
                           XJXmlElement::SetAttributeString(e, "m_sName", info.m_sName);
                           good = AddIntList(e, "m_aiModelIDs", info.m_aiModelIDs) && good;
                           XJXmlElement::SetAttributeBool(e, "m_bLoadDefault", info.m_bLoadDefault);
                       }) &&
          ok;
-    ok = WriteEntries(root, "m_apSetInfo", m_apSetInfo,
-                      [](TiXmlElement* e, const XJDataSetInfo& info, bool&) {
-                          XJXmlElement::SetAttributeInt(e, "m_iID", info.m_iID);
-                          XJXmlElement::SetAttributeString(e, "m_sName", info.m_sName);
-                          XJXmlElement::SetAttributeString(e, "m_sDescription",
-                                                           info.m_sDescription);
-                          XJXmlElement::SetAttributeInt(e, "m_type", info.m_type);
-                          XJXmlElement::SetAttributeInt(e, "m_iNumItems", info.m_iNumItems);
-                      }) &&
-         ok;
+    ok =
+        WriteEntries(root, "m_apSetInfo", m_apSetInfo,
+                     [](TiXmlElement* e, const XJDataSetInfo& info, bool&)
+                     {
+                         XJXmlElement::SetAttributeInt(e, "m_iID", info.m_iID);
+                         XJXmlElement::SetAttributeString(e, "m_sName", info.m_sName);
+                         XJXmlElement::SetAttributeString(e, "m_sDescription", info.m_sDescription);
+                         XJXmlElement::SetAttributeInt(e, "m_type", info.m_type);
+                         XJXmlElement::SetAttributeInt(e, "m_iNumItems", info.m_iNumItems);
+                     }) &&
+        ok;
     ok = WriteEntries(root, "m_apResultSectionInfo", m_apResultSectionInfo,
-                      [](TiXmlElement* e, const XJDataResultSectionInfo& info, bool&) {
+                      [](TiXmlElement* e, const XJDataResultSectionInfo& info, bool&)
+                      {
                           XJXmlElement::SetAttributeInt(e, "m_iID", info.m_iID);
                           XJXmlElement::SetAttributeString(e, "m_sName", info.m_sName);
                       }) &&
          ok;
     ok = WriteEntries(root, "m_apElementPropertyInfo", m_apElementPropertyInfo,
-                      [](TiXmlElement* e, const XJDataElementPropertyInfo& info, bool& good) {
+                      [](TiXmlElement* e, const XJDataElementPropertyInfo& info, bool& good)
+                      {
                           XJXmlElement::SetAttributeInt(e, "m_iIndex", info.m_iIndex);
                           XJXmlElement::SetAttributeString(e, "m_sName", info.m_sName);
-                          good = WriteEntries(e, "m_apPropertyNames", info.m_apPropertyNames,
-                                              [](TiXmlElement* p,
-                                                 const XJDataElementPropertyName& name, bool&) {
-                                                  XJXmlElement::SetAttributeInt(p, "m_iID",
-                                                                                name.m_iID);
-                                                  XJXmlElement::SetAttributeString(
-                                                      p, "m_sName", name.m_sName);
-                                              }) &&
-                                 good;
+                          good =
+                              WriteEntries(
+                                  e, "m_apPropertyNames", info.m_apPropertyNames,
+                                  [](TiXmlElement* p, const XJDataElementPropertyName& name, bool&)
+                                  {
+                                      XJXmlElement::SetAttributeInt(p, "m_iID", name.m_iID);
+                                      XJXmlElement::SetAttributeString(p, "m_sName", name.m_sName);
+                                  }) &&
+                              good;
                       }) &&
          ok;
 
@@ -318,29 +321,32 @@ bool XJDatabaseMetaData::ReadXml(const TiXmlNode* node)
     bool nested = true;
     bool ok = ReadEntries<XJDataFEMModelInfo>(
         root, "m_apFEMModelInfo", m_apFEMModelInfo,
-        [](const TiXmlElement* e, XJDataFEMModelInfo& info) {
+        [](const TiXmlElement* e, XJDataFEMModelInfo& info)
+        {
             info.m_iID = XJXmlElement::GetAttributeInt(e, "m_iID", info.m_iID);
             info.m_sName = Str(e, "m_sName", info.m_sName);
-            info.m_bReadFromInterface =
-                XJXmlElement::GetAttributeBool(e, "m_bReadFromInterface", info.m_bReadFromInterface);
+            info.m_bReadFromInterface = XJXmlElement::GetAttributeBool(e, "m_bReadFromInterface",
+                                                                       info.m_bReadFromInterface);
         });
     ok = ok && ReadEntries<XJDataStateInfo>(root, "m_apStateInfo", m_apStateInfo, ReadStateInfo);
     ok = ok && ReadEntries<XJDataFEMGeometryInfo>(
                    root, "m_apFEMGeometryInfo", m_apFEMGeometryInfo,
-                   [&nested](const TiXmlElement* e, XJDataFEMGeometryInfo& info) {
+                   [&nested](const TiXmlElement* e, XJDataFEMGeometryInfo& info)
+                   {
                        ReadIntList(e, "m_aiIDs", info.m_aiIDs);
                        info.m_sName = Str(e, "m_sName", info.m_sName);
                        info.m_sDescription = Str(e, "m_sDescription", info.m_sDescription);
                        nested = ReadEntries<XJDataFEMPartInfo>(
-                                e, "m_apPartInfo", info.m_apPartInfo,
-                                [](const TiXmlElement* p, XJDataFEMPartInfo& part) {
-                                    part.m_iID = XJXmlElement::GetAttributeInt(p, "m_iID",
-                                                                               part.m_iID);
-                                    part.m_sName = Str(p, "m_sName", part.m_sName);
-                                    part.m_sDescription =
-                                        Str(p, "m_sDescription", part.m_sDescription);
-                                }) &&
-                            nested;
+                                    e, "m_apPartInfo", info.m_apPartInfo,
+                                    [](const TiXmlElement* p, XJDataFEMPartInfo& part)
+                                    {
+                                        part.m_iID =
+                                            XJXmlElement::GetAttributeInt(p, "m_iID", part.m_iID);
+                                        part.m_sName = Str(p, "m_sName", part.m_sName);
+                                        part.m_sDescription =
+                                            Str(p, "m_sDescription", part.m_sDescription);
+                                    }) &&
+                                nested;
                    });
     ok = ok && ReadResultInfoListXml(root, "m_apScalarInfo", m_apScalarInfo);
     ok = ok && ReadResultInfoListXml(root, "m_apVectorInfo", m_apVectorInfo);
@@ -350,7 +356,8 @@ bool XJDatabaseMetaData::ReadXml(const TiXmlNode* node)
     ok = ok && ReadResultInfoListXml(root, "m_apElementResultInfo", m_apElementResultInfo);
     ok = ok && ReadEntries<XJDataTransformationInfo>(
                    root, "m_apTransformationInfo", m_apTransformationInfo,
-                   [](const TiXmlElement* e, XJDataTransformationInfo& info) {
+                   [](const TiXmlElement* e, XJDataTransformationInfo& info)
+                   {
                        info.m_iID = XJXmlElement::GetAttributeInt(e, "m_iID", info.m_iID);
                        info.m_sName = Str(e, "m_sName", info.m_sName);
                        ReadIntList(e, "m_aiModelIDs", info.m_aiModelIDs);
@@ -358,7 +365,9 @@ bool XJDatabaseMetaData::ReadXml(const TiXmlNode* node)
                            XJXmlElement::GetAttributeBool(e, "m_bLoadDefault", info.m_bLoadDefault);
                    });
     ok = ok && ReadEntries<XJDataSetInfo>(
-                   root, "m_apSetInfo", m_apSetInfo, [](const TiXmlElement* e, XJDataSetInfo& info) {
+                   root, "m_apSetInfo", m_apSetInfo,
+                   [](const TiXmlElement* e, XJDataSetInfo& info)
+                   {
                        info.m_iID = XJXmlElement::GetAttributeInt(e, "m_iID", info.m_iID);
                        info.m_sName = Str(e, "m_sName", info.m_sName);
                        info.m_sDescription = Str(e, "m_sDescription", info.m_sDescription);
@@ -368,23 +377,26 @@ bool XJDatabaseMetaData::ReadXml(const TiXmlNode* node)
                    });
     ok = ok && ReadEntries<XJDataResultSectionInfo>(
                    root, "m_apResultSectionInfo", m_apResultSectionInfo,
-                   [](const TiXmlElement* e, XJDataResultSectionInfo& info) {
+                   [](const TiXmlElement* e, XJDataResultSectionInfo& info)
+                   {
                        info.m_iID = XJXmlElement::GetAttributeInt(e, "m_iID", info.m_iID);
                        info.m_sName = Str(e, "m_sName", info.m_sName);
                    });
     ok = ok && ReadEntries<XJDataElementPropertyInfo>(
                    root, "m_apElementPropertyInfo", m_apElementPropertyInfo,
-                   [&nested](const TiXmlElement* e, XJDataElementPropertyInfo& info) {
+                   [&nested](const TiXmlElement* e, XJDataElementPropertyInfo& info)
+                   {
                        info.m_iIndex = XJXmlElement::GetAttributeInt(e, "m_iIndex", info.m_iIndex);
                        info.m_sName = Str(e, "m_sName", info.m_sName);
                        nested = ReadEntries<XJDataElementPropertyName>(
-                                e, "m_apPropertyNames", info.m_apPropertyNames,
-                                [](const TiXmlElement* p, XJDataElementPropertyName& name) {
-                                    name.m_iID = XJXmlElement::GetAttributeInt(p, "m_iID",
-                                                                               name.m_iID);
-                                    name.m_sName = Str(p, "m_sName", name.m_sName);
-                                }) &&
-                            nested;
+                                    e, "m_apPropertyNames", info.m_apPropertyNames,
+                                    [](const TiXmlElement* p, XJDataElementPropertyName& name)
+                                    {
+                                        name.m_iID =
+                                            XJXmlElement::GetAttributeInt(p, "m_iID", name.m_iID);
+                                        name.m_sName = Str(p, "m_sName", name.m_sName);
+                                    }) &&
+                                nested;
                    });
     return ok && nested;
 }

@@ -90,14 +90,16 @@ class CountingReader : public Reader
 std::shared_ptr<Script> Model()
 {
     auto script = std::make_shared<Script>();
-    script->meta = [](XJFRMetaData* meta) {
+    script->meta = [](XJFRMetaData* meta)
+    {
         AddGeometry(meta, 1, {-1});
         AddResult(meta, 1, "S", 1, 1, 1);
         AddResult(meta, 2, "T", 1, 1, 1);
         AddState(meta, 1, 0.5f);
         AddState(meta, 2, 1.0f);
     };
-    script->geometry = [](const XJFRGeometryRequest&, XJFRGeometry* g) {
+    script->geometry = [](const XJFRGeometryRequest&, XJFRGeometry* g)
+    {
         XJFRNodes* nodes = AddNodes(g, 4, {1, 2, 3, 4});
         const float y[4] = {0.0f, 0.0f, 1.0f, 1.0f};
         for (int i = 0; i < 4; ++i)
@@ -108,7 +110,8 @@ std::shared_ptr<Script> Model()
         AddElements(g, 2, 3, {1, 2, 3, 2, 4, 3}, true);
         return true;
     };
-    script->results = [](const XJFRResultRequest& request, XJFRResults* results) {
+    script->results = [](const XJFRResultRequest& request, XJFRResults* results)
+    {
         std::vector<float> values;
         for (int i = 0; i < 4; ++i)
             values.push_back(request.m_iResultID == 1 ? 10.0f * request.m_iStateID + i
@@ -212,8 +215,8 @@ struct Engine
         database->SetID(id);
         database->SetDataManager(instance.GetDataManager());
         database->SetFileName((file.empty() ? source : file).c_str());
-        database->SetInterface(new XJDataFEMInterface(new CountingReader(Model(), counts), 1001,
-                                                      nullptr));
+        database->SetInterface(
+            new XJDataFEMInterface(new CountingReader(Model(), counts), 1001, nullptr));
         database->SetUseCache(useCache);
         EXPECT_GE(instance.GetDataManager()->GetDatabases().Add(database), 0);
         return database;
@@ -224,9 +227,9 @@ struct Engine
     {
         XJRef<XJFrameSet> frameSet(new XJFrameSet);
         frameSet->SetID(1);
-        ASSERT_GE(instance.GetDisplayManager()->GetFrameSetManager()->m_apFrameSets.Add(
-                      frameSet.Get()),
-                  0);
+        ASSERT_GE(
+            instance.GetDisplayManager()->GetFrameSetManager()->m_apFrameSets.Add(frameSet.Get()),
+            0);
         ASSERT_GE(view->AddFrameSet(frameSet.Get()), 0);
         XJFrameGenerator* generator = frameSet->GetFrameGenerator();
         ASSERT_TRUE(generator->SetDatabaseID(database.GetID()));
@@ -538,8 +541,8 @@ TEST(CachingDatabase, ErrorsOfTheOperations)
     EXPECT_FALSE(XJFileAccess(engine.cache.c_str(), 3));
 
     // A cache file that cannot be created.
-    XJCachingDatabase* lost = engine.Add(3, std::make_shared<Counts>(), false,
-                                         engine.scratch.Path("gone/model.fem"));
+    XJCachingDatabase* lost =
+        engine.Add(3, std::make_shared<Counts>(), false, engine.scratch.Path("gone/model.fem"));
     ASSERT_TRUE(engine.view->GetCurrentFrameSet()->GetFrameGenerator()->SetDatabaseID(3));
     EXPECT_FALSE(lost->CreateCacheFile(engine.view));
     EXPECT_NE(AllTexts(*lost).find("Could not create export cache file."), std::string::npos)
@@ -563,7 +566,8 @@ TEST(CachingDatabase, StatusDocumentIsWrittenOnceAndFollowsTheSource)
     ASSERT_TRUE(reader.ReadXmlFile("CacheFileStatus.xml", &document));
     const TiXmlElement* root = document.GetRootElement("CacheFileStatus");
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(std::string(root->Attribute("FileSize")), std::to_string(Bytes(engine.source).size()));
+    EXPECT_EQ(std::string(root->Attribute("FileSize")),
+              std::to_string(Bytes(engine.source).size()));
     EXPECT_EQ(std::string(root->Attribute("LastModTime")),
               std::to_string(GetTime(engine.source).tv_sec));
     EXPECT_TRUE(database.ReadCacheFileStatus(&reader, engine.source.c_str()));

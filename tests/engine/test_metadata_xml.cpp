@@ -309,7 +309,8 @@ TEST(MetaDataXml, ValueForms)
         float factor;
         const char* text;
         float back;
-    } cases[] = {{FLT_MAX, "Undefined", FLT_MAX}, {1.5f, "1.500000", 1.5f}, {-2.0f, "-2.000000", -2.0f}};
+    } cases[] = {
+        {FLT_MAX, "Undefined", FLT_MAX}, {1.5f, "1.500000", 1.5f}, {-2.0f, "-2.000000", -2.0f}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.text);
@@ -362,8 +363,7 @@ TEST(MetaDataXml, ForeignDocumentsReadWithDefaults)
     EXPECT_EQ(read.m_bPreComputedFeatures, 1);
     EXPECT_STREQ(~read.m_sAnalysisTitle, "kept");
     ASSERT_EQ(read.m_apStateInfo.GetNumItems(), 1);
-    EXPECT_EQ(Ints(read.m_apStateInfo[0]->m_aiModelIDs),
-              (std::vector<int>{3, -9, 0, INT_MAX}));
+    EXPECT_EQ(Ints(read.m_apStateInfo[0]->m_aiModelIDs), (std::vector<int>{3, -9, 0, INT_MAX}));
     EXPECT_EQ(read.m_apStateInfo[0]->m_iParentID, -1);
     ASSERT_EQ(read.m_apScalarInfo.GetNumItems(), 1);
     EXPECT_EQ(read.m_apScalarInfo[0]->m_iID, -1);
