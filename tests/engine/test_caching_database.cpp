@@ -578,6 +578,38 @@ TEST(CachingDatabase, StatusDocumentIsWrittenOnceAndFollowsTheSource)
     EXPECT_FALSE(database.ReadCacheFileStatus(nullptr, engine.source.c_str()));
 }
 
+TEST(CachingDatabase, StatusValuesAreNumbersWithBlanksAround)
+{
+    Engine engine;
+    const std::string size = std::to_string(Bytes(engine.source).size());
+    const std::string time = std::to_string(GetTime(engine.source).tv_sec);
+    const struct
+    {
+        std::string attributes;
+        bool matches;
+    } rows[] = {{"FileSize=\" " + size + " \" LastModTime=\"" + time + "\"", true},
+                {"FileSize=\"" + size + "\"", false},
+                {"FileSize=\"many\" LastModTime=\"" + time + "\"", false}};
+    int k = 0;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.attributes);
+        const std::string path = engine.scratch.Path("status" + std::to_string(k++) + ".xjfx");
+        XJXmlDocument document(false);
+        ASSERT_TRUE(document.ParseText(("<CacheFileStatus " + row.attributes + "/>").c_str()));
+        {
+            XJFxAccess archive;
+            ASSERT_TRUE(archive.Open(path.c_str(), 2));
+            ASSERT_TRUE(archive.WriteXmlFile("CacheFileStatus.xml", &document, false));
+            ASSERT_TRUE(archive.Close());
+        }
+        XJFxAccess reader;
+        ASSERT_TRUE(reader.Open(path.c_str(), 1));
+        XJCachingDatabase database;
+        EXPECT_EQ(database.ReadCacheFileStatus(&reader, engine.source.c_str()), row.matches);
+    }
+}
+
 TEST(CachingDatabase, CacheInterfaceGivenByTheCaller)
 {
     Engine engine;
