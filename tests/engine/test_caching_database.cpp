@@ -18,6 +18,7 @@
 #include "XJOFrameGenerator.h"
 #include "XJOFrameSet.h"
 #include "XJOFrameSetManager.h"
+#include "XJOFrameSetPartAttributes.h"
 #include "XJOIdArrays.h"
 #include "XJOPath.h"
 #include "XJORef.h"
