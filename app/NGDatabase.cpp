@@ -57,6 +57,7 @@ std::string Lower(const char* text)
 NGDatabase::NGDatabase()
 {
     SetClassName("NGDatabase");
+    SetUseCache(ng_database::g_bCaching);
 }
 
 NGDatabase::~NGDatabase() = default;
@@ -73,7 +74,7 @@ void NGDatabase::SetCachingEnabled(bool on)
 
 bool NGDatabase::Open(XJProgress* progress)
 {
-    if (!XJDatabase::Open(progress))
+    if (!XJCachingDatabase::Open(progress))
         return false;
     if (XJDatabaseMetaData* meta = GetMetaData())
     {

@@ -1,24 +1,24 @@
-// The application's database: the engine's database whose open also puts
-// the result names into the user's language, with the secondary files
-// handed to it after opening; and the lookups of results by name that the
-// command language uses.
+// The application's database: the engine's caching database whose open
+// also puts the result names into the user's language, with the secondary
+// files handed to it after opening; and the lookups of results by name that
+// the command language uses.
 #ifndef NGDATABASE_H
 #define NGDATABASE_H
 
-#include "XJODatabase.h"
+#include "XJOCachingDatabase.h"
 #include "XJOStringArray.h"
 
 class QTranslator;
 class XJDataResultInfoINPArray;
 class XJIntArray;
 
-class NGDatabase : public XJDatabase
+class NGDatabase : public XJCachingDatabase
 {
   public:
     NGDatabase();
     ~NGDatabase() override;
 
-    // The engine's open, then the scalar, vector and displacement names
+    // The caching database's open, then the scalar, vector and displacement names
     // translated (lists of two or more entries only).
     bool Open(XJProgress* progress) override;
     // Hands the files to the data interface as secondary files; the list
@@ -26,8 +26,8 @@ class NGDatabase : public XJDatabase
     bool AddSecondaryFiles(const XJStringArray& files);
     const XJStringArray& GetSecondaryFiles() const { return m_asSecondaryFiles; }
 
-    // The one switch of every database's cache; off, and no database of
-    // this program caches yet.
+    // The one switch of every database's cache, read when a database is
+    // made; off when the program starts.
     static bool GetCachingEnabled();
     static void SetCachingEnabled(bool on);
 

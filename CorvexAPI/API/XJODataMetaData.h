@@ -10,6 +10,8 @@
 #include "XJODataMetaInfo.h"
 #include "XJOValueTypes.h"
 
+class TiXmlElement;
+class TiXmlNode;
 class XJDatabase;
 class XJResultIDArray;
 
@@ -100,6 +102,22 @@ public:
     {
         GetResultInfoIndices(m_apElementResultInfo, withGroups, positions, filter);
     }
+
+    // -- the metadata as an XML document ("MetaData" root) -----------------------------
+    // Empties the node first (a declaration goes too), then writes the root
+    // and one element per entry. False when an element could not be made or
+    // a list holds a null entry: the document is then incomplete.
+    bool WriteXml(TiXmlNode* node) const;
+    // Clears the lists and reads them back from the node's first element,
+    // which must be "MetaData". The six root members keep their values for
+    // attributes that are missing. False for another root, or when an entry
+    // could not be allocated (those read so far stay).
+    bool ReadXml(const TiXmlNode* node);
+    // One of the six result-info lists, one element named listName per entry.
+    static bool WriteResultInfoListXml(TiXmlElement* parent, const XJString& listName,
+                                       const XJDataResultInfoINPArray& list);
+    static bool ReadResultInfoListXml(const TiXmlElement* parent, const XJString& listName,
+                                      XJDataResultInfoINPArray& list);
 
     int m_analysisType;
     XJString m_sAnalysisTitle;

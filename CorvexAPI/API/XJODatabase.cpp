@@ -326,6 +326,13 @@ void XJDatabase::SetFileName(const XJString& fileName)
     m_asFileNames.Add(fileName);
 }
 
+XJDataInterface* XJDatabase::ExchangeInterface(XJDataInterface* dataInterface)
+{
+    XJDataInterface* previous = m_pInterface;
+    m_pInterface = dataInterface;
+    return previous;
+}
+
 void XJDatabase::SetInterface(XJDataInterface* dataInterface)
 {
     if (dataInterface == m_pInterface)

@@ -178,9 +178,15 @@ class XJDatabase : public XJObject, public XJErrorBase
     void PostDebugMessage(const char* format, ...) const __attribute__((format(printf, 2, 3)));
     void PostInfoMessage(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 
+  protected:
+    // For a database that switches between interfaces (the caching
+    // database): the interface held before, which the caller now owns.
+    XJDataInterface* ExchangeInterface(XJDataInterface* dataInterface);
+    void ApplyDefaultDisplacementScaleFactors();
+    void ReleaseStates();
+
   private:
     XJInfoHandler* GetInfoHandler() const;
-    void ApplyDefaultDisplacementScaleFactors();
     bool CheckResultSection(const XJString& location, int code, int sectionID,
                             const XJDataResultInfo& info);
     // Loads one model of a state: finds its geometry ID, shares or reads the
@@ -189,7 +195,6 @@ class XJDatabase : public XJObject, public XJErrorBase
     // model is not in this state or is not read from the interface).
     int LoadModel(int stateID, const XJDataStateInfo& stateInfo, XJDataState* state, int modelID,
                   const XJDataStateLoadSpec& request, bool reload, XJProgress* progress);
-    void ReleaseStates();
 
     int m_iID;
     XJString m_sName;
