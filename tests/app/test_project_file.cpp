@@ -7,6 +7,7 @@
 #include "app_test_env.h"
 
 #include "NGApplication.h"
+#include "NGCMProject.h"
 #include "NGCommandHandler.h"
 #include "NGDatabase.h"
 #include "NGGlobalOCManager.h"
@@ -25,7 +26,10 @@
 #include "NGViewManager.h"
 #include "NGZipKit.h"
 
+#include "XJQRecentFiles.h"
+
 #include "XJOAnimation.h"
+#include "XJODataInterface.h"
 #include "XJODataManager.h"
 #include "XJODataSets.h"
 #include "XJODatabase.h"
@@ -114,6 +118,21 @@ std::string Snapshot(const NGObjectClass* objectClass)
     }
     return out;
 }
+
+// A data interface that stands for an analysis on a remote server.
+class RemoteInterface : public XJDataInterface
+{
+  public:
+    RemoteInterface() : XJDataInterface(999, nullptr) {}
+    XJDataInterfaceInfo GetInterfaceInfo() const override
+    {
+        return XJDataInterfaceInfo("Remote", "Remote analysis", "*");
+    }
+    bool IsKnownDatabaseType(const XJStringArray&) override { return false; }
+    XJDataInterface* CreateInstance(XJCorvexAPIInstance*) override { return new RemoteInterface; }
+    bool Open(const XJStringArray&, XJProgress*) override { return SetOpened(); }
+    bool GetMetaData(XJDatabaseMetaData*, int) override { return true; }
+};
 
 NGViewCaseManager* Cases()
 {
@@ -529,6 +548,73 @@ TEST_F(ProjectFile, SavingIntoAMissingFolderFailsAndWritesNothing)
     EXPECT_FALSE(fs::exists(path));
     // The name stays for the next "project save".
     EXPECT_EQ(~NGGetProject()->GetFileName(), path);
+}
+
+TEST_F(ProjectFile, TheOpenOperationReportsAndKeepsAPartlyRestoredProject)
+{
+    ASSERT_EQ(Run("project new"), 256u);
+    const std::string path = Path("command.pxp");
+    ASSERT_EQ(Run("project saveas \"" + path + "\""), 256u) << Messages();
+    NGCMProject& module = handler->GetProjectModule();
+    EXPECT_EQ(module.Open(XJString(path.c_str())), 256u);
+    EXPECT_NE(Messages().find("Project opened successfully from file: " + path), std::string::npos)
+        << Messages();
+    XJQRecentFileList* recent = app_test_env::App()->GetRecentProjectFiles();
+    ASSERT_NE(recent, nullptr);
+    ASSERT_GT(recent->GetNumFiles(), 0);
+    EXPECT_EQ(~recent->GetFile(0), path);
+    EXPECT_EQ(Cases()->GetNumViewCases(), 4);
+
+    // A file whose views come back but whose frame settings are bad: the
+    // views stay in the project, which stays the current one.
+    const std::string xml = EntryText(path, "Project.xml");
+    const std::string bad = Path("bad_frames.pxp");
+    const size_t at = xml.find("</AnimationControlSettings>");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_TRUE(WriteArchive(bad, {{"Project.xml", xml.substr(0, at) + "<FrameSettings />" +
+                                                       xml.substr(at)}}));
+    EXPECT_EQ(module.Open(XJString(bad.c_str())), 16u);
+    EXPECT_NE(Messages().find("Error opening project file"), std::string::npos);
+    ASSERT_NE(NGGetProject(), nullptr);
+    EXPECT_EQ(Views()->GetNumViews(), 4);
+    EXPECT_EQ(~NGGetProject()->GetFileName(), std::string(""));
+}
+
+TEST_F(ProjectFile, ARemoteAnalysisIsNotSavedAndTheFileIsUntouched)
+{
+    ASSERT_EQ(Run("project new"), 256u);
+    const std::string path = Path("remote.pxp");
+    ASSERT_EQ(Run("project saveas \"" + path + "\""), 256u) << Messages();
+    const std::string old = ReadBytes(path);
+    ASSERT_EQ(Run("database add \"" + corvex_test::ExamplePath("two_solids.stl") + "\""), 256u)
+        << Messages();
+    NGGetDataManager()->GetDatabases()[0]->SetInterface(new RemoteInterface);
+    EXPECT_FALSE(NGGetProject()->Save());
+    EXPECT_EQ(ErrorCode(), 2002);
+    EXPECT_EQ(ErrorText(), "Saving of workspaces with remote analysis is not supported");
+    EXPECT_EQ(ReadBytes(path), old);
+    const std::string fresh = Path("never.pxp");
+    NGGetProject()->SetFileName(XJString(fresh.c_str()));
+    EXPECT_FALSE(NGGetProject()->Save());
+    EXPECT_FALSE(fs::exists(fresh));
+}
+
+TEST_F(ProjectFile, ARelativeNameStillNamesTheFileAfterOpenMovedIntoItsFolder)
+{
+    fs::create_directories(dir / "sub");
+    fs::current_path(dir);
+    ASSERT_EQ(Run("project new"), 256u);
+    ASSERT_EQ(Run("project saveas sub/rel.pxp"), 256u) << Messages();
+    ASSERT_TRUE(fs::exists(dir / "sub" / "rel.pxp"));
+    ASSERT_TRUE(Reopen("sub/rel.pxp")) << ErrorText();
+    // Opening moved into the project's folder.
+    EXPECT_EQ(fs::current_path(), fs::canonical(dir / "sub"));
+    EXPECT_EQ(~NGGetProject()->GetFileName(), (fs::current_path() / "rel.pxp").string());
+    ASSERT_EQ(Run("case new later"), 256u);
+    ASSERT_EQ(Run("project save"), 256u) << Messages();
+    EXPECT_FALSE(fs::exists(dir / "sub" / "sub"));
+    EXPECT_NE(EntryText((dir / "sub" / "rel.pxp").string(), "Project.xml").find("Name=\"later\""),
+              std::string::npos);
 }
 
 } // namespace test_project_file
