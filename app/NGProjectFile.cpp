@@ -9,6 +9,7 @@
 #include "NGGlobals.h"
 #include "NGMainWindow.h"
 #include "NGMainWindowStartup.h"
+#include "NGOCPart.h"
 #include "NGObjectClass.h"
 #include "NGPOView.h"
 #include "NGPOViewcase.h"
@@ -683,6 +684,9 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
             }
             target->Load(child);
         }
+        // The parts name their texture images: those are loaded again now.
+        if (auto* parts = dynamic_cast<NGOCPart*>(objectClass))
+            parts->ReloadTextureImages();
     }
     if (databaseID >= 0 && classes && generator)
     {
