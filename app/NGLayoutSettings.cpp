@@ -181,14 +181,16 @@ void AreaLines(QMainWindow* window, const Movables& movables, int area, QString&
             items.push_back({bar, bar->geometry(), true});
     const bool vertical = IsVertical(area);
     // Line by line, then along the line.
-    std::stable_sort(items.begin(), items.end(), [vertical](const Item& a, const Item& b) {
-        const int lineA = vertical ? a.geometry.x() : a.geometry.y();
-        const int lineB = vertical ? b.geometry.x() : b.geometry.y();
-        if (lineA != lineB)
-            return lineA < lineB;
-        return (vertical ? a.geometry.y() : a.geometry.x()) <
-               (vertical ? b.geometry.y() : b.geometry.x());
-    });
+    std::stable_sort(items.begin(), items.end(),
+                     [vertical](const Item& a, const Item& b)
+                     {
+                         const int lineA = vertical ? a.geometry.x() : a.geometry.y();
+                         const int lineB = vertical ? b.geometry.x() : b.geometry.y();
+                         if (lineA != lineB)
+                             return lineA < lineB;
+                         return (vertical ? a.geometry.y() : a.geometry.x()) <
+                                (vertical ? b.geometry.y() : b.geometry.x());
+                     });
     for (size_t i = 0; i < items.size(); ++i)
     {
         const Item& item = items[i];
@@ -253,7 +255,8 @@ QList<QWidget*> CentralWidgets(QWidget* centralDockArea)
     QList<QWidget*> widgets;
     if (!centralDockArea)
         return widgets;
-    for (QWidget* widget : centralDockArea->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    for (QWidget* widget :
+         centralDockArea->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (!widget->windowTitle().isEmpty())
             widgets.append(widget);
     return widgets;
@@ -397,7 +400,8 @@ QString NGLayoutSettings::BuildLayoutText(QMainWindow* window, QWidget* centralD
     }
     QString central;
     for (QWidget* widget : CentralWidgets(centralDockArea))
-        central += EntryText(widget->windowTitle(), 0, 1, -1, widget->height(), !widget->isHidden());
+        central +=
+            EntryText(widget->windowTitle(), 0, 1, -1, widget->height(), !widget->isHidden());
     lines.append(central);
     lines.append(QStringLiteral("END"));
     // One line in the store: no caption may bring its own separator.
@@ -518,8 +522,9 @@ void NGLayoutSettings::SaveSettings(QMainWindow* window, NGSettings& settings,
         settings.WriteInt(XJString("Layout/MainWindowWidth"), window->width());
         settings.WriteInt(XJString("Layout/MainWindowHeight"), window->height());
         settings.WriteBool(XJString("Layout/MainWindowMaximized"), window->isMaximized());
-        settings.WriteString(XJString("Layout/WidgetConfig"),
-                             XJString(BuildLayoutText(window, centralDockArea).toUtf8().constData()));
+        settings.WriteString(
+            XJString("Layout/WidgetConfig"),
+            XJString(BuildLayoutText(window, centralDockArea).toUtf8().constData()));
     }
     if (NGApplication* app = NGGetApplication())
     {

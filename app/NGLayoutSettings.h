@@ -52,8 +52,7 @@ class NGLayoutSettings
     static QString BuildLayoutText(QMainWindow* window, QWidget* centralDockArea);
     // Moves, floats, shows and hides the window's tool bars and docks as the
     // text says; false for a text whose first word is not "Format1".
-    static bool ApplyLayoutText(QMainWindow* window, const QString& text,
-                                QWidget* centralDockArea);
+    static bool ApplyLayoutText(QMainWindow* window, const QString& text, QWidget* centralDockArea);
     // More than a twentieth of the rectangle lies on the desktop.
     static bool IsMostlyOnDesktop(const QRect& rect, const QRect& desktop);
 };

@@ -119,7 +119,8 @@ XJString ArchiveText(const CZipArchive& archive)
 std::string MakeTemporaryPath(const std::string& target)
 {
     const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
+    const std::string folder =
+        slash == std::string::npos ? std::string(".") : target.substr(0, slash);
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     std::string pattern = folder + "/." + base + ".XXXXXX";
     std::unique_ptr<char[]> buffer(new (std::nothrow) char[pattern.size() + 1]);
@@ -194,7 +195,8 @@ bool NGProject::Save()
             for (int i = 0; i < databases.GetNumItems(); ++i)
             {
                 const XJDatabase* database = databases[i];
-                const XJDataInterface* dataInterface = database ? database->GetInterface() : nullptr;
+                const XJDataInterface* dataInterface =
+                    database ? database->GetInterface() : nullptr;
                 if (dataInterface && dataInterface->GetKindID() == kRemoteInterfaceType)
                     return SetError(XJ_ERROR_LOCATION(kSave), 2002,
                                     "Saving of workspaces with remote analysis is not supported");
@@ -260,15 +262,16 @@ bool NGProject::SaveTo(const XJString& archivePath)
 
     // The database list must be whole: a project that opens without its
     // sets or files would lose them on the next save.
-    auto* data = dynamic_cast<NGDataManager*>(m_pApplication ? m_pApplication->GetDataManager()
-                                                             : nullptr);
+    auto* data =
+        dynamic_cast<NGDataManager*>(m_pApplication ? m_pApplication->GetDataManager() : nullptr);
     if (data && !data->SaveDatabases(m_sFileName, root, archive))
         return SetErrorFromObject(XJ_ERROR_LOCATION(kSave), *data);
     if (FaultAt(1))
         return SetError(XJ_ERROR_LOCATION(kSave), 1106, "Could not add file to archive");
 
-    NGObjectClass* views =
-        m_pGlobalOCManager ? m_pGlobalOCManager->FindByType(NGGlobalOCManager::kViewClass) : nullptr;
+    NGObjectClass* views = m_pGlobalOCManager
+                               ? m_pGlobalOCManager->FindByType(NGGlobalOCManager::kViewClass)
+                               : nullptr;
     for (int i = 0; views && i < views->GetNumPropertiesObjects(); ++i)
         if (!SaveView(root, views->GetPropertiesObject(i)))
             return false;
@@ -286,8 +289,9 @@ bool NGProject::SaveTo(const XJString& archivePath)
 
     // 2D plot windows are not part of the program yet: the plot class has
     // no objects whose windows could be written.
-    NGObjectClass* plots =
-        m_pGlobalOCManager ? m_pGlobalOCManager->FindByType(NGGlobalOCManager::kPlotClass) : nullptr;
+    NGObjectClass* plots = m_pGlobalOCManager
+                               ? m_pGlobalOCManager->FindByType(NGGlobalOCManager::kPlotClass)
+                               : nullptr;
     for (int i = 0; plots && i < plots->GetNumPropertiesObjects(); ++i)
     {
         TiXmlElement* element = AddElement(root, "Plot2D");
@@ -384,7 +388,8 @@ bool NGProject::SaveCase(TiXmlElement* root, NGPropertiesObject* object)
     if (!viewCase)
         return true;
     XJXmlElement::SetAttributeInt(element, "DatabaseID", viewCase->GetDatabaseID());
-    XJXmlElement::SetAttributeBool(element, "ShowNodeAvgResults", viewCase->GetShowNodeAvgResults());
+    XJXmlElement::SetAttributeBool(element, "ShowNodeAvgResults",
+                                   viewCase->GetShowNodeAvgResults());
     XJXmlElement::SetAttributeBool(element, "ShowScalarMinMax", viewCase->GetShowScalarMinMax());
     XJXmlElement::SetAttributeBool(element, "ShowScalarMinMaxFromVisibleItems",
                                    viewCase->GetShowScalarMinMaxFromVisibleItems());
@@ -505,8 +510,8 @@ bool NGProject::Open(const XJString& fileName)
     if (!root || std::strcmp(root->Value(), kRootName) != 0)
         return SetError(XJ_ERROR_LOCATION(kOpen), 1007, "Missing root node from project file");
 
-    auto* data = dynamic_cast<NGDataManager*>(m_pApplication ? m_pApplication->GetDataManager()
-                                                             : nullptr);
+    auto* data =
+        dynamic_cast<NGDataManager*>(m_pApplication ? m_pApplication->GetDataManager() : nullptr);
     if (data && !data->LoadDatabases(path, root, archive, progress))
     {
         SetErrorFromObject(XJ_ERROR_LOCATION(kOpen), *data);
@@ -539,8 +544,9 @@ bool NGProject::Open(const XJString& fileName)
 bool NGProject::RestoreViewsFirstPass(const TiXmlElement* root)
 {
     using namespace ng_project_file;
-    NGObjectClass* viewClass =
-        m_pGlobalOCManager ? m_pGlobalOCManager->FindByType(NGGlobalOCManager::kViewClass) : nullptr;
+    NGObjectClass* viewClass = m_pGlobalOCManager
+                                   ? m_pGlobalOCManager->FindByType(NGGlobalOCManager::kViewClass)
+                                   : nullptr;
     NGViewManager* views = ViewManager(m_pApplication);
     if (!viewClass || !views)
         return SetError(XJ_ERROR_LOCATION(kOpen), 1007, "No view manager");
@@ -579,9 +585,9 @@ bool NGProject::RestoreViewsFirstPass(const TiXmlElement* root)
 bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
 {
     using namespace ng_project_file;
-    NGObjectClass* caseClass = m_pGlobalOCManager
-                                   ? m_pGlobalOCManager->FindByType(NGGlobalOCManager::kViewCaseClass)
-                                   : nullptr;
+    NGObjectClass* caseClass =
+        m_pGlobalOCManager ? m_pGlobalOCManager->FindByType(NGGlobalOCManager::kViewCaseClass)
+                           : nullptr;
     NGViewCaseManager* cases = ViewCaseManager(m_pApplication);
     if (!caseClass || !cases)
         return SetError(XJ_ERROR_LOCATION(kOpen), 1007, "No view case manager");
@@ -645,13 +651,13 @@ bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
     }
     viewCase->SetShowNodeAvgResults(XJXmlElement::GetAttributeBool(
         element, "ShowNodeAvgResults", viewCase->GetShowNodeAvgResults()));
-    viewCase->SetShowScalarMinMax(
-        XJXmlElement::GetAttributeBool(element, "ShowScalarMinMax", viewCase->GetShowScalarMinMax()));
+    viewCase->SetShowScalarMinMax(XJXmlElement::GetAttributeBool(element, "ShowScalarMinMax",
+                                                                 viewCase->GetShowScalarMinMax()));
     viewCase->SetShowScalarMinMaxFromVisibleItems(
         XJXmlElement::GetAttributeBool(element, "ShowScalarMinMaxFromVisibleItems",
                                        viewCase->GetShowScalarMinMaxFromVisibleItems()));
-    viewCase->SetShowLabelResults(
-        XJXmlElement::GetAttributeBool(element, "ShowLabelResults", viewCase->GetShowLabelResults()));
+    viewCase->SetShowLabelResults(XJXmlElement::GetAttributeBool(element, "ShowLabelResults",
+                                                                 viewCase->GetShowLabelResults()));
     viewCase->SetShowSetColors(
         XJXmlElement::GetAttributeBool(element, "ShowSetColors", viewCase->GetShowSetColors()));
     viewCase->SetShowOutOfRangeResultsAsGray(XJXmlElement::GetAttributeBool(

@@ -113,7 +113,8 @@ std::string Snapshot(const NGObjectClass* objectClass)
         for (int v = 0; v < object->GetNumValues(); ++v)
             if (const NGPropVal* value = object->GetValue(v))
                 if (!value->GetInfo() || !value->GetInfo()->m_bDisplayOnly)
-                    out += " " + std::to_string(value->GetPropertyID()) + "=" + ~value->GetSaveText();
+                    out +=
+                        " " + std::to_string(value->GetPropertyID()) + "=" + ~value->GetSaveText();
         out += "\n";
     }
     return out;
@@ -351,11 +352,12 @@ TEST_F(ProjectFile, MoreCasesThanViewsAndAViewWithoutCase)
 TEST_F(ProjectFile, ViewportLayoutThreeIsKeptWithoutAWindow)
 {
     const std::string path = Path("layout.pxp");
-    const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n"
-                            "<CorvexPeltaProject>\n"
-                            "\t<View ID=\"3\" Name=\"Side\" ClassType=\"256\" ClassSubType=\"1\" />\n"
-                            "\t<ViewPorts ViewPortConfig=\"3\" View1=\"3\" View3=\"7\" />\n"
-                            "</CorvexPeltaProject>\n";
+    const std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n"
+        "<CorvexPeltaProject>\n"
+        "\t<View ID=\"3\" Name=\"Side\" ClassType=\"256\" ClassSubType=\"1\" />\n"
+        "\t<ViewPorts ViewPortConfig=\"3\" View1=\"3\" View3=\"7\" />\n"
+        "</CorvexPeltaProject>\n";
     ASSERT_TRUE(WriteArchive(path, {{"Project.xml", xml}}));
     ASSERT_TRUE(Reopen(path)) << ErrorText();
     ASSERT_NE(Views()->GetViewByID(3), nullptr);
@@ -382,30 +384,39 @@ TEST_F(ProjectFile, DocumentFormIsFixed)
               "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>");
     EXPECT_NE(xml.back(), '\0');
     EXPECT_TRUE(std::regex_search(
-        xml, std::regex("\n<CorvexPeltaProject xmlns=\"[^\"]+\">\n\t<CorvexPelta Version=\"[0-9]+\\.[0-9]+\" "
-                        "Build=\"[0-9]+\" Platform=\"[^\"]+\" />\n\t<View ID=\"1\" ")))
+        xml,
+        std::regex(
+            "\n<CorvexPeltaProject xmlns=\"[^\"]+\">\n\t<CorvexPelta Version=\"[0-9]+\\.[0-9]+\" "
+            "Build=\"[0-9]+\" Platform=\"[^\"]+\" />\n\t<View ID=\"1\" ")))
         << xml.substr(0, 400);
     // A view's attributes in their order, "Undefined" for the unset time.
     EXPECT_TRUE(std::regex_search(
-        xml, std::regex("\n\t<View ID=\"1\" Name=\"View 1\" ClassType=\"256\" ClassSubType=\"-?[0-9]+\" "
-                        "ViewCaseID=\"1\" CurrentFrameSetIdx=\"-?[0-9]+\" CurrentFrameIdx=\"-?[0-9]+\" "
-                        "CurrentParticleTraceTime=\"Undefined\" ZoomNavigate=\"true\" "
-                        "AutomaticRotPoint=\"(true|false)\" ContinousPicking=\"false\" "
-                        "UseCustomTitle=\"false\" CustomTitle=\"\" ShowDimensions=\"false\">\n"
-                        "\t\t<Property ID=\"")));
+        xml,
+        std::regex("\n\t<View ID=\"1\" Name=\"View 1\" ClassType=\"256\" ClassSubType=\"-?[0-9]+\" "
+                   "ViewCaseID=\"1\" CurrentFrameSetIdx=\"-?[0-9]+\" CurrentFrameIdx=\"-?[0-9]+\" "
+                   "CurrentParticleTraceTime=\"Undefined\" ZoomNavigate=\"true\" "
+                   "AutomaticRotPoint=\"(true|false)\" ContinousPicking=\"false\" "
+                   "UseCustomTitle=\"false\" CustomTitle=\"\" ShowDimensions=\"false\">\n"
+                   "\t\t<Property ID=\"")));
     EXPECT_TRUE(std::regex_search(
-        xml, std::regex("\n\t\t<AnimationControlSettings CurrentStepIndex=\"-?[0-9]+\">\n\t\t\t<Property ")));
+        xml,
+        std::regex(
+            "\n\t\t<AnimationControlSettings CurrentStepIndex=\"-?[0-9]+\">\n\t\t\t<Property ")));
     EXPECT_TRUE(std::regex_search(
-        xml, std::regex("\n\t<Case ID=\"1\" Name=\"Case 1\" ClassType=\"512\" ClassSubType=\"-?[0-9]+\" "
-                        "DatabaseID=\"-1\" ShowNodeAvgResults=\"(true|false)\" "
-                        "ShowScalarMinMax=\"(true|false)\" ShowScalarMinMaxFromVisibleItems=\"(true|false)\" "
-                        "ShowLabelResults=\"(true|false)\" ShowSetColors=\"(true|false)\" "
-                        "ShowOutOfRangeResultsAsGray=\"(true|false)\" ShowSensors=\"(true|false)\">\n")));
-    EXPECT_TRUE(std::regex_search(xml, std::regex("\n\t\t<FrameGeneratorSettings>\n\t\t\t<Property ")));
+        xml,
+        std::regex(
+            "\n\t<Case ID=\"1\" Name=\"Case 1\" ClassType=\"512\" ClassSubType=\"-?[0-9]+\" "
+            "DatabaseID=\"-1\" ShowNodeAvgResults=\"(true|false)\" "
+            "ShowScalarMinMax=\"(true|false)\" ShowScalarMinMaxFromVisibleItems=\"(true|false)\" "
+            "ShowLabelResults=\"(true|false)\" ShowSetColors=\"(true|false)\" "
+            "ShowOutOfRangeResultsAsGray=\"(true|false)\" ShowSensors=\"(true|false)\">\n")));
+    EXPECT_TRUE(
+        std::regex_search(xml, std::regex("\n\t\t<FrameGeneratorSettings>\n\t\t\t<Property ")));
     // Views, then cases, then the viewports last.
     EXPECT_LT(xml.rfind("<View "), xml.find("<Case "));
     EXPECT_TRUE(std::regex_search(
-        xml, std::regex("\n\t<ViewPorts ViewPortConfig=\"-?[0-9]+\"[^>]*/>\n</CorvexPeltaProject>\n$")));
+        xml,
+        std::regex("\n\t<ViewPorts ViewPortConfig=\"-?[0-9]+\"[^>]*/>\n</CorvexPeltaProject>\n$")));
 }
 
 TEST_F(ProjectFile, AnEmptyProjectIsExactlyTheGoldenDocument)
@@ -428,8 +439,10 @@ TEST_F(ProjectFile, AnEmptyProjectIsExactlyTheGoldenDocument)
 
 TEST_F(ProjectFile, OpenFailuresCarryTheirCodeAndText)
 {
-    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n";
-    const std::string view = "<View ID=\"1\" Name=\"V\" ClassType=\"256\" ClassSubType=\"1\" ViewCaseID=\"1\">";
+    const std::string declaration =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n";
+    const std::string view =
+        "<View ID=\"1\" Name=\"V\" ClassType=\"256\" ClassSubType=\"1\" ViewCaseID=\"1\">";
     const std::string kase = "<Case ID=\"1\" Name=\"C\" ClassType=\"512\" ClassSubType=\"1\" />";
     auto project = [&](const std::string& body)
     { return declaration + "<CorvexPeltaProject>" + body + "</CorvexPeltaProject>"; };
@@ -457,29 +470,42 @@ TEST_F(ProjectFile, OpenFailuresCarryTheirCodeAndText)
     const Row rows[] = {
         {"not a zip", {}, 1105, "Error returned from ZipArchive : "},
         {"no document", {{"1-1.set", "abcd"}}, 1007, "Project.xml not found in archive"},
-        {"other root", {{"Project.xml", declaration + "<Workspace />"}}, 1007,
+        {"other root",
+         {{"Project.xml", declaration + "<Workspace />"}},
+         1007,
          "Missing root node from project file"},
         {"no root", {{"Project.xml", declaration}}, 1007, "Missing root node from project file"},
-        {"truncated", {{"Project.xml", good.substr(0, good.size() - 12)}}, 1007,
+        {"truncated",
+         {{"Project.xml", good.substr(0, good.size() - 12)}},
+         1007,
          "Error parsing Project.xml"},
-        {"nul inside", {{"Project.xml", good + std::string(1, '\0') + "<x"}}, 1007,
+        {"nul inside",
+         {{"Project.xml", good + std::string(1, '\0') + "<x"}},
+         1007,
          "Error parsing Project.xml"},
         {"lost analysis file",
          {{"Project.xml",
            project("<Database ID=\"1\" Name=\"gone\" InterfaceType=\"-1\"><File Filename=\"" +
                    Path("gone.xjf") + "\" /></Database>")}},
-         -1, "Error loading databases"},
-        {"frame without index", {{"Project.xml", frames("<FrameSettings />")}}, 1007,
+         -1,
+         "Error loading databases"},
+        {"frame without index",
+         {{"Project.xml", frames("<FrameSettings />")}},
+         1007,
          "FrameSettings of view 1 without FrameIndex"},
-        {"negative frame index", {{"Project.xml", frames("<FrameSettings FrameIndex=\"-1\" />")}},
-         1007, "FrameIndex -1 of view 1 outside its 2 animation frames"},
+        {"negative frame index",
+         {{"Project.xml", frames("<FrameSettings FrameIndex=\"-1\" />")}},
+         1007,
+         "FrameIndex -1 of view 1 outside its 2 animation frames"},
         {"frame index past the frames",
-         {{"Project.xml", frames("<FrameSettings FrameIndex=\"2\" />")}}, 1007,
+         {{"Project.xml", frames("<FrameSettings FrameIndex=\"2\" />")}},
+         1007,
          "FrameIndex 2 of view 1 outside its 2 animation frames"},
         {"case of a missing database",
          {{"Project.xml", project("<Case ID=\"4\" Name=\"C\" ClassType=\"512\" ClassSubType=\"1\" "
                                   "DatabaseID=\"9\" />")}},
-         1007, "Database 9 of case \"C\" not found in the project"},
+         1007,
+         "Database 9 of case \"C\" not found in the project"},
     };
     for (const Row& row : rows)
     {
@@ -571,8 +597,8 @@ TEST_F(ProjectFile, TheOpenOperationReportsAndKeepsAPartlyRestoredProject)
     const std::string bad = Path("bad_frames.pxp");
     const size_t at = xml.find("</AnimationControlSettings>");
     ASSERT_NE(at, std::string::npos);
-    ASSERT_TRUE(WriteArchive(bad, {{"Project.xml", xml.substr(0, at) + "<FrameSettings />" +
-                                                       xml.substr(at)}}));
+    ASSERT_TRUE(WriteArchive(
+        bad, {{"Project.xml", xml.substr(0, at) + "<FrameSettings />" + xml.substr(at)}}));
     EXPECT_EQ(module.Open(XJString(bad.c_str())), 16u);
     EXPECT_NE(Messages().find("Error opening project file"), std::string::npos);
     ASSERT_NE(NGGetProject(), nullptr);

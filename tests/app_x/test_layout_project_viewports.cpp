@@ -42,7 +42,8 @@ class ProjectViewports : public ::testing::Test
         m_window = new NGMainWindow(nullptr, "MainWindow", Qt::Window);
         app_test_env::App()->setMainWidget(m_window);
         m_cwd = fs::current_path();
-        m_dir = fs::temp_directory_path() / ("corvex_project_viewports_" + std::to_string(getpid()));
+        m_dir =
+            fs::temp_directory_path() / ("corvex_project_viewports_" + std::to_string(getpid()));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }

@@ -154,10 +154,14 @@ TEST_F(LayoutSettings, AnEmptyStoreGetsEveryDefaultAndTheWindowOpensMaximized)
     {
         const char* key;
         int value;
-    } ints[] = {{"Preferences/MaxFPS", 30},          {"Preferences/PartHighlightMode", 2},
-                {"Preferences/BoxLocatorPickRadius", 100}, {"Preferences/LogoXOffset", 5},
-                {"ExportXJF/PreviewImageWidth", 640}, {"ExportXJFx/PreviewImageHeight", 480},
-                {"ExportXJF/Format", 2},              {"CaptureToReporter/Type", 1}};
+    } ints[] = {{"Preferences/MaxFPS", 30},
+                {"Preferences/PartHighlightMode", 2},
+                {"Preferences/BoxLocatorPickRadius", 100},
+                {"Preferences/LogoXOffset", 5},
+                {"ExportXJF/PreviewImageWidth", 640},
+                {"ExportXJFx/PreviewImageHeight", 480},
+                {"ExportXJF/Format", 2},
+                {"CaptureToReporter/Type", 1}};
     for (const auto& entry : ints)
         EXPECT_EQ(Int(entry.key), entry.value) << entry.key;
     bool maximized = false;
@@ -276,7 +280,8 @@ TEST_F(LayoutSettings, APositionOffTheDesktopIsNotApplied)
 {
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
     EXPECT_TRUE(NGLayoutSettings::IsMostlyOnDesktop(QRect(10, 10, 100, 100), desktop));
-    EXPECT_FALSE(NGLayoutSettings::IsMostlyOnDesktop(QRect(desktop.right() - 2, 0, 100, 100), desktop));
+    EXPECT_FALSE(
+        NGLayoutSettings::IsMostlyOnDesktop(QRect(desktop.right() - 2, 0, 100, 100), desktop));
     EXPECT_FALSE(NGLayoutSettings::IsMostlyOnDesktop(QRect(5000, 40, 800, 600), desktop));
 
     NGMainWindow* window = NewWindow();
