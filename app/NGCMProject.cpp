@@ -5,6 +5,8 @@
 #include "NGProject.h"
 #include "NGUILink.h"
 
+#include "XJQRecentFiles.h"
+
 #include "XJOCommandHandlerBase.h"
 #include "XJOViewManager.h"
 
@@ -49,12 +51,48 @@ unsigned int NGCMProject::Close()
     return 256;
 }
 
+unsigned int NGCMProject::Open(const XJString& fileName)
+{
+    NGCommandScope scope(this, 100003);
+    NGApplication* application = GetApplication();
+    if (!application)
+        return ReportError("Error opening project file");
+    NGWaitCursorScope cursor(GetUILink());
+    application->CloseProject();
+    if (NGUILink* link = GetUILink())
+        link->ProjectClosed();
+    if (!application->CreateNewProject(false))
+        return ReportError("Error creating new project");
+    NGProject* project = NGGetProject();
+    LogCommandQuoted(fileName);
+    const bool opened = project->Open(fileName);
+    if (NGUILink* link = GetUILink())
+    {
+        link->ShowProjectWorkspacePage(3);
+        link->ProjectCreatedOpened();
+    }
+    if (!opened)
+        return ReportErrorObject(project, "Error opening project file");
+    if (XJQRecentFileList* recent = application->GetRecentProjectFiles())
+        recent->AddFile(project->GetFileName());
+    PrintInfo("Project opened successfully from file: %s", ~fileName);
+    if (XJViewManager* views = GetViewManager())
+        views->RedrawAllViews(false);
+    return 256;
+}
+
 unsigned int NGCMProject::Save()
 {
     NGCommandScope scope(this, 100004);
-    if (!NGGetProject())
+    NGProject* project = NGGetProject();
+    if (!project)
         return ReportError("No project loaded");
-    return XJCommandHandlerBase::kStatusNotAvailable;
+    NGWaitCursorScope cursor(GetUILink());
+    LogCommand();
+    if (!project->Save())
+        return ReportErrorObject(project, "Error saving project");
+    PrintInfo("Project saved");
+    return 256;
 }
 
 unsigned int NGCMProject::Saveas(const XJString& fileName)
@@ -63,7 +101,12 @@ unsigned int NGCMProject::Saveas(const XJString& fileName)
     NGProject* project = NGGetProject();
     if (!project)
         return ReportError("No project loaded");
+    NGWaitCursorScope cursor(GetUILink());
+    LogCommandQuoted(fileName);
     // The name is kept even when the save fails, so "project save" uses it.
     project->SetFileName(fileName);
-    return XJCommandHandlerBase::kStatusNotAvailable;
+    if (!project->Save())
+        return ReportErrorObject(project, "Error saving project to file: %s", ~fileName);
+    PrintInfo("Project saved to file: %s", ~fileName);
+    return 256;
 }

@@ -1,5 +1,5 @@
-// The module of the project commands: a new project, closing it, and the
-// refusals of opening and saving while the project file is not built.
+// The module of the project commands: a new project, closing it, opening
+// a project file and saving to it.
 #ifndef NGCMPROJECT_H
 #define NGCMPROJECT_H
 
@@ -16,8 +16,10 @@ class NGCMProject : public NGCommandModule
     // With createDefaults the project gets its default cases.
     unsigned int New(bool createDefaults);
     unsigned int Close();
-    // "No project loaded" without a project; the project file is not
-    // written yet, so with one the command is not available.
+    // A new project restored from the file; a failure keeps what was
+    // restored as the current project.
+    unsigned int Open(const XJString& fileName);
+    // "No project loaded" without a project.
     unsigned int Save();
     unsigned int Saveas(const XJString& fileName);
 };

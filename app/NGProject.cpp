@@ -15,7 +15,9 @@
 
 #include <new>
 
-NGProject::NGProject(NGApplication* application) : m_pApplication(application)
+NGProject::NGProject(NGApplication* application)
+    : m_pApplication(application), m_iViewportConfig(0), m_aiViewportViews{-1, -1, -1, -1},
+      m_bUnboundCase(false)
 {
     SetClassName("NGProject");
 }

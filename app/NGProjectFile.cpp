@@ -1,0 +1,800 @@
+// The project file: a ZIP archive with the set entries of the databases
+// and, last, "Project.xml", which describes the databases, views, cases
+// with their objects and the viewport layout.
+#include "NGProject.h"
+
+#include "NGApplication.h"
+#include "NGDataManager.h"
+#include "NGGlobalOCManager.h"
+#include "NGGlobals.h"
+#include "NGMainWindow.h"
+#include "NGMainWindowStartup.h"
+#include "NGOCPart.h"
+#include "NGObjectClass.h"
+#include "NGPOView.h"
+#include "NGPOViewcase.h"
+#include "NGPropertiesObject.h"
+#include "NGView.h"
+#include "NGViewCase.h"
+#include "NGViewCaseManager.h"
+#include "NGViewCaseOCManager.h"
+#include "NGViewManager.h"
+#include "NGViewports.h"
+#include "NGZipKit.h"
+
+#include "XJQStatusBar.h"
+
+#include "XJOAnimation.h"
+#include "XJODataInterface.h"
+#include "XJODataManager.h"
+#include "XJODatabase.h"
+#include "XJOFrameGenerator.h"
+#include "XJONavigation.h"
+#include "XJOPath.h"
+#include "XJOPropertyGroupAPI.h"
+#include "XJOXmlDocument.h"
+
+#include <tinyxml.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ng_project_file
+{
+
+const char* const kSave = "NGProject::Save()";
+const char* const kOpen = "NGProject::Open()";
+const char* const kDocumentName = "Project.xml";
+const char* const kRootName = "CorvexPeltaProject";
+const char* const kNamespace = "urn:corvexpelta:project";
+// The remote analysis interface keeps its data on the server: a project
+// could not bring it back.
+const int kRemoteInterfaceType = 999;
+
+enum GroupType
+{
+    kAnimationControlGroup = 103,
+    kAnimationFrameGroup = 104,
+    kNavigationGroup = 105,
+    kFrameGeneratorGroup = 114
+};
+
+int g_saveFaultStep = 0;
+
+bool FaultAt(int step)
+{
+    return g_saveFaultStep != 0 && g_saveFaultStep == step;
+}
+
+// The element names of the objects inside a "Case", by object kind.
+const char* ObjectElementName(int kind)
+{
+    switch (kind)
+    {
+    case NGPropertiesObject::kScalar:
+        return "Scalar";
+    case NGPropertiesObject::kVector:
+        return "Vector";
+    case NGPropertiesObject::kDisplacement:
+        return "Displacement";
+    case NGPropertiesObject::kPart:
+        return "Part";
+    case NGPropertiesObject::kSet:
+        return "Set";
+    case NGPropertiesObject::kCutplane:
+        return "CutPlane";
+    case NGPropertiesObject::kIsosurface:
+        return "IsoSurface";
+    case NGPropertiesObject::kAnnotation:
+        return "Annotation";
+    case NGPropertiesObject::kParticleTrace:
+        return "ParticleTrace";
+    case NGPropertiesObject::kIsovolume:
+        return "IsoVolume";
+    default:
+        return nullptr;
+    }
+}
+
+TiXmlElement* AddElement(TiXmlNode* parent, const char* name)
+{
+    return XJXmlElement::AddTextElement(parent, name, "");
+}
+
+XJString ArchiveText(const CZipArchive& archive)
+{
+    const XJError* error = archive.GetErrorRecord();
+    return error ? error->GetDescription(false, 0) : XJString("");
+}
+
+// Where the archive is written before it replaces the target: a fresh
+// file in the target's folder, so that the final rename stays on one file
+// system. Empty when none could be made.
+std::string MakeTemporaryPath(const std::string& target)
+{
+    const size_t slash = target.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string(".") : target.substr(0, slash);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string pattern = folder + "/." + base + ".XXXXXX";
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[pattern.size() + 1]);
+    if (!buffer)
+        return std::string();
+    std::memcpy(buffer.get(), pattern.c_str(), pattern.size() + 1);
+    const int fd = mkstemp(buffer.get());
+    if (fd < 0)
+        return std::string();
+    // The new file gets the old one's permissions, or those a plain create
+    // would give.
+    struct stat info;
+    mode_t mode;
+    if (stat(target.c_str(), &info) == 0)
+        mode = info.st_mode & 07777;
+    else
+    {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    fchmod(fd, mode);
+    close(fd);
+    return std::string(buffer.get());
+}
+
+std::string AbsolutePath(const std::string& path)
+{
+    if (path.empty() || path[0] == '/')
+        return path;
+    char buffer[4096];
+    if (!getcwd(buffer, sizeof buffer))
+        return path;
+    std::string out(buffer);
+    std::string rest = path;
+    while (rest.compare(0, 2, "./") == 0)
+        rest.erase(0, 2);
+    return out + "/" + rest;
+}
+
+NGViewCaseManager* ViewCaseManager(NGApplication* application)
+{
+    return application ? dynamic_cast<NGViewCaseManager*>(application->GetFrameSetManager())
+                       : nullptr;
+}
+
+NGViewManager* ViewManager(NGApplication* application)
+{
+    return application ? dynamic_cast<NGViewManager*>(application->GetViewManager()) : nullptr;
+}
+
+} // namespace ng_project_file
+
+void NGProject::InjectSaveFault(int step)
+{
+    ng_project_file::g_saveFaultStep = step;
+}
+
+// ---------------------------------------------------------------------------
+// Save
+
+bool NGProject::Save()
+{
+    using namespace ng_project_file;
+    ClearError();
+    if (m_sFileName.IsBlank())
+        return SetError(XJ_ERROR_LOCATION(kSave), 1103, "No project file name given");
+    if (m_pApplication)
+        if (XJDataManager* data = m_pApplication->GetDataManager())
+        {
+            const XJDatabaseINPArray& databases = data->GetDatabases();
+            for (int i = 0; i < databases.GetNumItems(); ++i)
+            {
+                const XJDatabase* database = databases[i];
+                const XJDataInterface* dataInterface =
+                    database ? database->GetInterface() : nullptr;
+                if (dataInterface && dataInterface->GetKindID() == kRemoteInterfaceType)
+                    return SetError(XJ_ERROR_LOCATION(kSave), 2002,
+                                    "Saving of workspaces with remote analysis is not supported");
+            }
+        }
+    const std::string target(~m_sFileName);
+    const std::string temporary = MakeTemporaryPath(target);
+    if (temporary.empty())
+        return SetError(XJ_ERROR_LOCATION(kSave), 1102, "Could not create a file beside %s: %s",
+                        target.c_str(), std::strerror(errno));
+    if (!SaveTo(XJString(temporary.c_str())) || FaultAt(5))
+    {
+        if (!HasError())
+            SetError(XJ_ERROR_LOCATION(kSave), 1105, "Error returned from ZipArchive : %s",
+                     "injected failure");
+        std::remove(temporary.c_str());
+        return false;
+    }
+    if (std::rename(temporary.c_str(), target.c_str()) != 0)
+    {
+        const int code = errno;
+        std::remove(temporary.c_str());
+        return SetError(XJ_ERROR_LOCATION(kSave), 1106, "Could not replace %s: %s", target.c_str(),
+                        std::strerror(code));
+    }
+    return true;
+}
+
+bool NGProject::SaveTo(const XJString& archivePath)
+{
+    using namespace ng_project_file;
+    XJXmlDocument document(true);
+    TiXmlElement* root = AddElement(&document, kRootName);
+    if (!root)
+        return SetAllocError(XJ_ERROR_LOCATION(kSave));
+    XJXmlElement::SetAttributeString(root, "xmlns", kNamespace);
+
+    CZipArchive archive;
+    if (!archive.Open(archivePath, 2))
+        return SetError(XJ_ERROR_LOCATION(kSave), 1105, "Error returned from ZipArchive : %s",
+                        ~ArchiveText(archive));
+    // Every way out below closes the archive; a failed save drops it.
+    struct Closer
+    {
+        CZipArchive& archive;
+        bool done = false;
+        ~Closer()
+        {
+            if (!done)
+                archive.Close();
+        }
+    } closer{archive};
+
+    TiXmlElement* product = AddElement(root, "CorvexPelta");
+    if (!product)
+        return SetAllocError(XJ_ERROR_LOCATION(kSave));
+    int build = 0;
+    XJString version;
+    NGGetVersion(nullptr, nullptr, &version, &build);
+    XJXmlElement::SetAttributeString(product, "Version", version);
+    XJXmlElement::SetAttributeInt(product, "Build", build);
+    XJXmlElement::SetAttributeString(product, "Platform", NGGetPlatformName());
+
+    // The database list must be whole: a project that opens without its
+    // sets or files would lose them on the next save.
+    auto* data =
+        dynamic_cast<NGDataManager*>(m_pApplication ? m_pApplication->GetDataManager() : nullptr);
+    if (data && !data->SaveDatabases(m_sFileName, root, archive))
+        return SetErrorFromObject(XJ_ERROR_LOCATION(kSave), *data);
+    if (FaultAt(1))
+        return SetError(XJ_ERROR_LOCATION(kSave), 1106, "Could not add file to archive");
+
+    NGObjectClass* views = m_pGlobalOCManager
+                               ? m_pGlobalOCManager->FindByType(NGGlobalOCManager::kViewClass)
+                               : nullptr;
+    for (int i = 0; views && i < views->GetNumPropertiesObjects(); ++i)
+        if (!SaveView(root, views->GetPropertiesObject(i)))
+            return false;
+    if (FaultAt(2))
+        return SetError(XJ_ERROR_LOCATION(kSave), 1106, "Could not add file to archive");
+
+    NGObjectClass* cases = m_pGlobalOCManager
+                               ? m_pGlobalOCManager->FindByType(NGGlobalOCManager::kViewCaseClass)
+                               : nullptr;
+    for (int i = 0; cases && i < cases->GetNumPropertiesObjects(); ++i)
+        if (!SaveCase(root, cases->GetPropertiesObject(i)))
+            return false;
+    if (FaultAt(3))
+        return SetError(XJ_ERROR_LOCATION(kSave), 1106, "Could not add file to archive");
+
+    // 2D plot windows are not part of the program yet: the plot class has
+    // no objects whose windows could be written.
+    NGObjectClass* plots = m_pGlobalOCManager
+                               ? m_pGlobalOCManager->FindByType(NGGlobalOCManager::kPlotClass)
+                               : nullptr;
+    for (int i = 0; plots && i < plots->GetNumPropertiesObjects(); ++i)
+    {
+        TiXmlElement* element = AddElement(root, "Plot2D");
+        if (!element || !plots->GetPropertiesObject(i)->Save(element))
+            return SetAllocError(XJ_ERROR_LOCATION(kSave));
+    }
+
+    if (!SaveViewports(root))
+        return false;
+
+    TiXmlPrinter printer;
+    printer.SetIndent("\t");
+    printer.SetLineBreak("\n");
+    if (!document.PrintTo(printer))
+        return SetAllocError(XJ_ERROR_LOCATION(kSave));
+    CZipMemFile memory;
+    // The kit only reads the bytes it is handed.
+    memory.Attach(reinterpret_cast<uint8_t*>(const_cast<char*>(printer.CStr())),
+                  static_cast<unsigned int>(printer.Size()));
+    if (!archive.AddNewFile(memory, XJString(kDocumentName), -1, 7, 65536))
+        return SetError(XJ_ERROR_LOCATION(kSave), 1106, "Could not add file to archive");
+    if (FaultAt(4))
+        return SetError(XJ_ERROR_LOCATION(kSave), 1106, "Could not add file to archive");
+
+    closer.done = true;
+    if (!archive.Close())
+        return SetError(XJ_ERROR_LOCATION(kSave), 1105, "Error returned from ZipArchive : %s",
+                        ~ArchiveText(archive));
+    return true;
+}
+
+bool NGProject::SaveView(TiXmlElement* root, NGPropertiesObject* object)
+{
+    using namespace ng_project_file;
+    TiXmlElement* element = AddElement(root, "View");
+    if (!element || !object->Save(element))
+        return SetAllocError(XJ_ERROR_LOCATION(kSave));
+    auto* viewObject = dynamic_cast<NGPOView*>(object);
+    NGView* view = viewObject ? viewObject->GetView() : nullptr;
+    if (!view)
+        return true;
+    XJXmlElement::SetAttributeInt(element, "ViewCaseID", view->GetViewCaseID());
+    const XJFrameRef* frame = view->GetCurrentFrameRef();
+    XJXmlElement::SetAttributeInt(element, "CurrentFrameSetIdx", frame->frameSetIndex);
+    XJXmlElement::SetAttributeInt(element, "CurrentFrameIdx", frame->frameIndex);
+    XJXmlElement::SetAttributeFloat(element, "CurrentParticleTraceTime", frame->time);
+    XJXmlElement::SetAttributeBool(element, "ZoomNavigate", view->IsZoomNavigate());
+    XJXmlElement::SetAttributeBool(element, "AutomaticRotPoint", view->IsAutomaticRotPoint());
+    XJXmlElement::SetAttributeBool(element, "ContinousPicking", view->IsContinousPicking());
+    XJXmlElement::SetAttributeBool(element, "UseCustomTitle", view->IsUseCustomTitle());
+    XJXmlElement::SetAttributeString(element, "CustomTitle", view->GetCustomTitle());
+    XJXmlElement::SetAttributeBool(element, "ShowDimensions", view->IsShowDimensions());
+
+    if (XJNavigationHandler* navigation = view->GetNavigationHandler())
+    {
+        XJPropertyGroupAPI group;
+        navigation->GetPropertyGroup(group);
+        TiXmlElement* child = AddElement(element, "NavigationHandlerSettings");
+        if (!child || !XJXmlElement::AddPropertyGroup(child, group))
+            return SetAllocError(XJ_ERROR_LOCATION(kSave));
+    }
+    XJAnimationControl* animation = view->GetAnimationControl();
+    XJPropertyGroupAPI group;
+    animation->GetPropertyGroup(group);
+    TiXmlElement* child = AddElement(element, "AnimationControlSettings");
+    if (!child)
+        return SetAllocError(XJ_ERROR_LOCATION(kSave));
+    XJXmlElement::SetAttributeInt(child, "CurrentStepIndex",
+                                  animation->GetCurrentAnimationFrameIndex());
+    if (!XJXmlElement::AddPropertyGroup(child, group))
+        return SetAllocError(XJ_ERROR_LOCATION(kSave));
+    for (int j = 0; j < animation->GetNumAnimationFrames(); ++j)
+    {
+        XJPropertyGroupAPI frameGroup;
+        animation->GetAnimationFrame(j).GetPropertyGroup(view, frameGroup, j);
+        TiXmlElement* frameElement = AddElement(child, "FrameSettings");
+        if (!frameElement)
+            return SetAllocError(XJ_ERROR_LOCATION(kSave));
+        XJXmlElement::SetAttributeInt(frameElement, "FrameIndex", j);
+        if (!XJXmlElement::AddPropertyGroup(frameElement, frameGroup))
+            return SetAllocError(XJ_ERROR_LOCATION(kSave));
+    }
+    return true;
+}
+
+bool NGProject::SaveCase(TiXmlElement* root, NGPropertiesObject* object)
+{
+    using namespace ng_project_file;
+    TiXmlElement* element = AddElement(root, "Case");
+    if (!element || !object->Save(element))
+        return SetAllocError(XJ_ERROR_LOCATION(kSave));
+    auto* caseObject = dynamic_cast<NGPOViewcase*>(object);
+    auto* viewCase = dynamic_cast<NGViewCase*>(caseObject ? caseObject->GetViewCase() : nullptr);
+    if (!viewCase)
+        return true;
+    XJXmlElement::SetAttributeInt(element, "DatabaseID", viewCase->GetDatabaseID());
+    XJXmlElement::SetAttributeBool(element, "ShowNodeAvgResults",
+                                   viewCase->GetShowNodeAvgResults());
+    XJXmlElement::SetAttributeBool(element, "ShowScalarMinMax", viewCase->GetShowScalarMinMax());
+    XJXmlElement::SetAttributeBool(element, "ShowScalarMinMaxFromVisibleItems",
+                                   viewCase->GetShowScalarMinMaxFromVisibleItems());
+    XJXmlElement::SetAttributeBool(element, "ShowLabelResults", viewCase->GetShowLabelResults());
+    XJXmlElement::SetAttributeBool(element, "ShowSetColors", viewCase->GetShowSetColors());
+    XJXmlElement::SetAttributeBool(element, "ShowOutOfRangeResultsAsGray",
+                                   viewCase->GetShowOutOfRangeResultsAsGray());
+    XJXmlElement::SetAttributeBool(element, "ShowSensors", viewCase->GetShowSensors());
+    if (XJFrameGenerator* generator = viewCase->GetFrameGenerator())
+    {
+        XJPropertyGroupAPI group;
+        generator->GetPropertyGroup(group);
+        TiXmlElement* child = AddElement(element, "FrameGeneratorSettings");
+        if (!child || !XJXmlElement::AddPropertyGroup(child, group))
+            return SetAllocError(XJ_ERROR_LOCATION(kSave));
+    }
+    NGViewCaseOCManager* classes = viewCase->GetObjectClassManager();
+    for (int c = 0; classes && c < classes->GetNumObjectClasses(); ++c)
+    {
+        NGObjectClass* objectClass = classes->GetObjectClass(c);
+        const char* name = objectClass ? ObjectElementName(objectClass->GetTypeID()) : nullptr;
+        if (!name)
+            continue;
+        for (int i = 0; i < objectClass->GetNumPropertiesObjects(); ++i)
+        {
+            TiXmlElement* child = AddElement(element, name);
+            if (!child || !objectClass->GetPropertiesObject(i)->Save(child))
+                return SetAllocError(XJ_ERROR_LOCATION(kSave));
+        }
+    }
+    return true;
+}
+
+bool NGProject::SaveViewports(TiXmlElement* root)
+{
+    using namespace ng_project_file;
+    int config = m_iViewportConfig;
+    int ids[4] = {m_aiViewportViews[0], m_aiViewportViews[1], m_aiViewportViews[2],
+                  m_aiViewportViews[3]};
+    if (NGMainWindow* window = NGGetMainWindow())
+    {
+        XJView* compact[4] = {nullptr, nullptr, nullptr, nullptr};
+        const int layout = window->GetViewportViews(compact, nullptr);
+        if (layout > 0)
+        {
+            config = layout;
+            for (int i = 0; i < 4; ++i)
+                ids[i] = compact[i] ? compact[i]->GetID() : -1;
+        }
+    }
+    TiXmlElement* element = AddElement(root, "ViewPorts");
+    if (!element)
+        return SetAllocError(XJ_ERROR_LOCATION(kSave));
+    XJXmlElement::SetAttributeInt(element, "ViewPortConfig", config);
+    static const char* const kNames[4] = {"View1", "View2", "View3", "View4"};
+    for (int i = 0; i < 4; ++i)
+        if (ids[i] >= 0)
+            XJXmlElement::SetAttributeInt(element, kNames[i], ids[i]);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Open
+
+bool NGProject::OpenArchive(CZipArchive& archive, const XJString& fileName)
+{
+    using namespace ng_project_file;
+    if (!archive.Open(fileName, 1))
+        return SetError(XJ_ERROR_LOCATION(kOpen), 1105, "Error returned from ZipArchive : %s",
+                        ~ArchiveText(archive));
+    return true;
+}
+
+bool NGProject::Open(const XJString& fileName)
+{
+    using namespace ng_project_file;
+    ClearError();
+    m_bUnboundCase = false;
+    // The current directory changes below: the name must still find the
+    // file afterwards, and so must a later save.
+    const XJString path(AbsolutePath(std::string(~fileName)).c_str());
+    CZipArchive archive;
+    if (!OpenArchive(archive, path))
+        return false;
+    struct Closer
+    {
+        CZipArchive& archive;
+        ~Closer() { archive.Close(); }
+    } closer{archive};
+
+    const int index = archive.FindFile(XJString(kDocumentName));
+    if (index < 0)
+        return SetError(XJ_ERROR_LOCATION(kOpen), 1007, "%s not found in archive", kDocumentName);
+    CZipMemFile memory;
+    if (!archive.ExtractFile(index, memory))
+        return SetError(XJ_ERROR_LOCATION(kOpen), 1105, "Error returned from ZipArchive : %s",
+                        ~ArchiveText(archive));
+    // The parser reads up to a NUL: a NUL inside the entry would hide the
+    // rest of the document, which is damage like any other.
+    const char* bytes = reinterpret_cast<const char*>(memory.GetData());
+    const size_t length = memory.GetLength();
+    if (bytes && std::memchr(bytes, 0, length))
+        return SetError(XJ_ERROR_LOCATION(kOpen), 1007, "Error parsing %s: %s", kDocumentName,
+                        "unexpected NUL byte");
+    std::string text(bytes ? bytes : "", bytes ? length : 0);
+    XJXmlDocument document(false);
+    // A damaged document would restore part of the project and pass for a
+    // whole one: it is refused.
+    if (!document.ParseText(text.c_str()))
+        return SetError(XJ_ERROR_LOCATION(kOpen), 1007, "Error parsing %s: %s (line %d)",
+                        kDocumentName, document.ErrorDesc(), document.ErrorRow());
+
+    XJFileChangeToFileDirectory(path);
+    XJQBusyOperation busy(true, true, true, false);
+    XJProgress* progress = busy.GetProgress();
+
+    const TiXmlElement* root = XJXmlElement::FirstChildElement(&document);
+    if (!root || std::strcmp(root->Value(), kRootName) != 0)
+        return SetError(XJ_ERROR_LOCATION(kOpen), 1007, "Missing root node from project file");
+
+    auto* data =
+        dynamic_cast<NGDataManager*>(m_pApplication ? m_pApplication->GetDataManager() : nullptr);
+    if (data && !data->LoadDatabases(path, root, archive, progress))
+    {
+        SetErrorFromObject(XJ_ERROR_LOCATION(kOpen), *data);
+        // The data manager's code with the project's own text.
+        const XJError* error = GetErrorRecord();
+        const int code = error ? error->GetCode() : 1007;
+        ClearError();
+        return SetError(XJ_ERROR_LOCATION(kOpen), code, "Error loading databases");
+    }
+
+    if (!RestoreViewsFirstPass(root))
+        return false;
+    for (const TiXmlElement* element = XJXmlElement::FirstChildElement(root, "Case"); element;
+         element = XJXmlElement::NextSiblingElement(element, "Case"))
+        if (!RestoreCase(element, progress))
+            return false;
+    RestoreViewports(root);
+    for (const TiXmlElement* element = XJXmlElement::FirstChildElement(root, "View"); element;
+         element = XJXmlElement::NextSiblingElement(element, "View"))
+        if (!RestoreViewSecondPass(element))
+            return false;
+    if (m_pGlobalOCManager)
+        m_pGlobalOCManager->SyncViewsAndViewCases(true);
+    if (m_bUnboundCase)
+        return false;
+    m_sFileName = path;
+    return true;
+}
+
+bool NGProject::RestoreViewsFirstPass(const TiXmlElement* root)
+{
+    using namespace ng_project_file;
+    NGObjectClass* viewClass = m_pGlobalOCManager
+                                   ? m_pGlobalOCManager->FindByType(NGGlobalOCManager::kViewClass)
+                                   : nullptr;
+    NGViewManager* views = ViewManager(m_pApplication);
+    if (!viewClass || !views)
+        return SetError(XJ_ERROR_LOCATION(kOpen), 1007, "No view manager");
+    for (const TiXmlElement* element = XJXmlElement::FirstChildElement(root, "View"); element;
+         element = XJXmlElement::NextSiblingElement(element, "View"))
+    {
+        std::unique_ptr<NGPropertiesObject> object(
+            NGPropertiesObject::CreateForClassType(NGPropertiesObject::kView));
+        if (!object)
+            return SetAllocError(XJ_ERROR_LOCATION(kOpen));
+        object->SetObjectClass(viewClass);
+        object->SetID(-1);
+        object->CreateValues();
+        object->Load(element);
+        // Ids are taken over as written; a second view of one id would make
+        // the views' references ambiguous.
+        if (views->GetViewByID(object->GetID()))
+            return SetError(XJ_ERROR_LOCATION(kOpen), 1007, "View ID %d used twice",
+                            object->GetID());
+        std::unique_ptr<NGView> view(new (std::nothrow) NGView);
+        if (!view || !view->IsComplete())
+            return SetAllocError(XJ_ERROR_LOCATION(kOpen));
+        view->SetID(object->GetID());
+        view->SetTitle(object->GetName());
+        if (views->AddView(view.get()) < 0)
+            return SetAllocError(XJ_ERROR_LOCATION(kOpen));
+        view.release();
+        NGPropertiesObject* placed = object.release();
+        viewClass->AddPropertiesObject(placed);
+        placed->ApplyValues();
+    }
+    views->LoadAllLogoSettings();
+    return true;
+}
+
+bool NGProject::RestoreCase(const TiXmlElement* element, XJProgress* progress)
+{
+    using namespace ng_project_file;
+    NGObjectClass* caseClass =
+        m_pGlobalOCManager ? m_pGlobalOCManager->FindByType(NGGlobalOCManager::kViewCaseClass)
+                           : nullptr;
+    NGViewCaseManager* cases = ViewCaseManager(m_pApplication);
+    if (!caseClass || !cases)
+        return SetError(XJ_ERROR_LOCATION(kOpen), 1007, "No view case manager");
+    std::unique_ptr<NGPropertiesObject> object(
+        NGPropertiesObject::CreateForClassType(NGPropertiesObject::kViewcase));
+    if (!object)
+        return SetAllocError(XJ_ERROR_LOCATION(kOpen));
+    object->SetObjectClass(caseClass);
+    object->SetID(-1);
+    object->CreateValues();
+    object->Load(element);
+    if (cases->FindFrameSet(object->GetID()))
+        return SetError(XJ_ERROR_LOCATION(kOpen), 1007, "Case ID %d used twice", object->GetID());
+    std::unique_ptr<NGViewCase> owned(new (std::nothrow) NGViewCase);
+    if (!owned)
+        return SetAllocError(XJ_ERROR_LOCATION(kOpen));
+    owned->SetID(object->GetID());
+    owned->SetName(object->GetName());
+    if (cases->AddViewCase(owned.get()) < 0)
+        return SetAllocError(XJ_ERROR_LOCATION(kOpen));
+    NGViewCase* viewCase = owned.release();
+    NGPropertiesObject* caseObject = object.release();
+    caseClass->AddPropertiesObject(caseObject);
+
+    int databaseID = XJXmlElement::GetAttributeInt(element, "DatabaseID", -1);
+    if (databaseID >= 0)
+    {
+        bool found = false;
+        const XJDataManager* data = m_pApplication ? m_pApplication->GetDataManager() : nullptr;
+        for (int i = 0; data && i < data->GetDatabases().GetNumItems() && !found; ++i)
+            found = data->GetDatabases()[i] && data->GetDatabases()[i]->GetID() == databaseID;
+        if (!found)
+        {
+            // Binding needs the database: the case is kept without one and
+            // the open reports it at its end.
+            if (!m_bUnboundCase)
+                SetError(XJ_ERROR_LOCATION(kOpen), 1007,
+                         "Database %d of case \"%s\" not found in the project", databaseID,
+                         ~viewCase->GetName());
+            m_bUnboundCase = true;
+            databaseID = -1;
+        }
+    }
+    XJFrameGenerator* generator = viewCase->GetFrameGenerator();
+    if (databaseID >= 0)
+    {
+        viewCase->SetDatabase(databaseID);
+        viewCase->SetRestoringFlag(true);
+        const TiXmlElement* settings =
+            XJXmlElement::FirstChildElement(element, "FrameGeneratorSettings");
+        if (settings && generator)
+        {
+            XJPropertyGroupAPI group;
+            if (!XJXmlElement::GetPropertyGroup(settings, &group))
+                return SetAllocError(XJ_ERROR_LOCATION(kOpen));
+            group.SetGroupType(kFrameGeneratorGroup);
+            generator->ApplyPropertyGroup(group);
+        }
+        if (generator)
+            generator->GenerateDisplayModel(progress, -1, false, false);
+    }
+    viewCase->SetShowNodeAvgResults(XJXmlElement::GetAttributeBool(
+        element, "ShowNodeAvgResults", viewCase->GetShowNodeAvgResults()));
+    viewCase->SetShowScalarMinMax(XJXmlElement::GetAttributeBool(element, "ShowScalarMinMax",
+                                                                 viewCase->GetShowScalarMinMax()));
+    viewCase->SetShowScalarMinMaxFromVisibleItems(
+        XJXmlElement::GetAttributeBool(element, "ShowScalarMinMaxFromVisibleItems",
+                                       viewCase->GetShowScalarMinMaxFromVisibleItems()));
+    viewCase->SetShowLabelResults(XJXmlElement::GetAttributeBool(element, "ShowLabelResults",
+                                                                 viewCase->GetShowLabelResults()));
+    viewCase->SetShowSetColors(
+        XJXmlElement::GetAttributeBool(element, "ShowSetColors", viewCase->GetShowSetColors()));
+    viewCase->SetShowOutOfRangeResultsAsGray(XJXmlElement::GetAttributeBool(
+        element, "ShowOutOfRangeResultsAsGray", viewCase->GetShowOutOfRangeResultsAsGray()));
+    viewCase->SetShowSensors(
+        XJXmlElement::GetAttributeBool(element, "ShowSensors", viewCase->GetShowSensors()));
+    caseObject->ApplyValues();
+
+    NGViewCaseOCManager* classes = viewCase->GetObjectClassManager();
+    for (int c = 0; classes && c < classes->GetNumObjectClasses(); ++c)
+    {
+        NGObjectClass* objectClass = classes->GetObjectClass(c);
+        const char* name = objectClass ? ObjectElementName(objectClass->GetTypeID()) : nullptr;
+        if (!name)
+            continue;
+        for (const TiXmlElement* child = XJXmlElement::FirstChildElement(element, name); child;
+             child = XJXmlElement::NextSiblingElement(child, name))
+        {
+            const int id = XJXmlElement::GetAttributeInt(child, "ID", -1);
+            NGPropertiesObject* target = objectClass->FindPropertiesObject(id);
+            if (!target)
+            {
+                target = NGPropertiesObject::CreateForClassType(objectClass->GetTypeID());
+                if (!target)
+                    continue;
+                target->SetObjectClass(objectClass);
+                target->SetID(id);
+                target->CreateValues();
+                objectClass->AddPropertiesObject(target);
+            }
+            target->Load(child);
+        }
+        // The parts name their texture images: those are loaded again now.
+        if (auto* parts = dynamic_cast<NGOCPart*>(objectClass))
+            parts->ReloadTextureImages();
+    }
+    if (databaseID >= 0 && classes && generator)
+    {
+        classes->SyncObjectClasses(false, false, true);
+        generator->GenerateDisplayModel(progress, -1, false, false);
+        classes->SyncObjectClasses(false, true, false);
+        generator->GenerateDisplayModel(progress, -1, false, false);
+        viewCase->ApplyColorLegends();
+    }
+    viewCase->SetRestoringFlag(false);
+    return true;
+}
+
+void NGProject::RestoreViewports(const TiXmlElement* root)
+{
+    const TiXmlElement* element = XJXmlElement::FirstChildElement(root, "ViewPorts");
+    if (!element)
+        return;
+    NGMainWindow* window = NGGetMainWindow();
+    NGViewports* viewports = window ? window->GetViewports() : nullptr;
+    m_iViewportConfig = XJXmlElement::GetAttributeInt(
+        element, "ViewPortConfig", viewports ? viewports->GetLayoutID() : m_iViewportConfig);
+    static const char* const kNames[4] = {"View1", "View2", "View3", "View4"};
+    XJIntArray ids;
+    for (int i = 0; i < 4; ++i)
+    {
+        m_aiViewportViews[i] = -1;
+        const int id = XJXmlElement::GetAttributeInt(element, kNames[i], -1);
+        if (id >= 0)
+        {
+            m_aiViewportViews[ids.GetNumItems()] = id;
+            ids.Add(id);
+        }
+    }
+    if (!viewports || m_iViewportConfig < 1 || m_iViewportConfig > 9)
+        return;
+    XJViewManager* views = m_pApplication ? m_pApplication->GetViewManager() : nullptr;
+    viewports->SetLayoutByID(m_iViewportConfig, views, false);
+    viewports->AssignViews(views, &ids, nullptr);
+}
+
+bool NGProject::RestoreViewSecondPass(const TiXmlElement* element)
+{
+    using namespace ng_project_file;
+    const int id = XJXmlElement::GetAttributeInt(element, "ID", -1);
+    const int caseID = XJXmlElement::GetAttributeInt(element, "ViewCaseID", -1);
+    NGViewManager* views = ViewManager(m_pApplication);
+    NGView* view = views && id >= 0 && caseID >= 0 ? views->GetViewByID(id) : nullptr;
+    if (!view)
+        return true;
+    NGViewCaseManager* cases = ViewCaseManager(m_pApplication);
+    view->SetViewCase(cases ? cases->FindFrameSet(caseID) : nullptr);
+    view->FitToBoundingBox(false, true);
+    if (const TiXmlElement* settings =
+            XJXmlElement::FirstChildElement(element, "NavigationHandlerSettings"))
+        if (XJNavigationHandler* navigation = view->GetNavigationHandler())
+        {
+            XJPropertyGroupAPI group;
+            if (!XJXmlElement::GetPropertyGroup(settings, &group))
+                return SetAllocError(XJ_ERROR_LOCATION(kOpen));
+            group.SetGroupType(kNavigationGroup);
+            navigation->ApplyPropertyGroup(group);
+        }
+    if (const TiXmlElement* settings =
+            XJXmlElement::FirstChildElement(element, "AnimationControlSettings"))
+    {
+        XJAnimationControl* animation = view->GetAnimationControl();
+        XJPropertyGroupAPI group;
+        if (!XJXmlElement::GetPropertyGroup(settings, &group))
+            return SetAllocError(XJ_ERROR_LOCATION(kOpen));
+        group.SetGroupType(kAnimationControlGroup);
+        animation->ApplyPropertyGroup(group);
+        for (const TiXmlElement* frame = XJXmlElement::FirstChildElement(settings, "FrameSettings");
+             frame; frame = XJXmlElement::NextSiblingElement(frame, "FrameSettings"))
+        {
+            bool found = false;
+            const int frameIndex = XJXmlElement::GetAttributeInt(frame, "FrameIndex", -1, &found);
+            if (!found)
+                return SetError(XJ_ERROR_LOCATION(kOpen), 1007,
+                                "FrameSettings of view %d without FrameIndex", id);
+            if (frameIndex < 0 || frameIndex >= animation->GetNumAnimationFrames())
+                return SetError(XJ_ERROR_LOCATION(kOpen), 1007,
+                                "FrameIndex %d of view %d outside its %d animation frames",
+                                frameIndex, id, animation->GetNumAnimationFrames());
+            XJPropertyGroupAPI frameGroup;
+            if (!XJXmlElement::GetPropertyGroup(frame, &frameGroup))
+                return SetAllocError(XJ_ERROR_LOCATION(kOpen));
+            frameGroup.SetGroupType(kAnimationFrameGroup);
+            animation->GetAnimationFrame(frameIndex).ApplyPropertyGroup(view, frameGroup);
+        }
+        const int step = XJXmlElement::GetAttributeInt(settings, "CurrentStepIndex", -1);
+        if (step >= 0)
+            animation->SetCurrentAnimationFrame(step);
+    }
+    view->SetCurrentFrame(XJXmlElement::GetAttributeInt(element, "CurrentFrameSetIdx", -1),
+                          XJXmlElement::GetAttributeInt(element, "CurrentFrameIdx", -1));
+    view->SetZoomNavigate(XJXmlElement::GetAttributeBool(element, "ZoomNavigate", true));
+    view->SetAutomaticRotPoint(XJXmlElement::GetAttributeBool(element, "AutomaticRotPoint", false));
+    view->SetContinousPicking(XJXmlElement::GetAttributeBool(element, "ContinousPicking", false));
+    view->SetUseCustomTitle(XJXmlElement::GetAttributeBool(element, "UseCustomTitle", false));
+    view->SetCustomTitle(XJXmlElement::GetAttributeString(element, "CustomTitle", XJString("")));
+    view->SetShowDimensions(XJXmlElement::GetAttributeBool(element, "ShowDimensions", false));
+    view->RequestRedraw(false);
+    return true;
+}
