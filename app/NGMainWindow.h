@@ -342,7 +342,6 @@ class NGMainWindow : public XJQMainWindow
     XJQAction* m_pActionWindowShowAllToolbars = nullptr;
     XJQAction* m_pActionWindowStatusbar = nullptr;
     XJQPopupMenu* m_pWindowMenu = nullptr;
-    QAction* m_pWindowMenuAction = nullptr;
     // One element per plot entry of the Window menu: its item id and its
     // plot's id (-1 for the separator in front of them).
     QList<int> m_plotEntryIDs;

@@ -115,22 +115,47 @@ void NGMainWindow::CreateWindowMenu()
     m_pActionWindowShowAllToolbars->addTo(m_pWindowMenu);
     m_pActionWindowStatusbar->addTo(m_pWindowMenu);
     m_pWindowMenu->setTitle(tr("&Window"));
-    m_pWindowMenuAction = menuBar()->addMenu(m_pWindowMenu);
-    // Menus added later (Case, Animation) go in front of Window.
+    menuBar()->addMenu(m_pWindowMenu);
+    // Menus added later (Case, Animation) take their places in the order.
     menuBar()->installEventFilter(this);
 }
 
+namespace ng_main_window_window
+{
+// The menu bar's order; menus made by other builders find their place in
+// it whenever they are added.
+int MenuRank(const QString& title)
+{
+    static const char* const kOrder[] = {"&File",      "&View", "&Case",  "&Set",
+                                         "&Result",    "&Objects", "&Animation", "&Plot",
+                                         "&Tools",     "&Window", "&Help"};
+    for (int i = 0; i < int(sizeof(kOrder) / sizeof(kOrder[0])); ++i)
+        if (title == NGMainWindow::tr(kOrder[i]))
+            return i;
+    return -1;
+}
+} // namespace ng_main_window_window
+
 bool NGMainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == menuBar() && event->type() == QEvent::ActionAdded && m_pWindowMenuAction)
+    if (watched == menuBar() && event->type() == QEvent::ActionAdded)
     {
-        auto* added = static_cast<QActionEvent*>(event)->action();
-        QList<QAction*> actions = menuBar()->actions();
-        if (added != m_pWindowMenuAction && !actions.isEmpty() && actions.last() == added &&
-            actions.contains(m_pWindowMenuAction))
+        QAction* added = static_cast<QActionEvent*>(event)->action();
+        const int rank = nmww::MenuRank(added->text());
+        QAction* before = nullptr;
+        if (rank >= 0)
+            for (QAction* action : menuBar()->actions())
+                if (action != added && nmww::MenuRank(action->text()) > rank)
+                {
+                    before = action;
+                    break;
+                }
+        const QList<QAction*> actions = menuBar()->actions();
+        const int at = actions.indexOf(added);
+        if (before && at > actions.indexOf(before))
         {
             menuBar()->removeEventFilter(this);
-            menuBar()->insertAction(m_pWindowMenuAction, added);
+            menuBar()->insertAction(before, added);
             menuBar()->installEventFilter(this);
         }
     }

@@ -161,10 +161,8 @@ TEST_F(MainWindowMenus, MenusAndToolBarsHoldTheirEntriesInOrder)
     QStringList titles;
     for (QAction* action : m_window->menuBar()->actions())
         titles << action->text();
-    ASSERT_GE(titles.size(), 3);
-    EXPECT_EQ(titles[0], "&File");
-    EXPECT_EQ(titles[1], "&View");
-    EXPECT_EQ(titles.last(), "&Window");
+    // The builders run in another order; the bar keeps the designed one.
+    EXPECT_EQ(titles.join('|').toStdString(), "&File|&View|&Case|&Set|&Result|&Animation|&Window");
     EXPECT_EQ(Texts(Menu("&View")),
               "Description|Frame Number|State Info|Info Box|Legend|Axis|Navigation Cube|"
               "Drop Shadow|-|Perspective Projection|Synchronous Navigation|-|Walk Navigation|"
