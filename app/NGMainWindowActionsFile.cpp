@@ -13,10 +13,12 @@
 #include "NGCommandHandler.h"
 #include "NGGlobals.h"
 #include "NGIconMaps.h"
+#include "NGObjectClass.h"
 #include "NGPlotManager.h"
 #include "NGProject.h"
 #include "NGUILink.h"
 #include "NGViewCase.h"
+#include "NGViewCaseManager.h"
 #include "NGViewports.h"
 
 #include "XJQRecentFiles.h"
@@ -36,6 +38,7 @@ namespace ng_main_window_file
 {
 const char* const kWorkspaceFilter = "Pelta Workspace File (*.pxp)";
 const char* const kCommandFilter = "Pelta command file (*.pxc)";
+const int kCaseClass = 512;
 
 NGCommandHandler* Handler()
 {
@@ -387,11 +390,19 @@ void NGMainWindow::slotFileAddFile()
         return;
     if (XJQRecentFileList* recent = app->GetRecentFiles())
         recent->AddFile(path);
-    // A case still without a database shows the new one.
-    NGViewCase* viewCase = NGGetActiveViewCase();
-    if (viewCase && !viewCase->GetDatabase() && data &&
-        data->GetDatabases().GetNumItems() > before && data->GetDatabases()[before])
-        handler->GetViewcaseModule().Database(data->GetDatabases()[before]->GetName(), false, 0);
+    // The first case still without a database shows the new one.
+    auto* cases = dynamic_cast<NGViewCaseManager*>(NGGetFrameSetManager());
+    NGViewCase* target = nullptr;
+    for (int i = 0; cases && !target && i < cases->GetNumViewCases(); ++i)
+        if (NGViewCase* viewCase = cases->GetViewCase(i))
+            if (!viewCase->GetDatabase())
+                target = viewCase;
+    NGObjectClass* caseClass = NGGetGlobalObjectClass(nmwf::kCaseClass);
+    if (!target || !caseClass || !data || data->GetDatabases().GetNumItems() <= before ||
+        !data->GetDatabases()[before])
+        return;
+    caseClass->SelectObjectByID(target->GetID(), false);
+    handler->GetViewcaseModule().Database(data->GetDatabases()[before]->GetName(), false, 0);
 }
 
 void NGMainWindow::slotFileOpenSecondaryFiles()

@@ -15,6 +15,8 @@
 
 #include "XJQRecentFiles.h"
 
+#include "XJODataManager.h"
+
 #include "corvex_test_env.h"
 
 #include <QAbstractButton>
@@ -323,6 +325,32 @@ TEST_F(MainWindowFileMenu, FailedOpenLeavesNoProject)
     ASSERT_NE(NGGetProject(), nullptr);
     ASSERT_NE(NGGetActiveViewCase(), nullptr);
     EXPECT_NE(NGGetActiveViewCase()->GetDatabase(), nullptr);
+}
+
+TEST_F(MainWindowFileMenu, AddedFileGoesToTheCaseWithoutADatabase)
+{
+    ASSERT_EQ(Run("project new"), 256u);
+    NGViewCase* viewCase = NGGetActiveViewCase();
+    ASSERT_NE(viewCase, nullptr);
+    ASSERT_EQ(viewCase->GetDatabase(), nullptr);
+    const std::string sample = corvex_test::ExamplePath("two_solids.stl");
+    {
+        DialogAnswers answers({ChooseFile(sample)});
+        Entry("Add Analysis File To Workspace...")->trigger();
+        EXPECT_TRUE(answers.AllUsed());
+    }
+    ASSERT_NE(viewCase->GetDatabase(), nullptr);
+    EXPECT_EQ(std::string(~NGGetApplication()->GetRecentFiles()->GetFile(0)), sample);
+    // A second file becomes a database of the project; the case keeps its own.
+    XJDatabase* first = viewCase->GetDatabase();
+    const std::string plate = corvex_test::ExamplePath("plate.xjf");
+    {
+        DialogAnswers answers({ChooseFile(plate)});
+        Entry("Add Analysis File To Workspace...")->trigger();
+        EXPECT_TRUE(answers.AllUsed());
+    }
+    EXPECT_EQ(NGGetDataManager()->GetDatabases().GetNumItems(), 2);
+    EXPECT_EQ(viewCase->GetDatabase(), first);
 }
 
 TEST_F(MainWindowFileMenu, FailingRecentEntryIsRemoved)
