@@ -411,6 +411,38 @@ TEST_F(MainWindowFileMenu, CommandLoggingEntriesFollowTheLog)
     EXPECT_TRUE(in.good());
 }
 
+TEST_F(MainWindowFileMenu, CommandFileAndOpenAsRunThroughTheirDialogs)
+{
+    const std::string commands = m_dir + "setup.pxc";
+    {
+        std::ofstream out(commands);
+        out << "project new\n";
+    }
+    {
+        DialogAnswers answers({Cancel()});
+        Entry("Open Command File...")->trigger();
+        EXPECT_TRUE(answers.AllUsed());
+    }
+    EXPECT_EQ(NGGetProject(), nullptr);
+    {
+        DialogAnswers answers({ChooseFile(commands)});
+        Entry("Open Command File...")->trigger();
+        EXPECT_TRUE(answers.AllUsed());
+    }
+    EXPECT_NE(NGGetProject(), nullptr);
+    ASSERT_EQ(Run("project close"), 256u);
+
+    // Open As with the automatic reader opens the file as Open does.
+    const std::string sample = corvex_test::ExamplePath("two_solids.stl");
+    {
+        DialogAnswers answers({ChooseFile(sample)});
+        Entry("Open Analysis File As...")->trigger();
+        EXPECT_TRUE(answers.AllUsed());
+    }
+    ASSERT_NE(NGGetActiveViewCase(), nullptr);
+    EXPECT_NE(NGGetActiveViewCase()->GetDatabase(), nullptr);
+}
+
 TEST_F(MainWindowFileMenu, RecentWorkspaceKeptWhileWorkspacesCannotBeRead)
 {
     XJQRecentFileList* recent = NGGetApplication()->GetRecentProjectFiles();
