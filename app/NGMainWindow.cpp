@@ -3,6 +3,7 @@
 #include "NGAnimCaseMenus.h"
 #include "NGApplication.h"
 #include "NGCMGlobal.h"
+#include "NGCMView.h"
 #include "NGCentralWidget.h"
 #include "NGCommandHandler.h"
 #include "NGCommandLineOptions.h"
@@ -30,7 +31,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QFileDialog>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QUrl>
@@ -124,21 +124,20 @@ NGMainWindow::NGMainWindow(QWidget* parent, const char* name, Qt::WindowFlags fl
     resize(1024, 768);
 }
 
-NGMainWindow::~NGMainWindow() = default;
+NGMainWindow::~NGMainWindow()
+{
+    // The view commands must not reach a window that is gone.
+    NGCMView::SetViewportLayoutHandler(nullptr);
+    NGCMView::SetStereoHandler(nullptr);
+}
 
 void NGMainWindow::CreateMenus()
 {
-    QMenu* file = menuBar()->addMenu(tr("&File"));
-    file->setObjectName(QStringLiteral("m_pFileMenu"));
-    QAction* open = file->addAction(tr("&Open..."));
-    open->setObjectName(QStringLiteral("m_pActionFileOpenAnalysisFile"));
-    connect(open, &QAction::triggered, this, &NGMainWindow::slotFileOpenAnalysisFile);
-    file->addSeparator();
-    QAction* exit = file->addAction(tr("E&xit"));
-    exit->setObjectName(QStringLiteral("m_pActionFileExit"));
-    connect(exit, &QAction::triggered, this, &NGMainWindow::slotFileExit);
+    CreateFileMenu();
+    CreateViewMenu();
     CreateSetMenu();
     CreateResultMenu();
+    CreateWindowMenu();
 }
 
 NGViewports* NGMainWindow::GetViewports() const
@@ -282,24 +281,6 @@ void NGMainWindow::RunStartupActions()
         if (NGCommandHandler* handler = ng_main_window::Handler())
             handler->GetGlobalModule().Source(commandFile);
     }
-}
-
-void NGMainWindow::slotFileOpenAnalysisFile()
-{
-    NGApplication* app = NGGetApplication();
-    if (!app)
-        return;
-    const QString name = QFileDialog::getOpenFileName(this, tr("Open"), app->GetCurrentDirectory());
-    if (name.isEmpty())
-        return;
-    const XJString path = ng_main_window::FromQString(name);
-    app->SetCurrentDirectory(path);
-    app->OpenFile(path, 0);
-}
-
-void NGMainWindow::slotFileExit()
-{
-    close();
 }
 
 void NGMainWindow::closeEvent(QCloseEvent* event)

@@ -1,7 +1,8 @@
 // The program's one top-level window: the viewports in the middle with
-// the commands pane below them, the status bar, the File menu, the
-// start-up actions of the first idle moment, the caption, full-screen
-// mode, files dropped on it, and closing as the "exit" command.
+// the commands pane below them, the status bar, the File, View and Window
+// menus with their tool bars, the start-up actions of the first idle
+// moment, the caption, full-screen mode, files dropped on it, and closing
+// as the "exit" command.
 #ifndef NGMAINWINDOW_H
 #define NGMAINWINDOW_H
 
@@ -19,6 +20,7 @@ class QDragMoveEvent;
 class QDropEvent;
 class QMenu;
 class QMimeData;
+class XJBoundingBox;
 class XJQStatusBar;
 class XJString;
 class XJView;
@@ -63,9 +65,149 @@ class NGMainWindow : public XJQMainWindow
     // An active case whose database lists at least one set.
     bool HasActiveCaseSets() const;
 
+    // The name Save Workspace As proposes: the project's file name, else
+    // the first database's name ("CorvexPelta" when blank, empty without
+    // a database) with its extension made "pxp".
+    static XJString ProposeWorkspaceFileName(const XJString& projectFileName, bool hasDatabase,
+                                             const XJString& firstDatabaseName);
+    // A chosen name without an extension gets the given one (".pxp").
+    static XJString AddMissingExtension(const XJString& fileName, const char* extension);
+    // The axis along which a model of these extents is thinnest: 0 X, 1 Y,
+    // 2 Z; ties go to Z before Y before X.
+    static int GetAutoViewFromAxis(float extentX, float extentY, float extentZ);
+    // The same for a view's bounding box; X without a valid box or view.
+    static int GetAutoViewFromAxis(const XJView* view);
+
   public slots:
+    // File menu (NGMainWindowActionsFile.cpp).
+    void slotFileNewProject();
+    void slotFileOpenProject();
+    void slotFileSaveProject();
+    void slotFileSaveProjectAs();
+    void slotFileCloseProject();
     void slotFileOpenAnalysisFile();
+    void slotFileOpenAnalysisFileAs();
+    void slotFileOpenSecondaryFiles();
+    void slotFileAddFile();
+    void slotFileReloadAnalysisFile();
+    void slotFileOpenRemoteAnalysis();
+    void slotFileOpenCommandFile();
+    void slotFileStartCommandLogging();
+    void slotFileStopCommandLogging();
+    void slotFilePreferences();
     void slotFileExit();
+    void slotFileRefreshRecentFileSubMenu();
+    void slotFileRefreshRecentProjectFileSubMenu();
+    void slotFileRecentFileActivated(int id);
+    void slotFileRecentProjectFileActivated(int id);
+    void slotFileSaveProject_R();
+    void slotFileSaveProjectAs_R();
+    void slotFileCloseProject_R();
+    void slotFileOpenSecondaryFiles_R();
+    void slotFileAddFile_R();
+    void slotFileReloadAnalysisFile_R();
+    void slotFileStartCommandLogging_R();
+    void slotFileStopCommandLogging_R();
+
+    // View menu (NGMainWindowActionsView.cpp).
+    void slotViewDescription(bool on);
+    void slotViewFrameNumber(bool on);
+    void slotViewStateInfo(bool on);
+    void slotViewInfoBox(bool on);
+    void slotViewLegend(bool on);
+    void slotViewAxis(bool on);
+    void slotViewNavCube(bool on);
+    void slotViewDropShadow(bool on);
+    void slotViewPerspective(bool on);
+    void slotViewSyncNavigation(bool on);
+    void slotViewWalkNavigation(bool on);
+    void slotViewSpin(bool on);
+    void slotViewClipPlane(bool on);
+    void slotViewMoveAsOutline(bool on);
+    void slotViewMoveAsBoundBox(bool on);
+    void slotViewAutomaticRotPoint(bool on);
+    void slotViewSetRotPoint(bool on);
+    void slotViewShowRotPoint(bool on);
+    void slotObjectSelectMode(bool on);
+    void slotPickModeNodes(bool on);
+    void slotPickModeElements(bool on);
+    void slotPickModeElementNodes(bool on);
+    void slotPickModePolygons(bool on);
+    void slotPickMode3DCoordinates(bool on);
+    void slotAllowContinousPicking(bool on);
+    void slotTogglePickSelection(bool on);
+    void slotToggleRubberbandPartSelection(bool on);
+    void slotViewPick(bool on);
+    void slotViewResetView();
+    void slotViewFrameModel();
+    void slotViewRubberbandZoom(bool on);
+    void slotViewFromActGrp();
+    void slotViewDescription_R();
+    void slotViewFrameNumber_R();
+    void slotViewStateInfo_R();
+    void slotViewInfoBox_R();
+    void slotViewLegend_R();
+    void slotViewAxis_R();
+    void slotViewNavCube_R();
+    void slotViewDropShadow_R();
+    void slotViewPerspective_R();
+    void slotViewSyncNavigation_R();
+    void slotViewWalkNavigation_R();
+    void slotViewSpin_R();
+    void slotViewClipPlane_R();
+    void slotViewMoveAsOutline_R();
+    void slotViewMoveAsBoundBox_R();
+    void slotViewAutomaticRotPoint_R();
+    void slotViewSetRotPoint_R();
+    void slotViewShowRotPoint_R();
+    void slotObjectSelectMode_R();
+    void slotPickModeNodes_R();
+    void slotPickModeElements_R();
+    void slotPickModeElementNodes_R();
+    void slotPickModePolygons_R();
+    void slotPickMode3DCoordinates_R();
+    void slotAllowContinousPicking_R();
+    void slotTogglePickSelection_R();
+    void slotToggleRubberbandPartSelection_R();
+    void slotViewPick_R();
+    void slotViewResetView_R();
+    void slotViewFrameModel_R();
+    void slotViewRubberbandZoom_R();
+    void slotViewFromActGrp_R();
+
+    // Layouts, full screen and stereo (NGMainWindowActionsView.cpp).
+    void slotViewViewportsActGrp(QAction* action);
+    void slotViewViewportsActGrp_R();
+    void slotViewFullScreen(bool on);
+    void slotViewFullScreen_R();
+    void slotViewStereo(bool on);
+    void slotViewStereo_R();
+    void slotViewSBSStereo(bool on);
+    void slotViewSBSStereo_R();
+
+    // Window menu (NGMainWindowActionsWindow.cpp).
+    void slotWindowProjectWorkspace(bool on);
+    void slotWindowObjectProperties(bool on);
+    void slotWindowCommandWindow(bool on);
+    void slotWindowSelectionPane(bool on);
+    void slotWindowProjectWorkspace_R();
+    void slotWindowObjectProperties_R();
+    void slotWindowCommandWindow_R();
+    void slotWindowSelectionPane_R();
+    void slotWindowToolbarFile(bool on);
+    void slotWindowToolbarView(bool on);
+    void slotWindowToolbarViewport(bool on);
+    void slotWindowToolbarDisplay(bool on);
+    void slotWindowToolbarSet(bool on);
+    void slotWindowToolbarResult(bool on);
+    void slotWindowToolbarObjects(bool on);
+    void slotWindowToolbarAnim(bool on);
+    void slotWindowToolbarsActGrp_R();
+    void slotWindowShowAllToolbars();
+    void slotWindowStatusbar(bool on);
+    void slotWindowStatusbar_R();
+    void slotRefreshWindowMenu();
+    void slotPlotWindowActivated(int id);
 
     void slotShowAllParts();
     void slotShowSelectedPartsOnly();
@@ -108,6 +250,7 @@ class NGMainWindow : public XJQMainWindow
     void slotSetShowSetColors_R();
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -115,6 +258,10 @@ class NGMainWindow : public XJQMainWindow
 
   private:
     void CreateMenus();
+    void CreateFileMenu();
+    void CreateViewMenu();
+    void CreateWindowMenu();
+    void AddPlotWindowItems(QMenu* menu);
     void CreateSetMenu();
     void CreateResultMenu();
     // Enables the action for a case with parts and sets its check quietly.
@@ -151,6 +298,54 @@ class NGMainWindow : public XJQMainWindow
     XJQAction* m_pActionSetShowSetColors = nullptr;
     XJQPopupMenu* m_pSetMenu = nullptr;
     XJQToolBar* m_pSetToolBar = nullptr;
+
+    // File menu.
+    XJQAction* m_pActionFileNewProject = nullptr;
+    XJQAction* m_pActionFileOpenProject = nullptr;
+    XJQAction* m_pActionFileSaveProject = nullptr;
+    XJQAction* m_pActionFileSaveProjectAs = nullptr;
+    XJQAction* m_pActionFileCloseProject = nullptr;
+    XJQAction* m_pActionFileOpenAnalysisFile = nullptr;
+    XJQAction* m_pActionFileOpenAnalysisFileAs = nullptr;
+    XJQAction* m_pActionFileOpenSecondaryFiles = nullptr;
+    XJQAction* m_pActionFileAddFile = nullptr;
+    XJQAction* m_pActionFileReloadAnalysisFile = nullptr;
+    XJQAction* m_pActionFileOpenRemoteAnalysis = nullptr;
+    XJQAction* m_pActionFileOpenCommandFile = nullptr;
+    XJQAction* m_pActionFileStartCommandLogging = nullptr;
+    XJQAction* m_pActionFileStopCommandLogging = nullptr;
+    XJQAction* m_pActionFilePreferences = nullptr;
+    XJQAction* m_pActionFileExit = nullptr;
+    XJQPopupMenu* m_pFileMenu = nullptr;
+    QMenu* m_pRecentFilesMenu = nullptr;
+    QMenu* m_pRecentProjectFilesMenu = nullptr;
+    XJQToolBar* m_pFileToolBar = nullptr;
+
+    // View menu; the actions of one row each, in menu order.
+    XJQAction* m_apViewActions[31] = {};
+    XJQAction* m_pActionViewPick = nullptr;
+    XJQActionGroup* m_pViewFromActGrp = nullptr;
+    XJQAction* m_apViewFromActions[8] = {};
+    XJQActionGroup* m_pViewportsActGrp = nullptr;
+    XJQAction* m_apViewportActions[6] = {};
+    XJQAction* m_pActionViewFullScreen = nullptr;
+    XJQAction* m_pActionViewStereo = nullptr;
+    XJQAction* m_pActionViewSBSStereo = nullptr;
+    XJQPopupMenu* m_pViewMenu = nullptr;
+    XJQToolBar* m_pViewToolBar = nullptr;
+    XJQToolBar* m_pViewportToolBar = nullptr;
+
+    // Window menu.
+    XJQAction* m_apWindowDockActions[4] = {};
+    XJQAction* m_apWindowToolbarActions[8] = {};
+    XJQActionGroup* m_pWindowToolbarsActGrp = nullptr;
+    XJQAction* m_pActionWindowShowAllToolbars = nullptr;
+    XJQAction* m_pActionWindowStatusbar = nullptr;
+    XJQPopupMenu* m_pWindowMenu = nullptr;
+    // One element per plot entry of the Window menu: its item id and its
+    // plot's id (-1 for the separator in front of them).
+    QList<int> m_plotEntryIDs;
+    QList<int> m_plotEntryPlotIDs;
 };
 
 #endif

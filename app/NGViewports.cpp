@@ -7,6 +7,8 @@
 #include "XJODrawContext.h"
 #include "XJORenderContext.h"
 
+#include <GL/gl.h>
+
 #include <memory>
 
 NGViewports::NGViewports(QWidget* parent, const char* name)
@@ -82,8 +84,15 @@ bool NGViewports::HasStereoContext() const
         XJView* view = GetView(i);
         XJDrawContext* context = view ? view->GetDrawContext() : nullptr;
         XJRenderContext* render = context ? context->GetRenderContext() : nullptr;
-        if (render && render->IsStereo())
-            return true;
+        // A context asked for stereo may have been given a visual without
+        // it; only the drawable itself can say.
+        if (render && render->IsStereo() && render->MakeCurrent())
+        {
+            GLboolean stereo = GL_FALSE;
+            glGetBooleanv(GL_STEREO, &stereo);
+            if (stereo == GL_TRUE)
+                return true;
+        }
     }
     return false;
 }

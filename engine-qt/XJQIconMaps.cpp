@@ -27,7 +27,7 @@ Cache& CursorCache()
 }
 
 // Looks the strip up, converting and storing it on first use.
-QImage Cached(Cache& cache, const XJQXPMStrip& strip, void (*convert)(QImage&, const XJQXPMStrip&))
+QImage Cached(Cache& cache, const XJQIconMap& strip, void (*convert)(QImage&, const XJQIconMap&))
 {
     auto found = cache.find(strip.xpm);
     if (found != cache.end())
@@ -39,7 +39,7 @@ QImage Cached(Cache& cache, const XJQXPMStrip& strip, void (*convert)(QImage&, c
     return image;
 }
 
-void ClearPixels(QImage& image, const XJQXPMStrip& strip)
+void ClearPixels(QImage& image, const XJQIconMap& strip)
 {
     image = image.convertToFormat(QImage::Format_ARGB32);
     const QRgb clear = qRgb(strip.transparentRed, strip.transparentGreen, strip.transparentBlue);
@@ -54,7 +54,7 @@ void ClearPixels(QImage& image, const XJQXPMStrip& strip)
 
 // The colour table carries the transparency: every entry opaque, then the
 // transparent colour clear.
-void ClearTableEntries(QImage& image, const XJQXPMStrip& strip)
+void ClearTableEntries(QImage& image, const XJQIconMap& strip)
 {
     if (image.colorCount() == 0)
         return;
@@ -69,7 +69,7 @@ void ClearTableEntries(QImage& image, const XJQXPMStrip& strip)
     image.setColorTable(table);
 }
 
-QImage Cut(const QImage& strip, const XJQXPMStrip& layout, int index, int maxHeight)
+QImage Cut(const QImage& strip, const XJQIconMap& layout, int index, int maxHeight)
 {
     const int height =
         maxHeight >= 1 && maxHeight < layout.iconHeight ? maxHeight : layout.iconHeight;
@@ -79,7 +79,7 @@ QImage Cut(const QImage& strip, const XJQXPMStrip& layout, int index, int maxHei
 }
 } // namespace xjq_icon_maps
 
-QPixmap XJQPixmapFromXPM(const XJQIconRef& icon, int maxHeight)
+QPixmap XJQPixmapFromXPM(const XJQIconHandle& icon, int maxHeight)
 {
     if (!icon.strip)
         return QPixmap();
@@ -88,20 +88,20 @@ QPixmap XJQPixmapFromXPM(const XJQIconRef& icon, int maxHeight)
     return QPixmap::fromImage(xjq_icon_maps::Cut(strip, *icon.strip, icon.index, maxHeight));
 }
 
-QIcon XJQMakeIconSet(const XJQIconSetRef& icon, int maxHeight)
+QIcon XJQMakeIconSet(const XJQIconSetHandle& icon, int maxHeight)
 {
     QIcon set;
-    const QPixmap normal = XJQPixmapFromXPM(XJQIconRef{icon.strip, icon.index}, maxHeight);
+    const QPixmap normal = XJQPixmapFromXPM(XJQIconHandle{icon.strip, icon.index}, maxHeight);
     if (normal.isNull())
         return set;
     set.addPixmap(normal, QIcon::Normal, QIcon::Off);
     if (icon.disabledIndex >= 0)
-        set.addPixmap(XJQPixmapFromXPM(XJQIconRef{icon.strip, icon.disabledIndex}, maxHeight),
+        set.addPixmap(XJQPixmapFromXPM(XJQIconHandle{icon.strip, icon.disabledIndex}, maxHeight),
                       QIcon::Disabled, QIcon::Off);
     return set;
 }
 
-QCursor XJQCursorFromXPM(const XJQCursorRef& cursor)
+QCursor XJQCursorFromXPM(const XJQCursorHandle& cursor)
 {
     if (!cursor.strip)
         return QCursor();

@@ -11,7 +11,7 @@
 class QLineEdit;
 class QObject;
 
-struct XJQXPMStrip
+struct XJQIconMap
 {
     const char* const* xpm;
     int iconWidth;
@@ -22,22 +22,22 @@ struct XJQXPMStrip
     int transparentBlue;
 };
 
-struct XJQIconRef
+struct XJQIconHandle
 {
-    const XJQXPMStrip* strip;
+    const XJQIconMap* strip;
     int index;
 };
 
-struct XJQIconSetRef
+struct XJQIconSetHandle
 {
-    const XJQXPMStrip* strip;
+    const XJQIconMap* strip;
     int index;
     int disabledIndex; // -1: Qt derives the disabled look
 };
 
-struct XJQCursorRef
+struct XJQCursorHandle
 {
-    const XJQXPMStrip* strip;
+    const XJQIconMap* strip;
     int index;
     int hotX;
     int hotY;
@@ -45,9 +45,9 @@ struct XJQCursorRef
 
 // maxHeight in 1 .. icon height - 1 keeps that many top rows; anything else
 // gives the whole icon. An unreadable XPM gives an empty pixmap.
-QPixmap XJQPixmapFromXPM(const XJQIconRef& icon, int maxHeight = -1);
-QIcon XJQMakeIconSet(const XJQIconSetRef& icon, int maxHeight = -1);
-QCursor XJQCursorFromXPM(const XJQCursorRef& cursor);
+QPixmap XJQPixmapFromXPM(const XJQIconHandle& icon, int maxHeight = -1);
+QIcon XJQMakeIconSet(const XJQIconSetHandle& icon, int maxHeight = -1);
+QCursor XJQCursorFromXPM(const XJQCursorHandle& cursor);
 
 // Blocks the signals of objects not blocked yet, and unblocks exactly those
 // again when it goes.

@@ -47,8 +47,15 @@ class XJQActionGroup : public QActionGroup
     virtual bool removeFrom(QWidget* widget);
     virtual void RefreshState();
 
+    // The title of the submenu that shows the group as a drop-down.
+    void SetMenuText(const QString& text) { m_menuText = text; }
+    QString GetMenuText() const { return m_menuText; }
+
   signals:
     void signalRefreshState();
+
+  private:
+    QString m_menuText;
 };
 
 class XJQToolBar : public QToolBar

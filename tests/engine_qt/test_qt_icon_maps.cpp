@@ -36,9 +36,9 @@ const char* const kStrip[] = {
     "ccccccccccccccccdddddddddddddddd",
 };
 
-const XJQXPMStrip kGreyStrip = {kStrip, 16, 16, 0, 192, 192, 192};
+const XJQIconMap kGreyStrip = {kStrip, 16, 16, 0, 192, 192, 192};
 // The same data with another transparent colour: the first conversion rules.
-const XJQXPMStrip kBlueStrip = {kStrip, 16, 16, 0, 0, 0, 255};
+const XJQIconMap kBlueStrip = {kStrip, 16, 16, 0, 0, 0, 255};
 
 TEST(QtIconMaps, TransparentColourAndCutting)
 {
@@ -90,7 +90,7 @@ TEST(QtIconMaps, UnreadableXPMGivesEmptyResults)
 {
     QT_TEST_REQUIRE_APP();
     static const char* const broken[] = {"not an xpm", "at all"};
-    const XJQXPMStrip strip = {broken, 16, 16, 0, 192, 192, 192};
+    const XJQIconMap strip = {broken, 16, 16, 0, 192, 192, 192};
     EXPECT_TRUE(XJQPixmapFromXPM({&strip, 0}).isNull());
     EXPECT_TRUE(XJQMakeIconSet({&strip, 0, 1}).isNull());
     EXPECT_TRUE(XJQCursorFromXPM({&strip, 0, 0, 0}).pixmap().isNull());

@@ -1,0 +1,327 @@
+#!/usr/bin/env python3
+"""Draws the program's icon and cursor strips as XPM files.
+
+Run from this folder: python3 make_icons.py. Every tile is simple pixel
+art drawn here; the strips' sizes and tile layouts are what the icon maps
+in NGIconMaps.cpp expect.
+"""
+
+PALETTE = {
+    '.': None,          # the strip's mask colour
+    'k': '#000000', 'w': '#FFFFFF', 'g': '#808080', 'l': '#D8D8D8',
+    'r': '#D02020', 'b': '#2040D0', 'G': '#20A040', 'y': '#E8C820',
+    'o': '#E07818', 'c': '#20B0C8', 'm': '#B030B0', 'd': '#404040',
+}
+
+
+class Canvas:
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.px = [['.'] * w for _ in range(h)]
+
+    def dot(self, x, y, c):
+        if 0 <= x < self.w and 0 <= y < self.h:
+            self.px[y][x] = c
+
+    def rect(self, x0, y0, x1, y1, c, fill=None):
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                edge = x in (x0, x1) or y in (y0, y1)
+                if edge:
+                    self.dot(x, y, c)
+                elif fill:
+                    self.dot(x, y, fill)
+
+    def line(self, x0, y0, x1, y1, c):
+        dx, dy = abs(x1 - x0), -abs(y1 - y0)
+        sx, sy = (1 if x0 < x1 else -1), (1 if y0 < y1 else -1)
+        err = dx + dy
+        while True:
+            self.dot(x0, y0, c)
+            if x0 == x1 and y0 == y1:
+                break
+            e2 = 2 * err
+            if e2 >= dy:
+                err += dy
+                x0 += sx
+            if e2 <= dx:
+                err += dx
+                y0 += sy
+
+    def circle(self, cx, cy, r, c, fill=None):
+        for y in range(cy - r, cy + r + 1):
+            for x in range(cx - r, cx + r + 1):
+                d = (x - cx) ** 2 + (y - cy) ** 2
+                if d <= r * r + r:
+                    inner = d < (r - 1) ** 2 + (r - 1)
+                    if inner and fill:
+                        self.dot(x, y, fill)
+                    elif not inner:
+                        self.dot(x, y, c)
+
+
+# --- 16 x 16 glyphs ---------------------------------------------------------
+
+def folder(c, accent):
+    c.rect(1, 4, 14, 13, 'k', 'y')
+    c.rect(1, 3, 6, 4, 'k', 'y')
+    c.rect(9, 7, 13, 11, accent, accent)
+
+
+def disk(c, accent):
+    c.rect(2, 2, 13, 13, 'k', accent)
+    c.rect(4, 2, 11, 6, 'k', 'w')
+    c.rect(5, 9, 10, 13, 'k', 'g')
+
+
+def page(c, accent):
+    c.rect(3, 1, 12, 14, 'k', 'w')
+    for y in (4, 7, 10):
+        c.line(5, y, 10, y, accent)
+
+
+def arrow_cursor(c, col='k'):
+    for i in range(11):
+        c.line(3, 2 + i, 3 + i // 2 + (i > 7) * 0, 2 + i, col)
+    c.line(3, 2, 10, 9, col)
+    c.line(6, 10, 9, 14, col)
+
+
+def layout_icon(c, kind):
+    c.rect(1, 2, 14, 13, 'k', 'l')
+    if kind in ('2V',):
+        c.line(1, 7, 14, 7, 'k')
+    if kind == '2H':
+        c.line(7, 2, 7, 13, 'k')
+    if kind == '3V':
+        c.line(1, 7, 14, 7, 'k')
+        c.line(7, 7, 7, 13, 'k')
+    if kind == '3H':
+        c.line(7, 2, 7, 13, 'k')
+        c.line(7, 7, 14, 7, 'k')
+    if kind == '4':
+        c.line(1, 7, 14, 7, 'k')
+        c.line(7, 2, 7, 13, 'k')
+
+
+def cube(c, col):
+    c.rect(2, 6, 10, 14, 'k', col)
+    c.line(2, 6, 6, 2, 'k')
+    c.line(10, 6, 14, 2, 'k')
+    c.line(6, 2, 14, 2, 'k')
+    c.line(14, 2, 14, 10, 'k')
+    c.line(10, 14, 14, 10, 'k')
+
+
+def glyph(c, n):
+    """A generic tile: a coloured shape that differs per index."""
+    cols = 'rbGyocm'
+    col = cols[n % len(cols)]
+    kind = n % 4
+    if kind == 0:
+        c.rect(2, 2, 13, 13, 'k', col)
+    elif kind == 1:
+        c.circle(7, 7, 6, 'k', col)
+    elif kind == 2:
+        for y in range(2, 14):
+            c.line(8 - (y - 2) // 2, y, 8 + (y - 2) // 2, y, col)
+        c.line(2, 13, 14, 13, 'k')
+    else:
+        cube(c, col)
+
+
+def map1_tile(c, i):
+    # File menu and tool bar.
+    if i == 0:
+        folder(c, 'b')          # open analysis file
+    elif i == 1:
+        folder(c, 'G')          # open workspace
+    elif i == 2:
+        disk(c, 'b')            # save workspace
+    elif i == 3:
+        folder(c, 'r')          # add file
+        c.line(11, 0, 11, 4, 'r')
+        c.line(9, 2, 13, 2, 'r')
+    elif i == 4:
+        page(c, 'b')            # secondary files
+        c.rect(8, 8, 14, 14, 'k', 'c')
+    elif i == 5:
+        c.circle(7, 8, 5, 'G')  # reload
+        c.line(11, 2, 12, 6, 'G')
+        c.line(12, 6, 8, 6, 'G')
+    elif i == 6:
+        c.rect(1, 3, 9, 10, 'k', 'c')   # remote analysis
+        c.rect(7, 7, 14, 14, 'k', 'l')
+        c.line(5, 10, 5, 12, 'k')
+        c.line(5, 12, 7, 12, 'k')
+    elif i == 10:
+        page(c, 'k')            # command file
+        c.line(5, 12, 7, 10, 'r')
+    elif i == 11:
+        cube(c, 'o')            # export XJFx
+    elif i == 12:
+        cube(c, 'y')            # export XJF
+    elif i == 13:
+        c.rect(1, 3, 14, 12, 'k', 'c')  # export image
+        for y in range(8, 12):
+            c.line(3 + (11 - y), y, 12 - (11 - y), y, 'G')
+        c.circle(11, 6, 1, 'y', 'y')
+    else:
+        glyph(c, i)
+
+
+def map3_tile(c, i):
+    # View menu and tool bar.
+    if i == 0:                  # perspective projection
+        c.line(1, 8, 14, 2, 'k')
+        c.line(1, 8, 14, 14, 'k')
+        c.line(14, 2, 14, 14, 'b')
+    elif i == 1:                # linked views
+        c.rect(1, 1, 7, 7, 'k', 'l')
+        c.rect(8, 8, 14, 14, 'k', 'l')
+        c.line(5, 9, 9, 5, 'r')
+    elif i == 2:                # walk
+        c.circle(8, 3, 2, 'k', 'k')
+        c.line(8, 5, 8, 10, 'k')
+        c.line(8, 10, 5, 14, 'k')
+        c.line(8, 10, 11, 14, 'k')
+        c.line(5, 7, 11, 7, 'k')
+    elif i == 3:                # outline
+        c.rect(2, 2, 13, 13, 'b')
+    elif i == 4:                # automatic rotation point
+        c.circle(7, 7, 6, 'G')
+        c.dot(7, 7, 'r')
+        c.rect(6, 6, 8, 8, 'r', 'r')
+    elif i == 5:                # set rotation point
+        c.line(7, 1, 7, 14, 'r')
+        c.line(1, 7, 14, 7, 'r')
+        c.circle(7, 7, 4, 'k')
+    elif i == 6:                # shown rotation point
+        c.circle(7, 7, 3, 'r', 'r')
+    elif i == 7:                # object select arrow
+        arrow_cursor(c)
+    elif i == 8:                # node
+        c.rect(2, 2, 13, 13, 'g')
+        c.rect(1, 1, 3, 3, 'r', 'r')
+    elif i == 9:                # element
+        c.rect(2, 2, 13, 13, 'k', 'r')
+    elif i == 11:               # element node
+        c.rect(2, 2, 13, 13, 'k', 'l')
+        c.rect(11, 11, 13, 13, 'r', 'r')
+    elif i == 12:               # polygon
+        for y in range(3, 14):
+            c.line(7 - (y - 3) // 2, y, 7 + (y - 3) // 2, y, 'o')
+    elif i == 13:               # coordinate
+        c.line(7, 2, 7, 12, 'k')
+        c.line(2, 12, 12, 12, 'k')
+        c.line(7, 12, 3, 15, 'k')
+        c.rect(10, 3, 12, 5, 'r', 'r')
+    elif i == 14:               # continuous picking
+        arrow_cursor(c, 'b')
+        c.line(11, 12, 15, 12, 'b')
+    elif i == 15:               # toggle selection
+        c.rect(1, 1, 7, 7, 'k', 'r')
+        c.rect(8, 8, 14, 14, 'k', 'w')
+    elif i == 16:               # rubber band parts
+        for x in range(1, 15, 2):
+            c.dot(x, 1, 'k')
+            c.dot(x, 14, 'k')
+        for y in range(1, 15, 2):
+            c.dot(1, y, 'k')
+            c.dot(14, y, 'k')
+        c.rect(4, 4, 10, 10, 'k', 'G')
+    elif i == 17:               # frame model
+        cube(c, 'c')
+        c.rect(0, 0, 15, 15, 'r')
+    elif i == 18:               # rubber-band zoom
+        c.circle(6, 6, 4, 'k', 'w')
+        c.line(9, 9, 14, 14, 'k')
+        c.line(10, 9, 14, 13, 'k')
+    elif i == 19:               # pick
+        arrow_cursor(c, 'r')
+    elif i == 20:               # full screen
+        c.rect(1, 1, 14, 14, 'k', 'l')
+        for (a, b, d, e) in ((3, 3, 6, 3), (3, 3, 3, 6), (12, 12, 9, 12), (12, 12, 12, 9)):
+            c.line(a, b, d, e, 'k')
+    elif i == 21:               # stereo
+        c.circle(4, 8, 3, 'k', 'r')
+        c.circle(11, 8, 3, 'k', 'c')
+        c.line(7, 8, 8, 8, 'k')
+    elif 22 <= i <= 27:         # the six layouts
+        layout_icon(c, ['1', '2V', '2H', '3V', '3H', '4'][i - 22])
+    else:
+        glyph(c, i)
+
+
+def cursor_tile(c, i):
+    # 32 x 32 cursors: rotate (0-2), centred marks (3-6), zoom (7-10).
+    if i <= 2:
+        for k in range(12):
+            c.line(9, 9 + k, 9 + k // 2, 9 + k, 'k')
+        c.line(9, 9, 18, 18, 'k')
+        c.circle(22, 22, 5 + i, 'k')
+    elif i <= 6:
+        c.line(16, 4, 16, 28, 'k')
+        c.line(4, 16, 28, 16, 'k')
+        c.circle(16, 16, 4 + 2 * (i - 3), 'k')
+        c.dot(16, 16, 'w')
+    else:
+        c.circle(10, 10, 6, 'k', 'w')
+        c.line(14, 14, 24 + (i - 7), 24 + (i - 7), 'k')
+        c.line(7, 10, 13, 10, 'k')
+        if i % 2:
+            c.line(10, 7, 10, 13, 'k')
+
+
+def big_tile(c, i, size_w, size_h):
+    # Larger pictures: a model in a frame, differing by colour and pose.
+    cols = 'rbGyocm'
+    col = cols[i % len(cols)]
+    c.rect(2, 2, size_w - 3, size_h - 3, 'g')
+    cx, cy = size_w // 2, size_h // 2
+    r = min(size_w, size_h) // 4
+    c.rect(cx - r, cy - r + i % 3, cx + r, cy + r, 'k', col)
+    c.line(cx - r, cy - r, cx, cy - 2 * r + 4, 'k')
+    c.line(cx + r, cy - r, cx + 2 * r - 4, cy - 2 * r + 4, 'k')
+
+
+def write(name, width, height, tile_w, tiles, mask, draw, chars_per_pixel=1):
+    canvas = Canvas(width, height)
+    for i in range(tiles):
+        tile = Canvas(tile_w, height)
+        draw(tile, i)
+        for y in range(height):
+            for x in range(tile_w):
+                X = i * tile_w + x
+                if X < width:
+                    canvas.px[y][X] = tile.px[y][x]
+    used = sorted({p for row in canvas.px for p in row})
+    if '.' not in used:
+        used.insert(0, '.')
+    lines = ['"%d %d %d %d"' % (width, height, len(used), chars_per_pixel)]
+    for key in used:
+        colour = PALETTE[key] or mask
+        lines.append('"%s c %s"' % (key * chars_per_pixel, colour))
+    for row in canvas.px:
+        lines.append('"%s"' % ''.join(p * chars_per_pixel for p in row))
+    with open(name + '.xpm', 'w') as out:
+        out.write('/* XPM */\n')
+        out.write('/* Drawn by make_icons.py; edit that script, not this file. */\n')
+        out.write('static const char* const %s[] = {\n' % name)
+        out.write(',\n'.join(lines))
+        out.write('};\n')
+
+
+GREY = '#C0C0C0'
+WHITE = '#FFFFFF'
+write('ng_icon_map_01', 624, 16, 16, 39, GREY, map1_tile, 2)
+write('ng_icon_map_02', 144, 16, 16, 9, GREY, lambda c, i: glyph(c, i + 2))
+write('ng_icon_map_03', 464, 16, 16, 29, GREY, map3_tile)
+write('ng_icon_map_04', 208, 16, 16, 13, GREY, lambda c, i: glyph(c, i + 5))
+write('ng_icon_map_05', 64, 16, 16, 4, GREY, lambda c, i: glyph(c, i + 1))
+write('ng_icon_map_06', 128, 16, 16, 8, GREY, lambda c, i: glyph(c, i + 3))
+write('ng_icon_map_07', 240, 16, 16, 15, GREY, lambda c, i: glyph(c, i + 6))
+# Sixteen tiles of 79 would need 1264 columns; the strip has one less.
+write('ng_icon_map_08', 1263, 71, 79, 16, WHITE, lambda c, i: big_tile(c, i, 79, 71))
+write('ng_icon_map_09', 352, 32, 32, 11, GREY, cursor_tile)
+write('ng_icon_map_10', 600, 100, 100, 6, WHITE, lambda c, i: big_tile(c, i, 100, 100))
