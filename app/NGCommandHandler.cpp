@@ -257,6 +257,10 @@ unsigned int NGCommandHandler::ExecuteCommand(NGCommandItem* item, XJParamParser
         return m_project.New(on != 0);
     case 100002: // project close
         return m_project.Close();
+    case 100003: // project open
+        if (!parser.GetFirstParam(text, true))
+            return kStatusError;
+        return m_project.Open(text);
     case 100004: // project save
         return m_project.Save();
     case 100005: // project saveas

@@ -1,5 +1,6 @@
 #include "NGMainWindow.h"
 
+#include "NGLayoutSettings.h"
 #include "NGAnimCaseMenus.h"
 #include "NGApplication.h"
 #include "NGCMGlobal.h"
@@ -122,6 +123,10 @@ NGMainWindow::NGMainWindow(QWidget* parent, const char* name, Qt::WindowFlags fl
         if (app->GetCommandLineOptions() && app->GetCommandLineOptions()->m_bSoftware)
             GetViewports()->SetUseSoftwareRenderer(true);
     resize(1024, 768);
+    // A first start writes the defaults; every start takes the last
+    // session's geometry and layout.
+    NGLayoutSettings::InitDefaultSettings(this);
+    NGLayoutSettings::RestoreSettings(this);
 }
 
 NGMainWindow::~NGMainWindow()
@@ -129,6 +134,7 @@ NGMainWindow::~NGMainWindow()
     // The view commands must not reach a window that is gone.
     NGCMView::SetViewportLayoutHandler(nullptr);
     NGCMView::SetStereoHandler(nullptr);
+    NGLayoutSettings::SaveSettings(this);
 }
 
 void NGMainWindow::CreateMenus()

@@ -81,9 +81,8 @@ XJDatabase* ActiveDatabase()
     return viewCase ? viewCase->GetDatabase() : nullptr;
 }
 
-// "project open" runs the workspace reader; a build without it answers
-// that the command is not available, which is reported like any other
-// command error. A quote would end the file name early, so such a name is
+// "project open" runs the workspace reader, reporting its errors like any
+// other command. A quote would end the file name early, so such a name is
 // refused rather than passed on.
 unsigned int OpenWorkspace(const XJString& path)
 {

@@ -1,5 +1,7 @@
 #include "app_test_env.h"
 
+#include "NGGlobals.h"
+#include "NGSettings.h"
 #include "NGUILink.h"
 
 #include "qt_leak_support.h"
@@ -58,13 +60,18 @@ class AppEnvironment : public ::testing::Environment
 
 // Every test starts with boxes off, whatever the one before it left: a
 // test that switches them on and fails before switching them off must not
-// hang the rest of its shard on a box nobody closes.
+// hang the rest of its shard on a box nobody closes. It also starts with an
+// empty settings store, as on a first start: a main window writes its
+// defaults and layout when it comes and goes, and what one test left must
+// not change what the next one reads.
 class NonInteractiveStart : public ::testing::EmptyTestEventListener
 {
     void OnTestStart(const ::testing::TestInfo&) override
     {
         if (NGUILink* link = s_app ? s_app->GetUILink() : nullptr)
             link->SetInteractive(false);
+        if (NGSettings* settings = s_app ? NGGetSettings() : nullptr)
+            settings->clear();
     }
 };
 

@@ -443,21 +443,21 @@ TEST_F(MainWindowFileMenu, CommandFileAndOpenAsRunThroughTheirDialogs)
     EXPECT_NE(NGGetActiveViewCase()->GetDatabase(), nullptr);
 }
 
-TEST_F(MainWindowFileMenu, RecentWorkspaceKeptWhileWorkspacesCannotBeRead)
+TEST_F(MainWindowFileMenu, RecentWorkspaceThatFailsToOpenIsRemoved)
 {
     XJQRecentFileList* recent = NGGetApplication()->GetRecentProjectFiles();
     ASSERT_NE(recent, nullptr);
-    const std::string saved = m_dir + "saved.pxp";
-    recent->AddFile(XJString(saved.c_str()));
+    const std::string missing = m_dir + "missing.pxp";
+    recent->AddFile(XJString(missing.c_str()));
     QMenu* menu = SubMenu("Recent &Workspace Files");
     emit menu->aboutToShow();
     QAction* entry = nullptr;
     for (QAction* action : menu->actions())
-        if (action->text().endsWith(QLatin1String("saved.pxp")))
+        if (action->text().endsWith(QLatin1String("missing.pxp")))
             entry = action;
     ASSERT_NE(entry, nullptr);
     entry->trigger();
-    ASSERT_GE(recent->GetNumFiles(), 1);
-    EXPECT_EQ(std::string(~recent->GetFile(0)), saved);
+    for (int i = 0; i < recent->GetNumFiles(); ++i)
+        EXPECT_NE(std::string(~recent->GetFile(i)), missing);
 }
 } // namespace test_mainwindow_menus_file
