@@ -337,3 +337,40 @@ TEST(RegressionRunner, CompareStopsAtTheFirstDifference)
 }
 
 } // namespace test_regression_runner
+
+namespace test_regression_runner
+{
+
+// A real model through the application: opened, every state and result
+// selected, each step logged.
+TEST(RegressionRunner, TestsAModelThroughTheApplication)
+{
+    APP_TEST_REQUIRE_APP();
+    app_test_env::ManagersScope managers;
+    APP_TEST_REQUIRE_MANAGERS(managers);
+    corvex_test::TempFolder folder("model");
+    const std::string input = folder.Path("in");
+    QDir().mkpath(QString::fromStdString(input));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(corvex_test::ExamplePath("plate.xjf")),
+                            QString::fromStdString(input + "/plate.xjf")));
+    NGTestDirLog log(true, false, false);
+    XJString error;
+    ASSERT_TRUE(log.TestFolder(folder.Path("plate.log").c_str(), input.c_str(), "*.xjf", &error));
+    log.Close();
+    const std::string text = ReadAll(folder.Path("plate.log"));
+    EXPECT_EQ(text.rfind("Processing file: " + input + "/plate.xjf\nFile: \"" + input +
+                             "/plate.xjf\" opened successfully\n",
+                         0),
+              0u)
+        << text;
+    EXPECT_NE(text.find("\tState \"Time 0.25\" selected successfully\n"), std::string::npos);
+    EXPECT_NE(text.find("\tState \"Time 1\" selected successfully\n"), std::string::npos);
+    EXPECT_NE(text.find("\t\tScalar \"Von Mises stress\" loaded successfully\n\t\t\tMin: "),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\t\tDisplacement \"Displacement\" loaded successfully\n"),
+              std::string::npos);
+    EXPECT_EQ(text.find("@ERROR@"), std::string::npos) << text;
+}
+
+} // namespace test_regression_runner
