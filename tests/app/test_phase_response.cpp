@@ -1,11 +1,18 @@
 // The phase response of a frequency state: a source XJF file written here
 // with a complex displacement (real and imaginary vectors), the phase file
 // made from it, and that file read back through the XJF reader.
+#include "NGApplication.h"
+#include "NGCMDatabase.h"
+#include "NGCMResult.h"
+#include "NGCommandHandler.h"
+#include "NGGlobals.h"
 #include "NGPhaseResponse.h"
+#include "app_test_env.h"
 #include "corvex_test_env.h"
 
 #include "XJODataFEMModel.h"
 #include "XJODataManager.h"
+#include "XJOCommandHandlerBase.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
 #include "XJODataModelResults.h"
@@ -212,6 +219,43 @@ TEST(PhaseResponse, OutputNameIsTakenInTheWorkingDirectory)
     EXPECT_STREQ(~path, "result.xjf");
     EXPECT_TRUE(there);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(source.folder.Path("result.xjf"))));
+}
+
+// The command's operation on the active view's current state.
+TEST(PhaseResponse, CommandWorksOnTheCurrentState)
+{
+    APP_TEST_REQUIRE_APP();
+    app_test_env::ManagersScope managers;
+    APP_TEST_REQUIRE_MANAGERS(managers);
+    corvex_test::TempFolder folder("phasecmd");
+    const std::string path = folder.Path("plate.xjf");
+    std::ofstream(path) << SourceText("Displacement (Real)");
+    app_test_env::MessageWindowScope messages;
+    ASSERT_TRUE(NGGetApplication()->OpenAnalysisInNewProject(path.c_str(), "", 0));
+    NGCommandHandler* handler = NGGetCommandHandler();
+    ASSERT_NE(handler, nullptr);
+    NGCMDatabase& module = handler->GetDatabaseModule();
+    ASSERT_GE(handler->GetResultModule().State("Mode 1", false), 256u);
+
+    const std::string written = folder.Path("plate[phase][50-4].xjf");
+    EXPECT_EQ(module.Createphaseresponse(4, 255, 255, 0, ""), 256u);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(written)));
+    EXPECT_TRUE(messages.Text().contains(
+        QString::fromStdString("Phase response states have been written to file " + written + ".")))
+        << messages.Text().toStdString();
+
+    // Refused without overwrite, made again with it, then added.
+    EXPECT_EQ(module.Createphaseresponse(4, 255, 255, 0, ""), 16u);
+    EXPECT_TRUE(messages.Text().contains("already exists."));
+    const int before = NGGetDataManager()->GetDatabases().GetNumItems();
+    EXPECT_EQ(module.Createphaseresponse(4, 0, 1, 255, ""), 256u);
+    EXPECT_EQ(NGGetDataManager()->GetDatabases().GetNumItems(), before + 1);
+    EXPECT_TRUE(messages.Text().contains("Phase response states added as new database"));
+
+    ASSERT_GE(handler->GetResultModule().State("Time 1", false), 256u);
+    EXPECT_EQ(module.Createphaseresponse(4, 255, 1, 0, ""), 16u);
+    EXPECT_TRUE(
+        messages.Text().contains("Phase response computation is only valid on frequency states."));
 }
 
 } // namespace test_phase_response
