@@ -4,6 +4,7 @@
 #include "XJOGlobals.h"
 #include "XJOPath.h"
 #include "XJOTrace.h"
+#include "XJQApplication.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -648,21 +649,30 @@ void XJGSystemDetailsDialog::slotCopyToClipboard()
     clipboard->setText(GetDetailsText());
 }
 
-void XJGSystemDetailsDialog::slotSaveToFile()
+XJString XJGSystemDetailsDialog::ReportFileName(const QString& answer)
 {
-    QWidget* mainWidget = QApplication::activeWindow();
-    if (!mainWidget)
-        mainWidget = this;
-    QString answer = QFileDialog::getSaveFileName(mainWidget, "Save Information To File",
-                                                  "SystemDetails.txt", "Text files (*.txt)");
-    activateWindow();
     if (answer.trimmed().isEmpty())
-        return;
-    answer.replace('\\', '/');
-    XJString fileName(answer.toLocal8Bit().constData());
+        return XJString("");
+    QString name = answer;
+    name.replace('\\', '/');
+    XJString fileName(name.toLocal8Bit().constData());
     if (XJFileGetExtension(fileName).IsEmpty())
         fileName += ".txt";
-    SaveDetails(fileName);
+    return fileName;
+}
+
+void XJGSystemDetailsDialog::slotSaveToFile()
+{
+    auto* application = qobject_cast<XJQApplication*>(QCoreApplication::instance());
+    QWidget* mainWidget = application ? application->mainWidget() : nullptr;
+    if (!mainWidget)
+        return;
+    const QString answer = QFileDialog::getSaveFileName(mainWidget, "Save Information To File",
+                                                        "SystemDetails.txt", "Text files (*.txt)");
+    activateWindow();
+    const XJString fileName = ReportFileName(answer);
+    if (!fileName.IsEmpty())
+        SaveDetails(fileName);
 }
 
 void XJGSystemDetailsDialog::slotPrint() {}

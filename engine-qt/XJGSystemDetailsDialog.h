@@ -113,6 +113,9 @@ class XJGSystemDetailsDialog : public XJGSystemDetailsDialog_base
     // Writes the report into the file (Latin-1); false when it cannot be
     // written.
     bool SaveDetails(const XJString& fileName);
+    // The file a save-dialog answer names: backslashes become '/', ".txt"
+    // is added to a name without extension; empty for a blank answer.
+    static XJString ReportFileName(const QString& answer);
 
     // The render context made current last, or null.
     static XJRenderContextUnix* CurrentRenderContext();
