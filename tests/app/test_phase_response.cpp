@@ -37,7 +37,7 @@ const float kRe[4][3] = {{1, 0, 0}, {0, 2, 0}, {0, 0, 3}, {1, 1, 1}};
 const float kIm[4][3] = {{0, 4, 0}, {5, 0, 0}, {0, 0, -6}, {-1, 2, 0}};
 const float kNodes[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
 
-std::string SourceText(const char* realName)
+std::string SourceText(const char* realName, bool extras = false)
 {
     std::string text = "*XJF-1.00\n\n*NODES 1\n";
     for (const auto& n : kNodes)
@@ -45,6 +45,8 @@ std::string SourceText(const char* realName)
             std::to_string(n[0]) + " " + std::to_string(n[1]) + " " + std::to_string(n[2]) + "\n";
     text += "\n*ELEMENTS 1\n%NODES #1\n%NAME \"Plate\"\n%NO_ID\n%MAP_NODE_INDICES\n%PART_ID 1\n"
             "%QUADS\n1 2 3 4\n\n";
+    if (extras)
+        text += "*RESULTS 3\n%NO_ID\n%DIMENSION 1\n%PER_NODE #1\n7\n8\n9\n10\n\n";
     for (int block = 1; block <= 2; ++block)
     {
         text += "*RESULTS " + std::to_string(block) + "\n%NO_ID\n%DIMENSION 3\n%PER_NODE #1\n";
@@ -63,6 +65,11 @@ std::string SourceText(const char* realName)
             "1\"\n1\n\n";
     text += "*CORVEXVECTOR 2\n%NAME \"Displacement (Imaginary)\"\n%RESULT_ID #2\n%STEP 1\n"
             "%STEPNAME \"Mode 1\"\n2\n%STEP 2\n%STEPNAME \"Time 1\"\n2\n\n";
+    if (extras)
+        text += "*CORVEXSCALAR 1\n%NAME \"Pressure\"\n%RESULT_ID #1\n%STEP 1\n%STEPNAME \"Mode "
+                "1\"\n3\n\n*CORVEXSCALAR 2\n%NAME \"X Displacement\"\n%RESULT_ID #2\n%STEP 1\n"
+                "%STEPNAME \"Mode 1\"\n3\n\n*CORVEXVECTOR 3\n%NAME \"Velocity\"\n%RESULT_ID #3\n"
+                "%STEP 1\n%STEPNAME \"Mode 1\"\n2\n\n";
     return text;
 }
 
@@ -80,9 +87,9 @@ struct Source
     XJDataManager manager{nullptr};
     XJDatabase* db = nullptr;
 
-    explicit Source(const char* realName = "Displacement (Real)")
+    explicit Source(const char* realName = "Displacement (Real)", bool extras = false)
     {
-        std::ofstream(path) << SourceText(realName);
+        std::ofstream(path) << SourceText(realName, extras);
         db = Open(manager, path);
     }
 };
@@ -219,6 +226,58 @@ TEST(PhaseResponse, OutputNameIsTakenInTheWorkingDirectory)
     EXPECT_STREQ(~path, "result.xjf");
     EXPECT_TRUE(there);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(source.folder.Path("result.xjf"))));
+}
+
+TEST(PhaseResponse, AllResultsAreCarriedIntoEveryPhase)
+{
+    Source source("Displacement (Real)", true);
+    ASSERT_NE(source.db, nullptr);
+    NGPhaseResponseOptions options;
+    options.steps = 2;
+    options.allResults = true;
+    XJString path;
+    XJStringArray messages;
+    ASSERT_TRUE(NGCreatePhaseResponse(source.db, 1, options, 3, path, messages, nullptr))
+        << Messages(messages);
+    XJDataManager second(nullptr);
+    XJDatabase* phase = Open(second, ~path);
+    ASSERT_NE(phase, nullptr);
+    const XJDatabaseMetaData* meta = phase->GetMetaData();
+    // The source's other vector comes along; its displacement parts and
+    // displacement components do not. The phase result takes the number
+    // after the source's highest.
+    std::vector<std::string> vectors, scalars;
+    for (int i = 0; i < meta->m_apVectorInfo.GetNumItems(); ++i)
+        vectors.push_back(~meta->m_apVectorInfo[i]->m_sName);
+    for (int i = 0; i < meta->m_apScalarInfo.GetNumItems(); ++i)
+        scalars.push_back(~meta->m_apScalarInfo[i]->m_sName);
+    EXPECT_EQ(vectors, (std::vector<std::string>{"Velocity", "Displacement (ID 4) (nodes)"}));
+    EXPECT_EQ(scalars, (std::vector<std::string>{"Pressure", "X Displacement (ID 4) (nodes)",
+                                                 "Y Displacement (ID 4) (nodes)",
+                                                 "Z Displacement (ID 4) (nodes)",
+                                                 "All Displacement (ID 4) (nodes)"}));
+    XJResultIDArray vectorKeys, scalarKeys;
+    meta->GetVectorResultKeys(vectorKeys);
+    meta->GetScalarResultKeys(scalarKeys);
+    XJDataStateLoadSpec request;
+    request.m_pVectorResultIDs = &vectorKeys;
+    request.m_pScalarResultIDs = &scalarKeys;
+    for (int k = 1; k <= 2; ++k)
+    {
+        ASSERT_TRUE(phase->AddState(k, request, false, nullptr));
+        XJDataFEMModel* model = phase->GetStateByID(k)->GetFEMModel(0);
+        const XJDataScalarResult* pressure = model->GetScalarResultByID(XJResultID(1, -1));
+        ASSERT_NE(pressure, nullptr);
+        const XJFloatArray* values = pressure->GetPartResult(0)->GetValues();
+        ASSERT_NE(values, nullptr);
+        ASSERT_EQ(values->GetNumItems(), 4);
+        EXPECT_FLOAT_EQ((*values)[3], 10);
+        const XJDataScalarResult* length = model->GetScalarResultByID(XJResultID(5, -1));
+        ASSERT_NE(length, nullptr);
+        // Node 2 at phase 180 degrees: -Re = (0, 0, -3), length 3.
+        if (k == 2)
+            EXPECT_NEAR((*length->GetPartResult(0)->GetValues())[2], 3.0f, 1e-5);
+    }
 }
 
 // The command's operation on the active view's current state.
