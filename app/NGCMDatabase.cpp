@@ -5,6 +5,7 @@
 #include "NGGlobalOCManager.h"
 #include "NGGlobals.h"
 #include "NGObjectNames.h"
+#include "NGPhaseResponse.h"
 #include "NGObjectClass.h"
 #include "NGPropertiesObject.h"
 #include "NGUILink.h"
@@ -14,9 +15,13 @@
 #include "XJODataInterface.h"
 #include "XJODataManager.h"
 #include "XJODatabase.h"
+#include "XJOFrame.h"
+#include "XJOFrameSet.h"
+#include "XJOView.h"
 #include "XJOFrameGenerator.h"
 #include "XJOPath.h"
 #include "XJOXJFxInterface.h"
+#include "XJQStatusBar.h"
 
 #include <QFileInfo>
 
@@ -355,5 +360,76 @@ unsigned int NGCMDatabase::Reload(const XJString& name, bool partial)
         link->DatabaseMetaDataChanged(database->GetID());
     PrintInfo("Database \"%s\" reloaded", ~database->GetName());
     LogCommandQuoted(database->GetName());
+    return 256;
+}
+
+unsigned int NGCMDatabase::Createphaseresponse(int steps, XJTristate allResults,
+                                               XJTristate overwrite, XJTristate autoLoad,
+                                               const XJString& outputName)
+{
+    NGCommandScope scope(this, 100010);
+    if (!RequireProject())
+        return 17;
+    XJView* view = GetActiveView(true);
+    if (!view)
+        return ReportError("No active view"), 16;
+    NGViewCase* viewCase = GetActiveCase(false);
+    if (!viewCase)
+        return ReportError("No active view case"), 16;
+    XJFrameSet* frameSet = view->GetCurrentFrameSet();
+    if (!frameSet)
+        return ReportError("No frame set."), 16;
+    XJDatabase* source = frameSet->GetDatabase();
+    if (!source)
+        return ReportError("No database."), 16;
+    if (!source->GetMetaData())
+        return ReportError("No metadata."), 16;
+    XJFrame* frame = view->GetCurrentFrame();
+    const int stateID = frame && frame->GetDataState() ? frame->GetDataState()->GetID() : -1;
+
+    // The lowest number no database holds.
+    XJDataManager* manager = GetDataManager();
+    int number = 0;
+    for (bool taken = true; taken;)
+    {
+        taken = false;
+        for (int i = 0; manager && i < manager->GetDatabases().GetNumItems() && !taken; ++i)
+            taken = manager->GetDatabases()[i]->GetID() == number;
+        if (taken)
+            ++number;
+    }
+
+    NGPhaseResponseOptions options;
+    options.steps = steps;
+    options.allResults = allResults == 1;
+    options.overwrite = overwrite == 1;
+    options.outputName = outputName;
+    XJString path;
+    XJStringArray messages;
+    bool ok = false;
+    {
+        XJQBusyOperation busy;
+        ok = NGCreatePhaseResponse(source, stateID, options, number, path, messages,
+                                   busy.GetProgress());
+    }
+    for (int i = 0; i < messages.GetNumItems(); ++i)
+        ReportErrorArgs(messages[i], XJString(""));
+    if (!ok)
+        return 16;
+    XJString failedCase;
+    XJErrorBase* failed = nullptr;
+    ng_cm_database::RegenerateCasesOf(source, failedCase, failed);
+
+    if (autoLoad != 0)
+    {
+        Add(path, XJString(""), 0, -1);
+        if (NGUILink* link = GetUILink())
+            link->DatabaseAdded(number);
+        PrintInfo("Phase response states added as new database");
+        return 256;
+    }
+    if (NGUILink* link = GetUILink())
+        link->UpdateProjectWorkspace();
+    PrintInfo("Phase response states have been written to file %s.", ~path);
     return 256;
 }

@@ -7,6 +7,7 @@
 
 #include "NGCommandModule.h"
 
+#include "XJOParamParser.h"
 #include "XJOString.h"
 #include "XJOStringArray.h"
 
@@ -39,6 +40,10 @@ class NGCMDatabase : public NGCommandModule
     unsigned int Opensecondary(const XJString& databaseName, const XJStringArray& files);
     unsigned int Delete(const XJString& name, bool partial);
     unsigned int Reload(const XJString& name, bool partial);
+    // The phase response of the active view's current frequency state,
+    // written as an XJF file and, with auto-load, added as a database.
+    unsigned int Createphaseresponse(int steps, XJTristate allResults, XJTristate overwrite,
+                                     XJTristate autoLoad, const XJString& outputName);
 
   private:
     // The matched database; null after the refusal for no match.

@@ -25,6 +25,8 @@ PACKAGES=(
   libssl-dev
   # engine Qt layer: Qt 5 widgets and its X11 connection
   qtbase5-dev libqt5x11extras5-dev
+  # engine Qt layer: Qwt 6.1 for Qt 5, the 2D plot widget
+  libqwt-qt5-dev
   cgns-convert libcgns-dev  # tests: CGNS files and cgns_to_plot3d, writer of PLOT3D test files
 )
 

@@ -1,0 +1,739 @@
+#include "NGRegression.h"
+
+#include "NGApplication.h"
+#include "NGCMResult.h"
+#include "NGCommandHandler.h"
+#include "NGGlobals.h"
+#include "NGSettings.h"
+#include "NGViewCase.h"
+
+#include "XJOCommandHandlerBase.h"
+#include "XJODataInterface.h"
+#include "XJODataManager.h"
+#include "XJODataMetaData.h"
+#include "XJODatabase.h"
+#include "XJOGlobals.h"
+#include "XJOInfoHandler.h"
+#include "XJOPath.h"
+#include "XJOValueTypes.h"
+#include "XJOView.h"
+#include "XJQImageSave.h"
+#include "XJQStatusBar.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+#include <QWidget>
+
+#include <cstring>
+
+namespace ng_regression
+{
+
+time_t SystemClock()
+{
+    return time(nullptr);
+}
+
+time_t (*g_clock)() = SystemClock;
+
+// The line's first word in upper case and the rest, trimmed.
+void SplitKeyword(const QString& line, QString& keyword, QString& value)
+{
+    const QString trimmed = line.trimmed();
+    const int blank = trimmed.indexOf(QRegExp("\\s"));
+    keyword = (blank < 0 ? trimmed : trimmed.left(blank)).toUpper();
+    value = blank < 0 ? QString() : trimmed.mid(blank + 1).trimmed();
+}
+
+int ToId(const QString& value)
+{
+    bool ok = false;
+    const int id = value.toInt(&ok, 10);
+    return ok ? id : -1;
+}
+
+XJString ToXJ(const QString& text)
+{
+    return XJString(text.toLocal8Bit().constData());
+}
+
+QString ToQ(const XJString& text)
+{
+    return QString::fromLocal8Bit(~text);
+}
+
+// The text between a name's first and second dot, to the end without a
+// second one; empty without a dot.
+QString MiddleExtension(const QString& name)
+{
+    const int first = name.indexOf('.');
+    if (first < 0)
+        return QString();
+    const int second = name.indexOf('.', first + 1);
+    return second < 0 ? name.mid(first + 1) : name.mid(first + 1, second - first - 1);
+}
+
+// Bare names of the listing of directory/pattern, in listing order.
+void List(const XJString& directory, const XJString& pattern, XJStringArray& names)
+{
+    names.Free();
+    XJString name;
+    XJFileListHandle handle = nullptr;
+    if (!XJFileListDirectory(name, handle, directory + "/" + pattern))
+        return;
+    while (!name.IsEmpty())
+    {
+        names.Add(name);
+        name = XJFileListNext(handle);
+    }
+    XJFileListClose(handle);
+}
+
+bool SameBytes(const QString& a, const QString& b)
+{
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+        return false;
+    if (fa.size() != fb.size())
+        return false;
+    while (!fa.atEnd())
+    {
+        if (fa.read(65536) != fb.read(65536))
+            return false;
+    }
+    return true;
+}
+
+enum CompareOutcome
+{
+    kEqual,
+    kDifferent,
+    kFailed
+};
+
+// The comparison program gets its arguments as a list: no shell ever sees
+// the paths.
+CompareOutcome CompareImages(const QString& reference, const QString& other, XJString& message)
+{
+    QProcess process;
+    process.start(ToQ(NGTestDirCompareProgram()), QStringList()
+                                                      << "-lowlight-color"
+                                                      << "white"
+                                                      << "-metric"
+                                                      << "ae" << reference << other << "diff.jpg");
+    if (!process.waitForStarted(-1))
+    {
+        message = "Unable to launch image comparison tool";
+        return kFailed;
+    }
+    while (!process.waitForFinished(100))
+    {
+        if (process.state() == QProcess::NotRunning)
+            break;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    }
+    if (process.exitStatus() != QProcess::NormalExit)
+    {
+        message = "The image comparison tool failed to exit normally";
+        return kFailed;
+    }
+    const QString firstLine =
+        QString::fromLocal8Bit(process.readAllStandardError()).section('\n', 0, 0).trimmed();
+    if (process.exitCode() != 0 || firstLine.isEmpty())
+    {
+        message = "Error running image comparison tool";
+        return kFailed;
+    }
+    return firstLine == "0" ? kEqual : kDifferent;
+}
+
+const char* const kKindNames[] = {"Scalar", "Vector", "Displacement"};
+
+} // namespace ng_regression
+
+namespace nr = ng_regression;
+
+// ---------------------------------------------------------------------------
+
+NGTestDir::NGTestDir() = default;
+
+NGTestDir::~NGTestDir() = default;
+
+void NGTestDir::SetClock(time_t (*clock)())
+{
+    nr::g_clock = clock ? clock : nr::SystemClock;
+}
+
+void NGTestDir::AddFolder(const XJString& directory, const XJString& logFileName,
+                          const XJString& fileMask)
+{
+    auto* folder = new NGTestDirFolder;
+    folder->m_directory = directory;
+    folder->m_logFileName = logFileName;
+    folder->m_fileMask = fileMask;
+    if (m_folders.Add(folder) < 0)
+        delete folder;
+}
+
+bool NGTestDir::Load(const XJString& path, XJString* errorText)
+{
+    QFile file(nr::ToQ(path));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    {
+        if (errorText)
+            *errorText = nr::ToXJ(file.errorString());
+        return false;
+    }
+    m_baseDirectory = XJFileGetDirectory(path, false);
+    QStringList lines;
+    while (!file.atEnd())
+    {
+        QString line = QString::fromLocal8Bit(file.readLine());
+        lines << line.trimmed();
+    }
+    int i = 0;
+    while (i < lines.size())
+    {
+        const QString section = lines[i++].toUpper();
+        if (section == "[INPUTFOLDERS]")
+        {
+            while (i < lines.size() && !lines[i].startsWith('['))
+            {
+                const QString line = lines[i++];
+                if (line.startsWith('#'))
+                    continue;
+                const QStringList fields = line.split(',');
+                auto field = [&fields](int n)
+                {
+                    XJString text = n < fields.size() ? nr::ToXJ(fields[n]) : XJString("");
+                    text.Trim(true);
+                    return text;
+                };
+                const XJString directory = field(0);
+                if (directory.IsEmpty())
+                    continue;
+                AddFolder(directory, field(1), field(2));
+            }
+        }
+        else if (section == "[REFERENCERUN]")
+        {
+            if (i < lines.size())
+            {
+                QString keyword, value;
+                nr::SplitKeyword(lines[i++], keyword, value);
+                if (keyword == "ID")
+                    m_referenceRunId = nr::ToId(value);
+            }
+        }
+        else if (section == "[RUN]")
+        {
+            auto* run = new NGTestDirRun;
+            const char* expected[] = {"NAME", "ID", "DIR"};
+            for (int k = 0; k < 3 && i < lines.size(); ++k)
+            {
+                QString keyword, value;
+                nr::SplitKeyword(lines[i++], keyword, value);
+                if (keyword != expected[k])
+                    continue;
+                if (k == 0)
+                    run->m_name = nr::ToXJ(value);
+                else if (k == 1)
+                    run->m_id = nr::ToId(value);
+                else
+                    run->m_directory = nr::ToXJ(value);
+            }
+            if (m_runs.Add(run) < 0)
+                delete run;
+        }
+    }
+    return true;
+}
+
+bool NGTestDir::Save(const XJString& path)
+{
+    FILE* file = std::fopen(~path, "w");
+    if (!file)
+        return false;
+    if (m_folders.GetNumItems() > 0)
+    {
+        std::fputs("[InputFolders]\n", file);
+        for (int i = 0; i < m_folders.GetNumItems(); ++i)
+        {
+            const NGTestDirFolder* folder = m_folders[i];
+            std::fprintf(file, "%s, %s, %s\n", ~folder->m_directory, ~folder->m_logFileName,
+                         ~folder->m_fileMask);
+        }
+        std::fputs("\n", file);
+    }
+    if (m_referenceRunId >= 0)
+        std::fprintf(file, "[ReferenceRun]\nID       %d\n\n", m_referenceRunId);
+    for (int i = 0; i < m_runs.GetNumItems(); ++i)
+    {
+        const NGTestDirRun* run = m_runs[i];
+        std::fprintf(file, "[Run]\nNAME     %s\nID       %d\nDIR      %s\n\n", ~run->m_name,
+                     run->m_id, ~run->m_directory);
+    }
+    return std::fclose(file) == 0;
+}
+
+NGTestDirRun* NGTestDir::FindRunByName(const XJString& name)
+{
+    for (int i = 0; i < m_runs.GetNumItems(); ++i)
+    {
+        if (m_runs[i]->m_name == name)
+            return m_runs[i];
+    }
+    return nullptr;
+}
+
+NGTestDirRun* NGTestDir::CreateRun(const XJString& name)
+{
+    if (m_runs.GetNumItems() == 0)
+        m_referenceRunId = 0;
+    const time_t now = nr::g_clock();
+    struct tm local;
+    localtime_r(&now, &local);
+    const XJString stamp =
+        XJString::Format("%04d-%02d-%02d_%02d-%02d", local.tm_year + 1900, local.tm_mon + 1,
+                         local.tm_mday, local.tm_hour, local.tm_min);
+    const XJString directory = m_baseDirectory.IsEmpty() ? stamp : m_baseDirectory + "/" + stamp;
+    // A run of the same minute exists already: its files stay as they are.
+    if (QFileInfo::exists(nr::ToQ(directory)) || !QDir().mkpath(nr::ToQ(directory)))
+        return nullptr;
+    auto* run = new NGTestDirRun;
+    run->m_id = m_runs.GetNumItems();
+    run->m_name = name;
+    run->m_directory = directory;
+    if (m_runs.Add(run) < 0)
+    {
+        delete run;
+        return nullptr;
+    }
+    return run;
+}
+
+bool NGTestDir::Run(const XJString& name, bool loadResults, bool snapshots, bool makeReference,
+                    bool reducedSnapshots)
+{
+    NGTestDirRun* run = CreateRun(name);
+    if (!run)
+        return false;
+    XJInfoHandler::Info(XJAPIGetInfoHandler(), "Testdir is starting testcase %s", ~name);
+    const XJString timingPath = run->m_directory + "/Timing.txt";
+    FILE* timing = std::fopen(~timingPath, "w");
+    if (!timing)
+    {
+        XJInfoHandler::Warning(XJAPIGetInfoHandler(), "Error opening %s.", ~timingPath);
+        return false;
+    }
+    const time_t now = nr::g_clock();
+    struct tm local;
+    localtime_r(&now, &local);
+    std::fprintf(timing,
+                 "CorvexPelta test runner\n-----------------------\n"
+                 "Test run date : %04d-%02d-%02d %02d:%02d:%02d\n\n"
+                 "Beginning of timing log [seconds]\n\n",
+                 local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                 local.tm_sec);
+    std::fflush(timing);
+    QElapsedTimer clock;
+    clock.start();
+    auto seconds = [&clock]() { return double(clock.elapsed()) / 1000.0; };
+
+    for (int i = 0; i < m_folders.GetNumItems(); ++i)
+    {
+        const NGTestDirFolder* folder = m_folders[i];
+        NGTestDirLog log(loadResults, snapshots, reducedSnapshots);
+        const XJString snapshotDir = run->m_directory + "/Snapshot";
+        QDir().mkpath(nr::ToQ(snapshotDir));
+        log.SetSnapshotDirectory(snapshotDir);
+        std::fprintf(timing, "%3.2f Start run on folder %s\n", seconds(), ~folder->m_directory);
+        std::fflush(timing);
+        XJString errorText;
+        const bool ok = log.TestFolder(run->m_directory + "/" + folder->m_logFileName,
+                                       folder->m_directory, folder->m_fileMask, &errorText);
+        if (!ok && !errorText.IsEmpty())
+            XJInfoHandler::WarningText(XJAPIGetInfoHandler(), errorText);
+        std::fprintf(timing,
+                     ok ? "%3.2f Run on folder %s completed successfully\n"
+                        : "%3.2f Run on folder %s failed\n",
+                     seconds(), ~folder->m_directory);
+        std::fprintf(timing, "%3.2f Test case completed\n\n", seconds());
+        std::fflush(timing);
+        log.Close();
+    }
+    std::fclose(timing);
+    WriteSystemDetails(run->m_directory + "/SystemDetails.txt");
+    if (makeReference)
+        m_referenceRunId = run->m_id;
+    XJInfoHandler::Info(XJAPIGetInfoHandler(), "Testdir has completed testcase %s", ~name);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+NGTestDirLog::NGTestDirLog(bool loadResults, bool snapshots, bool reducedSnapshots)
+    : m_bLoadResults(loadResults), m_bSnapshots(snapshots), m_bReducedSnapshots(reducedSnapshots)
+{
+}
+
+NGTestDirLog::~NGTestDirLog()
+{
+    Close();
+}
+
+void NGTestDirLog::Close()
+{
+    if (m_pLog)
+        std::fclose(m_pLog);
+    m_pLog = nullptr;
+}
+
+void NGTestDirLog::Line(const XJString& text)
+{
+    if (!m_pLog)
+        return;
+    std::fputs(~text, m_pLog);
+    std::fputc('\n', m_pLog);
+    std::fflush(m_pLog);
+    ++m_lineCount;
+}
+
+void NGTestDirLog::ListFiles(const XJString& directory, const XJString& mask, XJStringArray& names)
+{
+    XJStringArray listed;
+    nr::List(directory, mask, listed);
+    names.Free();
+    const QString maskExtension = nr::MiddleExtension(nr::ToQ(mask));
+    for (int i = 0; i < listed.GetNumItems(); ++i)
+    {
+        const QString name = nr::ToQ(listed[i]);
+        if (name == "." || name == "..")
+            continue;
+        if (!QFileInfo(nr::ToQ(directory) + "/" + name).isFile())
+            continue;
+        if (maskExtension != "*" && maskExtension.size() != nr::MiddleExtension(name).size())
+            continue;
+        names.Add(listed[i]);
+    }
+}
+
+XJString NGTestDirLog::SnapshotFileName(const XJString& text)
+{
+    XJString name = text;
+    for (char c : {'\\', '/', ':', '*', '?', '"', '<', '>', '|'})
+        name.ReplaceChar(c, ' ');
+    return name + ".jpg";
+}
+
+bool NGTestDirLog::TestFolder(const XJString& logPath, const XJString& directory,
+                              const XJString& mask, XJString* errorText)
+{
+    XJString current;
+    XJFileGetCurrentDirectory(current);
+    Close();
+    m_pLog = std::fopen(~logPath, "w");
+    if (!m_pLog)
+    {
+        if (errorText)
+            *errorText = XJString::Format(
+                "Error opening log file for writing: \"%s\" (current directory: \"%s\")", ~logPath,
+                ~current);
+        return false;
+    }
+    XJStringArray names;
+    ListFiles(directory, mask, names);
+    XJQStatusBar* bar = XJQGetStatusBar();
+    if (bar)
+        bar->Message("Testing files...", 0);
+    XJQBusyOperation busy;
+    for (int i = 0; i < names.GetNumItems(); ++i)
+    {
+        TestFile(directory + "/" + names[i]);
+        XJProgress::SetPercent(busy.GetProgress(), 100 * (i + 1) / names.GetNumItems());
+    }
+    XJFileChangeDirectory(current);
+    return true;
+}
+
+void NGTestDirLog::Refresh()
+{
+    if (QWidget* main = QApplication::activeWindow())
+        main->repaint();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 3000);
+}
+
+bool NGTestDirLog::TestFile(const XJString& path)
+{
+    Line(XJString::Format("Processing file: %s", ~path));
+    XJDataManager* dataManager = NGGetDataManager();
+    XJStringArray files;
+    files.Add(path);
+    if (!dataManager || !dataManager->GetInterfaceDirectory() ||
+        dataManager->GetInterfaceDirectory()->FindInterfaceType(files) == 0)
+    {
+        Line(XJString::Format("@ERROR@ Don't recognize file: \"%s\"", ~path));
+        return true;
+    }
+    NGApplication* application = NGGetApplication();
+    if (!application || !application->OpenAnalysisInNewProject(path, XJString(""), 0))
+    {
+        Line(XJString::Format("@ERROR@ Error opening file: \"%s\"", ~path));
+        return false;
+    }
+    Line(XJString::Format("File: \"%s\" opened successfully", ~path));
+    XJView* view = NGGetActiveView();
+    if (m_bSnapshots && view)
+    {
+        view->SetViewport(0, 0, 800, 600);
+        view->GetInfoBox().SetShow(false);
+    }
+    Refresh();
+    if (m_bSnapshots)
+        TakeSnapshot(path);
+    if (!m_bLoadResults)
+        return true;
+
+    NGViewCase* viewCase = NGGetActiveViewCase();
+    XJDatabase* database = viewCase ? viewCase->GetDatabase() : nullptr;
+    XJDatabaseMetaData* meta = database ? database->GetMetaData() : nullptr;
+    NGCommandHandler* handler = NGGetCommandHandler();
+    if (!meta || !handler)
+        return true;
+    XJStringArray stateNames;
+    for (int i = 0; i < meta->m_apStateInfo.GetNumItems(); ++i)
+        stateNames.Add(meta->m_apStateInfo[i]->GetName());
+    for (int i = 0; i < stateNames.GetNumItems(); ++i)
+    {
+        const XJDataStateInfo* info = nullptr;
+        for (int k = meta->m_apStateInfo.GetNumItems() - 1; k >= 0 && !info; --k)
+        {
+            if (meta->m_apStateInfo[k]->GetName() == stateNames[i])
+                info = meta->m_apStateInfo[k];
+        }
+        if (!info || info->m_bGroup)
+            continue;
+        if (handler->GetResultModule().State(info->GetName(), false) < 256)
+        {
+            Line(XJString::Format("\t@ERROR@ Error selecting state \"%s\"", ~info->GetName()));
+            continue;
+        }
+        Line(XJString::Format("\tState \"%s\" selected successfully", ~info->GetName()));
+        const int last = stateNames.GetNumItems() - 1;
+        const bool snapshots = m_bSnapshots && (!m_bReducedSnapshots || i == 0 || i == last);
+        TestResults(0, meta->m_apScalarInfo, meta->m_apResultSectionInfo, "", info->GetName(),
+                    snapshots);
+        TestResults(1, meta->m_apVectorInfo, meta->m_apResultSectionInfo, "", info->GetName(),
+                    snapshots);
+        TestResults(2, meta->m_apDisplacementInfo, meta->m_apResultSectionInfo, "", info->GetName(),
+                    snapshots);
+    }
+    return true;
+}
+
+namespace ng_regression
+{
+
+unsigned int SelectByKind(NGCMResult& module, int kind, const XJString& name)
+{
+    if (kind == 0)
+        return module.Fringes(name, false);
+    if (kind == 1)
+        return module.Vector(name, false);
+    return module.Displacement(name, false);
+}
+
+} // namespace ng_regression
+
+void NGTestDirLog::LogRange(int kind, int resultId, int sectionId)
+{
+    NGViewCase* viewCase = NGGetActiveViewCase();
+    if (!viewCase)
+        return;
+    XJFloatRange range;
+    bool ok = false;
+    if (kind == 0)
+        ok = viewCase->GetDisplayedScalarRange(XJResultID(resultId, sectionId), range);
+    else if (kind == 1)
+        ok = viewCase->GetVectorRange(range, XJResultID(resultId, sectionId));
+    else
+        ok = viewCase->GetDisplacementRange(range);
+    if (ok)
+        Line(XJString::Format("\t\t\tMin: %g, max: %g", double(range.min), double(range.max)));
+}
+
+bool NGTestDirLog::TestResults(int kind, const XJDataResultInfoINPArray& results,
+                               const XJDataResultSectionInfoINPArray& sections,
+                               const XJString& prefix, const XJString& stateName, bool snapshots)
+{
+    NGCommandHandler* handler = NGGetCommandHandler();
+    if (!handler)
+        return true;
+    NGCMResult& module = handler->GetResultModule();
+    const char* kindName = nr::kKindNames[kind < 0 || kind > 2 ? 0 : kind];
+    for (int i = 0; i < results.GetNumItems(); ++i)
+    {
+        const XJDataResultInfo* info = results[i];
+        if (!info || info->GetName().IsBlank() || info->m_bGroup)
+            continue;
+        const XJString& name = info->GetName();
+        if (info->m_aiResultSectionIDs.GetNumItems() == 0)
+        {
+            if (nr::SelectByKind(module, kind, name) < 256)
+            {
+                Line(XJString::Format("\t\t@ERROR@ Error loading %s \"%s\"", kindName, ~name));
+                continue;
+            }
+            Line(XJString::Format("\t\t%s \"%s\" loaded successfully", kindName, ~name));
+            Refresh();
+            if (snapshots)
+                TakeSnapshot(XJString::Format("%s_%s_%s", ~prefix, ~stateName, ~name));
+            LogRange(kind, info->GetID(), -1);
+            if (kind != 2)
+                nr::SelectByKind(module, kind, "none");
+            continue;
+        }
+        for (int s = 0; s < info->m_aiResultSectionIDs.GetNumItems(); ++s)
+        {
+            const int sectionId = info->m_aiResultSectionIDs[s];
+            const XJDataResultSectionInfo* section = nullptr;
+            for (int k = 0; k < sections.GetNumItems() && !section; ++k)
+            {
+                if (sections[k] && sections[k]->GetID() == sectionId)
+                    section = sections[k];
+            }
+            if (!section)
+                continue;
+            if (module.Section(section->GetName(), false) < 256)
+            {
+                Line(XJString::Format("\t\t@ERROR@ Error selecting result section \"%s\"",
+                                      ~section->GetName()));
+                continue;
+            }
+            if (nr::SelectByKind(module, kind, name) < 256)
+            {
+                Line(XJString::Format("\t\t@ERROR@ Error loading %s \"%s\"", kindName, ~name));
+                break;
+            }
+            Line(XJString::Format("\t\t%s \"%s\" loaded successfully (for result section \"%s\")",
+                                  kindName, ~name, ~section->GetName()));
+            Refresh();
+            if (snapshots)
+                TakeSnapshot(XJString::Format("%s_%s_%s_%s", ~prefix, ~stateName, ~name,
+                                              ~section->GetName()));
+            LogRange(kind, info->GetID(), sectionId);
+            if (kind != 2)
+                nr::SelectByKind(module, kind, "none");
+        }
+    }
+    return true;
+}
+
+void NGTestDirLog::TakeSnapshot(const XJString& name)
+{
+    Refresh();
+    XJView* view = NGGetActiveView();
+    if (!view)
+        return;
+    XJString errorText;
+    XJQSaveViewImage(m_snapshotDirectory + "/" + SnapshotFileName(name), "JPEG", view, nullptr,
+                     &errorText);
+}
+
+// ---------------------------------------------------------------------------
+
+XJString NGTestDirCompareProgram()
+{
+    XJString program;
+    NGSettings* settings = NGGetSettings();
+    if (settings && settings->ReadString("Internal/ImageCompareProgram", program) &&
+        !program.IsBlank())
+        return program;
+    NGApplication* application = NGGetApplication();
+    const XJString directory = application ? application->GetProgramDirectory(false) : "./";
+    return XJFileJoinPath(directory, "compare");
+}
+
+bool NGTestDirCompareRuns(const XJString& definitionPath, const XJString& runName,
+                          XJString& message)
+{
+    NGTestDir definition;
+    XJString errorText;
+    if (!definition.Load(definitionPath, &errorText))
+    {
+        message = XJString("Error reading testdir config file.\n") + "Error: " + errorText;
+        return false;
+    }
+    NGTestDirRun* reference = nullptr;
+    for (int i = 0; i < definition.GetNumRuns() && !reference; ++i)
+    {
+        if (definition.GetRun(i)->m_id == definition.GetReferenceRunId())
+            reference = definition.GetRun(i);
+    }
+    if (!reference)
+    {
+        message = "No reference run was found";
+        return false;
+    }
+    NGTestDirRun* run = definition.FindRunByName(runName);
+    if (!run)
+    {
+        message = "No run with the given name was found";
+        return false;
+    }
+    XJStringArray logs;
+    nr::List(reference->m_directory, "*.log", logs);
+    for (int i = 0; i < logs.GetNumItems(); ++i)
+    {
+        const XJString mine = run->m_directory + "/" + logs[i];
+        if (!QFileInfo(nr::ToQ(mine)).isFile())
+        {
+            message = XJString("Missing log file: ") + mine;
+            return false;
+        }
+        if (!nr::SameBytes(nr::ToQ(reference->m_directory + "/" + logs[i]), nr::ToQ(mine)))
+        {
+            message = XJString("Log files are different: ") + logs[i];
+            return false;
+        }
+    }
+    const XJString referenceShots = reference->m_directory + "/Snapshot";
+    const XJString runShots = run->m_directory + "/Snapshot";
+    XJStringArray shots;
+    nr::List(referenceShots, "*.jpg", shots);
+    for (int i = 0; i < shots.GetNumItems(); ++i)
+    {
+        const XJString referencePath = referenceShots + "/" + shots[i];
+        const XJString runPath = runShots + "/" + shots[i];
+        if (!QFileInfo(nr::ToQ(referencePath)).isFile())
+        {
+            message = XJString("Missing reference snapshot file: ") + referencePath;
+            return false;
+        }
+        if (!QFileInfo(nr::ToQ(runPath)).isFile())
+        {
+            message = XJString("Missing snapshot file in run to compare: ") + runPath;
+            return false;
+        }
+        XJString why;
+        const nr::CompareOutcome outcome =
+            nr::CompareImages(nr::ToQ(referencePath), nr::ToQ(runPath), why);
+        if (outcome == nr::kFailed)
+        {
+            message = why;
+            return false;
+        }
+        if (outcome == nr::kDifferent)
+        {
+            message = XJString("Snapshots are different: ") + referencePath + " " + runPath;
+            return false;
+        }
+    }
+    return true;
+}
