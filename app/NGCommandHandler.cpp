@@ -275,6 +275,19 @@ unsigned int NGCommandHandler::ExecuteCommand(NGCommandItem* item, XJParamParser
         parser.GetNextParam(password, false);
         return m_database.Add(text, password, 0, -1);
     }
+    case 100010: // database createphaseresponse
+    {
+        int steps = 0;
+        if (!parser.GetFirstParam(steps, XJParamParser::kRequired))
+            return kStatusError;
+        XJTristate flags[3] = {255, 255, 255}; // all results, overwrite, auto-load: unset
+        for (XJTristate& flag : flags)
+            if (!parser.GetNextParam(flag, false) && parser.HasError())
+                return kStatusError;
+        XJString output;
+        parser.GetNextParam(output, false);
+        return m_database.Createphaseresponse(steps, flags[0], flags[1], flags[2], output);
+    }
     case 100007: // database opensecondary
     {
         XJString files;

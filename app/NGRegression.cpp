@@ -194,8 +194,12 @@ bool NGTestDir::Load(const XJString& path, XJString* errorText)
     QStringList lines;
     while (!file.atEnd())
     {
-        QString line = QString::fromLocal8Bit(file.readLine());
-        lines << line.trimmed();
+        // Trimmed as the fields are, control characters too: a folder line
+        // whose name only starts with "[" or "#" after its trimming would be
+        // read as a section or a comment when the definition is read again.
+        XJString line = nr::ToXJ(QString::fromLocal8Bit(file.readLine()));
+        line.Trim(true);
+        lines << nr::ToQ(line);
     }
     int i = 0;
     while (i < lines.size())

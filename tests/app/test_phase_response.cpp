@@ -311,6 +311,16 @@ TEST(PhaseResponse, CommandWorksOnTheCurrentState)
     EXPECT_EQ(NGGetDataManager()->GetDatabases().GetNumItems(), before + 1);
     EXPECT_TRUE(messages.Text().contains("Phase response states added as new database"));
 
+    // The same through the command line, under a name of its own: the
+    // flags reach the operation in their order (overwrite on, auto-load off).
+    const std::string named = folder.Path("byline.xjf");
+    XJString line(("database createphaseresponse 3, off, on, off, " + folder.Path("byline")).c_str());
+    EXPECT_EQ(handler->ExecuteCommandLine(line), 256u) << messages.Text().toStdString();
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(named)));
+    EXPECT_EQ(NGGetDataManager()->GetDatabases().GetNumItems(), before + 1);
+    XJString noSteps("database createphaseresponse");
+    EXPECT_EQ(handler->ExecuteCommandLine(noSteps), 16u);
+
     ASSERT_GE(handler->GetResultModule().State("Time 1", false), 256u);
     EXPECT_EQ(module.Createphaseresponse(4, 255, 1, 0, ""), 16u);
     EXPECT_TRUE(

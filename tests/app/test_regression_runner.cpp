@@ -160,6 +160,19 @@ TEST(RegressionRunner, DefinitionReadingRules)
     const std::string saved = folder.Path("saved.def");
     ASSERT_TRUE(runsOnly.Save(saved.c_str()));
     EXPECT_EQ(ReadAll(saved), "[Run]\nNAME     only\nID       0\nDIR      d\n\n");
+
+    // A line is trimmed of control characters as its fields are: what
+    // starts with "[" only after them is a section here as well, never a
+    // folder that would turn into a section when the definition is written
+    // and read again.
+    Write(path, "[InputFolders]\n\x1a\x1a[x, a.log, *\n/in/b, b.log, *\n");
+    NGTestDir control;
+    ASSERT_TRUE(control.Load(path.c_str(), nullptr));
+    EXPECT_EQ(control.GetNumFolders(), 0);
+    ASSERT_TRUE(control.Save(saved.c_str()));
+    NGTestDir reread;
+    ASSERT_TRUE(reread.Load(saved.c_str(), nullptr));
+    EXPECT_EQ(reread.GetNumFolders(), control.GetNumFolders());
 }
 
 TEST(RegressionRunner, SecondRunInTheSameMinuteFails)
