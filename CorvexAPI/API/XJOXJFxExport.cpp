@@ -1,5 +1,6 @@
 #include "XJOXJFxExport.h"
 
+#include "XJOAnimation.h"
 #include "XJODataFEMElements.h"
 #include "XJODataFEMGeometry.h"
 #include "XJODataImageManager.h"
@@ -1230,7 +1231,7 @@ bool XJFxExport::WriteIndexedFaceSet(XJFxDatabase* database, const XJPart* part,
     return true;
 }
 
-bool XJFxExport::ModifyProperiesForExport(XJPropertyGroupAPI* group, XJView*, XJFrameSet* frameSet,
+bool XJFxExport::ModifyProperiesForExport(XJPropertyGroupAPI* group, XJView* view, XJFrameSet* frameSet,
                                           TiXmlElement* caseElement, const XJString& folder,
                                           int firstPlotBlockID)
 {
@@ -1307,20 +1308,35 @@ bool XJFxExport::ModifyProperiesForExport(XJPropertyGroupAPI* group, XJView*, XJ
         }
         case kVectorSettings:
         {
-            // Vectors stored relative to the largest length: the scale and
-            // the ranges follow, so that the view draws what it drew.
-            if (!m_settings.RelativeValues || !frameSet)
-                break;
+            // The file keeps a fixed scale: an automatic one is frozen at
+            // what the view drew. Vectors stored relative to the largest
+            // length carry that length in the scale and the ranges.
             const XJResultID id(sub->GetTargetID(1), sub->GetTargetID(2));
-            XJFloatRange range;
-            frameSet->GetVectorRange(range, id);
-            const float largest = range.max;
-            if (!(largest <= 2.99e38f) || std::fabs(largest) < 1e-30f)
-                break;
-            if (!sub->GetBool(XJ_PB_VA_AUTO_SCALE, 0) && frameSet->GetVectorSettings(id) &&
-                !sub->SetFloat(XJ_PF_VA_VECTOR_SCALE_FACTOR,
-                               sub->GetFloat(XJ_PF_VA_VECTOR_SCALE_FACTOR, 1.0f) * largest, true))
+            const XJVectorSettings* vs = frameSet ? frameSet->GetVectorSettings(id) : nullptr;
+            float largest = 0.0f;
+            if (m_settings.RelativeValues && frameSet)
+            {
+                XJFloatRange range;
+                // The writer divides only by a defined, non-zero length.
+                if (frameSet->GetVectorRange(range, id) && range.max <= 2.99e38f &&
+                    std::fabs(range.max) >= 1e-30f)
+                    largest = range.max;
+            }
+            const float relative = largest != 0.0f ? largest : 1.0f;
+            if (sub->GetBool(XJ_PB_VA_AUTO_SCALE, 0))
+            {
+                if (!sub->SetBool(XJ_PB_VA_AUTO_SCALE, 0, true) ||
+                    (vs && !sub->SetFloat(XJ_PF_VA_VECTOR_SCALE_FACTOR,
+                                          vs->GetAutoScaleFactor() * relative, true)))
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
+            }
+            else if (largest != 0.0f && vs &&
+                     !sub->SetFloat(XJ_PF_VA_VECTOR_SCALE_FACTOR,
+                                    sub->GetFloat(XJ_PF_VA_VECTOR_SCALE_FACTOR, 1.0f) * largest,
+                                    true))
                 return SetAllocError(XJ_ERROR_LOCATION(method));
+            if (largest == 0.0f)
+                break;
             for (int value : {XJ_PF_VA_CLAMP_RANGE_MIN, XJ_PF_VA_CLAMP_RANGE_MAX,
                               XJ_PF_VA_VISIBLE_RANGE_MIN, XJ_PF_VA_VISIBLE_RANGE_MAX})
                 if (sub->FindValue(value) &&
@@ -1328,6 +1344,13 @@ bool XJFxExport::ModifyProperiesForExport(XJPropertyGroupAPI* group, XJView*, XJ
                     return SetAllocError(XJ_ERROR_LOCATION(method));
             break;
         }
+        case XJAnimationControl::kGroupType:
+            // An animation starts on opening only when asked; a single
+            // image has nothing to run.
+            if (view && view->GetAnimationControl()->GetNumImages() > 1 &&
+                !sub->SetBool(XJAnimationControl::kRunningID, m_settings.StartAnimOnOpen, true))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            break;
         case kPartAttributes:
         {
             sub->SetTargetID(2, 1);

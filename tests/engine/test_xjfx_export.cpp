@@ -2,6 +2,8 @@
 // and their folders, the element model in binary and text data files, the
 // state information, 2D plot data, database reuse when appending, and an
 // append that fails leaving the user's file untouched.
+#include "XJOAnimation.h"
+#include "XJOBoundingBox.h"
 #include "XJODataElementResults.h"
 #include "XJODataFEMElements.h"
 #include "XJODataPartResults.h"
@@ -2911,4 +2913,87 @@ TEST(XJFxExport, CutSurfacePartWithoutFaceSetNamesNoFaceSetBlock)
     EXPECT_EQ(reader.database.FindBlock(XJFX_BLOCK_INDEXED_FACE_SET, part->NodeBlockID), nullptr);
     // Fringes not mapped by the cut surface are not written.
     EXPECT_EQ(part->FringesResultBlockID, -1);
+}
+
+TEST(XJFxExport, StoredVectorScaleAndAnimationFollowTheFile)
+{
+    SurfaceScene scene;
+    // Vectors of length 5 on result 3; the view drew them at the automatic
+    // factor 20 * 0.5 / 5 = 2.
+    XJRef<XJDataPartVectorResult> data(new XJDataPartVectorResult);
+    data->SetMapping(XJ_RM_PER_NODE);
+    for (int k = 0; k < 6; ++k)
+        data->AddVector(k == 2 ? XJVector(3, 4, 0) : XJVector(0, 1, 0));
+    data->UpdateRanges();
+    XJRef<XJPartVectorResult> vector(new XJPartVectorResult);
+    vector->SetResultID(XJResultID(3, -1));
+    vector->SetDataPartResult(data.Get());
+    scene.fs->GetFrame(0)->GetPart(0)->AddVectorResult(vector.Get());
+    XJVectorSettings* settings = new XJVectorSettings;
+    ASSERT_TRUE(settings->SetResultID(XJResultID(3, -1)));
+    ASSERT_TRUE(settings->SetMaxVectorModelExtentRatio(0.5f));
+    XJBoundingBox box;
+    box.Set(0, 0, 0, 20, 1, 1);
+    ASSERT_TRUE(settings->ComputeAutoScaleFactor(5.0f, box));
+    ASSERT_TRUE(scene.fs->AddVectorSettings(settings));
+
+    struct Case
+    {
+        bool relative;
+        bool autoScale;
+        int resultID;
+        float scale;
+        float expectedScale;
+        float expectedClampMax;
+    } cases[] = {
+        // Automatic scale frozen, times the largest length when relative.
+        {false, true, 3, 7.0f, 2.0f, 10.0f},
+        {true, true, 3, 7.0f, 10.0f, 2.0f},
+        // A fixed scale changes only for relative vectors.
+        {false, false, 3, 0.5f, 0.5f, 10.0f},
+        {true, false, 3, 0.5f, 2.5f, 2.0f},
+        // A result the frame set has no settings or values for: the
+        // automatic scale is only switched off.
+        {true, true, 8, 7.0f, 7.0f, 10.0f},
+    };
+    for (const Case& c : cases)
+    {
+        XJFxExport exporter;
+        exporter.GetSettings().RelativeValues = c.relative;
+        XJPropertyGroupAPI group;
+        XJPropertyGroupAPI* vs = AddSub(group, 109, 1);
+        vs->SetTargetID(1, c.resultID);
+        vs->SetTargetID(2, -1);
+        ASSERT_TRUE(vs->SetBool(XJ_PB_VA_AUTO_SCALE, c.autoScale ? 1 : 0, false));
+        ASSERT_TRUE(vs->SetFloat(XJ_PF_VA_VECTOR_SCALE_FACTOR, c.scale, false));
+        ASSERT_TRUE(vs->SetFloat(XJ_PF_VA_CLAMP_RANGE_MAX, 10.0f, false));
+        TiXmlElement root("Case");
+        ASSERT_TRUE(exporter.ModifyProperiesForExport(&group, &scene.view, scene.fs, &root,
+                                                      "Case001", -1))
+            << AllTexts(exporter);
+        const std::string label = std::to_string(c.relative) + std::to_string(c.autoScale) +
+                                  std::to_string(c.resultID);
+        EXPECT_EQ(vs->GetBool(XJ_PB_VA_AUTO_SCALE, 1), 0) << label;
+        EXPECT_FLOAT_EQ(vs->GetFloat(XJ_PF_VA_VECTOR_SCALE_FACTOR, -1), c.expectedScale) << label;
+        EXPECT_FLOAT_EQ(vs->GetFloat(XJ_PF_VA_CLAMP_RANGE_MAX, -1), c.expectedClampMax) << label;
+    }
+
+    // The animation runs on opening as asked, but only with something to
+    // animate.
+    for (int frames : {1, 3})
+        for (bool start : {false, true})
+        {
+            ASSERT_TRUE(scene.view.GetAnimationControl()->SetNumAnimationFrames(frames));
+            XJFxExport exporter;
+            exporter.GetSettings().StartAnimOnOpen = start;
+            XJPropertyGroupAPI group;
+            XJPropertyGroupAPI* animation = AddSub(group, 103, 1);
+            ASSERT_TRUE(animation->SetBool(XJAnimationControl::kRunningID, 0, false));
+            TiXmlElement root("Case");
+            ASSERT_TRUE(exporter.ModifyProperiesForExport(&group, &scene.view, scene.fs, &root,
+                                                          "Case001", -1));
+            EXPECT_EQ(animation->GetBool(XJAnimationControl::kRunningID, -1),
+                      frames > 1 && start ? 1 : 0)
+                << frames << start;
+        }
 }
