@@ -808,7 +808,13 @@ bool XJFxExport::ExportGeometry(XJFxDatabase* database, XJFxGeometryBlock* block
                 return SetAllocError(XJ_ERROR_LOCATION(method));
             const XJIdQuad& identity = part->GetPartIdentity();
             XJDataFEMPart* fem = part->GetDataFEMPart();
-            if (m_settings.PolygonModel)
+            if (m_settings.PolygonModel && m_settings.FirstOrderNodesOnly && !outlineOnly)
+            {
+                if (!ExportFirstOrderPolys(database, frameSet, part, blockID))
+                    return false;
+                entry->BlockType = XJFX_BLOCK_ELEMENTS;
+            }
+            else if (m_settings.PolygonModel)
             {
                 // What the view draws: the display nodes the drawn polygons
                 // use, numbered in node order, and those polygons.
@@ -2032,10 +2038,15 @@ bool XJFxExport::ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geomet
     auto listFor = [&](XJPart* part, int mapping, bool withList, XJIntArray* list) -> int {
         if (!withList)
             return 1;
-        // The geometry step writes the full polygon model also with
-        // FirstOrderNodesOnly (first-order polygons are not written yet), so
-        // the results follow the same polygons.
-        if (!GetWrittenItemList(part, outlineOnly ? XJ_RM_PER_NODE : mapping, outlineOnly, list))
+        // The items behind the polygons the geometry step wrote: the
+        // first-order faces, or the drawn polygons.
+        if (m_settings.FirstOrderNodesOnly && !outlineOnly)
+        {
+            if (!GetFirstOrderResultMapping(part, mapping, list))
+                return -1;
+        }
+        else if (!GetWrittenItemList(part, outlineOnly ? XJ_RM_PER_NODE : mapping, outlineOnly,
+                                     list))
             return -1;
         return list->GetNumItems() > 0 ? 1 : 0;
     };
@@ -2497,22 +2508,17 @@ bool XJFxExport::ExportPartTransformationMatrices(XJFxDatabase* database, XJFram
 // ---------------------------------------------------------------------------
 // First-order polygons
 
-bool XJFxExport::GetFirstOrderResultMapping(const XJPart* part, int mapping, XJIntArray* list)
+bool XJFxExport::BuildFirstOrderFaces(const XJPart* part, XJFrameSet* frameSet,
+                                      const char* method, XJRef<XJPartIFS>& faces,
+                                      XJIntArray* positions)
 {
-    const char* method = "XJFxExport::GetFirstOrderResultMapping";
-    list->SetSize(0);
-    if (mapping != XJ_RM_PER_NODE && mapping != XJ_RM_PER_ELEMENT &&
-        mapping != XJ_RM_PER_ELEMENT_NODE)
-        return true;
+    faces.Reset();
+    positions->SetSize(0);
     const XJDataFEMPart* fem = part ? part->GetDataFEMPart() : nullptr;
     const XJDataFEMElements* elements = fem ? fem->GetElements() : nullptr;
-    if (!elements)
-        return SetError(XJ_ERROR_LOCATION(method), 1007, "The part has no elements");
-    const XJPartIFS* ifs = part->GetPartIFS();
-    const int numPolygons = part->GetNumPolygons();
-    if (!ifs || numPolygons == 0)
+    const int numElements = elements ? elements->GetNumElements() : 0;
+    if (numElements == 0)
         return true;
-    const int numElements = elements->GetNumElements();
     // Where each element's faces start in the mask: the running face count,
     // so that no neighbour information is needed.
     XJIntArray faceStart;
@@ -2521,83 +2527,214 @@ bool XJFxExport::GetFirstOrderResultMapping(const XJPart* part, int mapping, XJI
     faceStart[0] = 0;
     for (int e = 0; e < numElements; ++e)
         faceStart[e + 1] = faceStart[e] + elements->GetNumElementFaces(e);
-    XJUbyteArray shown;
     const int numFaces = faceStart[numElements];
+    const XJPartIFS* shownIFS = part->GetPartIFS();
+    if (numFaces > 0 && !shownIFS)
+        return true;
+    XJUbyteArray shown;
     if (numFaces > 0 && !shown.SetSize(numFaces, -1, true))
         return SetAllocError(XJ_ERROR_LOCATION(method));
     for (int k = 0; k < numFaces; ++k)
         shown[k] = 0;
-    for (int p = 0; p < numPolygons; ++p)
+    for (int p = 0; shownIFS && p < shownIFS->GetNumPolygons(); ++p)
     {
-        const int e = ifs->GetPolygonID(p);
-        const int f = ifs->GetFaceNumber(p);
+        const int e = shownIFS->GetPolygonID(p);
+        const int f = shownIFS->GetFaceNumber(p);
         if (e < 0 || e >= numElements || f < 0 || f == XJET_NoFace ||
             f >= elements->GetNumElementFaces(e))
             continue;
         shown[faceStart[e] + f] = 1;
     }
-    const int numNodes = fem->GetNumNodes();
-    XJIntArray flags;
-    if (mapping == XJ_RM_PER_NODE)
+
+    // Elements without faces follow the set filter of the frame set.
+    XJUbyteArray kept;
+    const XJFrameGenerator* generator = frameSet ? frameSet->GetFrameGenerator() : nullptr;
+    const int setMode = generator ? generator->GetSetMode() : 0;
+    if (setMode == 1 || setMode == 2)
     {
-        if (numNodes > 0 && !flags.SetSize(numNodes, -1, true))
+        XJDatabase* source = frameSet->GetDatabase();
+        XJDataSetManager* sets = source ? source->GetSetManager() : nullptr;
+        const XJIdQuad& identity = part->GetPartIdentity();
+        XJPartKey key;
+        key.geometryID = identity.geometryID;
+        key.partID = identity.partID;
+        XJIntArray listed;
+        if (!sets || sets->GetPartElementsInSets(key, generator->GetVisibleSetIDs(), listed) == 0)
+            return SetError(XJ_ERROR_LOCATION(method), 1007,
+                            "Cannot find the elements of the visible sets for part %d",
+                            identity.partID);
+        if (!kept.SetSize(numElements, -1, true))
             return SetAllocError(XJ_ERROR_LOCATION(method));
-        for (int k = 0; k < numNodes; ++k)
-            flags[k] = -1;
+        for (int e = 0; e < numElements; ++e)
+            kept[e] = setMode == 2 ? 1 : 0;
+        for (int k = 0; k < listed.GetNumItems(); ++k)
+            if (listed[k] >= 0 && listed[k] < numElements)
+                kept[listed[k]] = setMode == 2 ? 0 : 1;
     }
+
+    // The local corners of one polygon of element e: a shown face, or for
+    // an element without faces its corners (a 3-node beam its two ends).
+    static const uint8_t kCorners[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    static const uint8_t kBeamEnds[2] = {0, 2};
     const int* connectivity = elements->GetConnectivity().GetData();
     const int connectivityLength = elements->GetConnectivity().GetNumItems();
-    // An item of the element: a node flag, an element-node position or the
-    // element itself; positions outside the connectivity are passed over.
-    auto take = [&](int e, int local) -> bool {
-        const int position = elements->GetStartIndex(e) + local;
-        if (mapping == XJ_RM_PER_ELEMENT)
-            return list->Add(e);
-        if (position < 0 || position >= connectivityLength)
-            return true;
-        if (mapping == XJ_RM_PER_ELEMENT_NODE)
-            return list->Add(position);
-        const int node = connectivity[position];
-        if (node >= 0 && node < numNodes)
-            flags[node] = 1;
-        return true;
-    };
-    for (int e = 0; e < numElements; ++e)
-    {
-        const int type = elements->GetElementType(e);
-        const int faces = elements->GetNumElementFaces(e);
-        if (mapping == XJ_RM_PER_NODE && type == XJET_Unknown)
-            continue;
-        bool ok = true;
-        if (faces > 0)
+    const int numNodes = fem->GetNumNodes();
+    auto usable = [&](int e, const uint8_t* local, int count) {
+        const int start = elements->GetStartIndex(e);
+        for (int c = 0; c < count; ++c)
         {
-            const XJElementTypeFace* corners = XJElementTypeCornerFaces(type);
-            for (int f = 0; f < faces && ok; ++f)
-            {
-                if (!shown[faceStart[e] + f])
-                    continue;
-                if (mapping == XJ_RM_PER_ELEMENT)
-                    ok = take(e, 0);
-                else
-                    for (int c = 0; corners && c < corners[f].numNodes && ok; ++c)
-                        ok = take(e, corners[f].nodes[c]);
-            }
+            const int position = start + local[c];
+            if (start < 0 || position >= connectivityLength || connectivity[position] < 0 ||
+                connectivity[position] >= numNodes)
+                return false;
         }
-        else if (mapping == XJ_RM_PER_ELEMENT)
-            ok = take(e, 0);
-        else if (type == XJET_Beam3)
-            ok = take(e, 0) && take(e, 2);
-        else
-            for (int c = 0; c < XJElementTypeNumCornerNodes(type) && ok; ++c)
-                ok = take(e, c);
-        if (!ok)
+        return count > 0;
+    };
+    // Two passes: count, then fill the face set sized by the count.
+    int numPolygons = 0;
+    int numEntries = 0;
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        if (pass == 1)
+        {
+            if (numPolygons == 0)
+                return true;
+            faces.Reset(new (std::nothrow) XJPartIFS);
+            if (!faces || !faces->Allocate(numPolygons, numEntries, true, 0, true, false, false) ||
+                !positions->SetSize(numEntries, -1, false))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+        }
+        for (int e = 0; e < numElements; ++e)
+        {
+            const int type = elements->GetElementType(e);
+            if (type == XJET_Unknown || !XJElementTypeIsValid(type))
+                continue;
+            const int numElementFaces = elements->GetNumElementFaces(e);
+            const XJElementTypeFace* corners = XJElementTypeCornerFaces(type);
+            auto add = [&](const uint8_t* local, int count, int face) -> bool {
+                if (!usable(e, local, count))
+                    return true;
+                if (pass == 0)
+                {
+                    ++numPolygons;
+                    numEntries += count;
+                    return true;
+                }
+                const int start = elements->GetStartIndex(e);
+                for (int c = 0; c < count; ++c)
+                    positions->Add(start + local[c]);
+                return faces->AddElementPolygon(connectivity + start, local,
+                                                static_cast<unsigned char>(count), e,
+                                                static_cast<unsigned char>(face));
+            };
+            bool ok = true;
+            if (numElementFaces > 0)
+            {
+                for (int f = 0; corners && f < numElementFaces && ok; ++f)
+                    if (shown[faceStart[e] + f])
+                        ok = add(corners[f].nodes, corners[f].numNodes, f);
+            }
+            else if (kept.GetNumItems() == 0 || kept[e])
+            {
+                if (type == XJET_Beam3)
+                    ok = add(kBeamEnds, 2, XJET_NoFace);
+                else
+                    ok = add(kCorners, std::min(XJElementTypeNumCornerNodes(type), 8), XJET_NoFace);
+            }
+            if (!ok)
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+        }
+    }
+    if (!faces->ComputeNumNodesPerPolygon())
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    return true;
+}
+
+bool XJFxExport::GetFirstOrderResultMapping(const XJPart* part, int mapping, XJIntArray* list)
+{
+    const char* method = "XJFxExport::GetFirstOrderResultMapping";
+    list->SetSize(0);
+    if (mapping != XJ_RM_PER_NODE && mapping != XJ_RM_PER_ELEMENT &&
+        mapping != XJ_RM_PER_ELEMENT_NODE)
+        return true;
+    const XJDataFEMPart* fem = part ? part->GetDataFEMPart() : nullptr;
+    if (!fem || !fem->GetElements())
+        return SetError(XJ_ERROR_LOCATION(method), 1007, "The part has no elements");
+    XJRef<XJPartIFS> faces;
+    XJIntArray positions;
+    if (!BuildFirstOrderFaces(part, part->GetFrame() ? part->GetFrame()->GetFrameSet() : nullptr,
+                              method, faces, &positions))
+        return false;
+    if (!faces)
+        return true;
+    if (mapping == XJ_RM_PER_NODE)
+    {
+        // The nodes the faces use, ascending: the order of the written node
+        // block.
+        const int numNodes = fem->GetNumNodes();
+        XJUbyteArray used;
+        if (!used.SetSize(numNodes, -1, true))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        for (int k = 0; k < numNodes; ++k)
+            used[k] = 0;
+        const XJIntArray& entries = faces->GetPolygonNodeIndices();
+        for (int k = 0; k < entries.GetNumItems(); ++k)
+            used[entries[k]] = 1;
+        for (int k = 0; k < numNodes; ++k)
+            if (used[k] && !list->Add(k))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+        return true;
+    }
+    // Elements and element-node positions in the order the element block
+    // holds the polygons (grouped by size).
+    XJIntArray order;
+    if (!GetWrittenPolygons(nullptr, faces.Get(), &order))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    for (int k = 0; k < order.GetNumItems(); ++k)
+    {
+        const int p = order[k];
+        if (mapping == XJ_RM_PER_ELEMENT)
+        {
+            if (!list->Add(faces->GetPolygonID(p)))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            continue;
+        }
+        const int start = faces->GetPolygonStart(p);
+        for (int c = 0; c < faces->GetPolygonNodeCount(p); ++c)
+            if (!list->Add(positions[start + c]))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+    }
+    return true;
+}
+
+bool XJFxExport::ExportFirstOrderPolys(XJFxDatabase* database, XJFrameSet* frameSet,
+                                       const XJPart* part, int blockID)
+{
+    const char* method = "XJFxExport::ExportFirstOrderPolys";
+    XJRef<XJPartIFS> faces;
+    XJIntArray positions;
+    if (!BuildFirstOrderFaces(part, frameSet, method, faces, &positions))
+        return false;
+    const XJDataFEMPart* fem = part ? part->GetDataFEMPart() : nullptr;
+    // The shown positions when the display nodes follow the FEM nodes one
+    // to one, else the FEM nodes themselves.
+    const XJNodes* nodes = part ? XJDisplayNodes::GetNodes(part->GetDisplayNodes()) : nullptr;
+    if (fem && (!nodes || nodes->GetNumNodes() < fem->GetNumNodes()))
+        nodes = fem->GetNodes();
+    std::unique_ptr<XJNodes> corners;
+    if (faces && nodes && nodes->GetNumNodes() > 0)
+    {
+        corners.reset(XJNodes::Create(nodes->HasIDs(), false));
+        if (!corners || !faces->RemoveUnusedNodes(*nodes, *corners))
             return SetAllocError(XJ_ERROR_LOCATION(method));
     }
-    if (mapping == XJ_RM_PER_NODE)
-        for (int k = 0; k < numNodes; ++k)
-            if (flags[k] >= 0 && !list->Add(k))
-                return SetAllocError(XJ_ERROR_LOCATION(method));
-    return true;
+    // A part with nothing to show still gets its (empty) blocks: the
+    // geometry names them.
+    if (!corners || corners->GetNumNodes() == 0)
+        return WriteNodes(database, nullptr, blockID, nullptr, nullptr) &&
+               WriteIndexedFaceSet(database, nullptr, nullptr, blockID, nullptr, false);
+    return WriteNodes(database, corners.get(), blockID, nullptr, nullptr) &&
+           WriteIndexedFaceSet(database, nullptr, faces.Get(), blockID, nullptr, false);
 }
 
 // ---------------------------------------------------------------------------

@@ -2256,7 +2256,9 @@ TEST(XJFxExport, FirstOrderMappingFollowsTheShownFaces)
         return out;
     };
     EXPECT_EQ(mapped(XJ_RM_PER_NODE, false), (std::vector<int>{0, 1, 2, 3, 4, 6}));
-    EXPECT_EQ(mapped(XJ_RM_PER_ELEMENT, false), (std::vector<int>{0, 1}));
+    // In the order the element block holds them: the line group before the
+    // quadrilateral group.
+    EXPECT_EQ(mapped(XJ_RM_PER_ELEMENT, false), (std::vector<int>{1, 0}));
     EXPECT_EQ(mapped(XJ_RM_PER_ELEMENT_NODE, true), (std::vector<int>{0, 1, 2, 3, 4, 6}));
     EXPECT_TRUE(mapped(XJ_RM_PER_ELEMENT_FACE, false).empty());
 
@@ -2996,4 +2998,109 @@ TEST(XJFxExport, StoredVectorScaleAndAnimationFollowTheFile)
                       frames > 1 && start ? 1 : 0)
                 << frames << start;
         }
+}
+
+TEST(XJFxExport, FirstOrderPolygonsReadBackWithTheirValues)
+{
+    for (int mapping : {XJ_RM_PER_NODE, XJ_RM_PER_ELEMENT})
+    {
+        SurfaceScene scene;
+        // Two 8-node quadrilaterals around a 3-node beam; the view shows the
+        // face of the first quadrilateral only.
+        XJPart* part = scene.fs->GetFrame(0)->GetPart(0);
+        XJRef<XJDataFEMPart> fem(MakeFEMPart({XJET_Quad8, XJET_Beam3, XJET_Quad8}));
+        part->SetDataFEMPart(fem.Get());
+        XJRef<XJPartIFS> ifs(new XJPartIFS);
+        ASSERT_TRUE(ifs->Allocate(2, 11, true, 0, true, false, false));
+        const int ring[8] = {0, 4, 1, 5, 2, 6, 3, 7}, beam[3] = {8, 9, 10};
+        ifs->AddGrowPolygon(ring, 8, 0);
+        ifs->AddGrowPolygon(beam, 3, 1);
+        ifs->ComputeNumNodesPerPolygon();
+        ifs->GetFaceNumbers()[0] = 0;
+        ifs->GetFaceNumbers()[1] = XJET_NoFace;
+        part->SetPartIFS(ifs.Get());
+        XJRef<XJDataPartScalarResult> values(new XJDataPartScalarResult);
+        values->SetMapping(mapping);
+        std::vector<float> v;
+        for (int i = 0; i < (mapping == XJ_RM_PER_NODE ? 19 : 3); ++i)
+            v.push_back(10.0f * float(i));
+        values->AddValues(v.data(), int(v.size()));
+        part->GetScalarResult()->SetDataPartResult(values.Get());
+        scene.manager.GetDatabases()[0]->GetMetaData()->m_apScalarInfo[0]->m_mappingType =
+            mapping;
+        scene.fs->GetFrameGenerator()->SetFringeResultID(XJResultID(0, -1));
+
+        XJRef<XJZipMemFile> mem(new XJZipMemFile);
+        XJFxExport exporter;
+        exporter.GetSettings().FirstOrderNodesOnly = true;
+        ASSERT_TRUE(exporter.Create(mem.Get()));
+        ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
+        ASSERT_TRUE(exporter.Close());
+
+        Reader reader(mem.Get(), 0);
+        // Only the corners the shown face and the beam's ends use.
+        std::vector<float> xs;
+        for (const XJVector& p : NodesOf(reader, 1))
+            xs.push_back(p.x);
+        EXPECT_EQ(xs, (std::vector<float>{0, 1, 2, 3, 8, 10}));
+        auto* elements = reader.Find<XJFxElementBlock>(XJFX_BLOCK_ELEMENTS, 1);
+        ASSERT_NE(elements, nullptr);
+        ASSERT_EQ(elements->GetNumElementGroups(), 2);
+        const XJFxElementGroup* line = elements->GetElementGroup(0);
+        const XJFxElementGroup* quad = elements->GetElementGroup(1);
+        EXPECT_EQ(line->ElementType, XJET_Beam);
+        EXPECT_EQ(quad->ElementType, XJET_Quad);
+        ASSERT_EQ(line->Connectivity.GetNumItems(), 2);
+        EXPECT_EQ(line->Connectivity[0], 4);
+        EXPECT_EQ(line->Connectivity[1], 5);
+        ASSERT_EQ(quad->Connectivity.GetNumItems(), 4);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(quad->Connectivity[k], k);
+
+        auto* results = reader.Find<XJFxResultBlock>(XJFX_BLOCK_RESULTS, 1);
+        ASSERT_NE(results, nullptr);
+        ASSERT_NE(results->FindState(4), nullptr);
+        ASSERT_EQ(results->FindState(4)->BlockIDs.GetNumItems(), 1);
+        const std::vector<float> stored = Scalars(mem.Get(), results->FindState(4)->BlockIDs[0]);
+        if (mapping == XJ_RM_PER_NODE)
+            EXPECT_EQ(stored, (std::vector<float>{0, 10, 20, 30, 80, 100}));
+        else // the beam's value, then the quadrilateral's
+            EXPECT_EQ(stored, (std::vector<float>{10, 0}));
+    }
+}
+
+TEST(XJFxExport, FirstOrderPartShowingNothingGetsEmptyBlocks)
+{
+    SurfaceScene scene;
+    XJPart* part = scene.fs->GetFrame(0)->GetPart(0);
+    XJRef<XJDataFEMPart> fem(MakeFEMPart({XJET_Quad8}));
+    part->SetDataFEMPart(fem.Get());
+    // The face set shows no element face.
+    XJRef<XJPartIFS> ifs(new XJPartIFS);
+    ASSERT_TRUE(ifs->Allocate(1, 3, true, 0, true, false, false));
+    const int t[3] = {0, 1, 2};
+    ifs->AddGrowPolygon(t, 3, 0);
+    ifs->ComputeNumNodesPerPolygon();
+    ifs->GetFaceNumbers()[0] = XJET_NoFace;
+    part->SetPartIFS(ifs.Get());
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    exporter.GetSettings().FirstOrderNodesOnly = true;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+
+    // The geometry names blocks that exist, and the reader loads the part.
+    XJDataXJFxInterface xjfx(nullptr);
+    ASSERT_TRUE(xjfx.Open(mem.Get(), -1, nullptr)) << AllTexts(xjfx);
+    XJDatabaseMetaData meta(nullptr);
+    ASSERT_TRUE(xjfx.GetMetaData(&meta, 0)) << AllTexts(xjfx);
+    XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
+    XJFEMGeometrySpec spec;
+    spec.m_iGeometryID = 1;
+    spec.m_iStateID = 4;
+    spec.m_iFEMModelID = 1;
+    ASSERT_TRUE(xjfx.GetGeometry(spec, geometry.Get(), nullptr)) << AllTexts(xjfx);
+    ASSERT_EQ(geometry->GetNumParts(), 1);
+    EXPECT_EQ(geometry->GetPart(0)->GetNumNodes(), 0);
 }
