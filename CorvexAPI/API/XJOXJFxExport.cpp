@@ -63,6 +63,60 @@
 
 namespace XJFxExportImpl
 {
+// The scalar and vector results the frame set's derived objects map or
+// are made from, each once, in manager order.
+bool DerivedResultIDs(const XJFrameSet* frameSet, XJResultIDArray* scalars,
+                      XJResultIDArray* vectors)
+{
+    bool ok = true;
+    auto add = [&ok](XJResultIDArray* list, const XJResultID& id) {
+        if (id.resultID >= 0 && !list->AddUnique(id))
+            ok = false;
+    };
+    if (const XJCutPlaneManager* m = frameSet->GetCutPlaneManager())
+        for (int i = 0; i < m->GetNumCutPlanes(); ++i)
+            if (const XJCutPlane* r = m->GetCutPlane(i))
+            {
+                add(scalars, r->GetMappedScalarResultID());
+                add(scalars, r->GetContourLinesResultID());
+                add(vectors, r->GetMappedVectorResultID());
+            }
+    if (const XJCutSurfaceManager* m = frameSet->GetCutSurfaceManager())
+        for (int i = 0; i < m->GetNumCutSurfaces(); ++i)
+            if (const XJCutSurface* r = m->GetCutSurface(i))
+            {
+                add(scalars, r->GetMappedScalarResultID());
+                add(scalars, r->GetContourLinesResultID());
+                add(vectors, r->GetMappedVectorResultID());
+            }
+    if (const XJIsoSurfaceManager* m = frameSet->GetIsoSurfaceManager())
+        for (int i = 0; i < m->GetNumIsoSurfaces(); ++i)
+            if (const XJIsoSurface* r = m->GetIsoSurface(i))
+            {
+                add(scalars, r->GetIsoResultID());
+                add(scalars, r->GetMappedScalarResultID());
+                add(scalars, r->GetContourLinesResultID());
+                add(vectors, r->GetMappedVectorResultID());
+            }
+    if (const XJIsoVolumeManager* m = frameSet->GetIsoVolumeManager())
+        for (int i = 0; i < m->GetNumIsoVolumes(); ++i)
+            if (const XJIsoVolume* r = m->GetIsoVolume(i))
+            {
+                add(scalars, r->GetIsoResultID());
+                add(scalars, r->GetMappedScalarResultID());
+                add(vectors, r->GetMappedVectorResultID());
+            }
+    if (const XJParticleTraceManager* m = frameSet->GetParticleTraceManager())
+        for (int i = 0; i < m->GetNumParticleTraces(); ++i)
+            if (const XJParticleTrace* r = m->GetParticleTrace(i))
+            {
+                add(scalars, r->GetMappedScalarResultID());
+                add(vectors, r->GetTraceVectorID());
+                add(vectors, r->GetMappedVectorResultID());
+            }
+    return ok;
+}
+
 // Boundary order (corner, mid-side, ...) to corners first, by the swaps
 // that do it in place.
 void CornersFirst(int* e, int size)
@@ -2051,17 +2105,26 @@ bool XJFxExport::ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geomet
         return list->GetNumItems() > 0 ? 1 : 0;
     };
 
-    // Scalars: fringes, then contour lines.
+    // Scalars: fringes, then contour lines; the element model adds those of
+    // the derived objects, read from the data states, so that the file can
+    // compute them again.
     XJResultIDArray scalarIDs;
     for (const XJResultID& id : {generator->GetFringeResultID(), generator->GetContourResultID()})
     {
         if (id.resultID >= 0 && !scalarIDs.AddUnique(id))
             return SetAllocError(XJ_ERROR_LOCATION(method));
     }
+    XJResultIDArray derivedScalarIDs;
+    XJResultIDArray derivedVectorIDs;
+    if (!m_settings.PolygonModel &&
+        (!XJFxExportImpl::DerivedResultIDs(frameSet, &derivedScalarIDs, &derivedVectorIDs) ||
+         !scalarIDs.AddUnique(derivedScalarIDs)))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
     for (int s = 0; s < scalarIDs.GetNumItems(); ++s)
     {
         const XJResultID id = scalarIDs.Get(s);
         const bool fringe = id == generator->GetFringeResultID();
+        const bool contour = id == generator->GetContourResultID();
         const XJDataResultInfo* info = findInfo(meta->m_apScalarInfo, id.resultID);
         if (!info)
             return SetError(XJ_ERROR_LOCATION(method), 1007, "No meta data found for scalar result");
@@ -2075,10 +2138,14 @@ bool XJFxExport::ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geomet
             frameSet->GetNumPartAttributes() > 0 ? frameSet->GetPartAttributes(0) : nullptr;
         const int mapping =
             outlineOnly || (first && first->m_fringes.m_iFringesType == 1) ? 1 : info->m_mappingType;
-        if (!walk(0, id, mapping, info, 1.0f, 0, [&](XJFrame*, XJPart* part, int blockID, int mapTo) {
+        if (!walk(0, id, mapping, info, 1.0f, 0, [&](XJFrame* frame, XJPart* part, int blockID,
+                                                     int mapTo) {
+                const XJDataState* state = frame->GetDataState();
                 const XJDataPartScalarResult* data =
-                    fringe ? XJPartScalarResult::GetDataPartResult(part->GetScalarResult())
-                           : XJPartContourLines::GetDataPartResult(part->GetContourLines());
+                    fringe    ? XJPartScalarResult::GetDataPartResult(part->GetScalarResult())
+                    : contour ? XJPartContourLines::GetDataPartResult(part->GetContourLines())
+                    : state   ? state->GetPartScalarResult(part->GetPartIdentity(), id)
+                              : nullptr;
                 if (!data)
                     return 0;
                 XJIntArray list;
@@ -2094,8 +2161,12 @@ bool XJFxExport::ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geomet
             return false;
     }
 
-    // Vectors.
-    const XJResultIDArray& vectorIDs = generator->GetVectorResultIDs();
+    // Vectors: those shown, and in the element model those of the derived
+    // objects (from the data states where no part shows them).
+    XJResultIDArray vectorIDs(generator->GetVectorResultIDs());
+    if (vectorIDs.GetNumItems() != generator->GetVectorResultIDs().GetNumItems() ||
+        (!m_settings.PolygonModel && !vectorIDs.AddUnique(derivedVectorIDs)))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
     for (int v = 0; v < vectorIDs.GetNumItems(); ++v)
     {
         const XJResultID id = vectorIDs.Get(v);
@@ -2107,9 +2178,14 @@ bool XJFxExport::ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geomet
         XJFloatRange range;
         frameSet->GetVectorRange(range, id);
         const int mapping = outlineOnly ? 1 : info->m_mappingType;
-        if (!walk(1, id, mapping, info, 1.0f, n, [&](XJFrame*, XJPart* part, int blockID, int mapTo) {
+        const bool derived = derivedVectorIDs.Find(id) >= 0;
+        if (!walk(1, id, mapping, info, 1.0f, n, [&](XJFrame* frame, XJPart* part, int blockID,
+                                                     int mapTo) {
                 const XJDataPartVectorResult* data =
                     XJPartVectorResult::GetDataPartResult(part->FindVectorResult(id));
+                const XJDataState* state = frame->GetDataState();
+                if (!data && derived && state)
+                    data = state->GetPartVectorResult(part->GetPartIdentity(), id);
                 if (!data)
                     return 0;
                 XJIntArray list;

@@ -3104,3 +3104,91 @@ TEST(XJFxExport, FirstOrderPartShowingNothingGetsEmptyBlocks)
     ASSERT_EQ(geometry->GetNumParts(), 1);
     EXPECT_EQ(geometry->GetPart(0)->GetNumNodes(), 0);
 }
+
+TEST(XJFxExport, ElementModelCarriesTheResultsOfDerivedObjects)
+{
+    // Element model of one part with a cut plane mapping scalar 5 and a
+    // particle trace along vector 7: neither is shown on the part, so both
+    // come from the frame's data state.
+    Scene scene({1}, 1, {4, 4, 2}, 1);
+    scene.femParts[0]->SetID(1);
+    XJDataFEMModel* model = scene.fs->GetFrame(0)->GetDataState()->GetFEMModel(0);
+    ASSERT_GE(model->GetGeometry()->AddPart(scene.femParts[0].Get()), 0);
+    XJRef<XJDataPartScalarResult> pressure(new XJDataPartScalarResult);
+    pressure->SetMapping(XJ_RM_PER_ELEMENT);
+    const float p[3] = {1.5f, 2.5f, 3.5f};
+    pressure->AddValues(p, 3);
+    XJDataScalarResult* scalar = new XJDataScalarResult;
+    scalar->SetResultID(XJResultID(5, -1));
+    ASSERT_GE(scalar->AddPartResult(pressure.Get()), 0);
+    ASSERT_GE(model->AddScalarResult(scalar), 0);
+    XJRef<XJDataPartVectorResult> velocity(new XJDataPartVectorResult);
+    velocity->SetMapping(XJ_RM_PER_NODE);
+    for (int k = 0; k < 11; ++k)
+        velocity->AddVector(XJVector(float(k), 0, 1));
+    velocity->UpdateRanges();
+    XJDataVectorResult* vector = new XJDataVectorResult;
+    vector->SetResultID(XJResultID(7, -1));
+    ASSERT_GE(vector->AddPartResult(velocity.Get()), 0);
+    ASSERT_GE(model->AddVectorResult(vector), 0);
+    XJDatabaseMetaData* meta = scene.manager.GetDatabases()[0]->GetMetaData();
+    for (int kind : {0, 1})
+    {
+        XJDataResultInfo* info = new XJDataResultInfo;
+        info->m_iID = kind == 0 ? 5 : 7;
+        info->m_sName = kind == 0 ? "Pressure" : "Velocity";
+        info->m_resultType = kind;
+        info->m_mappingType = kind == 0 ? XJ_RM_PER_ELEMENT : XJ_RM_PER_NODE;
+        (kind == 0 ? meta->m_apScalarInfo : meta->m_apVectorInfo).Add(info);
+    }
+    XJColorLegend* legend = new XJColorLegend;
+    legend->SetLegendType(0);
+    legend->SetResultID(XJResultID(5, -1));
+    legend->SetRange(XJFloatRange(1, 4), false);
+    scene.fs->GetColorLegendHandler()->AddLegend(legend);
+    XJCutPlaneManager* planes = scene.fs->GetCutPlaneManager();
+    ASSERT_EQ(planes->Add(3), 0);
+    planes->GetCutPlane(0)->SetMappedScalarResultID(XJResultID(5, -1));
+    XJParticleTraceManager* traces = scene.fs->GetParticleTraceManager();
+    ASSERT_EQ(traces->Add(8), 0);
+    traces->GetParticleTrace(0)->SetTraceVectorID(XJResultID(7, -1));
+
+    for (bool polygons : {false, true})
+    {
+        XJRef<XJZipMemFile> mem(new XJZipMemFile);
+        XJFxExport exporter;
+        ElementModel(exporter);
+        exporter.GetSettings().PolygonModel = polygons;
+        ASSERT_TRUE(exporter.Create(mem.Get()));
+        ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
+        ASSERT_TRUE(exporter.Close());
+
+        Reader reader(mem.Get(), 0);
+        std::vector<float> scalars;
+        std::vector<XJVector> vectors;
+        for (int b = 0; b < reader.database.GetNumBlocks(XJFX_BLOCK_RESULTS); ++b)
+        {
+            auto* block =
+                dynamic_cast<XJFxResultBlock*>(reader.database.GetBlock(XJFX_BLOCK_RESULTS, b));
+            ASSERT_NE(block, nullptr);
+            ASSERT_TRUE(block->ReadBlock());
+            const XJFxStateBlockIDs* state = block->FindState(1);
+            ASSERT_NE(state, nullptr);
+            ASSERT_EQ(state->BlockIDs.GetNumItems(), 1);
+            if (block->GetResultType() == 0 && block->GetResultID().resultID == 5)
+                scalars = Scalars(mem.Get(), state->BlockIDs[0]);
+            if (block->GetResultType() == 1 && block->GetResultID().resultID == 7)
+                vectors = Vectors(mem.Get(), state->BlockIDs[0]);
+        }
+        // The polygon model writes what the parts show, which is neither.
+        if (polygons)
+        {
+            EXPECT_TRUE(scalars.empty());
+            EXPECT_TRUE(vectors.empty());
+            continue;
+        }
+        EXPECT_EQ(scalars, (std::vector<float>{1.5f, 2.5f, 3.5f}));
+        ASSERT_EQ(vectors.size(), 11u);
+        EXPECT_EQ(vectors[10].x, 10.0f);
+    }
+}
