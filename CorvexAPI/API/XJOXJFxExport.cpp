@@ -2,6 +2,8 @@
 
 #include "XJOAnimation.h"
 #include "XJODataFEMElements.h"
+#include "XJODataInterface.h"
+#include "XJODataQuery.h"
 #include "XJODataFEMGeometry.h"
 #include "XJODataImageManager.h"
 #include "XJODataElementResults.h"
@@ -2364,14 +2366,50 @@ bool XJFxExport::ExportSet(XJFxDatabase* database, XJFxGeometryBlock* geometry,
         }
         return nullptr;
     };
-    for (int i = 0; i < numSets; ++i)
+    // Every set the database declares, or the loaded ones the view shows.
+    const int numCandidates =
+        m_settings.ExportAllSets ? (meta ? meta->m_apSetInfo.GetNumItems() : 0) : numSets;
+    for (int i = 0; i < numCandidates; ++i)
     {
-        XJProgress::SetStep(progress, i, numSets);
-        const XJDataSet* set = sets->GetSet(i);
+        XJProgress::SetStep(progress, i, numCandidates);
+        const XJDataSet* set = nullptr;
+        // A set read here for the export only, dropped once written.
+        std::unique_ptr<XJDataSet> loaded;
+        if (m_settings.ExportAllSets)
+        {
+            const XJDataSetInfo* declared = meta->m_apSetInfo[i];
+            if (!declared)
+                continue;
+            set = sets ? sets->GetSetByID(declared->GetID()) : nullptr;
+            if (!set)
+            {
+                loaded.reset(new (std::nothrow) XJDataSet);
+                if (!loaded)
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
+                XJDataInterface* reader = source->GetInterface();
+                XJFEMSetSpec spec;
+                spec.m_iSetID = declared->GetID();
+                XJDataFEMGeometryPArray geometries;
+                source->GetLoadedGeometries(geometries, nullptr, nullptr);
+                spec.SetGeometries(geometries);
+                if (!reader || !reader->GetSets(spec, loaded.get(), nullptr))
+                {
+                    if (reader)
+                        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *reader, 1105,
+                                                 "Cannot load set from interface");
+                    return SetError(XJ_ERROR_LOCATION(method), 1105,
+                                    "Cannot load set from interface");
+                }
+                set = loaded.get();
+            }
+        }
+        else
+        {
+            set = sets->GetSet(i);
+            if (set && (!generator || generator->GetVisibleSetIDs().Find(set->GetID()) < 0))
+                continue;
+        }
         if (!set || set->GetType() != 4 || set->GetNumItems() == 0)
-            continue;
-        if (!m_settings.ExportAllSets &&
-            (!generator || generator->GetVisibleSetIDs().Find(set->GetID()) < 0))
             continue;
         XJFxSetBlock block(database, firstBlockID + i);
         block.SetSetID(set->GetID());
@@ -2429,7 +2467,7 @@ bool XJFxExport::ExportSet(XJFxDatabase* database, XJFxGeometryBlock* geometry,
         if (!block.WriteBlock())
             return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "File write error");
     }
-    XJProgress::SetStep(progress, numSets, numSets);
+    XJProgress::SetStep(progress, numCandidates, numCandidates);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "XJOBoundingBox.h"
 #include "XJODataElementResults.h"
 #include "XJODataFEMElements.h"
+#include "XJODataInterface.h"
 #include "XJODataPartResults.h"
 #include "XJOPartElementResult.h"
 #include "XJODataFEMGeometry.h"
@@ -234,6 +235,33 @@ class FailingSnapshotExport : public XJFxExport
     {
         return SetError("test", 1209, "Error rendering snapshot image");
     }
+};
+// A reader that has set 9 (elements 4 and 1 of part 2) and fails every
+// other set.
+class SetsReader : public XJDataInterface
+{
+  public:
+    SetsReader() : XJDataInterface(77, nullptr) {}
+    XJDataInterfaceInfo GetInterfaceInfo() const override
+    {
+        return XJDataInterfaceInfo("Sets", "Sets File", "*.sets");
+    }
+    bool IsKnownDatabaseType(const XJStringArray&) override { return false; }
+    XJDataInterface* CreateInstance(XJCorvexAPIInstance*) override { return new SetsReader; }
+    bool Open(const XJStringArray&, XJProgress*) override { return true; }
+    bool GetMetaData(XJDatabaseMetaData*, int) override { return true; }
+    bool GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJProgress*) override
+    {
+        ++asked;
+        if (spec.m_iSetID != 9)
+            return SetError("test", 1105, "No set %d here", spec.m_iSetID);
+        set->SetID(9);
+        set->SetType(4);
+        for (int element : {4, 1})
+            set->Add(XJPartItem(-1, -1, 1, 2, element, XJPartItem::kNoSubIndex));
+        return true;
+    }
+    int asked = 0;
 };
 } // namespace test_xjfx_export
 
@@ -3191,4 +3219,69 @@ TEST(XJFxExport, ElementModelCarriesTheResultsOfDerivedObjects)
         ASSERT_EQ(vectors.size(), 11u);
         EXPECT_EQ(vectors[10].x, 10.0f);
     }
+}
+
+TEST(XJFxExport, AllSetsLoadTheOnesNotLoadedAndDropThem)
+{
+    Scene scene({1}, 2, {4, 4, 2, 2, 2, 4}, 1);
+    XJDatabase* source = scene.manager.GetDatabases()[0];
+    SetsReader* reader = new SetsReader;
+    source->SetInterface(reader);
+    // Set 7 is loaded (and not shown), set 9 only declared.
+    XJDataSet* loaded = new XJDataSet;
+    loaded->SetID(7);
+    loaded->SetType(4);
+    loaded->Add(XJPartItem(-1, -1, 1, 1, 3, XJPartItem::kNoSubIndex));
+    ASSERT_GE(source->GetSetManager()->AddSet(loaded), 0);
+    auto declare = [&](int id) {
+        XJDataSetInfo* info = new XJDataSetInfo;
+        info->m_iID = id;
+        info->m_sName = XJString::Format("Set %d", id);
+        info->m_type = 4;
+        source->GetMetaData()->m_apSetInfo.Add(info);
+    };
+    declare(7);
+    declare(9);
+
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ElementModel(exporter);
+    exporter.GetSettings().ExportAllSets = true;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+    EXPECT_EQ(reader->asked, 1);
+    // Read for the export only.
+    EXPECT_EQ(source->GetSetManager()->GetSetByID(9), nullptr);
+    {
+        Reader file(mem.Get(), 0);
+        ASSERT_EQ(file.database.GetNumBlocks(XJFX_BLOCK_SET), 2);
+        std::vector<std::pair<int, std::vector<int>>> written;
+        for (int b = 0; b < 2; ++b)
+        {
+            auto* block = dynamic_cast<XJFxSetBlock*>(file.database.GetBlock(XJFX_BLOCK_SET, b));
+            ASSERT_NE(block, nullptr);
+            ASSERT_TRUE(block->ReadBlock()) << AllTexts(*block);
+            ASSERT_EQ(block->GetNumItemGroups(), 1);
+            const XJIntArray& items = block->GetItemGroup(0)->Items;
+            written.emplace_back(block->GetSetID(),
+                                 std::vector<int>(items.GetData(),
+                                                  items.GetData() + items.GetNumItems()));
+            EXPECT_EQ(block->GetItemGroup(0)->BlockID, block->GetSetID() == 7 ? 1 : 2);
+        }
+        EXPECT_EQ(written, (std::vector<std::pair<int, std::vector<int>>>{{7, {3}}, {9, {1, 4}}}));
+    }
+
+    // A declared set the reader cannot give stops the export with its
+    // reason.
+    declare(10);
+    XJRef<XJZipMemFile> second(new XJZipMemFile);
+    XJFxExport failing;
+    ElementModel(failing);
+    failing.GetSettings().ExportAllSets = true;
+    ASSERT_TRUE(failing.Create(second.Get()));
+    EXPECT_LT(failing.AddCase(&scene.view, nullptr, 0, false), 0);
+    const std::string texts = AllTexts(failing);
+    EXPECT_NE(texts.find("Cannot load set from interface"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("No set 10 here"), std::string::npos) << texts;
 }
