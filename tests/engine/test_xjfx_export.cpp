@@ -3285,3 +3285,54 @@ TEST(XJFxExport, AllSetsLoadTheOnesNotLoadedAndDropThem)
     EXPECT_NE(texts.find("Cannot load set from interface"), std::string::npos) << texts;
     EXPECT_NE(texts.find("No set 10 here"), std::string::npos) << texts;
 }
+
+TEST(XJFxExport, AMatrixThatCannotBeWrittenFailsTheResults)
+{
+    Scene scene({1}, 2);
+    MovePartZero(scene, true);
+    // A database with nowhere to write: the first block that fails is the
+    // first matrix.
+    XJFxDatabase database(nullptr);
+    XJFxGeometryBlock geometry(&database, 1);
+    XJFxGeometryState* state = new XJFxGeometryState;
+    state->StateID = 1;
+    state->GeometryID = 1;
+    for (int p = 0; p < 2; ++p)
+    {
+        XJFxGeometryPart* part = new XJFxGeometryPart;
+        part->BlockType = XJFX_BLOCK_ELEMENTS;
+        part->BlockID = p + 1;
+        part->PartID = p + 1;
+        ASSERT_TRUE(state->AddPart(part));
+    }
+    ASSERT_TRUE(geometry.AddState(state));
+
+    XJFxExport exporter;
+    ElementModel(exporter);
+    const int valuesBefore = exporter.NextResultValuesBlockID;
+    EXPECT_FALSE(exporter.ExportPartTransformationMatrices(&database, scene.fs, &geometry, false));
+    EXPECT_EQ(Code(exporter), 1106);
+    const XJError* error = exporter.GetErrorRecord();
+    ASSERT_NE(error, nullptr);
+    EXPECT_NE(std::string(~error->GetFunction()).find("ExportPartTransformationMatrices"),
+              std::string::npos);
+    // Beneath it the failure of the matrix block itself.
+    std::string functions;
+    for (const XJError* e = error->GetEarlier(); e; e = e->GetEarlier())
+        functions += ~e->GetFunction() + std::string("\n");
+    EXPECT_NE(functions.find("XJFxTransformationResultValuesBlock::WriteBlock"),
+              std::string::npos)
+        << functions;
+
+    // The results step stops on it and keeps its counters.
+    exporter.ClearError();
+    EXPECT_FALSE(exporter.ExportResults(&database, &geometry, scene.fs, nullptr));
+    EXPECT_EQ(Code(exporter), 1106);
+    EXPECT_EQ(exporter.NextResultValuesBlockID, valuesBefore);
+
+    // Without a moved part nothing is written, so nothing fails.
+    MovePartZero(scene, false);
+    exporter.ClearError();
+    EXPECT_TRUE(exporter.ExportResults(&database, &geometry, scene.fs, nullptr))
+        << AllTexts(exporter);
+}
