@@ -3336,3 +3336,74 @@ TEST(XJFxExport, AMatrixThatCannotBeWrittenFailsTheResults)
     EXPECT_TRUE(exporter.ExportResults(&database, &geometry, scene.fs, nullptr))
         << AllTexts(exporter);
 }
+
+TEST(XJFxExport, FirstOrderElementsWithoutFacesFollowTheSetFilter)
+{
+    // A quadrilateral showing its face and two beams; set 7 holds the first
+    // beam.
+    Scene scene({1}, 1, {XJET_Quad, XJET_Beam, XJET_Beam}, 1);
+    scene.femParts[0]->SetID(1);
+    XJFrame* frame = scene.fs->GetFrame(0);
+    XJDataFEMModel* model = frame->GetDataState()->GetFEMModel(0);
+    ASSERT_GE(model->GetGeometry()->AddPart(scene.femParts[0].Get()), 0);
+    XJRef<XJPartIFS> ifs(new XJPartIFS);
+    ASSERT_TRUE(ifs->Allocate(1, 4, true, 0, true, false, false));
+    const int quad[4] = {0, 1, 2, 3};
+    ifs->AddGrowPolygon(quad, 4, 0);
+    ifs->ComputeNumNodesPerPolygon();
+    ifs->GetFaceNumbers()[0] = 0;
+    frame->GetPart(0)->SetPartIFS(ifs.Get());
+    XJDatabase* source = scene.manager.GetDatabases()[0];
+    XJDataSet* set = new XJDataSet;
+    set->SetID(7);
+    set->SetType(4);
+    set->Add(XJPartItem(-1, -1, 1, 1, 1, XJPartItem::kNoSubIndex));
+    ASSERT_GE(source->GetSetManager()->AddSet(set), 0);
+    XJIntArray visible;
+    visible.Add(7);
+    ASSERT_TRUE(scene.fs->GetFrameGenerator()->SetVisibleSetIDs(visible));
+
+    // The archive outlives the exporter that writes into it.
+    XJRef<XJZipMemFile> mem;
+    auto exported = [&](int setMode, XJFxExport& exporter) {
+        scene.fs->GetFrameGenerator()->SetSetMode(setMode);
+        mem.Reset(new XJZipMemFile);
+        exporter.GetSettings().FirstOrderNodesOnly = true;
+        EXPECT_TRUE(exporter.Create(mem.Get()));
+        std::vector<float> xs;
+        if (exporter.AddCase(&scene.view, nullptr, 0, false) != 1)
+            return xs;
+        EXPECT_TRUE(exporter.Close());
+        Reader reader(mem.Get(), 0);
+        for (const XJVector& p : NodesOf(reader, 1))
+            xs.push_back(p.x);
+        return xs;
+    };
+    // Until the geometry is loaded in the database its sets cannot be
+    // asked: the export says so.
+    {
+        XJFxExport exporter;
+        EXPECT_TRUE(exported(2, exporter).empty());
+        EXPECT_NE(AllTexts(exporter).find("Cannot find the elements of the visible sets for part 1"),
+                  std::string::npos)
+            << AllTexts(exporter);
+    }
+    XJRef<XJDataState> state(frame->GetDataState());
+    ASSERT_TRUE(source->AppendState(state.Get()));
+    struct Case
+    {
+        int setMode;
+        std::vector<float> nodes;
+    } cases[] = {
+        {0, {0, 1, 2, 3, 4, 5, 6, 7}},
+        // Only the visible set's beam, or every beam but it; the face
+        // follows what the view draws either way.
+        {1, {0, 1, 2, 3, 4, 5}},
+        {2, {0, 1, 2, 3, 6, 7}},
+    };
+    for (const Case& c : cases)
+    {
+        XJFxExport exporter;
+        EXPECT_EQ(exported(c.setMode, exporter), c.nodes) << c.setMode << AllTexts(exporter);
+    }
+}
