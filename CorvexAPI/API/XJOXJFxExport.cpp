@@ -71,7 +71,8 @@ bool DerivedResultIDs(const XJFrameSet* frameSet, XJResultIDArray* scalars,
                       XJResultIDArray* vectors)
 {
     bool ok = true;
-    auto add = [&ok](XJResultIDArray* list, const XJResultID& id) {
+    auto add = [&ok](XJResultIDArray* list, const XJResultID& id)
+    {
         if (id.resultID >= 0 && !list->AddUnique(id))
             ok = false;
     };
@@ -1293,9 +1294,9 @@ bool XJFxExport::WriteIndexedFaceSet(XJFxDatabase* database, const XJPart* part,
     return true;
 }
 
-bool XJFxExport::ModifyProperiesForExport(XJPropertyGroupAPI* group, XJView* view, XJFrameSet* frameSet,
-                                          TiXmlElement* caseElement, const XJString& folder,
-                                          int firstPlotBlockID)
+bool XJFxExport::ModifyProperiesForExport(XJPropertyGroupAPI* group, XJView* view,
+                                          XJFrameSet* frameSet, TiXmlElement* caseElement,
+                                          const XJString& folder, int firstPlotBlockID)
 {
     using namespace XJFxExportImpl;
     const char* method = "XJFxExport::ModifyProperiesForExport";
@@ -2140,26 +2141,28 @@ bool XJFxExport::ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geomet
             frameSet->GetNumPartAttributes() > 0 ? frameSet->GetPartAttributes(0) : nullptr;
         const int mapping =
             outlineOnly || (first && first->m_fringes.m_iFringesType == 1) ? 1 : info->m_mappingType;
-        if (!walk(0, id, mapping, info, 1.0f, 0, [&](XJFrame* frame, XJPart* part, int blockID,
-                                                     int mapTo) {
-                const XJDataState* state = frame->GetDataState();
-                const XJDataPartScalarResult* data =
-                    fringe    ? XJPartScalarResult::GetDataPartResult(part->GetScalarResult())
-                    : contour ? XJPartContourLines::GetDataPartResult(part->GetContourLines())
-                    : state   ? state->GetPartScalarResult(part->GetPartIdentity(), id)
-                              : nullptr;
-                if (!data)
-                    return 0;
-                XJIntArray list;
-                const bool withList = m_settings.PolygonModel && part->GetPartIFS();
-                const int go = listFor(part, mapping == 1 ? 1 : data->GetMapping(), withList, &list);
-                if (go <= 0)
-                    return go;
-                return Write1DResults(database, data, blockID, mapTo, range,
-                                      withList ? &list : nullptr, mapping)
-                           ? 1
-                           : -1;
-            }))
+        if (!walk(0, id, mapping, info, 1.0f, 0,
+                  [&](XJFrame* frame, XJPart* part, int blockID, int mapTo)
+                  {
+                      const XJDataState* state = frame->GetDataState();
+                      const XJDataPartScalarResult* data =
+                          fringe    ? XJPartScalarResult::GetDataPartResult(part->GetScalarResult())
+                          : contour ? XJPartContourLines::GetDataPartResult(part->GetContourLines())
+                          : state   ? state->GetPartScalarResult(part->GetPartIdentity(), id)
+                                    : nullptr;
+                      if (!data)
+                          return 0;
+                      XJIntArray list;
+                      const bool withList = m_settings.PolygonModel && part->GetPartIFS();
+                      const int go =
+                          listFor(part, mapping == 1 ? 1 : data->GetMapping(), withList, &list);
+                      if (go <= 0)
+                          return go;
+                      return Write1DResults(database, data, blockID, mapTo, range,
+                                            withList ? &list : nullptr, mapping)
+                                 ? 1
+                                 : -1;
+                  }))
             return false;
     }
 
@@ -2181,25 +2184,27 @@ bool XJFxExport::ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geomet
         frameSet->GetVectorRange(range, id);
         const int mapping = outlineOnly ? 1 : info->m_mappingType;
         const bool derived = derivedVectorIDs.Find(id) >= 0;
-        if (!walk(1, id, mapping, info, 1.0f, n, [&](XJFrame* frame, XJPart* part, int blockID,
-                                                     int mapTo) {
-                const XJDataPartVectorResult* data =
-                    XJPartVectorResult::GetDataPartResult(part->FindVectorResult(id));
-                const XJDataState* state = frame->GetDataState();
-                if (!data && derived && state)
-                    data = state->GetPartVectorResult(part->GetPartIdentity(), id);
-                if (!data)
-                    return 0;
-                XJIntArray list;
-                const bool withList = m_settings.PolygonModel && part->GetPartIFS();
-                const int go = listFor(part, data->GetMapping(), withList, &list);
-                if (go <= 0)
-                    return go;
-                return Write3DResults(database, data, blockID, mapTo, withList ? &list : nullptr,
-                                      range.max, outlineOnly ? 1 : XJ_RM_UNSET)
-                           ? 1
-                           : -1;
-            }))
+        if (!walk(1, id, mapping, info, 1.0f, n,
+                  [&](XJFrame* frame, XJPart* part, int blockID, int mapTo)
+                  {
+                      const XJDataPartVectorResult* data =
+                          XJPartVectorResult::GetDataPartResult(part->FindVectorResult(id));
+                      const XJDataState* state = frame->GetDataState();
+                      if (!data && derived && state)
+                          data = state->GetPartVectorResult(part->GetPartIdentity(), id);
+                      if (!data)
+                          return 0;
+                      XJIntArray list;
+                      const bool withList = m_settings.PolygonModel && part->GetPartIFS();
+                      const int go = listFor(part, data->GetMapping(), withList, &list);
+                      if (go <= 0)
+                          return go;
+                      return Write3DResults(database, data, blockID, mapTo,
+                                            withList ? &list : nullptr, range.max,
+                                            outlineOnly ? 1 : XJ_RM_UNSET)
+                                 ? 1
+                                 : -1;
+                  }))
             return false;
     }
 
@@ -2622,9 +2627,8 @@ bool XJFxExport::ExportPartTransformationMatrices(XJFxDatabase* database, XJFram
 // ---------------------------------------------------------------------------
 // First-order polygons
 
-bool XJFxExport::BuildFirstOrderFaces(const XJPart* part, XJFrameSet* frameSet,
-                                      const char* method, XJRef<XJPartIFS>& faces,
-                                      XJIntArray* positions)
+bool XJFxExport::BuildFirstOrderFaces(const XJPart* part, XJFrameSet* frameSet, const char* method,
+                                      XJRef<XJPartIFS>& faces, XJIntArray* positions)
 {
     faces.Reset();
     positions->SetSize(0);
@@ -2693,7 +2697,8 @@ bool XJFxExport::BuildFirstOrderFaces(const XJPart* part, XJFrameSet* frameSet,
     const int* connectivity = elements->GetConnectivity().GetData();
     const int connectivityLength = elements->GetConnectivity().GetNumItems();
     const int numNodes = fem->GetNumNodes();
-    auto usable = [&](int e, const uint8_t* local, int count) {
+    auto usable = [&](int e, const uint8_t* local, int count)
+    {
         const int start = elements->GetStartIndex(e);
         for (int c = 0; c < count; ++c)
         {
@@ -2725,7 +2730,8 @@ bool XJFxExport::BuildFirstOrderFaces(const XJPart* part, XJFrameSet* frameSet,
                 continue;
             const int numElementFaces = elements->GetNumElementFaces(e);
             const XJElementTypeFace* corners = XJElementTypeCornerFaces(type);
-            auto add = [&](const uint8_t* local, int count, int face) -> bool {
+            auto add = [&](const uint8_t* local, int count, int face) -> bool
+            {
                 if (!usable(e, local, count))
                     return true;
                 if (pass == 0)

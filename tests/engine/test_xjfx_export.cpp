@@ -2998,11 +2998,11 @@ TEST(XJFxExport, StoredVectorScaleAndAnimationFollowTheFile)
         ASSERT_TRUE(vs->SetFloat(XJ_PF_VA_VECTOR_SCALE_FACTOR, c.scale, false));
         ASSERT_TRUE(vs->SetFloat(XJ_PF_VA_CLAMP_RANGE_MAX, 10.0f, false));
         TiXmlElement root("Case");
-        ASSERT_TRUE(exporter.ModifyProperiesForExport(&group, &scene.view, scene.fs, &root,
-                                                      "Case001", -1))
+        ASSERT_TRUE(
+            exporter.ModifyProperiesForExport(&group, &scene.view, scene.fs, &root, "Case001", -1))
             << AllTexts(exporter);
-        const std::string label = std::to_string(c.relative) + std::to_string(c.autoScale) +
-                                  std::to_string(c.resultID);
+        const std::string label =
+            std::to_string(c.relative) + std::to_string(c.autoScale) + std::to_string(c.resultID);
         EXPECT_EQ(vs->GetBool(XJ_PB_VA_AUTO_SCALE, 1), 0) << label;
         EXPECT_FLOAT_EQ(vs->GetFloat(XJ_PF_VA_VECTOR_SCALE_FACTOR, -1), c.expectedScale) << label;
         EXPECT_FLOAT_EQ(vs->GetFloat(XJ_PF_VA_CLAMP_RANGE_MAX, -1), c.expectedClampMax) << label;
@@ -3054,8 +3054,7 @@ TEST(XJFxExport, FirstOrderPolygonsReadBackWithTheirValues)
             v.push_back(10.0f * float(i));
         values->AddValues(v.data(), int(v.size()));
         part->GetScalarResult()->SetDataPartResult(values.Get());
-        scene.manager.GetDatabases()[0]->GetMetaData()->m_apScalarInfo[0]->m_mappingType =
-            mapping;
+        scene.manager.GetDatabases()[0]->GetMetaData()->m_apScalarInfo[0]->m_mappingType = mapping;
         scene.fs->GetFrameGenerator()->SetFringeResultID(XJResultID(0, -1));
 
         XJRef<XJZipMemFile> mem(new XJZipMemFile);
@@ -3233,7 +3232,8 @@ TEST(XJFxExport, AllSetsLoadTheOnesNotLoadedAndDropThem)
     loaded->SetType(4);
     loaded->Add(XJPartItem(-1, -1, 1, 1, 3, XJPartItem::kNoSubIndex));
     ASSERT_GE(source->GetSetManager()->AddSet(loaded), 0);
-    auto declare = [&](int id) {
+    auto declare = [&](int id)
+    {
         XJDataSetInfo* info = new XJDataSetInfo;
         info->m_iID = id;
         info->m_sName = XJString::Format("Set %d", id);
@@ -3264,9 +3264,9 @@ TEST(XJFxExport, AllSetsLoadTheOnesNotLoadedAndDropThem)
             ASSERT_TRUE(block->ReadBlock()) << AllTexts(*block);
             ASSERT_EQ(block->GetNumItemGroups(), 1);
             const XJIntArray& items = block->GetItemGroup(0)->Items;
-            written.emplace_back(block->GetSetID(),
-                                 std::vector<int>(items.GetData(),
-                                                  items.GetData() + items.GetNumItems()));
+            written.emplace_back(
+                block->GetSetID(),
+                std::vector<int>(items.GetData(), items.GetData() + items.GetNumItems()));
             EXPECT_EQ(block->GetItemGroup(0)->BlockID, block->GetSetID() == 7 ? 1 : 2);
         }
         EXPECT_EQ(written, (std::vector<std::pair<int, std::vector<int>>>{{7, {3}}, {9, {1, 4}}}));
@@ -3320,8 +3320,7 @@ TEST(XJFxExport, AMatrixThatCannotBeWrittenFailsTheResults)
     std::string functions;
     for (const XJError* e = error->GetEarlier(); e; e = e->GetEarlier())
         functions += ~e->GetFunction() + std::string("\n");
-    EXPECT_NE(functions.find("XJFxTransformationResultValuesBlock::WriteBlock"),
-              std::string::npos)
+    EXPECT_NE(functions.find("XJFxTransformationResultValuesBlock::WriteBlock"), std::string::npos)
         << functions;
 
     // The results step stops on it and keeps its counters.
@@ -3365,7 +3364,8 @@ TEST(XJFxExport, FirstOrderElementsWithoutFacesFollowTheSetFilter)
 
     // The archive outlives the exporter that writes into it.
     XJRef<XJZipMemFile> mem;
-    auto exported = [&](int setMode, XJFxExport& exporter) {
+    auto exported = [&](int setMode, XJFxExport& exporter)
+    {
         scene.fs->GetFrameGenerator()->SetSetMode(setMode);
         mem.Reset(new XJZipMemFile);
         exporter.GetSettings().FirstOrderNodesOnly = true;
@@ -3384,8 +3384,9 @@ TEST(XJFxExport, FirstOrderElementsWithoutFacesFollowTheSetFilter)
     {
         XJFxExport exporter;
         EXPECT_TRUE(exported(2, exporter).empty());
-        EXPECT_NE(AllTexts(exporter).find("Cannot find the elements of the visible sets for part 1"),
-                  std::string::npos)
+        EXPECT_NE(
+            AllTexts(exporter).find("Cannot find the elements of the visible sets for part 1"),
+            std::string::npos)
             << AllTexts(exporter);
     }
     XJRef<XJDataState> state(frame->GetDataState());
