@@ -302,10 +302,10 @@ int main(int argc, char** argv)
                         *ratio);
     }
     {
-        const std::optional<double> added = reporter.Ratio("BM_Interface/signed/real_time",
-                                                           "BM_Interface/unsigned/real_time");
-        const std::optional<double> digest = reporter.Ratio(
-            "BM_DigestEveryEntry/real_time", "BM_LibzipExtract/signed/real_time");
+        const std::optional<double> added =
+            reporter.Ratio("BM_Interface/signed/real_time", "BM_Interface/unsigned/real_time");
+        const std::optional<double> digest =
+            reporter.Ratio("BM_DigestEveryEntry/real_time", "BM_LibzipExtract/signed/real_time");
         if (added && digest)
             std::printf("signed archive: signed / unsigned interface: %.2f; digest of the "
                         "covered entries alone / libzip extraction: %.2f\n",
