@@ -2637,6 +2637,11 @@ bool XJFxExport::BuildFirstOrderFaces(const XJPart* part, XJFrameSet* frameSet, 
     const int numElements = elements ? elements->GetNumElements() : 0;
     if (numElements == 0)
         return true;
+    // An element of a type outside the table has no faces and no corners.
+    auto facesOf = [elements](int e) {
+        return XJElementTypeIsValid(elements->GetElementType(e)) ? elements->GetNumElementFaces(e)
+                                                                 : 0;
+    };
     // Where each element's faces start in the mask: the running face count,
     // so that no neighbour information is needed.
     XJIntArray faceStart;
@@ -2644,7 +2649,7 @@ bool XJFxExport::BuildFirstOrderFaces(const XJPart* part, XJFrameSet* frameSet, 
         return SetAllocError(XJ_ERROR_LOCATION(method));
     faceStart[0] = 0;
     for (int e = 0; e < numElements; ++e)
-        faceStart[e + 1] = faceStart[e] + elements->GetNumElementFaces(e);
+        faceStart[e + 1] = faceStart[e] + facesOf(e);
     const int numFaces = faceStart[numElements];
     const XJPartIFS* shownIFS = part->GetPartIFS();
     if (numFaces > 0 && !shownIFS)
@@ -2658,8 +2663,7 @@ bool XJFxExport::BuildFirstOrderFaces(const XJPart* part, XJFrameSet* frameSet, 
     {
         const int e = shownIFS->GetPolygonID(p);
         const int f = shownIFS->GetFaceNumber(p);
-        if (e < 0 || e >= numElements || f < 0 || f == XJET_NoFace ||
-            f >= elements->GetNumElementFaces(e))
+        if (e < 0 || e >= numElements || f < 0 || f == XJET_NoFace || f >= facesOf(e))
             continue;
         shown[faceStart[e] + f] = 1;
     }
@@ -2728,7 +2732,7 @@ bool XJFxExport::BuildFirstOrderFaces(const XJPart* part, XJFrameSet* frameSet, 
             const int type = elements->GetElementType(e);
             if (type == XJET_Unknown || !XJElementTypeIsValid(type))
                 continue;
-            const int numElementFaces = elements->GetNumElementFaces(e);
+            const int numElementFaces = facesOf(e);
             const XJElementTypeFace* corners = XJElementTypeCornerFaces(type);
             auto add = [&](const uint8_t* local, int count, int face) -> bool
             {

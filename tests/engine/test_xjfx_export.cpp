@@ -3408,3 +3408,33 @@ TEST(XJFxExport, FirstOrderElementsWithoutFacesFollowTheSetFilter)
         EXPECT_EQ(exported(c.setMode, exporter), c.nodes) << c.setMode << AllTexts(exporter);
     }
 }
+
+TEST(XJFxExport, FirstOrderMappingPassesOverElementsOfUnknownTypes)
+{
+    // Two quadrilaterals showing their faces, the second with a type code
+    // outside the table.
+    XJPart part(XJPart::kFEMPart);
+    XJRef<XJDataFEMPart> fem(MakeFEMPart({XJET_Quad, XJET_Quad}));
+    fem->GetElements()->GetElementTypes()[1] = 40;
+    part.SetDataFEMPart(fem.Get());
+    XJRef<XJPartIFS> ifs(new XJPartIFS);
+    ASSERT_TRUE(ifs->Allocate(2, 8, true, 0, true, false, false));
+    const int first[4] = {0, 1, 2, 3}, second[4] = {4, 5, 6, 7};
+    ifs->AddGrowPolygon(first, 4, 0);
+    ifs->AddGrowPolygon(second, 4, 1);
+    ifs->ComputeNumNodesPerPolygon();
+    ifs->GetFaceNumbers()[0] = 0;
+    ifs->GetFaceNumbers()[1] = 0;
+    part.SetPartIFS(ifs.Get());
+    XJFxExport exporter;
+    for (int mapping : {XJ_RM_PER_NODE, XJ_RM_PER_ELEMENT, XJ_RM_PER_ELEMENT_NODE})
+    {
+        XJIntArray list;
+        ASSERT_TRUE(exporter.GetFirstOrderResultMapping(&part, mapping, &list))
+            << AllTexts(exporter);
+        const std::vector<int> got(list.GetData(), list.GetData() + list.GetNumItems());
+        const std::vector<int> expected =
+            mapping == XJ_RM_PER_ELEMENT ? std::vector<int>{0} : std::vector<int>{0, 1, 2, 3};
+        EXPECT_EQ(got, expected) << mapping;
+    }
+}
