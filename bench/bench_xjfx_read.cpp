@@ -6,10 +6,13 @@
 // archives live in memory, deflated as they are written, so both sides pay
 // the same inflation. The engine's archive layer extracting every entry on
 // its own is measured too, to tell the archive's share from the model's.
-// After the runs the ratios to the libzip extraction are printed.
+// The digest a signed opening computes is timed alone on the inflated
+// bytes, as the floor of what verifying adds. After the runs the ratios to
+// the libzip extraction are printed.
 //
 // Run in a Release build without sanitizers; times are wall-clock.
 #include "XJODataFEMGeometry.h"
+#include "XJODigitalSignature.h"
 #include "XJODataMetaData.h"
 #include "XJODataModelResults.h"
 #include "XJODataQuery.h"
@@ -230,11 +233,49 @@ void BM_ArchiveExtract(benchmark::State& state, bool sign)
     }
 }
 
+// The digest a signed archive's opening must compute, over the bytes of
+// every entry it covers, already inflated: the floor of what verifying adds,
+// since the digest is one sequential stream.
+void BM_DigestEveryEntry(benchmark::State& state)
+{
+    XJZipMemFile* mem = Archive(true);
+    std::vector<XJUbyteArray> entries;
+    {
+        XJZipArchive archive;
+        if (!archive.Open(mem, 1))
+        {
+            state.SkipWithError("open failed");
+            return;
+        }
+        for (int i = 0; i < archive.GetNumEntries(); ++i)
+        {
+            XJString name;
+            XJString folder;
+            if (!archive.GetEntryName(i, name) || !archive.GetEntryFolder(i, folder))
+                continue;
+            const XJString upper = folder.ToUpper();
+            if (!upper.StartsWith("DATABASE") && !upper.StartsWith("CASE"))
+                continue;
+            entries.emplace_back();
+            archive.ReadData(name, &entries.back());
+        }
+        archive.Close();
+    }
+    for (auto _ : state)
+    {
+        XJODigitalSignature digest(XJFxAccess::GetDefaultSignatureText());
+        for (const XJUbyteArray& bytes : entries)
+            digest.Update(bytes.GetData(), bytes.GetNumItems());
+        benchmark::DoNotOptimize(digest.GetSignature());
+    }
+}
+
 BENCHMARK_CAPTURE(BM_Interface, unsigned, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_LibzipExtract, unsigned, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_ArchiveExtract, unsigned, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Interface, signed, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_LibzipExtract, signed, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DigestEveryEntry)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace BenchXjfxRead
 
 int main(int argc, char** argv)
@@ -259,6 +300,16 @@ int main(int argc, char** argv)
             std::printf("unsigned archive: engine archive / libzip extraction of every entry: "
                         "%.2f\n",
                         *ratio);
+    }
+    {
+        const std::optional<double> added =
+            reporter.Ratio("BM_Interface/signed/real_time", "BM_Interface/unsigned/real_time");
+        const std::optional<double> digest =
+            reporter.Ratio("BM_DigestEveryEntry/real_time", "BM_LibzipExtract/signed/real_time");
+        if (added && digest)
+            std::printf("signed archive: signed / unsigned interface: %.2f; digest of the "
+                        "covered entries alone / libzip extraction: %.2f\n",
+                        *added, *digest);
     }
     return 0;
 }

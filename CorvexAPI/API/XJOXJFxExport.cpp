@@ -1,6 +1,9 @@
 #include "XJOXJFxExport.h"
 
+#include "XJOAnimation.h"
 #include "XJODataFEMElements.h"
+#include "XJODataInterface.h"
+#include "XJODataQuery.h"
 #include "XJODataFEMGeometry.h"
 #include "XJODataImageManager.h"
 #include "XJODataElementResults.h"
@@ -62,6 +65,61 @@
 
 namespace XJFxExportImpl
 {
+// The scalar and vector results the frame set's derived objects map or
+// are made from, each once, in manager order.
+bool DerivedResultIDs(const XJFrameSet* frameSet, XJResultIDArray* scalars,
+                      XJResultIDArray* vectors)
+{
+    bool ok = true;
+    auto add = [&ok](XJResultIDArray* list, const XJResultID& id)
+    {
+        if (id.resultID >= 0 && !list->AddUnique(id))
+            ok = false;
+    };
+    if (const XJCutPlaneManager* m = frameSet->GetCutPlaneManager())
+        for (int i = 0; i < m->GetNumCutPlanes(); ++i)
+            if (const XJCutPlane* r = m->GetCutPlane(i))
+            {
+                add(scalars, r->GetMappedScalarResultID());
+                add(scalars, r->GetContourLinesResultID());
+                add(vectors, r->GetMappedVectorResultID());
+            }
+    if (const XJCutSurfaceManager* m = frameSet->GetCutSurfaceManager())
+        for (int i = 0; i < m->GetNumCutSurfaces(); ++i)
+            if (const XJCutSurface* r = m->GetCutSurface(i))
+            {
+                add(scalars, r->GetMappedScalarResultID());
+                add(scalars, r->GetContourLinesResultID());
+                add(vectors, r->GetMappedVectorResultID());
+            }
+    if (const XJIsoSurfaceManager* m = frameSet->GetIsoSurfaceManager())
+        for (int i = 0; i < m->GetNumIsoSurfaces(); ++i)
+            if (const XJIsoSurface* r = m->GetIsoSurface(i))
+            {
+                add(scalars, r->GetIsoResultID());
+                add(scalars, r->GetMappedScalarResultID());
+                add(scalars, r->GetContourLinesResultID());
+                add(vectors, r->GetMappedVectorResultID());
+            }
+    if (const XJIsoVolumeManager* m = frameSet->GetIsoVolumeManager())
+        for (int i = 0; i < m->GetNumIsoVolumes(); ++i)
+            if (const XJIsoVolume* r = m->GetIsoVolume(i))
+            {
+                add(scalars, r->GetIsoResultID());
+                add(scalars, r->GetMappedScalarResultID());
+                add(vectors, r->GetMappedVectorResultID());
+            }
+    if (const XJParticleTraceManager* m = frameSet->GetParticleTraceManager())
+        for (int i = 0; i < m->GetNumParticleTraces(); ++i)
+            if (const XJParticleTrace* r = m->GetParticleTrace(i))
+            {
+                add(scalars, r->GetMappedScalarResultID());
+                add(vectors, r->GetTraceVectorID());
+                add(vectors, r->GetMappedVectorResultID());
+            }
+    return ok;
+}
+
 // Boundary order (corner, mid-side, ...) to corners first, by the swaps
 // that do it in place.
 void CornersFirst(int* e, int size)
@@ -807,7 +865,13 @@ bool XJFxExport::ExportGeometry(XJFxDatabase* database, XJFxGeometryBlock* block
                 return SetAllocError(XJ_ERROR_LOCATION(method));
             const XJIdQuad& identity = part->GetPartIdentity();
             XJDataFEMPart* fem = part->GetDataFEMPart();
-            if (m_settings.PolygonModel)
+            if (m_settings.PolygonModel && m_settings.FirstOrderNodesOnly && !outlineOnly)
+            {
+                if (!ExportFirstOrderPolys(database, frameSet, part, blockID))
+                    return false;
+                entry->BlockType = XJFX_BLOCK_ELEMENTS;
+            }
+            else if (m_settings.PolygonModel)
             {
                 // What the view draws: the display nodes the drawn polygons
                 // use, numbered in node order, and those polygons.
@@ -1230,9 +1294,9 @@ bool XJFxExport::WriteIndexedFaceSet(XJFxDatabase* database, const XJPart* part,
     return true;
 }
 
-bool XJFxExport::ModifyProperiesForExport(XJPropertyGroupAPI* group, XJView*, XJFrameSet* frameSet,
-                                          TiXmlElement* caseElement, const XJString& folder,
-                                          int firstPlotBlockID)
+bool XJFxExport::ModifyProperiesForExport(XJPropertyGroupAPI* group, XJView* view,
+                                          XJFrameSet* frameSet, TiXmlElement* caseElement,
+                                          const XJString& folder, int firstPlotBlockID)
 {
     using namespace XJFxExportImpl;
     const char* method = "XJFxExport::ModifyProperiesForExport";
@@ -1307,20 +1371,35 @@ bool XJFxExport::ModifyProperiesForExport(XJPropertyGroupAPI* group, XJView*, XJ
         }
         case kVectorSettings:
         {
-            // Vectors stored relative to the largest length: the scale and
-            // the ranges follow, so that the view draws what it drew.
-            if (!m_settings.RelativeValues || !frameSet)
-                break;
+            // The file keeps a fixed scale: an automatic one is frozen at
+            // what the view drew. Vectors stored relative to the largest
+            // length carry that length in the scale and the ranges.
             const XJResultID id(sub->GetTargetID(1), sub->GetTargetID(2));
-            XJFloatRange range;
-            frameSet->GetVectorRange(range, id);
-            const float largest = range.max;
-            if (!(largest <= 2.99e38f) || std::fabs(largest) < 1e-30f)
-                break;
-            if (!sub->GetBool(XJ_PB_VA_AUTO_SCALE, 0) && frameSet->GetVectorSettings(id) &&
-                !sub->SetFloat(XJ_PF_VA_VECTOR_SCALE_FACTOR,
-                               sub->GetFloat(XJ_PF_VA_VECTOR_SCALE_FACTOR, 1.0f) * largest, true))
+            const XJVectorSettings* vs = frameSet ? frameSet->GetVectorSettings(id) : nullptr;
+            float largest = 0.0f;
+            if (m_settings.RelativeValues && frameSet)
+            {
+                XJFloatRange range;
+                // The writer divides only by a defined, non-zero length.
+                if (frameSet->GetVectorRange(range, id) && range.max <= 2.99e38f &&
+                    std::fabs(range.max) >= 1e-30f)
+                    largest = range.max;
+            }
+            const float relative = largest != 0.0f ? largest : 1.0f;
+            if (sub->GetBool(XJ_PB_VA_AUTO_SCALE, 0))
+            {
+                if (!sub->SetBool(XJ_PB_VA_AUTO_SCALE, 0, true) ||
+                    (vs && !sub->SetFloat(XJ_PF_VA_VECTOR_SCALE_FACTOR,
+                                          vs->GetAutoScaleFactor() * relative, true)))
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
+            }
+            else if (largest != 0.0f && vs &&
+                     !sub->SetFloat(XJ_PF_VA_VECTOR_SCALE_FACTOR,
+                                    sub->GetFloat(XJ_PF_VA_VECTOR_SCALE_FACTOR, 1.0f) * largest,
+                                    true))
                 return SetAllocError(XJ_ERROR_LOCATION(method));
+            if (largest == 0.0f)
+                break;
             for (int value : {XJ_PF_VA_CLAMP_RANGE_MIN, XJ_PF_VA_CLAMP_RANGE_MAX,
                               XJ_PF_VA_VISIBLE_RANGE_MIN, XJ_PF_VA_VISIBLE_RANGE_MAX})
                 if (sub->FindValue(value) &&
@@ -1328,6 +1407,13 @@ bool XJFxExport::ModifyProperiesForExport(XJPropertyGroupAPI* group, XJView*, XJ
                     return SetAllocError(XJ_ERROR_LOCATION(method));
             break;
         }
+        case XJAnimationControl::kGroupType:
+            // An animation starts on opening only when asked; a single
+            // image has nothing to run.
+            if (view && view->GetAnimationControl()->GetNumImages() > 1 &&
+                !sub->SetBool(XJAnimationControl::kRunningID, m_settings.StartAnimOnOpen, true))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            break;
         case kPartAttributes:
         {
             sub->SetTargetID(2, 1);
@@ -2009,25 +2095,39 @@ bool XJFxExport::ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geomet
     auto listFor = [&](XJPart* part, int mapping, bool withList, XJIntArray* list) -> int {
         if (!withList)
             return 1;
-        // The geometry step writes the full polygon model also with
-        // FirstOrderNodesOnly (first-order polygons are not written yet), so
-        // the results follow the same polygons.
-        if (!GetWrittenItemList(part, outlineOnly ? XJ_RM_PER_NODE : mapping, outlineOnly, list))
+        // The items behind the polygons the geometry step wrote: the
+        // first-order faces, or the drawn polygons.
+        if (m_settings.FirstOrderNodesOnly && !outlineOnly)
+        {
+            if (!GetFirstOrderResultMapping(part, mapping, list))
+                return -1;
+        }
+        else if (!GetWrittenItemList(part, outlineOnly ? XJ_RM_PER_NODE : mapping, outlineOnly,
+                                     list))
             return -1;
         return list->GetNumItems() > 0 ? 1 : 0;
     };
 
-    // Scalars: fringes, then contour lines.
+    // Scalars: fringes, then contour lines; the element model adds those of
+    // the derived objects, read from the data states, so that the file can
+    // compute them again.
     XJResultIDArray scalarIDs;
     for (const XJResultID& id : {generator->GetFringeResultID(), generator->GetContourResultID()})
     {
         if (id.resultID >= 0 && !scalarIDs.AddUnique(id))
             return SetAllocError(XJ_ERROR_LOCATION(method));
     }
+    XJResultIDArray derivedScalarIDs;
+    XJResultIDArray derivedVectorIDs;
+    if (!m_settings.PolygonModel &&
+        (!XJFxExportImpl::DerivedResultIDs(frameSet, &derivedScalarIDs, &derivedVectorIDs) ||
+         !scalarIDs.AddUnique(derivedScalarIDs)))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
     for (int s = 0; s < scalarIDs.GetNumItems(); ++s)
     {
         const XJResultID id = scalarIDs.Get(s);
         const bool fringe = id == generator->GetFringeResultID();
+        const bool contour = id == generator->GetContourResultID();
         const XJDataResultInfo* info = findInfo(meta->m_apScalarInfo, id.resultID);
         if (!info)
             return SetError(XJ_ERROR_LOCATION(method), 1007, "No meta data found for scalar result");
@@ -2041,27 +2141,37 @@ bool XJFxExport::ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geomet
             frameSet->GetNumPartAttributes() > 0 ? frameSet->GetPartAttributes(0) : nullptr;
         const int mapping =
             outlineOnly || (first && first->m_fringes.m_iFringesType == 1) ? 1 : info->m_mappingType;
-        if (!walk(0, id, mapping, info, 1.0f, 0, [&](XJFrame*, XJPart* part, int blockID, int mapTo) {
-                const XJDataPartScalarResult* data =
-                    fringe ? XJPartScalarResult::GetDataPartResult(part->GetScalarResult())
-                           : XJPartContourLines::GetDataPartResult(part->GetContourLines());
-                if (!data)
-                    return 0;
-                XJIntArray list;
-                const bool withList = m_settings.PolygonModel && part->GetPartIFS();
-                const int go = listFor(part, mapping == 1 ? 1 : data->GetMapping(), withList, &list);
-                if (go <= 0)
-                    return go;
-                return Write1DResults(database, data, blockID, mapTo, range,
-                                      withList ? &list : nullptr, mapping)
-                           ? 1
-                           : -1;
-            }))
+        if (!walk(0, id, mapping, info, 1.0f, 0,
+                  [&](XJFrame* frame, XJPart* part, int blockID, int mapTo)
+                  {
+                      const XJDataState* state = frame->GetDataState();
+                      const XJDataPartScalarResult* data =
+                          fringe    ? XJPartScalarResult::GetDataPartResult(part->GetScalarResult())
+                          : contour ? XJPartContourLines::GetDataPartResult(part->GetContourLines())
+                          : state   ? state->GetPartScalarResult(part->GetPartIdentity(), id)
+                                    : nullptr;
+                      if (!data)
+                          return 0;
+                      XJIntArray list;
+                      const bool withList = m_settings.PolygonModel && part->GetPartIFS();
+                      const int go =
+                          listFor(part, mapping == 1 ? 1 : data->GetMapping(), withList, &list);
+                      if (go <= 0)
+                          return go;
+                      return Write1DResults(database, data, blockID, mapTo, range,
+                                            withList ? &list : nullptr, mapping)
+                                 ? 1
+                                 : -1;
+                  }))
             return false;
     }
 
-    // Vectors.
-    const XJResultIDArray& vectorIDs = generator->GetVectorResultIDs();
+    // Vectors: those shown, and in the element model those of the derived
+    // objects (from the data states where no part shows them).
+    XJResultIDArray vectorIDs(generator->GetVectorResultIDs());
+    if (vectorIDs.GetNumItems() != generator->GetVectorResultIDs().GetNumItems() ||
+        (!m_settings.PolygonModel && !vectorIDs.AddUnique(derivedVectorIDs)))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
     for (int v = 0; v < vectorIDs.GetNumItems(); ++v)
     {
         const XJResultID id = vectorIDs.Get(v);
@@ -2073,21 +2183,28 @@ bool XJFxExport::ExportResults(XJFxDatabase* database, XJFxGeometryBlock* geomet
         XJFloatRange range;
         frameSet->GetVectorRange(range, id);
         const int mapping = outlineOnly ? 1 : info->m_mappingType;
-        if (!walk(1, id, mapping, info, 1.0f, n, [&](XJFrame*, XJPart* part, int blockID, int mapTo) {
-                const XJDataPartVectorResult* data =
-                    XJPartVectorResult::GetDataPartResult(part->FindVectorResult(id));
-                if (!data)
-                    return 0;
-                XJIntArray list;
-                const bool withList = m_settings.PolygonModel && part->GetPartIFS();
-                const int go = listFor(part, data->GetMapping(), withList, &list);
-                if (go <= 0)
-                    return go;
-                return Write3DResults(database, data, blockID, mapTo, withList ? &list : nullptr,
-                                      range.max, outlineOnly ? 1 : XJ_RM_UNSET)
-                           ? 1
-                           : -1;
-            }))
+        const bool derived = derivedVectorIDs.Find(id) >= 0;
+        if (!walk(1, id, mapping, info, 1.0f, n,
+                  [&](XJFrame* frame, XJPart* part, int blockID, int mapTo)
+                  {
+                      const XJDataPartVectorResult* data =
+                          XJPartVectorResult::GetDataPartResult(part->FindVectorResult(id));
+                      const XJDataState* state = frame->GetDataState();
+                      if (!data && derived && state)
+                          data = state->GetPartVectorResult(part->GetPartIdentity(), id);
+                      if (!data)
+                          return 0;
+                      XJIntArray list;
+                      const bool withList = m_settings.PolygonModel && part->GetPartIFS();
+                      const int go = listFor(part, data->GetMapping(), withList, &list);
+                      if (go <= 0)
+                          return go;
+                      return Write3DResults(database, data, blockID, mapTo,
+                                            withList ? &list : nullptr, range.max,
+                                            outlineOnly ? 1 : XJ_RM_UNSET)
+                                 ? 1
+                                 : -1;
+                  }))
             return false;
     }
 
@@ -2254,14 +2371,50 @@ bool XJFxExport::ExportSet(XJFxDatabase* database, XJFxGeometryBlock* geometry,
         }
         return nullptr;
     };
-    for (int i = 0; i < numSets; ++i)
+    // Every set the database declares, or the loaded ones the view shows.
+    const int numCandidates =
+        m_settings.ExportAllSets ? (meta ? meta->m_apSetInfo.GetNumItems() : 0) : numSets;
+    for (int i = 0; i < numCandidates; ++i)
     {
-        XJProgress::SetStep(progress, i, numSets);
-        const XJDataSet* set = sets->GetSet(i);
+        XJProgress::SetStep(progress, i, numCandidates);
+        const XJDataSet* set = nullptr;
+        // A set read here for the export only, dropped once written.
+        std::unique_ptr<XJDataSet> loaded;
+        if (m_settings.ExportAllSets)
+        {
+            const XJDataSetInfo* declared = meta->m_apSetInfo[i];
+            if (!declared)
+                continue;
+            set = sets ? sets->GetSetByID(declared->GetID()) : nullptr;
+            if (!set)
+            {
+                loaded.reset(new (std::nothrow) XJDataSet);
+                if (!loaded)
+                    return SetAllocError(XJ_ERROR_LOCATION(method));
+                XJDataInterface* reader = source->GetInterface();
+                XJFEMSetSpec spec;
+                spec.m_iSetID = declared->GetID();
+                XJDataFEMGeometryPArray geometries;
+                source->GetLoadedGeometries(geometries, nullptr, nullptr);
+                spec.SetGeometries(geometries);
+                if (!reader || !reader->GetSets(spec, loaded.get(), nullptr))
+                {
+                    if (reader)
+                        return SetErrorWithCause(XJ_ERROR_LOCATION(method), *reader, 1105,
+                                                 "Cannot load set from interface");
+                    return SetError(XJ_ERROR_LOCATION(method), 1105,
+                                    "Cannot load set from interface");
+                }
+                set = loaded.get();
+            }
+        }
+        else
+        {
+            set = sets->GetSet(i);
+            if (set && (!generator || generator->GetVisibleSetIDs().Find(set->GetID()) < 0))
+                continue;
+        }
         if (!set || set->GetType() != 4 || set->GetNumItems() == 0)
-            continue;
-        if (!m_settings.ExportAllSets &&
-            (!generator || generator->GetVisibleSetIDs().Find(set->GetID()) < 0))
             continue;
         XJFxSetBlock block(database, firstBlockID + i);
         block.SetSetID(set->GetID());
@@ -2319,7 +2472,7 @@ bool XJFxExport::ExportSet(XJFxDatabase* database, XJFxGeometryBlock* geometry,
         if (!block.WriteBlock())
             return SetErrorWithCause(XJ_ERROR_LOCATION(method), block, 1106, "File write error");
     }
-    XJProgress::SetStep(progress, numSets, numSets);
+    XJProgress::SetStep(progress, numCandidates, numCandidates);
     return true;
 }
 
@@ -2474,6 +2627,153 @@ bool XJFxExport::ExportPartTransformationMatrices(XJFxDatabase* database, XJFram
 // ---------------------------------------------------------------------------
 // First-order polygons
 
+bool XJFxExport::BuildFirstOrderFaces(const XJPart* part, XJFrameSet* frameSet, const char* method,
+                                      XJRef<XJPartIFS>& faces, XJIntArray* positions)
+{
+    faces.Reset();
+    positions->SetSize(0);
+    const XJDataFEMPart* fem = part ? part->GetDataFEMPart() : nullptr;
+    const XJDataFEMElements* elements = fem ? fem->GetElements() : nullptr;
+    const int numElements = elements ? elements->GetNumElements() : 0;
+    if (numElements == 0)
+        return true;
+    // An element of a type outside the table has no faces and no corners.
+    auto facesOf = [elements](int e) {
+        return XJElementTypeIsValid(elements->GetElementType(e)) ? elements->GetNumElementFaces(e)
+                                                                 : 0;
+    };
+    // Where each element's faces start in the mask: the running face count,
+    // so that no neighbour information is needed.
+    XJIntArray faceStart;
+    if (!faceStart.SetSize(numElements + 1, -1, true))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    faceStart[0] = 0;
+    for (int e = 0; e < numElements; ++e)
+        faceStart[e + 1] = faceStart[e] + facesOf(e);
+    const int numFaces = faceStart[numElements];
+    const XJPartIFS* shownIFS = part->GetPartIFS();
+    if (numFaces > 0 && !shownIFS)
+        return true;
+    XJUbyteArray shown;
+    if (numFaces > 0 && !shown.SetSize(numFaces, -1, true))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    for (int k = 0; k < numFaces; ++k)
+        shown[k] = 0;
+    for (int p = 0; shownIFS && p < shownIFS->GetNumPolygons(); ++p)
+    {
+        const int e = shownIFS->GetPolygonID(p);
+        const int f = shownIFS->GetFaceNumber(p);
+        if (e < 0 || e >= numElements || f < 0 || f == XJET_NoFace || f >= facesOf(e))
+            continue;
+        shown[faceStart[e] + f] = 1;
+    }
+
+    // Elements without faces follow the set filter of the frame set.
+    XJUbyteArray kept;
+    const XJFrameGenerator* generator = frameSet ? frameSet->GetFrameGenerator() : nullptr;
+    const int setMode = generator ? generator->GetSetMode() : 0;
+    if (setMode == 1 || setMode == 2)
+    {
+        XJDatabase* source = frameSet->GetDatabase();
+        XJDataSetManager* sets = source ? source->GetSetManager() : nullptr;
+        const XJIdQuad& identity = part->GetPartIdentity();
+        XJPartKey key;
+        key.geometryID = identity.geometryID;
+        key.partID = identity.partID;
+        XJIntArray listed;
+        if (!sets || sets->GetPartElementsInSets(key, generator->GetVisibleSetIDs(), listed) == 0)
+            return SetError(XJ_ERROR_LOCATION(method), 1007,
+                            "Cannot find the elements of the visible sets for part %d",
+                            identity.partID);
+        if (!kept.SetSize(numElements, -1, true))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        for (int e = 0; e < numElements; ++e)
+            kept[e] = setMode == 2 ? 1 : 0;
+        for (int k = 0; k < listed.GetNumItems(); ++k)
+            if (listed[k] >= 0 && listed[k] < numElements)
+                kept[listed[k]] = setMode == 2 ? 0 : 1;
+    }
+
+    // The local corners of one polygon of element e: a shown face, or for
+    // an element without faces its corners (a 3-node beam its two ends).
+    static const uint8_t kCorners[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    static const uint8_t kBeamEnds[2] = {0, 2};
+    const int* connectivity = elements->GetConnectivity().GetData();
+    const int connectivityLength = elements->GetConnectivity().GetNumItems();
+    const int numNodes = fem->GetNumNodes();
+    auto usable = [&](int e, const uint8_t* local, int count)
+    {
+        const int start = elements->GetStartIndex(e);
+        for (int c = 0; c < count; ++c)
+        {
+            const int position = start + local[c];
+            if (start < 0 || position >= connectivityLength || connectivity[position] < 0 ||
+                connectivity[position] >= numNodes)
+                return false;
+        }
+        return count > 0;
+    };
+    // Two passes: count, then fill the face set sized by the count.
+    int numPolygons = 0;
+    int numEntries = 0;
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        if (pass == 1)
+        {
+            if (numPolygons == 0)
+                return true;
+            faces.Reset(new (std::nothrow) XJPartIFS);
+            if (!faces || !faces->Allocate(numPolygons, numEntries, true, 0, true, false, false) ||
+                !positions->SetSize(numEntries, -1, false))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+        }
+        for (int e = 0; e < numElements; ++e)
+        {
+            const int type = elements->GetElementType(e);
+            if (type == XJET_Unknown || !XJElementTypeIsValid(type))
+                continue;
+            const int numElementFaces = facesOf(e);
+            const XJElementTypeFace* corners = XJElementTypeCornerFaces(type);
+            auto add = [&](const uint8_t* local, int count, int face) -> bool
+            {
+                if (!usable(e, local, count))
+                    return true;
+                if (pass == 0)
+                {
+                    ++numPolygons;
+                    numEntries += count;
+                    return true;
+                }
+                const int start = elements->GetStartIndex(e);
+                for (int c = 0; c < count; ++c)
+                    positions->Add(start + local[c]);
+                return faces->AddElementPolygon(connectivity + start, local,
+                                                static_cast<unsigned char>(count), e,
+                                                static_cast<unsigned char>(face));
+            };
+            bool ok = true;
+            if (numElementFaces > 0)
+            {
+                for (int f = 0; corners && f < numElementFaces && ok; ++f)
+                    if (shown[faceStart[e] + f])
+                        ok = add(corners[f].nodes, corners[f].numNodes, f);
+            }
+            else if (kept.GetNumItems() == 0 || kept[e])
+            {
+                if (type == XJET_Beam3)
+                    ok = add(kBeamEnds, 2, XJET_NoFace);
+                else
+                    ok = add(kCorners, std::min(XJElementTypeNumCornerNodes(type), 8), XJET_NoFace);
+            }
+            if (!ok)
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+        }
+    }
+    if (!faces->ComputeNumNodesPerPolygon())
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    return true;
+}
+
 bool XJFxExport::GetFirstOrderResultMapping(const XJPart* part, int mapping, XJIntArray* list)
 {
     const char* method = "XJFxExport::GetFirstOrderResultMapping";
@@ -2482,99 +2782,83 @@ bool XJFxExport::GetFirstOrderResultMapping(const XJPart* part, int mapping, XJI
         mapping != XJ_RM_PER_ELEMENT_NODE)
         return true;
     const XJDataFEMPart* fem = part ? part->GetDataFEMPart() : nullptr;
-    const XJDataFEMElements* elements = fem ? fem->GetElements() : nullptr;
-    if (!elements)
+    if (!fem || !fem->GetElements())
         return SetError(XJ_ERROR_LOCATION(method), 1007, "The part has no elements");
-    const XJPartIFS* ifs = part->GetPartIFS();
-    const int numPolygons = part->GetNumPolygons();
-    if (!ifs || numPolygons == 0)
+    XJRef<XJPartIFS> faces;
+    XJIntArray positions;
+    if (!BuildFirstOrderFaces(part, part->GetFrame() ? part->GetFrame()->GetFrameSet() : nullptr,
+                              method, faces, &positions))
+        return false;
+    if (!faces)
         return true;
-    const int numElements = elements->GetNumElements();
-    // Where each element's faces start in the mask: the running face count,
-    // so that no neighbour information is needed.
-    XJIntArray faceStart;
-    if (!faceStart.SetSize(numElements + 1, -1, true))
-        return SetAllocError(XJ_ERROR_LOCATION(method));
-    faceStart[0] = 0;
-    for (int e = 0; e < numElements; ++e)
-        faceStart[e + 1] = faceStart[e] + elements->GetNumElementFaces(e);
-    XJUbyteArray shown;
-    const int numFaces = faceStart[numElements];
-    if (numFaces > 0 && !shown.SetSize(numFaces, -1, true))
-        return SetAllocError(XJ_ERROR_LOCATION(method));
-    for (int k = 0; k < numFaces; ++k)
-        shown[k] = 0;
-    for (int p = 0; p < numPolygons; ++p)
-    {
-        const int e = ifs->GetPolygonID(p);
-        const int f = ifs->GetFaceNumber(p);
-        if (e < 0 || e >= numElements || f < 0 || f == XJET_NoFace ||
-            f >= elements->GetNumElementFaces(e))
-            continue;
-        shown[faceStart[e] + f] = 1;
-    }
-    const int numNodes = fem->GetNumNodes();
-    XJIntArray flags;
     if (mapping == XJ_RM_PER_NODE)
     {
-        if (numNodes > 0 && !flags.SetSize(numNodes, -1, true))
+        // The nodes the faces use, ascending: the order of the written node
+        // block.
+        const int numNodes = fem->GetNumNodes();
+        XJUbyteArray used;
+        if (!used.SetSize(numNodes, -1, true))
             return SetAllocError(XJ_ERROR_LOCATION(method));
         for (int k = 0; k < numNodes; ++k)
-            flags[k] = -1;
-    }
-    const int* connectivity = elements->GetConnectivity().GetData();
-    const int connectivityLength = elements->GetConnectivity().GetNumItems();
-    // An item of the element: a node flag, an element-node position or the
-    // element itself; positions outside the connectivity are passed over.
-    auto take = [&](int e, int local) -> bool {
-        const int position = elements->GetStartIndex(e) + local;
-        if (mapping == XJ_RM_PER_ELEMENT)
-            return list->Add(e);
-        if (position < 0 || position >= connectivityLength)
-            return true;
-        if (mapping == XJ_RM_PER_ELEMENT_NODE)
-            return list->Add(position);
-        const int node = connectivity[position];
-        if (node >= 0 && node < numNodes)
-            flags[node] = 1;
-        return true;
-    };
-    for (int e = 0; e < numElements; ++e)
-    {
-        const int type = elements->GetElementType(e);
-        const int faces = elements->GetNumElementFaces(e);
-        if (mapping == XJ_RM_PER_NODE && type == XJET_Unknown)
-            continue;
-        bool ok = true;
-        if (faces > 0)
-        {
-            const XJElementTypeFace* corners = XJElementTypeCornerFaces(type);
-            for (int f = 0; f < faces && ok; ++f)
-            {
-                if (!shown[faceStart[e] + f])
-                    continue;
-                if (mapping == XJ_RM_PER_ELEMENT)
-                    ok = take(e, 0);
-                else
-                    for (int c = 0; corners && c < corners[f].numNodes && ok; ++c)
-                        ok = take(e, corners[f].nodes[c]);
-            }
-        }
-        else if (mapping == XJ_RM_PER_ELEMENT)
-            ok = take(e, 0);
-        else if (type == XJET_Beam3)
-            ok = take(e, 0) && take(e, 2);
-        else
-            for (int c = 0; c < XJElementTypeNumCornerNodes(type) && ok; ++c)
-                ok = take(e, c);
-        if (!ok)
-            return SetAllocError(XJ_ERROR_LOCATION(method));
-    }
-    if (mapping == XJ_RM_PER_NODE)
+            used[k] = 0;
+        const XJIntArray& entries = faces->GetPolygonNodeIndices();
+        for (int k = 0; k < entries.GetNumItems(); ++k)
+            used[entries[k]] = 1;
         for (int k = 0; k < numNodes; ++k)
-            if (flags[k] >= 0 && !list->Add(k))
+            if (used[k] && !list->Add(k))
                 return SetAllocError(XJ_ERROR_LOCATION(method));
+        return true;
+    }
+    // Elements and element-node positions in the order the element block
+    // holds the polygons (grouped by size).
+    XJIntArray order;
+    if (!GetWrittenPolygons(nullptr, faces.Get(), &order))
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    for (int k = 0; k < order.GetNumItems(); ++k)
+    {
+        const int p = order[k];
+        if (mapping == XJ_RM_PER_ELEMENT)
+        {
+            if (!list->Add(faces->GetPolygonID(p)))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+            continue;
+        }
+        const int start = faces->GetPolygonStart(p);
+        for (int c = 0; c < faces->GetPolygonNodeCount(p); ++c)
+            if (!list->Add(positions[start + c]))
+                return SetAllocError(XJ_ERROR_LOCATION(method));
+    }
     return true;
+}
+
+bool XJFxExport::ExportFirstOrderPolys(XJFxDatabase* database, XJFrameSet* frameSet,
+                                       const XJPart* part, int blockID)
+{
+    const char* method = "XJFxExport::ExportFirstOrderPolys";
+    XJRef<XJPartIFS> faces;
+    XJIntArray positions;
+    if (!BuildFirstOrderFaces(part, frameSet, method, faces, &positions))
+        return false;
+    const XJDataFEMPart* fem = part ? part->GetDataFEMPart() : nullptr;
+    // The shown positions when the display nodes follow the FEM nodes one
+    // to one, else the FEM nodes themselves.
+    const XJNodes* nodes = part ? XJDisplayNodes::GetNodes(part->GetDisplayNodes()) : nullptr;
+    if (fem && (!nodes || nodes->GetNumNodes() < fem->GetNumNodes()))
+        nodes = fem->GetNodes();
+    std::unique_ptr<XJNodes> corners;
+    if (faces && nodes && nodes->GetNumNodes() > 0)
+    {
+        corners.reset(XJNodes::Create(nodes->HasIDs(), false));
+        if (!corners || !faces->RemoveUnusedNodes(*nodes, *corners))
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+    }
+    // A part with nothing to show still gets its (empty) blocks: the
+    // geometry names them.
+    if (!corners || corners->GetNumNodes() == 0)
+        return WriteNodes(database, nullptr, blockID, nullptr, nullptr) &&
+               WriteIndexedFaceSet(database, nullptr, nullptr, blockID, nullptr, false);
+    return WriteNodes(database, corners.get(), blockID, nullptr, nullptr) &&
+           WriteIndexedFaceSet(database, nullptr, faces.Get(), blockID, nullptr, false);
 }
 
 // ---------------------------------------------------------------------------

@@ -39,6 +39,7 @@ class XJPropertyValue;
 class XJRGBImage;
 class XJView;
 class XJZipMemFile;
+template <class T> class XJRef;
 struct XJFxGeometryState;
 
 struct XJFxExportSettings
@@ -180,6 +181,12 @@ class XJFxExport : public XJObject, public XJErrorBase
     // faces: part nodes (mapping 1, ascending), elements once per shown face
     // (2) or element-node positions (3); other mappings give an empty list.
     bool GetFirstOrderResultMapping(const XJPart* part, int mapping, XJIntArray* list);
+    // With FirstOrderNodesOnly: the corner polygons of the element faces the
+    // part shows (and of its elements without faces that the set filter
+    // keeps) over the corner nodes they use, as a node block and an element
+    // block under the block id; empty blocks when nothing is shown.
+    bool ExportFirstOrderPolys(XJFxDatabase* database, XJFrameSet* frameSet, const XJPart* part,
+                               int blockID);
 
     // The derived display objects of the frame set as computed for each
     // frame, one precomputed item block per object (polygon model only):
@@ -246,6 +253,12 @@ class XJFxExport : public XJObject, public XJErrorBase
 
   private:
     bool Begin(const char* method);
+    // The first-order face set both of the above work from, over the FEM
+    // part's node indices, each polygon with its element and face;
+    // positions gets each entry's element-node position. Null faces when
+    // the part shows nothing.
+    bool BuildFirstOrderFaces(const XJPart* part, XJFrameSet* frameSet, const char* method,
+                              XJRef<XJPartIFS>& faces, XJIntArray* positions);
     bool StartNewArchive(const char* method);
     // One TransformationResults block with a values block per moved part
     // and new state; an existing block of the id gets the new states only

@@ -624,8 +624,7 @@ bool XJDataXJFxInterface::GetMetaData(XJDatabaseMetaData* metaData, int)
     }
     metaData->m_analysisType = 4;
     metaData->m_sOccurrenceHeading = "Step";
-    metaData->m_bPreComputedFeatures =
-        m_pDatabase->GetNumBlocks(XJFX_BLOCK_PRECOMPUTED_ITEM) > 0 ? 1 : 0;
+    metaData->m_bPreComputedFeatures = HasPrecomputedItems() ? 1 : 0;
     bool compressed = false;
     bool encrypted = false;
     bool binary = false;
@@ -1658,6 +1657,27 @@ bool XJDataXJFxInterface::CreateFEMElementExpansions(XJDataFEMElements* elements
 
 // ---------------------------------------------------------------------------
 // Precomputed display items
+
+bool XJDataXJFxInterface::HasPrecomputedItems() const
+{
+    return m_pDatabase && m_pDatabase->GetNumBlocks(XJFX_BLOCK_PRECOMPUTED_ITEM) > 0;
+}
+
+bool XJDataXJFxInterface::HasGeometryBlock() const
+{
+    return m_pDatabase && m_pDatabase->GetGeometryBlock();
+}
+
+int XJDataXJFxInterface::GetGeometryIDOfState(int stateID) const
+{
+    const int n = std::min(m_aiStateIDs.GetNumItems(), m_aiGeometryIDs.GetNumItems());
+    if (n == 0)
+        return -1;
+    if (n == 1)
+        return m_aiGeometryIDs[0];
+    const int at = m_aiStateIDs.Find(stateID);
+    return at >= 0 && at < n ? m_aiGeometryIDs[at] : -1;
+}
 
 int XJDataXJFxInterface::GetCaseID(int frameSetID) const
 {

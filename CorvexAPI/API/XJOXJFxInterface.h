@@ -189,6 +189,14 @@ class XJDataXJFxInterface : public XJDataInterface
     XJFxAccess* GetAccess() const { return m_pAccess; }
     XJFxDatabase* GetActiveDatabase() const { return m_pDatabase; }
 
+    // Whether the active database holds precomputed display items, and a
+    // Geometry block; both false without an open database.
+    bool HasPrecomputedItems() const;
+    bool HasGeometryBlock() const;
+    // The geometry a state shows, from the metadata's state table: the only
+    // entry serves every state; -1 for an unknown state or an empty table.
+    int GetGeometryIDOfState(int stateID) const;
+
     // Derived display objects stored already computed, per case and state.
     // The case shown in the frame set (the frame-set id itself when none is
     // mapped to it).

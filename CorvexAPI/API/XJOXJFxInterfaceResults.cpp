@@ -1183,11 +1183,7 @@ bool XJDataXJFxInterface::ComputeIndices(XJFEMQuerySpec& query)
 
 int XJDataXJFxInterface::GetMapResultBlockID(int partIndex, int mapping, int stateID)
 {
-    const int numStates = m_aiStateIDs.GetNumItems();
-    int row = numStates == 1 ? 0 : m_aiStateIDs.Find(stateID);
-    if (row < 0 || row >= m_aiGeometryIDs.GetNumItems())
-        return -1;
-    const int geometryID = m_aiGeometryIDs[row];
+    const int geometryID = GetGeometryIDOfState(stateID);
     if (geometryID < 0)
         return -1;
     if (geometryID != m_iPartBlockGeometryID)

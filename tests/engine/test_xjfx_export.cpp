@@ -2,8 +2,11 @@
 // and their folders, the element model in binary and text data files, the
 // state information, 2D plot data, database reuse when appending, and an
 // append that fails leaving the user's file untouched.
+#include "XJOAnimation.h"
+#include "XJOBoundingBox.h"
 #include "XJODataElementResults.h"
 #include "XJODataFEMElements.h"
+#include "XJODataInterface.h"
 #include "XJODataPartResults.h"
 #include "XJOPartElementResult.h"
 #include "XJODataFEMGeometry.h"
@@ -232,6 +235,33 @@ class FailingSnapshotExport : public XJFxExport
     {
         return SetError("test", 1209, "Error rendering snapshot image");
     }
+};
+// A reader that has set 9 (elements 4 and 1 of part 2) and fails every
+// other set.
+class SetsReader : public XJDataInterface
+{
+  public:
+    SetsReader() : XJDataInterface(77, nullptr) {}
+    XJDataInterfaceInfo GetInterfaceInfo() const override
+    {
+        return XJDataInterfaceInfo("Sets", "Sets File", "*.sets");
+    }
+    bool IsKnownDatabaseType(const XJStringArray&) override { return false; }
+    XJDataInterface* CreateInstance(XJCorvexAPIInstance*) override { return new SetsReader; }
+    bool Open(const XJStringArray&, XJProgress*) override { return true; }
+    bool GetMetaData(XJDatabaseMetaData*, int) override { return true; }
+    bool GetSets(const XJFEMSetSpec& spec, XJDataSet* set, XJProgress*) override
+    {
+        ++asked;
+        if (spec.m_iSetID != 9)
+            return SetError("test", 1105, "No set %d here", spec.m_iSetID);
+        set->SetID(9);
+        set->SetType(4);
+        for (int element : {4, 1})
+            set->Add(XJPartItem(-1, -1, 1, 2, element, XJPartItem::kNoSubIndex));
+        return true;
+    }
+    int asked = 0;
 };
 } // namespace test_xjfx_export
 
@@ -2254,7 +2284,9 @@ TEST(XJFxExport, FirstOrderMappingFollowsTheShownFaces)
         return out;
     };
     EXPECT_EQ(mapped(XJ_RM_PER_NODE, false), (std::vector<int>{0, 1, 2, 3, 4, 6}));
-    EXPECT_EQ(mapped(XJ_RM_PER_ELEMENT, false), (std::vector<int>{0, 1}));
+    // In the order the element block holds them: the line group before the
+    // quadrilateral group.
+    EXPECT_EQ(mapped(XJ_RM_PER_ELEMENT, false), (std::vector<int>{1, 0}));
     EXPECT_EQ(mapped(XJ_RM_PER_ELEMENT_NODE, true), (std::vector<int>{0, 1, 2, 3, 4, 6}));
     EXPECT_TRUE(mapped(XJ_RM_PER_ELEMENT_FACE, false).empty());
 
@@ -2911,4 +2943,498 @@ TEST(XJFxExport, CutSurfacePartWithoutFaceSetNamesNoFaceSetBlock)
     EXPECT_EQ(reader.database.FindBlock(XJFX_BLOCK_INDEXED_FACE_SET, part->NodeBlockID), nullptr);
     // Fringes not mapped by the cut surface are not written.
     EXPECT_EQ(part->FringesResultBlockID, -1);
+}
+
+TEST(XJFxExport, StoredVectorScaleAndAnimationFollowTheFile)
+{
+    SurfaceScene scene;
+    // Vectors of length 5 on result 3; the view drew them at the automatic
+    // factor 20 * 0.5 / 5 = 2.
+    XJRef<XJDataPartVectorResult> data(new XJDataPartVectorResult);
+    data->SetMapping(XJ_RM_PER_NODE);
+    for (int k = 0; k < 6; ++k)
+        data->AddVector(k == 2 ? XJVector(3, 4, 0) : XJVector(0, 1, 0));
+    data->UpdateRanges();
+    XJRef<XJPartVectorResult> vector(new XJPartVectorResult);
+    vector->SetResultID(XJResultID(3, -1));
+    vector->SetDataPartResult(data.Get());
+    scene.fs->GetFrame(0)->GetPart(0)->AddVectorResult(vector.Get());
+    XJVectorSettings* settings = new XJVectorSettings;
+    ASSERT_TRUE(settings->SetResultID(XJResultID(3, -1)));
+    ASSERT_TRUE(settings->SetMaxVectorModelExtentRatio(0.5f));
+    XJBoundingBox box;
+    box.Set(0, 0, 0, 20, 1, 1);
+    ASSERT_TRUE(settings->ComputeAutoScaleFactor(5.0f, box));
+    ASSERT_TRUE(scene.fs->AddVectorSettings(settings));
+
+    struct Case
+    {
+        bool relative;
+        bool autoScale;
+        int resultID;
+        float scale;
+        float expectedScale;
+        float expectedClampMax;
+    } cases[] = {
+        // Automatic scale frozen, times the largest length when relative.
+        {false, true, 3, 7.0f, 2.0f, 10.0f},
+        {true, true, 3, 7.0f, 10.0f, 2.0f},
+        // A fixed scale changes only for relative vectors.
+        {false, false, 3, 0.5f, 0.5f, 10.0f},
+        {true, false, 3, 0.5f, 2.5f, 2.0f},
+        // A result the frame set has no settings or values for: the
+        // automatic scale is only switched off.
+        {true, true, 8, 7.0f, 7.0f, 10.0f},
+    };
+    for (const Case& c : cases)
+    {
+        XJFxExport exporter;
+        exporter.GetSettings().RelativeValues = c.relative;
+        XJPropertyGroupAPI group;
+        XJPropertyGroupAPI* vs = AddSub(group, 109, 1);
+        vs->SetTargetID(1, c.resultID);
+        vs->SetTargetID(2, -1);
+        ASSERT_TRUE(vs->SetBool(XJ_PB_VA_AUTO_SCALE, c.autoScale ? 1 : 0, false));
+        ASSERT_TRUE(vs->SetFloat(XJ_PF_VA_VECTOR_SCALE_FACTOR, c.scale, false));
+        ASSERT_TRUE(vs->SetFloat(XJ_PF_VA_CLAMP_RANGE_MAX, 10.0f, false));
+        TiXmlElement root("Case");
+        ASSERT_TRUE(
+            exporter.ModifyProperiesForExport(&group, &scene.view, scene.fs, &root, "Case001", -1))
+            << AllTexts(exporter);
+        const std::string label =
+            std::to_string(c.relative) + std::to_string(c.autoScale) + std::to_string(c.resultID);
+        EXPECT_EQ(vs->GetBool(XJ_PB_VA_AUTO_SCALE, 1), 0) << label;
+        EXPECT_FLOAT_EQ(vs->GetFloat(XJ_PF_VA_VECTOR_SCALE_FACTOR, -1), c.expectedScale) << label;
+        EXPECT_FLOAT_EQ(vs->GetFloat(XJ_PF_VA_CLAMP_RANGE_MAX, -1), c.expectedClampMax) << label;
+    }
+
+    // The animation runs on opening as asked, but only with something to
+    // animate.
+    for (int frames : {1, 3})
+        for (bool start : {false, true})
+        {
+            ASSERT_TRUE(scene.view.GetAnimationControl()->SetNumAnimationFrames(frames));
+            XJFxExport exporter;
+            exporter.GetSettings().StartAnimOnOpen = start;
+            XJPropertyGroupAPI group;
+            XJPropertyGroupAPI* animation = AddSub(group, 103, 1);
+            ASSERT_TRUE(animation->SetBool(XJAnimationControl::kRunningID, 0, false));
+            TiXmlElement root("Case");
+            ASSERT_TRUE(exporter.ModifyProperiesForExport(&group, &scene.view, scene.fs, &root,
+                                                          "Case001", -1));
+            EXPECT_EQ(animation->GetBool(XJAnimationControl::kRunningID, -1),
+                      frames > 1 && start ? 1 : 0)
+                << frames << start;
+        }
+}
+
+TEST(XJFxExport, FirstOrderPolygonsReadBackWithTheirValues)
+{
+    for (int mapping : {XJ_RM_PER_NODE, XJ_RM_PER_ELEMENT})
+    {
+        SurfaceScene scene;
+        // Two 8-node quadrilaterals around a 3-node beam; the view shows the
+        // face of the first quadrilateral only.
+        XJPart* part = scene.fs->GetFrame(0)->GetPart(0);
+        XJRef<XJDataFEMPart> fem(MakeFEMPart({XJET_Quad8, XJET_Beam3, XJET_Quad8}));
+        part->SetDataFEMPart(fem.Get());
+        XJRef<XJPartIFS> ifs(new XJPartIFS);
+        ASSERT_TRUE(ifs->Allocate(2, 11, true, 0, true, false, false));
+        const int ring[8] = {0, 4, 1, 5, 2, 6, 3, 7}, beam[3] = {8, 9, 10};
+        ifs->AddGrowPolygon(ring, 8, 0);
+        ifs->AddGrowPolygon(beam, 3, 1);
+        ifs->ComputeNumNodesPerPolygon();
+        ifs->GetFaceNumbers()[0] = 0;
+        ifs->GetFaceNumbers()[1] = XJET_NoFace;
+        part->SetPartIFS(ifs.Get());
+        XJRef<XJDataPartScalarResult> values(new XJDataPartScalarResult);
+        values->SetMapping(mapping);
+        std::vector<float> v;
+        for (int i = 0; i < (mapping == XJ_RM_PER_NODE ? 19 : 3); ++i)
+            v.push_back(10.0f * float(i));
+        values->AddValues(v.data(), int(v.size()));
+        part->GetScalarResult()->SetDataPartResult(values.Get());
+        scene.manager.GetDatabases()[0]->GetMetaData()->m_apScalarInfo[0]->m_mappingType = mapping;
+        scene.fs->GetFrameGenerator()->SetFringeResultID(XJResultID(0, -1));
+
+        XJRef<XJZipMemFile> mem(new XJZipMemFile);
+        XJFxExport exporter;
+        exporter.GetSettings().FirstOrderNodesOnly = true;
+        ASSERT_TRUE(exporter.Create(mem.Get()));
+        ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
+        ASSERT_TRUE(exporter.Close());
+
+        Reader reader(mem.Get(), 0);
+        // Only the corners the shown face and the beam's ends use.
+        std::vector<float> xs;
+        for (const XJVector& p : NodesOf(reader, 1))
+            xs.push_back(p.x);
+        EXPECT_EQ(xs, (std::vector<float>{0, 1, 2, 3, 8, 10}));
+        auto* elements = reader.Find<XJFxElementBlock>(XJFX_BLOCK_ELEMENTS, 1);
+        ASSERT_NE(elements, nullptr);
+        ASSERT_EQ(elements->GetNumElementGroups(), 2);
+        const XJFxElementGroup* line = elements->GetElementGroup(0);
+        const XJFxElementGroup* quad = elements->GetElementGroup(1);
+        EXPECT_EQ(line->ElementType, XJET_Beam);
+        EXPECT_EQ(quad->ElementType, XJET_Quad);
+        ASSERT_EQ(line->Connectivity.GetNumItems(), 2);
+        EXPECT_EQ(line->Connectivity[0], 4);
+        EXPECT_EQ(line->Connectivity[1], 5);
+        ASSERT_EQ(quad->Connectivity.GetNumItems(), 4);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(quad->Connectivity[k], k);
+
+        auto* results = reader.Find<XJFxResultBlock>(XJFX_BLOCK_RESULTS, 1);
+        ASSERT_NE(results, nullptr);
+        ASSERT_NE(results->FindState(4), nullptr);
+        ASSERT_EQ(results->FindState(4)->BlockIDs.GetNumItems(), 1);
+        const std::vector<float> stored = Scalars(mem.Get(), results->FindState(4)->BlockIDs[0]);
+        if (mapping == XJ_RM_PER_NODE)
+            EXPECT_EQ(stored, (std::vector<float>{0, 10, 20, 30, 80, 100}));
+        else // the beam's value, then the quadrilateral's
+            EXPECT_EQ(stored, (std::vector<float>{10, 0}));
+    }
+}
+
+TEST(XJFxExport, FirstOrderPartShowingNothingGetsEmptyBlocks)
+{
+    SurfaceScene scene;
+    XJPart* part = scene.fs->GetFrame(0)->GetPart(0);
+    XJRef<XJDataFEMPart> fem(MakeFEMPart({XJET_Quad8}));
+    part->SetDataFEMPart(fem.Get());
+    // The face set shows no element face.
+    XJRef<XJPartIFS> ifs(new XJPartIFS);
+    ASSERT_TRUE(ifs->Allocate(1, 3, true, 0, true, false, false));
+    const int t[3] = {0, 1, 2};
+    ifs->AddGrowPolygon(t, 3, 0);
+    ifs->ComputeNumNodesPerPolygon();
+    ifs->GetFaceNumbers()[0] = XJET_NoFace;
+    part->SetPartIFS(ifs.Get());
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    exporter.GetSettings().FirstOrderNodesOnly = true;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, true), 1) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+
+    // The geometry names blocks that exist, and the reader loads the part.
+    XJDataXJFxInterface xjfx(nullptr);
+    ASSERT_TRUE(xjfx.Open(mem.Get(), -1, nullptr)) << AllTexts(xjfx);
+    XJDatabaseMetaData meta(nullptr);
+    ASSERT_TRUE(xjfx.GetMetaData(&meta, 0)) << AllTexts(xjfx);
+    XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
+    XJFEMGeometrySpec spec;
+    spec.m_iGeometryID = 1;
+    spec.m_iStateID = 4;
+    spec.m_iFEMModelID = 1;
+    ASSERT_TRUE(xjfx.GetGeometry(spec, geometry.Get(), nullptr)) << AllTexts(xjfx);
+    ASSERT_EQ(geometry->GetNumParts(), 1);
+    EXPECT_EQ(geometry->GetPart(0)->GetNumNodes(), 0);
+}
+
+TEST(XJFxExport, ElementModelCarriesTheResultsOfDerivedObjects)
+{
+    // Element model of one part with a cut plane mapping scalar 5 and a
+    // particle trace along vector 7: neither is shown on the part, so both
+    // come from the frame's data state.
+    Scene scene({1}, 1, {4, 4, 2}, 1);
+    scene.femParts[0]->SetID(1);
+    XJDataFEMModel* model = scene.fs->GetFrame(0)->GetDataState()->GetFEMModel(0);
+    ASSERT_GE(model->GetGeometry()->AddPart(scene.femParts[0].Get()), 0);
+    XJRef<XJDataPartScalarResult> pressure(new XJDataPartScalarResult);
+    pressure->SetMapping(XJ_RM_PER_ELEMENT);
+    const float p[3] = {1.5f, 2.5f, 3.5f};
+    pressure->AddValues(p, 3);
+    XJDataScalarResult* scalar = new XJDataScalarResult;
+    scalar->SetResultID(XJResultID(5, -1));
+    ASSERT_GE(scalar->AddPartResult(pressure.Get()), 0);
+    ASSERT_GE(model->AddScalarResult(scalar), 0);
+    XJRef<XJDataPartVectorResult> velocity(new XJDataPartVectorResult);
+    velocity->SetMapping(XJ_RM_PER_NODE);
+    for (int k = 0; k < 11; ++k)
+        velocity->AddVector(XJVector(float(k), 0, 1));
+    velocity->UpdateRanges();
+    XJDataVectorResult* vector = new XJDataVectorResult;
+    vector->SetResultID(XJResultID(7, -1));
+    ASSERT_GE(vector->AddPartResult(velocity.Get()), 0);
+    ASSERT_GE(model->AddVectorResult(vector), 0);
+    XJDatabaseMetaData* meta = scene.manager.GetDatabases()[0]->GetMetaData();
+    for (int kind : {0, 1})
+    {
+        XJDataResultInfo* info = new XJDataResultInfo;
+        info->m_iID = kind == 0 ? 5 : 7;
+        info->m_sName = kind == 0 ? "Pressure" : "Velocity";
+        info->m_resultType = kind;
+        info->m_mappingType = kind == 0 ? XJ_RM_PER_ELEMENT : XJ_RM_PER_NODE;
+        (kind == 0 ? meta->m_apScalarInfo : meta->m_apVectorInfo).Add(info);
+    }
+    XJColorLegend* legend = new XJColorLegend;
+    legend->SetLegendType(0);
+    legend->SetResultID(XJResultID(5, -1));
+    legend->SetRange(XJFloatRange(1, 4), false);
+    scene.fs->GetColorLegendHandler()->AddLegend(legend);
+    XJCutPlaneManager* planes = scene.fs->GetCutPlaneManager();
+    ASSERT_EQ(planes->Add(3), 0);
+    planes->GetCutPlane(0)->SetMappedScalarResultID(XJResultID(5, -1));
+    XJParticleTraceManager* traces = scene.fs->GetParticleTraceManager();
+    ASSERT_EQ(traces->Add(8), 0);
+    traces->GetParticleTrace(0)->SetTraceVectorID(XJResultID(7, -1));
+
+    for (bool polygons : {false, true})
+    {
+        XJRef<XJZipMemFile> mem(new XJZipMemFile);
+        XJFxExport exporter;
+        ElementModel(exporter);
+        exporter.GetSettings().PolygonModel = polygons;
+        ASSERT_TRUE(exporter.Create(mem.Get()));
+        ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
+        ASSERT_TRUE(exporter.Close());
+
+        Reader reader(mem.Get(), 0);
+        std::vector<float> scalars;
+        std::vector<XJVector> vectors;
+        for (int b = 0; b < reader.database.GetNumBlocks(XJFX_BLOCK_RESULTS); ++b)
+        {
+            auto* block =
+                dynamic_cast<XJFxResultBlock*>(reader.database.GetBlock(XJFX_BLOCK_RESULTS, b));
+            ASSERT_NE(block, nullptr);
+            ASSERT_TRUE(block->ReadBlock());
+            const XJFxStateBlockIDs* state = block->FindState(1);
+            ASSERT_NE(state, nullptr);
+            ASSERT_EQ(state->BlockIDs.GetNumItems(), 1);
+            if (block->GetResultType() == 0 && block->GetResultID().resultID == 5)
+                scalars = Scalars(mem.Get(), state->BlockIDs[0]);
+            if (block->GetResultType() == 1 && block->GetResultID().resultID == 7)
+                vectors = Vectors(mem.Get(), state->BlockIDs[0]);
+        }
+        // The polygon model writes what the parts show, which is neither.
+        if (polygons)
+        {
+            EXPECT_TRUE(scalars.empty());
+            EXPECT_TRUE(vectors.empty());
+            continue;
+        }
+        EXPECT_EQ(scalars, (std::vector<float>{1.5f, 2.5f, 3.5f}));
+        ASSERT_EQ(vectors.size(), 11u);
+        EXPECT_EQ(vectors[10].x, 10.0f);
+    }
+}
+
+TEST(XJFxExport, AllSetsLoadTheOnesNotLoadedAndDropThem)
+{
+    Scene scene({1}, 2, {4, 4, 2, 2, 2, 4}, 1);
+    XJDatabase* source = scene.manager.GetDatabases()[0];
+    SetsReader* reader = new SetsReader;
+    source->SetInterface(reader);
+    // Set 7 is loaded (and not shown), set 9 only declared.
+    XJDataSet* loaded = new XJDataSet;
+    loaded->SetID(7);
+    loaded->SetType(4);
+    loaded->Add(XJPartItem(-1, -1, 1, 1, 3, XJPartItem::kNoSubIndex));
+    ASSERT_GE(source->GetSetManager()->AddSet(loaded), 0);
+    auto declare = [&](int id)
+    {
+        XJDataSetInfo* info = new XJDataSetInfo;
+        info->m_iID = id;
+        info->m_sName = XJString::Format("Set %d", id);
+        info->m_type = 4;
+        source->GetMetaData()->m_apSetInfo.Add(info);
+    };
+    declare(7);
+    declare(9);
+
+    XJRef<XJZipMemFile> mem(new XJZipMemFile);
+    XJFxExport exporter;
+    ElementModel(exporter);
+    exporter.GetSettings().ExportAllSets = true;
+    ASSERT_TRUE(exporter.Create(mem.Get()));
+    ASSERT_EQ(exporter.AddCase(&scene.view, nullptr, 0, false), 1) << AllTexts(exporter);
+    ASSERT_TRUE(exporter.Close());
+    EXPECT_EQ(reader->asked, 1);
+    // Read for the export only.
+    EXPECT_EQ(source->GetSetManager()->GetSetByID(9), nullptr);
+    {
+        Reader file(mem.Get(), 0);
+        ASSERT_EQ(file.database.GetNumBlocks(XJFX_BLOCK_SET), 2);
+        std::vector<std::pair<int, std::vector<int>>> written;
+        for (int b = 0; b < 2; ++b)
+        {
+            auto* block = dynamic_cast<XJFxSetBlock*>(file.database.GetBlock(XJFX_BLOCK_SET, b));
+            ASSERT_NE(block, nullptr);
+            ASSERT_TRUE(block->ReadBlock()) << AllTexts(*block);
+            ASSERT_EQ(block->GetNumItemGroups(), 1);
+            const XJIntArray& items = block->GetItemGroup(0)->Items;
+            written.emplace_back(
+                block->GetSetID(),
+                std::vector<int>(items.GetData(), items.GetData() + items.GetNumItems()));
+            EXPECT_EQ(block->GetItemGroup(0)->BlockID, block->GetSetID() == 7 ? 1 : 2);
+        }
+        EXPECT_EQ(written, (std::vector<std::pair<int, std::vector<int>>>{{7, {3}}, {9, {1, 4}}}));
+    }
+
+    // A declared set the reader cannot give stops the export with its
+    // reason.
+    declare(10);
+    XJRef<XJZipMemFile> second(new XJZipMemFile);
+    XJFxExport failing;
+    ElementModel(failing);
+    failing.GetSettings().ExportAllSets = true;
+    ASSERT_TRUE(failing.Create(second.Get()));
+    EXPECT_LT(failing.AddCase(&scene.view, nullptr, 0, false), 0);
+    const std::string texts = AllTexts(failing);
+    EXPECT_NE(texts.find("Cannot load set from interface"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("No set 10 here"), std::string::npos) << texts;
+}
+
+TEST(XJFxExport, AMatrixThatCannotBeWrittenFailsTheResults)
+{
+    Scene scene({1}, 2);
+    MovePartZero(scene, true);
+    // A database with nowhere to write: the first block that fails is the
+    // first matrix.
+    XJFxDatabase database(nullptr);
+    XJFxGeometryBlock geometry(&database, 1);
+    XJFxGeometryState* state = new XJFxGeometryState;
+    state->StateID = 1;
+    state->GeometryID = 1;
+    for (int p = 0; p < 2; ++p)
+    {
+        XJFxGeometryPart* part = new XJFxGeometryPart;
+        part->BlockType = XJFX_BLOCK_ELEMENTS;
+        part->BlockID = p + 1;
+        part->PartID = p + 1;
+        ASSERT_TRUE(state->AddPart(part));
+    }
+    ASSERT_TRUE(geometry.AddState(state));
+
+    XJFxExport exporter;
+    ElementModel(exporter);
+    const int valuesBefore = exporter.NextResultValuesBlockID;
+    EXPECT_FALSE(exporter.ExportPartTransformationMatrices(&database, scene.fs, &geometry, false));
+    EXPECT_EQ(Code(exporter), 1106);
+    const XJError* error = exporter.GetErrorRecord();
+    ASSERT_NE(error, nullptr);
+    EXPECT_NE(std::string(~error->GetFunction()).find("ExportPartTransformationMatrices"),
+              std::string::npos);
+    // Beneath it the failure of the matrix block itself.
+    std::string functions;
+    for (const XJError* e = error->GetEarlier(); e; e = e->GetEarlier())
+        functions += ~e->GetFunction() + std::string("\n");
+    EXPECT_NE(functions.find("XJFxTransformationResultValuesBlock::WriteBlock"), std::string::npos)
+        << functions;
+
+    // The results step stops on it and keeps its counters.
+    exporter.ClearError();
+    EXPECT_FALSE(exporter.ExportResults(&database, &geometry, scene.fs, nullptr));
+    EXPECT_EQ(Code(exporter), 1106);
+    EXPECT_EQ(exporter.NextResultValuesBlockID, valuesBefore);
+
+    // Without a moved part nothing is written, so nothing fails.
+    MovePartZero(scene, false);
+    exporter.ClearError();
+    EXPECT_TRUE(exporter.ExportResults(&database, &geometry, scene.fs, nullptr))
+        << AllTexts(exporter);
+}
+
+TEST(XJFxExport, FirstOrderElementsWithoutFacesFollowTheSetFilter)
+{
+    // A quadrilateral showing its face and two beams; set 7 holds the first
+    // beam.
+    Scene scene({1}, 1, {XJET_Quad, XJET_Beam, XJET_Beam}, 1);
+    scene.femParts[0]->SetID(1);
+    XJFrame* frame = scene.fs->GetFrame(0);
+    XJDataFEMModel* model = frame->GetDataState()->GetFEMModel(0);
+    ASSERT_GE(model->GetGeometry()->AddPart(scene.femParts[0].Get()), 0);
+    XJRef<XJPartIFS> ifs(new XJPartIFS);
+    ASSERT_TRUE(ifs->Allocate(1, 4, true, 0, true, false, false));
+    const int quad[4] = {0, 1, 2, 3};
+    ifs->AddGrowPolygon(quad, 4, 0);
+    ifs->ComputeNumNodesPerPolygon();
+    ifs->GetFaceNumbers()[0] = 0;
+    frame->GetPart(0)->SetPartIFS(ifs.Get());
+    XJDatabase* source = scene.manager.GetDatabases()[0];
+    XJDataSet* set = new XJDataSet;
+    set->SetID(7);
+    set->SetType(4);
+    set->Add(XJPartItem(-1, -1, 1, 1, 1, XJPartItem::kNoSubIndex));
+    ASSERT_GE(source->GetSetManager()->AddSet(set), 0);
+    XJIntArray visible;
+    visible.Add(7);
+    ASSERT_TRUE(scene.fs->GetFrameGenerator()->SetVisibleSetIDs(visible));
+
+    // The archive outlives the exporter that writes into it.
+    XJRef<XJZipMemFile> mem;
+    auto exported = [&](int setMode, XJFxExport& exporter)
+    {
+        scene.fs->GetFrameGenerator()->SetSetMode(setMode);
+        mem.Reset(new XJZipMemFile);
+        exporter.GetSettings().FirstOrderNodesOnly = true;
+        EXPECT_TRUE(exporter.Create(mem.Get()));
+        std::vector<float> xs;
+        if (exporter.AddCase(&scene.view, nullptr, 0, false) != 1)
+            return xs;
+        EXPECT_TRUE(exporter.Close());
+        Reader reader(mem.Get(), 0);
+        for (const XJVector& p : NodesOf(reader, 1))
+            xs.push_back(p.x);
+        return xs;
+    };
+    // Until the geometry is loaded in the database its sets cannot be
+    // asked: the export says so.
+    {
+        XJFxExport exporter;
+        EXPECT_TRUE(exported(2, exporter).empty());
+        EXPECT_NE(
+            AllTexts(exporter).find("Cannot find the elements of the visible sets for part 1"),
+            std::string::npos)
+            << AllTexts(exporter);
+    }
+    XJRef<XJDataState> state(frame->GetDataState());
+    ASSERT_TRUE(source->AppendState(state.Get()));
+    struct Case
+    {
+        int setMode;
+        std::vector<float> nodes;
+    } cases[] = {
+        {0, {0, 1, 2, 3, 4, 5, 6, 7}},
+        // Only the visible set's beam, or every beam but it; the face
+        // follows what the view draws either way.
+        {1, {0, 1, 2, 3, 4, 5}},
+        {2, {0, 1, 2, 3, 6, 7}},
+    };
+    for (const Case& c : cases)
+    {
+        XJFxExport exporter;
+        EXPECT_EQ(exported(c.setMode, exporter), c.nodes) << c.setMode << AllTexts(exporter);
+    }
+}
+
+TEST(XJFxExport, FirstOrderMappingPassesOverElementsOfUnknownTypes)
+{
+    // Two quadrilaterals showing their faces, the second with a type code
+    // outside the table.
+    XJPart part(XJPart::kFEMPart);
+    XJRef<XJDataFEMPart> fem(MakeFEMPart({XJET_Quad, XJET_Quad}));
+    fem->GetElements()->GetElementTypes()[1] = 40;
+    part.SetDataFEMPart(fem.Get());
+    XJRef<XJPartIFS> ifs(new XJPartIFS);
+    ASSERT_TRUE(ifs->Allocate(2, 8, true, 0, true, false, false));
+    const int first[4] = {0, 1, 2, 3}, second[4] = {4, 5, 6, 7};
+    ifs->AddGrowPolygon(first, 4, 0);
+    ifs->AddGrowPolygon(second, 4, 1);
+    ifs->ComputeNumNodesPerPolygon();
+    ifs->GetFaceNumbers()[0] = 0;
+    ifs->GetFaceNumbers()[1] = 0;
+    part.SetPartIFS(ifs.Get());
+    XJFxExport exporter;
+    for (int mapping : {XJ_RM_PER_NODE, XJ_RM_PER_ELEMENT, XJ_RM_PER_ELEMENT_NODE})
+    {
+        XJIntArray list;
+        ASSERT_TRUE(exporter.GetFirstOrderResultMapping(&part, mapping, &list))
+            << AllTexts(exporter);
+        const std::vector<int> got(list.GetData(), list.GetData() + list.GetNumItems());
+        const std::vector<int> expected =
+            mapping == XJ_RM_PER_ELEMENT ? std::vector<int>{0} : std::vector<int>{0, 1, 2, 3};
+        EXPECT_EQ(got, expected) << mapping;
+    }
 }

@@ -1262,3 +1262,47 @@ TEST(XJDataXJFxInterface, ElementSetsByIndexAndByID)
     EXPECT_FALSE(o.xjfx.GetSets(none, &set, nullptr));
     EXPECT_EQ(Text(o.xjfx), "Cannot find FEM geometry from element block (block ID 1) (DB ID 1)");
 }
+
+TEST(XJDataXJFxInterface, GeometryOfStatesAndPrecomputedItemsAreAnswered)
+{
+    XJDataXJFxInterface closed(nullptr);
+    EXPECT_FALSE(closed.HasPrecomputedItems());
+    EXPECT_FALSE(closed.HasGeometryBlock());
+    EXPECT_EQ(closed.GetGeometryIDOfState(1), -1);
+
+    // One geometry entry serves every state, even one the file never names.
+    Builder one;
+    Standard(one, false);
+    Opened single(one.Finish());
+    EXPECT_TRUE(single.xjfx.HasGeometryBlock());
+    EXPECT_FALSE(single.xjfx.HasPrecomputedItems());
+    for (int state : {1, 3, 77})
+        EXPECT_EQ(single.xjfx.GetGeometryIDOfState(state), 1) << state;
+
+    // Two entries: each state its own geometry, an unknown state none.
+    Builder two;
+    XJFxDatabase* db = two.Database(1);
+    Nodes(db, 1, 10, true);
+    Elements(db, 1, 1, "Triangle", 2, {7, 3, 9, 9, 3, 7}, {50, 51});
+    Geometry(db, {{4, 2, {{XJFX_BLOCK_ELEMENTS, 1, -1, ""}}},
+                  {6, 3, {{XJFX_BLOCK_ELEMENTS, 1, -1, ""}}}});
+    States(db, {{4, "Runtime 0.4"}, {6, "Runtime 0.6"}});
+    XJFxPrecomputedItemBlock item(db, 1);
+    item.SetItemType(XJFX_PRECOMPUTED_CUTPLANE);
+    item.SetItemID(5);
+    item.SetCaseID(1);
+    ASSERT_TRUE(item.WriteBlock()) << Text(item);
+    two.Case(1, 1, false);
+    Opened both(two.Finish());
+    EXPECT_TRUE(both.xjfx.HasGeometryBlock());
+    EXPECT_TRUE(both.xjfx.HasPrecomputedItems());
+    EXPECT_EQ(both.meta.m_bPreComputedFeatures, 1);
+    EXPECT_EQ(both.xjfx.GetGeometryIDOfState(4), 2);
+    EXPECT_EQ(both.xjfx.GetGeometryIDOfState(6), 3);
+    EXPECT_EQ(both.xjfx.GetGeometryIDOfState(5), -1);
+    EXPECT_EQ(both.xjfx.GetGeometryIDOfState(-1), -1);
+    // Closing empties the state table (the database object stays for a
+    // reload).
+    ASSERT_TRUE(both.xjfx.Close());
+    EXPECT_EQ(both.xjfx.GetGeometryIDOfState(6), -1);
+}

@@ -1,9 +1,16 @@
 // Opens the input as an XJFx archive in memory through the XJFx data
 // interface, reads its metadata, builds the first state's geometry and
 // loads every result the metadata lists on it, then queries the first
-// result at one node and reads its element sets: the path a user's archive
-// takes when it is opened.
+// result at one node, reads its element sets, the precomputed display items
+// a frame would ask for and the stored case properties: the path a user's
+// archive takes when it is opened.
 #include "XJODataElementResults.h"
+#include "XJODerivedObjects.h"
+#include "XJOFrame.h"
+#include "XJOFrameSet.h"
+#include "XJOPropertyGroupAPI.h"
+#include "XJOXJFxDatabase.h"
+#include "XJOXJFxResultBlocks.h"
 #include "XJODataFEMGeometry.h"
 #include "XJODataMetaData.h"
 #include "XJODataMetaInfo.h"
@@ -48,6 +55,78 @@ void LoadAll(const XJDataResultInfoINPArray& infos, int stateID, XJDataFEMGeomet
         xjfx.ClearError();
     }
 }
+
+// Every precomputed item of the database (a few), asked for the way a frame
+// of the item's case asks for it.
+void ReadPrecomputedItems(XJDataXJFxInterface& xjfx, int stateID)
+{
+    XJFxDatabase* database = xjfx.GetActiveDatabase();
+    if (!xjfx.HasPrecomputedItems() || !database)
+        return;
+    const int n = database->GetNumBlocks(XJFX_BLOCK_PRECOMPUTED_ITEM);
+    for (int i = 0; i < n && i < 6; ++i)
+    {
+        auto* block = dynamic_cast<XJFxPrecomputedItemBlock*>(
+            database->GetBlock(XJFX_BLOCK_PRECOMPUTED_ITEM, i));
+        if (!block || !block->ReadBlock())
+        {
+            xjfx.ClearError();
+            continue;
+        }
+        XJFrameSet frameSet;
+        frameSet.SetID(1000 + i);
+        xjfx.MapCaseToFrameSet(block->GetCaseID(), frameSet.GetID());
+        XJFrame frame;
+        frame.SetFrameSet(&frameSet);
+        const int itemID = block->GetItemID();
+        switch (block->GetItemType())
+        {
+        case XJFX_PRECOMPUTED_CUTPLANE:
+        {
+            XJCutPlane settings;
+            settings.SetID(itemID);
+            XJDisplayCutPlane shown;
+            xjfx.GetCutPlane(&frame, &settings, stateID, 0, &shown);
+            break;
+        }
+        case XJFX_PRECOMPUTED_ISOSURFACE:
+        {
+            XJIsoSurface settings;
+            settings.SetID(itemID);
+            XJDisplayIsoSurface shown;
+            xjfx.GetIsoSurface(&frame, &settings, stateID, 0, &shown);
+            break;
+        }
+        case XJFX_PRECOMPUTED_ISOVOLUME:
+        {
+            XJIsoVolume settings;
+            settings.SetID(itemID);
+            XJDisplayIsoVolume shown;
+            xjfx.GetIsoVolume(&frame, &settings, stateID, 0, &shown);
+            break;
+        }
+        case XJFX_PRECOMPUTED_CUTSURFACE:
+        {
+            XJCutSurface settings;
+            settings.SetID(itemID);
+            XJDisplayCutSurface shown;
+            xjfx.GetCutSurface(&frame, &settings, stateID, 0, &shown);
+            break;
+        }
+        case XJFX_PRECOMPUTED_PARTICLETRACE:
+        {
+            XJParticleTrace settings;
+            settings.SetID(itemID);
+            XJDisplayParticleTrace shown;
+            xjfx.GetParticleTrace(&frame, &settings, stateID, &shown);
+            break;
+        }
+        default:
+            break;
+        }
+        xjfx.ClearError();
+    }
+}
 } // namespace fuzz_xjfx_open
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -72,9 +151,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         xjfx.GetPlotValues(plot, 0, xjfx.GetPlotNumXVariables(plot) - 1, &x, &y);
         xjfx.ClearError();
     }
+    // The stored properties of the first case, with their images.
+    XJPropertyGroupAPI properties;
+    if (xjfx.GetProperties(&properties))
+        xjfx.LoadTexturesIntoImageManager(&properties);
+    xjfx.ClearError();
     if (!xjfx.GetMetaData(&meta, 0) || meta.m_apStateInfo.GetNumItems() == 0)
         return 0;
     const XJDataStateInfo* state = meta.m_apStateInfo[0];
+    xjfx.HasGeometryBlock();
+    xjfx.GetGeometryIDOfState(state->m_iID);
+    ReadPrecomputedItems(xjfx, state->m_iID);
     XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
     XJFEMGeometrySpec spec;
     spec.m_iStateID = state->m_iID;
