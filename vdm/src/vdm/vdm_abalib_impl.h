@@ -1,0 +1,131 @@
+/* vdm_abalib_impl.h - what the parts of the ABAQUS results reader share:
+ * its tables, the scan's bookkeeping of one increment and the record
+ * access helpers. Not for other readers.
+ */
+#ifndef VDM_ABALIB_IMPL_H
+#define VDM_ABALIB_IMPL_H
+
+#include "vdm_abalib.h"
+
+#include <stdint.h>
+
+#include <map>
+#include <vector>
+
+struct vis_IdTran;
+struct vis_GProp;
+struct vdm_ConnOrder;
+struct vsy_HashTable;
+
+namespace vdm_abalib_detail
+{
+/* the averaging work of element reads, one entry per element */
+struct Averaging
+{
+    std::vector<int> count;
+    std::vector<int> firstsp;
+    std::vector<int64_t> offset;
+    std::vector<int> nvalues;
+};
+
+struct Impl
+{
+    std::vector<double> buf; /* one record's data words */
+    vis_IdTran* nodeids = nullptr;
+    vis_IdTran* elemids = nullptr;
+    vis_GProp* gprop = nullptr;
+    vdm_ConnOrder* order = nullptr;
+    vsy_HashTable* elemsets = nullptr;
+    vsy_HashTable* nodesets = nullptr;
+    int numeset = 0, numnset = 0;
+    std::map<int, int> elabel, nlabel; /* numeric set label -> ordinal */
+    vis_IdTran* lastset = nullptr;
+    int dof16 = 0;       /* the sixteenth active-dof word seen non-zero */
+    int anycsys = 0;     /* an element with an element system */
+    int rotation = 0;    /* node records carry directions */
+    int rotpos = 0;
+    int64_t rotoff = 0;
+    Averaging avg;
+};
+
+inline Impl* impl(vdm_ABALib* p)
+{
+    return (Impl*)p->impl;
+}
+
+/* keys of the element value records that have a row: 2..99 are rows 1..98,
+   401..412 rows 100..111; 0 for keys without one */
+inline int elemRow(int key)
+{
+    if (key >= 2 && key <= 99)
+        return key - 1;
+    if (key >= 401 && key <= 412)
+        return key - 301;
+    return 0;
+}
+
+const int kElemRows = 112;
+const int kNodeRows = 114;    /* keys 101..214 */
+const int kContactRows = 11;  /* keys 1511..1521 */
+
+struct ElemRow
+{
+    int count = 0;
+    int position = 0;
+    int64_t blockoff = 0;
+    int loc = 0;
+    int nval = 0;
+    int ncomp = 0; /* direct + shear components */
+    int cplx = 0;  /* ncomp + 1 when the record holds twice ncomp values */
+};
+
+struct NodeRow
+{
+    int count = 0;
+    int position = 0;
+    int64_t blockoff = 0;
+    int nval = 0;
+};
+
+/* what the scan knows of the increment or mode being read */
+struct Increment
+{
+    int step = 0, incr = 0;
+    int ids[2] = {0, 0}; /* numbers in the dataset names */
+    int proc = 0;
+    float time = 0, steptime = 0, maxstrain = 0, amplitude = 0;
+    float loadfactor = 0, frequency = 0, genmass = 0;
+    int attkind = 0;
+    int category = 0; /* 1 buckling, 2 vibration modes */
+    ElemRow elem[kElemRows];
+    NodeRow node[kNodeRows];
+    NodeRow contact[kContactRows];
+    void clearRows()
+    {
+        for (ElemRow& r : elem)
+            r = ElemRow();
+        for (NodeRow& r : node)
+            r = NodeRow();
+        for (NodeRow& r : contact)
+            r = NodeRow();
+    }
+};
+
+/* word k of the record in m->buf (1 the length, 2 the key, 3 the first
+   data word); 0 beyond the record */
+int wordInt(const vdm_ABALib* p, const Impl* m, int len, int k);
+double wordDouble(const vdm_ABALib* p, const Impl* m, int len, int k);
+void wordText(const Impl* m, int len, int k, char out[9]);
+
+/* declares the datasets of the increment from its rows; false on an
+   interrupt */
+bool declareIncrement(vdm_ABALib* p, Increment& inc);
+void declareRotation(vdm_ABALib* p);
+bool progress(vdm_ABALib* p);
+} // namespace vdm_abalib_detail
+
+void vdm_ABALib_OpenFIL(vdm_ABALib* p);
+void vdm_ABALib_ReadFIL(vdm_ABALib* p, int idst, int ncols, const int* cols, void* values,
+                        int64_t* offsets);
+
+#endif
