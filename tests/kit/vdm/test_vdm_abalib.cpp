@@ -254,7 +254,7 @@ TEST(VdmABALib, ModelParameters)
     ASSERT_EQ(err, 0);
     int idst = find(lib, "PARAMETER.HOL.T");
     ASSERT_GE(idst, 0);
-    std::vector<char> hol(200, 'x');
+    std::vector<char> hol(800, 'x'); // 200 text cells of 4 bytes
     vdm_ABALibReadDataset(lib, idst, hol.data());
     EXPECT_EQ(std::string(hol.data()), "Cube under load");
     EXPECT_EQ(std::string(hol.data() + 80), "ABAQUS");

@@ -796,11 +796,8 @@ void vdm_ABALib_ReadFIL(vdm_ABALib* p, int idst, int ncols, const int* cols, voi
     {
         if (kind == 1012 || kind == 1013)
         {
-            /* characters of the text parameters, one per value */
-            if (kind == 1013)
-                memset(values, 0, (size_t)lrec);
-            else
-                vdm_DataTypeFill(values, (int)lrec, type, 0);
+            /* text values are 4-byte cells: the characters fill the front */
+            vdm_DataTypeFill(values, (int)lrec, type, 0);
             modelParameters(p, kind, values);
             return;
         }

@@ -457,7 +457,9 @@ bool elementBlock(Scan& s, Increment& inc, int position, int64_t off)
         if (s.key == 1)
         {
             loc = s.I(6);
-            ncomp = s.I(8) + s.I(9);
+            /* at most three direct and three shear components; more is damage */
+            int ndi = s.I(8), nshr = s.I(9);
+            ncomp = (ndi < 0 ? 0 : ndi > 3 ? 3 : ndi) + (nshr < 0 ? 0 : nshr > 3 ? 3 : nshr);
             continue;
         }
         if (s.key >= 413 && s.key <= 499)
