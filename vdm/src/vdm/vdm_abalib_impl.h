@@ -46,6 +46,10 @@ struct Impl
     int rotpos = 0;
     int64_t rotoff = 0;
     Averaging avg;
+    /* id -> index tables for the reads, when the ids are dense enough;
+       made on the first read after an open */
+    std::vector<int> nodeAt, elemAt;
+    bool idTables = false;
 };
 
 inline Impl* impl(vdm_ABALib* p)

@@ -29,11 +29,18 @@ int32_t intAt(const vdm_ABALibio* p, const unsigned char* at)
 bool loadBlock(vdm_ABALibio* p, int64_t off)
 {
     p->loaded = 0;
-    if (off < 0 || off >= p->filesize || vut_fseek(p->file, off, SEEK_SET) != 0)
+    if (off < 0 || off >= p->filesize)
         return false;
     if (p->ascii)
     {
+        /* lines read in order need no seek, which would drop the stream's buffer */
+        if (off != p->filepos && vut_fseek(p->file, off, SEEK_SET) != 0)
+        {
+            p->filepos = -1;
+            return false;
+        }
         size_t got = fread(p->block, 1, (size_t)p->readlen, p->file);
+        p->filepos = got ? off + (int64_t)got : -1;
         if (got == 0)
             return false;
         /* a last line without its line end reads as if it had one */
@@ -42,11 +49,29 @@ bool loadBlock(vdm_ABALibio* p, int64_t off)
     }
     else
     {
-        unsigned char lead[4];
-        if (fread(lead, 1, 4, p->file) != 4 || intAt(p, lead) != p->blocklen)
+        /* blocks come from a chunk of several read at once */
+        int64_t whole = (int64_t)p->blocklen + 8;
+        bool inside = p->chunklen > 0 && off >= p->chunkoff &&
+                      off + whole <= p->chunkoff + p->chunklen;
+        if (!inside)
+        {
+            p->chunklen = 0;
+            if (off != p->filepos && vut_fseek(p->file, off, SEEK_SET) != 0)
+            {
+                p->filepos = -1;
+                return false;
+            }
+            size_t got = fread(p->chunk, 1, (size_t)p->chunkcap, p->file);
+            p->filepos = off + (int64_t)got;
+            p->chunkoff = off;
+            p->chunklen = (int64_t)got;
+            if ((int64_t)got < whole)
+                return false;
+        }
+        unsigned char* at = p->chunk + (off - p->chunkoff);
+        if (intAt(p, at) != p->blocklen || intAt(p, at + whole - 4) != p->blocklen)
             return false;
-        if (fread(p->block, 1, (size_t)p->readlen, p->file) != (size_t)p->readlen)
-            return false;
+        p->block = at + 4;
     }
     p->blockoff = off;
     p->loaded = 1;
@@ -256,6 +281,8 @@ void vdm_ABALibioOpen(vdm_ABALibio* p, const char* path, int* status)
         return;
     }
     *status = SYS_ERROR_FORMAT;
+    setvbuf(p->file, NULL, _IOFBF, 1 << 18);
+    p->filepos = -1;
     vut_fseek(p->file, 0, SEEK_END);
     p->filesize = vut_ftell(p->file);
     vut_fseek(p->file, 0, SEEK_SET);
@@ -312,7 +339,17 @@ void vdm_ABALibioOpen(vdm_ABALibio* p, const char* path, int* status)
         p->wordsperblock = L / 8;
         p->readlen = L + 4;
     }
-    p->block = (unsigned char*)vut_mallocMem((uint64_t)p->readlen + 8);
+    if (p->ascii)
+        p->block = (unsigned char*)vut_mallocMem((uint64_t)p->readlen + 8);
+    else
+    {
+        int64_t whole = (int64_t)p->blocklen + 8;
+        int64_t n = (1 << 20) / whole;
+        p->chunkcap = (n < 1 ? 1 : n) * whole;
+        p->chunklen = 0;
+        p->chunk = (unsigned char*)vut_mallocMem((uint64_t)p->chunkcap);
+        p->block = p->chunk;
+    }
     if (!p->block)
     {
         vdm_ABALibioClose(p);
@@ -389,9 +426,13 @@ void vdm_ABALibioClose(vdm_ABALibio* p)
     if (p->file)
         fclose(p->file);
     p->file = NULL;
-    if (p->block)
+    if (p->chunk)
+        vut_freeMem(p->chunk);
+    else if (p->block)
         vut_freeMem(p->block);
+    p->chunk = NULL;
     p->block = NULL;
+    p->chunklen = 0;
     p->loaded = 0;
     p->pos = 0;
     p->blockoff = -1;

@@ -34,6 +34,9 @@ typedef struct vdm_ABALibio
     int ascii;
     int loaded;
     int64_t filesize;
+    int64_t filepos; /* where the stream stands; -1 unknown */
+    unsigned char* chunk; /* binary: several blocks read at once */
+    int64_t chunkoff, chunklen, chunkcap;
 } vdm_ABALibio;
 
 vdm_ABALibio* vdm_ABALibioBegin(void);

@@ -500,18 +500,48 @@ struct Reader
     double D(int k) const { return wordDouble(p, m, len, k); }
 };
 
+/* a direct table from id to index when the largest id is not far above
+   the count; else the id translation answers */
+void denseTable(vis_IdTran* ids, int count, std::vector<int>& at)
+{
+    at.clear();
+    if (count <= 0)
+        return;
+    std::vector<int> id((size_t)count + 1, 0);
+    int maxid = 0;
+    for (int i = 1; i <= count; i++)
+    {
+        vis_IdTranGetId(ids, i, &id[(size_t)i]);
+        if (id[(size_t)i] <= 0)
+            return;
+        if (id[(size_t)i] > maxid)
+            maxid = id[(size_t)i];
+    }
+    if ((int64_t)maxid > 4 * (int64_t)count + 1024)
+        return;
+    at.assign((size_t)maxid + 1, 0);
+    /* the first index of an id repeated wins, as in the translation */
+    for (int i = count; i >= 1; i--)
+        at[(size_t)id[(size_t)i]] = i;
+}
+
+int lookup(vis_IdTran* ids, const std::vector<int>& at, int id)
+{
+    if (!at.empty())
+        return (id > 0 && (size_t)id < at.size()) ? at[(size_t)id] : 0;
+    int index = 0;
+    vis_IdTranIndex(ids, id, &index);
+    return index;
+}
+
 int nodeIndex(Impl* m, int id)
 {
-    int index = 0;
-    vis_IdTranIndex(m->nodeids, id, &index);
-    return index;
+    return lookup(m->nodeids, m->nodeAt, id);
 }
 
 int elemIndex(Impl* m, int id)
 {
-    int index = 0;
-    vis_IdTranIndex(m->elemids, id, &index);
-    return index;
+    return lookup(m->elemids, m->elemAt, id);
 }
 
 bool endOfIncrement(int key)
@@ -813,6 +843,12 @@ void vdm_ABALib_ReadFIL(vdm_ABALib* p, int idst, int ncols, const int* cols, voi
         return;
     }
     vdm_DataTypeFill(values, (int)lrec, type, p->mode1 ? 1 : 0);
+    if (!m->idTables)
+    {
+        denseTable(m->nodeids, p->numnode, m->nodeAt);
+        denseTable(m->elemids, p->numelem, m->elemAt);
+        m->idTables = true;
+    }
     if (m->buf.empty())
         m->buf.assign(VDM_ABALIBIO_MAXWORDS, 0.0);
     vdm_ABALibioSetPos(p->io, loc->position, loc->blockoff);

@@ -659,6 +659,9 @@ void vdm_ABALib_OpenFIL(vdm_ABALib* p)
     m->rotation = 0;
     clearIds(m);
     clearSets(m);
+    m->idTables = false;
+    m->nodeAt.clear();
+    m->elemAt.clear();
     if (!s.read())
     {
         s.fail(SYS_ERROR_OPERATION, "Premature EOF");
