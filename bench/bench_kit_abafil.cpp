@@ -178,10 +178,22 @@ void BM_OpenAndReadResults(benchmark::State& state)
         benchmark::DoNotOptimize(d[d.size() - 3]);
     }
 }
+void BM_OpenOnly(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        vdm_ABALib* lib = vdm_ABALibBegin();
+        vdm_ABALibOpen(lib, 0, filPath().c_str(), VDM_ABALIB_FIL);
+        if (vdm_ABALibGetErr(lib) != 0)
+            state.SkipWithError("the generated file did not open");
+        vdm_ABALibEnd(lib);
+    }
+}
 } // namespace
 
 BENCHMARK(BM_PlainReadResultsFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_OpenAndReadResults)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_OpenOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char** argv)
 {
@@ -192,8 +204,12 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double plain = reporter.Time("BM_PlainReadResultsFile/iterations:3/real_time");
     const double aba = reporter.Time("BM_OpenAndReadResults/iterations:3/real_time");
+    const double open = reporter.Time("BM_OpenOnly/iterations:3/real_time");
     if (plain > 0.0)
+    {
         std::printf("results open and read / plain read: %.2f\n", aba / plain);
+        std::printf("open alone / plain read: %.2f\n", open / plain);
+    }
     std::remove(filPath().c_str());
     return 0;
 }
