@@ -595,6 +595,89 @@ TEST(VdmABALib, InterruptStopsTheScanWithoutError)
 }
 
 // ---------------------------------------------------------------------------
+// section points
+
+// two S4 shells on nodes 1..6; element 2 has its section points 1 and 5
+FilWriter shellModel(const std::vector<Record>& body)
+{
+    FilWriter f;
+    f.rec(1921, {A("6.23-1"), A("x"), A("x"), A("x"), I(2), I(6)});
+    f.rec(1900, {I(10), A("S4R"), I(1), I(2), I(5), I(4)});
+    f.rec(1900, {I(20), A("S4R"), I(2), I(3), I(6), I(5)});
+    for (int n = 1; n <= 6; n++)
+        f.rec(1901, {I(n), D((n - 1) % 3), D((n - 1) / 3), D(0)});
+    f.rec(1922, text80("shells"));
+    f.rec(2001, {});
+    std::vector<Word> inc = {D(1), D(1), D(0), D(1), I(1), I(1), I(1), I(0), I(0), D(0), I(0)};
+    std::vector<Word> sub = text80("");
+    inc.insert(inc.end(), sub.begin(), sub.end());
+    f.rec(2000, inc);
+    for (const Record& r : body)
+        f.records.push_back(r);
+    f.rec(2001, {});
+    return f;
+}
+
+TEST(VdmABALibSections, ShellSectionPointsGetTheirOwnValues)
+{
+    FilWriter f = shellModel({Record{1911, {I(0)}, -1},
+                              header(10, 1, 0, 2, 1, 1), values(11, {1, 2, 3}),
+                              header(10, 1, 0, 2, 1, 2), values(11, {4, 5, 6}),
+                              header(20, 1, 0, 2, 1, 1), values(11, {7, 8, 9}),
+                              header(20, 1, 0, 2, 1, 5), values(11, {10, 11, 12}),
+                              // above the 256 flags: passed over, no harm
+                              header(20, 1, 0, 2, 1, 300), values(11, {99, 99, 99})});
+    int err = -1;
+    vdm_ABALib* lib = openBytes(f.binary(), &err);
+    EXPECT_EQ(err, 0);
+    std::string sect = text(lib, "S.E:1:1", "Link.Section");
+    EXPECT_EQ(sect.rfind("ELEM.SECT.E:", 0), 0u) << sect;
+    EXPECT_GE(find(lib, sect), 0);
+    std::string lays = text(lib, "S.E:1:1", "Link.Layers");
+    EXPECT_EQ(lays.rfind("ELEM.LAYS.T:", 0), 0u) << lays;
+    std::vector<float> s = readFloats(lib, "S.E:1:1");
+    // two sections of six rows for each element
+    ASSERT_EQ(s.size(), 24u);
+    const float want[24] = {1, 2, 0, 3, 0, 0, 4, 5, 0, 6, 0, 0,
+                            7, 8, 0, 9, 0, 0, 10, 11, 0, 12, 0, 0};
+    for (int k = 0; k < 24; k++)
+        EXPECT_FLOAT_EQ(s[(size_t)k], want[k]) << k;
+    // the layer table lists element 2's section points 1 and 5
+    int il = find(lib, lays);
+    ASSERT_GE(il, 0);
+    char n[256];
+    int64_t lrec;
+    int nrow, ncol, type;
+    vdm_ABALibInqDataset(lib, il, n, &lrec, &nrow, &ncol, &type);
+    ASSERT_EQ(lrec, 4);
+    std::vector<int> l(4, -1);
+    vdm_ABALibReadDataset(lib, il, l.data());
+    EXPECT_EQ(l[2], 1);
+    EXPECT_EQ(l[3], 5);
+    vdm_ABALibEnd(lib);
+}
+
+TEST(VdmABALibSections, NodalAveragedBottomAndTop)
+{
+    FilWriter f = shellModel({Record{1911, {I(0)}, -1},
+                              header(2, 0, 4, 1, 0, 1), values(12, {5.0}),
+                              header(2, 0, 4, 1, 0, 3), values(12, {9.0})});
+    int err = -1;
+    vdm_ABALib* lib = openBytes(f.ascii(), &err);
+    EXPECT_EQ(err, 0);
+    std::vector<float> bot = readFloats(lib, "S.[Section=BOT].N:1:1");
+    std::vector<float> top = readFloats(lib, "S.[Section=TOP].N:1:1");
+    std::vector<float> all = readFloats(lib, "S.[VONMISES].N:1:1");
+    ASSERT_EQ(bot.size(), 6u);
+    ASSERT_EQ(top.size(), 6u);
+    ASSERT_EQ(all.size(), 6u);
+    EXPECT_FLOAT_EQ(bot[1], 5.0f);
+    EXPECT_FLOAT_EQ(top[1], 9.0f);
+    EXPECT_FLOAT_EQ(all[1], 9.0f); // the later record replaces the earlier
+    vdm_ABALibEnd(lib);
+}
+
+// ---------------------------------------------------------------------------
 // output databases go through the table; empty, nothing opens
 
 namespace

@@ -237,6 +237,10 @@ void vdm_ABALib_FreeWork(vdm_ABALib* p)
         m->buf.clear();
         m->buf.shrink_to_fit();
         m->avg = Averaging();
+        freeSectionTables(m);
+        m->nodeAt.clear();
+        m->elemAt.clear();
+        m->idTables = false;
     }
 }
 

@@ -16,6 +16,7 @@ struct vis_IdTran;
 struct vis_GProp;
 struct vdm_ConnOrder;
 struct vsy_HashTable;
+struct vsy_Dictionary;
 
 namespace vdm_abalib_detail
 {
@@ -50,7 +51,26 @@ struct Impl
        made on the first read after an open */
     std::vector<int> nodeAt, elemAt;
     bool idTables = false;
+    /* section points: per element 256 flags (four words) and the number
+       set, made at the first header with a section point; per shell node
+       the smallest and largest section point of nodal-averaged output */
+    std::vector<uint64_t> spflags;
+    std::vector<int> spcount;
+    std::vector<char> shellnode;
+    std::vector<int> nodespmin, nodespmax;
+    /* the section and layer tables declared, by name */
+    vsy_Dictionary* sectdict = nullptr;
+    vsy_Dictionary* laysdict = nullptr;
+    int numsect = 0, numlays = 0;
 };
+
+/* id -> index through the direct tables when they exist */
+void makeIdTables(vdm_ABALib* p);
+int nodeIndex(Impl* m, int id);
+int elemIndex(Impl* m, int id);
+/* rank of a section point among the element's flagged ones, from 0 */
+int sectionRank(const Impl* m, int e, int sp);
+void freeSectionTables(Impl* m);
 
 inline Impl* impl(vdm_ABALib* p)
 {
@@ -81,6 +101,8 @@ struct ElemRow
     int nval = 0;
     int ncomp = 0; /* direct + shear components */
     int cplx = 0;  /* ncomp + 1 when the record holds twice ncomp values */
+    int spshell = 0; /* largest section point of layered solids and shells */
+    int spbeam = 0;  /* largest section point of beams */
 };
 
 struct NodeRow

@@ -6,6 +6,7 @@
 #include "vdm_abalibio.h"
 #include "vdm_abaloc.h"
 
+#include "vdm_attribute.h"
 #include "vdm_dataset.h"
 #include "vdm_describe.h"
 #include "vdm_library.h"
@@ -14,14 +15,116 @@
 #include "vdm_resultdef.h"
 #include "vis_connect.h"
 #include "vis_idtran.h"
+#include "vis_shape.h"
+#include "vsy_cvect.h"
+#include "vsy_dictionary.h"
+#include "vdm_auxtab.h"
+#include "vdm_gather.h"
 #include "vut_rotate.h"
 
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
 
+#include <string>
+
 namespace vdm_abalib_detail
 {
+/* a direct table from id to index when the largest id is not far above
+   the count; else the id translation answers */
+static void denseTable(vis_IdTran* ids, int count, std::vector<int>& at)
+{
+    at.clear();
+    if (count <= 0)
+        return;
+    std::vector<int> id((size_t)count + 1, 0);
+    int maxid = 0;
+    for (int i = 1; i <= count; i++)
+    {
+        vis_IdTranGetId(ids, i, &id[(size_t)i]);
+        if (id[(size_t)i] <= 0)
+            return;
+        if (id[(size_t)i] > maxid)
+            maxid = id[(size_t)i];
+    }
+    if ((int64_t)maxid > 4 * (int64_t)count + 1024)
+        return;
+    at.assign((size_t)maxid + 1, 0);
+    /* the first index of an id repeated wins, as in the translation */
+    for (int i = count; i >= 1; i--)
+        at[(size_t)id[(size_t)i]] = i;
+}
+
+static int lookup(vis_IdTran* ids, const std::vector<int>& at, int id)
+{
+    if (!at.empty())
+        return (id > 0 && (size_t)id < at.size()) ? at[(size_t)id] : 0;
+    int index = 0;
+    vis_IdTranIndex(ids, id, &index);
+    return index;
+}
+
+void makeIdTables(vdm_ABALib* p)
+{
+    Impl* m = impl(p);
+    denseTable(m->nodeids, p->numnode, m->nodeAt);
+    denseTable(m->elemids, p->numelem, m->elemAt);
+    m->idTables = true;
+}
+
+int nodeIndex(Impl* m, int id)
+{
+    return lookup(m->nodeids, m->nodeAt, id);
+}
+
+int elemIndex(Impl* m, int id)
+{
+    return lookup(m->elemids, m->elemAt, id);
+}
+
+int sectionRank(const Impl* m, int e, int sp)
+{
+    if (sp < 1 || sp > 255 || m->spflags.empty() || (size_t)e * 4 + 3 >= m->spflags.size())
+        return 0;
+    const uint64_t* f = &m->spflags[(size_t)e * 4];
+    int rank = 0;
+    for (int b = 0; b < sp; b++)
+        if (f[b / 64] >> (b % 64) & 1)
+            rank++;
+    return rank;
+}
+
+static void endIdTran(void* t)
+{
+    vis_IdTranEnd((vis_IdTran*)t);
+}
+
+static void endCVect(void* t)
+{
+    vsy_CVectEnd((vsy_CVect*)t);
+}
+
+void freeSectionTables(Impl* m)
+{
+    if (m->sectdict)
+    {
+        vsy_DictionaryForEach(m->sectdict, endIdTran);
+        vsy_DictionaryEnd(m->sectdict);
+    }
+    if (m->laysdict)
+    {
+        vsy_DictionaryForEach(m->laysdict, endCVect);
+        vsy_DictionaryEnd(m->laysdict);
+    }
+    m->sectdict = m->laysdict = nullptr;
+    m->numsect = m->numlays = 0;
+    m->spflags.clear();
+    m->spcount.clear();
+    m->shellnode.clear();
+    m->nodespmin.clear();
+    m->nodespmax.clear();
+}
+
 namespace
 {
 struct ElemEntry
@@ -129,6 +232,7 @@ struct Decl
     int64_t blockoff;
     int plain;
     int rotlink;
+    int section; /* 0, -4 sectioned, -1 bottom, -2 top */
 };
 
 int64_t elemNodeTotal(vdm_ABALib* p)
@@ -136,6 +240,61 @@ int64_t elemNodeTotal(vdm_ABALib* p)
     int64_t lng = 0;
     vis_ConnectLngElemNode(p->connect, &lng);
     return lng;
+}
+
+/* the element section table of a sectioned dataset and, when some
+   element's section points are not 1 to its count, its layer table: both
+   declared once, linked to the dataset, which gets its record length */
+void defSection(vdm_ABALib* p, vdm_Dataset* ds, bool elemnode, int rows)
+{
+    Impl* m = impl(p);
+    int ne = p->numelem;
+    vis_IdTran* sect = vis_IdTranBegin();
+    vsy_CVect* lays = vsy_CVectBegin();
+    if (!sect || !lays)
+    {
+        if (sect)
+            vis_IdTranEnd(sect);
+        if (lays)
+            vsy_CVectEnd(lays);
+        return;
+    }
+    vis_IdTranDef(sect, ne);
+    vsy_CVectDef(lays, ne);
+    int64_t total = 0;
+    bool irregular = false;
+    for (int e = 1; e <= ne; e++)
+    {
+        int c = m->spcount.empty() ? 0 : m->spcount[(size_t)e];
+        int word = 0;
+        vut_packTypeId(0, c, &word);
+        vis_IdTranSetId(sect, e, word);
+        int nn = 1;
+        if (elemnode)
+            vis_ConnectNumElemNode(p->connect, e, &nn);
+        total += (int64_t)c * nn;
+        int k = 0;
+        for (int sp = 1; sp <= 255 && c > 0; sp++)
+            if (m->spflags[(size_t)e * 4 + (size_t)(sp / 64)] >> (sp % 64) & 1)
+            {
+                vsy_CVectAppend(lays, e, sp);
+                if (sp != ++k)
+                    irregular = true;
+            }
+    }
+    char name[VDM_NAME_MAX];
+    vdm_LibraryDefElemSect(p->library, m->sectdict, &m->numsect, sect, ne, 0, name, NULL, NULL);
+    vdm_DatasetAddAttributec(ds, "Link.Section", name);
+    if (irregular)
+    {
+        int flag = 0;
+        vdm_LibraryDefElemLays(p->library, m->laysdict, &m->numlays, lays, name, &flag);
+        if (flag)
+            vdm_DatasetAddAttributec(ds, "Link.Layers", name);
+    }
+    vdm_DatasetSetLenRec(ds, total * rows);
+    vis_IdTranEnd(sect);
+    vsy_CVectEnd(lays);
 }
 
 /* makes, names, describes and appends one dataset; code is its complex
@@ -156,10 +315,10 @@ int declareOne(vdm_ABALib* p, const Increment& inc, const Decl& d, int code, int
                              d.ncomp, p->numnode, ids1, ids2, n3, &ds);
     else if (d.ent == 2)
         vdm_DatasetDefResultE(0, d.prefix, d.nqual, d.qual, text, 0, ccode, inc.category, link,
-                              0, d.ncomp, p->numelem, ids1, ids2, n3, &ds);
+                              d.section, d.ncomp, p->numelem, ids1, ids2, n3, &ds);
     else
         vdm_DatasetDefResultEL(0, d.prefix, d.nqual, d.qual, text, 0, ccode, inc.category,
-                               d.kind == 2002 ? 0 : link, 0, elemNodeTotal(p) * d.ncomp,
+                               d.kind == 2002 ? 0 : link, d.section, elemNodeTotal(p) * d.ncomp,
                                d.ncomp, p->numelem, ids1, ids2, n3, &ds);
     if (!ds)
         return -1;
@@ -190,15 +349,16 @@ int declareOne(vdm_ABALib* p, const Increment& inc, const Decl& d, int code, int
     vdm_DatasetSetDataSource(ds, source);
     if (d.rotlink)
         vdm_DatasetAddAttributec(ds, "Link.RotAng", "ROT_ANG.N");
+    if (d.section == -4 && d.ent != 1)
+        defSection(p, ds, d.ent == 3, d.ncomp);
     vdm_ABALoc* loc = vdm_ABALocBegin();
     if (!loc)
     {
         vdm_DatasetEnd(ds);
         return -1;
     }
-    int first = d.first;
-    vdm_ABALocSet(loc, d.position, d.blockoff, d.count, d.kind, 0, d.key, first, d.ncomp,
-                  d.plain);
+    vdm_ABALocSet(loc, d.position, d.blockoff, d.count, d.kind, d.section, d.key, d.first,
+                  d.ncomp, d.plain);
     vdm_DatasetSetObject(ds, loc);
     vdm_LibraryAppendDataset(p->library, ds);
     vdm_LibraryNumDataset(p->library, &p->numdataset);
@@ -267,17 +427,37 @@ bool declareIncrement(vdm_ABALib* p, Increment& inc)
                 d.first = -1;
                 partnerfirst = -2;
             }
+            d.section = (row.spshell >= 2 || row.spbeam >= 2) ? -4 : 0;
             if (row.loc == 4)
             {
                 d.ent = 1;
                 d.kind = 2001;
+                d.section = 0;
                 d.rotlink = m->rotation && d.ncomp > 1;
-                cplx = 0;
+                if (!declarePair(p, inc, d, 0, 0))
+                    return false;
+                if (row.spshell < 2)
+                    continue;
+                /* the bottom and top section points of shells, under the
+                   prefix and the section alone */
+                for (int side = -1; side >= -2; side--)
+                {
+                    Decl b = d;
+                    char sec[64] = "";
+                    vdm_QualString(7, side, sec, 0.0);
+                    b.nqual = 0;
+                    b.text = sec;
+                    b.section = side;
+                    if (!declarePair(p, inc, b, 0, 0))
+                        return false;
+                }
+                continue;
             }
             else if (row.loc == 5 && e.ncomp == -2)
             {
                 d.ent = 3;
                 d.kind = 2002;
+                d.section = 0;
                 cplx = 0;
             }
             else if (row.loc == 2)
@@ -500,56 +680,104 @@ struct Reader
     double D(int k) const { return wordDouble(p, m, len, k); }
 };
 
-/* a direct table from id to index when the largest id is not far above
-   the count; else the id translation answers */
-void denseTable(vis_IdTran* ids, int count, std::vector<int>& at)
-{
-    at.clear();
-    if (count <= 0)
-        return;
-    std::vector<int> id((size_t)count + 1, 0);
-    int maxid = 0;
-    for (int i = 1; i <= count; i++)
-    {
-        vis_IdTranGetId(ids, i, &id[(size_t)i]);
-        if (id[(size_t)i] <= 0)
-            return;
-        if (id[(size_t)i] > maxid)
-            maxid = id[(size_t)i];
-    }
-    if ((int64_t)maxid > 4 * (int64_t)count + 1024)
-        return;
-    at.assign((size_t)maxid + 1, 0);
-    /* the first index of an id repeated wins, as in the translation */
-    for (int i = count; i >= 1; i--)
-        at[(size_t)id[(size_t)i]] = i;
-}
-
-int lookup(vis_IdTran* ids, const std::vector<int>& at, int id)
-{
-    if (!at.empty())
-        return (id > 0 && (size_t)id < at.size()) ? at[(size_t)id] : 0;
-    int index = 0;
-    vis_IdTranIndex(ids, id, &index);
-    return index;
-}
-
-int nodeIndex(Impl* m, int id)
-{
-    return lookup(m->nodeids, m->nodeAt, id);
-}
-
-int elemIndex(Impl* m, int id)
-{
-    return lookup(m->elemids, m->elemAt, id);
-}
-
 bool endOfIncrement(int key)
 {
     return key == 2001 || key == 1980 || key == 2000;
 }
 
-void readElement(Reader& rd, const vdm_ABALoc& loc, int rows, int64_t lrec, float* out)
+/* what a sectioned dataset's tables say: per element its number of
+   sections, its first value and its section points when they are not 1
+   to its number */
+struct SectInfo
+{
+    std::vector<int> count;
+    std::vector<int64_t> offset;
+    vsy_CVect* lays = nullptr;
+};
+
+std::string attributeText(vdm_Dataset* ds, const char* name)
+{
+    int idx = -1, n = 0;
+    vdm_DatasetSearchAttribute(ds, name, 1, &idx, &n);
+    if (!n)
+        return "";
+    vdm_Attribute* a = NULL;
+    vdm_DatasetGetAttribute(ds, idx, &a);
+    char text[VDM_NAME_MAX * 4] = "";
+    int len = 0, type = 0;
+    char aname[VDM_NAME_MAX];
+    vdm_AttributeInq(a, aname, &len, &type);
+    if (type != SYS_TEXT || len <= 0 || len >= (int)sizeof text)
+        return "";
+    vdm_AttributeString(a, text);
+    return text;
+}
+
+bool sectionInfo(vdm_ABALib* p, vdm_Dataset* ds, bool elemnode, int rows, int64_t lrec,
+                 SectInfo& si)
+{
+    Impl* m = impl(p);
+    void* v = NULL;
+    std::string name = attributeText(ds, "Link.Section");
+    if (m->sectdict && !name.empty())
+        vsy_DictionaryLookup(m->sectdict, name.c_str(), &v);
+    if (!v)
+        return false;
+    vis_IdTran* sect = (vis_IdTran*)v;
+    int ne = p->numelem;
+    si.count.assign((size_t)ne + 1, 0);
+    si.offset.assign((size_t)ne + 2, 0);
+    int64_t at = 0;
+    for (int e = 1; e <= ne; e++)
+    {
+        int word = 0, type = 0, c = 0;
+        vis_IdTranGetId(sect, e, &word);
+        vut_unpackTypeId(word, &type, &c);
+        int nn = 1;
+        if (elemnode)
+            vis_ConnectNumElemNode(p->connect, e, &nn);
+        si.count[(size_t)e] = c;
+        si.offset[(size_t)e] = at;
+        at += (int64_t)c * nn * rows;
+    }
+    si.offset[(size_t)ne + 1] = at;
+    if (at > lrec)
+        return false;
+    name = attributeText(ds, "Link.Layers");
+    v = NULL;
+    if (m->laysdict && !name.empty())
+        vsy_DictionaryLookup(m->laysdict, name.c_str(), &v);
+    si.lays = (vsy_CVect*)v;
+    return true;
+}
+
+/* the slot of a section point among the element's sections, -1 when the
+   dataset has none for it */
+int sectionSlot(const SectInfo& si, int e, int sp)
+{
+    int c = si.count[(size_t)e];
+    if (sp > 255)
+        return -1;
+    if (sp < 1)
+        return c > 0 ? 0 : -1;
+    if (si.lays)
+    {
+        int n = 0;
+        vsy_CVectNum(si.lays, e, &n);
+        for (int k = 0; k < n; k++)
+        {
+            int v = 0;
+            vsy_CVectGetOne(si.lays, e, k, &v);
+            if (v == sp)
+                return k;
+        }
+        return -1;
+    }
+    return sp <= c ? sp - 1 : -1;
+}
+
+void readElement(Reader& rd, const vdm_ABALoc& loc, int rows, int64_t lrec, float* out,
+                 const SectInfo* si)
 {
     vdm_ABALib* p = rd.p;
     Impl* m = rd.m;
@@ -594,7 +822,21 @@ void readElement(Reader& rd, const vdm_ABALoc& loc, int rows, int64_t lrec, floa
             skip = false;
             vis_ConnectNumElemNode(p->connect, e, &nn);
             int64_t offset = 0;
-            if (elemnode)
+            int64_t nvals = elemnode ? (int64_t)rows * nn : rows;
+            int slot = 0;
+            if (si)
+            {
+                offset = si->offset[(size_t)e];
+                nvals = si->offset[(size_t)e + 1] - offset;
+                slot = sectionSlot(*si, e, rd.I(5));
+                if (slot < 0 || nvals <= 0)
+                {
+                    skip = true;
+                    unknown = true;
+                    continue;
+                }
+            }
+            else if (elemnode)
             {
                 int64_t ind = 0;
                 vis_ConnectIndElemNodeLong(p->connect, e, &ind);
@@ -602,10 +844,10 @@ void readElement(Reader& rd, const vdm_ABALoc& loc, int rows, int64_t lrec, floa
             }
             else
                 offset = (int64_t)(e - 1) * rows;
-            int64_t nvals = elemnode ? (int64_t)rows * nn : rows;
             if (offset < 0 || offset + nvals > lrec)
             {
                 skip = true;
+                unknown = true;
                 continue;
             }
             if (a.firstsp[e] == -1)
@@ -621,7 +863,12 @@ void readElement(Reader& rd, const vdm_ABALoc& loc, int rows, int64_t lrec, floa
                 nodeslot++;
             preve = e;
             previp = ip;
-            target = offset + (int64_t)nodeslot * rows;
+            target = offset + (int64_t)slot * (elemnode ? nn : 1) * rows + (int64_t)nodeslot * rows;
+            if (target + rows > offset + nvals)
+            {
+                skip = true;
+                unknown = true;
+            }
             continue;
         }
         if (rd.key != loc.key || firstloc == -100)
@@ -680,6 +927,16 @@ void readNodalAveraged(Reader& rd, const vdm_ABALoc& loc, int rows, float* out)
             if (firstloc == -100)
                 firstloc = hloc;
             node = hloc == firstloc ? nodeIndex(m, rd.I(3)) : -1;
+            int sp = rd.I(5);
+            /* the bottom or top dataset takes its side's section point only */
+            if (node >= 1 && node <= nnode && sp != 0 && loc.section < 0 &&
+                !m->nodespmin.empty() && m->nodespmax[(size_t)node] > 0)
+            {
+                int want = loc.section == -1 ? m->nodespmin[(size_t)node]
+                                             : m->nodespmax[(size_t)node];
+                if (sp != want)
+                    node = 0;
+            }
             ndi = rd.I(8);
             nshr = rd.I(9);
             nsf = rd.I(11);
@@ -806,9 +1063,6 @@ using namespace vdm_abalib_detail;
 void vdm_ABALib_ReadFIL(vdm_ABALib* p, int idst, int ncols, const int* cols, void* values,
                         int64_t* offsets)
 {
-    (void)ncols;
-    (void)cols;
-    (void)offsets;
     Impl* m = impl(p);
     vdm_Dataset* ds = NULL;
     vdm_LibraryGetDataset(p->library, idst, &ds);
@@ -831,6 +1085,20 @@ void vdm_ABALib_ReadFIL(vdm_ABALib* p, int idst, int ncols, const int* cols, voi
             modelParameters(p, kind, values);
             return;
         }
+        if (kind == 5105 || kind == 5106)
+        {
+            /* the tables of sectioned datasets, whole or for the columns */
+            int m0 = offsets ? ncols : 0;
+            if (offsets)
+                vdm_PositionsInit(offsets, ncols);
+            if (kind == 5105)
+                vdm_IdTranDictGetIds(m->sectdict, name, p->numelem, m0, cols, (int*)values,
+                                     offsets);
+            else
+                vdm_CVectDictGetValues(m->laysdict, name, p->numelem, m0, cols, (int*)values,
+                                       offsets);
+            return;
+        }
         int base = 0, id1 = 0, id2 = 0, id3 = 0;
         char basename[VDM_NAME_MAX];
         vdm_NameQual(name, basename, &id1, &id2, &id3);
@@ -844,11 +1112,7 @@ void vdm_ABALib_ReadFIL(vdm_ABALib* p, int idst, int ncols, const int* cols, voi
     }
     vdm_DataTypeFill(values, (int)lrec, type, p->mode1 ? 1 : 0);
     if (!m->idTables)
-    {
-        denseTable(m->nodeids, p->numnode, m->nodeAt);
-        denseTable(m->elemids, p->numelem, m->elemAt);
-        m->idTables = true;
-    }
+        makeIdTables(p);
     if (m->buf.empty())
         m->buf.assign(VDM_ABALIBIO_MAXWORDS, 0.0);
     vdm_ABALibioSetPos(p->io, loc->position, loc->blockoff);
@@ -861,7 +1125,14 @@ void vdm_ABALib_ReadFIL(vdm_ABALib* p, int idst, int ncols, const int* cols, voi
     case 2000:
     case 4000:
     case 2002:
-        readElement(rd, *loc, nrow, lrec, out);
+    {
+        SectInfo si;
+        bool sectioned = loc->section == -4 && loc->kind != 2002 &&
+                         sectionInfo(p, ds, loc->kind == 4000, nrow, lrec, si);
+        if (loc->section == -4 && !sectioned)
+            break;
+        readElement(rd, *loc, nrow, lrec, out, sectioned ? &si : NULL);
+    }
         break;
     case 2001:
         readNodalAveraged(rd, *loc, nrow, out);

@@ -18,6 +18,7 @@
 #include "vis_gprop.h"
 #include "vis_idtran.h"
 #include "vis_shape.h"
+#include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
 #include "vut_array.h"
 #include "vut_err.h"
@@ -379,6 +380,22 @@ bool completeModel(Scan& s)
         vdm_LibraryDefSets(m->nodesets, p->library, 1021);
     }
     vdm_LibraryNumDataset(p->library, &p->numdataset);
+    makeIdTables(p);
+    /* the nodes of shells, whose nodal-averaged output has section points */
+    for (int e = 1; e <= p->numelem; e++)
+    {
+        int fea = 0;
+        vis_ConnectElemAssoc(p->connect, 0, 1, &e, &fea);
+        if (fea != 2)
+            continue;
+        if (m->shellnode.empty())
+            m->shellnode.assign((size_t)p->numnode + 1, 0);
+        int n = 0, *ix = NULL;
+        vis_ConnectElemNodePtr(p->connect, e, &n, &ix);
+        for (int k = 0; k < n && ix; k++)
+            if (ix[k] >= 1 && ix[k] <= p->numnode)
+                m->shellnode[(size_t)ix[k]] = 1;
+    }
     p->phase = 2;
     if (!progress(p))
         return false;
@@ -446,10 +463,23 @@ int precedence(int loc)
     }
 }
 
+/* the section work made at the first header with a section point */
+void sectionWork(vdm_ABALib* p, Impl* m)
+{
+    if (m->spflags.empty())
+    {
+        m->spflags.assign(4 * ((size_t)p->numelem + 1), 0);
+        m->spcount.assign((size_t)p->numelem + 1, 0);
+    }
+}
+
 /* an element output block; on return the record that ended it is held */
 bool elementBlock(Scan& s, Increment& inc, int position, int64_t off)
 {
+    vdm_ABALib* p = s.p;
+    Impl* m = s.m;
     int loc = 0, ncomp = 0;
+    int spshell = 0, spbeam = 0; /* of the current header */
     for (;;)
     {
         if (!s.read())
@@ -460,6 +490,48 @@ bool elementBlock(Scan& s, Increment& inc, int position, int64_t off)
             /* at most three direct and three shear components; more is damage */
             int ndi = s.I(8), nshr = s.I(9);
             ncomp = (ndi < 0 ? 0 : ndi > 3 ? 3 : ndi) + (nshr < 0 ? 0 : nshr > 3 ? 3 : nshr);
+            int sp = s.I(5);
+            spshell = spbeam = 0;
+            /* 256 flags per element: a section point above 255 is not one
+               of them and is passed over */
+            if (sp < 1 || sp > 255)
+                continue;
+            if (loc == 4)
+            {
+                int node = nodeIndex(m, s.I(3));
+                if (node < 1 || node > p->numnode || m->shellnode.empty() ||
+                    !m->shellnode[(size_t)node])
+                    continue;
+                if (m->nodespmin.empty())
+                {
+                    m->nodespmin.assign((size_t)p->numnode + 1, 0);
+                    m->nodespmax.assign((size_t)p->numnode + 1, 0);
+                }
+                int& lo = m->nodespmin[(size_t)node];
+                int& hi = m->nodespmax[(size_t)node];
+                lo = lo == 0 || sp < lo ? sp : lo;
+                hi = sp > hi ? sp : hi;
+                spshell = sp;
+                continue;
+            }
+            int e = elemIndex(m, s.I(3));
+            if (e < 1 || e > p->numelem)
+                continue;
+            int fea = 0, spec = 0;
+            vis_ConnectElemAssoc(p->connect, 0, 1, &e, &fea);
+            vis_ConnectElemAssoc(p->connect, 12, 1, &e, &spec);
+            if (spec == 2 || fea == 1 || fea == 2)
+                spshell = sp;
+            else if (fea == 4)
+                spbeam = sp;
+            sectionWork(p, m);
+            uint64_t& word = m->spflags[(size_t)e * 4 + (size_t)(sp / 64)];
+            uint64_t bit = (uint64_t)1 << (sp % 64);
+            if (!(word & bit))
+            {
+                word |= bit;
+                m->spcount[(size_t)e]++;
+            }
             continue;
         }
         if (s.key >= 413 && s.key <= 499)
@@ -478,9 +550,15 @@ bool elementBlock(Scan& s, Increment& inc, int position, int64_t off)
             row.nval = nval;
             row.ncomp = ncomp;
             row.cplx = (ncomp > 0 && nval == 2 * ncomp) ? ncomp + 1 : 0;
+            row.spshell = spshell;
+            row.spbeam = spbeam;
         }
         else if (loc == row.loc)
+        {
             row.count++;
+            row.spshell = spshell > row.spshell ? spshell : row.spshell;
+            row.spbeam = spbeam > row.spbeam ? spbeam : row.spbeam;
+        }
     }
 }
 
@@ -662,6 +740,9 @@ void vdm_ABALib_OpenFIL(vdm_ABALib* p)
     m->idTables = false;
     m->nodeAt.clear();
     m->elemAt.clear();
+    freeSectionTables(m);
+    m->sectdict = vsy_DictionaryBegin();
+    m->laysdict = vsy_DictionaryBegin();
     if (!s.read())
     {
         s.fail(SYS_ERROR_OPERATION, "Premature EOF");
