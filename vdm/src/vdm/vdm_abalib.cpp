@@ -37,6 +37,11 @@
 
 namespace vdm_abalib_detail
 {
+Impl* impl(vdm_ABALib* p)
+{
+    return (Impl*)p->impl;
+}
+
 /* the output-database side: one table and one user count per process, as
    the database library itself is started once per process */
 vdm_ABAOdbFuns odbFuns;

@@ -5,13 +5,12 @@
 #ifndef VDM_ABALIB_IMPL_H
 #define VDM_ABALIB_IMPL_H
 
-#include "vdm_abalib.h"
-
 #include <stdint.h>
 
 #include <map>
 #include <vector>
 
+struct vdm_ABALib;
 struct vis_IdTran;
 struct vis_GProp;
 struct vdm_ConnOrder;
@@ -72,10 +71,7 @@ int elemIndex(Impl* m, int id);
 int sectionRank(const Impl* m, int e, int sp);
 void freeSectionTables(Impl* m);
 
-inline Impl* impl(vdm_ABALib* p)
-{
-    return (Impl*)p->impl;
-}
+Impl* impl(vdm_ABALib* p);
 
 /* keys of the element value records that have a row: 2..99 are rows 1..98,
    401..412 rows 100..111; 0 for keys without one */

@@ -2,6 +2,7 @@
  * declaration at the end of each increment or mode, and the reading of
  * their values from the records their locators point to.
  */
+#include "vdm_abalib.h"
 #include "vdm_abalib_impl.h"
 #include "vdm_abalibio.h"
 #include "vdm_abaloc.h"

@@ -5,6 +5,7 @@
  * records when asked for.
  */
 #include "vdm_abaelemtab.h"
+#include "vdm_abalib.h"
 #include "vdm_abalib_impl.h"
 #include "vdm_abalibio.h"
 
