@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -172,6 +173,67 @@ TEST(VdmABALibTypes, TopologyToName)
                                 name, &order);
         EXPECT_STREQ(name, c.name);
         EXPECT_EQ(order, c.order);
+    }
+}
+
+// Element records that the table alone does not settle.
+TEST(VdmABALibTypes, SpecialElementRecords)
+{
+    struct Case
+    {
+        const char* name;
+        const char* type;
+        std::vector<int> nodes;
+        int shape, maxi, maxj, maxk;
+        std::vector<int> kept; // node numbers the element keeps, in order
+    };
+    std::vector<int> n21, n20;
+    for (int k = 1; k <= 21; k++)
+        n21.push_back(k);
+    for (int k = 1; k <= 20; k++)
+        n20.push_back(k);
+    const Case cases[] = {
+        {"C3D27 with 21 nodes", "C3D27", n21, 7, 3, 0, 0, n20},
+        {"CONN3D2 on one node", "CONN3D2", {0, 17}, 0, 1, 0, 0, {17}},
+        {"SC6R with 8 nodes", "SC6R", {1, 2, 3, 4, 5, 6, 7, 8}, 6, 0, 0, 0, {1, 2, 3, 5, 6, 7}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FilWriter f;
+        f.rec(1921, {A("6.23-1"), A("x"), A("x"), A("x"), I(1), I(21)});
+        std::vector<Word> e = {I(5), A(c.type)};
+        for (int n : c.nodes)
+            e.push_back(I(n));
+        // the node numbers after the fourth go into a continuation record
+        std::vector<Word> first(e.begin(), e.begin() + std::min<size_t>(e.size(), 6));
+        f.rec(1900, first);
+        if (e.size() > 6)
+            f.rec(1990, std::vector<Word>(e.begin() + 6, e.end()));
+        for (int n = 1; n <= 21; n++)
+            f.rec(1901, {I(n), D(n), D(0), D(0)});
+        f.rec(1922, text80("special"));
+        f.rec(2001, {});
+        int err = -1;
+        vdm_ABALib* lib = openBytes(f.binary(), &err);
+        EXPECT_EQ(err, 0);
+        vis_Connect* conn = nullptr;
+        vdm_ABALibGetConnect(lib, &conn);
+        int shape = -1, maxi = -1, maxj = -1, maxk = -1;
+        vis_ConnectTopology(conn, 1, &shape, &maxi, &maxj, &maxk);
+        EXPECT_EQ(shape, c.shape);
+        EXPECT_EQ(maxi, c.maxi);
+        EXPECT_EQ(maxj, c.maxj);
+        EXPECT_EQ(maxk, c.maxk);
+        int nix = 0, ix[64];
+        vis_ConnectElemNode(conn, 1, &nix, ix);
+        ASSERT_EQ(nix, (int)c.kept.size());
+        std::vector<int> got(ix, ix + nix), want = c.kept;
+        // the node order may be the kit's: the same nodes, in some order
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want);
+        vdm_ABALibEnd(lib);
     }
 }
 
