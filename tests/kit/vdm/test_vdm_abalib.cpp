@@ -7,6 +7,9 @@
 #include "vdm_dataset.h"
 #include "vdm_library.h"
 #include "vis_connect.h"
+#include "vis_gridfun.h"
+#include "vis_rprop.h"
+#include "vis_state.h"
 #include "vis_idtran.h"
 
 #include <gtest/gtest.h>
@@ -776,6 +779,35 @@ TEST(VdmABALib, OutputDatabaseThroughTheTable)
     vdm_ABALibClose(lib);
     EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
     vdm_ABALibSetOdbFuns(nullptr);
+    vdm_ABALibEnd(lib);
+}
+
+// A results file writes nothing: WriteState counts the frames it is given
+// and refuses a state without a grid function.
+TEST(VdmABALib, WriteStateOnAResultsFileCountsFrames)
+{
+    kittest::ReportCapture cap;
+    int err = -1;
+    vdm_ABALib* lib = openBytes(hexModel().binary(), &err);
+    ASSERT_EQ(err, 0);
+    vis_State* state = vis_StateBegin();
+    vis_RProp* rprop = vis_RPropBegin();
+    vdm_ABALibWriteState(lib, rprop, state);
+    EXPECT_EQ(vdm_ABALibGetErr(lib), SYS_ERROR_NULLOBJECT);
+    EXPECT_EQ(cap.reports().back().text, "GridFun object");
+    vis_GridFun* gf = vis_GridFunBegin();
+    vis_StateSetObject(state, VIS_GRIDFUN, gf);
+    const int ids[4][2] = {{1, 1}, {1, 1}, {1, 2}, {2, 1}};
+    for (const auto& id : ids)
+    {
+        vis_RPropSetIds(rprop, id[0], id[1], 0);
+        vdm_ABALibWriteState(lib, rprop, state);
+    }
+    EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
+    EXPECT_EQ(lib->laststate[2], 3);
+    vis_RPropEnd(rprop);
+    vis_StateEnd(state);
+    vis_GridFunEnd(gf);
     vdm_ABALibEnd(lib);
 }
 

@@ -21,6 +21,9 @@
 #include "vdm_setdef.h"
 #include "vis_connect.h"
 #include "vis_gprop.h"
+#include "vis_gridfun.h"
+#include "vis_rprop.h"
+#include "vis_state.h"
 #include "vis_idtran.h"
 #include "vis_shape.h"
 #include "vsy_hashtable.h"
@@ -589,13 +592,30 @@ void vdm_ABALibReadDatasetCols(vdm_ABALib* p, int idst, int ncols, const int* co
 
 void vdm_ABALibWriteState(vdm_ABALib* p, vis_RProp* rprop, vis_State* state)
 {
-    if (!state)
+    void* gridfun = NULL;
+    if (state)
+        vis_StateGetObject(state, VIS_GRIDFUN, &gridfun);
+    if (!gridfun)
     {
         report(p, "vdm_ABALibWriteState", SYS_ERROR_NULLOBJECT, "GridFun object");
         return;
     }
-    (void)rprop;
-    /* frames are counted only for the database side, which writes them */
+    /* distinct (first, second) id pairs count the frames written */
+    int id1 = 0, id2 = 0, id3 = 0;
+    if (rprop)
+        vis_RPropGetIds(rprop, &id1, &id2, &id3);
+    if (p->laststate[0] == -1 && p->laststate[1] == -1)
+    {
+        p->laststate[0] = id1;
+        p->laststate[1] = id2;
+        p->laststate[2] = 1;
+    }
+    else if (id1 != p->laststate[0] || id2 != p->laststate[1])
+    {
+        p->laststate[0] = id1;
+        p->laststate[1] = id2;
+        p->laststate[2]++;
+    }
     if (p->opentype == VDM_ABALIB_ODB && odbFilled && odbFuns.writeState)
         underOdbEnv([&] { odbFuns.writeState(p, rprop, state); });
 }
