@@ -286,6 +286,37 @@ TEST(VdmABALibio, RefusedAndDamagedInput)
     vdm_ABALibioEnd(io);
 }
 
+// Reals as the ASCII form writes them, three-digit exponents included.
+TEST(VdmABALibio, AsciiReals)
+{
+    struct Case
+    {
+        const char* text; // 22 characters
+        double value;
+    } cases[] = {{" 1.500000000000000D+00", 1.5},
+                 {"-2.500000000000000D-07", -2.5e-7},
+                 {" 1.000000000000000-100", 1e-100},
+                 {" 3.000000000000000+120", 3e120}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        std::string line = std::string("*I 13I 41921D") + c.text;
+        line.resize(80, ' ');
+        std::string path = writeFile("abaio_reals.fil", line + "\n");
+        vdm_ABALibio* io = vdm_ABALibioBegin();
+        int st = -1;
+        vdm_ABALibioOpen(io, path.c_str(), &st);
+        ASSERT_EQ(st, 0);
+        std::vector<uint64_t> buf(VDM_ABALIBIO_MAXWORDS);
+        int len, key;
+        vdm_ABALibioRead(io, &len, &key, buf.data(), &st);
+        ASSERT_EQ(st, 0);
+        EXPECT_EQ(key, 1921);
+        EXPECT_DOUBLE_EQ(dblOf(buf[0], false), c.value);
+        vdm_ABALibioEnd(io);
+    }
+}
+
 // Writing is not offered: a mode other than reading opens nothing and
 // leaves an existing file as it was.
 TEST(VdmABALibio, WriteModeTouchesNothing)

@@ -9,6 +9,7 @@
 #include "vut_err.h"
 #include "vut_mem.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -147,9 +148,22 @@ bool asciiValue(vdm_ABALibio* p, unsigned char slot[8], long long* ival, bool* i
         text[22] = '\0';
         if (text[18] == 'D' || text[18] == 'd')
             text[18] = 'E';
+        /* a three-digit exponent takes the letter's place: 1.5-100 */
+        char wide[40];
+        const char* num = text;
+        if (!strpbrk(text, "EeDd"))
+        {
+            for (int k = 21; k > 1; k--)
+                if ((text[k] == '-' || text[k] == '+') && text[k - 1] >= '0' && text[k - 1] <= '9')
+                {
+                    snprintf(wide, sizeof wide, "%.*sE%s", k, text, text + k);
+                    num = wide;
+                    break;
+                }
+        }
         char* end = NULL;
-        double d = strtod(text, &end);
-        if (end == text)
+        double d = strtod(num, &end);
+        if (end == num)
             return false;
         memcpy(slot, &d, 8);
         return true;
