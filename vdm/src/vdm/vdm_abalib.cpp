@@ -248,6 +248,8 @@ void vdm_ABALib_FreeWork(vdm_ABALib* p)
         freeSectionTables(m);
         m->nodeAt.clear();
         m->elemAt.clear();
+        m->nodeIdOf.clear();
+        m->elemIdOf.clear();
         m->idTables = false;
     }
 }

@@ -50,6 +50,7 @@ struct Impl
        made on the first read after an open */
     std::vector<int> nodeAt, elemAt;
     bool idTables = false;
+    std::vector<int> nodeIdOf, elemIdOf; /* the ids by index, as the scan met them */
     /* section points: per element 256 flags (four words) and the number
        set, made at the first header with a section point; per shell node
        the smallest and largest section point of nodal-averaged output */

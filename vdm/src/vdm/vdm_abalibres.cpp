@@ -33,16 +33,14 @@ namespace vdm_abalib_detail
 {
 /* a direct table from id to index when the largest id is not far above
    the count; else the id translation answers */
-static void denseTable(vis_IdTran* ids, int count, std::vector<int>& at)
+static void denseTable(const std::vector<int>& id, int count, std::vector<int>& at)
 {
     at.clear();
-    if (count <= 0)
+    if (count <= 0 || id.size() < (size_t)count + 1)
         return;
-    std::vector<int> id((size_t)count + 1, 0);
     int maxid = 0;
     for (int i = 1; i <= count; i++)
     {
-        vis_IdTranGetId(ids, i, &id[(size_t)i]);
         if (id[(size_t)i] <= 0)
             return;
         if (id[(size_t)i] > maxid)
@@ -68,8 +66,8 @@ static int lookup(vis_IdTran* ids, const std::vector<int>& at, int id)
 void makeIdTables(vdm_ABALib* p)
 {
     Impl* m = impl(p);
-    denseTable(m->nodeids, p->numnode, m->nodeAt);
-    denseTable(m->elemids, p->numelem, m->elemAt);
+    denseTable(m->nodeIdOf, p->numnode, m->nodeAt);
+    denseTable(m->elemIdOf, p->numelem, m->elemAt);
     m->idTables = true;
 }
 

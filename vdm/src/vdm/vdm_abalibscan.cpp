@@ -208,6 +208,7 @@ bool readElement(Scan& s, int i, char lastname[9], int* lastrow)
     vis_ConnectSetTopology(p->connect, i, shape, maxi, maxj, maxk);
     vis_ConnectSetElemNode(p->connect, i, ordered);
     vis_IdTranSetId(m->elemids, i, id);
+    m->elemIdOf[(size_t)i] = id;
     int a, b;
     memcpy(&a, name, 4);
     memcpy(&b, name + 4, 4);
@@ -783,6 +784,8 @@ void vdm_ABALib_OpenFIL(vdm_ABALib* p)
     vis_ConnectDef(p->connect, nnode, nelem);
     vis_IdTranDef(m->elemids, nelem);
     vis_IdTranDef(m->nodeids, nnode);
+    m->elemIdOf.assign((size_t)nelem + 1, 0);
+    m->nodeIdOf.assign((size_t)nnode + 1, 0);
     vdm_ConnOrderDef(m->order, VDM_ABALIB_FIL);
     p->numelem = nelem;
     p->numnode = nnode;
@@ -837,6 +840,7 @@ void vdm_ABALib_OpenFIL(vdm_ABALib* p)
         int id = s.I(3);
         double x[3] = {s.D(4), s.D(5), s.len >= 6 ? s.D(6) : 0.0};
         vis_IdTranSetId(m->nodeids, i, id);
+        m->nodeIdOf[(size_t)i] = id;
         vis_ConnectSetNodeAssoc(p->connect, 10, i, id);
         vis_ConnectSetCoordsdv(p->connect, i, x);
         p->dimension = s.len < 6 ? 2 : 3;
