@@ -659,6 +659,66 @@ TEST(VdmABALib, InterruptStopsTheScanWithoutError)
     vdm_ABALibEnd(lib);
 }
 
+// Output at the element nodes, contact output and node directions.
+TEST(VdmABALib, ElementNodesContactAndRotations)
+{
+    FilWriter f = hexModel(false);
+    // node records with directions: a rotation dataset
+    // node directions: z for odd nodes (no rotation), x for even nodes
+    for (Record& r : f.records)
+        if (r.key == 1901)
+        {
+            bool odd = r.words[0].i % 2 == 1;
+            r.words.push_back(D(odd ? 0.0 : 1.0));
+            r.words.push_back(D(0.0));
+            r.words.push_back(D(odd ? 1.0 : 0.0));
+        }
+    f.records.pop_back(); // the increment end closing the model
+    f.rec(2001, {});
+    std::vector<Word> inc = {D(1), D(1), D(0), D(1), I(1), I(1), I(1), I(0), I(0), D(0), I(0)};
+    std::vector<Word> sub = text80("");
+    inc.insert(inc.end(), sub.begin(), sub.end());
+    f.rec(2000, inc);
+    f.rec(1911, {I(0)});
+    // temperatures at the 8 nodes of element 1, one header per node
+    for (int k = 1; k <= 8; k++)
+    {
+        f.rec(1, {I(1), I(k), I(0), I(2), A(""), I(0), I(0), I(0), I(0)});
+        f.rec(2, {D(10.0 * k)});
+    }
+    f.rec(1503, {I(1)});
+    f.rec(1504, {I(3)});
+    f.rec(1511, {D(2.5)});
+    f.rec(1504, {I(6)});
+    f.rec(1511, {D(4.5)});
+    f.rec(2001, {});
+    int err = -1;
+    vdm_ABALib* lib = openBytes(f.binary(9, true), &err);
+    EXPECT_EQ(err, 0);
+    std::vector<float> t = readFloats(lib, "TEMP.EL:1:1");
+    ASSERT_EQ(t.size(), 8u);
+    for (int k = 0; k < 8; k++)
+        EXPECT_FLOAT_EQ(t[(size_t)k], 10.0f * (k + 1)) << k;
+    EXPECT_EQ(text(lib, "TEMP.EL:1:1", "Structure"), "ElementNode");
+    std::vector<float> c = readFloats(lib, "PRES.[CONTACT].N:1:1");
+    ASSERT_EQ(c.size(), 8u);
+    EXPECT_FLOAT_EQ(c[2], 2.5f);
+    EXPECT_FLOAT_EQ(c[5], 4.5f);
+    EXPECT_EQ(c[0], 0.0f);
+    EXPECT_EQ(text(lib, "ROT_ANG.N", "DataSource"), "1901");
+    std::vector<float> r = readFloats(lib, "ROT_ANG.N");
+    ASSERT_EQ(r.size(), 24u);
+    // the direction as the third axis of a triad: none for z; for x the
+    // half turn about (x + z) / sqrt(2), in degrees
+    for (int k = 0; k < 3; k++)
+        EXPECT_NEAR(r[(size_t)k], 0.0f, 1e-4);
+    const float half = (float)(180.0 / std::sqrt(2.0));
+    EXPECT_NEAR(std::fabs(r[3]), half, 1e-3);
+    EXPECT_NEAR(r[4], 0.0f, 1e-4);
+    EXPECT_NEAR(std::fabs(r[5]), half, 1e-3);
+    vdm_ABALibEnd(lib);
+}
+
 // ---------------------------------------------------------------------------
 // section points
 
