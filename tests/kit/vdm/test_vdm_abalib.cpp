@@ -392,7 +392,9 @@ TEST(VdmABALib, ScanErrors)
         ASSERT_FALSE(cap.reports().empty());
         EXPECT_EQ(cap.reports().back().text.rfind(c.text, 0), 0u) << cap.reports().back().text;
         if (c.open)
+        {
             EXPECT_EQ(cap.reports().back().name, "vdm_ABALib_OpenFIL");
+        }
         // a failed scan declares no result dataset; the library is open when
         // the file could be read at all
         for (const std::string& n : names(lib))

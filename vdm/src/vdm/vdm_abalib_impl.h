@@ -71,6 +71,9 @@ int elemIndex(Impl* m, int id);
 /* rank of a section point among the element's flagged ones, from 0 */
 int sectionRank(const Impl* m, int e, int sp);
 void freeSectionTables(Impl* m);
+/* new, empty id translations and set tables */
+void clearIds(Impl* m);
+void clearSets(Impl* m);
 
 Impl* impl(vdm_ABALib* p);
 
