@@ -873,38 +873,6 @@ TEST(VdmABALib, WriteStateOnAResultsFileCountsFrames)
     vdm_ABALibEnd(lib);
 }
 
-// A second results file appended: its datasets follow the first file's
-// and read through it.
-TEST(VdmABALib, AppendedResultsFile)
-{
-    int err = -1;
-    vdm_ABALib* lib = openBytes(hexModel().binary(), &err);
-    ASSERT_EQ(err, 0);
-    int before = 0;
-    vdm_ABALibNumDataset(lib, &before);
-    FilWriter g = withIncrement({Record{1911, {I(1)}, -1}, Record{101, {I(4), D(7), D(8), D(9)}, -1}},
-                                1, 2, 3);
-    std::string path = writeFile("abalib_appended.fil", g.ascii());
-    vdm_ABALibAppend(lib, path.c_str(), VDM_ABALIB_FIL);
-    EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
-    int after = 0;
-    vdm_ABALibNumDataset(lib, &after);
-    EXPECT_GT(after, before);
-    int idst = find(lib, "D.N:2:3");
-    ASSERT_GE(idst, before);
-    std::vector<float> d = readFloats(lib, "D.N:2:3");
-    ASSERT_EQ(d.size(), 24u);
-    EXPECT_FLOAT_EQ(d[9], 7.0f);
-    EXPECT_FLOAT_EQ(d[11], 9.0f);
-    // the first file's datasets still read from it
-    std::vector<float> s = readFloats(lib, "S.E:1:1");
-    ASSERT_EQ(s.size(), 6u);
-    EXPECT_FLOAT_EQ(s[0], 4.5f);
-    vdm_ABALibClose(lib);
-    EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
-    vdm_ABALibEnd(lib);
-}
-
 TEST(VdmABALib, DataFunReachesTheOperations)
 {
     vdm_ABALib* lib = vdm_ABALibBegin();

@@ -1,6 +1,5 @@
 #include "vdm_plex.h"
 
-#include "vdm_abalib.h"
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
 #include "vdm_library.h"
@@ -39,8 +38,6 @@ void closeEntry(Entry* e)
         vdm_NatLibEnd((vdm_NatLib*)e->reader);
     if (e->reader && e->readertype == VDM_PLOT3D_SOLUTION)
         vdm_PLOT3DLibEnd((vdm_PLOT3DLib*)e->reader);
-    if (e->reader && e->readertype == VDM_ABALIB_FIL)
-        vdm_ABALibEnd((vdm_ABALib*)e->reader);
     vdm_DataFunEnd(e->df);
     vut_freeMem(e);
 }
@@ -81,17 +78,6 @@ bool makeReader(vdm_Plex* p, Entry* e, vis_Connect* connect, int libtype)
             return false;
         vdm_PLOT3DLibDataFun(r, e->df);
         vdm_DataFunSetConnect(e->df, connect);
-        e->reader = r;
-        e->readertype = libtype;
-        return true;
-    }
-    if (libtype == VDM_ABALIB_FIL)
-    {
-        /* a results file brings its own model, read from its records */
-        vdm_ABALib* r = vdm_ABALibBegin();
-        if (!r)
-            return false;
-        vdm_ABALibDataFun(r, e->df);
         e->reader = r;
         e->readertype = libtype;
         return true;
