@@ -839,13 +839,17 @@ void vdm_ABALib_OpenFIL(vdm_ABALib* p)
         }
         int id = s.I(3);
         double x[3] = {s.D(4), s.D(5), s.len >= 6 ? s.D(6) : 0.0};
-        vis_IdTranSetId(m->nodeids, i, id);
         m->nodeIdOf[(size_t)i] = id;
-        vis_ConnectSetNodeAssoc(p->connect, 10, i, id);
         vis_ConnectSetCoordsdv(p->connect, i, x);
         p->dimension = s.len < 6 ? 2 : 3;
         if (s.len > 6)
             m->rotation = 1;
+    }
+    /* the node ids into the translation and the userid association at once */
+    if (nnode > 0)
+    {
+        vis_IdTranSetIdEnts(m->nodeids, nnode, &m->nodeIdOf[1], NULL);
+        vis_ConnectSetNodeAssocArray(p->connect, 10, nnode, &m->nodeIdOf[1]);
     }
     if (!modelData(s) || !completeModel(s))
         return;
