@@ -175,6 +175,28 @@ TEST(VdmABALibio, RecordsAcrossBlockEnds)
     vdm_ABALibioEnd(io);
 }
 
+// A last record that ends exactly where the file's last block ends is
+// delivered; only the read after it finds the end.
+TEST(VdmABALibio, LastRecordAtTheLastBlockEnd)
+{
+    FilWriter f;
+    f.rec(1921, {I(1), I(2)}); // words 0..3
+    f.rec(2001, {});           // words 4..5: the file ends with them
+    std::string bytes = f.binary(3, false);
+    ASSERT_EQ(bytes.size(), 2u * (3 * 8 + 8)); // no padding word
+    std::string path = writeFile("abaio_lastblock.fil", bytes);
+    vdm_ABALibio* io = vdm_ABALibioBegin();
+    int st = -1;
+    vdm_ABALibioOpen(io, path.c_str(), &st);
+    ASSERT_EQ(st, 0);
+    int end = 0;
+    std::vector<Got> got = readAll(io, &end);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1].key, 2001);
+    EXPECT_EQ(end, 1);
+    vdm_ABALibioEnd(io);
+}
+
 // A position taken in the ASCII form reads the same record after others.
 TEST(VdmABALibio, AsciiPositionsComeBack)
 {
