@@ -817,9 +817,9 @@ void vdm_ABALib_OpenFIL(vdm_ABALib* p)
     p->dimension = 3;
     for (int i = 1; i <= nnode; i++)
     {
-        int position;
-        int64_t off;
-        s.pos(&position, &off);
+        /* the rotation dataset begins at the first node record */
+        if (i == 1)
+            s.pos(&m->rotpos, &m->rotoff);
         if (!s.read())
         {
             s.fail(SYS_ERROR_OPERATION, "Premature EOF");
@@ -831,11 +831,6 @@ void vdm_ABALib_OpenFIL(vdm_ABALib* p)
         {
             s.fail(SYS_ERROR_OPERATION, "Record key not 1901");
             return;
-        }
-        if (i == 1)
-        {
-            m->rotpos = position;
-            m->rotoff = off;
         }
         int id = s.I(3);
         double x[3] = {s.D(4), s.D(5), s.len >= 6 ? s.D(6) : 0.0};
