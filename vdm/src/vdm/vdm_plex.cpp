@@ -3,9 +3,7 @@
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
 #include "vdm_library.h"
-#include "vdm_memlib.h"
-#include "vdm_natlib.h"
-#include "vdm_plot3dlib.h"
+#include "vdm_plexkinds.h"
 #include "vsy_list.h"
 #include "vut_err.h"
 #include "vut_mem.h"
@@ -21,7 +19,7 @@ struct Entry
     int end; /* one past the last dataset number */
     vdm_DataFun* df;
     void* reader;
-    int readertype; /* the type the reader object was made for */
+    const vdm_PlexReaderKind* kind; /* the kind the reader object was made of */
 };
 
 /* Closes the entry's file, ends its reader and frees the entry. */
@@ -32,12 +30,8 @@ void closeEntry(Entry* e)
         vdm_DataFunClose(e->df);
         vdm_DataFunError(e->df);
     }
-    if (e->reader && e->readertype == VDM_MEMLIB_TYPE)
-        vdm_MemLibEnd((vdm_MemLib*)e->reader);
-    if (e->reader && e->readertype == VDM_NATIVE)
-        vdm_NatLibEnd((vdm_NatLib*)e->reader);
-    if (e->reader && e->readertype == VDM_PLOT3D_SOLUTION)
-        vdm_PLOT3DLibEnd((vdm_PLOT3DLib*)e->reader);
+    if (e->reader && e->kind)
+        e->kind->end(e->reader);
     vdm_DataFunEnd(e->df);
     vut_freeMem(e);
 }
@@ -46,43 +40,19 @@ void closeEntry(Entry* e)
    reader here. */
 bool makeReader(vdm_Plex* p, Entry* e, vis_Connect* connect, int libtype)
 {
-    if (libtype == VDM_MEMLIB_TYPE)
-    {
-        vdm_MemLib* m = vdm_MemLibBegin();
-        if (!m)
-            return false;
-        vdm_MemLibDataFun(m, e->df);
-        vdm_DataFunSetConnect(e->df, connect);
-        vdm_MemLibSetStreamLength(m, p->streamlen);
-        e->reader = m;
-        e->readertype = libtype;
-        return true;
-    }
-    if (libtype == VDM_NATIVE)
-    {
-        /* appended native files are read only: the default status */
-        vdm_NatLib* n = vdm_NatLibBegin();
-        if (!n)
-            return false;
-        vdm_NatLibDataFun(n, e->df);
-        vdm_DataFunSetConnect(e->df, connect);
-        e->reader = n;
-        e->readertype = libtype;
-        return true;
-    }
-    if (libtype == VDM_PLOT3D_SOLUTION)
-    {
-        /* a solution file reads onto the mesh of the file it is appended to */
-        vdm_PLOT3DLib* r = vdm_PLOT3DLibBegin();
-        if (!r)
-            return false;
-        vdm_PLOT3DLibDataFun(r, e->df);
-        vdm_DataFunSetConnect(e->df, connect);
-        e->reader = r;
-        e->readertype = libtype;
-        return true;
-    }
-    return false;
+    const vdm_PlexReaderKind* kind = vdm_PlexFindReaderKind(libtype);
+    if (!kind)
+        return false;
+    void* reader = kind->begin();
+    if (!reader)
+        return false;
+    kind->datafun(reader, e->df);
+    vdm_DataFunSetConnect(e->df, connect);
+    if (kind->streamlength)
+        kind->streamlength(reader, p->streamlen);
+    e->reader = reader;
+    e->kind = kind;
+    return true;
 }
 
 Entry* holding(vdm_Plex* p, int idst)

@@ -1,0 +1,51 @@
+#include "vdm_plexkinds.h"
+
+#include "vdm_memlib.h"
+#include "vdm_natlib.h"
+#include "vdm_plot3dlib.h"
+
+namespace vdm_plexreaders
+{
+template <class R, R* (*Begin)(void)> void* begin()
+{
+    return Begin();
+}
+template <class R, void (*DataFun)(R*, struct vdm_DataFun*)>
+void datafun(void* r, struct vdm_DataFun* df)
+{
+    DataFun((R*)r, df);
+}
+template <class R, void (*End)(R*)> void end(void* r)
+{
+    End((R*)r);
+}
+
+void memLibStreamLength(void* r, int64_t nbytes)
+{
+    vdm_MemLibSetStreamLength((vdm_MemLib*)r, nbytes);
+}
+
+#define VDM_PLEX_KIND(type, R, prefix)                                                            \
+    {                                                                                             \
+        type, begin<R, prefix##Begin>, datafun<R, prefix##DataFun>, end<R, prefix##End>, NULL     \
+    }
+
+const vdm_PlexReaderKind kinds[] = {
+    /* a memory library's stream length is the owner's */
+    {VDM_MEMLIB_TYPE, begin<vdm_MemLib, vdm_MemLibBegin>,
+     datafun<vdm_MemLib, vdm_MemLibDataFun>, end<vdm_MemLib, vdm_MemLibEnd>, memLibStreamLength},
+    /* appended native files are read only: the default status */
+    VDM_PLEX_KIND(VDM_NATIVE, vdm_NatLib, vdm_NatLib),
+    /* a solution file reads onto the mesh of the file it is appended to */
+    VDM_PLEX_KIND(VDM_PLOT3D_SOLUTION, vdm_PLOT3DLib, vdm_PLOT3DLib),
+};
+#undef VDM_PLEX_KIND
+} // namespace vdm_plexreaders
+
+const vdm_PlexReaderKind* vdm_PlexFindReaderKind(int type)
+{
+    for (const vdm_PlexReaderKind& k : vdm_plexreaders::kinds)
+        if (k.type == type)
+            return &k;
+    return NULL;
+}
