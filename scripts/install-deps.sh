@@ -26,6 +26,7 @@ PACKAGES=(
   # engine Qt layer: Qt 5 widgets and its X11 connection
   qtbase5-dev libqt5x11extras5-dev
   cgns-convert libcgns-dev  # tests: CGNS files and cgns_to_plot3d, writer of PLOT3D test files
+  python3-meshio  # tests: independent reader of the STL and OBJ files the kit writes
 )
 
 missing=()
