@@ -126,3 +126,12 @@ int vis_FwtElemId(vis_ModelWriter* w, int index)
     vis_GridFunElemUserIds(w->gridfun, w->elemflag, 1, &index, &id);
     return id;
 }
+
+void vis_FwtDropControl(char* text)
+{
+    char* out = text;
+    for (const char* in = text; *in; in++)
+        if ((unsigned char)*in >= 32 && *in != 127)
+            *out++ = *in;
+    *out = 0;
+}

@@ -27,6 +27,10 @@ void vis_FwtClose(vis_ModelWriter* w, const char* fn);
 /* Reports code and the formatted text under fn and keeps the code. */
 void vis_FwtFail(vis_ModelWriter* w, const char* fn, int code, const char* format, const char* arg);
 
+/* Drops control characters in place: a line break in a title or a name
+   taken from a read file would start a command or card of its own. */
+void vis_FwtDropControl(char* text);
+
 int vis_FwtNodeId(vis_ModelWriter* w, int index);
 int vis_FwtElemId(vis_ModelWriter* w, int index);
 
