@@ -22,6 +22,7 @@ void vis_FwtInit(vis_ModelWriter* w, int libtype, const char* name)
     memset(w, 0, sizeof(*w));
     w->libtype = libtype;
     w->filetype = libtype;
+    w->ansparam[0] = 1; /* ANSYS: write the /PREP7 ... FINISH control */
 }
 
 vis_ModelWriter* vis_FwtBegin(int libtype, const char* name)

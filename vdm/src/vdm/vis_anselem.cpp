@@ -1,0 +1,274 @@
+/* ANSYS element type lookups (vis_anselem.h). The rows themselves are the
+ * readers' table (vdm_anselemtab.cpp); nothing is kept twice. */
+#include "vis_anselem.h"
+
+#include "vdm_anselemtab.h"
+
+#include <string.h>
+
+namespace vis_anselemimpl
+{
+/* the full ANSYS shape of each degenerate form: line, quadrilateral or
+   hexahedron */
+const int kFormShape[12] = {1, 3, 3, 7, 7, 7, 7, 7, 7, 3, 7, 7};
+const int kCorners[10] = {1, 2, 3, 4, 4, 5, 6, 8, 0, 0};
+
+int ko(const int* keyopt, int k)
+{
+    return keyopt ? keyopt[k] : 0;
+}
+
+/* a named row: unnamed numbers read as no row at all */
+const vdm_ANSElemEntry* row(int number)
+{
+    const vdm_ANSElemEntry* e = vdm_ANSElemTable(number);
+    if (!e || !e->name || e->name[0] == 0 || strcmp(e->name, " ") == 0)
+        return NULL;
+    return e;
+}
+} // namespace vis_anselemimpl
+
+void vis_ANSElemNumber(const char* name, int* number)
+{
+    *number = 0;
+    /* the blank names of unused numbers name no element */
+    if (!name || name[0] == 0 || strcmp(name, " ") == 0)
+        return;
+    for (int n = 1; n <= VDM_ANSELEM_NUM; n++)
+    {
+        const vdm_ANSElemEntry* e = vis_anselemimpl::row(n);
+        if (e && strcmp(e->name, name) == 0)
+        {
+            *number = n;
+            return;
+        }
+    }
+}
+
+void vis_ANSElemMaxNumber(int* number)
+{
+    *number = VDM_ANSELEM_NUM;
+}
+
+void vis_ANSElemName(int number, char* name)
+{
+    const vdm_ANSElemEntry* e = vdm_ANSElemTable(number);
+    name[0] = 0;
+    if (e && e->name)
+    {
+        strncpy(name, e->name, 15);
+        name[15] = 0;
+    }
+}
+
+void vis_ANSElemTopology(int number, const int* keyopt, int override, int* shape, int* maxi, int* maxj,
+                         int* maxk, int* nodes, int* flag)
+{
+    using vis_anselemimpl::ko;
+    *shape = *maxi = *maxj = *maxk = *nodes = *flag = 0;
+    const vdm_ANSElemEntry* e = vis_anselemimpl::row(number);
+    if (!e)
+        return;
+    if (override <= 0)
+    {
+        *shape = e->col[0];
+        *maxi = e->col[1];
+        *maxj = e->col[2];
+        *maxk = e->col[3];
+        *nodes = e->col[6];
+    }
+    else
+    {
+        static const int forms[10][3] = {{0, 1, 1}, {1, 2, 2}, {1, 3, 3}, {0, 1, 1}, {0, 1, 1},
+                                         {0, 1, 1}, {2, 2, 3}, {3, 2, 4}, {2, 3, 6}, {3, 3, 8}};
+        const int* f = override <= 9 ? forms[override] : forms[0];
+        *shape = f[0];
+        *maxi = f[1];
+        *nodes = f[2];
+    }
+    switch (number)
+    {
+    case 110:
+    case 136:
+        if (ko(keyopt, 2) == 1)
+            *maxi = 3, *nodes = 8;
+        break;
+    case 111:
+        if (ko(keyopt, 2) == 1)
+            *maxi = 3, *nodes = 20;
+        break;
+    case 139:
+        if (ko(keyopt, 2) == 1)
+            *maxi = 32, *nodes = 32;
+        break;
+    case 151:
+        *maxi = *nodes = ko(keyopt, 4) ? 2 : 3;
+        *flag = ko(keyopt, 5) == 0;
+        break;
+    case 152:
+        *maxi = ko(keyopt, 4) ? 2 : 3;
+        *nodes = ko(keyopt, 4) ? 4 : 8;
+        *flag = ko(keyopt, 5) == 0;
+        break;
+    case 153:
+        *maxi = *nodes = ko(keyopt, 4) ? 2 : 3;
+        break;
+    case 154:
+        *maxi = ko(keyopt, 4) ? 2 : 3;
+        *nodes = ko(keyopt, 4) ? 4 : 8;
+        break;
+    case 156:
+        if (ko(keyopt, 4) == 0)
+            *maxi = 3, *nodes = 3, *flag = 1;
+        else if (ko(keyopt, 4) == 1)
+            *maxi = 2, *nodes = 2, *flag = 1;
+        else if (ko(keyopt, 4) == 2)
+            *maxi = 3, *nodes = 3;
+        break;
+    case 183:
+    case 213:
+        if (ko(keyopt, 1) == 1)
+            *shape = 2, *maxi = 3, *nodes = 6;
+        break;
+    case 272:
+    case 273:
+        *shape = 7;
+        *maxj = 0;
+        *maxk = ko(keyopt, 2);
+        *nodes = (number == 272 ? 4 : 8) * ko(keyopt, 2);
+        break;
+    default:
+        break;
+    }
+}
+
+void vis_ANSElemFeature(int number, const int* keyopt, int* feature)
+{
+    const vdm_ANSElemEntry* e = vis_anselemimpl::row(number);
+    *feature = e ? e->col[4] : 0;
+    if ((number == 181 || number == 281) && vis_anselemimpl::ko(keyopt, 1) == 1)
+        *feature = 3;
+}
+
+void vis_ANSElemPlanar(int number, const int* keyopt, int* planar)
+{
+    const vdm_ANSElemEntry* e = vis_anselemimpl::row(number);
+    *planar = 0;
+    if (!e)
+        return;
+    int code = e->col[8];
+    if (code >= 0)
+    {
+        *planar = code;
+        return;
+    }
+    int k3 = vis_anselemimpl::ko(keyopt, 3);
+    switch (code)
+    {
+    case -1:
+        *planar = (k3 == 0 || k3 == 3) ? 2 : k3 == 1 ? 3 : (k3 == 2 || k3 == 5) ? 1 : 0;
+        break;
+    case -2:
+        *planar = (k3 == 0 || k3 == 2) ? 1 : k3 == 1 ? 3 : 0;
+        break;
+    case -3:
+        *planar = k3 == 0 ? 1 : k3 == 1 ? 3 : k3 == 2 ? 2 : 0;
+        break;
+    case -4:
+        *planar = k3 == 0 ? 1 : k3 == 1 ? 3 : 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void vis_ANSElemPhysics(int number, int flags[5])
+{
+    const vdm_ANSElemEntry* e = vis_anselemimpl::row(number);
+    for (int k = 0; k < 5; k++)
+        flags[k] = e ? e->col[9 + k] : 0;
+}
+
+void vis_ANSElemNoResults(int number, int* flag)
+{
+    const vdm_ANSElemEntry* e = vis_anselemimpl::row(number);
+    *flag = e ? e->col[16] : 0;
+}
+
+void vis_ANSElemDegenerate(int shape, int maxi, int maxj, int maxk, int number, int* form)
+{
+    *form = 0;
+    const vdm_ANSElemEntry* e = vis_anselemimpl::row(number);
+    if (!e || shape == e->col[0])
+        return;
+    for (int f = 1; f <= 12; f++)
+    {
+        const vdm_ANSCollapse* c = vdm_ANSCollapseRow(f);
+        if (c && c->shape == shape && c->maxi == maxi && c->maxj == maxj && c->maxk == maxk)
+        {
+            *form = f;
+            return;
+        }
+    }
+}
+
+void vis_ANSElemDegenTopo(int form, int* shape, int* maxi, int* maxj, int* maxk)
+{
+    const vdm_ANSCollapse* c = vdm_ANSCollapseRow(form);
+    *shape = c ? c->shape : 0;
+    *maxi = c ? c->maxi : 0;
+    *maxj = c ? c->maxj : 0;
+    *maxk = c ? c->maxk : 0;
+}
+
+void vis_ANSElemDegenNodes(int form, int* ansshape, int* ansnodes)
+{
+    const vdm_ANSCollapse* c = vdm_ANSCollapseRow(form);
+    *ansshape = c ? vis_anselemimpl::kFormShape[form - 1] : 0;
+    *ansnodes = c ? c->nperm : 0;
+}
+
+void vis_ANSElemDegenMap(int form, int* count, int* map)
+{
+    const vdm_ANSCollapse* c = vdm_ANSCollapseRow(form);
+    if (!c && form != 0)
+    {
+        *count = 0;
+        return;
+    }
+    if (!c)
+    {
+        /* not a degenerate form: nothing moves */
+        *count = 32;
+        for (int i = 0; i < 32; i++)
+            map[i] = i;
+        return;
+    }
+    *count = c->nperm;
+    memcpy(map, c->perm, sizeof(int) * (size_t)c->nperm);
+}
+
+void vis_ANSElemPermute(int direction, int form, int count, int* ans, int* kit)
+{
+    const vdm_ANSCollapse* c = vdm_ANSCollapseRow(form);
+    if (!c && form != 0)
+        return;
+    if (!c)
+    {
+        if (direction == 1)
+            memmove(ans, kit, sizeof(int) * (size_t)(count > 0 ? count : 0));
+        else
+            memmove(kit, ans, sizeof(int) * (size_t)(count > 0 ? count : 0));
+        return;
+    }
+    if (direction == 1)
+    {
+        for (int i = 0; i < c->nperm; i++)
+            ans[i] = kit[c->perm[i]];
+        return;
+    }
+    int corners = c->shape >= 0 && c->shape < 10 ? vis_anselemimpl::kCorners[c->shape] : 0;
+    for (int i = 0; i < c->nperm; i++)
+        if (!(ans[i] == 0 && c->perm[i] < corners))
+            kit[c->perm[i]] = ans[i];
+}

@@ -1,0 +1,35 @@
+/* vis_anselem.h - lookups between ANSYS element types and the kit's
+ * element description, over the element routine table the ANSYS readers
+ * share (vdm_anselemtab.h): names and numbers, topology, feature, planar
+ * kind, physics, and the degenerate forms in which a full ANSYS element
+ * (line, quadrilateral, hexahedron) carries a smaller kit shape by
+ * repeating nodes.
+ *
+ * Numbers are 1 to 300; forms 1 to 12, 0 for an element that is not a
+ * degenerate form. Any other number or form answers 0 and reads no table.
+ * Key options are indexed by their number (entry 0 unused, 13 entries).
+ */
+#ifndef VIS_ANSELEM_H
+#define VIS_ANSELEM_H
+
+void vis_ANSElemNumber(const char* name, int* number);
+void vis_ANSElemMaxNumber(int* number);
+/* name holds at least 16 characters; empty for an unknown number */
+void vis_ANSElemName(int number, char* name);
+void vis_ANSElemTopology(int number, const int* keyopt, int override, int* shape, int* maxi, int* maxj,
+                         int* maxk, int* nodes, int* flag);
+void vis_ANSElemFeature(int number, const int* keyopt, int* feature);
+void vis_ANSElemPlanar(int number, const int* keyopt, int* planar);
+void vis_ANSElemPhysics(int number, int flags[5]);
+void vis_ANSElemNoResults(int number, int* flag);
+
+void vis_ANSElemDegenerate(int shape, int maxi, int maxj, int maxk, int number, int* form);
+void vis_ANSElemDegenTopo(int form, int* shape, int* maxi, int* maxj, int* maxk);
+void vis_ANSElemDegenNodes(int form, int* ansshape, int* ansnodes);
+/* form 0: 32 and the identity; map holds 32 entries */
+void vis_ANSElemDegenMap(int form, int* count, int* map);
+/* direction 1 kit to ANSYS (ans[i] = kit[map[i]]), 0 ANSYS to kit (a zero
+   ANSYS entry never lands on a corner); count serves form 0 only */
+void vis_ANSElemPermute(int direction, int form, int count, int* ans, int* kit);
+
+#endif
