@@ -7,53 +7,9 @@
 #include "vis_userids.h"
 #include "vut_array.h"
 #include "vut_err.h"
-#include "vut_mem.h"
 
 #include <stdio.h>
 #include <string.h>
-
-void vis_FwtInit(vis_ModelWriter* w, int libtype, const char* name)
-{
-    if (!w)
-    {
-        vut_reportError(name, SYS_ERROR_MEMORY, "Creation Failure");
-        return;
-    }
-    memset(w, 0, sizeof(*w));
-    w->libtype = libtype;
-    w->filetype = libtype;
-    w->ansparam[0] = 1; /* ANSYS: write the /PREP7 ... FINISH control */
-}
-
-vis_ModelWriter* vis_FwtBegin(int libtype, const char* name)
-{
-    vis_ModelWriter* w = (vis_ModelWriter*)vut_mallocMem(sizeof(vis_ModelWriter));
-    vis_FwtInit(w, libtype, name);
-    return w;
-}
-
-void vis_FwtTerm(vis_ModelWriter* w)
-{
-    w->ierr = 0;
-    if (w->file)
-        fclose(w->file);
-    w->file = NULL;
-}
-
-void vis_FwtEnd(vis_ModelWriter* w)
-{
-    if (!w)
-        return;
-    vis_FwtTerm(w);
-    vut_freeMem(w);
-}
-
-int vis_FwtError(vis_ModelWriter* w)
-{
-    int e = w->ierr;
-    w->ierr = 0;
-    return e;
-}
 
 void vis_FwtFail(vis_ModelWriter* w, const char* fn, int code, const char* format, const char* arg)
 {

@@ -1,5 +1,5 @@
 /* vis_fwtframe.h - what every file writer of the kit does the same way:
- * make and end the object, take the grid function before the file is
+ * take the grid function before the file is
  * opened, open and close the file, and the numbers written for nodes and
  * elements (user ids when unique, else indices).
  */
@@ -7,13 +7,6 @@
 #define VIS_FWTFRAME_H
 
 #include "vis_modelwriters.h"
-
-/* name is the object's name for "Creation Failure" ("STLFwt" and so on) */
-vis_ModelWriter* vis_FwtBegin(int libtype, const char* name);
-void vis_FwtInit(vis_ModelWriter* w, int libtype, const char* name);
-void vis_FwtTerm(vis_ModelWriter* w);
-void vis_FwtEnd(vis_ModelWriter* w);
-int vis_FwtError(vis_ModelWriter* w);
 
 /* Takes the grid function and the Connect from the model, then opens the
    file; checks the user ids when userids is set and reads the counts.

@@ -5,13 +5,56 @@
 #include "vis_modelwriters.h"
 
 #include "vis_connectmesh.h"
-#include "vis_fwtframe.h"
-#include "vis_model.h"
+#include "vut_mem.h"
 #include "vut_err.h"
 
 #include <atomic>
 
+#include <stdio.h>
 #include <string.h>
+
+void vis_FwtInit(vis_ModelWriter* w, int libtype, const char* name)
+{
+    if (!w)
+    {
+        vut_reportError(name, SYS_ERROR_MEMORY, "Creation Failure");
+        return;
+    }
+    memset(w, 0, sizeof(*w));
+    w->libtype = libtype;
+    w->filetype = libtype;
+    w->ansparam[0] = 1; /* ANSYS: write the /PREP7 ... FINISH control */
+}
+
+vis_ModelWriter* vis_FwtBegin(int libtype, const char* name)
+{
+    vis_ModelWriter* w = (vis_ModelWriter*)vut_mallocMem(sizeof(vis_ModelWriter));
+    vis_FwtInit(w, libtype, name);
+    return w;
+}
+
+void vis_FwtTerm(vis_ModelWriter* w)
+{
+    w->ierr = 0;
+    if (w->file)
+        fclose(w->file);
+    w->file = NULL;
+}
+
+void vis_FwtEnd(vis_ModelWriter* w)
+{
+    if (!w)
+        return;
+    vis_FwtTerm(w);
+    vut_freeMem(w);
+}
+
+int vis_FwtError(vis_ModelWriter* w)
+{
+    int e = w->ierr;
+    w->ierr = 0;
+    return e;
+}
 
 namespace vis_modelwritersimpl
 {
@@ -96,45 +139,6 @@ const vis_ModelWriterFun* vis_ModelWriterSetFun(const vis_ModelWriterFun* fun)
 const vis_ModelWriterFun* vis_ModelWriterGetFun(void)
 {
     return vis_modelwritersimpl::table.load();
-}
-
-int vis_ModelWriterConnect(vis_Connect* c, int type, const char* path)
-{
-    vis_ModelWriter* w = NULL;
-    void (*write)(vis_ModelWriter*, vis_Model*, const char*) = NULL;
-    switch (type)
-    {
-#define VIS_CONNECT_WRITER(T, N)                                                                                    \
-    case T:                                                                                                        \
-        w = vis_##N##Begin();                                                                                      \
-        write = vis_##N##WriteModel;                                                                               \
-        break;
-        VIS_CONNECT_WRITER(11, STLFwt)
-        VIS_CONNECT_WRITER(13, ABAFwt)
-        VIS_CONNECT_WRITER(14, SDRCLwt)
-        VIS_CONNECT_WRITER(18, NASFwt)
-        VIS_CONNECT_WRITER(20, PatLwt)
-        VIS_CONNECT_WRITER(22, ANSFwt)
-        VIS_CONNECT_WRITER(25, D3DFwt)
-        VIS_CONNECT_WRITER(41, OBJFwt)
-#undef VIS_CONNECT_WRITER
-    default:
-        return SYS_ERROR_ENUM;
-    }
-    if (!w)
-        return SYS_ERROR_MEMORY;
-    vis_Model* m = vis_ModelBegin();
-    if (!m)
-    {
-        vis_FwtEnd(w);
-        return SYS_ERROR_MEMORY;
-    }
-    vis_ModelSetObject(m, 2080, c);
-    write(w, m, path);
-    int code = vis_FwtError(w);
-    vis_FwtEnd(w);
-    vis_ModelEnd(m);
-    return code == SYS_ERROR_FILE ? 1 : code;
 }
 
 namespace vis_modelwritersimpl

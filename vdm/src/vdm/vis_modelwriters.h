@@ -83,6 +83,15 @@ typedef struct vis_ModelWriterFun
 const vis_ModelWriterFun* vis_ModelWriterSetFun(const vis_ModelWriterFun* fun);
 const vis_ModelWriterFun* vis_ModelWriterGetFun(void);
 
+/* The object life cycle every writer shares; name is the object's name for
+   "Creation Failure" ("STLFwt" and so on). The write itself is in
+   vis_fwtframe.h. */
+vis_ModelWriter* vis_FwtBegin(int libtype, const char* name);
+void vis_FwtInit(vis_ModelWriter* w, int libtype, const char* name);
+void vis_FwtTerm(vis_ModelWriter* w);
+void vis_FwtEnd(vis_ModelWriter* w);
+int vis_FwtError(vis_ModelWriter* w);
+
 /* The mesh write of vis_ConnectWrite for its positive type codes: the mesh
    in a temporary model, run through the type's writer. Returns the
    writer's error code, 1 for a file that could not be opened. The kit
