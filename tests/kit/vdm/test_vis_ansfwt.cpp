@@ -8,11 +8,14 @@
 #include "vis_coordsys.h"
 #include "vis_eprop.h"
 #include "vis_idtran.h"
+#include "vis_lcase.h"
+#include "vis_mcase.h"
 #include "vis_model.h"
 #include "vis_mprop.h"
 #include "vis_rcase.h"
 #include "vis_shape.h"
 #include "vis_sprop.h"
+#include "vis_tcurve.h"
 #include "vsy_hashtable.h"
 #include "vsy_list.h"
 
@@ -433,5 +436,129 @@ TEST(KitANSElem, RowNodeCountsMatchTheirShapes)
         vis_ANSElemName(n, name);
         EXPECT_EQ(nodes, count) << n << " " << name;
     }
+}
+} // namespace test_vis_ansfwt
+
+namespace test_vis_ansfwt
+{
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        out.push_back(line);
+    return out;
+}
+
+TEST(KitANSFwt, StepsConstraintsAndCurves)
+{
+    corvex_test::TempFolder tmp("ansfwt");
+    Model d;
+    d.Nodes(4);
+    vis_ModelSetObject(d.m, 2080, d.c);
+
+    vis_SProp* s1 = d.Step(1);
+    vis_SPropSetValuei(s1, 8, 1);
+    vis_SPropSetValuei(s1, 18, 4);
+    vis_SPropSetValuei(s1, 2, 1);
+    vis_SPropSetValuei(s1, 3, 6);
+    vis_SProp* s2 = d.Step(3);
+    vis_SPropSetValuei(s2, 1, 5);
+    vis_SPropSetValuei(s2, 8, 1);
+    vis_SPropSetValuei(s2, 2, 1);
+    vis_SPropSetValuei(s2, 3, 6);
+    vis_SProp* s3 = d.Step(1);
+    vis_SPropSetValuei(s3, 8, 2);
+
+    const double zero = 0.0;
+    vis_RCase* r1 = d.Own(vis_RCaseBegin(), vis_RCaseEnd);
+    vis_RCaseSetSPCdv(r1, 1, 1, 1, &zero, 0);
+    vis_RCase* r2 = d.Own(vis_RCaseBegin(), vis_RCaseEnd);
+    vis_RCaseSetSPCdv(r2, 2, 2, 1, &zero, 0);
+    vsy_HashTableInsert(d.Table(2330), 1, r1);
+    vsy_HashTableInsert(d.Table(2330), 2, r2);
+
+    vis_MCase* mc = d.Own(vis_MCaseBegin(), vis_MCaseEnd);
+    const int ix[4] = {1, 2, 3, 4}, ig[4] = {1, 2, 3, 1};
+    const double c[4] = {1.0, -0.5, 2.0, 4.0};
+    vis_MCaseSetMPCdv(mc, 1, 4, ix, ig, c, 0.25);
+    vsy_HashTableInsert(d.Table(2550), 4, mc);
+
+    vis_LCase* lc = d.Own(vis_LCaseBegin(), vis_LCaseEnd);
+    void* gf = nullptr;
+    vis_ModelGetObject(d.m, 2070, &gf);
+    vis_LCaseSetObject(lc, 2070, gf);
+    const double force[3] = {0.0, -1500.0, 0.0};
+    vis_LCaseSetConcdv(lc, 3, 1, force);
+    vsy_HashTableInsert(d.Table(2320), 6, lc);
+
+    vis_TCurve* tc = d.Own(vis_TCurveBegin(), vis_TCurveEnd);
+    vis_TCurveDef(tc, 0, 1);
+    const double temps[7] = {0, 100, 200, 300, 400, 500, 600}, mods[7] = {2e5, 1.9e5, 1.8e5, 1.7e5, 1.6e5, 1.5e5, 1e5};
+    vis_TCurveSetPWLineardv(tc, 7, temps, mods);
+    vsy_HashTableInsert(d.Table(2560), 8, tc);
+    vis_MProp* mp = d.Own(vis_MPropBegin(), vis_MPropEnd);
+    vis_MPropDef(mp, 0);
+    vis_MPropSetValueId(mp, 1, 8);
+    vsy_HashTableInsert(d.Table(2310), 2, mp);
+
+    const std::vector<std::string> l = Lines(d.Write(tmp));
+    auto from = [&](const std::string& first) {
+        for (size_t i = 0; i < l.size(); i++)
+            if (l[i] == first)
+                return std::vector<std::string>(l.begin() + (long)i, l.end());
+        return std::vector<std::string>();
+    };
+    EXPECT_EQ(from("MPTEMP"), (std::vector<std::string>{
+                                  "MPTEMP",
+                                  "MPTEMP,1,0.,100.,200.,300.,400.,500.",
+                                  "MPTEMP,7,600.",
+                                  "MPDATA,EX,2,1,2.0E+5,1.9E+5,1.8E+5,1.7E+5,1.6E+5,1.5E+5",
+                                  "MPDATA,EX,2,7,1.0E+5",
+                                  "C***       Solution Steps",
+                                  // a static step before a buckling step keeps its stresses
+                                  "/SOLUTION",
+                                  "ANTYPE,STATIC",
+                                  "PSTRES,ON",
+                                  "C***       Restraints",
+                                  "D,101,UX,0.",
+                                  // four terms: three on the first line, the fourth on a new CE
+                                  "C***       Linear multi-point constraints",
+                                  "CE,1,.25,101,UX,1.,102,UY,-.5,103,UZ,2.,",
+                                  "CE,1,.25,104,UX,4.",
+                                  "C***       Loads",
+                                  "F,103,FY,-1500.",
+                                  "ERESX,DEFA",
+                                  "OUTRES,ALL,NONE",
+                                  "SOLVE",
+                                  "FINISH",
+                                  // the same restraint case is not written again; loads are,
+                                  // after the delete commands
+                                  "/SOLUTION",
+                                  "ANTYPE,BUCKLE",
+                                  "BUCOPT,SUBSP,5,,",
+                                  "MXPAND,5,,,YES",
+                                  "FDELE,ALL,ALL",
+                                  "SFEDELE,ALL,ALL,ALL",
+                                  "BFDELE,ALL,ALL",
+                                  "BFEDELE,ALL,ALL",
+                                  "LSCLEAR,INER",
+                                  "C***       Loads",
+                                  "F,103,FY,-1500.",
+                                  "ERESX,DEFA",
+                                  "OUTRES,ALL,NONE",
+                                  "SOLVE",
+                                  "FINISH",
+                                  "/SOLUTION",
+                                  "ANTYPE,STATIC",
+                                  "DDELE,ALL,ALL",
+                                  "C***       Restraints",
+                                  "D,102,UY,0.",
+                                  "ERESX,DEFA",
+                                  "OUTRES,ALL,NONE",
+                                  "SOLVE",
+                                  "FINISH",
+                              }));
 }
 } // namespace test_vis_ansfwt

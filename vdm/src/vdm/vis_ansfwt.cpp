@@ -8,15 +8,18 @@
 #include "vis_eprop.h"
 #include "vis_fwtframe.h"
 #include "vis_gridfun.h"
+#include "vis_icase.h"
 #include "vis_idtran.h"
 #include "vis_lcase.h"
 #include "vis_localsys.h"
+#include "vis_mcase.h"
 #include "vis_model.h"
 #include "vis_mprop.h"
 #include "vis_natcoords.h"
 #include "vis_rcase.h"
 #include "vis_shape.h"
 #include "vis_sprop.h"
+#include "vis_tcurve.h"
 #include "vsy_enum.h"
 #include "vsy_hashtable.h"
 #include "vsy_list.h"
@@ -918,6 +921,39 @@ void writeMaterials(Writer& w)
                 vis_MPropValueDouble(mp, type, out);
             return flag == 1;
         };
+        /* a value given as a temperature curve: MPTEMP and MPDATA tables */
+        auto curve = [&](int type, const char* label) {
+            int flag = 0;
+            vis_MPropValueFlag(mp, type, &flag);
+            if (flag != 2)
+                return;
+            int cid = 0;
+            vis_MPropValueId(mp, type, &cid);
+            vis_TCurve* tc = (vis_TCurve*)lookup(table(w.m, 2560), cid);
+            if (!tc)
+                return;
+            int n = 0;
+            vis_TCurveNum(tc, &n);
+            if (n < 1)
+                return;
+            std::vector<int> pts((size_t)n);
+            std::vector<double> t((size_t)n), fv((size_t)n * 8, 0.0);
+            for (int k = 0; k < n; k++)
+                pts[(size_t)k] = k + 1;
+            vis_TCurveIndepdv(tc, n, pts.data(), t.data());
+            vis_TCurveEvaldv(tc, n, t.data(), fv.data());
+            fputs("MPTEMP\n", f);
+            for (int k = 0; k < n; k += 6)
+            {
+                fprintf(f, "MPTEMP,%d", k + 1);
+                vis_ANSFwtWriteValues(f, n - k < 6 ? n - k : 6, &t[(size_t)k], 1);
+            }
+            for (int k = 0; k < n; k += 6)
+            {
+                fprintf(f, "MPDATA,%s,%d,%d", label, id, k + 1);
+                vis_ANSFwtWriteValues(f, n - k < 6 ? n - k : 6, &fv[(size_t)k], 1);
+            }
+        };
         double d[36] = {0.0};
         if (value(6, d))
         {
@@ -931,11 +967,15 @@ void writeMaterials(Writer& w)
             static const int types[4] = {1, 2, 4, 19};
             static const char* const labels[4] = {"EX", "NUXY", "ALPX", "KXX"};
             for (int k = 0; k < 4; k++)
+            {
                 if (value(types[k], d))
                 {
                     fprintf(f, "MP,%s,%d", labels[k], id);
                     vis_ANSFwtWriteValue(f, 1, 1, d[0]);
                 }
+                else if (k < 3)
+                    curve(types[k], labels[k]);
+            }
         }
         else if (type == 2)
         {
@@ -1097,6 +1137,109 @@ void writeRestraints(Writer& w, vis_RCase* rc, int stepClass)
     }
 }
 
+void writeInitial(Writer& w, vis_ICase* ic)
+{
+    vis_ANSFwt* p = w.p;
+    FILE* f = w.f;
+    int n1 = 0, n2 = 0, tags1[32], tags2[32];
+    vis_ICaseSPVUseTag(ic, 1, &n1, tags1);
+    vis_ICaseSPVUseTag(ic, 2, &n2, tags2);
+    bool temp = false, motion = false;
+    for (int k = 0; k < n1 && k < 32; k++)
+    {
+        temp = temp || tags1[k] == 7;
+        motion = motion || (tags1[k] >= 1 && tags1[k] <= 6);
+    }
+    for (int k = 0; k < n2 && k < 32; k++)
+        motion = motion || (tags2[k] >= 1 && tags2[k] <= 6);
+    int max1 = 0, max2 = 0;
+    vis_ICaseSPVMax(ic, 1, &max1);
+    vis_ICaseSPVMax(ic, 2, &max2);
+    int nt = 0, tags[32];
+    double values[32];
+    if (temp)
+        for (int i = 1; i <= max1; i++)
+        {
+            int kind = 0;
+            vis_GridFunNodeAssoc(p->gridfun, 0, 1, &i, &kind);
+            if (kind == 0)
+                continue;
+            nt = 0;
+            vis_ICaseSPVdv(ic, i, 1, &nt, tags, values);
+            for (int k = 0; k < nt && k < 32; k++)
+                if (tags[k] == 7)
+                {
+                    fprintf(f, "IC,%d,TEMP", vis_FwtNodeId(p, i));
+                    vis_ANSFwtWriteValue(f, 1, 1, values[k]);
+                }
+        }
+    if (!motion)
+        return;
+    for (int i = 1; i <= (max1 > max2 ? max1 : max2); i++)
+    {
+        int kind = 0;
+        vis_GridFunNodeAssoc(p->gridfun, 0, 1, &i, &kind);
+        if (kind == 0)
+            continue;
+        double u[7] = {0.0}, v[7] = {0.0};
+        for (int type = 1; type <= 2; type++)
+        {
+            nt = 0;
+            vis_ICaseSPVdv(ic, i, type, &nt, tags, values);
+            for (int k = 0; k < nt && k < 32; k++)
+                if (tags[k] >= 1 && tags[k] <= 6)
+                    (type == 1 ? u : v)[tags[k]] = values[k];
+        }
+        for (int t = 1; t <= 6; t++)
+            if (u[t] != 0.0 || v[t] != 0.0)
+            {
+                fprintf(f, "IC,%d,%s", vis_FwtNodeId(p, i), kDofLabel[t]);
+                vis_ANSFwtWriteValue(f, 1, 0, u[t]);
+                vis_ANSFwtWriteValue(f, 1, 1, v[t]);
+            }
+    }
+}
+
+void writeConstraints(Writer& w, vis_MCase* mc)
+{
+    vis_ANSFwt* p = w.p;
+    FILE* f = w.f;
+    fputs("C***       Linear multi-point constraints\n", f);
+    int max = 0, maxterms = 0, maxrhs = 0;
+    vis_MCaseMax(mc, &max, &maxterms, &maxrhs);
+    size_t room = (size_t)(maxterms > 1 ? maxterms : 1);
+    std::vector<int> ix(room), ig(room);
+    std::vector<double> c(room);
+    for (int k = 1; k <= max; k++)
+    {
+        int n = 0, type = 0;
+        vis_MCaseNum(mc, k, &n);
+        if (n < 1)
+            continue;
+        vis_MCaseType(mc, k, &type);
+        if (type != 1)
+            continue;
+        double rhs = 0.0;
+        vis_MCaseMPCdv(mc, k, &n, ix.data(), ig.data(), c.data(), &rhs);
+        for (int t = 0; t < n; t++)
+        {
+            if (t % 3 == 0)
+            {
+                fprintf(f, "CE,%d", k);
+                vis_ANSFwtWriteValue(f, 1, 0, rhs);
+                fputc(',', f);
+            }
+            int tag = ig[(size_t)t];
+            fprintf(f, "%d,%s", vis_FwtNodeId(p, ix[(size_t)t]), tag >= 1 && tag <= 7 ? kDofLabel[tag] : "");
+            vis_ANSFwtWriteValue(f, 1, 0, c[(size_t)t]);
+            if (t + 1 < n)
+                fputc(',', f);
+            if (t % 3 == 2 || t + 1 == n)
+                fputc('\n', f);
+        }
+    }
+}
+
 void writeLoads(Writer& w, int lid)
 {
     vsy_HashTable* h = table(w.m, 2320);
@@ -1210,7 +1353,7 @@ void writeSteps(Writer& w)
     vsy_ListInitIter(l);
     for (vsy_ListNextIter(l, &index, &v); v; vsy_ListNextIter(l, &index, &v))
         steps.push_back((vis_SProp*)v);
-    int lastRestraint = 0;
+    int lastRestraint = 0, lastInitial = 0, lastConstraint = 0;
     vsy_HashTable* rcases = table(w.m, 2330);
     for (size_t s = 0; s < steps.size(); s++)
     {
@@ -1280,6 +1423,21 @@ void writeSteps(Writer& w)
         default:
             break;
         }
+        int iid = spropInt(sp, 10);
+        if (iid != 0 && iid != lastInitial)
+        {
+            if (lastInitial != 0)
+                fputs("ICDELE\n", f);
+            vsy_HashTable* h = table(w.m, 2340);
+            if (h)
+            {
+                fputs("C***       Initial Conditions\n", f);
+                vis_ICase* ic = (vis_ICase*)lookup(h, iid);
+                if (ic)
+                    writeInitial(w, ic);
+            }
+            lastInitial = iid;
+        }
         int rid = spropInt(sp, 8);
         if (rid != 0 && rid != lastRestraint)
         {
@@ -1293,6 +1451,16 @@ void writeSteps(Writer& w)
                     writeRestraints(w, rc, cls);
             }
             lastRestraint = rid;
+        }
+        int mid = spropInt(sp, 18);
+        if (mid != 0 && mid != lastConstraint)
+        {
+            if (lastConstraint != 0)
+                fputs("CEDELE,ALL,ALL\n", f);
+            vis_MCase* mc = (vis_MCase*)lookup(table(w.m, 2550), mid);
+            if (mc)
+                writeConstraints(w, mc);
+            lastConstraint = mid;
         }
         int lid = spropInt(sp, 3);
         if (spropInt(sp, 2) != 0 && lid != 0)
