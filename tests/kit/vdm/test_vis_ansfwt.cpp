@@ -562,3 +562,36 @@ TEST(KitANSFwt, StepsConstraintsAndCurves)
                               }));
 }
 } // namespace test_vis_ansfwt
+
+namespace test_vis_ansfwt
+{
+TEST(KitANSFwt, FacePressures)
+{
+    corvex_test::TempFolder tmp("ansfwt");
+    Model d;
+    d.Nodes(8);
+    d.Elem(7, 2, 1, 1, {1, 2, 3, 4, 5, 6, 7, 8}); // hexahedron
+    d.Elem(4, 2, 1, 1, {1, 2, 3, 5});             // tetrahedron as SOLID185
+    d.Elem(3, 2, 2, 2, {1, 2, 3, 4});             // shell
+    vis_ModelSetObject(d.m, 2080, d.c);
+    vis_SProp* sp = d.Step(1);
+    vis_SPropSetValuei(sp, 2, 1);
+    vis_SPropSetValuei(sp, 3, 1);
+    vis_LCase* lc = d.Own(vis_LCaseBegin(), vis_LCaseEnd);
+    void* gf = nullptr;
+    vis_ModelGetObject(d.m, 2070, &gf);
+    vis_LCaseSetObject(lc, 2070, gf);
+    const double even[4] = {5, 5, 5, 5}, ramp[3] = {1, 2, 3};
+    vis_LCaseSetDistdv(lc, 3, 1, 1, 2, even);
+    vis_LCaseSetDistdv(lc, 3, 2, 3, 2, ramp);
+    vis_LCaseSetDistdv(lc, 3, 3, 1, 2, even);
+    vsy_HashTableInsert(d.Table(2320), 1, lc);
+    const std::string deck = d.Write(tmp);
+    // equal values give one; the tetrahedron's kit face 3 is face 5 of the
+    // hexahedron it is written as, its values in that face's node order
+    EXPECT_NE(deck.find("C***       Loads\nSFE,501,1,PRES,0,5.\nSFE,502,5,PRES,0,3.,1.,2.,2.\n"
+                        "SFE,503,2,PRES,0,5.\n"),
+              std::string::npos)
+        << deck;
+}
+} // namespace test_vis_ansfwt

@@ -272,3 +272,141 @@ void vis_ANSElemPermute(int direction, int form, int count, int* ans, int* kit)
         if (!(ans[i] == 0 && c->perm[i] < corners))
             kit[c->perm[i]] = ans[i];
 }
+
+namespace vis_anselemimpl
+{
+/* kit face (or edge) 1..6 to ANSYS face, by kit shape */
+const int kKitToAns[8][6] = {{0, 0, 0, 0, 0, 0}, {1, 1, 1, 0, 0, 0}, {1, 2, 4, 0, 0, 0}, {1, 2, 3, 4, 0, 0},
+                             {1, 2, 5, 3, 0, 0}, {1, 2, 3, 4, 5, 0}, {1, 6, 2, 5, 3, 0}, {1, 6, 2, 4, 5, 3}};
+const int kFullTetToAns[4] = {1, 2, 4, 3};
+const int kFullTriToAns[3] = {1, 2, 3};
+/* ANSYS face 1..6 to kit face: degenerate form, full element */
+const int kAnsToKit[2][8][6] = {
+    {{0, 0, 0, 0, 0, 0}, {1, 1, 1, 0, 0, 0}, {1, 1, 1, 2, 0, 3}, {1, 1, 1, 2, 3, 4},
+     {1, 2, 4, 0, 3, 0}, {1, 2, 3, 4, 5, 0}, {1, 3, 5, 0, 4, 2}, {1, 3, 6, 4, 5, 2}},
+    {{0, 0, 0, 0, 0, 0}, {1, 1, 1, 0, 0, 0}, {1, 1, 1, 2, 0, 3}, {1, 1, 1, 2, 3, 4},
+     {1, 2, 4, 3, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {1, 3, 6, 4, 5, 2}}};
+/* ANSYS face to kit edge of two-dimensional types: degenerate, full */
+const int kAnsToEdge[2][4][4] = {{{0, 0, 0, 0}, {1, 1, 0, 0}, {1, 2, 0, 3}, {1, 2, 3, 4}},
+                                 {{0, 0, 0, 0}, {1, 1, 0, 0}, {1, 2, 3, 0}, {1, 2, 3, 4}}};
+/* face node orders of solids by kit shape 4..7 (tetrahedron as a
+   degenerate form), faces 1..6 */
+const int kFaceOrder[4][6][4] = {
+    {{2, 0, 1, 1}, {0, 1, 2, 2}, {2, 0, 1, 1}, {0, 1, 2, 2}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    {{3, 0, 1, 2}, {0, 1, 2, 2}, {0, 1, 2, 2}, {0, 1, 2, 2}, {0, 1, 2, 2}, {0, 0, 0, 0}},
+    {{2, 0, 1, 1}, {0, 1, 2, 3}, {0, 1, 2, 3}, {3, 0, 1, 2}, {0, 1, 2, 3}, {0, 0, 0, 0}},
+    {{3, 0, 1, 2}, {0, 1, 2, 3}, {0, 1, 2, 3}, {3, 0, 1, 2}, {3, 0, 1, 2}, {0, 1, 2, 3}}};
+const int kFullTetOrder[4][3] = {{1, 2, 0}, {0, 1, 2}, {1, 2, 0}, {0, 1, 2}};
+
+/* the kit shape an element of this number and form stands for */
+int kitShape(int number, int form, const vdm_ANSElemEntry** e)
+{
+    *e = row(number);
+    if (!*e)
+        return -1;
+    const vdm_ANSCollapse* c = vdm_ANSCollapseRow(form);
+    return c ? c->shape : (*e)->col[0];
+}
+} // namespace vis_anselemimpl
+
+void vis_ANSElemFaceNumber(int direction, int number, int form, int* ansface, int* kind, int* kitface)
+{
+    using namespace vis_anselemimpl;
+    const vdm_ANSElemEntry* e = NULL;
+    int shape = kitShape(number, form, &e);
+    if (direction == 1)
+    {
+        int f = *kitface;
+        *ansface = 0;
+        if (shape < 0 || shape > 7 || f < 1 || f > 6)
+            return;
+        if (form == 0 && shape == 4 && *kind != 2 && f <= 4)
+            *ansface = kFullTetToAns[f - 1];
+        else if (form == 0 && shape == 2 && *kind == 2 && f <= 3)
+            *ansface = kFullTriToAns[f - 1];
+        else
+            *ansface = kKitToAns[shape][f - 1];
+        return;
+    }
+    *kind = 0;
+    *kitface = 0;
+    int a = *ansface;
+    if (shape < 0 || shape > 7 || a < 1 || a > 6)
+        return;
+    int full = form == 0 ? 1 : 0;
+    if (e->col[8] != 0)
+    {
+        *kind = 2;
+        *kitface = shape <= 3 && a <= 4 ? kAnsToEdge[full][shape][a - 1] : 0;
+    }
+    else if (e->col[4] == 14 && e->col[5] == 6)
+    {
+        *kind = shape == 1 ? 2 : 3;
+        *kitface = 1;
+    }
+    else
+    {
+        *kind = ((e->col[4] == 4 && a <= 3) || (e->col[4] == 2 && a > 2)) ? 2 : 3;
+        *kitface = kAnsToKit[full][shape][a - 1];
+    }
+}
+
+void vis_ANSElemFaceOrder(int number, int form, int kind, int kitface, int* count, int* list)
+{
+    using namespace vis_anselemimpl;
+    const vdm_ANSElemEntry* e = NULL;
+    int shape = kitShape(number, form, &e);
+    *count = 0;
+    if (shape < 0)
+        return;
+    const vdm_ANSCollapse* c = vdm_ANSCollapseRow(form);
+    if (kind == 2)
+    {
+        *count = 2;
+        list[0] = c && c->maxi == 3 ? 2 : 1;
+        list[1] = 0;
+        return;
+    }
+    if (shape == 2 || shape == 3)
+    {
+        if (c)
+        {
+            *count = c->nperm > 8 ? 8 : c->nperm;
+            memcpy(list, c->perm, sizeof(int) * (size_t)*count);
+        }
+        else
+        {
+            *count = kCorners[shape];
+            for (int i = 0; i < *count; i++)
+                list[i] = i;
+        }
+        return;
+    }
+    if (shape < 4 || shape > 7 || kitface < 1 || kitface > 6)
+        return;
+    if (shape == 4 && !c)
+    {
+        if (kitface > 4)
+            return;
+        *count = 3;
+        memcpy(list, kFullTetOrder[kitface - 1], sizeof(int) * 3);
+        return;
+    }
+    *count = 4;
+    memcpy(list, kFaceOrder[shape - 4][kitface - 1], sizeof(int) * 4);
+}
+
+void vis_ANSElemFaceValues(int direction, int number, int form, int kind, int kitface, int ncomp, double* ans,
+                           double* kit)
+{
+    int count = 0, list[8];
+    vis_ANSElemFaceOrder(number, form, kind, kitface, &count, list);
+    for (int i = 0; i < count; i++)
+        for (int k = 0; k < ncomp; k++)
+        {
+            if (direction == 1)
+                ans[(size_t)i * ncomp + k] = kit[(size_t)list[i] * ncomp + k];
+            else
+                kit[(size_t)list[i] * ncomp + k] = ans[(size_t)i * ncomp + k];
+        }
+}

@@ -32,4 +32,16 @@ void vis_ANSElemDegenMap(int form, int* count, int* map);
    ANSYS entry never lands on a corner); count serves form 0 only */
 void vis_ANSElemPermute(int direction, int form, int count, int* ans, int* kit);
 
+/* Face numbers: direction 1 kit to ANSYS (kind 2 edge, else face; kit
+   face in, ANSYS face out), 0 ANSYS to kit (ANSYS face in; kind and kit
+   face out). Unknown numbers and shapes give 0. */
+void vis_ANSElemFaceNumber(int direction, int number, int form, int* ansface, int* kind, int* kitface);
+/* For each ANSYS face node position, the position in the kit face's node
+   list; list holds 8 entries. Count 0 where there is no order. */
+void vis_ANSElemFaceOrder(int number, int form, int kind, int kitface, int* count, int* list);
+/* per-node values of one face, ncomp each: direction 1 fills ans from kit,
+   0 the reverse */
+void vis_ANSElemFaceValues(int direction, int number, int form, int kind, int kitface, int ncomp, double* ans,
+                           double* kit);
+
 #endif

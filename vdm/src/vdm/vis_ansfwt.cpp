@@ -1240,6 +1240,137 @@ void writeConstraints(Writer& w, vis_MCase* mc)
     }
 }
 
+/* The ANSYS element and degenerate form of an element for its face loads;
+   false for an element without an ANSYS type. */
+bool faceElement(Writer& w, int e, int* feature, int* shape, int* maxi, int* number, int* form)
+{
+    vis_ANSFwt* p = w.p;
+    int maxj = 0, maxk = 0, spec = 0, planar = 0;
+    vis_GridFunElemAssoc(p->gridfun, 0, 1, &e, feature);
+    if (*feature == 0)
+        return false;
+    vis_GridFunTopology(p->gridfun, e, shape, maxi, &maxj, &maxk);
+    if (*maxi == 0)
+        *maxi = 2;
+    vis_GridFunElemAssoc(p->gridfun, 12, 1, &e, &spec);
+    vis_GridFunElemAssoc(p->gridfun, 25, 1, &e, &planar);
+    char name[32];
+    int ko[13];
+    if (!vis_ANSFwtElemType(w.physics, *feature, spec, planar, *shape, *maxi, NULL, name, number, ko))
+        return false;
+    vis_ANSElemDegenerate(*shape, *maxi, maxj, maxk, *number, form);
+    return true;
+}
+
+/* Distributed loads of type 2 (pressure), 5 (heat flux) or 6 (convection)
+   on element faces, and on the edges of solids. */
+void writeFaceLoads(Writer& w, vis_LCase* lc, int type)
+{
+    vis_ANSFwt* p = w.p;
+    FILE* f = w.f;
+    int maxface = 0;
+    vis_GridFunMaxElemNode(p->gridfun, &maxface);
+    std::vector<double> kit((size_t)(maxface > 8 ? maxface : 8) * 2 + 8, 0.0), ans(16, 0.0);
+    for (int enttype = 3; enttype >= 2; enttype--)
+    {
+        int max = 0;
+        vis_LCaseDistMax(lc, enttype, type, &max);
+        for (int e = 1; e <= max; e++)
+        {
+            int mask = 0;
+            vis_LCaseDistFlag(lc, enttype, e, type, &mask);
+            int feature = 0, shape = 0, maxi = 0, number = 0, form = 0;
+            if (mask == 0 || !faceElement(w, e, &feature, &shape, &maxi, &number, &form))
+                continue;
+            if (enttype == 2 && feature != 1)
+                continue;
+            int eid = vis_FwtElemId(p, e);
+            for (int j = 1; j <= 6; j++)
+            {
+                if (!(mask & (1 << (j - 1))))
+                    continue;
+                std::fill(kit.begin(), kit.end(), 0.0);
+                vis_LCaseDistdv(lc, enttype, e, j, type, 0, kit.data());
+                int ansface = 0, kind = enttype;
+                int face = j;
+                if (feature == 1 && enttype == 3 && type == 2)
+                    vis_ANSElemFaceNumber(1, number, form, &ansface, &kind, &face);
+                else if (feature == 1)
+                {
+                    /* edge loads and thermal face loads: by the kit shape
+                       alone, save the quadratic triangle's edges and the
+                       quadratic tetrahedron's faces, which are full ones */
+                    static const int rows[8][6] = {{0, 0, 0, 0, 0, 0}, {1, 1, 1, 0, 0, 0}, {1, 2, 4, 0, 0, 0},
+                                                   {1, 2, 3, 4, 0, 0}, {1, 2, 5, 3, 0, 0}, {1, 2, 3, 4, 5, 0},
+                                                   {1, 6, 2, 5, 3, 0}, {1, 6, 2, 4, 5, 3}};
+                    static const int fullTri[3] = {1, 2, 3}, fullTet[4] = {1, 2, 4, 3};
+                    if (enttype == 2 && shape == 2 && maxi == 3)
+                        ansface = j <= 3 ? fullTri[j - 1] : 0;
+                    else if (enttype == 3 && shape == 4 && maxi == 3)
+                        ansface = j <= 4 ? fullTet[j - 1] : 0;
+                    else
+                        ansface = shape >= 0 && shape < 8 ? rows[shape][j - 1] : 0;
+                }
+                if (type == 2)
+                {
+                    if (feature == 1)
+                        fprintf(f, "SFE,%d,%d,PRES,0", eid, ansface);
+                    else if (feature == 2 || feature == 3)
+                        fprintf(f, "SFE,%d,2,PRES,0", eid);
+                    else if (feature == 14)
+                        fprintf(f, "SFE,%d,1,PRES,0", eid);
+                    else
+                        continue;
+                    if (enttype == 2)
+                    {
+                        vis_ANSFwtWriteValue(f, 1, 1, kit[0]);
+                        continue;
+                    }
+                    int count = 0, list[8];
+                    vis_ANSElemFaceOrder(number, form, 3, j, &count, list);
+                    if (count > 4)
+                        count = 4;
+                    vis_ANSElemFaceValues(1, number, form, 3, j, 1, ans.data(), kit.data());
+                    bool equal = true;
+                    for (int k = 1; k < count; k++)
+                        equal = equal && ans[(size_t)k] == ans[0];
+                    if (count < 2 || equal)
+                        vis_ANSFwtWriteValue(f, 1, 1, count < 1 ? kit[0] : ans[0]);
+                    else
+                        vis_ANSFwtWriteValues(f, count, ans.data(), 1);
+                    continue;
+                }
+                const char* where = NULL;
+                char buf[48];
+                if (feature == 1)
+                {
+                    snprintf(buf, sizeof buf, "%d,%d", eid, ansface);
+                    where = buf;
+                }
+                else if (enttype == 3 && (feature == 2 || feature == 14))
+                {
+                    snprintf(buf, sizeof buf, "%d,%d", eid, feature == 2 ? 2 : 1);
+                    where = buf;
+                }
+                if (!where)
+                    continue;
+                if (type == 5)
+                {
+                    fprintf(f, "SFE,%s,HFLUX,", where);
+                    vis_ANSFwtWriteValue(f, 1, 1, kit[0]);
+                }
+                else
+                {
+                    fprintf(f, "SFE,%s,CONV,1", where);
+                    vis_ANSFwtWriteValue(f, 1, 1, kit[1]);
+                    fprintf(f, "SFE,%s,CONV,2", where);
+                    vis_ANSFwtWriteValue(f, 1, 1, kit[0]);
+                }
+            }
+        }
+    }
+}
+
 void writeLoads(Writer& w, int lid)
 {
     vsy_HashTable* h = table(w.m, 2320);
@@ -1302,6 +1433,7 @@ void writeLoads(Writer& w, int lid)
             vis_ANSFwtWriteValue(f, 1, 1, t[0]);
         }
     }
+    writeFaceLoads(w, lc, 2);
     int accel = 0;
     vis_LCaseAccelFlag(lc, &accel);
     if (accel)
@@ -1335,6 +1467,25 @@ void writeLoads(Writer& w, int lid)
             fprintf(f, "F,%d,HEAT", vis_FwtNodeId(p, i));
             vis_ANSFwtWriteValue(f, 1, 1, q[0]);
         }
+    }
+    writeFaceLoads(w, lc, 5);
+    writeFaceLoads(w, lc, 6);
+    vis_LCaseElemMax(lc, 2, &max);
+    std::vector<double> hg((size_t)64, 0.0);
+    for (int e = 1; e <= max; e++)
+    {
+        int flag = 0, feature = 0;
+        vis_LCaseElemFlag(lc, e, 2, &flag);
+        vis_GridFunElemAssoc(p->gridfun, 0, 1, &e, &feature);
+        if (!flag || feature == 0)
+            continue;
+        int n = 0;
+        vis_GridFunNumElemNode(p->gridfun, e, &n);
+        if ((size_t)n > hg.size())
+            hg.resize((size_t)n);
+        vis_LCaseElemdv(lc, e, 2, hg.data());
+        fprintf(f, "BFE,%d,HGEN", vis_FwtElemId(p, e));
+        vis_ANSFwtWriteValue(f, 1, 1, hg[0]);
     }
 }
 
