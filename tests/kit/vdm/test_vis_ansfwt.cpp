@@ -595,3 +595,57 @@ TEST(KitANSFwt, FacePressures)
         << deck;
 }
 } // namespace test_vis_ansfwt
+
+namespace test_vis_ansfwt
+{
+TEST(KitANSElem, MidsideNodesKeyOptionsAndValueOrders)
+{
+    // all three midside nodes missing: a linear triangle
+    int tri[6] = {1, 2, 3, 0, 0, 0}, count = 0, maxi = 3, maxj = 0;
+    vis_ANSElemMidside(2, &count, &maxi, &maxj, tri);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(maxi, 2);
+    // the second one missing: bit 17, the third moves forward
+    int tri2[6] = {1, 2, 3, 4, 0, 6};
+    count = 0, maxi = 3, maxj = 0;
+    vis_ANSElemMidside(2, &count, &maxi, &maxj, tri2);
+    EXPECT_EQ(maxi, 3);
+    EXPECT_EQ(maxj, 1 << 17);
+    EXPECT_EQ(count, 6);
+    EXPECT_EQ(std::vector<int>(tri2, tri2 + 5), (std::vector<int>{1, 2, 3, 4, 6}));
+    // and values follow: the missing midside drops out
+    const double ans[6] = {10, 20, 30, 40, 50, 60};
+    double kit[6] = {0};
+    vis_ANSElemPermuteMidside(0, 3, 1 << 17, 6, 1, ans, kit);
+    EXPECT_EQ(std::vector<double>(kit, kit + 5), (std::vector<double>{10, 20, 30, 40, 60}));
+
+    int point[3] = {0, 7, 0};
+    maxi = 3;
+    vis_ANSElemCompact(0, 3, point, &maxi, &count);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(point[0], 7);
+
+    int ko[13] = {0}, spec = -1, code = 0;
+    ko[3] = 1;
+    vis_ANSElemSpec(14, ko, &spec);
+    EXPECT_EQ(spec, 8);
+    ko[2] = 3;
+    vis_ANSElemSpec(14, ko, &spec);
+    EXPECT_EQ(spec, 0);
+    int k4[13] = {0, 0, 0, 0, 1};
+    vis_ANSElemSystem(45, k4, &code);
+    EXPECT_EQ(code, -9);
+    vis_ANSElemSystem(45, nullptr, &code);
+    EXPECT_EQ(code, 0);
+
+    // a wedge's two-component values through the hexahedron form and back
+    double kv[12], av[16], back[12] = {0};
+    for (int i = 0; i < 12; i++)
+        kv[i] = i;
+    vis_ANSElemPermutedv(1, 8, 0, 2, av, kv);
+    EXPECT_EQ(av[6], 4.0); // ANSYS node 4 is kit node 3
+    EXPECT_EQ(av[14], 10.0);
+    vis_ANSElemPermutedv(0, 8, 0, 2, av, back);
+    EXPECT_EQ(std::vector<double>(back, back + 12), std::vector<double>(kv, kv + 12));
+}
+} // namespace test_vis_ansfwt

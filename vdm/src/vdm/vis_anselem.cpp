@@ -3,8 +3,11 @@
 #include "vis_anselem.h"
 
 #include "vdm_anselemtab.h"
+#include "vis_shape.h"
 
 #include <string.h>
+
+#include <vector>
 
 namespace vis_anselemimpl
 {
@@ -409,4 +412,194 @@ void vis_ANSElemFaceValues(int direction, int number, int form, int kind, int ki
             else
                 kit[(size_t)list[i] * ncomp + k] = ans[(size_t)i * ncomp + k];
         }
+}
+
+void vis_ANSElemSpec(int number, const int* keyopt, int* spec)
+{
+    using vis_anselemimpl::ko;
+    const vdm_ANSElemEntry* e = vis_anselemimpl::row(number);
+    *spec = e ? e->col[5] : 0;
+    if (number == 14)
+    {
+        int k2 = ko(keyopt, 2), k3 = ko(keyopt, 3);
+        if (k2 == 0 && (k3 == 0 || k3 == 2))
+            *spec = 1;
+        else if (k2 == 0 && k3 == 1)
+            *spec = 8;
+        else if (k2 >= 1 && k2 <= 8)
+            *spec = 0;
+    }
+}
+
+void vis_ANSElemSystem(int number, const int* keyopt, int* code)
+{
+    using vis_anselemimpl::ko;
+    const vdm_ANSElemEntry* e = vis_anselemimpl::row(number);
+    *code = 0;
+    if (!e)
+        return;
+    *code = e->col[14];
+    bool alt = false;
+    switch (number)
+    {
+    case 25:
+    case 42:
+    case 83:
+        alt = ko(keyopt, 1) == 1;
+        break;
+    case 45:
+    case 53:
+    case 55:
+    case 70:
+    case 74:
+    case 84:
+    case 86:
+    case 122:
+        alt = ko(keyopt, 4) == 1;
+        break;
+    case 64:
+        alt = ko(keyopt, 6) == 1;
+        break;
+    case 13:
+        if (ko(keyopt, 4) == 1)
+            *code = -9;
+        break;
+    default:
+        break;
+    }
+    if (alt)
+        *code = e->col[15];
+}
+
+namespace vis_anselemimpl
+{
+template <class T>
+void permuteValues(int direction, int form, int count, int ncomp, T* ans, T* kit)
+{
+    const vdm_ANSCollapse* c = vdm_ANSCollapseRow(form);
+    if (!c && form != 0)
+        return;
+    size_t nc = (size_t)(ncomp > 0 ? ncomp : 0);
+    if (!c)
+    {
+        size_t n = (size_t)(count > 0 ? count : 0) * nc;
+        if (direction == 1)
+            memmove(ans, kit, sizeof(T) * n);
+        else
+            memmove(kit, ans, sizeof(T) * n);
+        return;
+    }
+    for (int i = 0; i < c->nperm; i++)
+        for (size_t k = 0; k < nc; k++)
+        {
+            if (direction == 1)
+                ans[(size_t)i * nc + k] = kit[(size_t)c->perm[i] * nc + k];
+            else
+                kit[(size_t)c->perm[i] * nc + k] = ans[(size_t)i * nc + k];
+        }
+}
+} // namespace vis_anselemimpl
+
+void vis_ANSElemPermutef(int direction, int form, int count, int ncomp, float* ans, float* kit)
+{
+    vis_anselemimpl::permuteValues(direction, form, count, ncomp, ans, kit);
+}
+
+void vis_ANSElemPermutedv(int direction, int form, int count, int ncomp, double* ans, double* kit)
+{
+    vis_anselemimpl::permuteValues(direction, form, count, ncomp, ans, kit);
+}
+
+void vis_ANSElemPermuteMidside(int form, int corners, int missing, int count, int ncomp, const double* ans,
+                               double* kit)
+{
+    const vdm_ANSCollapse* c = vdm_ANSCollapseRow(form);
+    if (!c && form != 0)
+        return;
+    size_t nc = (size_t)(ncomp > 0 ? ncomp : 0);
+    auto flagged = [&](int pos) {
+        int k = pos - corners;
+        return k >= 0 && k < 15 && (missing & (1 << (16 + k)));
+    };
+    if (!c)
+    {
+        size_t out = 0;
+        for (int i = 0; i < count; i++)
+        {
+            if (flagged(i))
+                continue;
+            memcpy(kit + out * nc, ans + (size_t)i * nc, sizeof(double) * nc);
+            out++;
+        }
+        return;
+    }
+    /* the first occurrence of a repeated node wins */
+    std::vector<char> filled(64, 0);
+    for (int i = 0; i < c->nperm; i++)
+    {
+        int pos = c->perm[i];
+        if (flagged(pos))
+            continue;
+        int shift = 0;
+        for (int q = corners; q < pos; q++)
+            shift += flagged(q) ? 1 : 0;
+        int at = pos - shift;
+        if (at < 0 || at >= 64 || filled[(size_t)at])
+            continue;
+        filled[(size_t)at] = 1;
+        memcpy(kit + (size_t)at * nc, ans + (size_t)i * nc, sizeof(double) * nc);
+    }
+}
+
+void vis_ANSElemCompact(int shape, int nnodes, int* nodes, int* maxi, int* count)
+{
+    if (shape == 0)
+    {
+        int n = 0;
+        for (int i = 0; i < nnodes; i++)
+            if (nodes[i] != 0)
+                nodes[n++] = nodes[i];
+        *maxi = n;
+        *count = n;
+        return;
+    }
+    if (*maxi != 3 || shape < 1 || shape > 7)
+        return;
+    int corners = vis_anselemimpl::kCorners[shape];
+    for (int i = corners; i < nnodes; i++)
+        if (nodes[i] != 0)
+            return;
+    *maxi = 2;
+    *count = corners;
+}
+
+void vis_ANSElemMidside(int shape, int* count, int* maxi, int* maxj, int* nodes)
+{
+    if (*maxi != 3 || shape < 1 || shape > 7)
+        return;
+    int n = 0;
+    vis_ElemNodeNum(shape, 3, 0, 0, &n);
+    *count = n;
+    int corners = vis_anselemimpl::kCorners[shape];
+    int zeros = 0;
+    for (int i = corners; i < n; i++)
+        zeros += nodes[i] == 0;
+    if (zeros == 0)
+        return;
+    if (zeros == n - corners)
+    {
+        *count = corners;
+        *maxi = 2;
+        return;
+    }
+    int out = corners;
+    for (int i = corners; i < n; i++)
+    {
+        if (nodes[i] != 0)
+            nodes[out++] = nodes[i];
+        else if (i - corners < 15)
+            *maxj += 1 << (16 + (i - corners));
+    }
+    for (int i = out; i < n; i++)
+        nodes[i] = 0;
 }

@@ -20,6 +20,8 @@ void vis_ANSElemTopology(int number, const int* keyopt, int override, int* shape
                          int* maxk, int* nodes, int* flag);
 void vis_ANSElemFeature(int number, const int* keyopt, int* feature);
 void vis_ANSElemPlanar(int number, const int* keyopt, int* planar);
+void vis_ANSElemSpec(int number, const int* keyopt, int* spec);
+void vis_ANSElemSystem(int number, const int* keyopt, int* code);
 void vis_ANSElemPhysics(int number, int flags[5]);
 void vis_ANSElemNoResults(int number, int* flag);
 
@@ -31,6 +33,21 @@ void vis_ANSElemDegenMap(int form, int* count, int* map);
 /* direction 1 kit to ANSYS (ans[i] = kit[map[i]]), 0 ANSYS to kit (a zero
    ANSYS entry never lands on a corner); count serves form 0 only */
 void vis_ANSElemPermute(int direction, int form, int count, int* ans, int* kit);
+
+/* the same moves for ncomp values per node, without the corner rule */
+void vis_ANSElemPermutef(int direction, int form, int count, int ncomp, float* ans, float* kit);
+void vis_ANSElemPermutedv(int direction, int form, int count, int ncomp, double* ans, double* kit);
+/* ANSYS-ordered values to kit order, dropping the midside positions that
+   bits 16 and up of missing flag (bit 16 + k: midside k) */
+void vis_ANSElemPermuteMidside(int form, int corners, int missing, int count, int ncomp, const double* ans,
+                               double* kit);
+/* absent nodes: a point element drops its zero entries; a quadratic element
+   whose midside entries are all zero becomes linear */
+void vis_ANSElemCompact(int shape, int nnodes, int* nodes, int* maxi, int* count);
+/* missing midside nodes of a quadratic element: compacted behind the
+   corners and flagged in maxj (bit 16 + k), or the element made linear
+   when all are missing */
+void vis_ANSElemMidside(int shape, int* count, int* maxi, int* maxj, int* nodes);
 
 /* Face numbers: direction 1 kit to ANSYS (kind 2 edge, else face; kit
    face in, ANSYS face out), 0 ANSYS to kit (ANSYS face in; kind and kit
