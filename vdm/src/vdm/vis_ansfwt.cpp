@@ -20,6 +20,7 @@
 #include "vis_shape.h"
 #include "vis_sprop.h"
 #include "vis_tcurve.h"
+#include "vis_userids.h"
 #include "vsy_enum.h"
 #include "vsy_hashtable.h"
 #include "vsy_list.h"
@@ -31,6 +32,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <charconv>
 #include <map>
 #include <string>
 #include <vector>
@@ -187,7 +189,19 @@ struct Writer
     bool rigids;
     /* per element index: element type id, table number, real set, section */
     std::vector<int> etype, number, realset, section;
+    /* per element index, read once in blocks: associations 0 feature,
+       2 property, 12 specialisation, 25 planar kind, 1 material, 4 system */
+    std::vector<int> feature, pid, spec, planar, mat, sys;
 };
+
+void appendInt(std::string& line, const char* before, int value, char after)
+{
+    char t[24];
+    line += before;
+    char* end = std::to_chars(t, t + sizeof t, value).ptr;
+    line.append(t, end);
+    line += after;
+}
 
 int corners(int shape)
 {
@@ -196,14 +210,14 @@ int corners(int shape)
 }
 } // namespace vis_ansfwt
 
-int vis_ANSFwtElemType(int physics, int feature, int spec, int planar, int shape, int maxi, vis_EProp* ep,
-                       char* name, int* number, int keyopt[13])
+namespace vis_ansfwt
 {
-    using namespace vis_ansfwt;
+/* the element name and key options; the caller looks the number up */
+const char* elemTypeName(int physics, int feature, int spec, int planar, int shape, int maxi, vis_EProp* ep,
+                         int keyopt[13])
+{
     for (int k = 0; k < 13; k++)
         keyopt[k] = 0;
-    name[0] = 0;
-    *number = 0;
     const bool thermal = physics == 2;
     const bool lin = maxi <= 2;
     const bool surf = shape == 2 || shape == 3;
@@ -270,7 +284,7 @@ int vis_ANSFwtElemType(int physics, int feature, int spec, int planar, int shape
             {
                 int a = epropI(ep, 49, 1)[0], b = epropI(ep, 50, 1)[0];
                 if (a != b)
-                    return 0;
+                    return NULL;
                 keyopt[2] = a;
             }
         }
@@ -290,7 +304,7 @@ int vis_ANSFwtElemType(int physics, int feature, int spec, int planar, int shape
         break;
     case 14:
         if (spec != 6)
-            return 0;
+            return NULL;
         if (thermal)
             n = planar == 0 ? "SURF152" : "SURF151";
         else
@@ -301,6 +315,16 @@ int vis_ANSFwtElemType(int physics, int feature, int spec, int planar, int shape
     default:
         break;
     }
+    return n;
+}
+} // namespace vis_ansfwt
+
+int vis_ANSFwtElemType(int physics, int feature, int spec, int planar, int shape, int maxi, vis_EProp* ep,
+                       char* name, int* number, int keyopt[13])
+{
+    name[0] = 0;
+    *number = 0;
+    const char* n = vis_ansfwt::elemTypeName(physics, feature, spec, planar, shape, maxi, ep, keyopt);
     if (!n)
         return 0;
     strcpy(name, n);
@@ -337,28 +361,59 @@ void writeNodes(Writer& w)
     vsy_HashTable* systems = table(w.m, 2100);
     fputs("C***       Nodes\n", w.f);
     fputs("CSYS,0\n", w.f);
-    for (int i = 1; i <= p->numnp; i++)
+    /* the queries in blocks of nodes, not one call per value */
+    const int block = 1024;
+    std::vector<int> ix(block), ids(block), kind(block), sys(block);
+    std::vector<double> x((size_t)3 * block);
+    for (int first = 1; first <= p->numnp; first += block)
     {
-        double x[1][3];
-        vis_GridFunCoordsdv(p->gridfun, 1, &i, x);
-        int id = vis_FwtNodeId(p, i);
-        if (id > w.highestNode)
-            w.highestNode = id;
-        int kind = 0, sys = 0;
-        vis_GridFunNodeAssoc(p->gridfun, 0, 1, &i, &kind);
-        vis_GridFunNodeAssoc(p->gridfun, 4, 1, &i, &sys);
-        double a[3] = {0.0, 0.0, 0.0};
-        vis_CoordSys* cs = (kind != 0 && kind != 2 && sys != 0) ? (vis_CoordSys*)lookup(systems, sys) : NULL;
-        if (cs)
+        int n = p->numnp - first + 1 < block ? p->numnp - first + 1 : block;
+        for (int k = 0; k < n; k++)
+            ix[(size_t)k] = first + k;
+        vis_GridFunCoordsdv(p->gridfun, n, ix.data(), (double(*)[3])x.data());
+        vis_GridFunNodeUserIds(p->gridfun, p->nodeflag, n, ix.data(), ids.data());
+        vis_GridFunNodeAssoc(p->gridfun, 0, n, ix.data(), kind.data());
+        vis_GridFunNodeAssoc(p->gridfun, 4, n, ix.data(), sys.data());
+        for (int k = 0; k < n; k++)
         {
-            double t[9];
-            vis_CoordSysTriad(cs, x[0], t);
-            vut_rotMatToAngles(a, t);
+            int id = ids[(size_t)k];
+            if (id > w.highestNode)
+                w.highestNode = id;
+            const double* xk = &x[(size_t)3 * k];
+            double a[3] = {0.0, 0.0, 0.0};
+            int kd = kind[(size_t)k], sk = sys[(size_t)k];
+            vis_CoordSys* cs = (kd != 0 && kd != 2 && sk != 0) ? (vis_CoordSys*)lookup(systems, sk) : NULL;
+            if (cs)
+            {
+                double t[9];
+                vis_CoordSysTriad(cs, xk, t);
+                vut_rotMatToAngles(a, t);
+            }
+            fprintf(w.f, "N,%d,%16.9E,%16.9E,%16.9E", id, xk[0], xk[1], xk[2]);
+            if (a[0] != 0.0 || a[1] != 0.0 || a[2] != 0.0)
+                vis_ANSFwtWriteValues(w.f, 3, a, 0);
+            fputc('\n', w.f);
         }
-        fprintf(w.f, "N,%d,%16.9E,%16.9E,%16.9E", id, x[0][0], x[0][1], x[0][2]);
-        if (a[0] != 0.0 || a[1] != 0.0 || a[2] != 0.0)
-            vis_ANSFwtWriteValues(w.f, 3, a, 0);
-        fputc('\n', w.f);
+    }
+}
+
+void readElemAssocs(Writer& w)
+{
+    vis_ANSFwt* p = w.p;
+    size_t ne = (size_t)(p->numel > 0 ? p->numel : 0) + 1;
+    std::vector<int>* arrays[6] = {&w.feature, &w.pid, &w.spec, &w.planar, &w.mat, &w.sys};
+    static const int types[6] = {0, 2, 12, 25, 1, 4};
+    std::vector<int> ix(1024);
+    for (int a = 0; a < 6; a++)
+    {
+        arrays[a]->assign(ne, 0);
+        for (int first = 1; first <= p->numel; first += 1024)
+        {
+            int n = p->numel - first + 1 < 1024 ? p->numel - first + 1 : 1024;
+            for (int k = 0; k < n; k++)
+                ix[(size_t)k] = first + k;
+            vis_GridFunElemAssoc(p->gridfun, types[a], n, ix.data(), arrays[a]->data() + first);
+        }
     }
 }
 
@@ -368,6 +423,9 @@ void writeElementTypes(Writer& w)
     vsy_HashTable* eprops = table(w.m, 2300);
     fputs("C***       Element Types\n", w.f);
     std::map<std::string, int> keys;
+    std::string key, lastKey;
+    const char* lastName = NULL;
+    int lastNumber = 0, lastId = 0;
     for (int e = 1; e <= p->numel; e++)
     {
         int shape = 0, maxi = 0, maxj = 0, maxk = 0;
@@ -376,36 +434,44 @@ void writeElementTypes(Writer& w)
             maxi = 2;
         if (shape == 8 || shape == 9)
             continue;
-        int feature = 0, spec = 0, planar = 0, pid = 0;
-        vis_GridFunElemAssoc(p->gridfun, 0, 1, &e, &feature);
-        vis_GridFunElemAssoc(p->gridfun, 12, 1, &e, &spec);
-        vis_GridFunElemAssoc(p->gridfun, 25, 1, &e, &planar);
-        vis_GridFunElemAssoc(p->gridfun, 2, 1, &e, &pid);
+        const size_t ue = (size_t)e;
+        int feature = w.feature[ue], spec = w.spec[ue], planar = w.planar[ue], pid = w.pid[ue];
         if (feature == 10)
             w.rigids = true;
         if (feature == 10 || feature == 11)
             continue;
-        char name[32];
-        int number = 0, ko[13];
-        if (!vis_ANSFwtElemType(w.physics, feature, spec, planar, shape, maxi, (vis_EProp*)lookup(eprops, pid), name,
-                                &number, ko))
+        int ko[13];
+        const char* name = elemTypeName(w.physics, feature, spec, planar, shape, maxi,
+                                        (vis_EProp*)lookup(eprops, pid), ko);
+        if (!name)
             continue;
-        w.number[(size_t)e] = number;
+        /* the table is searched only when the name changes */
+        if (name != lastName)
+        {
+            vis_ANSElemNumber(name, &lastNumber);
+            lastName = name;
+        }
+        w.number[(size_t)e] = lastNumber;
         int last = 0;
         for (int k = 1; k <= 12; k++)
             if (ko[k])
                 last = k;
-        std::string key = name;
+        key = name;
         for (int k = 1; k <= last; k++)
             key += "," + std::to_string(ko[k]);
-        auto it = keys.find(key);
-        if (it == keys.end())
+        if (key != lastKey)
         {
-            int id = (int)keys.size() + 1;
-            it = keys.emplace(key, id).first;
-            fprintf(w.f, "ET,%d,%s\n", id, key.c_str());
+            auto it = keys.find(key);
+            if (it == keys.end())
+            {
+                int id = (int)keys.size() + 1;
+                it = keys.emplace(key, id).first;
+                fprintf(w.f, "ET,%d,%s\n", id, key.c_str());
+            }
+            lastKey = key;
+            lastId = it->second;
         }
-        w.etype[(size_t)e] = it->second;
+        w.etype[(size_t)e] = lastId;
     }
 }
 
@@ -417,8 +483,7 @@ void writeRealConstants(Writer& w)
     int maxpid = 0;
     for (int e = 1; e <= p->numel; e++)
     {
-        int pid = 0;
-        vis_GridFunElemAssoc(p->gridfun, 2, 1, &e, &pid);
+        int pid = w.pid[(size_t)e];
         if (pid > maxpid)
             maxpid = pid;
     }
@@ -435,9 +500,7 @@ void writeRealConstants(Writer& w)
             continue;
         int shape = 0, maxi = 0, maxj = 0, maxk = 0;
         vis_GridFunTopology(p->gridfun, e, &shape, &maxi, &maxj, &maxk);
-        int feature = 0, pid = 0;
-        vis_GridFunElemAssoc(p->gridfun, 0, 1, &e, &feature);
-        vis_GridFunElemAssoc(p->gridfun, 2, 1, &e, &pid);
+        int feature = w.feature[(size_t)e], pid = w.pid[(size_t)e];
         if (feature == 1 || feature == 10 || feature == 11 || feature == 14)
             continue;
         vis_EProp* ep = (vis_EProp*)lookup(eprops, pid);
@@ -573,12 +636,12 @@ void writeElements(Writer& w)
     vis_GridFunMaxElemNode(p->gridfun, &maxnode);
     size_t room = (size_t)(maxnode > 32 ? maxnode : 32) + 2;
     std::vector<int> ix(room), ids(room), full(room + 32);
+    std::string line;
     int lastSys = 0, lastType = 0, lastMat = 0, curReal = 0, curSec = 0;
     bool started = false;
     for (int e = 1; e <= p->numel; e++)
     {
-        int feature = 0;
-        vis_GridFunElemAssoc(p->gridfun, 0, 1, &e, &feature);
+        int feature = w.feature[(size_t)e];
         if (feature == 0 || feature == 10 || feature == 11)
             continue;
         int shape = 0, maxi = 0, maxj = 0, maxk = 0, n = 0;
@@ -586,13 +649,10 @@ void writeElements(Writer& w)
         if (maxi == 0)
             maxi = 2;
         vis_GridFunElemNode(p->gridfun, e, &n, ix.data());
-        for (int k = 0; k < n; k++)
-            ids[(size_t)k] = vis_FwtNodeId(p, ix[(size_t)k]);
+        std::fill(ids.begin(), ids.begin() + n, 0);
+        vis_GridFunNodeUserIds(p->gridfun, p->nodeflag, n, ix.data(), ids.data());
         int eid = vis_FwtElemId(p, e);
-        int pid = 0, mat = 0, sys = 0;
-        vis_GridFunElemAssoc(p->gridfun, 2, 1, &e, &pid);
-        vis_GridFunElemAssoc(p->gridfun, 1, 1, &e, &mat);
-        vis_GridFunElemAssoc(p->gridfun, 4, 1, &e, &sys);
+        int pid = w.pid[(size_t)e], mat = w.mat[(size_t)e], sys = w.sys[(size_t)e];
         if (sys != lastSys)
         {
             fprintf(w.f, "ESYS,%d\n", sys < 1 ? 0 : sys <= 10 ? sys + 1000 : sys);
@@ -667,16 +727,15 @@ void writeElements(Writer& w)
                     coords[2] + triad[5]);
             ids[(size_t)n++] = w.highestNode;
         }
-        fprintf(w.f, "EN,%d,", eid);
+        /* the card in one piece: eight numbers a line, then EMORE */
+        line.clear();
+        appendInt(line, "EN,", eid, ',');
         for (int k = 0; k < n; k++)
-        {
-            if (k > 0 && k % 8 == 0)
-                fputs("EMORE,", w.f);
-            fprintf(w.f, "%d", ids[(size_t)k]);
-            fputc(k == n - 1 || k % 8 == 7 ? '\n' : ',', w.f);
-        }
+            appendInt(line, k > 0 && k % 8 == 0 ? "EMORE," : "", ids[(size_t)k],
+                      k == n - 1 || k % 8 == 7 ? '\n' : ',');
         if (n == 0)
-            fputc('\n', w.f);
+            line += '\n';
+        fputs(line.c_str(), w.f);
     }
 }
 
@@ -1734,6 +1793,7 @@ void vis_ANSFwtWriteModel(vis_ANSFwt* p, vis_Model* model, const char* path)
         w.realset.assign(ne, 0);
         w.section.assign(ne, 0);
         writeNodes(w);
+        readElemAssocs(w);
         writeElementTypes(w);
         writeRealConstants(w);
         writeElements(w);
