@@ -136,8 +136,8 @@ void BM_AnsBaseline(benchmark::State& state)
                     (double)g.xyz[(size_t)3 * i + 1], (double)g.xyz[(size_t)3 * i + 2]);
         fputs("C***       Elements\nTYPE,1\n", f);
         for (size_t q = 0; q < g.quads.size(); q += 4)
-            fprintf(f, "EN,%d,%d,%d,%d,%d\n", (int)(q / 4) + 1, g.quads[q], g.quads[q + 1], g.quads[q + 2],
-                    g.quads[q + 3]);
+            fprintf(f, "EN,%d,%d,%d,%d,%d\n", (int)(q / 4) + 1, g.quads[q], g.quads[q + 1],
+                    g.quads[q + 2], g.quads[q + 3]);
         fclose(f);
     }
 }
@@ -167,7 +167,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     BenchRatio::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* a, const char* b, const char* what) {
+    auto ratio = [&](const char* a, const char* b, const char* what)
+    {
         std::optional<double> r = reporter.Ratio(std::string(a) + "/iterations:2/real_time",
                                                  std::string(b) + "/iterations:2/real_time");
         if (r)

@@ -120,8 +120,10 @@ struct WriterKind
 };
 
 const WriterKind kWriters[] = {
-    {"STL", vis_STLFwtBegin, vis_STLFwtWriteModel, vis_STLFwtError, vis_STLFwtEnd, "vis_STLFwtWriteModel"},
-    {"OBJ", vis_OBJFwtBegin, vis_OBJFwtWriteModel, vis_OBJFwtError, vis_OBJFwtEnd, "vis_OBJFwtWriteModel"},
+    {"STL", vis_STLFwtBegin, vis_STLFwtWriteModel, vis_STLFwtError, vis_STLFwtEnd,
+     "vis_STLFwtWriteModel"},
+    {"OBJ", vis_OBJFwtBegin, vis_OBJFwtWriteModel, vis_OBJFwtError, vis_OBJFwtEnd,
+     "vis_OBJFwtWriteModel"},
 };
 
 TEST(KitWriters, FrameFailuresOfEveryWriter)
@@ -284,11 +286,14 @@ TEST(KitWriters, StlReadBackByMeshio)
     {
         SCOPED_TRACE(path);
         // meshio merges equal points: 5 distinct, 3 triangles
-        const std::string out = Python("import meshio,numpy as n\n"
-                                       "m=meshio.read(\"" + path + "\", file_format=\"stl\")\n"
-                                       "t=m.cells_dict[\"triangle\"]\n"
-                                       "print(len(m.points), len(t))\n"
-                                       "print(\" \".join(\"%g\" % v for v in m.points[t].reshape(-1)))\n");
+        const std::string out =
+            Python("import meshio,numpy as n\n"
+                   "m=meshio.read(\"" +
+                   path +
+                   "\", file_format=\"stl\")\n"
+                   "t=m.cells_dict[\"triangle\"]\n"
+                   "print(len(m.points), len(t))\n"
+                   "print(\" \".join(\"%g\" % v for v in m.points[t].reshape(-1)))\n");
         // the 2 x 1 quadrilateral has equal diagonals: (1,2,4), (2,3,4)
         EXPECT_EQ(out, "5 3\n"
                        "0 0 0 2 0 0 0 1 0 2 0 0 2 1 0 0 1 0 2 0 0 2 1 0 1 0.5 3\n");
@@ -301,7 +306,10 @@ TEST(KitWriters, ObjFacesPointsLinesAndNormals)
     std::vector<std::vector<double>> xyz;
     for (int i = 0; i < 10; i++)
         xyz.push_back({double(i), double(i % 3), 0.5 * i});
-    vis_Connect* c = Mesh(xyz, {{2, 2, {1, 2, 3}, 2}, {3, 2, {4, 5, 6, 7}, 2}, {2, 2, {8, 9, 10}, 3}, {4, 2, {1, 2, 3, 4}, 1}});
+    vis_Connect* c = Mesh(xyz, {{2, 2, {1, 2, 3}, 2},
+                                {3, 2, {4, 5, 6, 7}, 2},
+                                {2, 2, {8, 9, 10}, 3},
+                                {4, 2, {1, 2, 3, 4}, 1}});
     vis_ConnectSetElemEntAssoc(c, 16, 2, 1, 2, 1); // second edge of the first triangle
     vis_ConnectSetElemEntAssoc(c, 16, 2, 2, 1, 1); // edge of a quadrilateral: no line
     vis_ConnectSetNodeAssoc(c, 17, 9, 1);
@@ -333,24 +341,32 @@ TEST(KitWriters, ObjFacesPointsLinesAndNormals)
 
     // meshio takes vertex normals only when every vertex has one: read a
     // copy of the mesh without them
-    c = Mesh(xyz, {{2, 2, {1, 2, 3}, 2}, {3, 2, {4, 5, 6, 7}, 2}, {2, 2, {8, 9, 10}, 3}, {4, 2, {1, 2, 3, 4}, 1}});
+    c = Mesh(xyz, {{2, 2, {1, 2, 3}, 2},
+                   {3, 2, {4, 5, 6, 7}, 2},
+                   {2, 2, {8, 9, 10}, 3},
+                   {4, 2, {1, 2, 3, 4}, 1}});
     vis_ConnectSetElemEntAssoc(c, 16, 2, 1, 2, 1);
     vis_ConnectSetNodeAssoc(c, 17, 9, 1);
     vis_ConnectWrite(c, 41, path.c_str());
     EXPECT_EQ(vis_ConnectError(c), 0);
-    const std::string out = Python("import meshio\n"
-                                   "m=meshio.read(\"" + path + "\")\n"
-                                   "print(len(m.points), [(b.type, b.data.tolist()) for b in m.cells])\n"
-                                   "print(\" \".join(\"%g\" % v for v in m.points[9]))\n");
-    EXPECT_EQ(out, "10 [('triangle', [[0, 1, 2]]), ('quad', [[3, 4, 5, 6]]), ('triangle', [[7, 8, 9]])]\n"
-                   "9 0 4.5\n");
+    const std::string out =
+        Python("import meshio\n"
+               "m=meshio.read(\"" +
+               path +
+               "\")\n"
+               "print(len(m.points), [(b.type, b.data.tolist()) for b in m.cells])\n"
+               "print(\" \".join(\"%g\" % v for v in m.points[9]))\n");
+    EXPECT_EQ(
+        out, "10 [('triangle', [[0, 1, 2]]), ('quad', [[3, 4, 5, 6]]), ('triangle', [[7, 8, 9]])]\n"
+             "9 0 4.5\n");
     vis_ConnectEnd(c);
 }
 
 TEST(KitWriters, ObjOfSolidsOnlyIsAnEmptyFile)
 {
     corvex_test::TempFolder tmp("kitwriters");
-    vis_Connect* c = Mesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{4, 2, {1, 2, 3, 4}, 1}, {2, 2, {1, 2, 3}, 0}});
+    vis_Connect* c = Mesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+                          {{4, 2, {1, 2, 3, 4}, 1}, {2, 2, {1, 2, 3}, 0}});
     const std::string path = tmp.Path("s.obj");
     vis_ConnectWrite(c, 41, path.c_str());
     EXPECT_EQ(vis_ConnectError(c), 0);

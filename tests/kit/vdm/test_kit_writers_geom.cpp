@@ -99,7 +99,8 @@ TEST(KitFrameRotation, SecondCentreOnTheBisector)
     // the found rotation carries p1 onto p2
     double r[3] = {p1[0] - c[0], p1[1] - c[1], p1[2] - c[2]};
     for (int i = 0; i < 3; i++)
-        EXPECT_NEAR(c[i] + m[3 * i] * r[0] + m[3 * i + 1] * r[1] + m[3 * i + 2] * r[2], p2[i], 1e-12);
+        EXPECT_NEAR(c[i] + m[3 * i] * r[0] + m[3 * i + 1] * r[1] + m[3 * i + 2] * r[2], p2[i],
+                    1e-12);
 }
 
 TEST(KitFrameRotation, EqualOppositeAndStuckFrames)

@@ -68,8 +68,7 @@ struct Model
         vis_ConnectEnd(c);
     }
 
-    template <class T>
-    T* Own(T* object, void (*end)(T*))
+    template <class T> T* Own(T* object, void (*end)(T*))
     {
         objects.push_back(object);
         enders.push_back(reinterpret_cast<void (*)(void*)>(end));
@@ -102,7 +101,8 @@ struct Model
         }
     }
 
-    void Elem(int shape, int maxi, int feature, int pid, std::vector<int> nodes, int planar = 0, int sys = 0)
+    void Elem(int shape, int maxi, int feature, int pid, std::vector<int> nodes, int planar = 0,
+              int sys = 0)
     {
         ++elems;
         int need = 0;
@@ -158,14 +158,15 @@ TEST(KitANSFwt, GoldenDeck)
     corvex_test::TempFolder tmp("ansfwt");
     Model d;
     d.Nodes(20);
-    d.Elem(6, 2, 1, 1, {1, 2, 3, 4, 5, 6}, 0, 5);                                         // wedge
-    d.Elem(7, 3, 1, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}, 0, 12);
-    d.Elem(3, 2, 1, 1, {1, 2, 3, 4}, 3);                                                  // axisymmetric
-    d.Elem(3, 2, 1, 1, {5, 6, 7, 8}, 0);                                                  // plane stress
-    d.Elem(3, 2, 2, 2, {1, 2, 3, 4});                                                     // shell, uniform
-    d.Elem(2, 2, 2, 3, {4, 5, 6});                                                        // shell, tapered
-    d.Elem(3, 2, 2, 3, {6, 7, 8, 9});                                                     // same set
-    d.Elem(1, 3, 10, 4, {1, 2, 3});                                                       // rigid link
+    d.Elem(6, 2, 1, 1, {1, 2, 3, 4, 5, 6}, 0, 5); // wedge
+    d.Elem(7, 3, 1, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}, 0,
+           12);
+    d.Elem(3, 2, 1, 1, {1, 2, 3, 4}, 3); // axisymmetric
+    d.Elem(3, 2, 1, 1, {5, 6, 7, 8}, 0); // plane stress
+    d.Elem(3, 2, 2, 2, {1, 2, 3, 4});    // shell, uniform
+    d.Elem(2, 2, 2, 3, {4, 5, 6});       // shell, tapered
+    d.Elem(3, 2, 2, 3, {6, 7, 8, 9});    // same set
+    d.Elem(1, 3, 10, 4, {1, 2, 3});      // rigid link
     vis_ModelSetObject(d.m, 2080, d.c);
 
     vis_CoordSys* cs5 = d.Own(vis_CoordSysBegin(), vis_CoordSysEnd);
@@ -223,7 +224,8 @@ TEST(KitANSFwt, GoldenDeck)
     for (int i = 1; i <= 20; i++)
     {
         char line[96];
-        std::snprintf(line, sizeof line, "N,%d,%16.9E,%16.9E,%16.9E\n", 100 + i, 0.5 * i, i % 3 - 1.0, 0.25 * (i % 5));
+        std::snprintf(line, sizeof line, "N,%d,%16.9E,%16.9E,%16.9E\n", 100 + i, 0.5 * i,
+                      i % 3 - 1.0, 0.25 * (i % 5));
         nodes += line;
     }
     // Control characters and a new command line stay out of the title and
@@ -495,7 +497,8 @@ TEST(KitANSFwt, StepsConstraintsAndCurves)
 
     vis_TCurve* tc = d.Own(vis_TCurveBegin(), vis_TCurveEnd);
     vis_TCurveDef(tc, 0, 1);
-    const double temps[7] = {0, 100, 200, 300, 400, 500, 600}, mods[7] = {2e5, 1.9e5, 1.8e5, 1.7e5, 1.6e5, 1.5e5, 1e5};
+    const double temps[7] = {0, 100, 200, 300, 400, 500, 600},
+                 mods[7] = {2e5, 1.9e5, 1.8e5, 1.7e5, 1.6e5, 1.5e5, 1e5};
     vis_TCurveSetPWLineardv(tc, 7, temps, mods);
     vsy_HashTableInsert(d.Table(2560), 8, tc);
     vis_MProp* mp = d.Own(vis_MPropBegin(), vis_MPropEnd);
@@ -504,7 +507,8 @@ TEST(KitANSFwt, StepsConstraintsAndCurves)
     vsy_HashTableInsert(d.Table(2310), 2, mp);
 
     const std::vector<std::string> l = Lines(d.Write(tmp));
-    auto from = [&](const std::string& first) {
+    auto from = [&](const std::string& first)
+    {
         for (size_t i = 0; i < l.size(); i++)
             if (l[i] == first)
                 return std::vector<std::string>(l.begin() + (long)i, l.end());

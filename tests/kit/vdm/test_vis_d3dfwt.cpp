@@ -140,7 +140,8 @@ TEST(KitD3DFwt, DeckOfElementsPartsMaterialsRestraintsAndLoads)
     f.Elem(1, 2, {1, 2}, 4, 30, 1005);
     f.Elem(1, 2, {4, 5}, 4, 30, 1006);
     f.Elem(0, 0, {6}, 13, 40, 1007);
-    f.Elem(6, 3, {1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6, 1, 2, 3}, 1, 10, 1008); // quadratic wedge: no card
+    f.Elem(6, 3, {1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6, 1, 2, 3}, 1, 10,
+           1008);                         // quadratic wedge: no card
     f.Elem(2, 2, {1, 2, 3}, 1, 10, 1009); // a triangle as a solid has no card to fill
     vis_ModelSetObject(f.m, 2080, f.c);
 
@@ -223,7 +224,8 @@ TEST(KitD3DFwt, DeckOfElementsPartsMaterialsRestraintsAndLoads)
     // wedge card N4 N5 N2 N1 N6 N6 N3 N3, with node user ids
     size_t s = Find(l, "*ELEMENT_SOLID");
     ASSERT_NE(s, std::string::npos);
-    EXPECT_EQ(l[s + 1], "    1001      10     104     105     102     101     106     106     103     103");
+    EXPECT_EQ(l[s + 1],
+              "    1001      10     104     105     102     101     106     106     103     103");
     // shell, membrane, shell: three keyword lines; a triangle repeats N3
     EXPECT_EQ(Count(l, "*ELEMENT_SHELL"), 3);
     size_t sh = Find(l, "*ELEMENT_SHELL");
@@ -259,7 +261,8 @@ TEST(KitD3DFwt, DeckOfElementsPartsMaterialsRestraintsAndLoads)
 
     size_t r = Find(l, "*BOUNDARY_SPC_NODE");
     ASSERT_NE(r, std::string::npos);
-    EXPECT_EQ(l[r + 1], "       101         0         1         0         1         0         0         0");
+    EXPECT_EQ(l[r + 1],
+              "       101         0         1         0         1         0         0         0");
     EXPECT_EQ(l[r + 2], "$***       Loads");
 
     // a curve with points; the pressure keeps its ten columns
@@ -324,7 +327,8 @@ TEST(KitD3DFwt, WedgeAndShellConventionsRoundTrip)
     for (int i = 0; i < 16; i++)
         src[i] = float(i);
     vis_D3DFwtElemNodeData(6, 8, 2, src, dst);
-    EXPECT_EQ(std::vector<float>(dst, dst + 12), (std::vector<float>{6, 7, 4, 5, 12, 13, 0, 1, 2, 3, 8, 9}));
+    EXPECT_EQ(std::vector<float>(dst, dst + 12),
+              (std::vector<float>{6, 7, 4, 5, 12, 13, 0, 1, 2, 3, 8, 9}));
     vis_D3DFwtElemNodeData(7, 8, 2, src, dst);
     EXPECT_EQ(std::vector<float>(dst, dst + 16), std::vector<float>(src, src + 16));
 }

@@ -64,8 +64,8 @@ void vis_ANSElemName(int number, char* name)
     }
 }
 
-void vis_ANSElemTopology(int number, const int* keyopt, int override, int* shape, int* maxi, int* maxj,
-                         int* maxk, int* nodes, int* flag)
+void vis_ANSElemTopology(int number, const int* keyopt, int override, int* shape, int* maxi,
+                         int* maxj, int* maxk, int* nodes, int* flag)
 {
     using vis_anselemimpl::ko;
     *shape = *maxi = *maxj = *maxk = *nodes = *flag = 0;
@@ -279,16 +279,28 @@ void vis_ANSElemPermute(int direction, int form, int count, int* ans, int* kit)
 namespace vis_anselemimpl
 {
 /* kit face (or edge) 1..6 to ANSYS face, by kit shape */
-const int kKitToAns[8][6] = {{0, 0, 0, 0, 0, 0}, {1, 1, 1, 0, 0, 0}, {1, 2, 4, 0, 0, 0}, {1, 2, 3, 4, 0, 0},
-                             {1, 2, 5, 3, 0, 0}, {1, 2, 3, 4, 5, 0}, {1, 6, 2, 5, 3, 0}, {1, 6, 2, 4, 5, 3}};
+const int kKitToAns[8][6] = {{0, 0, 0, 0, 0, 0}, {1, 1, 1, 0, 0, 0}, {1, 2, 4, 0, 0, 0},
+                             {1, 2, 3, 4, 0, 0}, {1, 2, 5, 3, 0, 0}, {1, 2, 3, 4, 5, 0},
+                             {1, 6, 2, 5, 3, 0}, {1, 6, 2, 4, 5, 3}};
 const int kFullTetToAns[4] = {1, 2, 4, 3};
 const int kFullTriToAns[3] = {1, 2, 3};
 /* ANSYS face 1..6 to kit face: degenerate form, full element */
-const int kAnsToKit[2][8][6] = {
-    {{0, 0, 0, 0, 0, 0}, {1, 1, 1, 0, 0, 0}, {1, 1, 1, 2, 0, 3}, {1, 1, 1, 2, 3, 4},
-     {1, 2, 4, 0, 3, 0}, {1, 2, 3, 4, 5, 0}, {1, 3, 5, 0, 4, 2}, {1, 3, 6, 4, 5, 2}},
-    {{0, 0, 0, 0, 0, 0}, {1, 1, 1, 0, 0, 0}, {1, 1, 1, 2, 0, 3}, {1, 1, 1, 2, 3, 4},
-     {1, 2, 4, 3, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {1, 3, 6, 4, 5, 2}}};
+const int kAnsToKit[2][8][6] = {{{0, 0, 0, 0, 0, 0},
+                                 {1, 1, 1, 0, 0, 0},
+                                 {1, 1, 1, 2, 0, 3},
+                                 {1, 1, 1, 2, 3, 4},
+                                 {1, 2, 4, 0, 3, 0},
+                                 {1, 2, 3, 4, 5, 0},
+                                 {1, 3, 5, 0, 4, 2},
+                                 {1, 3, 6, 4, 5, 2}},
+                                {{0, 0, 0, 0, 0, 0},
+                                 {1, 1, 1, 0, 0, 0},
+                                 {1, 1, 1, 2, 0, 3},
+                                 {1, 1, 1, 2, 3, 4},
+                                 {1, 2, 4, 3, 0, 0},
+                                 {0, 0, 0, 0, 0, 0},
+                                 {0, 0, 0, 0, 0, 0},
+                                 {1, 3, 6, 4, 5, 2}}};
 /* ANSYS face to kit edge of two-dimensional types: degenerate, full */
 const int kAnsToEdge[2][4][4] = {{{0, 0, 0, 0}, {1, 1, 0, 0}, {1, 2, 0, 3}, {1, 2, 3, 4}},
                                  {{0, 0, 0, 0}, {1, 1, 0, 0}, {1, 2, 3, 0}, {1, 2, 3, 4}}};
@@ -312,7 +324,8 @@ int kitShape(int number, int form, const vdm_ANSElemEntry** e)
 }
 } // namespace vis_anselemimpl
 
-void vis_ANSElemFaceNumber(int direction, int number, int form, int* ansface, int* kind, int* kitface)
+void vis_ANSElemFaceNumber(int direction, int number, int form, int* ansface, int* kind,
+                           int* kitface)
 {
     using namespace vis_anselemimpl;
     const vdm_ANSElemEntry* e = NULL;
@@ -399,8 +412,8 @@ void vis_ANSElemFaceOrder(int number, int form, int kind, int kitface, int* coun
     memcpy(list, kFaceOrder[shape - 4][kitface - 1], sizeof(int) * 4);
 }
 
-void vis_ANSElemFaceValues(int direction, int number, int form, int kind, int kitface, int ncomp, double* ans,
-                           double* kit)
+void vis_ANSElemFaceValues(int direction, int number, int form, int kind, int kitface, int ncomp,
+                           double* ans, double* kit)
 {
     int count = 0, list[8];
     vis_ANSElemFaceOrder(number, form, kind, kitface, &count, list);
@@ -473,8 +486,7 @@ void vis_ANSElemSystem(int number, const int* keyopt, int* code)
 
 namespace vis_anselemimpl
 {
-template <class T>
-void permuteValues(int direction, int form, int count, int ncomp, T* ans, T* kit)
+template <class T> void permuteValues(int direction, int form, int count, int ncomp, T* ans, T* kit)
 {
     const vdm_ANSCollapse* c = vdm_ANSCollapseRow(form);
     if (!c && form != 0)
@@ -510,14 +522,15 @@ void vis_ANSElemPermutedv(int direction, int form, int count, int ncomp, double*
     vis_anselemimpl::permuteValues(direction, form, count, ncomp, ans, kit);
 }
 
-void vis_ANSElemPermuteMidside(int form, int corners, int missing, int count, int ncomp, const double* ans,
-                               double* kit)
+void vis_ANSElemPermuteMidside(int form, int corners, int missing, int count, int ncomp,
+                               const double* ans, double* kit)
 {
     const vdm_ANSCollapse* c = vdm_ANSCollapseRow(form);
     if (!c && form != 0)
         return;
     size_t nc = (size_t)(ncomp > 0 ? ncomp : 0);
-    auto flagged = [&](int pos) {
+    auto flagged = [&](int pos)
+    {
         int k = pos - corners;
         return k >= 0 && k < 15 && (missing & (1 << (16 + k)));
     };

@@ -16,8 +16,8 @@ void vis_ANSElemNumber(const char* name, int* number);
 void vis_ANSElemMaxNumber(int* number);
 /* name holds at least 16 characters; empty for an unknown number */
 void vis_ANSElemName(int number, char* name);
-void vis_ANSElemTopology(int number, const int* keyopt, int override, int* shape, int* maxi, int* maxj,
-                         int* maxk, int* nodes, int* flag);
+void vis_ANSElemTopology(int number, const int* keyopt, int override, int* shape, int* maxi,
+                         int* maxj, int* maxk, int* nodes, int* flag);
 void vis_ANSElemFeature(int number, const int* keyopt, int* feature);
 void vis_ANSElemPlanar(int number, const int* keyopt, int* planar);
 void vis_ANSElemSpec(int number, const int* keyopt, int* spec);
@@ -39,8 +39,8 @@ void vis_ANSElemPermutef(int direction, int form, int count, int ncomp, float* a
 void vis_ANSElemPermutedv(int direction, int form, int count, int ncomp, double* ans, double* kit);
 /* ANSYS-ordered values to kit order, dropping the midside positions that
    bits 16 and up of missing flag (bit 16 + k: midside k) */
-void vis_ANSElemPermuteMidside(int form, int corners, int missing, int count, int ncomp, const double* ans,
-                               double* kit);
+void vis_ANSElemPermuteMidside(int form, int corners, int missing, int count, int ncomp,
+                               const double* ans, double* kit);
 /* absent nodes: a point element drops its zero entries; a quadratic element
    whose midside entries are all zero becomes linear */
 void vis_ANSElemCompact(int shape, int nnodes, int* nodes, int* maxi, int* count);
@@ -52,13 +52,14 @@ void vis_ANSElemMidside(int shape, int* count, int* maxi, int* maxj, int* nodes)
 /* Face numbers: direction 1 kit to ANSYS (kind 2 edge, else face; kit
    face in, ANSYS face out), 0 ANSYS to kit (ANSYS face in; kind and kit
    face out). Unknown numbers and shapes give 0. */
-void vis_ANSElemFaceNumber(int direction, int number, int form, int* ansface, int* kind, int* kitface);
+void vis_ANSElemFaceNumber(int direction, int number, int form, int* ansface, int* kind,
+                           int* kitface);
 /* For each ANSYS face node position, the position in the kit face's node
    list; list holds 8 entries. Count 0 where there is no order. */
 void vis_ANSElemFaceOrder(int number, int form, int kind, int kitface, int* count, int* list);
 /* per-node values of one face, ncomp each: direction 1 fills ans from kit,
    0 the reverse */
-void vis_ANSElemFaceValues(int direction, int number, int form, int kind, int kitface, int ncomp, double* ans,
-                           double* kit);
+void vis_ANSElemFaceValues(int direction, int number, int form, int kind, int kitface, int ncomp,
+                           double* ans, double* kit);
 
 #endif

@@ -92,8 +92,7 @@ void* lookup(vsy_HashTable* h, int key)
 }
 
 /* every entry of a hash table in its own order */
-template <class F>
-void each(vsy_HashTable* h, F f)
+template <class F> void each(vsy_HashTable* h, F f)
 {
     if (!h)
         return;
@@ -174,7 +173,8 @@ std::string componentName(const char* text)
 {
     std::string out;
     for (const char* c = text; *c && out.size() < 32; c++)
-        if ((*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z') || (*c >= '0' && *c <= '9') || *c == '_')
+        if ((*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z') || (*c >= '0' && *c <= '9') ||
+            *c == '_')
             out += *c;
     return out;
 }
@@ -213,8 +213,8 @@ int corners(int shape)
 namespace vis_ansfwt
 {
 /* the element name and key options; the caller looks the number up */
-const char* elemTypeName(int physics, int feature, int spec, int planar, int shape, int maxi, vis_EProp* ep,
-                         int keyopt[13])
+const char* elemTypeName(int physics, int feature, int spec, int planar, int shape, int maxi,
+                         vis_EProp* ep, int keyopt[13])
 {
     for (int k = 0; k < 13; k++)
         keyopt[k] = 0;
@@ -319,12 +319,13 @@ const char* elemTypeName(int physics, int feature, int spec, int planar, int sha
 }
 } // namespace vis_ansfwt
 
-int vis_ANSFwtElemType(int physics, int feature, int spec, int planar, int shape, int maxi, vis_EProp* ep,
-                       char* name, int* number, int keyopt[13])
+int vis_ANSFwtElemType(int physics, int feature, int spec, int planar, int shape, int maxi,
+                       vis_EProp* ep, char* name, int* number, int keyopt[13])
 {
     name[0] = 0;
     *number = 0;
-    const char* n = vis_ansfwt::elemTypeName(physics, feature, spec, planar, shape, maxi, ep, keyopt);
+    const char* n =
+        vis_ansfwt::elemTypeName(physics, feature, spec, planar, shape, maxi, ep, keyopt);
     if (!n)
         return 0;
     strcpy(name, n);
@@ -340,19 +341,21 @@ void writeCoordSys(Writer& w)
     if (!h)
         return;
     fputs("C***       Coordinate systems\n", w.f);
-    each(h, [&](int id, void* v) {
-        int type = 0;
-        vis_CoordSysInq((vis_CoordSys*)v, &type);
-        int kind = type == 1 ? 0 : type == 2 ? 1 : type == 4 ? 2 : -1;
-        if (kind < 0)
-            return;
-        double o[3], t[9], a[3];
-        vis_CoordSysGetOriginTriad((vis_CoordSys*)v, o, t);
-        vut_rotMatToAngles(a, t);
-        fprintf(w.f, "LOCAL,%d,%d", id < 11 ? id + 1000 : id, kind);
-        vis_ANSFwtWriteValues(w.f, 3, o, 0);
-        vis_ANSFwtWriteValues(w.f, 3, a, 1);
-    });
+    each(h,
+         [&](int id, void* v)
+         {
+             int type = 0;
+             vis_CoordSysInq((vis_CoordSys*)v, &type);
+             int kind = type == 1 ? 0 : type == 2 ? 1 : type == 4 ? 2 : -1;
+             if (kind < 0)
+                 return;
+             double o[3], t[9], a[3];
+             vis_CoordSysGetOriginTriad((vis_CoordSys*)v, o, t);
+             vut_rotMatToAngles(a, t);
+             fprintf(w.f, "LOCAL,%d,%d", id < 11 ? id + 1000 : id, kind);
+             vis_ANSFwtWriteValues(w.f, 3, o, 0);
+             vis_ANSFwtWriteValues(w.f, 3, a, 1);
+         });
 }
 
 void writeNodes(Writer& w)
@@ -382,7 +385,8 @@ void writeNodes(Writer& w)
             const double* xk = &x[(size_t)3 * k];
             double a[3] = {0.0, 0.0, 0.0};
             int kd = kind[(size_t)k], sk = sys[(size_t)k];
-            vis_CoordSys* cs = (kd != 0 && kd != 2 && sk != 0) ? (vis_CoordSys*)lookup(systems, sk) : NULL;
+            vis_CoordSys* cs =
+                (kd != 0 && kd != 2 && sk != 0) ? (vis_CoordSys*)lookup(systems, sk) : NULL;
             if (cs)
             {
                 double t[9];
@@ -570,7 +574,8 @@ void writeRealConstants(Writer& w)
         }
         else if (feature == 7)
         {
-            double k36 = epropD(ep, 36, 1)[0], k34 = epropD(ep, 34, 1)[0], k38 = epropD(ep, 38, 1)[0];
+            double k36 = epropD(ep, 36, 1)[0], k34 = epropD(ep, 34, 1)[0],
+                   k38 = epropD(ep, 38, 1)[0];
             double q = k36 != 0.0 ? epropD(ep, 37, 1)[0] / k36 : 0.0;
             snprintf(buf, sizeof buf, " K %16.9E%16.9E%16.9E%16.9E", k36, k34, k38, q);
             key += buf;
@@ -600,8 +605,8 @@ void writeRealConstants(Writer& w)
             }
             else
             {
-                snprintf(buf, sizeof buf, " MI %16.9E%16.9E%16.9E%16.9E%16.9E%16.9E", m[0], m[1], m[2], mi[0], mi[1],
-                         mi[2]);
+                snprintf(buf, sizeof buf, " MI %16.9E%16.9E%16.9E%16.9E%16.9E%16.9E", m[0], m[1],
+                         m[2], mi[0], mi[1], mi[2]);
                 key += buf;
                 values = {m[0], m[1], m[2], mi[0], mi[1], mi[2]};
             }
@@ -715,7 +720,8 @@ void writeElements(Writer& w)
                 vis_GridFunCoordsdv(p->gridfun, 1, &ix[(size_t)k], x);
                 memcpy(&coords[(size_t)3 * k], x[0], sizeof x[0]);
             }
-            size_t vroom = (size_t)(orient->nval > 3 ? orient->nval : 3) * (size_t)(orient->childtype ? n : 1);
+            size_t vroom =
+                (size_t)(orient->nval > 3 ? orient->nval : 3) * (size_t)(orient->childtype ? n : 1);
             std::vector<double> vec(vroom, 0.0);
             vis_ElemDatDatadv(orient, e, 0, vec.data());
             double centre[3] = {0.0, 0.0, 0.0}, triad[9];
@@ -723,8 +729,8 @@ void writeElements(Writer& w)
             vis_ElemSystemLine(maxi, sys, vec.data(), coords.data(), triad, 0.0, centre[0]);
             w.highestNode++;
             p->maxnodeid++;
-            fprintf(w.f, "N,%d,%16.9E,%16.9E,%16.9E\n", w.highestNode, coords[0] + triad[3], coords[1] + triad[4],
-                    coords[2] + triad[5]);
+            fprintf(w.f, "N,%d,%16.9E,%16.9E,%16.9E\n", w.highestNode, coords[0] + triad[3],
+                    coords[1] + triad[4], coords[2] + triad[5]);
             ids[(size_t)n++] = w.highestNode;
         }
         /* the card in one piece: eight numbers a line, then EMORE */
@@ -808,7 +814,8 @@ void writeRigids(Writer& w)
                 int j = 1;
                 for (int k = 1; k < n; k++)
                 {
-                    fprintf(w.f, "*SET,RBE3WGT(%d),%e\n", k, (size_t)j < wt.size() ? wt[(size_t)j] : 0.0);
+                    fprintf(w.f, "*SET,RBE3WGT(%d),%e\n", k,
+                            (size_t)j < wt.size() ? wt[(size_t)j] : 0.0);
                     if (j < count - 1)
                         j++;
                 }
@@ -827,141 +834,153 @@ void writeSections(Writer& w)
         return;
     vsy_HashTable* mats = table(w.m, 2310);
     fputs("C***       Element properties\n", w.f);
-    each(h, [&](int id, void* v) {
-        vis_EProp* ep = (vis_EProp*)v;
-        int eclass = 0;
-        vis_EPropInq(ep, &eclass);
-        FILE* f = w.f;
-        if (eclass == 2)
-        {
-            int layering = epropI(ep, 89, 1)[0];
-            if (layering == 0)
-            {
-                std::vector<double> t = thick4(ep);
-                if (t[0] == 0.0)
-                    return;
-                fprintf(f, "SECTYPE,%d,SHELL\nSECDATA", id);
-                vis_ANSFwtWriteValue(f, 1, 0, t[0]);
-                fprintf(f, ",%d,\n", epropI(ep, 0, 1)[0]);
-            }
-            else if (layering == 2)
-            {
-                int n = epropI(ep, 96, 1)[0];
-                if (n < 0)
-                    n = 0;
-                std::vector<double> th = epropD(ep, 97, (size_t)n), an = epropD(ep, 98, (size_t)n);
-                std::vector<int> ma = epropI(ep, 99, (size_t)n), ip = epropI(ep, 100, (size_t)n);
-                fprintf(f, "SECTYPE,%d,SHELL\n", id);
-                for (int k = 0; k < n; k++)
-                {
-                    fputs("SECDATA", f);
-                    vis_ANSFwtWriteValue(f, 1, 0, th[(size_t)k]);
-                    fprintf(f, ",%d", ma[(size_t)k]);
-                    vis_ANSFwtWriteValue(f, 1, 0, an[(size_t)k]);
-                    if (ip[(size_t)k] != 0)
-                        fprintf(f, ",%d", ip[(size_t)k]);
-                    fputc('\n', f);
-                }
-            }
-            else
-                return;
-            if (epropSet(ep, 11))
-            {
-                fputs("SECCONTROL,,,", f);
-                vis_ANSFwtWriteValue(f, 2, 1, epropD(ep, 11, 1)[0]);
-            }
-        }
-        else if (eclass == 4)
-        {
-            int code = epropI(ep, 81, 1)[0];
-            std::vector<double> d = epropD(ep, 82, 40);
-            std::vector<double> data;
-            const char* kind = NULL;
-            switch (code)
-            {
-            case 0:
-            {
-                kind = "ASEC";
-                double i1 = epropD(ep, 15, 1)[0], i2 = epropD(ep, 16, 1)[0];
-                data = {epropD(ep, 14, 1)[0], i1 <= 1e-37 ? 1e-37 : i1, epropD(ep, 17, 1)[0], i2 <= 1e-37 ? 1e-37 : i2,
-                        0.0, epropD(ep, 18, 1)[0], 0.0, 0.0, epropD(ep, 21, 1)[0], epropD(ep, 22, 1)[0]};
-                break;
-            }
-            case 2:
-                kind = "HREC", data = {d[0], d[1], d[4], d[5], d[2], d[3]};
-                break;
-            case 3:
-                kind = "L", data.assign(d.begin(), d.begin() + 4);
-                break;
-            case 4:
-                kind = "I", data.assign(d.begin(), d.begin() + 6);
-                break;
-            case 5:
-                kind = "CSOLID", data = {d[0]};
-                break;
-            case 6:
-                kind = "CTUBE", data = {d[0] - d[1], d[0]};
-                break;
-            case 8:
-                kind = "RECT", data = {d[0], d[1]};
-                break;
-            case 11:
-                if (epropI(ep, 103, 1)[0] != 0)
-                    kind = "T", data.assign(d.begin(), d.begin() + 4);
-                break;
-            case 12:
-                if (epropI(ep, 102, 1)[0] != 0)
-                    kind = "Z", data.assign(d.begin(), d.begin() + 6);
-                break;
-            case 13:
-                kind = "CHAN", data.assign(d.begin(), d.begin() + 6);
-                break;
-            case 20:
-                kind = "QUAD", data.assign(d.begin(), d.begin() + 8);
-                break;
-            case 21:
-                kind = "HATS", data.assign(d.begin(), d.begin() + 9);
-                break;
-            default:
-                break;
-            }
-            if (!kind)
-                return;
-            fprintf(f, "SECTYPE,%d,BEAM,%s\nSECDATA", id, kind);
-            vis_ANSFwtWriteValues(f, (int)data.size(), data.data(), 1);
-            if (code == 0 && (epropSet(ep, 11) || epropSet(ep, 19) || epropSet(ep, 20)))
-            {
-                double g = 0.0;
-                vis_MProp* mp = (vis_MProp*)lookup(mats, epropI(ep, 0, 1)[0]);
-                if (mp)
-                {
-                    int type = 0;
-                    vis_MPropInq(mp, &type);
-                    double v[36] = {0.0};
-                    if (type == 0)
-                    {
-                        double e = 0.0, nu = 0.0;
-                        vis_MPropValueDouble(mp, 1, v);
-                        e = v[0];
-                        vis_MPropValueDouble(mp, 2, v);
-                        nu = v[0];
-                        g = e / (2.0 * (1.0 + nu));
-                    }
-                    else
-                    {
-                        vis_MPropValueDouble(mp, 9, v);
-                        g = v[0];
-                    }
-                }
-                double area = data[0];
-                fputs("SECCONTROL", f);
-                vis_ANSFwtWriteValue(f, 2, 0, epropD(ep, 20, 1)[0] * area * g);
-                fputc(',', f);
-                vis_ANSFwtWriteValue(f, 2, 0, epropD(ep, 19, 1)[0] * area * g);
-                vis_ANSFwtWriteValue(f, 2, 1, epropD(ep, 11, 1)[0]);
-            }
-        }
-    });
+    each(h,
+         [&](int id, void* v)
+         {
+             vis_EProp* ep = (vis_EProp*)v;
+             int eclass = 0;
+             vis_EPropInq(ep, &eclass);
+             FILE* f = w.f;
+             if (eclass == 2)
+             {
+                 int layering = epropI(ep, 89, 1)[0];
+                 if (layering == 0)
+                 {
+                     std::vector<double> t = thick4(ep);
+                     if (t[0] == 0.0)
+                         return;
+                     fprintf(f, "SECTYPE,%d,SHELL\nSECDATA", id);
+                     vis_ANSFwtWriteValue(f, 1, 0, t[0]);
+                     fprintf(f, ",%d,\n", epropI(ep, 0, 1)[0]);
+                 }
+                 else if (layering == 2)
+                 {
+                     int n = epropI(ep, 96, 1)[0];
+                     if (n < 0)
+                         n = 0;
+                     std::vector<double> th = epropD(ep, 97, (size_t)n),
+                                         an = epropD(ep, 98, (size_t)n);
+                     std::vector<int> ma = epropI(ep, 99, (size_t)n),
+                                      ip = epropI(ep, 100, (size_t)n);
+                     fprintf(f, "SECTYPE,%d,SHELL\n", id);
+                     for (int k = 0; k < n; k++)
+                     {
+                         fputs("SECDATA", f);
+                         vis_ANSFwtWriteValue(f, 1, 0, th[(size_t)k]);
+                         fprintf(f, ",%d", ma[(size_t)k]);
+                         vis_ANSFwtWriteValue(f, 1, 0, an[(size_t)k]);
+                         if (ip[(size_t)k] != 0)
+                             fprintf(f, ",%d", ip[(size_t)k]);
+                         fputc('\n', f);
+                     }
+                 }
+                 else
+                     return;
+                 if (epropSet(ep, 11))
+                 {
+                     fputs("SECCONTROL,,,", f);
+                     vis_ANSFwtWriteValue(f, 2, 1, epropD(ep, 11, 1)[0]);
+                 }
+             }
+             else if (eclass == 4)
+             {
+                 int code = epropI(ep, 81, 1)[0];
+                 std::vector<double> d = epropD(ep, 82, 40);
+                 std::vector<double> data;
+                 const char* kind = NULL;
+                 switch (code)
+                 {
+                 case 0:
+                 {
+                     kind = "ASEC";
+                     double i1 = epropD(ep, 15, 1)[0], i2 = epropD(ep, 16, 1)[0];
+                     data = {epropD(ep, 14, 1)[0],
+                             i1 <= 1e-37 ? 1e-37 : i1,
+                             epropD(ep, 17, 1)[0],
+                             i2 <= 1e-37 ? 1e-37 : i2,
+                             0.0,
+                             epropD(ep, 18, 1)[0],
+                             0.0,
+                             0.0,
+                             epropD(ep, 21, 1)[0],
+                             epropD(ep, 22, 1)[0]};
+                     break;
+                 }
+                 case 2:
+                     kind = "HREC", data = {d[0], d[1], d[4], d[5], d[2], d[3]};
+                     break;
+                 case 3:
+                     kind = "L", data.assign(d.begin(), d.begin() + 4);
+                     break;
+                 case 4:
+                     kind = "I", data.assign(d.begin(), d.begin() + 6);
+                     break;
+                 case 5:
+                     kind = "CSOLID", data = {d[0]};
+                     break;
+                 case 6:
+                     kind = "CTUBE", data = {d[0] - d[1], d[0]};
+                     break;
+                 case 8:
+                     kind = "RECT", data = {d[0], d[1]};
+                     break;
+                 case 11:
+                     if (epropI(ep, 103, 1)[0] != 0)
+                         kind = "T", data.assign(d.begin(), d.begin() + 4);
+                     break;
+                 case 12:
+                     if (epropI(ep, 102, 1)[0] != 0)
+                         kind = "Z", data.assign(d.begin(), d.begin() + 6);
+                     break;
+                 case 13:
+                     kind = "CHAN", data.assign(d.begin(), d.begin() + 6);
+                     break;
+                 case 20:
+                     kind = "QUAD", data.assign(d.begin(), d.begin() + 8);
+                     break;
+                 case 21:
+                     kind = "HATS", data.assign(d.begin(), d.begin() + 9);
+                     break;
+                 default:
+                     break;
+                 }
+                 if (!kind)
+                     return;
+                 fprintf(f, "SECTYPE,%d,BEAM,%s\nSECDATA", id, kind);
+                 vis_ANSFwtWriteValues(f, (int)data.size(), data.data(), 1);
+                 if (code == 0 && (epropSet(ep, 11) || epropSet(ep, 19) || epropSet(ep, 20)))
+                 {
+                     double g = 0.0;
+                     vis_MProp* mp = (vis_MProp*)lookup(mats, epropI(ep, 0, 1)[0]);
+                     if (mp)
+                     {
+                         int type = 0;
+                         vis_MPropInq(mp, &type);
+                         double v[36] = {0.0};
+                         if (type == 0)
+                         {
+                             double e = 0.0, nu = 0.0;
+                             vis_MPropValueDouble(mp, 1, v);
+                             e = v[0];
+                             vis_MPropValueDouble(mp, 2, v);
+                             nu = v[0];
+                             g = e / (2.0 * (1.0 + nu));
+                         }
+                         else
+                         {
+                             vis_MPropValueDouble(mp, 9, v);
+                             g = v[0];
+                         }
+                     }
+                     double area = data[0];
+                     fputs("SECCONTROL", f);
+                     vis_ANSFwtWriteValue(f, 2, 0, epropD(ep, 20, 1)[0] * area * g);
+                     fputc(',', f);
+                     vis_ANSFwtWriteValue(f, 2, 0, epropD(ep, 19, 1)[0] * area * g);
+                     vis_ANSFwtWriteValue(f, 2, 1, epropD(ep, 11, 1)[0]);
+                 }
+             }
+         });
 }
 
 void writeMaterials(Writer& w)
@@ -970,115 +989,121 @@ void writeMaterials(Writer& w)
     if (!h)
         return;
     fputs("C***       Material properties\n", w.f);
-    each(h, [&](int id, void* v) {
-        vis_MProp* mp = (vis_MProp*)v;
-        FILE* f = w.f;
-        auto value = [&](int type, double* out) {
-            int flag = 0;
-            vis_MPropValueFlag(mp, type, &flag);
-            if (flag == 1)
-                vis_MPropValueDouble(mp, type, out);
-            return flag == 1;
-        };
-        /* a value given as a temperature curve: MPTEMP and MPDATA tables */
-        auto curve = [&](int type, const char* label) {
-            int flag = 0;
-            vis_MPropValueFlag(mp, type, &flag);
-            if (flag != 2)
-                return;
-            int cid = 0;
-            vis_MPropValueId(mp, type, &cid);
-            vis_TCurve* tc = (vis_TCurve*)lookup(table(w.m, 2560), cid);
-            if (!tc)
-                return;
-            int n = 0;
-            vis_TCurveNum(tc, &n);
-            if (n < 1)
-                return;
-            std::vector<int> pts((size_t)n);
-            std::vector<double> t((size_t)n), fv((size_t)n * 8, 0.0);
-            for (int k = 0; k < n; k++)
-                pts[(size_t)k] = k + 1;
-            vis_TCurveIndepdv(tc, n, pts.data(), t.data());
-            vis_TCurveEvaldv(tc, n, t.data(), fv.data());
-            fputs("MPTEMP\n", f);
-            for (int k = 0; k < n; k += 6)
-            {
-                fprintf(f, "MPTEMP,%d", k + 1);
-                vis_ANSFwtWriteValues(f, n - k < 6 ? n - k : 6, &t[(size_t)k], 1);
-            }
-            for (int k = 0; k < n; k += 6)
-            {
-                fprintf(f, "MPDATA,%s,%d,%d", label, id, k + 1);
-                vis_ANSFwtWriteValues(f, n - k < 6 ? n - k : 6, &fv[(size_t)k], 1);
-            }
-        };
-        double d[36] = {0.0};
-        if (value(6, d))
-        {
-            fprintf(f, "MP,REFT,%d", id);
-            vis_ANSFwtWriteValue(f, 1, 1, d[0]);
-        }
-        int type = -1;
-        vis_MPropInq(mp, &type);
-        if (type == 0)
-        {
-            static const int types[4] = {1, 2, 4, 19};
-            static const char* const labels[4] = {"EX", "NUXY", "ALPX", "KXX"};
-            for (int k = 0; k < 4; k++)
-            {
-                if (value(types[k], d))
-                {
-                    fprintf(f, "MP,%s,%d", labels[k], id);
-                    vis_ANSFwtWriteValue(f, 1, 1, d[0]);
-                }
-                else if (k < 3)
-                    curve(types[k], labels[k]);
-            }
-        }
-        else if (type == 2)
-        {
-            static const char* const e[3] = {"EX", "EY", "EZ"}, *nu[3] = {"PRXY", "PRYZ", "PRXZ"},
-                                     *g[3] = {"GXY", "GYZ", "GXZ"}, *al[3] = {"ALPX", "ALPY", "ALPZ"};
-            if (value(7, d))
-            {
-                for (int k = 0; k < 3; k++)
-                {
-                    fprintf(f, "MP,%s,%d", e[k], id);
-                    vis_ANSFwtWriteValue(f, 1, 1, d[k]);
-                }
-                double n3[36] = {0.0}, g3[36] = {0.0};
-                value(8, n3);
-                value(9, g3);
-                for (int k = 0; k < 3; k++)
-                {
-                    fprintf(f, "MP,%s,%d", nu[k], id);
-                    vis_ANSFwtWriteValue(f, 1, 1, n3[k]);
-                }
-                for (int k = 0; k < 3; k++)
-                {
-                    fprintf(f, "MP,%s,%d", g[k], id);
-                    vis_ANSFwtWriteValue(f, 1, 1, g3[k]);
-                }
-            }
-            if (value(10, d))
-                for (int k = 0; k < 3; k++)
-                {
-                    fprintf(f, "MP,%s,%d", al[k], id);
-                    vis_ANSFwtWriteValue(f, 1, 1, d[k]);
-                }
-        }
-        if (value(0, d))
-        {
-            fprintf(f, "MP,DENS,%d", id);
-            vis_ANSFwtWriteValue(f, 1, 1, d[0]);
-        }
-        if (value(20, d))
-        {
-            fprintf(f, "MP,C,%d", id);
-            vis_ANSFwtWriteValue(f, 1, 1, d[0]);
-        }
-    });
+    each(h,
+         [&](int id, void* v)
+         {
+             vis_MProp* mp = (vis_MProp*)v;
+             FILE* f = w.f;
+             auto value = [&](int type, double* out)
+             {
+                 int flag = 0;
+                 vis_MPropValueFlag(mp, type, &flag);
+                 if (flag == 1)
+                     vis_MPropValueDouble(mp, type, out);
+                 return flag == 1;
+             };
+             /* a value given as a temperature curve: MPTEMP and MPDATA tables */
+             auto curve = [&](int type, const char* label)
+             {
+                 int flag = 0;
+                 vis_MPropValueFlag(mp, type, &flag);
+                 if (flag != 2)
+                     return;
+                 int cid = 0;
+                 vis_MPropValueId(mp, type, &cid);
+                 vis_TCurve* tc = (vis_TCurve*)lookup(table(w.m, 2560), cid);
+                 if (!tc)
+                     return;
+                 int n = 0;
+                 vis_TCurveNum(tc, &n);
+                 if (n < 1)
+                     return;
+                 std::vector<int> pts((size_t)n);
+                 std::vector<double> t((size_t)n), fv((size_t)n * 8, 0.0);
+                 for (int k = 0; k < n; k++)
+                     pts[(size_t)k] = k + 1;
+                 vis_TCurveIndepdv(tc, n, pts.data(), t.data());
+                 vis_TCurveEvaldv(tc, n, t.data(), fv.data());
+                 fputs("MPTEMP\n", f);
+                 for (int k = 0; k < n; k += 6)
+                 {
+                     fprintf(f, "MPTEMP,%d", k + 1);
+                     vis_ANSFwtWriteValues(f, n - k < 6 ? n - k : 6, &t[(size_t)k], 1);
+                 }
+                 for (int k = 0; k < n; k += 6)
+                 {
+                     fprintf(f, "MPDATA,%s,%d,%d", label, id, k + 1);
+                     vis_ANSFwtWriteValues(f, n - k < 6 ? n - k : 6, &fv[(size_t)k], 1);
+                 }
+             };
+             double d[36] = {0.0};
+             if (value(6, d))
+             {
+                 fprintf(f, "MP,REFT,%d", id);
+                 vis_ANSFwtWriteValue(f, 1, 1, d[0]);
+             }
+             int type = -1;
+             vis_MPropInq(mp, &type);
+             if (type == 0)
+             {
+                 static const int types[4] = {1, 2, 4, 19};
+                 static const char* const labels[4] = {"EX", "NUXY", "ALPX", "KXX"};
+                 for (int k = 0; k < 4; k++)
+                 {
+                     if (value(types[k], d))
+                     {
+                         fprintf(f, "MP,%s,%d", labels[k], id);
+                         vis_ANSFwtWriteValue(f, 1, 1, d[0]);
+                     }
+                     else if (k < 3)
+                         curve(types[k], labels[k]);
+                 }
+             }
+             else if (type == 2)
+             {
+                 static const char *const e[3] = {"EX", "EY", "EZ"},
+                                          *nu[3] = {"PRXY", "PRYZ", "PRXZ"},
+                                          *g[3] = {"GXY", "GYZ", "GXZ"},
+                                          *al[3] = {"ALPX", "ALPY", "ALPZ"};
+                 if (value(7, d))
+                 {
+                     for (int k = 0; k < 3; k++)
+                     {
+                         fprintf(f, "MP,%s,%d", e[k], id);
+                         vis_ANSFwtWriteValue(f, 1, 1, d[k]);
+                     }
+                     double n3[36] = {0.0}, g3[36] = {0.0};
+                     value(8, n3);
+                     value(9, g3);
+                     for (int k = 0; k < 3; k++)
+                     {
+                         fprintf(f, "MP,%s,%d", nu[k], id);
+                         vis_ANSFwtWriteValue(f, 1, 1, n3[k]);
+                     }
+                     for (int k = 0; k < 3; k++)
+                     {
+                         fprintf(f, "MP,%s,%d", g[k], id);
+                         vis_ANSFwtWriteValue(f, 1, 1, g3[k]);
+                     }
+                 }
+                 if (value(10, d))
+                     for (int k = 0; k < 3; k++)
+                     {
+                         fprintf(f, "MP,%s,%d", al[k], id);
+                         vis_ANSFwtWriteValue(f, 1, 1, d[k]);
+                     }
+             }
+             if (value(0, d))
+             {
+                 fprintf(f, "MP,DENS,%d", id);
+                 vis_ANSFwtWriteValue(f, 1, 1, d[0]);
+             }
+             if (value(20, d))
+             {
+                 fprintf(f, "MP,C,%d", id);
+                 vis_ANSFwtWriteValue(f, 1, 1, d[0]);
+             }
+         });
 }
 
 void writeSets(Writer& w, int type)
@@ -1089,58 +1114,61 @@ void writeSets(Writer& w, int type)
     vis_ANSFwt* p = w.p;
     const bool nodes = type == 2113;
     fputs(nodes ? "C***       Node sets\n" : "C***       Element sets\n", w.f);
-    each(h, [&](int id, void* v) {
-        vis_IdTran* t = (vis_IdTran*)v;
-        int n = 0;
-        vis_IdTranInq(t, &n);
-        if (n < 1)
-            return;
-        std::vector<int> numbers;
-        int limit = nodes ? p->numnp : p->numel;
-        for (int k = 1; k <= n; k++)
-        {
-            int index = 0, kind = 0;
-            vis_IdTranGetId(t, k, &index);
-            if (index < 1 || index > limit)
-                continue;
-            if (nodes)
-                vis_GridFunNodeAssoc(p->gridfun, 0, 1, &index, &kind);
-            else
-                vis_GridFunElemAssoc(p->gridfun, 0, 1, &index, &kind);
-            if (kind == 0)
-                continue;
-            int number = nodes ? vis_FwtNodeId(p, index) : vis_FwtElemId(p, index);
-            if (number != 0)
-                numbers.push_back(number);
-        }
-        /* nothing of the set left: writing it as the item 0 would name a
-           node or element that is not there */
-        if (numbers.empty())
-            return;
-        std::vector<int> items;
-        for (size_t k = 0; k < numbers.size();)
-        {
-            size_t j = k;
-            while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1)
-                j++;
-            items.push_back(numbers[k]);
-            if (j > k)
-                items.push_back(-numbers[j]);
-            k = j + 1;
-        }
-        char raw[128] = {0};
-        vis_IdTranGetName(t, raw);
-        std::string name = componentName(raw);
-        if (name.empty())
-            name = (nodes ? "NODE_SET" : "ELEM_SET") + std::to_string(id);
-        fprintf(w.f, "CMBLOCK,%s,%s,%d\n(8i10)\n", name.c_str(), nodes ? "NODE" : "ELEM", (int)items.size());
-        for (size_t k = 0; k < items.size(); k++)
-        {
-            fprintf(w.f, "%10d", items[k]);
-            if (k % 8 == 7 || k + 1 == items.size())
-                fputc('\n', w.f);
-        }
-    });
+    each(h,
+         [&](int id, void* v)
+         {
+             vis_IdTran* t = (vis_IdTran*)v;
+             int n = 0;
+             vis_IdTranInq(t, &n);
+             if (n < 1)
+                 return;
+             std::vector<int> numbers;
+             int limit = nodes ? p->numnp : p->numel;
+             for (int k = 1; k <= n; k++)
+             {
+                 int index = 0, kind = 0;
+                 vis_IdTranGetId(t, k, &index);
+                 if (index < 1 || index > limit)
+                     continue;
+                 if (nodes)
+                     vis_GridFunNodeAssoc(p->gridfun, 0, 1, &index, &kind);
+                 else
+                     vis_GridFunElemAssoc(p->gridfun, 0, 1, &index, &kind);
+                 if (kind == 0)
+                     continue;
+                 int number = nodes ? vis_FwtNodeId(p, index) : vis_FwtElemId(p, index);
+                 if (number != 0)
+                     numbers.push_back(number);
+             }
+             /* nothing of the set left: writing it as the item 0 would name a
+                node or element that is not there */
+             if (numbers.empty())
+                 return;
+             std::vector<int> items;
+             for (size_t k = 0; k < numbers.size();)
+             {
+                 size_t j = k;
+                 while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1)
+                     j++;
+                 items.push_back(numbers[k]);
+                 if (j > k)
+                     items.push_back(-numbers[j]);
+                 k = j + 1;
+             }
+             char raw[128] = {0};
+             vis_IdTranGetName(t, raw);
+             std::string name = componentName(raw);
+             if (name.empty())
+                 name = (nodes ? "NODE_SET" : "ELEM_SET") + std::to_string(id);
+             fprintf(w.f, "CMBLOCK,%s,%s,%d\n(8i10)\n", name.c_str(), nodes ? "NODE" : "ELEM",
+                     (int)items.size());
+             for (size_t k = 0; k < items.size(); k++)
+             {
+                 fprintf(w.f, "%10d", items[k]);
+                 if (k % 8 == 7 || k + 1 == items.size())
+                     fputc('\n', w.f);
+             }
+         });
 }
 
 void writeRestraints(Writer& w, vis_RCase* rc, int stepClass)
@@ -1289,7 +1317,8 @@ void writeConstraints(Writer& w, vis_MCase* mc)
                 fputc(',', f);
             }
             int tag = ig[(size_t)t];
-            fprintf(f, "%d,%s", vis_FwtNodeId(p, ix[(size_t)t]), tag >= 1 && tag <= 7 ? kDofLabel[tag] : "");
+            fprintf(f, "%d,%s", vis_FwtNodeId(p, ix[(size_t)t]),
+                    tag >= 1 && tag <= 7 ? kDofLabel[tag] : "");
             vis_ANSFwtWriteValue(f, 1, 0, c[(size_t)t]);
             if (t + 1 < n)
                 fputc(',', f);
@@ -1315,7 +1344,8 @@ bool faceElement(Writer& w, int e, int* feature, int* shape, int* maxi, int* num
     vis_GridFunElemAssoc(p->gridfun, 25, 1, &e, &planar);
     char name[32];
     int ko[13];
-    if (!vis_ANSFwtElemType(w.physics, *feature, spec, planar, *shape, *maxi, NULL, name, number, ko))
+    if (!vis_ANSFwtElemType(w.physics, *feature, spec, planar, *shape, *maxi, NULL, name, number,
+                            ko))
         return false;
     vis_ANSElemDegenerate(*shape, *maxi, maxj, maxk, *number, form);
     return true;
@@ -1359,8 +1389,9 @@ void writeFaceLoads(Writer& w, vis_LCase* lc, int type)
                     /* edge loads and thermal face loads: by the kit shape
                        alone, save the quadratic triangle's edges and the
                        quadratic tetrahedron's faces, which are full ones */
-                    static const int rows[8][6] = {{0, 0, 0, 0, 0, 0}, {1, 1, 1, 0, 0, 0}, {1, 2, 4, 0, 0, 0},
-                                                   {1, 2, 3, 4, 0, 0}, {1, 2, 5, 3, 0, 0}, {1, 2, 3, 4, 5, 0},
+                    static const int rows[8][6] = {{0, 0, 0, 0, 0, 0}, {1, 1, 1, 0, 0, 0},
+                                                   {1, 2, 4, 0, 0, 0}, {1, 2, 3, 4, 0, 0},
+                                                   {1, 2, 5, 3, 0, 0}, {1, 2, 3, 4, 5, 0},
                                                    {1, 6, 2, 5, 3, 0}, {1, 6, 2, 4, 5, 3}};
                     static const int fullTri[3] = {1, 2, 3}, fullTet[4] = {1, 2, 4, 3};
                     if (enttype == 2 && shape == 2 && maxi == 3)
@@ -1466,7 +1497,8 @@ void writeLoads(Writer& w, int lid)
             vis_CoordSysTriad(cs, x[0], t);
             for (int b = 0; b < 6; b += 3)
                 for (int row = 0; row < 3; row++)
-                    r[b + row] = t[3 * row] * fm[b] + t[3 * row + 1] * fm[b + 1] + t[3 * row + 2] * fm[b + 2];
+                    r[b + row] = t[3 * row] * fm[b] + t[3 * row + 1] * fm[b + 1] +
+                                 t[3 * row + 2] * fm[b + 2];
             memcpy(fm, r, sizeof fm);
         }
         int id = vis_FwtNodeId(p, i);
@@ -1572,7 +1604,8 @@ void writeSteps(Writer& w)
             fputs("/SOLUTION\n", f);
         int cls = 0;
         vis_SPropInq(sp, &cls);
-        auto bound = [&](int type) {
+        auto bound = [&](int type)
+        {
             int flag = 0;
             vis_SPropValueFlag(sp, type, &flag);
             char t[40] = "";
@@ -1676,7 +1709,9 @@ void writeSteps(Writer& w)
         if (spropInt(sp, 2) != 0 && lid != 0)
         {
             if (s > 0)
-                fputs("FDELE,ALL,ALL\nSFEDELE,ALL,ALL,ALL\nBFDELE,ALL,ALL\nBFEDELE,ALL,ALL\nLSCLEAR,INER\n", f);
+                fputs("FDELE,ALL,ALL\nSFEDELE,ALL,ALL,ALL\nBFDELE,ALL,ALL\nBFEDELE,ALL,"
+                      "ALL\nLSCLEAR,INER\n",
+                      f);
             writeLoads(w, lid);
         }
         fputs("ERESX,DEFA\nOUTRES,ALL,NONE\n", f);

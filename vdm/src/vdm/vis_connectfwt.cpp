@@ -11,10 +11,10 @@ int vis_ModelWriterConnect(vis_Connect* c, int type, const char* path)
     void (*write)(vis_ModelWriter*, vis_Model*, const char*) = NULL;
     switch (type)
     {
-#define VIS_CONNECT_WRITER(T, N)                                                                                    \
-    case T:                                                                                                        \
-        w = vis_##N##Begin();                                                                                      \
-        write = vis_##N##WriteModel;                                                                               \
+#define VIS_CONNECT_WRITER(T, N)                                                                   \
+    case T:                                                                                        \
+        w = vis_##N##Begin();                                                                      \
+        write = vis_##N##WriteModel;                                                               \
         break;
         VIS_CONNECT_WRITER(11, STLFwt)
         VIS_CONNECT_WRITER(13, ABAFwt)
@@ -43,4 +43,3 @@ int vis_ModelWriterConnect(vis_Connect* c, int type, const char* path)
     vis_ModelEnd(m);
     return code == SYS_ERROR_FILE ? 1 : code;
 }
-

@@ -214,7 +214,8 @@ void beamNode(Writer& w, vis_ElemDat* ed, int e, int maxi, int n, int* ix, int* 
     }
     /* room for whatever the data type stores, of which the first three
        are the vector */
-    size_t room = (size_t)(ed->nval > 3 ? ed->nval : 3) * (size_t)(ed->childtype ? (n > 1 ? n : 1) : 1);
+    size_t room =
+        (size_t)(ed->nval > 3 ? ed->nval : 3) * (size_t)(ed->childtype ? (n > 1 ? n : 1) : 1);
     std::vector<double> vec(room, 0.0);
     vis_ElemDatDatadv(ed, e, 0, vec.data());
     double centre[3] = {0.0, 0.0, 0.0};
@@ -324,9 +325,11 @@ void writeElements(Writer& w)
                 fprintf(w.f, "%8d", N[k]);
             fputc('\n', w.f);
         }
-        else if ((feature == 2 || feature == 3) && maxi == 2 && (shape == 2 || shape == 3) && n >= shape + 1)
+        else if ((feature == 2 || feature == 3) && maxi == 2 && (shape == 2 || shape == 3) &&
+                 n >= shape + 1)
         {
-            fprintf(w.f, "%8d%8d%8d%8d%8d%8d\n", eid, pid, N[0], N[1], N[2], shape == 2 ? N[2] : N[3]);
+            fprintf(w.f, "%8d%8d%8d%8d%8d%8d\n", eid, pid, N[0], N[1], N[2],
+                    shape == 2 ? N[2] : N[3]);
         }
         else if (feature == 4 && maxi == 2 && shape == 1)
         {
@@ -465,8 +468,8 @@ void writeRestraints(Writer& w, vis_SProp* sp)
         if (first)
             fputs("*BOUNDARY_SPC_NODE\n", w.f);
         first = false;
-        fprintf(w.f, "%10d%10d%10d%10d%10d%10d%10d%10d\n", vis_FwtNodeId(w.p, i), 0, dof[0], dof[1], dof[2], dof[3],
-                dof[4], dof[5]);
+        fprintf(w.f, "%10d%10d%10d%10d%10d%10d%10d%10d\n", vis_FwtNodeId(w.p, i), 0, dof[0], dof[1],
+                dof[2], dof[3], dof[4], dof[5]);
     }
 }
 
@@ -605,7 +608,8 @@ void vis_D3DFwtElemNodeData(int shape, int nnodes, int ncomp, const float* src, 
     {
         static const int blocks[6] = {4, 3, 7, 1, 2, 5};
         for (int k = 0; k < 6; k++)
-            memcpy(dst + (size_t)k * ncomp, src + (size_t)(blocks[k] - 1) * ncomp, sizeof(float) * (size_t)ncomp);
+            memcpy(dst + (size_t)k * ncomp, src + (size_t)(blocks[k] - 1) * ncomp,
+                   sizeof(float) * (size_t)ncomp);
         return;
     }
     memcpy(dst, src, sizeof(float) * (size_t)nnodes * (size_t)ncomp);

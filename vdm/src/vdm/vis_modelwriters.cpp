@@ -89,33 +89,33 @@ void write(vis_ModelWriter* w, vis_Model* model, const char* path)
 
 /* The frame functions of every writer; the writers with their own file
    writer define their WriteModel in their own source. */
-#define VIS_MODELWRITER_FRAME(N, T)                                                                                \
-    vis_##N* vis_##N##Begin(void)                                                                                  \
-    {                                                                                                              \
-        return vis_modelwritersimpl::begin(T, #N);                                                                 \
-    }                                                                                                              \
-    void vis_##N##Init(vis_##N* w)                                                                                 \
-    {                                                                                                              \
-        vis_FwtInit(w, T, #N);                                                                                     \
-    }                                                                                                              \
-    void vis_##N##Term(vis_##N* w)                                                                                 \
-    {                                                                                                              \
-        vis_FwtTerm(w);                                                                                            \
-    }                                                                                                              \
-    void vis_##N##End(vis_##N* w)                                                                                  \
-    {                                                                                                              \
-        vis_FwtEnd(w);                                                                                             \
-    }                                                                                                              \
-    int vis_##N##Error(vis_##N* w)                                                                                 \
-    {                                                                                                              \
-        return vis_FwtError(w);                                                                                    \
+#define VIS_MODELWRITER_FRAME(N, T)                                                                \
+    vis_##N* vis_##N##Begin(void)                                                                  \
+    {                                                                                              \
+        return vis_modelwritersimpl::begin(T, #N);                                                 \
+    }                                                                                              \
+    void vis_##N##Init(vis_##N* w)                                                                 \
+    {                                                                                              \
+        vis_FwtInit(w, T, #N);                                                                     \
+    }                                                                                              \
+    void vis_##N##Term(vis_##N* w)                                                                 \
+    {                                                                                              \
+        vis_FwtTerm(w);                                                                            \
+    }                                                                                              \
+    void vis_##N##End(vis_##N* w)                                                                  \
+    {                                                                                              \
+        vis_FwtEnd(w);                                                                             \
+    }                                                                                              \
+    int vis_##N##Error(vis_##N* w)                                                                 \
+    {                                                                                              \
+        return vis_FwtError(w);                                                                    \
     }
 
-#define VIS_MODELWRITER_STANDIN(N, T)                                                                              \
-    VIS_MODELWRITER_FRAME(N, T)                                                                                    \
-    void vis_##N##WriteModel(vis_##N* w, struct vis_Model* model, const char* path)                                \
-    {                                                                                                              \
-        vis_modelwritersimpl::write(w, model, path);                                                               \
+#define VIS_MODELWRITER_STANDIN(N, T)                                                              \
+    VIS_MODELWRITER_FRAME(N, T)                                                                    \
+    void vis_##N##WriteModel(vis_##N* w, struct vis_Model* model, const char* path)                \
+    {                                                                                              \
+        vis_modelwritersimpl::write(w, model, path);                                               \
     }
 
 VIS_MODELWRITER_STANDIN(ABAFwt, 13)

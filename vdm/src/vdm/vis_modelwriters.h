@@ -21,16 +21,16 @@ struct vis_GridFun;
 typedef struct vis_ModelWriter
 {
     int ierr;
-    FILE* file;                   /* open only while a write runs */
-    struct vis_GridFun* gridfun;  /* borrowed from the model for one write */
+    FILE* file;                  /* open only while a write runs */
+    struct vis_GridFun* gridfun; /* borrowed from the model for one write */
     int numnp, numel;
     int libtype;
     struct vis_Model* model;
-    struct vis_Connect* connect;  /* borrowed; null for a bare grid function */
-    int nodeflag, elemflag;       /* 1: user ids repeat, write indices */
-    int filetype;                 /* STL: 11 text, 12 binary */
+    struct vis_Connect* connect;      /* borrowed; null for a bare grid function */
+    int nodeflag, elemflag;           /* 1: user ids repeat, write indices */
+    int filetype;                     /* STL: 11 text, 12 binary */
     int maxnodeid, maxtcurveid, lcid; /* LS-DYNA node ids added, load curve */
-    int ansparam[4];              /* ANSYS writer parameters */
+    int ansparam[4];                  /* ANSYS writer parameters */
     char path[1024];
 } vis_ModelWriter;
 
@@ -44,12 +44,12 @@ typedef vis_ModelWriter vis_D3DFwt;
 typedef vis_ModelWriter vis_STLFwt;
 typedef vis_ModelWriter vis_OBJFwt;
 
-#define VIS_MODELWRITER_DECL(N)                                                                                    \
-    vis_##N* vis_##N##Begin(void);                                                                                 \
-    void vis_##N##Init(vis_##N* w);                                                                                \
-    void vis_##N##Term(vis_##N* w);                                                                                \
-    void vis_##N##End(vis_##N* w);                                                                                 \
-    int vis_##N##Error(vis_##N* w);                                                                                \
+#define VIS_MODELWRITER_DECL(N)                                                                    \
+    vis_##N* vis_##N##Begin(void);                                                                 \
+    void vis_##N##Init(vis_##N* w);                                                                \
+    void vis_##N##Term(vis_##N* w);                                                                \
+    void vis_##N##End(vis_##N* w);                                                                 \
+    int vis_##N##Error(vis_##N* w);                                                                \
     void vis_##N##WriteModel(vis_##N* w, struct vis_Model* model, const char* path);
 
 VIS_MODELWRITER_DECL(ABAFwt)

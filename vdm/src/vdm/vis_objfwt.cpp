@@ -96,7 +96,8 @@ void vis_OBJFwtWriteModel(vis_OBJFwt* p, vis_Model* model, const char* path)
             for (int k = 0; k < m; k++)
             {
                 int s = order ? order[k] : k;
-                fprintf(f, "vn %f %f %f\n", norm[(size_t)3 * s], norm[(size_t)3 * s + 1], norm[(size_t)3 * s + 2]);
+                fprintf(f, "vn %f %f %f\n", norm[(size_t)3 * s], norm[(size_t)3 * s + 1],
+                        norm[(size_t)3 * s + 2]);
             }
         }
         fputc('f', f);

@@ -75,8 +75,10 @@ int facets(vis_Connect* c, int index, int* work, Facet* out)
             a[k] = fc.p[1][k] - fc.p[0][k];
             b[k] = fc.p[2][k] - fc.p[0][k];
         }
-        float nrm[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-        double len = sqrt((double)nrm[0] * nrm[0] + (double)nrm[1] * nrm[1] + (double)nrm[2] * nrm[2]);
+        float nrm[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
+                        a[0] * b[1] - a[1] * b[0]};
+        double len =
+            sqrt((double)nrm[0] * nrm[0] + (double)nrm[1] * nrm[1] + (double)nrm[2] * nrm[2]);
         if (len != 0.0)
             for (int k = 0; k < 3; k++)
                 nrm[k] = (float)(nrm[k] / len);
@@ -101,7 +103,8 @@ void writeText(vis_STLFwt* p, int* work)
         int n = facets(p->connect, i, work, fc);
         for (int k = 0; k < n; k++)
         {
-            fprintf(f, " facet normal %f %f %f\n", fc[k].normal[0], fc[k].normal[1], fc[k].normal[2]);
+            fprintf(f, " facet normal %f %f %f\n", fc[k].normal[0], fc[k].normal[1],
+                    fc[k].normal[2]);
             fputs("  outer loop\n", f);
             for (int v = 0; v < 3; v++)
                 fprintf(f, "   vertex %e %e %e\n", fc[k].p[v][0], fc[k].p[v][1], fc[k].p[v][2]);

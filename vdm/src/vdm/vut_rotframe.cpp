@@ -52,9 +52,9 @@ void vut_rotVecToVec(const double u[3], const double v[3], double axis[3], doubl
         m[i] = (i % 4 == 0 ? 1.0 : 0.0) + s * K[i] + (1.0 - c) * K2[i];
 }
 
-void vut_rotFrameToFrame(const double o1[3], const double p1[3], const double n1[3], const double o2[3],
-                         const double p2[3], const double n2[3], double tol, double centre[3],
-                         double matrix[9], int* status)
+void vut_rotFrameToFrame(const double o1[3], const double p1[3], const double n1[3],
+                         const double o2[3], const double p2[3], const double n2[3], double tol,
+                         double centre[3], double matrix[9], int* status)
 {
     using namespace vut_rotframeimpl;
     *status = 1;
@@ -93,7 +93,9 @@ void vut_rotFrameToFrame(const double o1[3], const double p1[3], const double n1
     for (int i = 0; i < 3; i++)
         r[i] = p1[i] - centre[i];
     for (int i = 0; i < 3; i++)
-        moved[i] = centre[i] + (matrix[3 * i] * r[0] + matrix[3 * i + 1] * r[1] + matrix[3 * i + 2] * r[2]) - p2[i];
+        moved[i] = centre[i] +
+                   (matrix[3 * i] * r[0] + matrix[3 * i + 1] * r[1] + matrix[3 * i + 2] * r[2]) -
+                   p2[i];
     if (tol > length(moved))
     {
         *status = 0;

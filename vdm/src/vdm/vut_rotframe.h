@@ -13,8 +13,8 @@ void vut_rotVecToVec(const double u[3], const double v[3], double axis[3], doubl
 /* status 0: centre and matrix hold the rotation; 1: none is given (equal
    normals: nothing written; otherwise the line where the planes meet did
    not carry p1 onto p2 and no second centre could be found) */
-void vut_rotFrameToFrame(const double o1[3], const double p1[3], const double n1[3], const double o2[3],
-                         const double p2[3], const double n2[3], double tol, double centre[3],
-                         double matrix[9], int* status);
+void vut_rotFrameToFrame(const double o1[3], const double p1[3], const double n1[3],
+                         const double o2[3], const double p2[3], const double n2[3], double tol,
+                         double centre[3], double matrix[9], int* status);
 
 #endif
