@@ -1,10 +1,13 @@
-// The kit's file writers: the frame they share, STL and OBJ (read back by
-// meshio, an independent reader).
+// The kit's file writers: the frame they share (STL, OBJ, LS-DYNA keyword
+// and ANSYS input), STL and OBJ files read back by meshio, an independent
+// reader.
 #include "common/corvex_test_env.h"
 #include "kit/kit_test_util.h"
 #include "vis_connect.h"
 #include "vis_connectext.h"
+#include "vis_ansfwt.h"
 #include "vis_connectmesh.h"
+#include "vis_d3dfwt.h"
 #include "vis_model.h"
 #include "vis_modelwriters.h"
 #include "vis_objfwt.h"
@@ -124,6 +127,10 @@ const WriterKind kWriters[] = {
      "vis_STLFwtWriteModel"},
     {"OBJ", vis_OBJFwtBegin, vis_OBJFwtWriteModel, vis_OBJFwtError, vis_OBJFwtEnd,
      "vis_OBJFwtWriteModel"},
+    {"D3D", vis_D3DFwtBegin, vis_D3DFwtWriteModel, vis_D3DFwtError, vis_D3DFwtEnd,
+     "vis_D3DFwtWriteModel"},
+    {"ANS", vis_ANSFwtBegin, vis_ANSFwtWriteModel, vis_ANSFwtError, vis_ANSFwtEnd,
+     "vis_ANSFwtWriteModel"},
 };
 
 TEST(KitWriters, FrameFailuresOfEveryWriter)
@@ -171,6 +178,16 @@ TEST(KitWriters, FrameFailuresOfEveryWriter)
         EXPECT_TRUE(rc.reports().empty());
         EXPECT_EQ(k.error(w), 0);
         EXPECT_FALSE(ReadFile(good).empty());
+
+        // a write that fails on the way (a full device) is not a success
+        if (Exists("/dev/full"))
+        {
+            rc.clear();
+            k.write(w, m, "/dev/full");
+            EXPECT_EQ(k.error(w), SYS_ERROR_FILE);
+            ASSERT_FALSE(rc.reports().empty());
+            EXPECT_EQ(rc.reports().back().text, "path= /dev/full");
+        }
 
         k.end(w);
         vis_ModelEnd(empty);
