@@ -653,3 +653,73 @@ TEST(KitANSElem, MidsideNodesKeyOptionsAndValueOrders)
     EXPECT_EQ(std::vector<double>(back, back + 12), std::vector<double>(kv, kv + 12));
 }
 } // namespace test_vis_ansfwt
+
+namespace test_vis_ansfwt
+{
+TEST(KitANSFwt, ElementTypeChoice)
+{
+    struct Case
+    {
+        int physics, feature, spec, planar, shape, maxi;
+        const char* name;        // "" for none
+        std::vector<int> keyopt; // options 1.. up to the last set one
+    };
+    const Case cases[] = {
+        {1, 1, 0, 0, 7, 2, "SOLID185", {}},
+        {2, 1, 0, 0, 6, 2, "SOLID70", {}},
+        {1, 1, 0, 0, 4, 3, "SOLID187", {}},
+        {2, 1, 0, 0, 7, 3, "SOLID90", {}},
+        {1, 1, 0, 1, 3, 2, "PLANE182", {0, 0, 2}},
+        {2, 1, 0, 3, 2, 3, "PLANE77", {0, 0, 1}},
+        {1, 3, 0, 0, 3, 3, "SHELL281", {1}},
+        {2, 3, 0, 0, 3, 2, "SHELL131", {}},
+        {2, 2, 0, 2, 3, 2, "", {}},
+        {1, 2, 0, 3, 1, 2, "SHELL208", {}},
+        {1, 2, 0, 1, 1, 2, "", {}},
+        {1, 4, 0, 2, 1, 2, "BEAM3", {}},
+        {2, 4, 0, 0, 1, 3, "", {}},
+        {1, 5, 0, 0, 1, 2, "LINK180", {}},
+        {2, 7, 0, 1, 1, 2, "CONTAC12", {0, 0, 1}},
+        {1, 9, 1, 2, 1, 2, "COMBIN14", {0, 0, 2}},
+        {1, 13, 0, 0, 0, 1, "MASS21", {0, 0, 2}},
+        {1, 14, 6, 0, 3, 2, "SURF154", {0, 0, 0, 1}},
+        {2, 14, 6, 3, 1, 3, "SURF151", {0, 0, 1}},
+        {1, 14, 1, 0, 3, 2, "", {}},
+        {1, 6, 0, 0, 3, 2, "", {}},
+    };
+    for (const Case& c : cases)
+    {
+        char name[32];
+        int number = -1, ko[13];
+        int ok = vis_ANSFwtElemType(c.physics, c.feature, c.spec, c.planar, c.shape, c.maxi,
+                                    nullptr, name, &number, ko);
+        SCOPED_TRACE(std::string(c.name) + " feature " + std::to_string(c.feature));
+        EXPECT_EQ(ok, c.name[0] ? 1 : 0);
+        if (!ok)
+            continue;
+        EXPECT_STREQ(name, c.name);
+        int byName = 0;
+        vis_ANSElemNumber(c.name, &byName);
+        EXPECT_EQ(number, byName);
+        EXPECT_GT(number, 0);
+        std::vector<int> got;
+        for (int k = 1; k <= 12; k++)
+            if (ko[k])
+                got.resize((size_t)k, 0), got[(size_t)k - 1] = ko[k];
+        EXPECT_EQ(got, c.keyopt);
+    }
+
+    // a spring whose two ends free different freedoms has no ANSYS type
+    vis_EProp* ep = vis_EPropBegin();
+    vis_EPropDef(ep, 9);
+    vis_EPropSetValuei(ep, 49, 1);
+    vis_EPropSetValuei(ep, 50, 2);
+    char name[32];
+    int number = 0, ko[13];
+    EXPECT_EQ(vis_ANSFwtElemType(1, 9, 0, 0, 1, 2, ep, name, &number, ko), 0);
+    vis_EPropSetValuei(ep, 50, 1);
+    EXPECT_EQ(vis_ANSFwtElemType(1, 9, 0, 0, 1, 2, ep, name, &number, ko), 1);
+    EXPECT_EQ(ko[2], 1);
+    vis_EPropEnd(ep);
+}
+} // namespace test_vis_ansfwt
