@@ -28,6 +28,7 @@ PACKAGES=(
   # engine Qt layer: Qwt 6.1 for Qt 5, the 2D plot widget
   libqwt-qt5-dev
   cgns-convert libcgns-dev  # tests: CGNS files and cgns_to_plot3d, writer of PLOT3D test files
+  python3-meshio  # tests: independent reader of the STL and OBJ files the kit writes
 )
 
 missing=()

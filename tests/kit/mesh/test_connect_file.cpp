@@ -1,6 +1,7 @@
 #include "common/corvex_test_env.h"
 #include "kit/kit_test_util.h"
 #include "vis_connect.h"
+#include "vis_modelwriters.h"
 #include "vis_shape.h"
 #include "vut_err.h"
 
@@ -440,6 +441,7 @@ TEST(KitConnectFile, ModelWriterCodes)
 {
     vis_Connect* c = vis_ConnectBegin();
     ReportCapture cap;
+    vis_ConnectSetModelWriter(nullptr);
     vis_ConnectWrite(c, 18, "m.bdf");
     ASSERT_EQ(cap.reports().size(), 1u);
     EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_OPERATION);
@@ -452,7 +454,7 @@ TEST(KitConnectFile, ModelWriterCodes)
     ASSERT_EQ(cap.reports().size(), 1u);
     EXPECT_EQ(cap.reports()[0].text, "pathname= m.inp");
     EXPECT_EQ(vis_ConnectError(c), SYS_ERROR_FILE);
-    vis_ConnectSetModelWriter(nullptr);
+    vis_ConnectSetModelWriter(vis_ModelWriterConnect); // the kit's own, for the tests after this one
     vis_ConnectEnd(c);
 }
 

@@ -441,7 +441,7 @@ TEST(Model, WriteDispatch)
     EXPECT_EQ(writer.last().model, m);
     EXPECT_EQ(writer.last().path, "bulk.dat");
     writer.FailNext(SYS_ERROR_FILE);
-    vis_ModelWrite(m, 25, "/no/such/dir/x.k");
+    vis_ModelWrite(m, 13, "/no/such/dir/x.k");
     ASSERT_EQ(rc.reports().size(), 1u);
     EXPECT_EQ(rc.reports()[0].code, SYS_ERROR_FILE);
     EXPECT_EQ(rc.reports()[0].text, "path= /no/such/dir/x.k");

@@ -1,30 +1,74 @@
-/* The model writers' objects and entry points; the writing itself is the
- * installed writer table's (vis_modelwriters.h).
+/* The model writers' objects and entry points. The writers without a file
+ * writer of their own hand their writes to the installed writer table
+ * (vis_modelwriters.h).
  */
 #include "vis_modelwriters.h"
 
-#include "vut_err.h"
+#include "vis_connectmesh.h"
 #include "vut_mem.h"
+#include "vut_err.h"
 
 #include <atomic>
 
+#include <stdio.h>
 #include <string.h>
+
+void vis_FwtInit(vis_ModelWriter* w, int libtype, const char* name)
+{
+    if (!w)
+    {
+        vut_reportError(name, SYS_ERROR_MEMORY, "Creation Failure");
+        return;
+    }
+    memset(w, 0, sizeof(*w));
+    w->libtype = libtype;
+    w->filetype = libtype;
+    w->ansparam[0] = 1; /* ANSYS: write the /PREP7 ... FINISH control */
+}
+
+vis_ModelWriter* vis_FwtBegin(int libtype, const char* name)
+{
+    vis_ModelWriter* w = (vis_ModelWriter*)vut_mallocMem(sizeof(vis_ModelWriter));
+    vis_FwtInit(w, libtype, name);
+    return w;
+}
+
+void vis_FwtTerm(vis_ModelWriter* w)
+{
+    w->ierr = 0;
+    if (w->file)
+        fclose(w->file);
+    w->file = NULL;
+}
+
+void vis_FwtEnd(vis_ModelWriter* w)
+{
+    if (!w)
+        return;
+    vis_FwtTerm(w);
+    vut_freeMem(w);
+}
+
+int vis_FwtError(vis_ModelWriter* w)
+{
+    int e = w->ierr;
+    w->ierr = 0;
+    return e;
+}
 
 namespace vis_modelwritersimpl
 {
 std::atomic<const vis_ModelWriterFun*> table{NULL};
 
-vis_ModelWriter* begin(int libtype)
+vis_ModelWriter* begin(int libtype, const char* name)
 {
-    vis_ModelWriter* w = (vis_ModelWriter*)vut_mallocMem(sizeof(vis_ModelWriter));
+    vis_ModelWriter* w = vis_FwtBegin(libtype, name);
     if (!w)
         return NULL;
-    memset(w, 0, sizeof(*w));
-    w->libtype = libtype;
     const vis_ModelWriterFun* fun = table.load();
     if (fun && fun->begin && fun->begin(w))
     {
-        vut_freeMem(w);
+        vis_FwtEnd(w);
         return NULL;
     }
     return w;
@@ -43,38 +87,49 @@ void write(vis_ModelWriter* w, vis_Model* model, const char* path)
 }
 } // namespace vis_modelwritersimpl
 
-#define VIS_MODELWRITER_DEF(N, T)                                                                                  \
-    vis_##N* vis_##N##Begin(void)                                                                                  \
-    {                                                                                                              \
-        return vis_modelwritersimpl::begin(T);                                                                     \
-    }                                                                                                              \
-    void vis_##N##End(vis_##N* w)                                                                                  \
-    {                                                                                                              \
-        if (w)                                                                                                     \
-            vut_freeMem(w);                                                                                        \
-    }                                                                                                              \
-    int vis_##N##Error(vis_##N* w)                                                                                 \
-    {                                                                                                              \
-        int e = w->ierr;                                                                                           \
-        w->ierr = 0;                                                                                               \
-        return e;                                                                                                  \
-    }                                                                                                              \
-    void vis_##N##WriteModel(vis_##N* w, struct vis_Model* model, const char* path)                                \
-    {                                                                                                              \
-        vis_modelwritersimpl::write(w, model, path);                                                               \
+/* The frame functions of every writer; the writers with their own file
+   writer define their WriteModel in their own source. */
+#define VIS_MODELWRITER_FRAME(N, T)                                                                \
+    vis_##N* vis_##N##Begin(void)                                                                  \
+    {                                                                                              \
+        return vis_modelwritersimpl::begin(T, #N);                                                 \
+    }                                                                                              \
+    void vis_##N##Init(vis_##N* w)                                                                 \
+    {                                                                                              \
+        vis_FwtInit(w, T, #N);                                                                     \
+    }                                                                                              \
+    void vis_##N##Term(vis_##N* w)                                                                 \
+    {                                                                                              \
+        vis_FwtTerm(w);                                                                            \
+    }                                                                                              \
+    void vis_##N##End(vis_##N* w)                                                                  \
+    {                                                                                              \
+        vis_FwtEnd(w);                                                                             \
+    }                                                                                              \
+    int vis_##N##Error(vis_##N* w)                                                                 \
+    {                                                                                              \
+        return vis_FwtError(w);                                                                    \
     }
 
-VIS_MODELWRITER_DEF(ABAFwt, 13)
-VIS_MODELWRITER_DEF(SDRCLwt, 14)
-VIS_MODELWRITER_DEF(NASFwt, 18)
-VIS_MODELWRITER_DEF(PatLwt, 20)
-VIS_MODELWRITER_DEF(FLUENTLwt, 21)
-VIS_MODELWRITER_DEF(ANSFwt, 22)
-VIS_MODELWRITER_DEF(D3DFwt, 25)
-VIS_MODELWRITER_DEF(STLFwt, 11)
-VIS_MODELWRITER_DEF(OBJFwt, 41)
+#define VIS_MODELWRITER_STANDIN(N, T)                                                              \
+    VIS_MODELWRITER_FRAME(N, T)                                                                    \
+    void vis_##N##WriteModel(vis_##N* w, struct vis_Model* model, const char* path)                \
+    {                                                                                              \
+        vis_modelwritersimpl::write(w, model, path);                                               \
+    }
 
-#undef VIS_MODELWRITER_DEF
+VIS_MODELWRITER_STANDIN(ABAFwt, 13)
+VIS_MODELWRITER_STANDIN(SDRCLwt, 14)
+VIS_MODELWRITER_STANDIN(NASFwt, 18)
+VIS_MODELWRITER_STANDIN(PatLwt, 20)
+VIS_MODELWRITER_STANDIN(FLUENTLwt, 21)
+VIS_MODELWRITER_FRAME(ANSFwt, 22)
+VIS_MODELWRITER_FRAME(D3DFwt, 25)
+VIS_MODELWRITER_FRAME(STLFwt, 11)
+VIS_MODELWRITER_FRAME(OBJFwt, 41)
+
+#undef VIS_MODELWRITER_STANDIN
+#undef VIS_MODELWRITER_FRAME
 
 const vis_ModelWriterFun* vis_ModelWriterSetFun(const vis_ModelWriterFun* fun)
 {
@@ -85,3 +140,10 @@ const vis_ModelWriterFun* vis_ModelWriterGetFun(void)
 {
     return vis_modelwritersimpl::table.load();
 }
+
+namespace vis_modelwritersimpl
+{
+/* vis_ConnectWrite reaches the writers through this hook; the mesh library
+   itself knows nothing of models. */
+bool connectWriterInstalled = (vis_ConnectSetModelWriter(vis_ModelWriterConnect), true);
+} // namespace vis_modelwritersimpl

@@ -1,0 +1,182 @@
+// Writing a mesh of a million nodes (a 1000 x 1000 grid of quadrilaterals)
+// as a text STL file and as an ANSYS input deck. The baseline of each is a
+// plain loop printing the same numbers with the same fprintf formats from
+// arrays already in memory, to the same kind of file; the ratio of writer
+// to baseline is printed (target: within 1.5x).
+#include <benchmark/benchmark.h>
+
+#include "bench_ratio.h"
+
+#include "vis_ansfwt.h"
+#include "vis_connect.h"
+#include "vis_model.h"
+#include "vis_stlfwt.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace bench_kit_writers
+{
+const int kSide = 1000;
+
+std::string Path(const char* what)
+{
+    return "/tmp/bench_kit_writers_" + std::to_string((long)getpid()) + what;
+}
+
+struct Grid
+{
+    std::vector<float> xyz;
+    std::vector<int> quads; // four 1-based nodes each
+    vis_Connect* c = nullptr;
+    vis_Model* m = nullptr;
+
+    Grid()
+    {
+        const int n = kSide;
+        xyz.resize((size_t)3 * n * n);
+        for (int j = 0; j < n; j++)
+            for (int i = 0; i < n; i++)
+            {
+                float* x = &xyz[(size_t)3 * (j * n + i)];
+                x[0] = 0.01f * i;
+                x[1] = 0.01f * j;
+                x[2] = 0.001f * std::sin(0.05f * (i + j));
+            }
+        for (int j = 0; j + 1 < n; j++)
+            for (int i = 0; i + 1 < n; i++)
+            {
+                int a = 1 + j * n + i;
+                quads.insert(quads.end(), {a, a + 1, a + 1 + n, a + n});
+            }
+        c = vis_ConnectBegin();
+        const int nq = (int)quads.size() / 4;
+        vis_ConnectDef(c, n * n, nq);
+        for (int i = 1; i <= n * n; i++)
+        {
+            vis_ConnectSetCoords(c, i, &xyz[(size_t)3 * (i - 1)]);
+            vis_ConnectSetNodeAssoc(c, 0, i, 1);
+            vis_ConnectSetNodeAssoc(c, 10, i, i);
+        }
+        for (int e = 1; e <= nq; e++)
+        {
+            vis_ConnectSetTopology(c, e, 3, 2, 0, 0);
+            vis_ConnectSetElemNode(c, e, &quads[(size_t)4 * (e - 1)]);
+            vis_ConnectSetElemAssoc(c, 0, e, 1);
+            vis_ConnectSetElemAssoc(c, 10, e, e);
+        }
+        m = vis_ModelBegin();
+        vis_ModelSetObject(m, 2080, c);
+    }
+    ~Grid()
+    {
+        vis_ModelEnd(m);
+        vis_ConnectEnd(c);
+    }
+};
+
+Grid& TheGrid()
+{
+    static Grid grid;
+    return grid;
+}
+
+void BM_StlBaseline(benchmark::State& state)
+{
+    Grid& g = TheGrid();
+    for (auto _ : state)
+    {
+        FILE* f = fopen(Path(".base.stl").c_str(), "wb");
+        fputs("solid ascii\n", f);
+        for (size_t q = 0; q < g.quads.size(); q += 4)
+            for (int t = 0; t < 2; t++)
+            {
+                static const int tri[2][3] = {{0, 1, 3}, {1, 2, 3}};
+                fprintf(f, " facet normal %f %f %f\n", 0.0, 0.0, 1.0);
+                fputs("  outer loop\n", f);
+                for (int v = 0; v < 3; v++)
+                {
+                    const float* x = &g.xyz[(size_t)3 * (g.quads[q + (size_t)tri[t][v]] - 1)];
+                    fprintf(f, "   vertex %e %e %e\n", x[0], x[1], x[2]);
+                }
+                fputs("  endloop\n", f);
+                fputs(" endfacet\n", f);
+            }
+        fputs("endsolid\n", f);
+        fclose(f);
+    }
+}
+
+void BM_StlWriter(benchmark::State& state)
+{
+    Grid& g = TheGrid();
+    for (auto _ : state)
+    {
+        vis_STLFwt* w = vis_STLFwtBegin();
+        vis_STLFwtWriteModel(w, g.m, Path(".kit.stl").c_str());
+        if (vis_STLFwtError(w))
+            state.SkipWithError("STL write failed");
+        vis_STLFwtEnd(w);
+    }
+}
+
+void BM_AnsBaseline(benchmark::State& state)
+{
+    Grid& g = TheGrid();
+    for (auto _ : state)
+    {
+        FILE* f = fopen(Path(".base.inp").c_str(), "w");
+        fputs("C***       Nodes\nCSYS,0\n", f);
+        const int nn = kSide * kSide;
+        for (int i = 0; i < nn; i++)
+            fprintf(f, "N,%d,%16.9E,%16.9E,%16.9E\n", i + 1, (double)g.xyz[(size_t)3 * i],
+                    (double)g.xyz[(size_t)3 * i + 1], (double)g.xyz[(size_t)3 * i + 2]);
+        fputs("C***       Elements\nTYPE,1\n", f);
+        for (size_t q = 0; q < g.quads.size(); q += 4)
+            fprintf(f, "EN,%d,%d,%d,%d,%d\n", (int)(q / 4) + 1, g.quads[q], g.quads[q + 1],
+                    g.quads[q + 2], g.quads[q + 3]);
+        fclose(f);
+    }
+}
+
+void BM_AnsWriter(benchmark::State& state)
+{
+    Grid& g = TheGrid();
+    for (auto _ : state)
+    {
+        vis_ANSFwt* w = vis_ANSFwtBegin();
+        vis_ANSFwtWriteModel(w, g.m, Path(".kit.inp").c_str());
+        if (vis_ANSFwtError(w))
+            state.SkipWithError("ANSYS write failed");
+        vis_ANSFwtEnd(w);
+    }
+}
+} // namespace bench_kit_writers
+
+using namespace bench_kit_writers;
+BENCHMARK(BM_StlBaseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_StlWriter)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_AnsBaseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_AnsWriter)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    BenchRatio::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto ratio = [&](const char* a, const char* b, const char* what)
+    {
+        std::optional<double> r = reporter.Ratio(std::string(a) + "/iterations:2/real_time",
+                                                 std::string(b) + "/iterations:2/real_time");
+        if (r)
+            std::printf("%s / fprintf of the same numbers: %.2f\n", what, *r);
+    };
+    ratio("BM_StlWriter", "BM_StlBaseline", "STL text writer");
+    ratio("BM_AnsWriter", "BM_AnsBaseline", "ANSYS deck writer");
+    for (const char* s : {".base.stl", ".kit.stl", ".base.inp", ".kit.inp"})
+        std::remove(Path(s).c_str());
+    return 0;
+}
