@@ -286,6 +286,9 @@ TEST_F(RadiossReader, ThreeFileFamilyLoadsIntoADatabase)
     ASSERT_EQ(m.manager.GetInterfaceDirectory()->FindInterfaceType(names), 1008);
     XJDatabase* db = m.manager.OpenDatabase(1008, names, nullptr);
     ASSERT_NE(db, nullptr);
+    NGFEMReader* own = NGGetFEMReader(db);
+    ASSERT_NE(dynamic_cast<NGRadiossReader*>(own), nullptr);
+    EXPECT_EQ(own->GetReaderLevel(), 10);
     const XJDatabaseMetaData* meta = db->GetMetaData();
     ASSERT_EQ(meta->m_apStateInfo.GetNumItems(), 3);
     const char* titles[3] = {"TIME=0", "TIME=0.25", "TIME=0.5"};
