@@ -10,9 +10,15 @@ NGFEMReader::NGFEMReader() = default;
 
 NGFEMReader::~NGFEMReader() = default;
 
-bool NGFEMReader::HasReaderMenu() { return false; }
+bool NGFEMReader::HasReaderMenu()
+{
+    return false;
+}
 
-bool NGFEMReader::GetReaderMenu(XJString&, XJIdNameArray&) { return false; }
+bool NGFEMReader::GetReaderMenu(XJString&, XJIdNameArray&)
+{
+    return false;
+}
 
 bool NGFEMReader::GetMenuItemState(int, unsigned char&, const NGFEMReaderContext&)
 {
@@ -34,12 +40,15 @@ bool NGFEMReader::PostDrawFrame(XJDrawContext*, const NGFEMReaderContext&, XJVie
     return true;
 }
 
-bool NGFEMReader::DisplayModelGenerated(NGViewCase*) { return true; }
+bool NGFEMReader::DisplayModelGenerated(NGViewCase*)
+{
+    return true;
+}
 
 XJString NGFEMReader::Translate(const XJString& text, const XJString& comment) const
 {
-    const QString translated = QCoreApplication::translate(
-        ~m_sTranslationContext, ~text, comment.IsEmpty() ? nullptr : ~comment);
+    const QString translated = QCoreApplication::translate(~m_sTranslationContext, ~text,
+                                                           comment.IsEmpty() ? nullptr : ~comment);
     return XJString(translated.toLocal8Bit().constData());
 }
 

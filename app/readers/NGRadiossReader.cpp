@@ -20,7 +20,10 @@ NGRadiossReader::NGRadiossReader() = default;
 
 NGRadiossReader::~NGRadiossReader() = default;
 
-XJFEMReader* NGRadiossReader::CreateInstance() { return new (std::nothrow) NGRadiossReader(); }
+XJFEMReader* NGRadiossReader::CreateInstance()
+{
+    return new (std::nothrow) NGRadiossReader();
+}
 
 bool NGRadiossReader::IsKnownDatabaseType(const XJStringArray& fileNames)
 {
@@ -54,8 +57,8 @@ bool NGRadiossReader::Init(const XJStringArray& fileNames, XJProgress*)
     // A family whose opened member has no readable header is no database.
     if (!m_pParser->Open(fileNames[0]))
     {
-        const bool opened = m_pParser->GetNumStates() > 0 &&
-                            XJRadiossParser::IsAnimationFile(fileNames[0]);
+        const bool opened =
+            m_pParser->GetNumStates() > 0 && XJRadiossParser::IsAnimationFile(fileNames[0]);
         m_pParser.reset();
         return SetError(Where("NGRadiossReader::Init", __LINE__), opened ? 1105 : 1104);
     }

@@ -17,9 +17,9 @@
 namespace xj_radioss_parser
 {
 
-const char* const kTorsorPatterns[9] = {
-    "Axial Force %s", "XY Shear Force %s", "XZ Shear Force %s", "Moment 1 %s", "Moment 2 %s",
-    "Moment 3 %s",    "Moment 4 %s",       "Moment 5 %s",       "Moment 6 %s"};
+const char* const kTorsorPatterns[9] = {"Axial Force %s", "XY Shear Force %s", "XZ Shear Force %s",
+                                        "Moment 1 %s",    "Moment 2 %s",       "Moment 3 %s",
+                                        "Moment 4 %s",    "Moment 5 %s",       "Moment 6 %s"};
 
 const char* const kBlockNames[3] = {"2D", "3D", "1D"};
 
@@ -82,7 +82,10 @@ void XJRadiossWriteError(const char* text)
 // ---------------------------------------------------------------------------
 // One member of the family
 
-XJRadiossStateFile::~XJRadiossStateFile() { CloseFile(); }
+XJRadiossStateFile::~XJRadiossStateFile()
+{
+    CloseFile();
+}
 
 void XJRadiossStateFile::Reset()
 {
@@ -404,13 +407,13 @@ bool XJRadiossStateFile::ReadElementBlock(int block, int* connectivity, int* ele
     const int e0 = block == 0 ? 0 : block == 1 ? m_iF : m_iF + m_iE3;
     const int64_t c0 = block == 0 ? 0 : block == 1 ? 4LL * m_iF : 4LL * m_iF + 8LL * m_iE3;
     const int q0 = block == 0 ? 0 : block == 1 ? m_iP : m_iP + m_iP3;
-    const int64_t connPos = block == 0 ? m_b2.connectivity
+    const int64_t connPos = block == 0   ? m_b2.connectivity
                             : block == 1 ? m_b3.connectivity
                                          : m_b1.connectivity;
-    const int64_t idPos = block == 0 ? m_b2.elementIds
+    const int64_t idPos = block == 0   ? m_b2.elementIds
                           : block == 1 ? m_b3.elementIds
                                        : m_b1.elementIds;
-    const int64_t partPos = block == 0 ? m_b2.partDefinitions
+    const int64_t partPos = block == 0   ? m_b2.partDefinitions
                             : block == 1 ? m_b3.partDefinitions
                                          : m_b1.partDefinitions;
     XJString text;
@@ -825,7 +828,8 @@ std::unique_ptr<float[]> XJRadiossStateFile::ReadVector(int r)
     std::unique_ptr<float[]> values = NewArray<float>(3LL * m_iN);
     if (!values)
         return nullptr;
-    const bool ok = Seek(m_b2.vectorValues + 12LL * m_iN * j) && ReadFloats(values.get(), 3LL * m_iN);
+    const bool ok =
+        Seek(m_b2.vectorValues + 12LL * m_iN * j) && ReadFloats(values.get(), 3LL * m_iN);
     CloseFile();
     if (!ok)
     {
@@ -1052,9 +1056,8 @@ bool XJRadiossParser::IsSameGeometry(int s1, int s2)
     b->CloseFile();
     if (!readA || !readB)
         return false;
-    return a->m_iN == 0 ||
-           std::memcmp(a->m_piNodeIds.get(), b->m_piNodeIds.get(), sizeof(int) * size_t(a->m_iN)) ==
-               0;
+    return a->m_iN == 0 || std::memcmp(a->m_piNodeIds.get(), b->m_piNodeIds.get(),
+                                       sizeof(int) * size_t(a->m_iN)) == 0;
 }
 
 bool XJRadiossParser::GetElements(int s, int* connectivity, int* elementIds, int* partIndices,
@@ -1094,14 +1097,12 @@ bool XJRadiossParser::ReadResultInfos(XJFRList<XJFRResultInfo>& list, int s)
     return state->BuildResultMetaData(list) && ok;
 }
 
-std::unique_ptr<float[]> XJRadiossParser::GetResult(int r, int s, int& components,
-                                                    int64_t& count)
+std::unique_ptr<float[]> XJRadiossParser::GetResult(int r, int s, int& components, int64_t& count)
 {
     components = 0;
     count = 0;
     XJRadiossStateFile* state = State(s);
-    if (!state || !state->ReadResultInfos() || r < 0 ||
-        r >= int(state->m_aResultInfos.size()))
+    if (!state || !state->ReadResultInfos() || r < 0 || r >= int(state->m_aResultInfos.size()))
         return nullptr;
     const XJRadiossResultInfo& entry = state->m_aResultInfos[size_t(r)];
     std::unique_ptr<float[]> values;
@@ -1127,8 +1128,7 @@ std::unique_ptr<float[]> XJRadiossParser::GetResult(int r, int s, int& component
 std::unique_ptr<float[]> XJRadiossParser::GetVector(int r, int s)
 {
     XJRadiossStateFile* state = State(s);
-    if (!state || !state->ReadResultInfos() || r < 0 ||
-        r >= int(state->m_aResultInfos.size()) ||
+    if (!state || !state->ReadResultInfos() || r < 0 || r >= int(state->m_aResultInfos.size()) ||
         state->m_aResultInfos[size_t(r)].m_iKind != 1001)
         return nullptr;
     return state->ReadVector(r);

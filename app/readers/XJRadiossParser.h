@@ -49,9 +49,9 @@ class XJRadiossStateFile
     };
     struct BlockElements
     {
-        int64_t start = 0, connectivity = 0, partDefinitions = 0, partTitles = 0,
-                functionNames = 0, elementValues = 0, tensorNames = 0, tensorValues = 0,
-                skews = 0, elementMasses = 0, elementIds = 0, end = 0;
+        int64_t start = 0, connectivity = 0, partDefinitions = 0, partTitles = 0, functionNames = 0,
+                elementValues = 0, tensorNames = 0, tensorValues = 0, skews = 0, elementMasses = 0,
+                elementIds = 0, end = 0;
     };
 
     XJRadiossStateFile() = default;

@@ -70,7 +70,30 @@ struct Trace
     std::string m_text;
 };
 
-std::vector<int> Ints(const int* p, int n) { return std::vector<int>(p, p + n); }
+struct Listed
+{
+    XJFRList<XJFRResultInfo> list;
+    std::vector<std::string> names;
+    int Find(const char* name) const
+    {
+        for (int i = 0; i < list.GetNumItems(); ++i)
+            if (list[i]->m_sName == name)
+                return list[i]->m_iID;
+        return -1;
+    }
+    const XJFRResultInfo* Info(const char* name) const
+    {
+        for (int i = 0; i < list.GetNumItems(); ++i)
+            if (list[i]->m_sName == name)
+                return list[i];
+        return nullptr;
+    }
+};
+
+std::vector<int> Ints(const int* p, int n)
+{
+    return std::vector<int>(p, p + n);
+}
 
 struct Elements
 {
@@ -168,6 +191,36 @@ TEST_F(RadiossParser, DegenerateFacetIsABeamOnlyWithTheFirstMagic)
     }
 }
 
+TEST_F(RadiossParser, BeamsFollowTheShellsWithoutSolids)
+{
+    AnimSpec spec = SmallModel(21548, true);
+    spec.has3D = false;
+    spec.masses = false;
+    // A time text that fills its field has no NUL: all 81 bytes are the text.
+    spec.timeText = std::string(81, 'T');
+    spec.element1 = {{"Axial", {3.0f, 4.0f}}};
+    XJRadiossParser parser;
+    ASSERT_TRUE(parser.Open(Write("no3d", spec).c_str()));
+    EXPECT_EQ(parser.GetState(0)->m_b1.start, parser.GetState(0)->m_b2.end);
+    EXPECT_EQ(parser.GetNumElements(0), 5);
+    EXPECT_EQ(parser.GetNumParts(0), 3);
+    EXPECT_EQ(std::string(~parser.GetStateTitle(0)), std::string(81, 'T') + "0.5");
+    const Elements e = Read(parser, 0);
+    ASSERT_TRUE(e.ok);
+    EXPECT_EQ(Ints(e.types.data(), 5), (std::vector<int>{4, 4, 2, 0, 0}));
+    EXPECT_EQ(Ints(e.parts.data(), 5), (std::vector<int>{0, 0, 1, 2, 2}));
+    Listed listed;
+    ASSERT_TRUE(parser.ReadResultInfos(listed.list, -1));
+    ASSERT_EQ(listed.list.GetNumItems(), 1);
+    int components = 0;
+    int64_t count = 0;
+    std::unique_ptr<float[]> v = parser.GetResult(0, 0, components, count);
+    ASSERT_EQ(count, 5);
+    EXPECT_EQ(v[3], 3.0f);
+    EXPECT_EQ(v[4], 4.0f);
+    EXPECT_EQ(v[0], FLT_MAX);
+}
+
 TEST_F(RadiossParser, PartDefinitionsAreRunningTotals)
 {
     AnimSpec spec;
@@ -226,9 +279,8 @@ TEST_F(RadiossParser, FamilyStartsAtTheOpenedMember)
     for (int i = 0; i < parser.GetFileNames().GetNumItems(); ++i)
         names.push_back(~parser.GetFileNames()[i]);
     const std::vector<std::string> expected = {
-        m_dir.Path("runA005"), m_dir.Path("runA006"), m_dir.Path("runA007"),
-        m_dir.Path("runA008"), m_dir.Path("runA009"), m_dir.Path("runA010"),
-        m_dir.Path("runA1000")};
+        m_dir.Path("runA005"), m_dir.Path("runA006"), m_dir.Path("runA007"), m_dir.Path("runA008"),
+        m_dir.Path("runA009"), m_dir.Path("runA010"), m_dir.Path("runA1000")};
     EXPECT_EQ(names, expected);
     EXPECT_EQ(parser.GetNumStates(), 7);
     EXPECT_STREQ(~parser.GetStateTitle(1), "TIME=6");
@@ -275,8 +327,8 @@ TEST_F(RadiossParser, SameGeometryMarksNeighboursAndClosesFiles)
     EXPECT_FALSE(parser.IsSameGeometry(1, 2));
     EXPECT_TRUE(parser.IsSameGeometry(2, 3));
     EXPECT_EQ(OpenDescriptors(), before);
-    const XJRadiossStateFile* s[4] = {parser.GetState(0), parser.GetState(1),
-                                      parser.GetState(2), parser.GetState(3)};
+    const XJRadiossStateFile* s[4] = {parser.GetState(0), parser.GetState(1), parser.GetState(2),
+                                      parser.GetState(3)};
     EXPECT_TRUE(s[0]->m_bSameGeometry);
     EXPECT_FALSE(s[1]->m_bSameGeometry); // lost at the first change
     EXPECT_FALSE(s[2]->m_bSameGeometry);
@@ -354,26 +406,6 @@ TEST_F(RadiossParser, PartTitlesAreShortened)
 // ---------------------------------------------------------------------------
 // Results
 
-struct Listed
-{
-    XJFRList<XJFRResultInfo> list;
-    std::vector<std::string> names;
-    int Find(const char* name) const
-    {
-        for (int i = 0; i < list.GetNumItems(); ++i)
-            if (list[i]->m_sName == name)
-                return list[i]->m_iID;
-        return -1;
-    }
-    const XJFRResultInfo* Info(const char* name) const
-    {
-        for (int i = 0; i < list.GetNumItems(); ++i)
-            if (list[i]->m_sName == name)
-                return list[i];
-        return nullptr;
-    }
-};
-
 void ListResults(XJRadiossParser& parser, Listed& out, int s = -1)
 {
     ASSERT_TRUE(parser.ReadResultInfos(out.list, s));
@@ -399,15 +431,13 @@ TEST_F(RadiossParser, MassesMergeIntoOneElementResult)
     ASSERT_TRUE(parser.Open(Write("mass", spec).c_str()));
     Listed listed;
     ListResults(parser, listed);
-    EXPECT_EQ(listed.names,
-              (std::vector<std::string>{"Shell only", "Element Mass", "Node Mass"}));
+    EXPECT_EQ(listed.names, (std::vector<std::string>{"Shell only", "Element Mass", "Node Mass"}));
     EXPECT_EQ(listed.Info("Element Mass")->m_iMapping, 2);
     EXPECT_EQ(listed.Info("Node Mass")->m_iMapping, 1);
     const float u = FLT_MAX;
     EXPECT_EQ(Values(parser, listed.Find("Element Mass"), 0),
               (std::vector<float>{1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(Values(parser, listed.Find("Shell only"), 0),
-              (std::vector<float>{7, 8, 9, u, u, u}));
+    EXPECT_EQ(Values(parser, listed.Find("Shell only"), 0), (std::vector<float>{7, 8, 9, u, u, u}));
     EXPECT_EQ(Values(parser, listed.Find("Node Mass"), 0).at(13), 6.5f);
     // An id beyond the list: none.
     EXPECT_TRUE(Values(parser, 99, 0).empty());
@@ -430,8 +460,8 @@ TEST_F(RadiossParser, TorsorGivesNineScalarsAndTensorsFillTheirBlock)
     Listed listed;
     ListResults(parser, listed);
     const std::vector<std::string> expected = {
-        "Axial",        "Stress",       "Axial Force F", "XY Shear Force F", "XZ Shear Force F",
-        "Moment 1 F",   "Moment 2 F",   "Moment 3 F",    "Moment 4 F",       "Moment 5 F",
+        "Axial",      "Stress",     "Axial Force F", "XY Shear Force F", "XZ Shear Force F",
+        "Moment 1 F", "Moment 2 F", "Moment 3 F",    "Moment 4 F",       "Moment 5 F",
         "Moment 6 F"};
     EXPECT_EQ(listed.names, expected);
     EXPECT_EQ(listed.Info("Stress")->m_iKind, 4);
@@ -439,7 +469,8 @@ TEST_F(RadiossParser, TorsorGivesNineScalarsAndTensorsFillTheirBlock)
     const float u = FLT_MAX;
     EXPECT_EQ(Values(parser, listed.Find("XZ Shear Force F"), 0),
               (std::vector<float>{u, u, u, u, 102, 111}));
-    EXPECT_EQ(Values(parser, listed.Find("Axial"), 0), (std::vector<float>{u, u, u, u, 0.5f, 1.5f}));
+    EXPECT_EQ(Values(parser, listed.Find("Axial"), 0),
+              (std::vector<float>{u, u, u, u, 0.5f, 1.5f}));
     // The 2D tensor: three per facet over six elements, its own block only.
     int components = 0;
     const std::vector<float> stress = Values(parser, listed.Find("Stress"), 0, &components);
@@ -481,8 +512,7 @@ TEST_F(RadiossParser, DisplacementFromTheFileOrFromCoordinates)
     // file's; the computed one is entry 2.
     Listed second;
     ListResults(parser, second, 1);
-    EXPECT_EQ(second.names,
-              (std::vector<std::string>{"Velocity", "DISPLACEMENT", "Displacement"}));
+    EXPECT_EQ(second.names, (std::vector<std::string>{"Velocity", "DISPLACEMENT", "Displacement"}));
     EXPECT_EQ(second.Info("DISPLACEMENT")->m_iKind, 3);
     EXPECT_EQ(parser.FindDisplacementResult(1), 2);
     const std::vector<float> computed = Values(parser, 2, 1);
