@@ -166,6 +166,34 @@ TEST_F(RadiossReader, InitFailsOnMissingOrTruncatedFiles)
     EXPECT_TRUE(reader.Close());
 }
 
+TEST_F(RadiossReader, UnreadableLaterMemberIsAnEmptyState)
+{
+    const AnimSpec spec = SmallModel(21547, false);
+    Write("cutA001", spec);
+    ASSERT_TRUE(WriteFile(m_dir.Path("cutA002"), Build(spec).substr(0, 300)));
+    NGRadiossReader reader;
+    ASSERT_TRUE(reader.Init(Names(m_dir.Path("cutA001")), nullptr));
+    XJRadiossParser* parser = reader.GetParser();
+    ASSERT_EQ(parser->GetNumStates(), 2);
+    EXPECT_EQ(parser->GetNumNodes(1), 0);
+    EXPECT_EQ(parser->GetGeometryState(1), 1); // a geometry of its own
+    XJFRGeometryRequest request;
+    request.m_iStateID = 1;
+    XJFRGeometry geometry;
+    EXPECT_FALSE(reader.GetGeometry(request, &geometry, nullptr));
+    EXPECT_EQ(reader.GetErrorCode(true), 1006);
+    EXPECT_EQ(geometry.m_apNodes.GetNumItems(), 0);
+    request.m_iStateID = 0;
+    ASSERT_TRUE(reader.GetGeometry(request, &geometry, nullptr));
+    ASSERT_EQ(geometry.m_apNodes.GetNumItems(), 1);
+    ASSERT_EQ(geometry.m_apElements.GetNumItems(), 1);
+    const XJFRElements* elements = geometry.m_apElements[0];
+    EXPECT_EQ(elements->m_iNumElements, 6);
+    EXPECT_TRUE(elements->m_bConnectivityIDs);
+    EXPECT_EQ(elements->GetUserPropertyValue(0, 5), 3);
+    EXPECT_EQ(geometry.m_apNodes[0]->GetID(13), 13); // no numbering: ids are indices
+}
+
 TEST_F(RadiossReader, UnofferedQueriesReport2002)
 {
     NGRadiossReader reader;
