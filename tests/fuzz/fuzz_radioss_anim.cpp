@@ -25,8 +25,10 @@ const std::string& MemberPath()
 {
     static const std::string path = []
     {
-        std::string dir = corvex_fuzz::MakeScratchPath("corvex_fuzz_radioss", ".d");
+        static const std::string dir = corvex_fuzz::MakeScratchPath("corvex_fuzz_radioss", ".d");
         mkdir(dir.c_str(), 0700);
+        // The member is removed after each input; the folder at exit.
+        std::atexit([] { rmdir(dir.c_str()); });
         return dir + "/animA001";
     }();
     return path;
