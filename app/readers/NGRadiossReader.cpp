@@ -93,7 +93,10 @@ bool NGRadiossReader::GetMetaData(XJFRMetaData* metaData, XJProgress*)
     model->m_sName = "Radioss ModAnim";
     group->m_iID = 1;
     group->m_sName = "One and only group";
-    group->m_iGroupByIndex = 0;
+    // The engine refuses a split by a property without values: a file that
+    // lists no parts is one part.
+    const int numParts = parser.GetNumParts(0);
+    group->m_iGroupByIndex = numParts > 0 ? 0 : -1;
     if (model->m_apGroupInfo.Add(group) < 0)
     {
         delete group;
@@ -106,7 +109,6 @@ bool NGRadiossReader::GetMetaData(XJFRMetaData* metaData, XJProgress*)
         return SetError(Where("NGRadiossReader::GetMetaData", __LINE__), 1002);
     }
 
-    const int numParts = parser.GetNumParts(0);
     XJStringArray names;
     XJIntArray indices;
     parser.GetPartNames(0, names, indices); // names not read stay empty

@@ -353,4 +353,24 @@ TEST_F(RadiossReader, ThreeFileFamilyLoadsIntoADatabase)
     }
 }
 
+// A file that lists no parts still opens: its elements make one part.
+TEST_F(RadiossReader, FileWithoutPartsOpensAsOnePart)
+{
+    AnimSpec spec;
+    spec.xyz.assign(12, 0.0f);
+    spec.xyz[3] = 1.0f;
+    spec.xyz[7] = 1.0f;
+    spec.facets = {0, 1, 2, 3};
+    Write("nopartA001", spec);
+    Manager m;
+    XJDatabase* db = m.manager.OpenDatabase(1008, Names(m_dir.Path("nopartA001")), nullptr);
+    ASSERT_NE(db, nullptr);
+    XJDataStateLoadSpec load;
+    ASSERT_TRUE(db->AddState(0, load, false, nullptr));
+    const XJDataFEMGeometry* g = db->GetStateByID(0)->GetFEMModel(0)->GetGeometry();
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->GetNumParts(), 1);
+    EXPECT_EQ(g->GetPart(0)->GetNumElements(), 1);
+}
+
 } // namespace test_radioss_reader
