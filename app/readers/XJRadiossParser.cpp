@@ -997,9 +997,13 @@ XJString XJRadiossParser::GetStateTitle(int s) const
 const int* XJRadiossParser::GetNodeIds(int s)
 {
     XJRadiossStateFile* state = State(s);
-    if (!state || !state->HasIds() || !state->ReadNodeIds())
+    if (!state || !state->HasIds())
         return nullptr;
-    return state->m_piNodeIds.get();
+    // Closed here too: a caller that reads no elements next would keep one
+    // handle open per state of a long family.
+    const bool read = state->ReadNodeIds();
+    state->CloseFile();
+    return read ? state->m_piNodeIds.get() : nullptr;
 }
 
 const float* XJRadiossParser::GetNodeCoordinates(int s)

@@ -247,9 +247,11 @@ TEST_F(RadiossParser, NumberingMapsConnectivityAndRegeneratesEqualIds)
     spec.ids1 = {80, 90};
     XJRadiossParser parser;
     ASSERT_TRUE(parser.Open(Write("ids001", spec).c_str()));
+    const int before = OpenDescriptors();
     const int* ids = parser.GetNodeIds(0);
     ASSERT_NE(ids, nullptr);
     EXPECT_EQ(ids[13], 126);
+    EXPECT_EQ(OpenDescriptors(), before);
     const Elements e = Read(parser, 0);
     ASSERT_TRUE(e.ok);
     // The largest last id of the blocks is 90.
