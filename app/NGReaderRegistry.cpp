@@ -4,6 +4,7 @@
 #include "NGApplication.h"
 #include "NGLSDYNAReader.h"
 #include "NGMARCReaderVdm.h"
+#include "NGRadiossReader.h"
 #include "NGVdmFrontEnds.h"
 
 #include "XJOAPIHelpers.h"
@@ -21,7 +22,7 @@ namespace ng_reader_registry
 {
 
 // Ids 1 and 2 are the engine's XJF and XJFx interfaces; 1001 to 1019 the
-// kit front-ends; Radioss and Transvalor are stand-ins.
+// kit front-ends and the own Radioss reader; Transvalor is a stand-in.
 const NGReaderEntry kEntries[] = {
     {1, "XJF", "XJF File", "*.xjf"},
     {2, "XJFx", "XJFx (XJF 2.x) File", "*.xjfx"},
@@ -80,6 +81,8 @@ XJFEMReader* NGCreateFrontEnd(int id)
         return new (std::nothrow) NGLSDYNAReader();
     case 1016:
         return new (std::nothrow) NGMARCReaderVdm();
+    case 1008:
+        return new (std::nothrow) NGRadiossReader();
     default:
         return nullptr;
     }

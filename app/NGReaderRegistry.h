@@ -36,8 +36,8 @@ struct NGReaderEntry
 // 110) come from the engine's factory.
 const NGReaderEntry* NGGetReaderEntries(int* count);
 
-// A new, unopened kit front-end of a reader id (1001 to 1019), null for
-// any other id.
+// A new, unopened front-end of a reader id (1001 to 1019), null for any
+// other id.
 XJFEMReader* NGCreateFrontEnd(int id);
 
 #endif

@@ -1,0 +1,38 @@
+// The reader of Radioss animation file families: a transient run with one
+// geometry, one element group split into parts by "Part ID", one state per
+// file named by its time, and the results of the first file.
+#ifndef NGRADIOSSREADER_H
+#define NGRADIOSSREADER_H
+
+#include "NGFEMReader.h"
+
+#include <memory>
+
+class XJRadiossParser;
+
+class NGRadiossReader : public NGFEMReader
+{
+  public:
+    NGRadiossReader();
+    ~NGRadiossReader() override;
+
+    XJFEMReader* CreateInstance() override;
+    bool IsKnownDatabaseType(const XJStringArray& fileNames) override;
+    bool GetReaderInfo(XJFEMReaderInfo* info) override;
+    bool Init(const XJStringArray& fileNames, XJProgress* progress) override;
+    bool Close() override;
+    bool GetMetaData(XJFRMetaData* metaData, XJProgress* progress) override;
+    bool GetGeometry(const XJFRGeometryRequest& request, XJFRGeometry* geometry,
+                     XJProgress* progress) override;
+    bool GetResults(const XJFRResultRequest& request, XJFRResults* results,
+                    XJProgress* progress) override;
+    bool GetDisplacements(const XJFRResultRequest& request, XJFRDisplacements* displacements,
+                          XJProgress* progress) override;
+
+    XJRadiossParser* GetParser() const { return m_pParser.get(); }
+
+  private:
+    std::unique_ptr<XJRadiossParser> m_pParser;
+};
+
+#endif
