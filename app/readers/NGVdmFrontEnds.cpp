@@ -7,6 +7,7 @@
 
 #include "vdm_anslib.h"
 #include "vdm_datafun.h"
+#include "vdm_abalib.h"
 #include "vdm_nasfil.h"
 #include "vdm_stublibs.h"
 
@@ -223,7 +224,9 @@ bool NGNastranReader::IsInterfaceFile(const XJString& fileName)
 
 NGABAFILReader::NGABAFILReader()
     : NGVdmFrontEnd("NGABAFILReader", {"ABAQUS FIL", "aba", "ABAQUS Binary Result File", "*.fil"},
-                    ng_vdm_front_ends::kNotBuiltIn, 9)
+                    ng_vdm_front_ends::MakeLibrary(vdm_ABALibBegin, vdm_ABALibDataFun,
+                                                   vdm_ABALibEnd),
+                    9)
 {
 }
 

@@ -434,6 +434,23 @@ TEST(ReaderFrontEnds, RealFilesOpenThroughTheirFrontEnds)
     EXPECT_EQ(g->GetNumElements(), 36);
 }
 
+// A binary results file opens through its front-end (the shared real files
+// are of the ASCII form, which the recognition test is not for).
+TEST(ReaderFrontEnds, BinaryAbaqusResultsFileOpens)
+{
+    Manager m;
+    Folder dir;
+    const std::string path = dir.Write("cube.fil", abawriter::hexModel().binary());
+    XJDatabase* db = nullptr;
+    const XJDataFEMGeometry* g = OpenGeometry(m, path, &db, 1002);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->GetNumNodes(), 8);
+    EXPECT_EQ(g->GetNumElements(), 1);
+    ASSERT_NE(dynamic_cast<NGABAFILReader*>(ReaderOf(db)), nullptr);
+    ExpectNode(ReaderOf(db), 1, 0.0f, 0.0f, 0.0f);
+    ExpectNode(ReaderOf(db), 8, 1.0f, 1.0f, 1.0f);
+}
+
 TEST(ReaderFrontEnds, FormatsWithoutKitLibraryRefuse)
 {
     Folder dir;
@@ -442,7 +459,6 @@ TEST(ReaderFrontEnds, FormatsWithoutKitLibraryRefuse)
         int id;
         std::string path;
     } rows[] = {{1001, dir.Write("a.op2", TapeHeader(true))},
-                {1002, dir.Write("a.fil", FilHeader("6.14-1 12-Mar-97 10:22:33"))},
                 {1012, dir.Write("a.odb", std::string("HKSRD0") + std::string(6, '\0'))},
                 {1013, dir.Write("a.cgns", "x")},
                 {1019, dir.Write("a.neu", "   -1\n   100\n")},
