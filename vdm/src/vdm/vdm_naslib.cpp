@@ -8,6 +8,10 @@
 #include "vis_shape.h"
 #include "vis_connect.h"
 #include "vis_coordsys.h"
+#include "vis_gridfun.h"
+#include "vis_idtran.h"
+#include "vdm_readutil.h"
+#include "vsy_hashtable.h"
 #include "vut_err.h"
 
 #include <stdio.h>
@@ -20,6 +24,14 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+namespace vdm_naslib_detail
+{
+void freeSystem(void* v)
+{
+    vis_CoordSysEnd((vis_CoordSys*)v);
+}
+} // namespace vdm_naslib_detail
 
 struct vdm_NASLibImpl
 {
@@ -52,7 +64,21 @@ struct vdm_NASLibImpl
     /* scalar points of the element tables, after the grids */
     std::vector<int> spoints;
     std::unordered_set<int> elemids;
-    std::map<int, vis_CoordSys*> systems;
+    /* coordinate systems by id; owned */
+    vsy_HashTable* systems = vsy_HashTableBegin();
+    /* where the grids come from: 0 nothing yet, 1 GEOM1 grids, 2 grid ids
+       of a grid-point table with coordinates still to come, 3 grids whole
+       from the grid-point tables */
+    int gridsource = 0;
+    /* grid ids in node order (GPL or an id-carrying BGPDT) */
+    std::vector<int> tableids;
+    /* BGPDT points in node order, basic coordinates */
+    std::vector<Grid> bgpdt;
+    bool bgpdtseen = false;
+    /* a grid-point list held an id of 0 or below */
+    bool improper = false;
+    /* EQEXIN: node index (the solver's internal number) to grid id */
+    std::unordered_map<int, int> eqexin;
     vis_Connect* connect = nullptr;
     vdm_Library* library = nullptr;
     float version = 0.0f;
@@ -63,8 +89,12 @@ struct vdm_NASLibImpl
 
     ~vdm_NASLibImpl()
     {
-        for (auto& s : systems)
-            vis_CoordSysEnd(s.second);
+        using vdm_naslib_detail::freeSystem;
+        if (systems)
+        {
+            vsy_HashTableForEach(systems, freeSystem);
+            vsy_HashTableEnd(systems);
+        }
         if (library)
             vdm_LibraryEnd(library);
         if (connect)
@@ -314,6 +344,8 @@ double pairDouble(vdm_NASLibio* io, int index, int swap)
     return d;
 }
 
+int readCord(vdm_NASLibImpl* m, int type, int variant, int hint);
+
 bool readGeom1(vdm_NASLibImpl* m)
 {
     vdm_NASLibio* io = m->io;
@@ -333,10 +365,20 @@ bool readGeom1(vdm_NASLibImpl* m)
             continue;
         int type = 0, variant = 0, hint = 0;
         vdm_NASLib_DecodeKey(key, &type, &variant, &hint);
+        if (type >= 5 && type <= 10)
+        {
+            int r = readCord(m, type, variant, hint);
+            if (r != 0)
+                return r > 0;
+            continue;
+        }
         int need = variant == 2 ? 10 : 7;
         int per = hint ? hint : (variant == 2 ? 10 : 8);
         if (type == 1 && per >= need)
         {
+            /* grids of a grid-point table already read stand */
+            bool take = m->gridsource != 2 && m->gridsource != 3;
+            bool took = false;
             std::vector<int> e((size_t)per);
             for (;;)
             {
@@ -344,9 +386,14 @@ bool readGeom1(vdm_NASLibImpl* m)
                 if (failed)
                     return false;
                 if (status == 2)
-                    return true;
-                if (nread == per)
                 {
+                    if (took)
+                        m->gridsource = 1;
+                    return true;
+                }
+                if (nread == per && take)
+                {
+                    took = true;
                     vdm_NASLibImpl::Grid g;
                     g.id = e[0];
                     g.cp = e[1];
@@ -369,6 +416,8 @@ bool readGeom1(vdm_NASLibImpl* m)
                 if (status == 1)
                     break;
             }
+            if (took)
+                m->gridsource = 1;
             continue;
         }
         vdm_NASLibioReadData(io, nullptr, 0, 1, &nread, &status, &failed);
@@ -389,6 +438,26 @@ int kitType(int type)
     return table[type - 1];
 }
 
+/* the system of this id, made when absent, (re)defined with the kit type;
+   it knows the table so that systems given in other systems resolve */
+vis_CoordSys* systemOf(vdm_NASLibImpl* m, int id, int kt)
+{
+    void* v = nullptr;
+    vsy_HashTableLookup(m->systems, id, &v);
+    vis_CoordSys* cs = (vis_CoordSys*)v;
+    if (!cs)
+    {
+        cs = vis_CoordSysBegin();
+        if (!cs)
+            return nullptr;
+        vis_CoordSysSetId(cs, id);
+        vsy_HashTableInsert(m->systems, id, cs);
+    }
+    vis_CoordSysDef(cs, kt);
+    vis_CoordSysSetObject(cs, 1020, m->systems);
+    return cs;
+}
+
 void defineSystem(vdm_NASLibImpl* m, int id, int type, const double v[12], bool older)
 {
     if (older && (type < 1 || type > 3))
@@ -396,13 +465,61 @@ void defineSystem(vdm_NASLibImpl* m, int id, int type, const double v[12], bool 
     int kt = kitType(type);
     if (kt == 0)
         return;
-    vis_CoordSys*& cs = m->systems[id];
-    if (!cs)
-        cs = vis_CoordSysBegin();
-    vis_CoordSysDef(cs, kt);
-    vis_CoordSysSetId(cs, id);
+    vis_CoordSys* cs = systemOf(m, id, kt);
     /* the nine values are the local axes, column by column */
-    vis_CoordSysSetOriginTriad(cs, v, v + 3);
+    if (cs)
+        vis_CoordSysSetOriginTriad(cs, v, v + 3);
+}
+
+/* the triad of a NASTRAN system: A the origin, B on the z axis, C in the
+   xz plane */
+const int kTriadKind = 2;
+
+/* CORD1R/C/S and CORD2R/C/S of a GEOM1 table; a NASTRAN type other than
+   1..3 has no kit form and the entry is passed over, and the basic system
+   cannot be redefined. Returns -1 on a read error, 1 at the end of the
+   table, else 0. */
+int readCord(vdm_NASLibImpl* m, int type, int variant, int hint)
+{
+    vdm_NASLibio* io = m->io;
+    bool cord1 = type <= 7;
+    int need = cord1 ? 6 : (variant == 2 && !m->wide ? 22 : 13);
+    int per = hint ? hint : need;
+    if (per < need)
+    {
+        int nread = 0, status = 0, failed = 0;
+        vdm_NASLibioReadData(io, nullptr, 0, 1, &nread, &status, &failed);
+        return failed ? -1 : status == 2 ? 1 : 0;
+    }
+    std::vector<int> e((size_t)per);
+    for (;;)
+    {
+        int nread = 0, status = 0, failed = 0;
+        vdm_NASLibioReadData(io, e.data(), per, 0, &nread, &status, &failed);
+        if (failed)
+            return -1;
+        if (status == 2)
+            return 1;
+        if (nread == per && e[0] > 0 && e[1] >= 1 && e[1] <= 3)
+        {
+            int kt = kitType(e[1]);
+            vis_CoordSys* cs = systemOf(m, e[0], kt);
+            if (cs && cord1)
+                vis_CoordSysSetGids(cs, kTriadKind, e[3], e[4], e[5]);
+            else if (cs)
+            {
+                double x[9];
+                if (m->wide || variant != 2)
+                    reals(io, 4, 9, x);
+                else
+                    for (int k = 0; k < 9; k++)
+                        x[k] = pairDouble(io, 4 + 2 * k, m->swap);
+                vis_CoordSysSetPointsdv(cs, kTriadKind, x, x + 3, x + 6, e[3]);
+            }
+        }
+        if (status == 1)
+            return 0;
+    }
 }
 
 bool readCSTM(vdm_NASLibImpl* m, const int trailer[7])
@@ -495,6 +612,8 @@ bool readGPDT(vdm_NASLibImpl* m, const int trailer[7])
     vdm_NASLibio* io = m->io;
     bool dbl = !m->wide && trailer[2] == 10 && trailer[4] == 2;
     int per = dbl ? 10 : 7;
+    /* grids of GEOM1 or of an earlier grid-point table stand */
+    bool take = m->gridsource != 1 && m->gridsource != 3;
     int nread = 0, status = 0, failed = 0;
     for (;;)
     {
@@ -504,7 +623,7 @@ bool readGPDT(vdm_NASLibImpl* m, const int trailer[7])
             return false;
         if (status == 2)
             return true;
-        if (nread == per)
+        if (nread == per && take)
         {
             vdm_NASLibImpl::Grid g;
             g.id = e[0];
@@ -520,30 +639,242 @@ bool readGPDT(vdm_NASLibImpl* m, const int trailer[7])
         if (status == 1)
             break;
     }
+    if (take)
+        m->gridsource = 3;
     return skipBlock(io);
+}
+
+/* Reads whole records of integers into out, n words at a time, until the
+   end of the logical record (status 1) or of the block (status 2). */
+bool readInts(vdm_NASLibio* io, std::vector<int>& out, int* status)
+{
+    int chunk[1024];
+    for (;;)
+    {
+        int nread = 0, failed = 0;
+        vdm_NASLibioReadData(io, chunk, 1024, 0, &nread, status, &failed);
+        if (failed)
+            return false;
+        out.insert(out.end(), chunk, chunk + nread);
+        if (*status != 0)
+            return true;
+    }
+}
+
+/* GPL: record 1 the grid ids in node order, record 2 pairs we have no use
+   for. An id of 0 or below is no grid: "Improper Id". */
+bool readGPL(vdm_NASLibImpl* m)
+{
+    vdm_NASLibio* io = m->io;
+    bool take = m->gridsource != 1 && m->gridsource != 3;
+    std::vector<int> ids;
+    int status = 0;
+    if (!readInts(m->io, ids, &status))
+        return false;
+    if (status == 1 && !skipBlock(io))
+        return false;
+    if (!take)
+        return true;
+    for (int id : ids)
+        if (id <= 0)
+        {
+            m->improper = true;
+            return true;
+        }
+    m->tableids.swap(ids);
+    m->gridsource = m->gridsource == 2 ? 3 : 2;
+    return true;
+}
+
+/* BGPDT: one record of points in the basic system, in node order; the
+   layout follows trailer word 5: 9 words (id, single coordinates), 12
+   words (id, double coordinates) or 4 words without ids. Word 1 is the
+   displacement system, -1 for a scalar point. */
+bool readBGPDT(vdm_NASLibImpl* m, const int trailer[7])
+{
+    vdm_NASLibio* io = m->io;
+    m->bgpdtseen = true;
+    bool take = m->gridsource != 1 && m->gridsource != 3;
+    int layout = trailer[4];
+    int per = layout == 1 ? 9 : layout == 2 ? 12 : 4;
+    bool withids = layout == 1 || layout == 2;
+    int nread = 0, status = 0, failed = 0;
+    std::vector<vdm_NASLibImpl::Grid> points;
+    for (;;)
+    {
+        int e[12];
+        vdm_NASLibioReadData(io, e, per, 0, &nread, &status, &failed);
+        if (failed)
+            return false;
+        if (status == 2)
+            break;
+        if (nread == per && take)
+        {
+            vdm_NASLibImpl::Grid g;
+            g.id = withids ? e[2] : 0;
+            g.kind = e[0] == -1 ? 2 : 1;
+            g.cp = 0;
+            if (!withids)
+                reals(io, 1, 3, g.x);
+            else if (layout == 1 || m->wide)
+                reals(io, 6, 3, g.x);
+            else
+                for (int k = 0; k < 3; k++)
+                    g.x[k] = pairDouble(io, 6 + 2 * k, m->swap);
+            if (g.kind == 2)
+                g.x[0] = g.x[1] = g.x[2] = 0.0;
+            points.push_back(g);
+        }
+        if (status == 1)
+            break;
+    }
+    if (status != 2 && !skipBlock(io))
+        return false;
+    if (!take)
+        return true;
+    m->bgpdt.swap(points);
+    if (withids)
+    {
+        m->tableids.clear();
+        for (const auto& g : m->bgpdt)
+            m->tableids.push_back(g.id);
+    }
+    m->gridsource = (withids || m->gridsource != 0) ? 3 : 2;
+    return true;
+}
+
+/* EQEXIN: record 1 pairs of grid id and the solver's internal number,
+   which is the node index of the grid-point tables; record 2 (the
+   degree-of-freedom codes) is not needed. Files that give their grids
+   only through GPDT name them here. */
+bool readEQEXIN(vdm_NASLibImpl* m)
+{
+    std::vector<int> pairs;
+    int status = 0;
+    if (!readInts(m->io, pairs, &status))
+        return false;
+    if (status == 1 && !skipBlock(m->io))
+        return false;
+    for (size_t i = 0; i + 1 < pairs.size(); i += 2)
+        if (pairs[i] > 0 && pairs[i + 1] > 0)
+            m->eqexin.emplace(pairs[i + 1], pairs[i]);
+    return true;
+}
+
+
+
+/* Systems given on grids or in other systems are built once the nodes
+   stand (with the coordinates as the file gives them); then grids given in
+   a local system move into the basic one. A system that cannot be built
+   (a missing grid or reference, a loop of references) leaves its grids
+   where they are. */
+void placeInSystems(vdm_NASLibImpl* m, const std::vector<int>& ids, std::vector<double>& x)
+{
+    int numsys = 0;
+    vsy_HashTableCount(m->systems, &numsys);
+    int n = (int)ids.size();
+    if (numsys == 0 || n == 0)
+        return;
+    vis_IdTran* tran = vis_IdTranBegin();
+    vis_GridFun* gf = vis_GridFunBegin();
+    if (tran && gf)
+    {
+        vis_IdTranSetIdEnts(tran, n, ids.data(), nullptr);
+        vis_ConnectGridFun(m->connect, gf);
+        int status = 0;
+        vdm_CoordSysResolveAll(m->systems, tran, gf, &status);
+        for (int i = 0; i < n; i++)
+        {
+            const vdm_NASLibImpl::Grid& g = m->grids[(size_t)i];
+            if (g.cp <= 0 || g.kind != 1)
+                continue;
+            void* v = nullptr;
+            vsy_HashTableLookup(m->systems, g.cp, &v);
+            int resolved = 0;
+            if (v)
+                vis_CoordSysResolve((vis_CoordSys*)v, &resolved);
+            if (!resolved)
+                continue;
+            double* xi = &x[(size_t)i * 3];
+            vis_CoordSysLocalToGlobaldv((vis_CoordSys*)v, g.x, xi);
+            /* the array form sets coordinates only once */
+            vis_ConnectSetCoordsdv(m->connect, i + 1, xi);
+        }
+        /* the systems keep no pointer to what is freed here */
+        int key = 0;
+        void* v = nullptr;
+        vsy_HashTableInitIter(m->systems);
+        for (vsy_HashTableNextIter(m->systems, &key, &v); v;
+             vsy_HashTableNextIter(m->systems, &key, &v))
+        {
+            vis_CoordSysSetObject((vis_CoordSys*)v, 2110, nullptr);
+            vis_CoordSysSetObject((vis_CoordSys*)v, 2070, nullptr);
+        }
+    }
+    if (gf)
+        vis_GridFunEnd(gf);
+    if (tran)
+        vis_IdTranEnd(tran);
 }
 
 void buildMesh(vdm_NASLibImpl* m)
 {
-    /* Grids of the GEOM1 tables carry their ids; without them the grid
-       point definitions give the nodes by index, with no ids. */
-    if (m->grids.empty() && !m->gpdt.empty())
+    /* Grids of the GEOM1 tables carry their ids. Without them the grid-
+       point tables give the nodes in order: coordinates from GPDT (by
+       node index) or BGPDT, ids from GPL or BGPDT, else from EQEXIN. */
+    if (m->grids.empty() && m->gridsource != 1)
     {
-        size_t count = m->gpdt.size();
-        std::vector<vdm_NASLibImpl::Grid> byindex(count);
-        std::vector<char> seen(count, 0);
-        for (const auto& g : m->gpdt)
-            if (g.id >= 1 && (size_t)g.id <= count)
+        std::vector<vdm_NASLibImpl::Grid> nodes;
+        std::unordered_set<int> seen;
+        if (!m->gpdt.empty())
+        {
+            size_t count = m->gpdt.size();
+            std::vector<vdm_NASLibImpl::Grid> byindex(count);
+            std::vector<char> seen(count, 0);
+            for (const auto& g : m->gpdt)
+                if (g.id >= 1 && (size_t)g.id <= count)
+                {
+                    byindex[(size_t)g.id - 1] = g;
+                    seen[(size_t)g.id - 1] = 1;
+                }
+            size_t n = 0;
+            while (n < count && seen[n])
+                n++;
+            byindex.resize(n);
+            nodes.swap(byindex);
+        }
+        else if (!m->bgpdt.empty())
+            nodes = m->bgpdt;
+        else
+            for (size_t i = 0; i < m->tableids.size(); i++)
             {
-                byindex[(size_t)g.id - 1] = g;
-                byindex[(size_t)g.id - 1].id = 0;
-                seen[(size_t)g.id - 1] = 1;
+                vdm_NASLibImpl::Grid g;
+                g.kind = 1;
+                g.cp = 0;
+                g.x[0] = g.x[1] = g.x[2] = 0.0;
+                nodes.push_back(g);
             }
-        size_t n = 0;
-        while (n < count && seen[n])
-            n++;
-        byindex.resize(n);
-        m->grids.swap(byindex);
+        for (size_t i = 0; i < nodes.size(); i++)
+        {
+            int id = i < m->tableids.size() ? m->tableids[i] : 0;
+            if (id <= 0)
+            {
+                auto it = m->eqexin.find((int)i + 1);
+                id = it != m->eqexin.end() ? it->second : 0;
+            }
+            /* a repeated id would make two nodes of one grid */
+            if (id > 0 && !seen.insert(id).second)
+                id = 0;
+            nodes[i].id = id;
+        }
+        m->grids.swap(nodes);
+        /* scalar points of the element tables that the grid-point tables
+           already hold are not made twice */
+        std::vector<int> extra;
+        for (int id : m->spoints)
+            if (seen.insert(id).second)
+                extra.push_back(id);
+        m->spoints.swap(extra);
     }
     /* scalar points the element tables declare join grids that carry
        ids; nodes known only by index could not be told apart from them */
@@ -585,16 +916,7 @@ void buildMesh(vdm_NASLibImpl* m)
     for (int i = 0; i < n; i++)
     {
         const vdm_NASLibImpl::Grid& g = m->grids[(size_t)i];
-        double* xi = &x[(size_t)i * 3];
-        xi[0] = g.x[0];
-        xi[1] = g.x[1];
-        xi[2] = g.x[2];
-        if (g.cp > 0)
-        {
-            auto it = m->systems.find(g.cp);
-            if (it != m->systems.end())
-                vis_CoordSysLocalToGlobaldv(it->second, g.x, xi);
-        }
+        memcpy(&x[(size_t)i * 3], g.x, sizeof g.x);
         ids[(size_t)i] = g.id;
     }
     if (n > 0)
@@ -602,6 +924,7 @@ void buildMesh(vdm_NASLibImpl* m)
         vis_ConnectSetCoordsArraydv(m->connect, n, (double(*)[3])x.data());
         vis_ConnectSetNodeAssocArray(m->connect, 10, n, ids.data());
     }
+    placeInSystems(m, ids, x);
     std::vector<int> ix;
     for (size_t k = 0; k < kept.size(); k++)
     {
@@ -733,14 +1056,25 @@ void vdm_NASLibOpen(vdm_NASLib* p, const char* path)
             ok = readGPDT(m.get(), b.trailer);
         else if (strcmp(b.name, "CSTM    ") == 0 || strcmp(b.name, "CSTMS   ") == 0)
             ok = readCSTM(m.get(), b.trailer);
+        else if (strcmp(b.name, "GPL     ") == 0 || strcmp(b.name, "GPLS    ") == 0)
+            ok = readGPL(m.get());
+        else if (strcmp(b.name, "BGPDT   ") == 0 || strcmp(b.name, "BGPDTS  ") == 0)
+            ok = readBGPDT(m.get(), b.trailer);
+        else if (strcmp(b.name, "EQEXIN  ") == 0 || strcmp(b.name, "EQEXINS ") == 0)
+            ok = readEQEXIN(m.get());
         else
             ok = skipBlock(m->io);
-        if (!ok)
+        if (!ok || m->improper)
             break;
     }
     if (vdm_NASLibioError(m->io))
     {
         setError(p, SYS_ERROR_FORMAT, "IO error");
+        return;
+    }
+    if (m->improper)
+    {
+        setError(p, SYS_ERROR_VALUE, "Improper Id");
         return;
     }
     buildMesh(m.get());
@@ -809,7 +1143,10 @@ vis_Connect* vdm_NASLibGetConnect(vdm_NASLib* p)
 
 int vdm_NASLibNumCoordSys(vdm_NASLib* p)
 {
-    return p->impl ? (int)p->impl->systems.size() : 0;
+    int n = 0;
+    if (p->impl)
+        vsy_HashTableCount(p->impl->systems, &n);
+    return n;
 }
 
 vdm_Library* vdm_NASLibGetLibrary(vdm_NASLib* p)

@@ -2,15 +2,18 @@
  *
  * vdm_NASLibOpen walks the data blocks of an OUTPUT2 file once, keeps a
  * directory of every block (name, position after its head, trailer), reads
- * the coordinate systems of CSTM blocks and the grids of the GEOM1 family
- * into a mesh of nodes in the basic system, and the solid, shell and line
- * elements of the GEOM2 family on them. The model datasets are declared
- * in a library. Result blocks are only listed.
+ * the coordinate systems of CSTM blocks and of the GEOM1 family (given by
+ * points, by grids or in other systems), the grids of the GEOM1 family or,
+ * without them, of the grid-point tables GPL, GPDT and BGPDT (ids from GPL,
+ * BGPDT or EQEXIN) into a mesh of nodes in the basic system, and the
+ * solid, shell and line elements of the GEOM2 family on them. The model
+ * datasets are declared in a library. Result blocks are only listed.
  *
  * Failures set the error code and text and go to the kit's error reporter
  * under "vdm_NASLibOpen": 6 "filename= %s" when the file cannot be opened,
  * 12 when it is no OUTPUT2 file, 12 "IO error" when a block is cut short or
- * damaged, 8 "Library already open".
+ * damaged, 1 "Improper Id" for a grid id of 0 or below in a grid-point
+ * list, 8 "Library already open".
  */
 #ifndef VDM_NASLIB_H
 #define VDM_NASLIB_H
