@@ -152,11 +152,12 @@ TEST(NASOP2Grid, GridsOfTheGridPointTablesTakeTheirIdsFromEQEXIN)
     expectNear(n.x[172], {2418.0, 4.31591, 1800.0}, 1e-6);
     std::vector<Elem> el = elemsOf(lib.get());
     // CBAR 4 and CROD 360 lines, CQUAD4 100 and CSHEAR 141 quadrilaterals,
-    // CTRIA3 16 (the six masses are not elements of these kinds)
+    // CTRIA3 16, CONM2 6 points
     std::map<int, int> byshape;
     for (const Elem& e : el)
         byshape[e.shape]++;
-    std::map<int, int> want = {{SYS_SHAPE_LINE, 364},
+    std::map<int, int> want = {{SYS_SHAPE_POINT, 6},
+                               {SYS_SHAPE_LINE, 364},
                                {SYS_SHAPE_QUADRILATERAL, 241},
                                {SYS_SHAPE_TRIANGLE, 16}};
     EXPECT_EQ(byshape, want);
@@ -167,6 +168,14 @@ TEST(NASOP2Grid, GridsOfTheGridPointTablesTakeTheirIdsFromEQEXIN)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->pid, 1);
     EXPECT_EQ(first->nodes, (std::vector<int>{8, 23, 6}));
+    // the deck: CONM2 1255 on grid 50
+    const Elem* mass = nullptr;
+    for (const Elem& e : el)
+        if (e.id == 1255)
+            mass = &e;
+    ASSERT_NE(mass, nullptr);
+    EXPECT_EQ(mass->shape, SYS_SHAPE_POINT);
+    EXPECT_EQ(mass->nodes, (std::vector<int>{50}));
 }
 
 // EQEXIN pairs a grid id with the node index of GPDT; the pairs need not be

@@ -4,6 +4,7 @@
 #include "vdm_naslibio.h"
 #include "vdm_naselemtable.h"
 #include "vdm_library.h"
+#include "vdm_connorder.h"
 #include "vdm_meshdef.h"
 #include "vis_shape.h"
 #include "vis_connect.h"
@@ -18,6 +19,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -57,7 +59,9 @@ struct vdm_NASLibImpl
     struct Elem
     {
         int id, row, pid, mid;
-        int shape, maxi;
+        int shape, maxi, maxj;
+        int csys = 0; /* system of a mass */
+        int g0 = 0;   /* orientation grid of a beam */
         std::vector<int> grids;
     };
     std::vector<Elem> elems;
@@ -81,6 +85,9 @@ struct vdm_NASLibImpl
     std::unordered_map<int, int> eqexin;
     vis_Connect* connect = nullptr;
     vdm_Library* library = nullptr;
+    /* element node orders of the files, made at the first element that
+       needs one */
+    vdm_ConnOrder* order = nullptr;
     float version = 0.0f;
     char verstext[64] = "";
     int variant = 2;
@@ -97,6 +104,8 @@ struct vdm_NASLibImpl
         }
         if (library)
             vdm_LibraryEnd(library);
+        if (order)
+            vdm_ConnOrderEnd(order);
         if (connect)
             vis_ConnectEnd(connect);
         if (io)
@@ -153,16 +162,81 @@ bool isGeom2(const char* name)
     return false;
 }
 
-/* the element kinds read so far: grids from word 2, PID word 1, except
-   CONROD (grids from word 1, MID word 3) */
-bool commonElement(int row)
+/* Where an element entry keeps its grids, property and material: word
+   numbers from 0, -1 for none; ok false for the kinds whose grids come in
+   special forms (rigid and weld lists, heat-boundary faces), which are
+   not read here. */
+struct ElemLayout
 {
-    static const char* const cards[] = {"CQUAD4", "CTRIA3", "CHEXA", "CTETRA", "CPENTA",
-                                        "CBAR",   "CROD",   "CBEAM", "CSHEAR", "CONROD"};
-    for (const char* c : cards)
-        if (strcmp(vdm_NASElemTable[row].card, c) == 0)
-            return true;
-    return false;
+    bool ok;
+    int first, pid, mid;
+};
+
+ElemLayout elemLayout(int row, int type, int family)
+{
+    const vdm_NASElemRow& r = vdm_NASElemTable[row];
+    auto is = [&](const char* c) { return strcmp(r.card, c) == 0; };
+    if (is("CRBE3") || is("CRBE1") || is("CWELD") || is("CWELDP") || is("CFAST") ||
+        is("CFASTP") || is("CHBDYE") || is("CHBDYG") || is("CHBDYP") || type == 562 ||
+        type == 565 || type == 566 || type == 607)
+        return {false, 0, -1, -1};
+    if (is("CONM1") || is("CONM2") || type == 11 || (family == 7 && r.feature == 12))
+        return {true, 1, -1, -1};
+    if (is("CONROD"))
+        return {true, 1, -1, 3};
+    if (is("CELAS2") || is("CELAS4") || is("CDAMP2") || is("CDAMP4") || is("CMASS2") ||
+        is("CMASS4"))
+        return {true, 2, -1, -1};
+    if (type == 107)
+        return {true, 2, -1, 1};
+    if (is("CHEXAL") || is("CPENTAL"))
+        return {true, 3, 1, -1};
+    if (is("MICPNT") || (family == 7 && strncmp(r.card, "ACFACE", 6) == 0))
+        return {true, 1, -1, -1};
+    if (is("BEAMAERO") || is("T3AERO") || is("Q4AERO"))
+        return {true, 4, -1, -1};
+    return {true, 2, 1, -1};
+}
+
+/* springs, dampers and masses on scalar degrees of freedom */
+bool scalarRow(int row)
+{
+    const vdm_NASElemRow& r = vdm_NASElemTable[row];
+    return (r.feature == 9 && (r.spec == 0 || r.spec == 4)) || (r.feature == 13 && r.spec == 0);
+}
+
+/* Quadratic solids and shells keep the midside grids they have: each
+   edge without one is flagged in maxj from bit 16 on; with none the
+   element is linear. */
+void keepMidsides(vdm_NASLibImpl::Elem& el)
+{
+    int corners = 0, complete = 0;
+    vis_ShapeCornerNum(el.shape, 0, &corners);
+    vis_ElemNodeNum(el.shape, 3, el.maxj & 0xffff, 0, &complete);
+    if (complete > (int)el.grids.size() || complete <= corners)
+        return;
+    int missing = 0;
+    for (int k = corners; k < complete; k++)
+        if (el.grids[(size_t)k] <= 0)
+            missing++;
+    if (missing == 0)
+        return;
+    if (missing == complete - corners)
+    {
+        el.maxi = 2;
+        el.maxj = 0;
+        el.grids.resize((size_t)corners);
+        return;
+    }
+    size_t n = (size_t)corners;
+    for (int k = corners; k < complete; k++)
+    {
+        if (el.grids[(size_t)k] > 0)
+            el.grids[n++] = el.grids[(size_t)k];
+        else
+            el.maxj |= 1 << (16 + (k - corners));
+    }
+    el.grids.resize(n);
 }
 
 /* Shell records of older producers carry one word more per entry than
@@ -196,36 +270,74 @@ int shellLength(vdm_NASLibio* io, const std::vector<int>& e, int len, int n)
     return len;
 }
 
-void addElem(vdm_NASLibImpl* m, int row, const int* e)
+void addElem(vdm_NASLibImpl* m, int row, int type, const ElemLayout& lay, const int* e)
 {
     const vdm_NASElemRow& r = vdm_NASElemTable[row];
-    int n = 0;
-    vis_ElemNodeNum(r.shape, r.maxi, r.maxj, r.maxk, &n);
-    bool conrod = strcmp(r.card, "CONROD") == 0;
-    int first = conrod ? 1 : 2;
     vdm_NASLibImpl::Elem el;
     el.id = e[0];
     el.row = row;
-    el.pid = conrod ? 0 : e[1];
-    el.mid = conrod ? e[3] : 0;
+    el.pid = lay.pid >= 0 ? e[lay.pid] : 0;
+    el.mid = lay.mid >= 0 ? e[lay.mid] : 0;
     el.shape = r.shape;
     el.maxi = r.maxi;
-    el.grids.assign(e + first, e + first + n);
-    /* quadratic solids written without their midside grids are linear */
-    if (r.maxi == 3)
+    el.maxj = r.maxj;
+    int variant = r.ordervariant;
+    int n = 0;
+    vis_ElemNodeNum(r.shape, r.maxi, r.maxj, r.maxk, &n);
+    el.grids.assign(e + lay.first, e + lay.first + n);
+    /* a nine-node quadrilateral without its centre grid has eight */
+    if (r.feature == 1 && r.shape == SYS_SHAPE_QUADRILATERAL && r.maxi == 3 && r.maxj == 3 &&
+        el.grids[8] == 0)
     {
-        int corners = 0;
-        vis_ShapeCornerNum(r.shape, 0, &corners);
-        bool all = true;
-        for (int k = corners; k < n; k++)
-            if (el.grids[(size_t)k] <= 0)
-                all = false;
-        if (!all)
+        el.maxj = 0;
+        el.grids.resize(8);
+        variant = 0;
+    }
+    /* a spring, damper or mass with one end grounded is a point on the
+       other end */
+    if (scalarRow(row) && el.grids.size() == 2)
+    {
+        if (el.grids[0] <= 0)
+            el.grids[0] = el.grids[1];
+        if (el.grids[0] <= 0 || el.grids[1] <= 0)
         {
-            el.maxi = 2;
-            el.grids.resize((size_t)corners);
+            el.shape = SYS_SHAPE_POINT;
+            el.maxi = 1;
+            el.grids.resize(1);
         }
     }
+    /* the kit's node order, before the midside flags that name its edges */
+    if (variant && el.shape > SYS_SHAPE_POINT && el.shape <= SYS_SHAPE_HEXAHEDRON)
+    {
+        if (!m->order)
+        {
+            m->order = vdm_ConnOrderBegin();
+            if (m->order)
+                vdm_ConnOrderDef(m->order, 10);
+        }
+        int count = (int)el.grids.size();
+        int from[VDM_CONNORDER_MAXNODE];
+        bool fits = m->order && count <= VDM_CONNORDER_MAXNODE;
+        if (fits)
+        {
+            vdm_ConnOrderGet(m->order, count, el.shape, variant, from);
+            for (int k = 0; k < count; k++)
+                if (from[k] < 0 || from[k] >= count)
+                    fits = false;
+        }
+        if (fits)
+            vdm_ConnOrderApplyInPlace(m->order, count, el.shape, variant, el.grids.data());
+    }
+    if ((r.feature == 1 || r.feature == 2) && el.maxi == 3 && el.shape >= SYS_SHAPE_TRIANGLE)
+        keepMidsides(el);
+    /* masses in a system of their own */
+    if (strcmp(r.card, "CONM1") == 0 || strcmp(r.card, "CONM2") == 0)
+        el.csys = e[2];
+    /* beams oriented by a grid */
+    if ((type == 180 || type == 298 || type == 60 || type == 104) && e[7] == 2)
+        el.g0 = e[4];
+    else if (type == 261 && e[9] == 2)
+        el.g0 = e[6];
     /* a repeated id of the same shape is the same element again */
     if (!m->elemids.insert(el.id).second)
         for (const auto& o : m->elems)
@@ -272,14 +384,26 @@ bool readGeom2(vdm_NASLibImpl* m)
         }
         int row = type == 0 ? vdm_NASElemTableFindKey(key[0], 0, 1)
                             : vdm_NASElemTableFindKey(type, m->variant, 0);
-        if (row >= 0 && commonElement(row))
+        ElemLayout lay = row >= 0 ? elemLayout(row, type, m->variant) : ElemLayout{false, 0, 0, 0};
+        if (lay.ok)
         {
             const vdm_NASElemRow& r = vdm_NASElemTable[row];
             int n = 0;
             vis_ElemNodeNum(r.shape, r.maxi, r.maxj, r.maxk, &n);
             int len = hint ? hint : r.words;
             bool shell = !hint && (type == 177 || type == 282);
-            if (len >= n + 2)
+            /* every word an entry is read for: the grids and, for the
+               beams, the orientation words */
+            int need = lay.first + n;
+            if (type == 180 || type == 298 || type == 60 || type == 104)
+                need = std::max(need, 8);
+            if (type == 261)
+                need = std::max(need, 10);
+            if (strcmp(r.card, "CONM1") == 0 || strcmp(r.card, "CONM2") == 0)
+                need = std::max(need, 3);
+            need = std::max(need, lay.pid + 1);
+            need = std::max(need, lay.mid + 1);
+            if (len >= need)
             {
                 std::vector<int> e((size_t)len + 1);
                 for (;;)
@@ -311,7 +435,7 @@ bool readGeom2(vdm_NASLibImpl* m)
                         }
                     }
                     if (nread == len)
-                        addElem(m, row, e.data());
+                        addElem(m, row, type, lay, e.data());
                     if (status == 1)
                         break;
                 }
@@ -888,6 +1012,27 @@ void buildMesh(vdm_NASLibImpl* m)
             g.x[0] = g.x[1] = g.x[2] = 0.0;
             m->grids.push_back(g);
         }
+    /* grids of springs, dampers and masses that no table declares are
+       scalar points */
+    {
+        std::unordered_set<int> known;
+        for (const auto& g : m->grids)
+            if (g.id > 0)
+                known.insert(g.id);
+        if (m->grids.empty() || m->grids[0].id != 0)
+            for (const auto& e : m->elems)
+                if (scalarRow(e.row))
+                    for (int id : e.grids)
+                        if (id > 0 && known.insert(id).second)
+                        {
+                            vdm_NASLibImpl::Grid g;
+                            g.id = id;
+                            g.cp = 0;
+                            g.kind = 2;
+                            g.x[0] = g.x[1] = g.x[2] = 0.0;
+                            m->grids.push_back(g);
+                        }
+    }
     int n = (int)m->grids.size();
     /* grid ids to node indices; an element naming a grid the file never
        defines is left out rather than pointed at the wrong node */
@@ -930,7 +1075,7 @@ void buildMesh(vdm_NASLibImpl* m)
     {
         const vdm_NASLibImpl::Elem& e = *kept[k];
         int i = (int)k + 1;
-        vis_ConnectSetTopology(m->connect, i, e.shape, e.maxi, 0, 0);
+        vis_ConnectSetTopology(m->connect, i, e.shape, e.maxi, e.maxj, 0);
         ix.clear();
         for (int g : e.grids)
             ix.push_back(index[g]);
@@ -942,6 +1087,10 @@ void buildMesh(vdm_NASLibImpl* m)
         if (e.mid)
             vis_ConnectSetElemAssoc(m->connect, 1, i, e.mid);
         vis_ConnectSetElemAssoc(m->connect, 12, i, r.spec);
+        if (e.csys)
+            vis_ConnectSetElemAssoc(m->connect, 4, i, e.csys);
+        if (e.g0)
+            vis_ConnectSetElemAssoc(m->connect, 30, i, e.g0);
     }
 }
 } // namespace vdm_naslib_detail
