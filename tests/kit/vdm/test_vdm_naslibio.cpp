@@ -990,7 +990,8 @@ TEST(NASLib, ElementRecordsOfTheModelTables)
         vis_ConnectNodeAssoc(c, 10, 2, sp, spids);
         EXPECT_EQ(std::vector<int>(spids, spids + 2), (std::vector<int>{50, 51}));
         const int ids[4] = {10, 11, 20, 40};
-        const int pids[4] = {7, 7, 2, 0};
+        // the rod's own values make the model's first property
+        const int pids[4] = {7, 7, 2, 1};
         const std::vector<int> nodes[4] = {
             {1, 2, 3, 4}, {2, 3, 4, 5}, {1, 2, 3, 4, 5, 6, 7, 8}, {3, 4}};
         const int shapes[4] = {SYS_SHAPE_QUADRILATERAL, SYS_SHAPE_QUADRILATERAL,

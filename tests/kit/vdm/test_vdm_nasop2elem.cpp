@@ -161,12 +161,14 @@ TEST(NASOP2Elem, QuadraticSolidsScalarElementsAndMasses)
 
             EXPECT_EQ(el[10].shape, SYS_SHAPE_POINT);
             EXPECT_EQ(el[10].nodes, (std::vector<int>{5}));
-            EXPECT_EQ(el[10].pid, 40);
+            // the spring's own values (and its PELAS id) make a property
+            EXPECT_GT(el[10].pid, 0);
 
             // undeclared grids of a spring are scalar points of the mesh
             EXPECT_EQ(el[20].shape, SYS_SHAPE_LINE);
             EXPECT_EQ(el[20].nodes, (std::vector<int>{901, 902}));
-            EXPECT_EQ(el[20].pid, 0);
+            EXPECT_GT(el[20].pid, 0);
+            EXPECT_NE(el[20].pid, el[10].pid);
 
             EXPECT_EQ(el[30].shape, SYS_SHAPE_POINT);
             EXPECT_EQ(el[30].nodes, (std::vector<int>{6}));

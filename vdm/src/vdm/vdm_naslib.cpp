@@ -5,6 +5,11 @@
 #include "vdm_naselemtable.h"
 #include "vdm_library.h"
 #include "vdm_connorder.h"
+#include "vdm_nasfilmat.h"
+#include "vdm_nasfilprops.h"
+#include "vdm_propdef.h"
+#include "vdm_nasop2prop.h"
+#include "vsy_dictionary.h"
 #include "vdm_meshdef.h"
 #include "vis_shape.h"
 #include "vis_connect.h"
@@ -60,7 +65,8 @@ struct vdm_NASLibImpl
     {
         int id, row, pid, mid;
         int shape, maxi, maxj;
-        int csys = 0; /* system of a mass */
+        int csys = 0;     /* system of a mass */
+        int implicit = 0; /* property made of the element's own values */
         int g0 = 0;   /* orientation grid of a beam */
         std::vector<int> grids;
     };
@@ -88,6 +94,15 @@ struct vdm_NASLibImpl
     /* element node orders of the files, made at the first element that
        needs one */
     vdm_ConnOrder* order = nullptr;
+    /* properties by card name and id, those of elements' own values, the
+       final table by id (not owning), materials by id (owned) */
+    vsy_Dictionary* props = vsy_DictionaryBegin();
+    vsy_Dictionary* implicit = vsy_DictionaryBegin();
+    vsy_HashTable* eprop = vsy_HashTableBegin();
+    vsy_HashTable* mprop = vsy_HashTableBegin();
+    /* only the first table of each family is read */
+    bool eptread = false, mptread = false;
+    int matorient = 0, thermal = 0;
     float version = 0.0f;
     char verstext[64] = "";
     int variant = 2;
@@ -106,6 +121,18 @@ struct vdm_NASLibImpl
             vdm_LibraryEnd(library);
         if (order)
             vdm_ConnOrderEnd(order);
+        if (eprop)
+            vsy_HashTableEnd(eprop);
+        vdm_NASFilPropsFree(props, implicit);
+        if (props)
+            vsy_DictionaryEnd(props);
+        if (implicit)
+            vsy_DictionaryEnd(implicit);
+        if (mprop)
+        {
+            vdm_NASFilMatTableClear(mprop);
+            vsy_HashTableEnd(mprop);
+        }
         if (connect)
             vis_ConnectEnd(connect);
         if (io)
@@ -270,6 +297,47 @@ int shellLength(vdm_NASLibio* io, const std::vector<int>& e, int len, int n)
     return len;
 }
 
+/* Elements that carry their own values (rods, masses, springs, dampers)
+   share one property per distinct set of them; its number, or 0. The
+   entry is the reader's last delivery. */
+int ownValues(vdm_NASLibImpl* m, const char* card, const int* e)
+{
+    auto R = [&](int k) {
+        double d = 0.0;
+        vdm_NASLibioGetDouble(m->io, k, 1, &d);
+        return d;
+    };
+    if (strcmp(card, "CONROD") == 0)
+        return vdm_NASFilStoreCONROD(m->props, m->implicit, nullptr, e[3], R(4), R(5), R(6),
+                                     R(7));
+    if (strcmp(card, "CONM2") == 0)
+    {
+        double x[3] = {R(4), R(5), R(6)};
+        double in[6] = {R(7), R(9), R(12), -R(8), -R(11), -R(10)};
+        return vdm_NASFilStoreCONM2(m->props, m->implicit, nullptr, R(3), x, in);
+    }
+    if (strcmp(card, "CONM1") == 0)
+    {
+        double v[21];
+        for (int k = 0; k < 21; k++)
+            v[k] = R(3 + k);
+        return vdm_NASFilStoreCONM1(m->props, m->implicit, nullptr, v);
+    }
+    if (strlen(card) == 6 && (strncmp(card, "CELAS", 5) == 0 || strncmp(card, "CDAMP", 5) == 0 ||
+                              strncmp(card, "CMASS", 5) == 0))
+    {
+        int form = card[5] - '0';
+        if (form != 1 && form != 2 && form != 4)
+            return 0;
+        bool celas2 = strcmp(card, "CELAS2") == 0;
+        return vdm_NASFilStoreScalarProp(m->props, m->implicit, nullptr, card,
+                                         form == 1 ? e[1] : 0, form == 4 ? 0 : e[4],
+                                         form == 1 ? 0.0 : R(1), celas2 ? R(6) : 0.0,
+                                         celas2 ? R(7) : 0.0, form == 4 ? 0 : e[5]);
+    }
+    return 0;
+}
+
 void addElem(vdm_NASLibImpl* m, int row, int type, const ElemLayout& lay, const int* e)
 {
     const vdm_NASElemRow& r = vdm_NASElemTable[row];
@@ -333,6 +401,7 @@ void addElem(vdm_NASLibImpl* m, int row, int type, const ElemLayout& lay, const 
     /* masses in a system of their own */
     if (strcmp(r.card, "CONM1") == 0 || strcmp(r.card, "CONM2") == 0)
         el.csys = e[2];
+    el.implicit = ownValues(m, r.card, e);
     /* beams oriented by a grid */
     if ((type == 180 || type == 298 || type == 60 || type == 104) && e[7] == 2)
         el.g0 = e[4];
@@ -399,8 +468,14 @@ bool readGeom2(vdm_NASLibImpl* m)
                 need = std::max(need, 8);
             if (type == 261)
                 need = std::max(need, 10);
-            if (strcmp(r.card, "CONM1") == 0 || strcmp(r.card, "CONM2") == 0)
-                need = std::max(need, 3);
+            if (strcmp(r.card, "CONM1") == 0)
+                need = std::max(need, 24);
+            if (strcmp(r.card, "CONM2") == 0)
+                need = std::max(need, 13);
+            if (strcmp(r.card, "CONROD") == 0)
+                need = std::max(need, 8);
+            if (scalarRow(row))
+                need = std::max(need, r.words);
             need = std::max(need, lay.pid + 1);
             need = std::max(need, lay.mid + 1);
             if (len >= need)
@@ -1087,6 +1162,20 @@ void buildMesh(vdm_NASLibImpl* m)
         if (e.mid)
             vis_ConnectSetElemAssoc(m->connect, 1, i, e.mid);
         vis_ConnectSetElemAssoc(m->connect, 12, i, r.spec);
+        /* what the property resolution reads: the kind's row and card
+           name, the part (the property id) and the own-values property */
+        vis_ConnectSetElemAssoc(m->connect, 8, i, e.row);
+        char card[9] = {0};
+        strncpy(card, r.card, 8);
+        int words[2];
+        memcpy(words, card, 8);
+        vis_ConnectSetElemAssoc(m->connect, 31, i, words[0]);
+        vis_ConnectSetElemAssoc(m->connect, 32, i, words[1]);
+        vis_ConnectSetElemAssoc(m->connect, 3, i, e.pid);
+        if (e.implicit)
+            vis_ConnectSetElemAssoc(m->connect, 15, i, e.implicit);
+        if (r.syscode)
+            vis_ConnectSetElemAssoc(m->connect, 4, i, r.syscode);
         if (e.csys)
             vis_ConnectSetElemAssoc(m->connect, 4, i, e.csys);
         if (e.g0)
@@ -1211,6 +1300,18 @@ void vdm_NASLibOpen(vdm_NASLib* p, const char* path)
             ok = readBGPDT(m.get(), b.trailer);
         else if (strcmp(b.name, "EQEXIN  ") == 0 || strcmp(b.name, "EQEXINS ") == 0)
             ok = readEQEXIN(m.get());
+        else if (strcmp(b.name, "EPT     ") == 0 || strcmp(b.name, "IEPT    ") == 0 ||
+                 strcmp(b.name, "EPTS    ") == 0)
+        {
+            ok = vdm_NASOP2ReadEPT(m->io, m->variant, !m->eptread, m->props, &m->matorient) == 0;
+            m->eptread = true;
+        }
+        else if (strcmp(b.name, "MPT     ") == 0 || strcmp(b.name, "IMPT    ") == 0 ||
+                 strcmp(b.name, "MPTS    ") == 0)
+        {
+            ok = vdm_NASOP2ReadMPT(m->io, m->variant, !m->mptread, m->mprop, &m->thermal) == 0;
+            m->mptread = true;
+        }
         else
             ok = skipBlock(m->io);
         if (!ok || m->improper)
@@ -1242,6 +1343,16 @@ void vdm_NASLibOpen(vdm_NASLib* p, const char* path)
     if (nn > 0 && ne > 0)
         vdm_LibraryDefConnect(m->connect, m->library, 0x01 | (scalar ? 0x02 : 0) | 0x10,
                               0x01 | 0x10 | 0x400);
+    /* properties numbered and tied to their elements, then declared with
+       the materials */
+    vdm_NASFilResolveProps(m->props, m->eprop, m->connect);
+    int count = 0;
+    vsy_HashTableCount(m->eprop, &count);
+    if (count)
+        vdm_LibraryDefEProp(m->library, m->eprop);
+    vsy_HashTableCount(m->mprop, &count);
+    if (count)
+        vdm_LibraryDefMProp(m->library, m->mprop);
     p->impl = m.release();
 }
 
@@ -1301,4 +1412,14 @@ int vdm_NASLibNumCoordSys(vdm_NASLib* p)
 vdm_Library* vdm_NASLibGetLibrary(vdm_NASLib* p)
 {
     return p->impl ? p->impl->library : nullptr;
+}
+
+vsy_HashTable* vdm_NASLibGetEProp(vdm_NASLib* p)
+{
+    return p->impl ? p->impl->eprop : nullptr;
+}
+
+vsy_HashTable* vdm_NASLibGetMProp(vdm_NASLib* p)
+{
+    return p->impl ? p->impl->mprop : nullptr;
 }

@@ -23,6 +23,7 @@
 struct vis_Connect;
 struct vdm_Library;
 struct vdm_NASLibImpl;
+struct vsy_HashTable;
 
 typedef struct vdm_NASLib
 {
@@ -63,5 +64,11 @@ int vdm_NASLibNumCoordSys(vdm_NASLib* p);
 /* the model datasets (X.N, NID.N, the element datasets); owned by the
    reader */
 struct vdm_Library* vdm_NASLibGetLibrary(vdm_NASLib* p);
+
+/* element properties (vis_EProp) and materials (vis_MProp) by id, from the
+   first property and material tables and the elements' own values; owned
+   by the reader */
+struct vsy_HashTable* vdm_NASLibGetEProp(vdm_NASLib* p);
+struct vsy_HashTable* vdm_NASLibGetMProp(vdm_NASLib* p);
 
 #endif
