@@ -857,6 +857,8 @@ bool readInts(vdm_NASLibio* io, std::vector<int>& out, int* status)
         out.insert(out.end(), chunk, chunk + nread);
         if (*status != 0)
             return true;
+        if (nread < 1024)
+            return false;
     }
 }
 

@@ -44,27 +44,31 @@ public:
        of the table or on a read error; a short entry is dropped */
     bool entry(std::vector<int>& e, int n)
     {
-        if (m_status != 0)
+        if (m_status != 0 || m_failed)
             return false;
         e.resize((size_t)n);
         int nread = 0;
         vdm_NASLibioReadData(m_io, e.data(), n, 0, &nread, &m_status, &m_failed);
         if (m_failed)
             return false;
+        /* a short delivery inside a record cannot happen in a sound file:
+           the rest of the record is passed over */
+        if (nread < n && m_status == 0)
+            skip();
         return nread == n;
     }
     /* every entry of the record, n words each */
     void each(int n, const std::function<void(const std::vector<int>&)>& fn)
     {
         std::vector<int> e;
-        while (m_status == 0)
+        while (m_status == 0 && !m_failed)
             if (entry(e, n))
                 fn(e);
     }
     /* passes over the rest of the record */
     void skip()
     {
-        if (m_status != 0)
+        if (m_status != 0 || m_failed)
             return;
         int nread = 0;
         vdm_NASLibioReadData(m_io, nullptr, 0, 1, &nread, &m_status, &m_failed);
