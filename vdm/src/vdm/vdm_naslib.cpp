@@ -9,6 +9,10 @@
 #include "vdm_nasfilprops.h"
 #include "vdm_propdef.h"
 #include "vdm_nasop2prop.h"
+#include "vdm_nasop2geom4.h"
+#include "vdm_casedef.h"
+#include "vis_rcase.h"
+#include "vis_mcase.h"
 #include "vsy_dictionary.h"
 #include "vdm_meshdef.h"
 #include "vis_shape.h"
@@ -37,6 +41,14 @@ namespace vdm_naslib_detail
 void freeSystem(void* v)
 {
     vis_CoordSysEnd((vis_CoordSys*)v);
+}
+void freeRCase(void* v)
+{
+    vis_RCaseEnd((vis_RCase*)v);
+}
+void freeMCase(void* v)
+{
+    vis_MCaseEnd((vis_MCase*)v);
 }
 } // namespace vdm_naslib_detail
 
@@ -100,6 +112,13 @@ struct vdm_NASLibImpl
     vsy_Dictionary* implicit = vsy_DictionaryBegin();
     vsy_HashTable* eprop = vsy_HashTableBegin();
     vsy_HashTable* mprop = vsy_HashTableBegin();
+    /* the constraint tables as read, entered once the mesh stands; the
+       restraint and multipoint cases by set id (owned) */
+    vdm_NASOP2Geom4 geom4;
+    vsy_HashTable* rcase = vsy_HashTableBegin();
+    vsy_HashTable* mcase = vsy_HashTableBegin();
+    /* grid id to node index, once the mesh stands */
+    std::unordered_map<int, int> nodeindex;
     /* only the first table of each family is read */
     bool eptread = false, mptread = false;
     int matorient = 0, thermal = 0;
@@ -123,6 +142,16 @@ struct vdm_NASLibImpl
             vdm_ConnOrderEnd(order);
         if (eprop)
             vsy_HashTableEnd(eprop);
+        if (rcase)
+        {
+            vsy_HashTableForEach(rcase, vdm_naslib_detail::freeRCase);
+            vsy_HashTableEnd(rcase);
+        }
+        if (mcase)
+        {
+            vsy_HashTableForEach(mcase, vdm_naslib_detail::freeMCase);
+            vsy_HashTableEnd(mcase);
+        }
         vdm_NASFilPropsFree(props, implicit);
         if (props)
             vsy_DictionaryEnd(props);
@@ -1018,8 +1047,125 @@ void placeInSystems(vdm_NASLibImpl* m, const std::vector<int>& ids, std::vector<
         vis_IdTranEnd(tran);
 }
 
+/* the rigid elements of the constraint tables join the elements: points
+   of all their grids, or the row's line or triangle */
+void addRigids(vdm_NASLibImpl* m)
+{
+    for (const auto& rg : m->geom4.rigids)
+    {
+        const vdm_NASElemRow& r = vdm_NASElemTable[rg.row];
+        vdm_NASLibImpl::Elem el;
+        el.id = rg.id;
+        el.row = rg.row;
+        el.pid = 0;
+        el.mid = 0;
+        el.shape = r.shape;
+        el.maxi = r.shape == SYS_SHAPE_POINT ? (int)rg.grids.size() : r.maxi;
+        el.maxj = 0;
+        el.grids = rg.grids;
+        int n = 0;
+        vis_ElemNodeNum(el.shape, el.maxi, 0, 0, &n);
+        if (n != (int)el.grids.size() || n == 0)
+            continue;
+        if (!m->elemids.insert(el.id).second)
+        {
+            bool same = false;
+            for (const auto& o : m->elems)
+                same = same || (o.id == el.id && o.shape == el.shape);
+            if (same)
+                continue;
+        }
+        m->elems.push_back(std::move(el));
+    }
+}
+
+/* one constraint of a grid: every degree of freedom the code's digits
+   name, all six for a code of 0; a grid that is no node is passed over */
+void constrain(vdm_NASLibImpl* m, int sid, int grid, int comp, int kind, double value)
+{
+    auto it = m->nodeindex.find(grid);
+    if (it == m->nodeindex.end())
+        return;
+    vis_RCase* rc = nullptr;
+    vdm_RCaseHashGet(m->rcase, sid, &rc);
+    if (!rc)
+        return;
+    double v[2] = {value, 0.0};
+    if (comp <= 0)
+        comp = 123456;
+    for (int c = comp; c > 0; c /= 10)
+    {
+        int d = c % 10;
+        if (d >= 1 && d <= 6)
+            vis_RCaseSetSPCdv(rc, it->second, d, kind, v, 0);
+    }
+}
+
+/* the constraint tables' cases, by node index */
+void buildCases(vdm_NASLibImpl* m)
+{
+    const vdm_NASOP2Geom4& g = m->geom4;
+    if (m->nodeindex.empty())
+        return;
+    for (const auto& c : g.spcs)
+        constrain(m, c.sid, c.grid, c.comp, c.kind, c.value);
+    for (const auto& r : g.ranges)
+    {
+        if (r.last < r.first)
+            continue;
+        /* a range wider than the model looks at the nodes instead */
+        if ((int64_t)r.last - r.first < (int64_t)m->nodeindex.size())
+            for (int id = r.first; id <= r.last; id++)
+                constrain(m, r.sid, id, r.comp, 1, 0.0);
+        else
+            for (const auto& g2 : m->grids)
+                if (g2.id >= r.first && g2.id <= r.last)
+                    constrain(m, r.sid, g2.id, r.comp, 1, 0.0);
+    }
+    for (const auto& a : g.adds)
+    {
+        if (a.sid <= 0)
+            continue;
+        vis_RCase* rc = nullptr;
+        vdm_RCaseHashGet(m->rcase, a.sid, &rc);
+        for (int s : a.sets)
+        {
+            void* v = nullptr;
+            if (s != a.sid)
+                vsy_HashTableLookup(m->rcase, s, &v);
+            if (v && rc)
+                vis_RCaseAdd(rc, (vis_RCase*)v);
+        }
+    }
+    for (const auto& c : g.mpcs)
+    {
+        void* v = nullptr;
+        vsy_HashTableLookup(m->mcase, c.sid, &v);
+        vis_MCase* mc = (vis_MCase*)v;
+        if (!mc)
+        {
+            mc = vis_MCaseBegin();
+            if (!mc)
+                continue;
+            vis_MCaseSetId(mc, c.sid);
+            vsy_HashTableInsert(m->mcase, c.sid, mc);
+        }
+        std::vector<int> ix;
+        for (int grid : c.grids)
+        {
+            auto it = m->nodeindex.find(grid);
+            ix.push_back(it == m->nodeindex.end() ? 0 : it->second);
+        }
+        int maxindex = 0, maxterms = 0, maxrhs = 0;
+        vis_MCaseMax(mc, &maxindex, &maxterms, &maxrhs);
+        vis_MCaseSetMPCdv(mc, maxindex + 1, (int)ix.size(), ix.data(), c.comps.data(),
+                          c.coefs.data(), 0.0);
+    }
+}
+
 void buildMesh(vdm_NASLibImpl* m)
 {
+    addRigids(m);
     /* Grids of the GEOM1 tables carry their ids. Without them the grid-
        point tables give the nodes in order: coordinates from GPDT (by
        node index) or BGPDT, ids from GPL or BGPDT, else from EQEXIN. */
@@ -1113,7 +1259,7 @@ void buildMesh(vdm_NASLibImpl* m)
     int n = (int)m->grids.size();
     /* grid ids to node indices; an element naming a grid the file never
        defines is left out rather than pointed at the wrong node */
-    std::unordered_map<int, int> index;
+    std::unordered_map<int, int>& index = m->nodeindex;
     index.reserve((size_t)n);
     for (int i = 0; i < n; i++)
         if (m->grids[(size_t)i].id > 0)
@@ -1302,6 +1448,9 @@ void vdm_NASLibOpen(vdm_NASLib* p, const char* path)
             ok = readBGPDT(m.get(), b.trailer);
         else if (strcmp(b.name, "EQEXIN  ") == 0 || strcmp(b.name, "EQEXINS ") == 0)
             ok = readEQEXIN(m.get());
+        else if (strcmp(b.name, "GEOM4   ") == 0 || strcmp(b.name, "IGEOM4  ") == 0 ||
+                 strcmp(b.name, "GEOM4S  ") == 0 || strcmp(b.name, "GEOM4EXA") == 0)
+            ok = vdm_NASOP2ReadGEOM4(m->io, m->variant, m->wide, m->swap, &m->geom4) == 0;
         else if (strcmp(b.name, "EPT     ") == 0 || strcmp(b.name, "IEPT    ") == 0 ||
                  strcmp(b.name, "EPTS    ") == 0)
         {
@@ -1355,6 +1504,23 @@ void vdm_NASLibOpen(vdm_NASLib* p, const char* path)
     vsy_HashTableCount(m->mprop, &count);
     if (count)
         vdm_LibraryDefMProp(m->library, m->mprop);
+    /* constraint cases in the order of their set ids */
+    buildCases(m.get());
+    for (vsy_HashTable* cases : {m->rcase, m->mcase})
+    {
+        vsy_HashTableCount(cases, &count);
+        std::vector<int> keys((size_t)count);
+        if (count)
+            vsy_HashTableAllKeys(cases, keys.data());
+        std::sort(keys.begin(), keys.end());
+        for (int key : keys)
+        {
+            if (cases == m->rcase)
+                vdm_LibraryDefRCase(m->library, cases, key, nn);
+            else
+                vdm_LibraryDefMCase(m->library, cases, key);
+        }
+    }
     p->impl = m.release();
 }
 
@@ -1424,4 +1590,14 @@ vsy_HashTable* vdm_NASLibGetEProp(vdm_NASLib* p)
 vsy_HashTable* vdm_NASLibGetMProp(vdm_NASLib* p)
 {
     return p->impl ? p->impl->mprop : nullptr;
+}
+
+vsy_HashTable* vdm_NASLibGetRCase(vdm_NASLib* p)
+{
+    return p->impl ? p->impl->rcase : nullptr;
+}
+
+vsy_HashTable* vdm_NASLibGetMCase(vdm_NASLib* p)
+{
+    return p->impl ? p->impl->mcase : nullptr;
 }

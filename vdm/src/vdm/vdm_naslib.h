@@ -70,5 +70,9 @@ struct vdm_Library* vdm_NASLibGetLibrary(vdm_NASLib* p);
    by the reader */
 struct vsy_HashTable* vdm_NASLibGetEProp(vdm_NASLib* p);
 struct vsy_HashTable* vdm_NASLibGetMProp(vdm_NASLib* p);
+/* restraint cases (vis_RCase, set 0 the supports) and multipoint
+   constraint cases (vis_MCase) by set id; owned by the reader */
+struct vsy_HashTable* vdm_NASLibGetRCase(vdm_NASLib* p);
+struct vsy_HashTable* vdm_NASLibGetMCase(vdm_NASLib* p);
 
 #endif

@@ -1,5 +1,6 @@
 /* vdm_nasop2prop.cpp - properties and materials of the OUTPUT2 tables. */
 #include "vdm_nasop2prop.h"
+#include "vdm_nasop2table.h"
 
 #include "vdm_naslib.h"
 #include "vdm_naslibio.h"
@@ -17,100 +18,8 @@
 
 namespace vdm_nasop2prop_detail
 {
-/* the record loop of the model tables: a key, then entries of a fixed
-   length up to the end of the record */
-class Table
-{
-public:
-    explicit Table(vdm_NASLibio* io) : m_io(io) {}
+using vdm_nasop2table::Table;
 
-    /* the next record's type and entry length hint; false at the end of
-       the table or on a read error (failed() tells) */
-    bool next(int* type, int* hint)
-    {
-        for (;;)
-        {
-            int key[3] = {0, 0, 0}, nread = 0, variant = 0;
-            vdm_NASLibioReadData(m_io, key, 3, 0, &nread, &m_status, &m_failed);
-            if (m_failed || m_status == 2)
-                return false;
-            if (m_status == 1 || key[2] == 65535)
-                continue;
-            vdm_NASLib_DecodeKey(key, type, &variant, hint);
-            return true;
-        }
-    }
-    /* reads n words of the record into e; false at the end of the record,
-       of the table or on a read error; a short entry is dropped */
-    bool entry(std::vector<int>& e, int n)
-    {
-        if (m_status != 0 || m_failed)
-            return false;
-        e.resize((size_t)n);
-        int nread = 0;
-        vdm_NASLibioReadData(m_io, e.data(), n, 0, &nread, &m_status, &m_failed);
-        if (m_failed)
-            return false;
-        /* a short delivery inside a record cannot happen in a sound file:
-           the rest of the record is passed over */
-        if (nread < n && m_status == 0)
-            skip();
-        return nread == n;
-    }
-    /* every entry of the record, n words each */
-    void each(int n, const std::function<void(const std::vector<int>&)>& fn)
-    {
-        std::vector<int> e;
-        while (m_status == 0 && !m_failed)
-            if (entry(e, n))
-                fn(e);
-    }
-    /* passes over the rest of the record */
-    void skip()
-    {
-        if (m_status != 0 || m_failed)
-            return;
-        int nread = 0;
-        vdm_NASLibioReadData(m_io, nullptr, 0, 1, &nread, &m_status, &m_failed);
-    }
-    /* after a record: ready for the next key unless the table ended */
-    bool more()
-    {
-        if (m_failed || m_status == 2)
-            return false;
-        m_status = 0;
-        return true;
-    }
-    bool failed() const { return m_failed != 0; }
-    int status() const { return m_status; }
-    /* words of the last entry as reals: floats widened, or doubles in
-       files of 8-byte words */
-    double real(int index)
-    {
-        double d = 0.0;
-        vdm_NASLibioGetDouble(m_io, index, 1, &d);
-        return d;
-    }
-    void peek(int* w, int n, int* count)
-    {
-        int failed = 0;
-        *count = 0;
-        if (m_status == 0)
-            vdm_NASLibioPeek(m_io, w, n, count, &failed);
-    }
-
-private:
-    vdm_NASLibio* m_io;
-    int m_status = 0;
-    int m_failed = 0;
-};
-
-/* no property has an id of 0 or below, and an id that is no id is most
-   likely the next entry's data */
-bool plausibleId(int w)
-{
-    return (unsigned)w - 1u <= 499999998u;
-}
 
 /* Laminates: plies up to a ply whose first word is -1, or |count| plies;
    a negative count mirrors them. More than VDM_NASOP2_MAXPLY plies after
@@ -311,7 +220,7 @@ void pbush(Table& t, int hint, vsy_Dictionary* d)
             {
                 int w = 0, c = 0;
                 t.peek(&w, 1, &c);
-                if (c != 1 || plausibleId(w))
+                if (c != 1 || vdm_nasop2table::plausibleId(w))
                     break;
                 int extra = k == 0 ? 5 : 1;
                 if (!t.entry(more, extra))

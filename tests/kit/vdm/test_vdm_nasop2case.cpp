@@ -1,0 +1,237 @@
+// Constraint tables of OUTPUT2 files: single-point constraints and their
+// sets, supports, multipoint constraints and rigid elements.
+#include "nasop2_writer.h"
+#include "vdm_naslib.h"
+#include "vis_connect.h"
+#include "vis_mcase.h"
+#include "vis_rcase.h"
+#include "vis_shape.h"
+#include "vsy_hashtable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace test_vdm_nasop2case
+{
+using nasop2writer::Writer;
+using nasop2writer::writeFile;
+typedef std::vector<uint64_t> Words;
+typedef std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> LibPtr;
+
+std::string dataDir()
+{
+    const char* d = std::getenv("CORVEX_TEST_DATA");
+    return std::string(d ? d : "tests/data") + "/nastran/";
+}
+
+LibPtr open(const std::string& path)
+{
+    LibPtr lib(vdm_NASLibBegin(), vdm_NASLibEnd);
+    vdm_NASLibOpen(lib.get(), path.c_str());
+    return lib;
+}
+
+vis_RCase* rcase(vdm_NASLib* lib, int sid)
+{
+    void* v = nullptr;
+    vsy_HashTableLookup(vdm_NASLibGetRCase(lib), sid, &v);
+    return (vis_RCase*)v;
+}
+
+// grid id -> the constrained degrees of freedom as a digit code, with the
+// enforced value of the last one
+struct Fixed
+{
+    int code = 0;
+    double value = 0.0;
+    bool operator==(const Fixed& o) const { return code == o.code && value == o.value; }
+};
+
+std::map<int, Fixed> fixedOf(vdm_NASLib* lib, vis_RCase* rc)
+{
+    std::map<int, Fixed> out;
+    vis_Connect* c = vdm_NASLibGetConnect(lib);
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    for (int i = 1; i <= nn; i++)
+    {
+        int id = 0;
+        vis_ConnectNodeAssoc(c, 10, 1, &i, &id);
+        Fixed f;
+        for (int d = 1; d <= 6; d++)
+        {
+            int type = 0, master = 0;
+            double v[2] = {0, 0};
+            vis_RCaseSPCdv(rc, i, d, &type, v, &master);
+            if (type != 0)
+            {
+                f.code = f.code * 10 + d;
+                f.value = v[0];
+            }
+        }
+        if (f.code)
+            out[id] = f;
+    }
+    return out;
+}
+
+std::map<int, Fixed> fixed(std::vector<int> ids, int code, double value = 0.0)
+{
+    std::map<int, Fixed> out;
+    for (int id : ids)
+        out[id] = Fixed{code, value};
+    return out;
+}
+
+std::map<int, Fixed> join(std::map<int, Fixed> a, const std::map<int, Fixed>& b)
+{
+    a.insert(b.begin(), b.end());
+    return a;
+}
+
+// The decks' SPC1 and SPCADD cards as the files carry them.
+TEST(NASOP2Case, RealFilesGiveTheirConstraints)
+{
+    {
+        LibPtr lib = open(dataDir() + "unit_pload4_chexa/chexa.op2");
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib->errtext;
+        vis_RCase* rc = rcase(lib.get(), 42);
+        ASSERT_NE(rc, nullptr);
+        EXPECT_EQ(fixedOf(lib.get(), rc),
+                  join(fixed({21, 22, 23, 24}, 123456), fixed({25, 26, 27, 28}, 456)));
+    }
+    {
+        LibPtr lib = open(dataDir() +
+                          "sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2");
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib->errtext;
+        // SPC1 123456 456 5 THRU 13, SPC1 123456 123456 22 23 24 25
+        std::map<int, Fixed> want =
+            join(fixed({5, 6, 7, 8, 9, 10, 11, 12, 13}, 456), fixed({22, 23, 24, 25}, 123456));
+        ASSERT_NE(rcase(lib.get(), 123456), nullptr);
+        EXPECT_EQ(fixedOf(lib.get(), rcase(lib.get(), 123456)), want);
+        // SPCADD 2 123456
+        ASSERT_NE(rcase(lib.get(), 2), nullptr);
+        EXPECT_EQ(fixedOf(lib.get(), rcase(lib.get(), 2)), want);
+    }
+}
+
+Writer model(int ws, bool big)
+{
+    Writer w;
+    w.ws = ws;
+    w.big = big;
+    w.label("NX10.1  ");
+    Words grid = {4501, 45, 1};
+    for (int id = 1; id <= 12; id++)
+        grid.insert(grid.end(), {(uint64_t)id, 0, w.real(id), w.real(0), w.real(0), 0, 0, 0});
+    w.table("GEOM1   ", {grid});
+    w.table("GEOM2   ", {{3001, 30, 48, 1, 1, 1, 2}});
+    return w;
+}
+
+Words rec(std::vector<int64_t> words)
+{
+    Words r;
+    for (int64_t v : words)
+        r.push_back((uint64_t)v);
+    return r;
+}
+
+TEST(NASOP2Case, ConstraintsSetsAndRigidElements)
+{
+    for (int ws : {4, 8})
+        for (bool big : {false, true})
+        {
+            SCOPED_TRACE(std::to_string(ws) + (big ? " big" : " little"));
+            Writer w = model(ws, big);
+            // SPC 5: grid 3 component 2 enforced to 0.5
+            Words spc = rec({5501, 55, 16, 5, 3, 2});
+            spc.push_back(w.real(0.5));
+            // SPC1 6: code 0 (all six) on grids 4 and 99 (no node); THRU
+            // form 10..12 with code 13
+            Words spc1 = rec({5481, 58, 12, 6, 0, 0, 4, 99, -1, 6, 13, 1, 10, 12});
+            // SPCADD 7 of 5, 6, 7 (its own id adds nothing); SPCADD 8 of 7
+            Words spcadd = rec({5491, 59, 13, 7, 5, 6, 7, -1, 8, 7, -1});
+            // SUPORT grid 1 components 12
+            Words suport = rec({5601, 56, 14, 1, 12});
+            // MPC 9: 2 x u1(5) - 1 x u1(6); MPC 10 breaks at a grid word 0
+            Words mpc = rec({4901, 49, 17, 9, 5, 1});
+            mpc.push_back(w.real(2.0));
+            mpc.insert(mpc.end(), {6, 1, w.real(-1.0), (uint64_t)-1, (uint64_t)-1,
+                                   (uint64_t)-1, 10, 0, 1, w.real(1.0)});
+            // RTRPLT 20 on 1 2 3; RBE2 21 on 4 with 5 and 6; RBE3 22 on 7
+            // with a group (weight, component, grids 8 9) and a second (10)
+            Words rtrplt = rec({6901, 69, 293, 20, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0});
+            Words rbe2 = rec({6801, 68, 295, 21, 4, 123456, 5, 6, -1});
+            Words rbe3 = rec({7101, 71, 187, 22, 7, 123, 0, 1, 8, 9, -1, 0, 1, 10, -3});
+            rbe3[6] = w.real(1.0);
+            rbe3[11] = w.real(1.0);
+            w.table("GEOM4   ", {spc, spc1, spcadd, suport, mpc, rtrplt, rbe2, rbe3});
+            // a second table: its constraint counts, its rigid element and
+            // MPC do not
+            Words spc2 = rec({5481, 58, 12, 11, 1, 0, 2, -1});
+            Words mpc2 = rec({4901, 49, 17, 12, 5, 1});
+            mpc2.insert(mpc2.end(), {w.real(1.0), (uint64_t)-1, (uint64_t)-1, (uint64_t)-1});
+            Words rbe2b = rec({6801, 68, 295, 23, 4, 123456, 5, -1});
+            w.table("GEOM4S  ", {spc2, mpc2, rbe2b});
+            LibPtr lib = open(writeFile(w.b, "geom4"));
+            ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib->errtext;
+
+            ASSERT_NE(rcase(lib.get(), 5), nullptr);
+            EXPECT_EQ(fixedOf(lib.get(), rcase(lib.get(), 5)), fixed({3}, 2, 0.5));
+            std::map<int, Fixed> six = join(fixed({4}, 123456), fixed({10, 11, 12}, 13));
+            EXPECT_EQ(fixedOf(lib.get(), rcase(lib.get(), 6)), six);
+            ASSERT_NE(rcase(lib.get(), 7), nullptr);
+            std::map<int, Fixed> both = join(six, fixed({3}, 2, 0.5));
+            EXPECT_EQ(fixedOf(lib.get(), rcase(lib.get(), 7)), both);
+            ASSERT_NE(rcase(lib.get(), 8), nullptr);
+            EXPECT_EQ(fixedOf(lib.get(), rcase(lib.get(), 8)), both);
+            ASSERT_NE(rcase(lib.get(), 0), nullptr);
+            EXPECT_EQ(fixedOf(lib.get(), rcase(lib.get(), 0)), fixed({1}, 12));
+            ASSERT_NE(rcase(lib.get(), 11), nullptr);
+            EXPECT_EQ(fixedOf(lib.get(), rcase(lib.get(), 11)), fixed({2}, 1));
+
+            vsy_HashTable* mcases = vdm_NASLibGetMCase(lib.get());
+            int nmc = 0;
+            vsy_HashTableCount(mcases, &nmc);
+            EXPECT_EQ(nmc, 1);
+            void* v = nullptr;
+            vsy_HashTableLookup(mcases, 9, &v);
+            ASSERT_NE(v, nullptr);
+            int n = 0, ix[8], ig[8];
+            double c[8], rhs = 0;
+            vis_MCaseMPCdv((vis_MCase*)v, 1, &n, ix, ig, c, &rhs);
+            ASSERT_EQ(n, 2);
+            EXPECT_EQ(ix[0], 5);
+            EXPECT_EQ(ix[1], 6);
+            EXPECT_EQ(ig[0], 1);
+            EXPECT_DOUBLE_EQ(c[0], 2.0);
+            EXPECT_DOUBLE_EQ(c[1], -1.0);
+
+            vis_Connect* conn = vdm_NASLibGetConnect(lib.get());
+            int nn = 0, ne = 0;
+            vis_ConnectInq(conn, &nn, &ne);
+            std::map<int, std::pair<int, std::vector<int>>> el;
+            for (int i = 1; i <= ne; i++)
+            {
+                int id = 0, shape = 0, maxi, maxj, maxk, k = 0, nodes[32];
+                vis_ConnectElemAssoc(conn, 10, 1, &i, &id);
+                vis_ConnectTopology(conn, i, &shape, &maxi, &maxj, &maxk);
+                vis_ConnectElemNode(conn, i, &k, nodes);
+                el[id] = {shape, std::vector<int>(nodes, nodes + k)};
+            }
+            EXPECT_EQ(el.size(), 4u);
+            EXPECT_EQ(el[20].first, SYS_SHAPE_TRIANGLE);
+            EXPECT_EQ(el[20].second, (std::vector<int>{1, 2, 3}));
+            EXPECT_EQ(el[21].first, SYS_SHAPE_POINT);
+            EXPECT_EQ(el[21].second, (std::vector<int>{4, 5, 6}));
+            EXPECT_EQ(el[22].second, (std::vector<int>{7, 8, 9, 10}));
+        }
+}
+} // namespace test_vdm_nasop2case

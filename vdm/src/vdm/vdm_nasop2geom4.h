@@ -1,0 +1,56 @@
+/* vdm_nasop2geom4.h - the constraint tables (GEOM4 family) of an OUTPUT2
+ * file: rigid elements, single-point constraints and their sets, supports
+ * and multipoint constraints, gathered by grid id. The reader enters them
+ * once its nodes and elements stand. */
+#ifndef VDM_NASOP2GEOM4_H
+#define VDM_NASOP2GEOM4_H
+
+#include <vector>
+
+struct vdm_NASLibio;
+
+struct vdm_NASOP2Geom4
+{
+    struct Rigid
+    {
+        int id, row;
+        std::vector<int> grids;
+    };
+    /* kind 1 constrained, 2 enforced value; set 0 holds the supports */
+    struct Spc
+    {
+        int sid, grid, comp, kind;
+        double value;
+    };
+    /* every grid id from first to last */
+    struct Range
+    {
+        int sid, comp, first, last;
+    };
+    struct Add
+    {
+        int sid;
+        std::vector<int> sets;
+    };
+    struct Mpc
+    {
+        int sid;
+        std::vector<int> grids, comps;
+        std::vector<double> coefs;
+    };
+    std::vector<Rigid> rigids;
+    std::vector<Spc> spcs;
+    std::vector<Range> ranges;
+    std::vector<Add> adds;
+    std::vector<Mpc> mpcs;
+    /* set after the first table: later ones add no rigid element and no
+       multipoint constraint */
+    bool done = false;
+};
+
+/* reads a GEOM4-family table from after its head; family: producer
+   family; 0, or 1 on a read error (what was gathered stays) */
+int vdm_NASOP2ReadGEOM4(struct vdm_NASLibio* io, int family, int wide, int swap,
+                        vdm_NASOP2Geom4* g);
+
+#endif
