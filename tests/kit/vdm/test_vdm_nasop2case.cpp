@@ -3,6 +3,7 @@
 #include "nasop2_writer.h"
 #include "vdm_naslib.h"
 #include "vis_connect.h"
+#include "vis_lcase.h"
 #include "vis_mcase.h"
 #include "vis_rcase.h"
 #include "vis_shape.h"
@@ -233,5 +234,59 @@ TEST(NASOP2Case, ConstraintsSetsAndRigidElements)
             EXPECT_EQ(el[21].second, (std::vector<int>{4, 5, 6}));
             EXPECT_EQ(el[22].second, (std::vector<int>{7, 8, 9, 10}));
         }
+}
+
+// Forces, moments and gravity of the load tables: scale times direction;
+// a grid that is no node carries nothing; only the first table counts.
+TEST(NASOP2Case, ConcentratedLoadsAndGravity)
+{
+    for (int ws : {4, 8})
+    {
+        SCOPED_TRACE(ws);
+        Writer w = model(ws, ws == 8);
+        auto load = [&](std::vector<int64_t> key, int sid, int grid, double scale,
+                        std::vector<double> dir) {
+            Words r = rec(key);
+            bool grav = key[2] == 26;
+            r.push_back((uint64_t)sid);
+            if (!grav)
+                r.push_back((uint64_t)grid);
+            r.push_back(0);
+            r.push_back(w.real(scale));
+            for (double d : dir)
+                r.push_back(w.real(d));
+            if (grav)
+                r.push_back(0);
+            return r;
+        };
+        Words force = load({4201, 42, 18}, 3, 2, 10.0, {0, -1, 0});
+        Words more = load({4201, 42, 18}, 3, 99, 1.0, {1, 0, 0});
+        force.insert(force.end(), more.begin() + 3, more.end());
+        Words moment = load({4801, 48, 19}, 3, 4, 2.0, {1, 0, 0});
+        Words grav = load({4401, 44, 26}, 4, 0, 9.81, {0, 0, -1});
+        w.table("GEOM3   ", {force, moment, grav});
+        w.table("GEOM3S  ", {load({4201, 42, 18}, 5, 2, 1.0, {1, 0, 0})});
+        LibPtr lib = open(writeFile(w.b, "geom3"));
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib->errtext;
+        vsy_HashTable* cases = vdm_NASLibGetLCase(lib.get());
+        int n = 0;
+        vsy_HashTableCount(cases, &n);
+        EXPECT_EQ(n, 2);
+        void* v = nullptr;
+        vsy_HashTableLookup(cases, 3, &v);
+        ASSERT_NE(v, nullptr);
+        double f[3] = {0, 0, 0}, mo[3] = {0, 0, 0};
+        vis_LCaseConcdv((vis_LCase*)v, 2, 1, f);
+        EXPECT_DOUBLE_EQ(f[1], -10.0);
+        vis_LCaseConcdv((vis_LCase*)v, 4, 2, mo);
+        EXPECT_DOUBLE_EQ(mo[0], 2.0);
+        v = nullptr;
+        vsy_HashTableLookup(cases, 4, &v);
+        ASSERT_NE(v, nullptr);
+        double g[3], c[3], om[3], od[3];
+        vis_LCaseAcceldv((vis_LCase*)v, g, c, om, od);
+        EXPECT_NEAR(g[2], -9.81, 1e-5);
+        EXPECT_DOUBLE_EQ(g[0], 0.0);
+    }
 }
 } // namespace test_vdm_nasop2case

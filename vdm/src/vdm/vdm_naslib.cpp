@@ -11,6 +11,8 @@
 #include "vdm_nasop2prop.h"
 #include "vdm_nasop2geom4.h"
 #include "vdm_casedef.h"
+#include "vdm_loaddef.h"
+#include "vis_lcase.h"
 #include "vis_rcase.h"
 #include "vis_mcase.h"
 #include "vsy_dictionary.h"
@@ -49,6 +51,10 @@ void freeRCase(void* v)
 void freeMCase(void* v)
 {
     vis_MCaseEnd((vis_MCase*)v);
+}
+void freeLCase(void* v)
+{
+    vis_LCaseEnd((vis_LCase*)v);
 }
 } // namespace vdm_naslib_detail
 
@@ -117,6 +123,10 @@ struct vdm_NASLibImpl
     vdm_NASOP2Geom4 geom4;
     vsy_HashTable* rcase = vsy_HashTableBegin();
     vsy_HashTable* mcase = vsy_HashTableBegin();
+    /* load cases by load set id (owned); they read the mesh through the
+       grid function */
+    vsy_HashTable* lcase = vsy_HashTableBegin();
+    vis_GridFun* gridfun = nullptr;
     /* grid id to node index, once the mesh stands */
     std::unordered_map<int, int> nodeindex;
     /* only the first table of each family is read */
@@ -152,6 +162,13 @@ struct vdm_NASLibImpl
             vsy_HashTableForEach(mcase, vdm_naslib_detail::freeMCase);
             vsy_HashTableEnd(mcase);
         }
+        if (lcase)
+        {
+            vsy_HashTableForEach(lcase, vdm_naslib_detail::freeLCase);
+            vsy_HashTableEnd(lcase);
+        }
+        if (gridfun)
+            vis_GridFunEnd(gridfun);
         vdm_NASFilPropsFree(props, implicit);
         if (props)
             vsy_DictionaryEnd(props);
@@ -1161,6 +1178,40 @@ void buildCases(vdm_NASLibImpl* m)
         vis_MCaseSetMPCdv(mc, maxindex + 1, (int)ix.size(), ix.data(), c.comps.data(),
                           c.coefs.data(), 0.0);
     }
+    /* loads need elements too: a model of nodes alone carries none */
+    int nn = 0, ne = 0;
+    vis_ConnectInq(m->connect, &nn, &ne);
+    if (g.loads.empty() || ne == 0)
+        return;
+    if (!m->gridfun)
+    {
+        m->gridfun = vis_GridFunBegin();
+        if (!m->gridfun)
+            return;
+        vis_ConnectGridFun(m->connect, m->gridfun);
+    }
+    for (const auto& l : g.loads)
+    {
+        int ix = 0;
+        if (l.kind != 3)
+        {
+            auto it = m->nodeindex.find(l.grid);
+            if (it == m->nodeindex.end())
+                continue;
+            ix = it->second;
+        }
+        vis_LCase* lc = nullptr;
+        vdm_LCaseHashGet(m->lcase, m->gridfun, l.sid, &lc);
+        if (!lc)
+            continue;
+        if (l.kind == 3)
+        {
+            const double zero[3] = {0, 0, 0};
+            vis_LCaseSetAcceldv(lc, l.v, zero, zero, zero);
+        }
+        else
+            vis_LCaseAddConcdv(lc, ix, l.kind, l.v);
+    }
 }
 
 void buildMesh(vdm_NASLibImpl* m)
@@ -1451,6 +1502,10 @@ void vdm_NASLibOpen(vdm_NASLib* p, const char* path)
         else if (strcmp(b.name, "GEOM4   ") == 0 || strcmp(b.name, "IGEOM4  ") == 0 ||
                  strcmp(b.name, "GEOM4S  ") == 0 || strcmp(b.name, "GEOM4EXA") == 0)
             ok = vdm_NASOP2ReadGEOM4(m->io, m->variant, m->wide, m->swap, &m->geom4) == 0;
+        else if (strcmp(b.name, "GEOM3   ") == 0 || strcmp(b.name, "IGEOM3  ") == 0 ||
+                 strcmp(b.name, "GEOM3S  ") == 0 || strcmp(b.name, "GEOM3EXA") == 0 ||
+                 strcmp(b.name, "GEOM3X  ") == 0)
+            ok = vdm_NASOP2ReadGEOM3(m->io, &m->geom4) == 0;
         else if (strcmp(b.name, "EPT     ") == 0 || strcmp(b.name, "IEPT    ") == 0 ||
                  strcmp(b.name, "EPTS    ") == 0)
         {
@@ -1506,7 +1561,7 @@ void vdm_NASLibOpen(vdm_NASLib* p, const char* path)
         vdm_LibraryDefMProp(m->library, m->mprop);
     /* constraint cases in the order of their set ids */
     buildCases(m.get());
-    for (vsy_HashTable* cases : {m->rcase, m->mcase})
+    for (vsy_HashTable* cases : {m->rcase, m->mcase, m->lcase})
     {
         vsy_HashTableCount(cases, &count);
         std::vector<int> keys((size_t)count);
@@ -1517,6 +1572,8 @@ void vdm_NASLibOpen(vdm_NASLib* p, const char* path)
         {
             if (cases == m->rcase)
                 vdm_LibraryDefRCase(m->library, cases, key, nn);
+            else if (cases == m->lcase)
+                vdm_LibraryDefLCase(m->library, cases, key, 6, nn, ne);
             else
                 vdm_LibraryDefMCase(m->library, cases, key);
         }
@@ -1600,4 +1657,9 @@ vsy_HashTable* vdm_NASLibGetRCase(vdm_NASLib* p)
 vsy_HashTable* vdm_NASLibGetMCase(vdm_NASLib* p)
 {
     return p->impl ? p->impl->mcase : nullptr;
+}
+
+vsy_HashTable* vdm_NASLibGetLCase(vdm_NASLib* p)
+{
+    return p->impl ? p->impl->lcase : nullptr;
 }

@@ -74,5 +74,8 @@ struct vsy_HashTable* vdm_NASLibGetMProp(vdm_NASLib* p);
    constraint cases (vis_MCase) by set id; owned by the reader */
 struct vsy_HashTable* vdm_NASLibGetRCase(vdm_NASLib* p);
 struct vsy_HashTable* vdm_NASLibGetMCase(vdm_NASLib* p);
+/* load cases (vis_LCase) by load set id: concentrated forces (type 1) and
+   moments (type 2) at nodes, gravity as the acceleration; owned */
+struct vsy_HashTable* vdm_NASLibGetLCase(vdm_NASLib* p);
 
 #endif

@@ -246,3 +246,32 @@ int vdm_NASOP2ReadGEOM4(vdm_NASLibio* io, int family, int wide, int swap, vdm_NA
         g->done = true;
     return t.failed() ? 1 : 0;
 }
+
+int vdm_NASOP2ReadGEOM3(vdm_NASLibio* io, vdm_NASOP2Geom4* g)
+{
+    Table t(io);
+    int type = 0, hint = 0;
+    std::vector<int> e;
+    while (t.next(&type, &hint))
+    {
+        if (!g->loadsdone && (type == 18 || type == 19 || type == 26))
+            while (t.entry(e, hint ? hint : 7))
+            {
+                vdm_NASOP2Geom4::Load l;
+                l.sid = e[0];
+                l.kind = type == 18 ? 1 : type == 19 ? 2 : 3;
+                l.grid = type == 26 ? 0 : e[1];
+                int at = type == 26 ? 2 : 3;
+                double scale = t.real(at);
+                for (int k = 0; k < 3; k++)
+                    l.v[k] = scale * t.real(at + 1 + k);
+                g->loads.push_back(l);
+            }
+        t.skip();
+        if (!t.more())
+            break;
+    }
+    if (!t.failed())
+        g->loadsdone = true;
+    return t.failed() ? 1 : 0;
+}

@@ -1,7 +1,8 @@
 /* vdm_nasop2geom4.h - the constraint tables (GEOM4 family) of an OUTPUT2
  * file: rigid elements, single-point constraints and their sets, supports
- * and multipoint constraints, gathered by grid id. The reader enters them
- * once its nodes and elements stand. */
+ * and multipoint constraints, gathered by grid id; and the concentrated
+ * loads and gravity of the load tables (GEOM3 family). The reader enters
+ * them once its nodes and elements stand. */
 #ifndef VDM_NASOP2GEOM4_H
 #define VDM_NASOP2GEOM4_H
 
@@ -43,6 +44,15 @@ struct vdm_NASOP2Geom4
     std::vector<Range> ranges;
     std::vector<Add> adds;
     std::vector<Mpc> mpcs;
+    /* GEOM3: kind 1 force, 2 moment (at grid), 3 gravity; scale times the
+       direction */
+    struct Load
+    {
+        int sid, kind, grid;
+        double v[3];
+    };
+    std::vector<Load> loads;
+    bool loadsdone = false;
     /* set after the first table: later ones add no rigid element and no
        multipoint constraint */
     bool done = false;
@@ -52,5 +62,9 @@ struct vdm_NASOP2Geom4
    family; 0, or 1 on a read error (what was gathered stays) */
 int vdm_NASOP2ReadGEOM4(struct vdm_NASLibio* io, int family, int wide, int swap,
                         vdm_NASOP2Geom4* g);
+
+/* reads a GEOM3-family table (concentrated forces and moments, gravity);
+   only the first such table is taken */
+int vdm_NASOP2ReadGEOM3(struct vdm_NASLibio* io, vdm_NASOP2Geom4* g);
 
 #endif
