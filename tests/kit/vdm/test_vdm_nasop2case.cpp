@@ -1,7 +1,11 @@
 // Constraint tables of OUTPUT2 files: single-point constraints and their
 // sets, supports, multipoint constraints and rigid elements.
 #include "nasop2_writer.h"
+#include "../kit_test_util.h"
+#include "vdm_library.h"
 #include "vdm_naslib.h"
+#include "vis_idtran.h"
+#include "vsy_dictionary.h"
 #include "vis_connect.h"
 #include "vis_lcase.h"
 #include "vis_mcase.h"
@@ -288,5 +292,77 @@ TEST(NASOP2Case, ConcentratedLoadsAndGravity)
         EXPECT_NEAR(g[2], -9.81, 1e-5);
         EXPECT_DOUBLE_EQ(g[0], 0.0);
     }
+}
+
+std::vector<int> idsOf(vdm_NASLib* lib, int entity, const char* name)
+{
+    std::vector<int> out;
+    void* v = nullptr;
+    vsy_DictionaryLookup(vdm_NASLibGetIdLists(lib, entity), name, &v);
+    if (!v)
+        return {-999};
+    int n = 0;
+    vis_IdTranInq((vis_IdTran*)v, &n);
+    for (int k = 1; k <= n; k++)
+    {
+        int id = 0;
+        vis_IdTranGetId((vis_IdTran*)v, k, &id);
+        out.push_back(id);
+    }
+    return out;
+}
+
+bool hasDataset(vdm_NASLib* lib, const char* name)
+{
+    int idst = -1, n = 0;
+    vdm_LibrarySearchDataset(vdm_NASLibGetLibrary(lib), name, 1, &idst, &n);
+    return n == 1;
+}
+
+// SET1 and GROUP sets keep the ids that are nodes or elements; a group's
+// list reads 0 as THRU and -6 as BY, -7 as all.
+TEST(NASOP2Case, SetsOfTheEDTTable)
+{
+    for (int ws : {4, 8})
+    {
+        SCOPED_TRACE(ws);
+        Writer w;
+        w.ws = ws;
+        w.label("2019.1  ");
+        Writer m = model(ws, false);
+        // the model's tables after the label of the other writer
+        Writer head;
+        head.ws = ws;
+        head.label("NX10.1  ");
+        w.b.insert(w.b.end(), m.b.begin() + (long)head.b.size(), m.b.end());
+        Words set1 = rec({6801, 68, 268, 7, 1, 2, 99, -1});
+        Words group = rec({61601, 616, 616, 7, 2, 0, 0, -4, 1, 0, 9, -6, 2, -1, -5, 1, 5, -1,
+                           -2, 3, -1, -1, 8, 0, -4, -7, -1, -1});
+        w.table("EDT     ", {set1, group});
+        LibPtr lib = open(writeFile(w.b, "edt"));
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib->errtext;
+        EXPECT_EQ(idsOf(lib.get(), 1, "SET1-7"), (std::vector<int>{1, 2}));
+        EXPECT_EQ(idsOf(lib.get(), 1, "GROUP-7"), (std::vector<int>{1, 3, 5, 7, 9}));
+        EXPECT_EQ(idsOf(lib.get(), 4, "GROUP-7"), (std::vector<int>{1}));
+        EXPECT_EQ(idsOf(lib.get(), 1, "GROUP-8").size(), 12u);
+        EXPECT_TRUE(hasDataset(lib.get(), "ID.[GROUP-7]:N"));
+        EXPECT_TRUE(hasDataset(lib.get(), "ID.[GROUP-7]:E"));
+        EXPECT_TRUE(hasDataset(lib.get(), "ID.[SET1-7]:N"));
+    }
+}
+
+TEST(NASOP2Case, GroupNameTooLongIsADamagedTable)
+{
+    Writer w;
+    w.label("2019.1  ");
+    Words group = rec({61601, 616, 616, 7, 64});
+    for (int k = 0; k < 64; k++)
+        group.push_back(0x20202020);
+    group.insert(group.end(), {(uint64_t)-1});
+    w.table("EDT     ", {group});
+    kittest::ReportCapture cap;
+    LibPtr lib = open(writeFile(w.b, "edtbad"));
+    EXPECT_STREQ(lib->errtext, "Datablock EDT");
+    EXPECT_EQ(vdm_NASLibError(lib.get()), 12);
 }
 } // namespace test_vdm_nasop2case

@@ -11,6 +11,8 @@
 #include "vdm_nasop2prop.h"
 #include "vdm_nasop2geom4.h"
 #include "vdm_casedef.h"
+#include "vdm_nasop2edt.h"
+#include "vdm_setdef.h"
 #include "vdm_loaddef.h"
 #include "vis_lcase.h"
 #include "vis_rcase.h"
@@ -55,6 +57,10 @@ void freeMCase(void* v)
 void freeLCase(void* v)
 {
     vis_LCaseEnd((vis_LCase*)v);
+}
+void freeIdTran(void* v)
+{
+    vis_IdTranEnd((vis_IdTran*)v);
 }
 } // namespace vdm_naslib_detail
 
@@ -127,6 +133,12 @@ struct vdm_NASLibImpl
        grid function */
     vsy_HashTable* lcase = vsy_HashTableBegin();
     vis_GridFun* gridfun = nullptr;
+    /* SET1 and GROUP sets as read; then, named, of the ids that are nodes
+       or elements (owned) */
+    std::vector<vdm_NASOP2Set> edtsets;
+    vsy_Dictionary* idlists = vsy_DictionaryBegin();
+    vsy_Dictionary* elemlists = vsy_DictionaryBegin();
+    bool edtbad = false;
     /* grid id to node index, once the mesh stands */
     std::unordered_map<int, int> nodeindex;
     /* only the first table of each family is read */
@@ -169,6 +181,12 @@ struct vdm_NASLibImpl
         }
         if (gridfun)
             vis_GridFunEnd(gridfun);
+        for (vsy_Dictionary* d : {idlists, elemlists})
+            if (d)
+            {
+                vsy_DictionaryForEach(d, vdm_naslib_detail::freeIdTran);
+                vsy_DictionaryEnd(d);
+            }
         vdm_NASFilPropsFree(props, implicit);
         if (props)
             vsy_DictionaryEnd(props);
@@ -1118,6 +1136,76 @@ void constrain(vdm_NASLibImpl* m, int sid, int grid, int comp, int kind, double 
     }
 }
 
+/* the EDT sets of the ids that are nodes (elements), named "SET1-%d" and
+   "GROUP-%d"; a group's grid set first */
+void buildSets(vdm_NASLibImpl* m)
+{
+    std::unordered_set<int> elemids;
+    vis_Connect* c = m->connect;
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    for (int i = 1; i <= ne; i++)
+    {
+        int id = 0;
+        vis_ConnectElemAssoc(c, 10, 1, &i, &id);
+        elemids.insert(id);
+    }
+    for (const vdm_NASOP2Set& s : m->edtsets)
+        for (int pass = 0; pass < 2; pass++)
+        {
+            bool grids = pass == 0;
+            if (grids ? !s.hasgrids : !s.haselems)
+                continue;
+            std::vector<int> ids;
+            if (grids ? s.allgrids : s.allelems)
+            {
+                if (grids)
+                    for (const auto& g : m->grids)
+                        ids.push_back(g.id);
+                else
+                    ids.assign(elemids.begin(), elemids.end());
+            }
+            else if (s.group)
+            {
+                vis_IdTran* all = vis_IdTranBegin();
+                if (!all)
+                    continue;
+                const std::vector<int>& v = grids ? s.grids : s.elems;
+                vis_IdTranAddThruByIds(all, (int)v.size(), v.data());
+                int n = 0;
+                vis_IdTranInq(all, &n);
+                for (int k = 1; k <= n; k++)
+                {
+                    int id = 0;
+                    vis_IdTranGetId(all, k, &id);
+                    ids.push_back(id);
+                }
+                vis_IdTranEnd(all);
+            }
+            else
+                ids = s.grids;
+            vis_IdTran* t = vis_IdTranBegin();
+            if (!t)
+                continue;
+            vis_IdTranSetEntType(t, grids ? 1 : 4, 0);
+            vis_IdTranSetTag(t, s.id);
+            char name[32];
+            snprintf(name, sizeof name, s.group ? "GROUP-%d" : "SET1-%d", s.id);
+            vis_IdTranSetName(t, name);
+            for (int id : ids)
+                if (grids ? m->nodeindex.count(id) != 0 : elemids.count(id) != 0)
+                    vis_IdTranAddId(t, id);
+            /* a GROUP and a SET1 of one id have different names; a second
+               set of one name replaces the first */
+            vsy_Dictionary* lists = grids ? m->idlists : m->elemlists;
+            void* old = nullptr;
+            vsy_DictionaryLookup(lists, name, &old);
+            if (old)
+                vis_IdTranEnd((vis_IdTran*)old);
+            vsy_DictionaryInsert(lists, name, t);
+        }
+}
+
 /* the constraint tables' cases, by node index */
 void buildCases(vdm_NASLibImpl* m)
 {
@@ -1506,6 +1594,12 @@ void vdm_NASLibOpen(vdm_NASLib* p, const char* path)
                  strcmp(b.name, "GEOM3S  ") == 0 || strcmp(b.name, "GEOM3EXA") == 0 ||
                  strcmp(b.name, "GEOM3X  ") == 0)
             ok = vdm_NASOP2ReadGEOM3(m->io, &m->geom4) == 0;
+        else if (strcmp(b.name, "EDT     ") == 0)
+        {
+            int r = vdm_NASOP2ReadEDT(m->io, m->variant, m->version, &m->edtsets);
+            ok = r != 1;
+            m->edtbad = r == 2;
+        }
         else if (strcmp(b.name, "EPT     ") == 0 || strcmp(b.name, "IEPT    ") == 0 ||
                  strcmp(b.name, "EPTS    ") == 0)
         {
@@ -1520,7 +1614,7 @@ void vdm_NASLibOpen(vdm_NASLib* p, const char* path)
         }
         else
             ok = skipBlock(m->io);
-        if (!ok || m->improper)
+        if (!ok || m->improper || m->edtbad)
             break;
     }
     if (vdm_NASLibioError(m->io))
@@ -1531,6 +1625,11 @@ void vdm_NASLibOpen(vdm_NASLib* p, const char* path)
     if (m->improper)
     {
         setError(p, SYS_ERROR_VALUE, "Improper Id");
+        return;
+    }
+    if (m->edtbad)
+    {
+        setError(p, SYS_ERROR_FORMAT, "Datablock EDT");
         return;
     }
     buildMesh(m.get());
@@ -1561,6 +1660,12 @@ void vdm_NASLibOpen(vdm_NASLib* p, const char* path)
         vdm_LibraryDefMProp(m->library, m->mprop);
     /* constraint cases in the order of their set ids */
     buildCases(m.get());
+    if (nn > 0)
+    {
+        buildSets(m.get());
+        vdm_LibraryDefIdLists(m->idlists, m->library);
+        vdm_LibraryDefIdLists(m->elemlists, m->library);
+    }
     for (vsy_HashTable* cases : {m->rcase, m->mcase, m->lcase})
     {
         vsy_HashTableCount(cases, &count);
@@ -1662,4 +1767,11 @@ vsy_HashTable* vdm_NASLibGetMCase(vdm_NASLib* p)
 vsy_HashTable* vdm_NASLibGetLCase(vdm_NASLib* p)
 {
     return p->impl ? p->impl->lcase : nullptr;
+}
+
+vsy_Dictionary* vdm_NASLibGetIdLists(vdm_NASLib* p, int entity)
+{
+    if (!p->impl)
+        return nullptr;
+    return entity == 4 ? p->impl->elemlists : p->impl->idlists;
 }

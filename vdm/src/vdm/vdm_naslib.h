@@ -24,6 +24,7 @@ struct vis_Connect;
 struct vdm_Library;
 struct vdm_NASLibImpl;
 struct vsy_HashTable;
+struct vsy_Dictionary;
 
 typedef struct vdm_NASLib
 {
@@ -77,5 +78,8 @@ struct vsy_HashTable* vdm_NASLibGetMCase(vdm_NASLib* p);
 /* load cases (vis_LCase) by load set id: concentrated forces (type 1) and
    moments (type 2) at nodes, gravity as the acceleration; owned */
 struct vsy_HashTable* vdm_NASLibGetLCase(vdm_NASLib* p);
+/* the EDT sets by name ("SET1-%d", "GROUP-%d"): vis_IdTran of grid ids
+   (entity 1) or element ids (entity 4); owned */
+struct vsy_Dictionary* vdm_NASLibGetIdLists(vdm_NASLib* p, int entity);
 
 #endif
