@@ -10,6 +10,7 @@
 #include "vis_lcase.h"
 #include "vis_mcase.h"
 #include "vis_rcase.h"
+#include "vis_sprop.h"
 #include "vis_shape.h"
 #include "vsy_hashtable.h"
 
@@ -364,5 +365,89 @@ TEST(NASOP2Case, GroupNameTooLongIsADamagedTable)
     LibPtr lib = open(writeFile(w.b, "edtbad"));
     EXPECT_STREQ(lib->errtext, "Datablock EDT");
     EXPECT_EQ(vdm_NASLibError(lib.get()), 12);
+}
+
+// Subcases and the solution number of the case control table, as the
+// decks give them (expected.json). Only the files with the table count.
+TEST(NASOP2Case, RealFilesGiveTheirSubcases)
+{
+    struct Case
+    {
+        const char* path;
+        int sol, subcases;
+    };
+    const Case cases[] = {
+        {"unit_pload4_chexa/chexa.op2", 101, 24},
+        {"sol_101_elements_transient_solid_shell_bar/transient_solid_shell_bar.op2", 109, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        LibPtr lib = open(dataDir() + c.path);
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib->errtext;
+        EXPECT_EQ(vdm_NASLibGetValue(lib.get(), 1), c.sol);
+        for (int id = 1; id <= c.subcases; id++)
+        {
+            vis_SProp* sp = vdm_NASLibGetSProp(lib.get(), id);
+            ASSERT_NE(sp, nullptr) << id;
+            int v = 0;
+            vis_SPropValueInteger(sp, 22, &v);
+            EXPECT_EQ(v, id);
+        }
+        EXPECT_EQ(vdm_NASLibGetSProp(lib.get(), c.subcases + 1), nullptr);
+    }
+}
+
+// A case control record of 300 words and its sets: 5 THRU 8 is 5, 6, 7, 8
+// of the grids; element 1 in a set of its own; a set given again replaces
+// the first. A fixed-part length far beyond the record reads no further
+// than the record.
+TEST(NASOP2Case, CaseControlSets)
+{
+    for (bool huge : {false, true})
+    {
+        SCOPED_TRACE(huge ? "length beyond the record" : "plain");
+        Writer w = model(4, false);
+        std::vector<int64_t> r(300, 0);
+        r[0] = 3;                     // subcase
+        r[165] = huge ? 1 << 30 : 300; // L
+        r[243] = 101;                 // SOL
+        r[299] = 0;                   // M
+        std::vector<int64_t> sets = {20, 2, 5, -8, 21, 1, 1, 22, 1, 2, 22, 1, 3};
+        r.insert(r.end(), sets.begin(), sets.end());
+        w.blockHead("CASECC  ");
+        w.logicalRaw(rec(r));
+        w.blockEnd();
+        LibPtr lib = open(writeFile(w.b, "casecc"));
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib->errtext;
+        ASSERT_NE(vdm_NASLibGetSProp(lib.get(), 3), nullptr);
+        EXPECT_EQ(vdm_NASLibGetValue(lib.get(), 1), 101);
+        auto members = [&](int entity, int sid) {
+            std::vector<int> out;
+            void* v = nullptr;
+            vsy_HashTableLookup(vdm_NASLibGetSets(lib.get(), entity), sid, &v);
+            if (!v)
+                return out;
+            int n = 0;
+            vis_IdTranInq((vis_IdTran*)v, &n);
+            for (int k = 1; k <= n; k++)
+            {
+                int id = 0;
+                vis_IdTranGetId((vis_IdTran*)v, k, &id);
+                out.push_back(id);
+            }
+            return out;
+        };
+        if (huge)
+        {
+            EXPECT_TRUE(members(1, 20).empty());
+            continue;
+        }
+        EXPECT_EQ(members(1, 20), (std::vector<int>{5, 6, 7, 8}));
+        EXPECT_EQ(members(4, 21), (std::vector<int>{1}));
+        EXPECT_EQ(members(1, 21), (std::vector<int>{1}));
+        EXPECT_EQ(members(1, 22), (std::vector<int>{3}));
+        EXPECT_TRUE(members(4, 20).empty());
+    }
 }
 } // namespace test_vdm_nasop2case

@@ -11,6 +11,13 @@
 #include "vdm_nasop2prop.h"
 #include "vdm_nasop2geom4.h"
 #include "vdm_casedef.h"
+#include "vdm_nasop2case.h"
+#include "vdm_nasfilbeam.h"
+#include "vdm_globdef.h"
+#include "vdm_modelparam.h"
+#include "vis_gprop.h"
+#include "vis_sprop.h"
+#include "vis_units.h"
 #include "vdm_nasop2edt.h"
 #include "vdm_setdef.h"
 #include "vdm_loaddef.h"
@@ -139,6 +146,17 @@ struct vdm_NASLibImpl
     vsy_Dictionary* idlists = vsy_DictionaryBegin();
     vsy_Dictionary* elemlists = vsy_DictionaryBegin();
     bool edtbad = false;
+    /* the analysis tables as read; then the solution properties (one per
+       subcase, owned), by subcase id, the sets of nodes and of elements by
+       set id (owned), the general properties and the units (owned) */
+    vdm_NASOP2Case cases;
+    std::vector<vis_SProp*> sprops;
+    vsy_HashTable* spropkey = vsy_HashTableBegin();
+    vsy_HashTable* nodesets = vsy_HashTableBegin();
+    vsy_HashTable* elemsets = vsy_HashTableBegin();
+    vis_GProp* gprop = nullptr;
+    vis_Units* units = nullptr;
+    int sol = 0;
     /* grid id to node index, once the mesh stands */
     std::unordered_map<int, int> nodeindex;
     /* only the first table of each family is read */
@@ -181,6 +199,20 @@ struct vdm_NASLibImpl
         }
         if (gridfun)
             vis_GridFunEnd(gridfun);
+        for (vis_SProp* sp : sprops)
+            vis_SPropEnd(sp);
+        if (spropkey)
+            vsy_HashTableEnd(spropkey);
+        for (vsy_HashTable* t : {nodesets, elemsets})
+            if (t)
+            {
+                vsy_HashTableForEach(t, vdm_naslib_detail::freeIdTran);
+                vsy_HashTableEnd(t);
+            }
+        if (gprop)
+            vis_GPropEnd(gprop);
+        if (units)
+            vis_UnitsEnd(units);
         for (vsy_Dictionary* d : {idlists, elemlists})
             if (d)
             {
@@ -1206,6 +1238,153 @@ void buildSets(vdm_NASLibImpl* m)
         }
 }
 
+/* Solution properties of the subcases, the parameters on the first, the
+   case control sets split into sets of nodes and of elements, the general
+   properties and the units. */
+void buildAnalysis(vdm_NASLibImpl* m, const std::unordered_set<int>& elemids)
+{
+    const vdm_NASOP2Case& c = m->cases;
+    m->gprop = vis_GPropBegin();
+    auto sprop = [&](size_t r) -> vis_SProp* {
+        while (m->sprops.size() <= r)
+        {
+            vis_SProp* sp = vis_SPropBegin();
+            if (!sp)
+                return nullptr;
+            vis_SPropDef(sp, 1);
+            m->sprops.push_back(sp);
+        }
+        return m->sprops[r];
+    };
+    for (size_t r = 0; r < c.subcases.size(); r++)
+    {
+        const vdm_NASOP2Case::Subcase& s = c.subcases[r];
+        vis_SProp* sp = sprop(r);
+        if (!sp)
+            return;
+        vsy_HashTableInsert(m->spropkey, s.id, sp);
+        if (m->sol == 0 && s.sol != 0)
+        {
+            int one = 1;
+            vis_SPropAddUserValue(sp, 1, "SOL", &one, 1, &s.sol);
+            if (m->gprop)
+                vis_GPropAddUserValue(m->gprop, 1, "SOL", &one, 1, &s.sol);
+        }
+        if (s.sol != 0)
+            m->sol = s.sol;
+        vis_SPropSetValuei(sp, 22, s.id);
+        if (s.w3)
+            vis_SPropSetValuei(sp, 8, s.w3);
+        if (s.w2)
+            vis_SPropSetValuei(sp, 18, s.w2);
+        if (s.w4)
+        {
+            vis_SPropSetValuei(sp, 2, 1);
+            vis_SPropSetValueiv(sp, 3, &s.w4);
+        }
+    }
+    if (c.fourdim && m->gprop)
+        vis_GPropSetValuei(m->gprop, 1, 4);
+    bool btu = false;
+    for (const auto& p : c.params)
+    {
+        vis_SProp* sp = sprop(0);
+        if (!sp)
+            break;
+        int one = 1, two = 2, nine = 9;
+        if (p.type == 1 || p.type == 7)
+            vis_SPropAddUserValue(sp, 1, p.name.c_str(), &one, 1, &p.ivalue);
+        else if (p.type == 2 || p.type == 5)
+        {
+            float f[2] = {(float)p.dvalue[0], (float)p.dvalue[1]};
+            vis_SPropAddUserValue(sp, 1, p.name.c_str(), p.type == 2 ? &one : &two, 2, f);
+        }
+        else if (p.type == 3)
+        {
+            char text[9] = {0};
+            strncpy(text, p.text.c_str(), 8);
+            vis_SPropAddUserValue(sp, 1, p.name.c_str(), &nine, 3, text);
+        }
+        else if (p.type == 4 || p.type == 6)
+            vis_SPropAddUserValue(sp, 1, p.name.c_str(), p.type == 4 ? &one : &two, 4, p.dvalue);
+        if (p.name == "UNITBTU" || p.name == "UNITSYS")
+        {
+            if (!m->units)
+                m->units = vis_UnitsBegin();
+            if (p.name == "UNITBTU" && p.text == "YES")
+                btu = true;
+            if (p.name == "UNITSYS" && m->units)
+                vdm_NASFilSetUnits(p.text.c_str(), m->units);
+        }
+    }
+    if (btu && m->units)
+    {
+        int code = 0;
+        vis_UnitsGetBase(m->units, 1, &code);
+        vis_UnitsSetBase(m->units, 1, -code);
+    }
+    /* a set's ids that are nodes, and those that are elements; a set
+       given again replaces the earlier one */
+    for (const auto& set : c.sets)
+        for (int pass = 0; pass < 2; pass++)
+        {
+            bool nodes = pass == 0;
+            vis_IdTran* t = vis_IdTranBegin();
+            if (!t)
+                continue;
+            vis_IdTranSetTag(t, set.id);
+            char name[32];
+            snprintf(name, sizeof name, "SET-%d", set.id);
+            vis_IdTranSetName(t, name);
+            auto known = [&](int id) {
+                return nodes ? m->nodeindex.count(id) != 0 : elemids.count(id) != 0;
+            };
+            std::vector<int> ids;
+            for (int id : set.members)
+                if (known(id))
+                    ids.push_back(id);
+            size_t limit = nodes ? m->nodeindex.size() : elemids.size();
+            for (const auto& r : set.ranges)
+            {
+                /* a range wider than the model looks at the model instead */
+                if ((size_t)((int64_t)r.second - r.first) < limit)
+                {
+                    for (int id = r.first; id <= r.second; id++)
+                        if (known(id))
+                            ids.push_back(id);
+                }
+                else if (nodes)
+                {
+                    for (const auto& g : m->grids)
+                        if (g.id >= r.first && g.id <= r.second)
+                            ids.push_back(g.id);
+                }
+                else
+                    for (int id : elemids)
+                        if (id >= r.first && id <= r.second)
+                            ids.push_back(id);
+            }
+            std::sort(ids.begin(), ids.end());
+            ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+            vsy_HashTable* table = nodes ? m->nodesets : m->elemsets;
+            void* old = nullptr;
+            vsy_HashTableLookup(table, set.id, &old);
+            if (old)
+            {
+                vsy_HashTableRemove(table, set.id);
+                vis_IdTranEnd((vis_IdTran*)old);
+            }
+            if (ids.empty())
+            {
+                vis_IdTranEnd(t);
+                continue;
+            }
+            for (int id : ids)
+                vis_IdTranAddId(t, id);
+            vsy_HashTableInsert(table, set.id, t);
+        }
+}
+
 /* the constraint tables' cases, by node index */
 void buildCases(vdm_NASLibImpl* m)
 {
@@ -1594,6 +1773,13 @@ void vdm_NASLibOpen(vdm_NASLib* p, const char* path)
                  strcmp(b.name, "GEOM3S  ") == 0 || strcmp(b.name, "GEOM3EXA") == 0 ||
                  strcmp(b.name, "GEOM3X  ") == 0)
             ok = vdm_NASOP2ReadGEOM3(m->io, &m->geom4) == 0;
+        else if (strcmp(b.name, "CASECC  ") == 0)
+            ok = vdm_NASOP2ReadCASECC(m->io, m->variant, m->version, &m->cases) == 0;
+        else if (strcmp(b.name, "PVT     ") == 0 || strcmp(b.name, "PVT0    ") == 0)
+            ok = vdm_NASOP2ReadPVT(m->io, &m->cases) == 0;
+        else if ((strcmp(b.name, "HISADD  ") == 0 && m->variant == 2) ||
+                 (strcmp(b.name, "DESCYC  ") == 0 && m->variant == 7))
+            ok = vdm_NASOP2ReadCycles(m->io, b.name[0] == 'D', &m->cases) == 0;
         else if (strcmp(b.name, "EDT     ") == 0)
         {
             int r = vdm_NASOP2ReadEDT(m->io, m->variant, m->version, &m->edtsets);
@@ -1660,6 +1846,22 @@ void vdm_NASLibOpen(vdm_NASLib* p, const char* path)
         vdm_LibraryDefMProp(m->library, m->mprop);
     /* constraint cases in the order of their set ids */
     buildCases(m.get());
+    {
+        std::unordered_set<int> elemids;
+        for (int i = 1; i <= ne; i++)
+        {
+            int id = 0;
+            vis_ConnectElemAssoc(m->connect, 10, 1, &i, &id);
+            elemids.insert(id);
+        }
+        buildAnalysis(m.get(), elemids);
+        vdm_LibraryDefSets(m->nodesets, m->library, 1021);
+        vdm_LibraryDefSets(m->elemsets, m->library, 1019);
+        if (m->gprop)
+            vdm_LibraryDefGProp(m->gprop, m->library);
+        if (m->units)
+            vdm_LibraryDefUnits(m->units, m->library);
+    }
     if (nn > 0)
     {
         buildSets(m.get());
@@ -1767,6 +1969,38 @@ vsy_HashTable* vdm_NASLibGetMCase(vdm_NASLib* p)
 vsy_HashTable* vdm_NASLibGetLCase(vdm_NASLib* p)
 {
     return p->impl ? p->impl->lcase : nullptr;
+}
+
+vis_SProp* vdm_NASLibGetSProp(vdm_NASLib* p, int subcase)
+{
+    void* v = nullptr;
+    if (p->impl)
+        vsy_HashTableLookup(p->impl->spropkey, subcase, &v);
+    return (vis_SProp*)v;
+}
+
+vsy_HashTable* vdm_NASLibGetSets(vdm_NASLib* p, int entity)
+{
+    if (!p->impl)
+        return nullptr;
+    return entity == 4 ? p->impl->elemsets : p->impl->nodesets;
+}
+
+int vdm_NASLibGetValue(vdm_NASLib* p, int which)
+{
+    if (!p->impl)
+        return 0;
+    switch (which)
+    {
+    case 1:
+        return p->impl->sol;
+    case 2:
+        return p->impl->cases.cycleflag;
+    case 3:
+        return p->impl->cases.cycle;
+    default:
+        return 0;
+    }
 }
 
 vsy_Dictionary* vdm_NASLibGetIdLists(vdm_NASLib* p, int entity)

@@ -25,6 +25,7 @@ struct vdm_Library;
 struct vdm_NASLibImpl;
 struct vsy_HashTable;
 struct vsy_Dictionary;
+struct vis_SProp;
 
 typedef struct vdm_NASLib
 {
@@ -81,5 +82,13 @@ struct vsy_HashTable* vdm_NASLibGetLCase(vdm_NASLib* p);
 /* the EDT sets by name ("SET1-%d", "GROUP-%d"): vis_IdTran of grid ids
    (entity 1) or element ids (entity 4); owned */
 struct vsy_Dictionary* vdm_NASLibGetIdLists(vdm_NASLib* p, int entity);
+/* the solution property of a subcase of the case control table (the
+   parameters on the first); owned */
+struct vis_SProp* vdm_NASLibGetSProp(vdm_NASLib* p, int subcase);
+/* the case control sets ("SET-%d") by set id: vis_IdTran of the ids that
+   are nodes (entity 1) or elements (entity 4); owned */
+struct vsy_HashTable* vdm_NASLibGetSets(vdm_NASLib* p, int entity);
+/* 1 the solution number, 2 the design-cycle flag, 3 the design cycle */
+int vdm_NASLibGetValue(vdm_NASLib* p, int which);
 
 #endif
