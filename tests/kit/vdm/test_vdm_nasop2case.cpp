@@ -450,4 +450,35 @@ TEST(NASOP2Case, CaseControlSets)
         EXPECT_TRUE(members(4, 20).empty());
     }
 }
+
+// The modal file's EIGRL normalises to mass (its DYNAMICS table); the
+// static file has no such table.
+TEST(NASOP2Case, EigenvectorNormalisationOfTheDynamicsTable)
+{
+    LibPtr modal = open(dataDir() + "sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2");
+    ASSERT_EQ(vdm_NASLibError(modal.get()), 0) << modal->errtext;
+    EXPECT_EQ(vdm_NASLibGetValue(modal.get(), 5), 7);
+    EXPECT_EQ(vdm_NASLibGetValue(modal.get(), 4), 0);
+
+    // a bearing and an EIGR record normalised to the largest component
+    Writer w = model(4, true);
+    Words cbear = rec({5601, 56, 569, 30, 7, 3, 4, 0, 0, 0, 0, 0, 0});
+    Words eigr = rec({307, 3, 87, 1, 0, 0, 0, 0, 9});
+    eigr[6] = 0x4d415820; // "MAX " in the file's order
+    w.table("DYNAMICS", {cbear, eigr});
+    LibPtr lib = open(writeFile(w.b, "dynamics"));
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib->errtext;
+    EXPECT_EQ(vdm_NASLibGetValue(lib.get(), 4), 8);
+    vis_Connect* c = vdm_NASLibGetConnect(lib.get());
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    ASSERT_EQ(ne, 2);
+    int two = 2, id = 0, pid = 0, k = 0, nodes[4];
+    vis_ConnectElemAssoc(c, 10, 1, &two, &id);
+    vis_ConnectElemNode(c, two, &k, nodes);
+    EXPECT_EQ(id, 30);
+    EXPECT_EQ(std::vector<int>(nodes, nodes + k), (std::vector<int>{3, 4}));
+    vis_ConnectElemAssoc(c, 2, 1, &two, &pid);
+    EXPECT_EQ(pid, 7);
+}
 } // namespace test_vdm_nasop2case

@@ -1484,6 +1484,23 @@ void buildCases(vdm_NASLibImpl* m)
 void buildMesh(vdm_NASLibImpl* m)
 {
     addRigids(m);
+    /* bearings of the dynamics table: lines of row CBEAR */
+    int bearing = vdm_NASElemTableFind("CBEAR");
+    if (bearing >= 0)
+        for (const auto& b : m->cases.bearings)
+        {
+            vdm_NASLibImpl::Elem el;
+            el.id = b.id;
+            el.row = bearing;
+            el.pid = b.pid;
+            el.mid = 0;
+            el.shape = SYS_SHAPE_LINE;
+            el.maxi = 0;
+            el.maxj = 0;
+            el.grids = {b.g1, b.g2};
+            if (m->elemids.insert(el.id).second)
+                m->elems.push_back(std::move(el));
+        }
     /* Grids of the GEOM1 tables carry their ids. Without them the grid-
        point tables give the nodes in order: coordinates from GPDT (by
        node index) or BGPDT, ids from GPL or BGPDT, else from EQEXIN. */
@@ -1780,6 +1797,8 @@ void vdm_NASLibOpen(vdm_NASLib* p, const char* path)
         else if ((strcmp(b.name, "HISADD  ") == 0 && m->variant == 2) ||
                  (strcmp(b.name, "DESCYC  ") == 0 && m->variant == 7))
             ok = vdm_NASOP2ReadCycles(m->io, b.name[0] == 'D', &m->cases) == 0;
+        else if (strcmp(b.name, "DYNAMICS") == 0)
+            ok = vdm_NASOP2ReadDYNAMICS(m->io, &m->cases) == 0;
         else if (strcmp(b.name, "EDT     ") == 0)
         {
             int r = vdm_NASOP2ReadEDT(m->io, m->variant, m->version, &m->edtsets);
@@ -1998,6 +2017,10 @@ int vdm_NASLibGetValue(vdm_NASLib* p, int which)
         return p->impl->cases.cycleflag;
     case 3:
         return p->impl->cases.cycle;
+    case 4:
+        return p->impl->cases.norm[0];
+    case 5:
+        return p->impl->cases.norm[1];
     default:
         return 0;
     }

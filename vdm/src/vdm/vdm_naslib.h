@@ -88,7 +88,8 @@ struct vis_SProp* vdm_NASLibGetSProp(vdm_NASLib* p, int subcase);
 /* the case control sets ("SET-%d") by set id: vis_IdTran of the ids that
    are nodes (entity 1) or elements (entity 4); owned */
 struct vsy_HashTable* vdm_NASLibGetSets(vdm_NASLib* p, int entity);
-/* 1 the solution number, 2 the design-cycle flag, 3 the design cycle */
+/* 1 the solution number, 2 the design-cycle flag, 3 the design cycle, 4
+   and 5 the two eigenvector normalisation codes (7 to mass, 8 other) */
 int vdm_NASLibGetValue(vdm_NASLib* p, int which);
 
 #endif

@@ -3,6 +3,7 @@
 #include "vdm_nasop2case.h"
 
 #include "vdm_naslibio.h"
+#include "vdm_nasop2table.h"
 
 #include <string.h>
 
@@ -253,4 +254,42 @@ int vdm_NASOP2ReadCycles(vdm_NASLibio* io, int descyc, vdm_NASOP2Case* c)
         }
     }
     return 0;
+}
+
+int vdm_NASOP2ReadDYNAMICS(vdm_NASLibio* io, vdm_NASOP2Case* c)
+{
+    vdm_nasop2table::Table t(io);
+    int swap = 0;
+    vdm_NASLibioGetParami(io, 2, &swap);
+    int type = 0, hint = 0;
+    std::vector<int> e, w;
+    while (t.next(&type, &hint))
+    {
+        if (c->dynamicsdone)
+            ;
+        else if (type == 569)
+            while (t.entry(e, 10))
+                c->bearings.push_back({e[0], e[1], e[2], e[3]});
+        else if (type == 87 || type == 348)
+        {
+            int which = type == 87 ? 0 : 1;
+            int at = type == 87 ? 3 : 9;
+            while (t.entry(e, hint ? hint : (type == 87 ? 5 : 12)))
+            {
+                /* the entry is one word longer than its key says */
+                t.entry(w, 1);
+                if (c->norm[which] == 0 && at < (int)e.size())
+                {
+                    std::string v = chars(&e[(size_t)at], 1, swap);
+                    c->norm[which] = (v == "MASS" || v == "SSAM") ? 7 : 8;
+                }
+            }
+        }
+        t.skip();
+        if (!t.more())
+            break;
+    }
+    if (!t.failed())
+        c->dynamicsdone = true;
+    return t.failed() ? 1 : 0;
 }

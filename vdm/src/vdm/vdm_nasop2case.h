@@ -41,6 +41,15 @@ struct vdm_NASOP2Case
     };
     std::vector<Param> params;
     int cycleflag = 0, cycle = 0;
+    /* DYNAMICS: bearing elements (id, property, two grids) and the
+       eigenvector normalisation codes (7 to mass, 8 other, 0 unknown) */
+    struct Bearing
+    {
+        int id, pid, g1, g2;
+    };
+    std::vector<Bearing> bearings;
+    int norm[2] = {0, 0};
+    bool dynamicsdone = false;
 };
 
 /* 0, or 1 on a read error; family and version decide the "FOUR" word */
@@ -49,5 +58,8 @@ int vdm_NASOP2ReadCASECC(struct vdm_NASLibio* io, int family, float version,
 int vdm_NASOP2ReadPVT(struct vdm_NASLibio* io, vdm_NASOP2Case* c);
 /* HISADD (first group) and DESCYC (last group) */
 int vdm_NASOP2ReadCycles(struct vdm_NASLibio* io, int descyc, vdm_NASOP2Case* c);
+
+/* the DYNAMICS table; only the first is taken */
+int vdm_NASOP2ReadDYNAMICS(struct vdm_NASLibio* io, vdm_NASOP2Case* c);
 
 #endif
