@@ -405,4 +405,62 @@ TEST(NASOP2Grid, SystemsOfTheGeometryTable)
                 expectNear(n.x[304], {1, 2, 3}, 1e-5);
             }
 }
+
+struct Progress
+{
+    std::vector<std::string> steps;
+    std::vector<int> phases;
+    size_t stopat = 0; // abort at this call (from 1), 0 never
+};
+
+void onProgress(void* object, void* data)
+{
+    vdm_NASLib* lib = (vdm_NASLib*)object;
+    Progress* pr = (Progress*)data;
+    char text[256];
+    int phase = 0;
+    vdm_NASLibGetString(lib, 2, text);
+    vdm_NASLibGetInteger(lib, 1, &phase);
+    pr->steps.push_back(text);
+    pr->phases.push_back(phase);
+    if (pr->steps.size() == pr->stopat)
+        vdm_NASLibAbort(lib);
+}
+
+// The progress function hears of every block and of the finished model;
+// an abort after the third block ends the open without an error and
+// without a model.
+TEST(NASOP2Grid, ProgressAndAbort)
+{
+    std::string path = dataDir() + "d173_64bit/d173.op2";
+    {
+        Progress pr;
+        Lib lib;
+        vdm_NASLibSetFunction(lib.get(), 2, onProgress, &pr);
+        vdm_NASLibOpen(lib.get(), path.c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        int blocks = vdm_NASLibNumBlocks(lib.get());
+        ASSERT_EQ(pr.steps.size(), (size_t)blocks + 1);
+        EXPECT_EQ(pr.steps[0], "EQEXIN  ");
+        EXPECT_EQ(pr.steps[2], "GEOM2   ");
+        EXPECT_EQ(pr.phases[0], 1);
+        EXPECT_EQ(pr.phases.back(), 2);
+        int phase = 0;
+        vdm_NASLibGetInteger(lib.get(), 1, &phase);
+        EXPECT_EQ(phase, 3);
+        EXPECT_NE(vdm_NASLibGetConnect(lib.get()), nullptr);
+    }
+    {
+        Progress pr;
+        pr.stopat = 3;
+        Lib lib;
+        vdm_NASLibSetFunction(lib.get(), 2, onProgress, &pr);
+        vdm_NASLibOpen(lib.get(), path.c_str());
+        EXPECT_EQ(vdm_NASLibError(lib.get()), 0);
+        EXPECT_EQ(pr.steps.size(), 3u);
+        EXPECT_EQ(vdm_NASLibNumBlocks(lib.get()), 3);
+        EXPECT_EQ(vdm_NASLibGetConnect(lib.get()), nullptr);
+        EXPECT_EQ(lib.get()->abort, 0);
+    }
+}
 } // namespace test_vdm_nasop2grid

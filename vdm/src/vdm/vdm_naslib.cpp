@@ -1729,6 +1729,7 @@ void vdm_NASLibOpen(vdm_NASLib* p, const char* path)
 {
     p->ierr = 0;
     p->errtext[0] = '\0';
+    p->phase = 1;
     if (p->impl)
     {
         setError(p, SYS_ERROR_OPERATION, "Library already open");
@@ -1759,6 +1760,7 @@ void vdm_NASLibOpen(vdm_NASLib* p, const char* path)
     vdm_NASLibioGetParami(m->io, 1, &m->wide);
     vdm_NASLibioGetParami(m->io, 2, &m->swap);
     vdm_NASLibioGetParami(m->io, 3, &m->variant);
+    bool aborted = false;
     for (;;)
     {
         vdm_NASLibImpl::Block b;
@@ -1768,6 +1770,17 @@ void vdm_NASLibOpen(vdm_NASLib* p, const char* path)
             break;
         vdm_NASLibioTell(m->io, &b.pos);
         m->blocks.push_back(b);
+        /* the caller hears of every block and may stop the scan: no error,
+           and nothing more is read or defined */
+        snprintf(p->steptext, sizeof p->steptext, "%s", b.name);
+        if (p->progress)
+            p->progress(p, p->progressdata);
+        if (p->abort)
+        {
+            p->abort = 0;
+            aborted = true;
+            break;
+        }
         bool ok;
         if (isGeom1(b.name))
             ok = readGeom1(m.get());
@@ -1837,6 +1850,13 @@ void vdm_NASLibOpen(vdm_NASLib* p, const char* path)
         setError(p, SYS_ERROR_FORMAT, "Datablock EDT");
         return;
     }
+    m->library = vdm_LibraryBegin();
+    vdm_LibraryDef(m->library, path, 10);
+    if (aborted)
+    {
+        p->impl = m.release();
+        return;
+    }
     buildMesh(m.get());
     /* the model datasets, declared the way the bulk-data reader declares
        its own: coordinates in double precision, scalar points flagged */
@@ -1844,8 +1864,6 @@ void vdm_NASLibOpen(vdm_NASLib* p, const char* path)
     for (const auto& g : m->grids)
         if (g.kind == 2)
             scalar = true;
-    m->library = vdm_LibraryBegin();
-    vdm_LibraryDef(m->library, path, 10);
     /* the model is complete only with nodes and elements; the library
        refuses (and would drop) datasets of no length */
     int nn = 0, ne = 0;
@@ -1905,6 +1923,47 @@ void vdm_NASLibOpen(vdm_NASLib* p, const char* path)
         }
     }
     p->impl = m.release();
+    /* the model is whole: the caller hears of it once more and may stop */
+    p->phase = 2;
+    snprintf(p->steptext, sizeof p->steptext, "%s", "");
+    if (p->progress)
+        p->progress(p, p->progressdata);
+    if (p->abort)
+    {
+        p->abort = 0;
+        return;
+    }
+    p->phase = 3;
+}
+
+void vdm_NASLibSetFunction(vdm_NASLib* p, int functype, void (*func)(void*, void*), void* data)
+{
+    if (functype != 2)
+    {
+        p->ierr = SYS_ERROR_ENUM;
+        snprintf(p->errtext, sizeof p->errtext, "functype= %d", functype);
+        vut_reportError("vdm_NASLibSetFunction", SYS_ERROR_ENUM, p->errtext);
+        return;
+    }
+    p->progress = func;
+    p->progressdata = data;
+}
+
+void vdm_NASLibAbort(vdm_NASLib* p)
+{
+    p->abort = 1;
+}
+
+void vdm_NASLibGetInteger(vdm_NASLib* p, int type, int* value)
+{
+    *value = type == 1 ? p->phase : 0;
+}
+
+void vdm_NASLibGetString(vdm_NASLib* p, int type, char* text)
+{
+    text[0] = '\0';
+    if (type == 2)
+        strcpy(text, p->steptext);
 }
 
 int vdm_NASLibNumBlocks(vdm_NASLib* p)

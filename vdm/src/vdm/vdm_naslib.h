@@ -31,6 +31,14 @@ typedef struct vdm_NASLib
 {
     int ierr;
     char errtext[256];
+    /* progress: called as progress(object, data) after every data-block
+       head (steptext its name) and once the model is whole (phase 2);
+       abort, set by vdm_NASLibAbort, stops the scan without an error */
+    void (*progress)(void* object, void* data);
+    void* progressdata;
+    int abort;
+    int phase; /* 0 made, 1 open started, 2 model whole, 3 done */
+    char steptext[256];
     struct vdm_NASLibImpl* impl;
 } vdm_NASLib;
 
@@ -39,6 +47,13 @@ void vdm_NASLibEnd(vdm_NASLib* p);
 int vdm_NASLibError(vdm_NASLib* p);
 void vdm_NASLibOpen(vdm_NASLib* p, const char* path);
 void vdm_NASLibClose(vdm_NASLib* p);
+/* functype 2: the progress function and its data */
+void vdm_NASLibSetFunction(vdm_NASLib* p, int functype, void (*func)(void*, void*), void* data);
+void vdm_NASLibAbort(vdm_NASLib* p);
+/* type 1: the phase */
+void vdm_NASLibGetInteger(vdm_NASLib* p, int type, int* value);
+/* type 2: the name of the block the scan is at */
+void vdm_NASLibGetString(vdm_NASLib* p, int type, char* text);
 
 /* the key of a model table's record: record type (w3, or w3 modulo 10000
    or 20000 above 10000), layout variant (0 all three words 65535, 1 reals
