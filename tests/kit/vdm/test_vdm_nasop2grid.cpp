@@ -3,6 +3,8 @@
 #include "../kit_test_util.h"
 #include "nasop2_writer.h"
 #include "vdm_naslib.h"
+#include "vdm_dataset.h"
+#include "vdm_library.h"
 #include "vis_connect.h"
 #include "vis_shape.h"
 
@@ -461,6 +463,59 @@ TEST(NASOP2Grid, ProgressAndAbort)
         EXPECT_EQ(vdm_NASLibNumBlocks(lib.get()), 3);
         EXPECT_EQ(vdm_NASLibGetConnect(lib.get()), nullptr);
         EXPECT_EQ(lib.get()->abort, 0);
+    }
+}
+
+// Three superelements, each opened by the same table name: the first is
+// the file's own model, the other two objects of their own behind the
+// library datasets SEMESH.L:1 and SEMESH.L:2 (numbered in turn: the
+// repeated table's head carries no id).
+TEST(NASOP2Grid, SuperelementsBecomeLibraryDatasets)
+{
+    for (int ws : {4, 8})
+    {
+        SCOPED_TRACE(ws);
+        Writer w = start(ws, false);
+        for (int se = 0; se < 3; se++)
+        {
+            Words grid = {4501, 45, 1};
+            for (int k = 1; k <= 2; k++)
+                grid.insert(grid.end(), {(uint64_t)(10 * se + k), 0, w.real(se), w.real(k),
+                                         w.real(0), 0, 0, 0});
+            w.table("GEOM1S  ", {grid});
+            w.table("GEOM2S  ", {rods({{100 + se, 30, 10 * se + 1, 10 * se + 2}})});
+        }
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "superelements").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        EXPECT_EQ(nodesOf(lib.get()).ids, (std::vector<int>{1, 2}));
+        EXPECT_EQ(vdm_NASLibNumBlocks(lib.get()), 2);
+        vdm_Library* l = vdm_NASLibGetLibrary(lib.get());
+        for (int se = 1; se <= 2; se++)
+        {
+            char name[32];
+            snprintf(name, sizeof name, "SEMESH.L:%d", se);
+            int idst = -1, n = 0;
+            vdm_LibrarySearchDataset(l, name, 1, &idst, &n);
+            ASSERT_EQ(n, 1) << name;
+            vdm_Dataset* d = nullptr;
+            vdm_LibraryGetDataset(l, idst, &d);
+            ASSERT_NE(d, nullptr);
+            int type = -1;
+            vdm_DatasetType(d, &type);
+            EXPECT_EQ(type, 0);
+            void* obj = nullptr;
+            vdm_DatasetGetLibObject(d, &obj);
+            ASSERT_NE(obj, nullptr);
+            vdm_NASLib* sub = (vdm_NASLib*)obj;
+            EXPECT_EQ(nodesOf(sub).ids, (std::vector<int>{10 * se + 1, 10 * se + 2}));
+            std::vector<Elem> el = elemsOf(sub);
+            ASSERT_EQ(el.size(), 1u);
+            EXPECT_EQ(el[0].id, 100 + se);
+        }
+        int idst = -1, n = 0;
+        vdm_LibrarySearchDataset(l, "SEMESH.L:3", 1, &idst, &n);
+        EXPECT_EQ(n, 0);
     }
 }
 } // namespace test_vdm_nasop2grid

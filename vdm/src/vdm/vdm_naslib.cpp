@@ -4,6 +4,7 @@
 #include "vdm_naslibio.h"
 #include "vdm_naselemtable.h"
 #include "vdm_library.h"
+#include "vdm_dataset.h"
 #include "vdm_connorder.h"
 #include "vdm_nasfilmat.h"
 #include "vdm_nasfilprops.h"
@@ -74,6 +75,12 @@ void freeIdTran(void* v)
 struct vdm_NASLibImpl
 {
     vdm_NASLibio* io = nullptr;
+    /* a superelement's object reads through its root's reader */
+    bool ownio = true;
+    /* the name of the first block that opened a superelement's model */
+    char sefirst[9] = "";
+    /* the objects of the further superelements (owned) */
+    std::vector<vdm_NASLib*> subs;
     struct Block
     {
         char name[9];
@@ -231,7 +238,9 @@ struct vdm_NASLibImpl
         }
         if (connect)
             vis_ConnectEnd(connect);
-        if (io)
+        for (vdm_NASLib* sub : subs)
+            vdm_NASLibEnd(sub);
+        if (io && ownio)
         {
             vdm_NASLibioClose(io);
             vdm_NASLibioEnd(io);
@@ -640,6 +649,7 @@ double pairDouble(vdm_NASLibio* io, int index, int swap)
 }
 
 int readCord(vdm_NASLibImpl* m, int type, int variant, int hint);
+bool opensSuperelement(const char* name);
 
 bool readGeom1(vdm_NASLibImpl* m)
 {
@@ -1665,6 +1675,224 @@ void buildMesh(vdm_NASLibImpl* m)
             vis_ConnectSetElemAssoc(m->connect, 30, i, e.g0);
     }
 }
+bool opensSuperelement(const char* name)
+{
+    static const char* const names[] = {"GPLS    ", "GPDTS   ", "BGPDTS  ", "GEOM1S  ",
+                                        "GEOM2S  ", "GEOM3S  ", "GEOM4S  ", "GEOM1EXA",
+                                        "GEOM2EXA", "GEOM3EXA", "GEOM4EXA"};
+    for (const char* n : names)
+        if (strcmp(name, n) == 0)
+            return true;
+    return false;
+}
+
+/* Scans the blocks from the reader's place to the end of the file or to
+   the block that begins the next superelement (boundary above 0, next its
+   position), then completes the model and declares its datasets. 0 on an
+   error (reported; the model is of no use), 1 when the caller stopped it,
+   2 when done. */
+int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next, int* boundary,
+              bool* byid)
+{
+    *boundary = 0;
+    *byid = false;
+    bool aborted = false;
+    for (;;)
+    {
+        vdm_NASLibImpl::Block b;
+        int header[4] = {0, 0, 0, 0}, recnum = 0, endflag = 0;
+        int64_t start = 0;
+        vdm_NASLibioTell(m->io, &start);
+        vdm_NASLibioReadDBHead(m->io, b.name, b.trailer, header, &recnum, &endflag);
+        if (endflag)
+            break;
+        /* the first block that opens a superelement's model names the
+           kind; the next block of that name begins the next superelement,
+           which is read from that block on by an object of its own */
+        if (opensSuperelement(b.name))
+        {
+            if (!m->sefirst[0])
+                snprintf(m->sefirst, sizeof m->sefirst, "%s", b.name);
+            else if (strcmp(m->sefirst, b.name) == 0)
+            {
+                *next = start;
+                *boundary = 1;
+                if (strcmp(b.name, "GPLS    ") == 0 && m->variant == 7 && m->version >= 8.0f)
+                {
+                    *boundary = header[2];
+                    *byid = true;
+                }
+                if (*boundary == 0)
+                    *boundary = 1;
+                break;
+            }
+        }
+        vdm_NASLibioTell(m->io, &b.pos);
+        m->blocks.push_back(b);
+        /* the caller hears of every block and may stop the scan: no error,
+           and nothing more is read or defined */
+        snprintf(p->steptext, sizeof p->steptext, "%s", b.name);
+        if (p->progress)
+            p->progress(p, p->progressdata);
+        if (p->abort)
+        {
+            p->abort = 0;
+            aborted = true;
+            break;
+        }
+        bool ok;
+        if (isGeom1(b.name))
+            ok = readGeom1(m);
+        else if (isGeom2(b.name))
+            ok = readGeom2(m);
+        else if (strcmp(b.name, "GPDT    ") == 0 || strcmp(b.name, "GPDTS   ") == 0)
+            ok = readGPDT(m, b.trailer);
+        else if (strcmp(b.name, "CSTM    ") == 0 || strcmp(b.name, "CSTMS   ") == 0)
+            ok = readCSTM(m, b.trailer);
+        else if (strcmp(b.name, "GPL     ") == 0 || strcmp(b.name, "GPLS    ") == 0)
+            ok = readGPL(m);
+        else if (strcmp(b.name, "BGPDT   ") == 0 || strcmp(b.name, "BGPDTS  ") == 0)
+            ok = readBGPDT(m, b.trailer);
+        else if (strcmp(b.name, "EQEXIN  ") == 0 || strcmp(b.name, "EQEXINS ") == 0)
+            ok = readEQEXIN(m);
+        else if (strcmp(b.name, "GEOM4   ") == 0 || strcmp(b.name, "IGEOM4  ") == 0 ||
+                 strcmp(b.name, "GEOM4S  ") == 0 || strcmp(b.name, "GEOM4EXA") == 0)
+            ok = vdm_NASOP2ReadGEOM4(m->io, m->variant, m->wide, m->swap, &m->geom4) == 0;
+        else if (strcmp(b.name, "GEOM3   ") == 0 || strcmp(b.name, "IGEOM3  ") == 0 ||
+                 strcmp(b.name, "GEOM3S  ") == 0 || strcmp(b.name, "GEOM3EXA") == 0 ||
+                 strcmp(b.name, "GEOM3X  ") == 0)
+            ok = vdm_NASOP2ReadGEOM3(m->io, &m->geom4) == 0;
+        else if (strcmp(b.name, "CASECC  ") == 0)
+            ok = vdm_NASOP2ReadCASECC(m->io, m->variant, m->version, &m->cases) == 0;
+        else if (strcmp(b.name, "PVT     ") == 0 || strcmp(b.name, "PVT0    ") == 0)
+            ok = vdm_NASOP2ReadPVT(m->io, &m->cases) == 0;
+        else if ((strcmp(b.name, "HISADD  ") == 0 && m->variant == 2) ||
+                 (strcmp(b.name, "DESCYC  ") == 0 && m->variant == 7))
+            ok = vdm_NASOP2ReadCycles(m->io, b.name[0] == 'D', &m->cases) == 0;
+        else if (strcmp(b.name, "DYNAMICS") == 0)
+            ok = vdm_NASOP2ReadDYNAMICS(m->io, &m->cases) == 0;
+        else if (strcmp(b.name, "EDT     ") == 0)
+        {
+            int r = vdm_NASOP2ReadEDT(m->io, m->variant, m->version, &m->edtsets);
+            ok = r != 1;
+            m->edtbad = r == 2;
+        }
+        else if (strcmp(b.name, "EPT     ") == 0 || strcmp(b.name, "IEPT    ") == 0 ||
+                 strcmp(b.name, "EPTS    ") == 0)
+        {
+            ok = vdm_NASOP2ReadEPT(m->io, m->variant, !m->eptread, m->props, &m->matorient) == 0;
+            m->eptread = true;
+        }
+        else if (strcmp(b.name, "MPT     ") == 0 || strcmp(b.name, "IMPT    ") == 0 ||
+                 strcmp(b.name, "MPTS    ") == 0)
+        {
+            ok = vdm_NASOP2ReadMPT(m->io, m->variant, !m->mptread, m->mprop, &m->thermal) == 0;
+            m->mptread = true;
+        }
+        else
+            ok = skipBlock(m->io);
+        if (!ok || m->improper || m->edtbad)
+            break;
+    }
+    if (vdm_NASLibioError(m->io))
+    {
+        setError(p, SYS_ERROR_FORMAT, "IO error");
+        return 0;
+    }
+    if (m->improper)
+    {
+        setError(p, SYS_ERROR_VALUE, "Improper Id");
+        return 0;
+    }
+    if (m->edtbad)
+    {
+        setError(p, SYS_ERROR_FORMAT, "Datablock EDT");
+        return 0;
+    }
+    if (!m->library)
+        m->library = vdm_LibraryBegin();
+    vdm_LibraryDef(m->library, path, 10);
+    if (aborted)
+        return 1;
+    buildMesh(m);
+    /* the model datasets, declared the way the bulk-data reader declares
+       its own: coordinates in double precision, scalar points flagged */
+    bool scalar = false;
+    for (const auto& g : m->grids)
+        if (g.kind == 2)
+            scalar = true;
+    /* the model is complete only with nodes and elements; the library
+       refuses (and would drop) datasets of no length */
+    int nn = 0, ne = 0;
+    vis_ConnectInq(m->connect, &nn, &ne);
+    if (nn > 0 && ne > 0)
+        vdm_LibraryDefConnect(m->connect, m->library, 0x01 | (scalar ? 0x02 : 0) | 0x10,
+                              0x01 | 0x10 | 0x400);
+    /* properties numbered and tied to their elements, then declared with
+       the materials */
+    vdm_NASFilResolveProps(m->props, m->eprop, m->connect);
+    int count = 0;
+    vsy_HashTableCount(m->eprop, &count);
+    if (count)
+        vdm_LibraryDefEProp(m->library, m->eprop);
+    vsy_HashTableCount(m->mprop, &count);
+    if (count)
+        vdm_LibraryDefMProp(m->library, m->mprop);
+    /* constraint cases in the order of their set ids */
+    buildCases(m);
+    {
+        std::unordered_set<int> elemids;
+        for (int i = 1; i <= ne; i++)
+        {
+            int id = 0;
+            vis_ConnectElemAssoc(m->connect, 10, 1, &i, &id);
+            elemids.insert(id);
+        }
+        buildAnalysis(m, elemids);
+        vdm_LibraryDefSets(m->nodesets, m->library, 1021);
+        vdm_LibraryDefSets(m->elemsets, m->library, 1019);
+        if (m->gprop)
+            vdm_LibraryDefGProp(m->gprop, m->library);
+        if (m->units)
+            vdm_LibraryDefUnits(m->units, m->library);
+    }
+    if (nn > 0)
+    {
+        buildSets(m);
+        vdm_LibraryDefIdLists(m->idlists, m->library);
+        vdm_LibraryDefIdLists(m->elemlists, m->library);
+    }
+    for (vsy_HashTable* cases : {m->rcase, m->mcase, m->lcase})
+    {
+        vsy_HashTableCount(cases, &count);
+        std::vector<int> keys((size_t)count);
+        if (count)
+            vsy_HashTableAllKeys(cases, keys.data());
+        std::sort(keys.begin(), keys.end());
+        for (int key : keys)
+        {
+            if (cases == m->rcase)
+                vdm_LibraryDefRCase(m->library, cases, key, nn);
+            else if (cases == m->lcase)
+                vdm_LibraryDefLCase(m->library, cases, key, 6, nn, ne);
+            else
+                vdm_LibraryDefMCase(m->library, cases, key);
+        }
+    }
+    /* the model is whole: the caller hears of it once more and may stop */
+    p->phase = 2;
+    snprintf(p->steptext, sizeof p->steptext, "%s", "");
+    if (p->progress)
+        p->progress(p, p->progressdata);
+    if (p->abort)
+    {
+        p->abort = 0;
+        return 1;
+    }
+    p->phase = 3;
+    return 2;
+}
+
 } // namespace vdm_naslib_detail
 
 using namespace vdm_naslib_detail;
@@ -1760,180 +1988,67 @@ void vdm_NASLibOpen(vdm_NASLib* p, const char* path)
     vdm_NASLibioGetParami(m->io, 1, &m->wide);
     vdm_NASLibioGetParami(m->io, 2, &m->swap);
     vdm_NASLibioGetParami(m->io, 3, &m->variant);
-    bool aborted = false;
-    for (;;)
-    {
-        vdm_NASLibImpl::Block b;
-        int header[4], recnum = 0, endflag = 0;
-        vdm_NASLibioReadDBHead(m->io, b.name, b.trailer, header, &recnum, &endflag);
-        if (endflag)
-            break;
-        vdm_NASLibioTell(m->io, &b.pos);
-        m->blocks.push_back(b);
-        /* the caller hears of every block and may stop the scan: no error,
-           and nothing more is read or defined */
-        snprintf(p->steptext, sizeof p->steptext, "%s", b.name);
-        if (p->progress)
-            p->progress(p, p->progressdata);
-        if (p->abort)
-        {
-            p->abort = 0;
-            aborted = true;
-            break;
-        }
-        bool ok;
-        if (isGeom1(b.name))
-            ok = readGeom1(m.get());
-        else if (isGeom2(b.name))
-            ok = readGeom2(m.get());
-        else if (strcmp(b.name, "GPDT    ") == 0 || strcmp(b.name, "GPDTS   ") == 0)
-            ok = readGPDT(m.get(), b.trailer);
-        else if (strcmp(b.name, "CSTM    ") == 0 || strcmp(b.name, "CSTMS   ") == 0)
-            ok = readCSTM(m.get(), b.trailer);
-        else if (strcmp(b.name, "GPL     ") == 0 || strcmp(b.name, "GPLS    ") == 0)
-            ok = readGPL(m.get());
-        else if (strcmp(b.name, "BGPDT   ") == 0 || strcmp(b.name, "BGPDTS  ") == 0)
-            ok = readBGPDT(m.get(), b.trailer);
-        else if (strcmp(b.name, "EQEXIN  ") == 0 || strcmp(b.name, "EQEXINS ") == 0)
-            ok = readEQEXIN(m.get());
-        else if (strcmp(b.name, "GEOM4   ") == 0 || strcmp(b.name, "IGEOM4  ") == 0 ||
-                 strcmp(b.name, "GEOM4S  ") == 0 || strcmp(b.name, "GEOM4EXA") == 0)
-            ok = vdm_NASOP2ReadGEOM4(m->io, m->variant, m->wide, m->swap, &m->geom4) == 0;
-        else if (strcmp(b.name, "GEOM3   ") == 0 || strcmp(b.name, "IGEOM3  ") == 0 ||
-                 strcmp(b.name, "GEOM3S  ") == 0 || strcmp(b.name, "GEOM3EXA") == 0 ||
-                 strcmp(b.name, "GEOM3X  ") == 0)
-            ok = vdm_NASOP2ReadGEOM3(m->io, &m->geom4) == 0;
-        else if (strcmp(b.name, "CASECC  ") == 0)
-            ok = vdm_NASOP2ReadCASECC(m->io, m->variant, m->version, &m->cases) == 0;
-        else if (strcmp(b.name, "PVT     ") == 0 || strcmp(b.name, "PVT0    ") == 0)
-            ok = vdm_NASOP2ReadPVT(m->io, &m->cases) == 0;
-        else if ((strcmp(b.name, "HISADD  ") == 0 && m->variant == 2) ||
-                 (strcmp(b.name, "DESCYC  ") == 0 && m->variant == 7))
-            ok = vdm_NASOP2ReadCycles(m->io, b.name[0] == 'D', &m->cases) == 0;
-        else if (strcmp(b.name, "DYNAMICS") == 0)
-            ok = vdm_NASOP2ReadDYNAMICS(m->io, &m->cases) == 0;
-        else if (strcmp(b.name, "EDT     ") == 0)
-        {
-            int r = vdm_NASOP2ReadEDT(m->io, m->variant, m->version, &m->edtsets);
-            ok = r != 1;
-            m->edtbad = r == 2;
-        }
-        else if (strcmp(b.name, "EPT     ") == 0 || strcmp(b.name, "IEPT    ") == 0 ||
-                 strcmp(b.name, "EPTS    ") == 0)
-        {
-            ok = vdm_NASOP2ReadEPT(m->io, m->variant, !m->eptread, m->props, &m->matorient) == 0;
-            m->eptread = true;
-        }
-        else if (strcmp(b.name, "MPT     ") == 0 || strcmp(b.name, "IMPT    ") == 0 ||
-                 strcmp(b.name, "MPTS    ") == 0)
-        {
-            ok = vdm_NASOP2ReadMPT(m->io, m->variant, !m->mptread, m->mprop, &m->thermal) == 0;
-            m->mptread = true;
-        }
-        else
-            ok = skipBlock(m->io);
-        if (!ok || m->improper || m->edtbad)
-            break;
-    }
-    if (vdm_NASLibioError(m->io))
-    {
-        setError(p, SYS_ERROR_FORMAT, "IO error");
+    int64_t next = 0;
+    int boundary = 0;
+    bool byid = false;
+    int r = scanModel(p, m.get(), path, &next, &boundary, &byid);
+    if (r == 0)
         return;
-    }
-    if (m->improper)
-    {
-        setError(p, SYS_ERROR_VALUE, "Improper Id");
-        return;
-    }
-    if (m->edtbad)
-    {
-        setError(p, SYS_ERROR_FORMAT, "Datablock EDT");
-        return;
-    }
-    m->library = vdm_LibraryBegin();
-    vdm_LibraryDef(m->library, path, 10);
-    if (aborted)
-    {
-        p->impl = m.release();
-        return;
-    }
-    buildMesh(m.get());
-    /* the model datasets, declared the way the bulk-data reader declares
-       its own: coordinates in double precision, scalar points flagged */
-    bool scalar = false;
-    for (const auto& g : m->grids)
-        if (g.kind == 2)
-            scalar = true;
-    /* the model is complete only with nodes and elements; the library
-       refuses (and would drop) datasets of no length */
-    int nn = 0, ne = 0;
-    vis_ConnectInq(m->connect, &nn, &ne);
-    if (nn > 0 && ne > 0)
-        vdm_LibraryDefConnect(m->connect, m->library, 0x01 | (scalar ? 0x02 : 0) | 0x10,
-                              0x01 | 0x10 | 0x400);
-    /* properties numbered and tied to their elements, then declared with
-       the materials */
-    vdm_NASFilResolveProps(m->props, m->eprop, m->connect);
-    int count = 0;
-    vsy_HashTableCount(m->eprop, &count);
-    if (count)
-        vdm_LibraryDefEProp(m->library, m->eprop);
-    vsy_HashTableCount(m->mprop, &count);
-    if (count)
-        vdm_LibraryDefMProp(m->library, m->mprop);
-    /* constraint cases in the order of their set ids */
-    buildCases(m.get());
-    {
-        std::unordered_set<int> elemids;
-        for (int i = 1; i <= ne; i++)
-        {
-            int id = 0;
-            vis_ConnectElemAssoc(m->connect, 10, 1, &i, &id);
-            elemids.insert(id);
-        }
-        buildAnalysis(m.get(), elemids);
-        vdm_LibraryDefSets(m->nodesets, m->library, 1021);
-        vdm_LibraryDefSets(m->elemsets, m->library, 1019);
-        if (m->gprop)
-            vdm_LibraryDefGProp(m->gprop, m->library);
-        if (m->units)
-            vdm_LibraryDefUnits(m->units, m->library);
-    }
-    if (nn > 0)
-    {
-        buildSets(m.get());
-        vdm_LibraryDefIdLists(m->idlists, m->library);
-        vdm_LibraryDefIdLists(m->elemlists, m->library);
-    }
-    for (vsy_HashTable* cases : {m->rcase, m->mcase, m->lcase})
-    {
-        vsy_HashTableCount(cases, &count);
-        std::vector<int> keys((size_t)count);
-        if (count)
-            vsy_HashTableAllKeys(cases, keys.data());
-        std::sort(keys.begin(), keys.end());
-        for (int key : keys)
-        {
-            if (cases == m->rcase)
-                vdm_LibraryDefRCase(m->library, cases, key, nn);
-            else if (cases == m->lcase)
-                vdm_LibraryDefLCase(m->library, cases, key, 6, nn, ne);
-            else
-                vdm_LibraryDefMCase(m->library, cases, key);
-        }
-    }
     p->impl = m.release();
-    /* the model is whole: the caller hears of it once more and may stop */
-    p->phase = 2;
-    snprintf(p->steptext, sizeof p->steptext, "%s", "");
-    if (p->progress)
-        p->progress(p, p->progressdata);
-    if (p->abort)
+    /* further superelements: each an object of its own on the same reader,
+       listed as a library dataset "SEMESH.L:%d" */
+    vdm_NASLibImpl* root = p->impl;
+    while (r == 2 && boundary > 0)
     {
-        p->abort = 0;
-        return;
+        int numsub = (int)root->subs.size() + 1;
+        int seid = 0;
+        /* the superelement's own id where its head gives one; any other
+           boundary is no id (it would name every superelement 1) */
+        if (byid)
+            seid = boundary;
+        else
+        {
+            std::vector<int> seids;
+            for (const auto& sc : root->cases.subcases)
+                seids.push_back(sc.se);
+            std::sort(seids.begin(), seids.end());
+            if ((size_t)numsub < seids.size())
+                seid = seids[(size_t)numsub];
+            if (seid == 0)
+                seid = numsub;
+        }
+        vdm_NASLib* sub = vdm_NASLibBegin();
+        if (!sub)
+            break;
+        root->subs.push_back(sub);
+        std::unique_ptr<vdm_NASLibImpl> sm(new vdm_NASLibImpl);
+        sm->io = root->io;
+        sm->ownio = false;
+        sm->version = root->version;
+        sm->variant = root->variant;
+        sm->wide = root->wide;
+        sm->swap = root->swap;
+        snprintf(sm->verstext, sizeof sm->verstext, "%s", root->verstext);
+        sub->progress = p->progress;
+        sub->progressdata = p->progressdata;
+        sub->phase = 1;
+        char name[256];
+        snprintf(name, sizeof name, "SEMESH.L:%d", seid);
+        vdm_Dataset* d = vdm_DatasetBegin();
+        if (d)
+        {
+            vdm_DatasetDef(d, name, 0, 0, 0, 0);
+            vdm_DatasetSetLibObject(d, sub);
+            vdm_LibraryAppendDataset(root->library, d);
+        }
+        vdm_NASLibioSeek(root->io, next);
+        r = scanModel(sub, sm.get(), path, &next, &boundary, &byid);
+        /* a superelement that could not be read keeps its error; the
+           file's reading ends there */
+        if (r == 0)
+            break;
+        sub->impl = sm.release();
     }
-    p->phase = 3;
 }
 
 void vdm_NASLibSetFunction(vdm_NASLib* p, int functype, void (*func)(void*, void*), void* data)

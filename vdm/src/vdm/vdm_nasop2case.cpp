@@ -85,7 +85,8 @@ int vdm_NASOP2ReadCASECC(vdm_NASLibio* io, int family, float version, vdm_NASOP2
                 return 0;
             fixed.insert(fixed.end(), more, more + got);
         }
-        vdm_NASOP2Case::Subcase s = {fixed[0], fixed[1], fixed[2], fixed[3], fixed[243]};
+        vdm_NASOP2Case::Subcase s = {fixed[0], fixed[1], fixed[2], fixed[3], fixed[243],
+                                     fixed[175] < 0 ? 0 : fixed[175]};
         c->subcases.push_back(s);
         c->word9 = fixed[8];
         if (family == 7 && version >= 11.0f)

@@ -17,6 +17,7 @@ struct vdm_NASOP2Case
     struct Subcase
     {
         int id, w2, w3, w4, sol;
+        int se; /* superelement id of the subcase (0 for none) */
     };
     std::vector<Subcase> subcases;
     /* set id, members; a pair (first, last) for each THRU range */
