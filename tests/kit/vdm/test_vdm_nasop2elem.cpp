@@ -2,6 +2,7 @@
 // shells and lines: node orders of quadratic solids, partly filled midside
 // sets, scalar elements, masses and beam orientation grids.
 #include "nasop2_writer.h"
+#include "vdm_nasfildata.h"
 #include "vdm_naslib.h"
 #include "vis_connect.h"
 #include "vis_shape.h"
@@ -187,5 +188,67 @@ TEST(NASOP2Elem, QuadraticSolidsScalarElementsAndMasses)
             vis_ConnectInq(vdm_NASLibGetConnect(lib), &nn, &ne);
             EXPECT_EQ(nn, 32);
         }
+}
+
+// Shell and beam extras: an angle of 1024 names material system 1, one of
+// 511 stays an angle; a negative thickness is 0 and a triangle's fourth
+// corner repeats its third; a bar's orientation vector and end offsets.
+TEST(NASOP2Elem, ShellAndBeamExtras)
+{
+    for (int ws : {4, 8})
+    {
+        SCOPED_TRACE(ws);
+        Writer w;
+        w.ws = ws;
+        w.label("NX10.1  ");
+        Words grid = {4501, 45, 1};
+        for (int id = 1; id <= 4; id++)
+            grid.insert(grid.end(),
+                        {(uint64_t)id, 0, w.real(id), w.real(0), w.real(0), 0, 0, 0});
+        w.table("GEOM1   ", {grid});
+        auto R = [&](double d) { return w.real(d); };
+        // CQUAD4: EID PID G1..G4 THETA ZOFFS 0 0 T1..T4
+        Words quads = {2958, 51, 177};
+        quads.insert(quads.end(), {1, 2, 1, 2, 3, 4, R(1024), R(0.5), 0, 0, R(1), R(1), R(1), R(1)});
+        quads.insert(quads.end(), {2, 2, 1, 2, 3, 4, R(511), R(0), 0, 0, R(1), R(1), R(1), R(1)});
+        // CTRIA3: EID PID G1..G3 THETA ZOFFS 0 0 0 T1..T3
+        Words tria = {5959, 59, 282, 3, 2, 1, 2, 3, R(30), R(0), 0, 0, 0, R(-1), R(2), R(3)};
+        // CBAR: EID PID GA GB X1..X3 FLAG PA PB W1A..W3B
+        Words bar = {2408, 24, 180, 4, 5, 1, 2, R(0), R(1), R(0), 1, 0, 0,
+                     R(0), R(0), R(1), R(0), R(0), R(0)};
+        w.table("GEOM2   ", {quads, tria, bar});
+        std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> owner(vdm_NASLibBegin(),
+                                                                 vdm_NASLibEnd);
+        vdm_NASLib* lib = owner.get();
+        vdm_NASLibOpen(lib, writeFile(w.b, "extras").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib), 0) << lib->errtext;
+        const void* v = nullptr;
+        int n = 0;
+        vdm_NASLibGetExtras(lib, 2, &v, &n);
+        ASSERT_EQ(n, 3);
+        const vdm_NASOrientRec* o = (const vdm_NASOrientRec*)v;
+        EXPECT_EQ(o[0].elem, 1);
+        EXPECT_EQ(o[0].mcid, 1);
+        EXPECT_DOUBLE_EQ(o[0].theta, 0.0);
+        EXPECT_EQ(o[1].mcid, -1);
+        EXPECT_DOUBLE_EQ(o[1].theta, 511.0);
+        EXPECT_DOUBLE_EQ(o[2].theta, 30.0);
+        vdm_NASLibGetExtras(lib, 1, &v, &n);
+        ASSERT_EQ(n, 3);
+        const vdm_NASThickRec* t = (const vdm_NASThickRec*)v;
+        EXPECT_DOUBLE_EQ(t[0].zoffs, 0.5);
+        EXPECT_EQ(t[2].elem, 3);
+        EXPECT_EQ(std::vector<double>(t[2].t, t[2].t + 4), (std::vector<double>{0, 2, 3, 3}));
+        vdm_NASLibGetExtras(lib, 3, &v, &n);
+        ASSERT_EQ(n, 1);
+        const vdm_NASElemSysRec* sys = (const vdm_NASElemSysRec*)v;
+        EXPECT_EQ(sys[0].elem, 4);
+        EXPECT_DOUBLE_EQ(sys[0].v[1], 1.0);
+        vdm_NASLibGetExtras(lib, 4, &v, &n);
+        ASSERT_EQ(n, 1);
+        const vdm_NASOffsetRec* off = (const vdm_NASOffsetRec*)v;
+        EXPECT_DOUBLE_EQ(off[0].a[2], 1.0);
+        EXPECT_DOUBLE_EQ(off[0].b[2], 0.0);
+    }
 }
 } // namespace test_vdm_nasop2elem

@@ -7,6 +7,7 @@
 #include "vdm_dataset.h"
 #include "vdm_connorder.h"
 #include "vdm_nasfilmat.h"
+#include "vdm_nasfildata.h"
 #include "vdm_nasfilprops.h"
 #include "vdm_propdef.h"
 #include "vdm_nasop2prop.h"
@@ -109,6 +110,13 @@ struct vdm_NASLibImpl
         std::vector<int> grids;
     };
     std::vector<Elem> elems;
+    /* element extras, by position in elems (from 1) until the mesh
+       stands, then by element index: shell thicknesses and offsets,
+       material orientations, beam orientation vectors and end offsets */
+    std::vector<vdm_NASThickRec> thick;
+    std::vector<vdm_NASOrientRec> matorients;
+    std::vector<vdm_NASElemSysRec> elemsys;
+    std::vector<vdm_NASOffsetRec> offsets;
     /* scalar points of the element tables, after the grids */
     std::vector<int> spoints;
     std::unordered_set<int> elemids;
@@ -443,7 +451,113 @@ int ownValues(vdm_NASLibImpl* m, const char* card, const int* e)
     return 0;
 }
 
-void addElem(vdm_NASLibImpl* m, int row, int type, const ElemLayout& lay, const int* e)
+/* a real of the entry: the float of a 4-byte word (the entry may have
+   come in two deliveries), or the double of an 8-byte word */
+double entryReal(vdm_NASLibImpl* m, const int* e, int k)
+{
+    if (!m->wide)
+    {
+        float f;
+        memcpy(&f, &e[k], 4);
+        return f;
+    }
+    double d = 0.0;
+    vdm_NASLibioGetDouble(m->io, k, 1, &d);
+    return d;
+}
+
+/* Shell thickness, offset and material angle or system; beam orientation
+   vector and end offsets. at: the element's position (from 1). */
+void elemExtras(vdm_NASLibImpl* m, int type, int len, const int* e, int at)
+{
+    auto R = [&](int k) { return entryReal(m, e, k); };
+    int th = -1, zo = -1, tf = -1, mc = -1, corners = 0, longer = 0;
+    switch (type)
+    {
+    case 177:
+    case 367:
+        th = 6, zo = 7, tf = 9, mc = 14, corners = 4, longer = 14;
+        break;
+    case 326:
+        th = 14, zo = 15, tf = 16, mc = 17, corners = 4, longer = 17;
+        break;
+    case 282:
+    case 385:
+        th = 5, zo = 6, tf = 9, mc = 13, corners = 3, longer = 13;
+        break;
+    case 327:
+        th = 8, zo = 9, tf = 13, mc = 14, corners = 3, longer = 14;
+        break;
+    default:
+        break;
+    }
+    if (th >= 0 && len >= 10 + corners)
+    {
+        vdm_NASThickRec t;
+        t.elem = at;
+        t.tflag = len > longer ? e[tf] : 0;
+        for (int k = 0; k < 4; k++)
+        {
+            double v = R(10 + (k < corners ? k : corners - 1));
+            t.t[k] = v < 0.0 ? 0.0 : v;
+        }
+        t.zoffs = R(zo);
+        m->thick.push_back(t);
+        /* an angle of 512 or more without a system names the system */
+        int mcid = len > longer && len > mc ? e[mc] : -1;
+        double theta = R(th);
+        if (mcid < 0 && theta >= 512.0)
+        {
+            mcid = (int)(theta * 0.001953125) - 1;
+            theta = 0.0;
+        }
+        vdm_NASOrientRec o;
+        memset(&o, 0, sizeof o);
+        o.elem = at;
+        o.mcid = mcid;
+        o.theta = theta;
+        m->matorients.push_back(o);
+        return;
+    }
+    bool bar = type == 180 || type == 298 || type == 60;
+    if ((bar || type == 104 || type == 261) && len >= 10)
+    {
+        vdm_NASElemSysRec r;
+        memset(&r, 0, sizeof r);
+        r.elem = at;
+        bool vector = false;
+        if (type == 261)
+            vector = e[9] != 2;
+        else if (bar)
+            vector = e[7] == 0 || e[7] == 1;
+        else
+            vector = e[7] < 2 && e[8] < 0;
+        int v0 = type == 261 ? 6 : 4;
+        if (vector)
+            for (int k = 0; k < 3; k++)
+                r.v[k] = R(v0 + k);
+        if (vector)
+            m->elemsys.push_back(r);
+        int a = type == 180 ? 10 : type == 261 ? 12 : -1;
+        if (a > 0 && len >= a + 6)
+        {
+            vdm_NASOffsetRec o;
+            memset(&o, 0, sizeof o);
+            o.elem = at;
+            bool any = false;
+            for (int k = 0; k < 3; k++)
+            {
+                o.a[k] = R(a + k);
+                o.b[k] = R(a + 3 + k);
+                any = any || o.a[k] != 0.0 || o.b[k] != 0.0;
+            }
+            if (any)
+                m->offsets.push_back(o);
+        }
+    }
+}
+
+void addElem(vdm_NASLibImpl* m, int row, int type, const ElemLayout& lay, const int* e, int len)
 {
     const vdm_NASElemRow& r = vdm_NASElemTable[row];
     vdm_NASLibImpl::Elem el;
@@ -518,6 +632,7 @@ void addElem(vdm_NASLibImpl* m, int row, int type, const ElemLayout& lay, const 
             if (o.id == el.id && o.shape == el.shape)
                 return;
     m->elems.push_back(std::move(el));
+    elemExtras(m, type, len, e, (int)m->elems.size());
 }
 
 bool readGeom2(vdm_NASLibImpl* m)
@@ -615,7 +730,7 @@ bool readGeom2(vdm_NASLibImpl* m)
                         }
                     }
                     if (nread == len)
-                        addElem(m, row, type, lay, e.data());
+                        addElem(m, row, type, lay, e.data(), len);
                     if (status == 1)
                         break;
                 }
@@ -1619,6 +1734,27 @@ void buildMesh(vdm_NASLibImpl* m)
         if (known)
             kept.push_back(&e);
     }
+    /* the extras follow their elements to the mesh; those of elements
+       left out go */
+    {
+        std::vector<int> meshindex(m->elems.size() + 1, 0);
+        for (size_t k = 0; k < kept.size(); k++)
+            meshindex[(size_t)(kept[k] - m->elems.data()) + 1] = (int)k + 1;
+        auto remap = [&](auto& recs) {
+            size_t out = 0;
+            for (auto& r : recs)
+                if (r.elem >= 1 && (size_t)r.elem < meshindex.size() && meshindex[(size_t)r.elem])
+                {
+                    r.elem = meshindex[(size_t)r.elem];
+                    recs[out++] = r;
+                }
+            recs.resize(out);
+        };
+        remap(m->thick);
+        remap(m->matorients);
+        remap(m->elemsys);
+        remap(m->offsets);
+    }
     m->connect = vis_ConnectBegin();
     vis_ConnectPre(m->connect, 4);
     vis_ConnectDef(m->connect, n, (int)kept.size());
@@ -1825,9 +1961,26 @@ int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next,
        refuses (and would drop) datasets of no length */
     int nn = 0, ne = 0;
     vis_ConnectInq(m->connect, &nn, &ne);
+    /* shells bring thickness and fibre datasets, shell offsets the offset
+       one, material orientations their directions, beam vectors the
+       element systems, beam offsets theirs */
+    int elemflags = 0x01 | 0x10 | 0x400;
+    if (!m->thick.empty())
+    {
+        elemflags |= 0x2C00;
+        for (const auto& t : m->thick)
+            if (t.zoffs != 0.0)
+                elemflags |= 0x10000;
+    }
+    if (!m->matorients.empty())
+        elemflags |= 0x08;
+    if (!m->elemsys.empty())
+        elemflags |= 0x02;
+    if (!m->offsets.empty())
+        elemflags |= 0x20000;
     if (nn > 0 && ne > 0)
         vdm_LibraryDefConnect(m->connect, m->library, 0x01 | (scalar ? 0x02 : 0) | 0x10,
-                              0x01 | 0x10 | 0x400);
+                              elemflags);
     /* properties numbered and tied to their elements, then declared with
        the materials */
     vdm_NASFilResolveProps(m->props, m->eprop, m->connect);
@@ -2162,6 +2315,32 @@ vsy_HashTable* vdm_NASLibGetMCase(vdm_NASLib* p)
 vsy_HashTable* vdm_NASLibGetLCase(vdm_NASLib* p)
 {
     return p->impl ? p->impl->lcase : nullptr;
+}
+
+void vdm_NASLibGetExtras(vdm_NASLib* p, int kind, const void** recs, int* n)
+{
+    *recs = nullptr;
+    *n = 0;
+    if (!p->impl)
+        return;
+    vdm_NASLibImpl* m = p->impl;
+    switch (kind)
+    {
+    case 1:
+        *recs = m->thick.data(), *n = (int)m->thick.size();
+        break;
+    case 2:
+        *recs = m->matorients.data(), *n = (int)m->matorients.size();
+        break;
+    case 3:
+        *recs = m->elemsys.data(), *n = (int)m->elemsys.size();
+        break;
+    case 4:
+        *recs = m->offsets.data(), *n = (int)m->offsets.size();
+        break;
+    default:
+        break;
+    }
 }
 
 vis_SProp* vdm_NASLibGetSProp(vdm_NASLib* p, int subcase)

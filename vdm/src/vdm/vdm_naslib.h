@@ -103,6 +103,12 @@ struct vis_SProp* vdm_NASLibGetSProp(vdm_NASLib* p, int subcase);
 /* the case control sets ("SET-%d") by set id: vis_IdTran of the ids that
    are nodes (entity 1) or elements (entity 4); owned */
 struct vsy_HashTable* vdm_NASLibGetSets(vdm_NASLib* p, int entity);
+/* the element extras by element index, as the bulk reader keeps them
+   (vdm_nasfildata.h): kind 1 vdm_NASThickRec (shell thicknesses, the
+   offset), 2 vdm_NASOrientRec (material system, -1 for an angle), 3
+   vdm_NASElemSysRec (beam orientation vectors), 4 vdm_NASOffsetRec (beam
+   end offsets); owned */
+void vdm_NASLibGetExtras(vdm_NASLib* p, int kind, const void** recs, int* n);
 /* 1 the solution number, 2 the design-cycle flag, 3 the design cycle, 4
    and 5 the two eigenvector normalisation codes (7 to mass, 8 other) */
 int vdm_NASLibGetValue(vdm_NASLib* p, int which);
