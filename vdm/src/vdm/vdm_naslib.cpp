@@ -2050,34 +2050,6 @@ int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next,
 
 using namespace vdm_naslib_detail;
 
-void vdm_NASLib_DecodeKey(const int key[3], int* type, int* variant, int* hint)
-{
-    int w1 = key[0], w2 = key[1], w3 = key[2];
-    *hint = 0;
-    if (w1 == 65535 && w2 == 65535 && w3 == 65535)
-    {
-        *type = w3;
-        *variant = 0;
-        return;
-    }
-    if (w3 <= 10000)
-    {
-        *type = w3;
-        *variant = 1;
-        return;
-    }
-    *hint = w3 / 100000;
-    if ((w3 / 10000) % 2 == 1)
-    {
-        *type = w3 % 10000;
-        *variant = 1;
-    }
-    else
-    {
-        *type = w3 % 20000;
-        *variant = 2;
-    }
-}
 
 vdm_NASLib* vdm_NASLibBegin(void)
 {

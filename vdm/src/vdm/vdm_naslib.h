@@ -20,6 +20,8 @@
 
 #include <stdint.h>
 
+#include "vdm_nasop2key.h"
+
 struct vis_Connect;
 struct vdm_Library;
 struct vdm_NASLibImpl;
@@ -55,11 +57,6 @@ void vdm_NASLibGetInteger(vdm_NASLib* p, int type, int* value);
 /* type 2: the name of the block the scan is at */
 void vdm_NASLibGetString(vdm_NASLib* p, int type, char* text);
 
-/* the key of a model table's record: record type (w3, or w3 modulo 10000
-   or 20000 above 10000), layout variant (0 all three words 65535, 1 reals
-   as floats, 2 reals as doubles in word pairs) and entry length hint
-   (w3 / 100000 above 10000, else 0) */
-void vdm_NASLib_DecodeKey(const int key[3], int* type, int* variant, int* hint);
 
 /* the block directory, in file order */
 int vdm_NASLibNumBlocks(vdm_NASLib* p);

@@ -2,7 +2,6 @@
 #include "vdm_nasop2prop.h"
 #include "vdm_nasop2table.h"
 
-#include "vdm_naslib.h"
 #include "vdm_naslibio.h"
 #include "vdm_nasfilbeam.h"
 #include "vdm_nasfilmat.h"

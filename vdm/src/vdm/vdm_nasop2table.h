@@ -5,7 +5,7 @@
 #ifndef VDM_NASOP2TABLE_H
 #define VDM_NASOP2TABLE_H
 
-#include "vdm_naslib.h"
+#include "vdm_nasop2key.h"
 #include "vdm_naslibio.h"
 
 #include <functional>
