@@ -635,6 +635,13 @@ void addElem(vdm_NASLibImpl* m, int row, int type, const ElemLayout& lay, const 
     elemExtras(m, type, len, e, (int)m->elems.size());
 }
 
+/* capacity for more entries, at least doubling */
+template <class T> void growFor(std::vector<T>& v, size_t more)
+{
+    if (v.capacity() - v.size() < more)
+        v.reserve(std::max(v.size() + more, 2 * v.capacity()));
+}
+
 bool readGeom2(vdm_NASLibImpl* m)
 {
     vdm_NASLibio* io = m->io;
@@ -700,6 +707,20 @@ bool readGeom2(vdm_NASLibImpl* m)
             need = std::max(need, lay.mid + 1);
             if (len >= need)
             {
+                /* room for the entries the loaded piece holds at once:
+                   growing entry by entry moves the whole list many times */
+                int left = m->io->recwords - m->io->cursor;
+                if (left > len)
+                {
+                    size_t more = (size_t)(left / len);
+                    growFor(m->elems, more);
+                    if (type == 177 || type == 282 || type == 326 || type == 327 || type == 367 ||
+                        type == 385)
+                    {
+                        growFor(m->thick, more);
+                        growFor(m->matorients, more);
+                    }
+                }
                 std::vector<int> e((size_t)len + 1);
                 for (;;)
                 {
@@ -1791,15 +1812,9 @@ void buildMesh(vdm_NASLibImpl* m)
         if (e.mid)
             vis_ConnectSetElemAssoc(m->connect, 1, i, e.mid);
         vis_ConnectSetElemAssoc(m->connect, 12, i, r.spec);
-        /* what the property resolution reads: the kind's row and card
-           name, the part (the property id) and the own-values property */
+        /* what the property resolution reads: the kind's row, the part
+           (the property id) and the own-values property */
         vis_ConnectSetElemAssoc(m->connect, 8, i, e.row);
-        char card[9] = {0};
-        strncpy(card, r.card, 8);
-        int words[2];
-        memcpy(words, card, 8);
-        vis_ConnectSetElemAssoc(m->connect, 31, i, words[0]);
-        vis_ConnectSetElemAssoc(m->connect, 32, i, words[1]);
         vis_ConnectSetElemAssoc(m->connect, 3, i, e.pid);
         if (e.implicit)
             vis_ConnectSetElemAssoc(m->connect, 15, i, e.implicit);
@@ -1983,7 +1998,12 @@ int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next,
                               elemflags);
     /* properties numbered and tied to their elements, then declared with
        the materials */
-    vdm_NASFilResolveProps(m->props, m->eprop, m->connect);
+    /* with no property at all there is nothing to tie (and looking for
+       one per element costs as much as the rest of the open) */
+    int nprops = 0;
+    vsy_DictionaryCount(m->props, &nprops);
+    if (nprops > 0)
+        vdm_NASFilResolveProps(m->props, m->eprop, m->connect);
     int count = 0;
     vsy_HashTableCount(m->eprop, &count);
     if (count)
