@@ -1795,6 +1795,9 @@ void buildMesh(vdm_NASLibImpl* m)
         vis_ConnectSetNodeAssocArray(m->connect, 10, n, ids.data());
     }
     placeInSystems(m, ids, x);
+    int nprops = 0;
+    vsy_DictionaryCount(m->props, &nprops);
+    bool withprops = nprops > 0;
     std::vector<int> ix;
     for (size_t k = 0; k < kept.size(); k++)
     {
@@ -1814,8 +1817,11 @@ void buildMesh(vdm_NASLibImpl* m)
         vis_ConnectSetElemAssoc(m->connect, 12, i, r.spec);
         /* what the property resolution reads: the kind's row, the part
            (the property id) and the own-values property */
-        vis_ConnectSetElemAssoc(m->connect, 8, i, e.row);
-        vis_ConnectSetElemAssoc(m->connect, 3, i, e.pid);
+        if (withprops)
+        {
+            vis_ConnectSetElemAssoc(m->connect, 8, i, e.row);
+            vis_ConnectSetElemAssoc(m->connect, 3, i, e.pid);
+        }
         if (e.implicit)
             vis_ConnectSetElemAssoc(m->connect, 15, i, e.implicit);
         if (r.syscode)
