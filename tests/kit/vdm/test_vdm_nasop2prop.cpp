@@ -1,6 +1,7 @@
 // Element properties and materials of the OUTPUT2 property and material
 // tables, and the properties of elements that carry their own values.
 #include "nasop2_writer.h"
+#include "vdm_nasfildata.h"
 #include "vdm_naslib.h"
 #include "vis_connect.h"
 #include "vis_eprop.h"
@@ -267,5 +268,53 @@ TEST(NASOP2Prop, LaminateOverThePlyLimitIsRefused)
     ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib->errtext;
     EXPECT_EQ(prop(lib.get(), 10), nullptr);
     EXPECT_NE(prop(lib.get(), 11), nullptr);
+}
+
+// Element lists of the property table give material systems: by id, by
+// range, by stepped range (a step of 0 is refused) and to every element
+// entered before the list.
+TEST(NASOP2Prop, ElementListsGiveMaterialSystems)
+{
+    Writer w = start(4, false);
+    Words rods = {3001, 30, 48};
+    std::vector<int> ids = {1, 10, 11, 12, 20, 21, 22, 23, 24, 25, 26, 30, 31};
+    for (int id : ids)
+        rods.insert(rods.end(), {(uint64_t)id, 5, 1, 2});
+    w.table("GEOM2   ", {rods});
+    const uint64_t end = (uint64_t)-1;
+    Words lists = {9001, 90, 901,
+                   // system 7, form 1: element 1
+                   7, 1, 1, end,
+                   // system 8, form 3: 10 THRU 12
+                   8, 3, 10, 0, 0, 12, end,
+                   // system 9, form 4: 20 THRU 26 BY 3
+                   9, 4, 20, 0, 0, 26, 0, 0, 3, end,
+                   // system 5, form 4 with step 0: refused
+                   5, 4, 30, 0, 0, 31, 0, 0, 0, end};
+    Words all = {9001, 90, 901, 6, 2, 0, end};
+    w.table("EPT     ", {lists, all});
+    LibPtr lib = open(writeFile(w.b, "elemlists"));
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib->errtext;
+    const void* v = nullptr;
+    int n = 0;
+    vdm_NASLibGetExtras(lib.get(), 2, &v, &n);
+    const vdm_NASOrientRec* o = (const vdm_NASOrientRec*)v;
+    vis_Connect* c = vdm_NASLibGetConnect(lib.get());
+    std::map<int, std::vector<int>> got; // element id -> systems in order
+    for (int k = 0; k < n; k++)
+    {
+        int id = 0, ix = o[k].elem;
+        vis_ConnectElemAssoc(c, 10, 1, &ix, &id);
+        got[id].push_back(o[k].mcid);
+    }
+    std::map<int, std::vector<int>> want;
+    for (int id : ids)
+        want[id] = {6};
+    want[1] = {7, 6};
+    for (int id : {10, 11, 12})
+        want[id] = {8, 6};
+    for (int id : {20, 23, 26})
+        want[id] = {9, 6};
+    EXPECT_EQ(got, want);
 }
 } // namespace test_vdm_nasop2prop

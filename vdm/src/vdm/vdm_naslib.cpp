@@ -177,6 +177,8 @@ struct vdm_NASLibImpl
     /* only the first table of each family is read */
     bool eptread = false, mptread = false;
     int matorient = 0, thermal = 0;
+    /* material systems of the element lists */
+    std::vector<vdm_NASOP2MatSys> matsys;
     float version = 0.0f;
     char verstext[64] = "";
     int variant = 2;
@@ -1771,6 +1773,54 @@ void buildMesh(vdm_NASLibImpl* m)
                 }
             recs.resize(out);
         };
+        /* material systems of the element lists: by element id, by position
+           among the elements entered before the list, or for the later
+           elements that take no material angle */
+        if (!m->matsys.empty())
+        {
+            std::unordered_map<int, int> byid;
+            for (size_t k = 0; k < kept.size(); k++)
+                byid.emplace(kept[k]->id, (int)k + 1);
+            std::unordered_set<int> angled;
+            for (const auto& o : m->matorients)
+                angled.insert(o.elem);
+            auto give = [&](int pos, int sys) {
+                vdm_NASOrientRec o;
+                memset(&o, 0, sizeof o);
+                o.elem = pos;
+                o.mcid = sys;
+                m->matorients.push_back(o);
+            };
+            for (const auto& ms : m->matsys)
+            {
+                if (ms.kind == 2)
+                    for (int pos = ms.first; pos <= ms.last && (size_t)pos <= m->elems.size(); pos++)
+                        give(pos, ms.sys);
+                else if (ms.kind == 3)
+                {
+                    for (size_t pos = 1; pos <= m->elems.size(); pos++)
+                        if (!angled.count((int)pos))
+                            give((int)pos, ms.sys);
+                }
+                else if ((int64_t)ms.last - ms.first < (int64_t)kept.size() * ms.step)
+                {
+                    for (int64_t id = ms.first; id <= ms.last; id += ms.step)
+                    {
+                        auto it = byid.find((int)id);
+                        if (it != byid.end())
+                            give((int)(kept[(size_t)it->second - 1] - m->elems.data()) + 1,
+                                 ms.sys);
+                    }
+                }
+                else
+                    for (size_t k = 0; k < kept.size(); k++)
+                    {
+                        int id = kept[k]->id;
+                        if (id >= ms.first && id <= ms.last && (id - ms.first) % ms.step == 0)
+                            give((int)(kept[k] - m->elems.data()) + 1, ms.sys);
+                    }
+            }
+        }
         remap(m->thick);
         remap(m->matorients);
         remap(m->elemsys);
@@ -1937,7 +1987,8 @@ int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next,
         else if (strcmp(b.name, "EPT     ") == 0 || strcmp(b.name, "IEPT    ") == 0 ||
                  strcmp(b.name, "EPTS    ") == 0)
         {
-            ok = vdm_NASOP2ReadEPT(m->io, m->variant, !m->eptread, m->props, &m->matorient) == 0;
+            ok = vdm_NASOP2ReadEPT(m->io, m->variant, !m->eptread, m->props, &m->matorient,
+                                   (int)m->elems.size(), &m->matsys) == 0;
             m->eptread = true;
         }
         else if (strcmp(b.name, "MPT     ") == 0 || strcmp(b.name, "IMPT    ") == 0 ||

@@ -250,8 +250,51 @@ void pbush(Table& t, int hint, vsy_Dictionary* d)
 
 using namespace vdm_nasop2prop_detail;
 
+/* element lists: groups of a system, a form and its data, each list
+   ending with a -1 */
+void elementLists(Table& t, int nelem, int* matorient, std::vector<vdm_NASOP2MatSys>* out)
+{
+    std::vector<int> head, w;
+    while (t.entry(head, 2))
+    {
+        int sys = head[0], form = head[1];
+        *matorient = 1;
+        if (form == 1 || form == 2)
+        {
+            while (t.entry(w, 1) && w[0] != -1)
+            {
+                if (form == 1)
+                    out->push_back({sys, 1, w[0], w[0], 1});
+                else if (nelem > 0)
+                    out->push_back({sys, 2, 1, nelem, 1});
+                else
+                    out->push_back({sys, 3, 0, 0, 0});
+            }
+        }
+        else if (form == 3 || form == 4)
+        {
+            int n = form == 3 ? 4 : 7;
+            /* a range's first id, then three words whose third is the
+               last id (and, stepped, three more whose third is the step) */
+            while (t.entry(w, 1) && w[0] != -1)
+            {
+                std::vector<int> more;
+                if (!t.entry(more, n - 1))
+                    return;
+                int first = w[0], last = more[2], step = form == 4 ? more[5] : 1;
+                /* a step that does not move on would never end */
+                if (step <= 0 || last < first)
+                    continue;
+                out->push_back({sys, 1, first, last, step});
+            }
+        }
+        else
+            return;
+    }
+}
+
 int vdm_NASOP2ReadEPT(vdm_NASLibio* io, int family, int take, vsy_Dictionary* d,
-                      int* matorient)
+                      int* matorient, int nelem, std::vector<vdm_NASOP2MatSys>* systems)
 {
     Table t(io);
     int swap = 0;
@@ -349,6 +392,8 @@ int vdm_NASOP2ReadEPT(vdm_NASLibio* io, int family, int take, vsy_Dictionary* d,
             });
         else if (type == 236)
             t.each(len(4), [&](const std::vector<int>& e) { vdm_NASFilStorePHBDY(d, e[0], R(1)); });
+        else if (type == 901)
+            elementLists(t, nelem, matorient, systems);
         t.skip();
         if (!t.more())
             break;
