@@ -211,6 +211,8 @@ TEST(NASOP2Elem, ShellAndBeamExtras)
         Words quads = {2958, 51, 177};
         quads.insert(quads.end(), {1, 2, 1, 2, 3, 4, R(1024), R(0.5), 0, 0, R(1), R(1), R(1), R(1)});
         quads.insert(quads.end(), {2, 2, 1, 2, 3, 4, R(511), R(0), 0, 0, R(1), R(1), R(1), R(1)});
+        // an angle beyond any system id stays an angle
+        quads.insert(quads.end(), {5, 2, 1, 2, 3, 4, R(1e30), R(0), 0, 0, R(1), R(1), R(1), R(1)});
         // CTRIA3: EID PID G1..G3 THETA ZOFFS 0 0 0 T1..T3
         Words tria = {5959, 59, 282, 3, 2, 1, 2, 3, R(30), R(0), 0, 0, 0, R(-1), R(2), R(3)};
         // CBAR: EID PID GA GB X1..X3 FLAG PA PB W1A..W3B
@@ -225,24 +227,26 @@ TEST(NASOP2Elem, ShellAndBeamExtras)
         const void* v = nullptr;
         int n = 0;
         vdm_NASLibGetExtras(lib, 2, &v, &n);
-        ASSERT_EQ(n, 3);
+        ASSERT_EQ(n, 4);
         const vdm_NASOrientRec* o = (const vdm_NASOrientRec*)v;
         EXPECT_EQ(o[0].elem, 1);
         EXPECT_EQ(o[0].mcid, 1);
         EXPECT_DOUBLE_EQ(o[0].theta, 0.0);
         EXPECT_EQ(o[1].mcid, -1);
         EXPECT_DOUBLE_EQ(o[1].theta, 511.0);
-        EXPECT_DOUBLE_EQ(o[2].theta, 30.0);
+        EXPECT_EQ(o[2].mcid, -1);
+        EXPECT_NEAR(o[2].theta, 1e30, 1e24);
+        EXPECT_DOUBLE_EQ(o[3].theta, 30.0);
         vdm_NASLibGetExtras(lib, 1, &v, &n);
-        ASSERT_EQ(n, 3);
+        ASSERT_EQ(n, 4);
         const vdm_NASThickRec* t = (const vdm_NASThickRec*)v;
         EXPECT_DOUBLE_EQ(t[0].zoffs, 0.5);
-        EXPECT_EQ(t[2].elem, 3);
-        EXPECT_EQ(std::vector<double>(t[2].t, t[2].t + 4), (std::vector<double>{0, 2, 3, 3}));
+        EXPECT_EQ(t[3].elem, 4);
+        EXPECT_EQ(std::vector<double>(t[3].t, t[3].t + 4), (std::vector<double>{0, 2, 3, 3}));
         vdm_NASLibGetExtras(lib, 3, &v, &n);
         ASSERT_EQ(n, 1);
         const vdm_NASElemSysRec* sys = (const vdm_NASElemSysRec*)v;
-        EXPECT_EQ(sys[0].elem, 4);
+        EXPECT_EQ(sys[0].elem, 5);
         EXPECT_DOUBLE_EQ(sys[0].v[1], 1.0);
         vdm_NASLibGetExtras(lib, 4, &v, &n);
         ASSERT_EQ(n, 1);

@@ -505,10 +505,11 @@ void elemExtras(vdm_NASLibImpl* m, int type, int len, const int* e, int at)
         }
         t.zoffs = R(zo);
         m->thick.push_back(t);
-        /* an angle of 512 or more without a system names the system */
+        /* an angle of 512 or more without a system names the system (one
+           beyond any system id is left an angle) */
         int mcid = len > longer && len > mc ? e[mc] : -1;
         double theta = R(th);
-        if (mcid < 0 && theta >= 512.0)
+        if (mcid < 0 && theta >= 512.0 && theta < 512.0 * 2147483647.0)
         {
             mcid = (int)(theta * 0.001953125) - 1;
             theta = 0.0;
