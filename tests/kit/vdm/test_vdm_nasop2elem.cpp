@@ -255,4 +255,43 @@ TEST(NASOP2Elem, ShellAndBeamExtras)
         EXPECT_DOUBLE_EQ(off[0].b[2], 0.0);
     }
 }
+
+// Elements whose grids come in lists: CRBE3 groups (weight and components
+// passed over, nothing after a -2), CRBE1 pairs, and welds by their form.
+TEST(NASOP2Elem, RigidListsAndWelds)
+{
+    Writer w;
+    w.label("2019.1  ");
+    Words grid = {4501, 45, 1};
+    for (int id = 1; id <= 12; id++)
+        grid.insert(grid.end(), {(uint64_t)id, 0, w.real(id), w.real(0), w.real(0), 0, 0, 0});
+    w.table("GEOM1   ", {grid});
+    const uint64_t m1 = (uint64_t)-1, m2 = (uint64_t)-2, m3 = (uint64_t)-3;
+    // CRBE3 40: reference grid 1; group (w, c, 2, 3), group (w, c, 4); -2 then 9
+    Words crbe3 = {6601, 66, 6663, 40, 0, 1, 123, w.real(1), 123, 2, 3, m1, w.real(1), 1, 4, m2, 9, m3};
+    // CRBE1 41: pairs (5, c) (6, c), a -2 pair, (7, c), a -3 pair, (8, c), end
+    Words crbe1 = {6701, 67, 6664, 41, 0, 0, 5, 1, 6, 1, m2, 0, 7, 1, m3, 0, 8, 1, m1, 0};
+    // CWELD 42, form 0: two grids of end A (10, 11), one of end B (12);
+    // CWELD 43, form 2: a line of 1 and 2
+    Words weld = {5501, 55, 559};
+    Words a = {42, 3, 0, 0, 0, 0, 21, 0, 10, 11, 0, 0, 0, 0, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    Words b = {43, 3, 0, 2, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    weld.insert(weld.end(), a.begin(), a.end());
+    weld.insert(weld.end(), b.begin(), b.end());
+    w.table("GEOM2   ", {crbe3, crbe1, weld});
+    std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> owner(vdm_NASLibBegin(), vdm_NASLibEnd);
+    vdm_NASLib* lib = owner.get();
+    vdm_NASLibOpen(lib, writeFile(w.b, "lists").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib), 0) << lib->errtext;
+    std::map<int, Elem> el = elemsOf(lib);
+    ASSERT_EQ(el.size(), 4u);
+    EXPECT_EQ(el[40].shape, SYS_SHAPE_POINT);
+    EXPECT_EQ(el[40].nodes, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(el[41].nodes, (std::vector<int>{5, 6, 7}));
+    EXPECT_EQ(el[42].shape, SYS_SHAPE_POINT);
+    EXPECT_EQ(el[42].nodes, (std::vector<int>{10, 11, 12}));
+    EXPECT_EQ(el[42].pid, 3);
+    EXPECT_EQ(el[43].shape, SYS_SHAPE_LINE);
+    EXPECT_EQ(el[43].nodes, (std::vector<int>{1, 2}));
+}
 } // namespace test_vdm_nasop2elem

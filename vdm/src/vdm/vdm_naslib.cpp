@@ -638,6 +638,177 @@ void addElem(vdm_NASLibImpl* m, int row, int type, const ElemLayout& lay, const 
     elemExtras(m, type, len, e, (int)m->elems.size());
 }
 
+/* element kinds whose grids come in lists: 1 CRBE3, 2 CRBE1, 3 CWELD by
+   its form word, 4 CWELDP and CFAST; 0 for the others */
+int specialForm(int row, int type)
+{
+    const char* card = vdm_NASElemTable[row].card;
+    if (strcmp(card, "CRBE3") == 0)
+        return 1;
+    if (strcmp(card, "CRBE1") == 0)
+        return 2;
+    if (type == 559 || type == 562 || type == 564)
+        return 3;
+    if (type == 565 || type == 566)
+        return 4;
+    return 0;
+}
+
+/* a point element of the grids gathered */
+void addPoint(vdm_NASLibImpl* m, int row, int id, int pid, const std::vector<int>& grids)
+{
+    if (grids.empty() || !m->elemids.insert(id).second)
+        return;
+    vdm_NASLibImpl::Elem el;
+    el.id = id;
+    el.row = row;
+    el.pid = pid;
+    el.mid = 0;
+    el.shape = SYS_SHAPE_POINT;
+    el.maxi = (int)grids.size();
+    el.maxj = 0;
+    el.grids = grids;
+    m->elems.push_back(std::move(el));
+}
+
+/* The element records whose grids come in lists: rigid elements of the
+   element table and welds. -1 on a read error, 1 at the end of the table,
+   0 at the end of the record. */
+int readSpecial(vdm_NASLibImpl* m, int row, int type, int form, int hint)
+{
+    vdm_NASLibio* io = m->io;
+    const vdm_NASElemRow& r = vdm_NASElemTable[row];
+    int len = form == 3 ? 27 : form == 4 ? (hint ? hint : r.words) : r.words;
+    if (form == 4 && len < 24)
+        len = 24;
+    int nread = 0, status = 0, failed = 0;
+    auto word = [&](int* w) {
+        vdm_NASLibioReadData(io, w, 1, 0, &nread, &status, &failed);
+        return !failed && nread == 1;
+    };
+    std::vector<int> e((size_t)len);
+    bool extra = false, decided = false;
+    for (;;)
+    {
+        vdm_NASLibioReadData(io, e.data(), len, 0, &nread, &status, &failed);
+        if (failed)
+            return -1;
+        if (status == 2)
+            return 1;
+        if (nread < len)
+            return status == 1 ? 0 : -1;
+        std::vector<int> grids;
+        int w = 0;
+        if (form == 1)
+        {
+            /* CRBE3: the reference grid, then groups (weight, components,
+               grids) up to a -3; after a -2 nothing is a grid */
+            grids.push_back(e[2]);
+            bool passed = false;
+            int ingroup = 0;
+            while (status == 0 && word(&w) && w != -3)
+            {
+                if (w == -2)
+                    passed = true;
+                if (passed)
+                    continue;
+                if (w == -1)
+                    ingroup = 0;
+                else if (ingroup++ >= 2)
+                    grids.push_back(w);
+            }
+            addPoint(m, row, e[0], 0, grids);
+        }
+        else if (form == 2)
+        {
+            /* CRBE1: pairs up to a first word of -1; -2 and -4 pairs pass,
+               after a -3 pair every pair passes */
+            bool passed = false;
+            int pair[2];
+            while (status == 0)
+            {
+                vdm_NASLibioReadData(io, pair, 2, 0, &nread, &status, &failed);
+                if (failed || nread < 2 || pair[0] == -1)
+                    break;
+                if (pair[0] == -3)
+                    passed = true;
+                if (!passed && pair[0] != -2 && pair[0] != -4)
+                    grids.push_back(pair[0]);
+            }
+            addPoint(m, row, e[0], 0, grids);
+        }
+        else if (form == 3)
+        {
+            int f = e[3];
+            if (f == 0 || f == 100)
+            {
+                int a = e[6] / 10, b = e[6] % 10;
+                if (a > 0 && a <= 8)
+                    grids.insert(grids.end(), e.begin() + 8, e.begin() + 8 + a);
+                else if (a == 0 && e[4] != 0)
+                    grids.push_back(e[4]);
+                if (b > 0 && b <= 8)
+                    grids.insert(grids.end(), e.begin() + 16, e.begin() + 16 + b);
+                else if (b == 0 && e[5] != 0)
+                    grids.push_back(e[5]);
+                addPoint(m, row, e[0], e[1], grids);
+            }
+            else if (f == 1)
+            {
+                if (e[4] != 0)
+                {
+                    grids.push_back(e[4]);
+                    if (e[5] != 0)
+                        grids.push_back(e[5]);
+                }
+                else if (e[2] != 0)
+                    grids.push_back(e[2]);
+                addPoint(m, row, e[0], e[1], grids);
+            }
+            else if (f == 2 && e[4] != 0 && e[5] != 0 && m->elemids.insert(e[0]).second)
+            {
+                vdm_NASLibImpl::Elem el;
+                el.id = e[0];
+                el.row = row;
+                el.pid = e[1];
+                el.mid = 0;
+                el.shape = SYS_SHAPE_LINE;
+                el.maxi = 0;
+                el.maxj = 0;
+                el.grids = {e[4], e[5]};
+                m->elems.push_back(std::move(el));
+            }
+            /* older producers write one more word after an entry */
+            if (!decided && (type == 559 || type == 564) &&
+                (m->variant == 2 || (m->variant == 7 && m->version < 6.0f)))
+            {
+                decided = true;
+                int peek = 0, c = 0, bad = 0;
+                vdm_NASLibioPeek(io, &peek, 1, &c, &bad);
+                if (!bad && c == 1 && (unsigned)peek - 1u > 499999998u)
+                    extra = true;
+            }
+            if (extra && status == 0 && !word(&w))
+                return failed ? -1 : 0;
+        }
+        else
+        {
+            /* CWELDP, CFAST: both ends' grids up to their first 0 */
+            for (int k = 8; k < 16 && e[(size_t)k] != 0; k++)
+                grids.push_back(e[(size_t)k]);
+            for (int k = 16; k < 24 && e[(size_t)k] != 0; k++)
+                grids.push_back(e[(size_t)k]);
+            addPoint(m, row, e[0], e[1], grids);
+        }
+        if (failed)
+            return -1;
+        if (status == 2)
+            return 1;
+        if (status == 1)
+            return 0;
+    }
+}
+
 /* capacity for more entries, at least doubling */
 template <class T> void growFor(std::vector<T>& v, size_t more)
 {
@@ -684,6 +855,16 @@ bool readGeom2(vdm_NASLibImpl* m)
         int row = type == 0 ? vdm_NASElemTableFindKey(key[0], 0, 1)
                             : vdm_NASElemTableFindKey(type, m->variant, 0);
         ElemLayout lay = row >= 0 ? elemLayout(row, type, m->variant) : ElemLayout{false, 0, 0, 0};
+        int special = row >= 0 ? specialForm(row, type) : 0;
+        if (special)
+        {
+            int r = readSpecial(m, row, type, special, hint);
+            if (r < 0)
+                return false;
+            if (r > 0)
+                return true;
+            continue;
+        }
         if (lay.ok)
         {
             const vdm_NASElemRow& r = vdm_NASElemTable[row];
