@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -316,5 +317,39 @@ TEST(NASOP2Prop, ElementListsGiveMaterialSystems)
     for (int id : {20, 23, 26})
         want[id] = {9, 6};
     EXPECT_EQ(got, want);
+}
+
+// A bar section with more values than a section may hold is refused; a
+// plain one next to it is made.
+TEST(NASOP2Prop, SectionOverTheValueLimitIsRefused)
+{
+    Writer w = start(4, false);
+    auto chars = [](const char* four) {
+        uint32_t u;
+        std::memcpy(&u, four, 4);
+        return (uint64_t)u;
+    };
+    const uint64_t end = (uint64_t)-1;
+    Words pbarl = {5201, 52, 52};
+    // PID 12, MID 5, group "MSCBML0 ", type "ROD     ", radius 0.5, NSM 0
+    pbarl.insert(pbarl.end(), {12, 5, chars("MSCB"), chars("ML0 "), chars("ROD "), chars("    "),
+                               w.real(0.5), w.real(0), end});
+    pbarl.insert(pbarl.end(), {13, 5, chars("MSCB"), chars("ML0 "), chars("ROD "), chars("    ")});
+    for (int k = 0; k < 2001; k++)
+        pbarl.push_back(w.real(0.5));
+    pbarl.push_back(end);
+    w.table("EPT     ", {pbarl});
+    Words bars = {2408, 24, 180};
+    for (int id : {1, 2})
+        bars.insert(bars.end(), {(uint64_t)id, (uint64_t)(11 + id), 1, 2, w.real(0), w.real(1),
+                                 w.real(0), 1, 0, 0, 0, 0, 0, 0, 0, 0});
+    w.table("GEOM2   ", {bars});
+    LibPtr lib = open(writeFile(w.b, "sections"));
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib->errtext;
+    ASSERT_NE(prop(lib.get(), 12), nullptr);
+    char name[256] = {0};
+    vis_EPropGetName(prop(lib.get(), 12), name);
+    EXPECT_STREQ(name, "PBAR PID_12");
+    EXPECT_EQ(prop(lib.get(), 13), nullptr);
 }
 } // namespace test_vdm_nasop2prop
