@@ -518,4 +518,42 @@ TEST(NASOP2Grid, SuperelementsBecomeLibraryDatasets)
         EXPECT_EQ(n, 0);
     }
 }
+
+// Without a trailer that settles it, the first GPDT entry tells single
+// from double precision: its systems and the next entry's first words
+// look like systems and ids, or the halves of doubles stand there.
+TEST(NASOP2Grid, GridPointPrecisionFromTheFirstEntry)
+{
+    for (bool big : {false, true})
+        for (bool dbl : {false, true})
+        {
+            SCOPED_TRACE(std::string(big ? "big" : "little") + (dbl ? " double" : " single"));
+            Writer w = start(4, big);
+            Words r;
+            for (int i = 1; i <= 2; i++)
+            {
+                r.push_back((uint64_t)i);
+                r.push_back(0);
+                for (double d : {1.5 * i, 2.5 * i, 3.5 * i})
+                    if (dbl)
+                        w.pair(r, d);
+                    else
+                        r.push_back(w.real(d));
+                r.push_back(0);
+                r.push_back(0);
+            }
+            w.blockHead("GPDT    ", {101, 2, 0, 0, 0, 0, 0});
+            w.logicalRaw(r);
+            w.blockEnd();
+            w.table("EQEXIN  ", {{7, 1, 8, 2}});
+            w.table("GEOM2   ", {rods({{1, 30, 7, 8}})});
+            Lib lib;
+            vdm_NASLibOpen(lib.get(), writeFile(w.b, "gpdtprec").c_str());
+            ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+            Nodes n = nodesOf(lib.get());
+            EXPECT_EQ(n.ids, (std::vector<int>{7, 8}));
+            expectNear(n.x[7], {1.5, 2.5, 3.5}, 1e-6);
+            expectNear(n.x[8], {3.0, 5.0, 7.0}, 1e-6);
+        }
+}
 } // namespace test_vdm_nasop2grid

@@ -1232,14 +1232,31 @@ bool readCSTM(vdm_NASLibImpl* m, const int trailer[7])
 
 /* Entries of 7 words (single precision coordinates, or doubles in 8-byte
    files) or, when the trailer says so, 10 words with double coordinates. */
+/* a double of two 4-byte words as the file lays them */
+double wordsDouble(const int* w, int swap)
+{
+    uint64_t lo = (uint32_t)w[swap ? 1 : 0];
+    uint64_t hi = (uint32_t)w[swap ? 0 : 1];
+    uint64_t u = (hi << 32) | lo;
+    double d;
+    memcpy(&d, &u, 8);
+    return d;
+}
+
 bool readGPDT(vdm_NASLibImpl* m, const int trailer[7])
 {
     vdm_NASLibio* io = m->io;
+    /* the trailer settles the precision when it says 10 words; otherwise
+       the first entry does: single precision when its systems and the
+       next entry's first words look like systems and ids, else the low
+       half of a double stands where the systems would be */
+    bool settled = m->wide || trailer[2] == 10;
     bool dbl = !m->wide && trailer[2] == 10 && trailer[4] == 2;
     int per = dbl ? 10 : 7;
     /* grids of GEOM1 or of an earlier grid-point table stand */
     bool take = m->gridsource != 1 && m->gridsource != 3;
     int nread = 0, status = 0, failed = 0;
+    auto within = [](int v, int lo) { return v >= lo && v <= 499999999; };
     for (;;)
     {
         int e[10];
@@ -1248,6 +1265,32 @@ bool readGPDT(vdm_NASLibImpl* m, const int trailer[7])
             return false;
         if (status == 2)
             return true;
+        bool fromwords = false;
+        if (!settled && nread == per)
+        {
+            settled = true;
+            int peek[2] = {0, 0}, c = 0, bad = 0;
+            if (status == 0)
+                vdm_NASLibioPeek(io, peek, 2, &c, &bad);
+            bool single = within(e[5], -1) && within(e[6], 0) &&
+                          (c == 0 || (c == 2 && within(peek[0], 1) && within(peek[1], -1)));
+            if (!single && status == 0)
+            {
+                int more = 0;
+                vdm_NASLibioReadData(io, e + 7, 3, 0, &more, &status, &failed);
+                if (failed)
+                    return false;
+                if (status == 2)
+                    return true;
+                if (more == 3)
+                {
+                    dbl = true;
+                    per = 10;
+                    nread = 10;
+                    fromwords = true;
+                }
+            }
+        }
         if (nread == per && take)
         {
             vdm_NASLibImpl::Grid g;
@@ -1256,7 +1299,8 @@ bool readGPDT(vdm_NASLibImpl* m, const int trailer[7])
             g.cp = e[1] < 0 ? 0 : e[1];
             if (dbl)
                 for (int k = 0; k < 3; k++)
-                    g.x[k] = pairDouble(io, 2 + 2 * k, m->swap);
+                    g.x[k] = fromwords ? wordsDouble(e + 2 + 2 * k, m->swap)
+                                       : pairDouble(io, 2 + 2 * k, m->swap);
             else
                 reals(io, 2, 3, g.x);
             m->gpdt.push_back(g);
