@@ -262,13 +262,21 @@ TEST(NASOP2Prop, LaminateOverThePlyLimitIsRefused)
     for (int k = 0; k < 2049; k++)
         pcomp.insert(pcomp.end(), {5, w.real(0.1), w.real(0), 0});
     Words prod = {2902, 29, 29, 11, 5, w.real(1), w.real(0), w.real(0), w.real(0)};
-    w.table("EPT     ", {pcomp, prod});
+    // PFAST 12: mass (word 12) 3.0, translational stiffness (19..21) 1, 2, 3
+    Words pfast = {5101, 51, 510, 12};
+    for (int k = 1; k < 25; k++)
+        pfast.push_back(w.real(k == 12 ? 3.0 : k >= 19 && k <= 21 ? k - 18.0 : 0.0));
+    w.table("EPT     ", {pcomp, prod, pfast});
     Words rod = {3001, 30, 48, 1, 11, 1, 2};
     w.table("GEOM2   ", {rod});
     LibPtr lib = open(writeFile(w.b, "plies"));
     ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib->errtext;
     EXPECT_EQ(prop(lib.get(), 10), nullptr);
     EXPECT_NE(prop(lib.get(), 11), nullptr);
+    ASSERT_NE(prop(lib.get(), 12), nullptr);
+    char name[256] = {0};
+    vis_EPropGetName(prop(lib.get(), 12), name);
+    EXPECT_STREQ(name, "PFAST PID_12");
 }
 
 // Element lists of the property table give material systems: by id, by

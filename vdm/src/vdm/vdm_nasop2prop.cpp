@@ -386,6 +386,11 @@ int vdm_NASOP2ReadEPT(vdm_NASLibio* io, int family, int take, vsy_Dictionary* d,
             });
         else if (type == 37)
             pbush(t, hint, d);
+        else if (type == 510 && len(25) >= 25)
+            t.each(len(25), [&](const std::vector<int>& e) {
+                double kt[3] = {R(19), R(20), R(21)}, kr[3] = {R(22), R(23), R(24)};
+                vdm_NASFilStorePFAST(d, e[0], 0.0, 0, 0, kt, kr, R(12), R(13));
+            });
         else if (type == 560)
             t.each(len(14), [&](const std::vector<int>& e) {
                 vdm_NASFilStorePWELD(d, e[0], e[1], R(2));
