@@ -152,7 +152,7 @@ struct Writer
             put(v, ws);
         marker((int64_t)w.size() * ws);
     }
-    // one logical record of raw words in one piece
+    // one logical record of raw words in one physical record
     void logicalRaw(const std::vector<uint64_t>& w, int64_t endkey = -4)
     {
         key(1);

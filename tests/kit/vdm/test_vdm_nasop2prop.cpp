@@ -339,10 +339,10 @@ TEST(NASOP2Prop, SectionOverTheValueLimitIsRefused)
     };
     const uint64_t end = (uint64_t)-1;
     Words pbarl = {5201, 52, 52};
-    // PID 12, MID 5, group "MSCBML0 ", type "ROD     ", radius 0.5, NSM 0
-    pbarl.insert(pbarl.end(), {12, 5, chars("MSCB"), chars("ML0 "), chars("ROD "), chars("    "),
+    // PID 12, MID 5, group "GROUP   ", type "ROD     ", radius 0.5, NSM 0
+    pbarl.insert(pbarl.end(), {12, 5, chars("GROU"), chars("P   "), chars("ROD "), chars("    "),
                                w.real(0.5), w.real(0), end});
-    pbarl.insert(pbarl.end(), {13, 5, chars("MSCB"), chars("ML0 "), chars("ROD "), chars("    ")});
+    pbarl.insert(pbarl.end(), {13, 5, chars("GROU"), chars("P   "), chars("ROD "), chars("    ")});
     for (int k = 0; k < 2001; k++)
         pbarl.push_back(w.real(0.5));
     pbarl.push_back(end);

@@ -891,7 +891,7 @@ bool readGeom2(vdm_NASLibImpl* m)
             need = std::max(need, lay.mid + 1);
             if (len >= need)
             {
-                /* room for the entries the loaded piece holds at once:
+                /* room for the entries the loaded record holds at once:
                    growing entry by entry moves the whole list many times */
                 int left = m->io->recwords - m->io->cursor;
                 if (left > len)

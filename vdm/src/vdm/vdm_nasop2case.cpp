@@ -70,7 +70,7 @@ int vdm_NASOP2ReadCASECC(vdm_NASLibio* io, int family, float version, vdm_NASOP2
                 rec[(size_t)k] = 0;
         }
         int L = rec[165];
-        /* the words of the fixed part beyond 300 come in pieces up to the
+        /* the words of the fixed part beyond 300 come in chunks up to the
            end of the record: the count in the record is no size to trust */
         std::vector<int> fixed(rec.begin(), rec.end());
         int more[1024];

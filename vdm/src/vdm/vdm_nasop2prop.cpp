@@ -207,7 +207,7 @@ void pbush(Table& t, int hint, vsy_Dictionary* d)
     std::vector<int> e, more;
     while (t.entry(e, len))
     {
-        /* the reals of each piece as it is read: a later read replaces
+        /* the reals of each read as it comes: a later read replaces
            what the reader holds */
         double r[24] = {0};
         for (int k = 1; k < len && k < 24; k++)
