@@ -481,4 +481,26 @@ TEST(NASOP2Case, EigenvectorNormalisationOfTheDynamicsTable)
     vis_ConnectElemAssoc(c, 2, 1, &two, &pid);
     EXPECT_EQ(pid, 7);
 }
+
+// Boundary sets go to the case of their slot: bit 29 alone the attachment
+// case (3), bit 30 alone the constraint-mode case (2), others case 0.
+TEST(NASOP2Case, BoundarySetsBySlot)
+{
+    Writer w = model(4, true);
+    Words one = rec({1910, 19, 193, 536870912, 2, 0, 7, 5, 3});
+    Words range = rec({1810, 18, 194, 1073741824, 12, 1, 3, 4});
+    w.table("GEOM4   ", {one, range});
+    LibPtr lib = open(writeFile(w.b, "boundary"));
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib->errtext;
+    vis_RCase* attach = vdm_NASLibGetBoundaryCase(lib.get(), 3);
+    vis_RCase* modes = vdm_NASLibGetBoundaryCase(lib.get(), 2);
+    vis_RCase* other = vdm_NASLibGetBoundaryCase(lib.get(), 0);
+    ASSERT_NE(attach, nullptr);
+    ASSERT_NE(modes, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(fixedOf(lib.get(), attach), fixed({2}, 123456));
+    EXPECT_EQ(fixedOf(lib.get(), modes), fixed({3, 4}, 12));
+    EXPECT_EQ(fixedOf(lib.get(), other), fixed({5}, 3));
+    EXPECT_EQ(rcase(lib.get(), 3), nullptr);
+}
 } // namespace test_vdm_nasop2case

@@ -151,6 +151,9 @@ struct vdm_NASLibImpl
     vdm_NASOP2Geom4 geom4;
     vsy_HashTable* rcase = vsy_HashTableBegin();
     vsy_HashTable* mcase = vsy_HashTableBegin();
+    /* the boundary-set cases by slot (3 attachment, 2 constraint modes, 0
+       other), made on first use (owned) */
+    vsy_HashTable* rcaseby = vsy_HashTableBegin();
     /* load cases by load set id (owned); they read the mesh through the
        grid function */
     vsy_HashTable* lcase = vsy_HashTableBegin();
@@ -208,6 +211,11 @@ struct vdm_NASLibImpl
         {
             vsy_HashTableForEach(mcase, vdm_naslib_detail::freeMCase);
             vsy_HashTableEnd(mcase);
+        }
+        if (rcaseby)
+        {
+            vsy_HashTableForEach(rcaseby, vdm_naslib_detail::freeRCase);
+            vsy_HashTableEnd(rcaseby);
         }
         if (lcase)
         {
@@ -1522,13 +1530,14 @@ void addRigids(vdm_NASLibImpl* m)
 
 /* one constraint of a grid: every degree of freedom the code's digits
    name, all six for a code of 0; a grid that is no node is passed over */
-void constrain(vdm_NASLibImpl* m, int sid, int grid, int comp, int kind, double value)
+void constrain(vdm_NASLibImpl* m, int sid, int grid, int comp, int kind, double value,
+               vsy_HashTable* cases = nullptr)
 {
     auto it = m->nodeindex.find(grid);
     if (it == m->nodeindex.end())
         return;
     vis_RCase* rc = nullptr;
-    vdm_RCaseHashGet(m->rcase, sid, &rc);
+    vdm_RCaseHashGet(cases ? cases : m->rcase, sid, &rc);
     if (!rc)
         return;
     double v[2] = {value, 0.0};
@@ -1659,6 +1668,8 @@ void buildAnalysis(vdm_NASLibImpl* m, const std::unordered_set<int>& elemids)
     }
     if (c.fourdim && m->gprop)
         vis_GPropSetValuei(m->gprop, 1, 4);
+    if (m->geom4.gvalue10 >= 0 && m->gprop)
+        vis_GPropSetValuei(m->gprop, 10, m->geom4.gvalue10);
     bool btu = false;
     for (const auto& p : c.params)
     {
@@ -1780,6 +1791,13 @@ void buildCases(vdm_NASLibImpl* m)
                 if (g2.id >= r.first && g2.id <= r.last)
                     constrain(m, r.sid, g2.id, r.comp, 1, 0.0);
     }
+    for (const auto& c : g.boundary)
+        constrain(m, c.sid, c.grid, c.comp, 1, 0.0, m->rcaseby);
+    for (const auto& r : g.boundaryranges)
+        if (r.last >= r.first)
+            for (const auto& g2 : m->grids)
+                if (g2.id >= r.first && g2.id <= r.last)
+                    constrain(m, r.sid, g2.id, r.comp, 1, 0.0, m->rcaseby);
     for (const auto& a : g.adds)
     {
         if (a.sid <= 0)
@@ -2585,6 +2603,14 @@ vsy_HashTable* vdm_NASLibGetRCase(vdm_NASLib* p)
 vsy_HashTable* vdm_NASLibGetMCase(vdm_NASLib* p)
 {
     return p->impl ? p->impl->mcase : nullptr;
+}
+
+vis_RCase* vdm_NASLibGetBoundaryCase(vdm_NASLib* p, int slot)
+{
+    void* v = nullptr;
+    if (p->impl)
+        vsy_HashTableLookup(p->impl->rcaseby, slot, &v);
+    return (vis_RCase*)v;
 }
 
 vsy_HashTable* vdm_NASLibGetLCase(vdm_NASLib* p)

@@ -28,6 +28,7 @@ struct vdm_NASLibImpl;
 struct vsy_HashTable;
 struct vsy_Dictionary;
 struct vis_SProp;
+struct vis_RCase;
 
 typedef struct vdm_NASLib
 {
@@ -91,6 +92,9 @@ struct vsy_HashTable* vdm_NASLibGetMCase(vdm_NASLib* p);
 /* load cases (vis_LCase) by load set id: concentrated forces (type 1) and
    moments (type 2) at nodes, gravity as the acceleration; owned */
 struct vsy_HashTable* vdm_NASLibGetLCase(vdm_NASLib* p);
+/* the boundary-set case of a slot (3 attachment, 2 constraint modes, 0
+   other), or NULL; owned */
+struct vis_RCase* vdm_NASLibGetBoundaryCase(vdm_NASLib* p, int slot);
 /* the EDT sets by name ("SET1-%d", "GROUP-%d"): vis_IdTran of grid ids
    (entity 1) or element ids (entity 4); owned */
 struct vsy_Dictionary* vdm_NASLibGetIdLists(vdm_NASLib* p, int entity);

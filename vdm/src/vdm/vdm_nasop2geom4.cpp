@@ -234,6 +234,41 @@ int vdm_NASOP2ReadGEOM4(vdm_NASLibio* io, int family, int wide, int swap, vdm_NA
                     g->mpcs.push_back(std::move(m));
             }
         }
+        else if (type == 193 || type == 194)
+        {
+            auto slot = [](int w) { return w == 536870912 ? 3 : w == 1073741824 ? 2 : 0; };
+            while (t.entry(e, type == 193 ? (hint ? hint : 3) : 3))
+            {
+                if (type == 193)
+                {
+                    g->boundary.push_back({slot(e[0]), e[1], e[2] == 0 ? 123456 : e[2], 1, 0.0});
+                    continue;
+                }
+                int comp = e[1] == 0 ? 123456 : e[1];
+                std::vector<int> ids;
+                if (e[2] == 0)
+                {
+                    if (!upTo(t, -1, ids))
+                        break;
+                    for (int id : ids)
+                        g->boundary.push_back({slot(e[0]), id, comp, 1, 0.0});
+                }
+                else if (t.entry(w, 2))
+                    g->boundaryranges.push_back({slot(e[0]), comp, w[0], w[1]});
+            }
+        }
+        else if (type == 330)
+            while (t.entry(e, 2))
+                g->gvalue10 = e[0];
+        else if (type == 640 && family == 7)
+            while (t.entry(e, 6))
+            {
+                g->gvalue10 = e[1];
+                /* groups of one word, and two more unless it is -1 */
+                while (t.entry(w, 1) && w[0] != -1)
+                    if (!t.entry(w, 2))
+                        break;
+            }
         else if (type == 215)
             while (t.entry(e, 2))
             {

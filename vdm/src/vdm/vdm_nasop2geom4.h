@@ -44,6 +44,12 @@ struct vdm_NASOP2Geom4
     std::vector<Range> ranges;
     std::vector<Add> adds;
     std::vector<Mpc> mpcs;
+    /* boundary sets: sid holds the slot (3 attachment, 2 constraint
+       modes, 0 other); ranges likewise */
+    std::vector<Spc> boundary;
+    std::vector<Range> boundaryranges;
+    /* the general property value 10 when a record gave it, else -1 */
+    int gvalue10 = -1;
     /* GEOM3: kind 1 force, 2 moment (at grid), 3 gravity; scale times the
        direction */
     struct Load
