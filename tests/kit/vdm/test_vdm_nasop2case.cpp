@@ -503,4 +503,35 @@ TEST(NASOP2Case, BoundarySetsBySlot)
     EXPECT_EQ(fixedOf(lib.get(), other), fixed({5}, 3));
     EXPECT_EQ(rcase(lib.get(), 3), nullptr);
 }
+
+// Bolts of the EDT table: the bolt id of each grid (element) they hold,
+// by index, in the translations named "BOLT".
+TEST(NASOP2Case, BoltsOfTheEDTTable)
+{
+    Writer w = model(4, false);
+    Words bolt = rec({25101, 251, 251, 3, 2, 0, 0, 2, 3, 99, -1, 4, 3, 0, 0, 0, 1, -1});
+    w.table("EDT     ", {bolt});
+    LibPtr lib = open(writeFile(w.b, "bolts"));
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib->errtext;
+    void* v = nullptr;
+    vsy_DictionaryLookup(vdm_NASLibGetIdLists(lib.get(), 1), "BOLT", &v);
+    ASSERT_NE(v, nullptr);
+    std::vector<int> byindex;
+    for (int i = 1; i <= 4; i++)
+    {
+        int id = -1;
+        vis_IdTranGetId((vis_IdTran*)v, i, &id);
+        byindex.push_back(id);
+    }
+    // grids 1..12 are nodes 1..12
+    EXPECT_EQ(byindex, (std::vector<int>{0, 3, 3, 0}));
+    v = nullptr;
+    vsy_DictionaryLookup(vdm_NASLibGetIdLists(lib.get(), 4), "BOLT", &v);
+    ASSERT_NE(v, nullptr);
+    int id = 0;
+    vis_IdTranGetId((vis_IdTran*)v, 1, &id);
+    EXPECT_EQ(id, 4);
+    EXPECT_TRUE(hasDataset(lib.get(), "ID.[BOLT]:N"));
+    EXPECT_TRUE(hasDataset(lib.get(), "ID.[BOLT]:E"));
+}
 } // namespace test_vdm_nasop2case

@@ -22,6 +22,7 @@
 #include "vis_units.h"
 #include "vdm_nasop2edt.h"
 #include "vdm_setdef.h"
+#include "vdm_nametab.h"
 #include "vdm_loaddef.h"
 #include "vis_lcase.h"
 #include "vis_rcase.h"
@@ -161,6 +162,7 @@ struct vdm_NASLibImpl
     /* SET1 and GROUP sets as read; then, named, of the ids that are nodes
        or elements (owned) */
     std::vector<vdm_NASOP2Set> edtsets;
+    std::vector<vdm_NASOP2Bolt> bolts;
     vsy_Dictionary* idlists = vsy_DictionaryBegin();
     vsy_Dictionary* elemlists = vsy_DictionaryBegin();
     bool edtbad = false;
@@ -1565,6 +1567,56 @@ void buildSets(vdm_NASLibImpl* m)
         vis_ConnectElemAssoc(c, 10, 1, &i, &id);
         elemids.insert(id);
     }
+    /* bolts: the bolt id of each node (element) they hold, by index, in
+       a translation named after the bolt qualifier */
+    std::unordered_map<int, int> elemindex;
+    for (int i = 1; i <= ne; i++)
+    {
+        int id = 0;
+        vis_ConnectElemAssoc(c, 10, 1, &i, &id);
+        elemindex.emplace(id, i);
+    }
+    for (int pass = 0; pass < 2 && !m->bolts.empty(); pass++)
+    {
+        bool nodes = pass == 0;
+        vis_IdTran* t = nullptr;
+        for (const auto& b : m->bolts)
+        {
+            if (b.kind != (nodes ? 2 : 3))
+                continue;
+            if (!t)
+            {
+                t = vis_IdTranBegin();
+                if (!t)
+                    break;
+                vis_IdTranDef(t, nodes ? nn : ne);
+                vis_IdTranSetEntType(t, nodes ? 1 : 4, 0);
+                vis_IdTranSetQualCode(t, 145);
+            }
+            for (int id : b.ids)
+            {
+                int ix = 0;
+                if (nodes)
+                {
+                    auto it = m->nodeindex.find(id);
+                    ix = it == m->nodeindex.end() ? 0 : it->second;
+                }
+                else
+                {
+                    auto it = elemindex.find(id);
+                    ix = it == elemindex.end() ? 0 : it->second;
+                }
+                if (ix > 0)
+                    vis_IdTranSetId(t, ix, b.id);
+            }
+        }
+        if (t)
+        {
+            char name[64] = "";
+            vdm_DatasetQualName(145, name);
+            vsy_DictionaryInsert(nodes ? m->idlists : m->elemlists, name, t);
+        }
+    }
     for (const vdm_NASOP2Set& s : m->edtsets)
         for (int pass = 0; pass < 2; pass++)
         {
@@ -2224,7 +2276,7 @@ int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next,
             ok = vdm_NASOP2ReadDYNAMICS(m->io, &m->cases) == 0;
         else if (strcmp(b.name, "EDT     ") == 0)
         {
-            int r = vdm_NASOP2ReadEDT(m->io, m->variant, m->version, &m->edtsets);
+            int r = vdm_NASOP2ReadEDT(m->io, m->variant, m->version, &m->edtsets, &m->bolts);
             ok = r != 1;
             m->edtbad = r == 2;
         }

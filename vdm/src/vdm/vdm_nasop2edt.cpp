@@ -64,14 +64,27 @@ int group(Table& t, vdm_NASOP2Set& s)
 using namespace vdm_nasop2edt_detail;
 
 int vdm_NASOP2ReadEDT(vdm_NASLibio* io, int family, float version,
-                      std::vector<vdm_NASOP2Set>* sets)
+                      std::vector<vdm_NASOP2Set>* sets, std::vector<vdm_NASOP2Bolt>* bolts)
 {
     Table t(io);
     int type = 0, hint = 0;
     std::vector<int> e, name;
     while (t.next(&type, &hint))
     {
-        if (type == 268)
+        if (type == 251)
+            while (t.entry(e, 2))
+            {
+                vdm_NASOP2Bolt b;
+                b.id = e[0];
+                b.kind = e[1];
+                std::vector<int> skip;
+                if (b.kind != 2 && b.kind != 3)
+                    continue;
+                if (!t.entry(skip, b.kind == 2 ? 2 : 3) || !listTo(t, b.ids))
+                    break;
+                bolts->push_back(std::move(b));
+            }
+        else if (type == 268)
             while (t.entry(e, 1))
             {
                 vdm_NASOP2Set s = {0, e[0], true, false, false, false, {}, {}};
