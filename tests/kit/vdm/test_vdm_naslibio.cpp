@@ -1,4 +1,5 @@
 #include "../kit_test_util.h"
+#include "nasop2_writer.h"
 #include "vdm_naslib.h"
 #include "vdm_naslibio.h"
 #include "vis_connect.h"
@@ -18,131 +19,8 @@
 
 namespace vdmnaslibio_test
 {
-// Test-side writer of the framed record layout, in either word size and
-// byte order; characters are written as they read, whatever the order.
-struct Writer
-{
-    int ws = 4;
-    bool big = false;
-    std::vector<unsigned char> b;
-
-    void put(uint64_t v, int n)
-    {
-        for (int i = 0; i < n; i++)
-        {
-            int shift = big ? 8 * (n - 1 - i) : 8 * i;
-            b.push_back((unsigned char)(v >> shift));
-        }
-    }
-    void marker(int64_t m) { put((uint64_t)m, 4); }
-    void rec(const std::vector<int64_t>& w)
-    {
-        marker((int64_t)w.size() * ws);
-        for (int64_t v : w)
-            put((uint64_t)v, ws);
-        marker((int64_t)w.size() * ws);
-    }
-    void recf(const std::vector<double>& w)
-    {
-        marker((int64_t)w.size() * ws);
-        for (double d : w)
-        {
-            if (ws == 8)
-            {
-                uint64_t u;
-                std::memcpy(&u, &d, 8);
-                put(u, 8);
-            }
-            else
-            {
-                float f = (float)d;
-                uint32_t u;
-                std::memcpy(&u, &f, 4);
-                put(u, 4);
-            }
-        }
-        marker((int64_t)w.size() * ws);
-    }
-    void key(int64_t k) { rec({k}); }
-    void text(const std::string& s)
-    {
-        int n = (int)s.size() / 4;
-        marker((int64_t)n * ws);
-        for (int i = 0; i < n; i++)
-        {
-            b.insert(b.end(), s.begin() + 4 * i, s.begin() + 4 * i + 4);
-            for (int j = 4; j < ws; j++)
-                b.push_back(' ');
-        }
-        marker((int64_t)n * ws);
-    }
-    // label: "" none; "v:p q r" writes a version record after label "XXXXXXXX"
-    void label(const std::string& lab, const int* ver = nullptr)
-    {
-        key(3);
-        rec({12, 18, 26});
-        key(7);
-        text("NASTRAN FORT TAPE ID CODE - ");
-        key(2);
-        text(lab);
-        if (ver)
-        {
-            key(3);
-            char v[13];
-            std::snprintf(v, sizeof v, "%4d%4d%4d", ver[0], ver[1], ver[2]);
-            text(v);
-        }
-        key(-1);
-        key(0);
-    }
-    void blockHead(const std::string& name)
-    {
-        key(2);
-        text(name);
-        key(-1);
-        key(7);
-        rec({101, 1, 2, 3, 4, 5, 6});
-        key(-2);
-        key(1);
-        rec({0});
-        key(2);
-        text(name);
-        key(5);
-        rec({int64_t(0), 0, 0, 0, 0}); // continuation of the header, skipped
-        key(-3);
-    }
-    // one logical record of the given words, split into physical records
-    void logical(const std::vector<std::vector<int64_t>>& parts, int64_t endkey = -4)
-    {
-        key(1);
-        rec({0});
-        for (const auto& p : parts)
-        {
-            key((int64_t)p.size());
-            rec(p);
-        }
-        key(endkey);
-    }
-    void blockEnd()
-    {
-        key(1);
-        rec({0});
-        key(0);
-    }
-};
-
-std::string writeFile(const std::vector<unsigned char>& bytes, const char* name)
-{
-    std::string path = ::testing::TempDir() + "naslibio_" + name + ".op2";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f)
-    {
-        if (!bytes.empty())
-            std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
-    return path;
-}
+using nasop2writer::Writer;
+using nasop2writer::writeFile;
 
 struct Opened
 {
@@ -525,7 +403,7 @@ TEST(NASLib, RealFilesGiveTheirGrids)
          13,
          {0.5, 0.5, 3.0},
          false},
-        {"d173_64bit/d173.op2", 1, 172, 172, {2418.0, 4.31591, 1800.0}, true},
+        {"d173_64bit/d173.op2", 1, 172, 172, {2418.0, 4.31591, 1800.0}, false},
     };
     for (const RealFile& f : files)
     {
@@ -1112,7 +990,8 @@ TEST(NASLib, ElementRecordsOfTheModelTables)
         vis_ConnectNodeAssoc(c, 10, 2, sp, spids);
         EXPECT_EQ(std::vector<int>(spids, spids + 2), (std::vector<int>{50, 51}));
         const int ids[4] = {10, 11, 20, 40};
-        const int pids[4] = {7, 7, 2, 0};
+        // the rod's own values make the model's first property
+        const int pids[4] = {7, 7, 2, 1};
         const std::vector<int> nodes[4] = {
             {1, 2, 3, 4}, {2, 3, 4, 5}, {1, 2, 3, 4, 5, 6, 7, 8}, {3, 4}};
         const int shapes[4] = {SYS_SHAPE_QUADRILATERAL, SYS_SHAPE_QUADRILATERAL,

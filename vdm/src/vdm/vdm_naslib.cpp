@@ -4,16 +4,45 @@
 #include "vdm_naslibio.h"
 #include "vdm_naselemtable.h"
 #include "vdm_library.h"
+#include "vdm_dataset.h"
+#include "vdm_connorder.h"
+#include "vdm_nasfilmat.h"
+#include "vdm_nasfildata.h"
+#include "vdm_nasfilprops.h"
+#include "vdm_propdef.h"
+#include "vdm_nasop2prop.h"
+#include "vdm_nasop2geom4.h"
+#include "vdm_casedef.h"
+#include "vdm_nasop2case.h"
+#include "vdm_nasfilbeam.h"
+#include "vdm_globdef.h"
+#include "vdm_modelparam.h"
+#include "vis_gprop.h"
+#include "vis_sprop.h"
+#include "vis_units.h"
+#include "vdm_nasop2edt.h"
+#include "vdm_setdef.h"
+#include "vdm_nametab.h"
+#include "vdm_loaddef.h"
+#include "vis_lcase.h"
+#include "vis_rcase.h"
+#include "vis_mcase.h"
+#include "vsy_dictionary.h"
 #include "vdm_meshdef.h"
 #include "vis_shape.h"
 #include "vis_connect.h"
 #include "vis_coordsys.h"
+#include "vis_gridfun.h"
+#include "vis_idtran.h"
+#include "vdm_readutil.h"
+#include "vsy_hashtable.h"
 #include "vut_err.h"
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,9 +50,39 @@
 #include <unordered_set>
 #include <vector>
 
+namespace vdm_naslib_detail
+{
+void freeSystem(void* v)
+{
+    vis_CoordSysEnd((vis_CoordSys*)v);
+}
+void freeRCase(void* v)
+{
+    vis_RCaseEnd((vis_RCase*)v);
+}
+void freeMCase(void* v)
+{
+    vis_MCaseEnd((vis_MCase*)v);
+}
+void freeLCase(void* v)
+{
+    vis_LCaseEnd((vis_LCase*)v);
+}
+void freeIdTran(void* v)
+{
+    vis_IdTranEnd((vis_IdTran*)v);
+}
+} // namespace vdm_naslib_detail
+
 struct vdm_NASLibImpl
 {
     vdm_NASLibio* io = nullptr;
+    /* a superelement's object reads through its root's reader */
+    bool ownio = true;
+    /* the name of the first block that opened a superelement's model */
+    char sefirst[9] = "";
+    /* the objects of the further superelements (owned) */
+    std::vector<vdm_NASLib*> subs;
     struct Block
     {
         char name[9];
@@ -45,16 +104,86 @@ struct vdm_NASLibImpl
     struct Elem
     {
         int id, row, pid, mid;
-        int shape, maxi;
+        int shape, maxi, maxj;
+        int csys = 0;     /* system of a mass */
+        int implicit = 0; /* property made of the element's own values */
+        int g0 = 0;   /* orientation grid of a beam */
         std::vector<int> grids;
     };
     std::vector<Elem> elems;
+    /* element extras, by position in elems (from 1) until the mesh
+       stands, then by element index: shell thicknesses and offsets,
+       material orientations, beam orientation vectors and end offsets */
+    std::vector<vdm_NASThickRec> thick;
+    std::vector<vdm_NASOrientRec> matorients;
+    std::vector<vdm_NASElemSysRec> elemsys;
+    std::vector<vdm_NASOffsetRec> offsets;
     /* scalar points of the element tables, after the grids */
     std::vector<int> spoints;
     std::unordered_set<int> elemids;
-    std::map<int, vis_CoordSys*> systems;
+    /* coordinate systems by id; owned */
+    vsy_HashTable* systems = vsy_HashTableBegin();
+    /* where the grids come from: 0 nothing yet, 1 GEOM1 grids, 2 grid ids
+       of a grid-point table with coordinates still to come, 3 grids whole
+       from the grid-point tables */
+    int gridsource = 0;
+    /* grid ids in node order (GPL or an id-carrying BGPDT) */
+    std::vector<int> tableids;
+    /* BGPDT points in node order, basic coordinates */
+    std::vector<Grid> bgpdt;
+    bool bgpdtseen = false;
+    /* a grid-point list held an id of 0 or below */
+    bool improper = false;
+    /* EQEXIN: node index (the solver's internal number) to grid id */
+    std::unordered_map<int, int> eqexin;
     vis_Connect* connect = nullptr;
     vdm_Library* library = nullptr;
+    /* element node orders of the files, made at the first element that
+       needs one */
+    vdm_ConnOrder* order = nullptr;
+    /* properties by card name and id, those of elements' own values, the
+       final table by id (not owning), materials by id (owned) */
+    vsy_Dictionary* props = vsy_DictionaryBegin();
+    vsy_Dictionary* implicit = vsy_DictionaryBegin();
+    vsy_HashTable* eprop = vsy_HashTableBegin();
+    vsy_HashTable* mprop = vsy_HashTableBegin();
+    /* the constraint tables as read, entered once the mesh stands; the
+       restraint and multipoint cases by set id (owned) */
+    vdm_NASOP2Geom4 geom4;
+    vsy_HashTable* rcase = vsy_HashTableBegin();
+    vsy_HashTable* mcase = vsy_HashTableBegin();
+    /* the boundary-set cases by slot (3 attachment, 2 constraint modes, 0
+       other), made on first use (owned) */
+    vsy_HashTable* rcaseby = vsy_HashTableBegin();
+    /* load cases by load set id (owned); they read the mesh through the
+       grid function */
+    vsy_HashTable* lcase = vsy_HashTableBegin();
+    vis_GridFun* gridfun = nullptr;
+    /* SET1 and GROUP sets as read; then, named, of the ids that are nodes
+       or elements (owned) */
+    std::vector<vdm_NASOP2Set> edtsets;
+    std::vector<vdm_NASOP2Bolt> bolts;
+    vsy_Dictionary* idlists = vsy_DictionaryBegin();
+    vsy_Dictionary* elemlists = vsy_DictionaryBegin();
+    bool edtbad = false;
+    /* the analysis tables as read; then the solution properties (one per
+       subcase, owned), by subcase id, the sets of nodes and of elements by
+       set id (owned), the general properties and the units (owned) */
+    vdm_NASOP2Case cases;
+    std::vector<vis_SProp*> sprops;
+    vsy_HashTable* spropkey = vsy_HashTableBegin();
+    vsy_HashTable* nodesets = vsy_HashTableBegin();
+    vsy_HashTable* elemsets = vsy_HashTableBegin();
+    vis_GProp* gprop = nullptr;
+    vis_Units* units = nullptr;
+    int sol = 0;
+    /* grid id to node index, once the mesh stands */
+    std::unordered_map<int, int> nodeindex;
+    /* only the first table of each family is read */
+    bool eptread = false, mptread = false;
+    int matorient = 0, thermal = 0;
+    /* material systems of the element lists */
+    std::vector<vdm_NASOP2MatSys> matsys;
     float version = 0.0f;
     char verstext[64] = "";
     int variant = 2;
@@ -63,13 +192,75 @@ struct vdm_NASLibImpl
 
     ~vdm_NASLibImpl()
     {
-        for (auto& s : systems)
-            vis_CoordSysEnd(s.second);
+        using vdm_naslib_detail::freeSystem;
+        if (systems)
+        {
+            vsy_HashTableForEach(systems, freeSystem);
+            vsy_HashTableEnd(systems);
+        }
         if (library)
             vdm_LibraryEnd(library);
+        if (order)
+            vdm_ConnOrderEnd(order);
+        if (eprop)
+            vsy_HashTableEnd(eprop);
+        if (rcase)
+        {
+            vsy_HashTableForEach(rcase, vdm_naslib_detail::freeRCase);
+            vsy_HashTableEnd(rcase);
+        }
+        if (mcase)
+        {
+            vsy_HashTableForEach(mcase, vdm_naslib_detail::freeMCase);
+            vsy_HashTableEnd(mcase);
+        }
+        if (rcaseby)
+        {
+            vsy_HashTableForEach(rcaseby, vdm_naslib_detail::freeRCase);
+            vsy_HashTableEnd(rcaseby);
+        }
+        if (lcase)
+        {
+            vsy_HashTableForEach(lcase, vdm_naslib_detail::freeLCase);
+            vsy_HashTableEnd(lcase);
+        }
+        if (gridfun)
+            vis_GridFunEnd(gridfun);
+        for (vis_SProp* sp : sprops)
+            vis_SPropEnd(sp);
+        if (spropkey)
+            vsy_HashTableEnd(spropkey);
+        for (vsy_HashTable* t : {nodesets, elemsets})
+            if (t)
+            {
+                vsy_HashTableForEach(t, vdm_naslib_detail::freeIdTran);
+                vsy_HashTableEnd(t);
+            }
+        if (gprop)
+            vis_GPropEnd(gprop);
+        if (units)
+            vis_UnitsEnd(units);
+        for (vsy_Dictionary* d : {idlists, elemlists})
+            if (d)
+            {
+                vsy_DictionaryForEach(d, vdm_naslib_detail::freeIdTran);
+                vsy_DictionaryEnd(d);
+            }
+        vdm_NASFilPropsFree(props, implicit);
+        if (props)
+            vsy_DictionaryEnd(props);
+        if (implicit)
+            vsy_DictionaryEnd(implicit);
+        if (mprop)
+        {
+            vdm_NASFilMatTableClear(mprop);
+            vsy_HashTableEnd(mprop);
+        }
         if (connect)
             vis_ConnectEnd(connect);
-        if (io)
+        for (vdm_NASLib* sub : subs)
+            vdm_NASLibEnd(sub);
+        if (io && ownio)
         {
             vdm_NASLibioClose(io);
             vdm_NASLibioEnd(io);
@@ -123,16 +314,81 @@ bool isGeom2(const char* name)
     return false;
 }
 
-/* the element kinds read so far: grids from word 2, PID word 1, except
-   CONROD (grids from word 1, MID word 3) */
-bool commonElement(int row)
+/* Where an element entry keeps its grids, property and material: word
+   numbers from 0, -1 for none; ok false for the kinds whose grids come in
+   special forms (rigid and weld lists, heat-boundary faces), which are
+   not read here. */
+struct ElemLayout
 {
-    static const char* const cards[] = {"CQUAD4", "CTRIA3", "CHEXA", "CTETRA", "CPENTA",
-                                        "CBAR",   "CROD",   "CBEAM", "CSHEAR", "CONROD"};
-    for (const char* c : cards)
-        if (strcmp(vdm_NASElemTable[row].card, c) == 0)
-            return true;
-    return false;
+    bool ok;
+    int first, pid, mid;
+};
+
+ElemLayout elemLayout(int row, int type, int family)
+{
+    const vdm_NASElemRow& r = vdm_NASElemTable[row];
+    auto is = [&](const char* c) { return strcmp(r.card, c) == 0; };
+    if (is("CRBE3") || is("CRBE1") || is("CWELD") || is("CWELDP") || is("CFAST") ||
+        is("CFASTP") || is("CHBDYE") || is("CHBDYG") || is("CHBDYP") || type == 562 ||
+        type == 565 || type == 566 || type == 607)
+        return {false, 0, -1, -1};
+    if (is("CONM1") || is("CONM2") || type == 11 || (family == 7 && r.feature == 12))
+        return {true, 1, -1, -1};
+    if (is("CONROD"))
+        return {true, 1, -1, 3};
+    if (is("CELAS2") || is("CELAS4") || is("CDAMP2") || is("CDAMP4") || is("CMASS2") ||
+        is("CMASS4"))
+        return {true, 2, -1, -1};
+    if (type == 107)
+        return {true, 2, -1, 1};
+    if (is("CHEXAL") || is("CPENTAL"))
+        return {true, 3, 1, -1};
+    if (is("MICPNT") || (family == 7 && strncmp(r.card, "ACFACE", 6) == 0))
+        return {true, 1, -1, -1};
+    if (is("BEAMAERO") || is("T3AERO") || is("Q4AERO"))
+        return {true, 4, -1, -1};
+    return {true, 2, 1, -1};
+}
+
+/* springs, dampers and masses on scalar degrees of freedom */
+bool scalarRow(int row)
+{
+    const vdm_NASElemRow& r = vdm_NASElemTable[row];
+    return (r.feature == 9 && (r.spec == 0 || r.spec == 4)) || (r.feature == 13 && r.spec == 0);
+}
+
+/* Quadratic solids and shells keep the midside grids they have: each
+   edge without one is flagged in maxj from bit 16 on; with none the
+   element is linear. */
+void keepMidsides(vdm_NASLibImpl::Elem& el)
+{
+    int corners = 0, complete = 0;
+    vis_ShapeCornerNum(el.shape, 0, &corners);
+    vis_ElemNodeNum(el.shape, 3, el.maxj & 0xffff, 0, &complete);
+    if (complete > (int)el.grids.size() || complete <= corners)
+        return;
+    int missing = 0;
+    for (int k = corners; k < complete; k++)
+        if (el.grids[(size_t)k] <= 0)
+            missing++;
+    if (missing == 0)
+        return;
+    if (missing == complete - corners)
+    {
+        el.maxi = 2;
+        el.maxj = 0;
+        el.grids.resize((size_t)corners);
+        return;
+    }
+    size_t n = (size_t)corners;
+    for (int k = corners; k < complete; k++)
+    {
+        if (el.grids[(size_t)k] > 0)
+            el.grids[n++] = el.grids[(size_t)k];
+        else
+            el.maxj |= 1 << (16 + (k - corners));
+    }
+    el.grids.resize(n);
 }
 
 /* Shell records of older producers carry one word more per entry than
@@ -166,42 +422,408 @@ int shellLength(vdm_NASLibio* io, const std::vector<int>& e, int len, int n)
     return len;
 }
 
-void addElem(vdm_NASLibImpl* m, int row, const int* e)
+/* Elements that carry their own values (rods, masses, springs, dampers)
+   share one property per distinct set of them; its number, or 0. The
+   entry is the reader's last delivery. */
+int ownValues(vdm_NASLibImpl* m, const char* card, const int* e)
+{
+    auto R = [&](int k) {
+        double d = 0.0;
+        vdm_NASLibioGetDouble(m->io, k, 1, &d);
+        return d;
+    };
+    if (strcmp(card, "CONROD") == 0)
+        return vdm_NASFilStoreCONROD(m->props, m->implicit, nullptr, e[3], R(4), R(5), R(6),
+                                     R(7));
+    if (strcmp(card, "CONM2") == 0)
+    {
+        double x[3] = {R(4), R(5), R(6)};
+        double in[6] = {R(7), R(9), R(12), -R(8), -R(11), -R(10)};
+        return vdm_NASFilStoreCONM2(m->props, m->implicit, nullptr, R(3), x, in);
+    }
+    if (strcmp(card, "CONM1") == 0)
+    {
+        double v[21];
+        for (int k = 0; k < 21; k++)
+            v[k] = R(3 + k);
+        return vdm_NASFilStoreCONM1(m->props, m->implicit, nullptr, v);
+    }
+    if (strlen(card) == 6 && (strncmp(card, "CELAS", 5) == 0 || strncmp(card, "CDAMP", 5) == 0 ||
+                              strncmp(card, "CMASS", 5) == 0))
+    {
+        int form = card[5] - '0';
+        if (form != 1 && form != 2 && form != 4)
+            return 0;
+        bool celas2 = strcmp(card, "CELAS2") == 0;
+        return vdm_NASFilStoreScalarProp(m->props, m->implicit, nullptr, card,
+                                         form == 1 ? e[1] : 0, form == 4 ? 0 : e[4],
+                                         form == 1 ? 0.0 : R(1), celas2 ? R(6) : 0.0,
+                                         celas2 ? R(7) : 0.0, form == 4 ? 0 : e[5]);
+    }
+    return 0;
+}
+
+/* a real of the entry: the float of a 4-byte word (the entry may have
+   come in two deliveries), or the double of an 8-byte word */
+double entryReal(vdm_NASLibImpl* m, const int* e, int k)
+{
+    if (!m->wide)
+    {
+        float f;
+        memcpy(&f, &e[k], 4);
+        return f;
+    }
+    double d = 0.0;
+    vdm_NASLibioGetDouble(m->io, k, 1, &d);
+    return d;
+}
+
+/* Shell thickness, offset and material angle or system; beam orientation
+   vector and end offsets. at: the element's position (from 1). */
+void elemExtras(vdm_NASLibImpl* m, int type, int len, const int* e, int at)
+{
+    auto R = [&](int k) { return entryReal(m, e, k); };
+    int th = -1, zo = -1, tf = -1, mc = -1, corners = 0, longer = 0;
+    switch (type)
+    {
+    case 177:
+    case 367:
+        th = 6, zo = 7, tf = 9, mc = 14, corners = 4, longer = 14;
+        break;
+    case 326:
+        th = 14, zo = 15, tf = 16, mc = 17, corners = 4, longer = 17;
+        break;
+    case 282:
+    case 385:
+        th = 5, zo = 6, tf = 9, mc = 13, corners = 3, longer = 13;
+        break;
+    case 327:
+        th = 8, zo = 9, tf = 13, mc = 14, corners = 3, longer = 14;
+        break;
+    default:
+        break;
+    }
+    if (th >= 0 && len >= 10 + corners)
+    {
+        vdm_NASThickRec t;
+        t.elem = at;
+        t.tflag = len > longer ? e[tf] : 0;
+        for (int k = 0; k < 4; k++)
+        {
+            double v = R(10 + (k < corners ? k : corners - 1));
+            t.t[k] = v < 0.0 ? 0.0 : v;
+        }
+        t.zoffs = R(zo);
+        m->thick.push_back(t);
+        /* an angle of 512 or more without a system names the system (one
+           beyond any system id is left an angle) */
+        int mcid = len > longer && len > mc ? e[mc] : -1;
+        double theta = R(th);
+        if (mcid < 0 && theta >= 512.0 && theta < 512.0 * 2147483647.0)
+        {
+            mcid = (int)(theta * 0.001953125) - 1;
+            theta = 0.0;
+        }
+        vdm_NASOrientRec o;
+        memset(&o, 0, sizeof o);
+        o.elem = at;
+        o.mcid = mcid;
+        o.theta = theta;
+        m->matorients.push_back(o);
+        return;
+    }
+    bool bar = type == 180 || type == 298 || type == 60;
+    if ((bar || type == 104 || type == 261) && len >= 10)
+    {
+        vdm_NASElemSysRec r;
+        memset(&r, 0, sizeof r);
+        r.elem = at;
+        bool vector = false;
+        if (type == 261)
+            vector = e[9] != 2;
+        else if (bar)
+            vector = e[7] == 0 || e[7] == 1;
+        else
+            vector = e[7] < 2 && e[8] < 0;
+        int v0 = type == 261 ? 6 : 4;
+        if (vector)
+            for (int k = 0; k < 3; k++)
+                r.v[k] = R(v0 + k);
+        if (vector)
+            m->elemsys.push_back(r);
+        int a = type == 180 ? 10 : type == 261 ? 12 : -1;
+        if (a > 0 && len >= a + 6)
+        {
+            vdm_NASOffsetRec o;
+            memset(&o, 0, sizeof o);
+            o.elem = at;
+            bool any = false;
+            for (int k = 0; k < 3; k++)
+            {
+                o.a[k] = R(a + k);
+                o.b[k] = R(a + 3 + k);
+                any = any || o.a[k] != 0.0 || o.b[k] != 0.0;
+            }
+            if (any)
+                m->offsets.push_back(o);
+        }
+    }
+}
+
+void addElem(vdm_NASLibImpl* m, int row, int type, const ElemLayout& lay, const int* e, int len)
 {
     const vdm_NASElemRow& r = vdm_NASElemTable[row];
-    int n = 0;
-    vis_ElemNodeNum(r.shape, r.maxi, r.maxj, r.maxk, &n);
-    bool conrod = strcmp(r.card, "CONROD") == 0;
-    int first = conrod ? 1 : 2;
     vdm_NASLibImpl::Elem el;
     el.id = e[0];
     el.row = row;
-    el.pid = conrod ? 0 : e[1];
-    el.mid = conrod ? e[3] : 0;
+    el.pid = lay.pid >= 0 ? e[lay.pid] : 0;
+    el.mid = lay.mid >= 0 ? e[lay.mid] : 0;
     el.shape = r.shape;
     el.maxi = r.maxi;
-    el.grids.assign(e + first, e + first + n);
-    /* quadratic solids written without their midside grids are linear */
-    if (r.maxi == 3)
+    el.maxj = r.maxj;
+    int variant = r.ordervariant;
+    int n = 0;
+    vis_ElemNodeNum(r.shape, r.maxi, r.maxj, r.maxk, &n);
+    el.grids.assign(e + lay.first, e + lay.first + n);
+    /* a nine-node quadrilateral without its centre grid has eight */
+    if (r.feature == 1 && r.shape == SYS_SHAPE_QUADRILATERAL && r.maxi == 3 && r.maxj == 3 &&
+        el.grids[8] == 0)
     {
-        int corners = 0;
-        vis_ShapeCornerNum(r.shape, 0, &corners);
-        bool all = true;
-        for (int k = corners; k < n; k++)
-            if (el.grids[(size_t)k] <= 0)
-                all = false;
-        if (!all)
+        el.maxj = 0;
+        el.grids.resize(8);
+        variant = 0;
+    }
+    /* a spring, damper or mass with one end grounded is a point on the
+       other end */
+    if (scalarRow(row) && el.grids.size() == 2)
+    {
+        if (el.grids[0] <= 0)
+            el.grids[0] = el.grids[1];
+        if (el.grids[0] <= 0 || el.grids[1] <= 0)
         {
-            el.maxi = 2;
-            el.grids.resize((size_t)corners);
+            el.shape = SYS_SHAPE_POINT;
+            el.maxi = 1;
+            el.grids.resize(1);
         }
     }
+    /* the kit's node order, before the midside flags that name its edges */
+    if (variant && el.shape > SYS_SHAPE_POINT && el.shape <= SYS_SHAPE_HEXAHEDRON)
+    {
+        if (!m->order)
+        {
+            m->order = vdm_ConnOrderBegin();
+            if (m->order)
+                vdm_ConnOrderDef(m->order, 10);
+        }
+        int count = (int)el.grids.size();
+        int from[VDM_CONNORDER_MAXNODE];
+        bool fits = m->order && count <= VDM_CONNORDER_MAXNODE;
+        if (fits)
+        {
+            vdm_ConnOrderGet(m->order, count, el.shape, variant, from);
+            for (int k = 0; k < count; k++)
+                if (from[k] < 0 || from[k] >= count)
+                    fits = false;
+        }
+        if (fits)
+            vdm_ConnOrderApplyInPlace(m->order, count, el.shape, variant, el.grids.data());
+    }
+    if ((r.feature == 1 || r.feature == 2) && el.maxi == 3 && el.shape >= SYS_SHAPE_TRIANGLE)
+        keepMidsides(el);
+    /* masses in a system of their own */
+    if (strcmp(r.card, "CONM1") == 0 || strcmp(r.card, "CONM2") == 0)
+        el.csys = e[2];
+    el.implicit = ownValues(m, r.card, e);
+    /* beams oriented by a grid */
+    if ((type == 180 || type == 298 || type == 60 || type == 104) && e[7] == 2)
+        el.g0 = e[4];
+    else if (type == 261 && e[9] == 2)
+        el.g0 = e[6];
     /* a repeated id of the same shape is the same element again */
     if (!m->elemids.insert(el.id).second)
         for (const auto& o : m->elems)
             if (o.id == el.id && o.shape == el.shape)
                 return;
     m->elems.push_back(std::move(el));
+    elemExtras(m, type, len, e, (int)m->elems.size());
+}
+
+/* element kinds whose grids come in lists: 1 CRBE3, 2 CRBE1, 3 CWELD by
+   its form word, 4 CWELDP and CFAST; 0 for the others */
+int specialForm(int row, int type)
+{
+    const char* card = vdm_NASElemTable[row].card;
+    if (strcmp(card, "CRBE3") == 0)
+        return 1;
+    if (strcmp(card, "CRBE1") == 0)
+        return 2;
+    if (type == 559 || type == 562 || type == 564)
+        return 3;
+    if (type == 565 || type == 566)
+        return 4;
+    return 0;
+}
+
+/* a point element of the grids gathered */
+void addPoint(vdm_NASLibImpl* m, int row, int id, int pid, const std::vector<int>& grids)
+{
+    if (grids.empty() || !m->elemids.insert(id).second)
+        return;
+    vdm_NASLibImpl::Elem el;
+    el.id = id;
+    el.row = row;
+    el.pid = pid;
+    el.mid = 0;
+    el.shape = SYS_SHAPE_POINT;
+    el.maxi = (int)grids.size();
+    el.maxj = 0;
+    el.grids = grids;
+    m->elems.push_back(std::move(el));
+}
+
+/* The element records whose grids come in lists: rigid elements of the
+   element table and welds. -1 on a read error, 1 at the end of the table,
+   0 at the end of the record. */
+int readSpecial(vdm_NASLibImpl* m, int row, int type, int form, int hint)
+{
+    vdm_NASLibio* io = m->io;
+    const vdm_NASElemRow& r = vdm_NASElemTable[row];
+    int len = form == 3 ? 27 : form == 4 ? (hint ? hint : r.words) : r.words;
+    if (form == 4 && len < 24)
+        len = 24;
+    int nread = 0, status = 0, failed = 0;
+    auto word = [&](int* w) {
+        vdm_NASLibioReadData(io, w, 1, 0, &nread, &status, &failed);
+        return !failed && nread == 1;
+    };
+    std::vector<int> e((size_t)len);
+    bool extra = false, decided = false;
+    for (;;)
+    {
+        vdm_NASLibioReadData(io, e.data(), len, 0, &nread, &status, &failed);
+        if (failed)
+            return -1;
+        if (status == 2)
+            return 1;
+        if (nread < len)
+            return status == 1 ? 0 : -1;
+        std::vector<int> grids;
+        int w = 0;
+        if (form == 1)
+        {
+            /* CRBE3: the reference grid, then groups (weight, components,
+               grids) up to a -3; after a -2 nothing is a grid */
+            grids.push_back(e[2]);
+            bool passed = false;
+            int ingroup = 0;
+            while (status == 0 && word(&w) && w != -3)
+            {
+                if (w == -2)
+                    passed = true;
+                if (passed)
+                    continue;
+                if (w == -1)
+                    ingroup = 0;
+                else if (ingroup++ >= 2)
+                    grids.push_back(w);
+            }
+            addPoint(m, row, e[0], 0, grids);
+        }
+        else if (form == 2)
+        {
+            /* CRBE1: pairs up to a first word of -1; -2 and -4 pairs pass,
+               after a -3 pair every pair passes */
+            bool passed = false;
+            int pair[2];
+            while (status == 0)
+            {
+                vdm_NASLibioReadData(io, pair, 2, 0, &nread, &status, &failed);
+                if (failed || nread < 2 || pair[0] == -1)
+                    break;
+                if (pair[0] == -3)
+                    passed = true;
+                if (!passed && pair[0] != -2 && pair[0] != -4)
+                    grids.push_back(pair[0]);
+            }
+            addPoint(m, row, e[0], 0, grids);
+        }
+        else if (form == 3)
+        {
+            int f = e[3];
+            if (f == 0 || f == 100)
+            {
+                int a = e[6] / 10, b = e[6] % 10;
+                if (a > 0 && a <= 8)
+                    grids.insert(grids.end(), e.begin() + 8, e.begin() + 8 + a);
+                else if (a == 0 && e[4] != 0)
+                    grids.push_back(e[4]);
+                if (b > 0 && b <= 8)
+                    grids.insert(grids.end(), e.begin() + 16, e.begin() + 16 + b);
+                else if (b == 0 && e[5] != 0)
+                    grids.push_back(e[5]);
+                addPoint(m, row, e[0], e[1], grids);
+            }
+            else if (f == 1)
+            {
+                if (e[4] != 0)
+                {
+                    grids.push_back(e[4]);
+                    if (e[5] != 0)
+                        grids.push_back(e[5]);
+                }
+                else if (e[2] != 0)
+                    grids.push_back(e[2]);
+                addPoint(m, row, e[0], e[1], grids);
+            }
+            else if (f == 2 && e[4] != 0 && e[5] != 0 && m->elemids.insert(e[0]).second)
+            {
+                vdm_NASLibImpl::Elem el;
+                el.id = e[0];
+                el.row = row;
+                el.pid = e[1];
+                el.mid = 0;
+                el.shape = SYS_SHAPE_LINE;
+                el.maxi = 0;
+                el.maxj = 0;
+                el.grids = {e[4], e[5]};
+                m->elems.push_back(std::move(el));
+            }
+            /* older producers write one more word after an entry */
+            if (!decided && (type == 559 || type == 564) &&
+                (m->variant == 2 || (m->variant == 7 && m->version < 6.0f)))
+            {
+                decided = true;
+                int peek = 0, c = 0, bad = 0;
+                vdm_NASLibioPeek(io, &peek, 1, &c, &bad);
+                if (!bad && c == 1 && (unsigned)peek - 1u > 499999998u)
+                    extra = true;
+            }
+            if (extra && status == 0 && !word(&w))
+                return failed ? -1 : 0;
+        }
+        else
+        {
+            /* CWELDP, CFAST: both ends' grids up to their first 0 */
+            for (int k = 8; k < 16 && e[(size_t)k] != 0; k++)
+                grids.push_back(e[(size_t)k]);
+            for (int k = 16; k < 24 && e[(size_t)k] != 0; k++)
+                grids.push_back(e[(size_t)k]);
+            addPoint(m, row, e[0], e[1], grids);
+        }
+        if (failed)
+            return -1;
+        if (status == 2)
+            return 1;
+        if (status == 1)
+            return 0;
+    }
+}
+
+/* capacity for more entries, at least doubling */
+template <class T> void growFor(std::vector<T>& v, size_t more)
+{
+    if (v.capacity() - v.size() < more)
+        v.reserve(std::max(v.size() + more, 2 * v.capacity()));
 }
 
 bool readGeom2(vdm_NASLibImpl* m)
@@ -242,15 +864,57 @@ bool readGeom2(vdm_NASLibImpl* m)
         }
         int row = type == 0 ? vdm_NASElemTableFindKey(key[0], 0, 1)
                             : vdm_NASElemTableFindKey(type, m->variant, 0);
-        if (row >= 0 && commonElement(row))
+        ElemLayout lay = row >= 0 ? elemLayout(row, type, m->variant) : ElemLayout{false, 0, 0, 0};
+        int special = row >= 0 ? specialForm(row, type) : 0;
+        if (special)
+        {
+            int r = readSpecial(m, row, type, special, hint);
+            if (r < 0)
+                return false;
+            if (r > 0)
+                return true;
+            continue;
+        }
+        if (lay.ok)
         {
             const vdm_NASElemRow& r = vdm_NASElemTable[row];
             int n = 0;
             vis_ElemNodeNum(r.shape, r.maxi, r.maxj, r.maxk, &n);
             int len = hint ? hint : r.words;
             bool shell = !hint && (type == 177 || type == 282);
-            if (len >= n + 2)
+            /* every word an entry is read for: the grids and, for the
+               beams, the orientation words */
+            int need = lay.first + n;
+            if (type == 180 || type == 298 || type == 60 || type == 104)
+                need = std::max(need, 8);
+            if (type == 261)
+                need = std::max(need, 10);
+            if (strcmp(r.card, "CONM1") == 0)
+                need = std::max(need, 24);
+            if (strcmp(r.card, "CONM2") == 0)
+                need = std::max(need, 13);
+            if (strcmp(r.card, "CONROD") == 0)
+                need = std::max(need, 8);
+            if (scalarRow(row))
+                need = std::max(need, r.words);
+            need = std::max(need, lay.pid + 1);
+            need = std::max(need, lay.mid + 1);
+            if (len >= need)
             {
+                /* room for the entries the loaded record holds at once:
+                   growing entry by entry moves the whole list many times */
+                int left = m->io->recwords - m->io->cursor;
+                if (left > len)
+                {
+                    size_t more = (size_t)(left / len);
+                    growFor(m->elems, more);
+                    if (type == 177 || type == 282 || type == 326 || type == 327 || type == 367 ||
+                        type == 385)
+                    {
+                        growFor(m->thick, more);
+                        growFor(m->matorients, more);
+                    }
+                }
                 std::vector<int> e((size_t)len + 1);
                 for (;;)
                 {
@@ -281,7 +945,7 @@ bool readGeom2(vdm_NASLibImpl* m)
                         }
                     }
                     if (nread == len)
-                        addElem(m, row, e.data());
+                        addElem(m, row, type, lay, e.data(), len);
                     if (status == 1)
                         break;
                 }
@@ -314,6 +978,9 @@ double pairDouble(vdm_NASLibio* io, int index, int swap)
     return d;
 }
 
+int readCord(vdm_NASLibImpl* m, int type, int variant, int hint);
+bool opensSuperelement(const char* name);
+
 bool readGeom1(vdm_NASLibImpl* m)
 {
     vdm_NASLibio* io = m->io;
@@ -333,10 +1000,20 @@ bool readGeom1(vdm_NASLibImpl* m)
             continue;
         int type = 0, variant = 0, hint = 0;
         vdm_NASLib_DecodeKey(key, &type, &variant, &hint);
+        if (type >= 5 && type <= 10)
+        {
+            int r = readCord(m, type, variant, hint);
+            if (r != 0)
+                return r > 0;
+            continue;
+        }
         int need = variant == 2 ? 10 : 7;
         int per = hint ? hint : (variant == 2 ? 10 : 8);
         if (type == 1 && per >= need)
         {
+            /* grids of a grid-point table already read stand */
+            bool take = m->gridsource != 2 && m->gridsource != 3;
+            bool took = false;
             std::vector<int> e((size_t)per);
             for (;;)
             {
@@ -344,9 +1021,14 @@ bool readGeom1(vdm_NASLibImpl* m)
                 if (failed)
                     return false;
                 if (status == 2)
-                    return true;
-                if (nread == per)
                 {
+                    if (took)
+                        m->gridsource = 1;
+                    return true;
+                }
+                if (nread == per && take)
+                {
+                    took = true;
                     vdm_NASLibImpl::Grid g;
                     g.id = e[0];
                     g.cp = e[1];
@@ -369,6 +1051,8 @@ bool readGeom1(vdm_NASLibImpl* m)
                 if (status == 1)
                     break;
             }
+            if (took)
+                m->gridsource = 1;
             continue;
         }
         vdm_NASLibioReadData(io, nullptr, 0, 1, &nread, &status, &failed);
@@ -389,6 +1073,26 @@ int kitType(int type)
     return table[type - 1];
 }
 
+/* the system of this id, made when absent, (re)defined with the kit type;
+   it knows the table so that systems given in other systems resolve */
+vis_CoordSys* systemOf(vdm_NASLibImpl* m, int id, int kt)
+{
+    void* v = nullptr;
+    vsy_HashTableLookup(m->systems, id, &v);
+    vis_CoordSys* cs = (vis_CoordSys*)v;
+    if (!cs)
+    {
+        cs = vis_CoordSysBegin();
+        if (!cs)
+            return nullptr;
+        vis_CoordSysSetId(cs, id);
+        vsy_HashTableInsert(m->systems, id, cs);
+    }
+    vis_CoordSysDef(cs, kt);
+    vis_CoordSysSetObject(cs, 1020, m->systems);
+    return cs;
+}
+
 void defineSystem(vdm_NASLibImpl* m, int id, int type, const double v[12], bool older)
 {
     if (older && (type < 1 || type > 3))
@@ -396,13 +1100,61 @@ void defineSystem(vdm_NASLibImpl* m, int id, int type, const double v[12], bool 
     int kt = kitType(type);
     if (kt == 0)
         return;
-    vis_CoordSys*& cs = m->systems[id];
-    if (!cs)
-        cs = vis_CoordSysBegin();
-    vis_CoordSysDef(cs, kt);
-    vis_CoordSysSetId(cs, id);
+    vis_CoordSys* cs = systemOf(m, id, kt);
     /* the nine values are the local axes, column by column */
-    vis_CoordSysSetOriginTriad(cs, v, v + 3);
+    if (cs)
+        vis_CoordSysSetOriginTriad(cs, v, v + 3);
+}
+
+/* the triad of a NASTRAN system: A the origin, B on the z axis, C in the
+   xz plane */
+const int kTriadKind = 2;
+
+/* CORD1R/C/S and CORD2R/C/S of a GEOM1 table; a NASTRAN type other than
+   1..3 has no kit form and the entry is passed over, and the basic system
+   cannot be redefined. Returns -1 on a read error, 1 at the end of the
+   table, else 0. */
+int readCord(vdm_NASLibImpl* m, int type, int variant, int hint)
+{
+    vdm_NASLibio* io = m->io;
+    bool cord1 = type <= 7;
+    int need = cord1 ? 6 : (variant == 2 && !m->wide ? 22 : 13);
+    int per = hint ? hint : need;
+    if (per < need)
+    {
+        int nread = 0, status = 0, failed = 0;
+        vdm_NASLibioReadData(io, nullptr, 0, 1, &nread, &status, &failed);
+        return failed ? -1 : status == 2 ? 1 : 0;
+    }
+    std::vector<int> e((size_t)per);
+    for (;;)
+    {
+        int nread = 0, status = 0, failed = 0;
+        vdm_NASLibioReadData(io, e.data(), per, 0, &nread, &status, &failed);
+        if (failed)
+            return -1;
+        if (status == 2)
+            return 1;
+        if (nread == per && e[0] > 0 && e[1] >= 1 && e[1] <= 3)
+        {
+            int kt = kitType(e[1]);
+            vis_CoordSys* cs = systemOf(m, e[0], kt);
+            if (cs && cord1)
+                vis_CoordSysSetGids(cs, kTriadKind, e[3], e[4], e[5]);
+            else if (cs)
+            {
+                double x[9];
+                if (m->wide || variant != 2)
+                    reals(io, 4, 9, x);
+                else
+                    for (int k = 0; k < 9; k++)
+                        x[k] = pairDouble(io, 4 + 2 * k, m->swap);
+                vis_CoordSysSetPointsdv(cs, kTriadKind, x, x + 3, x + 6, e[3]);
+            }
+        }
+        if (status == 1)
+            return 0;
+    }
 }
 
 bool readCSTM(vdm_NASLibImpl* m, const int trailer[7])
@@ -490,12 +1242,31 @@ bool readCSTM(vdm_NASLibImpl* m, const int trailer[7])
 
 /* Entries of 7 words (single precision coordinates, or doubles in 8-byte
    files) or, when the trailer says so, 10 words with double coordinates. */
+/* a double of two 4-byte words as the file lays them */
+double wordsDouble(const int* w, int swap)
+{
+    uint64_t lo = (uint32_t)w[swap ? 1 : 0];
+    uint64_t hi = (uint32_t)w[swap ? 0 : 1];
+    uint64_t u = (hi << 32) | lo;
+    double d;
+    memcpy(&d, &u, 8);
+    return d;
+}
+
 bool readGPDT(vdm_NASLibImpl* m, const int trailer[7])
 {
     vdm_NASLibio* io = m->io;
+    /* the trailer settles the precision when it says 10 words; otherwise
+       the first entry does: single precision when its systems and the
+       next entry's first words look like systems and ids, else the low
+       half of a double stands where the systems would be */
+    bool settled = m->wide || trailer[2] == 10;
     bool dbl = !m->wide && trailer[2] == 10 && trailer[4] == 2;
     int per = dbl ? 10 : 7;
+    /* grids of GEOM1 or of an earlier grid-point table stand */
+    bool take = m->gridsource != 1 && m->gridsource != 3;
     int nread = 0, status = 0, failed = 0;
+    auto within = [](int v, int lo) { return v >= lo && v <= 499999999; };
     for (;;)
     {
         int e[10];
@@ -504,7 +1275,33 @@ bool readGPDT(vdm_NASLibImpl* m, const int trailer[7])
             return false;
         if (status == 2)
             return true;
-        if (nread == per)
+        bool fromwords = false;
+        if (!settled && nread == per)
+        {
+            settled = true;
+            int peek[2] = {0, 0}, c = 0, bad = 0;
+            if (status == 0)
+                vdm_NASLibioPeek(io, peek, 2, &c, &bad);
+            bool single = within(e[5], -1) && within(e[6], 0) &&
+                          (c == 0 || (c == 2 && within(peek[0], 1) && within(peek[1], -1)));
+            if (!single && status == 0)
+            {
+                int more = 0;
+                vdm_NASLibioReadData(io, e + 7, 3, 0, &more, &status, &failed);
+                if (failed)
+                    return false;
+                if (status == 2)
+                    return true;
+                if (more == 3)
+                {
+                    dbl = true;
+                    per = 10;
+                    nread = 10;
+                    fromwords = true;
+                }
+            }
+        }
+        if (nread == per && take)
         {
             vdm_NASLibImpl::Grid g;
             g.id = e[0];
@@ -512,7 +1309,8 @@ bool readGPDT(vdm_NASLibImpl* m, const int trailer[7])
             g.cp = e[1] < 0 ? 0 : e[1];
             if (dbl)
                 for (int k = 0; k < 3; k++)
-                    g.x[k] = pairDouble(io, 2 + 2 * k, m->swap);
+                    g.x[k] = fromwords ? wordsDouble(e + 2 + 2 * k, m->swap)
+                                       : pairDouble(io, 2 + 2 * k, m->swap);
             else
                 reals(io, 2, 3, g.x);
             m->gpdt.push_back(g);
@@ -520,30 +1318,689 @@ bool readGPDT(vdm_NASLibImpl* m, const int trailer[7])
         if (status == 1)
             break;
     }
+    if (take)
+        m->gridsource = 3;
     return skipBlock(io);
+}
+
+/* Reads whole records of integers into out, n words at a time, until the
+   end of the logical record (status 1) or of the block (status 2). */
+bool readInts(vdm_NASLibio* io, std::vector<int>& out, int* status)
+{
+    int chunk[1024];
+    for (;;)
+    {
+        int nread = 0, failed = 0;
+        vdm_NASLibioReadData(io, chunk, 1024, 0, &nread, status, &failed);
+        if (failed)
+            return false;
+        out.insert(out.end(), chunk, chunk + nread);
+        if (*status != 0)
+            return true;
+        if (nread < 1024)
+            return false;
+    }
+}
+
+/* GPL: record 1 the grid ids in node order, record 2 pairs we have no use
+   for. An id of 0 or below is no grid: "Improper Id". */
+bool readGPL(vdm_NASLibImpl* m)
+{
+    vdm_NASLibio* io = m->io;
+    bool take = m->gridsource != 1 && m->gridsource != 3;
+    std::vector<int> ids;
+    int status = 0;
+    if (!readInts(m->io, ids, &status))
+        return false;
+    if (status == 1 && !skipBlock(io))
+        return false;
+    if (!take)
+        return true;
+    for (int id : ids)
+        if (id <= 0)
+        {
+            m->improper = true;
+            return true;
+        }
+    m->tableids.swap(ids);
+    m->gridsource = m->gridsource == 2 ? 3 : 2;
+    return true;
+}
+
+/* BGPDT: one record of points in the basic system, in node order; the
+   layout follows trailer word 5: 9 words (id, single coordinates), 12
+   words (id, double coordinates) or 4 words without ids. Word 1 is the
+   displacement system, -1 for a scalar point. */
+bool readBGPDT(vdm_NASLibImpl* m, const int trailer[7])
+{
+    vdm_NASLibio* io = m->io;
+    m->bgpdtseen = true;
+    bool take = m->gridsource != 1 && m->gridsource != 3;
+    int layout = trailer[4];
+    int per = layout == 1 ? 9 : layout == 2 ? 12 : 4;
+    bool withids = layout == 1 || layout == 2;
+    int nread = 0, status = 0, failed = 0;
+    std::vector<vdm_NASLibImpl::Grid> points;
+    for (;;)
+    {
+        int e[12];
+        vdm_NASLibioReadData(io, e, per, 0, &nread, &status, &failed);
+        if (failed)
+            return false;
+        if (status == 2)
+            break;
+        if (nread == per && take)
+        {
+            vdm_NASLibImpl::Grid g;
+            g.id = withids ? e[2] : 0;
+            g.kind = e[0] == -1 ? 2 : 1;
+            g.cp = 0;
+            if (!withids)
+                reals(io, 1, 3, g.x);
+            else if (layout == 1 || m->wide)
+                reals(io, 6, 3, g.x);
+            else
+                for (int k = 0; k < 3; k++)
+                    g.x[k] = pairDouble(io, 6 + 2 * k, m->swap);
+            if (g.kind == 2)
+                g.x[0] = g.x[1] = g.x[2] = 0.0;
+            points.push_back(g);
+        }
+        if (status == 1)
+            break;
+    }
+    if (status != 2 && !skipBlock(io))
+        return false;
+    if (!take)
+        return true;
+    m->bgpdt.swap(points);
+    if (withids)
+    {
+        m->tableids.clear();
+        for (const auto& g : m->bgpdt)
+            m->tableids.push_back(g.id);
+    }
+    m->gridsource = (withids || m->gridsource != 0) ? 3 : 2;
+    return true;
+}
+
+/* EQEXIN: record 1 pairs of grid id and the solver's internal number,
+   which is the node index of the grid-point tables; record 2 (the
+   degree-of-freedom codes) is not needed. Files that give their grids
+   only through GPDT name them here. */
+bool readEQEXIN(vdm_NASLibImpl* m)
+{
+    std::vector<int> pairs;
+    int status = 0;
+    if (!readInts(m->io, pairs, &status))
+        return false;
+    if (status == 1 && !skipBlock(m->io))
+        return false;
+    for (size_t i = 0; i + 1 < pairs.size(); i += 2)
+        if (pairs[i] > 0 && pairs[i + 1] > 0)
+            m->eqexin.emplace(pairs[i + 1], pairs[i]);
+    return true;
+}
+
+
+
+/* Systems given on grids or in other systems are built once the nodes
+   stand (with the coordinates as the file gives them); then grids given in
+   a local system move into the basic one. A system that cannot be built
+   (a missing grid or reference, a loop of references) leaves its grids
+   where they are. */
+void placeInSystems(vdm_NASLibImpl* m, const std::vector<int>& ids, std::vector<double>& x)
+{
+    int numsys = 0;
+    vsy_HashTableCount(m->systems, &numsys);
+    int n = (int)ids.size();
+    if (numsys == 0 || n == 0)
+        return;
+    vis_IdTran* tran = vis_IdTranBegin();
+    vis_GridFun* gf = vis_GridFunBegin();
+    if (tran && gf)
+    {
+        vis_IdTranSetIdEnts(tran, n, ids.data(), nullptr);
+        vis_ConnectGridFun(m->connect, gf);
+        int status = 0;
+        vdm_CoordSysResolveAll(m->systems, tran, gf, &status);
+        for (int i = 0; i < n; i++)
+        {
+            const vdm_NASLibImpl::Grid& g = m->grids[(size_t)i];
+            if (g.cp <= 0 || g.kind != 1)
+                continue;
+            void* v = nullptr;
+            vsy_HashTableLookup(m->systems, g.cp, &v);
+            int resolved = 0;
+            if (v)
+                vis_CoordSysResolve((vis_CoordSys*)v, &resolved);
+            if (!resolved)
+                continue;
+            double* xi = &x[(size_t)i * 3];
+            vis_CoordSysLocalToGlobaldv((vis_CoordSys*)v, g.x, xi);
+            /* the array form sets coordinates only once */
+            vis_ConnectSetCoordsdv(m->connect, i + 1, xi);
+        }
+        /* the systems keep no pointer to what is freed here */
+        int key = 0;
+        void* v = nullptr;
+        vsy_HashTableInitIter(m->systems);
+        for (vsy_HashTableNextIter(m->systems, &key, &v); v;
+             vsy_HashTableNextIter(m->systems, &key, &v))
+        {
+            vis_CoordSysSetObject((vis_CoordSys*)v, 2110, nullptr);
+            vis_CoordSysSetObject((vis_CoordSys*)v, 2070, nullptr);
+        }
+    }
+    if (gf)
+        vis_GridFunEnd(gf);
+    if (tran)
+        vis_IdTranEnd(tran);
+}
+
+/* the rigid elements of the constraint tables join the elements: points
+   of all their grids, or the row's line or triangle */
+void addRigids(vdm_NASLibImpl* m)
+{
+    for (const auto& rg : m->geom4.rigids)
+    {
+        const vdm_NASElemRow& r = vdm_NASElemTable[rg.row];
+        vdm_NASLibImpl::Elem el;
+        el.id = rg.id;
+        el.row = rg.row;
+        el.pid = 0;
+        el.mid = 0;
+        el.shape = r.shape;
+        el.maxi = r.shape == SYS_SHAPE_POINT ? (int)rg.grids.size() : r.maxi;
+        el.maxj = 0;
+        el.grids = rg.grids;
+        int n = 0;
+        vis_ElemNodeNum(el.shape, el.maxi, 0, 0, &n);
+        if (n != (int)el.grids.size() || n == 0)
+            continue;
+        if (!m->elemids.insert(el.id).second)
+        {
+            bool same = false;
+            for (const auto& o : m->elems)
+                same = same || (o.id == el.id && o.shape == el.shape);
+            if (same)
+                continue;
+        }
+        m->elems.push_back(std::move(el));
+    }
+}
+
+/* one constraint of a grid: every degree of freedom the code's digits
+   name, all six for a code of 0; a grid that is no node is passed over */
+void constrain(vdm_NASLibImpl* m, int sid, int grid, int comp, int kind, double value,
+               vsy_HashTable* cases = nullptr)
+{
+    auto it = m->nodeindex.find(grid);
+    if (it == m->nodeindex.end())
+        return;
+    vis_RCase* rc = nullptr;
+    vdm_RCaseHashGet(cases ? cases : m->rcase, sid, &rc);
+    if (!rc)
+        return;
+    double v[2] = {value, 0.0};
+    if (comp <= 0)
+        comp = 123456;
+    for (int c = comp; c > 0; c /= 10)
+    {
+        int d = c % 10;
+        if (d >= 1 && d <= 6)
+            vis_RCaseSetSPCdv(rc, it->second, d, kind, v, 0);
+    }
+}
+
+/* the EDT sets of the ids that are nodes (elements), named "SET1-%d" and
+   "GROUP-%d"; a group's grid set first */
+void buildSets(vdm_NASLibImpl* m)
+{
+    std::unordered_set<int> elemids;
+    vis_Connect* c = m->connect;
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    for (int i = 1; i <= ne; i++)
+    {
+        int id = 0;
+        vis_ConnectElemAssoc(c, 10, 1, &i, &id);
+        elemids.insert(id);
+    }
+    /* bolts: the bolt id of each node (element) they hold, by index, in
+       a translation named after the bolt qualifier */
+    std::unordered_map<int, int> elemindex;
+    for (int i = 1; i <= ne; i++)
+    {
+        int id = 0;
+        vis_ConnectElemAssoc(c, 10, 1, &i, &id);
+        elemindex.emplace(id, i);
+    }
+    for (int pass = 0; pass < 2 && !m->bolts.empty(); pass++)
+    {
+        bool nodes = pass == 0;
+        vis_IdTran* t = nullptr;
+        for (const auto& b : m->bolts)
+        {
+            if (b.kind != (nodes ? 2 : 3))
+                continue;
+            if (!t)
+            {
+                t = vis_IdTranBegin();
+                if (!t)
+                    break;
+                vis_IdTranDef(t, nodes ? nn : ne);
+                vis_IdTranSetEntType(t, nodes ? 1 : 4, 0);
+                vis_IdTranSetQualCode(t, 145);
+            }
+            for (int id : b.ids)
+            {
+                int ix = 0;
+                if (nodes)
+                {
+                    auto it = m->nodeindex.find(id);
+                    ix = it == m->nodeindex.end() ? 0 : it->second;
+                }
+                else
+                {
+                    auto it = elemindex.find(id);
+                    ix = it == elemindex.end() ? 0 : it->second;
+                }
+                if (ix > 0)
+                    vis_IdTranSetId(t, ix, b.id);
+            }
+        }
+        if (t)
+        {
+            char name[64] = "";
+            vdm_DatasetQualName(145, name);
+            vsy_DictionaryInsert(nodes ? m->idlists : m->elemlists, name, t);
+        }
+    }
+    for (const vdm_NASOP2Set& s : m->edtsets)
+        for (int pass = 0; pass < 2; pass++)
+        {
+            bool grids = pass == 0;
+            if (grids ? !s.hasgrids : !s.haselems)
+                continue;
+            std::vector<int> ids;
+            if (grids ? s.allgrids : s.allelems)
+            {
+                if (grids)
+                    for (const auto& g : m->grids)
+                        ids.push_back(g.id);
+                else
+                    ids.assign(elemids.begin(), elemids.end());
+            }
+            else if (s.group)
+            {
+                vis_IdTran* all = vis_IdTranBegin();
+                if (!all)
+                    continue;
+                const std::vector<int>& v = grids ? s.grids : s.elems;
+                vis_IdTranAddThruByIds(all, (int)v.size(), v.data());
+                int n = 0;
+                vis_IdTranInq(all, &n);
+                for (int k = 1; k <= n; k++)
+                {
+                    int id = 0;
+                    vis_IdTranGetId(all, k, &id);
+                    ids.push_back(id);
+                }
+                vis_IdTranEnd(all);
+            }
+            else
+                ids = s.grids;
+            vis_IdTran* t = vis_IdTranBegin();
+            if (!t)
+                continue;
+            vis_IdTranSetEntType(t, grids ? 1 : 4, 0);
+            vis_IdTranSetTag(t, s.id);
+            char name[32];
+            snprintf(name, sizeof name, s.group ? "GROUP-%d" : "SET1-%d", s.id);
+            vis_IdTranSetName(t, name);
+            for (int id : ids)
+                if (grids ? m->nodeindex.count(id) != 0 : elemids.count(id) != 0)
+                    vis_IdTranAddId(t, id);
+            /* a GROUP and a SET1 of one id have different names; a second
+               set of one name replaces the first */
+            vsy_Dictionary* lists = grids ? m->idlists : m->elemlists;
+            void* old = nullptr;
+            vsy_DictionaryLookup(lists, name, &old);
+            if (old)
+                vis_IdTranEnd((vis_IdTran*)old);
+            vsy_DictionaryInsert(lists, name, t);
+        }
+}
+
+/* Solution properties of the subcases, the parameters on the first, the
+   case control sets split into sets of nodes and of elements, the general
+   properties and the units. */
+void buildAnalysis(vdm_NASLibImpl* m, const std::unordered_set<int>& elemids)
+{
+    const vdm_NASOP2Case& c = m->cases;
+    m->gprop = vis_GPropBegin();
+    auto sprop = [&](size_t r) -> vis_SProp* {
+        while (m->sprops.size() <= r)
+        {
+            vis_SProp* sp = vis_SPropBegin();
+            if (!sp)
+                return nullptr;
+            vis_SPropDef(sp, 1);
+            m->sprops.push_back(sp);
+        }
+        return m->sprops[r];
+    };
+    for (size_t r = 0; r < c.subcases.size(); r++)
+    {
+        const vdm_NASOP2Case::Subcase& s = c.subcases[r];
+        vis_SProp* sp = sprop(r);
+        if (!sp)
+            return;
+        vsy_HashTableInsert(m->spropkey, s.id, sp);
+        if (m->sol == 0 && s.sol != 0)
+        {
+            int one = 1;
+            vis_SPropAddUserValue(sp, 1, "SOL", &one, 1, &s.sol);
+            if (m->gprop)
+                vis_GPropAddUserValue(m->gprop, 1, "SOL", &one, 1, &s.sol);
+        }
+        if (s.sol != 0)
+            m->sol = s.sol;
+        vis_SPropSetValuei(sp, 22, s.id);
+        if (s.w3)
+            vis_SPropSetValuei(sp, 8, s.w3);
+        if (s.w2)
+            vis_SPropSetValuei(sp, 18, s.w2);
+        if (s.w4)
+        {
+            vis_SPropSetValuei(sp, 2, 1);
+            vis_SPropSetValueiv(sp, 3, &s.w4);
+        }
+    }
+    if (c.fourdim && m->gprop)
+        vis_GPropSetValuei(m->gprop, 1, 4);
+    if (m->geom4.gvalue10 >= 0 && m->gprop)
+        vis_GPropSetValuei(m->gprop, 10, m->geom4.gvalue10);
+    bool btu = false;
+    for (const auto& p : c.params)
+    {
+        vis_SProp* sp = sprop(0);
+        if (!sp)
+            break;
+        int one = 1, two = 2, nine = 9;
+        if (p.type == 1 || p.type == 7)
+            vis_SPropAddUserValue(sp, 1, p.name.c_str(), &one, 1, &p.ivalue);
+        else if (p.type == 2 || p.type == 5)
+        {
+            float f[2] = {(float)p.dvalue[0], (float)p.dvalue[1]};
+            vis_SPropAddUserValue(sp, 1, p.name.c_str(), p.type == 2 ? &one : &two, 2, f);
+        }
+        else if (p.type == 3)
+        {
+            char text[9] = {0};
+            strncpy(text, p.text.c_str(), 8);
+            vis_SPropAddUserValue(sp, 1, p.name.c_str(), &nine, 3, text);
+        }
+        else if (p.type == 4 || p.type == 6)
+            vis_SPropAddUserValue(sp, 1, p.name.c_str(), p.type == 4 ? &one : &two, 4, p.dvalue);
+        if (p.name == "UNITBTU" || p.name == "UNITSYS")
+        {
+            if (!m->units)
+                m->units = vis_UnitsBegin();
+            if (p.name == "UNITBTU" && p.text == "YES")
+                btu = true;
+            if (p.name == "UNITSYS" && m->units)
+                vdm_NASFilSetUnits(p.text.c_str(), m->units);
+        }
+    }
+    if (btu && m->units)
+    {
+        int code = 0;
+        vis_UnitsGetBase(m->units, 1, &code);
+        vis_UnitsSetBase(m->units, 1, -code);
+    }
+    /* a set's ids that are nodes, and those that are elements; a set
+       given again replaces the earlier one */
+    for (const auto& set : c.sets)
+        for (int pass = 0; pass < 2; pass++)
+        {
+            bool nodes = pass == 0;
+            vis_IdTran* t = vis_IdTranBegin();
+            if (!t)
+                continue;
+            vis_IdTranSetTag(t, set.id);
+            char name[32];
+            snprintf(name, sizeof name, "SET-%d", set.id);
+            vis_IdTranSetName(t, name);
+            auto known = [&](int id) {
+                return nodes ? m->nodeindex.count(id) != 0 : elemids.count(id) != 0;
+            };
+            std::vector<int> ids;
+            for (int id : set.members)
+                if (known(id))
+                    ids.push_back(id);
+            size_t limit = nodes ? m->nodeindex.size() : elemids.size();
+            for (const auto& r : set.ranges)
+            {
+                /* a range wider than the model looks at the model instead */
+                if ((size_t)((int64_t)r.second - r.first) < limit)
+                {
+                    for (int id = r.first; id <= r.second; id++)
+                        if (known(id))
+                            ids.push_back(id);
+                }
+                else if (nodes)
+                {
+                    for (const auto& g : m->grids)
+                        if (g.id >= r.first && g.id <= r.second)
+                            ids.push_back(g.id);
+                }
+                else
+                    for (int id : elemids)
+                        if (id >= r.first && id <= r.second)
+                            ids.push_back(id);
+            }
+            std::sort(ids.begin(), ids.end());
+            ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+            vsy_HashTable* table = nodes ? m->nodesets : m->elemsets;
+            void* old = nullptr;
+            vsy_HashTableLookup(table, set.id, &old);
+            if (old)
+            {
+                vsy_HashTableRemove(table, set.id);
+                vis_IdTranEnd((vis_IdTran*)old);
+            }
+            if (ids.empty())
+            {
+                vis_IdTranEnd(t);
+                continue;
+            }
+            for (int id : ids)
+                vis_IdTranAddId(t, id);
+            vsy_HashTableInsert(table, set.id, t);
+        }
+}
+
+/* the constraint tables' cases, by node index */
+void buildCases(vdm_NASLibImpl* m)
+{
+    const vdm_NASOP2Geom4& g = m->geom4;
+    if (m->nodeindex.empty())
+        return;
+    for (const auto& c : g.spcs)
+        constrain(m, c.sid, c.grid, c.comp, c.kind, c.value);
+    for (const auto& r : g.ranges)
+    {
+        if (r.last < r.first)
+            continue;
+        /* a range wider than the model looks at the nodes instead */
+        if ((int64_t)r.last - r.first < (int64_t)m->nodeindex.size())
+            for (int id = r.first; id <= r.last; id++)
+                constrain(m, r.sid, id, r.comp, 1, 0.0);
+        else
+            for (const auto& g2 : m->grids)
+                if (g2.id >= r.first && g2.id <= r.last)
+                    constrain(m, r.sid, g2.id, r.comp, 1, 0.0);
+    }
+    for (const auto& c : g.boundary)
+        constrain(m, c.sid, c.grid, c.comp, 1, 0.0, m->rcaseby);
+    for (const auto& r : g.boundaryranges)
+        if (r.last >= r.first)
+            for (const auto& g2 : m->grids)
+                if (g2.id >= r.first && g2.id <= r.last)
+                    constrain(m, r.sid, g2.id, r.comp, 1, 0.0, m->rcaseby);
+    for (const auto& a : g.adds)
+    {
+        if (a.sid <= 0)
+            continue;
+        vis_RCase* rc = nullptr;
+        vdm_RCaseHashGet(m->rcase, a.sid, &rc);
+        for (int s : a.sets)
+        {
+            void* v = nullptr;
+            if (s != a.sid)
+                vsy_HashTableLookup(m->rcase, s, &v);
+            if (v && rc)
+                vis_RCaseAdd(rc, (vis_RCase*)v);
+        }
+    }
+    for (const auto& c : g.mpcs)
+    {
+        void* v = nullptr;
+        vsy_HashTableLookup(m->mcase, c.sid, &v);
+        vis_MCase* mc = (vis_MCase*)v;
+        if (!mc)
+        {
+            mc = vis_MCaseBegin();
+            if (!mc)
+                continue;
+            vis_MCaseSetId(mc, c.sid);
+            vsy_HashTableInsert(m->mcase, c.sid, mc);
+        }
+        std::vector<int> ix;
+        for (int grid : c.grids)
+        {
+            auto it = m->nodeindex.find(grid);
+            ix.push_back(it == m->nodeindex.end() ? 0 : it->second);
+        }
+        int maxindex = 0, maxterms = 0, maxrhs = 0;
+        vis_MCaseMax(mc, &maxindex, &maxterms, &maxrhs);
+        vis_MCaseSetMPCdv(mc, maxindex + 1, (int)ix.size(), ix.data(), c.comps.data(),
+                          c.coefs.data(), 0.0);
+    }
+    /* loads need elements too: a model of nodes alone carries none */
+    int nn = 0, ne = 0;
+    vis_ConnectInq(m->connect, &nn, &ne);
+    if (g.loads.empty() || ne == 0)
+        return;
+    if (!m->gridfun)
+    {
+        m->gridfun = vis_GridFunBegin();
+        if (!m->gridfun)
+            return;
+        vis_ConnectGridFun(m->connect, m->gridfun);
+    }
+    for (const auto& l : g.loads)
+    {
+        int ix = 0;
+        if (l.kind != 3)
+        {
+            auto it = m->nodeindex.find(l.grid);
+            if (it == m->nodeindex.end())
+                continue;
+            ix = it->second;
+        }
+        vis_LCase* lc = nullptr;
+        vdm_LCaseHashGet(m->lcase, m->gridfun, l.sid, &lc);
+        if (!lc)
+            continue;
+        if (l.kind == 3)
+        {
+            const double zero[3] = {0, 0, 0};
+            vis_LCaseSetAcceldv(lc, l.v, zero, zero, zero);
+        }
+        else
+            vis_LCaseAddConcdv(lc, ix, l.kind, l.v);
+    }
 }
 
 void buildMesh(vdm_NASLibImpl* m)
 {
-    /* Grids of the GEOM1 tables carry their ids; without them the grid
-       point definitions give the nodes by index, with no ids. */
-    if (m->grids.empty() && !m->gpdt.empty())
+    addRigids(m);
+    /* bearings of the dynamics table: lines of row CBEAR */
+    int bearing = vdm_NASElemTableFind("CBEAR");
+    if (bearing >= 0)
+        for (const auto& b : m->cases.bearings)
+        {
+            vdm_NASLibImpl::Elem el;
+            el.id = b.id;
+            el.row = bearing;
+            el.pid = b.pid;
+            el.mid = 0;
+            el.shape = SYS_SHAPE_LINE;
+            el.maxi = 0;
+            el.maxj = 0;
+            el.grids = {b.g1, b.g2};
+            if (m->elemids.insert(el.id).second)
+                m->elems.push_back(std::move(el));
+        }
+    /* Grids of the GEOM1 tables carry their ids. Without them the grid-
+       point tables give the nodes in order: coordinates from GPDT (by
+       node index) or BGPDT, ids from GPL or BGPDT, else from EQEXIN. */
+    if (m->grids.empty() && m->gridsource != 1)
     {
-        size_t count = m->gpdt.size();
-        std::vector<vdm_NASLibImpl::Grid> byindex(count);
-        std::vector<char> seen(count, 0);
-        for (const auto& g : m->gpdt)
-            if (g.id >= 1 && (size_t)g.id <= count)
+        std::vector<vdm_NASLibImpl::Grid> nodes;
+        std::unordered_set<int> seen;
+        if (!m->gpdt.empty())
+        {
+            size_t count = m->gpdt.size();
+            std::vector<vdm_NASLibImpl::Grid> byindex(count);
+            std::vector<char> seen(count, 0);
+            for (const auto& g : m->gpdt)
+                if (g.id >= 1 && (size_t)g.id <= count)
+                {
+                    byindex[(size_t)g.id - 1] = g;
+                    seen[(size_t)g.id - 1] = 1;
+                }
+            size_t n = 0;
+            while (n < count && seen[n])
+                n++;
+            byindex.resize(n);
+            nodes.swap(byindex);
+        }
+        else if (!m->bgpdt.empty())
+            nodes = m->bgpdt;
+        else
+            for (size_t i = 0; i < m->tableids.size(); i++)
             {
-                byindex[(size_t)g.id - 1] = g;
-                byindex[(size_t)g.id - 1].id = 0;
-                seen[(size_t)g.id - 1] = 1;
+                vdm_NASLibImpl::Grid g;
+                g.kind = 1;
+                g.cp = 0;
+                g.x[0] = g.x[1] = g.x[2] = 0.0;
+                nodes.push_back(g);
             }
-        size_t n = 0;
-        while (n < count && seen[n])
-            n++;
-        byindex.resize(n);
-        m->grids.swap(byindex);
+        for (size_t i = 0; i < nodes.size(); i++)
+        {
+            int id = i < m->tableids.size() ? m->tableids[i] : 0;
+            if (id <= 0)
+            {
+                auto it = m->eqexin.find((int)i + 1);
+                id = it != m->eqexin.end() ? it->second : 0;
+            }
+            /* a repeated id would make two nodes of one grid */
+            if (id > 0 && !seen.insert(id).second)
+                id = 0;
+            nodes[i].id = id;
+        }
+        m->grids.swap(nodes);
+        /* scalar points of the element tables that the grid-point tables
+           already hold are not made twice */
+        std::vector<int> extra;
+        for (int id : m->spoints)
+            if (seen.insert(id).second)
+                extra.push_back(id);
+        m->spoints.swap(extra);
     }
     /* scalar points the element tables declare join grids that carry
        ids; nodes known only by index could not be told apart from them */
@@ -557,10 +2014,31 @@ void buildMesh(vdm_NASLibImpl* m)
             g.x[0] = g.x[1] = g.x[2] = 0.0;
             m->grids.push_back(g);
         }
+    /* grids of springs, dampers and masses that no table declares are
+       scalar points */
+    {
+        std::unordered_set<int> known;
+        for (const auto& g : m->grids)
+            if (g.id > 0)
+                known.insert(g.id);
+        if (m->grids.empty() || m->grids[0].id != 0)
+            for (const auto& e : m->elems)
+                if (scalarRow(e.row))
+                    for (int id : e.grids)
+                        if (id > 0 && known.insert(id).second)
+                        {
+                            vdm_NASLibImpl::Grid g;
+                            g.id = id;
+                            g.cp = 0;
+                            g.kind = 2;
+                            g.x[0] = g.x[1] = g.x[2] = 0.0;
+                            m->grids.push_back(g);
+                        }
+    }
     int n = (int)m->grids.size();
     /* grid ids to node indices; an element naming a grid the file never
        defines is left out rather than pointed at the wrong node */
-    std::unordered_map<int, int> index;
+    std::unordered_map<int, int>& index = m->nodeindex;
     index.reserve((size_t)n);
     for (int i = 0; i < n; i++)
         if (m->grids[(size_t)i].id > 0)
@@ -575,6 +2053,75 @@ void buildMesh(vdm_NASLibImpl* m)
         if (known)
             kept.push_back(&e);
     }
+    /* the extras follow their elements to the mesh; those of elements
+       left out go */
+    {
+        std::vector<int> meshindex(m->elems.size() + 1, 0);
+        for (size_t k = 0; k < kept.size(); k++)
+            meshindex[(size_t)(kept[k] - m->elems.data()) + 1] = (int)k + 1;
+        auto remap = [&](auto& recs) {
+            size_t out = 0;
+            for (auto& r : recs)
+                if (r.elem >= 1 && (size_t)r.elem < meshindex.size() && meshindex[(size_t)r.elem])
+                {
+                    r.elem = meshindex[(size_t)r.elem];
+                    recs[out++] = r;
+                }
+            recs.resize(out);
+        };
+        /* material systems of the element lists: by element id, by position
+           among the elements entered before the list, or for the later
+           elements that take no material angle */
+        if (!m->matsys.empty())
+        {
+            std::unordered_map<int, int> byid;
+            for (size_t k = 0; k < kept.size(); k++)
+                byid.emplace(kept[k]->id, (int)k + 1);
+            std::unordered_set<int> angled;
+            for (const auto& o : m->matorients)
+                angled.insert(o.elem);
+            auto give = [&](int pos, int sys) {
+                vdm_NASOrientRec o;
+                memset(&o, 0, sizeof o);
+                o.elem = pos;
+                o.mcid = sys;
+                m->matorients.push_back(o);
+            };
+            for (const auto& ms : m->matsys)
+            {
+                if (ms.kind == 2)
+                    for (int pos = ms.first; pos <= ms.last && (size_t)pos <= m->elems.size(); pos++)
+                        give(pos, ms.sys);
+                else if (ms.kind == 3)
+                {
+                    for (size_t pos = 1; pos <= m->elems.size(); pos++)
+                        if (!angled.count((int)pos))
+                            give((int)pos, ms.sys);
+                }
+                else if ((int64_t)ms.last - ms.first < (int64_t)kept.size() * ms.step)
+                {
+                    for (int64_t id = ms.first; id <= ms.last; id += ms.step)
+                    {
+                        auto it = byid.find((int)id);
+                        if (it != byid.end())
+                            give((int)(kept[(size_t)it->second - 1] - m->elems.data()) + 1,
+                                 ms.sys);
+                    }
+                }
+                else
+                    for (size_t k = 0; k < kept.size(); k++)
+                    {
+                        int id = kept[k]->id;
+                        if (id >= ms.first && id <= ms.last && (id - ms.first) % ms.step == 0)
+                            give((int)(kept[k] - m->elems.data()) + 1, ms.sys);
+                    }
+            }
+        }
+        remap(m->thick);
+        remap(m->matorients);
+        remap(m->elemsys);
+        remap(m->offsets);
+    }
     m->connect = vis_ConnectBegin();
     vis_ConnectPre(m->connect, 4);
     vis_ConnectDef(m->connect, n, (int)kept.size());
@@ -585,16 +2132,7 @@ void buildMesh(vdm_NASLibImpl* m)
     for (int i = 0; i < n; i++)
     {
         const vdm_NASLibImpl::Grid& g = m->grids[(size_t)i];
-        double* xi = &x[(size_t)i * 3];
-        xi[0] = g.x[0];
-        xi[1] = g.x[1];
-        xi[2] = g.x[2];
-        if (g.cp > 0)
-        {
-            auto it = m->systems.find(g.cp);
-            if (it != m->systems.end())
-                vis_CoordSysLocalToGlobaldv(it->second, g.x, xi);
-        }
+        memcpy(&x[(size_t)i * 3], g.x, sizeof g.x);
         ids[(size_t)i] = g.id;
     }
     if (n > 0)
@@ -602,12 +2140,16 @@ void buildMesh(vdm_NASLibImpl* m)
         vis_ConnectSetCoordsArraydv(m->connect, n, (double(*)[3])x.data());
         vis_ConnectSetNodeAssocArray(m->connect, 10, n, ids.data());
     }
+    placeInSystems(m, ids, x);
+    int nprops = 0;
+    vsy_DictionaryCount(m->props, &nprops);
+    bool withprops = nprops > 0;
     std::vector<int> ix;
     for (size_t k = 0; k < kept.size(); k++)
     {
         const vdm_NASLibImpl::Elem& e = *kept[k];
         int i = (int)k + 1;
-        vis_ConnectSetTopology(m->connect, i, e.shape, e.maxi, 0, 0);
+        vis_ConnectSetTopology(m->connect, i, e.shape, e.maxi, e.maxj, 0);
         ix.clear();
         for (int g : e.grids)
             ix.push_back(index[g]);
@@ -619,40 +2161,268 @@ void buildMesh(vdm_NASLibImpl* m)
         if (e.mid)
             vis_ConnectSetElemAssoc(m->connect, 1, i, e.mid);
         vis_ConnectSetElemAssoc(m->connect, 12, i, r.spec);
+        /* what the property resolution reads: the kind's row, the part
+           (the property id) and the own-values property */
+        if (withprops)
+        {
+            vis_ConnectSetElemAssoc(m->connect, 8, i, e.row);
+            vis_ConnectSetElemAssoc(m->connect, 3, i, e.pid);
+        }
+        if (e.implicit)
+            vis_ConnectSetElemAssoc(m->connect, 15, i, e.implicit);
+        if (r.syscode)
+            vis_ConnectSetElemAssoc(m->connect, 4, i, r.syscode);
+        if (e.csys)
+            vis_ConnectSetElemAssoc(m->connect, 4, i, e.csys);
+        if (e.g0)
+            vis_ConnectSetElemAssoc(m->connect, 30, i, e.g0);
     }
 }
+bool opensSuperelement(const char* name)
+{
+    static const char* const names[] = {"GPLS    ", "GPDTS   ", "BGPDTS  ", "GEOM1S  ",
+                                        "GEOM2S  ", "GEOM3S  ", "GEOM4S  ", "GEOM1EXA",
+                                        "GEOM2EXA", "GEOM3EXA", "GEOM4EXA"};
+    for (const char* n : names)
+        if (strcmp(name, n) == 0)
+            return true;
+    return false;
+}
+
+/* Scans the blocks from the reader's place to the end of the file or to
+   the block that begins the next superelement (boundary above 0, next its
+   position), then completes the model and declares its datasets. 0 on an
+   error (reported; the model is of no use), 1 when the caller stopped it,
+   2 when done. */
+int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next, int* boundary,
+              bool* byid)
+{
+    *boundary = 0;
+    *byid = false;
+    bool aborted = false;
+    for (;;)
+    {
+        vdm_NASLibImpl::Block b;
+        int header[4] = {0, 0, 0, 0}, recnum = 0, endflag = 0;
+        int64_t start = 0;
+        vdm_NASLibioTell(m->io, &start);
+        vdm_NASLibioReadDBHead(m->io, b.name, b.trailer, header, &recnum, &endflag);
+        if (endflag)
+            break;
+        /* the first block that opens a superelement's model names the
+           kind; the next block of that name begins the next superelement,
+           which is read from that block on by an object of its own */
+        if (opensSuperelement(b.name))
+        {
+            if (!m->sefirst[0])
+                snprintf(m->sefirst, sizeof m->sefirst, "%s", b.name);
+            else if (strcmp(m->sefirst, b.name) == 0)
+            {
+                *next = start;
+                *boundary = 1;
+                if (strcmp(b.name, "GPLS    ") == 0 && m->variant == 7 && m->version >= 8.0f)
+                {
+                    *boundary = header[2];
+                    *byid = true;
+                }
+                if (*boundary == 0)
+                    *boundary = 1;
+                break;
+            }
+        }
+        vdm_NASLibioTell(m->io, &b.pos);
+        m->blocks.push_back(b);
+        /* the caller hears of every block and may stop the scan: no error,
+           and nothing more is read or defined */
+        snprintf(p->steptext, sizeof p->steptext, "%s", b.name);
+        if (p->progress)
+            p->progress(p, p->progressdata);
+        if (p->abort)
+        {
+            p->abort = 0;
+            aborted = true;
+            break;
+        }
+        bool ok;
+        if (isGeom1(b.name))
+            ok = readGeom1(m);
+        else if (isGeom2(b.name))
+            ok = readGeom2(m);
+        else if (strcmp(b.name, "GPDT    ") == 0 || strcmp(b.name, "GPDTS   ") == 0)
+            ok = readGPDT(m, b.trailer);
+        else if (strcmp(b.name, "CSTM    ") == 0 || strcmp(b.name, "CSTMS   ") == 0)
+            ok = readCSTM(m, b.trailer);
+        else if (strcmp(b.name, "GPL     ") == 0 || strcmp(b.name, "GPLS    ") == 0)
+            ok = readGPL(m);
+        else if (strcmp(b.name, "BGPDT   ") == 0 || strcmp(b.name, "BGPDTS  ") == 0)
+            ok = readBGPDT(m, b.trailer);
+        else if (strcmp(b.name, "EQEXIN  ") == 0 || strcmp(b.name, "EQEXINS ") == 0)
+            ok = readEQEXIN(m);
+        else if (strcmp(b.name, "GEOM4   ") == 0 || strcmp(b.name, "IGEOM4  ") == 0 ||
+                 strcmp(b.name, "GEOM4S  ") == 0 || strcmp(b.name, "GEOM4EXA") == 0)
+            ok = vdm_NASOP2ReadGEOM4(m->io, m->variant, m->wide, m->swap, &m->geom4) == 0;
+        else if (strcmp(b.name, "GEOM3   ") == 0 || strcmp(b.name, "IGEOM3  ") == 0 ||
+                 strcmp(b.name, "GEOM3S  ") == 0 || strcmp(b.name, "GEOM3EXA") == 0 ||
+                 strcmp(b.name, "GEOM3X  ") == 0)
+            ok = vdm_NASOP2ReadGEOM3(m->io, &m->geom4) == 0;
+        else if (strcmp(b.name, "CASECC  ") == 0)
+            ok = vdm_NASOP2ReadCASECC(m->io, m->variant, m->version, &m->cases) == 0;
+        else if (strcmp(b.name, "PVT     ") == 0 || strcmp(b.name, "PVT0    ") == 0)
+            ok = vdm_NASOP2ReadPVT(m->io, &m->cases) == 0;
+        else if ((strcmp(b.name, "HISADD  ") == 0 && m->variant == 2) ||
+                 (strcmp(b.name, "DESCYC  ") == 0 && m->variant == 7))
+            ok = vdm_NASOP2ReadCycles(m->io, b.name[0] == 'D', &m->cases) == 0;
+        else if (strcmp(b.name, "DYNAMICS") == 0)
+            ok = vdm_NASOP2ReadDYNAMICS(m->io, &m->cases) == 0;
+        else if (strcmp(b.name, "EDT     ") == 0)
+        {
+            int r = vdm_NASOP2ReadEDT(m->io, m->variant, m->version, &m->edtsets, &m->bolts);
+            ok = r != 1;
+            m->edtbad = r == 2;
+        }
+        else if (strcmp(b.name, "EPT     ") == 0 || strcmp(b.name, "IEPT    ") == 0 ||
+                 strcmp(b.name, "EPTS    ") == 0)
+        {
+            ok = vdm_NASOP2ReadEPT(m->io, m->variant, !m->eptread, m->props, &m->matorient,
+                                   (int)m->elems.size(), &m->matsys) == 0;
+            m->eptread = true;
+        }
+        else if (strcmp(b.name, "MPT     ") == 0 || strcmp(b.name, "IMPT    ") == 0 ||
+                 strcmp(b.name, "MPTS    ") == 0)
+        {
+            ok = vdm_NASOP2ReadMPT(m->io, m->variant, !m->mptread, m->mprop, &m->thermal) == 0;
+            m->mptread = true;
+        }
+        else
+            ok = skipBlock(m->io);
+        if (!ok || m->improper || m->edtbad)
+            break;
+    }
+    if (vdm_NASLibioError(m->io))
+    {
+        setError(p, SYS_ERROR_FORMAT, "IO error");
+        return 0;
+    }
+    if (m->improper)
+    {
+        setError(p, SYS_ERROR_VALUE, "Improper Id");
+        return 0;
+    }
+    if (m->edtbad)
+    {
+        setError(p, SYS_ERROR_FORMAT, "Datablock EDT");
+        return 0;
+    }
+    if (!m->library)
+        m->library = vdm_LibraryBegin();
+    vdm_LibraryDef(m->library, path, 10);
+    if (aborted)
+        return 1;
+    buildMesh(m);
+    /* the model datasets, declared the way the bulk-data reader declares
+       its own: coordinates in double precision, scalar points flagged */
+    bool scalar = false;
+    for (const auto& g : m->grids)
+        if (g.kind == 2)
+            scalar = true;
+    /* the model is complete only with nodes and elements; the library
+       refuses (and would drop) datasets of no length */
+    int nn = 0, ne = 0;
+    vis_ConnectInq(m->connect, &nn, &ne);
+    /* shells bring thickness and fibre datasets, shell offsets the offset
+       one, material orientations their directions, beam vectors the
+       element systems, beam offsets theirs */
+    int elemflags = 0x01 | 0x10 | 0x400;
+    if (!m->thick.empty())
+    {
+        elemflags |= 0x2C00;
+        for (const auto& t : m->thick)
+            if (t.zoffs != 0.0)
+                elemflags |= 0x10000;
+    }
+    if (!m->matorients.empty())
+        elemflags |= 0x08;
+    if (!m->elemsys.empty())
+        elemflags |= 0x02;
+    if (!m->offsets.empty())
+        elemflags |= 0x20000;
+    if (nn > 0 && ne > 0)
+        vdm_LibraryDefConnect(m->connect, m->library, 0x01 | (scalar ? 0x02 : 0) | 0x10,
+                              elemflags);
+    /* properties numbered and tied to their elements, then declared with
+       the materials */
+    /* with no property at all there is nothing to tie (and looking for
+       one per element costs as much as the rest of the open) */
+    int nprops = 0;
+    vsy_DictionaryCount(m->props, &nprops);
+    if (nprops > 0)
+        vdm_NASFilResolveProps(m->props, m->eprop, m->connect);
+    int count = 0;
+    vsy_HashTableCount(m->eprop, &count);
+    if (count)
+        vdm_LibraryDefEProp(m->library, m->eprop);
+    vsy_HashTableCount(m->mprop, &count);
+    if (count)
+        vdm_LibraryDefMProp(m->library, m->mprop);
+    /* constraint cases in the order of their set ids */
+    buildCases(m);
+    {
+        std::unordered_set<int> elemids;
+        for (int i = 1; i <= ne; i++)
+        {
+            int id = 0;
+            vis_ConnectElemAssoc(m->connect, 10, 1, &i, &id);
+            elemids.insert(id);
+        }
+        buildAnalysis(m, elemids);
+        vdm_LibraryDefSets(m->nodesets, m->library, 1021);
+        vdm_LibraryDefSets(m->elemsets, m->library, 1019);
+        if (m->gprop)
+            vdm_LibraryDefGProp(m->gprop, m->library);
+        if (m->units)
+            vdm_LibraryDefUnits(m->units, m->library);
+    }
+    if (nn > 0)
+    {
+        buildSets(m);
+        vdm_LibraryDefIdLists(m->idlists, m->library);
+        vdm_LibraryDefIdLists(m->elemlists, m->library);
+    }
+    for (vsy_HashTable* cases : {m->rcase, m->mcase, m->lcase})
+    {
+        vsy_HashTableCount(cases, &count);
+        std::vector<int> keys((size_t)count);
+        if (count)
+            vsy_HashTableAllKeys(cases, keys.data());
+        std::sort(keys.begin(), keys.end());
+        for (int key : keys)
+        {
+            if (cases == m->rcase)
+                vdm_LibraryDefRCase(m->library, cases, key, nn);
+            else if (cases == m->lcase)
+                vdm_LibraryDefLCase(m->library, cases, key, 6, nn, ne);
+            else
+                vdm_LibraryDefMCase(m->library, cases, key);
+        }
+    }
+    /* the model is whole: the caller hears of it once more and may stop */
+    p->phase = 2;
+    snprintf(p->steptext, sizeof p->steptext, "%s", "");
+    if (p->progress)
+        p->progress(p, p->progressdata);
+    if (p->abort)
+    {
+        p->abort = 0;
+        return 1;
+    }
+    p->phase = 3;
+    return 2;
+}
+
 } // namespace vdm_naslib_detail
 
 using namespace vdm_naslib_detail;
 
-void vdm_NASLib_DecodeKey(const int key[3], int* type, int* variant, int* hint)
-{
-    int w1 = key[0], w2 = key[1], w3 = key[2];
-    *hint = 0;
-    if (w1 == 65535 && w2 == 65535 && w3 == 65535)
-    {
-        *type = w3;
-        *variant = 0;
-        return;
-    }
-    if (w3 <= 10000)
-    {
-        *type = w3;
-        *variant = 1;
-        return;
-    }
-    *hint = w3 / 100000;
-    if ((w3 / 10000) % 2 == 1)
-    {
-        *type = w3 % 10000;
-        *variant = 1;
-    }
-    else
-    {
-        *type = w3 % 20000;
-        *variant = 2;
-    }
-}
 
 vdm_NASLib* vdm_NASLibBegin(void)
 {
@@ -685,6 +2455,7 @@ void vdm_NASLibOpen(vdm_NASLib* p, const char* path)
 {
     p->ierr = 0;
     p->errtext[0] = '\0';
+    p->phase = 1;
     if (p->impl)
     {
         setError(p, SYS_ERROR_OPERATION, "Library already open");
@@ -715,51 +2486,97 @@ void vdm_NASLibOpen(vdm_NASLib* p, const char* path)
     vdm_NASLibioGetParami(m->io, 1, &m->wide);
     vdm_NASLibioGetParami(m->io, 2, &m->swap);
     vdm_NASLibioGetParami(m->io, 3, &m->variant);
-    for (;;)
+    int64_t next = 0;
+    int boundary = 0;
+    bool byid = false;
+    int r = scanModel(p, m.get(), path, &next, &boundary, &byid);
+    if (r == 0)
+        return;
+    p->impl = m.release();
+    /* further superelements: each an object of its own on the same reader,
+       listed as a library dataset "SEMESH.L:%d" */
+    vdm_NASLibImpl* root = p->impl;
+    while (r == 2 && boundary > 0)
     {
-        vdm_NASLibImpl::Block b;
-        int header[4], recnum = 0, endflag = 0;
-        vdm_NASLibioReadDBHead(m->io, b.name, b.trailer, header, &recnum, &endflag);
-        if (endflag)
-            break;
-        vdm_NASLibioTell(m->io, &b.pos);
-        m->blocks.push_back(b);
-        bool ok;
-        if (isGeom1(b.name))
-            ok = readGeom1(m.get());
-        else if (isGeom2(b.name))
-            ok = readGeom2(m.get());
-        else if (strcmp(b.name, "GPDT    ") == 0 || strcmp(b.name, "GPDTS   ") == 0)
-            ok = readGPDT(m.get(), b.trailer);
-        else if (strcmp(b.name, "CSTM    ") == 0 || strcmp(b.name, "CSTMS   ") == 0)
-            ok = readCSTM(m.get(), b.trailer);
+        int numsub = (int)root->subs.size() + 1;
+        int seid = 0;
+        /* the superelement's own id where its head gives one; any other
+           boundary is no id (it would name every superelement 1) */
+        if (byid)
+            seid = boundary;
         else
-            ok = skipBlock(m->io);
-        if (!ok)
+        {
+            std::vector<int> seids;
+            for (const auto& sc : root->cases.subcases)
+                seids.push_back(sc.se);
+            std::sort(seids.begin(), seids.end());
+            if ((size_t)numsub < seids.size())
+                seid = seids[(size_t)numsub];
+            if (seid == 0)
+                seid = numsub;
+        }
+        vdm_NASLib* sub = vdm_NASLibBegin();
+        if (!sub)
             break;
+        root->subs.push_back(sub);
+        std::unique_ptr<vdm_NASLibImpl> sm(new vdm_NASLibImpl);
+        sm->io = root->io;
+        sm->ownio = false;
+        sm->version = root->version;
+        sm->variant = root->variant;
+        sm->wide = root->wide;
+        sm->swap = root->swap;
+        snprintf(sm->verstext, sizeof sm->verstext, "%s", root->verstext);
+        sub->progress = p->progress;
+        sub->progressdata = p->progressdata;
+        sub->phase = 1;
+        char name[256];
+        snprintf(name, sizeof name, "SEMESH.L:%d", seid);
+        vdm_Dataset* d = vdm_DatasetBegin();
+        if (d)
+        {
+            vdm_DatasetDef(d, name, 0, 0, 0, 0);
+            vdm_DatasetSetLibObject(d, sub);
+            vdm_LibraryAppendDataset(root->library, d);
+        }
+        vdm_NASLibioSeek(root->io, next);
+        r = scanModel(sub, sm.get(), path, &next, &boundary, &byid);
+        /* a superelement that could not be read keeps its error; the
+           file's reading ends there */
+        if (r == 0)
+            break;
+        sub->impl = sm.release();
     }
-    if (vdm_NASLibioError(m->io))
+}
+
+void vdm_NASLibSetFunction(vdm_NASLib* p, int functype, void (*func)(void*, void*), void* data)
+{
+    if (functype != 2)
     {
-        setError(p, SYS_ERROR_FORMAT, "IO error");
+        p->ierr = SYS_ERROR_ENUM;
+        snprintf(p->errtext, sizeof p->errtext, "functype= %d", functype);
+        vut_reportError("vdm_NASLibSetFunction", SYS_ERROR_ENUM, p->errtext);
         return;
     }
-    buildMesh(m.get());
-    /* the model datasets, declared the way the bulk-data reader declares
-       its own: coordinates in double precision, scalar points flagged */
-    bool scalar = false;
-    for (const auto& g : m->grids)
-        if (g.kind == 2)
-            scalar = true;
-    m->library = vdm_LibraryBegin();
-    vdm_LibraryDef(m->library, path, 10);
-    /* the model is complete only with nodes and elements; the library
-       refuses (and would drop) datasets of no length */
-    int nn = 0, ne = 0;
-    vis_ConnectInq(m->connect, &nn, &ne);
-    if (nn > 0 && ne > 0)
-        vdm_LibraryDefConnect(m->connect, m->library, 0x01 | (scalar ? 0x02 : 0) | 0x10,
-                              0x01 | 0x10 | 0x400);
-    p->impl = m.release();
+    p->progress = func;
+    p->progressdata = data;
+}
+
+void vdm_NASLibAbort(vdm_NASLib* p)
+{
+    p->abort = 1;
+}
+
+void vdm_NASLibGetInteger(vdm_NASLib* p, int type, int* value)
+{
+    *value = type == 1 ? p->phase : 0;
+}
+
+void vdm_NASLibGetString(vdm_NASLib* p, int type, char* text)
+{
+    text[0] = '\0';
+    if (type == 2)
+        strcpy(text, p->steptext);
 }
 
 int vdm_NASLibNumBlocks(vdm_NASLib* p)
@@ -809,10 +2626,115 @@ vis_Connect* vdm_NASLibGetConnect(vdm_NASLib* p)
 
 int vdm_NASLibNumCoordSys(vdm_NASLib* p)
 {
-    return p->impl ? (int)p->impl->systems.size() : 0;
+    int n = 0;
+    if (p->impl)
+        vsy_HashTableCount(p->impl->systems, &n);
+    return n;
 }
 
 vdm_Library* vdm_NASLibGetLibrary(vdm_NASLib* p)
 {
     return p->impl ? p->impl->library : nullptr;
+}
+
+vsy_HashTable* vdm_NASLibGetEProp(vdm_NASLib* p)
+{
+    return p->impl ? p->impl->eprop : nullptr;
+}
+
+vsy_HashTable* vdm_NASLibGetMProp(vdm_NASLib* p)
+{
+    return p->impl ? p->impl->mprop : nullptr;
+}
+
+vsy_HashTable* vdm_NASLibGetRCase(vdm_NASLib* p)
+{
+    return p->impl ? p->impl->rcase : nullptr;
+}
+
+vsy_HashTable* vdm_NASLibGetMCase(vdm_NASLib* p)
+{
+    return p->impl ? p->impl->mcase : nullptr;
+}
+
+vis_RCase* vdm_NASLibGetBoundaryCase(vdm_NASLib* p, int slot)
+{
+    void* v = nullptr;
+    if (p->impl)
+        vsy_HashTableLookup(p->impl->rcaseby, slot, &v);
+    return (vis_RCase*)v;
+}
+
+vsy_HashTable* vdm_NASLibGetLCase(vdm_NASLib* p)
+{
+    return p->impl ? p->impl->lcase : nullptr;
+}
+
+void vdm_NASLibGetExtras(vdm_NASLib* p, int kind, const void** recs, int* n)
+{
+    *recs = nullptr;
+    *n = 0;
+    if (!p->impl)
+        return;
+    vdm_NASLibImpl* m = p->impl;
+    switch (kind)
+    {
+    case 1:
+        *recs = m->thick.data(), *n = (int)m->thick.size();
+        break;
+    case 2:
+        *recs = m->matorients.data(), *n = (int)m->matorients.size();
+        break;
+    case 3:
+        *recs = m->elemsys.data(), *n = (int)m->elemsys.size();
+        break;
+    case 4:
+        *recs = m->offsets.data(), *n = (int)m->offsets.size();
+        break;
+    default:
+        break;
+    }
+}
+
+vis_SProp* vdm_NASLibGetSProp(vdm_NASLib* p, int subcase)
+{
+    void* v = nullptr;
+    if (p->impl)
+        vsy_HashTableLookup(p->impl->spropkey, subcase, &v);
+    return (vis_SProp*)v;
+}
+
+vsy_HashTable* vdm_NASLibGetSets(vdm_NASLib* p, int entity)
+{
+    if (!p->impl)
+        return nullptr;
+    return entity == 4 ? p->impl->elemsets : p->impl->nodesets;
+}
+
+int vdm_NASLibGetValue(vdm_NASLib* p, int which)
+{
+    if (!p->impl)
+        return 0;
+    switch (which)
+    {
+    case 1:
+        return p->impl->sol;
+    case 2:
+        return p->impl->cases.cycleflag;
+    case 3:
+        return p->impl->cases.cycle;
+    case 4:
+        return p->impl->cases.norm[0];
+    case 5:
+        return p->impl->cases.norm[1];
+    default:
+        return 0;
+    }
+}
+
+vsy_Dictionary* vdm_NASLibGetIdLists(vdm_NASLib* p, int entity)
+{
+    if (!p->impl)
+        return nullptr;
+    return entity == 4 ? p->impl->elemlists : p->impl->idlists;
 }

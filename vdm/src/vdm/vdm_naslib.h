@@ -2,29 +2,46 @@
  *
  * vdm_NASLibOpen walks the data blocks of an OUTPUT2 file once, keeps a
  * directory of every block (name, position after its head, trailer), reads
- * the coordinate systems of CSTM blocks and the grids of the GEOM1 family
- * into a mesh of nodes in the basic system, and the solid, shell and line
- * elements of the GEOM2 family on them. The model datasets are declared
- * in a library. Result blocks are only listed.
+ * the coordinate systems of CSTM blocks and of the GEOM1 family (given by
+ * points, by grids or in other systems), the grids of the GEOM1 family or,
+ * without them, of the grid-point tables GPL, GPDT and BGPDT (ids from GPL,
+ * BGPDT or EQEXIN) into a mesh of nodes in the basic system, and the
+ * solid, shell and line elements of the GEOM2 family on them. The model
+ * datasets are declared in a library. Result blocks are only listed.
  *
  * Failures set the error code and text and go to the kit's error reporter
  * under "vdm_NASLibOpen": 6 "filename= %s" when the file cannot be opened,
  * 12 when it is no OUTPUT2 file, 12 "IO error" when a block is cut short or
- * damaged, 8 "Library already open".
+ * damaged, 1 "Improper Id" for a grid id of 0 or below in a grid-point
+ * list, 8 "Library already open".
  */
 #ifndef VDM_NASLIB_H
 #define VDM_NASLIB_H
 
 #include <stdint.h>
 
+#include "vdm_nasop2key.h"
+
 struct vis_Connect;
 struct vdm_Library;
 struct vdm_NASLibImpl;
+struct vsy_HashTable;
+struct vsy_Dictionary;
+struct vis_SProp;
+struct vis_RCase;
 
 typedef struct vdm_NASLib
 {
     int ierr;
     char errtext[256];
+    /* progress: called as progress(object, data) after every data-block
+       head (steptext its name) and once the model is whole (phase 2);
+       abort, set by vdm_NASLibAbort, stops the scan without an error */
+    void (*progress)(void* object, void* data);
+    void* progressdata;
+    int abort;
+    int phase; /* 0 made, 1 open started, 2 model whole, 3 done */
+    char steptext[256];
     struct vdm_NASLibImpl* impl;
 } vdm_NASLib;
 
@@ -33,12 +50,14 @@ void vdm_NASLibEnd(vdm_NASLib* p);
 int vdm_NASLibError(vdm_NASLib* p);
 void vdm_NASLibOpen(vdm_NASLib* p, const char* path);
 void vdm_NASLibClose(vdm_NASLib* p);
+/* functype 2: the progress function and its data */
+void vdm_NASLibSetFunction(vdm_NASLib* p, int functype, void (*func)(void*, void*), void* data);
+void vdm_NASLibAbort(vdm_NASLib* p);
+/* type 1: the phase */
+void vdm_NASLibGetInteger(vdm_NASLib* p, int type, int* value);
+/* type 2: the name of the block the scan is at */
+void vdm_NASLibGetString(vdm_NASLib* p, int type, char* text);
 
-/* the key of a model table's record: record type (w3, or w3 modulo 10000
-   or 20000 above 10000), layout variant (0 all three words 65535, 1 reals
-   as floats, 2 reals as doubles in word pairs) and entry length hint
-   (w3 / 100000 above 10000, else 0) */
-void vdm_NASLib_DecodeKey(const int key[3], int* type, int* variant, int* hint);
 
 /* the block directory, in file order */
 int vdm_NASLibNumBlocks(vdm_NASLib* p);
@@ -60,5 +79,39 @@ int vdm_NASLibNumCoordSys(vdm_NASLib* p);
 /* the model datasets (X.N, NID.N, the element datasets); owned by the
    reader */
 struct vdm_Library* vdm_NASLibGetLibrary(vdm_NASLib* p);
+
+/* element properties (vis_EProp) and materials (vis_MProp) by id, from the
+   first property and material tables and the elements' own values; owned
+   by the reader */
+struct vsy_HashTable* vdm_NASLibGetEProp(vdm_NASLib* p);
+struct vsy_HashTable* vdm_NASLibGetMProp(vdm_NASLib* p);
+/* restraint cases (vis_RCase, set 0 the supports) and multipoint
+   constraint cases (vis_MCase) by set id; owned by the reader */
+struct vsy_HashTable* vdm_NASLibGetRCase(vdm_NASLib* p);
+struct vsy_HashTable* vdm_NASLibGetMCase(vdm_NASLib* p);
+/* load cases (vis_LCase) by load set id: concentrated forces (type 1) and
+   moments (type 2) at nodes, gravity as the acceleration; owned */
+struct vsy_HashTable* vdm_NASLibGetLCase(vdm_NASLib* p);
+/* the boundary-set case of a slot (3 attachment, 2 constraint modes, 0
+   other), or NULL; owned */
+struct vis_RCase* vdm_NASLibGetBoundaryCase(vdm_NASLib* p, int slot);
+/* the EDT sets by name ("SET1-%d", "GROUP-%d"): vis_IdTran of grid ids
+   (entity 1) or element ids (entity 4); owned */
+struct vsy_Dictionary* vdm_NASLibGetIdLists(vdm_NASLib* p, int entity);
+/* the solution property of a subcase of the case control table (the
+   parameters on the first); owned */
+struct vis_SProp* vdm_NASLibGetSProp(vdm_NASLib* p, int subcase);
+/* the case control sets ("SET-%d") by set id: vis_IdTran of the ids that
+   are nodes (entity 1) or elements (entity 4); owned */
+struct vsy_HashTable* vdm_NASLibGetSets(vdm_NASLib* p, int entity);
+/* the element extras by element index, as the bulk reader keeps them
+   (vdm_nasfildata.h): kind 1 vdm_NASThickRec (shell thicknesses, the
+   offset), 2 vdm_NASOrientRec (material system, -1 for an angle), 3
+   vdm_NASElemSysRec (beam orientation vectors), 4 vdm_NASOffsetRec (beam
+   end offsets); owned */
+void vdm_NASLibGetExtras(vdm_NASLib* p, int kind, const void** recs, int* n);
+/* 1 the solution number, 2 the design-cycle flag, 3 the design cycle, 4
+   and 5 the two eigenvector normalisation codes (7 to mass, 8 other) */
+int vdm_NASLibGetValue(vdm_NASLib* p, int which);
 
 #endif

@@ -1,0 +1,204 @@
+// Test-side writer of NASTRAN OUTPUT2 files for the kit tests: framed
+// records in either word size and byte order, data-block heads, logical
+// records and model tables.
+#ifndef NASOP2_WRITER_H
+#define NASOP2_WRITER_H
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace nasop2writer
+{
+// Test-side writer of the framed record layout, in either word size and
+// byte order; characters are written as they read, whatever the order.
+struct Writer
+{
+    int ws = 4;
+    bool big = false;
+    std::vector<unsigned char> b;
+
+    void put(uint64_t v, int n)
+    {
+        for (int i = 0; i < n; i++)
+        {
+            int shift = big ? 8 * (n - 1 - i) : 8 * i;
+            b.push_back((unsigned char)(v >> shift));
+        }
+    }
+    void marker(int64_t m) { put((uint64_t)m, 4); }
+    void rec(const std::vector<int64_t>& w)
+    {
+        marker((int64_t)w.size() * ws);
+        for (int64_t v : w)
+            put((uint64_t)v, ws);
+        marker((int64_t)w.size() * ws);
+    }
+    void recf(const std::vector<double>& w)
+    {
+        marker((int64_t)w.size() * ws);
+        for (double d : w)
+        {
+            if (ws == 8)
+            {
+                uint64_t u;
+                std::memcpy(&u, &d, 8);
+                put(u, 8);
+            }
+            else
+            {
+                float f = (float)d;
+                uint32_t u;
+                std::memcpy(&u, &f, 4);
+                put(u, 4);
+            }
+        }
+        marker((int64_t)w.size() * ws);
+    }
+    void key(int64_t k) { rec({k}); }
+    void text(const std::string& s)
+    {
+        int n = (int)s.size() / 4;
+        marker((int64_t)n * ws);
+        for (int i = 0; i < n; i++)
+        {
+            b.insert(b.end(), s.begin() + 4 * i, s.begin() + 4 * i + 4);
+            for (int j = 4; j < ws; j++)
+                b.push_back(' ');
+        }
+        marker((int64_t)n * ws);
+    }
+    // label: "" none; "v:p q r" writes a version record after label "XXXXXXXX"
+    void label(const std::string& lab, const int* ver = nullptr)
+    {
+        key(3);
+        rec({12, 18, 26});
+        key(7);
+        text("NASTRAN FORT TAPE ID CODE - ");
+        key(2);
+        text(lab);
+        if (ver)
+        {
+            key(3);
+            char v[13];
+            std::snprintf(v, sizeof v, "%4d%4d%4d", ver[0], ver[1], ver[2]);
+            text(v);
+        }
+        key(-1);
+        key(0);
+    }
+    void blockHead(const std::string& name,
+                   const std::vector<int64_t>& trailer = {101, 1, 2, 3, 4, 5, 6})
+    {
+        key(2);
+        text(name);
+        key(-1);
+        key(7);
+        rec(trailer);
+        key(-2);
+        key(1);
+        rec({0});
+        key(2);
+        text(name);
+        key(5);
+        rec({int64_t(0), 0, 0, 0, 0}); // continuation of the header, skipped
+        key(-3);
+    }
+    // one logical record of the given words, split into physical records
+    void logical(const std::vector<std::vector<int64_t>>& parts, int64_t endkey = -4)
+    {
+        key(1);
+        rec({0});
+        for (const auto& p : parts)
+        {
+            key((int64_t)p.size());
+            rec(p);
+        }
+        key(endkey);
+    }
+    // the word of a real: a float, or a double in files of 8-byte words
+    uint64_t real(double d) const
+    {
+        if (ws == 8)
+        {
+            uint64_t u;
+            std::memcpy(&u, &d, 8);
+            return u;
+        }
+        float f = (float)d;
+        uint32_t u;
+        std::memcpy(&u, &f, 4);
+        return u;
+    }
+    // the two words of a double in a file of 4-byte words, low half first
+    // as the file's byte order lays the 8 bytes down
+    void pair(std::vector<uint64_t>& w, double d) const
+    {
+        uint64_t u;
+        std::memcpy(&u, &d, 8);
+        uint32_t lo = (uint32_t)u, hi = (uint32_t)(u >> 32);
+        w.push_back(big ? hi : lo);
+        w.push_back(big ? lo : hi);
+    }
+    // one physical record of raw words
+    void raw(const std::vector<uint64_t>& w)
+    {
+        marker((int64_t)w.size() * ws);
+        for (uint64_t v : w)
+            put(v, ws);
+        marker((int64_t)w.size() * ws);
+    }
+    // one logical record of raw words in one physical record
+    void logicalRaw(const std::vector<uint64_t>& w, int64_t endkey = -4)
+    {
+        key(1);
+        rec({0});
+        key((int64_t)w.size());
+        raw(w);
+        key(endkey);
+    }
+    // a model table: one logical record per entry of records, each a key
+    // of three words followed by its entries' words
+    void table(const std::string& name, const std::vector<std::vector<uint64_t>>& records,
+               const std::vector<int64_t>& trailer = {101, 1, 2, 3, 4, 5, 6})
+    {
+        blockHead(name, trailer);
+        int64_t n = -4;
+        for (const auto& r : records)
+        {
+            key(1);
+            rec({0});
+            key((int64_t)r.size());
+            raw(r);
+            key(n--);
+        }
+        blockEnd();
+    }
+    void blockEnd()
+    {
+        key(1);
+        rec({0});
+        key(0);
+    }
+};
+
+inline std::string writeFile(const std::vector<unsigned char>& bytes, const char* name)
+{
+    std::string path = ::testing::TempDir() + "naslibio_" + name + ".op2";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f)
+    {
+        if (!bytes.empty())
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    return path;
+}
+
+} // namespace nasop2writer
+
+#endif
