@@ -10,6 +10,7 @@
 #include "NGVdmFrontEnds.h"
 
 #include "vdm_reader_fixture.h"
+#include "../kit/vdm/test_vdm_abawriter.h"
 
 #include "XJODataFEMGeometry.h"
 #include "XJODataFEMModel.h"
