@@ -1615,10 +1615,12 @@ void vdm_TecplotLibOpen(vdm_TecplotLib* p, int domain, const char* path, int lib
     memset(p->modelparam, 0, sizeof p->modelparam);
     if (p->frame.status != 1)
     {
-        /* writing is not built: the file is left alone */
-        vdm_LibraryEnd(p->frame.library);
-        p->frame.library = NULL;
-        fail(p, "Open", SYS_ERROR_OPERATION, "status= %d", p->frame.status);
+        vdm_TecplotLibOpenWrite(p, path, libtype);
+        if (!p->frame.open)
+        {
+            vdm_LibraryEnd(p->frame.library);
+            p->frame.library = NULL;
+        }
         return;
     }
     p->zones = new (std::nothrow) vdm_TecplotLibZones;
@@ -1676,6 +1678,8 @@ void vdm_TecplotLibClose(vdm_TecplotLib* p)
         fail(p, "Close", SYS_ERROR_OPERATION, "Library not open");
         return;
     }
+    if (p->writer)
+        vdm_TecplotLibCloseWrite(p);
     if (p->io)
     {
         vdm_TecplotLibioClose(p->io);
@@ -1791,4 +1795,6 @@ void vdm_TecplotLibDataFun(vdm_TecplotLib* p, vdm_DataFun* df)
     vdm_DataFunSet(df, 4, (vdm_SlotFunc)vdm_TecplotLibClose);
     vdm_DataFunSet(df, 9, (vdm_SlotFunc)vdm_TecplotLibReadDataset);
     vdm_DataFunSet(df, 14, (vdm_SlotFunc)vdm_TecplotLibError);
+    vdm_DataFunSet(df, 15, (vdm_SlotFunc)vdm_TecplotLibWriteModel);
+    vdm_DataFunSet(df, 16, (vdm_SlotFunc)vdm_TecplotLibWriteState);
 }

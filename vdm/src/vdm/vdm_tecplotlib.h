@@ -4,6 +4,11 @@
  * result variable and state; values stay in the file until a dataset is
  * read. Zones that reuse an earlier zone's connectivity are further states
  * of it.
+ *
+ * Opened with any other status it writes: WriteModel and WriteState keep
+ * the model and results in a scratch native library beside the file (a new
+ * file of a unique name, removed at Close), and Close writes the whole
+ * version-112 file in one go.
  */
 #ifndef VDM_TECPLOTLIB_H
 #define VDM_TECPLOTLIB_H
@@ -16,6 +21,10 @@
 struct vdm_DataFun;
 struct vis_GProp;
 struct vdm_TecplotLibZones;
+struct vdm_TecplotLibWriter;
+struct vis_Model;
+struct vis_RProp;
+struct vis_State;
 
 typedef struct vdm_TecplotLib
 {
@@ -35,6 +44,7 @@ typedef struct vdm_TecplotLib
     int numstates;
     int hasbc; /* a zone carries a boundary kind */
     struct vdm_TecplotLibZones* zones;
+    struct vdm_TecplotLibWriter* writer; /* open for writing */
 } vdm_TecplotLib;
 
 vdm_TecplotLib* vdm_TecplotLibBegin(void);
@@ -55,6 +65,13 @@ void vdm_TecplotLibAbort(vdm_TecplotLib* p);
 void vdm_TecplotLibSetParami(vdm_TecplotLib* p, int type, int value);
 /* NULL leaves a name as it is; an empty name restores the default rules */
 void vdm_TecplotLibSetCoordNames(vdm_TecplotLib* p, const char* x, const char* y, const char* z);
+void vdm_TecplotLibWriteModel(vdm_TecplotLib* p, struct vis_Model* model);
+void vdm_TecplotLibWriteState(vdm_TecplotLib* p, struct vis_RProp* rprop, struct vis_State* state);
+/* the writing side's Open and Close (vdm_tecplotwrite.cpp) */
+void vdm_TecplotLibOpenWrite(vdm_TecplotLib* p, const char* path, int libtype);
+void vdm_TecplotLibCloseWrite(vdm_TecplotLib* p);
+/* the scratch file of a library open for writing, "" otherwise */
+const char* vdm_TecplotLibScratchName(const vdm_TecplotLib* p);
 void vdm_TecplotLibInqAttribute(vdm_TecplotLib* p, int idst, int iatt, char* name, int* len,
                                 int* type);
 
