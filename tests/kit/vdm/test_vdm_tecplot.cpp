@@ -306,6 +306,17 @@ TEST(VdmTecplot, FiniteElementZones)
     EXPECT_NE(oq.assoc(0, 2), 14);
     EXPECT_EQ(oq.assoc(3, 2), 2);
     EXPECT_GE(oq.find("ELEM.SPEC.E"), 0);
+
+    // the last kind of the table
+    Bytes out;
+    fileHead(out, {"X", "Y", "Z"});
+    h.aux = {{"Common.BoundaryCondition", "outlet"}};
+    zoneHead(out, h, 3);
+    out.f(357.0f);
+    zoneData(out, d);
+    Opened oo(out, tmp("outlet"));
+    ASSERT_EQ(oo.error, 0) << oo.lastText();
+    EXPECT_EQ(oo.assoc(12, 1), 47);
 }
 
 TEST(VdmTecplot, SharedConnectivityGivesStates)

@@ -80,8 +80,8 @@ struct Writer
         vdm_TecplotLibOpen(lib, 0, path.c_str(), 23);
     }
     ~Writer() { vdm_TecplotLibEnd(lib); }
-    /* a nodal scalar temperature (12 nodes: base + node) under ids */
-    void temperature(int id1, double base)
+    /* a nodal scalar (12 nodes: base + node) of a quantity under ids */
+    void temperature(int id1, double base, const char* quantity = "TEMP")
     {
         vis_State* s = vis_StateBegin();
         vis_StateDef(s, 12, 1, 0, SYS_SCALAR);
@@ -92,7 +92,7 @@ struct Writer
         }
         vis_RProp* r = vis_RPropBegin();
         vis_RPropDef(r, 1, 0);
-        vis_RPropSetType(r, prefix("TEMP"));
+        vis_RPropSetType(r, prefix(quantity));
         vis_RPropSetIds(r, id1, 0, 0);
         vdm_TecplotLibWriteState(lib, r, s);
         vis_RPropEnd(r);
@@ -213,6 +213,39 @@ TEST(VdmTecplotWrite, TwoStatesShareTheMesh)
             EXPECT_EQ(x[0], 0);
             EXPECT_EQ(v[(size_t)hex[7] - 1], 207) << n;
         }
+}
+
+TEST(VdmTecplotWrite, GroupMissingInAStateIsPassiveThere)
+{
+    std::string path = tmp("passive");
+    vis_Model* m = makeModel();
+    {
+        Writer w(path);
+        vdm_TecplotLibWriteModel(w.lib, m);
+        w.temperature(1, 100);
+        w.temperature(2, 200);
+        w.temperature(2, 500, "PRES");
+        vdm_TecplotLibClose(w.lib);
+        EXPECT_EQ(vdm_TecplotLibError(w.lib), 0);
+    }
+    vis_ModelFreeObjects(m);
+    vis_ModelEnd(m);
+    std::ifstream f(path, std::ios::binary);
+    Bytes b;
+    b.b.assign((std::istreambuf_iterator<char>(f)), {});
+    Opened o(b, path);
+    ASSERT_EQ(o.error, 0) << o.lastText();
+    std::vector<int> quad = o.elem(2);
+    ASSERT_EQ(quad.size(), 4u);
+    std::vector<double> p2 = o.read("PRES.N:2");
+    ASSERT_EQ(p2.size(), 12u);
+    // the source quadrilateral's first node is node 9
+    EXPECT_EQ(p2[(size_t)quad[0] - 1], 509);
+    o.cap.clear();
+    std::vector<double> p1 = o.read("PRES.N:1");
+    EXPECT_EQ(vdm_TecplotLibError(o.lib), 0);
+    EXPECT_EQ(p1, std::vector<double>(12, 0.0));
+    EXPECT_EQ(o.read("TEMP.N:1")[(size_t)quad[0] - 1], 109);
 }
 
 TEST(VdmTecplotWrite, NotOpenAndNoMesh)

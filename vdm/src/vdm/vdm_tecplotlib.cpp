@@ -16,6 +16,7 @@
 #include "vis_gprop.h"
 #include "vis_rewrite.h"
 #include "vis_shape.h"
+#include "vsy_enum.h"
 #include "vsy_octtree.h"
 #include "vut_array.h"
 #include "vut_err.h"
@@ -77,55 +78,6 @@ struct vdm_TecplotLibZones
 
 namespace vdm_tecplotlibimpl
 {
-const char* const bcnames[48] = {"none",
-                                 "contact",
-                                 "interior",
-                                 "wall",
-                                 "pressure-inlet",
-                                 "pressure-outlet",
-                                 "surf",
-                                 "symmetry",
-                                 "periodic-shadow",
-                                 "pressure-farfield",
-                                 "velocity-inlet",
-                                 "periodic",
-                                 "fan",
-                                 "massflow-inlet",
-                                 "interface",
-                                 "parent",
-                                 "outflow",
-                                 "axis",
-                                 "user-defined",
-                                 "degenerate-line",
-                                 "dirichlet",
-                                 "farfield",
-                                 "neumann",
-                                 "general",
-                                 "inflow-subsonic",
-                                 "outflow-subsonic",
-                                 "inflow-supersonic",
-                                 "outflow-supersonic",
-                                 "tunnel-inflow",
-                                 "symmetry-polar",
-                                 "tunnel-outflow",
-                                 "wall-viscous",
-                                 "wall-viscous-heatflux",
-                                 "wall-viscous-isothermal",
-                                 "wall-inviscid",
-                                 "degenerate-point",
-                                 "extrapolate",
-                                 "surf-environment",
-                                 "stagnation",
-                                 "pressure",
-                                 "baffle",
-                                 "free-stream",
-                                 "gasket",
-                                 "cohesive",
-                                 "patch",
-                                 "opening",
-                                 "inlet",
-                                 "outlet"};
-
 /* data format to kit data type */
 int kitType(int format)
 {
@@ -589,8 +541,9 @@ bool Reader::header(Zone& z)
                 return cut();
             if (strcmp(key, "Common.BoundaryCondition") != 0)
                 continue;
+            /* the kit's 48 boundary-zone kind names */
             for (int r = 0; r < 48; r++)
-                if (strcmp(val, bcnames[r]) == 0)
+                if (vut_enumName(23, r) && strcmp(val, vut_enumName(23, r)) == 0)
                 {
                     z.feaspec = r;
                     p->hasbc = 1;
