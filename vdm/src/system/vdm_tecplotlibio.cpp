@@ -308,6 +308,12 @@ void vdm_TecplotLibioReadVars(vdm_TecplotLibio* p, char* title, int* filetype, i
         strcpy(copy, name);
         p->names[p->numnames++] = copy;
     }
+    /* End frees the array only together with names */
+    if (p->numnames == 0)
+    {
+        vut_freeMem(p->names);
+        p->names = NULL;
+    }
     *nvars = p->numnames;
 }
 

@@ -646,6 +646,9 @@ bool Reader::values(int k)
                 if (o->datapack != z.datapack)
                     return failed(SYS_ERROR_OPERATION,
                                   "Unsupported different packing strategies in shared variables");
+                /* values of another size would be read past the zone's own */
+                if (o->numnode != nn || (o->locvar[(size_t)v] && o->numelem != ne))
+                    return failed(SYS_ERROR_OPERATION, "Improper variable sharing");
                 z.lncvar[(size_t)v] = o->lncvar[(size_t)v];
                 z.format[(size_t)v] = o->format[(size_t)v];
                 z.locvar[(size_t)v] = o->locvar[(size_t)v];
@@ -1152,6 +1155,11 @@ bool Reader::data(int k)
     if (z.share == -1 && (z.stanode + z.numnode >= INT_MAX / 2 || z.staelem + z.numelem >= INT_MAX / 2))
         return failed(SYS_ERROR_FORMAT, "Zone sizes= %lld %lld", (long long)z.numnode,
                       (long long)z.numelem);
+    /* a zone of its own nodes needs their coordinates */
+    if (z.share == -1)
+        for (int a = 0; a < 3; a++)
+            if (p->zones->role[a] && z.pasvar[(size_t)p->zones->role[a] - 1])
+                return failed(SYS_ERROR_FORMAT, "Passive coordinates, zone= %d", k + 1);
     if (!z.fem)
         vis_ConnectSetPartIJK(c, k + 1, z.ijk);
     if (!values(k))
@@ -1317,6 +1325,9 @@ bool readFile(vdm_TecplotLib* p, Reader& r)
             states = z.ordcount;
         }
     p->numstates = states;
+    /* the kit's mesh datasets hold no empty mesh */
+    if (p->frame.numnode == 0 || p->frame.numelem == 0)
+        return r.failed(SYS_ERROR_FORMAT, "No elements found");
     /* datasets */
     vdm_Library* lib = p->frame.library;
     if (!p->frame.connect)
