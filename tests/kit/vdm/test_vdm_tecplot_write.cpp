@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -246,6 +247,78 @@ TEST(VdmTecplotWrite, GroupMissingInAStateIsPassiveThere)
     EXPECT_EQ(vdm_TecplotLibError(o.lib), 0);
     EXPECT_EQ(p1, std::vector<double>(12, 0.0));
     EXPECT_EQ(o.read("TEMP.N:1")[(size_t)quad[0] - 1], 109);
+}
+
+/* a hexahedron and a tetrahedron sharing a face corner-wise, one part */
+vis_Model* solidsModel()
+{
+    vis_Model* model = vis_ModelBegin();
+    vis_Connect* c = vis_ConnectBegin();
+    vis_ConnectDef(c, 9, 2);
+    for (int i = 0; i < 8; i++)
+    {
+        double x[3] = {(double)(i & 1), (double)((i >> 1) & 1), (double)(i >> 2)};
+        vis_ConnectSetCoordsdv(c, i + 1, x);
+    }
+    double apex[3] = {2, 0.5, 0.5};
+    vis_ConnectSetCoordsdv(c, 9, apex);
+    const int hex[8] = {1, 2, 4, 3, 5, 6, 8, 7};
+    const int tet[4] = {2, 4, 6, 9};
+    vis_ConnectSetTopology(c, 1, SYS_SHAPE_HEXAHEDRON, 2, 0, 0);
+    vis_ConnectSetElemNode(c, 1, hex);
+    vis_ConnectSetTopology(c, 2, SYS_SHAPE_TETRAHEDRON, 2, 0, 0);
+    vis_ConnectSetElemNode(c, 2, tet);
+    vis_ConnectSetElemAssoc(c, 3, 1, 1);
+    vis_ConnectSetElemAssoc(c, 3, 2, 1);
+    vis_ModelSetObject(model, 2080, c);
+    vis_GridFun* gf = vis_GridFunBegin();
+    vis_ConnectGridFun(c, gf);
+    vis_ModelSetObject(model, 2070, gf);
+    return model;
+}
+
+TEST(VdmTecplotWrite, GroupedSolidsMakeOnePolyhedronZone)
+{
+    std::string path = tmp("grouped");
+    vis_Model* m = solidsModel();
+    {
+        Writer w(path);
+        vdm_TecplotLibSetParami(w.lib, 1, 1);
+        vdm_TecplotLibWriteModel(w.lib, m);
+        vdm_TecplotLibClose(w.lib);
+        EXPECT_EQ(vdm_TecplotLibError(w.lib), 0)
+            << (w.cap.reports().empty() ? "" : w.cap.reports().back().text);
+    }
+    vis_ModelFreeObjects(m);
+    vis_ModelEnd(m);
+    std::ifstream f(path, std::ios::binary);
+    Bytes b;
+    b.b.assign((std::istreambuf_iterator<char>(f)), {});
+    for (int conv : {0, 0x20000})
+    {
+        Opened o(b, path + std::to_string(conv), conv);
+        ASSERT_EQ(o.error, 0) << o.lastText();
+        EXPECT_EQ(o.count(1), 9);
+        ASSERT_EQ(o.count(4), 2);
+        int s1, s2, mi, mj, mk;
+        vis_ConnectTopology(o.mesh(), 1, &s1, &mi, &mj, &mk);
+        vis_ConnectTopology(o.mesh(), 2, &s2, &mi, &mj, &mk);
+        EXPECT_EQ(o.assoc(8, 1), 7); // the file's polyhedron zone type
+        if (conv)
+        {
+            EXPECT_EQ(s1, SYS_SHAPE_HEXAHEDRON);
+            EXPECT_EQ(s2, SYS_SHAPE_TETRAHEDRON);
+            std::vector<int> tet = o.elem(2);
+            std::sort(tet.begin(), tet.end());
+            EXPECT_EQ(tet, (std::vector<int>{2, 4, 6, 9}));
+        }
+        else
+        {
+            EXPECT_EQ(s1, SYS_SHAPE_POLYHEDRON);
+            EXPECT_EQ(s2, SYS_SHAPE_POLYHEDRON);
+        }
+    }
+    unlink(path.c_str());
 }
 
 TEST(VdmTecplotWrite, NotOpenAndNoMesh)

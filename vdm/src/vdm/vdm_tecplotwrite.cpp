@@ -303,16 +303,22 @@ void elementFaces(vis_Connect* c, int e, int kind, std::vector<std::vector<int>>
         }
         return;
     }
-    int nf = 0;
+    int nf = 0, maxn = 0, nn = 0;
     vis_ShapeFaceNum(shape, 0, &nf);
+    vis_ConnectMaxElemNode(c, &maxn);
+    std::vector<int> all((size_t)(maxn > 0 ? maxn : 1) + 8);
+    vis_ConnectElemNode(c, e, &nn, all.data());
     for (int f = 1; f <= nf; f++)
     {
+        /* the face's corners come as positions in the element's node list */
         int n = 0, ix[64];
         vis_ConnectElemCorn(c, 3, e, f, &n, ix);
-        if (n > 1 && ix[0] == ix[n - 1])
-            n--;
-        if (n >= 3)
-            faces.push_back(std::vector<int>(ix, ix + n));
+        std::vector<int> face;
+        for (int q = 0; q < n && q < 64; q++)
+            if (ix[q] >= 1 && ix[q] <= nn)
+                face.push_back(all[(size_t)ix[q] - 1]);
+        if (face.size() >= 3)
+            faces.push_back(face);
     }
 }
 } // namespace vdm_tecplotwriteimpl
