@@ -161,6 +161,27 @@ TEST(VdmTecplot, VersionsThatOpenAndThoseRefused)
     EXPECT_EQ(osw.read("PRES.N"), (std::vector<double>{10, 11, 12, 13, 14, 15}));
 }
 
+TEST(VdmTecplot, PointPackedValues)
+{
+    // version 111 still carries the packing word: one record per node
+    Bytes b;
+    b.header("V111").i(0).s("t").i(3).s("X").s("Y").s("P");
+    b.f(299.0f).s("Zone").i(-1).i(-1).d(0).i(-1).i(0).i(1).i(0).i(0).i(0);
+    b.i(3).i(2).i(1).i(0);
+    b.f(357.0f);
+    b.f(299.0f).i(1).i(2).i(1).i(0).i(0).i(-1);
+    for (int k = 0; k < 3; k++)
+        b.d(0).d(1);
+    const double x[6] = {0, 1, 2, 0, 1, 2}, y[6] = {0, 0, 0, 1, 1, 1};
+    for (int n = 0; n < 6; n++)
+        b.f((float)x[n]).d(y[n] + 0.5).f(20.0f + n);
+    Opened o(b, tmp("point"));
+    ASSERT_EQ(o.error, 0) << o.lastText();
+    EXPECT_EQ(o.xyz(6), (std::vector<double>{2, 1.5, 0}));
+    EXPECT_EQ(o.elem(2), (std::vector<int>{2, 3, 6, 5}));
+    EXPECT_EQ(o.read("PRES.N"), (std::vector<double>{20, 21, 22, 23, 24, 25}));
+}
+
 TEST(VdmTecplot, OrderedQuadsAndLines)
 {
     Opened o(quadFile({"X", "Y", "P"}), tmp("quads"));
