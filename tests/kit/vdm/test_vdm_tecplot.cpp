@@ -194,6 +194,21 @@ TEST(VdmTecplot, OrderedQuadsAndLines)
     EXPECT_EQ(o.xyz(5), (std::vector<double>{1, 1, 0}));
     EXPECT_EQ(o.assoc(3, 2), 1);
     EXPECT_EQ(o.read("PRES.N"), (std::vector<double>{10, 11, 12, 13, 14, 15}));
+    // the model parameters: nodes, elements, dimension; the library type
+    int k = o.find("PARAMETER.INT.T");
+    ASSERT_GE(k, 0);
+    std::vector<int> ip(200, -1);
+    vdm_TecplotLibReadDataset(o.lib, k, ip.data());
+    EXPECT_EQ(ip[0], 6);
+    EXPECT_EQ(ip[1], 2);
+    EXPECT_EQ(ip[2], 2);
+    EXPECT_EQ(ip[8], 5);
+    EXPECT_EQ(ip[13], 23);
+    k = o.find("PARAMETER.HOL.T");
+    ASSERT_GE(k, 0);
+    std::vector<char> title(200 * 8, 'x');
+    vdm_TecplotLibReadDataset(o.lib, k, title.data());
+    EXPECT_STREQ(title.data(), "Test file");
 
     Bytes b;
     fileHead(b, {"x", "y", "z"});
@@ -598,6 +613,10 @@ TEST(VdmTecplot, DoubleCoordinatesStayUnrounded)
     Opened o(b, tmp("double"), 0x10 | 0x2);
     ASSERT_EQ(o.error, 0) << o.lastText();
     EXPECT_EQ(o.xyz(2)[0], 1.0 / 3.0);
+    std::vector<double> x = o.read("X.N", true);
+    ASSERT_EQ(x.size(), 6u);
+    EXPECT_EQ(x[0], 0.1);
+    EXPECT_EQ(x[3], 1.0 / 3.0);
     // integers are read by their own width
     EXPECT_EQ(o.read("PRES.N", true), (std::vector<double>{70000, -5}));
 }

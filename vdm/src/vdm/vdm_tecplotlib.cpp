@@ -1692,9 +1692,10 @@ void vdm_TecplotLibReadDataset(vdm_TecplotLib* p, int idst, void* data)
     }
     int filled = 0;
     vis_Connect* c = p->frame.inuse;
-    vdm_LibraryReadModelDataset(c, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
-                                NULL, NULL, NULL, NULL, p->gprop, NULL, kind, 0,
-                                (p->frame.convention & 0x10) != 0, data, &filled);
+    if (kind != 1012 && kind != 1013)
+        vdm_LibraryReadModelDataset(c, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+                                    NULL, NULL, NULL, NULL, p->gprop, NULL, kind, 0,
+                                    (p->frame.convention & 0x10) != 0, data, &filled);
     if (filled)
         return;
     if (kind == 1012)
