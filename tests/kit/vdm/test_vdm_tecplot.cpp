@@ -182,6 +182,23 @@ TEST(VdmTecplot, PointPackedValues)
     EXPECT_EQ(o.read("PRES.N"), (std::vector<double>{20, 21, 22, 23, 24, 25}));
 }
 
+void stopAtOnce(void* lib, void*)
+{
+    vdm_TecplotLibAbort((vdm_TecplotLib*)lib);
+}
+
+TEST(VdmTecplot, AbortStopsTheOpenWithoutAnError)
+{
+    auto stop = [](vdm_TecplotLib* l) { vdm_TecplotLibSetFunction(l, 2, stopAtOnce, nullptr); };
+    Opened o(quadFile({"X", "Y", "P"}), tmp("abort"), 0, stop);
+    EXPECT_EQ(o.error, 0);
+    EXPECT_EQ(o.lib->frame.open, 23);
+    EXPECT_EQ(o.lib->frame.numdataset, 0);
+    vdm_TecplotLibClose(o.lib);
+    EXPECT_EQ(vdm_TecplotLibError(o.lib), 0);
+    EXPECT_EQ(o.lib->frame.open, 0);
+}
+
 TEST(VdmTecplot, OrderedQuadsAndLines)
 {
     Opened o(quadFile({"X", "Y", "P"}), tmp("quads"));
