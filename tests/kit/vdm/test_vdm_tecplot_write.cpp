@@ -321,6 +321,62 @@ TEST(VdmTecplotWrite, GroupedSolidsMakeOnePolyhedronZone)
     unlink(path.c_str());
 }
 
+TEST(VdmTecplotWrite, GroupedSurfacesMakeOnePolygonZone)
+{
+    // a quadrilateral and a triangle sharing an edge, one part
+    vis_Model* m = vis_ModelBegin();
+    vis_Connect* c = vis_ConnectBegin();
+    vis_ConnectDef(c, 5, 2);
+    const double xy[5][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0.5, 0}};
+    for (int i = 0; i < 5; i++)
+        vis_ConnectSetCoordsdv(c, i + 1, xy[i]);
+    const int quad[4] = {1, 2, 3, 4}, tri[3] = {2, 5, 3};
+    vis_ConnectSetTopology(c, 1, SYS_SHAPE_QUADRILATERAL, 2, 0, 0);
+    vis_ConnectSetElemNode(c, 1, quad);
+    vis_ConnectSetTopology(c, 2, SYS_SHAPE_TRIANGLE, 2, 0, 0);
+    vis_ConnectSetElemNode(c, 2, tri);
+    vis_ConnectSetElemAssoc(c, 3, 1, 1);
+    vis_ConnectSetElemAssoc(c, 3, 2, 1);
+    vis_ModelSetObject(m, 2080, c);
+    vis_GridFun* gf = vis_GridFunBegin();
+    vis_ConnectGridFun(c, gf);
+    vis_ModelSetObject(m, 2070, gf);
+    std::string path = tmp("polygons");
+    {
+        Writer w(path);
+        vdm_TecplotLibSetParami(w.lib, 1, 1);
+        vdm_TecplotLibWriteModel(w.lib, m);
+        vdm_TecplotLibClose(w.lib);
+        EXPECT_EQ(vdm_TecplotLibError(w.lib), 0);
+    }
+    vis_ModelFreeObjects(m);
+    vis_ModelEnd(m);
+    std::ifstream f(path, std::ios::binary);
+    Bytes b;
+    b.b.assign((std::istreambuf_iterator<char>(f)), {});
+    Opened o(b, path, 0x20000);
+    ASSERT_EQ(o.error, 0) << o.lastText();
+    ASSERT_EQ(o.count(4), 2);
+    EXPECT_EQ(o.assoc(8, 1), 6);
+    int s1, s2, mi, mj, mk;
+    vis_ConnectTopology(o.mesh(), 1, &s1, &mi, &mj, &mk);
+    vis_ConnectTopology(o.mesh(), 2, &s2, &mi, &mj, &mk);
+    EXPECT_EQ(s1, SYS_SHAPE_QUADRILATERAL);
+    EXPECT_EQ(s2, SYS_SHAPE_TRIANGLE);
+    std::vector<int> q = o.elem(1), t = o.elem(2);
+    // the quadrilateral runs round its edges, not across a diagonal
+    ASSERT_EQ(q.size(), 4u);
+    for (int k = 0; k < 4; k++)
+    {
+        int a = q[(size_t)k], b2 = q[(size_t)(k + 1) % 4];
+        EXPECT_TRUE(a + b2 != 4 && a + b2 != 6) << a << "-" << b2;
+    }
+    std::sort(q.begin(), q.end());
+    std::sort(t.begin(), t.end());
+    EXPECT_EQ(q, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(t, (std::vector<int>{2, 3, 5}));
+}
+
 TEST(VdmTecplotWrite, NotOpenAndNoMesh)
 {
     kittest::ReportCapture cap;
