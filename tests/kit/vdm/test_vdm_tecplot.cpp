@@ -180,6 +180,19 @@ TEST(VdmTecplot, PointPackedValues)
     EXPECT_EQ(o.xyz(6), (std::vector<double>{2, 1.5, 0}));
     EXPECT_EQ(o.elem(2), (std::vector<int>{2, 3, 6, 5}));
     EXPECT_EQ(o.read("PRES.N"), (std::vector<double>{20, 21, 22, 23, 24, 25}));
+
+    // a second state sharing everything but nothing of its own: its values
+    // come from the first zone's records
+    Bytes two;
+    two.header("V111").i(0).s("t").i(3).s("X").s("Y").s("P");
+    for (int z = 0; z < 2; z++)
+        two.f(299.0f).s("Zone").i(-1).i(-1).d(0).i(-1).i(0).i(1).i(0).i(0).i(0).i(3).i(2).i(1).i(0);
+    two.f(357.0f);
+    two.b.insert(two.b.end(), b.b.begin() + (long)(b.b.size() - (7 * 4 + 6 * 8 + 6 * 16)), b.b.end());
+    two.f(299.0f).i(1).i(2).i(1).i(0).i(1).i(0).i(0).i(0).i(0);
+    Opened o2(two, tmp("pointshared"));
+    ASSERT_EQ(o2.error, 0) << o2.lastText();
+    EXPECT_EQ(o2.read("PRES.N:2"), (std::vector<double>{20, 21, 22, 23, 24, 25}));
 }
 
 void stopAtOnce(void* lib, void*)

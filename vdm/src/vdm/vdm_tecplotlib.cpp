@@ -703,6 +703,12 @@ bool Reader::values(int k)
         vdm_TecplotLibioTell(io, &pos);
         for (int v = 0; v < N; v++)
         {
+            int sz = z.shrvar[(size_t)v];
+            Zone* o = sz >= 0 && sz < k ? zoneAt(p, sz) : NULL;
+            if (sz >= 0 && (!o || o->numnode != nn))
+                return failed(SYS_ERROR_OPERATION, "Improper variable sharing");
+            if (o)
+                z.format[(size_t)v] = o->format[(size_t)v];
             z.lncvar[(size_t)v] = pos;
             if (z.locvar[(size_t)v])
                 return failed(SYS_ERROR_FORMAT, "Cell-centred values in point packing");
@@ -1451,8 +1457,18 @@ void readResult(vdm_TecplotLib* p, int idst, vdm_TecplotSource* src, int ncomp, 
             int64_t count = cell ? z.numelem : z.numnode;
             int start = cell ? z.staelem : z.stanode;
             int limit = cell ? p->frame.numelem : p->frame.numnode;
-            int fmt = z.format[(size_t)v - 1];
-            vdm_TecplotLibioSeek(io, z.lncvar[(size_t)v - 1], &e);
+            /* a shared variable's values lie with the zone that holds them,
+               in that zone's packing */
+            const Zone* h = &z;
+            for (int guard = 0; h->shrvar[(size_t)v - 1] >= 0 && guard < 1000000; guard++)
+            {
+                const Zone* next = zoneAt(p, h->shrvar[(size_t)v - 1]);
+                if (!next || next == h || next->lncvar.empty())
+                    break;
+                h = next;
+            }
+            int fmt = h->format[(size_t)v - 1];
+            vdm_TecplotLibioSeek(io, h->lncvar[(size_t)v - 1], &e);
             try
             {
                 buf.resize((size_t)count);
@@ -1462,7 +1478,7 @@ void readResult(vdm_TecplotLib* p, int idst, vdm_TecplotSource* src, int ncomp, 
                 fail(p, "ReadDataset", SYS_ERROR_MEMORY, "idst= %d", idst);
                 return;
             }
-            if (!z.datapack)
+            if (!h->datapack)
                 vdm_TecplotLibioReadValues(io, fmt, (int)count, buf.data(), &e);
             else
             {
@@ -1470,9 +1486,9 @@ void readResult(vdm_TecplotLib* p, int idst, vdm_TecplotSource* src, int ncomp, 
                 int64_t before = 0, after = 0;
                 for (int q = 0; q < p->numvars; q++)
                 {
-                    if (z.shrvar[(size_t)q] >= 0 || z.pasvar[(size_t)q])
+                    if (h->shrvar[(size_t)q] >= 0 || h->pasvar[(size_t)q])
                         continue;
-                    int w = vdm_TecplotLibioFormatSize(z.format[(size_t)q]);
+                    int w = vdm_TecplotLibioFormatSize(h->format[(size_t)q]);
                     if (q < v - 1)
                         before += w;
                     else if (q > v - 1)
