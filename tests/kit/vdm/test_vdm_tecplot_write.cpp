@@ -1,5 +1,6 @@
 /* The Tecplot writer, read back through the reader. */
 #include "test_vdm_tecplot_fixture.h"
+#include "vdm_attribute.h"
 #include "vdm_describe.h"
 #include "vdm_nametab.h"
 #include "vis_gridfun.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <algorithm>
 #include <fstream>
 #include <string>
@@ -81,8 +83,9 @@ struct Writer
         vdm_TecplotLibOpen(lib, 0, path.c_str(), 23);
     }
     ~Writer() { vdm_TecplotLibEnd(lib); }
-    /* a nodal scalar (12 nodes: base + node) of a quantity under ids */
-    void temperature(int id1, double base, const char* quantity = "TEMP")
+    /* a nodal scalar (12 nodes: base + node) of a quantity under ids,
+       with a solution time when time is not negative */
+    void temperature(int id1, double base, const char* quantity = "TEMP", float time = -1)
     {
         vis_State* s = vis_StateBegin();
         vis_StateDef(s, 12, 1, 0, SYS_SCALAR);
@@ -95,6 +98,8 @@ struct Writer
         vis_RPropDef(r, 1, 0);
         vis_RPropSetType(r, prefix(quantity));
         vis_RPropSetIds(r, id1, 0, 0);
+        if (time >= 0)
+            vis_RPropSetValuef(r, 3, time);
         vdm_TecplotLibWriteState(lib, r, s);
         vis_RPropEnd(r);
         vis_StateEnd(s);
@@ -214,6 +219,88 @@ TEST(VdmTecplotWrite, TwoStatesShareTheMesh)
             EXPECT_EQ(x[0], 0);
             EXPECT_EQ(v[(size_t)hex[7] - 1], 207) << n;
         }
+}
+
+/* strand id and solution time written after a zone title */
+std::pair<int, double> strandOf(const std::vector<unsigned char>& bytes, const std::string& title)
+{
+    std::vector<int32_t> want;
+    for (unsigned char ch : title)
+        want.push_back(ch);
+    want.push_back(0);
+    size_t n = bytes.size() / 4;
+    for (size_t w = 3; w + want.size() + 4 < n; w++)
+    {
+        bool hit = true;
+        for (size_t k = 0; k < want.size() && hit; k++)
+        {
+            int32_t v;
+            memcpy(&v, &bytes[4 * (w + k)], 4);
+            hit = v == want[k];
+        }
+        if (!hit)
+            continue;
+        size_t at = 4 * (w + want.size());
+        int32_t strand;
+        double time;
+        memcpy(&strand, &bytes[at + 4], 4);
+        memcpy(&time, &bytes[at + 8], 8);
+        return {strand, time};
+    }
+    return {-99, -99};
+}
+
+TEST(VdmTecplotWrite, StrandIdsFollowSolutionTimes)
+{
+    for (bool timed : {true, false})
+    {
+        std::string path = tmp(timed ? "timed" : "untimed");
+        vis_Model* m = makeModel();
+        {
+            Writer w(path);
+            vdm_TecplotLibWriteModel(w.lib, m);
+            w.temperature(1, 100, "TEMP", timed ? 0.5f : -1);
+            w.temperature(2, 200, "TEMP", timed ? 1.0f : -1);
+            vdm_TecplotLibClose(w.lib);
+            EXPECT_EQ(vdm_TecplotLibError(w.lib), 0);
+        }
+        vis_ModelFreeObjects(m);
+        vis_ModelEnd(m);
+        std::ifstream f(path, std::ios::binary);
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(f)), {});
+        unlink(path.c_str());
+        auto a = strandOf(bytes, "Block Step 1 Incr 0");
+        auto b = strandOf(bytes, "3d-2 Step 1 Incr 0");
+        auto c = strandOf(bytes, "Block Step 2 Incr 0");
+        auto d = strandOf(bytes, "3d-2 Step 2 Incr 0");
+        EXPECT_EQ(a.first, 0);
+        EXPECT_EQ(b.first, 1);
+        // a time of its own starts the count again; no times continue it
+        EXPECT_EQ(c.first, timed ? 0 : 2);
+        EXPECT_EQ(d.first, timed ? 1 : 3);
+        EXPECT_EQ(a.second, timed ? 0.5 : 0.0);
+        EXPECT_EQ(d.second, timed ? 1.0 : 0.0);
+        // the reader takes the times back as the states' "Time"
+        if (timed)
+        {
+            Bytes bb;
+            bb.b = bytes;
+            Opened o(bb, path);
+            ASSERT_EQ(o.error, 0) << o.lastText();
+            int k = o.find("TEMP.N:2");
+            ASSERT_GE(k, 0);
+            vdm_Dataset* ds = nullptr;
+            vdm_LibraryGetDataset(o.lib->frame.library, k, &ds);
+            int index = 0, count = 0;
+            vdm_DatasetSearchAttribute(ds, "Time", 1, &index, &count);
+            ASSERT_EQ(count, 1);
+            vdm_Attribute* att = nullptr;
+            vdm_DatasetGetAttribute(ds, index, &att);
+            float t = 0;
+            vdm_AttributeValue(att, &t);
+            EXPECT_EQ(t, 1.0f);
+        }
+    }
 }
 
 TEST(VdmTecplotWrite, GroupMissingInAStateIsPassiveThere)
