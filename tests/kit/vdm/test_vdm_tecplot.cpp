@@ -1,0 +1,671 @@
+#include "test_vdm_tecplot_fixture.h"
+#include "vdm_tecplotsource.h"
+#include "vut_err.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace test_vdm_tecplot
+{
+using namespace tecplot_fixture;
+
+std::string tmp(const char* what)
+{
+    return std::string(::testing::TempDir()) + "vdm_tecplot_" + std::to_string(getpid()) + "_" +
+           what + ".plt";
+}
+
+/* a 3 x 2 x 1 ordered zone with X, Y and one more variable */
+Bytes quadFile(const std::vector<std::string>& vars, const char* version = "V112")
+{
+    Bytes b;
+    fileHead(b, vars, version);
+    ZoneHead h;
+    h.sizes[0] = 3;
+    h.sizes[1] = 2;
+    zoneHead(b, h, (int)vars.size());
+    b.f(357.0f);
+    ZoneData d;
+    d.values = {{0, 1, 2, 0, 1, 2}, {0, 0, 0, 1, 1, 1}, {10, 11, 12, 13, 14, 15}};
+    d.values.resize(vars.size(), std::vector<double>(6, 7.0));
+    zoneData(b, d);
+    return b;
+}
+
+TEST(VdmTecplot, SourceRecords)
+{
+    vdm_TecplotSource* t = vdm_TecplotSourceBegin();
+    vdm_TecplotSourceDef(t, 2, 3000);
+    vdm_TecplotSourceSet(t, 3, 17);
+    vdm_TecplotSourceSet(t, 12, 99); // outside the record
+    vdm_TecplotSourceSetExtra(t, 4);
+    int v[9], set, first, second, extra;
+    vdm_TecplotSourceGet(t, v, &set, &first, &second);
+    vdm_TecplotSourceGetExtra(t, &extra);
+    EXPECT_EQ(set, 3);
+    EXPECT_EQ(v[0], 0);
+    EXPECT_EQ(v[1], 0);
+    EXPECT_EQ(v[2], 17);
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(second, 3000);
+    EXPECT_EQ(extra, 4);
+    vdm_TecplotSourceEnd(t);
+
+    vdm_FLUENTSource* f = vdm_FLUENTSourceBegin();
+    vdm_FLUENTSourceDef(f, 3, -3, 1);
+    vdm_FLUENTSourceSetPos(f, 500, 2);
+    int64_t pos[6];
+    int size, form, sections;
+    vdm_FLUENTSourceGet(f, pos, &set, &size, &form, &sections);
+    EXPECT_EQ(set, 2);
+    for (int k = 0; k < 6; k++)
+        EXPECT_EQ(pos[k], 500);
+    vdm_FLUENTSourceSetPos(f, 100, 1);
+    vdm_FLUENTSourceAddSection(f);
+    vdm_FLUENTSourceGet(f, pos, &set, &size, &form, &sections);
+    EXPECT_EQ(pos[0], 100);
+    EXPECT_EQ(pos[1], 500);
+    EXPECT_EQ(set, 2);
+    EXPECT_EQ(size, 3);
+    EXPECT_EQ(form, -3);
+    EXPECT_EQ(sections, 2);
+    vdm_FLUENTSourceEnd(f);
+}
+
+TEST(VdmTecplot, VersionsThatOpenAndThoseRefused)
+{
+    for (const char* v : {"V75 ", "V109", "V111", "V112"})
+    {
+        Bytes b;
+        if (std::string(v) == "V75 ")
+        {
+            // the older zone records
+            b.header(v).s("old").i(3).s("X").s("Y").s("P");
+            b.f(299.0f).s("Zone").i(0).i(-1).i(3).i(2).i(1).f(357.0f);
+            b.f(299.0f).i(0).i(1).i(1).i(1);
+            for (double x : {0, 1, 2, 0, 1, 2, 0, 0, 0, 1, 1, 1, 5, 5, 5, 5, 5, 5})
+                b.f((float)x);
+        }
+        else if (std::string(v) == "V109")
+        {
+            // no file type word, a data packing word
+            b.header(v).s("t").i(3).s("X").s("Y").s("P");
+            b.f(299.0f).s("Zone").i(-1).i(-1).d(0).i(-1).i(0).i(0).i(0).i(0).i(0);
+            b.i(3).i(2).i(1).i(0);
+            b.f(357.0f);
+            b.f(299.0f).i(1).i(1).i(1).i(0).i(0).i(-1);
+            for (int k = 0; k < 3; k++)
+                b.d(0).d(1);
+            for (double x : {0, 1, 2, 0, 1, 2, 0, 0, 0, 1, 1, 1, 5, 5, 5, 5, 5, 5})
+                b.f((float)x);
+        }
+        else if (std::string(v) == "V111")
+        {
+            b.header(v).i(0).s("t").i(3).s("X").s("Y").s("P");
+            b.f(299.0f).s("Zone").i(-1).i(-1).d(0).i(-1).i(0).i(0).i(0).i(0).i(0);
+            b.i(3).i(2).i(1).i(0);
+            b.f(357.0f);
+            b.f(299.0f).i(1).i(1).i(1).i(0).i(0).i(-1);
+            for (int k = 0; k < 3; k++)
+                b.d(0).d(1);
+            for (double x : {0, 1, 2, 0, 1, 2, 0, 0, 0, 1, 1, 1, 5, 5, 5, 5, 5, 5})
+                b.f((float)x);
+        }
+        else
+            b = quadFile({"X", "Y", "P"});
+        Opened o(b, tmp("versions"));
+        EXPECT_EQ(o.error, 0) << v << " " << o.lastText();
+        EXPECT_EQ(o.count(1), 6) << v;
+        EXPECT_EQ(o.count(4), 2) << v;
+        EXPECT_EQ(o.read("PRES.N").size(), 6u) << v;
+    }
+    Bytes b110 = quadFile({"X", "Y", "P"}, "V110");
+    Opened o110(b110, tmp("v110"));
+    EXPECT_EQ(o110.error, SYS_ERROR_FORMAT);
+    EXPECT_EQ(o110.lastText(), "Unsupported version= V110");
+    EXPECT_EQ(o110.lib->frame.open, 0);
+
+    Bytes cut = quadFile({"X", "Y", "P"});
+    cut.b.resize(11);
+    Opened ocut(cut, tmp("cut"));
+    EXPECT_EQ(ocut.error, SYS_ERROR_FORMAT);
+    EXPECT_EQ(ocut.lastText(), "");
+
+    // the header ends without its end marker
+    Bytes noend;
+    fileHead(noend, {"X", "Y"});
+    noend.f(299.0f);
+    Opened onoend(noend, tmp("noend"));
+    EXPECT_EQ(onoend.error, SYS_ERROR_FORMAT);
+
+    // the other byte order reads the same
+    Bytes sw;
+    sw.swap = true;
+    fileHead(sw, {"X", "Y", "P"});
+    ZoneHead h;
+    h.sizes[0] = 3;
+    h.sizes[1] = 2;
+    zoneHead(sw, h, 3);
+    sw.f(357.0f);
+    ZoneData d;
+    d.values = {{0, 1, 2, 0, 1, 2}, {0, 0, 0, 1, 1, 1}, {10, 11, 12, 13, 14, 15}};
+    zoneData(sw, d);
+    Opened osw(sw, tmp("swap"));
+    ASSERT_EQ(osw.error, 0) << osw.lastText();
+    EXPECT_EQ(osw.xyz(6), (std::vector<double>{2, 1, 0}));
+    EXPECT_EQ(osw.read("PRES.N"), (std::vector<double>{10, 11, 12, 13, 14, 15}));
+}
+
+TEST(VdmTecplot, PointPackedValues)
+{
+    // version 111 still carries the packing word: one record per node
+    Bytes b;
+    b.header("V111").i(0).s("t").i(3).s("X").s("Y").s("P");
+    b.f(299.0f).s("Zone").i(-1).i(-1).d(0).i(-1).i(0).i(1).i(0).i(0).i(0);
+    b.i(3).i(2).i(1).i(0);
+    b.f(357.0f);
+    b.f(299.0f).i(1).i(2).i(1).i(0).i(0).i(-1);
+    for (int k = 0; k < 3; k++)
+        b.d(0).d(1);
+    const double x[6] = {0, 1, 2, 0, 1, 2}, y[6] = {0, 0, 0, 1, 1, 1};
+    for (int n = 0; n < 6; n++)
+        b.f((float)x[n]).d(y[n] + 0.5).f(20.0f + n);
+    Opened o(b, tmp("point"));
+    ASSERT_EQ(o.error, 0) << o.lastText();
+    EXPECT_EQ(o.xyz(6), (std::vector<double>{2, 1.5, 0}));
+    EXPECT_EQ(o.elem(2), (std::vector<int>{2, 3, 6, 5}));
+    EXPECT_EQ(o.read("PRES.N"), (std::vector<double>{20, 21, 22, 23, 24, 25}));
+
+    // a second state sharing everything but nothing of its own: its values
+    // come from the first zone's records
+    Bytes two;
+    two.header("V111").i(0).s("t").i(3).s("X").s("Y").s("P");
+    for (int z = 0; z < 2; z++)
+        two.f(299.0f).s("Zone").i(-1).i(-1).d(0).i(-1).i(0).i(1).i(0).i(0).i(0).i(3).i(2).i(1).i(0);
+    two.f(357.0f);
+    two.b.insert(two.b.end(), b.b.begin() + (long)(b.b.size() - (7 * 4 + 6 * 8 + 6 * 16)), b.b.end());
+    two.f(299.0f).i(1).i(2).i(1).i(0).i(1).i(0).i(0).i(0).i(0);
+    Opened o2(two, tmp("pointshared"));
+    ASSERT_EQ(o2.error, 0) << o2.lastText();
+    EXPECT_EQ(o2.read("PRES.N:2"), (std::vector<double>{20, 21, 22, 23, 24, 25}));
+}
+
+void stopAtOnce(void* lib, void*)
+{
+    vdm_TecplotLibAbort((vdm_TecplotLib*)lib);
+}
+
+TEST(VdmTecplot, AbortStopsTheOpenWithoutAnError)
+{
+    auto stop = [](vdm_TecplotLib* l) { vdm_TecplotLibSetFunction(l, 2, stopAtOnce, nullptr); };
+    Opened o(quadFile({"X", "Y", "P"}), tmp("abort"), 0, stop);
+    EXPECT_EQ(o.error, 0);
+    EXPECT_EQ(o.lib->frame.open, 23);
+    EXPECT_EQ(o.lib->frame.numdataset, 0);
+    vdm_TecplotLibClose(o.lib);
+    EXPECT_EQ(vdm_TecplotLibError(o.lib), 0);
+    EXPECT_EQ(o.lib->frame.open, 0);
+}
+
+TEST(VdmTecplot, OrderedQuadsAndLines)
+{
+    Opened o(quadFile({"X", "Y", "P"}), tmp("quads"));
+    ASSERT_EQ(o.error, 0) << o.lastText();
+    int dim = 0;
+    vis_ConnectGetDimension(o.mesh(), &dim);
+    EXPECT_EQ(dim, 2);
+    EXPECT_EQ(o.elem(1), (std::vector<int>{1, 2, 5, 4}));
+    EXPECT_EQ(o.elem(2), (std::vector<int>{2, 3, 6, 5}));
+    EXPECT_EQ(o.xyz(5), (std::vector<double>{1, 1, 0}));
+    EXPECT_EQ(o.assoc(3, 2), 1);
+    EXPECT_EQ(o.read("PRES.N"), (std::vector<double>{10, 11, 12, 13, 14, 15}));
+    // the model parameters: nodes, elements, dimension; the library type
+    int k = o.find("PARAMETER.INT.T");
+    ASSERT_GE(k, 0);
+    std::vector<int> ip(200, -1);
+    vdm_TecplotLibReadDataset(o.lib, k, ip.data());
+    EXPECT_EQ(ip[0], 6);
+    EXPECT_EQ(ip[1], 2);
+    EXPECT_EQ(ip[2], 2);
+    EXPECT_EQ(ip[8], 5);
+    EXPECT_EQ(ip[13], 23);
+    k = o.find("PARAMETER.HOL.T");
+    ASSERT_GE(k, 0);
+    std::vector<char> title(200 * 8, 'x');
+    vdm_TecplotLibReadDataset(o.lib, k, title.data());
+    EXPECT_STREQ(title.data(), "Test file");
+
+    Bytes b;
+    fileHead(b, {"x", "y", "z"});
+    ZoneHead h;
+    h.sizes[0] = 4;
+    zoneHead(b, h, 3);
+    b.f(357.0f);
+    ZoneData d;
+    d.values = {{0, 1, 2, 3}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+    zoneData(b, d);
+    Opened l(b, tmp("lines"));
+    ASSERT_EQ(l.error, 0) << l.lastText();
+    EXPECT_EQ(l.count(4), 3);
+    EXPECT_EQ(l.elem(3), (std::vector<int>{3, 4}));
+}
+
+TEST(VdmTecplot, CoordinateRecognitionAndResultNames)
+{
+    struct Case
+    {
+        std::vector<std::string> vars;
+        int dim;
+        std::vector<std::string> present;
+    } cases[] = {
+        {{"X COORDINATE", "Y(m)", "P"}, 2, {"PRES.N"}},
+        {{"X", "Y", "CoordinateXYZ"}, 2, {"UNKNOWN.[CoordinateXYZ].N"}},
+        {{"X", "Z", "RHO"}, 3, {"DENS.N"}},
+        {{"X", "Y", "U", "V", "W"}, 2, {"V.N"}},
+        {{"X", "Y", "E"}, 2, {"ENERGY.[Total].N"}},
+        {{"X", "Y", "StressXY", "Stress XY"}, 2, {"S.N", "UNKNOWN.[Stress_XY].N"}},
+        {{"X", "Y", "my var"}, 2, {"UNKNOWN.[my_var].N"}},
+        {{"X", "Y", "Pressure", "X Velocity"}, 2, {"PRES.N", "V.N"}},
+    };
+    for (const Case& c : cases)
+    {
+        Opened o(quadFile(c.vars), tmp("names"));
+        ASSERT_EQ(o.error, 0) << c.vars[2] << " " << o.lastText();
+        int dim = 0;
+        vis_ConnectGetDimension(o.mesh(), &dim);
+        EXPECT_EQ(dim, c.dim) << c.vars[2];
+        for (const std::string& n : c.present)
+            EXPECT_GE(o.find(n), 0) << n;
+    }
+    // U, V, W: one vector, components in place
+    Opened v(quadFile({"X", "Y", "U", "V", "W"}), tmp("uvw"));
+    std::vector<double> vel = v.read("V.N");
+    ASSERT_EQ(vel.size(), 18u);
+    EXPECT_EQ(vel[0], 10);
+    EXPECT_EQ(vel[1], 7);
+    EXPECT_EQ(vel[3 * 5], 15);
+    // StressXY is component 4 of a six-component tensor
+    Opened s(quadFile({"X", "Y", "StressXY"}), tmp("sxy"));
+    std::vector<double> st = s.read("S.N");
+    ASSERT_EQ(st.size(), 36u);
+    EXPECT_EQ(st[3], 10);
+    EXPECT_EQ(st[0], 0);
+
+    // given coordinate names: X is then a result, Z still a coordinate
+    auto names = [](vdm_TecplotLib* l) { vdm_TecplotLibSetCoordNames(l, "Lon", "Lat", nullptr); };
+    Opened g(quadFile({"X", "Lon", "Lat"}), tmp("lonlat"), 0, names);
+    ASSERT_EQ(g.error, 0) << g.lastText();
+    EXPECT_GE(g.find("UNKNOWN.[X].N"), 0);
+    EXPECT_EQ(g.xyz(2)[0], 0);  // Lon of node 2
+    EXPECT_EQ(g.xyz(2)[1], 11); // Lat of node 2
+
+    Opened none(quadFile({"A", "B", "C"}), tmp("nocoord"));
+    EXPECT_EQ(none.error, SYS_ERROR_OPERATION);
+    EXPECT_EQ(none.lastText(), "No node coordinates found");
+}
+
+/* two bricks' worth of points, one brick, zero-based */
+Bytes brickFile(std::vector<std::pair<std::string, std::string>> aux = {})
+{
+    Bytes b;
+    fileHead(b, {"X", "Y", "Z", "T"});
+    ZoneHead h;
+    h.type = 5;
+    h.sizes[0] = 8;
+    h.sizes[1] = 1;
+    h.aux = aux;
+    zoneHead(b, h, 4);
+    b.f(357.0f);
+    ZoneData d;
+    d.values = {{0, 1, 1, 0, 0, 1, 1, 0},
+                {0, 0, 1, 1, 0, 0, 1, 1},
+                {0, 0, 0, 0, 1, 1, 1, 1},
+                {1, 2, 3, 4, 5, 6, 7, 8}};
+    d.conn = {0, 1, 2, 3, 4, 5, 6, 7};
+    zoneData(b, d);
+    return b;
+}
+
+TEST(VdmTecplot, FiniteElementZones)
+{
+    Opened o(brickFile(), tmp("brick"));
+    ASSERT_EQ(o.error, 0) << o.lastText();
+    EXPECT_EQ(o.elem(1), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(o.assoc(8, 1), 5);
+    EXPECT_EQ(o.read("TEMP.N"), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8}));
+
+    // a node outside the zone is refused
+    Bytes bad = brickFile();
+    bad.b[bad.b.size() - 4] = 8;
+    Opened ob(bad, tmp("badnode"));
+    EXPECT_EQ(ob.error, SYS_ERROR_FORMAT);
+    EXPECT_EQ(ob.lastText(), "Invalid node in element= 1, ix[8]= 9");
+
+    // a quadrilateral boundary zone: wall gives kind 14 and spec 3
+    Bytes q;
+    fileHead(q, {"X", "Y", "Z"});
+    ZoneHead h;
+    h.type = 3;
+    h.sizes[0] = 4;
+    h.sizes[1] = 1;
+    h.aux = {{"Common.BoundaryCondition", "wall"}};
+    zoneHead(q, h, 3);
+    ZoneHead h2 = h;
+    h2.name = "other";
+    h2.aux = {{"Colour", "wall"}};
+    zoneHead(q, h2, 3);
+    q.f(357.0f);
+    ZoneData d;
+    d.values = {{0, 1, 1, 0}, {0, 0, 1, 1}, {0, 0, 0, 0}};
+    d.conn = {0, 1, 2, 3};
+    zoneData(q, d);
+    zoneData(q, d);
+    Opened oq(q, tmp("wall"));
+    ASSERT_EQ(oq.error, 0) << oq.lastText();
+    EXPECT_EQ(oq.assoc(0, 1), 14);
+    EXPECT_EQ(oq.assoc(12, 1), 3);
+    EXPECT_NE(oq.assoc(0, 2), 14);
+    EXPECT_EQ(oq.assoc(3, 2), 2);
+    EXPECT_GE(oq.find("ELEM.SPEC.E"), 0);
+
+    // the last kind of the table
+    Bytes out;
+    fileHead(out, {"X", "Y", "Z"});
+    h.aux = {{"Common.BoundaryCondition", "outlet"}};
+    zoneHead(out, h, 3);
+    out.f(357.0f);
+    zoneData(out, d);
+    Opened oo(out, tmp("outlet"));
+    ASSERT_EQ(oo.error, 0) << oo.lastText();
+    EXPECT_EQ(oo.assoc(12, 1), 47);
+}
+
+TEST(VdmTecplot, SharedConnectivityGivesStates)
+{
+    Bytes b;
+    fileHead(b, {"X", "Y", "P"});
+    for (int z = 0; z < 3; z++)
+    {
+        ZoneHead h;
+        h.type = 2;
+        h.sizes[0] = 3;
+        h.sizes[1] = 1;
+        h.time = z * 0.5;
+        zoneHead(b, h, 3);
+    }
+    b.f(357.0f);
+    for (int z = 0; z < 3; z++)
+    {
+        ZoneData d;
+        d.values = {{0, 1, 0}, {0, 0, 1}, {z * 10.0 + 1, z * 10.0 + 2, z * 10.0 + 3}};
+        if (z > 0)
+        {
+            d.share = {0, 0, -1};
+            d.values[0].clear();
+            d.values[1].clear();
+            d.connshare = 0;
+        }
+        else
+            d.conn = {0, 1, 2};
+        zoneData(b, d);
+    }
+    Opened o(b, tmp("states"));
+    ASSERT_EQ(o.error, 0) << o.lastText();
+    EXPECT_EQ(o.count(1), 3);
+    EXPECT_EQ(o.count(4), 1);
+    EXPECT_EQ(o.read("PRES.N:1"), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(o.read("PRES.N:2"), (std::vector<double>{11, 12, 13}));
+    EXPECT_EQ(o.read("PRES.N:3"), (std::vector<double>{21, 22, 23}));
+    EXPECT_LT(o.find("PRES.N"), 0);
+
+    // reusing a zone that itself reuses another is refused
+    Bytes chain = b;
+    // the third zone's connectivity share word: the last int before its values
+    Bytes c2;
+    fileHead(c2, {"X", "Y", "P"});
+    for (int z = 0; z < 3; z++)
+    {
+        ZoneHead h;
+        h.type = 2;
+        h.sizes[0] = 3;
+        h.sizes[1] = 1;
+        zoneHead(c2, h, 3);
+    }
+    c2.f(357.0f);
+    for (int z = 0; z < 3; z++)
+    {
+        ZoneData d;
+        d.values = {{0, 1, 0}, {0, 0, 1}, {1, 2, 3}};
+        if (z > 0)
+            d.connshare = z - 1;
+        else
+            d.conn = {0, 1, 2};
+        zoneData(c2, d);
+    }
+    Opened oc(c2, tmp("chain"));
+    EXPECT_EQ(oc.error, SYS_ERROR_OPERATION);
+    EXPECT_EQ(oc.lastText(), "Improper connectivity sharing");
+}
+
+TEST(VdmTecplot, ChildZoneUsesParentNodes)
+{
+    Bytes b;
+    fileHead(b, {"X", "Y", "Z"});
+    ZoneHead h;
+    h.type = 3;
+    h.sizes[0] = 6;
+    h.sizes[1] = 2;
+    zoneHead(b, h, 3);
+    ZoneHead c;
+    c.name = "child";
+    c.type = 1;
+    c.sizes[0] = 2;
+    c.sizes[1] = 1;
+    c.parent = 0;
+    zoneHead(b, c, 3);
+    b.f(357.0f);
+    ZoneData d;
+    d.values = {{0, 0.1, 0.2, 0, 0.1, 0.2}, {0, 0, 0, 1, 1, 1}, {0, 0, 0, 0, 0, 0}};
+    d.conn = {0, 1, 4, 3, 1, 2, 5, 4};
+    zoneData(b, d);
+    ZoneData e;
+    e.values = {{0.2, 0.1}, {1, 1}, {0, 0}};
+    e.conn = {0, 1};
+    zoneData(b, e);
+    Opened o(b, tmp("child"));
+    ASSERT_EQ(o.error, 0) << o.lastText();
+    EXPECT_EQ(o.count(1), 6);
+    EXPECT_EQ(o.elem(3), (std::vector<int>{6, 5}));
+
+    // a child point with no parent node
+    e.values[0][0] = 0.25;
+    Bytes b2;
+    fileHead(b2, {"X", "Y", "Z"});
+    zoneHead(b2, h, 3);
+    zoneHead(b2, c, 3);
+    b2.f(357.0f);
+    zoneData(b2, d);
+    zoneData(b2, e);
+    Opened o2(b2, tmp("orphan"));
+    EXPECT_EQ(o2.error, SYS_ERROR_OPERATION);
+    EXPECT_EQ(o2.lastText(), "Child coordinate not found in parent zone");
+}
+
+/* two unit cubes side by side as polyhedra of six quadrilateral faces */
+Bytes polyFile(bool sevenFaces)
+{
+    Bytes b;
+    fileHead(b, {"X", "Y", "Z"});
+    std::vector<double> x, y, z;
+    for (int k = 0; k < 2; k++)
+        for (int j = 0; j < 2; j++)
+            for (int i = 0; i < 3; i++)
+                x.push_back(i), y.push_back(j), z.push_back(k);
+    auto n = [](int i, int j, int k) { return i + 3 * j + 6 * k; };
+    std::vector<std::vector<int>> faces;
+    std::vector<int> left, right;
+    for (int c = 0; c < 2; c++)
+    {
+        int i = c;
+        // -x, +x (the middle one shared), -y, +y, -z, +z; right element sees
+        // the nodes as stored, the left one reversed
+        if (c == 0)
+        {
+            faces.push_back({n(0, 0, 0), n(0, 1, 0), n(0, 1, 1), n(0, 0, 1)});
+            left.push_back(-1), right.push_back(0);
+        }
+        faces.push_back({n(i + 1, 0, 0), n(i + 1, 0, 1), n(i + 1, 1, 1), n(i + 1, 1, 0)});
+        left.push_back(c == 0 ? 1 : -1), right.push_back(c);
+        faces.push_back({n(i, 0, 0), n(i, 0, 1), n(i + 1, 0, 1), n(i + 1, 0, 0)});
+        left.push_back(-1), right.push_back(c);
+        faces.push_back({n(i, 1, 0), n(i + 1, 1, 0), n(i + 1, 1, 1), n(i, 1, 1)});
+        left.push_back(-1), right.push_back(c);
+        faces.push_back({n(i, 0, 0), n(i + 1, 0, 0), n(i + 1, 1, 0), n(i, 1, 0)});
+        left.push_back(-1), right.push_back(c);
+        faces.push_back({n(i, 0, 1), n(i, 1, 1), n(i + 1, 1, 1), n(i + 1, 0, 1)});
+        left.push_back(-1), right.push_back(c);
+    }
+    if (sevenFaces)
+    {
+        // the second cell's top split in two triangles
+        std::vector<int> top = faces.back();
+        faces.back() = {top[0], top[1], top[2]};
+        faces.push_back({top[0], top[2], top[3]});
+        left.push_back(-1), right.push_back(1);
+    }
+    int total = 0;
+    for (auto& f : faces)
+        total += (int)f.size();
+    ZoneHead h;
+    h.type = 7;
+    h.sizes[0] = 12;
+    h.sizes[1] = 2;
+    h.faces[0] = (int)faces.size();
+    h.faces[1] = total;
+    zoneHead(b, h, 3);
+    b.f(357.0f);
+    ZoneData d;
+    d.values = {x, y, z};
+    d.conn.push_back(0);
+    for (auto& f : faces)
+        d.conn.push_back(d.conn.back() + (int)f.size());
+    for (auto& f : faces)
+        d.conn.insert(d.conn.end(), f.begin(), f.end());
+    d.conn.insert(d.conn.end(), left.begin(), left.end());
+    d.conn.insert(d.conn.end(), right.begin(), right.end());
+    zoneData(b, d);
+    return b;
+}
+
+TEST(VdmTecplot, PolyhedraBecomeHexahedraWhereAllAllow)
+{
+    for (bool seven : {false, true})
+    {
+        Opened plain(polyFile(seven), tmp("poly"));
+        ASSERT_EQ(plain.error, 0) << plain.lastText();
+        int shape, mi, mj, mk;
+        vis_ConnectTopology(plain.mesh(), 1, &shape, &mi, &mj, &mk);
+        EXPECT_EQ(shape, 9);
+        EXPECT_EQ(mk, 6);
+        Opened conv(polyFile(seven), tmp("polyconv"), 0x20000);
+        ASSERT_EQ(conv.error, 0) << conv.lastText();
+        vis_ConnectTopology(conv.mesh(), 1, &shape, &mi, &mj, &mk);
+        EXPECT_EQ(shape, seven ? 9 : 7) << seven;
+        if (!seven)
+        {
+            std::vector<int> nodes = conv.elem(2);
+            std::vector<int> sorted = nodes;
+            std::sort(sorted.begin(), sorted.end());
+            EXPECT_EQ(sorted, (std::vector<int>{2, 3, 5, 6, 8, 9, 11, 12}));
+        }
+    }
+}
+
+TEST(VdmTecplot, CutFilesAndCountsTheFileCannotHold)
+{
+    // a zone whose data stop half way fails the Open
+    Bytes full = brickFile();
+    Bytes cut = full;
+    cut.b.resize(full.b.size() - 20);
+    Opened oc(cut, tmp("cutzone"));
+    EXPECT_EQ(oc.error, SYS_ERROR_FORMAT);
+    EXPECT_EQ(oc.lib->frame.open, 0);
+
+    // a zone of a billion points in a small file
+    Bytes big;
+    fileHead(big, {"X", "Y"});
+    ZoneHead h;
+    h.sizes[0] = 100000;
+    h.sizes[1] = 100000;
+    zoneHead(big, h, 2);
+    big.f(357.0f);
+    Opened ob(big, tmp("big"));
+    EXPECT_EQ(ob.error, SYS_ERROR_FORMAT);
+    Bytes neg;
+    fileHead(neg, {"X", "Y"});
+    ZoneHead hn;
+    hn.type = 3;
+    hn.sizes[0] = -4;
+    zoneHead(neg, hn, 2);
+    neg.f(357.0f);
+    Opened on(neg, tmp("neg"));
+    EXPECT_EQ(on.error, SYS_ERROR_FORMAT);
+
+    // a variable cut after Open fails its read, not silently zero
+    Opened o(full, tmp("cutvar"));
+    ASSERT_EQ(o.error, 0);
+    ASSERT_EQ(truncate(o.path.c_str(), (off_t)(full.b.size() - 40)), 0);
+    o.cap.clear();
+    std::vector<double> t = o.read("TEMP.N");
+    EXPECT_EQ(vdm_TecplotLibError(o.lib), SYS_ERROR_FILE);
+}
+
+TEST(VdmTecplot, DoubleCoordinatesStayUnrounded)
+{
+    Bytes b;
+    fileHead(b, {"X", "Y", "P"});
+    ZoneHead h;
+    h.type = 1;
+    h.sizes[0] = 2;
+    h.sizes[1] = 1;
+    zoneHead(b, h, 3);
+    b.f(357.0f);
+    ZoneData d;
+    d.formats = {2, 2, 3};
+    d.values = {{0.1, 1.0 / 3.0}, {0, 0}, {70000, -5}};
+    d.conn = {0, 1};
+    zoneData(b, d);
+    Opened o(b, tmp("double"), 0x10 | 0x2);
+    ASSERT_EQ(o.error, 0) << o.lastText();
+    EXPECT_EQ(o.xyz(2)[0], 1.0 / 3.0);
+    std::vector<double> x = o.read("X.N", true);
+    ASSERT_EQ(x.size(), 6u);
+    EXPECT_EQ(x[0], 0.1);
+    EXPECT_EQ(x[3], 1.0 / 3.0);
+    // integers are read by their own width
+    EXPECT_EQ(o.read("PRES.N", true), (std::vector<double>{70000, -5}));
+}
+
+TEST(VdmTecplot, CellCentredVariableIsAnElementDataset)
+{
+    Bytes b;
+    fileHead(b, {"X", "Y", "my var"});
+    ZoneHead h;
+    h.sizes[0] = 3;
+    h.sizes[1] = 2;
+    h.loc = {0, 0, 1};
+    zoneHead(b, h, 3);
+    b.f(357.0f);
+    ZoneData d;
+    d.values = {{0, 1, 2, 0, 1, 2}, {0, 0, 0, 1, 1, 1}, {4.5, 5.5}};
+    zoneData(b, d);
+    Opened o(b, tmp("cell"));
+    ASSERT_EQ(o.error, 0) << o.lastText();
+    EXPECT_EQ(o.read("UNKNOWN.[my_var].E"), (std::vector<double>{4.5, 5.5}));
+}
+} // namespace test_vdm_tecplot
