@@ -1,4 +1,6 @@
 #include "test_vdm_tecplot_fixture.h"
+#include "vdm_library.h"
+#include "vdm_plex.h"
 #include "vdm_tecplotsource.h"
 #include "vut_err.h"
 
@@ -253,6 +255,39 @@ TEST(VdmTecplot, OrderedQuadsAndLines)
     ASSERT_EQ(l.error, 0) << l.lastText();
     EXPECT_EQ(l.count(4), 3);
     EXPECT_EQ(l.elem(3), (std::vector<int>{3, 4}));
+}
+
+// A Tecplot file appended to another reader's library: its datasets follow
+// the owner's and read through the set of appended files.
+TEST(VdmTecplot, AppendedToAnotherLibrary)
+{
+    kittest::ReportCapture cap;
+    const std::string path = tmp("appended");
+    ASSERT_TRUE(quadFile({"X", "Y", "P"}).save(path));
+    vdm_Library* lib = vdm_LibraryBegin();
+    vdm_LibraryDef(lib, "owner", 1);
+    vdm_Plex* plex = vdm_PlexBegin();
+    vdm_PlexAppend(plex, nullptr, lib, path.c_str(), 23);
+    ASSERT_EQ(vdm_PlexError(plex), 0) << (cap.reports().empty() ? "" : cap.reports().back().text);
+    int n = 0;
+    vdm_LibraryNumDataset(lib, &n);
+    int pres = -1;
+    for (int k = 0; k < n && pres < 0; k++)
+    {
+        char name[256];
+        int64_t lrec;
+        int nrow, ncol, type;
+        vdm_LibraryInqDataset(lib, k, name, &lrec, &nrow, &ncol, &type);
+        if (std::string(name) == "PRES.N")
+            pres = k;
+    }
+    ASSERT_GE(pres, 0);
+    std::vector<float> values(6, -1.0f);
+    vdm_PlexReadDataset(plex, pres, values.data());
+    EXPECT_EQ(values, (std::vector<float>{10, 11, 12, 13, 14, 15}));
+    vdm_PlexEnd(plex);
+    vdm_LibraryEnd(lib);
+    unlink(path.c_str());
 }
 
 TEST(VdmTecplot, CoordinateRecognitionAndResultNames)

@@ -3,6 +3,7 @@
 #include "vdm_memlib.h"
 #include "vdm_natlib.h"
 #include "vdm_plot3dlib.h"
+#include "vdm_tecplotlib.h"
 
 namespace vdm_plexreaders
 {
@@ -38,6 +39,7 @@ const vdm_PlexReaderKind kinds[] = {
     VDM_PLEX_KIND(VDM_NATIVE, vdm_NatLib, vdm_NatLib),
     /* a solution file reads onto the mesh of the file it is appended to */
     VDM_PLEX_KIND(VDM_PLOT3D_SOLUTION, vdm_PLOT3DLib, vdm_PLOT3DLib),
+    VDM_PLEX_KIND(VDM_TECPLOT_LIBTYPE, vdm_TecplotLib, vdm_TecplotLib),
 };
 #undef VDM_PLEX_KIND
 } // namespace vdm_plexreaders
