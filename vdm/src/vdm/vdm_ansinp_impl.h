@@ -1,0 +1,135 @@
+/* vdm_ansinp_impl.h - what the parts of the ANSYS input reader share: the
+ * state the two passes keep between commands, the staged nodes and
+ * elements of the first pass, and the command handlers. */
+#ifndef VDM_ANSINP_IMPL_H
+#define VDM_ANSINP_IMPL_H
+
+#include <stdint.h>
+
+#include "vsy_dictionary.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+struct vdm_ANSFil;
+struct vis_CoordSys;
+struct vis_RCase;
+struct vis_LCase;
+
+/* a parameter: the card reader reads its first two members */
+struct vdm_ANSFilParam
+{
+    int ivalue;
+    double dvalue;
+    int tableid;
+    std::string type, var[3], text;
+    int imax, jmax, kmax, csysid;
+};
+
+struct vdm_ANSFilInvalid
+{
+    int code, line;
+    std::string image, keyword;
+};
+
+struct vdm_ANSFilNode
+{
+    int number;
+    int csys; /* the local system it was made in: position in sysorder + 1, 0 none */
+    double x[3];
+};
+
+struct vdm_ANSFilElem
+{
+    int number, type, mat, real, secnum, esys, shapekey;
+    int shape, maxi, maxj, maxk, nnode, collapse, orient, planar, body;
+    int64_t first; /* into the staged node numbers */
+};
+
+struct vdm_ANSFilComponent
+{
+    std::string name;
+    std::vector<int> members; /* indices from 1, increasing */
+};
+
+struct vdm_ANSFilState
+{
+    vdm_ANSFilState() : dict(vsy_DictionaryBegin()) {}
+    ~vdm_ANSFilState()
+    {
+        if (dict)
+            vsy_DictionaryEnd(dict);
+    }
+    vdm_ANSFilState(const vdm_ANSFilState&) = delete;
+    vdm_ANSFilState& operator=(const vdm_ANSFilState&) = delete;
+    vsy_Dictionary* dict; /* parameters by name, for the card reader */
+    /* current attributes */
+    int mat = 1, type = 1, real = 1, secnum = 1, shapekey = 0;
+    std::string csys, esys; /* names of the current systems, "" none */
+    int lastreal = 0, body = 0;
+    std::string bodyname;
+    int pass = 1;
+    char keyword[257] = "";
+    char report[257] = "";
+    int threed = 0;
+
+    /* staged mesh of pass 1 */
+    std::vector<vdm_ANSFilNode> nodes;
+    std::unordered_map<int, int> nodeindex; /* number -> index from 1 */
+    std::vector<vdm_ANSFilElem> elems;
+    std::unordered_map<int, int> elemindex;
+    std::vector<int> conn; /* node numbers, then indices once resolved */
+    bool resolved = false;
+    std::map<int, std::array<int, 13>> etypes;
+    int elemflags = 0; /* 0x4 element systems, 0x800 shells, 0x1000 orientation */
+    int physics[5] = {0, 0, 0, 0, 0};
+    int dofflags[32] = {0};
+
+    /* coordinate systems by name, ids given at the end of pass 1 */
+    std::map<std::string, vis_CoordSys*> sysbyname;
+    std::vector<std::string> sysorder;
+    std::map<std::string, int> sysid;
+
+    /* components by name, in order of creation */
+    std::vector<vdm_ANSFilComponent> ncomp, ecomp;
+    std::map<std::string, int> ncompindex, ecompindex;
+    std::vector<char> nsel, esel;
+
+    /* parameters and tables */
+    std::map<std::string, std::unique_ptr<vdm_ANSFilParam>> params;
+
+    /* real constants, element property keys */
+    std::map<int, std::vector<double>> reals;
+    std::map<std::string, int> propkeys;
+    std::map<int, int> propused;
+
+    /* temperatures and material values */
+    std::vector<double> temps;
+    bool notemps = true;
+    std::map<std::string, int> temptables;
+    std::vector<std::vector<double>> temptable; /* id = position + 1 */
+    std::map<std::tuple<std::string, int, int>, std::vector<double>> matvalues;
+
+    /* cases and steps */
+    vis_RCase* currest = nullptr;
+    vis_LCase* currload = nullptr;
+    int numrest = 0, numload = 0, numsolve = 0;
+    int printflags[12] = {0}, writeflags[12] = {0};
+    int cmsmodes = 0;
+    double cmsreal[2] = {0, 0};
+
+    /* block positions for pass 2 */
+    int64_t eblockpos = -1, rlblockpos = -1;
+    int eblockline = 0, rlblockline = 0;
+
+    std::vector<vdm_ANSFilInvalid> invalid;
+    std::vector<const char*> ptrs;
+    std::vector<int> ints;
+};
+
+#endif

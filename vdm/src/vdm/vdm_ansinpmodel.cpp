@@ -1,0 +1,1014 @@
+/* vdm_ansinpmodel.cpp - the second pass of the ANSYS input reader: titles,
+ * units, temperatures and material values, restraints, loads and solution
+ * steps; and, at its end, the material and element properties. */
+#include "vdm_ansinp.h"
+
+#include "vdm_anscard.h"
+#include "vdm_anselemtab.h"
+#include "vdm_ansinp_impl.h"
+#include "vdm_ansinpcmd.h"
+#include "vdm_ansinpmodel.h"
+#include "vdm_casedef.h"
+#include "vdm_loaddef.h"
+#include "vis_connect.h"
+#include "vis_eprop.h"
+#include "vis_gprop.h"
+#include "vis_lcase.h"
+#include "vis_mprop.h"
+#include "vis_rcase.h"
+#include "vis_sprop.h"
+#include "vis_tcurve.h"
+#include "vis_units.h"
+#include "vsy_dictionary.h"
+#include "vsy_hashtable.h"
+#include "vsy_list.h"
+#include "vut_err.h"
+
+#include <ctype.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <algorithm>
+#include <set>
+
+namespace vdm_ansinpmodel
+{
+const char* kOpen = "vdm_ANSFilOpen";
+
+using Field = char[VDM_ANSCARD_FIELDLEN + 1];
+
+int fInt(vdm_ANSFil* p, int i)
+{
+    int v = 0;
+    vdm_ANSCardFieldInteger(p->card, i, &v);
+    return v;
+}
+
+double fDbl(vdm_ANSFil* p, int i)
+{
+    double v = 0;
+    vdm_ANSCardFieldDouble(p->card, i, &v);
+    return v;
+}
+
+std::string fStr(vdm_ANSFil* p, int i)
+{
+    Field t;
+    vdm_ANSCardFieldString(p->card, i, t);
+    return t;
+}
+
+int fType(vdm_ANSFil* p, int i)
+{
+    int t = 0;
+    vdm_ANSCardFieldType(p->card, i, &t);
+    return t;
+}
+
+int fNum(vdm_ANSFil* p)
+{
+    int n = 0;
+    vdm_ANSCardNumField(p->card, &n);
+    return n;
+}
+
+bool starts(const std::string& s, const char* prefix)
+{
+    return strncmp(s.c_str(), prefix, strlen(prefix)) == 0;
+}
+
+void report(vdm_ANSFil* p, int kind, const std::string& text)
+{
+    snprintf(p->st->report, sizeof p->st->report, "%s", text.c_str());
+    vdm_ANSFilReport(p, kind);
+}
+
+/* ---- titles and units ---- */
+
+void cmdTitle(vdm_ANSFil* p)
+{
+    std::string t = fStr(p, 1);
+    snprintf(p->title, sizeof p->title, "%.80s", t.c_str());
+    vis_GPropSetValuec(p->gprop, 3, p->title);
+}
+
+void cmdStitle(vdm_ANSFil* p)
+{
+    int n = fInt(p, 1);
+    if (n == 1 || n == 2)
+        snprintf(p->subtitle[n - 1], sizeof p->subtitle[0], "%.80s", fStr(p, 2).c_str());
+}
+
+void newUnits(vdm_ANSFil* p, const int base[4])
+{
+    if (p->units)
+        vis_UnitsEnd(p->units);
+    p->units = vis_UnitsBegin();
+    if (!p->units)
+        return;
+    static const int kKinds[4] = {1, 2, 4, 7};
+    for (int k = 0; k < 4; k++)
+        vis_UnitsSetBase(p->units, kKinds[k], base[k]);
+}
+
+void cmdUnits(vdm_ANSFil* p)
+{
+    static const char* const kLabels[8] = {"USER", "SI", "MKS", "UMKS", "CGS", "MPA", "BFT", "BIN"};
+    static const int kBase[8][4] = {{11, 109, 305, 501}, {1, 101, 301, 501}, {1, 101, 301, 501},
+                                    {4, 101, 302, 501},  {2, 102, 302, 501}, {3, 105, 302, 501},
+                                    {9, 104, 304, 501},  {8, 104, 304, 501}};
+    std::string l = fStr(p, 1);
+    for (int k = 0; k < 8; k++)
+    {
+        if (!starts(l, kLabels[k]))
+            continue;
+        newUnits(p, kBase[k]);
+        if (k == 0 && p->units)
+        {
+            static const int kKinds[5] = {1, 2, 3, 4, 7};
+            static const int kConv[5] = {1, 101, 201, 301, 501};
+            for (int i = 0; i < 5; i++)
+            {
+                vis_UnitsSetConv(p->units, kKinds[i], kConv[i]);
+                vis_UnitsSetFactor(p->units, kKinds[i], fDbl(p, 2 + i));
+            }
+        }
+        return;
+    }
+}
+
+void cmdEmunit(vdm_ANSFil* p)
+{
+    static const int kMks[4] = {1, 101, 301, 501};
+    if (starts(fStr(p, 1), "MKS"))
+        newUnits(p, kMks);
+}
+
+void cmdNrotat(vdm_ANSFil* p)
+{
+    vdm_ANSFilState* s = p->st;
+    if (s->csys.empty())
+        return;
+    int a = fInt(p, 1);
+    if (a < 0)
+    {
+        report(p, 2, std::to_string(a));
+        return;
+    }
+    int b = fType(p, 2) ? fInt(p, 2) : a;
+    int inc = fType(p, 3) ? fInt(p, 3) : 1;
+    if (inc <= 0)
+        inc = 1;
+    auto idt = s->sysid.find(s->csys);
+    int id = idt == s->sysid.end() ? 0 : idt->second;
+    for (int64_t n = a; n <= b; n += inc)
+    {
+        auto it = s->nodeindex.find((int)n);
+        if (it == s->nodeindex.end())
+        {
+            report(p, 1, std::to_string(n));
+            return;
+        }
+        vis_ConnectSetNodeAssoc(p->own, 4, it->second, id);
+    }
+}
+
+/* ---- temperatures and material values ---- */
+
+int tempTable(vdm_ANSFil* p)
+{
+    vdm_ANSFilState* s = p->st;
+    std::vector<double> t;
+    std::string key;
+    if (s->notemps)
+        t.assign(1, 0.0);
+    else
+        for (size_t i = 0; i < s->temps.size() && i < 101; i++)
+        {
+            if (i > 0 && s->temps[i] == 0.0)
+                break;
+            t.push_back(s->temps[i]);
+        }
+    char one[40];
+    for (double v : t)
+    {
+        snprintf(one, sizeof one, " %25.16e", v);
+        key += one;
+    }
+    auto it = s->temptables.find(key);
+    if (it != s->temptables.end())
+        return it->second;
+    s->temptable.push_back(t);
+    int id = (int)s->temptable.size();
+    s->temptables[key] = id;
+    return id;
+}
+
+void cmdMptemp(vdm_ANSFil* p)
+{
+    vdm_ANSFilState* s = p->st;
+    std::string f1 = fStr(p, 1);
+    int start = 1, from = 2;
+    if (fType(p, 1) == 3)
+    {
+        if (!starts(f1, "R5"))
+        {
+            report(p, 2, f1);
+            return;
+        }
+        start = fInt(p, 3);
+        from = 4;
+    }
+    else
+        start = fType(p, 1) ? fInt(p, 1) : 1;
+    if (fNum(p) <= 1 || (from == 4 && start == 1))
+    {
+        s->temps.clear();
+        s->notemps = true;
+    }
+    if (start < 1)
+        start = 1;
+    for (int i = from; i < fNum(p); i++)
+    {
+        double v = fDbl(p, i);
+        size_t at = (size_t)(start + i - from);
+        if (at > 1000)
+            break;
+        if (v != 0.0)
+            s->notemps = false;
+        if (v == 0.0 && !(at == 1 && i == from))
+            continue;
+        if (s->temps.size() < at)
+            s->temps.resize(at, 0.0);
+        s->temps[at - 1] = v;
+    }
+}
+
+void storeMat(vdm_ANSFil* p, const std::string& label, int mat, int table, int start, int from)
+{
+    std::vector<double>& v = p->st->matvalues[std::make_tuple(label, mat, table)];
+    for (int i = from; i < fNum(p); i++)
+    {
+        size_t at = (size_t)(start + i - from);
+        if (at < 1 || at > 1000)
+            break;
+        if (v.size() < at)
+            v.resize(at, 0.0);
+        v[at - 1] = fDbl(p, i);
+    }
+}
+
+void cmdMp(vdm_ANSFil* p)
+{
+    std::string label = fStr(p, 1);
+    int mat = fInt(p, 2);
+    double c[5];
+    for (int k = 0; k < 5; k++)
+        c[k] = fDbl(p, 3 + k);
+    if (c[1] == 0 && c[2] == 0 && c[3] == 0 && c[4] == 0)
+    {
+        p->st->matvalues[std::make_tuple(label, mat, 0)] = std::vector<double>(1, c[0]);
+        return;
+    }
+    int id = tempTable(p);
+    const std::vector<double>& t = p->st->temptable[(size_t)id - 1];
+    std::vector<double>& v = p->st->matvalues[std::make_tuple(label, mat, id)];
+    v.assign(t.size(), 0.0);
+    for (size_t i = 0; i < t.size(); i++)
+    {
+        double T = t[i];
+        v[i] = c[0] + c[1] * T + c[2] * T * T + c[3] * T * T * T + c[4] * T * T * T * T;
+    }
+}
+
+void cmdMpdata(vdm_ANSFil* p)
+{
+    bool archive = fType(p, 1) == 3 && starts(fStr(p, 1), "R5");
+    int o = archive ? 2 : 0;
+    std::string label = fStr(p, 1 + o);
+    int mat = fInt(p, 2 + o);
+    int start = fType(p, 3 + o) ? fInt(p, 3 + o) : 1;
+    storeMat(p, label, mat, tempTable(p), start, 4 + o);
+}
+
+/* ---- restraints and loads ---- */
+
+/* the degree of freedom of a label: 0 none, -99 unknown */
+int dofLabel(const std::string& l)
+{
+    static const char* const kNames[12] = {"UX",  "UY",   "UZ",  "ROTX", "ROTY", "ROTZ",
+                                           "TEMP", "VOLT", "PRES", "ALL", "UXYZ", "RXYZ"};
+    static const int kDof[12] = {1, 2, 3, 4, 5, 6, 7, 8, 10, -1, -2, -3};
+    if (l.empty())
+        return 0;
+    for (int k = 0; k < 12; k++)
+        if (l == kNames[k])
+            return kDof[k];
+    return -99;
+}
+
+/* the nodes or elements field 1 names, as indices; empty when none */
+std::vector<int> entities(vdm_ANSFil* p, bool node, int lastField, int incField, bool asWritten)
+{
+    vdm_ANSFilState* s = p->st;
+    std::vector<int> out;
+    size_t count = node ? s->nodes.size() : s->elems.size();
+    if (fType(p, 1) == 3)
+    {
+        std::string name = asWritten ? std::string(s->keyword, 0) : fStr(p, 1);
+        if (asWritten)
+        {
+            Field t;
+            vdm_ANSCardFieldText(p->card, 1, t);
+            name = t;
+        }
+        if (fStr(p, 1) == "ALL")
+        {
+            const std::vector<char>& sel = node ? s->nsel : s->esel;
+            bool any = std::find(sel.begin(), sel.end(), 1) != sel.end();
+            for (size_t i = 0; i < count; i++)
+                if (!any || (i < sel.size() && sel[i]))
+                    out.push_back((int)i + 1);
+            return out;
+        }
+        const std::map<std::string, int>& index = node ? s->ncompindex : s->ecompindex;
+        auto it = index.find(name);
+        if (it != index.end())
+            return (node ? s->ncomp : s->ecomp)[(size_t)it->second - 1].members;
+    }
+    int first = fInt(p, 1);
+    if (first == 0)
+        return out;
+    int last = lastField > 0 && fType(p, lastField) ? fInt(p, lastField) : first;
+    int inc = incField > 0 && fType(p, incField) ? fInt(p, incField) : 1;
+    if (inc <= 0)
+        inc = 1;
+    const std::unordered_map<int, int>& index = node ? s->nodeindex : s->elemindex;
+    if ((int64_t)last - first > (int64_t)index.size() * inc)
+    {
+        for (const auto& kv : index)
+            if (kv.first >= first && kv.first <= last && (kv.first - first) % inc == 0)
+                out.push_back(kv.second);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    for (int64_t n = first; n <= last; n += inc)
+    {
+        auto it = index.find((int)n);
+        if (it != index.end())
+            out.push_back(it->second);
+    }
+    return out;
+}
+
+/* a value field: a number, or a table named between percent signs (value
+   1); false for an unknown table */
+bool valueField(vdm_ANSFil* p, int i, double* value, int* table)
+{
+    int flag = 0;
+    Field name;
+    vdm_ANSCardFieldTable(p->card, i, &flag, name);
+    *table = 0;
+    if (!flag)
+    {
+        *value = fDbl(p, i);
+        return true;
+    }
+    for (char* c = name; *c; c++)
+        *c = (char)toupper((unsigned char)*c);
+    auto it = p->st->params.find(name);
+    if (it == p->st->params.end() || it->second->tableid <= 0)
+        return false;
+    *table = it->second->tableid;
+    *value = 1.0;
+    return true;
+}
+
+vis_RCase* currentRestraints(vdm_ANSFil* p)
+{
+    vdm_ANSFilState* s = p->st;
+    if (s->currest)
+        return s->currest;
+    void* prev = nullptr;
+    if (s->numrest > 0)
+        vsy_HashTableLookup(p->rcase, s->numrest, &prev);
+    vis_RCase* rc = nullptr;
+    vdm_RCaseHashGet(p->rcase, s->numrest + 1, &rc);
+    if (!rc)
+        return nullptr;
+    s->numrest++;
+    vis_RCaseSetId(rc, s->numrest);
+    if (prev)
+        vis_RCaseAdd(rc, (vis_RCase*)prev);
+    s->currest = rc;
+    return rc;
+}
+
+vis_LCase* currentLoads(vdm_ANSFil* p)
+{
+    vdm_ANSFilState* s = p->st;
+    if (s->currload)
+        return s->currload;
+    void* prev = nullptr;
+    if (s->numload > 0)
+        vsy_HashTableLookup(p->lcase, s->numload, &prev);
+    vis_LCase* lc = nullptr;
+    vdm_LCaseHashGet(p->lcase, p->gridfun, s->numload + 1, &lc);
+    if (!lc)
+        return nullptr;
+    s->numload++;
+    vis_LCaseSetId(lc, s->numload);
+    if (prev)
+        vis_LCaseAdd(lc, (vis_LCase*)prev);
+    s->currload = lc;
+    return lc;
+}
+
+/* the degrees of freedom a label restrains */
+std::vector<int> dofsOf(vdm_ANSFil* p, int dof)
+{
+    std::vector<int> out;
+    if (dof == -1)
+    {
+        for (int k = 0; k < 32; k++)
+            if (p->st->dofflags[k])
+                out.push_back(k + 1);
+    }
+    else if (dof == -2)
+        out = {1, 2, 3};
+    else if (dof == -3)
+        out = {4, 5, 6};
+    else if (dof > 0)
+        out.push_back(dof);
+    return out;
+}
+
+void restrain(vdm_ANSFil* p, const std::vector<int>& nodes, const std::vector<std::string>& labels,
+              int kind, double value)
+{
+    std::vector<int> dofs;
+    for (const std::string& l : labels)
+    {
+        int d = dofLabel(l);
+        if (d == -99)
+        {
+            report(p, 2, l);
+            return;
+        }
+        for (int x : dofsOf(p, d))
+            dofs.push_back(x);
+    }
+    if (dofs.empty() || nodes.empty())
+        return;
+    vis_RCase* rc = currentRestraints(p);
+    if (!rc)
+        return;
+    double v[2] = {value, 0.0};
+    for (int n : nodes)
+        for (int d : dofs)
+            vis_RCaseSetSPCdv(rc, n, d, kind, kind == 2 ? v : nullptr, 0);
+}
+
+void cmdD(vdm_ANSFil* p)
+{
+    double value = 0;
+    int table = 0;
+    if (!valueField(p, 3, &value, &table))
+        return;
+    std::vector<int> nodes = entities(p, true, 5, 6, false);
+    std::vector<std::string> labels;
+    labels.push_back(fStr(p, 2));
+    for (int i = 7; i <= 11; i++)
+        labels.push_back(fStr(p, i));
+    restrain(p, nodes, labels, value != 0.0 ? 2 : 1, value);
+}
+
+void cmdM(vdm_ANSFil* p)
+{
+    std::vector<std::string> labels;
+    std::vector<int> nodes;
+    if (starts(fStr(p, 1), "R5"))
+    {
+        auto it = p->st->nodeindex.find(fInt(p, 2));
+        if (it != p->st->nodeindex.end())
+            nodes.push_back(it->second);
+        labels.push_back(fStr(p, 3));
+    }
+    else
+    {
+        nodes = entities(p, true, 3, 4, true);
+        labels.push_back(fStr(p, 2));
+        for (int i = 5; i <= 9; i++)
+            labels.push_back(fStr(p, i));
+    }
+    restrain(p, nodes, labels, 2, 0.0);
+}
+
+void cmdF(vdm_ANSFil* p)
+{
+    std::string label = fStr(p, 2);
+    int type = 0, comp = 0;
+    static const char* const kNames[7] = {"FX", "FY", "FZ", "MX", "MY", "MZ", "HEAT"};
+    for (int k = 0; k < 7; k++)
+        if (label == kNames[k])
+        {
+            type = k < 3 ? 1 : (k < 6 ? 2 : 3);
+            comp = k < 6 ? k % 3 : 0;
+        }
+    if (label == "FLOW")
+        return;
+    if (type == 0)
+    {
+        vdm_ANSFilInvalidLine(p, -8);
+        return;
+    }
+    double value = 0;
+    int table = 0;
+    if (!valueField(p, 3, &value, &table))
+        return;
+    if (value == 0.0 && table == 0)
+        return;
+    std::vector<int> nodes = entities(p, true, 5, 6, false);
+    if (nodes.empty())
+        return;
+    vis_LCase* lc = currentLoads(p);
+    if (!lc)
+        return;
+    for (int n : nodes)
+    {
+        double v[6] = {0, 0, 0, 0, 0, 0};
+        vis_LCaseConcdv(lc, n, type, v);
+        v[comp] = value;
+        vis_LCaseSetConcdv(lc, n, type, v);
+        if (table)
+        {
+            int tids[6] = {0, 0, 0, 0, 0, 0};
+            vis_LCaseConcTId(lc, n, type, tids);
+            tids[comp] = table;
+            vis_LCaseSetConcTId(lc, n, type, tids);
+        }
+    }
+}
+
+/* ---- solution steps ---- */
+
+void cmdAntype(vdm_ANSFil* p)
+{
+    static const char* const kNames[5] = {"STATIC", "BUCKLE", "MODAL", "TRANS", "SUBSTR"};
+    static const int kTypes[5] = {1, 3, 2, 4, 5};
+    static const int kCodes[5] = {0, 1, 2, 4, 7};
+    if (fType(p, 1) == 1 || fType(p, 1) == 4)
+    {
+        int v = fInt(p, 1);
+        for (int k = 0; k < 5; k++)
+            if (v == kCodes[k])
+            {
+                p->analysis = kTypes[k];
+                return;
+            }
+    }
+    else
+    {
+        std::string t = fStr(p, 1);
+        for (int k = 0; k < 5; k++)
+            if (t == kNames[k])
+            {
+                p->analysis = kTypes[k];
+                return;
+            }
+    }
+    vdm_ANSFilInvalidLine(p, -8);
+}
+
+void cmdOutput(vdm_ANSFil* p, int* flags)
+{
+    if (fType(p, 1) != 3)
+        return;
+    std::string item = fStr(p, 1);
+    static const struct
+    {
+        const char* name;
+        int a, b;
+    } kItems[] = {{"NSOL", 1, 5}, {"RSOL", 2, 6}, {"V", 3, 0},     {"A", 4, 0},
+                  {"STRS", 7, 0}, {"EPEL", 8, 0}, {"FFLUX", 9, 0}, {"FGRAD", 10, 0},
+                  {"VENG", 11, 12}};
+    if (item == "ALL")
+    {
+        for (int k = 0; k < 12; k++)
+            flags[k] = 1;
+        return;
+    }
+    for (const auto& it : kItems)
+        if (item == it.name)
+        {
+            flags[it.a - 1] = 1;
+            if (it.b)
+                flags[it.b - 1] = 1;
+        }
+}
+
+void solve(vdm_ANSFil* p)
+{
+    vdm_ANSFilState* s = p->st;
+    vis_SProp* sp = vis_SPropBegin();
+    if (!sp)
+        return;
+    vis_SPropDef(sp, p->analysis);
+    s->numsolve++;
+    vis_SPropSetId(sp, s->numsolve);
+    vis_SPropSetValuei(sp, 22, s->numsolve);
+    if (p->analysis == 2 || p->analysis == 5)
+    {
+        vis_SPropSetValuei(sp, 34, 2);
+        vis_SPropSetValuei(sp, 1, s->cmsmodes);
+        vis_SPropSetValued(sp, 11, s->cmsreal[0]);
+        if (s->cmsreal[1] != 0.0)
+            vis_SPropSetValued(sp, 12, s->cmsreal[1]);
+    }
+    if (p->title[0])
+        vis_SPropSetValuec(sp, 19, p->title);
+    if (p->subtitle[0][0])
+        vis_SPropSetValuec(sp, 20, p->subtitle[0]);
+    if (p->subtitle[1][0])
+        vis_SPropSetValuec(sp, 21, p->subtitle[1]);
+    if (s->physics[0])
+    {
+        vis_SPropSetValuei(sp, 0, 1);
+        int more[4], n = 0;
+        for (int k = 1; k < 5; k++)
+            if (s->physics[k])
+                more[n++] = k + 1;
+        if (n)
+        {
+            vis_SPropSetValuei(sp, 28, n);
+            vis_SPropSetValueiv(sp, 29, more);
+        }
+    }
+    else
+    {
+        int high = 0;
+        for (int k = 0; k < 5; k++)
+            if (s->physics[k])
+                high = k + 1;
+        vis_SPropSetValuei(sp, 0, high);
+    }
+    if (s->currest)
+    {
+        int id = 0;
+        vis_RCaseGetId(s->currest, &id);
+        vis_SPropSetValuei(sp, 8, id);
+        vis_SPropSetValued(sp, 9, 1.0);
+    }
+    if (s->currload)
+    {
+        int id = 0;
+        vis_LCaseGetId(s->currload, &id);
+        vis_SPropSetValuei(sp, 2, 1);
+        vis_SPropSetValuei(sp, 3, id);
+        vis_SPropSetValued(sp, 4, 1.0);
+    }
+    static const int kCodes[12] = {1, 3, 4, 5, 15, 81, 35, 30, 6, 70, 98, 51};
+    int codes[12], n = 0;
+    for (int k = 0; k < 12; k++)
+        if (s->printflags[k])
+            codes[n++] = kCodes[k];
+    if (n)
+    {
+        vis_SPropSetValuei(sp, 32, n);
+        vis_SPropSetValueiv(sp, 33, codes);
+    }
+    n = 0;
+    for (int k = 0; k < 12; k++)
+        if (s->writeflags[k])
+            codes[n++] = kCodes[k];
+    if (n)
+    {
+        vis_SPropSetValuei(sp, 30, n);
+        vis_SPropSetValueiv(sp, 31, codes);
+    }
+    vsy_ListAppend(p->sprop, sp);
+    s->currest = nullptr;
+    s->currload = nullptr;
+}
+
+/* ---- properties at the end ---- */
+
+const std::vector<double>* matValues(vdm_ANSFil* p, const char* label, int mat, int* table)
+{
+    for (auto& kv : p->st->matvalues)
+        if (std::get<0>(kv.first) == label && std::get<1>(kv.first) == mat)
+        {
+            *table = std::get<2>(kv.first);
+            return &kv.second;
+        }
+    return nullptr;
+}
+
+/* the curve of a material value: its temperatures against its values; a
+   single point is a constant */
+bool curveOf(vdm_ANSFil* p, const char* label, int mat, std::vector<double>* t,
+             std::vector<double>* v)
+{
+    int table = 0;
+    const std::vector<double>* vals = matValues(p, label, mat, &table);
+    if (!vals)
+        return false;
+    *v = *vals;
+    if (table == 0)
+    {
+        v->resize(1);
+        t->assign(1, 0.0);
+    }
+    else
+        *t = p->st->temptable[(size_t)table - 1];
+    return true;
+}
+
+int newCurve(vdm_ANSFil* p, int nval, int npts, const double* t, const double* f)
+{
+    vis_TCurve* tc = vis_TCurveBegin();
+    if (!tc)
+        return 0;
+    int count = 0;
+    vsy_HashTableCount(p->tcurve, &count);
+    int id = count + 1;
+    void* old = nullptr;
+    for (vsy_HashTableLookup(p->tcurve, id, &old); old; vsy_HashTableLookup(p->tcurve, id, &old))
+        id++;
+    vis_TCurveDef(tc, 0, nval);
+    if (npts > 0)
+        vis_TCurveSetPWLineardv(tc, npts, t, f);
+    vis_TCurveSetId(tc, id);
+    vsy_HashTableInsert(p->tcurve, id, tc);
+    return id;
+}
+
+/* one value of a material: constant, or through a table */
+void setMatValue(vdm_ANSFil* p, vis_MProp* mp, int type, const std::vector<double>& t,
+                 const std::vector<double>& v)
+{
+    if (v.size() == 1)
+        vis_MPropSetValued(mp, type, v[0]);
+    else
+        vis_MPropSetValueId(mp, type, newCurve(p, 1, (int)v.size(), t.data(), v.data()));
+}
+
+bool buildMaterials(vdm_ANSFil* p)
+{
+    vdm_ANSFilState* s = p->st;
+    std::set<int> mats;
+    for (const auto& kv : s->matvalues)
+    {
+        const std::string& label = std::get<0>(kv.first);
+        int mat = std::get<1>(kv.first), table = std::get<2>(kv.first);
+        size_t nt = table == 0 ? 1 : s->temptable[(size_t)table - 1].size();
+        size_t nv = table == 0 ? 1 : kv.second.size();
+        if (nv != nt)
+        {
+            vdm_ANSFilFail(p, kOpen, SYS_ERROR_FORMAT,
+                           "Incompatible temperature dependency for %s,%d", label.c_str(), mat);
+            return false;
+        }
+        mats.insert(mat);
+    }
+    static const char* const kOrtho[12] = {"EY",   "EZ",   "PRYZ", "PRXZ", "NUYZ", "NUXZ",
+                                           "ALPY", "ALPZ", "GYZ",  "GXZ",  "KYY",  "KZZ"};
+    for (int mat : mats)
+    {
+        vis_MProp* mp = vis_MPropBegin();
+        if (!mp)
+            continue;
+        int table = 0;
+        bool ortho = false;
+        for (const char* l : kOrtho)
+            ortho = ortho || matValues(p, l, mat, &table);
+        vis_MPropDef(mp, ortho ? 2 : 0);
+        vis_MPropSetId(mp, mat);
+        std::vector<double> t, v;
+        if (!ortho)
+        {
+            if (curveOf(p, "EX", mat, &t, &v))
+            {
+                setMatValue(p, mp, 1, t, v);
+                if (curveOf(p, "PRXY", mat, &t, &v) || curveOf(p, "NUXY", mat, &t, &v))
+                    setMatValue(p, mp, 2, t, v);
+                else
+                    vis_MPropSetValued(mp, 2, 0.3);
+            }
+            if (curveOf(p, "ALPX", mat, &t, &v))
+                setMatValue(p, mp, 4, t, v);
+            if (curveOf(p, "KXX", mat, &t, &v))
+                setMatValue(p, mp, 19, t, v);
+        }
+        else
+        {
+            /* three components, constant when all are */
+            static const char* const kTriples[4][3] = {{"EX", "EY", "EZ"},
+                                                       {"GXY", "GYZ", "GXZ"},
+                                                       {"ALPX", "ALPY", "ALPZ"},
+                                                       {"KXX", "KYY", "KZZ"}};
+            static const int kTypes[4] = {7, 9, 10, 25};
+            for (int k = 0; k < 4; k++)
+            {
+                double c[3] = {0, 0, 0};
+                for (int i = 0; i < 3; i++)
+                    if (curveOf(p, kTriples[k][i], mat, &t, &v))
+                        c[i] = v[0];
+                vis_MPropSetValuedv(mp, kTypes[k], c);
+            }
+            double pr[3] = {0, 0, 0};
+            static const char* const kPr[3] = {"PRXY", "PRYZ", "PRXZ"};
+            static const char* const kNu[3] = {"NUXY", "NUYZ", "NUXZ"};
+            static const char* const kEi[3][2] = {{"EX", "EY"}, {"EY", "EZ"}, {"EX", "EZ"}};
+            bool nu = false;
+            for (int i = 0; i < 3; i++)
+                nu = nu || matValues(p, kNu[i], mat, &table);
+            for (int i = 0; i < 3; i++)
+            {
+                if (!nu)
+                {
+                    if (curveOf(p, kPr[i], mat, &t, &v))
+                        pr[i] = v[0];
+                    continue;
+                }
+                std::vector<double> ei, ej;
+                double a = 0, b = 0;
+                if (curveOf(p, kNu[i], mat, &t, &v))
+                {
+                    if (curveOf(p, kEi[i][0], mat, &t, &ei))
+                        a = ei[0];
+                    if (curveOf(p, kEi[i][1], mat, &t, &ej))
+                        b = ej[0];
+                    pr[i] = b != 0 ? v[0] * a / b : 0.0;
+                }
+            }
+            vis_MPropSetValuedv(mp, 8, pr);
+        }
+        if (curveOf(p, "REFT", mat, &t, &v))
+            setMatValue(p, mp, 6, t, v);
+        if (curveOf(p, "DENS", mat, &t, &v))
+            setMatValue(p, mp, 0, t, v);
+        if (curveOf(p, "C", mat, &t, &v))
+            setMatValue(p, mp, 20, t, v);
+        vsy_HashTableInsert(p->mprop, mat, mp);
+    }
+    return true;
+}
+
+/* shell real constants: routine, first thickness, thickness count, mass */
+struct ShellRule
+{
+    int routine, first, count, mass;
+};
+const ShellRule kShells[] = {{28, 1, 1, 3},  {41, 1, 4, 7},   {43, 1, 4, 8},   {143, 1, 4, 8},
+                             {51, 1, 2, 3},  {61, 1, 2, 3},   {57, 1, 4, 0},   {63, 1, 4, 19},
+                             {93, 1, 4, 6},  {150, 1, 4, 6},  {181, 1, 4, 6},  {163, 3, 4, 0}};
+
+bool buildElementProperties(vdm_ANSFil* p)
+{
+    vdm_ANSFilState* s = p->st;
+    for (const auto& kv : s->propkeys)
+    {
+        int mat = 0, real = 0, sec = 0, type = 0;
+        if (sscanf(kv.first.c_str(), "%d %d %d %d", &mat, &real, &sec, &type) != 4 || type == -1)
+            continue;
+        auto et = s->etypes.find(type);
+        if (et == s->etypes.end())
+        {
+            snprintf(s->report, sizeof s->report, "%d", type);
+            vdm_ANSFilReport(p, 1);
+            return false;
+        }
+        int routine = et->second[0] + 1;
+        int keyopt[12];
+        for (int k = 0; k < 12; k++)
+            keyopt[k] = et->second[(size_t)k + 1];
+        int cls = vdm_ANSElemClassOf(routine, keyopt);
+        if (cls < 1 || cls > 16)
+            continue;
+        vis_EProp* ep = vis_EPropBegin();
+        if (!ep)
+            continue;
+        vis_EPropDef(ep, cls);
+        vis_EPropSetId(ep, kv.second);
+        vis_EPropSetValuei(ep, 0, mat);
+        auto rs = s->reals.find(real);
+        if (rs != s->reals.end())
+            for (const ShellRule& r : kShells)
+            {
+                if (r.routine != routine)
+                    continue;
+                auto R = [&](int k) {
+                    return k >= 1 && (size_t)k <= rs->second.size() ? rs->second[(size_t)k - 1]
+                                                                    : 0.0;
+                };
+                if (r.count == 1)
+                    vis_EPropSetValued(ep, 7, R(r.first));
+                else
+                {
+                    /* zeros after the first thickness take the first */
+                    double t[4];
+                    for (int k = 0; k < r.count; k++)
+                    {
+                        t[k] = R(r.first + k);
+                        if (k > 0 && t[k] == 0.0)
+                            t[k] = t[0];
+                    }
+                    vis_EPropSetValuedv(ep, 7, t);
+                }
+                if (r.mass && R(r.mass) != 0.0)
+                    vis_EPropSetValued(ep, 11, R(r.mass));
+            }
+        void* old = nullptr;
+        vsy_HashTableLookup(p->eprop, kv.second, &old);
+        if (old)
+            vis_EPropEnd((vis_EProp*)old);
+        vsy_HashTableInsert(p->eprop, kv.second, ep);
+    }
+    return true;
+}
+} // namespace vdm_ansinpmodel
+
+
+bool vdm_ANSFilModelCommand(vdm_ANSFil* p, const char* kw)
+{
+    using namespace vdm_ansinpmodel;
+    std::string k = kw;
+    vdm_ANSFilState* s = p->st;
+    if (k == "/TITLE")
+        cmdTitle(p);
+    else if (k == "/STITLE")
+        cmdStitle(p);
+    else if (k == "/UNITS")
+        cmdUnits(p);
+    else if (k == "EMUNIT")
+        cmdEmunit(p);
+    else if (k == "NROTAT")
+        cmdNrotat(p);
+    else if (k == "MPTEMP")
+        cmdMptemp(p);
+    else if (k == "MP")
+        cmdMp(p);
+    else if (k == "MPDATA")
+        cmdMpdata(p);
+    else if (k == "D")
+        cmdD(p);
+    else if (k == "M")
+        cmdM(p);
+    else if (k == "F")
+        cmdF(p);
+    else if (k == "ANTYPE")
+        cmdAntype(p);
+    else if (k == "OUTPR")
+        cmdOutput(p, s->printflags);
+    else if (k == "OUTRES")
+        cmdOutput(p, s->writeflags);
+    else if (k == "CMSOPT")
+    {
+        s->cmsmodes = fInt(p, 2);
+        s->cmsreal[0] = fDbl(p, 3);
+        s->cmsreal[1] = fDbl(p, 4);
+    }
+    else if (k == "SOLVE")
+        solve(p);
+    else if (k == "SECTYPE" || k == "SECBLOCK" || k == "SECDATA" || k == "CE" || k == "CECMOD" ||
+             k == "CP" || k == "SFE" || k == "BFE")
+        return true; /* known commands this reader does not build yet */
+    else
+        return false;
+    return true;
+}
+
+bool vdm_ANSFilFinishModel(vdm_ANSFil* p)
+{
+    using namespace vdm_ansinpmodel;
+    if (p->st->numsolve == 0)
+        solve(p);
+    if (!buildElementProperties(p))
+        return false;
+    return buildMaterials(p);
+}
+
+vsy_Dictionary* vdm_ANSFilParamDictionary(vdm_ANSFil* p)
+{
+    using namespace vdm_ansinpmodel;
+    return p->st ? p->st->dict : nullptr;
+}
+
+int vdm_ANSFilNewTable(vdm_ANSFil* p, int imax, int jmax)
+{
+    using namespace vdm_ansinpmodel;
+    if (imax < 0 || imax > 1000000)
+        imax = 0;
+    std::vector<double> z((size_t)imax, 0.0);
+    return newCurve(p, jmax > 0 && jmax <= 100 ? jmax : 1, 0, z.data(), z.data());
+}
+
+void vdm_ANSFilFillTable(vdm_ANSFil* p, int id, int n, const double* x, const double* y)
+{
+    using namespace vdm_ansinpmodel;
+    void* v = nullptr;
+    vsy_HashTableLookup(p->tcurve, id, &v);
+    if (v && n > 0)
+        vis_TCurveSetPWLineardv((vis_TCurve*)v, n, x, y);
+}
