@@ -6,6 +6,13 @@
 #include "vdm_dataset.h"
 #include "vdm_library.h"
 #include "vis_connect.h"
+#include "vis_coordsys.h"
+#include "vis_eprop.h"
+#include "vis_mprop.h"
+#include "vis_rcase.h"
+#include "vis_sprop.h"
+#include "vsy_hashtable.h"
+#include "vsy_list.h"
 #include "vut_err.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +163,30 @@ struct Reader
         return false;
     }
 };
+
+vis_SProp* step(vdm_ANSFil* p, int n)
+{
+    void* v = nullptr;
+    vsy_ListLookup(p->sprop, n - 1, &v);
+    return (vis_SProp*)v;
+}
+
+int stepInt(vdm_ANSFil* p, int n, int type)
+{
+    vis_SProp* sp = step(p, n);
+    int flag = 0, v = -99;
+    if (!sp)
+        return -98;
+    vis_SPropValueFlag(sp, type, &flag);
+    if (!flag)
+        return -97;
+    vis_SPropValueInteger(sp, type, &v);
+    return v;
+}
+
+/* nodes 1..8 of a unit cube, by commands */
+const char* kCube = "N,1,0,0,0\nN,2,1,0,0\nN,3,1,1,0\nN,4,0,1,0\n"
+                    "N,5,0,0,1\nN,6,1,0,1\nN,7,1,1,1\nN,8,0,1,1\n";
 
 std::string dataPath(const char* file)
 {
@@ -329,4 +360,298 @@ TEST(VdmANSFil, SmallDeckGivesMeshComponentsMaterialAndOneStep)
     EXPECT_EQ(par[1], 2);
     EXPECT_EQ(par[2], 3);
     EXPECT_EQ(par[13], VDM_ANSFIL_TYPE);
+}
+
+TEST(VdmANSFil, InvalidLinesAreRecordedQueriedAndPrinted)
+{
+    using namespace test_vdm_ansinp;
+    Reader r;
+    std::string deck = std::string("/PREP7\n") + kCube +
+                       "ET,1,185\nE,1,2,3,4,5,6,7,8\n"
+                       "F,1,FQ,1.0\n"
+                       "NBLOCK,6,SOLID\nnot a format\n";
+    ASSERT_EQ(r.openText(deck, "invalid.cdb"), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    int n = 0;
+    vdm_ANSFilGetInteger(r.p, -1, &n);
+    ASSERT_EQ(n, 3);
+    std::vector<int> lines((size_t)n), codes((size_t)n);
+    vdm_ANSFilGetInteger(r.p, -2, lines.data());
+    vdm_ANSFilGetInteger(r.p, -3, codes.data());
+    /* in recording order: the block of pass 1 (once, though pass 2 meets
+       it again), then what pass 2 did not take */
+    EXPECT_EQ(lines, (std::vector<int>{14, 1, 12}));
+    EXPECT_EQ(codes, (std::vector<int>{-6, -5, -8}));
+    std::vector<const char*> images((size_t)n), words((size_t)n);
+    vdm_ANSFilGetStringPtr(r.p, -4, images.data());
+    vdm_ANSFilGetStringPtr(r.p, -5, words.data());
+    EXPECT_STREQ(images[1], "/PREP7");
+    EXPECT_STREQ(words[1], "/PREP7");
+    EXPECT_STREQ(words[2], "F");
+    EXPECT_STREQ(images[2], "F,1,FQ,1.0");
+    testing::internal::CaptureStdout();
+    vdm_ANSFilPrintInvalid(r.p);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.rfind("Number of invalid/unrecognized lines: 3\n", 0), 0u);
+    EXPECT_NE(out.find("\nLine number:     1\nType:            Unrecognized keyword\n"
+                       "Card image:      /PREP7\nKeyword:         /PREP7\n"),
+              std::string::npos);
+    /* an improper value has no type line */
+    EXPECT_NE(out.find("\nLine number:     12\nCard image:      F,1,FQ,1.0\n"), std::string::npos);
+    EXPECT_NE(out.find("Type:            Unrecognized format\n"), std::string::npos);
+    int bad = 0;
+    vdm_ANSFilGetInteger(r.p, 7, &bad);
+    EXPECT_EQ(vdm_ANSFilGetErr(r.p), SYS_ERROR_ENUM);
+}
+
+TEST(VdmANSFil, CollapsedAndGuessedElements)
+{
+    using namespace test_vdm_ansinp;
+    Reader r;
+    std::string deck = std::string(kCube) +
+                       "ET,1,185\nET,2,181\n"
+                       "E,1,2,3,3,5,5,5,5\n"
+                       "E,1,2,3,3,5,6,7,7\n"
+                       "TYPE,2\nE,1,2,3,3\n"
+                       "TYPE,3\nEBLOCK,19,SOLID\n(19i9)\n"
+                       "        1        3        1        1        0        0        0        0"
+                       "       20        0       40        1        2        3        4        5"
+                       "        6        7        8\n"
+                       "        1        2        3        4        5        6        7        8"
+                       "        1        2        3        4\n"
+                       "       -1\n";
+    ASSERT_EQ(r.openText(deck, "collapse.cdb"), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    EXPECT_EQ(r.shape(1), 4); /* tetrahedron, collapse code 4 */
+    EXPECT_EQ(r.elemAssoc(15, 1), 4);
+    EXPECT_EQ(r.elemNodes(1), (std::vector<int>{1, 2, 3, 5}));
+    EXPECT_EQ(r.shape(2), 6); /* wedge, code 8 */
+    EXPECT_EQ(r.elemAssoc(15, 2), 8);
+    EXPECT_EQ(r.shape(3), 2); /* triangle, code 2 */
+    EXPECT_EQ(r.elemAssoc(15, 3), 2);
+    EXPECT_EQ(r.elemNodes(3), (std::vector<int>{1, 2, 3}));
+    /* 20 nodes and no ET for type 3: SOLID95 */
+    EXPECT_EQ(r.elemAssoc(16, 4), 95);
+    EXPECT_EQ(r.elemAssoc(10, 4), 40);
+    EXPECT_EQ(r.elemNodes(4).size(), 20u);
+
+    /* a plain E of a type no ET defined stops reading */
+    Reader plain;
+    EXPECT_EQ(plain.openText(std::string(kCube) + "TYPE,3\nE,1,2,3,4,5,6,7,8\n", "plain.cdb"),
+              SYS_ERROR_OPERATION);
+    EXPECT_TRUE(plain.reported("vdm_ANSFilOpen|8|keyword= E, parameter= 3"));
+    EXPECT_TRUE(plain.reported("|0|card image:E,1,2,3,4,5,6,7,8"));
+    EXPECT_TRUE(plain.reported("|0|filename:"));
+    EXPECT_TRUE(plain.reported(", line:10"));
+}
+
+TEST(VdmANSFil, ParametersSystemsAndProperties)
+{
+    using namespace test_vdm_ansinp;
+    Reader r;
+    std::string deck = "*SET,ALPHA,2\n"
+                       "N,1,ALPHA,0,0\nN,2,alpha,1,0\nN,3,1,1,1,0,0,90\nN,4,0,1,1,0,0,90\n"
+                       "N,5,0,0,2,0,0,45\n"
+                       "ET,1,63\nR,1,2.0,0,0,0\nTYPE,1\nREAL,1\nE,1,2,3,4\n";
+    ASSERT_EQ(r.openText(deck, "params.cdb"), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    std::vector<float> x = r.floats("X.N");
+    EXPECT_EQ(x[0], 2.0f); /* ALPHA */
+    EXPECT_EQ(x[3], 0.0f); /* alpha is not found */
+    /* nodes 3 and 4 share one rotated system, node 5 has another */
+    std::vector<int> cid = r.ints("DOF.CID.N");
+    ASSERT_EQ(cid.size(), 5u);
+    EXPECT_EQ(cid[0], 0);
+    EXPECT_GT(cid[2], 0);
+    EXPECT_EQ(cid[2], cid[3]);
+    EXPECT_GT(cid[4], 0);
+    EXPECT_NE(cid[4], cid[2]);
+    void* cs = nullptr;
+    vsy_HashTableLookup(r.p->coordsys, cid[2], &cs);
+    ASSERT_NE(cs, nullptr);
+    double o[3], t[9];
+    vis_CoordSysGetOriginTriad((vis_CoordSys*)cs, o, t);
+    const double rows[9] = {0, 0, -1, 0, 1, 0, 1, 0, 0};
+    for (int k = 0; k < 9; k++)
+        EXPECT_NEAR(t[k], rows[k], 1e-12) << k;
+    /* SHELL63 with real constants 2, 0, 0, 0: four thicknesses of 2 */
+    void* ep = nullptr;
+    vsy_HashTableLookup(r.p->eprop, r.elemAssoc(2, 1), &ep);
+    ASSERT_NE(ep, nullptr);
+    double th[4] = {0, 0, 0, 0};
+    vis_EPropValueDouble((vis_EProp*)ep, 7, th);
+    EXPECT_EQ(std::vector<double>(th, th + 4), (std::vector<double>{2, 2, 2, 2}));
+
+    Reader local;
+    EXPECT_EQ(local.openText(std::string(kCube) + "LOCAL,5,0\n", "local.cdb"), SYS_ERROR_VALUE);
+    EXPECT_TRUE(local.reported("Improper value, keyword= LOCAL, value= 5"));
+}
+
+TEST(VdmANSFil, RestraintCasesStepsAndOutputRequests)
+{
+    using namespace test_vdm_ansinp;
+    Reader r;
+    std::string deck = std::string(kCube) + "ET,1,185\nE,1,2,3,4,5,6,7,8\n"
+                       "OUTRES,NSOL\n"
+                       "D,5,UX,0.0\nSOLVE\n"
+                       "D,6,UY,0.1\nD,1,UXYZ\nSOLVE\n";
+    ASSERT_EQ(r.openText(deck, "steps.cdb"), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    EXPECT_EQ(stepInt(r.p, 1, 8), 1);
+    EXPECT_EQ(stepInt(r.p, 2, 8), 2);
+    EXPECT_EQ(stepInt(r.p, 2, 22), 2);
+    EXPECT_EQ(stepInt(r.p, 1, 30), 2);
+    int codes[2] = {0, 0};
+    vis_SPropValueInteger(step(r.p, 2), 31, codes);
+    EXPECT_EQ(codes[0], 1);
+    EXPECT_EQ(codes[1], 15);
+    void* rc2 = nullptr;
+    vsy_HashTableLookup(r.p->rcase, 2, &rc2);
+    ASSERT_NE(rc2, nullptr);
+    int type = 0, master = 0;
+    double v[2] = {0, 0};
+    /* case 2 holds case 1's fixed UX on node 5 besides its own */
+    vis_RCaseSPCdv((vis_RCase*)rc2, 5, 1, &type, v, &master);
+    EXPECT_EQ(type, 1);
+    vis_RCaseSPCdv((vis_RCase*)rc2, 6, 2, &type, v, &master);
+    EXPECT_EQ(type, 2);
+    EXPECT_EQ(v[0], 0.1);
+    /* UXYZ restrains the three translations */
+    for (int d = 1; d <= 3; d++)
+    {
+        type = 0;
+        vis_RCaseSPCdv((vis_RCase*)rc2, 1, d, &type, v, &master);
+        EXPECT_EQ(type, 1) << d;
+    }
+}
+
+TEST(VdmANSFil, MaterialsFromTemperaturesAndCoefficients)
+{
+    using namespace test_vdm_ansinp;
+    Reader r;
+    ASSERT_EQ(r.openText(std::string(kCube) + "ET,1,185\nE,1,2,3,4,5,6,7,8\nMP,EX,1,2.1E5\n",
+                         "mp.cdb"),
+              0);
+    void* mp = nullptr;
+    vsy_HashTableLookup(r.p->mprop, 1, &mp);
+    ASSERT_NE(mp, nullptr);
+    double e = 0, nu = 0;
+    vis_MPropValueDouble((vis_MProp*)mp, 1, &e);
+    vis_MPropValueDouble((vis_MProp*)mp, 2, &nu);
+    EXPECT_EQ(e, 2.1e5);
+    EXPECT_EQ(nu, 0.3);
+
+    Reader bad;
+    EXPECT_EQ(bad.openText(std::string(kCube) + "ET,1,185\nE,1,2,3,4,5,6,7,8\n"
+                                                "MPTEMP,1,20,100\nMPDATA,EX,1,1,2.0E5\n",
+                           "mpbad.cdb"),
+              SYS_ERROR_FORMAT);
+    EXPECT_TRUE(bad.reported("vdm_ANSFilOpen|12|Incompatible temperature dependency for EX,1"));
+}
+
+TEST(VdmANSFil, BadFilesFailWithTheirMessages)
+{
+    using namespace test_vdm_ansinp;
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"comments.cdb", "! nothing here\nC*** nor here\n", SYS_ERROR_OPERATION,
+         "vdm_ANSFil_ReadInput|8|No nodes or elements defined"},
+        {"undef.cdb", "N,1\nN,2,1\nET,1,180\nE,1,7\n", SYS_ERROR_OPERATION,
+         "Undefined element connection, element= 1, index= 1, node= 7"},
+        {"nblock.cdb",
+         "NBLOCK,6,SOLID\n(3i9,6e21.13e3)\n        1        0        0 1.0\nET,1,180\n",
+         SYS_ERROR_VALUE, "keyword= ET, parameter= ET"},
+        {"eblockform.cdb", std::string(kCube) + "EBLOCK,12,SOLID\n", SYS_ERROR_VALUE,
+         "Improper value, keyword= EBLOCK, value= 12"},
+        {"archive.cdb", std::string(kCube) + "EN,R5.1,XATTR\n", SYS_ERROR_OPERATION,
+         "Command out of place, keyword= EN"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Reader r;
+        EXPECT_EQ(r.openText(c.text, c.name), c.code);
+        EXPECT_TRUE(r.reported(c.message)) << (g_errors.empty() ? "" : g_errors[0]);
+        int nn = -1;
+        vdm_ANSFilGetNumEntities(r.p, 1, &nn);
+        EXPECT_EQ(nn, 0);
+        /* a failed read leaves the library open, Close frees it */
+        vdm_ANSFilClose(r.p);
+        EXPECT_EQ(vdm_ANSFilGetErr(r.p), 0);
+    }
+}
+
+TEST(VdmANSFil, HugeCountsAllocateNothingFromThem)
+{
+    using namespace test_vdm_ansinp;
+    Reader r;
+    std::string deck = std::string(kCube) + "ET,1,185\n"
+                       "EBLOCK,19,SOLID,2000000000,2000000000\n(19i9)\n"
+                       "        1        1        1        1        0        0        0        0"
+                       "        8        0        1        1        2        3        4        5"
+                       "        6        7        8\n       -1\n"
+                       "CMBLOCK,ALLN,NODE,2000000000\n(8i12)\n"
+                       "           1 -1000000000\n";
+    ASSERT_EQ(r.openText(deck, "huge.cdb"), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    int ne = 0;
+    vdm_ANSFilGetNumEntities(r.p, 4, &ne);
+    EXPECT_EQ(ne, 1);
+    EXPECT_EQ(r.ints("SET.NODE.T:1"), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+TEST(VdmANSFil, CloseAndOpenAgainGiveTheSameModel)
+{
+    using namespace test_vdm_ansinp;
+    Reader r;
+    ASSERT_EQ(r.openText(kDeck, "again.cdb"), 0);
+    std::vector<int> nid = r.ints("NID.N"), conn = r.ints("ELEM.NODE.EL");
+    std::vector<int> set = r.ints("SET.NODE.T:1");
+    int count = r.p->frame.numdataset;
+    vdm_ANSFilClose(r.p);
+    EXPECT_EQ(vdm_ANSFilGetErr(r.p), 0);
+    vdm_ANSFilClose(r.p);
+    EXPECT_EQ(vdm_ANSFilGetErr(r.p), SYS_ERROR_OPERATION);
+    EXPECT_TRUE(r.reported("vdm_ANSFilClose|8|Library not open"));
+    vdm_ANSFilAppend(r.p, "x.cdb", VDM_ANSFIL_TYPE);
+    EXPECT_TRUE(r.reported("Library not open"));
+    vdm_ANSFilGetErr(r.p);
+    ASSERT_EQ(r.open(::testing::TempDir() + "ansinp_again.cdb"), 0);
+    EXPECT_EQ(r.ints("NID.N"), nid);
+    EXPECT_EQ(r.ints("ELEM.NODE.EL"), conn);
+    EXPECT_EQ(r.ints("SET.NODE.T:1"), set);
+    EXPECT_EQ(r.p->frame.numdataset, count);
+    int dummy = 0;
+    vdm_ANSFilReadDataset(r.p, count, &dummy);
+    EXPECT_EQ(vdm_ANSFilGetErr(r.p), SYS_ERROR_VALUE);
+    EXPECT_TRUE(r.reported("vdm_ANSFilReadDataset|1|idst= " + std::to_string(count)));
+}
+
+namespace test_vdm_ansinp
+{
+int g_calls = 0;
+void abortAtThird(void* obj, void*)
+{
+    if (++g_calls == 5)
+        vdm_ANSFilAbort((vdm_ANSFil*)obj);
+}
+} // namespace test_vdm_ansinp
+
+TEST(VdmANSFil, AbortInTheFirstPassPublishesAResolvedMesh)
+{
+    using namespace test_vdm_ansinp;
+    Reader r;
+    g_calls = 0;
+    vdm_ANSFilSetFunction(r.p, 2, abortAtThird, nullptr);
+    /* the fifth keyword is the third N: what came before is kept, its
+       element holding node indices, not numbers */
+    ASSERT_EQ(r.openText("ET,1,180\nN,10\nN,20,1\nE,10,20\nN,30,2\nE,20,30\n", "abort.cdb"), 0);
+    int stage = 0;
+    vdm_ANSFilGetInteger(r.p, 1, &stage);
+    EXPECT_EQ(stage, 3);
+    int nn = 0;
+    vdm_ANSFilGetNumEntities(r.p, 1, &nn);
+    EXPECT_EQ(nn, 2);
+    EXPECT_EQ(r.ints("ELEM.NODE.EL"), (std::vector<int>{1, 2}));
 }

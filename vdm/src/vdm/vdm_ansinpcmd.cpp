@@ -1745,6 +1745,10 @@ void vdm_ANSFilInvalidLine(vdm_ANSFil* p, int code)
     vdm_ANSCardImage(p->card, image);
     int line = 0;
     vdm_ANSCardGetInteger(p->card, 1, &line);
+    /* a block both passes read is recorded once */
+    for (const vdm_ANSFilInvalid& v : s->invalid)
+        if (v.code == code && v.line == line)
+            return;
     s->invalid.push_back(vdm_ANSFilInvalid{code, line, image, s->keyword});
 }
 
