@@ -64,6 +64,19 @@ template <typename T> void endAll(vsy_HashTable* t, void (*end)(T*))
 /* everything Open made; the library object stays usable for another Open */
 void clearModel(vdm_ANSFil* p)
 {
+    /* systems made by name that the table does not hold (an id another
+       system took, none at all, or a read that stopped before they were
+       numbered) are freed here, the table's with the table */
+    if (p->st && p->coordsys)
+        for (auto& kv : p->st->sysbyname)
+        {
+            void* held = nullptr;
+            auto id = p->st->sysid.find(kv.first);
+            if (id != p->st->sysid.end() && id->second > 0)
+                vsy_HashTableLookup(p->coordsys, id->second, &held);
+            if (held != kv.second)
+                vis_CoordSysEnd(kv.second);
+        }
     endAll<vis_IdTran>(p->nodesets, vis_IdTranEnd);
     endAll<vis_IdTran>(p->elemsets, vis_IdTranEnd);
     endAll<vis_CoordSys>(p->coordsys, vis_CoordSysEnd);
@@ -88,13 +101,6 @@ void clearModel(vdm_ANSFil* p)
     }
     if (p->st)
     {
-        /* systems made by name that no id brought into the table */
-        for (auto& kv : p->st->sysbyname)
-        {
-            auto it = p->st->sysid.find(kv.first);
-            if (it == p->st->sysid.end() || it->second <= 0)
-                vis_CoordSysEnd(kv.second);
-        }
         vdm_ANSFilState* fresh = new vdm_ANSFilState();
         /* the current attributes live on across files */
         fresh->mat = p->st->mat;

@@ -1674,16 +1674,8 @@ void numberSystems(vdm_ANSFil* p)
         vis_CoordSys* cs = s->sysbyname[name];
         if (s->sysid[name] == 0)
             setSystemId(p, name, cs, ++high);
-        void* old = nullptr;
-        vsy_HashTableLookup(p->coordsys, s->sysid[name], &old);
-        if (old && old != cs)
-        {
-            /* two names for one id: the later system wins */
-            for (auto& kv : s->sysid)
-                if (kv.first != name && s->sysbyname[kv.first] == old)
-                    kv.second = -1;
-            vis_CoordSysEnd((vis_CoordSys*)old);
-        }
+        /* two names for one id: the later system takes the table's place,
+           the earlier is freed with the names */
         vsy_HashTableInsert(p->coordsys, s->sysid[name], cs);
     }
 }
