@@ -216,7 +216,8 @@ const char* kDeck =
     "N,9,2.5,3.5,4.5\n"
     "EBLOCK,19,SOLID,1,1\n"
     "(19i9)\n"
-    "        1        1        1        1        0        0        0        0        8        0       "
+    "        1        1        1        1        0        0        0        0        8        0    "
+    "   "
     "11        1        2        3        3        5        6        7        7\n"
     "       -1\n"
     "TYPE,2\n"
@@ -237,7 +238,6 @@ const char* kDeck =
     "SOLVE\n";
 } // namespace test_vdm_ansinp
 
-
 TEST(VdmANSFil, RealArchivesMatchTheIndependentReader)
 {
     using namespace test_vdm_ansinp;
@@ -250,13 +250,34 @@ TEST(VdmANSFil, RealArchivesMatchTheIndependentReader)
         std::vector<std::string> ncomps, ecomps;
     };
     const Case cases[] = {
-        {"ErnoRadiation.cdb", 65, 36, 1, 90, 33, {0.099, 0.066, 0.0}, {"INTERFACE", "_SPND56"},
+        {"ErnoRadiation.cdb",
+         65,
+         36,
+         1,
+         90,
+         33,
+         {0.099, 0.066, 0.0},
+         {"INTERFACE", "_SPND56"},
          {"_ELMISC"}},
         {"hypermesh.cdb", 105, 80, 1, 80, 53, {4.50516, 4.48087, -2.37463}, {}, {}},
-        {"sector.cdb", 655, 105, 224, 328, 328, {-0.6294567, -0.6247344, -0.7277326}, {"REFINE"},
+        {"sector.cdb",
+         655,
+         105,
+         224,
+         328,
+         328,
+         {-0.6294567, -0.6247344, -0.7277326},
+         {"REFINE"},
          {}},
-        {"mixed_missing_midside.cdb", 584, 287, 213799, 431984, 414218,
-         {-4.5327411, 0.4384288, 11.7557468}, {}, {}},
+        {"mixed_missing_midside.cdb",
+         584,
+         287,
+         213799,
+         431984,
+         414218,
+         {-4.5327411, 0.4384288, 11.7557468},
+         {},
+         {}},
     };
     for (const Case& c : cases)
     {
@@ -489,9 +510,9 @@ TEST(VdmANSFil, RestraintCasesStepsAndOutputRequests)
     using namespace test_vdm_ansinp;
     Reader r;
     std::string deck = std::string(kCube) + "ET,1,185\nE,1,2,3,4,5,6,7,8\n"
-                       "OUTRES,NSOL\n"
-                       "D,5,UX,0.0\nSOLVE\n"
-                       "D,6,UY,0.1\nD,1,UXYZ\nSOLVE\n";
+                                            "OUTRES,NSOL\n"
+                                            "D,5,UX,0.0\nSOLVE\n"
+                                            "D,6,UY,0.1\nD,1,UXYZ\nSOLVE\n";
     ASSERT_EQ(r.openText(deck, "steps.cdb"), 0) << (g_errors.empty() ? "" : g_errors[0]);
     EXPECT_EQ(stepInt(r.p, 1, 8), 1);
     EXPECT_EQ(stepInt(r.p, 2, 8), 2);
@@ -525,9 +546,9 @@ TEST(VdmANSFil, MaterialsFromTemperaturesAndCoefficients)
 {
     using namespace test_vdm_ansinp;
     Reader r;
-    ASSERT_EQ(r.openText(std::string(kCube) + "ET,1,185\nE,1,2,3,4,5,6,7,8\nMP,EX,1,2.1E5\n",
-                         "mp.cdb"),
-              0);
+    ASSERT_EQ(
+        r.openText(std::string(kCube) + "ET,1,185\nE,1,2,3,4,5,6,7,8\nMP,EX,1,2.1E5\n", "mp.cdb"),
+        0);
     void* mp = nullptr;
     vsy_HashTableLookup(r.p->mprop, 1, &mp);
     ASSERT_NE(mp, nullptr);
@@ -583,11 +604,42 @@ TEST(VdmANSFil, BadFilesFailWithTheirMessages)
     }
 }
 
+TEST(VdmANSFil, RotatedNodesOfABlockGetTheirSystemsInTheSecondPass)
+{
+    using namespace test_vdm_ansinp;
+    Reader r;
+    std::string deck =
+        "ET,1,181\n"
+        "NBLOCK,6,SOLID\n(3i9,6e21.13e3)\n"
+        "        1        0        0  0.0000000000000E+00  0.0000000000000E+00  "
+        "0.0000000000000E+00\n"
+        "        2        0        0  1.0000000000000E+00  0.0000000000000E+00  "
+        "0.0000000000000E+00\n"
+        "        3        0        0  1.0000000000000E+00  1.0000000000000E+00  "
+        "0.0000000000000E+00  0.0000000000000E+00  0.0000000000000E+00  9.0000000000000E+01\n"
+        "N,R5.3,LOC,       -1,\n"
+        "NBLOCK,6,SOLID\n(3i9,6e21.13e3)\n"
+        "        4        0        0  0.0000000000000E+00  1.0000000000000E+00  "
+        "0.0000000000000E+00\n"
+        "N,R5.3,LOC,       -1,\n"
+        "E,1,2,3,4\n";
+    ASSERT_EQ(r.openText(deck, "rotblock.cdb"), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    std::vector<int> cid = r.ints("DOF.CID.N");
+    ASSERT_EQ(cid.size(), 4u);
+    EXPECT_EQ(cid[0], 0);
+    EXPECT_GT(cid[2], 0);
+    EXPECT_EQ(cid[3], 0);
+    int n = -1;
+    vdm_ANSFilGetInteger(r.p, -1, &n);
+    EXPECT_EQ(n, 0);
+}
+
 TEST(VdmANSFil, HugeCountsAllocateNothingFromThem)
 {
     using namespace test_vdm_ansinp;
     Reader r;
-    std::string deck = std::string(kCube) + "ET,1,185\n"
+    std::string deck = std::string(kCube) +
+                       "ET,1,185\n"
                        "EBLOCK,19,SOLID,2000000000,2000000000\n(19i9)\n"
                        "        1        1        1        1        0        0        0        0"
                        "        8        0        1        1        2        3        4        5"

@@ -406,7 +406,7 @@ int corners(int shape)
 }
 
 /* MESH200 by KEYOPT(1): shape, maxi, nodes */
-const int kMesh200[12][3] = {{1, 2, 2}, {1, 3, 3}, {1, 2, 2}, {1, 3, 3}, {2, 2, 3}, {2, 3, 6},
+const int kMesh200[12][3] = {{1, 2, 2}, {1, 3, 3}, {1, 2, 2}, {1, 3, 3},  {2, 2, 3}, {2, 3, 6},
                              {3, 2, 4}, {3, 3, 8}, {4, 2, 4}, {4, 3, 10}, {7, 2, 8}, {7, 3, 20}};
 
 int pointForm(const int* nodes, int have, int* shape, int* maxi, int* maxj, int* maxk, int* out)

@@ -128,7 +128,6 @@ void clearModel(vdm_ANSFil* p)
 }
 } // namespace vdm_ansinpimpl
 
-
 void vdm_ANSFilFail(vdm_ANSFil* p, const char* name, int code, const char* fmt, ...)
 {
     using namespace vdm_ansinpimpl;
@@ -560,8 +559,8 @@ void vdm_ANSFilReadDataset(vdm_ANSFil* p, int idst, void* data)
         return;
     }
     vdm_LibraryReadModelDataset(p->own, p->coordsys, p->elemsets, p->nodesets, NULL, p->mprop,
-                                p->eprop, p->tcurve, p->rcase, NULL, p->lcase, p->mcase, NULL,
-                                NULL, p->sprop, p->gprop, p->units, kind, id1,
+                                p->eprop, p->tcurve, p->rcase, NULL, p->lcase, p->mcase, NULL, NULL,
+                                p->sprop, p->gprop, p->units, kind, id1,
                                 (p->frame.convention & 0x10) != 0, data, &filled);
 }
 

@@ -29,9 +29,9 @@ typedef struct vdm_ANSFil
     vdm_LibFrame frame;
     char path[1024]; /* kept when Open only records the name (status 2) */
     int writeparam;
-    int dimension;  /* 3, or 2 once a planar element was met */
-    int analysis;   /* 1 static, 2 modal, 3 buckling, 4 transient, 5 substructure */
-    int planar;     /* planar option of the last planar element */
+    int dimension; /* 3, or 2 once a planar element was met */
+    int analysis;  /* 1 static, 2 modal, 3 buckling, 4 transient, 5 substructure */
+    int planar;    /* planar option of the last planar element */
     char title[81];
     char subtitle[2][81];
     struct vdm_ANSCard* card;

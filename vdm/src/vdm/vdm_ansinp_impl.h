@@ -47,7 +47,7 @@ struct vdm_ANSFilNode
 struct vdm_ANSFilElem
 {
     int number, type, mat, real, secnum, esys, shapekey;
-    int shape, maxi, maxj, maxk, nnode, collapse, orient, planar, body;
+    int shape, maxi, maxj, maxk, nnode, collapse, orient, planar, body, pid;
     int64_t first; /* into the staged node numbers */
 };
 
@@ -107,6 +107,9 @@ struct vdm_ANSFilState
     std::map<int, std::vector<double>> reals;
     std::map<std::string, int> propkeys;
     std::map<int, int> propused;
+    int lastkey[4] = {0, 0, 0, 0}; /* the key met last and its id: blocks repeat it */
+    int lastid = 0;
+    std::vector<int> scratch;
 
     /* temperatures and material values */
     std::vector<double> temps;
@@ -125,6 +128,9 @@ struct vdm_ANSFilState
 
     /* block positions for pass 2 */
     int64_t eblockpos = -1, rlblockpos = -1;
+    /* node blocks without rotated nodes, by where they start: pass 2 has
+       nothing to do in them and goes on at their end */
+    std::map<int64_t, std::pair<int64_t, int>> nblockskip;
     int eblockline = 0, rlblockline = 0;
 
     std::vector<vdm_ANSFilInvalid> invalid;

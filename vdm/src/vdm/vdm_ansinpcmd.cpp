@@ -19,6 +19,7 @@
 
 #include <ctype.h>
 #include <math.h>
+#include <sys/stat.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -121,6 +122,21 @@ int formatCount(vdm_ANSFil* p)
     return n;
 }
 
+/* room for a block's announced count, held to what the rest of the file
+   can hold at minbytes a record: a count is outside input */
+size_t blockRoom(vdm_ANSFil* p, int64_t count, int64_t minbytes)
+{
+    if (count <= 0 || !p->card->file)
+        return 0;
+    int64_t pos = 0;
+    vdm_ANSCardTell(p->card, &pos);
+    struct stat st;
+    if (fstat(fileno(p->card->file), &st) != 0 || st.st_size <= pos)
+        return 0;
+    int64_t fit = ((int64_t)st.st_size - pos) / minbytes;
+    return (size_t)(count < fit ? count : fit);
+}
+
 /* ---- coordinate systems ---- */
 
 void rotationRows(const double angles[3], double triad[9])
@@ -148,9 +164,14 @@ void rotationRows(const double angles[3], double triad[9])
             s[k] = s[k] < 0 ? -1.0 : 1.0;
         }
     }
-    const double r[9] = {c[0] * c[2] - s[0] * s[1] * s[2], s[0] * c[2] + c[0] * s[1] * s[2],
-                         -c[1] * s[2], -s[0] * c[1], c[0] * c[1], s[1],
-                         c[0] * s[2] + s[0] * s[1] * c[2], s[0] * s[2] - c[0] * s[1] * c[2],
+    const double r[9] = {c[0] * c[2] - s[0] * s[1] * s[2],
+                         s[0] * c[2] + c[0] * s[1] * s[2],
+                         -c[1] * s[2],
+                         -s[0] * c[1],
+                         c[0] * c[1],
+                         s[1],
+                         c[0] * s[2] + s[0] * s[1] * c[2],
+                         s[0] * s[2] - c[0] * s[1] * c[2],
                          c[1] * c[2]};
     memcpy(triad, r, sizeof r);
 }
@@ -337,12 +358,49 @@ void cmdN(vdm_ANSFil* p)
         rotateNode(p, number, ang);
 }
 
+/* a whole line read, no command of it left over */
+bool lineDone(vdm_ANSFil* p)
+{
+    return p->card->nextcmd >= p->card->numcmd;
+}
+
 void cmdNblock(vdm_ANSFil* p)
 {
     vdm_ANSFilState* s = p->st;
+    int64_t start = -1;
+    if (lineDone(p))
+        vdm_ANSCardTell(p->card, &start);
+    if (s->pass == 2 && start >= 0)
+    {
+        auto it = s->nblockskip.find(start);
+        if (it != s->nblockskip.end())
+        {
+            vdm_ANSCardSeek(p->card, it->second.first);
+            vdm_ANSCardSetLine(p->card, it->second.second);
+            return;
+        }
+    }
+    if (s->pass == 1)
+    {
+        size_t room = s->nodes.size() + blockRoom(p, fieldInt(p, 4), 10);
+        s->nodes.reserve(room);
+        s->nodeindex.reserve(room);
+    }
     if (!blockFormat(p))
         return;
     bool four = formatCount(p) == 4;
+    bool rotated = false;
+    /* the block read whole in pass 1 without a rotated node */
+    auto keepSkip = [&]()
+    {
+        if (s->pass != 1 || start < 0 || rotated || !lineDone(p) || p->frame.ierr)
+            return;
+        int64_t end = 0;
+        int line = 0;
+        vdm_ANSCardTell(p->card, &end);
+        vdm_ANSCardGetInteger(p->card, 1, &line);
+        s->nblockskip[start] = std::make_pair(end, line);
+    };
     for (;;)
     {
         int r = readRecord(p, VDM_ANSCARD_DATA);
@@ -369,11 +427,15 @@ void cmdNblock(vdm_ANSFil* p)
                 setReport(p, fieldStr(p, 3));
                 vdm_ANSFilReport(p, 3);
             }
+            keepSkip();
             return;
         }
         int number = fieldInt(p, 0);
         if (number < 1)
+        {
+            keepSkip();
             return;
+        }
         double x[3], ang[3] = {0, 0, 0};
         int at = four ? 1 : 3;
         for (int k = 0; k < 3; k++)
@@ -384,8 +446,11 @@ void cmdNblock(vdm_ANSFil* p)
         if (s->pass == 1)
             addNode(p, number, x, 0);
         if (ang[0] != 0 || ang[1] != 0 || ang[2] != 0)
+        {
+            rotated = true;
             if (!rotateNode(p, number, ang))
                 return;
+        }
     }
 }
 
@@ -505,11 +570,18 @@ int planarCode(const vdm_ANSElemEntry* row, const int keyopt[12])
 int propertyId(vdm_ANSFil* p)
 {
     vdm_ANSFilState* s = p->st;
+    if (s->lastid && s->lastkey[0] == s->mat && s->lastkey[1] == s->real &&
+        s->lastkey[2] == s->secnum && s->lastkey[3] == s->type)
+        return s->lastid;
+    s->lastkey[0] = s->mat;
+    s->lastkey[1] = s->real;
+    s->lastkey[2] = s->secnum;
+    s->lastkey[3] = s->type;
     char key[64];
     snprintf(key, sizeof key, "%d %d %d %d", s->mat, s->real, s->secnum, s->type);
     auto it = s->propkeys.find(key);
     if (it != s->propkeys.end())
-        return it->second;
+        return s->lastid = it->second;
     int id = s->secnum != 0 ? s->secnum : s->real;
     if (id <= 0 || s->propused.count(id))
     {
@@ -519,7 +591,7 @@ int propertyId(vdm_ANSFil* p)
     }
     s->propkeys[key] = id;
     s->propused[id] = 1;
-    return id;
+    return s->lastid = id;
 }
 
 /* an element of type code t with its node numbers in record order */
@@ -541,10 +613,11 @@ void addElem(vdm_ANSFil* p, int number, int t, const int* nodes, int n, int esys
         orient = nodes[n - 1];
         n--;
     }
-    std::vector<int> out((size_t)n + 24, 0);
+    std::vector<int>& out = s->scratch;
+    out.assign((size_t)n + 24, 0);
     int shape = 0, maxi = 0, maxj = 0, maxk = 0, topo = 0;
-    int cnt = vdm_ANSElemForm(routine, keyopt, nodes, n, &shape, &maxi, &maxj, &maxk, out.data(),
-                              &topo);
+    int cnt =
+        vdm_ANSElemForm(routine, keyopt, nodes, n, &shape, &maxi, &maxj, &maxk, out.data(), &topo);
     vdm_ANSFilElem e;
     memset(&e, 0, sizeof e);
     e.number = number;
@@ -563,8 +636,8 @@ void addElem(vdm_ANSFil* p, int number, int t, const int* nodes, int n, int esys
     e.first = (int64_t)s->conn.size();
     e.body = s->body;
     int planar = planarCode(row, keyopt);
-    if (routine == 200 && (keyopt[0] == 0 || keyopt[0] == 1 ||
-                           (keyopt[0] >= 2 && keyopt[0] <= 7 && !s->threed)))
+    if (routine == 200 &&
+        (keyopt[0] == 0 || keyopt[0] == 1 || (keyopt[0] >= 2 && keyopt[0] <= 7 && !s->threed)))
         planar = 2;
     e.planar = planar;
     if (planar)
@@ -581,10 +654,9 @@ void addElem(vdm_ANSFil* p, int number, int t, const int* nodes, int n, int esys
         s->elemflags |= 0x1000;
     s->conn.insert(s->conn.end(), out.begin(), out.begin() + cnt);
     s->elems.push_back(e);
-    if (!s->elemindex.count(number))
-        s->elemindex[number] = (int)s->elems.size();
+    s->elemindex.emplace(number, (int)s->elems.size());
     /* a new key gets its id now, in element order */
-    (void)propertyId(p);
+    s->elems.back().pid = propertyId(p);
     if (row)
     {
         for (int k = 0; k < 5; k++)
@@ -720,6 +792,13 @@ void cmdEblock(vdm_ANSFil* p)
         setReport(p, fieldStr(p, 1));
         vdm_ANSFilReport(p, 2);
         return;
+    }
+    {
+        /* a solid record is at least 19 fields of one digit and a line end */
+        size_t room = blockRoom(p, fieldInt(p, 4), form == 19 ? 20 : 11);
+        s->elems.reserve(s->elems.size() + room);
+        s->elemindex.reserve(s->elems.size() + room);
+        s->conn.reserve(s->conn.size() + room * 8);
     }
     if (!blockFormat(p))
         return;
@@ -895,7 +974,11 @@ void cmdLocal(vdm_ANSFil* p)
     if (fieldType(p, 2) == 3)
     {
         std::string k = fieldStr(p, 2);
-        type = startsWith(k, "CA") ? 1 : startsWith(k, "CY") ? 2 : startsWith(k, "S") ? 3 : startsWith(k, "T") ? 5 : 0;
+        type = startsWith(k, "CA")   ? 1
+               : startsWith(k, "CY") ? 2
+               : startsWith(k, "S")  ? 3
+               : startsWith(k, "T")  ? 5
+                                     : 0;
         if (!type)
         {
             setReport(p, k);
@@ -1230,8 +1313,8 @@ void cmdPread(vdm_ANSFil* p)
 {
     std::string name = fieldStr(p, 1);
     auto it = p->st->params.find(name);
-    bool fill = it != p->st->params.end() && it->second->type == "TABLE" &&
-                it->second->jmax == 1 && it->second->kmax == 1 && it->second->tableid > 0;
+    bool fill = it != p->st->params.end() && it->second->type == "TABLE" && it->second->jmax == 1 &&
+                it->second->kmax == 1 && it->second->tableid > 0;
     std::vector<double> numbers;
     for (;;)
     {
@@ -1242,8 +1325,8 @@ void cmdPread(vdm_ANSFil* p)
         if (startsWith(f0, "END"))
             break;
         double v[6];
-        int got = sscanf(f0.c_str(), "%le %le %le %le %le %le", &v[0], &v[1], &v[2], &v[3],
-                         &v[4], &v[5]);
+        int got =
+            sscanf(f0.c_str(), "%le %le %le %le %le %le", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
         for (int k = 0; k < got && numbers.size() < 4000000; k++)
             numbers.push_back(v[k]);
     }
@@ -1462,8 +1545,8 @@ bool pass1(vdm_ANSFil* p, const char* kw)
 /* the keywords pass 2 takes without acting on them */
 bool pass2Ignored(const char* kw)
 {
-    static const char* const kNames[] = {"ESYS", "ET", "EN", "E", "EMORE", "LOCAL", "R", "RMORE",
-                                         "TB", "TBFIELD"};
+    static const char* const kNames[] = {"ESYS",  "ET", "EN",    "E",  "EMORE",
+                                         "LOCAL", "R",  "RMORE", "TB", "TBFIELD"};
     for (const char* n : kNames)
         if (exact(kw, n))
             return true;
@@ -1602,24 +1685,29 @@ bool buildMesh(vdm_ANSFil* p)
         vis_ConnectSetNodeAssoc(m, 10, ix, s->nodes[i].number);
     }
     std::map<int, std::string> parts;
+    int lasttype = 0, routine = 0, cls = 0;
+    const vdm_ANSElemEntry* row = nullptr;
+    int keyopt[12];
     for (size_t e = 0; e < s->elems.size(); e++)
     {
         const vdm_ANSFilElem& el = s->elems[e];
         int ix = (int)e + 1;
-        int routine = typeVector(p, el.type)[0] + 1;
-        const vdm_ANSElemEntry* row = vdm_ANSElemTable(routine);
-        int keyopt[12];
-        for (int k = 0; k < 12; k++)
-            keyopt[k] = typeVector(p, el.type)[(size_t)k + 1];
+        if (e == 0 || el.type != lasttype)
+        {
+            const std::array<int, 13>& tv = typeVector(p, el.type);
+            lasttype = el.type;
+            routine = tv[0] + 1;
+            row = vdm_ANSElemTable(routine);
+            for (int k = 0; k < 12; k++)
+                keyopt[k] = tv[(size_t)k + 1];
+            cls = row ? vdm_ANSElemClassOf(routine, keyopt) : 0;
+        }
         vis_ConnectSetTopology(m, ix, el.shape, el.maxi, el.maxj, el.maxk);
         if (el.nnode > 0)
             vis_ConnectSetElemNode(m, ix, &s->conn[(size_t)el.first]);
-        vis_ConnectSetElemAssoc(m, 0, ix, row ? vdm_ANSElemClassOf(routine, keyopt) : 0);
+        vis_ConnectSetElemAssoc(m, 0, ix, cls);
         vis_ConnectSetElemAssoc(m, 1, ix, el.mat);
-        char key[64];
-        snprintf(key, sizeof key, "%d %d %d %d", el.mat, el.real, el.secnum, el.type);
-        auto pk = s->propkeys.find(key);
-        int pid = pk == s->propkeys.end() ? 0 : pk->second;
+        int pid = el.pid;
         vis_ConnectSetElemAssoc(m, 2, ix, pid);
         vis_ConnectSetElemAssoc(m, 3, ix, el.body ? el.body : pid);
         if (el.body)
@@ -1702,7 +1790,6 @@ void buildComponents(vdm_ANSFil* p)
 }
 } // namespace vdm_ansinpcmd
 
-
 void vdm_ANSFilReport(vdm_ANSFil* p, int kind)
 {
     using namespace vdm_ansinpcmd;
@@ -1710,7 +1797,8 @@ void vdm_ANSFilReport(vdm_ANSFil* p, int kind)
     int code = kind == 1 || kind == 4 ? SYS_ERROR_OPERATION : SYS_ERROR_VALUE;
     char text[1024];
     if (kind == 2)
-        snprintf(text, sizeof text, "Improper value, keyword= %s, value= %s", s->keyword, s->report);
+        snprintf(text, sizeof text, "Improper value, keyword= %s, value= %s", s->keyword,
+                 s->report);
     else if (kind == 4)
         snprintf(text, sizeof text, "Command out of place, keyword= %s", s->keyword);
     else

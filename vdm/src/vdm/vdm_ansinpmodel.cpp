@@ -296,8 +296,8 @@ void cmdMpdata(vdm_ANSFil* p)
 /* the degree of freedom of a label: 0 none, -99 unknown */
 int dofLabel(const std::string& l)
 {
-    static const char* const kNames[12] = {"UX",  "UY",   "UZ",  "ROTX", "ROTY", "ROTZ",
-                                           "TEMP", "VOLT", "PRES", "ALL", "UXYZ", "RXYZ"};
+    static const char* const kNames[12] = {"UX",   "UY",   "UZ",   "ROTX", "ROTY", "ROTZ",
+                                           "TEMP", "VOLT", "PRES", "ALL",  "UXYZ", "RXYZ"};
     static const int kDof[12] = {1, 2, 3, 4, 5, 6, 7, 8, 10, -1, -2, -3};
     if (l.empty())
         return 0;
@@ -589,9 +589,9 @@ void cmdOutput(vdm_ANSFil* p, int* flags)
     {
         const char* name;
         int a, b;
-    } kItems[] = {{"NSOL", 1, 5}, {"RSOL", 2, 6}, {"V", 3, 0},     {"A", 4, 0},
-                  {"STRS", 7, 0}, {"EPEL", 8, 0}, {"FFLUX", 9, 0}, {"FGRAD", 10, 0},
-                  {"VENG", 11, 12}};
+    } kItems[] = {{"NSOL", 1, 5},  {"RSOL", 2, 6},   {"V", 3, 0},
+                  {"A", 4, 0},     {"STRS", 7, 0},   {"EPEL", 8, 0},
+                  {"FFLUX", 9, 0}, {"FGRAD", 10, 0}, {"VENG", 11, 12}};
     if (item == "ALL")
     {
         for (int k = 0; k < 12; k++)
@@ -860,9 +860,9 @@ struct ShellRule
 {
     int routine, first, count, mass;
 };
-const ShellRule kShells[] = {{28, 1, 1, 3},  {41, 1, 4, 7},   {43, 1, 4, 8},   {143, 1, 4, 8},
-                             {51, 1, 2, 3},  {61, 1, 2, 3},   {57, 1, 4, 0},   {63, 1, 4, 19},
-                             {93, 1, 4, 6},  {150, 1, 4, 6},  {181, 1, 4, 6},  {163, 3, 4, 0}};
+const ShellRule kShells[] = {{28, 1, 1, 3}, {41, 1, 4, 7},  {43, 1, 4, 8},  {143, 1, 4, 8},
+                             {51, 1, 2, 3}, {61, 1, 2, 3},  {57, 1, 4, 0},  {63, 1, 4, 19},
+                             {93, 1, 4, 6}, {150, 1, 4, 6}, {181, 1, 4, 6}, {163, 3, 4, 0}};
 
 bool buildElementProperties(vdm_ANSFil* p)
 {
@@ -928,7 +928,6 @@ bool buildElementProperties(vdm_ANSFil* p)
     return true;
 }
 } // namespace vdm_ansinpmodel
-
 
 bool vdm_ANSFilModelCommand(vdm_ANSFil* p, const char* kw)
 {
