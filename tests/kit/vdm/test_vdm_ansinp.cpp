@@ -8,6 +8,10 @@
 #include "vis_connect.h"
 #include "vis_coordsys.h"
 #include "vis_eprop.h"
+#include "vis_mcase.h"
+#include "vis_units.h"
+#include "vdm_datafun.h"
+#include "vis_modelwriters.h"
 #include "vis_mprop.h"
 #include "vis_rcase.h"
 #include "vis_sprop.h"
@@ -496,7 +500,7 @@ TEST(VdmANSFil, ParametersSystemsAndProperties)
     void* ep = nullptr;
     vsy_HashTableLookup(r.p->eprop, r.elemAssoc(2, 1), &ep);
     ASSERT_NE(ep, nullptr);
-    double th[4] = {0, 0, 0, 0};
+    double th[64] = {0};
     vis_EPropValueDouble((vis_EProp*)ep, 7, th);
     EXPECT_EQ(std::vector<double>(th, th + 4), (std::vector<double>{2, 2, 2, 2}));
 
@@ -552,11 +556,11 @@ TEST(VdmANSFil, MaterialsFromTemperaturesAndCoefficients)
     void* mp = nullptr;
     vsy_HashTableLookup(r.p->mprop, 1, &mp);
     ASSERT_NE(mp, nullptr);
-    double e = 0, nu = 0;
-    vis_MPropValueDouble((vis_MProp*)mp, 1, &e);
-    vis_MPropValueDouble((vis_MProp*)mp, 2, &nu);
-    EXPECT_EQ(e, 2.1e5);
-    EXPECT_EQ(nu, 0.3);
+    double e[64] = {0}, nu[64] = {0};
+    vis_MPropValueDouble((vis_MProp*)mp, 1, e);
+    vis_MPropValueDouble((vis_MProp*)mp, 2, nu);
+    EXPECT_EQ(e[0], 2.1e5);
+    EXPECT_EQ(nu[0], 0.3);
 
     Reader bad;
     EXPECT_EQ(bad.openText(std::string(kCube) + "ET,1,185\nE,1,2,3,4,5,6,7,8\n"
@@ -706,4 +710,147 @@ TEST(VdmANSFil, AbortInTheFirstPassPublishesAResolvedMesh)
     vdm_ANSFilGetNumEntities(r.p, 1, &nn);
     EXPECT_EQ(nn, 2);
     EXPECT_EQ(r.ints("ELEM.NODE.EL"), (std::vector<int>{1, 2}));
+}
+
+TEST(VdmANSFil, SectionsGiveTheirDimensionsAndLayers)
+{
+    using namespace test_vdm_ansinp;
+    Reader r;
+    std::string deck = std::string(kCube) +
+                       "ET,1,188\nET,2,181\n"
+                       "SECNUM,3\nE,1,2\n"
+                       "TYPE,2\nSECNUM,4\nMAT,7\nE,1,2,3,4\n"
+                       "SECTYPE,3,BEAM,CTUB,pipe\nSECDATA,4.0,5.0\n"
+                       "SECTYPE,4,SHELL\nSECBLOCK,2\n0.5,0,0.0,3\n0.25,2,45.0,3\n";
+    ASSERT_EQ(r.openText(deck, "sections.cdb"), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    void* beam = nullptr;
+    vsy_HashTableLookup(r.p->eprop, r.elemAssoc(2, 1), &beam);
+    ASSERT_NE(beam, nullptr);
+    double dims[256];
+    vis_EPropValueDouble((vis_EProp*)beam, 82, dims);
+    EXPECT_EQ(dims[0], 5.0);
+    EXPECT_EQ(dims[1], 1.0);
+    EXPECT_EQ(dims[20], 5.0);
+    char name[256];
+    vis_EPropGetName((vis_EProp*)beam, name);
+    EXPECT_STREQ(name, "pipe");
+    void* shell = nullptr;
+    vsy_HashTableLookup(r.p->eprop, r.elemAssoc(2, 2), &shell);
+    ASSERT_NE(shell, nullptr);
+    /* buffers as wide as the widest value of a type */
+    int layers[64] = {0}, mats[64] = {0};
+    double total[64] = {0};
+    vis_EPropValueInteger((vis_EProp*)shell, 96, layers);
+    vis_EPropValueInteger((vis_EProp*)shell, 99, mats);
+    vis_EPropValueDouble((vis_EProp*)shell, 7, total);
+    EXPECT_EQ(layers[0], 2);
+    EXPECT_EQ(mats[0], 7); /* a layer of material 0 takes the element's */
+    EXPECT_EQ(mats[1], 2);
+    EXPECT_EQ(total[0], 0.75);
+}
+
+TEST(VdmANSFil, ConstraintEquationsAndCoupledSets)
+{
+    using namespace test_vdm_ansinp;
+    Reader r;
+    std::string deck = std::string(kCube) + "ET,1,185\nE,1,2,3,4,5,6,7,8\n"
+                                            "CE,3,0.5,1,UX,1.0,2,UY,-1.0\n"
+                                            "CE,NEXT,0.0,3,UZ,2.0\n"
+                                            "CECMOD,3,1.5\n"
+                                            "CP,R5.0,1,7,UX,5,6,7\n";
+    ASSERT_EQ(r.openText(deck, "ce.cdb"), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    void* mc = nullptr;
+    vsy_HashTableLookup(r.p->mcase, 1, &mc);
+    ASSERT_NE(mc, nullptr);
+    int n = 0, ix[4], ig[4];
+    double c[4], rhs = 0;
+    vis_MCaseMPCdv((vis_MCase*)mc, 3, &n, ix, ig, c, &rhs);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(rhs, 1.5);
+    EXPECT_EQ(ix[1], 2);
+    EXPECT_EQ(ig[1], 2);
+    EXPECT_EQ(c[1], -1.0);
+    vis_MCaseMPCdv((vis_MCase*)mc, 4, &n, ix, ig, c, &rhs);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(ig[0], 3);
+    /* nodes 6 and 7 coupled in UX to node 5 */
+    void* rc = nullptr;
+    vsy_HashTableLookup(r.p->rcase, 1, &rc);
+    ASSERT_NE(rc, nullptr);
+    int type = 0, master = 0;
+    double v[2];
+    vis_RCaseSPCdv((vis_RCase*)rc, 7, 1, &type, v, &master);
+    EXPECT_EQ(type, 3);
+    EXPECT_EQ(master, 5);
+
+    Reader bad;
+    EXPECT_EQ(bad.openText(std::string(kCube) + "ET,1,185\nE,1,2,3,4,5,6,7,8\nCE,1,0,1,UX,1\n"
+                                                "CECMOD,9,1.0\n",
+                           "cecmod.cdb"),
+              SYS_ERROR_OPERATION);
+    EXPECT_TRUE(bad.reported("keyword= CECMOD, parameter= 9"));
+}
+
+namespace test_vdm_ansinp
+{
+std::string g_written;
+void recordWrite(vis_ModelWriter* w, vis_Model*, const char* path)
+{
+    g_written = std::to_string(w->libtype) + ":" + path;
+}
+} // namespace test_vdm_ansinp
+
+TEST(VdmANSFil, WriteModelGoesToTheNameOpenKept)
+{
+    using namespace test_vdm_ansinp;
+    Reader r;
+    vdm_ANSFilSetStatus(r.p, 2);
+    std::string path = ::testing::TempDir() + "ansinp_never_made.inp";
+    std::remove(path.c_str());
+    ASSERT_EQ(r.open(path), 0);
+    static const vis_ModelWriterFun fun = {nullptr, recordWrite, nullptr};
+    const vis_ModelWriterFun* old = vis_ModelWriterSetFun(&fun);
+    g_written.clear();
+    vdm_ANSFilWriteModel(r.p, nullptr, 0);
+    EXPECT_EQ(vdm_ANSFilGetErr(r.p), 0);
+    EXPECT_EQ(g_written, "22:" + path);
+    /* without a writer behind the kit the error comes back */
+    vis_ModelWriterSetFun(nullptr);
+    vdm_ANSFilWriteModel(r.p, nullptr, 0);
+    EXPECT_EQ(vdm_ANSFilGetErr(r.p), SYS_ERROR_OPERATION);
+    vis_ModelWriterSetFun(old);
+}
+
+TEST(VdmANSFil, TitlesUnitsBodiesSelectionsAndPlanarModels)
+{
+    using namespace test_vdm_ansinp;
+    Reader r;
+    vdm_ANSFilSetConvention(r.p, 0x8);
+    std::string longTitle(100, 'a');
+    std::string deck = "/TITLE," + longTitle + "\n/UNITS,MPA\n" +
+                       "ET,1,42\nN,1\nN,2,1\nN,3,1,1\nN,4,0,1\nN,5,2,0\nN,6,2,1\n"
+                       "/COM,Elements for Body 7 \"Plate\"\n"
+                       "E,1,2,3,4\nE,2,5,6,3\n"
+                       "NSEL,S,NODE,,1,3\nNSEL,A,NODE,,6\nCM,SOME,NODE\n"
+                       "ESEL,S,ELEM,,2\nCM,second,ELEM\n";
+    ASSERT_EQ(r.openText(deck, "misc.cdb"), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    std::vector<char> hol((size_t)r.length(r.find("PARAMETER.HOL.T")), 'x');
+    vdm_ANSFilReadDataset(r.p, r.find("PARAMETER.HOL.T"), hol.data());
+    EXPECT_EQ(std::string(hol.data(), 80), std::string(80, 'A'));
+    EXPECT_STREQ(hol.data() + 80, "ANSYS");
+    /* PLANE42 makes the model planar */
+    std::vector<int> par = r.ints("PARAMETER.INT.T");
+    EXPECT_EQ(par[2], 2);
+    EXPECT_GE(r.find("ELEM.TWOD.E"), 0);
+    int length = 0;
+    ASSERT_NE(r.p->units, nullptr);
+    vis_UnitsGetBase(r.p->units, 1, &length);
+    EXPECT_EQ(length, 3);
+    EXPECT_EQ(r.elemAssoc(3, 1), 7);
+    char part[256] = "";
+    vis_ConnectPartName(r.p->own, 7, part);
+    EXPECT_STREQ(part, "Plate");
+    EXPECT_EQ(r.ints("SET.NODE.T:1"), (std::vector<int>{1, 2, 3, 6}));
+    EXPECT_EQ(r.ints("SET.ELEM.T:1"), (std::vector<int>{2}));
+    EXPECT_EQ(r.setName("SET.ELEM.T:1"), "second");
 }

@@ -31,6 +31,7 @@
 #include "vis_sprop.h"
 #include "vis_tcurve.h"
 #include "vis_units.h"
+#include "vis_modelwriters.h"
 #include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
 #include "vsy_list.h"
@@ -564,6 +565,24 @@ void vdm_ANSFilReadDataset(vdm_ANSFil* p, int idst, void* data)
                                 (p->frame.convention & 0x10) != 0, data, &filled);
 }
 
+void vdm_ANSFilWriteModel(vdm_ANSFil* p, vis_Model* model, int variant)
+{
+    (void)variant;
+    const char* fn = "vdm_ANSFilWriteModel";
+    vis_ANSFwt* w = vis_ANSFwtBegin();
+    if (!w)
+    {
+        vdm_ANSFilFail(p, fn, SYS_ERROR_MEMORY, "%s", "");
+        return;
+    }
+    /* the writer parameter has no way into this writer yet; it is kept */
+    vis_ANSFwtWriteModel(w, model, p->path);
+    int err = vis_ANSFwtError(w);
+    if (err)
+        vdm_ANSFilFail(p, fn, err, "%s", "");
+    vis_ANSFwtEnd(w);
+}
+
 void vdm_ANSFilDataFun(vdm_ANSFil* p, vdm_DataFun* df)
 {
     using namespace vdm_ansinpimpl;
@@ -577,4 +596,5 @@ void vdm_ANSFilDataFun(vdm_ANSFil* p, vdm_DataFun* df)
     vdm_DataFunSet(df, 19, (vdm_SlotFunc)vdm_ANSFilGetConnect);
     vdm_DataFunSet(df, 28, (vdm_SlotFunc)vdm_ANSFilGetInteger);
     vdm_DataFunSet(df, 29, (vdm_SlotFunc)vdm_ANSFilGetString);
+    vdm_DataFunSetWriteModelFun(df, (vdm_WriteModelFunc)vdm_ANSFilWriteModel);
 }

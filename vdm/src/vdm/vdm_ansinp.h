@@ -23,6 +23,7 @@ struct vis_Units;
 struct vsy_HashTable;
 struct vsy_List;
 struct vsy_Dictionary;
+struct vis_Model;
 
 typedef struct vdm_ANSFil
 {
@@ -79,6 +80,9 @@ void vdm_ANSFilGetInteger(vdm_ANSFil* p, int type, int* values);
 void vdm_ANSFilGetString(vdm_ANSFil* p, int type, char* text);
 /* one pointer per invalid line: -4 its card image, -5 its keyword */
 void vdm_ANSFilGetStringPtr(vdm_ANSFil* p, int type, const char** texts);
+/* the model written as an input file to the name Open kept (Open after
+   SetStatus 2), through the kit's ANSYS model writer */
+void vdm_ANSFilWriteModel(vdm_ANSFil* p, struct vis_Model* model, int variant);
 /* the invalid lines on standard output */
 void vdm_ANSFilPrintInvalid(vdm_ANSFil* p);
 

@@ -57,6 +57,17 @@ struct vdm_ANSFilComponent
     std::vector<int> members; /* indices from 1, increasing */
 };
 
+/* a section: the property values it gives the elements that name it */
+struct vdm_ANSFilSection
+{
+    int cls = 0; /* 4 beam, 2 shell */
+    int shape = 0;
+    std::string name;
+    std::map<int, std::vector<double>> reals;
+    std::map<int, std::vector<int>> ints;
+    bool layered = false;
+};
+
 struct vdm_ANSFilState
 {
     vdm_ANSFilState() : dict(vsy_DictionaryBegin()) {}
@@ -110,6 +121,21 @@ struct vdm_ANSFilState
     int lastkey[4] = {0, 0, 0, 0}; /* the key met last and its id: blocks repeat it */
     int lastid = 0;
     std::vector<int> scratch;
+
+    std::map<int, vdm_ANSFilSection> sections;
+    int cursection = 0; /* 0 none */
+
+    /* constraint equations: terms by equation number; coupled sets */
+    struct Equation
+    {
+        double constant = 0;
+        std::vector<int> nodes, dofs;
+        std::vector<double> coefs;
+        int placeholders = 0; /* archive terms still to come */
+    };
+    std::map<int, Equation> equations;
+    int curequation = 0;
+    std::map<int, int> coupled; /* set number -> index of its first node */
 
     /* temperatures and material values */
     std::vector<double> temps;

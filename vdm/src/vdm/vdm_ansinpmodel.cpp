@@ -14,6 +14,7 @@
 #include "vis_eprop.h"
 #include "vis_gprop.h"
 #include "vis_lcase.h"
+#include "vis_mcase.h"
 #include "vis_mprop.h"
 #include "vis_rcase.h"
 #include "vis_sprop.h"
@@ -550,6 +551,328 @@ void cmdF(vdm_ANSFil* p)
     }
 }
 
+/* ---- sections ---- */
+
+void cmdSectype(vdm_ANSFil* p)
+{
+    vdm_ANSFilState* s = p->st;
+    int id = fInt(p, 1);
+    std::string type = fStr(p, 2), sub = fStr(p, 3);
+    Field name;
+    vdm_ANSCardFieldText(p->card, 4, name);
+    int cls = 0, shape = 0;
+    if (starts(type, "BEAM"))
+    {
+        static const struct
+        {
+            const char* name;
+            int shape;
+        } kSubs[] = {{"ASEC", 0}, {"RECT", 8},  {"QUAD", 20}, {"CSOL", 5},
+                     {"CTUB", 6}, {"CHAN", 13}, {"I", 4},     {"Z", 12},
+                     {"L", 3},    {"T", 11},    {"HATS", 21}, {"HREC", 2}};
+        shape = -1;
+        for (const auto& k : kSubs)
+            if (strlen(k.name) == 1 ? sub == k.name : sub.compare(0, 4, k.name) == 0)
+                shape = k.shape;
+        if (shape < 0)
+        {
+            vdm_ANSFilInvalidLine(p, -8);
+            return;
+        }
+        cls = 4;
+    }
+    else if (starts(type, "SHEL"))
+        cls = 2;
+    else
+    {
+        vdm_ANSFilInvalidLine(p, -8);
+        return;
+    }
+    vdm_ANSFilSection& sec = s->sections[id];
+    sec.cls = cls;
+    sec.shape = shape;
+    if (name[0])
+        sec.name = name;
+    else
+        sec.name = type + " SECID_" + std::to_string(id);
+    if (cls == 4)
+        sec.ints[81] = {shape};
+    s->cursection = id;
+}
+
+void cmdSecdata(vdm_ANSFil* p)
+{
+    vdm_ANSFilState* s = p->st;
+    auto it = s->sections.find(s->cursection);
+    if (s->cursection == 0 || it == s->sections.end())
+    {
+        vdm_ANSFilInvalidLine(p, -9);
+        return;
+    }
+    vdm_ANSFilSection& sec = it->second;
+    if (sec.cls == 2)
+    {
+        sec.reals[7] = {fDbl(p, 1)};
+        sec.ints[0] = {fInt(p, 2)};
+        return;
+    }
+    double S[11] = {0};
+    for (int k = 1; k <= 10; k++)
+        S[k] = fDbl(p, k);
+    if (sec.shape == 0)
+    {
+        static const int kTypes[9] = {14, 15, 17, 16, 18, 23, 24, 21, 22};
+        static const int kFrom[9] = {1, 2, 3, 4, 6, 7, 8, 9, 10};
+        for (int k = 0; k < 9; k++)
+            sec.reals[kTypes[k]] = {S[kFrom[k]]};
+        return;
+    }
+    std::vector<double> d(20, 0.0);
+    auto take = [&](std::initializer_list<double> v) { std::copy(v.begin(), v.end(), d.begin()); };
+    switch (sec.shape)
+    {
+    case 2:
+        take({S[1], S[2], S[5], S[6], S[3], S[4]});
+        break;
+    case 3:
+    case 11:
+        take({S[1], S[2], S[3], S[4]});
+        if (sec.shape == 11)
+            sec.ints[103] = {1};
+        break;
+    case 4:
+    case 13:
+    case 12:
+        take({S[1], S[2], S[3], S[4], S[5], S[6]});
+        if (sec.shape == 12)
+            sec.ints[102] = {1};
+        break;
+    case 5:
+        take({S[1]});
+        break;
+    case 6:
+        take({S[2], S[2] - S[1]});
+        break;
+    case 8:
+        take({S[1], S[2]});
+        break;
+    case 20:
+        take({S[1], S[2], S[3], S[4], S[5], S[6], S[7], S[8]});
+        break;
+    case 21:
+        take({S[1], S[2], S[3], S[4], S[5], S[6], S[7], S[8], S[9]});
+        break;
+    default:
+        break;
+    }
+    std::vector<double> both(d);
+    both.insert(both.end(), d.begin(), d.end());
+    sec.reals[82] = both;
+}
+
+void cmdSecblock(vdm_ANSFil* p)
+{
+    vdm_ANSFilState* s = p->st;
+    auto it = s->sections.find(s->cursection);
+    if (s->cursection == 0 || it == s->sections.end())
+    {
+        vdm_ANSFilInvalidLine(p, -9);
+        return;
+    }
+    int layers = fInt(p, 1);
+    std::vector<double> th, ang;
+    std::vector<int> mat, ip;
+    for (int l = 0; l < layers; l++)
+    {
+        vdm_ANSCardSetMode(p->card, VDM_ANSCARD_COMMAND);
+        int r = 0;
+        vdm_ANSCardRead(p->card, &r);
+        if (r != VDM_ANSCARD_COMMAND)
+            break;
+        th.push_back(fDbl(p, 0));
+        mat.push_back(fInt(p, 1));
+        ang.push_back(fDbl(p, 2));
+        ip.push_back(fInt(p, 3));
+    }
+    vdm_ANSFilSection& sec = it->second;
+    if (sec.cls != 2 || th.empty())
+        return;
+    double sum = 0;
+    for (double t : th)
+        sum += t;
+    sec.layered = true;
+    sec.ints[89] = {2};
+    sec.ints[96] = {(int)th.size()};
+    sec.reals[97] = th;
+    sec.ints[99] = mat;
+    sec.reals[98] = ang;
+    sec.ints[100] = ip;
+    sec.reals[7] = {sum};
+}
+
+/* ---- constraint equations and coupled sets ---- */
+
+int nodeIx(vdm_ANSFil* p, int number)
+{
+    auto it = p->st->nodeindex.find(number);
+    return it == p->st->nodeindex.end() ? 0 : it->second;
+}
+
+/* the equation into the constraint case, made with the first one */
+void storeEquation(vdm_ANSFil* p, int number)
+{
+    vdm_ANSFilState* s = p->st;
+    void* v = nullptr;
+    vsy_HashTableLookup(p->mcase, 1, &v);
+    if (!v)
+    {
+        v = vis_MCaseBegin();
+        if (!v)
+            return;
+        vsy_HashTableInsert(p->mcase, 1, v);
+    }
+    const vdm_ANSFilState::Equation& e = s->equations[number];
+    if (e.nodes.empty())
+        return;
+    vis_MCaseSetMPCdv((vis_MCase*)v, number, (int)e.nodes.size(), e.nodes.data(), e.dofs.data(),
+                      e.coefs.data(), e.constant);
+}
+
+/* a term; false after a reported unknown label */
+bool addTerm(vdm_ANSFil* p, vdm_ANSFilState::Equation& e, int at, int node, const std::string& l,
+             double coef)
+{
+    int dof = dofLabel(l);
+    if (dof == -99 || dof <= 0)
+    {
+        report(p, 2, l);
+        return false;
+    }
+    int ix = nodeIx(p, node);
+    if (ix == 0)
+        return true;
+    if (at >= 0 && at < (int)e.nodes.size())
+    {
+        e.nodes[(size_t)at] = ix;
+        e.dofs[(size_t)at] = dof;
+        e.coefs[(size_t)at] = coef;
+        return true;
+    }
+    e.nodes.push_back(ix);
+    e.dofs.push_back(dof);
+    e.coefs.push_back(coef);
+    return true;
+}
+
+void cmdCe(vdm_ANSFil* p)
+{
+    vdm_ANSFilState* s = p->st;
+    if (starts(fStr(p, 1), "R5"))
+    {
+        if (starts(fStr(p, 2), "DEFI"))
+        {
+            int T = fInt(p, 3);
+            if (T < 0 || T > 100000)
+                return;
+            s->curequation = fInt(p, 4);
+            vdm_ANSFilState::Equation& e = s->equations[s->curequation];
+            e = vdm_ANSFilState::Equation();
+            e.constant = fDbl(p, 5);
+            e.nodes.assign((size_t)T, 1);
+            e.dofs.assign((size_t)T, 1);
+            e.coefs.assign((size_t)T, 0.0);
+            e.placeholders = T;
+            storeEquation(p, s->curequation);
+            return;
+        }
+        vdm_ANSFilState::Equation& e = s->equations[s->curequation];
+        for (int k = 0; k < 2 && e.placeholders > 0; k++)
+        {
+            int at = (int)e.nodes.size() - e.placeholders;
+            if (!addTerm(p, e, at, fInt(p, 3 + 3 * k), fStr(p, 4 + 3 * k), fDbl(p, 5 + 3 * k)))
+                return;
+            e.placeholders--;
+        }
+        storeEquation(p, s->curequation);
+        return;
+    }
+    std::string f1 = fStr(p, 1);
+    int number = f1.empty() || f1 == "HIGH" ? s->curequation
+                 : f1 == "NEXT"             ? s->curequation + 1
+                                            : fInt(p, 1);
+    vdm_ANSFilState::Equation& e = s->equations[number];
+    if (number != s->curequation)
+    {
+        e = vdm_ANSFilState::Equation();
+        e.constant = fDbl(p, 2);
+    }
+    for (int k = 0; k < 3; k++)
+    {
+        int node = fInt(p, 3 + 3 * k);
+        if (node == 0)
+            break;
+        if (!addTerm(p, e, -1, node, fStr(p, 4 + 3 * k), fDbl(p, 5 + 3 * k)))
+            return;
+    }
+    s->curequation = number;
+    storeEquation(p, number);
+}
+
+void cmdCecmod(vdm_ANSFil* p)
+{
+    vdm_ANSFilState* s = p->st;
+    void* v = nullptr;
+    vsy_HashTableLookup(p->mcase, 1, &v);
+    if (!v)
+        return;
+    int number = fInt(p, 1);
+    auto it = s->equations.find(number);
+    if (it == s->equations.end())
+    {
+        report(p, 1, std::to_string(number));
+        return;
+    }
+    it->second.constant = fDbl(p, 2);
+    storeEquation(p, number);
+}
+
+void cmdCp(vdm_ANSFil* p)
+{
+    vdm_ANSFilState* s = p->st;
+    if (!starts(fStr(p, 1), "R5"))
+        return;
+    int set = fInt(p, 3);
+    std::string l = fStr(p, 4);
+    int dof = dofLabel(l);
+    if (dof == -99)
+    {
+        report(p, 2, l);
+        return;
+    }
+    int from = 5;
+    auto it = s->coupled.find(set);
+    if (it == s->coupled.end())
+    {
+        it = s->coupled.emplace(set, nodeIx(p, fInt(p, 5))).first;
+        from = 6;
+    }
+    int first = it->second;
+    if (first == 0)
+        return;
+    vis_RCase* rc = currentRestraints(p);
+    if (!rc)
+        return;
+    std::vector<int> dofs = dofsOf(p, dof);
+    for (int i = from; i < fNum(p); i++)
+    {
+        int ix = nodeIx(p, fInt(p, i));
+        if (ix == 0)
+            continue;
+        for (int d : dofs)
+            vis_RCaseSetSPCdv(rc, ix, d, 3, nullptr, first);
+    }
+}
+
 /* ---- solution steps ---- */
 
 void cmdAntype(vdm_ANSFil* p)
@@ -891,8 +1214,35 @@ bool buildElementProperties(vdm_ANSFil* p)
             continue;
         vis_EPropDef(ep, cls);
         vis_EPropSetId(ep, kv.second);
-        vis_EPropSetValuei(ep, 0, mat);
+        auto sc = s->sections.find(sec);
+        const vdm_ANSFilSection* section =
+            sec != 0 && sc != s->sections.end() ? &sc->second : nullptr;
         auto rs = s->reals.find(real);
+        /* the section first: beams of sections take nothing else, and an
+           element without real constants takes its section */
+        if (section && (routine == 4 || routine == 44 || routine == 188 || routine == 189 ||
+                        rs == s->reals.end()))
+        {
+            for (const auto& v : section->ints)
+            {
+                std::vector<int> vals = v.second;
+                if (v.first == 99)
+                    for (int& m : vals)
+                        if (m == 0)
+                            m = mat;
+                if (vals.size() == 1)
+                    vis_EPropSetValuei(ep, v.first, vals[0]);
+                else if (!vals.empty())
+                    vis_EPropSetValueiv(ep, v.first, vals.data());
+            }
+            for (const auto& v : section->reals)
+                if (v.second.size() == 1)
+                    vis_EPropSetValued(ep, v.first, v.second[0]);
+                else if (!v.second.empty())
+                    vis_EPropSetValuedv(ep, v.first, v.second.data());
+            vis_EPropSetName(ep, section->name.c_str());
+        }
+        vis_EPropSetValuei(ep, 0, mat);
         if (rs != s->reals.end())
             for (const ShellRule& r : kShells)
             {
@@ -970,8 +1320,19 @@ bool vdm_ANSFilModelCommand(vdm_ANSFil* p, const char* kw)
     }
     else if (k == "SOLVE")
         solve(p);
-    else if (k == "SECTYPE" || k == "SECBLOCK" || k == "SECDATA" || k == "CE" || k == "CECMOD" ||
-             k == "CP" || k == "SFE" || k == "BFE")
+    else if (k == "SECTYPE")
+        cmdSectype(p);
+    else if (k == "SECDATA")
+        cmdSecdata(p);
+    else if (k == "SECBLOCK")
+        cmdSecblock(p);
+    else if (k == "CE")
+        cmdCe(p);
+    else if (k == "CECMOD")
+        cmdCecmod(p);
+    else if (k == "CP")
+        cmdCp(p);
+    else if (k == "SFE" || k == "BFE")
         return true; /* known commands this reader does not build yet */
     else
         return false;
