@@ -503,6 +503,8 @@ TEST(VdmANSFil, ParametersSystemsAndProperties)
     double th[64] = {0};
     vis_EPropValueDouble((vis_EProp*)ep, 7, th);
     EXPECT_EQ(std::vector<double>(th, th + 4), (std::vector<double>{2, 2, 2, 2}));
+    /* and the element-node thickness dataset gives them at its corners */
+    EXPECT_EQ(r.doubles("THICKNESS.EL"), (std::vector<double>{2, 2, 2, 2}));
 
     Reader local;
     EXPECT_EQ(local.openText(std::string(kCube) + "LOCAL,5,0\n", "local.cdb"), SYS_ERROR_VALUE);
@@ -667,6 +669,10 @@ TEST(VdmANSFil, CloseAndOpenAgainGiveTheSameModel)
     int count = r.p->frame.numdataset;
     vdm_ANSFilClose(r.p);
     EXPECT_EQ(vdm_ANSFilGetErr(r.p), 0);
+    /* nothing to read once closed */
+    int none = 0;
+    vdm_ANSFilReadDataset(r.p, 0, &none);
+    EXPECT_EQ(vdm_ANSFilGetErr(r.p), SYS_ERROR_VALUE);
     vdm_ANSFilClose(r.p);
     EXPECT_EQ(vdm_ANSFilGetErr(r.p), SYS_ERROR_OPERATION);
     EXPECT_TRUE(r.reported("vdm_ANSFilClose|8|Library not open"));
@@ -853,4 +859,25 @@ TEST(VdmANSFil, TitlesUnitsBodiesSelectionsAndPlanarModels)
     EXPECT_EQ(r.ints("SET.NODE.T:1"), (std::vector<int>{1, 2, 3, 6}));
     EXPECT_EQ(r.ints("SET.ELEM.T:1"), (std::vector<int>{2}));
     EXPECT_EQ(r.setName("SET.ELEM.T:1"), "second");
+}
+
+TEST(VdmANSFil, LocalSystemsPlaceAndRotateNodes)
+{
+    using namespace test_vdm_ansinp;
+    Reader r;
+    std::string deck = "LOCAL,11,0,1,2,3\nCSYS,11\nN,1,1,0,0\nCSYS,0\nN,2,5,5,5\n"
+                       "ET,1,180\nE,1,2\n"
+                       "CSYS,11\nNROTAT,2\n";
+    ASSERT_EQ(r.openText(deck, "local.cdb"), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    std::vector<float> x = r.floats("X.N");
+    EXPECT_EQ(std::vector<float>(x.begin(), x.begin() + 3), (std::vector<float>{2, 2, 3}));
+    /* node 1 made in system 11, node 2 rotated into it by NROTAT */
+    EXPECT_EQ(r.ints("DOF.CID.N"), (std::vector<int>{11, 11}));
+    EXPECT_GE(r.find("CSYS.T"), 0);
+
+    Reader bad;
+    EXPECT_EQ(
+        bad.openText("LOCAL,11,0\nCSYS,11\nN,1\nN,2,1\nET,1,180\nE,1,2\nNROTAT,7\n", "nrotat.cdb"),
+        SYS_ERROR_OPERATION);
+    EXPECT_TRUE(bad.reported("keyword= NROTAT, parameter= 7"));
 }

@@ -25,6 +25,7 @@
 #include "vis_gridfun.h"
 #include "vis_idtran.h"
 #include "vis_lcase.h"
+#include "vis_midside.h"
 #include "vis_mcase.h"
 #include "vis_mprop.h"
 #include "vis_rcase.h"
@@ -400,6 +401,60 @@ void defineDatasets(vdm_ANSFil* p)
 }
 } // namespace vdm_ansinpimpl
 
+namespace vdm_ansinpimpl
+{
+/* element-node thicknesses of the shells whose property gives them: its
+   corner values, mid-side values between them */
+void elementThickness(vdm_ANSFil* p, double* data, int64_t lenrec)
+{
+    static const int kCorners[8] = {1, 2, 3, 4, 4, 5, 6, 8};
+    memset(data, 0, (size_t)(lenrec > 0 ? lenrec : 0) * sizeof(double));
+    if (!p->own)
+        return;
+    int nelem = 0;
+    vis_ConnectNumber(p->own, 4, &nelem);
+    int64_t at = 0;
+    std::vector<double> v;
+    for (int e = 1; e <= nelem; e++)
+    {
+        int nix = 0;
+        vis_ConnectNumElemNode(p->own, e, &nix);
+        int64_t first = at;
+        at += nix > 0 ? nix : 0;
+        int cls = 0, pid = 0;
+        vis_ConnectElemAssoc(p->own, 0, 1, &e, &cls);
+        vis_ConnectElemAssoc(p->own, 2, 1, &e, &pid);
+        void* ep = nullptr;
+        if (cls != 2 || at > lenrec)
+            continue;
+        vsy_HashTableLookup(p->eprop, pid, &ep);
+        int flag = 0;
+        if (ep)
+            vis_EPropValueFlag((vis_EProp*)ep, 7, &flag);
+        if (!flag)
+            continue;
+        int len = 0, nloc = 0, dtype = 0;
+        vis_EPropValueParams((vis_EProp*)ep, 7, &len, &nloc, &dtype);
+        if (len < 1 || len > 64)
+            continue;
+        double t[64];
+        vis_EPropValueDouble((vis_EProp*)ep, 7, t);
+        int shape = 0, maxi = 0, maxj = 0, maxk = 0;
+        vis_ConnectTopology(p->own, e, &shape, &maxi, &maxj, &maxk);
+        int nc = shape >= 0 && shape < 8 ? kCorners[shape] : 1;
+        if (nc > nix)
+            continue;
+        v.assign((size_t)nix, 0.0);
+        for (int k = 0; k < nc; k++)
+            v[(size_t)k] = k < len ? t[k] : t[0];
+        /* an element that lacks mid-side nodes keeps its corner values */
+        if (maxi == 3 && nix > nc && maxj < (1 << 16))
+            vis_ElemInterpMidside(shape, maxi, maxj, maxk, 1, v.data());
+        memcpy(data + first, v.data(), (size_t)nix * sizeof(double));
+    }
+}
+} // namespace vdm_ansinpimpl
+
 void vdm_ANSFilOpen(vdm_ANSFil* p, int domain, const char* path, int libtype)
 {
     using namespace vdm_ansinpimpl;
@@ -492,6 +547,8 @@ void vdm_ANSFilClose(vdm_ANSFil* p)
     vdm_LibFrameCloseChain(&p->frame);
     p->frame.open = 0;
     clearModel(p);
+    /* the model the datasets were read from is gone: none can be read */
+    p->frame.numdataset = 0;
 }
 
 void vdm_ANSFilAppend(vdm_ANSFil* p, const char* path, int libtype)
@@ -557,6 +614,11 @@ void vdm_ANSFilReadDataset(vdm_ANSFil* p, int idst, void* data)
         w[10] = p->planar;
         w[11] = 0;
         w[13] = VDM_ANSFIL_TYPE;
+        return;
+    }
+    if (kind == 1050)
+    {
+        elementThickness(p, (double*)data, lenrec);
         return;
     }
     vdm_LibraryReadModelDataset(p->own, p->coordsys, p->elemsets, p->nodesets, NULL, p->mprop,
