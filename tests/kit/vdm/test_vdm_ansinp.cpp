@@ -881,3 +881,25 @@ TEST(VdmANSFil, LocalSystemsPlaceAndRotateNodes)
         SYS_ERROR_OPERATION);
     EXPECT_TRUE(bad.reported("keyword= NROTAT, parameter= 7"));
 }
+
+TEST(VdmANSFil, RigidRegionsAreElementsWithTheirFreedoms)
+{
+    using namespace test_vdm_ansinp;
+    Reader r;
+    ASSERT_EQ(r.openText(std::string(kCube) + "ET,1,185\nE,1,2,3,4,5,6,7,8\nCERIG,1,7,UXYZ,ROTZ\n",
+                         "cerig.cdb"),
+              0)
+        << (g_errors.empty() ? "" : g_errors[0]);
+    int ne = 0;
+    vdm_ANSFilGetNumEntities(r.p, 4, &ne);
+    ASSERT_EQ(ne, 2);
+    EXPECT_EQ(r.elemAssoc(0, 2), 10);
+    EXPECT_EQ(r.elemNodes(2), (std::vector<int>{1, 7}));
+    void* ep = nullptr;
+    vsy_HashTableLookup(r.p->eprop, r.elemAssoc(2, 2), &ep);
+    ASSERT_NE(ep, nullptr);
+    EXPECT_NE(r.elemAssoc(2, 2), r.elemAssoc(2, 1));
+    int bits[64] = {0};
+    vis_EPropValueInteger((vis_EProp*)ep, 86, bits);
+    EXPECT_EQ(bits[1], 1 | 2 | 4 | 32);
+}

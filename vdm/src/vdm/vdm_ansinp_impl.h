@@ -118,6 +118,7 @@ struct vdm_ANSFilState
     std::map<int, std::vector<double>> reals;
     std::map<std::string, int> propkeys;
     std::map<int, int> propused;
+    std::map<int, int> rigidprops; /* property id of a rigid region -> its freedom bits */
     int lastkey[4] = {0, 0, 0, 0}; /* the key met last and its id: blocks repeat it */
     int lastid = 0;
     std::vector<int> scratch;

@@ -672,6 +672,58 @@ void addElem(vdm_ANSFil* p, int number, int t, const int* nodes, int n, int esys
     }
 }
 
+/* a rigid region: an element of class 10 from master to slave whose
+   property holds the freedoms it ties */
+void cmdCerig(vdm_ANSFil* p)
+{
+    vdm_ANSFilState* s = p->st;
+    int master = fieldInt(p, 1), slave = fieldInt(p, 2);
+    int bits = 0;
+    for (int i = 3; i < numField(p); i++)
+    {
+        std::string l = fieldStr(p, i);
+        static const char* const kDofs[6] = {"UX", "UY", "UZ", "ROTX", "ROTY", "ROTZ"};
+        for (int k = 0; k < 6; k++)
+            if (l == kDofs[k])
+                bits |= 1 << k;
+        if (l == "ALL")
+            bits |= 63;
+        else if (l == "UXYZ")
+            bits |= 7;
+        else if (l == "RXYZ")
+            bits |= 56;
+    }
+    char key[64];
+    snprintf(key, sizeof key, "%d %d %d %d", bits, 0, 0, -1);
+    int pid = 0;
+    auto it = s->propkeys.find(key);
+    if (it != s->propkeys.end())
+        pid = it->second;
+    else
+    {
+        pid = 1;
+        while (s->propused.count(pid))
+            pid++;
+        s->propkeys[key] = pid;
+        s->propused[pid] = 1;
+        s->rigidprops[pid] = bits;
+        s->lastid = 0;
+    }
+    vdm_ANSFilElem e;
+    memset(&e, 0, sizeof e);
+    e.number = (int)s->elems.size() + 1;
+    e.type = -1;
+    e.shape = 1;
+    e.maxi = 2;
+    e.nnode = 2;
+    e.pid = pid;
+    e.first = (int64_t)s->conn.size();
+    s->conn.push_back(master);
+    s->conn.push_back(slave);
+    s->elems.push_back(e);
+    s->elemindex.emplace(e.number, (int)s->elems.size());
+}
+
 /* the id of the current element system, 0 for none */
 int currentEsys(vdm_ANSFil* p)
 {
@@ -1523,6 +1575,8 @@ bool pass1(vdm_ANSFil* p, const char* kw)
         s->type = fieldInt(p, 1);
     else if (exact(kw, "TSHAP"))
         cmdTshap(p);
+    else if (exact(kw, "CERIG"))
+        cmdCerig(p);
     else if (exact(kw, "CMBLOCK"))
         cmdCmblock(p);
     else if (exact(kw, "CM"))
@@ -1686,14 +1740,27 @@ bool buildMesh(vdm_ANSFil* p)
     }
     std::map<int, std::string> parts;
     int lasttype = 0, routine = 0, cls = 0;
+    bool have = false;
     const vdm_ANSElemEntry* row = nullptr;
     int keyopt[12];
     for (size_t e = 0; e < s->elems.size(); e++)
     {
         const vdm_ANSFilElem& el = s->elems[e];
         int ix = (int)e + 1;
-        if (e == 0 || el.type != lasttype)
+        if (el.type == -1)
         {
+            /* a rigid region */
+            vis_ConnectSetTopology(m, ix, el.shape, el.maxi, 0, 0);
+            vis_ConnectSetElemNode(m, ix, &s->conn[(size_t)el.first]);
+            vis_ConnectSetElemAssoc(m, 0, ix, 10);
+            vis_ConnectSetElemAssoc(m, 2, ix, el.pid);
+            vis_ConnectSetElemAssoc(m, 3, ix, el.pid);
+            vis_ConnectSetElemAssoc(m, 10, ix, el.number);
+            continue;
+        }
+        if (!have || el.type != lasttype)
+        {
+            have = true;
             const std::array<int, 13>& tv = typeVector(p, el.type);
             lasttype = el.type;
             routine = tv[0] + 1;

@@ -1190,6 +1190,19 @@ const ShellRule kShells[] = {{28, 1, 1, 3}, {41, 1, 4, 7},  {43, 1, 4, 8},  {143
 bool buildElementProperties(vdm_ANSFil* p)
 {
     vdm_ANSFilState* s = p->st;
+    for (const auto& kv : s->rigidprops)
+    {
+        vis_EProp* ep = vis_EPropBegin();
+        if (!ep)
+            continue;
+        vis_EPropDef(ep, 10);
+        vis_EPropSetId(ep, kv.first);
+        vis_EPropSetValuei(ep, 83, 2);
+        const int a[2] = {63, 0}, b[2] = {0, kv.second};
+        vis_EPropSetValueiv(ep, 85, a);
+        vis_EPropSetValueiv(ep, 86, b);
+        vsy_HashTableInsert(p->eprop, kv.first, ep);
+    }
     for (const auto& kv : s->propkeys)
     {
         int mat = 0, real = 0, sec = 0, type = 0;
