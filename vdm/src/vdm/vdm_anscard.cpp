@@ -294,9 +294,12 @@ int dataRecord(vdm_ANSCard* p)
         int w = p->fixedwidth[i];
         clearField(p, i);
         p->type[i] = p->fixedtype[i];
-        char field[VDM_ANSCARD_LINE + 1];
         if (start < L)
         {
+            /* the field is cut into its text; a wider field than the text
+               holds is read whole from a buffer of its own */
+            char wide[VDM_ANSCARD_LINE + 1];
+            char* field = w <= VDM_ANSCARD_FIELDLEN ? p->text[i] : wide;
             int k = start + w <= L ? w : L - start;
             memcpy(field, p->line + start, (size_t)k);
             /* a field the line's end cuts short ends in blanks, which a
@@ -305,25 +308,27 @@ int dataRecord(vdm_ANSCard* p)
             for (; k < w; k++)
                 field[k] = ' ';
             field[k] = '\0';
-            int copy = w < VDM_ANSCARD_FIELDLEN ? w : VDM_ANSCARD_FIELDLEN;
-            memcpy(p->text[i], field, (size_t)copy);
-            p->text[i][copy] = '\0';
-            bool blank = true;
-            for (int j = 0; j < w && blank; j++)
-                blank = field[j] == ' ';
-            if (!blank)
+            if (field == wide)
+            {
+                memcpy(p->text[i], wide, VDM_ANSCARD_FIELDLEN);
+                p->text[i][VDM_ANSCARD_FIELDLEN] = '\0';
+            }
+            const char* c = field;
+            while (*c == ' ')
+                c++;
+            if (*c)
             {
                 if (p->type[i] == 1)
                 {
                     int v = 0;
-                    ok = scanInt(field, &v);
+                    ok = scanInt(c, &v);
                     p->ival[i] = v;
                     p->dval[i] = v;
                 }
                 else if (p->type[i] == 4)
                 {
                     double v = 0;
-                    ok = scanReal(field, &v);
+                    ok = scanReal(c, &v);
                     p->dval[i] = v;
                 }
             }
