@@ -903,3 +903,20 @@ TEST(VdmANSFil, RigidRegionsAreElementsWithTheirFreedoms)
     vis_EPropValueInteger((vis_EProp*)ep, 86, bits);
     EXPECT_EQ(bits[1], 1 | 2 | 4 | 32);
 }
+
+TEST(VdmANSFil, HeatGenerationOnSolidElements)
+{
+    using namespace test_vdm_ansinp;
+    Reader r;
+    ASSERT_EQ(r.openText(std::string(kCube) + "ET,1,185\nE,1,2,3,4,5,6,7,8\n"
+                                              "BFE,1,HGEN,1,4.0\nBFE,1,HGEN,3,7.0,8.0\n"
+                                              "BFE,1,HEAT,1,1.0\n",
+                         "bfe.cdb"),
+              0)
+        << (g_errors.empty() ? "" : g_errors[0]);
+    std::vector<double> heat = r.doubles("LOAD.HEAT.ELEM.EL:1");
+    EXPECT_EQ(heat, (std::vector<double>{4, 4, 7, 8, 4, 4, 4, 4}));
+    int n = 0;
+    vdm_ANSFilGetInteger(r.p, -1, &n);
+    EXPECT_EQ(n, 1); /* the label it does not know */
+}

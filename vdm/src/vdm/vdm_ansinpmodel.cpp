@@ -873,6 +873,70 @@ void cmdCp(vdm_ANSFil* p)
     }
 }
 
+/* heat generation at the nodes of solid elements */
+void cmdBfe(vdm_ANSFil* p)
+{
+    vdm_ANSFilState* s = p->st;
+    if (fStr(p, 2) != "HGEN")
+    {
+        vdm_ANSFilInvalidLine(p, -8);
+        return;
+    }
+    int start = fType(p, 3) ? fInt(p, 3) : 1;
+    if (start < 1)
+        start = 1;
+    std::vector<int> elems;
+    if (fType(p, 1) != 3 && fInt(p, 1) >= 1)
+    {
+        auto it = s->elemindex.find(fInt(p, 1));
+        if (it != s->elemindex.end())
+            elems.push_back(it->second);
+    }
+    else
+    {
+        /* "ALL" or anything else: the element selection, everything when
+           nothing is selected (which stays selected) */
+        s->esel.resize(s->elems.size(), 0);
+        if (std::find(s->esel.begin(), s->esel.end(), 1) == s->esel.end())
+            std::fill(s->esel.begin(), s->esel.end(), 1);
+        for (size_t i = 0; i < s->esel.size(); i++)
+            if (s->esel[i])
+                elems.push_back((int)i + 1);
+    }
+    std::vector<double> given;
+    for (int i = 4; i < fNum(p); i++)
+        given.push_back(fDbl(p, i));
+    if (given.empty() || elems.empty())
+        return;
+    vis_LCase* lc = nullptr;
+    for (int e : elems)
+    {
+        int cls = 0;
+        vis_ConnectElemAssoc(p->own, 0, 1, &e, &cls);
+        if (cls != 1)
+            continue;
+        if (!lc)
+            lc = currentLoads(p);
+        if (!lc)
+            return;
+        int nix = 0;
+        vis_ConnectNumElemNode(p->own, e, &nix);
+        if (nix <= 0)
+            continue;
+        std::vector<double> v((size_t)nix, 0.0);
+        if (given.size() == 1 && start == 1)
+            std::fill(v.begin(), v.end(), given[0]);
+        else
+        {
+            vis_LCaseElemdv(lc, e, 2, v.data());
+            for (size_t k = 0; k < given.size(); k++)
+                if ((size_t)start - 1 + k < v.size())
+                    v[(size_t)start - 1 + k] = given[k];
+        }
+        vis_LCaseSetElemdv(lc, e, 2, v.data());
+    }
+}
+
 /* ---- solution steps ---- */
 
 void cmdAntype(vdm_ANSFil* p)
@@ -1345,8 +1409,10 @@ bool vdm_ANSFilModelCommand(vdm_ANSFil* p, const char* kw)
         cmdCecmod(p);
     else if (k == "CP")
         cmdCp(p);
-    else if (k == "SFE" || k == "BFE")
-        return true; /* known commands this reader does not build yet */
+    else if (k == "BFE")
+        cmdBfe(p);
+    else if (k == "SFE")
+        return true; /* known; face loads are not built yet */
     else
         return false;
     return true;
