@@ -18,6 +18,7 @@
 #include "vsy_hashtable.h"
 #include "vsy_list.h"
 #include "vut_err.h"
+#include "base.h"
 
 #include <gtest/gtest.h>
 
@@ -919,4 +920,52 @@ TEST(VdmANSFil, HeatGenerationOnSolidElements)
     int n = 0;
     vdm_ANSFilGetInteger(r.p, -1, &n);
     EXPECT_EQ(n, 1); /* the label it does not know */
+}
+
+namespace test_vdm_ansinp
+{
+/* the values of the first dataset whose name begins with a prefix */
+std::vector<double> firstWithPrefix(Reader& r, const std::string& prefix, std::string* name)
+{
+    for (int i = 0; i < r.p->frame.numdataset; i++)
+    {
+        vdm_Dataset* d = nullptr;
+        vdm_LibraryGetDataset(r.p->frame.library, i, &d);
+        char n[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_DatasetInq(d, n, &lrec, &nrow, &ncol, &type);
+        if (std::string(n).compare(0, prefix.size(), prefix) != 0 || type != SYS_DOUBLE)
+            continue;
+        *name = n;
+        std::vector<double> v((size_t)lrec, -99.0);
+        vdm_ANSFilReadDataset(r.p, i, v.data());
+        return v;
+    }
+    return {};
+}
+} // namespace test_vdm_ansinp
+
+TEST(VdmANSFil, PressureOnAFaceOfABrickAndOfAShell)
+{
+    using namespace test_vdm_ansinp;
+    Reader r;
+    ASSERT_EQ(r.openText(std::string(kCube) + "ET,1,185\nE,1,2,3,4,5,6,7,8\n"
+                                              "SFE,1,6,PRES,1,5.0\nSFE,1,2,SHEAR,1,1.0\n",
+                         "sfe.cdb"),
+              0)
+        << (g_errors.empty() ? "" : g_errors[0]);
+    std::string name;
+    std::vector<double> v = firstWithPrefix(r, "LOAD.PRES", &name);
+    EXPECT_EQ(v, (std::vector<double>{5, 5, 5, 5})) << name;
+    int n = 0;
+    vdm_ANSFilGetInteger(r.p, -1, &n);
+    EXPECT_EQ(n, 1); /* the label it does not know */
+
+    Reader shell;
+    ASSERT_EQ(shell.openText(std::string(kCube) + "ET,1,181\nE,1,2,6,5\nSFE,1,1,PRES,1,2.0\n",
+                             "sfeshell.cdb"),
+              0);
+    v = firstWithPrefix(shell, "LOAD.PRES", &name);
+    EXPECT_EQ(v, (std::vector<double>{-2, -2, -2, -2})) << name;
 }

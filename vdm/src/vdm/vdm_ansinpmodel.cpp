@@ -16,6 +16,8 @@
 #include "vis_lcase.h"
 #include "vis_mcase.h"
 #include "vis_mprop.h"
+#include "vis_midside.h"
+#include "vis_shape.h"
 #include "vis_rcase.h"
 #include "vis_sprop.h"
 #include "vis_tcurve.h"
@@ -873,6 +875,159 @@ void cmdCp(vdm_ANSFil* p)
     }
 }
 
+/* the corner positions (from 1, in the element's record order) of the face
+   of a face key: bricks, tetrahedra and the surface of shells */
+int faceCorners(int shape, int cls, int key, int* pos)
+{
+    static const int kHex[6][4] = {{1, 2, 3, 4}, {1, 2, 6, 5}, {2, 3, 7, 6},
+                                   {3, 4, 8, 7}, {4, 1, 5, 8}, {5, 6, 7, 8}};
+    static const int kTet[4][3] = {{2, 1, 3}, {1, 2, 4}, {2, 3, 4}, {3, 1, 4}};
+    if (cls == 1 && shape == 7 && key >= 1 && key <= 6)
+    {
+        memcpy(pos, kHex[key - 1], sizeof kHex[0]);
+        return 4;
+    }
+    if (cls == 1 && shape == 4 && key >= 1 && key <= 4)
+    {
+        memcpy(pos, kTet[key - 1], sizeof kTet[0]);
+        return 3;
+    }
+    if (cls == 2 && (shape == 2 || shape == 3) && (key == 1 || key == 2))
+    {
+        for (int k = 0; k < shape + 1; k++)
+            pos[k] = k + 1;
+        return shape + 1;
+    }
+    return 0;
+}
+
+/* values at the corners of a face key of element e into the load case as
+   a distributed load of the face; false when the element has no such face */
+bool faceLoad(vdm_ANSFil* p, vis_LCase* lc, int e, int key, int type, const double val[4])
+{
+    vis_Connect* m = p->own;
+    int shape = 0, maxi = 0, maxj = 0, maxk = 0, cls = 0, collapse = 0;
+    vis_ConnectTopology(m, e, &shape, &maxi, &maxj, &maxk);
+    vis_ConnectElemAssoc(m, 0, 1, &e, &cls);
+    vis_ConnectElemAssoc(m, 15, 1, &e, &collapse);
+    int pos[4];
+    int nc = collapse ? 0 : faceCorners(shape, cls, key, pos);
+    if (nc == 0)
+        return false;
+    int nix = 0, ix[64];
+    vis_ConnectNumElemNode(m, e, &nix);
+    if (nix > 64)
+        return false;
+    vis_ConnectElemNode(m, e, &nix, ix);
+    int want[4];
+    for (int k = 0; k < nc; k++)
+    {
+        if (pos[k] > nix)
+            return false;
+        want[k] = ix[pos[k] - 1];
+    }
+    int nf = 0;
+    vis_ConnectElemNum(m, 3, e, &nf);
+    for (int no = 1; no <= nf; no++)
+    {
+        int fc = 0, cix[64];
+        if (shape == 2 || shape == 3)
+        {
+            /* the one face of a surface element is the element */
+            fc = shape + 1;
+            memcpy(cix, ix, sizeof(int) * (size_t)fc);
+        }
+        else
+            vis_ConnectElemCorn(m, 3, e, no, &fc, cix);
+        if (fc != nc)
+            continue;
+        bool same = true;
+        for (int k = 0; k < fc && same; k++)
+            same = std::find(want, want + nc, cix[k]) != want + nc;
+        if (!same)
+            continue;
+        int fs = 0, fmi = 0, fmj = 0, fn = 0;
+        vis_ConnectElemTopo(m, 3, e, no, &fs, &fmi, &fmj);
+        vis_ElemNodeNum(fs, fmi, fmj, 0, &fn);
+        if (fn <= 0 || fn > 64)
+            return false;
+        std::vector<double> spread((size_t)fn, 0.0);
+        for (int k = 0; k < fc; k++)
+            spread[(size_t)k] = val[std::find(want, want + nc, cix[k]) - want];
+        if (fmi > 2)
+            vis_ElemInterpMidside(fs, fmi, fmj, 0, 1, spread.data());
+        vis_LCaseSetDistdv(lc, 3, e, no, type, spread.data());
+        return true;
+    }
+    return false;
+}
+
+void cmdSfe(vdm_ANSFil* p)
+{
+    vdm_ANSFilState* s = p->st;
+    int key = fType(p, 2) ? fInt(p, 2) : 1;
+    std::string label = fStr(p, 3);
+    int vkey = fType(p, 4) ? fInt(p, 4) : 1;
+    int type = 0;
+    if (label == "PRES")
+        type = 2;
+    else if (label.compare(0, 4, "HFLU") == 0)
+        type = 5;
+    else if (label == "CONV")
+        return; /* film coefficients and bulk temperatures are not built yet */
+    else
+    {
+        vdm_ANSFilInvalidLine(p, -8);
+        return;
+    }
+    double v[4] = {0, 0, 0, 0};
+    int table = 0;
+    if (starts(fStr(p, 5), "R5"))
+    {
+        /* the values on the next line, four reals of width 16 */
+        int n = 4, types[4] = {4, 4, 4, 4}, widths[4] = {16, 16, 16, 16};
+        vdm_ANSCardSetFormat(p->card, n, types, widths);
+        vdm_ANSCardSetMode(p->card, VDM_ANSCARD_DATA);
+        int r = 0;
+        vdm_ANSCardRead(p->card, &r);
+        if (r != VDM_ANSCARD_DATA)
+            return;
+        for (int k = 0; k < 4; k++)
+            v[k] = fDbl(p, k);
+    }
+    else
+    {
+        if (!valueField(p, 5, &v[0], &table))
+            return;
+        for (int k = 1; k < 4; k++)
+            v[k] = table ? 1.0 : (fType(p, 5 + k) ? fDbl(p, 5 + k) : v[0]);
+    }
+    if (type == 5 && vkey == 2)
+        return;
+    /* pressure of value key 1 is the real part; the reader keeps real
+       loads only */
+    if (type == 2 && vkey != 1)
+        return;
+    std::vector<int> elems = entities(p, false, 0, 0, false);
+    if (elems.empty())
+        return;
+    vis_LCase* lc = currentLoads(p);
+    if (!lc)
+        return;
+    for (int e : elems)
+    {
+        int cls = 0;
+        vis_ConnectElemAssoc(p->own, 0, 1, &e, &cls);
+        double w[4];
+        /* shells push against their normal on face 1 */
+        double sign = type == 2 && cls == 2 && key == 1 && p->dimension == 3 ? -1.0 : 1.0;
+        for (int k = 0; k < 4; k++)
+            w[k] = sign * v[k];
+        faceLoad(p, lc, e, key, type, w);
+    }
+    (void)s;
+}
+
 /* heat generation at the nodes of solid elements */
 void cmdBfe(vdm_ANSFil* p)
 {
@@ -1412,7 +1567,7 @@ bool vdm_ANSFilModelCommand(vdm_ANSFil* p, const char* kw)
     else if (k == "BFE")
         cmdBfe(p);
     else if (k == "SFE")
-        return true; /* known; face loads are not built yet */
+        cmdSfe(p);
     else
         return false;
     return true;
