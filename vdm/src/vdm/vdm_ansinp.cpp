@@ -6,7 +6,6 @@
 #include "vdm_anscard.h"
 #include "vdm_anselemtab.h"
 #include "vdm_ansinp_impl.h"
-#include "vdm_ansinpcmd.h"
 #include "vdm_casedef.h"
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"

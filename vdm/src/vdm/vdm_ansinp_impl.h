@@ -165,4 +165,31 @@ struct vdm_ANSFilState
     std::vector<int> ints;
 };
 
+/* ---- shared by the reader's parts ---- */
+
+struct vsy_Dictionary;
+
+void vdm_ANSFilFail(vdm_ANSFil* p, const char* name, int code, const char* fmt, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 4, 5)))
+#endif
+    ;
+/* both passes; false when reading stopped on an error (ierr set) */
+bool vdm_ANSFil_ReadInput(vdm_ANSFil* p);
+/* the command error of kind 1 to 4 with the text in the report buffer */
+void vdm_ANSFilReport(vdm_ANSFil* p, int kind);
+/* the current line as invalid with code -5, -6, -8 or -9 */
+void vdm_ANSFilInvalidLine(vdm_ANSFil* p, int code);
+
+/* a command of pass 2 acted on; false for a keyword it does not take */
+bool vdm_ANSFilModelCommand(vdm_ANSFil* p, const char* keyword);
+/* after pass 2: the solution step of a file without SOLVE, the element and
+   material properties; false on an error */
+bool vdm_ANSFilFinishModel(vdm_ANSFil* p);
+/* the dictionary of parameters the card reader looks names up in */
+vsy_Dictionary* vdm_ANSFilParamDictionary(vdm_ANSFil* p);
+/* a new table of jmax columns and imax points, all 0; its id */
+int vdm_ANSFilNewTable(vdm_ANSFil* p, int imax, int jmax);
+void vdm_ANSFilFillTable(vdm_ANSFil* p, int id, int n, const double* x, const double* y);
+
 #endif

@@ -7,8 +7,6 @@
 #include "vdm_anscard.h"
 #include "vdm_anselemtab.h"
 #include "vdm_ansinp_impl.h"
-#include "vdm_ansinpcmd.h"
-#include "vdm_ansinpmodel.h"
 #include "vis_connect.h"
 #include "vis_coordsys.h"
 #include "vis_gprop.h"

@@ -6,8 +6,6 @@
 #include "vdm_anscard.h"
 #include "vdm_anselemtab.h"
 #include "vdm_ansinp_impl.h"
-#include "vdm_ansinpcmd.h"
-#include "vdm_ansinpmodel.h"
 #include "vdm_casedef.h"
 #include "vdm_loaddef.h"
 #include "vis_connect.h"
@@ -964,7 +962,6 @@ bool faceLoad(vdm_ANSFil* p, vis_LCase* lc, int e, int key, int type, const doub
 
 void cmdSfe(vdm_ANSFil* p)
 {
-    vdm_ANSFilState* s = p->st;
     int key = fType(p, 2) ? fInt(p, 2) : 1;
     std::string label = fStr(p, 3);
     int vkey = fType(p, 4) ? fInt(p, 4) : 1;
@@ -1025,7 +1022,6 @@ void cmdSfe(vdm_ANSFil* p)
             w[k] = sign * v[k];
         faceLoad(p, lc, e, key, type, w);
     }
-    (void)s;
 }
 
 /* heat generation at the nodes of solid elements */
