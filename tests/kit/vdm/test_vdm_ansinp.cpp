@@ -641,6 +641,34 @@ TEST(VdmANSFil, RotatedNodesOfABlockGetTheirSystemsInTheSecondPass)
     EXPECT_EQ(n, 0);
 }
 
+TEST(VdmANSFil, ABlockPassOneCouldNotReadDoesNotSendPassTwoBack)
+{
+    using namespace test_vdm_ansinp;
+    Reader r;
+    /* the second block has no format line: pass 2 must not go back to
+       the end of the first when it meets it */
+    std::string deck = std::string(kCube) +
+                       "ET,1,185\n"
+                       "EBLOCK,19,SOLID\n(19i9)\n"
+                       "        1        1        1        1        0        0        0        0"
+                       "        8        0        1        1        2        3        4        5"
+                       "        6        7        8\n       -1\n"
+                       "EBLOCK,19,SOLID\nno format\n";
+    ASSERT_EQ(r.openText(deck, "twoblocks.cdb"), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    int ne = 0;
+    vdm_ANSFilGetNumEntities(r.p, 4, &ne);
+    EXPECT_EQ(ne, 1);
+    /* the line that is no format: a block without its format in pass 1,
+       an unknown keyword in pass 2 */
+    int n = 0;
+    vdm_ANSFilGetInteger(r.p, -1, &n);
+    ASSERT_EQ(n, 2);
+    int codes[2];
+    vdm_ANSFilGetInteger(r.p, -3, codes);
+    EXPECT_EQ(codes[0], -6);
+    EXPECT_EQ(codes[1], -5);
+}
+
 TEST(VdmANSFil, HugeCountsAllocateNothingFromThem)
 {
     using namespace test_vdm_ansinp;

@@ -1620,8 +1620,11 @@ bool pass2(vdm_ANSFil* p, const char* kw)
     {
         /* the block was read in pass 1: go on after the last one */
         bool e = kw[0] == 'E';
-        int64_t pos = e ? s->eblockpos : s->rlblockpos;
-        if (pos >= 0)
+        int64_t pos = e ? s->eblockpos : s->rlblockpos, here = 0;
+        vdm_ANSCardTell(p->card, &here);
+        /* only ever forward: a block that pass 1 could not read leaves the
+           position of an earlier one, and going back there would loop */
+        if (pos > here)
         {
             vdm_ANSCardSeek(p->card, pos);
             vdm_ANSCardSetLine(p->card, e ? s->eblockline : s->rlblockline);
