@@ -997,3 +997,27 @@ TEST(VdmANSFil, PressureOnAFaceOfABrickAndOfAShell)
     v = firstWithPrefix(shell, "LOAD.PRES", &name);
     EXPECT_EQ(v, (std::vector<double>{-2, -2, -2, -2})) << name;
 }
+
+TEST(VdmANSFil, ComponentNamesKeepTheirCaseForM)
+{
+    using namespace test_vdm_ansinp;
+    Reader r;
+    std::string deck = std::string(kCube) + "ET,1,185\nE,1,2,3,4,5,6,7,8\n"
+                                            "NSEL,S,NODE,,2,3\nCM,low,NODE\n"
+                                            "D,low,UY,0.0\nM,low,UX\n";
+    ASSERT_EQ(r.openText(deck, "mcase.cdb"), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    void* rc = nullptr;
+    vsy_HashTableLookup(r.p->rcase, 1, &rc);
+    ASSERT_NE(rc, nullptr);
+    int type = 0, master = 0;
+    double v[2];
+    /* M finds "low" as written: a master freedom (kind 2, value 0) */
+    vis_RCaseSPCdv((vis_RCase*)rc, 2, 1, &type, v, &master);
+    EXPECT_EQ(type, 2);
+    vis_RCaseSPCdv((vis_RCase*)rc, 3, 1, &type, v, &master);
+    EXPECT_EQ(type, 2);
+    /* D looks for "LOW" and finds nothing */
+    type = 0;
+    vis_RCaseSPCdv((vis_RCase*)rc, 2, 2, &type, v, &master);
+    EXPECT_EQ(type, 0);
+}

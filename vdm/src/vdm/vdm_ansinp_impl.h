@@ -161,8 +161,6 @@ struct vdm_ANSFilState
     int eblockline = 0, rlblockline = 0;
 
     std::vector<vdm_ANSFilInvalid> invalid;
-    std::vector<const char*> ptrs;
-    std::vector<int> ints;
 };
 
 /* ---- shared by the reader's parts ---- */

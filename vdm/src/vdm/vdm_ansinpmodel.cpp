@@ -316,7 +316,8 @@ std::vector<int> entities(vdm_ANSFil* p, bool node, int lastField, int incField,
     size_t count = node ? s->nodes.size() : s->elems.size();
     if (fType(p, 1) == 3)
     {
-        std::string name = asWritten ? std::string(s->keyword, 0) : fStr(p, 1);
+        /* "M" names a component as written, the others in upper case */
+        std::string name = fStr(p, 1);
         if (asWritten)
         {
             Field t;
