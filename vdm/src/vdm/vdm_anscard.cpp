@@ -391,6 +391,8 @@ void vdm_ANSCardOpen(vdm_ANSCard* p, const char* filename, int* ierr)
         *ierr = 6; /* SYS_ERROR_FILE */
         return;
     }
+    /* archives run to hundreds of megabytes: read them in large pieces */
+    setvbuf(p->file, NULL, _IOFBF, 1 << 20);
     snprintf(p->filename, sizeof p->filename, "%s", filename);
     p->lineno = 0;
     p->numcmd = p->nextcmd = 0;
