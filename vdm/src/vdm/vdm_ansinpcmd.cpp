@@ -240,15 +240,12 @@ int elemIndex(vdm_ANSFil* p, int number)
 void addNode(vdm_ANSFil* p, int number, const double x[3], int csys)
 {
     vdm_ANSFilState* s = p->st;
-    int at = nodeIndex(p, number);
-    if (at == 0)
-    {
+    auto made = s->nodeindex.emplace(number, (int)s->nodes.size() + 1);
+    if (made.second)
         s->nodes.push_back(vdm_ANSFilNode{number, csys, {x[0], x[1], x[2]}});
-        s->nodeindex[number] = (int)s->nodes.size();
-    }
     else
     {
-        vdm_ANSFilNode& n = s->nodes[(size_t)at - 1];
+        vdm_ANSFilNode& n = s->nodes[(size_t)made.first->second - 1];
         memcpy(n.x, x, sizeof n.x);
         n.csys = csys;
     }
@@ -1696,13 +1693,27 @@ bool buildMesh(vdm_ANSFil* p)
 {
     vdm_ANSFilState* s = p->st;
     const char* fn = "vdm_ANSFil_ReadInput";
+    /* numbers that are about as many as the nodes resolve through a table
+       of them, the others through the hash */
+    int high = 0;
+    for (const vdm_ANSFilNode& n : s->nodes)
+        high = std::max(high, n.number);
+    std::vector<int> dense;
+    if ((size_t)high <= 4 * s->nodes.size() + 1024)
+    {
+        dense.assign((size_t)high + 1, 0);
+        for (size_t i = 0; i < s->nodes.size(); i++)
+            if (dense[(size_t)s->nodes[i].number] == 0)
+                dense[(size_t)s->nodes[i].number] = (int)i + 1;
+    }
     for (size_t e = 0; e < s->elems.size(); e++)
     {
         vdm_ANSFilElem& el = s->elems[e];
         for (int k = 0; k < el.nnode; k++)
         {
             int& id = s->conn[(size_t)el.first + (size_t)k];
-            int ix = nodeIndex(p, id);
+            int ix =
+                dense.empty() ? nodeIndex(p, id) : (id > 0 && id <= high ? dense[(size_t)id] : 0);
             if (ix == 0)
             {
                 vdm_ANSFilFail(p, fn, SYS_ERROR_OPERATION,
