@@ -990,6 +990,14 @@ TEST(VdmANSFil, PressureOnAFaceOfABrickAndOfAShell)
     vdm_ANSFilGetInteger(r.p, -1, &n);
     EXPECT_EQ(n, 1); /* the label it does not know */
 
+    Reader conv;
+    ASSERT_EQ(conv.openText(std::string(kCube) + "ET,1,70\nE,1,2,3,4,5,6,7,8\n"
+                                                 "SFE,1,6,CONV,1,10.0\nSFE,1,6,CONV,2,300.0\n",
+                            "sfeconv.cdb"),
+              0);
+    v = firstWithPrefix(conv, "LOAD.HCNV", &name);
+    EXPECT_EQ(v, (std::vector<double>{10, 300, 10, 300, 10, 300, 10, 300})) << name;
+
     Reader shell;
     ASSERT_EQ(shell.openText(std::string(kCube) + "ET,1,181\nE,1,2,6,5\nSFE,1,1,PRES,1,2.0\n",
                              "sfeshell.cdb"),

@@ -902,7 +902,7 @@ int faceCorners(int shape, int cls, int key, int* pos)
 
 /* values at the corners of a face key of element e into the load case as
    a distributed load of the face; false when the element has no such face */
-bool faceLoad(vdm_ANSFil* p, vis_LCase* lc, int e, int key, int type, const double val[4])
+bool faceLoad(vdm_ANSFil* p, vis_LCase* lc, int e, int key, int type, int slot, const double val[4])
 {
     vis_Connect* m = p->own;
     int shape = 0, maxi = 0, maxj = 0, maxk = 0, cls = 0, collapse = 0;
@@ -955,7 +955,18 @@ bool faceLoad(vdm_ANSFil* p, vis_LCase* lc, int e, int key, int type, const doub
             spread[(size_t)k] = val[std::find(want, want + nc, cix[k]) - want];
         if (fmi > 2)
             vis_ElemInterpMidside(fs, fmi, fmj, 0, 1, spread.data());
-        vis_LCaseSetDistdv(lc, 3, e, no, type, spread.data());
+        if (slot < 0)
+        {
+            vis_LCaseSetDistdv(lc, 3, e, no, type, spread.data());
+            return true;
+        }
+        /* convection: film coefficient and bulk temperature per node, the
+           values added into their slot */
+        std::vector<double> both((size_t)fn * 2 + 2, 0.0);
+        vis_LCaseDistdv(lc, 3, e, no, type, 0, both.data());
+        for (int k = 0; k < fn; k++)
+            both[(size_t)k * 2 + (size_t)slot] += spread[(size_t)k];
+        vis_LCaseSetDistdv(lc, 3, e, no, type, both.data());
         return true;
     }
     return false;
@@ -972,7 +983,7 @@ void cmdSfe(vdm_ANSFil* p)
     else if (label.compare(0, 4, "HFLU") == 0)
         type = 5;
     else if (label == "CONV")
-        return; /* film coefficients and bulk temperatures are not built yet */
+        type = 6;
     else
     {
         vdm_ANSFilInvalidLine(p, -8);
@@ -1021,7 +1032,7 @@ void cmdSfe(vdm_ANSFil* p)
         double sign = type == 2 && cls == 2 && key == 1 && p->dimension == 3 ? -1.0 : 1.0;
         for (int k = 0; k < 4; k++)
             w[k] = sign * v[k];
-        faceLoad(p, lc, e, key, type, w);
+        faceLoad(p, lc, e, key, type, type == 6 ? (vkey == 1 ? 0 : 1) : -1, w);
     }
 }
 
