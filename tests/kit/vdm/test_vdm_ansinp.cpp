@@ -10,6 +10,8 @@
 #include "vis_eprop.h"
 #include "vis_mcase.h"
 #include "vis_units.h"
+#include "vis_tcurve.h"
+#include "vis_lcase.h"
 #include "vdm_datafun.h"
 #include "vis_modelwriters.h"
 #include "vis_mprop.h"
@@ -1028,4 +1030,42 @@ TEST(VdmANSFil, ComponentNamesKeepTheirCaseForM)
     type = 0;
     vis_RCaseSPCdv((vis_RCase*)rc, 2, 2, &type, v, &master);
     EXPECT_EQ(type, 0);
+}
+
+TEST(VdmANSFil, TablesReadByPreadAndNamedByLoads)
+{
+    using namespace test_vdm_ansinp;
+    Reader r;
+    std::string deck = "*DIM,TAB,TABLE,3,1,1\n*PREAD,TAB\n"
+                       "0.0\n1.0\n2.0\n3.0\n0.0\n10.0\n20.0\n30.0\nEND PREAD\n" +
+                       std::string(kCube) +
+                       "ET,1,185\nE,1,2,3,4,5,6,7,8\nF,2,FY,%TAB%\n"
+                       "F,3,FY,%NONE%\n";
+    ASSERT_EQ(r.openText(deck, "table.cdb"), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    void* tc = nullptr;
+    vsy_HashTableLookup(r.p->tcurve, 1, &tc);
+    ASSERT_NE(tc, nullptr);
+    int n = 0;
+    vis_TCurveNum((vis_TCurve*)tc, &n);
+    ASSERT_EQ(n, 3);
+    int pts[3] = {1, 2, 3};
+    double t[3], f[3];
+    vis_TCurveIndepdv((vis_TCurve*)tc, 3, pts, t);
+    vis_TCurveDepdv((vis_TCurve*)tc, 3, pts, f);
+    EXPECT_EQ(std::vector<double>(t, t + 3), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(std::vector<double>(f, f + 3), (std::vector<double>{10, 20, 30}));
+    /* the force of node 2 refers to the table with the value 1; an
+       unknown table stores nothing */
+    void* lc = nullptr;
+    vsy_HashTableLookup(r.p->lcase, 1, &lc);
+    ASSERT_NE(lc, nullptr);
+    double v[6] = {0};
+    int tid[6] = {0};
+    vis_LCaseConcdv((vis_LCase*)lc, 2, 1, v);
+    vis_LCaseConcTId((vis_LCase*)lc, 2, 1, tid);
+    EXPECT_EQ(v[1], 1.0);
+    EXPECT_EQ(tid[1], 1);
+    double w[6] = {0};
+    vis_LCaseConcdv((vis_LCase*)lc, 3, 1, w);
+    EXPECT_EQ(w[1], 0.0);
 }
