@@ -1069,3 +1069,33 @@ TEST(VdmANSFil, TablesReadByPreadAndNamedByLoads)
     vis_LCaseConcdv((vis_LCase*)lc, 3, 1, w);
     EXPECT_EQ(w[1], 0.0);
 }
+
+TEST(VdmANSFil, ImaginaryPartsOfRestraintsAndForces)
+{
+    using namespace test_vdm_ansinp;
+    Reader r;
+    std::string deck = std::string(kCube) + "ET,1,185\nE,1,2,3,4,5,6,7,8\n"
+                                            "D,2,UX,0.5,0.25\nF,3,FZ,0,4.0\nF,4,FZ,0.0\n";
+    ASSERT_EQ(r.openText(deck, "complex.cdb"), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    void* rc = nullptr;
+    vsy_HashTableLookup(r.p->rcase, 1, &rc);
+    ASSERT_NE(rc, nullptr);
+    int type = 0, master = 0;
+    double v[2] = {0, 0};
+    vis_RCaseSetComplexMode((vis_RCase*)rc, 5);
+    vis_RCaseSPCdv((vis_RCase*)rc, 2, 1, &type, v, &master);
+    EXPECT_EQ(type, 2);
+    EXPECT_EQ(v[0], 0.5);
+    EXPECT_EQ(v[1], 0.25);
+    void* lc = nullptr;
+    vsy_HashTableLookup(r.p->lcase, 1, &lc);
+    ASSERT_NE(lc, nullptr);
+    vis_LCaseSetComplexMode((vis_LCase*)lc, 3);
+    double f[6] = {0};
+    vis_LCaseConcdv((vis_LCase*)lc, 3, 1, f);
+    EXPECT_EQ(f[2], 4.0);
+    /* a force of 0 stores nothing */
+    int count = 0;
+    vis_LCaseConcNum((vis_LCase*)lc, 1, &count);
+    EXPECT_EQ(count, 1);
+}

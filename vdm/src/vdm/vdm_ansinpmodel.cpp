@@ -446,7 +446,7 @@ std::vector<int> dofsOf(vdm_ANSFil* p, int dof)
 }
 
 void restrain(vdm_ANSFil* p, const std::vector<int>& nodes, const std::vector<std::string>& labels,
-              int kind, double value)
+              int kind, double value, double imag = 0.0)
 {
     std::vector<int> dofs;
     for (const std::string& l : labels)
@@ -469,20 +469,31 @@ void restrain(vdm_ANSFil* p, const std::vector<int>& nodes, const std::vector<st
     for (int n : nodes)
         for (int d : dofs)
             vis_RCaseSetSPCdv(rc, n, d, kind, kind == 2 ? v : nullptr, 0);
+    if (imag == 0.0)
+        return;
+    /* the imaginary part goes in with the case's imaginary mode */
+    int mode = 1;
+    vis_RCaseGetComplexMode(rc, &mode);
+    vis_RCaseSetComplexMode(rc, 3);
+    double w[2] = {imag, 0.0};
+    for (int n : nodes)
+        for (int d : dofs)
+            vis_RCaseSetSPCdv(rc, n, d, kind, kind == 2 ? w : nullptr, 0);
+    vis_RCaseSetComplexMode(rc, mode);
 }
 
 void cmdD(vdm_ANSFil* p)
 {
-    double value = 0;
-    int table = 0;
-    if (!valueField(p, 3, &value, &table))
+    double value = 0, imag = 0;
+    int table = 0, itable = 0;
+    if (!valueField(p, 3, &value, &table) || !valueField(p, 4, &imag, &itable))
         return;
     std::vector<int> nodes = entities(p, true, 5, 6, false);
     std::vector<std::string> labels;
     labels.push_back(fStr(p, 2));
     for (int i = 7; i <= 11; i++)
         labels.push_back(fStr(p, i));
-    restrain(p, nodes, labels, value != 0.0 ? 2 : 1, value);
+    restrain(p, nodes, labels, value != 0.0 ? 2 : 1, value, imag);
 }
 
 void cmdM(vdm_ANSFil* p)
@@ -524,11 +535,11 @@ void cmdF(vdm_ANSFil* p)
         vdm_ANSFilInvalidLine(p, -8);
         return;
     }
-    double value = 0;
-    int table = 0;
-    if (!valueField(p, 3, &value, &table))
+    double value = 0, imag = 0;
+    int table = 0, itable = 0;
+    if (!valueField(p, 3, &value, &table) || !valueField(p, 4, &imag, &itable))
         return;
-    if (value == 0.0 && table == 0)
+    if (value == 0.0 && table == 0 && imag == 0.0 && itable == 0)
         return;
     std::vector<int> nodes = entities(p, true, 5, 6, false);
     if (nodes.empty())
@@ -536,20 +547,33 @@ void cmdF(vdm_ANSFil* p)
     vis_LCase* lc = currentLoads(p);
     if (!lc)
         return;
-    for (int n : nodes)
+    /* the real part, then the imaginary part in the case's imaginary mode;
+       a part of 0 without a table stores nothing */
+    int mode = 1;
+    vis_LCaseGetComplexMode(lc, &mode);
+    for (int part = 0; part < 2; part++)
     {
-        double v[6] = {0, 0, 0, 0, 0, 0};
-        vis_LCaseConcdv(lc, n, type, v);
-        v[comp] = value;
-        vis_LCaseSetConcdv(lc, n, type, v);
-        if (table)
+        double x = part == 0 ? value : imag;
+        int t = part == 0 ? table : itable;
+        if (x == 0.0 && t == 0)
+            continue;
+        vis_LCaseSetComplexMode(lc, part == 0 ? mode : 3);
+        for (int n : nodes)
         {
-            int tids[6] = {0, 0, 0, 0, 0, 0};
-            vis_LCaseConcTId(lc, n, type, tids);
-            tids[comp] = table;
-            vis_LCaseSetConcTId(lc, n, type, tids);
+            double v[6] = {0, 0, 0, 0, 0, 0};
+            vis_LCaseConcdv(lc, n, type, v);
+            v[comp] = x;
+            vis_LCaseSetConcdv(lc, n, type, v);
+            if (t)
+            {
+                int tids[6] = {0, 0, 0, 0, 0, 0};
+                vis_LCaseConcTId(lc, n, type, tids);
+                tids[comp] = t;
+                vis_LCaseSetConcTId(lc, n, type, tids);
+            }
         }
     }
+    vis_LCaseSetComplexMode(lc, mode);
 }
 
 /* ---- sections ---- */
