@@ -1094,6 +1094,26 @@ TEST(VdmANSFil, ImaginaryPartsOfRestraintsAndForces)
     double f[6] = {0};
     vis_LCaseConcdv((vis_LCase*)lc, 3, 1, f);
     EXPECT_EQ(f[2], 4.0);
+    /* a pressure of value key 2 is the imaginary part */
+    Reader im;
+    ASSERT_EQ(im.openText(std::string(kCube) + "ET,1,185\nE,1,2,3,4,5,6,7,8\nSFE,1,6,PRES,2,3.0\n",
+                          "sfeimag.cdb"),
+              0);
+    void* ilc = nullptr;
+    vsy_HashTableLookup(im.p->lcase, 1, &ilc);
+    ASSERT_NE(ilc, nullptr);
+    vis_LCaseSetComplexMode((vis_LCase*)ilc, 3);
+    double pr[16] = {0};
+    int face = 1;
+    int nf = 0;
+    vis_ConnectElemNum(im.p->own, 3, 1, &nf);
+    double found = 0;
+    for (face = 1; face <= nf && found == 0; face++)
+    {
+        vis_LCaseDistdv((vis_LCase*)ilc, 3, 1, face, 2, 0, pr);
+        found = pr[0];
+    }
+    EXPECT_EQ(found, 3.0);
     /* a force of 0 stores nothing */
     int count = 0;
     vis_LCaseConcNum((vis_LCase*)lc, 1, &count);

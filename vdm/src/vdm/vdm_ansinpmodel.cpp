@@ -1037,16 +1037,19 @@ void cmdSfe(vdm_ANSFil* p)
     }
     if (type == 5 && vkey == 2)
         return;
-    /* pressure of value key 1 is the real part; the reader keeps real
-       loads only */
-    if (type == 2 && vkey != 1)
-        return;
+    /* pressure of value key 1 is the real part, of any other the
+       imaginary part */
+    bool imaginary = type == 2 && vkey != 1;
     std::vector<int> elems = entities(p, false, 0, 0, false);
     if (elems.empty())
         return;
     vis_LCase* lc = currentLoads(p);
     if (!lc)
         return;
+    int mode = 1;
+    vis_LCaseGetComplexMode(lc, &mode);
+    if (imaginary)
+        vis_LCaseSetComplexMode(lc, 3);
     for (int e : elems)
     {
         int cls = 0;
@@ -1058,6 +1061,7 @@ void cmdSfe(vdm_ANSFil* p)
             w[k] = sign * v[k];
         faceLoad(p, lc, e, key, type, type == 6 ? (vkey == 1 ? 0 : 1) : -1, w);
     }
+    vis_LCaseSetComplexMode(lc, mode);
 }
 
 /* heat generation at the nodes of solid elements */
