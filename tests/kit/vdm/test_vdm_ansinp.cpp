@@ -1119,3 +1119,46 @@ TEST(VdmANSFil, ImaginaryPartsOfRestraintsAndForces)
     vis_LCaseConcNum((vis_LCase*)lc, 1, &count);
     EXPECT_EQ(count, 1);
 }
+
+TEST(VdmANSFil, RealConstantsOfLayeredShellsSpringsAndMasses)
+{
+    using namespace test_vdm_ansinp;
+    Reader r;
+    /* SHELL99, three symmetric layers from two: material, angle and
+       thickness at R13, R14, R15 and on with a stride of 3 */
+    std::string deck = std::string(kCube) +
+                       "ET,1,99\nET,2,21\nET,3,14\nKEYOPT,3,3,2\n"
+                       "R,1,3,1,0,0,0,0\nRMORE,0,0,0,0,0,0\nRMORE,4,0.0,0.1,5,45.0,0.2\n"
+                       "R,2,7.0,8.0,9.0\nR,3,100.0,0.5\n"
+                       "TYPE,1\nREAL,1\nE,1,2,3,4,5,6,7,8\n"
+                       "TYPE,2\nREAL,2\nE,1\nTYPE,3\nREAL,3\nE,1,2\n";
+    ASSERT_EQ(r.openText(deck, "layers.cdb"), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    auto prop = [&](int elem)
+    {
+        void* ep = nullptr;
+        vsy_HashTableLookup(r.p->eprop, r.elemAssoc(2, elem), &ep);
+        return (vis_EProp*)ep;
+    };
+    ASSERT_NE(prop(1), nullptr);
+    int layers[64] = {0}, mats[64] = {0};
+    double th[64] = {0}, total[64] = {0};
+    vis_EPropValueInteger(prop(1), 96, layers);
+    vis_EPropValueInteger(prop(1), 99, mats);
+    vis_EPropValueDouble(prop(1), 97, th);
+    vis_EPropValueDouble(prop(1), 7, total);
+    EXPECT_EQ(layers[0], 3);
+    EXPECT_EQ(std::vector<int>(mats, mats + 3), (std::vector<int>{4, 5, 4}));
+    EXPECT_EQ(std::vector<double>(th, th + 3), (std::vector<double>{0.1, 0.2, 0.1}));
+    EXPECT_NEAR(total[0], 0.4, 1e-12);
+    ASSERT_NE(prop(2), nullptr);
+    double masses[64] = {0};
+    vis_EPropValueDouble(prop(2), 51, masses);
+    EXPECT_EQ(std::vector<double>(masses, masses + 3), (std::vector<double>{7, 8, 9}));
+    ASSERT_NE(prop(3), nullptr);
+    double k[64] = {0};
+    int dof[64] = {0};
+    vis_EPropValueDouble(prop(3), 47, k);
+    vis_EPropValueInteger(prop(3), 49, dof);
+    EXPECT_EQ(k[0], 100.0);
+    EXPECT_EQ(dof[0], 2);
+}

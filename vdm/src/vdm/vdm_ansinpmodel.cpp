@@ -1442,6 +1442,92 @@ const ShellRule kShells[] = {{28, 1, 1, 3}, {41, 1, 4, 7},  {43, 1, 4, 8},  {143
                              {51, 1, 2, 3}, {61, 1, 2, 3},  {57, 1, 4, 0},  {63, 1, 4, 19},
                              {93, 1, 4, 6}, {150, 1, 4, 6}, {181, 1, 4, 6}, {163, 3, 4, 0}};
 
+/* the real constants of beams, springs, masses and layered shells (R_k is
+   position k of the set, 0 past its end) */
+void otherRealRules(vis_EProp* ep, int routine, const int keyopt[12], const std::vector<double>& r)
+{
+    auto R = [&](int k) { return k >= 1 && (size_t)k <= r.size() ? r[(size_t)k - 1] : 0.0; };
+    auto put = [&](int type, double v) { vis_EPropSetValued(ep, type, v); };
+    if (routine == 4)
+    {
+        static const int kFrom[7] = {1, 2, 3, 8, 9, 10, 12}, kTo[7] = {14, 16, 15, 18, 22, 21, 11};
+        for (int k = 0; k < 7; k++)
+            put(kTo[k], R(kFrom[k]));
+    }
+    else if (routine == 44)
+    {
+        static const int kFrom[4] = {1, 2, 3, 6}, kTo[4] = {14, 16, 15, 18};
+        for (int k = 0; k < 4; k++)
+            put(kTo[k], R(kFrom[k]));
+    }
+    else if (routine == 14)
+    {
+        put(47, R(1));
+        put(48, R(2));
+        int k3 = keyopt[2];
+        int dof = k3 >= 1 && k3 <= 6 ? k3 : (k3 == 7 ? 10 : (k3 == 8 ? 7 : 0));
+        if (dof)
+        {
+            vis_EPropSetValuei(ep, 49, dof);
+            vis_EPropSetValuei(ep, 50, dof);
+        }
+    }
+    else if (routine == 21)
+    {
+        int k3 = keyopt[2];
+        if (k3 == 0)
+        {
+            const double m[3] = {R(1), R(2), R(3)}, in[6] = {R(4), R(5), R(6), 0, 0, 0};
+            vis_EPropSetValuedv(ep, 51, m);
+            vis_EPropSetValuedv(ep, 53, in);
+        }
+        else if (k3 == 2 || k3 == 3 || k3 == 4)
+        {
+            const double m[3] = {R(1), R(1), R(1)};
+            vis_EPropSetValuedv(ep, 51, m);
+            if (k3 == 3)
+            {
+                const double in[6] = {0, 0, R(2), 0, 0, 0};
+                vis_EPropSetValuedv(ep, 53, in);
+            }
+        }
+    }
+    else if (routine == 91 || routine == 99)
+    {
+        /* layers of material, angle and thickness from R13 on; a symmetric
+           lay-up gives half of them, mirrored */
+        int stride = routine == 91 ? 6 : 3;
+        int L = (int)R(1);
+        if (L < 1 || L > 1000)
+            return;
+        bool sym = R(2) != 0.0;
+        int given = sym ? (L + 1) / 2 : L;
+        std::vector<double> th((size_t)L, 0.0), ang((size_t)L, 0.0);
+        std::vector<int> mat((size_t)L, 0);
+        for (int i = 0; i < given; i++)
+        {
+            int at[2] = {i, L - 1 - i};
+            for (int j = 0; j < (sym ? 2 : 1); j++)
+            {
+                mat[(size_t)at[j]] = (int)R(13 + i * stride);
+                ang[(size_t)at[j]] = R(14 + i * stride);
+                th[(size_t)at[j]] = R(15 + i * stride);
+            }
+        }
+        double sum = 0;
+        for (double t : th)
+            sum += t;
+        vis_EPropSetValuei(ep, 89, 2);
+        vis_EPropSetValuei(ep, 96, L);
+        vis_EPropSetValuedv(ep, 97, th.data());
+        vis_EPropSetValueiv(ep, 99, mat.data());
+        vis_EPropSetValuedv(ep, 98, ang.data());
+        vis_EPropSetValued(ep, 7, sum);
+        if (R(6) != 0.0)
+            put(11, R(6));
+    }
+}
+
 bool buildElementProperties(vdm_ANSFil* p)
 {
     vdm_ANSFilState* s = p->st;
@@ -1510,7 +1596,10 @@ bool buildElementProperties(vdm_ANSFil* p)
                     vis_EPropSetValuedv(ep, v.first, v.second.data());
             vis_EPropSetName(ep, section->name.c_str());
         }
-        vis_EPropSetValuei(ep, 0, mat);
+        if (routine != 91 && routine != 99)
+            vis_EPropSetValuei(ep, 0, mat);
+        if (rs != s->reals.end())
+            otherRealRules(ep, routine, keyopt, rs->second);
         if (rs != s->reals.end())
             for (const ShellRule& r : kShells)
             {
