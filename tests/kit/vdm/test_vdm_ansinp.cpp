@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -992,6 +993,31 @@ TEST(VdmANSFil, PressureOnAFaceOfABrickAndOfAShell)
     vdm_ANSFilGetInteger(r.p, -1, &n);
     EXPECT_EQ(n, 1); /* the label it does not know */
 
+    /* the element written upside down: face 6 is then nodes 1 to 4 */
+    Reader flip;
+    ASSERT_EQ(
+        flip.openText(std::string(kCube) + "ET,1,185\nE,5,6,7,8,1,2,3,4\nSFE,1,6,PRES,1,5.0\n",
+                      "sfeflip.cdb"),
+        0);
+    void* flc = nullptr;
+    vsy_HashTableLookup(flip.p->lcase, 1, &flc);
+    ASSERT_NE(flc, nullptr);
+    int nf = 0, bottom = 0;
+    vis_ConnectElemNum(flip.p->own, 3, 1, &nf);
+    for (int no = 1; no <= nf; no++)
+    {
+        int fn = 0, fix[16];
+        vis_ConnectElemCon(flip.p->own, 3, 1, no, &fn, fix);
+        std::vector<int> f(fix, fix + fn);
+        std::sort(f.begin(), f.end());
+        if (f == std::vector<int>{1, 2, 3, 4})
+            bottom = no;
+    }
+    ASSERT_GT(bottom, 0);
+    double fv[16] = {0};
+    vis_LCaseDistdv((vis_LCase*)flc, 3, 1, bottom, 2, 0, fv);
+    EXPECT_EQ(std::vector<double>(fv, fv + 4), (std::vector<double>{5, 5, 5, 5}));
+
     Reader conv;
     ASSERT_EQ(conv.openText(std::string(kCube) + "ET,1,70\nE,1,2,3,4,5,6,7,8\n"
                                                  "SFE,1,6,CONV,1,10.0\nSFE,1,6,CONV,2,300.0\n",
@@ -1161,4 +1187,26 @@ TEST(VdmANSFil, RealConstantsOfLayeredShellsSpringsAndMasses)
     vis_EPropValueInteger(prop(3), 49, dof);
     EXPECT_EQ(k[0], 100.0);
     EXPECT_EQ(dof[0], 2);
+}
+
+TEST(VdmANSFil, TargetElementsTakeTheFormOfTheFaceTheyLieOn)
+{
+    using namespace test_vdm_ansinp;
+    Reader r;
+    /* a target of shape key -11 on the top face of element 11 */
+    std::string deck = std::string(kCube) +
+                       "ET,1,185\nET,2,170\n"
+                       "EBLOCK,19,SOLID\n(19i9)\n"
+                       "        1        1        1        1        0        0        0        0"
+                       "        8        0       11        1        2        3        4        5"
+                       "        6        7        8\n"
+                       "        1        2        1        1        0        0        0      -11"
+                       "        4        0       12        5        6        7        8\n"
+                       "       -1\n";
+    ASSERT_EQ(r.openText(deck, "target.cdb"), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    EXPECT_EQ(r.shape(2), 3);
+    std::vector<int> nodes = r.elemNodes(2);
+    std::sort(nodes.begin(), nodes.end());
+    EXPECT_EQ(nodes, (std::vector<int>{5, 6, 7, 8}));
+    EXPECT_EQ(r.elemAssoc(17, 2), -11);
 }

@@ -1687,6 +1687,66 @@ bool runPass(vdm_ANSFil* p, bool* aborted)
     }
 }
 
+bool onFace(vdm_ANSFil* p, const vdm_ANSFilElem& el);
+
+/* A target element whose shape key is -n lies on an edge (TARGE169) or a
+   face (TARGE170) of element n: the first edge or face of n with the same
+   nodes gives it its form. */
+void targetsOnFaces(vdm_ANSFil* p)
+{
+    vdm_ANSFilState* s = p->st;
+    vis_Connect* m = p->own;
+    for (size_t e = 0; e < s->elems.size(); e++)
+    {
+        const vdm_ANSFilElem& el = s->elems[e];
+        if (!onFace(p, el))
+            continue;
+        int routine = typeVector(p, el.type)[0] + 1;
+        auto ref = s->elemindex.find(-el.shapekey);
+        int ix = (int)e + 1, other = ref->second;
+        std::vector<int> mine(s->conn.begin() + el.first, s->conn.begin() + el.first + el.nnode);
+        std::sort(mine.begin(), mine.end());
+        mine.erase(std::unique(mine.begin(), mine.end()), mine.end());
+        int kind = routine == 169 ? 2 : 3, num = 0;
+        vis_ConnectElemNum(m, kind, other, &num);
+        bool placed = false;
+        for (int no = 1; no <= num && !placed; no++)
+        {
+            int n = 0, nodes[64];
+            int have = 0;
+            vis_ConnectNumElemNode(m, other, &have);
+            if (have > 64)
+                break;
+            vis_ConnectElemCon(m, kind, other, no, &n, nodes);
+            std::vector<int> theirs(nodes, nodes + n);
+            std::sort(theirs.begin(), theirs.end());
+            theirs.erase(std::unique(theirs.begin(), theirs.end()), theirs.end());
+            if (theirs != mine)
+                continue;
+            int shape = 0, maxi = 0, maxj = 0;
+            vis_ConnectElemTopo(m, kind, other, no, &shape, &maxi, &maxj);
+            vis_ConnectSetTopology(m, ix, shape, maxi, maxj, 0);
+            vis_ConnectSetElemNode(m, ix, nodes);
+            placed = true;
+        }
+        if (!placed)
+        {
+            vis_ConnectSetTopology(m, ix, el.shape, el.maxi, el.maxj, el.maxk);
+            if (el.nnode > 0)
+                vis_ConnectSetElemNode(m, ix, &s->conn[(size_t)el.first]);
+        }
+    }
+}
+
+/* an element whose form waits for the element it lies on */
+bool onFace(vdm_ANSFil* p, const vdm_ANSFilElem& el)
+{
+    if (el.shapekey >= 0 || el.type < 0 || !p->st->elemindex.count(-el.shapekey))
+        return false;
+    int routine = typeVector(p, el.type)[0] + 1;
+    return routine == 169 || routine == 170;
+}
+
 /* the staged nodes and elements into the kit mesh; node numbers of the
    elements become indices. False after the undefined-connection report. */
 bool buildMesh(vdm_ANSFil* p)
@@ -1781,9 +1841,13 @@ bool buildMesh(vdm_ANSFil* p)
                 keyopt[k] = tv[(size_t)k + 1];
             cls = row ? vdm_ANSElemClassOf(routine, keyopt) : 0;
         }
-        vis_ConnectSetTopology(m, ix, el.shape, el.maxi, el.maxj, el.maxk);
-        if (el.nnode > 0)
-            vis_ConnectSetElemNode(m, ix, &s->conn[(size_t)el.first]);
+        /* a target on a face takes its form once every element has its own */
+        if (!onFace(p, el))
+        {
+            vis_ConnectSetTopology(m, ix, el.shape, el.maxi, el.maxj, el.maxk);
+            if (el.nnode > 0)
+                vis_ConnectSetElemNode(m, ix, &s->conn[(size_t)el.first]);
+        }
         vis_ConnectSetElemAssoc(m, 0, ix, cls);
         vis_ConnectSetElemAssoc(m, 1, ix, el.mat);
         int pid = el.pid;
@@ -1821,6 +1885,7 @@ bool buildMesh(vdm_ANSFil* p)
     }
     for (const auto& kv : parts)
         vis_ConnectSetPartName(m, kv.first, kv.second.c_str());
+    targetsOnFaces(p);
     p->frame.numnode = (int)s->nodes.size();
     p->frame.numelem = (int)s->elems.size();
     p->frame.inuse = m;

@@ -961,7 +961,12 @@ bool faceLoad(vdm_ANSFil* p, vis_LCase* lc, int e, int key, int type, int slot, 
             memcpy(cix, ix, sizeof(int) * (size_t)fc);
         }
         else
+        {
+            /* corners come as positions in the element */
             vis_ConnectElemCorn(m, 3, e, no, &fc, cix);
+            for (int k = 0; k < fc; k++)
+                cix[k] = cix[k] >= 1 && cix[k] <= nix ? ix[cix[k] - 1] : 0;
+        }
         if (fc != nc)
             continue;
         bool same = true;
