@@ -1,6 +1,9 @@
 // Input files from anywhere read for their components beside a small
-// results model of our own: open, then read every set the file gave.
+// results model of our own: open, then read every set the file gave. The
+// same bytes then go to the input-file reader as a model of their own:
+// open, read every dataset, close.
 #include "fuzz_scratch.h"
+#include "vdm_ansinp.h"
 #include "vdm_anslib.h"
 #include "vdm_library.h"
 #include "vut_err.h"
@@ -93,6 +96,35 @@ struct Writer
         return std::fclose(f) == 0 && ok;
     }
 };
+
+// the input-file reader on the bytes: every dataset it declares is read
+// into a buffer with a guard that must stay untouched
+void ReadAsInput(const std::string& path)
+{
+    static vdm_ANSFil* fil = vdm_ANSFilBegin();
+    vdm_ANSFilOpen(fil, 0, path.c_str(), VDM_ANSFIL_TYPE);
+    vdm_ANSFilGetErr(fil);
+    int num = fil->frame.numdataset;
+    for (int idst = 0; idst < num && fil->frame.library; idst++)
+    {
+        char name[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_LibraryInqDataset(fil->frame.library, idst, name, &lrec, &nrow, &ncol, &type);
+        if (lrec < 0 || lrec > (1 << 20))
+            continue;
+        // 16 bytes a value holds every data type, double complex too
+        std::vector<unsigned char> buf((size_t)lrec * 16 + 64, 0xA5);
+        vdm_ANSFilReadDataset(fil, idst, buf.data());
+        vdm_ANSFilGetErr(fil);
+        for (size_t i = (size_t)lrec * 16; i < buf.size(); i++)
+            if (buf[i] != 0xA5)
+                __builtin_trap();
+    }
+    if (fil->frame.open)
+        vdm_ANSFilClose(fil);
+    vdm_ANSFilGetErr(fil);
+}
 } // namespace fuzz_kit_anscdb
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -137,6 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (lib->frame.type)
         vdm_ANSLibClose(lib);
     vdm_ANSLibError(lib);
+    fuzz_kit_anscdb::ReadAsInput(path);
     std::remove(path.c_str());
     return 0;
 }

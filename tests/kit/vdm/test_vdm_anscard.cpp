@@ -163,13 +163,46 @@ TEST(VdmANSCard, NodeBlockRecordsAndTheCommandThatEndsThem)
     EXPECT_EQ(k.real(8), 0.0);
     ASSERT_EQ(k.read(VDM_ANSCARD_DATA), VDM_ANSCARD_DATA);
     EXPECT_EQ(k.real(4), 3.0);
-    // "4.5" completed with "0" characters to its width
+    // "4.5" completed with blanks to its width
     EXPECT_DOUBLE_EQ(k.real(5), 4.5);
     // the record that does not convert comes back as a command
     ASSERT_EQ(k.read(VDM_ANSCARD_DATA), VDM_ANSCARD_COMMAND);
     EXPECT_EQ(k.text(0), "N");
     EXPECT_EQ(k.integer(3), -1);
     EXPECT_EQ(k.read(VDM_ANSCARD_DATA), VDM_ANSCARD_EOF);
+}
+
+TEST(VdmANSCard, DataFieldNumberFormsAndTheirImage)
+{
+    using namespace test_vdm_anscard;
+    Card k("(2i5,2e12.4)\n"
+           "   +7  -12 +1.5000E+01  -2.5e-1\n"
+           "99999999999 1.0\n"
+           "  abc    1\n");
+    k.nodeFormat();
+    ASSERT_EQ(k.read(VDM_ANSCARD_DATA), VDM_ANSCARD_DATA);
+    EXPECT_EQ(k.integer(0), 7);
+    EXPECT_EQ(k.integer(1), -12);
+    EXPECT_EQ(k.real(2), 15.0);
+    // cut short by the line's end, the exponent stays what it was
+    EXPECT_EQ(k.real(3), -0.25);
+    char image[VDM_ANSCARD_LINE + 1];
+    vdm_ANSCardImage(k.c, image);
+    EXPECT_STREQ(image, "   +7  -12 +1.5000E+01  -2.5e-1");
+    ASSERT_EQ(k.read(VDM_ANSCARD_DATA), VDM_ANSCARD_DATA);
+    EXPECT_EQ(k.integer(0), 99999);
+    EXPECT_EQ(k.integer(1), 99999);
+    // a field that is no number ends the block: the line is a command
+    ASSERT_EQ(k.read(VDM_ANSCARD_DATA), VDM_ANSCARD_COMMAND);
+    vdm_ANSCardImage(k.c, image);
+    EXPECT_STREQ(image, "abc    1");
+
+    // an integer past the word's range is held at its limit
+    Card wide("(2i15)\n    99999999999   -99999999999\n", "wide.inp");
+    wide.nodeFormat();
+    ASSERT_EQ(wide.read(VDM_ANSCARD_DATA), VDM_ANSCARD_DATA);
+    EXPECT_EQ(wide.integer(0), 2147483647);
+    EXPECT_EQ(wide.integer(1), -2147483647 - 1);
 }
 
 TEST(VdmANSCard, ParametersAndTables)

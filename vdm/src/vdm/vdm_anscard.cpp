@@ -7,8 +7,11 @@
 #include "vut_number.h"
 
 #include <ctype.h>
+#include <limits.h>
 #include <stdlib.h>
 #include <string.h>
+
+#include <charconv>
 
 namespace vdm_anscardimpl
 {
@@ -169,6 +172,7 @@ int commandLine(vdm_ANSCard* p)
         commandText(p->cmds[p->nextcmd++], text);
     }
     strcpy(p->image, text);
+    p->imagelen = -1;
     if (!splitFields(p, text))
         return VDM_ANSCARD_ERROR;
     return VDM_ANSCARD_COMMAND;
@@ -229,6 +233,55 @@ int formatLine(vdm_ANSCard* p, const char* rec)
     return VDM_ANSCARD_FORMAT;
 }
 
+/* The leading number of a fixed-width field, as "%d" and "%le" would read
+   it (blanks first, a sign, digits; text after the number is left), without
+   the cost of a scanf per field: blocks of millions of records pass here. */
+const char* skipBlanks(const char* s)
+{
+    while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r' || *s == '\f' || *s == '\v')
+        s++;
+    return s;
+}
+
+bool scanInt(const char* field, int* value)
+{
+    const char* s = skipBlanks(field);
+    bool neg = *s == '-';
+    if (*s == '-' || *s == '+')
+        s++;
+    if (!isdigit((unsigned char)*s))
+        return false;
+    long long v = 0;
+    for (; isdigit((unsigned char)*s); s++)
+        if (v < 100000000000LL)
+            v = v * 10 + (*s - '0');
+    v = neg ? -v : v;
+    /* what does not fit an int is held at its limit */
+    *value = v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : (int)v);
+    return true;
+}
+
+bool scanReal(const char* field, double* value)
+{
+    const char* s = skipBlanks(field);
+    /* plain decimal fields, the common case, are read by from_chars; strtod
+       takes the rest (a plus sign, hexadecimal) as scanf would */
+    double v = 0.0;
+    const char* e = s + strlen(s);
+    std::from_chars_result r = std::from_chars(s, e, v);
+    if (r.ec == std::errc() && *s != '+')
+    {
+        *value = v;
+        return true;
+    }
+    char* end = NULL;
+    v = strtod(s, &end);
+    if (end == s)
+        return false;
+    *value = v;
+    return true;
+}
+
 int dataRecord(vdm_ANSCard* p)
 {
     int L = p->linelen;
@@ -241,32 +294,41 @@ int dataRecord(vdm_ANSCard* p)
         int w = p->fixedwidth[i];
         clearField(p, i);
         p->type[i] = p->fixedtype[i];
-        char field[VDM_ANSCARD_LINE + 1];
         if (start < L)
         {
-            int k = 0;
+            /* the field is cut into its text; a wider field than the text
+               holds is read whole from a buffer of its own */
+            char wide[VDM_ANSCARD_LINE + 1];
+            char* field = w <= VDM_ANSCARD_FIELDLEN ? p->text[i] : wide;
+            int k = start + w <= L ? w : L - start;
+            memcpy(field, p->line + start, (size_t)k);
+            /* a field the line's end cuts short ends in blanks, which a
+               number ignores: zeros would change it ("-2.5e-1" is not
+               "-2.5e-1000") */
             for (; k < w; k++)
-                field[k] = start + k < L ? p->line[start + k] : '0';
+                field[k] = ' ';
             field[k] = '\0';
-            int copy = w < VDM_ANSCARD_FIELDLEN ? w : VDM_ANSCARD_FIELDLEN;
-            memcpy(p->text[i], field, (size_t)copy);
-            p->text[i][copy] = '\0';
-            bool blank = true;
-            for (int j = 0; j < w && blank; j++)
-                blank = field[j] == ' ';
-            if (!blank)
+            if (field == wide)
+            {
+                memcpy(p->text[i], wide, VDM_ANSCARD_FIELDLEN);
+                p->text[i][VDM_ANSCARD_FIELDLEN] = '\0';
+            }
+            const char* c = field;
+            while (*c == ' ')
+                c++;
+            if (*c)
             {
                 if (p->type[i] == 1)
                 {
                     int v = 0;
-                    ok = sscanf(field, "%d", &v) == 1;
+                    ok = scanInt(c, &v);
                     p->ival[i] = v;
                     p->dval[i] = v;
                 }
                 else if (p->type[i] == 4)
                 {
                     double v = 0;
-                    ok = sscanf(field, "%le", &v) == 1;
+                    ok = scanReal(c, &v);
                     p->dval[i] = v;
                 }
             }
@@ -281,8 +343,9 @@ int dataRecord(vdm_ANSCard* p)
         p->unsplit = 1;
         return commandLine(p);
     }
-    memcpy(p->image, p->line, (size_t)L);
-    p->image[L] = '\0';
+    /* a block's records are many and their images seldom asked for: the
+       line stands for the image until the next read */
+    p->imagelen = L;
     p->numfield = p->numfixed;
     p->numcmd = 1;
     p->nextcmd = 1;
@@ -328,6 +391,8 @@ void vdm_ANSCardOpen(vdm_ANSCard* p, const char* filename, int* ierr)
         *ierr = 6; /* SYS_ERROR_FILE */
         return;
     }
+    /* archives run to hundreds of megabytes: read them in large pieces */
+    setvbuf(p->file, NULL, _IOFBF, 1 << 20);
     snprintf(p->filename, sizeof p->filename, "%s", filename);
     p->lineno = 0;
     p->numcmd = p->nextcmd = 0;
@@ -528,7 +593,13 @@ void vdm_ANSCardFieldTable(vdm_ANSCard* p, int index, int* flag, char* name)
 
 void vdm_ANSCardImage(vdm_ANSCard* p, char* text)
 {
-    strcpy(text, p->image);
+    if (p->imagelen >= 0)
+    {
+        memcpy(text, p->line, (size_t)p->imagelen);
+        text[p->imagelen] = '\0';
+    }
+    else
+        strcpy(text, p->image);
 }
 
 void vdm_ANSCardGetInteger(vdm_ANSCard* p, int kind, int* value)

@@ -60,6 +60,7 @@ typedef struct vdm_ANSCard
     struct vsy_Dictionary* dict;
     int unsplit; /* the current line is not yet split at "$" */
     char image[VDM_ANSCARD_LINE + 1];
+    int imagelen; /* >= 0: the image is the first imagelen characters of line */
 } vdm_ANSCard;
 
 vdm_ANSCard* vdm_ANSCardBegin(void);

@@ -396,3 +396,103 @@ int vdm_ANSFilDegenerate(int routine, const int keyopt[12], int shape, int nnode
     }
     return 0;
 }
+
+namespace vdm_anselemtab_detail
+{
+int corners(int shape)
+{
+    static const int kCorners[8] = {1, 2, 3, 4, 4, 5, 6, 8};
+    return shape >= 0 && shape < 8 ? kCorners[shape] : 1;
+}
+
+/* MESH200 by KEYOPT(1): shape, maxi, nodes */
+const int kMesh200[12][3] = {{1, 2, 2}, {1, 3, 3}, {1, 2, 2}, {1, 3, 3},  {2, 2, 3}, {2, 3, 6},
+                             {3, 2, 4}, {3, 3, 8}, {4, 2, 4}, {4, 3, 10}, {7, 2, 8}, {7, 3, 20}};
+
+int pointForm(const int* nodes, int have, int* shape, int* maxi, int* maxj, int* maxk, int* out)
+{
+    int n = 0;
+    for (int k = 0; k < have; k++)
+        if (nodes[k] != 0)
+            out[n++] = nodes[k];
+    *shape = 0;
+    *maxi = n;
+    *maxj = *maxk = 0;
+    return n;
+}
+} // namespace vdm_anselemtab_detail
+
+int vdm_ANSElemForm(int routine, const int keyopt[12], const int* nodes, int have, int* shape,
+                    int* maxi, int* maxj, int* maxk, int* out, int* topo)
+{
+    using namespace vdm_anselemtab_detail;
+    *topo = 0;
+    const vdm_ANSElemEntry* row = vdm_ANSElemTable(routine);
+    if (!row || have < 0)
+        return pointForm(nodes, have > 0 ? have : 0, shape, maxi, maxj, maxk, out);
+    int s = row->col[0], mi = row->col[1], mj = row->col[2], mk = row->col[3], n = row->col[6];
+    if (routine == 200)
+    {
+        int k1 = keyopt ? keyopt[0] : 0;
+        if (k1 < 0 || k1 > 11)
+            k1 = 0;
+        s = kMesh200[k1][0];
+        mi = kMesh200[k1][1];
+        mj = mk = 0;
+        n = kMesh200[k1][2];
+    }
+    if (s <= 0 || n <= 0)
+        return pointForm(nodes, have, shape, maxi, maxj, maxk, out);
+    /* the record may hold fewer nodes than the form: the rest are missing */
+    for (int k = 0; k < n; k++)
+        out[k] = k < have ? nodes[k] : 0;
+    int cc = corners(s);
+    for (int k = 0; k < cc; k++)
+        if (out[k] == 0)
+            return pointForm(nodes, have, shape, maxi, maxj, maxk, out);
+    int t = vdm_ANSFilDegenerate(routine, keyopt, s, n, out);
+    const vdm_ANSCollapse* cr = vdm_ANSCollapseRow(t);
+    if (cr)
+    {
+        int to[20] = {0};
+        int c2 = corners(cr->shape);
+        for (int k = 0; k < n && k < cr->nperm; k++)
+        {
+            int at = cr->perm[k];
+            if (at >= 0 && at < 20 && (at >= c2 || out[k] != 0))
+                to[at] = out[k];
+        }
+        for (int k = 0; k < cr->nodes; k++)
+            out[k] = to[k];
+        s = cr->shape;
+        mi = cr->maxi;
+        mj = cr->maxj;
+        mk = cr->maxk;
+        n = cr->nodes;
+        cc = c2;
+        *topo = t;
+    }
+    /* mid-side nodes that are not there leave the list */
+    if (mi == 3 && n > cc)
+    {
+        int kept = cc;
+        for (int k = cc; k < n; k++)
+        {
+            if (out[k] != 0)
+                out[kept++] = out[k];
+            else if (k - cc < 15)
+                mj |= 1 << (16 + (k - cc));
+        }
+        if (kept == cc)
+        {
+            mi = 2;
+            mj = mk = 0;
+        }
+        n = kept;
+    }
+    *shape = s;
+    *maxi = mi;
+    *maxj = mj;
+    *maxk = mk;
+    return n;
+}

@@ -1,0 +1,193 @@
+/* vdm_ansinp_impl.h - what the parts of the ANSYS input reader share: the
+ * state the two passes keep between commands, the staged nodes and
+ * elements of the first pass, and the command handlers. */
+#ifndef VDM_ANSINP_IMPL_H
+#define VDM_ANSINP_IMPL_H
+
+#include <stdint.h>
+
+#include "vsy_dictionary.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+struct vdm_ANSFil;
+struct vis_CoordSys;
+struct vis_RCase;
+struct vis_LCase;
+
+/* a parameter: the card reader reads its first two members */
+struct vdm_ANSFilParam
+{
+    int ivalue;
+    double dvalue;
+    int tableid;
+    std::string type, var[3], text;
+    int imax, jmax, kmax, csysid;
+};
+
+struct vdm_ANSFilInvalid
+{
+    int code, line;
+    std::string image, keyword;
+};
+
+struct vdm_ANSFilNode
+{
+    int number;
+    int csys; /* the local system it was made in: position in sysorder + 1, 0 none */
+    double x[3];
+};
+
+struct vdm_ANSFilElem
+{
+    int number, type, mat, real, secnum, esys, shapekey;
+    int shape, maxi, maxj, maxk, nnode, collapse, orient, planar, body, pid;
+    int64_t first; /* into the staged node numbers */
+};
+
+struct vdm_ANSFilComponent
+{
+    std::string name;
+    std::vector<int> members; /* indices from 1, increasing */
+};
+
+/* a section: the property values it gives the elements that name it */
+struct vdm_ANSFilSection
+{
+    int cls = 0; /* 4 beam, 2 shell */
+    int shape = 0;
+    std::string name;
+    std::map<int, std::vector<double>> reals;
+    std::map<int, std::vector<int>> ints;
+    bool layered = false;
+};
+
+struct vdm_ANSFilState
+{
+    vdm_ANSFilState() : dict(vsy_DictionaryBegin()) {}
+    ~vdm_ANSFilState()
+    {
+        if (dict)
+            vsy_DictionaryEnd(dict);
+    }
+    vdm_ANSFilState(const vdm_ANSFilState&) = delete;
+    vdm_ANSFilState& operator=(const vdm_ANSFilState&) = delete;
+    vsy_Dictionary* dict; /* parameters by name, for the card reader */
+    /* current attributes */
+    int mat = 1, type = 1, real = 1, secnum = 1, shapekey = 0;
+    std::string csys, esys; /* names of the current systems, "" none */
+    int lastreal = 0, body = 0;
+    std::string bodyname;
+    int pass = 1;
+    char keyword[257] = "";
+    char report[257] = "";
+    int threed = 0;
+
+    /* staged mesh of pass 1 */
+    std::vector<vdm_ANSFilNode> nodes;
+    std::unordered_map<int, int> nodeindex; /* number -> index from 1 */
+    std::vector<vdm_ANSFilElem> elems;
+    std::unordered_map<int, int> elemindex;
+    std::vector<int> conn; /* node numbers, then indices once resolved */
+    bool resolved = false;
+    std::map<int, std::array<int, 13>> etypes;
+    int elemflags = 0; /* 0x4 element systems, 0x800 shells, 0x1000 orientation */
+    int physics[5] = {0, 0, 0, 0, 0};
+    int dofflags[32] = {0};
+
+    /* coordinate systems by name, ids given at the end of pass 1 */
+    std::map<std::string, vis_CoordSys*> sysbyname;
+    std::vector<std::string> sysorder;
+    std::map<std::string, int> sysid;
+
+    /* components by name, in order of creation */
+    std::vector<vdm_ANSFilComponent> ncomp, ecomp;
+    std::map<std::string, int> ncompindex, ecompindex;
+    std::vector<char> nsel, esel;
+
+    /* parameters and tables */
+    std::map<std::string, std::unique_ptr<vdm_ANSFilParam>> params;
+
+    /* real constants, element property keys */
+    std::map<int, std::vector<double>> reals;
+    std::map<std::string, int> propkeys;
+    std::map<int, int> propused;
+    std::map<int, int> rigidprops; /* property id of a rigid region -> its freedom bits */
+    int lastkey[4] = {0, 0, 0, 0}; /* the key met last and its id: blocks repeat it */
+    int lastid = 0;
+    std::vector<int> scratch;
+
+    std::map<int, vdm_ANSFilSection> sections;
+    int cursection = 0; /* 0 none */
+
+    /* constraint equations: terms by equation number; coupled sets */
+    struct Equation
+    {
+        double constant = 0;
+        std::vector<int> nodes, dofs;
+        std::vector<double> coefs;
+        int placeholders = 0; /* archive terms still to come */
+    };
+    std::map<int, Equation> equations;
+    int curequation = 0;
+    std::map<int, int> coupled; /* set number -> index of its first node */
+
+    /* temperatures and material values */
+    std::vector<double> temps;
+    bool notemps = true;
+    std::map<std::string, int> temptables;
+    std::vector<std::vector<double>> temptable; /* id = position + 1 */
+    std::map<std::tuple<std::string, int, int>, std::vector<double>> matvalues;
+
+    /* cases and steps */
+    vis_RCase* currest = nullptr;
+    vis_LCase* currload = nullptr;
+    int numrest = 0, numload = 0, numsolve = 0;
+    int printflags[12] = {0}, writeflags[12] = {0};
+    int cmsmodes = 0;
+    double cmsreal[2] = {0, 0};
+
+    /* block positions for pass 2 */
+    int64_t eblockpos = -1, rlblockpos = -1;
+    /* node blocks without rotated nodes, by where they start: pass 2 has
+       nothing to do in them and goes on at their end */
+    std::map<int64_t, std::pair<int64_t, int>> nblockskip;
+    int eblockline = 0, rlblockline = 0;
+
+    std::vector<vdm_ANSFilInvalid> invalid;
+};
+
+/* ---- shared by the reader's parts ---- */
+
+struct vsy_Dictionary;
+
+void vdm_ANSFilFail(vdm_ANSFil* p, const char* name, int code, const char* fmt, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 4, 5)))
+#endif
+    ;
+/* both passes; false when reading stopped on an error (ierr set) */
+bool vdm_ANSFil_ReadInput(vdm_ANSFil* p);
+/* the command error of kind 1 to 4 with the text in the report buffer */
+void vdm_ANSFilReport(vdm_ANSFil* p, int kind);
+/* the current line as invalid with code -5, -6, -8 or -9 */
+void vdm_ANSFilInvalidLine(vdm_ANSFil* p, int code);
+
+/* a command of pass 2 acted on; false for a keyword it does not take */
+bool vdm_ANSFilModelCommand(vdm_ANSFil* p, const char* keyword);
+/* after pass 2: the solution step of a file without SOLVE, the element and
+   material properties; false on an error */
+bool vdm_ANSFilFinishModel(vdm_ANSFil* p);
+/* the dictionary of parameters the card reader looks names up in */
+vsy_Dictionary* vdm_ANSFilParamDictionary(vdm_ANSFil* p);
+/* a new table of jmax columns and imax points, all 0; its id */
+int vdm_ANSFilNewTable(vdm_ANSFil* p, int imax, int jmax);
+void vdm_ANSFilFillTable(vdm_ANSFil* p, int id, int n, const double* x, const double* y);
+
+#endif
