@@ -8,6 +8,7 @@
 #include "vdm_anslib.h"
 #include "vdm_datafun.h"
 #include "vdm_abalib.h"
+#include "vdm_ansinp.h"
 #include "vdm_nasfil.h"
 #include "vdm_stublibs.h"
 
@@ -561,7 +562,9 @@ bool NGABAInputFileReader::IsInterfaceFile(const XJString& fileName)
 
 NGANSInputFileReader::NGANSInputFileReader()
     : NGVdmFrontEnd("NGANSInputFileReader", {"ANSYS CDB File", "CDB", "ANSYS CDB File", "*.cdb"},
-                    ng_vdm_front_ends::kNotBuiltIn, 22)
+                    ng_vdm_front_ends::MakeLibrary(vdm_ANSFilBegin, vdm_ANSFilDataFun,
+                                                   vdm_ANSFilEnd),
+                    22)
 {
 }
 

@@ -421,6 +421,21 @@ TEST(ReaderFrontEnds, RealFilesOpenThroughTheirFrontEnds)
     material.SetFormat("Material ID %d", properties[0]->m_apNames[0]->m_iID);
     EXPECT_STREQ(~properties[0]->m_apNames[0]->m_sName, ~material);
 
+    // An archive written by the solver: counts and nodes as the
+    // independent reader gave them.
+    g = OpenGeometry(m, DataPath("ansys/ErnoRadiation.cdb"), &db, 1015);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->GetNumElements(), 36);
+    // The parts hold the nodes their elements use: the surface elements'
+    // extra node (65) has no place in their shape, so 64 of the 65.
+    EXPECT_EQ(g->GetNumNodes(), 64);
+    int nodeIndex = -1, partIndex = -1;
+    EXPECT_TRUE(g->FindNodeByID(33, &nodeIndex, &partIndex));
+    EXPECT_FALSE(g->FindNodeByID(65, &nodeIndex, &partIndex));
+    ASSERT_NE(dynamic_cast<NGANSInputFileReader*>(ReaderOf(db)), nullptr);
+    ExpectNode(ReaderOf(db), 1, 0.066f, 0.066f, -0.066f);
+    ExpectNode(ReaderOf(db), 65, 0.0857365f, 0.0f, 0.0f);
+
     g = OpenGeometry(m, DataPath("nastran/unit_pload4_chexa/chexa.bdf"), &db, 1006);
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->GetNumNodes(), 8);
@@ -466,7 +481,6 @@ TEST(ReaderFrontEnds, FormatsWithoutKitLibraryRefuse)
                 {1004, dir.Write("a.unv", "    -1\n  2411\n")},
                 {1011, dir.Write("a.cas", "(0 \"fluent\")\n")},
                 {1014, dir.Write("a.inp", "*NODE\n")},
-                {1015, dir.Write("a.cdb", "/COM,ANSYS RELEASE\n")},
                 {1007, DataPath("lsdyna/tube_d3plot")},
                 {1016, dir.Write("a.t16", "x")}};
     for (const auto& row : rows)
