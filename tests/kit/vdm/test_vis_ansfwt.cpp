@@ -2,6 +2,7 @@
 // elements with.
 #include "common/corvex_test_env.h"
 #include "kit/kit_test_util.h"
+#include "vdm_ansinp.h"
 #include "vis_anselem.h"
 #include "vis_ansfwt.h"
 #include "vis_connect.h"
@@ -302,6 +303,38 @@ TEST(KitANSFwt, GoldenDeck)
                               "OUTRES,ALL,NONE\n"
                               "SOLVE\n"
                               "FINISH\n");
+
+    // The kit's input reader reads the deck back: every node where it was
+    // written, the wedge with its six corners, the twenty-node brick whole.
+    {
+        const std::string path = tmp.Path("golden.cdb");
+        std::ofstream(path, std::ios::binary) << deck;
+        vdm_ANSFil* r = vdm_ANSFilBegin();
+        vdm_ANSFilOpen(r, 0, path.c_str(), 22);
+        ASSERT_EQ(vdm_ANSFilGetErr(r), 0);
+        int nn = 0, ne = 0;
+        vdm_ANSFilGetNumEntities(r, 1, &nn);
+        vdm_ANSFilGetNumEntities(r, 4, &ne);
+        EXPECT_EQ(nn, 20);
+        EXPECT_GE(ne, 7);
+        vis_Connect* c = nullptr;
+        vdm_ANSFilGetConnect(r, &c);
+        ASSERT_NE(c, nullptr);
+        for (int i = 1; i <= 20; i++)
+        {
+            double x[1][3];
+            vis_ConnectCoordsdv(c, 1, &i, x);
+            EXPECT_DOUBLE_EQ(x[0][0], 0.5 * i) << i;
+            EXPECT_DOUBLE_EQ(x[0][1], i % 3 - 1.0) << i;
+            EXPECT_DOUBLE_EQ(x[0][2], 0.25 * (i % 5)) << i;
+        }
+        int n = 0, ix[27];
+        vis_ConnectElemNode(c, 1, &n, ix);
+        EXPECT_EQ(n, 6);
+        vis_ConnectElemNode(c, 2, &n, ix);
+        EXPECT_EQ(n, 20);
+        vdm_ANSFilEnd(r);
+    }
 
     // without the control commands nothing else changes
     std::string bare = Body(d.Write(tmp, 0));
