@@ -25,7 +25,9 @@ PACKAGES=(
   libssl-dev
   # engine Qt layer: Qt 5 widgets and its X11 connection
   qtbase5-dev libqt5x11extras5-dev
-  cgns-convert libcgns-dev  # tests: CGNS files and cgns_to_plot3d, writer of PLOT3D test files
+  # kit: CGNS files read and written through the CGNS library; tests: cgnscheck and
+  # the converters (cgns_to_plot3d, plot3d_to_cgns, patran_to_cgns)
+  libcgns-dev cgns-convert
 )
 
 missing=()

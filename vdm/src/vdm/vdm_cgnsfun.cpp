@@ -1,0 +1,53 @@
+/* vdm_cgnsfun.cpp - the CGNS library's functions behind the call table. */
+#include "vdm_cgnsfun.h"
+
+#include <stddef.h>
+
+namespace vdm_cgnsfunimpl
+{
+int go(int fn, int B, const char* l1, int i1, const char* l2, int i2, const char* l3, int i3)
+{
+    if (!l1)
+        return cg_goto(fn, B, "end");
+    if (!l2)
+        return cg_goto(fn, B, l1, i1, "end");
+    if (!l3)
+        return cg_goto(fn, B, l1, i1, l2, i2, "end");
+    return cg_goto(fn, B, l1, i1, l2, i2, l3, i3, "end");
+}
+
+int openFile(const char* path, int mode, int* fn)
+{
+    return cg_open(path, mode, fn);
+}
+
+int sectionRead(int fn, int B, int Z, int S, char* name, ElementType_t* type, cgsize_t* start,
+                cgsize_t* end, int* nbndry, int* parentflag)
+{
+    return cg_section_read(fn, B, Z, S, name, type, start, end, nbndry, parentflag);
+}
+
+const vdm_CGNSFun library = {
+    openFile,          cg_close,         cg_set_file_type, cg_configure,    cg_get_error,
+    cg_version,        cg_nbases,        cg_base_read,     cg_nzones,       cg_zone_read,
+    cg_zone_type,      cg_index_dim,     cg_ncoords,       cg_coord_info,   cg_coord_read,
+    go,                cg_narrays,       cg_array_info,    cg_array_read_as, cg_nsections,
+    sectionRead,       cg_ElementDataSize, cg_elements_read, cg_axisym_read,
+};
+
+vdm_CGNSFun& inUse()
+{
+    static vdm_CGNSFun table = library;
+    return table;
+}
+} // namespace vdm_cgnsfunimpl
+
+vdm_CGNSFun* vdm_CGNSFunGet(void)
+{
+    return &vdm_cgnsfunimpl::inUse();
+}
+
+void vdm_CGNSFunReset(void)
+{
+    vdm_cgnsfunimpl::inUse() = vdm_cgnsfunimpl::library;
+}

@@ -1,0 +1,49 @@
+/* vdm_cgnsfun.h - every call the CGNS library and writer make into the CGNS
+ * mid-level library goes through this one table, so that a test can make
+ * any single call fail. The table in use starts out holding the library's
+ * own functions; vdm_CGNSFunReset puts them back.
+ */
+#ifndef VDM_CGNSFUN_H
+#define VDM_CGNSFUN_H
+
+#include <cgnslib.h>
+
+typedef struct vdm_CGNSFun
+{
+    int (*open)(const char* path, int mode, int* fn);
+    int (*close)(int fn);
+    int (*set_file_type)(int type);
+    int (*configure)(int what, void* value);
+    const char* (*get_error)(void);
+    int (*version)(int fn, float* version);
+    int (*nbases)(int fn, int* nbases);
+    int (*base_read)(int fn, int B, char* name, int* celldim, int* physdim);
+    int (*nzones)(int fn, int B, int* nzones);
+    int (*zone_read)(int fn, int B, int Z, char* name, cgsize_t* size);
+    int (*zone_type)(int fn, int B, int Z, ZoneType_t* type);
+    int (*index_dim)(int fn, int B, int Z, int* dim);
+    int (*ncoords)(int fn, int B, int Z, int* ncoords);
+    int (*coord_info)(int fn, int B, int Z, int C, DataType_t* type, char* name);
+    int (*coord_read)(int fn, int B, int Z, const char* name, DataType_t type,
+                      const cgsize_t* rmin, const cgsize_t* rmax, void* values);
+    /* cg_goto below base B through up to three (label, index) steps; a NULL
+       label ends the path */
+    int (*go)(int fn, int B, const char* l1, int i1, const char* l2, int i2, const char* l3,
+              int i3);
+    int (*narrays)(int* narrays);
+    int (*array_info)(int A, char* name, DataType_t* type, int* dim, cgsize_t* dims);
+    int (*array_read_as)(int A, DataType_t type, void* values);
+    int (*nsections)(int fn, int B, int Z, int* nsections);
+    int (*section_read)(int fn, int B, int Z, int S, char* name, ElementType_t* type,
+                        cgsize_t* start, cgsize_t* end, int* nbndry, int* parentflag);
+    int (*element_data_size)(int fn, int B, int Z, int S, cgsize_t* size);
+    int (*elements_read)(int fn, int B, int Z, int S, cgsize_t* conn, cgsize_t* parent);
+    int (*axisym_read)(int fn, int B, float* point, float* axis);
+} vdm_CGNSFun;
+
+/* the table in use: entries may be replaced by a test */
+vdm_CGNSFun* vdm_CGNSFunGet(void);
+/* the CGNS library's own functions again */
+void vdm_CGNSFunReset(void);
+
+#endif
