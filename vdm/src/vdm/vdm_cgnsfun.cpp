@@ -32,7 +32,8 @@ const vdm_CGNSFun library = {
     cg_version,        cg_nbases,        cg_base_read,     cg_nzones,       cg_zone_read,
     cg_zone_type,      cg_index_dim,     cg_ncoords,       cg_coord_info,   cg_coord_read,
     go,                cg_narrays,       cg_array_info,    cg_array_read_as, cg_nsections,
-    sectionRead,       cg_ElementDataSize, cg_elements_read, cg_axisym_read,
+    sectionRead,       cg_ElementDataSize, cg_elements_read, cg_poly_elements_read,
+    cg_axisym_read,
 };
 
 vdm_CGNSFun& inUse()

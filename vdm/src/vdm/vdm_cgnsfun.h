@@ -38,6 +38,10 @@ typedef struct vdm_CGNSFun
                         cgsize_t* start, cgsize_t* end, int* nbndry, int* parentflag);
     int (*element_data_size)(int fn, int B, int Z, int S, cgsize_t* size);
     int (*elements_read)(int fn, int B, int Z, int S, cgsize_t* conn, cgsize_t* parent);
+    /* MIXED, NGON_n and NFACE_n sections: each element's type or count
+       leads its values; offsets give where each element starts */
+    int (*poly_elements_read)(int fn, int B, int Z, int S, cgsize_t* conn, cgsize_t* offsets,
+                              cgsize_t* parent);
     int (*axisym_read)(int fn, int B, float* point, float* axis);
 } vdm_CGNSFun;
 

@@ -468,19 +468,24 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
         /* every element takes at least one value */
         if (count > dsize || (nodes > 0 && count * nodes != dsize))
             return sectionError(p, Z, "connectivity length");
-        std::vector<cgsize_t> conn, parent;
+        std::vector<cgsize_t> conn, parent, offsets;
+        bool poly = nodes == 0;
         try
         {
             conn.resize((size_t)dsize);
             if (parentflag)
                 parent.resize((size_t)count * 4);
+            if (poly)
+                offsets.resize((size_t)count + 1);
         }
         catch (const std::bad_alloc&)
         {
             fail(p, op, SYS_ERROR_MEMORY, "Unable to allocate elements for zone= %d", Z);
             return false;
         }
-        if (f->elements_read(fn, B, Z, s, conn.data(), parentflag ? parent.data() : NULL))
+        cgsize_t* par = parentflag ? parent.data() : NULL;
+        if (poly ? f->poly_elements_read(fn, B, Z, s, conn.data(), offsets.data(), par)
+                 : f->elements_read(fn, B, Z, s, conn.data(), par))
         {
             fail(p, op, SYS_ERROR_FILE, "CGNS Error: %s", cgerr());
             return false;

@@ -1,0 +1,711 @@
+// The CGNS reader: real files kept by the CGNS project, and small files
+// written here through the CGNS library itself.
+#include "kit/kit_test_util.h"
+#include "vdm_cgnsfun.h"
+#include "vdm_cgnsvlib.h"
+#include "vdm_dataset.h"
+#include "vdm_library.h"
+#include "vis_connect.h"
+#include "vis_shape.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace test_vdm_cgns
+{
+using kittest::ReportCapture;
+
+std::string dataFile(const char* name)
+{
+    const char* dir = std::getenv("CORVEX_TEST_DATA");
+    return std::string(dir ? dir : "tests/data") + "/cgns/" + name;
+}
+
+std::string tempFile(const char* name)
+{
+    return ::testing::TempDir() + "corvex_cgns_" + name;
+}
+
+// the library table back to the CGNS library's own functions, whatever a
+// test replaced
+struct TableGuard
+{
+    ~TableGuard() { vdm_CGNSFunReset(); }
+};
+
+struct Lib
+{
+    vdm_CGNSVLib* p = vdm_CGNSVLibBegin();
+    ~Lib() { vdm_CGNSVLibEnd(p); }
+    vis_Connect* mesh()
+    {
+        vis_Connect* c = nullptr;
+        vdm_LibFrame_GetObject(p, &c);
+        return c;
+    }
+    int open(const std::string& path)
+    {
+        vdm_CGNSVLibOpen(p, 0, path.c_str(), VDM_CGNS_LIBTYPE);
+        return vdm_CGNSVLibError(p);
+    }
+};
+
+std::vector<int> nodesOf(vis_Connect* c, int id)
+{
+    std::vector<int> ix(1000, 0);
+    int n = 0;
+    vis_ConnectElemNode(c, id, &n, ix.data());
+    ix.resize((size_t)n);
+    return ix;
+}
+
+int elemAssoc(vis_Connect* c, int type, int id)
+{
+    int v = -99;
+    vis_ConnectElemAssoc(c, type, 1, &id, &v);
+    return v;
+}
+
+int shapeOf(vis_Connect* c, int id)
+{
+    int s = -9, i, j, k;
+    vis_ConnectTopology(c, id, &s, &i, &j, &k);
+    return s;
+}
+
+std::vector<double> xyz(vis_Connect* c, int id)
+{
+    double x[1][3] = {{0, 0, 0}};
+    vis_ConnectCoordsdv(c, 1, &id, x);
+    return {x[0][0], x[0][1], x[0][2]};
+}
+
+// ------------------------------------------------------------ file writer
+struct File
+{
+    int fn = 0;
+    int B = 1;
+    explicit File(const std::string& path, int cell = 3, int phys = 3, const char* base = "Base")
+    {
+        std::remove(path.c_str());
+        EXPECT_EQ(cg_open(path.c_str(), CG_MODE_WRITE, &fn), 0) << cg_get_error();
+        EXPECT_EQ(cg_base_write(fn, base, cell, phys, &B), 0);
+    }
+    ~File() { cg_close(fn); }
+    int structured(const char* name, int ni, int nj, int nk)
+    {
+        int idim = nk ? 3 : (nj ? 2 : 1);
+        cgsize_t size[9] = {0};
+        int n[3] = {ni, nj, nk};
+        for (int d = 0; d < idim; d++)
+        {
+            size[d] = n[d];
+            size[idim + d] = n[d] > 1 ? n[d] - 1 : 0;
+        }
+        int Z = 0;
+        EXPECT_EQ(cg_zone_write(fn, B, name, size, Structured, &Z), 0) << cg_get_error();
+        int64_t total = (int64_t)ni * (nj ? nj : 1) * (nk ? nk : 1);
+        std::vector<double> x, y, z;
+        for (int k = 0; k < (nk ? nk : 1); k++)
+            for (int j = 0; j < (nj ? nj : 1); j++)
+                for (int i = 0; i < ni; i++)
+                {
+                    x.push_back(i);
+                    y.push_back(10 * j);
+                    z.push_back(100 * k);
+                }
+        EXPECT_EQ((int64_t)x.size(), total);
+        coords(Z, x, y, idim == 3 || cellDim3 ? &z : nullptr);
+        return Z;
+    }
+    bool cellDim3 = false;
+    int unstructured(const char* name, int nnode, int ncell)
+    {
+        cgsize_t size[3] = {nnode, ncell, 0};
+        int Z = 0;
+        EXPECT_EQ(cg_zone_write(fn, B, name, size, Unstructured, &Z), 0) << cg_get_error();
+        return Z;
+    }
+    void coords(int Z, const std::vector<double>& x, const std::vector<double>& y,
+                const std::vector<double>* z, const char* nx = "CoordinateX",
+                const char* ny = "CoordinateY", const char* nz = "CoordinateZ")
+    {
+        int C;
+        EXPECT_EQ(cg_coord_write(fn, B, Z, RealDouble, nx, x.data(), &C), 0) << cg_get_error();
+        if (ny)
+            EXPECT_EQ(cg_coord_write(fn, B, Z, RealDouble, ny, y.data(), &C), 0);
+        if (z)
+            EXPECT_EQ(cg_coord_write(fn, B, Z, RealDouble, nz, z->data(), &C), 0);
+    }
+    void section(int Z, const char* name, ElementType_t type, int start, int end,
+                 const std::vector<cgsize_t>& conn, int nbndry = 0)
+    {
+        int S;
+        if (type != MIXED && type != NGON_n && type != NFACE_n)
+        {
+            EXPECT_EQ(cg_section_write(fn, B, Z, name, type, start, end, nbndry, conn.data(), &S),
+                      0)
+                << cg_get_error();
+            return;
+        }
+        // each element leads with its type (MIXED) or its count
+        std::vector<cgsize_t> offsets = {0};
+        size_t pos = 0;
+        while (pos < conn.size())
+        {
+            int n = 0;
+            if (type == MIXED)
+                cg_npe((ElementType_t)conn[pos], &n);
+            else
+                n = (int)conn[pos];
+            pos += (size_t)n + 1;
+            offsets.push_back((cgsize_t)pos);
+        }
+        EXPECT_EQ(cg_poly_section_write(fn, B, Z, name, type, start, end, nbndry, conn.data(),
+                                        offsets.data(), &S),
+                  0)
+            << cg_get_error();
+    }
+};
+
+// ------------------------------------------------------------ real files
+
+TEST(VdmCGNS, Version30FileMatchesIndependentReading)
+{
+    Lib lib;
+    ASSERT_EQ(lib.open(dataFile("cgnslib_vers-3000.cgns")), 0);
+    vis_Connect* c = lib.mesh();
+    ASSERT_NE(c, nullptr);
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    EXPECT_EQ(nn, 3213);
+    // 2560 hexahedra and 128 + 128 + 960 boundary quadrilaterals
+    EXPECT_EQ(ne, 2560 + 1216);
+    // one zone, nothing merged: mesh node k is file node k
+    EXPECT_EQ(xyz(c, 1), (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(xyz(c, 1607), (std::vector<double>{10, 8, 4}));
+    EXPECT_EQ(xyz(c, 3213), (std::vector<double>{20, 16, 8}));
+    // the file stores 18 for its 8-node hexahedra (the 3.0 numbering); read
+    // by the file's version they are HEXA_8
+    EXPECT_EQ(shapeOf(c, 1), SYS_SHAPE_HEXAHEDRON);
+    EXPECT_EQ(nodesOf(c, 1), (std::vector<int>{1, 2, 23, 22, 358, 359, 380, 379}));
+    EXPECT_EQ(elemAssoc(c, 8, 1), 17);
+    EXPECT_EQ(elemAssoc(c, 0, 1), 1);
+    EXPECT_EQ(shapeOf(c, 2561), SYS_SHAPE_QUADRILATERAL);
+    EXPECT_EQ(nodesOf(c, 2561), (std::vector<int>{1, 358, 379, 22}));
+    EXPECT_EQ(nodesOf(c, 2689), (std::vector<int>{21, 42, 399, 378}));
+    EXPECT_EQ(nodesOf(c, 2817), (std::vector<int>{1, 358, 359, 2}));
+    EXPECT_EQ(elemAssoc(c, 0, 2561), 2);
+    char part[81];
+    vis_ConnectPartName(c, elemAssoc(c, 3, 2817), part);
+    EXPECT_STREQ(part, "SidewallElem");
+
+    // the model parameters name the format and the file's version
+    vdm_Library* l = nullptr;
+    vdm_LibFrame_GetLibrary(lib.p, &l);
+    int idst[4] = {-1}, count = 0;
+    vdm_LibrarySearchDataset(l, "PARAMETER.HOL.T", 1, idst, &count);
+    ASSERT_EQ(count, 1);
+    std::vector<char> hol(800, 'x');
+    vdm_CGNSVLibReadDataset(lib.p, idst[0], hol.data());
+    EXPECT_EQ(std::string(hol.data(), 4), "Base");
+    EXPECT_EQ(hol[79], ' ');
+    EXPECT_EQ(std::string(hol.data() + 80, 4), "CGNS");
+    EXPECT_STREQ(hol.data() + 96, "3.");
+    vdm_LibrarySearchDataset(l, "PARAMETER.INT.T", 1, idst, &count);
+    ASSERT_EQ(count, 1);
+    std::vector<int> par(200, -1);
+    vdm_CGNSVLibReadDataset(lib.p, idst[0], par.data());
+    EXPECT_EQ(par[0], 3213);
+    EXPECT_EQ(par[1], 3776);
+    EXPECT_EQ(par[13], 26);
+    vdm_LibrarySearchDataset(l, "X.N", 1, idst, &count);
+    ASSERT_EQ(count, 1);
+    std::vector<float> x(3 * 3213, -1.f);
+    vdm_CGNSVLibReadDataset(lib.p, idst[0], x.data());
+    EXPECT_FLOAT_EQ(x[3 * 1606 + 0], 10.f);
+    EXPECT_FLOAT_EQ(x[3 * 3212 + 2], 8.f);
+    vdm_CGNSVLibClose(lib.p);
+    EXPECT_EQ(vdm_CGNSVLibError(lib.p), 0);
+}
+
+// The CGNS library here (3.4) refuses files of later versions itself: the
+// open reports its text instead of reading them.
+TEST(VdmCGNS, LaterVersionFilesReportTheLibrarysRefusal)
+{
+    for (const char* name : {"cgnslib_vers-3110_hdf5-110.cgns", "cgnslib_vers-4400.cgns"})
+    {
+        ReportCapture cap;
+        Lib lib;
+        std::string path = dataFile(name);
+        EXPECT_EQ(lib.open(path), SYS_ERROR_FILE) << name;
+        ASSERT_EQ(cap.reports().size(), 1u);
+        EXPECT_EQ(cap.reports()[0].name, "vdm_CGNSVLibOpen");
+        EXPECT_EQ(cap.reports()[0].text.rfind("filename= " + path + "\nCGNS Error: ", 0), 0u);
+        EXPECT_NE(cap.reports()[0].text.find("more recent version"), std::string::npos);
+        // still open: Close frees what was made
+        vdm_CGNSVLibClose(lib.p);
+        EXPECT_EQ(vdm_CGNSVLibError(lib.p), 0);
+    }
+}
+
+// ------------------------------------------------------------ structured
+
+TEST(VdmCGNS, StructuredZones)
+{
+    struct Case
+    {
+        const char* what;
+        int ni, nj, nk;
+        int nodes, elems, shape, code;
+        std::vector<int> first;
+        int ijk[3];
+    };
+    const Case cases[] = {
+        {"3x3x3", 3, 3, 3, 27, 8, SYS_SHAPE_HEXAHEDRON, 17, {1, 2, 5, 4, 10, 11, 14, 13}, {3, 3, 3}},
+        {"NI=1", 1, 3, 3, 9, 4, SYS_SHAPE_QUADRILATERAL, 7, {1, 2, 5, 4}, {1, 3, 3}},
+        {"NJ=1", 3, 1, 3, 9, 4, SYS_SHAPE_QUADRILATERAL, 7, {1, 2, 5, 4}, {3, 1, 3}},
+        {"line", 4, 1, 1, 4, 3, SYS_SHAPE_LINE, 3, {1, 2}, {4, 1, 1}},
+    };
+    for (const Case& k : cases)
+    {
+        std::string path = tempFile("structured.cgns");
+        {
+            File f(path);
+            f.structured("blk", k.ni, k.nj, k.nk);
+        }
+        Lib lib;
+        ASSERT_EQ(lib.open(path), 0) << k.what;
+        vis_Connect* c = lib.mesh();
+        int nn = 0, ne = 0;
+        vis_ConnectInq(c, &nn, &ne);
+        EXPECT_EQ(nn, k.nodes) << k.what;
+        EXPECT_EQ(ne, k.elems) << k.what;
+        EXPECT_EQ(shapeOf(c, 1), k.shape) << k.what;
+        EXPECT_EQ(nodesOf(c, 1), k.first) << k.what;
+        EXPECT_EQ(elemAssoc(c, 8, 1), k.code) << k.what;
+        int ijk[3] = {0, 0, 0};
+        vis_ConnectPartIJK(c, 1, ijk);
+        EXPECT_EQ(std::vector<int>(ijk, ijk + 3), std::vector<int>(k.ijk, k.ijk + 3)) << k.what;
+        // node 2 is i = 2 of the first row
+        EXPECT_EQ(xyz(c, 2)[0], k.ni > 1 ? 1.0 : 0.0) << k.what;
+    }
+}
+
+TEST(VdmCGNS, AxisymmetricBaseMarksItsCells)
+{
+    std::string path = tempFile("axi.cgns");
+    {
+        File f(path, 2, 2);
+        f.structured("plane", 3, 3, 0);
+        float pt[2] = {0, 0}, ax[2] = {1, 0};
+        ASSERT_EQ(cg_axisym_write(f.fn, f.B, pt, ax), 0) << cg_get_error();
+    }
+    Lib lib;
+    ASSERT_EQ(lib.open(path), 0);
+    vis_Connect* c = lib.mesh();
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    EXPECT_EQ(nn, 9);
+    ASSERT_EQ(ne, 4);
+    for (int e = 1; e <= 4; e++)
+        EXPECT_EQ(elemAssoc(c, 25, e), 3);
+    EXPECT_EQ(nodesOf(c, 4), (std::vector<int>{5, 6, 9, 8}));
+    EXPECT_EQ(xyz(c, 9), (std::vector<double>{2, 20, 0}));
+}
+
+// ------------------------------------------------------------ unstructured
+
+std::vector<double> seq(int n, double scale)
+{
+    std::vector<double> v;
+    for (int i = 0; i < n; i++)
+        v.push_back(scale * i);
+    return v;
+}
+
+TEST(VdmCGNS, MixedSectionPutsNodesInKitOrder)
+{
+    std::string path = tempFile("mixed.cgns");
+    {
+        File f(path);
+        int Z = f.unstructured("z", 14, 1);
+        std::vector<double> x = seq(14, 1), y = seq(14, 2), z = seq(14, 3);
+        f.coords(Z, x, y, &z);
+        std::vector<cgsize_t> conn = {PYRA_14};
+        for (int i = 1; i <= 14; i++)
+            conn.push_back(i);
+        conn.insert(conn.end(), {BAR_3, 1, 2, 3, QUAD_9, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+        f.section(Z, "all", MIXED, 1, 3, conn);
+    }
+    Lib lib;
+    ASSERT_EQ(lib.open(path), 0);
+    vis_Connect* c = lib.mesh();
+    EXPECT_EQ(shapeOf(c, 1), SYS_SHAPE_PYRAMID);
+    EXPECT_EQ(nodesOf(c, 1), (std::vector<int>{1, 6, 2, 9, 14, 7, 4, 8, 3, 10, 11, 13, 12, 5}));
+    EXPECT_EQ(elemAssoc(c, 8, 1), PYRA_14);
+    EXPECT_EQ(elemAssoc(c, 0, 1), 1);
+    EXPECT_EQ(nodesOf(c, 2), (std::vector<int>{1, 3, 2}));
+    EXPECT_EQ(elemAssoc(c, 0, 2), 2); // a line in a volume base
+    EXPECT_EQ(shapeOf(c, 3), SYS_SHAPE_QUADRILATERAL);
+    EXPECT_EQ(nodesOf(c, 3), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(xyz(c, 14), (std::vector<double>{13, 26, 39}));
+}
+
+// a unit cube as six quadrilateral faces and one polyhedron using two of
+// them with a negative sign
+TEST(VdmCGNS, PolygonsAndPolyhedron)
+{
+    std::string path = tempFile("poly.cgns");
+    const std::vector<std::vector<cgsize_t>> faces = {
+        {1, 4, 3, 2}, {5, 6, 7, 8}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 4, 8, 7}, {4, 1, 5, 8}};
+    {
+        File f(path);
+        int Z = f.unstructured("cube", 8, 1);
+        std::vector<double> x = {0, 1, 1, 0, 0, 1, 1, 0}, y = {0, 0, 1, 1, 0, 0, 1, 1},
+                            z = {0, 0, 0, 0, 1, 1, 1, 1};
+        f.coords(Z, x, y, &z);
+        std::vector<cgsize_t> ngon;
+        for (const auto& q : faces)
+        {
+            ngon.push_back(4);
+            ngon.insert(ngon.end(), q.begin(), q.end());
+        }
+        f.section(Z, "fluid-Pg", NGON_n, 1, 6, ngon);
+        f.section(Z, "fluid-Ph", NFACE_n, 7, 7, {6, 1, -2, 3, 4, -5, 6});
+    }
+    Lib lib;
+    ASSERT_EQ(lib.open(path), 0);
+    vis_Connect* c = lib.mesh();
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    EXPECT_EQ(nn, 8);
+    ASSERT_EQ(ne, 1); // every face belongs to the polyhedron
+    EXPECT_EQ(shapeOf(c, 1), SYS_SHAPE_POLYHEDRON);
+    std::vector<int> want;
+    const int sign[6] = {1, -1, 1, 1, -1, 1};
+    for (int k = 0; k < 6; k++)
+    {
+        std::vector<int> loop(faces[(size_t)k].begin(), faces[(size_t)k].end());
+        loop.push_back(loop[0]);
+        if (sign[k] < 0)
+            std::reverse(loop.begin(), loop.end());
+        want.insert(want.end(), loop.begin(), loop.end());
+    }
+    EXPECT_EQ(nodesOf(c, 1), want);
+    char part[81];
+    vis_ConnectPartName(c, elemAssoc(c, 3, 1), part);
+    EXPECT_STREQ(part, "fluid");
+}
+
+TEST(VdmCGNS, PolygonOnlyZoneClosesEachLoop)
+{
+    std::string path = tempFile("ngon.cgns");
+    {
+        File f(path, 2, 3);
+        int Z = f.unstructured("plate", 5, 1);
+        std::vector<double> x = {0, 1, 2, 1, 0}, y = {0, 0, 1, 2, 1}, z(5, 0.0);
+        f.coords(Z, x, y, &z);
+        f.section(Z, "pent", NGON_n, 1, 1, {5, 1, 2, 3, 4, 5});
+    }
+    Lib lib;
+    ASSERT_EQ(lib.open(path), 0);
+    vis_Connect* c = lib.mesh();
+    EXPECT_EQ(shapeOf(c, 1), SYS_SHAPE_POLYGON);
+    EXPECT_EQ(nodesOf(c, 1), (std::vector<int>{1, 2, 3, 4, 5, 1}));
+    EXPECT_EQ(elemAssoc(c, 0, 1), 1);
+}
+
+TEST(VdmCGNS, ZonesJoinIntoOneMeshWithZoneNamedParts)
+{
+    std::string path = tempFile("twozones.cgns");
+    {
+        File f(path);
+        for (const char* zn : {"left", "right"})
+        {
+            int Z = f.unstructured(zn, 4, 1);
+            double o = zn[0] == 'l' ? 0 : 5;
+            std::vector<double> x = {o, o + 1, o + 1, o}, y = {0, 0, 1, 1}, z = {0, 0, 0, 1};
+            f.coords(Z, x, y, &z);
+            f.section(Z, "tets", TETRA_4, 1, 1, {1, 2, 3, 4});
+        }
+    }
+    Lib lib;
+    ASSERT_EQ(lib.open(path), 0);
+    vis_Connect* c = lib.mesh();
+    EXPECT_EQ(nodesOf(c, 2), (std::vector<int>{5, 6, 7, 8}));
+    EXPECT_EQ(xyz(c, 5), (std::vector<double>{5, 0, 0}));
+    char part[81];
+    vis_ConnectPartName(c, elemAssoc(c, 3, 2), part);
+    EXPECT_STREQ(part, "right.tets");
+}
+
+TEST(VdmCGNS, CylindricalCoordinatesAndRefusedCombinations)
+{
+    std::string path = tempFile("cyl.cgns");
+    {
+        File f(path);
+        int Z = f.unstructured("z", 4, 1);
+        std::vector<double> r = {2, 1, 1, 1}, t = {M_PI / 2, 0, 0, 0}, z = {1, 0, 2, 3};
+        f.coords(Z, r, t, &z, "CoordinateR", "CoordinateTheta", "CoordinateZ");
+        f.section(Z, "t", TETRA_4, 1, 1, {1, 2, 3, 4});
+    }
+    {
+        Lib lib;
+        ASSERT_EQ(lib.open(path), 0);
+        std::vector<double> x = xyz(lib.mesh(), 1);
+        EXPECT_NEAR(x[0], 0, 1e-6);
+        EXPECT_NEAR(x[1], 2, 1e-6);
+        EXPECT_EQ(x[2], 1);
+    }
+    {
+        File f(path);
+        int Z = f.unstructured("z", 4, 1);
+        std::vector<double> r = {1, 1, 1, 1};
+        f.coords(Z, r, r, nullptr, "CoordinateR", nullptr);
+        f.section(Z, "t", TETRA_4, 1, 1, {1, 2, 3, 4});
+    }
+    ReportCapture cap;
+    Lib lib;
+    EXPECT_EQ(lib.open(path), SYS_ERROR_FILE);
+    ASSERT_FALSE(cap.reports().empty());
+    EXPECT_EQ(cap.reports()[0].text, "Invalid coordinate component CoordinateR");
+}
+
+// ------------------------------------------------------------ element types
+
+TEST(VdmCGNS, ElementTypesMapByFileVersion)
+{
+    struct Case
+    {
+        int type;
+        float version;
+        int result, shape, nodes;
+    };
+    // before 3.0 every code above 22 is a polygon of code - 22 nodes; from
+    // 3.0 on the codes above 23 are higher-order types without a kit form
+    const Case cases[] = {
+        {27, 2.5f, 0, SYS_SHAPE_POLYGON, 5},   {23, 2.5f, 0, SYS_SHAPE_POLYGON, 1},
+        {27, 3.0f, 1, 0, 0},                    {24, 3.4f, 1, 0, 0},
+        {56, 3.4f, 1, 0, 0},                    {23, 3.0f, 0, SYS_SHAPE_POLYHEDRON, 0},
+        {21, 3.4f, 0, SYS_SHAPE_PYRAMID, 13},   {17, 3.0f, 0, SYS_SHAPE_HEXAHEDRON, 8},
+        {0, 3.4f, 1, 0, 0},                     {1, 3.4f, 1, 0, 0},
+    };
+    for (const Case& k : cases)
+    {
+        int shape = -9, maxi, maxj, maxk, variant, nodes = -9;
+        int r = vdm_CGNSVLibElemType(k.type, k.version, &shape, &maxi, &maxj, &maxk, &variant,
+                                     &nodes);
+        EXPECT_EQ(r, k.result) << k.type << " " << k.version;
+        if (r == 0)
+        {
+            EXPECT_EQ(shape, k.shape) << k.type;
+            EXPECT_EQ(nodes, k.nodes) << k.type;
+        }
+    }
+}
+
+// a higher-order section the kit has no form for ends its zone; the next
+// zone is still read
+TEST(VdmCGNS, UnmappedSectionTypeEndsOnlyItsZone)
+{
+    std::string path = tempFile("bar4.cgns");
+    {
+        File f(path);
+        int Z = f.unstructured("a", 4, 1);
+        std::vector<double> x = seq(4, 1), y = seq(4, 0), z = seq(4, 0);
+        f.coords(Z, x, y, &z);
+        f.section(Z, "cubic", BAR_4, 1, 1, {1, 2, 3, 4});
+        Z = f.unstructured("b", 4, 1);
+        f.coords(Z, x, y, &z);
+        f.section(Z, "t", TETRA_4, 1, 1, {1, 2, 3, 4});
+    }
+    ReportCapture cap;
+    Lib lib;
+    EXPECT_EQ(lib.open(path), SYS_ERROR_FILE);
+    ASSERT_EQ(cap.reports().size(), 1u);
+    EXPECT_EQ(cap.reports()[0].text, "Invalid shape= 24");
+    vis_Connect* c = lib.mesh();
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    EXPECT_EQ(ne, 1);
+    EXPECT_EQ(nodesOf(c, 1), (std::vector<int>{5, 6, 7, 8}));
+}
+
+TEST(VdmCGNS, NodeNumbersOutsideTheZoneAreRefused)
+{
+    std::string path = tempFile("badnode.cgns");
+    {
+        File f(path);
+        int Z = f.unstructured("a", 4, 2);
+        std::vector<double> x = seq(4, 1), y = seq(4, 0), z = seq(4, 0);
+        f.coords(Z, x, y, &z);
+        f.section(Z, "t", TETRA_4, 1, 2, {1, 2, 3, 4, 1, 2, 3, 5});
+    }
+    ReportCapture cap;
+    Lib lib;
+    EXPECT_EQ(lib.open(path), SYS_ERROR_FILE);
+    ASSERT_FALSE(cap.reports().empty());
+    EXPECT_NE(cap.reports()[0].text.find("node number outside the zone"), std::string::npos);
+    int nn = 0, ne = 0;
+    vis_ConnectInq(lib.mesh(), &nn, &ne);
+    EXPECT_EQ(ne, 1);
+}
+
+// ------------------------------------------------------------ bases
+
+TEST(VdmCGNS, FirstBaseWithZonesIsRead)
+{
+    std::string path = tempFile("bases.cgns");
+    {
+        File f(path, 3, 3, "empty1");
+        int B;
+        ASSERT_EQ(cg_base_write(f.fn, "empty2", 3, 3, &B), 0);
+        ASSERT_EQ(cg_base_write(f.fn, "full", 3, 3, &B), 0);
+        f.B = B;
+        f.structured("blk", 2, 2, 2);
+    }
+    Lib lib;
+    ASSERT_EQ(lib.open(path), 0);
+    EXPECT_EQ(lib.p->base, 3);
+    EXPECT_EQ(std::string(lib.p->basename, 4), "full");
+    int nn = 0, ne = 0;
+    vis_ConnectInq(lib.mesh(), &nn, &ne);
+    EXPECT_EQ(ne, 1);
+}
+
+// ------------------------------------------------------------ failures
+
+int failOpen(const char*, int, int*)
+{
+    return CG_ERROR;
+}
+int failNzones(int, int, int*)
+{
+    return CG_ERROR;
+}
+int failCoordRead(int, int, int, const char*, DataType_t, const cgsize_t*, const cgsize_t*, void*)
+{
+    return CG_ERROR;
+}
+int failZoneRead(int, int, int, char*, cgsize_t*)
+{
+    return CG_ERROR;
+}
+int hugeZoneRead(int fn, int B, int Z, char* name, cgsize_t* size)
+{
+    int r = cg_zone_read(fn, B, Z, name, size);
+    size[0] = 2000000001;
+    return r;
+}
+int failElementsOfZone1(int fn, int B, int Z, int S, cgsize_t* conn, cgsize_t* parent)
+{
+    return Z == 1 ? CG_ERROR : cg_elements_read(fn, B, Z, S, conn, parent);
+}
+
+TEST(VdmCGNS, LibraryFailuresAreReported)
+{
+    std::string path = tempFile("fail.cgns");
+    {
+        File f(path);
+        for (const char* zn : {"a", "b"})
+        {
+            int Z = f.unstructured(zn, 4, 1);
+            std::vector<double> x = seq(4, 1), y = seq(4, 1), z = seq(4, 1);
+            f.coords(Z, x, y, &z);
+            f.section(Z, "t", TETRA_4, 1, 1, {1, 2, 3, 4});
+        }
+    }
+    struct Case
+    {
+        const char* what;
+        void (*install)(vdm_CGNSFun*);
+        const char* name;
+        std::string textStart;
+        int elems; // -1: no mesh expected
+    };
+    const Case cases[] = {
+        {"open", [](vdm_CGNSFun* t) { t->open = failOpen; }, "vdm_CGNSVLibOpen",
+         "filename= " + path + "\nCGNS Error: ", -1},
+        {"nzones", [](vdm_CGNSFun* t) { t->nzones = failNzones; }, "vdm_CGNSVLib_Open",
+         "Unable to read number of zones\nCGNS Error: ", 0},
+        {"zone_read", [](vdm_CGNSFun* t) { t->zone_read = failZoneRead; }, "vdm_CGNSVLibOpen",
+         "Unable to read information for zone= 1\nCGNS Error: ", 0},
+        {"coord_read", [](vdm_CGNSFun* t) { t->coord_read = failCoordRead; }, "vdm_CGNSVLibOpen",
+         "Unable to read coords for zone= 1, coord= 0\nCGNS Error: ", 0},
+        {"size", [](vdm_CGNSFun* t) { t->zone_read = hugeZoneRead; }, "vdm_CGNSVLibOpen",
+         "Internal node limit of 2000000000 reached", 0},
+        {"elements", [](vdm_CGNSFun* t) { t->elements_read = failElementsOfZone1; },
+         "vdm_CGNSVLibOpen", "CGNS Error: ", 1},
+    };
+    for (const Case& k : cases)
+    {
+        TableGuard guard;
+        k.install(vdm_CGNSFunGet());
+        ReportCapture cap;
+        Lib lib;
+        EXPECT_NE(lib.open(path), 0) << k.what;
+        ASSERT_FALSE(cap.reports().empty()) << k.what;
+        EXPECT_EQ(cap.reports()[0].name, k.name) << k.what;
+        EXPECT_EQ(cap.reports()[0].text.rfind(k.textStart, 0), 0u)
+            << k.what << ": " << cap.reports()[0].text;
+        vis_Connect* c = lib.mesh();
+        if (k.elems < 0)
+            EXPECT_EQ(c, nullptr) << k.what;
+        else
+        {
+            int nn = 0, ne = 0;
+            if (c)
+                vis_ConnectInq(c, &nn, &ne);
+            EXPECT_EQ(ne, k.elems) << k.what;
+        }
+        vdm_CGNSVLibClose(lib.p);
+    }
+}
+
+TEST(VdmCGNS, OperationErrors)
+{
+    ReportCapture cap;
+    Lib lib;
+    vdm_CGNSVLibClose(lib.p);
+    vdm_CGNSVLibSetSearch(lib.p, 4);
+    vdm_CGNSVLibSetWriteFileType(lib.p, 3);
+    ASSERT_EQ(cap.reports().size(), 3u);
+    EXPECT_EQ(cap.reports()[0].text, "Library not open");
+    EXPECT_EQ(cap.reports()[1].name, "vdm_CGNSVLibSetSearch");
+    EXPECT_EQ(cap.reports()[1].text, "search= 4");
+    EXPECT_EQ(cap.reports()[2].text, "type= 3");
+    EXPECT_EQ(vdm_CGNSVLibError(lib.p), SYS_ERROR_ENUM);
+    EXPECT_EQ(vdm_CGNSVLibError(lib.p), 0);
+}
+
+void abortAtFirstCall(void* obj, void*)
+{
+    vdm_CGNSVLibAbort((vdm_CGNSVLib*)obj);
+}
+
+TEST(VdmCGNS, ProgressStagesAndAbort)
+{
+    std::string path = tempFile("abort.cgns");
+    {
+        File f(path);
+        f.structured("blk", 2, 2, 2);
+    }
+    {
+        Lib lib;
+        ASSERT_EQ(lib.open(path), 0);
+        EXPECT_EQ(lib.p->frame.intanswer, 3);
+    }
+    Lib lib;
+    vdm_CGNSVLibSetCallback(lib.p, abortAtFirstCall, nullptr);
+    EXPECT_EQ(lib.open(path), 0);
+    EXPECT_EQ(lib.p->frame.abort, 0);
+    EXPECT_LT(lib.p->frame.intanswer, 3);
+}
+} // namespace test_vdm_cgns
