@@ -3,6 +3,7 @@
 #include "kit/kit_test_util.h"
 #include "vdm_cgnsfun.h"
 #include "vdm_cgnsvlib.h"
+#include "vdm_attribute.h"
 #include "vdm_dataset.h"
 #include "vdm_library.h"
 #include "vis_connect.h"
@@ -173,6 +174,83 @@ struct File
             << cg_get_error();
     }
 };
+
+// ------------------------------------------------------------ datasets
+
+int findDataset(vdm_CGNSVLib* p, const std::string& name)
+{
+    vdm_Library* l = nullptr;
+    vdm_LibFrame_GetLibrary(p, &l);
+    int n = 0;
+    vdm_LibraryNumDataset(l, &n);
+    for (int i = 0; i < n; i++)
+    {
+        vdm_Dataset* d = nullptr;
+        vdm_LibraryGetDataset(l, i, &d);
+        char dn[256];
+        int64_t lrec;
+        int nrow, ncol, type;
+        vdm_DatasetInq(d, dn, &lrec, &nrow, &ncol, &type);
+        if (name == dn)
+            return i;
+    }
+    return -1;
+}
+
+std::vector<std::string> resultNames(vdm_CGNSVLib* p)
+{
+    vdm_Library* l = nullptr;
+    vdm_LibFrame_GetLibrary(p, &l);
+    int n = 0;
+    vdm_LibraryNumDataset(l, &n);
+    std::vector<std::string> out;
+    for (int i = 0; i < n; i++)
+    {
+        vdm_Dataset* d = nullptr;
+        vdm_LibraryGetDataset(l, i, &d);
+        void* obj = nullptr;
+        vdm_DatasetGetObject(d, &obj);
+        char dn[256];
+        int64_t lrec;
+        int nrow, ncol, type;
+        vdm_DatasetInq(d, dn, &lrec, &nrow, &ncol, &type);
+        if (obj)
+            out.push_back(dn);
+    }
+    return out;
+}
+
+std::vector<float> readFloats(vdm_CGNSVLib* p, int idst)
+{
+    vdm_Library* l = nullptr;
+    vdm_LibFrame_GetLibrary(p, &l);
+    vdm_Dataset* d = nullptr;
+    vdm_LibraryGetDataset(l, idst, &d);
+    char dn[256];
+    int64_t lrec = 0;
+    int nrow, ncol, type;
+    vdm_DatasetInq(d, dn, &lrec, &nrow, &ncol, &type);
+    std::vector<float> v((size_t)lrec, -7.f);
+    vdm_CGNSVLibReadDataset(p, idst, v.data());
+    return v;
+}
+
+std::string attribute(vdm_CGNSVLib* p, int idst, const char* name)
+{
+    vdm_Library* l = nullptr;
+    vdm_LibFrame_GetLibrary(p, &l);
+    vdm_Dataset* d = nullptr;
+    vdm_LibraryGetDataset(l, idst, &d);
+    int idx[1] = {-1}, count = 0;
+    vdm_DatasetSearchAttribute(d, name, 1, idx, &count);
+    if (count < 1)
+        return "<none>";
+    vdm_Attribute* a = nullptr;
+    vdm_DatasetGetAttribute(d, idx[0], &a);
+    char text[256] = {0};
+    vdm_AttributeString(a, text);
+    return text;
+}
 
 // ------------------------------------------------------------ real files
 
@@ -707,5 +785,150 @@ TEST(VdmCGNS, ProgressStagesAndAbort)
     EXPECT_EQ(lib.open(path), 0);
     EXPECT_EQ(lib.p->frame.abort, 0);
     EXPECT_LT(lib.p->frame.intanswer, 3);
+}
+// ------------------------------------------------------------ flow solutions
+
+TEST(VdmCGNS, Version30FileFlowSolution)
+{
+    Lib lib;
+    ASSERT_EQ(lib.open(dataFile("cgnslib_vers-3000.cgns")), 0);
+    EXPECT_EQ(resultNames(lib.p), (std::vector<std::string>{"DENS.N:1", "PRES.N:1"}));
+    // n, first and last from the independent reading
+    std::vector<float> pres = readFloats(lib.p, findDataset(lib.p, "PRES.N:1"));
+    ASSERT_EQ(pres.size(), 3213u);
+    EXPECT_EQ(pres.front(), 0.f);
+    EXPECT_EQ(pres.back(), 16.f);
+    EXPECT_EQ(*std::max_element(pres.begin(), pres.end()), 16.f);
+    std::vector<float> dens = readFloats(lib.p, findDataset(lib.p, "DENS.N:1"));
+    EXPECT_EQ(dens.back(), 20.f);
+    EXPECT_EQ(*std::min_element(dens.begin(), dens.end()), 0.f);
+    EXPECT_EQ(attribute(lib.p, findDataset(lib.p, "DENS.N:1"), "DataSource"), "Density");
+}
+
+struct SolFile
+{
+    std::string path = tempFile("sol.cgns");
+    // two tetrahedra zones of 4 nodes; fields given per zone
+    void write(const std::vector<std::vector<std::pair<std::string, std::vector<double>>>>& zones,
+               GridLocation_t loc = Vertex, const char* solname = "FlowSolution")
+    {
+        File f(path);
+        for (size_t z = 0; z < zones.size(); z++)
+        {
+            std::string zn = "zone" + std::to_string(z + 1);
+            int Z = f.unstructured(zn.c_str(), 4, 1);
+            std::vector<double> x = {0, 1, 0, 0}, y = {0, 0, 1, 0}, w = {0, 0, 0, 1};
+            for (double& v : x)
+                v += 10.0 * (double)z;
+            f.coords(Z, x, y, &w);
+            f.section(Z, "tet", TETRA_4, 1, 1, {1, 2, 3, 4});
+            int S = 0, F = 0;
+            ASSERT_EQ(cg_sol_write(f.fn, f.B, Z, solname, loc, &S), 0) << cg_get_error();
+            for (const auto& fld : zones[z])
+                ASSERT_EQ(cg_field_write(f.fn, f.B, Z, S, RealDouble, fld.first.c_str(),
+                                         fld.second.data(), &F),
+                          0)
+                    << cg_get_error();
+        }
+    }
+};
+
+TEST(VdmCGNS, VelocityComponentsFormOneVector)
+{
+    SolFile sf;
+    sf.write({{{"VelocityX", {1, 2, 3, 4}}, {"VelocityY", {5, 6, 7, 8}},
+               {"VelocityZ", {9, 10, 11, 12}}, {"Swirl", {0.5, 0.5, 0.5, 0.5}}}});
+    Lib lib;
+    ASSERT_EQ(lib.open(sf.path), 0);
+    EXPECT_EQ(resultNames(lib.p), (std::vector<std::string>{"V.N:1", "UNKNOWN.[Swirl].N:1"}));
+    std::vector<float> v = readFloats(lib.p, findDataset(lib.p, "V.N:1"));
+    EXPECT_EQ(v, (std::vector<float>{1, 5, 9, 2, 6, 10, 3, 7, 11, 4, 8, 12}));
+    int swirl = findDataset(lib.p, "UNKNOWN.[Swirl].N:1");
+    EXPECT_EQ(attribute(lib.p, swirl, "DataSource"), "Swirl");
+    EXPECT_EQ(readFloats(lib.p, swirl), (std::vector<float>(4, 0.5f)));
+}
+
+TEST(VdmCGNS, TwoZonesFeedOneDataset)
+{
+    SolFile sf;
+    sf.write({{{"Pressure", {1, 2, 3, 4}}}, {{"Pressure", {5, 6, 7, 8}}}});
+    Lib lib;
+    ASSERT_EQ(lib.open(sf.path), 0);
+    EXPECT_EQ(resultNames(lib.p), (std::vector<std::string>{"PRES.N:1"}));
+    EXPECT_EQ(readFloats(lib.p, findDataset(lib.p, "PRES.N:1")),
+              (std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+TEST(VdmCGNS, CellCenterFieldsAndNamedQuantities)
+{
+    SolFile sf;
+    sf.write({{{"Pressure_TOT", {3}}, {"Total_Temperature", {4}}, {"SecTopPressure", {5}},
+               {"Temperature", {6}}}},
+             CellCenter);
+    Lib lib;
+    ASSERT_EQ(lib.open(sf.path), 0);
+    EXPECT_EQ(resultNames(lib.p),
+              (std::vector<std::string>{"PRES.[TOT].E:1", "TEMP.[TOT].E:1",
+                                        "PRES.[Section=TOP].E:1", "TEMP.E:1"}));
+    EXPECT_EQ(readFloats(lib.p, findDataset(lib.p, "TEMP.E:1")), (std::vector<float>{6}));
+}
+
+TEST(VdmCGNS, CylindricalVelocitySetsTheNodeSystem)
+{
+    SolFile sf;
+    sf.write({{{"VelocityR", {1, 1, 1, 1}}, {"VelocityTheta", {2, 2, 2, 2}},
+               {"VelocityZ", {3, 3, 3, 3}}}});
+    Lib lib;
+    ASSERT_EQ(lib.open(sf.path), 0);
+    int v = findDataset(lib.p, "V.N:1");
+    ASSERT_GE(v, 0);
+    EXPECT_EQ(attribute(lib.p, v, "Link.Cid"), "DOF.CID.N");
+    int id = 3, cs = 0;
+    vis_ConnectNodeAssoc(lib.mesh(), 4, 1, &id, &cs);
+    EXPECT_EQ(cs, 3);
+}
+
+TEST(VdmCGNS, UndefinedValuesWhereAZoneLacksTheField)
+{
+    std::string path = tempFile("undef.cgns");
+    {
+        SolFile sf;
+        sf.path = path;
+        sf.write({{{"Pressure", {1, 2, 3, 4}}}, {{"Density", {5, 6, 7, 8}}}});
+    }
+    for (int mode1 : {0, 1})
+    {
+        Lib lib;
+        vdm_LibFrame_SetMode(lib.p, 1, mode1);
+        ASSERT_EQ(lib.open(path), 0);
+        std::vector<float> v = readFloats(lib.p, findDataset(lib.p, "PRES.N:1"));
+        ASSERT_EQ(v.size(), 8u);
+        EXPECT_EQ(v[3], 4.f);
+        uint32_t bits = 0;
+        std::memcpy(&bits, &v[4], 4);
+        EXPECT_EQ(bits, mode1 ? 0xffffffffu : 0u);
+    }
+}
+
+int failFieldRead(int, int, int, int, const char*, DataType_t, const cgsize_t*, const cgsize_t*,
+                  void*)
+{
+    return CG_ERROR;
+}
+
+TEST(VdmCGNS, FieldReadFailureIsReported)
+{
+    SolFile sf;
+    sf.write({{{"Pressure", {1, 2, 3, 4}}}});
+    Lib lib;
+    ASSERT_EQ(lib.open(sf.path), 0);
+    TableGuard guard;
+    vdm_CGNSFunGet()->field_read = failFieldRead;
+    ReportCapture cap;
+    readFloats(lib.p, findDataset(lib.p, "PRES.N:1"));
+    EXPECT_EQ(vdm_CGNSVLibError(lib.p), SYS_ERROR_FILE);
+    ASSERT_EQ(cap.reports().size(), 1u);
+    EXPECT_EQ(cap.reports()[0].name, "vdm_CGNSVLibReadDataset");
+    EXPECT_EQ(cap.reports()[0].text.rfind("Unable to read Pressure for zone= 1, sol= 1\nCGNS Error: ", 0), 0u);
 }
 } // namespace test_vdm_cgns

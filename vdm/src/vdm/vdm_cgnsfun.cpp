@@ -33,7 +33,8 @@ const vdm_CGNSFun library = {
     cg_zone_type,      cg_index_dim,     cg_ncoords,       cg_coord_info,   cg_coord_read,
     go,                cg_narrays,       cg_array_info,    cg_array_read_as, cg_nsections,
     sectionRead,       cg_ElementDataSize, cg_elements_read, cg_poly_elements_read,
-    cg_axisym_read,
+    cg_axisym_read,    cg_nsols,         cg_sol_info,      cg_nfields,      cg_field_info,
+    cg_field_read,     cg_rind_read,
 };
 
 vdm_CGNSFun& inUse()

@@ -43,6 +43,13 @@ typedef struct vdm_CGNSFun
     int (*poly_elements_read)(int fn, int B, int Z, int S, cgsize_t* conn, cgsize_t* offsets,
                               cgsize_t* parent);
     int (*axisym_read)(int fn, int B, float* point, float* axis);
+    int (*nsols)(int fn, int B, int Z, int* nsols);
+    int (*sol_info)(int fn, int B, int Z, int S, char* name, GridLocation_t* location);
+    int (*nfields)(int fn, int B, int Z, int S, int* nfields);
+    int (*field_info)(int fn, int B, int Z, int S, int F, DataType_t* type, char* name);
+    int (*field_read)(int fn, int B, int Z, int S, const char* name, DataType_t type,
+                      const cgsize_t* rmin, const cgsize_t* rmax, void* values);
+    int (*rind_read)(int* rind);
 } vdm_CGNSFun;
 
 /* the table in use: entries may be replaced by a test */

@@ -3,6 +3,7 @@
 #include "vdm_cgnsvlib.h"
 
 #include "vdm_cgnsfun.h"
+#include "vdm_cgnsvlib_impl.h"
 #include "vdm_connorder.h"
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
@@ -27,16 +28,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-/* what the base reading keeps per zone while the library is open */
-struct vdm_CGNSVLibZones
-{
-    std::vector<int> indexdim, nodeoffset, elemoffset, numnode, numelem;
-    std::vector<std::string> name;
-    std::vector<std::vector<double>> coords;
-    /* zones with polyhedra: CGNS element number to kit element id */
-    std::vector<std::vector<int>> elemmap;
-};
 
 namespace vdm_cgnsvlibimpl
 {
@@ -716,6 +707,7 @@ void openBase(vdm_CGNSVLib* p)
     zs->name.assign((size_t)nz, std::string());
     zs->coords.assign((size_t)nz, std::vector<double>());
     zs->elemmap.assign((size_t)nz, std::vector<int>());
+    zs->ztype.assign((size_t)nz, 0);
     for (int z = 1; z <= nz; z++)
         f->index_dim(fn, B, z, &zs->indexdim[(size_t)z - 1]);
     /* zone scan: sizes and node offsets */
@@ -757,6 +749,7 @@ void openBase(vdm_CGNSVLib* p)
         }
         total += n;
         zs->numnode[(size_t)z - 1] = (int)n;
+        zs->ztype[(size_t)z - 1] = (int)ztypes[(size_t)z - 1];
         zs->name[(size_t)z - 1] = name32(zname);
     }
     /* coordinates */
@@ -878,6 +871,8 @@ void releaseOpen(vdm_CGNSVLib* p)
     if (p->fileindex)
         vdm_CGNSFunGet()->close(p->fileindex);
     p->fileindex = 0;
+    if (p->frame.library)
+        vdm_LibraryFreeObjects(p->frame.library, vdm_CGNSVLibSrcEnd);
     vdm_LibraryEnd(p->frame.library);
     p->frame.library = NULL;
     p->frame.numdataset = 0;
@@ -885,6 +880,27 @@ void releaseOpen(vdm_CGNSVLib* p)
 } // namespace vdm_cgnsvlibimpl
 
 using vdm_cgnsvlibimpl::fail;
+
+void vdm_CGNSVLibFail(vdm_CGNSVLib* p, const char* name, int code, const char* fmt, ...)
+{
+    char text[1024];
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(text, sizeof text, fmt, ap);
+    va_end(ap);
+    p->frame.ierr = code;
+    vut_reportError(name, code, text);
+}
+
+const char* vdm_CGNSVLibCGNSError(void)
+{
+    return vdm_cgnsvlibimpl::cgerr();
+}
+
+bool vdm_CGNSVLibProgress(vdm_CGNSVLib* p)
+{
+    return vdm_cgnsvlibimpl::progress(p);
+}
 
 int vdm_CGNSVLibElemType(int type, float version, int* shape, int* maxi, int* maxj, int* maxk,
                          int* variant, int* nodes)
@@ -1034,6 +1050,14 @@ void vdm_CGNSVLibOpen(vdm_CGNSVLib* p, int domain, const char* path, int libtype
     if (!vdm_cgnsvlibimpl::progress(p))
         return;
     p->frame.intanswer = 3;
+    if (p->chosen)
+    {
+        int check = vdm_CGNSVLibSolCheck(p);
+        for (int z = 1; z <= p->numzone; z++)
+            vdm_CGNSVLibScanZone(p, z, check);
+        vdm_CGNSVLibNodalSystems(p);
+    }
+    vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
 }
 
 void vdm_CGNSVLibClose(vdm_CGNSVLib* p)
@@ -1077,7 +1101,14 @@ void vdm_CGNSVLibReadDataset(vdm_CGNSVLib* p, int idst, void* data)
     char name[256];
     vdm_DatasetKind(d, &kind);
     vdm_DatasetInq(d, name, &lrec, &nrow, &ncol, &type);
-    vdm_DataTypeFill(data, (int)lrec, type, 1);
+    vdm_DataTypeFill(data, (int)lrec, type, 0);
+    void* src = NULL;
+    vdm_DatasetGetObject(d, &src);
+    if (src)
+    {
+        vdm_CGNSVLibReadSolution(p, d, data);
+        return;
+    }
     vdm_DatasetIds(d, &id1, &id2, &id3);
     vdm_LibraryReadModelDataset(p->own, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
                                 NULL, NULL, NULL, NULL, p->gprop, NULL, kind, id1,

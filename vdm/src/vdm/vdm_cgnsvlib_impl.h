@@ -1,0 +1,70 @@
+/* vdm_cgnsvlib_impl.h - what the parts of the CGNS library share while a
+ * file is open: the per-zone state of the base reading, the flow-solution
+ * scan and the source records of result datasets. Not for other callers.
+ */
+#ifndef VDM_CGNSVLIB_IMPL_H
+#define VDM_CGNSVLIB_IMPL_H
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct vdm_CGNSVLib;
+struct vdm_Dataset;
+
+struct vdm_CGNSVLibZones
+{
+    std::vector<int> indexdim, ztype, nodeoffset, elemoffset, numnode, numelem;
+    std::vector<std::string> name;
+    std::vector<std::vector<double>> coords;
+    /* zones with polyhedra: CGNS element number to kit element id */
+    std::vector<std::vector<int>> elemmap;
+    /* solution names by first appearance, from 1 */
+    std::map<std::string, int> solnames;
+    /* result datasets made by the scan, by name */
+    std::map<std::string, int> results;
+};
+
+/* where the values of one result dataset lie: per entry the object that
+   owns the zone, the zone, the solution, the field and the component */
+struct vdm_CGNSVLibSrc
+{
+    int ncomp, state, id2, id3;
+    struct Entry
+    {
+        vdm_CGNSVLib* object;
+        int zone, sol, field, comp;
+    };
+    std::vector<Entry> entries;
+    size_t next;
+};
+
+vdm_CGNSVLibSrc* vdm_CGNSVLibSrcBegin(void);
+void vdm_CGNSVLibSrcDef(vdm_CGNSVLibSrc* r, int ncomp, int state, int id2, int id3);
+void vdm_CGNSVLibSrcAdd(vdm_CGNSVLibSrc* r, vdm_CGNSVLib* object, int zone, int sol, int field,
+                        int comp);
+void vdm_CGNSVLibSrcInq(const vdm_CGNSVLibSrc* r, int* ncomp, int* state, int* id2, int* id3);
+void vdm_CGNSVLibSrcReset(vdm_CGNSVLibSrc* r);
+/* zone 0 and no object after the last entry */
+void vdm_CGNSVLibSrcNext(vdm_CGNSVLibSrc* r, vdm_CGNSVLib** object, int* zone, int* sol,
+                         int* field, int* comp);
+void vdm_CGNSVLibSrcEnd(void* r);
+
+/* sets the error code and reports once */
+void vdm_CGNSVLibFail(vdm_CGNSVLib* p, const char* name, int code, const char* fmt, ...)
+    __attribute__((format(printf, 4, 5)));
+/* the CGNS library's last error text */
+const char* vdm_CGNSVLibCGNSError(void);
+/* calls the progress function; false when the caller asked to abort (the
+   flag is cleared) */
+bool vdm_CGNSVLibProgress(vdm_CGNSVLib* p);
+
+/* 2 when a zone has two solutions at one location, else 1 */
+int vdm_CGNSVLibSolCheck(vdm_CGNSVLib* p);
+void vdm_CGNSVLibScanZone(vdm_CGNSVLib* p, int zone, int check);
+/* the values of a dataset that has a source record */
+void vdm_CGNSVLibReadSolution(vdm_CGNSVLib* p, vdm_Dataset* d, void* data);
+/* which coordinate system the result datasets ask of the nodes */
+void vdm_CGNSVLibNodalSystems(vdm_CGNSVLib* p);
+
+#endif
