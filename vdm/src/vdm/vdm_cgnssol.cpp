@@ -345,8 +345,17 @@ vdm_CGNSVLibSrc* resultDataset(vdm_CGNSVLib* p, const ResultName& rn, bool verte
     }
     vdm_CGNSVLibSrcDef(src, k, state, 0, 0);
     vdm_DatasetSetObject(d, src);
+    int before = 0;
+    vdm_LibraryNumDataset(p->frame.library, &before);
     vdm_LibraryAppendDataset(p->frame.library, d);
     vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
+    if (p->frame.numdataset != before + 1)
+    {
+        /* the table did not take it: it stays ours to free */
+        vdm_CGNSVLibSrcEnd(src);
+        vdm_DatasetEnd(d);
+        return NULL;
+    }
     known[name] = p->frame.numdataset - 1;
     return src;
 }

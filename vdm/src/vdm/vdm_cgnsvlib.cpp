@@ -1050,7 +1050,8 @@ void vdm_CGNSVLibOpen(vdm_CGNSVLib* p, int domain, const char* path, int libtype
     if (!vdm_cgnsvlibimpl::progress(p))
         return;
     p->frame.intanswer = 3;
-    if (p->chosen)
+    /* without a mesh the solutions have nothing to be put on */
+    if (p->chosen && p->numnode > 0 && p->numelem > 0)
     {
         int check = vdm_CGNSVLibSolCheck(p);
         for (int z = 1; z <= p->numzone; z++)
