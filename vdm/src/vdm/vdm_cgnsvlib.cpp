@@ -25,6 +25,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -459,11 +460,14 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
         /* every element takes at least one value */
         if (count > dsize || (nodes > 0 && count * nodes != dsize))
             return sectionError(p, Z, "connectivity length");
-        std::vector<cgsize_t> conn, parent, offsets;
+        /* the connectivity is read straight over its storage: no zeroing
+           of millions of values first */
+        std::unique_ptr<cgsize_t[]> connbuf;
+        std::vector<cgsize_t> parent, offsets;
         bool poly = nodes == 0;
         try
         {
-            conn.resize((size_t)dsize);
+            connbuf.reset(new cgsize_t[(size_t)dsize]);
             if (parentflag)
                 parent.resize((size_t)count * 4);
             if (poly)
@@ -475,8 +479,10 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
             return false;
         }
         cgsize_t* par = parentflag ? parent.data() : NULL;
-        if (poly ? f->poly_elements_read(fn, B, Z, s, conn.data(), offsets.data(), par)
-                 : f->elements_read(fn, B, Z, s, conn.data(), par))
+        cgsize_t* conn = connbuf.get();
+        const size_t connsize = (size_t)dsize;
+        if (poly ? f->poly_elements_read(fn, B, Z, s, conn, offsets.data(), par)
+                 : f->elements_read(fn, B, Z, s, conn, par))
         {
             fail(p, op, SYS_ERROR_FILE, "CGNS Error: %s", cgerr());
             return false;
@@ -512,7 +518,7 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
                 enodes = nodes, etype = (int)stype;
             if (stype == MIXED)
             {
-                if (pos >= conn.size())
+                if (pos >= connsize)
                     return sectionError(p, Z, "connectivity length");
                 etype = (int)conn[pos++];
                 if (vdm_CGNSVLibElemType(etype, p->version, &eshape, &emaxi, &emaxj, &emaxk, &evar,
@@ -528,11 +534,11 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
             }
             else if (stype == NGON_n || stype == NFACE_n)
             {
-                if (pos >= conn.size())
+                if (pos >= connsize)
                     return sectionError(p, Z, "connectivity length");
                 enodes = (int)conn[pos++];
             }
-            if (enodes < 1 || (int64_t)(conn.size() - pos) < enodes)
+            if (enodes < 1 || (int64_t)(connsize - pos) < enodes)
                 return sectionError(p, Z, "connectivity length");
             const cgsize_t* v = &conn[pos];
             pos += (size_t)enodes;
@@ -791,6 +797,39 @@ void openBase(vdm_CGNSVLib* p)
         if (m > 0 && m <= merged)
             mult[(size_t)m]++;
     }
+    /* the mesh is sized once for what the zones announce, so that
+       millions of elements do not grow its arrays one by one */
+    int64_t expect = 0;
+    for (int z = 1; z <= nz; z++)
+    {
+        const cgsize_t* size = zsize[(size_t)z - 1].data();
+        int idim = zs->indexdim[(size_t)z - 1];
+        if (ztypes[(size_t)z - 1] == Structured)
+        {
+            int64_t c = 1;
+            for (int d = 0; d < idim; d++)
+                c *= size[idim + d] > 0 ? size[idim + d] : 1;
+            expect += c;
+        }
+        else if (ztypes[(size_t)z - 1] == Unstructured)
+        {
+            int ns = 0;
+            if (f->nsections(fn, B, z, &ns))
+                continue;
+            for (int s = 1; s <= ns; s++)
+            {
+                char sn[64];
+                ElementType_t t;
+                cgsize_t a = 0, e = 0;
+                int nb, pf;
+                if (f->section_read(fn, B, z, s, sn, &t, &a, &e, &nb, &pf) == 0 && e >= a &&
+                    a >= 0 && e <= LIMIT)
+                    expect += (int64_t)e - a + 1;
+            }
+        }
+    }
+    if (p->nodeidoffset == 0 && p->elemidoffset == 0 && expect < LIMIT)
+        vis_ConnectDef(p->own, merged, (int)expect);
     const double zero[3] = {0, 0, 0};
     for (int m = 1; m <= merged; m++)
         vis_ConnectSetCoordsdv(p->own, p->nodeidoffset + m, zero);
