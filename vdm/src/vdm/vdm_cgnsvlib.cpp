@@ -877,6 +877,10 @@ void openBase(vdm_CGNSVLib* p)
         b.T += zs->numnode[(size_t)z - 1];
         std::vector<double>().swap(xyz);
     }
+    /* zones that failed or faces kept only for polyhedra make fewer
+       elements than announced: the mesh says what it holds */
+    if (p->own->defelem > p->elemidoffset + p->numelem)
+        p->own->defelem = p->elemidoffset + p->numelem;
     if (p->numnode == 0 || p->numelem == 0)
         fail(p, opb, SYS_ERROR_OPERATION, "No nodes or elements defined");
 }
