@@ -7,7 +7,9 @@
 #include "vdm_dataset.h"
 #include "vdm_library.h"
 #include "vis_connect.h"
+#include "vis_idtran.h"
 #include "vis_shape.h"
+#include "vsy_hashtable.h"
 
 #include <gtest/gtest.h>
 
@@ -930,5 +932,204 @@ TEST(VdmCGNS, FieldReadFailureIsReported)
     ASSERT_EQ(cap.reports().size(), 1u);
     EXPECT_EQ(cap.reports()[0].name, "vdm_CGNSVLibReadDataset");
     EXPECT_EQ(cap.reports()[0].text.rfind("Unable to read Pressure for zone= 1, sol= 1\nCGNS Error: ", 0), 0u);
+}
+// ------------------------------------------------------------ interfaces, conditions
+
+// zone 2's nodes: (a, b, c) at the place given by place(a, b, c)
+template <class Place>
+int structuredAt(File& f, const char* name, Place place)
+{
+    cgsize_t size[9] = {3, 3, 3, 2, 2, 2, 0, 0, 0};
+    int Z = 0;
+    EXPECT_EQ(cg_zone_write(f.fn, f.B, name, size, Structured, &Z), 0);
+    std::vector<double> x, y, z;
+    for (int c = 1; c <= 3; c++)
+        for (int b = 1; b <= 3; b++)
+            for (int a = 1; a <= 3; a++)
+            {
+                std::vector<double> v = place(a, b, c);
+                x.push_back(v[0]);
+                y.push_back(v[1]);
+                z.push_back(v[2]);
+            }
+    f.coords(Z, x, y, &z);
+    return Z;
+}
+
+TEST(VdmCGNS, OneToOneInterfaceMergesAtTheMean)
+{
+    std::string path = tempFile("1to1.cgns");
+    {
+        File f(path);
+        int Z1 = f.structured("left", 3, 3, 3);
+        // the right block starts where the left one ends, 0.1 further on
+        int Z2 = structuredAt(f, "right", [](int a, int b, int c) {
+            return std::vector<double>{2.1 + (a - 1), 10.0 * (b - 1), 100.0 * (c - 1)};
+        });
+        cgsize_t r1[6] = {3, 1, 1, 3, 3, 3}, d1[6] = {1, 1, 1, 1, 3, 3};
+        int t[3] = {1, 2, 3}, I;
+        ASSERT_EQ(cg_1to1_write(f.fn, f.B, Z1, "lr", "right", r1, d1, t, &I), 0) << cg_get_error();
+        ASSERT_EQ(cg_1to1_write(f.fn, f.B, Z2, "rl", "left", d1, r1, t, &I), 0);
+    }
+    Lib lib;
+    ASSERT_EQ(lib.open(path), 0);
+    vis_Connect* c = lib.mesh();
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    EXPECT_EQ(nn, 27 + 27 - 9);
+    EXPECT_EQ(ne, 16);
+    // the right block's first cell starts on the shared face
+    std::vector<int> first = nodesOf(c, 9);
+    EXPECT_EQ(first[0], 3);
+    EXPECT_EQ(first[3], 6);
+    std::vector<double> x = xyz(c, 3);
+    EXPECT_FLOAT_EQ((float)x[0], 2.05f);
+    // a node of the left block off the face stays where it is
+    EXPECT_EQ(xyz(c, 2)[0], 1.0);
+}
+
+TEST(VdmCGNS, OneToOneInterfaceWithTransform)
+{
+    std::string path = tempFile("transform.cgns");
+    {
+        File f(path);
+        int Z1 = f.structured("left", 3, 3, 3);
+        // donor (a, 1, c) lies on receiver (3, a, c): receiver i runs along
+        // donor -j, receiver j along donor i
+        structuredAt(f, "turned", [](int a, int b, int c) {
+            return std::vector<double>{2.0 + (b - 1), 10.0 * (a - 1), 100.0 * (c - 1)};
+        });
+        cgsize_t r1[6] = {3, 1, 1, 3, 3, 3}, d1[6] = {1, 1, 1, 3, 1, 3};
+        int t[3] = {-2, 1, 3}, I;
+        ASSERT_EQ(cg_1to1_write(f.fn, f.B, Z1, "lt", "turned", r1, d1, t, &I), 0)
+            << cg_get_error();
+    }
+    Lib lib;
+    ASSERT_EQ(lib.open(path), 0);
+    vis_Connect* c = lib.mesh();
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    EXPECT_EQ(nn, 45);
+    // donor (1,1,1) is receiver (3,1,1) = node 3; donor (2,1,1) receiver
+    // (3,2,1) = node 6
+    std::vector<int> first = nodesOf(c, 9);
+    EXPECT_EQ(first[0], 3);
+    EXPECT_EQ(first[1], 6);
+    // merged nodes sit where both blocks put them
+    for (int id : first)
+    {
+        std::vector<double> x = xyz(c, id);
+        EXPECT_GE(x[0], 2.0) << id;
+    }
+}
+
+TEST(VdmCGNS, WallConditionOverTwoZonesIsOneNodeSet)
+{
+    std::string path = tempFile("bcwall.cgns");
+    {
+        File f(path);
+        for (const char* zn : {"a", "b"})
+        {
+            int Z = f.unstructured(zn, 4, 1);
+            std::vector<double> x = seq(4, 1), y = seq(4, 2), z = seq(4, 3);
+            if (zn[0] == 'b')
+                for (double& v : x)
+                    v += 10;
+            f.coords(Z, x, y, &z);
+            f.section(Z, "t", TETRA_4, 1, 1, {1, 2, 3, 4});
+            cgsize_t pts[2] = {2, 4};
+            int BC;
+            ASSERT_EQ(cg_boco_write(f.fn, f.B, Z, "inner", BCWall, PointList, 2, pts, &BC), 0)
+                << cg_get_error();
+        }
+    }
+    Lib lib;
+    ASSERT_EQ(lib.open(path), 0);
+    void* ptr = nullptr;
+    vsy_HashTableLookup(lib.p->nodesets, 1, &ptr);
+    ASSERT_NE(ptr, nullptr);
+    vis_IdTran* set = (vis_IdTran*)ptr;
+    char name[81];
+    vis_IdTranGetName(set, name);
+    EXPECT_STREQ(name, "inner");
+    int spec = -1, n = 0;
+    vis_IdTranGetSpec(set, &spec);
+    EXPECT_EQ(spec, 3);
+    vis_IdTranInq(set, &n);
+    std::vector<int> ids;
+    for (int i = 1; i <= n; i++)
+    {
+        int id = 0;
+        vis_IdTranGetId(set, i, &id);
+        ids.push_back(id);
+    }
+    EXPECT_EQ(ids, (std::vector<int>{2, 4, 6, 8}));
+    ptr = nullptr;
+    vsy_HashTableLookup(lib.p->nodesets, 2, &ptr);
+    EXPECT_EQ(ptr, nullptr);
+    EXPECT_GE(findDataset(lib.p, "SET.NODE.T:1"), 0);
+}
+
+TEST(VdmCGNS, ConditionOnBoundaryElementsMarksThem)
+{
+    std::string path = tempFile("bcelem.cgns");
+    {
+        File f(path);
+        int Z = f.unstructured("z", 4, 1);
+        std::vector<double> x = {0, 1, 0, 0}, y = {0, 0, 1, 0}, z = {0, 0, 0, 1};
+        f.coords(Z, x, y, &z);
+        f.section(Z, "fluid", TETRA_4, 1, 1, {1, 2, 3, 4});
+        f.section(Z, "skin", TRI_3, 2, 3, {1, 2, 3, 1, 2, 4}, 2);
+        cgsize_t pts[2] = {1, 2};
+        int BC;
+        // the CGNS library keeps an element list as points at FaceCenter
+        ASSERT_EQ(cg_boco_write(f.fn, f.B, Z, "bottom", BCWall, ElementList, 2, pts, &BC), 0);
+    }
+    Lib lib;
+    ASSERT_EQ(lib.open(path), 0);
+    vis_Connect* c = lib.mesh();
+    EXPECT_EQ(elemAssoc(c, 0, 2), 14);
+    EXPECT_EQ(elemAssoc(c, 37, 2), 1);
+    EXPECT_EQ(elemAssoc(c, 12, 2), 3);
+    // the volume element in the list is not a boundary element
+    EXPECT_EQ(elemAssoc(c, 37, 1), 0);
+    // not in the condition: keeps the boundary marker of its section
+    EXPECT_EQ(elemAssoc(c, 37, 3), 1);
+}
+
+int outOfZoneBoco(int fn, int B, int Z, int BC, cgsize_t* pts, void* normals)
+{
+    int r = cg_boco_read(fn, B, Z, BC, pts, normals);
+    pts[0] = 999;
+    return r;
+}
+
+TEST(VdmCGNS, ConditionPointsOutsideTheZoneAreLeftOut)
+{
+    std::string path = tempFile("bcout.cgns");
+    {
+        File f(path);
+        int Z = f.unstructured("z", 4, 1);
+        std::vector<double> x = seq(4, 1), y = seq(4, 2), z = seq(4, 3);
+        f.coords(Z, x, y, &z);
+        f.section(Z, "t", TETRA_4, 1, 1, {1, 2, 3, 4});
+        cgsize_t pts[2] = {1, 3};
+        int BC;
+        ASSERT_EQ(cg_boco_write(f.fn, f.B, Z, "in", BCInflow, PointList, 2, pts, &BC), 0);
+    }
+    TableGuard guard;
+    vdm_CGNSFunGet()->boco_read = outOfZoneBoco;
+    Lib lib;
+    ASSERT_EQ(lib.open(path), 0);
+    void* ptr = nullptr;
+    vsy_HashTableLookup(lib.p->nodesets, 1, &ptr);
+    ASSERT_NE(ptr, nullptr);
+    int n = 0, id = 0, spec = 0;
+    vis_IdTranInq((vis_IdTran*)ptr, &n);
+    vis_IdTranGetId((vis_IdTran*)ptr, 1, &id);
+    vis_IdTranGetSpec((vis_IdTran*)ptr, &spec);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(id, 3);
+    EXPECT_EQ(spec, 10);
 }
 } // namespace test_vdm_cgns

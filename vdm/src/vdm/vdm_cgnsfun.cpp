@@ -34,7 +34,8 @@ const vdm_CGNSFun library = {
     go,                cg_narrays,       cg_array_info,    cg_array_read_as, cg_nsections,
     sectionRead,       cg_ElementDataSize, cg_elements_read, cg_poly_elements_read,
     cg_axisym_read,    cg_nsols,         cg_sol_info,      cg_nfields,      cg_field_info,
-    cg_field_read,     cg_rind_read,
+    cg_field_read,     cg_rind_read,     cg_n1to1,         cg_1to1_read,    cg_1to1_periodic_read,
+    cg_nbocos,         cg_boco_info,     cg_boco_read,     cg_boco_gridlocation_read,
 };
 
 vdm_CGNSFun& inUse()

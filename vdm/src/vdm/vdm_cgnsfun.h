@@ -50,6 +50,17 @@ typedef struct vdm_CGNSFun
     int (*field_read)(int fn, int B, int Z, int S, const char* name, DataType_t type,
                       const cgsize_t* rmin, const cgsize_t* rmax, void* values);
     int (*rind_read)(int* rind);
+    int (*n1to1)(int fn, int B, int Z, int* n);
+    int (*one2one_read)(int fn, int B, int Z, int I, char* name, char* donor, cgsize_t* range,
+                        cgsize_t* donorrange, int* transform);
+    int (*one2one_periodic_read)(int fn, int B, int Z, int I, float* center, float* angle,
+                                 float* translation);
+    int (*nbocos)(int fn, int B, int Z, int* n);
+    int (*boco_info)(int fn, int B, int Z, int BC, char* name, BCType_t* type,
+                     PointSetType_t* ptset, cgsize_t* npnts, int* normalindex,
+                     cgsize_t* normallistsize, DataType_t* normaltype, int* ndataset);
+    int (*boco_read)(int fn, int B, int Z, int BC, cgsize_t* points, void* normals);
+    int (*boco_gridlocation_read)(int fn, int B, int Z, int BC, GridLocation_t* location);
 } vdm_CGNSFun;
 
 /* the table in use: entries may be replaced by a test */

@@ -11,10 +11,12 @@
 #include "vdm_library.h"
 #include "vdm_meshdef.h"
 #include "vdm_readutil.h"
+#include "vdm_setdef.h"
 #include "vis_connect.h"
 #include "vis_gprop.h"
 #include "vis_idtran.h"
 #include "vis_shape.h"
+#include "vsy_hashtable.h"
 #include "vut_err.h"
 #include "vut_mem.h"
 #include "vut_number.h"
@@ -512,6 +514,7 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
         }
         size_t pos = 0;
         std::vector<int> ordered;
+        const int bccode = vdm_CGNSVLibBCNameCode(sname);
         for (int64_t l = start; l <= end; l++)
         {
             int eshape = shape, emaxi = maxi, emaxj = maxj, emaxk = maxk, evar = variant,
@@ -591,7 +594,7 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
                 vis_ConnectSetElemAssoc(p->own, 37, id, 1);
             vis_ConnectSetElemNode(p->own, id, b.merged.data());
             vis_ConnectSetElemAssoc(p->own, 8, id, etype);
-            vis_ConnectSetElemAssoc(p->own, 12, id, boundary ? 0 : 1);
+            vis_ConnectSetElemAssoc(p->own, 12, id, boundary ? bccode : 1);
             b.common(id, part, kind, prop);
         }
     }
@@ -757,6 +760,7 @@ void openBase(vdm_CGNSVLib* p)
         zs->numnode[(size_t)z - 1] = (int)n;
         zs->ztype[(size_t)z - 1] = (int)ztypes[(size_t)z - 1];
         zs->name[(size_t)z - 1] = name32(zname);
+        zs->zoneindex.emplace(zs->name[(size_t)z - 1], z);
     }
     /* coordinates */
     bool any = false;
@@ -785,6 +789,9 @@ void openBase(vdm_CGNSVLib* p)
     }
     vis_IdTranDef(p->nodetran, p->nodetotal);
     vis_IdTranClear(p->nodetran);
+    for (int z = 1; z <= nz; z++)
+        if (!vdm_CGNSVLibReadConn(p, z, zsize))
+            return;
     vis_IdTranEquResolve(p->nodetran);
     int merged = 0;
     vis_IdTranEquNumber(p->nodetran, &merged);
@@ -882,7 +889,12 @@ void openBase(vdm_CGNSVLib* p)
     if (p->own->defelem > p->elemidoffset + p->numelem)
         p->own->defelem = p->elemidoffset + p->numelem;
     if (p->numnode == 0 || p->numelem == 0)
+    {
         fail(p, opb, SYS_ERROR_OPERATION, "No nodes or elements defined");
+        return;
+    }
+    for (int z = 1; z <= nz; z++)
+        vdm_CGNSVLibReadBC(p, z);
 }
 
 void declareModel(vdm_CGNSVLib* p)
@@ -892,10 +904,16 @@ void declareModel(vdm_CGNSVLib* p)
         return;
     int dbl = (p->frame.convention & 0x10) != 0;
     vdm_LibraryDefConnect(p->own, lib, 1 | (dbl ? 0x10 : 0), 1040);
+    vdm_LibraryDefSets(p->nodesets, lib, 1021);
     vdm_LibraryDefGProp(p->gprop, lib);
     p->frame.numnode = p->numnode;
     p->frame.numelem = p->numelem;
     vdm_LibraryNumDataset(lib, &p->frame.numdataset);
+}
+
+void endIdTran(void* t)
+{
+    vis_IdTranEnd((vis_IdTran*)t);
 }
 
 void releaseOpen(vdm_CGNSVLib* p)
@@ -906,6 +924,12 @@ void releaseOpen(vdm_CGNSVLib* p)
     p->frame.inuse = NULL;
     vis_GPropEnd(p->gprop);
     p->gprop = NULL;
+    if (p->nodesets)
+    {
+        vsy_HashTableForEach(p->nodesets, vdm_cgnsvlibimpl::endIdTran);
+        vsy_HashTableEnd(p->nodesets);
+    }
+    p->nodesets = NULL;
     if (p->nodetran)
         vis_IdTranEnd(p->nodetran);
     p->nodetran = NULL;
@@ -1034,8 +1058,9 @@ void vdm_CGNSVLibOpen(vdm_CGNSVLib* p, int domain, const char* path, int libtype
     p->frame.library = vdm_LibraryBegin();
     p->gprop = vis_GPropBegin();
     p->zones = new (std::nothrow) vdm_CGNSVLibZones;
+    p->nodesets = vsy_HashTableBegin();
     p->frame.open = VDM_CGNS_LIBTYPE;
-    if (!p->frame.library || !p->gprop || !p->zones)
+    if (!p->frame.library || !p->gprop || !p->zones || !p->nodesets)
     {
         fail(p, op, SYS_ERROR_MEMORY, "Creation Failure");
         return;
@@ -1154,7 +1179,7 @@ void vdm_CGNSVLibReadDataset(vdm_CGNSVLib* p, int idst, void* data)
         return;
     }
     vdm_DatasetIds(d, &id1, &id2, &id3);
-    vdm_LibraryReadModelDataset(p->own, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+    vdm_LibraryReadModelDataset(p->own, NULL, NULL, p->nodesets, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
                                 NULL, NULL, NULL, NULL, p->gprop, NULL, kind, id1,
                                 (p->frame.convention & 0x10) != 0, data, &filled);
     if (kind == 1012 && lrec >= 14)

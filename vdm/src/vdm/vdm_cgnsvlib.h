@@ -15,6 +15,7 @@ struct vis_GProp;
 struct vis_IdTran;
 struct vdm_ConnOrder;
 struct vdm_CGNSVLibZones;
+struct vsy_HashTable;
 
 typedef struct vdm_CGNSVLib
 {
@@ -42,6 +43,7 @@ typedef struct vdm_CGNSVLib
     struct vis_IdTran* nodetran;
     struct vdm_ConnOrder* order;
     struct vdm_CGNSVLibZones* zones;
+    struct vsy_HashTable* nodesets; /* node sets of boundary conditions, by number */
 } vdm_CGNSVLib;
 
 vdm_CGNSVLib* vdm_CGNSVLibBegin(void);
@@ -59,6 +61,9 @@ void vdm_CGNSVLibSetWriteFileType(vdm_CGNSVLib* p, int type);
 void vdm_CGNSVLibSetFunction(vdm_CGNSVLib* p, int functype, vdm_LibFrameProgress func, void* data);
 void vdm_CGNSVLibSetCallback(vdm_CGNSVLib* p, vdm_LibFrameProgress func, void* data);
 void vdm_CGNSVLibAbort(vdm_CGNSVLib* p);
+
+/* the kit zone type a section or condition name stands for */
+int vdm_CGNSVLibBCNameCode(const char* name);
 
 /* CGNS element type code to kit shape by the file's version; 0 when
    mapped, 1 for a type that has no kit form */

@@ -5,6 +5,8 @@
 #ifndef VDM_CGNSVLIB_IMPL_H
 #define VDM_CGNSVLIB_IMPL_H
 
+#include "vdm_cgnsfun.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -21,6 +23,11 @@ struct vdm_CGNSVLibZones
     std::vector<std::vector<int>> elemmap;
     /* solution names by first appearance, from 1 */
     std::map<std::string, int> solnames;
+    /* zone numbers by name */
+    std::map<std::string, int> zoneindex;
+    /* node sets by name; numbers of conditions that mark elements */
+    std::map<std::string, struct vis_IdTran*> nodesetbyname;
+    std::map<std::string, int> bcnumber;
     /* result datasets made by the scan, by name */
     std::map<std::string, int> results;
 };
@@ -58,6 +65,12 @@ const char* vdm_CGNSVLibCGNSError(void);
 /* calls the progress function; false when the caller asked to abort (the
    flag is cleared) */
 bool vdm_CGNSVLibProgress(vdm_CGNSVLib* p);
+
+/* the interfaces of a zone declare equal file nodes; false on failure */
+bool vdm_CGNSVLibReadConn(vdm_CGNSVLib* p, int zone,
+                          const std::vector<std::vector<cgsize_t>>& sizes);
+/* the boundary conditions of a zone as node sets and element markers */
+void vdm_CGNSVLibReadBC(vdm_CGNSVLib* p, int zone);
 
 /* 2 when a zone has two solutions at one location, else 1 */
 int vdm_CGNSVLibSolCheck(vdm_CGNSVLib* p);
