@@ -153,6 +153,35 @@ bool build(Bytes& b, const std::string& path)
             }
         }
     }
+    /* interfaces and boundary conditions with ranges, points and
+       transforms that need not fit their zones */
+    int nz = 0;
+    cg_nzones(fn, B, &nz);
+    for (int z = 1; z <= nz; z++)
+    {
+        if (b.next(2))
+        {
+            cgsize_t r[6], d[6];
+            for (cgsize_t& v : r)
+                v = b.next(6) - 1;
+            for (cgsize_t& v : d)
+                v = b.next(6) - 1;
+            int t[3] = {b.next(7) - 3, b.next(7) - 3, b.next(7) - 3}, I = 0;
+            cg_1to1_write(fn, B, z, "joint", b.next(2) ? "zone1" : "zone2", r, d, t, &I);
+        }
+        if (b.next(2))
+        {
+            int n = 1 + b.next(6), BC = 0;
+            std::vector<cgsize_t> pts((size_t)n * 3);
+            for (cgsize_t& v : pts)
+                v = b.next(16) - 2;
+            PointSetType_t ps = b.next(2) ? PointList : PointRange;
+            cg_boco_write(fn, B, z, b.next(3) ? "wall" : "", (BCType_t)b.next(27), ps,
+                          ps == PointRange ? 2 : n, pts.data(), &BC);
+            if (BC && b.next(2))
+                cg_boco_gridlocation_write(fn, B, z, BC, (GridLocation_t)(2 + b.next(7)));
+        }
+    }
     cg_close(fn);
     return true;
 }
