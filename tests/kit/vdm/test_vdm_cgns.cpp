@@ -7,6 +7,10 @@
 #include "vdm_dataset.h"
 #include "vdm_library.h"
 #include "vis_connect.h"
+#include "vis_gridfun.h"
+#include "vis_model.h"
+#include "vis_rprop.h"
+#include "vis_state.h"
 #include "vis_idtran.h"
 #include "vis_shape.h"
 #include "vsy_hashtable.h"
@@ -1131,5 +1135,316 @@ TEST(VdmCGNS, ConditionPointsOutsideTheZoneAreLeftOut)
     EXPECT_EQ(n, 1);
     EXPECT_EQ(id, 3);
     EXPECT_EQ(spec, 10);
+}
+// ------------------------------------------------------------ writer
+
+// a library opened for writing a new file
+struct Writer
+{
+    vdm_CGNSVLib* p = vdm_CGNSVLibBegin();
+    std::string path;
+    explicit Writer(const std::string& out) : path(out)
+    {
+        std::remove(path.c_str());
+        vdm_LibFrame_SetStatus(p, 2);
+        vdm_CGNSVLibOpen(p, 0, path.c_str(), VDM_CGNS_LIBTYPE);
+    }
+    ~Writer() { vdm_CGNSVLibEnd(p); }
+};
+
+void writeModelOf(vis_Connect* c, Writer& w)
+{
+    vis_Model* m = vis_ModelBegin();
+    vis_ModelSetObject(m, VIS_CONNECT, c);
+    vdm_CGNSVLibWriteModel(w.p, m);
+    vis_ModelSetObject(m, VIS_CONNECT, nullptr);
+    vis_ModelEnd(m);
+}
+
+// an element scalar of value 10 * element id
+void writeElemScalar(vis_Connect* c, Writer& w, int type, int id1)
+{
+    vis_GridFun* gf = vis_GridFunBegin();
+    vis_ConnectGridFun(c, gf);
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    vis_State* s = vis_StateBegin();
+    vis_StateDef(s, ne, SYS_ELEM, 0, SYS_SCALAR);
+    vis_StateSetObject(s, 2070, gf);
+    for (int e = 1; e <= ne; e++)
+    {
+        float v = 10.f * e;
+        vis_StateSetData(s, e, &v);
+    }
+    vis_RProp* r = vis_RPropBegin();
+    vis_RPropDef(r, SYS_ELEM, 0);
+    vis_RPropSetType(r, type);
+    vis_RPropSetIds(r, id1, 0, 0);
+    vdm_CGNSVLibWriteState(w.p, r, s);
+    vis_RPropEnd(r);
+    vis_StateEnd(s);
+    vis_GridFunEnd(gf);
+}
+
+bool cgnscheckPasses(const std::string& path)
+{
+    std::string cmd = "cgnscheck " + path + " > " + path + ".check 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}
+
+TEST(VdmCGNS, WriterRoundTripKeepsElementsAndCellValues)
+{
+    std::string src = tempFile("wsrc.cgns"), out = tempFile("wout.cgns");
+    {
+        File f(src);
+        int Z = f.unstructured("z", 14, 2);
+        std::vector<double> x = seq(14, 1), y = seq(14, 2), z = seq(14, 3);
+        f.coords(Z, x, y, &z);
+        // a boundary triangle first: its section leads the file
+        f.section(Z, "wall", TRI_3, 1, 1, {1, 2, 3}, 1);
+        std::vector<cgsize_t> pyra = {PYRA_13};
+        for (int i = 1; i <= 13; i++)
+            pyra.push_back(i);
+        pyra.insert(pyra.end(), {TETRA_4, 1, 2, 3, 14});
+        f.section(Z, "fluid", MIXED, 2, 3, pyra);
+    }
+    Lib in;
+    ASSERT_EQ(in.open(src), 0);
+    vis_Connect* c = in.mesh();
+    ASSERT_EQ(shapeOf(c, 2), SYS_SHAPE_PYRAMID);
+    {
+        Writer w(out);
+        ASSERT_EQ(vdm_CGNSVLibError(w.p), 0);
+        writeModelOf(c, w);
+        EXPECT_EQ(vdm_CGNSVLibError(w.p), 0);
+        writeElemScalar(c, w, 19, 1);
+        EXPECT_EQ(vdm_CGNSVLibError(w.p), 0);
+        vdm_CGNSVLibClose(w.p);
+        EXPECT_EQ(vdm_CGNSVLibError(w.p), 0);
+    }
+    EXPECT_TRUE(cgnscheckPasses(out));
+    Lib back;
+    ASSERT_EQ(back.open(out), 0);
+    vis_Connect* b = back.mesh();
+    int nn = 0, ne = 0;
+    vis_ConnectInq(b, &nn, &ne);
+    EXPECT_EQ(nn, 14);
+    ASSERT_EQ(ne, 3);
+    // the cells come first now, the boundary triangle after them
+    EXPECT_EQ(elemAssoc(b, 8, 1), PYRA_13);
+    EXPECT_EQ(nodesOf(b, 1), nodesOf(c, 2));
+    EXPECT_EQ(nodesOf(b, 2), nodesOf(c, 3));
+    EXPECT_EQ(nodesOf(b, 3), nodesOf(c, 1));
+    EXPECT_EQ(elemAssoc(b, 0, 3), 14);
+    // the cell values sit on their cells: 20 on the pyramid, 30 on the tet
+    int pres = findDataset(back.p, "PRES.E:1");
+    ASSERT_GE(pres, 0);
+    EXPECT_EQ(readFloats(back.p, pres), (std::vector<float>{20, 30, 0}));
+}
+
+TEST(VdmCGNS, WriterPolyhedraShareAFaceWithOppositeSigns)
+{
+    // two unit cubes side by side, each one polyhedron
+    std::string src = tempFile("wpsrc.cgns"), out = tempFile("wpout.cgns");
+    {
+        File f(src);
+        int Z = f.unstructured("z", 12, 2);
+        std::vector<double> x, y, z;
+        for (int k = 0; k < 2; k++)
+            for (int j = 0; j < 2; j++)
+                for (int i = 0; i < 3; i++)
+                    x.push_back(i), y.push_back(j), z.push_back(k);
+        f.coords(Z, x, y, &z);
+        auto n = [](int i, int j, int k) { return (cgsize_t)(1 + i + 3 * j + 6 * k); };
+        std::vector<std::vector<cgsize_t>> faces;
+        for (int c = 0; c < 2; c++)
+        {
+            faces.push_back({n(c, 0, 0), n(c, 1, 0), n(c + 1, 1, 0), n(c + 1, 0, 0)});
+            faces.push_back({n(c, 0, 1), n(c + 1, 0, 1), n(c + 1, 1, 1), n(c, 1, 1)});
+            faces.push_back({n(c, 0, 0), n(c + 1, 0, 0), n(c + 1, 0, 1), n(c, 0, 1)});
+            faces.push_back({n(c, 1, 0), n(c, 1, 1), n(c + 1, 1, 1), n(c + 1, 1, 0)});
+        }
+        faces.push_back({n(0, 0, 0), n(0, 0, 1), n(0, 1, 1), n(0, 1, 0)});
+        faces.push_back({n(1, 0, 0), n(1, 1, 0), n(1, 1, 1), n(1, 0, 1)}); // shared
+        faces.push_back({n(2, 0, 0), n(2, 1, 0), n(2, 1, 1), n(2, 0, 1)});
+        std::vector<cgsize_t> ngon;
+        for (const auto& q : faces)
+        {
+            ngon.push_back(4);
+            ngon.insert(ngon.end(), q.begin(), q.end());
+        }
+        f.section(Z, "box-Pg", NGON_n, 1, 11, ngon);
+        f.section(Z, "box-Ph", NFACE_n, 12, 13, {6, 1, 2, 3, 4, 9, 10, 6, 5, 6, 7, 8, -10, 11});
+    }
+    Lib in;
+    ASSERT_EQ(in.open(src), 0);
+    vis_Connect* c = in.mesh();
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    ASSERT_EQ(ne, 2);
+    {
+        Writer w(out);
+        writeModelOf(c, w);
+        EXPECT_EQ(vdm_CGNSVLibError(w.p), 0);
+        vdm_CGNSVLibClose(w.p);
+    }
+    EXPECT_TRUE(cgnscheckPasses(out));
+    // the shared face is written once and used with both signs
+    int fn = 0;
+    ASSERT_EQ(cg_open(out.c_str(), CG_MODE_READ, &fn), 0);
+    int ns = 0;
+    cg_nsections(fn, 1, 1, &ns);
+    std::vector<cgsize_t> nface;
+    int nfaces = 0;
+    for (int s = 1; s <= ns; s++)
+    {
+        char name[64];
+        ElementType_t t;
+        cgsize_t a, e, size = 0;
+        int nb, pf;
+        cg_section_read(fn, 1, 1, s, name, &t, &a, &e, &nb, &pf);
+        cg_ElementDataSize(fn, 1, 1, s, &size);
+        std::vector<cgsize_t> conn((size_t)size), off((size_t)(e - a + 2));
+        cg_poly_elements_read(fn, 1, 1, s, conn.data(), off.data(), nullptr);
+        if (t == NFACE_n)
+            nface = conn;
+        else
+            nfaces += (int)(e - a + 1);
+    }
+    cg_close(fn);
+    EXPECT_EQ(nfaces, 11);
+    ASSERT_EQ(nface.size(), 14u);
+    std::vector<int> first(nface.begin() + 1, nface.begin() + 7),
+        second(nface.begin() + 8, nface.end());
+    int shared = 0;
+    for (int a : first)
+        for (int b : second)
+            if (a == -b)
+                shared++;
+    EXPECT_EQ(shared, 1);
+    Lib back;
+    ASSERT_EQ(back.open(out), 0);
+    vis_ConnectInq(back.mesh(), &nn, &ne);
+    EXPECT_EQ(ne, 2);
+    EXPECT_EQ(shapeOf(back.mesh(), 1), SYS_SHAPE_POLYHEDRON);
+    EXPECT_EQ(nodesOf(back.mesh(), 2).size(), 30u);
+}
+
+TEST(VdmCGNS, WriterCutsLongSectionNamesUniquely)
+{
+    std::string src = tempFile("wlsrc.cgns"), out = tempFile("wlout.cgns");
+    const char* longa = "a_part_name_that_is_far_longer_than_32_characters_one";
+    const char* longb = "a_part_name_that_is_far_longer_than_32_characters_two";
+    {
+        File f(src);
+        for (const char* zn : {longa, longb})
+        {
+            (void)zn;
+        }
+        int Z = f.unstructured("z", 5, 2);
+        std::vector<double> x = seq(5, 1), y = seq(5, 2), z = seq(5, 3);
+        f.coords(Z, x, y, &z);
+        f.section(Z, "one", TETRA_4, 1, 1, {1, 2, 3, 4});
+        f.section(Z, "two", TETRA_4, 2, 2, {2, 3, 4, 5});
+    }
+    Lib in;
+    ASSERT_EQ(in.open(src), 0);
+    vis_Connect* c = in.mesh();
+    vis_ConnectSetPartName(c, elemAssoc(c, 3, 1), longa);
+    vis_ConnectSetPartName(c, elemAssoc(c, 3, 2), longb);
+    {
+        Writer w(out);
+        writeModelOf(c, w);
+        EXPECT_EQ(vdm_CGNSVLibError(w.p), 0);
+        vdm_CGNSVLibClose(w.p);
+    }
+    int fn = 0;
+    ASSERT_EQ(cg_open(out.c_str(), CG_MODE_READ, &fn), 0);
+    int ns = 0;
+    cg_nsections(fn, 1, 1, &ns);
+    ASSERT_EQ(ns, 2);
+    std::vector<std::string> names;
+    for (int s = 1; s <= ns; s++)
+    {
+        char name[64] = {0};
+        ElementType_t t;
+        cgsize_t a, e;
+        int nb, pf;
+        cg_section_read(fn, 1, 1, s, name, &t, &a, &e, &nb, &pf);
+        names.push_back(name);
+    }
+    cg_close(fn);
+    EXPECT_EQ(names[0], std::string(longa).substr(0, 32));
+    EXPECT_EQ(names[1].size(), 32u);
+    EXPECT_NE(names[0], names[1]);
+}
+
+TEST(VdmCGNS, CloseWritesOneStepPerSolution)
+{
+    std::string src = tempFile("wisrc.cgns"), out = tempFile("wiout.cgns");
+    {
+        File f(src);
+        int Z = f.unstructured("z", 4, 1);
+        std::vector<double> x = seq(4, 1), y = seq(4, 2), z = seq(4, 3);
+        f.coords(Z, x, y, &z);
+        f.section(Z, "t", TETRA_4, 1, 1, {1, 2, 3, 4});
+    }
+    Lib in;
+    ASSERT_EQ(in.open(src), 0);
+    vis_Connect* c = in.mesh();
+    {
+        Writer w(out);
+        writeModelOf(c, w);
+        // three results, only the first with a time
+        vis_GridFun* gf = vis_GridFunBegin();
+        vis_ConnectGridFun(c, gf);
+        for (int step = 1; step <= 3; step++)
+        {
+            vis_State* s = vis_StateBegin();
+            vis_StateDef(s, 4, SYS_NODE, 0, SYS_SCALAR);
+            vis_StateSetObject(s, 2070, gf);
+            for (int n = 1; n <= 4; n++)
+            {
+                float v = (float)(step * 100 + n);
+                vis_StateSetData(s, n, &v);
+            }
+            vis_RProp* r = vis_RPropBegin();
+            vis_RPropDef(r, SYS_NODE, 0);
+            vis_RPropSetType(r, 15);
+            vis_RPropSetIds(r, step, 0, 0);
+            if (step == 1)
+                vis_RPropSetValuef(r, 3, 0.5f);
+            vdm_CGNSVLibWriteState(w.p, r, s);
+            vis_RPropEnd(r);
+            vis_StateEnd(s);
+        }
+        vis_GridFunEnd(gf);
+        vdm_CGNSVLibClose(w.p);
+        EXPECT_EQ(vdm_CGNSVLibError(w.p), 0);
+    }
+    EXPECT_TRUE(cgnscheckPasses(out));
+    int fn = 0, nsteps = 0;
+    ASSERT_EQ(cg_open(out.c_str(), CG_MODE_READ, &fn), 0);
+    char bname[64];
+    ASSERT_EQ(cg_biter_read(fn, 1, bname, &nsteps), 0);
+    EXPECT_EQ(nsteps, 3);
+    ASSERT_EQ(cg_goto(fn, 1, "BaseIterativeData_t", 1, "end"), 0);
+    char an[64];
+    DataType_t t;
+    int dim = 0;
+    cgsize_t dims[3] = {0};
+    ASSERT_EQ(cg_array_info(1, an, &t, &dim, dims), 0);
+    EXPECT_STREQ(an, "TimeValues");
+    EXPECT_EQ(dims[0], 3);
+    std::vector<float> times(3, -1.f);
+    cg_array_read_as(1, RealSingle, times.data());
+    EXPECT_EQ(times, (std::vector<float>{0.5f, 0, 0}));
+    cg_close(fn);
+    // the fields read back as three states of temperature
+    Lib back;
+    ASSERT_EQ(back.open(out), 0);
+    int t3 = findDataset(back.p, "TEMP.N:3");
+    ASSERT_GE(t3, 0);
+    EXPECT_EQ(readFloats(back.p, t3), (std::vector<float>{301, 302, 303, 304}));
 }
 } // namespace test_vdm_cgns

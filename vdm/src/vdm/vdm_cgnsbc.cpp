@@ -78,6 +78,23 @@ int64_t nodeIndex(int idim, const cgsize_t* size, const cgsize_t* ijk, bool stru
 }
 } // namespace vdm_cgnsbcimpl
 
+int vdm_CGNSVLibBCTypeOf(int zonetype)
+{
+    /* every kit zone type a CGNS condition type stands for */
+    static const int lists[25][15] = {
+        {0, 2, -1},
+        {18, 8, 11, 12, 15, 37, 38, 39, 40, 41, 42, 43, 44, 45, -1},
+        {17, -1}, {19, -1}, {35, -1}, {20, -1}, {36, -1}, {21, 9, -1}, {23, -1},
+        {10, 4, 13, 46, -1}, {24, -1}, {26, -1}, {22, -1}, {16, 5, 47, -1}, {25, -1},
+        {27, -1}, {7, -1}, {29, -1}, {28, -1}, {30, -1}, {3, 6, 1, 14, -1}, {34, -1},
+        {31, -1}, {32, -1}, {33, -1}};
+    for (int code = 0; code < 25; code++)
+        for (int k = 0; k < 15 && lists[code][k] >= 0; k++)
+            if (lists[code][k] == zonetype)
+                return code;
+    return 0;
+}
+
 int vdm_CGNSVLibBCNameCode(const char* name)
 {
     if (strstr(name, "wall"))

@@ -373,6 +373,37 @@ int64_t zoneCells(vdm_CGNSVLib* p, int zone, const cgsize_t* size)
 }
 } // namespace vdm_cgnssolimpl
 
+std::string vdm_CGNSVLibFieldName(int type)
+{
+    struct Row
+    {
+        int type;
+        const char* name;
+    };
+    static const Row rows[] = {
+        {4, "VEL"},           {8, "Density"},       {11, "Mach"},
+        {12, "StreamFunction"}, {13, "Entropy"},     {15, "Temperature"},
+        {19, "Pressure"},     {33, "Momentum"},     {71, "CoefPressure"},
+        {85, "TurbulentEnergyKinetic"}, {86, "TurbulentDissipationRate"}, {88, "Enthalpy"},
+        {89, "SpecificHeatVolume"}, {97, "EnergyKinetic"}, {123, "YPLS"},
+        {153, "SkinFriction"}, {154, "Vorticity"},  {159, "ViscosityEddy"},
+        {167, "Prandtl"},     {168, "TurbulentDistance"},
+    };
+    for (const Row& r : rows)
+        if (r.type == type)
+            return r.name;
+    char text[256] = {0}, shortened[256] = {0};
+    vdm_DatasetPrefixText(type, text);
+    vut_copyShorten(text, 30, shortened);
+    std::string name(shortened);
+    for (char& ch : name)
+        if (ch == ' ')
+            ch = '_';
+    if (name.size() > 32)
+        name.resize(32);
+    return name;
+}
+
 vdm_CGNSVLibSrc* vdm_CGNSVLibSrcBegin(void)
 {
     vdm_CGNSVLibSrc* r = new (std::nothrow) vdm_CGNSVLibSrc;

@@ -969,6 +969,14 @@ bool vdm_CGNSVLibProgress(vdm_CGNSVLib* p)
     return vdm_cgnsvlibimpl::progress(p);
 }
 
+int vdm_CGNSVLibTypeCode(int shape, int maxi, int maxj, int maxk)
+{
+    for (const vdm_cgnsvlibimpl::TypeRow& r : vdm_cgnsvlibimpl::typeRows)
+        if (r.shape >= 0 && r.shape == shape && r.maxi == maxi && r.maxj == maxj && r.maxk == maxk)
+            return r.code;
+    return -1;
+}
+
 int vdm_CGNSVLibElemType(int type, float version, int* shape, int* maxi, int* maxj, int* maxk,
                          int* variant, int* nodes)
 {
@@ -1136,6 +1144,8 @@ void vdm_CGNSVLibClose(vdm_CGNSVLib* p)
         fail(p, "vdm_CGNSVLibClose", SYS_ERROR_OPERATION, "Library not open");
         return;
     }
+    if (p->frame.status == 2 && p->fileindex)
+        vdm_CGNSVLibWriteIterative(p);
     vdm_cgnsvlibimpl::releaseOpen(p);
     vdm_LibFrameCloseChain(&p->frame);
     p->frame.open = 0;
@@ -1245,4 +1255,6 @@ void vdm_CGNSVLibDataFun(vdm_CGNSVLib* p, vdm_DataFun* df)
     vdm_DataFunSet(df, 9, (vdm_SlotFunc)vdm_CGNSVLibReadDataset);
     vdm_DataFunSet(df, 13, (vdm_SlotFunc)vdm_CGNSVLibAppend);
     vdm_DataFunSet(df, 14, (vdm_SlotFunc)vdm_CGNSVLibError);
+    vdm_DataFunSet(df, 15, (vdm_SlotFunc)vdm_CGNSVLibWriteModel);
+    vdm_DataFunSet(df, 16, (vdm_SlotFunc)vdm_CGNSVLibWriteState);
 }

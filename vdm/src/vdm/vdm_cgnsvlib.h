@@ -16,6 +16,9 @@ struct vis_IdTran;
 struct vdm_ConnOrder;
 struct vdm_CGNSVLibZones;
 struct vsy_HashTable;
+struct vis_Model;
+struct vis_RProp;
+struct vis_State;
 
 typedef struct vdm_CGNSVLib
 {
@@ -55,6 +58,9 @@ void vdm_CGNSVLibDataFun(vdm_CGNSVLib* p, struct vdm_DataFun* df);
 void vdm_CGNSVLibOpen(vdm_CGNSVLib* p, int domain, const char* path, int libtype);
 void vdm_CGNSVLibClose(vdm_CGNSVLib* p);
 void vdm_CGNSVLibReadDataset(vdm_CGNSVLib* p, int idst, void* data);
+/* with status 2: the model as one unstructured zone, then its results */
+void vdm_CGNSVLibWriteModel(vdm_CGNSVLib* p, struct vis_Model* model);
+void vdm_CGNSVLibWriteState(vdm_CGNSVLib* p, struct vis_RProp* rprop, struct vis_State* state);
 void vdm_CGNSVLibAppend(vdm_CGNSVLib* p, const char* path, int libtype);
 void vdm_CGNSVLibSetSearch(vdm_CGNSVLib* p, int search);
 void vdm_CGNSVLibSetWriteFileType(vdm_CGNSVLib* p, int type);

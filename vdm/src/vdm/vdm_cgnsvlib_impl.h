@@ -28,6 +28,14 @@ struct vdm_CGNSVLibZones
     /* node sets by name; numbers of conditions that mark elements */
     std::map<std::string, struct vis_IdTran*> nodesetbyname;
     std::map<std::string, int> bcnumber;
+    /* writing: CGNS element index of each kit element (0: not written),
+       the last index, the zone's cells and their dimension */
+    std::vector<int> written;
+    int ncgnselem = 0, ncell = 0, writtendim = 0;
+    /* written solutions by name, in order, and their times */
+    std::map<std::string, int> writesols;
+    std::vector<std::string> solorder;
+    std::vector<float> times;
     /* result datasets made by the scan, by name */
     std::map<std::string, int> results;
 };
@@ -71,6 +79,14 @@ bool vdm_CGNSVLibReadConn(vdm_CGNSVLib* p, int zone,
                           const std::vector<std::vector<cgsize_t>>& sizes);
 /* the boundary conditions of a zone as node sets and element markers */
 void vdm_CGNSVLibReadBC(vdm_CGNSVLib* p, int zone);
+
+/* CGNS type code of a kit topology, -1 when none */
+int vdm_CGNSVLibTypeCode(int shape, int maxi, int maxj, int maxk);
+/* CGNS BCType_t code of a kit zone type */
+int vdm_CGNSVLibBCTypeOf(int zonetype);
+/* the field base name of a result type without qualifiers */
+std::string vdm_CGNSVLibFieldName(int type);
+void vdm_CGNSVLibWriteIterative(vdm_CGNSVLib* p);
 
 /* 2 when a zone has two solutions at one location, else 1 */
 int vdm_CGNSVLibSolCheck(vdm_CGNSVLib* p);
