@@ -1152,11 +1152,11 @@ struct Writer
     ~Writer() { vdm_CGNSVLibEnd(p); }
 };
 
-void writeModelOf(vis_Connect* c, Writer& w)
+void writeModelOf(vis_Connect* c, vdm_CGNSVLib* lib)
 {
     vis_Model* m = vis_ModelBegin();
     vis_ModelSetObject(m, VIS_CONNECT, c);
-    vdm_CGNSVLibWriteModel(w.p, m);
+    vdm_CGNSVLibWriteModel(lib, m);
     vis_ModelSetObject(m, VIS_CONNECT, nullptr);
     vis_ModelEnd(m);
 }
@@ -1215,7 +1215,7 @@ TEST(VdmCGNS, WriterRoundTripKeepsElementsAndCellValues)
     {
         Writer w(out);
         ASSERT_EQ(vdm_CGNSVLibError(w.p), 0);
-        writeModelOf(c, w);
+        writeModelOf(c, w.p);
         EXPECT_EQ(vdm_CGNSVLibError(w.p), 0);
         writeElemScalar(c, w, 19, 1);
         EXPECT_EQ(vdm_CGNSVLibError(w.p), 0);
@@ -1284,7 +1284,7 @@ TEST(VdmCGNS, WriterPolyhedraShareAFaceWithOppositeSigns)
     ASSERT_EQ(ne, 2);
     {
         Writer w(out);
-        writeModelOf(c, w);
+        writeModelOf(c, w.p);
         EXPECT_EQ(vdm_CGNSVLibError(w.p), 0);
         vdm_CGNSVLibClose(w.p);
     }
@@ -1354,7 +1354,7 @@ TEST(VdmCGNS, WriterCutsLongSectionNamesUniquely)
     vis_ConnectSetPartName(c, elemAssoc(c, 3, 2), longb);
     {
         Writer w(out);
-        writeModelOf(c, w);
+        writeModelOf(c, w.p);
         EXPECT_EQ(vdm_CGNSVLibError(w.p), 0);
         vdm_CGNSVLibClose(w.p);
     }
@@ -1394,7 +1394,7 @@ TEST(VdmCGNS, CloseWritesOneStepPerSolution)
     vis_Connect* c = in.mesh();
     {
         Writer w(out);
-        writeModelOf(c, w);
+        writeModelOf(c, w.p);
         // three results, only the first with a time
         vis_GridFun* gf = vis_GridFunBegin();
         vis_ConnectGridFun(c, gf);
@@ -1446,5 +1446,53 @@ TEST(VdmCGNS, CloseWritesOneStepPerSolution)
     int t3 = findDataset(back.p, "TEMP.N:3");
     ASSERT_GE(t3, 0);
     EXPECT_EQ(readFloats(back.p, t3), (std::vector<float>{301, 302, 303, 304}));
+}
+int failPolySection(int, int, int, const char*, ElementType_t, cgsize_t, cgsize_t, int,
+                    const cgsize_t*, const cgsize_t*, int*)
+{
+    return CG_ERROR;
+}
+
+TEST(VdmCGNS, WriterFailuresAreReported)
+{
+    std::string src = tempFile("wfsrc.cgns"), out = tempFile("wfout.cgns");
+    {
+        File f(src);
+        int Z = f.unstructured("z", 4, 1);
+        std::vector<double> x = seq(4, 1), y = seq(4, 2), z = seq(4, 3);
+        f.coords(Z, x, y, &z);
+        f.section(Z, "t", TETRA_4, 1, 1, {1, 2, 3, 4});
+    }
+    Lib in;
+    ASSERT_EQ(in.open(src), 0);
+    {
+        // a library opened for reading writes nothing
+        ReportCapture cap;
+        writeModelOf(in.mesh(), in.p);
+        ASSERT_EQ(cap.reports().size(), 1u);
+        EXPECT_EQ(cap.reports()[0].name, "vdm_CGNSVLibWriteModel");
+        EXPECT_EQ(cap.reports()[0].text, "Dataset type not CGNS");
+        vdm_CGNSVLibError(in.p);
+    }
+    {
+        ReportCapture cap;
+        Writer w(out);
+        vis_Model* m = vis_ModelBegin();
+        vdm_CGNSVLibWriteModel(w.p, m);
+        vis_ModelEnd(m);
+        ASSERT_EQ(cap.reports().size(), 1u);
+        EXPECT_EQ(cap.reports()[0].text, "Model has no connect object");
+    }
+    {
+        TableGuard guard;
+        vdm_CGNSFunGet()->poly_section_write = failPolySection;
+        ReportCapture cap;
+        Writer w(out);
+        writeModelOf(in.mesh(), w.p);
+        EXPECT_EQ(vdm_CGNSVLibError(w.p), SYS_ERROR_FILE);
+        ASSERT_EQ(cap.reports().size(), 1u);
+        EXPECT_EQ(cap.reports()[0].text.rfind("Unable to write section information\nCGNS Error: ", 0),
+                  0u);
+    }
 }
 } // namespace test_vdm_cgns

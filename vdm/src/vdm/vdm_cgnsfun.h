@@ -61,6 +61,29 @@ typedef struct vdm_CGNSFun
                      cgsize_t* normallistsize, DataType_t* normaltype, int* ndataset);
     int (*boco_read)(int fn, int B, int Z, int BC, cgsize_t* points, void* normals);
     int (*boco_gridlocation_read)(int fn, int B, int Z, int BC, GridLocation_t* location);
+    /* writing */
+    int (*base_write)(int fn, const char* name, int celldim, int physdim, int* B);
+    int (*zone_write)(int fn, int B, const char* name, const cgsize_t* size, ZoneType_t type,
+                      int* Z);
+    int (*grid_write)(int fn, int B, int Z, const char* name, int* G);
+    int (*coord_write)(int fn, int B, int Z, DataType_t type, const char* name,
+                       const void* values, int* C);
+    int (*section_write)(int fn, int B, int Z, const char* name, ElementType_t type,
+                         cgsize_t start, cgsize_t end, int nbndry, const cgsize_t* conn, int* S);
+    int (*poly_section_write)(int fn, int B, int Z, const char* name, ElementType_t type,
+                              cgsize_t start, cgsize_t end, int nbndry, const cgsize_t* conn,
+                              const cgsize_t* offsets, int* S);
+    int (*boco_write)(int fn, int B, int Z, const char* name, BCType_t type,
+                      PointSetType_t ptset, cgsize_t npnts, const cgsize_t* points, int* BC);
+    int (*boco_gridlocation_write)(int fn, int B, int Z, int BC, GridLocation_t location);
+    int (*axisym_write)(int fn, int B, const float* point, const float* axis);
+    int (*sol_write)(int fn, int B, int Z, const char* name, GridLocation_t location, int* S);
+    int (*field_write)(int fn, int B, int Z, int S, DataType_t type, const char* name,
+                       const void* values, int* F);
+    int (*biter_write)(int fn, int B, const char* name, int steps);
+    int (*ziter_write)(int fn, int B, int Z, const char* name);
+    int (*array_write)(const char* name, DataType_t type, int dim, const cgsize_t* dims,
+                       const void* values);
 } vdm_CGNSFun;
 
 /* the table in use: entries may be replaced by a test */

@@ -245,7 +245,7 @@ void vdm_CGNSVLibWriteModel(vdm_CGNSVLib* p, vis_Model* model)
         writtendim = 1;
     if (physdim < writtendim)
         physdim = writtendim;
-    if (cg_base_write(fn, "Base", writtendim > celldim ? writtendim : celldim, physdim, &B))
+    if (f->base_write(fn, "Base", writtendim > celldim ? writtendim : celldim, physdim, &B))
     {
         vdm_CGNSVLibFail(p, opm, SYS_ERROR_FILE, "Unable to create CGNS Base\nCGNS Error: %s",
                          vdm_CGNSVLibCGNSError());
@@ -255,13 +255,13 @@ void vdm_CGNSVLibWriteModel(vdm_CGNSVLib* p, vis_Model* model)
     for (const Elem& e : elems)
         ncell += e.dim == writtendim;
     cgsize_t size[3] = {N, ncell, 0};
-    if (cg_zone_write(fn, B, "Zone", size, Unstructured, &Z))
+    if (f->zone_write(fn, B, "Zone", size, Unstructured, &Z))
     {
         vdm_CGNSVLibFail(p, opm, SYS_ERROR_FILE, "Unable to create CGNS Zone\nCGNS Error: %s",
                          vdm_CGNSVLibCGNSError());
         return;
     }
-    if (cg_grid_write(fn, B, Z, "GridCoordinates", &G))
+    if (f->grid_write(fn, B, Z, "GridCoordinates", &G))
     {
         vdm_CGNSVLibFail(p, opm, SYS_ERROR_FILE,
                          "Unable to create CGNS GridCoordinate\nCGNS Error: %s",
@@ -283,7 +283,7 @@ void vdm_CGNSVLibWriteModel(vdm_CGNSVLib* p, vis_Model* model)
         for (int i = 0; i < N; i++)
             vd[(size_t)i] = xd[(size_t)i * 3 + d], vf[(size_t)i] = (float)vd[(size_t)i];
         int C = 0;
-        if (cg_coord_write(fn, B, Z, dbl ? RealDouble : RealSingle, cnames[d],
+        if (f->coord_write(fn, B, Z, dbl ? RealDouble : RealSingle, cnames[d],
                            dbl ? (void*)vd.data() : (void*)vf.data(), &C))
         {
             vdm_CGNSVLibFail(p, opm, SYS_ERROR_FILE, "Unable to write %s\nCGNS Error: %s",
@@ -318,10 +318,10 @@ void vdm_CGNSVLibWriteModel(vdm_CGNSVLib* p, vis_Model* model)
         int S = 0;
         std::string name = sectionName(nm, used);
         int r = type == MIXED || type == NGON_n || type == NFACE_n
-                    ? cg_poly_section_write(fn, B, Z, name.c_str(), type, first,
+                    ? f->poly_section_write(fn, B, Z, name.c_str(), type, first,
                                             first + count0 - 1, nb, conn.data(), offsets.data(),
                                             &S)
-                    : cg_section_write(fn, B, Z, name.c_str(), type, first, first + count0 - 1,
+                    : f->section_write(fn, B, Z, name.c_str(), type, first, first + count0 - 1,
                                        nb, conn.data(), &S);
         if (r)
         {
@@ -471,16 +471,16 @@ void vdm_CGNSVLibWriteModel(vdm_CGNSVLib* p, vis_Model* model)
             pts.assign(ns.begin(), ns.end());
             if (pts.empty())
                 continue;
-            r = cg_boco_write(fn, B, Z, bn.c_str(), (BCType_t)bctype, PointList,
+            r = f->boco_write(fn, B, Z, bn.c_str(), (BCType_t)bctype, PointList,
                               (cgsize_t)pts.size(), pts.data(), &BC);
             if (r == 0)
-                r = cg_boco_gridlocation_write(fn, B, Z, BC, Vertex);
+                r = f->boco_gridlocation_write(fn, B, Z, BC, Vertex);
         }
         else
         {
             for (int id : g.second)
                 pts.push_back(index[(size_t)id]);
-            r = cg_boco_write(fn, B, Z, bn.c_str(), (BCType_t)bctype, ElementList,
+            r = f->boco_write(fn, B, Z, bn.c_str(), (BCType_t)bctype, ElementList,
                               (cgsize_t)pts.size(), pts.data(), &BC);
         }
         if (r)
@@ -494,7 +494,7 @@ void vdm_CGNSVLibWriteModel(vdm_CGNSVLib* p, vis_Model* model)
     if (twod == 3 && celldim == 2)
     {
         float ref[2] = {0, 0}, axis[2] = {0, 1};
-        if (cg_axisym_write(fn, B, ref, axis))
+        if (f->axisym_write(fn, B, ref, axis))
         {
             vdm_CGNSVLibFail(p, opm, SYS_ERROR_FILE,
                              "Unable to write axisymmetric information\nCGNS Error: %s",
@@ -502,12 +502,12 @@ void vdm_CGNSVLibWriteModel(vdm_CGNSVLib* p, vis_Model* model)
             return;
         }
     }
-    (void)f;
 }
 
 void vdm_CGNSVLibWriteState(vdm_CGNSVLib* p, vis_RProp* rprop, vis_State* state)
 {
     const char* op = "vdm_CGNSVLibWriteState";
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
     void* gf = NULL;
     vis_StateGetObject(state, 2070, &gf);
     if (!gf)
@@ -550,7 +550,7 @@ void vdm_CGNSVLibWriteState(vdm_CGNSVLib* p, vis_RProp* rprop, vis_State* state)
         S = it->second;
     else
     {
-        if (cg_sol_write(p->fileindex, 1, 1, solname.c_str(), nodal ? Vertex : CellCenter, &S))
+        if (f->sol_write(p->fileindex, 1, 1, solname.c_str(), nodal ? Vertex : CellCenter, &S))
         {
             vdm_CGNSVLibFail(p, op, SYS_ERROR_FILE, "Unable to write FlowSolution %s\nCGNS Error: %s",
                              solname.c_str(), vdm_CGNSVLibCGNSError());
@@ -607,7 +607,7 @@ void vdm_CGNSVLibWriteState(vdm_CGNSVLib* p, vis_RProp* rprop, vis_State* state)
         std::string name = base + suffixes[comp];
         std::replace(name.begin(), name.end(), '/', '.');
         int F = 0;
-        if (cg_field_write(p->fileindex, 1, 1, S, dbl ? RealDouble : RealSingle, name.c_str(),
+        if (f->field_write(p->fileindex, 1, 1, S, dbl ? RealDouble : RealSingle, name.c_str(),
                            dbl ? (void*)bd.data() : (void*)bf.data(), &F))
         {
             const char* e = vdm_CGNSVLibCGNSError();
@@ -621,6 +621,7 @@ void vdm_CGNSVLibWriteState(vdm_CGNSVLib* p, vis_RProp* rprop, vis_State* state)
 /* the iterative data of a written file: one step per solution */
 void vdm_CGNSVLibWriteIterative(vdm_CGNSVLib* p)
 {
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
     vdm_CGNSVLibZones* zs = p->zones;
     if (!zs || zs->times.empty() || zs->solorder.empty())
         return;
@@ -639,12 +640,12 @@ void vdm_CGNSVLibWriteIterative(vdm_CGNSVLib* p)
         names[k * 32 + len] = '\0';
     }
     cgsize_t dims[2] = {32, (cgsize_t)m};
-    if (cg_biter_write(fn, 1, "BaseIterativeData", (int)m) ||
-        cg_goto(fn, 1, "BaseIterativeData_t", 1, "end") ||
-        cg_array_write("TimeValues", RealSingle, 1, &dim, t.data()) ||
-        cg_ziter_write(fn, 1, 1, "ZoneIterativeData") ||
-        cg_goto(fn, 1, "Zone_t", 1, "ZoneIterativeData_t", 1, "end") ||
-        cg_array_write("FlowSolutionPointers", Character, 2, dims, names.data()))
+    if (f->biter_write(fn, 1, "BaseIterativeData", (int)m) ||
+        f->go(fn, 1, "BaseIterativeData_t", 1, NULL, 0, NULL, 0) ||
+        f->array_write("TimeValues", RealSingle, 1, &dim, t.data()) ||
+        f->ziter_write(fn, 1, 1, "ZoneIterativeData") ||
+        f->go(fn, 1, "Zone_t", 1, "ZoneIterativeData_t", 1, NULL, 0) ||
+        f->array_write("FlowSolutionPointers", Character, 2, dims, names.data()))
         vdm_CGNSVLibFail(p, op, SYS_ERROR_FILE, "Unable to write iterative data\nCGNS Error: %s",
                          vdm_CGNSVLibCGNSError());
 }
