@@ -1495,4 +1495,70 @@ TEST(VdmCGNS, WriterFailuresAreReported)
                   0u);
     }
 }
+TEST(VdmCGNS, MovingGridStepsBecomeCoordinateDatasets)
+{
+    std::string path = tempFile("moving.cgns");
+    {
+        File f(path);
+        std::vector<double> x = {0, 1, 0, 0}, y = {0, 0, 1, 0}, z = {0, 0, 0, 1};
+        int Z1 = f.unstructured("moving", 4, 1);
+        f.coords(Z1, x, y, &z);
+        f.section(Z1, "t", TETRA_4, 1, 1, {1, 2, 3, 4});
+        int Z2 = f.unstructured("still", 4, 1);
+        std::vector<double> x2 = {5, 6, 5, 5};
+        f.coords(Z2, x2, y, &z);
+        f.section(Z2, "t", TETRA_4, 1, 1, {1, 2, 3, 4});
+        for (int step = 1; step <= 2; step++)
+        {
+            char gname[32];
+            snprintf(gname, sizeof gname, "Grid%d", step);
+            int G = 0;
+            ASSERT_EQ(cg_grid_write(f.fn, f.B, Z1, gname, &G), 0) << cg_get_error();
+            ASSERT_EQ(cg_goto(f.fn, f.B, "Zone_t", Z1, "GridCoordinates_t", G, "end"), 0);
+            cgsize_t dim = 4;
+            std::vector<double> xs = x;
+            for (double& v : xs)
+                v += 10.0 * step;
+            ASSERT_EQ(cg_array_write("CoordinateX", RealDouble, 1, &dim, xs.data()), 0);
+            ASSERT_EQ(cg_array_write("CoordinateY", RealDouble, 1, &dim, y.data()), 0);
+            ASSERT_EQ(cg_array_write("CoordinateZ", RealDouble, 1, &dim, z.data()), 0);
+            char sname[32];
+            snprintf(sname, sizeof sname, "Sol%d", step);
+            int S = 0, F = 0;
+            ASSERT_EQ(cg_sol_write(f.fn, f.B, Z1, sname, Vertex, &S), 0);
+            std::vector<double> pv(4, step);
+            ASSERT_EQ(cg_field_write(f.fn, f.B, Z1, S, RealDouble, "Pressure", pv.data(), &F), 0);
+        }
+        ASSERT_EQ(cg_biter_write(f.fn, f.B, "BaseIterativeData", 2), 0);
+        ASSERT_EQ(cg_goto(f.fn, f.B, "BaseIterativeData_t", 1, "end"), 0);
+        cgsize_t two = 2;
+        float times[2] = {0.25f, 0.5f};
+        ASSERT_EQ(cg_array_write("TimeValues", RealSingle, 1, &two, times), 0);
+        ASSERT_EQ(cg_ziter_write(f.fn, f.B, Z1, "ZoneIterativeData"), 0);
+        ASSERT_EQ(cg_goto(f.fn, f.B, "Zone_t", Z1, "ZoneIterativeData_t", 1, "end"), 0);
+        cgsize_t dims[2] = {32, 2};
+        std::vector<char> grids(64, ' '), sols(64, ' ');
+        std::memcpy(&grids[0], "Grid1", 5);
+        std::memcpy(&grids[32], "Grid2", 5);
+        std::memcpy(&sols[0], "Sol1", 4);
+        std::memcpy(&sols[32], "Sol2", 4);
+        ASSERT_EQ(cg_array_write("GridCoordinatesPointers", Character, 2, dims, grids.data()), 0);
+        ASSERT_EQ(cg_array_write("FlowSolutionPointers", Character, 2, dims, sols.data()), 0);
+    }
+    Lib lib;
+    ASSERT_EQ(lib.open(path), 0);
+    EXPECT_EQ(resultNames(lib.p),
+              (std::vector<std::string>{"X.N:1", "PRES.N:1", "X.N:2", "PRES.N:2"}));
+    int x2 = findDataset(lib.p, "X.N:2");
+    ASSERT_GE(x2, 0);
+    EXPECT_EQ(attribute(lib.p, x2, "DataSource"), "Grid2");
+    std::vector<float> v = readFloats(lib.p, x2);
+    ASSERT_EQ(v.size(), 24u);
+    // the moving zone at step 2, the still one where the mesh has it
+    EXPECT_EQ(v[0], 20.f);
+    EXPECT_EQ(v[3], 21.f);
+    EXPECT_EQ(v[12], 5.f);
+    EXPECT_EQ(v[15], 6.f);
+    EXPECT_EQ(readFloats(lib.p, findDataset(lib.p, "PRES.N:2"))[0], 2.f);
+}
 } // namespace test_vdm_cgns

@@ -36,6 +36,7 @@ const vdm_CGNSFun library = {
     cg_axisym_read,    cg_nsols,         cg_sol_info,      cg_nfields,      cg_field_info,
     cg_field_read,     cg_rind_read,     cg_n1to1,         cg_1to1_read,    cg_1to1_periodic_read,
     cg_nbocos,         cg_boco_info,     cg_boco_read,     cg_boco_gridlocation_read,
+    cg_biter_read,
     cg_base_write,     cg_zone_write,    cg_grid_write,    cg_coord_write,  cg_section_write,
     cg_poly_section_write, cg_boco_write, cg_boco_gridlocation_write, cg_axisym_write,
     cg_sol_write,      cg_field_write,   cg_biter_write,   cg_ziter_write,  cg_array_write,

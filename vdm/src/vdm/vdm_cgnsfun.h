@@ -61,6 +61,7 @@ typedef struct vdm_CGNSFun
                      cgsize_t* normallistsize, DataType_t* normaltype, int* ndataset);
     int (*boco_read)(int fn, int B, int Z, int BC, cgsize_t* points, void* normals);
     int (*boco_gridlocation_read)(int fn, int B, int Z, int BC, GridLocation_t* location);
+    int (*biter_read)(int fn, int B, char* name, int* steps);
     /* writing */
     int (*base_write)(int fn, const char* name, int celldim, int physdim, int* B);
     int (*zone_write)(int fn, int B, const char* name, const cgsize_t* size, ZoneType_t type,

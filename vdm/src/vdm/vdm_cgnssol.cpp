@@ -292,7 +292,7 @@ std::string trimName(const char* s)
 
 /* the dataset of a name, made when the scan meets it first */
 vdm_CGNSVLibSrc* resultDataset(vdm_CGNSVLib* p, const ResultName& rn, bool vertex, int k,
-                               int state, int kind, const std::string& field)
+                               int state, int kind, const std::string& field, int step)
 {
     std::string other = rn.other;
     if (!vertex && rn.section != 0)
@@ -337,6 +337,9 @@ vdm_CGNSVLibSrc* resultDataset(vdm_CGNSVLib* p, const ResultName& rn, bool verte
     }
     vdm_DatasetSetInt(d, 1, kind);
     vdm_DatasetAddAttributec(d, "DataSource", field.c_str());
+    const std::vector<float>& times = p->zones->steptimes;
+    if (step >= 1 && (size_t)step <= times.size())
+        vdm_DatasetAddAttributefv(d, "Time", 1, &times[(size_t)step - 1]);
     if (rn.prefix == VDM_PREFIX_UNKNOWN && (k == 3 || k == 6))
     {
         int code = 0;
@@ -352,6 +355,53 @@ vdm_CGNSVLibSrc* resultDataset(vdm_CGNSVLib* p, const ResultName& rn, bool verte
     if (p->frame.numdataset != before + 1)
     {
         /* the table did not take it: it stays ours to free */
+        vdm_CGNSVLibSrcEnd(src);
+        vdm_DatasetEnd(d);
+        return NULL;
+    }
+    known[name] = p->frame.numdataset - 1;
+    return src;
+}
+
+/* the coordinates of step t, one dataset X.N:t for all zones */
+vdm_CGNSVLibSrc* gridDataset(vdm_CGNSVLib* p, int t, const std::string& grid)
+{
+    char name[VDM_NAME_MAX];
+    vdm_DatasetMakeName(0, 0, 0, NULL, "", 0, 1, 0, t, 0, 0, name);
+    std::map<std::string, int>& known = p->zones->results;
+    auto it = known.find(name);
+    if (it != known.end())
+    {
+        vdm_Dataset* d = NULL;
+        void* obj = NULL;
+        vdm_LibraryGetDataset(p->frame.library, it->second, &d);
+        if (d)
+            vdm_DatasetGetObject(d, &obj);
+        return (vdm_CGNSVLibSrc*)obj;
+    }
+    vdm_Dataset* d = NULL;
+    vdm_DatasetDefNodeData(0, 0, NULL, "", (p->frame.convention & 0x2) != 0, 0, 0, 0, 3,
+                           p->numnode, t, 0, 0, &d);
+    vdm_CGNSVLibSrc* src = vdm_CGNSVLibSrcBegin();
+    if (!d || !src)
+    {
+        vdm_CGNSVLibSrcEnd(src);
+        if (d)
+            vdm_DatasetEnd(d);
+        return NULL;
+    }
+    vdm_DatasetAddAttributec(d, "DataSource", grid.c_str());
+    const std::vector<float>& times = p->zones->steptimes;
+    if (t >= 1 && (size_t)t <= times.size())
+        vdm_DatasetAddAttributefv(d, "Time", 1, &times[(size_t)t - 1]);
+    vdm_CGNSVLibSrcDef(src, 3, t, 0, 0);
+    vdm_DatasetSetObject(d, src);
+    int before = 0;
+    vdm_LibraryNumDataset(p->frame.library, &before);
+    vdm_LibraryAppendDataset(p->frame.library, d);
+    vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
+    if (p->frame.numdataset != before + 1)
+    {
         vdm_CGNSVLibSrcEnd(src);
         vdm_DatasetEnd(d);
         return NULL;
@@ -503,6 +553,17 @@ void vdm_CGNSVLibScanZone(vdm_CGNSVLib* p, int z, int check)
                          z, vdm_CGNSVLibCGNSError());
         return;
     }
+    const std::map<int, std::string>& grids = p->zones->gridptr[(size_t)z - 1];
+    if (ns == 0)
+    {
+        for (const auto& g : grids)
+        {
+            vdm_CGNSVLibSrc* src = gridDataset(p, g.first, g.second);
+            if (src)
+                vdm_CGNSVLibSrcAdd(src, p, z, 0, 0, 0);
+        }
+        return;
+    }
     for (int s = 1; s <= ns; s++)
     {
         char sname[64] = {0};
@@ -514,6 +575,20 @@ void vdm_CGNSVLibScanZone(vdm_CGNSVLib* p, int z, int check)
             return;
         }
         std::string solname = trimName(sname);
+        int step = 0;
+        if (p->zones->nsteps > 0)
+        {
+            const std::map<std::string, int>& flows = p->zones->flowptr[(size_t)z - 1];
+            auto st = flows.find(solname);
+            step = st == flows.end() ? 0 : st->second;
+            auto g = grids.find(step);
+            if (g != grids.end())
+            {
+                vdm_CGNSVLibSrc* src = gridDataset(p, step, g->second);
+                if (src)
+                    vdm_CGNSVLibSrcAdd(src, p, z, 0, 0, 0);
+            }
+        }
         auto it = p->zones->solnames.find(solname);
         int number = 0;
         if (it == p->zones->solnames.end())
@@ -575,7 +650,7 @@ void vdm_CGNSVLibScanZone(vdm_CGNSVLib* p, int z, int check)
             if (index < 0)
                 k = 1, index = 0;
             ResultName rn = resultName(base);
-            vdm_CGNSVLibSrc* src = resultDataset(p, rn, loc == Vertex, k, state, kind, field);
+            vdm_CGNSVLibSrc* src = resultDataset(p, rn, loc == Vertex, k, state, kind, field, step);
             if (src)
                 vdm_CGNSVLibSrcAdd(src, p, z, s, fi, index);
         }
@@ -699,6 +774,72 @@ void vdm_CGNSVLibReadSolution(vdm_CGNSVLib* p, vdm_Dataset* d, void* data)
                 ((float*)data)[at] = (float)values[(size_t)j];
         }
     }
+}
+
+void vdm_CGNSVLibReadGrid(vdm_CGNSVLib* p, vdm_Dataset* d, void* data)
+{
+    void* obj = NULL;
+    vdm_DatasetGetObject(d, &obj);
+    vdm_CGNSVLibSrc* src = (vdm_CGNSVLibSrc*)obj;
+    int64_t lrec = 0;
+    int nrow = 0, nent = 0, type = 0;
+    char name[VDM_NAME_MAX];
+    vdm_DatasetInq(d, name, &lrec, &nrow, &nent, &type);
+    const bool dbl = type == SYS_DOUBLE;
+    const size_t width = dbl ? sizeof(double) : sizeof(float);
+    unsigned char* bytes = (unsigned char*)data;
+    memset(data, 0xff, (size_t)lrec * width);
+    std::vector<char> set((size_t)nent + 1, 0);
+    vdm_CGNSVLibZones* zs = p->zones;
+    const int t = src->state;
+    for (const vdm_CGNSVLibSrc::Entry& e : src->entries)
+    {
+        vdm_CGNSVLib* o = e.object;
+        int z = e.zone;
+        auto g = o->zones->gridptr[(size_t)z - 1].find(t);
+        if (g == o->zones->gridptr[(size_t)z - 1].end())
+            continue;
+        if (!vdm_CGNSVLibReadCoords(o, z, g->second.c_str()))
+            return;
+        std::vector<double>& xyz = o->zones->coords[(size_t)z - 1];
+        int m = o->zones->numnode[(size_t)z - 1];
+        for (int u = 0; u < m && (size_t)u * 3 + 2 < xyz.size(); u++)
+        {
+            int id = 0;
+            vis_IdTranGetId(o->nodetran, o->zones->nodeoffset[(size_t)z - 1] + u + 1, &id);
+            id += o->nodeidoffset;
+            if (id <= 0 || id > nent)
+                continue;
+            if (!set[(size_t)id])
+            {
+                memset(bytes + (size_t)(id - 1) * 3 * width, 0, 3 * width);
+                set[(size_t)id] = 1;
+            }
+            for (int c = 0; c < 3; c++)
+            {
+                double v = xyz[(size_t)u * 3 + c];
+                if (dbl)
+                    ((double*)data)[(size_t)(id - 1) * 3 + c] = v;
+                else
+                    ((float*)data)[(size_t)(id - 1) * 3 + c] = (float)v;
+            }
+        }
+        std::vector<double>().swap(xyz);
+    }
+    /* nodes of zones that do not move keep the mesh's place */
+    for (int id = 1; id <= nent; id++)
+    {
+        if (set[(size_t)id])
+            continue;
+        double x[1][3] = {{0, 0, 0}};
+        vis_ConnectCoordsdv(p->own, 1, &id, x);
+        for (int c = 0; c < 3; c++)
+            if (dbl)
+                ((double*)data)[(size_t)(id - 1) * 3 + c] = x[0][c];
+            else
+                ((float*)data)[(size_t)(id - 1) * 3 + c] = (float)x[0][c];
+    }
+    (void)zs;
 }
 
 void vdm_CGNSVLibNodalSystems(vdm_CGNSVLib* p)

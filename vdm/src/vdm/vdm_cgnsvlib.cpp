@@ -647,6 +647,84 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
     return true;
 }
 
+/* the steps of the base and their times */
+void readBaseIterative(vdm_CGNSVLib* p)
+{
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
+    vdm_CGNSVLibZones* zs = p->zones;
+    char name[64] = {0};
+    int n = 0;
+    zs->nsteps = 0;
+    zs->steptimes.clear();
+    if (f->biter_read(p->fileindex, p->base, name, &n) || n <= 0)
+        return;
+    zs->nsteps = n;
+    if (f->go(p->fileindex, p->base, "BaseIterativeData_t", 1, NULL, 0, NULL, 0))
+        return;
+    int na = 0;
+    if (f->narrays(&na))
+        return;
+    for (int a = 1; a <= na; a++)
+    {
+        char an[64] = {0};
+        DataType_t t;
+        int dim = 0;
+        cgsize_t dims[12] = {0};
+        if (f->array_info(a, an, &t, &dim, dims) || strcmp(an, "TimeValues") != 0)
+            continue;
+        /* one value per step, as the base says, or none */
+        if (dim != 1 || dims[0] != n)
+            continue;
+        zs->steptimes.assign((size_t)n, 0.f);
+        if (f->array_read_as(a, RealSingle, zs->steptimes.data()))
+            zs->steptimes.clear();
+    }
+}
+
+/* the step names of a zone: solution names to steps, steps to grids */
+void readZoneIterative(vdm_CGNSVLib* p, int z)
+{
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
+    vdm_CGNSVLibZones* zs = p->zones;
+    if (f->go(p->fileindex, p->base, "Zone_t", z, "ZoneIterativeData_t", 1, NULL, 0))
+        return;
+    int na = 0;
+    if (f->narrays(&na))
+        return;
+    for (int a = 1; a <= na; a++)
+    {
+        char an[64] = {0};
+        DataType_t t;
+        int dim = 0;
+        cgsize_t dims[12] = {0};
+        if (f->array_info(a, an, &t, &dim, dims))
+            continue;
+        bool flow = strcmp(an, "FlowSolutionPointers") == 0;
+        bool grid = strcmp(an, "GridCoordinatesPointers") == 0;
+        if ((!flow && !grid) || dim != 2 || t != Character || dims[0] < 1 || dims[0] > 256 ||
+            dims[1] < 1 || dims[1] > zs->nsteps)
+            continue;
+        std::vector<char> text((size_t)dims[0] * (size_t)dims[1] + 1, '\0');
+        if (f->array_read_as(a, Character, text.data()))
+            continue;
+        for (int s = 1; s <= dims[1]; s++)
+        {
+            const char* row = &text[(size_t)(s - 1) * (size_t)dims[0]];
+            std::string nm(row, strnlen(row, (size_t)dims[0] - 1 > 0 ? (size_t)dims[0] - 1 : 1));
+            while (!nm.empty() && nm.back() == ' ')
+                nm.pop_back();
+            if (nm.size() > 32)
+                nm.resize(32);
+            if (nm.empty())
+                continue;
+            if (flow)
+                zs->flowptr[(size_t)z - 1].emplace(nm, s);
+            else
+                zs->gridptr[(size_t)z - 1][s] = nm;
+        }
+    }
+}
+
 /* reads the base the object stands for into its mesh */
 void openBase(vdm_CGNSVLib* p)
 {
@@ -707,6 +785,7 @@ void openBase(vdm_CGNSVLib* p)
     float pt[3], ax[3];
     p->axisym = p->physdim == 2 && f->axisym_read(fn, B, pt, ax) == 0 ? 3 : 0;
     vdm_CGNSVLibZones* zs = p->zones;
+    readBaseIterative(p);
     p->numzone = nz;
     zs->indexdim.assign((size_t)nz, 1);
     zs->nodeoffset.assign((size_t)nz, 0);
@@ -779,6 +858,11 @@ void openBase(vdm_CGNSVLib* p)
         for (int z = 1; z <= nz; z++)
             if (zs->numnode[(size_t)z - 1] > 0 && !readCoords(p, z, NULL))
                 return;
+    zs->flowptr.assign((size_t)nz, std::map<std::string, int>());
+    zs->gridptr.assign((size_t)nz, std::map<int, std::string>());
+    if (zs->nsteps > 0)
+        for (int z = 1; z <= nz; z++)
+            readZoneIterative(p, z);
     p->nodetotal = (int)total;
     /* node merging: file nodes declared equal share one mesh node */
     p->nodetran = vis_IdTranBegin();
@@ -957,6 +1041,11 @@ void vdm_CGNSVLibFail(vdm_CGNSVLib* p, const char* name, int code, const char* f
     va_end(ap);
     p->frame.ierr = code;
     vut_reportError(name, code, text);
+}
+
+bool vdm_CGNSVLibReadCoords(vdm_CGNSVLib* p, int zone, const char* gridname)
+{
+    return vdm_cgnsvlibimpl::readCoords(p, zone, gridname);
 }
 
 const char* vdm_CGNSVLibCGNSError(void)
@@ -1185,7 +1274,10 @@ void vdm_CGNSVLibReadDataset(vdm_CGNSVLib* p, int idst, void* data)
     vdm_DatasetGetObject(d, &src);
     if (src)
     {
-        vdm_CGNSVLibReadSolution(p, d, data);
+        if (kind == 0)
+            vdm_CGNSVLibReadGrid(p, d, data);
+        else
+            vdm_CGNSVLibReadSolution(p, d, data);
         return;
     }
     vdm_DatasetIds(d, &id1, &id2, &id3);

@@ -23,6 +23,12 @@ struct vdm_CGNSVLibZones
     std::vector<std::vector<int>> elemmap;
     /* solution names by first appearance, from 1 */
     std::map<std::string, int> solnames;
+    /* base iterative data: steps, their times; per zone the step of a
+       solution name and the grid name of a step */
+    int nsteps = 0;
+    std::vector<float> steptimes;
+    std::vector<std::map<std::string, int>> flowptr;
+    std::vector<std::map<int, std::string>> gridptr;
     /* zone numbers by name */
     std::map<std::string, int> zoneindex;
     /* node sets by name; numbers of conditions that mark elements */
@@ -93,6 +99,10 @@ int vdm_CGNSVLibSolCheck(vdm_CGNSVLib* p);
 void vdm_CGNSVLibScanZone(vdm_CGNSVLib* p, int zone, int check);
 /* the values of a dataset that has a source record */
 void vdm_CGNSVLibReadSolution(vdm_CGNSVLib* p, vdm_Dataset* d, void* data);
+/* reads one zone's coordinates, of the named grid when gridname is set */
+bool vdm_CGNSVLibReadCoords(vdm_CGNSVLib* p, int zone, const char* gridname);
+/* the coordinates of a moving-grid dataset */
+void vdm_CGNSVLibReadGrid(vdm_CGNSVLib* p, vdm_Dataset* d, void* data);
 /* which coordinate system the result datasets ask of the nodes */
 void vdm_CGNSVLibNodalSystems(vdm_CGNSVLib* p);
 
