@@ -4,6 +4,7 @@
 #include "vdm_cgnsfun.h"
 #include "vdm_cgnsvlib.h"
 #include "vdm_attribute.h"
+#include "vdm_datafun.h"
 #include "vdm_dataset.h"
 #include "vdm_library.h"
 #include "vis_connect.h"
@@ -1560,5 +1561,76 @@ TEST(VdmCGNS, MovingGridStepsBecomeCoordinateDatasets)
     EXPECT_EQ(v[12], 5.f);
     EXPECT_EQ(v[15], 6.f);
     EXPECT_EQ(readFloats(lib.p, findDataset(lib.p, "PRES.N:2"))[0], 2.f);
+}
+TEST(VdmCGNS, FurtherBasesAreLibraryDatasets)
+{
+    std::string path = tempFile("threebases.cgns");
+    {
+        File f(path, 3, 3, "first");
+        f.structured("b1", 2, 2, 2);
+        int B = 0;
+        ASSERT_EQ(cg_base_write(f.fn, "second", 3, 3, &B), 0);
+        f.B = B;
+        f.structured("b2", 3, 2, 2);
+        ASSERT_EQ(cg_base_write(f.fn, "third", 3, 3, &B), 0);
+        f.B = B;
+        f.structured("b3", 4, 2, 2);
+    }
+    vdm_DataFun* df = vdm_DataFunBegin();
+    vdm_CGNSVLib* p = vdm_CGNSVLibBegin();
+    vdm_CGNSVLibDataFun(p, df);
+    vdm_DataFunOpen(df, 0, path.c_str(), VDM_CGNS_LIBTYPE);
+    ASSERT_EQ(vdm_DataFunError(df), 0);
+    int m2 = findDataset(p, "MESH.L:2"), m3 = findDataset(p, "MESH.L:3");
+    ASSERT_GE(m2, 0);
+    ASSERT_EQ(m3, m2 + 1);
+    EXPECT_EQ(attribute(p, m3, "DataSource"), "third");
+    auto nodes = [&] {
+        vis_Connect* c = nullptr;
+        vdm_DataFunGetConnect(df, &c);
+        int nn = 0, ne = 0;
+        if (c)
+            vis_ConnectInq(c, &nn, &ne);
+        return nn;
+    };
+    EXPECT_EQ(nodes(), 8);
+    vdm_DataFunLibDataset(df, 1, m3);
+    ASSERT_EQ(vdm_DataFunError(df), 0);
+    EXPECT_EQ(nodes(), 16);
+    int num = 0;
+    vdm_DataFunNumDataset(df, &num);
+    char name[256];
+    int64_t lrec = 0;
+    int nrow, ncol, type;
+    // the third base's own datasets, its coordinates among them
+    bool hasX = false;
+    for (int i = 0; i < num; i++)
+    {
+        vdm_DataFunInqDataset(df, i, name, &lrec, &nrow, &ncol, &type);
+        if (std::string(name) == "X.N")
+            hasX = lrec == 48;
+    }
+    EXPECT_TRUE(hasX);
+    vdm_DataFunLibDataset(df, 2, m3);
+    EXPECT_EQ(nodes(), 8);
+    // opened anew after the release
+    vdm_DataFunLibDataset(df, 1, m2);
+    EXPECT_EQ(nodes(), 12);
+    vdm_DataFunLibDataset(df, 2, m2);
+    {
+        ReportCapture cap;
+        vdm_DataFunLibDataset(df, 1, 0);
+        vdm_DataFunLibDataset(df, 1, 9999);
+        vdm_DataFunLibDataset(df, 4, 0);
+        ASSERT_EQ(cap.reports().size(), 3u);
+        EXPECT_EQ(cap.reports()[0].text, "Dataset is not library");
+        EXPECT_EQ(cap.reports()[1].text, "idst= 9999");
+        EXPECT_EQ(cap.reports()[2].text, "oper= 4");
+        vdm_DataFunError(df);
+    }
+    vdm_DataFunClose(df);
+    EXPECT_EQ(vdm_DataFunError(df), 0);
+    vdm_CGNSVLibEnd(p);
+    vdm_DataFunEnd(df);
 }
 } // namespace test_vdm_cgns

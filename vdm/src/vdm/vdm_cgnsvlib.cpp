@@ -995,6 +995,11 @@ void declareModel(vdm_CGNSVLib* p)
     vdm_LibraryNumDataset(lib, &p->frame.numdataset);
 }
 
+void endBaseObject(void* o)
+{
+    vdm_CGNSVLibEnd((vdm_CGNSVLib*)o);
+}
+
 void endIdTran(void* t)
 {
     vis_IdTranEnd((vis_IdTran*)t);
@@ -1019,11 +1024,16 @@ void releaseOpen(vdm_CGNSVLib* p)
     p->nodetran = NULL;
     delete p->zones;
     p->zones = NULL;
-    if (p->fileindex)
+    /* a base's object shares its master's file */
+    if (p->fileindex && !p->parent)
         vdm_CGNSFunGet()->close(p->fileindex);
     p->fileindex = 0;
     if (p->frame.library)
+    {
         vdm_LibraryFreeObjects(p->frame.library, vdm_CGNSVLibSrcEnd);
+        vdm_LibraryFreeLibObjects(p->frame.library, endBaseObject);
+    }
+    p->curobj = p;
     vdm_LibraryEnd(p->frame.library);
     p->frame.library = NULL;
     p->frame.numdataset = 0;
@@ -1112,6 +1122,8 @@ void vdm_CGNSVLibInit(vdm_CGNSVLib* p)
                      NULL);
     p->writefiletype = 2;
     p->base = 1;
+    p->curobj = p;
+    p->libidst = -1;
     p->order = vdm_ConnOrderBegin();
     if (p->order)
         vdm_ConnOrderDef(p->order, VDM_CGNS_LIBTYPE);
@@ -1142,6 +1154,101 @@ int vdm_CGNSVLibError(vdm_CGNSVLib* p)
     return vdm_LibFrame_Error(p);
 }
 
+namespace vdm_cgnsvlibimpl
+{
+/* the open state's containers; false when one cannot be made */
+bool prepare(vdm_CGNSVLib* p, const char* path)
+{
+    p->frame.library = vdm_LibraryBegin();
+    p->gprop = vis_GPropBegin();
+    p->zones = new (std::nothrow) vdm_CGNSVLibZones;
+    p->nodesets = vsy_HashTableBegin();
+    p->frame.open = VDM_CGNS_LIBTYPE;
+    if (!p->frame.library || !p->gprop || !p->zones || !p->nodesets)
+    {
+        fail(p, "vdm_CGNSVLibOpen", SYS_ERROR_MEMORY, "Creation Failure");
+        return false;
+    }
+    vdm_LibraryDef(p->frame.library, path, VDM_CGNS_LIBTYPE);
+    vis_GPropSetValuec(p->gprop, 5, "CGNS");
+    vis_GPropSetValuei(p->gprop, 2, VDM_CGNS_LIBTYPE);
+    snprintf(p->path, sizeof p->path, "%s", path);
+    p->numnode = p->numelem = p->nodetotal = p->partcount = p->polygon = 0;
+    p->chosen = 0;
+    return true;
+}
+
+/* the base read, its model declared and its solutions scanned */
+void readBase(vdm_CGNSVLib* p)
+{
+    vis_GPropSetValuec(p->gprop, 6, p->versiontext);
+    openBase(p);
+    if (p->frame.ierr && !p->own)
+        return;
+    declareModel(p);
+    p->frame.intanswer = 2;
+    vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
+    p->frame.text[0] = '\0';
+    if (!progress(p))
+        return;
+    p->frame.intanswer = 3;
+    /* without a mesh the solutions have nothing to be put on */
+    if (p->chosen && p->numnode > 0 && p->numelem > 0)
+    {
+        int check = vdm_CGNSVLibSolCheck(p);
+        for (int z = 1; z <= p->numzone; z++)
+            vdm_CGNSVLibScanZone(p, z, check);
+        vdm_CGNSVLibNodalSystems(p);
+    }
+    vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
+}
+
+/* a closed object for base b of the master's file */
+vdm_CGNSVLib* baseObject(vdm_CGNSVLib* p, int b)
+{
+    vdm_CGNSVLib* c = vdm_CGNSVLibBegin();
+    if (!c)
+        return NULL;
+    c->parent = p;
+    c->base = b;
+    c->frame.convention = p->frame.convention;
+    memcpy(c->frame.params, p->frame.params, sizeof c->frame.params);
+    c->frame.progress = p->frame.progress;
+    c->frame.progressdata = p->frame.progressdata;
+    c->numbase = p->numbase;
+    return c;
+}
+
+/* every further base becomes a library dataset "MESH.L:%d" */
+void offerBases(vdm_CGNSVLib* p)
+{
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
+    for (int b = p->chosen + 1; b <= p->numbase; b++)
+    {
+        vdm_CGNSVLib* c = baseObject(p, b);
+        vdm_Dataset* d = vdm_DatasetBegin();
+        if (!c || !d)
+        {
+            vdm_CGNSVLibEnd(c);
+            if (d)
+                vdm_DatasetEnd(d);
+            return;
+        }
+        char name[32];
+        snprintf(name, sizeof name, "MESH.L:%d", b);
+        vdm_DatasetDef(d, name, 0, 0, 0, 0);
+        vdm_DatasetSetLibObject(d, c);
+        char bname[64] = {0};
+        int cd = 0, pd = 0;
+        if (f->base_read(p->fileindex, b, bname, &cd, &pd) == 0)
+            vdm_DatasetAddAttributec(d, "DataSource", bname);
+        vdm_LibraryAppendDataset(p->frame.library, d);
+        vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
+        c->libidst = p->frame.numdataset - 1;
+    }
+}
+} // namespace vdm_cgnsvlibimpl
+
 void vdm_CGNSVLibOpen(vdm_CGNSVLib* p, int domain, const char* path, int libtype)
 {
     (void)libtype;
@@ -1152,22 +1259,8 @@ void vdm_CGNSVLibOpen(vdm_CGNSVLib* p, int domain, const char* path, int libtype
     p->frame.text[0] = '\0';
     if (!path)
         path = "";
-    p->frame.library = vdm_LibraryBegin();
-    p->gprop = vis_GPropBegin();
-    p->zones = new (std::nothrow) vdm_CGNSVLibZones;
-    p->nodesets = vsy_HashTableBegin();
-    p->frame.open = VDM_CGNS_LIBTYPE;
-    if (!p->frame.library || !p->gprop || !p->zones || !p->nodesets)
-    {
-        fail(p, op, SYS_ERROR_MEMORY, "Creation Failure");
+    if (!vdm_cgnsvlibimpl::prepare(p, path))
         return;
-    }
-    vdm_LibraryDef(p->frame.library, path, VDM_CGNS_LIBTYPE);
-    vis_GPropSetValuec(p->gprop, 5, "CGNS");
-    vis_GPropSetValuei(p->gprop, 2, VDM_CGNS_LIBTYPE);
-    snprintf(p->path, sizeof p->path, "%s", path);
-    p->numnode = p->numelem = p->nodetotal = p->partcount = p->polygon = 0;
-    p->chosen = 0;
     const vdm_CGNSFun* f = vdm_CGNSFunGet();
     if (p->frame.status == 2)
     {
@@ -1204,26 +1297,80 @@ void vdm_CGNSVLibOpen(vdm_CGNSVLib* p, int domain, const char* path, int libtype
     vut_formatFixed(5, 1, p->versiontext, &failed, p->version);
     if (failed)
         p->versiontext[0] = '\0';
-    vis_GPropSetValuec(p->gprop, 6, p->versiontext);
-    vdm_cgnsvlibimpl::openBase(p);
-    if (p->frame.ierr && !p->own)
-        return;
-    vdm_cgnsvlibimpl::declareModel(p);
-    p->frame.intanswer = 2;
-    vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
-    p->frame.text[0] = '\0';
-    if (!vdm_cgnsvlibimpl::progress(p))
-        return;
-    p->frame.intanswer = 3;
-    /* without a mesh the solutions have nothing to be put on */
-    if (p->chosen && p->numnode > 0 && p->numelem > 0)
+    vdm_cgnsvlibimpl::readBase(p);
+    if (p->numbase >= 2 && p->chosen)
+        vdm_cgnsvlibimpl::offerBases(p);
+}
+
+void vdm_CGNSVLibLibDataset(vdm_CGNSVLib* p, int oper, int idst)
+{
+    const char* op = "vdm_CGNSVLibLibDataset";
+    if (oper == 1)
     {
-        int check = vdm_CGNSVLibSolCheck(p);
-        for (int z = 1; z <= p->numzone; z++)
-            vdm_CGNSVLibScanZone(p, z, check);
-        vdm_CGNSVLibNodalSystems(p);
+        if (!p->frame.open || idst < 0 || idst >= p->frame.numdataset)
+        {
+            fail(p, op, SYS_ERROR_VALUE, "idst= %d", idst);
+            return;
+        }
+        vdm_Dataset* d = NULL;
+        vdm_LibraryGetDataset(p->frame.library, idst, &d);
+        char name[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = -1;
+        void* obj = NULL;
+        if (d)
+        {
+            vdm_DatasetInq(d, name, &lrec, &nrow, &ncol, &type);
+            vdm_DatasetGetLibObject(d, &obj);
+        }
+        if (type != 0 || !obj)
+        {
+            fail(p, op, SYS_ERROR_OPERATION, "Dataset is not library");
+            return;
+        }
+        vdm_CGNSVLib* c = (vdm_CGNSVLib*)obj;
+        if (p->curobj != p && p->curobj != c)
+            vdm_CGNSVLibLibDataset(p, 2, 0);
+        if (!c->frame.open)
+        {
+            c->frame.intanswer = 1;
+            c->frame.text[0] = '\0';
+            if (!vdm_cgnsvlibimpl::prepare(c, p->path))
+                return;
+            c->fileindex = p->fileindex;
+            c->version = p->version;
+            memcpy(c->versiontext, p->versiontext, sizeof c->versiontext);
+            vdm_cgnsvlibimpl::readBase(c);
+        }
+        /* an empty base never becomes current */
+        if (!c->chosen)
+        {
+            fail(p, op, SYS_ERROR_OPERATION, "Base has no zones");
+            return;
+        }
+        p->curobj = c;
+        return;
     }
-    vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
+    if (oper == 2 || oper == 3)
+    {
+        if (p->curobj == p)
+            return;
+        vdm_CGNSVLib* old = p->curobj;
+        vdm_Dataset* d = NULL;
+        vdm_LibraryGetDataset(p->frame.library, old->libidst, &d);
+        vdm_CGNSVLib* fresh = vdm_cgnsvlibimpl::baseObject(p, old->base);
+        if (d && fresh)
+        {
+            fresh->libidst = old->libidst;
+            vdm_DatasetSetLibObject(d, fresh);
+            vdm_CGNSVLibEnd(old);
+        }
+        else
+            vdm_CGNSVLibEnd(fresh);
+        p->curobj = p;
+        return;
+    }
+    fail(p, op, SYS_ERROR_ENUM, "oper= %d", oper);
 }
 
 void vdm_CGNSVLibClose(vdm_CGNSVLib* p)
@@ -1258,6 +1405,11 @@ void vdm_CGNSVLibAppend(vdm_CGNSVLib* p, const char* path, int libtype)
 
 void vdm_CGNSVLibReadDataset(vdm_CGNSVLib* p, int idst, void* data)
 {
+    if (p->curobj && p->curobj != p)
+    {
+        vdm_CGNSVLibReadDataset(p->curobj, idst, data);
+        return;
+    }
     if (vdm_LibFrameReadSplit(&p->frame, "ReadDataset", idst, 0, NULL, data, NULL, 0) != 0)
         return;
     vdm_Dataset* d = NULL;
@@ -1339,9 +1491,61 @@ void vdm_CGNSVLibAbort(vdm_CGNSVLib* p)
     p->frame.abort = 1;
 }
 
+namespace vdm_cgnsvlibimpl
+{
+/* the queries address the base that LibDataset opened, else the object */
+void* cur(void* obj)
+{
+    vdm_CGNSVLib* p = (vdm_CGNSVLib*)obj;
+    return p->curobj ? p->curobj : p;
+}
+void curGetNumEntities(void* o, int type, int* num)
+{
+    vdm_LibFrame_GetNumEntities(cur(o), type, num);
+}
+void curGetLibrary(void* o, vdm_Library** lib)
+{
+    vdm_LibFrame_GetLibrary(cur(o), lib);
+}
+void curGetObject(void* o, vis_Connect** c)
+{
+    vdm_LibFrame_GetObject(cur(o), c);
+}
+void curAttValue(void* o, int idst, int iatt, void* value)
+{
+    vdm_LibFrame_AttValue(cur(o), idst, iatt, value);
+}
+void curNumDataset(void* o, int* num)
+{
+    vdm_LibFrame_NumDataset(cur(o), num);
+}
+void curNumAttribute(void* o, int idst, int* num)
+{
+    vdm_LibFrame_NumAttribute(cur(o), idst, num);
+}
+void curInqDataset(void* o, int idst, char* name, int64_t* lrec, int* nrow, int* ncol, int* type)
+{
+    vdm_LibFrame_InqDataset(cur(o), idst, name, lrec, nrow, ncol, type);
+}
+void curInqAttribute(void* o, int idst, int iatt, char* name, int* len, int* type)
+{
+    vdm_LibFrame_InqAttribute(cur(o), idst, iatt, name, len, type);
+}
+} // namespace vdm_cgnsvlibimpl
+
 void vdm_CGNSVLibDataFun(vdm_CGNSVLib* p, vdm_DataFun* df)
 {
+    using namespace vdm_cgnsvlibimpl;
     vdm_LibFrameDataFun(p, df);
+    vdm_DataFunSet(df, 6, (vdm_SlotFunc)curGetNumEntities);
+    vdm_DataFunSet(df, 7, (vdm_SlotFunc)curGetLibrary);
+    vdm_DataFunSet(df, 19, (vdm_SlotFunc)curGetObject);
+    vdm_DataFunSet(df, 20, (vdm_SlotFunc)vdm_CGNSVLibLibDataset);
+    vdm_DataFunSet(df, 23, (vdm_SlotFunc)curAttValue);
+    vdm_DataFunSet(df, 24, (vdm_SlotFunc)curNumDataset);
+    vdm_DataFunSet(df, 25, (vdm_SlotFunc)curNumAttribute);
+    vdm_DataFunSet(df, 26, (vdm_SlotFunc)curInqDataset);
+    vdm_DataFunSet(df, 27, (vdm_SlotFunc)curInqAttribute);
     vdm_DataFunSet(df, 3, (vdm_SlotFunc)vdm_CGNSVLibOpen);
     vdm_DataFunSet(df, 4, (vdm_SlotFunc)vdm_CGNSVLibClose);
     vdm_DataFunSet(df, 9, (vdm_SlotFunc)vdm_CGNSVLibReadDataset);

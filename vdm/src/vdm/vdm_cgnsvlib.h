@@ -47,6 +47,11 @@ typedef struct vdm_CGNSVLib
     struct vdm_ConnOrder* order;
     struct vdm_CGNSVLibZones* zones;
     struct vsy_HashTable* nodesets; /* node sets of boundary conditions, by number */
+    /* further bases: the master of a base's object, the object the
+       queries address, and a base object's own library dataset */
+    struct vdm_CGNSVLib* parent;
+    struct vdm_CGNSVLib* curobj;
+    int libidst;
 } vdm_CGNSVLib;
 
 vdm_CGNSVLib* vdm_CGNSVLibBegin(void);
@@ -62,6 +67,9 @@ void vdm_CGNSVLibReadDataset(vdm_CGNSVLib* p, int idst, void* data);
 void vdm_CGNSVLibWriteModel(vdm_CGNSVLib* p, struct vis_Model* model);
 void vdm_CGNSVLibWriteState(vdm_CGNSVLib* p, struct vis_RProp* rprop, struct vis_State* state);
 void vdm_CGNSVLibAppend(vdm_CGNSVLib* p, const char* path, int libtype);
+/* oper 1 opens the base of a "MESH.L:%d" dataset for the queries, 2 and 3
+   release it */
+void vdm_CGNSVLibLibDataset(vdm_CGNSVLib* p, int oper, int idst);
 void vdm_CGNSVLibSetSearch(vdm_CGNSVLib* p, int search);
 void vdm_CGNSVLibSetWriteFileType(vdm_CGNSVLib* p, int type);
 void vdm_CGNSVLibSetFunction(vdm_CGNSVLib* p, int functype, vdm_LibFrameProgress func, void* data);
