@@ -1157,7 +1157,11 @@ void writeModelOf(vis_Connect* c, vdm_CGNSVLib* lib)
 {
     vis_Model* m = vis_ModelBegin();
     vis_ModelSetObject(m, VIS_CONNECT, c);
-    vdm_CGNSVLibWriteModel(lib, m);
+    // through the library's function table, as the library manager calls it
+    vdm_DataFun* df = vdm_DataFunBegin();
+    vdm_CGNSVLibDataFun(lib, df);
+    vdm_DataFunWriteModel(df, m, 0);
+    vdm_DataFunEnd(df);
     vis_ModelSetObject(m, VIS_CONNECT, nullptr);
     vis_ModelEnd(m);
 }

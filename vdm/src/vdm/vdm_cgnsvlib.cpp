@@ -1531,6 +1531,12 @@ void curInqAttribute(void* o, int idst, int iatt, char* name, int* len, int* typ
 {
     vdm_LibFrame_InqAttribute(cur(o), idst, iatt, name, len, type);
 }
+/* the table's WriteModel also passes a variant, which CGNS does not use */
+void writeModelSlot(void* o, vis_Model* model, int variant)
+{
+    (void)variant;
+    vdm_CGNSVLibWriteModel((vdm_CGNSVLib*)o, model);
+}
 } // namespace vdm_cgnsvlibimpl
 
 void vdm_CGNSVLibDataFun(vdm_CGNSVLib* p, vdm_DataFun* df)
@@ -1551,6 +1557,6 @@ void vdm_CGNSVLibDataFun(vdm_CGNSVLib* p, vdm_DataFun* df)
     vdm_DataFunSet(df, 9, (vdm_SlotFunc)vdm_CGNSVLibReadDataset);
     vdm_DataFunSet(df, 13, (vdm_SlotFunc)vdm_CGNSVLibAppend);
     vdm_DataFunSet(df, 14, (vdm_SlotFunc)vdm_CGNSVLibError);
-    vdm_DataFunSet(df, 15, (vdm_SlotFunc)vdm_CGNSVLibWriteModel);
+    vdm_DataFunSet(df, 15, (vdm_SlotFunc)writeModelSlot);
     vdm_DataFunSet(df, 16, (vdm_SlotFunc)vdm_CGNSVLibWriteState);
 }
