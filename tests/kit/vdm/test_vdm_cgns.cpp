@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -1636,5 +1638,55 @@ TEST(VdmCGNS, FurtherBasesAreLibraryDatasets)
     EXPECT_EQ(vdm_DataFunError(df), 0);
     vdm_CGNSVLibEnd(p);
     vdm_DataFunEnd(df);
+}
+TEST(VdmCGNS, DecomposedSetInOneDirectory)
+{
+    std::string dir = ::testing::TempDir() + "cgnsparts";
+    mkdir(dir.c_str(), 0755);
+    const std::vector<std::pair<std::string, int>> files = {
+        {"case.cgns.0", 0}, {"case.cgns.1", 1}, {"case.cgns.2", 2}, {"other.cgns.7", 7}};
+    for (const auto& fl : files)
+    {
+        File f(dir + "/" + fl.first);
+        int Z = f.unstructured("part", 4, 1);
+        std::vector<double> x = {0, 1, 0, 0}, y = {0, 0, 1, 0}, z = {0, 0, 0, 1};
+        for (double& v : x)
+            v += 10.0 * fl.second;
+        f.coords(Z, x, y, &z);
+        f.section(Z, "t", TETRA_4, 1, 1, {1, 2, 3, 4});
+        int S = 0, F = 0;
+        ASSERT_EQ(cg_sol_write(f.fn, f.B, Z, "FlowSolution", Vertex, &S), 0);
+        std::vector<double> pv(4, 100.0 + fl.second);
+        ASSERT_EQ(cg_field_write(f.fn, f.B, Z, S, RealDouble, "Pressure", pv.data(), &F), 0);
+    }
+    // a directory of a matching name is no member
+    mkdir((dir + "/skip.cgns.5").c_str(), 0755);
+    Lib lib;
+    vdm_CGNSVLibSetSearch(lib.p, 3);
+    ASSERT_EQ(lib.open(dir + "/case.cgns.0"), 0);
+    vis_Connect* c = lib.mesh();
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    EXPECT_EQ(nn, 16);
+    ASSERT_EQ(ne, 4);
+    std::vector<int> parts;
+    for (int e = 1; e <= 4; e++)
+    {
+        int x0 = (int)xyz(c, nodesOf(c, e)[0])[0];
+        // each element carries the number of its file, found by its place
+        EXPECT_EQ(elemAssoc(c, 42, e), x0 / 10) << e;
+        parts.push_back(elemAssoc(c, 42, e));
+    }
+    std::sort(parts.begin(), parts.end());
+    EXPECT_EQ(parts, (std::vector<int>{0, 1, 2, 7}));
+    // one dataset, fed by every file
+    std::vector<float> pres = readFloats(lib.p, findDataset(lib.p, "PRES.N:1"));
+    ASSERT_EQ(pres.size(), 16u);
+    for (int n = 1; n <= 16; n++)
+        EXPECT_EQ(pres[(size_t)n - 1], 100.f + (float)((int)xyz(c, n)[0] / 10)) << n;
+    ReportCapture cap;
+    vdm_CGNSVLibAppend(lib.p, (dir + "/case.cgns.1").c_str(), VDM_CGNS_LIBTYPE);
+    ASSERT_EQ(cap.reports().size(), 1u);
+    EXPECT_EQ(cap.reports()[0].text, "Append not supported for decomposed models");
 }
 } // namespace test_vdm_cgns

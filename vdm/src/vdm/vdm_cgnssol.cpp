@@ -294,6 +294,8 @@ std::string trimName(const char* s)
 vdm_CGNSVLibSrc* resultDataset(vdm_CGNSVLib* p, const ResultName& rn, bool vertex, int k,
                                int state, int kind, const std::string& field, int step)
 {
+    /* a member of a decomposed set adds to its master's datasets */
+    vdm_CGNSVLib* owner = p->master ? p->master : p;
     std::string other = rn.other;
     if (!vertex && rn.section != 0)
     {
@@ -308,25 +310,25 @@ vdm_CGNSVLibSrc* resultDataset(vdm_CGNSVLib* p, const ResultName& rn, bool verte
     char name[VDM_NAME_MAX];
     vdm_DatasetMakeName(0, rn.prefix, rn.nqual, rn.qual, other.c_str(), 0, vertex ? 1 : 4, 0,
                         state, 0, 0, name);
-    std::map<std::string, int>& known = p->zones->results;
+    std::map<std::string, int>& known = owner->zones->results;
     auto it = known.find(name);
     if (it != known.end())
     {
         vdm_Dataset* d = NULL;
         void* obj = NULL;
-        vdm_LibraryGetDataset(p->frame.library, it->second, &d);
+        vdm_LibraryGetDataset(owner->frame.library, it->second, &d);
         if (d)
             vdm_DatasetGetObject(d, &obj);
         return (vdm_CGNSVLibSrc*)obj;
     }
-    int dbl = (p->frame.convention & 0x2) != 0;
+    int dbl = (owner->frame.convention & 0x2) != 0;
     vdm_Dataset* d = NULL;
     if (vertex)
         vdm_DatasetDefNodeData(rn.prefix, rn.nqual, rn.qual, other.c_str(), dbl, 0, 0, 0, k,
-                               p->numnode, state, 0, 0, &d);
+                               owner->numnode, state, 0, 0, &d);
     else
         vdm_DatasetDefElemData(rn.prefix, rn.nqual, rn.qual, other.c_str(), dbl, 0, 0, 0, 0, k,
-                               p->numelem, state, 0, 0, &d);
+                               owner->numelem, state, 0, 0, &d);
     vdm_CGNSVLibSrc* src = vdm_CGNSVLibSrcBegin();
     if (!d || !src)
     {
@@ -337,7 +339,7 @@ vdm_CGNSVLibSrc* resultDataset(vdm_CGNSVLib* p, const ResultName& rn, bool verte
     }
     vdm_DatasetSetInt(d, 1, kind);
     vdm_DatasetAddAttributec(d, "DataSource", field.c_str());
-    const std::vector<float>& times = p->zones->steptimes;
+    const std::vector<float>& times = owner->zones->steptimes;
     if (step >= 1 && (size_t)step <= times.size())
         vdm_DatasetAddAttributefv(d, "Time", 1, &times[(size_t)step - 1]);
     if (rn.prefix == VDM_PREFIX_UNKNOWN && (k == 3 || k == 6))
@@ -349,39 +351,41 @@ vdm_CGNSVLibSrc* resultDataset(vdm_CGNSVLib* p, const ResultName& rn, bool verte
     vdm_CGNSVLibSrcDef(src, k, state, 0, 0);
     vdm_DatasetSetObject(d, src);
     int before = 0;
-    vdm_LibraryNumDataset(p->frame.library, &before);
-    vdm_LibraryAppendDataset(p->frame.library, d);
-    vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
-    if (p->frame.numdataset != before + 1)
+    vdm_LibraryNumDataset(owner->frame.library, &before);
+    vdm_LibraryAppendDataset(owner->frame.library, d);
+    vdm_LibraryNumDataset(owner->frame.library, &owner->frame.numdataset);
+    if (owner->frame.numdataset != before + 1)
     {
         /* the table did not take it: it stays ours to free */
         vdm_CGNSVLibSrcEnd(src);
         vdm_DatasetEnd(d);
         return NULL;
     }
-    known[name] = p->frame.numdataset - 1;
+    known[name] = owner->frame.numdataset - 1;
     return src;
 }
 
 /* the coordinates of step t, one dataset X.N:t for all zones */
 vdm_CGNSVLibSrc* gridDataset(vdm_CGNSVLib* p, int t, const std::string& grid)
 {
+    /* a member of a decomposed set adds to its master's datasets */
+    vdm_CGNSVLib* owner = p->master ? p->master : p;
     char name[VDM_NAME_MAX];
     vdm_DatasetMakeName(0, 0, 0, NULL, "", 0, 1, 0, t, 0, 0, name);
-    std::map<std::string, int>& known = p->zones->results;
+    std::map<std::string, int>& known = owner->zones->results;
     auto it = known.find(name);
     if (it != known.end())
     {
         vdm_Dataset* d = NULL;
         void* obj = NULL;
-        vdm_LibraryGetDataset(p->frame.library, it->second, &d);
+        vdm_LibraryGetDataset(owner->frame.library, it->second, &d);
         if (d)
             vdm_DatasetGetObject(d, &obj);
         return (vdm_CGNSVLibSrc*)obj;
     }
     vdm_Dataset* d = NULL;
-    vdm_DatasetDefNodeData(0, 0, NULL, "", (p->frame.convention & 0x2) != 0, 0, 0, 0, 3,
-                           p->numnode, t, 0, 0, &d);
+    vdm_DatasetDefNodeData(0, 0, NULL, "", (owner->frame.convention & 0x2) != 0, 0, 0, 0, 3,
+                           owner->numnode, t, 0, 0, &d);
     vdm_CGNSVLibSrc* src = vdm_CGNSVLibSrcBegin();
     if (!d || !src)
     {
@@ -391,22 +395,22 @@ vdm_CGNSVLibSrc* gridDataset(vdm_CGNSVLib* p, int t, const std::string& grid)
         return NULL;
     }
     vdm_DatasetAddAttributec(d, "DataSource", grid.c_str());
-    const std::vector<float>& times = p->zones->steptimes;
+    const std::vector<float>& times = owner->zones->steptimes;
     if (t >= 1 && (size_t)t <= times.size())
         vdm_DatasetAddAttributefv(d, "Time", 1, &times[(size_t)t - 1]);
     vdm_CGNSVLibSrcDef(src, 3, t, 0, 0);
     vdm_DatasetSetObject(d, src);
     int before = 0;
-    vdm_LibraryNumDataset(p->frame.library, &before);
-    vdm_LibraryAppendDataset(p->frame.library, d);
-    vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
-    if (p->frame.numdataset != before + 1)
+    vdm_LibraryNumDataset(owner->frame.library, &before);
+    vdm_LibraryAppendDataset(owner->frame.library, d);
+    vdm_LibraryNumDataset(owner->frame.library, &owner->frame.numdataset);
+    if (owner->frame.numdataset != before + 1)
     {
         vdm_CGNSVLibSrcEnd(src);
         vdm_DatasetEnd(d);
         return NULL;
     }
-    known[name] = p->frame.numdataset - 1;
+    known[name] = owner->frame.numdataset - 1;
     return src;
 }
 

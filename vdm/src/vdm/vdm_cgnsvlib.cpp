@@ -21,7 +21,10 @@
 #include "vut_mem.h"
 #include "vut_number.h"
 
+#include <dirent.h>
 #include <math.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
@@ -1007,7 +1010,15 @@ void endIdTran(void* t)
 
 void releaseOpen(vdm_CGNSVLib* p)
 {
-    if (p->own && !p->frame.mode2)
+    /* members read into their master's mesh */
+    for (int m = 0; m < p->nummembers; m++)
+        vdm_CGNSVLibEnd(p->members[m]);
+    delete[] p->members;
+    p->members = NULL;
+    p->nummembers = 0;
+    if (p->member == 1)
+        p->member = 0;
+    if (p->own && !p->frame.mode2 && p->member != -1)
         vis_ConnectEnd(p->own);
     p->own = NULL;
     p->frame.inuse = NULL;
@@ -1178,6 +1189,8 @@ bool prepare(vdm_CGNSVLib* p, const char* path)
     return true;
 }
 
+void searchMembers(vdm_CGNSVLib* p);
+
 /* the base read, its model declared and its solutions scanned */
 void readBase(vdm_CGNSVLib* p)
 {
@@ -1185,6 +1198,9 @@ void readBase(vdm_CGNSVLib* p)
     openBase(p);
     if (p->frame.ierr && !p->own)
         return;
+    if (p->search == 3 && p->member == 0 && !p->parent && p->chosen)
+        searchMembers(p);
+
     declareModel(p);
     p->frame.intanswer = 2;
     vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
@@ -1198,6 +1214,15 @@ void readBase(vdm_CGNSVLib* p)
         int check = vdm_CGNSVLibSolCheck(p);
         for (int z = 1; z <= p->numzone; z++)
             vdm_CGNSVLibScanZone(p, z, check);
+        for (int m = 0; m < p->nummembers; m++)
+        {
+            vdm_CGNSVLib* o = p->members[m];
+            if (!o->chosen)
+                continue;
+            int mcheck = vdm_CGNSVLibSolCheck(o);
+            for (int z = 1; z <= o->numzone; z++)
+                vdm_CGNSVLibScanZone(o, z, mcheck);
+        }
         vdm_CGNSVLibNodalSystems(p);
     }
     vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
@@ -1217,6 +1242,113 @@ vdm_CGNSVLib* baseObject(vdm_CGNSVLib* p, int b)
     c->frame.progressdata = p->frame.progressdata;
     c->numbase = p->numbase;
     return c;
+}
+
+/* the number after ".cgns." in a file name, -1 when none */
+int partNumber(const char* name)
+{
+    const char* at = strstr(name, ".cgns.");
+    if (!at || at[6] < '0' || at[6] > '9')
+        return -1;
+    char* end = NULL;
+    long n = strtol(at + 6, &end, 10);
+    return *end == '\0' && n >= 0 && n < 1000000 ? (int)n : -1;
+}
+
+/* the other files of a decomposed set, all in the opened file's
+   directory (search mode 3), read into this object's mesh */
+void searchMembers(vdm_CGNSVLib* p)
+{
+    const char* slash = strrchr(p->path, '/');
+    std::string dir = slash ? std::string(p->path, (size_t)(slash - p->path)) : ".";
+    const char* name = slash ? slash + 1 : p->path;
+    int own = partNumber(name);
+    /* texts of the search are at most 80 characters: longer ones are not
+       cut, they are not searched */
+    if (own < 0 || strlen(p->path) > 80)
+        return;
+    DIR* d = opendir(dir.c_str());
+    if (!d)
+        return;
+    std::vector<std::pair<int, std::string>> found;
+    while (struct dirent* e = readdir(d))
+    {
+        if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0)
+            continue;
+        int n = partNumber(e->d_name);
+        std::string cand = dir + "/" + e->d_name;
+        struct stat st;
+        if (n < 0 || n == own || cand.size() > 80 || stat(cand.c_str(), &st) != 0 ||
+            S_ISDIR(st.st_mode))
+            continue;
+        found.push_back({n, cand});
+    }
+    closedir(d);
+    for (const auto& c : found)
+    {
+        FILE* probe = fopen(c.second.c_str(), "rb");
+        if (!probe)
+            continue;
+        fclose(probe);
+        if (p->numbase > 1)
+        {
+            fail(p, "vdm_CGNSVLibOpen", SYS_ERROR_OPERATION,
+                 "SetSearch turned ON but file has multiple bases");
+            p->numbase = 1;
+            return;
+        }
+        if (p->member == 0)
+        {
+            p->member = 1;
+            for (int id = 1; id <= p->numelem; id++)
+                vis_ConnectSetElemAssoc(p->own, 42, id, own);
+        }
+        vdm_CGNSVLib* m = vdm_CGNSVLibBegin();
+        if (!m)
+            return;
+        vdm_CGNSVLib** grown = new (std::nothrow) vdm_CGNSVLib*[(size_t)p->nummembers + 1];
+        if (!grown)
+        {
+            vdm_CGNSVLibEnd(m);
+            return;
+        }
+        for (int k = 0; k < p->nummembers; k++)
+            grown[k] = p->members[k];
+        grown[p->nummembers++] = m;
+        delete[] p->members;
+        p->members = grown;
+        m->member = -1;
+        m->master = p;
+        m->frame.convention = p->frame.convention;
+        m->frame.progress = p->frame.progress;
+        m->frame.progressdata = p->frame.progressdata;
+        m->own = p->own;
+        m->nodeidoffset = p->numnode;
+        m->elemidoffset = p->numelem;
+        m->partcount = p->partcount;
+        if (!prepare(m, c.second.c_str()))
+            continue;
+        /* a member's mesh is its master's */
+        m->partcount = p->partcount;
+        const vdm_CGNSFun* f = vdm_CGNSFunGet();
+        if (f->open(c.second.c_str(), CG_MODE_READ, &m->fileindex))
+        {
+            m->fileindex = 0;
+            fail(p, "vdm_CGNSVLibOpen", SYS_ERROR_FILE, "filename= %s\nCGNS Error: %s",
+                 c.second.c_str(), cgerr());
+            continue;
+        }
+        if (f->nbases(m->fileindex, &m->numbase))
+            m->numbase = 0;
+        if (f->version(m->fileindex, &m->version))
+            m->version = 0;
+        openBase(m);
+        p->partcount = m->partcount;
+        for (int id = m->elemidoffset + 1; id <= m->elemidoffset + m->numelem; id++)
+            vis_ConnectSetElemAssoc(p->own, 42, id, c.first);
+        p->numnode += m->numnode;
+        p->numelem += m->numelem;
+    }
 }
 
 /* every further base becomes a library dataset "MESH.L:%d" */
@@ -1392,6 +1524,12 @@ void vdm_CGNSVLibAppend(vdm_CGNSVLib* p, const char* path, int libtype)
     if (!p->frame.open)
     {
         fail(p, "vdm_CGNSVLibAppend", SYS_ERROR_OPERATION, "Library not open");
+        return;
+    }
+    if (p->member == 1)
+    {
+        fail(p, "vdm_CGNSVLibAppend", SYS_ERROR_OPERATION,
+             "Append not supported for decomposed models");
         return;
     }
     if (p->numbase > 1)

@@ -52,6 +52,11 @@ typedef struct vdm_CGNSVLib
     struct vdm_CGNSVLib* parent;
     struct vdm_CGNSVLib* curobj;
     int libidst;
+    /* decomposed sets: 0 plain, 1 master, -1 member; the members */
+    int member;
+    struct vdm_CGNSVLib* master;
+    struct vdm_CGNSVLib** members;
+    int nummembers;
 } vdm_CGNSVLib;
 
 vdm_CGNSVLib* vdm_CGNSVLibBegin(void);
