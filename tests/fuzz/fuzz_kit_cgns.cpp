@@ -26,10 +26,10 @@ struct Bytes
     int next(int range) { return range <= 0 ? 0 : (at < n ? p[at++] : 0) % range; }
 };
 
-const char* const coordNames[] = {"CoordinateX", "CoordinateY", "CoordinateZ",    "CoordinateR",
+const char* const coordNames[] = {"CoordinateX",     "CoordinateY",   "CoordinateZ", "CoordinateR",
                                   "CoordinateTheta", "CoordinatePhi", "Other"};
-const char* const fieldNames[] = {"Pressure",  "VelocityX", "VelocityY", "VelocityZ",
-                                  "VelocityR", "VelocityTheta", "Swirl", "SecTopDensity",
+const char* const fieldNames[] = {"Pressure",         "VelocityX",     "VelocityY", "VelocityZ",
+                                  "VelocityR",        "VelocityTheta", "Swirl",     "SecTopDensity",
                                   "ReynoldsStressXY", "Total_Pressure"};
 
 void section(Bytes& b, int fn, int B, int Z, int nnode, int* next)
@@ -207,7 +207,8 @@ void readAll(vdm_DataFun* df)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = [] {
+    static const std::string path = []
+    {
         vut_setErrorHandler(fuzz_kit_cgns::quiet);
         // the CGNS library's own complaints about odd sections are expected
         cg_error_handler(nullptr);

@@ -355,7 +355,16 @@ TEST(VdmCGNS, StructuredZones)
         int ijk[3];
     };
     const Case cases[] = {
-        {"3x3x3", 3, 3, 3, 27, 8, SYS_SHAPE_HEXAHEDRON, 17, {1, 2, 5, 4, 10, 11, 14, 13}, {3, 3, 3}},
+        {"3x3x3",
+         3,
+         3,
+         3,
+         27,
+         8,
+         SYS_SHAPE_HEXAHEDRON,
+         17,
+         {1, 2, 5, 4, 10, 11, 14, 13},
+         {3, 3, 3}},
         {"NI=1", 1, 3, 3, 9, 4, SYS_SHAPE_QUADRILATERAL, 7, {1, 2, 5, 4}, {1, 3, 3}},
         {"NJ=1", 3, 1, 3, 9, 4, SYS_SHAPE_QUADRILATERAL, 7, {1, 2, 5, 4}, {3, 1, 3}},
         {"line", 4, 1, 1, 4, 3, SYS_SHAPE_LINE, 3, {1, 2}, {4, 1, 1}},
@@ -450,8 +459,8 @@ TEST(VdmCGNS, MixedSectionPutsNodesInKitOrder)
 TEST(VdmCGNS, PolygonsAndPolyhedron)
 {
     std::string path = tempFile("poly.cgns");
-    const std::vector<std::vector<cgsize_t>> faces = {
-        {1, 4, 3, 2}, {5, 6, 7, 8}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 4, 8, 7}, {4, 1, 5, 8}};
+    const std::vector<std::vector<cgsize_t>> faces = {{1, 4, 3, 2}, {5, 6, 7, 8}, {1, 2, 6, 5},
+                                                      {2, 3, 7, 6}, {3, 4, 8, 7}, {4, 1, 5, 8}};
     {
         File f(path);
         int Z = f.unstructured("cube", 8, 1);
@@ -578,17 +587,22 @@ TEST(VdmCGNS, ElementTypesMapByFileVersion)
     // before 3.0 every code above 22 is a polygon of code - 22 nodes; from
     // 3.0 on the codes above 23 are higher-order types without a kit form
     const Case cases[] = {
-        {27, 2.5f, 0, SYS_SHAPE_POLYGON, 5},   {23, 2.5f, 0, SYS_SHAPE_POLYGON, 1},
-        {27, 3.0f, 1, 0, 0},                    {24, 3.4f, 1, 0, 0},
-        {56, 3.4f, 1, 0, 0},                    {23, 3.0f, 0, SYS_SHAPE_POLYHEDRON, 0},
-        {21, 3.4f, 0, SYS_SHAPE_PYRAMID, 13},   {17, 3.0f, 0, SYS_SHAPE_HEXAHEDRON, 8},
-        {0, 3.4f, 1, 0, 0},                     {1, 3.4f, 1, 0, 0},
+        {27, 2.5f, 0, SYS_SHAPE_POLYGON, 5},
+        {23, 2.5f, 0, SYS_SHAPE_POLYGON, 1},
+        {27, 3.0f, 1, 0, 0},
+        {24, 3.4f, 1, 0, 0},
+        {56, 3.4f, 1, 0, 0},
+        {23, 3.0f, 0, SYS_SHAPE_POLYHEDRON, 0},
+        {21, 3.4f, 0, SYS_SHAPE_PYRAMID, 13},
+        {17, 3.0f, 0, SYS_SHAPE_HEXAHEDRON, 8},
+        {0, 3.4f, 1, 0, 0},
+        {1, 3.4f, 1, 0, 0},
     };
     for (const Case& k : cases)
     {
         int shape = -9, maxi, maxj, maxk, variant, nodes = -9;
-        int r = vdm_CGNSVLibElemType(k.type, k.version, &shape, &maxi, &maxj, &maxk, &variant,
-                                     &nodes);
+        int r =
+            vdm_CGNSVLibElemType(k.type, k.version, &shape, &maxi, &maxj, &maxk, &variant, &nodes);
         EXPECT_EQ(r, k.result) << k.type << " " << k.version;
         if (r == 0)
         {
@@ -845,8 +859,10 @@ struct SolFile
 TEST(VdmCGNS, VelocityComponentsFormOneVector)
 {
     SolFile sf;
-    sf.write({{{"VelocityX", {1, 2, 3, 4}}, {"VelocityY", {5, 6, 7, 8}},
-               {"VelocityZ", {9, 10, 11, 12}}, {"Swirl", {0.5, 0.5, 0.5, 0.5}}}});
+    sf.write({{{"VelocityX", {1, 2, 3, 4}},
+               {"VelocityY", {5, 6, 7, 8}},
+               {"VelocityZ", {9, 10, 11, 12}},
+               {"Swirl", {0.5, 0.5, 0.5, 0.5}}}});
     Lib lib;
     ASSERT_EQ(lib.open(sf.path), 0);
     EXPECT_EQ(resultNames(lib.p), (std::vector<std::string>{"V.N:1", "UNKNOWN.[Swirl].N:1"}));
@@ -871,21 +887,23 @@ TEST(VdmCGNS, TwoZonesFeedOneDataset)
 TEST(VdmCGNS, CellCenterFieldsAndNamedQuantities)
 {
     SolFile sf;
-    sf.write({{{"Pressure_TOT", {3}}, {"Total_Temperature", {4}}, {"SecTopPressure", {5}},
+    sf.write({{{"Pressure_TOT", {3}},
+               {"Total_Temperature", {4}},
+               {"SecTopPressure", {5}},
                {"Temperature", {6}}}},
              CellCenter);
     Lib lib;
     ASSERT_EQ(lib.open(sf.path), 0);
-    EXPECT_EQ(resultNames(lib.p),
-              (std::vector<std::string>{"PRES.[TOT].E:1", "TEMP.[TOT].E:1",
-                                        "PRES.[Section=TOP].E:1", "TEMP.E:1"}));
+    EXPECT_EQ(resultNames(lib.p), (std::vector<std::string>{"PRES.[TOT].E:1", "TEMP.[TOT].E:1",
+                                                            "PRES.[Section=TOP].E:1", "TEMP.E:1"}));
     EXPECT_EQ(readFloats(lib.p, findDataset(lib.p, "TEMP.E:1")), (std::vector<float>{6}));
 }
 
 TEST(VdmCGNS, CylindricalVelocitySetsTheNodeSystem)
 {
     SolFile sf;
-    sf.write({{{"VelocityR", {1, 1, 1, 1}}, {"VelocityTheta", {2, 2, 2, 2}},
+    sf.write({{{"VelocityR", {1, 1, 1, 1}},
+               {"VelocityTheta", {2, 2, 2, 2}},
                {"VelocityZ", {3, 3, 3, 3}}}});
     Lib lib;
     ASSERT_EQ(lib.open(sf.path), 0);
@@ -938,13 +956,14 @@ TEST(VdmCGNS, FieldReadFailureIsReported)
     EXPECT_EQ(vdm_CGNSVLibError(lib.p), SYS_ERROR_FILE);
     ASSERT_EQ(cap.reports().size(), 1u);
     EXPECT_EQ(cap.reports()[0].name, "vdm_CGNSVLibReadDataset");
-    EXPECT_EQ(cap.reports()[0].text.rfind("Unable to read Pressure for zone= 1, sol= 1\nCGNS Error: ", 0), 0u);
+    EXPECT_EQ(
+        cap.reports()[0].text.rfind("Unable to read Pressure for zone= 1, sol= 1\nCGNS Error: ", 0),
+        0u);
 }
 // ------------------------------------------------------------ interfaces, conditions
 
 // zone 2's nodes: (a, b, c) at the place given by place(a, b, c)
-template <class Place>
-int structuredAt(File& f, const char* name, Place place)
+template <class Place> int structuredAt(File& f, const char* name, Place place)
 {
     cgsize_t size[9] = {3, 3, 3, 2, 2, 2, 0, 0, 0};
     int Z = 0;
@@ -970,9 +989,11 @@ TEST(VdmCGNS, OneToOneInterfaceMergesAtTheMean)
         File f(path);
         int Z1 = f.structured("left", 3, 3, 3);
         // the right block starts where the left one ends, 0.1 further on
-        int Z2 = structuredAt(f, "right", [](int a, int b, int c) {
-            return std::vector<double>{2.1 + (a - 1), 10.0 * (b - 1), 100.0 * (c - 1)};
-        });
+        int Z2 = structuredAt(
+            f, "right",
+            [](int a, int b, int c) {
+                return std::vector<double>{2.1 + (a - 1), 10.0 * (b - 1), 100.0 * (c - 1)};
+            });
         cgsize_t r1[6] = {3, 1, 1, 3, 3, 3}, d1[6] = {1, 1, 1, 1, 3, 3};
         int t[3] = {1, 2, 3}, I;
         ASSERT_EQ(cg_1to1_write(f.fn, f.B, Z1, "lr", "right", r1, d1, t, &I), 0) << cg_get_error();
@@ -1003,13 +1024,13 @@ TEST(VdmCGNS, OneToOneInterfaceWithTransform)
         int Z1 = f.structured("left", 3, 3, 3);
         // donor (a, 1, c) lies on receiver (3, a, c): receiver i runs along
         // donor -j, receiver j along donor i
-        structuredAt(f, "turned", [](int a, int b, int c) {
-            return std::vector<double>{2.0 + (b - 1), 10.0 * (a - 1), 100.0 * (c - 1)};
-        });
+        structuredAt(f, "turned",
+                     [](int a, int b, int c) {
+                         return std::vector<double>{2.0 + (b - 1), 10.0 * (a - 1), 100.0 * (c - 1)};
+                     });
         cgsize_t r1[6] = {3, 1, 1, 3, 3, 3}, d1[6] = {1, 1, 1, 3, 1, 3};
         int t[3] = {-2, 1, 3}, I;
-        ASSERT_EQ(cg_1to1_write(f.fn, f.B, Z1, "lt", "turned", r1, d1, t, &I), 0)
-            << cg_get_error();
+        ASSERT_EQ(cg_1to1_write(f.fn, f.B, Z1, "lt", "turned", r1, d1, t, &I), 0) << cg_get_error();
     }
     Lib lib;
     ASSERT_EQ(lib.open(path), 0);
@@ -1498,8 +1519,9 @@ TEST(VdmCGNS, WriterFailuresAreReported)
         writeModelOf(in.mesh(), w.p);
         EXPECT_EQ(vdm_CGNSVLibError(w.p), SYS_ERROR_FILE);
         ASSERT_EQ(cap.reports().size(), 1u);
-        EXPECT_EQ(cap.reports()[0].text.rfind("Unable to write section information\nCGNS Error: ", 0),
-                  0u);
+        EXPECT_EQ(
+            cap.reports()[0].text.rfind("Unable to write section information\nCGNS Error: ", 0),
+            0u);
     }
 }
 TEST(VdmCGNS, MovingGridStepsBecomeCoordinateDatasets)
@@ -1591,7 +1613,8 @@ TEST(VdmCGNS, FurtherBasesAreLibraryDatasets)
     ASSERT_GE(m2, 0);
     ASSERT_EQ(m3, m2 + 1);
     EXPECT_EQ(attribute(p, m3, "DataSource"), "third");
-    auto nodes = [&] {
+    auto nodes = [&]
+    {
         vis_Connect* c = nullptr;
         vdm_DataFunGetConnect(df, &c);
         int nn = 0, ne = 0;

@@ -82,12 +82,19 @@ int vdm_CGNSVLibBCTypeOf(int zonetype)
 {
     /* every kit zone type a CGNS condition type stands for */
     static const int lists[25][15] = {
-        {0, 2, -1},
-        {18, 8, 11, 12, 15, 37, 38, 39, 40, 41, 42, 43, 44, 45, -1},
-        {17, -1}, {19, -1}, {35, -1}, {20, -1}, {36, -1}, {21, 9, -1}, {23, -1},
-        {10, 4, 13, 46, -1}, {24, -1}, {26, -1}, {22, -1}, {16, 5, 47, -1}, {25, -1},
-        {27, -1}, {7, -1}, {29, -1}, {28, -1}, {30, -1}, {3, 6, 1, 14, -1}, {34, -1},
-        {31, -1}, {32, -1}, {33, -1}};
+        {0, 2, -1},        {18, 8, 11, 12, 15, 37, 38, 39, 40, 41, 42, 43, 44, 45, -1},
+        {17, -1},          {19, -1},
+        {35, -1},          {20, -1},
+        {36, -1},          {21, 9, -1},
+        {23, -1},          {10, 4, 13, 46, -1},
+        {24, -1},          {26, -1},
+        {22, -1},          {16, 5, 47, -1},
+        {25, -1},          {27, -1},
+        {7, -1},           {29, -1},
+        {28, -1},          {30, -1},
+        {3, 6, 1, 14, -1}, {34, -1},
+        {31, -1},          {32, -1},
+        {33, -1}};
     for (int code = 0; code < 25; code++)
         for (int k = 0; k < 15 && lists[code][k] >= 0; k++)
             if (lists[code][k] == zonetype)
@@ -114,7 +121,8 @@ int vdm_CGNSVLibBCNameCode(const char* name)
     return 0;
 }
 
-bool vdm_CGNSVLibReadConn(vdm_CGNSVLib* p, int zone, const std::vector<std::vector<cgsize_t>>& sizes)
+bool vdm_CGNSVLibReadConn(vdm_CGNSVLib* p, int zone,
+                          const std::vector<std::vector<cgsize_t>>& sizes)
 {
     using namespace vdm_cgnsbcimpl;
     const char* op = "vdm_CGNSVLibOpen";
@@ -148,7 +156,8 @@ bool vdm_CGNSVLibReadConn(vdm_CGNSVLib* p, int zone, const std::vector<std::vect
         }
         auto it = zs->zoneindex.find(std::string(donor, strnlen(donor, 32)));
         int D = it == zs->zoneindex.end() ? 0 : it->second;
-        if (D < zone || zs->ztype[(size_t)D - 1] != Structured || zs->indexdim[(size_t)D - 1] != idim)
+        if (D < zone || zs->ztype[(size_t)D - 1] != Structured ||
+            zs->indexdim[(size_t)D - 1] != idim)
             continue;
         /* periodic interfaces keep their nodes apart */
         float center[3], angle[3], shift[3];
@@ -217,8 +226,9 @@ void vdm_CGNSVLibReadBC(vdm_CGNSVLib* p, int zone)
     int nb = 0;
     if (f->nbocos(fn, B, zone, &nb))
     {
-        vdm_CGNSVLibFail(p, op, SYS_ERROR_FILE, "Unable to read nbocos for zone= %d\nCGNS Error: %s",
-                         zone, vdm_CGNSVLibCGNSError());
+        vdm_CGNSVLibFail(p, op, SYS_ERROR_FILE,
+                         "Unable to read nbocos for zone= %d\nCGNS Error: %s", zone,
+                         vdm_CGNSVLibCGNSError());
         return;
     }
     for (int bc = 1; bc <= nb; bc++)

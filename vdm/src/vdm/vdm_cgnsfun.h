@@ -24,8 +24,8 @@ typedef struct vdm_CGNSFun
     int (*index_dim)(int fn, int B, int Z, int* dim);
     int (*ncoords)(int fn, int B, int Z, int* ncoords);
     int (*coord_info)(int fn, int B, int Z, int C, DataType_t* type, char* name);
-    int (*coord_read)(int fn, int B, int Z, const char* name, DataType_t type,
-                      const cgsize_t* rmin, const cgsize_t* rmax, void* values);
+    int (*coord_read)(int fn, int B, int Z, const char* name, DataType_t type, const cgsize_t* rmin,
+                      const cgsize_t* rmax, void* values);
     /* cg_goto below base B through up to three (label, index) steps; a NULL
        label ends the path */
     int (*go)(int fn, int B, const char* l1, int i1, const char* l2, int i2, const char* l3,
@@ -67,15 +67,15 @@ typedef struct vdm_CGNSFun
     int (*zone_write)(int fn, int B, const char* name, const cgsize_t* size, ZoneType_t type,
                       int* Z);
     int (*grid_write)(int fn, int B, int Z, const char* name, int* G);
-    int (*coord_write)(int fn, int B, int Z, DataType_t type, const char* name,
-                       const void* values, int* C);
-    int (*section_write)(int fn, int B, int Z, const char* name, ElementType_t type,
-                         cgsize_t start, cgsize_t end, int nbndry, const cgsize_t* conn, int* S);
+    int (*coord_write)(int fn, int B, int Z, DataType_t type, const char* name, const void* values,
+                       int* C);
+    int (*section_write)(int fn, int B, int Z, const char* name, ElementType_t type, cgsize_t start,
+                         cgsize_t end, int nbndry, const cgsize_t* conn, int* S);
     int (*poly_section_write)(int fn, int B, int Z, const char* name, ElementType_t type,
                               cgsize_t start, cgsize_t end, int nbndry, const cgsize_t* conn,
                               const cgsize_t* offsets, int* S);
-    int (*boco_write)(int fn, int B, int Z, const char* name, BCType_t type,
-                      PointSetType_t ptset, cgsize_t npnts, const cgsize_t* points, int* BC);
+    int (*boco_write)(int fn, int B, int Z, const char* name, BCType_t type, PointSetType_t ptset,
+                      cgsize_t npnts, const cgsize_t* points, int* BC);
     int (*boco_gridlocation_write)(int fn, int B, int Z, int BC, GridLocation_t location);
     int (*axisym_write)(int fn, int B, const float* point, const float* axis);
     int (*sol_write)(int fn, int B, int Z, const char* name, GridLocation_t location, int* S);

@@ -144,7 +144,8 @@ void component(int kind, const std::vector<std::string>& sfx, int* k, int* index
 {
     *k = 1;
     *index = 0;
-    auto axis = [kind](const std::string& a) {
+    auto axis = [kind](const std::string& a)
+    {
         if (a == "X")
             return kind == 4 ? 2 : 0;
         if (a == "Y" || a == "Theta")
@@ -175,10 +176,9 @@ void component(int kind, const std::vector<std::string>& sfx, int* k, int* index
         const char *a, *b;
         int index;
     };
-    static const Pair pairs[] = {{"X", "Y", 3},         {"Y", "Z", 4},       {"X", "Z", 5},
-                                 {"R", "Theta", 3},     {"Theta", "Z", 4},   {"Theta", "X", 4},
-                                 {"Theta", "Phi", 4},   {"R", "Z", 5},       {"R", "X", 5},
-                                 {"R", "Phi", 5}};
+    static const Pair pairs[] = {
+        {"X", "Y", 3},     {"Y", "Z", 4},       {"X", "Z", 5}, {"R", "Theta", 3}, {"Theta", "Z", 4},
+        {"Theta", "X", 4}, {"Theta", "Phi", 4}, {"R", "Z", 5}, {"R", "X", 5},     {"R", "Phi", 5}};
     for (const Pair& q : pairs)
         if ((a == q.a && b == q.b) || (a == q.b && b == q.a))
         {
@@ -291,8 +291,8 @@ std::string trimName(const char* s)
 }
 
 /* the dataset of a name, made when the scan meets it first */
-vdm_CGNSVLibSrc* resultDataset(vdm_CGNSVLib* p, const ResultName& rn, bool vertex, int k,
-                               int state, int kind, const std::string& field, int step)
+vdm_CGNSVLibSrc* resultDataset(vdm_CGNSVLib* p, const ResultName& rn, bool vertex, int k, int state,
+                               int kind, const std::string& field, int step)
 {
     /* a member of a decomposed set adds to its master's datasets */
     vdm_CGNSVLib* owner = p->master ? p->master : p;
@@ -304,12 +304,14 @@ vdm_CGNSVLibSrc* resultDataset(vdm_CGNSVLib* p, const ResultName& rn, bool verte
             snprintf(sec, sizeof sec, "Section=%d", rn.section);
         else
             snprintf(sec, sizeof sec, "Section=%s",
-                     rn.section == -2 ? "TOP" : rn.section == -1 ? "BOT" : "MID");
+                     rn.section == -2   ? "TOP"
+                     : rn.section == -1 ? "BOT"
+                                        : "MID");
         other += other.empty() ? sec : std::string(",") + sec;
     }
     char name[VDM_NAME_MAX];
-    vdm_DatasetMakeName(0, rn.prefix, rn.nqual, rn.qual, other.c_str(), 0, vertex ? 1 : 4, 0,
-                        state, 0, 0, name);
+    vdm_DatasetMakeName(0, rn.prefix, rn.nqual, rn.qual, other.c_str(), 0, vertex ? 1 : 4, 0, state,
+                        0, 0, name);
     std::map<std::string, int>& known = owner->zones->results;
     auto it = known.find(name);
     if (it != known.end())
@@ -435,13 +437,26 @@ std::string vdm_CGNSVLibFieldName(int type)
         const char* name;
     };
     static const Row rows[] = {
-        {4, "VEL"},           {8, "Density"},       {11, "Mach"},
-        {12, "StreamFunction"}, {13, "Entropy"},     {15, "Temperature"},
-        {19, "Pressure"},     {33, "Momentum"},     {71, "CoefPressure"},
-        {85, "TurbulentEnergyKinetic"}, {86, "TurbulentDissipationRate"}, {88, "Enthalpy"},
-        {89, "SpecificHeatVolume"}, {97, "EnergyKinetic"}, {123, "YPLS"},
-        {153, "SkinFriction"}, {154, "Vorticity"},  {159, "ViscosityEddy"},
-        {167, "Prandtl"},     {168, "TurbulentDistance"},
+        {4, "VEL"},
+        {8, "Density"},
+        {11, "Mach"},
+        {12, "StreamFunction"},
+        {13, "Entropy"},
+        {15, "Temperature"},
+        {19, "Pressure"},
+        {33, "Momentum"},
+        {71, "CoefPressure"},
+        {85, "TurbulentEnergyKinetic"},
+        {86, "TurbulentDissipationRate"},
+        {88, "Enthalpy"},
+        {89, "SpecificHeatVolume"},
+        {97, "EnergyKinetic"},
+        {123, "YPLS"},
+        {153, "SkinFriction"},
+        {154, "Vorticity"},
+        {159, "ViscosityEddy"},
+        {167, "Prandtl"},
+        {168, "TurbulentDistance"},
     };
     for (const Row& r : rows)
         if (r.type == type)
@@ -497,8 +512,8 @@ void vdm_CGNSVLibSrcReset(vdm_CGNSVLibSrc* r)
     r->next = 0;
 }
 
-void vdm_CGNSVLibSrcNext(vdm_CGNSVLibSrc* r, vdm_CGNSVLib** object, int* zone, int* sol,
-                         int* field, int* comp)
+void vdm_CGNSVLibSrcNext(vdm_CGNSVLibSrc* r, vdm_CGNSVLib** object, int* zone, int* sol, int* field,
+                         int* comp)
 {
     if (r->next >= r->entries.size())
     {
@@ -642,8 +657,8 @@ void vdm_CGNSVLibScanZone(vdm_CGNSVLib* p, int z, int check)
         for (int fi = 1; fi <= nf; fi++)
         {
             const std::string& field = names[(size_t)fi];
-            snprintf(p->frame.text, sizeof p->frame.text,
-                     "zone= %s, solution= %s, field= %s\n", zname, solname.c_str(), field.c_str());
+            snprintf(p->frame.text, sizeof p->frame.text, "zone= %s, solution= %s, field= %s\n",
+                     zname, solname.c_str(), field.c_str());
             if (!vdm_CGNSVLibProgress(p))
                 return;
             int bits = 0, k = 1, index = 0;
@@ -680,7 +695,8 @@ void vdm_CGNSVLibReadSolution(vdm_CGNSVLib* p, vdm_Dataset* d, void* data)
     const bool undef = p->frame.mode1 != 0;
     if (undef)
         memset(data, 0xff, (size_t)lrec * width);
-    auto isUndef = [&](int64_t pos) {
+    auto isUndef = [&](int64_t pos)
+    {
         for (size_t b = 0; b < width; b++)
             if (bytes[(size_t)pos * width + b] != 0xff)
                 return false;
@@ -747,8 +763,7 @@ void vdm_CGNSVLibReadSolution(vdm_CGNSVLib* p, vdm_Dataset* d, void* data)
             int id = 0;
             if (vertex)
             {
-                vis_IdTranGetId(o->nodetran, o->zones->nodeoffset[(size_t)z - 1] + (int)j + 1,
-                                &id);
+                vis_IdTranGetId(o->nodetran, o->zones->nodeoffset[(size_t)z - 1] + (int)j + 1, &id);
                 if (id <= 0)
                     continue;
                 id += o->nodeidoffset;

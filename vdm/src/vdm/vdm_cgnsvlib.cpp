@@ -64,17 +64,17 @@ struct TypeRow
 
 /* by CGNS element type code, as the CGNS library gives it */
 const TypeRow typeRows[] = {
-    {2, SYS_SHAPE_POINT, 1, 0, 0, 0, 1},           {3, SYS_SHAPE_LINE, 0, 0, 0, 0, 2},
-    {4, SYS_SHAPE_LINE, 3, 0, 0, 1, 3},            {5, SYS_SHAPE_TRIANGLE, 0, 0, 0, 0, 3},
-    {6, SYS_SHAPE_TRIANGLE, 3, 0, 0, 1, 6},        {7, SYS_SHAPE_QUADRILATERAL, 0, 0, 0, 0, 4},
-    {8, SYS_SHAPE_QUADRILATERAL, 3, 0, 0, 1, 8},   {9, SYS_SHAPE_QUADRILATERAL, 3, 3, 0, 2, 9},
-    {10, SYS_SHAPE_TETRAHEDRON, 0, 0, 0, 0, 4},    {11, SYS_SHAPE_TETRAHEDRON, 3, 0, 0, 1, 10},
-    {12, SYS_SHAPE_PYRAMID, 0, 0, 0, 0, 5},        {21, SYS_SHAPE_PYRAMID, 3, 0, 0, 0, 13},
-    {13, SYS_SHAPE_PYRAMID, 3, 3, 3, 1, 14},       {14, SYS_SHAPE_PENTAHEDRON, 0, 0, 0, 0, 6},
-    {15, SYS_SHAPE_PENTAHEDRON, 3, 0, 0, 1, 15},   {16, SYS_SHAPE_PENTAHEDRON, 3, 3, 3, 2, 18},
-    {17, SYS_SHAPE_HEXAHEDRON, 0, 0, 0, 0, 8},     {18, SYS_SHAPE_HEXAHEDRON, 3, 0, 0, 1, 20},
-    {19, SYS_SHAPE_HEXAHEDRON, 3, 3, 3, 2, 27},    {20, -2, 0, 0, 0, 0, 0},
-    {22, SYS_SHAPE_POLYGON, 0, 0, 0, 0, 0},        {23, SYS_SHAPE_POLYHEDRON, 0, 0, 0, 0, 0},
+    {2, SYS_SHAPE_POINT, 1, 0, 0, 0, 1},         {3, SYS_SHAPE_LINE, 0, 0, 0, 0, 2},
+    {4, SYS_SHAPE_LINE, 3, 0, 0, 1, 3},          {5, SYS_SHAPE_TRIANGLE, 0, 0, 0, 0, 3},
+    {6, SYS_SHAPE_TRIANGLE, 3, 0, 0, 1, 6},      {7, SYS_SHAPE_QUADRILATERAL, 0, 0, 0, 0, 4},
+    {8, SYS_SHAPE_QUADRILATERAL, 3, 0, 0, 1, 8}, {9, SYS_SHAPE_QUADRILATERAL, 3, 3, 0, 2, 9},
+    {10, SYS_SHAPE_TETRAHEDRON, 0, 0, 0, 0, 4},  {11, SYS_SHAPE_TETRAHEDRON, 3, 0, 0, 1, 10},
+    {12, SYS_SHAPE_PYRAMID, 0, 0, 0, 0, 5},      {21, SYS_SHAPE_PYRAMID, 3, 0, 0, 0, 13},
+    {13, SYS_SHAPE_PYRAMID, 3, 3, 3, 1, 14},     {14, SYS_SHAPE_PENTAHEDRON, 0, 0, 0, 0, 6},
+    {15, SYS_SHAPE_PENTAHEDRON, 3, 0, 0, 1, 15}, {16, SYS_SHAPE_PENTAHEDRON, 3, 3, 3, 2, 18},
+    {17, SYS_SHAPE_HEXAHEDRON, 0, 0, 0, 0, 8},   {18, SYS_SHAPE_HEXAHEDRON, 3, 0, 0, 1, 20},
+    {19, SYS_SHAPE_HEXAHEDRON, 3, 3, 3, 2, 27},  {20, -2, 0, 0, 0, 0, 0},
+    {22, SYS_SHAPE_POLYGON, 0, 0, 0, 0, 0},      {23, SYS_SHAPE_POLYHEDRON, 0, 0, 0, 0, 0},
 };
 
 int shapeDim(int shape)
@@ -149,8 +149,8 @@ bool readCoords(vdm_CGNSVLib* p, int zone, const char* gridname)
         fail(p, op, SYS_ERROR_FILE, "Invalid number of coordinates= %d", ncoord);
         return false;
     }
-    static const char* names[6] = {"CoordinateX",     "CoordinateY",  "CoordinateZ",
-                                   "CoordinateR",     "CoordinateTheta", "CoordinatePhi"};
+    static const char* names[6] = {"CoordinateX", "CoordinateY",     "CoordinateZ",
+                                   "CoordinateR", "CoordinateTheta", "CoordinatePhi"};
     char cname[3][64];
     DataType_t ctype[3];
     int bits = 0, cbit[3] = {0, 0, 0};
@@ -174,7 +174,7 @@ bool readCoords(vdm_CGNSVLib* p, int zone, const char* gridname)
     const int X = 1, Y = 2, Z = 4, R = 8, T = 16, P = 32;
     int system = -1;
     int slot[64];
-    for (int &s : slot)
+    for (int& s : slot)
         s = -1;
     if (bits && bits < 8)
         system = 0, slot[X] = 0, slot[Y] = 1, slot[Z] = 2;
@@ -271,8 +271,7 @@ bool readCoords(vdm_CGNSVLib* p, int zone, const char* gridname)
         if (r)
         {
             fail(p, op, SYS_ERROR_FILE,
-                 "Unable to read coords for zone= %d, coord= %d\nCGNS Error: %s", zone, c,
-                 cgerr());
+                 "Unable to read coords for zone= %d, coord= %d\nCGNS Error: %s", zone, c, cgerr());
             xyz.clear();
             return false;
         }
@@ -424,10 +423,10 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
         if (f->section_read(fn, B, Z, s, sn, &t, &a, &e, &nb, &pf) == 0 && t == NFACE_n)
             hasnface = true;
     }
-    std::vector<Poly> faces;          /* polygons kept for polyhedra */
-    std::vector<int> facebynumber;    /* CGNS element number to faces index + 1 */
-    std::vector<Poly> cells;          /* polyhedra, signed face numbers */
-    std::vector<int> facemeshed;      /* faces index: 1 already in the mesh */
+    std::vector<Poly> faces;       /* polygons kept for polyhedra */
+    std::vector<int> facebynumber; /* CGNS element number to faces index + 1 */
+    std::vector<Poly> cells;       /* polyhedra, signed face numbers */
+    std::vector<int> facemeshed;   /* faces index: 1 already in the mesh */
     std::vector<std::string> partnames;
     const std::string& zname = p->zones->name[(size_t)Z - 1];
     for (int s = 1; s <= ns; s++)
@@ -496,9 +495,8 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
         std::string pname = name32(sname);
         bool joined = false;
         int part = 0;
-        if (pname.size() >= 4 &&
-            (pname.compare(pname.size() - 3, 3, "-Pg") == 0 ||
-             pname.compare(pname.size() - 3, 3, "-Ph") == 0))
+        if (pname.size() >= 4 && (pname.compare(pname.size() - 3, 3, "-Pg") == 0 ||
+                                  pname.compare(pname.size() - 3, 3, "-Ph") == 0))
         {
             pname.resize(pname.size() - 3);
             for (size_t k = 0; k < partnames.size(); k++)
@@ -587,8 +585,7 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
             else if (evar)
             {
                 ordered.resize((size_t)enodes);
-                vdm_ConnOrderApply(p->order, enodes, eshape, evar, b.merged.data(),
-                                   ordered.data());
+                vdm_ConnOrderApply(p->order, enodes, eshape, evar, b.merged.data(), ordered.data());
                 b.merged = ordered;
             }
             int id = b.nextId();
@@ -1571,8 +1568,8 @@ void vdm_CGNSVLibReadDataset(vdm_CGNSVLib* p, int idst, void* data)
         return;
     }
     vdm_DatasetIds(d, &id1, &id2, &id3);
-    vdm_LibraryReadModelDataset(p->own, NULL, NULL, p->nodesets, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
-                                NULL, NULL, NULL, NULL, p->gprop, NULL, kind, id1,
+    vdm_LibraryReadModelDataset(p->own, NULL, NULL, p->nodesets, NULL, NULL, NULL, NULL, NULL, NULL,
+                                NULL, NULL, NULL, NULL, NULL, p->gprop, NULL, kind, id1,
                                 (p->frame.convention & 0x10) != 0, data, &filled);
     if (kind == 1012 && lrec >= 14)
     {

@@ -28,14 +28,14 @@ typedef struct vdm_CGNSVLib
     int writefiletype; /* 1 HDF5, 2 ADF */
     int fileindex;     /* CGNS file index, 0 when none */
     int numbase;
-    int base;     /* the base in use */
-    int chosen;   /* the base read, 0 when none */
+    int base;   /* the base in use */
+    int chosen; /* the base read, 0 when none */
     int numzone;
     int celldim, physdim;
     float version;
     char versiontext[16];
     char basename[81];
-    int axisym; /* 3 for a two-dimensional axisymmetric base */
+    int axisym;    /* 3 for a two-dimensional axisymmetric base */
     int nodetotal; /* file nodes over all zones, before merging */
     int numnode, numelem;
     int nodeidoffset, elemidoffset;

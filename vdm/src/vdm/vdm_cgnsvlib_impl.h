@@ -67,8 +67,8 @@ void vdm_CGNSVLibSrcAdd(vdm_CGNSVLibSrc* r, vdm_CGNSVLib* object, int zone, int 
 void vdm_CGNSVLibSrcInq(const vdm_CGNSVLibSrc* r, int* ncomp, int* state, int* id2, int* id3);
 void vdm_CGNSVLibSrcReset(vdm_CGNSVLibSrc* r);
 /* zone 0 and no object after the last entry */
-void vdm_CGNSVLibSrcNext(vdm_CGNSVLibSrc* r, vdm_CGNSVLib** object, int* zone, int* sol,
-                         int* field, int* comp);
+void vdm_CGNSVLibSrcNext(vdm_CGNSVLibSrc* r, vdm_CGNSVLib** object, int* zone, int* sol, int* field,
+                         int* comp);
 void vdm_CGNSVLibSrcEnd(void* r);
 
 /* sets the error code and reports once */

@@ -159,24 +159,27 @@ void vdm_CGNSVLibWriteModel(vdm_CGNSVLib* p, vis_Model* model)
        dimension written) before every other element, so that cell-centred
        values, which the zone counts by its cells, follow the CGNS element
        numbering; then by group, boundary elements first in descending id */
-    std::stable_sort(elems.begin(), elems.end(), [writtendim](const Elem& a, const Elem& b) {
-        int ca = a.dim == writtendim ? 0 : 1, cb = b.dim == writtendim ? 0 : 1;
-        if (a.shape == SYS_SHAPE_POLYHEDRON || b.shape == SYS_SHAPE_POLYHEDRON)
-            ca = cb = 0;
-        if (ca != cb)
-            return ca < cb;
-        if (a.key != b.key)
-            return a.key < b.key;
-        if (a.boundary != b.boundary)
-            return a.boundary > b.boundary;
-        return a.boundary ? a.id > b.id : a.id < b.id;
-    });
+    std::stable_sort(elems.begin(), elems.end(),
+                     [writtendim](const Elem& a, const Elem& b)
+                     {
+                         int ca = a.dim == writtendim ? 0 : 1, cb = b.dim == writtendim ? 0 : 1;
+                         if (a.shape == SYS_SHAPE_POLYHEDRON || b.shape == SYS_SHAPE_POLYHEDRON)
+                             ca = cb = 0;
+                         if (ca != cb)
+                             return ca < cb;
+                         if (a.key != b.key)
+                             return a.key < b.key;
+                         if (a.boundary != b.boundary)
+                             return a.boundary > b.boundary;
+                         return a.boundary ? a.id > b.id : a.id < b.id;
+                     });
     /* numbering; faces of polyhedra by their four smallest node numbers */
     std::vector<int> index((size_t)E + 1, 0);
     std::map<std::array<int, 4>, std::pair<int, int>> faces; /* index (negative: a face
                                                                    of polyhedra), parity */
     std::vector<int> nodes(1024);
-    auto elemNodes = [&](int id) {
+    auto elemNodes = [&](int id)
+    {
         int n = 0;
         vis_ConnectElemNum(c, SYS_NODE, id, &n);
         if ((int)nodes.size() < n + 1)
@@ -185,7 +188,8 @@ void vdm_CGNSVLibWriteModel(vdm_CGNSVLib* p, vis_Model* model)
         return n;
     };
     /* the loops of a polyhedron's node list: start and length of each */
-    auto loops = [&](int n) {
+    auto loops = [&](int n)
+    {
         std::vector<std::pair<int, int>> out;
         int s = 0;
         while (s < n)
@@ -296,7 +300,8 @@ void vdm_CGNSVLibWriteModel(vdm_CGNSVLib* p, vis_Model* model)
     std::map<std::pair<int, int>, std::vector<int>> bcgroups; /* (zone type, part) */
     int section = 1, first = 1;
     size_t at = 0;
-    auto groupName = [&](const Elem& e) {
+    auto groupName = [&](const Elem& e)
+    {
         int part = 0;
         vis_ConnectElemAssoc(c, 3, 1, &e.id, &part);
         char name[128];
@@ -314,15 +319,15 @@ void vdm_CGNSVLibWriteModel(vdm_CGNSVLib* p, vis_Model* model)
         return std::string(name);
     };
     auto writeSection = [&](const std::string& nm, ElementType_t type, int count0, int nb,
-                            std::vector<cgsize_t>& conn, std::vector<cgsize_t>& offsets) {
+                            std::vector<cgsize_t>& conn, std::vector<cgsize_t>& offsets)
+    {
         int S = 0;
         std::string name = sectionName(nm, used);
         int r = type == MIXED || type == NGON_n || type == NFACE_n
-                    ? f->poly_section_write(fn, B, Z, name.c_str(), type, first,
-                                            first + count0 - 1, nb, conn.data(), offsets.data(),
-                                            &S)
-                    : f->section_write(fn, B, Z, name.c_str(), type, first, first + count0 - 1,
-                                       nb, conn.data(), &S);
+                    ? f->poly_section_write(fn, B, Z, name.c_str(), type, first, first + count0 - 1,
+                                            nb, conn.data(), offsets.data(), &S)
+                    : f->section_write(fn, B, Z, name.c_str(), type, first, first + count0 - 1, nb,
+                                       conn.data(), &S);
         if (r)
         {
             vdm_CGNSVLibFail(p, opm, SYS_ERROR_FILE,
@@ -552,8 +557,9 @@ void vdm_CGNSVLibWriteState(vdm_CGNSVLib* p, vis_RProp* rprop, vis_State* state)
     {
         if (f->sol_write(p->fileindex, 1, 1, solname.c_str(), nodal ? Vertex : CellCenter, &S))
         {
-            vdm_CGNSVLibFail(p, op, SYS_ERROR_FILE, "Unable to write FlowSolution %s\nCGNS Error: %s",
-                             solname.c_str(), vdm_CGNSVLibCGNSError());
+            vdm_CGNSVLibFail(p, op, SYS_ERROR_FILE,
+                             "Unable to write FlowSolution %s\nCGNS Error: %s", solname.c_str(),
+                             vdm_CGNSVLibCGNSError());
             return;
         }
         zs->writesols[solname] = S;
