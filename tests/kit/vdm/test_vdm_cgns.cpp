@@ -8,6 +8,7 @@
 #include "vdm_dataset.h"
 #include "vdm_library.h"
 #include "vis_connect.h"
+#include "vis_eprop.h"
 #include "vis_gridfun.h"
 #include "vis_model.h"
 #include "vis_rprop.h"
@@ -1711,5 +1712,55 @@ TEST(VdmCGNS, DecomposedSetInOneDirectory)
     vdm_CGNSVLibAppend(lib.p, (dir + "/case.cgns.1").c_str(), VDM_CGNS_LIBTYPE);
     ASSERT_EQ(cap.reports().size(), 1u);
     EXPECT_EQ(cap.reports()[0].text, "Append not supported for decomposed models");
+}
+TEST(VdmCGNS, PeriodicInterfaceKeepsPairsAsLines)
+{
+    std::string path = tempFile("periodic.cgns");
+    for (int keep : {0, 1})
+    {
+        {
+            File f(path);
+            int Z = f.structured("blk", 3, 3, 2);
+            cgsize_t r[6] = {1, 1, 1, 1, 3, 2}, d[6] = {3, 1, 1, 3, 3, 2};
+            int t[3] = {1, 2, 3}, I = 0;
+            ASSERT_EQ(cg_1to1_write(f.fn, f.B, Z, "per", "blk", r, d, t, &I), 0);
+            if (!keep)
+            {
+                float center[3] = {0, 0, 0}, angle[3] = {0, 0, 0}, shift[3] = {2, 0, 0};
+                ASSERT_EQ(cg_1to1_periodic_write(f.fn, f.B, Z, I, center, angle, shift), 0)
+                    << cg_get_error();
+            }
+        }
+        Lib lib;
+        // without periodic data the pairs are kept apart only when asked
+        if (keep)
+            vdm_LibFrame_SetConvention(lib.p, 0x40000);
+        ASSERT_EQ(lib.open(path), 0);
+        vis_Connect* c = lib.mesh();
+        int nn = 0, ne = 0;
+        vis_ConnectInq(c, &nn, &ne);
+        EXPECT_EQ(nn, 18) << keep;
+        ASSERT_EQ(ne, 4 + 6) << keep;
+        for (int e = 5; e <= 10; e++)
+        {
+            EXPECT_EQ(shapeOf(c, e), SYS_SHAPE_LINE);
+            EXPECT_EQ(elemAssoc(c, 0, e), 14);
+            EXPECT_EQ(elemAssoc(c, 12, e), keep ? 2 : 11);
+            EXPECT_EQ(elemAssoc(c, 2, e), keep ? 0 : 1);
+        }
+        // node (1, j, k) pairs with node (3, j, k)
+        EXPECT_EQ(nodesOf(c, 5), (std::vector<int>{1, 3}));
+        void* ptr = nullptr;
+        vsy_HashTableLookup(lib.p->eprops, 1, &ptr);
+        if (keep)
+            EXPECT_EQ(ptr, nullptr);
+        else
+        {
+            ASSERT_NE(ptr, nullptr);
+            char name[256] = {0};
+            vis_EPropGetName((vis_EProp*)ptr, name);
+            EXPECT_STREQ(name, "per:blk -> blk");
+        }
+    }
 }
 } // namespace test_vdm_cgns

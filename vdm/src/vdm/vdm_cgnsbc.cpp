@@ -5,6 +5,7 @@
 #include "vdm_cgnsvlib.h"
 #include "vdm_cgnsvlib_impl.h"
 #include "vis_connect.h"
+#include "vis_eprop.h"
 #include "vis_idtran.h"
 #include "vsy_hashtable.h"
 #include "vut_err.h"
@@ -159,10 +160,26 @@ bool vdm_CGNSVLibReadConn(vdm_CGNSVLib* p, int zone,
         if (D < zone || zs->ztype[(size_t)D - 1] != Structured ||
             zs->indexdim[(size_t)D - 1] != idim)
             continue;
-        /* periodic interfaces keep their nodes apart */
-        float center[3], angle[3], shift[3];
+        /* periodic interfaces keep their nodes apart, as line elements with
+           a property that holds the periodicity */
+        float center[3] = {0, 0, 0}, angle[3] = {0, 0, 0}, shift[3] = {0, 0, 0};
+        vis_EProp* per = NULL;
         if (f->one2one_periodic_read(fn, B, zone, I, center, angle, shift) == 0)
-            continue;
+        {
+            per = vis_EPropBegin();
+            if (per)
+            {
+                char pname[256];
+                snprintf(pname, sizeof pname, "%s:%s -> %s", name,
+                         zs->name[(size_t)zone - 1].c_str(), donor);
+                vis_EPropDef(per, 10);
+                vis_EPropSetName(per, pname);
+                vis_EPropSetValuefv(per, 131, center);
+                vis_EPropSetValuefv(per, 133, angle);
+                vis_EPropSetValuefv(per, 132, shift);
+            }
+        }
+        int key = 0;
         int M[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
         bool ok = true;
         for (int i = 0; i < idim; i++)
@@ -174,7 +191,11 @@ bool vdm_CGNSVLibReadConn(vdm_CGNSVLib* p, int zone,
                 M[a - 1][i] = transform[i] > 0 ? 1 : -1;
         }
         if (!ok)
+        {
+            if (per)
+                vis_EPropEnd(per);
             continue;
+        }
         const cgsize_t* dsize = sizes[(size_t)D - 1].data();
         /* the receiver range inside the zone, the walk bounded by it */
         cgsize_t lo[3] = {1, 1, 1}, hi[3] = {1, 1, 1};
@@ -186,7 +207,11 @@ bool vdm_CGNSVLibReadConn(vdm_CGNSVLib* p, int zone,
                 ok = false;
         }
         if (!ok)
+        {
+            if (per)
+                vis_EPropEnd(per);
             continue;
+        }
         int T = zs->nodeoffset[(size_t)zone - 1], TD = zs->nodeoffset[(size_t)D - 1];
         for (cgsize_t k = lo[2]; k <= hi[2]; k++)
             for (cgsize_t j = lo[1]; j <= hi[1]; j++)
@@ -202,9 +227,25 @@ bool vdm_CGNSVLibReadConn(vdm_CGNSVLib* p, int zone,
                         continue;
                     m += T;
                     q += TD;
-                    if (m < q && !(p->frame.convention & 0x40000))
+                    if (m >= q)
+                        continue;
+                    if (per)
+                    {
+                        /* the property's key is taken by its first pair */
+                        if (key == 0)
+                        {
+                            zs->periodic.push_back(per);
+                            key = (int)zs->periodic.size();
+                        }
+                        zs->keptpairs.push_back({(int)m, (int)q, key});
+                    }
+                    else if (p->frame.convention & 0x40000)
+                        zs->keptpairs.push_back({(int)m, (int)q, -1});
+                    else
                         vis_IdTranEquId(p->nodetran, (int)m, (int)q);
                 }
+        if (per && key == 0)
+            vis_EPropEnd(per);
     }
     return true;
 }

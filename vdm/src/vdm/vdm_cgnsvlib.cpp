@@ -10,9 +10,11 @@
 #include "vdm_globdef.h"
 #include "vdm_library.h"
 #include "vdm_meshdef.h"
+#include "vdm_propdef.h"
 #include "vdm_readutil.h"
 #include "vdm_setdef.h"
 #include "vis_connect.h"
+#include "vis_eprop.h"
 #include "vis_gprop.h"
 #include "vis_idtran.h"
 #include "vis_shape.h"
@@ -968,6 +970,32 @@ void openBase(vdm_CGNSVLib* p)
         b.T += zs->numnode[(size_t)z - 1];
         std::vector<double>().swap(xyz);
     }
+    /* interface pairs kept apart become line elements; a periodic pair
+       carries its interface's property */
+    if (!zs->keptpairs.empty() && p->member != -1)
+    {
+        for (size_t k = 0; k < zs->periodic.size(); k++)
+        {
+            vis_EPropSetId(zs->periodic[k], (int)k + 1);
+            vsy_HashTableInsert(p->eprops, (int)k + 1, zs->periodic[k]);
+        }
+        zs->periodic.clear();
+        for (const std::vector<int>& pr : zs->keptpairs)
+        {
+            int ix[2] = {0, 0};
+            vis_IdTranGetId(p->nodetran, pr[0], &ix[0]);
+            vis_IdTranGetId(p->nodetran, pr[1], &ix[1]);
+            ix[0] += p->nodeidoffset;
+            ix[1] += p->nodeidoffset;
+            int id = p->elemidoffset + ++p->numelem;
+            vis_ConnectSetTopology(p->own, id, SYS_SHAPE_LINE, 0, 0, 0);
+            vis_ConnectSetElemNode(p->own, id, ix);
+            vis_ConnectSetElemAssoc(p->own, 2, id, pr[2] > 0 ? pr[2] : 0);
+            vis_ConnectSetElemAssoc(p->own, 0, id, 14);
+            vis_ConnectSetElemAssoc(p->own, 12, id, pr[2] > 0 ? 11 : 2);
+            vis_ConnectSetElemAssoc(p->own, 8, id, BAR_2);
+        }
+    }
     /* zones that failed or faces kept only for polyhedra make fewer
        elements than announced: the mesh says what it holds */
     if (p->own->defelem > p->elemidoffset + p->numelem)
@@ -989,6 +1017,10 @@ void declareModel(vdm_CGNSVLib* p)
     int dbl = (p->frame.convention & 0x10) != 0;
     vdm_LibraryDefConnect(p->own, lib, 1 | (dbl ? 0x10 : 0), 1040);
     vdm_LibraryDefSets(p->nodesets, lib, 1021);
+    int neprop = 0;
+    vsy_HashTableCount(p->eprops, &neprop);
+    if (neprop > 0)
+        vdm_LibraryDefEProp(lib, p->eprops);
     vdm_LibraryDefGProp(p->gprop, lib);
     p->frame.numnode = p->numnode;
     p->frame.numelem = p->numelem;
@@ -998,6 +1030,11 @@ void declareModel(vdm_CGNSVLib* p)
 void endBaseObject(void* o)
 {
     vdm_CGNSVLibEnd((vdm_CGNSVLib*)o);
+}
+
+void endEProp(void* e)
+{
+    vis_EPropEnd((vis_EProp*)e);
 }
 
 void endIdTran(void* t)
@@ -1027,6 +1064,15 @@ void releaseOpen(vdm_CGNSVLib* p)
         vsy_HashTableEnd(p->nodesets);
     }
     p->nodesets = NULL;
+    if (p->eprops)
+    {
+        vsy_HashTableForEach(p->eprops, endEProp);
+        vsy_HashTableEnd(p->eprops);
+    }
+    p->eprops = NULL;
+    if (p->zones)
+        for (vis_EProp* e : p->zones->periodic)
+            vis_EPropEnd(e);
     if (p->nodetran)
         vis_IdTranEnd(p->nodetran);
     p->nodetran = NULL;
@@ -1171,8 +1217,9 @@ bool prepare(vdm_CGNSVLib* p, const char* path)
     p->gprop = vis_GPropBegin();
     p->zones = new (std::nothrow) vdm_CGNSVLibZones;
     p->nodesets = vsy_HashTableBegin();
+    p->eprops = vsy_HashTableBegin();
     p->frame.open = VDM_CGNS_LIBTYPE;
-    if (!p->frame.library || !p->gprop || !p->zones || !p->nodesets)
+    if (!p->frame.library || !p->gprop || !p->zones || !p->nodesets || !p->eprops)
     {
         fail(p, "vdm_CGNSVLibOpen", SYS_ERROR_MEMORY, "Creation Failure");
         return false;
@@ -1568,8 +1615,8 @@ void vdm_CGNSVLibReadDataset(vdm_CGNSVLib* p, int idst, void* data)
         return;
     }
     vdm_DatasetIds(d, &id1, &id2, &id3);
-    vdm_LibraryReadModelDataset(p->own, NULL, NULL, p->nodesets, NULL, NULL, NULL, NULL, NULL, NULL,
-                                NULL, NULL, NULL, NULL, NULL, p->gprop, NULL, kind, id1,
+    vdm_LibraryReadModelDataset(p->own, NULL, NULL, p->nodesets, NULL, NULL, p->eprops, NULL, NULL,
+                                NULL, NULL, NULL, NULL, NULL, NULL, p->gprop, NULL, kind, id1,
                                 (p->frame.convention & 0x10) != 0, data, &filled);
     if (kind == 1012 && lrec >= 14)
     {

@@ -29,6 +29,10 @@ struct vdm_CGNSVLibZones
     std::vector<float> steptimes;
     std::vector<std::map<std::string, int>> flowptr;
     std::vector<std::map<int, std::string>> gridptr;
+    /* interface node pairs kept apart (file nodes a < b) with their
+       periodic property key, or -1; the periodic properties by key - 1 */
+    std::vector<std::vector<int>> keptpairs;
+    std::vector<struct vis_EProp*> periodic;
     /* zone numbers by name */
     std::map<std::string, int> zoneindex;
     /* node sets by name; numbers of conditions that mark elements */
