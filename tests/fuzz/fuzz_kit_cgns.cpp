@@ -169,6 +169,16 @@ bool build(Bytes& b, const std::string& path)
             int t[3] = {b.next(7) - 3, b.next(7) - 3, b.next(7) - 3}, I = 0;
             cg_1to1_write(fn, B, z, "joint", b.next(2) ? "zone1" : "zone2", r, d, t, &I);
         }
+        if (b.next(3) == 0)
+        {
+            int n = 1 + b.next(4), H = 0;
+            std::vector<cgsize_t> pts((size_t)n * 3 * 2);
+            for (cgsize_t& v : pts)
+                v = b.next(12) - 2;
+            bool range = b.next(2);
+            cg_hole_write(fn, B, z, "hole", b.next(2) ? Vertex : CellCenter,
+                          range ? PointRange : PointList, 1, range ? 2 : n, pts.data(), &H);
+        }
         if (b.next(2))
         {
             int n = 1 + b.next(6), BC = 0;

@@ -1763,4 +1763,40 @@ TEST(VdmCGNS, PeriodicInterfaceKeepsPairsAsLines)
         }
     }
 }
+TEST(VdmCGNS, OversetHolesBlankNodesAndCells)
+{
+    std::string path = tempFile("holes.cgns");
+    {
+        File f(path);
+        // zones are kept in name order
+        int Z = f.unstructured("a", 5, 2);
+        std::vector<double> x = seq(5, 1), y = seq(5, 2), z = {0, 0, 1, 0, 1};
+        f.coords(Z, x, y, &z);
+        f.section(Z, "t", TETRA_4, 1, 2, {1, 2, 3, 4, 2, 3, 4, 5});
+        int H = 0;
+        cgsize_t nodes[3] = {2, 4, 99};
+        ASSERT_EQ(cg_hole_write(f.fn, f.B, Z, "nodes", Vertex, PointList, 1, 3, nodes, &H), 0)
+            << cg_get_error();
+        cgsize_t cells[2] = {2, 7};
+        ASSERT_EQ(cg_hole_write(f.fn, f.B, Z, "cells", CellCenter, PointList, 1, 2, cells, &H), 0);
+        int S = f.structured("b", 3, 3, 3);
+        cgsize_t range[6] = {1, 1, 1, 2, 1, 1};
+        ASSERT_EQ(cg_hole_write(f.fn, f.B, S, "row", Vertex, PointRange, 1, 2, range, &H), 0);
+    }
+    Lib lib;
+    ASSERT_EQ(lib.open(path), 0);
+    vis_Connect* c = lib.mesh();
+    std::vector<int> ids(5 + 27), blank(ids.size(), -1);
+    for (size_t i = 0; i < ids.size(); i++)
+        ids[i] = (int)i + 1;
+    vis_ConnectNodeAssoc(c, 6, (int)ids.size(), ids.data(), blank.data());
+    std::vector<int> blanked;
+    for (size_t i = 0; i < ids.size(); i++)
+        if (blank[i] == 1)
+            blanked.push_back(ids[i]);
+    // nodes 2 and 4 of the first zone, the first two of the second
+    EXPECT_EQ(blanked, (std::vector<int>{2, 4, 6, 7}));
+    EXPECT_EQ(elemAssoc(c, 6, 2), 1);
+    EXPECT_NE(elemAssoc(c, 6, 1), 1);
+}
 } // namespace test_vdm_cgns

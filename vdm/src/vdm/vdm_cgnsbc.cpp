@@ -250,6 +250,102 @@ bool vdm_CGNSVLibReadConn(vdm_CGNSVLib* p, int zone,
     return true;
 }
 
+void vdm_CGNSVLibReadHoles(vdm_CGNSVLib* p, int zone)
+{
+    using namespace vdm_cgnsbcimpl;
+    const char* op = "vdm_CGNSVLibOpen";
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
+    int fn = p->fileindex, B = p->base;
+    vdm_CGNSVLibZones* zs = p->zones;
+    int n = 0;
+    if (f->nholes(fn, B, zone, &n))
+    {
+        vdm_CGNSVLibFail(p, op, SYS_ERROR_FILE,
+                         "Unable to read nholes for zone= %d\nCGNS Error: %s", zone,
+                         vdm_CGNSVLibCGNSError());
+        return;
+    }
+    char zname[64] = {0};
+    cgsize_t size[9] = {0};
+    if (n == 0 || f->zone_read(fn, B, zone, zname, size) || !p->own)
+        return;
+    const bool structured = zs->ztype[(size_t)zone - 1] == Structured;
+    const int idim = zs->indexdim[(size_t)zone - 1];
+    const int per = structured ? idim : 1;
+    const int64_t bound =
+        2 * ((int64_t)zs->numnode[(size_t)zone - 1] + zs->numelem[(size_t)zone - 1]) + 2;
+    for (int h = 1; h <= n; h++)
+    {
+        char name[64] = {0};
+        GridLocation_t loc = Vertex;
+        PointSetType_t ptset = PointSetTypeNull;
+        int nsets = 0;
+        cgsize_t npnts = 0;
+        if (f->hole_info(fn, B, zone, h, name, &loc, &ptset, &nsets, &npnts))
+            continue;
+        /* no more points than the zone has places for */
+        if (npnts <= 0 || npnts > bound || (ptset != PointRange && ptset != PointList))
+            continue;
+        std::vector<cgsize_t> pts((size_t)npnts * (size_t)per, 0);
+        if (f->hole_read(fn, B, zone, h, pts.data()))
+            continue;
+        std::vector<std::vector<cgsize_t>> points;
+        if (ptset == PointRange)
+            for (int64_t s = 0; s + 1 < npnts; s += 2)
+            {
+                cgsize_t lo[3] = {1, 1, 1}, hi[3] = {1, 1, 1};
+                int64_t count = 1;
+                for (int d = 0; d < per; d++)
+                {
+                    lo[d] = pts[(size_t)s * per + d];
+                    hi[d] = pts[(size_t)(s + 1) * per + d];
+                    count *= hi[d] >= lo[d] ? (int64_t)(hi[d] - lo[d] + 1) : 1;
+                }
+                if (count > bound)
+                    continue;
+                for (cgsize_t k = lo[2]; k <= hi[2]; k++)
+                    for (cgsize_t j = lo[1]; j <= hi[1]; j++)
+                        for (cgsize_t i = lo[0]; i <= hi[0]; i++)
+                            points.push_back({i, j, k});
+            }
+        else
+            for (int64_t q = 0; q < npnts; q++)
+            {
+                std::vector<cgsize_t> v = {1, 1, 1};
+                for (int d = 0; d < per; d++)
+                    v[(size_t)d] = pts[(size_t)q * per + d];
+                points.push_back(v);
+            }
+        for (const std::vector<cgsize_t>& v : points)
+        {
+            if (loc == Vertex)
+            {
+                int64_t x = nodeIndex(idim, size, v.data(), structured);
+                int id = 0;
+                if (x > 0)
+                    vis_IdTranGetId(p->nodetran, zs->nodeoffset[(size_t)zone - 1] + (int)x, &id);
+                if (id > 0)
+                    vis_ConnectSetNodeAssoc(p->own, 6, id + p->nodeidoffset, 1);
+                continue;
+            }
+            /* structured cells by their cell indices, unstructured by number */
+            int64_t cell = 0;
+            if (structured)
+            {
+                cgsize_t cells[3] = {1, 1, 1};
+                for (int d = 0; d < idim; d++)
+                    cells[d] = size[idim + d] > 0 ? size[idim + d] : 1;
+                cell = nodeIndex(idim, cells, v.data(), true);
+            }
+            else if (v[0] >= 1 && v[0] <= zs->numelem[(size_t)zone - 1])
+                cell = v[0];
+            if (cell > 0 && cell <= zs->numelem[(size_t)zone - 1])
+                vis_ConnectSetElemAssoc(
+                    p->own, 6, p->elemidoffset + zs->elemoffset[(size_t)zone - 1] + (int)cell, 1);
+        }
+    }
+}
+
 void vdm_CGNSVLibReadBC(vdm_CGNSVLib* p, int zone)
 {
     using namespace vdm_cgnsbcimpl;

@@ -62,6 +62,10 @@ typedef struct vdm_CGNSFun
     int (*boco_read)(int fn, int B, int Z, int BC, cgsize_t* points, void* normals);
     int (*boco_gridlocation_read)(int fn, int B, int Z, int BC, GridLocation_t* location);
     int (*biter_read)(int fn, int B, char* name, int* steps);
+    int (*nholes)(int fn, int B, int Z, int* n);
+    int (*hole_info)(int fn, int B, int Z, int I, char* name, GridLocation_t* location,
+                     PointSetType_t* ptset, int* nptsets, cgsize_t* npnts);
+    int (*hole_read)(int fn, int B, int Z, int I, cgsize_t* points);
     /* writing */
     int (*base_write)(int fn, const char* name, int celldim, int physdim, int* B);
     int (*zone_write)(int fn, int B, const char* name, const cgsize_t* size, ZoneType_t type,

@@ -967,6 +967,7 @@ void openBase(vdm_CGNSVLib* p)
         }
         setText(p, "zonename= %s, Coordinates", zs->name[(size_t)z - 1].c_str());
         progress(p);
+        vdm_CGNSVLibReadHoles(p, z);
         b.T += zs->numnode[(size_t)z - 1];
         std::vector<double>().swap(xyz);
     }

@@ -87,6 +87,8 @@ bool vdm_CGNSVLibProgress(vdm_CGNSVLib* p);
 /* the interfaces of a zone declare equal file nodes; false on failure */
 bool vdm_CGNSVLibReadConn(vdm_CGNSVLib* p, int zone,
                           const std::vector<std::vector<cgsize_t>>& sizes);
+/* overset holes of a zone blank their nodes or cells */
+void vdm_CGNSVLibReadHoles(vdm_CGNSVLib* p, int zone);
 /* the boundary conditions of a zone as node sets and element markers */
 void vdm_CGNSVLibReadBC(vdm_CGNSVLib* p, int zone);
 
