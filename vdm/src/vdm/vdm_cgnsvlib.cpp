@@ -1003,7 +1003,10 @@ void openBase(vdm_CGNSVLib* p)
         p->own->defelem = p->elemidoffset + p->numelem;
     if (p->numnode == 0 || p->numelem == 0)
     {
-        fail(p, opb, SYS_ERROR_OPERATION, "No nodes or elements defined");
+        /* an empty first base of several is no failure: the others are
+           still offered */
+        if (!(p->numbase > 1 && p->base == 1))
+            fail(p, opb, SYS_ERROR_OPERATION, "No nodes or elements defined");
         return;
     }
     for (int z = 1; z <= nz; z++)
