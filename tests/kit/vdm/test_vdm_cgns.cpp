@@ -1799,4 +1799,35 @@ TEST(VdmCGNS, OversetHolesBlankNodesAndCells)
     EXPECT_EQ(elemAssoc(c, 6, 2), 1);
     EXPECT_NE(elemAssoc(c, 6, 1), 1);
 }
+// a file of another writer: the PLOT3D block converted by cgns-convert
+TEST(VdmCGNS, FileOfAnotherWriterMatchesThePlot3dSource)
+{
+    Lib lib;
+    ASSERT_EQ(lib.open(dataFile("block_rec4_plot3d_to_cgns.cgns")), 0);
+    vis_Connect* c = lib.mesh();
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    EXPECT_EQ(nn, 24);
+    EXPECT_EQ(ne, 6);
+    // from the .expected of the PLOT3D source: points 1, 2 and 24
+    std::vector<double> x1 = xyz(c, 1), x2 = xyz(c, 2), x24 = xyz(c, 24);
+    EXPECT_FLOAT_EQ((float)x1[0], -0.5f);
+    EXPECT_FLOAT_EQ((float)x1[1], 0.625f);
+    EXPECT_FLOAT_EQ((float)x1[2], 1.75f);
+    EXPECT_FLOAT_EQ((float)x2[0], 0.5f);
+    EXPECT_FLOAT_EQ((float)x24[0], 4.0f);
+    EXPECT_FLOAT_EQ((float)x24[1], 8.125f);
+    EXPECT_FLOAT_EQ((float)x24[2], 6.75f);
+    std::vector<float> dens = readFloats(lib.p, findDataset(lib.p, "DENS.N:1"));
+    ASSERT_EQ(dens.size(), 24u);
+    EXPECT_FLOAT_EQ(dens[0], 1.0f);
+    EXPECT_FLOAT_EQ(dens[1], 1.01f);
+    EXPECT_FLOAT_EQ(dens[23], 1.23f);
+    std::vector<float> mom = readFloats(lib.p, findDataset(lib.p, "P.N:1"));
+    ASSERT_EQ(mom.size(), 72u);
+    EXPECT_FLOAT_EQ(mom[3], 0.5f);
+    EXPECT_FLOAT_EQ(mom[4], -0.25f);
+    EXPECT_FLOAT_EQ(mom[5], 2.001f);
+    EXPECT_FLOAT_EQ(mom[71], 2.529f);
+}
 } // namespace test_vdm_cgns
