@@ -13,6 +13,7 @@
 #include "vis_model.h"
 #include "vis_rprop.h"
 #include "vis_state.h"
+#include "vis_units.h"
 #include "vis_idtran.h"
 #include "vis_shape.h"
 #include "vsy_hashtable.h"
@@ -1829,5 +1830,58 @@ TEST(VdmCGNS, FileOfAnotherWriterMatchesThePlot3dSource)
     EXPECT_FLOAT_EQ(mom[4], -0.25f);
     EXPECT_FLOAT_EQ(mom[5], 2.001f);
     EXPECT_FLOAT_EQ(mom[71], 2.529f);
+}
+TEST(VdmCGNS, UnitsFromTheReferenceStateAndBackOut)
+{
+    std::string src = tempFile("units.cgns"), out = tempFile("unitsout.cgns");
+    {
+        File f(src);
+        int Z = f.unstructured("z", 4, 1);
+        std::vector<double> x = seq(4, 1), y = seq(4, 2), z = seq(4, 3);
+        f.coords(Z, x, y, &z);
+        f.section(Z, "t", TETRA_4, 1, 1, {1, 2, 3, 4});
+        // only the reference state says its units
+        ASSERT_EQ(cg_goto(f.fn, f.B, "end"), 0);
+        ASSERT_EQ(cg_state_write("free stream"), 0);
+        ASSERT_EQ(cg_goto(f.fn, f.B, "ReferenceState_t", 1, "end"), 0);
+        ASSERT_EQ(cg_units_write(Gram, Millimeter, Second, Celsius, Radian), 0);
+    }
+    Lib in;
+    ASSERT_EQ(in.open(src), 0);
+    ASSERT_NE(in.p->units, nullptr);
+    const int kinds[5] = {1, 2, 3, 4, 6}, want[5] = {3, 102, 201, 302, 401};
+    for (int k = 0; k < 5; k++)
+    {
+        int code = 0;
+        vis_UnitsGetBase(in.p->units, kinds[k], &code);
+        EXPECT_EQ(code, want[k]) << kinds[k];
+    }
+    {
+        Writer w(out);
+        vis_Model* m = vis_ModelBegin();
+        vis_ModelSetObject(m, VIS_CONNECT, in.mesh());
+        vis_ModelSetObject(m, 2640, in.p->units);
+        vdm_CGNSVLibWriteModel(w.p, m);
+        vis_ModelSetObject(m, VIS_CONNECT, nullptr);
+        vis_ModelSetObject(m, 2640, nullptr);
+        vis_ModelEnd(m);
+        EXPECT_EQ(vdm_CGNSVLibError(w.p), 0);
+        vdm_CGNSVLibClose(w.p);
+    }
+    int fn = 0;
+    ASSERT_EQ(cg_open(out.c_str(), CG_MODE_READ, &fn), 0);
+    ASSERT_EQ(cg_goto(fn, 1, "end"), 0);
+    MassUnits_t mass;
+    LengthUnits_t length;
+    TimeUnits_t time;
+    TemperatureUnits_t temp;
+    AngleUnits_t angle;
+    ASSERT_EQ(cg_units_read(&mass, &length, &time, &temp, &angle), 0);
+    cg_close(fn);
+    EXPECT_EQ(mass, Gram);
+    EXPECT_EQ(length, Millimeter);
+    EXPECT_EQ(time, Second);
+    EXPECT_EQ(temp, Celsius);
+    EXPECT_EQ(angle, Radian);
 }
 } // namespace test_vdm_cgns

@@ -7,6 +7,7 @@
 #include "vis_connect.h"
 #include "vis_eprop.h"
 #include "vis_idtran.h"
+#include "vis_units.h"
 #include "vsy_hashtable.h"
 #include "vut_err.h"
 
@@ -78,6 +79,60 @@ int64_t nodeIndex(int idim, const cgsize_t* size, const cgsize_t* ijk, bool stru
     return index + 1;
 }
 } // namespace vdm_cgnsbcimpl
+
+namespace vdm_cgnsbcimpl
+{
+/* per kit kind (1 length, 2 mass, 3 time, 4 temperature, 6 angle): the
+   kit code of CGNS unit values 0, 1, 2 ... */
+struct UnitMap
+{
+    int kind;
+    int codes[7];
+};
+const UnitMap unitMaps[5] = {
+    {2, {109, 109, 101, 102, 104, 103, -1}}, /* mass */
+    {1, {11, 11, 1, 2, 3, 9, 8}},            /* length */
+    {3, {204, 204, 201, -1, -1, -1, -1}},    /* time */
+    {4, {305, 305, 301, 302, 303, 304, -1}}, /* temperature */
+    {6, {404, 404, 402, 401, -1, -1, -1}},   /* angle */
+};
+} // namespace vdm_cgnsbcimpl
+
+void vdm_CGNSVLibReadUnits(vdm_CGNSVLib* p)
+{
+    using namespace vdm_cgnsbcimpl;
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
+    if (p->units)
+        return;
+    MassUnits_t mass;
+    LengthUnits_t length;
+    TimeUnits_t time;
+    TemperatureUnits_t temp;
+    AngleUnits_t angle;
+    if (f->units_read(&mass, &length, &time, &temp, &angle))
+        return;
+    p->units = vis_UnitsBegin();
+    if (!p->units)
+        return;
+    const int values[5] = {(int)mass, (int)length, (int)time, (int)temp, (int)angle};
+    for (int k = 0; k < 5; k++)
+        if (values[k] >= 0 && values[k] < 7 && unitMaps[k].codes[values[k]] >= 0)
+            vis_UnitsSetBase(p->units, unitMaps[k].kind, unitMaps[k].codes[values[k]]);
+}
+
+void vdm_CGNSVLibUnitsOf(vis_Units* units, int out[5])
+{
+    using namespace vdm_cgnsbcimpl;
+    for (int k = 0; k < 5; k++)
+    {
+        int code = 0;
+        vis_UnitsGetBase(units, unitMaps[k].kind, &code);
+        out[k] = 1;
+        for (int v = 2; v < 7; v++)
+            if (unitMaps[k].codes[v] == code && code > 0)
+                out[k] = v;
+    }
+}
 
 int vdm_CGNSVLibBCTypeOf(int zonetype)
 {

@@ -62,6 +62,12 @@ typedef struct vdm_CGNSFun
     int (*boco_read)(int fn, int B, int Z, int BC, cgsize_t* points, void* normals);
     int (*boco_gridlocation_read)(int fn, int B, int Z, int BC, GridLocation_t* location);
     int (*biter_read)(int fn, int B, char* name, int* steps);
+    int (*nunits)(int* n);
+    int (*units_read)(MassUnits_t* mass, LengthUnits_t* length, TimeUnits_t* time,
+                      TemperatureUnits_t* temperature, AngleUnits_t* angle);
+    int (*units_write)(MassUnits_t mass, LengthUnits_t length, TimeUnits_t time,
+                       TemperatureUnits_t temperature, AngleUnits_t angle);
+    int (*dataclass_write)(DataClass_t dataclass);
     int (*nholes)(int fn, int B, int Z, int* n);
     int (*hole_info)(int fn, int B, int Z, int I, char* name, GridLocation_t* location,
                      PointSetType_t* ptset, int* nptsets, cgsize_t* npnts);

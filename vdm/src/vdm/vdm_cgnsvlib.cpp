@@ -10,6 +10,7 @@
 #include "vdm_globdef.h"
 #include "vdm_library.h"
 #include "vdm_meshdef.h"
+#include "vdm_modelparam.h"
 #include "vdm_propdef.h"
 #include "vdm_readutil.h"
 #include "vdm_setdef.h"
@@ -17,6 +18,7 @@
 #include "vis_eprop.h"
 #include "vis_gprop.h"
 #include "vis_idtran.h"
+#include "vis_units.h"
 #include "vis_shape.h"
 #include "vsy_hashtable.h"
 #include "vut_err.h"
@@ -787,6 +789,14 @@ void openBase(vdm_CGNSVLib* p)
     float pt[3], ax[3];
     p->axisym = p->physdim == 2 && f->axisym_read(fn, B, pt, ax) == 0 ? 3 : 0;
     vdm_CGNSVLibZones* zs = p->zones;
+    /* the first DimensionalUnits found: the base's, else its reference
+       state's */
+    int nu = 0;
+    if (f->go(fn, B, NULL, 0, NULL, 0, NULL, 0) == 0 && f->nunits(&nu) == 0)
+        vdm_CGNSVLibReadUnits(p);
+    if (p->member != -1 && f->go(fn, B, "ReferenceState_t", 1, NULL, 0, NULL, 0) == 0 &&
+        f->nunits(&nu) == 0)
+        vdm_CGNSVLibReadUnits(p);
     readBaseIterative(p);
     p->numzone = nz;
     zs->indexdim.assign((size_t)nz, 1);
@@ -1025,6 +1035,8 @@ void declareModel(vdm_CGNSVLib* p)
     vsy_HashTableCount(p->eprops, &neprop);
     if (neprop > 0)
         vdm_LibraryDefEProp(lib, p->eprops);
+    if (p->units)
+        vdm_LibraryDefUnits(p->units, lib);
     vdm_LibraryDefGProp(p->gprop, lib);
     p->frame.numnode = p->numnode;
     p->frame.numelem = p->numelem;
@@ -1074,6 +1086,9 @@ void releaseOpen(vdm_CGNSVLib* p)
         vsy_HashTableEnd(p->eprops);
     }
     p->eprops = NULL;
+    if (p->units)
+        vis_UnitsEnd(p->units);
+    p->units = NULL;
     if (p->zones)
         for (vis_EProp* e : p->zones->periodic)
             vis_EPropEnd(e);
@@ -1620,7 +1635,7 @@ void vdm_CGNSVLibReadDataset(vdm_CGNSVLib* p, int idst, void* data)
     }
     vdm_DatasetIds(d, &id1, &id2, &id3);
     vdm_LibraryReadModelDataset(p->own, NULL, NULL, p->nodesets, NULL, NULL, p->eprops, NULL, NULL,
-                                NULL, NULL, NULL, NULL, NULL, NULL, p->gprop, NULL, kind, id1,
+                                NULL, NULL, NULL, NULL, NULL, NULL, p->gprop, p->units, kind, id1,
                                 (p->frame.convention & 0x10) != 0, data, &filled);
     if (kind == 1012 && lrec >= 14)
     {

@@ -48,6 +48,7 @@ typedef struct vdm_CGNSVLib
     struct vdm_CGNSVLibZones* zones;
     struct vsy_HashTable* nodesets; /* node sets of boundary conditions, by number */
     struct vsy_HashTable* eprops;   /* element properties, by id */
+    struct vis_Units* units;        /* the first DimensionalUnits found */
     /* further bases: the master of a base's object, the object the
        queries address, and a base object's own library dataset */
     struct vdm_CGNSVLib* parent;

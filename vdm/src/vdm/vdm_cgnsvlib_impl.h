@@ -89,6 +89,10 @@ bool vdm_CGNSVLibReadConn(vdm_CGNSVLib* p, int zone,
                           const std::vector<std::vector<cgsize_t>>& sizes);
 /* overset holes of a zone blank their nodes or cells */
 void vdm_CGNSVLibReadHoles(vdm_CGNSVLib* p, int zone);
+/* units at the current CGNS position into p->units, when none yet */
+void vdm_CGNSVLibReadUnits(vdm_CGNSVLib* p);
+/* the CGNS units of the kit's base units, UserDefined where none fits */
+void vdm_CGNSVLibUnitsOf(struct vis_Units* units, int out[5]);
 /* the boundary conditions of a zone as node sets and element markers */
 void vdm_CGNSVLibReadBC(vdm_CGNSVLib* p, int zone);
 

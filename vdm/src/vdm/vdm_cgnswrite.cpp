@@ -12,6 +12,7 @@
 #include "vis_shape.h"
 #include "vis_rprop.h"
 #include "vis_state.h"
+#include "vis_units.h"
 #include "vsy_enum.h"
 #include "vut_err.h"
 
@@ -494,6 +495,21 @@ void vdm_CGNSVLibWriteModel(vdm_CGNSVLib* p, vis_Model* model)
                              "Unable to write boundary condition %s\nCGNS Error: %s",
                              ztname ? ztname : "", vdm_CGNSVLibCGNSError());
             break;
+        }
+    }
+    vis_Units* units = NULL;
+    vis_ModelGetObject(model, 2640, (void**)&units);
+    if (units)
+    {
+        int u[5];
+        vdm_CGNSVLibUnitsOf(units, u);
+        if (f->go(fn, B, NULL, 0, NULL, 0, NULL, 0) || f->dataclass_write(Dimensional) ||
+            f->units_write((MassUnits_t)u[0], (LengthUnits_t)u[1], (TimeUnits_t)u[2],
+                           (TemperatureUnits_t)u[3], (AngleUnits_t)u[4]))
+        {
+            vdm_CGNSVLibFail(p, opm, SYS_ERROR_FILE, "Unable to write units\nCGNS Error: %s",
+                             vdm_CGNSVLibCGNSError());
+            return;
         }
     }
     if (twod == 3 && celldim == 2)
