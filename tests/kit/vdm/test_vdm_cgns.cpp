@@ -1884,4 +1884,61 @@ TEST(VdmCGNS, UnitsFromTheReferenceStateAndBackOut)
     EXPECT_EQ(temp, Celsius);
     EXPECT_EQ(angle, Radian);
 }
+void partFile(const std::string& path, int number)
+{
+    File f(path);
+    int Z = f.unstructured("part", 4, 1);
+    std::vector<double> x = {0, 1, 0, 0}, y = {0, 0, 1, 0}, z = {0, 0, 0, 1};
+    for (double& v : x)
+        v += 10.0 * number;
+    f.coords(Z, x, y, &z);
+    f.section(Z, "t", TETRA_4, 1, 1, {1, 2, 3, 4});
+}
+
+std::vector<int> fileNumbers(vis_Connect* c)
+{
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    std::vector<int> out;
+    for (int e = 1; e <= ne; e++)
+    {
+        EXPECT_EQ(elemAssoc(c, 42, e), (int)xyz(c, nodesOf(c, e)[0])[0] / 10) << e;
+        out.push_back(elemAssoc(c, 42, e));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(VdmCGNS, DecomposedSetsInNumberedDirectories)
+{
+    std::string run = ::testing::TempDir() + "run1";
+    mkdir(run.c_str(), 0755);
+    for (int n = 1; n <= 3; n++)
+    {
+        std::string d = run + "/part" + std::to_string(n);
+        mkdir(d.c_str(), 0755);
+        partFile(d + "/case.cgns", n);
+    }
+    // a sibling without a number is no partition
+    mkdir((run + "/partX").c_str(), 0755);
+    partFile(run + "/partX/case.cgns", 9);
+    {
+        Lib lib;
+        vdm_CGNSVLibSetSearch(lib.p, 1);
+        ASSERT_EQ(lib.open(run + "/part3/case.cgns"), 0);
+        EXPECT_EQ(fileNumbers(lib.mesh()), (std::vector<int>{1, 2, 3}));
+    }
+    std::string run2 = ::testing::TempDir() + "run2";
+    mkdir(run2.c_str(), 0755);
+    mkdir((run2 + "/p0").c_str(), 0755);
+    mkdir((run2 + "/p1").c_str(), 0755);
+    partFile(run2 + "/p0/case.cgns.0", 0);
+    partFile(run2 + "/p1/case.cgns.1", 1);
+    {
+        Lib lib;
+        vdm_CGNSVLibSetSearch(lib.p, 2);
+        ASSERT_EQ(lib.open(run2 + "/p0/case.cgns.0"), 0);
+        EXPECT_EQ(fileNumbers(lib.mesh()), (std::vector<int>{0, 1}));
+    }
+}
 } // namespace test_vdm_cgns

@@ -1261,7 +1261,7 @@ void readBase(vdm_CGNSVLib* p)
     openBase(p);
     if (p->frame.ierr && !p->own)
         return;
-    if (p->search == 3 && p->member == 0 && !p->parent && p->chosen)
+    if (p->search != 0 && p->member == 0 && !p->parent && p->chosen)
         searchMembers(p);
 
     declareModel(p);
@@ -1320,36 +1320,106 @@ int partNumber(const char* name)
 
 /* the other files of a decomposed set, all in the opened file's
    directory (search mode 3), read into this object's mesh */
+/* the subdirectories of parent whose path is prefix followed by a number
+   other than own, with that number */
+std::vector<std::pair<int, std::string>> numberedDirs(const std::string& parent,
+                                                      const std::string& prefix, int own)
+{
+    std::vector<std::pair<int, std::string>> out;
+    DIR* d = opendir(parent.c_str());
+    if (!d)
+        return out;
+    while (struct dirent* e = readdir(d))
+    {
+        if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0)
+            continue;
+        std::string path = parent == "." ? std::string(e->d_name) : parent + "/" + e->d_name;
+        struct stat st;
+        if (path.size() > 80 || path.compare(0, prefix.size(), prefix) != 0 ||
+            stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            continue;
+        int n = -1;
+        if (sscanf(path.c_str() + prefix.size(), "%d", &n) != 1 || n < 0 || n == own)
+            continue;
+        out.push_back({n, path});
+    }
+    closedir(d);
+    return out;
+}
+
+/* the other files of a decomposed set (search modes 1, 2 and 3), read into
+   this object's mesh */
 void searchMembers(vdm_CGNSVLib* p)
 {
     const char* slash = strrchr(p->path, '/');
     std::string dir = slash ? std::string(p->path, (size_t)(slash - p->path)) : ".";
     const char* name = slash ? slash + 1 : p->path;
-    int own = partNumber(name);
+    size_t ps = dir.rfind('/');
+    std::string parent = ps == std::string::npos ? "." : dir.substr(0, ps);
     /* texts of the search are at most 80 characters: longer ones are not
        cut, they are not searched */
-    if (own < 0 || strlen(p->path) > 80)
-        return;
-    DIR* d = opendir(dir.c_str());
-    if (!d)
+    if (strlen(p->path) > 80)
         return;
     std::vector<std::pair<int, std::string>> found;
-    while (struct dirent* e = readdir(d))
+    int own = -1;
+    if (p->search == 1 && slash)
     {
-        if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0)
-            continue;
-        int n = partNumber(e->d_name);
-        std::string cand = dir + "/" + e->d_name;
-        struct stat st;
-        if (n < 0 || n == own || cand.size() > 80 || stat(cand.c_str(), &st) != 0 ||
-            S_ISDIR(st.st_mode))
-            continue;
-        found.push_back({n, cand});
+        /* one directory per partition, its name ending in the number */
+        size_t k = dir.size();
+        while (k > 0 && dir[k - 1] >= '0' && dir[k - 1] <= '9')
+            k--;
+        if (k == dir.size() || dir.size() - k > 6)
+            return;
+        own = atoi(dir.c_str() + k);
+        for (const auto& c : numberedDirs(parent, dir.substr(0, k), own))
+            found.push_back({c.first, c.second + "/" + name});
     }
-    closedir(d);
+    else if (p->search == 2 && slash)
+    {
+        /* one directory per partition, files stem.cgns.N */
+        own = partNumber(name);
+        if (own < 0)
+            return;
+        std::string stem(name, (size_t)(strstr(name, ".cgns.") - name));
+        /* the number is looked for in the partition directory's own name:
+           digits higher up the path (a process id, a date) are no
+           partition number */
+        size_t last = ps == std::string::npos ? 0 : ps + 1;
+        size_t at = dir.find(std::to_string(own), last);
+        if (at == std::string::npos)
+            return;
+        for (const auto& c : numberedDirs(parent, dir.substr(0, at), own))
+            found.push_back({c.first, c.second + "/" + stem + ".cgns." + std::to_string(c.first)});
+    }
+    else if (p->search == 3)
+    {
+        /* all partitions in one directory */
+        own = partNumber(name);
+        if (own < 0)
+            return;
+        DIR* d = opendir(dir.c_str());
+        if (!d)
+            return;
+        while (struct dirent* e = readdir(d))
+        {
+            if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0)
+                continue;
+            int n = partNumber(e->d_name);
+            std::string cand = dir + "/" + e->d_name;
+            struct stat st;
+            if (n < 0 || n == own || cand.size() > 80 || stat(cand.c_str(), &st) != 0 ||
+                S_ISDIR(st.st_mode))
+                continue;
+            found.push_back({n, cand});
+        }
+        closedir(d);
+    }
+    for (auto& c : found)
+        if (c.second.size() > 80)
+            c.second.clear();
     for (const auto& c : found)
     {
-        FILE* probe = fopen(c.second.c_str(), "rb");
+        FILE* probe = c.second.empty() ? NULL : fopen(c.second.c_str(), "rb");
         if (!probe)
             continue;
         fclose(probe);
