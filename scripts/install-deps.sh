@@ -27,7 +27,9 @@ PACKAGES=(
   qtbase5-dev libqt5x11extras5-dev
   # engine Qt layer: Qwt 6.1 for Qt 5, the 2D plot widget
   libqwt-qt5-dev
-  cgns-convert libcgns-dev  # tests: CGNS files and cgns_to_plot3d, writer of PLOT3D test files
+  # kit: CGNS files read and written through the CGNS library; tests: cgnscheck and
+  # the converters (cgns_to_plot3d, plot3d_to_cgns, patran_to_cgns, cgns_to_tecplot)
+  libcgns-dev cgns-convert
   python3-meshio  # tests: independent reader of the STL and OBJ files the kit writes
 )
 

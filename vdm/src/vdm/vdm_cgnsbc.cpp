@@ -1,0 +1,571 @@
+/* vdm_cgnsbc.cpp - what CGNS attaches to zones besides grid and elements:
+ * 1-to-1 interfaces that join zones, and boundary conditions that become
+ * node sets and markers on boundary elements. */
+#include "vdm_cgnsfun.h"
+#include "vdm_cgnsvlib.h"
+#include "vdm_cgnsvlib_impl.h"
+#include "vis_connect.h"
+#include "vis_eprop.h"
+#include "vis_idtran.h"
+#include "vis_units.h"
+#include "vsy_hashtable.h"
+#include "vut_err.h"
+
+#include <stdint.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+namespace vdm_cgnsbcimpl
+{
+struct BCRow
+{
+    int code;
+    const char* name;
+    int zonetype; /* the first kit zone type that stands for it */
+};
+
+const BCRow bcRows[] = {
+    {0, "BCTypeNull", 0},
+    {1, "BCTypeUserDefined", 18},
+    {2, "BCAxisymmetricWedge", 17},
+    {3, "BCDegenerateLine", 19},
+    {4, "BCDegeneratePoint", 35},
+    {5, "BCDirichlet", 20},
+    {6, "BCExtrapolate", 36},
+    {7, "BCFarfield", 21},
+    {8, "BCGeneral", 23},
+    {9, "BCInflow", 10},
+    {10, "BCInflowSubsonic", 24},
+    {11, "BCInflowSupersonic", 26},
+    {12, "BCNeumann", 22},
+    {13, "BCOutflow", 16},
+    {14, "BCOutflowSubsonic", 25},
+    {15, "BCOutflowSupersonic", 27},
+    {16, "BCSymmetryPlane", 7},
+    {17, "BCSymmetryPolar", 29},
+    {18, "BCTunnelInflow", 28},
+    {19, "BCTunnelOutflow", 30},
+    {20, "BCWall", 3},
+    {21, "BCWallInviscid", 34},
+    {22, "BCWallViscous", 31},
+    {23, "BCWallViscousHeatFlux", 32},
+    {24, "BCWallViscousIsothermal", 33},
+};
+const BCRow defaultRow = {1, "BCTypeUnknown", 0};
+
+const BCRow& bcRow(int code)
+{
+    for (const BCRow& r : bcRows)
+        if (r.code == code)
+            return r;
+    return defaultRow;
+}
+
+/* zone node index of structured indices, 0 when outside the zone */
+int64_t nodeIndex(int idim, const cgsize_t* size, const cgsize_t* ijk, bool structured)
+{
+    if (!structured)
+        return ijk[0] >= 1 && ijk[0] <= size[0] ? ijk[0] : 0;
+    int64_t index = 0, stride = 1;
+    for (int d = 0; d < idim; d++)
+    {
+        if (ijk[d] < 1 || ijk[d] > size[d])
+            return 0;
+        index += (ijk[d] - 1) * stride;
+        stride *= size[d];
+    }
+    return index + 1;
+}
+} // namespace vdm_cgnsbcimpl
+
+namespace vdm_cgnsbcimpl
+{
+/* per kit kind (1 length, 2 mass, 3 time, 4 temperature, 6 angle): the
+   kit code of CGNS unit values 0, 1, 2 ... */
+struct UnitMap
+{
+    int kind;
+    int codes[7];
+};
+const UnitMap unitMaps[5] = {
+    {2, {109, 109, 101, 102, 104, 103, -1}}, /* mass */
+    {1, {11, 11, 1, 2, 3, 9, 8}},            /* length */
+    {3, {204, 204, 201, -1, -1, -1, -1}},    /* time */
+    {4, {305, 305, 301, 302, 303, 304, -1}}, /* temperature */
+    {6, {404, 404, 402, 401, -1, -1, -1}},   /* angle */
+};
+} // namespace vdm_cgnsbcimpl
+
+void vdm_CGNSVLibReadUnits(vdm_CGNSVLib* p)
+{
+    using namespace vdm_cgnsbcimpl;
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
+    if (p->units)
+        return;
+    MassUnits_t mass;
+    LengthUnits_t length;
+    TimeUnits_t time;
+    TemperatureUnits_t temp;
+    AngleUnits_t angle;
+    if (f->units_read(&mass, &length, &time, &temp, &angle))
+        return;
+    p->units = vis_UnitsBegin();
+    if (!p->units)
+        return;
+    const int values[5] = {(int)mass, (int)length, (int)time, (int)temp, (int)angle};
+    for (int k = 0; k < 5; k++)
+        if (values[k] >= 0 && values[k] < 7 && unitMaps[k].codes[values[k]] >= 0)
+            vis_UnitsSetBase(p->units, unitMaps[k].kind, unitMaps[k].codes[values[k]]);
+}
+
+void vdm_CGNSVLibUnitsOf(vis_Units* units, int out[5])
+{
+    using namespace vdm_cgnsbcimpl;
+    for (int k = 0; k < 5; k++)
+    {
+        int code = 0;
+        vis_UnitsGetBase(units, unitMaps[k].kind, &code);
+        out[k] = 1;
+        for (int v = 2; v < 7; v++)
+            if (unitMaps[k].codes[v] == code && code > 0)
+                out[k] = v;
+    }
+}
+
+int vdm_CGNSVLibBCTypeOf(int zonetype)
+{
+    /* every kit zone type a CGNS condition type stands for */
+    static const int lists[25][15] = {
+        {0, 2, -1},        {18, 8, 11, 12, 15, 37, 38, 39, 40, 41, 42, 43, 44, 45, -1},
+        {17, -1},          {19, -1},
+        {35, -1},          {20, -1},
+        {36, -1},          {21, 9, -1},
+        {23, -1},          {10, 4, 13, 46, -1},
+        {24, -1},          {26, -1},
+        {22, -1},          {16, 5, 47, -1},
+        {25, -1},          {27, -1},
+        {7, -1},           {29, -1},
+        {28, -1},          {30, -1},
+        {3, 6, 1, 14, -1}, {34, -1},
+        {31, -1},          {32, -1},
+        {33, -1}};
+    for (int code = 0; code < 25; code++)
+        for (int k = 0; k < 15 && lists[code][k] >= 0; k++)
+            if (lists[code][k] == zonetype)
+                return code;
+    return 0;
+}
+
+int vdm_CGNSVLibBCNameCode(const char* name)
+{
+    if (strstr(name, "wall"))
+        return 3;
+    if (strstr(name, "far-field"))
+        return 9;
+    if (strstr(name, "symmetry"))
+        return 7;
+    if (strstr(name, "pressure-outlet"))
+        return 5;
+    if (strstr(name, "outlet"))
+        return 16;
+    if (strstr(name, "pressure-inlet"))
+        return 4;
+    if (strstr(name, "inlet"))
+        return 10;
+    return 0;
+}
+
+bool vdm_CGNSVLibReadConn(vdm_CGNSVLib* p, int zone,
+                          const std::vector<std::vector<cgsize_t>>& sizes)
+{
+    using namespace vdm_cgnsbcimpl;
+    const char* op = "vdm_CGNSVLibOpen";
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
+    int fn = p->fileindex, B = p->base;
+    vdm_CGNSVLibZones* zs = p->zones;
+    int n = 0;
+    if (f->n1to1(fn, B, zone, &n))
+    {
+        vdm_CGNSVLibFail(p, op, SYS_ERROR_FILE,
+                         "Unable to read 1to1 information for zone= %d\nCGNS Error: %s", zone,
+                         vdm_CGNSVLibCGNSError());
+        return false;
+    }
+    if (zs->ztype[(size_t)zone - 1] != Structured)
+        return true;
+    const int idim = zs->indexdim[(size_t)zone - 1];
+    const cgsize_t* size = sizes[(size_t)zone - 1].data();
+    for (int I = 1; I <= n; I++)
+    {
+        char name[64] = {0}, donor[64] = {0};
+        cgsize_t range[6] = {0}, drange[6] = {0};
+        int transform[3] = {1, 2, 3};
+        if (f->one2one_read(fn, B, zone, I, name, donor, range, drange, transform))
+        {
+            vdm_CGNSVLibFail(p, op, SYS_ERROR_FILE,
+                             "Unable to read 1to1 information for zone= %d, interface= %d\n"
+                             "CGNS Error: %s",
+                             zone, I, vdm_CGNSVLibCGNSError());
+            return false;
+        }
+        auto it = zs->zoneindex.find(std::string(donor, strnlen(donor, 32)));
+        int D = it == zs->zoneindex.end() ? 0 : it->second;
+        if (D < zone || zs->ztype[(size_t)D - 1] != Structured ||
+            zs->indexdim[(size_t)D - 1] != idim)
+            continue;
+        /* periodic interfaces keep their nodes apart, as line elements with
+           a property that holds the periodicity */
+        float center[3] = {0, 0, 0}, angle[3] = {0, 0, 0}, shift[3] = {0, 0, 0};
+        vis_EProp* per = NULL;
+        if (f->one2one_periodic_read(fn, B, zone, I, center, angle, shift) == 0)
+        {
+            per = vis_EPropBegin();
+            if (per)
+            {
+                char pname[256];
+                snprintf(pname, sizeof pname, "%s:%s -> %s", name,
+                         zs->name[(size_t)zone - 1].c_str(), donor);
+                vis_EPropDef(per, 10);
+                vis_EPropSetName(per, pname);
+                vis_EPropSetValuefv(per, 131, center);
+                vis_EPropSetValuefv(per, 133, angle);
+                vis_EPropSetValuefv(per, 132, shift);
+            }
+        }
+        int key = 0;
+        int M[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+        bool ok = true;
+        for (int i = 0; i < idim; i++)
+        {
+            int a = transform[i] < 0 ? -transform[i] : transform[i];
+            if (a < 1 || a > idim)
+                ok = false;
+            else
+                M[a - 1][i] = transform[i] > 0 ? 1 : -1;
+        }
+        if (!ok)
+        {
+            if (per)
+                vis_EPropEnd(per);
+            continue;
+        }
+        const cgsize_t* dsize = sizes[(size_t)D - 1].data();
+        /* the receiver range inside the zone, the walk bounded by it */
+        cgsize_t lo[3] = {1, 1, 1}, hi[3] = {1, 1, 1};
+        for (int d = 0; d < idim; d++)
+        {
+            lo[d] = range[d];
+            hi[d] = range[idim + d];
+            if (lo[d] < 1 || hi[d] > size[d])
+                ok = false;
+        }
+        if (!ok)
+        {
+            if (per)
+                vis_EPropEnd(per);
+            continue;
+        }
+        int T = zs->nodeoffset[(size_t)zone - 1], TD = zs->nodeoffset[(size_t)D - 1];
+        for (cgsize_t k = lo[2]; k <= hi[2]; k++)
+            for (cgsize_t j = lo[1]; j <= hi[1]; j++)
+                for (cgsize_t i = lo[0]; i <= hi[0]; i++)
+                {
+                    cgsize_t r[3] = {i, j, k}, d[3];
+                    for (int a = 0; a < idim; a++)
+                        d[a] = M[a][0] * (i - lo[0]) + M[a][1] * (j - lo[1]) +
+                               M[a][2] * (k - lo[2]) + drange[a];
+                    int64_t m = nodeIndex(idim, size, r, true);
+                    int64_t q = nodeIndex(idim, dsize, d, true);
+                    if (m == 0 || q == 0)
+                        continue;
+                    m += T;
+                    q += TD;
+                    if (m >= q)
+                        continue;
+                    if (per)
+                    {
+                        /* the property's key is taken by its first pair */
+                        if (key == 0)
+                        {
+                            zs->periodic.push_back(per);
+                            key = (int)zs->periodic.size();
+                        }
+                        zs->keptpairs.push_back({(int)m, (int)q, key});
+                    }
+                    else if (p->frame.convention & 0x40000)
+                        zs->keptpairs.push_back({(int)m, (int)q, -1});
+                    else
+                        vis_IdTranEquId(p->nodetran, (int)m, (int)q);
+                }
+        if (per && key == 0)
+            vis_EPropEnd(per);
+    }
+    return true;
+}
+
+void vdm_CGNSVLibReadHoles(vdm_CGNSVLib* p, int zone)
+{
+    using namespace vdm_cgnsbcimpl;
+    const char* op = "vdm_CGNSVLibOpen";
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
+    int fn = p->fileindex, B = p->base;
+    vdm_CGNSVLibZones* zs = p->zones;
+    int n = 0;
+    if (f->nholes(fn, B, zone, &n))
+    {
+        vdm_CGNSVLibFail(p, op, SYS_ERROR_FILE,
+                         "Unable to read nholes for zone= %d\nCGNS Error: %s", zone,
+                         vdm_CGNSVLibCGNSError());
+        return;
+    }
+    char zname[64] = {0};
+    cgsize_t size[9] = {0};
+    if (n == 0 || f->zone_read(fn, B, zone, zname, size) || !p->own)
+        return;
+    const bool structured = zs->ztype[(size_t)zone - 1] == Structured;
+    const int idim = zs->indexdim[(size_t)zone - 1];
+    const int per = structured ? idim : 1;
+    const int64_t bound =
+        2 * ((int64_t)zs->numnode[(size_t)zone - 1] + zs->numelem[(size_t)zone - 1]) + 2;
+    for (int h = 1; h <= n; h++)
+    {
+        char name[64] = {0};
+        GridLocation_t loc = Vertex;
+        PointSetType_t ptset = PointSetTypeNull;
+        int nsets = 0;
+        cgsize_t npnts = 0;
+        if (f->hole_info(fn, B, zone, h, name, &loc, &ptset, &nsets, &npnts))
+            continue;
+        /* no more points than the zone has places for */
+        if (npnts <= 0 || npnts > bound || (ptset != PointRange && ptset != PointList))
+            continue;
+        std::vector<cgsize_t> pts((size_t)npnts * (size_t)per, 0);
+        if (f->hole_read(fn, B, zone, h, pts.data()))
+            continue;
+        std::vector<std::vector<cgsize_t>> points;
+        if (ptset == PointRange)
+            for (int64_t s = 0; s + 1 < npnts; s += 2)
+            {
+                cgsize_t lo[3] = {1, 1, 1}, hi[3] = {1, 1, 1};
+                int64_t count = 1;
+                for (int d = 0; d < per; d++)
+                {
+                    lo[d] = pts[(size_t)s * per + d];
+                    hi[d] = pts[(size_t)(s + 1) * per + d];
+                    count *= hi[d] >= lo[d] ? (int64_t)(hi[d] - lo[d] + 1) : 1;
+                }
+                if (count > bound)
+                    continue;
+                for (cgsize_t k = lo[2]; k <= hi[2]; k++)
+                    for (cgsize_t j = lo[1]; j <= hi[1]; j++)
+                        for (cgsize_t i = lo[0]; i <= hi[0]; i++)
+                            points.push_back({i, j, k});
+            }
+        else
+            for (int64_t q = 0; q < npnts; q++)
+            {
+                std::vector<cgsize_t> v = {1, 1, 1};
+                for (int d = 0; d < per; d++)
+                    v[(size_t)d] = pts[(size_t)q * per + d];
+                points.push_back(v);
+            }
+        for (const std::vector<cgsize_t>& v : points)
+        {
+            if (loc == Vertex)
+            {
+                int64_t x = nodeIndex(idim, size, v.data(), structured);
+                int id = 0;
+                if (x > 0)
+                    vis_IdTranGetId(p->nodetran, zs->nodeoffset[(size_t)zone - 1] + (int)x, &id);
+                if (id > 0)
+                    vis_ConnectSetNodeAssoc(p->own, 6, id + p->nodeidoffset, 1);
+                continue;
+            }
+            /* structured cells by their cell indices, unstructured by number */
+            int64_t cell = 0;
+            if (structured)
+            {
+                cgsize_t cells[3] = {1, 1, 1};
+                for (int d = 0; d < idim; d++)
+                    cells[d] = size[idim + d] > 0 ? size[idim + d] : 1;
+                cell = nodeIndex(idim, cells, v.data(), true);
+            }
+            else if (v[0] >= 1 && v[0] <= zs->numelem[(size_t)zone - 1])
+                cell = v[0];
+            if (cell > 0 && cell <= zs->numelem[(size_t)zone - 1])
+                vis_ConnectSetElemAssoc(
+                    p->own, 6, p->elemidoffset + zs->elemoffset[(size_t)zone - 1] + (int)cell, 1);
+        }
+    }
+}
+
+void vdm_CGNSVLibReadBC(vdm_CGNSVLib* p, int zone)
+{
+    using namespace vdm_cgnsbcimpl;
+    const char* op = "vdm_CGNSVLibOpen";
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
+    int fn = p->fileindex, B = p->base;
+    vdm_CGNSVLibZones* zs = p->zones;
+    char zname[64] = {0};
+    cgsize_t size[9] = {0};
+    if (f->zone_read(fn, B, zone, zname, size))
+        return;
+    const bool structured = zs->ztype[(size_t)zone - 1] == Structured;
+    const int idim = zs->indexdim[(size_t)zone - 1];
+    const int per = structured ? idim : 1;
+    int nb = 0;
+    if (f->nbocos(fn, B, zone, &nb))
+    {
+        vdm_CGNSVLibFail(p, op, SYS_ERROR_FILE,
+                         "Unable to read nbocos for zone= %d\nCGNS Error: %s", zone,
+                         vdm_CGNSVLibCGNSError());
+        return;
+    }
+    for (int bc = 1; bc <= nb; bc++)
+    {
+        char name[64] = {0};
+        BCType_t type = BCTypeNull;
+        PointSetType_t ptset = PointSetTypeNull;
+        cgsize_t npnts = 0, nlist = 0;
+        int nindex[3] = {0, 0, 0}, ndataset = 0;
+        DataType_t ntype = DataTypeNull;
+        if (f->boco_info(fn, B, zone, bc, name, &type, &ptset, &npnts, nindex, &nlist, &ntype,
+                         &ndataset))
+        {
+            vdm_CGNSVLibFail(p, op, SYS_ERROR_FILE,
+                             "Unable to read boco info for zone= %d, BC= %d\nCGNS Error: %s", zone,
+                             bc, vdm_CGNSVLibCGNSError());
+            return;
+        }
+        bool isrange = ptset == PointRange || ptset == ElementRange;
+        if (!isrange && ptset != PointList && ptset != ElementList)
+            continue;
+        if (npnts > 2000000000)
+        {
+            vdm_CGNSVLibFail(p, op, SYS_ERROR_FILE, "Internal limit of 2000000000 reached");
+            return;
+        }
+        if (isrange)
+            npnts = 2;
+        if (npnts <= 0)
+            continue;
+        const BCRow& row = bcRow((int)type);
+        std::string own(name, strnlen(name, 32));
+        std::string setname = own.empty() ? row.name : own;
+        std::vector<cgsize_t> pts;
+        std::vector<double> normals;
+        try
+        {
+            pts.assign((size_t)npnts * (size_t)per, 0);
+            /* the normals are read along and not used */
+            if (nlist > 0 && nlist < INT32_MAX / 8)
+                normals.assign((size_t)nlist + 3, 0.0);
+        }
+        catch (const std::bad_alloc&)
+        {
+            vdm_CGNSVLibFail(p, "vdm_CGNSVLibOpen", SYS_ERROR_MEMORY,
+                             "Unable to allocate bc data for zone= %d, BC= %d", zone, bc);
+            return;
+        }
+        if (f->boco_read(fn, B, zone, bc, pts.data(), nlist > 0 ? normals.data() : NULL))
+        {
+            vdm_CGNSVLibFail(p, op, SYS_ERROR_FILE,
+                             "Unable to read bc data for zone= %d, BC= %d\nCGNS Error: %s", zone,
+                             bc, vdm_CGNSVLibCGNSError());
+            return;
+        }
+        GridLocation_t loc = Vertex;
+        if (f->boco_gridlocation_read(fn, B, zone, bc, &loc))
+            loc = Vertex;
+        /* the points, each checked against the zone before it is used */
+        std::vector<std::vector<cgsize_t>> points;
+        if (isrange)
+        {
+            cgsize_t lo[3] = {1, 1, 1}, hi[3] = {1, 1, 1};
+            for (int d = 0; d < per; d++)
+            {
+                lo[d] = pts[(size_t)d];
+                hi[d] = pts[(size_t)per + d] >= lo[d] ? pts[(size_t)per + d] : lo[d];
+            }
+            int64_t count = 1;
+            for (int d = 0; d < per; d++)
+                count *= (int64_t)(hi[d] - lo[d] + 1);
+            /* a range no larger than the zone could ever hold */
+            if (count > (int64_t)zs->numnode[(size_t)zone - 1] + zs->numelem[(size_t)zone - 1] + 1)
+                continue;
+            for (cgsize_t k = lo[2]; k <= hi[2]; k++)
+                for (cgsize_t j = lo[1]; j <= hi[1]; j++)
+                    for (cgsize_t i = lo[0]; i <= hi[0]; i++)
+                        points.push_back({i, j, k});
+        }
+        else
+            for (cgsize_t q = 0; q < npnts; q++)
+            {
+                std::vector<cgsize_t> v = {1, 1, 1};
+                for (int d = 0; d < per; d++)
+                    v[(size_t)d] = pts[(size_t)q * per + d];
+                points.push_back(v);
+            }
+        if (loc == Vertex)
+        {
+            vis_IdTran* set = NULL;
+            auto it = zs->nodesetbyname.find(setname);
+            if (it != zs->nodesetbyname.end())
+                set = it->second;
+            else
+            {
+                set = vis_IdTranBegin();
+                if (!set)
+                    continue;
+                vis_IdTranDef(set, 1);
+                vis_IdTranSetEntType(set, 1, 0);
+                vis_IdTranSetType(set, 14);
+                vis_IdTranSetSpec(set, row.zonetype);
+                vis_IdTranSetName(set, setname.c_str());
+                int number = (int)zs->nodesetbyname.size() + 1;
+                zs->nodesetbyname[setname] = set;
+                vsy_HashTableInsert(p->nodesets, number, set);
+            }
+            for (const std::vector<cgsize_t>& v : points)
+            {
+                int64_t x = nodeIndex(idim, size, v.data(), structured);
+                if (x == 0)
+                    continue;
+                int id = 0;
+                vis_IdTranGetId(p->nodetran, zs->nodeoffset[(size_t)zone - 1] + (int)x, &id);
+                if (id > 0)
+                    vis_IdTranAddId(set, id + p->nodeidoffset);
+            }
+        }
+        else if (!structured && (loc == FaceCenter || loc == EdgeCenter || loc == CellCenter) &&
+                 p->own && zs->elemmap[(size_t)zone - 1].empty())
+        {
+            /* conditions on element numbers mark the boundary elements
+               among them */
+            int number = 0;
+            auto it = zs->bcnumber.find(own);
+            if (it != zs->bcnumber.end())
+                number = it->second;
+            else
+                zs->bcnumber[own] = number = (int)zs->bcnumber.size() + 1;
+            int first = zs->elemoffset[(size_t)zone - 1] + p->elemidoffset;
+            int count = zs->numelem[(size_t)zone - 1];
+            for (const std::vector<cgsize_t>& v : points)
+            {
+                if (v[0] < 1 || v[0] > count)
+                    continue;
+                int id = first + (int)v[0];
+                int kind = 0, spec = 0;
+                vis_ConnectElemAssoc(p->own, 0, 1, &id, &kind);
+                if (kind != 14)
+                    continue;
+                vis_ConnectElemAssoc(p->own, 12, 1, &id, &spec);
+                if (spec == 0)
+                    vis_ConnectSetElemAssoc(p->own, 12, id, row.zonetype);
+                vis_ConnectSetElemAssoc(p->own, 37, id, number);
+            }
+        }
+    }
+}

@@ -1,0 +1,1833 @@
+/* vdm_cgnsvlib.cpp - the CGNS reader library: file, bases, zones,
+ * coordinates and element sections. */
+#include "vdm_cgnsvlib.h"
+
+#include "vdm_cgnsfun.h"
+#include "vdm_cgnsvlib_impl.h"
+#include "vdm_connorder.h"
+#include "vdm_datafun.h"
+#include "vdm_dataset.h"
+#include "vdm_globdef.h"
+#include "vdm_library.h"
+#include "vdm_meshdef.h"
+#include "vdm_modelparam.h"
+#include "vdm_propdef.h"
+#include "vdm_readutil.h"
+#include "vdm_setdef.h"
+#include "vis_connect.h"
+#include "vis_eprop.h"
+#include "vis_gprop.h"
+#include "vis_idtran.h"
+#include "vis_units.h"
+#include "vis_shape.h"
+#include "vsy_hashtable.h"
+#include "vut_err.h"
+#include "vut_mem.h"
+#include "vut_number.h"
+
+#include <dirent.h>
+#include <math.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace vdm_cgnsvlibimpl
+{
+const unsigned keep[4] = {0x10 | 0x2 | 0x40000 | 0x8000, 0, 0, 0};
+const long long LIMIT = 2000000000LL;
+
+void fail(vdm_CGNSVLib* p, const char* name, int code, const char* fmt, ...)
+{
+    char text[1024];
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(text, sizeof text, fmt, ap);
+    va_end(ap);
+    p->frame.ierr = code;
+    vut_reportError(name, code, text);
+}
+
+const char* cgerr()
+{
+    const char* e = vdm_CGNSFunGet()->get_error();
+    return e ? e : "";
+}
+
+struct TypeRow
+{
+    int code, shape, maxi, maxj, maxk, variant, nodes;
+};
+
+/* by CGNS element type code, as the CGNS library gives it */
+const TypeRow typeRows[] = {
+    {2, SYS_SHAPE_POINT, 1, 0, 0, 0, 1},         {3, SYS_SHAPE_LINE, 0, 0, 0, 0, 2},
+    {4, SYS_SHAPE_LINE, 3, 0, 0, 1, 3},          {5, SYS_SHAPE_TRIANGLE, 0, 0, 0, 0, 3},
+    {6, SYS_SHAPE_TRIANGLE, 3, 0, 0, 1, 6},      {7, SYS_SHAPE_QUADRILATERAL, 0, 0, 0, 0, 4},
+    {8, SYS_SHAPE_QUADRILATERAL, 3, 0, 0, 1, 8}, {9, SYS_SHAPE_QUADRILATERAL, 3, 3, 0, 2, 9},
+    {10, SYS_SHAPE_TETRAHEDRON, 0, 0, 0, 0, 4},  {11, SYS_SHAPE_TETRAHEDRON, 3, 0, 0, 1, 10},
+    {12, SYS_SHAPE_PYRAMID, 0, 0, 0, 0, 5},      {21, SYS_SHAPE_PYRAMID, 3, 0, 0, 0, 13},
+    {13, SYS_SHAPE_PYRAMID, 3, 3, 3, 1, 14},     {14, SYS_SHAPE_PENTAHEDRON, 0, 0, 0, 0, 6},
+    {15, SYS_SHAPE_PENTAHEDRON, 3, 0, 0, 1, 15}, {16, SYS_SHAPE_PENTAHEDRON, 3, 3, 3, 2, 18},
+    {17, SYS_SHAPE_HEXAHEDRON, 0, 0, 0, 0, 8},   {18, SYS_SHAPE_HEXAHEDRON, 3, 0, 0, 1, 20},
+    {19, SYS_SHAPE_HEXAHEDRON, 3, 3, 3, 2, 27},  {20, -2, 0, 0, 0, 0, 0},
+    {22, SYS_SHAPE_POLYGON, 0, 0, 0, 0, 0},      {23, SYS_SHAPE_POLYHEDRON, 0, 0, 0, 0, 0},
+};
+
+int shapeDim(int shape)
+{
+    if (shape == SYS_SHAPE_POINT)
+        return 0;
+    if (shape == SYS_SHAPE_LINE)
+        return 1;
+    if (shape == SYS_SHAPE_TRIANGLE || shape == SYS_SHAPE_QUADRILATERAL ||
+        shape == SYS_SHAPE_POLYGON)
+        return 2;
+    return 3;
+}
+
+bool progress(vdm_CGNSVLib* p)
+{
+    if (p->frame.progress)
+        p->frame.progress(p, p->frame.progressdata);
+    if (p->frame.abort)
+    {
+        p->frame.abort = 0;
+        return false;
+    }
+    return true;
+}
+
+void setText(vdm_CGNSVLib* p, const char* fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(p->frame.text, sizeof p->frame.text, fmt, ap);
+    va_end(ap);
+}
+
+/* a name read from the file, at most 32 characters */
+std::string name32(const char* s)
+{
+    return std::string(s, strnlen(s, 32));
+}
+
+int64_t zonePoints(int idim, const cgsize_t* size, int unstructured)
+{
+    if (unstructured)
+        return size[0];
+    if (idim == 3)
+        return (int64_t)size[0] * size[1] * size[2];
+    if (idim == 2)
+        return (int64_t)size[0] * size[1];
+    return size[0];
+}
+
+/* Reads one zone's coordinates as Cartesian doubles into its array. */
+bool readCoords(vdm_CGNSVLib* p, int zone, const char* gridname)
+{
+    const char* op = "vdm_CGNSVLibOpen";
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
+    vdm_CGNSVLibZones* zs = p->zones;
+    char zname[64] = {0};
+    cgsize_t size[9] = {0};
+    ZoneType_t ztype = ZoneTypeNull;
+    int ncoord = 0;
+    int fn = p->fileindex, B = p->base;
+    if (f->zone_read(fn, B, zone, zname, size) || f->zone_type(fn, B, zone, &ztype) ||
+        f->ncoords(fn, B, zone, &ncoord))
+    {
+        fail(p, op, SYS_ERROR_FILE, "Unable to read information for zone= %d\nCGNS Error: %s", zone,
+             cgerr());
+        return false;
+    }
+    if (ncoord < 1 || ncoord > 3)
+    {
+        fail(p, op, SYS_ERROR_FILE, "Invalid number of coordinates= %d", ncoord);
+        return false;
+    }
+    static const char* names[6] = {"CoordinateX", "CoordinateY",     "CoordinateZ",
+                                   "CoordinateR", "CoordinateTheta", "CoordinatePhi"};
+    char cname[3][64];
+    DataType_t ctype[3];
+    int bits = 0, cbit[3] = {0, 0, 0};
+    for (int c = 0; c < ncoord; c++)
+    {
+        memset(cname[c], 0, sizeof cname[c]);
+        if (f->coord_info(fn, B, zone, c + 1, &ctype[c], cname[c]))
+        {
+            fail(p, op, SYS_ERROR_FILE,
+                 "Unable to read coord info for zone= %d, coord= %d\nCGNS Error: %s", zone, c + 1,
+                 cgerr());
+            return false;
+        }
+        for (int k = 0; k < 6; k++)
+            if (strcmp(cname[c], names[k]) == 0)
+                cbit[c] = 1 << k;
+        bits |= cbit[c];
+    }
+    /* system 0 Cartesian, 1 cylindrical, 2 spherical, 3 cylindrical about x;
+       slot by name bit */
+    const int X = 1, Y = 2, Z = 4, R = 8, T = 16, P = 32;
+    int system = -1;
+    int slot[64];
+    for (int& s : slot)
+        s = -1;
+    if (bits && bits < 8)
+        system = 0, slot[X] = 0, slot[Y] = 1, slot[Z] = 2;
+    else if (bits == (R | Z) || bits == (T | Z) || bits == (R | T) || bits == (R | T | Z))
+        system = 1, slot[R] = 0, slot[T] = 1, slot[Z] = 2;
+    else if (bits == (T | P) || bits == (R | T | P))
+        system = 2, slot[R] = 0, slot[T] = 1, slot[P] = 2;
+    else if (bits == (X | R) || bits == (X | T) || bits == (X | R | T))
+        system = 3, slot[X] = 0, slot[T] = 1, slot[R] = 2;
+    /* a name repeated or unknown gives a combination of fewer bits */
+    int known = 0;
+    for (int c = 0; c < ncoord; c++)
+        known += cbit[c] ? 1 : 0;
+    int distinct = __builtin_popcount((unsigned)bits);
+    if (system < 0 || known != ncoord || distinct != ncoord)
+    {
+        if (ncoord == 1)
+            fail(p, op, SYS_ERROR_FILE, "Invalid coordinate component %s", cname[0]);
+        else if (ncoord == 2)
+            fail(p, op, SYS_ERROR_FILE, "Invalid coordinate components %s, %s", cname[0], cname[1]);
+        else
+            fail(p, op, SYS_ERROR_FILE, "Invalid coordinate components %s, %s, %s", cname[0],
+                 cname[1], cname[2]);
+        return false;
+    }
+    int unstructured = ztype == Unstructured;
+    int idim = zs->indexdim[zone - 1];
+    int64_t n = zonePoints(idim, size, unstructured);
+    std::vector<double>& xyz = zs->coords[zone - 1];
+    xyz.clear();
+    if (n != zs->numnode[zone - 1])
+    {
+        fail(p, op, SYS_ERROR_FILE, "Unable to read coords for zone= %d, coord= %d\nCGNS Error: %s",
+             zone, 0, "zone size changed");
+        return false;
+    }
+    /* the arrays must hold as many values as the zone has points before
+       anything is allocated for them */
+    if (f->go(fn, B, "Zone_t", zone, gridname ? gridname : "GridCoordinates", 0, NULL, 0) == 0)
+    {
+        int na = 0;
+        if (f->narrays(&na) == 0)
+            for (int a = 1; a <= na; a++)
+            {
+                char an[64] = {0};
+                DataType_t at;
+                int dim = 0;
+                cgsize_t dims[12] = {0};
+                if (f->array_info(a, an, &at, &dim, dims))
+                    continue;
+                int64_t m = 1;
+                for (int d = 0; d < dim && d < 12; d++)
+                    m *= dims[d];
+                if (m != n)
+                {
+                    fail(p, op, SYS_ERROR_FILE,
+                         "Unable to read coords for zone= %d, coord= %d\nCGNS Error: %s", zone,
+                         a - 1, "array size does not match the zone");
+                    return false;
+                }
+            }
+    }
+    try
+    {
+        xyz.assign((size_t)n * 3, 0.0);
+    }
+    catch (const std::bad_alloc&)
+    {
+        fail(p, op, SYS_ERROR_MEMORY, "Unable to allocate coordinates for zone= %d", zone);
+        return false;
+    }
+    std::vector<double> buf((size_t)n);
+    std::vector<float> fbuf;
+    cgsize_t rmin[3] = {1, 1, 1}, rmax[3] = {1, 1, 1};
+    for (int d = 0; d < (unstructured ? 1 : idim); d++)
+        rmax[d] = size[d];
+    for (int c = 0; c < ncoord; c++)
+    {
+        int s = slot[cbit[c]];
+        bool single = ctype[c] == RealSingle;
+        if (single)
+            fbuf.resize((size_t)n);
+        void* dst = single ? (void*)fbuf.data() : (void*)buf.data();
+        DataType_t want = single ? RealSingle : RealDouble;
+        int r;
+        if (gridname)
+        {
+            r = f->go(fn, B, "Zone_t", zone, gridname, 0, NULL, 0);
+            if (r == 0)
+                r = f->array_read_as(c + 1, want, dst);
+        }
+        else
+            r = f->coord_read(fn, B, zone, cname[c], want, rmin, rmax, dst);
+        if (r)
+        {
+            fail(p, op, SYS_ERROR_FILE,
+                 "Unable to read coords for zone= %d, coord= %d\nCGNS Error: %s", zone, c, cgerr());
+            xyz.clear();
+            return false;
+        }
+        for (int64_t i = 0; i < n; i++)
+            xyz[(size_t)i * 3 + s] = single ? (double)fbuf[(size_t)i] : buf[(size_t)i];
+    }
+    if (system > 0)
+        for (int64_t i = 0; i < n; i++)
+        {
+            double* v = &xyz[(size_t)i * 3];
+            double a = (float)v[0], b = (float)v[1], c = (float)v[2];
+            if (system == 1)
+                v[0] = a * cos(b), v[1] = a * sin(b), v[2] = c;
+            else if (system == 2)
+                v[0] = a * cos(b) * sin(c), v[1] = a * sin(b) * sin(c), v[2] = a * cos(c);
+            else
+                v[0] = a, v[1] = c * sin(b), v[2] = c * cos(b);
+        }
+    return true;
+}
+
+struct Builder
+{
+    vdm_CGNSVLib* p;
+    int zone;
+    int T; /* running file-node total of the earlier zones */
+    int zonenodes;
+    std::vector<int> local, merged;
+
+    /* zone-local node numbers to mesh ids; false for one outside the zone */
+    bool translate(int n, const cgsize_t* v)
+    {
+        local.resize((size_t)n);
+        merged.resize((size_t)n);
+        for (int k = 0; k < n; k++)
+        {
+            if (v[k] < 1 || v[k] > zonenodes)
+                return false;
+            local[(size_t)k] = T + (int)v[k];
+        }
+        vis_IdTranGetIds(p->nodetran, n, local.data(), merged.data());
+        for (int k = 0; k < n; k++)
+            merged[(size_t)k] += p->nodeidoffset;
+        return true;
+    }
+    int nextId() { return p->elemidoffset + ++p->numelem; }
+    void common(int id, int part, int kind, int prop)
+    {
+        vis_ConnectSetElemAssoc(p->own, 0, id, kind);
+        vis_ConnectSetElemAssoc(p->own, 3, id, part);
+        vis_ConnectSetElemAssoc(p->own, 2, id, prop);
+        if (p->numelem % 1000 == 0)
+        {
+            setText(p, "zonename= %s, elem= %d", p->zones->name[(size_t)zone - 1].c_str(), id);
+            progress(p);
+        }
+    }
+};
+
+void structuredZone(vdm_CGNSVLib* p, Builder& b, int idim, const cgsize_t* size)
+{
+    int NI = (int)size[0], NJ = idim > 1 ? (int)size[1] : 1, NK = idim > 2 ? (int)size[2] : 1;
+    int CI = (int)size[idim], CJ = idim > 1 ? (int)size[idim + 1] : 0,
+        CK = idim > 2 ? (int)size[idim + 2] : 0;
+    int part = ++p->partcount;
+    const std::string& zname = p->zones->name[(size_t)b.zone - 1];
+    vis_ConnectSetPartName(p->own, part, zname.c_str());
+    int ijk[3] = {NI, idim > 1 ? NJ : 0, idim > 2 ? NK : 0};
+    vis_ConnectSetPartIJK(p->own, part, ijk);
+    if (CI == 0 && CJ == 0 && CK == 0)
+        return;
+    /* the cells of a zone with one vertex layer are those of the other two
+       directions */
+    int shape, code, nn;
+    if ((idim == 3 && CI && CJ && CK))
+        shape = SYS_SHAPE_HEXAHEDRON, code = 17, nn = 8;
+    else if ((idim == 3 && ((CI != 0) + (CJ != 0) + (CK != 0)) == 2) || (idim == 2 && CI && CJ))
+        shape = SYS_SHAPE_QUADRILATERAL, code = 7, nn = 4;
+    else
+        shape = SYS_SHAPE_LINE, code = 3, nn = 2;
+    /* strides of the directions that have cells, in i, j, k order */
+    int strides[3] = {1, NI, NI * NJ};
+    int counts[3] = {CI, CJ, CK};
+    int dirs[3], nd = 0;
+    for (int d = 0; d < 3; d++)
+        if (counts[d])
+            dirs[nd++] = d;
+    cgsize_t v[8];
+    for (int k = 1; k <= (CK ? CK : 1); k++)
+        for (int j = 1; j <= (CJ ? CJ : 1); j++)
+            for (int i = 1; i <= (CI ? CI : 1); i++)
+            {
+                int base = 1 + (i - 1) * (CI ? 1 : 0) + (j - 1) * (CJ ? NI : 0) +
+                           (k - 1) * (CK ? NI * NJ : 0);
+                int s0 = strides[dirs[0]], s1 = nd > 1 ? strides[dirs[1]] : 0,
+                    s2 = nd > 2 ? strides[dirs[2]] : 0;
+                v[0] = base;
+                v[1] = base + s0;
+                v[2] = base + s0 + s1;
+                v[3] = base + s1;
+                for (int q = 0; q < 4; q++)
+                    v[4 + q] = v[q] + s2;
+                if (!b.translate(nn, v))
+                    return;
+                int id = b.nextId();
+                vis_ConnectSetTopology(p->own, id, shape, 0, 0, 0);
+                vis_ConnectSetElemNode(p->own, id, b.merged.data());
+                vis_ConnectSetElemAssoc(p->own, 8, id, code);
+                if (idim == 2 && p->axisym == 3)
+                    vis_ConnectSetElemAssoc(p->own, 25, id, 3);
+                b.common(id, part, 1, 0);
+            }
+}
+
+struct Poly
+{
+    int part, kind, number;
+    std::vector<int> nodes;
+};
+
+int sectionError(vdm_CGNSVLib* p, int zone, const char* what)
+{
+    fail(p, "vdm_CGNSVLibOpen", SYS_ERROR_FILE, "Invalid element data for zone= %d: %s", zone,
+         what);
+    return 0;
+}
+
+/* the unstructured build of one zone; false ends the zone */
+bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
+{
+    const char* op = "vdm_CGNSVLibOpen";
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
+    int fn = p->fileindex, B = p->base, Z = b.zone;
+    int ns = 0;
+    if (f->nsections(fn, B, Z, &ns))
+    {
+        fail(p, op, SYS_ERROR_FILE, "Unable to read nsections for zone= %d\nCGNS Error: %s", Z,
+             cgerr());
+        return false;
+    }
+    /* polygons that polyhedra of this zone may use, by CGNS element number */
+    bool hasnface = false;
+    for (int s = 1; s <= ns; s++)
+    {
+        char sn[64];
+        ElementType_t t;
+        cgsize_t a, e;
+        int nb, pf;
+        if (f->section_read(fn, B, Z, s, sn, &t, &a, &e, &nb, &pf) == 0 && t == NFACE_n)
+            hasnface = true;
+    }
+    std::vector<Poly> faces;       /* polygons kept for polyhedra */
+    std::vector<int> facebynumber; /* CGNS element number to faces index + 1 */
+    std::vector<Poly> cells;       /* polyhedra, signed face numbers */
+    std::vector<int> facemeshed;   /* faces index: 1 already in the mesh */
+    std::vector<std::string> partnames;
+    const std::string& zname = p->zones->name[(size_t)Z - 1];
+    for (int s = 1; s <= ns; s++)
+    {
+        char sname[64] = {0};
+        ElementType_t stype;
+        cgsize_t start = 0, end = 0;
+        int nbndry = 0, parentflag = 0;
+        if (f->section_read(fn, B, Z, s, sname, &stype, &start, &end, &nbndry, &parentflag))
+        {
+            fail(p, op, SYS_ERROR_FILE, "Unable to read nsections for zone= %d\nCGNS Error: %s", Z,
+                 cgerr());
+            return false;
+        }
+        int shape, maxi, maxj, maxk, variant, nodes;
+        if (vdm_CGNSVLibElemType((int)stype, p->version, &shape, &maxi, &maxj, &maxk, &variant,
+                                 &nodes))
+        {
+            fail(p, op, SYS_ERROR_FILE, "Invalid shape= %d", (int)stype);
+            return false;
+        }
+        if (shape == SYS_SHAPE_POLYGON || shape == SYS_SHAPE_POLYHEDRON)
+            p->polygon = 1;
+        cgsize_t dsize = 0;
+        if (f->element_data_size(fn, B, Z, s, &dsize) || dsize <= 0)
+            continue;
+        if (start > LIMIT || end > LIMIT)
+        {
+            fail(p, op, SYS_ERROR_FILE, "Internal element limit of 2000000000 reached");
+            return false;
+        }
+        if (start < 1 || end < start)
+            return sectionError(p, Z, "element range");
+        int64_t count = (int64_t)end - start + 1;
+        /* every element takes at least one value */
+        if (count > dsize || (nodes > 0 && count * nodes != dsize))
+            return sectionError(p, Z, "connectivity length");
+        /* the connectivity is read straight over its storage: no zeroing
+           of millions of values first */
+        std::unique_ptr<cgsize_t[]> connbuf;
+        std::vector<cgsize_t> parent, offsets;
+        bool poly = nodes == 0;
+        try
+        {
+            connbuf.reset(new cgsize_t[(size_t)dsize]);
+            if (parentflag)
+                parent.resize((size_t)count * 4);
+            if (poly)
+                offsets.resize((size_t)count + 1);
+        }
+        catch (const std::bad_alloc&)
+        {
+            fail(p, op, SYS_ERROR_MEMORY, "Unable to allocate elements for zone= %d", Z);
+            return false;
+        }
+        cgsize_t* par = parentflag ? parent.data() : NULL;
+        cgsize_t* conn = connbuf.get();
+        const size_t connsize = (size_t)dsize;
+        if (poly ? f->poly_elements_read(fn, B, Z, s, conn, offsets.data(), par)
+                 : f->elements_read(fn, B, Z, s, conn, par))
+        {
+            fail(p, op, SYS_ERROR_FILE, "CGNS Error: %s", cgerr());
+            return false;
+        }
+        /* "-Pg" and "-Ph" sections of one region share a part */
+        std::string pname = name32(sname);
+        bool joined = false;
+        int part = 0;
+        if (pname.size() >= 4 && (pname.compare(pname.size() - 3, 3, "-Pg") == 0 ||
+                                  pname.compare(pname.size() - 3, 3, "-Ph") == 0))
+        {
+            pname.resize(pname.size() - 3);
+            for (size_t k = 0; k < partnames.size(); k++)
+                if (partnames[k] == pname)
+                {
+                    part = p->partcount - (int)partnames.size() + 1 + (int)k;
+                    joined = true;
+                }
+        }
+        if (!joined)
+        {
+            part = ++p->partcount;
+            partnames.push_back(pname);
+            std::string full = p->numzone == 1 ? pname : zname + "." + pname;
+            vis_ConnectSetPartName(p->own, part, full.c_str());
+        }
+        size_t pos = 0;
+        std::vector<int> ordered;
+        const int bccode = vdm_CGNSVLibBCNameCode(sname);
+        for (int64_t l = start; l <= end; l++)
+        {
+            int eshape = shape, emaxi = maxi, emaxj = maxj, emaxk = maxk, evar = variant,
+                enodes = nodes, etype = (int)stype;
+            if (stype == MIXED)
+            {
+                if (pos >= connsize)
+                    return sectionError(p, Z, "connectivity length");
+                etype = (int)conn[pos++];
+                if (vdm_CGNSVLibElemType(etype, p->version, &eshape, &emaxi, &emaxj, &emaxk, &evar,
+                                         &enodes) ||
+                    eshape < 0 || eshape == SYS_SHAPE_POLYHEDRON ||
+                    (enodes == 0 && eshape != SYS_SHAPE_POLYGON))
+                {
+                    fail(p, op, SYS_ERROR_FILE, "Invalid shape= %d", etype);
+                    return false;
+                }
+                if (eshape == SYS_SHAPE_POLYGON && enodes == 0)
+                    return sectionError(p, Z, "polygon in mixed section");
+            }
+            else if (stype == NGON_n || stype == NFACE_n)
+            {
+                if (pos >= connsize)
+                    return sectionError(p, Z, "connectivity length");
+                enodes = (int)conn[pos++];
+            }
+            if (enodes < 1 || (int64_t)(connsize - pos) < enodes)
+                return sectionError(p, Z, "connectivity length");
+            const cgsize_t* v = &conn[pos];
+            pos += (size_t)enodes;
+            bool boundary = l - start < nbndry;
+            int kind = boundary ? 14 : (shapeDim(eshape) == p->celldim ? 1 : 2);
+            int prop = 0;
+            if (eshape == SYS_SHAPE_POLYHEDRON)
+            {
+                Poly c;
+                c.part = part;
+                c.kind = 1;
+                c.number = (int)l;
+                for (int k = 0; k < enodes; k++)
+                    c.nodes.push_back((int)v[k]);
+                cells.push_back(std::move(c));
+                continue;
+            }
+            if (!b.translate(enodes, v))
+                return sectionError(p, Z, "node number outside the zone");
+            if (eshape == SYS_SHAPE_POLYGON)
+            {
+                if (hasnface)
+                {
+                    if (facebynumber.size() < (size_t)l + 1)
+                        facebynumber.resize((size_t)l + 1, 0);
+                    Poly g;
+                    g.part = part;
+                    g.kind = kind;
+                    g.number = (int)l;
+                    g.nodes = b.merged;
+                    faces.push_back(std::move(g));
+                    facemeshed.push_back(boundary ? 1 : 0);
+                    facebynumber[(size_t)l] = (int)faces.size();
+                    if (!boundary)
+                        continue;
+                }
+                b.merged.push_back(b.merged[0]);
+                emaxi = enodes + 1;
+            }
+            else if (evar)
+            {
+                ordered.resize((size_t)enodes);
+                vdm_ConnOrderApply(p->order, enodes, eshape, evar, b.merged.data(), ordered.data());
+                b.merged = ordered;
+            }
+            int id = b.nextId();
+            vis_ConnectSetTopology(p->own, id, eshape, emaxi, emaxj, emaxk);
+            if (boundary)
+                vis_ConnectSetElemAssoc(p->own, 37, id, 1);
+            vis_ConnectSetElemNode(p->own, id, b.merged.data());
+            vis_ConnectSetElemAssoc(p->own, 8, id, etype);
+            vis_ConnectSetElemAssoc(p->own, 12, id, boundary ? bccode : 1);
+            b.common(id, part, kind, prop);
+        }
+    }
+    /* polyhedra: each face's nodes closed by its first node, reversed for a
+       face used with a negative sign */
+    std::vector<int> used(faces.size(), 0);
+    std::vector<int> list;
+    for (const Poly& c : cells)
+    {
+        list.clear();
+        for (int fnum : c.nodes)
+        {
+            int a = fnum < 0 ? -fnum : fnum;
+            int idx = a < (int)facebynumber.size() ? facebynumber[(size_t)a] : 0;
+            if (idx == 0)
+                return sectionError(p, Z, "polyhedron face not found");
+            const std::vector<int>& fn2 = faces[(size_t)idx - 1].nodes;
+            used[(size_t)idx - 1] = 1;
+            size_t at = list.size();
+            list.insert(list.end(), fn2.begin(), fn2.end());
+            list.push_back(fn2[0]);
+            if (fnum < 0)
+                std::reverse(list.begin() + (long)at, list.end());
+        }
+        int id = b.nextId();
+        vis_ConnectSetTopology(p->own, id, SYS_SHAPE_POLYHEDRON, (int)list.size(), 0, 0);
+        vis_ConnectSetElemNode(p->own, id, list.data());
+        vis_ConnectSetElemAssoc(p->own, 8, id, NFACE_n);
+        vis_ConnectSetElemAssoc(p->own, 12, id, 1);
+        b.common(id, c.part, 1, 0);
+        std::vector<int>& map = p->zones->elemmap[(size_t)Z - 1];
+        if (map.size() < (size_t)c.number + 1)
+            map.resize((size_t)c.number + 1, 0);
+        map[(size_t)c.number] = id;
+    }
+    /* interior faces that no polyhedron uses stay as polygons */
+    for (size_t k = 0; k < faces.size(); k++)
+    {
+        if (used[k] || facemeshed[k])
+            continue;
+        list = faces[k].nodes;
+        list.push_back(list[0]);
+        int id = b.nextId();
+        vis_ConnectSetTopology(p->own, id, SYS_SHAPE_POLYGON, (int)list.size(), 0, 0);
+        vis_ConnectSetElemNode(p->own, id, list.data());
+        vis_ConnectSetElemAssoc(p->own, 8, id, NGON_n);
+        vis_ConnectSetElemAssoc(p->own, 12, id, 1);
+        b.common(id, faces[k].part, faces[k].kind, 0);
+    }
+    return true;
+}
+
+/* the steps of the base and their times */
+void readBaseIterative(vdm_CGNSVLib* p)
+{
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
+    vdm_CGNSVLibZones* zs = p->zones;
+    char name[64] = {0};
+    int n = 0;
+    zs->nsteps = 0;
+    zs->steptimes.clear();
+    if (f->biter_read(p->fileindex, p->base, name, &n) || n <= 0)
+        return;
+    zs->nsteps = n;
+    if (f->go(p->fileindex, p->base, "BaseIterativeData_t", 1, NULL, 0, NULL, 0))
+        return;
+    int na = 0;
+    if (f->narrays(&na))
+        return;
+    for (int a = 1; a <= na; a++)
+    {
+        char an[64] = {0};
+        DataType_t t;
+        int dim = 0;
+        cgsize_t dims[12] = {0};
+        if (f->array_info(a, an, &t, &dim, dims) || strcmp(an, "TimeValues") != 0)
+            continue;
+        /* one value per step, as the base says, or none */
+        if (dim != 1 || dims[0] != n)
+            continue;
+        zs->steptimes.assign((size_t)n, 0.f);
+        if (f->array_read_as(a, RealSingle, zs->steptimes.data()))
+            zs->steptimes.clear();
+    }
+}
+
+/* the step names of a zone: solution names to steps, steps to grids */
+void readZoneIterative(vdm_CGNSVLib* p, int z)
+{
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
+    vdm_CGNSVLibZones* zs = p->zones;
+    if (f->go(p->fileindex, p->base, "Zone_t", z, "ZoneIterativeData_t", 1, NULL, 0))
+        return;
+    int na = 0;
+    if (f->narrays(&na))
+        return;
+    for (int a = 1; a <= na; a++)
+    {
+        char an[64] = {0};
+        DataType_t t;
+        int dim = 0;
+        cgsize_t dims[12] = {0};
+        if (f->array_info(a, an, &t, &dim, dims))
+            continue;
+        bool flow = strcmp(an, "FlowSolutionPointers") == 0;
+        bool grid = strcmp(an, "GridCoordinatesPointers") == 0;
+        if ((!flow && !grid) || dim != 2 || t != Character || dims[0] < 1 || dims[0] > 256 ||
+            dims[1] < 1 || dims[1] > zs->nsteps)
+            continue;
+        std::vector<char> text((size_t)dims[0] * (size_t)dims[1] + 1, '\0');
+        if (f->array_read_as(a, Character, text.data()))
+            continue;
+        for (int s = 1; s <= dims[1]; s++)
+        {
+            const char* row = &text[(size_t)(s - 1) * (size_t)dims[0]];
+            std::string nm(row, strnlen(row, (size_t)dims[0] - 1 > 0 ? (size_t)dims[0] - 1 : 1));
+            while (!nm.empty() && nm.back() == ' ')
+                nm.pop_back();
+            if (nm.size() > 32)
+                nm.resize(32);
+            if (nm.empty())
+                continue;
+            if (flow)
+                zs->flowptr[(size_t)z - 1].emplace(nm, s);
+            else
+                zs->gridptr[(size_t)z - 1][s] = nm;
+        }
+    }
+}
+
+/* reads the base the object stands for into its mesh */
+void openBase(vdm_CGNSVLib* p)
+{
+    const char* opb = "vdm_CGNSVLib_Open";
+    const char* op = "vdm_CGNSVLibOpen";
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
+    int fn = p->fileindex;
+    if (!p->own)
+    {
+        p->own = vis_ConnectBegin();
+        if (!p->own)
+        {
+            fail(p, opb, SYS_ERROR_MEMORY, "Creation Failure");
+            return;
+        }
+        if (p->frame.convention & 0x10)
+            vis_ConnectPre(p->own, 4);
+        vis_ConnectDef(p->own, 0, 0);
+    }
+    p->frame.inuse = p->own;
+    if (p->base > p->numbase)
+    {
+        fail(p, opb, SYS_ERROR_FILE, "Base not found\nCGNS Error: %s", cgerr());
+        return;
+    }
+    int nz = 0;
+    if (f->nzones(fn, p->base, &nz))
+    {
+        fail(p, opb, SYS_ERROR_FILE, "Unable to read number of zones\nCGNS Error: %s", cgerr());
+        return;
+    }
+    p->chosen = p->base;
+    if (nz == 0)
+    {
+        p->chosen = 0;
+        if (p->base != 1 || p->search != 0 || p->numbase < 2)
+            return;
+        for (int b = 2; b <= p->numbase && !p->chosen; b++)
+            if (f->nzones(fn, b, &nz) == 0 && nz > 0)
+                p->base = p->chosen = b;
+        if (!p->chosen)
+        {
+            fail(p, opb, SYS_ERROR_FILE, "No zones found");
+            return;
+        }
+    }
+    int B = p->base;
+    char bname[64] = {0};
+    int r = f->base_read(fn, B, bname, &p->celldim, &p->physdim);
+    if (r == CG_ERROR || r == CG_INCORRECT_PATH)
+    {
+        fail(p, opb, SYS_ERROR_FILE, "Unable to read information base information\nCGNS Error: %s",
+             cgerr());
+        return;
+    }
+    snprintf(p->basename, sizeof p->basename, "%-80.80s", bname);
+    vis_GPropSetValuec(p->gprop, 3, bname);
+    float pt[3], ax[3];
+    p->axisym = p->physdim == 2 && f->axisym_read(fn, B, pt, ax) == 0 ? 3 : 0;
+    vdm_CGNSVLibZones* zs = p->zones;
+    /* the first DimensionalUnits found: the base's, else its reference
+       state's */
+    int nu = 0;
+    if (f->go(fn, B, NULL, 0, NULL, 0, NULL, 0) == 0 && f->nunits(&nu) == 0)
+        vdm_CGNSVLibReadUnits(p);
+    if (p->member != -1 && f->go(fn, B, "ReferenceState_t", 1, NULL, 0, NULL, 0) == 0 &&
+        f->nunits(&nu) == 0)
+        vdm_CGNSVLibReadUnits(p);
+    readBaseIterative(p);
+    p->numzone = nz;
+    zs->indexdim.assign((size_t)nz, 1);
+    zs->nodeoffset.assign((size_t)nz, 0);
+    zs->elemoffset.assign((size_t)nz, 0);
+    zs->numnode.assign((size_t)nz, 0);
+    zs->numelem.assign((size_t)nz, 0);
+    zs->name.assign((size_t)nz, std::string());
+    zs->coords.assign((size_t)nz, std::vector<double>());
+    zs->elemmap.assign((size_t)nz, std::vector<int>());
+    zs->ztype.assign((size_t)nz, 0);
+    for (int z = 1; z <= nz; z++)
+        f->index_dim(fn, B, z, &zs->indexdim[(size_t)z - 1]);
+    /* zone scan: sizes and node offsets */
+    int64_t total = 0;
+    std::vector<ZoneType_t> ztypes((size_t)nz, ZoneTypeNull);
+    std::vector<std::vector<cgsize_t>> zsize((size_t)nz, std::vector<cgsize_t>(9, 0));
+    for (int z = 1; z <= nz; z++)
+    {
+        char zname[64] = {0};
+        cgsize_t* size = zsize[(size_t)z - 1].data();
+        if (f->zone_read(fn, B, z, zname, size))
+        {
+            fail(p, op, SYS_ERROR_FILE, "Unable to read information for zone= %d\nCGNS Error: %s",
+                 z, cgerr());
+            return;
+        }
+        if (f->zone_type(fn, B, z, &ztypes[(size_t)z - 1]))
+        {
+            fail(p, op, SYS_ERROR_FILE, "Unable to read zone type for zone= %d\nCGNS Error: %s", z,
+                 cgerr());
+            return;
+        }
+        zs->nodeoffset[(size_t)z - 1] = (int)total;
+        int idim = zs->indexdim[(size_t)z - 1];
+        if (idim < 1 || idim > 3)
+            idim = zs->indexdim[(size_t)z - 1] = 1;
+        int64_t n = 0;
+        bool bad = false;
+        for (int k = 0; k < 3; k++)
+            bad = bad || size[k] > LIMIT || size[k] < 0;
+        if (!bad && ztypes[(size_t)z - 1] == Structured)
+            n = zonePoints(idim, size, 0);
+        else if (!bad && ztypes[(size_t)z - 1] == Unstructured)
+            n = size[0];
+        if (bad || n > LIMIT || total + n > LIMIT)
+        {
+            fail(p, op, SYS_ERROR_FILE, "Internal node limit of 2000000000 reached");
+            return;
+        }
+        total += n;
+        zs->numnode[(size_t)z - 1] = (int)n;
+        zs->ztype[(size_t)z - 1] = (int)ztypes[(size_t)z - 1];
+        zs->name[(size_t)z - 1] = name32(zname);
+        zs->zoneindex.emplace(zs->name[(size_t)z - 1], z);
+    }
+    /* coordinates */
+    bool any = false;
+    for (int z = 1; z <= nz; z++)
+    {
+        int nc = 0;
+        if (f->ncoords(fn, B, z, &nc))
+        {
+            fail(p, opb, SYS_ERROR_FILE, "Unable to read ncoords for zone= %d\nCGNS Error: %s", z,
+                 cgerr());
+            return;
+        }
+        any = any || nc > 0;
+    }
+    if (any)
+        for (int z = 1; z <= nz; z++)
+            if (zs->numnode[(size_t)z - 1] > 0 && !readCoords(p, z, NULL))
+                return;
+    zs->flowptr.assign((size_t)nz, std::map<std::string, int>());
+    zs->gridptr.assign((size_t)nz, std::map<int, std::string>());
+    if (zs->nsteps > 0)
+        for (int z = 1; z <= nz; z++)
+            readZoneIterative(p, z);
+    p->nodetotal = (int)total;
+    /* node merging: file nodes declared equal share one mesh node */
+    p->nodetran = vis_IdTranBegin();
+    if (!p->nodetran)
+    {
+        fail(p, opb, SYS_ERROR_MEMORY, "Creation Failure");
+        return;
+    }
+    vis_IdTranDef(p->nodetran, p->nodetotal);
+    vis_IdTranClear(p->nodetran);
+    for (int z = 1; z <= nz; z++)
+        if (!vdm_CGNSVLibReadConn(p, z, zsize))
+            return;
+    vis_IdTranEquResolve(p->nodetran);
+    int merged = 0;
+    vis_IdTranEquNumber(p->nodetran, &merged);
+    p->numnode = merged;
+    std::vector<int> mult((size_t)merged + 1, 0);
+    for (int i = 1; i <= p->nodetotal; i++)
+    {
+        int m = 0;
+        vis_IdTranGetId(p->nodetran, i, &m);
+        if (m > 0 && m <= merged)
+            mult[(size_t)m]++;
+    }
+    /* the mesh is sized once for what the zones announce, so that
+       millions of elements do not grow its arrays one by one */
+    int64_t expect = 0;
+    for (int z = 1; z <= nz; z++)
+    {
+        const cgsize_t* size = zsize[(size_t)z - 1].data();
+        int idim = zs->indexdim[(size_t)z - 1];
+        if (ztypes[(size_t)z - 1] == Structured)
+        {
+            int64_t c = 1;
+            for (int d = 0; d < idim; d++)
+                c *= size[idim + d] > 0 ? size[idim + d] : 1;
+            expect += c;
+        }
+        else if (ztypes[(size_t)z - 1] == Unstructured)
+        {
+            int ns = 0;
+            if (f->nsections(fn, B, z, &ns))
+                continue;
+            for (int s = 1; s <= ns; s++)
+            {
+                char sn[64];
+                ElementType_t t;
+                cgsize_t a = 0, e = 0;
+                int nb, pf;
+                if (f->section_read(fn, B, z, s, sn, &t, &a, &e, &nb, &pf) == 0 && e >= a &&
+                    a >= 0 && e <= LIMIT)
+                    expect += (int64_t)e - a + 1;
+            }
+        }
+    }
+    if (p->nodeidoffset == 0 && p->elemidoffset == 0 && expect < LIMIT)
+        vis_ConnectDef(p->own, merged, (int)expect);
+    const double zero[3] = {0, 0, 0};
+    for (int m = 1; m <= merged; m++)
+        vis_ConnectSetCoordsdv(p->own, p->nodeidoffset + m, zero);
+    /* elements, zone by zone; a zone that fails keeps what it made and the
+       next zone is read */
+    Builder b;
+    b.p = p;
+    b.T = 0;
+    for (int z = 1; z <= nz; z++)
+    {
+        b.zone = z;
+        b.zonenodes = zs->numnode[(size_t)z - 1];
+        zs->elemoffset[(size_t)z - 1] = p->numelem;
+        const cgsize_t* size = zsize[(size_t)z - 1].data();
+        int before = p->numelem;
+        if (ztypes[(size_t)z - 1] == Structured)
+            structuredZone(p, b, zs->indexdim[(size_t)z - 1], size);
+        else if (ztypes[(size_t)z - 1] == Unstructured)
+            unstructuredZone(p, b);
+        zs->numelem[(size_t)z - 1] = p->numelem - before;
+        setText(p, "zonename= %s, elem= %d", zs->name[(size_t)z - 1].c_str(),
+                p->elemidoffset + p->numelem);
+        progress(p);
+        /* a merged node takes the mean position of its file nodes */
+        std::vector<double>& xyz = zs->coords[(size_t)z - 1];
+        if (!xyz.empty())
+        {
+            int n = zs->numnode[(size_t)z - 1];
+            double x[3];
+            for (int k = 1; k <= n; k++)
+            {
+                int m = 0;
+                vis_IdTranGetId(p->nodetran, b.T + k, &m);
+                if (m < 1 || m > merged)
+                    continue;
+                int id = p->nodeidoffset + m;
+                vis_ConnectCoordsdv(p->own, 1, &id, &x);
+                for (int d = 0; d < 3; d++)
+                    x[d] += xyz[(size_t)(k - 1) * 3 + d] / mult[(size_t)m];
+                vis_ConnectSetCoordsdv(p->own, id, x);
+            }
+        }
+        setText(p, "zonename= %s, Coordinates", zs->name[(size_t)z - 1].c_str());
+        progress(p);
+        vdm_CGNSVLibReadHoles(p, z);
+        b.T += zs->numnode[(size_t)z - 1];
+        std::vector<double>().swap(xyz);
+    }
+    /* interface pairs kept apart become line elements; a periodic pair
+       carries its interface's property */
+    if (!zs->keptpairs.empty() && p->member != -1)
+    {
+        for (size_t k = 0; k < zs->periodic.size(); k++)
+        {
+            vis_EPropSetId(zs->periodic[k], (int)k + 1);
+            vsy_HashTableInsert(p->eprops, (int)k + 1, zs->periodic[k]);
+        }
+        zs->periodic.clear();
+        for (const std::vector<int>& pr : zs->keptpairs)
+        {
+            int ix[2] = {0, 0};
+            vis_IdTranGetId(p->nodetran, pr[0], &ix[0]);
+            vis_IdTranGetId(p->nodetran, pr[1], &ix[1]);
+            ix[0] += p->nodeidoffset;
+            ix[1] += p->nodeidoffset;
+            int id = p->elemidoffset + ++p->numelem;
+            vis_ConnectSetTopology(p->own, id, SYS_SHAPE_LINE, 0, 0, 0);
+            vis_ConnectSetElemNode(p->own, id, ix);
+            vis_ConnectSetElemAssoc(p->own, 2, id, pr[2] > 0 ? pr[2] : 0);
+            vis_ConnectSetElemAssoc(p->own, 0, id, 14);
+            vis_ConnectSetElemAssoc(p->own, 12, id, pr[2] > 0 ? 11 : 2);
+            vis_ConnectSetElemAssoc(p->own, 8, id, BAR_2);
+        }
+    }
+    /* zones that failed or faces kept only for polyhedra make fewer
+       elements than announced: the mesh says what it holds */
+    if (p->own->defelem > p->elemidoffset + p->numelem)
+        p->own->defelem = p->elemidoffset + p->numelem;
+    if (p->numnode == 0 || p->numelem == 0)
+    {
+        /* an empty first base of several is no failure: the others are
+           still offered */
+        if (!(p->numbase > 1 && p->base == 1))
+            fail(p, opb, SYS_ERROR_OPERATION, "No nodes or elements defined");
+        return;
+    }
+    for (int z = 1; z <= nz; z++)
+        vdm_CGNSVLibReadBC(p, z);
+}
+
+void declareModel(vdm_CGNSVLib* p)
+{
+    vdm_Library* lib = p->frame.library;
+    if (!p->own || p->numnode == 0 || p->numelem == 0)
+        return;
+    int dbl = (p->frame.convention & 0x10) != 0;
+    vdm_LibraryDefConnect(p->own, lib, 1 | (dbl ? 0x10 : 0), 1040);
+    vdm_LibraryDefSets(p->nodesets, lib, 1021);
+    int neprop = 0;
+    vsy_HashTableCount(p->eprops, &neprop);
+    if (neprop > 0)
+        vdm_LibraryDefEProp(lib, p->eprops);
+    if (p->units)
+        vdm_LibraryDefUnits(p->units, lib);
+    vdm_LibraryDefGProp(p->gprop, lib);
+    p->frame.numnode = p->numnode;
+    p->frame.numelem = p->numelem;
+    vdm_LibraryNumDataset(lib, &p->frame.numdataset);
+}
+
+void endBaseObject(void* o)
+{
+    vdm_CGNSVLibEnd((vdm_CGNSVLib*)o);
+}
+
+void endEProp(void* e)
+{
+    vis_EPropEnd((vis_EProp*)e);
+}
+
+void endIdTran(void* t)
+{
+    vis_IdTranEnd((vis_IdTran*)t);
+}
+
+void releaseOpen(vdm_CGNSVLib* p)
+{
+    /* members read into their master's mesh */
+    for (int m = 0; m < p->nummembers; m++)
+        vdm_CGNSVLibEnd(p->members[m]);
+    delete[] p->members;
+    p->members = NULL;
+    p->nummembers = 0;
+    if (p->member == 1)
+        p->member = 0;
+    if (p->own && !p->frame.mode2 && p->member != -1)
+        vis_ConnectEnd(p->own);
+    p->own = NULL;
+    p->frame.inuse = NULL;
+    vis_GPropEnd(p->gprop);
+    p->gprop = NULL;
+    if (p->nodesets)
+    {
+        vsy_HashTableForEach(p->nodesets, vdm_cgnsvlibimpl::endIdTran);
+        vsy_HashTableEnd(p->nodesets);
+    }
+    p->nodesets = NULL;
+    if (p->eprops)
+    {
+        vsy_HashTableForEach(p->eprops, endEProp);
+        vsy_HashTableEnd(p->eprops);
+    }
+    p->eprops = NULL;
+    if (p->units)
+        vis_UnitsEnd(p->units);
+    p->units = NULL;
+    if (p->zones)
+        for (vis_EProp* e : p->zones->periodic)
+            vis_EPropEnd(e);
+    if (p->nodetran)
+        vis_IdTranEnd(p->nodetran);
+    p->nodetran = NULL;
+    delete p->zones;
+    p->zones = NULL;
+    /* a base's object shares its master's file */
+    if (p->fileindex && !p->parent)
+        vdm_CGNSFunGet()->close(p->fileindex);
+    p->fileindex = 0;
+    if (p->frame.library)
+    {
+        vdm_LibraryFreeObjects(p->frame.library, vdm_CGNSVLibSrcEnd);
+        vdm_LibraryFreeLibObjects(p->frame.library, endBaseObject);
+    }
+    p->curobj = p;
+    vdm_LibraryEnd(p->frame.library);
+    p->frame.library = NULL;
+    p->frame.numdataset = 0;
+}
+} // namespace vdm_cgnsvlibimpl
+
+using vdm_cgnsvlibimpl::fail;
+
+void vdm_CGNSVLibFail(vdm_CGNSVLib* p, const char* name, int code, const char* fmt, ...)
+{
+    char text[1024];
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(text, sizeof text, fmt, ap);
+    va_end(ap);
+    p->frame.ierr = code;
+    vut_reportError(name, code, text);
+}
+
+bool vdm_CGNSVLibReadCoords(vdm_CGNSVLib* p, int zone, const char* gridname)
+{
+    return vdm_cgnsvlibimpl::readCoords(p, zone, gridname);
+}
+
+const char* vdm_CGNSVLibCGNSError(void)
+{
+    return vdm_cgnsvlibimpl::cgerr();
+}
+
+bool vdm_CGNSVLibProgress(vdm_CGNSVLib* p)
+{
+    return vdm_cgnsvlibimpl::progress(p);
+}
+
+int vdm_CGNSVLibTypeCode(int shape, int maxi, int maxj, int maxk)
+{
+    for (const vdm_cgnsvlibimpl::TypeRow& r : vdm_cgnsvlibimpl::typeRows)
+        if (r.shape >= 0 && r.shape == shape && r.maxi == maxi && r.maxj == maxj && r.maxk == maxk)
+            return r.code;
+    return -1;
+}
+
+int vdm_CGNSVLibElemType(int type, float version, int* shape, int* maxi, int* maxj, int* maxk,
+                         int* variant, int* nodes)
+{
+    /* Files before 3.0 number a polygon of n nodes 22 + n. From 3.0 on the
+       codes above NFACE_n are the higher-order types, which have no row
+       here, never polygons. */
+    if (version < 2.9995f && type > 22)
+    {
+        *shape = SYS_SHAPE_POLYGON;
+        *maxi = *nodes = type - 22;
+        *maxj = *maxk = *variant = 0;
+        return 0;
+    }
+    for (const vdm_cgnsvlibimpl::TypeRow& r : vdm_cgnsvlibimpl::typeRows)
+        if (r.code == type)
+        {
+            *shape = r.shape;
+            *maxi = r.maxi;
+            *maxj = r.maxj;
+            *maxk = r.maxk;
+            *variant = r.variant;
+            *nodes = r.nodes;
+            return 0;
+        }
+    return 1;
+}
+
+vdm_CGNSVLib* vdm_CGNSVLibBegin(void)
+{
+    vdm_CGNSVLib* p = (vdm_CGNSVLib*)vut_mallocMem(sizeof(vdm_CGNSVLib));
+    vdm_CGNSVLibInit(p);
+    return p;
+}
+
+void vdm_CGNSVLibInit(vdm_CGNSVLib* p)
+{
+    if (!p)
+    {
+        vut_reportError("CGNSVLib", SYS_ERROR_MEMORY, "Creation Failure");
+        return;
+    }
+    memset(p, 0, sizeof *p);
+    vdm_LibFrameInit(&p->frame, "vdm_CGNSVLib", VDM_LIBFRAME_STATUS_A, vdm_cgnsvlibimpl::keep,
+                     NULL);
+    p->writefiletype = 2;
+    p->base = 1;
+    p->curobj = p;
+    p->libidst = -1;
+    p->order = vdm_ConnOrderBegin();
+    if (p->order)
+        vdm_ConnOrderDef(p->order, VDM_CGNS_LIBTYPE);
+}
+
+void vdm_CGNSVLibTerm(vdm_CGNSVLib* p)
+{
+    if (p->frame.open)
+    {
+        vdm_cgnsvlibimpl::releaseOpen(p);
+        vdm_LibFrameCloseChain(&p->frame);
+        p->frame.open = 0;
+    }
+    vdm_ConnOrderEnd(p->order);
+    p->order = NULL;
+}
+
+void vdm_CGNSVLibEnd(vdm_CGNSVLib* p)
+{
+    if (!p)
+        return;
+    vdm_CGNSVLibTerm(p);
+    vut_freeMem(p);
+}
+
+int vdm_CGNSVLibError(vdm_CGNSVLib* p)
+{
+    return vdm_LibFrame_Error(p);
+}
+
+namespace vdm_cgnsvlibimpl
+{
+/* the open state's containers; false when one cannot be made */
+bool prepare(vdm_CGNSVLib* p, const char* path)
+{
+    p->frame.library = vdm_LibraryBegin();
+    p->gprop = vis_GPropBegin();
+    p->zones = new (std::nothrow) vdm_CGNSVLibZones;
+    p->nodesets = vsy_HashTableBegin();
+    p->eprops = vsy_HashTableBegin();
+    p->frame.open = VDM_CGNS_LIBTYPE;
+    if (!p->frame.library || !p->gprop || !p->zones || !p->nodesets || !p->eprops)
+    {
+        fail(p, "vdm_CGNSVLibOpen", SYS_ERROR_MEMORY, "Creation Failure");
+        return false;
+    }
+    vdm_LibraryDef(p->frame.library, path, VDM_CGNS_LIBTYPE);
+    vis_GPropSetValuec(p->gprop, 5, "CGNS");
+    vis_GPropSetValuei(p->gprop, 2, VDM_CGNS_LIBTYPE);
+    snprintf(p->path, sizeof p->path, "%s", path);
+    p->numnode = p->numelem = p->nodetotal = p->partcount = p->polygon = 0;
+    p->chosen = 0;
+    return true;
+}
+
+void searchMembers(vdm_CGNSVLib* p);
+
+/* the base read, its model declared and its solutions scanned */
+void readBase(vdm_CGNSVLib* p)
+{
+    vis_GPropSetValuec(p->gprop, 6, p->versiontext);
+    openBase(p);
+    if (p->frame.ierr && !p->own)
+        return;
+    if (p->search != 0 && p->member == 0 && !p->parent && p->chosen)
+        searchMembers(p);
+
+    declareModel(p);
+    p->frame.intanswer = 2;
+    vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
+    p->frame.text[0] = '\0';
+    if (!progress(p))
+        return;
+    p->frame.intanswer = 3;
+    /* without a mesh the solutions have nothing to be put on */
+    if (p->chosen && p->numnode > 0 && p->numelem > 0)
+    {
+        int check = vdm_CGNSVLibSolCheck(p);
+        for (int z = 1; z <= p->numzone; z++)
+            vdm_CGNSVLibScanZone(p, z, check);
+        for (int m = 0; m < p->nummembers; m++)
+        {
+            vdm_CGNSVLib* o = p->members[m];
+            if (!o->chosen)
+                continue;
+            int mcheck = vdm_CGNSVLibSolCheck(o);
+            for (int z = 1; z <= o->numzone; z++)
+                vdm_CGNSVLibScanZone(o, z, mcheck);
+        }
+        vdm_CGNSVLibNodalSystems(p);
+    }
+    vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
+}
+
+/* a closed object for base b of the master's file */
+vdm_CGNSVLib* baseObject(vdm_CGNSVLib* p, int b)
+{
+    vdm_CGNSVLib* c = vdm_CGNSVLibBegin();
+    if (!c)
+        return NULL;
+    c->parent = p;
+    c->base = b;
+    c->frame.convention = p->frame.convention;
+    memcpy(c->frame.params, p->frame.params, sizeof c->frame.params);
+    c->frame.progress = p->frame.progress;
+    c->frame.progressdata = p->frame.progressdata;
+    c->numbase = p->numbase;
+    return c;
+}
+
+/* the number after ".cgns." in a file name, -1 when none */
+int partNumber(const char* name)
+{
+    const char* at = strstr(name, ".cgns.");
+    if (!at || at[6] < '0' || at[6] > '9')
+        return -1;
+    char* end = NULL;
+    long n = strtol(at + 6, &end, 10);
+    return *end == '\0' && n >= 0 && n < 1000000 ? (int)n : -1;
+}
+
+/* the other files of a decomposed set, all in the opened file's
+   directory (search mode 3), read into this object's mesh */
+/* the subdirectories of parent whose path is prefix followed by a number
+   other than own, with that number */
+std::vector<std::pair<int, std::string>> numberedDirs(const std::string& parent,
+                                                      const std::string& prefix, int own)
+{
+    std::vector<std::pair<int, std::string>> out;
+    DIR* d = opendir(parent.c_str());
+    if (!d)
+        return out;
+    while (struct dirent* e = readdir(d))
+    {
+        if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0)
+            continue;
+        std::string path = parent == "." ? std::string(e->d_name) : parent + "/" + e->d_name;
+        struct stat st;
+        if (path.size() > 80 || path.compare(0, prefix.size(), prefix) != 0 ||
+            stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            continue;
+        int n = -1;
+        if (sscanf(path.c_str() + prefix.size(), "%d", &n) != 1 || n < 0 || n == own)
+            continue;
+        out.push_back({n, path});
+    }
+    closedir(d);
+    return out;
+}
+
+/* the other files of a decomposed set (search modes 1, 2 and 3), read into
+   this object's mesh */
+void searchMembers(vdm_CGNSVLib* p)
+{
+    const char* slash = strrchr(p->path, '/');
+    std::string dir = slash ? std::string(p->path, (size_t)(slash - p->path)) : ".";
+    const char* name = slash ? slash + 1 : p->path;
+    size_t ps = dir.rfind('/');
+    std::string parent = ps == std::string::npos ? "." : dir.substr(0, ps);
+    /* texts of the search are at most 80 characters: longer ones are not
+       cut, they are not searched */
+    if (strlen(p->path) > 80)
+        return;
+    std::vector<std::pair<int, std::string>> found;
+    int own = -1;
+    if (p->search == 1 && slash)
+    {
+        /* one directory per partition, its name ending in the number */
+        size_t k = dir.size();
+        while (k > 0 && dir[k - 1] >= '0' && dir[k - 1] <= '9')
+            k--;
+        if (k == dir.size() || dir.size() - k > 6)
+            return;
+        own = atoi(dir.c_str() + k);
+        for (const auto& c : numberedDirs(parent, dir.substr(0, k), own))
+            found.push_back({c.first, c.second + "/" + name});
+    }
+    else if (p->search == 2 && slash)
+    {
+        /* one directory per partition, files stem.cgns.N */
+        own = partNumber(name);
+        if (own < 0)
+            return;
+        std::string stem(name, (size_t)(strstr(name, ".cgns.") - name));
+        /* the number is looked for in the partition directory's own name:
+           digits higher up the path (a process id, a date) are no
+           partition number */
+        size_t last = ps == std::string::npos ? 0 : ps + 1;
+        size_t at = dir.find(std::to_string(own), last);
+        if (at == std::string::npos)
+            return;
+        for (const auto& c : numberedDirs(parent, dir.substr(0, at), own))
+            found.push_back({c.first, c.second + "/" + stem + ".cgns." + std::to_string(c.first)});
+    }
+    else if (p->search == 3)
+    {
+        /* all partitions in one directory */
+        own = partNumber(name);
+        if (own < 0)
+            return;
+        DIR* d = opendir(dir.c_str());
+        if (!d)
+            return;
+        while (struct dirent* e = readdir(d))
+        {
+            if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0)
+                continue;
+            int n = partNumber(e->d_name);
+            std::string cand = dir + "/" + e->d_name;
+            struct stat st;
+            if (n < 0 || n == own || cand.size() > 80 || stat(cand.c_str(), &st) != 0 ||
+                S_ISDIR(st.st_mode))
+                continue;
+            found.push_back({n, cand});
+        }
+        closedir(d);
+    }
+    for (auto& c : found)
+        if (c.second.size() > 80)
+            c.second.clear();
+    for (const auto& c : found)
+    {
+        FILE* probe = c.second.empty() ? NULL : fopen(c.second.c_str(), "rb");
+        if (!probe)
+            continue;
+        fclose(probe);
+        if (p->numbase > 1)
+        {
+            fail(p, "vdm_CGNSVLibOpen", SYS_ERROR_OPERATION,
+                 "SetSearch turned ON but file has multiple bases");
+            p->numbase = 1;
+            return;
+        }
+        if (p->member == 0)
+        {
+            p->member = 1;
+            for (int id = 1; id <= p->numelem; id++)
+                vis_ConnectSetElemAssoc(p->own, 42, id, own);
+        }
+        vdm_CGNSVLib* m = vdm_CGNSVLibBegin();
+        if (!m)
+            return;
+        vdm_CGNSVLib** grown = new (std::nothrow) vdm_CGNSVLib*[(size_t)p->nummembers + 1];
+        if (!grown)
+        {
+            vdm_CGNSVLibEnd(m);
+            return;
+        }
+        for (int k = 0; k < p->nummembers; k++)
+            grown[k] = p->members[k];
+        grown[p->nummembers++] = m;
+        delete[] p->members;
+        p->members = grown;
+        m->member = -1;
+        m->master = p;
+        m->frame.convention = p->frame.convention;
+        m->frame.progress = p->frame.progress;
+        m->frame.progressdata = p->frame.progressdata;
+        m->own = p->own;
+        m->nodeidoffset = p->numnode;
+        m->elemidoffset = p->numelem;
+        m->partcount = p->partcount;
+        if (!prepare(m, c.second.c_str()))
+            continue;
+        /* a member's mesh is its master's */
+        m->partcount = p->partcount;
+        const vdm_CGNSFun* f = vdm_CGNSFunGet();
+        if (f->open(c.second.c_str(), CG_MODE_READ, &m->fileindex))
+        {
+            m->fileindex = 0;
+            fail(p, "vdm_CGNSVLibOpen", SYS_ERROR_FILE, "filename= %s\nCGNS Error: %s",
+                 c.second.c_str(), cgerr());
+            continue;
+        }
+        if (f->nbases(m->fileindex, &m->numbase))
+            m->numbase = 0;
+        if (f->version(m->fileindex, &m->version))
+            m->version = 0;
+        openBase(m);
+        p->partcount = m->partcount;
+        for (int id = m->elemidoffset + 1; id <= m->elemidoffset + m->numelem; id++)
+            vis_ConnectSetElemAssoc(p->own, 42, id, c.first);
+        p->numnode += m->numnode;
+        p->numelem += m->numelem;
+    }
+}
+
+/* every further base becomes a library dataset "MESH.L:%d" */
+void offerBases(vdm_CGNSVLib* p)
+{
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
+    for (int b = p->chosen + 1; b <= p->numbase; b++)
+    {
+        vdm_CGNSVLib* c = baseObject(p, b);
+        vdm_Dataset* d = vdm_DatasetBegin();
+        if (!c || !d)
+        {
+            vdm_CGNSVLibEnd(c);
+            if (d)
+                vdm_DatasetEnd(d);
+            return;
+        }
+        char name[32];
+        snprintf(name, sizeof name, "MESH.L:%d", b);
+        vdm_DatasetDef(d, name, 0, 0, 0, 0);
+        vdm_DatasetSetLibObject(d, c);
+        char bname[64] = {0};
+        int cd = 0, pd = 0;
+        if (f->base_read(p->fileindex, b, bname, &cd, &pd) == 0)
+            vdm_DatasetAddAttributec(d, "DataSource", bname);
+        vdm_LibraryAppendDataset(p->frame.library, d);
+        vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
+        c->libidst = p->frame.numdataset - 1;
+    }
+}
+} // namespace vdm_cgnsvlibimpl
+
+void vdm_CGNSVLibOpen(vdm_CGNSVLib* p, int domain, const char* path, int libtype)
+{
+    (void)libtype;
+    const char* op = "vdm_CGNSVLibOpen";
+    if (!vdm_LibFrameOpenCheck(&p->frame, domain))
+        return;
+    p->frame.intanswer = 1;
+    p->frame.text[0] = '\0';
+    if (!path)
+        path = "";
+    if (!vdm_cgnsvlibimpl::prepare(p, path))
+        return;
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
+    if (p->frame.status == 2)
+    {
+        if (f->set_file_type(p->writefiletype == 1 ? CG_FILE_HDF5 : CG_FILE_ADF) ||
+            f->open(path, CG_MODE_WRITE, &p->fileindex))
+        {
+            p->fileindex = 0;
+            fail(p, op, SYS_ERROR_FILE, "filename= %s\nCGNS Error: %s", path,
+                 vdm_cgnsvlibimpl::cgerr());
+        }
+        return;
+    }
+    if (p->frame.status != 1)
+        return;
+    /* linked files are looked for beside the file */
+    const char* slash = strrchr(path, '/');
+    if (slash && slash > path)
+    {
+        std::string dir(path, (size_t)(slash - path));
+        f->configure(CG_CONFIG_ADD_PATH, (void*)dir.c_str());
+    }
+    if (f->open(path, CG_MODE_READ, &p->fileindex))
+    {
+        p->fileindex = 0;
+        fail(p, op, SYS_ERROR_FILE, "filename= %s\nCGNS Error: %s", path,
+             vdm_cgnsvlibimpl::cgerr());
+        return;
+    }
+    if (f->nbases(p->fileindex, &p->numbase))
+        p->numbase = 0;
+    if (f->version(p->fileindex, &p->version))
+        p->version = 0;
+    int failed = 0;
+    vut_formatFixed(5, 1, p->versiontext, &failed, p->version);
+    if (failed)
+        p->versiontext[0] = '\0';
+    vdm_cgnsvlibimpl::readBase(p);
+    if (p->numbase >= 2 && p->chosen)
+        vdm_cgnsvlibimpl::offerBases(p);
+}
+
+void vdm_CGNSVLibLibDataset(vdm_CGNSVLib* p, int oper, int idst)
+{
+    const char* op = "vdm_CGNSVLibLibDataset";
+    if (oper == 1)
+    {
+        if (!p->frame.open || idst < 0 || idst >= p->frame.numdataset)
+        {
+            fail(p, op, SYS_ERROR_VALUE, "idst= %d", idst);
+            return;
+        }
+        vdm_Dataset* d = NULL;
+        vdm_LibraryGetDataset(p->frame.library, idst, &d);
+        char name[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = -1;
+        void* obj = NULL;
+        if (d)
+        {
+            vdm_DatasetInq(d, name, &lrec, &nrow, &ncol, &type);
+            vdm_DatasetGetLibObject(d, &obj);
+        }
+        if (type != 0 || !obj)
+        {
+            fail(p, op, SYS_ERROR_OPERATION, "Dataset is not library");
+            return;
+        }
+        vdm_CGNSVLib* c = (vdm_CGNSVLib*)obj;
+        if (p->curobj != p && p->curobj != c)
+            vdm_CGNSVLibLibDataset(p, 2, 0);
+        if (!c->frame.open)
+        {
+            c->frame.intanswer = 1;
+            c->frame.text[0] = '\0';
+            if (!vdm_cgnsvlibimpl::prepare(c, p->path))
+                return;
+            c->fileindex = p->fileindex;
+            c->version = p->version;
+            memcpy(c->versiontext, p->versiontext, sizeof c->versiontext);
+            vdm_cgnsvlibimpl::readBase(c);
+        }
+        /* an empty base never becomes current */
+        if (!c->chosen)
+        {
+            fail(p, op, SYS_ERROR_OPERATION, "Base has no zones");
+            return;
+        }
+        p->curobj = c;
+        return;
+    }
+    if (oper == 2 || oper == 3)
+    {
+        if (p->curobj == p)
+            return;
+        vdm_CGNSVLib* old = p->curobj;
+        vdm_Dataset* d = NULL;
+        vdm_LibraryGetDataset(p->frame.library, old->libidst, &d);
+        vdm_CGNSVLib* fresh = vdm_cgnsvlibimpl::baseObject(p, old->base);
+        if (d && fresh)
+        {
+            fresh->libidst = old->libidst;
+            vdm_DatasetSetLibObject(d, fresh);
+            vdm_CGNSVLibEnd(old);
+        }
+        else
+            vdm_CGNSVLibEnd(fresh);
+        p->curobj = p;
+        return;
+    }
+    fail(p, op, SYS_ERROR_ENUM, "oper= %d", oper);
+}
+
+void vdm_CGNSVLibClose(vdm_CGNSVLib* p)
+{
+    if (!p->frame.open)
+    {
+        fail(p, "vdm_CGNSVLibClose", SYS_ERROR_OPERATION, "Library not open");
+        return;
+    }
+    if (p->frame.status == 2 && p->fileindex)
+        vdm_CGNSVLibWriteIterative(p);
+    vdm_cgnsvlibimpl::releaseOpen(p);
+    vdm_LibFrameCloseChain(&p->frame);
+    p->frame.open = 0;
+}
+
+void vdm_CGNSVLibAppend(vdm_CGNSVLib* p, const char* path, int libtype)
+{
+    if (!p->frame.open)
+    {
+        fail(p, "vdm_CGNSVLibAppend", SYS_ERROR_OPERATION, "Library not open");
+        return;
+    }
+    if (p->member == 1)
+    {
+        fail(p, "vdm_CGNSVLibAppend", SYS_ERROR_OPERATION,
+             "Append not supported for decomposed models");
+        return;
+    }
+    if (p->numbase > 1)
+    {
+        fail(p, "vdm_CGNSVLibAppend", SYS_ERROR_OPERATION,
+             "Append not supported for multiple bases");
+        return;
+    }
+    vdm_LibFrame_Append(p, path, libtype);
+}
+
+void vdm_CGNSVLibReadDataset(vdm_CGNSVLib* p, int idst, void* data)
+{
+    if (p->curobj && p->curobj != p)
+    {
+        vdm_CGNSVLibReadDataset(p->curobj, idst, data);
+        return;
+    }
+    if (vdm_LibFrameReadSplit(&p->frame, "ReadDataset", idst, 0, NULL, data, NULL, 0) != 0)
+        return;
+    vdm_Dataset* d = NULL;
+    vdm_LibraryGetDataset(p->frame.library, idst, &d);
+    if (!d)
+        return;
+    int kind = 0, nrow = 0, ncol = 0, type = 0, id1 = 0, id2 = 0, id3 = 0, filled = 0;
+    int64_t lrec = 0;
+    char name[256];
+    vdm_DatasetKind(d, &kind);
+    vdm_DatasetInq(d, name, &lrec, &nrow, &ncol, &type);
+    vdm_DataTypeFill(data, (int)lrec, type, 0);
+    void* src = NULL;
+    vdm_DatasetGetObject(d, &src);
+    if (src)
+    {
+        if (kind == 0)
+            vdm_CGNSVLibReadGrid(p, d, data);
+        else
+            vdm_CGNSVLibReadSolution(p, d, data);
+        return;
+    }
+    vdm_DatasetIds(d, &id1, &id2, &id3);
+    vdm_LibraryReadModelDataset(p->own, NULL, NULL, p->nodesets, NULL, NULL, p->eprops, NULL, NULL,
+                                NULL, NULL, NULL, NULL, NULL, NULL, p->gprop, p->units, kind, id1,
+                                (p->frame.convention & 0x10) != 0, data, &filled);
+    if (kind == 1012 && lrec >= 14)
+    {
+        int* v = (int*)data;
+        memset(v, 0, sizeof(int) * (size_t)lrec);
+        v[0] = p->numnode;
+        v[1] = p->numelem;
+        v[2] = 3;
+        v[8] = 5;
+        v[13] = VDM_CGNS_LIBTYPE;
+    }
+    else if (kind == 1013 && lrec >= 112)
+    {
+        char* c = (char*)data;
+        memset(c, 0, (size_t)lrec);
+        memcpy(c, p->basename, 80);
+        memcpy(c + 80, "CGNS", 4);
+        memcpy(c + 96, p->versiontext, strnlen(p->versiontext, 16));
+    }
+}
+
+void vdm_CGNSVLibSetSearch(vdm_CGNSVLib* p, int search)
+{
+    if (search < 0 || search > 3)
+    {
+        fail(p, "vdm_CGNSVLibSetSearch", SYS_ERROR_ENUM, "search= %d", search);
+        return;
+    }
+    p->search = search;
+}
+
+void vdm_CGNSVLibSetWriteFileType(vdm_CGNSVLib* p, int type)
+{
+    if (type != 1 && type != 2)
+    {
+        fail(p, "vdm_CGNSVLibSetWriteFileType", SYS_ERROR_ENUM, "type= %d", type);
+        return;
+    }
+    p->writefiletype = type;
+}
+
+void vdm_CGNSVLibSetFunction(vdm_CGNSVLib* p, int functype, vdm_LibFrameProgress func, void* data)
+{
+    vdm_LibFrameSetFunction(&p->frame, functype, func, data);
+}
+
+void vdm_CGNSVLibSetCallback(vdm_CGNSVLib* p, vdm_LibFrameProgress func, void* data)
+{
+    vdm_LibFrameSetFunction(&p->frame, 2, func, data);
+}
+
+void vdm_CGNSVLibAbort(vdm_CGNSVLib* p)
+{
+    p->frame.abort = 1;
+}
+
+namespace vdm_cgnsvlibimpl
+{
+/* the queries address the base that LibDataset opened, else the object */
+void* cur(void* obj)
+{
+    vdm_CGNSVLib* p = (vdm_CGNSVLib*)obj;
+    return p->curobj ? p->curobj : p;
+}
+void curGetNumEntities(void* o, int type, int* num)
+{
+    vdm_LibFrame_GetNumEntities(cur(o), type, num);
+}
+void curGetLibrary(void* o, vdm_Library** lib)
+{
+    vdm_LibFrame_GetLibrary(cur(o), lib);
+}
+void curGetObject(void* o, vis_Connect** c)
+{
+    vdm_LibFrame_GetObject(cur(o), c);
+}
+void curAttValue(void* o, int idst, int iatt, void* value)
+{
+    vdm_LibFrame_AttValue(cur(o), idst, iatt, value);
+}
+void curNumDataset(void* o, int* num)
+{
+    vdm_LibFrame_NumDataset(cur(o), num);
+}
+void curNumAttribute(void* o, int idst, int* num)
+{
+    vdm_LibFrame_NumAttribute(cur(o), idst, num);
+}
+void curInqDataset(void* o, int idst, char* name, int64_t* lrec, int* nrow, int* ncol, int* type)
+{
+    vdm_LibFrame_InqDataset(cur(o), idst, name, lrec, nrow, ncol, type);
+}
+void curInqAttribute(void* o, int idst, int iatt, char* name, int* len, int* type)
+{
+    vdm_LibFrame_InqAttribute(cur(o), idst, iatt, name, len, type);
+}
+/* the table's WriteModel also passes a variant, which CGNS does not use */
+void writeModelSlot(void* o, vis_Model* model, int variant)
+{
+    (void)variant;
+    vdm_CGNSVLibWriteModel((vdm_CGNSVLib*)o, model);
+}
+} // namespace vdm_cgnsvlibimpl
+
+void vdm_CGNSVLibDataFun(vdm_CGNSVLib* p, vdm_DataFun* df)
+{
+    using namespace vdm_cgnsvlibimpl;
+    vdm_LibFrameDataFun(p, df);
+    vdm_DataFunSet(df, 6, (vdm_SlotFunc)curGetNumEntities);
+    vdm_DataFunSet(df, 7, (vdm_SlotFunc)curGetLibrary);
+    vdm_DataFunSet(df, 19, (vdm_SlotFunc)curGetObject);
+    vdm_DataFunSet(df, 20, (vdm_SlotFunc)vdm_CGNSVLibLibDataset);
+    vdm_DataFunSet(df, 23, (vdm_SlotFunc)curAttValue);
+    vdm_DataFunSet(df, 24, (vdm_SlotFunc)curNumDataset);
+    vdm_DataFunSet(df, 25, (vdm_SlotFunc)curNumAttribute);
+    vdm_DataFunSet(df, 26, (vdm_SlotFunc)curInqDataset);
+    vdm_DataFunSet(df, 27, (vdm_SlotFunc)curInqAttribute);
+    vdm_DataFunSet(df, 3, (vdm_SlotFunc)vdm_CGNSVLibOpen);
+    vdm_DataFunSet(df, 4, (vdm_SlotFunc)vdm_CGNSVLibClose);
+    vdm_DataFunSet(df, 9, (vdm_SlotFunc)vdm_CGNSVLibReadDataset);
+    vdm_DataFunSet(df, 13, (vdm_SlotFunc)vdm_CGNSVLibAppend);
+    vdm_DataFunSet(df, 14, (vdm_SlotFunc)vdm_CGNSVLibError);
+    vdm_DataFunSet(df, 15, (vdm_SlotFunc)writeModelSlot);
+    vdm_DataFunSet(df, 16, (vdm_SlotFunc)vdm_CGNSVLibWriteState);
+}

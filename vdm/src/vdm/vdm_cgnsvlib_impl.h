@@ -1,0 +1,119 @@
+/* vdm_cgnsvlib_impl.h - what the parts of the CGNS library share while a
+ * file is open: the per-zone state of the base reading, the flow-solution
+ * scan and the source records of result datasets. Not for other callers.
+ */
+#ifndef VDM_CGNSVLIB_IMPL_H
+#define VDM_CGNSVLIB_IMPL_H
+
+#include "vdm_cgnsfun.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct vdm_CGNSVLib;
+struct vdm_Dataset;
+
+struct vdm_CGNSVLibZones
+{
+    std::vector<int> indexdim, ztype, nodeoffset, elemoffset, numnode, numelem;
+    std::vector<std::string> name;
+    std::vector<std::vector<double>> coords;
+    /* zones with polyhedra: CGNS element number to kit element id */
+    std::vector<std::vector<int>> elemmap;
+    /* solution names by first appearance, from 1 */
+    std::map<std::string, int> solnames;
+    /* base iterative data: steps, their times; per zone the step of a
+       solution name and the grid name of a step */
+    int nsteps = 0;
+    std::vector<float> steptimes;
+    std::vector<std::map<std::string, int>> flowptr;
+    std::vector<std::map<int, std::string>> gridptr;
+    /* interface node pairs kept apart (file nodes a < b) with their
+       periodic property key, or -1; the periodic properties by key - 1 */
+    std::vector<std::vector<int>> keptpairs;
+    std::vector<struct vis_EProp*> periodic;
+    /* zone numbers by name */
+    std::map<std::string, int> zoneindex;
+    /* node sets by name; numbers of conditions that mark elements */
+    std::map<std::string, struct vis_IdTran*> nodesetbyname;
+    std::map<std::string, int> bcnumber;
+    /* writing: CGNS element index of each kit element (0: not written),
+       the last index, the zone's cells and their dimension */
+    std::vector<int> written;
+    int ncgnselem = 0, ncell = 0, writtendim = 0;
+    /* written solutions by name, in order, and their times */
+    std::map<std::string, int> writesols;
+    std::vector<std::string> solorder;
+    std::vector<float> times;
+    /* result datasets made by the scan, by name */
+    std::map<std::string, int> results;
+};
+
+/* where the values of one result dataset lie: per entry the object that
+   owns the zone, the zone, the solution, the field and the component */
+struct vdm_CGNSVLibSrc
+{
+    int ncomp, state, id2, id3;
+    struct Entry
+    {
+        vdm_CGNSVLib* object;
+        int zone, sol, field, comp;
+    };
+    std::vector<Entry> entries;
+    size_t next;
+};
+
+vdm_CGNSVLibSrc* vdm_CGNSVLibSrcBegin(void);
+void vdm_CGNSVLibSrcDef(vdm_CGNSVLibSrc* r, int ncomp, int state, int id2, int id3);
+void vdm_CGNSVLibSrcAdd(vdm_CGNSVLibSrc* r, vdm_CGNSVLib* object, int zone, int sol, int field,
+                        int comp);
+void vdm_CGNSVLibSrcInq(const vdm_CGNSVLibSrc* r, int* ncomp, int* state, int* id2, int* id3);
+void vdm_CGNSVLibSrcReset(vdm_CGNSVLibSrc* r);
+/* zone 0 and no object after the last entry */
+void vdm_CGNSVLibSrcNext(vdm_CGNSVLibSrc* r, vdm_CGNSVLib** object, int* zone, int* sol, int* field,
+                         int* comp);
+void vdm_CGNSVLibSrcEnd(void* r);
+
+/* sets the error code and reports once */
+void vdm_CGNSVLibFail(vdm_CGNSVLib* p, const char* name, int code, const char* fmt, ...)
+    __attribute__((format(printf, 4, 5)));
+/* the CGNS library's last error text */
+const char* vdm_CGNSVLibCGNSError(void);
+/* calls the progress function; false when the caller asked to abort (the
+   flag is cleared) */
+bool vdm_CGNSVLibProgress(vdm_CGNSVLib* p);
+
+/* the interfaces of a zone declare equal file nodes; false on failure */
+bool vdm_CGNSVLibReadConn(vdm_CGNSVLib* p, int zone,
+                          const std::vector<std::vector<cgsize_t>>& sizes);
+/* overset holes of a zone blank their nodes or cells */
+void vdm_CGNSVLibReadHoles(vdm_CGNSVLib* p, int zone);
+/* units at the current CGNS position into p->units, when none yet */
+void vdm_CGNSVLibReadUnits(vdm_CGNSVLib* p);
+/* the CGNS units of the kit's base units, UserDefined where none fits */
+void vdm_CGNSVLibUnitsOf(struct vis_Units* units, int out[5]);
+/* the boundary conditions of a zone as node sets and element markers */
+void vdm_CGNSVLibReadBC(vdm_CGNSVLib* p, int zone);
+
+/* CGNS type code of a kit topology, -1 when none */
+int vdm_CGNSVLibTypeCode(int shape, int maxi, int maxj, int maxk);
+/* CGNS BCType_t code of a kit zone type */
+int vdm_CGNSVLibBCTypeOf(int zonetype);
+/* the field base name of a result type without qualifiers */
+std::string vdm_CGNSVLibFieldName(int type);
+void vdm_CGNSVLibWriteIterative(vdm_CGNSVLib* p);
+
+/* 2 when a zone has two solutions at one location, else 1 */
+int vdm_CGNSVLibSolCheck(vdm_CGNSVLib* p);
+void vdm_CGNSVLibScanZone(vdm_CGNSVLib* p, int zone, int check);
+/* the values of a dataset that has a source record */
+void vdm_CGNSVLibReadSolution(vdm_CGNSVLib* p, vdm_Dataset* d, void* data);
+/* reads one zone's coordinates, of the named grid when gridname is set */
+bool vdm_CGNSVLibReadCoords(vdm_CGNSVLib* p, int zone, const char* gridname);
+/* the coordinates of a moving-grid dataset */
+void vdm_CGNSVLibReadGrid(vdm_CGNSVLib* p, vdm_Dataset* d, void* data);
+/* which coordinate system the result datasets ask of the nodes */
+void vdm_CGNSVLibNodalSystems(vdm_CGNSVLib* p);
+
+#endif
