@@ -9,6 +9,7 @@
 #include "vdm_datafun.h"
 #include "vdm_abalib.h"
 #include "vdm_ansinp.h"
+#include "vdm_cgnsvlib.h"
 #include "vdm_nasfil.h"
 #include "vdm_stublibs.h"
 
@@ -261,7 +262,9 @@ bool NGABAFILReader::IsInterfaceFile(const XJString& fileName)
 
 NGCGNSReader::NGCGNSReader()
     : NGVdmFrontEnd("NGCGNSReader", {"CGNS File", "CGNS", "CGNS File", "*.cgns"},
-                    ng_vdm_front_ends::kNotBuiltIn, 26)
+                    ng_vdm_front_ends::MakeLibrary(vdm_CGNSVLibBegin, vdm_CGNSVLibDataFun,
+                                                   vdm_CGNSVLibEnd),
+                    26)
 {
 }
 

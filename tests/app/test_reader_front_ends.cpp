@@ -436,6 +436,15 @@ TEST(ReaderFrontEnds, RealFilesOpenThroughTheirFrontEnds)
     ExpectNode(ReaderOf(db), 1, 0.066f, 0.066f, -0.066f);
     ExpectNode(ReaderOf(db), 65, 0.0857365f, 0.0f, 0.0f);
 
+    // A file the CGNS library of its day wrote: 3,213 points, 2,560
+    // hexahedra and the 1,216 quadrilaterals of its boundary sections.
+    g = OpenGeometry(m, DataPath("cgns/cgnslib_vers-3000.cgns"), &db, 1013);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->GetNumElements(), 2560 + 1216);
+    ASSERT_NE(dynamic_cast<NGCGNSReader*>(ReaderOf(db)), nullptr);
+    ExpectNode(ReaderOf(db), 1, 0.0f, 0.0f, 0.0f);
+    ExpectNode(ReaderOf(db), 1607, 10.0f, 8.0f, 4.0f);
+
     g = OpenGeometry(m, DataPath("nastran/unit_pload4_chexa/chexa.bdf"), &db, 1006);
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->GetNumNodes(), 8);
@@ -476,7 +485,6 @@ TEST(ReaderFrontEnds, FormatsWithoutKitLibraryRefuse)
         std::string path;
     } rows[] = {{1001, dir.Write("a.op2", TapeHeader(true))},
                 {1012, dir.Write("a.odb", std::string("HKSRD0") + std::string(6, '\0'))},
-                {1013, dir.Write("a.cgns", "x")},
                 {1019, dir.Write("a.neu", "   -1\n   100\n")},
                 {1004, dir.Write("a.unv", "    -1\n  2411\n")},
                 {1011, dir.Write("a.cas", "(0 \"fluent\")\n")},

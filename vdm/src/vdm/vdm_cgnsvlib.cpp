@@ -6,6 +6,7 @@
 #include "vdm_cgnsvlib_impl.h"
 #include "vdm_connorder.h"
 #include "vdm_datafun.h"
+#include "vdm_describe.h"
 #include "vdm_dataset.h"
 #include "vdm_globdef.h"
 #include "vdm_library.h"
