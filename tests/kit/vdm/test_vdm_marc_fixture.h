@@ -171,6 +171,148 @@ inline std::string tempPath(const std::string& name)
     std::snprintf(pid, sizeof pid, "%ld", (long)getpid());
     return base + "/marc_" + pid + "_" + name;
 }
+
+// A small job: two 4-node quadrilaterals (type 3, four Gauss points) on
+// six nodes, post codes 11 and 17, one increment with element results,
+// nodal displacements in two halves (codes 1 and 2) and a fluid velocity
+// (code 7) written with six values per node although it has three.
+struct Model
+{
+    int revision = 9;
+    int analysis = 101;
+    int deletedAt = 0; // position (from 1) of a deleted element, 0 none
+    int ninth = 3;     // coordinate values per node
+    int slots = 4;
+    bool layered = false; // post codes 1011, 2011, 3011 in place of 11, 17
+    bool remesh = false;  // a second increment that starts a new mesh
+    std::vector<int> nodeIds = {1, 2, 3, 4, 5, 6};
+    int domains = 0;      // written into a 50500 block when above 0
+};
+
+inline float nodeValue(int node, int j)
+{
+    return (float)(node * 10 + j);
+}
+
+inline float pointValue(int elem, int point, int code)
+{
+    return (float)(elem * 100 + point * 10 + code % 1000);
+}
+
+inline void writeMesh(Writer& w, const Model& m, int inc)
+{
+    const float xy[6][2] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}};
+    std::vector<int> codes = m.layered ? std::vector<int>{1011, 2011, 3011} : std::vector<int>{11, 17};
+    int nelem = m.deletedAt ? 3 : 2;
+    w.header(50200, "Header");
+    std::vector<int> h(30, 0);
+    h[0] = (int)codes.size();
+    h[1] = (int)m.nodeIds.size();
+    h[2] = nelem;
+    h[4] = 4;
+    h[8] = m.ninth;
+    h[9] = m.slots;
+    h[13] = m.revision;
+    w.ints(h);
+    if (m.domains > 0)
+    {
+        w.header(50500, "Domains");
+        w.ints({m.domains, 0});
+    }
+    w.header(50600, "Post codes");
+    for (int c : codes)
+        w.intText({c}, c % 1000 == 11 ? "Stress xx" : "Von Mises", 24);
+    w.header(50700, "Elements");
+    int pos = 0;
+    for (int e = 1; e <= 2; e++)
+    {
+        if (m.deletedAt && ++pos == m.deletedAt)
+        {
+            std::vector<int> rec = {99, 0, 0};
+            rec.resize(3 + (size_t)m.slots, 0);
+            w.ints(rec);
+        }
+        ++pos;
+        std::vector<int> rec = {e * 10, 3, 4};
+        std::vector<int> n = e == 1 ? std::vector<int>{1, 2, 5, 4} : std::vector<int>{2, 3, 6, 5};
+        rec.insert(rec.end(), n.begin(), n.end());
+        rec.resize(3 + (size_t)m.slots, 0);
+        w.ints(rec);
+    }
+    w.header(50800, "Nodes");
+    for (size_t k = 0; k < m.nodeIds.size(); k++)
+    {
+        int id = m.nodeIds[k];
+        w.ints({id});
+        std::vector<float> c((size_t)m.ninth, 0.0f);
+        int at = m.ninth == 11 || m.ninth == 14 ? 2 : 0;
+        int step = at ? 3 : 1;
+        c[(size_t)at] = xy[id - 1][0] + (float)inc;
+        c[(size_t)(at + step)] = xy[id - 1][1];
+        w.floats(c);
+    }
+    (void)inc;
+}
+
+inline void writeIncrement(Writer& w, const Model& m, int inc, bool newMesh)
+{
+    std::vector<int> codes = m.layered ? std::vector<int>{1011, 2011, 3011} : std::vector<int>{11, 17};
+    w.header(51600, "Increment title");
+    w.text("Step " + std::to_string(inc), 70);
+    w.header(51701, "Increment");
+    w.ints({newMesh ? 1 : 0, inc - 1, 0, m.analysis, 1, 0, 0, 0, 0, 0, 0, 0});
+    if (newMesh)
+    {
+        writeMesh(w, m, inc);
+    }
+    w.header(51800, "Values");
+    w.floats({0.5f * (float)inc, 2.0f, 3.0f, 0, 0, 0});
+    w.header(52300, "Element results");
+    int nelem = m.deletedAt ? 3 : 2;
+    int elem = 0;
+    for (int pos = 1; pos <= nelem; pos++)
+    {
+        bool deleted = m.deletedAt == pos;
+        if (!deleted)
+            elem++;
+        for (int pt = 0; pt < 4; pt++)
+        {
+            std::vector<float> v;
+            for (int c : codes)
+                v.push_back(deleted ? -1.0f : pointValue(elem, pt, c) + (float)inc * 1000);
+            w.floats(v);
+        }
+    }
+    w.header(52400, "Nodal results");
+    w.ints({3, 0});
+    const int qcodes[3] = {1, 2, 7};
+    const int nvals[3] = {3, 3, 6};
+    for (int q = 0; q < 3; q++)
+    {
+        w.text(qcodes[q] == 7 ? "Fluid velocity" : "Displacement", 48);
+        w.ints({qcodes[q], 0, 0, nvals[q], 0, 0, -1, 0, 0, 0, 0, 0});
+        for (int id : m.nodeIds)
+        {
+            std::vector<float> v;
+            for (int j = 0; j < nvals[q]; j++)
+                v.push_back(nodeValue(id, j) + (float)q * 0.25f + (float)inc * 1000);
+            w.floats(v);
+        }
+    }
+}
+
+inline void writeModel(Writer& w, const Model& m)
+{
+    w.header(50100, "");
+    w.text("Plate job", 70);
+    writeMesh(w, m, 0);
+    writeIncrement(w, m, 1, false);
+    if (m.remesh)
+    {
+        writeIncrement(w, m, 2, true);
+        writeIncrement(w, m, 3, true);
+    }
+}
 } // namespace marcfixture
 
 #endif
