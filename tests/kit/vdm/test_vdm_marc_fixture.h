@@ -187,6 +187,8 @@ struct Model
     bool remesh = false;  // a second increment that starts a new mesh
     std::vector<int> nodeIds = {1, 2, 3, 4, 5, 6};
     int domains = 0;      // written into a 50500 block when above 0
+    bool unknownBlock = false; // a block 55555 before the elements
+    bool withMesh = true; // false: no element or node blocks
 };
 
 inline float nodeValue(int node, int j)
@@ -222,6 +224,13 @@ inline void writeMesh(Writer& w, const Model& m, int inc)
     w.header(50600, "Post codes");
     for (int c : codes)
         w.intText({c}, c % 1000 == 11 ? "Stress xx" : "Von Mises", 24);
+    if (m.unknownBlock)
+    {
+        w.header(55555, "Something new");
+        w.ints({7, 7, 7});
+    }
+    if (!m.withMesh)
+        return;
     w.header(50700, "Elements");
     int pos = 0;
     for (int e = 1; e <= 2; e++)

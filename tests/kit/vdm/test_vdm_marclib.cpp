@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -158,4 +160,250 @@ INSTANTIATE_TEST_SUITE_P(AllForms, MarcLibForms,
                          ::testing::Values(FormCase{1, false}, FormCase{2, false},
                                            FormCase{2, true}, FormCase{3, false},
                                            FormCase{3, true}));
+
+std::string writeJob(Lib& lib, const Model& m, const std::string& name, int form = 3)
+{
+    Writer w(form, false);
+    marcfixture::writeModel(w, m);
+    return lib.save(w, name);
+}
+
+TEST(MarcLib, RefusalsAndFailuresAreReported)
+{
+    struct Case
+    {
+        const char* what;
+        int code;
+        std::string text;
+    };
+    Lib lib;
+    kittest::ReportCapture cap;
+    std::string good = writeJob(lib, Model(), "good");
+    Writer junk(1);
+    junk.out = "no post file\n";
+    std::string bad = lib.save(junk, "junk");
+    Model empty;
+    empty.withMesh = false;
+    std::string nomesh = writeJob(lib, empty, "nomesh");
+
+    vdm_MarcLibOpen(lib.p, 0, good.c_str(), 16);
+    EXPECT_EQ(cap.reports().back().code, 2);
+    EXPECT_EQ(cap.reports().back().text, "type= 16");
+    EXPECT_EQ(cap.reports().back().name, "vdm_MarcLibOpen");
+    vdm_MarcLibOpen(lib.p, 1, good.c_str(), 27);
+    EXPECT_EQ(cap.reports().back().text, "Multiple domains not supported");
+    vdm_MarcLibClose(lib.p);
+    EXPECT_EQ(cap.reports().back().text, "Library not open");
+    vdm_MarcLibOpen(lib.p, 0, "/nonexistent/job.t16", 27);
+    EXPECT_EQ(cap.reports().back().code, 6);
+    EXPECT_EQ(cap.reports().back().text, "filename= /nonexistent/job.t16");
+    vdm_MarcLibOpen(lib.p, 0, bad.c_str(), 27);
+    EXPECT_EQ(cap.reports().back().code, 12);
+    EXPECT_EQ(lib.p->frame.type, 0);
+
+    vdm_MarcLibOpen(lib.p, 0, nomesh.c_str(), 27);
+    EXPECT_EQ(cap.reports().back().text, "No nodes or elements defined");
+    vdm_MarcLibClose(lib.p);
+
+    vdm_MarcLibError(lib.p);
+    lib.open(good);
+    ASSERT_EQ(vdm_MarcLibError(lib.p), 0);
+    vdm_MarcLibOpen(lib.p, 0, good.c_str(), 27);
+    EXPECT_EQ(cap.reports().back().text, "Library already open");
+    vdm_MarcLibAppend(lib.p, good.c_str(), 27);
+    EXPECT_EQ(cap.reports().back().text, "Not supported");
+    EXPECT_EQ(cap.reports().back().name, "vdm_MarcLibAppend");
+    float dummy[4];
+    vdm_MarcLibReadDataset(lib.p, -1, dummy);
+    EXPECT_EQ(cap.reports().back().text, "idst= -1");
+}
+
+TEST(MarcLib, OpenCloseOpenGivesTheSameDatasets)
+{
+    Lib lib;
+    std::string path = writeJob(lib, Model(), "again");
+    lib.open(path);
+    std::vector<std::string> first = lib.names();
+    std::vector<float> d1 = lib.read("D.N:1:1");
+    vdm_MarcLibClose(lib.p);
+    EXPECT_EQ(lib.names().size(), 0u);
+    lib.open(path);
+    EXPECT_EQ(lib.names(), first);
+    EXPECT_EQ(lib.read("D.N:1:1"), d1);
+}
+
+TEST(MarcLib, ModelBlocksFollowTheirRules)
+{
+    Lib lib;
+    Model m;
+    m.deletedAt = 1; // a deleted element first: later ones keep their results
+    m.ninth = 14;    // coordinates from values 3, 6 and 9
+    m.unknownBlock = true;
+    lib.open(writeJob(lib, m, "rules"));
+    ASSERT_EQ(vdm_MarcLibError(lib.p), 0);
+    EXPECT_EQ(lib.p->frame.numel, 2);
+    std::vector<float> x = lib.read("X.N");
+    ASSERT_EQ(x.size(), 18u);
+    EXPECT_FLOAT_EQ(x[3 * 2 + 0], 2.0f); // node 3 at (2, 1, 0) after the shift
+    EXPECT_FLOAT_EQ(x[3 * 5 + 1], 1.0f);
+    std::vector<float> s = lib.read("S.[VONMISES].EL:1:1");
+    ASSERT_EQ(s.size(), 8u);
+    // one value per point: every node of element 2 averages nothing from
+    // the deleted element's -1 values
+    double sum = 0;
+    for (int pt = 0; pt < 4; pt++)
+        sum += marcfixture::pointValue(2, pt, 17) + 1000.0;
+    double lo = sum / 4 - 100, hi = sum / 4 + 100;
+    for (int k = 4; k < 8; k++)
+        EXPECT_TRUE(s[k] > lo && s[k] < hi) << s[k];
+}
+
+TEST(MarcLib, FixedMatricesWithTheConventionBit)
+{
+    Lib lib;
+    lib.open(writeJob(lib, Model(), "fixed"), 0x200000);
+    std::vector<float> s = lib.read("S.EL:1:1");
+    ASSERT_EQ(s.size(), 48u);
+    const int p[4] = {0, 1, 3, 2};
+    for (int node = 0; node < 4; node++)
+    {
+        double want = 0;
+        for (int k = 0; k < 4; k++)
+            want += (k == p[node] ? 1.5475 : -0.1825) *
+                    (marcfixture::pointValue(1, k, 11) + 1000.0);
+        EXPECT_NEAR(s[node * 6], want, 1e-2);
+    }
+}
+
+TEST(MarcLib, LowAnalysisCodesOfferNoElementResults)
+{
+    Lib lib;
+    Model m;
+    m.analysis = 100;
+    lib.open(writeJob(lib, m, "low"));
+    EXPECT_EQ(lib.index("S.EL:1:1"), -1);
+    EXPECT_GE(lib.index("D.N:1:1"), 0);
+}
+
+TEST(MarcLib, HeaderNodeSlotsAreLimited)
+{
+    for (int slots : {2197, 2198})
+    {
+        Lib lib;
+        kittest::ReportCapture cap;
+        Model m;
+        m.slots = slots;
+        lib.open(writeJob(lib, m, "slots"));
+        bool refused = !cap.reports().empty() &&
+                       cap.reports().front().text == "Maximum element nodes exceeded";
+        EXPECT_EQ(refused, slots > 2197) << slots;
+        if (slots == 2197)
+            EXPECT_EQ(lib.p->frame.numel, 2);
+    }
+}
+
+TEST(MarcLib, RemeshedIncrementsBecomeSubLibraries)
+{
+    Lib lib;
+    kittest::ReportCapture cap;
+    Model m;
+    m.remesh = true;
+    lib.open(writeJob(lib, m, "remesh"));
+    ASSERT_EQ(vdm_MarcLibError(lib.p), 0);
+    std::vector<std::string> n = lib.names();
+    ASSERT_GE(n.size(), 2u);
+    EXPECT_EQ(n[n.size() - 2], "REMESH.L:1");
+    EXPECT_EQ(n[n.size() - 1], "REMESH.L:2");
+    vdm_Dataset* ds = NULL;
+    vdm_LibraryGetDataset(lib.p->frame.library, (int)n.size() - 1, &ds);
+    int idx[1] = {-1}, found = 0;
+    vdm_DatasetSearchAttribute(ds, "Time", 1, idx, &found);
+    EXPECT_EQ(found, 1);
+    float dummy[4];
+    vdm_MarcLibReadDataset(lib.p, (int)n.size() - 1, dummy);
+    EXPECT_EQ(cap.reports().back().text, "idst= " + std::to_string(n.size() - 1) +
+                                             " is a library dataset");
+    // the second mesh's own results, entered through the library dataset
+    vdm_ReadFrame_LibDataset(lib.p, 1, (int)n.size() - 1);
+    vdm_MarcLib* sub = (vdm_MarcLib*)lib.p->frame.current;
+    ASSERT_NE(sub, lib.p);
+    EXPECT_EQ(sub->frame.numnp, 6);
+    int di = -1, dn = 0;
+    vdm_LibrarySearchDataset(sub->frame.library, "D.N:3:1", 1, &di, &dn);
+    ASSERT_EQ(dn, 1);
+    std::vector<float> d(36, 0.0f);
+    vdm_MarcLibReadDataset(lib.p, di, d.data());
+    EXPECT_FLOAT_EQ(d[0], marcfixture::nodeValue(1, 0) + 3000);
+    vdm_ReadFrame_LibDataset(lib.p, 3, 0);
+}
+
+TEST(MarcLib, DomainFilesAreNamedAfterTheTopLevelFile)
+{
+    std::string dir = marcfixture::tempPath("dom");
+    ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+    Lib lib;
+    Writer top(3);
+    top.header(50100, "");
+    top.text("Split job", 70);
+    top.header(50200, "Header");
+    std::vector<int> h(30, 0);
+    h[8] = 3;
+    h[9] = 4;
+    top.ints(h);
+    top.header(50500, "Domains");
+    top.ints({3, 0});
+    std::string path = dir + "/run.t16";
+    ASSERT_TRUE(top.save(path));
+    for (int d = 1; d <= 3; d++)
+    {
+        Writer w(d == 2 ? 1 : 3);
+        Model m;
+        marcfixture::writeModel(w, m);
+        ASSERT_TRUE(w.save(dir + "/" + std::to_string(d) + "run.t16"));
+        lib.files.push_back(dir + "/" + std::to_string(d) + "run.t16");
+    }
+    lib.files.push_back(path);
+    lib.open(path);
+    ASSERT_EQ(vdm_MarcLibError(lib.p), 0);
+    EXPECT_EQ(lib.p->frame.numnp, 6); // the same nodes in every domain, once
+    EXPECT_EQ(lib.p->frame.numel, 6);
+    std::vector<float> d = lib.read("D.N:1:1");
+    ASSERT_EQ(d.size(), 36u);
+    EXPECT_FLOAT_EQ(d[6 * 5 + 2], marcfixture::nodeValue(6, 2) + 1000);
+    for (const std::string& f : lib.files)
+        std::remove(f.c_str());
+    lib.files.clear();
+    ::rmdir(dir.c_str());
+
+    Lib missing;
+    kittest::ReportCapture cap;
+    Writer alone(3);
+    alone.out = top.out;
+    std::string lone = missing.save(alone, "lone.t16");
+    missing.open(lone);
+    ASSERT_FALSE(cap.reports().empty());
+    EXPECT_EQ(cap.reports().front().text.rfind("filename= ", 0), 0u);
+    EXPECT_NE(cap.reports().front().text.find("1marc_"), std::string::npos);
+}
+
+void abortWhenDefined(void* reader, void*)
+{
+    vdm_MarcLib* p = (vdm_MarcLib*)reader;
+    if (p->frame.stage == 2)
+        p->frame.abortflag = 1;
+}
+
+TEST(MarcLib, AnAbortEndsOpenAfterTheCurrentLibrary)
+{
+    Lib lib;
+    Model m;
+    m.remesh = true;
+    std::string path = writeJob(lib, m, "abort");
+    lib.p->frame.progfunc = abortWhenDefined;
+    lib.open(path);
+    EXPECT_EQ(vdm_MarcLibError(lib.p), 0);
+    EXPECT_EQ(lib.p->frame.abortflag, 0);
+    EXPECT_GE(lib.index("D.N:1:1"), 0);
+    EXPECT_EQ(lib.index("REMESH.L:1"), -1);
+}
 } // namespace vdmmarclib_test

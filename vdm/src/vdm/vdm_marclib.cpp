@@ -285,7 +285,11 @@ void header(vdm_MarcLib* p, vdm_MarcLibio* io, int d, bool shortform)
         p->revision = h[13];
         D.nconn = h[16];
         if (m->gprop)
-            vis_GPropSetValuei(m->gprop, 6, h[13]);
+        {
+            char rev[16];
+            snprintf(rev, sizeof rev, "%d", h[13]);
+            vis_GPropSetValuec(m->gprop, 6, rev);
+        }
         if (m->postList.empty() && D.npost > 0 && fits(io, D.npost, 1))
             m->postList.assign((size_t)D.npost, 0);
     }
