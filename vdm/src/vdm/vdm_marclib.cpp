@@ -26,6 +26,7 @@
 #include "vut_rotate.h"
 
 #include <math.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -142,6 +143,7 @@ struct Impl
     std::vector<double> xyz;
     std::vector<int> nodeCsys;
     std::unordered_map<int, int> nodeIndex;
+    std::unordered_map<int, int> elemIndex; /* element id -> first index */
     std::vector<Elem> elems;
     std::vector<int> enodes;
     std::vector<int> posIndex; /* element position (from 1) -> index, 0 none */
@@ -199,16 +201,23 @@ void failOpen(vdm_MarcLib* p, int code, const char* fmt, int a = 0, int b = 0, i
         p->frame.ierr = code;
 }
 
+/* a product of file counts, INT64_MAX when it does not fit */
+int64_t mul(int64_t a, int64_t b, int64_t c = 1)
+{
+    int64_t ab = 0, abc = 0;
+    if (a < 0 || b < 0 || c < 0 || __builtin_mul_overflow(a, b, &ab) ||
+        __builtin_mul_overflow(ab, c, &abc))
+        return INT64_MAX;
+    return abc;
+}
+
 /* counts from the file must fit in the file: each value takes at least
    one byte (four in the binary forms) */
 bool fits(vdm_MarcLibio* io, int64_t count, int64_t per)
 {
     if (count < 0 || per < 0)
         return false;
-    int64_t unit = io->form == 1 ? 1 : 4;
-    if (per > 0 && count > (int64_t)1 << 40)
-        return false;
-    return count * per * unit <= io->size;
+    return mul(count, per, io->form == 1 ? 1 : 4) <= io->size;
 }
 
 void trimRight(char* s)
@@ -336,7 +345,13 @@ void defineElement(vdm_MarcLib* p, int d, int id, int type, int nn, const int* i
         }
         if (row->variant == -1 || type == 97)
             in.resize(std::min<size_t>(2, in.size()));
-        else if (m->order && e.shape != SYS_SHAPE_POINT)
+        /* the topology's own node count: a record with fewer nodes leaves
+           zeros, which Open reports as undefined connections */
+        int need = 0;
+        vis_ElemNodeNum(e.shape, e.maxi, e.maxj, e.maxk, &need);
+        if (need > 0)
+            in.resize((size_t)need, 0);
+        if (row->variant != -1 && type != 97 && m->order && e.shape != SYS_SHAPE_POINT)
         {
             std::vector<int> out(in.size());
             vdm_ConnOrderApply(m->order, (int)in.size(), e.shape, row->variant, in.data(),
@@ -355,6 +370,7 @@ void defineElement(vdm_MarcLib* p, int d, int id, int type, int nn, const int* i
     e.nn = (int)in.size();
     m->enodes.insert(m->enodes.end(), in.begin(), in.end());
     m->elems.push_back(e);
+    m->elemIndex.emplace(id, (int)m->elems.size());
     p->frame.numel = (int)m->elems.size();
 }
 
@@ -497,6 +513,7 @@ void connectors(vdm_MarcLib* p, vdm_MarcLibio* io, int d, int id)
         if (r[3])
             m->enodes.push_back(r[3]);
         m->elems.push_back(e);
+        m->elemIndex.emplace(e.id, (int)m->elems.size());
     }
     p->frame.numel = (int)m->elems.size();
 }
@@ -606,9 +623,8 @@ void sets(vdm_MarcLib* p, vdm_MarcLibio* io, int id)
                 }
                 else
                 {
-                    for (size_t e = 0; e < m->elems.size() && !index; e++)
-                        if (m->elems[e].id == mid)
-                            index = (int)e + 1;
+                    auto it = m->elemIndex.find(mid);
+                    index = it == m->elemIndex.end() ? 0 : it->second;
                 }
                 if (set && index > 0)
                     vis_IdTranAddId(set, index);
@@ -643,6 +659,8 @@ void postCodes(vdm_MarcLib* p, vdm_MarcLibio* io, int d, int id)
         if (n != 0)
             m->postList.assign((size_t)n, 0);
     }
+    if (D.npost < 0 || !fits(io, D.npost, 2))
+        return;
     if ((int)m->postList.size() < D.npost)
         m->postList.resize((size_t)D.npost, 0);
     int k = id == 50602 ? 2 : 1;
@@ -684,7 +702,7 @@ void postCodes(vdm_MarcLib* p, vdm_MarcLibio* io, int d, int id)
             {
                 char t[32];
                 if (code < 1)
-                    snprintf(t, sizeof t, "UserVariable%d", -code);
+                    snprintf(t, sizeof t, "UserVariable%lld", -(long long)code);
                 else
                     snprintf(t, sizeof t, "PostCode%d", code);
                 g->extra = t;
@@ -779,7 +797,7 @@ bool elementResults(vdm_MarcLib* p, vdm_MarcLibio* io, int d, int id, const IncS
     }
     newElemResult(m, pos, d, w);
     if (id == 52300)
-        return skip(io, (int64_t)D.nelem * D.neip * D.npost);
+        return skip(io, mul(D.nelem, D.neip, D.npost));
     for (int i = 0; i < D.nelem; i++)
     {
         int64_t g = D.elemoffset + i;
@@ -787,7 +805,7 @@ bool elementResults(vdm_MarcLib* p, vdm_MarcLibio* io, int d, int id, const IncS
         auto it = m->layouts.find(type);
         if (it == m->layouts.end())
             continue;
-        if (!skip(io, (int64_t)it->second[0] * it->second[1]))
+        if (!skip(io, mul(it->second[0], it->second[1])))
             return true;
     }
     return true;
@@ -960,7 +978,7 @@ bool nodalResults(vdm_MarcLib* p, vdm_MarcLibio* io, int d, const IncState& w)
         {
             char t[32];
             if (code < 0)
-                snprintf(t, sizeof t, "UserVariable%d", -code);
+                snprintf(t, sizeof t, "UserVariable%lld", -(long long)code);
             else
                 snprintf(t, sizeof t, "PostCode%d", code);
             proto.extra = t;
@@ -1002,7 +1020,7 @@ bool nodalResults(vdm_MarcLib* p, vdm_MarcLibio* io, int d, const IncState& w)
             r.table->pos[(size_t)d] = pos;
         if (h[6] == -1)
         {
-            int64_t n = (int64_t)nvals * D.nnode * (ckind == 4 || ckind == 5 ? 2 : 1);
+            int64_t n = mul(nvals, D.nnode, ckind == 4 || ckind == 5 ? 2 : 1);
             if (nvals < 0 || !skip(io, n))
                 break;
         }
@@ -1605,7 +1623,7 @@ void readNodalHalf(Impl* m, vdm_MarcLibio* io, int d, int64_t pos, int cplx, int
     int nvals = h[3];
     if (nvals < 1 || !fits(io, (int64_t)nvals, 1))
         return;
-    if ((cplx == 3 || cplx == 4) && !skip(io, (int64_t)nvals * D.nnode))
+    if ((cplx == 3 || cplx == 4) && !skip(io, mul(nvals, D.nnode)))
         return;
     std::vector<float> v((size_t)nvals);
     int keep = std::min(nvals, ncomp - offset);
@@ -1753,7 +1771,7 @@ void readElem(vdm_MarcLib* p, int d, const ResPos* t, int cplx, bool points, flo
         }
         if (idx <= 0)
         {
-            if (!skip(io, (int64_t)npts * nv))
+            if (!skip(io, mul(npts, nv)))
                 return;
             continue;
         }
@@ -1778,7 +1796,7 @@ void readElem(vdm_MarcLib* p, int d, const ResPos* t, int cplx, bool points, flo
             if (matDim)
                 gaussMatrix(matDim, fixedOnes, mat);
         }
-        if (nv < 0 || npts < 0 || !fits(io, (int64_t)npts * nv, 1))
+        if (!fits(io, mul(npts, nv), 1))
             return;
         int sections = t->secmode == -4 ? g->sections() : 1;
         pts.assign((size_t)ncomp * r * sections, 0.0f);
