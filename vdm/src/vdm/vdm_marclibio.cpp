@@ -477,9 +477,30 @@ void vdm_MarcLibioSkipInt(vdm_MarcLibio* io, int64_t n, int* status)
     *status = 1;
     if (io->fp == NULL || n < 0)
         return;
+    int64_t left = n;
+    if (io->form == 2)
+    {
+        /* what the buffer holds first, the rest by one move of the file */
+        int buffered = io->count - io->next;
+        int take = left < buffered ? (int)left : buffered;
+        io->next += take;
+        left -= take;
+        if (left > VDM_MARCLIBIO_WORDS)
+        {
+            int64_t at = (int64_t)ftello(io->fp);
+            if (at < 0 || left > (io->size - at) / 4)
+            {
+                fseeko(io->fp, 0, SEEK_END);
+                io->count = io->next = 0;
+                return;
+            }
+            fseeko(io->fp, (off_t)(at + left * 4), SEEK_SET);
+            io->count = io->next = 0;
+            left = 0;
+        }
+    }
     io->skipping = 1;
     int scratch[VDM_MARCLIBIO_WORDS];
-    int64_t left = n;
     int st = 0;
     while (left > 0 && st == 0)
     {
