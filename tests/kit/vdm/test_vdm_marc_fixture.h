@@ -183,7 +183,7 @@ struct Model
     int deletedAt = 0; // position (from 1) of a deleted element, 0 none
     int ninth = 3;     // coordinate values per node
     int slots = 4;
-    bool layered = false; // post codes 1011, 2011, 3011 in place of 11, 17
+    std::vector<int> codes = {11, 17}; // element post codes as written
     bool remesh = false;  // a second increment that starts a new mesh
     std::vector<int> nodeIds = {1, 2, 3, 4, 5, 6};
     int domains = 0;      // written into a 50500 block when above 0
@@ -198,13 +198,13 @@ inline float nodeValue(int node, int j)
 
 inline float pointValue(int elem, int point, int code)
 {
-    return (float)(elem * 100 + point * 10 + code % 1000);
+    return (float)(elem * 100 + point * 10 + code % 1000) + (float)(code / 1000) * 0.25f;
 }
 
 inline void writeMesh(Writer& w, const Model& m, int inc)
 {
     const float xy[6][2] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}};
-    std::vector<int> codes = m.layered ? std::vector<int>{1011, 2011, 3011} : std::vector<int>{11, 17};
+    const std::vector<int>& codes = m.codes;
     int nelem = m.deletedAt ? 3 : 2;
     w.header(50200, "Header");
     std::vector<int> h(30, 0);
@@ -265,7 +265,7 @@ inline void writeMesh(Writer& w, const Model& m, int inc)
 
 inline void writeIncrement(Writer& w, const Model& m, int inc, bool newMesh)
 {
-    std::vector<int> codes = m.layered ? std::vector<int>{1011, 2011, 3011} : std::vector<int>{11, 17};
+    const std::vector<int>& codes = m.codes;
     w.header(51600, "Increment title");
     w.text("Step " + std::to_string(inc), 70);
     w.header(51701, "Increment");

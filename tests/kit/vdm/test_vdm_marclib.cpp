@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <string>
@@ -405,5 +406,55 @@ TEST(MarcLib, AnAbortEndsOpenAfterTheCurrentLibrary)
     EXPECT_EQ(lib.p->frame.abortflag, 0);
     EXPECT_GE(lib.index("D.N:1:1"), 0);
     EXPECT_EQ(lib.index("REMESH.L:1"), -1);
+}
+
+TEST(MarcLib, LayeredPostCodesGiveSections)
+{
+    {
+        Lib lib;
+        Model m;
+        m.codes = {11, 1011, 2011, 3011}; // layers 0 to 3: three sections
+        lib.open(writeJob(lib, m, "layers"), 0x800);
+        ASSERT_EQ(vdm_MarcLibError(lib.p), 0);
+        SCOPED_TRACE(joined(lib.names()));
+        int k = lib.index("S.EIP:1:1");
+        ASSERT_GE(k, 0);
+        vdm_Dataset* ds = NULL;
+        vdm_LibraryGetDataset(lib.p->frame.library, k, &ds);
+        int idx[1] = {-1}, found = 0;
+        vdm_DatasetSearchAttribute(ds, "Link.Section", 1, idx, &found);
+        ASSERT_EQ(found, 1);
+        std::vector<float> v = lib.read("S.EIP:1:1");
+        // 2 elements x 4 points x 3 sections x 6 components
+        ASSERT_EQ(v.size(), 144u);
+        for (int e = 1; e <= 2; e++)
+            for (int sec = 0; sec < 3; sec++)
+                for (int pt = 0; pt < 4; pt++)
+                {
+                    size_t at = (size_t)(((e - 1) * 3 + sec) * 4 + pt) * 6;
+                    EXPECT_FLOAT_EQ(v[at],
+                                    marcfixture::pointValue(e, pt, (sec + 1) * 1000 + 11) + 1000)
+                        << e << " " << sec << " " << pt;
+                }
+        std::vector<float> words = lib.read(lib.names()[(size_t)lib.index("ELEM.SECT.E:1")]);
+        ASSERT_EQ(words.size(), 2u);
+        int w0;
+        std::memcpy(&w0, &words[0], 4);
+        EXPECT_EQ(w0 & 0xffffff, 3);
+    }
+    {
+        Lib lib;
+        Model m;
+        m.codes = {11, 1011}; // layers 0 and 1: plain
+        lib.open(writeJob(lib, m, "twolayers"));
+        int k = lib.index("S.EL:1:1");
+        ASSERT_GE(k, 0);
+        vdm_Dataset* ds = NULL;
+        vdm_LibraryGetDataset(lib.p->frame.library, k, &ds);
+        int idx[1] = {-1}, found = 0;
+        vdm_DatasetSearchAttribute(ds, "Link.Section", 1, idx, &found);
+        EXPECT_EQ(found, 0);
+        EXPECT_EQ(lib.read("S.EL:1:1").size(), 48u);
+    }
 }
 } // namespace vdmmarclib_test

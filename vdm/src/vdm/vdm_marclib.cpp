@@ -2,6 +2,7 @@
 #include "vdm_marclib.h"
 
 #include "vdm_attribute.h"
+#include "vdm_auxtab.h"
 #include "vdm_connorder.h"
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
@@ -20,6 +21,7 @@
 #include "vis_gprop.h"
 #include "vis_idtran.h"
 #include "vis_shape.h"
+#include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
 #include "vut_err.h"
 #include "vut_mem.h"
@@ -178,6 +180,10 @@ struct Impl
     int64_t totalElemNodes = 0, totalEIP = 0;
     std::vector<int64_t> enStart, eipStart; /* first element node and point */
     std::vector<float> bufA, bufB;
+    vsy_Dictionary* sectDict = NULL; /* section tables by dataset name */
+    int sectCount = 0;
+    std::map<int, std::string> sectName;           /* by sections per element */
+    std::map<std::string, int> sectWords;          /* dataset name -> sections */
     int current = 0; /* domain being scanned */
     vdm_MarcLib* top = NULL;
 };
@@ -1297,6 +1303,32 @@ int elemKind(int stored)
     }
 }
 
+/* every element has the same number of sections: one table per number */
+std::string sectionTable(vdm_MarcLib* p, int sections)
+{
+    Impl* m = impl(p);
+    auto it = m->sectName.find(sections);
+    if (it != m->sectName.end())
+        return it->second;
+    if (!m->sectDict)
+        m->sectDict = vsy_DictionaryBegin();
+    vis_IdTran* sect = vis_IdTranBegin();
+    char name[VDM_NAME_MAX] = "";
+    if (sect && m->sectDict)
+    {
+        vis_IdTranDef(sect, p->frame.numel);
+        for (int e = 1; e <= p->frame.numel; e++)
+            vis_IdTranSetId(sect, e, sections);
+        vdm_LibraryDefElemSect(p->frame.library, m->sectDict, &m->sectCount, sect, p->frame.numel,
+                               0, name, NULL, NULL);
+    }
+    if (sect)
+        vis_IdTranEnd(sect);
+    m->sectName[sections] = name;
+    m->sectWords[name] = sections;
+    return name;
+}
+
 void defineElemGroup(vdm_MarcLib* p, ElemResult* r, Group* g, bool points)
 {
     Impl* m = impl(p);
@@ -1309,15 +1341,20 @@ void defineElemGroup(vdm_MarcLib* p, ElemResult* r, Group* g, bool points)
         cplx = 5;
     }
     int category = r->inc.valuekind == 1 ? 1 : (r->inc.valuekind == 2 ? 2 : 0);
-    int64_t lrec = (int64_t)g->stored * (points ? m->totalEIP : m->totalElemNodes);
+    int sections = g->layers.size() > 1 ? g->sections() : 1;
+    int secmode = sections >= 2 ? -4 : 0;
+    std::string sectTable;
+    if (secmode)
+        sectTable = sectionTable(p, sections);
+    int64_t lrec = (int64_t)g->stored * sections * (points ? m->totalEIP : m->totalElemNodes);
     vdm_Dataset* ds = NULL;
     if (points)
         vdm_DatasetDefResultEIP(0, g->prefix, g->nqual, g->qual, g->extra.c_str(), 0, cplx,
-                                category, 0, 0, lrec, g->stored, p->frame.numel, r->inc.inc,
+                                category, 0, secmode, lrec, g->stored, p->frame.numel, r->inc.inc,
                                 r->inc.sub, 0, &ds);
     else
         vdm_DatasetDefResultEL(0, g->prefix, g->nqual, g->qual, g->extra.c_str(), 0, cplx,
-                               category, 0, 0, lrec, g->stored, p->frame.numel, r->inc.inc,
+                               category, 0, secmode, lrec, g->stored, p->frame.numel, r->inc.inc,
                                r->inc.sub, 0, &ds);
     if (!ds)
         return;
@@ -1341,9 +1378,12 @@ void defineElemGroup(vdm_MarcLib* p, ElemResult* r, Group* g, bool points)
         t->def(0);
     t->ncomp = g->stored;
     t->group = g;
+    t->secmode = secmode;
     if (r->domain < (int)t->pos.size())
         t->pos[(size_t)r->domain] = r->pos;
     vdm_DatasetSetObject(ds, t);
+    if (secmode)
+        vdm_DatasetAddAttributec(ds, "Link.Section", sectTable.c_str());
     dict[name] = ds;
     if (outside)
         m->outside.push_back(ds);
@@ -1465,6 +1505,11 @@ bool defineDatasets(vdm_MarcLib* p)
 
 /* ------------------------------------------------------------ lifecycle */
 
+void endIdTranValue(void* v)
+{
+    vis_IdTranEnd((vis_IdTran*)v);
+}
+
 void freeOpen(vdm_MarcLib* p)
 {
     Impl* m = impl(p);
@@ -1481,6 +1526,11 @@ void freeOpen(vdm_MarcLib* p)
             vdm_DatasetEnd(pd.nodal);
     for (vdm_MarcLib* s : m->subs)
         vdm_MarcLibEnd(s);
+    if (m->sectDict)
+    {
+        vsy_DictionaryForEach(m->sectDict, endIdTranValue);
+        vsy_DictionaryEnd(m->sectDict);
+    }
     Impl fresh;
     fresh.coordsys = m->coordsys;
     fresh.elemsets = m->elemsets;
@@ -2223,6 +2273,14 @@ void vdm_MarcLibReadDataset(vdm_MarcLib* p, int idst, void* values)
         v[2] = m->shellflag;
         v[10] = m->planar;
         v[13] = VDM_MARCLIB_TYPE;
+        return;
+    }
+    if (kind == 5105)
+    {
+        auto it = m->sectWords.find(name);
+        int* v = (int*)values;
+        for (int64_t e = 0; it != m->sectWords.end() && e < lrec; e++)
+            v[e] = it->second;
         return;
     }
     if (kind == 1013 && lrec * 4 >= 112)
