@@ -189,6 +189,8 @@ struct Model
     int domains = 0;      // written into a 50500 block when above 0
     bool unknownBlock = false; // a block 55555 before the elements
     bool withMesh = true; // false: no element or node blocks
+    int tempKind = 0;     // above 0: a temperature (code 14) of that complex kind
+    int kindCode = 0;     // seventh integer of the increment header
 };
 
 inline float nodeValue(int node, int j)
@@ -269,7 +271,7 @@ inline void writeIncrement(Writer& w, const Model& m, int inc, bool newMesh)
     w.header(51600, "Increment title");
     w.text("Step " + std::to_string(inc), 70);
     w.header(51701, "Increment");
-    w.ints({newMesh ? 1 : 0, inc - 1, 0, m.analysis, 1, 0, 0, 0, 0, 0, 0, 0});
+    w.ints({newMesh ? 1 : 0, inc - 1, 0, m.analysis, 1, 0, m.kindCode, 0, 0, 0, 0, 0});
     if (newMesh)
     {
         writeMesh(w, m, inc);
@@ -293,9 +295,18 @@ inline void writeIncrement(Writer& w, const Model& m, int inc, bool newMesh)
         }
     }
     w.header(52400, "Nodal results");
-    w.ints({3, 0});
+    w.ints({m.tempKind ? 4 : 3, 0});
     const int qcodes[3] = {1, 2, 7};
     const int nvals[3] = {3, 3, 6};
+    if (m.tempKind)
+    {
+        // a complex temperature: the first set, then the second
+        w.text("Temperature", 48);
+        w.ints({14, 0, 0, 1, 0, m.tempKind, -1, 0, 0, 0, 0, 0});
+        for (int part = 0; part < 2; part++)
+            for (int id : m.nodeIds)
+                w.floats({part ? -nodeValue(id, 0) : nodeValue(id, 0)});
+    }
     for (int q = 0; q < 3; q++)
     {
         w.text(qcodes[q] == 7 ? "Fluid velocity" : "Displacement", 48);

@@ -1,5 +1,6 @@
 #include "../kit_test_util.h"
 #include "test_vdm_marc_fixture.h"
+#include "vdm_attribute.h"
 #include "vdm_dataset.h"
 #include "vdm_library.h"
 #include "vdm_marclib.h"
@@ -456,5 +457,134 @@ TEST(MarcLib, LayeredPostCodesGiveSections)
         EXPECT_EQ(found, 0);
         EXPECT_EQ(lib.read("S.EL:1:1").size(), 48u);
     }
+}
+
+std::string attText(Lib& lib, const std::string& name, const char* att)
+{
+    int k = lib.index(name);
+    if (k < 0)
+        return "<no dataset>";
+    vdm_Dataset* ds = NULL;
+    vdm_LibraryGetDataset(lib.p->frame.library, k, &ds);
+    int idx[1] = {-1}, found = 0;
+    vdm_DatasetSearchAttribute(ds, att, 1, idx, &found);
+    if (found < 1)
+        return "<none>";
+    vdm_Attribute* a = NULL;
+    vdm_DatasetGetAttribute(ds, idx[0], &a);
+    char text[256] = "";
+    char an[64];
+    int len = 0, type = 0;
+    vdm_AttributeInq(a, an, &len, &type);
+    if (type == 3)
+        vdm_AttributeString(a, text);
+    else
+    {
+        float f = 0;
+        vdm_AttributeFloat(a, &f);
+        std::snprintf(text, sizeof text, "%g", (double)f);
+    }
+    return text;
+}
+
+TEST(MarcLib, ComplexNodalQuantitiesAsTwoDatasetsOrOne)
+{
+    Model m;
+    m.tempKind = 4;
+    {
+        Lib lib;
+        lib.open(writeJob(lib, m, "cplx2"));
+        ASSERT_EQ(vdm_MarcLibError(lib.p), 0);
+        SCOPED_TRACE(joined(lib.names()));
+        std::vector<float> re = lib.read("TEMP.N:1:1");
+        std::vector<float> im = lib.read("TEMP.I.N:1:1");
+        ASSERT_EQ(re.size(), 6u);
+        ASSERT_EQ(im.size(), 6u);
+        for (int n = 1; n <= 6; n++)
+        {
+            EXPECT_FLOAT_EQ(re[(size_t)n - 1], marcfixture::nodeValue(n, 0));
+            EXPECT_FLOAT_EQ(im[(size_t)n - 1], -marcfixture::nodeValue(n, 0));
+        }
+        EXPECT_EQ(attText(lib, "TEMP.N:1:1", "Complex"), "Real");
+        EXPECT_EQ(attText(lib, "TEMP.N:1:1", "Link.Complex"), "TEMP.I.N:1:1");
+        // the displacement after it is read from its own place still
+        EXPECT_FLOAT_EQ(lib.read("D.N:1:1")[0], marcfixture::nodeValue(1, 0) + 1000);
+    }
+    {
+        Lib lib;
+        lib.open(writeJob(lib, m, "cplx1"), 0x100000);
+        SCOPED_TRACE(joined(lib.names()));
+        EXPECT_EQ(lib.index("TEMP.I.N:1:1"), -1);
+        std::vector<float> both = lib.read("TEMP.N:1:1");
+        ASSERT_EQ(both.size(), 6u);
+        int k = lib.index("TEMP.N:1:1");
+        std::vector<float> pairs(12, 0.0f);
+        vdm_MarcLibReadDataset(lib.p, k, pairs.data());
+        for (int n = 1; n <= 6; n++)
+        {
+            EXPECT_FLOAT_EQ(pairs[2 * ((size_t)n - 1)], marcfixture::nodeValue(n, 0));
+            EXPECT_FLOAT_EQ(pairs[2 * ((size_t)n - 1) + 1], -marcfixture::nodeValue(n, 0));
+        }
+    }
+}
+
+TEST(MarcLib, HarmonicStressPartsAreLinkedOrMerged)
+{
+    Model m;
+    m.codes = {51, 61};
+    {
+        Lib lib;
+        lib.open(writeJob(lib, m, "harm2"));
+        SCOPED_TRACE(joined(lib.names()));
+        EXPECT_EQ(attText(lib, "S.[HARMONIC].EL:1:1", "Complex"), "Real");
+        EXPECT_EQ(attText(lib, "S.[HARMONIC].EL:1:1", "Link.Complex"), "S.[HARMONIC].I.EL:1:1");
+        EXPECT_EQ(attText(lib, "S.[HARMONIC].I.EL:1:1", "Complex"), "Imaginary");
+    }
+    {
+        Lib lib;
+        lib.open(writeJob(lib, m, "harm1"), 0x100000 | 0x800);
+        SCOPED_TRACE(joined(lib.names()));
+        EXPECT_EQ(lib.index("S.[HARMONIC].I.EIP:1:1"), -1);
+        int k = lib.index("S.[HARMONIC].EIP:1:1");
+        ASSERT_GE(k, 0);
+        std::vector<float> v(2 * 48 + 8, -7.0f);
+        vdm_MarcLibReadDataset(lib.p, k, v.data());
+        // element 1, point 0, first component: real then imaginary part
+        EXPECT_FLOAT_EQ(v[0], marcfixture::pointValue(1, 0, 51) + 1000);
+        EXPECT_FLOAT_EQ(v[1], marcfixture::pointValue(1, 0, 61) + 1000);
+        EXPECT_FLOAT_EQ(v[2 * 48], -7.0f);
+    }
+}
+
+TEST(MarcLib, IncrementKindsGiveTheirAttributes)
+{
+    struct Case
+    {
+        int kindCode;
+        const char* att;
+        const char* value;
+    };
+    const Case cases[] = {{0, "Time", "0.5"}, {2, "LoadFactor", "2"}, {1, "Frequency", "2"},
+                          {1, "GeneralizedMass", "3"}, {3, "Frequency", "2"}};
+    for (const Case& c : cases)
+    {
+        Lib lib;
+        Model m;
+        m.kindCode = c.kindCode;
+        lib.open(writeJob(lib, m, "kinds"));
+        EXPECT_EQ(attText(lib, "D.N:1:1", c.att), c.value) << c.kindCode << " " << c.att;
+    }
+}
+
+TEST(MarcLib, UnknownPostCodesAndUserVariablesKeepTheirNumbers)
+{
+    Lib lib;
+    Model m;
+    m.codes = {700, -3};
+    lib.open(writeJob(lib, m, "unknown"));
+    ASSERT_EQ(vdm_MarcLibError(lib.p), 0);
+    std::string all = joined(lib.names());
+    EXPECT_NE(all.find("PostCode700"), std::string::npos) << all;
+    EXPECT_NE(all.find("UserVariable3"), std::string::npos) << all;
 }
 } // namespace vdmmarclib_test
