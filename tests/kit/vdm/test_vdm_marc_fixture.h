@@ -191,6 +191,8 @@ struct Model
     bool withMesh = true; // false: no element or node blocks
     int tempKind = 0;     // above 0: a temperature (code 14) of that complex kind
     int kindCode = 0;     // seventh integer of the increment header
+    bool contact = false; // three bodies: deformable, segments, facets
+    int increments = 1;
 };
 
 inline float nodeValue(int node, int j)
@@ -217,6 +219,7 @@ inline void writeMesh(Writer& w, const Model& m, int inc)
     h[8] = m.ninth;
     h[9] = m.slots;
     h[13] = m.revision;
+    h[17] = m.contact ? 3 : 0;
     w.ints(h);
     if (m.domains > 0)
     {
@@ -262,7 +265,38 @@ inline void writeMesh(Writer& w, const Model& m, int inc)
         c[(size_t)(at + step)] = xy[id - 1][1];
         w.floats(c);
     }
-    (void)inc;
+    if (m.contact)
+    {
+        w.header(51400, "Contact bodies");
+        w.ints({1, 0, 0, 0});
+        w.text("Sheet", 24);
+        w.floats({0, 0, 0, 0, 0, 0});
+        w.ints({2});
+        w.ints({10, 20});
+        // segments: two patches, the second patch's points numbered on
+        w.ints({2, 1, 2, 0});
+        w.text("Die", 24);
+        w.floats({0, 0, 0, 0, 0, 0});
+        for (int patch = 0; patch < 2; patch++)
+        {
+            w.ints({1, 2});
+            w.ints({1, 0, 7, 8});
+            w.ints({7});
+            w.floats({(float)patch, 5.0f});
+            w.ints({8});
+            w.floats({(float)patch + 1, 5.0f});
+        }
+        w.ints({3, 2, 1, 0});
+        w.text("Punch", 24);
+        w.floats({0, 0, 0, 0, 0, 0});
+        w.ints({1, 4});
+        w.ints({1, 0, 1, 2, 3, 4});
+        for (int k = 1; k <= 4; k++)
+        {
+            w.ints({k});
+            w.floats({(float)(k % 2), (float)(k / 3), 9.0f});
+        }
+    }
 }
 
 inline void writeIncrement(Writer& w, const Model& m, int inc, bool newMesh)
@@ -291,6 +325,20 @@ inline void writeIncrement(Writer& w, const Model& m, int inc, bool newMesh)
             std::vector<float> v;
             for (int c : codes)
                 v.push_back(deleted ? -1.0f : pointValue(elem, pt, c) + (float)inc * 1000);
+            w.floats(v);
+        }
+    }
+    if (m.contact)
+    {
+        w.header(52200, "Body data");
+        for (int b = 1; b <= 3; b++)
+        {
+            std::vector<float> v(36, 0.0f);
+            v[0] = (float)inc;
+            v[1] = (float)b;
+            v[12] = 100.0f * b;
+            v[18] = v[23] = v[28] = 1.0f; // identity rotation
+            v[21] = 0.5f * inc;
             w.floats(v);
         }
     }
@@ -326,7 +374,8 @@ inline void writeModel(Writer& w, const Model& m)
     w.header(50100, "");
     w.text("Plate job", 70);
     writeMesh(w, m, 0);
-    writeIncrement(w, m, 1, false);
+    for (int inc = 1; inc <= m.increments; inc++)
+        writeIncrement(w, m, inc, false);
     if (m.remesh)
     {
         writeIncrement(w, m, 2, true);

@@ -587,4 +587,50 @@ TEST(MarcLib, UnknownPostCodesAndUserVariablesKeepTheirNumbers)
     EXPECT_NE(all.find("PostCode700"), std::string::npos) << all;
     EXPECT_NE(all.find("UserVariable3"), std::string::npos) << all;
 }
+
+TEST(MarcLib, ContactBodiesGivePairsSurfacesAndHistories)
+{
+    Lib lib;
+    kittest::ReportCapture cap;
+    Model m;
+    m.contact = true;
+    m.increments = 4;
+    lib.open(writeJob(lib, m, "contact"));
+    ASSERT_EQ(vdm_MarcLibError(lib.p), 0) << (cap.reports().empty() ? "" : cap.reports()[0].text);
+    std::string all = joined(lib.names());
+    SCOPED_TRACE(all);
+    // three bodies, four increments: histories of four values
+    std::vector<float> x = lib.read("HIST.X.CPR:2");
+    ASSERT_EQ(x.size(), 12u);
+    for (int i = 0; i < 4; i++)
+    {
+        EXPECT_FLOAT_EQ(x[3 * i], (float)(i + 1));
+        EXPECT_FLOAT_EQ(x[3 * i + 1], 2.0f);
+    }
+    std::vector<float> f = lib.read("HIST.FORCE.CPR:3");
+    EXPECT_FLOAT_EQ(f[0], 300.0f);
+    std::vector<float> d = lib.read("HIST.D.CPR:1");
+    EXPECT_FLOAT_EQ(d[9], 2.0f);
+    std::vector<float> r = lib.read("HIST.ROT_ANG.CPR:1");
+    ASSERT_EQ(r.size(), 12u);
+    for (float a : r)
+        EXPECT_FLOAT_EQ(a, 0.0f);
+    std::vector<float> t = lib.read("HIST.TIME.T");
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_FLOAT_EQ(t[3], 2.0f);
+    EXPECT_NE(all.find("CONT.T:1"), std::string::npos);
+    EXPECT_NE(all.find("CONT.T:3"), std::string::npos);
+
+    // the segment body's second patch numbers its points after the first's
+    std::vector<float> segs = lib.read("ASURF.SEGS.T:1");
+    ASSERT_GE(segs.size(), 4u);
+    int ix[4];
+    std::memcpy(ix, segs.data(), sizeof ix);
+    EXPECT_EQ(ix[0], 1);
+    EXPECT_EQ(ix[1], 2);
+    EXPECT_EQ(ix[2], 3);
+    EXPECT_EQ(ix[3], 4);
+    std::vector<float> pts = lib.read("ASURF.PNTS.T:1");
+    ASSERT_GE(pts.size(), 12u);
+}
 } // namespace vdmmarclib_test

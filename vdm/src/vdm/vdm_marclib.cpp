@@ -2,7 +2,9 @@
 #include "vdm_marclib.h"
 
 #include "vdm_attribute.h"
+#include "vdm_asurfdef.h"
 #include "vdm_auxtab.h"
+#include "vdm_contdef.h"
 #include "vdm_connorder.h"
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
@@ -16,7 +18,9 @@
 #include "vdm_readutil.h"
 #include "vdm_resultdef.h"
 #include "vdm_setdef.h"
+#include "vis_asurf.h"
 #include "vis_connect.h"
+#include "vis_cpair.h"
 #include "vis_coordsys.h"
 #include "vis_gprop.h"
 #include "vis_idtran.h"
@@ -181,6 +185,12 @@ struct Impl
     std::vector<int64_t> enStart, eipStart; /* first element node and point */
     std::vector<float> bufA, bufB;
     vsy_Dictionary* sectDict = NULL; /* section tables by dataset name */
+    int ncontact = 0;                 /* contact bodies of the header */
+    vsy_HashTable* asurf = NULL;      /* analytic surfaces by number */
+    vsy_HashTable* cpairs = NULL;     /* contact pairs by body number */
+    int surfCount = 0;
+    std::map<std::string, std::vector<float>> bodyData; /* "%010d %010d" */
+    std::vector<float> bodyTimes;
     int sectCount = 0;
     std::map<int, std::string> sectName;           /* by sections per element */
     std::map<std::string, int> sectWords;          /* dataset name -> sections */
@@ -299,6 +309,7 @@ void header(vdm_MarcLib* p, vdm_MarcLibio* io, int d, bool shortform)
         D.ncsys = h[12];
         p->revision = h[13];
         D.nconn = h[16];
+        m->ncontact = h[17];
         if (m->gprop)
         {
             char rev[16];
@@ -1035,6 +1046,350 @@ bool nodalResults(vdm_MarcLib* p, vdm_MarcLibio* io, int d, const IncState& w)
     return true;
 }
 
+
+/* ------------------------------------------------------------- contact */
+
+vis_CPair* pairOf(Impl* m, int b)
+{
+    void* v = NULL;
+    vsy_HashTableLookup(m->cpairs, b, &v);
+    return (vis_CPair*)v;
+}
+
+vis_CPair* newPair(Impl* m, int b, const char* name)
+{
+    vis_CPair* cp = vis_CPairBegin();
+    if (!cp)
+        return NULL;
+    vis_CPairSetName(cp, name);
+    vsy_HashTableInsert(m->cpairs, b, cp);
+    return cp;
+}
+
+bool floatsN(vdm_MarcLibio* io, int64_t n, std::vector<float>& v)
+{
+    if (n < 0 || !fits(io, n, 1))
+        return false;
+    v.resize((size_t)n);
+    return n == 0 || readFloats(io, (int)n, v.data());
+}
+
+/* one rigid body's patches; keep is NULL when the geometry is only passed over */
+bool rigidBody(Impl* m, vdm_MarcLibio* io, int kind, int npatch, vis_ASurf* keep)
+{
+    int point = 0, seg = 0, trim = 0;
+    std::vector<float> f;
+    for (int patch = 1; patch <= npatch; patch++)
+    {
+        if (kind == 1 || kind == 2)
+        {
+            int two[2];
+            if (!readInts(io, 2, two))
+                return false;
+            int nent = two[0], npt = two[1];
+            int per = kind == 1 ? 4 : 6;
+            if (nent < 0 || npt < 0 || !fits(io, nent, per) || !fits(io, npt, 1 + kind + 1))
+                return false;
+            std::vector<int> ents((size_t)nent * per);
+            if (nent > 0 && !readInts(io, nent * per, ents.data()))
+                return false;
+            std::map<int, int> numberOf;
+            for (int k = 0; k < npt; k++)
+            {
+                int id = 0;
+                float x[3] = {0, 0, 0};
+                if (!readInts(io, 1, &id) || !readFloats(io, kind == 1 ? 2 : 3, x))
+                    return false;
+                numberOf[id] = ++point;
+                if (keep)
+                    vis_ASurfSetPoint(keep, point, x);
+            }
+            for (int k = 0; k < nent && keep; k++)
+            {
+                int corners = kind == 1 ? 2 : 4;
+                int ix[4] = {0, 0, 0, 0};
+                for (int c = 0; c < corners; c++)
+                    ix[c] = numberOf[ents[(size_t)k * per + per - corners + c]];
+                ++seg;
+                if (kind == 1)
+                    vis_ASurfSegSegment(keep, seg, 1, ix);
+                else
+                    vis_ASurfSetFacet(keep, seg, ASURF_FACET_QUAD, ix);
+            }
+        }
+        else
+        {
+            int h[6];
+            if (!readInts(io, 6, h))
+                return false;
+            int nu = h[1], nv = kind == 4 ? h[2] : 1, ku = h[3], kv = kind == 4 ? h[4] : 0;
+            int ntrim = kind == 4 ? h[5] : 0;
+            int64_t npt = mul(nu, nv);
+            std::vector<float> w, knots;
+            if (nu < 0 || nv < 0 || ku < 0 || kv < 0 || ntrim < 0 || !floatsN(io, mul(npt, 3), f) ||
+                !floatsN(io, npt, w) ||
+                !floatsN(io, (int64_t)nu + ku + (kind == 4 ? (int64_t)nv + kv : 0), knots))
+                return false;
+            std::vector<int> ix((size_t)npt);
+            for (int64_t k = 0; k < npt; k++)
+            {
+                ix[(size_t)k] = ++point;
+                if (keep)
+                    vis_ASurfSetPoint(keep, point, &f[3 * (size_t)k]);
+            }
+            std::vector<int> trims;
+            for (int t = 0; t < ntrim; t++)
+            {
+                int th[6];
+                if (!readInts(io, 6, th))
+                    return false;
+                int mpts = th[1], ord = th[3];
+                if (mpts < 0 || ord < 0 || !floatsN(io, mul(mpts, 3), f))
+                    return false;
+                std::vector<int> tix((size_t)mpts);
+                for (int k = 0; k < mpts; k++)
+                {
+                    tix[(size_t)k] = ++point;
+                    if (keep)
+                        vis_ASurfSetPoint(keep, point, &f[3 * (size_t)k]);
+                }
+                if (th[5] > 0 && (!floatsN(io, mpts, w) || !floatsN(io, (int64_t)mpts + ord, f)))
+                    return false;
+                trims.push_back(++trim);
+                if (keep)
+                    vis_ASurfSetNURBSTrim(keep, trim, mpts, tix.data());
+            }
+            if (keep)
+            {
+                std::vector<float> ww((size_t)npt, 1.0f);
+                (void)ww;
+                vis_ASurfSetNURBS(keep, patch, kind == 3 ? 1 : 2, nu, ku, kind == 4 ? nv : 0, kv,
+                                  ix.data(), w.data(), knots.data(), (int)trims.size(),
+                                  trims.empty() ? NULL : trims.data());
+            }
+            (void)m;
+        }
+    }
+    return true;
+}
+
+void contactBodies(vdm_MarcLib* p, vdm_MarcLibio* io, int id)
+{
+    Impl* m = impl(p);
+    for (int b = 1; b <= m->ncontact; b++)
+    {
+        int h[6] = {0, 0, 0, 0, 0, 0}, skip8[8];
+        char name[96] = "", other[96];
+        float six[6];
+        if (p->revision <= 7)
+        {
+            if (!readInts(io, 3, h))
+                return;
+        }
+        else if (id == 51400)
+        {
+            if (!readInts(io, 4, h) || !readText(io, 24, name) || !readFloats(io, 6, six))
+                return;
+        }
+        else if (!readInts(io, 6, h) || !readInts(io, 8, skip8) || !readText(io, 80, name) ||
+                 !readText(io, 80, other) || !readFloats(io, 6, six))
+            return;
+        trimRight(name);
+        int kind = h[1], npatch = h[2];
+        if (kind == 0)
+        {
+            int n = 0;
+            if (!readInts(io, 1, &n) || n < 0 || !fits(io, n, 1))
+                return;
+            /* early revisions leave deformable bodies out */
+            bool keep = p->revision >= 8;
+            if (keep && !pairOf(m, b))
+                newPair(m, b, name);
+            std::string setname = std::string(name) + " - CONTACT";
+            vis_IdTran* set = keep ? namedSet(m, false, setname.c_str()) : NULL;
+            for (int k = 0; k < n; k++)
+            {
+                int eid = 0;
+                if (!readInts(io, 1, &eid))
+                    return;
+                auto it = m->elemIndex.find(eid);
+                if (set && it != m->elemIndex.end())
+                    vis_IdTranAddId(set, it->second);
+            }
+            continue;
+        }
+        if (npatch <= 0 || kind < 1 || kind > 4)
+            continue;
+        vis_ASurf* surf = NULL;
+        if (!pairOf(m, b))
+        {
+            surf = vis_ASurfBegin();
+            if (surf)
+            {
+                const int types[5] = {0, 1, 9, 10, 10};
+                vis_ASurfDef(surf, types[kind]);
+                vis_ASurfSetName(surf, name);
+                vsy_HashTableInsert(m->asurf, ++m->surfCount, surf);
+                vis_CPair* cp = newPair(m, b, name);
+                if (cp)
+                {
+                    vis_CPairDef(cp, 2660, 0);
+                    vis_CPairSetAsid(cp, m->surfCount);
+                }
+            }
+        }
+        if (!rigidBody(m, io, kind, npatch, surf))
+            return;
+    }
+}
+
+void bodyData(vdm_MarcLib* p, vdm_MarcLibio* io, int d, const IncState& w)
+{
+    Impl* m = impl(p);
+    if (d != 0)
+        return;
+    auto it = m->incHash.find(w.inc);
+    int inc = it == m->incHash.end() ? 0 : it->second - 1;
+    float v[36];
+    for (int b = 1; b <= m->ncontact; b++)
+    {
+        if (!readFloats(io, 36, v))
+            return;
+        char key[32];
+        snprintf(key, sizeof key, "%010d %010d", inc, b);
+        if (m->bodyData.count(key))
+            continue;
+        m->bodyData[key] = std::vector<float>(v, v + 36);
+        if (b == 1)
+            m->bodyTimes.push_back(w.values[0]);
+    }
+}
+
+/* deformable bodies' pairs get their type from their first element */
+void deformablePairs(vdm_MarcLib* p)
+{
+    Impl* m = impl(p);
+    for (auto& kv : m->elemByName)
+    {
+        size_t at = kv.first.find(" - CONTACT");
+        if (at == std::string::npos)
+            continue;
+        std::string body = kv.first.substr(0, at);
+        vis_CPair* cp = NULL;
+        vsy_HashTableInitIterOrder(m->cpairs);
+        for (;;)
+        {
+            int key = 0;
+            void* v = NULL;
+            vsy_HashTableNextIter(m->cpairs, &key, &v);
+            if (!v)
+                break;
+            char nm[256] = "";
+            vis_CPairGetName((vis_CPair*)v, nm);
+            if (body == nm)
+            {
+                cp = (vis_CPair*)v;
+                break;
+            }
+        }
+        if (!cp)
+            continue;
+        int n = 0;
+        vis_IdTranCount(kv.second, 0, &n);
+        int type = m->shellflag == 2 ? 2 : 3;
+        if (n > 0)
+        {
+            int first = 0;
+            vis_IdTranGetId(kv.second, 1, &first);
+            int shape = first > 0 && first <= (int)m->elems.size() ? m->elems[(size_t)first - 1].shape
+                                                                   : SYS_SHAPE_HEXAHEDRON;
+            int dim = shape == SYS_SHAPE_LINE ? 1 : (shape == SYS_SHAPE_TRIANGLE ||
+                                                     shape == SYS_SHAPE_QUADRILATERAL ? 2 : 3);
+            type = dim == 3 ? 3 : (dim == 2 ? (m->shellflag == 2 ? 2 : 3) : 2);
+        }
+        vis_CPairDef(cp, type, 0);
+    }
+}
+
+void defineHistories(vdm_MarcLib* p)
+{
+    Impl* m = impl(p);
+    if (m->bodyData.empty() || m->ncontact < 1)
+        return;
+    int n = (int)(m->bodyData.size() / (size_t)m->ncontact);
+    static const char* names[5] = {"HIST.X.CPR:%d", "HIST.FORCE.CPR:%d", "HIST.MOMENT.CPR:%d",
+                                   "HIST.D.CPR:%d", "HIST.ROT_ANG.CPR:%d"};
+    static const char* prefixes[5] = {"X", "FORCE", "MOMENT", "D", "ROT_ANG"};
+    static const int kinds[5] = {-100, -200, -300, -600, -500};
+    for (int c = 1; c <= m->ncontact; c++)
+        for (int q = 0; q < 5; q++)
+        {
+            char name[64];
+            snprintf(name, sizeof name, names[q], c);
+            vdm_Dataset* ds = vdm_DatasetBegin();
+            if (!ds)
+                continue;
+            vdm_DatasetDef(ds, name, 3 * (int64_t)n, 3, n, SYS_SINGLE);
+            vdm_DatasetSetKind(ds, kinds[q]);
+            int prefix = 0;
+            vdm_DatasetPrefixCode(prefixes[q], &prefix);
+            vdm_DatasetSetContents(ds, prefix, 0, NULL, "", 0);
+            vdm_DatasetAddAttributec(ds, "DataType", "Vector");
+            vdm_DatasetAddAttributec(ds, "Link.Time", "HIST.TIME.T");
+            vdm_DatasetSetTitles(ds, p->title, NULL, NULL, NULL);
+            vdm_LibraryAppendDataset(p->frame.library, ds);
+        }
+    vdm_Dataset* ds = vdm_DatasetBegin();
+    if (!ds)
+        return;
+    vdm_DatasetDef(ds, "HIST.TIME.T", n, 1, n, SYS_SINGLE);
+    vdm_DatasetSetKind(ds, -400);
+    vdm_LibraryAppendDataset(p->frame.library, ds);
+}
+
+void readHistory(vdm_MarcLib* p, int kind, const char* name, float* out, int64_t lrec)
+{
+    Impl* m = impl(p);
+    if (kind == -400)
+    {
+        for (size_t k = 0; k < m->bodyTimes.size() && (int64_t)k < lrec; k++)
+            out[k] = m->bodyTimes[k];
+        return;
+    }
+    const char* colon = strchr(name, ':');
+    int body = 0;
+    if (!colon || sscanf(colon + 1, "%d", &body) != 1)
+        return;
+    for (auto& kv : m->bodyData)
+    {
+        int inc = 0, b = 0;
+        if (sscanf(kv.first.c_str(), "%d %d", &inc, &b) != 2 || b != body)
+            continue;
+        const std::vector<float>& v = kv.second;
+        float three[3] = {0, 0, 0};
+        switch (kind)
+        {
+        case -100: three[0] = v[0]; three[1] = v[1]; three[2] = v[2]; break;
+        case -200: three[0] = v[12]; three[1] = v[13]; three[2] = v[14]; break;
+        case -300: three[0] = v[15]; three[1] = v[16]; three[2] = v[17]; break;
+        case -600: three[0] = v[21]; three[1] = v[25]; three[2] = v[29]; break;
+        case -500:
+        {
+            double mat[9] = {v[18], v[19], v[20], v[22], v[23], v[24], v[26], v[27], v[28]};
+            double r[3];
+            vut_rotMatToVec(mat, r);
+            for (int k = 0; k < 3; k++)
+                three[k] = (float)(r[k] * 180.0 / M_PI);
+            break;
+        }
+        default: return;
+        }
+        for (int k = 0; k < 3; k++)
+            if (3 * (int64_t)inc + k < lrec)
+                out[3 * (int64_t)inc + k] = three[k];
+    }
+}
+
 /* ------------------------------------------------------------------ scan */
 
 void progressText(vdm_MarcLib* p, int id)
@@ -1204,6 +1559,9 @@ void scan(vdm_MarcLib* p, int d, vdm_MarcLibio* io, int64_t start)
             break;
         }
         case 53800: layouts(p, io, d); break;
+        case 51400:
+        case 51402: contactBodies(p, io, id); break;
+        case 52200: bodyData(p, io, d, w); break;
         default: break; /* the next header search passes over it */
         }
     }
@@ -1495,8 +1853,25 @@ bool defineDatasets(vdm_MarcLib* p)
     vdm_LibraryDefSets(m->nodesets, f->library, 1021);
     vdm_LibraryDefSets(m->elemsets, f->library, 1019);
     vis_ConnectKernel(f->connect, 0);
+    deformablePairs(p);
     vdm_LibraryDefGProp(m->gprop, f->library);
+    vdm_LibraryDefASurf(f->library, m->asurf);
+    {
+        int npairs = 0;
+        vsy_HashTableCount(m->cpairs, &npairs);
+        vsy_HashTableInitIterOrder(m->cpairs);
+        for (;;)
+        {
+            int key = 0;
+            void* v = NULL;
+            vsy_HashTableNextIter(m->cpairs, &key, &v);
+            if (!v)
+                break;
+            vdm_LibraryDefCPair(f->library, m->cpairs, key, npairs);
+        }
+    }
     defineResults(p);
+    defineHistories(p);
     vdm_LibraryNumDataset(f->library, &f->numdataset);
     m->bufA.clear();
     m->bufB.clear();
@@ -1535,6 +1910,8 @@ void freeOpen(vdm_MarcLib* p)
     fresh.coordsys = m->coordsys;
     fresh.elemsets = m->elemsets;
     fresh.nodesets = m->nodesets;
+    fresh.asurf = m->asurf;
+    fresh.cpairs = m->cpairs;
     fresh.gprop = m->gprop;
     fresh.order = m->order;
     fresh.top = m->top;
@@ -1559,8 +1936,20 @@ void endIdTran(void* v)
     vis_IdTranEnd((vis_IdTran*)v);
 }
 
+void endASurf(void* v)
+{
+    vis_ASurfEnd((vis_ASurf*)v);
+}
+
+void endCPair(void* v)
+{
+    vis_CPairEnd((vis_CPair*)v);
+}
+
 void clearModel(Impl* m)
 {
+    endTable(m->asurf, endASurf);
+    endTable(m->cpairs, endCPair);
     endTable(m->coordsys, endCoordSys);
     endTable(m->elemsets, endIdTran);
     endTable(m->nodesets, endIdTran);
@@ -2018,6 +2407,8 @@ void vdm_MarcLibInit(vdm_MarcLib* p)
     m->coordsys = vsy_HashTableBegin();
     m->elemsets = vsy_HashTableBegin();
     m->nodesets = vsy_HashTableBegin();
+    m->asurf = vsy_HashTableBegin();
+    m->cpairs = vsy_HashTableBegin();
     m->gprop = vis_GPropBegin();
     m->order = vdm_ConnOrderBegin();
     if (m->gprop)
@@ -2044,6 +2435,10 @@ void vdm_MarcLibTerm(vdm_MarcLib* p)
             vsy_HashTableEnd(m->elemsets);
         if (m->nodesets)
             vsy_HashTableEnd(m->nodesets);
+        if (m->asurf)
+            vsy_HashTableEnd(m->asurf);
+        if (m->cpairs)
+            vsy_HashTableEnd(m->cpairs);
         if (m->gprop)
             vis_GPropEnd(m->gprop);
         if (m->order)
@@ -2275,6 +2670,12 @@ void vdm_MarcLibReadDataset(vdm_MarcLib* p, int idst, void* values)
         v[13] = VDM_MARCLIB_TYPE;
         return;
     }
+    if (kind == -100 || kind == -200 || kind == -300 || kind == -400 || kind == -500 ||
+        kind == -600)
+    {
+        readHistory(c, kind, name, (float*)values, lrec);
+        return;
+    }
     if (kind == 5105)
     {
         auto it = m->sectWords.find(name);
@@ -2292,7 +2693,7 @@ void vdm_MarcLibReadDataset(vdm_MarcLib* p, int idst, void* values)
         return;
     }
     vdm_LibraryReadModelDataset(c->frame.connect, m->coordsys, m->elemsets, m->nodesets, NULL,
-                                NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+                                NULL, NULL, NULL, NULL, NULL, NULL, NULL, m->asurf, m->cpairs, NULL,
                                 m->gprop, NULL, kind, id1, (c->frame.conv & 0x10) != 0, values,
                                 &filled);
 }
