@@ -1047,6 +1047,20 @@ bool nodalResults(vdm_MarcLib* p, vdm_MarcLibio* io, int d, const IncState& w)
 }
 
 
+/* the library refuses some datasets (an empty one, a name it holds):
+   those are ended here; true when the dataset went in */
+bool appendDataset(vdm_Library* lib, vdm_Dataset* ds)
+{
+    int before = 0, after = 0;
+    vdm_LibraryNumDataset(lib, &before);
+    vdm_LibraryAppendDataset(lib, ds);
+    vdm_LibraryNumDataset(lib, &after);
+    if (after == before + 1)
+        return true;
+    vdm_DatasetEnd(ds);
+    return false;
+}
+
 /* ------------------------------------------------------------- contact */
 
 vis_CPair* pairOf(Impl* m, int b)
@@ -1317,6 +1331,8 @@ void defineHistories(vdm_MarcLib* p)
     if (m->bodyData.empty() || m->ncontact < 1)
         return;
     int n = (int)(m->bodyData.size() / (size_t)m->ncontact);
+    if (n < 1)
+        return;
     static const char* names[5] = {"HIST.X.CPR:%d", "HIST.FORCE.CPR:%d", "HIST.MOMENT.CPR:%d",
                                    "HIST.D.CPR:%d", "HIST.ROT_ANG.CPR:%d"};
     static const char* prefixes[5] = {"X", "FORCE", "MOMENT", "D", "ROT_ANG"};
@@ -1337,14 +1353,14 @@ void defineHistories(vdm_MarcLib* p)
             vdm_DatasetAddAttributec(ds, "DataType", "Vector");
             vdm_DatasetAddAttributec(ds, "Link.Time", "HIST.TIME.T");
             vdm_DatasetSetTitles(ds, p->title, NULL, NULL, NULL);
-            vdm_LibraryAppendDataset(p->frame.library, ds);
+            appendDataset(p->frame.library, ds);
         }
     vdm_Dataset* ds = vdm_DatasetBegin();
     if (!ds)
         return;
     vdm_DatasetDef(ds, "HIST.TIME.T", n, 1, n, SYS_SINGLE);
     vdm_DatasetSetKind(ds, -400);
-    vdm_LibraryAppendDataset(p->frame.library, ds);
+    appendDataset(p->frame.library, ds);
 }
 
 void readHistory(vdm_MarcLib* p, int kind, const char* name, float* out, int64_t lrec)
@@ -1745,8 +1761,11 @@ void defineElemGroup(vdm_MarcLib* p, ElemResult* r, Group* g, bool points)
     dict[name] = ds;
     if (outside)
         m->outside.push_back(ds);
-    else
-        vdm_LibraryAppendDataset(p->frame.library, ds);
+    else if (!appendDataset(p->frame.library, ds))
+    {
+        dict.erase(name);
+        return;
+    }
     setIncAttributes(ds, r->inc);
     char label[32];
     snprintf(label, sizeof label, "%.24s", g->name.c_str());
@@ -1775,6 +1794,17 @@ void defineElemGroup(vdm_MarcLib* p, ElemResult* r, Group* g, bool points)
         vdm_DatasetSetStrainType(ds, 2);
 }
 
+/* a dataset the library refused leaves the name dictionary too */
+void eraseResult(Impl* m, vdm_Dataset* gone)
+{
+    for (auto it = m->resultDict.begin(); it != m->resultDict.end(); ++it)
+        if (it->second == gone)
+        {
+            m->resultDict.erase(it);
+            return;
+        }
+}
+
 void defineResults(vdm_MarcLib* p)
 {
     Impl* m = impl(p);
@@ -1787,7 +1817,8 @@ void defineResults(vdm_MarcLib* p)
             int nrow = 0;
             vdm_DatasetNumRow(pd.nodal, &nrow);
             vdm_DatasetSetSize(pd.nodal, (int64_t)p->frame.numnp * nrow, nrow, p->frame.numnp);
-            vdm_LibraryAppendDataset(p->frame.library, pd.nodal);
+            if (!appendDataset(p->frame.library, pd.nodal))
+                eraseResult(m, pd.nodal);
             continue;
         }
         for (auto& kv : pd.elem->groups)
@@ -2018,7 +2049,8 @@ void addRemeshDataset(vdm_MarcLib* top, vdm_MarcLib* sub, int k)
     vdm_DatasetSetLibObject(ds, sub);
     int n = 0;
     vdm_LibraryNumDataset(top->frame.library, &n);
-    vdm_LibraryAppendDataset(top->frame.library, ds);
+    if (!appendDataset(top->frame.library, ds))
+        return;
     top->frame.numdataset = n + 1;
     vdm_ReadFrameAddSubLib(&top->frame, n);
     /* the time of the sub-library's first result that carries one */
@@ -2282,10 +2314,13 @@ void readElem(vdm_MarcLib* p, int d, const ResPos* t, int cplx, bool points, flo
         nodesv.assign((size_t)ncomp * ents * sections, 0.0f);
         for (int s = 0; s < sections; s++)
         {
-            const float* src = &pts[(size_t)r * s * ncomp];
-            float* dst = &nodesv[(size_t)ents * s * ncomp];
+            const float* src = pts.data() + (size_t)r * s * ncomp;
+            float* dst = nodesv.data() + (size_t)ents * s * ncomp;
             if (points)
-                memcpy(dst, src, sizeof(float) * (size_t)r * ncomp);
+            {
+                if (r > 0)
+                    memcpy(dst, src, sizeof(float) * (size_t)r * ncomp);
+            }
             else if (matDim)
             {
                 int n = matDim == 1 ? 2 : (matDim == 2 ? 4 : 8);
@@ -2316,7 +2351,7 @@ void readElem(vdm_MarcLib* p, int d, const ResPos* t, int cplx, bool points, flo
         for (int s = 0; s < sections; s++)
             for (int a = 0; a < ents; a++)
             {
-                const float* v = &nodesv[((size_t)s * ents + a) * ncomp];
+                const float* v = nodesv.data() + ((size_t)s * ents + a) * ncomp;
                 if (rot && ncomp == 6)
                 {
                     rotAngles(v, three);
