@@ -141,6 +141,43 @@ struct Pending
     ElemResult* elem;
 };
 
+/* ids to indices (from 1, 0 for none): ids of a compact numbering go to a
+   plain table, far-flung ones to a hash */
+struct IdMap
+{
+    std::vector<int> dense;
+    std::unordered_map<int, int> sparse;
+
+    int find(int id) const
+    {
+        if (id >= 0 && (size_t)id < dense.size() && dense[(size_t)id])
+            return dense[(size_t)id];
+        if (sparse.empty())
+            return 0;
+        auto it = sparse.find(id);
+        return it == sparse.end() ? 0 : it->second;
+    }
+    /* keeps the first index of an id; limit bounds the plain table */
+    void insert(int id, int index, size_t limit)
+    {
+        if (find(id))
+            return;
+        if (id >= 0 && (size_t)id < limit)
+        {
+            if ((size_t)id >= dense.size())
+                dense.resize(std::min(limit, std::max((size_t)id + 1, dense.size() * 3 / 2)), 0);
+            dense[(size_t)id] = index;
+        }
+        else
+            sparse.emplace(id, index);
+    }
+    void clear()
+    {
+        dense.clear();
+        sparse.clear();
+    }
+};
+
 struct Impl
 {
     std::vector<Domain> dom;
@@ -148,8 +185,8 @@ struct Impl
     std::vector<int> nodeIdOf;
     std::vector<double> xyz;
     std::vector<int> nodeCsys;
-    std::unordered_map<int, int> nodeIndex;
-    std::unordered_map<int, int> elemIndex; /* element id -> first index */
+    IdMap nodeIndex;
+    IdMap elemIndex; /* element id -> first index */
     std::vector<Elem> elems;
     std::vector<int> enodes;
     std::vector<int> posIndex; /* element position (from 1) -> index, 0 none */
@@ -387,7 +424,7 @@ void defineElement(vdm_MarcLib* p, int d, int id, int type, int nn, const int* i
     e.nn = (int)in.size();
     m->enodes.insert(m->enodes.end(), in.begin(), in.end());
     m->elems.push_back(e);
-    m->elemIndex.emplace(id, (int)m->elems.size());
+    m->elemIndex.insert(id, (int)m->elems.size(), 4 * m->elems.size() + 4096);
     p->frame.numel = (int)m->elems.size();
 }
 
@@ -429,6 +466,9 @@ void elements(vdm_MarcLib* p, vdm_MarcLibio* io, int d, int id)
     for (int k = 0; k < d; k++)
         D.elemoffset += m->dom[(size_t)k].nelem > 0 ? m->dom[(size_t)k].nelem : 0;
     std::vector<int> rec((size_t)slots + 3);
+    m->elems.reserve(m->elems.size() + (size_t)count);
+    m->posIndex.reserve(m->posIndex.size() + (size_t)count);
+    m->posType.reserve(m->posType.size() + (size_t)count);
     std::vector<int> ext((size_t)nextra);
     int maxid = 0;
     for (int k = 0; k < count; k++)
@@ -481,20 +521,34 @@ void nodes(vdm_MarcLib* p, vdm_MarcLibio* io, int d, int id)
     }
     D.nnode = count;
     D.nodeIds.assign((size_t)count, 0);
+    /* room for the block at once: growing a million-entry hash step by
+       step costs more than reading the block */
+    m->nodeIdOf.reserve(m->nodeIdOf.size() + (size_t)count);
+    const size_t limit = 4 * (m->nodeIdOf.size() + (size_t)count) + 4096;
+    m->xyz.reserve(m->xyz.size() + 3 * (size_t)count);
+    m->nodeCsys.reserve(m->nodeCsys.size() + (size_t)count);
     float c[MAXCOORDS];
+    int rec[1 + MAXCOORDS];
+    const bool binary = io->form != 1;
     for (int k = 0; k < count; k++)
     {
         int nid = 0;
-        if (!readInts(io, 1, &nid))
+        memset(c, 0, sizeof c);
+        if (binary)
+        {
+            /* id and coordinates are words of the same order: one read */
+            if (!readInts(io, 1 + ncoord, rec))
+                break;
+            nid = rec[0];
+            memcpy(c, rec + 1, sizeof(float) * (size_t)ncoord);
+        }
+        else if (!readInts(io, 1, &nid) || (ncoord > 0 && !readFloats(io, ncoord, c)))
             break;
         D.nodeIds[(size_t)k] = nid;
-        memset(c, 0, sizeof c);
-        if (ncoord > 0 && !readFloats(io, ncoord, c))
-            break;
-        if (m->nodeIndex.count(nid))
+        if (m->nodeIndex.find(nid))
             continue;
         m->nodeIdOf.push_back(nid);
-        m->nodeIndex[nid] = (int)m->nodeIdOf.size();
+        m->nodeIndex.insert(nid, (int)m->nodeIdOf.size(), limit);
         int at = ncoord == 11 || ncoord == 14 ? 2 : 0;
         int step = at ? 3 : 1;
         for (int j = 0; j < 3; j++)
@@ -530,7 +584,7 @@ void connectors(vdm_MarcLib* p, vdm_MarcLibio* io, int d, int id)
         if (r[3])
             m->enodes.push_back(r[3]);
         m->elems.push_back(e);
-        m->elemIndex.emplace(e.id, (int)m->elems.size());
+        m->elemIndex.insert(e.id, (int)m->elems.size(), 4 * m->elems.size() + 4096);
     }
     p->frame.numel = (int)m->elems.size();
 }
@@ -635,13 +689,11 @@ void sets(vdm_MarcLib* p, vdm_MarcLibio* io, int id)
                 int index = 0;
                 if (kind == 1)
                 {
-                    auto it = m->nodeIndex.find(mid);
-                    index = it == m->nodeIndex.end() ? 0 : it->second;
+                    index = m->nodeIndex.find(mid);
                 }
                 else
                 {
-                    auto it = m->elemIndex.find(mid);
-                    index = it == m->elemIndex.end() ? 0 : it->second;
+                    index = m->elemIndex.find(mid);
                 }
                 if (set && index > 0)
                     vis_IdTranAddId(set, index);
@@ -1226,9 +1278,9 @@ void contactBodies(vdm_MarcLib* p, vdm_MarcLibio* io, int id)
                 int eid = 0;
                 if (!readInts(io, 1, &eid))
                     return;
-                auto it = m->elemIndex.find(eid);
-                if (set && it != m->elemIndex.end())
-                    vis_IdTranAddId(set, it->second);
+                int at = m->elemIndex.find(eid);
+                if (set && at > 0)
+                    vis_IdTranAddId(set, at);
             }
             continue;
         }
@@ -1625,15 +1677,15 @@ bool placeElements(vdm_MarcLib* p)
         ix.assign(m->enodes.begin() + el.first, m->enodes.begin() + el.first + el.nn);
         for (int& id : ix)
         {
-            auto it = m->nodeIndex.find(id);
-            if (it == m->nodeIndex.end())
+            int at = m->nodeIndex.find(id);
+            if (at <= 0)
             {
                 failOpen(p, SYS_ERROR_OPERATION,
                          "Undefined element connection, element= %d, index= %d, node= %d",
                          el.id, index, id);
                 return false;
             }
-            id = it->second;
+            id = at;
         }
         vis_ConnectSetTopology(c, index, el.shape, el.maxi, el.maxj, el.maxk);
         vis_ConnectSetNumEIP(c, index, el.neip > 0 ? el.neip : 1);
@@ -2104,12 +2156,12 @@ void readNodalHalf(Impl* m, vdm_MarcLibio* io, int d, int64_t pos, int cplx, int
             if (!readFloats(io, nvals, v.data()))
                 return;
             int id = D.nodeIds[(size_t)n];
-            auto it = m->nodeIndex.find(id);
-            if (it == m->nodeIndex.end())
+            int at = m->nodeIndex.find(id);
+            if (at <= 0)
                 continue;
             /* only the dataset's own components: more values per node in
                the file would run into the next node */
-            int64_t base = (int64_t)(it->second - 1) * ncomp * parts + part;
+            int64_t base = (int64_t)(at - 1) * ncomp * parts + part;
             for (int j = 0; j < keep; j++)
             {
                 int64_t at = base + (int64_t)(offset + j) * parts;
