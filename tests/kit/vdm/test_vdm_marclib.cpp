@@ -633,4 +633,74 @@ TEST(MarcLib, ContactBodiesGivePairsSurfacesAndHistories)
     std::vector<float> pts = lib.read("ASURF.PNTS.T:1");
     ASSERT_GE(pts.size(), 12u);
 }
+
+TEST(MarcLib, LinksSetsSystemsAndModelTexts)
+{
+    Writer w(1);
+    w.header(50100, "");
+    w.text("Links", 70);
+    w.header(50200, "Header");
+    std::vector<int> h(30, 0);
+    h[1] = 4;
+    h[2] = 2;
+    h[8] = 3;
+    h[9] = 4;
+    h[12] = 1;
+    h[13] = 9;
+    w.ints(h);
+    w.header(50700, "Elements");
+    w.ints({1, 97, 4, 11, 12, 13, 14}); // a two-node line of its first and fourth node
+    w.ints({2, 3, 4, 11, 12, 13, 14});
+    w.header(50800, "Nodes");
+    for (int id = 11; id <= 14; id++)
+    {
+        w.ints({id});
+        w.floats({(float)id, 0.0f, 0.0f});
+    }
+    w.header(51000, "Node systems");
+    w.ints({0, 1000, 0, 0});
+    w.header(51200, "Systems");
+    w.floats({0, 1, 0, -1, 0, 0, 0, 0, 1});
+    w.header(51301, "Sets");
+    w.ints({3});
+    w.text("Left    ", 32);
+    w.ints({1, 0});
+    w.ints({1});
+    w.text("Tips", 32);
+    w.ints({2, 1});
+    w.ints({11, 14});
+    w.text("Left", 32); // the same set again: its members join it
+    w.ints({1, 0});
+    w.ints({2});
+    Lib lib;
+    lib.open(lib.save(w, "links"));
+    ASSERT_EQ(vdm_MarcLibError(lib.p), 0);
+    std::string all = joined(lib.names());
+    SCOPED_TRACE(all);
+    EXPECT_EQ(lib.p->frame.numel, 2);
+    std::vector<float> conn = lib.read("ELEM.NODE.EL");
+    ASSERT_EQ(conn.size(), 6u); // 2 nodes of the line, 4 of the quadrilateral
+    int ix[2];
+    std::memcpy(ix, conn.data(), sizeof ix);
+    EXPECT_EQ(ix[0], 1);
+    EXPECT_EQ(ix[1], 4);
+    EXPECT_NE(all.find("SET.ELEM.T:1"), std::string::npos);
+    EXPECT_NE(all.find("SET.NODE.T:1"), std::string::npos);
+    EXPECT_EQ(all.find("SET.ELEM.T:2"), std::string::npos);
+    EXPECT_EQ(lib.read("SET.ELEM.T:1").size(), 2u); // both listings of "Left"
+    EXPECT_NE(all.find("CSYS.T"), std::string::npos);
+    std::vector<float> ints = lib.read("PARAMETER.INT.T");
+    ASSERT_GE(ints.size(), 14u);
+    int v[14];
+    std::memcpy(v, ints.data(), sizeof v);
+    EXPECT_EQ(v[0], 4);
+    EXPECT_EQ(v[1], 2);
+    EXPECT_EQ(v[13], 27);
+    std::vector<float> hol = lib.read("PARAMETER.HOL.T");
+    ASSERT_GE(hol.size() * 4, 112u);
+    const char* text = (const char*)hol.data();
+    EXPECT_EQ(std::string(text, 5), "Links");
+    EXPECT_EQ(std::string(text + 80, 4), "MARC");
+    EXPECT_EQ(std::string(text + 96, 1), "9");
+}
 } // namespace vdmmarclib_test
