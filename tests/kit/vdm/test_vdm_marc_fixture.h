@@ -324,7 +324,15 @@ inline void writeIncrement(Writer& w, const Model& m, int inc, bool newMesh)
         {
             std::vector<float> v;
             for (int c : codes)
-                v.push_back(deleted ? -1.0f : pointValue(elem, pt, c) + (float)inc * 1000);
+            {
+                float x = deleted ? -1.0f : pointValue(elem, pt, c) + (float)inc * 1000;
+                if (c >= 691 && c <= 696)
+                {
+                    // direction vectors (1,0,0) and (0,1,0); element 2 has none
+                    x = elem == 1 && (c == 691 || c == 695) ? 1.0f : 0.0f;
+                }
+                v.push_back(x);
+            }
             w.floats(v);
         }
     }

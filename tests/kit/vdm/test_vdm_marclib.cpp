@@ -5,9 +5,11 @@
 #include "vdm_library.h"
 #include "vdm_marclib.h"
 #include "vis_connect.h"
+#include "vut_rotate.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
@@ -702,5 +704,28 @@ TEST(MarcLib, LinksSetsSystemsAndModelTexts)
     EXPECT_EQ(std::string(text, 5), "Links");
     EXPECT_EQ(std::string(text + 80, 4), "MARC");
     EXPECT_EQ(std::string(text + 96, 1), "9");
+}
+
+TEST(MarcLib, RotationAnglesFromDirectionVectors)
+{
+    Lib lib;
+    Model m;
+    m.codes = {11, 691, 692, 693, 694, 695, 696};
+    lib.open(writeJob(lib, m, "rotang"), 0x800);
+    ASSERT_EQ(vdm_MarcLibError(lib.p), 0);
+    SCOPED_TRACE(joined(lib.names()));
+    std::vector<float> r = lib.read("ROT_ANG.EIP:1:1");
+    ASSERT_EQ(r.size(), 24u); // 2 elements x 4 points x 3 angles
+    for (int k = 0; k < 12; k++)
+        EXPECT_NEAR(r[(size_t)k], 0.0f, 1e-4) << k; // identity
+    double zero[9] = {0}, v[3];
+    vut_rotMatToVec(zero, v);
+    for (int k = 12; k < 24; k++)
+        EXPECT_NEAR(r[(size_t)k], (float)(v[k % 3] * 180.0 / M_PI), 1e-4) << k;
+    EXPECT_EQ(attText(lib, "S.EL:1:1", "Link.RotAng"), "ROT_ANG.EL:1:1");
+
+    Lib plain;
+    plain.open(writeJob(plain, Model(), "norot"));
+    EXPECT_EQ(attText(plain, "S.EL:1:1", "Link.RotAng"), "<none>");
 }
 } // namespace vdmmarclib_test
