@@ -5,6 +5,7 @@
 #ifndef TEST_VDM_MARC_FIXTURE_H
 #define TEST_VDM_MARC_FIXTURE_H
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -236,6 +237,17 @@ inline void writeMesh(Writer& w, const Model& m, int inc)
     }
     if (!m.withMesh)
         return;
+    if (m.revision == 13)
+    {
+        // one layout: four points, the post codes in reverse order
+        w.header(53800, "Layouts");
+        w.ints({1});
+        w.ints({3, 0, 4, 0, 0, 0, 0, 0, (int)codes.size(), 0});
+        std::vector<int> list;
+        for (size_t k = codes.size(); k > 0; k--)
+            list.push_back((int)k);
+        w.ints(list);
+    }
     w.header(50700, "Elements");
     int pos = 0;
     for (int e = 1; e <= 2; e++)
@@ -312,7 +324,7 @@ inline void writeIncrement(Writer& w, const Model& m, int inc, bool newMesh)
     }
     w.header(51800, "Values");
     w.floats({0.5f * (float)inc, 2.0f, 3.0f, 0, 0, 0});
-    w.header(52300, "Element results");
+    w.header(m.revision == 13 ? 52301 : 52300, "Element results");
     int nelem = m.deletedAt ? 3 : 2;
     int elem = 0;
     for (int pos = 1; pos <= nelem; pos++)
@@ -333,6 +345,8 @@ inline void writeIncrement(Writer& w, const Model& m, int inc, bool newMesh)
                 }
                 v.push_back(x);
             }
+            if (m.revision == 13)
+                std::reverse(v.begin(), v.end());
             w.floats(v);
         }
     }

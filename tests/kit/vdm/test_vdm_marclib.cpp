@@ -728,4 +728,23 @@ TEST(MarcLib, RotationAnglesFromDirectionVectors)
     plain.open(writeJob(plain, Model(), "norot"));
     EXPECT_EQ(attText(plain, "S.EL:1:1", "Link.RotAng"), "<none>");
 }
+
+TEST(MarcLib, RevisionThirteenValuesFollowTheirTypeLayout)
+{
+    Lib lib;
+    Model m;
+    m.revision = 13;
+    lib.open(writeJob(lib, m, "rev13"), 0x800);
+    ASSERT_EQ(vdm_MarcLibError(lib.p), 0);
+    SCOPED_TRACE(joined(lib.names()));
+    std::vector<float> s = lib.read("S.EIP:1:1");
+    ASSERT_EQ(s.size(), 48u);
+    for (int e = 1; e <= 2; e++)
+        for (int pt = 0; pt < 4; pt++)
+            EXPECT_FLOAT_EQ(s[(size_t)(((e - 1) * 4 + pt) * 6)],
+                            marcfixture::pointValue(e, pt, 11) + 1000);
+    std::vector<float> vm = lib.read("S.[VONMISES].EIP:1:1");
+    ASSERT_EQ(vm.size(), 8u);
+    EXPECT_FLOAT_EQ(vm[5], marcfixture::pointValue(2, 1, 17) + 1000);
+}
 } // namespace vdmmarclib_test
