@@ -599,6 +599,7 @@ TEST(MarcLib, ContactBodiesGivePairsSurfacesAndHistories)
     m.increments = 4;
     lib.open(writeJob(lib, m, "contact"));
     ASSERT_EQ(vdm_MarcLibError(lib.p), 0) << (cap.reports().empty() ? "" : cap.reports()[0].text);
+    EXPECT_TRUE(cap.reports().empty()) << cap.reports()[0].name << " " << cap.reports()[0].text;
     std::string all = joined(lib.names());
     SCOPED_TRACE(all);
     // three bodies, four increments: histories of four values
@@ -621,6 +622,13 @@ TEST(MarcLib, ContactBodiesGivePairsSurfacesAndHistories)
     ASSERT_EQ(t.size(), 4u);
     EXPECT_FLOAT_EQ(t[3], 2.0f);
     EXPECT_NE(all.find("CONT.T:1"), std::string::npos);
+    // the sheet of two quadrilaterals in a planar mesh: its six free edges
+    std::string mast;
+    for (const std::string& n : lib.names())
+        if (n.rfind("CONT.MAST", 0) == 0 && n.size() > 2 && n.substr(n.size() - 2) == ":1")
+            mast = n;
+    ASSERT_FALSE(mast.empty());
+    EXPECT_EQ(lib.read(mast).size(), 12u) << mast;
     EXPECT_NE(all.find("CONT.T:3"), std::string::npos);
 
     // the segment body's second patch numbers its points after the first's

@@ -20,9 +20,12 @@
 #include "vdm_setdef.h"
 #include "vis_asurf.h"
 #include "vis_connect.h"
+#include "vis_connectgroup.h"
 #include "vis_cpair.h"
 #include "vis_coordsys.h"
 #include "vis_gprop.h"
+#include "vis_gridfun.h"
+#include "vis_group.h"
 #include "vis_idtran.h"
 #include "vis_shape.h"
 #include "vsy_dictionary.h"
@@ -223,6 +226,7 @@ struct Impl
     std::vector<float> bufA, bufB;
     vsy_Dictionary* sectDict = NULL; /* section tables by dataset name */
     int ncontact = 0;                 /* contact bodies of the header */
+    vis_GridFun* gridfun = NULL;      /* the mesh as contact pairs see it */
     vsy_HashTable* asurf = NULL;      /* analytic surfaces by number */
     vsy_HashTable* cpairs = NULL;     /* contact pairs by body number */
     int surfCount = 0;
@@ -1331,6 +1335,80 @@ void bodyData(vdm_MarcLib* p, vdm_MarcLibio* io, int d, const IncState& w)
     }
 }
 
+/* the body's free faces (edges in a planar mesh) face its partners */
+void masterEntities(vdm_MarcLib* p, vis_CPair* cp, vis_IdTran* set, int n, int type)
+{
+    Impl* m = impl(p);
+    vis_Connect* c = p->frame.connect;
+    int numel = (int)m->elems.size();
+    int first = 0;
+    vis_IdTranGetId(set, 1, &first);
+    if (first < 1 || first > numel)
+        return;
+    int shape0 = m->elems[(size_t)first - 1].shape;
+    if (!m->gridfun)
+    {
+        m->gridfun = vis_GridFunBegin();
+        if (!m->gridfun)
+            return;
+        vis_ConnectGridFun(c, m->gridfun);
+    }
+    vis_CPairSetObject(cp, 2070, m->gridfun);
+    if (shape0 == SYS_SHAPE_LINE || shape0 == SYS_SHAPE_POINT)
+    {
+        for (int k = 1; k <= n; k++)
+        {
+            int e = 0;
+            vis_IdTranGetId(set, k, &e);
+            if (e >= 1 && e <= numel)
+                vis_CPairSetMaster(cp, e, 1);
+        }
+        return;
+    }
+    bool edges = type == 2;
+    vis_Group* src = vis_GroupBegin();
+    vis_Group* dst = vis_GroupBegin();
+    if (src && dst)
+    {
+        vis_GroupDef(src, numel, SYS_ELEM, 0);
+        vis_GroupDef(dst, numel, SYS_ELEM, edges ? 2 : 3);
+        for (int k = 1; k <= n; k++)
+        {
+            int e = 0;
+            vis_IdTranGetId(set, k, &e);
+            if (e >= 1 && e <= numel)
+                vis_GroupSetIndex(src, e, 1);
+        }
+        if (edges)
+            vis_ConnectEdgeGroup(c, 1, src, dst);
+        else
+            vis_ConnectFaceGroup(c, 1, src, dst);
+        for (int k = 1; k <= n; k++)
+        {
+            int e = 0;
+            vis_IdTranGetId(set, k, &e);
+            if (e < 1 || e > numel)
+                continue;
+            int shape = m->elems[(size_t)e - 1].shape, count = 0;
+            if (edges)
+                vis_ShapeEdgeNum(shape, m->elems[(size_t)e - 1].nn, &count);
+            else
+                vis_ShapeFaceNum(shape, m->elems[(size_t)e - 1].nn, &count);
+            for (int f = 1; f <= count; f++)
+            {
+                int flag = 0;
+                vis_GroupGetEntFlag(dst, e, f, &flag);
+                if (flag)
+                    vis_CPairSetMaster(cp, e, f);
+            }
+        }
+    }
+    if (src)
+        vis_GroupEnd(src);
+    if (dst)
+        vis_GroupEnd(dst);
+}
+
 /* deformable bodies' pairs get their type from their first element */
 void deformablePairs(vdm_MarcLib* p)
 {
@@ -1374,6 +1452,8 @@ void deformablePairs(vdm_MarcLib* p)
             type = dim == 3 ? 3 : (dim == 2 ? (m->shellflag == 2 ? 2 : 3) : 2);
         }
         vis_CPairDef(cp, type, 0);
+        if (n > 0)
+            masterEntities(p, cp, kv.second, n, type);
     }
 }
 
@@ -1989,6 +2069,8 @@ void freeOpen(vdm_MarcLib* p)
         vsy_DictionaryForEach(m->sectDict, endIdTranValue);
         vsy_DictionaryEnd(m->sectDict);
     }
+    if (m->gridfun)
+        vis_GridFunEnd(m->gridfun);
     Impl fresh;
     fresh.coordsys = m->coordsys;
     fresh.elemsets = m->elemsets;
