@@ -209,6 +209,13 @@ TEST(MarcLib, RefusalsAndFailuresAreReported)
     EXPECT_EQ(cap.reports().back().text, "No nodes or elements defined");
     vdm_MarcLibClose(lib.p);
 
+    Writer headless(1);
+    headless.out = "=beg=XXXXX  no id)\n";
+    vdm_MarcLibOpen(lib.p, 0, lib.save(headless, "headless").c_str(), 27);
+    ASSERT_GE(cap.reports().size(), 2u);
+    EXPECT_EQ(cap.reports()[cap.reports().size() - 2].text, "Premature EOF");
+    vdm_MarcLibClose(lib.p);
+
     vdm_MarcLibError(lib.p);
     lib.open(good);
     ASSERT_EQ(vdm_MarcLibError(lib.p), 0);

@@ -1145,7 +1145,7 @@ bool floatsN(vdm_MarcLibio* io, int64_t n, std::vector<float>& v)
 }
 
 /* one rigid body's patches; keep is NULL when the geometry is only passed over */
-bool rigidBody(Impl* m, vdm_MarcLibio* io, int kind, int npatch, vis_ASurf* keep)
+bool rigidBody(vdm_MarcLibio* io, int kind, int npatch, vis_ASurf* keep)
 {
     int point = 0, seg = 0, trim = 0;
     std::vector<float> f;
@@ -1231,13 +1231,10 @@ bool rigidBody(Impl* m, vdm_MarcLibio* io, int kind, int npatch, vis_ASurf* keep
             }
             if (keep)
             {
-                std::vector<float> ww((size_t)npt, 1.0f);
-                (void)ww;
                 vis_ASurfSetNURBS(keep, patch, kind == 3 ? 1 : 2, nu, ku, kind == 4 ? nv : 0, kv,
                                   ix.data(), w.data(), knots.data(), (int)trims.size(),
                                   trims.empty() ? NULL : trims.data());
             }
-            (void)m;
         }
     }
     return true;
@@ -1308,7 +1305,7 @@ void contactBodies(vdm_MarcLib* p, vdm_MarcLibio* io, int id)
                 }
             }
         }
-        if (!rigidBody(m, io, kind, npatch, surf))
+        if (!rigidBody(io, kind, npatch, surf))
             return;
     }
 }
