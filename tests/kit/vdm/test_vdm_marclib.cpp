@@ -762,4 +762,17 @@ TEST(MarcLib, RevisionThirteenValuesFollowTheirTypeLayout)
     ASSERT_EQ(vm.size(), 8u);
     EXPECT_FLOAT_EQ(vm[5], marcfixture::pointValue(2, 1, 17) + 1000);
 }
+
+TEST(MarcLib, DoubleCoordinatesWithTheConventionBit)
+{
+    Lib lib;
+    lib.open(writeJob(lib, Model(), "dbl"), 0x10);
+    ASSERT_EQ(vdm_MarcLibError(lib.p), 0);
+    int k = lib.index("X.N");
+    ASSERT_GE(k, 0);
+    std::vector<double> x(18, -1.0);
+    vdm_MarcLibReadDataset(lib.p, k, x.data());
+    EXPECT_DOUBLE_EQ(x[3 * 2 + 0], 2.0); // node 3 at (2, 0, 0)
+    EXPECT_DOUBLE_EQ(x[3 * 5 + 1], 1.0); // node 6 at (2, 1, 0)
+}
 } // namespace vdmmarclib_test

@@ -1728,14 +1728,20 @@ void buildMesh(vdm_MarcLib* p)
         vis_ConnectPre(c, SYS_DOUBLE);
     int nn = (int)m->nodeIdOf.size(), ne = (int)m->elems.size();
     vis_ConnectDef(c, nn, ne);
-    for (int i = 0; i < nn; i++)
+    if (nn > 0)
     {
-        double x[3] = {m->xyz[3 * (size_t)i], m->xyz[3 * (size_t)i + 1], m->xyz[3 * (size_t)i + 2]};
-        vis_ConnectSetCoordsdv(c, i + 1, x);
-        vis_ConnectSetNodeAssoc(c, 10, i + 1, m->nodeIdOf[(size_t)i]);
+        if (f->conv & 0x10)
+            vis_ConnectSetCoordsArraydv(c, nn, (double(*)[3])m->xyz.data());
+        else
+        {
+            std::vector<float> x(m->xyz.begin(), m->xyz.end());
+            vis_ConnectSetCoordsArray(c, nn, (float(*)[3])x.data());
+        }
+        vis_ConnectSetNodeAssocArray(c, 10, nn, m->nodeIdOf.data());
+    }
+    for (int i = 0; i < nn; i++)
         if (m->nodeCsys[(size_t)i])
             vis_ConnectSetNodeAssoc(c, 4, i + 1, m->nodeCsys[(size_t)i]);
-    }
 }
 
 bool placeElements(vdm_MarcLib* p)
