@@ -194,6 +194,7 @@ struct Model
     int kindCode = 0;     // seventh integer of the increment header
     bool contact = false; // three bodies: deformable, segments, facets
     int increments = 1;
+    int points = 4; // integration points per element in the header
 };
 
 inline float nodeValue(int node, int j)
@@ -216,7 +217,7 @@ inline void writeMesh(Writer& w, const Model& m, int inc)
     h[0] = (int)codes.size();
     h[1] = (int)m.nodeIds.size();
     h[2] = nelem;
-    h[4] = 4;
+    h[4] = m.points;
     h[8] = m.ninth;
     h[9] = m.slots;
     h[13] = m.revision;
@@ -332,7 +333,7 @@ inline void writeIncrement(Writer& w, const Model& m, int inc, bool newMesh)
         bool deleted = m.deletedAt == pos;
         if (!deleted)
             elem++;
-        for (int pt = 0; pt < 4; pt++)
+        for (int pt = 0; pt < m.points; pt++)
         {
             std::vector<float> v;
             for (int c : codes)

@@ -775,4 +775,22 @@ TEST(MarcLib, DoubleCoordinatesWithTheConventionBit)
     EXPECT_DOUBLE_EQ(x[3 * 2 + 0], 2.0); // node 3 at (2, 0, 0)
     EXPECT_DOUBLE_EQ(x[3 * 5 + 1], 1.0); // node 6 at (2, 1, 0)
 }
+
+TEST(MarcLib, TooFewPointsGiveEveryNodeTheAverage)
+{
+    Lib lib;
+    Model m;
+    m.points = 2; // the quadrilateral's rule has four
+    lib.open(writeJob(lib, m, "fewpoints"), 0x200000);
+    ASSERT_EQ(vdm_MarcLibError(lib.p), 0);
+    std::vector<float> s = lib.read("S.EL:1:1");
+    ASSERT_EQ(s.size(), 48u);
+    for (int e = 1; e <= 2; e++)
+    {
+        float avg = (marcfixture::pointValue(e, 0, 11) + marcfixture::pointValue(e, 1, 11)) / 2 +
+                    1000;
+        for (int node = 0; node < 4; node++)
+            EXPECT_FLOAT_EQ(s[(size_t)(((e - 1) * 4 + node) * 6)], avg);
+    }
+}
 } // namespace vdmmarclib_test
