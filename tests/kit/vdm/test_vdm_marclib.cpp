@@ -793,4 +793,18 @@ TEST(MarcLib, TooFewPointsGiveEveryNodeTheAverage)
             EXPECT_FLOAT_EQ(s[(size_t)(((e - 1) * 4 + node) * 6)], avg);
     }
 }
+
+TEST(MarcLib, CountsBeyondTheBuffersAreFormatErrors)
+{
+    Lib lib;
+    kittest::ReportCapture cap;
+    Model m;
+    m.ninth = 15; // more coordinate values per node than a node record holds
+    lib.open(writeJob(lib, m, "wide"));
+    bool format = false;
+    for (const kittest::Report& r : cap.reports())
+        format = format || (r.code == 12 && r.text == "Corrupt file detected");
+    EXPECT_TRUE(format);
+    EXPECT_EQ(lib.p->frame.numnp, 0);
+}
 } // namespace vdmmarclib_test
