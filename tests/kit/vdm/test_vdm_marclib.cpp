@@ -807,4 +807,32 @@ TEST(MarcLib, CountsBeyondTheBuffersAreFormatErrors)
     EXPECT_TRUE(format);
     EXPECT_EQ(lib.p->frame.numnp, 0);
 }
+
+TEST(MarcLib, AnElementWithTooFewNodesIsAnUndefinedConnection)
+{
+    Writer w(3);
+    w.header(50100, "");
+    w.text("Short", 70);
+    w.header(50200, "Header");
+    std::vector<int> h(30, 0);
+    h[1] = 4;
+    h[2] = 1;
+    h[8] = 3;
+    h[9] = 4;
+    w.ints(h);
+    w.header(50700, "Elements");
+    w.ints({5, 7, 4, 1, 2, 3, 4}); // a hexahedron given four nodes
+    w.header(50800, "Nodes");
+    for (int id = 1; id <= 4; id++)
+    {
+        w.ints({id});
+        w.floats({(float)id, 0.0f, 0.0f});
+    }
+    Lib lib;
+    kittest::ReportCapture cap;
+    lib.open(lib.save(w, "short"));
+    ASSERT_FALSE(cap.reports().empty());
+    EXPECT_EQ(cap.reports().back().text,
+              "Undefined element connection, element= 5, index= 1, node= 0");
+}
 } // namespace vdmmarclib_test
