@@ -13,6 +13,7 @@
 #include "vis_tcurve.h"
 #include "vis_lcase.h"
 #include "vdm_datafun.h"
+#include "vis_model.h"
 #include "vis_modelwriters.h"
 #include "vis_mprop.h"
 #include "vis_rcase.h"
@@ -829,34 +830,39 @@ TEST(VdmANSFil, ConstraintEquationsAndCoupledSets)
     EXPECT_TRUE(bad.reported("keyword= CECMOD, parameter= 9"));
 }
 
-namespace test_vdm_ansinp
-{
-std::string g_written;
-void recordWrite(vis_ModelWriter* w, vis_Model*, const char* path)
-{
-    g_written = std::to_string(w->libtype) + ":" + path;
-}
-} // namespace test_vdm_ansinp
-
+// The kit writes ANSYS decks itself: a model goes to the name Open kept,
+// and reads back through the reader.
 TEST(VdmANSFil, WriteModelGoesToTheNameOpenKept)
 {
     using namespace test_vdm_ansinp;
+    Reader source;
+    ASSERT_EQ(source.openText(std::string(kCube) + "ET,1,185\nE,1,2,3,4,5,6,7,8\n", "source.cdb"),
+              0);
+    vis_Connect* mesh = nullptr;
+    vdm_ANSFilGetConnect(source.p, &mesh);
+    ASSERT_NE(mesh, nullptr);
+    vis_Model* model = vis_ModelBegin();
+    vis_ModelSetObject(model, VIS_CONNECT, mesh);
+
     Reader r;
     vdm_ANSFilSetStatus(r.p, 2);
     std::string path = ::testing::TempDir() + "ansinp_never_made.inp";
     std::remove(path.c_str());
     ASSERT_EQ(r.open(path), 0);
-    static const vis_ModelWriterFun fun = {nullptr, recordWrite, nullptr};
-    const vis_ModelWriterFun* old = vis_ModelWriterSetFun(&fun);
-    g_written.clear();
-    vdm_ANSFilWriteModel(r.p, nullptr, 0);
+    vdm_ANSFilWriteModel(r.p, model, 0);
     EXPECT_EQ(vdm_ANSFilGetErr(r.p), 0);
-    EXPECT_EQ(g_written, "22:" + path);
-    /* without a writer behind the kit the error comes back */
-    vis_ModelWriterSetFun(nullptr);
+    Reader back;
+    ASSERT_EQ(back.open(path), 0);
+    int nn = 0, ne = 0;
+    vdm_ANSFilGetNumEntities(back.p, 1, &nn);
+    vdm_ANSFilGetNumEntities(back.p, 4, &ne);
+    EXPECT_EQ(nn, 8);
+    EXPECT_EQ(ne, 1);
+    /* without a model the writer's error comes back */
     vdm_ANSFilWriteModel(r.p, nullptr, 0);
-    EXPECT_EQ(vdm_ANSFilGetErr(r.p), SYS_ERROR_OPERATION);
-    vis_ModelWriterSetFun(old);
+    EXPECT_NE(vdm_ANSFilGetErr(r.p), 0);
+    vis_ModelEnd(model);
+    std::remove(path.c_str());
 }
 
 TEST(VdmANSFil, TitlesUnitsBodiesSelectionsAndPlanarModels)

@@ -463,22 +463,24 @@ const vdm_MarcElemType* vdm_MarcElemTypeRow(int type)
 const vdm_MarcPostCode* vdm_MarcPostCodeRow(int code)
 {
     ensure();
-    size_t lo = 0, hi = postCodes.size();
+    /* named in full: a unity batch may see another "postCodes" */
+    const std::vector<vdm_MarcPostCode>& rows = vdm_marctab_detail::postCodes;
+    size_t lo = 0, hi = rows.size();
     while (lo < hi)
     {
         size_t mid = (lo + hi) / 2;
-        if (postCodes[mid].code < code)
+        if (rows[mid].code < code)
             lo = mid + 1;
         else
             hi = mid;
     }
-    return lo < postCodes.size() && postCodes[lo].code == code ? &postCodes[lo] : NULL;
+    return lo < rows.size() && rows[lo].code == code ? &rows[lo] : NULL;
 }
 
 int vdm_MarcPostCodeCount(void)
 {
     ensure();
-    return (int)postCodes.size();
+    return (int)vdm_marctab_detail::postCodes.size();
 }
 
 const vdm_MarcNodal* vdm_MarcNodalRow(int code)
