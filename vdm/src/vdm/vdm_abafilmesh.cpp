@@ -835,9 +835,12 @@ void vdm_ABAFil_MakeElement(vdm_ABAFil* p, int label, int reorder, int key, cons
         int id = 0;
         if (p->ininstance && p->curinstance)
             vsy_IntDictLookup(p->partids, p->curinstance->name, &id);
-        else
+        else if (p->assembly[0])
             id = partIdOf(p, p->assembly);
-        vis_ConnectSetElemAssoc(p->connect, 3, index, id);
+        /* a flat deck names no part: publication gives it "PART-1-1",
+           which a part under the empty name would prevent */
+        if (id)
+            vis_ConnectSetElemAssoc(p->connect, 3, index, id);
     }
     int conn[VDM_ABAFIL_MAXELEMNODE];
     if (reorder)
