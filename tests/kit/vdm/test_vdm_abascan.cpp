@@ -387,7 +387,8 @@ TEST(VdmABAScan, SecondaryFileAndRewind)
     ASSERT_EQ(s.next(), 1);
     EXPECT_EQ(s.value(0), "nodes.dat");
     int st = -1;
-    vdm_ABAScanOpenInput(s.p, sec.c_str(), &st);
+    /* a relative name is found beside the deck, not in the working folder */
+    vdm_ABAScanOpenInput(s.p, "nodes.dat", &st);
     ASSERT_EQ(st, 0);
     vdm_ABAScanOpenInput(s.p, sec.c_str(), &st);
     EXPECT_EQ(st, 1);

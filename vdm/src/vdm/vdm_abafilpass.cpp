@@ -107,9 +107,13 @@ int scopeStep(vdm_ABAFil* deck, vdm_ABAFil** cur, int reading, const char* k)
     vdm_ABAFil* c = *cur;
     if (strcmp(k, "PART") == 0)
     {
+        /* parts do not nest: a *PART met inside a part is the deck's next
+           part */
         vdm_ABAFil* part = nullptr;
-        vdm_ABAFil_ReadPart(c, &part);
-        if (!part || c->ierr)
+        if (c != deck)
+            snprintf(deck->keyword, sizeof deck->keyword, "%s", c->keyword);
+        vdm_ABAFil_ReadPart(deck, &part);
+        if (!part || deck->ierr)
             return 1;
         snprintf(part->keyword, sizeof part->keyword, "%s", c->keyword);
         *cur = part;

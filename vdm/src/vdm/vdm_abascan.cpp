@@ -383,6 +383,29 @@ int keywordLine(vdm_ABAScan* p)
     return 1;
 }
 
+/* A relative name joined to the folder of the top-level deck; 0 when the
+   joined path does not fit. */
+int joinTop(vdm_ABAScan* p, const char* value, char* path)
+{
+    int rel = 1;
+    vut_isRelativePath(value, &rel);
+    int slash = -1;
+    vut_lastSlash(p->toppath, &slash);
+    size_t vlen = strlen(value);
+    if (rel && slash >= 0)
+    {
+        if ((size_t)slash + 1 + vlen >= VDM_ABASCAN_PATHLEN)
+            return 0;
+        memcpy(path, p->toppath, (size_t)slash + 1);
+        memcpy(path + slash + 1, value, vlen + 1);
+        return 1;
+    }
+    if (vlen >= VDM_ABASCAN_PATHLEN)
+        return 0;
+    memcpy(path, value, vlen + 1);
+    return 1;
+}
+
 /* *INCLUDE: opens the named file as the deck; status 3 for a path too
    long to hold once joined, else 1. */
 int include(vdm_ABAScan* p)
@@ -398,24 +421,8 @@ int include(vdm_ABAScan* p)
     if (!value)
         return 1;
     char path[VDM_ABASCAN_PATHLEN];
-    int rel = 1;
-    vut_isRelativePath(value, &rel);
-    int slash = -1;
-    vut_lastSlash(p->toppath, &slash);
-    size_t vlen = strlen(value);
-    if (rel && slash >= 0)
-    {
-        if ((size_t)slash + 1 + vlen >= VDM_ABASCAN_PATHLEN)
-            return 3;
-        memcpy(path, p->toppath, (size_t)slash + 1);
-        memcpy(path + slash + 1, value, vlen + 1);
-    }
-    else
-    {
-        if (vlen >= VDM_ABASCAN_PATHLEN)
-            return 3;
-        memcpy(path, value, vlen + 1);
-    }
+    if (!joinTop(p, value, path))
+        return 3;
     if (p->secondary)
         return 1;
     if (p->incldepth >= VDM_ABASCAN_MAXDEPTH)
@@ -1096,12 +1103,21 @@ void vdm_ABAScanOpenInput(vdm_ABAScan* p, const char* path, int* status)
         *status = 1;
         return;
     }
-    FILE* f = vut_fopen(path, "rb");
+    /* a data file is found beside the deck, as an included file is,
+       whatever folder the program runs in */
+    char joined[VDM_ABASCAN_PATHLEN];
+    if (!joinTop(p, path, joined))
+    {
+        *status = 1;
+        return;
+    }
+    FILE* f = vut_fopen(joined, "rb");
     if (!f)
     {
         *status = 1;
         return;
     }
+    path = joined;
     p->secondary = f;
     p->current = f;
     p->secpos = 0;
