@@ -540,4 +540,19 @@ TEST(VdmABAFil, FlatDeckByDeckGetsOnePart)
     EXPECT_EQ(d.elemAssoc(3, 1), 1);
     EXPECT_GE(d.dataset("PARAMETER.INT.T"), 0);
 }
+/* parts do not nest: a *PART inside a part starts the next part */
+TEST(VdmABAFil, PartInsidePartStartsTheNextPart)
+{
+    Deck d;
+    ASSERT_EQ(d.openText("*PART, NAME=A\n*NODE\n1, 0.\n*PART, NAME=B\n*NODE\n1, 1.\n2, 2.\n"
+                         "*ELEMENT, TYPE=T3D2\n1, 1, 2\n*END PART\n*ASSEMBLY, NAME=X\n"
+                         "*INSTANCE, NAME=I, PART=B\n*END INSTANCE\n*END ASSEMBLY\n"),
+              0);
+    void* v = nullptr;
+    vsy_DictionaryLookup(d.p->parts, "B", &v);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(((vdm_ABAFil*)v)->numnode, 2);
+    EXPECT_EQ(d.p->numnode, 2);
+    EXPECT_EQ(d.p->numelem, 1);
+}
 } // namespace test_vdm_abafil

@@ -1,4 +1,5 @@
 #include "vdm_abascan.h"
+#include "vut_number.h"
 
 #include <gtest/gtest.h>
 
@@ -421,5 +422,28 @@ TEST(VdmABAScan, RawLineKeepsText)
     vdm_ABAScanText(s.p, 0, t);
     EXPECT_STREQ(t, "");
     EXPECT_EQ(s.read(3), 1);
+}
+/* numbers read directly must come out as the kit's number scan gives them */
+TEST(VdmABAScan, NumbersAgreeWithTheKitScan)
+{
+    const char* fields[] = {"-12", "+7", "1.5E-3", "123456789", "1234567890", "1.", "0.5E+2",
+                            "1D3", ".5", "-0.25", "3E2", "1.5E", "007"};
+    std::string line;
+    for (const char* f : fields)
+        line += std::string(line.empty() ? "" : ", ") + f;
+    Scan s;
+    ASSERT_EQ(s.open(writeFile("numbers.inp", "*NODE\n" + line + "\n")), 0);
+    ASSERT_EQ(s.next(), 1);
+    ASSERT_EQ(s.read(1), 2);
+    ASSERT_EQ(s.count(), 13);
+    for (int i = 0; i < 13; i++)
+    {
+        int kind = -1, iv = 0;
+        double dv = 0;
+        vut_numScan(fields[i], 0, &kind, &iv, &dv);
+        EXPECT_EQ(s.kind(i), kind) << fields[i];
+        EXPECT_EQ(s.ival(i), iv) << fields[i];
+        EXPECT_DOUBLE_EQ(s.dval(i), dv) << fields[i];
+    }
 }
 } // namespace test_vdm_abascan

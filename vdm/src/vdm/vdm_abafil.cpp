@@ -46,7 +46,8 @@ void fail(vdm_ABAFil* p, const char* op, int code, const char* fmt, ...)
 
 void freeText(void* v)
 {
-    vut_freeMem(v);
+    if (v)
+        vut_freeMem(v);
 }
 
 void endIdTran(void* v)

@@ -196,6 +196,72 @@ void substitute(vdm_ABAScan* p, int kind)
     }
 }
 
+inline int isDigit(int c)
+{
+    return c >= '0' && c <= '9';
+}
+
+inline int isAlpha(int c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+inline int toUpper(int c)
+{
+    return c >= 'a' && c <= 'z' ? c - 32 : c;
+}
+
+/* The plain numbers nearly every data line holds, read directly: an
+   integer of at most nine digits, or digits with a point and an optional
+   E exponent. Returns 0 for anything else, which the full scan decides. */
+int plainNumber(const char* t, int* kind, int* ivalue, double* dvalue)
+{
+    const char* q = t;
+    if (*q == '-' || *q == '+')
+        q++;
+    const char* d0 = q;
+    while (isDigit(*q))
+        q++;
+    int ndig = (int)(q - d0);
+    if (!*q)
+    {
+        if (ndig == 0 || ndig > 9)
+            return 0;
+        long v = 0;
+        for (const char* r = d0; r < q; r++)
+            v = v * 10 + (*r - '0');
+        *ivalue = (int)(t[0] == '-' ? -v : v);
+        *dvalue = *ivalue;
+        *kind = 1;
+        return 1;
+    }
+    if (*q != '.' || ndig == 0)
+        return 0;
+    q++;
+    while (isDigit(*q))
+        q++;
+    if (*q == 'E')
+    {
+        q++;
+        if (*q == '-' || *q == '+')
+            q++;
+        if (!isDigit(*q))
+            return 0;
+        while (isDigit(*q))
+            q++;
+    }
+    if (*q)
+        return 0;
+    char* end = nullptr;
+    double v = strtod(t, &end);
+    if (end != q)
+        return 0;
+    *dvalue = v;
+    *ivalue = 0;
+    *kind = 4;
+    return 1;
+}
+
 void classify(vdm_ABAScan* p, int i)
 {
     p->ivalue[i] = 0;
@@ -205,6 +271,8 @@ void classify(vdm_ABAScan* p, int i)
         p->kind[i] = 0;
         return;
     }
+    if (!p->isref[i] && plainNumber(p->text[i], &p->kind[i], &p->ivalue[i], &p->dvalue[i]))
+        return;
     vut_numScan(p->text[i], p->isref[i], &p->kind[i], &p->ivalue[i], &p->dvalue[i]);
 }
 
@@ -548,14 +616,14 @@ int dataFields(vdm_ABAScan* p, int mode)
             appendChar(p->text[t], &len, c);
             continue;
         }
-        if (!isprint(c))
+        if (c < 0x20 || c > 0x7e)
         {
             p->numtokens = 0;
             return 3;
         }
-        if (isalpha(c))
+        if (isAlpha(c))
         {
-            c = toupper(c);
+            c = toUpper(c);
             s[i] = (char)c;
             if (!started)
                 letter = 1;
@@ -975,10 +1043,12 @@ void vdm_ABAScanEnd(vdm_ABAScan* p)
     }
     if (p->deck)
         fclose(p->deck);
-    vut_freeMem(p->incl);
+    if (p->incl)
+        vut_freeMem(p->incl);
     for (int i = 0; i < p->numblocks; i++)
         vut_freeMem(p->blocks[i]);
-    vut_freeMem(p->blocks);
+    if (p->blocks)
+        vut_freeMem(p->blocks);
     if (p->params)
         vsy_DictionaryEnd(p->params);
     vut_freeMem(p);
@@ -1236,7 +1306,8 @@ void vdm_ABAScanDefParam(vdm_ABAScan* p, const char* name, int kind, int ivalue,
             void* nb = vut_reallocMem(p->blocks, sizeof(void*) * (uint64_t)(p->numblocks + 1));
             if (!b || !nb)
             {
-                vut_freeMem(b);
+                if (b)
+                    vut_freeMem(b);
                 if (nb)
                     p->blocks = (vdm_ABAScanParamEntry**)nb;
                 p->error = 4;
