@@ -555,4 +555,78 @@ TEST(VdmABAFil, PartInsidePartStartsTheNextPart)
     EXPECT_EQ(d.p->numnode, 2);
     EXPECT_EQ(d.p->numelem, 1);
 }
+TEST(VdmABAFil, AppendRefusals)
+{
+    Deck d;
+    vdm_ABAFilAppend(d.p, "more.unv", 999);
+    EXPECT_EQ(vdm_ABAFilError(d.p), SYS_ERROR_OPERATION);
+    EXPECT_TRUE(d.reported("Library not open"));
+    ASSERT_EQ(d.openText("*NODE\n1, 0.\n2, 1.\n*ELEMENT, TYPE=T3D2\n1, 1, 2\n"), 0);
+    int before = 0, after = 0;
+    vdm_ABAFilNumDataset(d.p, &before);
+    vdm_ABAFilAppend(d.p, "more.unv", 999);
+    EXPECT_NE(vdm_ABAFilError(d.p), 0);
+    EXPECT_TRUE(d.reported("filename= more.unv"));
+    vdm_ABAFilNumDataset(d.p, &after);
+    EXPECT_EQ(after, before);
+}
+
+std::vector<int> setLabels(Deck& d, const char* name)
+{
+    void* v = nullptr;
+    vsy_DictionaryLookup(d.p->elsetnames, name, &v);
+    std::vector<int> out;
+    if (!v)
+        return out;
+    int n = 0;
+    vis_IdTranInq((vis_IdTran*)v, &n);
+    for (int k = 1; k <= n; k++)
+    {
+        int e = 0;
+        vis_IdTranGetId((vis_IdTran*)v, k, &e);
+        out.push_back(d.elemAssoc(10, e));
+    }
+    return out;
+}
+
+TEST(VdmABAFil, ElementSetsAndCopies)
+{
+    std::string deck = "*NODE\n";
+    for (int i = 1; i <= 20; i++)
+        deck += std::to_string(i) + ", " + std::to_string(i) + ".\n";
+    deck += "*ELEMENT, TYPE=T3D2, ELSET=LEFT\n1, 1, 2\n3, 3, 4\n*ELEMENT, TYPE=T3D2, ELSET=RIGHT\n"
+            "5, 5, 6\n7, 7, 8\n9, 9, 10\n42, 11, 12\n"
+            "*ELSET, ELSET=ALL, GENERATE\n1, 9, 4\n"
+            "*ELSET, ELSET=E, UNSORTED\n7, 3, 3\n"
+            "*ELSET, ELSET=BOTH\nRIGHT, LEFT, 42\n"
+            "*ELCOPY, ELEMENT SHIFT=100, SHIFT NODES=2, OLD SET=LEFT, NEW SET=COPY\n"
+            "*ELCOPY, ELEMENT SHIFT=200, SHIFT NODES=0, OLD SET=NOSUCH\n";
+    Deck d;
+    ASSERT_EQ(d.openText(deck), 0);
+    EXPECT_EQ(setLabels(d, "ALL"), (std::vector<int>{1, 5, 9}));
+    EXPECT_EQ(setLabels(d, "E"), (std::vector<int>{7, 3, 3}));
+    EXPECT_EQ(setLabels(d, "BOTH"), (std::vector<int>{1, 3, 5, 7, 9, 42}));
+    EXPECT_EQ(setLabels(d, "COPY"), (std::vector<int>{101, 103}));
+    int e = 0;
+    vsy_IntHashLookup(d.p->elemlabels, 103, &e);
+    ASSERT_GT(e, 0);
+    std::vector<int> nodes = d.elemNodes(e);
+    EXPECT_EQ(nodes, (std::vector<int>{d.node(5), d.node(6)}));
+    /* the unknown old set names nothing: location lines only, no failure */
+    EXPECT_TRUE(d.reported("card image:*ELCOPY, ELEMENT SHIFT=200, SHIFT NODES=0, OLD SET=NOSUCH"));
+}
+
+TEST(VdmABAFil, NodeSystems)
+{
+    Deck d;
+    ASSERT_EQ(d.openText("*NODE, SYSTEM=C\n1, 2.0, 90.0, 5.0\n*SYSTEM\n10., 0., 0.\n*NODE\n"
+                         "2, 1., 1., 1.\n*SYSTEM\n*NODE\n3, 1., 1., 1.\n"
+                         "*ELEMENT, TYPE=T3D2\n1, 1, 2\n"),
+              0);
+    EXPECT_NEAR(d.xyz(d.node(1))[0], 0., 1e-6);
+    EXPECT_NEAR(d.xyz(d.node(1))[1], 2., 1e-6);
+    EXPECT_NEAR(d.xyz(d.node(1))[2], 5., 1e-6);
+    expectNear(d.xyz(d.node(2)), 11, 1, 1);
+    expectNear(d.xyz(d.node(3)), 1, 1, 1);
+}
 } // namespace test_vdm_abafil

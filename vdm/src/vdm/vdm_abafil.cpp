@@ -325,6 +325,9 @@ void vdm_ABAFilTerm(vdm_ABAFil* p)
             vdm_ABAScanClose(p->reader);
         p->type = 0;
     }
+    if (p->plex)
+        vdm_PlexEnd(p->plex);
+    p->plex = nullptr;
     /* whatever an Open made is freed here, also after an Open that failed
        and left the object closed */
     vdm_ABAFil_ReleaseModel(p, 1);
@@ -566,6 +569,9 @@ void vdm_ABAFilClose(vdm_ABAFil* p)
     }
     if (p->reader && !p->parent)
         vdm_ABAScanClose(p->reader);
+    if (p->plex)
+        vdm_PlexEnd(p->plex);
+    p->plex = nullptr;
     p->type = 0;
     vdm_ABAFil_ReleaseModel(p, 1);
     endLog(p);
@@ -574,14 +580,32 @@ void vdm_ABAFilClose(vdm_ABAFil* p)
 
 void vdm_ABAFilAppend(vdm_ABAFil* p, const char* path, int type)
 {
-    (void)type;
     if (!p->type)
     {
         fail(p, "vdm_ABAFilAppend", SYS_ERROR_OPERATION, "Library not open");
         return;
     }
-    /* appended files are served by the library manager's own chain */
-    fail(p, "vdm_ABAFilAppend", SYS_ERROR_OPERATION, "filename= %s", path ? path : "");
+    if (!path)
+        path = "";
+    if (!p->plex)
+    {
+        p->firstappended = 0;
+        vdm_LibraryNumDataset(p->library, &p->firstappended);
+        p->plex = vdm_PlexBegin();
+        if (!p->plex)
+        {
+            fail(p, "vdm_ABAFilAppend", SYS_ERROR_MEMORY, "filename= %s", path);
+            return;
+        }
+        vdm_PlexSetIdOffset(p->plex, p->firstappended);
+        vdm_PlexSetMode(p->plex, 1, p->setmode1);
+        vdm_PlexSetConvention(p->plex, p->convention);
+    }
+    vdm_PlexSetParams(p->plex, p->params[0], p->params[1], p->params[2], p->params[3]);
+    vdm_PlexAppend(p->plex, p->connect, p->library, path, type);
+    int e = vdm_PlexError(p->plex);
+    if (e)
+        fail(p, "vdm_ABAFilAppend", e, "filename= %s", path);
 }
 
 void vdm_ABAFilGetNumEntities(vdm_ABAFil* p, int enttype, int* num)
@@ -645,6 +669,14 @@ void vdm_ABAFilReadDataset(vdm_ABAFil* p, int idst, void* data)
     if (idst < 0 || idst >= num)
     {
         fail(p, "vdm_ABAFilReadDataset", SYS_ERROR_VALUE, "idst= %d", idst);
+        return;
+    }
+    if (p->plex && idst >= p->firstappended)
+    {
+        vdm_PlexReadDataset(p->plex, idst, data);
+        int e = vdm_PlexError(p->plex);
+        if (e)
+            fail(p, "vdm_ABAFilReadDataset", e, "idst= %d", idst);
         return;
     }
     vdm_Dataset* d = nullptr;

@@ -21,6 +21,7 @@ struct vdm_ABAScan;
 struct vdm_Library;
 struct vdm_DataFun;
 struct vdm_ConnOrder;
+struct vdm_Plex;
 struct vis_Connect;
 struct vis_GridFun;
 struct vis_GProp;
@@ -104,6 +105,8 @@ struct vdm_ABAFil
     struct vis_Connect* connect;
     struct vis_GridFun* gridfun;
     struct vdm_ConnOrder* connorder;
+    int firstappended;
+    struct vdm_Plex* plex;
     vdm_ABAFilProgress callback;
     void* callbackdata;
     int skip;
