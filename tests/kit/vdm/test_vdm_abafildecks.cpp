@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -130,5 +132,53 @@ TEST(VdmABAFilDecks, RealDecksMatchThePeer)
         }
         vdm_ABAFilClose(p);
     }
+}
+/* Every cell of the bracket as meshio read it: the same shape and the same
+   nodes in the same order, element by element in deck order. */
+TEST(VdmABAFilDecks, BracketConnectivityMatchesMeshio)
+{
+    std::ifstream in(dataPath("gmsh-lbracket.meshio.txt"));
+    ASSERT_TRUE(in.good());
+    std::vector<std::pair<std::string, std::vector<int>>> cells;
+    std::string line;
+    while (std::getline(in, line))
+    {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream ls(line);
+        std::string type;
+        ls >> type;
+        std::vector<int> nodes;
+        int n;
+        while (ls >> n)
+            nodes.push_back(n);
+        cells.emplace_back(type, nodes);
+    }
+    ASSERT_EQ(cells.size(), 54u);
+    vdm_ABAFil* p = vdm_ABAFilBegin();
+    std::unique_ptr<vdm_ABAFil, void (*)(vdm_ABAFil*)> owner(p, vdm_ABAFilEnd);
+    vdm_ABAFilOpen(p, 0, dataPath("gmsh-lbracket.inp").c_str(), VDM_ABAFIL_TYPE);
+    ASSERT_EQ(vdm_ABAFilError(p), 0);
+    vis_Connect* connect = nullptr;
+    vdm_ABAFilGetConnect(p, &connect);
+    ASSERT_EQ(p->numelem, 54);
+    for (int e = 1; e <= 54; e++)
+    {
+        const auto& cell = cells[(size_t)e - 1];
+        int shape = 0, maxi = 0, maxj = 0, maxk = 0;
+        vis_ConnectTopology(connect, e, &shape, &maxi, &maxj, &maxk);
+        EXPECT_EQ(shape, cell.first == "quad" ? 3 : 7) << e;
+        int n = 0, ix[32];
+        vis_ConnectElemNode(connect, e, &n, ix);
+        std::vector<int> labels;
+        for (int k = 0; k < n; k++)
+        {
+            int label = 0;
+            vis_ConnectNodeAssoc(connect, 10, 1, &ix[k], &label);
+            labels.push_back(label);
+        }
+        EXPECT_EQ(labels, cell.second) << e;
+    }
+    vdm_ABAFilClose(p);
 }
 } // namespace test_vdm_abafildecks
