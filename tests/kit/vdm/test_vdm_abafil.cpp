@@ -159,11 +159,12 @@ void expectNear(const std::vector<double>& a, double x, double y, double z)
 TEST(VdmABAFil, FlatDeckPublishesMesh)
 {
     Deck d;
-    ASSERT_EQ(d.openText("*HEADING\nPlate model\n*NODE, NSET=All\n1, 0., 0., 0.\n2, 1., 0., 0.\n"
-                         "3, 1., 1., 0.\n4, 0., 1., 0.\n5, 0., 0., 1.\n6, 1., 0., 1.\n7, 1., 1., 1.\n"
-                         "8, 0., 1., 1.\n*Element, type=C3D8R, elset=Block\n10, 1, 2, 3, 4, 5, 6, 7, 8\n"
-                         "*STEP\n*STATIC\n*END STEP\n"),
-              0);
+    ASSERT_EQ(
+        d.openText("*HEADING\nPlate model\n*NODE, NSET=All\n1, 0., 0., 0.\n2, 1., 0., 0.\n"
+                   "3, 1., 1., 0.\n4, 0., 1., 0.\n5, 0., 0., 1.\n6, 1., 0., 1.\n7, 1., 1., 1.\n"
+                   "8, 0., 1., 1.\n*Element, type=C3D8R, elset=Block\n10, 1, 2, 3, 4, 5, 6, 7, 8\n"
+                   "*STEP\n*STATIC\n*END STEP\n"),
+        0);
     EXPECT_EQ(d.p->numnode, 8);
     EXPECT_EQ(d.p->numelem, 1);
     int e = 0;
@@ -320,7 +321,8 @@ TEST(VdmABAFil, ElGenAndNFill)
         deck += std::to_string(i) + ", 0., 1.\n";
     for (int i = 300; i <= 313; i++)
         deck += std::to_string(i) + ", 0., 2.\n";
-    deck += "*ELEMENT, TYPE=T3D2, ELSET=G\n10, 200, 201\n*ELGEN, ELSET=G\n10, 3, 1, 1, 2, 10, 100\n";
+    deck +=
+        "*ELEMENT, TYPE=T3D2, ELSET=G\n10, 200, 201\n*ELGEN, ELSET=G\n10, 3, 1, 1, 2, 10, 100\n";
     Deck d;
     ASSERT_EQ(d.openText(deck), 0);
     expectNear(d.xyz(d.node(11)), 0, 0, 1);
@@ -422,6 +424,8 @@ TEST(VdmABAFil, DeckFailures)
         {"*NODE, INPUT=absent.dat\n", SYS_ERROR_FILE, "Improper file, filename= absent.dat"},
         {"*ELSET\n1\n", SYS_ERROR_VALUE, "keyword= ELSET, parameter= "},
         {"*INCLUDE, INPUT=absent.inp\n", SYS_ERROR_FILE, ""},
+        /* a deck that includes itself stops at the fixed depth */
+        {"*INCLUDE, INPUT=deck.inp\n*NODE\n1, 0.\n", SYS_ERROR_FORMAT, ""},
     };
     for (const FailCase& c : cases)
     {

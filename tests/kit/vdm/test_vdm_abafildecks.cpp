@@ -45,16 +45,28 @@ struct DeckCase
 TEST(VdmABAFilDecks, RealDecksMatchThePeer)
 {
     const DeckCase cases[] = {
-        {"hex_C3D8.inp", 8, {{"C3D8", 1}}, {{1, 0, 0, 0}, {5, 0, 0, 30}, {8, 10, 20, 30}},
+        {"hex_C3D8.inp",
+         8,
+         {{"C3D8", 1}},
+         {{1, 0, 0, 0}, {5, 0, 0, 30}, {8, 10, 20, 30}},
          {1, 2, 4, 3, 5, 6, 8, 7}},
-        {"quad_CPE4.inp", 4, {{"CPE4", 1}}, {{1, 0.1, 0.2, 0}, {3, 0.1, 10.5, 0}, {4, 12.9, 10.5, 0}},
+        {"quad_CPE4.inp",
+         4,
+         {{"CPE4", 1}},
+         {{1, 0.1, 0.2, 0}, {3, 0.1, 10.5, 0}, {4, 12.9, 10.5, 0}},
          {1, 2, 4, 3}},
-        {"tri_CPS3.inp", 3, {{"CPS3", 1}}, {{1, 0.1, 0.2, 0}, {2, 12.9, 0.2, 0}, {3, 0.1, 10.5, 0}},
+        {"tri_CPS3.inp",
+         3,
+         {{"CPS3", 1}},
+         {{1, 0.1, 0.2, 0}, {2, 12.9, 0.2, 0}, {3, 0.1, 10.5, 0}},
          {1, 2, 3}},
-        {"discontinuous_numbering_2D.inp", 6, {{"CPS4", 2}},
+        {"discontinuous_numbering_2D.inp",
+         6,
+         {{"CPS4", 2}},
          /* the peer numbers this deck's nodes by position: its node 6 is
             the sixth node, label 8 in the deck */
-         {{1, 0, 0, 0}, {4, 10, 10, 0}, {8, 20, 10, 0}}, {1, 2, 4, 3}},
+         {{1, 0, 0, 0}, {4, 10, 10, 0}, {8, 20, 10, 0}},
+         {1, 2, 4, 3}},
         {"gmsh-cylinder.inp", 199, {{"CPS3", 330}, {"C3D4", 621}}, {{1, 1.0, -0.0, 3.0}}, {}},
         {"gmsh-lbracket.inp", 90, {{"CPS4", 18}, {"C3D8", 36}}, {{1, 0, 0, 0}}, {}},
         {"meshio-cylinder.inp", 199, {{"C3D4", 621}}, {{1, 1.0, -0.0, 3.0}}, {}},

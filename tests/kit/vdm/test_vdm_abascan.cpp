@@ -119,12 +119,19 @@ struct KeywordCase
 TEST(VdmABAScan, KeywordLinesTable)
 {
     const KeywordCase cases[] = {
-        {"*Element, type=c3d8, elset=Plate 1\n", "ELEMENT", {"TYPE", "ELSET"}, {"C3D8", "PLATE1"}, {3, 3}},
+        {"*Element, type=c3d8, elset=Plate 1\n",
+         "ELEMENT",
+         {"TYPE", "ELSET"},
+         {"C3D8", "PLATE1"},
+         {3, 3}},
         {"*NSET, NSET=A,\n GENERATE\n", "NSET", {"NSET", "GENERATE"}, {"A", ""}, {3, 0}},
         {"*NODE PRINT, frequency=5\n", "NODEPRINT", {"FREQUENCY"}, {"5"}, {1}},
         {"*Include, input=Sub/Mesh.inp\n*NODE\n", "NODE", {}, {}, {}},
-        {"*SOLID SECTION, ELSET=\"My set, 2\", thick=0.5e1\n", "SOLIDSECTION", {"ELSET", "THICK"},
-         {"My set, 2", "0.5E1"}, {3, 4}},
+        {"*SOLID SECTION, ELSET=\"My set, 2\", thick=0.5e1\n",
+         "SOLIDSECTION",
+         {"ELSET", "THICK"},
+         {"My set, 2", "0.5E1"},
+         {3, 4}},
         {"*HEADING\n", "HEADING", {}, {}, {}},
         {"** comment\n*STEP,\nNAME=\nload1\n", "STEP", {"NAME"}, {"LOAD1"}, {3}},
     };
@@ -268,9 +275,9 @@ TEST(VdmABAScan, IncludesResolveAgainstTopDeck)
     writeFile("inc/Sub/Mesh.inp", "*NODE\n1, 0, 0, 0\n");
     writeFile("inc/other/mid.inp", "** mid\n*INCLUDE, INPUT=Sub/Mesh.inp\n*ELSET, ELSET=E\n");
     writeFile("inc/more.inp", "2, 1, 0, 0\n3, 2, 0, 0\n");
-    std::string top = writeFile("inc/top.inp",
-                                "*HEADING\n*INCLUDE, INPUT=other/mid.inp\n*NSET, NSET=N\n1,\n"
-                                "*include, input=more.inp\n4\n*END STEP\n");
+    std::string top =
+        writeFile("inc/top.inp", "*HEADING\n*INCLUDE, INPUT=other/mid.inp\n*NSET, NSET=N\n1,\n"
+                                 "*include, input=more.inp\n4\n*END STEP\n");
     Scan s;
     ASSERT_EQ(s.open(top), 0);
     ASSERT_EQ(s.next(), 1);
@@ -354,7 +361,8 @@ TEST(VdmABAScan, LimitsGiveStatus3)
             mkdir(dir.c_str(), 0700);
         }
         std::string top = dir + "deep.inp";
-        std::ofstream(top, std::ios::binary) << "*INCLUDE, INPUT=" << std::string(200, 'y') << "\n*NODE\n";
+        std::ofstream(top, std::ios::binary)
+            << "*INCLUDE, INPUT=" << std::string(200, 'y') << "\n*NODE\n";
         Scan s;
         ASSERT_EQ(s.open(top), 0);
         EXPECT_EQ(s.next(), 3);
@@ -427,7 +435,7 @@ TEST(VdmABAScan, RawLineKeepsText)
 TEST(VdmABAScan, NumbersAgreeWithTheKitScan)
 {
     const char* fields[] = {"-12", "+7", "1.5E-3", "123456789", "1234567890", "1.", "0.5E+2",
-                            "1D3", ".5", "-0.25", "3E2", "1.5E", "007"};
+                            "1D3", ".5", "-0.25",  "3E2",       "1.5E",       "007"};
     std::string line;
     for (const char* f : fields)
         line += std::string(line.empty() ? "" : ", ") + f;

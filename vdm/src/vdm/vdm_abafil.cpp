@@ -635,8 +635,8 @@ void vdm_ABAFilNumDataset(vdm_ABAFil* p, int* num)
         vdm_LibraryNumDataset(p->library, num);
 }
 
-void vdm_ABAFilInqDataset(vdm_ABAFil* p, int idst, char* name, int64_t* lrec, int* nrow,
-                          int* ncol, int* datatype)
+void vdm_ABAFilInqDataset(vdm_ABAFil* p, int idst, char* name, int64_t* lrec, int* nrow, int* ncol,
+                          int* datatype)
 {
     if (p->library)
         vdm_LibraryInqDataset(p->library, idst, name, lrec, nrow, ncol, datatype);
@@ -654,8 +654,7 @@ void vdm_ABAFilAttValue(vdm_ABAFil* p, int idst, int iatt, void* value)
         vdm_LibraryAttValue(p->library, idst, iatt, value);
 }
 
-void vdm_ABAFilInqAttribute(vdm_ABAFil* p, int idst, int iatt, char* name, int* len,
-                            int* datatype)
+void vdm_ABAFilInqAttribute(vdm_ABAFil* p, int idst, int iatt, char* name, int* len, int* datatype)
 {
     if (p->library)
         vdm_LibraryInqAttribute(p->library, idst, iatt, name, len, datatype);

@@ -94,8 +94,8 @@ struct vdm_ABAFil
     struct vsy_HashTable* surfaces;
     struct vsy_Dictionary *nsetnames, *elsetnames, *surfacenames;
     /* the model tables of later keywords, published as they fill */
-    struct vsy_HashTable *coordsys, *eprops, *mprops, *tcurves, *rcases, *lcases, *icases,
-        *mcases, *asurfs, *cpairs;
+    struct vsy_HashTable *coordsys, *eprops, *mprops, *tcurves, *rcases, *lcases, *icases, *mcases,
+        *asurfs, *cpairs;
     struct vsy_List* steps;
     int numeprop;
     struct vis_EProp* lasteprop;
@@ -113,8 +113,7 @@ struct vdm_ABAFil
 
     int numinvalid;
     struct vis_IdTran *invalidline, *invalidkind;
-    struct vsy_HashTable *invalidkeyword, *invalidcard, *invalidparam, *invalidvalue,
-        *invalidfile;
+    struct vsy_HashTable *invalidkeyword, *invalidcard, *invalidparam, *invalidvalue, *invalidfile;
 
     int numuel;
     struct vsy_IntDict *uelprops, *uelkeys;
@@ -156,12 +155,11 @@ void vdm_ABAFilGetLibrary(vdm_ABAFil* p, struct vdm_Library** lib);
 void vdm_ABAFilGetConnect(vdm_ABAFil* p, struct vis_Connect** connect);
 void vdm_ABAFilReadDataset(vdm_ABAFil* p, int idst, void* data);
 void vdm_ABAFilNumDataset(vdm_ABAFil* p, int* num);
-void vdm_ABAFilInqDataset(vdm_ABAFil* p, int idst, char* name, int64_t* lrec, int* nrow,
-                          int* ncol, int* datatype);
+void vdm_ABAFilInqDataset(vdm_ABAFil* p, int idst, char* name, int64_t* lrec, int* nrow, int* ncol,
+                          int* datatype);
 void vdm_ABAFilNumAttribute(vdm_ABAFil* p, int idst, int* num);
 void vdm_ABAFilAttValue(vdm_ABAFil* p, int idst, int iatt, void* value);
-void vdm_ABAFilInqAttribute(vdm_ABAFil* p, int idst, int iatt, char* name, int* len,
-                            int* datatype);
+void vdm_ABAFilInqAttribute(vdm_ABAFil* p, int idst, int iatt, char* name, int* len, int* datatype);
 /* type 1 phase; -1 log size, -2 log lines, -3 log kinds */
 void vdm_ABAFilGetInteger(vdm_ABAFil* p, int type, int* values);
 /* type 2 progress text */
@@ -187,8 +185,7 @@ void vdm_ABAFil_ReadInstance(vdm_ABAFil* p, vdm_ABAFilInstance** out);
 void vdm_ABAFil_PlaceInstance(vdm_ABAFil* p, const char* name);
 void vdm_ABAFil_ReadPart(vdm_ABAFil* p, vdm_ABAFil** out);
 void vdm_ABAFil_TransformPoint(const vdm_ABAFilInstance* rec, const double in[3], double out[3]);
-void vdm_ABAFil_FindNamed(vdm_ABAFil* p, struct vsy_Dictionary* dict, const char* name,
-                          void** out);
+void vdm_ABAFil_FindNamed(vdm_ABAFil* p, struct vsy_Dictionary* dict, const char* name, void** out);
 void vdm_ABAFil_NodeIndex(vdm_ABAFil* p, int* label, int i);
 void vdm_ABAFil_ElemIndex(vdm_ABAFil* p, int* index, int i);
 void vdm_ABAFil_MakeNode(vdm_ABAFil* p, int label, double xyz[3], int addtoset,
@@ -200,8 +197,8 @@ void vdm_ABAFil_FindElemType(struct vsy_IntDict* uelkeys, struct vsy_HashTable* 
 void vdm_ABAFil_MakeElement(vdm_ABAFil* p, int label, int reorder, int key, const char* typename_,
                             const int* nodes, int inset, struct vis_IdTran* set);
 void vdm_ABAFil_SetGroupAssoc(vdm_ABAFil* p, struct vis_IdTran* set, int type, int value);
-void vdm_ABAFil_NamePart(struct vsy_HashTable* partnames, const char* keyword,
-                         const char* setname, const char* instance, int id);
+void vdm_ABAFil_NamePart(struct vsy_HashTable* partnames, const char* keyword, const char* setname,
+                         const char* instance, int id);
 void vdm_ABAFil_ReadUserElement(vdm_ABAFil* p);
 
 /* mesh keywords */

@@ -126,9 +126,8 @@ void sortSet(vdm_ABAFil* p, vis_IdTran* set, int elems)
     }
     std::sort(v.begin(), v.end());
     v.erase(std::unique(v.begin(), v.end(),
-                        [](const std::pair<int, int>& a, const std::pair<int, int>& b) {
-                            return a.second == b.second;
-                        }),
+                        [](const std::pair<int, int>& a, const std::pair<int, int>& b)
+                        { return a.second == b.second; }),
             v.end());
     std::vector<int> ids;
     ids.reserve(v.size());
@@ -421,8 +420,8 @@ void vdm_ABAFil_PlaceInstance(vdm_ABAFil* p, const char* name)
     }
     double ta[3] = {r->t[0] - r->a[0], r->t[1] - r->a[1], r->t[2] - r->a[2]};
     for (int i = 0; i < 3; i++)
-        r->offset[i] = r->R[3 * i] * ta[0] + r->R[3 * i + 1] * ta[1] + r->R[3 * i + 2] * ta[2] +
-                       r->a[i];
+        r->offset[i] =
+            r->R[3 * i] * ta[0] + r->R[3 * i + 1] * ta[1] + r->R[3 * i + 2] * ta[2] + r->a[i];
     int pid = 0;
     if (p->partsbydeck)
         pid = partIdOf(p, r->name);
@@ -1234,8 +1233,7 @@ void vdm_ABAFil_ReadElCopy(vdm_ABAFil* p)
             vut_reverseInt(labels, rev, nn);
             memcpy(labels, rev, sizeof(int) * (size_t)nn);
         }
-        vdm_ABAFil_MakeElement(p, label + eshift, 0, key, tname, labels, newset != nullptr,
-                               newset);
+        vdm_ABAFil_MakeElement(p, label + eshift, 0, key, tname, labels, newset != nullptr, newset);
     }
 }
 

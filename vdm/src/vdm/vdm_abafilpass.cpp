@@ -54,18 +54,18 @@ const KeywordEntry thirdReading[] = {
 
 /* read in the first reading; the third passes them over without a log */
 const char* const geometryKeywords[] = {
-    "ELEMENT", "ELCOPY",  "ELGEN",       "ELSET",  "NODE",    "NCOPY",   "NFILL",
-    "NGEN",    "NMAP",    "NSET",        "PARAMETER", "SYSTEM", "USERELEMENT", "MATRIX",
-    "SURFACE", "SURFACEDEFINITION",
+    "ELEMENT",     "ELCOPY", "ELGEN",     "ELSET",
+    "NODE",        "NCOPY",  "NFILL",     "NGEN",
+    "NMAP",        "NSET",   "PARAMETER", "SYSTEM",
+    "USERELEMENT", "MATRIX", "SURFACE",   "SURFACEDEFINITION",
 };
 
-const char* const flatGroup[] = {"ELEMENT", "ELCOPY", "ELGEN",  "ELSET",  "NODE",   "NCOPY",
-                                 "NFILL",   "NGEN",   "NMAP",   "NSET",   "SYSTEM", "ORIENTATION"};
+const char* const flatGroup[] = {"ELEMENT", "ELCOPY", "ELGEN", "ELSET", "NODE",   "NCOPY",
+                                 "NFILL",   "NGEN",   "NMAP",  "NSET",  "SYSTEM", "ORIENTATION"};
 const char* const structureGroup[] = {"PART",     "INSTANCE",    "ENDINSTANCE",
                                       "ASSEMBLY", "ENDASSEMBLY", "ENDPART"};
 
-template <size_t N>
-int inList(const char* const (&list)[N], const char* k)
+template <size_t N> int inList(const char* const (&list)[N], const char* k)
 {
     for (size_t i = 0; i < N; i++)
         if (strcmp(list[i], k) == 0)
@@ -75,7 +75,9 @@ int inList(const char* const (&list)[N], const char* k)
 
 Handler findHandler(int reading, const char* k)
 {
-    const KeywordEntry* t = reading == 1 ? firstReading : reading == 2 ? secondReading : thirdReading;
+    const KeywordEntry* t = reading == 1   ? firstReading
+                            : reading == 2 ? secondReading
+                                           : thirdReading;
     size_t n = reading == 1   ? sizeof firstReading / sizeof *firstReading
                : reading == 2 ? sizeof secondReading / sizeof *secondReading
                               : sizeof thirdReading / sizeof *thirdReading;
@@ -146,8 +148,7 @@ int scopeStep(vdm_ABAFil* deck, vdm_ABAFil** cur, int reading, const char* k)
     {
         if (reading < 3 && !c->inassembly)
         {
-            failInput(c, SYS_ERROR_FORMAT,
-                      "END ASSEMBLY detected without corresponding ASSEMBLY");
+            failInput(c, SYS_ERROR_FORMAT, "END ASSEMBLY detected without corresponding ASSEMBLY");
             return 1;
         }
         c->instance[0] = '\0';
@@ -179,8 +180,7 @@ int scopeStep(vdm_ABAFil* deck, vdm_ABAFil** cur, int reading, const char* k)
     {
         if (reading < 3 && !c->ininstance)
         {
-            failInput(c, SYS_ERROR_FORMAT,
-                      "END INSTANCE detected without corresponding INSTANCE");
+            failInput(c, SYS_ERROR_FORMAT, "END INSTANCE detected without corresponding INSTANCE");
             return 1;
         }
         useRecord(c, "Assembly");
@@ -279,8 +279,8 @@ void vdm_ABAFil_ReadInput(vdm_ABAFil* deck, int* layout)
             int line = 0;
             vdm_ABAScanKeyword(reader, k);
             vdm_ABAScanLineNumber(reader, 1, &line);
-            snprintf(cur->progress, sizeof cur->progress, "pass %d line number %d keyword %s",
-                     pass, line, k);
+            snprintf(cur->progress, sizeof cur->progress, "pass %d line number %d keyword %s", pass,
+                     line, k);
             if (cur->callback)
                 cur->callback(cur, cur->callbackdata);
             if (cur->skip)
@@ -325,7 +325,7 @@ void vdm_ABAFil_ReadInput(vdm_ABAFil* deck, int* layout)
         if (reading == 1)
         {
             /* a deck that ends inside a scope has lost its closing keyword */
-            const char* open = cur->inpart ? "PART"
+            const char* open = cur->inpart        ? "PART"
                                : deck->ininstance ? "INSTANCE"
                                : deck->inassembly ? "ASSEMBLY"
                                                   : nullptr;

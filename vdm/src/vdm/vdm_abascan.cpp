@@ -1290,8 +1290,8 @@ void vdm_ABAScanFileName(vdm_ABAScan* p, char* text)
           VDM_ABASCAN_PATHLEN);
 }
 
-void vdm_ABAScanDefParam(vdm_ABAScan* p, const char* name, int kind, int ivalue,
-                         const char* svalue, double dvalue)
+void vdm_ABAScanDefParam(vdm_ABAScan* p, const char* name, int kind, int ivalue, const char* svalue,
+                         double dvalue)
 {
     void* v = nullptr;
     vsy_DictionaryLookup(p->params, name, &v);
@@ -1301,8 +1301,8 @@ void vdm_ABAScanDefParam(vdm_ABAScan* p, const char* name, int kind, int ivalue,
         if (p->numblocks == 0 || p->blockfill >= p->paramcap)
         {
             int cap = p->numblocks == 0 ? p->paramcap : p->paramcap * 2;
-            vdm_ABAScanParamEntry* b =
-                (vdm_ABAScanParamEntry*)vut_mallocMem(sizeof(vdm_ABAScanParamEntry) * (uint64_t)cap);
+            vdm_ABAScanParamEntry* b = (vdm_ABAScanParamEntry*)vut_mallocMem(
+                sizeof(vdm_ABAScanParamEntry) * (uint64_t)cap);
             void* nb = vut_reallocMem(p->blocks, sizeof(void*) * (uint64_t)(p->numblocks + 1));
             if (!b || !nb)
             {

@@ -108,7 +108,7 @@ void vdm_ABAScanDouble3(vdm_ABAScan* p, int index, double value[3]);
 void vdm_ABAScanLine(vdm_ABAScan* p, char* text);
 void vdm_ABAScanLineNumber(vdm_ABAScan* p, int what, int* number);
 void vdm_ABAScanFileName(vdm_ABAScan* p, char* text);
-void vdm_ABAScanDefParam(vdm_ABAScan* p, const char* name, int kind, int ivalue,
-                         const char* svalue, double dvalue);
+void vdm_ABAScanDefParam(vdm_ABAScan* p, const char* name, int kind, int ivalue, const char* svalue,
+                         double dvalue);
 
 #endif
