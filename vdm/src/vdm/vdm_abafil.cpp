@@ -182,8 +182,12 @@ void vdm_ABAFilInit(vdm_ABAFil* p)
     makeLog(p);
 }
 
+void vdm_ABAFil_ClearLabelCache(vdm_ABAFil* p);
+
 void vdm_ABAFil_ReleaseModel(vdm_ABAFil* p, int endreader)
 {
+    /* the tables the cache points into go now */
+    vdm_ABAFil_ClearLabelCache(p);
     if (endreader && !p->parent && p->reader)
         vdm_ABAScanEnd(p->reader);
     p->reader = nullptr;

@@ -130,6 +130,9 @@ struct vdm_ABAFil
     int curpartid, numpartid;
     struct vsy_IntDict* partids;
     int partorder; /* parts in the order met, for the checks after pass 1 */
+    /* recently resolved node labels: an element line names nodes that the
+       lines before it named, and a label keeps its index once given */
+    struct vdm_ABAFilLabelCache* labelcache;
 };
 
 vdm_ABAFil* vdm_ABAFilBegin(void);

@@ -32,9 +32,51 @@
 
 /* the most nodes an element line may give: beyond it nothing is stored */
 #define VDM_ABAFIL_MAXELEMNODE 512
+#define VDM_ABAFIL_LABELCACHE 4096
+
+struct vdm_ABAFilLabelCache
+{
+    const vsy_IntHash* table[VDM_ABAFIL_LABELCACHE];
+    int label[VDM_ABAFIL_LABELCACHE];
+    int index[VDM_ABAFIL_LABELCACHE];
+};
+
+void vdm_ABAFil_ClearLabelCache(vdm_ABAFil* p)
+{
+    if (p->labelcache)
+        vut_freeMem(p->labelcache);
+    p->labelcache = nullptr;
+}
 
 namespace vdm_abafilmeshimpl
 {
+/* The index of a label in a table, 0 when absent; through the cache. */
+int labelIndex(vdm_ABAFil* p, const vsy_IntHash* t, int label)
+{
+    vdm_ABAFilLabelCache* c = p->labelcache;
+    if (!c)
+    {
+        c = (vdm_ABAFilLabelCache*)vut_mallocMem(sizeof(vdm_ABAFilLabelCache));
+        if (c)
+        {
+            memset(c, 0, sizeof *c);
+            p->labelcache = c;
+        }
+    }
+    unsigned slot = (unsigned)label & (VDM_ABAFIL_LABELCACHE - 1);
+    if (c && c->table[slot] == t && c->label[slot] == label)
+        return c->index[slot];
+    int index = 0;
+    vsy_IntHashLookup(t, label, &index);
+    if (c && index)
+    {
+        c->table[slot] = t;
+        c->label[slot] = label;
+        c->index[slot] = index;
+    }
+    return index;
+}
+
 void failFormat(vdm_ABAFil* p, const char* op, const char* fmt, const char* a, const char* b)
 {
     char text[1024];
@@ -612,8 +654,7 @@ void vdm_ABAFil_NodeIndex(vdm_ABAFil* p, int* label, int i)
         *label = 0;
         return;
     }
-    int index = 0;
-    vsy_IntHashLookup(labels, lab, &index);
+    int index = labelIndex(p, labels, lab);
     if (!index)
     {
         index = newNode(p, lab, labels);
@@ -649,8 +690,7 @@ void vdm_ABAFil_MakeNode(vdm_ABAFil* p, int label, double xyz[3], int addtoset, 
 {
     if (!p->nodelabels)
         return;
-    int index = 0;
-    vsy_IntHashLookup(p->nodelabels, label, &index);
+    int index = labelIndex(p, p->nodelabels, label);
     if (!index)
     {
         index = ++p->numnode;
