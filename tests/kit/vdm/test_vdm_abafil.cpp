@@ -633,4 +633,60 @@ TEST(VdmABAFil, NodeSystems)
     expectNear(d.xyz(d.node(2)), 11, 1, 1);
     expectNear(d.xyz(d.node(3)), 1, 1, 1);
 }
+struct Progress
+{
+    std::vector<std::string> texts;
+    int skipat = -1; /* the call that asks for the skip */
+};
+
+void onProgress(vdm_ABAFil* p, void* data)
+{
+    Progress* pr = (Progress*)data;
+    char text[256];
+    vdm_ABAFilGetString(p, 2, text);
+    pr->texts.push_back(text);
+    if ((int)pr->texts.size() - 1 == pr->skipat)
+        vdm_ABAFilSkip(p);
+}
+
+TEST(VdmABAFil, ProgressAndSkip)
+{
+    const std::string deck = "*NODE\n1, 0.\n2, 1.\n*ELEMENT, TYPE=T3D2\n1, 1, 2\n*HEADING\nt\n";
+    {
+        /* a skip on the last call, after the pass, leaves phase 2 */
+        Progress pr;
+        pr.skipat = 9; /* three keywords in each of three readings, then Open's own call */
+        Deck d;
+        vdm_ABAFilSetFunction(d.p, 2, onProgress, &pr);
+        ASSERT_EQ(d.openText(deck), 0);
+        ASSERT_EQ(pr.texts.size(), 10u);
+        EXPECT_EQ(pr.texts[0], "pass 1 line number 1 keyword NODE");
+        EXPECT_EQ(pr.texts[7], "pass 2 line number 4 keyword ELEMENT");
+        int phase = 0;
+        vdm_ABAFilGetInteger(d.p, 1, &phase);
+        EXPECT_EQ(phase, 2);
+    }
+    {
+        /* a skip inside the pass publishes what was read, without an error */
+        Progress pr;
+        pr.skipat = 1;
+        Deck d;
+        vdm_ABAFilSetFunction(d.p, 2, onProgress, &pr);
+        ASSERT_EQ(d.openText(deck), 0);
+        EXPECT_EQ(d.p->numnode, 2);
+        EXPECT_EQ(d.p->numelem, 0);
+        /* no element: the mesh is not declared, the global values are */
+        EXPECT_LT(d.dataset("PARAMETER.INT.T"), 0);
+        int num = 0;
+        vdm_ABAFilNumDataset(d.p, &num);
+        EXPECT_GT(num, 0);
+        int phase = 0;
+        vdm_ABAFilGetInteger(d.p, 1, &phase);
+        EXPECT_EQ(phase, 3);
+    }
+    Deck d;
+    vdm_ABAFilSetFunction(d.p, 3, onProgress, nullptr);
+    EXPECT_EQ(vdm_ABAFilError(d.p), SYS_ERROR_ENUM);
+    EXPECT_TRUE(d.reported("functype= 3"));
+}
 } // namespace test_vdm_abafil

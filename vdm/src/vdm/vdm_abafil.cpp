@@ -981,7 +981,10 @@ void vdm_ABAFil_Publish(vdm_ABAFil* p)
     int elemword = 0x1 | 0x10 | 0x400 | (p->hasbeamdir ? 0x2 : 0) | (p->hasmatdir ? 0x4 : 0) |
                    (p->hasmatdir2 ? 0x8 : 0) | (p->planarkind ? 0x20 : 0) |
                    (p->hasthickness ? 0x800 : 0) | (p->hasconn ? 0x40000 : 0);
-    vdm_LibraryDefConnect(p->connect, lib, nodeword, elemword);
+    /* a mesh cut short by a skip may hold no element: the library refuses
+       zero-length datasets, so such a mesh is not declared */
+    if (p->numnode > 0 && p->numelem > 0)
+        vdm_LibraryDefConnect(p->connect, lib, nodeword, elemword);
     if (p->numelset)
     {
         vdm_ABAFil_DropInternal(p, p->elsets, p->elsetnames);
