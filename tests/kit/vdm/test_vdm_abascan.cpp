@@ -1,0 +1,457 @@
+#include "vdm_abascan.h"
+#include "vut_number.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace test_vdm_abascan
+{
+std::string tempDir()
+{
+    static std::string dir;
+    if (dir.empty())
+    {
+        std::string t = testing::TempDir() + "abascanXXXXXX";
+        std::vector<char> buf(t.begin(), t.end());
+        buf.push_back('\0');
+        dir = mkdtemp(buf.data());
+    }
+    return dir + "/";
+}
+
+std::string writeFile(const std::string& name, const std::string& text)
+{
+    std::string path = tempDir() + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+struct Scan
+{
+    vdm_ABAScan* p = vdm_ABAScanBegin();
+    ~Scan() { vdm_ABAScanEnd(p); }
+    int open(const std::string& path)
+    {
+        int st = -1;
+        vdm_ABAScanOpen(p, path.c_str(), &st);
+        return st;
+    }
+    int next()
+    {
+        int st = -1;
+        vdm_ABAScanNextKeyword(p, &st);
+        return st;
+    }
+    int read(int mode)
+    {
+        int st = -1;
+        vdm_ABAScanReadLine(p, mode, &st);
+        return st;
+    }
+    std::string keyword()
+    {
+        char t[VDM_ABASCAN_TEXTLEN];
+        vdm_ABAScanKeyword(p, t);
+        return t;
+    }
+    std::string param(int i)
+    {
+        char t[VDM_ABASCAN_TEXTLEN];
+        int k = 0;
+        vdm_ABAScanParam(p, i, t, &k);
+        return t;
+    }
+    std::string value(int i)
+    {
+        char t[VDM_ABASCAN_TEXTLEN];
+        vdm_ABAScanValue(p, i, t);
+        return t;
+    }
+    int kind(int i)
+    {
+        int k = -1;
+        vdm_ABAScanKind(p, i, &k);
+        return k;
+    }
+    int ival(int i)
+    {
+        int v = -1;
+        vdm_ABAScanInteger(p, i, &v);
+        return v;
+    }
+    double dval(int i)
+    {
+        double v = -1;
+        vdm_ABAScanDouble(p, i, &v);
+        return v;
+    }
+    int count() { return vdm_ABAScanNumTokens(p, nullptr); }
+    int line()
+    {
+        int n = -1;
+        vdm_ABAScanLineNumber(p, 1, &n);
+        return n;
+    }
+    std::string file()
+    {
+        char t[VDM_ABASCAN_PATHLEN];
+        vdm_ABAScanFileName(p, t);
+        return t;
+    }
+};
+
+struct KeywordCase
+{
+    const char* deck;
+    const char* keyword;
+    std::vector<std::string> names;
+    std::vector<std::string> values;
+    std::vector<int> kinds;
+};
+
+TEST(VdmABAScan, KeywordLinesTable)
+{
+    const KeywordCase cases[] = {
+        {"*Element, type=c3d8, elset=Plate 1\n",
+         "ELEMENT",
+         {"TYPE", "ELSET"},
+         {"C3D8", "PLATE1"},
+         {3, 3}},
+        {"*NSET, NSET=A,\n GENERATE\n", "NSET", {"NSET", "GENERATE"}, {"A", ""}, {3, 0}},
+        {"*NODE PRINT, frequency=5\n", "NODEPRINT", {"FREQUENCY"}, {"5"}, {1}},
+        {"*Include, input=Sub/Mesh.inp\n*NODE\n", "NODE", {}, {}, {}},
+        {"*SOLID SECTION, ELSET=\"My set, 2\", thick=0.5e1\n",
+         "SOLIDSECTION",
+         {"ELSET", "THICK"},
+         {"My set, 2", "0.5E1"},
+         {3, 4}},
+        {"*HEADING\n", "HEADING", {}, {}, {}},
+        {"** comment\n*STEP,\nNAME=\nload1\n", "STEP", {"NAME"}, {"LOAD1"}, {3}},
+    };
+    for (const KeywordCase& c : cases)
+    {
+        SCOPED_TRACE(c.deck);
+        writeFile("Sub_Mesh_dummy.inp", "*NODE\n");
+        std::string path = writeFile("kw.inp", c.deck);
+        mkdir((tempDir() + "Sub").c_str(), 0700);
+        writeFile("Sub/Mesh.inp", "** nothing but a comment\n");
+        Scan s;
+        ASSERT_EQ(s.open(path), 0);
+        ASSERT_EQ(s.next(), 1);
+        EXPECT_EQ(s.keyword(), c.keyword);
+        ASSERT_EQ(s.count(), (int)c.names.size());
+        for (size_t i = 0; i < c.names.size(); i++)
+        {
+            EXPECT_EQ(s.param((int)i), c.names[i]);
+            EXPECT_EQ(s.value((int)i), c.values[i]);
+            EXPECT_EQ(s.kind((int)i), c.kinds[i]);
+        }
+    }
+}
+
+TEST(VdmABAScan, KeywordSyntaxErrors)
+{
+    const char* bad[] = {"*NODE, NSET_1=A\n", "*NO1DE\n", "*NODE,,=3\n", "1, 2, 3\n"};
+    for (const char* deck : bad)
+    {
+        SCOPED_TRACE(deck);
+        Scan s;
+        ASSERT_EQ(s.open(writeFile("bad.inp", deck)), 0);
+        EXPECT_EQ(s.next(), 3);
+        EXPECT_EQ(s.count(), 0);
+    }
+}
+
+TEST(VdmABAScan, DataLineFields)
+{
+    Scan s;
+    ASSERT_EQ(s.open(writeFile("data.inp", "*NODE\n1, 2.5, , abc\n , 5\n1 2, 3\n*END\n")), 0);
+    ASSERT_EQ(s.next(), 1);
+    ASSERT_EQ(s.read(1), 2);
+    ASSERT_EQ(s.count(), 4);
+    EXPECT_EQ(s.kind(0), 1);
+    EXPECT_EQ(s.ival(0), 1);
+    EXPECT_EQ(s.kind(1), 4);
+    EXPECT_DOUBLE_EQ(s.dval(1), 2.5);
+    EXPECT_EQ(s.kind(2), 0);
+    EXPECT_EQ(s.kind(3), 3);
+    EXPECT_EQ(s.value(3), "ABC");
+    EXPECT_EQ(s.line(), 2);
+    ASSERT_EQ(s.read(1), 2);
+    ASSERT_EQ(s.count(), 2);
+    EXPECT_EQ(s.kind(0), 0);
+    EXPECT_EQ(s.ival(1), 5);
+    EXPECT_EQ(s.read(1), 3); /* two numbers in one field */
+    EXPECT_EQ(s.count(), 0);
+    EXPECT_EQ(s.read(1), 1); /* the next keyword stays for the keyword scan */
+    ASSERT_EQ(s.next(), 1);
+    EXPECT_EQ(s.keyword(), "END");
+    EXPECT_EQ(s.line(), 5);
+    EXPECT_EQ(s.next(), 4);
+}
+
+TEST(VdmABAScan, ContinuationMode2)
+{
+    Scan s;
+    ASSERT_EQ(s.open(writeFile("cont.inp", "*ELEMENT\n1, 2, 3,\n4, 5\n,\n")), 0);
+    ASSERT_EQ(s.next(), 1);
+    EXPECT_EQ(s.read(2), 5);
+    EXPECT_EQ(s.count(), 3);
+    EXPECT_EQ(s.ival(2), 3);
+    EXPECT_EQ(s.read(2), 2);
+    EXPECT_EQ(s.count(), 2);
+    EXPECT_EQ(s.read(2), 2);
+    EXPECT_EQ(s.count(), 1);
+    EXPECT_EQ(s.kind(0), 0);
+    EXPECT_EQ(s.read(2), 4);
+}
+
+TEST(VdmABAScan, ParameterReferencesKeepCase)
+{
+    Scan s;
+    vdm_ABAScanDefParam(s.p, "thick", 11, 0, nullptr, 2.0);
+    vdm_ABAScanDefParam(s.p, "n", 10, 7, nullptr, 0.);
+    vdm_ABAScanDefParam(s.p, "mat", 12, 0, "Steel", 0.);
+    ASSERT_EQ(s.open(writeFile("ref.inp", "*SHELL SECTION\n<thick>, <THICK>, <n>, <mat>\n")), 0);
+    ASSERT_EQ(s.next(), 1);
+    ASSERT_EQ(s.read(1), 2);
+    ASSERT_EQ(s.count(), 4);
+    EXPECT_EQ(s.kind(0), 4);
+    EXPECT_DOUBLE_EQ(s.dval(0), 2.0);
+    EXPECT_EQ(s.kind(1), 3);
+    EXPECT_EQ(s.value(1), "<THICK>");
+    EXPECT_EQ(s.kind(2), 1);
+    EXPECT_EQ(s.ival(2), 7);
+    EXPECT_EQ(s.value(3), "Steel");
+}
+
+TEST(VdmABAScan, ExpressionLine)
+{
+    Scan s;
+    ASSERT_EQ(s.open(writeFile("expr.inp", "*PARAMETER\nb = 2*a**2 - 1.5e-3 # c\n*NODE\n")), 0);
+    ASSERT_EQ(s.next(), 1);
+    ASSERT_EQ(s.read(4), 2);
+    const int kinds[] = {12, 12, 10, 8, 12, 9, 10, 6, 11};
+    ASSERT_EQ(s.count(), 9);
+    for (int i = 0; i < 9; i++)
+        EXPECT_EQ(s.kind(i), kinds[i]) << i;
+    EXPECT_EQ(s.value(0), "b");
+    EXPECT_EQ(s.value(1), "=");
+    EXPECT_EQ(s.ival(2), 2);
+    EXPECT_EQ(s.value(4), "a");
+    EXPECT_DOUBLE_EQ(s.dval(8), 1.5e-3);
+    EXPECT_EQ(s.read(4), 1);
+    ASSERT_EQ(s.next(), 1);
+    EXPECT_EQ(s.keyword(), "NODE");
+}
+
+TEST(VdmABAScan, ExpressionUsesDefinedValues)
+{
+    Scan s;
+    vdm_ABAScanDefParam(s.p, "a", 11, 0, nullptr, 3.5);
+    ASSERT_EQ(s.open(writeFile("expr2.inp", "*PARAMETER\nc = -a + \\\n 4\n")), 0);
+    ASSERT_EQ(s.next(), 1);
+    ASSERT_EQ(s.read(4), 2);
+    ASSERT_EQ(s.count(), 6);
+    EXPECT_EQ(s.kind(2), 4); /* unary minus after the equals sign */
+    EXPECT_EQ(s.kind(3), 11);
+    EXPECT_DOUBLE_EQ(s.dval(3), 3.5);
+    EXPECT_EQ(s.kind(4), 5);
+    EXPECT_EQ(s.ival(5), 4);
+}
+
+TEST(VdmABAScan, IncludesResolveAgainstTopDeck)
+{
+    mkdir((tempDir() + "inc").c_str(), 0700);
+    mkdir((tempDir() + "inc/Sub").c_str(), 0700);
+    mkdir((tempDir() + "inc/other").c_str(), 0700);
+    writeFile("inc/Sub/Mesh.inp", "*NODE\n1, 0, 0, 0\n");
+    writeFile("inc/other/mid.inp", "** mid\n*INCLUDE, INPUT=Sub/Mesh.inp\n*ELSET, ELSET=E\n");
+    writeFile("inc/more.inp", "2, 1, 0, 0\n3, 2, 0, 0\n");
+    std::string top =
+        writeFile("inc/top.inp", "*HEADING\n*INCLUDE, INPUT=other/mid.inp\n*NSET, NSET=N\n1,\n"
+                                 "*include, input=more.inp\n4\n*END STEP\n");
+    Scan s;
+    ASSERT_EQ(s.open(top), 0);
+    ASSERT_EQ(s.next(), 1);
+    EXPECT_EQ(s.keyword(), "HEADING");
+    ASSERT_EQ(s.next(), 1);
+    EXPECT_EQ(s.keyword(), "NODE");
+    EXPECT_EQ(s.file(), tempDir() + "inc/Sub/Mesh.inp");
+    EXPECT_EQ(s.line(), 1);
+    ASSERT_EQ(s.read(1), 2);
+    EXPECT_EQ(s.count(), 4);
+    EXPECT_EQ(s.read(1), 1); /* the included file ends; the includer's keyword follows */
+    ASSERT_EQ(s.next(), 1);
+    EXPECT_EQ(s.keyword(), "ELSET");
+    EXPECT_EQ(s.file(), tempDir() + "inc/other/mid.inp");
+    EXPECT_EQ(s.line(), 3);
+    ASSERT_EQ(s.next(), 1);
+    EXPECT_EQ(s.keyword(), "NSET");
+    EXPECT_EQ(s.file(), top);
+    EXPECT_EQ(s.line(), 3);
+    /* the data of *NSET go on through the included file */
+    std::vector<int> ids;
+    int st;
+    while ((st = s.read(1)) == 2)
+        ids.push_back(s.ival(0));
+    EXPECT_EQ(st, 1);
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4}));
+    ASSERT_EQ(s.next(), 1);
+    EXPECT_EQ(s.keyword(), "ENDSTEP");
+    EXPECT_EQ(s.line(), 7);
+    EXPECT_EQ(s.next(), 4);
+}
+
+TEST(VdmABAScan, MissingIncludeByFlag)
+{
+    std::string top = writeFile("miss.inp", "*INCLUDE, INPUT=nowhere.inp\n*NODE\n");
+    for (int flag : {1, 0})
+    {
+        Scan s;
+        vdm_ABAScanSetParami(s.p, 4, flag);
+        ASSERT_EQ(s.open(top), 0);
+        ASSERT_EQ(s.next(), 1);
+        EXPECT_EQ(s.keyword(), "NODE");
+        EXPECT_EQ(vdm_ABAScanTakeError(s.p), flag ? 6 : 0);
+        EXPECT_EQ(vdm_ABAScanTakeError(s.p), 0);
+    }
+}
+
+TEST(VdmABAScan, SelfIncludeStopsAtFixedDepth)
+{
+    std::string top = writeFile("self.inp", "*INCLUDE, INPUT=self.inp\n*NODE\n");
+    Scan s;
+    ASSERT_EQ(s.open(top), 0);
+    ASSERT_EQ(s.next(), 1);
+    EXPECT_EQ(s.keyword(), "NODE");
+    EXPECT_EQ(vdm_ABAScanTakeError(s.p), 12);
+    int keywords = 1;
+    while (s.next() == 1)
+        keywords++;
+    EXPECT_EQ(keywords, VDM_ABASCAN_MAXDEPTH + 1);
+}
+
+TEST(VdmABAScan, LimitsGiveStatus3)
+{
+    /* 129 parameters on continued keyword lines */
+    std::string kw = "*ELEMENT";
+    for (int i = 0; i < 129; i++)
+        kw += ",\nA";
+    kw += "\n";
+    {
+        Scan s;
+        ASSERT_EQ(s.open(writeFile("many.inp", kw)), 0);
+        EXPECT_EQ(s.next(), 3);
+        EXPECT_EQ(s.count(), 0);
+    }
+    {
+        /* a deck deep enough that the joined include path passes 1023 */
+        std::string dir = tempDir();
+        for (int i = 0; i < 4; i++)
+        {
+            dir += std::string(200, (char)('a' + i)) + "/";
+            mkdir(dir.c_str(), 0700);
+        }
+        std::string top = dir + "deep.inp";
+        std::ofstream(top, std::ios::binary)
+            << "*INCLUDE, INPUT=" << std::string(200, 'y') << "\n*NODE\n";
+        Scan s;
+        ASSERT_EQ(s.open(top), 0);
+        EXPECT_EQ(s.next(), 3);
+        ASSERT_EQ(s.next(), 1);
+        EXPECT_EQ(s.keyword(), "NODE");
+    }
+    {
+        Scan s;
+        ASSERT_EQ(s.open(writeFile("longline.inp", "*NODE\n" + std::string(300, '1') + "\n")), 0);
+        ASSERT_EQ(s.next(), 1);
+        EXPECT_EQ(s.read(1), 2); /* 255 characters */
+        EXPECT_EQ(s.read(1), 2); /* the other 45 */
+        EXPECT_EQ(s.read(1), 4);
+    }
+}
+
+TEST(VdmABAScan, OpenFailures)
+{
+    Scan s;
+    EXPECT_EQ(s.open(tempDir() + "absent.inp"), 6);
+    EXPECT_EQ(s.open(writeFile("empty.inp", "")), 12);
+    EXPECT_EQ(s.open(writeFile("binary.inp", std::string("\x01\x02\xff\xfe", 4))), 12);
+    EXPECT_EQ(s.next(), 3);
+}
+
+TEST(VdmABAScan, SecondaryFileAndRewind)
+{
+    std::string sec = writeFile("nodes.dat", "1, 0., 1.\n2, 3., 4.\n");
+    Scan s;
+    ASSERT_EQ(s.open(writeFile("sec.inp", "*NODE, INPUT=nodes.dat\n*ELEMENT\n")), 0);
+    ASSERT_EQ(s.next(), 1);
+    EXPECT_EQ(s.value(0), "nodes.dat");
+    int st = -1;
+    /* a relative name is found beside the deck, not in the working folder */
+    vdm_ABAScanOpenInput(s.p, "nodes.dat", &st);
+    ASSERT_EQ(st, 0);
+    vdm_ABAScanOpenInput(s.p, sec.c_str(), &st);
+    EXPECT_EQ(st, 1);
+    ASSERT_EQ(s.read(1), 2);
+    EXPECT_EQ(s.file(), sec);
+    EXPECT_EQ(s.line(), 2);
+    ASSERT_EQ(s.read(1), 2);
+    EXPECT_DOUBLE_EQ(s.dval(2), 4.0);
+    EXPECT_EQ(s.read(1), 1);
+    ASSERT_EQ(s.next(), 1);
+    EXPECT_EQ(s.keyword(), "ELEMENT");
+    EXPECT_EQ(s.line(), 2);
+    vdm_ABAScanRewind(s.p);
+    ASSERT_EQ(s.next(), 1);
+    EXPECT_EQ(s.keyword(), "NODE");
+    EXPECT_EQ(s.line(), 1);
+}
+
+TEST(VdmABAScan, RawLineKeepsText)
+{
+    Scan s;
+    ASSERT_EQ(s.open(writeFile("raw.inp", "*HEADING\n   My Model, v2\n\n*NODE\n")), 0);
+    ASSERT_EQ(s.next(), 1);
+    ASSERT_EQ(s.read(3), 2);
+    char t[VDM_ABASCAN_TEXTLEN];
+    vdm_ABAScanText(s.p, 0, t);
+    EXPECT_STREQ(t, "My Model, v2");
+    ASSERT_EQ(s.read(3), 2);
+    EXPECT_EQ(s.count(), 1);
+    vdm_ABAScanText(s.p, 0, t);
+    EXPECT_STREQ(t, "");
+    EXPECT_EQ(s.read(3), 1);
+}
+/* numbers read directly must come out as the kit's number scan gives them */
+TEST(VdmABAScan, NumbersAgreeWithTheKitScan)
+{
+    const char* fields[] = {"-12", "+7", "1.5E-3", "123456789", "1234567890", "1.", "0.5E+2",
+                            "1D3", ".5", "-0.25",  "3E2",       "1.5E",       "007"};
+    std::string line;
+    for (const char* f : fields)
+        line += std::string(line.empty() ? "" : ", ") + f;
+    Scan s;
+    ASSERT_EQ(s.open(writeFile("numbers.inp", "*NODE\n" + line + "\n")), 0);
+    ASSERT_EQ(s.next(), 1);
+    ASSERT_EQ(s.read(1), 2);
+    ASSERT_EQ(s.count(), 13);
+    for (int i = 0; i < 13; i++)
+    {
+        int kind = -1, iv = 0;
+        double dv = 0;
+        vut_numScan(fields[i], 0, &kind, &iv, &dv);
+        EXPECT_EQ(s.kind(i), kind) << fields[i];
+        EXPECT_EQ(s.ival(i), iv) << fields[i];
+        EXPECT_DOUBLE_EQ(s.dval(i), dv) << fields[i];
+    }
+}
+} // namespace test_vdm_abascan

@@ -1,0 +1,232 @@
+/* vdm_abafil.h - the ABAQUS input-deck reader (library type 13).
+ *
+ * A flat deck, or a deck of parts placed as instances in an assembly, with
+ * its included files becomes one kit mesh with node and element sets,
+ * published as datasets. The deck is read three times: nodes, elements,
+ * sets and user elements first, surfaces second, everything that refers
+ * to the geometry third. Each *PART is read into a part object of its own
+ * (a second vdm_ABAFil sharing the deck's line reader) and copied into the
+ * deck's mesh for every *INSTANCE of it. What the reader does not take is
+ * written into a diagnostic log (kinds -5 keyword, -6 parameter, -7 value,
+ * -8 data line) and passed over.
+ */
+#ifndef VDM_ABAFIL_H
+#define VDM_ABAFIL_H
+
+#include <stdint.h>
+
+#define VDM_ABAFIL_TYPE 13
+
+struct vdm_ABAScan;
+struct vdm_Library;
+struct vdm_DataFun;
+struct vdm_ConnOrder;
+struct vdm_Plex;
+struct vis_Connect;
+struct vis_GridFun;
+struct vis_GProp;
+struct vis_IdTran;
+struct vis_EProp;
+struct vsy_HashTable;
+struct vsy_Dictionary;
+struct vsy_IntHash;
+struct vsy_IntDict;
+struct vsy_CSystem;
+struct vsy_List;
+
+typedef struct vdm_ABAFil vdm_ABAFil;
+typedef void (*vdm_ABAFilProgress)(vdm_ABAFil* p, void* data);
+
+/* One type row: the built-in table's columns, or a user element type. */
+typedef struct vdm_ABAFilElemType
+{
+    char name[16];
+    int shape, maxi, maxj, maxk;
+    int eclass, sub, planar, variant, flag;
+} vdm_ABAFilElemType;
+
+/* One *INSTANCE (and the record "Assembly" for what lies outside any). */
+typedef struct vdm_ABAFilInstance
+{
+    char name[80];
+    char part[80];
+    double t[3], a[3], b[3], angle;
+    struct vsy_IntHash* nodelabels;
+    struct vsy_IntHash* elemlabels;
+    double offset[3];
+    double R[9];
+} vdm_ABAFilInstance;
+
+struct vdm_ABAFil
+{
+    int ierr;
+    int type;
+    char path[1024];
+    int convention;
+    int setmode1;
+    int keepconnect;
+    int setmode4;
+    int status;
+    int params[4];
+
+    int numnode, numelem;
+    int modelparam3, dimension;
+    int numcoordsys, numcontact;
+    int analysis, procedure, planarkind;
+    int nlgeom, nlgeomparam, stepflag, frequency;
+    int doubleprec, keepinternal, quadratic;
+    int phase;
+    char progress[256];
+
+    struct vdm_Library* library;
+    struct vdm_ABAScan* reader;
+    char heading[256];
+    int systemon;
+    struct vsy_CSystem *csysrect, *csysgen;
+    char keyword[81];
+    struct vsy_IntHash* elemlabels;
+    struct vsy_IntHash* nodelabels;
+    int numelset;
+    struct vsy_HashTable* elsets;
+    int numnset;
+    struct vsy_HashTable* nsets;
+    int numsurface;
+    struct vsy_HashTable* surfaces;
+    struct vsy_Dictionary *nsetnames, *elsetnames, *surfacenames;
+    /* the model tables of later keywords, published as they fill */
+    struct vsy_HashTable *coordsys, *eprops, *mprops, *tcurves, *rcases, *lcases, *icases, *mcases,
+        *asurfs, *cpairs;
+    struct vsy_List* steps;
+    int numeprop;
+    struct vis_EProp* lasteprop;
+    int hasmpc;
+    int hasbeamdir, hasmatdir, hasmatdir2, hasthickness, hasconn;
+    struct vis_GProp* gprop;
+    struct vis_Connect* connect;
+    struct vis_GridFun* gridfun;
+    struct vdm_ConnOrder* connorder;
+    int firstappended;
+    struct vdm_Plex* plex;
+    vdm_ABAFilProgress callback;
+    void* callbackdata;
+    int skip;
+
+    int numinvalid;
+    struct vis_IdTran *invalidline, *invalidkind;
+    struct vsy_HashTable *invalidkeyword, *invalidcard, *invalidparam, *invalidvalue, *invalidfile;
+
+    int numuel;
+    struct vsy_IntDict *uelprops, *uelkeys;
+    struct vsy_HashTable* ueltypes;
+    struct vsy_Dictionary *parts, *instances;
+    vdm_ABAFil* parent;
+    char assembly[256];
+    char instance[256];
+    int inassembly, ininstance, inpart;
+    int makeinstances;
+    vdm_ABAFilInstance* curinstance;
+    struct vsy_HashTable* partnames;
+    int partsbydeck;
+    int curpartid, numpartid;
+    struct vsy_IntDict* partids;
+    int partorder; /* parts in the order met, for the checks after pass 1 */
+    /* recently resolved node labels: an element line names nodes that the
+       lines before it named, and a label keeps its index once given */
+    struct vdm_ABAFilLabelCache* labelcache;
+};
+
+vdm_ABAFil* vdm_ABAFilBegin(void);
+void vdm_ABAFilInit(vdm_ABAFil* p);
+void vdm_ABAFilTerm(vdm_ABAFil* p);
+void vdm_ABAFilEnd(vdm_ABAFil* p);
+void vdm_ABAFilDataFun(vdm_ABAFil* p, struct vdm_DataFun* df);
+
+void vdm_ABAFilSetMode(vdm_ABAFil* p, int mode, int value);
+void vdm_ABAFilSetConvention(vdm_ABAFil* p, int mask);
+void vdm_ABAFilSetStatus(vdm_ABAFil* p, int status);
+void vdm_ABAFilSetParams(vdm_ABAFil* p, int a, int b, int c, int d);
+void vdm_ABAFilSetFunction(vdm_ABAFil* p, int functype, vdm_ABAFilProgress fn, void* data);
+void vdm_ABAFilSetCallback(vdm_ABAFil* p, vdm_ABAFilProgress fn, void* data);
+void vdm_ABAFilSkip(vdm_ABAFil* p);
+
+void vdm_ABAFilOpen(vdm_ABAFil* p, int domain, const char* path, int type);
+void vdm_ABAFilClose(vdm_ABAFil* p);
+void vdm_ABAFilAppend(vdm_ABAFil* p, const char* path, int type);
+
+void vdm_ABAFilGetNumEntities(vdm_ABAFil* p, int enttype, int* num);
+void vdm_ABAFilGetLibrary(vdm_ABAFil* p, struct vdm_Library** lib);
+void vdm_ABAFilGetConnect(vdm_ABAFil* p, struct vis_Connect** connect);
+void vdm_ABAFilReadDataset(vdm_ABAFil* p, int idst, void* data);
+void vdm_ABAFilNumDataset(vdm_ABAFil* p, int* num);
+void vdm_ABAFilInqDataset(vdm_ABAFil* p, int idst, char* name, int64_t* lrec, int* nrow, int* ncol,
+                          int* datatype);
+void vdm_ABAFilNumAttribute(vdm_ABAFil* p, int idst, int* num);
+void vdm_ABAFilAttValue(vdm_ABAFil* p, int idst, int iatt, void* value);
+void vdm_ABAFilInqAttribute(vdm_ABAFil* p, int idst, int iatt, char* name, int* len, int* datatype);
+/* type 1 phase; -1 log size, -2 log lines, -3 log kinds */
+void vdm_ABAFilGetInteger(vdm_ABAFil* p, int type, int* values);
+/* type 2 progress text */
+void vdm_ABAFilGetString(vdm_ABAFil* p, int type, char* text);
+/* -4 card images, -5 keywords, -6 parameters, -7 values, -9 file names */
+void vdm_ABAFilGetStringPtr(vdm_ABAFil* p, int type, char** texts);
+int vdm_ABAFilError(vdm_ABAFil* p);
+void vdm_ABAFilLibDataset(vdm_ABAFil* p);
+void vdm_ABAFilGetZero(vdm_ABAFil* p, int a, int b, int* value);
+void vdm_ABAFilPrintInvalid(vdm_ABAFil* p);
+
+/* diagnostics of the current line */
+void vdm_ABAFil_ReportError(vdm_ABAFil* p, int code, const char* name);
+void vdm_ABAFil_LogBadParam(vdm_ABAFil* p, int i);
+void vdm_ABAFil_LogBadValue(vdm_ABAFil* p, int i);
+void vdm_ABAFil_LogBadData(vdm_ABAFil* p);
+void vdm_ABAFil_LogBadKeyword(vdm_ABAFil* p);
+
+/* parts, instances, names, labels */
+void vdm_ABAFil_FindInstance(vdm_ABAFil* p, char* name, vdm_ABAFilInstance** out);
+void vdm_ABAFil_ReadAssembly(vdm_ABAFil* p, vdm_ABAFilInstance** out);
+void vdm_ABAFil_ReadInstance(vdm_ABAFil* p, vdm_ABAFilInstance** out);
+void vdm_ABAFil_PlaceInstance(vdm_ABAFil* p, const char* name);
+void vdm_ABAFil_ReadPart(vdm_ABAFil* p, vdm_ABAFil** out);
+void vdm_ABAFil_TransformPoint(const vdm_ABAFilInstance* rec, const double in[3], double out[3]);
+void vdm_ABAFil_FindNamed(vdm_ABAFil* p, struct vsy_Dictionary* dict, const char* name, void** out);
+void vdm_ABAFil_NodeIndex(vdm_ABAFil* p, int* label, int i);
+void vdm_ABAFil_ElemIndex(vdm_ABAFil* p, int* index, int i);
+void vdm_ABAFil_MakeNode(vdm_ABAFil* p, int label, double xyz[3], int addtoset,
+                         struct vis_IdTran* set);
+
+/* element types and elements */
+void vdm_ABAFil_FindElemType(struct vsy_IntDict* uelkeys, struct vsy_HashTable* ueltypes,
+                             const char* name, int* key, vdm_ABAFilElemType* record);
+void vdm_ABAFil_MakeElement(vdm_ABAFil* p, int label, int reorder, int key, const char* typename_,
+                            const int* nodes, int inset, struct vis_IdTran* set);
+void vdm_ABAFil_SetGroupAssoc(vdm_ABAFil* p, struct vis_IdTran* set, int type, int value);
+void vdm_ABAFil_NamePart(struct vsy_HashTable* partnames, const char* keyword, const char* setname,
+                         const char* instance, int id);
+void vdm_ABAFil_ReadUserElement(vdm_ABAFil* p);
+
+/* mesh keywords */
+void vdm_ABAFil_ReadElement(vdm_ABAFil* p);
+void vdm_ABAFil_ReadElCopy(vdm_ABAFil* p);
+void vdm_ABAFil_ReadElGen(vdm_ABAFil* p);
+void vdm_ABAFil_ReadElSet(vdm_ABAFil* p);
+void vdm_ABAFil_ReadNode(vdm_ABAFil* p);
+void vdm_ABAFil_ReadNFill(vdm_ABAFil* p);
+void vdm_ABAFil_ReadSystem(vdm_ABAFil* p);
+void vdm_ABAFil_ReadMatrix(vdm_ABAFil* p, struct vis_EProp* lasteprop);
+void vdm_ABAFil_ReadHeading(vdm_ABAFil* p);
+
+/* the keyword pass and publication */
+void vdm_ABAFil_SkipData(vdm_ABAFil* p);
+void vdm_ABAFil_ReadInput(vdm_ABAFil* p, int* layout);
+void vdm_ABAFil_Publish(vdm_ABAFil* p);
+
+/* set of the (qualified) name, made when missing; kind 1 node, 4 element */
+struct vis_IdTran* vdm_ABAFil_FindOrMakeSet(vdm_ABAFil* p, int kind, const char* name);
+/* the qualified form of a name in the current scope, 256 characters */
+void vdm_ABAFil_QualifyName(vdm_ABAFil* p, const char* name, char* out);
+/* the model containers an Open makes (deck and part objects); 0 when
+   memory is short */
+int vdm_ABAFil_MakeModel(vdm_ABAFil* p);
+void vdm_ABAFil_ReleaseModel(vdm_ABAFil* p, int endreader);
+
+#endif

@@ -1,0 +1,1730 @@
+/* vdm_abafilmesh.cpp - parts, instances, names and labels of an ABAQUS
+ * deck, its element types and elements, and the keywords that build the
+ * mesh: *NODE, *ELEMENT, *ELCOPY, *ELGEN, *ELSET, *NFILL, *SYSTEM,
+ * *USER ELEMENT and *MATRIX.
+ */
+#include "vdm_abafil.h"
+
+#include "vdm_abaelemtab.h"
+#include "vdm_abascan.h"
+#include "vdm_connorder.h"
+#include "vis_connect.h"
+#include "vis_eprop.h"
+#include "vis_gprop.h"
+#include "vis_idtran.h"
+#include "vis_shape.h"
+#include "vsy_csystem.h"
+#include "vsy_dictionary.h"
+#include "vsy_hashtable.h"
+#include "vut_array.h"
+#include "vut_err.h"
+#include "vut_mem.h"
+#include "vut_rotate.h"
+
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+/* the most nodes an element line may give: beyond it nothing is stored */
+#define VDM_ABAFIL_MAXELEMNODE 512
+#define VDM_ABAFIL_LABELCACHE 4096
+
+struct vdm_ABAFilLabelCache
+{
+    const vsy_IntHash* table[VDM_ABAFIL_LABELCACHE];
+    int label[VDM_ABAFIL_LABELCACHE];
+    int index[VDM_ABAFIL_LABELCACHE];
+};
+
+void vdm_ABAFil_ClearLabelCache(vdm_ABAFil* p)
+{
+    if (p->labelcache)
+        vut_freeMem(p->labelcache);
+    p->labelcache = nullptr;
+}
+
+namespace vdm_abafilmeshimpl
+{
+/* The index of a label in a table, 0 when absent; through the cache. */
+int labelIndex(vdm_ABAFil* p, const vsy_IntHash* t, int label)
+{
+    vdm_ABAFilLabelCache* c = p->labelcache;
+    if (!c)
+    {
+        c = (vdm_ABAFilLabelCache*)vut_mallocMem(sizeof(vdm_ABAFilLabelCache));
+        if (c)
+        {
+            memset(c, 0, sizeof *c);
+            p->labelcache = c;
+        }
+    }
+    unsigned slot = (unsigned)label & (VDM_ABAFIL_LABELCACHE - 1);
+    if (c && c->table[slot] == t && c->label[slot] == label)
+        return c->index[slot];
+    int index = 0;
+    vsy_IntHashLookup(t, label, &index);
+    if (c && index)
+    {
+        c->table[slot] = t;
+        c->label[slot] = label;
+        c->index[slot] = index;
+    }
+    return index;
+}
+
+void failFormat(vdm_ABAFil* p, const char* op, const char* fmt, const char* a, const char* b)
+{
+    char text[1024];
+    snprintf(text, sizeof text, fmt, a, b);
+    p->ierr = SYS_ERROR_FORMAT;
+    vut_reportError(op, SYS_ERROR_FORMAT, text);
+}
+
+int paramIs(const char* name, const char* full, int n)
+{
+    return strncmp(name, full, (size_t)n) == 0;
+}
+
+int shapeDim(int shape)
+{
+    if (shape == SYS_SHAPE_POINT)
+        return 0;
+    if (shape == SYS_SHAPE_LINE)
+        return 1;
+    if (shape == SYS_SHAPE_TRIANGLE || shape == SYS_SHAPE_QUADRILATERAL)
+        return 2;
+    return 3;
+}
+
+void rowRecord(int row, vdm_ABAFilElemType* r)
+{
+    const vdm_ABAElemType* t = &vdm_ABAElemTypeTable[row];
+    snprintf(r->name, sizeof r->name, "%s", t->name);
+    r->shape = t->shape;
+    r->maxi = t->maxi;
+    r->maxj = t->maxj;
+    r->maxk = t->maxk;
+    r->eclass = t->featype;
+    r->sub = t->feaspec;
+    r->planar = t->plane;
+    r->variant = t->order;
+    r->flag = t->csys;
+}
+
+int nodeLabel(vis_Connect* c, int index)
+{
+    int label = 0;
+    vis_ConnectNodeAssoc(c, 10, 1, &index, &label);
+    return label;
+}
+
+int elemLabel(vis_Connect* c, int index)
+{
+    int label = 0;
+    vis_ConnectElemAssoc(c, 10, 1, &index, &label);
+    return label;
+}
+
+/* The part id of a name, made when missing. */
+int partIdOf(vdm_ABAFil* p, const char* name)
+{
+    int id = 0;
+    vsy_IntDictLookup(p->partids, name, &id);
+    if (id)
+        return id;
+    id = ++p->numpartid;
+    vsy_IntDictInsert(p->partids, name, id);
+    vis_ConnectSetPartName(p->connect, id, name);
+    return id;
+}
+
+int assemblyPartId(vdm_ABAFil* p)
+{
+    if (!p->curpartid)
+        p->curpartid = partIdOf(p, p->assembly);
+    return p->curpartid;
+}
+
+/* Ascending label order without repeats. */
+void sortSet(vdm_ABAFil* p, vis_IdTran* set, int elems)
+{
+    int n = 0;
+    vis_IdTranInq(set, &n);
+    if (n <= 0)
+        return;
+    std::vector<std::pair<int, int>> v;
+    v.reserve((size_t)n);
+    for (int k = 1; k <= n; k++)
+    {
+        int id = 0;
+        vis_IdTranGetId(set, k, &id);
+        if (id > 0)
+            v.emplace_back(elems ? elemLabel(p->connect, id) : nodeLabel(p->connect, id), id);
+    }
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end(),
+                        [](const std::pair<int, int>& a, const std::pair<int, int>& b)
+                        { return a.second == b.second; }),
+            v.end());
+    std::vector<int> ids;
+    ids.reserve(v.size());
+    for (auto& e : v)
+        ids.push_back(e.second);
+    vis_IdTranSetIdEnts(set, (int)ids.size(), ids.data(), nullptr);
+}
+
+/* The text of token i split at its last period: the instance part into
+   inst (after its first period when there are two) and the label. */
+int splitReference(vdm_ABAFil* p, int i, char* inst, int* label)
+{
+    char text[VDM_ABASCAN_TEXTLEN];
+    vdm_ABAScanText(p->reader, i, text);
+    if (!text[0] || text[0] == '.')
+        return 0;
+    char* dot = strrchr(text, '.');
+    if (!dot || dot == text)
+        return 0;
+    char* end = nullptr;
+    long v = strtol(dot + 1, &end, 10);
+    if (end == dot + 1 || *end || v <= 0 || v > 0x7fffffff)
+        return 0;
+    *dot = '\0';
+    *label = (int)v;
+    const char* first = strchr(text, '.');
+    snprintf(inst, VDM_ABASCAN_TEXTLEN, "%s", first ? first + 1 : text);
+    return 1;
+}
+
+int newNode(vdm_ABAFil* p, int label, vsy_IntHash* labels)
+{
+    int index = ++p->numnode;
+    vsy_IntHashInsert(labels, label, index);
+    double zero[3] = {0., 0., 0.};
+    vis_ConnectSetCoordsdv(p->connect, index, zero);
+    vis_ConnectSetNodeAssoc(p->connect, 10, index, label);
+    return index;
+}
+} // namespace vdm_abafilmeshimpl
+
+using namespace vdm_abafilmeshimpl;
+
+void vdm_ABAFil_QualifyName(vdm_ABAFil* p, const char* name, char* out)
+{
+    if (p->ininstance)
+        snprintf(out, 256, "%s.%s.%s", p->assembly, p->instance, name);
+    else if (p->inassembly)
+        snprintf(out, 256, "%s.%s", p->assembly, name);
+    else
+        snprintf(out, 256, "%s", name);
+}
+
+void vdm_ABAFil_FindNamed(vdm_ABAFil* p, vsy_Dictionary* dict, const char* name, void** out)
+{
+    *out = nullptr;
+    if (!dict)
+        return;
+    vsy_DictionaryLookup(dict, name, out);
+    if (*out)
+        return;
+    char q[256];
+    if (p->ininstance)
+        snprintf(q, sizeof q, "%s.%s.%s", p->assembly, p->instance, name);
+    else if (p->inassembly || (p->assembly[0] && !strstr(name, p->assembly)))
+        snprintf(q, sizeof q, "%s.%s", p->assembly, name);
+    else
+        return;
+    vsy_DictionaryLookup(dict, q, out);
+}
+
+vis_IdTran* vdm_ABAFil_FindOrMakeSet(vdm_ABAFil* p, int kind, const char* name)
+{
+    vsy_Dictionary* names = kind == 4 ? p->elsetnames : p->nsetnames;
+    void* v = nullptr;
+    vdm_ABAFil_FindNamed(p, names, name, &v);
+    if (v)
+        return (vis_IdTran*)v;
+    vis_IdTran* t = vis_IdTranBegin();
+    if (!t)
+        return nullptr;
+    char q[256];
+    vdm_ABAFil_QualifyName(p, name, q);
+    vis_IdTranSetName(t, q);
+    vis_IdTranSetEntType(t, kind, 0);
+    int n = kind == 4 ? ++p->numelset : ++p->numnset;
+    if (kind == 4)
+        vis_IdTranSetTag(t, n); /* the set's number */
+    vsy_DictionaryInsert(names, q, t);
+    vsy_HashTableInsert(kind == 4 ? p->elsets : p->nsets, n, t);
+    return t;
+}
+
+void vdm_ABAFil_FindInstance(vdm_ABAFil* p, char* name, vdm_ABAFilInstance** out)
+{
+    *out = nullptr;
+    if (!p->instances)
+        return;
+    char* key = name;
+    if (!p->makeinstances)
+    {
+        if (p->assembly[0] && strstr(name, p->assembly))
+        {
+            char* dot = strchr(name, '.');
+            if (dot)
+            {
+                key = dot + 1;
+                char* next = strchr(key, '.');
+                if (next)
+                    *next = '\0';
+            }
+        }
+        else
+        {
+            char* dot = strchr(name, '.');
+            if (dot)
+                *dot = '\0';
+        }
+    }
+    void* v = nullptr;
+    vsy_DictionaryLookup(p->instances, key, &v);
+    if (v)
+    {
+        *out = (vdm_ABAFilInstance*)v;
+        return;
+    }
+    if (!p->makeinstances)
+    {
+        char text[1024];
+        snprintf(text, sizeof text, "Instance %s not found", key);
+        p->ierr = SYS_ERROR_FORMAT;
+        vut_reportError("vdm_ABAFilOpen", SYS_ERROR_FORMAT, text);
+        return;
+    }
+    vdm_ABAFilInstance* r = (vdm_ABAFilInstance*)vut_mallocMem(sizeof(vdm_ABAFilInstance));
+    if (!r)
+        return;
+    memset(r, 0, sizeof(*r));
+    r->nodelabels = vsy_IntHashBegin();
+    r->elemlabels = vsy_IntHashBegin();
+    for (int k = 0; k < 9; k++)
+        r->R[k] = k % 4 == 0 ? 1. : 0.;
+    snprintf(r->name, sizeof r->name, "%s", name);
+    if (!r->nodelabels || !r->elemlabels)
+    {
+        if (r->nodelabels)
+            vsy_IntHashEnd(r->nodelabels);
+        if (r->elemlabels)
+            vsy_IntHashEnd(r->elemlabels);
+        vut_freeMem(r);
+        return;
+    }
+    vsy_DictionaryInsert(p->instances, name, r);
+    *out = r;
+}
+
+void vdm_ABAFil_ReadAssembly(vdm_ABAFil* p, vdm_ABAFilInstance** out)
+{
+    *out = nullptr;
+    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
+    char name[VDM_ABASCAN_TEXTLEN] = "";
+    char pname[VDM_ABASCAN_TEXTLEN];
+    for (int i = 0; i < n; i++)
+    {
+        int kind = 0;
+        vdm_ABAScanParam(p->reader, i, pname, &kind);
+        if (paramIs(pname, "NAME", 2))
+            vdm_ABAScanValue(p->reader, i, name);
+        else
+            vdm_ABAFil_LogBadParam(p, i);
+    }
+    if (!name[0])
+    {
+        vdm_ABAFil_ReportError(p, 2, "NAME");
+        return;
+    }
+    char assembly[16] = "Assembly";
+    int keep = p->makeinstances;
+    p->makeinstances = 1;
+    vdm_ABAFil_FindInstance(p, assembly, out);
+    p->makeinstances = keep;
+    if (!*out)
+        return;
+    vdm_ABAFilInstance* r = *out;
+    memset(r->t, 0, sizeof r->t);
+    memset(r->a, 0, sizeof r->a);
+    memset(r->b, 0, sizeof r->b);
+    r->angle = 0.;
+    snprintf(p->assembly, sizeof p->assembly, "%s", name);
+    snprintf(p->instance, sizeof p->instance, "%s", name);
+}
+
+void vdm_ABAFil_ReadInstance(vdm_ABAFil* p, vdm_ABAFilInstance** out)
+{
+    *out = nullptr;
+    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
+    char name[VDM_ABASCAN_TEXTLEN] = "", part[VDM_ABASCAN_TEXTLEN] = "";
+    char pname[VDM_ABASCAN_TEXTLEN];
+    for (int i = 0; i < n; i++)
+    {
+        int kind = 0;
+        vdm_ABAScanParam(p->reader, i, pname, &kind);
+        if (paramIs(pname, "NAME", 2))
+            vdm_ABAScanValue(p->reader, i, name);
+        else if (paramIs(pname, "PART", 2))
+            vdm_ABAScanValue(p->reader, i, part);
+        else
+            vdm_ABAFil_LogBadParam(p, i);
+    }
+    if (!name[0])
+    {
+        vdm_ABAFil_ReportError(p, 2, "NAME");
+        return;
+    }
+    if (strchr(name, '.'))
+    {
+        failFormat(p, "vdm_ABAFilOpen", "Instance %s has invalid period in name", name, "");
+        return;
+    }
+    if (!part[0])
+    {
+        vdm_ABAFil_ReportError(p, 2, "PART");
+        return;
+    }
+    char key[VDM_ABASCAN_TEXTLEN];
+    snprintf(key, sizeof key, "%s", name);
+    vdm_ABAFil_FindInstance(p, key, out);
+    vdm_ABAFilInstance* r = *out;
+    if (!r)
+        return;
+    snprintf(r->part, sizeof r->part, "%s", part);
+    memset(r->t, 0, sizeof r->t);
+    memset(r->a, 0, sizeof r->a);
+    memset(r->b, 0, sizeof r->b);
+    r->angle = 0.;
+    int line = 0, st = 2;
+    for (;;)
+    {
+        vdm_ABAScanReadLine(p->reader, 1, &st);
+        if (st != 2)
+            break;
+        if (vdm_ABAScanNumTokens(p->reader, nullptr) == 0)
+            continue;
+        if (line == 0)
+            vdm_ABAScanDouble3(p->reader, 0, r->t);
+        else if (line == 1)
+        {
+            vdm_ABAScanDouble3(p->reader, 0, r->a);
+            vdm_ABAScanDouble3(p->reader, 3, r->b);
+            vdm_ABAScanDouble(p->reader, 6, &r->angle);
+        }
+        line++;
+    }
+    snprintf(p->instance, sizeof p->instance, "%s", name);
+}
+
+void vdm_ABAFil_TransformPoint(const vdm_ABAFilInstance* rec, const double in[3], double out[3])
+{
+    double x[3] = {in[0], in[1], in[2]};
+    for (int i = 0; i < 3; i++)
+        out[i] = rec->R[3 * i] * x[0] + rec->R[3 * i + 1] * x[1] + rec->R[3 * i + 2] * x[2] +
+                 rec->offset[i];
+}
+
+void vdm_ABAFil_PlaceInstance(vdm_ABAFil* p, const char* name)
+{
+    void* v = nullptr;
+    vsy_DictionaryLookup(p->instances, name, &v);
+    vdm_ABAFilInstance* r = (vdm_ABAFilInstance*)v;
+    if (!r)
+        return;
+    v = nullptr;
+    if (p->parts)
+        vsy_DictionaryLookup(p->parts, r->part, &v);
+    vdm_ABAFil* part = (vdm_ABAFil*)v;
+    if (!part)
+    {
+        vdm_ABAFil_ReportError(p, 9, r->part);
+        return;
+    }
+    double d[3] = {r->b[0] - r->a[0], r->b[1] - r->a[1], r->b[2] - r->a[2]};
+    double len = sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    for (int k = 0; k < 9; k++)
+        r->R[k] = k % 4 == 0 ? 1. : 0.;
+    if (len > 0.)
+    {
+        double s = r->angle * 3.141592653589793 / 180. / len;
+        double rv[3] = {d[0] * s, d[1] * s, d[2] * s};
+        vut_rotVecToMat(rv, r->R);
+    }
+    double ta[3] = {r->t[0] - r->a[0], r->t[1] - r->a[1], r->t[2] - r->a[2]};
+    for (int i = 0; i < 3; i++)
+        r->offset[i] =
+            r->R[3 * i] * ta[0] + r->R[3 * i + 1] * ta[1] + r->R[3 * i + 2] * ta[2] + r->a[i];
+    int pid = 0;
+    if (p->partsbydeck)
+        pid = partIdOf(p, r->name);
+    vis_Connect* pc = part->connect;
+    int nn = part->numnode, ne = part->numelem;
+    std::vector<int> nodemap((size_t)nn + 1, 0);
+    for (int i = 1; i <= nn; i++)
+    {
+        int label = nodeLabel(pc, i);
+        int index = 0;
+        vsy_IntHashLookup(r->nodelabels, label, &index);
+        if (!index)
+        {
+            index = ++p->numnode;
+            vsy_IntHashInsert(r->nodelabels, label, index);
+        }
+        nodemap[(size_t)i] = index;
+        double x[3];
+        vis_ConnectCoordsdv(pc, 1, &i, &x);
+        vdm_ABAFil_TransformPoint(r, x, x);
+        vis_ConnectSetCoordsdv(p->connect, index, x);
+        vis_ConnectSetNodeAssoc(p->connect, 10, index, label);
+        if (pid)
+            vis_ConnectSetNodeAssoc(p->connect, 3, index, pid);
+    }
+    std::vector<int> elemmap((size_t)ne + 1, 0);
+    int nodes[VDM_ABAFIL_MAXELEMNODE];
+    for (int e = 1; e <= ne; e++)
+    {
+        int label = elemLabel(pc, e);
+        int index = 0;
+        vsy_IntHashLookup(r->elemlabels, label, &index);
+        if (!index)
+        {
+            index = ++p->numelem;
+            vsy_IntHashInsert(r->elemlabels, label, index);
+        }
+        elemmap[(size_t)e] = index;
+        int shape = 0, maxi = 0, maxj = 0, maxk = 0, nn2 = 0;
+        vis_ConnectTopology(pc, e, &shape, &maxi, &maxj, &maxk);
+        vis_ElemNodeNum(shape, maxi, maxj, maxk, &nn2);
+        if (nn2 > VDM_ABAFIL_MAXELEMNODE)
+            continue;
+        vis_ConnectSetTopology(p->connect, index, shape, maxi, maxj, maxk);
+        if (pid)
+            vis_ConnectSetElemAssoc(p->connect, 3, index, pid);
+        int got = 0;
+        vis_ConnectElemNode(pc, e, &got, nodes);
+        for (int k = 0; k < got; k++)
+            nodes[k] = nodes[k] > 0 && nodes[k] <= nn ? nodemap[(size_t)nodes[k]] : 0;
+        vis_ConnectSetElemNode(p->connect, index, nodes);
+        const int types[] = {8, 0, 12, 31, 32, 10, 11};
+        for (int type : types)
+        {
+            int a = 0;
+            vis_ConnectElemAssoc(pc, type, 1, &e, &a);
+            vis_ConnectSetElemAssoc(p->connect, type, index, a);
+        }
+    }
+    /* the part's sets, named in the instance's scope */
+    for (int kind : {1, 4})
+    {
+        vsy_HashTable* sets = kind == 1 ? part->nsets : part->elsets;
+        int key = 0;
+        vsy_HashTableInitIterOrder(sets);
+        while (vsy_HashTableNextIter(sets, &key, &v), v)
+        {
+            vis_IdTran* src = (vis_IdTran*)v;
+            int n = 0;
+            vis_IdTranInq(src, &n);
+            vis_IdTran* dst = vis_IdTranBegin();
+            if (!dst)
+                continue;
+            vis_IdTranDef(dst, n);
+            vis_IdTranSetType(dst, src->type);
+            vis_IdTranSetSpec(dst, src->spec);
+            vis_IdTranSetEntType(dst, src->enttype, src->subtype);
+            const std::vector<int>& map = kind == 1 ? nodemap : elemmap;
+            for (int k = 1; k <= n; k++)
+            {
+                int id = 0;
+                vis_IdTranGetId(src, k, &id);
+                vis_IdTranSetId(dst, k, id > 0 && (size_t)id < map.size() ? map[(size_t)id] : 0);
+            }
+            char sname[96], q[256];
+            vis_IdTranGetName(src, sname);
+            snprintf(q, sizeof q, "%s.%s.%s", p->assembly, r->name, sname);
+            vis_IdTranSetName(dst, q);
+            int num = kind == 1 ? ++p->numnset : ++p->numelset;
+            if (kind == 4)
+                vis_IdTranSetTag(dst, num);
+            vsy_HashTableInsert(kind == 1 ? p->nsets : p->elsets, num, dst);
+            vsy_DictionaryInsert(kind == 1 ? p->nsetnames : p->elsetnames, q, dst);
+        }
+    }
+}
+
+void vdm_ABAFil_ReadPart(vdm_ABAFil* p, vdm_ABAFil** out)
+{
+    *out = nullptr;
+    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
+    char name[VDM_ABASCAN_TEXTLEN] = "", pname[VDM_ABASCAN_TEXTLEN];
+    for (int i = 0; i < n; i++)
+    {
+        int kind = 0;
+        vdm_ABAScanParam(p->reader, i, pname, &kind);
+        if (paramIs(pname, "NAME", 2))
+            vdm_ABAScanValue(p->reader, i, name);
+        else
+            vdm_ABAFil_LogBadParam(p, i);
+    }
+    if (!name[0])
+    {
+        vdm_ABAFil_ReportError(p, 2, "NAME");
+        return;
+    }
+    if (strchr(name, '.'))
+    {
+        failFormat(p, "vdm_ABAFilOpen", "Part %s has invalid period in name", name, "");
+        return;
+    }
+    void* v = nullptr;
+    vsy_DictionaryLookup(p->parts, name, &v);
+    if (v)
+    {
+        *out = (vdm_ABAFil*)v;
+        return;
+    }
+    vdm_ABAFil* part = vdm_ABAFilBegin();
+    if (!part)
+    {
+        p->ierr = SYS_ERROR_MEMORY;
+        vut_reportError("vdm_ABAFilOpen", SYS_ERROR_MEMORY, "Creation Failure");
+        return;
+    }
+    part->parent = p;
+    vdm_ABAFilSetConvention(part, p->convention);
+    /* a part is read with the deck: it borrows the line reader */
+    if (!vdm_ABAFil_MakeModel(part))
+    {
+        vdm_ABAFilEnd(part);
+        p->ierr = SYS_ERROR_MEMORY;
+        vut_reportError("vdm_ABAFilOpen", SYS_ERROR_MEMORY, "Creation Failure");
+        return;
+    }
+    part->reader = p->reader;
+    part->type = VDM_ABAFIL_TYPE;
+    snprintf(part->path, sizeof part->path, "%s", p->path);
+    part->modelparam3 = 6;
+    part->dimension = 3;
+    part->analysis = 1;
+    if (part->doubleprec)
+        vis_ConnectPre(part->connect, 4);
+    vis_ConnectDef(part->connect, 0, 0);
+    vdm_ConnOrderDef(part->connorder, VDM_ABAFIL_TYPE);
+    vsy_DictionaryInsert(p->parts, name, part);
+    *out = part;
+}
+
+void vdm_ABAFil_NodeIndex(vdm_ABAFil* p, int* label, int i)
+{
+    vsy_IntHash* labels = p->nodelabels;
+    int lab = *label;
+    if (lab == 0)
+    {
+        if (p->inpart || i < 0)
+            return;
+        char inst[VDM_ABASCAN_TEXTLEN];
+        if (!splitReference(p, i, inst, &lab))
+            return;
+        vdm_ABAFilInstance* r = nullptr;
+        int err = p->ierr;
+        vdm_ABAFil_FindInstance(p, inst, &r);
+        if (!r)
+        {
+            /* an unknown instance resolves to nothing; it is no failure */
+            p->ierr = err;
+            *label = 0;
+            return;
+        }
+        labels = r->nodelabels;
+    }
+    if (!labels)
+    {
+        /* after *END ASSEMBLY no scope gives plain labels a meaning: the
+           line is logged as not understood */
+        vdm_ABAFil_LogBadData(p);
+        *label = 0;
+        return;
+    }
+    int index = labelIndex(p, labels, lab);
+    if (!index)
+    {
+        index = newNode(p, lab, labels);
+        if (p->partsbydeck && !p->inpart && !p->ininstance && p->inassembly)
+            vis_ConnectSetNodeAssoc(p->connect, 3, index, assemblyPartId(p));
+    }
+    *label = index;
+}
+
+void vdm_ABAFil_ElemIndex(vdm_ABAFil* p, int* index, int i)
+{
+    if (p->inpart || i < 0)
+        return;
+    char inst[VDM_ABASCAN_TEXTLEN];
+    int lab = 0;
+    if (!splitReference(p, i, inst, &lab))
+        return;
+    vdm_ABAFilInstance* r = nullptr;
+    int err = p->ierr;
+    vdm_ABAFil_FindInstance(p, inst, &r);
+    if (!r)
+    {
+        p->ierr = err;
+        return;
+    }
+    int e = 0;
+    vsy_IntHashLookup(r->elemlabels, lab, &e);
+    if (e)
+        *index = e;
+}
+
+void vdm_ABAFil_MakeNode(vdm_ABAFil* p, int label, double xyz[3], int addtoset, vis_IdTran* set)
+{
+    if (!p->nodelabels)
+        return;
+    int index = labelIndex(p, p->nodelabels, label);
+    if (!index)
+    {
+        index = ++p->numnode;
+        vsy_IntHashInsert(p->nodelabels, label, index);
+    }
+    if (addtoset && set)
+        vis_IdTranAddId(set, index);
+    if (p->ininstance && p->curinstance)
+        vdm_ABAFil_TransformPoint(p->curinstance, xyz, xyz);
+    vis_ConnectSetCoordsdv(p->connect, index, xyz);
+    vis_ConnectSetNodeAssoc(p->connect, 10, index, label);
+    if (p->partsbydeck)
+    {
+        if (p->ininstance && p->curinstance)
+        {
+            int id = 0;
+            vsy_IntDictLookup(p->partids, p->curinstance->name, &id);
+            vis_ConnectSetNodeAssoc(p->connect, 3, index, id);
+        }
+        else if (p->inassembly)
+            vis_ConnectSetNodeAssoc(p->connect, 3, index, assemblyPartId(p));
+    }
+}
+
+void vdm_ABAFil_FindElemType(vsy_IntDict* uelkeys, vsy_HashTable* ueltypes, const char* name,
+                             int* key, vdm_ABAFilElemType* record)
+{
+    *key = -1;
+    if (name[0] == 'U')
+    {
+        int k = 0;
+        if (uelkeys)
+            vsy_IntDictLookup(uelkeys, name, &k);
+        void* v = nullptr;
+        if (k && ueltypes)
+            vsy_HashTableLookup(ueltypes, k, &v);
+        if (v)
+        {
+            *key = k;
+            *record = *(vdm_ABAFilElemType*)v;
+        }
+        return;
+    }
+    for (int row = 0; row < VDM_ABA_NUMELEMTYPE; row++)
+    {
+        const char* t = vdm_ABAElemTypeTable[row].name;
+        if (strncmp(name, t, strlen(t)) == 0)
+        {
+            *key = row;
+            rowRecord(row, record);
+            return;
+        }
+    }
+}
+
+void vdm_ABAFil_NamePart(vsy_HashTable* partnames, const char* keyword, const char* setname,
+                         const char* instance, int id)
+{
+    if (!id || !partnames)
+        return;
+    void* v = nullptr;
+    vsy_HashTableLookup(partnames, id, &v);
+    if (v)
+        return;
+    if (!keyword || strcmp(keyword, "ELEMENT") == 0)
+        keyword = "";
+    if (!instance || strcmp(instance, "Assembly") == 0)
+        instance = "";
+    if (!setname)
+        setname = "";
+    char name[1024];
+    snprintf(name, sizeof name, "%s", keyword);
+    const char* sep = " ";
+    if (instance[0])
+    {
+        size_t n = strlen(name);
+        snprintf(name + n, sizeof name - n, "%s%s", n ? " " : "", instance);
+        sep = ".";
+    }
+    if (setname[0])
+    {
+        size_t n = strlen(name);
+        snprintf(name + n, sizeof name - n, "%s%s", n ? sep : "", setname);
+    }
+    name[79] = '\0';
+    size_t len = strlen(name);
+    char* copy = (char*)vut_mallocMem(len + 1);
+    if (!copy)
+        return;
+    memcpy(copy, name, len + 1);
+    vsy_HashTableInsert(partnames, id, copy);
+}
+
+void vdm_ABAFil_SetGroupAssoc(vdm_ABAFil* p, vis_IdTran* set, int type, int value)
+{
+    if (!set)
+        return;
+    if (type == 2 && value)
+    {
+        char sname[96];
+        vis_IdTranGetName(set, sname);
+        vdm_ABAFil_NamePart(p->partnames, p->keyword, sname, p->ininstance ? p->instance : "",
+                            value);
+    }
+    int n = 0;
+    vis_IdTranInq(set, &n);
+    for (int k = 1; k <= n; k++)
+    {
+        int id = 0;
+        vis_IdTranGetId(set, k, &id);
+        if (id)
+            vis_ConnectSetElemAssoc(p->connect, type, id, value);
+    }
+}
+
+void vdm_ABAFil_MakeElement(vdm_ABAFil* p, int label, int reorder, int key, const char* tname,
+                            const int* nodes, int inset, vis_IdTran* set)
+{
+    if (!p->elemlabels)
+        return;
+    vdm_ABAFilElemType rec;
+    if (key > VDM_ABA_UNKNOWNROW)
+    {
+        void* v = nullptr;
+        vsy_HashTableLookup(p->ueltypes, key, &v);
+        if (!v)
+            return;
+        rec = *(vdm_ABAFilElemType*)v;
+    }
+    else if (key >= 0)
+        rowRecord(key, &rec);
+    else
+        return;
+    int shape = rec.shape, maxi = rec.maxi, maxj = rec.maxj, maxk = rec.maxk;
+    int quad = 0, c3d20r = 0, dim = 0;
+    if (strstr(tname, "CONN") && nodes[1] == 0)
+    {
+        shape = SYS_SHAPE_POINT;
+        maxi = 1;
+        maxj = maxk = 0;
+    }
+    else
+    {
+        quad = maxi == 3;
+        dim = shapeDim(shape);
+        c3d20r = strstr(tname, "C3D20R") != nullptr;
+    }
+    if (shape == SYS_SHAPE_POINT)
+        dim = 0;
+    int n = 0;
+    vis_ElemNodeNum(shape, maxi, maxj, maxk, &n);
+    int variant = rec.variant;
+    if (rec.planar)
+    {
+        p->dimension = 2;
+        p->planarkind = rec.planar;
+    }
+    if (quad && maxj == 3 && maxk == 3 && (n == 27 || n == 18) && n <= VDM_ABAFIL_MAXELEMNODE &&
+        nodes[n - 1] == 0)
+    {
+        vis_ElemNodeNum(shape, 3, 0, 0, &n);
+        variant = 1;
+        maxj = maxk = 0;
+    }
+    if (n > VDM_ABAFIL_MAXELEMNODE)
+        return;
+    int index = 0;
+    vsy_IntHashLookup(p->elemlabels, label, &index);
+    if (!index)
+    {
+        index = ++p->numelem;
+        vsy_IntHashInsert(p->elemlabels, label, index);
+    }
+    if (inset && set)
+        vis_IdTranAddId(set, index);
+    if (quad)
+        p->quadratic = 1;
+    vis_ConnectSetTopology(p->connect, index, shape, maxi, maxj, maxk);
+    if (p->partsbydeck && !p->inpart)
+    {
+        int id = 0;
+        if (p->ininstance && p->curinstance)
+            vsy_IntDictLookup(p->partids, p->curinstance->name, &id);
+        else if (p->assembly[0])
+            id = partIdOf(p, p->assembly);
+        /* a flat deck names no part: publication gives it "PART-1-1",
+           which a part under the empty name would prevent */
+        if (id)
+            vis_ConnectSetElemAssoc(p->connect, 3, index, id);
+    }
+    int conn[VDM_ABAFIL_MAXELEMNODE];
+    if (reorder)
+        vdm_ConnOrderApply(p->connorder, n, shape, variant, nodes, conn);
+    else
+        memcpy(conn, nodes, sizeof(int) * (size_t)n);
+    vis_ConnectSetElemNode(p->connect, index, conn);
+    int w[2] = {0, 0};
+    unsigned char b[8];
+    memset(b, ' ', 8);
+    memcpy(b, tname, strnlen(tname, 8));
+    for (int k = 0; k < 2; k++)
+        w[k] = (int)((unsigned)b[4 * k] | ((unsigned)b[4 * k + 1] << 8) |
+                     ((unsigned)b[4 * k + 2] << 16) | ((unsigned)b[4 * k + 3] << 24));
+    vis_ConnectSetElemAssoc(p->connect, 8, index, key);
+    vis_ConnectSetElemAssoc(p->connect, 31, index, w[0]);
+    vis_ConnectSetElemAssoc(p->connect, 32, index, w[1]);
+    vis_ConnectSetElemAssoc(p->connect, 0, index, rec.eclass);
+    vis_ConnectSetElemAssoc(p->connect, 12, index, rec.sub);
+    vis_ConnectSetElemAssoc(p->connect, 10, index, label);
+    vis_ConnectSetElemAssoc(p->connect, 4, index, rec.flag);
+    if (c3d20r)
+        vis_ConnectSetElemAssoc(p->connect, 11, index, 2);
+    if (dim == 2 && rec.planar == 0)
+    {
+        vis_ConnectSetElemAssoc(p->connect, 13, index, rec.flag);
+        vis_ConnectSetElemAssoc(p->connect, 14, index, 1);
+    }
+    else if (rec.planar)
+        vis_ConnectSetElemAssoc(p->connect, 25, index, rec.planar);
+    if (inset && set)
+    {
+        int m = 0;
+        vis_IdTranGetTag(set, &m);
+        if (!p->partsbydeck)
+            vis_ConnectSetElemAssoc(p->connect, 2, index, m);
+        char sname[96];
+        vis_IdTranGetName(set, sname);
+        vdm_ABAFil_NamePart(p->partnames, "", sname, p->ininstance ? p->instance : "", m);
+    }
+}
+
+void vdm_ABAFil_ReadUserElement(vdm_ABAFil* p)
+{
+    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
+    char tname[VDM_ABASCAN_TEXTLEN] = "", pname[VDM_ABASCAN_TEXTLEN];
+    int nodes = 0, linear = 0, storage = 7;
+    for (int i = 0; i < n; i++)
+    {
+        int kind = 0;
+        vdm_ABAScanParam(p->reader, i, pname, &kind);
+        if (paramIs(pname, "TYPE", 4))
+            vdm_ABAScanValue(p->reader, i, tname);
+        else if (paramIs(pname, "NODES", 4))
+            vdm_ABAScanInteger(p->reader, i, &nodes);
+        else if (paramIs(pname, "LINEAR", 4))
+            linear = 1;
+        else if (paramIs(pname, "UNSYMM", 4))
+            storage = 8;
+        else
+            vdm_ABAFil_LogBadParam(p, i);
+    }
+    int st = 2;
+    /* node counts beyond any element the kit draws are not taken */
+    if (!linear || nodes <= 0 || nodes > VDM_ABAFIL_MAXELEMNODE || !tname[0])
+    {
+        do
+            vdm_ABAScanReadLine(p->reader, 1, &st);
+        while (st == 2);
+        return;
+    }
+    std::vector<int> masks((size_t)nodes, 0);
+    vis_EProp* ep = vis_EPropBegin();
+    if (!ep)
+        return;
+    p->numeprop++;
+    vis_EPropDef(ep, 15);
+    vis_EPropSetId(ep, p->numeprop);
+    vsy_HashTableInsert(p->eprops, p->numeprop, ep);
+    vis_EPropSetValuei(ep, 83, nodes);
+    int last = 0, first = 1;
+    for (;;)
+    {
+        vdm_ABAScanReadLine(p->reader, 1, &st);
+        if (st != 2)
+            break;
+        int nt = vdm_ABAScanNumTokens(p->reader, nullptr);
+        if (nt == 0)
+            continue;
+        int flags[32] = {0};
+        int node = 1, from = 0, bad = 0;
+        if (!first)
+        {
+            vdm_ABAScanInteger(p->reader, 0, &node);
+            from = 1;
+        }
+        for (int k = from; k < nt; k++)
+        {
+            int d = 0;
+            vdm_ABAScanInteger(p->reader, k, &d);
+            if (d >= 1 && d <= 32)
+                flags[d - 1] = 1;
+            else
+                bad = 1;
+        }
+        /* a node out of range, or one before the last filled, is logged and
+           never written past the masks */
+        if (node < 1 || node > nodes || (!first && node <= last) || bad)
+        {
+            vdm_ABAFil_LogBadData(p);
+            if (node < 1 || node > nodes || (!first && node <= last))
+                continue;
+        }
+        int word = 0;
+        vut_packBits(32, flags, &word);
+        for (int k = last + 1; k < node; k++)
+            masks[(size_t)k - 1] = last ? masks[(size_t)last - 1] : 0;
+        masks[(size_t)node - 1] = word;
+        last = node;
+        first = 0;
+    }
+    for (int k = last + 1; k <= nodes; k++)
+        masks[(size_t)k - 1] = last ? masks[(size_t)last - 1] : 0;
+    vis_EPropSetValueiv(ep, 85, masks.data());
+    p->lasteprop = ep;
+    vsy_IntDictInsert(p->uelprops, tname, p->numeprop);
+    int key = 216 + p->numuel++;
+    vsy_IntDictInsert(p->uelkeys, tname, key);
+    vdm_ABAFilElemType* rec = (vdm_ABAFilElemType*)vut_mallocMem(sizeof(vdm_ABAFilElemType));
+    if (rec)
+    {
+        memset(rec, 0, sizeof *rec);
+        snprintf(rec->name, sizeof rec->name, "%s", tname);
+        rec->shape = SYS_SHAPE_POINT;
+        rec->maxi = nodes;
+        rec->eclass = 15;
+        vsy_HashTableInsert(p->ueltypes, key, rec);
+    }
+    vis_EPropSetValuei(ep, 123, storage);
+    vis_EPropSetValuei(ep, 122, storage);
+}
+
+void vdm_ABAFil_ReadMatrix(vdm_ABAFil* p, vis_EProp* lasteprop)
+{
+    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
+    char pname[VDM_ABASCAN_TEXTLEN], value[VDM_ABASCAN_TEXTLEN];
+    int vtype = 124, st = 2;
+    for (int i = 0; i < n; i++)
+    {
+        int kind = 0;
+        vdm_ABAScanParam(p->reader, i, pname, &kind);
+        if (paramIs(pname, "TYPE", 4))
+        {
+            vdm_ABAScanValue(p->reader, i, value);
+            vtype = strncmp(value, "STIF", 4) == 0 ? 125 : 124;
+        }
+        else
+            vdm_ABAFil_LogBadParam(p, i);
+    }
+    if (!lasteprop)
+        return;
+    int storage = 0, nodes = 0;
+    vis_EPropValueInteger(lasteprop, vtype == 125 ? 123 : 122, &storage);
+    vis_EPropValueInteger(lasteprop, 83, &nodes);
+    if (nodes <= 0 || nodes > VDM_ABAFIL_MAXELEMNODE)
+        return;
+    std::vector<int> masks((size_t)nodes, 0);
+    vis_EPropValueInteger(lasteprop, 85, masks.data());
+    long dof = 0;
+    for (int m : masks)
+        dof += __builtin_popcount((unsigned)m);
+    size_t size = storage == 7 ? (size_t)(dof * (dof + 1) / 2) : (size_t)(dof * dof);
+    std::vector<double> values(size, 0.);
+    size_t k = 0;
+    int logged = 0;
+    for (;;)
+    {
+        vdm_ABAScanReadLine(p->reader, 1, &st);
+        if (st != 2)
+            break;
+        int nt = vdm_ABAScanNumTokens(p->reader, nullptr);
+        for (int i = 0; i < nt; i++)
+        {
+            if (k < size)
+                vdm_ABAScanDouble(p->reader, i, &values[k++]);
+            else if (!logged)
+            {
+                /* surplus values are logged once and dropped */
+                vdm_ABAFil_LogBadData(p);
+                logged = 1;
+            }
+        }
+    }
+    if (size)
+        vis_EPropSetValuedv(lasteprop, vtype, values.data());
+}
+
+void vdm_ABAFil_ReadElement(vdm_ABAFil* p)
+{
+    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
+    char pname[VDM_ABASCAN_TEXTLEN], value[VDM_ABASCAN_TEXTLEN];
+    int key = -1, typeindex = -1;
+    vdm_ABAFilElemType rec;
+    memset(&rec, 0, sizeof rec);
+    vis_IdTran* set = nullptr;
+    char tname[VDM_ABASCAN_TEXTLEN] = "";
+    for (int i = 0; i < n; i++)
+    {
+        int kind = 0;
+        vdm_ABAScanParam(p->reader, i, pname, &kind);
+        if (paramIs(pname, "TYPE", 4))
+        {
+            vdm_ABAScanValue(p->reader, i, tname);
+            typeindex = i;
+            key = -1;
+            if (tname[0] != 'Z')
+                vdm_ABAFil_FindElemType(p->uelkeys, p->ueltypes, tname, &key, &rec);
+            if (key < 0)
+            {
+                vdm_ABAFil_LogBadValue(p, i);
+                return;
+            }
+        }
+        else if (paramIs(pname, "ELSET", 4))
+        {
+            vdm_ABAScanValue(p->reader, i, value);
+            set = vdm_ABAFil_FindOrMakeSet(p, 4, value);
+        }
+        else if (paramIs(pname, "INPUT", 4))
+        {
+            vdm_ABAScanValue(p->reader, i, value);
+            int st = 0;
+            vdm_ABAScanOpenInput(p->reader, value, &st);
+            if (st)
+            {
+                vdm_ABAFil_ReportError(p, 6, value);
+                return;
+            }
+        }
+        else
+            vdm_ABAFil_LogBadParam(p, i);
+    }
+    if (typeindex < 0 || key < 0)
+        return; /* no type: nothing to make; the data are passed over */
+    char padded[9];
+    memset(padded, ' ', 8);
+    memcpy(padded, tname, strnlen(tname, 8));
+    padded[8] = '\0';
+    int want = 0;
+    vis_ElemNodeNum(rec.shape, rec.maxi, rec.maxj, rec.maxk, &want);
+    if (want > VDM_ABAFIL_MAXELEMNODE)
+        want = VDM_ABAFIL_MAXELEMNODE;
+    int conn = strstr(padded, "CONN") != nullptr;
+    int nodes[VDM_ABAFIL_MAXELEMNODE];
+    int count = 0, label = 0, inprogress = 0, logged = 0;
+    for (;;)
+    {
+        int st = 0;
+        vdm_ABAScanReadLine(p->reader, 2, &st);
+        if (st != 2 && st != 5)
+            break;
+        int nt = vdm_ABAScanNumTokens(p->reader, nullptr);
+        if (nt == 0)
+            continue;
+        int from = 0;
+        if (!inprogress)
+        {
+            vdm_ABAScanInteger(p->reader, 0, &label);
+            count = 0;
+            from = 1;
+            inprogress = 1;
+            logged = 0;
+        }
+        for (int k = from; k < nt; k++)
+        {
+            int idx = 0;
+            vdm_ABAScanInteger(p->reader, k, &idx);
+            vdm_ABAFil_NodeIndex(p, &idx, k);
+            if (idx == 0 && conn)
+                continue;
+            if (count < want)
+                nodes[count++] = idx;
+            else if (!logged)
+            {
+                /* more nodes than the type has: logged, never stored */
+                vdm_ABAFil_LogBadData(p);
+                logged = 1;
+            }
+        }
+        if (st == 2 || count >= want)
+        {
+            for (int k = count; k < want; k++)
+                nodes[k] = 0;
+            vdm_ABAFil_MakeElement(p, label, 1, key, padded, nodes, set != nullptr, set);
+            inprogress = 0;
+        }
+    }
+    if (inprogress)
+    {
+        for (int k = count; k < want; k++)
+            nodes[k] = 0;
+        vdm_ABAFil_MakeElement(p, label, 1, key, padded, nodes, set != nullptr, set);
+    }
+}
+
+/* The node labels, type key and name of element index e. */
+static int vdm_ABAFil_ElemSource(vdm_ABAFil* p, int e, int* labels, int* key, char tname[9])
+{
+    int n = 0;
+    int shape = 0, maxi = 0, maxj = 0, maxk = 0;
+    vis_ConnectTopology(p->connect, e, &shape, &maxi, &maxj, &maxk);
+    vis_ElemNodeNum(shape, maxi, maxj, maxk, &n);
+    if (n <= 0 || n > VDM_ABAFIL_MAXELEMNODE)
+        return 0;
+    vis_ConnectElemNode(p->connect, e, &n, labels);
+    for (int k = 0; k < n; k++)
+        labels[k] = labels[k] > 0 ? nodeLabel(p->connect, labels[k]) : 0;
+    vis_ConnectElemAssoc(p->connect, 8, 1, &e, key);
+    int w[2] = {0, 0};
+    vis_ConnectElemAssoc(p->connect, 31, 1, &e, &w[0]);
+    vis_ConnectElemAssoc(p->connect, 32, 1, &e, &w[1]);
+    for (int k = 0; k < 8; k++)
+        tname[k] = (char)(((unsigned)w[k / 4] >> (8 * (k % 4))) & 0xff);
+    tname[8] = '\0';
+    return n;
+}
+
+void vdm_ABAFil_ReadElCopy(vdm_ABAFil* p)
+{
+    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
+    char pname[VDM_ABASCAN_TEXTLEN], value[VDM_ABASCAN_TEXTLEN];
+    int eshift = 0, nshift = 0, reverse = 0;
+    vis_IdTran *newset = nullptr, *oldset = nullptr;
+    int hasold = 0;
+    for (int i = 0; i < n; i++)
+    {
+        int kind = 0;
+        vdm_ABAScanParam(p->reader, i, pname, &kind);
+        if (paramIs(pname, "ELEMENT SHIFT", 4))
+            vdm_ABAScanIntegerAt(p->reader, i, &eshift);
+        else if (paramIs(pname, "SHIFTNODES", 4))
+            vdm_ABAScanIntegerAt(p->reader, i, &nshift);
+        else if (paramIs(pname, "NEWSET", 3))
+        {
+            vdm_ABAScanValue(p->reader, i, value);
+            newset = vdm_ABAFil_FindOrMakeSet(p, 4, value);
+        }
+        else if (paramIs(pname, "OLDSET", 3))
+        {
+            vdm_ABAScanValue(p->reader, i, value);
+            hasold = 1;
+            void* v = nullptr;
+            vdm_ABAFil_FindNamed(p, p->elsetnames, value, &v);
+            oldset = (vis_IdTran*)v;
+            if (!oldset)
+            {
+                vdm_ABAFil_ReportError(p, 4, value);
+                return;
+            }
+        }
+        else if (paramIs(pname, "REVERSE", 3))
+            reverse = 1;
+        else
+            vdm_ABAFil_LogBadParam(p, i);
+    }
+    if (!hasold || !oldset)
+        return;
+    int count = 0;
+    vis_IdTranInq(oldset, &count);
+    int labels[VDM_ABAFIL_MAXELEMNODE], rev[VDM_ABAFIL_MAXELEMNODE];
+    for (int k = 1; k <= count; k++)
+    {
+        int e = 0, key = 0;
+        vis_IdTranGetId(oldset, k, &e);
+        if (e <= 0)
+            continue;
+        char tname[9];
+        int nn = vdm_ABAFil_ElemSource(p, e, labels, &key, tname);
+        if (!nn)
+            continue;
+        int label = elemLabel(p->connect, e);
+        for (int j = 0; j < nn; j++)
+        {
+            if (!labels[j])
+                continue;
+            labels[j] += nshift;
+            vdm_ABAFil_NodeIndex(p, &labels[j], -1);
+        }
+        if (reverse)
+        {
+            vut_reverseInt(labels, rev, nn);
+            memcpy(labels, rev, sizeof(int) * (size_t)nn);
+        }
+        vdm_ABAFil_MakeElement(p, label + eshift, 0, key, tname, labels, newset != nullptr, newset);
+    }
+}
+
+void vdm_ABAFil_ReadElGen(vdm_ABAFil* p)
+{
+    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
+    char pname[VDM_ABASCAN_TEXTLEN], value[VDM_ABASCAN_TEXTLEN];
+    vis_IdTran* set = nullptr;
+    for (int i = 0; i < n; i++)
+    {
+        int kind = 0;
+        vdm_ABAScanParam(p->reader, i, pname, &kind);
+        if (paramIs(pname, "ELSET", 4))
+        {
+            vdm_ABAScanValue(p->reader, i, value);
+            set = vdm_ABAFil_FindOrMakeSet(p, 4, value);
+        }
+        else
+            vdm_ABAFil_LogBadParam(p, i);
+    }
+    int labels[VDM_ABAFIL_MAXELEMNODE], gen[VDM_ABAFIL_MAXELEMNODE];
+    for (;;)
+    {
+        int st = 0;
+        vdm_ABAScanReadLine(p->reader, 1, &st);
+        if (st != 2)
+            break;
+        if (vdm_ABAScanNumTokens(p->reader, nullptr) == 0)
+            continue;
+        int f[10];
+        for (int k = 0; k < 10; k++)
+            vdm_ABAScanInteger(p->reader, k, &f[k]);
+        int master = 0;
+        if (p->elemlabels)
+            vsy_IntHashLookup(p->elemlabels, f[0], &master);
+        if (!master)
+        {
+            vdm_ABAFil_LogBadData(p);
+            continue;
+        }
+        if (set)
+        {
+            int at = 0;
+            vis_IdTranIndex(set, master, &at);
+            if (!at)
+                vis_IdTranAddId(set, master);
+        }
+        int l1 = f[1];
+        int di = f[2] ? f[2] : 1, ei = f[3] ? f[3] : 1;
+        int l2 = f[4] ? f[4] : 1, dj = f[5] ? f[5] : 1, ej = f[6] ? f[6] : 1;
+        int l3 = f[7] ? f[7] : 1, dl = f[8] ? f[8] : 1, el = f[9] ? f[9] : 1;
+        int key = 0;
+        char tname[9];
+        int nn = vdm_ABAFil_ElemSource(p, master, labels, &key, tname);
+        if (!nn || l1 <= 0)
+            continue;
+        /* a runaway line asks for more elements than any deck holds */
+        if ((long)l1 * l2 * l3 > 10000000L)
+        {
+            vdm_ABAFil_LogBadData(p);
+            continue;
+        }
+        for (int l = 0; l < l3; l++)
+            for (int j = 0; j < l2; j++)
+                for (int i = 0; i < l1; i++)
+                {
+                    if (i == 0 && j == 0 && l == 0)
+                        continue;
+                    int shift = i * di + j * dj + l * dl;
+                    for (int k = 0; k < nn; k++)
+                    {
+                        gen[k] = labels[k] ? labels[k] + shift : 0;
+                        if (gen[k])
+                            vdm_ABAFil_NodeIndex(p, &gen[k], -1);
+                    }
+                    vdm_ABAFil_MakeElement(p, f[0] + i * ei + j * ej + l * el, 0, key, tname, gen,
+                                           set != nullptr, set);
+                }
+    }
+}
+
+void vdm_ABAFil_ReadElSet(vdm_ABAFil* p)
+{
+    vsy_IntHash* keep = p->elemlabels;
+    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
+    char pname[VDM_ABASCAN_TEXTLEN] = "", value[VDM_ABASCAN_TEXTLEN];
+    char last[VDM_ABASCAN_TEXTLEN] = "", inst[VDM_ABASCAN_TEXTLEN] = "";
+    vis_IdTran* set = nullptr;
+    int internal = 0, generate = 0, unsorted = 0, hasinst = 0;
+    for (int i = 0; i < n; i++)
+    {
+        int kind = 0;
+        vdm_ABAScanParam(p->reader, i, pname, &kind);
+        snprintf(last, sizeof last, "%s", pname);
+        if (paramIs(pname, "ELSET", 3))
+        {
+            vdm_ABAScanValue(p->reader, i, value);
+            set = vdm_ABAFil_FindOrMakeSet(p, 4, value);
+        }
+        else if (paramIs(pname, "INTERNAL", 3))
+            internal = 1;
+        else if (paramIs(pname, "GENERATE", 3))
+            generate = 1;
+        else if (paramIs(pname, "UNSORTED", 3))
+            unsorted = 1;
+        else if (paramIs(pname, "INSTANCE", 3))
+        {
+            vdm_ABAScanValue(p->reader, i, inst);
+            hasinst = 1;
+        }
+        else
+            vdm_ABAFil_LogBadParam(p, i);
+    }
+    if (!set)
+    {
+        vdm_ABAFil_ReportError(p, 2, last);
+        return;
+    }
+    if (hasinst)
+    {
+        if (p->inpart || p->ininstance)
+        {
+            vdm_ABAFil_ReportError(p, 7, "");
+            return;
+        }
+        void* v = nullptr;
+        if (p->instances)
+            vsy_DictionaryLookup(p->instances, inst, &v);
+        if (!v)
+        {
+            vdm_ABAFil_ReportError(p, 8, inst);
+            return;
+        }
+        p->elemlabels = ((vdm_ABAFilInstance*)v)->elemlabels;
+    }
+    vis_IdTranSetMark(set, internal);
+    if (!p->elemlabels)
+    {
+        vdm_ABAFil_LogBadData(p);
+        return;
+    }
+    for (;;)
+    {
+        int st = 0;
+        vdm_ABAScanReadLine(p->reader, 1, &st);
+        if (st != 2)
+            break;
+        int nt = vdm_ABAScanNumTokens(p->reader, nullptr);
+        if (nt == 0)
+            continue;
+        if (generate)
+        {
+            int a = 0, b = 0, s = 0;
+            vdm_ABAScanInteger(p->reader, 0, &a);
+            vdm_ABAScanInteger(p->reader, 1, &b);
+            vdm_ABAScanInteger(p->reader, 2, &s);
+            if (s <= 0)
+                s = 1;
+            for (long l = a; l <= b; l += s)
+            {
+                int e = 0;
+                vsy_IntHashLookup(p->elemlabels, (int)l, &e);
+                if (e)
+                    vis_IdTranAddId(set, e);
+            }
+            continue;
+        }
+        int stop = 0;
+        for (int k = 0; k < nt && !stop; k++)
+        {
+            int kind = 0;
+            vdm_ABAScanKind(p->reader, k, &kind);
+            if (kind == 0)
+                continue;
+            if (kind == 1)
+            {
+                int label = 0, e = 0;
+                vdm_ABAScanInteger(p->reader, k, &label);
+                vsy_IntHashLookup(p->elemlabels, label, &e);
+                if (e)
+                    vis_IdTranAddId(set, e);
+                continue;
+            }
+            vdm_ABAScanText(p->reader, k, value);
+            void* v = nullptr;
+            vsy_DictionaryLookup(p->elsetnames, value, &v);
+            if (v && v != set)
+            {
+                vis_IdTranAppend(set, (vis_IdTran*)v);
+                continue;
+            }
+            if (v == set)
+                continue;
+            int e = 0;
+            vdm_ABAFil_ElemIndex(p, &e, k);
+            if (e)
+            {
+                vis_IdTranAddId(set, e);
+                continue;
+            }
+            vdm_ABAFil_ReportError(p, 4, value);
+            stop = 1;
+        }
+        if (stop)
+        {
+            p->elemlabels = keep;
+            return;
+        }
+    }
+    if (!unsorted)
+        sortSet(p, set, 1);
+    p->elemlabels = keep;
+}
+
+void vdm_ABAFil_ReadNode(vdm_ABAFil* p)
+{
+    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
+    char pname[VDM_ABASCAN_TEXTLEN], value[VDM_ABASCAN_TEXTLEN];
+    vis_IdTran* set = nullptr;
+    int system = 1;
+    for (int i = 0; i < n; i++)
+    {
+        int kind = 0;
+        vdm_ABAScanParam(p->reader, i, pname, &kind);
+        if (paramIs(pname, "INPUT", 2))
+        {
+            vdm_ABAScanValue(p->reader, i, value);
+            int st = 0;
+            vdm_ABAScanOpenInput(p->reader, value, &st);
+            if (st)
+            {
+                vdm_ABAFil_ReportError(p, 6, value);
+                return;
+            }
+        }
+        else if (paramIs(pname, "NSET", 2))
+        {
+            vdm_ABAScanValue(p->reader, i, value);
+            set = vdm_ABAFil_FindOrMakeSet(p, 1, value);
+        }
+        else if (paramIs(pname, "SYSTEM", 2))
+        {
+            vdm_ABAScanValue(p->reader, i, value);
+            if (value[0] == 'C')
+                system = 2;
+            else if (value[0] == 'S')
+                system = 3;
+            else if (value[0] == 'R')
+                system = 1;
+            else
+            {
+                vdm_ABAFil_LogBadValue(p, i);
+                return;
+            }
+            if (system != 1)
+                vsy_CSystemDef(p->csysgen, system);
+        }
+        else
+            vdm_ABAFil_LogBadParam(p, i);
+    }
+    for (;;)
+    {
+        int st = 0;
+        vdm_ABAScanReadLine(p->reader, 1, &st);
+        if (st == 3)
+        {
+            vdm_ABAFil_LogBadData(p);
+            break;
+        }
+        if (st != 2)
+            break;
+        if (vdm_ABAScanNumTokens(p->reader, nullptr) == 0)
+            continue;
+        int label = 0;
+        double x[3];
+        vdm_ABAScanInteger(p->reader, 0, &label);
+        vdm_ABAScanDouble3(p->reader, 1, x);
+        if (system != 1)
+            vsy_CSystemLocalToRect(p->csysgen, 1, x, x);
+        if (p->systemon)
+            vsy_CSystemLocalToRect(p->csysrect, 1, x, x);
+        vdm_ABAFil_MakeNode(p, label, x, set != nullptr, set);
+    }
+}
+
+void vdm_ABAFil_ReadNFill(vdm_ABAFil* p)
+{
+    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
+    char pname[VDM_ABASCAN_TEXTLEN], value[VDM_ABASCAN_TEXTLEN];
+    vis_IdTran* set = nullptr;
+    double bias = 0.;
+    int hasbias = 0, twostep = 0;
+    for (int i = 0; i < n; i++)
+    {
+        int kind = 0;
+        vdm_ABAScanParam(p->reader, i, pname, &kind);
+        if (paramIs(pname, "BIAS", 3))
+        {
+            vdm_ABAScanDoubleAt(p->reader, i, &bias);
+            hasbias = 1;
+        }
+        else if (paramIs(pname, "NSET", 3))
+        {
+            vdm_ABAScanValue(p->reader, i, value);
+            set = vdm_ABAFil_FindOrMakeSet(p, 1, value);
+        }
+        else if (paramIs(pname, "TWOSTEP", 3))
+            twostep = 1;
+        else
+            vdm_ABAFil_LogBadParam(p, i);
+    }
+    for (;;)
+    {
+        int st = 0;
+        vdm_ABAScanReadLine(p->reader, 1, &st);
+        if (st != 2)
+            break;
+        if (vdm_ABAScanNumTokens(p->reader, nullptr) == 0)
+            continue;
+        vis_IdTran* ends[2] = {nullptr, nullptr};
+        for (int k = 0; k < 2; k++)
+        {
+            vdm_ABAScanText(p->reader, k, value);
+            void* v = nullptr;
+            vdm_ABAFil_FindNamed(p, p->nsetnames, value, &v);
+            ends[k] = (vis_IdTran*)v;
+            if (!v)
+            {
+                vdm_ABAFil_ReportError(p, 4, value);
+                return;
+            }
+        }
+        int intervals = 0, d = 0;
+        vdm_ABAScanInteger(p->reader, 2, &intervals);
+        vdm_ABAScanInteger(p->reader, 3, &d);
+        if (d == 0)
+            d = 1;
+        if (intervals <= 0 || intervals > 10000000)
+        {
+            vdm_ABAFil_LogBadData(p);
+            continue;
+        }
+        int c1 = 0, c2 = 0;
+        vis_IdTranInq(ends[0], &c1);
+        vis_IdTranInq(ends[1], &c2);
+        int count = std::min(c1, c2);
+        /* the bias scale is the same for every pair of a line */
+        double sum = 0.;
+        if (hasbias && bias != 0.)
+            for (int u = 1; u <= intervals; u++)
+            {
+                int e = twostep ? (u - 1) / 2 : u - 1;
+                sum += 1. / pow(bias, e);
+            }
+        for (int k = 1; k <= count; k++)
+        {
+            int a = 0, b = 0;
+            vis_IdTranGetId(ends[0], k, &a);
+            vis_IdTranGetId(ends[1], k, &b);
+            if (a <= 0 || b <= 0)
+                continue;
+            if (set)
+            {
+                vis_IdTranAddId(set, a);
+                vis_IdTranAddId(set, b);
+            }
+            int la = nodeLabel(p->connect, a);
+            double xa[3], xb[3];
+            vis_ConnectCoordsdv(p->connect, 1, &a, &xa);
+            vis_ConnectCoordsdv(p->connect, 1, &b, &xb);
+            double dx[3] = {xb[0] - xa[0], xb[1] - xa[1], xb[2] - xa[2]};
+            double dist = sqrt(dx[0] * dx[0] + dx[1] * dx[1] + dx[2] * dx[2]);
+            double f = 1. / intervals;
+            if (hasbias && bias != 0.)
+                f = dist != 0. && sum != 0. ? 1. / sum : 1.;
+            double x[3] = {xa[0], xa[1], xa[2]};
+            /* instance placement is applied again by MakeNode: work in the
+               part's frame when inside an instance */
+            int keepinst = p->ininstance;
+            p->ininstance = 0;
+            for (int u = 1; u < intervals; u++)
+            {
+                double s = f;
+                if (hasbias && bias != 0.)
+                    s = f / pow(bias, twostep ? (u - 1) / 2 : u - 1);
+                for (int c = 0; c < 3; c++)
+                    x[c] += s * dx[c];
+                double y[3] = {x[0], x[1], x[2]};
+                vdm_ABAFil_MakeNode(p, la + u * d, y, set != nullptr, set);
+            }
+            p->ininstance = keepinst;
+        }
+    }
+    if (set)
+        sortSet(p, set, 0);
+}
+
+void vdm_ABAFil_ReadSystem(vdm_ABAFil* p)
+{
+    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
+    for (int i = 0; i < n; i++)
+        vdm_ABAFil_LogBadParam(p, i);
+    int st = 0;
+    vdm_ABAScanReadLine(p->reader, 1, &st);
+    if (st != 2 || vdm_ABAScanNumTokens(p->reader, nullptr) == 0)
+    {
+        p->systemon = 0;
+        return;
+    }
+    double p1[3], p2[3], p3[3];
+    vdm_ABAScanDouble3(p->reader, 0, p1);
+    if (vdm_ABAScanNumTokens(p->reader, nullptr) > 3)
+        vdm_ABAScanDouble3(p->reader, 3, p2);
+    else
+    {
+        p2[0] = p1[0] + 1.;
+        p2[1] = p1[1];
+        p2[2] = p1[2];
+    }
+    vdm_ABAScanReadLine(p->reader, 1, &st);
+    if (st == 2 && vdm_ABAScanNumTokens(p->reader, nullptr) > 0)
+        vdm_ABAScanDouble3(p->reader, 0, p3);
+    else
+    {
+        p3[0] = p1[0] - (p2[1] - p1[1]);
+        p3[1] = p1[1] + (p2[0] - p1[0]);
+        p3[2] = p1[2];
+    }
+    vsy_CSystemDefPoints(p->csysrect, 0, 1, p1, p2, p3);
+    p->systemon = 1;
+}
+
+void vdm_ABAFil_ReadHeading(vdm_ABAFil* p)
+{
+    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
+    for (int i = 0; i < n; i++)
+        vdm_ABAFil_LogBadParam(p, i);
+    int st = 0, first = 1;
+    for (;;)
+    {
+        vdm_ABAScanReadLine(p->reader, 3, &st);
+        if (st != 2)
+            break;
+        if (first)
+        {
+            char text[VDM_ABASCAN_TEXTLEN];
+            vdm_ABAScanText(p->reader, 0, text);
+            snprintf(p->heading, sizeof p->heading, "%s", text);
+            if (p->gprop)
+                vis_GPropSetValuec(p->gprop, 3, p->heading);
+            first = 0;
+        }
+    }
+}

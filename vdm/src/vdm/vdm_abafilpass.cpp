@@ -1,0 +1,346 @@
+/* vdm_abafilpass.cpp - the keyword pass of the ABAQUS input-deck reader
+ * and its three keyword tables. The deck is read three times: geometry,
+ * then surfaces, then everything that refers to the geometry. Handlers of
+ * later keyword families join the tables below.
+ */
+#include "vdm_abafil.h"
+
+#include "vdm_abascan.h"
+#include "vis_gprop.h"
+#include "vsy_dictionary.h"
+#include "vut_err.h"
+
+#include <stdio.h>
+#include <string.h>
+
+namespace vdm_abafilpassimpl
+{
+typedef void (*Handler)(vdm_ABAFil* p);
+
+struct KeywordEntry
+{
+    const char* name;
+    Handler handler;
+};
+
+void readMatrix(vdm_ABAFil* p)
+{
+    vdm_ABAFil_ReadMatrix(p, p->lasteprop);
+}
+
+/* first reading: geometry */
+const KeywordEntry firstReading[] = {
+    {"ELEMENT", vdm_ABAFil_ReadElement},
+    {"ELCOPY", vdm_ABAFil_ReadElCopy},
+    {"ELGEN", vdm_ABAFil_ReadElGen},
+    {"ELSET", vdm_ABAFil_ReadElSet},
+    {"NODE", vdm_ABAFil_ReadNode},
+    {"NFILL", vdm_ABAFil_ReadNFill},
+    {"SYSTEM", vdm_ABAFil_ReadSystem},
+    {"USERELEMENT", vdm_ABAFil_ReadUserElement},
+    {"MATRIX", readMatrix},
+};
+
+/* second reading: surfaces, which need the sets of the first (their
+   handlers join here) */
+const KeywordEntry secondReading[] = {
+    {"", nullptr},
+};
+
+/* third reading: everything that refers to the geometry */
+const KeywordEntry thirdReading[] = {
+    {"HEADING", vdm_ABAFil_ReadHeading},
+};
+
+/* read in the first reading; the third passes them over without a log */
+const char* const geometryKeywords[] = {
+    "ELEMENT",     "ELCOPY", "ELGEN",     "ELSET",
+    "NODE",        "NCOPY",  "NFILL",     "NGEN",
+    "NMAP",        "NSET",   "PARAMETER", "SYSTEM",
+    "USERELEMENT", "MATRIX", "SURFACE",   "SURFACEDEFINITION",
+};
+
+const char* const flatGroup[] = {"ELEMENT", "ELCOPY", "ELGEN", "ELSET", "NODE",   "NCOPY",
+                                 "NFILL",   "NGEN",   "NMAP",  "NSET",  "SYSTEM", "ORIENTATION"};
+const char* const structureGroup[] = {"PART",     "INSTANCE",    "ENDINSTANCE",
+                                      "ASSEMBLY", "ENDASSEMBLY", "ENDPART"};
+
+template <size_t N> int inList(const char* const (&list)[N], const char* k)
+{
+    for (size_t i = 0; i < N; i++)
+        if (strcmp(list[i], k) == 0)
+            return 1;
+    return 0;
+}
+
+Handler findHandler(int reading, const char* k)
+{
+    const KeywordEntry* t = reading == 1   ? firstReading
+                            : reading == 2 ? secondReading
+                                           : thirdReading;
+    size_t n = reading == 1   ? sizeof firstReading / sizeof *firstReading
+               : reading == 2 ? sizeof secondReading / sizeof *secondReading
+                              : sizeof thirdReading / sizeof *thirdReading;
+    for (size_t i = 0; i < n; i++)
+        if (t[i].handler && strcmp(t[i].name, k) == 0)
+            return t[i].handler;
+    return nullptr;
+}
+
+void failInput(vdm_ABAFil* p, int code, const char* text)
+{
+    p->ierr = code;
+    vut_reportError("vdm_ABAFil_ReadInput", code, text);
+}
+
+void useRecord(vdm_ABAFil* deck, const char* name)
+{
+    void* v = nullptr;
+    if (deck->instances)
+        vsy_DictionaryLookup(deck->instances, name, &v);
+    vdm_ABAFilInstance* r = (vdm_ABAFilInstance*)v;
+    deck->nodelabels = r ? r->nodelabels : nullptr;
+    deck->elemlabels = r ? r->elemlabels : nullptr;
+}
+
+/* The scope keywords; 1 when k is one of them. */
+int scopeStep(vdm_ABAFil* deck, vdm_ABAFil** cur, int reading, const char* k)
+{
+    vdm_ABAFil* c = *cur;
+    if (strcmp(k, "PART") == 0)
+    {
+        /* parts do not nest: a *PART met inside a part is the deck's next
+           part */
+        vdm_ABAFil* part = nullptr;
+        if (c != deck)
+            snprintf(deck->keyword, sizeof deck->keyword, "%s", c->keyword);
+        vdm_ABAFil_ReadPart(deck, &part);
+        if (!part || deck->ierr)
+            return 1;
+        snprintf(part->keyword, sizeof part->keyword, "%s", c->keyword);
+        *cur = part;
+        part->inpart = 1;
+        return 1;
+    }
+    if (strcmp(k, "ENDPART") == 0)
+    {
+        if (reading < 3 && !c->inpart)
+        {
+            failInput(c, SYS_ERROR_FORMAT, "END PART detected without corresponding PART");
+            return 1;
+        }
+        *cur = deck;
+        deck->inpart = 0;
+        return 1;
+    }
+    if (strcmp(k, "ASSEMBLY") == 0)
+    {
+        vdm_ABAFilInstance* r = nullptr;
+        vdm_ABAFil_ReadAssembly(c, &r);
+        if (!r || c->ierr)
+            return 1;
+        c->inassembly = 1;
+        c->nodelabels = r->nodelabels;
+        c->elemlabels = r->elemlabels;
+        return 1;
+    }
+    if (strcmp(k, "ENDASSEMBLY") == 0)
+    {
+        if (reading < 3 && !c->inassembly)
+        {
+            failInput(c, SYS_ERROR_FORMAT, "END ASSEMBLY detected without corresponding ASSEMBLY");
+            return 1;
+        }
+        c->instance[0] = '\0';
+        c->inassembly = 0;
+        if (reading == 3)
+            c->nodelabels = c->elemlabels = nullptr;
+        return 1;
+    }
+    if (strcmp(k, "INSTANCE") == 0)
+    {
+        vdm_ABAFilInstance* r = nullptr;
+        vdm_ABAFil_ReadInstance(c, &r);
+        if (!r || c->ierr)
+            return 1;
+        if (reading == 1)
+        {
+            vdm_ABAFil_PlaceInstance(c, r->name);
+            if (c->ierr)
+                return 1;
+        }
+        c->nodelabels = r->nodelabels;
+        c->elemlabels = r->elemlabels;
+        c->ininstance = 1;
+        if (reading < 3)
+            c->curinstance = r;
+        return 1;
+    }
+    if (strcmp(k, "ENDINSTANCE") == 0)
+    {
+        if (reading < 3 && !c->ininstance)
+        {
+            failInput(c, SYS_ERROR_FORMAT, "END INSTANCE detected without corresponding INSTANCE");
+            return 1;
+        }
+        useRecord(c, "Assembly");
+        snprintf(c->instance, sizeof c->instance, "%s", c->assembly);
+        c->ininstance = 0;
+        if (reading < 3)
+            c->curinstance = nullptr;
+        return 1;
+    }
+    return 0;
+}
+
+/* The checks between pass 1 and pass 2; 0 when one failed. */
+int checkPass1(vdm_ABAFil* deck, int layout)
+{
+    if (layout == 1 && deck->parts)
+    {
+        char* name = nullptr;
+        void* v = nullptr;
+        vsy_DictionaryInitIter(deck->parts);
+        while (vsy_DictionaryNextIter(deck->parts, &name, &v), name)
+        {
+            char text[1024];
+            if (strchr(name, '.'))
+            {
+                snprintf(text, sizeof text, "Part %s has invalid period in name", name);
+                failInput(deck, SYS_ERROR_FORMAT, text);
+                return 0;
+            }
+            vdm_ABAFil* part = (vdm_ABAFil*)v;
+            char* sname = nullptr;
+            void* s = nullptr;
+            vsy_DictionaryInitIter(part->nsetnames);
+            while (vsy_DictionaryNextIter(part->nsetnames, &sname, &s), sname)
+                if (strchr(sname, '.'))
+                {
+                    snprintf(text, sizeof text, "Set %s in part %s has invalid period in name",
+                             sname, name);
+                    failInput(deck, SYS_ERROR_FORMAT, text);
+                    return 0;
+                }
+        }
+    }
+    if (deck->numnode == 0 || deck->numelem == 0)
+    {
+        failInput(deck, SYS_ERROR_OPERATION, "No nodes or elements defined");
+        return 0;
+    }
+    return 1;
+}
+} // namespace vdm_abafilpassimpl
+
+using namespace vdm_abafilpassimpl;
+
+void vdm_ABAFil_SkipData(vdm_ABAFil* p)
+{
+    int st = 2;
+    while (st == 2)
+        vdm_ABAScanReadLine(p->reader, 3, &st);
+}
+
+void vdm_ABAFil_ReadInput(vdm_ABAFil* deck, int* layout)
+{
+    vis_GPropSetValuec(deck->gprop, 5, "ABAQUS");
+    vis_GPropSetValuei(deck->gprop, 2, VDM_ABAFIL_TYPE);
+    *layout = -1;
+    vdm_ABAScan* reader = deck->reader;
+    vdm_ABAFil* cur = deck;
+    for (int reading = 1; reading <= 3; reading++)
+    {
+        int pass = reading < 3 ? 1 : 2;
+        cur = deck;
+        for (;;)
+        {
+            int st = 0;
+            vdm_ABAScanNextKeyword(reader, &st);
+            int e = vdm_ABAScanTakeError(reader);
+            if (e)
+            {
+                cur->ierr = e;
+                deck->ierr = e;
+                vut_reportError("vdm_ABAFil_ReadInput", e, "");
+                return;
+            }
+            if (st == 4)
+                break;
+            if (st == 6)
+                continue;
+            if (st != 1)
+            {
+                failInput(cur, SYS_ERROR_FORMAT, "");
+                deck->ierr = cur->ierr;
+                return;
+            }
+            char k[VDM_ABASCAN_TEXTLEN];
+            int line = 0;
+            vdm_ABAScanKeyword(reader, k);
+            vdm_ABAScanLineNumber(reader, 1, &line);
+            snprintf(cur->progress, sizeof cur->progress, "pass %d line number %d keyword %s", pass,
+                     line, k);
+            if (cur->callback)
+                cur->callback(cur, cur->callbackdata);
+            if (cur->skip)
+            {
+                cur->skip = 0;
+                return;
+            }
+            snprintf(cur->keyword, sizeof cur->keyword, "%s", k);
+            if (pass == 1 && *layout == -1)
+            {
+                if (inList(flatGroup, k))
+                    *layout = 0;
+                else if (inList(structureGroup, k))
+                    *layout = 1;
+            }
+            if (!scopeStep(deck, &cur, reading, k))
+            {
+                Handler h = findHandler(reading, k);
+                if (h)
+                    h(cur);
+                else if (reading == 3 && !inList(geometryKeywords, k))
+                    vdm_ABAFil_LogBadKeyword(cur);
+                if (reading == 3 && strcmp(k, "STEP") == 0)
+                    cur->lasteprop = nullptr;
+            }
+            if (cur->ierr || deck->ierr)
+                break;
+            e = vdm_ABAScanTakeError(reader);
+            if (e)
+            {
+                cur->ierr = e;
+                deck->ierr = e;
+                vut_reportError("vdm_ABAFil_ReadInput", e, "");
+                return;
+            }
+            vdm_ABAFil_SkipData(cur);
+        }
+        if (cur != deck && cur->ierr)
+            deck->ierr = cur->ierr;
+        if (deck->ierr)
+            return;
+        if (reading == 1)
+        {
+            /* a deck that ends inside a scope has lost its closing keyword */
+            const char* open = cur->inpart        ? "PART"
+                               : deck->ininstance ? "INSTANCE"
+                               : deck->inassembly ? "ASSEMBLY"
+                                                  : nullptr;
+            if (open)
+            {
+                char text[256];
+                snprintf(text, sizeof text, "End of input inside %s", open);
+                failInput(deck, SYS_ERROR_FORMAT, text);
+                return;
+            }
+        }
+        vdm_ABAScanRewind(reader);
+        cur->makeinstances = 0;
+        deck->makeinstances = 0;
+        if (reading == 2 && !checkPass1(deck, *layout))
+            return;
+    }
+}

@@ -1,0 +1,1333 @@
+/* vdm_abascan.cpp - the line reader and tokenizer of ABAQUS input decks. */
+#include "vdm_abascan.h"
+
+#include "vdm_readutil.h"
+#include "vsy_dictionary.h"
+#include "vut_array.h"
+#include "vut_mem.h"
+#include "vut_number.h"
+#include "vut_path.h"
+
+#include <ctype.h>
+#include <stdlib.h>
+#include <string.h>
+
+namespace vdm_abascanimpl
+{
+enum
+{
+    READ_LINE = 0,
+    READ_EOF = 1,
+    READ_POPPED = 2
+};
+
+void copyN(char* dst, const char* src, size_t cap)
+{
+    size_t n = strlen(src);
+    if (n >= cap)
+        n = cap - 1;
+    memcpy(dst, src, n);
+    dst[n] = '\0';
+}
+
+void clearSlot(vdm_ABAScan* p, int i)
+{
+    p->name[i][0] = '\0';
+    p->text[i][0] = '\0';
+    p->isref[i] = 0;
+    p->ivalue[i] = 0;
+    p->kind[i] = 0;
+    p->dvalue[i] = 0.;
+}
+
+/* Up to 255 characters through the line end; returns the characters
+   taken, 0 at the end of the file. A NUL byte is kept as a character that
+   is not printable so that the line is not cut short. */
+int readRaw(FILE* f, char* buf)
+{
+    int n = 0;
+    while (n < VDM_ABASCAN_TEXTLEN - 1)
+    {
+        int c = getc_unlocked(f);
+        if (c == EOF)
+            break;
+        buf[n++] = c == 0 ? (char)0x7f : (char)c;
+        if (c == '\n')
+            break;
+    }
+    buf[n] = '\0';
+    return n;
+}
+
+void closeSecondary(vdm_ABAScan* p)
+{
+    if (p->secondary)
+    {
+        if (p->current == p->secondary)
+            p->current = p->deck;
+        fclose(p->secondary);
+        p->secondary = nullptr;
+    }
+}
+
+/* Back to the including file; 0 when the stack is empty. */
+int popInclude(vdm_ABAScan* p)
+{
+    if (p->incldepth <= 0)
+        return 0;
+    if (p->deck)
+        fclose(p->deck);
+    p->incldepth--;
+    vdm_ABAScanIncl* s = &p->incl[p->incldepth];
+    p->deck = s->file;
+    p->current = p->deck;
+    p->deckline = s->line;
+    p->deckpos = s->pos;
+    copyN(p->deckpath, s->path, VDM_ABASCAN_PATHLEN);
+    return 1;
+}
+
+/* One physical line into the line buffer. With dataswitch the end of the
+   secondary file goes on with the deck; an included file that ends is
+   left for its includer and READ_POPPED tells the caller. */
+int readPhysical(vdm_ABAScan* p, int dataswitch, int* hadend)
+{
+    for (;;)
+    {
+        if (!p->current)
+            return READ_EOF;
+        int fromsec = p->current == p->secondary;
+        long before = fromsec ? p->secpos : p->deckpos;
+        int n = readRaw(p->current, p->line);
+        if (n > 0)
+        {
+            p->datapos = before;
+            p->datafromsec = fromsec;
+            if (fromsec)
+            {
+                p->secpos += n;
+                p->secline++;
+            }
+            else
+            {
+                p->deckpos += n;
+                p->deckline++;
+            }
+            *hadend = p->line[n - 1] == '\n';
+            char* s = p->line;
+            while (*s == ' ' || *s == '\t')
+                s++;
+            p->linestart = s;
+            size_t len = strlen(s);
+            while (len > 0 && (s[len - 1] == '\r' || s[len - 1] == '\n'))
+                s[--len] = '\0';
+            return READ_LINE;
+        }
+        if (fromsec)
+        {
+            closeSecondary(p);
+            if (!dataswitch)
+                return READ_EOF;
+            continue;
+        }
+        if (popInclude(p))
+            return READ_POPPED;
+        p->linestart = p->line;
+        p->line[0] = '\0';
+        return READ_EOF;
+    }
+}
+
+/* Puts the line just read back for the next scan. */
+void unreadLine(vdm_ABAScan* p)
+{
+    if (!p->current)
+        return;
+    fseek(p->current, p->datapos, SEEK_SET);
+    if (p->datafromsec)
+    {
+        p->secpos = p->datapos;
+        p->secline--;
+    }
+    else
+    {
+        p->deckpos = p->datapos;
+        p->deckline--;
+    }
+}
+
+void substitute(vdm_ABAScan* p, int kind)
+{
+    for (int i = 0; i < p->numtokens; i++)
+    {
+        if (p->kind[i] != kind)
+            continue;
+        const char* t = p->text[i];
+        char key[VDM_ABASCAN_TEXTLEN];
+        if (kind == 3)
+        {
+            size_t len = strlen(t);
+            if (len < 2 || t[0] != '<' || t[len - 1] != '>')
+                continue;
+            memcpy(key, t + 1, len - 2);
+            key[len - 2] = '\0';
+        }
+        else
+            copyN(key, t, sizeof(key));
+        void* v = nullptr;
+        vsy_DictionaryLookup(p->params, key, &v);
+        if (!v)
+            continue;
+        vdm_ABAScanParamEntry* e = (vdm_ABAScanParamEntry*)v;
+        if (e->kind == 12)
+            copyN(p->text[i], e->svalue, VDM_ABASCAN_TEXTLEN);
+        else if (e->kind == 10)
+        {
+            p->ivalue[i] = e->ivalue;
+            p->dvalue[i] = e->ivalue;
+            p->kind[i] = kind == 3 ? 1 : 10;
+        }
+        else if (e->kind == 11)
+        {
+            p->dvalue[i] = e->dvalue;
+            p->ivalue[i] = 0;
+            p->kind[i] = kind == 3 ? 4 : 11;
+        }
+    }
+}
+
+inline int isDigit(int c)
+{
+    return c >= '0' && c <= '9';
+}
+
+inline int isAlpha(int c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+inline int toUpper(int c)
+{
+    return c >= 'a' && c <= 'z' ? c - 32 : c;
+}
+
+/* The plain numbers nearly every data line holds, read directly: an
+   integer of at most nine digits, or digits with a point and an optional
+   E exponent. Returns 0 for anything else, which the full scan decides. */
+int plainNumber(const char* t, int* kind, int* ivalue, double* dvalue)
+{
+    const char* q = t;
+    if (*q == '-' || *q == '+')
+        q++;
+    const char* d0 = q;
+    while (isDigit(*q))
+        q++;
+    int ndig = (int)(q - d0);
+    if (!*q)
+    {
+        if (ndig == 0 || ndig > 9)
+            return 0;
+        long v = 0;
+        for (const char* r = d0; r < q; r++)
+            v = v * 10 + (*r - '0');
+        *ivalue = (int)(t[0] == '-' ? -v : v);
+        *dvalue = *ivalue;
+        *kind = 1;
+        return 1;
+    }
+    if (*q != '.' || ndig == 0)
+        return 0;
+    q++;
+    while (isDigit(*q))
+        q++;
+    if (*q == 'E')
+    {
+        q++;
+        if (*q == '-' || *q == '+')
+            q++;
+        if (!isDigit(*q))
+            return 0;
+        while (isDigit(*q))
+            q++;
+    }
+    if (*q)
+        return 0;
+    char* end = nullptr;
+    double v = strtod(t, &end);
+    if (end != q)
+        return 0;
+    *dvalue = v;
+    *ivalue = 0;
+    *kind = 4;
+    return 1;
+}
+
+void classify(vdm_ABAScan* p, int i)
+{
+    p->ivalue[i] = 0;
+    p->dvalue[i] = 0.;
+    if (!p->text[i][0])
+    {
+        p->kind[i] = 0;
+        return;
+    }
+    if (!p->isref[i] && plainNumber(p->text[i], &p->kind[i], &p->ivalue[i], &p->dvalue[i]))
+        return;
+    vut_numScan(p->text[i], p->isref[i], &p->kind[i], &p->ivalue[i], &p->dvalue[i]);
+}
+
+int appendChar(char* s, int* len, int c)
+{
+    if (*len >= VDM_ABASCAN_TEXTLEN - 1)
+        return 0; /* longer items are cut */
+    s[(*len)++] = (char)c;
+    s[*len] = '\0';
+    return 1;
+}
+
+/* Keyword line states */
+enum
+{
+    KW_NAME = 0,
+    KW_PARAM = 1,
+    KW_VALUE = 2
+};
+
+/* Reads one keyword line with its continuations; status 1, 3, 4 or 6. */
+int keywordLine(vdm_ABAScan* p)
+{
+    p->lastmode = 0;
+    p->numtokens = 0;
+    if (!p->current)
+        return 3;
+    p->keyword[0] = '\0';
+    int state = KW_NAME;
+    int first = 1;
+    int quoted = 0;
+    int klen = 0, ilen = 0;
+    for (;;)
+    {
+        int hadend = 0;
+        int r = readPhysical(p, 0, &hadend);
+        if (r == READ_POPPED)
+        {
+            if (first)
+                continue;
+            break;
+        }
+        if (r == READ_EOF)
+        {
+            if (first)
+                return 4;
+            break;
+        }
+        const char* s = p->linestart;
+        if (!s[0])
+        {
+            if (first)
+                return 6;
+            continue; /* a blank line inside a continued keyword is passed over */
+        }
+        if (first && s[0] != '*')
+            return 3;
+        if (s[0] == '*' && s[1] == '*')
+            continue;
+        if (!first && s[0] == '*')
+        {
+            /* the next keyword: the one before ends here */
+            unreadLine(p);
+            break;
+        }
+        if (!first && s[1] == '*')
+            continue;
+        int i = 0;
+        if (first)
+        {
+            i = 1;
+            first = 0;
+        }
+        for (; s[i] && i < VDM_ABASCAN_TEXTLEN; i++)
+        {
+            int c = (unsigned char)s[i];
+            if (c == '\t')
+                c = ' ';
+            if (state == KW_NAME)
+            {
+                if (isalpha(c) || c == '-')
+                    appendChar(p->keyword, &klen, toupper(c));
+                else if (c == ' ')
+                    ;
+                else if (c == ',')
+                {
+                    if (p->numtokens >= VDM_ABASCAN_MAXTOKENS)
+                    {
+                        p->numtokens = 0;
+                        return 3;
+                    }
+                    clearSlot(p, p->numtokens++);
+                    state = KW_PARAM;
+                    ilen = 0;
+                }
+                else
+                {
+                    p->numtokens = 0;
+                    return 3;
+                }
+            }
+            else if (state == KW_PARAM)
+            {
+                int t = p->numtokens - 1;
+                if (isalpha(c) || c == '-')
+                    appendChar(p->name[t], &ilen, toupper(c));
+                else if (c == ' ')
+                    ;
+                else if (c == ',')
+                {
+                    if (p->numtokens >= VDM_ABASCAN_MAXTOKENS)
+                    {
+                        p->numtokens = 0;
+                        return 3;
+                    }
+                    clearSlot(p, p->numtokens++);
+                    ilen = 0;
+                }
+                else if (c == '=')
+                {
+                    p->text[t][0] = '\0';
+                    p->isref[t] = 0;
+                    state = KW_VALUE;
+                    ilen = 0;
+                    quoted = 0;
+                }
+                else
+                {
+                    p->numtokens = 0;
+                    return 3;
+                }
+            }
+            else
+            {
+                int t = p->numtokens - 1;
+                if (c == '"')
+                    quoted = !quoted;
+                else if (quoted)
+                    appendChar(p->text[t], &ilen, (unsigned char)s[i]);
+                else if (c == ' ')
+                    ;
+                else if (c == ',')
+                {
+                    if (p->numtokens >= VDM_ABASCAN_MAXTOKENS)
+                    {
+                        p->numtokens = 0;
+                        return 3;
+                    }
+                    clearSlot(p, p->numtokens++);
+                    state = KW_PARAM;
+                    ilen = 0;
+                }
+                else if (isalpha(c) && strncmp(p->name[t], "INP", 3) != 0)
+                    appendChar(p->text[t], &ilen, toupper(c));
+                else
+                    appendChar(p->text[t], &ilen, c);
+            }
+        }
+        /* a line ending with a comma or an equals sign goes on */
+        int empty = state == KW_NAME ? klen == 0 : ilen == 0;
+        if (!empty || state == KW_NAME)
+            break;
+        if (state == KW_VALUE && quoted)
+            break; /* an unclosed quote does not run into the next line */
+    }
+    for (int t = 0; t < p->numtokens; t++)
+    {
+        if (!p->name[t][0])
+        {
+            p->numtokens = 0;
+            return 3;
+        }
+        classify(p, t);
+    }
+    substitute(p, 3);
+    return 1;
+}
+
+/* A relative name joined to the folder of the top-level deck; 0 when the
+   joined path does not fit. */
+int joinTop(vdm_ABAScan* p, const char* value, char* path)
+{
+    int rel = 1;
+    vut_isRelativePath(value, &rel);
+    int slash = -1;
+    vut_lastSlash(p->toppath, &slash);
+    size_t vlen = strlen(value);
+    if (rel && slash >= 0)
+    {
+        if ((size_t)slash + 1 + vlen >= VDM_ABASCAN_PATHLEN)
+            return 0;
+        memcpy(path, p->toppath, (size_t)slash + 1);
+        memcpy(path + slash + 1, value, vlen + 1);
+        return 1;
+    }
+    if (vlen >= VDM_ABASCAN_PATHLEN)
+        return 0;
+    memcpy(path, value, vlen + 1);
+    return 1;
+}
+
+/* *INCLUDE: opens the named file as the deck; status 3 for a path too
+   long to hold once joined, else 1. */
+int include(vdm_ABAScan* p)
+{
+    const char* value = nullptr;
+    for (int t = 0; t < p->numtokens; t++)
+    {
+        if (p->name[t][0] == 'I')
+            value = p->text[t];
+        else
+            p->error = 12;
+    }
+    if (!value)
+        return 1;
+    char path[VDM_ABASCAN_PATHLEN];
+    if (!joinTop(p, value, path))
+        return 3;
+    if (p->secondary)
+        return 1;
+    if (p->incldepth >= VDM_ABASCAN_MAXDEPTH)
+    {
+        p->error = 12;
+        return 1;
+    }
+    if (p->incldepth >= p->inclcap)
+    {
+        int cap = p->inclcap * 2;
+        void* n = vut_reallocMem(p->incl, sizeof(vdm_ABAScanIncl) * (uint64_t)cap);
+        if (!n)
+        {
+            p->error = 4;
+            return 1;
+        }
+        p->incl = (vdm_ABAScanIncl*)n;
+        p->inclcap = cap;
+    }
+    vdm_ABAScanIncl* s = &p->incl[p->incldepth];
+    s->file = p->deck;
+    s->line = p->deckline;
+    s->pos = p->deckpos;
+    copyN(s->path, p->deckpath, VDM_ABASCAN_PATHLEN);
+    p->incldepth++;
+    int status = 0;
+    p->deck = nullptr;
+    vdm_ABAScanOpen(p, path, &status);
+    if (status != 0)
+    {
+        if (p->deck)
+            fclose(p->deck);
+        p->deck = nullptr;
+        p->incldepth--;
+        p->deck = s->file;
+        p->current = p->deck;
+        p->deckline = s->line;
+        p->deckpos = s->pos;
+        copyN(p->deckpath, s->path, VDM_ABASCAN_PATHLEN);
+        if (!p->inclerrors)
+            p->error = 0;
+    }
+    return 1;
+}
+
+/* Data line fields of modes 1 and 2; status 2, 3 or 5. */
+int dataFields(vdm_ABAScan* p, int mode)
+{
+    char* s = p->linestart;
+    int t = 0;
+    int len = 0;
+    int started = 0; /* the current field has a first character */
+    int letter = 0;  /* it began with a letter */
+    int blankseen = 0;
+    int quoted = 0;
+    int inref = 0;
+    int commas = 0, lastcomma = -1;
+    p->numtokens = 1;
+    clearSlot(p, 0);
+    int i = 0;
+    for (; s[i] && i < VDM_ABASCAN_TEXTLEN; i++)
+    {
+        int c = (unsigned char)s[i];
+        if (quoted)
+        {
+            if (c == '"')
+                quoted = 0;
+            else
+                appendChar(p->text[t], &len, c);
+            continue;
+        }
+        if (inref)
+        {
+            appendChar(p->text[t], &len, c);
+            if (c == '>')
+                inref = 0;
+            continue;
+        }
+        if (c == '\t')
+            c = ' ';
+        if (c == ',')
+        {
+            commas++;
+            lastcomma = i;
+            if (p->numtokens >= VDM_ABASCAN_MAXTOKENS)
+            {
+                p->numtokens = 0;
+                return 3;
+            }
+            t = p->numtokens++;
+            clearSlot(p, t);
+            len = 0;
+            started = letter = blankseen = 0;
+            continue;
+        }
+        if (c == ' ')
+        {
+            if (started && !letter)
+                blankseen = 1;
+            continue;
+        }
+        if (blankseen)
+        {
+            p->numtokens = 0;
+            return 3;
+        }
+        if (c == '"')
+        {
+            quoted = 1;
+            started = 1;
+            continue;
+        }
+        if (c == '<')
+        {
+            if (started)
+            {
+                p->numtokens = 0;
+                return 3;
+            }
+            started = 1;
+            inref = 1;
+            p->isref[t] = 1;
+            appendChar(p->text[t], &len, c);
+            continue;
+        }
+        if (c < 0x20 || c > 0x7e)
+        {
+            p->numtokens = 0;
+            return 3;
+        }
+        if (isAlpha(c))
+        {
+            c = toUpper(c);
+            s[i] = (char)c;
+            if (!started)
+                letter = 1;
+        }
+        started = 1;
+        appendChar(p->text[t], &len, c);
+    }
+    if (!p->text[t][0] && !p->isref[t] && p->numtokens > 0 && lastcomma >= 0)
+    {
+        /* a line ending with a comma: the empty last field is dropped */
+        int trailing = 1;
+        for (int k = lastcomma + 1; s[k]; k++)
+            if (s[k] != ' ' && s[k] != '\t')
+                trailing = 0;
+        if (trailing)
+            p->numtokens--;
+    }
+    for (int k = 0; k < p->numtokens; k++)
+        classify(p, k);
+    substitute(p, 3);
+    if (mode == 2 && lastcomma >= 0 && !(commas == 1 && lastcomma == 0))
+    {
+        int k = lastcomma + 1;
+        while (s[k] == ' ' || s[k] == '\t')
+            k++;
+        if (!s[k])
+            return 5;
+    }
+    return 2;
+}
+
+/* Number text of an expression: pending state 0 none, 1 digits, 2 fraction,
+   3 exponent letter, 4 exponent sign, 5 exponent digits. */
+int endNumber(vdm_ABAScan* p, char* num, int* nlen, int* nstate)
+{
+    if (*nstate == 0)
+        return 1;
+    int st = *nstate;
+    *nstate = 0;
+    if (st == 3 || st == 4 || p->numtokens >= VDM_ABASCAN_MAXTOKENS)
+        return 0;
+    int t = p->numtokens;
+    clearSlot(p, t);
+    copyN(p->text[t], num, VDM_ABASCAN_TEXTLEN);
+    char* end = nullptr;
+    if (st == 1)
+    {
+        long v = strtol(num, &end, 10);
+        if (end == num || *end)
+            return 0;
+        p->kind[t] = 10;
+        p->ivalue[t] = (int)v;
+        p->dvalue[t] = (double)(int)v;
+    }
+    else
+    {
+        double v = strtod(num, &end);
+        if (end == num || *end)
+            return 0;
+        p->kind[t] = 11;
+        p->dvalue[t] = v;
+    }
+    p->numtokens++;
+    *nlen = 0;
+    num[0] = '\0';
+    return 1;
+}
+
+int addToken(vdm_ABAScan* p, int kind, const char* text)
+{
+    if (p->numtokens >= VDM_ABASCAN_MAXTOKENS)
+        return 0;
+    int t = p->numtokens++;
+    clearSlot(p, t);
+    p->kind[t] = kind;
+    copyN(p->text[t], text, VDM_ABASCAN_TEXTLEN);
+    return 1;
+}
+
+int isOperator(int c)
+{
+    return c == '+' || c == '-' || c == '*' || c == '/' || c == '(' || c == ')' || c == '=';
+}
+
+/* Expression lines of *PARAMETER; status 1, 2, 3 or 4. */
+int expressionLines(vdm_ABAScan* p)
+{
+    p->lastmode = 4;
+    p->numtokens = 0;
+    if (!p->current)
+        return 3;
+    char num[VDM_ABASCAN_TEXTLEN];
+    int nlen = 0, nstate = 0;
+    char word[VDM_ABASCAN_TEXTLEN];
+    int wlen = 0;
+    int inname = 0, instring = 0;
+    int expect = 1;
+    num[0] = word[0] = '\0';
+    for (;;)
+    {
+        int hadend = 0;
+        int r = readPhysical(p, 1, &hadend);
+        if (r == READ_POPPED || r == READ_EOF)
+        {
+            p->numtokens = 0;
+            return 4;
+        }
+        /* leading blanks are part of the expression line */
+        char* s = p->line;
+        size_t len = strlen(s);
+        while (len > 0 && (s[len - 1] == '\r' || s[len - 1] == '\n'))
+            s[--len] = '\0';
+        p->linestart = s;
+        if (s[0] == '*')
+        {
+            unreadLine(p);
+            return 1;
+        }
+        if (!s[0] || s[0] == '#')
+            return 2;
+        if (s[0] == '\\')
+            continue;
+        int cont = 0;
+        for (int i = 0; s[i]; i++)
+        {
+            int c = (unsigned char)s[i];
+            if (c == '#')
+                break;
+            if (c == '\\')
+            {
+                cont = 1;
+                break;
+            }
+            if (instring)
+            {
+                if (c == '"' || c == '\'')
+                {
+                    instring = 0;
+                    if (!addToken(p, 12, word))
+                        return p->numtokens = 0, 3;
+                    wlen = 0;
+                    word[0] = '\0';
+                    expect = 0;
+                }
+                else
+                    appendChar(word, &wlen, c);
+                continue;
+            }
+            if (inname)
+            {
+                if (c == ' ' || c == '\t' || isOperator(c))
+                {
+                    inname = 0;
+                    if (!addToken(p, 12, word))
+                        return p->numtokens = 0, 3;
+                    wlen = 0;
+                    word[0] = '\0';
+                    expect = 0;
+                    if (c == ' ' || c == '\t')
+                        continue;
+                }
+                else if (c == '"' || c == '\'')
+                    return p->numtokens = 0, 3;
+                else
+                {
+                    appendChar(word, &wlen, c);
+                    continue;
+                }
+            }
+            if (isdigit(c))
+            {
+                if (nstate == 0)
+                    nstate = 1;
+                else if (nstate == 3)
+                {
+                    appendChar(num, &nlen, '+');
+                    nstate = 5;
+                }
+                else if (nstate == 4)
+                    nstate = 5;
+                appendChar(num, &nlen, c);
+                continue;
+            }
+            if (c == '.')
+            {
+                if (nstate >= 2)
+                    return p->numtokens = 0, 3;
+                nstate = 2;
+                appendChar(num, &nlen, c);
+                continue;
+            }
+            if ((c == 'e' || c == 'E') && nstate != 0)
+            {
+                if (nstate >= 3)
+                    return p->numtokens = 0, 3;
+                if (nstate == 1)
+                    appendChar(num, &nlen, '.');
+                appendChar(num, &nlen, 'e');
+                nstate = 3;
+                continue;
+            }
+            if ((c == '+' || c == '-') && (nstate == 3 || nstate == 4))
+            {
+                if (nstate == 4)
+                    return p->numtokens = 0, 3;
+                appendChar(num, &nlen, c);
+                nstate = 4;
+                continue;
+            }
+            if (isOperator(c))
+            {
+                if (!endNumber(p, num, &nlen, &nstate))
+                    return p->numtokens = 0, 3;
+                int kind = 0;
+                const char* text = "";
+                switch (c)
+                {
+                case '(':
+                    kind = 1;
+                    text = "(";
+                    break;
+                case ')':
+                    kind = 2;
+                    text = ")";
+                    break;
+                case '+':
+                    kind = expect ? 3 : 5;
+                    text = "+";
+                    break;
+                case '-':
+                    kind = expect ? 4 : 6;
+                    text = "-";
+                    break;
+                case '/':
+                    kind = 7;
+                    text = "/";
+                    break;
+                case '*':
+                    kind = 8;
+                    text = "*";
+                    break;
+                default:
+                    kind = 12;
+                    text = "=";
+                    break;
+                }
+                if (kind == 8 && p->numtokens > 0 && p->kind[p->numtokens - 1] == 8)
+                {
+                    p->kind[p->numtokens - 1] = 9;
+                    copyN(p->text[p->numtokens - 1], "**", VDM_ABASCAN_TEXTLEN);
+                }
+                else if (!addToken(p, kind, text))
+                    return p->numtokens = 0, 3;
+                expect = kind == 1 || kind == 12;
+                continue;
+            }
+            if (c == '"' || c == '\'')
+            {
+                if (nstate != 0)
+                    return p->numtokens = 0, 3;
+                instring = 1;
+                wlen = 0;
+                word[0] = '\0';
+                continue;
+            }
+            if (isalpha(c) || c == '_')
+            {
+                if (!endNumber(p, num, &nlen, &nstate))
+                    return p->numtokens = 0, 3;
+                inname = 1;
+                wlen = 0;
+                word[0] = '\0';
+                appendChar(word, &wlen, c);
+                continue;
+            }
+            /* anything else between tokens, blanks included, is passed over */
+        }
+        if (cont)
+            continue;
+        if (inname || instring)
+        {
+            inname = instring = 0;
+            if (!addToken(p, 12, word))
+                return p->numtokens = 0, 3;
+        }
+        if (!endNumber(p, num, &nlen, &nstate))
+            return p->numtokens = 0, 3;
+        substitute(p, 12);
+        substitute(p, 3);
+        return 2;
+    }
+}
+
+int isIncludeLine(const char* s)
+{
+    if (s[0] != '*')
+        return 0;
+    const char* w = "INCLUDE";
+    int i = 1;
+    for (int k = 0; w[k]; k++, i++)
+        if (toupper((unsigned char)s[i]) != w[k])
+            return 0;
+    return s[i] == ',' || s[i] == ' ' || s[i] == '\t';
+}
+
+int dataLine(vdm_ABAScan* p, int mode)
+{
+    p->lastmode = mode;
+    clearSlot(p, 0);
+    p->numtokens = 0;
+    if (!p->current)
+        return 3;
+    for (;;)
+    {
+        int hadend = 0;
+        int r = readPhysical(p, 1, &hadend);
+        if (r == READ_POPPED)
+            continue;
+        if (r == READ_EOF)
+        {
+            p->numtokens = 0;
+            return 4;
+        }
+        char* s = p->linestart;
+        if (!s[0])
+        {
+            if (mode == 3)
+            {
+                p->numtokens = 1;
+                clearSlot(p, 0);
+                p->kind[0] = 3;
+            }
+            return 2;
+        }
+        if (s[0] == '*' && s[1] == '*')
+            continue;
+        if (s[0] == '*')
+        {
+            if (p->datafromsec)
+            {
+                /* a secondary file holds data lines only: a keyword there
+                   ends it and the deck goes on */
+                closeSecondary(p);
+                continue;
+            }
+            if (isIncludeLine(s))
+            {
+                unreadLine(p);
+                int st = keywordLine(p);
+                p->lastmode = mode;
+                if (st == 1 && strcmp(p->keyword, "INCLUDE") == 0)
+                {
+                    int depth = p->incldepth;
+                    include(p);
+                    if (p->error == 0 && p->incldepth > depth)
+                        continue;
+                }
+                p->numtokens = 0;
+                return 1;
+            }
+            unreadLine(p);
+            p->numtokens = 0;
+            return 1;
+        }
+        if (mode == 3)
+        {
+            p->numtokens = 1;
+            clearSlot(p, 0);
+            p->kind[0] = 3;
+            return 2;
+        }
+        return dataFields(p, mode);
+    }
+}
+
+void resetTokens(vdm_ABAScan* p)
+{
+    p->numtokens = 0;
+    for (int i = 0; i < VDM_ABASCAN_MAXTOKENS; i++)
+        clearSlot(p, i);
+}
+} // namespace vdm_abascanimpl
+
+using namespace vdm_abascanimpl;
+
+vdm_ABAScan* vdm_ABAScanBegin(void)
+{
+    vdm_ABAScan* p = (vdm_ABAScan*)vut_mallocMem(sizeof(vdm_ABAScan));
+    if (!p)
+        return nullptr;
+    memset(p, 0, sizeof(*p));
+    p->inclerrors = 1;
+    p->inclcap = 10;
+    p->paramcap = 100;
+    p->linestart = p->line;
+    p->incl = (vdm_ABAScanIncl*)vut_mallocMem(sizeof(vdm_ABAScanIncl) * 10);
+    p->params = vsy_DictionaryBegin();
+    if (!p->incl || !p->params)
+    {
+        vdm_ABAScanEnd(p);
+        return nullptr;
+    }
+    return p;
+}
+
+void vdm_ABAScanEnd(vdm_ABAScan* p)
+{
+    if (!p)
+        return;
+    vdm_ABAScanClose(p);
+    /* files still held by the include stack are closed too */
+    while (p->incldepth > 0)
+    {
+        p->incldepth--;
+        if (p->incl[p->incldepth].file)
+            fclose(p->incl[p->incldepth].file);
+    }
+    if (p->deck)
+        fclose(p->deck);
+    if (p->incl)
+        vut_freeMem(p->incl);
+    for (int i = 0; i < p->numblocks; i++)
+        vut_freeMem(p->blocks[i]);
+    if (p->blocks)
+        vut_freeMem(p->blocks);
+    if (p->params)
+        vsy_DictionaryEnd(p->params);
+    vut_freeMem(p);
+}
+
+void vdm_ABAScanSetParami(vdm_ABAScan* p, int type, int value)
+{
+    if (type == 4)
+        p->inclerrors = value;
+}
+
+int vdm_ABAScanTakeError(vdm_ABAScan* p)
+{
+    int e = p->error;
+    p->error = 0;
+    return e;
+}
+
+void vdm_ABAScanOpen(vdm_ABAScan* p, const char* path, int* status)
+{
+    FILE* f = vut_fopen(path, "rb");
+    if (!f)
+    {
+        *status = 6;
+        p->error = 6;
+        return;
+    }
+    int code = 0;
+    vdm_FileCheckText(f, 83, &code);
+    if (code == 12)
+    {
+        fclose(f);
+        *status = 12;
+        return;
+    }
+    p->deck = f;
+    p->current = f;
+    char first[VDM_ABASCAN_TEXTLEN];
+    int n = readRaw(f, first);
+    rewind(f);
+    if (n == 0)
+    {
+        fclose(f);
+        p->deck = nullptr;
+        p->current = nullptr;
+        *status = 12;
+        return;
+    }
+    if (!p->toppath[0])
+        copyN(p->toppath, path, VDM_ABASCAN_PATHLEN);
+    copyN(p->deckpath, path, VDM_ABASCAN_PATHLEN);
+    p->deckline = 0;
+    p->deckpos = 0;
+    resetTokens(p);
+    *status = 0;
+}
+
+void vdm_ABAScanClose(vdm_ABAScan* p)
+{
+    closeSecondary(p);
+    if (p->deck)
+        fclose(p->deck);
+    p->deck = nullptr;
+    p->current = nullptr;
+    if (p->incldepth > 0)
+    {
+        p->incldepth--;
+        vdm_ABAScanIncl* s = &p->incl[p->incldepth];
+        p->deck = s->file;
+        p->current = p->deck;
+        p->deckline = s->line;
+        p->deckpos = s->pos;
+        copyN(p->deckpath, s->path, VDM_ABASCAN_PATHLEN);
+    }
+}
+
+void vdm_ABAScanRewind(vdm_ABAScan* p)
+{
+    closeSecondary(p);
+    if (!p->current)
+        return;
+    fseek(p->current, 0, SEEK_SET);
+    p->deckpos = 0;
+    p->deckline = 0;
+}
+
+void vdm_ABAScanNextKeyword(vdm_ABAScan* p, int* status)
+{
+    /* the data of the keyword before are done with */
+    closeSecondary(p);
+    for (;;)
+    {
+        int st = keywordLine(p);
+        if (st == 1 && strcmp(p->keyword, "INCLUDE") == 0)
+        {
+            st = include(p);
+            if (st == 3)
+            {
+                p->numtokens = 0;
+                *status = 3;
+                return;
+            }
+            continue;
+        }
+        *status = st;
+        return;
+    }
+}
+
+void vdm_ABAScanReadLine(vdm_ABAScan* p, int mode, int* status)
+{
+    if (mode == 4)
+        *status = expressionLines(p);
+    else
+        *status = dataLine(p, mode);
+}
+
+void vdm_ABAScanOpenInput(vdm_ABAScan* p, const char* path, int* status)
+{
+    if (p->secondary)
+    {
+        *status = 1;
+        return;
+    }
+    /* a data file is found beside the deck, as an included file is,
+       whatever folder the program runs in */
+    char joined[VDM_ABASCAN_PATHLEN];
+    if (!joinTop(p, path, joined))
+    {
+        *status = 1;
+        return;
+    }
+    FILE* f = vut_fopen(joined, "rb");
+    if (!f)
+    {
+        *status = 1;
+        return;
+    }
+    path = joined;
+    p->secondary = f;
+    p->current = f;
+    p->secpos = 0;
+    p->secline = 1;
+    copyN(p->secpath, path, VDM_ABASCAN_PATHLEN);
+    *status = 0;
+}
+
+void vdm_ABAScanKeyword(vdm_ABAScan* p, char* text)
+{
+    strcpy(text, p->keyword);
+}
+
+int vdm_ABAScanNumTokens(vdm_ABAScan* p, int* num)
+{
+    if (num)
+        *num = p->numtokens;
+    return p->numtokens;
+}
+
+void vdm_ABAScanParam(vdm_ABAScan* p, int index, char* name, int* kind)
+{
+    if (index < 0 || index >= p->numtokens)
+    {
+        name[0] = '\0';
+        *kind = 0;
+        return;
+    }
+    strcpy(name, p->name[index]);
+    *kind = p->kind[index];
+}
+
+void vdm_ABAScanValue(vdm_ABAScan* p, int index, char* text)
+{
+    if (index < 0 || index >= p->numtokens)
+        text[0] = '\0';
+    else
+        strcpy(text, p->text[index]);
+}
+
+void vdm_ABAScanText(vdm_ABAScan* p, int index, char* text)
+{
+    text[0] = '\0';
+    if (p->lastmode == 3)
+    {
+        if (index == 0)
+            copyN(text, p->linestart, VDM_ABASCAN_TEXTLEN);
+        return;
+    }
+    if (index >= 0 && index < p->numtokens)
+        strcpy(text, p->text[index]);
+}
+
+void vdm_ABAScanKind(vdm_ABAScan* p, int index, int* kind)
+{
+    *kind = index >= 0 && index < p->numtokens ? p->kind[index] : 0;
+}
+
+void vdm_ABAScanInteger(vdm_ABAScan* p, int index, int* value)
+{
+    *value = index >= 0 && index < p->numtokens ? p->ivalue[index] : 0;
+}
+
+void vdm_ABAScanDouble(vdm_ABAScan* p, int index, double* value)
+{
+    *value = index >= 0 && index < p->numtokens ? p->dvalue[index] : 0.;
+}
+
+void vdm_ABAScanIntegerAt(vdm_ABAScan* p, int index, int* value)
+{
+    *value = p->ivalue[index];
+}
+
+void vdm_ABAScanDoubleAt(vdm_ABAScan* p, int index, double* value)
+{
+    *value = p->dvalue[index];
+}
+
+void vdm_ABAScanDouble3(vdm_ABAScan* p, int index, double value[3])
+{
+    for (int k = 0; k < 3; k++)
+        vdm_ABAScanDouble(p, index + k, &value[k]);
+}
+
+void vdm_ABAScanLine(vdm_ABAScan* p, char* text)
+{
+    copyN(text, p->linestart, VDM_ABASCAN_TEXTLEN);
+}
+
+void vdm_ABAScanLineNumber(vdm_ABAScan* p, int what, int* number)
+{
+    if (what != 1)
+        return;
+    *number = p->secondary && p->current == p->secondary ? p->secline : p->deckline;
+}
+
+void vdm_ABAScanFileName(vdm_ABAScan* p, char* text)
+{
+    copyN(text, p->secondary && p->current == p->secondary ? p->secpath : p->deckpath,
+          VDM_ABASCAN_PATHLEN);
+}
+
+void vdm_ABAScanDefParam(vdm_ABAScan* p, const char* name, int kind, int ivalue, const char* svalue,
+                         double dvalue)
+{
+    void* v = nullptr;
+    vsy_DictionaryLookup(p->params, name, &v);
+    vdm_ABAScanParamEntry* e = (vdm_ABAScanParamEntry*)v;
+    if (!e)
+    {
+        if (p->numblocks == 0 || p->blockfill >= p->paramcap)
+        {
+            int cap = p->numblocks == 0 ? p->paramcap : p->paramcap * 2;
+            vdm_ABAScanParamEntry* b = (vdm_ABAScanParamEntry*)vut_mallocMem(
+                sizeof(vdm_ABAScanParamEntry) * (uint64_t)cap);
+            void* nb = vut_reallocMem(p->blocks, sizeof(void*) * (uint64_t)(p->numblocks + 1));
+            if (!b || !nb)
+            {
+                if (b)
+                    vut_freeMem(b);
+                if (nb)
+                    p->blocks = (vdm_ABAScanParamEntry**)nb;
+                p->error = 4;
+                return;
+            }
+            p->blocks = (vdm_ABAScanParamEntry**)nb;
+            p->blocks[p->numblocks++] = b;
+            p->paramcap = cap;
+            p->blockfill = 0;
+        }
+        e = &p->blocks[p->numblocks - 1][p->blockfill++];
+        memset(e, 0, sizeof(*e));
+        p->numparams++;
+        vsy_DictionaryInsert(p->params, name, e);
+    }
+    e->kind = kind;
+    if (kind == 10)
+        e->ivalue = ivalue;
+    else if (kind == 11)
+        e->dvalue = dvalue;
+    else if (kind == 12)
+        copyN(e->svalue, svalue ? svalue : "", sizeof(e->svalue));
+}

@@ -1,0 +1,114 @@
+/* vdm_abascan.h - lines and tokens of an ABAQUS input deck.
+ *
+ * Keyword lines (a leading asterisk), comment lines (two asterisks) and
+ * data lines; *INCLUDE is followed, INPUT= files of data keywords are read
+ * as a secondary file, and <name> references are replaced by the values
+ * defined with vdm_ABAScanDefParam. Nothing of the model is interpreted.
+ *
+ * Status words: 1 keyword line (read, or met and left unread by a data
+ * read), 2 line read, 3 syntax error or no file, 4 end of input, 5 data
+ * line that continues (mode 2), 6 blank line (keyword scan).
+ * Token kinds: 0 empty, 1 integer, 3 text, 4 real; in expression mode
+ * (4) the calculator's token codes 1..12.
+ */
+#ifndef VDM_ABASCAN_H
+#define VDM_ABASCAN_H
+
+#include <stdio.h>
+
+#define VDM_ABASCAN_MAXTOKENS 128
+#define VDM_ABASCAN_TEXTLEN 256
+#define VDM_ABASCAN_PATHLEN 1024
+/* Nested includes deeper than this are refused with error 12: a deck that
+   includes itself would otherwise open files until the system runs out. */
+#define VDM_ABASCAN_MAXDEPTH 32
+
+struct vsy_Dictionary;
+
+typedef struct vdm_ABAScanParamEntry
+{
+    int kind; /* 10 integer, 11 real, 12 string */
+    double dvalue;
+    int ivalue;
+    char svalue[260];
+} vdm_ABAScanParamEntry;
+
+typedef struct vdm_ABAScanIncl
+{
+    FILE* file;
+    int line;
+    long pos;
+    char path[VDM_ABASCAN_PATHLEN];
+} vdm_ABAScanIncl;
+
+typedef struct vdm_ABAScan
+{
+    int error;
+    int inclerrors;
+    FILE* deck;
+    FILE* secondary;
+    FILE* current;
+    char* linestart;
+    char line[VDM_ABASCAN_TEXTLEN];
+    int numtokens;
+    int isref[VDM_ABASCAN_MAXTOKENS];
+    int ivalue[VDM_ABASCAN_MAXTOKENS];
+    int kind[VDM_ABASCAN_MAXTOKENS];
+    double dvalue[VDM_ABASCAN_MAXTOKENS];
+    char text[VDM_ABASCAN_MAXTOKENS][VDM_ABASCAN_TEXTLEN];
+    char name[VDM_ABASCAN_MAXTOKENS][VDM_ABASCAN_TEXTLEN];
+    char keyword[VDM_ABASCAN_TEXTLEN];
+    /* byte offsets kept by the reader itself: asking the system for the
+       position of every data line would cost a system call per line */
+    long datapos;
+    long deckpos;
+    long secpos;
+    int datafromsec;
+    vdm_ABAScanIncl* incl;
+    int inclcap;
+    int incldepth;
+    int deckline;
+    char deckpath[VDM_ABASCAN_PATHLEN];
+    char toppath[VDM_ABASCAN_PATHLEN];
+    int secline;
+    char secpath[VDM_ABASCAN_PATHLEN];
+    int lastmode;
+    int numparams;
+    int paramcap;
+    int blockfill;
+    vdm_ABAScanParamEntry** blocks; /* entries never move: the dictionary holds them */
+    int numblocks;
+    struct vsy_Dictionary* params;
+} vdm_ABAScan;
+
+vdm_ABAScan* vdm_ABAScanBegin(void);
+void vdm_ABAScanEnd(vdm_ABAScan* p);
+/* type 4: include-errors flag */
+void vdm_ABAScanSetParami(vdm_ABAScan* p, int type, int value);
+int vdm_ABAScanTakeError(vdm_ABAScan* p);
+/* status 0, 6 cannot open, 12 not text or empty */
+void vdm_ABAScanOpen(vdm_ABAScan* p, const char* path, int* status);
+void vdm_ABAScanClose(vdm_ABAScan* p);
+void vdm_ABAScanRewind(vdm_ABAScan* p);
+void vdm_ABAScanNextKeyword(vdm_ABAScan* p, int* status);
+/* mode 3 raw, 4 expression, 2 data that may continue, else data */
+void vdm_ABAScanReadLine(vdm_ABAScan* p, int mode, int* status);
+void vdm_ABAScanOpenInput(vdm_ABAScan* p, const char* path, int* status);
+void vdm_ABAScanKeyword(vdm_ABAScan* p, char* text);
+int vdm_ABAScanNumTokens(vdm_ABAScan* p, int* num);
+void vdm_ABAScanParam(vdm_ABAScan* p, int index, char* name, int* kind);
+void vdm_ABAScanValue(vdm_ABAScan* p, int index, char* text);
+void vdm_ABAScanText(vdm_ABAScan* p, int index, char* text);
+void vdm_ABAScanKind(vdm_ABAScan* p, int index, int* kind);
+void vdm_ABAScanInteger(vdm_ABAScan* p, int index, int* value);
+void vdm_ABAScanDouble(vdm_ABAScan* p, int index, double* value);
+void vdm_ABAScanIntegerAt(vdm_ABAScan* p, int index, int* value);
+void vdm_ABAScanDoubleAt(vdm_ABAScan* p, int index, double* value);
+void vdm_ABAScanDouble3(vdm_ABAScan* p, int index, double value[3]);
+void vdm_ABAScanLine(vdm_ABAScan* p, char* text);
+void vdm_ABAScanLineNumber(vdm_ABAScan* p, int what, int* number);
+void vdm_ABAScanFileName(vdm_ABAScan* p, char* text);
+void vdm_ABAScanDefParam(vdm_ABAScan* p, const char* name, int kind, int ivalue, const char* svalue,
+                         double dvalue);
+
+#endif
