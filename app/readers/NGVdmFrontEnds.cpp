@@ -7,6 +7,7 @@
 
 #include "vdm_anslib.h"
 #include "vdm_datafun.h"
+#include "vdm_abafil.h"
 #include "vdm_abalib.h"
 #include "vdm_ansinp.h"
 #include "vdm_cgnsvlib.h"
@@ -529,7 +530,9 @@ bool NGFLUMeshFileReader::IsInterfaceFile(const XJString& fileName)
 NGABAInputFileReader::NGABAInputFileReader()
     : NGVdmFrontEnd("NGABAInputFileReader",
                     {"ABAQUS Input File", "ABAINP", "ABAQUS Input File", "*.inp"},
-                    ng_vdm_front_ends::kNotBuiltIn, 13)
+                    ng_vdm_front_ends::MakeLibrary(vdm_ABAFilBegin, vdm_ABAFilDataFun,
+                                                   vdm_ABAFilEnd),
+                    13)
 {
 }
 

@@ -445,6 +445,15 @@ TEST(ReaderFrontEnds, RealFilesOpenThroughTheirFrontEnds)
     ExpectNode(ReaderOf(db), 1, 0.0f, 0.0f, 0.0f);
     ExpectNode(ReaderOf(db), 1607, 10.0f, 8.0f, 4.0f);
 
+    // The solver's own deck of one brick.
+    g = OpenGeometry(m, DataPath("abaqus/hex_C3D8.inp"), &db, 1014);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->GetNumNodes(), 8);
+    EXPECT_EQ(g->GetNumElements(), 1);
+    ASSERT_NE(dynamic_cast<NGABAInputFileReader*>(ReaderOf(db)), nullptr);
+    ExpectNode(ReaderOf(db), 5, 0.0f, 0.0f, 30.0f);
+    ExpectNode(ReaderOf(db), 8, 10.0f, 20.0f, 30.0f);
+
     g = OpenGeometry(m, DataPath("nastran/unit_pload4_chexa/chexa.bdf"), &db, 1006);
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->GetNumNodes(), 8);
@@ -488,7 +497,6 @@ TEST(ReaderFrontEnds, FormatsWithoutKitLibraryRefuse)
                 {1019, dir.Write("a.neu", "   -1\n   100\n")},
                 {1004, dir.Write("a.unv", "    -1\n  2411\n")},
                 {1011, dir.Write("a.cas", "(0 \"fluent\")\n")},
-                {1014, dir.Write("a.inp", "*NODE\n")},
                 {1007, DataPath("lsdyna/tube_d3plot")},
                 {1016, dir.Write("a.t16", "x")}};
     for (const auto& row : rows)
