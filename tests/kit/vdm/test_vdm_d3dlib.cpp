@@ -1,0 +1,629 @@
+#include "../kit_test_util.h"
+#include "test_vdm_ansscratch.h"
+#include "test_vdm_d3dwriter.h"
+#include "vdm_d3dfamily.h"
+#include "vdm_d3dlib.h"
+#include "vdm_dataset.h"
+#include "vdm_library.h"
+#include "vdm_readframe.h"
+#include "vis_connect.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace test_vdm_d3dlib
+{
+using kittest::ReportCapture;
+using test_vdm_ansscratch::scratchDir;
+using test_vdm_d3dwriter::Model;
+using test_vdm_d3dwriter::Words;
+using test_vdm_d3dwriter::writeFile;
+
+std::string dataDir()
+{
+    const char* dir = std::getenv("CORVEX_TEST_DATA");
+    return std::string(dir ? dir : "tests/data") + "/lsdyna";
+}
+
+struct Lib
+{
+    vdm_D3DLib* p = vdm_D3DLibBegin();
+    ~Lib() { vdm_D3DLibEnd(p); }
+    int find(const std::string& name)
+    {
+        vdm_ReadFrame* f = p->frame.current;
+        vdm_D3DLib* c = (vdm_D3DLib*)f;
+        int n = 0;
+        vdm_LibraryNumDataset(c->frame.library, &n);
+        for (int k = 0; k < n; k++)
+        {
+            char nm[256];
+            int64_t lrec;
+            int nrow, ncol, type;
+            vdm_LibraryInqDataset(c->frame.library, k, nm, &lrec, &nrow, &ncol, &type);
+            if (name == nm)
+                return k;
+        }
+        return -1;
+    }
+    std::vector<std::string> names(const std::string& start)
+    {
+        std::vector<std::string> out;
+        int n = 0;
+        vdm_LibraryNumDataset(p->frame.library, &n);
+        for (int k = 0; k < n; k++)
+        {
+            char nm[256];
+            int64_t lrec;
+            int nrow, ncol, type;
+            vdm_LibraryInqDataset(p->frame.library, k, nm, &lrec, &nrow, &ncol, &type);
+            if (std::string(nm).compare(0, start.size(), start) == 0)
+                out.push_back(nm);
+        }
+        return out;
+    }
+    std::vector<float> floats(const std::string& name)
+    {
+        int k = find(name);
+        EXPECT_GE(k, 0) << name;
+        if (k < 0)
+            return {};
+        vdm_D3DLib* c = (vdm_D3DLib*)p->frame.current;
+        char nm[256];
+        int64_t lrec = 0;
+        int nrow, ncol, type;
+        vdm_LibraryInqDataset(c->frame.library, k, nm, &lrec, &nrow, &ncol, &type);
+        std::vector<float> v((size_t)lrec, -7.0f);
+        vdm_D3DLibReadDataset(p, k, v.data());
+        return v;
+    }
+    float attribute(const std::string& name, const std::string& att)
+    {
+        int k = find(name);
+        vdm_Dataset* ds = NULL;
+        vdm_LibraryGetDataset(p->frame.library, k, &ds);
+        int n = 0;
+        vdm_LibraryNumAttribute(p->frame.library, k, &n);
+        for (int a = 0; a < n; a++)
+        {
+            char an[256];
+            int len = 0, type = 0;
+            vdm_LibraryInqAttribute(p->frame.library, k, a, an, &len, &type);
+            if (att == an)
+            {
+                float v = 0;
+                vdm_LibraryAttValue(p->frame.library, k, a, &v);
+                return v;
+            }
+        }
+        ADD_FAILURE() << "no attribute " << att << " on " << name;
+        return NAN;
+    }
+    // coordinates of the node with the given user id
+    std::vector<float> node(int id)
+    {
+        vis_Connect* c = p->frame.connect;
+        for (int i = 1; i <= p->frame.numnp; i++)
+        {
+            int aid = 0;
+            vis_ConnectNodeAssoc(c, 10, 1, &i, &aid);
+            if (aid == id)
+            {
+                float x[1][3];
+                vis_ConnectCoords(c, 1, &i, x);
+                return {x[0][0], x[0][1], x[0][2]};
+            }
+        }
+        return {};
+    }
+};
+
+void expectNear(const std::vector<float>& got, const std::vector<float>& want, float tol)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t k = 0; k < got.size(); k++)
+        EXPECT_NEAR(got[k], want[k], tol) << "at " << k;
+}
+
+std::string writeWords(const std::string& dir, const std::string& name, const Words& w,
+                       int size = 4, bool big = false, int half = 0)
+{
+    std::string path = dir + "/" + name;
+    EXPECT_TRUE(writeFile(path, w.bytes(size, big, half)));
+    return path;
+}
+
+TEST(D3DFamily, MemberNamesTakeTwoDigitsThenThree)
+{
+    vdm_D3DFamily f;
+    vdm_D3DFamilyInit(&f);
+    vdm_D3DFamilySetBase(&f, "/data/run/d3plot");
+    char name[VDM_D3DFAMILY_PATH];
+    const struct
+    {
+        int n;
+        const char* path;
+        const char* file;
+    } rows[] = {{0, "/data/run/d3plot", "d3plot"},
+                {1, "/data/run/d3plot01", "d3plot01"},
+                {98, "/data/run/d3plot98", "d3plot98"},
+                {99, "/data/run/d3plot099", "d3plot099"},
+                {100, "/data/run/d3plot100", "d3plot100"}};
+    for (const auto& r : rows)
+    {
+        vdm_D3DFamilyMemberName(&f, r.n, name);
+        EXPECT_STREQ(name, r.path);
+        EXPECT_STREQ(f.paths[1], r.file);
+    }
+    EXPECT_STREQ(f.paths[2], "/data/run/");
+}
+
+TEST(D3DFamily, NextMemberBridgesGapsAndEndsAfterTwoHundred)
+{
+    std::string dir = scratchDir("d3dfam");
+    Words w;
+    w.i(1);
+    writeWords(dir, "d3plot", w);
+    writeWords(dir, "d3plot01", w);
+    writeWords(dir, "d3plot05", w);
+    writeWords(dir, "far", w);
+    writeWords(dir, "far231", w); // 230 missing after far
+    vdm_D3DFamily f;
+    vdm_D3DFamilyInit(&f);
+    vdm_D3DFamilySetBase(&f, (dir + "/d3plot").c_str());
+    ASSERT_EQ(vdm_D3DFamilyOpenMember(&f, 1), 1);
+    int st = -1;
+    vdm_D3DFamilyNextMember(&f, &st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(f.member, 5);
+    EXPECT_STREQ(f.paths[1], "d3plot05");
+    vdm_D3DFamilyNextMember(&f, &st);
+    EXPECT_EQ(st, 1);
+    EXPECT_EQ(f.member, -1);
+
+    vdm_D3DFamilySetBase(&f, (dir + "/far").c_str());
+    ASSERT_EQ(vdm_D3DFamilyOpenMember(&f, 0), 1);
+    vdm_D3DFamilyNextMember(&f, &st);
+    EXPECT_EQ(st, 1);
+    EXPECT_EQ(f.member, -1);
+    vdm_D3DFamilyClose(&f);
+}
+
+TEST(D3DFamily, ReadPastMemberEndMovesNothingAndSkipStaysAtExactEnd)
+{
+    std::string dir = scratchDir("d3dfam");
+    Words w;
+    for (int k = 0; k < 10; k++)
+        w.i(k);
+    Words next;
+    next.i(77);
+    writeWords(dir, "f", w);
+    writeWords(dir, "f01", next);
+    vdm_D3DFamily f;
+    vdm_D3DFamilyInit(&f);
+    vdm_D3DFamilySetBase(&f, (dir + "/f").c_str());
+    ASSERT_EQ(vdm_D3DFamilyOpenMember(&f, 0), 1);
+    int v[10] = {};
+    int st = -1;
+    vdm_D3DFamilyRead(&f, 4, 1, v, &st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(v[3], 3);
+    EXPECT_EQ(f.position, 16);
+    vdm_D3DFamilyRead(&f, 7, 1, v, &st);
+    EXPECT_EQ(st, 1);
+    EXPECT_EQ(f.position, 16);
+    EXPECT_EQ(f.member, 0);
+    EXPECT_EQ(v[0], 0); // nothing was read over the earlier values
+    vdm_D3DFamilyRead(&f, 2, 1, v, &st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(v[0], 4);
+    vdm_D3DFamilySkip(&f, 4, &st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(f.member, 0);
+    EXPECT_EQ(f.position, 40);
+    vdm_D3DFamilySkip(&f, 0, &st);
+    EXPECT_EQ(f.member, 0);
+    // one word further crosses into the next member
+    vdm_D3DFamilySeek(&f, 0, 36);
+    vdm_D3DFamilySkip(&f, 1, &st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(f.member, 0);
+    vdm_D3DFamilySkip(&f, 1, &st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(f.member, 1);
+    EXPECT_EQ(f.position, 4);
+    vdm_D3DFamilyClose(&f);
+}
+
+TEST(D3DFamily, WideWordsInEveryOrderAndHalf)
+{
+    std::string dir = scratchDir("d3dfam");
+    Words w;
+    w.i(123456);
+    w.r(2.5);
+    w.r(1e-40);
+    w.i(-7);
+    for (int big = 0; big < 2; big++)
+        for (int half = 0; half < 2; half++)
+        {
+            std::string path = writeWords(dir, "w", w, 8, big != 0, half);
+            vdm_D3DFamily f;
+            vdm_D3DFamilyInit(&f);
+            vdm_D3DFamilySetBase(&f, path.c_str());
+            ASSERT_EQ(vdm_D3DFamilyOpenMember(&f, 0), 1);
+            f.wide = 1;
+            f.units = 2;
+            f.swap = big;
+            f.half = half;
+            int i0 = 0, i3 = 0;
+            float r[2] = {-1, -1};
+            int st = 0;
+            vdm_D3DFamilyRead(&f, 1, 1, &i0, &st);
+            vdm_D3DFamilyRead(&f, 2, 2, r, &st);
+            vdm_D3DFamilyRead(&f, 1, 1, &i3, &st);
+            EXPECT_EQ(st, 0);
+            EXPECT_EQ(i0, 123456);
+            EXPECT_EQ(r[0], 2.5f);
+            EXPECT_EQ(r[1], 0.0f);
+            EXPECT_EQ(i3, -7);
+            vdm_D3DFamilyClose(&f);
+        }
+}
+
+TEST(D3DLib, DeletionOptionAndIntegrationPoints)
+{
+    const int rows[][3] = {{-3, 1, 3},     {-10000, 1, 10000}, {-10005, 2, 5},
+                           {-20004, 2, 4}, {10003, 0, 3},      {4, 0, 4}};
+    for (const auto& r : rows)
+    {
+        int opt = -1, maxint = -1;
+        vdm_D3DLibDeletion(r[0], &opt, &maxint);
+        EXPECT_EQ(opt, r[1]) << r[0];
+        EXPECT_EQ(maxint, r[2]) << r[0];
+    }
+}
+
+TEST(D3DLib, FemzipWordRefusedInBothOrdersAndTypeFortyFive)
+{
+    std::string dir = scratchDir("d3dlib");
+    Words w;
+    for (int k = 0; k < 64; k++)
+        w.i(k == 15 ? 4 : k == 51 ? 76893465 : 0);
+    for (int big = 0; big < 2; big++)
+    {
+        std::string path = writeWords(dir, "d3plot", w, 4, big != 0);
+        ReportCapture cap;
+        Lib lib;
+        vdm_D3DLibOpen(lib.p, 0, path.c_str(), 7);
+        ASSERT_EQ(cap.reports().size(), 1u);
+        EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_FILE);
+        EXPECT_EQ(cap.reports()[0].text, "ZID_LIBAPI_FEMZIP support not compiled");
+        EXPECT_EQ(lib.p->frame.type, 0);
+    }
+    ReportCapture cap;
+    Lib lib;
+    vdm_D3DLibOpen(lib.p, 0, (dir + "/none").c_str(), 45);
+    ASSERT_EQ(cap.reports().size(), 1u);
+    EXPECT_EQ(cap.reports()[0].text, "ZID_LIBAPI_FEMZIP support not compiled");
+    EXPECT_EQ(vdm_D3DLibError(lib.p), SYS_ERROR_FILE);
+}
+
+TEST(D3DLib, BadHeadersAreRefused)
+{
+    std::string dir = scratchDir("d3dlib");
+    Model m = test_vdm_d3dwriter::twoHexes();
+    m.word17 = 7;
+    ASSERT_TRUE(m.write(dir + "/d3plot", 4, false));
+    {
+        ReportCapture cap;
+        Lib lib;
+        vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
+        ASSERT_EQ(cap.reports().size(), 1u);
+        EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_FORMAT);
+        EXPECT_EQ(cap.reports()[0].text, "");
+        EXPECT_EQ(lib.p->frame.type, 0);
+    }
+    {
+        ReportCapture cap;
+        Lib lib;
+        vdm_D3DLibOpen(lib.p, 0, (dir + "/missing").c_str(), 7);
+        ASSERT_EQ(cap.reports().size(), 1u);
+        EXPECT_EQ(cap.reports()[0].text, "filename= " + dir + "/missing");
+    }
+    Words shortfile;
+    shortfile.i(1);
+    writeWords(dir, "short", shortfile);
+    ReportCapture cap;
+    Lib lib;
+    vdm_D3DLibOpen(lib.p, 0, (dir + "/short").c_str(), 7);
+    ASSERT_EQ(cap.reports().size(), 1u);
+    EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_FORMAT);
+}
+
+TEST(D3DLib, OneModelInEveryWordFormReadsTheSame)
+{
+    std::string dir = scratchDir("d3dlib");
+    Model m = test_vdm_d3dwriter::twoHexes();
+    m.tinyFirst = true;
+    const struct
+    {
+        int size;
+        bool big;
+        int half;
+    } forms[] = {{4, false, 0}, {4, true, 0}, {8, false, 0},
+                 {8, false, 1}, {8, true, 0}, {8, true, 1}};
+    for (const auto& form : forms)
+    {
+        SCOPED_TRACE(std::to_string(form.size) + (form.big ? " big" : " little") + " half " +
+                     std::to_string(form.half));
+        std::string path = dir + "/d3plot";
+        ASSERT_TRUE(m.write(path, form.size, form.big, form.half));
+        ReportCapture cap;
+        Lib lib;
+        vdm_D3DLibOpen(lib.p, 0, path.c_str(), 7);
+        ASSERT_TRUE(cap.reports().empty()) << cap.reports()[0].text;
+        EXPECT_EQ(lib.p->frame.numnp, 12);
+        EXPECT_EQ(lib.p->frame.numel, 2);
+        EXPECT_STREQ(lib.p->title, "made by the test writer");
+        EXPECT_NEAR(lib.p->version, 971.0f, 1e-3);
+        std::vector<float> x1 = lib.floats("X.N:1"), x2 = lib.floats("X.N:2");
+        ASSERT_EQ(x2.size(), 36u);
+        for (int n = 0; n < 12; n++)
+            for (int c = 0; c < 3; c++)
+                EXPECT_EQ(x2[3 * (size_t)n + (size_t)c], m.disp(1, n, c));
+        // a double too small for single precision reads as zero
+        if (form.size == 8)
+            EXPECT_EQ(x1[0], 0.0f);
+        else
+            EXPECT_LT(std::fabs(x1[0]), 1e-39f);
+        EXPECT_EQ(x1[1], m.disp(0, 0, 1));
+        std::vector<float> v = lib.floats("V.N:2");
+        ASSERT_EQ(v.size(), 36u);
+        EXPECT_EQ(v[35], -12.0f - 1.0f);
+        EXPECT_EQ(lib.attribute("X.N:2", "Time"), 0.5f);
+        EXPECT_EQ(lib.attribute("X.N:2", "KineticEnergy"), 11.0f);
+    }
+}
+
+TEST(D3DLib, RepeatedNodesGiveTheSmallerShapes)
+{
+    std::string dir = scratchDir("d3dlib");
+    Model m = test_vdm_d3dwriter::twoHexes();
+    m.solids = {{1, 2, 3, 4, 4, 4, 4, 4}, {1, 2, 3, 4, 5, 5, 6, 6}, {1, 2, 3, 4, 5, 6, 7, 8}};
+    m.shells = {{9, 10, 11, 11}, {9, 10, 11, 12}};
+    ASSERT_TRUE(m.write(dir + "/d3plot", 4, false));
+    ReportCapture cap;
+    Lib lib;
+    vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
+    ASSERT_TRUE(cap.reports().empty());
+    vis_Connect* c = lib.p->frame.connect;
+    const struct
+    {
+        int elem, shape;
+        std::vector<int> nodes;
+        int feature;
+    } rows[] = {{1, 4, {1, 2, 3, 4}, 1},
+                {2, 6, {4, 3, 6, 1, 2, 5}, 1},
+                {3, 7, {1, 2, 3, 4, 5, 6, 7, 8}, 1},
+                {4, 2, {9, 10, 11}, 2},
+                {5, 3, {9, 10, 11, 12}, 2}};
+    for (const auto& r : rows)
+    {
+        int shape = -1, maxi, maxj, maxk, n = 0, ix[20] = {}, feat = -1;
+        vis_ConnectTopology(c, r.elem, &shape, &maxi, &maxj, &maxk);
+        vis_ConnectElemNode(c, r.elem, &n, ix);
+        vis_ConnectElemAssoc(c, 0, 1, &r.elem, &feat);
+        EXPECT_EQ(shape, r.shape) << r.elem;
+        EXPECT_EQ(std::vector<int>(ix, ix + n), r.nodes) << r.elem;
+        EXPECT_EQ(feat, r.feature) << r.elem;
+    }
+}
+
+TEST(D3DLib, TruncatedGeometryDeclaresNothing)
+{
+    std::string dir = scratchDir("d3dlib");
+    Model m = test_vdm_d3dwriter::twoHexes();
+    Words w = m.base();
+    w.w.resize(64 + 36 + 5); // cut inside the first solid
+    writeWords(dir, "d3plot", w);
+    ReportCapture cap;
+    Lib lib;
+    vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
+    ASSERT_EQ(cap.reports().size(), 1u);
+    EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_FORMAT);
+    int n = -1;
+    vdm_LibraryNumDataset(lib.p->frame.library, &n);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(lib.p->frame.numdataset, 0);
+}
+
+TEST(D3DLib, CountsBeyondTheFamilyAreRefusedBeforeAllocating)
+{
+    std::string dir = scratchDir("d3dlib");
+    Model m = test_vdm_d3dwriter::twoHexes();
+    Words w = m.base();
+    w.w[16].i = 0x7fffffff; // nodes
+    writeWords(dir, "d3plot", w);
+    ReportCapture cap;
+    Lib lib;
+    vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
+    ASSERT_FALSE(cap.reports().empty());
+    EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_FORMAT);
+    w = m.base();
+    w.w[16].i = 0;
+    writeWords(dir, "d3plot", w);
+    cap.clear();
+    Lib zero;
+    vdm_D3DLibOpen(zero.p, 0, (dir + "/d3plot").c_str(), 7);
+    ASSERT_FALSE(cap.reports().empty());
+    EXPECT_EQ(cap.reports()[0].text, "Number of nodes is zero");
+}
+
+TEST(D3DLib, IntegerLikeTimeWordStopsOpen)
+{
+    std::string dir = scratchDir("d3dlib");
+    Model m = test_vdm_d3dwriter::twoHexes();
+    Words s = m.states();
+    s.w[0] = {false, 5, 0.0};
+    writeFile(dir + "/d3plot", m.base().bytes(4, false));
+    writeFile(dir + "/d3plot01", s.bytes(4, false));
+    ReportCapture cap;
+    Lib lib;
+    vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
+    ASSERT_EQ(cap.reports().size(), 1u);
+    EXPECT_EQ(cap.reports()[0].text, "Time word");
+    EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_FORMAT);
+}
+
+TEST(D3DLib, FamilyWithoutEndMarkerEndsTheWalk)
+{
+    std::string dir = scratchDir("d3dlib");
+    Model m = test_vdm_d3dwriter::twoHexes();
+    m.endMarker = false;
+    m.times = {0.0f, 0.1f, 0.2f};
+    ASSERT_TRUE(m.write(dir + "/d3plot", 4, false));
+    ReportCapture cap;
+    Lib lib;
+    vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
+    EXPECT_TRUE(cap.reports().empty());
+    EXPECT_EQ(lib.names("X.N:").size(), 3u);
+}
+
+TEST(D3DLib, ElementDeletionInTheMeshOrder)
+{
+    std::string dir = scratchDir("d3dlib");
+    Model m = test_vdm_d3dwriter::twoHexes();
+    m.word36 = -10005;
+    m.nv3d = 0;
+    ASSERT_TRUE(m.write(dir + "/d3plot", 4, false));
+    ReportCapture cap;
+    Lib lib;
+    vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
+    ASSERT_TRUE(cap.reports().empty());
+    int k = lib.find("DELETED.E:2");
+    ASSERT_GE(k, 0);
+    int v[2] = {-1, -1};
+    vdm_D3DLibReadDataset(lib.p, k, v);
+    // flags 0.0 then 1.0: the first is deleted
+    EXPECT_EQ(v[0], 1);
+    EXPECT_EQ(v[1], 0);
+}
+
+TEST(D3DLib, RemeshedFamiliesBecomeSubLibraries)
+{
+    std::string dir = scratchDir("d3dlib");
+    Model m = test_vdm_d3dwriter::twoHexes();
+    ASSERT_TRUE(m.write(dir + "/d3plot", 4, false));
+    Model r = m;
+    for (float& x : r.xyz)
+        x += 10.0f;
+    ASSERT_TRUE(r.write(dir + "/d3plotaa", 4, false));
+    ASSERT_TRUE(r.write(dir + "/d3plotac", 4, true));
+    ReportCapture cap;
+    Lib lib;
+    vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
+    ASSERT_TRUE(cap.reports().empty());
+    std::vector<std::string> subs = lib.names("REMESH.L:");
+    ASSERT_EQ(subs, (std::vector<std::string>{"REMESH.L:1", "REMESH.L:2"}));
+    int k = lib.find("REMESH.L:2");
+    vdm_D3DLibReadDataset(lib.p, k, NULL);
+    ASSERT_EQ(cap.reports().size(), 1u);
+    EXPECT_EQ(cap.reports()[0].text, "idst= " + std::to_string(k) + " is a library dataset");
+    vdm_ReadFrame_Error(lib.p);
+    vdm_ReadFrame_LibDataset(lib.p, 1, k);
+    std::vector<float> x = lib.floats("X.N:2");
+    ASSERT_EQ(x.size(), 36u);
+    EXPECT_EQ(x[0], r.disp(1, 0, 0));
+    vdm_ReadFrame_LibDataset(lib.p, 3, 0);
+    EXPECT_EQ(lib.floats("X.N:2")[0], m.disp(1, 0, 0));
+    vdm_D3DLibClose(lib.p);
+    EXPECT_EQ(lib.p->frame.type, 0);
+}
+
+TEST(D3DLib, AppendAndSecondOpenAreRefused)
+{
+    std::string dir = scratchDir("d3dlib");
+    Model m = test_vdm_d3dwriter::twoHexes();
+    ASSERT_TRUE(m.write(dir + "/d3plot", 4, false));
+    ReportCapture cap;
+    Lib lib;
+    vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
+    ASSERT_TRUE(cap.reports().empty());
+    vdm_D3DLibAppend(lib.p, "x.unv", 14);
+    lib.p->frame.stage = 0;
+    vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
+    vdm_D3DLibOpen(lib.p, 1, (dir + "/d3plot").c_str(), 7);
+    ASSERT_EQ(cap.reports().size(), 3u);
+    EXPECT_EQ(cap.reports()[0].text, "filename= x.unv, type= 14");
+    EXPECT_EQ(cap.reports()[1].text, "Library already open");
+    EXPECT_EQ(cap.reports()[2].text, "Multiple domains not supported");
+    EXPECT_EQ(lib.p->frame.stage, 1);
+    vdm_D3DLibClose(lib.p);
+    vdm_D3DLibClose(lib.p);
+    ASSERT_EQ(cap.reports().size(), 4u);
+    EXPECT_EQ(cap.reports()[3].text, "Library not open");
+}
+
+TEST(D3DLibReal, SolverFamilyWithNodeTemperatures)
+{
+    ReportCapture cap;
+    Lib lib;
+    vdm_D3DLibOpen(lib.p, 0, (dataDir() + "/node_temperature/d3plot").c_str(), 7);
+    ASSERT_TRUE(cap.reports().empty()) << cap.reports()[0].text;
+    EXPECT_EQ(lib.p->frame.numnp, 2185);
+    EXPECT_EQ(lib.p->frame.numel, 2075);
+    EXPECT_EQ(lib.p->nel4, 2075);
+    expectNear(lib.node(100001), {-400.0010071f, -70.0001984f, 0.0f}, 1e-4f);
+    expectNear(lib.node(101093), {-150.1680908f, 13.9613323f, 0.0f}, 1e-4f);
+    expectNear(lib.node(102185), {-5.0000196f, 63.0002632f, 0.0f}, 1e-4f);
+    std::vector<std::string> temps = lib.names("TEMP.N:");
+    ASSERT_EQ(temps.size(), 23u);
+    EXPECT_EQ(lib.attribute("TEMP.N:1", "Time"), 0.0f);
+    EXPECT_NEAR(lib.attribute("TEMP.N:23", "Time"), 20.0f, 1e-4);
+    EXPECT_NEAR(lib.attribute("TEMP.N:23", "KineticEnergy"), -3647569.75f, 1.0f);
+    std::vector<float> t1 = lib.floats("TEMP.N:1"), t23 = lib.floats("TEMP.N:23");
+    ASSERT_EQ(t23.size(), 2185u);
+    EXPECT_NEAR(t1[0], 1423.1499023f, 1e-3);
+    EXPECT_NEAR(t23[0], 1297.0784912f, 1e-3);
+    EXPECT_NEAR(t23[2184], 1348.8547363f, 1e-3);
+    std::vector<float> v23 = lib.floats("V.N:23");
+    ASSERT_EQ(v23.size(), 3u * 2185u);
+    expectNear({v23[0], v23[1], v23[2]}, {-117.8697128f, -110.3544922f, 0.0f}, 1e-3f);
+    expectNear({v23[3 * 2184], v23[3 * 2184 + 1], v23[3 * 2184 + 2]},
+               {108.760788f, 92.4582825f, 0.0f}, 1e-3f);
+}
+
+TEST(D3DLibReal, IndependentlyWrittenTube)
+{
+    ReportCapture cap;
+    Lib lib;
+    vdm_D3DLibOpen(lib.p, 0, (dataDir() + "/tube/d3plot").c_str(), 7);
+    ASSERT_TRUE(cap.reports().empty()) << cap.reports()[0].text;
+    EXPECT_EQ(lib.p->frame.numnp, 105);
+    EXPECT_EQ(lib.p->nel8, 48);
+    EXPECT_EQ(lib.p->nel4, 24);
+    EXPECT_EQ(lib.p->frame.numel, 72);
+    expectNear(lib.node(10), {1.0f, 0.0f, 0.0f}, 1e-6f);
+    expectNear(lib.node(530), {0.8838835f, 0.8838835f, 2.0f}, 1e-6f);
+    expectNear(lib.node(1050), {0.0f, 1.5f, 4.0f}, 1e-6f);
+    int shape = 0, maxi, maxj, maxk, id = 0, first = 1, last = 72;
+    vis_ConnectTopology(lib.p->frame.connect, 1, &shape, &maxi, &maxj, &maxk);
+    EXPECT_EQ(shape, 7);
+    vis_ConnectElemAssoc(lib.p->frame.connect, 10, 1, &first, &id);
+    EXPECT_EQ(id, 1001);
+    vis_ConnectElemAssoc(lib.p->frame.connect, 10, 1, &last, &id);
+    EXPECT_EQ(id, 2024);
+    ASSERT_EQ(lib.names("X.N:").size(), 5u);
+    EXPECT_NEAR(lib.attribute("X.N:5", "Time"), 0.001f, 1e-7);
+    std::vector<float> x5 = lib.floats("X.N:5");
+    ASSERT_EQ(x5.size(), 315u);
+    expectNear({x5[0], x5[1], x5[2]}, {1.0f, 0.0f, 0.0f}, 1e-6f);
+    expectNear({x5[312], x5[313], x5[314]}, {0.16f, 1.5f, 4.0f}, 1e-6f);
+}
+} // namespace test_vdm_d3dlib

@@ -1,0 +1,1483 @@
+/* vdm_d3dlib.cpp - reader of LS-DYNA state databases: open, control words,
+ * geometry, the state walk, remeshed families and dataset reading. */
+#include "vdm_d3dlib.h"
+
+#include "vdm_datafun.h"
+#include "vdm_dataset.h"
+#include "vdm_describe.h"
+#include "vdm_globdef.h"
+#include "vdm_library.h"
+#include "vdm_meshdef.h"
+#include "vdm_nametab.h"
+#include "vdm_readutil.h"
+#include "vdm_resultdef.h"
+#include "vis_connect.h"
+#include "vis_d3dfwt.h"
+#include "vis_gprop.h"
+#include "vut_err.h"
+#include "vut_mem.h"
+
+#include <math.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <new>
+#include <string>
+#include <algorithm>
+#include <vector>
+
+namespace vdm_d3dlib_detail
+{
+/* what Open derives from the control words, and the model objects */
+struct Impl
+{
+    vis_GProp* gprop = nullptr;
+    int tempflag = 0, dispflag = 0, velflag = 0, accflag = 0;
+    int numglobal = 0;
+    int nsph = 0;
+    int rigid = 0;
+    int delopt = 0;
+    int numstruct = 0;
+    int tenflag = 0;
+    int n20 = 0;
+    int velsel = 1;
+    int numalemat = 0;
+    int fluidgroups = 0, fluidmass = 0;
+    int particlecode = 0;
+    int numpgroups = 0, pgroupwords = 0;
+    int pgroup[10][16] = {};
+    int numsphflags = 0;
+    int sphflags[11] = {};
+    int sphoffset[11] = {};
+    int sphreclen = 0;
+    int numairbags = 0;
+    int airbag[4] = {};
+    int extcode = 0, numext = 0;
+    int extnodewords = 0;
+    std::vector<int> extblocks; /* per block: type, words per state */
+    int64_t elemwords = 0;
+    std::vector<int> mattype;
+    std::vector<int> shellmat;
+    std::vector<int> alemat;
+    std::vector<int> matids;
+    std::vector<int> sortedmat; /* sort flag negative: material renumbering */
+    std::vector<float> times;
+    std::vector<float> globals;
+    int numstate = 0;
+    int64_t familywords = 0; /* what any count must fit in */
+    bool partsread = false;
+};
+
+Impl* impl(vdm_D3DLib* p)
+{
+    return static_cast<Impl*>(p->impl);
+}
+
+const char* kGlobalNames[6] = {"KineticEnergy", "StrainEnergy", "TotalEnergy",
+                               "XMomentum",     "YMomentum",    "ZMomentum"};
+
+void fail(vdm_D3DLib* p, const char* op, int code, const char* fmt, ...)
+    __attribute__((format(printf, 4, 5)));
+void fail(vdm_D3DLib* p, const char* op, int code, const char* fmt, ...)
+{
+    char text[1024];
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(text, sizeof text, fmt, ap);
+    va_end(ap);
+    vdm_ReadFrameFail(&p->frame, op, code, "%s", text);
+}
+
+void reverse(unsigned char* b, int n)
+{
+    for (int i = 0; i < n / 2; i++)
+    {
+        unsigned char t = b[i];
+        b[i] = b[n - 1 - i];
+        b[n - 1 - i] = t;
+    }
+}
+
+int32_t int32At(const unsigned char* b)
+{
+    int32_t v;
+    memcpy(&v, b, 4);
+    return v;
+}
+
+bool isDim(int32_t v)
+{
+    return v == 4 || v == 5 || v == 7;
+}
+
+/* a*b+c in 64 bits; false on overflow or a negative factor */
+bool checkedMulAdd(int64_t a, int64_t b, int64_t c, int64_t* r)
+{
+    if (a < 0 || b < 0 || c < 0)
+        return false;
+    int64_t m;
+    if (__builtin_mul_overflow(a, b, &m))
+        return false;
+    return !__builtin_add_overflow(m, c, r);
+}
+
+/* a block of n words must lie in the family before anything is made for it */
+bool fits(vdm_D3DLib* p, int64_t words)
+{
+    return words >= 0 && words <= impl(p)->familywords;
+}
+
+bool readInts(vdm_D3DLib* p, int64_t n, int* dest)
+{
+    int st = 0;
+    vdm_D3DFamilyRead(&p->family, n, 1, dest, &st);
+    return st == 0;
+}
+
+bool readReals(vdm_D3DLib* p, int64_t n, float* dest)
+{
+    int st = 0;
+    vdm_D3DFamilyRead(&p->family, n, 2, dest, &st);
+    return st == 0;
+}
+
+bool skipWords(vdm_D3DLib* p, int64_t n)
+{
+    if (n <= 0)
+        return n == 0;
+    int st = 0;
+    vdm_D3DFamilySkip(&p->family, n, &st);
+    return st == 0;
+}
+
+/* the caller's progress function; false when it asked to stop */
+bool progress(vdm_D3DLib* p, const char* text)
+{
+    return vdm_ReadFrameProgressStep(&p->frame, text) != 0;
+}
+
+/* FEMZIP-compressed families carry word 51 = 76893465 behind word 15 = 4 */
+bool isFemzip(const char* path)
+{
+    FILE* fp = fopen(path, "rb");
+    if (fp == NULL)
+        return false;
+    unsigned char b[256];
+    size_t got = fread(b, 4, 64, fp);
+    fclose(fp);
+    if (got != 64)
+        return false;
+    unsigned char w15[4], w51[4];
+    memcpy(w15, b + 60, 4);
+    memcpy(w51, b + 204, 4);
+    if (int32At(w15) != 4)
+    {
+        reverse(w15, 4);
+        if (int32At(w15) != 4)
+            return false;
+        reverse(w51, 4);
+    }
+    return int32At(w51) == 76893465;
+}
+
+void closeFiles(vdm_D3DLib* p)
+{
+    vdm_D3DFamilyClose(&p->family);
+    if (p->swforc)
+        fclose(p->swforc);
+    if (p->ncforc)
+        fclose(p->ncforc);
+    p->swforc = NULL;
+    p->ncforc = NULL;
+}
+
+/* precision and byte order from the first words; false on a bad header */
+bool detectFormat(vdm_D3DLib* p, unsigned char* raw)
+{
+    vdm_D3DFamily* fam = &p->family;
+    fam->swap = fam->wide = fam->half = 0;
+    fam->units = 1;
+    unsigned char head[120];
+    if (fseeko(fam->file, 0, SEEK_SET) != 0 || fread(head, 8, 15, fam->file) != 15)
+        return false;
+    unsigned char w[8];
+    memcpy(w, head + 112, 8);
+    double v;
+    memcpy(&v, w, 8);
+    bool wide = v > 900.0 && v < 1000.0;
+    if (!wide)
+    {
+        reverse(w, 8);
+        memcpy(&v, w, 8);
+        wide = v > 900.0 && v < 1000.0;
+    }
+    int words = wide ? 128 : 64;
+    if (fseeko(fam->file, 0, SEEK_SET) != 0 ||
+        fread(raw, 4, (size_t)words, fam->file) != (size_t)words)
+        return false;
+    fam->wide = wide ? 1 : 0;
+    fam->units = wide ? 2 : 1;
+    if (!wide)
+    {
+        unsigned char c[4];
+        memcpy(c, raw + 60, 4);
+        if (!isDim(int32At(c)))
+        {
+            reverse(c, 4);
+            if (!isDim(int32At(c)))
+                return false;
+            fam->swap = 1;
+        }
+        if (fam->swap)
+            for (int k = 0; k < 64; k++)
+                reverse(raw + 4 * k, 4);
+    }
+    else
+    {
+        unsigned char c[8];
+        memcpy(c, raw + 120, 8);
+        if (isDim(int32At(c)))
+            fam->half = 0;
+        else if (isDim(int32At(c + 4)))
+            fam->half = 1;
+        else
+        {
+            reverse(c, 8);
+            if (isDim(int32At(c)))
+                fam->half = 0;
+            else if (isDim(int32At(c + 4)))
+                fam->half = 1;
+            else
+                return false;
+            fam->swap = 1;
+        }
+        if (fam->swap)
+            for (int k = 0; k < 64; k++)
+                reverse(raw + 8 * k, 8);
+    }
+    return true;
+}
+
+int controlInt(vdm_D3DLib* p, const unsigned char* raw, int k)
+{
+    if (!p->family.wide)
+        return int32At(raw + 4 * k);
+    return int32At(raw + 8 * k + 4 * p->family.half);
+}
+
+/* four blanks stand for a word that is not set */
+int unlessBlank(int v)
+{
+    return v == 0x20202020 ? 0 : v;
+}
+
+void addElem(vdm_D3DLib* p, int cls, int num, int mat, int shape, const int* nodes)
+{
+    static const int assoc0[12] = {1, 1, 2, 4, 9, 13, 13, 9, 12, 13, 13, 13};
+    static const int assoc12[12] = {0, 2, 0, 0, 0, 1, 1, 7, 0, 1, 1, 1};
+    static const int assoc4[12] = {0, 0, -9, -20, -9, 0, 0, -9, 0, 0, 0, 0};
+    Impl* m = impl(p);
+    vis_Connect* c = p->frame.connect;
+    int maxi = (cls == 0 && m->tenflag) ? 3 : 0;
+    vis_ConnectSetTopology(c, num, shape, maxi, 0, 0);
+    vis_ConnectSetElemNode(c, num, nodes);
+    vis_ConnectSetElemAssoc(c, 0, num, assoc0[cls]);
+    int special = assoc12[cls];
+    if (!m->alemat.empty() && assoc0[cls] == 1)
+    {
+        special = assoc12[cls];
+        for (int a : m->alemat)
+            if (a == mat)
+                special = 1;
+    }
+    vis_ConnectSetElemAssoc(c, 12, num, special);
+    vis_ConnectSetElemAssoc(c, 4, num, assoc4[cls]);
+    vis_ConnectSetElemAssoc(c, 10, num, num);
+    vis_ConnectSetElemAssoc(c, 1, num, mat);
+    vis_ConnectSetElemAssoc(c, 3, num, mat);
+}
+
+/* control words into the reader's counts; false after a reported error */
+bool controlValues(vdm_D3DLib* p)
+{
+    Impl* m = impl(p);
+    const int* w = p->control;
+    p->filetype = w[11];
+    m->tempflag = w[19];
+    m->dispflag = w[20];
+    m->velflag = w[21];
+    m->accflag = w[22];
+    p->complexmode =
+        (p->filetype == 21 && (m->dispflag == 2 || m->velflag == 2 || m->accflag == 2)) ? 6 : 0;
+    p->eigenmode = p->filetype == 11 ? 2 : 0;
+    p->ndim = 3;
+    p->frame.numnp = w[16];
+    m->numglobal = w[18];
+    m->tenflag = w[23] < 0;
+    p->nel8 = w[23] < 0 ? -w[23] : w[23];
+    p->nv3d = p->nt3d = w[27];
+    p->nel2 = w[28];
+    p->nv1d = p->nt1d = w[30];
+    p->nel4 = w[31];
+    p->nv2d = p->nt2d = w[33];
+    p->neiph = w[34];
+    p->neips = w[35];
+    vdm_D3DLibDeletion(w[36], &m->delopt, &p->maxint);
+    m->nsph = w[37];
+    p->narbs = w[39];
+    p->nelt = w[40];
+    p->nv3dt = p->nt3dt = w[42];
+    for (int k = 0; k < 4; k++)
+        p->ioshl[k] = (w[43 + k] == 1000 || w[43 + k] == 0) ? 1 : 0;
+    m->numalemat = unlessBlank(w[47]);
+    m->extcode = unlessBlank(w[48]);
+    m->numext = unlessBlank(w[49]);
+    m->fluidgroups = w[52] < 0 ? -w[52] : w[52];
+    m->fluidmass = w[52] < 0;
+    m->particlecode = w[54];
+    p->nummat = w[24] + w[29] + w[32] + w[41];
+    p->nfree = 6;
+    if (p->frame.numnp < 1)
+    {
+        fail(p, "_OpenLSTC3D", SYS_ERROR_OPERATION, "Number of nodes is zero");
+        return false;
+    }
+    /* every count is checked against the family before it sizes anything */
+    int counts[] = {p->nel8, p->nelt, p->nel4, p->nel2, m->nsph, p->nv3d, p->nv3dt, p->nv2d,
+                    p->nv1d, p->narbs, m->numglobal, m->numalemat, m->numext, w[57]};
+    for (int v : counts)
+        if (v < 0 || !fits(p, v))
+        {
+            fail(p, "_OpenLSTC3D", SYS_ERROR_FORMAT, "%s", "");
+            return false;
+        }
+    int64_t structural = (int64_t)p->nel8 + p->nelt + p->nel4 + p->nel2;
+    if (structural < 1)
+    {
+        fail(p, "_OpenLSTC3D", SYS_ERROR_OPERATION, "Number of elements is zero");
+        return false;
+    }
+    if (structural + m->nsph > 0x7fffffff)
+    {
+        fail(p, "_OpenLSTC3D", SYS_ERROR_FORMAT, "%s", "");
+        return false;
+    }
+    m->numstruct = (int)structural;
+    p->frame.numel = (int)(structural + m->nsph);
+    int64_t pw = 6 * p->ioshl[0] + p->ioshl[1] + p->neips;
+    int64_t rest = (int64_t)p->nv2d - (int64_t)p->maxint * pw - 8 * p->ioshl[2] - 4 * p->ioshl[3];
+    p->istrn = rest > 1 ? 1 : 0;
+    int tm = m->tempflag % 10;
+    m->velsel = (tm != 0 && m->dispflag == 0 && m->velflag != 0 && m->accflag == 0 &&
+                 p->nv3dt == 0 && p->nv3d == 0 && p->nv2d == 0 && p->nv1d == 0)
+                    ? 2
+                    : 1;
+    return true;
+}
+
+/* words of one node record of the state */
+int64_t nodeWords(vdm_D3DLib* p)
+{
+    Impl* m = impl(p);
+    int64_t n = p->frame.numnp;
+    int64_t words = 3 * n * (m->dispflag < 0 ? -m->dispflag : m->dispflag);
+    int tm = m->tempflag % 10;
+    if (tm == 1 || tm == 2)
+        words += n;
+    else if (tm != 0)
+        words += 3 * n;
+    if (tm != 0 && tm != 1)
+        words += 3 * n;
+    if (m->tempflag >= 10 || m->tempflag <= -10)
+        words += n;
+    words += 3 * n * (m->velflag < 0 ? -m->velflag : m->velflag);
+    words += 3 * n * (m->accflag < 0 ? -m->accflag : m->accflag);
+    return words;
+}
+
+bool readGeometry(vdm_D3DLib* p);
+bool walkStates(vdm_D3DLib* p);
+void searchRemesh(vdm_D3DLib* p);
+void openModel(vdm_D3DLib* p);
+void readPartNames(vdm_D3DLib* p);
+} // namespace vdm_d3dlib_detail
+
+namespace d3dlib = vdm_d3dlib_detail;
+
+void vdm_D3DLibDeletion(int w, int* option, int* maxint)
+{
+    if (w >= 0)
+    {
+        *option = 0;
+        *maxint = w > 10000 ? w - 10000 : w;
+    }
+    else if (w >= -10000)
+    {
+        *option = 1;
+        *maxint = -w;
+    }
+    else
+    {
+        *option = 2;
+        /* the negation of INT_MIN would overflow; any such word is bad */
+        int64_t m = -(int64_t)w - 10000;
+        if (m > 10000)
+            m -= 10000;
+        *maxint = m > 0x7fffffff ? 0x7fffffff : (int)m;
+    }
+}
+
+vdm_D3DLib* vdm_D3DLibBegin(void)
+{
+    vdm_D3DLib* p = (vdm_D3DLib*)vut_mallocMem(sizeof(vdm_D3DLib));
+    if (p == NULL)
+    {
+        vut_reportError("D3DLib", SYS_ERROR_MEMORY, "Creation Failure");
+        return NULL;
+    }
+    vdm_D3DLibInit(p);
+    return p;
+}
+
+void vdm_D3DLibInit(vdm_D3DLib* p)
+{
+    if (p == NULL)
+    {
+        vut_reportError("D3DLib", SYS_ERROR_MEMORY, "Creation Failure");
+        return;
+    }
+    memset(p, 0, sizeof *p);
+    vdm_ReadFrameInit(&p->frame, "D3DLib", 0x10, VDM_READFRAME_STATUS_ONE_VALUE);
+    p->frame.library = vdm_LibraryBegin();
+    p->frame.connect = vis_ConnectBegin();
+    vdm_D3DFamilyInit(&p->family);
+    p->swfwant = p->ncfwant = 1;
+    p->swfpresent = p->ncfpresent = 1;
+    p->impl = new (std::nothrow) d3dlib::Impl;
+}
+
+void vdm_D3DLibTerm(vdm_D3DLib* p)
+{
+    if (p->frame.type)
+        vdm_D3DLibClose(p);
+    d3dlib::closeFiles(p);
+    if (p->frame.connect && !p->frame.connmode)
+        vis_ConnectEnd(p->frame.connect);
+    p->frame.connect = NULL;
+    if (p->frame.library)
+        vdm_LibraryEnd(p->frame.library);
+    p->frame.library = NULL;
+    d3dlib::Impl* m = d3dlib::impl(p);
+    if (m && m->gprop)
+        vis_GPropEnd(m->gprop);
+    delete m;
+    p->impl = NULL;
+}
+
+void vdm_D3DLibEnd(vdm_D3DLib* p)
+{
+    if (p == NULL)
+        return;
+    vdm_D3DLibTerm(p);
+    vut_freeMem(p);
+}
+
+int vdm_D3DLibError(vdm_D3DLib* p)
+{
+    return vdm_ReadFrame_Error(p);
+}
+
+void vdm_D3DLibDataFun(vdm_D3DLib* p, vdm_DataFun* df)
+{
+    vdm_ReadFrameDataFun(p, df);
+    vdm_DataFunSet(df, 1, (vdm_SlotFunc)vdm_D3DLibSetMode);
+    vdm_DataFunSet(df, 3, (vdm_SlotFunc)vdm_D3DLibOpen);
+    vdm_DataFunSet(df, 4, (vdm_SlotFunc)vdm_D3DLibClose);
+    vdm_DataFunSet(df, 9, (vdm_SlotFunc)vdm_D3DLibReadDataset);
+    vdm_DataFunSet(df, 13, (vdm_SlotFunc)vdm_D3DLibAppend);
+    vdm_DataFunSet(df, 20, (vdm_SlotFunc)vdm_ReadFrame_LibDataset);
+}
+
+void vdm_D3DLibOpen(vdm_D3DLib* p, int domain, const char* path, int type)
+{
+    vdm_ReadFrame* f = &p->frame;
+    if (domain > 0)
+    {
+        d3dlib::fail(p, "Open", SYS_ERROR_OPERATION, "Multiple domains not supported");
+        return;
+    }
+    f->stage = 1;
+    if (f->type)
+    {
+        d3dlib::fail(p, "Open", SYS_ERROR_OPERATION, "Library already open");
+        return;
+    }
+    if (type == VDM_D3DLIB_FEMZIPTYPE)
+    {
+        d3dlib::fail(p, "Open", SYS_ERROR_FILE, "ZID_LIBAPI_FEMZIP support not compiled");
+        return;
+    }
+    if (path == NULL || d3dlib::impl(p) == NULL || f->library == NULL || f->connect == NULL ||
+        strlen(path) >= VDM_D3DFAMILY_PATH - 4)
+    {
+        d3dlib::fail(p, "Open", SYS_ERROR_FILE, "filename= %s", path ? path : "");
+        return;
+    }
+    vdm_LibraryDef(f->library, path, type);
+    if (d3dlib::isFemzip(path))
+    {
+        d3dlib::fail(p, "Open", SYS_ERROR_FILE, "ZID_LIBAPI_FEMZIP support not compiled");
+        return;
+    }
+    vdm_D3DFamilySetBase(&p->family, path);
+    if (!vdm_D3DFamilyOpenMember(&p->family, 0))
+    {
+        d3dlib::fail(p, "Open", SYS_ERROR_FILE, "filename= %s", path);
+        return;
+    }
+    /* the base name was copied by the member naming; keep it */
+    vdm_D3DFamilySetBase(&p->family, path);
+    std::string dir = p->family.paths[2];
+    p->swfpresent = p->swfwant;
+    p->ncfpresent = p->ncfwant;
+    if (p->swfwant)
+        p->swforc = fopen((dir + "swforc").c_str(), "rb");
+    if (p->ncfwant)
+        p->ncforc = fopen((dir + "ncforc").c_str(), "rb");
+    if (!p->swforc)
+        p->swfpresent = 0;
+    if (!p->ncforc)
+        p->ncfpresent = 0;
+    if (!d3dlib::progress(p, p->family.paths[1]))
+    {
+        d3dlib::closeFiles(p);
+        return;
+    }
+    unsigned char raw[512];
+    if (!d3dlib::detectFormat(p, raw))
+    {
+        d3dlib::closeFiles(p);
+        d3dlib::fail(p, "Open", SYS_ERROR_FORMAT, "%s", "");
+        return;
+    }
+    for (int k = 0; k < 64; k++)
+        p->control[k] = d3dlib::controlInt(p, raw, k);
+    if (p->control[17] != 6)
+    {
+        d3dlib::closeFiles(p);
+        d3dlib::fail(p, "Open", SYS_ERROR_FORMAT, "%s", "");
+        return;
+    }
+    if (p->family.wide)
+    {
+        double v;
+        memcpy(&v, raw + 112, 8);
+        p->version = (float)v;
+    }
+    else
+        memcpy(&p->version, raw + 56, 4);
+    snprintf(p->vertext, sizeof p->vertext, "%12.5f", p->version);
+    /* the title's bytes as the file holds them */
+    for (int k = 0; k < 10; k++)
+    {
+        unsigned char b[4];
+        int v = p->control[k];
+        memcpy(b, &v, 4);
+        if (p->family.swap)
+            d3dlib::reverse(b, 4);
+        memcpy(p->title + 4 * k, b, 4);
+    }
+    p->title[40] = '\0';
+    for (int k = 39; k >= 0 && (p->title[k] == ' ' || p->title[k] == '\0'); k--)
+        p->title[k] = '\0';
+    vdm_D3DFamilySeek(&p->family, 0, 0);
+    if (type != VDM_D3DLIB_TYPE && type != VDM_D3DLIB_HISTTYPE)
+    {
+        d3dlib::closeFiles(p);
+        d3dlib::fail(p, "Open", SYS_ERROR_ENUM, "type= %d", type);
+        return;
+    }
+    f->type = type;
+    snprintf(p->basename, sizeof p->basename, "%s", path);
+    d3dlib::Impl* m = d3dlib::impl(p);
+    *m = d3dlib::Impl();
+    m->familywords = vdm_D3DFamilyTotalBytes(&p->family) / (4 * p->family.units);
+    m->gprop = vis_GPropBegin();
+    d3dlib::openModel(p);
+}
+
+void vdm_D3DLibClose(vdm_D3DLib* p)
+{
+    vdm_ReadFrame* f = &p->frame;
+    if (!f->type)
+    {
+        d3dlib::fail(p, "Close", SYS_ERROR_OPERATION, "Library not open");
+        return;
+    }
+    if (f->library)
+    {
+        vdm_LibraryFreeObjects(f->library, vdm_D3DDataEnd);
+        vdm_LibraryFreeLibObjects(f->library, (vdm_LibraryFreeFunc)vdm_D3DLibEnd);
+    }
+    d3dlib::closeFiles(p);
+    vdm_ReadFrameFreeSubLibs(f);
+    f->numdataset = 0;
+    f->type = 0;
+}
+
+void vdm_D3DLibAppend(vdm_D3DLib* p, const char* path, int type)
+{
+    d3dlib::fail(p, "Append", SYS_ERROR_OPERATION, "filename= %s, type= %d", path ? path : "",
+                 type);
+}
+
+void vdm_D3DLibSetMode(vdm_D3DLib* p, int mode, int value)
+{
+    if (mode != 1 && mode != 2)
+    {
+        d3dlib::fail(p, "SetMode", SYS_ERROR_ENUM, "mode= %d", mode);
+    }
+    else if (mode == 1)
+        p->frame.undefmode = value;
+    else
+        p->frame.connmode = value;
+    vdm_ReadFrame* f = &p->frame;
+    for (int k = 0; k < f->numsublib; k++)
+    {
+        vdm_Dataset* d = NULL;
+        vdm_LibraryGetDataset(f->library, f->sublibidst[k], &d);
+        void* lib = NULL;
+        if (d)
+            vdm_DatasetGetLibObject(d, &lib);
+        if (lib)
+            vdm_D3DLibSetMode((vdm_D3DLib*)lib, mode, value);
+    }
+}
+
+void vdm_D3DLibSetFunction(vdm_D3DLib* p, int functype, vdm_ReadFrameProgress func, void* data)
+{
+    if (functype != 2)
+    {
+        d3dlib::fail(p, "SetFunction", SYS_ERROR_ENUM, "functype= %d", functype);
+        return;
+    }
+    p->frame.progfunc = func;
+    p->frame.progdata = data;
+}
+
+void vdm_D3DLibSetSearch(vdm_D3DLib* p, int search)
+{
+    switch (search)
+    {
+    case 1: p->swfwant = 1; break;
+    case 2: p->swfwant = 0; break;
+    case 3: p->ncfwant = 1; break;
+    case 4: p->ncfwant = 0; break;
+    default: d3dlib::fail(p, "SetSearch", SYS_ERROR_ENUM, "search= %d", search);
+    }
+}
+
+void vdm_D3DLibPrint(vdm_D3DLib* p)
+{
+    printf("\n D3DLib Object:\n");
+    printf(" ierr     = %d\n", p->frame.ierr);
+    printf(" type     = %d\n", p->frame.type);
+    printf(" conv     = %d\n", p->frame.conv);
+    printf(" numnp    = %d\n", p->frame.numnp);
+    printf(" numel    = %d\n", p->frame.numel);
+    const struct
+    {
+        const char* label;
+        int value;
+    } rows[] = {{" ndim     = %d\n", p->ndim},   {" nfree    = %d\n", p->nfree},
+                {" narbs    = %d\n", p->narbs},  {" nummat   = %d\n", p->nummat},
+                {" nel8     = %d\n", p->nel8},   {" nelt     = %d\n", p->nelt},
+                {" nel4     = %d\n", p->nel4},   {" nel2     = %d\n", p->nel2},
+                {" nv3d     = %d\n", p->nv3d},   {" nv3dt    = %d\n", p->nv3dt},
+                {" nv2d     = %d\n", p->nv2d},   {" nv1d     = %d\n", p->nv1d},
+                {" nt3d     = %d\n", p->nt3d},   {" nt3dt    = %d\n", p->nt3dt},
+                {" nt2d     = %d\n", p->nt2d},   {" nt1d     = %d\n", p->nt1d},
+                {" neiph    = %d\n", p->neiph},  {" neips    = %d\n", p->neips},
+                {" maxint   = %d\n", p->maxint}, {" ioshl[0] = %d\n", p->ioshl[0]},
+                {" ioshl[1] = %d\n", p->ioshl[1]}, {" ioshl[2] = %d\n", p->ioshl[2]},
+                {" ioshl[3] = %d\n", p->ioshl[3]}, {" istrn    = %d\n", p->istrn},
+                {" numdataset = %d\n", p->frame.numdataset}};
+    for (const auto& r : rows)
+        printf(r.label, r.value);
+}
+
+namespace vdm_d3dlib_detail
+{
+bool shortRead(vdm_D3DLib* p)
+{
+    /* a truncated geometry is no model: nothing of it is declared */
+    fail(p, "_OpenLSTC3D", SYS_ERROR_FORMAT, "%s", "");
+    return false;
+}
+
+bool readCounted(vdm_D3DLib* p, int64_t n, std::vector<int>& out)
+{
+    if (!fits(p, n))
+        return false;
+    out.assign((size_t)n, 0);
+    return n == 0 || readInts(p, n, out.data());
+}
+
+/* the words between the control words and the coordinates */
+bool readHeaderBlocks(vdm_D3DLib* p)
+{
+    Impl* m = impl(p);
+    const int* w = p->control;
+    std::vector<int> buf;
+    if (!skipWords(p, 64))
+        return shortRead(p);
+    if (w[57] > 0)
+    {
+        if (!readCounted(p, w[57], buf))
+            return shortRead(p);
+        m->n20 = buf[0] > 0 ? buf[0] : 0;
+    }
+    int pc = m->particlecode / 1000000;
+    if (pc != 0)
+    {
+        int g = 0;
+        if (!readInts(p, 1, &g))
+            return shortRead(p);
+        if (g < 0 || g > 10 || pc < 0 || pc * 8 > 16)
+        {
+            fail(p, "_OpenLSTC3D", SYS_ERROR_FORMAT, "%s", "");
+            return false;
+        }
+        m->numpgroups = g;
+        m->pgroupwords = pc * 8;
+        for (int k = 0; k < g; k++)
+        {
+            if (!readInts(p, m->pgroupwords, m->pgroup[k]))
+                return shortRead(p);
+            int64_t s = (int64_t)m->pgroup[k][4] + m->pgroup[k][5] + m->pgroup[k][6] +
+                        m->pgroup[k][7];
+            if (s < 0 || !fits(p, 9 * s) || !skipWords(p, 9 * s))
+                return shortRead(p);
+        }
+    }
+    if (p->frame.type == VDM_D3DLIB_HISTTYPE)
+    {
+        /* the lists of entities the history database holds */
+        if (w[25] > 0 && (!fits(p, 2 * (int64_t)w[25]) || !skipWords(p, 2 * (int64_t)w[25])))
+            return shortRead(p);
+        int64_t eb = 2 * ((int64_t)w[58] + w[60] + w[61] + w[62] + w[63]);
+        if (w[26] > 0 && (!fits(p, eb) || !skipWords(p, eb)))
+            return shortRead(p);
+    }
+    if (w[15] == 5 || w[15] == 7)
+    {
+        int two[2];
+        if (!readInts(p, 2, two) || !readCounted(p, two[1], m->mattype))
+            return shortRead(p);
+        m->rigid = two[0];
+    }
+    if (m->numalemat > 0 && !readCounted(p, m->numalemat, m->alemat))
+        return shortRead(p);
+    if (m->nsph != 0)
+    {
+        int n = 0;
+        if (!readInts(p, 1, &n))
+            return shortRead(p);
+        if (n - 1 > 11 || n < 1)
+        {
+            fail(p, "_OpenLSTC3D", SYS_ERROR_FORMAT, "%s", "");
+            return false;
+        }
+        m->numsphflags = n - 1;
+        if (!readInts(p, n - 1, m->sphflags))
+            return shortRead(p);
+        int at = 1;
+        for (int k = 0; k < n - 1; k++)
+        {
+            if (m->sphflags[k] < 0 || m->sphflags[k] > 1000)
+                return shortRead(p);
+            m->sphoffset[k] = at;
+            at += m->sphflags[k];
+        }
+        m->sphreclen = at;
+    }
+    if (m->particlecode != 0 && pc == 0)
+    {
+        m->numairbags = m->particlecode % 1000;
+        if (!readInts(p, 4, m->airbag))
+            return shortRead(p);
+        int64_t ww = (int64_t)m->airbag[0] + m->airbag[1] + m->airbag[3];
+        int64_t more = m->airbag[1] == 13 ? 2 * ww : 8 * ww;
+        if (ww < 0 || !fits(p, ww + more) || !skipWords(p, ww + more))
+            return shortRead(p);
+    }
+    return true;
+}
+
+void setCoords(vdm_D3DLib* p, int node, const float* x)
+{
+    if (p->frame.conv & 0x10)
+    {
+        double d[3] = {x[0], x[1], x[2]};
+        vis_ConnectSetCoordsdv(p->frame.connect, node, d);
+    }
+    else
+        vis_ConnectSetCoords(p->frame.connect, node, x);
+}
+
+bool readUserNumbering(vdm_D3DLib* p)
+{
+    Impl* m = impl(p);
+    vis_Connect* c = p->frame.connect;
+    int hdr[16] = {};
+    if (!readInts(p, 10, hdr))
+        return shortRead(p);
+    int64_t got = 10;
+    if (hdr[0] < 0)
+    {
+        if (!readInts(p, 6, hdr + 10))
+            return shortRead(p);
+        got += 6;
+    }
+    std::vector<int> ids;
+    if (!readCounted(p, p->frame.numnp, ids))
+        return shortRead(p);
+    for (int i = 0; i < p->frame.numnp; i++)
+        vis_ConnectSetNodeAssoc(c, 10, i + 1, ids[(size_t)i]);
+    got += p->frame.numnp;
+    /* ids come as solids, beams, shells, thick shells */
+    struct
+    {
+        int count, first;
+    } order[4] = {{p->nel8, 1},
+                  {p->nel2, p->nel8 + p->nelt + 1},
+                  {p->nel4, p->nel8 + p->nelt + p->nel2 + 1},
+                  {p->nelt, p->nel8 + 1}};
+    for (const auto& o : order)
+    {
+        if (!readCounted(p, o.count, ids))
+            return shortRead(p);
+        for (int i = 0; i < o.count; i++)
+            vis_ConnectSetElemAssoc(c, 10, o.first + i, ids[(size_t)i]);
+        got += o.count;
+    }
+    if (hdr[0] < 0)
+    {
+        int k = hdr[15];
+        if (k < 0 || !readCounted(p, k, m->sortedmat) || !fits(p, 2 * (int64_t)k) ||
+            !skipWords(p, 2 * (int64_t)k))
+            return shortRead(p);
+    }
+    else if (p->narbs > got && !skipWords(p, p->narbs - got))
+        return shortRead(p);
+    return true;
+}
+
+bool readGeometry(vdm_D3DLib* p)
+{
+    Impl* m = impl(p);
+    vdm_ReadFrame* f = &p->frame;
+    vis_Connect* c = f->connect;
+    if (!readHeaderBlocks(p))
+        return false;
+    if (f->conv & 0x10)
+        vis_ConnectPre(c, SYS_DOUBLE);
+    if (!progress(p, p->family.paths[1]))
+        return false;
+    int64_t coordwords = 0;
+    if (!checkedMulAdd(f->numnp, 3, 0, &coordwords) || !fits(p, coordwords))
+        return shortRead(p);
+    std::vector<float> xyz((size_t)coordwords);
+    if (!readReals(p, coordwords, xyz.data()))
+        return shortRead(p);
+    vis_ConnectDef(c, f->numnp, f->numel);
+    for (int i = 0; i < f->numnp; i++)
+        setCoords(p, i + 1, &xyz[3 * (size_t)i]);
+    xyz = std::vector<float>();
+    if (!progress(p, p->family.paths[1]))
+        return false;
+    int64_t connwords = 0;
+    if (!checkedMulAdd(9, (int64_t)p->nel8 + p->nelt, 6 * (int64_t)p->nel2 + 5 * (int64_t)p->nel4,
+                       &connwords) ||
+        !fits(p, connwords))
+        return shortRead(p);
+    std::vector<int> ix((size_t)connwords);
+    if (!readInts(p, connwords, ix.data()))
+        return shortRead(p);
+    /* solids of ten nodes wait for their last two nodes */
+    std::vector<int> tets;
+    const int* w = ix.data();
+    int num = 1;
+    for (int e = 0; e < p->nel8; e++, w += 9, num++)
+    {
+        if (m->tenflag)
+        {
+            int l[10] = {w[0], w[1], w[2], w[3], w[4], w[5], w[6], 0, w[7], 0};
+            tets.insert(tets.end(), l, l + 10);
+            addElem(p, 0, num, w[8], 4, l);
+            continue;
+        }
+        int l[8];
+        memcpy(l, w, sizeof l);
+        int shape = 7;
+        vis_D3DFwtElemShape(0, &shape, l);
+        addElem(p, 0, num, w[8], shape, l);
+    }
+    for (int e = 0; e < p->nelt; e++, w += 9, num++)
+    {
+        int l[8];
+        memcpy(l, w, sizeof l);
+        int shape = 7;
+        vis_D3DFwtElemShape(1, &shape, l);
+        addElem(p, 1, num, w[8], shape, l);
+    }
+    for (int e = 0; e < p->nel2; e++, w += 6, num++)
+    {
+        int l[2] = {w[0], w[1]};
+        addElem(p, 3, num, w[5], 1, l);
+    }
+    m->shellmat.assign((size_t)p->nel4, 0);
+    for (int e = 0; e < p->nel4; e++, w += 5, num++)
+    {
+        int l[10] = {w[0], w[1], w[2], w[3], 0, 0, 0, 0, 0, 0};
+        int shape = 3;
+        vis_D3DFwtElemShape(2, &shape, l);
+        m->shellmat[(size_t)e] = w[4];
+        addElem(p, 2, num, w[4], shape, l);
+    }
+    ix = std::vector<int>();
+    if (p->narbs > 0 && !readUserNumbering(p))
+        return false;
+    if (m->tenflag)
+    {
+        std::vector<int> ab;
+        if (!readCounted(p, 2 * (int64_t)p->nel8, ab))
+            return shortRead(p);
+        for (int e = 0; e < p->nel8; e++)
+        {
+            int* l = &tets[10 * (size_t)e];
+            l[7] = ab[2 * (size_t)e + 1];
+            l[9] = ab[2 * (size_t)e];
+            vis_ConnectSetElemNode(c, e + 1, l);
+        }
+    }
+    else if (m->n20 > 0)
+    {
+        std::vector<int> rec;
+        if (!checkedMulAdd(13, m->n20, 0, &connwords) || !readCounted(p, connwords, rec))
+            return shortRead(p);
+        for (int k = 0; k < m->n20; k++)
+        {
+            const int* r = &rec[13 * (size_t)k];
+            int e = r[0];
+            if (e < 1 || e > p->nel8)
+                continue;
+            /* only the listed solids gain their twelve further nodes; the
+               others stay the 8-node hexahedra they were read as */
+            int l[20] = {};
+            int n = 0;
+            vis_ConnectElemNode(c, e, &n, l);
+            if (n != 8)
+                continue;
+            memcpy(l + 8, r + 1, 12 * sizeof(int));
+            vis_ConnectSetTopology(c, e, 7, 3, 0, 0);
+            vis_ConnectSetElemNode(c, e, l);
+        }
+    }
+    if (m->nsph > 0)
+    {
+        std::vector<int> sph;
+        if (!readCounted(p, 2 * (int64_t)m->nsph, sph))
+            return shortRead(p);
+        for (int k = 0; k < m->nsph; k++)
+            addElem(p, 9, m->numstruct + k + 1, sph[2 * (size_t)k + 1], 0, &sph[2 * (size_t)k]);
+    }
+    if (m->numairbags > 0)
+    {
+        int64_t per = m->airbag[0] == 5 ? 5 : 4;
+        if (!fits(p, per * m->numairbags) || !skipWords(p, per * m->numairbags))
+            return shortRead(p);
+    }
+    if (m->extcode == 67108864 && m->numext > 0)
+    {
+        for (int b = 0; b < m->numext; b++)
+        {
+            int t = 0;
+            if (!readInts(p, 1, &t))
+                return shortRead(p);
+            if (t == 15 || t == 16)
+            {
+                int n = 0;
+                std::vector<int> codes;
+                if (!readInts(p, 1, &n) || !readCounted(p, n, codes))
+                    return shortRead(p);
+                int sum = 0, prev = 0;
+                for (int code : codes)
+                {
+                    int words = code < 0 ? prev : code < 1000 ? 1 : code < 2000 ? 3 : code < 3000 ? 6 : 1;
+                    sum += words;
+                    prev = words;
+                }
+                int mm = 0;
+                if (!readInts(p, 1, &mm) || mm < 0 || !fits(p, 2 * (int64_t)mm) ||
+                    !skipWords(p, 2 * (int64_t)mm))
+                    return shortRead(p);
+                m->extblocks.push_back(t);
+                m->extblocks.push_back(sum);
+            }
+            else
+            {
+                /* new nodes and solids of other block types are not taken */
+                fail(p, "_OpenLSTC3D", SYS_ERROR_FORMAT, "%s", "");
+                return false;
+            }
+        }
+    }
+    if (!m->sortedmat.empty())
+    {
+        int k = (int)m->sortedmat.size();
+        for (int e = 1; e <= m->numstruct; e++)
+        {
+            int mat = 0;
+            vis_ConnectElemAssoc(c, 1, 1, &e, &mat);
+            if (mat >= 1 && mat <= k)
+            {
+                vis_ConnectSetElemAssoc(c, 1, e, m->sortedmat[(size_t)mat - 1]);
+                vis_ConnectSetElemAssoc(c, 3, e, m->sortedmat[(size_t)mat - 1]);
+            }
+        }
+    }
+    if (vis_ConnectError(c))
+    {
+        fail(p, "_OpenLSTC3D", SYS_ERROR_MEMORY, "%s", "");
+        return false;
+    }
+    int64_t ew = 0;
+    int rigid = 0;
+    for (int e = 0; e < p->nel4; e++)
+    {
+        int mat = m->shellmat[(size_t)e];
+        if (mat >= 1 && (size_t)mat <= m->mattype.size() && m->mattype[(size_t)mat - 1] == 20)
+            rigid++;
+    }
+    m->rigid = rigid;
+    if (!checkedMulAdd(p->nel8, p->nv3d, 0, &ew) || !checkedMulAdd(p->nelt, p->nv3dt, ew, &ew) ||
+        !checkedMulAdd(p->nel2, p->nv1d, ew, &ew) ||
+        !checkedMulAdd((int64_t)p->nel4 - rigid, p->nv2d, ew, &ew))
+        return shortRead(p);
+    m->elemwords = ew;
+    return true;
+}
+
+/* "PARTNAME" records after the first end marker of the base file */
+void readPartNames(vdm_D3DLib* p)
+{
+    Impl* m = impl(p);
+    m->partsread = true;
+    int two[2];
+    if (!readInts(p, 2, two) || two[0] != 90001 || two[1] < 0 || !fits(p, two[1]))
+        return;
+    int namewords = p->family.wide ? 9 : 18;
+    for (int k = 0; k < two[1]; k++)
+    {
+        int rec[19];
+        if (!readInts(p, 1 + namewords, rec))
+            break;
+        char name[73];
+        if (p->family.wide)
+        {
+            /* only the integer halves were delivered: take the raw bytes */
+            memset(name, ' ', 72);
+            for (int q = 0; q < 9; q++)
+                memcpy(name + 8 * q, &rec[1 + q], 4);
+        }
+        else
+        {
+            for (int q = 0; q < 18; q++)
+            {
+                unsigned char b[4];
+                memcpy(b, &rec[1 + q], 4);
+                if (p->family.swap)
+                    reverse(b, 4);
+                memcpy(name + 4 * q, b, 4);
+            }
+        }
+        name[72] = '\0';
+        int len = 72;
+        while (len > 0 && (name[len - 1] == ' ' || name[len - 1] == '\0'))
+            name[--len] = '\0';
+        if (rec[0] > 0)
+            vis_ConnectSetPartName(p->frame.connect, rec[0], name);
+    }
+    vdm_LibraryDefPartName(p->frame.connect, p->frame.library);
+    vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
+}
+
+void addStateAttributes(vdm_D3DLib* p, vdm_Dataset* ds, float time)
+{
+    Impl* m = impl(p);
+    if (p->filetype == 11 || p->filetype == 21 || p->filetype == 23)
+        vdm_DatasetAddAttributefv(ds, "Frequency", 1, &time);
+    else
+    {
+        vdm_DatasetAddAttributefv(ds, "Time", 1, &time);
+        for (int k = 0; k < 6 && k < m->numglobal; k++)
+            vdm_DatasetAddAttributefv(ds, kGlobalNames[k], 1, &m->globals[(size_t)k]);
+    }
+    vdm_DatasetSetDataSource(ds, p->family.paths[1]);
+}
+
+/* one state dataset with its location record */
+void addStateDataset(vdm_D3DLib* p, vdm_Dataset* ds, vdm_D3DData* d, float time)
+{
+    if (ds == NULL)
+    {
+        vdm_D3DDataEnd(d);
+        return;
+    }
+    if (d == NULL)
+    {
+        vdm_DatasetEnd(ds);
+        return;
+    }
+    vdm_DatasetSetKind(ds, d->kind);
+    vdm_DatasetSetObject(ds, d);
+    addStateAttributes(p, ds, time);
+    vdm_LibraryAppendDataset(p->frame.library, ds);
+    vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
+}
+
+int prefixCode(const char* name)
+{
+    int code = -1;
+    vdm_DatasetPrefixCode(name, &code);
+    return code;
+}
+
+void defNodeData(vdm_D3DLib* p, const char* prefix, int kind, int ncomp, int step, float time)
+{
+    int code = prefixCode(prefix);
+    vdm_Dataset* ds = NULL;
+    if (p->complexmode)
+        vdm_DatasetDefResult(0, code, 0, NULL, "", 0, p->complexmode, p->eigenmode, 0, ncomp,
+                             p->frame.numnp, step, 0, 0, &ds);
+    else
+        vdm_DatasetDefNodeData(code, 0, NULL, "", 0, 0, 0, 0, ncomp, p->frame.numnp, step, 0, 0,
+                               &ds);
+    vdm_D3DData* d = vdm_D3DDataBegin();
+    if (d)
+    {
+        vdm_D3DDataSetLoc(d, p->family.member, p->family.position, ncomp * p->frame.numnp, kind, 0);
+        vdm_D3DDataSetPrefix(d, code);
+        vdm_D3DDataSetNumComp(d, ncomp);
+        vdm_D3DDataSetComplex(d, p->complexmode);
+    }
+    addStateDataset(p, ds, d, time);
+}
+
+/* the state walk of a type-7 family; false when Open was stopped */
+bool walkStates(vdm_D3DLib* p)
+{
+    Impl* m = impl(p);
+    vdm_ReadFrame* f = &p->frame;
+    m->globals.assign((size_t)(m->numglobal > 0 ? m->numglobal : 0), 0.0f);
+    int tm = m->tempflag % 10;
+    int64_t nn = f->numnp;
+    for (;;)
+    {
+        if (!progress(p, p->family.paths[1]))
+            return false;
+        float time = 0;
+        if (!readReals(p, 1, &time))
+            return true;
+        int32_t bits;
+        memcpy(&bits, &time, 4);
+        if (bits != INT32_MIN && (bits < 0 ? -bits : bits) >= 1 && (bits < 0 ? -bits : bits) <= 9999999)
+        {
+            fail(p, "_OpenLSTC3D", SYS_ERROR_FORMAT, "Time word");
+            return false;
+        }
+        if (fabsf(time + 999999.0f) < 2e-7f)
+        {
+            if (p->family.member == 0 && !m->partsread)
+                readPartNames(p);
+            int st = 0;
+            vdm_D3DFamilyNextMember(&p->family, &st);
+            if (st)
+                return true;
+            continue;
+        }
+        char text[300];
+        snprintf(text, sizeof text, "%s time= %e", p->family.paths[1], (double)time);
+        if (!progress(p, text))
+            return false;
+        int k = ++m->numstate;
+        m->times.push_back(time);
+        if (!m->globals.empty() && !readReals(p, m->numglobal, m->globals.data()))
+        {
+            fail(p, "_OpenLSTC3D", SYS_ERROR_FORMAT, "Global variables");
+            return false;
+        }
+        int offset[2] = {f->iparam[1], f->iparam[2]};
+        int id[2] = {k, 0};
+        vdm_IdRangeCombine(f->iparam[0], offset, f->idbase, id);
+        int n = id[0];
+        int dispw = m->dispflag < 0 ? -m->dispflag : m->dispflag;
+        if (dispw)
+        {
+            defNodeData(p, "X", -9, 3, n, time);
+            if (!skipWords(p, 3 * nn * dispw))
+                return true;
+        }
+        if (tm != 0)
+        {
+            defNodeData(p, "TEMP", -3, 1, n, time);
+            if (!skipWords(p, (tm == 1 || tm == 2) ? nn : 3 * nn))
+                return true;
+            if (tm != 1)
+            {
+                defNodeData(p, "HEAT_FLUX", -3, 3, n, time);
+                if (!skipWords(p, 3 * nn))
+                    return true;
+            }
+        }
+        if ((m->tempflag >= 10 || m->tempflag <= -10) && !skipWords(p, nn))
+            return true;
+        int velw = m->velflag < 0 ? -m->velflag : m->velflag;
+        if (velw)
+        {
+            if (m->velsel == 1)
+                defNodeData(p, "V", -9, 3, n, time);
+            else
+                defNodeData(p, "TEMP_GRAD", -3, 3, n, time);
+            if (!skipWords(p, 3 * nn * velw))
+                return true;
+        }
+        int accw = m->accflag < 0 ? -m->accflag : m->accflag;
+        if (accw)
+        {
+            defNodeData(p, "A", -9, 3, n, time);
+            if (!skipWords(p, 3 * nn * accw))
+                return true;
+        }
+        if (m->extnodewords && !skipWords(p, (int64_t)m->extnodewords))
+            return true;
+        if (!skipWords(p, m->elemwords))
+            return true;
+        if (m->delopt == 1)
+        {
+            defNodeData(p, "DELETED", -3, 1, n, time);
+            if (!skipWords(p, nn))
+                return true;
+        }
+        else if (m->delopt == 2)
+        {
+            vdm_Dataset* ds = NULL;
+            vdm_DatasetDefElemData(prefixCode("DELETED"), 0, NULL, "", 0, 0, 0, 0, 0, 1, f->numel,
+                                   n, 0, 0, &ds);
+            if (ds)
+                vdm_DatasetSetType(ds, SYS_INTEGER);
+            vdm_D3DData* d = vdm_D3DDataBegin();
+            if (d)
+                vdm_D3DDataSetLoc(d, p->family.member, p->family.position, m->numstruct, -11, 0);
+            addStateDataset(p, ds, d, time);
+            if (!skipWords(p, m->numstruct))
+                return true;
+        }
+        if (m->nsph > 0 && !skipWords(p, (int64_t)m->nsph * m->sphreclen))
+            return true;
+        for (int g = 0; g < m->numpgroups; g++)
+        {
+            const int* h = m->pgroup[g];
+            int64_t words = (h[6] > 1 ? (int64_t)h[0] * h[6] : 0) + (int64_t)h[1] * h[7];
+            if (words < 0 || !skipWords(p, words))
+                return true;
+        }
+        if (m->numairbags > 0)
+        {
+            for (int b = 0; b < m->numairbags; b++)
+            {
+                int cnt = 0;
+                float vol = 0;
+                if (!readInts(p, 1, &cnt) || !readReals(p, 1, &vol))
+                    return true;
+            }
+            if (!skipWords(p, (int64_t)m->airbag[2] * m->airbag[1]))
+                return true;
+        }
+        for (size_t b = 0; b + 1 < m->extblocks.size(); b += 2)
+        {
+            int h[6] = {};
+            int nh = m->extblocks[b] == 15 ? 6 : 3;
+            if (!readInts(p, nh, h))
+                return true;
+            int64_t nb = nh == 6 ? h[1] : h[0];
+            int64_t mb = nh == 6 ? h[2] : h[1];
+            int64_t words = 5 * mb + (nh == 6 ? 4 : 1) * nb + (int64_t)m->extblocks[b + 1] * nb;
+            if (nb < 0 || mb < 0 || !skipWords(p, words))
+                return true;
+        }
+    }
+}
+
+void searchRemesh(vdm_D3DLib* p)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz";
+    vdm_ReadFrame* f = &p->frame;
+    int failures = 0;
+    while (failures < 25 && p->letters[0] < 26)
+    {
+        char name[VDM_D3DFAMILY_PATH + 4];
+        snprintf(name, sizeof name, "%s%c%c", p->basename, letters[p->letters[0]],
+                 letters[p->letters[1]]);
+        if (++p->letters[1] == 26)
+        {
+            p->letters[1] = 0;
+            p->letters[0]++;
+        }
+        FILE* probe = fopen(name, "rb");
+        if (probe == NULL)
+        {
+            failures++;
+            continue;
+        }
+        fclose(probe);
+        failures = 0;
+        vdm_D3DLib* sub = vdm_D3DLibBegin();
+        if (sub == NULL)
+            return;
+        sub->frame.parent = f;
+        vdm_Dataset* ds = vdm_DatasetBegin();
+        if (ds == NULL)
+        {
+            vdm_D3DLibEnd(sub);
+            return;
+        }
+        char dsname[64];
+        snprintf(dsname, sizeof dsname, "REMESH.L:%d", f->numsublib + 1);
+        vdm_DatasetDef(ds, dsname, 0, 0, 0, 0);
+        vdm_DatasetSetLibObject(ds, sub);
+        int idst = f->numdataset;
+        vdm_LibraryAppendDataset(f->library, ds);
+        vdm_LibraryNumDataset(f->library, &f->numdataset);
+        vdm_ReadFrameAddSubLib(f, idst);
+        memcpy(sub->frame.iparam, f->iparam, sizeof f->iparam);
+        sub->frame.undefmode = f->undefmode;
+        sub->frame.connmode = f->connmode;
+        sub->frame.conv = f->conv;
+        sub->frame.progfunc = f->progfunc;
+        sub->frame.progdata = f->progdata;
+        vdm_D3DLibOpen(sub, 0, name, f->type);
+        const char* slash = strrchr(name, '/');
+        snprintf(p->family.paths[1], VDM_D3DFAMILY_PATH, "%s", slash ? slash + 1 : name);
+        if (!progress(p, p->family.paths[1]))
+            return;
+    }
+}
+} // namespace vdm_d3dlib_detail
+
+namespace vdm_d3dlib_detail
+{
+void openModel(vdm_D3DLib* p)
+{
+    Impl* m = impl(p);
+    vdm_ReadFrame* f = &p->frame;
+    if (!controlValues(p) || !readGeometry(p))
+        return;
+    vis_GPropSetValuec(m->gprop, 3, p->title);
+    vis_GPropSetValuec(m->gprop, 5, "LS/DYNA");
+    vis_GPropSetValuec(m->gprop, 6, p->vertext);
+    vis_GPropSetValuei(m->gprop, 2, f->type);
+    vdm_LibraryDefConnect(f->connect, f->library, (f->conv & 0x10) ? 17 : 1, 1041);
+    vdm_LibraryDefGProp(m->gprop, f->library);
+    vdm_LibraryNumDataset(f->library, &f->numdataset);
+    f->stage = 2;
+    if (!progress(p, NULL))
+        return;
+    f->stage = 3;
+    if (f->type == VDM_D3DLIB_TYPE)
+    {
+        if (!walkStates(p))
+            return;
+        if (f->parent == NULL)
+            searchRemesh(p);
+    }
+}
+} // namespace vdm_d3dlib_detail
+
+void vdm_D3DLibReadDataset(vdm_D3DLib* top, int idst, void* values)
+{
+    if (vdm_ReadFrameReadFront(&top->frame, "ReadDataset", idst, 0, NULL, values, NULL, 0) != 0)
+        return;
+    vdm_D3DLib* p = (vdm_D3DLib*)(top->frame.current ? top->frame.current : &top->frame);
+    d3dlib::Impl* m = d3dlib::impl(p);
+    vdm_Dataset* ds = NULL;
+    vdm_LibraryGetDataset(p->frame.library, idst, &ds);
+    if (ds == NULL || m == NULL || values == NULL)
+        return;
+    char name[VDM_NAME_MAX];
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0, kind = 0;
+    vdm_DatasetInq(ds, name, &lrec, &nrow, &ncol, &type);
+    vdm_DatasetKind(ds, &kind);
+    void* obj = NULL;
+    vdm_DatasetGetObject(ds, &obj);
+    vdm_D3DData* d = (vdm_D3DData*)obj;
+    if (d)
+        kind = d->kind;
+    bool undef = p->frame.undefmode && (kind == 2000 || kind == -12 || kind == -9 || kind == -3);
+    if (lrec > 0 && lrec <= 0x7fffffff)
+        vdm_DataTypeFill(values, (int)lrec, type, undef ? 1 : 0);
+    if (d == NULL)
+    {
+        int filled = 0, id1 = 0, id2 = 0, id3 = 0;
+        vdm_DatasetIds(ds, &id1, &id2, &id3);
+        vdm_LibraryReadModelDataset(p->frame.connect, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+                                    NULL, NULL, NULL, NULL, NULL, NULL, NULL, m->gprop, NULL, kind,
+                                    id1, (p->frame.conv & 0x10) != 0, values, &filled);
+        return;
+    }
+    vdm_D3DFamilySeek(&p->family, d->member, d->offset);
+    if (p->family.file == NULL)
+        return;
+    int64_t nn = p->frame.numnp;
+    if (kind == -3)
+        d3dlib::readReals(p, std::min<int64_t>(nn * d->numcomp, lrec), (float*)values);
+    else if (kind == -9)
+    {
+        if (d->complexmode == 0)
+            d3dlib::readReals(p, std::min<int64_t>(3 * nn, lrec), (float*)values);
+        else if (lrec >= 6 * nn)
+        {
+            std::vector<float> both((size_t)(6 * nn));
+            if (!d3dlib::readReals(p, 6 * nn, both.data()))
+                return;
+            float* out = (float*)values;
+            for (int64_t j = 0; j < 3 * nn; j++)
+            {
+                out[2 * j] = both[(size_t)j];
+                out[2 * j + 1] = both[(size_t)(j + 3 * nn)];
+            }
+        }
+    }
+    else if (kind == -11)
+    {
+        std::vector<float> flags((size_t)m->numstruct);
+        if (!d3dlib::readReals(p, m->numstruct, flags.data()))
+            return;
+        /* the file lists shells before beams; the mesh beams before shells */
+        int* out = (int*)values;
+        int64_t solids = (int64_t)p->nel8 + p->nelt;
+        for (int64_t q = 0; q < m->numstruct && q < lrec; q++)
+        {
+            int64_t to = q;
+            if (q >= solids && q < solids + p->nel4)
+                to = q + p->nel2;
+            else if (q >= solids + p->nel4)
+                to = q - p->nel4;
+            if (to < lrec)
+                out[to] = flags[(size_t)q] == 0.0f ? 1 : 0;
+        }
+    }
+}
