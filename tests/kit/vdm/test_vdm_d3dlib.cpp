@@ -7,6 +7,7 @@
 #include "vdm_library.h"
 #include "vdm_readframe.h"
 #include "vis_connect.h"
+#include "vis_shape.h"
 
 #include <gtest/gtest.h>
 
@@ -386,6 +387,9 @@ TEST(D3DLib, OneModelInEveryWordFormReadsTheSame)
         std::vector<float> v = lib.floats("V.N:2");
         ASSERT_EQ(v.size(), 36u);
         EXPECT_EQ(v[35], -12.0f - 1.0f);
+        expectNear(lib.floats("S.E:2"), {200, 201, 202, 203, 204, 205, 207, 208, 209, 210, 211, 212},
+                   0.0f);
+        expectNear(lib.floats("E.[EQUIV,PLAST].E:2"), {206, 213}, 0.0f);
         EXPECT_EQ(lib.attribute("X.N:2", "Time"), 0.5f);
         EXPECT_EQ(lib.attribute("X.N:2", "KineticEnergy"), 11.0f);
     }
@@ -423,6 +427,46 @@ TEST(D3DLib, RepeatedNodesGiveTheSmallerShapes)
         EXPECT_EQ(std::vector<int>(ix, ix + n), r.nodes) << r.elem;
         EXPECT_EQ(feat, r.feature) << r.elem;
     }
+}
+
+TEST(D3DLib, ShellPointsGoToSectionsInThicknessOrder)
+{
+    std::string dir = scratchDir("d3dlib");
+    Model m = test_vdm_d3dwriter::twoHexes();
+    m.shells = {{9, 10, 11, 12}};
+    m.ioshl = 1000;
+    m.word36 = 3;
+    m.nv2d = 3 * 7 + 8 + 4;
+    ASSERT_TRUE(m.write(dir + "/d3plot", 4, false));
+    ReportCapture cap;
+    Lib lib;
+    vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
+    ASSERT_TRUE(cap.reports().empty());
+    EXPECT_EQ(lib.p->istrn, 0);
+    // state 2 writes 200 + word index; the shell's record starts at word 14
+    std::vector<float> s = lib.floats("S.E:2");
+    ASSERT_EQ(s.size(), 30u);
+    expectNear(std::vector<float>(s.begin() + 12, s.end()),
+               {221, 222, 223, 224, 225, 226, 214, 215, 216, 217, 218, 219, 228, 229, 230, 231,
+                232, 233},
+               0.0f);
+    expectNear(lib.floats("E.[EQUIV,PLAST].E:2"), {206, 213, 227, 220, 234}, 0.0f);
+    std::vector<float> t = lib.floats("THICKNESS.E:2");
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(t[2], 243.0f);
+    EXPECT_EQ(lib.floats("SE.E:2")[2], 246.0f);
+    std::vector<float> f = lib.floats("SFM.E:2");
+    ASSERT_EQ(f.size(), 24u);
+    expectNear(std::vector<float>(f.begin() + 16, f.end()), {240, 241, 242, 235, 236, 237, 238, 239},
+               0.0f);
+    int k = lib.find("ELEM.SECT.E");
+    ASSERT_GE(k, 0);
+    int spec[3] = {}, one = 0, three = 0;
+    vdm_D3DLibReadDataset(lib.p, k, spec);
+    vut_packTypeId(0, 1, &one);
+    vut_packTypeId(3, 3, &three);
+    EXPECT_EQ(spec[0], one);
+    EXPECT_EQ(spec[2], three);
 }
 
 TEST(D3DLib, TruncatedGeometryDeclaresNothing)

@@ -14,6 +14,7 @@
 #include "vis_connect.h"
 #include "vis_d3dfwt.h"
 #include "vis_gprop.h"
+#include "vis_shape.h"
 #include "vut_err.h"
 #include "vut_mem.h"
 
@@ -1176,6 +1177,134 @@ void defNodeData(vdm_D3DLib* p, const char* prefix, int kind, int ncomp, int ste
     addStateDataset(p, ds, d, time);
 }
 
+int qualCode(const char* name)
+{
+    for (int q = 0; q < VDM_NUMQUAL; q++)
+        if (strcmp(vdm_QualTable[q].name, name) == 0)
+            return q;
+    return -1;
+}
+
+/* sections of element e (1-based, mesh order) for stresses (strain 0) or
+   strains (strain 1) */
+int beamPoints(vdm_D3DLib* p)
+{
+    return p->nv1d > 6 ? (p->nv1d - 6) / 5 : 0;
+}
+
+int sectionsOf(vdm_D3DLib* p, int e, int strain)
+{
+    int solids = p->nel8, tshells = solids + p->nelt, beams = tshells + p->nel2,
+        shells = beams + p->nel4;
+    if (e <= solids || e > shells)
+        return 1;
+    if (e <= beams && e > tshells)
+    {
+        int nip = beamPoints(p);
+        return nip > 0 ? nip : 1;
+    }
+    if (strain)
+        return 2;
+    return (p->ioshl[0] || p->ioshl[1]) && p->maxint > 0 ? p->maxint : 1;
+}
+
+/* packed section specification of element e */
+int sectionSpec(vdm_D3DLib* p, int e, int strain)
+{
+    int solids = p->nel8, tshells = solids + p->nelt, beams = tshells + p->nel2,
+        shells = beams + p->nel4;
+    int word = 0;
+    if (e <= solids || e > shells)
+        vut_packTypeId(0, 1, &word);
+    else if (e <= beams && e > tshells)
+    {
+        int nip = beamPoints(p);
+        vut_packTypeId(nip ? 4 : 0, nip ? nip : 1, &word);
+    }
+    else if (strain)
+        vut_packTypeId(2, 2, &word);
+    else if ((p->ioshl[0] || p->ioshl[1]) && p->maxint > 0)
+        vut_packTypeId(p->maxint <= 3 ? 3 : 4, p->maxint, &word);
+    else
+        vut_packTypeId(0, 1, &word);
+    return word;
+}
+
+bool sectioned(vdm_D3DLib* p)
+{
+    return ((p->nel4 > 0 || p->nelt > 0) && (p->ioshl[0] || p->ioshl[1])) ||
+           (beamPoints(p) > 0 && p->nel2 > 0);
+}
+
+void defSectTable(vdm_D3DLib* p, const char* name)
+{
+    vdm_Dataset* ds = vdm_DatasetBegin();
+    if (ds == NULL)
+        return;
+    vdm_DatasetDef(ds, name, p->frame.numel, 1, p->frame.numel, SYS_INTEGER);
+    vdm_DatasetSetKind(ds, 5105);
+    vdm_LibraryAppendDataset(p->frame.library, ds);
+    vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
+}
+
+void defElemData(vdm_D3DLib* p, const char* prefix, const char* q1, const char* q2, int ncomp,
+                 int strain, int step, float time)
+{
+    int code = prefixCode(prefix);
+    int qual[2], nq = 0;
+    if (q1)
+        qual[nq++] = qualCode(q1);
+    if (q2)
+        qual[nq++] = qualCode(q2);
+    bool sect = (strcmp(prefix, "S") == 0 || (strcmp(prefix, "E") == 0)) && sectioned(p);
+    int64_t total = 0;
+    for (int e = 1; e <= p->frame.numel; e++)
+        total += (int64_t)ncomp * (sect ? sectionsOf(p, e, strain) : 1);
+    vdm_Dataset* ds = NULL;
+    vdm_DatasetDefElemData(code, nq, qual, "", 0, 0, 0, 0, sect ? -4 : 0, ncomp, p->frame.numel,
+                           step, 0, 0, &ds);
+    if (ds && sect)
+    {
+        vdm_DatasetSetLenRec(ds, total);
+        vdm_DatasetAddAttributec(ds, "Link.Section", strain ? "ELEM.SECT.E:1" : "ELEM.SECT.E");
+    }
+    if (ds && strain)
+        vdm_DatasetSetStrainType(ds, 1);
+    vdm_D3DData* d = vdm_D3DDataBegin();
+    if (d)
+    {
+        vdm_D3DDataSetLoc(d, p->family.member, p->family.position, (int)impl(p)->elemwords, 2000,
+                          sect ? -4 : 0);
+        vdm_D3DDataSetPrefix(d, code);
+        vdm_D3DDataSetQual(d, nq > 0 ? qual[0] : -1, nq > 1 ? qual[1] : -1);
+        vdm_D3DDataSetNumComp(d, ncomp);
+        vdm_D3DDataSetTensor(d, strain);
+        vdm_D3DDataSetComplex(d, p->complexmode);
+    }
+    addStateDataset(p, ds, d, time);
+}
+
+void defElemDatasets(vdm_D3DLib* p, int n, float time)
+{
+    Impl* m = impl(p);
+    if (m->elemwords == 0 || m->elemwords > 0x7fffffff)
+        return;
+    if (p->nel8 > 0 || (p->nelt > 0 && p->ioshl[0]) || (p->nel4 > 0 && p->ioshl[0]))
+        defElemData(p, "S", NULL, NULL, 6, 0, n, time);
+    if (p->complexmode == 0 &&
+        (p->nel8 > 0 || (p->ioshl[1] && (p->nelt > 0 || p->nel4 > 0))))
+        defElemData(p, "E", "EQUIV", "PLAST", 1, 0, n, time);
+    if ((p->nel4 > 0 && p->ioshl[2]) || p->nel2 > 0)
+        defElemData(p, "SFM", NULL, NULL, 8, 0, n, time);
+    if (p->complexmode == 0 && p->nel4 > 0 && p->ioshl[3])
+    {
+        defElemData(p, "THICKNESS", NULL, NULL, 1, 0, n, time);
+        defElemData(p, "SE", NULL, NULL, 1, 0, n, time);
+    }
+    if (p->istrn == 1 && ((p->nel8 > 0 && p->neiph > 5) || p->nel4 + p->nelt > 0))
+        defElemData(p, "E", NULL, NULL, 6, 1, n, time);
+}
+
 /* the state walk of a type-7 family; false when Open was stopped */
 bool walkStates(vdm_D3DLib* p)
 {
@@ -1263,6 +1392,7 @@ bool walkStates(vdm_D3DLib* p)
         }
         if (m->extnodewords && !skipWords(p, (int64_t)m->extnodewords))
             return true;
+        defElemDatasets(p, n, time);
         if (!skipWords(p, m->elemwords))
             return true;
         if (m->delopt == 1)
@@ -1396,6 +1526,10 @@ void openModel(vdm_D3DLib* p)
     if (!progress(p, NULL))
         return;
     f->stage = 3;
+    if (m->elemwords != 0)
+        defSectTable(p, "ELEM.SECT.E");
+    if (p->istrn == 1)
+        defSectTable(p, "ELEM.SECT.E:1");
     if (f->type == VDM_D3DLIB_TYPE)
     {
         if (!walkStates(p))
@@ -1403,6 +1537,160 @@ void openModel(vdm_D3DLib* p)
         if (f->parent == NULL)
             searchRemesh(p);
     }
+}
+} // namespace vdm_d3dlib_detail
+
+namespace vdm_d3dlib_detail
+{
+/* the file point that destination section j takes */
+int pointOrder(int j, int points)
+{
+    static const int three[3] = {1, 0, 2};
+    static const int five[5] = {1, 2, 0, 3, 4};
+    if (points == 3 && j < 3)
+        return three[j];
+    if (points == 5 && j < 5)
+        return five[j];
+    return j;
+}
+
+bool rigidShell(vdm_D3DLib* p, int shell)
+{
+    Impl* m = impl(p);
+    int mat = m->shellmat[(size_t)shell];
+    return mat >= 1 && (size_t)mat <= m->mattype.size() && m->mattype[(size_t)mat - 1] == 20;
+}
+
+/* one element's values from its record r of n words into dst */
+void elemValues(vdm_D3DLib* p, int cls, const float* r, int64_t n, const char* prefix, int q1,
+                int tensor, int nsec, float* dst)
+{
+    int pw = 6 * p->ioshl[0] + p->ioshl[1] + p->neips;
+    int nip = beamPoints(p);
+    auto word = [&](int64_t k) { return k >= 0 && k < n ? r[k] : 0.0f; };
+    bool S = strcmp(prefix, "S") == 0;
+    bool E = strcmp(prefix, "E") == 0;
+    if (cls == 0)
+    {
+        if (S)
+            for (int c = 0; c < 6; c++)
+                dst[c] = word(c);
+        else if (E && !tensor)
+            dst[0] = word(6);
+        else if (E && tensor && p->istrn && p->neiph >= 6)
+            for (int c = 0; c < 6; c++)
+                dst[c] = word(n - 6 + c);
+        return;
+    }
+    if (cls == 3)
+    {
+        if (strcmp(prefix, "SFM") == 0)
+        {
+            const int order[6] = {0, 3, 4, 5, 1, 2};
+            for (int c = 0; c < 6; c++)
+                dst[c] = word(order[c]);
+            dst[6] = dst[7] = 0.0f;
+            return;
+        }
+        for (int j = 0; j < nsec && j < nip; j++)
+        {
+            const int64_t b = 6 + 5 * (int64_t)j;
+            if (S)
+            {
+                float* o = dst + 6 * j;
+                o[0] = word(b + 2);
+                o[1] = o[2] = o[4] = 0.0f;
+                o[3] = word(b);
+                o[5] = word(b + 1);
+            }
+            else if (E && !tensor)
+                dst[j] = word(b + 3);
+            else if (E && tensor)
+            {
+                float* o = dst + 6 * j;
+                o[0] = word(b + 4);
+                o[1] = o[2] = o[3] = o[4] = o[5] = 0.0f;
+            }
+        }
+        return;
+    }
+    /* thick shells (1) and shells (2): maxint points of pw words */
+    int64_t after = (int64_t)p->maxint * pw;
+    if (S && p->ioshl[0])
+        for (int j = 0; j < nsec; j++)
+            for (int c = 0; c < 6; c++)
+                dst[6 * j + c] = word(pointOrder(j, p->maxint) * (int64_t)pw + c);
+    else if (E && !tensor && p->ioshl[1])
+        for (int j = 0; j < nsec; j++)
+            dst[j] = word(pointOrder(j, p->maxint) * (int64_t)pw + 6 * p->ioshl[0]);
+    else if (E && tensor && p->istrn)
+    {
+        int64_t b = cls == 1 ? after : after + 8 * p->ioshl[2] + 3 * p->ioshl[3];
+        for (int j = 0; j < nsec && j < 2; j++)
+            for (int c = 0; c < 6; c++)
+                dst[6 * j + c] = word(b + 6 * j + c);
+    }
+    else if (cls == 2 && strcmp(prefix, "SFM") == 0 && p->ioshl[2])
+    {
+        const int order[8] = {5, 6, 7, 0, 1, 2, 3, 4};
+        for (int c = 0; c < 8; c++)
+            dst[c] = word(after + order[c]);
+    }
+    else if (cls == 2 && p->ioshl[3])
+    {
+        int64_t t = after + 8 * p->ioshl[2];
+        if (strcmp(prefix, "THICKNESS") == 0)
+            dst[0] = word(t);
+        else if (strcmp(prefix, "SE") == 0)
+            dst[0] = word(t + (p->istrn ? 15 : 3));
+    }
+    (void)q1;
+}
+
+void readElemData(vdm_D3DLib* p, const vdm_D3DData* d, float* out, int64_t lrec)
+{
+    Impl* m = impl(p);
+    if (m->elemwords <= 0 || !fits(p, m->elemwords))
+        return;
+    std::vector<float> rec((size_t)m->elemwords);
+    if (!readReals(p, m->elemwords, rec.data()))
+        return;
+    char prefix[VDM_NAME_MAX] = "";
+    vdm_DatasetPrefixName(d->prefix, prefix);
+    bool sect = d->section == -4;
+    int nc = d->numcomp;
+    std::vector<float> one;
+    const float* r = rec.data();
+    int64_t at = 0;
+    const struct
+    {
+        int count, cls, words;
+    } blocks[4] = {{p->nel8, 0, p->nv3d}, {p->nelt, 1, p->nv3dt}, {p->nel2, 3, p->nv1d},
+                   {p->nel4, 2, p->nv2d}};
+    int e = 0;
+    for (const auto& b : blocks)
+        for (int k = 0; k < b.count; k++)
+        {
+            e++;
+            int nsec = sect ? sectionsOf(p, e, d->tensor) : 1;
+            int64_t width = (int64_t)nsec * nc;
+            if (at + width > lrec)
+                return;
+            /* a rigid shell has no record: the next one starts here */
+            if (b.cls == 2 && rigidShell(p, k))
+            {
+                at += width;
+                continue;
+            }
+            if (r + b.words > rec.data() + rec.size())
+                return;
+            one.assign((size_t)width, 0.0f);
+            memcpy(one.data(), out + at, sizeof(float) * (size_t)width);
+            elemValues(p, b.cls, r, b.words, prefix, d->qual1, d->tensor, nsec, one.data());
+            memcpy(out + at, one.data(), sizeof(float) * (size_t)width);
+            at += width;
+            r += b.words;
+        }
 }
 } // namespace vdm_d3dlib_detail
 
@@ -1429,6 +1717,14 @@ void vdm_D3DLibReadDataset(vdm_D3DLib* top, int idst, void* values)
     bool undef = p->frame.undefmode && (kind == 2000 || kind == -12 || kind == -9 || kind == -3);
     if (lrec > 0 && lrec <= 0x7fffffff)
         vdm_DataTypeFill(values, (int)lrec, type, undef ? 1 : 0);
+    if (d == NULL && kind == 5105)
+    {
+        int id1 = 0, id2 = 0, id3 = 0;
+        vdm_DatasetIds(ds, &id1, &id2, &id3);
+        for (int e = 1; e <= p->frame.numel && e <= lrec; e++)
+            ((int*)values)[e - 1] = d3dlib::sectionSpec(p, e, id1 != 0);
+        return;
+    }
     if (d == NULL)
     {
         int filled = 0, id1 = 0, id2 = 0, id3 = 0;
@@ -1461,6 +1757,8 @@ void vdm_D3DLibReadDataset(vdm_D3DLib* top, int idst, void* values)
             }
         }
     }
+    else if (kind == 2000)
+        d3dlib::readElemData(p, d, (float*)values, lrec);
     else if (kind == -11)
     {
         std::vector<float> flags((size_t)m->numstruct);
