@@ -267,6 +267,12 @@ int controlInt(vdm_D3DLib* p, const unsigned char* raw, int k)
     return int32At(raw + 8 * k + 4 * p->family.half);
 }
 
+/* magnitude of a word; the most negative one is as bad as the largest */
+int mag(int v)
+{
+    return v == INT32_MIN ? INT32_MAX : (v < 0 ? -v : v);
+}
+
 /* four blanks stand for a word that is not set */
 int unlessBlank(int v)
 {
@@ -316,7 +322,7 @@ bool controlValues(vdm_D3DLib* p)
     p->frame.numnp = w[16];
     m->numglobal = w[18];
     m->tenflag = w[23] < 0;
-    p->nel8 = w[23] < 0 ? -w[23] : w[23];
+    p->nel8 = mag(w[23]);
     p->nv3d = p->nt3d = w[27];
     p->nel2 = w[28];
     p->nv1d = p->nt1d = w[30];
@@ -334,10 +340,11 @@ bool controlValues(vdm_D3DLib* p)
     m->numalemat = unlessBlank(w[47]);
     m->extcode = unlessBlank(w[48]);
     m->numext = unlessBlank(w[49]);
-    m->fluidgroups = w[52] < 0 ? -w[52] : w[52];
+    m->fluidgroups = mag(w[52]);
     m->fluidmass = w[52] < 0;
     m->particlecode = w[54];
-    p->nummat = w[24] + w[29] + w[32] + w[41];
+    int64_t mats = (int64_t)w[24] + w[29] + w[32] + w[41];
+    p->nummat = mats > INT32_MAX || mats < INT32_MIN ? 0 : (int)mats;
     p->nfree = 6;
     if (p->frame.numnp < 1)
     {
@@ -382,7 +389,7 @@ int64_t nodeWords(vdm_D3DLib* p)
 {
     Impl* m = impl(p);
     int64_t n = p->frame.numnp;
-    int64_t words = 3 * n * (m->dispflag < 0 ? -m->dispflag : m->dispflag);
+    int64_t words = 3 * n * mag(m->dispflag);
     int tm = m->tempflag % 10;
     if (tm == 1 || tm == 2)
         words += n;
@@ -392,8 +399,8 @@ int64_t nodeWords(vdm_D3DLib* p)
         words += 3 * n;
     if (m->tempflag >= 10 || m->tempflag <= -10)
         words += n;
-    words += 3 * n * (m->velflag < 0 ? -m->velflag : m->velflag);
-    words += 3 * n * (m->accflag < 0 ? -m->accflag : m->accflag);
+    words += 3 * n * mag(m->velflag);
+    words += 3 * n * mag(m->accflag);
     return words;
 }
 
@@ -1067,6 +1074,13 @@ bool readGeometry(vdm_D3DLib* p)
         !checkedMulAdd(p->nel2, p->nv1d, ew, &ew) ||
         !checkedMulAdd((int64_t)p->nel4 - rigid, p->nv2d, ew, &ew))
         return shortRead(p);
+    /* a state's element block lies in the family, and so does every point
+       of a shell or thick-shell record the sections will be taken from */
+    int64_t pw = 6 * p->ioshl[0] + p->ioshl[1] + p->neips;
+    bool points = (p->ioshl[0] || p->ioshl[1]) && p->maxint > 0;
+    if (!fits(p, ew) || (points && p->nel4 > 0 && (int64_t)p->maxint * pw > p->nv2d) ||
+        (points && p->nelt > 0 && (int64_t)p->maxint * pw > p->nv3dt))
+        return shortRead(p);
     m->elemwords = ew;
     return true;
 }
@@ -1352,7 +1366,7 @@ bool walkStates(vdm_D3DLib* p)
         int id[2] = {k, 0};
         vdm_IdRangeCombine(f->iparam[0], offset, f->idbase, id);
         int n = id[0];
-        int dispw = m->dispflag < 0 ? -m->dispflag : m->dispflag;
+        int dispw = mag(m->dispflag);
         if (dispw)
         {
             defNodeData(p, "X", -9, 3, n, time);
@@ -1373,7 +1387,7 @@ bool walkStates(vdm_D3DLib* p)
         }
         if ((m->tempflag >= 10 || m->tempflag <= -10) && !skipWords(p, nn))
             return true;
-        int velw = m->velflag < 0 ? -m->velflag : m->velflag;
+        int velw = mag(m->velflag);
         if (velw)
         {
             if (m->velsel == 1)
@@ -1383,7 +1397,7 @@ bool walkStates(vdm_D3DLib* p)
             if (!skipWords(p, 3 * nn * velw))
                 return true;
         }
-        int accw = m->accflag < 0 ? -m->accflag : m->accflag;
+        int accw = mag(m->accflag);
         if (accw)
         {
             defNodeData(p, "A", -9, 3, n, time);
