@@ -405,6 +405,7 @@ int64_t nodeWords(vdm_D3DLib* p)
 }
 
 bool readGeometry(vdm_D3DLib* p);
+bool shellPoints(vdm_D3DLib* p, bool thick);
 bool walkStates(vdm_D3DLib* p);
 void searchRemesh(vdm_D3DLib* p);
 void openModel(vdm_D3DLib* p);
@@ -1077,9 +1078,8 @@ bool readGeometry(vdm_D3DLib* p)
     /* a state's element block lies in the family, and so does every point
        of a shell or thick-shell record the sections will be taken from */
     int64_t pw = 6 * p->ioshl[0] + p->ioshl[1] + p->neips;
-    bool points = (p->ioshl[0] || p->ioshl[1]) && p->maxint > 0;
-    if (!fits(p, ew) || (points && p->nel4 > 0 && (int64_t)p->maxint * pw > p->nv2d) ||
-        (points && p->nelt > 0 && (int64_t)p->maxint * pw > p->nv3dt))
+    if (!fits(p, ew) || (shellPoints(p, false) && (int64_t)p->maxint * pw > p->nv2d) ||
+        (shellPoints(p, true) && (int64_t)p->maxint * pw > p->nv3dt))
         return shortRead(p);
     m->elemwords = ew;
     return true;
@@ -1206,6 +1206,12 @@ int beamPoints(vdm_D3DLib* p)
     return p->nv1d > 6 ? (p->nv1d - 6) / 5 : 0;
 }
 
+/* integration points of thick shells (or shells) that have records */
+bool shellPoints(vdm_D3DLib* p, bool thick)
+{
+    return (p->ioshl[0] || p->ioshl[1]) && p->maxint > 0 && (thick ? p->nv3dt : p->nv2d) > 0;
+}
+
 int sectionsOf(vdm_D3DLib* p, int e, int strain)
 {
     int solids = p->nel8, tshells = solids + p->nelt, beams = tshells + p->nel2,
@@ -1219,7 +1225,7 @@ int sectionsOf(vdm_D3DLib* p, int e, int strain)
     }
     if (strain)
         return 2;
-    return (p->ioshl[0] || p->ioshl[1]) && p->maxint > 0 ? p->maxint : 1;
+    return shellPoints(p, e <= beams) ? p->maxint : 1;
 }
 
 /* packed section specification of element e */
@@ -1237,7 +1243,7 @@ int sectionSpec(vdm_D3DLib* p, int e, int strain)
     }
     else if (strain)
         vut_packTypeId(2, 2, &word);
-    else if ((p->ioshl[0] || p->ioshl[1]) && p->maxint > 0)
+    else if (shellPoints(p, e <= beams))
         vut_packTypeId(p->maxint <= 3 ? 3 : 4, p->maxint, &word);
     else
         vut_packTypeId(0, 1, &word);
