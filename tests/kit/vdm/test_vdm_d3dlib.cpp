@@ -469,6 +469,88 @@ TEST(D3DLib, ShellPointsGoToSectionsInThicknessOrder)
     EXPECT_EQ(spec[2], three);
 }
 
+TEST(D3DLib, OnlyListedSolidsBecomeTwentyNodeHexahedra)
+{
+    std::string dir = scratchDir("d3dlib");
+    Model m = test_vdm_d3dwriter::twoHexes();
+    for (int k = 0; k < 12; k++)
+        m.xyz.insert(m.xyz.end(), {(float)k, 5.0f, 5.0f});
+    m.times = {0.0f};
+    Words w = m.base();
+    w.w[57].i = 1;
+    Words extra;
+    extra.i(1);
+    w.w.insert(w.w.begin() + 64, extra.w[0]);
+    Words twenty;
+    twenty.i(2);
+    for (int n = 13; n <= 24; n++)
+        twenty.i(n);
+    w.w.insert(w.w.end() - 1, twenty.w.begin(), twenty.w.end());
+    writeFile(dir + "/d3plot", w.bytes(4, false));
+    writeFile(dir + "/d3plot01", m.states().bytes(4, false));
+    ReportCapture cap;
+    Lib lib;
+    vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
+    ASSERT_TRUE(cap.reports().empty()) << cap.reports()[0].text;
+    vis_Connect* c = lib.p->frame.connect;
+    int shape, maxi, maxj, maxk, n = 0, ix[27] = {};
+    vis_ConnectTopology(c, 1, &shape, &maxi, &maxj, &maxk);
+    vis_ConnectElemNode(c, 1, &n, ix);
+    EXPECT_EQ(shape, 7);
+    EXPECT_EQ(maxi, 0);
+    EXPECT_EQ(std::vector<int>(ix, ix + n), (std::vector<int>{1, 2, 5, 4, 7, 8, 11, 10}));
+    vis_ConnectTopology(c, 2, &shape, &maxi, &maxj, &maxk);
+    vis_ConnectElemNode(c, 2, &n, ix);
+    EXPECT_EQ(maxi, 3);
+    ASSERT_EQ(n, 20);
+    EXPECT_EQ(ix[0], 2);
+    EXPECT_EQ(ix[8], 13);
+    EXPECT_EQ(ix[19], 24);
+    EXPECT_EQ(lib.names("X.N:").size(), 1u);
+}
+
+TEST(D3DLib, StatesBeyondTwoGigabytesOfAMemberReadRight)
+{
+    // a sparse member: the first state's element block is 2.4 GB of holes
+    std::string dir = scratchDir("d3dlib");
+    Model m = test_vdm_d3dwriter::twoHexes();
+    m.nv3d = 300000000;
+    m.times = {};
+    ASSERT_TRUE(writeFile(dir + "/d3plot", m.base().bytes(4, false)));
+    FILE* fp = std::fopen((dir + "/d3plot01").c_str(), "wb");
+    ASSERT_NE(fp, nullptr);
+    const int64_t elemwords = 2 * (int64_t)m.nv3d;
+    for (int s = 0; s < 2; s++)
+    {
+        Words w;
+        w.r(0.5 * s);
+        w.r(1.0);
+        for (int n = 0; n < 12; n++)
+            for (int c = 0; c < 3; c++)
+                w.r(m.disp(s, n, c));
+        for (int k = 0; k < 36; k++)
+            w.r(0.0);
+        std::string b = w.bytes(4, false);
+        const int64_t at = (int64_t)s * (4 * (74 + elemwords));
+        ASSERT_EQ(fseeko(fp, (off_t)at, SEEK_SET), 0);
+        ASSERT_EQ(std::fwrite(b.data(), 1, b.size(), fp), b.size());
+    }
+    // the second state's element block ends the member
+    ASSERT_EQ(fseeko(fp, (off_t)(8 * (74 + elemwords) - 4), SEEK_SET), 0);
+    float zero = 0.0f;
+    ASSERT_EQ(std::fwrite(&zero, 4, 1, fp), 1u);
+    ASSERT_EQ(std::fclose(fp), 0);
+    ReportCapture cap;
+    Lib lib;
+    vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
+    ASSERT_TRUE(cap.reports().empty());
+    std::vector<float> x = lib.floats("X.N:2");
+    ASSERT_EQ(x.size(), 36u);
+    for (int n = 0; n < 12; n++)
+        EXPECT_EQ(x[3 * (size_t)n + 2], m.disp(1, n, 2));
+    std::remove((dir + "/d3plot01").c_str());
+}
+
 TEST(D3DLib, TruncatedGeometryDeclaresNothing)
 {
     std::string dir = scratchDir("d3dlib");

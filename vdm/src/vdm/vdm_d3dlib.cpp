@@ -279,14 +279,15 @@ int unlessBlank(int v)
     return v == 0x20202020 ? 0 : v;
 }
 
-void addElem(vdm_D3DLib* p, int cls, int num, int mat, int shape, const int* nodes)
+void addElem(vdm_D3DLib* p, int cls, int num, int mat, int shape, const int* nodes,
+             int order = -1)
 {
     static const int assoc0[12] = {1, 1, 2, 4, 9, 13, 13, 9, 12, 13, 13, 13};
     static const int assoc12[12] = {0, 2, 0, 0, 0, 1, 1, 7, 0, 1, 1, 1};
     static const int assoc4[12] = {0, 0, -9, -20, -9, 0, 0, -9, 0, 0, 0, 0};
     Impl* m = impl(p);
     vis_Connect* c = p->frame.connect;
-    int maxi = (cls == 0 && m->tenflag) ? 3 : 0;
+    int maxi = order >= 0 ? order : (cls == 0 && m->tenflag) ? 3 : 0;
     vis_ConnectSetTopology(c, num, shape, maxi, 0, 0);
     vis_ConnectSetElemNode(c, num, nodes);
     vis_ConnectSetElemAssoc(c, 0, num, assoc0[cls]);
@@ -835,8 +836,9 @@ void setCoords(vdm_D3DLib* p, int node, const float* x)
         vis_ConnectSetCoords(p->frame.connect, node, x);
 }
 
-bool readUserNumbering(vdm_D3DLib* p)
+bool readUserNumbering(vdm_D3DLib* p, std::vector<int>& elemids)
 {
+    elemids.assign((size_t)impl(p)->numstruct, 0);
     Impl* m = impl(p);
     vis_Connect* c = p->frame.connect;
     int hdr[16] = {};
@@ -868,7 +870,7 @@ bool readUserNumbering(vdm_D3DLib* p)
         if (!readCounted(p, o.count, ids))
             return shortRead(p);
         for (int i = 0; i < o.count; i++)
-            vis_ConnectSetElemAssoc(c, 10, o.first + i, ids[(size_t)i]);
+            elemids[(size_t)o.first + (size_t)i - 1] = ids[(size_t)i];
         got += o.count;
     }
     if (hdr[0] < 0)
@@ -914,25 +916,56 @@ bool readGeometry(vdm_D3DLib* p)
     std::vector<int> ix((size_t)connwords);
     if (!readInts(p, connwords, ix.data()))
         return shortRead(p);
-    /* solids of ten nodes wait for their last two nodes */
-    std::vector<int> tets;
-    const int* w = ix.data();
-    int num = 1;
-    for (int e = 0; e < p->nel8; e++, w += 9, num++)
+    std::vector<int> elemids;
+    if (p->narbs > 0 && !readUserNumbering(p, elemids))
+        return false;
+    std::vector<int> extra; /* two words per ten-node solid */
+    std::vector<int> twenty((size_t)p->nel8, -1); /* record of a 20-node solid */
+    std::vector<int> rec;
+    if (m->tenflag && !readCounted(p, 2 * (int64_t)p->nel8, extra))
+        return shortRead(p);
+    if (!m->tenflag && m->n20 > 0)
     {
+        if (!checkedMulAdd(13, m->n20, 0, &connwords) || !readCounted(p, connwords, rec))
+            return shortRead(p);
+        for (int k = 0; k < m->n20; k++)
+        {
+            int e = rec[13 * (size_t)k];
+            if (e >= 1 && e <= p->nel8)
+                twenty[(size_t)e - 1] = k;
+        }
+    }
+    /* elements are defined in mesh order once the higher-order block has
+       given the solids all their nodes: a topology is set once */
+    for (int e = 0; e < p->nel8; e++)
+    {
+        const int* sw = &ix[9 * (size_t)e];
         if (m->tenflag)
         {
-            int l[10] = {w[0], w[1], w[2], w[3], w[4], w[5], w[6], 0, w[7], 0};
-            tets.insert(tets.end(), l, l + 10);
-            addElem(p, 0, num, w[8], 4, l);
-            continue;
+            int l[10] = {sw[0], sw[1], sw[2], sw[3], sw[4], sw[5], sw[6], extra[2 * (size_t)e + 1],
+                         sw[7], extra[2 * (size_t)e]};
+            addElem(p, 0, e + 1, sw[8], 4, l);
         }
-        int l[8];
-        memcpy(l, w, sizeof l);
-        int shape = 7;
-        vis_D3DFwtElemShape(0, &shape, l);
-        addElem(p, 0, num, w[8], shape, l);
+        else if (twenty[(size_t)e] >= 0)
+        {
+            /* only the listed solids gain their twelve further nodes; the
+               others stay 8-node solids the mesh can use */
+            int l[20];
+            memcpy(l, sw, 8 * sizeof(int));
+            memcpy(l + 8, &rec[13 * (size_t)twenty[(size_t)e] + 1], 12 * sizeof(int));
+            addElem(p, 0, e + 1, sw[8], 7, l, 3);
+        }
+        else
+        {
+            int l[8];
+            memcpy(l, sw, sizeof l);
+            int shape = 7;
+            vis_D3DFwtElemShape(0, &shape, l);
+            addElem(p, 0, e + 1, sw[8], shape, l);
+        }
     }
+    const int* w = ix.data() + 9 * (size_t)p->nel8;
+    int num = p->nel8 + 1;
     for (int e = 0; e < p->nelt; e++, w += 9, num++)
     {
         int l[8];
@@ -956,44 +989,8 @@ bool readGeometry(vdm_D3DLib* p)
         addElem(p, 2, num, w[4], shape, l);
     }
     ix = std::vector<int>();
-    if (p->narbs > 0 && !readUserNumbering(p))
-        return false;
-    if (m->tenflag)
-    {
-        std::vector<int> ab;
-        if (!readCounted(p, 2 * (int64_t)p->nel8, ab))
-            return shortRead(p);
-        for (int e = 0; e < p->nel8; e++)
-        {
-            int* l = &tets[10 * (size_t)e];
-            l[7] = ab[2 * (size_t)e + 1];
-            l[9] = ab[2 * (size_t)e];
-            vis_ConnectSetElemNode(c, e + 1, l);
-        }
-    }
-    else if (m->n20 > 0)
-    {
-        std::vector<int> rec;
-        if (!checkedMulAdd(13, m->n20, 0, &connwords) || !readCounted(p, connwords, rec))
-            return shortRead(p);
-        for (int k = 0; k < m->n20; k++)
-        {
-            const int* r = &rec[13 * (size_t)k];
-            int e = r[0];
-            if (e < 1 || e > p->nel8)
-                continue;
-            /* only the listed solids gain their twelve further nodes; the
-               others stay the 8-node hexahedra they were read as */
-            int l[20] = {};
-            int n = 0;
-            vis_ConnectElemNode(c, e, &n, l);
-            if (n != 8)
-                continue;
-            memcpy(l + 8, r + 1, 12 * sizeof(int));
-            vis_ConnectSetTopology(c, e, 7, 3, 0, 0);
-            vis_ConnectSetElemNode(c, e, l);
-        }
-    }
+    for (size_t e = 0; e < elemids.size(); e++)
+        vis_ConnectSetElemAssoc(c, 10, (int)e + 1, elemids[e]);
     if (m->nsph > 0)
     {
         std::vector<int> sph;
