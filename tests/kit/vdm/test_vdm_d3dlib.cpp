@@ -696,6 +696,123 @@ TEST(D3DLib, AppendAndSecondOpenAreRefused)
     EXPECT_EQ(cap.reports()[3].text, "Library not open");
 }
 
+// A history database of the two hexahedra (and a beam when asked): ranges
+// of nodes and elements in the header, two states of the listed entities.
+std::string writeHistory(const std::string& dir, bool beamsOnly, int size, bool big)
+{
+    Model m = test_vdm_d3dwriter::twoHexes();
+    Words w = m.base();
+    Words lists;
+    if (beamsOnly)
+    {
+        w.w[28].i = 1;
+        w.w[29].i = 1;
+        w.w[30].i = 6;
+        Words beam;
+        for (int v : {1, 2, 3, 0, 0, 1})
+            beam.i(v);
+        w.w.insert(w.w.end() - 1, beam.w.begin(), beam.w.end());
+        w.w[26].i = 1;
+        w.w[61].i = 1;
+        lists.i(1);
+        lists.i(1);
+    }
+    else
+    {
+        w.w[25].i = 1;
+        w.w[26].i = 1;
+        w.w[60].i = 1;
+        for (int v : {2, 3, 1, 2})
+            lists.i(v);
+    }
+    w.w.insert(w.w.begin() + 64, lists.w.begin(), lists.w.end());
+    Words st;
+    for (int s = 0; s < 2; s++)
+    {
+        st.r(0.25 * (s + 1));
+        st.r(1.0);
+        if (!beamsOnly)
+        {
+            st.r(0.0);
+            for (int q = 0; q < 2; q++)
+            {
+                for (int c = 0; c < 3; c++)
+                    st.r(10.0 * q + c + s);
+                for (int c = 0; c < 3; c++)
+                    st.r(-(q + 1.0));
+            }
+            st.r(0.0);
+            for (int k = 0; k < 112; k++)
+                st.r(-1.0);
+            for (int k = 0; k < 14; k++)
+                st.r(100.0 * (s + 1) + k);
+            for (int k = 0; k < 3; k++)
+                st.r(0.0);
+        }
+        else
+            for (int k = 0; k < 10; k++)
+                st.r(100.0 * (s + 1) + k);
+    }
+    st.r(-999999.0);
+    writeFile(dir + "/d3thdt", w.bytes(size, big));
+    writeFile(dir + "/d3thdt01", st.bytes(size, big));
+    return dir + "/d3thdt";
+}
+
+TEST(D3DLibHistory, ListedNodesAndSolidsOverTheStates)
+{
+    std::string dir = scratchDir("d3dhist");
+    for (int big = 0; big < 2; big++)
+    {
+        std::string path = writeHistory(dir, false, big ? 8 : 4, big != 0);
+        ReportCapture cap;
+        Lib lib;
+        vdm_D3DLibOpen(lib.p, 0, path.c_str(), 32);
+        ASSERT_TRUE(cap.reports().empty()) << cap.reports()[0].text;
+        EXPECT_EQ(lib.p->frame.type, 32);
+        int k = lib.find("HIST.STEP.T:1");
+        ASSERT_GE(k, 0);
+        int steps[2] = {};
+        vdm_D3DLibReadDataset(lib.p, k, steps);
+        EXPECT_EQ(steps[0], 1);
+        EXPECT_EQ(steps[1], 2);
+        expectNear(lib.floats("HIST.TIME.T:1"), {0.25f, 0.5f}, 0.0f);
+        k = lib.find("INDX.NODE.T:1");
+        ASSERT_GE(k, 0);
+        int ids[2] = {};
+        vdm_D3DLibReadDataset(lib.p, k, ids);
+        EXPECT_EQ(ids[0], 2);
+        EXPECT_EQ(ids[1], 3);
+        expectNear(lib.floats("HIST.X.N:1"), {0, 1, 2, 10, 11, 12, 1, 2, 3, 11, 12, 13}, 0.0f);
+        expectNear(lib.floats("HIST.V.N:1"), {-1, -1, -1, -2, -2, -2, -1, -1, -1, -2, -2, -2},
+                   0.0f);
+        expectNear(lib.floats("HIST.S.E:1"), {100, 101, 102, 103, 104, 105, 107, 108, 109, 110,
+                                              111, 112, 200, 201, 202, 203, 204, 205, 207, 208,
+                                              209, 210, 211, 212},
+                   0.0f);
+        expectNear(lib.floats("HIST.E.[EQUIV,PLAST].E:1"), {106, 113, 206, 213}, 0.0f);
+    }
+}
+
+TEST(D3DLibHistory, OnlyBeamsListedGiveOnlyResultants)
+{
+    std::string dir = scratchDir("d3dhist");
+    std::string path = writeHistory(dir, true, 4, false);
+    ReportCapture cap;
+    Lib lib;
+    vdm_D3DLibOpen(lib.p, 0, path.c_str(), 32);
+    ASSERT_TRUE(cap.reports().empty()) << cap.reports()[0].text;
+    std::vector<std::string> hist = lib.names("HIST.");
+    EXPECT_EQ(hist, (std::vector<std::string>{"HIST.STEP.T:1", "HIST.TIME.T:1", "HIST.SFM.E:1"}));
+    expectNear(lib.floats("HIST.SFM.E:1"),
+               {104, 107, 108, 109, 105, 106, 0, 0, 204, 207, 208, 209, 205, 206, 0, 0}, 0.0f);
+    int k = lib.find("INDX.ELEM.T:1");
+    ASSERT_GE(k, 0);
+    int id = 0;
+    vdm_D3DLibReadDataset(lib.p, k, &id);
+    EXPECT_EQ(id, 3); // after the two solids
+}
+
 TEST(D3DLibReal, SolverFamilyWithNodeTemperatures)
 {
     ReportCapture cap;

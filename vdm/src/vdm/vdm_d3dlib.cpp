@@ -67,6 +67,13 @@ struct Impl
     std::vector<float> globals;
     int numstate = 0;
     int64_t familywords = 0; /* what any count must fit in */
+    /* time-history database: listed entities, their lists and the states */
+    std::vector<int> hnodes, hsolids, hresult, hsect, hshells, hsurface;
+    int hnsolid = 0, hnbeam = 0, hnshell = 0, hntshell = 0;
+    std::vector<std::vector<int>> lists; /* by list dataset index */
+    int hmember = 0;
+    int64_t hoffset = 0;
+    int64_t hnodewords = 0, helemwords = 0;
     bool partsread = false;
 };
 
@@ -734,6 +741,8 @@ bool readCounted(vdm_D3DLib* p, int64_t n, std::vector<int>& out)
     return n == 0 || readInts(p, n, out.data());
 }
 
+bool readHistLists(vdm_D3DLib* p);
+
 /* the words between the control words and the coordinates */
 bool readHeaderBlocks(vdm_D3DLib* p)
 {
@@ -771,15 +780,8 @@ bool readHeaderBlocks(vdm_D3DLib* p)
                 return shortRead(p);
         }
     }
-    if (p->frame.type == VDM_D3DLIB_HISTTYPE)
-    {
-        /* the lists of entities the history database holds */
-        if (w[25] > 0 && (!fits(p, 2 * (int64_t)w[25]) || !skipWords(p, 2 * (int64_t)w[25])))
-            return shortRead(p);
-        int64_t eb = 2 * ((int64_t)w[58] + w[60] + w[61] + w[62] + w[63]);
-        if (w[26] > 0 && (!fits(p, eb) || !skipWords(p, eb)))
-            return shortRead(p);
-    }
+    if (p->frame.type == VDM_D3DLIB_HISTTYPE && !readHistLists(p))
+        return false;
     if (w[15] == 5 || w[15] == 7)
     {
         int two[2];
@@ -1526,6 +1528,9 @@ void searchRemesh(vdm_D3DLib* p)
 
 namespace vdm_d3dlib_detail
 {
+void walkHistory(vdm_D3DLib* p);
+void readHistory(vdm_D3DLib* p, const vdm_D3DData* d, float* out, int64_t lrec);
+
 void openModel(vdm_D3DLib* p)
 {
     Impl* m = impl(p);
@@ -1547,6 +1552,8 @@ void openModel(vdm_D3DLib* p)
         defSectTable(p, "ELEM.SECT.E");
     if (p->istrn == 1)
         defSectTable(p, "ELEM.SECT.E:1");
+    if (f->type == VDM_D3DLIB_HISTTYPE)
+        walkHistory(p);
     if (f->type == VDM_D3DLIB_TYPE)
     {
         if (!walkStates(p))
@@ -1776,6 +1783,17 @@ void vdm_D3DLibReadDataset(vdm_D3DLib* top, int idst, void* values)
     }
     else if (kind == 2000)
         d3dlib::readElemData(p, d, (float*)values, lrec);
+    else if (kind == 3100 || kind == 2100)
+        d3dlib::readHistory(p, d, (float*)values, lrec);
+    else if (kind == 2101 || kind == 3101 || kind == 5102)
+    {
+        const std::vector<int>& l = m->lists[(size_t)d->index];
+        for (size_t q = 0; q < l.size() && (int64_t)q < lrec; q++)
+            ((int*)values)[q] = l[q];
+    }
+    else if (kind == 5101)
+        for (size_t q = 0; q < m->times.size() && (int64_t)q < lrec; q++)
+            ((float*)values)[q] = m->times[q];
     else if (kind == -11)
     {
         std::vector<float> flags((size_t)m->numstruct);
@@ -1796,3 +1814,450 @@ void vdm_D3DLibReadDataset(vdm_D3DLib* top, int idst, void* values)
         }
     }
 }
+
+namespace vdm_d3dlib_detail
+{
+bool appendRange(std::vector<int>& list, int first, int last, int64_t limit)
+{
+    if (first < 1 || last < first || (int64_t)list.size() + (last - first) + 1 > limit)
+        return false;
+    for (int n = first; n <= last; n++)
+        list.push_back(n);
+    return true;
+}
+
+bool readHistLists(vdm_D3DLib* p)
+{
+    Impl* m = impl(p);
+    const int* w = p->control;
+    std::vector<int> r;
+    /* a listed entity is at least one word of every state */
+    int64_t limit = m->familywords;
+    if (w[25] > 0)
+    {
+        if (!readCounted(p, 2 * (int64_t)w[25], r))
+            return shortRead(p);
+        for (int k = 0; k < w[25]; k++)
+            if (!appendRange(m->hnodes, r[2 * (size_t)k], r[2 * (size_t)k + 1], limit))
+                return shortRead(p);
+    }
+    if (w[26] > 0)
+    {
+        int64_t eb = 2 * ((int64_t)w[58] + w[60] + w[61] + w[62] + w[63]);
+        if (eb < 2 * (int64_t)w[26] || !readCounted(p, eb, r))
+            return shortRead(p);
+        int64_t s1 = w[60], s2 = s1 + w[61], s3 = s2 + w[62];
+        for (int i = 0; i < w[26]; i++)
+        {
+            int first = r[2 * (size_t)i], last = r[2 * (size_t)i + 1];
+            std::vector<int> nums;
+            if (!appendRange(nums, first, last, limit))
+                return shortRead(p);
+            for (int n : nums)
+            {
+                if (i < s1)
+                {
+                    m->hsolids.push_back(n);
+                    m->hsect.push_back(n);
+                    m->hnsolid++;
+                }
+                else if (i < s2)
+                {
+                    m->hresult.push_back(p->nel8 + p->nelt + n);
+                    m->hnbeam++;
+                }
+                else if (i < s3)
+                {
+                    int e = p->nel8 + p->nelt + p->nel2 + n;
+                    m->hresult.push_back(e);
+                    m->hsect.push_back(e);
+                    m->hshells.push_back(e);
+                    m->hsurface.push_back(e);
+                    m->hnshell++;
+                }
+                else
+                {
+                    m->hsect.push_back(p->nel8 + n);
+                    m->hsurface.push_back(p->nel8 + n);
+                    m->hntshell++;
+                }
+            }
+        }
+    }
+    return true;
+}
+} // namespace vdm_d3dlib_detail
+
+namespace vdm_d3dlib_detail
+{
+int64_t histNodeRecord(vdm_D3DLib* p)
+{
+    Impl* m = impl(p);
+    static const int temps[4] = {0, 1, 4, 6};
+    int tm = mag(m->tempflag % 10);
+    int64_t tw = (tm < 4 ? temps[tm] : 0) + (m->tempflag >= 10 || m->tempflag <= -10 ? 1 : 0);
+    return 3 * (int64_t)mag(m->dispflag) + tw + 3 * (int64_t)mag(m->velflag) +
+           3 * (int64_t)mag(m->accflag);
+}
+
+/* one list of entity ids or step numbers; its index goes to the record */
+void defList(vdm_D3DLib* p, const char* name, int kind, const std::vector<int>& list)
+{
+    Impl* m = impl(p);
+    vdm_Dataset* ds = vdm_DatasetBegin();
+    vdm_D3DData* d = vdm_D3DDataBegin();
+    if (ds == NULL || d == NULL || list.empty())
+    {
+        if (ds)
+            vdm_DatasetEnd(ds);
+        vdm_D3DDataEnd(d);
+        return;
+    }
+    m->lists.push_back(list);
+    vdm_DatasetDef(ds, name, (int64_t)list.size(), 1, (int)list.size(), SYS_INTEGER);
+    vdm_DatasetSetKind(ds, kind);
+    vdm_D3DDataSetLoc(d, 0, 0, (int)list.size(), kind, 0);
+    vdm_D3DDataSetIndex(d, (int)m->lists.size() - 1);
+    vdm_DatasetSetObject(ds, d);
+    vdm_LibraryAppendDataset(p->frame.library, ds);
+    vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
+}
+
+void defHist(vdm_D3DLib* p, const std::string& name, int kind, const char* prefix, int ncomp,
+             int listindex, const char* index, int section, int qual1, int tensor)
+{
+    Impl* m = impl(p);
+    int64_t nent = (int64_t)m->lists[(size_t)listindex].size();
+    int64_t states = (int64_t)m->times.size();
+    vdm_Dataset* ds = vdm_DatasetBegin();
+    vdm_D3DData* d = vdm_D3DDataBegin();
+    if (ds == NULL || d == NULL)
+    {
+        if (ds)
+            vdm_DatasetEnd(ds);
+        vdm_D3DDataEnd(d);
+        return;
+    }
+    vdm_DatasetDef(ds, name.c_str(), ncomp * nent * states, ncomp, (int)nent, SYS_SINGLE);
+    vdm_DatasetSetKind(ds, kind);
+    vdm_DatasetAddAttributec(ds, "Link.Index", index);
+    vdm_DatasetAddAttributec(ds, "Link.Step", "HIST.STEP.T:1");
+    vdm_DatasetAddAttributec(ds, "Link.Time", "HIST.TIME.T:1");
+    vdm_D3DDataSetLoc(d, m->hmember, m->hoffset, (int)nent, kind, section);
+    vdm_D3DDataSetPrefix(d, prefixCode(prefix));
+    vdm_D3DDataSetQual(d, qual1, -1);
+    vdm_D3DDataSetNumComp(d, ncomp);
+    vdm_D3DDataSetIndex(d, listindex);
+    vdm_D3DDataSetTensor(d, tensor);
+    vdm_DatasetSetObject(ds, d);
+    vdm_LibraryAppendDataset(p->frame.library, ds);
+    vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
+}
+
+/* next state of a history family: its time, globals read; false at the end */
+bool histState(vdm_D3DLib* p, float* time, bool* bad)
+{
+    Impl* m = impl(p);
+    *bad = false;
+    for (;;)
+    {
+        if (!readReals(p, 1, time))
+            return false;
+        int32_t bits;
+        memcpy(&bits, time, 4);
+        int32_t b = mag(bits);
+        if (b >= 1 && b <= 9999999)
+        {
+            *bad = true;
+            return false;
+        }
+        if (fabsf(*time + 999999.0f) < 2e-7f)
+        {
+            int st = 0;
+            vdm_D3DFamilyNextMember(&p->family, &st);
+            if (st)
+                return false;
+            continue;
+        }
+        return m->globals.empty() || readReals(p, m->numglobal, m->globals.data());
+    }
+}
+
+void walkHistory(vdm_D3DLib* p)
+{
+    Impl* m = impl(p);
+    const int* w = p->control;
+    m->hmember = p->family.member;
+    m->hoffset = p->family.position;
+    m->globals.assign((size_t)(m->numglobal > 0 ? m->numglobal : 0), 0.0f);
+    int64_t ns = (int64_t)m->hnodes.size();
+    m->hnodewords = w[25] > 0 ? 1 + ns * histNodeRecord(p) : 0;
+    m->helemwords = w[26] > 0 ? ((int64_t)p->nv3d + 56) * m->hnsolid + 1 +
+                                    ((int64_t)p->nv3dt + 56) * m->hntshell + 1 +
+                                    ((int64_t)p->nv2d + 28) * m->hnshell + 1 +
+                                    (int64_t)p->nv1d * m->hnbeam + 1
+                              : 0;
+    std::vector<int> steps;
+    for (;;)
+    {
+        float time = 0;
+        bool bad = false;
+        if (!histState(p, &time, &bad))
+        {
+            if (bad)
+            {
+                fail(p, "_OpenLSTC3D", SYS_ERROR_FORMAT, "Time word");
+                return;
+            }
+            break;
+        }
+        steps.push_back((int)steps.size() + 1);
+        m->times.push_back(time);
+        if (!skipWords(p, m->hnodewords) || !skipWords(p, m->helemwords))
+            break;
+    }
+    if (steps.empty())
+        return;
+    defList(p, "HIST.STEP.T:1", 5102, steps);
+    {
+        vdm_Dataset* ds = vdm_DatasetBegin();
+        vdm_D3DData* d = vdm_D3DDataBegin();
+        if (ds && d)
+        {
+            vdm_DatasetDef(ds, "HIST.TIME.T:1", (int64_t)m->times.size(), 1,
+                           (int)m->times.size(), SYS_SINGLE);
+            vdm_DatasetSetKind(ds, 5101);
+            vdm_D3DDataSetLoc(d, 0, 0, (int)m->times.size(), 5101, 0);
+            vdm_DatasetSetObject(ds, d);
+            vdm_LibraryAppendDataset(p->frame.library, ds);
+            vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
+        }
+        else
+        {
+            if (ds)
+                vdm_DatasetEnd(ds);
+            vdm_D3DDataEnd(d);
+        }
+    }
+    if (!m->hnodes.empty())
+    {
+        defList(p, "INDX.NODE.T:1", 3101, m->hnodes);
+        int li = (int)m->lists.size() - 1;
+        if (m->tempflag % 10 != 0)
+            defHist(p, "HIST.TEMP.N:1", 3100, "TEMP", 1, li, "INDX.NODE.T:1", 0, -1, 0);
+        if (m->dispflag)
+            defHist(p, "HIST.X.N:1", 3100, "X", 3, li, "INDX.NODE.T:1", 0, -1, 0);
+        if (m->velflag)
+            defHist(p, "HIST.V.N:1", 3100, "V", 3, li, "INDX.NODE.T:1", 0, -1, 0);
+        if (m->accflag)
+            defHist(p, "HIST.A.N:1", 3100, "A", 3, li, "INDX.NODE.T:1", 0, -1, 0);
+    }
+    int nlist = 0;
+    auto list = [&](const std::vector<int>& l, std::string& name) {
+        name = "INDX.ELEM.T:" + std::to_string(++nlist);
+        defList(p, name.c_str(), 2101, l);
+        return (int)m->lists.size() - 1;
+    };
+    std::string n;
+    if (m->hnsolid > 0)
+    {
+        int li = list(m->hsolids, n);
+        defHist(p, "HIST.S.E:1", 2100, "S", 6, li, n.c_str(), 0, -1, 0);
+        defHist(p, "HIST.E.[EQUIV,PLAST].E:1", 2100, "E", 1, li, n.c_str(), 0, 1, 0);
+        if (p->istrn == 1)
+            defHist(p, "HIST.E.E:1", 2100, "E", 6, li, n.c_str(), 0, -1, 1);
+    }
+    if (m->hnshell + m->hntshell > 0)
+    {
+        int li = list(m->hsurface, n);
+        const char* sec[2] = {"Section=BOT", "Section=TOP"};
+        for (int k = 0; k < 2; k++)
+        {
+            std::string s = sec[k];
+            if (p->ioshl[0])
+                defHist(p, "HIST.S.[" + s + "].E:1", 2100, "S", 6, li, n.c_str(), -1 - k, -1, 0);
+            if (p->ioshl[1])
+                defHist(p, "HIST.E.[EQUIV,PLAST," + s + "].E:1", 2100, "E", 1, li, n.c_str(),
+                        -1 - k, 1, 0);
+            if (p->istrn)
+                defHist(p, "HIST.E.[" + s + "].E:1", 2100, "E", 6, li, n.c_str(), -1 - k, -1, 1);
+        }
+    }
+    if (m->hnshell > 0)
+    {
+        if (p->ioshl[3])
+        {
+            int li = list(m->hshells, n);
+            defHist(p, "HIST.THICKNESS.E:1", 2100, "THICKNESS", 1, li, n.c_str(), 0, -1, 0);
+            defHist(p, "HIST.SE.E:1", 2100, "SE", 1, li, n.c_str(), 0, -1, 0);
+        }
+        if (p->ioshl[2])
+        {
+            int li = list(m->hresult, n);
+            defHist(p, "HIST.SFM.E:1", 2100, "SFM", 8, li, n.c_str(), 0, -1, 0);
+        }
+    }
+    else if (m->hnbeam > 0)
+    {
+        int li = list(m->hresult, n);
+        defHist(p, "HIST.SFM.E:1", 2100, "SFM", 8, li, n.c_str(), 0, -1, 0);
+    }
+}
+
+/* values of one listed element from the state's element block */
+void histElemValues(vdm_D3DLib* p, const std::vector<float>& blk, int e, const char* prefix,
+                    int section, int qual1, int tensor, const std::vector<int>& pos, float* out)
+{
+    Impl* m = impl(p);
+    int64_t A = 1 + (56 + (int64_t)p->nv3d) * m->hnsolid, B = 1 + 56 * (int64_t)m->hntshell,
+            C = 1 + 28 * (int64_t)m->hnshell, D = (int64_t)p->nv3dt * m->hntshell,
+            E = 1 + (int64_t)p->nv1d * m->hnbeam;
+    int k = pos[(size_t)e];
+    if (k < 0)
+        return;
+    int64_t at = 0, n = 0;
+    int cls;
+    if (e <= p->nel8)
+        cls = 0, at = 1 + 56 * (int64_t)m->hnsolid + (int64_t)k * p->nv3d, n = p->nv3d;
+    else if (e <= p->nel8 + p->nelt)
+        cls = 1, at = A + B + C + (int64_t)k * p->nv3dt, n = p->nv3dt;
+    else if (e <= p->nel8 + p->nelt + p->nel2)
+        cls = 3, at = A + B + C + D + 1 + (int64_t)k * p->nv1d, n = p->nv1d;
+    else
+        cls = 2, at = A + B + C + D + E + (int64_t)k * p->nv2d, n = p->nv2d;
+    auto word = [&](int64_t j) {
+        return j >= 0 && j < n && at + j < (int64_t)blk.size() ? blk[(size_t)(at + j)] : 0.0f;
+    };
+    bool S = strcmp(prefix, "S") == 0, Ep = strcmp(prefix, "E") == 0 && qual1 >= 0,
+         Es = strcmp(prefix, "E") == 0 && tensor;
+    if (cls == 0)
+    {
+        if (S)
+            for (int c = 0; c < 6; c++)
+                out[c] = word(c);
+        else if (Ep)
+            out[0] = word(6);
+        else if (Es)
+            for (int c = 0; c < 6; c++)
+                out[c] = word(n - 6 + c);
+        return;
+    }
+    if (cls == 3)
+    {
+        if (strcmp(prefix, "SFM") == 0)
+        {
+            const int order[6] = {0, 3, 4, 5, 1, 2};
+            for (int c = 0; c < 6; c++)
+                out[c] = word(order[c]);
+        }
+        return;
+    }
+    int pw = 6 * p->ioshl[0] + p->ioshl[1] + p->neips;
+    int mi = p->maxint;
+    int pt = section == -1 ? ((mi == 5 || mi < 4) ? 1 : 0) : (mi < 4 ? 2 : mi - 1);
+    /* with one or two points those indices run past the record's points */
+    if (pt > mi - 1)
+        pt = mi - 1;
+    if (pt < 0)
+        pt = 0;
+    int64_t after = (int64_t)mi * pw;
+    if (section != 0 && S)
+        for (int c = 0; c < 6; c++)
+            out[c] = word((int64_t)pt * pw + c);
+    else if (section != 0 && Ep)
+        out[0] = word((int64_t)pt * pw + 6 * p->ioshl[0]);
+    else if (section != 0 && Es)
+    {
+        int64_t b = cls == 1 ? after : after + 8 * p->ioshl[2] + 3 * p->ioshl[3];
+        for (int c = 0; c < 6; c++)
+            out[c] = word(b + (section == -2 ? 6 : 0) + c);
+    }
+    else if (cls == 2 && strcmp(prefix, "SFM") == 0 && p->ioshl[2])
+    {
+        const int order[8] = {5, 6, 7, 0, 1, 2, 3, 4};
+        for (int c = 0; c < 8; c++)
+            out[c] = word(after + order[c]);
+    }
+    else if (cls == 2 && p->ioshl[3] && strcmp(prefix, "THICKNESS") == 0)
+        out[0] = word(after + 8 * p->ioshl[2]);
+    else if (cls == 2 && p->ioshl[3] && strcmp(prefix, "SE") == 0)
+        out[0] = word(after + 8 * p->ioshl[2] + (p->istrn ? 15 : 3));
+}
+
+void readHistory(vdm_D3DLib* p, const vdm_D3DData* d, float* out, int64_t lrec)
+{
+    Impl* m = impl(p);
+    const std::vector<int>& list = m->lists[(size_t)d->index];
+    char prefix[VDM_NAME_MAX] = "";
+    vdm_DatasetPrefixName(d->prefix, prefix);
+    int nc = d->numcomp;
+    int64_t per = (int64_t)nc * (int64_t)list.size();
+    bool node = d->kind == 3100;
+    if (!fits(p, node ? m->hnodewords : m->helemwords))
+        return;
+    /* place of each listed element within its class in the block */
+    std::vector<int> pos;
+    if (!node)
+    {
+        pos.assign((size_t)p->frame.numel + 1, -1);
+        int ks = 0, kt = 0, kb = 0, kh = 0;
+        for (int e : m->hsolids)
+            if (e >= 1 && e <= p->frame.numel)
+                pos[(size_t)e] = ks++;
+        for (int e : m->hsurface)
+            if (e >= 1 && e <= p->frame.numel)
+                pos[(size_t)e] = e <= p->nel8 + p->nelt ? kt++ : kh++;
+        for (int e : m->hresult)
+            if (e >= 1 && e <= p->frame.numel && e <= p->nel8 + p->nelt + p->nel2)
+                pos[(size_t)e] = kb++;
+    }
+    int64_t rec = histNodeRecord(p);
+    int tm = m->tempflag % 10;
+    int64_t place = 0; /* of the quantity in a node record */
+    if (strcmp(prefix, "V") == 0)
+        place = 3 * (int64_t)mag(m->dispflag) + (rec - 3 * (int64_t)mag(m->dispflag) -
+                                                 3 * (int64_t)mag(m->velflag) -
+                                                 3 * (int64_t)mag(m->accflag));
+    else if (strcmp(prefix, "A") == 0)
+        place = rec - 3 * (int64_t)mag(m->accflag);
+    else if (strcmp(prefix, "TEMP") == 0)
+        place = 3 * (int64_t)mag(m->dispflag);
+    (void)tm;
+    std::vector<float> blk;
+    int64_t state = 0;
+    float time = 0;
+    bool bad = false;
+    while (state * per + per <= lrec && histState(p, &time, &bad))
+    {
+        float* o = out + state * per;
+        if (node)
+        {
+            blk.resize((size_t)m->hnodewords);
+            if (!readReals(p, m->hnodewords, blk.data()))
+                return;
+            for (size_t q = 0; q < list.size(); q++)
+                for (int c = 0; c < nc; c++)
+                {
+                    int64_t j = 1 + (int64_t)q * rec + place + c;
+                    if (j < (int64_t)blk.size())
+                        o[(int64_t)q * nc + c] = blk[(size_t)j];
+                }
+            if (!skipWords(p, m->helemwords))
+                return;
+        }
+        else
+        {
+            if (!skipWords(p, m->hnodewords))
+                return;
+            blk.resize((size_t)m->helemwords);
+            if (!readReals(p, m->helemwords, blk.data()))
+                return;
+            for (size_t q = 0; q < list.size(); q++)
+                if (list[q] >= 1 && list[q] <= p->frame.numel)
+                    histElemValues(p, blk, list[q], prefix, d->section, d->qual1, d->tensor, pos,
+                                   o + (int64_t)q * nc);
+        }
+        state++;
+    }
+}
+} // namespace vdm_d3dlib_detail
