@@ -26,6 +26,7 @@
 #include <new>
 #include <string>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace vdm_d3dlib_detail
@@ -67,6 +68,7 @@ struct Impl
     std::vector<float> globals;
     int numstate = 0;
     int64_t familywords = 0; /* what any count must fit in */
+    int64_t secttotal[2] = {-1, -1}; /* sections of all elements: stresses, strains */
     /* time-history database: listed entities, their lists and the states */
     std::vector<int> hnodes, hsolids, hresult, hsect, hshells, hsurface;
     int hnsolid = 0, hnbeam = 0, hnshell = 0, hntshell = 0;
@@ -1276,9 +1278,14 @@ void defElemData(vdm_D3DLib* p, const char* prefix, const char* q1, const char* 
     if (q2)
         qual[nq++] = qualCode(q2);
     bool sect = (strcmp(prefix, "S") == 0 || (strcmp(prefix, "E") == 0)) && sectioned(p);
-    int64_t total = 0;
-    for (int e = 1; e <= p->frame.numel; e++)
-        total += (int64_t)ncomp * (sect ? sectionsOf(p, e, strain) : 1);
+    int64_t& sections = impl(p)->secttotal[strain];
+    if (sect && sections < 0)
+    {
+        sections = 0;
+        for (int e = 1; e <= p->frame.numel; e++)
+            sections += sectionsOf(p, e, strain);
+    }
+    int64_t total = (int64_t)ncomp * (sect ? sections : p->frame.numel);
     vdm_Dataset* ds = NULL;
     vdm_DatasetDefElemData(code, nq, qual, "", 0, 0, 0, 0, sect ? -4 : 0, ncomp, p->frame.numel,
                            step, 0, 0, &ds);
@@ -1586,14 +1593,39 @@ bool rigidShell(vdm_D3DLib* p, int shell)
 }
 
 /* one element's values from its record r of n words into dst */
-void elemValues(vdm_D3DLib* p, int cls, const float* r, int64_t n, const char* prefix, int q1,
-                int tensor, int nsec, float* dst)
+enum Quantity
+{
+    kOther,
+    kStress,
+    kStrain,
+    kResultant,
+    kThickness,
+    kEnergy
+};
+
+int quantity(const char* prefix)
+{
+    if (strcmp(prefix, "S") == 0)
+        return kStress;
+    if (strcmp(prefix, "E") == 0)
+        return kStrain;
+    if (strcmp(prefix, "SFM") == 0)
+        return kResultant;
+    if (strcmp(prefix, "THICKNESS") == 0)
+        return kThickness;
+    if (strcmp(prefix, "SE") == 0)
+        return kEnergy;
+    return kOther;
+}
+
+void elemValues(vdm_D3DLib* p, int cls, const float* r, int64_t n, int what, int tensor,
+                int nsec, float* dst)
 {
     int pw = 6 * p->ioshl[0] + p->ioshl[1] + p->neips;
     int nip = beamPoints(p);
     auto word = [&](int64_t k) { return k >= 0 && k < n ? r[k] : 0.0f; };
-    bool S = strcmp(prefix, "S") == 0;
-    bool E = strcmp(prefix, "E") == 0;
+    bool S = what == kStress;
+    bool E = what == kStrain;
     if (cls == 0)
     {
         if (S)
@@ -1608,7 +1640,7 @@ void elemValues(vdm_D3DLib* p, int cls, const float* r, int64_t n, const char* p
     }
     if (cls == 3)
     {
-        if (strcmp(prefix, "SFM") == 0)
+        if (what == kResultant)
         {
             const int order[6] = {0, 3, 4, 5, 1, 2};
             for (int c = 0; c < 6; c++)
@@ -1654,7 +1686,7 @@ void elemValues(vdm_D3DLib* p, int cls, const float* r, int64_t n, const char* p
             for (int c = 0; c < 6; c++)
                 dst[6 * j + c] = word(b + 6 * j + c);
     }
-    else if (cls == 2 && strcmp(prefix, "SFM") == 0 && p->ioshl[2])
+    else if (cls == 2 && what == kResultant && p->ioshl[2])
     {
         const int order[8] = {5, 6, 7, 0, 1, 2, 3, 4};
         for (int c = 0; c < 8; c++)
@@ -1663,12 +1695,11 @@ void elemValues(vdm_D3DLib* p, int cls, const float* r, int64_t n, const char* p
     else if (cls == 2 && p->ioshl[3])
     {
         int64_t t = after + 8 * p->ioshl[2];
-        if (strcmp(prefix, "THICKNESS") == 0)
+        if (what == kThickness)
             dst[0] = word(t);
-        else if (strcmp(prefix, "SE") == 0)
+        else if (what == kEnergy)
             dst[0] = word(t + (p->istrn ? 15 : 3));
     }
-    (void)q1;
 }
 
 void readElemData(vdm_D3DLib* p, const vdm_D3DData* d, float* out, int64_t lrec)
@@ -1676,15 +1707,17 @@ void readElemData(vdm_D3DLib* p, const vdm_D3DData* d, float* out, int64_t lrec)
     Impl* m = impl(p);
     if (m->elemwords <= 0 || !fits(p, m->elemwords))
         return;
-    std::vector<float> rec((size_t)m->elemwords);
-    if (!readReals(p, m->elemwords, rec.data()))
+    /* every word is read over: no need to clear the block first */
+    std::unique_ptr<float[]> block(new (std::nothrow) float[(size_t)m->elemwords]);
+    if (!block || !readReals(p, m->elemwords, block.get()))
         return;
+    const float* end = block.get() + m->elemwords;
     char prefix[VDM_NAME_MAX] = "";
     vdm_DatasetPrefixName(d->prefix, prefix);
+    const int kindOf = quantity(prefix);
     bool sect = d->section == -4;
     int nc = d->numcomp;
-    std::vector<float> one;
-    const float* r = rec.data();
+    const float* r = block.get();
     int64_t at = 0;
     const struct
     {
@@ -1706,12 +1739,9 @@ void readElemData(vdm_D3DLib* p, const vdm_D3DData* d, float* out, int64_t lrec)
                 at += width;
                 continue;
             }
-            if (r + b.words > rec.data() + rec.size())
+            if (b.words > end - r)
                 return;
-            one.assign((size_t)width, 0.0f);
-            memcpy(one.data(), out + at, sizeof(float) * (size_t)width);
-            elemValues(p, b.cls, r, b.words, prefix, d->qual1, d->tensor, nsec, one.data());
-            memcpy(out + at, one.data(), sizeof(float) * (size_t)width);
+            elemValues(p, b.cls, r, b.words, kindOf, d->tensor, nsec, out + at);
             at += width;
             r += b.words;
         }
@@ -1739,7 +1769,11 @@ void vdm_D3DLibReadDataset(vdm_D3DLib* top, int idst, void* values)
     if (d)
         kind = d->kind;
     bool undef = p->frame.undefmode && (kind == 2000 || kind == -12 || kind == -9 || kind == -3);
-    if (lrec > 0 && lrec <= 0x7fffffff)
+    int64_t nn = p->frame.numnp;
+    /* node values read whole need no fill first; it is made when the read fails */
+    bool whole = d && d->complexmode == 0 &&
+                 ((kind == -3 && lrec == nn * d->numcomp) || (kind == -9 && lrec == 3 * nn));
+    if (!whole && lrec > 0 && lrec <= 0x7fffffff)
         vdm_DataTypeFill(values, (int)lrec, type, undef ? 1 : 0);
     if (d == NULL && kind == 5105)
     {
@@ -1759,9 +1793,10 @@ void vdm_D3DLibReadDataset(vdm_D3DLib* top, int idst, void* values)
         return;
     }
     vdm_D3DFamilySeek(&p->family, d->member, d->offset);
-    if (p->family.file == NULL)
+    if (whole && (p->family.file == NULL || !d3dlib::readReals(p, lrec, (float*)values)))
+        vdm_DataTypeFill(values, (int)lrec, type, undef ? 1 : 0);
+    if (whole || p->family.file == NULL)
         return;
-    int64_t nn = p->frame.numnp;
     if (kind == -3)
         d3dlib::readReals(p, std::min<int64_t>(nn * d->numcomp, lrec), (float*)values);
     else if (kind == -9)
