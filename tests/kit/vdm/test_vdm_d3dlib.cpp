@@ -813,6 +813,105 @@ TEST(D3DLibHistory, OnlyBeamsListedGiveOnlyResultants)
     EXPECT_EQ(id, 3); // after the two solids
 }
 
+// a side-file line with fields at given columns
+std::string columns(const std::vector<std::pair<size_t, std::string>>& fields)
+{
+    std::string l(100, ' ');
+    for (const auto& f : fields)
+        l.replace(f.first, f.second.size(), f.second);
+    return l + "\n";
+}
+
+TEST(D3DLibSide, SpotWeldBlocksWithAndWithoutTheFinalEmptyLine)
+{
+    for (int finalEmpty = 0; finalEmpty < 2; finalEmpty++)
+    {
+        std::string dir = scratchDir("d3dside");
+        Model m = test_vdm_d3dwriter::twoHexes();
+        ASSERT_TRUE(m.write(dir + "/d3plot", 4, false));
+        std::string text = "header 1\nheader 2\nheader 3\n";
+        for (int b = 0; b < 2; b++)
+        {
+            text += " block " + std::to_string(b + 1) + "\n";
+            for (int weld = 2; weld >= 1; weld--)
+            {
+                char ax[16], sh[16], t[16], third[16];
+                snprintf(ax, sizeof ax, "%11.4e", 10.0 * (b + 1) + weld);
+                snprintf(sh, sizeof sh, "%11.4e", -1.0 * weld);
+                snprintf(t, sizeof t, "%11.4e", 0.125 * (b + 1));
+                snprintf(third, sizeof third, "%6.2f", 0.5 * weld);
+                text += columns({{0, "weld"},
+                                 {12, ax},
+                                 {25, sh},
+                                 {38, t},
+                                 {87, std::to_string(weld)},
+                                 {93, third}});
+            }
+            if (b == 0 || finalEmpty)
+                text += "\n";
+        }
+        ASSERT_TRUE(writeFile(dir + "/swforc", text));
+        ReportCapture cap;
+        Lib lib;
+        vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
+        ASSERT_TRUE(cap.reports().empty());
+        SCOPED_TRACE(finalEmpty ? "final empty line" : "no final empty line");
+        EXPECT_EQ(lib.names("SF.[AXIAL,WELD].E:"),
+                  (std::vector<std::string>{"SF.[AXIAL,WELD].E:1", "SF.[AXIAL,WELD].E:2"}));
+        expectNear(lib.floats("SF.[AXIAL,WELD].E:2"), {22, 21}, 1e-4f);
+        expectNear(lib.floats("LENGTH.[WELD].E:1"), {1.0f, 0.5f}, 1e-4f);
+        EXPECT_EQ(lib.attribute("SF.[SHEAR,WELD].E:2", "Time"), 0.25f);
+        expectNear(lib.floats("HIST.SF.[SHEAR,WELD].E:1"), {-2, -1, -2, -1}, 1e-4f);
+        expectNear(lib.floats("HIST.TIME.T:1"), {0.125f, 0.25f}, 0.0f);
+        int k = lib.find("INDX.ELEM.T:1");
+        ASSERT_GE(k, 0);
+        int ids[2] = {};
+        vdm_D3DLibReadDataset(lib.p, k, ids);
+        EXPECT_EQ(ids[0], 2);
+        EXPECT_EQ(ids[1], 1);
+        // a search turned off leaves the file alone
+        Lib off;
+        vdm_D3DLibSetSearch(off.p, 2);
+        vdm_D3DLibOpen(off.p, 0, (dir + "/d3plot").c_str(), 7);
+        EXPECT_TRUE(off.names("SF.").empty());
+    }
+}
+
+TEST(D3DLibSide, ContactForceBlocksBetweenStatesAreSubSteps)
+{
+    std::string dir = scratchDir("d3dside");
+    Model m = test_vdm_d3dwriter::twoHexes();
+    ASSERT_TRUE(m.write(dir + "/d3plot", 4, false));
+    std::string text;
+    const double times[3] = {0.0, 0.25, 0.5};
+    for (int b = 0; b < 3; b++)
+    {
+        char head[64];
+        snprintf(head, sizeof head, " forces (t=%12.5e)\n", times[b]);
+        text += head;
+        text += "h1\nh2\nh3\n";
+        for (int node : {4, 7})
+        {
+            char l[128];
+            snprintf(l, sizeof l, "%8d %12.5e %12.5e %12.5e %12.5e\n", node, node + 0.5 + b, 1.0 * b,
+                     -1.0, 100.0 * b + node);
+            text += l;
+            text += "   second line of the node\n";
+        }
+    }
+    ASSERT_TRUE(writeFile(dir + "/ncforc", text));
+    ReportCapture cap;
+    Lib lib;
+    vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
+    ASSERT_TRUE(cap.reports().empty());
+    EXPECT_EQ(lib.names("FORCE."), (std::vector<std::string>{"FORCE.[CONTACT].N:1",
+                                                             "FORCE.[CONTACT].N:1:1",
+                                                             "FORCE.[CONTACT].N:2"}));
+    expectNear(lib.floats("FORCE.[CONTACT].N:1:1"), {5.5f, 1, -1, 8.5f, 1, -1}, 1e-4f);
+    expectNear(lib.floats("PRES.[CONTACT].N:2"), {204, 207}, 1e-3f);
+    EXPECT_EQ(lib.attribute("FORCE.[CONTACT].N:1:1", "Time"), 0.25f);
+}
+
 TEST(D3DLibReal, SolverFamilyWithNodeTemperatures)
 {
     ReportCapture cap;

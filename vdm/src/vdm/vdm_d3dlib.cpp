@@ -73,6 +73,10 @@ struct Impl
     std::vector<int> hnodes, hsolids, hresult, hsect, hshells, hsurface;
     int hnsolid = 0, hnbeam = 0, hnshell = 0, hntshell = 0;
     std::vector<std::vector<int>> lists; /* by list dataset index */
+    std::vector<std::vector<float>> flists; /* time vectors */
+    /* "swforc": values of the blocks with data, 3 per weld and block */
+    int numwelds = 0, numwblocks = 0;
+    std::vector<float> wvalues;
     int hmember = 0;
     int64_t hoffset = 0;
     int64_t hnodewords = 0, helemwords = 0;
@@ -1537,6 +1541,10 @@ namespace vdm_d3dlib_detail
 {
 void walkHistory(vdm_D3DLib* p);
 void readHistory(vdm_D3DLib* p, const vdm_D3DData* d, float* out, int64_t lrec);
+void indexSwforc(vdm_D3DLib* p);
+void indexNcforc(vdm_D3DLib* p);
+void readSwforc(vdm_D3DLib* p, const vdm_D3DData* d, float* out, int64_t lrec);
+void readNcforc(vdm_D3DLib* p, const vdm_D3DData* d, float* out, int64_t lrec);
 
 void openModel(vdm_D3DLib* p)
 {
@@ -1565,6 +1573,10 @@ void openModel(vdm_D3DLib* p)
     {
         if (!walkStates(p))
             return;
+        if (p->swfpresent && p->swforc)
+            indexSwforc(p);
+        if (p->ncfpresent && p->ncforc && !m->times.empty())
+            indexNcforc(p);
         if (f->parent == NULL)
             searchRemesh(p);
     }
@@ -1818,7 +1830,7 @@ void vdm_D3DLibReadDataset(vdm_D3DLib* top, int idst, void* values)
     }
     else if (kind == 2000)
         d3dlib::readElemData(p, d, (float*)values, lrec);
-    else if (kind == 3100 || kind == 2100)
+    else if (kind == 3100 || (kind == 2100 && d->column == 0))
         d3dlib::readHistory(p, d, (float*)values, lrec);
     else if (kind == 2101 || kind == 3101 || kind == 5102)
     {
@@ -1827,8 +1839,15 @@ void vdm_D3DLibReadDataset(vdm_D3DLib* top, int idst, void* values)
             ((int*)values)[q] = l[q];
     }
     else if (kind == 5101)
-        for (size_t q = 0; q < m->times.size() && (int64_t)q < lrec; q++)
-            ((float*)values)[q] = m->times[q];
+    {
+        const std::vector<float>& t = m->flists[(size_t)d->index];
+        for (size_t q = 0; q < t.size() && (int64_t)q < lrec; q++)
+            ((float*)values)[q] = t[q];
+    }
+    else if (kind == -13 || (kind == 2100 && d->column > 0))
+        d3dlib::readSwforc(p, d, (float*)values, lrec);
+    else if (kind == -14)
+        d3dlib::readNcforc(p, d, (float*)values, lrec);
     else if (kind == -11)
     {
         std::vector<float> flags((size_t)m->numstruct);
@@ -1958,6 +1977,28 @@ void defList(vdm_D3DLib* p, const char* name, int kind, const std::vector<int>& 
     vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
 }
 
+void defTimes(vdm_D3DLib* p, const char* name, const std::vector<float>& times)
+{
+    Impl* m = impl(p);
+    vdm_Dataset* ds = vdm_DatasetBegin();
+    vdm_D3DData* d = vdm_D3DDataBegin();
+    if (ds == NULL || d == NULL || times.empty())
+    {
+        if (ds)
+            vdm_DatasetEnd(ds);
+        vdm_D3DDataEnd(d);
+        return;
+    }
+    m->flists.push_back(times);
+    vdm_DatasetDef(ds, name, (int64_t)times.size(), 1, (int)times.size(), SYS_SINGLE);
+    vdm_DatasetSetKind(ds, 5101);
+    vdm_D3DDataSetLoc(d, 0, 0, (int)times.size(), 5101, 0);
+    vdm_D3DDataSetIndex(d, (int)m->flists.size() - 1);
+    vdm_DatasetSetObject(ds, d);
+    vdm_LibraryAppendDataset(p->frame.library, ds);
+    vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
+}
+
 void defHist(vdm_D3DLib* p, const std::string& name, int kind, const char* prefix, int ncomp,
              int listindex, const char* index, int section, int qual1, int tensor)
 {
@@ -2055,24 +2096,7 @@ void walkHistory(vdm_D3DLib* p)
         return;
     defList(p, "HIST.STEP.T:1", 5102, steps);
     {
-        vdm_Dataset* ds = vdm_DatasetBegin();
-        vdm_D3DData* d = vdm_D3DDataBegin();
-        if (ds && d)
-        {
-            vdm_DatasetDef(ds, "HIST.TIME.T:1", (int64_t)m->times.size(), 1,
-                           (int)m->times.size(), SYS_SINGLE);
-            vdm_DatasetSetKind(ds, 5101);
-            vdm_D3DDataSetLoc(d, 0, 0, (int)m->times.size(), 5101, 0);
-            vdm_DatasetSetObject(ds, d);
-            vdm_LibraryAppendDataset(p->frame.library, ds);
-            vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
-        }
-        else
-        {
-            if (ds)
-                vdm_DatasetEnd(ds);
-            vdm_D3DDataEnd(d);
-        }
+        defTimes(p, "HIST.TIME.T:1", m->times);
     }
     if (!m->hnodes.empty())
     {
@@ -2293,6 +2317,268 @@ void readHistory(vdm_D3DLib* p, const vdm_D3DData* d, float* out, int64_t lrec)
                                    o + (int64_t)q * nc);
         }
         state++;
+    }
+}
+} // namespace vdm_d3dlib_detail
+
+namespace vdm_d3dlib_detail
+{
+bool lineAt(const char* line, size_t col, double* v)
+{
+    return strlen(line) > col && sscanf(line + col, "%le", v) == 1;
+}
+
+void defSideData(vdm_D3DLib* p, const std::string& name, int kind, int ncomp, int nent,
+                 int column, int block, int64_t filepos, const char* index, const char* source,
+                 const float* time)
+{
+    vdm_Dataset* ds = vdm_DatasetBegin();
+    vdm_D3DData* d = vdm_D3DDataBegin();
+    if (ds == NULL || d == NULL)
+    {
+        if (ds)
+            vdm_DatasetEnd(ds);
+        vdm_D3DDataEnd(d);
+        return;
+    }
+    vdm_DatasetDef(ds, name.c_str(), (int64_t)ncomp * nent, ncomp, nent, SYS_SINGLE);
+    vdm_DatasetSetKind(ds, kind);
+    if (time)
+        vdm_DatasetAddAttributefv(ds, "Time", 1, time);
+    vdm_DatasetAddAttributec(ds, "Link.Index", index);
+    if (kind == 2100)
+    {
+        vdm_DatasetAddAttributec(ds, "Link.Step", "HIST.STEP.T:1");
+        vdm_DatasetAddAttributec(ds, "Link.Time", "HIST.TIME.T:1");
+    }
+    vdm_DatasetSetDataSource(ds, source);
+    vdm_D3DDataSetLoc(d, 0, 0, nent, kind, 0);
+    vdm_D3DDataSetNumComp(d, ncomp);
+    vdm_D3DDataSetColumn(d, column);
+    vdm_D3DDataSetIndex(d, block);
+    vdm_D3DDataSetFilePos(d, filepos);
+    vdm_DatasetSetObject(ds, d);
+    vdm_LibraryAppendDataset(p->frame.library, ds);
+    vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
+}
+
+void indexSwforc(vdm_D3DLib* p)
+{
+    Impl* m = impl(p);
+    FILE* fp = p->swforc;
+    char line[133];
+    int st = 0;
+    vdm_D3DRewind(fp);
+    for (int k = 0; k < 3 && !st; k++)
+        vdm_D3DReadLine(fp, line, &st);
+    std::vector<int> welds;
+    std::vector<float> times, values;
+    int inblock = 0; /* data lines of the open block */
+    vdm_D3DReadLine(fp, line, &st);
+    while (!st)
+    {
+        vdm_D3DReadLine(fp, line, &st);
+        if (st)
+            break;
+        if (strlen(line) <= 2)
+        {
+            /* a block without data ends the file's blocks; the next block
+               begins with its own header line */
+            if (inblock == 0)
+                break;
+            inblock = 0;
+            vdm_D3DReadLine(fp, line, &st);
+            continue;
+        }
+        double axial = 0, shear = 0, third = 0, time = 0;
+        lineAt(line, 12, &axial);
+        lineAt(line, 25, &shear);
+        lineAt(line, 93, &third);
+        if (inblock == 0)
+        {
+            lineAt(line, 38, &time);
+            times.push_back((float)time);
+        }
+        if (times.size() == 1)
+        {
+            int id = 0, index = 0;
+            if (strlen(line) <= 87 || sscanf(line + 87, "%d", &id) != 1)
+                return;
+            vis_ConnectElemIndex(p->frame.connect, id, &index);
+            if (index < 1)
+                return;
+            welds.push_back(index);
+        }
+        /* lines beyond the welds of the first block have no place */
+        if (inblock < (int)welds.size())
+            values.insert(values.end(), {(float)axial, (float)shear, (float)third});
+        inblock++;
+    }
+    if (welds.empty())
+        return;
+    /* every block that has data counts, whether an empty line ends it or
+       the end of the file does */
+    int w = (int)welds.size(), b = (int)times.size();
+    values.resize((size_t)3 * w * b, 0.0f);
+    m->numwelds = w;
+    m->numwblocks = b;
+    m->wvalues = values;
+    std::vector<int> steps;
+    for (int k = 1; k <= b; k++)
+        steps.push_back(k);
+    defList(p, "HIST.STEP.T:1", 5102, steps);
+    defTimes(p, "HIST.TIME.T:1", times);
+    defList(p, "INDX.ELEM.T:1", 2101, welds);
+    const char* names[3] = {"SF.[AXIAL,WELD]", "SF.[SHEAR,WELD]", "LENGTH.[WELD]"};
+    for (int c = 0; c < 3; c++)
+        defSideData(p, std::string("HIST.") + names[c] + ".E:1", 2100, 1, w * b, c + 1, 0, 0,
+                    "INDX.ELEM.T:1", "swforc", NULL);
+    for (int i = 1; i <= b; i++)
+        for (int c = 0; c < 3; c++)
+            defSideData(p, std::string(names[c]) + ".E:" + std::to_string(i), -13, 1, w, c + 1, i,
+                        0, "INDX.ELEM.T:1", "swforc", &times[(size_t)i - 1]);
+}
+
+void readSwforc(vdm_D3DLib* p, const vdm_D3DData* d, float* out, int64_t lrec)
+{
+    Impl* m = impl(p);
+    int w = m->numwelds, c = d->column - 1;
+    int first = d->kind == -13 ? d->index : 1, last = d->kind == -13 ? d->index : m->numwblocks;
+    int64_t at = 0;
+    for (int i = first; i <= last; i++)
+        for (int j = 0; j < w && at < lrec; j++, at++)
+            out[at] = m->wvalues[3 * ((size_t)(i - 1) * w + (size_t)j) + (size_t)c];
+}
+
+/* time of a " forces " line; false when the line holds none */
+bool forcesTime(const char* line, double* t)
+{
+    char cut[133];
+    snprintf(cut, sizeof cut, "%s", line);
+    char* close = strchr(cut, ')');
+    if (close)
+        *close = '\0';
+    const char* open = strchr(cut, '(');
+    return open && strlen(open) > 3 && sscanf(open + 3, "%le", t) == 1;
+}
+
+void indexNcforc(vdm_D3DLib* p)
+{
+    Impl* m = impl(p);
+    FILE* fp = p->ncforc;
+    vdm_D3DRewind(fp);
+    const std::vector<float>& st = m->times;
+    auto stateTime = [&](size_t s) { return s <= st.size() ? (double)st[s - 1] : HUGE_VAL; };
+    size_t s = 1;
+    double T = stateTime(1), N = st.size() > 1 ? stateTime(2) : T + 1.0;
+    int c = 0;
+    bool open = false, first = true;
+    double B = 0;
+    int64_t bpos = 0;
+    std::vector<int> nodes;
+    auto endBlock = [&]() {
+        if (first)
+        {
+            if (nodes.empty())
+                return false;
+            defList(p, "INDX.NODE.T:1", 3101, nodes);
+            first = false;
+        }
+        if (B >= N)
+        {
+            s++;
+            T = N;
+            N = stateTime(s + 1);
+            c = B == T ? -1 : 0;
+        }
+        int u = ++c;
+        std::string tail = ":" + std::to_string(s) + (u ? ":" + std::to_string(u) : "");
+        float bt = (float)B;
+        int n = (int)nodes.size();
+        defSideData(p, "FORCE.[CONTACT].N" + tail, -14, 3, n, 1, 0, bpos, "INDX.NODE.T:1",
+                    "ncforc", &bt);
+        defSideData(p, "PRES.[CONTACT].N" + tail, -14, 1, n, 4, 0, bpos, "INDX.NODE.T:1",
+                    "ncforc", &bt);
+        return true;
+    };
+    char line[133];
+    int eof = 0;
+    for (;;)
+    {
+        int64_t pos = (int64_t)ftello(fp);
+        vdm_D3DReadLine(fp, line, &eof);
+        if (eof)
+            break;
+        if (strncmp(line, " forces ", 8) == 0)
+        {
+            double t = 0;
+            if (!forcesTime(line, &t))
+                continue;
+            if (!open)
+            {
+                open = true;
+                B = t;
+                bpos = pos;
+                c = t == T ? -1 : 0;
+            }
+            else if (t != B)
+            {
+                if (!endBlock())
+                    return;
+                B = t;
+                bpos = pos;
+            }
+            for (int k = 0; k < 3 && !eof; k++)
+                vdm_D3DReadLine(fp, line, &eof);
+            continue;
+        }
+        if (!open || strlen(line) <= 3)
+            continue;
+        if (first)
+        {
+            int id = 0, index = 0;
+            if (sscanf(line, "%d", &id) == 1)
+                vis_ConnectNodeIndex(p->frame.connect, id, &index);
+            nodes.push_back(index);
+        }
+        vdm_D3DReadLine(fp, line, &eof);
+    }
+    if (open)
+        endBlock();
+}
+
+void readNcforc(vdm_D3DLib* p, const vdm_D3DData* d, float* out, int64_t lrec)
+{
+    FILE* fp = p->ncforc;
+    if (fp == NULL || fseeko(fp, (off_t)d->filepos, SEEK_SET) != 0)
+        return;
+    int n = d->length, k = 0, eof = 0;
+    char line[133];
+    while (k < n)
+    {
+        vdm_D3DReadLine(fp, line, &eof);
+        if (eof)
+            return;
+        if (strncmp(line, " forces ", 8) == 0)
+        {
+            for (int q = 0; q < 3 && !eof; q++)
+                vdm_D3DReadLine(fp, line, &eof);
+            continue;
+        }
+        if (strlen(line) <= 3)
+            continue;
+        int id = 0;
+        double v[4] = {};
+        if (sscanf(line, "%d %le %le %le %le", &id, &v[0], &v[1], &v[2], &v[3]) >= 1)
+        {
+            if (d->column == 1 && 3 * (int64_t)k + 2 < lrec)
+                for (int q = 0; q < 3; q++)
+                    out[3 * k + q] = (float)v[q];
+            else if (d->column == 4 && k < lrec)
+                out[k] = (float)v[3];
+            k++;
+        }
+        vdm_D3DReadLine(fp, line, &eof);
     }
 }
 } // namespace vdm_d3dlib_detail
