@@ -822,6 +822,85 @@ std::string columns(const std::vector<std::pair<size_t, std::string>>& fields)
     return l + "\n";
 }
 
+TEST(D3DLibHistory, OnePointShellSurfacesStayInsideTheRecord)
+{
+    std::string dir = scratchDir("d3dhist");
+    Model m = test_vdm_d3dwriter::twoHexes();
+    m.shells = {{9, 10, 11, 12}};
+    m.ioshl = 1000;
+    m.word36 = 1;
+    m.nv2d = 7 + 8 + 4;
+    Words w = m.base();
+    w.w[26].i = 1;
+    w.w[62].i = 1;
+    Words lists;
+    lists.i(1);
+    lists.i(1);
+    w.w.insert(w.w.begin() + 64, lists.w.begin(), lists.w.end());
+    Words st;
+    for (int s = 0; s < 2; s++)
+    {
+        st.r(0.25 * (s + 1));
+        st.r(1.0);
+        for (int k = 0; k < 51; k++)
+            st.r(100.0 * (s + 1) + k);
+    }
+    writeFile(dir + "/d3thdt", w.bytes(4, false));
+    writeFile(dir + "/d3thdt01", st.bytes(4, false));
+    ReportCapture cap;
+    Lib lib;
+    vdm_D3DLibOpen(lib.p, 0, (dir + "/d3thdt").c_str(), 32);
+    ASSERT_TRUE(cap.reports().empty()) << cap.reports()[0].text;
+    // the shell's record starts at word 32 of the element block: its only
+    // point is the bottom and the top surface alike
+    const std::vector<float> want = {132, 133, 134, 135, 136, 137, 232, 233, 234, 235, 236, 237};
+    expectNear(lib.floats("HIST.S.[Section=BOT].E:1"), want, 0.0f);
+    expectNear(lib.floats("HIST.S.[Section=TOP].E:1"), want, 0.0f);
+    expectNear(lib.floats("HIST.THICKNESS.E:1"), {147, 247}, 0.0f);
+}
+
+TEST(D3DLib, ProgressAbortAtTheFirstUnitLeavesTheLibraryClosed)
+{
+    std::string dir = scratchDir("d3dlib");
+    Model m = test_vdm_d3dwriter::twoHexes();
+    ASSERT_TRUE(m.write(dir + "/d3plot", 4, false));
+    struct Seen
+    {
+        std::vector<std::string> texts;
+        int stopAt = 0;
+    } seen;
+    auto progress = [](void* reader, void* data) {
+        Seen* s = (Seen*)data;
+        vdm_ReadFrame* f = (vdm_ReadFrame*)reader;
+        s->texts.push_back(f->progtext);
+        if ((int)s->texts.size() == s->stopAt)
+            vdm_ReadFrame_Abort(reader);
+    };
+    seen.stopAt = 1;
+    {
+        ReportCapture cap;
+        Lib lib;
+        vdm_D3DLibSetFunction(lib.p, 2, progress, &seen);
+        vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
+        EXPECT_TRUE(cap.reports().empty());
+        EXPECT_EQ(lib.p->frame.type, 0);
+        EXPECT_EQ(lib.p->frame.stage, 1);
+        EXPECT_EQ(lib.p->frame.abortflag, 0);
+        ASSERT_EQ(seen.texts.size(), 1u);
+        EXPECT_EQ(seen.texts[0], "d3plot");
+    }
+    seen.texts.clear();
+    seen.stopAt = 0;
+    Lib lib;
+    vdm_D3DLibSetFunction(lib.p, 2, progress, &seen);
+    vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
+    EXPECT_EQ(lib.p->frame.stage, 3);
+    bool stateText = false;
+    for (const std::string& t : seen.texts)
+        stateText = stateText || t == "d3plot01 time= 5.000000e-01";
+    EXPECT_TRUE(stateText);
+}
+
 TEST(D3DLibSide, SpotWeldBlocksWithAndWithoutTheFinalEmptyLine)
 {
     for (int finalEmpty = 0; finalEmpty < 2; finalEmpty++)
