@@ -392,6 +392,21 @@ TEST(D3DLib, OneModelInEveryWordFormReadsTheSame)
         expectNear(lib.floats("E.[EQUIV,PLAST].E:2"), {206, 213}, 0.0f);
         EXPECT_EQ(lib.attribute("X.N:2", "Time"), 0.5f);
         EXPECT_EQ(lib.attribute("X.N:2", "KineticEnergy"), 11.0f);
+        int k = lib.find("PARAMETER.INT.T");
+        ASSERT_GE(k, 0);
+        std::vector<int> ints(200, -5);
+        vdm_D3DLibReadDataset(lib.p, k, ints.data());
+        EXPECT_EQ(ints[0], 12);
+        EXPECT_EQ(ints[1], 2);
+        EXPECT_EQ(ints[2], 3);
+        EXPECT_EQ(ints[13], 7);
+        k = lib.find("PARAMETER.HOL.T");
+        ASSERT_GE(k, 0);
+        std::vector<char> hol(800, 'x');
+        vdm_D3DLibReadDataset(lib.p, k, hol.data());
+        EXPECT_STREQ(hol.data(), "made by the test writer");
+        EXPECT_STREQ(hol.data() + 80, "LS/DYNA");
+        EXPECT_STREQ(hol.data() + 96, "   971.00000");
     }
 }
 

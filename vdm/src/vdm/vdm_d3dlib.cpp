@@ -1787,6 +1787,29 @@ void vdm_D3DLibReadDataset(vdm_D3DLib* top, int idst, void* values)
                  ((kind == -3 && lrec == nn * d->numcomp) || (kind == -9 && lrec == 3 * nn));
     if (!whole && lrec > 0 && lrec <= 0x7fffffff)
         vdm_DataTypeFill(values, (int)lrec, type, undef ? 1 : 0);
+    if (d == NULL && kind == 1012 && lrec >= 14)
+    {
+        int* v = (int*)values;
+        v[0] = p->frame.numnp;
+        v[1] = p->frame.numel;
+        v[2] = p->ndim;
+        v[3] = p->nfree;
+        v[8] = m->velsel;
+        v[9] = 4;
+        v[10] = 0;
+        v[11] = 1;
+        v[13] = p->frame.type;
+        return;
+    }
+    if (d == NULL && kind == 1013 && lrec * 4 >= 112)
+    {
+        char* c = (char*)values;
+        memset(c, 0, 112);
+        memcpy(c, p->title, strlen(p->title));
+        memcpy(c + 80, "LS/DYNA", 8);
+        memcpy(c + 96, p->vertext, strnlen(p->vertext, 15));
+        return;
+    }
     if (d == NULL && kind == 5105)
     {
         int id1 = 0, id2 = 0, id3 = 0;
