@@ -566,6 +566,33 @@ TEST(D3DLib, StatesBeyondTwoGigabytesOfAMemberReadRight)
     std::remove((dir + "/d3plot01").c_str());
 }
 
+TEST(D3DLib, FluidValuesOfAleSolids)
+{
+    std::string dir = scratchDir("d3dlib");
+    Model m = test_vdm_d3dwriter::twoHexes();
+    m.nv3d = 13; // stresses, plastic strain, density, 2 fractions, phase, 2 masses
+    Words base = m.base();
+    base.w[52].i = -2;
+    writeFile(dir + "/d3plot", base.bytes(4, false));
+    writeFile(dir + "/d3plot01", m.states().bytes(4, false));
+    ReportCapture cap;
+    Lib lib;
+    vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
+    ASSERT_TRUE(cap.reports().empty());
+    // state 2 writes 200 + word index; the second solid starts at word 13
+    expectNear(lib.floats("DENS.[FLUID].E:2"), {207, 220}, 0.0f);
+    expectNear(lib.floats("VOF.[Phase=2].E:2"), {209, 222}, 0.0f);
+    expectNear(lib.floats("DOM_FLUID_PHASE.E:2"), {210, 223}, 0.0f);
+    expectNear(lib.floats("MASS.[Phase=1].E:2"), {211, 224}, 0.0f);
+    // more groups than the record holds is a bad file
+    base.w[52].i = 6;
+    writeFile(dir + "/d3plot", base.bytes(4, false));
+    Lib bad;
+    vdm_D3DLibOpen(bad.p, 0, (dir + "/d3plot").c_str(), 7);
+    ASSERT_EQ(cap.reports().size(), 1u);
+    EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_FORMAT);
+}
+
 TEST(D3DLib, TruncatedGeometryDeclaresNothing)
 {
     std::string dir = scratchDir("d3dlib");

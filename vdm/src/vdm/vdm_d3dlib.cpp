@@ -374,6 +374,13 @@ bool controlValues(vdm_D3DLib* p)
             fail(p, "_OpenLSTC3D", SYS_ERROR_FORMAT, "%s", "");
             return false;
         }
+    /* the fluid values of a solid lie inside its record */
+    if (p->nel8 > 0 && m->fluidgroups > 0 &&
+        8 + (int64_t)m->fluidgroups * (m->fluidmass ? 2 : 1) > p->nv3d)
+    {
+        fail(p, "_OpenLSTC3D", SYS_ERROR_FORMAT, "%s", "");
+        return false;
+    }
     int64_t structural = (int64_t)p->nel8 + p->nelt + p->nel4 + p->nel2;
     if (structural < 1)
     {
@@ -1273,7 +1280,7 @@ void defSectTable(vdm_D3DLib* p, const char* name)
 }
 
 void defElemData(vdm_D3DLib* p, const char* prefix, const char* q1, const char* q2, int ncomp,
-                 int strain, int step, float time)
+                 int strain, int step, float time, int column = 0, const char* other = "")
 {
     int code = prefixCode(prefix);
     int qual[2], nq = 0;
@@ -1291,8 +1298,8 @@ void defElemData(vdm_D3DLib* p, const char* prefix, const char* q1, const char* 
     }
     int64_t total = (int64_t)ncomp * (sect ? sections : p->frame.numel);
     vdm_Dataset* ds = NULL;
-    vdm_DatasetDefElemData(code, nq, qual, "", 0, 0, 0, 0, sect ? -4 : 0, ncomp, p->frame.numel,
-                           step, 0, 0, &ds);
+    vdm_DatasetDefElemData(code, nq, qual, other, 0, 0, 0, 0, sect ? -4 : 0, ncomp,
+                           p->frame.numel, step, 0, 0, &ds);
     if (ds && sect)
     {
         vdm_DatasetSetLenRec(ds, total);
@@ -1310,6 +1317,7 @@ void defElemData(vdm_D3DLib* p, const char* prefix, const char* q1, const char* 
         vdm_D3DDataSetNumComp(d, ncomp);
         vdm_D3DDataSetTensor(d, strain);
         vdm_D3DDataSetComplex(d, p->complexmode);
+        vdm_D3DDataSetColumn(d, column);
     }
     addStateDataset(p, ds, d, time);
 }
@@ -1324,6 +1332,27 @@ void defElemDatasets(vdm_D3DLib* p, int n, float time)
     if (p->complexmode == 0 &&
         (p->nel8 > 0 || (p->ioshl[1] && (p->nelt > 0 || p->nel4 > 0))))
         defElemData(p, "E", "EQUIV", "PLAST", 1, 0, n, time);
+    int g = m->fluidgroups;
+    if (p->nel8 > 0 && g > 0)
+    {
+        /* fluid values of ALE solids after the plastic strain */
+        defElemData(p, "DENS", "FLUID", NULL, 1, 0, n, time, 1);
+        defElemData(p, "DOM_FLUID_PHASE", NULL, NULL, 1, 0, n, time, g + 2);
+        for (int i = 1; i <= g; i++)
+        {
+            char phase[64] = "";
+            if (g >= 2)
+                vdm_QualString(0, i, phase, 0.0);
+            defElemData(p, "VOF", NULL, NULL, 1, 0, n, time, i + 1, phase);
+        }
+        for (int i = 1; i <= g && m->fluidmass; i++)
+        {
+            char phase[64] = "";
+            if (g >= 2)
+                vdm_QualString(0, i, phase, 0.0);
+            defElemData(p, "MASS", NULL, NULL, 1, 0, n, time, i + g + 2, phase);
+        }
+    }
     if ((p->nel4 > 0 && p->ioshl[2]) || p->nel2 > 0)
         defElemData(p, "SFM", NULL, NULL, 8, 0, n, time);
     if (p->complexmode == 0 && p->nel4 > 0 && p->ioshl[3])
@@ -1753,7 +1782,13 @@ void readElemData(vdm_D3DLib* p, const vdm_D3DData* d, float* out, int64_t lrec)
             }
             if (b.words > end - r)
                 return;
-            elemValues(p, b.cls, r, b.words, kindOf, d->tensor, nsec, out + at);
+            if (d->column > 0)
+            {
+                if (b.cls == 0 && 6 + d->column < b.words)
+                    out[at] = r[6 + d->column];
+            }
+            else
+                elemValues(p, b.cls, r, b.words, kindOf, d->tensor, nsec, out + at);
             at += width;
             r += b.words;
         }
