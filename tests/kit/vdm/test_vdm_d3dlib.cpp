@@ -593,6 +593,61 @@ TEST(D3DLib, FluidValuesOfAleSolids)
     EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_FORMAT);
 }
 
+TEST(D3DLib, AirbagParticlesOfEachState)
+{
+    std::string dir = scratchDir("d3dlib");
+    Model m = test_vdm_d3dwriter::twoHexes();
+    Words base = m.base();
+    base.w[54].i = 1; // one airbag
+    Words head;
+    for (int v : {4, 13, 3, 0})
+        head.i(v);
+    for (int k = 0; k < 17 + 34; k++)
+        head.i(0);
+    base.w.insert(base.w.begin() + 64, head.w.begin(), head.w.end());
+    Words bag;
+    for (int k = 0; k < 4; k++)
+        bag.i(k);
+    base.w.insert(base.w.end() - 1, bag.w.begin(), bag.w.end());
+    Words st;
+    for (int s = 0; s < 2; s++)
+    {
+        st.r(0.5 * s);
+        st.r(1.0);
+        for (int k = 0; k < 72; k++)
+            st.r(s);
+        for (int k = 0; k < 14; k++)
+            st.r(-1.0);
+        st.i(3);
+        st.r(2.5);
+        for (int q = 0; q < 3; q++)
+        {
+            st.i(q + 1);
+            for (int k = 1; k < 13; k++)
+                st.r(1000.0 * (s + 1) + 100.0 * q + k);
+        }
+    }
+    st.r(-999999.0);
+    writeFile(dir + "/d3plot", base.bytes(4, false));
+    writeFile(dir + "/d3plot01", st.bytes(4, false));
+    ReportCapture cap;
+    Lib lib;
+    vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
+    ASSERT_TRUE(cap.reports().empty());
+    int k = lib.find("ID.[Gas].PCL:2");
+    ASSERT_GE(k, 0);
+    int ids[3] = {};
+    vdm_D3DLibReadDataset(lib.p, k, ids);
+    EXPECT_EQ(ids[0], 1);
+    EXPECT_EQ(ids[2], 3);
+    expectNear(lib.floats("MASS.PCL:2"), {2001, 2101, 2201}, 0.0f);
+    expectNear(lib.floats("X.PCL:2"), {2006, 2007, 2008, 2106, 2107, 2108, 2206, 2207, 2208},
+               0.0f);
+    expectNear(lib.floats("V.PCL:1"), {1009, 1010, 1011, 1109, 1110, 1111, 1209, 1210, 1211},
+               0.0f);
+    expectNear(lib.floats("X.N:2"), std::vector<float>(36, 1.0f), 0.0f);
+}
+
 TEST(D3DLib, TruncatedGeometryDeclaresNothing)
 {
     std::string dir = scratchDir("d3dlib");

@@ -1364,6 +1364,25 @@ void defElemDatasets(vdm_D3DLib* p, int n, float time)
         defElemData(p, "E", NULL, NULL, 6, 1, n, time);
 }
 
+/* one airbag particle dataset; precision -1 integer data */
+void defGasData(vdm_D3DLib* p, const char* prefix, const char* other, int column, int ncomp,
+                int rows, int step, int precision, int member, int64_t offset, float time)
+{
+    int code = prefixCode(prefix);
+    vdm_Dataset* ds = NULL;
+    vdm_DatasetDefParticleData(code, 0, NULL, other, precision, ncomp, rows, step, 0, 0, &ds);
+    vdm_D3DData* d = vdm_D3DDataBegin();
+    if (d)
+    {
+        vdm_D3DDataSetLoc(d, member, offset, rows, -12, 0);
+        vdm_D3DDataSetPrefix(d, code);
+        vdm_D3DDataSetNumComp(d, ncomp);
+        vdm_D3DDataSetColumn(d, column);
+        vdm_D3DDataSetIndex(d, precision < 0 ? 1 : 0);
+    }
+    addStateDataset(p, ds, d, time);
+}
+
 /* the state walk of a type-7 family; false when Open was stopped */
 bool walkStates(vdm_D3DLib* p)
 {
@@ -1485,12 +1504,26 @@ bool walkStates(vdm_D3DLib* p)
         }
         if (m->numairbags > 0)
         {
+            int member = p->family.member;
+            int64_t offset = p->family.position;
+            int64_t particles = 0;
             for (int b = 0; b < m->numairbags; b++)
             {
                 int cnt = 0;
                 float vol = 0;
                 if (!readInts(p, 1, &cnt) || !readReals(p, 1, &vol))
                     return true;
+                particles += cnt > 0 ? cnt : 0;
+            }
+            /* the particles' records must lie in the family */
+            if (particles > 0 && m->airbag[1] > 0 && particles <= 0x7fffffff &&
+                fits(p, particles * m->airbag[1]))
+            {
+                int c = m->airbag[1] == 13 ? 1 : 3;
+                defGasData(p, "ID", "Gas", 0, 1, (int)particles, n, -1, member, offset, time);
+                defGasData(p, "MASS", "", c, 1, (int)particles, n, 0, member, offset, time);
+                defGasData(p, "X", "", c + 5, 3, (int)particles, n, 0, member, offset, time);
+                defGasData(p, "V", "", c + 8, 3, (int)particles, n, 0, member, offset, time);
             }
             if (!skipWords(p, (int64_t)m->airbag[2] * m->airbag[1]))
                 return true;
@@ -1888,6 +1921,22 @@ void vdm_D3DLibReadDataset(vdm_D3DLib* top, int idst, void* values)
     }
     else if (kind == 2000)
         d3dlib::readElemData(p, d, (float*)values, lrec);
+    else if (kind == -12)
+    {
+        int v = m->airbag[1];
+        if (v <= 0 || d->column + d->numcomp > v || !d3dlib::skipWords(p, 2 * (int64_t)m->numairbags))
+            return;
+        std::vector<int> rec((size_t)v);
+        for (int64_t q = 0; q < d->length && (q + 1) * d->numcomp <= lrec; q++)
+        {
+            bool ok = d->index ? d3dlib::readInts(p, v, rec.data())
+                               : d3dlib::readReals(p, v, (float*)rec.data());
+            if (!ok)
+                return;
+            memcpy((int*)values + q * d->numcomp, &rec[(size_t)d->column],
+                   sizeof(int) * (size_t)d->numcomp);
+        }
+    }
     else if (kind == 3100 || (kind == 2100 && d->column == 0))
         d3dlib::readHistory(p, d, (float*)values, lrec);
     else if (kind == 2101 || kind == 3101 || kind == 5102)
