@@ -648,6 +648,60 @@ TEST(D3DLib, AirbagParticlesOfEachState)
     expectNear(lib.floats("X.N:2"), std::vector<float>(36, 1.0f), 0.0f);
 }
 
+TEST(D3DLib, SphParticlesFollowTheStructuralElements)
+{
+    std::string dir = scratchDir("d3dlib");
+    Model m = test_vdm_d3dwriter::twoHexes();
+    Words base = m.base();
+    base.w[37].i = 2; // two SPH nodes
+    Words head;
+    for (int v : {10, 1, 1, 6, 1, 1, 1, 1, 6, 1})
+        head.i(v);
+    base.w.insert(base.w.begin() + 64, head.w.begin(), head.w.end());
+    Words sph;
+    for (int v : {11, 1, 12, 1})
+        sph.i(v);
+    base.w.insert(base.w.end() - 1, sph.w.begin(), sph.w.end());
+    Words st;
+    for (int s = 0; s < 2; s++)
+    {
+        st.r(0.5 * s);
+        st.r(1.0);
+        for (int k = 0; k < 72; k++)
+            st.r(s);
+        for (int k = 0; k < 14; k++)
+            st.r(100.0 * (s + 1) + k);
+        for (int q = 0; q < 2; q++)
+            for (int k = 0; k < 20; k++)
+                st.r(1000.0 * (s + 1) + 100.0 * q + k);
+    }
+    st.r(-999999.0);
+    writeFile(dir + "/d3plot", base.bytes(4, false));
+    writeFile(dir + "/d3plot01", st.bytes(4, false));
+    ReportCapture cap;
+    Lib lib;
+    vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
+    ASSERT_TRUE(cap.reports().empty());
+    EXPECT_EQ(lib.p->frame.numel, 4);
+    int shape = -1, maxi, maxj, maxk;
+    vis_ConnectTopology(lib.p->frame.connect, 4, &shape, &maxi, &maxj, &maxk);
+    EXPECT_EQ(shape, 0);
+    // record words: 0 unused, radius 1, pressure 2, stress 3-8, plastic strain 9,
+    // density 10, energy 11, neighbours 12, strain 13-18, mass 19
+    std::vector<float> r = lib.floats("RADIUS.[PARTICLE].E:2");
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_EQ(r[2], 2001.0f);
+    EXPECT_EQ(r[3], 2101.0f);
+    EXPECT_EQ(lib.floats("MASS.[PARTICLE].E:2")[3], 2119.0f);
+    EXPECT_EQ(lib.floats("NUMBER.[PARTICLE,NEIGHBORS].E:1")[2], 1012.0f);
+    std::vector<float> sres = lib.floats("S.E:2");
+    ASSERT_EQ(sres.size(), 24u);
+    EXPECT_EQ(sres[0], 200.0f);
+    expectNear(std::vector<float>(sres.begin() + 18, sres.end()), {2103, 2104, 2105, 2106, 2107, 2108},
+               0.0f);
+    EXPECT_EQ(lib.floats("E.[EQUIV,PLAST].E:2")[3], 2109.0f);
+}
+
 TEST(D3DLib, TruncatedGeometryDeclaresNothing)
 {
     std::string dir = scratchDir("d3dlib");

@@ -69,6 +69,8 @@ struct Impl
     int numstate = 0;
     int64_t familywords = 0; /* what any count must fit in */
     int64_t secttotal[2] = {-1, -1}; /* sections of all elements: stresses, strains */
+    int elemmember = 0;
+    int64_t elemoffset = 0; /* of the current state's element block */
     /* time-history database: listed entities, their lists and the states */
     std::vector<int> hnodes, hsolids, hresult, hsect, hshells, hsurface;
     int hnsolid = 0, hnbeam = 0, hnshell = 0, hntshell = 0;
@@ -1282,6 +1284,7 @@ void defSectTable(vdm_D3DLib* p, const char* name)
 void defElemData(vdm_D3DLib* p, const char* prefix, const char* q1, const char* q2, int ncomp,
                  int strain, int step, float time, int column = 0, const char* other = "")
 {
+    Impl* m = impl(p);
     int code = prefixCode(prefix);
     int qual[2], nq = 0;
     if (q1)
@@ -1310,8 +1313,8 @@ void defElemData(vdm_D3DLib* p, const char* prefix, const char* q1, const char* 
     vdm_D3DData* d = vdm_D3DDataBegin();
     if (d)
     {
-        vdm_D3DDataSetLoc(d, p->family.member, p->family.position, (int)impl(p)->elemwords, 2000,
-                          sect ? -4 : 0);
+        /* every element dataset reads from the start of the element block */
+        vdm_D3DDataSetLoc(d, m->elemmember, m->elemoffset, (int)m->elemwords, 2000, sect ? -4 : 0);
         vdm_D3DDataSetPrefix(d, code);
         vdm_D3DDataSetQual(d, nq > 0 ? qual[0] : -1, nq > 1 ? qual[1] : -1);
         vdm_D3DDataSetNumComp(d, ncomp);
@@ -1470,6 +1473,8 @@ bool walkStates(vdm_D3DLib* p)
         }
         if (m->extnodewords && !skipWords(p, (int64_t)m->extnodewords))
             return true;
+        m->elemmember = p->family.member;
+        m->elemoffset = p->family.position;
         defElemDatasets(p, n, time);
         if (!skipWords(p, m->elemwords))
             return true;
@@ -1493,8 +1498,23 @@ bool walkStates(vdm_D3DLib* p)
             if (!skipWords(p, m->numstruct))
                 return true;
         }
-        if (m->nsph > 0 && !skipWords(p, (int64_t)m->nsph * m->sphreclen))
-            return true;
+        if (m->nsph > 0)
+        {
+            const struct
+            {
+                int flag;
+                const char *prefix, *q2;
+            } sph[5] = {{0, "RADIUS", NULL},
+                        {1, "PRES", NULL},
+                        {4, "DENS", NULL},
+                        {6, "NUMBER", "NEIGHBORS"},
+                        {8, "MASS", NULL}};
+            for (const auto& x : sph)
+                if (x.flag < m->numsphflags && m->sphflags[x.flag] != 0)
+                    defElemData(p, x.prefix, "PARTICLE", x.q2, 1, 0, n, time);
+            if (!skipWords(p, (int64_t)m->nsph * m->sphreclen))
+                return true;
+        }
         for (int g = 0; g < m->numpgroups; g++)
         {
             const int* h = m->pgroup[g];
@@ -1776,13 +1796,53 @@ void elemValues(vdm_D3DLib* p, int cls, const float* r, int64_t n, int what, int
     }
 }
 
+/* values of the SPH particles after the structural elements' rows */
+void sphValues(vdm_D3DLib* p, const vdm_D3DData* d, int what, bool only, const char* prefix,
+               float* out, int64_t room)
+{
+    Impl* m = impl(p);
+    if (m->nsph <= 0 || m->sphreclen <= 0)
+        return;
+    int flag = -1, count = 1;
+    if (only)
+    {
+        const char* names[5] = {"RADIUS", "PRES", "DENS", "NUMBER", "MASS"};
+        const int flags[5] = {0, 1, 4, 6, 8};
+        for (int k = 0; k < 5; k++)
+            if (strcmp(prefix, names[k]) == 0)
+                flag = flags[k];
+    }
+    else if (what == kStress)
+        flag = 2, count = 6;
+    else if (what == kStrain && !d->tensor)
+        flag = 3;
+    else if (what == kStrain && d->tensor)
+        flag = 7, count = 6;
+    else if (what == kEnergy)
+        flag = 5;
+    if (flag < 0 || flag >= m->numsphflags || m->sphflags[flag] < count)
+        return;
+    int64_t del = m->delopt == 1 ? p->frame.numnp : m->delopt == 2 ? m->numstruct : 0;
+    if (!skipWords(p, del))
+        return;
+    std::vector<float> rec((size_t)m->sphreclen);
+    int nc = d->numcomp;
+    for (int k = 0; k < m->nsph && (int64_t)(k + 1) * nc <= room; k++)
+    {
+        if (!readReals(p, m->sphreclen, rec.data()))
+            return;
+        for (int c = 0; c < count && c < nc; c++)
+            out[(int64_t)k * nc + c] = rec[(size_t)m->sphoffset[flag] + (size_t)c];
+    }
+}
+
 void readElemData(vdm_D3DLib* p, const vdm_D3DData* d, float* out, int64_t lrec)
 {
     Impl* m = impl(p);
-    if (m->elemwords <= 0 || !fits(p, m->elemwords))
+    if (m->elemwords < 0 || !fits(p, m->elemwords))
         return;
     /* every word is read over: no need to clear the block first */
-    std::unique_ptr<float[]> block(new (std::nothrow) float[(size_t)m->elemwords]);
+    std::unique_ptr<float[]> block(new (std::nothrow) float[(size_t)m->elemwords + 1]);
     if (!block || !readReals(p, m->elemwords, block.get()))
         return;
     const float* end = block.get() + m->elemwords;
@@ -1793,6 +1853,8 @@ void readElemData(vdm_D3DLib* p, const vdm_D3DData* d, float* out, int64_t lrec)
     int nc = d->numcomp;
     const float* r = block.get();
     int64_t at = 0;
+    int particle = qualCode("PARTICLE");
+    bool only = d->qual1 == particle || d->qual2 == particle;
     const struct
     {
         int count, cls, words;
@@ -1815,6 +1877,11 @@ void readElemData(vdm_D3DLib* p, const vdm_D3DData* d, float* out, int64_t lrec)
             }
             if (b.words > end - r)
                 return;
+            if (only)
+            {
+                at += width;
+                continue;
+            }
             if (d->column > 0)
             {
                 if (b.cls == 0 && 6 + d->column < b.words)
@@ -1825,6 +1892,7 @@ void readElemData(vdm_D3DLib* p, const vdm_D3DData* d, float* out, int64_t lrec)
             at += width;
             r += b.words;
         }
+    sphValues(p, d, kindOf, only, prefix, out + at, lrec - at);
 }
 } // namespace vdm_d3dlib_detail
 
