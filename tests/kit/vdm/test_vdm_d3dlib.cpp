@@ -893,8 +893,15 @@ std::string writeHistory(const std::string& dir, bool beamsOnly, int size, bool 
                     st.r(-(q + 1.0));
             }
             st.r(0.0);
-            for (int k = 0; k < 112; k++)
-                st.r(-1.0);
+            for (int q = 0; q < 2; q++)
+            {
+                for (int n : m.solids[(size_t)q])
+                    st.i(n);
+                for (int j = 0; j < 24; j++)
+                    st.r(100.0 * s + 30.0 * q + j);
+                for (int j = 0; j < 24; j++)
+                    st.r(-(100.0 * s + 30.0 * q + j));
+            }
             for (int k = 0; k < 14; k++)
                 st.r(100.0 * (s + 1) + k);
             for (int k = 0; k < 3; k++)
@@ -942,6 +949,15 @@ TEST(D3DLibHistory, ListedNodesAndSolidsOverTheStates)
                                               209, 210, 211, 212},
                    0.0f);
         expectNear(lib.floats("HIST.E.[EQUIV,PLAST].E:1"), {106, 113, 206, 213}, 0.0f);
+        std::vector<float> x = lib.floats("HIST.X.EL:1"), v = lib.floats("HIST.V.EL:1");
+        ASSERT_EQ(x.size(), 2u * 2u * 24u);
+        for (int st = 0; st < 2; st++)
+            for (int q = 0; q < 2; q++)
+                for (int j = 0; j < 24; j++)
+                {
+                    EXPECT_EQ(x[48 * (size_t)st + 24 * (size_t)q + (size_t)j], 100.0f * st + 30.0f * q + j);
+                    EXPECT_EQ(v[48 * (size_t)st + 24 * (size_t)q + (size_t)j], -(100.0f * st + 30.0f * q + j));
+                }
     }
 }
 

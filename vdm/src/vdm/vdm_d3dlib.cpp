@@ -82,6 +82,7 @@ struct Impl
     int hmember = 0;
     int64_t hoffset = 0;
     int64_t hnodewords = 0, helemwords = 0;
+    int64_t helemnodes = 0; /* nodes of the listed sectioned elements */
     bool partsread = false;
 };
 
@@ -2005,7 +2006,7 @@ void vdm_D3DLibReadDataset(vdm_D3DLib* top, int idst, void* values)
                    sizeof(int) * (size_t)d->numcomp);
         }
     }
-    else if (kind == 3100 || (kind == 2100 && d->column == 0))
+    else if (kind == 3100 || kind == 4003 || (kind == 2100 && d->column == 0))
         d3dlib::readHistory(p, d, (float*)values, lrec);
     else if (kind == 2101 || kind == 3101 || kind == 5102)
     {
@@ -2178,7 +2179,7 @@ void defHist(vdm_D3DLib* p, const std::string& name, int kind, const char* prefi
              int listindex, const char* index, int section, int qual1, int tensor)
 {
     Impl* m = impl(p);
-    int64_t nent = (int64_t)m->lists[(size_t)listindex].size();
+    int64_t nent = kind == 4003 ? m->helemnodes : (int64_t)m->lists[(size_t)listindex].size();
     int64_t states = (int64_t)m->times.size();
     vdm_Dataset* ds = vdm_DatasetBegin();
     vdm_D3DData* d = vdm_D3DDataBegin();
@@ -2232,6 +2233,11 @@ bool histState(vdm_D3DLib* p, float* time, bool* bad)
         }
         return m->globals.empty() || readReals(p, m->numglobal, m->globals.data());
     }
+}
+
+int f_numel(vdm_D3DLib* p)
+{
+    return p->frame.numel;
 }
 
 void walkHistory(vdm_D3DLib* p)
@@ -2293,6 +2299,22 @@ void walkHistory(vdm_D3DLib* p)
         return (int)m->lists.size() - 1;
     };
     std::string n;
+    if (m->hnsolid + m->hnshell + m->hntshell > 0)
+    {
+        /* coordinates and velocities at the nodes of the listed elements */
+        int li = list(m->hsect, n);
+        int64_t total = 0;
+        for (int e : m->hsect)
+        {
+            int nn = 0;
+            if (e >= 1 && e <= f_numel(p))
+                vis_ConnectNumElemNode(p->frame.connect, e, &nn);
+            total += nn;
+        }
+        m->helemnodes = total;
+        defHist(p, "HIST.X.EL:1", 4003, "X", 3, li, n.c_str(), 0, -1, 0);
+        defHist(p, "HIST.V.EL:1", 4003, "V", 3, li, n.c_str(), 0, -1, 0);
+    }
     if (m->hnsolid > 0)
     {
         int li = list(m->hsolids, n);
@@ -2418,6 +2440,46 @@ void histElemValues(vdm_D3DLib* p, const std::vector<float>& blk, int e, const c
         out[0] = word(after + 8 * p->ioshl[2] + (p->istrn ? 15 : 3));
 }
 
+/* X or V of the nodes of every listed sectioned element in one state */
+void histElemNodes(vdm_D3DLib* p, const std::vector<float>& blk, const std::vector<int>& iblk,
+                   const std::vector<int>& pos, bool vel, float* out)
+{
+    Impl* m = impl(p);
+    int64_t A = 1 + (56 + (int64_t)p->nv3d) * m->hnsolid, B = 1 + 56 * (int64_t)m->hntshell;
+    int64_t at = 0;
+    for (int e : m->hsect)
+    {
+        int nn = 0;
+        if (e < 1 || e > p->frame.numel)
+            continue;
+        vis_ConnectNumElemNode(p->frame.connect, e, &nn);
+        int k = pos[(size_t)e];
+        bool shell = e > p->nel8 + p->nelt + p->nel2;
+        int64_t r = e <= p->nel8 ? 1 + 56 * (int64_t)k
+                    : shell      ? A + B + 1 + 28 * (int64_t)k
+                                 : A + 1 + 56 * (int64_t)k;
+        int corners = shell ? 4 : 8;
+        if (k < 0 || r + 7 * corners > (int64_t)blk.size())
+        {
+            at += 3 * (int64_t)nn;
+            continue;
+        }
+        int nodes[10] = {};
+        memcpy(nodes, &iblk[(size_t)r], sizeof(int) * (size_t)corners);
+        int shape = shell ? 3 : 7;
+        vis_D3DFwtElemShape(shell ? 2 : 0, &shape, nodes);
+        static const int counts[8] = {1, 2, 3, 4, 4, 5, 6, 8};
+        int have = shape >= 0 && shape < 8 ? counts[shape] : 0;
+        float values[24];
+        const float* src = &blk[(size_t)(r + corners + (vel ? 3 * corners : 0))];
+        vis_D3DFwtElemNodeData(shape, have, 3, src, values);
+        for (int q = 0; q < have && q < nn; q++)
+            for (int c = 0; c < 3; c++)
+                out[at + 3 * q + c] = values[3 * q + c];
+        at += 3 * (int64_t)nn;
+    }
+}
+
 void readHistory(vdm_D3DLib* p, const vdm_D3DData* d, float* out, int64_t lrec)
 {
     Impl* m = impl(p);
@@ -2458,13 +2520,32 @@ void readHistory(vdm_D3DLib* p, const vdm_D3DData* d, float* out, int64_t lrec)
         place = 3 * (int64_t)mag(m->dispflag);
     (void)tm;
     std::vector<float> blk;
+    std::vector<int> iblk;
     int64_t state = 0;
     float time = 0;
     bool bad = false;
-    while (state * per + per <= lrec && histState(p, &time, &bad))
+    if (d->kind == 4003)
+        per = 3 * m->helemnodes;
+    while (per > 0 && state * per + per <= lrec && histState(p, &time, &bad))
     {
         float* o = out + state * per;
-        if (node)
+        if (d->kind == 4003)
+        {
+            if (!skipWords(p, m->hnodewords))
+                return;
+            int member = p->family.member;
+            int64_t at = p->family.position;
+            blk.resize((size_t)m->helemwords);
+            iblk.resize((size_t)m->helemwords);
+            /* node numbers are integer words, coordinates reals */
+            if (!readInts(p, m->helemwords, iblk.data()))
+                return;
+            vdm_D3DFamilySeek(&p->family, member, at);
+            if (!readReals(p, m->helemwords, blk.data()))
+                return;
+            histElemNodes(p, blk, iblk, pos, strcmp(prefix, "V") == 0, o);
+        }
+        else if (node)
         {
             blk.resize((size_t)m->hnodewords);
             if (!readReals(p, m->hnodewords, blk.data()))
