@@ -19,10 +19,10 @@
 
 namespace
 {
-const int G = 1000;     // nodes per side: G * G nodes
-const int S = 500;      // shells on an S x S corner of the grid
+const int G = 1000; // nodes per side: G * G nodes
+const int S = 500;  // shells on an S x S corner of the grid
 const int STATES = 10;
-const int NV2D = 7;     // one point: six stresses and the plastic strain
+const int NV2D = 7; // one point: six stresses and the plastic strain
 
 std::string dir()
 {

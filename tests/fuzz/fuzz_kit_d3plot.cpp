@@ -38,7 +38,8 @@ void readAll(vdm_D3DLib* p)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string dir = [] {
+    static const std::string dir = []
+    {
         vut_setErrorHandler(fuzz_kit_d3plot::quiet);
         std::string d = corvex_fuzz::MakeScratchPath("fuzz_kit_d3plot", ".d");
         mkdir(d.c_str(), 0700);

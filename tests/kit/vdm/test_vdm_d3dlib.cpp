@@ -387,8 +387,8 @@ TEST(D3DLib, OneModelInEveryWordFormReadsTheSame)
         std::vector<float> v = lib.floats("V.N:2");
         ASSERT_EQ(v.size(), 36u);
         EXPECT_EQ(v[35], -12.0f - 1.0f);
-        expectNear(lib.floats("S.E:2"), {200, 201, 202, 203, 204, 205, 207, 208, 209, 210, 211, 212},
-                   0.0f);
+        expectNear(lib.floats("S.E:2"),
+                   {200, 201, 202, 203, 204, 205, 207, 208, 209, 210, 211, 212}, 0.0f);
         expectNear(lib.floats("E.[EQUIV,PLAST].E:2"), {206, 213}, 0.0f);
         EXPECT_EQ(lib.attribute("X.N:2", "Time"), 0.5f);
         EXPECT_EQ(lib.attribute("X.N:2", "KineticEnergy"), 11.0f);
@@ -461,10 +461,10 @@ TEST(D3DLib, ShellPointsGoToSectionsInThicknessOrder)
     // state 2 writes 200 + word index; the shell's record starts at word 14
     std::vector<float> s = lib.floats("S.E:2");
     ASSERT_EQ(s.size(), 30u);
-    expectNear(std::vector<float>(s.begin() + 12, s.end()),
-               {221, 222, 223, 224, 225, 226, 214, 215, 216, 217, 218, 219, 228, 229, 230, 231,
-                232, 233},
-               0.0f);
+    expectNear(
+        std::vector<float>(s.begin() + 12, s.end()),
+        {221, 222, 223, 224, 225, 226, 214, 215, 216, 217, 218, 219, 228, 229, 230, 231, 232, 233},
+        0.0f);
     expectNear(lib.floats("E.[EQUIV,PLAST].E:2"), {206, 213, 227, 220, 234}, 0.0f);
     std::vector<float> t = lib.floats("THICKNESS.E:2");
     ASSERT_EQ(t.size(), 3u);
@@ -472,8 +472,8 @@ TEST(D3DLib, ShellPointsGoToSectionsInThicknessOrder)
     EXPECT_EQ(lib.floats("SE.E:2")[2], 246.0f);
     std::vector<float> f = lib.floats("SFM.E:2");
     ASSERT_EQ(f.size(), 24u);
-    expectNear(std::vector<float>(f.begin() + 16, f.end()), {240, 241, 242, 235, 236, 237, 238, 239},
-               0.0f);
+    expectNear(std::vector<float>(f.begin() + 16, f.end()),
+               {240, 241, 242, 235, 236, 237, 238, 239}, 0.0f);
     int k = lib.find("ELEM.SECT.E");
     ASSERT_GE(k, 0);
     int spec[3] = {}, one = 0, three = 0;
@@ -641,10 +641,8 @@ TEST(D3DLib, AirbagParticlesOfEachState)
     EXPECT_EQ(ids[0], 1);
     EXPECT_EQ(ids[2], 3);
     expectNear(lib.floats("MASS.PCL:2"), {2001, 2101, 2201}, 0.0f);
-    expectNear(lib.floats("X.PCL:2"), {2006, 2007, 2008, 2106, 2107, 2108, 2206, 2207, 2208},
-               0.0f);
-    expectNear(lib.floats("V.PCL:1"), {1009, 1010, 1011, 1109, 1110, 1111, 1209, 1210, 1211},
-               0.0f);
+    expectNear(lib.floats("X.PCL:2"), {2006, 2007, 2008, 2106, 2107, 2108, 2206, 2207, 2208}, 0.0f);
+    expectNear(lib.floats("V.PCL:1"), {1009, 1010, 1011, 1109, 1110, 1111, 1209, 1210, 1211}, 0.0f);
     expectNear(lib.floats("X.N:2"), std::vector<float>(36, 1.0f), 0.0f);
 }
 
@@ -697,8 +695,8 @@ TEST(D3DLib, SphParticlesFollowTheStructuralElements)
     std::vector<float> sres = lib.floats("S.E:2");
     ASSERT_EQ(sres.size(), 24u);
     EXPECT_EQ(sres[0], 200.0f);
-    expectNear(std::vector<float>(sres.begin() + 18, sres.end()), {2103, 2104, 2105, 2106, 2107, 2108},
-               0.0f);
+    expectNear(std::vector<float>(sres.begin() + 18, sres.end()),
+               {2103, 2104, 2105, 2106, 2107, 2108}, 0.0f);
     EXPECT_EQ(lib.floats("E.[EQUIV,PLAST].E:2")[3], 2109.0f);
 }
 
@@ -944,9 +942,9 @@ TEST(D3DLibHistory, ListedNodesAndSolidsOverTheStates)
         expectNear(lib.floats("HIST.X.N:1"), {0, 1, 2, 10, 11, 12, 1, 2, 3, 11, 12, 13}, 0.0f);
         expectNear(lib.floats("HIST.V.N:1"), {-1, -1, -1, -2, -2, -2, -1, -1, -1, -2, -2, -2},
                    0.0f);
-        expectNear(lib.floats("HIST.S.E:1"), {100, 101, 102, 103, 104, 105, 107, 108, 109, 110,
-                                              111, 112, 200, 201, 202, 203, 204, 205, 207, 208,
-                                              209, 210, 211, 212},
+        expectNear(lib.floats("HIST.S.E:1"),
+                   {100, 101, 102, 103, 104, 105, 107, 108, 109, 110, 111, 112,
+                    200, 201, 202, 203, 204, 205, 207, 208, 209, 210, 211, 212},
                    0.0f);
         expectNear(lib.floats("HIST.E.[EQUIV,PLAST].E:1"), {106, 113, 206, 213}, 0.0f);
         std::vector<float> x = lib.floats("HIST.X.EL:1"), v = lib.floats("HIST.V.EL:1");
@@ -955,8 +953,10 @@ TEST(D3DLibHistory, ListedNodesAndSolidsOverTheStates)
             for (int q = 0; q < 2; q++)
                 for (int j = 0; j < 24; j++)
                 {
-                    EXPECT_EQ(x[48 * (size_t)st + 24 * (size_t)q + (size_t)j], 100.0f * st + 30.0f * q + j);
-                    EXPECT_EQ(v[48 * (size_t)st + 24 * (size_t)q + (size_t)j], -(100.0f * st + 30.0f * q + j));
+                    EXPECT_EQ(x[48 * (size_t)st + 24 * (size_t)q + (size_t)j],
+                              100.0f * st + 30.0f * q + j);
+                    EXPECT_EQ(v[48 * (size_t)st + 24 * (size_t)q + (size_t)j],
+                              -(100.0f * st + 30.0f * q + j));
                 }
     }
 }
@@ -1036,7 +1036,8 @@ TEST(D3DLib, ProgressAbortAtTheFirstUnitLeavesTheLibraryClosed)
         std::vector<std::string> texts;
         int stopAt = 0;
     } seen;
-    auto progress = [](void* reader, void* data) {
+    auto progress = [](void* reader, void* data)
+    {
         Seen* s = (Seen*)data;
         vdm_ReadFrame* f = (vdm_ReadFrame*)reader;
         s->texts.push_back(f->progtext);
@@ -1139,8 +1140,8 @@ TEST(D3DLibSide, ContactForceBlocksBetweenStatesAreSubSteps)
         for (int node : {4, 7})
         {
             char l[128];
-            snprintf(l, sizeof l, "%8d %12.5e %12.5e %12.5e %12.5e\n", node, node + 0.5 + b, 1.0 * b,
-                     -1.0, 100.0 * b + node);
+            snprintf(l, sizeof l, "%8d %12.5e %12.5e %12.5e %12.5e\n", node, node + 0.5 + b,
+                     1.0 * b, -1.0, 100.0 * b + node);
             text += l;
             text += "   second line of the node\n";
         }
@@ -1150,9 +1151,9 @@ TEST(D3DLibSide, ContactForceBlocksBetweenStatesAreSubSteps)
     Lib lib;
     vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
     ASSERT_TRUE(cap.reports().empty());
-    EXPECT_EQ(lib.names("FORCE."), (std::vector<std::string>{"FORCE.[CONTACT].N:1",
-                                                             "FORCE.[CONTACT].N:1:1",
-                                                             "FORCE.[CONTACT].N:2"}));
+    EXPECT_EQ(lib.names("FORCE."),
+              (std::vector<std::string>{"FORCE.[CONTACT].N:1", "FORCE.[CONTACT].N:1:1",
+                                        "FORCE.[CONTACT].N:2"}));
     expectNear(lib.floats("FORCE.[CONTACT].N:1:1"), {5.5f, 1, -1, 8.5f, 1, -1}, 1e-4f);
     expectNear(lib.floats("PRES.[CONTACT].N:2"), {204, 207}, 1e-3f);
     EXPECT_EQ(lib.attribute("FORCE.[CONTACT].N:1:1", "Time"), 0.25f);

@@ -93,7 +93,10 @@ struct Model
     int word17 = 6;
     std::vector<float> times = {0.0f, 0.5f};
     // displacement of state s, node n, component c
-    float disp(int s, int n, int c) const { return xyz[3 * (size_t)n + (size_t)c] + 0.25f * (float)s; }
+    float disp(int s, int n, int c) const
+    {
+        return xyz[3 * (size_t)n + (size_t)c] + 0.25f * (float)s;
+    }
     bool tinyFirst = false; // the first displacement value of state 1 is 1e-40
     bool endMarker = true;
 
@@ -107,26 +110,59 @@ struct Model
         {
             switch (k)
             {
-            case 11: w.i(filetype); break;
-            case 14: w.r(971.0); break;
-            case 15: w.i(4); break;
-            case 16: w.i(nn); break;
-            case 17: w.i(word17); break;
-            case 18: w.i(1); break;
-            case 20: w.i(1); break;
-            case 21: w.i(1); break;
-            case 23: w.i((int)solids.size()); break;
-            case 24: w.i(solids.empty() ? 0 : 1); break;
-            case 27: w.i(nv3d); break;
-            case 31: w.i((int)shells.size()); break;
-            case 32: w.i(shells.empty() ? 0 : 1); break;
-            case 33: w.i(nv2d); break;
-            case 36: w.i(word36); break;
+            case 11:
+                w.i(filetype);
+                break;
+            case 14:
+                w.r(971.0);
+                break;
+            case 15:
+                w.i(4);
+                break;
+            case 16:
+                w.i(nn);
+                break;
+            case 17:
+                w.i(word17);
+                break;
+            case 18:
+                w.i(1);
+                break;
+            case 20:
+                w.i(1);
+                break;
+            case 21:
+                w.i(1);
+                break;
+            case 23:
+                w.i((int)solids.size());
+                break;
+            case 24:
+                w.i(solids.empty() ? 0 : 1);
+                break;
+            case 27:
+                w.i(nv3d);
+                break;
+            case 31:
+                w.i((int)shells.size());
+                break;
+            case 32:
+                w.i(shells.empty() ? 0 : 1);
+                break;
+            case 33:
+                w.i(nv2d);
+                break;
+            case 36:
+                w.i(word36);
+                break;
             case 43:
             case 44:
             case 45:
-            case 46: w.i(ioshl); break;
-            default: w.i(0);
+            case 46:
+                w.i(ioshl);
+                break;
+            default:
+                w.i(0);
             }
         }
     }

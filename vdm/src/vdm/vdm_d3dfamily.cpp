@@ -318,8 +318,8 @@ void vdm_D3DDataSetLoc(vdm_D3DData* d, int member, int64_t offset, int length, i
     d->section = section;
 }
 
-void vdm_D3DDataGetLoc(const vdm_D3DData* d, int* member, int64_t* offset, int* length,
-                       int* kind, int* section)
+void vdm_D3DDataGetLoc(const vdm_D3DData* d, int* member, int64_t* offset, int* length, int* kind,
+                       int* section)
 {
     *member = d->member;
     *offset = d->offset;
@@ -328,10 +328,22 @@ void vdm_D3DDataGetLoc(const vdm_D3DData* d, int* member, int64_t* offset, int* 
     *section = d->section;
 }
 
-void vdm_D3DDataSetColumn(vdm_D3DData* d, int column) { d->column = column; }
-void vdm_D3DDataGetColumn(const vdm_D3DData* d, int* column) { *column = d->column; }
-void vdm_D3DDataSetPrefix(vdm_D3DData* d, int prefix) { d->prefix = prefix; }
-void vdm_D3DDataGetPrefix(const vdm_D3DData* d, int* prefix) { *prefix = d->prefix; }
+void vdm_D3DDataSetColumn(vdm_D3DData* d, int column)
+{
+    d->column = column;
+}
+void vdm_D3DDataGetColumn(const vdm_D3DData* d, int* column)
+{
+    *column = d->column;
+}
+void vdm_D3DDataSetPrefix(vdm_D3DData* d, int prefix)
+{
+    d->prefix = prefix;
+}
+void vdm_D3DDataGetPrefix(const vdm_D3DData* d, int* prefix)
+{
+    *prefix = d->prefix;
+}
 void vdm_D3DDataSetQual(vdm_D3DData* d, int q1, int q2)
 {
     d->qual1 = q1;
@@ -342,13 +354,43 @@ void vdm_D3DDataGetQual(const vdm_D3DData* d, int* q1, int* q2)
     *q1 = d->qual1;
     *q2 = d->qual2;
 }
-void vdm_D3DDataSetNumComp(vdm_D3DData* d, int n) { d->numcomp = n; }
-void vdm_D3DDataGetNumComp(const vdm_D3DData* d, int* n) { *n = d->numcomp; }
-void vdm_D3DDataSetIndex(vdm_D3DData* d, int index) { d->index = index; }
-void vdm_D3DDataGetIndex(const vdm_D3DData* d, int* index) { *index = d->index; }
-void vdm_D3DDataSetTensor(vdm_D3DData* d, int tensor) { d->tensor = tensor; }
-void vdm_D3DDataGetTensor(const vdm_D3DData* d, int* tensor) { *tensor = d->tensor; }
-void vdm_D3DDataSetFilePos(vdm_D3DData* d, int64_t pos) { d->filepos = pos; }
-void vdm_D3DDataGetFilePos(const vdm_D3DData* d, int64_t* pos) { *pos = d->filepos; }
-void vdm_D3DDataSetComplex(vdm_D3DData* d, int mode) { d->complexmode = mode; }
-void vdm_D3DDataGetComplex(const vdm_D3DData* d, int* mode) { *mode = d->complexmode; }
+void vdm_D3DDataSetNumComp(vdm_D3DData* d, int n)
+{
+    d->numcomp = n;
+}
+void vdm_D3DDataGetNumComp(const vdm_D3DData* d, int* n)
+{
+    *n = d->numcomp;
+}
+void vdm_D3DDataSetIndex(vdm_D3DData* d, int index)
+{
+    d->index = index;
+}
+void vdm_D3DDataGetIndex(const vdm_D3DData* d, int* index)
+{
+    *index = d->index;
+}
+void vdm_D3DDataSetTensor(vdm_D3DData* d, int tensor)
+{
+    d->tensor = tensor;
+}
+void vdm_D3DDataGetTensor(const vdm_D3DData* d, int* tensor)
+{
+    *tensor = d->tensor;
+}
+void vdm_D3DDataSetFilePos(vdm_D3DData* d, int64_t pos)
+{
+    d->filepos = pos;
+}
+void vdm_D3DDataGetFilePos(const vdm_D3DData* d, int64_t* pos)
+{
+    *pos = d->filepos;
+}
+void vdm_D3DDataSetComplex(vdm_D3DData* d, int mode)
+{
+    d->complexmode = mode;
+}
+void vdm_D3DDataGetComplex(const vdm_D3DData* d, int* mode)
+{
+    *mode = d->complexmode;
+}

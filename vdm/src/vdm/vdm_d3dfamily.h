@@ -73,8 +73,8 @@ vdm_D3DData* vdm_D3DDataBegin(void);
 void vdm_D3DDataEnd(void* data);
 void vdm_D3DDataSetLoc(vdm_D3DData* d, int member, int64_t offset, int length, int kind,
                        int section);
-void vdm_D3DDataGetLoc(const vdm_D3DData* d, int* member, int64_t* offset, int* length,
-                       int* kind, int* section);
+void vdm_D3DDataGetLoc(const vdm_D3DData* d, int* member, int64_t* offset, int* length, int* kind,
+                       int* section);
 void vdm_D3DDataSetColumn(vdm_D3DData* d, int column);
 void vdm_D3DDataGetColumn(const vdm_D3DData* d, int* column);
 void vdm_D3DDataSetPrefix(vdm_D3DData* d, int prefix);

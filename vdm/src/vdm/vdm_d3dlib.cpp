@@ -67,14 +67,14 @@ struct Impl
     std::vector<float> times;
     std::vector<float> globals;
     int numstate = 0;
-    int64_t familywords = 0; /* what any count must fit in */
+    int64_t familywords = 0;         /* what any count must fit in */
     int64_t secttotal[2] = {-1, -1}; /* sections of all elements: stresses, strains */
     int elemmember = 0;
     int64_t elemoffset = 0; /* of the current state's element block */
     /* time-history database: listed entities, their lists and the states */
     std::vector<int> hnodes, hsolids, hresult, hsect, hshells, hsurface;
     int hnsolid = 0, hnbeam = 0, hnshell = 0, hntshell = 0;
-    std::vector<std::vector<int>> lists; /* by list dataset index */
+    std::vector<std::vector<int>> lists;    /* by list dataset index */
     std::vector<std::vector<float>> flists; /* time vectors */
     /* "swforc": values of the blocks with data, 3 per weld and block */
     int numwelds = 0, numwblocks = 0;
@@ -295,8 +295,7 @@ int unlessBlank(int v)
     return v == 0x20202020 ? 0 : v;
 }
 
-void addElem(vdm_D3DLib* p, int cls, int num, int mat, int shape, const int* nodes,
-             int order = -1)
+void addElem(vdm_D3DLib* p, int cls, int num, int mat, int shape, const int* nodes, int order = -1)
 {
     static const int assoc0[12] = {1, 1, 2, 4, 9, 13, 13, 9, 12, 13, 13, 13};
     static const int assoc12[12] = {0, 2, 0, 0, 0, 1, 1, 7, 0, 1, 1, 1};
@@ -369,8 +368,8 @@ bool controlValues(vdm_D3DLib* p)
         return false;
     }
     /* every count is checked against the family before it sizes anything */
-    int counts[] = {p->nel8, p->nelt, p->nel4, p->nel2, m->nsph, p->nv3d, p->nv3dt, p->nv2d,
-                    p->nv1d, p->narbs, m->numglobal, m->numalemat, m->numext, w[57]};
+    int counts[] = {p->nel8, p->nelt, p->nel4,  p->nel2,      m->nsph,      p->nv3d,   p->nv3dt,
+                    p->nv2d, p->nv1d, p->narbs, m->numglobal, m->numalemat, m->numext, w[57]};
     for (int v : counts)
         if (v < 0 || !fits(p, v))
         {
@@ -703,11 +702,20 @@ void vdm_D3DLibSetSearch(vdm_D3DLib* p, int search)
 {
     switch (search)
     {
-    case 1: p->swfwant = 1; break;
-    case 2: p->swfwant = 0; break;
-    case 3: p->ncfwant = 1; break;
-    case 4: p->ncfwant = 0; break;
-    default: d3dlib::fail(p, "SetSearch", SYS_ERROR_ENUM, "search= %d", search);
+    case 1:
+        p->swfwant = 1;
+        break;
+    case 2:
+        p->swfwant = 0;
+        break;
+    case 3:
+        p->ncfwant = 1;
+        break;
+    case 4:
+        p->ncfwant = 0;
+        break;
+    default:
+        d3dlib::fail(p, "SetSearch", SYS_ERROR_ENUM, "search= %d", search);
     }
 }
 
@@ -723,18 +731,30 @@ void vdm_D3DLibPrint(vdm_D3DLib* p)
     {
         const char* label;
         int value;
-    } rows[] = {{" ndim     = %d\n", p->ndim},   {" nfree    = %d\n", p->nfree},
-                {" narbs    = %d\n", p->narbs},  {" nummat   = %d\n", p->nummat},
-                {" nel8     = %d\n", p->nel8},   {" nelt     = %d\n", p->nelt},
-                {" nel4     = %d\n", p->nel4},   {" nel2     = %d\n", p->nel2},
-                {" nv3d     = %d\n", p->nv3d},   {" nv3dt    = %d\n", p->nv3dt},
-                {" nv2d     = %d\n", p->nv2d},   {" nv1d     = %d\n", p->nv1d},
-                {" nt3d     = %d\n", p->nt3d},   {" nt3dt    = %d\n", p->nt3dt},
-                {" nt2d     = %d\n", p->nt2d},   {" nt1d     = %d\n", p->nt1d},
-                {" neiph    = %d\n", p->neiph},  {" neips    = %d\n", p->neips},
-                {" maxint   = %d\n", p->maxint}, {" ioshl[0] = %d\n", p->ioshl[0]},
-                {" ioshl[1] = %d\n", p->ioshl[1]}, {" ioshl[2] = %d\n", p->ioshl[2]},
-                {" ioshl[3] = %d\n", p->ioshl[3]}, {" istrn    = %d\n", p->istrn},
+    } rows[] = {{" ndim     = %d\n", p->ndim},
+                {" nfree    = %d\n", p->nfree},
+                {" narbs    = %d\n", p->narbs},
+                {" nummat   = %d\n", p->nummat},
+                {" nel8     = %d\n", p->nel8},
+                {" nelt     = %d\n", p->nelt},
+                {" nel4     = %d\n", p->nel4},
+                {" nel2     = %d\n", p->nel2},
+                {" nv3d     = %d\n", p->nv3d},
+                {" nv3dt    = %d\n", p->nv3dt},
+                {" nv2d     = %d\n", p->nv2d},
+                {" nv1d     = %d\n", p->nv1d},
+                {" nt3d     = %d\n", p->nt3d},
+                {" nt3dt    = %d\n", p->nt3dt},
+                {" nt2d     = %d\n", p->nt2d},
+                {" nt1d     = %d\n", p->nt1d},
+                {" neiph    = %d\n", p->neiph},
+                {" neips    = %d\n", p->neips},
+                {" maxint   = %d\n", p->maxint},
+                {" ioshl[0] = %d\n", p->ioshl[0]},
+                {" ioshl[1] = %d\n", p->ioshl[1]},
+                {" ioshl[2] = %d\n", p->ioshl[2]},
+                {" ioshl[3] = %d\n", p->ioshl[3]},
+                {" istrn    = %d\n", p->istrn},
                 {" numdataset = %d\n", p->frame.numdataset}};
     for (const auto& r : rows)
         printf(r.label, r.value);
@@ -790,8 +810,8 @@ bool readHeaderBlocks(vdm_D3DLib* p)
         {
             if (!readInts(p, m->pgroupwords, m->pgroup[k]))
                 return shortRead(p);
-            int64_t s = (int64_t)m->pgroup[k][4] + m->pgroup[k][5] + m->pgroup[k][6] +
-                        m->pgroup[k][7];
+            int64_t s =
+                (int64_t)m->pgroup[k][4] + m->pgroup[k][5] + m->pgroup[k][6] + m->pgroup[k][7];
             if (s < 0 || !fits(p, 9 * s) || !skipWords(p, 9 * s))
                 return shortRead(p);
         }
@@ -937,7 +957,7 @@ bool readGeometry(vdm_D3DLib* p)
     std::vector<int> elemids;
     if (p->narbs > 0 && !readUserNumbering(p, elemids))
         return false;
-    std::vector<int> extra; /* two words per ten-node solid */
+    std::vector<int> extra;                       /* two words per ten-node solid */
     std::vector<int> twenty((size_t)p->nel8, -1); /* record of a 20-node solid */
     std::vector<int> rec;
     if (m->tenflag && !readCounted(p, 2 * (int64_t)p->nel8, extra))
@@ -960,7 +980,10 @@ bool readGeometry(vdm_D3DLib* p)
         const int* sw = &ix[9 * (size_t)e];
         if (m->tenflag)
         {
-            int l[10] = {sw[0], sw[1], sw[2], sw[3], sw[4], sw[5], sw[6], extra[2 * (size_t)e + 1],
+            int l[10] = {sw[0], sw[1],
+                         sw[2], sw[3],
+                         sw[4], sw[5],
+                         sw[6], extra[2 * (size_t)e + 1],
                          sw[7], extra[2 * (size_t)e]};
             addElem(p, 0, e + 1, sw[8], 4, l);
         }
@@ -1039,7 +1062,11 @@ bool readGeometry(vdm_D3DLib* p)
                 int sum = 0, prev = 0;
                 for (int code : codes)
                 {
-                    int words = code < 0 ? prev : code < 1000 ? 1 : code < 2000 ? 3 : code < 3000 ? 6 : 1;
+                    int words = code < 0      ? prev
+                                : code < 1000 ? 1
+                                : code < 2000 ? 3
+                                : code < 3000 ? 6
+                                              : 1;
                     sum += words;
                     prev = words;
                 }
@@ -1302,8 +1329,8 @@ void defElemData(vdm_D3DLib* p, const char* prefix, const char* q1, const char* 
     }
     int64_t total = (int64_t)ncomp * (sect ? sections : p->frame.numel);
     vdm_Dataset* ds = NULL;
-    vdm_DatasetDefElemData(code, nq, qual, other, 0, 0, 0, 0, sect ? -4 : 0, ncomp,
-                           p->frame.numel, step, 0, 0, &ds);
+    vdm_DatasetDefElemData(code, nq, qual, other, 0, 0, 0, 0, sect ? -4 : 0, ncomp, p->frame.numel,
+                           step, 0, 0, &ds);
     if (ds && sect)
     {
         vdm_DatasetSetLenRec(ds, total);
@@ -1333,8 +1360,7 @@ void defElemDatasets(vdm_D3DLib* p, int n, float time)
         return;
     if (p->nel8 > 0 || (p->nelt > 0 && p->ioshl[0]) || (p->nel4 > 0 && p->ioshl[0]))
         defElemData(p, "S", NULL, NULL, 6, 0, n, time);
-    if (p->complexmode == 0 &&
-        (p->nel8 > 0 || (p->ioshl[1] && (p->nelt > 0 || p->nel4 > 0))))
+    if (p->complexmode == 0 && (p->nel8 > 0 || (p->ioshl[1] && (p->nelt > 0 || p->nel4 > 0))))
         defElemData(p, "E", "EQUIV", "PLAST", 1, 0, n, time);
     int g = m->fluidgroups;
     if (p->nel8 > 0 && g > 0)
@@ -1404,7 +1430,8 @@ bool walkStates(vdm_D3DLib* p)
             return true;
         int32_t bits;
         memcpy(&bits, &time, 4);
-        if (bits != INT32_MIN && (bits < 0 ? -bits : bits) >= 1 && (bits < 0 ? -bits : bits) <= 9999999)
+        if (bits != INT32_MIN && (bits < 0 ? -bits : bits) >= 1 &&
+            (bits < 0 ? -bits : bits) <= 9999999)
         {
             fail(p, "_OpenLSTC3D", SYS_ERROR_FORMAT, "Time word");
             return false;
@@ -1713,8 +1740,8 @@ int quantity(const char* prefix)
     return kOther;
 }
 
-void elemValues(vdm_D3DLib* p, int cls, const float* r, int64_t n, int what, int tensor,
-                int nsec, float* dst)
+void elemValues(vdm_D3DLib* p, int cls, const float* r, int64_t n, int what, int tensor, int nsec,
+                float* dst)
 {
     int pw = 6 * p->ioshl[0] + p->ioshl[1] + p->neips;
     int nip = beamPoints(p);
@@ -1859,7 +1886,9 @@ void readElemData(vdm_D3DLib* p, const vdm_D3DData* d, float* out, int64_t lrec)
     const struct
     {
         int count, cls, words;
-    } blocks[4] = {{p->nel8, 0, p->nv3d}, {p->nelt, 1, p->nv3dt}, {p->nel2, 3, p->nv1d},
+    } blocks[4] = {{p->nel8, 0, p->nv3d},
+                   {p->nelt, 1, p->nv3dt},
+                   {p->nel2, 3, p->nv1d},
                    {p->nel4, 2, p->nv2d}};
     int e = 0;
     for (const auto& b : blocks)
@@ -1993,7 +2022,8 @@ void vdm_D3DLibReadDataset(vdm_D3DLib* top, int idst, void* values)
     else if (kind == -12)
     {
         int v = m->airbag[1];
-        if (v <= 0 || d->column + d->numcomp > v || !d3dlib::skipWords(p, 2 * (int64_t)m->numairbags))
+        if (v <= 0 || d->column + d->numcomp > v ||
+            !d3dlib::skipWords(p, 2 * (int64_t)m->numairbags))
             return;
         std::vector<int> rec((size_t)v);
         for (int64_t q = 0; q < d->length && (q + 1) * d->numcomp <= lrec; q++)
@@ -2249,11 +2279,11 @@ void walkHistory(vdm_D3DLib* p)
     m->globals.assign((size_t)(m->numglobal > 0 ? m->numglobal : 0), 0.0f);
     int64_t ns = (int64_t)m->hnodes.size();
     m->hnodewords = w[25] > 0 ? 1 + ns * histNodeRecord(p) : 0;
-    m->helemwords = w[26] > 0 ? ((int64_t)p->nv3d + 56) * m->hnsolid + 1 +
-                                    ((int64_t)p->nv3dt + 56) * m->hntshell + 1 +
-                                    ((int64_t)p->nv2d + 28) * m->hnshell + 1 +
-                                    (int64_t)p->nv1d * m->hnbeam + 1
-                              : 0;
+    m->helemwords =
+        w[26] > 0
+            ? ((int64_t)p->nv3d + 56) * m->hnsolid + 1 + ((int64_t)p->nv3dt + 56) * m->hntshell +
+                  1 + ((int64_t)p->nv2d + 28) * m->hnshell + 1 + (int64_t)p->nv1d * m->hnbeam + 1
+            : 0;
     std::vector<int> steps;
     for (;;)
     {
@@ -2293,7 +2323,8 @@ void walkHistory(vdm_D3DLib* p)
             defHist(p, "HIST.A.N:1", 3100, "A", 3, li, "INDX.NODE.T:1", 0, -1, 0);
     }
     int nlist = 0;
-    auto list = [&](const std::vector<int>& l, std::string& name) {
+    auto list = [&](const std::vector<int>& l, std::string& name)
+    {
         name = "INDX.ELEM.T:" + std::to_string(++nlist);
         defList(p, name.c_str(), 2101, l);
         return (int)m->lists.size() - 1;
@@ -2381,9 +2412,8 @@ void histElemValues(vdm_D3DLib* p, const std::vector<float>& blk, int e, const c
         cls = 3, at = A + B + C + D + 1 + (int64_t)k * p->nv1d, n = p->nv1d;
     else
         cls = 2, at = A + B + C + D + E + (int64_t)k * p->nv2d, n = p->nv2d;
-    auto word = [&](int64_t j) {
-        return j >= 0 && j < n && at + j < (int64_t)blk.size() ? blk[(size_t)(at + j)] : 0.0f;
-    };
+    auto word = [&](int64_t j)
+    { return j >= 0 && j < n && at + j < (int64_t)blk.size() ? blk[(size_t)(at + j)] : 0.0f; };
     bool S = strcmp(prefix, "S") == 0, Ep = strcmp(prefix, "E") == 0 && qual1 >= 0,
          Es = strcmp(prefix, "E") == 0 && tensor;
     if (cls == 0)
@@ -2511,9 +2541,9 @@ void readHistory(vdm_D3DLib* p, const vdm_D3DData* d, float* out, int64_t lrec)
     int tm = m->tempflag % 10;
     int64_t place = 0; /* of the quantity in a node record */
     if (strcmp(prefix, "V") == 0)
-        place = 3 * (int64_t)mag(m->dispflag) + (rec - 3 * (int64_t)mag(m->dispflag) -
-                                                 3 * (int64_t)mag(m->velflag) -
-                                                 3 * (int64_t)mag(m->accflag));
+        place = 3 * (int64_t)mag(m->dispflag) +
+                (rec - 3 * (int64_t)mag(m->dispflag) - 3 * (int64_t)mag(m->velflag) -
+                 3 * (int64_t)mag(m->accflag));
     else if (strcmp(prefix, "A") == 0)
         place = rec - 3 * (int64_t)mag(m->accflag);
     else if (strcmp(prefix, "TEMP") == 0)
@@ -2584,8 +2614,8 @@ bool lineAt(const char* line, size_t col, double* v)
     return strlen(line) > col && sscanf(line + col, "%le", v) == 1;
 }
 
-void defSideData(vdm_D3DLib* p, const std::string& name, int kind, int ncomp, int nent,
-                 int column, int block, int64_t filepos, const char* index, const char* source,
+void defSideData(vdm_D3DLib* p, const std::string& name, int kind, int ncomp, int nent, int column,
+                 int block, int64_t filepos, const char* index, const char* source,
                  const float* time)
 {
     vdm_Dataset* ds = vdm_DatasetBegin();
@@ -2732,7 +2762,8 @@ void indexNcforc(vdm_D3DLib* p)
     double B = 0;
     int64_t bpos = 0;
     std::vector<int> nodes;
-    auto endBlock = [&]() {
+    auto endBlock = [&]()
+    {
         if (first)
         {
             if (nodes.empty())
@@ -2751,10 +2782,10 @@ void indexNcforc(vdm_D3DLib* p)
         std::string tail = ":" + std::to_string(s) + (u ? ":" + std::to_string(u) : "");
         float bt = (float)B;
         int n = (int)nodes.size();
-        defSideData(p, "FORCE.[CONTACT].N" + tail, -14, 3, n, 1, 0, bpos, "INDX.NODE.T:1",
-                    "ncforc", &bt);
-        defSideData(p, "PRES.[CONTACT].N" + tail, -14, 1, n, 4, 0, bpos, "INDX.NODE.T:1",
-                    "ncforc", &bt);
+        defSideData(p, "FORCE.[CONTACT].N" + tail, -14, 3, n, 1, 0, bpos, "INDX.NODE.T:1", "ncforc",
+                    &bt);
+        defSideData(p, "PRES.[CONTACT].N" + tail, -14, 1, n, 4, 0, bpos, "INDX.NODE.T:1", "ncforc",
+                    &bt);
         return true;
     };
     char line[133];
