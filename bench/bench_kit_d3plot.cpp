@@ -144,6 +144,19 @@ void BM_D3DOpenAndEveryState(benchmark::State& state)
     }
 }
 
+// the share of the open alone: control words, geometry and the state walk
+void BM_D3DOpenOnly(benchmark::State& state)
+{
+    const std::string& path = familyPath();
+    for (auto _ : state)
+    {
+        vdm_D3DLib* p = vdm_D3DLibBegin();
+        vdm_D3DLibOpen(p, 0, path.c_str(), 7);
+        benchmark::DoNotOptimize(p->frame.numdataset);
+        vdm_D3DLibEnd(p);
+    }
+}
+
 void BM_RawReadOfTheMembers(benchmark::State& state)
 {
     familyPath();
@@ -164,6 +177,7 @@ void BM_RawReadOfTheMembers(benchmark::State& state)
 }
 
 BENCHMARK(BM_D3DOpenAndEveryState)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_D3DOpenOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawReadOfTheMembers)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
@@ -175,6 +189,8 @@ int main(int argc, char** argv)
     BenchRatio::PrintRatio("d3plot open + X.N, S.E of every state / raw read of the members",
                            reporter.Time("BM_D3DOpenAndEveryState"),
                            reporter.Time("BM_RawReadOfTheMembers"));
+    BenchRatio::PrintRatio("d3plot open alone / raw read of the members",
+                           reporter.Time("BM_D3DOpenOnly"), reporter.Time("BM_RawReadOfTheMembers"));
     for (const std::string& m : members())
         std::remove(m.c_str());
     benchmark::Shutdown();

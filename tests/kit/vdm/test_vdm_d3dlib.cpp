@@ -843,6 +843,14 @@ TEST(D3DLib, AppendAndSecondOpenAreRefused)
     vdm_D3DLibClose(lib.p);
     ASSERT_EQ(cap.reports().size(), 4u);
     EXPECT_EQ(cap.reports()[3].text, "Library not open");
+    // the same reader opens another family after Close
+    Model other = m;
+    other.times = {0.0f, 0.5f, 1.0f};
+    ASSERT_TRUE(other.write(dir + "/second", 4, true));
+    vdm_D3DLibOpen(lib.p, 0, (dir + "/second").c_str(), 7);
+    ASSERT_EQ(cap.reports().size(), 4u);
+    EXPECT_EQ(lib.names("X.N:").size(), 3u);
+    EXPECT_EQ(lib.floats("X.N:3")[0], other.disp(2, 0, 0));
 }
 
 // A history database of the two hexahedra (and a beam when asked): ranges

@@ -633,6 +633,9 @@ void vdm_D3DLibOpen(vdm_D3DLib* p, int domain, const char* path, int type)
     f->type = type;
     snprintf(p->basename, sizeof p->basename, "%s", path);
     d3dlib::Impl* m = d3dlib::impl(p);
+    /* the model of an earlier open goes with it */
+    if (m->gprop)
+        vis_GPropEnd(m->gprop);
     *m = d3dlib::Impl();
     m->familywords = vdm_D3DFamilyTotalBytes(&p->family) / (4 * p->family.units);
     m->gprop = vis_GPropBegin();
