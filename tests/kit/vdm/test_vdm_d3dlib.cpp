@@ -80,7 +80,8 @@ struct Lib
         int64_t lrec = 0;
         int nrow, ncol, type;
         vdm_LibraryInqDataset(c->frame.library, k, nm, &lrec, &nrow, &ncol, &type);
-        std::vector<float> v((size_t)lrec, -7.0f);
+        // complex values hold two floats
+        std::vector<float> v((size_t)lrec * (type == SYS_COMPLEX ? 2 : 1), -7.0f);
         vdm_D3DLibReadDataset(p, k, v.data());
         return v;
     }
@@ -698,6 +699,39 @@ TEST(D3DLib, SphParticlesFollowTheStructuralElements)
     expectNear(std::vector<float>(sres.begin() + 18, sres.end()),
                {2103, 2104, 2105, 2106, 2107, 2108}, 0.0f);
     EXPECT_EQ(lib.floats("E.[EQUIV,PLAST].E:2")[3], 2109.0f);
+}
+
+TEST(D3DLib, ComplexDisplacementsInterleaveRealAndImaginaryParts)
+{
+    std::string dir = scratchDir("d3dlib");
+    Model m = test_vdm_d3dwriter::twoHexes();
+    m.nv3d = 0;
+    Words base = m.base();
+    base.w[11].i = 21;
+    base.w[20].i = 2;
+    base.w[21].i = 0;
+    Words st;
+    st.r(12.5); // a frequency
+    st.r(1.0);
+    for (int k = 0; k < 36; k++)
+        st.r(k);
+    for (int k = 0; k < 36; k++)
+        st.r(-k - 0.5);
+    st.r(-999999.0);
+    writeFile(dir + "/d3plot", base.bytes(4, false));
+    writeFile(dir + "/d3plot01", st.bytes(4, false));
+    ReportCapture cap;
+    Lib lib;
+    vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
+    ASSERT_TRUE(cap.reports().empty());
+    EXPECT_EQ(lib.p->complexmode, 6);
+    std::vector<float> v = lib.floats("X.N:1");
+    ASSERT_EQ(v.size(), 72u);
+    EXPECT_EQ(v[0], 0.0f);
+    EXPECT_EQ(v[1], -0.5f);
+    EXPECT_EQ(v[70], 35.0f);
+    EXPECT_EQ(v[71], -35.5f);
+    EXPECT_EQ(lib.attribute("X.N:1", "Frequency"), 12.5f);
 }
 
 TEST(D3DLib, TruncatedGeometryDeclaresNothing)

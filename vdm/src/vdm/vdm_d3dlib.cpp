@@ -2007,8 +2007,9 @@ void vdm_D3DLibReadDataset(vdm_D3DLib* top, int idst, void* values)
     {
         if (d->complexmode == 0)
             d3dlib::readReals(p, std::min<int64_t>(3 * nn, lrec), (float*)values);
-        else if (lrec >= 6 * nn)
+        else if (lrec >= 3 * nn)
         {
+            /* lrec counts complex values: two floats each */
             std::vector<float> both((size_t)(6 * nn));
             if (!d3dlib::readReals(p, 6 * nn, both.data()))
                 return;
