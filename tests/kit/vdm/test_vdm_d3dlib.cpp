@@ -851,6 +851,16 @@ TEST(D3DLib, RemeshedFamiliesBecomeSubLibraries)
     EXPECT_EQ(x[0], r.disp(1, 0, 0));
     vdm_ReadFrame_LibDataset(lib.p, 3, 0);
     EXPECT_EQ(lib.floats("X.N:2")[0], m.disp(1, 0, 0));
+    // settings reach the sub-libraries too
+    vdm_D3DLibSetMode(lib.p, 1, 1);
+    vdm_D3DLib* sub = NULL;
+    vdm_Dataset* ds = NULL;
+    vdm_LibraryGetDataset(lib.p->frame.library, k, &ds);
+    vdm_DatasetGetLibObject(ds, (void**)&sub);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->frame.undefmode, 1);
+    EXPECT_EQ(sub->frame.parent, &lib.p->frame);
+    EXPECT_EQ(sub->frame.numsublib, 0); // a sub-library does not search itself
     vdm_D3DLibClose(lib.p);
     EXPECT_EQ(lib.p->frame.type, 0);
 }

@@ -699,6 +699,17 @@ void vdm_D3DLibSetFunction(vdm_D3DLib* p, int functype, vdm_ReadFrameProgress fu
     }
     p->frame.progfunc = func;
     p->frame.progdata = data;
+    vdm_ReadFrame* f = &p->frame;
+    for (int k = 0; k < f->numsublib; k++)
+    {
+        vdm_Dataset* d = NULL;
+        vdm_LibraryGetDataset(f->library, f->sublibidst[k], &d);
+        void* lib = NULL;
+        if (d)
+            vdm_DatasetGetLibObject(d, &lib);
+        if (lib)
+            vdm_D3DLibSetFunction((vdm_D3DLib*)lib, functype, func, data);
+    }
 }
 
 void vdm_D3DLibSetSearch(vdm_D3DLib* p, int search)
