@@ -734,6 +734,24 @@ TEST(D3DLib, ComplexDisplacementsInterleaveRealAndImaginaryParts)
     EXPECT_EQ(lib.attribute("X.N:1", "Frequency"), 12.5f);
 }
 
+TEST(D3DLib, PrintShowsTheControlValues)
+{
+    std::string dir = scratchDir("d3dlib");
+    Model m = test_vdm_d3dwriter::twoHexes();
+    m.word36 = -10005;
+    ASSERT_TRUE(m.write(dir + "/d3plot", 4, false));
+    Lib lib;
+    vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
+    testing::internal::CaptureStdout();
+    vdm_D3DLibPrint(lib.p);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.rfind("\n D3DLib Object:\n ierr     = 0\n type     = 7\n", 0), 0u) << out;
+    EXPECT_NE(out.find(" numnp    = 12\n numel    = 2\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(" nel8     = 2\n"), std::string::npos);
+    EXPECT_NE(out.find(" maxint   = 5\n"), std::string::npos);
+    EXPECT_NE(out.find(" numdataset = "), std::string::npos);
+}
+
 TEST(D3DLib, TruncatedGeometryDeclaresNothing)
 {
     std::string dir = scratchDir("d3dlib");
