@@ -752,6 +752,49 @@ TEST(D3DLib, PrintShowsTheControlValues)
     EXPECT_NE(out.find(" numdataset = "), std::string::npos);
 }
 
+TEST(D3DLib, ParticleGroupSpheresBecomeElements)
+{
+    std::string dir = scratchDir("d3dlib");
+    Model m = test_vdm_d3dwriter::twoHexes();
+    m.nv3d = 0;
+    Words base = m.base();
+    base.w[54].i = 1000000; // particle groups with 8 header words
+    Words head;
+    head.i(1); // one group
+    for (int v : {1, 2, 0, 0, 1, 0, 0, 0})
+        head.i(v);
+    for (int k = 0; k < 9; k++) // S = 1: S and 8 S words
+        head.i(0);
+    base.w.insert(base.w.begin() + 64, head.w.begin(), head.w.end());
+    Words groups;
+    for (int v : {7, 2, 0, 0}) // one entry of two skipped words
+        groups.i(v);
+    for (int node : {5, 9})
+    {
+        groups.i(node);
+        groups.i(3);
+        for (int k = 0; k < 3; k++)
+            groups.r(0.5);
+    }
+    base.w.insert(base.w.end() - 1, groups.w.begin(), groups.w.end());
+    m.times = {};
+    writeFile(dir + "/d3plot", base.bytes(4, false));
+    ReportCapture cap;
+    Lib lib;
+    vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
+    ASSERT_TRUE(cap.reports().empty()) << cap.reports()[0].text;
+    EXPECT_EQ(lib.p->frame.numel, 4);
+    vis_Connect* c = lib.p->frame.connect;
+    int shape = -1, maxi, maxj, maxk, n = 0, ix[8] = {}, feat = 0, four = 4;
+    vis_ConnectTopology(c, 4, &shape, &maxi, &maxj, &maxk);
+    vis_ConnectElemNode(c, 4, &n, ix);
+    vis_ConnectElemAssoc(c, 0, 1, &four, &feat);
+    EXPECT_EQ(shape, 0);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(ix[0], 9);
+    EXPECT_EQ(feat, 13);
+}
+
 TEST(D3DLib, TruncatedGeometryDeclaresNothing)
 {
     std::string dir = scratchDir("d3dlib");

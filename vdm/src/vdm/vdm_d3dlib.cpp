@@ -944,6 +944,17 @@ bool readGeometry(vdm_D3DLib* p)
     vis_Connect* c = f->connect;
     if (!readHeaderBlocks(p))
         return false;
+    /* discrete spheres of the particle groups follow the SPH elements */
+    int64_t spheres = 0;
+    for (int g = 0; g < m->numpgroups; g++)
+    {
+        if (m->pgroup[g][0] < 0 || m->pgroup[g][1] < 0)
+            return shortRead(p);
+        spheres += m->pgroup[g][1];
+    }
+    if (!fits(p, spheres) || (int64_t)f->numel + spheres > 0x7fffffff)
+        return shortRead(p);
+    f->numel += (int)spheres;
     if (f->conv & 0x10)
         vis_ConnectPre(c, SYS_DOUBLE);
     if (!progress(p, p->family.paths[1]))
@@ -1053,6 +1064,23 @@ bool readGeometry(vdm_D3DLib* p)
             return shortRead(p);
         for (int k = 0; k < m->nsph; k++)
             addElem(p, 9, m->numstruct + k + 1, sph[2 * (size_t)k + 1], 0, &sph[2 * (size_t)k]);
+    }
+    int next = m->numstruct + m->nsph + 1;
+    for (int g = 0; g < m->numpgroups; g++)
+    {
+        for (int i = 0; i < m->pgroup[g][0]; i++)
+        {
+            int ab[2];
+            if (!readInts(p, 2, ab) || ab[1] < 0 || !skipWords(p, ab[1]))
+                return shortRead(p);
+        }
+        for (int i = 0; i < m->pgroup[g][1]; i++)
+        {
+            int nm[2];
+            if (!readInts(p, 2, nm) || !skipWords(p, 3))
+                return shortRead(p);
+            addElem(p, 11, next++, nm[1], 0, nm);
+        }
     }
     if (m->numairbags > 0)
     {
