@@ -477,12 +477,12 @@ TEST(D3DLib, ShellPointsGoToSectionsInThicknessOrder)
                {240, 241, 242, 235, 236, 237, 238, 239}, 0.0f);
     int k = lib.find("ELEM.SECT.E");
     ASSERT_GE(k, 0);
-    int spec[3] = {}, one = 0, three = 0;
-    vdm_D3DLibReadDataset(lib.p, k, spec);
+    int sections[3] = {}, one = 0, three = 0;
+    vdm_D3DLibReadDataset(lib.p, k, sections);
     vut_packTypeId(0, 1, &one);
     vut_packTypeId(3, 3, &three);
-    EXPECT_EQ(spec[0], one);
-    EXPECT_EQ(spec[2], three);
+    EXPECT_EQ(sections[0], one);
+    EXPECT_EQ(sections[2], three);
 }
 
 TEST(D3DLib, OnlyListedSolidsBecomeTwentyNodeHexahedra)
