@@ -851,6 +851,23 @@ TEST(D3DLib, IntegerLikeTimeWordStopsOpen)
     EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_FORMAT);
 }
 
+TEST(D3DLib, StateCutAfterItsTimeWordStopsOpen)
+{
+    std::string dir = scratchDir("d3dlib");
+    Model m = test_vdm_d3dwriter::twoHexes();
+    Words s = m.states();
+    s.w.resize(1); // the time word alone
+    writeFile(dir + "/d3plot", m.base().bytes(4, false));
+    writeFile(dir + "/d3plot01", s.bytes(4, false));
+    ReportCapture cap;
+    Lib lib;
+    vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
+    ASSERT_EQ(cap.reports().size(), 1u);
+    EXPECT_EQ(cap.reports()[0].text, "Global variables");
+    EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_FORMAT);
+    EXPECT_TRUE(lib.names("X.N:").empty());
+}
+
 TEST(D3DLib, FamilyWithoutEndMarkerEndsTheWalk)
 {
     std::string dir = scratchDir("d3dlib");
