@@ -1325,6 +1325,10 @@ bool XJMARCFileDataReader::ReadDies(DieMode mode, XJMARCMeshChunk* chunk, XJStri
                 return false;
             continue;
         }
+        // Every group takes at least a record; a kind the format does not
+        // know has no layout to step over.
+        if (kind < 1 || kind > 4 || !Fits(groups, 2))
+            return false;
         for (int g = 0; g < (kind == 1 || kind == 2 ? std::max(1, groups) : groups); ++g)
         {
             if (kind == 1 || kind == 2)
