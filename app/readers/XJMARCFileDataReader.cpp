@@ -76,10 +76,16 @@ template <typename T> T* XJMARCNewArray(int64_t n)
 
 int XJMARCEngineElementType(int marcType)
 {
-    for (const XJMARCTypeRange& r : kXJMARCEngineTypes)
-        if (marcType >= r.first && marcType <= r.last)
-            return r.value;
-    return kXJMARCUnknown;
+    // The ranges laid out once as a table: every element asks.
+    static const std::vector<int> table = []
+    {
+        std::vector<int> t(160, kXJMARCUnknown);
+        for (const XJMARCTypeRange& r : kXJMARCEngineTypes)
+            for (int k = r.first; k <= r.last; ++k)
+                t[static_cast<size_t>(k)] = r.value;
+        return t;
+    }();
+    return marcType >= 0 && marcType < 160 ? table[static_cast<size_t>(marcType)] : kXJMARCUnknown;
 }
 
 int XJMARCIntegrationPoints(int marcType)
@@ -189,6 +195,33 @@ bool XJMARCFileDataReader::ReadIntsRec(int* v, int n)
     const bool ok = m_pFile->ReadInts(v, n);
     DropLine();
     return ok;
+}
+
+bool XJMARCFileDataReader::ReadRecordsBulk(int64_t n, int w, void* dest)
+{
+    if (n <= 0 || w <= 0)
+        return n == 0;
+    const size_t frame = m_pFile->HasRecordMarkers() ? 4 : 0;
+    const size_t record = static_cast<size_t>(w) * 4 + 2 * frame;
+    const size_t perPiece = std::max<size_t>(1, (size_t(1) << 20) / record);
+    std::vector<unsigned char> piece(perPiece * record);
+    unsigned char* out = static_cast<unsigned char*>(dest);
+    FILE* fp = m_pFile->GetFilePointer();
+    for (int64_t done = 0; done < n;)
+    {
+        const size_t count = static_cast<size_t>(std::min<int64_t>(n - done, static_cast<int64_t>(perPiece)));
+        if (std::fread(piece.data(), record, count, fp) != count)
+            return false;
+        for (size_t r = 0; r < count; ++r)
+        {
+            std::memcpy(out, piece.data() + r * record + frame, static_cast<size_t>(w) * 4);
+            out += static_cast<size_t>(w) * 4;
+        }
+        done += static_cast<int64_t>(count);
+    }
+    if (m_pFile->GetSwapBytes())
+        XJSwapBytes(dest, 4, static_cast<size_t>(n) * static_cast<size_t>(w));
+    return true;
 }
 
 bool XJMARCFileDataReader::ReadFloatsRec(float* v, int n)
@@ -1178,6 +1211,10 @@ int XJMARCFileDataReader::BuildPartNames()
         if (m_bBlockMarked && before > 0 && inc->m_header[17] > 0)
             ReadDies(kDieNames, nullptr, &dieNames, nullptr, nullptr);
     }
+    // A die takes at least three words; a count the file cannot hold is
+    // damage, and the dies would never be read.
+    if (m_iDieCount < 0 || int64_t(m_iDieCount) * 12 > m_pFile->GetSize())
+        m_iDieCount = 0;
     m_partNames.Free();
     if (!m_partNames.Add("Noname"))
         return -6;
@@ -1491,11 +1528,32 @@ int XJMARCFileDataReader::ReadNodes(int increment, float*& coords, int*& ids, in
     if (!xyz || !nid)
         return 0;
     const bool threeD = c8 > 2;
-    for (int k = 0; k < n; ++k)
+    if (!Formatted())
     {
-        float* p = &xyz[static_cast<size_t>(k) * 3];
-        if (Formatted())
+        // Node records in pieces: an id and c8 coordinates each.
+        const int w = c8 + 1;
+        const int64_t perPiece = std::max<int64_t>(1, 65536 / w);
+        std::vector<int32_t> words(static_cast<size_t>(std::min<int64_t>(n, perPiece) * w));
+        for (int64_t k0 = 0; k0 < n; k0 += perPiece)
         {
+            const int64_t m = std::min<int64_t>(perPiece, n - k0);
+            if (!ReadRecordsBulk(m, w, words.data()))
+                return 0;
+            for (int64_t k = 0; k < m; ++k)
+            {
+                const int32_t* r = &words[static_cast<size_t>(k * w)];
+                float* p = &xyz[static_cast<size_t>(k0 + k) * 3];
+                nid[static_cast<size_t>(k0 + k)] = r[0];
+                std::memcpy(p, r + 1, 4 * static_cast<size_t>(threeD ? 3 : 2));
+                if (!threeD)
+                    p[2] = 0.0f;
+            }
+        }
+    }
+    else
+        for (int k = 0; k < n; ++k)
+        {
+            float* p = &xyz[static_cast<size_t>(k) * 3];
             if (!m_pFile->ReadIdAndPoint(nid[static_cast<size_t>(k)], p, threeD))
                 return 0;
             float drop;
@@ -1503,16 +1561,6 @@ int XJMARCFileDataReader::ReadNodes(int increment, float*& coords, int*& ids, in
                 m_pFile->ScanFloat(drop);
             DropLine();
         }
-        else
-        {
-            m_pFile->SkipMarker();
-            if (!m_pFile->ReadIdAndPoint(nid[static_cast<size_t>(k)], p, threeD))
-                return 0;
-            if (c8 > 3)
-                m_pFile->Skip(4 * int64_t(c8 - 3));
-            m_pFile->SkipMarker();
-        }
-    }
     if (m_increments[static_cast<size_t>(g)]->m_header[17] > 0)
     {
         PositionAtBlock(increment, 14);
@@ -1628,6 +1676,9 @@ int XJMARCFileDataReader::ReadElements(int increment, XJMARCMeshChunk& model, XJ
         return -6;
     }
     int64_t length = 0;
+    // A record that cannot be read leaves zeros: an Unknown element.
+    if (!Formatted() && !ReadRecordsBulk(ne, w + 3, raw.data()))
+        std::fill(raw.begin(), raw.end(), 0);
     for (int e = 0; e < ne; ++e)
     {
         int* r = &raw[static_cast<size_t>(e) * static_cast<size_t>(w + 3)];
@@ -1638,8 +1689,6 @@ int XJMARCFileDataReader::ReadElements(int increment, XJMARCMeshChunk& model, XJ
                 std::fill(r, r + w + 3, 0);
             DropLine();
         }
-        else if (!m_pFile->ReadIntRecord(r, w + 3))
-            std::fill(r, r + w + 3, 0);
         const int engine = XJMARCEngineElementType(r[1]);
         const int k = XJMARCEngineNodeCount(engine);
         // An element whose record lists fewer nodes than its type has, or
@@ -1795,10 +1844,8 @@ int XJMARCFileDataReader::ReadNodeRecords(int64_t n, int r, float*& values)
             if (!m_pFile->ScanFloat(v[static_cast<size_t>(k)]))
                 v[static_cast<size_t>(k)] = 0.0f;
     }
-    else
-        for (int64_t k = 0; k < n; ++k)
-            if (!m_pFile->ReadFloatRecord(&v[static_cast<size_t>(k * r)], r))
-                std::fill(&v[static_cast<size_t>(k * r)], &v[static_cast<size_t>(k * r)] + r, 0.0f);
+    else if (!ReadRecordsBulk(n, r, v.get()))
+        std::fill(v.get(), v.get() + n * r, 0.0f);
     values = v.release();
     return 1;
 }

@@ -123,6 +123,9 @@ class XJMARCFileDataReader
     bool SkipLines(int64_t n);
     bool SkipValues(int64_t n) { return SkipLines((n + 5) / 6); }
     bool ReadIntsRec(int* v, int n);
+    // n unformatted records of w words each into dest (n * w words), read
+    // in large pieces: the framing words are dropped, the byte order mended.
+    bool ReadRecordsBulk(int64_t n, int w, void* dest);
     bool ReadFloatsRec(float* v, int n);
     bool SkipRec(int64_t words);
     bool ReadText(XJString& text, int n);
