@@ -116,12 +116,20 @@ bool ParseAll(const std::string& path)
     return n == kSide * kSide && count == n;
 }
 
+// The bytes into one buffer made (and touched) before the timing: the copy
+// out of the page cache alone, not the first touch of fresh memory.
 void BM_RawRead(benchmark::State& state)
 {
     const std::string& path = FilePath(false);
+    std::string all = ReadAll(path);
     for (auto _ : state)
     {
-        std::string all = ReadAll(path);
+        const int fd = open(path.c_str(), O_RDONLY);
+        size_t done = 0;
+        ssize_t n = 0;
+        while (done < all.size() && (n = read(fd, &all[done], all.size() - done)) > 0)
+            done += size_t(n);
+        close(fd);
         benchmark::DoNotOptimize(all.data());
     }
 }
@@ -138,9 +146,15 @@ void BM_ParserRead(benchmark::State& state)
 void BM_FromChars(benchmark::State& state)
 {
     const std::string& path = FilePath(true);
+    std::string all = ReadAll(path);
     for (auto _ : state)
     {
-        const std::string all = ReadAll(path);
+        const int fd = open(path.c_str(), O_RDONLY);
+        size_t done = 0;
+        ssize_t got = 0;
+        while (done < all.size() && (got = read(fd, &all[done], all.size() - done)) > 0)
+            done += size_t(got);
+        close(fd);
         const char* p = all.data();
         const char* end = p + all.size();
         double sum = 0.0;

@@ -1,6 +1,9 @@
 #include "XJFortranFile.h"
 
 #include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <vector>
 
@@ -39,12 +42,92 @@ bool XJFortranFile::ReadString(XJString& text, int size)
     return true;
 }
 
+namespace
+{
+// One number token in the manner of scanf's %d or %f: white space skipped, the
+// longest run that can belong to the number taken, the character after it
+// left in the stream. Scanned here rather than with fscanf, which costs
+// several times more per number on large formatted files.
+int XJFortranScanToken(FILE* fp, char* token, int capacity, bool real)
+{
+    int c;
+    do
+        c = getc_unlocked(fp);
+    while (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f');
+    int n = 0;
+    bool digits = false, exponent = false, point = false;
+    auto take = [&](int ch) {
+        if (n < capacity - 1)
+            token[n++] = static_cast<char>(ch);
+    };
+    if (c == '+' || c == '-')
+    {
+        take(c);
+        c = getc_unlocked(fp);
+    }
+    for (;; c = getc_unlocked(fp))
+    {
+        if (c >= '0' && c <= '9')
+            digits = true;
+        else if (real && c == '.' && !point && !exponent)
+            point = true;
+        else if (real && (c == 'e' || c == 'E') && digits && !exponent)
+        {
+            // An exponent needs a digit after its optional sign.
+            const int next = getc_unlocked(fp);
+            int sign = 0, after = next;
+            if (next == '+' || next == '-')
+            {
+                sign = next;
+                after = getc_unlocked(fp);
+            }
+            if (after >= '0' && after <= '9')
+            {
+                take(c);
+                if (sign)
+                    take(sign);
+                exponent = true;
+                c = after;
+                take(c);
+                continue;
+            }
+            if (after != EOF)
+                ungetc(after, fp);
+            // The sign read past the exponent letter cannot go back as well;
+            // a number that ends so is malformed anyway.
+            break;
+        }
+        else
+            break;
+        take(c);
+    }
+    if (c != EOF && !(c == 'e' || c == 'E'))
+        ungetc(c, fp);
+    token[n] = '\0';
+    return digits ? n : 0;
+}
+} // namespace
+
 bool XJFortranFile::ScanFloat(float& value)
 {
     if (!m_pFile)
         return false;
-    if (std::fscanf(m_pFile, "%f", &value) == 1)
+    char token[128];
+    const int n = XJFortranScanToken(m_pFile, token, sizeof token, true);
+    if (n > 0)
+    {
+        float v = 0.0f;
+        const char* first = token[0] == '+' ? token + 1 : token;
+        const auto r = std::from_chars(first, token + n, v);
+        if (r.ec == std::errc())
+        {
+            value = v;
+            return true;
+        }
+        // Beyond the float range: what scanf gives, through strtof.
+        value = std::strtof(token, nullptr);
         return true;
+    }
     if (std::ferror(m_pFile))
         SetError(XJ_ERROR_LOCATION("XJFortranFile::ScanFloat()"), 1105, "");
     return false;
@@ -54,8 +137,23 @@ bool XJFortranFile::ScanInt(int& value)
 {
     if (!m_pFile)
         return false;
-    if (std::fscanf(m_pFile, "%d", &value) == 1)
+    char token[64];
+    const int n = XJFortranScanToken(m_pFile, token, sizeof token, false);
+    if (n > 0)
+    {
+        int v = 0;
+        const char* first = token[0] == '+' ? token + 1 : token;
+        const auto r = std::from_chars(first, token + n, v);
+        if (r.ec == std::errc())
+        {
+            value = v;
+            return true;
+        }
+        // Out of range: the value scanf would give is not defined; keep a
+        // saturated one.
+        value = token[0] == '-' ? INT_MIN : INT_MAX;
         return true;
+    }
     if (std::ferror(m_pFile))
         SetError(XJ_ERROR_LOCATION("XJFortranFile::ScanInt()"), 1105, "");
     return false;

@@ -295,7 +295,7 @@ void XJMARCMeshChunk::BuildSortedIndex()
 {
     m_sortedIndex.resize(static_cast<size_t>(m_iNumElements));
     std::iota(m_sortedIndex.begin(), m_sortedIndex.end(), 0);
-    if (!m_pIds)
+    if (!m_pIds || std::is_sorted(m_pIds, m_pIds + m_iNumElements))
         return;
     const int* ids = m_pIds;
     std::stable_sort(m_sortedIndex.begin(), m_sortedIndex.end(),

@@ -136,6 +136,29 @@ TEST_F(MarcReader, InitErrors)
     EXPECT_EQ(reader.GetErrorCode(true), 1105);
 }
 
+TEST_F(MarcReader, GeometryWithoutElementsAndSetsWithoutIncrements)
+{
+    Model m = SmallModel(1);
+    m.elements.clear();
+    m.elementVars.clear();
+    m.sets.clear();
+    m.increments[0].elementValues.clear();
+    NGMARCReader reader;
+    ASSERT_TRUE(reader.Init(Names(Write("noelements.t16", m)), nullptr));
+    XJFRGeometryRequest g;
+    g.m_iStateID = 1;
+    XJFRGeometry geometry;
+    EXPECT_FALSE(reader.GetGeometry(g, &geometry, nullptr));
+    EXPECT_EQ(reader.GetErrorCode(true), 1006);
+    EXPECT_EQ(geometry.m_apElements.GetNumItems(), 0);
+
+    NGMARCReader header;
+    ASSERT_TRUE(header.Init(Names(Write("header.t16", SmallModel(0))), nullptr));
+    XJFRSet set;
+    EXPECT_FALSE(header.GetSet(1, &set, nullptr));
+    EXPECT_EQ(header.GetErrorCode(true), 1400);
+}
+
 TEST_F(MarcReader, StatesGeometriesNamesAndProgress)
 {
     Model m = SmallModel(3);
