@@ -161,8 +161,7 @@ TEST_F(MarcReader, GeometryWithoutElementsAndSetsWithoutIncrements)
 
 TEST_F(MarcReader, StatesGeometriesNamesAndProgress)
 {
-    Model m = SmallModel(3);
-    m.increments[1].newModel = false;
+    Model m = SmallModel(4);
     m.increments[2].newModel = true;
     for (int code : {41, 42, 43})
         for (Increment& inc : m.increments)
@@ -172,16 +171,16 @@ TEST_F(MarcReader, StatesGeometriesNamesAndProgress)
     ASSERT_TRUE(reader.Init(Names(Write("states.t16", m)), &progress));
     ASSERT_EQ(progress.messages.size(), 1u);
     EXPECT_EQ(progress.messages[0], "Scanning MARC Post File...");
-    EXPECT_EQ(progress.shown.size(), 3u);
+    EXPECT_EQ(progress.shown.size(), 4u);
     reader.UpdateProgress(&progress, 100, "");
     EXPECT_EQ(progress.shown.back(), 99);
 
     XJFRMetaData meta;
     ASSERT_TRUE(reader.GetMetaData(&meta, nullptr));
     EXPECT_STREQ(~meta.m_sAnalysisTitle, "marc test model");
-    ASSERT_EQ(meta.m_apStateInfo.GetNumItems(), 3);
-    const int geometry[3] = {1, 1, 3};
-    for (int i = 0; i < 3; ++i)
+    ASSERT_EQ(meta.m_apStateInfo.GetNumItems(), 4);
+    const int geometry[4] = {1, 1, 3, 3};
+    for (int i = 0; i < 4; ++i)
     {
         const XJFRStateInfo* s = meta.m_apStateInfo[i];
         EXPECT_EQ(s->m_iID, i + 1);

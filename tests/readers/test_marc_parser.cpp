@@ -299,6 +299,26 @@ TEST_F(MarcParser, LaterSetWinsUnlessTheFirstHasPriority)
     }
 }
 
+TEST_F(MarcParser, ASetBeatsAContactBody)
+{
+    Model m = SmallModel(1);
+    m.sets = {{"left", 0, {1}}};
+    Die body;
+    body.kind = 0;
+    body.name = "body";
+    body.elements = {{1, 7, {}}, {2, 7, {}}};
+    m.dies = {body};
+    Parser p;
+    ASSERT_EQ(OpenFile(p, Write("body", m, Form{false, true, false, true})).open, 1);
+    ASSERT_EQ(p.m_partNames.GetNumItems(), 3);
+    EXPECT_EQ(p.m_iFirstDiePart, 2);
+    XJMARCMeshChunk model, dies;
+    ASSERT_EQ(p.ReadElements(1, model, dies), 1);
+    EXPECT_EQ(model.m_setIndex[0], 1);
+    EXPECT_EQ(model.m_setIndex[1], 2);
+    EXPECT_EQ(dies.m_iNumElements, 0);
+}
+
 TEST_F(MarcParser, TwoCoordinatesGiveZeroAndTwoComponentVectors)
 {
     Model m = SmallModel(1);

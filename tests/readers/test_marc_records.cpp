@@ -118,6 +118,34 @@ TEST(MarcFortranFile, EdgeCasesOfRecordsPointsAndText)
     EXPECT_FALSE(text19.GetSwapBytes());
 }
 
+TEST(MarcFortranFile, TextNumbersScanLikeScanf)
+{
+    corvex_test::TempFolder dir("marcscan_");
+    XJFortranFile file(XJString(WriteBytes(dir, "n.txt", "  12abc -7\n+3 1.5e3 -2.25E-1 .5 1e x 4.\n").c_str()));
+    ASSERT_TRUE(file.Open());
+    file.SetBinary(false);
+    int i = 0;
+    ASSERT_TRUE(file.ScanInt(i));
+    EXPECT_EQ(i, 12);
+    // The letters stay for whatever reads next.
+    EXPECT_FALSE(file.ScanInt(i));
+    XJString rest;
+    ASSERT_TRUE(file.ReadString(rest, 20));
+    EXPECT_STREQ(~rest, "abc -7\n");
+    ASSERT_TRUE(file.ScanInt(i));
+    EXPECT_EQ(i, 3);
+    const float expected[] = {1500.0f, -0.225f, 0.5f, 1.0f};
+    for (float e : expected)
+    {
+        float f = 0.0f;
+        ASSERT_TRUE(file.ScanFloat(f));
+        EXPECT_FLOAT_EQ(f, e);
+    }
+    float f = 9.0f;
+    EXPECT_FALSE(file.ScanFloat(f));
+    EXPECT_FLOAT_EQ(f, 9.0f);
+}
+
 TEST(MarcRecords, SetListKeepsNamesAndIds)
 {
     XJMARCSetList list;
