@@ -203,18 +203,18 @@ bool XJMARCFileDataReader::ReadRecordsBulk(int64_t n, int w, void* dest)
         return n == 0;
     const size_t frame = m_pFile->HasRecordMarkers() ? 4 : 0;
     const size_t record = static_cast<size_t>(w) * 4 + 2 * frame;
-    const size_t perPiece = std::max<size_t>(1, (size_t(1) << 20) / record);
-    std::vector<unsigned char> piece(perPiece * record);
+    const size_t perChunk = std::max<size_t>(1, (size_t(1) << 20) / record);
+    std::vector<unsigned char> chunk(perChunk * record);
     unsigned char* out = static_cast<unsigned char*>(dest);
     FILE* fp = m_pFile->GetFilePointer();
     for (int64_t done = 0; done < n;)
     {
-        const size_t count = static_cast<size_t>(std::min<int64_t>(n - done, static_cast<int64_t>(perPiece)));
-        if (std::fread(piece.data(), record, count, fp) != count)
+        const size_t count = static_cast<size_t>(std::min<int64_t>(n - done, static_cast<int64_t>(perChunk)));
+        if (std::fread(chunk.data(), record, count, fp) != count)
             return false;
         for (size_t r = 0; r < count; ++r)
         {
-            std::memcpy(out, piece.data() + r * record + frame, static_cast<size_t>(w) * 4);
+            std::memcpy(out, chunk.data() + r * record + frame, static_cast<size_t>(w) * 4);
             out += static_cast<size_t>(w) * 4;
         }
         done += static_cast<int64_t>(count);
@@ -1530,13 +1530,13 @@ int XJMARCFileDataReader::ReadNodes(int increment, float*& coords, int*& ids, in
     const bool threeD = c8 > 2;
     if (!Formatted())
     {
-        // Node records in pieces: an id and c8 coordinates each.
+        // Node records in chunks: an id and c8 coordinates each.
         const int w = c8 + 1;
-        const int64_t perPiece = std::max<int64_t>(1, 65536 / w);
-        std::vector<int32_t> words(static_cast<size_t>(std::min<int64_t>(n, perPiece) * w));
-        for (int64_t k0 = 0; k0 < n; k0 += perPiece)
+        const int64_t perChunk = std::max<int64_t>(1, 65536 / w);
+        std::vector<int32_t> words(static_cast<size_t>(std::min<int64_t>(n, perChunk) * w));
+        for (int64_t k0 = 0; k0 < n; k0 += perChunk)
         {
-            const int64_t m = std::min<int64_t>(perPiece, n - k0);
+            const int64_t m = std::min<int64_t>(perChunk, n - k0);
             if (!ReadRecordsBulk(m, w, words.data()))
                 return 0;
             for (int64_t k = 0; k < m; ++k)
