@@ -124,7 +124,7 @@ class XJMARCFileDataReader
     bool SkipValues(int64_t n) { return SkipLines((n + 5) / 6); }
     bool ReadIntsRec(int* v, int n);
     // n unformatted records of w words each into dest (n * w words), read
-    // in large pieces: the framing words are dropped, the byte order mended.
+    // in large chunks: the framing words are dropped, the byte order mended.
     bool ReadRecordsBulk(int64_t n, int w, void* dest);
     bool ReadFloatsRec(float* v, int n);
     bool SkipRec(int64_t words);
