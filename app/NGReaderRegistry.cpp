@@ -3,6 +3,7 @@
 #include "NGABAODBReader.h"
 #include "NGApplication.h"
 #include "NGLSDYNAReader.h"
+#include "NGMARCReader.h"
 #include "NGMARCReaderVdm.h"
 #include "NGRadiossReader.h"
 #include "NGVdmFrontEnds.h"
@@ -143,7 +144,10 @@ bool NGApplication::RegisterInterfaces()
             prototype = new (std::nothrow) XJDataXJFxInterface(instance);
         else
         {
-            XJFEMReader* reader = NGCreateFrontEnd(entry.id);
+            // The own MARC reader is that interface's prototype: it recognises
+            // the files, and its factory picks the reader each database gets.
+            XJFEMReader* reader = entry.id == 1016 ? new (std::nothrow) NGMARCReader()
+                                                   : NGCreateFrontEnd(entry.id);
             if (!reader && (entry.id == 1008 || entry.id == 1009))
                 reader = new (std::nothrow)
                     NGPlaceholderReader(entry.name, entry.description, entry.masks);

@@ -1,0 +1,489 @@
+// The post-file parser on files made by the test-side writer: one model in
+// every form, the refusals, damaged counts, geometry, parts, dies and the
+// result values.
+#include "XJFortranFile.h"
+#include "XJMARCFileDataReader.h"
+
+#include "MarcPostWriter.h"
+#include "corvex_test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace test_marc_parser
+{
+using namespace marc_post_writer;
+
+class Parser : public XJMARCFileDataReader
+{
+  public:
+    void BeginProgress(XJProgress*, const char* text) override { begun.push_back(text); }
+    void UpdateProgress(XJProgress*, int percent, const char*) override { percents.push_back(percent); }
+    std::vector<std::string> begun;
+    std::vector<int> percents;
+};
+
+struct Opened
+{
+    int detect = 0;
+    int open = 0;
+    XJString message;
+};
+
+Opened OpenFile(Parser& p, const std::string& path)
+{
+    Opened o;
+    auto* file = new XJFortranFile(XJString(path.c_str()));
+    p.SetFile(file);
+    if (!file->Open())
+        return o;
+    o.detect = p.DetectFileLayout();
+    if (o.detect == 1)
+        o.open = p.Open(&o.message, nullptr);
+    return o;
+}
+
+std::string Name(const Form& f)
+{
+    return std::string(f.formatted ? "fmt" : "bin") + (f.markers ? "_m" : "_n") + (f.swap ? "_s" : "_o") +
+           (f.blockMarked ? "_b" : "_p");
+}
+
+std::vector<Form> AllForms()
+{
+    std::vector<Form> forms;
+    for (bool blockMarked : {true, false})
+    {
+        for (bool markers : {true, false})
+            for (bool swap : {false, true})
+                forms.push_back({false, markers, swap, blockMarked});
+        forms.push_back({true, false, false, blockMarked});
+    }
+    return forms;
+}
+
+class MarcParser : public ::testing::Test
+{
+  protected:
+    std::string Write(const std::string& name, const Model& m, const Form& f)
+    {
+        const std::string path = m_dir.Path(name);
+        EXPECT_TRUE(WriteFile(path, Build(m, f)));
+        return path;
+    }
+    corvex_test::TempFolder m_dir{"marcparser_"};
+};
+
+TEST_F(MarcParser, OneModelReadsTheSameInEveryForm)
+{
+    Model m = SmallModel(2);
+    for (const Form& f : AllForms())
+    {
+        SCOPED_TRACE(Name(f));
+        Parser p;
+        const Opened o = OpenFile(p, Write(Name(f), m, f));
+        ASSERT_EQ(o.detect, 1);
+        ASSERT_EQ(o.open, 1) << ~o.message;
+        EXPECT_EQ(p.m_bBlockMarked, f.blockMarked);
+        EXPECT_STREQ(~p.m_sTitle, "marc test model");
+        ASSERT_EQ(p.GetNumIncrements(), 3);
+        EXPECT_EQ(p.GetIncrement(0).m_header[1], 12);
+        EXPECT_EQ(p.GetIncrement(0).m_header[2], 2);
+        EXPECT_EQ(p.GetIncrement(0).m_header[13], 11);
+        EXPECT_FLOAT_EQ(p.GetIncrement(2).m_fStepValue, 1.0f);
+        EXPECT_EQ(p.GetIncrement(2).m_header[34], 2);
+        // Displacement and force as vectors (5 entries each), then the
+        // element variable.
+        ASSERT_EQ(p.m_resultList.GetCount(), 11);
+        EXPECT_EQ(p.m_resultList.Get(0).m_iKind, 2);
+        EXPECT_STREQ(~p.m_resultList.Get(10).GetName(p.m_bBlockMarked), "Equivalent von Mises stress");
+        ASSERT_EQ(p.m_partNames.GetNumItems(), 3);
+        EXPECT_STREQ(~p.m_partNames[1], "left");
+
+        float *xyz, *dxyz;
+        int *ids, *dids, n, dn;
+        ASSERT_EQ(p.ReadNodes(2, xyz, ids, n, dxyz, dids, dn), 1);
+        ASSERT_EQ(n, 12);
+        EXPECT_EQ(ids[11], 12);
+        EXPECT_FLOAT_EQ(xyz[11 * 3 + 0], 2.0f);
+        EXPECT_FLOAT_EQ(xyz[11 * 3 + 2], 1.0f);
+        EXPECT_EQ(dn, 0);
+        delete[] xyz;
+        delete[] ids;
+
+        XJMARCMeshChunk model, dies;
+        ASSERT_EQ(p.ReadElements(1, model, dies), 1);
+        ASSERT_EQ(model.m_iNumElements, 2);
+        EXPECT_EQ(model.m_pTypes[0], 9);
+        EXPECT_EQ(model.m_iConnectivityLength, 16);
+        const int expected[8] = {1, 4, 5, 2, 7, 10, 11, 8};
+        for (int k = 0; k < 8; ++k)
+            EXPECT_EQ(model.m_pConnectivity[k], expected[k]);
+        EXPECT_EQ(model.m_setIndex[0], 1);
+        EXPECT_EQ(model.m_setIndex[1], 2);
+
+        float* values;
+        int count;
+        const XJMARCResultVariable& disp = p.m_resultList.Get(0);
+        ASSERT_EQ(p.ReadNodalVector(disp, 2, values, count, nullptr, nullptr), 1);
+        ASSERT_EQ(count, 12);
+        EXPECT_FLOAT_EQ(values[5 * 3 + 0], 0.2f);
+        EXPECT_FLOAT_EQ(values[5 * 3 + 1], 5.0f);
+        EXPECT_FLOAT_EQ(values[5 * 3 + 2], -1.0f);
+        delete[] values;
+        const XJMARCResultVariable& fy = p.m_resultList.Get(5 + 1);
+        ASSERT_EQ(fy.m_iPostCode, 2);
+        ASSERT_EQ(p.ReadScalarResult(fy, 1, values, count), 1);
+        EXPECT_FLOAT_EQ(values[7], 7.0f);
+        delete[] values;
+        ASSERT_EQ(p.ReadScalarResult(p.m_resultList.Get(10), 2, values, count), 1);
+        ASSERT_EQ(count, 2);
+        EXPECT_FLOAT_EQ(values[0], 20.0f);
+        EXPECT_FLOAT_EQ(values[1], 40.0f);
+        delete[] values;
+        // A second read of the same increment gives the same values.
+        ASSERT_EQ(p.ReadScalarResult(p.m_resultList.Get(10), 2, values, count), 1);
+        EXPECT_FLOAT_EQ(values[1], 40.0f);
+        delete[] values;
+    }
+}
+
+TEST_F(MarcParser, RefusalsGiveTheirTextsAndCodes)
+{
+    struct Case
+    {
+        const char* name;
+        void (*change)(Model&);
+        int code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"rev13", [](Model& m) { m.revision = 13; }, 0,
+         "MARC Post File revision 13 is not supported.\nSupported: Up to and including revision 12."},
+        {"rev0", [](Model& m) { m.revision = 0; }, -5, "Unsupported MARC post file revision."},
+        {"rev1000", [](Model& m) { m.revision = 1000; }, -5, "Unsupported MARC post file revision."},
+        {"complex", [](Model& m) { m.complexSpace = 1; }, -5, "Unsupported: Complex Solution Space"},
+        {"domains", [](Model& m) { m.domains = 4; }, 0,
+         "This is a top level MARC Post File of a domain decomposition analysis.\n"
+         "This application doesn't support reading post files from multiple domains.\n"
+         "The files from the individual domains must be opened separately."},
+    };
+    for (const Case& c : cases)
+        for (const Form& f : {Form{false, true, false, true}, Form{true, false, false, true}})
+        {
+            SCOPED_TRACE(std::string(c.name) + Name(f));
+            Model m = SmallModel(1);
+            c.change(m);
+            Parser p;
+            const Opened o = OpenFile(p, Write(c.name + Name(f), m, f));
+            ASSERT_EQ(o.detect, 1);
+            EXPECT_EQ(o.open, c.code);
+            EXPECT_STREQ(~o.message, c.text);
+            EXPECT_EQ(p.GetNumIncrements(), 0);
+        }
+    // No topology in a block-marked file (the plain one is not recognised).
+    Model m = SmallModel(1);
+    m.topology = 0;
+    Parser p;
+    Opened o = OpenFile(p, Write("notopo", m, Form{false, true, false, true}));
+    EXPECT_EQ(o.open, -8);
+    EXPECT_STREQ(~o.message, "No topological data on file.");
+    Parser plain;
+    EXPECT_EQ(OpenFile(plain, Write("notopo_p", m, Form{false, true, false, false})).detect, -8);
+
+    // One domain of four is read.
+    Model one = SmallModel(1);
+    one.domains = 4;
+    one.domainId = 3;
+    Parser q;
+    EXPECT_EQ(OpenFile(q, Write("domain3", one, Form{false, false, true, true})).open, 1);
+
+    // A block-marked file whose first block has no begin marker at its start.
+    const std::string bytes = Build(SmallModel(1), Form{true, false, false, true});
+    const std::string path = m_dir.Path("nobeg.t19");
+    ASSERT_TRUE(WriteFile(path, "x" + bytes));
+    Parser r;
+    o = OpenFile(r, path);
+    ASSERT_EQ(o.detect, 1);
+    EXPECT_EQ(o.open, -4);
+    EXPECT_STREQ(~o.message, "Error reading start of block 1.\nUnsupported file version or corrupted file.");
+}
+
+TEST_F(MarcParser, PlainAnalysisTypeOutsideTheTableIsRefused)
+{
+    Model m = SmallModel(1);
+    m.increments[0].analysisTypeOverride = 75;
+    Parser p;
+    EXPECT_EQ(OpenFile(p, Write("t75", m, Form{false, false, false, false})).open, -4);
+    EXPECT_EQ(p.GetFile(), nullptr);
+}
+
+TEST_F(MarcParser, CountsBeyondTheFileAreRefusedBeforeAllocation)
+{
+    Model m = SmallModel(1);
+    std::string bytes = Build(m, Form{false, false, false, false});
+    // Header word 1 (nodes) after the 280-byte title: a billion nodes.
+    const uint32_t huge = 1000000000u;
+    std::memcpy(&bytes[280 + 4], &huge, 4);
+    const std::string path = m_dir.Path("huge.t16");
+    ASSERT_TRUE(WriteFile(path, bytes));
+    Parser p;
+    const Opened o = OpenFile(p, path);
+    if (o.open == 1)
+    {
+        float *xyz, *dxyz;
+        int *ids, *dids, n, dn;
+        EXPECT_EQ(p.ReadNodes(1, xyz, ids, n, dxyz, dids, dn), 0);
+        EXPECT_EQ(n, 0);
+    }
+    else
+        EXPECT_NE(o.open, 1);
+}
+
+TEST_F(MarcParser, ElementsMapTypesOrdersAndBadRecords)
+{
+    Model m = SmallModel(1);
+    m.maxNodesPerElement = 8;
+    m.elements = {{1, 7, {11, 12, 13, 14, 15, 16, 17, 18}},
+                  {2, 117, {11, 12, 13, 14, 15, 16, 17, 18}},
+                  {3, 0, {1, 2}},
+                  {4, 158, {1, 2, 3}},
+                  {5, 7, {1, 2, 3, 4}},
+                  {6, 3, {1, 2, 3, 4}}};
+    m.elementVars.clear();
+    for (auto& inc : m.increments)
+        inc.elementValues.clear();
+    // Element 6 claims nine nodes in an eight-node record.
+    std::string bytes = Build(m, Form{false, false, false, true});
+    Parser p;
+    const std::string path = m_dir.Path("types.t16");
+    ASSERT_TRUE(WriteFile(path, bytes));
+    ASSERT_EQ(OpenFile(p, path).open, 1);
+    XJMARCMeshChunk model, dies;
+    ASSERT_EQ(p.ReadElements(1, model, dies), 1);
+    ASSERT_EQ(model.m_iNumElements, 6);
+    const int hex7[8] = {11, 14, 13, 12, 15, 18, 17, 16};
+    for (int k = 0; k < 8; ++k)
+    {
+        EXPECT_EQ(model.m_pConnectivity[k], hex7[k]);
+        EXPECT_EQ(model.m_pConnectivity[8 + k], 11 + k);
+    }
+    EXPECT_EQ(model.m_pTypes[2], 21);
+    EXPECT_EQ(model.m_pTypes[3], 21);
+    EXPECT_EQ(model.m_pTypes[4], 21); // four nodes listed for a hexahedron
+    EXPECT_EQ(model.m_pTypes[5], 4);
+    EXPECT_EQ(model.m_iConnectivityLength, 20);
+    EXPECT_EQ(model.m_pStarts[5], 16);
+}
+
+TEST_F(MarcParser, LaterSetWinsUnlessTheFirstHasPriority)
+{
+    Model m = SmallModel(1);
+    m.sets = {{"a", 0, {1, 2}}, {"b", 0, {2}}};
+    for (bool first : {false, true})
+    {
+        Parser p;
+        p.m_bPrioritizeFirstElementSet = first;
+        ASSERT_EQ(OpenFile(p, Write(first ? "first" : "last", m, Form{false, true, false, true})).open, 1);
+        XJMARCMeshChunk model, dies;
+        ASSERT_EQ(p.ReadElements(1, model, dies), 1);
+        EXPECT_EQ(model.m_setIndex[0], 1);
+        EXPECT_EQ(model.m_setIndex[1], first ? 1 : 2);
+        std::vector<int> items;
+        ASSERT_EQ(p.ReadSet(1, items), 1);
+        EXPECT_EQ(items, (std::vector<int>{1, 2}));
+        EXPECT_EQ(p.ReadSet(7, items), 0);
+    }
+}
+
+TEST_F(MarcParser, ASetBeatsAContactBody)
+{
+    Model m = SmallModel(1);
+    m.sets = {{"left", 0, {1}}};
+    Die body;
+    body.kind = 0;
+    body.name = "body";
+    body.elements = {{1, 7, {}}, {2, 7, {}}};
+    m.dies = {body};
+    Parser p;
+    ASSERT_EQ(OpenFile(p, Write("body", m, Form{false, true, false, true})).open, 1);
+    ASSERT_EQ(p.m_partNames.GetNumItems(), 3);
+    EXPECT_EQ(p.m_iFirstDiePart, 2);
+    XJMARCMeshChunk model, dies;
+    ASSERT_EQ(p.ReadElements(1, model, dies), 1);
+    EXPECT_EQ(model.m_setIndex[0], 1);
+    EXPECT_EQ(model.m_setIndex[1], 2);
+    EXPECT_EQ(dies.m_iNumElements, 0);
+}
+
+TEST_F(MarcParser, TwoCoordinatesGiveZeroAndTwoComponentVectors)
+{
+    Model m = SmallModel(1);
+    m.coords = 2;
+    for (Increment& inc : m.increments)
+        for (NodalVar& v : inc.nodal)
+        {
+            std::vector<float> two;
+            for (size_t k = 0; k < v.values.size(); k += 3)
+                two.insert(two.end(), {v.values[k], v.values[k + 1]});
+            v.values = two;
+            v.components = 2;
+        }
+    for (const Form& f : {Form{false, true, false, true}, Form{true, false, false, false}})
+    {
+        Parser p;
+        ASSERT_EQ(OpenFile(p, Write("two" + Name(f), m, f)).open, 1);
+        float *xyz, *dxyz;
+        int *ids, *dids, n, dn;
+        ASSERT_EQ(p.ReadNodes(1, xyz, ids, n, dxyz, dids, dn), 1);
+        EXPECT_FLOAT_EQ(xyz[11 * 3 + 2], 0.0f);
+        EXPECT_FLOAT_EQ(xyz[10 * 3 + 1], 1.0f);
+        delete[] xyz;
+        delete[] ids;
+        float* values;
+        int count;
+        ASSERT_EQ(p.ReadNodalVector(p.m_resultList.Get(0), 1, values, count, nullptr, nullptr), 1);
+        EXPECT_FLOAT_EQ(values[4 * 3 + 0], 0.1f);
+        EXPECT_FLOAT_EQ(values[4 * 3 + 1], 4.0f);
+        EXPECT_FLOAT_EQ(values[4 * 3 + 2], 0.0f);
+        delete[] values;
+        const int magnitude = p.m_resultList.Find(1, -1, 4, 1);
+        ASSERT_GE(magnitude, 0);
+        ASSERT_EQ(p.ReadScalarResult(p.m_resultList.Get(magnitude), 1, values, count), 1);
+        EXPECT_NEAR(values[4], std::sqrt(0.01 + 16.0), 1e-5);
+        delete[] values;
+    }
+}
+
+TEST_F(MarcParser, DiesMoveTheirNodes)
+{
+    Model m = SmallModel(1);
+    Die moved;
+    moved.kind = 2;
+    moved.name = "punch";
+    moved.elements = {{100, 18, {101, 102, 103, 104}}};
+    moved.nodes = {{101, 1, 0, 0}, {102, 0, 1, 0}, {103, 1, 1, 0}, {104, 0, 0, 0}};
+    moved.position[0] = 1.0f;
+    Die turned = moved;
+    turned.name = "turn";
+    turned.elements = {{200, 18, {201, 202, 203, 204}}};
+    turned.nodes = {{201, 1, 0, 0}, {202, 0, 1, 0}, {203, 1, 1, 0}, {204, 0, 0, 0}};
+    turned.position[0] = 0.0f;
+    turned.angle = static_cast<float>(M_PI / 2);
+    m.dies = {moved, turned};
+    for (const Form& f : {Form{false, true, false, true}, Form{true, false, false, true}, Form{false, false, true, false}})
+    {
+        SCOPED_TRACE(Name(f));
+        Parser p;
+        ASSERT_EQ(OpenFile(p, Write("die" + Name(f), m, f)).open, 1);
+        if (f.blockMarked)
+        {
+            ASSERT_EQ(p.m_partNames.GetNumItems(), 5);
+            EXPECT_STREQ(~p.m_partNames[4], "turn");
+        }
+        float *xyz, *dxyz;
+        int *ids, *dids, n, dn;
+        ASSERT_EQ(p.ReadNodes(1, xyz, ids, n, dxyz, dids, dn), 1);
+        ASSERT_EQ(dn, 8);
+        EXPECT_EQ(dids[4], 201);
+        delete[] xyz;
+        delete[] ids;
+        delete[] dxyz;
+        delete[] dids;
+        XJMARCMeshChunk model, dies;
+        ASSERT_EQ(p.ReadElements(1, model, dies), 1);
+        ASSERT_EQ(dies.m_iNumElements, 2);
+        EXPECT_EQ(dies.m_pTypes[0], 4);
+        EXPECT_EQ(dies.m_setIndex[1], 4);
+        float *values, *dieValues;
+        int count, dieCount;
+        ASSERT_EQ(p.ReadNodalVector(p.m_resultList.Get(0), 1, values, count, &dieValues, &dieCount), 1);
+        ASSERT_EQ(dieCount, 8);
+        EXPECT_NEAR(dieValues[0], 1.0f, 1e-6);
+        EXPECT_NEAR(dieValues[1], 0.0f, 1e-6);
+        // (1,0,0) turned by a quarter about z goes to (0,-1,0).
+        EXPECT_NEAR(dieValues[12 + 0], -1.0f, 1e-6);
+        EXPECT_NEAR(dieValues[12 + 1], -1.0f, 1e-6);
+        EXPECT_NEAR(dieValues[12 + 2], 0.0f, 1e-6);
+        EXPECT_FLOAT_EQ(values[5 * 3 + 1], 5.0f);
+        delete[] values;
+        delete[] dieValues;
+    }
+}
+
+TEST_F(MarcParser, ElementMeansAndMissingElementData)
+{
+    Model m = SmallModel(1);
+    m.intPoints = 8;
+    m.increments[0].elementValues.clear();
+    for (int e = 0; e < 2; ++e)
+        for (int k = 0; k < 8; ++k)
+            m.increments[0].elementValues.push_back(static_cast<float>(e * 100 + k));
+    Parser p;
+    ASSERT_EQ(OpenFile(p, Write("mean", m, Form{false, true, false, true})).open, 1);
+    float* values;
+    int count;
+    ASSERT_EQ(p.ReadScalarResult(p.m_resultList.Get(10), 1, values, count), 1);
+    EXPECT_FLOAT_EQ(values[0], 3.5f);
+    EXPECT_FLOAT_EQ(values[1], 103.5f);
+    delete[] values;
+
+    // Word 4 = 0 and an increment without the element flag: no data.
+    for (int variant = 0; variant < 2; ++variant)
+    {
+        Model z = SmallModel(1);
+        if (variant == 0)
+            z.intPoints = 0;
+        else
+            z.increments[0].elementResults = false;
+        Parser q;
+        ASSERT_EQ(OpenFile(q, Write("zero" + std::to_string(variant), z, Form{false, true, false, true})).open, 1);
+        const int last = q.m_resultList.GetCount() - 1;
+        values = nullptr;
+        EXPECT_EQ(q.ReadScalarResult(q.m_resultList.Get(last), 1, values, count), -7);
+        EXPECT_EQ(values, nullptr);
+    }
+}
+
+TEST_F(MarcParser, NewModelIncrementsAndProgress)
+{
+    Model m = SmallModel(4);
+    m.increments[2].newModel = true;
+    m.sets.push_back({"extra", 0, {1}});
+    Parser p;
+    const Opened o = OpenFile(p, Write("newmodel", m, Form{false, true, true, true}));
+    ASSERT_EQ(o.open, 1) << ~o.message;
+    ASSERT_EQ(p.GetNumIncrements(), 5);
+    EXPECT_TRUE(p.m_bAnyNewModel);
+    EXPECT_FALSE(p.m_bFirstIncrementNewModel);
+    EXPECT_EQ(p.GoverningIncrement(2), 0);
+    EXPECT_EQ(p.GoverningIncrement(3), 3);
+    EXPECT_EQ(p.GoverningIncrement(4), 3);
+    ASSERT_EQ(p.begun.size(), 1u);
+    EXPECT_EQ(p.begun[0], "Scanning MARC Post File...");
+    ASSERT_EQ(p.percents.size(), 4u);
+    for (size_t k = 1; k < p.percents.size(); ++k)
+        EXPECT_GT(p.percents[k], p.percents[k - 1]);
+    float* values;
+    int count;
+    ASSERT_EQ(p.ReadNodalVector(p.m_resultList.Get(0), 4, values, count, nullptr, nullptr), 1);
+    EXPECT_FLOAT_EQ(values[0], 0.4f);
+    delete[] values;
+    ASSERT_EQ(p.ReadScalarResult(p.m_resultList.Get(10), 4, values, count), 1);
+    EXPECT_FLOAT_EQ(values[1], 80.0f);
+    delete[] values;
+}
+
+TEST_F(MarcParser, OnlyTheModelHeaderOpensWithAnEmptyResultList)
+{
+    Model m = SmallModel(0);
+    Parser p;
+    ASSERT_EQ(OpenFile(p, Write("header", m, Form{true, false, false, true})).open, 1);
+    EXPECT_EQ(p.GetNumIncrements(), 1);
+    EXPECT_EQ(p.m_resultList.GetCount(), 0);
+}
+
+} // namespace test_marc_parser
