@@ -6,14 +6,18 @@
 #include "XJOError.h"
 
 #include "vdm_datafun.h"
+#include "vdm_marclib.h"
 
 #include <new>
 #include <string>
 
 namespace ng_marc_reader_vdm
 {
-// The kit's post-file library is not built in yet: Init refuses with 1002.
-const NGVdmKitLibrary kLibrary = {nullptr, nullptr, nullptr};
+// The kit's post-file library; the front-ends keep it as an opaque pointer.
+const NGVdmKitLibrary kLibrary = {
+    reinterpret_cast<void* (*)()>(vdm_MarcLibBegin),
+    reinterpret_cast<void (*)(void*, vdm_DataFun*)>(vdm_MarcLibDataFun),
+    reinterpret_cast<void (*)(void*)>(vdm_MarcLibEnd)};
 } // namespace ng_marc_reader_vdm
 
 NGMARCReaderVdm::NGMARCReaderVdm()

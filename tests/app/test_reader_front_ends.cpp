@@ -11,6 +11,11 @@
 
 #include "vdm_reader_fixture.h"
 #include "../kit/vdm/test_vdm_abawriter.h"
+// The kit's post-file writer names a field as Qt names a macro.
+#pragma push_macro("slots")
+#undef slots
+#include "../kit/vdm/test_vdm_marc_fixture.h"
+#pragma pop_macro("slots")
 
 #include "XJODataFEMGeometry.h"
 #include "XJODataFEMModel.h"
@@ -485,6 +490,27 @@ TEST(ReaderFrontEnds, BinaryAbaqusResultsFileOpens)
     ExpectNode(ReaderOf(db), 8, 1.0f, 1.0f, 1.0f);
 }
 
+// A post file opens through the kit's reader behind the front-end: the six
+// nodes of the kit tests' small job.
+TEST(ReaderFrontEnds, MarcPostFileOpensThroughTheKit)
+{
+    Folder dir;
+    marcfixture::Writer w(3, false);
+    marcfixture::writeModel(w, marcfixture::Model{});
+    const std::string path = dir.Write("small.t16", w.out);
+    std::unique_ptr<NGVdmFrontEnd> reader = FrontEnd(1016);
+    ASSERT_NE(reader, nullptr);
+    XJStringArray names;
+    names.Add(path.c_str());
+    ASSERT_TRUE(reader->Init(names, nullptr)) << reader->GetErrorCode();
+    EXPECT_TRUE(reader->HasKitLibrary());
+    NGVdmAccessLayer& layer = reader->GetAccessLayer();
+    XJVectorArray xyz;
+    ASSERT_TRUE(layer.ReadArrayDataset("X.N", xyz));
+    EXPECT_EQ(xyz.GetNumItems(), 6);
+    EXPECT_GE(layer.GetNodeIndex(6), 1);
+}
+
 TEST(ReaderFrontEnds, FormatsWithoutKitLibraryRefuse)
 {
     Folder dir;
@@ -498,7 +524,7 @@ TEST(ReaderFrontEnds, FormatsWithoutKitLibraryRefuse)
                 {1004, dir.Write("a.unv", "    -1\n  2411\n")},
                 {1011, dir.Write("a.cas", "(0 \"fluent\")\n")},
                 {1007, DataPath("lsdyna/tube_d3plot")},
-                {1016, dir.Write("a.t16", "x")}};
+};
     for (const auto& row : rows)
     {
         std::unique_ptr<NGVdmFrontEnd> reader = FrontEnd(row.id);

@@ -3,6 +3,7 @@
 #include "vdm_reader_fixture.h"
 
 #include "XJONumericArrays.h"
+#include "XJOVectorArrays.h"
 
 #include "vut_err.h"
 
