@@ -26,16 +26,92 @@ enum class Throw
 
 class Double;
 
+// an instance, or the root assembly with its instances
+class FakeEntity : public vdm_odbapi::Assembly
+{
+public:
+    explicit FakeEntity(std::string name) : m_name(std::move(name)), m_serial(serial()++) {}
+    std::string name() override { return m_name; }
+    int numNodes() override { return (int)m_nodes.size(); }
+    vdm_odbapi::Node node(int i) override
+    {
+        if (m_throwAtNode == i)
+            throw vdm_odbapi::Exception("node unreadable");
+        return m_nodes.at((size_t)i);
+    }
+    int numElements() override { return (int)m_elements.size(); }
+    vdm_odbapi::Element element(int i) override { return m_elements.at((size_t)i); }
+    int numInstances() override { return (int)m_instances.size(); }
+    vdm_odbapi::DiscreteEntity& instance(int i) override { return *m_instances.at((size_t)i); }
+
+    // builder
+    FakeEntity& addInstance(const std::string& name)
+    {
+        m_instances.push_back(std::make_unique<FakeEntity>(name));
+        return *m_instances.back();
+    }
+    // identity defaults to (this entity's instance count, label): distinct per node
+    FakeEntity& addNode(int label, float x, float y, float z, int id0 = -1, int id1 = -1)
+    {
+        vdm_odbapi::Node n;
+        n.label = label;
+        n.coords[0] = x;
+        n.coords[1] = y;
+        n.coords[2] = z;
+        n.identity[0] = id0 >= 0 ? id0 : m_serial;
+        n.identity[1] = id1 >= 0 ? id1 : label;
+        m_nodes.push_back(n);
+        return *this;
+    }
+    FakeEntity& addElement(int label, const std::string& type, std::vector<int> nodes,
+                           vdm_odbapi::SectionCategory category = {},
+                           std::vector<std::string> instanceNames = {})
+    {
+        vdm_odbapi::Element e;
+        e.label = label;
+        e.type = type;
+        e.nodeLabels = std::move(nodes);
+        e.category = std::move(category);
+        e.instanceNames = std::move(instanceNames);
+        m_elements.push_back(e);
+        return *this;
+    }
+
+    static int& serial()
+    {
+        static int next = 0;
+        return next;
+    }
+
+    std::string m_name;
+    int m_serial;
+    std::vector<vdm_odbapi::Node> m_nodes;
+    std::vector<vdm_odbapi::Element> m_elements;
+    std::vector<std::unique_ptr<FakeEntity>> m_instances;
+    int m_throwAtNode = -1;
+};
+
 class FakeDatabase : public vdm_odbapi::Database
 {
 public:
     FakeDatabase(Double* owner, std::string path) : m_owner(owner), m_path(std::move(path)) {}
     std::string version() override;
     void close() override;
+    vdm_odbapi::Assembly& rootAssembly() override { return m_root; }
+    std::string analysisTitle() override { return m_title; }
+    bool hasSectorDefinition() override { return m_hasSector; }
+    vdm_odbapi::SectorDefinition sectorDefinition() override { return m_sector; }
+    int numConstraints() override { return (int)m_constraints.size(); }
+    vdm_odbapi::Constraint constraint(int i) override { return m_constraints.at((size_t)i); }
 
     std::string m_version;
     Throw m_versionThrow = Throw::None;
     std::string m_versionMessage;
+    FakeEntity m_root{"ASSEMBLY"};
+    std::string m_title;
+    bool m_hasSector = false;
+    vdm_odbapi::SectorDefinition m_sector;
+    std::vector<vdm_odbapi::Constraint> m_constraints;
 
 private:
     Double* m_owner;

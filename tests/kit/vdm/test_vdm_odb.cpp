@@ -17,6 +17,18 @@ namespace test_vdm_odb
 using odbdouble::Double;
 using odbdouble::Throw;
 
+// a database holding one truss of two nodes
+odbdouble::FakeDatabase& simple(Double& d, const std::string& path,
+                                const std::string& version = "prod x 2024")
+{
+    odbdouble::FakeDatabase& db = d.add(path, version);
+    db.m_root.addInstance("PART-1-1")
+        .addNode(1, 0, 0, 0)
+        .addNode(2, 1, 0, 0)
+        .addElement(1, "T3D2", {1, 2});
+    return db;
+}
+
 // every test starts from the table the library is built with
 class VdmOdb : public ::testing::Test
 {
@@ -75,7 +87,7 @@ TEST_F(VdmOdb, WithoutDatabaseSupportEveryOpenFailsAndLeavesTheCallerAsItWas)
 TEST_F(VdmOdb, CallersRoundingModeIsBackAfterOpenReadAndClose)
 {
     Double d;
-    d.add("a.odb", "prod x 2024");
+    simple(d, "a.odb");
     d.failOpen("gone.odb", Throw::Api, "Cannot open file gone.odb");
     std::fesetround(FE_UPWARD);
     vdm_ABALib* bad = open("gone.odb");
@@ -101,7 +113,7 @@ TEST_F(VdmOdb, CallersRoundingModeIsBackAfterOpenReadAndClose)
 TEST_F(VdmOdb, TwoObjectsOnOnePathShareTheDatabaseUntilTheLastCloses)
 {
     Double d;
-    d.add("a.odb", "prod x 2024");
+    simple(d, "a.odb");
     vdm_ABALib* one = open("a.odb");
     EXPECT_EQ(vdm_odbOpenCount("a.odb"), 11);
     vdm_ABALib* two = open("a.odb");
@@ -119,7 +131,7 @@ TEST_F(VdmOdb, TwoObjectsOnOnePathShareTheDatabaseUntilTheLastCloses)
 TEST_F(VdmOdb, KeepOpenModeLeavesTheDatabaseOpenButStillDropsTheCount)
 {
     Double d;
-    d.add("a.odb", "prod x 2024");
+    simple(d, "a.odb");
     vdm_ABALib* lib = open("a.odb");
     vdm_ABALibSetMode(lib, 3, 1);
     vdm_ABALibClose(lib);
@@ -130,7 +142,7 @@ TEST_F(VdmOdb, KeepOpenModeLeavesTheDatabaseOpenButStillDropsTheCount)
 TEST_F(VdmOdb, AFailedOpenLeavesEveryOtherCountAlone)
 {
     Double d;
-    d.add("a.odb", "prod x 2024");
+    simple(d, "a.odb");
     vdm_ABALib* good = open("a.odb");
     vdm_ABALib* bad = open("b.odb"); // not declared: the double throws
     EXPECT_EQ(vdm_ABALibGetErr(bad), SYS_ERROR_FILE);
@@ -147,8 +159,8 @@ TEST_F(VdmOdb, AFailedOpenLeavesEveryOtherCountAlone)
 TEST_F(VdmOdb, ReleaseOfAnUnknownPathKeepsItUnknown)
 {
     Double d;
-    d.add("a.odb", "prod x 2024");
-    d.add("new.odb", "prod x 2024");
+    simple(d, "a.odb");
+    simple(d, "new.odb");
     vdm_ABALib* held = open("a.odb");
     vdm_ABALib* writer = open("new.odb", 2);
     EXPECT_EQ(vdm_ABALibGetErr(writer), 0);
@@ -216,7 +228,7 @@ TEST_F(VdmOdb, AnyExceptionBecomesAFileErrorWithItsText)
         SCOPED_TRACE(c.text);
         kittest::ReportCapture cap;
         Double d;
-        odbdouble::FakeDatabase& db = d.add("x.odb", "prod x 2024");
+        odbdouble::FakeDatabase& db = simple(d, "x.odb");
         if (c.inVersion)
         {
             db.m_versionThrow = c.how;
@@ -255,7 +267,7 @@ TEST_F(VdmOdb, ReleaseIsTheThirdWordOfTheVersionCutTo16)
     {
         SCOPED_TRACE(c.version);
         Double d;
-        d.add("v.odb", c.version);
+        simple(d, "v.odb", c.version);
         vdm_ABALib* lib = open("v.odb");
         ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
         EXPECT_STREQ(vdm_odbProduct(lib), c.product);
@@ -288,7 +300,7 @@ TEST_F(VdmOdb, OpenFlagsByStatusAndConventionAndTheFileStays)
             out << "payload";
         }
         Double d;
-        d.add(path, "prod x 2024");
+        simple(d, path);
         vdm_ABALib* lib = open(path, c.status, c.convention);
         EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
         EXPECT_EQ(d.count(c.call), 1);

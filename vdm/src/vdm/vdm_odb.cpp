@@ -1,6 +1,6 @@
 /* vdm_odb.cpp - opening, releasing and upgrading output databases for
  * vdm_ABALib. */
-#include "vdm_odb.h"
+#include "vdm_odb_impl.h"
 
 #include "vdm_abalib_impl.h"
 #include "vdmodb/vdm_odbapi.h"
@@ -9,6 +9,8 @@
 #include "vis_gprop.h"
 #include "vis_gridfun.h"
 #include "vsy_dictionary.h"
+#include "vsy_hashtable.h"
+#include "vut_mem.h"
 #include "vut_err.h"
 
 #include <exception>
@@ -16,19 +18,6 @@
 #include <string.h>
 #include <string>
 
-struct vdm_OdbState
-{
-    vdm_odbapi::Database* odb = nullptr;
-    char product[81] = "";
-    char release[17] = "";
-    char writePath[1024] = "";
-    char title[81] = "";
-    vis_GridFun* gridfun = nullptr;
-    int subsetSetCount = 0;
-    int numSteps = 0;
-    int numTCurves = 0, numMProps = 0, lastCsysId = 0;
-    int hasMaterialOrientations = 0, hasDisplayBodies = 0;
-};
 
 namespace vdm_odb_detail
 {
@@ -84,6 +73,14 @@ void freeState(vdm_ABALib* p)
         return;
     if (s->gridfun)
         vis_GridFunEnd(s->gridfun);
+    vdm_odb_FreeMesh(s);
+    if (s->spTables)
+    {
+        vsy_HashTableForEach(s->spTables, vut_freeMem);
+        vsy_HashTableEnd(s->spTables);
+    }
+    if (s->spTableByCategory)
+        vsy_IntDictEnd(s->spTableByCategory);
     delete s;
     p->odb = nullptr;
 }
@@ -93,6 +90,12 @@ void resetState(vdm_ABALib* p)
     freeState(p);
     vdm_OdbState* s = new vdm_OdbState;
     s->gridfun = vis_GridFunBegin();
+    s->partByName = vsy_IntDictBegin();
+    s->nodeMaps = vsy_HashTableBegin();
+    s->elemMaps = vsy_HashTableBegin();
+    s->spTables = vsy_HashTableBegin();
+    s->spTableByCategory = vsy_IntDictBegin();
+    s->sameFrames = (p->convention & 0x80000) != 0;
     p->odb = s;
     p->upgrade = 0;
 }
@@ -193,11 +196,16 @@ void odbOpenBody(vdm_ABALib* p, const char* path, int status)
 
     for (int phase = 4; phase <= 12; phase++)
     {
-        if (!phases[phase])
+        if (phase == 6)
+            vdm_odb_Mesh(p);
+        else if (phases[phase])
+            phases[phase](p);
+        else
             continue;
-        phases[phase](p);
-        if (p->ierr != 0 || p->interrupt)
+        if (p->ierr != 0 || s->interrupted)
             return;
+        if (phase == 6)
+            phase = 9; /* the mesh runs phases 6 to 9 */
     }
 }
 } // namespace vdm_odb_detail
@@ -222,6 +230,14 @@ void vdm_odbOpen(vdm_ABALib* p, const char* path, int status)
     if (!path)
         path = "";
     guarded(p, "vdm_odbOpen", [&] { odbOpenBody(p, path, status); });
+    /* The library takes any error of the open as a failed open and never
+       closes it, so a failure after the file was opened gives up the
+       database here rather than leave it counted and held. */
+    if (p->ierr != 0 && status != 2 && p->opentype != 0)
+    {
+        vdm_odb_Release(p);
+        vdm_ABALibOdbUserDone();
+    }
 }
 
 void vdm_odb_Release(vdm_ABALib* p)

@@ -44,4 +44,14 @@ void* vdm_odbDatabase(vdm_ABALib* p);
    release is "Unknown" when the text has fewer than three words. */
 void vdm_odbSplitVersion(const char* text, char product[81], char release[17]);
 
+/* Rotation matrix (row by row) of a quaternion (x, y, z, w); with n other
+   than 4 the quaternion is (z, w) about the z axis. */
+void vdm_odb_QuatToMatrix(int n, const double* q, double m[9]);
+/* what follows the last point of a dotted name, in place */
+void vdm_odb_LastName(char* text);
+/* Side number (0 for a code that names none, leaving *kind alone) and
+   entity kind (2 edge, 3 face) of a database face code on element elem. */
+void vdm_odb_FaceCode(int planeKind, struct vis_Connect* connect, int code, int elem, int* side,
+                      int* kind);
+
 #endif

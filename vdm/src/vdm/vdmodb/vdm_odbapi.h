@@ -8,6 +8,7 @@
 #define VDM_ODBAPI_H
 
 #include <string>
+#include <vector>
 
 namespace vdm_odbapi
 {
@@ -23,6 +24,70 @@ private:
     std::string m_message;
 };
 
+/* A node as the database lists it: its label, coordinates and the two
+   integers that say which node it is across the whole assembly. */
+struct Node
+{
+    int label = 0;
+    float coords[3] = {0, 0, 0};
+    int identity[2] = {0, 0};
+};
+
+/* the section category an element belongs to, with the descriptions of its
+   section points in their order */
+struct SectionCategory
+{
+    std::string name;
+    std::vector<std::string> sectionPoints;
+};
+
+struct Element
+{
+    int label = 0;
+    std::string type;
+    std::vector<int> nodeLabels;
+    /* per node, the instance it belongs to (root-assembly elements; an
+       empty name is the root assembly itself) */
+    std::vector<std::string> instanceNames;
+    SectionCategory category;
+};
+
+/* an instance, or the root assembly with its own nodes and elements */
+class DiscreteEntity
+{
+public:
+    virtual ~DiscreteEntity() = default;
+    virtual std::string name() = 0;
+    virtual int numNodes() = 0;
+    virtual Node node(int i) = 0; /* 0-based */
+    virtual int numElements() = 0;
+    virtual Element element(int i) = 0;
+};
+
+class Assembly : public DiscreteEntity
+{
+public:
+    virtual int numInstances() = 0;
+    /* in the order the database iterates them */
+    virtual DiscreteEntity& instance(int i) = 0;
+};
+
+struct SectorDefinition
+{
+    int numSectors = 0;
+    float axis[2][3] = {{0, 0, 0}, {0, 0, 0}};
+};
+
+/* a constraint; only display bodies matter to the reader */
+struct Constraint
+{
+    bool isDisplayBody = false;
+    bool hasValue = false;
+    std::string instanceName;
+    int referenceLabel[3] = {-1, -1, -1};
+    std::string referenceInstance[3];
+};
+
 /* An open database: only what the reader asks of it. */
 class Database
 {
@@ -32,6 +97,12 @@ public:
     virtual std::string version() = 0;
     /* the database is given back to its backend; the object may go */
     virtual void close() = 0;
+    virtual Assembly& rootAssembly() = 0;
+    virtual std::string analysisTitle() = 0;
+    virtual bool hasSectorDefinition() = 0;
+    virtual SectorDefinition sectorDefinition() = 0;
+    virtual int numConstraints() = 0;
+    virtual Constraint constraint(int i) = 0;
 };
 
 class Backend
