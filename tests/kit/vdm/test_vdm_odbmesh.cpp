@@ -6,7 +6,10 @@
 #include "vdm_abaelemtab.h"
 #include "vdm_abalib.h"
 #include "vdm_odb_impl.h"
+#include "vdm_abalib_impl.h"
 #include "vis_connect.h"
+#include "vis_coordsys.h"
+#include "vis_gprop.h"
 #include "vis_group.h"
 #include "vis_idtran.h"
 #include "vis_shape.h"
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -462,5 +466,78 @@ TEST(VdmOdbHelpers, QuaternionDottedNamesAndFaceCodes)
         EXPECT_EQ(kind, f.kind);
     }
     vis_ConnectEnd(c);
+}
+// A datum system at angle 0 keeps its axes; turned about z its z axis stays
+// and its x axis stays a unit vector in the xy plane; types 1 to 3 carry over.
+TEST(VdmOdbHelpers, DatumSystemsBecomeCoordinateSystems)
+{
+    vsy_HashTable* table = vsy_HashTableBegin();
+    int counter = 4;
+    vdm_odbapi::DatumCsys datum;
+    datum.type = 2;
+    datum.origin[0] = 1;
+    datum.origin[2] = -2;
+    const float axes[3][3] = {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}};
+    std::memcpy(datum.axes, axes, sizeof axes);
+    vis_CoordSys* plain = vdm_odb_DatumCsys(&counter, table, datum, 2, 0.0);
+    EXPECT_EQ(counter, 5);
+    void* v = nullptr;
+    vsy_HashTableLookup(table, 5, &v);
+    EXPECT_EQ(v, plain);
+    int type = 0;
+    vis_CoordSysInq(plain, &type);
+    EXPECT_EQ(type, 2);
+    float origin[3], triad[9];
+    vis_CoordSysGetOriginTriadf(plain, origin, triad);
+    EXPECT_EQ(std::vector<float>(origin, origin + 3), (std::vector<float>{1, 0, -2}));
+    EXPECT_EQ(std::vector<float>(triad, triad + 9),
+              (std::vector<float>{0, 1, 0, -1, 0, 0, 0, 0, 1}));
+
+    vis_CoordSys* turned = vdm_odb_DatumCsys(&counter, table, datum, 2, 30.0);
+    EXPECT_EQ(counter, 6);
+    vis_CoordSysGetOriginTriadf(turned, origin, triad);
+    EXPECT_NEAR(triad[8], 1.0f, 1e-6);
+    EXPECT_NEAR(triad[2], 0.0f, 1e-6);
+    EXPECT_NEAR(triad[0] * triad[0] + triad[1] * triad[1], 1.0f, 1e-6);
+    // 30 degrees from the original x axis (0, 1, 0)
+    EXPECT_NEAR(std::fabs(triad[1]), std::cos(M_PI / 6), 1e-6);
+    vis_CoordSysEnd(plain);
+    vis_CoordSysEnd(turned);
+    vsy_HashTableEnd(table);
+}
+
+// The global values of the open: the library type, the maker, the release,
+// the title and, with a sector definition, the sectors and the axis.
+TEST_F(VdmOdbMesh, GlobalValuesOfTheOpen)
+{
+    Double d;
+    FakeDatabase& db = twoInstances(d);
+    db.m_version = "prod x 2024.2";
+    db.m_hasSector = true;
+    db.m_sector.numSectors = 12;
+    const float axis[2][3] = {{1, 1, 1}, {1, 1, 3}};
+    std::memcpy(db.m_sector.axis, axis, sizeof axis);
+    vdm_ABALib* lib = open("m.odb");
+    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    vis_GProp* g = ((vdm_abalib_detail::Impl*)lib->impl)->gprop;
+    ASSERT_NE(g, nullptr);
+    int i = 0;
+    vis_GPropValueInteger(g, 2, &i);
+    EXPECT_EQ(i, 8);
+    vis_GPropValueInteger(g, 10, &i);
+    EXPECT_EQ(i, 12);
+    char text[256] = "";
+    vis_GPropValueString(g, 5, text);
+    EXPECT_STREQ(text, "Simulia");
+    vis_GPropValueString(g, 6, text);
+    EXPECT_STREQ(text, "2024.2");
+    vis_GPropValueString(g, 3, text);
+    EXPECT_STREQ(text, "two blocks");
+    double p[3] = {0, 0, 0};
+    vis_GPropValueDouble(g, 11, p);
+    EXPECT_EQ(std::vector<double>(p, p + 3), (std::vector<double>{1, 1, 1}));
+    vis_GPropValueDouble(g, 12, p);
+    EXPECT_EQ(std::vector<double>(p, p + 3), (std::vector<double>{0, 0, 1}));
+    vdm_ABALibClose(lib);
 }
 } // namespace test_vdm_odbmesh

@@ -13,6 +13,7 @@ namespace vdm_odbapi
 class Database;
 struct Element;
 struct SectionCategory;
+struct DatumCsys;
 } // namespace vdm_odbapi
 
 struct vis_IdTran;
@@ -22,6 +23,7 @@ struct vis_Connect;
 struct vsy_HashTable;
 struct vsy_IntDict;
 struct vdm_ConnOrder;
+struct vis_CoordSys;
 
 /* one per part index: the instances, then the root assembly */
 struct vdm_OdbInstance
@@ -92,5 +94,10 @@ std::vector<int> vdm_odb_SectionCodes(const std::vector<std::string>& descriptio
 int vdm_odb_SectionTable(vdm_ABALib* p, const vdm_odbapi::SectionCategory& category, int elemId);
 /* the table of a number, null when none; entry 0 is the count */
 const int* vdm_odb_SectionTableCodes(vdm_OdbState* s, int table);
+
+/* A kit coordinate system from a datum system, its axes turned by angle
+   degrees about axis (0 x, 1 y, 2 z); stored in table under ++*counter. */
+vis_CoordSys* vdm_odb_DatumCsys(int* counter, vsy_HashTable* table,
+                                const vdm_odbapi::DatumCsys& datum, int axis, double angle);
 
 #endif

@@ -1,7 +1,14 @@
 /* vdm_odbhelp.cpp - small conversions shared by the output-database side. */
-#include "vdm_odb.h"
+#include "vdm_odb_impl.h"
+
+#include "vdmodb/vdm_odbapi.h"
 
 #include "vis_connect.h"
+#include "vis_coordsys.h"
+#include "vsy_hashtable.h"
+#include "vut_rotate.h"
+
+#include <math.h>
 
 #include <string.h>
 
@@ -66,4 +73,42 @@ void vdm_odb_FaceCode(int planeKind, vis_Connect* connect, int code, int elem, i
         *kind = 2;
     else
         *kind = (shape == 2 || shape == 3) ? 3 : 2;
+}
+
+vis_CoordSys* vdm_odb_DatumCsys(int* counter, vsy_HashTable* table,
+                                const vdm_odbapi::DatumCsys& datum, int axis, double angle)
+{
+    const double radians = angle * M_PI / 180.0;
+    double r[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const bool turned = radians != 0 && axis >= 0 && axis <= 2;
+    if (turned)
+    {
+        double v[3] = {0, 0, 0};
+        v[axis] = radians;
+        vut_rotVecToMat(v, r);
+    }
+    vis_CoordSys* cs = vis_CoordSysBegin();
+    if (!cs)
+        return nullptr;
+    if (datum.type >= 1 && datum.type <= 3)
+        vis_CoordSysDef(cs, datum.type);
+    float triad[9];
+    for (int i = 0; i < 3; i++)
+        for (int c = 0; c < 3; c++)
+        {
+            if (!turned)
+            {
+                triad[3 * i + c] = datum.axes[i][c];
+                continue;
+            }
+            double sum = 0;
+            for (int k = 0; k < 3; k++)
+                sum += r[3 * i + k] * datum.axes[k][c];
+            triad[3 * i + c] = (float)sum;
+        }
+    vis_CoordSysSetOriginTriadf(cs, datum.origin, triad);
+    ++*counter;
+    if (table)
+        vsy_HashTableInsert(table, *counter, cs);
+    return cs;
 }

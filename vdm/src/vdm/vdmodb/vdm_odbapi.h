@@ -88,6 +88,14 @@ struct Constraint
     std::string referenceInstance[3];
 };
 
+/* a datum coordinate system: its type (1, 2, 3 known), origin and axes */
+struct DatumCsys
+{
+    int type = 0;
+    float origin[3] = {0, 0, 0};
+    float axes[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+};
+
 /* An open database: only what the reader asks of it. */
 class Database
 {
