@@ -335,7 +335,8 @@ vdm_ABAOdbFuns vdm_odbFuns(void)
 
 void vdm_odbSetPhase(int phase, vdm_odbPhase fn)
 {
-    if (phase >= 4 && phase <= 12)
+    /* 6 to 9 are the mesh, built in */
+    if ((phase >= 4 && phase <= 5) || (phase >= 10 && phase <= 12))
         phases[phase] = fn;
 }
 

@@ -20,9 +20,10 @@ void vdm_odb_Release(vdm_ABALib* p);
 void vdm_odbClose(vdm_ABALib* p);
 void vdm_odbUpgrade(vdm_ABALib* p, const char* oldpath, const char* newpath);
 
-/* Later phases of the open (4 materials, 5 sections, 6-9 mesh, 10 sets and
-   the mesh declaration, 11 steps and frames, 12 histories) are run in
-   order when set; a phase ends the open early by leaving ierr set. */
+/* Phases of the open made elsewhere (4 materials, 5 sections, 10 sets and
+   the mesh declaration, 11 steps and frames, 12 histories; 6-9, the mesh,
+   are built in) run in order when set; a phase ends the open early by
+   leaving ierr set. */
 typedef void (*vdm_odbPhase)(vdm_ABALib* p);
 void vdm_odbSetPhase(int phase, vdm_odbPhase fn);
 
