@@ -60,10 +60,14 @@ struct Model
                     vdm_odbapi::Element e;
                     e.label = ++label;
                     e.type = "C3D8";
-                    e.nodeLabels = {at(i, j, l),         at(i + 1, j, l),
-                                    at(i + 1, j + 1, l), at(i, j + 1, l),
-                                    at(i, j, l + 1),     at(i + 1, j, l + 1),
-                                    at(i + 1, j + 1, l + 1), at(i, j + 1, l + 1)};
+                    e.nodeLabels = {at(i, j, l),
+                                    at(i + 1, j, l),
+                                    at(i + 1, j + 1, l),
+                                    at(i, j + 1, l),
+                                    at(i, j, l + 1),
+                                    at(i + 1, j, l + 1),
+                                    at(i + 1, j + 1, l + 1),
+                                    at(i, j + 1, l + 1)};
                     elems.push_back(e);
                 }
     }
@@ -144,8 +148,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double plain = reporter.Time("BM_PlainConnect/iterations:3/real_time");
     const double odb = reporter.Time("BM_OdbMesh/iterations:3/real_time");
-    std::printf("nodes: %zu, elements: %zu\n", 2 * model().nodes.size(),
-                2 * model().elems.size());
+    std::printf("nodes: %zu, elements: %zu\n", 2 * model().nodes.size(), 2 * model().elems.size());
     if (plain > 0.0)
         std::printf("output-database mesh / plain connect: %.2f\n", odb / plain);
     return 0;

@@ -29,7 +29,7 @@ class Double;
 // an instance, or the root assembly with its instances
 class FakeEntity : public vdm_odbapi::Assembly
 {
-public:
+  public:
     explicit FakeEntity(std::string name) : m_name(std::move(name)), m_serial(serial()++) {}
     std::string name() override { return m_name; }
     int numNodes() override { return (int)m_nodes.size(); }
@@ -93,7 +93,7 @@ public:
 
 class FakeDatabase : public vdm_odbapi::Database
 {
-public:
+  public:
     FakeDatabase(Double* owner, std::string path) : m_owner(owner), m_path(std::move(path)) {}
     std::string version() override;
     void close() override;
@@ -113,14 +113,14 @@ public:
     vdm_odbapi::SectorDefinition m_sector;
     std::vector<vdm_odbapi::Constraint> m_constraints;
 
-private:
+  private:
     Double* m_owner;
     std::string m_path;
 };
 
 class Double : public vdm_odbapi::Backend
 {
-public:
+  public:
     Double() { vdm_odbapi::setBackend(this); }
     ~Double() override { vdm_odbapi::setBackend(nullptr); }
     Double(const Double&) = delete;
@@ -197,7 +197,7 @@ public:
     Throw m_upgradeThrow = Throw::None;
     std::string m_upgradeMessage;
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<FakeDatabase>> m_dbs;
     std::map<std::string, std::pair<Throw, std::string>> m_openFailures;
 };

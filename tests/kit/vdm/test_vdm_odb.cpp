@@ -32,7 +32,7 @@ odbdouble::FakeDatabase& simple(Double& d, const std::string& path,
 // every test starts from the table the library is built with
 class VdmOdb : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         vdm_ABAOdbFuns funs = vdm_odbFuns();

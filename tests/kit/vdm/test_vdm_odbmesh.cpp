@@ -31,7 +31,7 @@ using odbdouble::FakeEntity;
 
 class VdmOdbMesh : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         vdm_ABAOdbFuns funs = vdm_odbFuns();
@@ -221,33 +221,51 @@ TEST_F(VdmOdbMesh, ElementTypesAndTheirCorrections)
     vdm_ABALibClose(lib);
 }
 
-// The caller stops the open as the nodes are about to be read: no error,
-// the library open, no coordinates.
-TEST_F(VdmOdbMesh, InterruptAtNodesEndsTheOpenQuietly)
+// The caller stops the open as the nodes, or the elements, are about to be
+// read: no error, the library open, nothing of what was not reached.
+std::string& stopAt()
 {
-    Double d;
-    twoInstances(d);
-    vdm_ABALib* lib = vdm_ABALibBegin();
-    m_libs.push_back(lib);
-    vdm_ABALibSetCallback(
-        lib,
-        [](void* obj, void*) {
-            vdm_ABALib* l = (vdm_ABALib*)obj;
-            if (std::string(l->progtext) == "Nodes")
-                vdm_ABALibInterrupt(l);
-        },
-        nullptr);
-    kittest::ReportCapture cap;
-    vdm_ABALibOpen(lib, 0, "m.odb", VDM_ABALIB_ODB);
-    EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
-    EXPECT_TRUE(cap.reports().empty());
-    EXPECT_EQ(lib->opentype, VDM_ABALIB_ODB);
-    int n = -1;
-    vis_ConnectNumber(connect(lib), SYS_NODE, &n);
-    EXPECT_EQ(n, 0);
-    EXPECT_EQ(vdm_odbOpenCount("m.odb"), 11);
-    vdm_ABALibClose(lib);
-    EXPECT_EQ(d.count("close m.odb"), 1);
+    static std::string where;
+    return where;
+}
+
+TEST_F(VdmOdbMesh, InterruptEndsTheOpenQuietly)
+{
+    struct Case
+    {
+        const char* at;
+        int nodes, elems;
+    };
+    for (const Case& c : {Case{"Nodes", 0, 0}, Case{"Elements", 7, 0}})
+    {
+        SCOPED_TRACE(c.at);
+        Double d;
+        twoInstances(d);
+        vdm_ABALib* lib = vdm_ABALibBegin();
+        m_libs.push_back(lib);
+        stopAt() = c.at;
+        vdm_ABALibSetCallback(
+            lib,
+            [](void* obj, void*) {
+                vdm_ABALib* l = (vdm_ABALib*)obj;
+                if (stopAt() == l->progtext)
+                    vdm_ABALibInterrupt(l);
+            },
+            nullptr);
+        kittest::ReportCapture cap;
+        vdm_ABALibOpen(lib, 0, "m.odb", VDM_ABALIB_ODB);
+        EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
+        EXPECT_TRUE(cap.reports().empty());
+        EXPECT_EQ(lib->opentype, VDM_ABALIB_ODB);
+        int n = -1;
+        vis_ConnectNumber(connect(lib), SYS_NODE, &n);
+        EXPECT_EQ(n, c.nodes);
+        vis_ConnectNumber(connect(lib), SYS_ELEM, &n);
+        EXPECT_EQ(n, c.elems);
+        EXPECT_EQ(vdm_odbOpenCount("m.odb"), 11);
+        vdm_ABALibClose(lib);
+        EXPECT_EQ(d.count("close m.odb"), 1);
+    }
 }
 
 TEST_F(VdmOdbMesh, BadMeshesFailAndGiveTheDatabaseBack)
@@ -357,7 +375,8 @@ TEST(VdmOdbSection, PositionCodesByDescription)
          {{7, 1}, {8, 2}, {7, 3}, {8, 4}}},
         {{"SNEG", "x"}, {{7, 1}, {8, 1}}, {{7, 1}, {8, 2}}},
         {{"SNEG", "x", "y"}, {{7, 1}, {1, 1}, {8, 1}}, {{7, 1}, {1, 2}, {8, 3}}},
-        {{"SNEG", "Mid", "q", "SPOS"}, {{7, 1}, {1, 1}, {4, 1}, {8, 1}},
+        {{"SNEG", "Mid", "q", "SPOS"},
+         {{7, 1}, {1, 1}, {4, 1}, {8, 1}},
          {{7, 1}, {1, 2}, {4, 3}, {8, 4}}},
         {{}, {}, {}},
     };
@@ -454,8 +473,8 @@ TEST(VdmOdbHelpers, QuaternionDottedNamesAndFaceCodes)
         int plane, code, elem, side, kind;
     };
     const Face faces[] = {
-        {0, 13, 1, 3, 2},   {0, 1002, 2, 1, 3}, {0, 15, 3, 5, 3},  {1, 12, 3, 2, 2},
-        {0, 104, 3, 4, 2},  {0, 1003, 3, 1, 2}, {0, 99, 3, 0, -7},
+        {0, 13, 1, 3, 2},  {0, 1002, 2, 1, 3}, {0, 15, 3, 5, 3},  {1, 12, 3, 2, 2},
+        {0, 104, 3, 4, 2}, {0, 1003, 3, 1, 2}, {0, 99, 3, 0, -7},
     };
     for (const Face& f : faces)
     {

@@ -18,7 +18,6 @@
 #include <string.h>
 #include <string>
 
-
 namespace vdm_odb_detail
 {
 /* database path to 10 plus the library objects that have it open */
@@ -164,7 +163,8 @@ void odbOpenBody(vdm_ABALib* p, const char* path, int status)
     std::string message;
     bool opened = guarded(
         p, "vdm_odbOpen",
-        [&] {
+        [&]
+        {
             bool readOnly = status == 1 || status == 3;
             bool second = readOnly && (p->convention & 0x4000) != 0;
             s->odb = vdm_odbapi::backend().open(path, readOnly, second);

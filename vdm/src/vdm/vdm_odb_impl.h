@@ -31,7 +31,7 @@ struct vdm_OdbInstance
     int numNodes = 0, numElems = 0;
     int firstNode = 0, lastNode = 0;
     int firstElem = 0, lastElem = 0;
-    int index = 0; /* part index minus 1 */
+    int index = 0;                    /* part index minus 1 */
     vis_IdTran* nodeLabels = nullptr; /* position -> label */
     vis_IdTran* elemLabels = nullptr;
     char name[256] = "";
@@ -87,8 +87,7 @@ void vdm_odb_FreeMesh(vdm_OdbState* s);
 
 /* Section-position codes of a category's section points, in their order
    (the table without its leading count). */
-std::vector<int> vdm_odb_SectionCodes(const std::vector<std::string>& descriptions,
-                                      bool perPoint);
+std::vector<int> vdm_odb_SectionCodes(const std::vector<std::string>& descriptions, bool perPoint);
 /* the element's section-point table number (0 for none); a change of
    category from the previous element makes a new table */
 int vdm_odb_SectionTable(vdm_ABALib* p, const vdm_odbapi::SectionCategory& category, int elemId);

@@ -47,19 +47,38 @@ void vdm_odb_LastName(char* text)
         memmove(text, dot + 1, strlen(dot + 1) + 1);
 }
 
-void vdm_odb_FaceCode(int planeKind, vis_Connect* connect, int code, int elem, int* side,
-                      int* kind)
+void vdm_odb_FaceCode(int planeKind, vis_Connect* connect, int code, int elem, int* side, int* kind)
 {
     int s = 0;
     switch (code)
     {
-    case 11: case 101: case 1001: case 1002: case 1003: s = 1; break;
-    case 12: case 102: s = 2; break;
-    case 13: case 103: s = 3; break;
-    case 14: case 104: s = 4; break;
-    case 15: s = 5; break;
-    case 16: s = 6; break;
-    default: break;
+    case 11:
+    case 101:
+    case 1001:
+    case 1002:
+    case 1003:
+        s = 1;
+        break;
+    case 12:
+    case 102:
+        s = 2;
+        break;
+    case 13:
+    case 103:
+        s = 3;
+        break;
+    case 14:
+    case 104:
+        s = 4;
+        break;
+    case 15:
+        s = 5;
+        break;
+    case 16:
+        s = 6;
+        break;
+    default:
+        break;
     }
     *side = s;
     if (s == 0)

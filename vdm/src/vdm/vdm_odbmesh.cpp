@@ -213,8 +213,8 @@ void nodes(vdm_ABALib* p, vdm_OdbState* s)
         for (int pos = 1; pos <= r.numNodes; pos++)
         {
             vdm_odbapi::Node nd = ent.node(pos - 1);
-            int64_t key = ((int64_t)((uint32_t)nd.identity[0] + 1u) << 32) |
-                          (uint32_t)(nd.identity[1] + 1u);
+            int64_t key =
+                ((int64_t)((uint32_t)nd.identity[0] + 1u) << 32) | (uint32_t)(nd.identity[1] + 1u);
             if (k == s->numParts)
             {
                 auto it = ids.find(key);

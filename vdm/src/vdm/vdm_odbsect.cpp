@@ -61,7 +61,8 @@ std::vector<int> vdm_odb_SectionCodes(const std::vector<std::string>& descriptio
         if (n == 3)
             return {pack(7, 1), pack(1, num(2)), pack(8, num(3))};
         if (n == 5)
-            return {pack(7, 1), pack(9, num(2)), pack(1, num(3)), pack(10, num(4)), pack(8, num(5))};
+            return {pack(7, 1), pack(9, num(2)), pack(1, num(3)), pack(10, num(4)),
+                    pack(8, num(5))};
         int kind = has(d, "SNEG") ? 7 : has(d, "SPOS") ? 8 : has(d, "Mid") ? 1 : 4;
         t[i - 1] = pack(kind, num(i));
         layered = 1;

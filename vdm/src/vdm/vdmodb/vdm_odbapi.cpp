@@ -18,7 +18,7 @@ Exception notBuilt(const std::string& path)
 
 class NoBackend : public Backend
 {
-public:
+  public:
     Database* open(const std::string& path, bool, bool) override { throw notBuilt(path); }
     bool isUpgradeRequired(const std::string&) override { return false; }
     void upgrade(const std::string& oldPath, const std::string&) override

@@ -16,11 +16,11 @@ namespace vdm_odbapi
    empty. */
 class Exception
 {
-public:
+  public:
     explicit Exception(std::string message = std::string()) : m_message(std::move(message)) {}
     const std::string& message() const { return m_message; }
 
-private:
+  private:
     std::string m_message;
 };
 
@@ -55,7 +55,7 @@ struct Element
 /* an instance, or the root assembly with its own nodes and elements */
 class DiscreteEntity
 {
-public:
+  public:
     virtual ~DiscreteEntity() = default;
     virtual std::string name() = 0;
     virtual int numNodes() = 0;
@@ -66,7 +66,7 @@ public:
 
 class Assembly : public DiscreteEntity
 {
-public:
+  public:
     virtual int numInstances() = 0;
     /* in the order the database iterates them */
     virtual DiscreteEntity& instance(int i) = 0;
@@ -99,7 +99,7 @@ struct DatumCsys
 /* An open database: only what the reader asks of it. */
 class Database
 {
-public:
+  public:
     virtual ~Database() = default;
     /* the job data's version text; empty when the database gives none */
     virtual std::string version() = 0;
@@ -115,7 +115,7 @@ public:
 
 class Backend
 {
-public:
+  public:
     virtual ~Backend() = default;
     /* once per process before the first open or upgrade; 0 on success */
     virtual int initialize() { return 0; }
