@@ -107,6 +107,7 @@ class FakeDatabase : public vdm_odbapi::Database
     std::string m_version;
     Throw m_versionThrow = Throw::None;
     std::string m_versionMessage;
+    Throw m_closeThrow = Throw::None;
     FakeEntity m_root{"ASSEMBLY"};
     std::string m_title;
     bool m_hasSector = false;
@@ -212,6 +213,7 @@ inline std::string FakeDatabase::version()
 inline void FakeDatabase::close()
 {
     m_owner->m_log.push_back("close " + m_path);
+    Double::raise(m_closeThrow, "close failed");
 }
 } // namespace odbdouble
 

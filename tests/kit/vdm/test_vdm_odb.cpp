@@ -139,6 +139,23 @@ TEST_F(VdmOdb, KeepOpenModeLeavesTheDatabaseOpenButStillDropsTheCount)
     EXPECT_EQ(vdm_odbOpenCountsExist(), 0);
 }
 
+// Closing reports nothing, even when the database's own close throws.
+TEST_F(VdmOdb, AThrowingCloseStaysInside)
+{
+    for (Throw how : {Throw::Api, Throw::Std, Throw::Foreign})
+    {
+        Double d;
+        simple(d, "a.odb").m_closeThrow = how;
+        vdm_ABALib* lib = open("a.odb");
+        kittest::ReportCapture cap;
+        vdm_ABALibClose(lib);
+        EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
+        EXPECT_TRUE(cap.reports().empty());
+        EXPECT_EQ(d.count("close a.odb"), 1);
+        EXPECT_EQ(vdm_odbOpenCountsExist(), 0);
+    }
+}
+
 TEST_F(VdmOdb, AFailedOpenLeavesEveryOtherCountAlone)
 {
     Double d;

@@ -259,7 +259,11 @@ void vdm_odb_Release(vdm_ABALib* p)
                 {
                     vdm_odbapi::Database* db = s->odb;
                     s->odb = nullptr;
-                    guarded(p, "vdm_odbClose", [&] { db->close(); });
+                    /* the release reports nothing; a failing close only
+                       must not cross the C table */
+                    std::string ignored;
+                    guarded(
+                        p, "vdm_odbClose", [&] { db->close(); }, &ignored);
                 }
                 dropCountsIfUnused();
             }
