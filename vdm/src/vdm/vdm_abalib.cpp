@@ -16,6 +16,7 @@
 #include "vdm_globdef.h"
 #include "vdm_library.h"
 #include "vdm_meshdef.h"
+#include "vdm_odb.h"
 #include "vdm_plex.h"
 #include "vdm_readutil.h"
 #include "vdm_setdef.h"
@@ -47,8 +48,8 @@ Impl* impl(vdm_ABALib* p)
 
 /* the output-database side: one table and one user count per process, as
    the database library itself is started once per process */
-vdm_ABAOdbFuns odbFuns;
-bool odbFilled = false;
+vdm_ABAOdbFuns odbFuns = vdm_odbFuns();
+bool odbFilled = true;
 int odbUsers = 0;
 fenv_t odbEnv;
 

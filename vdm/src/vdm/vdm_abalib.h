@@ -5,7 +5,7 @@
  * properties; each output variable of each increment (or mode) becomes a
  * result dataset (S.E:1:1, D.N:1:1, ...) whose records are read again
  * when its values are asked for. Output databases go through a table of
- * functions that the output-database side fills; while it is empty an
+ * functions, filled from vdm_odb.h at start; while it is emptied an
  * open of type 8 fails with SYS_ERROR_FILE.
  */
 #ifndef VDM_ABALIB_H

@@ -1,0 +1,220 @@
+// An in-memory output-database backend for the kit tests: databases are
+// declared by path with a fixture builder, every call the reader makes is
+// written to a log, and any call can be made to throw.
+#ifndef ODB_DOUBLE_H
+#define ODB_DOUBLE_H
+
+#include "vdmodb/vdm_odbapi.h"
+
+#include <cfenv>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace odbdouble
+{
+// what a declared database throws from where
+enum class Throw
+{
+    None,
+    Api,     // the library's own exception type with the message
+    Std,     // a std::runtime_error with the message
+    Foreign, // something that is no exception class at all
+};
+
+class Double;
+
+// an instance, or the root assembly with its instances
+class FakeEntity : public vdm_odbapi::Assembly
+{
+  public:
+    explicit FakeEntity(std::string name) : m_name(std::move(name)), m_serial(serial()++) {}
+    std::string name() override { return m_name; }
+    int numNodes() override { return (int)m_nodes.size(); }
+    vdm_odbapi::Node node(int i) override
+    {
+        if (m_throwAtNode == i)
+            throw vdm_odbapi::Exception("node unreadable");
+        return m_nodes.at((size_t)i);
+    }
+    int numElements() override { return (int)m_elements.size(); }
+    vdm_odbapi::Element element(int i) override { return m_elements.at((size_t)i); }
+    int numInstances() override { return (int)m_instances.size(); }
+    vdm_odbapi::DiscreteEntity& instance(int i) override { return *m_instances.at((size_t)i); }
+
+    // builder
+    FakeEntity& addInstance(const std::string& name)
+    {
+        m_instances.push_back(std::make_unique<FakeEntity>(name));
+        return *m_instances.back();
+    }
+    // identity defaults to (this entity's instance count, label): distinct per node
+    FakeEntity& addNode(int label, float x, float y, float z, int id0 = -1, int id1 = -1)
+    {
+        vdm_odbapi::Node n;
+        n.label = label;
+        n.coords[0] = x;
+        n.coords[1] = y;
+        n.coords[2] = z;
+        n.identity[0] = id0 >= 0 ? id0 : m_serial;
+        n.identity[1] = id1 >= 0 ? id1 : label;
+        m_nodes.push_back(n);
+        return *this;
+    }
+    FakeEntity& addElement(int label, const std::string& type, std::vector<int> nodes,
+                           vdm_odbapi::SectionCategory category = {},
+                           std::vector<std::string> instanceNames = {})
+    {
+        vdm_odbapi::Element e;
+        e.label = label;
+        e.type = type;
+        e.nodeLabels = std::move(nodes);
+        e.category = std::move(category);
+        e.instanceNames = std::move(instanceNames);
+        m_elements.push_back(e);
+        return *this;
+    }
+
+    static int& serial()
+    {
+        static int next = 0;
+        return next;
+    }
+
+    std::string m_name;
+    int m_serial;
+    std::vector<vdm_odbapi::Node> m_nodes;
+    std::vector<vdm_odbapi::Element> m_elements;
+    std::vector<std::unique_ptr<FakeEntity>> m_instances;
+    int m_throwAtNode = -1;
+};
+
+class FakeDatabase : public vdm_odbapi::Database
+{
+  public:
+    FakeDatabase(Double* owner, std::string path) : m_owner(owner), m_path(std::move(path)) {}
+    std::string version() override;
+    void close() override;
+    vdm_odbapi::Assembly& rootAssembly() override { return m_root; }
+    std::string analysisTitle() override { return m_title; }
+    bool hasSectorDefinition() override { return m_hasSector; }
+    vdm_odbapi::SectorDefinition sectorDefinition() override { return m_sector; }
+    int numConstraints() override { return (int)m_constraints.size(); }
+    vdm_odbapi::Constraint constraint(int i) override { return m_constraints.at((size_t)i); }
+
+    std::string m_version;
+    Throw m_versionThrow = Throw::None;
+    std::string m_versionMessage;
+    Throw m_closeThrow = Throw::None;
+    FakeEntity m_root{"ASSEMBLY"};
+    std::string m_title;
+    bool m_hasSector = false;
+    vdm_odbapi::SectorDefinition m_sector;
+    std::vector<vdm_odbapi::Constraint> m_constraints;
+
+  private:
+    Double* m_owner;
+    std::string m_path;
+};
+
+class Double : public vdm_odbapi::Backend
+{
+  public:
+    Double() { vdm_odbapi::setBackend(this); }
+    ~Double() override { vdm_odbapi::setBackend(nullptr); }
+    Double(const Double&) = delete;
+    Double& operator=(const Double&) = delete;
+
+    // fixture builder
+    FakeDatabase& add(const std::string& path, const std::string& version)
+    {
+        auto db = std::make_unique<FakeDatabase>(this, path);
+        db->m_version = version;
+        FakeDatabase& ref = *db;
+        m_dbs[path] = std::move(db);
+        return ref;
+    }
+    void failOpen(const std::string& path, Throw how, const std::string& message)
+    {
+        m_openFailures[path] = {how, message};
+    }
+
+    int initialize() override
+    {
+        m_log.push_back("initialize");
+        // the library's floating-point environment differs from the caller's
+        std::fesetround(FE_TOWARDZERO);
+        return 0;
+    }
+    void finalize() override { m_log.push_back("finalize"); }
+    vdm_odbapi::Database* open(const std::string& path, bool readOnly, bool second) override
+    {
+        m_log.push_back("open " + path + (readOnly ? " ro" : " rw") + (second ? " 1" : " 0"));
+        auto f = m_openFailures.find(path);
+        if (f != m_openFailures.end())
+            raise(f->second.first, f->second.second);
+        auto d = m_dbs.find(path);
+        if (d == m_dbs.end())
+            throw vdm_odbapi::Exception("no database " + path);
+        return d->second.get();
+    }
+    bool isUpgradeRequired(const std::string& path) override
+    {
+        m_log.push_back("isUpgradeRequired " + path);
+        return m_upgradeRequired;
+    }
+    void upgrade(const std::string& oldPath, const std::string& newPath) override
+    {
+        m_log.push_back("upgrade " + oldPath + " " + newPath);
+        raise(m_upgradeThrow, m_upgradeMessage);
+    }
+
+    static void raise(Throw how, const std::string& message)
+    {
+        switch (how)
+        {
+        case Throw::None:
+            return;
+        case Throw::Api:
+            throw vdm_odbapi::Exception(message);
+        case Throw::Std:
+            throw std::runtime_error(message);
+        case Throw::Foreign:
+            throw 42;
+        }
+    }
+    int count(const std::string& entry) const
+    {
+        int n = 0;
+        for (const auto& e : m_log)
+            n += e == entry;
+        return n;
+    }
+
+    std::vector<std::string> m_log;
+    bool m_upgradeRequired = false;
+    Throw m_upgradeThrow = Throw::None;
+    std::string m_upgradeMessage;
+
+  private:
+    std::map<std::string, std::unique_ptr<FakeDatabase>> m_dbs;
+    std::map<std::string, std::pair<Throw, std::string>> m_openFailures;
+};
+
+inline std::string FakeDatabase::version()
+{
+    m_owner->m_log.push_back("version " + m_path);
+    Double::raise(m_versionThrow, m_versionMessage);
+    return m_version;
+}
+
+inline void FakeDatabase::close()
+{
+    m_owner->m_log.push_back("close " + m_path);
+    Double::raise(m_closeThrow, "close failed");
+}
+} // namespace odbdouble
+
+#endif

@@ -1,0 +1,58 @@
+/* vdm_odb.h - the output-database side of vdm_ABALib (library type 8).
+ * It reaches the database library only through vdmodb/vdm_odbapi.h and
+ * fills the library's output-database function table (vdm_odbFuns).
+ * Nothing here lets an exception out: every entry point turns one into
+ * the library's ierr and a kit error report.
+ */
+#ifndef VDM_ODB_H
+#define VDM_ODB_H
+
+#include "vdm_abalib.h"
+
+/* the table the library starts with */
+vdm_ABAOdbFuns vdm_odbFuns(void);
+
+/* the open: phases 1-3 here, the others through the hooks below */
+void vdm_odbOpen(vdm_ABALib* p, const char* path, int status);
+/* frees the reader state and gives up this object's use of the path */
+void vdm_odb_Release(vdm_ABALib* p);
+/* release, then one user of the database library less */
+void vdm_odbClose(vdm_ABALib* p);
+void vdm_odbUpgrade(vdm_ABALib* p, const char* oldpath, const char* newpath);
+
+/* Phases of the open made elsewhere (4 materials, 5 sections, 10 sets and
+   the mesh declaration, 11 steps and frames, 12 histories; 6-9, the mesh,
+   are built in) run in order when set; a phase ends the open early by
+   leaving ierr set. */
+typedef void (*vdm_odbPhase)(vdm_ABALib* p);
+void vdm_odbSetPhase(int phase, vdm_odbPhase fn);
+
+/* process-wide open count of a path: 10 plus its users, 0 when unknown */
+int vdm_odbOpenCount(const char* path);
+/* 1 while the open-count dictionary exists */
+int vdm_odbOpenCountsExist(void);
+
+/* the open database of a library object, null when none */
+struct vdm_OdbState;
+struct vdm_OdbState* vdm_odbState(vdm_ABALib* p);
+const char* vdm_odbRelease(vdm_ABALib* p);
+const char* vdm_odbProduct(vdm_ABALib* p);
+const char* vdm_odbWritePath(vdm_ABALib* p);
+void* vdm_odbDatabase(vdm_ABALib* p);
+
+/* Splits a job-data version text into its first word (product, at most
+   80 characters) and its third word cut to 16 characters (release);
+   release is "Unknown" when the text has fewer than three words. */
+void vdm_odbSplitVersion(const char* text, char product[81], char release[17]);
+
+/* Rotation matrix (row by row) of a quaternion (x, y, z, w); with n other
+   than 4 the quaternion is (z, w) about the z axis. */
+void vdm_odb_QuatToMatrix(int n, const double* q, double m[9]);
+/* what follows the last point of a dotted name, in place */
+void vdm_odb_LastName(char* text);
+/* Side number (0 for a code that names none, leaving *kind alone) and
+   entity kind (2 edge, 3 face) of a database face code on element elem. */
+void vdm_odb_FaceCode(int planeKind, struct vis_Connect* connect, int code, int elem, int* side,
+                      int* kind);
+
+#endif
