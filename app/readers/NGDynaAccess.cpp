@@ -1589,9 +1589,14 @@ bool NGDynaAccess::GetElementResultData(const XJFRResultRequest& query, XJFRResu
     const int nel2 = c.Get(NGDynaControlData::kNEL2);
     const int nel4 = c.Get(NGDynaControlData::kNEL4);
     const int64_t numElements = int64_t(nel8) + nelt + nel2 + nel4;
-    if (components < 1 || numElements > INT_MAX ||
-        !block->Allocate(int(numElements), components, true))
-        return SetError(Where(method, __LINE__), components < 1 ? 1006 : 1002);
+    if (components < 1)
+        return SetError(Where(method, __LINE__), 1006);
+    // The values are floats: a result needs no more memory than a few
+    // times the family it comes from.
+    if (Mul(numElements, components) > Mul(4, FamilyBytes()))
+        return SetError(Where(method, __LINE__), 1105);
+    if (numElements > INT_MAX || !block->Allocate(int(numElements), components, true))
+        return SetError(Where(method, __LINE__), 1002);
     const int ws = m_iWordSize;
     float* out = block->m_pfValues;
     NGDynaCursor cursor(m_files, m_iFormat, m_bSwapped);
