@@ -697,11 +697,11 @@ int64_t NGDynaAccess::ReadIntsAt(int* destination, int64_t count, int64_t word, 
     return cursor.ReadInts(destination, count);
 }
 
-int64_t NGDynaAccess::FamilyBytes() const
+int64_t NGDynaAccess::FamilyBytes(int first) const
 {
     int64_t total = 0;
-    for (const NGDynaFileInfo& f : m_files)
-        total = Add(total, f.m_iSize);
+    for (size_t i = size_t(std::max(first, 0)); i < m_files.size(); ++i)
+        total = Add(total, m_files[i].m_iSize);
     return total;
 }
 
@@ -1150,7 +1150,10 @@ bool NGDynaAccess::BuildResultInfos(XJFRList<XJFRResultInfo>& results)
         info->m_iID = o.id;
         info->m_sName = o.name;
         info->m_iKind = o.kind;
-        info->m_iNumComponents = GetResultComponents(o.id);
+        // Extra values are counted by the head that describes the states.
+        info->m_iNumComponents = o.id == kBrickExtra   ? c.Get(NGDynaControlData::kNEIPH)
+                                 : o.id == kShellExtra ? c.Get(NGDynaControlData::kNEIPS)
+                                                       : GetResultComponents(o.id);
         info->m_iMapping = GetResultLocation(o.id);
         if (sections)
             info->SetSectionIDs(sections.get());
@@ -1342,7 +1345,7 @@ bool NGDynaAccess::GetGeometryData(const XJFRGeometryRequest& query, XJFRNodes* 
     const int64_t connectivity = 8 * int64_t(nel8) + 8 * int64_t(nelt) + 2 * int64_t(nel2) +
                                  4 * int64_t(nel4);
     // Every count against the bytes the family holds, before allocating.
-    if (Mul(Add(G, c.GeometryLength()), m_iWordSize) > FamilyBytes())
+    if (Mul(Add(G, c.GeometryLength()), m_iWordSize) > FamilyBytes(head))
         return SetError(Where(method, __LINE__), 1105);
     if (numnp < 1 || numElements < 1 || numElements > INT_MAX || connectivity > INT_MAX)
         return SetError(Where(method, __LINE__), 1002);

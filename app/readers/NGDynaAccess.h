@@ -217,7 +217,8 @@ class NGDynaAccess : public XJErrorBase
   private:
     int ScanStateTimes(int member, int64_t start, int64_t stateSize, std::vector<float>& times,
                        bool& continued);
-    int64_t FamilyBytes() const;
+    // Bytes of the members from the given one on.
+    int64_t FamilyBytes(int first = 0) const;
     // The head file and geometry start of a query's state.
     bool StateHead(int state, int& head, int64_t& geometryStart, const char* method, int line);
 

@@ -263,6 +263,13 @@ TEST_F(DynaAccess, FamilyMembersAreNamedAndOrdered)
         }
     }
 
+    const char* order[] = {"", "01", "99", "100", "999", "aa", "aa01", "aa99", "aa100", "ab", "zz999"};
+    for (size_t i = 0; i + 1 < sizeof order / sizeof order[0]; ++i)
+    {
+        EXPECT_TRUE(NGDynaAccess::MemberPrecedes(order[i], order[i + 1])) << order[i];
+        EXPECT_FALSE(NGDynaAccess::MemberPrecedes(order[i + 1], order[i])) << order[i];
+    }
+
     // Heads with geometry only, continuation files empty; the listing finds
     // them in directory order and the access orders them.
     Model m = SmallModel();
