@@ -235,6 +235,35 @@ TEST_F(DynaAccess, ValuesComeFromTheirPlacesInTheStateRecord)
     EXPECT_EQ(access.GetErrorCode(true), 1006);
 }
 
+// Values the states do not hold are no data, not the words of another.
+TEST_F(DynaAccess, NodeValuesTheStatesDoNotHoldAreNoData)
+{
+    Model m = SmallModel();
+    m.iu = 0;
+    m.it = 0;
+    const std::vector<Word> words = FamilyWords(m, 1);
+    ASSERT_TRUE(WriteFamily(Base(), Split(words, m.title, {{"", 0}}), 0, false));
+    NGDynaAccess access;
+    ASSERT_TRUE(access.Init(XJString(Base().c_str())));
+    XJFRResultRequest r;
+    r.m_iStateID = 0;
+    XJFRDisplacementBlock d;
+    EXPECT_FALSE(access.GetDisplacementData(r, &d));
+    EXPECT_EQ(access.GetErrorCode(true), 1006);
+    for (int id : {NGDynaAccess::kDisplacement, NGDynaAccess::kTemperature,
+                   NGDynaAccess::kAcceleration})
+    {
+        r.m_iResultID = id;
+        XJFRResultBlock b;
+        EXPECT_FALSE(access.GetNodalResultData(r, &b)) << id;
+        EXPECT_EQ(access.GetErrorCode(true), 1006) << id;
+    }
+    r.m_iResultID = NGDynaAccess::kVelocity;
+    XJFRResultBlock v;
+    ASSERT_TRUE(access.GetNodalResultData(r, &v));
+    EXPECT_EQ(v.m_pfValues[3 * 11 + 2], StateValue(0, 3 + 3 * 11 + 2));
+}
+
 // Member files by name: which belong to the family of "d3plot" and in
 // which order.
 TEST_F(DynaAccess, FamilyMembersAreNamedAndOrdered)
@@ -322,6 +351,26 @@ TEST_F(DynaAccess, TheScanFindsStatesAcrossMembersAndMarkers)
         EXPECT_EQ(access.GetStates()[2].m_iWordOffset, S - 10);
         EXPECT_EQ(access.GetStates()[2].m_fTime, 2.0f);
         // The state that crosses reads on in the next member.
+        XJFRResultBlock b;
+        XJFRResultRequest r;
+        r.m_iStateID = 1;
+        r.m_iResultID = NGDynaAccess::kInternalEnergy;
+        ASSERT_TRUE(access.GetElementResultData(r, &b));
+        EXPECT_EQ(b.m_pfValues[3], StateValue(1, S - 1));
+    }
+    {
+        SCOPED_TRACE("a state that spans the whole of d3plot01");
+        std::vector<Word> all = head;
+        const std::vector<Word> st = States(0, 3, false);
+        all.insert(all.end(), st.begin(), st.end());
+        const size_t first = head.size() + size_t(S) + 10;
+        ASSERT_TRUE(WriteFamily(Base("s"), Split(all, m.title, {{"", first}, {"01", 20}, {"02", 0}}),
+                                0, false));
+        NGDynaAccess access;
+        ASSERT_TRUE(access.Init(XJString(Base("s").c_str())));
+        ASSERT_EQ(access.GetStates().size(), 3u);
+        EXPECT_EQ(access.GetStates()[2].m_iMember, 2);
+        EXPECT_EQ(access.GetStates()[2].m_iWordOffset, S - 30);
         XJFRResultBlock b;
         XJFRResultRequest r;
         r.m_iStateID = 1;
