@@ -5,6 +5,7 @@
 // beyond what the family could hold.
 #include "NGDynaAccess.h"
 
+#include "XJOError.h"
 #include "XJOFEMReader.h"
 
 #include <sys/stat.h>
@@ -39,6 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace fuzz_d3plot;
     if (size < 2 || size > (1u << 16))
         return 0;
+    // Every damaged input records an error; printing them only costs time.
+    static const bool quiet = (XJSetErrorLogEnabled(false), true);
+    (void)quiet;
     const size_t body = size - 2;
     const size_t cut = body ? (size_t(data[0]) | size_t(data[1]) << 8) % (body + 1) : 0;
     const std::string& head = HeadPath();
