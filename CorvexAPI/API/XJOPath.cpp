@@ -194,6 +194,17 @@ XJString XJFileGetDirectory(const XJString& path, bool withSlash)
     return directory;
 }
 
+XJString XJFileGetRootedDirectory(const XJString& path)
+{
+    const int slash = path.Find('/', -1, false);
+    if (slash < 0)
+        return XJString("");
+    XJString directory = path.Left(slash);
+    if (directory.GetLength() == 0 || (~directory)[0] != '/')
+        directory = XJString("/") + directory;
+    return directory;
+}
+
 XJString XJFileGetFileName(const XJString& path, bool keepExtension)
 {
     XJString name;

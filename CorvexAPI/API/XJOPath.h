@@ -13,6 +13,9 @@
 // Splitting and joining. '/' is the separator of these; double quotes are
 // not part of a path and the splitters drop them.
 XJString XJFileGetDirectory(const XJString& path, bool withSlash);
+// The part before the last '/', always beginning with '/'; empty for a
+// name without one.
+XJString XJFileGetRootedDirectory(const XJString& path);
 XJString XJFileGetFileName(const XJString& path, bool keepExtension);
 XJString XJFileGetExtension(const XJString& path);
 bool XJFileRemoveExtension(XJString& path);

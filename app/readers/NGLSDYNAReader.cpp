@@ -1,5 +1,7 @@
 #include "NGLSDYNAReader.h"
 
+#include "NGDynaReader.h"
+
 #include "XJOError.h"
 
 #include <cmath>
@@ -68,8 +70,11 @@ NGLSDYNAReader::NGLSDYNAReader()
 
 XJFEMReader* NGLSDYNAReader::CreateInstance()
 {
-    if (ng_lsdyna_reader::g_legacy && ng_lsdyna_reader::g_legacyFactory)
-        return ng_lsdyna_reader::g_legacyFactory();
+    // The own reader while the legacy switch is on, unless another one was
+    // registered for it.
+    if (ng_lsdyna_reader::g_legacy)
+        return ng_lsdyna_reader::g_legacyFactory ? ng_lsdyna_reader::g_legacyFactory()
+                                                  : new (std::nothrow) NGDynaReader();
     return new (std::nothrow) NGLSDYNAReader();
 }
 

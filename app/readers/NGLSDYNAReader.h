@@ -10,8 +10,8 @@ class NGLSDYNAReader : public NGVdmFrontEnd
 {
   public:
     NGLSDYNAReader();
-    // The own-parser reader while the legacy switch is on and one is
-    // registered with SetLegacyFactory.
+    // The own-parser reader while the legacy switch is on (the one
+    // registered with SetLegacyFactory when there is one).
     XJFEMReader* CreateInstance() override;
     bool IsInterfaceFile(const XJString& fileName) override;
     bool GetDisplacements(const XJFRResultRequest& request, XJFRDisplacements* displacements,
