@@ -6,11 +6,17 @@
 
 #include "NGCommandModule.h"
 
+class XJString;
+
 class NGCMInternal : public NGCommandModule
 {
   public:
     NGCMInternal();
     ~NGCMInternal() override;
+
+    // "off" (any case) switches the LS-DYNA front-end's legacy reader off,
+    // any other word or none switches it on, for files opened afterwards.
+    unsigned int LsdynaLegacy(const XJString& word);
 };
 
 #endif

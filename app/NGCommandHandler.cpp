@@ -242,6 +242,9 @@ unsigned int NGCommandHandler::ExecuteCommand(NGCommandItem* item, XJParamParser
         default:
             return m_view.Spin(on);
         }
+    case 100265: // internal lsdyna legacy
+        parser.GetFirstParam(text, false);
+        return m_internal.LsdynaLegacy(text);
     case 100049: // view viewportcfg
         if (!parser.GetFirstParam(text, true))
             return kStatusError;

@@ -4,6 +4,9 @@
 
 #include "XJOError.h"
 
+#include "vdm_d3dlib.h"
+#include "vdm_datafun.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -15,8 +18,11 @@ namespace ng_lsdyna_reader
 bool g_legacy = false;
 XJFEMReader* (*g_legacyFactory)() = nullptr;
 
-// The kit's state-database library is not built in yet: Init refuses.
-const NGVdmKitLibrary kLibrary = {nullptr, nullptr, nullptr};
+// The kit's state-database library; the front-ends keep it as an opaque pointer.
+const NGVdmKitLibrary kLibrary = {
+    reinterpret_cast<void* (*)()>(vdm_D3DLibBegin),
+    reinterpret_cast<void (*)(void*, vdm_DataFun*)>(vdm_D3DLibDataFun),
+    reinterpret_cast<void (*)(void*)>(vdm_D3DLibEnd)};
 
 template <size_t N> void Swap(unsigned char (&bytes)[N])
 {

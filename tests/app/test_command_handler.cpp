@@ -7,6 +7,7 @@
 #include "NGCommandHandler.h"
 #include "NGCommandVariables.h"
 #include "NGGlobals.h"
+#include "NGLSDYNAReader.h"
 #include "NGSettings.h"
 #include "NGUILink.h"
 
@@ -482,3 +483,25 @@ TEST(CommandHandler, CurrentStateIDIsTheCurrentFrame)
 }
 
 } // namespace test_command_handler
+
+// "internal lsdyna legacy": the word "off" in any case switches the legacy
+// reader off, any other word switches it on; the word is required.
+TEST(CommandHandler, LsdynaLegacySwitchFollowsItsWord)
+{
+    test_command_handler::Fixture f;
+    const struct
+    {
+        const char* line;
+        bool on;
+    } rows[] = {{"internal lsdyna legacy on", true},     {"internal lsdyna legacy OFF", false},
+                {"internal lsdyna legacy no", true},     {"internal lsdyna legacy off", false}};
+    for (const auto& row : rows)
+    {
+        EXPECT_EQ(f.Run(row.line), 256u) << row.line;
+        EXPECT_EQ(NGLSDYNAReader::GetLegacyReader(), row.on) << row.line;
+    }
+    EXPECT_TRUE(f.window.Text().contains("Legacy LS-DYNA reader turned on"));
+    EXPECT_EQ(f.Run("internal lsdyna legacy"), 16u);
+    EXPECT_FALSE(NGLSDYNAReader::GetLegacyReader());
+    NGLSDYNAReader::SetLegacyReader(0);
+}

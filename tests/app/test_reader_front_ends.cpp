@@ -450,6 +450,13 @@ TEST(ReaderFrontEnds, RealFilesOpenThroughTheirFrontEnds)
     ExpectNode(ReaderOf(db), 1, 0.0f, 0.0f, 0.0f);
     ExpectNode(ReaderOf(db), 1607, 10.0f, 8.0f, 4.0f);
 
+    // A family the solver wrote, through the kit's reader (legacy switch
+    // off): counts as the independent reader gave them.
+    g = OpenGeometry(m, DataPath("lsdyna/tube_d3plot"), &db, 1007);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->GetNumElements(), 72);
+    ASSERT_NE(dynamic_cast<NGLSDYNAReader*>(ReaderOf(db)), nullptr);
+
     // The solver's own deck of one brick.
     g = OpenGeometry(m, DataPath("abaqus/hex_C3D8.inp"), &db, 1014);
     ASSERT_NE(g, nullptr);
@@ -523,7 +530,6 @@ TEST(ReaderFrontEnds, FormatsWithoutKitLibraryRefuse)
                 {1019, dir.Write("a.neu", "   -1\n   100\n")},
                 {1004, dir.Write("a.unv", "    -1\n  2411\n")},
                 {1011, dir.Write("a.cas", "(0 \"fluent\")\n")},
-                {1007, DataPath("lsdyna/tube_d3plot")},
 };
     for (const auto& row : rows)
     {
