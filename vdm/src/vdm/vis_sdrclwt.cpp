@@ -1,6 +1,30 @@
+/* I-DEAS universal file writer (vis_sdrclwt.h). */
 #include "vis_sdrclwt.h"
 
+#include "vis_connect.h"
+#include "vis_coordsys.h"
+#include "vis_fwtframe.h"
+#include "vis_gprop.h"
+#include "vis_idtran.h"
+#include "vis_lcase.h"
+#include "vis_mcase.h"
+#include "vis_model.h"
+#include "vis_rcase.h"
+#include "vis_rewrite.h"
+#include "vis_units.h"
+#include "vsy_enum.h"
+#include "vsy_hashtable.h"
 #include "vut_err.h"
+#include "vut_number.h"
+
+#include <math.h>
+#include <stdio.h>
+#include <string.h>
+#include <time.h>
+
+#include <map>
+#include <string>
+#include <vector>
 
 void vis_SDRCLwtWriteState(vis_SDRCLwt* p, vis_State* state, vis_RProp* rprop, const char* path)
 {
@@ -9,4 +33,741 @@ void vis_SDRCLwtWriteState(vis_SDRCLwt* p, vis_State* state, vis_RProp* rprop, c
         fun->writeState(p, state, rprop, path);
     else
         p->ierr = SYS_ERROR_OPERATION;
+}
+
+void vis_SDRCLwt_WriteD25(FILE* f, double value, int newline)
+{
+    char text[32];
+    vut_formatNumber(22, 2, 1, 0, text, value);
+    fprintf(f, "%25s", text);
+    if (newline)
+        fputc('\n', f);
+}
+
+void vis_SDRCLwt_WriteE13(FILE* f, double value, int newline)
+{
+    char text[32];
+    vut_formatNumber(12, 2, 1, 0, text, value);
+    fprintf(f, "%13s", text);
+    if (newline)
+        fputc('\n', f);
+}
+
+namespace vis_sdrclwt
+{
+vsy_HashTable* table(vis_Model* m, int type)
+{
+    vsy_HashTable* h = NULL;
+    vis_ModelGetHashTable(m, type, &h);
+    return h;
+}
+
+int count(vsy_HashTable* h)
+{
+    int n = 0;
+    if (h)
+        vsy_HashTableCount(h, &n);
+    return n;
+}
+
+template <class F> void each(vsy_HashTable* h, F f)
+{
+    if (!h)
+        return;
+    int key = 0;
+    void* v = NULL;
+    vsy_HashTableInitIter(h);
+    for (vsy_HashTableNextIter(h, &key, &v); v; vsy_HashTableNextIter(h, &key, &v))
+        f(key, v);
+}
+
+struct Writer
+{
+    vis_SDRCLwt* p;
+    FILE* f;
+    vis_Connect* c;
+    int nnode = 0, nelem = 0;
+
+    bool nodeLive(int n)
+    {
+        if (!c || n < 1 || n > nnode)
+            return false;
+        int kind = 0;
+        vis_ConnectNodeAssoc(c, 0, 1, &n, &kind);
+        return kind != 0;
+    }
+    void open(int dataset)
+    {
+        fprintf(f, "%6d\n%6d\n", -1, dataset);
+    }
+    void close()
+    {
+        fprintf(f, "%6d\n", -1);
+    }
+};
+
+std::string gpropText(vis_GProp* g, int type, const char* preset)
+{
+    if (!g)
+        return preset;
+    int flag = 0;
+    vis_GPropValueFlag(g, type, &flag);
+    if (!flag)
+        return preset;
+    int length = 0, datatype = 0;
+    vis_GPropValueParams(g, type, &length, &datatype);
+    if (length <= 0 || datatype != 3)
+        return preset;
+    std::vector<char> text((size_t)length + 1, 0);
+    vis_GPropValueString(g, type, text.data());
+    text[(size_t)length] = 0;
+    vis_FwtDropControl(text.data());
+    return text[0] ? std::string(text.data()) : std::string(preset);
+}
+
+void writeHeader(Writer& w)
+{
+    void* obj = NULL;
+    vis_ModelGetObject(w.p->model, 2674, &obj);
+    vis_GProp* g = (vis_GProp*)obj;
+    const std::string title = gpropText(g, 3, " ");
+    const std::string sub = gpropText(g, 4, "NONE");
+    const std::string code = gpropText(g, 5, "NONE");
+    const std::string date = gpropText(g, 8, " ").substr(0, 9);
+    const std::string clock = gpropText(g, 7, " ").substr(0, 9);
+    int version = 0;
+    if (sscanf(gpropText(g, 6, "").c_str(), "%d", &version) != 1)
+        version = 0;
+    char kit[80];
+    vut_versionText(kit);
+    time_t now = time(NULL);
+    struct tm tmv;
+    localtime_r(&now, &tmv);
+    char today[32], clockNow[32];
+    strftime(today, sizeof today, "%d-%b-%y", &tmv);
+    strftime(clockNow, sizeof clockNow, "%H:%M:%S", &tmv);
+    w.open(151);
+    fprintf(w.f, "%s\n%s\n%s\n", title.c_str(), sub.c_str(), code.c_str());
+    fprintf(w.f, "%10s%10s%10d\n", date.c_str(), clock.c_str(), version);
+    fprintf(w.f, "%10s%10s\n", date.c_str(), clock.c_str());
+    fprintf(w.f, "%s\n", kit);
+    fprintf(w.f, "%10s%10s%5d\n", today, clockNow, 447);
+    w.close();
+}
+
+void writeUnits(Writer& w, vis_Units* u)
+{
+    int length = 0, mass = 0, temp = 0;
+    vis_UnitsGetBase(u, 1, &length);
+    vis_UnitsGetBase(u, 2, &mass);
+    vis_UnitsGetBase(u, 4, &temp);
+    double massFactor = 1.0;
+    vis_UnitsGetFactor(u, 2, &massFactor);
+    int code = 9;
+    if (length == 1 && mass == 101)
+        code = 1;
+    else if (length == 1 && mass == 107)
+        code = 3;
+    else if (length == 3 && mass == 101)
+        code = 5;
+    else if (length == 3 && mass == 108)
+        code = 8;
+    else if (length == 3 && mass == 105)
+        code = 10;
+    else if (length == 2 && mass == 101)
+        code = 6;
+    else if (length == 8 && mass == 109 &&
+             fabs(massFactor - 175.12683524647636) <= 3.502536704929527e-05)
+        code = 7;
+    double L = 1.0, M = 1.0, T = 1.0, T0 = 0.0;
+    vis_UnitsGetBaseSIFactor(u, 1, &L);
+    vis_UnitsGetBaseSIFactor(u, 2, &M);
+    vis_UnitsGetBaseSIFactor(u, 4, &T);
+    vis_UnitsGetBaseSIFactor(u, 5, &T0);
+    if (length == 11)
+        vis_UnitsGetFactor(u, 1, &L);
+    if (mass == 109)
+        M = massFactor;
+    if (temp == 305)
+    {
+        vis_UnitsGetFactor(u, 4, &T);
+        vis_UnitsGetFactor(u, 5, &T0);
+    }
+    w.open(164);
+    fprintf(w.f, "%10d%20s%10d\n", code, "", (temp == 301 || temp == 303) ? 1 : 2);
+    /* a zero factor would print inf: write 0 instead */
+    vis_SDRCLwt_WriteD25(w.f, L != 0.0 ? 1.0 / L : 0.0, 0);
+    vis_SDRCLwt_WriteD25(w.f, M * L != 0.0 ? 1.0 / (M * L) : 0.0, 0);
+    vis_SDRCLwt_WriteD25(w.f, T != 0.0 ? 1.0 / T : 0.0, 1);
+    vis_SDRCLwt_WriteD25(w.f, T0, 1);
+    w.close();
+}
+
+void writeNodes(Writer& w)
+{
+    w.open(2411);
+    for (int n = 1; n <= w.nnode; n++)
+    {
+        if (!w.nodeLive(n))
+            continue;
+        int csys = 0, color = 0;
+        vis_ConnectNodeAssoc(w.c, 4, 1, &n, &csys);
+        vis_ConnectNodeAssoc(w.c, 5, 1, &n, &color);
+        double x[1][3];
+        vis_ConnectCoordsdv(w.c, 1, &n, x);
+        fprintf(w.f, "%10d%10d%10d%10d\n", vis_FwtNodeId(w.p, n), 0, csys, color);
+        vis_SDRCLwt_WriteD25(w.f, x[0][0], 0);
+        vis_SDRCLwt_WriteD25(w.f, x[0][1], 0);
+        vis_SDRCLwt_WriteD25(w.f, x[0][2], 1);
+    }
+    w.close();
+}
+
+/* The descriptor id and the connectivity positions of an element, or 0
+   for a form the format has no row for. order holds the positions; a -1
+   ends a line. */
+int descriptor(int shape, int num, int feature, int spec, int twod, int maxj, std::vector<int>& order)
+{
+    auto seq = [&](std::initializer_list<int> l) { order.assign(l); };
+    auto plates = [&](int nonsolid, int twod3, int twod1, int other) {
+        if (feature != 1)
+            return nonsolid;
+        return twod == 3 ? twod3 : twod == 1 ? twod1 : other;
+    };
+    const bool grid = (maxj & 0xffff) != 0;
+    switch (shape)
+    {
+    case 0:
+        if (feature == 10 && spec == 2)
+        {
+            if (num < 2)
+                return 0;
+            seq({0, 1});
+            return 121;
+        }
+        if (feature == 10)
+        {
+            order.clear();
+            for (int k = 0; k < num; k++)
+            {
+                order.push_back(k);
+                if (k % 8 == 7 && k != num - 1)
+                    order.push_back(-1);
+            }
+            return 122;
+        }
+        if (feature == 13)
+        {
+            if (num != 1 && num >= 2)
+                seq({0, 1});
+            else
+                seq({0});
+            return 161;
+        }
+        seq({0});
+        return 181;
+    case 1:
+        if (num == 2)
+        {
+            seq({0, 1});
+            if (feature == 2)
+                return twod == 3 ? 171 : 0;
+            if (feature == 9)
+                return 136;
+            if (feature == 13)
+                return 161;
+            return 21;
+        }
+        if (num == 3)
+        {
+            seq({0, 1, 2});
+            if (feature == 2)
+                return twod == 3 ? 172 : 0;
+            return 24;
+        }
+        if (num == 4 && feature != 2)
+        {
+            seq({0, 1, 2, 3});
+            return 25;
+        }
+        return 0;
+    case 2:
+        if (num == 3)
+        {
+            seq({0, 1, 2});
+            return plates(91, 81, 51, 41);
+        }
+        if (num == 6)
+        {
+            if (!grid)
+                seq({0, 3, 1, 4, 2, 5});
+            else
+                seq({0, 1, 2, 4, 5, 3});
+            return plates(92, 82, 52, 42);
+        }
+        if (num == 9)
+        {
+            seq({0, 3, 4, 1, 5, 6, 2, 7, -1, 8});
+            return feature != 1 ? 93 : (twod == 1 || twod == 3) ? 53 : 43;
+        }
+        return 0;
+    case 3:
+        if (num == 4)
+        {
+            seq({0, 1, 2, 3});
+            return plates(94, 84, 54, 44);
+        }
+        if (num == 8)
+        {
+            seq({0, 4, 1, 5, 2, 6, 3, 7});
+            return plates(95, 85, 55, 45);
+        }
+        if (num == 12)
+        {
+            seq({0, 4, 5, 1, 6, 7, 2, 8, -1, 9, 3, 10, 11});
+            return feature != 1 ? 96 : (twod == 1 || twod == 3) ? 56 : 46;
+        }
+        return 0;
+    case 4:
+        if (num == 4)
+        {
+            seq({0, 1, 2, 3});
+            return 111;
+        }
+        if (num == 10)
+        {
+            if (!grid)
+                seq({0, 4, 1, 5, 2, 6, 7, 8, -1, 9, 3});
+            else
+                seq({0, 1, 2, 4, 5, 3, 6, 7, -1, 8, 9});
+            return 118;
+        }
+        if (num == 16)
+        {
+            seq({0, 4, 5, 1, 6, 7, 2, 8, -1, 9, 10, 12, 14, 11, 13, 15, 3});
+            return 126;
+        }
+        return 0;
+    case 5:
+        if (num == 5)
+        {
+            seq({0, 1, 2, 3, 4});
+            return 119;
+        }
+        if (num == 13)
+        {
+            seq({0, 5, 1, 6, 2, 7, 3, 8, -1, 9, 10, 11, 12, 4});
+            return 120;
+        }
+        if (num == 21)
+        {
+            seq({0, 5, 6, 1, 7, 8, 2, 9, -1, 10, 3, 11, 12, 13, 15, 17, 19, -1, 14, 16, 18, 20, 4});
+            return 125;
+        }
+        return 0;
+    case 6:
+        if (num == 6)
+        {
+            seq({0, 1, 2, 3, 4, 5});
+            return 112;
+        }
+        if (num == 15)
+        {
+            seq({0, 6, 1, 7, 2, 8, 12, 13, -1, 14, 3, 9, 4, 10, 5, 11});
+            return 113;
+        }
+        return 0;
+    case 7:
+        if (num == 8)
+        {
+            seq({0, 1, 2, 3, 4, 5, 6, 7});
+            return 115;
+        }
+        if (num == 20)
+        {
+            seq({0, 8, 1, 9, 2, 10, 3, 11, -1, 16, 17, 18, 19, 4, 12, 5, 13, -1, 6, 14, 7, 15});
+            return 116;
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void writeElements(Writer& w)
+{
+    int maxnode = 0;
+    vis_ConnectMaxElemNode(w.c, &maxnode);
+    std::vector<int> ix((size_t)(maxnode > 27 ? maxnode : 27) + 1);
+    std::vector<int> order;
+    w.open(2412);
+    for (int e = 1; e <= w.nelem; e++)
+    {
+        int feature = 0;
+        vis_ConnectElemAssoc(w.c, 0, 1, &e, &feature);
+        int shape = 0, maxi = 0, maxj = 0, maxk = 0;
+        vis_ConnectTopology(w.c, e, &shape, &maxi, &maxj, &maxk);
+        if (feature == 0 || shape == 8 || shape == 9)
+            continue;
+        /* quadratic elements with edges missing their midside node have no
+           row of their own: left out */
+        if (maxi == 3 && (maxj & 0xffff) == 0 && (maxj >> 16) != 0)
+            continue;
+        int num = 0;
+        vis_ConnectElemNode(w.c, e, &num, ix.data());
+        int spec = 0, twod = 0, matl = 0, prop = 0;
+        vis_ConnectElemAssoc(w.c, 12, 1, &e, &spec);
+        vis_ConnectElemAssoc(w.c, 25, 1, &e, &twod);
+        vis_ConnectElemAssoc(w.c, 1, 1, &e, &matl);
+        vis_ConnectElemAssoc(w.c, 2, 1, &e, &prop);
+        if (feature == 14 && spec == 37)
+            vis_ElemFirstBoundary(&shape, &maxi, &maxj, &maxk, &num, ix.data());
+        if (num <= 0)
+            continue;
+        const int id = descriptor(shape, num, feature, spec, twod, maxj, order);
+        if (id == 0)
+            continue;
+        for (int k = 0; k < num; k++)
+            ix[(size_t)k] = ix[(size_t)k] ? vis_FwtNodeId(w.p, ix[(size_t)k]) : 0;
+        int written = 0;
+        for (int k : order)
+            written += k >= 0;
+        fprintf(w.f, "%10d%10d%10d%10d%10d%10d\n", vis_FwtElemId(w.p, e), id, prop,
+                (id == 121 || id == 122) ? 0 : matl, 1, written);
+        if (id == 21 || id == 24 || id == 25)
+            fprintf(w.f, "%10d%10d%10d\n", 0, 1, 1);
+        for (int k : order)
+        {
+            if (k < 0)
+                fputc('\n', w.f);
+            else
+                fprintf(w.f, "%10d", ix[(size_t)k]);
+        }
+        fputc('\n', w.f);
+    }
+    w.close();
+}
+
+void writeSystems(Writer& w, vsy_HashTable* h)
+{
+    w.open(18);
+    each(h, [&](int id, void* v) {
+        vis_CoordSys* cs = (vis_CoordSys*)v;
+        int type = 0;
+        vis_CoordSysInq(cs, &type);
+        double o[3], t[9];
+        vis_CoordSysGetOriginTriad(cs, o, t);
+        fprintf(w.f, "%10d%10d%10d%10d%10d\n", id, type - 1, 0, 0, 1);
+        fprintf(w.f, "COORDINATE SYSTEM %d\n", id);
+        for (int k = 0; k < 3; k++)
+            vis_SDRCLwt_WriteE13(w.f, o[k], 0);
+        for (int k = 0; k < 3; k++)
+            vis_SDRCLwt_WriteE13(w.f, o[k] + t[k], k == 2);
+        for (int k = 0; k < 3; k++)
+            vis_SDRCLwt_WriteE13(w.f, o[k] + t[6 + k], k == 2);
+    });
+    w.close();
+}
+
+struct Member
+{
+    int type, id;
+};
+
+void members(Writer& w, vis_IdTran* t, bool nodes, std::vector<Member>& out)
+{
+    if (!t || !w.c)
+        return;
+    int n = 0;
+    vis_IdTranInq(t, &n);
+    for (int j = 1; j <= n; j++)
+    {
+        int index = 0;
+        vis_IdTranGetId(t, j, &index);
+        if (nodes)
+        {
+            if (w.nodeLive(index))
+                out.push_back({7, vis_FwtNodeId(w.p, index)});
+            continue;
+        }
+        if (index < 1 || index > w.nelem)
+            continue;
+        int feature = 0;
+        vis_ConnectElemAssoc(w.c, 0, 1, &index, &feature);
+        if (feature != 0)
+            out.push_back({8, vis_FwtElemId(w.p, index)});
+    }
+}
+
+std::string setName(vis_IdTran* t)
+{
+    if (!t)
+        return std::string();
+    char name[1024] = {0};
+    vis_IdTranGetName(t, name);
+    name[sizeof name - 1] = 0;
+    vis_FwtDropControl(name);
+    return name;
+}
+
+void group(FILE* f, int id, const std::string& name, const std::vector<Member>& m)
+{
+    if (m.empty())
+        return;
+    const int n = (int)m.size();
+    fprintf(f, "%10d%10d%10d%10d%10d%10d%10d%10d\n", id, 0, 0, 0, 0, 0, 0, n);
+    fprintf(f, "%-s\n", name.c_str());
+    for (int k = 0; k < n; k++)
+    {
+        fprintf(f, "%10d%10d%10d%10d", m[(size_t)k].type, m[(size_t)k].id, 0, 0);
+        if (k % 2 == 1 || k == n - 1)
+            fputc('\n', f);
+    }
+}
+
+void writeGroups(Writer& w, vsy_HashTable* nsets, vsy_HashTable* esets)
+{
+    if (count(nsets) == 0 && count(esets) == 0)
+        return;
+    const int shift = count(nsets);
+    std::map<int, int> ids;
+    each(nsets, [&](int id, void*) { ids[id] = 1; });
+    each(esets, [&](int id, void*) { ids[id] += 2; });
+    w.open(2452);
+    for (const auto& entry : ids)
+    {
+        const int id = entry.first;
+        void* nv = NULL;
+        void* ev = NULL;
+        if (nsets)
+            vsy_HashTableLookup(nsets, id, &nv);
+        if (esets)
+            vsy_HashTableLookup(esets, id, &ev);
+        vis_IdTran* ns = (vis_IdTran*)nv;
+        vis_IdTran* es = (vis_IdTran*)ev;
+        const std::string nname = setName(ns), ename = setName(es);
+        std::vector<Member> nm, em;
+        members(w, ns, true, nm);
+        members(w, es, false, em);
+        if (nname != ename && ns && es)
+        {
+            group(w.f, id, nname, nm);
+            group(w.f, id + shift, ename, em);
+        }
+        else
+        {
+            nm.insert(nm.end(), em.begin(), em.end());
+            group(w.f, id, ns ? nname : ename, nm);
+        }
+    }
+    w.close();
+}
+
+void writeLoads(Writer& w, int lcid, vis_LCase* lc)
+{
+    int max = 0;
+    vis_LCaseConcMax(lc, 7, &max);
+    if (max > 0)
+    {
+        w.open(790);
+        fprintf(w.f, "%10d%10d\n", lcid, 1);
+        fprintf(w.f, "LOAD SET %d\n", lcid);
+        for (int n = 1; n <= max; n++)
+        {
+            int flag = 0;
+            vis_LCaseConcFlag(lc, n, 7, &flag);
+            if (!flag || !w.nodeLive(n))
+                continue;
+            double fm[6] = {0.0};
+            vis_LCaseConcdv(lc, n, 1, fm);
+            vis_LCaseConcdv(lc, n, 2, fm + 3);
+            bool any = false;
+            for (double v : fm)
+                any |= v != 0.0;
+            if (!any)
+                continue;
+            fprintf(w.f, "%10d%10d", vis_FwtNodeId(w.p, n), 1);
+            for (double v : fm)
+                fprintf(w.f, "%2d", v != 0.0 ? 1 : 0);
+            fputc('\n', w.f);
+            for (int k = 0; k < 6; k++)
+                vis_SDRCLwt_WriteD25(w.f, fm[k], k % 3 == 2);
+            fprintf(w.f, "%10d%10d%10d%10d%10d%10d\n", 0, 0, 0, 0, 0, 0);
+        }
+        w.close();
+    }
+    vis_LCaseConcMax(lc, 3, &max);
+    if (max > 0)
+    {
+        w.open(790);
+        fprintf(w.f, "%10d%10d\n", lcid, 6);
+        fprintf(w.f, "LOAD SET %d\n", lcid);
+        for (int n = 1; n <= max; n++)
+        {
+            int flag = 0;
+            vis_LCaseConcFlag(lc, n, 3, &flag);
+            if (!flag || !w.nodeLive(n))
+                continue;
+            double q[6] = {0.0};
+            vis_LCaseConcdv(lc, n, 3, q);
+            fprintf(w.f, "%10d%10d", vis_FwtNodeId(w.p, n), 1);
+            vis_SDRCLwt_WriteD25(w.f, q[0], 0);
+            fprintf(w.f, "%10d\n", 0);
+        }
+        w.close();
+    }
+    vis_LCaseConcMax(lc, 4, &max);
+    if (max > 0)
+    {
+        w.open(792);
+        fprintf(w.f, "%10d%10d\n", lcid, 3);
+        fprintf(w.f, "TEMPERATURE SET %d\n", lcid);
+        for (int n = 1; n <= max; n++)
+        {
+            int flag = 0;
+            vis_LCaseConcFlag(lc, n, 4, &flag);
+            if (!flag || !w.nodeLive(n))
+                continue;
+            double t[6] = {0.0};
+            vis_LCaseConcdv(lc, n, 4, t);
+            fprintf(w.f, "%10d%10d\n", vis_FwtNodeId(w.p, n), 1);
+            vis_SDRCLwt_WriteD25(w.f, t[0], 1);
+            fprintf(w.f, "%10d\n", 0);
+        }
+        w.close();
+    }
+}
+
+void writeRestraints(Writer& w, int rcid, vis_RCase* rc)
+{
+    int ntag = 0, used[32];
+    vis_RCaseSPCUseTag(rc, &ntag, used);
+    if (ntag <= 0)
+        return;
+    const bool tempOnly = ntag == 1 && used[0] == 7;
+    int max = 0;
+    vis_RCaseSPCMax(rc, &max);
+    w.open(791);
+    fprintf(w.f, "%10d%10d\n", rcid, tempOnly ? 2 : 1);
+    fprintf(w.f, "RESTRAINT SET %d\n", rcid);
+    for (int n = 1; n <= max; n++)
+    {
+        int num = 0, tags[32];
+        vis_RCaseSPCTag(rc, n, &num, tags);
+        if (num <= 0 || !w.nodeLive(n))
+            continue;
+        if (num > 32)
+            num = 32;
+        if (tempOnly)
+        {
+            int type = 0, master = 0;
+            double value[8] = {0.0};
+            vis_RCaseSPCdv(rc, n, tags[0], &type, value, &master);
+            fprintf(w.f, "%10d%10d%10d\n", vis_FwtNodeId(w.p, n), 2, 0);
+            vis_SDRCLwt_WriteD25(w.f, value[0], 1);
+            continue;
+        }
+        int sw[6] = {0};
+        double values[6] = {0.0};
+        bool any = false;
+        for (int k = 0; k < num; k++)
+        {
+            const int t = tags[k];
+            if (t < 1 || t > 6)
+                continue;
+            int type = 0, master = 0;
+            double value[8] = {0.0};
+            vis_RCaseSPCdv(rc, n, t, &type, value, &master);
+            sw[t - 1] = 1;
+            values[t - 1] = value[0];
+            any = true;
+        }
+        if (!any)
+            continue;
+        fprintf(w.f, "%10d%10d", vis_FwtNodeId(w.p, n), 1);
+        for (int s : sw)
+            fprintf(w.f, "%2d", s);
+        fprintf(w.f, "%2d%2d%2d\n", 0, 7, 0);
+        for (int k = 0; k < 6; k++)
+            vis_SDRCLwt_WriteD25(w.f, values[k], k % 3 == 2);
+        fprintf(w.f, "%10d%10d%10d%10d%10d%10d\n", 0, 0, 0, 0, 0, 0);
+    }
+    w.close();
+}
+
+void writeConstraints(Writer& w, vsy_HashTable* h)
+{
+    w.open(751);
+    each(h, [&](int mcid, void* v) {
+        vis_MCase* mc = (vis_MCase*)v;
+        fprintf(w.f, "%10d%10d\n", mcid, 2);
+        fprintf(w.f, "CONSTRAINT SET %d\n", mcid);
+        int maxmpc = 0, maxterms = 0, maxrhs = 0;
+        vis_MCaseMax(mc, &maxmpc, &maxterms, &maxrhs);
+        if (maxterms <= 0)
+            return;
+        std::vector<int> ix((size_t)maxterms), ig((size_t)maxterms);
+        std::vector<double> coef((size_t)maxterms);
+        for (int i = 1; i <= maxmpc; i++)
+        {
+            int n = 0, type = 0;
+            vis_MCaseNum(mc, i, &n);
+            vis_MCaseType(mc, i, &type);
+            if (n <= 0 || n > maxterms || type != 1)
+                continue;
+            double k0 = 0.0;
+            vis_MCaseMPCdv(mc, i, &n, ix.data(), ig.data(), coef.data(), &k0);
+            if (n <= 0 || n > maxterms)
+                continue;
+            fprintf(w.f, "%10d%10d%10d%10d", i, n, 2, 1);
+            vis_SDRCLwt_WriteE13(w.f, k0, 0);
+            vis_SDRCLwt_WriteE13(w.f, 0.0, 0);
+            fprintf(w.f, "%10d\n", 0);
+            for (int j = 0; j < n; j++)
+            {
+                fprintf(w.f, "%10d%2d", vis_FwtNodeId(w.p, ix[(size_t)j]), ig[(size_t)j]);
+                vis_SDRCLwt_WriteE13(w.f, coef[(size_t)j], 0);
+                vis_SDRCLwt_WriteE13(w.f, 0.0, 1);
+            }
+        }
+    });
+    w.close();
+}
+} // namespace vis_sdrclwt
+
+void vis_SDRCLwtWriteModel(vis_SDRCLwt* p, vis_Model* model, const char* path)
+{
+    using namespace vis_sdrclwt;
+    const char* fn = "vis_SDRCLwtWriteModel";
+    if (!vis_FwtOpen(p, model, path, fn, "w", 1))
+        return;
+    Writer w{p, p->file, p->connect};
+    if (w.c)
+    {
+        vis_ConnectNumber(w.c, 1, &w.nnode);
+        vis_ConnectNumber(w.c, 4, &w.nelem);
+    }
+    writeHeader(w);
+    void* units = NULL;
+    vis_ModelGetObject(model, 2640, &units);
+    if (units)
+        writeUnits(w, (vis_Units*)units);
+    if (w.c)
+    {
+        writeNodes(w);
+        writeElements(w);
+    }
+    vsy_HashTable* systems = table(model, 2100);
+    if (count(systems) > 0)
+        writeSystems(w, systems);
+    vsy_HashTable* nsets = table(model, 2113);
+    vsy_HashTable* esets = table(model, 2114);
+    if (nsets || esets)
+        writeGroups(w, nsets, esets);
+    each(table(model, 2320), [&](int lcid, void* v) { writeLoads(w, lcid, (vis_LCase*)v); });
+    each(table(model, 2330), [&](int rcid, void* v) { writeRestraints(w, rcid, (vis_RCase*)v); });
+    vsy_HashTable* mpcs = table(model, 2550);
+    if (count(mpcs) > 0)
+        writeConstraints(w, mpcs);
+    vis_FwtClose(p, fn);
 }
