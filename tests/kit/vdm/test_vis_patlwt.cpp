@@ -12,6 +12,9 @@
 #include "vis_modelwriters.h"
 #include "vis_patlwt.h"
 #include "vis_rcase.h"
+#include "vis_rprop.h"
+#include "vis_state.h"
+#include "vis_gridfun.h"
 #include "vis_shape.h"
 #include "vsy_hashtable.h"
 #include "vut_err.h"
@@ -479,6 +482,121 @@ TEST(KitPatLwt, ModelWriteTypeTwentyAndFailures)
     ASSERT_FALSE(rc.reports().empty());
     EXPECT_EQ(rc.reports()[0].name, "vis_PatLwtWriteModel");
     EXPECT_EQ(rc.reports().back().text, "path= " + bad);
+}
+
+
+// Result files: one state each, nodal or elemental.
+struct Result
+{
+    vis_State* s = vis_StateBegin();
+    vis_RProp* r = vis_RPropBegin();
+    ~Result()
+    {
+        vis_StateEnd(s);
+        vis_RPropEnd(r);
+    }
+    std::string Write(const corvex_test::TempFolder& tmp, int expectError = 0)
+    {
+        const std::string path = tmp.Path("result.out");
+        vis_PatLwt* w = vis_PatLwtBegin();
+        vis_PatLwtWriteState(w, s, r, path.c_str());
+        EXPECT_EQ(vis_PatLwtError(w), expectError);
+        vis_PatLwtEnd(w);
+        return ReadFile(path);
+    }
+};
+
+std::vector<std::string> LinesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(KitPatLwtState, NodalDisplacementMaximum)
+{
+    corvex_test::TempFolder tmp("patlwt");
+    Result res;
+    vis_StateDef(res.s, 13, SYS_NODE, 0, SYS_VECTOR);
+    for (int n = 1; n <= 13; n++)
+    {
+        if (n == 5)
+            continue; // no data: not written
+        double v[3] = {0.1 * n, n == 12 ? -4.0 : 0.0, n == 3 ? 4.0 : 0.0};
+        vis_StateSetDatadv(res.s, n, v);
+    }
+    vis_RPropDef(res.r, SYS_NODE, 0);
+    vis_RPropSetType(res.r, 1);
+    vis_RPropSetValuec(res.r, 12, "Run 4");
+    const std::vector<std::string> l = LinesOf(res.Write(tmp));
+    ASSERT_EQ(l.size(), 4u + 12u);
+    EXPECT_EQ(l[0], "Run 4");
+    // no grid function: nodes by index; -4.0 at node 12 wins over 4.0 at 3
+    EXPECT_EQ(l[1], "       13       13 4.00000000E+00       12        3");
+    EXPECT_FALSE(l[2].empty());
+    EXPECT_EQ(l[2], l[3]);
+    EXPECT_EQ(l[4], "       1 1.000000E-01 0.000000E+00 0.000000E+00");
+    EXPECT_EQ(l[7], "       4 4.000000E-01 0.000000E+00 0.000000E+00");
+    EXPECT_EQ(l[8].substr(0, 8), "       6");
+}
+
+TEST(KitPatLwtState, SevenValuesAndOtherTypes)
+{
+    corvex_test::TempFolder tmp("patlwt");
+    Model d;
+    d.Nodes(2);
+    vis_ModelSetObject(d.m, 2080, d.c);
+    void* gf = nullptr;
+    vis_ModelGetObject(d.m, 2070, &gf);
+    Result res;
+    vis_StateDef(res.s, 2, SYS_NODE, 0, 17);
+    vis_StateSetObject(res.s, 2070, gf);
+    const double v[7] = {1, 2, 3, 4, 5, 6, 7};
+    vis_StateSetDatadv(res.s, 2, v);
+    vis_RPropDef(res.r, SYS_NODE, 0);
+    vis_RPropSetType(res.r, 2);
+    const std::vector<std::string> l = LinesOf(res.Write(tmp));
+    ASSERT_EQ(l.size(), 6u);
+    EXPECT_EQ(l[1], "        2        0 0.00000000E+00        0        7");
+    EXPECT_EQ(l[4], "     102 1.000000E+00 2.000000E+00 3.000000E+00 4.000000E+00 5.000000E+00");
+    EXPECT_EQ(l[5], " 6.000000E+00 7.000000E+00");
+}
+
+TEST(KitPatLwtState, ElementNodeValuesAreAveraged)
+{
+    corvex_test::TempFolder tmp("patlwt");
+    Model d;
+    d.Nodes(4);
+    d.Elem(3, 2, {1, 2, 3, 4});
+    d.Elem(2, 2, {1, 2, 3});
+    vis_ModelSetObject(d.m, 2080, d.c);
+    void* gf = nullptr;
+    vis_ModelGetObject(d.m, 2070, &gf);
+    Result res;
+    vis_StateDef(res.s, 2, SYS_ELEM, SYS_NODE, SYS_SCALAR);
+    vis_StateSetObject(res.s, 2070, gf);
+    const double q[4] = {1.0, 2.0, 3.0, 6.0};
+    vis_StateSetDatadv(res.s, 1, q);
+    vis_RPropDef(res.r, SYS_ELEM, SYS_NODE);
+    vis_RPropSetType(res.r, 2);
+    const std::vector<std::string> l = LinesOf(res.Write(tmp));
+    ASSERT_EQ(l.size(), 6u);
+    EXPECT_EQ(l[1], "    1");
+    EXPECT_EQ(l[4], "     501       4");
+    EXPECT_EQ(l[5], " 3.000000E+00");
+
+    // elemental values need the grid function for shapes and numbers
+    Result bare;
+    vis_StateDef(bare.s, 1, SYS_ELEM, 0, SYS_SCALAR);
+    vis_RPropDef(bare.r, SYS_ELEM, 0);
+    ReportCapture rc;
+    EXPECT_EQ(bare.Write(tmp, SYS_ERROR_NULLOBJECT), "");
+    ASSERT_EQ(rc.reports().size(), 1u);
+    EXPECT_EQ(rc.reports()[0].name, "vis_PatLwtWriteState");
+    EXPECT_EQ(rc.reports()[0].text, "GridFun");
 }
 
 // An independent reader: cgns-convert's patran_to_cgns turns the neutral

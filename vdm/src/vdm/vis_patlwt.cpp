@@ -9,7 +9,11 @@
 #include "vis_mcase.h"
 #include "vis_model.h"
 #include "vis_rcase.h"
+#include "vis_gridfun.h"
 #include "vis_rewrite.h"
+#include "vis_rprop.h"
+#include "vis_state.h"
+#include "vdm_nametab.h"
 #include "vis_shape.h"
 #include "vsy_enum.h"
 #include "vsy_hashtable.h"
@@ -17,6 +21,7 @@
 #include "vut_err.h"
 #include "vut_number.h"
 
+#include <math.h>
 #include <stdio.h>
 #include <string.h>
 #include <time.h>
@@ -632,5 +637,182 @@ void vis_PatLwtWriteModel(vis_PatLwt* p, vis_Model* model, const char* path)
         writeComponents(w);
     }
     header(w.f, 99, 0, 0, 1);
+    vis_FwtClose(p, fn);
+}
+
+namespace vis_patlwt
+{
+/* "Title", "Subtitle" and "Label" of the request, or the default title */
+std::string requestText(vis_RProp* r, int type, const std::string& fallback)
+{
+    int flag = 0;
+    vis_RPropValueFlag(r, type, &flag);
+    if (!flag)
+        return fallback;
+    char text[128] = {0};
+    vis_RPropValueString(r, type, text);
+    text[sizeof text - 1] = 0;
+    vis_FwtDropControl(text);
+    return text;
+}
+
+void resultValues(FILE* f, int n, const double* v, int perLine)
+{
+    char field[24];
+    for (int i = 0; i < n; i++)
+    {
+        vut_formatNumber(13, 2, 1, 0, field, v[i]);
+        fputs(field, f);
+        if ((i + 1) % perLine == 0 || i == n - 1)
+            fputc('\n', f);
+    }
+}
+} // namespace vis_patlwt
+
+void vis_PatLwtWriteState(vis_PatLwt* p, vis_State* state, vis_RProp* rprop, const char* path)
+{
+    using namespace vis_patlwt;
+    const char* fn = "vis_PatLwtWriteState";
+    p->file = path ? vut_fopen(path, "w") : NULL;
+    if (!p->file)
+    {
+        vis_FwtFail(p, fn, SYS_ERROR_FILE, "path= %s", path);
+        return;
+    }
+    strncpy(p->path, path, sizeof(p->path) - 1);
+    p->path[sizeof(p->path) - 1] = 0;
+    p->nodeflag = p->elemflag = 0;
+    int nument = 0, parent = 0, child = 0, datatype = 0, section = 0, width = 0;
+    vis_StateInq(state, &nument, &parent, &child, &datatype);
+    vis_StateGetSection(state, &section);
+    vis_StateGetDeriveNum(state, &width);
+    if (section == 0 || width <= 0)
+    {
+        vis_FwtClose(p, fn);
+        return;
+    }
+    void* obj = NULL;
+    vis_StateGetObject(state, 2070, &obj);
+    p->gridfun = (vis_GridFun*)obj;
+    if (parent == 4 && !p->gridfun)
+    {
+        vis_FwtFail(p, fn, SYS_ERROR_NULLOBJECT, "%s", "GridFun");
+        vis_FwtClose(p, fn);
+        return;
+    }
+    int type = 0, nqua = 0, iqua[8] = {0};
+    char cqua[256] = {0};
+    vis_RPropGetType(rprop, &type);
+    vis_RPropGetQual(rprop, &nqua, iqua, cqua);
+    if (nqua < 0 || nqua > 4)
+        nqua = 0;
+    char title[VDM_NAME_MAX + 1] = {0};
+    vdm_DatasetContentsText(type, nqua, iqua, cqua, title);
+    vis_FwtDropControl(title);
+    const std::string deflt = title;
+
+    /* node numbers and the live nodes, as both passes see them */
+    auto nodeNumber = [&](int n) -> int {
+        if (!p->gridfun)
+            return n;
+        int kind = 0;
+        vis_GridFunNodeAssoc(p->gridfun, 0, 1, &n, &kind);
+        if (kind == 0)
+            return 0;
+        return vis_FwtNodeId(p, n);
+    };
+    std::vector<double> values;
+    auto read = [&](int id) -> int {
+        int flag = 0;
+        vis_StateDataStat(state, 1, &id, &flag);
+        if (!flag)
+            return 0;
+        int ndat = 0, nchild = 0, nsec = 0;
+        vis_StateDataNum(state, id, &ndat, &nchild, &nsec);
+        if (ndat < width)
+            ndat = width;
+        values.assign((size_t)ndat + 1, 0.0);
+        vis_StateDatadv(state, 1, &id, values.data());
+        return ndat;
+    };
+
+    FILE* f = p->file;
+    fprintf(f, "%s\n", requestText(rprop, 12, deflt).c_str());
+    if (parent == 1)
+    {
+        p->numnp = nument;
+        int maxnod = 0, ndmax = 0;
+        double defmax = 0.0;
+        if (type == 1)
+            for (int n = 1; n <= nument; n++)
+            {
+                const int nid = nodeNumber(n);
+                if (nid == 0 || !read(n))
+                    continue;
+                if (nid > maxnod)
+                    maxnod = nid;
+                for (int k = 0; k < 3 && k < width; k++)
+                    if (fabs(values[(size_t)k]) >= defmax)
+                    {
+                        defmax = fabs(values[(size_t)k]);
+                        ndmax = nid;
+                    }
+            }
+        char field[24];
+        vut_formatNumber(15, 2, 1, 0, field, defmax);
+        fprintf(f, "%9d%9d%s%9d%9d\n", nument, maxnod, field, ndmax, width);
+    }
+    else
+    {
+        p->numel = nument;
+        fprintf(f, "%5d\n", width);
+    }
+    fprintf(f, "%s\n", requestText(rprop, 13, deflt).c_str());
+    fprintf(f, "%s\n", requestText(rprop, 18, deflt).c_str());
+    if (parent == 1)
+    {
+        for (int n = 1; n <= nument; n++)
+        {
+            const int nid = nodeNumber(n);
+            if (nid == 0 || !read(n))
+                continue;
+            fprintf(f, "%8d", nid);
+            resultValues(f, width, values.data(), 5);
+        }
+    }
+    else if (parent == 4)
+    {
+        static const int ivOf[8] = {2, 2, 3, 4, 5, 8, 7, 8};
+        for (int e = 1; e <= nument; e++)
+        {
+            int kind = 0;
+            vis_GridFunElemAssoc(p->gridfun, 0, 1, &e, &kind);
+            if (kind == 0)
+                continue;
+            int shape = 0, maxi = 0, maxj = 0, maxk = 0;
+            vis_GridFunTopology(p->gridfun, e, &shape, &maxi, &maxj, &maxk);
+            const int ndat = read(e);
+            if (!ndat || shape < 0 || shape > 7)
+                continue;
+            if (child != 0)
+            {
+                int k = 0;
+                vis_ElemNodeNum(shape, maxi, maxj, maxk, &k);
+                /* never more blocks than the state handed over */
+                if (k > ndat / width)
+                    k = ndat / width;
+                if (k > 0)
+                {
+                    for (int b = 1; b < k; b++)
+                        for (int j = 0; j < width; j++)
+                            values[(size_t)j] += values[(size_t)(b * width + j)];
+                    for (int j = 0; j < width; j++)
+                        values[(size_t)j] /= k;
+                }
+            }
+            fprintf(f, "%8d%8d\n", vis_FwtElemId(p, e), ivOf[shape]);
+            resultValues(f, width, values.data(), 6);
+        }
+    }
     vis_FwtClose(p, fn);
 }

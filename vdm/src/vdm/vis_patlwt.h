@@ -10,6 +10,14 @@
 
 #include <stdio.h>
 
+struct vis_State;
+struct vis_RProp;
+
+/* One state as a PATRAN nodal (node values) or elemental (element or
+   element-node values, averaged per element) result file. */
+void vis_PatLwtWriteState(vis_PatLwt* p, struct vis_State* state, struct vis_RProp* rprop,
+                          const char* path);
+
 /* One real as the 16-column field of the cards: " 1.000000000E+00".
    text holds at least 17 bytes. */
 void vis_PatLwt_FormatE16(double value, char* text);
