@@ -11,6 +11,9 @@
 #include "vis_mcase.h"
 #include "vis_model.h"
 #include "vis_rcase.h"
+#include "vis_rprop.h"
+#include "vis_state.h"
+#include "vdm_nametab.h"
 #include "vis_sdrclwt.h"
 #include "vis_shape.h"
 #include "vis_units.h"
@@ -413,6 +416,129 @@ TEST(KitSDRCLwt, ModelWriteTypeFourteenAndFailures)
     ASSERT_FALSE(rc.reports().empty());
     EXPECT_EQ(rc.reports()[0].name, "vis_SDRCLwtWriteModel");
     EXPECT_EQ(rc.reports().back().text, "path= " + bad);
+}
+
+
+TEST(KitSDRCLwt, ResultTypeTable)
+{
+    int prefix = 0, count = 0, flag = 0;
+    vis_SDRCLwtResultType(3, &prefix, &count, &flag);
+    int e = -2;
+    vdm_DatasetPrefixCode("E", &e);
+    EXPECT_EQ(prefix, e);
+    EXPECT_EQ(count, 6);
+    EXPECT_EQ(flag, 2);
+    flag = 77;
+    vis_SDRCLwtResultType(410, &prefix, &count, &flag);
+    EXPECT_EQ(prefix, -1);
+    EXPECT_EQ(flag, 77);
+    int nq = 0, q[2] = {-1, -1};
+    char name[32];
+    vis_SDRCLwtResultQuals(52, &nq, q, name);
+    EXPECT_EQ(nq, 2);
+    char qn[256];
+    vdm_DatasetQualName(q[1], qn);
+    EXPECT_STREQ(qn, "FRICTION");
+    vis_SDRCLwtResultQuals(203, &nq, q, name);
+    EXPECT_STREQ(name, "Maximum Temperature");
+    int d = 0, code = 0;
+    vdm_DatasetPrefixCode("D", &d);
+    vis_SDRCLwt_ResultTypeOf(d, 0, nullptr, &code, &count);
+    EXPECT_EQ(code, 8);
+    EXPECT_EQ(count, 3);
+    // a named row is never the one a plain result takes
+    int pres = 0;
+    vdm_DatasetPrefixCode("PRES", &pres);
+    vis_SDRCLwt_ResultTypeOf(pres, 0, nullptr, &code, &count);
+    EXPECT_EQ(code, 117);
+}
+
+struct StateFile
+{
+    vis_State* s = vis_StateBegin();
+    vis_RProp* r = vis_RPropBegin();
+    ~StateFile()
+    {
+        vis_StateEnd(s);
+        vis_RPropEnd(r);
+    }
+    int Write(const std::string& path)
+    {
+        vis_SDRCLwt* w = vis_SDRCLwtBegin();
+        vis_SDRCLwtWriteState(w, s, r, path.c_str());
+        const int e = vis_SDRCLwtError(w);
+        vis_SDRCLwtEnd(w);
+        return e;
+    }
+};
+
+TEST(KitSDRCLwt, StressAndDisplacementDatasets)
+{
+    corvex_test::TempFolder tmp("sdrclwt");
+    const std::string path = tmp.Path("states.unv");
+    int sPrefix = 0, dPrefix = 0;
+    vdm_DatasetPrefixCode("S", &sPrefix);
+    vdm_DatasetPrefixCode("D", &dPrefix);
+    {
+        StateFile st;
+        vis_StateDef(st.s, 2, SYS_NODE, 0, SYS_TENSOR);
+        const double t[6] = {1, 2, 3, 4, 5, 6}; // xx yy zz xy yz zx
+        vis_StateSetDatadv(st.s, 2, t);
+        vis_RPropSetType(st.r, sPrefix);
+        vis_RPropSetIds(st.r, 3, 5, 0);
+        ASSERT_EQ(st.Write(path), 0);
+    }
+    {
+        StateFile st;
+        vis_StateDef(st.s, 1, SYS_NODE, 0, SYS_VECTOR);
+        const double v[3] = {0.5, 0, -1};
+        vis_StateSetDatadv(st.s, 1, v);
+        vis_RPropSetType(st.r, dPrefix);
+        ASSERT_EQ(st.Write(path), 0);
+    }
+    const std::vector<Dataset> all = Datasets(ReadFile(path));
+    ASSERT_EQ(all.size(), 2u);
+    for (const Dataset& d : all)
+    {
+        EXPECT_EQ(d.number, 2414);
+        EXPECT_EQ(Ints(d.lines[0]), (std::vector<int>{1})); // each writer labels from 1
+    }
+    const std::vector<std::string>& s = all[0].lines;
+    ASSERT_EQ(s.size(), 15u);
+    EXPECT_EQ(Ints(s[2]), (std::vector<int>{1}));
+    EXPECT_EQ(Ints(s[8]), (std::vector<int>{1, 1, 4, 2, 2, 6}));
+    EXPECT_EQ(Ints(s[9]), (std::vector<int>{1, 0, 3, 0, 5, 0, 0, 0}));
+    EXPECT_EQ(Ints(s[13]), (std::vector<int>{2}));
+    EXPECT_EQ(s[14], "  1.00000E+00  4.00000E+00  2.00000E+00  6.00000E+00  5.00000E+00  3.00000E+00");
+    const std::vector<std::string>& d = all[1].lines;
+    ASSERT_EQ(d.size(), 15u);
+    EXPECT_EQ(Ints(d[8]), (std::vector<int>{1, 1, 2, 8, 2, 3}));
+    EXPECT_EQ(d[14], "  5.00000E-01  0.00000E+00 -1.00000E+00");
+}
+
+TEST(KitSDRCLwt, StateRefusals)
+{
+    corvex_test::TempFolder tmp("sdrclwt");
+    const std::string path = tmp.Path("refused.unv");
+    struct Case
+    {
+        int parent, child, cmode, code;
+        const char* text;
+    } cases[] = {
+        {SYS_FACE, 0, 1, SYS_ERROR_OPERATION, "improper entity= 3"},
+        {SYS_ELEM, SYS_NODE, 1, SYS_ERROR_NULLOBJECT, "GridFun"},
+    };
+    for (const Case& k : cases)
+    {
+        ReportCapture rc;
+        StateFile st;
+        vis_StateDef(st.s, 1, k.parent, k.child, SYS_SCALAR);
+        EXPECT_EQ(st.Write(path), k.code);
+        ASSERT_FALSE(rc.reports().empty());
+        EXPECT_EQ(rc.reports().back().name, "vis_SDRCLwtWriteState");
+        EXPECT_EQ(rc.reports().back().text, k.text);
+    }
+    EXPECT_FALSE(std::ifstream(path).good());
 }
 
 // gmsh reads the written file: node and element counts and coordinates.

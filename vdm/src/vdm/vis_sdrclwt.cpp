@@ -10,7 +10,14 @@
 #include "vis_mcase.h"
 #include "vis_model.h"
 #include "vis_rcase.h"
+#include "vis_gridfun.h"
 #include "vis_rewrite.h"
+#include "vis_rprop.h"
+#include "vis_shape.h"
+#include "vis_state.h"
+#include "vis_stateops.h"
+#include "vis_userids.h"
+#include "vdm_nametab.h"
 #include "vis_units.h"
 #include "vsy_enum.h"
 #include "vsy_hashtable.h"
@@ -25,15 +32,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-void vis_SDRCLwtWriteState(vis_SDRCLwt* p, vis_State* state, vis_RProp* rprop, const char* path)
-{
-    const vis_ModelWriterFun* fun = vis_ModelWriterGetFun();
-    if (fun && fun->writeState)
-        fun->writeState(p, state, rprop, path);
-    else
-        p->ierr = SYS_ERROR_OPERATION;
-}
 
 void vis_SDRCLwt_WriteD25(FILE* f, double value, int newline)
 {
@@ -769,5 +767,330 @@ void vis_SDRCLwtWriteModel(vis_SDRCLwt* p, vis_Model* model, const char* path)
     vsy_HashTable* mpcs = table(model, 2550);
     if (count(mpcs) > 0)
         writeConstraints(w, mpcs);
+    vis_FwtClose(p, fn);
+}
+
+namespace vis_sdrclwt
+{
+/* I-DEAS node order of element-node values: slot[map[i]] = position i */
+const int* nodeMap(int shape, int maxi, int maxj, int maxk, int* n)
+{
+    static const int line2[] = {0, 1}, line3[] = {0, 1, 2};
+    static const int tri2[] = {0, 1, 2}, tri3[] = {0, 2, 4, 1, 3, 5}, tri3g[] = {0, 1, 2, 5, 3, 4};
+    static const int quad2[] = {0, 1, 2, 3}, quad3[] = {0, 2, 4, 6, 1, 3, 5, 7};
+    static const int tet2[] = {0, 1, 2, 3}, tet3[] = {0, 2, 4, 9, 1, 3, 5, 6, 7, 8},
+                     tet3g[] = {0, 1, 2, 5, 3, 4, 6, 7, 8, 9};
+    static const int pyr2[] = {0, 1, 2, 3, 4}, pyr3[] = {0, 2, 4, 6, 12, 1, 3, 5, 7, 8, 9, 10, 11};
+    static const int wed2[] = {0, 1, 2, 3, 4, 5},
+                     wed3[] = {0, 2, 4, 9, 11, 13, 1, 3, 5, 10, 12, 14, 6, 7, 8};
+    static const int hex2[] = {0, 1, 2, 3, 4, 5, 6, 7},
+                     hex3[] = {0, 2, 4, 6, 12, 14, 16, 18, 1, 3, 5, 7, 13, 15, 17, 19, 8, 9, 10, 11};
+#define VIS_SDRCLWT_MAP(a) (*n = (int)(sizeof(a) / sizeof(a[0])), a)
+    const bool q = maxi == 3;
+    switch (shape)
+    {
+    case 1: return q ? VIS_SDRCLWT_MAP(line3) : VIS_SDRCLWT_MAP(line2);
+    case 2: return q ? (maxj == 3 ? VIS_SDRCLWT_MAP(tri3g) : VIS_SDRCLWT_MAP(tri3)) : VIS_SDRCLWT_MAP(tri2);
+    case 3: return q ? VIS_SDRCLWT_MAP(quad3) : VIS_SDRCLWT_MAP(quad2);
+    case 4:
+        return q ? ((maxj == 3 && maxk == 3) ? VIS_SDRCLWT_MAP(tet3g) : VIS_SDRCLWT_MAP(tet3))
+                 : VIS_SDRCLWT_MAP(tet2);
+    case 5: return q ? VIS_SDRCLWT_MAP(pyr3) : VIS_SDRCLWT_MAP(pyr2);
+    case 6: return q ? VIS_SDRCLWT_MAP(wed3) : VIS_SDRCLWT_MAP(wed2);
+    case 7: return q ? VIS_SDRCLWT_MAP(hex3) : VIS_SDRCLWT_MAP(hex2);
+    default: *n = 0; return NULL;
+    }
+#undef VIS_SDRCLWT_MAP
+}
+
+std::string rpropText(vis_RProp* r, int type, const std::string& fallback)
+{
+    int flag = 0;
+    vis_RPropValueFlag(r, type, &flag);
+    if (!flag)
+        return fallback;
+    char text[128] = {0};
+    vis_RPropValueString(r, type, text);
+    text[sizeof text - 1] = 0;
+    vis_FwtDropControl(text);
+    return text;
+}
+
+double rpropReal(vis_RProp* r, int type)
+{
+    int flag = 0;
+    vis_RPropValueFlag(r, type, &flag);
+    if (!flag)
+        return 0.0;
+    double v[4] = {0, 0, 0, 0};
+    vis_RPropValueDouble(r, type, v);
+    return v[0];
+}
+
+struct Fields
+{
+    FILE* f;
+    bool integers;
+    int n = 0;
+    void value(double v)
+    {
+        if (integers)
+            fprintf(f, "%13d", (int)v);
+        else
+            vis_SDRCLwt_WriteE13(f, v, 0);
+        if (++n % 6 == 0)
+            fputc('\n', f);
+    }
+    void end()
+    {
+        if (n % 6 != 0)
+            fputc('\n', f);
+        n = 0;
+    }
+};
+} // namespace vis_sdrclwt
+
+void vis_SDRCLwtWriteState(vis_SDRCLwt* p, vis_State* state, vis_RProp* rprop, const char* path)
+{
+    using namespace vis_sdrclwt;
+    const char* fn = "vis_SDRCLwtWriteState";
+    int nument = 0, parent = 0, child = 0, datatype = 0, nv = 0, section = 0, cmode = 1;
+    int layered = 0, intdata = 0;
+    vis_StateInq(state, &nument, &parent, &child, &datatype);
+    vis_StateGetDeriveNum(state, &nv);
+    vis_StateGetSection(state, &section);
+    vis_StateGetComplexMode(state, &cmode);
+    vis_StateGetLayered(state, &layered);
+    vis_StateGetIntData(state, &intdata);
+    void* obj = NULL;
+    vis_StateGetObject(state, 2070, &obj);
+    vis_GridFun* gf = (vis_GridFun*)obj;
+    /* every refusal comes before the file is touched */
+    int location = 0;
+    if (parent == 1)
+        location = 1;
+    else if (parent == 4)
+        location = child != 0 ? 3 : layered ? 7 : 2;
+    else
+    {
+        char text[64];
+        snprintf(text, sizeof text, "improper entity= %d", parent);
+        vis_FwtFail(p, fn, SYS_ERROR_OPERATION, "%s", text);
+        return;
+    }
+    if (location == 3 && !gf)
+    {
+        vis_FwtFail(p, fn, SYS_ERROR_NULLOBJECT, "%s", "GridFun");
+        return;
+    }
+    if (cmode != 1 && cmode != 5)
+    {
+        vis_FwtFail(p, fn, SYS_ERROR_OPERATION, "%s", "Improper State complex mode");
+        return;
+    }
+    p->file = path ? vut_fopen(path, "a+") : NULL;
+    if (!p->file)
+    {
+        vis_FwtFail(p, fn, SYS_ERROR_FILE, "path= %s", path);
+        return;
+    }
+    strncpy(p->path, path, sizeof(p->path) - 1);
+    p->path[sizeof(p->path) - 1] = 0;
+    FILE* f = p->file;
+
+    int prefix = 0, nqua = 0, iqua[8] = {0};
+    char cqua[256] = {0};
+    vis_RPropGetType(rprop, &prefix);
+    vis_RPropGetQual(rprop, &nqua, iqua, cqua);
+    if (nqua < 0 || nqua > 4)
+        nqua = 0;
+    int analysis = 0, solution = 0, id1 = 0, id2 = 0, id3 = 0;
+    vis_RPropGetAnalysis(rprop, &analysis);
+    vis_RPropGetSolution(rprop, &solution);
+    vis_RPropGetIds(rprop, &id1, &id2, &id3);
+    if (analysis == 0)
+        analysis = 1;
+    if (solution == 0)
+        solution = 1;
+
+    int rtype = -1, rcount = 0;
+    vis_SDRCLwt_ResultTypeOf(prefix, nqua, iqua, &rtype, &rcount);
+    static const int byDatatype[10][2] = {{94, 1}, {95, 2}, {97, 4}, {98, 5}, {0, 0},
+                                          {99, 6}, {0, 0},  {0, 0},  {0, 0},  {96, 3}};
+    const bool known = datatype >= 0 && datatype <= 9 && byDatatype[datatype][0] != 0;
+    int characteristic = known ? byDatatype[datatype][1] : 0;
+    if (rtype <= 0)
+        rtype = known ? byDatatype[datatype][0] : 94;
+    if (nv == 1)
+        characteristic = 1;
+    else if (nv == 3)
+        characteristic = 2;
+
+    char title[VDM_NAME_MAX + 1] = {0};
+    vdm_DatasetContentsText(prefix, nqua, iqua, cqua, title);
+    vis_FwtDropControl(title);
+    time_t now = time(NULL);
+    struct tm tmv;
+    localtime_r(&now, &tmv);
+    char today[32], clockNow[32];
+    strftime(today, sizeof today, "%d-%b-%y", &tmv);
+    strftime(clockNow, sizeof clockNow, "%H:%M:%S", &tmv);
+
+    /* the writer object has no field of its own for the label: the load
+       curve field of the keyword writer is free in this one */
+    p->lcid++;
+    fprintf(f, "%6d\n%6d\n", -1, 2414);
+    fprintf(f, "%10d\n", p->lcid);
+    fprintf(f, "%s\n", rpropText(rprop, 9, title).c_str());
+    fprintf(f, "%10d\n", location);
+    fprintf(f, "%s\n", rpropText(rprop, 12, "NONE").c_str());
+    fprintf(f, "%s\n", rpropText(rprop, 13, "NONE").c_str());
+    fprintf(f, "%s\n", rpropText(rprop, 18, "NONE").c_str());
+    fprintf(f, "Creation time %-12s%8s\n", today, clockNow);
+    int rq = 0, rqual[2] = {-1, -1};
+    char rname[32];
+    vis_SDRCLwtResultQuals(rtype, &rq, rqual, rname);
+    if (nqua == 1 && (rq == 0 || rqual[0] != iqua[0]))
+    {
+        char qname[VDM_NAME_MAX + 1] = {0};
+        vdm_DatasetQualName(iqua[0], qname);
+        fprintf(f, "NX_UNV_DATASET_QUALIFIER %s\n", qname);
+    }
+    else
+        fprintf(f, "NONE\n");
+    /* codes above 7 have no row: written as 0 */
+    static const int modelOf[8] = {0, 1, 2, 0, 0, 3, 0, 0};
+    static const int analysisOf[8] = {0, 1, 2, 6, 4, 10, 5, 3};
+    const int model = analysis >= 0 && analysis <= 7 ? modelOf[analysis] : 0;
+    const int atype = solution >= 0 && solution <= 7 ? analysisOf[solution] : 0;
+    const int dtype = intdata ? 1 : cmode == 1 ? 2 : 5;
+    fprintf(f, "%10d%10d%10d%10d%10d%10d\n", model, atype, characteristic, rtype, dtype, nv);
+    int r[4] = {0, 0, 0, 0};
+    double reals[3] = {0.0, 0.0, 0.0};
+    const double rTime = rpropReal(rprop, 3), rFreq = rpropReal(rprop, 1),
+                 rEig = rpropReal(rprop, 2);
+    switch (solution)
+    {
+    case 1:
+        /* a fresh writer knows of no nonlinear solution: the static form */
+        r[0] = id2;
+        break;
+    case 2: r[1] = id2; reals[1] = rFreq; break;
+    case 3: r[0] = id1; r[1] = id2; reals[2] = rEig; break;
+    case 4: r[0] = id1; r[2] = id2; reals[0] = rTime; break;
+    case 6: r[0] = id1; r[3] = id2; reals[1] = rFreq; break;
+    case 7: r[0] = id1; r[1] = id2; break;
+    default: break;
+    }
+    fprintf(f, "%10d%10d%10d%10d%10d%10d%10d%10d\n", 1, 0, id1, 0, r[0], r[1], r[2], r[3]);
+    fprintf(f, "%10d%10d\n", 0, 0);
+    for (int k = 0; k < 3; k++)
+        vis_SDRCLwt_WriteE13(f, reals[k], 0);
+    for (int k = 0; k < 3; k++)
+        vis_SDRCLwt_WriteE13(f, 0.0, k == 2);
+    for (int k = 0; k < 6; k++)
+        vis_SDRCLwt_WriteE13(f, 0.0, k == 5);
+
+    if (gf)
+        vis_GridFunCheckUserIds(gf, &p->nodeflag, &p->elemflag);
+    p->gridfun = gf;
+    const int pair = cmode == 5 ? 2 : 1;
+    static const int tensorOrder[6] = {0, 3, 1, 5, 4, 2};
+    int maxnum = 0, maxchild = 0, maxsecs = 0;
+    vis_StateDataMax(state, &maxnum, &maxchild, &maxsecs);
+    std::vector<double> buf((size_t)(maxnum > 0 ? maxnum : 0) + 9);
+    Fields out{f, intdata != 0};
+    /* one point's NV components, tensors reordered, complex pairs together */
+    auto point = [&](const double* v) {
+        for (int c = 0; c < nv; c++)
+        {
+            const int src = datatype == 2 && nv == 6 ? tensorOrder[c] : c;
+            for (int k = 0; k < pair; k++)
+                out.value(v[src * pair + k]);
+        }
+    };
+    for (int id = 1; id <= nument; id++)
+    {
+        int flag = 0;
+        vis_StateDataStat(state, 1, &id, &flag);
+        if (!flag)
+            continue;
+        int number = id;
+        if (gf)
+        {
+            int kind = 0;
+            if (parent == 1)
+                vis_GridFunNodeAssoc(gf, 0, 1, &id, &kind);
+            else
+                vis_GridFunElemAssoc(gf, 0, 1, &id, &kind);
+            if (kind == 0)
+                continue;
+            number = parent == 1 ? vis_FwtNodeId(p, id) : vis_FwtElemId(p, id);
+        }
+        int ndat = 0, nchild = 0, nsec = 0;
+        vis_StateDataNum(state, id, &ndat, &nchild, &nsec);
+        if (ndat < 0 || (size_t)ndat + 9 > buf.size())
+            continue;
+        vis_StateDatadv(state, 1, &id, buf.data());
+        const int width = nv * pair;
+        if (location == 1)
+        {
+            fprintf(f, "%10d\n", number);
+            point(buf.data());
+            out.end();
+            continue;
+        }
+        const int L = section != 0 || nsec < 1 ? 1 : nsec;
+        if (location == 2 || location == 7)
+        {
+            if ((long long)L * width > ndat)
+                continue;
+            if (location == 2)
+            {
+                fprintf(f, "%10d%10d\n", number, L * width);
+                for (int l = 0; l < L; l++)
+                    point(buf.data() + (size_t)(l * width));
+                out.end();
+                continue;
+            }
+            std::vector<int> pos((size_t)L + 1, 0), num((size_t)L + 1, 0);
+            vis_StateDataLayers(state, id, pos.data(), num.data());
+            for (int l = 0; l < L; l++)
+            {
+                const int code = pos[(size_t)l];
+                fprintf(f, "%10d%10d%10d%10d\n", number, num[(size_t)l],
+                        code == 7 ? 1 : code == 1 ? 2 : code == 8 ? 3 : 0, width);
+                point(buf.data() + (size_t)(l * width));
+                out.end();
+            }
+            continue;
+        }
+        /* location 3: element-node values */
+        int shape = 0, maxi = 0, maxj = 0, maxk = 0;
+        vis_GridFunTopology(gf, id, &shape, &maxi, &maxj, &maxk);
+        const int mi = maxi == 0 ? 2 : maxi;
+        const bool simplex = shape == 2 || shape == 4;
+        /* triangles and tetrahedra above the quadratic order have no map */
+        if (shape == 0 || shape == 8 || shape == 9 || mi > 3 ||
+            (!simplex && ((maxj & 0xffff) != 0 || maxk != 0)))
+            continue;
+        int nmap = 0;
+        const int* map = nodeMap(shape, mi, maxj & 0xffff, maxk, &nmap);
+        const int k = nchild;
+        if (!map || k != nmap || (long long)k * L * width > ndat)
+            continue;
+        std::vector<int> slot((size_t)k, 0);
+        for (int i = 0; i < k; i++)
+            slot[(size_t)map[i]] = i;
+        fprintf(f, "%10d%10d%10d%10d\n", number, 1, k, L * width);
+        for (int sidx = 0; sidx < k; sidx++)
+        {
+            const int node = slot[(size_t)sidx];
+            for (int l = 0; l < L; l++)
+                point(buf.data() + (size_t)((l * k + node) * width));
+        }
+        out.end();
+    }
+    fprintf(f, "%6d\n", -1);
     vis_FwtClose(p, fn);
 }
