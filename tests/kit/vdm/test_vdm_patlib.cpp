@@ -12,11 +12,15 @@
 #include "vis_patlwt.h"
 #include "vis_rcase.h"
 #include "vis_shape.h"
+#include "vis_rprop.h"
+#include "vis_state.h"
+#include "vdm_libframe.h"
 #include "vsy_hashtable.h"
 #include "vut_err.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -355,5 +359,204 @@ TEST(KitPatLib, WritesThroughTheWriterWhenOpenedForWriting)
     EXPECT_EQ(r.Nodes(), 3);
     vis_ModelEnd(m);
     vis_ConnectEnd(c);
+}
+} // namespace test_vdm_patlib
+
+namespace test_vdm_patlib
+{
+// Result files on the mesh of a neutral file: the reader is handed the
+// mesh, as an appended file is.
+struct ResultLib
+{
+    vdm_PatLib* p = vdm_PatLibBegin();
+    ~ResultLib()
+    {
+        if (p->frame.open)
+            vdm_PatLibClose(p);
+        vdm_PatLibEnd(p);
+    }
+};
+
+vis_Connect* NumberedNodes(int n)
+{
+    vis_Connect* c = vis_ConnectBegin();
+    vis_ConnectDef(c, n, 0);
+    for (int i = 1; i <= n; i++)
+    {
+        double x[3] = {1.0 * i, 0, 0};
+        vis_ConnectSetCoordsdv(c, i, x);
+        vis_ConnectSetNodeAssoc(c, 10, i, 100 + i);
+    }
+    return c;
+}
+
+TEST(KitPatLibResults, NodalFileReadBack)
+{
+    corvex_test::TempFolder tmp("patlib");
+    const std::string path = tmp.Path("disp.nod");
+    // written by hand: 7 values per node take a card of five and one of two
+    std::string text = "displacements\n";
+    char buf[160];
+    snprintf(buf, sizeof buf, "%9d%9d%15.8E%9d%9d\n", 3, 103, 4.0, 103, 7);
+    text += buf;
+    text += "sub one\nsub two\n";
+    for (int id : {103, 101})
+    {
+        snprintf(buf, sizeof buf, "%8d", id);
+        text += buf;
+        for (int k = 1; k <= 7; k++)
+        {
+            snprintf(buf, sizeof buf, "%13.6E", id + 0.1 * k);
+            text += buf;
+            if (k == 5 || k == 7)
+                text += "\n";
+        }
+    }
+    std::ofstream(path) << text;
+    vis_Connect* c = NumberedNodes(4);
+    ResultLib r;
+    const int cols[3] = {4, 5, 6};
+    vdm_PatLibSetResultCols(r.p, 3, cols);
+    vdm_LibFrame_SetConnect(r.p, c);
+    vdm_PatLibOpen(r.p, 0, path.c_str(), 4);
+    ASSERT_EQ(vdm_PatLibError(r.p), 0);
+    ASSERT_EQ(r.p->frame.numdataset, 1);
+    char name[256];
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    vdm_LibraryInqDataset(r.p->frame.library, 0, name, &lrec, &nrow, &ncol, &type);
+    EXPECT_EQ(lrec, 12);
+    std::vector<float> v((size_t)lrec, 0.0f);
+    vdm_PatLibReadDataset(r.p, 0, v.data());
+    EXPECT_EQ(vdm_PatLibError(r.p), 0);
+    EXPECT_FLOAT_EQ(v[0], 101.4f);
+    EXPECT_FLOAT_EQ(v[2], 101.6f);
+    EXPECT_FLOAT_EQ(v[6], 103.4f);
+    EXPECT_FLOAT_EQ(v[8], 103.6f);
+    // node 102 is not in the file: all bits set
+    uint32_t bits = 0;
+    memcpy(&bits, &v[3], 4);
+    EXPECT_EQ(bits, 0xffffffffu);
+    vis_ConnectEnd(c);
+}
+
+// What our writer writes, our reader reads: a displacement state of four
+// nodes with its maximum at the last one.
+TEST(KitPatLibResults, WriterAndReaderAgree)
+{
+    corvex_test::TempFolder tmp("patlib");
+    const std::string path = tmp.Path("state.nod");
+    vis_State* s = vis_StateBegin();
+    vis_StateDef(s, 4, SYS_NODE, 0, SYS_VECTOR);
+    for (int n = 1; n <= 4; n++)
+    {
+        const double d[3] = {0.5 * n, -1.0 * n, 0.25};
+        vis_StateSetDatadv(s, n, d);
+    }
+    vis_RProp* rp = vis_RPropBegin();
+    vis_RPropDef(rp, SYS_NODE, 0);
+    vis_RPropSetType(rp, 1);
+    vis_PatLwt* w = vis_PatLwtBegin();
+    vis_PatLwtWriteState(w, s, rp, path.c_str());
+    ASSERT_EQ(vis_PatLwtError(w), 0);
+    vis_PatLwtEnd(w);
+    vis_StateEnd(s);
+    vis_RPropEnd(rp);
+
+    vis_Connect* c = NumberedNodes(4);
+    for (int i = 1; i <= 4; i++)
+        vis_ConnectSetNodeAssoc(c, 10, i, i); // the writer numbered them by index
+    ResultLib r;
+    vdm_LibFrame_SetConnect(r.p, c);
+    ReportCapture rc;
+    vdm_PatLibOpen(r.p, 0, path.c_str(), 4);
+    ASSERT_EQ(vdm_PatLibError(r.p), 0) << (rc.reports().empty() ? "" : rc.reports()[0].name + ": " + rc.reports()[0].text);
+    std::vector<float> v(12, 0.0f);
+    vdm_PatLibReadDataset(r.p, 0, v.data());
+    EXPECT_EQ(vdm_PatLibError(r.p), 0);
+    EXPECT_FLOAT_EQ(v[9], 2.0f);
+    EXPECT_FLOAT_EQ(v[10], -4.0f);
+    EXPECT_FLOAT_EQ(v[11], 0.25f);
+    vis_ConnectEnd(c);
+}
+
+TEST(KitPatLibResults, RefusedFiles)
+{
+    corvex_test::TempFolder tmp("patlib");
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        int code;
+        const char* message;
+        bool connect;
+    } cases[] = {
+        {"no mesh", "t\n        1        1 1.00000000E+00        1        1\na\nb\n",
+         SYS_ERROR_FORMAT, "Nodal not appended", false},
+        {"width 0", "t\n        1        1 1.00000000E+00        1        0\na\nb\n",
+         SYS_ERROR_FORMAT, "Initial file check", true},
+        {"no header", "t\n", SYS_ERROR_FORMAT, "Initial file check", true},
+        {"more nodes than the mesh", "t\n      900        1 1.00000000E+00        1        1\na\nb\n",
+         SYS_ERROR_OPERATION, "Incompatible model", true},
+    };
+    vis_Connect* c = NumberedNodes(4);
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        const std::string path = tmp.Path("bad.nod");
+        std::ofstream(path) << k.text;
+        ReportCapture rc;
+        ResultLib r;
+        if (k.connect)
+            vdm_LibFrame_SetConnect(r.p, c);
+        vdm_PatLibOpen(r.p, 0, path.c_str(), 4);
+        EXPECT_EQ(vdm_PatLibError(r.p), k.code);
+        ASSERT_FALSE(rc.reports().empty());
+        EXPECT_EQ(rc.reports().back().text, k.message);
+    }
+    // a record of a node the mesh does not have stops the read
+    const std::string path = tmp.Path("unknown.nod");
+    std::ofstream(path) << "t\n        2      101 1.00000000E+00      101        1\na\nb\n"
+                           "     101 1.000000E+00\n     777 2.000000E+00\n";
+    ReportCapture rc;
+    ResultLib r;
+    vdm_LibFrame_SetConnect(r.p, c);
+    vdm_PatLibOpen(r.p, 0, path.c_str(), 4);
+    ASSERT_EQ(vdm_PatLibError(r.p), 0);
+    std::vector<float> v(4, 0.0f);
+    vdm_PatLibReadDataset(r.p, 0, v.data());
+    EXPECT_EQ(vdm_PatLibError(r.p), SYS_ERROR_VALUE);
+    EXPECT_EQ(rc.reports().back().text, "Undefined node= 777");
+    EXPECT_FLOAT_EQ(v[0], 1.0f);
+    vis_ConnectEnd(c);
+}
+} // namespace test_vdm_patlib
+
+namespace test_vdm_patlib
+{
+// A result file appended to the neutral file it belongs to: its dataset
+// follows the model's and reads through the chain.
+TEST(KitPatLibResults, AppendedToTheNeutralFile)
+{
+    corvex_test::TempFolder tmp("patlib");
+    std::string text = Start();
+    for (int i = 1; i <= 3; i++)
+        text += Node(10 * i, i, 0.0, 0.0);
+    text += Element(1, 3, {10, 20, 30});
+    text += Header(99, 0, 0, 1);
+    Lib lib;
+    ASSERT_EQ(lib.Open(tmp, text), 0);
+    const int own = lib.p->frame.numdataset;
+    const std::string path = tmp.Path("temp.nod");
+    std::ofstream(path) << "temperatures\n        3       30 0.00000000E+00       30        1\na\nb\n"
+                           "      30 3.000000E+01\n      10 1.000000E+01\n";
+    vdm_PatLibAppend(lib.p, path.c_str(), 4);
+    ASSERT_EQ(vdm_PatLibError(lib.p), 0);
+    ASSERT_EQ(lib.p->frame.numdataset, own + 1);
+    std::vector<float> v(8, 0.0f);
+    vdm_PatLibReadDataset(lib.p, own, v.data());
+    EXPECT_EQ(vdm_PatLibError(lib.p), 0);
+    EXPECT_FLOAT_EQ(v[0], 10.0f);
+    EXPECT_FLOAT_EQ(v[2], 30.0f);
 }
 } // namespace test_vdm_patlib

@@ -11,6 +11,9 @@
 #include "vdm_library.h"
 #include "vdm_loaddef.h"
 #include "vdm_meshdef.h"
+#include "vdm_resultdef.h"
+#include "vdm_describe.h"
+#include "vdm_nametab.h"
 #include "vdm_readutil.h"
 #include "vdm_setdef.h"
 #include "vis_connect.h"
@@ -28,6 +31,8 @@
 #include "vut_array.h"
 #include "vut_err.h"
 #include "vut_mem.h"
+
+#include <algorithm>
 
 #include <stdarg.h>
 #include <stdio.h>
@@ -803,6 +808,165 @@ void defineDatasets(vdm_PatLib* p)
         vdm_LibraryDefMCase(lib, p->mcase, id);
     vdm_LibraryNumDataset(lib, &p->frame.numdataset);
 }
+
+/* the header of a result file and its one dataset */
+void openResult(vdm_PatLib* p)
+{
+    State* s = state(p);
+    const bool nodal = p->restype != 3;
+    const char* fn = nodal ? "vdm_PatLib_OpenNODAL" : "vdm_PatLib_OpenELEMENTAL";
+    vis_Connect* c = p->frame.connect;
+    if (!c)
+    {
+        fail(p, fn, SYS_ERROR_FORMAT, nodal ? "Nodal not appended" : "Elemental not appended");
+        return;
+    }
+    int nent = 0;
+    vis_ConnectNumber(c, nodal ? 1 : 4, &nent);
+    s->nodeindex.clear();
+    for (int i = 1; i <= nent; i++)
+    {
+        int id = 0;
+        if (nodal)
+            vis_ConnectNodeAssoc(c, 10, 1, &i, &id);
+        else
+            vis_ConnectElemAssoc(c, 10, 1, &i, &id);
+        s->nodeindex[id != 0 ? id : i] = i;
+    }
+    std::string title;
+    bool ok = nextCard(s);
+    if (ok)
+        snprintf(p->title, sizeof p->title, "%.80s", s->card.c_str());
+    ok = ok && nextCard(s);
+    int nnodes = 0, maxnod = 0, ndmax = 0, nwidth = 0;
+    if (ok && nodal)
+    {
+        nnodes = intField(s->card, 1, 9);
+        maxnod = intField(s->card, 10, 9);
+        ndmax = intField(s->card, 34, 9);
+        nwidth = intField(s->card, 43, 9);
+        if (nwidth < 1 || nwidth > 200)
+        {
+            nnodes = intField(s->card, 1, 5);
+            maxnod = intField(s->card, 6, 5);
+            ndmax = intField(s->card, 26, 6);
+            nwidth = intField(s->card, 32, 6);
+        }
+    }
+    else if (ok)
+        nwidth = intField(s->card, 1, 5);
+    if (!ok || nwidth < 1 || nwidth > 200 || (nodal && (nnodes < 1 || maxnod < 1 || ndmax < 1)))
+    {
+        fail(p, fn, SYS_ERROR_FORMAT, "Initial file check");
+        return;
+    }
+    if (nodal && nent < nnodes)
+    {
+        fail(p, fn, SYS_ERROR_OPERATION, "Incompatible model");
+        return;
+    }
+    for (int k = 0; k < 2; k++)
+        if (nextCard(s))
+            snprintf(p->subtitle[k], sizeof p->subtitle[k], "%.80s", s->card.c_str());
+    p->nnodes = nnodes;
+    p->nwidth = nwidth;
+    p->usedcols = p->ncols < nwidth ? p->ncols : nwidth;
+    p->recpos = (long long)ftell(s->file);
+    if (nodal)
+        p->frame.numnode = nent;
+    else
+        p->frame.numelem = nent;
+    int first[2] = {p->frame.first[0], p->frame.first[1]};
+    int ids[2] = {1, 0};
+    const int offset[2] = {p->frame.params[1], p->frame.params[2]};
+    vdm_IdRangeCombine(p->frame.params[0], offset, first, ids);
+    p->frame.first[0] = first[0];
+    p->frame.first[1] = first[1];
+    vdm_Dataset* d = NULL;
+    if (nodal)
+        vdm_DatasetDefNodeData(p->resprefix, 0, NULL, NULL, 0, 0, 0, 0, p->usedcols, nent, ids[0],
+                               ids[1], 0, &d);
+    else
+    {
+        const int extra[1] = {p->resextra};
+        const int nq = (p->resextra != 0 && p->resextra != -4) ? 1 : 0;
+        vdm_DatasetDefElemData(p->resprefix, nq, extra, NULL, 0, 0, 0, 0, 0, p->usedcols, nent,
+                               ids[0], ids[1], 0, &d);
+    }
+    if (!d)
+    {
+        fail(p, fn, SYS_ERROR_MEMORY, "Creation Failure");
+        return;
+    }
+    vdm_DatasetSetKind(d, p->resprefix);
+    vdm_DatasetSetDataSource(d, p->base);
+    vdm_LibraryAppendDataset(p->frame.library, d);
+    vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
+    snprintf(p->frame.text, sizeof p->frame.text, nodal ? "node file %s" : "element file %s",
+             p->base);
+    if (p->frame.progress)
+        p->frame.progress(p, p->frame.progressdata);
+    p->frame.abort = 0;
+}
+
+void readResult(vdm_PatLib* p, float* out, int64_t lenrec)
+{
+    State* s = state(p);
+    const bool nodal = p->restype != 3;
+    const int nent = nodal ? p->frame.numnode : p->frame.numelem;
+    const int used = p->usedcols;
+    if (lenrec < (int64_t)used * nent)
+        return;
+    /* entities the file leaves out keep all bits set */
+    memset(out, 0xff, (size_t)lenrec * sizeof(float));
+    if (fseek(s->file, (long)p->recpos, SEEK_SET) != 0)
+        return;
+    const int records = nodal ? p->nnodes : nent;
+    std::vector<double> v((size_t)p->nwidth);
+    for (int r = 0; r < records; r++)
+    {
+        if (r % 1000 == 0 && p->frame.progress)
+        {
+            snprintf(p->frame.text, sizeof p->frame.text,
+                     nodal ? "node %d file %s" : "element %d file %s", r + 1, p->base);
+            p->frame.progress(p, p->frame.progressdata);
+            if (p->frame.abort)
+            {
+                p->frame.abort = 0;
+                return;
+            }
+        }
+        if (!nextCard(s))
+            return;
+        std::fill(v.begin(), v.end(), 0.0);
+        const int id = intField(s->card, 1, 8);
+        int k = 0;
+        if (nodal)
+            for (; k < p->nwidth && k < 5; k++)
+                v[(size_t)k] = realField(s->card, 9 + 13 * k, 13);
+        const int perCard = nodal ? 5 : 6;
+        while (k < p->nwidth)
+        {
+            if (!nextCard(s))
+                return;
+            for (int j = 0; j < perCard && k < p->nwidth; j++, k++)
+                v[(size_t)k] = realField(s->card, 1 + 13 * j, 13);
+        }
+        auto it = s->nodeindex.find(id);
+        if (it == s->nodeindex.end())
+        {
+            fail(p, "vdm_PatLibReadDataset", SYS_ERROR_VALUE,
+                 nodal ? "Undefined node= %d" : "Undefined element= %d", id);
+            return;
+        }
+        const size_t base = (size_t)(it->second - 1) * (size_t)used;
+        for (int j = 0; j < used; j++)
+        {
+            const int col = p->cols[j];
+            out[base + (size_t)j] = col >= 1 && col <= p->nwidth ? (float)v[(size_t)col - 1] : 0.0f;
+        }
+    }
+}
 } // namespace vdm_patlibimpl
 
 vdm_PatLib* vdm_PatLibBegin(void)
@@ -826,6 +990,11 @@ void vdm_PatLibInit(vdm_PatLib* p)
     vdm_LibFrameInit(&p->frame, "vdm_PatLib", VDM_LIBFRAME_STATUS_A, NULL, NULL);
     p->dimension = 2;
     p->analysis = 1;
+    p->restype = 2;
+    p->resprefix = 1;
+    p->ncols = 6;
+    for (int k = 0; k < 200; k++)
+        p->cols[k] = k + 1;
     p->impl = new State();
     p->nodeids = vis_IdTranBegin();
     p->elemids = vis_IdTranBegin();
@@ -930,7 +1099,7 @@ void vdm_PatLibOpen(vdm_PatLib* p, int domain, const char* path, int libtype)
         p->frame.open = libtype;
         return;
     }
-    if (libtype != VDM_PATLIB_NEUTRAL)
+    if (libtype != VDM_PATLIB_NEUTRAL && libtype != VDM_PATLIB_RESULT)
     {
         fail(p, op, SYS_ERROR_ENUM, "type= %d", libtype);
         return;
@@ -943,6 +1112,13 @@ void vdm_PatLibOpen(vdm_PatLib* p, int domain, const char* path, int libtype)
         return;
     }
     p->frame.open = libtype;
+    const char* slash = strrchr(path, '/');
+    snprintf(p->base, sizeof p->base, "%s", slash ? slash + 1 : path);
+    if (libtype == VDM_PATLIB_RESULT)
+    {
+        openResult(p);
+        return;
+    }
     /* the cards the file holds bound every count read from it */
     {
         char buf[65536];
@@ -1005,9 +1181,9 @@ void vdm_PatLibAppend(vdm_PatLib* p, const char* path, int libtype)
         fail(p, "vdm_PatLibAppend", SYS_ERROR_OPERATION, "Library not open");
         return;
     }
-    p->frame.connect = p->own;
+    /* appended result files map onto this file's mesh */
+    p->frame.inuse = p->own;
     vdm_LibFrame_Append(p, path, libtype);
-    p->frame.connect = NULL;
 }
 
 void vdm_PatLibGetLibrary(vdm_PatLib* p, vdm_Library** lib)
@@ -1045,6 +1221,11 @@ void vdm_PatLibReadDataset(vdm_PatLib* p, int idst, void* data)
     int64_t lenrec = 0;
     int nrow = 0, ncol = 0, dtype = 0;
     vdm_DatasetInq(d, dname, &lenrec, &nrow, &ncol, &dtype);
+    if (p->frame.open == VDM_PATLIB_RESULT)
+    {
+        readResult(p, (float*)data, lenrec);
+        return;
+    }
     if (kind == 1013)
     {
         if (lenrec < 144)
@@ -1122,6 +1303,38 @@ void vdm_PatLibDataFun(vdm_PatLib* p, vdm_DataFun* df)
     vdm_DataFunSet(df, 13, (vdm_SlotFunc)vdm_PatLibAppend);
     vdm_DataFunSet(df, 14, (vdm_SlotFunc)vdm_PatLibError);
     vdm_DataFunSet(df, 19, (vdm_SlotFunc)vdm_PatLibGetObject);
+    vdm_DataFunSet(df, 6, (vdm_SlotFunc)vdm_PatLibGetNumEntities);
     vdm_DataFunSetWriteModelFun(df, (vdm_WriteModelFunc)vdm_PatLibWriteModel);
     vdm_DataFunSetWriteStateFun(df, (vdm_WriteStateFunc)vdm_PatLibWriteState);
+}
+
+void vdm_PatLibSetResultType(vdm_PatLib* p, int type, int prefix, int extra)
+{
+    using namespace vdm_patlibimpl;
+    if (type < 1 || type > 3)
+    {
+        fail(p, "vdm_PatLibSetResultType", SYS_ERROR_ENUM, "Result file type");
+        return;
+    }
+    p->restype = type;
+    p->resprefix = prefix;
+    p->resextra = extra;
+}
+
+void vdm_PatLibSetResultCols(vdm_PatLib* p, int ncols, const int* cols)
+{
+    using namespace vdm_patlibimpl;
+    if (ncols < 1 || ncols > 200)
+    {
+        fail(p, "vdm_PatLibSetResultCols", SYS_ERROR_VALUE, "ncols= %d", ncols);
+        return;
+    }
+    p->ncols = ncols;
+    for (int k = 0; k < ncols; k++)
+        p->cols[k] = cols[k];
+}
+
+void vdm_PatLibGetNumEntities(vdm_PatLib* p, int enttype, int* num)
+{
+    vdm_LibFrame_GetNumEntities(p, enttype, num);
 }

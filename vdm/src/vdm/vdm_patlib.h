@@ -44,6 +44,13 @@ typedef struct vdm_PatLib
     struct vsy_HashTable* rcase;
     struct vsy_HashTable* icase;
     struct vsy_HashTable* mcase;
+    /* result files */
+    int restype, resprefix, resextra; /* 1, 2 nodal, 3 elemental; prefix code; extra qualifier */
+    int ncols, cols[200];             /* record columns to take, from 1 */
+    int nnodes, nwidth, usedcols;
+    long long recpos;
+    char subtitle[2][81];
+    char base[256];
     void* impl; /* what the passes keep */
 } vdm_PatLib;
 
@@ -62,6 +69,13 @@ void vdm_PatLibAppend(vdm_PatLib* p, const char* path, int libtype);
 void vdm_PatLibGetLibrary(vdm_PatLib* p, struct vdm_Library** lib);
 void vdm_PatLibGetObject(vdm_PatLib* p, struct vis_Connect** connect);
 void vdm_PatLibReadDataset(vdm_PatLib* p, int idst, void* data);
+/* before Open: the kind of result file (1, 2 nodal, 3 elemental), the
+   dataset prefix code its values get and an extra qualifier (0 or -4 for
+   none) */
+void vdm_PatLibSetResultType(vdm_PatLib* p, int type, int prefix, int extra);
+/* before Open: the record columns (from 1) taken into the dataset */
+void vdm_PatLibSetResultCols(vdm_PatLib* p, int ncols, const int* cols);
+void vdm_PatLibGetNumEntities(vdm_PatLib* p, int enttype, int* num);
 void vdm_PatLibWriteModel(vdm_PatLib* p, struct vis_Model* model, int variant);
 void vdm_PatLibWriteState(vdm_PatLib* p, struct vis_RProp* rprop, struct vis_State* state);
 
