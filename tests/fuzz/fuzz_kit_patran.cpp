@@ -1,9 +1,12 @@
-// PATRAN neutral files from anywhere: opened by the reader, every dataset
-// it offers read back into a buffer of the size it declares.
+// PATRAN files from anywhere: the bytes opened as a neutral file, every
+// dataset it offers read back into a buffer of the size it declares, then
+// as a nodal and an elemental result file on a small mesh.
 #include "fuzz_scratch.h"
 #include "vdm_dataset.h"
 #include "vdm_library.h"
+#include "vdm_libframe.h"
 #include "vdm_patlib.h"
+#include "vis_connect.h"
 #include "vut_err.h"
 
 #include <cstddef>
@@ -37,5 +40,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (p->frame.open)
         vdm_PatLibClose(p);
     vdm_PatLibEnd(p);
+
+    /* four nodes numbered 1 to 4 and one quadrilateral */
+    static vis_Connect* mesh = [] {
+        vis_Connect* c = vis_ConnectBegin();
+        vis_ConnectDef(c, 4, 1);
+        for (int i = 1; i <= 4; i++)
+        {
+            const double x[3] = {(double)i, 0, 0};
+            vis_ConnectSetCoordsdv(c, i, x);
+            vis_ConnectSetNodeAssoc(c, 10, i, i);
+        }
+        const int q[4] = {1, 2, 3, 4};
+        vis_ConnectSetTopology(c, 1, 3, 2, 0, 0);
+        vis_ConnectSetElemNode(c, 1, q);
+        vis_ConnectSetElemAssoc(c, 10, 1, 1);
+        return c;
+    }();
+    for (int type : {1, 3})
+    {
+        vdm_PatLib* r = vdm_PatLibBegin();
+        vdm_PatLibSetResultType(r, type, 1, 0);
+        vdm_LibFrame_SetConnect(r, mesh);
+        vdm_PatLibOpen(r, 0, path.c_str(), 4);
+        if (vdm_PatLibError(r) == 0 && r->frame.numdataset == 1)
+        {
+            std::vector<float> v((size_t)4 * 200, 0.0f);
+            vdm_PatLibReadDataset(r, 0, v.data());
+        }
+        if (r->frame.open)
+            vdm_PatLibClose(r);
+        vdm_PatLibEnd(r);
+    }
     return 0;
 }
