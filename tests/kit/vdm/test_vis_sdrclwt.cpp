@@ -235,8 +235,8 @@ TEST(KitSDRCLwt, EmptyModelWritesOnlyTheHeader)
     EXPECT_EQ(all[0].lines[3], std::string(19, ' ') + " " + std::string(9, ' ') + "0");
     EXPECT_EQ(all[0].lines[5].compare(0, 8, "ZID 447 "), 0);
     EXPECT_EQ(all[0].lines[6].substr(20), "  447");
-    vis_ModelEnd(d.m);
-    d.m = vis_ModelBegin(); // the grid function was the model's to free
+    vis_ModelSetObject(d.m, 2070, nullptr);
+    vis_GridFunEnd(gf); // set from outside, the model leaves it to us
 }
 
 TEST(KitSDRCLwt, HeaderTextsAndUnits)
@@ -539,6 +539,45 @@ TEST(KitSDRCLwt, StateRefusals)
         EXPECT_EQ(rc.reports().back().text, k.text);
     }
     EXPECT_FALSE(std::ifstream(path).good());
+}
+
+
+// Element-node values of a triangle above the quadratic order have no node
+// map, and solution codes above 7 no analysis type: the one is left out,
+// the other written as 0, and nothing is read past a table.
+TEST(KitSDRCLwt, ElementNodeStatesOutsideTheTables)
+{
+    corvex_test::TempFolder tmp("sdrclwt");
+    Model d;
+    d.Nodes(12);
+    d.Elem(3, 2, 2, {1, 2, 3, 4});
+    int cubic = 0;
+    vis_ElemNodeNum(2, 4, 0, 0, &cubic);
+    std::vector<int> tri((size_t)cubic);
+    for (int k = 0; k < cubic; k++)
+        tri[(size_t)k] = k + 1;
+    d.Elem(2, 4, 2, tri);
+    vis_ModelSetObject(d.m, 2080, d.c);
+    void* gf = nullptr;
+    vis_ModelGetObject(d.m, 2070, &gf);
+    StateFile st;
+    vis_StateDef(st.s, 2, SYS_ELEM, SYS_NODE, SYS_SCALAR);
+    vis_StateSetObject(st.s, 2070, gf);
+    const double q[4] = {1, 2, 3, 4};
+    vis_StateSetDatadv(st.s, 1, q);
+    std::vector<double> t((size_t)cubic, 5.0);
+    vis_StateSetDatadv(st.s, 2, t.data());
+    vis_RPropSetSolution(st.r, 9);
+    const std::string path = tmp.Path("elemnode.unv");
+    ASSERT_EQ(st.Write(path), 0);
+    const std::vector<Dataset> all = Datasets(ReadFile(path));
+    ASSERT_EQ(all.size(), 1u);
+    const std::vector<std::string>& l = all[0].lines;
+    EXPECT_EQ(Ints(l[2]), (std::vector<int>{3}));
+    EXPECT_EQ(Ints(l[8])[1], 0);
+    ASSERT_EQ(l.size(), 15u);
+    EXPECT_EQ(Ints(l[13]), (std::vector<int>{501, 1, 4, 1}));
+    EXPECT_EQ(l[14], "  1.00000E+00  2.00000E+00  3.00000E+00  4.00000E+00");
 }
 
 // gmsh reads the written file: node and element counts and coordinates.
