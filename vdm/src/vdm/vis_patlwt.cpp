@@ -10,6 +10,7 @@
 #include "vis_model.h"
 #include "vis_rcase.h"
 #include "vis_gridfun.h"
+#include "vis_userids.h"
 #include "vis_rewrite.h"
 #include "vis_rprop.h"
 #include "vis_state.h"
@@ -140,18 +141,40 @@ template <class F> void each(vsy_HashTable* h, F f)
 
 struct Writer
 {
-    vis_PatLwt* p;
-    FILE* f;
-    vis_Connect* c;
+    vis_PatLwt* p = NULL;
+    FILE* f = NULL;
+    vis_Connect* c = NULL;
     int nnode = 0, nelem = 0;
+    std::vector<int> nid, eid, live; /* numbers and node featypes, by index from 1 */
+
+    /* all numbers at once: a million nodes are not a million queries */
+    void numbers()
+    {
+        nid.assign((size_t)nnode + 1, 0);
+        eid.assign((size_t)nelem + 1, 0);
+        live.assign((size_t)nnode + 1, 0);
+        if (nnode > 0)
+        {
+            vis_PatLwt_EntityNumbers(p, 1, nnode, nid.data() + 1);
+            vis_ConnectNodeAssocArray(c, 0, live.data() + 1);
+        }
+        if (nelem > 0)
+            vis_PatLwt_EntityNumbers(p, 4, nelem, eid.data() + 1);
+    }
+    int node(int n) const
+    {
+        return n >= 1 && n <= nnode ? nid[(size_t)n] : n;
+    }
+    int elem(int e) const
+    {
+        return e >= 1 && e <= nelem ? eid[(size_t)e] : e;
+    }
 
     bool nodeLive(int n)
     {
         if (n < 1 || n > nnode)
             return false;
-        int kind = 0;
-        vis_ConnectNodeAssoc(c, 0, 1, &n, &kind);
-        return kind != 0;
+        return live[(size_t)n] != 0;
     }
 };
 
@@ -188,7 +211,7 @@ void writeNodes(Writer& w)
         vis_ConnectNodeAssoc(w.c, 7, 1, &n, &spc);
         int flags[6];
         vut_decodeDigits(6, spc, flags);
-        header(w.f, 1, vis_FwtNodeId(w.p, n), 0, 2);
+        header(w.f, 1, w.node(n), 0, 2);
         vis_PatLwt_WriteValues(w.f, 3, x[0]);
         fprintf(w.f, "%1dG%8d%8d%8d  %1d%1d%1d%1d%1d%1d\n", 1, 6, 0, csys, flags[0], flags[1],
                 flags[2], flags[3], flags[4], flags[5]);
@@ -202,6 +225,8 @@ void writeElements(Writer& w)
     const size_t room = (size_t)(maxnode > 27 ? maxnode : 27) + 1;
     std::vector<int> ix(room), out(room);
     static const int ivOf[8] = {2, 2, 3, 4, 5, 8, 7, 8};
+    char zero[20];
+    vis_PatLwt_FormatE16(0.0, zero);
     for (int e = 1; e <= w.nelem; e++)
     {
         int feature = 0;
@@ -238,7 +263,7 @@ void writeElements(Writer& w)
         if (written > num)
             continue;
         for (int k = 0; k < num; k++)
-            ix[(size_t)k] = vis_FwtNodeId(w.p, ix[(size_t)k]);
+            ix[(size_t)k] = w.node(ix[(size_t)k]);
         int pid = 0;
         vis_ConnectElemAssoc(w.c, 2, 1, &e, &pid);
         if (pid == 0)
@@ -258,9 +283,7 @@ void writeElements(Writer& w)
             vis_PatLwt_NodeOrder(shape, maxi, maxj, maxk, &written, ix.data(), out.data());
         /* NODES and the node cards agree: the reader takes one from the other */
         const int nodes = written;
-        header(w.f, 2, vis_FwtElemId(w.p, e), ivOf[shape], (nodes + 9) / 10 + 1);
-        char zero[20];
-        vis_PatLwt_FormatE16(0.0, zero);
+        header(w.f, 2, w.elem(e), ivOf[shape], (nodes + 9) / 10 + 1);
         fprintf(w.f, "%8d%8d%8d%8d%s%s%s\n", nodes, 0, pid, 0, zero, zero, zero);
         for (int k = 0; k < nodes; k++)
         {
@@ -304,7 +327,7 @@ void writeNodeScalar(Writer& w, vis_LCase* lc, int lcid, int type, int kind, int
             continue;
         double v[6] = {0.0};
         vis_LCaseConcdv(lc, n, kind, v);
-        header(w.f, it, vis_FwtNodeId(w.p, n), lcid, 1, 1);
+        header(w.f, it, w.node(n), lcid, 1, 1);
         vis_PatLwt_WriteValues(w.f, 1, v);
     }
 }
@@ -335,7 +358,7 @@ void writeForces(Writer& w)
                 }
             if (k == 0)
                 continue;
-            header(w.f, 7, vis_FwtNodeId(w.p, n), lcid, cards(k));
+            header(w.f, 7, w.node(n), lcid, cards(k));
             fprintf(w.f, "%8d%1d%1d%1d%1d%1d%1d\n", 0, flags[0], flags[1], flags[2], flags[3],
                     flags[4], flags[5]);
             vis_PatLwt_WriteValues(w.f, k, kept);
@@ -371,7 +394,7 @@ void writeRestraints(Writer& w)
                     continue;
                 if (num > 32)
                     num = 32;
-                const int nid = vis_FwtNodeId(w.p, n);
+                const int nid = w.node(n);
                 if (pass == 0)
                 {
                     for (int k = 0; k < num; k++)
@@ -436,7 +459,7 @@ void writeMPCs(Writer& w)
                 continue;
             for (int j = 0; j < n; j++)
             {
-                ix[(size_t)j] = vis_FwtNodeId(w.p, ix[(size_t)j]);
+                ix[(size_t)j] = w.node(ix[(size_t)j]);
                 if (ig[(size_t)j] == 7)
                     ig[(size_t)j] = 1;
             }
@@ -484,7 +507,7 @@ void members(Writer& w, vis_IdTran* t, bool nodes, std::vector<Member>& out)
         if (nodes)
         {
             if (w.nodeLive(index))
-                out.push_back({5, vis_FwtNodeId(w.p, index)});
+                out.push_back({5, w.node(index)});
             continue;
         }
         if (index < 1 || index > w.nelem)
@@ -497,7 +520,7 @@ void members(Writer& w, vis_IdTran* t, bool nodes, std::vector<Member>& out)
         vis_ConnectTopology(w.c, index, &shape, &maxi, &maxj, &maxk);
         if (shape < 0 || shape > 7)
             continue;
-        out.push_back({typeOf[shape], vis_FwtElemId(w.p, index)});
+        out.push_back({typeOf[shape], w.elem(index)});
     }
 }
 
@@ -567,6 +590,16 @@ void writeComponents(Writer& w)
 }
 } // namespace vis_patlwt
 
+void vis_PatLwt_EntityNumbers(vis_ModelWriter* w, int enttype, int n, int* ids)
+{
+    for (int i = 0; i < n; i++)
+        ids[i] = i + 1;
+    if (enttype == 1)
+        vis_GridFunNodeUserIds(w->gridfun, w->nodeflag, n, ids, ids);
+    else
+        vis_GridFunElemUserIds(w->gridfun, w->elemflag, n, ids, ids);
+}
+
 void vis_PatLwt_FormatE16(double value, char* text)
 {
     vut_formatNumber(16, 2, 1, 0, text, value);
@@ -610,11 +643,15 @@ void vis_PatLwtWriteModel(vis_PatLwt* p, vis_Model* model, const char* path)
     const char* fn = "vis_PatLwtWriteModel";
     if (!vis_FwtOpen(p, model, path, fn, "w", 1))
         return;
-    Writer w{p, p->file, p->connect};
+    Writer w;
+    w.p = p;
+    w.f = p->file;
+    w.c = p->connect;
     if (w.c)
     {
         vis_ConnectNumber(w.c, 1, &w.nnode);
         vis_ConnectNumber(w.c, 4, &w.nelem);
+        w.numbers();
     }
     writeTitle(w);
     if (w.c)

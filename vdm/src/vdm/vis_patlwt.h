@@ -18,6 +18,10 @@ struct vis_RProp;
 void vis_PatLwtWriteState(vis_PatLwt* p, struct vis_State* state, struct vis_RProp* rprop,
                           const char* path);
 
+/* The numbers written for entities 1 to n of type 1 (nodes) or 4
+   (elements): user ids, or indices when those repeat. */
+void vis_PatLwt_EntityNumbers(vis_ModelWriter* w, int enttype, int n, int* ids);
+
 /* One real as the 16-column field of the cards: " 1.000000000E+00".
    text holds at least 17 bytes. */
 void vis_PatLwt_FormatE16(double value, char* text);

@@ -9,6 +9,7 @@
 #include "vis_lcase.h"
 #include "vis_mcase.h"
 #include "vis_model.h"
+#include "vis_patlwt.h"
 #include "vis_rcase.h"
 #include "vis_gridfun.h"
 #include "vis_rewrite.h"
@@ -81,18 +82,40 @@ template <class F> void each(vsy_HashTable* h, F f)
 
 struct Writer
 {
-    vis_SDRCLwt* p;
-    FILE* f;
-    vis_Connect* c;
+    vis_SDRCLwt* p = NULL;
+    FILE* f = NULL;
+    vis_Connect* c = NULL;
     int nnode = 0, nelem = 0;
+    std::vector<int> nid, eid, live; /* numbers and node featypes, by index from 1 */
+
+    /* all numbers at once: a million nodes are not a million queries */
+    void numbers()
+    {
+        nid.assign((size_t)nnode + 1, 0);
+        eid.assign((size_t)nelem + 1, 0);
+        live.assign((size_t)nnode + 1, 0);
+        if (nnode > 0)
+        {
+            vis_PatLwt_EntityNumbers(p, 1, nnode, nid.data() + 1);
+            vis_ConnectNodeAssocArray(c, 0, live.data() + 1);
+        }
+        if (nelem > 0)
+            vis_PatLwt_EntityNumbers(p, 4, nelem, eid.data() + 1);
+    }
+    int node(int n) const
+    {
+        return n >= 1 && n <= nnode ? nid[(size_t)n] : n;
+    }
+    int elem(int e) const
+    {
+        return e >= 1 && e <= nelem ? eid[(size_t)e] : e;
+    }
 
     bool nodeLive(int n)
     {
         if (!c || n < 1 || n > nnode)
             return false;
-        int kind = 0;
-        vis_ConnectNodeAssoc(c, 0, 1, &n, &kind);
-        return kind != 0;
+        return live[(size_t)n] != 0;
     }
     void open(int dataset)
     {
@@ -213,7 +236,7 @@ void writeNodes(Writer& w)
         vis_ConnectNodeAssoc(w.c, 5, 1, &n, &color);
         double x[1][3];
         vis_ConnectCoordsdv(w.c, 1, &n, x);
-        fprintf(w.f, "%10d%10d%10d%10d\n", vis_FwtNodeId(w.p, n), 0, csys, color);
+        fprintf(w.f, "%10d%10d%10d%10d\n", w.node(n), 0, csys, color);
         vis_SDRCLwt_WriteD25(w.f, x[0][0], 0);
         vis_SDRCLwt_WriteD25(w.f, x[0][1], 0);
         vis_SDRCLwt_WriteD25(w.f, x[0][2], 1);
@@ -426,11 +449,11 @@ void writeElements(Writer& w)
         if (id == 0)
             continue;
         for (int k = 0; k < num; k++)
-            ix[(size_t)k] = ix[(size_t)k] ? vis_FwtNodeId(w.p, ix[(size_t)k]) : 0;
+            ix[(size_t)k] = ix[(size_t)k] ? w.node(ix[(size_t)k]) : 0;
         int written = 0;
         for (int k : order)
             written += k >= 0;
-        fprintf(w.f, "%10d%10d%10d%10d%10d%10d\n", vis_FwtElemId(w.p, e), id, prop,
+        fprintf(w.f, "%10d%10d%10d%10d%10d%10d\n", w.elem(e), id, prop,
                 (id == 121 || id == 122) ? 0 : matl, 1, written);
         if (id == 21 || id == 24 || id == 25)
             fprintf(w.f, "%10d%10d%10d\n", 0, 1, 1);
@@ -485,7 +508,7 @@ void members(Writer& w, vis_IdTran* t, bool nodes, std::vector<Member>& out)
         if (nodes)
         {
             if (w.nodeLive(index))
-                out.push_back({7, vis_FwtNodeId(w.p, index)});
+                out.push_back({7, w.node(index)});
             continue;
         }
         if (index < 1 || index > w.nelem)
@@ -493,7 +516,7 @@ void members(Writer& w, vis_IdTran* t, bool nodes, std::vector<Member>& out)
         int feature = 0;
         vis_ConnectElemAssoc(w.c, 0, 1, &index, &feature);
         if (feature != 0)
-            out.push_back({8, vis_FwtElemId(w.p, index)});
+            out.push_back({8, w.elem(index)});
     }
 }
 
@@ -584,7 +607,7 @@ void writeLoads(Writer& w, int lcid, vis_LCase* lc)
                 any |= v != 0.0;
             if (!any)
                 continue;
-            fprintf(w.f, "%10d%10d", vis_FwtNodeId(w.p, n), 1);
+            fprintf(w.f, "%10d%10d", w.node(n), 1);
             for (double v : fm)
                 fprintf(w.f, "%2d", v != 0.0 ? 1 : 0);
             fputc('\n', w.f);
@@ -608,7 +631,7 @@ void writeLoads(Writer& w, int lcid, vis_LCase* lc)
                 continue;
             double q[6] = {0.0};
             vis_LCaseConcdv(lc, n, 3, q);
-            fprintf(w.f, "%10d%10d", vis_FwtNodeId(w.p, n), 1);
+            fprintf(w.f, "%10d%10d", w.node(n), 1);
             vis_SDRCLwt_WriteD25(w.f, q[0], 0);
             fprintf(w.f, "%10d\n", 0);
         }
@@ -628,7 +651,7 @@ void writeLoads(Writer& w, int lcid, vis_LCase* lc)
                 continue;
             double t[6] = {0.0};
             vis_LCaseConcdv(lc, n, 4, t);
-            fprintf(w.f, "%10d%10d\n", vis_FwtNodeId(w.p, n), 1);
+            fprintf(w.f, "%10d%10d\n", w.node(n), 1);
             vis_SDRCLwt_WriteD25(w.f, t[0], 1);
             fprintf(w.f, "%10d\n", 0);
         }
@@ -661,7 +684,7 @@ void writeRestraints(Writer& w, int rcid, vis_RCase* rc)
             int type = 0, master = 0;
             double value[8] = {0.0};
             vis_RCaseSPCdv(rc, n, tags[0], &type, value, &master);
-            fprintf(w.f, "%10d%10d%10d\n", vis_FwtNodeId(w.p, n), 2, 0);
+            fprintf(w.f, "%10d%10d%10d\n", w.node(n), 2, 0);
             vis_SDRCLwt_WriteD25(w.f, value[0], 1);
             continue;
         }
@@ -682,7 +705,7 @@ void writeRestraints(Writer& w, int rcid, vis_RCase* rc)
         }
         if (!any)
             continue;
-        fprintf(w.f, "%10d%10d", vis_FwtNodeId(w.p, n), 1);
+        fprintf(w.f, "%10d%10d", w.node(n), 1);
         for (int s : sw)
             fprintf(w.f, "%2d", s);
         fprintf(w.f, "%2d%2d%2d\n", 0, 7, 0);
@@ -723,7 +746,7 @@ void writeConstraints(Writer& w, vsy_HashTable* h)
             fprintf(w.f, "%10d\n", 0);
             for (int j = 0; j < n; j++)
             {
-                fprintf(w.f, "%10d%2d", vis_FwtNodeId(w.p, ix[(size_t)j]), ig[(size_t)j]);
+                fprintf(w.f, "%10d%2d", w.node(ix[(size_t)j]), ig[(size_t)j]);
                 vis_SDRCLwt_WriteE13(w.f, coef[(size_t)j], 0);
                 vis_SDRCLwt_WriteE13(w.f, 0.0, 1);
             }
@@ -739,11 +762,15 @@ void vis_SDRCLwtWriteModel(vis_SDRCLwt* p, vis_Model* model, const char* path)
     const char* fn = "vis_SDRCLwtWriteModel";
     if (!vis_FwtOpen(p, model, path, fn, "w", 1))
         return;
-    Writer w{p, p->file, p->connect};
+    Writer w;
+    w.p = p;
+    w.f = p->file;
+    w.c = p->connect;
     if (w.c)
     {
         vis_ConnectNumber(w.c, 1, &w.nnode);
         vis_ConnectNumber(w.c, 4, &w.nelem);
+        w.numbers();
     }
     writeHeader(w);
     void* units = NULL;
