@@ -6,7 +6,9 @@
 #include "vdm_library.h"
 #include "vdm_patlib.h"
 #include "vis_connect.h"
+#include "vis_eprop.h"
 #include "vis_idtran.h"
+#include "vis_mprop.h"
 #include "vis_lcase.h"
 #include "vis_model.h"
 #include "vis_patlwt.h"
@@ -267,6 +269,11 @@ TEST(KitPatLib, PacketForms)
     text += Header(16, 1, 1, 2, 0) + "garbage\ncards\n";
     text += Header(17, 1, 1, 1, 0) + "garbage\n";
     text += Header(10, 2, 5, 1, 1) + " 3.000000000E+02\n";
+    // an element property of a shell kind and an isotropic material
+    text += Header(4, 7, 3, 1, 3) + "ignored\n";
+    text += Header(3, 9, 1, 7) + " 2.100000000E+05 7.850000000E-09\n" + "c\nc\nc\nc\n" +
+            " 0.000000000E+00 1.200000000E-05 0.000000000E+00 0.000000000E+00 3.000000000E-01\n" +
+            " 0.000000000E+00 0.000000000E+00 0.000000000E+00 0.000000000E+00 0.000000000E+00\n";
     text += Header(99, 0, 0, 1);
     Lib lib;
     ASSERT_EQ(lib.Open(tmp, text), 0);
@@ -288,6 +295,24 @@ TEST(KitPatLib, PacketForms)
     void* none = nullptr;
     vsy_HashTableLookup(lib.p->lcase, 1, &none);
     EXPECT_EQ(none, nullptr);
+    void* ep = nullptr;
+    vsy_HashTableLookup(lib.p->eprop, 7, &ep);
+    ASSERT_NE(ep, nullptr);
+    int iv = 0;
+    vis_EPropValueInteger((vis_EProp*)ep, 0, &iv);
+    EXPECT_EQ(iv, 3);
+    void* mp = nullptr;
+    vsy_HashTableLookup(lib.p->mprop, 9, &mp);
+    ASSERT_NE(mp, nullptr);
+    double e = 0, alpha = 0, nu = 0;
+    vis_MPropValueDouble((vis_MProp*)mp, 6, &e);
+    vis_MPropValueDouble((vis_MProp*)mp, 1, &alpha);
+    vis_MPropValueDouble((vis_MProp*)mp, 2, &nu);
+    EXPECT_DOUBLE_EQ(e, 2.1e5);
+    EXPECT_DOUBLE_EQ(alpha, 1.2e-5);
+    EXPECT_DOUBLE_EQ(nu, 0.3);
+    EXPECT_GE(lib.Dataset("MATL."), 0);
+    EXPECT_GE(lib.Dataset("PROP."), 0);
 }
 
 TEST(KitPatLib, DamagedFiles)

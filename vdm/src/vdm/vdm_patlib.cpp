@@ -11,6 +11,9 @@
 #include "vdm_library.h"
 #include "vdm_loaddef.h"
 #include "vdm_meshdef.h"
+#include "vdm_propdef.h"
+#include "vis_eprop.h"
+#include "vis_mprop.h"
 #include "vdm_resultdef.h"
 #include "vdm_describe.h"
 #include "vdm_nametab.h"
@@ -580,6 +583,74 @@ bool secondPass(vdm_PatLib* p)
         };
         switch (h.it)
         {
+        case 3:
+        {
+            /* materials: isotropic (IV 1, 2), anisotropic (3) and two more
+               kinds (6, 7); other kinds are skipped */
+            const int type = (h.iv == 1 || h.iv == 2) ? 0 : h.iv == 3 ? 2 : (h.iv == 6 || h.iv == 7) ? 3 : -1;
+            if (type < 0 || h.kc < 7)
+                break;
+            double card[7][5] = {{0}};
+            bool ok = true;
+            for (int r = 0; r < 7 && ok; r++)
+            {
+                ok = nextCard(s);
+                for (int k = 0; k < 5 && ok; k++)
+                    card[r][k] = realField(s->card, 1 + 16 * k, 16);
+            }
+            if (!ok)
+                break;
+            vis_MProp* mp = vis_MPropBegin();
+            if (!mp)
+                break;
+            vis_MPropDef(mp, type);
+            vis_MPropSetId(mp, h.id);
+            vis_MPropSetValued(mp, 6, card[0][0]);
+            vis_MPropSetValued(mp, 0, card[0][1]);
+            const double a[3] = {card[5][1], card[5][2], card[5][3]};
+            const double b[3] = {card[5][4], card[6][0], card[6][1]};
+            const double c[3] = {card[6][2], card[6][3], card[6][4]};
+            if (type == 0)
+            {
+                vis_MPropSetValued(mp, 1, a[0]);
+                vis_MPropSetValued(mp, 2, b[0]);
+            }
+            else if (type == 2)
+            {
+                vis_MPropSetValuedv(mp, 7, a);
+                vis_MPropSetValuedv(mp, 8, b);
+                vis_MPropSetValuedv(mp, 9, c);
+            }
+            void* old = NULL;
+            vsy_HashTableLookup(p->mprop, h.id, &old);
+            if (old)
+                vis_MPropEnd((vis_MProp*)old);
+            vsy_HashTableInsert(p->mprop, h.id, mp);
+            break;
+        }
+        case 4:
+        {
+            const int n1 = h.n[0];
+            int cls;
+            if (n1 == 5 || n1 == 7 || n1 == 8)
+                cls = 1;
+            else if (n1 == 3 || n1 == 4)
+                cls = p->dimension == 3 ? 2 : 1;
+            else
+                cls = p->dimension == 3 ? 4 : 2;
+            vis_EProp* ep = vis_EPropBegin();
+            if (!ep)
+                break;
+            vis_EPropDef(ep, cls);
+            vis_EPropSetId(ep, h.id);
+            vis_EPropSetValuei(ep, 0, h.iv);
+            void* old = NULL;
+            vsy_HashTableLookup(p->eprop, h.id, &old);
+            if (old)
+                vis_EPropEnd((vis_EProp*)old);
+            vsy_HashTableInsert(p->eprop, h.id, ep);
+            break;
+        }
         case 7:
         case 8:
         {
@@ -752,6 +823,8 @@ void clearModel(vdm_PatLib* p)
     endAll<vis_RCase>(p->rcase, vis_RCaseEnd);
     endAll<vis_ICase>(p->icase, vis_ICaseEnd);
     endAll<vis_MCase>(p->mcase, vis_MCaseEnd);
+    endAll<vis_MProp>(p->mprop, vis_MPropEnd);
+    endAll<vis_EProp>(p->eprop, vis_EPropEnd);
     if (p->own && !p->frame.mode2 && !p->frame.connect)
         vis_ConnectEnd(p->own);
     p->own = NULL;
@@ -789,6 +862,12 @@ void defineDatasets(vdm_PatLib* p)
     if (count)
         vdm_LibraryDefSets(p->nodesets, lib, 1021);
     vdm_LibraryDefGProp(p->gprop, lib);
+    vsy_HashTableCount(p->mprop, &count);
+    if (count)
+        vdm_LibraryDefMProp(lib, p->mprop);
+    vsy_HashTableCount(p->eprop, &count);
+    if (count)
+        vdm_LibraryDefEProp(lib, p->eprop);
     auto keys = [](vsy_HashTable* h) {
         std::vector<int> out;
         int n = 0;
@@ -1006,7 +1085,9 @@ void vdm_PatLibInit(vdm_PatLib* p)
     p->rcase = vsy_HashTableBegin();
     p->icase = vsy_HashTableBegin();
     p->mcase = vsy_HashTableBegin();
-    if (!p->nodeids || !p->elemids || !p->order || !p->coordsys || !p->nodesets ||
+    p->mprop = vsy_HashTableBegin();
+    p->eprop = vsy_HashTableBegin();
+    if (!p->mprop || !p->eprop || !p->nodeids || !p->elemids || !p->order || !p->coordsys || !p->nodesets ||
         !p->elemsets || !p->lcase || !p->rcase || !p->icase || !p->mcase)
         fail(p, "PatLib", SYS_ERROR_MEMORY, "Creation Failure");
     if (p->order)
@@ -1022,8 +1103,9 @@ void vdm_PatLibTerm(vdm_PatLib* p)
     clearModel(p);
     delete state(p);
     p->impl = NULL;
-    vsy_HashTable** tables[7] = {&p->coordsys, &p->nodesets, &p->elemsets, &p->lcase,
-                                 &p->rcase,    &p->icase,    &p->mcase};
+    vsy_HashTable** tables[9] = {&p->coordsys, &p->nodesets, &p->elemsets,
+                                 &p->lcase,    &p->rcase,    &p->icase,
+                                 &p->mcase,    &p->mprop,    &p->eprop};
     for (vsy_HashTable** t : tables)
     {
         if (*t)
@@ -1252,8 +1334,8 @@ void vdm_PatLibReadDataset(vdm_PatLib* p, int idst, void* data)
         w[13] = VDM_PATLIB_NEUTRAL;
         return;
     }
-    vdm_LibraryReadModelDataset(p->own, p->coordsys, p->elemsets, p->nodesets, NULL, NULL, NULL,
-                                NULL, p->rcase, p->icase, p->lcase, p->mcase, NULL, NULL, NULL,
+    vdm_LibraryReadModelDataset(p->own, p->coordsys, p->elemsets, p->nodesets, NULL, p->mprop,
+                                p->eprop, NULL, p->rcase, p->icase, p->lcase, p->mcase, NULL, NULL, NULL,
                                 p->gprop, NULL, kind, id1, (p->frame.convention & 0x10) != 0, data,
                                 &filled);
 }

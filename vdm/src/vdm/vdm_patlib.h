@@ -44,6 +44,8 @@ typedef struct vdm_PatLib
     struct vsy_HashTable* rcase;
     struct vsy_HashTable* icase;
     struct vsy_HashTable* mcase;
+    struct vsy_HashTable* mprop;
+    struct vsy_HashTable* eprop;
     /* result files */
     int restype, resprefix, resextra; /* 1, 2 nodal, 3 elemental; prefix code; extra qualifier */
     int ncols, cols[200];             /* record columns to take, from 1 */
