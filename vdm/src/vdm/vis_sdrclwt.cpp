@@ -36,9 +36,14 @@
 
 void vis_SDRCLwt_WriteD25(FILE* f, double value, int newline)
 {
-    char text[32];
-    vut_formatNumber(22, 2, 1, 0, text, value);
-    fprintf(f, "%25s", text);
+    /* right-aligned in 25 columns without a format string to parse */
+    char text[48];
+    vut_formatNumber(22, 2, 1, 0, text + 24, value);
+    const size_t n = strlen(text + 24);
+    const size_t pad = n < 25 ? 25 - n : 0;
+    char* start = text + 24 - pad;
+    memset(start, ' ', pad);
+    fwrite(start, 1, pad + n, f);
     if (newline)
         fputc('\n', f);
 }
