@@ -1,5 +1,6 @@
 // Writing a mesh of a million nodes (a 1000 x 1000 grid of quadrilaterals)
-// as a text STL file and as an ANSYS input deck. The baseline of each is a
+// as a text STL file, an ANSYS input deck, a PATRAN neutral file and an
+// I-DEAS universal file. The baseline of each is a
 // plain loop printing the same numbers with the same fprintf formats from
 // arrays already in memory, to the same kind of file; the ratio of writer
 // to baseline is printed (target: within 1.5x).
@@ -10,6 +11,8 @@
 #include "vis_ansfwt.h"
 #include "vis_connect.h"
 #include "vis_model.h"
+#include "vis_patlwt.h"
+#include "vis_sdrclwt.h"
 #include "vis_stlfwt.h"
 
 #include <cmath>
@@ -154,6 +157,83 @@ void BM_AnsWriter(benchmark::State& state)
         vis_ANSFwtEnd(w);
     }
 }
+
+void BM_PatBaseline(benchmark::State& state)
+{
+    Grid& g = TheGrid();
+    for (auto _ : state)
+    {
+        FILE* f = fopen(Path(".base.pat").c_str(), "w");
+        const int nn = kSide * kSide;
+        for (int i = 0; i < nn; i++)
+        {
+            fprintf(f, "%2d%8d%8d%8d%8d%8d%8d%8d%8d\n", 1, i + 1, 0, 2, 0, 0, 0, 0, 0);
+            fprintf(f, "%16.9E%16.9E%16.9E\n", (double)g.xyz[(size_t)3 * i],
+                    (double)g.xyz[(size_t)3 * i + 1], (double)g.xyz[(size_t)3 * i + 2]);
+            fprintf(f, "%1dG%8d%8d%8d  %1d%1d%1d%1d%1d%1d\n", 1, 6, 0, 0, 0, 0, 0, 0, 0, 0);
+        }
+        for (size_t q = 0; q < g.quads.size(); q += 4)
+        {
+            fprintf(f, "%2d%8d%8d%8d%8d%8d%8d%8d%8d\n", 2, (int)(q / 4) + 1, 4, 2, 0, 0, 0, 0, 0);
+            fprintf(f, "%8d%8d%8d%8d%16.9E%16.9E%16.9E\n", 4, 0, 1, 0, 0.0, 0.0, 0.0);
+            fprintf(f, "%8d%8d%8d%8d\n", g.quads[q], g.quads[q + 1], g.quads[q + 2],
+                    g.quads[q + 3]);
+        }
+        fclose(f);
+    }
+}
+
+void BM_PatWriter(benchmark::State& state)
+{
+    Grid& g = TheGrid();
+    for (auto _ : state)
+    {
+        vis_PatLwt* w = vis_PatLwtBegin();
+        vis_PatLwtWriteModel(w, g.m, Path(".kit.pat").c_str());
+        if (vis_PatLwtError(w))
+            state.SkipWithError("PATRAN write failed");
+        vis_PatLwtEnd(w);
+    }
+}
+
+void BM_UnvBaseline(benchmark::State& state)
+{
+    Grid& g = TheGrid();
+    for (auto _ : state)
+    {
+        FILE* f = fopen(Path(".base.unv").c_str(), "w");
+        fputs("    -1\n  2411\n", f);
+        const int nn = kSide * kSide;
+        for (int i = 0; i < nn; i++)
+        {
+            fprintf(f, "%10d%10d%10d%10d\n", i + 1, 0, 0, 0);
+            fprintf(f, "%25.15E%25.15E%25.15E\n", (double)g.xyz[(size_t)3 * i],
+                    (double)g.xyz[(size_t)3 * i + 1], (double)g.xyz[(size_t)3 * i + 2]);
+        }
+        fputs("    -1\n    -1\n  2412\n", f);
+        for (size_t q = 0; q < g.quads.size(); q += 4)
+        {
+            fprintf(f, "%10d%10d%10d%10d%10d%10d\n", (int)(q / 4) + 1, 94, 0, 0, 1, 4);
+            fprintf(f, "%10d%10d%10d%10d\n", g.quads[q], g.quads[q + 1], g.quads[q + 2],
+                    g.quads[q + 3]);
+        }
+        fputs("    -1\n", f);
+        fclose(f);
+    }
+}
+
+void BM_UnvWriter(benchmark::State& state)
+{
+    Grid& g = TheGrid();
+    for (auto _ : state)
+    {
+        vis_SDRCLwt* w = vis_SDRCLwtBegin();
+        vis_SDRCLwtWriteModel(w, g.m, Path(".kit.unv").c_str());
+        if (vis_SDRCLwtError(w))
+            state.SkipWithError("universal file write failed");
+        vis_SDRCLwtEnd(w);
+    }
+}
 } // namespace bench_kit_writers
 
 using namespace bench_kit_writers;
@@ -161,6 +241,10 @@ BENCHMARK(BM_StlBaseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 BENCHMARK(BM_StlWriter)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_AnsBaseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_AnsWriter)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_PatBaseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_PatWriter)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_UnvBaseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_UnvWriter)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 int main(int argc, char** argv)
 {
@@ -176,7 +260,10 @@ int main(int argc, char** argv)
     };
     ratio("BM_StlWriter", "BM_StlBaseline", "STL text writer");
     ratio("BM_AnsWriter", "BM_AnsBaseline", "ANSYS deck writer");
-    for (const char* s : {".base.stl", ".kit.stl", ".base.inp", ".kit.inp"})
+    ratio("BM_PatWriter", "BM_PatBaseline", "PATRAN neutral writer");
+    ratio("BM_UnvWriter", "BM_UnvBaseline", "I-DEAS universal writer");
+    for (const char* s : {".base.stl", ".kit.stl", ".base.inp", ".kit.inp", ".base.pat",
+                          ".kit.pat", ".base.unv", ".kit.unv"})
         std::remove(Path(s).c_str());
     return 0;
 }

@@ -1,5 +1,5 @@
 #include "kit/kit_test_util.h"
-#include "kit/kit_writer_recorder.h"
+#include "corvex_test_env.h"
 #include "vis_connect.h"
 #include "vis_elemdat.h"
 #include "vis_gridfun.h"
@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace test_elemdatwrite
@@ -41,6 +43,8 @@ struct Strip
             const int ix[3] = {e, e + 1, e + 2};
             vis_ConnectSetTopology(c, e, SYS_SHAPE_TRIANGLE, 0, 0, 0);
             vis_ConnectSetElemNode(c, e, ix);
+            vis_ConnectSetElemAssoc(c, 0, e, 2);
+            vis_ConnectSetElemAssoc(c, 10, e, 10 * e);
         }
         vis_ConnectGridFun(c, gf);
     }
@@ -62,31 +66,20 @@ TEST(KitElemDatWrite, UniversalFileTakesTheRecordsInIdOrder)
     vis_ElemDatSetData(ed.p, 1, 0, &a);
     vis_ElemDatSetData(ed.p, 3, 0, &c);
     vis_RProp* rp = vis_RPropBegin();
-    kit_writer_recorder::WriterRecorder writer;
-    vis_ElemDatWrite(ed.p, rp, 14, "elem.unv");
+    corvex_test::TempFolder tmp("elemdatwrite");
+    const std::string path = tmp.Path("elem.unv");
+    vis_ElemDatWrite(ed.p, rp, 14, path.c_str());
     EXPECT_EQ(vis_ElemDatError(ed.p), 0);
     EXPECT_TRUE(cap.reports().empty());
-    ASSERT_EQ(writer.last().stateWrites, 1);
-    EXPECT_EQ(writer.last().rprop, rp);
-    EXPECT_EQ(writer.last().nument, 3);
-    EXPECT_EQ(writer.last().parenttype, SYS_ELEM);
-    EXPECT_EQ(writer.last().datatype, SYS_SCALAR);
-    const double want[3] = {4.5, 0, -1};
-    for (int id = 1; id <= 3; id++)
-    {
-        const std::vector<double> v = writer.last().Values(id);
-        ASSERT_EQ(v.size(), 1u) << id;
-        EXPECT_EQ(v[0], want[id - 1]) << id;
-    }
-
-    writer.FailNext(1);
-    vis_ElemDatWrite(ed.p, rp, 14, "elem.unv");
-    EXPECT_EQ(vis_ElemDatError(ed.p), SYS_ERROR_FILE);
-    EXPECT_EQ(cap.reports().back().name, "vis_ElemDatWrite");
-    EXPECT_EQ(cap.reports().back().text, "pathname= elem.unv");
-    writer.FailNext(SYS_ERROR_FILE);
-    vis_ElemDatWrite(ed.p, rp, 14, "elem.unv");
-    EXPECT_EQ(vis_ElemDatError(ed.p), 0);
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
+    // data on elements (location 2), by user id, one value each
+    EXPECT_NE(text.find("\n         2\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("        10         1\n  4.50000E+00\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("        30         1\n -1.00000E+00\n"), std::string::npos) << text;
+    EXPECT_LT(text.find("        10         1\n"), text.find("        30         1\n"));
     vis_RPropEnd(rp);
 }
 
@@ -95,11 +88,12 @@ TEST(KitElemDatWrite, OtherTypesAreRefusedAndWriteNothing)
     ReportCapture cap;
     ElemDat ed;
     vis_ElemDatDef(ed.p, 1, SYS_ELEM, 0, SYS_SCALAR);
-    kit_writer_recorder::WriterRecorder writer;
-    vis_ElemDatWrite(ed.p, nullptr, 15, "elem.unv");
+    corvex_test::TempFolder tmp("elemdatwrite");
+    const std::string path = tmp.Path("elem.unv");
+    vis_ElemDatWrite(ed.p, nullptr, 15, path.c_str());
     EXPECT_EQ(vis_ElemDatError(ed.p), SYS_ERROR_ENUM);
     ASSERT_EQ(cap.reports().size(), 1u);
     EXPECT_EQ(cap.reports()[0].text, "type= 15");
-    EXPECT_EQ(writer.last().stateWrites, 0);
+    EXPECT_FALSE(std::ifstream(path).good());
 }
 } // namespace test_elemdatwrite

@@ -1,6 +1,5 @@
 #include "corvex_test_env.h"
 #include "kit/kit_test_util.h"
-#include "kit/kit_writer_recorder.h"
 #include "vis_connect.h"
 #include "vis_gridfun.h"
 #include "vis_rprop.h"
@@ -299,27 +298,29 @@ TEST(KitStateFile, TypesFilesAndEmptyStates)
 
 TEST(KitStateFile, UniversalFileGoesThroughTheWriter)
 {
+    corvex_test::TempFolder tmp("statefile");
     ReportCapture cap;
-    kit_writer_recorder::WriterRecorder writer;
     State st;
     FillScalar(st.s);
     vis_RProp* rp = vis_RPropBegin();
-    vis_StateWrite(st.s, rp, 14, "out.unv");
-    EXPECT_EQ(vis_StateError(st.s), 0);
-    EXPECT_EQ(writer.last().stateWrites, 1);
-    EXPECT_EQ(writer.last().rprop, rp);
-    EXPECT_EQ(writer.last().path, "out.unv");
-    EXPECT_EQ(writer.last().Values(3), std::vector<double>{3.0});
-
-    writer.FailNext(1);
-    vis_StateWrite(st.s, rp, 14, "out.unv");
-    EXPECT_EQ(vis_StateError(st.s), SYS_ERROR_FILE);
-    EXPECT_EQ(cap.reports().back().text, "pathname= out.unv");
-    cap.clear();
-    writer.FailNext(SYS_ERROR_FILE);
-    vis_StateWrite(st.s, rp, 14, "out.unv");
+    const std::string path = tmp.Path("out.unv");
+    vis_StateWrite(st.s, rp, 14, path.c_str());
     EXPECT_EQ(vis_StateError(st.s), 0);
     EXPECT_TRUE(cap.reports().empty());
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
+    // one result dataset, the nodes by index, one scalar each
+    EXPECT_EQ(text.compare(0, 14, "    -1\n  2414\n"), 0) << text;
+    EXPECT_NE(text.find("\n         3\n  3.00000E+00\n    -1\n"), std::string::npos) << text;
+
+    // the writer reports a file it cannot open under its own name
+    const std::string bad = tmp.Path("no/such/dir/out.unv");
+    vis_StateWrite(st.s, rp, 14, bad.c_str());
+    ASSERT_FALSE(cap.reports().empty());
+    EXPECT_EQ(cap.reports()[0].name, "vis_SDRCLwtWriteState");
+    EXPECT_EQ(cap.reports()[0].text, "path= " + bad);
     vis_RPropEnd(rp);
 }
 

@@ -2,6 +2,7 @@
 
 #include "vdm_memlib.h"
 #include "vdm_natlib.h"
+#include "vdm_patlib.h"
 #include "vdm_plot3dlib.h"
 #include "vdm_tecplotlib.h"
 
@@ -40,6 +41,8 @@ const vdm_PlexReaderKind kinds[] = {
     /* a solution file reads onto the mesh of the file it is appended to */
     VDM_PLEX_KIND(VDM_PLOT3D_SOLUTION, vdm_PLOT3DLib, vdm_PLOT3DLib),
     VDM_PLEX_KIND(VDM_TECPLOT_LIBTYPE, vdm_TecplotLib, vdm_TecplotLib),
+    /* a PATRAN result file reads onto the neutral file's mesh */
+    VDM_PLEX_KIND(VDM_PATLIB_RESULT, vdm_PatLib, vdm_PatLib),
 };
 #undef VDM_PLEX_KIND
 } // namespace vdm_plexreaders

@@ -1,12 +1,1128 @@
+/* I-DEAS universal file writer (vis_sdrclwt.h). */
 #include "vis_sdrclwt.h"
 
+#include "vis_connect.h"
+#include "vis_coordsys.h"
+#include "vis_fwtframe.h"
+#include "vis_gprop.h"
+#include "vis_idtran.h"
+#include "vis_lcase.h"
+#include "vis_mcase.h"
+#include "vis_model.h"
+#include "vis_patlwt.h"
+#include "vis_rcase.h"
+#include "vis_gridfun.h"
+#include "vis_rewrite.h"
+#include "vis_rprop.h"
+#include "vis_shape.h"
+#include "vis_state.h"
+#include "vis_stateops.h"
+#include "vis_userids.h"
+#include "vdm_nametab.h"
+#include "vis_units.h"
+#include "vsy_enum.h"
+#include "vsy_hashtable.h"
 #include "vut_err.h"
+#include "vut_number.h"
+
+#include <math.h>
+#include <stdio.h>
+#include <string.h>
+#include <time.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+void vis_SDRCLwt_WriteD25(FILE* f, double value, int newline)
+{
+    /* right-aligned in 25 columns without a format string to parse */
+    char text[48];
+    vut_formatNumber(22, 2, 1, 0, text + 24, value);
+    const size_t n = strlen(text + 24);
+    const size_t pad = n < 25 ? 25 - n : 0;
+    char* start = text + 24 - pad;
+    memset(start, ' ', pad);
+    fwrite(start, 1, pad + n, f);
+    if (newline)
+        fputc('\n', f);
+}
+
+void vis_SDRCLwt_WriteE13(FILE* f, double value, int newline)
+{
+    char text[32];
+    vut_formatNumber(12, 2, 1, 0, text, value);
+    fprintf(f, "%13s", text);
+    if (newline)
+        fputc('\n', f);
+}
+
+namespace vis_sdrclwt
+{
+vsy_HashTable* table(vis_Model* m, int type)
+{
+    vsy_HashTable* h = NULL;
+    vis_ModelGetHashTable(m, type, &h);
+    return h;
+}
+
+int count(vsy_HashTable* h)
+{
+    int n = 0;
+    if (h)
+        vsy_HashTableCount(h, &n);
+    return n;
+}
+
+template <class F> void each(vsy_HashTable* h, F f)
+{
+    if (!h)
+        return;
+    int key = 0;
+    void* v = NULL;
+    vsy_HashTableInitIter(h);
+    for (vsy_HashTableNextIter(h, &key, &v); v; vsy_HashTableNextIter(h, &key, &v))
+        f(key, v);
+}
+
+struct Writer
+{
+    vis_SDRCLwt* p = NULL;
+    FILE* f = NULL;
+    vis_Connect* c = NULL;
+    int nnode = 0, nelem = 0;
+    std::vector<int> nid, eid, live; /* numbers and node featypes, by index from 1 */
+
+    /* all numbers at once: a million nodes are not a million queries */
+    void numbers()
+    {
+        nid.assign((size_t)nnode + 1, 0);
+        eid.assign((size_t)nelem + 1, 0);
+        live.assign((size_t)nnode + 1, 0);
+        if (nnode > 0)
+        {
+            vis_PatLwt_EntityNumbers(p, 1, nnode, nid.data() + 1);
+            vis_ConnectNodeAssocArray(c, 0, live.data() + 1);
+        }
+        if (nelem > 0)
+            vis_PatLwt_EntityNumbers(p, 4, nelem, eid.data() + 1);
+    }
+    int node(int n) const
+    {
+        return n >= 1 && n <= nnode ? nid[(size_t)n] : n;
+    }
+    int elem(int e) const
+    {
+        return e >= 1 && e <= nelem ? eid[(size_t)e] : e;
+    }
+
+    bool nodeLive(int n)
+    {
+        if (!c || n < 1 || n > nnode)
+            return false;
+        return live[(size_t)n] != 0;
+    }
+    void open(int dataset)
+    {
+        fprintf(f, "%6d\n%6d\n", -1, dataset);
+    }
+    void close()
+    {
+        fprintf(f, "%6d\n", -1);
+    }
+};
+
+std::string gpropText(vis_GProp* g, int type, const char* preset)
+{
+    if (!g)
+        return preset;
+    int flag = 0;
+    vis_GPropValueFlag(g, type, &flag);
+    if (!flag)
+        return preset;
+    int length = 0, datatype = 0;
+    vis_GPropValueParams(g, type, &length, &datatype);
+    if (length <= 0 || datatype != 3)
+        return preset;
+    std::vector<char> text((size_t)length + 1, 0);
+    vis_GPropValueString(g, type, text.data());
+    text[(size_t)length] = 0;
+    vis_FwtDropControl(text.data());
+    return text[0] ? std::string(text.data()) : std::string(preset);
+}
+
+void writeHeader(Writer& w)
+{
+    void* obj = NULL;
+    vis_ModelGetObject(w.p->model, 2674, &obj);
+    vis_GProp* g = (vis_GProp*)obj;
+    const std::string title = gpropText(g, 3, " ");
+    const std::string sub = gpropText(g, 4, "NONE");
+    const std::string code = gpropText(g, 5, "NONE");
+    const std::string date = gpropText(g, 8, " ").substr(0, 9);
+    const std::string clock = gpropText(g, 7, " ").substr(0, 9);
+    int version = 0;
+    if (sscanf(gpropText(g, 6, "").c_str(), "%d", &version) != 1)
+        version = 0;
+    char kit[80];
+    vut_versionText(kit);
+    time_t now = time(NULL);
+    struct tm tmv;
+    localtime_r(&now, &tmv);
+    char today[32], clockNow[32];
+    strftime(today, sizeof today, "%d-%b-%y", &tmv);
+    strftime(clockNow, sizeof clockNow, "%H:%M:%S", &tmv);
+    w.open(151);
+    fprintf(w.f, "%s\n%s\n%s\n", title.c_str(), sub.c_str(), code.c_str());
+    fprintf(w.f, "%10s%10s%10d\n", date.c_str(), clock.c_str(), version);
+    fprintf(w.f, "%10s%10s\n", date.c_str(), clock.c_str());
+    fprintf(w.f, "%s\n", kit);
+    fprintf(w.f, "%10s%10s%5d\n", today, clockNow, 447);
+    w.close();
+}
+
+void writeUnits(Writer& w, vis_Units* u)
+{
+    int length = 0, mass = 0, temp = 0;
+    vis_UnitsGetBase(u, 1, &length);
+    vis_UnitsGetBase(u, 2, &mass);
+    vis_UnitsGetBase(u, 4, &temp);
+    double massFactor = 1.0;
+    vis_UnitsGetFactor(u, 2, &massFactor);
+    int code = 9;
+    if (length == 1 && mass == 101)
+        code = 1;
+    else if (length == 1 && mass == 107)
+        code = 3;
+    else if (length == 3 && mass == 101)
+        code = 5;
+    else if (length == 3 && mass == 108)
+        code = 8;
+    else if (length == 3 && mass == 105)
+        code = 10;
+    else if (length == 2 && mass == 101)
+        code = 6;
+    else if (length == 8 && mass == 109 &&
+             fabs(massFactor - 175.12683524647636) <= 3.502536704929527e-05)
+        code = 7;
+    double L = 1.0, M = 1.0, T = 1.0, T0 = 0.0;
+    vis_UnitsGetBaseSIFactor(u, 1, &L);
+    vis_UnitsGetBaseSIFactor(u, 2, &M);
+    vis_UnitsGetBaseSIFactor(u, 4, &T);
+    vis_UnitsGetBaseSIFactor(u, 5, &T0);
+    if (length == 11)
+        vis_UnitsGetFactor(u, 1, &L);
+    if (mass == 109)
+        M = massFactor;
+    if (temp == 305)
+    {
+        vis_UnitsGetFactor(u, 4, &T);
+        vis_UnitsGetFactor(u, 5, &T0);
+    }
+    w.open(164);
+    fprintf(w.f, "%10d%20s%10d\n", code, "", (temp == 301 || temp == 303) ? 1 : 2);
+    /* a zero factor would print inf: write 0 instead */
+    vis_SDRCLwt_WriteD25(w.f, L != 0.0 ? 1.0 / L : 0.0, 0);
+    vis_SDRCLwt_WriteD25(w.f, M * L != 0.0 ? 1.0 / (M * L) : 0.0, 0);
+    vis_SDRCLwt_WriteD25(w.f, T != 0.0 ? 1.0 / T : 0.0, 1);
+    vis_SDRCLwt_WriteD25(w.f, T0, 1);
+    w.close();
+}
+
+void writeNodes(Writer& w)
+{
+    w.open(2411);
+    for (int n = 1; n <= w.nnode; n++)
+    {
+        if (!w.nodeLive(n))
+            continue;
+        int csys = 0, color = 0;
+        vis_ConnectNodeAssoc(w.c, 4, 1, &n, &csys);
+        vis_ConnectNodeAssoc(w.c, 5, 1, &n, &color);
+        double x[1][3];
+        vis_ConnectCoordsdv(w.c, 1, &n, x);
+        fprintf(w.f, "%10d%10d%10d%10d\n", w.node(n), 0, csys, color);
+        vis_SDRCLwt_WriteD25(w.f, x[0][0], 0);
+        vis_SDRCLwt_WriteD25(w.f, x[0][1], 0);
+        vis_SDRCLwt_WriteD25(w.f, x[0][2], 1);
+    }
+    w.close();
+}
+
+/* The descriptor id and the connectivity positions of an element, or 0
+   for a form the format has no row for. order holds the positions; a -1
+   ends a line. */
+int descriptor(int shape, int num, int feature, int spec, int twod, int maxj, std::vector<int>& order)
+{
+    auto seq = [&](std::initializer_list<int> l) { order.assign(l); };
+    auto plates = [&](int nonsolid, int twod3, int twod1, int other) {
+        if (feature != 1)
+            return nonsolid;
+        return twod == 3 ? twod3 : twod == 1 ? twod1 : other;
+    };
+    const bool grid = (maxj & 0xffff) != 0;
+    switch (shape)
+    {
+    case 0:
+        if (feature == 10 && spec == 2)
+        {
+            if (num < 2)
+                return 0;
+            seq({0, 1});
+            return 121;
+        }
+        if (feature == 10)
+        {
+            order.clear();
+            for (int k = 0; k < num; k++)
+            {
+                order.push_back(k);
+                if (k % 8 == 7 && k != num - 1)
+                    order.push_back(-1);
+            }
+            return 122;
+        }
+        if (feature == 13)
+        {
+            if (num != 1 && num >= 2)
+                seq({0, 1});
+            else
+                seq({0});
+            return 161;
+        }
+        seq({0});
+        return 181;
+    case 1:
+        if (num == 2)
+        {
+            seq({0, 1});
+            if (feature == 2)
+                return twod == 3 ? 171 : 0;
+            if (feature == 9)
+                return 136;
+            if (feature == 13)
+                return 161;
+            return 21;
+        }
+        if (num == 3)
+        {
+            seq({0, 1, 2});
+            if (feature == 2)
+                return twod == 3 ? 172 : 0;
+            return 24;
+        }
+        if (num == 4 && feature != 2)
+        {
+            seq({0, 1, 2, 3});
+            return 25;
+        }
+        return 0;
+    case 2:
+        if (num == 3)
+        {
+            seq({0, 1, 2});
+            return plates(91, 81, 51, 41);
+        }
+        if (num == 6)
+        {
+            if (!grid)
+                seq({0, 3, 1, 4, 2, 5});
+            else
+                seq({0, 1, 2, 4, 5, 3});
+            return plates(92, 82, 52, 42);
+        }
+        if (num == 9)
+        {
+            seq({0, 3, 4, 1, 5, 6, 2, 7, -1, 8});
+            return feature != 1 ? 93 : (twod == 1 || twod == 3) ? 53 : 43;
+        }
+        return 0;
+    case 3:
+        if (num == 4)
+        {
+            seq({0, 1, 2, 3});
+            return plates(94, 84, 54, 44);
+        }
+        if (num == 8)
+        {
+            seq({0, 4, 1, 5, 2, 6, 3, 7});
+            return plates(95, 85, 55, 45);
+        }
+        if (num == 12)
+        {
+            seq({0, 4, 5, 1, 6, 7, 2, 8, -1, 9, 3, 10, 11});
+            return feature != 1 ? 96 : (twod == 1 || twod == 3) ? 56 : 46;
+        }
+        return 0;
+    case 4:
+        if (num == 4)
+        {
+            seq({0, 1, 2, 3});
+            return 111;
+        }
+        if (num == 10)
+        {
+            if (!grid)
+                seq({0, 4, 1, 5, 2, 6, 7, 8, -1, 9, 3});
+            else
+                seq({0, 1, 2, 4, 5, 3, 6, 7, -1, 8, 9});
+            return 118;
+        }
+        if (num == 16)
+        {
+            seq({0, 4, 5, 1, 6, 7, 2, 8, -1, 9, 10, 12, 14, 11, 13, 15, 3});
+            return 126;
+        }
+        return 0;
+    case 5:
+        if (num == 5)
+        {
+            seq({0, 1, 2, 3, 4});
+            return 119;
+        }
+        if (num == 13)
+        {
+            seq({0, 5, 1, 6, 2, 7, 3, 8, -1, 9, 10, 11, 12, 4});
+            return 120;
+        }
+        if (num == 21)
+        {
+            seq({0, 5, 6, 1, 7, 8, 2, 9, -1, 10, 3, 11, 12, 13, 15, 17, 19, -1, 14, 16, 18, 20, 4});
+            return 125;
+        }
+        return 0;
+    case 6:
+        if (num == 6)
+        {
+            seq({0, 1, 2, 3, 4, 5});
+            return 112;
+        }
+        if (num == 15)
+        {
+            seq({0, 6, 1, 7, 2, 8, 12, 13, -1, 14, 3, 9, 4, 10, 5, 11});
+            return 113;
+        }
+        return 0;
+    case 7:
+        if (num == 8)
+        {
+            seq({0, 1, 2, 3, 4, 5, 6, 7});
+            return 115;
+        }
+        if (num == 20)
+        {
+            seq({0, 8, 1, 9, 2, 10, 3, 11, -1, 16, 17, 18, 19, 4, 12, 5, 13, -1, 6, 14, 7, 15});
+            return 116;
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void writeElements(Writer& w)
+{
+    int maxnode = 0;
+    vis_ConnectMaxElemNode(w.c, &maxnode);
+    std::vector<int> ix((size_t)(maxnode > 27 ? maxnode : 27) + 1);
+    std::vector<int> order;
+    w.open(2412);
+    for (int e = 1; e <= w.nelem; e++)
+    {
+        int feature = 0;
+        vis_ConnectElemAssoc(w.c, 0, 1, &e, &feature);
+        int shape = 0, maxi = 0, maxj = 0, maxk = 0;
+        vis_ConnectTopology(w.c, e, &shape, &maxi, &maxj, &maxk);
+        if (feature == 0 || shape == 8 || shape == 9)
+            continue;
+        /* quadratic elements with edges missing their midside node have no
+           row of their own: left out */
+        if (maxi == 3 && (maxj & 0xffff) == 0 && (maxj >> 16) != 0)
+            continue;
+        int num = 0;
+        vis_ConnectElemNode(w.c, e, &num, ix.data());
+        int spec = 0, twod = 0, matl = 0, prop = 0;
+        vis_ConnectElemAssoc(w.c, 12, 1, &e, &spec);
+        vis_ConnectElemAssoc(w.c, 25, 1, &e, &twod);
+        vis_ConnectElemAssoc(w.c, 1, 1, &e, &matl);
+        vis_ConnectElemAssoc(w.c, 2, 1, &e, &prop);
+        if (feature == 14 && spec == 37)
+            vis_ElemFirstBoundary(&shape, &maxi, &maxj, &maxk, &num, ix.data());
+        if (num <= 0)
+            continue;
+        const int id = descriptor(shape, num, feature, spec, twod, maxj, order);
+        if (id == 0)
+            continue;
+        for (int k = 0; k < num; k++)
+            ix[(size_t)k] = ix[(size_t)k] ? w.node(ix[(size_t)k]) : 0;
+        int written = 0;
+        for (int k : order)
+            written += k >= 0;
+        fprintf(w.f, "%10d%10d%10d%10d%10d%10d\n", w.elem(e), id, prop,
+                (id == 121 || id == 122) ? 0 : matl, 1, written);
+        if (id == 21 || id == 24 || id == 25)
+            fprintf(w.f, "%10d%10d%10d\n", 0, 1, 1);
+        for (int k : order)
+        {
+            if (k < 0)
+                fputc('\n', w.f);
+            else
+                fprintf(w.f, "%10d", ix[(size_t)k]);
+        }
+        fputc('\n', w.f);
+    }
+    w.close();
+}
+
+void writeSystems(Writer& w, vsy_HashTable* h)
+{
+    w.open(18);
+    each(h, [&](int id, void* v) {
+        vis_CoordSys* cs = (vis_CoordSys*)v;
+        int type = 0;
+        vis_CoordSysInq(cs, &type);
+        double o[3], t[9];
+        vis_CoordSysGetOriginTriad(cs, o, t);
+        fprintf(w.f, "%10d%10d%10d%10d%10d\n", id, type - 1, 0, 0, 1);
+        fprintf(w.f, "COORDINATE SYSTEM %d\n", id);
+        for (int k = 0; k < 3; k++)
+            vis_SDRCLwt_WriteE13(w.f, o[k], 0);
+        for (int k = 0; k < 3; k++)
+            vis_SDRCLwt_WriteE13(w.f, o[k] + t[k], k == 2);
+        for (int k = 0; k < 3; k++)
+            vis_SDRCLwt_WriteE13(w.f, o[k] + t[6 + k], k == 2);
+    });
+    w.close();
+}
+
+struct Member
+{
+    int type, id;
+};
+
+void members(Writer& w, vis_IdTran* t, bool nodes, std::vector<Member>& out)
+{
+    if (!t || !w.c)
+        return;
+    int n = 0;
+    vis_IdTranInq(t, &n);
+    for (int j = 1; j <= n; j++)
+    {
+        int index = 0;
+        vis_IdTranGetId(t, j, &index);
+        if (nodes)
+        {
+            if (w.nodeLive(index))
+                out.push_back({7, w.node(index)});
+            continue;
+        }
+        if (index < 1 || index > w.nelem)
+            continue;
+        int feature = 0;
+        vis_ConnectElemAssoc(w.c, 0, 1, &index, &feature);
+        if (feature != 0)
+            out.push_back({8, w.elem(index)});
+    }
+}
+
+std::string setName(vis_IdTran* t)
+{
+    if (!t)
+        return std::string();
+    char name[1024] = {0};
+    vis_IdTranGetName(t, name);
+    name[sizeof name - 1] = 0;
+    vis_FwtDropControl(name);
+    return name;
+}
+
+void group(FILE* f, int id, const std::string& name, const std::vector<Member>& m)
+{
+    if (m.empty())
+        return;
+    const int n = (int)m.size();
+    fprintf(f, "%10d%10d%10d%10d%10d%10d%10d%10d\n", id, 0, 0, 0, 0, 0, 0, n);
+    fprintf(f, "%-s\n", name.c_str());
+    for (int k = 0; k < n; k++)
+    {
+        fprintf(f, "%10d%10d%10d%10d", m[(size_t)k].type, m[(size_t)k].id, 0, 0);
+        if (k % 2 == 1 || k == n - 1)
+            fputc('\n', f);
+    }
+}
+
+void writeGroups(Writer& w, vsy_HashTable* nsets, vsy_HashTable* esets)
+{
+    if (count(nsets) == 0 && count(esets) == 0)
+        return;
+    const int shift = count(nsets);
+    std::map<int, int> ids;
+    each(nsets, [&](int id, void*) { ids[id] = 1; });
+    each(esets, [&](int id, void*) { ids[id] += 2; });
+    w.open(2452);
+    for (const auto& entry : ids)
+    {
+        const int id = entry.first;
+        void* nv = NULL;
+        void* ev = NULL;
+        if (nsets)
+            vsy_HashTableLookup(nsets, id, &nv);
+        if (esets)
+            vsy_HashTableLookup(esets, id, &ev);
+        vis_IdTran* ns = (vis_IdTran*)nv;
+        vis_IdTran* es = (vis_IdTran*)ev;
+        const std::string nname = setName(ns), ename = setName(es);
+        std::vector<Member> nm, em;
+        members(w, ns, true, nm);
+        members(w, es, false, em);
+        if (nname != ename && ns && es)
+        {
+            group(w.f, id, nname, nm);
+            group(w.f, id + shift, ename, em);
+        }
+        else
+        {
+            nm.insert(nm.end(), em.begin(), em.end());
+            group(w.f, id, ns ? nname : ename, nm);
+        }
+    }
+    w.close();
+}
+
+void writeLoads(Writer& w, int lcid, vis_LCase* lc)
+{
+    int max = 0;
+    vis_LCaseConcMax(lc, 7, &max);
+    if (max > 0)
+    {
+        w.open(790);
+        fprintf(w.f, "%10d%10d\n", lcid, 1);
+        fprintf(w.f, "LOAD SET %d\n", lcid);
+        for (int n = 1; n <= max; n++)
+        {
+            int flag = 0;
+            vis_LCaseConcFlag(lc, n, 7, &flag);
+            if (!flag || !w.nodeLive(n))
+                continue;
+            double fm[6] = {0.0};
+            vis_LCaseConcdv(lc, n, 1, fm);
+            vis_LCaseConcdv(lc, n, 2, fm + 3);
+            bool any = false;
+            for (double v : fm)
+                any |= v != 0.0;
+            if (!any)
+                continue;
+            fprintf(w.f, "%10d%10d", w.node(n), 1);
+            for (double v : fm)
+                fprintf(w.f, "%2d", v != 0.0 ? 1 : 0);
+            fputc('\n', w.f);
+            for (int k = 0; k < 6; k++)
+                vis_SDRCLwt_WriteD25(w.f, fm[k], k % 3 == 2);
+            fprintf(w.f, "%10d%10d%10d%10d%10d%10d\n", 0, 0, 0, 0, 0, 0);
+        }
+        w.close();
+    }
+    vis_LCaseConcMax(lc, 3, &max);
+    if (max > 0)
+    {
+        w.open(790);
+        fprintf(w.f, "%10d%10d\n", lcid, 6);
+        fprintf(w.f, "LOAD SET %d\n", lcid);
+        for (int n = 1; n <= max; n++)
+        {
+            int flag = 0;
+            vis_LCaseConcFlag(lc, n, 3, &flag);
+            if (!flag || !w.nodeLive(n))
+                continue;
+            double q[6] = {0.0};
+            vis_LCaseConcdv(lc, n, 3, q);
+            fprintf(w.f, "%10d%10d", w.node(n), 1);
+            vis_SDRCLwt_WriteD25(w.f, q[0], 0);
+            fprintf(w.f, "%10d\n", 0);
+        }
+        w.close();
+    }
+    vis_LCaseConcMax(lc, 4, &max);
+    if (max > 0)
+    {
+        w.open(792);
+        fprintf(w.f, "%10d%10d\n", lcid, 3);
+        fprintf(w.f, "TEMPERATURE SET %d\n", lcid);
+        for (int n = 1; n <= max; n++)
+        {
+            int flag = 0;
+            vis_LCaseConcFlag(lc, n, 4, &flag);
+            if (!flag || !w.nodeLive(n))
+                continue;
+            double t[6] = {0.0};
+            vis_LCaseConcdv(lc, n, 4, t);
+            fprintf(w.f, "%10d%10d\n", w.node(n), 1);
+            vis_SDRCLwt_WriteD25(w.f, t[0], 1);
+            fprintf(w.f, "%10d\n", 0);
+        }
+        w.close();
+    }
+}
+
+void writeRestraints(Writer& w, int rcid, vis_RCase* rc)
+{
+    int ntag = 0, used[32];
+    vis_RCaseSPCUseTag(rc, &ntag, used);
+    if (ntag <= 0)
+        return;
+    const bool tempOnly = ntag == 1 && used[0] == 7;
+    int max = 0;
+    vis_RCaseSPCMax(rc, &max);
+    w.open(791);
+    fprintf(w.f, "%10d%10d\n", rcid, tempOnly ? 2 : 1);
+    fprintf(w.f, "RESTRAINT SET %d\n", rcid);
+    for (int n = 1; n <= max; n++)
+    {
+        int num = 0, tags[32];
+        vis_RCaseSPCTag(rc, n, &num, tags);
+        if (num <= 0 || !w.nodeLive(n))
+            continue;
+        if (num > 32)
+            num = 32;
+        if (tempOnly)
+        {
+            int type = 0, master = 0;
+            double value[8] = {0.0};
+            vis_RCaseSPCdv(rc, n, tags[0], &type, value, &master);
+            fprintf(w.f, "%10d%10d%10d\n", w.node(n), 2, 0);
+            vis_SDRCLwt_WriteD25(w.f, value[0], 1);
+            continue;
+        }
+        int sw[6] = {0};
+        double values[6] = {0.0};
+        bool any = false;
+        for (int k = 0; k < num; k++)
+        {
+            const int t = tags[k];
+            if (t < 1 || t > 6)
+                continue;
+            int type = 0, master = 0;
+            double value[8] = {0.0};
+            vis_RCaseSPCdv(rc, n, t, &type, value, &master);
+            sw[t - 1] = 1;
+            values[t - 1] = value[0];
+            any = true;
+        }
+        if (!any)
+            continue;
+        fprintf(w.f, "%10d%10d", w.node(n), 1);
+        for (int s : sw)
+            fprintf(w.f, "%2d", s);
+        fprintf(w.f, "%2d%2d%2d\n", 0, 7, 0);
+        for (int k = 0; k < 6; k++)
+            vis_SDRCLwt_WriteD25(w.f, values[k], k % 3 == 2);
+        fprintf(w.f, "%10d%10d%10d%10d%10d%10d\n", 0, 0, 0, 0, 0, 0);
+    }
+    w.close();
+}
+
+void writeConstraints(Writer& w, vsy_HashTable* h)
+{
+    w.open(751);
+    each(h, [&](int mcid, void* v) {
+        vis_MCase* mc = (vis_MCase*)v;
+        fprintf(w.f, "%10d%10d\n", mcid, 2);
+        fprintf(w.f, "CONSTRAINT SET %d\n", mcid);
+        int maxmpc = 0, maxterms = 0, maxrhs = 0;
+        vis_MCaseMax(mc, &maxmpc, &maxterms, &maxrhs);
+        if (maxterms <= 0)
+            return;
+        std::vector<int> ix((size_t)maxterms), ig((size_t)maxterms);
+        std::vector<double> coef((size_t)maxterms);
+        for (int i = 1; i <= maxmpc; i++)
+        {
+            int n = 0, type = 0;
+            vis_MCaseNum(mc, i, &n);
+            vis_MCaseType(mc, i, &type);
+            if (n <= 0 || n > maxterms || type != 1)
+                continue;
+            double k0 = 0.0;
+            vis_MCaseMPCdv(mc, i, &n, ix.data(), ig.data(), coef.data(), &k0);
+            if (n <= 0 || n > maxterms)
+                continue;
+            fprintf(w.f, "%10d%10d%10d%10d", i, n, 2, 1);
+            vis_SDRCLwt_WriteE13(w.f, k0, 0);
+            vis_SDRCLwt_WriteE13(w.f, 0.0, 0);
+            fprintf(w.f, "%10d\n", 0);
+            for (int j = 0; j < n; j++)
+            {
+                fprintf(w.f, "%10d%2d", w.node(ix[(size_t)j]), ig[(size_t)j]);
+                vis_SDRCLwt_WriteE13(w.f, coef[(size_t)j], 0);
+                vis_SDRCLwt_WriteE13(w.f, 0.0, 1);
+            }
+        }
+    });
+    w.close();
+}
+} // namespace vis_sdrclwt
+
+void vis_SDRCLwtWriteModel(vis_SDRCLwt* p, vis_Model* model, const char* path)
+{
+    using namespace vis_sdrclwt;
+    const char* fn = "vis_SDRCLwtWriteModel";
+    if (!vis_FwtOpen(p, model, path, fn, "w", 1))
+        return;
+    Writer w;
+    w.p = p;
+    w.f = p->file;
+    w.c = p->connect;
+    if (w.c)
+    {
+        vis_ConnectNumber(w.c, 1, &w.nnode);
+        vis_ConnectNumber(w.c, 4, &w.nelem);
+        w.numbers();
+    }
+    writeHeader(w);
+    void* units = NULL;
+    vis_ModelGetObject(model, 2640, &units);
+    if (units)
+        writeUnits(w, (vis_Units*)units);
+    if (w.c)
+    {
+        writeNodes(w);
+        writeElements(w);
+    }
+    vsy_HashTable* systems = table(model, 2100);
+    if (count(systems) > 0)
+        writeSystems(w, systems);
+    vsy_HashTable* nsets = table(model, 2113);
+    vsy_HashTable* esets = table(model, 2114);
+    if (nsets || esets)
+        writeGroups(w, nsets, esets);
+    each(table(model, 2320), [&](int lcid, void* v) { writeLoads(w, lcid, (vis_LCase*)v); });
+    each(table(model, 2330), [&](int rcid, void* v) { writeRestraints(w, rcid, (vis_RCase*)v); });
+    vsy_HashTable* mpcs = table(model, 2550);
+    if (count(mpcs) > 0)
+        writeConstraints(w, mpcs);
+    vis_FwtClose(p, fn);
+}
+
+namespace vis_sdrclwt
+{
+/* I-DEAS node order of element-node values: slot[map[i]] = position i */
+const int* nodeMap(int shape, int maxi, int maxj, int maxk, int* n)
+{
+    static const int line2[] = {0, 1}, line3[] = {0, 1, 2};
+    static const int tri2[] = {0, 1, 2}, tri3[] = {0, 2, 4, 1, 3, 5}, tri3g[] = {0, 1, 2, 5, 3, 4};
+    static const int quad2[] = {0, 1, 2, 3}, quad3[] = {0, 2, 4, 6, 1, 3, 5, 7};
+    static const int tet2[] = {0, 1, 2, 3}, tet3[] = {0, 2, 4, 9, 1, 3, 5, 6, 7, 8},
+                     tet3g[] = {0, 1, 2, 5, 3, 4, 6, 7, 8, 9};
+    static const int pyr2[] = {0, 1, 2, 3, 4}, pyr3[] = {0, 2, 4, 6, 12, 1, 3, 5, 7, 8, 9, 10, 11};
+    static const int wed2[] = {0, 1, 2, 3, 4, 5},
+                     wed3[] = {0, 2, 4, 9, 11, 13, 1, 3, 5, 10, 12, 14, 6, 7, 8};
+    static const int hex2[] = {0, 1, 2, 3, 4, 5, 6, 7},
+                     hex3[] = {0, 2, 4, 6, 12, 14, 16, 18, 1, 3, 5, 7, 13, 15, 17, 19, 8, 9, 10, 11};
+#define VIS_SDRCLWT_MAP(a) (*n = (int)(sizeof(a) / sizeof(a[0])), a)
+    const bool q = maxi == 3;
+    switch (shape)
+    {
+    case 1: return q ? VIS_SDRCLWT_MAP(line3) : VIS_SDRCLWT_MAP(line2);
+    case 2: return q ? (maxj == 3 ? VIS_SDRCLWT_MAP(tri3g) : VIS_SDRCLWT_MAP(tri3)) : VIS_SDRCLWT_MAP(tri2);
+    case 3: return q ? VIS_SDRCLWT_MAP(quad3) : VIS_SDRCLWT_MAP(quad2);
+    case 4:
+        return q ? ((maxj == 3 && maxk == 3) ? VIS_SDRCLWT_MAP(tet3g) : VIS_SDRCLWT_MAP(tet3))
+                 : VIS_SDRCLWT_MAP(tet2);
+    case 5: return q ? VIS_SDRCLWT_MAP(pyr3) : VIS_SDRCLWT_MAP(pyr2);
+    case 6: return q ? VIS_SDRCLWT_MAP(wed3) : VIS_SDRCLWT_MAP(wed2);
+    case 7: return q ? VIS_SDRCLWT_MAP(hex3) : VIS_SDRCLWT_MAP(hex2);
+    default: *n = 0; return NULL;
+    }
+#undef VIS_SDRCLWT_MAP
+}
+
+std::string rpropText(vis_RProp* r, int type, const std::string& fallback)
+{
+    int flag = 0;
+    vis_RPropValueFlag(r, type, &flag);
+    if (!flag)
+        return fallback;
+    char text[128] = {0};
+    vis_RPropValueString(r, type, text);
+    text[sizeof text - 1] = 0;
+    vis_FwtDropControl(text);
+    return text;
+}
+
+double rpropReal(vis_RProp* r, int type)
+{
+    int flag = 0;
+    vis_RPropValueFlag(r, type, &flag);
+    if (!flag)
+        return 0.0;
+    double v[4] = {0, 0, 0, 0};
+    vis_RPropValueDouble(r, type, v);
+    return v[0];
+}
+
+struct Fields
+{
+    FILE* f;
+    bool integers;
+    int n = 0;
+    void value(double v)
+    {
+        if (integers)
+            fprintf(f, "%13d", (int)v);
+        else
+            vis_SDRCLwt_WriteE13(f, v, 0);
+        if (++n % 6 == 0)
+            fputc('\n', f);
+    }
+    void end()
+    {
+        if (n % 6 != 0)
+            fputc('\n', f);
+        n = 0;
+    }
+};
+} // namespace vis_sdrclwt
 
 void vis_SDRCLwtWriteState(vis_SDRCLwt* p, vis_State* state, vis_RProp* rprop, const char* path)
 {
-    const vis_ModelWriterFun* fun = vis_ModelWriterGetFun();
-    if (fun && fun->writeState)
-        fun->writeState(p, state, rprop, path);
+    using namespace vis_sdrclwt;
+    const char* fn = "vis_SDRCLwtWriteState";
+    int nument = 0, parent = 0, child = 0, datatype = 0, nv = 0, section = 0, cmode = 1;
+    int layered = 0, intdata = 0;
+    vis_StateInq(state, &nument, &parent, &child, &datatype);
+    vis_StateGetDeriveNum(state, &nv);
+    vis_StateGetSection(state, &section);
+    vis_StateGetComplexMode(state, &cmode);
+    vis_StateGetLayered(state, &layered);
+    vis_StateGetIntData(state, &intdata);
+    void* obj = NULL;
+    vis_StateGetObject(state, 2070, &obj);
+    vis_GridFun* gf = (vis_GridFun*)obj;
+    /* every refusal comes before the file is touched */
+    int location = 0;
+    if (parent == 1)
+        location = 1;
+    else if (parent == 4)
+        location = child != 0 ? 3 : layered ? 7 : 2;
     else
-        p->ierr = SYS_ERROR_OPERATION;
+    {
+        char text[64];
+        snprintf(text, sizeof text, "improper entity= %d", parent);
+        vis_FwtFail(p, fn, SYS_ERROR_OPERATION, "%s", text);
+        return;
+    }
+    if (location == 3 && !gf)
+    {
+        vis_FwtFail(p, fn, SYS_ERROR_NULLOBJECT, "%s", "GridFun");
+        return;
+    }
+    if (cmode != 1 && cmode != 5)
+    {
+        vis_FwtFail(p, fn, SYS_ERROR_OPERATION, "%s", "Improper State complex mode");
+        return;
+    }
+    p->file = path ? vut_fopen(path, "a+") : NULL;
+    if (!p->file)
+    {
+        vis_FwtFail(p, fn, SYS_ERROR_FILE, "path= %s", path);
+        return;
+    }
+    strncpy(p->path, path, sizeof(p->path) - 1);
+    p->path[sizeof(p->path) - 1] = 0;
+    FILE* f = p->file;
+
+    int prefix = 0, nqua = 0, iqua[8] = {0};
+    char cqua[256] = {0};
+    vis_RPropGetType(rprop, &prefix);
+    vis_RPropGetQual(rprop, &nqua, iqua, cqua);
+    if (nqua < 0 || nqua > 4)
+        nqua = 0;
+    int analysis = 0, solution = 0, id1 = 0, id2 = 0, id3 = 0;
+    vis_RPropGetAnalysis(rprop, &analysis);
+    vis_RPropGetSolution(rprop, &solution);
+    vis_RPropGetIds(rprop, &id1, &id2, &id3);
+    if (analysis == 0)
+        analysis = 1;
+    if (solution == 0)
+        solution = 1;
+
+    int rtype = -1, rcount = 0;
+    vis_SDRCLwt_ResultTypeOf(prefix, nqua, iqua, &rtype, &rcount);
+    static const int byDatatype[10][2] = {{94, 1}, {95, 2}, {97, 4}, {98, 5}, {0, 0},
+                                          {99, 6}, {0, 0},  {0, 0},  {0, 0},  {96, 3}};
+    const bool known = datatype >= 0 && datatype <= 9 && byDatatype[datatype][0] != 0;
+    int characteristic = known ? byDatatype[datatype][1] : 0;
+    if (rtype <= 0)
+        rtype = known ? byDatatype[datatype][0] : 94;
+    if (nv == 1)
+        characteristic = 1;
+    else if (nv == 3)
+        characteristic = 2;
+
+    char title[VDM_NAME_MAX + 1] = {0};
+    vdm_DatasetContentsText(prefix, nqua, iqua, cqua, title);
+    vis_FwtDropControl(title);
+    time_t now = time(NULL);
+    struct tm tmv;
+    localtime_r(&now, &tmv);
+    char today[32], clockNow[32];
+    strftime(today, sizeof today, "%d-%b-%y", &tmv);
+    strftime(clockNow, sizeof clockNow, "%H:%M:%S", &tmv);
+
+    /* the writer object has no field of its own for the label: the load
+       curve field of the keyword writer is free in this one */
+    p->lcid++;
+    fprintf(f, "%6d\n%6d\n", -1, 2414);
+    fprintf(f, "%10d\n", p->lcid);
+    fprintf(f, "%s\n", rpropText(rprop, 9, title).c_str());
+    fprintf(f, "%10d\n", location);
+    fprintf(f, "%s\n", rpropText(rprop, 12, "NONE").c_str());
+    fprintf(f, "%s\n", rpropText(rprop, 13, "NONE").c_str());
+    fprintf(f, "%s\n", rpropText(rprop, 18, "NONE").c_str());
+    fprintf(f, "Creation time %-12s%8s\n", today, clockNow);
+    int rq = 0, rqual[2] = {-1, -1};
+    char rname[32];
+    vis_SDRCLwtResultQuals(rtype, &rq, rqual, rname);
+    if (nqua == 1 && (rq == 0 || rqual[0] != iqua[0]))
+    {
+        char qname[VDM_NAME_MAX + 1] = {0};
+        vdm_DatasetQualName(iqua[0], qname);
+        fprintf(f, "NX_UNV_DATASET_QUALIFIER %s\n", qname);
+    }
+    else
+        fprintf(f, "NONE\n");
+    /* codes above 7 have no row: written as 0 */
+    static const int modelOf[8] = {0, 1, 2, 0, 0, 3, 0, 0};
+    static const int analysisOf[8] = {0, 1, 2, 6, 4, 10, 5, 3};
+    const int model = analysis >= 0 && analysis <= 7 ? modelOf[analysis] : 0;
+    const int atype = solution >= 0 && solution <= 7 ? analysisOf[solution] : 0;
+    const int dtype = intdata ? 1 : cmode == 1 ? 2 : 5;
+    fprintf(f, "%10d%10d%10d%10d%10d%10d\n", model, atype, characteristic, rtype, dtype, nv);
+    int r[4] = {0, 0, 0, 0};
+    double reals[3] = {0.0, 0.0, 0.0};
+    const double rTime = rpropReal(rprop, 3), rFreq = rpropReal(rprop, 1),
+                 rEig = rpropReal(rprop, 2);
+    switch (solution)
+    {
+    case 1:
+        /* a fresh writer knows of no nonlinear solution: the static form */
+        r[0] = id2;
+        break;
+    case 2: r[1] = id2; reals[1] = rFreq; break;
+    case 3: r[0] = id1; r[1] = id2; reals[2] = rEig; break;
+    case 4: r[0] = id1; r[2] = id2; reals[0] = rTime; break;
+    case 6: r[0] = id1; r[3] = id2; reals[1] = rFreq; break;
+    case 7: r[0] = id1; r[1] = id2; break;
+    default: break;
+    }
+    fprintf(f, "%10d%10d%10d%10d%10d%10d%10d%10d\n", 1, 0, id1, 0, r[0], r[1], r[2], r[3]);
+    fprintf(f, "%10d%10d\n", 0, 0);
+    for (int k = 0; k < 3; k++)
+        vis_SDRCLwt_WriteE13(f, reals[k], 0);
+    for (int k = 0; k < 3; k++)
+        vis_SDRCLwt_WriteE13(f, 0.0, k == 2);
+    for (int k = 0; k < 6; k++)
+        vis_SDRCLwt_WriteE13(f, 0.0, k == 5);
+
+    if (gf)
+        vis_GridFunCheckUserIds(gf, &p->nodeflag, &p->elemflag);
+    p->gridfun = gf;
+    const int pair = cmode == 5 ? 2 : 1;
+    static const int tensorOrder[6] = {0, 3, 1, 5, 4, 2};
+    int maxnum = 0, maxchild = 0, maxsecs = 0;
+    vis_StateDataMax(state, &maxnum, &maxchild, &maxsecs);
+    std::vector<double> buf((size_t)(maxnum > 0 ? maxnum : 0) + 9);
+    Fields out{f, intdata != 0};
+    /* one point's NV components, tensors reordered, complex pairs together */
+    auto point = [&](const double* v) {
+        for (int c = 0; c < nv; c++)
+        {
+            const int src = datatype == 2 && nv == 6 ? tensorOrder[c] : c;
+            for (int k = 0; k < pair; k++)
+                out.value(v[src * pair + k]);
+        }
+    };
+    for (int id = 1; id <= nument; id++)
+    {
+        int flag = 0;
+        vis_StateDataStat(state, 1, &id, &flag);
+        if (!flag)
+            continue;
+        int number = id;
+        if (gf)
+        {
+            int kind = 0;
+            if (parent == 1)
+                vis_GridFunNodeAssoc(gf, 0, 1, &id, &kind);
+            else
+                vis_GridFunElemAssoc(gf, 0, 1, &id, &kind);
+            if (kind == 0)
+                continue;
+            number = parent == 1 ? vis_FwtNodeId(p, id) : vis_FwtElemId(p, id);
+        }
+        int ndat = 0, nchild = 0, nsec = 0;
+        vis_StateDataNum(state, id, &ndat, &nchild, &nsec);
+        if (ndat < 0 || (size_t)ndat + 9 > buf.size())
+            continue;
+        vis_StateDatadv(state, 1, &id, buf.data());
+        const int width = nv * pair;
+        if (location == 1)
+        {
+            fprintf(f, "%10d\n", number);
+            point(buf.data());
+            out.end();
+            continue;
+        }
+        const int L = section != 0 || nsec < 1 ? 1 : nsec;
+        if (location == 2 || location == 7)
+        {
+            if ((long long)L * width > ndat)
+                continue;
+            if (location == 2)
+            {
+                fprintf(f, "%10d%10d\n", number, L * width);
+                for (int l = 0; l < L; l++)
+                    point(buf.data() + (size_t)(l * width));
+                out.end();
+                continue;
+            }
+            std::vector<int> pos((size_t)L + 1, 0), num((size_t)L + 1, 0);
+            vis_StateDataLayers(state, id, pos.data(), num.data());
+            for (int l = 0; l < L; l++)
+            {
+                const int code = pos[(size_t)l];
+                fprintf(f, "%10d%10d%10d%10d\n", number, num[(size_t)l],
+                        code == 7 ? 1 : code == 1 ? 2 : code == 8 ? 3 : 0, width);
+                point(buf.data() + (size_t)(l * width));
+                out.end();
+            }
+            continue;
+        }
+        /* location 3: element-node values */
+        int shape = 0, maxi = 0, maxj = 0, maxk = 0;
+        vis_GridFunTopology(gf, id, &shape, &maxi, &maxj, &maxk);
+        const int mi = maxi == 0 ? 2 : maxi;
+        const bool simplex = shape == 2 || shape == 4;
+        /* triangles and tetrahedra above the quadratic order have no map */
+        if (shape == 0 || shape == 8 || shape == 9 || mi > 3 ||
+            (!simplex && ((maxj & 0xffff) != 0 || maxk != 0)))
+            continue;
+        int nmap = 0;
+        const int* map = nodeMap(shape, mi, maxj & 0xffff, maxk, &nmap);
+        const int k = nchild;
+        if (!map || k != nmap || (long long)k * L * width > ndat)
+            continue;
+        std::vector<int> slot((size_t)k, 0);
+        for (int i = 0; i < k; i++)
+            slot[(size_t)map[i]] = i;
+        fprintf(f, "%10d%10d%10d%10d\n", number, 1, k, L * width);
+        for (int sidx = 0; sidx < k; sidx++)
+        {
+            const int node = slot[(size_t)sidx];
+            for (int l = 0; l < L; l++)
+                point(buf.data() + (size_t)((l * k + node) * width));
+        }
+        out.end();
+    }
+    fprintf(f, "%6d\n", -1);
+    vis_FwtClose(p, fn);
 }

@@ -1,0 +1,855 @@
+/* PATRAN neutral file writer (vis_patlwt.h). */
+#include "vis_patlwt.h"
+
+#include "vis_connect.h"
+#include "vis_coordsys.h"
+#include "vis_fwtframe.h"
+#include "vis_idtran.h"
+#include "vis_lcase.h"
+#include "vis_mcase.h"
+#include "vis_model.h"
+#include "vis_rcase.h"
+#include "vis_gridfun.h"
+#include "vis_userids.h"
+#include "vis_rewrite.h"
+#include "vis_rprop.h"
+#include "vis_state.h"
+#include "vdm_nametab.h"
+#include "vis_shape.h"
+#include "vsy_enum.h"
+#include "vsy_hashtable.h"
+#include "vut_array.h"
+#include "vut_err.h"
+#include "vut_number.h"
+
+#include <math.h>
+#include <stdio.h>
+#include <string.h>
+#include <time.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vis_patlwt
+{
+/* connectivity maps, 0-based positions into the kit's list */
+const int kQuad2[] = {0, 1, 3, 2};
+const int kHex2[] = {0, 1, 3, 2, 4, 5, 7, 6};
+const int kLine3[] = {0, 2, 1};
+const int kWedge20[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14, 9, 10, 11};
+const int kHex20[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 16, 17, 18, 19, 12, 13, 14, 15};
+const int kTri27[] = {0, 2, 5, 1, 4, 3};
+const int kQuad27[] = {0, 2, 8, 6, 1, 5, 7, 3, 4};
+const int kTet27[] = {0, 2, 5, 9, 1, 4, 3, 6, 7, 8};
+const int kWedge27[] = {0, 2, 5, 12, 14, 17, 1, 4, 3, 6, 8, 11, 13, 16, 15};
+const int kHex27[] = {0,  2,  8,  6, 18, 20, 26, 24, 1,  5,  7, 3,  9, 11,
+                      17, 15, 19, 23, 25, 21, 13, 4,  22, 12, 14, 10, 16};
+
+/* The row of the order table an element falls in (0 for none) and, for a
+   shape of the row, its new count and map (NULL: identity). */
+int row(int maxi, int maxj, int maxk)
+{
+    if ((maxi == 0 || maxi == 2) && maxj == 2)
+        return 1;
+    if (maxi == 3 && maxj == 0)
+        return 2;
+    if (maxi == 3 && maxj != 0 && maxk == 0)
+        return 3;
+    return 0;
+}
+
+bool mapOf(int shape, int r, int* count, const int** map)
+{
+    /* line, triangle, quadrilateral, tetrahedron, wedge, hexahedron */
+    static const int counts[3][6] = {{2, 3, 4, 4, 6, 8}, {3, 6, 8, 10, 15, 20}, {3, 6, 9, 10, 15, 27}};
+    int col;
+    switch (shape)
+    {
+    case 1: col = 0; break;
+    case 2: col = 1; break;
+    case 3: col = 2; break;
+    case 4: col = 3; break;
+    case 6: col = 4; break;
+    case 7: col = 5; break;
+    default: return false;
+    }
+    *count = counts[r - 1][col];
+    *map = NULL;
+    if (r == 1)
+        *map = shape == 3 ? kQuad2 : shape == 7 ? kHex2 : NULL;
+    else if (r == 2)
+        *map = shape == 1 ? kLine3 : shape == 6 ? kWedge20 : shape == 7 ? kHex20 : NULL;
+    else
+    {
+        const int* m[] = {kLine3, kTri27, kQuad27, kTet27, kWedge27, kHex27};
+        *map = m[col];
+    }
+    return true;
+}
+
+/* The count the order table gives for an element, or its own count when
+   the table copies it. */
+int orderedCount(int shape, int maxi, int maxj, int maxk, int num)
+{
+    if (shape == 0)
+        return num;
+    const int r = row(maxi, maxj, maxk);
+    int count = num;
+    const int* map = NULL;
+    if (r && mapOf(shape, r, &count, &map))
+        return count;
+    return num;
+}
+
+void header(FILE* f, int it, int id, int iv, int kc, int n1 = 0, int n2 = 0, int n3 = 0,
+            int n4 = 0, int n5 = 0)
+{
+    fprintf(f, "%2d%8d%8d%8d%8d%8d%8d%8d%8d\n", it, id, iv, kc, n1, n2, n3, n4, n5);
+}
+
+int cards(int n)
+{
+    return (n + 4) / 5 + 1;
+}
+
+vsy_HashTable* table(vis_Model* m, int type)
+{
+    vsy_HashTable* h = NULL;
+    vis_ModelGetHashTable(m, type, &h);
+    return h;
+}
+
+int count(vsy_HashTable* h)
+{
+    int n = 0;
+    if (h)
+        vsy_HashTableCount(h, &n);
+    return n;
+}
+
+template <class F> void each(vsy_HashTable* h, F f)
+{
+    if (!h)
+        return;
+    int key = 0;
+    void* v = NULL;
+    vsy_HashTableInitIter(h);
+    for (vsy_HashTableNextIter(h, &key, &v); v; vsy_HashTableNextIter(h, &key, &v))
+        f(key, v);
+}
+
+struct Writer
+{
+    vis_PatLwt* p = NULL;
+    FILE* f = NULL;
+    vis_Connect* c = NULL;
+    int nnode = 0, nelem = 0;
+    std::vector<int> nid, eid, live; /* numbers and node featypes, by index from 1 */
+
+    /* all numbers at once: a million nodes are not a million queries */
+    void numbers()
+    {
+        nid.assign((size_t)nnode + 1, 0);
+        eid.assign((size_t)nelem + 1, 0);
+        live.assign((size_t)nnode + 1, 0);
+        if (nnode > 0)
+        {
+            vis_PatLwt_EntityNumbers(p, 1, nnode, nid.data() + 1);
+            vis_ConnectNodeAssocArray(c, 0, live.data() + 1);
+        }
+        if (nelem > 0)
+            vis_PatLwt_EntityNumbers(p, 4, nelem, eid.data() + 1);
+    }
+    int node(int n) const
+    {
+        return n >= 1 && n <= nnode ? nid[(size_t)n] : n;
+    }
+    int elem(int e) const
+    {
+        return e >= 1 && e <= nelem ? eid[(size_t)e] : e;
+    }
+
+    bool nodeLive(int n)
+    {
+        if (n < 1 || n > nnode)
+            return false;
+        return live[(size_t)n] != 0;
+    }
+};
+
+void writeTitle(Writer& w)
+{
+    char version[80];
+    vut_versionText(version);
+    /* no comment line before the title: a neutral file starts with packet
+       25, our reader and others read the first line as a header card */
+    header(w.f, 25, 0, 0, 1);
+    fprintf(w.f, "%s\n", version);
+    time_t now = time(NULL);
+    struct tm tmv;
+    localtime_r(&now, &tmv);
+    char date[32], clock[32];
+    strftime(date, sizeof date, "%d-%b-%y", &tmv);
+    strftime(clock, sizeof clock, "%H:%M:%S", &tmv);
+    vis_Model* m = w.p->model;
+    header(w.f, 26, 0, 0, 1, w.p->numnp, w.p->numel, count(table(m, 2310)),
+           count(table(m, 2300)), count(table(m, 2100)));
+    fprintf(w.f, "%-12s%8s%12s\n", date, clock, "3.0");
+}
+
+void writeNodes(Writer& w)
+{
+    for (int n = 1; n <= w.nnode; n++)
+    {
+        if (!w.nodeLive(n))
+            continue;
+        double x[1][3];
+        vis_ConnectCoordsdv(w.c, 1, &n, x);
+        int csys = 0, spc = 0;
+        vis_ConnectNodeAssoc(w.c, 4, 1, &n, &csys);
+        vis_ConnectNodeAssoc(w.c, 7, 1, &n, &spc);
+        int flags[6];
+        vut_decodeDigits(6, spc, flags);
+        header(w.f, 1, w.node(n), 0, 2);
+        vis_PatLwt_WriteValues(w.f, 3, x[0]);
+        fprintf(w.f, "%1dG%8d%8d%8d  %1d%1d%1d%1d%1d%1d\n", 1, 6, 0, csys, flags[0], flags[1],
+                flags[2], flags[3], flags[4], flags[5]);
+    }
+}
+
+void writeElements(Writer& w)
+{
+    int maxnode = 0;
+    vis_ConnectMaxElemNode(w.c, &maxnode);
+    const size_t room = (size_t)(maxnode > 27 ? maxnode : 27) + 1;
+    std::vector<int> ix(room), out(room);
+    static const int ivOf[8] = {2, 2, 3, 4, 5, 8, 7, 8};
+    char zero[20];
+    vis_PatLwt_FormatE16(0.0, zero);
+    for (int e = 1; e <= w.nelem; e++)
+    {
+        int feature = 0;
+        vis_ConnectElemAssoc(w.c, 0, 1, &e, &feature);
+        if (feature == 0)
+            continue;
+        int shape = 0, maxi = 0, maxj = 0, maxk = 0;
+        vis_ConnectTopology(w.c, e, &shape, &maxi, &maxj, &maxk);
+        if (shape < 0 || shape > 7 || maxi > 3 || (maxj != 0 && maxj != maxi && maxj != maxk))
+            continue;
+        int num = 0;
+        vis_ConnectElemNode(w.c, e, &num, ix.data());
+        if (num <= 0)
+            continue;
+        if (feature == 14)
+        {
+            int spec = 0;
+            vis_ConnectElemAssoc(w.c, 12, 1, &e, &spec);
+            if (spec == 37)
+                vis_ElemFirstBoundary(&shape, &maxi, &maxj, &maxk, &num, ix.data());
+        }
+        if (shape == 5)
+        {
+            /* with face nodes the 27-entry order would read positions the
+               degenerate hexahedron does not have: such pyramids are not
+               written */
+            if (maxi == 3 && maxj != 0)
+                continue;
+            vis_ElemPyramidToHex(&shape, maxi, &num, ix.data());
+        }
+        /* a row of the order table that needs more nodes than the element
+           has would write positions it never filled */
+        int written = orderedCount(shape, maxi, maxj, maxk, num);
+        if (written > num)
+            continue;
+        for (int k = 0; k < num; k++)
+            ix[(size_t)k] = w.node(ix[(size_t)k]);
+        int pid = 0;
+        vis_ConnectElemAssoc(w.c, 2, 1, &e, &pid);
+        if (pid == 0)
+        {
+            int mid = 0;
+            vis_ConnectElemAssoc(w.c, 1, 1, &e, &mid);
+            pid = mid != 0 ? -mid : 1;
+        }
+        if (num == 1)
+        {
+            shape = 1;
+            ix[1] = ix[0];
+            num = written = 2;
+            out[0] = out[1] = ix[0];
+        }
+        else
+            vis_PatLwt_NodeOrder(shape, maxi, maxj, maxk, &written, ix.data(), out.data());
+        /* NODES and the node cards agree: the reader takes one from the other */
+        const int nodes = written;
+        header(w.f, 2, w.elem(e), ivOf[shape], (nodes + 9) / 10 + 1);
+        fprintf(w.f, "%8d%8d%8d%8d%s%s%s\n", nodes, 0, pid, 0, zero, zero, zero);
+        for (int k = 0; k < nodes; k++)
+        {
+            fprintf(w.f, "%8d", out[(size_t)k]);
+            if ((k + 1) % 10 == 0 || k == nodes - 1)
+                fputc('\n', w.f);
+        }
+    }
+}
+
+void writeFrames(Writer& w)
+{
+    each(table(w.p->model, 2100), [&](int id, void* v) {
+        vis_CoordSys* cs = (vis_CoordSys*)v;
+        int type = 0;
+        vis_CoordSysInq(cs, &type);
+        double o[3], t[9];
+        vis_CoordSysGetOriginTriad(cs, o, t);
+        header(w.f, 5, id, type, 4);
+        const double c1[5] = {o[0], o[1], o[2], o[0] + t[6], o[1] + t[7]};
+        const double c2[5] = {o[2] + t[8], o[0] + t[0], o[1] + t[1], o[2] + t[2], t[0]};
+        const double c3[5] = {t[3], t[6], t[1], t[4], t[7]};
+        const double c4[3] = {t[2], t[5], t[8]};
+        vis_PatLwt_WriteValues(w.f, 5, c1);
+        vis_PatLwt_WriteValues(w.f, 5, c2);
+        vis_PatLwt_WriteValues(w.f, 5, c3);
+        vis_PatLwt_WriteValues(w.f, 3, c4);
+    });
+}
+
+/* One value per node of a concentrated load type as packet it. */
+void writeNodeScalar(Writer& w, vis_LCase* lc, int lcid, int type, int kind, int it)
+{
+    int max = 0;
+    vis_LCaseConcMax(lc, type, &max);
+    for (int n = 1; n <= max; n++)
+    {
+        int flag = 0;
+        vis_LCaseConcFlag(lc, n, type, &flag);
+        if (!flag || !w.nodeLive(n))
+            continue;
+        double v[6] = {0.0};
+        vis_LCaseConcdv(lc, n, kind, v);
+        header(w.f, it, w.node(n), lcid, 1, 1);
+        vis_PatLwt_WriteValues(w.f, 1, v);
+    }
+}
+
+void writeForces(Writer& w)
+{
+    each(table(w.p->model, 2320), [&](int lcid, void* v) {
+        vis_LCase* lc = (vis_LCase*)v;
+        int max = 0;
+        vis_LCaseConcMax(lc, 7, &max);
+        for (int n = 1; n <= max; n++)
+        {
+            int flag = 0;
+            vis_LCaseConcFlag(lc, n, 7, &flag);
+            if (!flag || !w.nodeLive(n))
+                continue;
+            double fm[6] = {0.0};
+            vis_LCaseConcdv(lc, n, 1, fm);
+            vis_LCaseConcdv(lc, n, 2, fm + 3);
+            int flags[6] = {0};
+            double kept[6];
+            int k = 0;
+            for (int j = 0; j < 6; j++)
+                if (fm[j] != 0.0)
+                {
+                    flags[j] = 1;
+                    kept[k++] = fm[j];
+                }
+            if (k == 0)
+                continue;
+            header(w.f, 7, w.node(n), lcid, cards(k));
+            fprintf(w.f, "%8d%1d%1d%1d%1d%1d%1d\n", 0, flags[0], flags[1], flags[2], flags[3],
+                    flags[4], flags[5]);
+            vis_PatLwt_WriteValues(w.f, k, kept);
+        }
+    });
+}
+
+void writeRestraints(Writer& w)
+{
+    each(table(w.p->model, 2330), [&](int rcid, void* v) {
+        vis_RCase* rc = (vis_RCase*)v;
+        int ntag = 0, used[32];
+        vis_RCaseSPCUseTag(rc, &ntag, used);
+        if (ntag <= 0)
+            return;
+        bool temp = false, dof = false;
+        for (int k = 0; k < ntag && k < 32; k++)
+        {
+            temp |= used[k] == 7;
+            dof |= used[k] >= 1 && used[k] <= 6;
+        }
+        int max = 0;
+        vis_RCaseSPCMax(rc, &max);
+        for (int pass = 0; pass < 2; pass++)
+        {
+            if ((pass == 0 && !temp) || (pass == 1 && !dof))
+                continue;
+            for (int n = 1; n <= max; n++)
+            {
+                int num = 0, tags[32];
+                vis_RCaseSPCTag(rc, n, &num, tags);
+                if (num <= 0 || !w.nodeLive(n))
+                    continue;
+                if (num > 32)
+                    num = 32;
+                const int nid = w.node(n);
+                if (pass == 0)
+                {
+                    for (int k = 0; k < num; k++)
+                    {
+                        if (tags[k] != 7)
+                            continue;
+                        int type = 0, master = 0;
+                        double value[8] = {0.0};
+                        vis_RCaseSPCdv(rc, n, 7, &type, value, &master);
+                        header(w.f, 10, nid, rcid, 1, 1);
+                        vis_PatLwt_WriteValues(w.f, 1, value);
+                    }
+                    continue;
+                }
+                int flags[6] = {0};
+                double values[6];
+                int k = 0;
+                for (int j = 0; j < num; j++)
+                {
+                    const int t = tags[j];
+                    if (t < 1 || t > 6 || flags[t - 1])
+                        continue;
+                    int type = 0, master = 0;
+                    double value[8] = {0.0};
+                    vis_RCaseSPCdv(rc, n, t, &type, value, &master);
+                    flags[t - 1] = 1;
+                    values[k++] = type == 2 ? value[0] : 0.0;
+                }
+                if (k == 0)
+                    continue;
+                int csys = 0;
+                vis_ConnectNodeAssoc(w.c, 4, 1, &n, &csys);
+                header(w.f, 8, nid, rcid, cards(k));
+                fprintf(w.f, "%8d%1d%1d%1d%1d%1d%1d\n", csys, flags[0], flags[1], flags[2],
+                        flags[3], flags[4], flags[5]);
+                vis_PatLwt_WriteValues(w.f, k, values);
+            }
+        }
+    });
+}
+
+void writeMPCs(Writer& w)
+{
+    each(table(w.p->model, 2550), [&](int mcid, void* v) {
+        vis_MCase* mc = (vis_MCase*)v;
+        int maxmpc = 0, maxterms = 0, maxrhs = 0;
+        vis_MCaseMax(mc, &maxmpc, &maxterms, &maxrhs);
+        if (maxterms <= 0)
+            return;
+        std::vector<int> ix((size_t)maxterms), ig((size_t)maxterms);
+        std::vector<double> coef((size_t)maxterms);
+        for (int i = 1; i <= maxmpc; i++)
+        {
+            int n = 0, type = 0;
+            vis_MCaseNum(mc, i, &n);
+            vis_MCaseType(mc, i, &type);
+            if (n <= 0 || n > maxterms || type != 1)
+                continue;
+            double k0 = 0.0;
+            vis_MCaseMPCdv(mc, i, &n, ix.data(), ig.data(), coef.data(), &k0);
+            if (n <= 0 || n > maxterms)
+                continue;
+            for (int j = 0; j < n; j++)
+            {
+                ix[(size_t)j] = w.node(ix[(size_t)j]);
+                if (ig[(size_t)j] == 7)
+                    ig[(size_t)j] = 1;
+            }
+            const double c1 = coef[0];
+            if (c1 != 0.0)
+            {
+                k0 /= c1;
+                for (int j = 1; j < n; j++)
+                    if (coef[(size_t)j] != 0.0)
+                        coef[(size_t)j] = -coef[(size_t)j] / c1;
+            }
+            header(w.f, 14, i, mcid, n / 2 + 2, n - 1, n - 2);
+            fprintf(w.f, "                        %12s\n", "MPC");
+            char field[20];
+            vis_PatLwt_FormatE16(k0, field);
+            fprintf(w.f, "%8d%8d%s\n", ix[0], ig[0], field);
+            for (int j = 1; j < n; j++)
+            {
+                vis_PatLwt_FormatE16(coef[(size_t)j], field);
+                fprintf(w.f, "%8d%8d%s", ix[(size_t)j], ig[(size_t)j], field);
+                /* terms counted from 1: a line ends after 3, 5, 7 ... and the last */
+                if ((j + 1) % 2 == 1 || j == n - 1)
+                    fputc('\n', w.f);
+            }
+        }
+    });
+}
+
+struct Member
+{
+    int type, id;
+};
+
+void members(Writer& w, vis_IdTran* t, bool nodes, std::vector<Member>& out)
+{
+    if (!t)
+        return;
+    static const int typeOf[8] = {6, 6, 7, 8, 9, 12, 11, 12};
+    int n = 0;
+    vis_IdTranInq(t, &n);
+    for (int j = 1; j <= n; j++)
+    {
+        int index = 0;
+        vis_IdTranGetId(t, j, &index);
+        if (nodes)
+        {
+            if (w.nodeLive(index))
+                out.push_back({5, w.node(index)});
+            continue;
+        }
+        if (index < 1 || index > w.nelem)
+            continue;
+        int feature = 0;
+        vis_ConnectElemAssoc(w.c, 0, 1, &index, &feature);
+        if (feature == 0)
+            continue;
+        int shape = 0, maxi = 0, maxj = 0, maxk = 0;
+        vis_ConnectTopology(w.c, index, &shape, &maxi, &maxj, &maxk);
+        if (shape < 0 || shape > 7)
+            continue;
+        out.push_back({typeOf[shape], w.elem(index)});
+    }
+}
+
+std::string setName(vis_IdTran* t)
+{
+    if (!t)
+        return std::string();
+    char name[1024] = {0};
+    vis_IdTranGetName(t, name);
+    name[sizeof name - 1] = 0;
+    vis_FwtDropControl(name);
+    return name;
+}
+
+void component(FILE* f, int id, const std::string& name, const std::vector<Member>& m)
+{
+    if (m.empty())
+        return;
+    const int n = (int)m.size();
+    header(f, 21, id, 2 * n, (2 * n + 9) / 10 + 1);
+    fprintf(f, "%-s\n", name.c_str());
+    for (int k = 0; k < n; k++)
+    {
+        fprintf(f, "%8d%8d", m[(size_t)k].type, m[(size_t)k].id);
+        if ((k + 1) % 5 == 0 || k == n - 1)
+            fputc('\n', f);
+    }
+}
+
+void writeComponents(Writer& w)
+{
+    vsy_HashTable* nsets = table(w.p->model, 2113);
+    vsy_HashTable* esets = table(w.p->model, 2114);
+    const int shift = count(nsets);
+    std::map<int, int> ids;
+    each(nsets, [&](int id, void*) { ids[id] = 1; });
+    each(esets, [&](int id, void*) { ids[id] += 2; });
+    for (const auto& entry : ids)
+    {
+        const int id = entry.first;
+        void* nv = NULL;
+        void* ev = NULL;
+        if (nsets)
+            vsy_HashTableLookup(nsets, id, &nv);
+        if (esets)
+            vsy_HashTableLookup(esets, id, &ev);
+        vis_IdTran* ns = (vis_IdTran*)nv;
+        vis_IdTran* es = (vis_IdTran*)ev;
+        const std::string nname = setName(ns), ename = setName(es);
+        std::vector<Member> nm, em;
+        if (w.c)
+        {
+            members(w, ns, true, nm);
+            members(w, es, false, em);
+        }
+        if (nname != ename && ns && es)
+        {
+            component(w.f, id, nname, nm);
+            component(w.f, id + shift, ename, em);
+        }
+        else
+        {
+            nm.insert(nm.end(), em.begin(), em.end());
+            component(w.f, id, ns ? nname : ename, nm);
+        }
+    }
+}
+} // namespace vis_patlwt
+
+void vis_PatLwt_EntityNumbers(vis_ModelWriter* w, int enttype, int n, int* ids)
+{
+    for (int i = 0; i < n; i++)
+        ids[i] = i + 1;
+    if (enttype == 1)
+        vis_GridFunNodeUserIds(w->gridfun, w->nodeflag, n, ids, ids);
+    else
+        vis_GridFunElemUserIds(w->gridfun, w->elemflag, n, ids, ids);
+}
+
+void vis_PatLwt_FormatE16(double value, char* text)
+{
+    vut_formatNumber(16, 2, 1, 0, text, value);
+}
+
+void vis_PatLwt_WriteValues(FILE* f, int n, const double* values)
+{
+    char field[24];
+    for (int i = 0; i < n; i++)
+    {
+        vis_PatLwt_FormatE16(values[i], field);
+        fputs(field, f);
+        if ((i + 1) % 5 == 0 || i == n - 1)
+            fputc('\n', f);
+    }
+}
+
+void vis_PatLwt_NodeOrder(int shape, int maxi, int maxj, int maxk, int* num, const int* in,
+                          int* out)
+{
+    using namespace vis_patlwt;
+    int r = 0;
+    if (shape != 0)
+        r = row(maxi, maxj, maxk);
+    int count = *num;
+    const int* map = NULL;
+    if (r == 0 || !mapOf(shape, r, &count, &map))
+    {
+        for (int i = 0; i < *num; i++)
+            out[i] = in[i];
+        return;
+    }
+    for (int i = 0; i < count; i++)
+        out[i] = map ? in[map[i]] : in[i];
+    *num = count;
+}
+
+void vis_PatLwtWriteModel(vis_PatLwt* p, vis_Model* model, const char* path)
+{
+    using namespace vis_patlwt;
+    const char* fn = "vis_PatLwtWriteModel";
+    if (!vis_FwtOpen(p, model, path, fn, "w", 1))
+        return;
+    Writer w;
+    w.p = p;
+    w.f = p->file;
+    w.c = p->connect;
+    if (w.c)
+    {
+        vis_ConnectNumber(w.c, 1, &w.nnode);
+        vis_ConnectNumber(w.c, 4, &w.nelem);
+        w.numbers();
+    }
+    writeTitle(w);
+    if (w.c)
+    {
+        writeNodes(w);
+        writeElements(w);
+    }
+    writeFrames(w);
+    if (w.c)
+    {
+        writeForces(w);
+        writeRestraints(w);
+        each(table(model, 2320), [&](int lcid, void* v) {
+            writeNodeScalar(w, (vis_LCase*)v, lcid, 4, 4, 10);
+        });
+        writeMPCs(w);
+        each(table(model, 2320), [&](int lcid, void* v) {
+            writeNodeScalar(w, (vis_LCase*)v, lcid, 3, 3, 15);
+        });
+        writeComponents(w);
+    }
+    header(w.f, 99, 0, 0, 1);
+    vis_FwtClose(p, fn);
+}
+
+namespace vis_patlwt
+{
+/* "Title", "Subtitle" and "Label" of the request, or the default title */
+std::string requestText(vis_RProp* r, int type, const std::string& fallback)
+{
+    int flag = 0;
+    vis_RPropValueFlag(r, type, &flag);
+    if (!flag)
+        return fallback;
+    char text[128] = {0};
+    vis_RPropValueString(r, type, text);
+    text[sizeof text - 1] = 0;
+    vis_FwtDropControl(text);
+    return text;
+}
+
+void resultValues(FILE* f, int n, const double* v, int perLine)
+{
+    char field[24];
+    for (int i = 0; i < n; i++)
+    {
+        vut_formatNumber(13, 2, 1, 0, field, v[i]);
+        fputs(field, f);
+        if ((i + 1) % perLine == 0 || i == n - 1)
+            fputc('\n', f);
+    }
+}
+} // namespace vis_patlwt
+
+void vis_PatLwtWriteState(vis_PatLwt* p, vis_State* state, vis_RProp* rprop, const char* path)
+{
+    using namespace vis_patlwt;
+    const char* fn = "vis_PatLwtWriteState";
+    p->file = path ? vut_fopen(path, "w") : NULL;
+    if (!p->file)
+    {
+        vis_FwtFail(p, fn, SYS_ERROR_FILE, "path= %s", path);
+        return;
+    }
+    strncpy(p->path, path, sizeof(p->path) - 1);
+    p->path[sizeof(p->path) - 1] = 0;
+    p->nodeflag = p->elemflag = 0;
+    int nument = 0, parent = 0, child = 0, datatype = 0, section = 0, width = 0;
+    vis_StateInq(state, &nument, &parent, &child, &datatype);
+    vis_StateGetSection(state, &section);
+    vis_StateGetDeriveNum(state, &width);
+    if (section == 0 || width <= 0)
+    {
+        vis_FwtClose(p, fn);
+        return;
+    }
+    void* obj = NULL;
+    vis_StateGetObject(state, 2070, &obj);
+    p->gridfun = (vis_GridFun*)obj;
+    if (parent == 4 && !p->gridfun)
+    {
+        vis_FwtFail(p, fn, SYS_ERROR_NULLOBJECT, "%s", "GridFun");
+        vis_FwtClose(p, fn);
+        return;
+    }
+    int type = 0, nqua = 0, iqua[8] = {0};
+    char cqua[256] = {0};
+    vis_RPropGetType(rprop, &type);
+    vis_RPropGetQual(rprop, &nqua, iqua, cqua);
+    if (nqua < 0 || nqua > 4)
+        nqua = 0;
+    char title[VDM_NAME_MAX + 1] = {0};
+    vdm_DatasetContentsText(type, nqua, iqua, cqua, title);
+    vis_FwtDropControl(title);
+    const std::string deflt = title;
+
+    /* node numbers and the live nodes, as both passes see them */
+    auto nodeNumber = [&](int n) -> int {
+        if (!p->gridfun)
+            return n;
+        int kind = 0;
+        vis_GridFunNodeAssoc(p->gridfun, 0, 1, &n, &kind);
+        if (kind == 0)
+            return 0;
+        return vis_FwtNodeId(p, n);
+    };
+    std::vector<double> values;
+    auto read = [&](int id) -> int {
+        int flag = 0;
+        vis_StateDataStat(state, 1, &id, &flag);
+        if (!flag)
+            return 0;
+        int ndat = 0, nchild = 0, nsec = 0;
+        vis_StateDataNum(state, id, &ndat, &nchild, &nsec);
+        if (ndat < width)
+            ndat = width;
+        values.assign((size_t)ndat + 1, 0.0);
+        vis_StateDatadv(state, 1, &id, values.data());
+        return ndat;
+    };
+
+    FILE* f = p->file;
+    fprintf(f, "%s\n", requestText(rprop, 12, deflt).c_str());
+    if (parent == 1)
+    {
+        p->numnp = nument;
+        int maxnod = 0, ndmax = 0;
+        double defmax = 0.0;
+        if (type == 1)
+            for (int n = 1; n <= nument; n++)
+            {
+                const int nid = nodeNumber(n);
+                if (nid == 0 || !read(n))
+                    continue;
+                if (nid > maxnod)
+                    maxnod = nid;
+                for (int k = 0; k < 3 && k < width; k++)
+                    if (fabs(values[(size_t)k]) >= defmax)
+                    {
+                        defmax = fabs(values[(size_t)k]);
+                        ndmax = nid;
+                    }
+            }
+        char field[24];
+        vut_formatNumber(15, 2, 1, 0, field, defmax);
+        fprintf(f, "%9d%9d%s%9d%9d\n", nument, maxnod, field, ndmax, width);
+    }
+    else
+    {
+        p->numel = nument;
+        fprintf(f, "%5d\n", width);
+    }
+    fprintf(f, "%s\n", requestText(rprop, 13, deflt).c_str());
+    fprintf(f, "%s\n", requestText(rprop, 18, deflt).c_str());
+    if (parent == 1)
+    {
+        for (int n = 1; n <= nument; n++)
+        {
+            const int nid = nodeNumber(n);
+            if (nid == 0 || !read(n))
+                continue;
+            fprintf(f, "%8d", nid);
+            resultValues(f, width, values.data(), 5);
+        }
+    }
+    else if (parent == 4)
+    {
+        static const int ivOf[8] = {2, 2, 3, 4, 5, 8, 7, 8};
+        for (int e = 1; e <= nument; e++)
+        {
+            int kind = 0;
+            vis_GridFunElemAssoc(p->gridfun, 0, 1, &e, &kind);
+            if (kind == 0)
+                continue;
+            int shape = 0, maxi = 0, maxj = 0, maxk = 0;
+            vis_GridFunTopology(p->gridfun, e, &shape, &maxi, &maxj, &maxk);
+            const int ndat = read(e);
+            if (!ndat || shape < 0 || shape > 7)
+                continue;
+            if (child != 0)
+            {
+                int k = 0;
+                vis_ElemNodeNum(shape, maxi, maxj, maxk, &k);
+                /* never more blocks than the state handed over */
+                if (k > ndat / width)
+                    k = ndat / width;
+                if (k > 0)
+                {
+                    for (int b = 1; b < k; b++)
+                        for (int j = 0; j < width; j++)
+                            values[(size_t)j] += values[(size_t)(b * width + j)];
+                    for (int j = 0; j < width; j++)
+                        values[(size_t)j] /= k;
+                }
+            }
+            fprintf(f, "%8d%8d\n", vis_FwtElemId(p, e), ivOf[shape]);
+            resultValues(f, width, values.data(), 6);
+        }
+    }
+    vis_FwtClose(p, fn);
+}
