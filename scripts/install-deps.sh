@@ -31,6 +31,7 @@ PACKAGES=(
   # the converters (cgns_to_plot3d, plot3d_to_cgns, patran_to_cgns, cgns_to_tecplot)
   libcgns-dev cgns-convert
   python3-meshio  # tests: independent reader of the STL and OBJ files the kit writes
+  python3-gmsh  # tests: independent reader of the universal files the kit writes
 )
 
 missing=()
