@@ -1,6 +1,7 @@
 #include "vdm_plexkinds.h"
 
 #include "vdm_memlib.h"
+#include "vdm_naslib.h"
 #include "vdm_natlib.h"
 #include "vdm_plot3dlib.h"
 
@@ -38,6 +39,9 @@ const vdm_PlexReaderKind kinds[] = {
     VDM_PLEX_KIND(VDM_NATIVE, vdm_NatLib, vdm_NatLib),
     /* a solution file reads onto the mesh of the file it is appended to */
     VDM_PLEX_KIND(VDM_PLOT3D_SOLUTION, vdm_PLOT3DLib, vdm_PLOT3DLib),
+    /* OUTPUT2 result files; the same reader answers for its databases */
+    VDM_PLEX_KIND(VDM_NASTRAN_OUTPUT2, vdm_NASLib, vdm_NASLib),
+    VDM_PLEX_KIND(VDM_NASTRAN_XDB, vdm_NASLib, vdm_NASLib),
 };
 #undef VDM_PLEX_KIND
 } // namespace vdm_plexreaders
