@@ -21,6 +21,7 @@
 #include "vis_sprop.h"
 #include "vis_units.h"
 #include "vdm_nasop2edt.h"
+#include "vdm_nasop2grid.h"
 #include "vdm_setdef.h"
 #include "vdm_nametab.h"
 #include "vdm_loaddef.h"
@@ -192,6 +193,9 @@ struct vdm_NASLibImpl
     int variant = 2;
     int wide = 0;
     int swap = 0;
+    /* the result blocks described as datasets, with what the description
+       keeps from block to block */
+    vdm_NASOP2Results results;
 
     ~vdm_NASLibImpl()
     {
@@ -2197,6 +2201,46 @@ bool opensSuperelement(const char* name)
    position), then completes the model and declares its datasets. 0 on an
    error (reported; the model is of no use), 1 when the caller stopped it,
    2 when done. */
+/* Once the model stands, the result blocks of the directory are described
+   from their IDENT records; their data records are passed over. */
+bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
+{
+    vdm_NASOP2Results& r = m->results;
+    r.io = m->io;
+    r.library = m->library;
+    r.family = m->variant;
+    r.version = m->version;
+    r.swap = m->swap;
+    r.wide = m->wide;
+    r.convention = p->convention;
+    r.idmode = p->params[0];
+    r.idoffset[0] = p->params[1];
+    r.idoffset[1] = p->params[2];
+    r.sol = m->sol;
+    r.nodeindex = &m->nodeindex;
+    int nn = 0, ne = 0;
+    if (m->connect)
+        vis_ConnectInq(m->connect, &nn, &ne);
+    r.numnode = nn;
+    int64_t here = 0;
+    vdm_NASLibioTell(m->io, &here);
+    bool ok = true;
+    for (const vdm_NASLibImpl::Block& b : m->blocks)
+    {
+        if (!vdm_NASOP2IsGridTable(b.name))
+            continue;
+        snprintf(p->steptext, sizeof p->steptext, "%s", b.name);
+        vdm_NASLibioSeek(m->io, b.pos);
+        if (!vdm_NASOP2DefGridSort1(&r, b.name))
+        {
+            ok = false;
+            break;
+        }
+    }
+    vdm_NASLibioSeek(m->io, here);
+    return ok;
+}
+
 int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next, int* boundary,
               bool* byid)
 {
@@ -2419,6 +2463,11 @@ int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next,
         return 1;
     }
     p->phase = 3;
+    if (!describeResults(p, m))
+    {
+        setError(p, SYS_ERROR_FORMAT, "IO error");
+        return 0;
+    }
     return 2;
 }
 
