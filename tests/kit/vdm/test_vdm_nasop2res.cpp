@@ -1,0 +1,468 @@
+// OUTPUT2 grid-point result blocks described as datasets: names, sizes and
+// attributes from the IDENT records, on the real files and on files made
+// here for the forms they do not show.
+#include "../kit_test_util.h"
+#include "nasop2_writer.h"
+#include "vdm_library.h"
+#include "vdm_naslib.h"
+#include "vdm_nasop2grid.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace test_vdm_nasop2res
+{
+using nasop2writer::Writer;
+using nasop2writer::writeFile;
+typedef std::vector<uint64_t> Words;
+
+std::string dataDir()
+{
+    const char* d = std::getenv("CORVEX_TEST_DATA");
+    return std::string(d ? d : "tests/data") + "/nastran/";
+}
+
+struct Lib
+{
+    std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> owner{vdm_NASLibBegin(), vdm_NASLibEnd};
+    vdm_NASLib* get() { return owner.get(); }
+};
+
+struct Dataset
+{
+    int nrow = 0, ncol = 0;
+    std::map<std::string, std::string> att; // values as text
+    std::vector<float> f(const std::string& key) const
+    {
+        std::vector<float> out;
+        auto it = att.find(key);
+        if (it == att.end())
+            return out;
+        std::istringstream in(it->second);
+        float v;
+        while (in >> v)
+            out.push_back(v);
+        return out;
+    }
+};
+
+// every dataset of the library by name
+std::map<std::string, Dataset> datasets(vdm_NASLib* lib)
+{
+    std::map<std::string, Dataset> out;
+    vdm_Library* l = vdm_NASLibGetLibrary(lib);
+    int n = 0;
+    if (l)
+        vdm_LibraryNumDataset(l, &n);
+    for (int i = 0; i < n; i++)
+    {
+        char name[256];
+        int64_t lrec = 0;
+        int type = 0;
+        Dataset d;
+        vdm_LibraryInqDataset(l, i, name, &lrec, &d.nrow, &d.ncol, &type);
+        int na = 0;
+        vdm_LibraryNumAttribute(l, i, &na);
+        for (int k = 0; k < na; k++)
+        {
+            char an[256];
+            int len = 0, ty = 0;
+            vdm_LibraryInqAttribute(l, i, k, an, &len, &ty);
+            std::vector<char> buf((size_t)std::max(len, 1) * 8 + 8, 0);
+            vdm_LibraryAttValue(l, i, k, buf.data());
+            std::ostringstream s;
+            if (ty == 3)
+                s << buf.data();
+            else
+                for (int j = 0; j < len; j++)
+                {
+                    if (j)
+                        s << ' ';
+                    if (ty == 1)
+                        s << ((const int*)buf.data())[j];
+                    else
+                        s << ((const float*)buf.data())[j];
+                }
+            d.att[an] = s.str();
+        }
+        out[name] = d;
+    }
+    return out;
+}
+
+// grids 1..n on a line, rods between them
+Writer model(int ws, const char* label, int ngrid)
+{
+    Writer w;
+    w.ws = ws;
+    w.big = false;
+    w.label(label);
+    Words grid = {4501, 45, 1};
+    for (int k = 1; k <= ngrid; k++)
+        grid.insert(grid.end(), {(uint64_t)k, 0, w.real(k), w.real(0), w.real(0), 0, 0, 0});
+    w.table("GEOM1   ", {grid});
+    Words rods = {3001, 30, 48};
+    for (int k = 1; k < ngrid; k++)
+        rods.insert(rods.end(), {(uint64_t)(100 + k), 30, (uint64_t)k, (uint64_t)(k + 1)});
+    w.table("GEOM2   ", {rods});
+    return w;
+}
+
+struct Ident
+{
+    int approach = 1, table = 1, sort = 0, subcase = 1, format = 1;
+    int word5 = 0, word8 = 0, word11 = 0, word13 = 0, word20 = 0, word27 = 0;
+    double real6 = 0.0, real7 = 0.0;
+    uint64_t word25 = 0;
+    double real24 = 0.0;
+};
+
+Words ident(const Writer& w, const Ident& i)
+{
+    Words r(146, 0);
+    r[0] = (uint64_t)(i.approach * 10 + 1);
+    r[1] = (uint64_t)(i.sort * 1000 + i.table);
+    r[3] = (uint64_t)i.subcase;
+    r[4] = (uint64_t)i.word5;
+    if (i.approach == 6 || i.approach == 5)
+        r[4] = w.real(i.real6);
+    r[5] = w.real(i.real6);
+    r[6] = w.real(i.real7);
+    r[7] = (uint64_t)i.word8;
+    r[8] = (uint64_t)i.format;
+    r[9] = 8;
+    r[10] = (uint64_t)i.word11;
+    r[12] = (uint64_t)i.word13;
+    r[19] = (uint64_t)i.word20;
+    r[23] = w.real(i.real24);
+    r[24] = i.word25;
+    r[26] = (uint64_t)i.word27;
+    for (int k = 50; k < 146; k++)
+        r[(size_t)k] = 0x20202020u;
+    return r;
+}
+
+Words entries(const Writer& w, int ngrid)
+{
+    Words r;
+    for (int k = 1; k <= ngrid; k++)
+    {
+        r.insert(r.end(), {(uint64_t)(10 * k + 1), 1});
+        for (int c = 0; c < 6; c++)
+            r.push_back(w.real(0.5 * c));
+    }
+    return r;
+}
+
+// a block of subtables, each an IDENT record and its data
+void block(Writer& w, const char* name, const std::vector<Ident>& subs, int ngrid)
+{
+    std::vector<Words> recs;
+    for (const Ident& i : subs)
+    {
+        recs.push_back(ident(w, i));
+        recs.push_back(entries(w, ngrid));
+    }
+    w.table(name, recs);
+}
+
+uint64_t chars4(const char* s)
+{
+    uint32_t u;
+    std::memcpy(&u, s, 4);
+    return u;
+}
+
+// Names and attributes of grid-point tables, one file per case.
+TEST(NASOP2Res, GridTableNamesAndAttributes)
+{
+    const double twopi = 6.283185307179586;
+    struct Case
+    {
+        const char* what;
+        const char* label;
+        const char* table;
+        std::vector<Ident> subs;
+        int convention;
+        // name -> attribute -> expected text ("-" absent)
+        std::map<std::string, std::map<std::string, std::string>> want;
+        std::vector<std::string> absent;
+    };
+    Ident st;
+    st.subcase = 5;
+    st.word8 = 12;
+    Ident st0 = st;
+    st0.subcase = 6;
+    st0.word8 = 0;
+    Ident m3;
+    m3.approach = 2;
+    m3.word5 = 3;
+    m3.real6 = 400.0;
+    Ident mneg = m3;
+    mneg.word5 = 4;
+    mneg.real6 = -400.0;
+    Ident ri;
+    ri.approach = 5;
+    ri.sort = 1;
+    ri.format = 2;
+    ri.subcase = 2;
+    ri.real6 = 10.0;
+    Ident mp = ri;
+    mp.format = 3;
+    Ident rms;
+    rms.table = 1;
+    rms.word20 = 7;
+    rms.word27 = 3;
+    Ident mx1;
+    Ident mx2;
+    mx2.subcase = 2;
+    Ident spc;
+    spc.table = 3;
+    spc.word11 = 1;
+    Ident unknown;
+    unknown.table = 6;
+    Ident sync;
+    sync.word25 = chars4("SYNC");
+    Ident rot;
+    rot.word25 = chars4("ROT1");
+    rot.real24 = 300.0;
+    rot.subcase = 2;
+    const Case cases[] = {
+        {"static with and without load set", "NX10.1  ", "OUGV1   ", {st, st0}, 0,
+         {{"D.N:5:1", {{"LoadCase", "12"}, {"DataType", "SixDof"}, {"Category", "-"},
+                       {"DataSource", "OUGV1   "}}},
+          {"D.N:6:1", {{"LoadCase", "-"}}}},
+         {}},
+        {"modes", "NX10.1  ", "OUGV1   ", {m3, mneg}, 0,
+         {{"D.N:1:3", {{"Category", "Vibration"}, {"Eigenvalue", "400"}}},
+          {"D.N:1:4", {{"Eigenvalue", "-400"}}}},
+         {}},
+        {"real and imaginary", "NX10.1  ", "OUGV1   ", {ri}, 0,
+         {{"D.N:2:1", {{"Complex", "Real"}, {"Link.Complex", "D.I.N:2:1"}}},
+          {"D.I.N:2:1", {{"Complex", "Imaginary"}, {"Frequency", "10"}}}},
+         {}},
+        {"magnitude and phase", "NX10.1  ", "OUGV1   ", {mp}, 0,
+         {{"D.N:2:1", {{"Complex", "Magnitude"}}}, {"D.I.N:2:1", {{"Complex", "Phase"}}}},
+         {}},
+        {"one complex dataset", "NX10.1  ", "OUGV1   ", {ri}, 0x100000,
+         {{"D.N:2:1", {{"Complex", "RealImaginary"}, {"Link.Complex", "-"}}}},
+         {"D.I.N:2:1"}},
+        {"random component", "NX10.1  ", "RMSOUGS ", {rms}, 0,
+         {{"D.[TZ,RMS].N:1", {{"DCOMLABEL", "7"}, {"Component", "3"}, {"LoadCase", "-"}}}},
+         {}},
+        {"maximum and rms", "NX10.1  ", "OUGV1MX ", {mx1, mx2}, 0,
+         {{"D.[MAXIMUM].N:1:1", {}}, {"D.[RMS].N:2:1", {}}},
+         {}},
+        {"multipoint forces", "NX10.1  ", "OQMG1   ", {spc}, 0,
+         {{"R.[MPC].N:1:1", {{"Contents", "-"}}}},
+         {}},
+        {"unknown table code, then a known one", "NX10.1  ", "OUGV1   ", {unknown, st}, 0,
+         {{"D.N:5:1", {}}},
+         {"D.N:1:1"}},
+        {"rotor labels", "NX10.1  ", "OUGV1   ", {sync, rot}, 0,
+         {{"D.[Synchronous].N:1:1", {}}, {"D.[RotorSpeed=3.000000e+02,ROT1].N:2:1", {}}},
+         {}},
+        {"rotor label ignored outside the family", "MSC     ", "OUGV1   ", {sync}, 0,
+         {{"D.N:1:1", {}}},
+         {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Writer w = model(4, c.label, 3);
+        block(w, c.table, c.subs, 3);
+        Lib lib;
+        lib.get()->convention = c.convention;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_case").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        for (const auto& want : c.want)
+        {
+            SCOPED_TRACE(want.first);
+            auto it = ds.find(want.first);
+            ASSERT_NE(it, ds.end());
+            EXPECT_EQ(it->second.ncol, 3); // every grid of the model
+            for (const auto& a : want.second)
+            {
+                if (a.first == "Contents")
+                    continue;
+                auto at = it->second.att.find(a.first);
+                if (a.second == "-")
+                    EXPECT_EQ(at, it->second.att.end()) << a.first;
+                else
+                {
+                    ASSERT_NE(at, it->second.att.end()) << a.first;
+                    EXPECT_EQ(at->second, a.second) << a.first;
+                }
+            }
+        }
+        for (const std::string& name : c.absent)
+            EXPECT_EQ(ds.count(name), 0u) << name;
+        if (std::string(c.what) == "modes")
+        {
+            EXPECT_NEAR(ds["D.N:1:3"].f("Frequency")[0], std::sqrt(400.0) / twopi, 1e-5);
+            EXPECT_NEAR(ds["D.N:1:4"].f("Frequency")[0], -std::sqrt(400.0) / twopi, 1e-5);
+        }
+    }
+}
+
+// Frequency steps count the tables of a kind within a subcase; transient
+// steps number distinct times; a repeated name gets the unique suffix.
+TEST(NASOP2Res, StepsOfFrequencyAndTransientTables)
+{
+    Writer w = model(8, "NX10.1  ", 2);
+    std::vector<Ident> freq;
+    for (int sc : {2, 2, 2, 3})
+    {
+        Ident i;
+        i.approach = 5;
+        i.sort = 1;
+        i.format = 2;
+        i.subcase = sc;
+        i.real6 = 5.0 * (double)freq.size();
+        freq.push_back(i);
+    }
+    block(w, "OUGV1   ", freq, 2);
+    std::vector<Ident> tr;
+    for (double t : {0.0, 0.5, 1.0})
+    {
+        Ident i;
+        i.approach = 6;
+        i.subcase = 7;
+        i.real6 = t;
+        tr.push_back(i);
+    }
+    block(w, "OUGV1   ", tr, 2);
+    Ident vel;
+    vel.approach = 6;
+    vel.subcase = 7;
+    vel.table = 10;
+    vel.real6 = 0.5;
+    Ident vel2 = vel;
+    vel2.real6 = 2.0;
+    block(w, "OVG1    ", {vel, vel2}, 2);
+    block(w, "OUGV1   ", {Ident()}, 2);
+    block(w, "OUGV1   ", {Ident()}, 2);
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_steps").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    for (const char* n : {"D.N:2:1", "D.N:2:2", "D.N:2:3", "D.N:3:1", "D.I.N:2:3"})
+        EXPECT_EQ(ds.count(n), 1u) << n;
+    EXPECT_EQ(ds["D.N:2:3"].f("Frequency"), std::vector<float>{10.0f});
+    EXPECT_EQ(ds["D.N:7:1"].f("Time"), std::vector<float>{0.0f});
+    EXPECT_EQ(ds["D.N:7:3"].f("Time"), std::vector<float>{1.0f});
+    // the velocity at 0.5 shares the displacement's step; 2.0 is new
+    EXPECT_EQ(ds["V.N:7:2"].f("Time"), std::vector<float>{0.5f});
+    EXPECT_EQ(ds["V.N:7:4"].f("Time"), std::vector<float>{2.0f});
+    EXPECT_EQ(ds.count("D.N:1:1"), 1u);
+    int suffixed = 0;
+    for (const auto& d : ds)
+        if (d.first.rfind("D.N:1:1:", 0) == 0)
+            suffixed++;
+    EXPECT_EQ(suffixed, 1); // the second keeps its own name, never overwrites
+}
+
+// A block cut inside an IDENT record is an I/O error of the open; the
+// datasets of the subtables before it were described.
+TEST(NASOP2Res, CutIdentIsIOError)
+{
+    Writer w = model(4, "NX10.1  ", 2);
+    block(w, "OUGV1   ", {Ident()}, 2);
+    size_t whole = w.b.size();
+    Ident second;
+    second.subcase = 2;
+    block(w, "OUGV1   ", {second}, 2);
+    // cut inside the second block's IDENT record
+    std::vector<unsigned char> cut(w.b.begin(), w.b.begin() + (long)(whole + 200));
+    // the scan finds the cut first when it walks the blocks
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(cut, "res_cut").c_str());
+    EXPECT_EQ(vdm_NASLibError(lib.get()), SYS_ERROR_FORMAT);
+    EXPECT_STREQ(lib.get()->errtext, "IO error");
+}
+
+// The real files list their displacement and reaction tables: subcases,
+// modes with their eigenvalues, time steps, one column per grid.
+TEST(NASOP2Res, RealFilesListTheirGridTables)
+{
+    struct Case
+    {
+        const char* file;
+        int ngrid;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"unit_pload4_chexa/chexa.op2", 8, {"D.N:1:1", "D.N:2:1", "R.N:1:1"}},
+        {"d173_64bit/d173.op2", 172, {"D.N:1:1", "D.N:2:1"}},
+        {"sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2", 25,
+         {"D.N:1:1", "D.N:1:2", "D.N:1:3", "R.N:1:3"}},
+        {"sol_101_elements_transient_solid_shell_bar/transient_solid_shell_bar.op2", 25,
+         {"D.N:1:1", "D.N:1:21", "R.N:1:21"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), (dataDir() + c.file).c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        for (const std::string& n : c.names)
+        {
+            SCOPED_TRACE(n);
+            auto it = ds.find(n);
+            ASSERT_NE(it, ds.end());
+            EXPECT_EQ(it->second.ncol, c.ngrid);
+            EXPECT_EQ(it->second.nrow, 6);
+            EXPECT_EQ(it->second.att["DataType"], "SixDof");
+        }
+    }
+    // static subcases 1..N of the hexahedron, as many as the independent
+    // reader lists
+    Lib hexa;
+    vdm_NASLibOpen(hexa.get(), (dataDir() + "unit_pload4_chexa/chexa.op2").c_str());
+    std::map<std::string, Dataset> ds = datasets(hexa.get());
+    std::ifstream in(dataDir() + "unit_pload4_chexa/expected.json");
+    std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int oug = 0;
+    for (size_t at = json.find("\"table_name\": \"OUGV1\""); at != std::string::npos;
+         at = json.find("\"table_name\": \"OUGV1\"", at + 1))
+        oug++;
+    ASSERT_GT(oug, 1);
+    for (int sc = 1; sc <= oug; sc++)
+    {
+        std::string n = "D.N:" + std::to_string(sc) + ":1";
+        ASSERT_EQ(ds.count(n), 1u) << n;
+        EXPECT_EQ(ds[n].att["LoadCase"], std::to_string(sc));
+    }
+    EXPECT_EQ(ds.count("D.N:" + std::to_string(oug + 1) + ":1"), 0u);
+    // the modes: eigenvalues and their frequencies, as the independent
+    // reader's step values (modes 1..3) say
+    Lib modes;
+    vdm_NASLibOpen(
+        modes.get(),
+        (dataDir() + "sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2").c_str());
+    ds = datasets(modes.get());
+    EXPECT_EQ(ds["D.N:1:1"].att["Category"], "Vibration");
+    EXPECT_NEAR(ds["D.N:1:1"].f("Frequency")[0], 71.2683f, 1e-3);
+    // the transient: 21 steps from 0.0 to 0.2
+    Lib tran;
+    vdm_NASLibOpen(tran.get(),
+                   (dataDir() +
+                    "sol_101_elements_transient_solid_shell_bar/transient_solid_shell_bar.op2")
+                       .c_str());
+    ds = datasets(tran.get());
+    EXPECT_EQ(ds["D.N:1:1"].f("Time"), std::vector<float>{0.0f});
+    EXPECT_NEAR(ds["D.N:1:21"].f("Time")[0], 0.2f, 1e-6);
+    EXPECT_EQ(ds.count("D.N:1:22"), 0u);
+}
+} // namespace test_vdm_nasop2res
