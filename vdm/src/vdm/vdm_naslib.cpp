@@ -22,6 +22,7 @@
 #include "vis_units.h"
 #include "vdm_nasop2edt.h"
 #include "vdm_nasop2grid.h"
+#include "vdm_nasop2elem.h"
 #include "vdm_setdef.h"
 #include "vdm_nametab.h"
 #include "vdm_loaddef.h"
@@ -2225,13 +2226,26 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
     int64_t here = 0;
     vdm_NASLibioTell(m->io, &here);
     bool ok = true;
+    vdm_NASOP2ElemMesh mesh;
+    mesh.numelem = ne;
+    for (int i = 1; i <= ne; i++)
+    {
+        int nix = 0;
+        vis_ConnectNumElemNode(m->connect, i, &nix);
+        mesh.elemnodes += nix;
+    }
+    mesh.elemsys = !m->elemsys.empty() || !m->matorients.empty();
     for (const vdm_NASLibImpl::Block& b : m->blocks)
     {
-        if (!vdm_NASOP2IsGridTable(b.name))
+        int second = 0;
+        int cls = vdm_NASOP2ElemClass(b.name, &second);
+        bool grid = vdm_NASOP2IsGridTable(b.name);
+        if (!grid && !cls)
             continue;
         snprintf(p->steptext, sizeof p->steptext, "%s", b.name);
         vdm_NASLibioSeek(m->io, b.pos);
-        if (!vdm_NASOP2DefGridSort1(&r, b.name))
+        if (grid ? !vdm_NASOP2DefGridSort1(&r, b.name)
+                 : !vdm_NASOP2DefElemSort1(&r, &mesh, b.name, cls, second))
         {
             ok = false;
             break;

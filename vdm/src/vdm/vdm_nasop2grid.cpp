@@ -241,6 +241,39 @@ void addDataset(vdm_NASOP2Results* r, vdm_Dataset* d, const vdm_NASOP2Desc& desc
 
 using namespace vdm_nasop2grid;
 
+bool vdm_NASOP2ReadIdent(vdm_NASLibio* io, int* ident, float* reals, int* count)
+{
+    return readIdent(io, ident, reals, count);
+}
+bool vdm_NASOP2SkipRecord(vdm_NASLibio* io)
+{
+    return skipRecord(io);
+}
+void vdm_NASOP2Titles(const vdm_NASOP2Results* r, const int* ident, char out[3][129])
+{
+    titles(r, ident, out);
+}
+void vdm_NASOP2UniqueName(vdm_NASOP2Results* r, vdm_Dataset* d)
+{
+    uniqueName(r, d);
+}
+void vdm_NASOP2AddDataset(vdm_NASOP2Results* r, vdm_Dataset* d, const vdm_NASOP2Desc& desc)
+{
+    addDataset(r, d, desc);
+}
+int vdm_NASOP2LinkStep(vdm_NASOP2Results* r, float v)
+{
+    return linkStep(r, v, 0);
+}
+void vdm_NASOP2RotorLabel(vdm_NASOP2Results* r, int index, const int* ident)
+{
+    rotorLabel(r, index, ident);
+}
+void vdm_NASOP2AddText(std::string& text, const std::string& item)
+{
+    addText(text, item);
+}
+
 vdm_NASOP2Approach vdm_NASOP2ApproachOf(int approach)
 {
     if (approach >= 0 && approach <= 16)
@@ -812,7 +845,14 @@ bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name)
                 if (!d)
                     continue;
                 uniqueName(r, d);
-                vdm_NASOP2Desc desc = {pos, c.layout, c.triple[t][1], ncomp, cplx, kind, 0};
+                vdm_NASOP2Desc desc;
+                desc.pos = pos;
+                desc.layout = c.layout;
+                desc.slot = c.triple[t][1];
+                desc.ncomp = ncomp;
+                desc.cplx = cplx;
+                desc.kind = kind;
+                desc.index = 0;
                 char imag[VDM_NAME_MAX] = "";
                 if (linkcomplex == 1 || linkcomplex == 2)
                     vdm_DatasetImagName(d, imag);

@@ -31,6 +31,15 @@ typedef struct vdm_NASOP2Desc
     int cplx;    /* 0 real, 1 Real, 2 Magnitude, 3 Imaginary, 4 Phase, 5, 6 one complex */
     int kind;    /* the row of the grid kind table */
     int index;   /* 1 when the dataset carries "Link.Index" */
+    /* element tables */
+    int section = 0;  /* -4 values per section of each element */
+    int curv = 0;     /* curvature flag */
+    int value = 0;    /* material number, damage law, coupling type */
+    int random = 0;   /* random kind */
+    int vonmises = 0; /* von Mises kind */
+    int elem = 0;     /* 1 at location element */
+    /* the further IDENT records of the same state */
+    std::vector<int64_t> more;
 } vdm_NASOP2Desc;
 
 /* one row of the approach table */
@@ -68,6 +77,10 @@ struct vdm_NASOP2Results
     int lastapproach = 0, firstsubcase = 0;
     int soltype = 0, nonlinear = 0, analysis = 0;
     int racode = 0;
+    int heatflux = 0;     /* a heat-flux element table was met */
+    int elemapproach = 0; /* approach of the last element table but energy */
+    int boltnum = 0;
+    std::string bolttext;
     bool rotorflag = false;
     std::string rotortext;
     std::unordered_map<std::string, int> uniquecount; /* solution 200 */
@@ -109,6 +122,18 @@ void vdm_NASOP2ClassifyGrid(const vdm_NASOP2Results* r, const char* name, const 
    at the block's first IDENT record. False on a read error (the error
    stays in the record reader). */
 bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name);
+/* services the element result blocks share */
+const int VDM_NASOP2_IDENT = 146;
+bool vdm_NASOP2ReadIdent(vdm_NASLibio* io, int* ident, float* reals, int* count);
+bool vdm_NASOP2SkipRecord(vdm_NASLibio* io);
+void vdm_NASOP2Titles(const vdm_NASOP2Results* r, const int* ident, char out[3][129]);
+void vdm_NASOP2UniqueName(vdm_NASOP2Results* r, struct vdm_Dataset* d);
+void vdm_NASOP2AddDataset(vdm_NASOP2Results* r, struct vdm_Dataset* d, const vdm_NASOP2Desc& desc);
+int vdm_NASOP2LinkStep(vdm_NASOP2Results* r, float v);
+void vdm_NASOP2RotorLabel(vdm_NASOP2Results* r, int index, const int* ident);
+/* an item joined to a qualifier text with a comma, cut at 255 characters */
+void vdm_NASOP2AddText(std::string& text, const std::string& item);
+
 /* true for the names of the grid-point result family */
 bool vdm_NASOP2IsGridTable(const char* name);
 
