@@ -5,6 +5,7 @@
 #include "nasop2_writer.h"
 #include "vdm_library.h"
 #include "vdm_naslib.h"
+#include "vdm_nasop2elem.h"
 #include "vdm_nasop2grid.h"
 
 #include <gtest/gtest.h>
@@ -464,5 +465,249 @@ TEST(NASOP2Res, RealFilesListTheirGridTables)
     EXPECT_EQ(ds["D.N:1:1"].f("Time"), std::vector<float>{0.0f});
     EXPECT_NEAR(ds["D.N:1:21"].f("Time")[0], 0.2f, 1e-6);
     EXPECT_EQ(ds.count("D.N:1:22"), 0u);
+}
+
+struct EIdent
+{
+    int approach = 1, table = 5, sort = 0, subcase = 1, format = 1, type = 33;
+    int word5 = 0, word8 = 0, word10 = 10, word11 = 0, word21 = 0, word28 = 0;
+    double real5 = 0.0, real20 = 0.0;
+};
+
+Words eident(const Writer& w, const EIdent& i)
+{
+    Words r(146, 0);
+    r[0] = (uint64_t)(i.approach * 10 + 1);
+    r[1] = (uint64_t)(i.sort * 1000 + i.table);
+    r[2] = (uint64_t)i.type;
+    r[3] = (uint64_t)i.subcase;
+    r[4] = i.approach == 6 ? w.real(i.real5) : (uint64_t)i.word5;
+    r[7] = (uint64_t)i.word8;
+    r[8] = (uint64_t)i.format;
+    r[9] = (uint64_t)i.word10;
+    r[10] = (uint64_t)i.word11;
+    r[19] = w.real(i.real20);
+    r[20] = (uint64_t)i.word21;
+    r[27] = (uint64_t)i.word28;
+    for (int k = 50; k < 146; k++)
+        r[(size_t)k] = 0x20202020u;
+    return r;
+}
+
+// an element table: each IDENT record with one entry per element
+void eblock(Writer& w, const char* name, const std::vector<EIdent>& subs, int nelem)
+{
+    std::vector<Words> recs;
+    for (const EIdent& i : subs)
+    {
+        recs.push_back(eident(w, i));
+        Words data;
+        for (int e = 1; e <= nelem; e++)
+        {
+            data.push_back((uint64_t)(10 * (100 + e) + 1));
+            for (int k = 1; k < i.word10; k++)
+                data.push_back(w.real(0.25 * k));
+        }
+        recs.push_back(data);
+    }
+    w.table(name, recs);
+}
+
+// the table descriptor of a dataset: its IDENT positions
+int positions(vdm_NASLib* lib, const std::string& name)
+{
+    vdm_Library* l = vdm_NASLibGetLibrary(lib);
+    int idst = -1, n = 0;
+    vdm_LibrarySearchDataset(l, name.c_str(), 1, &idst, &n);
+    if (n != 1)
+        return -1;
+    void* obj = nullptr;
+    vdm_LibraryGetObject(l, idst, &obj);
+    return obj ? 1 + (int)((vdm_NASOP2Desc*)obj)->more.size() : 0;
+}
+
+// Element tables: names, locations, partners and merged IDENT records.
+TEST(NASOP2Res, ElementTableDatasets)
+{
+    EIdent quad;
+    EIdent tria = quad;
+    tria.type = 67;
+    EIdent solid = quad;
+    solid.type = 300;
+    EIdent cplx = quad;
+    cplx.approach = 5;
+    cplx.sort = 1;
+    cplx.format = 2;
+    EIdent magph = cplx;
+    magph.format = 3;
+    EIdent skipped = quad;
+    skipped.type = 145;
+    EIdent unknown = quad;
+    unknown.table = 99;
+    EIdent bolt5 = quad;
+    bolt5.table = 1;
+    bolt5.word10 = 5;
+    EIdent bolt7 = bolt5;
+    bolt7.word10 = 7;
+    bolt7.subcase = 2;
+    EIdent rotor = quad;
+    rotor.word21 = (int)chars4("ROT1");
+    rotor.real20 = 300.0;
+    rotor.word28 = 4;
+    struct Case
+    {
+        const char* what;
+        const char* label;
+        const char* table;
+        std::vector<EIdent> subs;
+        std::map<std::string, std::map<std::string, std::string>> want;
+        std::vector<std::string> absent;
+        std::map<std::string, int> npos;
+    };
+    const Case cases[] = {
+        {"two element types of one state merge", "NX10.1  ", "OES1X   ", {quad, skipped, tria},
+         {{"S.E:1:1", {{"DataType", "Tensor"}, {"DataSource", "OES1X   "}}}},
+         {"S.E:1:1:3", "S.EL:1:1"},
+         {{"S.E:1:1", 2}}},
+        {"only element-node types", "NX10.1  ", "OES1X   ", {solid},
+         {{"S.EL:1:1", {{"Structure", "ElementNode"}}}},
+         {"S.E:1:1"},
+         {}},
+        {"real and imaginary", "NX10.1  ", "OES1X   ", {cplx},
+         {{"S.E:1:1", {{"Complex", "Real"}, {"Link.Complex", "S.I.E:1:1"}}},
+          {"S.I.E:1:1", {{"Complex", "Imaginary"}}}},
+         {},
+         {}},
+        {"magnitude and phase", "NX10.1  ", "OES1X   ", {magph},
+         {{"S.E:1:1", {{"Complex", "Magnitude"}}}, {"S.I.E:1:1", {{"Complex", "Phase"}}}},
+         {},
+         {}},
+        {"von Mises of a complex run has no partner", "NX10.1  ", "OESVM1  ", {cplx},
+         {{"S.[VONMISES].E:1:1", {{"Complex", "-"}}}, {"S.I.E:1:1", {}}},
+         {"S.[VONMISES].I.E:1:1"},
+         {}},
+        {"maximum table", "NX10.1  ", "OES1MX  ", {quad},
+         {{"S.[MAXIMUM].E:1:1", {}},
+          {"S.[VONMISES,MAXIMUM].E:1:1", {}},
+          {"S.[PRINCIPAL,MAXIMUM].E:1:1", {}}},
+         {},
+         {}},
+        {"unknown table number", "NX10.1  ", "OES1X   ", {unknown, quad}, {}, {"S.E:1:1"}, {}},
+        {"bolt results of 4", "NX10.1  ", "OBOLT1  ", {bolt5}, {{"SCALARS.[BOLT].E:1:1", {}}},
+         {},
+         {}},
+        {"bolt results of 6", "NX10.1  ", "OBOLT1  ", {bolt7}, {{"SCALARS.[BOLT].E:2:1", {}}},
+         {},
+         {}},
+        // the rotor text and the bolt sequence are separate items
+        {"qualifier texts joined with commas", "NX2019.2", "OES1X   ", {rotor},
+         {{"S.[RotorSpeed=3.000000e+02,ROT1,BoltSequence=4].E:1:1", {}}},
+         {},
+         {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Writer w = model(4, c.label, 3);
+        eblock(w, c.table, c.subs, 2);
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_elem").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        for (const auto& want : c.want)
+        {
+            SCOPED_TRACE(want.first);
+            auto it = ds.find(want.first);
+            ASSERT_NE(it, ds.end());
+            EXPECT_EQ(it->second.ncol, 2); // every element of the model
+            for (const auto& a : want.second)
+            {
+                auto at = it->second.att.find(a.first);
+                if (a.second == "-")
+                    EXPECT_EQ(at, it->second.att.end()) << a.first;
+                else
+                {
+                    ASSERT_NE(at, it->second.att.end()) << a.first;
+                    EXPECT_EQ(at->second, a.second) << a.first;
+                }
+            }
+        }
+        for (const std::string& n : c.absent)
+            EXPECT_EQ(ds.count(n), 0u) << n;
+        for (const auto& np : c.npos)
+            EXPECT_EQ(positions(lib.get(), np.first), np.second) << np.first;
+        if (std::string(c.table) == "OBOLT1  ")
+            EXPECT_EQ(ds[c.want.begin()->first].nrow, c.subs[0].word10 - 1);
+    }
+}
+
+// Transient strain states by distinct time; a second table at an earlier
+// time takes the earlier index. Every state of one element type stands
+// alone.
+TEST(NASOP2Res, TransientElementStates)
+{
+    Writer w = model(4, "NX10.1  ", 3);
+    std::vector<EIdent> states;
+    for (double t : {0.0, 0.1, 0.2})
+    {
+        EIdent i;
+        i.approach = 6;
+        i.real5 = t;
+        i.word11 = 14; // strains at the element's fibres
+        states.push_back(i);
+    }
+    eblock(w, "OSTR1X  ", states, 2);
+    EIdent again;
+    again.approach = 6;
+    again.real5 = 0.1;
+    eblock(w, "OES1X   ", {again}, 2);
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_etran").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    for (int k = 1; k <= 3; k++)
+    {
+        std::string n = "E.E:1:" + std::to_string(k);
+        ASSERT_EQ(ds.count(n), 1u) << n;
+        EXPECT_NEAR(ds[n].f("Time")[0], 0.1 * (k - 1), 1e-6);
+        EXPECT_EQ(positions(lib.get(), n), 1);
+    }
+    EXPECT_EQ(ds["S.E:1:2"].f("Time"), std::vector<float>{0.1f});
+    EXPECT_EQ(ds.count("S.E:1:1"), 0u);
+}
+
+// The real files list their element tables with the subcases, modes and
+// steps the independent reader found.
+TEST(NASOP2Res, RealFilesListTheirElementTables)
+{
+    struct Case
+    {
+        const char* file;
+        int nelem;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"unit_pload4_ctetra10/ctetra10.op2", 1, {"S.E:1:1"}},
+        {"d173_64bit/d173.op2", 627, {"S.E:1:1", "S.E:2:1", "SFM.E:1:1", "SFM.E:2:1"}},
+        {"sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2", 21,
+         {"S.E:1:1", "S.E:1:3", "E.E:1:3", "SFM.E:1:3", "SE.E:1:3"}},
+        {"sol_101_elements_transient_solid_shell_bar/transient_solid_shell_bar.op2", 21,
+         {"S.E:1:1", "S.E:1:21", "E.E:1:21", "SFM.E:1:21"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), (dataDir() + c.file).c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        for (const std::string& n : c.names)
+        {
+            SCOPED_TRACE(n);
+            auto it = ds.find(n);
+            ASSERT_NE(it, ds.end());
+            EXPECT_EQ(it->second.ncol, c.nelem);
+        }
+    }
 }
 } // namespace test_vdm_nasop2res
