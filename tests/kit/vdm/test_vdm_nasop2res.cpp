@@ -710,4 +710,114 @@ TEST(NASOP2Res, RealFilesListTheirElementTables)
         }
     }
 }
+
+// an eigenvalue summary: a header record, then rows of 7 words
+void lama(Writer& w, const char* name, int subcase, int nmode)
+{
+    Words head(146, 0);
+    head[3] = (uint64_t)subcase;
+    head[9] = 7;
+    Words rows;
+    for (int k = 1; k <= nmode; k++)
+        rows.insert(rows.end(), {(uint64_t)k, (uint64_t)k, w.real(100.0 * k), w.real(10.0 * k),
+                                 w.real(1.5 * k), w.real(1.0), w.real(100.0 * k)});
+    w.table(name, {head, rows});
+}
+
+// Eigenvalue summaries and modal matrices.
+TEST(NASOP2Res, EigenvaluesAndModalMatrices)
+{
+    struct Case
+    {
+        const char* what;
+        const char* label;
+        std::vector<std::pair<const char*, int>> blocks; // name, subcase
+        std::vector<std::string> names;
+        std::vector<std::string> absent;
+        int count; // datasets of the modes in all
+    };
+    const Case cases[] = {
+        {"two summaries without subcases", "MSC     ", {{"LAMA    ", 0}, {"LAMA    ", 0}},
+         {"FREQ.MOD", "MASS.MOD", "STIFF.MOD", "ORDER.MOD"},
+         {"FREQ.MOD:7"},
+         4},
+        {"subcases of a newer file", "NX2019.2", {{"LAMA    ", 1}, {"LAMA    ", 2}},
+         {"FREQ.MOD:1", "FREQ.MOD:2", "ORDER.MOD:2"},
+         {},
+         8},
+        {"complex summary", "MSC     ", {{"CLAMA   ", 0}},
+         {"FREQ.MOD", "DAMP.MOD"},
+         {"MASS.MOD", "STIFF.MOD", "ORDER.MOD"},
+         2},
+        {"structural modes", "NX2019.2", {{"LAMAS   ", 3}},
+         {"FREQ.[STRUCT].MOD:3"},
+         {},
+         4},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Writer w = model(4, c.label, 2);
+        for (const auto& b : c.blocks)
+            lama(w, b.first, b.second, 4);
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_lama").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        int count = 0;
+        for (const auto& d : ds)
+            if (d.first.find(".MOD") != std::string::npos)
+                count++;
+        EXPECT_EQ(count, c.count);
+        for (const std::string& n : c.names)
+        {
+            SCOPED_TRACE(n);
+            auto it = ds.find(n);
+            ASSERT_NE(it, ds.end());
+            EXPECT_EQ(it->second.ncol, 4); // one value per mode
+            EXPECT_EQ(it->second.att["DataSource"].substr(0, 4), c.blocks[0].first[0] == 'C'
+                                                                     ? "CLAM"
+                                                                     : "LAMA");
+        }
+        for (const std::string& n : c.absent)
+            EXPECT_EQ(ds.count(n), 0u) << n;
+    }
+    // a summary in a file without elements declares nothing
+    Writer bare;
+    bare.ws = 4;
+    bare.label("MSC     ");
+    Words grid = {4501, 45, 1, 1, 0, bare.real(0), bare.real(0), bare.real(0), 0, 0, 0};
+    bare.table("GEOM1   ", {grid});
+    lama(bare, "LAMA    ", 0, 3);
+    Lib nolib;
+    vdm_NASLibOpen(nolib.get(), writeFile(bare.b, "res_lama_bare").c_str());
+    ASSERT_EQ(vdm_NASLibError(nolib.get()), 0) << nolib.get()->errtext;
+    EXPECT_EQ(datasets(nolib.get()).count("FREQ.MOD"), 0u);
+
+    // modal matrices from their trailers: columns, precision and form
+    Writer w = model(4, "MSC     ", 2);
+    w.table("KHH     ", {{1, 2, 3}}, {101, 40, 40, 6, 2, 0, 0});
+    w.table("MHH     ", {{1, 2, 3}}, {101, 12, 12, 1, 1, 0, 0});
+    w.table("BHH     ", {{1, 2, 3}}, {101, 12, 12, 9, 1, 0, 0}); // no known form
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_modal").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    ASSERT_EQ(ds.count("K_MAT.[MODAL].D"), 1u);
+    EXPECT_EQ(ds["K_MAT.[MODAL].D"].ncol, 40);
+    EXPECT_EQ(ds["K_MAT.[MODAL].D"].att["DataType"], "SymmetricMatrix");
+    EXPECT_EQ(ds["K_MAT.[MODAL].D"].att["DataSource"], "KHH     ");
+    ASSERT_EQ(ds.count("M_MAT.[MODAL].D"), 1u);
+    EXPECT_EQ(ds["M_MAT.[MODAL].D"].att["DataType"], "UnsymmeticMatrix");
+    EXPECT_EQ(ds.count("D_MAT.[MODAL].D"), 0u);
+    vdm_Library* l = vdm_NASLibGetLibrary(lib.get());
+    int idst = -1, n = 0;
+    vdm_LibrarySearchDataset(l, "K_MAT.[MODAL].D", 1, &idst, &n);
+    char name[256];
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    vdm_LibraryInqDataset(l, idst, name, &lrec, &nrow, &ncol, &type);
+    EXPECT_EQ(type, 4); // double precision
+    EXPECT_EQ(lrec, 40 * 41 / 2);
+}
 } // namespace test_vdm_nasop2res

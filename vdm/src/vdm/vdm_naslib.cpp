@@ -23,6 +23,7 @@
 #include "vdm_nasop2edt.h"
 #include "vdm_nasop2grid.h"
 #include "vdm_nasop2elem.h"
+#include "vdm_nasop2eig.h"
 #include "vdm_setdef.h"
 #include "vdm_nametab.h"
 #include "vdm_loaddef.h"
@@ -2237,6 +2238,21 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
     mesh.elemsys = !m->elemsys.empty() || !m->matorients.empty();
     for (const vdm_NASLibImpl::Block& b : m->blocks)
     {
+        if (vdm_NASOP2IsModalMatrix(b.name))
+        {
+            vdm_NASOP2DefModalMatrix(&r, b.name, b.pos, b.trailer);
+            continue;
+        }
+        if (vdm_NASOP2IsEigenTable(b.name))
+        {
+            vdm_NASLibioSeek(m->io, b.pos);
+            if (!vdm_NASOP2DefEigen(&r, b.name, ne))
+            {
+                ok = false;
+                break;
+            }
+            continue;
+        }
         int second = 0;
         int cls = vdm_NASOP2ElemClass(b.name, &second);
         bool grid = vdm_NASOP2IsGridTable(b.name);

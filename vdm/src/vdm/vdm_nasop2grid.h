@@ -77,6 +77,8 @@ struct vdm_NASOP2Results
     int lastapproach = 0, firstsubcase = 0;
     int soltype = 0, nonlinear = 0, analysis = 0;
     int racode = 0;
+    int nummode = 0;
+    bool unindexedeigen = false;
     int heatflux = 0;     /* a heat-flux element table was met */
     int elemapproach = 0; /* approach of the last element table but energy */
     int boltnum = 0;
@@ -122,6 +124,18 @@ void vdm_NASOP2ClassifyGrid(const vdm_NASOP2Results* r, const char* name, const 
    at the block's first IDENT record. False on a read error (the error
    stays in the record reader). */
 bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name);
+/* the qualifier codes of one dataset: up to ten, cut, never overflowed */
+struct vdm_NASOP2Quals
+{
+    int n = 0;
+    int code[10];
+    void add(int c)
+    {
+        if (c >= 0 && n < 10)
+            code[n++] = c;
+    }
+};
+
 /* services the element result blocks share */
 const int VDM_NASOP2_IDENT = 146;
 bool vdm_NASOP2ReadIdent(vdm_NASLibio* io, int* ident, float* reals, int* count);
