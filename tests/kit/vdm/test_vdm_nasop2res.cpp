@@ -820,4 +820,65 @@ TEST(NASOP2Res, EigenvaluesAndModalMatrices)
     EXPECT_EQ(type, 4); // double precision
     EXPECT_EQ(lrec, 40 * 41 / 2);
 }
+
+// Force balance tables: the source labels of the first data record name
+// the quantities, in a fixed order, for every state.
+TEST(NASOP2Res, ForceBalanceLabels)
+{
+    Writer w = model(4, "NX10.1  ", 3);
+    auto entry = [&](Words& r, int grid, int eid, const char* label) {
+        r.insert(r.end(), {(uint64_t)(10 * grid + 1), (uint64_t)eid, chars4(label),
+                           chars4(label + 4)});
+        for (int c = 0; c < 6; c++)
+            r.push_back(w.real(1.0));
+    };
+    std::vector<Words> recs;
+    for (int sc : {1, 2})
+    {
+        EIdent i;
+        i.table = 19;
+        i.subcase = sc;
+        recs.push_back(eident(w, i));
+        Words data;
+        entry(data, 1, 0, "F-OF-SPC");
+        entry(data, 1, 101, "ROD     ");
+        entry(data, 1, 0, "*TOTALS*");
+        entry(data, 2, 0, "APP-LOAD");
+        recs.push_back(data);
+    }
+    w.table("OGPFB1  ", recs);
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_gpf").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    vdm_Library* l = vdm_NASLibGetLibrary(lib.get());
+    std::vector<std::string> got;
+    int n = 0;
+    vdm_LibraryNumDataset(l, &n);
+    for (int i = 0; i < n; i++)
+    {
+        char name[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_LibraryInqDataset(l, i, name, &lrec, &nrow, &ncol, &type);
+        if (std::string(name).find("GPF") != std::string::npos ||
+            std::string(name).rfind("EN_FORC", 0) == 0)
+            got.push_back(name);
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"EN_FORC.EL:1:1", "R.[GPF].N:1:1", "XF.[GPF].N:1:1",
+                                             "TF.[GPF].N:1:1", "EN_FORC.EL:2:1", "R.[GPF].N:2:1",
+                                             "XF.[GPF].N:2:1", "TF.[GPF].N:2:1"}));
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    EXPECT_EQ(ds["R.[GPF].N:1:1"].ncol, 3); // every grid
+    EXPECT_EQ(ds["EN_FORC.EL:1:1"].ncol, 2); // every element
+    EXPECT_EQ(ds["EN_FORC.EL:1:1"].att["Structure"], "ElementNode");
+
+    // the modes of the real file carry their eigenvalues
+    Lib modes;
+    vdm_NASLibOpen(
+        modes.get(),
+        (dataDir() + "sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2").c_str());
+    ds = datasets(modes.get());
+    ASSERT_EQ(ds.count("TF.[GPF].N:1:3"), 1u);
+    EXPECT_NEAR(ds["TF.[GPF].N:1:3"].f("Frequency")[0], 125.787f, 1e-2);
+}
 } // namespace test_vdm_nasop2res

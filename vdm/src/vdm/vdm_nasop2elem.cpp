@@ -224,6 +224,8 @@ int vdm_NASOP2ElemClass(const char* name, int* second)
         *second = 2;
         return 7;
     }
+    if (isAny(name, {"OGPFB1  ", "OGPFB1S ", "RAGCONS ", "RAGNATC ", "RAGEATC ", "RAGDATC "}))
+        return 8;
     if (is(name, "OBOLT1  "))
         return 11;
     if (isAny(name, {"ODAMGCZD", "ODAMGCZR", "ODAMGCZT", "ODAMGPFE", "ODAMGPFS"}))
@@ -542,6 +544,64 @@ bool anyOf(int t, std::initializer_list<int> ts)
 }
 } // namespace vdm_nasop2elem
 
+namespace vdm_nasop2elem
+{
+/* a force balance quantity at the grid points */
+void gpfNode(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, const char* name, int k,
+             const vdm_NASOP2ElemDesc& d, const Quals& q, const std::string& text, int cplx,
+             int category, int id0, int id1, int64_t pos, int lt, const float* lv,
+             const int* liv, char text3[3][129], const vdm_NASOP2Random& rnd)
+{
+    int prefix = -1;
+    vdm_DatasetPrefixCode(kinds[k].prefix, &prefix);
+    bool cid = mesh->nodesys && (d.ncomp == 3 || d.ncomp == 6) && rnd.count == 0;
+    int form = cplx;
+    bool one = (form == 1 || form == 2) && (r->convention & 0x100000);
+    int part = one ? form + 4 : form;
+    vdm_Dataset* ds = nullptr;
+    vdm_DatasetDefResult(0, prefix, q.n, q.code, text.c_str(), 0, one ? part : 0, category,
+                         cid ? 1 : 0, d.ncomp, r->numnode, id0, id1, 0, &ds);
+    if (!ds)
+        return;
+    vdm_NASOP2UniqueName(r, ds);
+    vdm_NASOP2Desc desc;
+    desc.pos = pos;
+    desc.layout = -5;
+    desc.slot = d.slot;
+    desc.ncomp = d.ncomp;
+    desc.cplx = part;
+    desc.kind = k;
+    desc.index = 0;
+    bool pair = !one && (form == 1 || form == 2);
+    char imag[VDM_NAME_MAX] = "";
+    if (pair)
+        vdm_DatasetImagName(ds, imag);
+    vdm_NASOP2AddDataset(r, ds, desc);
+    vdm_NASOP2LinkAttributes(lt, lv, liv, ds);
+    vdm_DatasetSetTitles(ds, text3[0], text3[1], text3[2], "");
+    if (!one)
+        vdm_DatasetSetComplex(ds, part, pair ? 1 : 0);
+    vdm_DatasetSetDataSource(ds, name);
+    if (rnd.label)
+        vdm_DatasetAddAttributeiv(ds, "DCOMLABEL", 1, &rnd.label);
+    if (rnd.count)
+        vdm_DatasetAddAttributeiv(ds, "Component", rnd.count, rnd.comp);
+    if (!pair)
+        return;
+    vdm_Dataset* im = nullptr;
+    vdm_DatasetDefResult(0, prefix, q.n, q.code, text.c_str(), 0, form + 2, category,
+                         cid ? 1 : 0, d.ncomp, r->numnode, id0, id1, 0, &im);
+    if (!im)
+        return;
+    vdm_DatasetSetName(im, imag);
+    desc.cplx = form + 2;
+    vdm_NASOP2AddDataset(r, im, desc);
+    vdm_NASOP2LinkAttributes(lt, lv, liv, im);
+    vdm_DatasetSetTitles(im, text3[0], text3[1], text3[2], "");
+    vdm_DatasetSetDataSource(im, name);
+}
+} // namespace vdm_nasop2elem
+
 bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh,
                             const char* name, int cls, int second)
 {
@@ -569,6 +629,56 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
     case 4:
     case 7:
         break;
+    case 8:
+    {
+        /* grid point force balance: the source labels of the first data
+           record name its quantities */
+        c.descs.clear();
+        if (c.thermal == 0 && (r->heat || r->heatflux))
+            c.thermal = 1;
+        bool elem = false, spc = false, mpc = false, load = false, total = false;
+        int n = ident[9];
+        if (n >= 4 && n <= 4096)
+        {
+            std::vector<int> e((size_t)n);
+            int status = 0, failed = 0, nread = 0;
+            for (;;)
+            {
+                vdm_NASLibioReadData(io, e.data(), n, 0, &nread, &status, &failed);
+                if (failed || nread < n)
+                    break;
+                char label[9];
+                vdm_NASOP2WordChars(e[2], r->swap, label);
+                vdm_NASOP2WordChars(e[3], r->swap, label + 4);
+                label[8] = '\0';
+                if (strcmp(label, "F-OF-SPC") == 0)
+                    spc = true;
+                else if (strcmp(label, "F-OF-MPC") == 0)
+                    mpc = true;
+                else if (strcmp(label, "APP-LOAD") == 0)
+                    load = true;
+                else if (strcmp(label, "*TOTALS*") == 0)
+                    total = true;
+                else
+                    elem = true;
+                if (status != 0)
+                    break;
+            }
+        }
+        bool structural = c.thermal == 0 || c.thermal == 2 || c.thermal == 3;
+        if (elem)
+            c.descs.push_back(structural ? vdm_NASOP2ElemDesc(10, 1, 6) : vdm_NASOP2ElemDesc(31, 1, 1));
+        if (spc)
+            c.descs.push_back({40, 1, 6});
+        if (mpc)
+            c.descs.push_back({41, 1, 6});
+        if (load)
+            c.descs.push_back({42, 1, 6});
+        if (total)
+            c.descs.push_back({43, 1, 6});
+        c.layout = -5;
+        break;
+    }
     case 11:
     {
         c.descs.clear();
@@ -807,7 +917,7 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
         int lt = linktype;
         if (lt)
         {
-            if (energy && (lt == 4 || lt == 7))
+            if ((energy || c.layout == -5) && (lt == 4 || lt == 7))
             {
                 lv[0] = reals[13];
                 lv[1] = reals[14];
@@ -851,7 +961,7 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
         for (const vdm_NASOP2ElemDesc& d : sc.descs)
         {
             int k = d.kind;
-            if (k <= 0 || k >= 91 || (k >= 40 && k <= 43))
+            if (k <= 0 || k >= 91)
                 continue;
             Quals q;
             for (const char* qn : kinds[k].q)
@@ -905,6 +1015,12 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
                 c.layout != -63 && c.layout != -64)
                 cid = 1;
             int L = c.layout;
+            if (k >= 40 && k <= 43)
+            {
+                gpfNode(r, mesh, name, k, d, q, text, sc.cplx, category, id0, id1, pos, lt, lv,
+                        liv, text3, rnd);
+                continue;
+            }
             bool elem = L == -2 || L == -6 || L == -23 || L == -36 || L == -37 || L == -47 ||
                         L == -48 || (anyOf(k, {3, 46, 49, 50}) && !f.barend) ||
                         (anyOf(k, {8, 9}) && f.centroid) || k == 44 ||
@@ -1006,6 +1122,8 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
         prevsub = subcase;
         if (!vdm_NASOP2SkipRecord(io))
             break;
+        if (c.layout == -5)
+            continue;
         /* the further IDENT records of this state add their positions to
            its datasets */
         int look[IDENT];

@@ -41,6 +41,7 @@ struct vdm_NASOP2ElemMesh
     int numelem = 0;
     int64_t elemnodes = 0; /* node count summed over the elements */
     bool elemsys = false;  /* element coordinate systems present */
+    bool nodesys = false;  /* grids with a displacement system */
 };
 
 /* Declares the datasets of one element result block; the reader stands at

@@ -245,6 +245,10 @@ bool vdm_NASOP2ReadIdent(vdm_NASLibio* io, int* ident, float* reals, int* count)
 {
     return readIdent(io, ident, reals, count);
 }
+void vdm_NASOP2WordChars(int w, int swap, char c[4])
+{
+    wordChars(w, swap, c);
+}
 bool vdm_NASOP2SkipRecord(vdm_NASLibio* io)
 {
     return skipRecord(io);

@@ -140,6 +140,8 @@ struct vdm_NASOP2Quals
 const int VDM_NASOP2_IDENT = 146;
 bool vdm_NASOP2ReadIdent(vdm_NASLibio* io, int* ident, float* reals, int* count);
 bool vdm_NASOP2SkipRecord(vdm_NASLibio* io);
+/* four characters of a text word as the file holds them */
+void vdm_NASOP2WordChars(int w, int swap, char c[4]);
 void vdm_NASOP2Titles(const vdm_NASOP2Results* r, const int* ident, char out[3][129]);
 void vdm_NASOP2UniqueName(vdm_NASOP2Results* r, struct vdm_Dataset* d);
 void vdm_NASOP2AddDataset(vdm_NASOP2Results* r, struct vdm_Dataset* d, const vdm_NASOP2Desc& desc);
