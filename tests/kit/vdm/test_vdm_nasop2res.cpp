@@ -881,4 +881,43 @@ TEST(NASOP2Res, ForceBalanceLabels)
     ASSERT_EQ(ds.count("TF.[GPF].N:1:3"), 1u);
     EXPECT_NEAR(ds["TF.[GPF].N:1:3"].f("Frequency")[0], 125.787f, 1e-2);
 }
+
+// Element-node results of six values link to the rigid-body rotations of
+// their state: per state for the element-node table, one dataset for the
+// element table.
+TEST(NASOP2Res, RotationAngleLinks)
+{
+    EIdent rot;
+    rot.table = 1;
+    rot.type = 300;
+    EIdent s1 = rot;
+    s1.table = 5;
+    EIdent s2 = s1;
+    s2.subcase = 2;
+    for (const char* table : {"TRMBD   ", "TRMBU   "})
+    {
+        SCOPED_TRACE(table);
+        Writer w = model(4, "NX10.1  ", 3);
+        eblock(w, table, {rot}, 2);
+        eblock(w, "OES1X   ", {s1, s2}, 2);
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_rot").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        ASSERT_EQ(ds.count("S.EL:1:1"), 1u);
+        ASSERT_EQ(ds.count("S.EL:2:1"), 1u);
+        if (table[4] == 'D')
+        {
+            EXPECT_EQ(ds.count("ROT_ANG.EL:1:1"), 1u);
+            EXPECT_EQ(ds["S.EL:1:1"].att["Link.RotAng"], "ROT_ANG.EL:1:1");
+            EXPECT_EQ(ds["S.EL:2:1"].att.count("Link.RotAng"), 0u); // no rotations there
+        }
+        else
+        {
+            EXPECT_EQ(ds.count("ROT_ANG.E"), 1u);
+            EXPECT_EQ(ds["S.EL:1:1"].att["Link.RotAng"], "ROT_ANG.E");
+            EXPECT_EQ(ds["S.EL:2:1"].att["Link.RotAng"], "ROT_ANG.E");
+        }
+    }
+}
 } // namespace test_vdm_nasop2res

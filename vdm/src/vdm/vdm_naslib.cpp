@@ -2267,6 +2267,8 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
             break;
         }
     }
+    if (ok)
+        vdm_NASOP2RotAngLinks(&r);
     vdm_NASLibioSeek(m->io, here);
     return ok;
 }

@@ -5,6 +5,7 @@
 #include "vdm_dataset.h"
 #include "vdm_describe.h"
 #include "vdm_library.h"
+#include "vdm_attribute.h"
 #include "vdm_nametab.h"
 #include "vdm_readutil.h"
 #include "vdm_resultdef.h"
@@ -1026,7 +1027,7 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
                         (anyOf(k, {8, 9}) && f.centroid) || k == 44 ||
                         (anyOf(k, {1, 2, 63}) && f.centroid) || k == 80 || k == 4 ||
                         (k == 5 && f.centroid) || anyOf(k, {6, 7, 34, 35, 38, 39, 60, 61, 62}) ||
-                        k == 81 || k == 85 || k == 82;
+                        k == 81 || k == 85 || (k == 82 && !r->rotelem);
             bool elemnode = !elem && (anyOf(k, {1, 2, 63, 5, 9, 10, 31, 32, 33, 83}) ||
                                       (anyOf(k, {3, 46, 49, 50}) && f.barend) || L == -4 ||
                                       anyOf(L, {-50, -49, -22, -21, -20, -27, -26, -46, -45, -44}));
@@ -1084,6 +1085,10 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
             if (partner)
                 vdm_DatasetImagName(ds, imag);
             vdm_NASOP2AddDataset(r, ds, desc);
+            if (k == 82)
+                r->rotelem = true;
+            if (k == 83)
+                r->rotkeys.insert(r->rotkeys.end(), {id0, id1, r->boltnum});
             vdm_NASOP2LinkAttributes(lt, lv, liv, ds);
             vdm_DatasetSetTitles(ds, text3[0], text3[1], text3[2], "");
             if (partner)
@@ -1171,4 +1176,71 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
         }
     }
     return vdm_NASLibioError(io) == 0;
+}
+
+void vdm_NASOP2RotAngLinks(vdm_NASOP2Results* r)
+{
+    if (!r->rotelem && r->rotkeys.empty())
+        return;
+    int n = 0;
+    vdm_LibraryNumDataset(r->library, &n);
+    int prefix = -1;
+    vdm_DatasetPrefixCode("ROT_ANG", &prefix);
+    auto has = [&](int a, int b, int c) {
+        for (size_t i = 0; i + 2 < r->rotkeys.size(); i += 3)
+            if (r->rotkeys[i] == a && r->rotkeys[i + 1] == b && r->rotkeys[i + 2] == c)
+                return true;
+        return false;
+    };
+    for (int i = 0; i < n; i++)
+    {
+        vdm_Dataset* d = nullptr;
+        vdm_LibraryGetDataset(r->library, i, &d);
+        if (!d)
+            continue;
+        char name[VDM_NAME_MAX];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0, ent = 0, sub = 0;
+        vdm_DatasetInq(d, name, &lrec, &nrow, &ncol, &type);
+        vdm_DatasetEntType(d, &ent, &sub);
+        char dtext[64];
+        int dcode = -1;
+        vdm_DatasetGetDataType(d, dtext, &dcode);
+        if ((nrow != 6 && nrow != 8) || ent != 4 || sub != 1 || dcode == 9)
+            continue;
+        int bolt = 0;
+        if (const char* b = strstr(name, "BoltSequence="))
+            bolt = atoi(b + 13);
+        char target[VDM_NAME_MAX];
+        if (r->rotkeys.empty())
+            vdm_DatasetMakeName(0, prefix, 0, nullptr, nullptr, 0, 4, 0, 0, 0, 0, target);
+        else
+        {
+            char base[VDM_NAME_MAX];
+            int id1 = 0, id2 = 0, id3 = 0;
+            vdm_DatasetNameQual(d, base, &id1, &id2, &id3);
+            if (!has(id1, id2, bolt))
+            {
+                if (!has(id1, 0, bolt))
+                    continue;
+                id2 = 0;
+            }
+            std::string text = bolt ? "BoltSequence=" + std::to_string(bolt) : std::string();
+            vdm_DatasetMakeName(0, prefix, 0, nullptr, text.c_str(), 0, 4, 1, id1, id2, 0, target);
+        }
+        int idx[1] = {-1}, count = 0;
+        vdm_DatasetSearchAttribute(d, "Link.Cid", 1, idx, &count);
+        if (count > 0)
+        {
+            vdm_Attribute* att = nullptr;
+            vdm_DatasetGetAttribute(d, idx[0], &att);
+            if (att)
+            {
+                vdm_AttributeDef(att, "Link.RotAng", (int)strlen(target) + 1, 3);
+                vdm_AttributeSetValuec(att, target);
+                continue;
+            }
+        }
+        vdm_DatasetAddAttributec(d, "Link.RotAng", target);
+    }
 }

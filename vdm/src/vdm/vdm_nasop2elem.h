@@ -49,4 +49,9 @@ struct vdm_NASOP2ElemMesh
 bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh,
                             const char* name, int cls, int second);
 
+/* Once every table is described: the element-node results of 6 or 8
+   values link to the rigid-body rotation dataset of their state
+   ("Link.RotAng"), taking the place of their "Link.Cid". */
+void vdm_NASOP2RotAngLinks(vdm_NASOP2Results* r);
+
 #endif

@@ -77,6 +77,10 @@ struct vdm_NASOP2Results
     int lastapproach = 0, firstsubcase = 0;
     int soltype = 0, nonlinear = 0, analysis = 0;
     int racode = 0;
+    /* rigid-body rotations: an element-level table was met; the
+       (subcase, step, bolt sequence) of the element-node ones */
+    bool rotelem = false;
+    std::vector<int> rotkeys;
     int nummode = 0;
     bool unindexedeigen = false;
     int heatflux = 0;     /* a heat-flux element table was met */
