@@ -920,4 +920,51 @@ TEST(NASOP2Res, RotationAngleLinks)
         }
     }
 }
+
+// A composite table of three plies per element: values per ply, linked
+// to one section table that every subcase reuses; interlaminar stresses
+// beside the ply stresses.
+TEST(NASOP2Res, CompositePliesGiveSections)
+{
+    Writer w = model(4, "MSC     ", 3);
+    std::vector<Words> recs;
+    for (int sc : {1, 2})
+    {
+        EIdent i;
+        i.type = 95;
+        i.subcase = sc;
+        recs.push_back(eident(w, i));
+        Words data;
+        for (int e = 1; e <= 2; e++)
+            for (int ply = 1; ply <= 3; ply++)
+            {
+                data.insert(data.end(), {(uint64_t)(10 * (100 + e) + 1), (uint64_t)ply});
+                for (int k = 2; k < 10; k++)
+                    data.push_back(w.real(0.5));
+            }
+        recs.push_back(data);
+    }
+    w.table("OES1C   ", recs);
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_plies").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    vdm_Library* l = vdm_NASLibGetLibrary(lib.get());
+    for (const char* n : {"S.[PLY].E:1:1", "S.[PLY].E:2:1", "S.[INTERLAMINAR].E:1:1"})
+    {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(ds.count(n), 1u);
+        EXPECT_EQ(ds[n].att["Link.Section"], "ELEM.SECT.E:1");
+        int idst = -1, k = 0;
+        vdm_LibrarySearchDataset(l, n, 1, &idst, &k);
+        char name[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_LibraryInqDataset(l, idst, name, &lrec, &nrow, &ncol, &type);
+        EXPECT_EQ(lrec, 6 * 3 * 2); // six values at each of three plies of two elements
+    }
+    EXPECT_EQ(ds.count("ELEM.SECT.E:1"), 1u);
+    EXPECT_EQ(ds.count("ELEM.SECT.E:2"), 0u);
+    EXPECT_EQ(ds["ELEM.SECT.E:1"].ncol, 2);
+}
 } // namespace test_vdm_nasop2res

@@ -2236,6 +2236,16 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
         mesh.elemnodes += nix;
     }
     mesh.elemsys = !m->elemsys.empty() || !m->matorients.empty();
+    std::unordered_map<int, int> elemindex;
+    for (int i = 1; i <= ne; i++)
+    {
+        int id = 0;
+        vis_ConnectElemAssoc(m->connect, 10, 1, &i, &id);
+        elemindex[id] = i;
+    }
+    mesh.elemindex = &elemindex;
+    mesh.connect = m->connect;
+    mesh.appendindex = p->appendindex;
     for (const vdm_NASLibImpl::Block& b : m->blocks)
     {
         if (vdm_NASOP2IsModalMatrix(b.name))

@@ -6,9 +6,14 @@
 #include "vdm_describe.h"
 #include "vdm_library.h"
 #include "vdm_attribute.h"
+#include "vdm_auxtab.h"
 #include "vdm_nametab.h"
 #include "vdm_readutil.h"
 #include "vdm_resultdef.h"
+#include "vis_connect.h"
+#include "vis_idtran.h"
+#include "vis_shape.h"
+#include "vsy_dictionary.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -503,7 +508,7 @@ void skipTable(vdm_NASLibio* io)
 struct Flags
 {
     bool centroid = false, barend = false, torsion = false, axial = false, principal = false,
-         famvm = false, shellvm = false, heatfaces = false;
+         famvm = false, shellvm = false, heatfaces = false, plypoint = false, interlam = false;
 };
 
 /* Reads the IDENT records from the table start (data records passed over)
@@ -547,6 +552,143 @@ bool anyOf(int t, std::initializer_list<int> ts)
 
 namespace vdm_nasop2elem
 {
+/* Counts the plies of every element of a composite table: the records
+   of its first state, entry by entry. False on a read error. */
+bool layeredScan(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, int64_t start,
+                 vdm_NASOP2ElemClassOut* c, Flags* f)
+{
+    vdm_NASLibio* io = r->io;
+    vdm_NASLibioSeek(io, start);
+    r->layered = true;
+    r->sections.assign((size_t)mesh->numelem + 1, 0);
+    std::vector<int> plies((size_t)mesh->numelem + 1, 0);
+    int elements = 0, total = 0;
+    bool nx = r->family == 7;
+    int ident[IDENT];
+    float reals[IDENT];
+    int subcase0 = 0;
+    uint32_t word50 = 0;
+    bool first = true;
+    for (;;)
+    {
+        int count = 0;
+        if (!vdm_NASOP2ReadIdent(io, ident, reals, &count))
+            break;
+        uint32_t w5 = (uint32_t)ident[4];
+        if (c->approach == 5 || c->approach == 6 || c->approach == 10)
+            memcpy(&w5, &reals[4], 4);
+        if (first)
+        {
+            subcase0 = ident[3];
+            word50 = w5;
+            first = false;
+        }
+        bool counted = ident[3] == subcase0 && w5 == word50;
+        int n = ident[9];
+        if (n <= 0 || n > 4096)
+        {
+            if (!vdm_NASOP2SkipRecord(io))
+                break;
+            continue;
+        }
+        std::vector<int> e((size_t)n);
+        int status = 0, failed = 0, nread = 0;
+        for (;;)
+        {
+            vdm_NASLibioReadData(io, e.data(), n, 0, &nread, &status, &failed);
+            if (failed)
+                return false;
+            if (nread == n && counted)
+            {
+                int t = 0, p = 1, type = ident[2];
+                if (nx && (type == 269 || type == 270 || (type >= 304 && type <= 307)))
+                {
+                    if (type >= 304 || ident[13] != 0)
+                        f->plypoint = true;
+                    else
+                        f->centroid = true;
+                    int w15 = ident[14];
+                    t = w15 == 1 ? 1 : (w15 == 2 ? 2 : 3);
+                    p = w15 == 1 ? 1 : (w15 == 2 ? 2 : (w15 > 0 ? w15 : 1));
+                }
+                else if (nx && type >= 355 && type <= 358)
+                    f->plypoint = true;
+                else
+                {
+                    f->centroid = true;
+                    f->interlam = true;
+                }
+                auto it = mesh->elemindex ? mesh->elemindex->find(e[0] / 10)
+                                          : std::unordered_map<int, int>::const_iterator();
+                if (mesh->elemindex && it != mesh->elemindex->end() && it->second >= 1 &&
+                    it->second <= mesh->numelem)
+                {
+                    int ix = it->second;
+                    if (plies[(size_t)ix] == 0)
+                    {
+                        elements++;
+                        r->sections[(size_t)ix] = t;
+                    }
+                    plies[(size_t)ix] += p;
+                    total += p;
+                }
+            }
+            if (status != 0)
+                break;
+        }
+        if (status == 2)
+            break;
+    }
+    if (vdm_NASLibioError(io))
+        return false;
+    if (elements == 0 || total == 0)
+    {
+        c->layout = 0;
+        r->layered = false;
+        return true;
+    }
+    for (int i = 1; i <= mesh->numelem; i++)
+    {
+        int word = 0;
+        if (plies[(size_t)i])
+            vut_packTypeId(r->sections[(size_t)i], plies[(size_t)i], &word);
+        r->sections[(size_t)i] = word;
+    }
+    if (!(r->convention & 0x1) && f->interlam && !c->descs.empty())
+        c->descs.push_back({c->descs[0].kind == 36 ? 47 : 48, 4, 6});
+    return true;
+}
+
+/* declares (or finds) the section table of the elements and sums its
+   sections and section points */
+void defSections(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, std::string* name,
+                 int64_t* total, int64_t* points)
+{
+    *total = *points = 0;
+    vis_IdTran* sect = vis_IdTranBegin();
+    if (!sect)
+        return;
+    vis_IdTranDef(sect, mesh->numelem);
+    for (int i = 1; i <= mesh->numelem; i++)
+    {
+        int word = (size_t)i < r->sections.size() ? r->sections[(size_t)i] : 0;
+        vis_IdTranSetId(sect, i, word);
+        int c = word & 0xffffff;
+        int nn = 1;
+        if (mesh->connect)
+            vis_ConnectNumElemNode(mesh->connect, i, &nn);
+        *total += c;
+        *points += (int64_t)c * nn;
+    }
+    if (!r->sectdict)
+        r->sectdict = vsy_DictionaryBegin();
+    char text[VDM_NAME_MAX] = "";
+    vdm_LibraryDefElemSect(r->library, r->sectdict, &r->numsect, sect, mesh->numelem,
+                           mesh->appendindex, text, NULL, NULL);
+    *name = text;
+    vis_IdTranEnd(sect);
+}
+
 /* a force balance quantity at the grid points */
 void gpfNode(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, const char* name, int k,
              const vdm_NASOP2ElemDesc& d, const Quals& q, const std::string& text, int cplx,
@@ -623,11 +765,13 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
         vdm_NASOP2RotorLabel(r, 19, ident);
     Flags f;
     bool rsoee1 = is(name, "RSOEE1  ");
+    r->layered = false;
     switch (cls)
     {
     case 1:
     case 3:
     case 4:
+    case 5:
     case 7:
         break;
     case 8:
@@ -810,6 +954,11 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
                     f.centroid = true;
             });
     }
+    if (c.layout != 0 && cls == 5 && mesh->numelem > 0)
+    {
+        if (!layeredScan(r, mesh, start, &c, &f))
+            return false;
+    }
     vdm_NASLibioSeek(io, start);
     if (mesh->numelem <= 0 || c.layout == 0 || c.descs.empty())
     {
@@ -839,6 +988,9 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
     std::unordered_map<std::string, int> keys;
     int counter[186] = {0};
     int prevsub = 0;
+    std::string sectname;
+    int64_t secttotal = 0, sectpoints = 0;
+    int sectsubcase = -1;
     vdm_Library* lib = r->library;
     auto keysOf = [&](const int* w, const float* rw, const vdm_NASOP2Random& rr, int subcase,
                       int* k1, int* k2) {
@@ -957,6 +1109,11 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
         vdm_NASOP2AddText(qtext, r->bolttext);
         int ids[2] = {subcase, index};
         vdm_IdRangeCombine(r->idmode, r->idoffset, r->idbase, ids);
+        if (subcase != sectsubcase)
+        {
+            sectname.clear();
+            sectsubcase = subcase;
+        }
         int firstidst = 0;
         vdm_LibraryNumDataset(lib, &firstidst);
         for (const vdm_NASOP2ElemDesc& d : sc.descs)
@@ -1027,10 +1184,12 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
                         (anyOf(k, {8, 9}) && f.centroid) || k == 44 ||
                         (anyOf(k, {1, 2, 63}) && f.centroid) || k == 80 || k == 4 ||
                         (k == 5 && f.centroid) || anyOf(k, {6, 7, 34, 35, 38, 39, 60, 61, 62}) ||
-                        k == 81 || k == 85 || (k == 82 && !r->rotelem);
+                        k == 81 || k == 85 || (k == 82 && !r->rotelem) ||
+                        (r->layered && f.centroid && anyOf(L, {-8, -19, -32, -39}));
             bool elemnode = !elem && (anyOf(k, {1, 2, 63, 5, 9, 10, 31, 32, 33, 83}) ||
                                       (anyOf(k, {3, 46, 49, 50}) && f.barend) || L == -4 ||
-                                      anyOf(L, {-50, -49, -22, -21, -20, -27, -26, -46, -45, -44}));
+                                      anyOf(L, {-50, -49, -22, -21, -20, -27, -26, -46, -45, -44}) ||
+                                      (r->layered && f.plypoint && anyOf(L, {-8, -19, -32, -39})));
             if (!elem && !elemnode)
                 continue;
             int partner = sc.cplx;
@@ -1053,15 +1212,25 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
                 cid = 0;
             int prefix = -1;
             vdm_DatasetPrefixCode(kinds[k].prefix, &prefix);
+            int section = r->layered ? -4 : 0;
+            if (section && sectname.empty())
+                defSections(r, mesh, &sectname, &secttotal, &sectpoints);
             auto define = [&](int cplxname, vdm_Dataset** out) {
                 if (elem)
                     vdm_DatasetDefResultE(0, prefix, q.n, q.code, text.c_str(), 0, cplxname,
-                                          category, cid, 0, d.ncomp, mesh->numelem, id0, id1, 0,
-                                          out);
+                                          category, cid, section, d.ncomp, mesh->numelem, id0,
+                                          id1, 0, out);
                 else
                     vdm_DatasetDefResultEL(0, prefix, q.n, q.code, text.c_str(), 0, cplxname,
-                                           category, cid, 0, (int64_t)d.ncomp * mesh->elemnodes,
-                                           d.ncomp, mesh->numelem, id0, id1, 0, out);
+                                           category, cid, section,
+                                           (int64_t)d.ncomp * mesh->elemnodes, d.ncomp,
+                                           mesh->numelem, id0, id1, 0, out);
+                /* values per section: the record follows the section table */
+                if (*out && section)
+                {
+                    vdm_DatasetAddAttributec(*out, "Link.Section", sectname.c_str());
+                    vdm_DatasetSetLenRec(*out, (int64_t)d.ncomp * (elem ? secttotal : sectpoints));
+                }
             };
             vdm_Dataset* ds = nullptr;
             define(0, &ds);
@@ -1081,6 +1250,7 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
             desc.vonmises = sc.vonmises;
             desc.value = elem ? 0 : d.value;
             desc.elem = elem ? 1 : 0;
+            desc.section = section;
             char imag[VDM_NAME_MAX] = "";
             if (partner)
                 vdm_DatasetImagName(ds, imag);

@@ -42,6 +42,9 @@ struct vdm_NASOP2ElemMesh
     int64_t elemnodes = 0; /* node count summed over the elements */
     bool elemsys = false;  /* element coordinate systems present */
     bool nodesys = false;  /* grids with a displacement system */
+    const std::unordered_map<int, int>* elemindex = nullptr; /* element id -> index */
+    struct vis_Connect* connect = nullptr;
+    int appendindex = 0;
 };
 
 /* Declares the datasets of one element result block; the reader stands at

@@ -8,6 +8,8 @@
 #include "vdm_nametab.h"
 #include "vdm_readutil.h"
 #include "vdm_resultdef.h"
+#include "vis_idtran.h"
+#include "vsy_dictionary.h"
 
 #include <math.h>
 #include <stdlib.h>
@@ -240,6 +242,23 @@ void addDataset(vdm_NASOP2Results* r, vdm_Dataset* d, const vdm_NASOP2Desc& desc
 } // namespace vdm_nasop2grid
 
 using namespace vdm_nasop2grid;
+
+namespace vdm_nasop2grid
+{
+void endIdTran(void* t)
+{
+    vis_IdTranEnd((vis_IdTran*)t);
+}
+} // namespace vdm_nasop2grid
+
+vdm_NASOP2Results::~vdm_NASOP2Results()
+{
+    if (sectdict)
+    {
+        vsy_DictionaryForEach(sectdict, endIdTran);
+        vsy_DictionaryEnd(sectdict);
+    }
+}
 
 bool vdm_NASOP2ReadIdent(vdm_NASLibio* io, int* ident, float* reals, int* count)
 {

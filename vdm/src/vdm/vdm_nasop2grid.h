@@ -20,6 +20,7 @@
 struct vdm_NASLibio;
 struct vdm_Library;
 struct vdm_Dataset;
+struct vsy_Dictionary;
 
 /* where a dataset's values lie and how its entries are laid out */
 typedef struct vdm_NASOP2Desc
@@ -93,6 +94,14 @@ struct vdm_NASOP2Results
     int nodesets = 0;
     std::vector<std::vector<int>> nodesetlists;
     std::vector<std::unique_ptr<vdm_NASOP2Desc>> descs;
+    /* the element sections of the layered table being described: packed
+       (type, count) by element index from 1; the section tables declared
+       so far */
+    bool layered = false;
+    std::vector<int> sections;
+    vsy_Dictionary* sectdict = nullptr;
+    int numsect = 0;
+    ~vdm_NASOP2Results();
 };
 
 /* 0 real, 1 real/imaginary, 2 magnitude/phase; may rewrite the format */
