@@ -967,4 +967,61 @@ TEST(NASOP2Res, CompositePliesGiveSections)
     EXPECT_EQ(ds.count("ELEM.SECT.E:2"), 0u);
     EXPECT_EQ(ds["ELEM.SECT.E:1"].ncol, 2);
 }
+
+// Reduced matrices of an external superelement: columns and terms counted,
+// the kind of storage from the count, linked to their freedom table.
+TEST(NASOP2Res, ExternalMatrices)
+{
+    // a stiffness matrix of columns (grid, component) each with the given
+    // number of terms, values of one word
+    auto matrix = [](const Writer& w, const std::vector<int>& terms) {
+        Words r = {0, 0, 120, 0, 0, 0, 0, 1, 0, 0, 0, 0};
+        for (size_t c = 0; c < terms.size(); c++)
+        {
+            r.insert(r.end(), {10, (uint64_t)(c + 1)});
+            for (int k = 0; k < terms[c]; k++)
+                r.insert(r.end(), {10, (uint64_t)(k + 1), w.real(1.0)});
+            r.insert(r.end(), {(uint64_t)(uint32_t)-1, 0});
+        }
+        return r;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<int> terms;
+        const char* name;
+        const char* datatype;
+        int64_t lrec;
+    };
+    const Case cases[] = {
+        {"diagonal", {1, 1, 1}, "K_MAT.[REDUCED].D", "Vector", 3},
+        {"full triangle", {1, 2, 3}, "K_MAT.[REDUCED].D", "SymmetricMatrix", 6},
+        {"sparse", {1, 1, 3}, "K_MAT.D", "SymmetricMatrix", 5},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Writer w = model(4, "NX10.1  ", 2);
+        w.table("MATK    ", {matrix(w, c.terms)});
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_extmat").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        ASSERT_EQ(ds.count(c.name), 1u);
+        EXPECT_EQ(ds[c.name].ncol, 3);
+        EXPECT_EQ(ds[c.name].att["Link.EntDof"], "ENT.DOF.T:1");
+        EXPECT_EQ(ds[c.name].att["DataSource"], "MATK    ");
+        if (std::string(c.datatype) != "Vector")
+            EXPECT_EQ(ds[c.name].att["DataType"], c.datatype);
+        vdm_Library* l = vdm_NASLibGetLibrary(lib.get());
+        int idst = -1, n = 0;
+        vdm_LibrarySearchDataset(l, c.name, 1, &idst, &n);
+        char name[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_LibraryInqDataset(l, idst, name, &lrec, &nrow, &ncol, &type);
+        EXPECT_EQ(lrec, c.lrec);
+        EXPECT_EQ(ds.count("ENT.DOF.T:1"), 1u);
+    }
+}
 } // namespace test_vdm_nasop2res

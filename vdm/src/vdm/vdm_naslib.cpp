@@ -24,6 +24,7 @@
 #include "vdm_nasop2grid.h"
 #include "vdm_nasop2elem.h"
 #include "vdm_nasop2eig.h"
+#include "vdm_nasop2mat.h"
 #include "vdm_setdef.h"
 #include "vdm_nametab.h"
 #include "vdm_loaddef.h"
@@ -2248,6 +2249,16 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
     mesh.appendindex = p->appendindex;
     for (const vdm_NASLibImpl::Block& b : m->blocks)
     {
+        if (vdm_NASOP2IsExtMatrix(b.name))
+        {
+            vdm_NASLibioSeek(m->io, b.pos);
+            if (!vdm_NASOP2DefExtMatrix(&r, b.name, b.pos, p->appendindex))
+            {
+                ok = false;
+                break;
+            }
+            continue;
+        }
         if (vdm_NASOP2IsModalMatrix(b.name))
         {
             vdm_NASOP2DefModalMatrix(&r, b.name, b.pos, b.trailer);

@@ -253,11 +253,12 @@ void endIdTran(void* t)
 
 vdm_NASOP2Results::~vdm_NASOP2Results()
 {
-    if (sectdict)
-    {
-        vsy_DictionaryForEach(sectdict, endIdTran);
-        vsy_DictionaryEnd(sectdict);
-    }
+    for (vsy_Dictionary* d : {sectdict, dofdict})
+        if (d)
+        {
+            vsy_DictionaryForEach(d, endIdTran);
+            vsy_DictionaryEnd(d);
+        }
 }
 
 bool vdm_NASOP2ReadIdent(vdm_NASLibio* io, int* ident, float* reals, int* count)

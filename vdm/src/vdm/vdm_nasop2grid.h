@@ -97,6 +97,14 @@ struct vdm_NASOP2Results
     /* the element sections of the layered table being described: packed
        (type, count) by element index from 1; the section tables declared
        so far */
+    /* external superelement matrices: directory ordinals of GEOM1, MATK,
+       MATM and MATV, the matrix tables met, boundary freedoms by (grid,
+       freedom), the freedom tables declared so far */
+    int extord[4] = {0, 0, 0, 0};
+    int extblocks = 0;
+    std::unordered_map<int64_t, int> extdof;
+    vsy_Dictionary* dofdict = nullptr;
+    int numdof = 0;
     bool layered = false;
     std::vector<int> sections;
     vsy_Dictionary* sectdict = nullptr;
