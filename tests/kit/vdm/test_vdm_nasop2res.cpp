@@ -1024,4 +1024,51 @@ TEST(NASOP2Res, ExternalMatrices)
         EXPECT_EQ(ds.count("ENT.DOF.T:1"), 1u);
     }
 }
+
+// With the grid scan asked for (convention 0x4), a subtable of 10 of 100
+// grids is described on its own grids through an index set, shared by
+// equal subtables; a subtable of every grid needs none.
+TEST(NASOP2Res, GridSubsetsThroughIndexSets)
+{
+    Writer w = model(4, "NX10.1  ", 100);
+    Ident a, b;
+    b.subcase = 2;
+    block(w, "OUGV1   ", {a, b}, 10);
+    block(w, "OQG1    ", {[] {
+                             Ident i;
+                             i.table = 3;
+                             i.subcase = 3;
+                             return i;
+                         }()},
+          100);
+    for (int convention : {0, 0x4})
+    {
+        SCOPED_TRACE(convention);
+        Lib lib;
+        lib.get()->convention = convention;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_subset").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        for (const char* n : {"D.N:1:1", "D.N:2:1"})
+        {
+            SCOPED_TRACE(n);
+            ASSERT_EQ(ds.count(n), 1u);
+            if (convention)
+            {
+                EXPECT_EQ(ds[n].ncol, 10);
+                EXPECT_EQ(ds[n].att["Link.Index"], "INDX.NODE.T:1");
+            }
+            else
+            {
+                EXPECT_EQ(ds[n].ncol, 100);
+                EXPECT_EQ(ds[n].att.count("Link.Index"), 0u);
+            }
+        }
+        EXPECT_EQ(ds.count("INDX.NODE.T:1"), convention ? 1u : 0u);
+        EXPECT_EQ(ds.count("INDX.NODE.T:2"), 0u);
+        ASSERT_EQ(ds.count("R.N:3:1"), 1u);
+        EXPECT_EQ(ds["R.N:3:1"].ncol, 100);
+        EXPECT_EQ(ds["R.N:3:1"].att.count("Link.Index"), 0u);
+    }
+}
 } // namespace test_vdm_nasop2res

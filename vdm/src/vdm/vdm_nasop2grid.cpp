@@ -8,6 +8,7 @@
 #include "vdm_nametab.h"
 #include "vdm_readutil.h"
 #include "vdm_resultdef.h"
+#include "vdm_auxtab.h"
 #include "vis_idtran.h"
 #include "vsy_dictionary.h"
 
@@ -253,7 +254,7 @@ void endIdTran(void* t)
 
 vdm_NASOP2Results::~vdm_NASOP2Results()
 {
-    for (vsy_Dictionary* d : {sectdict, dofdict})
+    for (vsy_Dictionary* d : {sectdict, dofdict, nodeindexdict})
         if (d)
         {
             vsy_DictionaryForEach(d, endIdTran);
@@ -819,10 +820,48 @@ bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name)
         }
         int ids[2] = {subcase, step};
         vdm_IdRangeCombine(r->idmode, r->idoffset, r->idbase, ids);
-        /* entities: the data record is passed over unread; every grid of
-           the model is taken to be there */
+        /* entities: without the scan asked for, the data record is passed
+           over unread and every grid of the model is taken to be there */
         int nent = r->numnode;
-        bool ok = skipRecord(r->io);
+        bool ok;
+        char indexname[VDM_NAME_MAX] = "";
+        if ((r->convention & 0x4) && r->nodeindex && ident[9] > 0 && ident[9] <= 4096)
+        {
+            std::vector<int> found;
+            std::vector<int> e((size_t)ident[9]);
+            int status = 0, failed = 0, nread = 0;
+            for (;;)
+            {
+                vdm_NASLibioReadData(r->io, e.data(), ident[9], 0, &nread, &status, &failed);
+                if (failed)
+                    break;
+                if (nread == ident[9])
+                {
+                    auto it = r->nodeindex->find(plainids || c.layout == -59 ? e[0] : e[0] / 10);
+                    if (it != r->nodeindex->end())
+                        found.push_back(it->second);
+                }
+                if (status != 0)
+                    break;
+            }
+            ok = !failed && status != 2;
+            nent = (int)found.size();
+            if (nent > 0 && nent != r->numnode)
+            {
+                vis_IdTran* list = vis_IdTranBegin();
+                if (list)
+                {
+                    vis_IdTranSetIdEnts(list, nent, found.data(), nullptr);
+                    if (!r->nodeindexdict)
+                        r->nodeindexdict = vsy_DictionaryBegin();
+                    vdm_LibraryDefIndex(r->library, r->nodeindexdict, &r->numnodeindex, 1, list,
+                                        indexname);
+                    vis_IdTranEnd(list);
+                }
+            }
+        }
+        else
+            ok = skipRecord(r->io);
         int cplx = c.cplx, linkcomplex = c.cplx;
         if ((cplx == 1 || cplx == 2) && ((r->convention & 0x100000) || c.word13))
         {
@@ -886,6 +925,11 @@ bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name)
                 if (dcplx == 0)
                     vdm_DatasetSetComplex(d, cplx, linkcomplex ? 1 : 0);
                 vdm_DatasetSetDataSource(d, name);
+                if (indexname[0])
+                {
+                    vdm_DatasetAddAttributec(d, "Link.Index", indexname);
+                    r->descs.back()->index = 1;
+                }
                 if (rnd.label)
                     vdm_DatasetAddAttributeiv(d, "DCOMLABEL", 1, &rnd.label);
                 if (rnd.count)
@@ -904,6 +948,11 @@ bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name)
                     vdm_NASOP2LinkAttributes(linktype, lv, liv, im);
                     vdm_DatasetSetTitles(im, text3[0], text3[1], text3[2], "");
                     vdm_DatasetSetDataSource(im, name);
+                    if (indexname[0])
+                    {
+                        vdm_DatasetAddAttributec(im, "Link.Index", indexname);
+                        r->descs.back()->index = 1;
+                    }
                 }
             }
         prevsubcase = subcase;

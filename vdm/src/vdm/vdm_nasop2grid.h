@@ -104,6 +104,8 @@ struct vdm_NASOP2Results
     int extblocks = 0;
     std::unordered_map<int64_t, int> extdof;
     vsy_Dictionary* dofdict = nullptr;
+    vsy_Dictionary* nodeindexdict = nullptr; /* the node index sets declared */
+    int numnodeindex = 0;
     int numdof = 0;
     bool layered = false;
     std::vector<int> sections;
