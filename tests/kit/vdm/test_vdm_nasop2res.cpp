@@ -1071,4 +1071,41 @@ TEST(NASOP2Res, GridSubsetsThroughIndexSets)
         EXPECT_EQ(ds["R.N:3:1"].att.count("Link.Index"), 0u);
     }
 }
+
+// Results at grids of which one has a displacement system name the
+// systems of their values; in the basic frame tables they do not.
+TEST(NASOP2Res, DisplacementSystemsLinkTheResults)
+{
+    for (int cd : {0, 1})
+    {
+        SCOPED_TRACE(cd);
+        Writer w;
+        w.ws = 4;
+        w.label("NX10.1  ");
+        Words grid = {4501, 45, 1};
+        for (int k = 1; k <= 2; k++)
+            grid.insert(grid.end(), {(uint64_t)k, 0, w.real(k), w.real(0), w.real(0),
+                                     (uint64_t)(k == 2 ? cd : 0), 0, 0});
+        w.table("GEOM1   ", {grid});
+        w.table("GEOM2   ", {{3001, 30, 48, 101, 30, 1, 2}});
+        block(w, "OUGV1   ", {Ident()}, 2);
+        block(w, "BOUGV1  ", {Ident()}, 2);
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_cd").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        ASSERT_EQ(ds.count("D.N:1:1"), 1u);
+        EXPECT_EQ(ds["D.N:1:1"].att.count("Link.Cid"), cd ? 1u : 0u);
+        // the second table of the same name keeps its own, basic-frame one
+        int basic = 0;
+        for (const auto& d : ds)
+            if (d.first.rfind("D.N:1:1:", 0) == 0)
+            {
+                basic++;
+                EXPECT_EQ(d.second.att.count("Link.Cid"), 0u);
+                EXPECT_EQ(d.second.att.at("DataSource"), "BOUGV1  ");
+            }
+        EXPECT_EQ(basic, 1);
+    }
+}
 } // namespace test_vdm_nasop2res

@@ -139,6 +139,8 @@ struct vdm_NASLibImpl
     /* BGPDT points in node order, basic coordinates */
     std::vector<Grid> bgpdt;
     bool bgpdtseen = false;
+    /* some grid has a displacement system */
+    bool nodesys = false;
     /* a grid-point list held an id of 0 or below */
     bool improper = false;
     /* EQEXIN: node index (the solver's internal number) to grid id */
@@ -1053,6 +1055,10 @@ bool readGeom1(vdm_NASLibImpl* m)
                         g.kind = 2;
                         g.cp = 0;
                     }
+                    /* results at grids with a displacement system name it */
+                    int cdix = (m->wide || variant != 2) ? 5 : 8;
+                    if (g.kind == 1 && cdix < per && e[(size_t)cdix] > 0)
+                        m->nodesys = true;
                     /* a grid repeated by a later table of the family keeps
                        its first definition */
                     if (g.id >= 0 && m->gridids.insert(g.id).second)
@@ -2221,6 +2227,7 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
     r.idoffset[1] = p->params[2];
     r.sol = m->sol;
     r.nodeindex = &m->nodeindex;
+    r.cidwanted = m->nodesys;
     int nn = 0, ne = 0;
     if (m->connect)
         vis_ConnectInq(m->connect, &nn, &ne);
@@ -2247,6 +2254,7 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
     mesh.elemindex = &elemindex;
     mesh.connect = m->connect;
     mesh.appendindex = p->appendindex;
+    mesh.nodesys = m->nodesys;
     for (const vdm_NASLibImpl::Block& b : m->blocks)
     {
         if (vdm_NASOP2IsExtMatrix(b.name))
