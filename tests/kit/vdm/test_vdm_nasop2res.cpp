@@ -1108,4 +1108,47 @@ TEST(NASOP2Res, DisplacementSystemsLinkTheResults)
         EXPECT_EQ(basic, 1);
     }
 }
+
+// Acoustic coupling entries at the faces of their elements: an entry whose
+// grids lie on no face of its element, or of no known element, is skipped
+// rather than given a face number that is none.
+TEST(NASOP2Res, AcousticCouplingFaces)
+{
+    Writer w;
+    w.ws = 4;
+    w.label("NX10.1  ");
+    Words grid = {4501, 45, 1};
+    const double xyz[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                              {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    for (int k = 0; k < 8; k++)
+        grid.insert(grid.end(), {(uint64_t)(k + 1), 0, w.real(xyz[k][0]), w.real(xyz[k][1]),
+                                 w.real(xyz[k][2]), 0, 0, 0});
+    w.table("GEOM1   ", {grid});
+    Words hexa = {7308, 73, 253, 1, 7, 1, 2, 3, 4, 5, 6, 7, 8};
+    hexa.resize(hexa.size() + 12, 0);
+    w.table("GEOM2   ", {hexa});
+    EIdent i;
+    i.type = 2; // structure, coupled
+    i.word10 = 5;
+    Words data;
+    auto entry = [&](int eid, int g1, int g2, int g3) {
+        data.insert(data.end(), {(uint64_t)eid, (uint64_t)g1, (uint64_t)g2, (uint64_t)g3,
+                                 w.real(0.5)});
+    };
+    entry(1, 5, 6, 7); // the top face
+    entry(1, 1, 3, 6); // on no single face
+    entry(99, 1, 2, 3); // no such element
+    entry(1, 1, 2, 6); // a side face
+    w.table("OACCQ   ", {eident(w, i), data});
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_oaccq").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    const char* n = "DIST.[ACOUSTIC,COUPLED,STRUCT].EF";
+    ASSERT_EQ(ds.count(n), 1u);
+    EXPECT_EQ(ds[n].ncol, 2);
+    EXPECT_EQ(ds[n].att["Link.Index"], "INDX.ELEM.FACE.T:1");
+    ASSERT_EQ(ds.count("INDX.ELEM.FACE.T:1"), 1u);
+    EXPECT_EQ(ds["INDX.ELEM.FACE.T:1"].ncol, 2);
+}
 } // namespace test_vdm_nasop2res

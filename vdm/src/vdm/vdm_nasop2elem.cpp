@@ -236,6 +236,8 @@ int vdm_NASOP2ElemClass(const char* name, int* second)
         return 11;
     if (isAny(name, {"ODAMGCZD", "ODAMGCZR", "ODAMGCZT", "ODAMGPFE", "ODAMGPFS"}))
         return 12;
+    if (is(name, "OACCQ   "))
+        return 14;
     if (is(name, "ONMD    "))
         return 15;
     if (isAny(name, {"TRMBU   ", "TRMBD   "}))
@@ -689,6 +691,116 @@ void defSections(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, std::stri
     vis_IdTranEnd(sect);
 }
 
+/* The faces of the acoustic coupling entries of one state: the face of
+   the element that holds the entry's three grids. An entry whose grids lie
+   on no face of its element is skipped. Reads the state's data record;
+   false on a read error. */
+bool acousticFaces(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, const int* ident,
+                   std::vector<int>* elems, std::vector<int>* faces)
+{
+    int n = ident[9];
+    if (n < 4 || n > 4096)
+        return vdm_NASOP2SkipRecord(r->io) || vdm_NASLibioError(r->io) == 0;
+    std::vector<int> e((size_t)n);
+    int status = 0, failed = 0, nread = 0;
+    for (;;)
+    {
+        vdm_NASLibioReadData(r->io, e.data(), n, 0, &nread, &status, &failed);
+        if (failed)
+            return false;
+        if (nread == n && mesh->elemindex && mesh->connect && r->nodeindex)
+        {
+            auto it = mesh->elemindex->find(e[0]);
+            if (it != mesh->elemindex->end())
+            {
+                int ix = it->second;
+                int nodes[3] = {-1, -1, -1};
+                for (int k = 0; k < 3; k++)
+                {
+                    auto g = r->nodeindex->find(e[(size_t)k + 1]);
+                    if (g != r->nodeindex->end())
+                        nodes[k] = g->second;
+                }
+                int shape = 0, maxi = 0, maxj = 0, maxk = 0, nix = 0;
+                vis_ConnectTopology(mesh->connect, ix, &shape, &maxi, &maxj, &maxk);
+                int conn[64];
+                vis_ConnectNumElemNode(mesh->connect, ix, &nix);
+                if (nix > 0 && nix <= 64)
+                {
+                    vis_ConnectElemNode(mesh->connect, ix, &nix, conn);
+                    int nf = 0;
+                    vis_ShapeFaceNum(shape, 0, &nf);
+                    for (int f = 0; f < nf; f++)
+                    {
+                        int num = 0, fx[64];
+                        vis_ElemFaceNodes(shape, maxi, maxj, maxk, f, &num, fx);
+                        int hits = 0;
+                        for (int k = 0; k < 3; k++)
+                            for (int j = 0; j < num && j < 64; j++)
+                                if (fx[j] >= 0 && fx[j] < nix && conn[fx[j]] == nodes[k])
+                                {
+                                    hits++;
+                                    break;
+                                }
+                        if (hits >= 3)
+                        {
+                            elems->push_back(ix);
+                            faces->push_back(f + 1);
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+        if (status != 0)
+            break;
+    }
+    return true;
+}
+
+/* the acoustic coupling quantity at the faces of one state */
+void acousticDataset(vdm_NASOP2Results* r, const char* name, int k, const vdm_NASOP2ElemDesc& d,
+                     const Quals& q, const std::string& text, int64_t pos,
+                     const std::vector<int>& elems, const std::vector<int>& faces,
+                     char text3[3][129])
+{
+    int count = (int)elems.size();
+    if (!count)
+        return;
+    char indexname[VDM_NAME_MAX] = "";
+    vis_IdTran* list = vis_IdTranBegin();
+    if (list)
+    {
+        vis_IdTranSetIdEnts(list, count, elems.data(), faces.data());
+        if (!r->faceindexdict)
+            r->faceindexdict = vsy_DictionaryBegin();
+        vdm_LibraryDefIndex(r->library, r->faceindexdict, &r->numfaceindex, 3, list, indexname);
+        vis_IdTranEnd(list);
+    }
+    int prefix = -1;
+    vdm_DatasetPrefixCode(kinds[k].prefix, &prefix);
+    vdm_Dataset* ds = nullptr;
+    vdm_DatasetDefResultEnt(0, prefix, q.n, q.code, text.c_str(), 3, 0, 0, 0, 0, 0, count, 1,
+                            count, 0, 0, 0, &ds);
+    if (!ds)
+        return;
+    vdm_NASOP2UniqueName(r, ds);
+    vdm_NASOP2Desc desc;
+    desc.pos = pos;
+    desc.layout = -60;
+    desc.slot = d.slot;
+    desc.ncomp = d.ncomp;
+    desc.cplx = 0;
+    desc.kind = k;
+    desc.index = indexname[0] ? 1 : 0;
+    desc.value = d.value;
+    vdm_NASOP2AddDataset(r, ds, desc);
+    vdm_DatasetSetTitles(ds, text3[0], text3[1], text3[2], "");
+    vdm_DatasetSetDataSource(ds, name);
+    if (indexname[0])
+        vdm_DatasetAddAttributec(ds, "Link.Index", indexname);
+}
+
 /* a force balance quantity at the grid points */
 void gpfNode(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, const char* name, int k,
              const vdm_NASOP2ElemDesc& d, const Quals& q, const std::string& text, int cplx,
@@ -847,6 +959,11 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
         else if (is(name, "ODAMGPFS"))
             c.descs.push_back({75, 1, 1}), c.layout = -47;
         break;
+    case 14:
+        /* the faces and the one descriptor come with each state */
+        c.descs.clear();
+        c.layout = -60;
+        break;
     case 15:
         c.descs = {{81, 1, 1}};
         c.layout = -62;
@@ -960,7 +1077,7 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
             return false;
     }
     vdm_NASLibioSeek(io, start);
-    if (mesh->numelem <= 0 || c.layout == 0 || c.descs.empty())
+    if (mesh->numelem <= 0 || c.layout == 0 || (c.descs.empty() && c.layout != -60))
     {
         skipTable(io);
         return vdm_NASLibioError(io) == 0;
@@ -1026,6 +1143,21 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
         {
             r->rotorflag = false;
             r->rotortext.clear();
+        }
+        std::vector<int> faceelems, facenos;
+        bool consumed = false;
+        if (c.layout == -60)
+        {
+            if (!acousticFaces(r, mesh, ident, &faceelems, &facenos))
+                break;
+            consumed = true;
+            sc.descs.clear();
+            if (!faceelems.empty())
+            {
+                vdm_NASOP2ElemDesc d(79, 1, 1);
+                d.value = ident[2];
+                sc.descs.push_back(d);
+            }
         }
         char text3[3][129];
         vdm_NASOP2Titles(r, ident, text3);
@@ -1173,6 +1305,20 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
                 c.layout != -63 && c.layout != -64)
                 cid = 1;
             int L = c.layout;
+            if (L == -60)
+            {
+                static const char* const coupling[4][2] = {{"COUPLED", "FLUID"},
+                                                           {"UNCOUPLED", "FLUID"},
+                                                           {"COUPLED", "STRUCT"},
+                                                           {"UNCOUPLED", "STRUCT"}};
+                if (d.value >= 0 && d.value <= 3)
+                {
+                    q.add(coupling[d.value][0]);
+                    q.add(coupling[d.value][1]);
+                }
+                acousticDataset(r, name, k, d, q, text, pos, faceelems, facenos, text3);
+                continue;
+            }
             if (k >= 40 && k <= 43)
             {
                 gpfNode(r, mesh, name, k, d, q, text, sc.cplx, category, id0, id1, pos, lt, lv,
@@ -1295,9 +1441,9 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
             keys[kk.second] = lastidst + 9;
         }
         prevsub = subcase;
-        if (!vdm_NASOP2SkipRecord(io))
+        if (!consumed && !vdm_NASOP2SkipRecord(io))
             break;
-        if (c.layout == -5)
+        if (c.layout == -5 || c.layout == -60)
             continue;
         /* the further IDENT records of this state add their positions to
            its datasets */

@@ -254,7 +254,7 @@ void endIdTran(void* t)
 
 vdm_NASOP2Results::~vdm_NASOP2Results()
 {
-    for (vsy_Dictionary* d : {sectdict, dofdict, nodeindexdict})
+    for (vsy_Dictionary* d : {sectdict, dofdict, nodeindexdict, faceindexdict})
         if (d)
         {
             vsy_DictionaryForEach(d, endIdTran);

@@ -106,6 +106,8 @@ struct vdm_NASOP2Results
     vsy_Dictionary* dofdict = nullptr;
     vsy_Dictionary* nodeindexdict = nullptr; /* the node index sets declared */
     int numnodeindex = 0;
+    vsy_Dictionary* faceindexdict = nullptr; /* the face index sets declared */
+    int numfaceindex = 0;
     int numdof = 0;
     bool layered = false;
     std::vector<int> sections;
