@@ -2237,15 +2237,28 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
     bool ok = true;
     vdm_NASOP2ElemMesh mesh;
     mesh.numelem = ne;
-    for (int i = 1; i <= ne; i++)
+    bool elemtables = false;
+    for (const vdm_NASLibImpl::Block& b : m->blocks)
+    {
+        int second = 0;
+        elemtables = elemtables || vdm_NASOP2ElemClass(b.name, &second) != 0;
+    }
+    for (int i = 1; elemtables && i <= ne; i++)
     {
         int nix = 0;
         vis_ConnectNumElemNode(m->connect, i, &nix);
         mesh.elemnodes += nix;
     }
     mesh.elemsys = !m->elemsys.empty() || !m->matorients.empty();
+    /* element ids are looked up only by the ply and acoustic tables */
     std::unordered_map<int, int> elemindex;
-    for (int i = 1; i <= ne; i++)
+    bool byid = false;
+    for (const vdm_NASLibImpl::Block& b : m->blocks)
+    {
+        int second = 0, cls = vdm_NASOP2ElemClass(b.name, &second);
+        byid = byid || cls == 5 || cls == 14;
+    }
+    for (int i = 1; byid && i <= ne; i++)
     {
         int id = 0;
         vis_ConnectElemAssoc(m->connect, 10, 1, &i, &id);
