@@ -21,6 +21,10 @@
 #include "vis_sprop.h"
 #include "vis_units.h"
 #include "vdm_nasop2edt.h"
+#include "vdm_nasop2grid.h"
+#include "vdm_nasop2elem.h"
+#include "vdm_nasop2eig.h"
+#include "vdm_nasop2mat.h"
 #include "vdm_setdef.h"
 #include "vdm_nametab.h"
 #include "vdm_loaddef.h"
@@ -37,7 +41,10 @@
 #include "vdm_readutil.h"
 #include "vsy_hashtable.h"
 #include "vut_err.h"
+#include "vdm_plex.h"
+#include "vdm_datafun.h"
 
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -132,6 +139,8 @@ struct vdm_NASLibImpl
     /* BGPDT points in node order, basic coordinates */
     std::vector<Grid> bgpdt;
     bool bgpdtseen = false;
+    /* some grid has a displacement system */
+    bool nodesys = false;
     /* a grid-point list held an id of 0 or below */
     bool improper = false;
     /* EQEXIN: node index (the solver's internal number) to grid id */
@@ -189,6 +198,9 @@ struct vdm_NASLibImpl
     int variant = 2;
     int wide = 0;
     int swap = 0;
+    /* the result blocks described as datasets, with what the description
+       keeps from block to block */
+    vdm_NASOP2Results results;
 
     ~vdm_NASLibImpl()
     {
@@ -1043,6 +1055,10 @@ bool readGeom1(vdm_NASLibImpl* m)
                         g.kind = 2;
                         g.cp = 0;
                     }
+                    /* results at grids with a displacement system name it */
+                    int cdix = (m->wide || variant != 2) ? 5 : 8;
+                    if (g.kind == 1 && cdix < per && e[(size_t)cdix] > 0)
+                        m->nodesys = true;
                     /* a grid repeated by a later table of the family keeps
                        its first definition */
                     if (g.id >= 0 && m->gridids.insert(g.id).second)
@@ -2194,6 +2210,111 @@ bool opensSuperelement(const char* name)
    position), then completes the model and declares its datasets. 0 on an
    error (reported; the model is of no use), 1 when the caller stopped it,
    2 when done. */
+/* Once the model stands, the result blocks of the directory are described
+   from their IDENT records; their data records are passed over. */
+bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
+{
+    vdm_NASOP2Results& r = m->results;
+    r.io = m->io;
+    r.library = m->library;
+    r.family = m->variant;
+    r.version = m->version;
+    r.swap = m->swap;
+    r.wide = m->wide;
+    r.convention = p->convention;
+    r.idmode = p->params[0];
+    r.idoffset[0] = p->params[1];
+    r.idoffset[1] = p->params[2];
+    r.sol = m->sol;
+    r.nodeindex = &m->nodeindex;
+    r.cidwanted = m->nodesys;
+    int nn = 0, ne = 0;
+    if (m->connect)
+        vis_ConnectInq(m->connect, &nn, &ne);
+    r.numnode = nn;
+    int64_t here = 0;
+    vdm_NASLibioTell(m->io, &here);
+    bool ok = true;
+    vdm_NASOP2ElemMesh mesh;
+    mesh.numelem = ne;
+    bool elemtables = false;
+    for (const vdm_NASLibImpl::Block& b : m->blocks)
+    {
+        int second = 0;
+        elemtables = elemtables || vdm_NASOP2ElemClass(b.name, &second) != 0;
+    }
+    for (int i = 1; elemtables && i <= ne; i++)
+    {
+        int nix = 0;
+        vis_ConnectNumElemNode(m->connect, i, &nix);
+        mesh.elemnodes += nix;
+    }
+    mesh.elemsys = !m->elemsys.empty() || !m->matorients.empty();
+    /* element ids are looked up only by the ply and acoustic tables */
+    std::unordered_map<int, int> elemindex;
+    bool byid = false;
+    for (const vdm_NASLibImpl::Block& b : m->blocks)
+    {
+        int second = 0, cls = vdm_NASOP2ElemClass(b.name, &second);
+        byid = byid || cls == 5 || cls == 14;
+    }
+    for (int i = 1; byid && i <= ne; i++)
+    {
+        int id = 0;
+        vis_ConnectElemAssoc(m->connect, 10, 1, &i, &id);
+        elemindex[id] = i;
+    }
+    mesh.elemindex = &elemindex;
+    mesh.connect = m->connect;
+    mesh.appendindex = p->appendindex;
+    mesh.nodesys = m->nodesys;
+    for (const vdm_NASLibImpl::Block& b : m->blocks)
+    {
+        if (vdm_NASOP2IsExtMatrix(b.name))
+        {
+            vdm_NASLibioSeek(m->io, b.pos);
+            if (!vdm_NASOP2DefExtMatrix(&r, b.name, b.pos, p->appendindex))
+            {
+                ok = false;
+                break;
+            }
+            continue;
+        }
+        if (vdm_NASOP2IsModalMatrix(b.name))
+        {
+            vdm_NASOP2DefModalMatrix(&r, b.name, b.pos, b.trailer);
+            continue;
+        }
+        if (vdm_NASOP2IsEigenTable(b.name))
+        {
+            vdm_NASLibioSeek(m->io, b.pos);
+            if (!vdm_NASOP2DefEigen(&r, b.name, ne))
+            {
+                ok = false;
+                break;
+            }
+            continue;
+        }
+        int second = 0;
+        int cls = vdm_NASOP2ElemClass(b.name, &second);
+        bool grid = vdm_NASOP2IsGridTable(b.name);
+        if (!grid && !cls)
+            continue;
+        snprintf(p->steptext, sizeof p->steptext, "%s", b.name);
+        vdm_NASLibioSeek(m->io, b.pos);
+        if (grid ? !vdm_NASOP2DefGridSort1(&r, b.name)
+                 : !vdm_NASOP2DefElemSort1(&r, &mesh, b.name, cls, second))
+        {
+            ok = false;
+            break;
+        }
+    }
+    if (ok)
+        vdm_NASOP2RotAngLinks(&r);
+    vdm_NASLibioSeek(m->io, here);
+    return ok;
+}
+
 int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next, int* boundary,
               bool* byid)
 {
@@ -2416,8 +2537,33 @@ int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next,
         return 1;
     }
     p->phase = 3;
+    if (!describeResults(p, m))
+    {
+        setError(p, SYS_ERROR_FORMAT, "IO error");
+        return 0;
+    }
     return 2;
 }
+
+void slotFail(vdm_NASLib* p, const char* fn, int code, const char* fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    char text[1024];
+    vsnprintf(text, sizeof text, fmt, ap);
+    va_end(ap);
+    p->ierr = code;
+    snprintf(p->errtext, sizeof p->errtext, "%s", text);
+    vut_reportError(fn, code, text);
+}
+
+/* the library queries answer for: the one entered, else the object */
+vdm_NASLib* currentOf(vdm_NASLib* p)
+{
+    return p->current ? p->current : p;
+}
+
+void openOutput2(vdm_NASLib* p, const char* path);
 
 } // namespace vdm_naslib_detail
 
@@ -2427,6 +2573,8 @@ using namespace vdm_naslib_detail;
 vdm_NASLib* vdm_NASLibBegin(void)
 {
     vdm_NASLib* p = (vdm_NASLib*)calloc(1, sizeof(vdm_NASLib));
+    if (p)
+        p->status = 1; /* reading */
     return p;
 }
 
@@ -2442,25 +2590,52 @@ int vdm_NASLibError(vdm_NASLib* p)
 {
     int e = p->ierr;
     p->ierr = 0;
+    /* every superelement's error is cleared; the first is told when the
+       object itself has none */
+    if (p->impl)
+        for (vdm_NASLib* sub : p->impl->subs)
+        {
+            int se = vdm_NASLibError(sub);
+            if (!e)
+                e = se;
+        }
     return e;
 }
 
 void vdm_NASLibClose(vdm_NASLib* p)
 {
+    if (p->libtype == 0 && !p->impl)
+    {
+        p->ierr = SYS_ERROR_OPERATION;
+        snprintf(p->errtext, sizeof p->errtext, "Library not open");
+        vut_reportError("vdm_NASLibClose", p->ierr, p->errtext);
+        return;
+    }
+    /* the appended files close with the set that holds them */
+    if (p->plex)
+        vdm_PlexEnd(p->plex);
+    p->plex = nullptr;
+    p->firstappended = 0;
+    /* a mesh the caller took stays the caller's */
+    if (p->impl && p->keepconnect)
+        p->impl->connect = nullptr;
     delete p->impl;
     p->impl = nullptr;
+    p->libtype = 0;
+    p->current = nullptr;
 }
 
 void vdm_NASLibOpen(vdm_NASLib* p, const char* path)
 {
     p->ierr = 0;
     p->errtext[0] = '\0';
-    p->phase = 1;
-    if (p->impl)
-    {
-        setError(p, SYS_ERROR_OPERATION, "Library already open");
-        return;
-    }
+    vdm_NASLibOpen(p, 0, path, VDM_NASTRAN_OUTPUT2);
+}
+
+namespace vdm_naslib_detail
+{
+void openOutput2(vdm_NASLib* p, const char* path)
+{
     std::unique_ptr<vdm_NASLibImpl> m(new vdm_NASLibImpl);
     m->io = vdm_NASLibioBegin();
     int err = 0;
@@ -2530,6 +2705,13 @@ void vdm_NASLibOpen(vdm_NASLib* p, const char* path)
         sub->progress = p->progress;
         sub->progressdata = p->progressdata;
         sub->phase = 1;
+        sub->libtype = p->libtype;
+        sub->parent = p;
+        sub->current = p;
+        vdm_NASLibSetParams(sub, p->params[0], p->params[1], p->params[2], p->params[3]);
+        sub->markundef = p->markundef;
+        sub->keepconnect = p->keepconnect;
+        vdm_NASLibSetConvention(sub, p->convention);
         char name[256];
         snprintf(name, sizeof name, "SEMESH.L:%d", seid);
         vdm_Dataset* d = vdm_DatasetBegin();
@@ -2548,6 +2730,7 @@ void vdm_NASLibOpen(vdm_NASLib* p, const char* path)
         sub->impl = sm.release();
     }
 }
+} // namespace vdm_naslib_detail
 
 void vdm_NASLibSetFunction(vdm_NASLib* p, int functype, void (*func)(void*, void*), void* data)
 {
@@ -2569,14 +2752,22 @@ void vdm_NASLibAbort(vdm_NASLib* p)
 
 void vdm_NASLibGetInteger(vdm_NASLib* p, int type, int* value)
 {
-    *value = type == 1 ? p->phase : 0;
+    if (type != 1)
+    {
+        slotFail(p, "vdm_NASLibGetInteger", SYS_ERROR_ENUM, "type= %d", type);
+        return;
+    }
+    *value = currentOf(p)->phase;
 }
 
 void vdm_NASLibGetString(vdm_NASLib* p, int type, char* text)
 {
-    text[0] = '\0';
-    if (type == 2)
-        strcpy(text, p->steptext);
+    if (type != 2)
+    {
+        slotFail(p, "vdm_NASLibGetString", SYS_ERROR_ENUM, "type= %d", type);
+        return;
+    }
+    snprintf(text, 256, "%s", currentOf(p)->steptext);
 }
 
 int vdm_NASLibNumBlocks(vdm_NASLib* p)
@@ -2737,4 +2928,307 @@ vsy_Dictionary* vdm_NASLibGetIdLists(vdm_NASLib* p, int entity)
     if (!p->impl)
         return nullptr;
     return entity == 4 ? p->impl->elemlists : p->impl->idlists;
+}
+
+void vdm_NASLibOpen(vdm_NASLib* p, int domain, const char* path, int libtype)
+{
+    const char* fn = "vdm_NASLibOpen";
+    if (domain > 0)
+    {
+        slotFail(p, fn, SYS_ERROR_OPERATION, "Multiple domains not supported");
+        return;
+    }
+    p->phase = 1;
+    if (p->libtype || p->impl)
+    {
+        slotFail(p, fn, SYS_ERROR_OPERATION, "Library already open");
+        return;
+    }
+    if (libtype == 34)
+    {
+        slotFail(p, fn, SYS_ERROR_OPERATION, "ZID_LIBAPI_HDF5 support not compiled");
+        return;
+    }
+    /* only OUTPUT2 files are read here; nothing is written */
+    if (libtype != VDM_NASTRAN_OUTPUT2)
+    {
+        slotFail(p, fn, SYS_ERROR_ENUM, "type= %d", libtype);
+        return;
+    }
+    if (p->status == 2)
+    {
+        slotFail(p, fn, SYS_ERROR_OPERATION, "status= %d", p->status);
+        return;
+    }
+    if (!path)
+    {
+        slotFail(p, fn, SYS_ERROR_FILE, "filename= %s", "");
+        return;
+    }
+    p->appendindex = domain == 0 ? 0 : -domain - 1;
+    p->current = p;
+    openOutput2(p, path);
+    if (p->impl)
+        p->libtype = libtype;
+    else
+        p->current = nullptr;
+}
+
+void vdm_NASLibSetMode(vdm_NASLib* p, int mode, int value)
+{
+    if (mode == 1)
+        p->markundef = value;
+    else if (mode == 2)
+        p->keepconnect = value;
+    else
+        slotFail(p, "vdm_NASLibSetMode", SYS_ERROR_ENUM, "mode= %d", mode);
+    if (p->impl)
+        for (vdm_NASLib* sub : p->impl->subs)
+            vdm_NASLibSetMode(sub, mode, value);
+}
+
+void vdm_NASLibSetConvention(vdm_NASLib* p, int mask)
+{
+    p->convention = mask;
+}
+
+void vdm_NASLibSetStatus(vdm_NASLib* p, int status)
+{
+    if (p->libtype)
+    {
+        slotFail(p, "vdm_NASLibSetStatus", SYS_ERROR_OPERATION, "status= %d", status);
+        return;
+    }
+    p->status = status;
+}
+
+void vdm_NASLibSetParams(vdm_NASLib* p, int idmode, int off1, int off2, int param4)
+{
+    p->params[0] = idmode;
+    p->params[1] = off1;
+    p->params[2] = off2;
+    p->params[3] = param4;
+}
+
+void vdm_NASLibSetConnect(vdm_NASLib* p, vis_Connect* connect)
+{
+    if (p->libtype)
+    {
+        slotFail(p, "vdm_NASLibSetConnect", SYS_ERROR_OPERATION, "Connect previously set");
+        return;
+    }
+    p->connectgiven = connect;
+}
+
+void vdm_NASLibGetConnect(vdm_NASLib* p, vis_Connect** connect)
+{
+    vdm_NASLib* c = currentOf(p);
+    *connect = c->connectgiven ? c->connectgiven : (c->impl ? c->impl->connect : nullptr);
+}
+
+void vdm_NASLibGetLibrary(vdm_NASLib* p, vdm_Library** library)
+{
+    vdm_NASLib* c = currentOf(p);
+    *library = c->impl ? c->impl->library : nullptr;
+}
+
+void vdm_NASLibGetNumEntities(vdm_NASLib* p, int enttype, int* num)
+{
+    if (enttype != 1 && enttype != 4)
+    {
+        slotFail(p, "vdm_NASLibGetNumEntities", SYS_ERROR_ENUM, "entitytype= %d", enttype);
+        return;
+    }
+    vis_Connect* connect = nullptr;
+    vdm_NASLibGetConnect(p, &connect);
+    int nn = 0, ne = 0;
+    if (connect)
+        vis_ConnectInq(connect, &nn, &ne);
+    *num = enttype == 1 ? nn : ne;
+}
+
+void vdm_NASLibAppend(vdm_NASLib* p, const char* path, int libtype)
+{
+    const char* fn = "vdm_NASLibAppend";
+    if (!p->libtype || !p->impl)
+    {
+        slotFail(p, fn, SYS_ERROR_OPERATION, "Library not open");
+        return;
+    }
+    if (p->status == 2)
+    {
+        slotFail(p, fn, SYS_ERROR_OPERATION, "Library not appendable");
+        return;
+    }
+    vis_Connect* connect = nullptr;
+    vdm_NASLibGetConnect(p, &connect);
+    int e = vdm_PlexChainAppend(&p->plex, &p->firstappended, p->impl->library, connect,
+                                p->markundef, p->convention, p->params, nullptr, 0, path, libtype);
+    if (e)
+        slotFail(p, fn, e, "filename= %s", path ? path : "");
+}
+
+void vdm_NASLibLibDataset(vdm_NASLib* p, int oper, int idst)
+{
+    const char* fn = "vdm_NASLibLibDataset";
+    vdm_NASLib* cur = currentOf(p);
+    vdm_NASLib* next = cur;
+    if (oper == 1)
+    {
+        int num = 0;
+        if (cur->impl && cur->impl->library)
+            vdm_LibraryNumDataset(cur->impl->library, &num);
+        if (idst < 0 || idst >= num)
+        {
+            slotFail(p, fn, SYS_ERROR_VALUE, "idst= %d", idst);
+            return;
+        }
+        vdm_Dataset* d = nullptr;
+        vdm_LibraryGetDataset(cur->impl->library, idst, &d);
+        char name[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = -1;
+        void* obj = nullptr;
+        if (d)
+        {
+            vdm_DatasetInq(d, name, &lrec, &nrow, &ncol, &type);
+            vdm_DatasetGetLibObject(d, &obj);
+        }
+        if (type != 0 || !obj)
+        {
+            slotFail(p, fn, SYS_ERROR_OPERATION, "Dataset is not library");
+            return;
+        }
+        next = (vdm_NASLib*)obj;
+    }
+    else if (oper == 2)
+    {
+        if (!cur->parent)
+            return;
+        next = cur->parent;
+    }
+    else if (oper == 3)
+    {
+        while (next->parent)
+            next = next->parent;
+    }
+    else
+    {
+        slotFail(p, fn, SYS_ERROR_ENUM, "oper= %d", oper);
+        return;
+    }
+    /* every object of the family answers for the same library */
+    vdm_NASLib* root = p;
+    while (root->parent)
+        root = root->parent;
+    root->current = next;
+    if (root->impl)
+        for (vdm_NASLib* sub : root->impl->subs)
+            sub->current = next;
+}
+
+void vdm_NASLibReadDataset(vdm_NASLib* p, int idst, void* values)
+{
+    vdm_NASLibReadDatasetCols(p, idst, 0, nullptr, values, nullptr);
+}
+
+void vdm_NASLibReadDatasetCols(vdm_NASLib* p, int idst, int count, const int* list, void* values,
+                               int64_t* position)
+{
+    int err = 0;
+    if (vdm_PlexChainRead(p->plex, p->firstappended, idst, count, list, values, position,
+                          list != nullptr, &err))
+    {
+        if (err)
+            slotFail(p, "vdm_NASLibReadDataset", err, "idst= %d", idst);
+        return;
+    }
+    /* the file's own values are not read by this reader yet: say so
+       rather than hand back an untouched buffer as if it were read */
+    slotFail(p, "vdm_NASLibReadDataset", SYS_ERROR_OPERATION, "idst= %d", idst);
+}
+
+namespace vdm_naslib_detail
+{
+vdm_Library* currentLibrary(void* obj)
+{
+    vdm_Library* lib = nullptr;
+    vdm_NASLibGetLibrary((vdm_NASLib*)obj, &lib);
+    return lib;
+}
+void slotAttValue(void* obj, int idst, int iatt, void* value)
+{
+    if (vdm_Library* lib = currentLibrary(obj))
+        vdm_LibraryAttValue(lib, idst, iatt, value);
+}
+void slotNumDataset(void* obj, int* num)
+{
+    *num = 0;
+    if (vdm_Library* lib = currentLibrary(obj))
+        vdm_LibraryNumDataset(lib, num);
+}
+void slotNumAttribute(void* obj, int idst, int* num)
+{
+    *num = 0;
+    if (vdm_Library* lib = currentLibrary(obj))
+        vdm_LibraryNumAttribute(lib, idst, num);
+}
+void slotInqDataset(void* obj, int idst, char* name, int64_t* lrec, int* nrow, int* ncol,
+                    int* type)
+{
+    if (vdm_Library* lib = currentLibrary(obj))
+        vdm_LibraryInqDataset(lib, idst, name, lrec, nrow, ncol, type);
+}
+void slotInqAttribute(void* obj, int idst, int iatt, char* name, int* len, int* type)
+{
+    if (vdm_Library* lib = currentLibrary(obj))
+        vdm_LibraryInqAttribute(lib, idst, iatt, name, len, type);
+}
+void slotGetZero(void*, int, int, int* value)
+{
+    *value = 0;
+}
+void slotOpen(void* obj, int domain, const char* path, int libtype)
+{
+    vdm_NASLibOpen((vdm_NASLib*)obj, domain, path, libtype);
+}
+void slotGetLibrary(void* obj, vdm_Library** library)
+{
+    vdm_NASLibGetLibrary((vdm_NASLib*)obj, library);
+}
+void slotGetConnect(void* obj, vis_Connect** connect)
+{
+    vdm_NASLibGetConnect((vdm_NASLib*)obj, connect);
+}
+} // namespace vdm_naslib_detail
+
+void vdm_NASLibDataFun(vdm_NASLib* p, vdm_DataFun* df)
+{
+    vdm_DataFunSetObj(df, p);
+    /* no dataset or attribute definition, no writing */
+    for (int slot : {5, 8, 10, 12, 15, 16, 21, 22, 31, 32})
+        vdm_DataFunSet(df, slot, NULL);
+    vdm_DataFunSet(df, 1, (vdm_SlotFunc)vdm_NASLibSetMode);
+    vdm_DataFunSet(df, 2, (vdm_SlotFunc)vdm_NASLibSetConvention);
+    vdm_DataFunSet(df, 3, (vdm_SlotFunc)slotOpen);
+    vdm_DataFunSet(df, 4, (vdm_SlotFunc)vdm_NASLibClose);
+    vdm_DataFunSet(df, 6, (vdm_SlotFunc)vdm_NASLibGetNumEntities);
+    vdm_DataFunSet(df, 7, (vdm_SlotFunc)slotGetLibrary);
+    vdm_DataFunSet(df, 9, (vdm_SlotFunc)vdm_NASLibReadDataset);
+    vdm_DataFunSet(df, 11, (vdm_SlotFunc)vdm_NASLibSetStatus);
+    vdm_DataFunSet(df, 13, (vdm_SlotFunc)vdm_NASLibAppend);
+    vdm_DataFunSet(df, 14, (vdm_SlotFunc)vdm_NASLibError);
+    vdm_DataFunSet(df, 17, (vdm_SlotFunc)vdm_NASLibSetParams);
+    vdm_DataFunSet(df, 18, (vdm_SlotFunc)vdm_NASLibSetConnect);
+    vdm_DataFunSet(df, 19, (vdm_SlotFunc)slotGetConnect);
+    vdm_DataFunSet(df, 20, (vdm_SlotFunc)vdm_NASLibLibDataset);
+    vdm_DataFunSet(df, 23, (vdm_SlotFunc)slotAttValue);
+    vdm_DataFunSet(df, 24, (vdm_SlotFunc)slotNumDataset);
+    vdm_DataFunSet(df, 25, (vdm_SlotFunc)slotNumAttribute);
+    vdm_DataFunSet(df, 26, (vdm_SlotFunc)slotInqDataset);
+    vdm_DataFunSet(df, 27, (vdm_SlotFunc)slotInqAttribute);
+    vdm_DataFunSet(df, 28, (vdm_SlotFunc)vdm_NASLibGetInteger);
+    vdm_DataFunSet(df, 29, (vdm_SlotFunc)vdm_NASLibGetString);
+    vdm_DataFunSet(df, 30, (vdm_SlotFunc)slotGetZero);
+    vdm_DataFunSet(df, 33, (vdm_SlotFunc)vdm_NASLibReadDatasetCols);
 }

@@ -25,6 +25,8 @@
 struct vis_Connect;
 struct vdm_Library;
 struct vdm_NASLibImpl;
+struct vdm_Plex;
+struct vdm_DataFun;
 struct vsy_HashTable;
 struct vsy_Dictionary;
 struct vis_SProp;
@@ -43,13 +45,54 @@ typedef struct vdm_NASLib
     int phase; /* 0 made, 1 open started, 2 model whole, 3 done */
     char steptext[256];
     struct vdm_NASLibImpl* impl;
+    /* what the function table drives (all zero after Begin) */
+    int libtype;       /* 0 nothing open, 10 OUTPUT2 */
+    int status;        /* 2 writing; anything else reading */
+    int convention;    /* the flag word of SetConvention */
+    int markundef;     /* SetMode 1 */
+    int keepconnect;   /* SetMode 2 */
+    int params[4];     /* SetParams: id mode, two id offsets, the fourth */
+    int appendindex;   /* k for the k-th file appended to another reader */
+    int firstappended; /* first dataset number of the appended files */
+    struct vdm_Plex* plex;
+    struct vis_Connect* connectgiven; /* SetConnect's mesh, not owned */
+    struct vdm_NASLib* current;       /* the library queries answer for */
+    struct vdm_NASLib* parent;        /* the root of a superelement's object */
 } vdm_NASLib;
+
+#define VDM_NASTRAN_OUTPUT2 10
+#define VDM_NASTRAN_XDB 33
 
 vdm_NASLib* vdm_NASLibBegin(void);
 void vdm_NASLibEnd(vdm_NASLib* p);
 int vdm_NASLibError(vdm_NASLib* p);
 void vdm_NASLibOpen(vdm_NASLib* p, const char* path);
 void vdm_NASLibClose(vdm_NASLib* p);
+
+/* The function table of the reader. Library type 10 opens an OUTPUT2 file
+   (domain 0, or -(k+1) for the k-th appended file); 33 and 34 are not
+   read by this reader ("type= %d"). Queries answer for the library entered
+   with LibDataset (1 enter the superelement library dataset idst, 2 back to
+   its root, 3 back to the top). Datasets from appended files are read
+   through the set of appended files. Error texts: "mode= %d",
+   "status= %d", "Connect previously set", "entitytype= %d", "type= %d",
+   "idst= %d", "oper= %d", "Dataset is not library", "Library not open",
+   "Library not appendable", "filename= %s". */
+void vdm_NASLibDataFun(vdm_NASLib* p, struct vdm_DataFun* df);
+void vdm_NASLibOpen(vdm_NASLib* p, int domain, const char* path, int libtype);
+void vdm_NASLibSetMode(vdm_NASLib* p, int mode, int value);
+void vdm_NASLibSetConvention(vdm_NASLib* p, int mask);
+void vdm_NASLibSetStatus(vdm_NASLib* p, int status);
+void vdm_NASLibSetParams(vdm_NASLib* p, int idmode, int off1, int off2, int param4);
+void vdm_NASLibSetConnect(vdm_NASLib* p, struct vis_Connect* connect);
+void vdm_NASLibGetConnect(vdm_NASLib* p, struct vis_Connect** connect);
+void vdm_NASLibGetLibrary(vdm_NASLib* p, struct vdm_Library** library);
+void vdm_NASLibGetNumEntities(vdm_NASLib* p, int enttype, int* num);
+void vdm_NASLibAppend(vdm_NASLib* p, const char* path, int libtype);
+void vdm_NASLibLibDataset(vdm_NASLib* p, int oper, int idst);
+void vdm_NASLibReadDataset(vdm_NASLib* p, int idst, void* values);
+void vdm_NASLibReadDatasetCols(vdm_NASLib* p, int idst, int count, const int* list, void* values,
+                               int64_t* position);
 /* functype 2: the progress function and its data */
 void vdm_NASLibSetFunction(vdm_NASLib* p, int functype, void (*func)(void*, void*), void* data);
 void vdm_NASLibAbort(vdm_NASLib* p);

@@ -1,6 +1,7 @@
 #include "vdm_plexkinds.h"
 
 #include "vdm_memlib.h"
+#include "vdm_naslib.h"
 #include "vdm_natlib.h"
 #include "vdm_patlib.h"
 #include "vdm_plot3dlib.h"
@@ -43,6 +44,9 @@ const vdm_PlexReaderKind kinds[] = {
     VDM_PLEX_KIND(VDM_TECPLOT_LIBTYPE, vdm_TecplotLib, vdm_TecplotLib),
     /* a PATRAN result file reads onto the neutral file's mesh */
     VDM_PLEX_KIND(VDM_PATLIB_RESULT, vdm_PatLib, vdm_PatLib),
+    /* OUTPUT2 result files; the same reader answers for its databases */
+    VDM_PLEX_KIND(VDM_NASTRAN_OUTPUT2, vdm_NASLib, vdm_NASLib),
+    VDM_PLEX_KIND(VDM_NASTRAN_XDB, vdm_NASLib, vdm_NASLib),
 };
 #undef VDM_PLEX_KIND
 } // namespace vdm_plexreaders

@@ -1,0 +1,257 @@
+// The OUTPUT2 reader driven through its function table: the slots a
+// library manager uses, the refusals of each, superelement libraries
+// entered and left, and files appended through the set of appended files.
+#include "../kit_test_util.h"
+#include "nasop2_writer.h"
+#include "vdm_datafun.h"
+#include "vdm_dataset.h"
+#include "vdm_library.h"
+#include "vdm_naslib.h"
+#include "vut_err.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace test_vdm_naslibfun
+{
+using nasop2writer::Writer;
+using nasop2writer::writeFile;
+typedef std::vector<uint64_t> Words;
+
+std::string dataDir()
+{
+    const char* d = std::getenv("CORVEX_TEST_DATA");
+    return std::string(d ? d : "tests/data") + "/nastran/";
+}
+
+struct Table
+{
+    std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> lib{vdm_NASLibBegin(), vdm_NASLibEnd};
+    std::unique_ptr<vdm_DataFun, void (*)(vdm_DataFun*)> df{vdm_DataFunBegin(), vdm_DataFunEnd};
+    Table() { vdm_NASLibDataFun(lib.get(), df.get()); }
+    vdm_DataFun* f() { return df.get(); }
+};
+
+std::vector<std::string> names(vdm_DataFun* df)
+{
+    std::vector<std::string> out;
+    int n = 0;
+    vdm_DataFunNumDataset(df, &n);
+    for (int i = 0; i < n; i++)
+    {
+        char name[256] = "";
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_DataFunInqDataset(df, i, name, &lrec, &nrow, &ncol, &type);
+        out.push_back(name);
+    }
+    return out;
+}
+
+// Three superelements in one file (the same table opening each)
+std::string threeSuperelements()
+{
+    Writer w;
+    w.ws = 4;
+    w.big = false;
+    w.label("NX10.1  ");
+    for (int se = 0; se < 3; se++)
+    {
+        Words grid = {4501, 45, 1};
+        for (int k = 1; k <= 2 + se; k++)
+            grid.insert(grid.end(),
+                        {(uint64_t)(10 * se + k), 0, w.real(se), w.real(k), w.real(0), 0, 0, 0});
+        w.table("GEOM1S  ", {grid});
+        w.table("GEOM2S  ", {{3001, 30, 48, (uint64_t)(100 + se), 30, (uint64_t)(10 * se + 1),
+                              (uint64_t)(10 * se + 2)}});
+    }
+    return writeFile(w.b, "libfun_superelements");
+}
+
+// A real static file through the table: its mesh counts, the refusals of
+// an open object, and the close that leaves nothing open.
+TEST(NASLibFun, RealFileThroughTheTable)
+{
+    Table t;
+    std::string path = dataDir() + "unit_pload4_chexa/chexa.op2";
+    vdm_DataFunOpen(t.f(), 0, path.c_str(), VDM_NASTRAN_OUTPUT2);
+    ASSERT_EQ(vdm_DataFunError(t.f()), 0);
+    int nn = -1, ne = -1;
+    vdm_DataFunGetNumEntities(t.f(), 1, &nn);
+    vdm_DataFunGetNumEntities(t.f(), 4, &ne);
+    EXPECT_EQ(nn, 8); // grids 21..28 of one hexahedron
+    EXPECT_EQ(ne, 1);
+    vdm_Library* lib = nullptr;
+    vdm_DataFunGetLibrary(t.f(), &lib);
+    ASSERT_NE(lib, nullptr);
+    std::vector<std::string> n = names(t.f());
+    EXPECT_NE(std::find(n.begin(), n.end(), "X.N"), n.end());
+    vis_Connect* c = nullptr;
+    vdm_DataFunGetConnect(t.f(), &c);
+    EXPECT_NE(c, nullptr);
+
+    struct Refusal
+    {
+        const char* what;
+        std::function<void()> call;
+        int code;
+    };
+    int value = 42;
+    char text[256];
+    const Refusal refusals[] = {
+        {"second open", [&] { vdm_DataFunOpen(t.f(), 0, path.c_str(), 10); }, SYS_ERROR_OPERATION},
+        {"status while open", [&] { vdm_DataFunSetStatus(t.f(), 2); }, SYS_ERROR_OPERATION},
+        {"connect while open", [&] { vdm_DataFunSetConnect(t.f(), nullptr); }, SYS_ERROR_OPERATION},
+        {"entity type 2", [&] { vdm_DataFunGetNumEntities(t.f(), 2, &value); }, SYS_ERROR_ENUM},
+        {"integer type 3", [&] { vdm_DataFunGetInteger(t.f(), 3, &value); }, SYS_ERROR_ENUM},
+        {"string type 1", [&] { vdm_DataFunGetString(t.f(), 1, text); }, SYS_ERROR_ENUM},
+        {"mode 3", [&] { vdm_DataFunSetMode(t.f(), 3, 1); }, SYS_ERROR_ENUM},
+        {"operation 4", [&] { vdm_DataFunLibDataset(t.f(), 4, 0); }, SYS_ERROR_ENUM},
+        {"index past the end", [&] { vdm_DataFunLibDataset(t.f(), 1, (int)n.size()); },
+         SYS_ERROR_VALUE},
+        {"not a library", [&] { vdm_DataFunLibDataset(t.f(), 1, 0); }, SYS_ERROR_OPERATION},
+        {"own values", [&] { vdm_DataFunReadDataset(t.f(), 0, nullptr); }, SYS_ERROR_OPERATION},
+    };
+    for (const Refusal& r : refusals)
+    {
+        SCOPED_TRACE(r.what);
+        r.call();
+        EXPECT_EQ(vdm_DataFunError(t.f()), r.code);
+    }
+    EXPECT_EQ(value, 42);
+    EXPECT_EQ(t.lib->status, 1); // the refused status was not stored
+    // the library did not change under the refusals
+    EXPECT_EQ(names(t.f()), n);
+    // the refused second open began a phase of its own
+    vdm_DataFunGetInteger(t.f(), 1, &value);
+    EXPECT_EQ(value, 1);
+
+    vdm_DataFunClose(t.f());
+    EXPECT_EQ(vdm_DataFunError(t.f()), 0);
+    vdm_DataFunClose(t.f());
+    EXPECT_EQ(vdm_DataFunError(t.f()), SYS_ERROR_OPERATION); // "Library not open"
+    EXPECT_STREQ(t.lib->errtext, "Library not open");
+}
+
+TEST(NASLibFun, OpenRefusals)
+{
+    std::string path = dataDir() + "unit_pload4_chexa/chexa.op2";
+    struct Case
+    {
+        int domain, libtype, status, code, phase;
+        const char* text;
+    };
+    const Case cases[] = {
+        {2, 10, 1, SYS_ERROR_OPERATION, 0, "Multiple domains not supported"},
+        {0, 34, 1, SYS_ERROR_OPERATION, 1, "ZID_LIBAPI_HDF5 support not compiled"},
+        {0, 33, 1, SYS_ERROR_ENUM, 1, "type= 33"},
+        {0, 7, 1, SYS_ERROR_ENUM, 1, "type= 7"},
+        {0, 10, 2, SYS_ERROR_OPERATION, 1, "status= 2"},
+        {-3, 10, 1, 0, 3, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        Table t;
+        vdm_DataFunSetStatus(t.f(), c.status);
+        vdm_DataFunOpen(t.f(), c.domain, path.c_str(), c.libtype);
+        EXPECT_EQ(vdm_DataFunError(t.f()), c.code);
+        EXPECT_EQ(t.lib->phase, c.phase);
+        if (c.code)
+        {
+            EXPECT_STREQ(t.lib->errtext, c.text);
+            EXPECT_EQ(t.lib->libtype, 0);
+        }
+        else
+            EXPECT_EQ(t.lib->appendindex, 2); // domain -(k+1) is the k-th appended file
+    }
+    Table t;
+    vdm_DataFunOpen(t.f(), 0, (dataDir() + "no-such-file.op2").c_str(), 10);
+    EXPECT_EQ(vdm_DataFunError(t.f()), SYS_ERROR_FILE);
+    vdm_DataFunAppend(t.f(), path.c_str(), 10);
+    EXPECT_EQ(vdm_DataFunError(t.f()), SYS_ERROR_OPERATION);
+    EXPECT_STREQ(t.lib->errtext, "Library not open");
+}
+
+// LibDataset enters a superelement's library, and every query then
+// answers for it; 2 and 3 go back; settings reach the superelements.
+TEST(NASLibFun, SuperelementLibrariesEnteredAndLeft)
+{
+    Table t;
+    vdm_DataFunSetConvention(t.f(), 0x100010);
+    vdm_DataFunOpen(t.f(), 0, threeSuperelements().c_str(), 10);
+    ASSERT_EQ(vdm_DataFunError(t.f()), 0);
+    std::vector<std::string> root = names(t.f());
+    std::vector<int> sub;
+    for (size_t i = 0; i < root.size(); i++)
+        if (root[i].rfind("SEMESH.L:", 0) == 0)
+            sub.push_back((int)i);
+    ASSERT_EQ(sub.size(), 2u);
+    int nn = 0;
+    vdm_DataFunGetNumEntities(t.f(), 1, &nn);
+    EXPECT_EQ(nn, 2);
+    for (int k = 0; k < 2; k++)
+    {
+        SCOPED_TRACE(k);
+        vdm_DataFunLibDataset(t.f(), 1, sub[(size_t)k]);
+        ASSERT_EQ(vdm_DataFunError(t.f()), 0);
+        vdm_DataFunGetNumEntities(t.f(), 1, &nn);
+        EXPECT_EQ(nn, 3 + k); // superelement k+1 has k+3 grids
+        EXPECT_NE(names(t.f()), root);
+        vdm_DataFunLibDataset(t.f(), 2, 0);
+        EXPECT_EQ(names(t.f()), root);
+    }
+    vdm_DataFunLibDataset(t.f(), 1, sub[1]);
+    vdm_NASLib* se = t.lib->current;
+    ASSERT_NE(se, t.lib.get());
+    EXPECT_EQ(se->convention, 0x100010);
+    vdm_DataFunSetMode(t.f(), 1, 1);
+    EXPECT_EQ(se->markundef, 1);
+    vdm_DataFunLibDataset(t.f(), 3, 0);
+    EXPECT_EQ(names(t.f()), root);
+    vdm_DataFunLibDataset(t.f(), 2, 0); // at the root: nothing, no error
+    EXPECT_EQ(vdm_DataFunError(t.f()), 0);
+    EXPECT_EQ(names(t.f()), root);
+}
+
+// A second file appended: its datasets follow the file's own, with their
+// names, and a type no reader takes leaves the library as it was.
+TEST(NASLibFun, AppendedFileDatasetsFollowTheOwn)
+{
+    std::string first = dataDir() + "sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2";
+    std::string second = dataDir() + "unit_pload4_chexa/chexa.op2";
+    Table alone;
+    vdm_DataFunOpen(alone.f(), 0, second.c_str(), 10);
+    ASSERT_EQ(vdm_DataFunError(alone.f()), 0);
+    std::vector<std::string> appended = names(alone.f());
+    ASSERT_FALSE(appended.empty());
+
+    Table t;
+    vdm_DataFunOpen(t.f(), 0, first.c_str(), 10);
+    ASSERT_EQ(vdm_DataFunError(t.f()), 0);
+    std::vector<std::string> own = names(t.f());
+    vdm_DataFunAppend(t.f(), (dataDir() + "unit_pload4_chexa/chexa.bdf").c_str(), 99);
+    EXPECT_EQ(vdm_DataFunError(t.f()), SYS_ERROR_ENUM);
+    EXPECT_EQ(names(t.f()), own);
+    vdm_DataFunAppend(t.f(), second.c_str(), 10);
+    ASSERT_EQ(vdm_DataFunError(t.f()), 0);
+    std::vector<std::string> all = names(t.f());
+    ASSERT_EQ(all.size(), own.size() + appended.size());
+    EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + (long)own.size()), own);
+    EXPECT_EQ(std::vector<std::string>(all.begin() + (long)own.size(), all.end()), appended);
+    EXPECT_EQ(t.lib->firstappended, (int)own.size());
+    // a damaged file appended is refused with the reader's code
+    vdm_DataFunAppend(t.f(), (dataDir() + "unit_pload4_chexa/chexa.bdf").c_str(), 10);
+    EXPECT_EQ(vdm_DataFunError(t.f()), SYS_ERROR_FORMAT);
+    EXPECT_EQ(names(t.f()).size(), all.size());
+    vdm_DataFunClose(t.f());
+    EXPECT_EQ(vdm_DataFunError(t.f()), 0);
+    EXPECT_EQ(t.lib->plex, nullptr);
+}
+} // namespace test_vdm_naslibfun

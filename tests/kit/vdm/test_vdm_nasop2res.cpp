@@ -1,0 +1,1154 @@
+// OUTPUT2 grid-point result blocks described as datasets: names, sizes and
+// attributes from the IDENT records, on the real files and on files made
+// here for the forms they do not show.
+#include "../kit_test_util.h"
+#include "nasop2_writer.h"
+#include "vdm_library.h"
+#include "vdm_naslib.h"
+#include "vdm_nasop2elem.h"
+#include "vdm_nasop2grid.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace test_vdm_nasop2res
+{
+using nasop2writer::Writer;
+using nasop2writer::writeFile;
+typedef std::vector<uint64_t> Words;
+
+std::string dataDir()
+{
+    const char* d = std::getenv("CORVEX_TEST_DATA");
+    return std::string(d ? d : "tests/data") + "/nastran/";
+}
+
+struct Lib
+{
+    std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> owner{vdm_NASLibBegin(), vdm_NASLibEnd};
+    vdm_NASLib* get() { return owner.get(); }
+};
+
+struct Dataset
+{
+    int nrow = 0, ncol = 0;
+    std::map<std::string, std::string> att; // values as text
+    std::vector<float> f(const std::string& key) const
+    {
+        std::vector<float> out;
+        auto it = att.find(key);
+        if (it == att.end())
+            return out;
+        std::istringstream in(it->second);
+        float v;
+        while (in >> v)
+            out.push_back(v);
+        return out;
+    }
+};
+
+// every dataset of the library by name
+std::map<std::string, Dataset> datasets(vdm_NASLib* lib)
+{
+    std::map<std::string, Dataset> out;
+    vdm_Library* l = vdm_NASLibGetLibrary(lib);
+    int n = 0;
+    if (l)
+        vdm_LibraryNumDataset(l, &n);
+    for (int i = 0; i < n; i++)
+    {
+        char name[256];
+        int64_t lrec = 0;
+        int type = 0;
+        Dataset d;
+        vdm_LibraryInqDataset(l, i, name, &lrec, &d.nrow, &d.ncol, &type);
+        int na = 0;
+        vdm_LibraryNumAttribute(l, i, &na);
+        for (int k = 0; k < na; k++)
+        {
+            char an[256];
+            int len = 0, ty = 0;
+            vdm_LibraryInqAttribute(l, i, k, an, &len, &ty);
+            std::vector<char> buf((size_t)std::max(len, 1) * 8 + 8, 0);
+            vdm_LibraryAttValue(l, i, k, buf.data());
+            std::ostringstream s;
+            if (ty == 3)
+                s << buf.data();
+            else
+                for (int j = 0; j < len; j++)
+                {
+                    if (j)
+                        s << ' ';
+                    if (ty == 1)
+                        s << ((const int*)buf.data())[j];
+                    else
+                        s << ((const float*)buf.data())[j];
+                }
+            d.att[an] = s.str();
+        }
+        out[name] = d;
+    }
+    return out;
+}
+
+// grids 1..n on a line, rods between them
+Writer model(int ws, const char* label, int ngrid)
+{
+    Writer w;
+    w.ws = ws;
+    w.big = false;
+    w.label(label);
+    Words grid = {4501, 45, 1};
+    for (int k = 1; k <= ngrid; k++)
+        grid.insert(grid.end(), {(uint64_t)k, 0, w.real(k), w.real(0), w.real(0), 0, 0, 0});
+    w.table("GEOM1   ", {grid});
+    Words rods = {3001, 30, 48};
+    for (int k = 1; k < ngrid; k++)
+        rods.insert(rods.end(), {(uint64_t)(100 + k), 30, (uint64_t)k, (uint64_t)(k + 1)});
+    w.table("GEOM2   ", {rods});
+    return w;
+}
+
+struct Ident
+{
+    int approach = 1, table = 1, sort = 0, subcase = 1, format = 1;
+    int word5 = 0, word8 = 0, word11 = 0, word13 = 0, word20 = 0, word27 = 0;
+    double real6 = 0.0, real7 = 0.0;
+    uint64_t word25 = 0;
+    double real24 = 0.0;
+};
+
+Words ident(const Writer& w, const Ident& i)
+{
+    Words r(146, 0);
+    r[0] = (uint64_t)(i.approach * 10 + 1);
+    r[1] = (uint64_t)(i.sort * 1000 + i.table);
+    r[3] = (uint64_t)i.subcase;
+    r[4] = (uint64_t)i.word5;
+    if (i.approach == 6 || i.approach == 5)
+        r[4] = w.real(i.real6);
+    r[5] = w.real(i.real6);
+    r[6] = w.real(i.real7);
+    r[7] = (uint64_t)i.word8;
+    r[8] = (uint64_t)i.format;
+    r[9] = 8;
+    r[10] = (uint64_t)i.word11;
+    r[12] = (uint64_t)i.word13;
+    r[19] = (uint64_t)i.word20;
+    r[23] = w.real(i.real24);
+    r[24] = i.word25;
+    r[26] = (uint64_t)i.word27;
+    for (int k = 50; k < 146; k++)
+        r[(size_t)k] = 0x20202020u;
+    return r;
+}
+
+Words entries(const Writer& w, int ngrid)
+{
+    Words r;
+    for (int k = 1; k <= ngrid; k++)
+    {
+        r.insert(r.end(), {(uint64_t)(10 * k + 1), 1});
+        for (int c = 0; c < 6; c++)
+            r.push_back(w.real(0.5 * c));
+    }
+    return r;
+}
+
+// a block of subtables, each an IDENT record and its data
+void block(Writer& w, const char* name, const std::vector<Ident>& subs, int ngrid)
+{
+    std::vector<Words> recs;
+    for (const Ident& i : subs)
+    {
+        recs.push_back(ident(w, i));
+        recs.push_back(entries(w, ngrid));
+    }
+    w.table(name, recs);
+}
+
+uint64_t chars4(const char* s)
+{
+    uint32_t u;
+    std::memcpy(&u, s, 4);
+    return u;
+}
+
+// Names and attributes of grid-point tables, one file per case.
+TEST(NASOP2Res, GridTableNamesAndAttributes)
+{
+    const double twopi = 6.283185307179586;
+    struct Case
+    {
+        const char* what;
+        const char* label;
+        const char* table;
+        std::vector<Ident> subs;
+        int convention;
+        // name -> attribute -> expected text ("-" absent)
+        std::map<std::string, std::map<std::string, std::string>> want;
+        std::vector<std::string> absent;
+    };
+    Ident st;
+    st.subcase = 5;
+    st.word8 = 12;
+    Ident st0 = st;
+    st0.subcase = 6;
+    st0.word8 = 0;
+    Ident m3;
+    m3.approach = 2;
+    m3.word5 = 3;
+    m3.real6 = 400.0;
+    Ident mneg = m3;
+    mneg.word5 = 4;
+    mneg.real6 = -400.0;
+    Ident ri;
+    ri.approach = 5;
+    ri.sort = 1;
+    ri.format = 2;
+    ri.subcase = 2;
+    ri.real6 = 10.0;
+    Ident mp = ri;
+    mp.format = 3;
+    Ident rms;
+    rms.table = 1;
+    rms.word20 = 7;
+    rms.word27 = 3;
+    Ident mx1;
+    Ident mx2;
+    mx2.subcase = 2;
+    Ident spc;
+    spc.table = 3;
+    spc.word11 = 1;
+    Ident unknown;
+    unknown.table = 6;
+    Ident sync;
+    sync.word25 = chars4("SYNC");
+    Ident rot;
+    rot.word25 = chars4("ROT1");
+    rot.real24 = 300.0;
+    rot.subcase = 2;
+    const Case cases[] = {
+        {"static with and without load set", "NX10.1  ", "OUGV1   ", {st, st0}, 0,
+         {{"D.N:5:1", {{"LoadCase", "12"}, {"DataType", "SixDof"}, {"Category", "-"},
+                       {"DataSource", "OUGV1   "}}},
+          {"D.N:6:1", {{"LoadCase", "-"}}}},
+         {}},
+        {"modes", "NX10.1  ", "OUGV1   ", {m3, mneg}, 0,
+         {{"D.N:1:3", {{"Category", "Vibration"}, {"Eigenvalue", "400"}}},
+          {"D.N:1:4", {{"Eigenvalue", "-400"}}}},
+         {}},
+        {"real and imaginary", "NX10.1  ", "OUGV1   ", {ri}, 0,
+         {{"D.N:2:1", {{"Complex", "Real"}, {"Link.Complex", "D.I.N:2:1"}}},
+          {"D.I.N:2:1", {{"Complex", "Imaginary"}, {"Frequency", "10"}}}},
+         {}},
+        {"magnitude and phase", "NX10.1  ", "OUGV1   ", {mp}, 0,
+         {{"D.N:2:1", {{"Complex", "Magnitude"}}}, {"D.I.N:2:1", {{"Complex", "Phase"}}}},
+         {}},
+        {"one complex dataset", "NX10.1  ", "OUGV1   ", {ri}, 0x100000,
+         {{"D.N:2:1", {{"Complex", "RealImaginary"}, {"Link.Complex", "-"}}}},
+         {"D.I.N:2:1"}},
+        {"random component", "NX10.1  ", "RMSOUGS ", {rms}, 0,
+         {{"D.[TZ,RMS].N:1", {{"DCOMLABEL", "7"}, {"Component", "3"}, {"LoadCase", "-"}}}},
+         {}},
+        {"maximum and rms", "NX10.1  ", "OUGV1MX ", {mx1, mx2}, 0,
+         {{"D.[MAXIMUM].N:1:1", {}}, {"D.[RMS].N:2:1", {}}},
+         {}},
+        {"multipoint forces", "NX10.1  ", "OQMG1   ", {spc}, 0,
+         {{"R.[MPC].N:1:1", {{"Contents", "-"}}}},
+         {}},
+        {"unknown table code, then a known one", "NX10.1  ", "OUGV1   ", {unknown, st}, 0,
+         {{"D.N:5:1", {}}},
+         {"D.N:1:1"}},
+        {"rotor labels", "NX10.1  ", "OUGV1   ", {sync, rot}, 0,
+         {{"D.[Synchronous].N:1:1", {}}, {"D.[RotorSpeed=3.000000e+02,ROT1].N:2:1", {}}},
+         {}},
+        {"rotor label ignored outside the family", "MSC     ", "OUGV1   ", {sync}, 0,
+         {{"D.N:1:1", {}}},
+         {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Writer w = model(4, c.label, 3);
+        block(w, c.table, c.subs, 3);
+        Lib lib;
+        lib.get()->convention = c.convention;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_case").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        for (const auto& want : c.want)
+        {
+            SCOPED_TRACE(want.first);
+            auto it = ds.find(want.first);
+            ASSERT_NE(it, ds.end());
+            EXPECT_EQ(it->second.ncol, 3); // every grid of the model
+            for (const auto& a : want.second)
+            {
+                if (a.first == "Contents")
+                    continue;
+                auto at = it->second.att.find(a.first);
+                if (a.second == "-")
+                    EXPECT_EQ(at, it->second.att.end()) << a.first;
+                else
+                {
+                    ASSERT_NE(at, it->second.att.end()) << a.first;
+                    EXPECT_EQ(at->second, a.second) << a.first;
+                }
+            }
+        }
+        for (const std::string& name : c.absent)
+            EXPECT_EQ(ds.count(name), 0u) << name;
+        if (std::string(c.what) == "modes")
+        {
+            EXPECT_NEAR(ds["D.N:1:3"].f("Frequency")[0], std::sqrt(400.0) / twopi, 1e-5);
+            EXPECT_NEAR(ds["D.N:1:4"].f("Frequency")[0], -std::sqrt(400.0) / twopi, 1e-5);
+        }
+    }
+}
+
+// Frequency steps count the tables of a kind within a subcase; transient
+// steps number distinct times; a repeated name gets the unique suffix.
+TEST(NASOP2Res, StepsOfFrequencyAndTransientTables)
+{
+    Writer w = model(8, "NX10.1  ", 2);
+    std::vector<Ident> freq;
+    for (int sc : {2, 2, 2, 3})
+    {
+        Ident i;
+        i.approach = 5;
+        i.sort = 1;
+        i.format = 2;
+        i.subcase = sc;
+        i.real6 = 5.0 * (double)freq.size();
+        freq.push_back(i);
+    }
+    block(w, "OUGV1   ", freq, 2);
+    std::vector<Ident> tr;
+    for (double t : {0.0, 0.5, 1.0})
+    {
+        Ident i;
+        i.approach = 6;
+        i.subcase = 7;
+        i.real6 = t;
+        tr.push_back(i);
+    }
+    block(w, "OUGV1   ", tr, 2);
+    Ident vel;
+    vel.approach = 6;
+    vel.subcase = 7;
+    vel.table = 10;
+    vel.real6 = 0.5;
+    Ident vel2 = vel;
+    vel2.real6 = 2.0;
+    block(w, "OVG1    ", {vel, vel2}, 2);
+    block(w, "OUGV1   ", {Ident()}, 2);
+    block(w, "OUGV1   ", {Ident()}, 2);
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_steps").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    for (const char* n : {"D.N:2:1", "D.N:2:2", "D.N:2:3", "D.N:3:1", "D.I.N:2:3"})
+        EXPECT_EQ(ds.count(n), 1u) << n;
+    EXPECT_EQ(ds["D.N:2:3"].f("Frequency"), std::vector<float>{10.0f});
+    EXPECT_EQ(ds["D.N:7:1"].f("Time"), std::vector<float>{0.0f});
+    EXPECT_EQ(ds["D.N:7:3"].f("Time"), std::vector<float>{1.0f});
+    // the velocity at 0.5 shares the displacement's step; 2.0 is new
+    EXPECT_EQ(ds["V.N:7:2"].f("Time"), std::vector<float>{0.5f});
+    EXPECT_EQ(ds["V.N:7:4"].f("Time"), std::vector<float>{2.0f});
+    EXPECT_EQ(ds.count("D.N:1:1"), 1u);
+    int suffixed = 0;
+    for (const auto& d : ds)
+        if (d.first.rfind("D.N:1:1:", 0) == 0)
+            suffixed++;
+    EXPECT_EQ(suffixed, 1); // the second keeps its own name, never overwrites
+}
+
+// A block cut inside an IDENT record is an I/O error of the open; the
+// datasets of the subtables before it were described.
+TEST(NASOP2Res, CutIdentIsIOError)
+{
+    Writer w = model(4, "NX10.1  ", 2);
+    block(w, "OUGV1   ", {Ident()}, 2);
+    size_t whole = w.b.size();
+    Ident second;
+    second.subcase = 2;
+    block(w, "OUGV1   ", {second}, 2);
+    // cut inside the second block's IDENT record
+    std::vector<unsigned char> cut(w.b.begin(), w.b.begin() + (long)(whole + 200));
+    // the scan finds the cut first when it walks the blocks
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(cut, "res_cut").c_str());
+    EXPECT_EQ(vdm_NASLibError(lib.get()), SYS_ERROR_FORMAT);
+    EXPECT_STREQ(lib.get()->errtext, "IO error");
+}
+
+// The real files list their displacement and reaction tables: subcases,
+// modes with their eigenvalues, time steps, one column per grid.
+TEST(NASOP2Res, RealFilesListTheirGridTables)
+{
+    struct Case
+    {
+        const char* file;
+        int ngrid;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"unit_pload4_chexa/chexa.op2", 8, {"D.N:1:1", "D.N:2:1", "R.N:1:1"}},
+        {"d173_64bit/d173.op2", 172, {"D.N:1:1", "D.N:2:1"}},
+        {"sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2", 25,
+         {"D.N:1:1", "D.N:1:2", "D.N:1:3", "R.N:1:3"}},
+        {"sol_101_elements_transient_solid_shell_bar/transient_solid_shell_bar.op2", 25,
+         {"D.N:1:1", "D.N:1:21", "R.N:1:21"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), (dataDir() + c.file).c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        for (const std::string& n : c.names)
+        {
+            SCOPED_TRACE(n);
+            auto it = ds.find(n);
+            ASSERT_NE(it, ds.end());
+            EXPECT_EQ(it->second.ncol, c.ngrid);
+            EXPECT_EQ(it->second.nrow, 6);
+            EXPECT_EQ(it->second.att["DataType"], "SixDof");
+        }
+    }
+    // static subcases 1..N of the hexahedron, as many as the independent
+    // reader lists
+    Lib hexa;
+    vdm_NASLibOpen(hexa.get(), (dataDir() + "unit_pload4_chexa/chexa.op2").c_str());
+    std::map<std::string, Dataset> ds = datasets(hexa.get());
+    std::ifstream in(dataDir() + "unit_pload4_chexa/expected.json");
+    std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int oug = 0;
+    for (size_t at = json.find("\"table_name\": \"OUGV1\""); at != std::string::npos;
+         at = json.find("\"table_name\": \"OUGV1\"", at + 1))
+        oug++;
+    ASSERT_GT(oug, 1);
+    for (int sc = 1; sc <= oug; sc++)
+    {
+        std::string n = "D.N:" + std::to_string(sc) + ":1";
+        ASSERT_EQ(ds.count(n), 1u) << n;
+        EXPECT_EQ(ds[n].att["LoadCase"], std::to_string(sc));
+    }
+    EXPECT_EQ(ds.count("D.N:" + std::to_string(oug + 1) + ":1"), 0u);
+    // the modes: eigenvalues and their frequencies, as the independent
+    // reader's step values (modes 1..3) say
+    Lib modes;
+    vdm_NASLibOpen(
+        modes.get(),
+        (dataDir() + "sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2").c_str());
+    ds = datasets(modes.get());
+    EXPECT_EQ(ds["D.N:1:1"].att["Category"], "Vibration");
+    EXPECT_NEAR(ds["D.N:1:1"].f("Frequency")[0], 71.2683f, 1e-3);
+    // the transient: 21 steps from 0.0 to 0.2
+    Lib tran;
+    vdm_NASLibOpen(tran.get(),
+                   (dataDir() +
+                    "sol_101_elements_transient_solid_shell_bar/transient_solid_shell_bar.op2")
+                       .c_str());
+    ds = datasets(tran.get());
+    EXPECT_EQ(ds["D.N:1:1"].f("Time"), std::vector<float>{0.0f});
+    EXPECT_NEAR(ds["D.N:1:21"].f("Time")[0], 0.2f, 1e-6);
+    EXPECT_EQ(ds.count("D.N:1:22"), 0u);
+}
+
+struct EIdent
+{
+    int approach = 1, table = 5, sort = 0, subcase = 1, format = 1, type = 33;
+    int word5 = 0, word8 = 0, word10 = 10, word11 = 0, word21 = 0, word28 = 0;
+    double real5 = 0.0, real20 = 0.0;
+};
+
+Words eident(const Writer& w, const EIdent& i)
+{
+    Words r(146, 0);
+    r[0] = (uint64_t)(i.approach * 10 + 1);
+    r[1] = (uint64_t)(i.sort * 1000 + i.table);
+    r[2] = (uint64_t)i.type;
+    r[3] = (uint64_t)i.subcase;
+    r[4] = i.approach == 6 ? w.real(i.real5) : (uint64_t)i.word5;
+    r[7] = (uint64_t)i.word8;
+    r[8] = (uint64_t)i.format;
+    r[9] = (uint64_t)i.word10;
+    r[10] = (uint64_t)i.word11;
+    r[19] = w.real(i.real20);
+    r[20] = (uint64_t)i.word21;
+    r[27] = (uint64_t)i.word28;
+    for (int k = 50; k < 146; k++)
+        r[(size_t)k] = 0x20202020u;
+    return r;
+}
+
+// an element table: each IDENT record with one entry per element
+void eblock(Writer& w, const char* name, const std::vector<EIdent>& subs, int nelem)
+{
+    std::vector<Words> recs;
+    for (const EIdent& i : subs)
+    {
+        recs.push_back(eident(w, i));
+        Words data;
+        for (int e = 1; e <= nelem; e++)
+        {
+            data.push_back((uint64_t)(10 * (100 + e) + 1));
+            for (int k = 1; k < i.word10; k++)
+                data.push_back(w.real(0.25 * k));
+        }
+        recs.push_back(data);
+    }
+    w.table(name, recs);
+}
+
+// the table descriptor of a dataset: its IDENT positions
+int positions(vdm_NASLib* lib, const std::string& name)
+{
+    vdm_Library* l = vdm_NASLibGetLibrary(lib);
+    int idst = -1, n = 0;
+    vdm_LibrarySearchDataset(l, name.c_str(), 1, &idst, &n);
+    if (n != 1)
+        return -1;
+    void* obj = nullptr;
+    vdm_LibraryGetObject(l, idst, &obj);
+    return obj ? 1 + (int)((vdm_NASOP2Desc*)obj)->more.size() : 0;
+}
+
+// Element tables: names, locations, partners and merged IDENT records.
+TEST(NASOP2Res, ElementTableDatasets)
+{
+    EIdent quad;
+    EIdent tria = quad;
+    tria.type = 67;
+    EIdent solid = quad;
+    solid.type = 300;
+    EIdent cplx = quad;
+    cplx.approach = 5;
+    cplx.sort = 1;
+    cplx.format = 2;
+    EIdent magph = cplx;
+    magph.format = 3;
+    EIdent skipped = quad;
+    skipped.type = 145;
+    EIdent unknown = quad;
+    unknown.table = 99;
+    EIdent bolt5 = quad;
+    bolt5.table = 1;
+    bolt5.word10 = 5;
+    EIdent bolt7 = bolt5;
+    bolt7.word10 = 7;
+    bolt7.subcase = 2;
+    EIdent rotor = quad;
+    rotor.word21 = (int)chars4("ROT1");
+    rotor.real20 = 300.0;
+    rotor.word28 = 4;
+    struct Case
+    {
+        const char* what;
+        const char* label;
+        const char* table;
+        std::vector<EIdent> subs;
+        std::map<std::string, std::map<std::string, std::string>> want;
+        std::vector<std::string> absent;
+        std::map<std::string, int> npos;
+    };
+    const Case cases[] = {
+        {"two element types of one state merge", "NX10.1  ", "OES1X   ", {quad, skipped, tria},
+         {{"S.E:1:1", {{"DataType", "Tensor"}, {"DataSource", "OES1X   "}}}},
+         {"S.E:1:1:3", "S.EL:1:1"},
+         {{"S.E:1:1", 2}}},
+        {"only element-node types", "NX10.1  ", "OES1X   ", {solid},
+         {{"S.EL:1:1", {{"Structure", "ElementNode"}}}},
+         {"S.E:1:1"},
+         {}},
+        {"real and imaginary", "NX10.1  ", "OES1X   ", {cplx},
+         {{"S.E:1:1", {{"Complex", "Real"}, {"Link.Complex", "S.I.E:1:1"}}},
+          {"S.I.E:1:1", {{"Complex", "Imaginary"}}}},
+         {},
+         {}},
+        {"magnitude and phase", "NX10.1  ", "OES1X   ", {magph},
+         {{"S.E:1:1", {{"Complex", "Magnitude"}}}, {"S.I.E:1:1", {{"Complex", "Phase"}}}},
+         {},
+         {}},
+        {"von Mises of a complex run has no partner", "NX10.1  ", "OESVM1  ", {cplx},
+         {{"S.[VONMISES].E:1:1", {{"Complex", "-"}}}, {"S.I.E:1:1", {}}},
+         {"S.[VONMISES].I.E:1:1"},
+         {}},
+        {"maximum table", "NX10.1  ", "OES1MX  ", {quad},
+         {{"S.[MAXIMUM].E:1:1", {}},
+          {"S.[VONMISES,MAXIMUM].E:1:1", {}},
+          {"S.[PRINCIPAL,MAXIMUM].E:1:1", {}}},
+         {},
+         {}},
+        {"unknown table number", "NX10.1  ", "OES1X   ", {unknown, quad}, {}, {"S.E:1:1"}, {}},
+        {"bolt results of 4", "NX10.1  ", "OBOLT1  ", {bolt5}, {{"SCALARS.[BOLT].E:1:1", {}}},
+         {},
+         {}},
+        {"bolt results of 6", "NX10.1  ", "OBOLT1  ", {bolt7}, {{"SCALARS.[BOLT].E:2:1", {}}},
+         {},
+         {}},
+        // the rotor text and the bolt sequence are separate items
+        {"qualifier texts joined with commas", "NX2019.2", "OES1X   ", {rotor},
+         {{"S.[RotorSpeed=3.000000e+02,ROT1,BoltSequence=4].E:1:1", {}}},
+         {},
+         {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Writer w = model(4, c.label, 3);
+        eblock(w, c.table, c.subs, 2);
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_elem").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        for (const auto& want : c.want)
+        {
+            SCOPED_TRACE(want.first);
+            auto it = ds.find(want.first);
+            ASSERT_NE(it, ds.end());
+            EXPECT_EQ(it->second.ncol, 2); // every element of the model
+            for (const auto& a : want.second)
+            {
+                auto at = it->second.att.find(a.first);
+                if (a.second == "-")
+                    EXPECT_EQ(at, it->second.att.end()) << a.first;
+                else
+                {
+                    ASSERT_NE(at, it->second.att.end()) << a.first;
+                    EXPECT_EQ(at->second, a.second) << a.first;
+                }
+            }
+        }
+        for (const std::string& n : c.absent)
+            EXPECT_EQ(ds.count(n), 0u) << n;
+        for (const auto& np : c.npos)
+            EXPECT_EQ(positions(lib.get(), np.first), np.second) << np.first;
+        if (std::string(c.table) == "OBOLT1  ")
+            EXPECT_EQ(ds[c.want.begin()->first].nrow, c.subs[0].word10 - 1);
+    }
+}
+
+// Transient strain states by distinct time; a second table at an earlier
+// time takes the earlier index. Every state of one element type stands
+// alone.
+TEST(NASOP2Res, TransientElementStates)
+{
+    Writer w = model(4, "NX10.1  ", 3);
+    std::vector<EIdent> states;
+    for (double t : {0.0, 0.1, 0.2})
+    {
+        EIdent i;
+        i.approach = 6;
+        i.real5 = t;
+        i.word11 = 14; // strains at the element's fibres
+        states.push_back(i);
+    }
+    eblock(w, "OSTR1X  ", states, 2);
+    EIdent again;
+    again.approach = 6;
+    again.real5 = 0.1;
+    eblock(w, "OES1X   ", {again}, 2);
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_etran").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    for (int k = 1; k <= 3; k++)
+    {
+        std::string n = "E.E:1:" + std::to_string(k);
+        ASSERT_EQ(ds.count(n), 1u) << n;
+        EXPECT_NEAR(ds[n].f("Time")[0], 0.1 * (k - 1), 1e-6);
+        EXPECT_EQ(positions(lib.get(), n), 1);
+    }
+    EXPECT_EQ(ds["S.E:1:2"].f("Time"), std::vector<float>{0.1f});
+    EXPECT_EQ(ds.count("S.E:1:1"), 0u);
+}
+
+// The real files list their element tables with the subcases, modes and
+// steps the independent reader found.
+TEST(NASOP2Res, RealFilesListTheirElementTables)
+{
+    struct Case
+    {
+        const char* file;
+        int nelem;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"unit_pload4_ctetra10/ctetra10.op2", 1, {"S.E:1:1"}},
+        {"d173_64bit/d173.op2", 627, {"S.E:1:1", "S.E:2:1", "SFM.E:1:1", "SFM.E:2:1"}},
+        {"sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2", 21,
+         {"S.E:1:1", "S.E:1:3", "E.E:1:3", "SFM.E:1:3", "SE.E:1:3"}},
+        {"sol_101_elements_transient_solid_shell_bar/transient_solid_shell_bar.op2", 21,
+         {"S.E:1:1", "S.E:1:21", "E.E:1:21", "SFM.E:1:21"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), (dataDir() + c.file).c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        for (const std::string& n : c.names)
+        {
+            SCOPED_TRACE(n);
+            auto it = ds.find(n);
+            ASSERT_NE(it, ds.end());
+            EXPECT_EQ(it->second.ncol, c.nelem);
+        }
+    }
+}
+
+// an eigenvalue summary: a header record, then rows of 7 words
+void lama(Writer& w, const char* name, int subcase, int nmode)
+{
+    Words head(146, 0);
+    head[3] = (uint64_t)subcase;
+    head[9] = 7;
+    Words rows;
+    for (int k = 1; k <= nmode; k++)
+        rows.insert(rows.end(), {(uint64_t)k, (uint64_t)k, w.real(100.0 * k), w.real(10.0 * k),
+                                 w.real(1.5 * k), w.real(1.0), w.real(100.0 * k)});
+    w.table(name, {head, rows});
+}
+
+// Eigenvalue summaries and modal matrices.
+TEST(NASOP2Res, EigenvaluesAndModalMatrices)
+{
+    struct Case
+    {
+        const char* what;
+        const char* label;
+        std::vector<std::pair<const char*, int>> blocks; // name, subcase
+        std::vector<std::string> names;
+        std::vector<std::string> absent;
+        int count; // datasets of the modes in all
+    };
+    const Case cases[] = {
+        {"two summaries without subcases", "MSC     ", {{"LAMA    ", 0}, {"LAMA    ", 0}},
+         {"FREQ.MOD", "MASS.MOD", "STIFF.MOD", "ORDER.MOD"},
+         {"FREQ.MOD:7"},
+         4},
+        {"subcases of a newer file", "NX2019.2", {{"LAMA    ", 1}, {"LAMA    ", 2}},
+         {"FREQ.MOD:1", "FREQ.MOD:2", "ORDER.MOD:2"},
+         {},
+         8},
+        {"complex summary", "MSC     ", {{"CLAMA   ", 0}},
+         {"FREQ.MOD", "DAMP.MOD"},
+         {"MASS.MOD", "STIFF.MOD", "ORDER.MOD"},
+         2},
+        {"structural modes", "NX2019.2", {{"LAMAS   ", 3}},
+         {"FREQ.[STRUCT].MOD:3"},
+         {},
+         4},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Writer w = model(4, c.label, 2);
+        for (const auto& b : c.blocks)
+            lama(w, b.first, b.second, 4);
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_lama").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        int count = 0;
+        for (const auto& d : ds)
+            if (d.first.find(".MOD") != std::string::npos)
+                count++;
+        EXPECT_EQ(count, c.count);
+        for (const std::string& n : c.names)
+        {
+            SCOPED_TRACE(n);
+            auto it = ds.find(n);
+            ASSERT_NE(it, ds.end());
+            EXPECT_EQ(it->second.ncol, 4); // one value per mode
+            EXPECT_EQ(it->second.att["DataSource"].substr(0, 4), c.blocks[0].first[0] == 'C'
+                                                                     ? "CLAM"
+                                                                     : "LAMA");
+        }
+        for (const std::string& n : c.absent)
+            EXPECT_EQ(ds.count(n), 0u) << n;
+    }
+    // a summary in a file without elements declares nothing
+    Writer bare;
+    bare.ws = 4;
+    bare.label("MSC     ");
+    Words grid = {4501, 45, 1, 1, 0, bare.real(0), bare.real(0), bare.real(0), 0, 0, 0};
+    bare.table("GEOM1   ", {grid});
+    lama(bare, "LAMA    ", 0, 3);
+    Lib nolib;
+    vdm_NASLibOpen(nolib.get(), writeFile(bare.b, "res_lama_bare").c_str());
+    ASSERT_EQ(vdm_NASLibError(nolib.get()), 0) << nolib.get()->errtext;
+    EXPECT_EQ(datasets(nolib.get()).count("FREQ.MOD"), 0u);
+
+    // modal matrices from their trailers: columns, precision and form
+    Writer w = model(4, "MSC     ", 2);
+    w.table("KHH     ", {{1, 2, 3}}, {101, 40, 40, 6, 2, 0, 0});
+    w.table("MHH     ", {{1, 2, 3}}, {101, 12, 12, 1, 1, 0, 0});
+    w.table("BHH     ", {{1, 2, 3}}, {101, 12, 12, 9, 1, 0, 0}); // no known form
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_modal").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    ASSERT_EQ(ds.count("K_MAT.[MODAL].D"), 1u);
+    EXPECT_EQ(ds["K_MAT.[MODAL].D"].ncol, 40);
+    EXPECT_EQ(ds["K_MAT.[MODAL].D"].att["DataType"], "SymmetricMatrix");
+    EXPECT_EQ(ds["K_MAT.[MODAL].D"].att["DataSource"], "KHH     ");
+    ASSERT_EQ(ds.count("M_MAT.[MODAL].D"), 1u);
+    EXPECT_EQ(ds["M_MAT.[MODAL].D"].att["DataType"], "UnsymmeticMatrix");
+    EXPECT_EQ(ds.count("D_MAT.[MODAL].D"), 0u);
+    vdm_Library* l = vdm_NASLibGetLibrary(lib.get());
+    int idst = -1, n = 0;
+    vdm_LibrarySearchDataset(l, "K_MAT.[MODAL].D", 1, &idst, &n);
+    char name[256];
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    vdm_LibraryInqDataset(l, idst, name, &lrec, &nrow, &ncol, &type);
+    EXPECT_EQ(type, 4); // double precision
+    EXPECT_EQ(lrec, 40 * 41 / 2);
+}
+
+// Force balance tables: the source labels of the first data record name
+// the quantities, in a fixed order, for every state.
+TEST(NASOP2Res, ForceBalanceLabels)
+{
+    Writer w = model(4, "NX10.1  ", 3);
+    auto entry = [&](Words& r, int grid, int eid, const char* label) {
+        r.insert(r.end(), {(uint64_t)(10 * grid + 1), (uint64_t)eid, chars4(label),
+                           chars4(label + 4)});
+        for (int c = 0; c < 6; c++)
+            r.push_back(w.real(1.0));
+    };
+    std::vector<Words> recs;
+    for (int sc : {1, 2})
+    {
+        EIdent i;
+        i.table = 19;
+        i.subcase = sc;
+        recs.push_back(eident(w, i));
+        Words data;
+        entry(data, 1, 0, "F-OF-SPC");
+        entry(data, 1, 101, "ROD     ");
+        entry(data, 1, 0, "*TOTALS*");
+        entry(data, 2, 0, "APP-LOAD");
+        recs.push_back(data);
+    }
+    w.table("OGPFB1  ", recs);
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_gpf").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    vdm_Library* l = vdm_NASLibGetLibrary(lib.get());
+    std::vector<std::string> got;
+    int n = 0;
+    vdm_LibraryNumDataset(l, &n);
+    for (int i = 0; i < n; i++)
+    {
+        char name[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_LibraryInqDataset(l, i, name, &lrec, &nrow, &ncol, &type);
+        if (std::string(name).find("GPF") != std::string::npos ||
+            std::string(name).rfind("EN_FORC", 0) == 0)
+            got.push_back(name);
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"EN_FORC.EL:1:1", "R.[GPF].N:1:1", "XF.[GPF].N:1:1",
+                                             "TF.[GPF].N:1:1", "EN_FORC.EL:2:1", "R.[GPF].N:2:1",
+                                             "XF.[GPF].N:2:1", "TF.[GPF].N:2:1"}));
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    EXPECT_EQ(ds["R.[GPF].N:1:1"].ncol, 3); // every grid
+    EXPECT_EQ(ds["EN_FORC.EL:1:1"].ncol, 2); // every element
+    EXPECT_EQ(ds["EN_FORC.EL:1:1"].att["Structure"], "ElementNode");
+
+    // the modes of the real file carry their eigenvalues
+    Lib modes;
+    vdm_NASLibOpen(
+        modes.get(),
+        (dataDir() + "sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2").c_str());
+    ds = datasets(modes.get());
+    ASSERT_EQ(ds.count("TF.[GPF].N:1:3"), 1u);
+    EXPECT_NEAR(ds["TF.[GPF].N:1:3"].f("Frequency")[0], 125.787f, 1e-2);
+}
+
+// Element-node results of six values link to the rigid-body rotations of
+// their state: per state for the element-node table, one dataset for the
+// element table.
+TEST(NASOP2Res, RotationAngleLinks)
+{
+    EIdent rot;
+    rot.table = 1;
+    rot.type = 300;
+    EIdent s1 = rot;
+    s1.table = 5;
+    EIdent s2 = s1;
+    s2.subcase = 2;
+    for (const char* table : {"TRMBD   ", "TRMBU   "})
+    {
+        SCOPED_TRACE(table);
+        Writer w = model(4, "NX10.1  ", 3);
+        eblock(w, table, {rot}, 2);
+        eblock(w, "OES1X   ", {s1, s2}, 2);
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_rot").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        ASSERT_EQ(ds.count("S.EL:1:1"), 1u);
+        ASSERT_EQ(ds.count("S.EL:2:1"), 1u);
+        if (table[4] == 'D')
+        {
+            EXPECT_EQ(ds.count("ROT_ANG.EL:1:1"), 1u);
+            EXPECT_EQ(ds["S.EL:1:1"].att["Link.RotAng"], "ROT_ANG.EL:1:1");
+            EXPECT_EQ(ds["S.EL:2:1"].att.count("Link.RotAng"), 0u); // no rotations there
+        }
+        else
+        {
+            EXPECT_EQ(ds.count("ROT_ANG.E"), 1u);
+            EXPECT_EQ(ds["S.EL:1:1"].att["Link.RotAng"], "ROT_ANG.E");
+            EXPECT_EQ(ds["S.EL:2:1"].att["Link.RotAng"], "ROT_ANG.E");
+        }
+    }
+}
+
+// A composite table of three plies per element: values per ply, linked
+// to one section table that every subcase reuses; interlaminar stresses
+// beside the ply stresses.
+TEST(NASOP2Res, CompositePliesGiveSections)
+{
+    Writer w = model(4, "MSC     ", 3);
+    std::vector<Words> recs;
+    for (int sc : {1, 2})
+    {
+        EIdent i;
+        i.type = 95;
+        i.subcase = sc;
+        recs.push_back(eident(w, i));
+        Words data;
+        for (int e = 1; e <= 2; e++)
+            for (int ply = 1; ply <= 3; ply++)
+            {
+                data.insert(data.end(), {(uint64_t)(10 * (100 + e) + 1), (uint64_t)ply});
+                for (int k = 2; k < 10; k++)
+                    data.push_back(w.real(0.5));
+            }
+        recs.push_back(data);
+    }
+    w.table("OES1C   ", recs);
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_plies").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    vdm_Library* l = vdm_NASLibGetLibrary(lib.get());
+    for (const char* n : {"S.[PLY].E:1:1", "S.[PLY].E:2:1", "S.[INTERLAMINAR].E:1:1"})
+    {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(ds.count(n), 1u);
+        EXPECT_EQ(ds[n].att["Link.Section"], "ELEM.SECT.E:1");
+        int idst = -1, k = 0;
+        vdm_LibrarySearchDataset(l, n, 1, &idst, &k);
+        char name[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_LibraryInqDataset(l, idst, name, &lrec, &nrow, &ncol, &type);
+        EXPECT_EQ(lrec, 6 * 3 * 2); // six values at each of three plies of two elements
+    }
+    EXPECT_EQ(ds.count("ELEM.SECT.E:1"), 1u);
+    EXPECT_EQ(ds.count("ELEM.SECT.E:2"), 0u);
+    EXPECT_EQ(ds["ELEM.SECT.E:1"].ncol, 2);
+}
+
+// Reduced matrices of an external superelement: columns and terms counted,
+// the kind of storage from the count, linked to their freedom table.
+TEST(NASOP2Res, ExternalMatrices)
+{
+    // a stiffness matrix of columns (grid, component) each with the given
+    // number of terms, values of one word
+    auto matrix = [](const Writer& w, const std::vector<int>& terms) {
+        Words r = {0, 0, 120, 0, 0, 0, 0, 1, 0, 0, 0, 0};
+        for (size_t c = 0; c < terms.size(); c++)
+        {
+            r.insert(r.end(), {10, (uint64_t)(c + 1)});
+            for (int k = 0; k < terms[c]; k++)
+                r.insert(r.end(), {10, (uint64_t)(k + 1), w.real(1.0)});
+            r.insert(r.end(), {(uint64_t)(uint32_t)-1, 0});
+        }
+        return r;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<int> terms;
+        const char* name;
+        const char* datatype;
+        int64_t lrec;
+    };
+    const Case cases[] = {
+        {"diagonal", {1, 1, 1}, "K_MAT.[REDUCED].D", "Vector", 3},
+        {"full triangle", {1, 2, 3}, "K_MAT.[REDUCED].D", "SymmetricMatrix", 6},
+        {"sparse", {1, 1, 3}, "K_MAT.D", "SymmetricMatrix", 5},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Writer w = model(4, "NX10.1  ", 2);
+        w.table("MATK    ", {matrix(w, c.terms)});
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_extmat").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        ASSERT_EQ(ds.count(c.name), 1u);
+        EXPECT_EQ(ds[c.name].ncol, 3);
+        EXPECT_EQ(ds[c.name].att["Link.EntDof"], "ENT.DOF.T:1");
+        EXPECT_EQ(ds[c.name].att["DataSource"], "MATK    ");
+        if (std::string(c.datatype) != "Vector")
+            EXPECT_EQ(ds[c.name].att["DataType"], c.datatype);
+        vdm_Library* l = vdm_NASLibGetLibrary(lib.get());
+        int idst = -1, n = 0;
+        vdm_LibrarySearchDataset(l, c.name, 1, &idst, &n);
+        char name[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_LibraryInqDataset(l, idst, name, &lrec, &nrow, &ncol, &type);
+        EXPECT_EQ(lrec, c.lrec);
+        EXPECT_EQ(ds.count("ENT.DOF.T:1"), 1u);
+    }
+}
+
+// With the grid scan asked for (convention 0x4), a subtable of 10 of 100
+// grids is described on its own grids through an index set, shared by
+// equal subtables; a subtable of every grid needs none.
+TEST(NASOP2Res, GridSubsetsThroughIndexSets)
+{
+    Writer w = model(4, "NX10.1  ", 100);
+    Ident a, b;
+    b.subcase = 2;
+    block(w, "OUGV1   ", {a, b}, 10);
+    block(w, "OQG1    ", {[] {
+                             Ident i;
+                             i.table = 3;
+                             i.subcase = 3;
+                             return i;
+                         }()},
+          100);
+    for (int convention : {0, 0x4})
+    {
+        SCOPED_TRACE(convention);
+        Lib lib;
+        lib.get()->convention = convention;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_subset").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        for (const char* n : {"D.N:1:1", "D.N:2:1"})
+        {
+            SCOPED_TRACE(n);
+            ASSERT_EQ(ds.count(n), 1u);
+            if (convention)
+            {
+                EXPECT_EQ(ds[n].ncol, 10);
+                EXPECT_EQ(ds[n].att["Link.Index"], "INDX.NODE.T:1");
+            }
+            else
+            {
+                EXPECT_EQ(ds[n].ncol, 100);
+                EXPECT_EQ(ds[n].att.count("Link.Index"), 0u);
+            }
+        }
+        EXPECT_EQ(ds.count("INDX.NODE.T:1"), convention ? 1u : 0u);
+        EXPECT_EQ(ds.count("INDX.NODE.T:2"), 0u);
+        ASSERT_EQ(ds.count("R.N:3:1"), 1u);
+        EXPECT_EQ(ds["R.N:3:1"].ncol, 100);
+        EXPECT_EQ(ds["R.N:3:1"].att.count("Link.Index"), 0u);
+    }
+}
+
+// Results at grids of which one has a displacement system name the
+// systems of their values; in the basic frame tables they do not.
+TEST(NASOP2Res, DisplacementSystemsLinkTheResults)
+{
+    for (int cd : {0, 1})
+    {
+        SCOPED_TRACE(cd);
+        Writer w;
+        w.ws = 4;
+        w.label("NX10.1  ");
+        Words grid = {4501, 45, 1};
+        for (int k = 1; k <= 2; k++)
+            grid.insert(grid.end(), {(uint64_t)k, 0, w.real(k), w.real(0), w.real(0),
+                                     (uint64_t)(k == 2 ? cd : 0), 0, 0});
+        w.table("GEOM1   ", {grid});
+        w.table("GEOM2   ", {{3001, 30, 48, 101, 30, 1, 2}});
+        block(w, "OUGV1   ", {Ident()}, 2);
+        block(w, "BOUGV1  ", {Ident()}, 2);
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_cd").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        ASSERT_EQ(ds.count("D.N:1:1"), 1u);
+        EXPECT_EQ(ds["D.N:1:1"].att.count("Link.Cid"), cd ? 1u : 0u);
+        // the second table of the same name keeps its own, basic-frame one
+        int basic = 0;
+        for (const auto& d : ds)
+            if (d.first.rfind("D.N:1:1:", 0) == 0)
+            {
+                basic++;
+                EXPECT_EQ(d.second.att.count("Link.Cid"), 0u);
+                EXPECT_EQ(d.second.att.at("DataSource"), "BOUGV1  ");
+            }
+        EXPECT_EQ(basic, 1);
+    }
+}
+
+// Acoustic coupling entries at the faces of their elements: an entry whose
+// grids lie on no face of its element, or of no known element, is skipped
+// rather than given a face number that is none.
+TEST(NASOP2Res, AcousticCouplingFaces)
+{
+    Writer w;
+    w.ws = 4;
+    w.label("NX10.1  ");
+    Words grid = {4501, 45, 1};
+    const double xyz[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                              {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    for (int k = 0; k < 8; k++)
+        grid.insert(grid.end(), {(uint64_t)(k + 1), 0, w.real(xyz[k][0]), w.real(xyz[k][1]),
+                                 w.real(xyz[k][2]), 0, 0, 0});
+    w.table("GEOM1   ", {grid});
+    Words hexa = {7308, 73, 253, 1, 7, 1, 2, 3, 4, 5, 6, 7, 8};
+    hexa.resize(hexa.size() + 12, 0);
+    w.table("GEOM2   ", {hexa});
+    EIdent i;
+    i.type = 2; // structure, coupled
+    i.word10 = 5;
+    Words data;
+    auto entry = [&](int eid, int g1, int g2, int g3) {
+        data.insert(data.end(), {(uint64_t)eid, (uint64_t)g1, (uint64_t)g2, (uint64_t)g3,
+                                 w.real(0.5)});
+    };
+    entry(1, 5, 6, 7); // the top face
+    entry(1, 1, 3, 6); // on no single face
+    entry(99, 1, 2, 3); // no such element
+    entry(1, 1, 2, 6); // a side face
+    w.table("OACCQ   ", {eident(w, i), data});
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_oaccq").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    const char* n = "DIST.[ACOUSTIC,COUPLED,STRUCT].EF";
+    ASSERT_EQ(ds.count(n), 1u);
+    EXPECT_EQ(ds[n].ncol, 2);
+    EXPECT_EQ(ds[n].att["Link.Index"], "INDX.ELEM.FACE.T:1");
+    ASSERT_EQ(ds.count("INDX.ELEM.FACE.T:1"), 1u);
+    EXPECT_EQ(ds["INDX.ELEM.FACE.T:1"].ncol, 2);
+}
+} // namespace test_vdm_nasop2res

@@ -1,0 +1,60 @@
+/* vdm_nasop2elem.h - OUTPUT2 element result blocks described as datasets:
+ * the class of a block by its name, the result descriptors of its first
+ * IDENT record and of a pre-scan over the IDENT records, and the walk over
+ * its states that declares one dataset per descriptor and state (two for
+ * a complex pair), merging the further IDENT records of a state into the
+ * datasets of its first. No values are read.
+ */
+#ifndef VDM_NASOP2ELEM_H
+#define VDM_NASOP2ELEM_H
+
+#include "vdm_nasop2grid.h"
+
+/* class of an element result block (0 none) and its second code (1
+   stress, strain and the others, 2 forces, 3 energy) */
+int vdm_NASOP2ElemClass(const char* name, int* second);
+
+/* one quantity of an element table: kind, value slot, component count */
+struct vdm_NASOP2ElemDesc
+{
+    vdm_NASOP2ElemDesc(int k, int s, int n) : kind(k), slot(s), ncomp(n) {}
+    int kind, slot, ncomp;
+    int value = 0;
+    std::string text;
+    std::vector<std::string> compnames;
+};
+
+struct vdm_NASOP2ElemClassOut
+{
+    int approach = 0, cplx = 0, thermal = 0, curv = 0, straintype = 0, eip = 0, measure = 0;
+    int errest = 0, random = 0, vonmises = 0, sort = 1, layout = 0;
+    int shell = 0, rvm = 0; /* shell element type, the random von Mises word */
+    std::vector<vdm_NASOP2ElemDesc> descs;
+};
+/* decodes one IDENT record of an element table of classes 1 and 3 to 7 */
+void vdm_NASOP2ClassifyElem(const vdm_NASOP2Results* r, const char* name, const int* ident,
+                            int second, vdm_NASOP2ElemClassOut* c);
+
+/* what the element description needs of the mesh */
+struct vdm_NASOP2ElemMesh
+{
+    int numelem = 0;
+    int64_t elemnodes = 0; /* node count summed over the elements */
+    bool elemsys = false;  /* element coordinate systems present */
+    bool nodesys = false;  /* grids with a displacement system */
+    const std::unordered_map<int, int>* elemindex = nullptr; /* element id -> index */
+    struct vis_Connect* connect = nullptr;
+    int appendindex = 0;
+};
+
+/* Declares the datasets of one element result block; the reader stands at
+   the block's first IDENT record. False on a read error. */
+bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh,
+                            const char* name, int cls, int second);
+
+/* Once every table is described: the element-node results of 6 or 8
+   values link to the rigid-body rotation dataset of their state
+   ("Link.RotAng"), taking the place of their "Link.Cid". */
+void vdm_NASOP2RotAngLinks(vdm_NASOP2Results* r);
+
+#endif
