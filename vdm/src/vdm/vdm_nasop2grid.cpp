@@ -21,7 +21,7 @@
 
 namespace vdm_nasop2grid
 {
-const int IDENT = 146;
+const int kIdentWords = 146;
 /* the most qualifier codes one dataset gets, and its text */
 const int MAXQ = 10;
 const int MAXTEXT = 256;
@@ -86,7 +86,7 @@ const Kind kinds[45] = {
     {"DECIBEL", {"SOUND", "AWEIGHT"}},
 };
 
-bool is(const char* name, const char* n)
+bool named(const char* name, const char* n)
 {
     return strcmp(name, n) == 0;
 }
@@ -148,7 +148,7 @@ void rotorLabel(vdm_NASOP2Results* r, int index, const int* ident)
 {
     r->rotorflag = false;
     r->rotortext.clear();
-    if (r->family != 7 || index + 1 >= IDENT)
+    if (r->family != 7 || index + 1 >= kIdentWords)
         return;
     int w = ident[index + 1];
     char c[5] = {0, 0, 0, 0, 0};
@@ -194,8 +194,8 @@ int linkStep(vdm_NASOP2Results* r, float v, int zeroflag)
 bool readIdent(vdm_NASLibio* io, int* ident, float* reals, int* count)
 {
     int nread = 0, status = 0, failed = 0;
-    memset(ident, 0, IDENT * sizeof(int));
-    vdm_NASLibioReadData(io, ident, IDENT, 0, &nread, &status, &failed);
+    memset(ident, 0, kIdentWords * sizeof(int));
+    vdm_NASLibioReadData(io, ident, kIdentWords, 0, &nread, &status, &failed);
     *count = nread;
     if (failed || status == 2 || nread == 0)
         return false;
@@ -370,7 +370,7 @@ void vdm_NASOP2RandomTable(const char* name, const int* ident, vdm_NASOP2Random*
     };
     auto any = [&](std::initializer_list<const char*> names) {
         for (const char* n : names)
-            if (is(name, n))
+            if (named(name, n))
                 return true;
         return false;
     };
@@ -426,7 +426,7 @@ void vdm_NASOP2RandomTable(const char* name, const int* ident, vdm_NASOP2Random*
         r->comp[0] = ident[26];
         r->compqual = ident[26] + (name[5] == 'G' || name[6] == 'G' ? 18 : 10);
     }
-    else if (is(name, "RSFAIL1 "))
+    else if (named(name, "RSFAIL1 "))
     {
         r->label = ident[19];
         known = false;
@@ -499,13 +499,13 @@ void vdm_NASOP2ClassifyGrid(const vdm_NASOP2Results* r, const char* name, const 
     c->thermal = ident[22];
     if (c->thermal == 0 && r->heat)
         c->thermal = 1;
-    if (is(name, "TOUGV1  "))
+    if (named(name, "TOUGV1  "))
         c->thermal = 1;
-    if (is(name, "OUPV1   "))
+    if (named(name, "OUPV1   "))
         c->thermal = 0;
     for (const char* b : {"OUGV1PAT", "OQGCF1  ", "OQGGF1  ", "OBC1    ", "OBG1    ", "OSLIDE1 ",
                           "OSLIDEG1", "BOUGV1  ", "BOUGF1  ", "BOPHIG  ", "BOPHIGF ", "BOPHIGS "})
-        if (is(name, b))
+        if (named(name, b))
             c->basic = 1;
     c->sort1 = sortcode == 0 || sortcode == 1 || sortcode == 4;
     c->random = (sortcode == 4 || sortcode == 5 || sortcode == 6) ? ident[7] : 0;
@@ -536,7 +536,7 @@ void vdm_NASOP2ClassifyGrid(const vdm_NASOP2Results* r, const char* name, const 
     }
     else
     {
-        if (is(name, "RMSOUGS ") || is(name, "LCROUGS ") || is(name, "PKOUGS  "))
+        if (named(name, "RMSOUGS ") || named(name, "LCROUGS ") || named(name, "PKOUGS  "))
         {
             ncomp = 1;
             c->layout = -24;
@@ -548,11 +548,11 @@ void vdm_NASOP2ClassifyGrid(const vdm_NASOP2Results* r, const char* name, const 
         case 7:
             if (deform)
                 one(15, 1, ncomp);
-            else if (is(name, "OUGOPDS "))
+            else if (named(name, "OUGOPDS "))
                 one(27, 1, ncomp);
-            else if (is(name, "OGPKE1  "))
+            else if (named(name, "OGPKE1  "))
                 one(40, 1, ncomp);
-            else if (is(name, "OUG1F   "))
+            else if (named(name, "OUG1F   "))
             {
                 if (c->word13 == 2)
                 {
@@ -673,7 +673,7 @@ void vdm_NASOP2ClassifyGrid(const vdm_NASOP2Results* r, const char* name, const 
             }
         }
     }
-    if (is(name, "RALDATC ") && c->ntriple > 0)
+    if (named(name, "RALDATC ") && c->ntriple > 0)
         c->triple[0][0] = 2;
     if (c->ntriple > 0 && c->triple[0][0] == 0)
         c->ntriple = 0;
@@ -694,7 +694,7 @@ bool vdm_NASOP2IsGridTable(const char* name)
         "OACVELO1", "OACINT1 ", "OQGGF1  ", "OQGCF1  ", "OSPDSI1 ", "OSPDS1  ", "OSLIDE1 ",
         "OSLIDEG1", "OCONST1 ", "OBG1    ", "OBC1    "};
     for (const char* n : names)
-        if (is(name, n))
+        if (named(name, n))
             return true;
     return begins(name, "OUG1") || begins(name, "OPG1") || begins(name, "OQG1");
 }
@@ -706,13 +706,13 @@ bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name)
     int nsub = 0;
     int raq[2] = {-1, -1}, nraq = 0;
     r->racode = vdm_NASOP2RATable(name, &nraq, raq);
-    bool plainids = is(name, "NORSCALV");
+    bool plainids = named(name, "NORSCALV");
     for (;;)
     {
         int64_t pos = 0;
         vdm_NASLibioTell(r->io, &pos);
-        int ident[IDENT];
-        float reals[IDENT];
+        int ident[kIdentWords];
+        float reals[kIdentWords];
         int count = 0;
         if (!readIdent(r->io, ident, reals, &count))
             break;
@@ -730,7 +730,7 @@ bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name)
         vdm_NASOP2Approach ap = vdm_NASOP2ApproachOf(c.approach);
         int category = ap.category, linktype = ap.linktype;
         int linkword = ap.linkword;
-        if (is(name, "OQGCF1  ") || is(name, "OBC1    "))
+        if (named(name, "OQGCF1  ") || named(name, "OBC1    "))
             linkword = 4;
         if (c.approach == 10 && r->sol == 401 && r->version >= 12.0f)
             linktype = 8;
@@ -806,14 +806,14 @@ bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name)
             addText(qtext, "Step=" + std::to_string(stepmark));
         if (r->family == 6 && ident[11])
             addText(qtext, "DesignCycle=" + std::to_string(ident[11]));
-        if (is(name, "OUGOPDS "))
+        if (named(name, "OUGOPDS "))
             step = ident[4];
-        if (is(name, "OUGRMS1 ") || is(name, "OUGNO1  "))
+        if (named(name, "OUGRMS1 ") || named(name, "OUGNO1  "))
         {
             step = 0;
             linktype = 0;
         }
-        if (is(name, "OUGV1MX "))
+        if (named(name, "OUGV1MX "))
         {
             step = 1;
             r->linksubcase = 0;
@@ -874,8 +874,8 @@ bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name)
                 int kind = c.triple[t][0];
                 if (kind <= 0 || kind >= 45)
                     continue;
-                Quals q;
-                for (const char* qn : kinds[kind].q)
+                vdm_nasop2grid::Quals q;
+                for (const char* qn : vdm_nasop2grid::kinds[kind].q)
                     if (qn)
                         q.add(vdm_NASOP2Qual(qn));
                 q.add(rnd.compqual);
@@ -898,7 +898,7 @@ bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name)
                 if (stepmark && c.approach == 2)
                     q.add(vdm_NASOP2Qual("VIBE"));
                 int prefix = -1;
-                vdm_DatasetPrefixCode(kinds[kind].prefix, &prefix);
+                vdm_DatasetPrefixCode(vdm_nasop2grid::kinds[kind].prefix, &prefix);
                 int ncomp = c.triple[t][2];
                 bool cid = r->cidwanted && (ncomp == 3 || ncomp == 6) && !c.basic && rnd.count == 0;
                 int dcplx = (c.layout == -65 || cplx == 5 || cplx == 6) ? cplx : 0;

@@ -1,6 +1,8 @@
 /* I-DEAS universal file writer (vis_sdrclwt.h). */
 #include "vis_sdrclwt.h"
 
+#include "vut_array.h"
+
 #include "vis_connect.h"
 #include "vis_coordsys.h"
 #include "vis_fwtframe.h"
