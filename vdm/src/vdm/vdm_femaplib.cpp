@@ -1053,6 +1053,17 @@ void vdm_FEMAPLibReadDataset(vdm_FEMAPLib* p, int idst, void* data)
     int64_t lenrec = 0;
     int nrow = 0, ncol = 0, dtype = 0;
     vdm_DatasetInq(d, dname, &lenrec, &nrow, &ncol, &dtype);
+    if (kind == 1012)
+    {
+        if (lenrec < 10)
+            return;
+        int* w = (int*)data;
+        memset(w, 0, (size_t)lenrec * sizeof(int));
+        w[2] = p->modelint[1];
+        w[3] = p->modelint[0];
+        w[9] = VDM_FEMAPLIB_TYPE;
+        return;
+    }
     if (kind == 1013)
     {
         if (lenrec < 112)
