@@ -2,9 +2,11 @@
  * with its block loop, the model blocks, the deferred constraint sets and
  * the model datasets. */
 #include "vdm_femaplib.h"
+#include "vdm_femaplib_impl.h"
 #include "vdm_casedef.h"
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
+#include "vdm_gather.h"
 #include "vdm_globdef.h"
 #include "vdm_library.h"
 #include "vdm_meshdef.h"
@@ -30,35 +32,6 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-struct vdm_FEMAPLibNode
-{
-    int id, defsys, outsys, type;
-    double x[3];
-};
-
-/* one kit element as it will be made once all blocks are read */
-struct vdm_FEMAPLibElem
-{
-    int userid, pid, shape, maxi, variant, topo;
-    int featype, feaspec;
-    bool partprop; /* partid and propid are set */
-    bool flat;     /* point, line or surface: csysid -20 */
-    char name[9];  /* "" none */
-    size_t first;
-    int n;
-};
-
-struct vdm_FEMAPLibState
-{
-    std::vector<vdm_FEMAPLibNode> nodes;
-    std::vector<vdm_FEMAPLibElem> elems;
-    std::vector<int> conn; /* node ids */
-    std::vector<std::pair<int64_t, int>> places506;
-    /* node geometry ranges per kind, in file order: first, last, geometry id */
-    std::vector<std::array<int, 3>> geo[4];
-    bool geoseen[4] = {false, false, false, false};
-};
 
 namespace vdm_femaplib
 {
@@ -219,6 +192,7 @@ void freeModel(vdm_FEMAPLib* p)
     if (p->elemids)
         vis_IdTranEnd(p->elemids);
     p->nodeids = p->elemids = nullptr;
+    vdm_FEMAPLibFreeResults(p->st);
     delete p->st;
     p->st = nullptr;
     vdm_LibFrameCloseChain(&p->frame);
@@ -780,6 +754,12 @@ bool progress(vdm_FEMAPLib* p)
 }
 } // namespace vdm_femaplib
 
+const int* vdm_FEMAPTopologySlots(int topology)
+{
+    const vdm_femaplib::TopoRow* r = vdm_femaplib::topoRow(topology);
+    return r && r->shape >= 0 ? r->slot : nullptr;
+}
+
 vdm_FEMAPLib* vdm_FEMAPLibBegin(void)
 {
     vdm_FEMAPLib* p = (vdm_FEMAPLib*)vut_mallocMem(sizeof(vdm_FEMAPLib));
@@ -934,6 +914,12 @@ void vdm_FEMAPLibOpen(vdm_FEMAPLib* p, int domain, const char* path, int libtype
         case 405:
             block405(p);
             break;
+        case 450:
+            vdm_FEMAPLibBlock450(p);
+            break;
+        case 451:
+            stop = !vdm_FEMAPLibBlock451(p);
+            break;
         case 408:
             /* groups see the nodes and elements read so far; a repeated id
                names its first entity */
@@ -1003,6 +989,9 @@ void vdm_FEMAPLibOpen(vdm_FEMAPLib* p, int domain, const char* path, int libtype
     if (!progress(p))
         return;
     p->frame.intanswer = 3;
+    if (vdm_FEMAPLibDeclareResults(p))
+        vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
+    p->frame.text[0] = '\0';
 }
 
 void vdm_FEMAPLibClose(vdm_FEMAPLib* p)
@@ -1073,6 +1062,26 @@ void vdm_FEMAPLibReadDataset(vdm_FEMAPLib* p, int idst, void* data)
         memcpy(text, p->title, strnlen(p->title, 80));
         memcpy(text + 80, "FEMAP", 5);
         memcpy(text + 96, p->versiontext, strnlen(p->versiontext, 8));
+        return;
+    }
+    if (kind == 5105)
+    {
+        if (p->st && p->st->sectdict)
+            vdm_IdTranDictGetIds(p->st->sectdict, dname, p->frame.numelem, 0, NULL, (int*)data,
+                                 NULL);
+        return;
+    }
+    if (p->st && vdm_FEMAPLibReadDatasetPart(p, d, 0, data))
+    {
+        void* obj = nullptr;
+        vdm_DatasetGetObject(d, &obj);
+        int cmode = ((vdm_FEMAPVecList*)obj)->cmode;
+        if (cmode == 5 || cmode == 6)
+        {
+            auto it = p->st->partners.find(dname);
+            if (it != p->st->partners.end())
+                vdm_FEMAPLibReadDatasetPart(p, it->second, 1, data);
+        }
         return;
     }
     vdm_LibraryReadModelDataset(p->own, p->coordsys, p->elemgroups, p->nodegroups, NULL, NULL,
