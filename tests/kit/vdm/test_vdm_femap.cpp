@@ -2,6 +2,7 @@
 // slots of each topology, rigid and slide-line elements, systems, groups,
 // constraint sets wherever they lie, titles and the refusals of bad files.
 #include "vdm_femaplib.h"
+#include "vdm_attribute.h"
 #include "vdm_dataset.h"
 #include "vdm_library.h"
 #include "vis_connect.h"
@@ -141,6 +142,55 @@ struct Neutral
             line("-1,");
         close();
     }
+    /* one output set of version 8 layout */
+    void outputSet(int id, const std::string& title, int analysis, double value)
+    {
+        open(450);
+        line(std::to_string(id) + ",");
+        line(title);
+        line("0," + std::to_string(analysis) + ",");
+        char t[64];
+        snprintf(t, sizeof t, "%.9g,", value);
+        line(t);
+        line("0,");
+        close();
+    }
+    struct V
+    {
+        int set, id;
+        std::string title;
+        int enttype; /* 7 nodal, 8 elemental */
+        std::vector<int> comps;
+        std::vector<std::pair<int, double>> values;
+    };
+    void vectors(const std::vector<V>& vs)
+    {
+        open(451);
+        for (const V& v : vs)
+        {
+            line(std::to_string(v.set) + "," + std::to_string(v.id) + ",0,");
+            line(v.title);
+            line("0.,0.,0.,");
+            std::string a, b;
+            for (int k = 0; k < 20; k++)
+            {
+                int c = k < (int)v.comps.size() ? v.comps[(size_t)k] : 0;
+                (k < 10 ? a : b) += std::to_string(c) + (k % 10 == 9 ? "" : ",");
+            }
+            line(a);
+            line(b);
+            line("0,0,1," + std::to_string(v.enttype) + ",");
+            line("0,0,1,");
+            for (const auto& iv : v.values)
+            {
+                char t[96];
+                snprintf(t, sizeof t, "%d,%.9g,", iv.first, iv.second);
+                line(t);
+            }
+            line("-1,0.,");
+        }
+        close();
+    }
     std::string write(const char* name) const
     {
         std::string path = ::testing::TempDir() + "femap_" + name;
@@ -225,6 +275,41 @@ struct Reader
             return -1;
         vdm_LibrarySearchDataset(p->frame.library, name, 1, &idx, &n);
         return n >= 1 ? idx : -1;
+    }
+    std::vector<float> floats(const char* name, size_t mult = 1)
+    {
+        int idst = find(name);
+        EXPECT_GE(idst, 0) << name;
+        if (idst < 0)
+            return {};
+        vdm_Dataset* d = nullptr;
+        vdm_LibraryGetDataset(p->frame.library, idst, &d);
+        char dn[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_DatasetInq(d, dn, &lrec, &nrow, &ncol, &type);
+        std::vector<float> v((size_t)lrec * mult, -99.0f);
+        vdm_FEMAPLibReadDataset(p, idst, v.data());
+        return v;
+    }
+    std::string attribute(const char* dataset, const char* att)
+    {
+        vdm_Dataset* d = nullptr;
+        vdm_LibraryGetDataset(p->frame.library, find(dataset), &d);
+        if (!d)
+            return "<none>";
+        int idx = -1, n = 0;
+        vdm_DatasetSearchAttribute(d, att, 1, &idx, &n);
+        if (n < 1)
+            return "<none>";
+        vdm_Attribute* a = nullptr;
+        vdm_DatasetGetAttribute(d, idx, &a);
+        char name[64];
+        int len = 0, type = 0;
+        vdm_AttributeInq(a, name, &len, &type);
+        std::string text((size_t)len + 1, '\0');
+        vdm_AttributeValue(a, &text[0]);
+        return text.c_str();
     }
     bool reported(const std::string& part)
     {
@@ -570,4 +655,195 @@ TEST(VdmFEMAPLib, CloseAndOpenAgainGiveTheSameModel)
     EXPECT_EQ(r.p->frame.numdataset, first);
     EXPECT_EQ(r.coords(8), x);
     EXPECT_EQ(x, (std::vector<double>{1, 1, 1}));
+}
+
+TEST(VdmFEMAPLib, TranslationAndRotationGiveOneSixComponentDisplacement)
+{
+    using namespace test_vdm_femap;
+    Neutral n;
+    n.header("results");
+    n.nodes({{10, 0, 0, 0, 0, 0, 0}, {20, 0, 0, 1, 0, 0, 0}, {30, 0, 0, 1, 1, 0, 0}});
+    n.elems({{1, 1, 17, 2, {10, 20, 30}, {}}});
+    n.outputSet(1, "Load case one", 1, 0.5);
+    std::vector<Neutral::V> vs;
+    vs.push_back({1, 1, "Total Translation", 7, {2, 3, 4}, {{10, 99}}});
+    const char* t[3] = {"T1 Translation", "T2 Translation", "T3 Translation"};
+    const char* rr[3] = {"R1 Rotation", "R2 Rotation", "R3 Rotation"};
+    for (int k = 0; k < 3; k++)
+    {
+        vs.push_back({1, 2 + k, t[k], 7, {}, {{10, 1 + k}, {30, 10 + k}, {77, 5}}});
+        vs.push_back({1, 6 + k, rr[k], 7, {}, {{20, 100 + k}}});
+    }
+    vs.push_back({1, 5, "Total Rotation", 7, {6, 7, 8}, {}});
+    vs.push_back({1, 9, "Temperature", 7, {}, {{20, 37.5}}});
+    vs.push_back({1, 11, "my result", 7, {}, {{30, 2}}});
+    n.vectors(vs);
+    Reader r;
+    ASSERT_EQ(r.open(n), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    std::vector<float> d = r.floats("D.N:1");
+    ASSERT_EQ(d.size(), 18u);
+    EXPECT_EQ(d, (std::vector<float>{1, 2, 3, 0, 0, 0, 0, 0, 0, 100, 101, 102, 10, 11, 12, 0, 0, 0}));
+    /* read twice: the same values, nothing added up */
+    EXPECT_EQ(r.floats("D.N:1"), d);
+    EXPECT_EQ(r.floats("TEMP.N:1"), (std::vector<float>{0, 37.5f, 0}));
+    EXPECT_EQ(r.floats("UNKNOWN.[myresult].N:1"), (std::vector<float>{0, 0, 2}));
+    EXPECT_EQ(r.attribute("UNKNOWN.[myresult].N:1", "Contents"), "my result");
+    EXPECT_EQ(r.attribute("D.N:1", "Label"), "Load case one");
+    EXPECT_EQ(r.attribute("D.N:1", "Title"), "results");
+    EXPECT_EQ(r.find("D.N:2"), -1);
+}
+
+TEST(VdmFEMAPLib, BeamPointsAndPlateFibersFillSections)
+{
+    using namespace test_vdm_femap;
+    Neutral n;
+    n.header("sections");
+    n.nodes({{1, 0, 0, 0, 0, 0, 0}, {2, 0, 0, 1, 0, 0, 0}, {3, 0, 0, 1, 1, 0, 0}, {4, 0, 0, 0, 1, 0, 0}});
+    n.elems({{7, 1, 2, 0, {1, 2}, {}}, {8, 1, 17, 4, {1, 2, 3, 4}, {}}});
+    n.outputSet(3, "stresses", 1, 0);
+    n.vectors({{3, 1, "Bar EndA Axial Stress", 8, {}, {{7, 10}}},
+               {3, 2, "Bar EndA Pt2 Bend Stress", 8, {}, {{7, 3}}},
+               {3, 3, "Bar EndA Pt4 Bend Stress", 8, {}, {{7, 0}}},
+               {3, 4, "Plate Bot X Normal Stress", 8, {}, {{8, 1}}},
+               {3, 5, "Plate Top X Normal Stress", 8, {}, {{8, 2}}}});
+    Reader r;
+    ASSERT_EQ(r.open(n), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    std::vector<float> s = r.floats("S.E:3");
+    /* the beam has 4 sections of 6, the plate 2 sections of 6 */
+    ASSERT_EQ(s.size(), 36u);
+    EXPECT_EQ(s[0], 10);
+    EXPECT_EQ(s[6], 13);
+    EXPECT_EQ(s[12], 10);
+    EXPECT_EQ(s[18], 10);
+    EXPECT_EQ(s[24], 1);
+    EXPECT_EQ(s[30], 2);
+    EXPECT_EQ(s[1], 0);
+    std::string link = r.attribute("S.E:3", "Link.Section");
+    ASSERT_NE(link, "<none>");
+    int idst = r.find(link.c_str());
+    ASSERT_GE(idst, 0);
+    std::vector<int> entries(2, -1);
+    vdm_FEMAPLibReadDataset(r.p, idst, entries.data());
+    EXPECT_EQ(entries, (std::vector<int>{4, (2 << 24) + 2}));
+}
+
+TEST(VdmFEMAPLib, CornerVectorsFillElementNodesAndMidsidesFollow)
+{
+    using namespace test_vdm_femap;
+    Neutral n;
+    n.header("corners");
+    std::vector<Neutral::N> ns;
+    for (int i = 1; i <= 8; i++)
+        ns.push_back({i, 0, 0, (double)i, 0, 0, 0});
+    n.nodes(ns);
+    n.elems({{1, 1, 17, 5, {1, 2, 3, 4, 5, 6, 7, 8}, {}}, {2, 1, 25, 6, {1, 2, 3, 0, 4}, {}}});
+    n.outputSet(1, "", 1, 0);
+    /* corners of the quadrilateral 1..4; the tetrahedron's slot 3 is
+       unused, its value 99 has no place */
+    n.vectors({{1, 1, "Solid Von Mises Stress", 8, {2, 3, 4, 5, 6}, {}},
+               {1, 2, "c1", 8, {}, {{1, 1}, {2, 1}}},
+               {1, 3, "c2", 8, {}, {{1, 2}, {2, 2}}},
+               {1, 4, "c3", 8, {}, {{1, 3}, {2, 3}}},
+               {1, 5, "c4", 8, {}, {{1, 4}, {2, 99}}},
+               {1, 6, "c5", 8, {}, {{2, 4}}}});
+    Reader r;
+    ASSERT_EQ(r.open(n), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    std::vector<float> v = r.floats("S.[VONMISES].EL:1");
+    ASSERT_EQ(v.size(), 12u);
+    EXPECT_EQ(v, (std::vector<float>{1, 2, 3, 4, 1.5f, 2.5f, 3.5f, 2.5f, 1, 2, 3, 4}));
+}
+
+TEST(VdmFEMAPLib, PhaseVectorsPairWithTheirMagnitudes)
+{
+    using namespace test_vdm_femap;
+    Neutral n;
+    n.header("complex");
+    n.nodes(cube());
+    n.elems({{1, 1, 25, 8, {1, 2, 3, 4, 5, 6, 7, 8}, {}}});
+    n.outputSet(2, "f", 4, 12.5);
+    n.vectors({{2, 5, "Temperature", 7, {}, {{1, 3}, {8, 4}}},
+               {2, 10000005, "Temperature", 7, {}, {{1, 30}, {8, 40}}}});
+    {
+        Reader r;
+        ASSERT_EQ(r.open(n), 0) << (g_errors.empty() ? "" : g_errors[0]);
+        std::vector<float> mag = r.floats("TEMP.N:2"), ph = r.floats("TEMP.I.N:2");
+        ASSERT_EQ(mag.size(), 8u);
+        ASSERT_EQ(ph.size(), 8u);
+        EXPECT_EQ(mag[0], 3);
+        EXPECT_EQ(mag[7], 4);
+        EXPECT_EQ(ph[0], 30);
+        EXPECT_EQ(ph[7], 40);
+        EXPECT_EQ(r.attribute("TEMP.N:2", "Link.Complex"), "TEMP.I.N:2");
+        EXPECT_NE(r.attribute("TEMP.N:2", "Frequency"), "<none>");
+    }
+    {
+        Reader r;
+        vdm_LibFrame_SetConvention(r.p, 0x100000);
+        ASSERT_EQ(r.open(n), 0) << (g_errors.empty() ? "" : g_errors[0]);
+        EXPECT_EQ(r.find("TEMP.I.N:2"), -1);
+        std::vector<float> both = r.floats("TEMP.N:2", 2);
+        ASSERT_EQ(both.size(), 16u);
+        EXPECT_EQ(both[0], 3);
+        EXPECT_EQ(both[1], 30);
+        EXPECT_EQ(both[14], 4);
+        EXPECT_EQ(both[15], 40);
+        EXPECT_EQ(both[2], 0);
+    }
+}
+
+TEST(VdmFEMAPLib, LongVectorTitlesAreCutAndMissingTitlesFail)
+{
+    using namespace test_vdm_femap;
+    std::string title(200, 'q');
+    {
+        Neutral n;
+        n.header("titles");
+        n.nodes(cube());
+        n.elems({{1, 1, 25, 8, {1, 2, 3, 4, 5, 6, 7, 8}, {}}});
+        n.outputSet(1, std::string(250, 's'), 1, 0);
+        n.vectors({{1, 1, title, 7, {}, {{2, 6}}},
+                   {1, 2, "Total Translation", 7, {3}, {}},
+                   {1, 3, "T1 Translation", 7, {}, {{1, 4}}}});
+        Reader r;
+        ASSERT_EQ(r.open(n), 0) << (g_errors.empty() ? "" : g_errors[0]);
+        int found = -1;
+        for (int i = 0; i < r.p->frame.numdataset; i++)
+        {
+            vdm_Dataset* d = nullptr;
+            vdm_LibraryGetDataset(r.p->frame.library, i, &d);
+            char dn[256];
+            int64_t lrec = 0;
+            int nrow = 0, ncol = 0, type = 0;
+            vdm_DatasetInq(d, dn, &lrec, &nrow, &ncol, &type);
+            if (strncmp(dn, "UNKNOWN.", 8) == 0)
+                found = i;
+        }
+        ASSERT_GE(found, 0);
+        vdm_Dataset* d = nullptr;
+        vdm_LibraryGetDataset(r.p->frame.library, found, &d);
+        char dn[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_DatasetInq(d, dn, &lrec, &nrow, &ncol, &type);
+        EXPECT_EQ(r.attribute(dn, "Contents"), std::string(80, 'q'));
+        EXPECT_EQ(r.attribute("D.N:1", "Label"), std::string(83, 's'));
+        EXPECT_EQ(r.floats("D.N:1")[0], 4);
+        EXPECT_EQ(r.floats(dn)[1], 6);
+    }
+    {
+        Neutral n;
+        n.header("cut");
+        n.nodes(cube());
+        n.elems({{1, 1, 25, 8, {1, 2, 3, 4, 5, 6, 7, 8}, {}}});
+        n.constraints(1, {{1, "1,1,1,0,0,0"}});
+        n.open(451);
+        n.line("1,1,0,");
+        Reader r;
+        EXPECT_EQ(r.open(n), SYS_ERROR_FILE);
+        EXPECT_TRUE(r.reported("vdm_FEMAPLibOpen|6|Invalid string in blockid= 451"));
+        EXPECT_EQ(r.count(4), 1);
+        int nrc = -1;
+        vsy_HashTableCount(r.p->rcase, &nrc);
+        EXPECT_EQ(nrc, 0);
+    }
 }

@@ -1,6 +1,7 @@
 /* vdm_femapres.cpp - results of FEMAP neutral files: output sets and
  * vectors of the block pass, their gathering into kit result datasets and
  * the reading of their values from the vectors' data lines. */
+#include "vdm_attribute.h"
 #include "vdm_auxtab.h"
 #include "vdm_dataset.h"
 #include "vdm_describe.h"
@@ -118,6 +119,23 @@ Quantity quantity(vdm_FEMAPLibState* st, const vdm_FEMAPOutVec& v)
     return q;
 }
 
+/* a text attribute given a new value, or added when the dataset has none */
+void setText(vdm_Dataset* ds, const char* name, const char* text)
+{
+    int idx = -1, n = 0;
+    vdm_DatasetSearchAttribute(ds, name, 1, &idx, &n);
+    vdm_Attribute* a = nullptr;
+    if (n >= 1)
+        vdm_DatasetGetAttribute(ds, idx, &a);
+    if (!a)
+    {
+        vdm_DatasetAddAttributec(ds, name, text);
+        return;
+    }
+    vdm_AttributeDef(a, name, (int)strlen(text) + 1, 3);
+    vdm_AttributeSetValue(a, text);
+}
+
 /* a set as block 450 would make it when a vector comes first */
 vdm_FEMAPOutSet& setOf(vdm_FEMAPLibState* s, int id)
 {
@@ -193,7 +211,7 @@ struct Declarer
         if (cat == 2)
             vdm_DatasetSetContents(ds, q.prefix, q.nqual, q.qual, q.extra, 2);
         if (q.prefix == VDM_PREFIX_UNKNOWN && !q.contents.empty())
-            vdm_DatasetAddAttributec(ds, "Contents", q.contents.c_str());
+            setText(ds, "Contents", q.contents.c_str());
         st->veclists.emplace_back(new vdm_FEMAPVecList());
         vdm_FEMAPVecList* list = st->veclists.back().get();
         list->location = loc;
