@@ -135,25 +135,30 @@ void tokenize(vdm_PERMASInp* p, const char* t)
     building = 0;
 }
 
-/* the continuation lines that follow, across the end of an include */
+/* the continuation lines that follow, across the end of an include. Files
+   that have ended are left only when a continuation line really follows
+   in a file below them, so that the include depth keeps counting the
+   files above the main one. */
 void continuations(vdm_PERMASInp* p)
 {
     char* buf = p->st->line;
+    std::vector<FileRec*>& stack = p->st->stack;
     for (;;)
     {
-        FileRec* f = current(p);
-        if (!f)
-            return;
-        if (f->line >= f->nlines)
+        size_t k = stack.size();
+        int depth = p->depth;
+        while (k > 0 && stack[k - 1]->line >= stack[k - 1]->nlines && depth > 0)
         {
-            if (p->depth <= 0)
-                return;
-            p->st->stack.pop_back();
-            p->depth--;
-            continue;
+            k--;
+            depth--;
         }
-        if (!f->cont[(size_t)f->line + 1])
+        if (k == 0)
             return;
+        FileRec* f = stack[k - 1];
+        if (f->line >= f->nlines || !f->cont[(size_t)f->line + 1])
+            return;
+        stack.resize(k);
+        p->depth = depth;
         if (!readLine(p, buf))
             return;
         const char* t = skipBlanks(buf);

@@ -2,6 +2,9 @@
  * features, and PERMAS analysis names with the kind of analysis. */
 #include "vdm_permastab.h"
 
+/* TRIMS6 and PLOTA6 are six-node triangles: maxi 3, so that all six nodes
+   are kept */
+
 const vdm_PERMASElemRow vdm_PERMASElemTypes[VDM_PERMAS_NUMELEM] = {
     {"FLA2", 1, 0, 0, 0, 5, 0, 0, 0},
     {"FLA3", 1, 3, 0, 0, 5, 0, 0, 0},
@@ -41,7 +44,7 @@ const vdm_PERMASElemRow vdm_PERMASElemTypes[VDM_PERMAS_NUMELEM] = {
     {"TRIMS3", 2, 0, 0, 0, 2, 0, 0, 0},
     {"QUAMS8", 3, 3, 0, 0, 2, 0, 1, 0},
     {"QUAMS9", 3, 3, 3, 0, 2, 0, 0, 0},
-    {"TRIMS6", 2, 0, 0, 0, 2, 0, 1, 0},
+    {"TRIMS6", 2, 3, 0, 0, 2, 0, 1, 0},
     {"GKHEX8", 7, 0, 0, 0, 14, 42, 0, 0},
     {"GKHEX20", 7, 3, 0, 0, 14, 42, 1, 0},
     {"GKHEX27", 7, 3, 3, 3, 14, 42, 0, 0},
@@ -132,7 +135,7 @@ const vdm_PERMASElemRow vdm_PERMASElemTypes[VDM_PERMAS_NUMELEM] = {
     {"CONAL3", 1, 3, 0, 0, 14, 0, 0, 0},
     {"CONL3", 1, 3, 0, 0, 14, 0, 0, 0},
     {"PLOTA3", 2, 0, 0, 0, 12, 0, 0, 0},
-    {"PLOTA6", 2, 0, 0, 0, 12, 0, 1, 0},
+    {"PLOTA6", 2, 3, 0, 0, 12, 0, 1, 0},
     {"PLOTA4", 3, 0, 0, 0, 12, 0, 0, 0},
     {"PLOTA8", 3, 3, 0, 0, 12, 0, 1, 0},
     {"PLOTA9", 3, 3, 3, 0, 12, 0, 0, 0},
