@@ -512,6 +512,13 @@ TEST(VdmPERMASLib, IncludesNestedAbsoluteSelfAndDeep)
         Reader u;
         EXPECT_EQ(u.openText("$COOR\n1 0 0 0\n$ELEMENT TYPE = FLA2\n1 1 7\n"), SYS_ERROR_OPERATION);
         EXPECT_TRUE(u.reported("Undefined element connection, element= 1, index= 1, node= 7"));
+        Reader h;
+        /* a QUAM8 line of seven nodes: the eighth is missing, not read
+           from beyond the line */
+        EXPECT_EQ(h.openText("$COOR\n1 0 0 0\n2 1 0 0\n3 1 1 0\n4 0 1 0\n"
+                             "$ELEMENT TYPE = QUAM8\n1 1 2 3 4 1 2 3\n"),
+                  SYS_ERROR_OPERATION);
+        EXPECT_TRUE(h.reported("Undefined element connection, element= 1, index= 1, node= 0"));
         Reader e;
         EXPECT_EQ(e.openText("$COOR\n1 0 0 0\n"), SYS_ERROR_OPERATION);
         EXPECT_TRUE(e.reported("No nodes or elements defined"));

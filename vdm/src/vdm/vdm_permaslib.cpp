@@ -16,6 +16,7 @@
 #include "vis_coordsys.h"
 #include "vis_gprop.h"
 #include "vis_idtran.h"
+#include "vis_shape.h"
 #include "vsy_hashtable.h"
 #include "vut_err.h"
 #include "vut_mem.h"
@@ -312,6 +313,15 @@ void element(vdm_PERMASLib* p, int count)
         e.namea = namea;
         e.nameb = nameb;
         e.first = s->conn.size();
+        /* the shape decides the node count: a short line leaves node 0,
+           which no node has, and fails as an undefined connection */
+        int need = nn;
+        if (row)
+            vis_ElemNodeNum(e.shape, e.maxi, e.maxj, e.maxk, &need);
+        if (need < 0)
+            need = 0;
+        in.resize((size_t)need, 0);
+        nn = need;
         e.n = nn;
         if (row && row->order != 0 && nn > 0 && nn <= VDM_CONNORDER_MAXNODE)
         {
