@@ -847,3 +847,28 @@ TEST(VdmFEMAPLib, LongVectorTitlesAreCutAndMissingTitlesFail)
         EXPECT_EQ(nrc, 0);
     }
 }
+
+TEST(VdmFEMAPLib, AbortAfterABlockLeavesTheReaderOpenWithoutDatasets)
+{
+    using namespace test_vdm_femap;
+    Neutral n;
+    n.header("abort");
+    n.nodes(cube());
+    n.elems({{1, 1, 25, 8, {1, 2, 3, 4, 5, 6, 7, 8}, {}}});
+    Reader r;
+    static int calls;
+    calls = 0;
+    vdm_LibFrameSetFunction(&r.p->frame, 2,
+                            [](void* obj, void*) {
+                                if (++calls == 2)
+                                    ((vdm_FEMAPLib*)obj)->frame.abort = 1;
+                            },
+                            nullptr);
+    EXPECT_EQ(r.open(n), 0);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(r.p->frame.numdataset, 0);
+    EXPECT_EQ(r.p->frame.abort, 0);
+    EXPECT_EQ(std::string(r.p->frame.text), "blockid= 403");
+    vdm_FEMAPLibOpen(r.p, 0, "x.neu", VDM_FEMAPLIB_TYPE);
+    EXPECT_TRUE(r.reported("Library already open"));
+}
