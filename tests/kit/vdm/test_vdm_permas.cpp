@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -523,4 +524,34 @@ TEST(VdmPERMASLib, IncludesNestedAbsoluteSelfAndDeep)
         EXPECT_EQ(e.openText("$COOR\n1 0 0 0\n"), SYS_ERROR_OPERATION);
         EXPECT_TRUE(e.reported("No nodes or elements defined"));
     }
+}
+
+TEST(VdmPERMASLib, NodesOfALocalSystemBecomeGlobal)
+{
+    using namespace test_vdm_permas;
+    Reader r;
+    /* a cylindrical system by points: origin, a point on its axis, a point
+       in its first plane; and a rectangular one by three nodes */
+    ASSERT_EQ(r.openText("$RSYS CYL\n5 0 0 0 , 0 0 1 , 1 0 0\n"
+                         "$RSYS\n6 1 , 2 , 4\n"
+                         "$COOR\n1 0 0 0\n2 1 0 0\n4 0 1 0\n"
+                         "$COOR RSYS = 5\n3 2 90 3\n"
+                         "$COOR RSYS = 6\n7 1 1 1\n"
+                         "$ELEMENT TYPE = FLA2\n1 1 3\n"),
+              0)
+        << (g_errors.empty() ? "" : g_errors[0]);
+    int ix[2] = {4, 5};
+    double x[2][3];
+    vis_ConnectCoordsdv(r.p->own, 2, ix, x);
+    /* r 2 at 90 degrees, 3 along the axis: sqrt(13) from the origin, no
+       longer the local values; which global axis the points make the
+       cylinder's axis is the kit's point convention */
+    EXPECT_NEAR(x[0][0] * x[0][0] + x[0][1] * x[0][1] + x[0][2] * x[0][2], 13.0, 1e-9);
+    EXPECT_GT(std::fabs(x[0][1] - 90.0), 1.0);
+    EXPECT_NEAR(x[1][0], 1.0, 1e-9);
+    EXPECT_NEAR(x[1][1], 1.0, 1e-9);
+    EXPECT_NEAR(x[1][2], 1.0, 1e-9);
+    Reader b;
+    EXPECT_EQ(b.openText("$RSYS POLAR\n1 0 0 0\n"), SYS_ERROR_FILE);
+    EXPECT_TRUE(b.reported("RSYS: Unknown system= POLAR"));
 }

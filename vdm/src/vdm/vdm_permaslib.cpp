@@ -15,6 +15,7 @@
 #include "vis_connect.h"
 #include "vis_coordsys.h"
 #include "vis_gprop.h"
+#include "vis_gridfun.h"
 #include "vis_idtran.h"
 #include "vis_shape.h"
 #include "vsy_hashtable.h"
@@ -443,6 +444,60 @@ void setBlock(vdm_PERMASLib* p, int kind, int count)
     }
 }
 
+/* coordinate systems by three nodes or by three points */
+void rsysBlock(vdm_PERMASLib* p, int count)
+{
+    int type = 1;
+    for (int i = 1; i <= count; i++)
+    {
+        std::string w = param(p, i);
+        if (w == "CART")
+            type = 1;
+        else if (w == "CYL")
+            type = 2;
+        else if (w == "SPHER")
+            type = 4;
+        else
+        {
+            fail(p, kOpen, SYS_ERROR_FILE, "RSYS: Unknown system= %s", w.c_str());
+            return;
+        }
+    }
+    int iop = type == 1 ? 0 : 1;
+    for (;;)
+    {
+        int n = 0;
+        vdm_PERMASInpNextDataLine(p->inp, &n);
+        if (n <= 0)
+            return;
+        int id = toInt(param(p, 1));
+        vis_CoordSys* cs = vis_CoordSysBegin();
+        if (!cs)
+            return;
+        vis_CoordSysDef(cs, type);
+        if (n < 12)
+            vis_CoordSysSetGids(cs, iop, toInt(param(p, 2)), toInt(param(p, 4)),
+                                toInt(param(p, 6)));
+        else
+        {
+            double a[3], b[3], c[3];
+            for (int k = 0; k < 3; k++)
+            {
+                a[k] = toDouble(param(p, 2 + k));
+                b[k] = toDouble(param(p, 6 + k));
+                c[k] = toDouble(param(p, 10 + k));
+            }
+            vis_CoordSysSetPointsdv(cs, iop, a, b, c, n == 14 ? toInt(param(p, 14)) : 0);
+        }
+        vis_CoordSysSetId(cs, id);
+        void* old = nullptr;
+        vsy_HashTableLookup(p->coordsys, id, &old);
+        if (old)
+            vis_CoordSysEnd((vis_CoordSys*)old);
+        vsy_HashTableInsert(p->coordsys, id, cs);
+    }
+}
+
 void parameterBlock(vdm_PERMASLib* p)
 {
     for (;;)
@@ -582,6 +637,9 @@ void freeModel(vdm_PERMASLib* p)
     if (p->gprop)
         vis_GPropEnd(p->gprop);
     p->gprop = nullptr;
+    if (p->gridfun)
+        vis_GridFunEnd(p->gridfun);
+    p->gridfun = nullptr;
     delete p->st;
     p->st = nullptr;
     vdm_LibFrameCloseChain(&p->frame);
@@ -665,10 +723,39 @@ bool finish(vdm_PERMASLib* p)
     }
     p->frame.numnode = nn;
     p->frame.numelem = ne;
+    int nsys = 0;
+    vsy_HashTableCount(p->coordsys, &nsys);
+    if (nsys)
+    {
+        /* systems on nodes need the mesh and the node ids */
+        vis_GridFun* gf = vis_GridFunBegin();
+        vis_IdTran* ids = vis_IdTranBegin();
+        int status = gf && ids ? 0 : 1;
+        if (!status)
+        {
+            vis_ConnectGridFun(m, gf);
+            vis_IdTranDef(ids, nn);
+            for (int i = 0; i < nn; i++)
+                vis_IdTranSetId(ids, i + 1, s->nodes[(size_t)i].id);
+            vdm_CoordSysResolveAll(p->coordsys, ids, gf, &status);
+        }
+        if (!status)
+            vdm_ConnectNodesToGlobal(m, p->coordsys);
+        if (ids)
+            vis_IdTranEnd(ids);
+        p->gridfun = gf;
+        if (status)
+        {
+            fail(p, kOpen, SYS_ERROR_OPERATION, "Resolve coordinate systems");
+            return false;
+        }
+    }
     if (!resolveSets(p, 1, elemix, ne) || !resolveSets(p, 0, nodeix, nn))
         return false;
     vdm_Library* lib = p->frame.library;
     int dbl = (p->frame.convention & 0x10) != 0;
+    if (nsys)
+        vdm_LibraryDefCoordSys(p->coordsys, lib, dbl);
     vdm_LibraryDefConnect(m, lib, dbl ? 17 : 1, 1041);
     for (int kind = 0; kind < 2; kind++)
     {
@@ -918,6 +1005,8 @@ void vdm_PERMASLibOpen(vdm_PERMASLib* p, int domain, const char* path, int libty
             vdm_PERMASLibInclude(p, count);
         else if (k == "PARAMETER")
             parameterBlock(p);
+        else if (k == "RSYS")
+            rsysBlock(p, count);
         else
             skipBlock(p);
         if (p->frame.ierr)

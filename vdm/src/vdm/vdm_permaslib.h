@@ -15,6 +15,7 @@ struct vdm_PERMASInp;
 struct vdm_PERMASLibState;
 struct vdm_ConnOrder;
 struct vis_GProp;
+struct vis_GridFun;
 struct vsy_HashTable;
 
 typedef struct vdm_PERMASLib
@@ -29,6 +30,7 @@ typedef struct vdm_PERMASLib
     struct vdm_ConnOrder* order;
     struct vis_Connect* own;
     struct vis_GProp* gprop;
+    struct vis_GridFun* gridfun; /* for systems defined by nodes */
     struct vsy_HashTable* coordsys; /* vis_CoordSys by id */
     struct vsy_HashTable* nodesets; /* vis_IdTran by set number */
     struct vsy_HashTable* elemsets;
