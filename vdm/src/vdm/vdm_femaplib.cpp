@@ -73,7 +73,7 @@ const TopoRow* topoRow(int code)
 struct TypeRow
 {
     const char* name;
-    int type, feature, spec;
+    int type, feature, specific;
 };
 
 const TypeRow kTypes[] = {
@@ -327,7 +327,7 @@ bool block404(vdm_FEMAPLib* p)
                 if (t->feature == 2 || t->feature == 4)
                     p->sectflag = 1;
                 e.featype = t->feature;
-                e.feaspec = t->spec;
+                e.feaspec = t->specific;
                 memcpy(e.name, t->name, 8);
             }
             addElem(s, e, kit, n);

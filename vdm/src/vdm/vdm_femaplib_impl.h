@@ -1,4 +1,4 @@
-/* vdm_femaplib_impl.h - what the parts of the FEMAP neutral reader share:
+/* vdm_femaplib_impl.h - what the sources of the FEMAP neutral reader share:
  * the staged model of the block pass, the output sets and vectors with the
  * places of their values, and the dataset objects that name them. */
 #ifndef VDM_FEMAPLIB_IMPL_H
@@ -97,9 +97,9 @@ void vdm_FEMAPLibBlock450(vdm_FEMAPLib* p);
 bool vdm_FEMAPLibBlock451(vdm_FEMAPLib* p);
 /* the result datasets; false on an abort */
 bool vdm_FEMAPLibDeclareResults(vdm_FEMAPLib* p);
-/* fills a result dataset (part 0) or the second values of its complex
-   pairs (part 1); false when the dataset is not a result dataset */
-bool vdm_FEMAPLibReadDatasetPart(vdm_FEMAPLib* p, vdm_Dataset* d, int part, void* values);
+/* fills a result dataset (second 0) or only the second values of its
+   complex pairs (second 1); false when the dataset is not a result one */
+bool vdm_FEMAPLibReadDatasetPart(vdm_FEMAPLib* p, vdm_Dataset* d, int second, void* values);
 /* the datasets held aside and the section dictionary */
 void vdm_FEMAPLibFreeResults(vdm_FEMAPLibState* s);
 

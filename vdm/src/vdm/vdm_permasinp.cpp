@@ -49,7 +49,7 @@ FileRec* current(vdm_PERMASInp* p)
     return p->st->stack.empty() ? nullptr : p->st->stack.back();
 }
 
-/* one piece of at most 256 characters; false at the end of the input */
+/* one line of at most 256 characters; false at the end of the input */
 bool readLine(vdm_PERMASInp* p, char* buf)
 {
     for (;;)

@@ -41,7 +41,7 @@ struct vdm_PERMASLibNode
 
 struct vdm_PERMASLibElem
 {
-    int id, shape, maxi, maxj, maxk, feature, spec, axisym, namea, nameb;
+    int id, shape, maxi, maxj, maxk, feature, specific, axisym, namea, nameb;
     size_t first;
     int n;
 };
@@ -306,7 +306,7 @@ void element(vdm_PERMASLib* p, int count)
             e.maxj = row->maxj;
             e.maxk = row->maxk;
             e.feature = row->feature;
-            e.spec = row->specific;
+            e.specific = row->specific;
             e.axisym = row->axisym;
         }
         else
@@ -715,7 +715,7 @@ bool finish(vdm_PERMASLib* p)
             vis_ConnectSetElemNode(m, k, ix.data());
         vis_ConnectSetElemAssoc(m, 10, k, e.id);
         vis_ConnectSetElemAssoc(m, 0, k, e.feature);
-        vis_ConnectSetElemAssoc(m, 12, k, e.spec);
+        vis_ConnectSetElemAssoc(m, 12, k, e.specific);
         vis_ConnectSetElemAssoc(m, 31, k, e.namea);
         vis_ConnectSetElemAssoc(m, 32, k, e.nameb);
         if (e.axisym == 1)
