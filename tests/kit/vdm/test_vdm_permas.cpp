@@ -555,3 +555,37 @@ TEST(VdmPERMASLib, NodesOfALocalSystemBecomeGlobal)
     EXPECT_EQ(b.openText("$RSYS POLAR\n1 0 0 0\n"), SYS_ERROR_FILE);
     EXPECT_TRUE(b.reported("RSYS: Unknown system= POLAR"));
 }
+
+TEST(VdmPERMASLib, SituationLinesAreCheckedFieldByField)
+{
+    using namespace test_vdm_permas;
+    const std::string mesh = "$COOR\n1 0 0 0\n2 1 0 0\n$ELEMENT TYPE = FLA2\n1 1 2\n";
+    struct Case
+    {
+        std::string block;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"$SITUATION NAME = S1\nCONSTRAINTS = C1 LOADING = L1\nBODY RESULTS = R\n", 0, ""},
+        {"$SITUATION\nCONSTRAINTS = C1\n", SYS_ERROR_FILE, "SITUATION NAME not found"},
+        {"$SITUATION NAME\nCONSTRAINTS = C1\n", SYS_ERROR_FORMAT,
+         "Invalid syntax for SITUATION NAME"},
+        {"$SITUATION NAME = S\nCONSTRAINTS = C1 LOADING\n", SYS_ERROR_FILE,
+         "Invalid $SITUATION"},
+        {"$SITUATION NAME = S\nCONSTRAINTS C1 X\n", SYS_ERROR_FILE,
+         "$SITUATION: missing = from dataline"},
+        {"$SITUATION NAME = S\nCONSTRAINTS = C1 WIND = W\n", SYS_ERROR_FILE,
+         "Invalid $SITUATION data line parameter= W"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.block);
+        Reader r;
+        EXPECT_EQ(r.openText(mesh + c.block), c.code);
+        if (c.code)
+            EXPECT_TRUE(r.reported(c.message));
+        else
+            EXPECT_EQ(r.count(4), 1);
+    }
+}

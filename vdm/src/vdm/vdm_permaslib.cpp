@@ -28,6 +28,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -64,6 +65,8 @@ struct vdm_PERMASLibState
     std::vector<int> conn;
     std::vector<vdm_PERMASLibSet> sets[2]; /* 0 node, 1 element */
     std::map<std::string, int> setindex[2];
+    /* situations: CONSTRAINTS, SYSTEM, LOADING, MODIFICATION, RESULTS */
+    std::vector<std::array<std::string, 5>> situations;
     int stage = 0;
 };
 
@@ -441,6 +444,61 @@ void setBlock(vdm_PERMASLib* p, int kind, int count)
             return;
         }
         me.number = -std::abs(me.number);
+    }
+}
+
+void situation(vdm_PERMASLib* p, int count)
+{
+    static const char* const kFields[5] = {"CONSTRAINTS", "SYSTEM", "LOADING", "MODIFICATION",
+                                           "RESULTS"};
+    int at = 0;
+    for (int i = 1; i <= count && !at; i++)
+        if (param(p, i) == "NAME")
+            at = i;
+    char value[VDM_PERMAS_TOKEN];
+    if (!at)
+    {
+        fail(p, kOpen, SYS_ERROR_FILE, "SITUATION NAME not found");
+        return;
+    }
+    if (vdm_PERMASLibParamValue(p, p->inp, count, at, "SITUATION", "NAME", value))
+        return;
+    auto field = [&](const std::string& w) {
+        for (int k = 0; k < 5; k++)
+            if (w == kFields[k])
+                return k;
+        return -1;
+    };
+    for (;;)
+    {
+        int n = 0;
+        vdm_PERMASInpNextDataLine(p->inp, &n);
+        if (n <= 0)
+            return;
+        std::array<std::string, 5> rec;
+        int t = field(param(p, 1)) >= 0 ? 1 : 2;
+        for (; t <= n; t += 3)
+        {
+            if (t + 2 > n)
+            {
+                fail(p, kOpen, SYS_ERROR_FILE, "Invalid $SITUATION");
+                return;
+            }
+            if (param(p, t + 1) != "=")
+            {
+                fail(p, kOpen, SYS_ERROR_FILE, "$SITUATION: missing = from dataline");
+                return;
+            }
+            int k = field(param(p, t));
+            if (k < 0)
+            {
+                fail(p, kOpen, SYS_ERROR_FILE, "Invalid $SITUATION data line parameter= %s",
+                     param(p, t + 2).c_str());
+                return;
+            }
+            rec[(size_t)k] = param(p, t + 2).substr(0, 79);
+        }
+        p->st->situations.push_back(rec);
     }
 }
 
@@ -1007,6 +1065,8 @@ void vdm_PERMASLibOpen(vdm_PERMASLib* p, int domain, const char* path, int libty
             parameterBlock(p);
         else if (k == "RSYS")
             rsysBlock(p, count);
+        else if (k == "SITUATION")
+            situation(p, count);
         else
             skipBlock(p);
         if (p->frame.ierr)
