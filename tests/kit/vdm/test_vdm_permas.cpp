@@ -589,3 +589,65 @@ TEST(VdmPERMASLib, SituationLinesAreCheckedFieldByField)
             EXPECT_EQ(r.count(4), 1);
     }
 }
+
+TEST(VdmPERMASLib, NodalResultBlocksByLoadPatternAndLoadCase)
+{
+    using namespace test_vdm_permas;
+    const std::string deck = "$COOR\n1 0 0 0\n2 1 0 0\n3 2 0 0\n$ELEMENT TYPE = FLA2\n1 1 2\n"
+                             "$DATA DISP LPAT = 2 NCOL = 6\n"
+                             "2 1 2 3 4 5 6\n99 9 9 9 9 9 9\n"
+                             "$DATA DISP LPAT = 2 TIME = 0.5 NCOL = 3\n"
+                             "3 7 8 9\n"
+                             "$DATA TEMP LPAT = 1 NCOL = 2 DATTYPE = COMPLEX\n"
+                             "1 10 , 20 30 , 40\n"
+                             "$DATA NOTARESULT\n1 2 3\n"
+                             "$DATA DISP LPAT = 4\n1 1 1\n";
+    {
+        Reader r;
+        ASSERT_EQ(r.openText(deck), 0) << (g_errors.empty() ? "" : g_errors[0]);
+        auto values = [&](const char* name, size_t per = 1) {
+            int idx = -1, n = 0;
+            vdm_LibrarySearchDataset(r.p->frame.library, name, 1, &idx, &n);
+            EXPECT_EQ(n, 1) << name;
+            if (n < 1)
+                return std::vector<float>();
+            vdm_Dataset* d = nullptr;
+            vdm_LibraryGetDataset(r.p->frame.library, idx, &d);
+            char dn[256];
+            int64_t lrec = 0;
+            int nrow = 0, ncol = 0, type = 0;
+            vdm_DatasetInq(d, dn, &lrec, &nrow, &ncol, &type);
+            std::vector<float> v((size_t)lrec * per, -1.0f);
+            vdm_PERMASLibReadDataset(r.p, idx, v.data());
+            return v;
+        };
+        EXPECT_EQ(values("D.N:2"), (std::vector<float>{0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 0, 0,
+                                                       0, 0, 0, 0}));
+        std::vector<float> lc = values("D.N:2:1");
+        ASSERT_EQ(lc.size(), 18u);
+        EXPECT_EQ(lc[12], 7);
+        EXPECT_EQ(lc[14], 9);
+        EXPECT_EQ(lc[15], 0);
+        /* COMPLEX lines: real parts and imaginary parts in two datasets */
+        EXPECT_EQ(values("TEMP.N:1"), (std::vector<float>{10, 0, 0}));
+        EXPECT_EQ(values("TEMP.I.N:1"), (std::vector<float>{20, 0, 0}));
+        EXPECT_EQ(values("TEMP.[INC].N:1"), (std::vector<float>{30, 0, 0}));
+        /* a block without NCOL fills no column */
+        int idx = -1, n = 0;
+        vdm_LibrarySearchDataset(r.p->frame.library, "D.N:4", 1, &idx, &n);
+        EXPECT_EQ(n, 0);
+    }
+    {
+        Reader r;
+        vdm_LibFrame_SetConvention(r.p, 0x100000);
+        ASSERT_EQ(r.openText(deck), 0);
+        int idx = -1, n = 0;
+        vdm_LibrarySearchDataset(r.p->frame.library, "TEMP.N:1", 1, &idx, &n);
+        ASSERT_EQ(n, 1);
+        std::vector<float> v(6, -1.0f);
+        vdm_PERMASLibReadDataset(r.p, idx, v.data());
+        EXPECT_EQ(v, (std::vector<float>{10, 20, 0, 0, 0, 0}));
+        vdm_LibrarySearchDataset(r.p->frame.library, "TEMP.I.N:1", 1, &idx, &n);
+        EXPECT_EQ(n, 0);
+    }
+}

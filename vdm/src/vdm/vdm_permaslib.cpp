@@ -5,7 +5,10 @@
 #include "vdm_connorder.h"
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
+#include "vdm_describe.h"
 #include "vdm_globdef.h"
+#include "vdm_nametab.h"
+#include "vdm_resultdef.h"
 #include "vdm_library.h"
 #include "vdm_meshdef.h"
 #include "vdm_permasinp.h"
@@ -30,6 +33,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -58,6 +62,44 @@ struct vdm_PERMASLibSet
     std::vector<int> ids;
 };
 
+/* one nodal dataset a DATA block declares: value columns (from 1) and
+   the components they fill (from 1) */
+struct vdm_PERMASResultEntry
+{
+    const char* prefix;
+    const char* qual[2];
+    int ncomp;
+    int cols[10]; /* 0 ends */
+    int comps[10];
+};
+
+struct vdm_PERMASResultRow
+{
+    const char* name;
+    vdm_PERMASResultEntry entries[2];
+    int nentries;
+};
+
+/* where a block of values lies and how its lines are read */
+struct vdm_PERMASResultPiece
+{
+    std::string file;
+    int64_t position;
+    int line;
+    int ncol;
+    int part; /* 0, or 2 for the imaginary parts of COMPLEX lines */
+    const vdm_PERMASResultEntry* entry;
+};
+
+struct vdm_PERMASResult
+{
+    int mode = 0;
+    int tokens = 1; /* per value: 3 for COMPLEX lines */
+    int cplx = 0;   /* complex mode of the dataset */
+    int ncomp = 1;
+    std::vector<vdm_PERMASResultPiece> pieces;
+};
+
 struct vdm_PERMASLibState
 {
     std::vector<vdm_PERMASLibNode> nodes;
@@ -65,6 +107,9 @@ struct vdm_PERMASLibState
     std::vector<int> conn;
     std::vector<vdm_PERMASLibSet> sets[2]; /* 0 node, 1 element */
     std::map<std::string, int> setindex[2];
+    /* result datasets: their records and the load cases met */
+    std::vector<std::unique_ptr<struct vdm_PERMASResult>> results;
+    std::map<std::array<uint32_t, 3>, int> loadcases;
     /* situations: CONSTRAINTS, SYSTEM, LOADING, MODIFICATION, RESULTS */
     std::vector<std::array<std::string, 5>> situations;
     int stage = 0;
@@ -716,6 +761,268 @@ bool progress(vdm_PERMASLib* p)
     return true;
 }
 
+/* the nodal result blocks read so far: each row's first entries */
+const vdm_PERMASResultRow kResults[] = {
+    {"DISP", {{"D", {"", ""}, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}}, 1},
+    {"VELO", {{"V", {"", ""}, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}}, 1},
+    {"ACCE", {{"A", {"", ""}, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}}, 1},
+    {"REAK", {{"R", {"", ""}, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}}, 1},
+    {"TEMP", {{"TEMP", {"", ""}, 1, {1}, {1}}, {"TEMP", {"INC", ""}, 1, {2}, {1}}}, 2},
+    {"PRES", {{"PRES", {"", ""}, 1, {1}, {1}}}, 1},
+    {"NPSTRESS", {{"S", {"", ""}, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}}, 1},
+    {"NPSTRAIN", {{"E", {"", ""}, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}}, 1},
+};
+
+int qualCode(const char* name)
+{
+    for (int q = 0; q < VDM_NUMQUAL; q++)
+        if (strcmp(vdm_QualTable[q].name, name) == 0)
+            return q;
+    return -1;
+}
+
+uint32_t bitsOf(float v)
+{
+    uint32_t b;
+    memcpy(&b, &v, 4);
+    return b;
+}
+
+/* a DATA block: its datasets declared (or found) and its place noted */
+void readData(vdm_PERMASLib* p, int count)
+{
+    vdm_PERMASLibState* s = p->st;
+    std::string name = param(p, 1);
+    const vdm_PERMASResultRow* row = nullptr;
+    for (const vdm_PERMASResultRow& r : kResults)
+        if (name == r.name)
+            row = &r;
+    if (!row)
+    {
+        skipBlock(p);
+        return;
+    }
+    snprintf(p->keyword, sizeof p->keyword, "%s", name.c_str());
+    if (!progress(p))
+    {
+        skipBlock(p);
+        return;
+    }
+    int lpat = 1, mode = 0, ncol = 0, cplx = 0, tokens = 1;
+    bool haveTime = false, haveFreq = false, haveLoad = false, orig = true;
+    float time = 0, freq = 0, load = 0;
+    char v[VDM_PERMAS_TOKEN];
+    for (int i = 2; i <= count;)
+    {
+        std::string w = param(p, i);
+        static const char* const kNamed[] = {"DTYPE", "LPAT",  "TIME",   "FREQUENCY",
+                                             "LD.SCAL.FAC.", "MODE", "NCOL", "COLUMN",
+                                             "RSYS",  "DATTYPE", "ELTYPE"};
+        bool named = false;
+        for (const char* k : kNamed)
+            named = named || w == k;
+        if (!named)
+        {
+            i++;
+            continue;
+        }
+        if (vdm_PERMASLibParamValue(p, p->inp, count, i, "DATA", w.c_str(), v))
+            return;
+        if (w == "DTYPE")
+            orig = strcmp(v, "ORIG") == 0;
+        else if (w == "LPAT")
+            lpat = atoi(v);
+        else if (w == "TIME")
+            haveTime = true, time = strtof(v, nullptr);
+        else if (w == "FREQUENCY")
+            haveFreq = true, freq = strtof(v, nullptr);
+        else if (w == "LD.SCAL.FAC.")
+            haveLoad = true, load = strtof(v, nullptr);
+        else if (w == "MODE")
+            mode = atoi(v);
+        else if (w == "NCOL")
+            ncol = atoi(v);
+        else if (w == "DATTYPE")
+        {
+            std::string d = v;
+            cplx = d == "IMAG" ? -3 : d == "AMPLITUDE" ? -2 : d == "PHASE" ? -4 : 0;
+            if (d == "COMPLEX")
+            {
+                tokens = 3;
+                cplx = (p->frame.convention & 0x100000) ? 5 : 1;
+            }
+        }
+        i += 3;
+    }
+    if (!orig)
+    {
+        skipBlock(p);
+        return;
+    }
+    int lc = 0;
+    if (haveTime || haveFreq || haveLoad)
+    {
+        if (haveFreq && mode != 0)
+            lc = mode;
+        else
+        {
+            std::array<uint32_t, 3> key = {bitsOf(time), bitsOf(freq), bitsOf(load)};
+            auto it = s->loadcases.find(key);
+            if (it == s->loadcases.end())
+                it = s->loadcases.emplace(key, (int)s->loadcases.size() + 1).first;
+            lc = it->second;
+        }
+    }
+    char file[1024];
+    int64_t position = 0;
+    int line = 0;
+    vdm_PERMASInpTell(p->inp, file, &position, &line);
+    for (int e = 0; e < row->nentries; e++)
+    {
+        const vdm_PERMASResultEntry& en = row->entries[e];
+        bool used = false;
+        for (int k = 0; en.cols[k]; k++)
+            used = used || en.cols[k] <= ncol;
+        if (!used)
+            continue;
+        int prefix = -1, nqual = 0, qual[2];
+        vdm_DatasetPrefixCode(en.prefix, &prefix);
+        for (int q = 0; q < 2; q++)
+            if (en.qual[q][0])
+                qual[nqual++] = qualCode(en.qual[q]);
+        /* imaginary, amplitude and phase blocks name their own datasets */
+        int dcplx = cplx < 0 ? -cplx : cplx;
+        for (int half = 0; half < (cplx == 1 ? 2 : 1); half++)
+        {
+            int code = half ? 3 : dcplx;
+            vdm_Dataset* ds = nullptr;
+            vdm_DatasetDefResult(0, prefix, nqual, qual, "", 0, code, 0, 0, en.ncomp,
+                                 p->frame.numnode, lpat, lc, 0, &ds);
+            if (!ds)
+                continue;
+            char dname[256];
+            int64_t lrec = 0;
+            int nrow = 0, ncl = 0, type = 0;
+            vdm_DatasetInq(ds, dname, &lrec, &nrow, &ncl, &type);
+            int idx = -1, found = 0;
+            vdm_LibrarySearchDataset(p->frame.library, dname, 1, &idx, &found);
+            vdm_PERMASResult* res = nullptr;
+            if (found)
+            {
+                vdm_DatasetEnd(ds);
+                vdm_LibraryGetDataset(p->frame.library, idx, &ds);
+                void* obj = nullptr;
+                vdm_DatasetGetObject(ds, &obj);
+                res = (vdm_PERMASResult*)obj;
+                if (!res)
+                    continue;
+            }
+            else
+            {
+                vdm_DatasetAddAttributec(ds, "DataSource", name.c_str());
+                if (haveTime)
+                    vdm_DatasetAddAttributefv(ds, "Time", 1, &time);
+                if (haveFreq)
+                    vdm_DatasetAddAttributefv(ds, "Frequency", 1, &freq);
+                if (haveLoad && !half)
+                    vdm_DatasetAddAttributefv(ds, "LoadFactor", 1, &load);
+                s->results.emplace_back(new vdm_PERMASResult());
+                res = s->results.back().get();
+                res->mode = mode;
+                res->tokens = tokens;
+                res->cplx = code;
+                res->ncomp = en.ncomp;
+                vdm_DatasetSetObject(ds, res);
+                if (en.ncomp == 6 && strcmp(en.prefix, "E") == 0)
+                    vdm_DatasetSetStrainType(ds, 2);
+                vdm_LibraryAppendDataset(p->frame.library, ds);
+            }
+            res->pieces.push_back({file, position, line, ncol, half ? 2 : 0, &en});
+        }
+    }
+    skipBlock(p);
+}
+
+/* the second pass: DATA blocks of the main file and its includes */
+bool resultPass(vdm_PERMASLib* p)
+{
+    vdm_PERMASInpRewind(p->inp);
+    p->inp->pushed = 0;
+    for (;;)
+    {
+        int count = 0;
+        char kw[256] = "";
+        vdm_PERMASInpNextKeyword(p->inp, kw, &count);
+        if (count == -1)
+            break;
+        if (count < 0)
+            continue;
+        if (strcmp(kw, "DATA") == 0 && count >= 1)
+            readData(p, count);
+        else if (strcmp(kw, "INCLUDE") == 0)
+            vdm_PERMASLibInclude(p, count);
+        else
+            skipBlock(p);
+        if (p->frame.ierr)
+            return false;
+    }
+    vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
+    return true;
+}
+
+/* the values of a result dataset, block by block */
+void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t total)
+{
+    std::unordered_map<int, int> nodeix;
+    for (int i = 0; i < (int)p->st->nodes.size(); i++)
+        nodeix.emplace(p->st->nodes[(size_t)i].id, i + 1);
+    int f = res->cplx == 5 ? 2 : 1;
+    int64_t L = (int64_t)res->ncomp * f;
+    for (const vdm_PERMASResultPiece& pc : res->pieces)
+    {
+        vdm_PERMASInpPushFile(p->inp, pc.file.c_str());
+        vdm_PERMASInpSeek(p->inp, pc.line, pc.position, SEEK_SET);
+        int saved = p->inp->pushed;
+        p->inp->pushed = 0;
+        for (;;)
+        {
+            int n = 0;
+            vdm_PERMASInpNextDataLine(p->inp, &n);
+            if (n <= 0)
+                break;
+            auto it = nodeix.find(toInt(param(p, 1)));
+            if (it == nodeix.end())
+                continue;
+            int64_t b = (int64_t)(it->second - 1) * L;
+            if (p->frame.mode1)
+                for (int64_t k = b; k < b + L && k < total; k++)
+                {
+                    uint32_t bits;
+                    memcpy(&bits, &out[k], 4);
+                    if (bits == 0xffffffffu)
+                        out[k] = 0.0f;
+                }
+            for (int k = 0; pc.entry->cols[k]; k++)
+            {
+                int col = pc.entry->cols[k];
+                if (col > pc.ncol)
+                    continue;
+                int t = res->tokens * (col - 1) + 2 + pc.part;
+                int j = pc.entry->comps[k];
+                if (t > n || j < 1 || j > res->ncomp)
+                    continue;
+                int64_t at = b + (int64_t)f * (j - 1);
+                if (at < total)
+                    out[at] = (float)toDouble(param(p, t));
+                if (f == 2 && t + 2 <= n && at + 1 < total)
+                    out[at + 1] = (float)toDouble(param(p, t + 2));
+            }
+        }
+        p->inp->pushed = saved;
+        vdm_PERMASInpPopFile(p->inp);
+    }
+}
+
 /* the mesh, the sets and the datasets; false on an error */
 bool finish(vdm_PERMASLib* p)
 {
@@ -1085,6 +1392,13 @@ void vdm_PERMASLibOpen(vdm_PERMASLib* p, int domain, const char* path, int libty
     if (!progress(p))
         return;
     p->frame.intanswer = 3;
+    if (!resultPass(p))
+    {
+        int err = p->frame.ierr;
+        freeModel(p);
+        p->frame.open = 0;
+        p->frame.ierr = err;
+    }
 }
 
 void vdm_PERMASLibClose(vdm_PERMASLib* p)
@@ -1131,6 +1445,20 @@ void vdm_PERMASLibReadDataset(vdm_PERMASLib* p, int idst, void* data)
     int kind = 0, id1 = 0, id2 = 0, id3 = 0, filled = 0;
     vdm_DatasetKind(d, &kind);
     vdm_DatasetIds(d, &id1, &id2, &id3);
+    void* obj = nullptr;
+    vdm_DatasetGetObject(d, &obj);
+    if (obj)
+    {
+        char dname[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_DatasetInq(d, dname, &lrec, &nrow, &ncol, &type);
+        vdm_PERMASResult* res = (vdm_PERMASResult*)obj;
+        int64_t total = lrec * (res->cplx == 5 ? 2 : 1);
+        memset(data, p->frame.mode1 ? 0xff : 0, (size_t)total * sizeof(float));
+        readResult(p, res, (float*)data, total);
+        return;
+    }
     vdm_LibraryReadModelDataset(p->own, p->coordsys, p->elemsets, p->nodesets, NULL, NULL, NULL,
                                 NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, p->gprop, NULL,
                                 kind, id1, (p->frame.convention & 0x10) != 0, data, &filled);
