@@ -601,6 +601,7 @@ TEST(VdmPERMASLib, NodalResultBlocksByLoadPatternAndLoadCase)
                              "$DATA TEMP LPAT = 1 NCOL = 2 DATTYPE = COMPLEX\n"
                              "1 10 , 20 30 , 40\n"
                              "$DATA NOTARESULT\n1 2 3\n"
+                             "$DATA EMIS NCOL = 3\n1 5 6 7\n"
                              "$DATA DISP LPAT = 4\n1 1 1\n";
     {
         Reader r;
@@ -632,6 +633,8 @@ TEST(VdmPERMASLib, NodalResultBlocksByLoadPatternAndLoadCase)
         EXPECT_EQ(values("TEMP.N:1"), (std::vector<float>{10, 0, 0}));
         EXPECT_EQ(values("TEMP.I.N:1"), (std::vector<float>{20, 0, 0}));
         EXPECT_EQ(values("TEMP.[INC].N:1"), (std::vector<float>{30, 0, 0}));
+        EXPECT_EQ(values("S.[VONMISES,MEAN].E:1"), (std::vector<float>{6}));
+        EXPECT_EQ(values("S.[VONMISES,MINIMUM].E:1"), (std::vector<float>{7}));
         /* a block without NCOL fills no column */
         int idx = -1, n = 0;
         vdm_LibrarySearchDataset(r.p->frame.library, "D.N:4", 1, &idx, &n);

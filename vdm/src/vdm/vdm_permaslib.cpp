@@ -67,7 +67,8 @@ struct vdm_PERMASLibSet
 struct vdm_PERMASResultEntry
 {
     const char* prefix;
-    const char* qual[2];
+    const char* qual[3]; /* names the qualifier table lacks go to the extra text */
+    int loc;             /* 0 node, 1 element */
     int ncomp;
     int cols[10]; /* 0 ends */
     int comps[10];
@@ -76,7 +77,7 @@ struct vdm_PERMASResultEntry
 struct vdm_PERMASResultRow
 {
     const char* name;
-    vdm_PERMASResultEntry entries[2];
+    vdm_PERMASResultEntry entries[3];
     int nentries;
 };
 
@@ -761,16 +762,30 @@ bool progress(vdm_PERMASLib* p)
     return true;
 }
 
-/* the nodal result blocks read so far: each row's first entries */
+/* the result blocks read: nodal rows (each row's first entries) and
+   element rows without element-type filters */
 const vdm_PERMASResultRow kResults[] = {
-    {"DISP", {{"D", {"", ""}, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}}, 1},
-    {"VELO", {{"V", {"", ""}, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}}, 1},
-    {"ACCE", {{"A", {"", ""}, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}}, 1},
-    {"REAK", {{"R", {"", ""}, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}}, 1},
-    {"TEMP", {{"TEMP", {"", ""}, 1, {1}, {1}}, {"TEMP", {"INC", ""}, 1, {2}, {1}}}, 2},
-    {"PRES", {{"PRES", {"", ""}, 1, {1}, {1}}}, 1},
-    {"NPSTRESS", {{"S", {"", ""}, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}}, 1},
-    {"NPSTRAIN", {{"E", {"", ""}, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}}, 1},
+    {"DISP", {{"D", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}}, 1},
+    {"VELO", {{"V", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}}, 1},
+    {"ACCE", {{"A", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}}, 1},
+    {"REAK", {{"R", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}}, 1},
+    {"TEMP",
+     {{"TEMP", {"", "", ""}, 0, 1, {1}, {1}}, {"TEMP", {"INC", "", ""}, 0, 1, {2}, {1}}},
+     2},
+    {"PRES", {{"PRES", {"", "", ""}, 0, 1, {1}, {1}}}, 1},
+    {"NPSTRESS", {{"S", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}}, 1},
+    {"NPSTRAIN", {{"E", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}}, 1},
+    {"EMIS",
+     {{"S", {"VONMISES", "MAXIMUM", ""}, 1, 1, {1}, {1}},
+      {"S", {"VONMISES", "MEAN", ""}, 1, 1, {2}, {1}},
+      {"S", {"VONMISES", "MINIMUM", ""}, 1, 1, {3}, {1}}},
+     3},
+    {"EKIN", {{"KE", {"", "", ""}, 1, 1, {1}, {1}}}, 1},
+    {"EKINVOL", {{"KE_DENSITY", {"", "", ""}, 1, 1, {1}, {1}}}, 1},
+    {"ELSE", {{"SE", {"", "", ""}, 1, 1, {1}, {1}}}, 1},
+    {"ELSEVOL", {{"SE_DENSITY", {"", "", ""}, 1, 1, {1}, {1}}}, 1},
+    {"ELEMENTCOG", {{"X", {"COG", "", ""}, 1, 3, {1, 2, 3}, {1, 2, 3}}}, 1},
+    {"HEATFLUX", {{"HEAT_FLUX", {"MAG", "", ""}, 1, 1, {1}, {1}}}, 1},
 };
 
 int qualCode(const char* name)
@@ -885,19 +900,30 @@ void readData(vdm_PERMASLib* p, int count)
             used = used || en.cols[k] <= ncol;
         if (!used)
             continue;
-        int prefix = -1, nqual = 0, qual[2];
+        int prefix = -1, nqual = 0, qual[3];
+        std::string extra;
         vdm_DatasetPrefixCode(en.prefix, &prefix);
-        for (int q = 0; q < 2; q++)
+        for (int q = 0; q < 3; q++)
             if (en.qual[q][0])
-                qual[nqual++] = qualCode(en.qual[q]);
+            {
+                int code = qualCode(en.qual[q]);
+                if (code >= 0)
+                    qual[nqual++] = code;
+                else
+                    extra += (extra.empty() ? "" : ",") + std::string(en.qual[q]);
+            }
         /* imaginary, amplitude and phase blocks name their own datasets */
         int dcplx = cplx < 0 ? -cplx : cplx;
         for (int half = 0; half < (cplx == 1 ? 2 : 1); half++)
         {
             int code = half ? 3 : dcplx;
             vdm_Dataset* ds = nullptr;
-            vdm_DatasetDefResult(0, prefix, nqual, qual, "", 0, code, 0, 0, en.ncomp,
-                                 p->frame.numnode, lpat, lc, 0, &ds);
+            if (en.loc == 0)
+                vdm_DatasetDefResult(0, prefix, nqual, qual, extra.c_str(), 0, code, 0, 0,
+                                     en.ncomp, p->frame.numnode, lpat, lc, 0, &ds);
+            else
+                vdm_DatasetDefResultE(0, prefix, nqual, qual, extra.c_str(), 0, code, 0, 0, 0,
+                                      en.ncomp, p->frame.numelem, lpat, lc, 0, &ds);
             if (!ds)
                 continue;
             char dname[256];
@@ -974,8 +1000,13 @@ bool resultPass(vdm_PERMASLib* p)
 void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t total)
 {
     std::unordered_map<int, int> nodeix;
-    for (int i = 0; i < (int)p->st->nodes.size(); i++)
-        nodeix.emplace(p->st->nodes[(size_t)i].id, i + 1);
+    bool elem = !res->pieces.empty() && res->pieces[0].entry->loc == 1;
+    if (elem)
+        for (int i = 0; i < (int)p->st->elems.size(); i++)
+            nodeix.emplace(p->st->elems[(size_t)i].id, i + 1);
+    else
+        for (int i = 0; i < (int)p->st->nodes.size(); i++)
+            nodeix.emplace(p->st->nodes[(size_t)i].id, i + 1);
     int f = res->cplx == 5 ? 2 : 1;
     int64_t L = (int64_t)res->ncomp * f;
     for (const vdm_PERMASResultPiece& pc : res->pieces)
