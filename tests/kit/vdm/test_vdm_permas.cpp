@@ -401,6 +401,23 @@ TEST(VdmPERMASLib, TypesAnalysisAndComponents)
     EXPECT_EQ(r.p->nonlinear, 1);
     EXPECT_STREQ(r.p->component, "A");
     EXPECT_EQ(r.set(1, 1), (std::vector<int>{1}));
+    int idx = -1, n = 0;
+    vdm_LibrarySearchDataset(r.p->frame.library, "PARAMETER.INT.T", 1, &idx, &n);
+    ASSERT_EQ(n, 1);
+    std::vector<int> ints(200, -1);
+    vdm_PERMASLibReadDataset(r.p, idx, ints.data());
+    EXPECT_EQ(ints[0], 8);
+    EXPECT_EQ(ints[1], 2);
+    EXPECT_EQ(ints[8], 1);
+    EXPECT_EQ(ints[9], 1);
+    EXPECT_EQ(ints[11], 1);
+    EXPECT_EQ(ints[13], VDM_PERMASLIB_TYPE);
+    vdm_LibrarySearchDataset(r.p->frame.library, "PARAMETER.HOL.T", 1, &idx, &n);
+    ASSERT_EQ(n, 1);
+    std::vector<char> hol(200, 'x');
+    vdm_PERMASLibReadDataset(r.p, idx, hol.data());
+    EXPECT_STREQ(hol.data(), "A");
+    EXPECT_STREQ(hol.data() + 80, "PERMAS");
 
     Reader b;
     EXPECT_EQ(b.openText("$ENTER COMPONENT NAME = A\n$ENTER COMPONENT NAME = B\n" + nodes),

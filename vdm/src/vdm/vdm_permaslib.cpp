@@ -1490,6 +1490,30 @@ void vdm_PERMASLibReadDataset(vdm_PERMASLib* p, int idst, void* data)
         readResult(p, res, (float*)data, total);
         return;
     }
+    char dname[256];
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    vdm_DatasetInq(d, dname, &lrec, &nrow, &ncol, &type);
+    if (kind == 1012 && lrec >= 14)
+    {
+        int* w = (int*)data;
+        memset(w, 0, (size_t)lrec * sizeof(int));
+        w[0] = p->frame.numnode;
+        w[1] = p->frame.numelem;
+        w[8] = p->physics;
+        w[9] = p->analysis;
+        w[11] = p->nonlinear;
+        w[13] = VDM_PERMASLIB_TYPE;
+        return;
+    }
+    if (kind == 1013 && lrec >= 96)
+    {
+        char* t = (char*)data;
+        memset(t, 0, 96);
+        memcpy(t, p->component, strnlen(p->component, 80));
+        memcpy(t + 80, "PERMAS", 6);
+        return;
+    }
     vdm_LibraryReadModelDataset(p->own, p->coordsys, p->elemsets, p->nodesets, NULL, NULL, NULL,
                                 NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, p->gprop, NULL,
                                 kind, id1, (p->frame.convention & 0x10) != 0, data, &filled);
