@@ -619,6 +619,7 @@ TEST(VdmPERMASLib, NodalResultBlocksByLoadPatternAndLoadCase)
                              "1 10 , 20 30 , 40\n"
                              "$DATA NOTARESULT\n1 2 3\n"
                              "$DATA EMIS NCOL = 3\n1 5 6 7\n"
+                             "$DATA ETEMP ELTYPE = FLA2 NCOL = 2\n1 11 12\n"
                              "$DATA DISP LPAT = 4\n1 1 1\n";
     {
         Reader r;
@@ -652,6 +653,7 @@ TEST(VdmPERMASLib, NodalResultBlocksByLoadPatternAndLoadCase)
         EXPECT_EQ(values("TEMP.[INC].N:1"), (std::vector<float>{30, 0, 0}));
         EXPECT_EQ(values("S.[VONMISES,MEAN].E:1"), (std::vector<float>{6}));
         EXPECT_EQ(values("S.[VONMISES,MINIMUM].E:1"), (std::vector<float>{7}));
+        EXPECT_EQ(values("TEMP.EL:1"), (std::vector<float>{11, 12}));
         /* a block without NCOL fills no column */
         int idx = -1, n = 0;
         vdm_LibrarySearchDataset(r.p->frame.library, "D.N:4", 1, &idx, &n);
@@ -670,4 +672,24 @@ TEST(VdmPERMASLib, NodalResultBlocksByLoadPatternAndLoadCase)
         vdm_LibrarySearchDataset(r.p->frame.library, "TEMP.I.N:1", 1, &idx, &n);
         EXPECT_EQ(n, 0);
     }
+}
+
+TEST(VdmPERMASLib, ElementNodeValuesTakeTheKitNodeOrder)
+{
+    using namespace test_vdm_permas;
+    std::string deck = "$COOR\n";
+    for (int n = 1; n <= 8; n++)
+        deck += std::to_string(n) + " " + std::to_string(n) + " 0 0\n";
+    deck += "$ELEMENT TYPE = QUAM8\n5 1 2 3 4 5 6 7 8\n"
+            "$DATA ETEMP ELTYPE = QUAM8 NCOL = 8\n5 1 2 3 4 5 6 7 8\n";
+    Reader r;
+    ASSERT_EQ(r.openText(deck), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    int idx = -1, n = 0;
+    vdm_LibrarySearchDataset(r.p->frame.library, "TEMP.EL:1", 1, &idx, &n);
+    ASSERT_EQ(n, 1);
+    std::vector<float> v(8, -1.0f);
+    vdm_PERMASLibReadDataset(r.p, idx, v.data());
+    /* the value of each node follows it into the kit's corner-first order */
+    EXPECT_EQ(v, (std::vector<float>{1, 3, 5, 7, 2, 4, 6, 8}));
+    EXPECT_EQ(r.elemNodeIds(1), (std::vector<int>{1, 3, 5, 7, 2, 4, 6, 8}));
 }

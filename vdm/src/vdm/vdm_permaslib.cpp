@@ -68,7 +68,7 @@ struct vdm_PERMASResultEntry
 {
     const char* prefix;
     const char* qual[3]; /* names the qualifier table lacks go to the extra text */
-    int loc;             /* 0 node, 1 element */
+    int loc;             /* 0 node, 1 element, 2 element node */
     int ncomp;
     int cols[10]; /* 0 ends */
     int comps[10];
@@ -89,6 +89,7 @@ struct vdm_PERMASResultPiece
     int line;
     int ncol;
     int part; /* 0, or 2 for the imaginary parts of COMPLEX lines */
+    std::string eltype; /* of element-node blocks */
     const vdm_PERMASResultEntry* entry;
 };
 
@@ -786,6 +787,10 @@ const vdm_PERMASResultRow kResults[] = {
     {"ELSEVOL", {{"SE_DENSITY", {"", "", ""}, 1, 1, {1}, {1}}}, 1},
     {"ELEMENTCOG", {{"X", {"COG", "", ""}, 1, 3, {1, 2, 3}, {1, 2, 3}}}, 1},
     {"HEATFLUX", {{"HEAT_FLUX", {"MAG", "", ""}, 1, 1, {1}, {1}}}, 1},
+    {"ETEMP", {{"TEMP", {"", "", ""}, 2, 1, {1}, {1}}}, 1},
+    {"ELCURR", {{"J", {"", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}}}, 1},
+    {"GKPRESSURE", {{"PRES", {"GASKET", "", ""}, 2, 1, {1}, {1}}}, 1},
+    {"X_ELPRINCMP", {{"S", {"PRINCIPAL", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}}}, 1},
 };
 
 int qualCode(const char* name)
@@ -824,6 +829,7 @@ void readData(vdm_PERMASLib* p, int count)
         return;
     }
     int lpat = 1, mode = 0, ncol = 0, cplx = 0, tokens = 1;
+    std::string eltype;
     bool haveTime = false, haveFreq = false, haveLoad = false, orig = true;
     float time = 0, freq = 0, load = 0;
     char v[VDM_PERMAS_TOKEN];
@@ -857,6 +863,8 @@ void readData(vdm_PERMASLib* p, int count)
             mode = atoi(v);
         else if (w == "NCOL")
             ncol = atoi(v);
+        else if (w == "ELTYPE")
+            eltype = v;
         else if (w == "DATTYPE")
         {
             std::string d = v;
@@ -921,6 +929,10 @@ void readData(vdm_PERMASLib* p, int count)
             if (en.loc == 0)
                 vdm_DatasetDefResult(0, prefix, nqual, qual, extra.c_str(), 0, code, 0, 0,
                                      en.ncomp, p->frame.numnode, lpat, lc, 0, &ds);
+            else if (en.loc == 2)
+                vdm_DatasetDefResultEL(0, prefix, nqual, qual, extra.c_str(), 0, code, 0, 0, 0,
+                                       (int64_t)s->conn.size() * en.ncomp, en.ncomp,
+                                       p->frame.numelem, lpat, lc, 0, &ds);
             else
                 vdm_DatasetDefResultE(0, prefix, nqual, qual, extra.c_str(), 0, code, 0, 0, 0,
                                       en.ncomp, p->frame.numelem, lpat, lc, 0, &ds);
@@ -963,7 +975,7 @@ void readData(vdm_PERMASLib* p, int count)
                     vdm_DatasetSetStrainType(ds, 2);
                 vdm_LibraryAppendDataset(p->frame.library, ds);
             }
-            res->pieces.push_back({file, position, line, ncol, half ? 2 : 0, &en});
+            res->pieces.push_back({file, position, line, ncol, half ? 2 : 0, eltype, &en});
         }
     }
     skipBlock(p);
@@ -1000,7 +1012,17 @@ bool resultPass(vdm_PERMASLib* p)
 void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t total)
 {
     std::unordered_map<int, int> nodeix;
-    bool elem = !res->pieces.empty() && res->pieces[0].entry->loc == 1;
+    int loc = res->pieces.empty() ? 0 : res->pieces[0].entry->loc;
+    bool elem = loc != 0;
+    std::vector<int64_t> first;
+    if (loc == 2)
+    {
+        /* each element's values start at its first node's place */
+        first.resize(p->st->elems.size() + 1, 0);
+        for (size_t i = 0; i < p->st->elems.size(); i++)
+            first[i + 1] = (int64_t)p->st->elems[i].first;
+    }
+    std::vector<float> gather, kit;
     if (elem)
         for (int i = 0; i < (int)p->st->elems.size(); i++)
             nodeix.emplace(p->st->elems[(size_t)i].id, i + 1);
@@ -1011,6 +1033,19 @@ void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t tot
     int64_t L = (int64_t)res->ncomp * f;
     for (const vdm_PERMASResultPiece& pc : res->pieces)
     {
+        const vdm_PERMASElemRow* row = loc == 2 ? elemRow(pc.eltype.c_str()) : nullptr;
+        int P = 1;
+        if (loc == 2)
+        {
+            if (!row)
+                continue;
+            vis_ElemNodeNum(row->shape, row->maxi, row->maxj, row->maxk, &P);
+            if (P < 1 || P > VDM_CONNORDER_MAXNODE)
+                continue;
+        }
+        int c = loc == 2 ? pc.ncol / P : pc.ncol;
+        if (loc == 2 && c < 1)
+            continue;
         vdm_PERMASInpPushFile(p->inp, pc.file.c_str());
         vdm_PERMASInpSeek(p->inp, pc.line, pc.position, SEEK_SET);
         int saved = p->inp->pushed;
@@ -1025,28 +1060,57 @@ void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t tot
             if (it == nodeix.end())
                 continue;
             int64_t b = (int64_t)(it->second - 1) * L;
+            if (loc == 2)
+            {
+                const vdm_PERMASLibElem& el = p->st->elems[(size_t)it->second - 1];
+                /* a block of another element type does not fit this element */
+                if (el.n != P)
+                    continue;
+                b = first[(size_t)it->second] * L;
+                gather.assign((size_t)(P * L), 0.0f);
+            }
             if (p->frame.mode1)
-                for (int64_t k = b; k < b + L && k < total; k++)
+                for (int64_t k = b; k < b + L * P && k < total; k++)
                 {
                     uint32_t bits;
                     memcpy(&bits, &out[k], 4);
                     if (bits == 0xffffffffu)
                         out[k] = 0.0f;
                 }
-            for (int k = 0; pc.entry->cols[k]; k++)
+            for (int pt = 0; pt < P; pt++)
+                for (int k = 0; pc.entry->cols[k]; k++)
+                {
+                    int col = pc.entry->cols[k];
+                    if (col > c)
+                        continue;
+                    int t = res->tokens * (col - 1) + res->tokens * pt * c + 2 + pc.part;
+                    int j = pc.entry->comps[k];
+                    if (t > n || j < 1 || j > res->ncomp)
+                        continue;
+                    float re = (float)toDouble(param(p, t));
+                    float im = f == 2 && t + 2 <= n ? (float)toDouble(param(p, t + 2)) : 0.0f;
+                    if (loc == 2)
+                    {
+                        gather[(size_t)(pt * L + f * (j - 1))] = re;
+                        if (f == 2)
+                            gather[(size_t)(pt * L + f * (j - 1) + 1)] = im;
+                        continue;
+                    }
+                    int64_t at = b + (int64_t)f * (j - 1);
+                    if (at < total)
+                        out[at] = re;
+                    if (f == 2 && at + 1 < total)
+                        out[at + 1] = im;
+                }
+            if (loc == 2 && b + P * L <= total)
             {
-                int col = pc.entry->cols[k];
-                if (col > pc.ncol)
-                    continue;
-                int t = res->tokens * (col - 1) + 2 + pc.part;
-                int j = pc.entry->comps[k];
-                if (t > n || j < 1 || j > res->ncomp)
-                    continue;
-                int64_t at = b + (int64_t)f * (j - 1);
-                if (at < total)
-                    out[at] = (float)toDouble(param(p, t));
-                if (f == 2 && t + 2 <= n && at + 1 < total)
-                    out[at + 1] = (float)toDouble(param(p, t + 2));
+                kit.assign(gather.size(), 0.0f);
+                if (row->order)
+                    vdm_ConnOrderApplyBlock(p->order, P, row->shape, row->order, (int)L,
+                                            gather.data(), kit.data());
+                else
+                    kit = gather;
+                memcpy(out + b, kit.data(), kit.size() * sizeof(float));
             }
         }
         p->inp->pushed = saved;
