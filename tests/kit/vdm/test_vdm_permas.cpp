@@ -693,3 +693,24 @@ TEST(VdmPERMASLib, ElementNodeValuesTakeTheKitNodeOrder)
     EXPECT_EQ(v, (std::vector<float>{1, 3, 5, 7, 2, 4, 6, 8}));
     EXPECT_EQ(r.elemNodeIds(1), (std::vector<int>{1, 3, 5, 7, 2, 4, 6, 8}));
 }
+
+TEST(VdmPERMASLib, TwistAndThicknessColumnsOnlyWithTheirElements)
+{
+    using namespace test_vdm_permas;
+    const std::string nodes = "$COOR\n1 0 0 0\n2 1 0 0\n3 1 1 0\n";
+    const std::string data = "$DATA DISP NCOL = 10\n1 1 2 3 4 5 6 7 8 9 10\n";
+    auto has = [](Reader& r, const char* name) {
+        int idx = -1, n = 0;
+        vdm_LibrarySearchDataset(r.p->frame.library, name, 1, &idx, &n);
+        return n == 1;
+    };
+    Reader plain;
+    ASSERT_EQ(plain.openText(nodes + "$ELEMENT TYPE = FLA2\n1 1 2\n" + data), 0);
+    EXPECT_TRUE(has(plain, "D.N:1"));
+    EXPECT_FALSE(has(plain, "THICKNESS.[INC].N:1"));
+    EXPECT_FALSE(has(plain, "D.[SCALAR].N:1"));
+    Reader shell;
+    ASSERT_EQ(shell.openText(nodes + "$ELEMENT TYPE = TRIMS3\n1 1 2 3\n" + data), 0);
+    EXPECT_TRUE(has(shell, "THICKNESS.[INC].N:1"));
+    EXPECT_FALSE(has(shell, "D.[FLUID].N:1"));
+}

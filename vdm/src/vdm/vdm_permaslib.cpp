@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -77,7 +78,7 @@ struct vdm_PERMASResultEntry
 struct vdm_PERMASResultRow
 {
     const char* name;
-    vdm_PERMASResultEntry entries[3];
+    vdm_PERMASResultEntry entries[5];
     int nentries;
 };
 
@@ -112,6 +113,7 @@ struct vdm_PERMASLibState
     /* result datasets: their records and the load cases met */
     std::vector<std::unique_ptr<struct vdm_PERMASResult>> results;
     std::map<std::array<uint32_t, 3>, int> loadcases;
+    std::set<std::string> typesmet; /* element type names of ELEMENT blocks */
     /* situations: CONSTRAINTS, SYSTEM, LOADING, MODIFICATION, RESULTS */
     std::vector<std::array<std::string, 5>> situations;
     int stage = 0;
@@ -328,6 +330,7 @@ void element(vdm_PERMASLib* p, int count)
         fail(p, kOpen, SYS_ERROR_FILE, "ELEMENT TYPE not found");
         return;
     }
+    s->typesmet.insert(type);
     char name[9];
     memset(name, ' ', 8);
     memcpy(name, type.c_str(), type.size() < 8 ? type.size() : 8);
@@ -766,10 +769,30 @@ bool progress(vdm_PERMASLib* p)
 /* the result blocks read: nodal rows (each row's first entries) and
    element rows without element-type filters */
 const vdm_PERMASResultRow kResults[] = {
-    {"DISP", {{"D", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}}, 1},
-    {"VELO", {{"V", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}}, 1},
-    {"ACCE", {{"A", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}}, 1},
-    {"REAK", {{"R", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}}, 1},
+    {"DISP",
+     {{"D", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
+      {"UNKNOWN", {"TWIST", "", ""}, 0, 1, {7}, {1}},
+      {"D", {"FLUID", "", ""}, 0, 1, {8}, {1}},
+      {"D", {"SCALAR", "", ""}, 0, 1, {9}, {1}},
+      {"THICKNESS", {"INC", "", ""}, 0, 1, {10}, {1}}},
+     5},
+    {"VELO",
+     {{"V", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
+      {"UNKNOWN", {"RATE_TWIST_VEL", "", ""}, 0, 1, {7}, {1}},
+      {"V", {"FLUID", "", ""}, 0, 1, {8}, {1}}},
+     3},
+    {"ACCE",
+     {{"A", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
+      {"UNKNOWN", {"RATE_TWIST_ACCEL", "", ""}, 0, 1, {7}, {1}},
+      {"A", {"FLUID", "", ""}, 0, 1, {8}, {1}}},
+     3},
+    {"REAK",
+     {{"R", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
+      {"UNKNOWN", {"BIMOMENT", "", ""}, 0, 1, {7}, {1}},
+      {"PRES", {"FLUID", "", ""}, 0, 1, {8}, {1}},
+      {"R", {"SCALAR", "", ""}, 0, 1, {9}, {1}},
+      {"UNKNOWN", {"THICK_CHANGE_FORCE", "", ""}, 0, 1, {10}, {1}}},
+     5},
     {"TEMP",
      {{"TEMP", {"", "", ""}, 0, 1, {1}, {1}}, {"TEMP", {"INC", "", ""}, 0, 1, {2}, {1}}},
      2},
@@ -900,9 +923,22 @@ void readData(vdm_PERMASLib* p, int count)
     int64_t position = 0;
     int line = 0;
     vdm_PERMASInpTell(p->inp, file, &position, &line);
+    /* twist, fluid and thickness entries of these rows only where the file
+       has elements that carry them */
+    bool gated = name == "DISP" || name == "REAK" || name == "ACCE";
+    auto met = [&](std::initializer_list<const char*> types) {
+        for (const char* t : types)
+            if (s->typesmet.count(t))
+                return true;
+        return false;
+    };
     for (int e = 0; e < row->nentries; e++)
     {
         const vdm_PERMASResultEntry& en = row->entries[e];
+        if (gated && ((e == 1 && !met({"BECOP", "BEAM2W"})) || (e == 2 && !met({"FSCPIPE2"})) ||
+                      e == 3 ||
+                      (e == 4 && !met({"TRIMS3", "TRIMS6", "QUAMS4", "QUAMS8", "QUAMS9"}))))
+            continue;
         bool used = false;
         for (int k = 0; en.cols[k]; k++)
             used = used || en.cols[k] <= ncol;
