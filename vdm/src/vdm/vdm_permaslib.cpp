@@ -1035,8 +1035,8 @@ bool resultPass(vdm_PERMASLib* p)
             readData(p, count);
         else if (strcmp(kw, "INCLUDE") == 0)
             vdm_PERMASLibInclude(p, count);
-        else
-            skipBlock(p);
+        /* other blocks: the next keyword request passes over their lines
+           without splitting them */
         if (p->frame.ierr)
             return false;
     }
