@@ -1,0 +1,79 @@
+// PERMAS files from anywhere, opened from a folder of the target's own.
+// An input that names a path ("/" anywhere) is passed over, so INCLUDE
+// lines can only name files beside it in that folder: never outside it.
+#include "vdm_dataset.h"
+#include "vdm_library.h"
+#include "vdm_permaslib.h"
+#include "vut_err.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fuzz_kit_permas
+{
+void Quiet(const char*, int, const char*) {}
+
+std::string MakeFolder()
+{
+    const char* dir = std::getenv("TMPDIR");
+    std::string tmpl = std::string(dir && *dir ? dir : "/tmp") + "/fuzz_kit_permas_XXXXXX";
+    std::vector<char> t(tmpl.begin(), tmpl.end());
+    t.push_back('\0');
+    if (!mkdtemp(t.data()))
+        return "";
+    return std::string(t.data());
+}
+} // namespace fuzz_kit_permas
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const std::string path = []
+    {
+        vut_setErrorHandler(fuzz_kit_permas::Quiet);
+        std::string folder = fuzz_kit_permas::MakeFolder();
+        return folder.empty() ? folder : folder + "/MAIN.DAT";
+    }();
+    if (path.empty() || std::memchr(data, '/', size))
+        return 0;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return 0;
+    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
+    if (std::fclose(f) != 0 || !ok)
+        return 0;
+    vdm_PERMASLib* lib = vdm_PERMASLibBegin();
+    if (size & 1)
+        vdm_LibFrame_SetConvention(lib, 0x10);
+    vdm_PERMASLibOpen(lib, 0, path.c_str(), VDM_PERMASLIB_TYPE);
+    vdm_PERMASLibGetErr(lib);
+    int num = lib->frame.numdataset;
+    for (int idst = 0; idst < num && lib->frame.library; idst++)
+    {
+        vdm_Dataset* d = nullptr;
+        vdm_LibraryGetDataset(lib->frame.library, idst, &d);
+        if (!d)
+            continue;
+        char name[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_DatasetInq(d, name, &lrec, &nrow, &ncol, &type);
+        if (lrec < 0 || lrec > (int64_t)1 << 22)
+            continue;
+        size_t width = (size_t)vdm_DataTypeSize(type);
+        std::vector<unsigned char> buf((size_t)lrec * width + 64, 0xa5);
+        vdm_PERMASLibReadDataset(lib, idst, buf.data());
+        for (size_t i = (size_t)lrec * width; i < buf.size(); i++)
+            if (buf[i] != 0xa5)
+                __builtin_trap();
+    }
+    if (lib->frame.open)
+        vdm_PERMASLibClose(lib);
+    vdm_PERMASLibEnd(lib);
+    return 0;
+}

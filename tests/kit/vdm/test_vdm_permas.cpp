@@ -1,0 +1,716 @@
+// The PERMAS reader: files written by meshio (an independent writer) with
+// one element of every type it knows, compared with what meshio reads back;
+// small decks for lines, tokens, includes and set rules.
+#include "vdm_dataset.h"
+#include "vdm_library.h"
+#include "vdm_permasinp.h"
+#include "vdm_permaslib.h"
+#include "vis_connect.h"
+#include "vis_idtran.h"
+#include "vsy_hashtable.h"
+#include "vut_err.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace test_vdm_permas
+{
+std::vector<std::string> g_errors;
+
+void captureError(const char* name, int code, const char* message)
+{
+    g_errors.push_back(std::string(name ? name : "") + "|" + std::to_string(code) + "|" +
+                       (message ? message : ""));
+}
+
+bool ci()
+{
+    const char* c = std::getenv("CI");
+    return c && *c;
+}
+
+std::string tmp(const std::string& name)
+{
+    return std::string(::testing::TempDir()) + "vdm_permas_" + std::to_string(getpid()) + "_" +
+           name;
+}
+
+/* meshio writes one element of each type it maps to PERMAS, reads the
+   file back and lists what it read: points, then per block the type and
+   the 0-based point numbers of each cell */
+const char* kScript = R"PY(
+import sys, numpy as np, meshio
+from meshio._common import num_nodes_per_cell
+from meshio.permas._permas import meshio_to_permas_type
+out, listing = sys.argv[1], sys.argv[2]
+pts, cells = [], []
+for t in sorted(meshio_to_permas_type):
+    try:
+        n = num_nodes_per_cell[t]
+        meshio.CellBlock(t, np.zeros((0, n), dtype=int))
+    except Exception:
+        continue
+    first = len(pts)
+    for k in range(n):
+        pts.append([first + k + 0.25, 0.5 * k, -1.0 * len(cells)])
+    cells.append((t, np.array([list(range(first, first + n))])))
+meshio.write(out, meshio.Mesh(np.array(pts), cells), file_format="permas")
+m = meshio.read(out, file_format="permas")
+with open(listing, "w") as f:
+    f.write("%d\n" % len(m.points))
+    for p in m.points:
+        f.write("%.17g %.17g %.17g\n" % tuple(p))
+    for b in m.cells:
+        for c in b.data:
+            f.write("%s %s\n" % (meshio_to_permas_type[b.type], " ".join(str(i) for i in c)))
+)PY";
+
+/* 0 when meshio wrote the file; -1 when python3 or meshio is missing */
+int runMeshio(const std::string& out, const std::string& listing)
+{
+    pid_t pid = fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0)
+    {
+        char* const argv[] = {(char*)"python3", (char*)"-c", (char*)kScript, (char*)out.c_str(),
+                              (char*)listing.c_str(), nullptr};
+        execv("/usr/bin/python3", argv);
+        _exit(127);
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status) == 0 ? 0 : -1;
+}
+
+struct Listing
+{
+    std::vector<std::array<double, 3>> points;
+    std::vector<std::pair<std::string, std::vector<int>>> cells;
+};
+
+Listing readListing(const std::string& path)
+{
+    Listing l;
+    std::ifstream f(path);
+    size_t n = 0;
+    f >> n;
+    l.points.resize(n);
+    for (auto& p : l.points)
+        f >> p[0] >> p[1] >> p[2];
+    std::string line;
+    std::getline(f, line);
+    while (std::getline(f, line))
+    {
+        std::istringstream s(line);
+        std::string type;
+        s >> type;
+        std::vector<int> c;
+        int i;
+        while (s >> i)
+            c.push_back(i);
+        l.cells.push_back({type, c});
+    }
+    return l;
+}
+
+void gzipFile(const std::string& from, const std::string& to)
+{
+    std::ifstream in(from, std::ios::binary);
+    std::string data((std::istreambuf_iterator<char>(in)), {});
+    gzFile g = gzopen(to.c_str(), "wb");
+    ASSERT_TRUE(g);
+    gzwrite(g, data.data(), (unsigned)data.size());
+    gzclose(g);
+}
+
+struct Reader
+{
+    vdm_PERMASLib* p = vdm_PERMASLibBegin();
+    vut_ErrorHandler old = nullptr;
+    Reader()
+    {
+        g_errors.clear();
+        vut_getErrorHandler(&old);
+        vut_setErrorHandler(captureError);
+    }
+    ~Reader()
+    {
+        vdm_PERMASLibEnd(p);
+        vut_setErrorHandler(old);
+    }
+    int open(const std::string& path)
+    {
+        vdm_PERMASLibOpen(p, 0, path.c_str(), VDM_PERMASLIB_TYPE);
+        return vdm_PERMASLibGetErr(p);
+    }
+    int openText(const std::string& text, const std::string& name = "deck.dat")
+    {
+        std::string path = tmp(name);
+        std::ofstream(path, std::ios::binary) << text;
+        return open(path);
+    }
+    int count(int type)
+    {
+        int n = 0;
+        vdm_PERMASLibGetNumEntities(p, type, &n);
+        return n;
+    }
+    std::vector<int> elemNodeIds(int index)
+    {
+        int n = 0, ix[64];
+        vis_ConnectElemNode(p->own, index, &n, ix);
+        std::vector<int> ids((size_t)n);
+        if (n)
+            vis_ConnectNodeAssoc(p->own, 10, n, ix, ids.data());
+        return ids;
+    }
+    int elemAssoc(int type, int index)
+    {
+        int v = -99;
+        vis_ConnectElemAssoc(p->own, type, 1, &index, &v);
+        return v;
+    }
+    std::string typeName(int index)
+    {
+        int a = elemAssoc(31, index), b = elemAssoc(32, index);
+        char t[9] = {0};
+        memcpy(t, &a, 4);
+        memcpy(t + 4, &b, 4);
+        std::string s(t);
+        while (!s.empty() && s.back() == ' ')
+            s.pop_back();
+        return s;
+    }
+    std::vector<int> set(int kind, int number)
+    {
+        void* v = nullptr;
+        vsy_HashTableLookup(kind == 0 ? p->nodesets : p->elemsets, number, &v);
+        if (!v)
+            return {-1};
+        int n = 0;
+        vis_IdTranInq((vis_IdTran*)v, &n);
+        std::vector<int> out;
+        for (int i = 1; i <= n; i++)
+        {
+            int id = 0;
+            vis_IdTranGetId((vis_IdTran*)v, i, &id);
+            out.push_back(id);
+        }
+        return out;
+    }
+    bool reported(const std::string& part)
+    {
+        for (const std::string& e : g_errors)
+            if (e.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+};
+
+/* tokens of a deck's first keyword and data lines, "|" between tokens */
+struct Lines
+{
+    vdm_PERMASInp* p = vdm_PERMASInpBegin();
+    ~Lines()
+    {
+        vdm_PERMASInpCloseAll(p);
+        vdm_PERMASInpEnd(p);
+    }
+    void open(const std::string& text, const std::string& name = "lines.dat")
+    {
+        std::string path = tmp(name);
+        std::ofstream(path, std::ios::binary) << text;
+        int status = -1;
+        vdm_PERMASInpOpen(p, path.c_str(), &status);
+        ASSERT_EQ(status, 0);
+    }
+    std::string tokens(int n)
+    {
+        std::string s;
+        char b[VDM_PERMAS_TOKEN];
+        for (int i = 1; i <= n; i++)
+        {
+            vdm_PERMASInpGetParam(p, i, b);
+            s += std::string(i > 1 ? "|" : "") + b;
+        }
+        return s;
+    }
+    std::string keyword()
+    {
+        char name[256] = "";
+        int n = 0;
+        vdm_PERMASInpNextKeyword(p, name, &n);
+        return std::string(name) + "#" + std::to_string(n) + ":" + (n > 0 ? tokens(n) : "");
+    }
+    std::string data()
+    {
+        int n = 0;
+        vdm_PERMASInpNextDataLine(p, &n);
+        return std::to_string(n) + ":" + (n > 0 ? tokens(n) : "");
+    }
+};
+} // namespace test_vdm_permas
+
+TEST(VdmPERMASInp, KeywordsTokensContinuationsAndLongLines)
+{
+    using namespace test_vdm_permas;
+    Lines l;
+    std::string longLine(256, 'a');
+    longLine += " b c d e f g h i j k l m n o p q r s t u v w x y z 1 2 3 4 5 6 7 8 9 0 1 2";
+    l.open("! a comment\n"
+           "  $ENTER COMPONENT NAME = BODY\n"
+           "$COOR NSET=all\n"
+           "$COOR NSET='all'  ! trailing words\n"
+           "P,Q:R=S\n"
+           "\"Mixed 'Case' run\" x\n"
+           "$ROTB\n"
+           "& RSYS = 2\n"
+           "$NTRSYS\n"
+           "! ends the keyword line\n"
+           "& RSYS = 3\n"
+           "$DATA\n" +
+           longLine + "\n$\n$END\n");
+    EXPECT_EQ(l.keyword(), "ENTERCOMPONENT#3:NAME|=|BODY");
+    EXPECT_EQ(l.keyword(), "COOR#3:NSET|=|ALL");
+    EXPECT_EQ(l.keyword(), "COOR#3:NSET|=|all");
+    EXPECT_EQ(l.data(), "7:P|,|Q|:|R|=|S");
+    EXPECT_EQ(l.data(), "2:Mixed 'Case' run|X");
+    EXPECT_EQ(l.data(), "0:");
+    EXPECT_EQ(l.keyword(), "ROTB#3:RSYS|=|2");
+    EXPECT_EQ(l.keyword(), "NTRSYS#0:");
+    /* the "&" line after the comment is a data line of its own */
+    EXPECT_EQ(l.data(), "4:&|RSYS|=|3");
+    EXPECT_EQ(l.keyword(), "DATA#0:");
+    /* 256 characters, then the rest as a line of its own */
+    EXPECT_EQ(l.data(), "1:" + std::string(256, 'A'));
+    EXPECT_EQ(l.data().substr(0, 7), "37:B|C|");
+    char name[256] = "unset";
+    int n = 0;
+    vdm_PERMASInpNextKeyword(l.p, name, &n);
+    EXPECT_EQ(n, -2);
+    vdm_PERMASInpNextKeyword(l.p, name, &n);
+    EXPECT_EQ(n, -3);
+    vdm_PERMASInpNextKeyword(l.p, name, &n);
+    EXPECT_EQ(n, -1);
+}
+
+TEST(VdmPERMASLib, MeshioFilesOfEveryTypeMatchWhatMeshioReads)
+{
+    using namespace test_vdm_permas;
+    std::string plain = tmp("all.dato"), listing = tmp("all.txt");
+    if (runMeshio(plain, listing) != 0)
+    {
+        if (ci())
+            FAIL() << "python3 with meshio is needed to write the PERMAS files";
+        GTEST_SKIP() << "python3 with meshio not found";
+    }
+    Listing want = readListing(listing);
+    ASSERT_GT(want.cells.size(), 10u);
+    std::string gz = tmp("all_real.dato.gz");
+    gzipFile(plain, gz);
+    for (const std::string& path : {plain, gz})
+    {
+        SCOPED_TRACE(path);
+        Reader r;
+        ASSERT_EQ(r.open(path), 0) << (g_errors.empty() ? "" : g_errors[0]);
+        ASSERT_EQ(r.count(1), (int)want.points.size());
+        ASSERT_EQ(r.count(4), (int)want.cells.size());
+        for (int i = 0; i < (int)want.points.size(); i++)
+        {
+            int ix = i + 1;
+            double x[1][3];
+            vis_ConnectCoordsdv(r.p->own, 1, &ix, x);
+            for (int k = 0; k < 3; k++)
+                EXPECT_DOUBLE_EQ(x[0][k], want.points[(size_t)i][(size_t)k]);
+        }
+        for (int e = 1; e <= (int)want.cells.size(); e++)
+        {
+            const auto& cell = want.cells[(size_t)e - 1];
+            SCOPED_TRACE(cell.first);
+            EXPECT_EQ(r.typeName(e), cell.first);
+            EXPECT_EQ(r.elemAssoc(10, e), e);
+            std::vector<int> ids;
+            for (int i : cell.second)
+                ids.push_back(i + 1);
+            std::vector<int> got = r.elemNodeIds(e);
+            if (cell.first == "QUAMS8")
+                /* PERMAS takes corner and mid-side nodes in turn */
+                EXPECT_EQ(got, (std::vector<int>{ids[0], ids[2], ids[4], ids[6], ids[1], ids[3],
+                                                 ids[5], ids[7]}));
+            else if (cell.first == "TRIMS6")
+                EXPECT_EQ(got, (std::vector<int>{ids[0], ids[2], ids[4], ids[1], ids[3], ids[5]}));
+            else if (cell.first == "HEXE27" || cell.first == "TET4" || cell.first == "SHELL4")
+                EXPECT_EQ(got, ids);
+            else
+                EXPECT_EQ(got.size(), ids.size());
+        }
+    }
+    /* meshio's own ".dato.gz" name, read through the gzip path */
+    std::string named = tmp("all.dato.gz");
+    {
+        std::ifstream in(plain, std::ios::binary);
+        std::ofstream(named, std::ios::binary) << in.rdbuf();
+    }
+    Reader r;
+    ASSERT_EQ(r.open(named), 0);
+    EXPECT_EQ(r.count(4), (int)want.cells.size());
+}
+
+TEST(VdmPERMASLib, TypesAnalysisAndComponents)
+{
+    using namespace test_vdm_permas;
+    const std::string nodes = "$COOR\n1 0 0 0\n2 1 0 0 9 9\n3 1 1 0\n4 0 1 0\n"
+                              "5 0 0 1\n6 1 0 1\n7 1 1 1\n8 0 1 1\n";
+    Reader r;
+    ASSERT_EQ(r.openText("$ENTER COMPONENT NAME = A TYPE = DISCRETE DOFTYPE = DISP TEMP\n"
+                         "$ENTER COMPONENT NAME = A\n" +
+                         nodes +
+                         "$ELEMENT TYPE = TET4 ESET = T\n 10 1 2 3 5\n"
+                         "$ELEMENT TYPE = NOTATYPE9\n 11 1 2 3\n"
+                         "$PARAMETER\n X = 1\n ANALYSIS = NLSTATIC\n"
+                         "$END\n"),
+              0)
+        << (g_errors.empty() ? "" : g_errors[0]);
+    EXPECT_EQ(r.count(1), 8);
+    EXPECT_EQ(r.typeName(1), "TET4");
+    EXPECT_EQ(r.elemAssoc(0, 1), 1);
+    EXPECT_EQ(r.elemNodeIds(1), (std::vector<int>{1, 2, 3, 5}));
+    /* a type not in the table: a point element of its nodes, name cut to 8 */
+    EXPECT_EQ(r.typeName(2), "NOTATYPE");
+    EXPECT_EQ(r.elemNodeIds(2), (std::vector<int>{1, 2, 3}));
+    int s = -1, i = 0, j = 0, k = 0;
+    vis_ConnectTopology(r.p->own, 2, &s, &i, &j, &k);
+    EXPECT_EQ(s, 0);
+    EXPECT_EQ(i, 3);
+    EXPECT_EQ(r.p->analysis, 1);
+    EXPECT_EQ(r.p->physics, 1);
+    EXPECT_EQ(r.p->nonlinear, 1);
+    EXPECT_STREQ(r.p->component, "A");
+    EXPECT_EQ(r.set(1, 1), (std::vector<int>{1}));
+    int idx = -1, n = 0;
+    vdm_LibrarySearchDataset(r.p->frame.library, "PARAMETER.INT.T", 1, &idx, &n);
+    ASSERT_EQ(n, 1);
+    std::vector<int> ints(200, -1);
+    vdm_PERMASLibReadDataset(r.p, idx, ints.data());
+    EXPECT_EQ(ints[0], 8);
+    EXPECT_EQ(ints[1], 2);
+    EXPECT_EQ(ints[8], 1);
+    EXPECT_EQ(ints[9], 1);
+    EXPECT_EQ(ints[11], 1);
+    EXPECT_EQ(ints[13], VDM_PERMASLIB_TYPE);
+    vdm_LibrarySearchDataset(r.p->frame.library, "PARAMETER.HOL.T", 1, &idx, &n);
+    ASSERT_EQ(n, 1);
+    std::vector<char> hol(200, 'x');
+    vdm_PERMASLibReadDataset(r.p, idx, hol.data());
+    EXPECT_STREQ(hol.data(), "A");
+    EXPECT_STREQ(hol.data() + 80, "PERMAS");
+
+    Reader b;
+    EXPECT_EQ(b.openText("$ENTER COMPONENT NAME = A\n$ENTER COMPONENT NAME = B\n" + nodes),
+              SYS_ERROR_FILE);
+    EXPECT_TRUE(b.reported("COMPONENTs A and B detected"));
+    EXPECT_FALSE(b.p->frame.open);
+}
+
+TEST(VdmPERMASLib, SetRulesResolveInAnyOrder)
+{
+    using namespace test_vdm_permas;
+    std::string deck = "$COOR\n";
+    for (int n = 1; n <= 6; n++)
+        deck += std::to_string(n * 10) + " " + std::to_string(n) + " 0 0\n";
+    deck += "$ELEMENT TYPE = FLA2\n1 10 20\n";
+    /* X is used before it is defined */
+    deck += "$NSET NAME = AND RULE = BOOLEAN\nA AND X\n"
+            "$NSET NAME = OR RULE = BOOLEAN\nA OR X\n"
+            "$NSET NAME = XOR RULE = BOOLEAN\nA XOR X\n"
+            "$NSET NAME = ANDNOT RULE = BOOLEAN\nA AND NOT X\n"
+            "$NSET NAME = A\n10 20 30 999\n"
+            "$NSET NAME = X RULE = RANGE\n30 50\n"
+            "$NSET NAME = EVERY RULE = ALL\n"
+            "$NSET NAME = OFALL RULE = BOOLEAN\nEVERY ANDNOT A\n";
+    Reader r;
+    ASSERT_EQ(r.openText(deck), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    /* numbers in order of first mention: AND 1, A 2, X 3, OR 4, ... */
+    std::map<std::string, std::vector<int>> got;
+    for (int n = 1; n <= 8; n++)
+    {
+        void* v = nullptr;
+        vsy_HashTableLookup(r.p->nodesets, n, &v);
+        ASSERT_TRUE(v) << n;
+        char name[96] = "";
+        vis_IdTranGetName((vis_IdTran*)v, name);
+        got[name] = r.set(0, n);
+    }
+    EXPECT_EQ(got["A"], (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(got["X"], (std::vector<int>{3, 4, 5}));
+    EXPECT_EQ(got["AND"], (std::vector<int>{3}));
+    EXPECT_EQ(got["OR"], (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(got["XOR"], (std::vector<int>{1, 2, 4, 5}));
+    EXPECT_EQ(got["ANDNOT"], (std::vector<int>{1, 2}));
+    EXPECT_EQ(got["EVERY"], (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(got["OFALL"], (std::vector<int>{4, 5, 6}));
+
+    Reader c;
+    EXPECT_EQ(c.openText("$COOR\n1 0 0 0\n2 1 0 0\n$ELEMENT TYPE = FLA2\n1 1 2\n"
+                         "$NSET NAME = P RULE = BOOLEAN\nQ AND Q\n"
+                         "$NSET NAME = Q RULE = BOOLEAN\nP OR P\n"),
+              SYS_ERROR_FILE);
+    EXPECT_TRUE(c.reported("Unable to resolve set dependencies"));
+}
+
+TEST(VdmPERMASLib, IncludesNestedAbsoluteSelfAndDeep)
+{
+    using namespace test_vdm_permas;
+    std::string part = tmp("part2.dat");
+    std::ofstream(part) << "$COOR\n3 1 1 0\n";
+    /* the tokenizer upper-cases an unquoted name: the file's name is upper case */
+    std::string upper = std::string(::testing::TempDir()) + "VDMPERMAS" +
+                        std::to_string(getpid()) + "PART3.DAT";
+    std::ofstream(upper) << "$COOR\n4 0 1 0\n";
+    std::string up = upper.substr(upper.rfind('/') + 1);
+    {
+        /* an absolute quoted name, then a relative one upper-cased by the
+           tokenizer; the node block that file opens goes on after it */
+        Reader r;
+        ASSERT_EQ(r.openText("$COOR\n1 0 0 0\n2 1 0 0\n$INCLUDE FILE = '" + part +
+                                 "'\n$INCLUDE FILE = " + up +
+                                 "\n5 2 2 2\n$ELEMENT TYPE = QUAM4\n1 1 2 3 4\n",
+                             "main.dat"),
+                  0)
+            << (g_errors.empty() ? "" : g_errors[0]);
+        EXPECT_EQ(r.count(1), 5);
+        EXPECT_EQ(r.elemNodeIds(1), (std::vector<int>{1, 2, 3, 4}));
+    }
+    {
+        Reader r;
+        std::string self = tmp("self.dat");
+        std::ofstream(self) << "$COOR\n1 0 0 0\n$INCLUDE FILE = '" << self << "'\n";
+        EXPECT_EQ(r.open(self), SYS_ERROR_FILE);
+        EXPECT_TRUE(r.reported("Unable to open file= " + self));
+    }
+    {
+        /* a chain of includes deeper than the reader allows */
+        std::vector<std::string> names;
+        for (int k = 0; k <= VDM_PERMAS_MAXDEPTH + 1; k++)
+            names.push_back(tmp("deep" + std::to_string(k) + ".dat"));
+        for (size_t k = 0; k + 1 < names.size(); k++)
+            std::ofstream(names[k]) << "$INCLUDE FILE = '" << names[k + 1] << "'\n";
+        std::ofstream(names.back()) << "$COOR\n1 0 0 0\n";
+        Reader r;
+        EXPECT_EQ(r.open(names[0]), SYS_ERROR_FILE);
+        EXPECT_TRUE(r.reported("Unable to open file= " + names.back()));
+    }
+    {
+        Reader r;
+        EXPECT_EQ(r.openText("$INCLUDE FILE part2 x\n"), SYS_ERROR_FORMAT);
+        EXPECT_TRUE(r.reported("INCLUDE: Invalid syntax"));
+        Reader q;
+        EXPECT_EQ(q.openText("$INCLUDE NAME = x\n"), SYS_ERROR_FORMAT);
+        EXPECT_TRUE(q.reported("INCLUDE: Missing FILE parameter"));
+        Reader s;
+        EXPECT_EQ(s.openText("$INCLUDE\n"), SYS_ERROR_FILE);
+        EXPECT_TRUE(s.reported("INCLUDE: Missing file name"));
+        Reader m;
+        EXPECT_EQ(m.open(tmp("missing.dat")), SYS_ERROR_FILE);
+        EXPECT_TRUE(m.reported("File= " + tmp("missing.dat") + " not found"));
+        Reader u;
+        EXPECT_EQ(u.openText("$COOR\n1 0 0 0\n$ELEMENT TYPE = FLA2\n1 1 7\n"), SYS_ERROR_OPERATION);
+        EXPECT_TRUE(u.reported("Undefined element connection, element= 1, index= 1, node= 7"));
+        Reader h;
+        /* a QUAM8 line of seven nodes: the eighth is missing, not read
+           from beyond the line */
+        EXPECT_EQ(h.openText("$COOR\n1 0 0 0\n2 1 0 0\n3 1 1 0\n4 0 1 0\n"
+                             "$ELEMENT TYPE = QUAM8\n1 1 2 3 4 1 2 3\n"),
+                  SYS_ERROR_OPERATION);
+        EXPECT_TRUE(h.reported("Undefined element connection, element= 1, index= 1, node= 0"));
+        Reader e;
+        EXPECT_EQ(e.openText("$COOR\n1 0 0 0\n"), SYS_ERROR_OPERATION);
+        EXPECT_TRUE(e.reported("No nodes or elements defined"));
+    }
+}
+
+TEST(VdmPERMASLib, NodesOfALocalSystemBecomeGlobal)
+{
+    using namespace test_vdm_permas;
+    Reader r;
+    /* a cylindrical system by points: origin, a point on its axis, a point
+       in its first plane; and a rectangular one by three nodes */
+    ASSERT_EQ(r.openText("$RSYS CYL\n5 0 0 0 , 0 0 1 , 1 0 0\n"
+                         "$RSYS\n6 1 , 2 , 4\n"
+                         "$COOR\n1 0 0 0\n2 1 0 0\n4 0 1 0\n"
+                         "$COOR RSYS = 5\n3 2 90 3\n"
+                         "$COOR RSYS = 6\n7 1 1 1\n"
+                         "$ELEMENT TYPE = FLA2\n1 1 3\n"),
+              0)
+        << (g_errors.empty() ? "" : g_errors[0]);
+    int ix[2] = {4, 5};
+    double x[2][3];
+    vis_ConnectCoordsdv(r.p->own, 2, ix, x);
+    /* r 2 at 90 degrees, 3 along the axis: sqrt(13) from the origin, no
+       longer the local values; which global axis the points make the
+       cylinder's axis is the kit's point convention */
+    EXPECT_NEAR(x[0][0] * x[0][0] + x[0][1] * x[0][1] + x[0][2] * x[0][2], 13.0, 1e-9);
+    EXPECT_GT(std::fabs(x[0][1] - 90.0), 1.0);
+    EXPECT_NEAR(x[1][0], 1.0, 1e-9);
+    EXPECT_NEAR(x[1][1], 1.0, 1e-9);
+    EXPECT_NEAR(x[1][2], 1.0, 1e-9);
+    Reader b;
+    EXPECT_EQ(b.openText("$RSYS POLAR\n1 0 0 0\n"), SYS_ERROR_FILE);
+    EXPECT_TRUE(b.reported("RSYS: Unknown system= POLAR"));
+}
+
+TEST(VdmPERMASLib, SituationLinesAreCheckedFieldByField)
+{
+    using namespace test_vdm_permas;
+    const std::string mesh = "$COOR\n1 0 0 0\n2 1 0 0\n$ELEMENT TYPE = FLA2\n1 1 2\n";
+    struct Case
+    {
+        std::string block;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"$SITUATION NAME = S1\nCONSTRAINTS = C1 LOADING = L1\nBODY RESULTS = R\n", 0, ""},
+        {"$SITUATION\nCONSTRAINTS = C1\n", SYS_ERROR_FILE, "SITUATION NAME not found"},
+        {"$SITUATION NAME\nCONSTRAINTS = C1\n", SYS_ERROR_FORMAT,
+         "Invalid syntax for SITUATION NAME"},
+        {"$SITUATION NAME = S\nCONSTRAINTS = C1 LOADING\n", SYS_ERROR_FILE,
+         "Invalid $SITUATION"},
+        {"$SITUATION NAME = S\nCONSTRAINTS C1 X\n", SYS_ERROR_FILE,
+         "$SITUATION: missing = from dataline"},
+        {"$SITUATION NAME = S\nCONSTRAINTS = C1 WIND = W\n", SYS_ERROR_FILE,
+         "Invalid $SITUATION data line parameter= W"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.block);
+        Reader r;
+        EXPECT_EQ(r.openText(mesh + c.block), c.code);
+        if (c.code)
+            EXPECT_TRUE(r.reported(c.message));
+        else
+            EXPECT_EQ(r.count(4), 1);
+    }
+}
+
+TEST(VdmPERMASLib, NodalResultBlocksByLoadPatternAndLoadCase)
+{
+    using namespace test_vdm_permas;
+    const std::string deck = "$COOR\n1 0 0 0\n2 1 0 0\n3 2 0 0\n$ELEMENT TYPE = FLA2\n1 1 2\n"
+                             "$DATA DISP LPAT = 2 NCOL = 6\n"
+                             "2 1 2 3 4 5 6\n99 9 9 9 9 9 9\n"
+                             "$DATA DISP LPAT = 2 TIME = 0.5 NCOL = 3\n"
+                             "3 7 8 9\n"
+                             "$DATA TEMP LPAT = 1 NCOL = 2 DATTYPE = COMPLEX\n"
+                             "1 10 , 20 30 , 40\n"
+                             "$DATA NOTARESULT\n1 2 3\n"
+                             "$DATA EMIS NCOL = 3\n1 5 6 7\n"
+                             "$DATA ETEMP ELTYPE = FLA2 NCOL = 2\n1 11 12\n"
+                             "$DATA DISP LPAT = 4\n1 1 1\n";
+    {
+        Reader r;
+        ASSERT_EQ(r.openText(deck), 0) << (g_errors.empty() ? "" : g_errors[0]);
+        auto values = [&](const char* name, size_t per = 1) {
+            int idx = -1, n = 0;
+            vdm_LibrarySearchDataset(r.p->frame.library, name, 1, &idx, &n);
+            EXPECT_EQ(n, 1) << name;
+            if (n < 1)
+                return std::vector<float>();
+            vdm_Dataset* d = nullptr;
+            vdm_LibraryGetDataset(r.p->frame.library, idx, &d);
+            char dn[256];
+            int64_t lrec = 0;
+            int nrow = 0, ncol = 0, type = 0;
+            vdm_DatasetInq(d, dn, &lrec, &nrow, &ncol, &type);
+            std::vector<float> v((size_t)lrec * per, -1.0f);
+            vdm_PERMASLibReadDataset(r.p, idx, v.data());
+            return v;
+        };
+        EXPECT_EQ(values("D.N:2"), (std::vector<float>{0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 0, 0,
+                                                       0, 0, 0, 0}));
+        std::vector<float> lc = values("D.N:2:1");
+        ASSERT_EQ(lc.size(), 18u);
+        EXPECT_EQ(lc[12], 7);
+        EXPECT_EQ(lc[14], 9);
+        EXPECT_EQ(lc[15], 0);
+        /* COMPLEX lines: real parts and imaginary parts in two datasets */
+        EXPECT_EQ(values("TEMP.N:1"), (std::vector<float>{10, 0, 0}));
+        EXPECT_EQ(values("TEMP.I.N:1"), (std::vector<float>{20, 0, 0}));
+        EXPECT_EQ(values("TEMP.[INC].N:1"), (std::vector<float>{30, 0, 0}));
+        EXPECT_EQ(values("S.[VONMISES,MEAN].E:1"), (std::vector<float>{6}));
+        EXPECT_EQ(values("S.[VONMISES,MINIMUM].E:1"), (std::vector<float>{7}));
+        EXPECT_EQ(values("TEMP.EL:1"), (std::vector<float>{11, 12}));
+        /* a block without NCOL fills no column */
+        int idx = -1, n = 0;
+        vdm_LibrarySearchDataset(r.p->frame.library, "D.N:4", 1, &idx, &n);
+        EXPECT_EQ(n, 0);
+    }
+    {
+        Reader r;
+        vdm_LibFrame_SetConvention(r.p, 0x100000);
+        ASSERT_EQ(r.openText(deck), 0);
+        int idx = -1, n = 0;
+        vdm_LibrarySearchDataset(r.p->frame.library, "TEMP.N:1", 1, &idx, &n);
+        ASSERT_EQ(n, 1);
+        std::vector<float> v(6, -1.0f);
+        vdm_PERMASLibReadDataset(r.p, idx, v.data());
+        EXPECT_EQ(v, (std::vector<float>{10, 20, 0, 0, 0, 0}));
+        vdm_LibrarySearchDataset(r.p->frame.library, "TEMP.I.N:1", 1, &idx, &n);
+        EXPECT_EQ(n, 0);
+    }
+}
+
+TEST(VdmPERMASLib, ElementNodeValuesTakeTheKitNodeOrder)
+{
+    using namespace test_vdm_permas;
+    std::string deck = "$COOR\n";
+    for (int n = 1; n <= 8; n++)
+        deck += std::to_string(n) + " " + std::to_string(n) + " 0 0\n";
+    deck += "$ELEMENT TYPE = QUAM8\n5 1 2 3 4 5 6 7 8\n"
+            "$DATA ETEMP ELTYPE = QUAM8 NCOL = 8\n5 1 2 3 4 5 6 7 8\n";
+    Reader r;
+    ASSERT_EQ(r.openText(deck), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    int idx = -1, n = 0;
+    vdm_LibrarySearchDataset(r.p->frame.library, "TEMP.EL:1", 1, &idx, &n);
+    ASSERT_EQ(n, 1);
+    std::vector<float> v(8, -1.0f);
+    vdm_PERMASLibReadDataset(r.p, idx, v.data());
+    /* the value of each node follows it into the kit's corner-first order */
+    EXPECT_EQ(v, (std::vector<float>{1, 3, 5, 7, 2, 4, 6, 8}));
+    EXPECT_EQ(r.elemNodeIds(1), (std::vector<int>{1, 3, 5, 7, 2, 4, 6, 8}));
+}
+
+TEST(VdmPERMASLib, TwistAndThicknessColumnsOnlyWithTheirElements)
+{
+    using namespace test_vdm_permas;
+    const std::string nodes = "$COOR\n1 0 0 0\n2 1 0 0\n3 1 1 0\n";
+    const std::string data = "$DATA DISP NCOL = 10\n1 1 2 3 4 5 6 7 8 9 10\n";
+    auto has = [](Reader& r, const char* name) {
+        int idx = -1, n = 0;
+        vdm_LibrarySearchDataset(r.p->frame.library, name, 1, &idx, &n);
+        return n == 1;
+    };
+    Reader plain;
+    ASSERT_EQ(plain.openText(nodes + "$ELEMENT TYPE = FLA2\n1 1 2\n" + data), 0);
+    EXPECT_TRUE(has(plain, "D.N:1"));
+    EXPECT_FALSE(has(plain, "THICKNESS.[INC].N:1"));
+    EXPECT_FALSE(has(plain, "D.[SCALAR].N:1"));
+    Reader shell;
+    ASSERT_EQ(shell.openText(nodes + "$ELEMENT TYPE = TRIMS3\n1 1 2 3\n" + data), 0);
+    EXPECT_TRUE(has(shell, "THICKNESS.[INC].N:1"));
+    EXPECT_FALSE(has(shell, "D.[FLUID].N:1"));
+}

@@ -1,0 +1,1635 @@
+/* vdm_permaslib.cpp - the PERMAS reader: the library object, the model
+ * pass over keyword blocks, sets with their rules, and the model
+ * datasets. */
+#include "vdm_permaslib.h"
+#include "vdm_connorder.h"
+#include "vdm_datafun.h"
+#include "vdm_dataset.h"
+#include "vdm_describe.h"
+#include "vdm_globdef.h"
+#include "vdm_nametab.h"
+#include "vdm_resultdef.h"
+#include "vdm_library.h"
+#include "vdm_meshdef.h"
+#include "vdm_permasinp.h"
+#include "vdm_permastab.h"
+#include "vdm_readutil.h"
+#include "vdm_setdef.h"
+#include "vis_connect.h"
+#include "vis_coordsys.h"
+#include "vis_gprop.h"
+#include "vis_gridfun.h"
+#include "vis_idtran.h"
+#include "vis_shape.h"
+#include "vsy_hashtable.h"
+#include "vut_err.h"
+#include "vut_mem.h"
+
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct vdm_PERMASLibNode
+{
+    int id, rsys;
+    double x[3];
+};
+
+struct vdm_PERMASLibElem
+{
+    int id, shape, maxi, maxj, maxk, feature, specific, axisym, namea, nameb;
+    size_t first;
+    int n;
+};
+
+/* a node or element set: user ids until the model is finished */
+struct vdm_PERMASLibSet
+{
+    std::string name;
+    int number = 0;  /* negative while a rule waits */
+    int op1 = 0, op2 = 0; /* signed operand numbers of a BOOLEAN rule */
+    bool range = false;   /* a RANGE rule: every id from lo to hi */
+    int lo = 0, hi = -1;
+    std::vector<int> ids;
+};
+
+/* one nodal dataset a DATA block declares: value columns (from 1) and
+   the components they fill (from 1) */
+struct vdm_PERMASResultEntry
+{
+    const char* prefix;
+    const char* qual[3]; /* names the qualifier table lacks go to the extra text */
+    int loc;             /* 0 node, 1 element, 2 element node */
+    int ncomp;
+    int cols[10]; /* 0 ends */
+    int comps[10];
+};
+
+struct vdm_PERMASResultRow
+{
+    const char* name;
+    vdm_PERMASResultEntry entries[5];
+    int nentries;
+};
+
+/* where a block of values lies and how its lines are read */
+struct vdm_PERMASResultPiece
+{
+    std::string file;
+    int64_t position;
+    int line;
+    int ncol;
+    int part; /* 0, or 2 for the imaginary parts of COMPLEX lines */
+    std::string eltype; /* of element-node blocks */
+    const vdm_PERMASResultEntry* entry;
+};
+
+struct vdm_PERMASResult
+{
+    int mode = 0;
+    int tokens = 1; /* per value: 3 for COMPLEX lines */
+    int cplx = 0;   /* complex mode of the dataset */
+    int ncomp = 1;
+    std::vector<vdm_PERMASResultPiece> pieces;
+};
+
+struct vdm_PERMASLibState
+{
+    std::vector<vdm_PERMASLibNode> nodes;
+    std::vector<vdm_PERMASLibElem> elems;
+    std::vector<int> conn;
+    std::vector<vdm_PERMASLibSet> sets[2]; /* 0 node, 1 element */
+    std::map<std::string, int> setindex[2];
+    /* result datasets: their records and the load cases met */
+    std::vector<std::unique_ptr<struct vdm_PERMASResult>> results;
+    std::map<std::array<uint32_t, 3>, int> loadcases;
+    std::set<std::string> typesmet; /* element type names of ELEMENT blocks */
+    /* situations: CONSTRAINTS, SYSTEM, LOADING, MODIFICATION, RESULTS */
+    std::vector<std::array<std::string, 5>> situations;
+    int stage = 0;
+};
+
+namespace vdm_permaslib
+{
+const char* kOpen = "vdm_PERMASLibOpen";
+
+void fail(vdm_PERMASLib* p, const char* fn, int code, const char* fmt, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 4, 5)))
+#endif
+    ;
+
+void fail(vdm_PERMASLib* p, const char* fn, int code, const char* fmt, ...)
+{
+    char text[1400];
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(text, sizeof text, fmt, ap);
+    va_end(ap);
+    p->frame.ierr = code;
+    vut_reportError(fn, code, text);
+}
+
+const vdm_PERMASElemRow* elemRow(const char* name)
+{
+    static const std::unordered_map<std::string, const vdm_PERMASElemRow*> table = [] {
+        std::unordered_map<std::string, const vdm_PERMASElemRow*> m;
+        for (const vdm_PERMASElemRow& r : vdm_PERMASElemTypes)
+            m.emplace(r.name, &r);
+        return m;
+    }();
+    auto it = table.find(name);
+    return it == table.end() ? nullptr : it->second;
+}
+
+std::string param(vdm_PERMASLib* p, int i)
+{
+    char b[VDM_PERMAS_TOKEN];
+    vdm_PERMASInpGetParam(p->inp, i, b);
+    return b;
+}
+
+int toInt(const std::string& s)
+{
+    return (int)strtol(s.c_str(), nullptr, 10);
+}
+
+double toDouble(const std::string& s)
+{
+    return strtod(s.c_str(), nullptr);
+}
+
+/* skips the data lines of the block just read */
+void skipBlock(vdm_PERMASLib* p)
+{
+    int n = 0;
+    do
+        vdm_PERMASInpNextDataLine(p->inp, &n);
+    while (n > 0);
+}
+
+/* "name = value" of a block's parameters: "=" checked with the block's own
+   text; false on an error */
+bool namedValue(vdm_PERMASLib* p, int count, int i, const char* text, std::string& value)
+{
+    if (i + 1 < count && param(p, i + 1) == "=")
+    {
+        value = param(p, i + 2);
+        return true;
+    }
+    fail(p, kOpen, SYS_ERROR_FILE, "%s", text);
+    return false;
+}
+
+int findSet(vdm_PERMASLibState* s, int kind, const std::string& name)
+{
+    auto it = s->setindex[kind].find(name);
+    if (it != s->setindex[kind].end())
+        return it->second;
+    vdm_PERMASLibSet set;
+    set.name = name.substr(0, 80);
+    set.number = (int)s->sets[kind].size() + 1;
+    s->sets[kind].push_back(set);
+    s->setindex[kind][name] = (int)s->sets[kind].size() - 1;
+    return (int)s->sets[kind].size() - 1;
+}
+
+void enterComponent(vdm_PERMASLib* p, int count)
+{
+    char value[VDM_PERMAS_TOKEN];
+    if (count >= 1 && param(p, 1) == "NAME")
+    {
+        if (vdm_PERMASLibParamValue(p, p->inp, count, 1, "ENTER COMPONENT", "NAME", value))
+            return;
+        if (p->component[0] && strncmp(p->component, value, 80) != 0)
+        {
+            fail(p, kOpen, SYS_ERROR_FILE, "COMPONENTs %s and %s detected", p->component, value);
+            return;
+        }
+        snprintf(p->component, sizeof p->component, "%s", value);
+        vis_GPropSetValuec(p->gprop, 3, p->component);
+    }
+    for (int i = 1; i <= count;)
+    {
+        std::string w = param(p, i);
+        if (w == "NAME")
+            i += 3;
+        else if (w == "TYPE")
+        {
+            if (vdm_PERMASLibParamValue(p, p->inp, count, i, "ENTER COMPONENT", "TYPE", value))
+                return;
+            if (strcmp(value, "DISCRETE") != 0 && strcmp(value, "AXISYM") != 0)
+            {
+                fail(p, kOpen, SYS_ERROR_FILE, "Invalid ENTER COMPONENT TYPE= %s", value);
+                return;
+            }
+            i += 3;
+        }
+        else if (w == "DOFTYPE")
+        {
+            if (i == count)
+            {
+                fail(p, kOpen, SYS_ERROR_FILE, "Invalid ENTER COMPONENT DOFTYPE");
+                return;
+            }
+            if (param(p, i + 1) != "=")
+            {
+                fail(p, kOpen, SYS_ERROR_FILE, "ENTER COMPONENT DOFTYPE not followed by =");
+                return;
+            }
+            i += 2;
+            while (i <= count)
+            {
+                std::string d = param(p, i);
+                if (d != "DISP" && d != "TEMP" && d != "PRES" && d != "POTE" && d != "MATH")
+                    break;
+                i++;
+            }
+        }
+        else
+            i++;
+    }
+    skipBlock(p);
+}
+
+void coor(vdm_PERMASLib* p, int count)
+{
+    vdm_PERMASLibState* s = p->st;
+    int rsys = 0, set = -1;
+    for (int i = 1; i <= count;)
+    {
+        std::string w = param(p, i), v;
+        if ((w == "RSYS" || w == "NSET") && i + 2 <= count)
+        {
+            if (!namedValue(p, count, i,
+                            w == "RSYS" ? "COOR RSYS not followed by =" : "COOR NSET not followed by =",
+                            v))
+                return;
+            if (w == "RSYS")
+                rsys = toInt(v);
+            else
+                set = findSet(s, 0, v);
+            i += 3;
+        }
+        else
+            i++;
+    }
+    for (;;)
+    {
+        int n = 0;
+        vdm_PERMASInpNextDataLine(p->inp, &n);
+        if (n <= 0)
+            return;
+        vdm_PERMASLibNode node;
+        node.id = toInt(param(p, 1));
+        node.rsys = rsys;
+        for (int k = 0; k < 3; k++)
+            node.x[k] = k + 2 <= n ? toDouble(param(p, k + 2)) : 0.0;
+        if (set >= 0)
+            s->sets[0][(size_t)set].ids.push_back(node.id);
+        s->nodes.push_back(node);
+    }
+}
+
+void element(vdm_PERMASLib* p, int count)
+{
+    vdm_PERMASLibState* s = p->st;
+    std::string type;
+    int set = -1;
+    for (int i = 1; i <= count;)
+    {
+        std::string w = param(p, i), v;
+        if ((w == "TYPE" || w == "ESET") && i + 2 <= count)
+        {
+            if (!namedValue(p, count, i,
+                            w == "TYPE" ? "ELEMENT TYPE not followed by ="
+                                        : "ELEMENT ESET not followed by =",
+                            v))
+                return;
+            if (w == "TYPE")
+                type = v;
+            else
+                set = findSet(s, 1, v);
+            i += 3;
+        }
+        else
+            i++;
+    }
+    if (type.empty())
+    {
+        fail(p, kOpen, SYS_ERROR_FILE, "ELEMENT TYPE not found");
+        return;
+    }
+    s->typesmet.insert(type);
+    char name[9];
+    memset(name, ' ', 8);
+    memcpy(name, type.c_str(), type.size() < 8 ? type.size() : 8);
+    int namea = 0, nameb = 0;
+    memcpy(&namea, name, 4);
+    memcpy(&nameb, name + 4, 4);
+    const vdm_PERMASElemRow* row = elemRow(type.c_str());
+    std::vector<int> in, out;
+    for (;;)
+    {
+        int n = 0;
+        vdm_PERMASInpNextDataLine(p->inp, &n);
+        if (n <= 0)
+            return;
+        vdm_PERMASLibElem e;
+        memset(&e, 0, sizeof e);
+        e.id = toInt(param(p, 1));
+        int nn = n - 1;
+        in.resize((size_t)nn);
+        for (int k = 0; k < nn; k++)
+            in[(size_t)k] = toInt(param(p, k + 2));
+        if (row)
+        {
+            e.shape = row->shape;
+            e.maxi = row->maxi;
+            e.maxj = row->maxj;
+            e.maxk = row->maxk;
+            e.feature = row->feature;
+            e.specific = row->specific;
+            e.axisym = row->axisym;
+        }
+        else
+            e.maxi = nn;
+        e.namea = namea;
+        e.nameb = nameb;
+        e.first = s->conn.size();
+        /* the shape decides the node count: a short line leaves node 0,
+           which no node has, and fails as an undefined connection */
+        int need = nn;
+        if (row)
+            vis_ElemNodeNum(e.shape, e.maxi, e.maxj, e.maxk, &need);
+        if (need < 0)
+            need = 0;
+        in.resize((size_t)need, 0);
+        nn = need;
+        e.n = nn;
+        if (row && row->order != 0 && nn > 0 && nn <= VDM_CONNORDER_MAXNODE)
+        {
+            out.assign((size_t)nn, 0);
+            vdm_ConnOrderApply(p->order, nn, e.shape, row->order, in.data(), out.data());
+            s->conn.insert(s->conn.end(), out.begin(), out.end());
+        }
+        else
+            s->conn.insert(s->conn.end(), in.begin(), in.end());
+        if (set >= 0)
+            s->sets[1][(size_t)set].ids.push_back(e.id);
+        s->elems.push_back(e);
+    }
+}
+
+void setBlock(vdm_PERMASLib* p, int kind, int count)
+{
+    vdm_PERMASLibState* s = p->st;
+    const char* kw = kind == 0 ? "NSET" : "ESET";
+    if (count <= 0)
+    {
+        fail(p, kOpen, SYS_ERROR_FILE, "%s with no NAME", kw);
+        return;
+    }
+    int set = -1, rule = 0;
+    for (int i = 1; i <= count;)
+    {
+        std::string w = param(p, i);
+        if (w == "NAME" && i + 2 <= count)
+        {
+            char v[VDM_PERMAS_TOKEN];
+            if (vdm_PERMASLibParamValue(p, p->inp, count, i, kw, "NAME", v))
+                return;
+            set = findSet(s, kind, v);
+            i += 3;
+        }
+        else if (w == "RULE" && i + 2 <= count)
+        {
+            if (param(p, i + 1) != "=")
+            {
+                fail(p, kOpen, SYS_ERROR_FILE, "%s RULE not followed by =", kw);
+                return;
+            }
+            std::string r = param(p, i + 2);
+            rule = r == "ITEM" ? 0 : r == "ALL" ? 1 : r == "RANGE" ? 2 : r == "BOOLEAN" ? 3 : rule;
+            i += 3;
+        }
+        else
+            i++;
+    }
+    if (set < 0)
+    {
+        fail(p, kOpen, SYS_ERROR_FILE, "%s with no NAME", kw);
+        return;
+    }
+    int range[2] = {0, -1};
+    bool haverange = false;
+    std::string a, op, b;
+    for (;;)
+    {
+        int n = 0;
+        vdm_PERMASInpNextDataLine(p->inp, &n);
+        if (n <= 0)
+            break;
+        if (rule == 0)
+            for (int k = 1; k <= n; k++)
+            {
+                std::string t = param(p, k);
+                if (t != ",")
+                    s->sets[kind][(size_t)set].ids.push_back(toInt(t));
+            }
+        else if (rule == 2 && n >= 2)
+        {
+            range[0] = toInt(param(p, 1));
+            range[1] = toInt(param(p, 2));
+            haverange = true;
+        }
+        else if (rule == 3 && n >= 3)
+        {
+            a = param(p, 1);
+            b = param(p, n);
+            op.clear();
+            for (int k = 2; k < n; k++)
+                op += param(p, k);
+            op = op.substr(0, 79);
+        }
+    }
+    vdm_PERMASLibSet& st = s->sets[kind][(size_t)set];
+    if (rule == 2 && haverange)
+    {
+        st.range = true;
+        st.lo = range[0];
+        st.hi = range[1];
+    }
+    if (rule == 1)
+    {
+        st.number = -std::abs(st.number);
+        st.op1 = st.op2 = 0;
+    }
+    else if (rule == 3 && !a.empty())
+    {
+        int ia = findSet(s, kind, a), ib = findSet(s, kind, b);
+        vdm_PERMASLibSet& me = s->sets[kind][(size_t)set];
+        int A = ia + 1, B = ib + 1; /* positions stand for the numbers */
+        if (op == "AND")
+            me.op1 = -A, me.op2 = -B;
+        else if (op == "OR")
+            me.op1 = A, me.op2 = -B;
+        else if (op == "XOR")
+            me.op1 = A, me.op2 = B;
+        else if (op == "ANDNOT")
+            me.op1 = -A, me.op2 = B;
+        else
+        {
+            fail(p, kOpen, SYS_ERROR_FILE, "%s with invalid BOOLEAN value", kw);
+            return;
+        }
+        me.number = -std::abs(me.number);
+    }
+}
+
+void situation(vdm_PERMASLib* p, int count)
+{
+    static const char* const kFields[5] = {"CONSTRAINTS", "SYSTEM", "LOADING", "MODIFICATION",
+                                           "RESULTS"};
+    int at = 0;
+    for (int i = 1; i <= count && !at; i++)
+        if (param(p, i) == "NAME")
+            at = i;
+    char value[VDM_PERMAS_TOKEN];
+    if (!at)
+    {
+        fail(p, kOpen, SYS_ERROR_FILE, "SITUATION NAME not found");
+        return;
+    }
+    if (vdm_PERMASLibParamValue(p, p->inp, count, at, "SITUATION", "NAME", value))
+        return;
+    auto field = [&](const std::string& w) {
+        for (int k = 0; k < 5; k++)
+            if (w == kFields[k])
+                return k;
+        return -1;
+    };
+    for (;;)
+    {
+        int n = 0;
+        vdm_PERMASInpNextDataLine(p->inp, &n);
+        if (n <= 0)
+            return;
+        std::array<std::string, 5> rec;
+        int t = field(param(p, 1)) >= 0 ? 1 : 2;
+        for (; t <= n; t += 3)
+        {
+            if (t + 2 > n)
+            {
+                fail(p, kOpen, SYS_ERROR_FILE, "Invalid $SITUATION");
+                return;
+            }
+            if (param(p, t + 1) != "=")
+            {
+                fail(p, kOpen, SYS_ERROR_FILE, "$SITUATION: missing = from dataline");
+                return;
+            }
+            int k = field(param(p, t));
+            if (k < 0)
+            {
+                fail(p, kOpen, SYS_ERROR_FILE, "Invalid $SITUATION data line parameter= %s",
+                     param(p, t + 2).c_str());
+                return;
+            }
+            rec[(size_t)k] = param(p, t + 2).substr(0, 79);
+        }
+        p->st->situations.push_back(rec);
+    }
+}
+
+/* coordinate systems by three nodes or by three points */
+void rsysBlock(vdm_PERMASLib* p, int count)
+{
+    int type = 1;
+    for (int i = 1; i <= count; i++)
+    {
+        std::string w = param(p, i);
+        if (w == "CART")
+            type = 1;
+        else if (w == "CYL")
+            type = 2;
+        else if (w == "SPHER")
+            type = 4;
+        else
+        {
+            fail(p, kOpen, SYS_ERROR_FILE, "RSYS: Unknown system= %s", w.c_str());
+            return;
+        }
+    }
+    int iop = type == 1 ? 0 : 1;
+    for (;;)
+    {
+        int n = 0;
+        vdm_PERMASInpNextDataLine(p->inp, &n);
+        if (n <= 0)
+            return;
+        int id = toInt(param(p, 1));
+        vis_CoordSys* cs = vis_CoordSysBegin();
+        if (!cs)
+            return;
+        vis_CoordSysDef(cs, type);
+        if (n < 12)
+            vis_CoordSysSetGids(cs, iop, toInt(param(p, 2)), toInt(param(p, 4)),
+                                toInt(param(p, 6)));
+        else
+        {
+            double a[3], b[3], c[3];
+            for (int k = 0; k < 3; k++)
+            {
+                a[k] = toDouble(param(p, 2 + k));
+                b[k] = toDouble(param(p, 6 + k));
+                c[k] = toDouble(param(p, 10 + k));
+            }
+            vis_CoordSysSetPointsdv(cs, iop, a, b, c, n == 14 ? toInt(param(p, 14)) : 0);
+        }
+        vis_CoordSysSetId(cs, id);
+        void* old = nullptr;
+        vsy_HashTableLookup(p->coordsys, id, &old);
+        if (old)
+            vis_CoordSysEnd((vis_CoordSys*)old);
+        vsy_HashTableInsert(p->coordsys, id, cs);
+    }
+}
+
+void parameterBlock(vdm_PERMASLib* p)
+{
+    for (;;)
+    {
+        int n = 0;
+        vdm_PERMASInpNextDataLine(p->inp, &n);
+        if (n <= 0)
+            return;
+        if (param(p, 1) != "ANALYSIS")
+            continue;
+        std::string a = param(p, 3);
+        for (const vdm_PERMASAnalysisRow& r : vdm_PERMASAnalyses)
+            if (a == r.name)
+            {
+                p->analysis = r.kind;
+                p->physics = r.physics;
+                p->nonlinear = r.nonlinear;
+            }
+        skipBlock(p);
+        return;
+    }
+}
+
+/* ids to indices, then ALL and BOOLEAN rules in sweeps until none waits */
+bool resolveSets(vdm_PERMASLib* p, int kind, const std::unordered_map<int, int>& index, int total)
+{
+    std::vector<vdm_PERMASLibSet>& sets = p->st->sets[kind];
+    for (vdm_PERMASLibSet& s : sets)
+    {
+        std::vector<int> ix;
+        if (s.range)
+        {
+            /* walked over the entities, not the ids: a range may be huge */
+            for (const auto& kv : index)
+                if (kv.first >= s.lo && kv.first <= s.hi)
+                    ix.push_back(kv.second);
+            std::sort(ix.begin(), ix.end());
+        }
+        for (int id : s.ids)
+        {
+            auto it = index.find(id);
+            if (it != index.end())
+                ix.push_back(it->second);
+        }
+        s.ids.swap(ix);
+    }
+    bool waiting = true;
+    for (bool progress = true; progress && waiting;)
+    {
+        progress = false;
+        waiting = false;
+        for (vdm_PERMASLibSet& s : sets)
+        {
+            if (s.number >= 0)
+                continue;
+            auto ready = [&](int op) {
+                return op == 0 || sets[(size_t)std::abs(op) - 1].number >= 0;
+            };
+            if (!ready(s.op1) || !ready(s.op2))
+            {
+                waiting = true;
+                continue;
+            }
+            if (s.op1 == 0 && s.op2 == 0)
+            {
+                s.ids.clear();
+                for (int i = 1; i <= total; i++)
+                    s.ids.push_back(i);
+            }
+            else
+            {
+                std::map<int, int> mark;
+                for (int i : sets[(size_t)std::abs(s.op1) - 1].ids)
+                    mark[i] |= 1;
+                for (int i : sets[(size_t)std::abs(s.op2) - 1].ids)
+                    mark[i] |= 2;
+                s.ids.clear();
+                for (const auto& kv : mark)
+                {
+                    bool take = s.op1 < 0 && s.op2 < 0   ? kv.second == 3
+                                : s.op1 < 0 && s.op2 > 0 ? kv.second == 1
+                                : s.op1 > 0 && s.op2 < 0 ? true
+                                                         : (kv.second == 1 || kv.second == 2);
+                    if (take)
+                        s.ids.push_back(kv.first);
+                }
+                s.op1 = s.op2 = 0;
+            }
+            s.number = -s.number;
+            progress = true;
+        }
+    }
+    if (waiting)
+    {
+        fail(p, kOpen, SYS_ERROR_FILE, "Unable to resolve set dependencies");
+        return false;
+    }
+    return true;
+}
+
+void freeModel(vdm_PERMASLib* p)
+{
+    vsy_HashTable* tables[3] = {p->nodesets, p->elemsets, p->coordsys};
+    for (int k = 0; k < 3; k++)
+    {
+        vsy_HashTable* t = tables[k];
+        if (!t)
+            continue;
+        vsy_HashTableInitIter(t);
+        for (;;)
+        {
+            int key = 0;
+            void* v = nullptr;
+            vsy_HashTableNextIter(t, &key, &v);
+            if (!v)
+                break;
+            if (k < 2)
+                vis_IdTranEnd((vis_IdTran*)v);
+            else
+                vis_CoordSysEnd((vis_CoordSys*)v);
+        }
+        vsy_HashTableClear(t);
+    }
+    if (p->inp)
+    {
+        vdm_PERMASInpCloseAll(p->inp);
+        vdm_PERMASInpEnd(p->inp);
+    }
+    p->inp = nullptr;
+    if (p->frame.library)
+        vdm_LibraryEnd(p->frame.library);
+    p->frame.library = nullptr;
+    if (p->own && !p->frame.mode2)
+        vis_ConnectEnd(p->own);
+    p->own = nullptr;
+    p->frame.connect = p->frame.inuse = nullptr;
+    if (p->gprop)
+        vis_GPropEnd(p->gprop);
+    p->gprop = nullptr;
+    if (p->gridfun)
+        vis_GridFunEnd(p->gridfun);
+    p->gridfun = nullptr;
+    delete p->st;
+    p->st = nullptr;
+    vdm_LibFrameCloseChain(&p->frame);
+    p->frame.numnode = p->frame.numelem = p->frame.numdataset = 0;
+}
+
+bool progress(vdm_PERMASLib* p)
+{
+    if (p->frame.progress)
+        p->frame.progress(p, p->frame.progressdata);
+    if (p->frame.abort)
+    {
+        p->frame.abort = 0;
+        return false;
+    }
+    return true;
+}
+
+/* the result blocks read: nodal rows (each row's first entries) and
+   element rows without element-type filters */
+const vdm_PERMASResultRow kResults[] = {
+    {"DISP",
+     {{"D", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
+      {"UNKNOWN", {"TWIST", "", ""}, 0, 1, {7}, {1}},
+      {"D", {"FLUID", "", ""}, 0, 1, {8}, {1}},
+      {"D", {"SCALAR", "", ""}, 0, 1, {9}, {1}},
+      {"THICKNESS", {"INC", "", ""}, 0, 1, {10}, {1}}},
+     5},
+    {"VELO",
+     {{"V", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
+      {"UNKNOWN", {"RATE_TWIST_VEL", "", ""}, 0, 1, {7}, {1}},
+      {"V", {"FLUID", "", ""}, 0, 1, {8}, {1}}},
+     3},
+    {"ACCE",
+     {{"A", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
+      {"UNKNOWN", {"RATE_TWIST_ACCEL", "", ""}, 0, 1, {7}, {1}},
+      {"A", {"FLUID", "", ""}, 0, 1, {8}, {1}}},
+     3},
+    {"REAK",
+     {{"R", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
+      {"UNKNOWN", {"BIMOMENT", "", ""}, 0, 1, {7}, {1}},
+      {"PRES", {"FLUID", "", ""}, 0, 1, {8}, {1}},
+      {"R", {"SCALAR", "", ""}, 0, 1, {9}, {1}},
+      {"UNKNOWN", {"THICK_CHANGE_FORCE", "", ""}, 0, 1, {10}, {1}}},
+     5},
+    {"TEMP",
+     {{"TEMP", {"", "", ""}, 0, 1, {1}, {1}}, {"TEMP", {"INC", "", ""}, 0, 1, {2}, {1}}},
+     2},
+    {"PRES", {{"PRES", {"", "", ""}, 0, 1, {1}, {1}}}, 1},
+    {"NPSTRESS", {{"S", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}}, 1},
+    {"NPSTRAIN", {{"E", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}}, 1},
+    {"EMIS",
+     {{"S", {"VONMISES", "MAXIMUM", ""}, 1, 1, {1}, {1}},
+      {"S", {"VONMISES", "MEAN", ""}, 1, 1, {2}, {1}},
+      {"S", {"VONMISES", "MINIMUM", ""}, 1, 1, {3}, {1}}},
+     3},
+    {"EKIN", {{"KE", {"", "", ""}, 1, 1, {1}, {1}}}, 1},
+    {"EKINVOL", {{"KE_DENSITY", {"", "", ""}, 1, 1, {1}, {1}}}, 1},
+    {"ELSE", {{"SE", {"", "", ""}, 1, 1, {1}, {1}}}, 1},
+    {"ELSEVOL", {{"SE_DENSITY", {"", "", ""}, 1, 1, {1}, {1}}}, 1},
+    {"ELEMENTCOG", {{"X", {"COG", "", ""}, 1, 3, {1, 2, 3}, {1, 2, 3}}}, 1},
+    {"HEATFLUX", {{"HEAT_FLUX", {"MAG", "", ""}, 1, 1, {1}, {1}}}, 1},
+    {"ETEMP", {{"TEMP", {"", "", ""}, 2, 1, {1}, {1}}}, 1},
+    {"ELCURR", {{"J", {"", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}}}, 1},
+    {"GKPRESSURE", {{"PRES", {"GASKET", "", ""}, 2, 1, {1}, {1}}}, 1},
+    {"X_ELPRINCMP", {{"S", {"PRINCIPAL", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}}}, 1},
+};
+
+int qualCode(const char* name)
+{
+    for (int q = 0; q < VDM_NUMQUAL; q++)
+        if (strcmp(vdm_QualTable[q].name, name) == 0)
+            return q;
+    return -1;
+}
+
+uint32_t bitsOf(float v)
+{
+    uint32_t b;
+    memcpy(&b, &v, 4);
+    return b;
+}
+
+/* a DATA block: its datasets declared (or found) and its place noted */
+void readData(vdm_PERMASLib* p, int count)
+{
+    vdm_PERMASLibState* s = p->st;
+    std::string name = param(p, 1);
+    const vdm_PERMASResultRow* row = nullptr;
+    for (const vdm_PERMASResultRow& r : kResults)
+        if (name == r.name)
+            row = &r;
+    if (!row)
+    {
+        skipBlock(p);
+        return;
+    }
+    snprintf(p->keyword, sizeof p->keyword, "%s", name.c_str());
+    if (!progress(p))
+    {
+        skipBlock(p);
+        return;
+    }
+    int lpat = 1, mode = 0, ncol = 0, cplx = 0, tokens = 1;
+    std::string eltype;
+    bool haveTime = false, haveFreq = false, haveLoad = false, orig = true;
+    float time = 0, freq = 0, load = 0;
+    char v[VDM_PERMAS_TOKEN];
+    for (int i = 2; i <= count;)
+    {
+        std::string w = param(p, i);
+        static const char* const kNamed[] = {"DTYPE", "LPAT",  "TIME",   "FREQUENCY",
+                                             "LD.SCAL.FAC.", "MODE", "NCOL", "COLUMN",
+                                             "RSYS",  "DATTYPE", "ELTYPE"};
+        bool named = false;
+        for (const char* k : kNamed)
+            named = named || w == k;
+        if (!named)
+        {
+            i++;
+            continue;
+        }
+        if (vdm_PERMASLibParamValue(p, p->inp, count, i, "DATA", w.c_str(), v))
+            return;
+        if (w == "DTYPE")
+            orig = strcmp(v, "ORIG") == 0;
+        else if (w == "LPAT")
+            lpat = atoi(v);
+        else if (w == "TIME")
+            haveTime = true, time = strtof(v, nullptr);
+        else if (w == "FREQUENCY")
+            haveFreq = true, freq = strtof(v, nullptr);
+        else if (w == "LD.SCAL.FAC.")
+            haveLoad = true, load = strtof(v, nullptr);
+        else if (w == "MODE")
+            mode = atoi(v);
+        else if (w == "NCOL")
+            ncol = atoi(v);
+        else if (w == "ELTYPE")
+            eltype = v;
+        else if (w == "DATTYPE")
+        {
+            std::string d = v;
+            cplx = d == "IMAG" ? -3 : d == "AMPLITUDE" ? -2 : d == "PHASE" ? -4 : 0;
+            if (d == "COMPLEX")
+            {
+                tokens = 3;
+                cplx = (p->frame.convention & 0x100000) ? 5 : 1;
+            }
+        }
+        i += 3;
+    }
+    if (!orig)
+    {
+        skipBlock(p);
+        return;
+    }
+    int lc = 0;
+    if (haveTime || haveFreq || haveLoad)
+    {
+        if (haveFreq && mode != 0)
+            lc = mode;
+        else
+        {
+            std::array<uint32_t, 3> key = {bitsOf(time), bitsOf(freq), bitsOf(load)};
+            auto it = s->loadcases.find(key);
+            if (it == s->loadcases.end())
+                it = s->loadcases.emplace(key, (int)s->loadcases.size() + 1).first;
+            lc = it->second;
+        }
+    }
+    char file[1024];
+    int64_t position = 0;
+    int line = 0;
+    vdm_PERMASInpTell(p->inp, file, &position, &line);
+    /* twist, fluid and thickness entries of these rows only where the file
+       has elements that carry them */
+    bool gated = name == "DISP" || name == "REAK" || name == "ACCE";
+    auto met = [&](std::initializer_list<const char*> types) {
+        for (const char* t : types)
+            if (s->typesmet.count(t))
+                return true;
+        return false;
+    };
+    for (int e = 0; e < row->nentries; e++)
+    {
+        const vdm_PERMASResultEntry& en = row->entries[e];
+        if (gated && ((e == 1 && !met({"BECOP", "BEAM2W"})) || (e == 2 && !met({"FSCPIPE2"})) ||
+                      e == 3 ||
+                      (e == 4 && !met({"TRIMS3", "TRIMS6", "QUAMS4", "QUAMS8", "QUAMS9"}))))
+            continue;
+        bool used = false;
+        for (int k = 0; en.cols[k]; k++)
+            used = used || en.cols[k] <= ncol;
+        if (!used)
+            continue;
+        int prefix = -1, nqual = 0, qual[3];
+        std::string extra;
+        vdm_DatasetPrefixCode(en.prefix, &prefix);
+        for (int q = 0; q < 3; q++)
+            if (en.qual[q][0])
+            {
+                int code = qualCode(en.qual[q]);
+                if (code >= 0)
+                    qual[nqual++] = code;
+                else
+                    extra += (extra.empty() ? "" : ",") + std::string(en.qual[q]);
+            }
+        /* imaginary, amplitude and phase blocks name their own datasets */
+        int dcplx = cplx < 0 ? -cplx : cplx;
+        for (int half = 0; half < (cplx == 1 ? 2 : 1); half++)
+        {
+            int code = half ? 3 : dcplx;
+            vdm_Dataset* ds = nullptr;
+            if (en.loc == 0)
+                vdm_DatasetDefResult(0, prefix, nqual, qual, extra.c_str(), 0, code, 0, 0,
+                                     en.ncomp, p->frame.numnode, lpat, lc, 0, &ds);
+            else if (en.loc == 2)
+                vdm_DatasetDefResultEL(0, prefix, nqual, qual, extra.c_str(), 0, code, 0, 0, 0,
+                                       (int64_t)s->conn.size() * en.ncomp, en.ncomp,
+                                       p->frame.numelem, lpat, lc, 0, &ds);
+            else
+                vdm_DatasetDefResultE(0, prefix, nqual, qual, extra.c_str(), 0, code, 0, 0, 0,
+                                      en.ncomp, p->frame.numelem, lpat, lc, 0, &ds);
+            if (!ds)
+                continue;
+            char dname[256];
+            int64_t lrec = 0;
+            int nrow = 0, ncl = 0, type = 0;
+            vdm_DatasetInq(ds, dname, &lrec, &nrow, &ncl, &type);
+            int idx = -1, found = 0;
+            vdm_LibrarySearchDataset(p->frame.library, dname, 1, &idx, &found);
+            vdm_PERMASResult* res = nullptr;
+            if (found)
+            {
+                vdm_DatasetEnd(ds);
+                vdm_LibraryGetDataset(p->frame.library, idx, &ds);
+                void* obj = nullptr;
+                vdm_DatasetGetObject(ds, &obj);
+                res = (vdm_PERMASResult*)obj;
+                if (!res)
+                    continue;
+            }
+            else
+            {
+                vdm_DatasetAddAttributec(ds, "DataSource", name.c_str());
+                if (haveTime)
+                    vdm_DatasetAddAttributefv(ds, "Time", 1, &time);
+                if (haveFreq)
+                    vdm_DatasetAddAttributefv(ds, "Frequency", 1, &freq);
+                if (haveLoad && !half)
+                    vdm_DatasetAddAttributefv(ds, "LoadFactor", 1, &load);
+                s->results.emplace_back(new vdm_PERMASResult());
+                res = s->results.back().get();
+                res->mode = mode;
+                res->tokens = tokens;
+                res->cplx = code;
+                res->ncomp = en.ncomp;
+                vdm_DatasetSetObject(ds, res);
+                if (en.ncomp == 6 && strcmp(en.prefix, "E") == 0)
+                    vdm_DatasetSetStrainType(ds, 2);
+                vdm_LibraryAppendDataset(p->frame.library, ds);
+            }
+            res->pieces.push_back({file, position, line, ncol, half ? 2 : 0, eltype, &en});
+        }
+    }
+    skipBlock(p);
+}
+
+/* the second pass: DATA blocks of the main file and its includes */
+bool resultPass(vdm_PERMASLib* p)
+{
+    vdm_PERMASInpRewind(p->inp);
+    p->inp->pushed = 0;
+    for (;;)
+    {
+        int count = 0;
+        char kw[256] = "";
+        vdm_PERMASInpNextKeyword(p->inp, kw, &count);
+        if (count == -1)
+            break;
+        if (count < 0)
+            continue;
+        if (strcmp(kw, "DATA") == 0 && count >= 1)
+            readData(p, count);
+        else if (strcmp(kw, "INCLUDE") == 0)
+            vdm_PERMASLibInclude(p, count);
+        /* other blocks: the next keyword request passes over their lines
+           without splitting them */
+        if (p->frame.ierr)
+            return false;
+    }
+    vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
+    return true;
+}
+
+/* the values of a result dataset, block by block */
+void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t total)
+{
+    std::unordered_map<int, int> nodeix;
+    int loc = res->pieces.empty() ? 0 : res->pieces[0].entry->loc;
+    bool elem = loc != 0;
+    std::vector<int64_t> first;
+    if (loc == 2)
+    {
+        /* each element's values start at its first node's place */
+        first.resize(p->st->elems.size() + 1, 0);
+        for (size_t i = 0; i < p->st->elems.size(); i++)
+            first[i + 1] = (int64_t)p->st->elems[i].first;
+    }
+    std::vector<float> gather, kit;
+    if (elem)
+        for (int i = 0; i < (int)p->st->elems.size(); i++)
+            nodeix.emplace(p->st->elems[(size_t)i].id, i + 1);
+    else
+        for (int i = 0; i < (int)p->st->nodes.size(); i++)
+            nodeix.emplace(p->st->nodes[(size_t)i].id, i + 1);
+    int f = res->cplx == 5 ? 2 : 1;
+    int64_t L = (int64_t)res->ncomp * f;
+    for (const vdm_PERMASResultPiece& pc : res->pieces)
+    {
+        const vdm_PERMASElemRow* row = loc == 2 ? elemRow(pc.eltype.c_str()) : nullptr;
+        int P = 1;
+        if (loc == 2)
+        {
+            if (!row)
+                continue;
+            vis_ElemNodeNum(row->shape, row->maxi, row->maxj, row->maxk, &P);
+            if (P < 1 || P > VDM_CONNORDER_MAXNODE)
+                continue;
+        }
+        int c = loc == 2 ? pc.ncol / P : pc.ncol;
+        if (loc == 2 && c < 1)
+            continue;
+        vdm_PERMASInpPushFile(p->inp, pc.file.c_str());
+        vdm_PERMASInpSeek(p->inp, pc.line, pc.position, SEEK_SET);
+        int saved = p->inp->pushed;
+        p->inp->pushed = 0;
+        for (;;)
+        {
+            int n = 0;
+            vdm_PERMASInpNextDataLine(p->inp, &n);
+            if (n <= 0)
+                break;
+            auto it = nodeix.find(toInt(param(p, 1)));
+            if (it == nodeix.end())
+                continue;
+            int64_t b = (int64_t)(it->second - 1) * L;
+            if (loc == 2)
+            {
+                const vdm_PERMASLibElem& el = p->st->elems[(size_t)it->second - 1];
+                /* a block of another element type does not fit this element */
+                if (el.n != P)
+                    continue;
+                b = first[(size_t)it->second] * L;
+                gather.assign((size_t)(P * L), 0.0f);
+            }
+            if (p->frame.mode1)
+                for (int64_t k = b; k < b + L * P && k < total; k++)
+                {
+                    uint32_t bits;
+                    memcpy(&bits, &out[k], 4);
+                    if (bits == 0xffffffffu)
+                        out[k] = 0.0f;
+                }
+            for (int pt = 0; pt < P; pt++)
+                for (int k = 0; pc.entry->cols[k]; k++)
+                {
+                    int col = pc.entry->cols[k];
+                    if (col > c)
+                        continue;
+                    int t = res->tokens * (col - 1) + res->tokens * pt * c + 2 + pc.part;
+                    int j = pc.entry->comps[k];
+                    if (t > n || j < 1 || j > res->ncomp)
+                        continue;
+                    float re = (float)toDouble(param(p, t));
+                    float im = f == 2 && t + 2 <= n ? (float)toDouble(param(p, t + 2)) : 0.0f;
+                    if (loc == 2)
+                    {
+                        gather[(size_t)(pt * L + f * (j - 1))] = re;
+                        if (f == 2)
+                            gather[(size_t)(pt * L + f * (j - 1) + 1)] = im;
+                        continue;
+                    }
+                    int64_t at = b + (int64_t)f * (j - 1);
+                    if (at < total)
+                        out[at] = re;
+                    if (f == 2 && at + 1 < total)
+                        out[at + 1] = im;
+                }
+            if (loc == 2 && b + P * L <= total)
+            {
+                kit.assign(gather.size(), 0.0f);
+                if (row->order)
+                    vdm_ConnOrderApplyBlock(p->order, P, row->shape, row->order, (int)L,
+                                            gather.data(), kit.data());
+                else
+                    kit = gather;
+                memcpy(out + b, kit.data(), kit.size() * sizeof(float));
+            }
+        }
+        p->inp->pushed = saved;
+        vdm_PERMASInpPopFile(p->inp);
+    }
+}
+
+/* the mesh, the sets and the datasets; false on an error */
+bool finish(vdm_PERMASLib* p)
+{
+    vdm_PERMASLibState* s = p->st;
+    int nn = (int)s->nodes.size(), ne = (int)s->elems.size();
+    if (nn == 0 || ne == 0)
+    {
+        fail(p, kOpen, SYS_ERROR_OPERATION, "No nodes or elements defined");
+        return false;
+    }
+    std::unordered_map<int, int> nodeix, elemix;
+    for (int i = 0; i < nn; i++)
+        nodeix.emplace(s->nodes[(size_t)i].id, i + 1);
+    for (int i = 0; i < ne; i++)
+        elemix.emplace(s->elems[(size_t)i].id, i + 1);
+    vis_Connect* m = vis_ConnectBegin();
+    p->own = m;
+    p->frame.connect = m;
+    if (!m)
+    {
+        fail(p, kOpen, SYS_ERROR_MEMORY, "Creation Failure");
+        return false;
+    }
+    if (p->frame.convention & 0x10)
+        vis_ConnectPre(m, 4);
+    vis_ConnectDef(m, nn, ne);
+    for (int i = 0; i < nn; i++)
+    {
+        const vdm_PERMASLibNode& n = s->nodes[(size_t)i];
+        vis_ConnectSetCoordsdv(m, i + 1, n.x);
+        vis_ConnectSetNodeAssoc(m, 10, i + 1, n.id);
+        if (n.rsys)
+            vis_ConnectSetNodeAssoc(m, 9, i + 1, n.rsys);
+    }
+    std::vector<int> ix;
+    for (int i = 0; i < ne; i++)
+    {
+        const vdm_PERMASLibElem& e = s->elems[(size_t)i];
+        int k = i + 1;
+        ix.assign(s->conn.begin() + (ptrdiff_t)e.first, s->conn.begin() + (ptrdiff_t)e.first + e.n);
+        for (int j = 0; j < e.n; j++)
+        {
+            auto it = nodeix.find(ix[(size_t)j]);
+            if (it == nodeix.end())
+            {
+                fail(p, kOpen, SYS_ERROR_OPERATION,
+                     "Undefined element connection, element= %d, index= %d, node= %d", e.id, k,
+                     ix[(size_t)j]);
+                return false;
+            }
+            ix[(size_t)j] = it->second;
+        }
+        vis_ConnectSetTopology(m, k, e.shape, e.maxi, e.maxj, e.maxk);
+        if (e.n > 0)
+            vis_ConnectSetElemNode(m, k, ix.data());
+        vis_ConnectSetElemAssoc(m, 10, k, e.id);
+        vis_ConnectSetElemAssoc(m, 0, k, e.feature);
+        vis_ConnectSetElemAssoc(m, 12, k, e.specific);
+        vis_ConnectSetElemAssoc(m, 31, k, e.namea);
+        vis_ConnectSetElemAssoc(m, 32, k, e.nameb);
+        if (e.axisym == 1)
+            vis_ConnectSetElemAssoc(m, 25, k, 1);
+    }
+    p->frame.numnode = nn;
+    p->frame.numelem = ne;
+    int nsys = 0;
+    vsy_HashTableCount(p->coordsys, &nsys);
+    if (nsys)
+    {
+        /* systems on nodes need the mesh and the node ids */
+        vis_GridFun* gf = vis_GridFunBegin();
+        vis_IdTran* ids = vis_IdTranBegin();
+        int status = gf && ids ? 0 : 1;
+        if (!status)
+        {
+            vis_ConnectGridFun(m, gf);
+            vis_IdTranDef(ids, nn);
+            for (int i = 0; i < nn; i++)
+                vis_IdTranSetId(ids, i + 1, s->nodes[(size_t)i].id);
+            vdm_CoordSysResolveAll(p->coordsys, ids, gf, &status);
+        }
+        if (!status)
+            vdm_ConnectNodesToGlobal(m, p->coordsys);
+        if (ids)
+            vis_IdTranEnd(ids);
+        p->gridfun = gf;
+        if (status)
+        {
+            fail(p, kOpen, SYS_ERROR_OPERATION, "Resolve coordinate systems");
+            return false;
+        }
+    }
+    if (!resolveSets(p, 1, elemix, ne) || !resolveSets(p, 0, nodeix, nn))
+        return false;
+    vdm_Library* lib = p->frame.library;
+    int dbl = (p->frame.convention & 0x10) != 0;
+    if (nsys)
+        vdm_LibraryDefCoordSys(p->coordsys, lib, dbl);
+    vdm_LibraryDefConnect(m, lib, dbl ? 17 : 1, 1041);
+    for (int kind = 0; kind < 2; kind++)
+    {
+        vsy_HashTable* table = kind == 0 ? p->nodesets : p->elemsets;
+        for (const vdm_PERMASLibSet& set : s->sets[kind])
+        {
+            vis_IdTran* t = vis_IdTranBegin();
+            if (!t)
+                continue;
+            vis_IdTranSetName(t, set.name.c_str());
+            for (int i : set.ids)
+                vis_IdTranAddId(t, i);
+            vsy_HashTableInsert(table, set.number, t);
+        }
+        if (!s->sets[kind].empty())
+            vdm_LibraryDefSets(table, lib, kind == 0 ? 1021 : 1019);
+    }
+    vdm_LibraryDefGProp(p->gprop, lib);
+    vdm_LibraryNumDataset(lib, &p->frame.numdataset);
+    return true;
+}
+} // namespace vdm_permaslib
+
+int vdm_PERMASLibParamValue(vdm_PERMASLib* p, vdm_PERMASInp* inp, int count, int i,
+                            const char* keyword, const char* name, char* value)
+{
+    using namespace vdm_permaslib;
+    char b[VDM_PERMAS_TOKEN];
+    if (i + 1 < count)
+    {
+        vdm_PERMASInpGetParam(inp, i + 1, b);
+        if (strcmp(b, "=") == 0)
+        {
+            vdm_PERMASInpGetParam(inp, i + 2, value);
+            return 0;
+        }
+        fail(p, kOpen, SYS_ERROR_FORMAT, "%s %s not followed by =", keyword, name);
+        return SYS_ERROR_FORMAT;
+    }
+    fail(p, kOpen, SYS_ERROR_FORMAT, "Invalid syntax for %s %s", keyword, name);
+    return SYS_ERROR_FORMAT;
+}
+
+void vdm_PERMASLibInclude(vdm_PERMASLib* p, int count)
+{
+    using namespace vdm_permaslib;
+    if (count < 3)
+    {
+        fail(p, kOpen, SYS_ERROR_FILE, "INCLUDE: Missing file name");
+        return;
+    }
+    if (param(p, 1) != "FILE")
+    {
+        fail(p, kOpen, SYS_ERROR_FORMAT, "INCLUDE: Missing FILE parameter");
+        return;
+    }
+    if (param(p, 2) != "=")
+    {
+        fail(p, kOpen, SYS_ERROR_FORMAT, "INCLUDE: Invalid syntax");
+        return;
+    }
+    std::string name = param(p, 3);
+    /* an absolute name is opened as given; a relative one beside the main file */
+    std::string path = name[0] == '/' ? name : std::string(p->dir) + name;
+    int status = 0;
+    vdm_PERMASInpInclude(p->inp, path.c_str(), &status);
+    if (status)
+        fail(p, kOpen, SYS_ERROR_FILE, "Unable to open file= %s", name.c_str());
+}
+
+vdm_PERMASLib* vdm_PERMASLibBegin(void)
+{
+    vdm_PERMASLib* p = (vdm_PERMASLib*)vut_mallocMem(sizeof(vdm_PERMASLib));
+    if (!p)
+        return NULL;
+    vdm_PERMASLibInit(p);
+    return p;
+}
+
+void vdm_PERMASLibInit(vdm_PERMASLib* p)
+{
+    using namespace vdm_permaslib;
+    if (!p)
+    {
+        vut_reportError("PERMASLib", SYS_ERROR_MEMORY, "Creation Failure");
+        return;
+    }
+    memset(p, 0, sizeof *p);
+    vdm_LibFrameInit(&p->frame, "vdm_PERMASLib", VDM_LIBFRAME_STATUS_A, NULL, NULL);
+    p->frame.status = 1;
+    p->order = vdm_ConnOrderBegin();
+    if (p->order)
+        vdm_ConnOrderDef(p->order, VDM_PERMASLIB_TYPE);
+    p->coordsys = vsy_HashTableBegin();
+    p->nodesets = vsy_HashTableBegin();
+    p->elemsets = vsy_HashTableBegin();
+    if (!p->order || !p->coordsys || !p->nodesets || !p->elemsets)
+        fail(p, "PERMASLib", SYS_ERROR_MEMORY, "Creation Failure");
+}
+
+void vdm_PERMASLibTerm(vdm_PERMASLib* p)
+{
+    using namespace vdm_permaslib;
+    if (!p)
+        return;
+    freeModel(p);
+    vsy_HashTable** tables[3] = {&p->coordsys, &p->nodesets, &p->elemsets};
+    for (vsy_HashTable** t : tables)
+    {
+        if (*t)
+            vsy_HashTableEnd(*t);
+        *t = nullptr;
+    }
+    if (p->order)
+        vdm_ConnOrderEnd(p->order);
+    p->order = nullptr;
+    p->frame.open = 0;
+}
+
+void vdm_PERMASLibEnd(vdm_PERMASLib* p)
+{
+    if (!p)
+        return;
+    vdm_PERMASLibTerm(p);
+    vut_freeMem(p);
+}
+
+int vdm_PERMASLibGetErr(vdm_PERMASLib* p)
+{
+    return vdm_LibFrame_Error(p);
+}
+
+void vdm_PERMASLibLibrary(vdm_PERMASLib* p, vdm_Library** lib)
+{
+    *lib = p->frame.library;
+}
+
+void vdm_PERMASLibGetConnect(vdm_PERMASLib* p, vis_Connect** connect)
+{
+    *connect = p->own;
+}
+
+void vdm_PERMASLibGetNumEntities(vdm_PERMASLib* p, int enttype, int* num)
+{
+    *num = enttype == 1 ? p->frame.numnode : (enttype == 4 ? p->frame.numelem : 0);
+}
+
+void vdm_PERMASLibGetInteger(vdm_PERMASLib* p, int type, int* value)
+{
+    if (type == 1)
+        *value = p->frame.intanswer;
+    else
+        vdm_permaslib::fail(p, "vdm_PERMASLibGetInteger", SYS_ERROR_ENUM, "type= %d", type);
+}
+
+void vdm_PERMASLibGetString(vdm_PERMASLib* p, int type, char* text)
+{
+    if (type == 2)
+        strcpy(text, p->keyword);
+    else
+        vdm_permaslib::fail(p, "vdm_PERMASLibGetString", SYS_ERROR_ENUM, "type= %d", type);
+}
+
+void vdm_PERMASLibOpen(vdm_PERMASLib* p, int domain, const char* path, int libtype)
+{
+    using namespace vdm_permaslib;
+    if (domain >= 1)
+    {
+        fail(p, kOpen, SYS_ERROR_OPERATION, "Multiple domains not supported");
+        return;
+    }
+    p->frame.intanswer = 1;
+    p->keyword[0] = '\0';
+    if (p->frame.open)
+    {
+        fail(p, kOpen, SYS_ERROR_OPERATION, "Library already open");
+        return;
+    }
+    if (libtype != VDM_PERMASLIB_TYPE)
+    {
+        fail(p, kOpen, SYS_ERROR_ENUM, "type= %d", libtype);
+        return;
+    }
+    if (!p->order || !p->coordsys || !p->nodesets || !p->elemsets)
+    {
+        fail(p, kOpen, SYS_ERROR_MEMORY, "Creation Failure");
+        return;
+    }
+    if (!path)
+        path = "";
+    freeModel(p);
+    snprintf(p->path, sizeof p->path, "%s", path);
+    snprintf(p->dir, sizeof p->dir, "%s", path);
+    char* slash = strrchr(p->dir, '/');
+    if (slash)
+        slash[1] = '\0';
+    else
+        p->dir[0] = '\0';
+    p->component[0] = '\0';
+    p->analysis = p->physics = p->nonlinear = 0;
+    p->frame.open = VDM_PERMASLIB_TYPE;
+    p->inp = vdm_PERMASInpBegin();
+    p->frame.library = vdm_LibraryBegin();
+    p->gprop = vis_GPropBegin();
+    p->st = new vdm_PERMASLibState();
+    if (!p->inp || !p->frame.library || !p->gprop)
+    {
+        fail(p, kOpen, SYS_ERROR_MEMORY, "Creation Failure");
+        freeModel(p);
+        p->frame.open = 0;
+        return;
+    }
+    vdm_LibraryDef(p->frame.library, path, libtype);
+    vis_GPropSetValuec(p->gprop, 5, "PERMAS");
+    vis_GPropSetValuei(p->gprop, 2, VDM_PERMASLIB_TYPE);
+    int status = 0;
+    vdm_PERMASInpOpen(p->inp, path, &status);
+    if (status)
+    {
+        fail(p, kOpen, SYS_ERROR_FILE, "File= %s not found", path);
+        freeModel(p);
+        p->frame.open = 0;
+        return;
+    }
+    for (;;)
+    {
+        int count = 0;
+        vdm_PERMASInpNextKeyword(p->inp, p->keyword, &count);
+        if (count == -1)
+            break;
+        if (count < 0)
+            continue;
+        if (!progress(p))
+            return;
+        std::string k = p->keyword;
+        if (k == "ENTERCOMPONENT")
+            enterComponent(p, count);
+        else if (k == "ELEMENT")
+            element(p, count);
+        else if (k == "COOR")
+            coor(p, count);
+        else if (k == "NSET")
+            setBlock(p, 0, count);
+        else if (k == "ESET")
+            setBlock(p, 1, count);
+        else if (k == "INCLUDE")
+            vdm_PERMASLibInclude(p, count);
+        else if (k == "PARAMETER")
+            parameterBlock(p);
+        else if (k == "RSYS")
+            rsysBlock(p, count);
+        else if (k == "SITUATION")
+            situation(p, count);
+        else
+            skipBlock(p);
+        if (p->frame.ierr)
+            break;
+    }
+    if (p->frame.ierr || !finish(p))
+    {
+        int err = p->frame.ierr;
+        freeModel(p);
+        p->frame.open = 0;
+        p->frame.ierr = err;
+        return;
+    }
+    p->frame.intanswer = 2;
+    p->keyword[0] = '\0';
+    if (!progress(p))
+        return;
+    p->frame.intanswer = 3;
+    if (!resultPass(p))
+    {
+        int err = p->frame.ierr;
+        freeModel(p);
+        p->frame.open = 0;
+        p->frame.ierr = err;
+    }
+}
+
+void vdm_PERMASLibClose(vdm_PERMASLib* p)
+{
+    using namespace vdm_permaslib;
+    if (!p->frame.open)
+    {
+        fail(p, "vdm_PERMASLibClose", SYS_ERROR_OPERATION, "Library not open");
+        return;
+    }
+    freeModel(p);
+    p->frame.open = 0;
+}
+
+void vdm_PERMASLibAppend(vdm_PERMASLib* p, const char* path, int libtype)
+{
+    using namespace vdm_permaslib;
+    if (!p->frame.open)
+    {
+        fail(p, "vdm_PERMASLibAppend", SYS_ERROR_OPERATION, "Library not open");
+        return;
+    }
+    vdm_LibFrame_Append(p, path, libtype);
+}
+
+void vdm_PERMASLibReadDataset(vdm_PERMASLib* p, int idst, void* data)
+{
+    using namespace vdm_permaslib;
+    const char* fn = "vdm_PERMASLibReadDataset";
+    if (!p->frame.library || idst < 0 || idst >= p->frame.numdataset)
+    {
+        if (!p->frame.plex || idst < 0)
+        {
+            fail(p, fn, SYS_ERROR_VALUE, "idst= %d", idst);
+            return;
+        }
+    }
+    if (vdm_LibFrameReadSplit(&p->frame, "ReadDataset", idst, 0, NULL, data, NULL, 0) != 0)
+        return;
+    vdm_Dataset* d = NULL;
+    vdm_LibraryGetDataset(p->frame.library, idst, &d);
+    if (!d || !data)
+        return;
+    int kind = 0, id1 = 0, id2 = 0, id3 = 0, filled = 0;
+    vdm_DatasetKind(d, &kind);
+    vdm_DatasetIds(d, &id1, &id2, &id3);
+    void* obj = nullptr;
+    vdm_DatasetGetObject(d, &obj);
+    if (obj)
+    {
+        char dname[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_DatasetInq(d, dname, &lrec, &nrow, &ncol, &type);
+        vdm_PERMASResult* res = (vdm_PERMASResult*)obj;
+        int64_t total = lrec * (res->cplx == 5 ? 2 : 1);
+        memset(data, p->frame.mode1 ? 0xff : 0, (size_t)total * sizeof(float));
+        readResult(p, res, (float*)data, total);
+        return;
+    }
+    char dname[256];
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    vdm_DatasetInq(d, dname, &lrec, &nrow, &ncol, &type);
+    if (kind == 1012 && lrec >= 14)
+    {
+        int* w = (int*)data;
+        memset(w, 0, (size_t)lrec * sizeof(int));
+        w[0] = p->frame.numnode;
+        w[1] = p->frame.numelem;
+        w[8] = p->physics;
+        w[9] = p->analysis;
+        w[11] = p->nonlinear;
+        w[13] = VDM_PERMASLIB_TYPE;
+        return;
+    }
+    if (kind == 1013 && lrec >= 96)
+    {
+        char* t = (char*)data;
+        memset(t, 0, 96);
+        memcpy(t, p->component, strnlen(p->component, 80));
+        memcpy(t + 80, "PERMAS", 6);
+        return;
+    }
+    vdm_LibraryReadModelDataset(p->own, p->coordsys, p->elemsets, p->nodesets, NULL, NULL, NULL,
+                                NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, p->gprop, NULL,
+                                kind, id1, (p->frame.convention & 0x10) != 0, data, &filled);
+}
+
+void vdm_PERMASLibDataFun(vdm_PERMASLib* p, vdm_DataFun* df)
+{
+    vdm_LibFrameDataFun(p, df);
+    vdm_DataFunSet(df, 3, (vdm_SlotFunc)vdm_PERMASLibOpen);
+    vdm_DataFunSet(df, 4, (vdm_SlotFunc)vdm_PERMASLibClose);
+    vdm_DataFunSet(df, 6, (vdm_SlotFunc)vdm_PERMASLibGetNumEntities);
+    vdm_DataFunSet(df, 7, (vdm_SlotFunc)vdm_PERMASLibLibrary);
+    vdm_DataFunSet(df, 9, (vdm_SlotFunc)vdm_PERMASLibReadDataset);
+    vdm_DataFunSet(df, 13, (vdm_SlotFunc)vdm_PERMASLibAppend);
+    vdm_DataFunSet(df, 14, (vdm_SlotFunc)vdm_PERMASLibGetErr);
+    vdm_DataFunSet(df, 19, (vdm_SlotFunc)vdm_PERMASLibGetConnect);
+    vdm_DataFunSet(df, 28, (vdm_SlotFunc)vdm_PERMASLibGetInteger);
+    vdm_DataFunSet(df, 29, (vdm_SlotFunc)vdm_PERMASLibGetString);
+}
