@@ -80,6 +80,10 @@ TEST(KitElemDatWrite, UniversalFileTakesTheRecordsInIdOrder)
     EXPECT_NE(text.find("        10         1\n  4.50000E+00\n"), std::string::npos) << text;
     EXPECT_NE(text.find("        30         1\n -1.00000E+00\n"), std::string::npos) << text;
     EXPECT_LT(text.find("        10         1\n"), text.find("        30         1\n"));
+
+    // a file the writer cannot open fails the write
+    vis_ElemDatWrite(ed.p, rp, 14, tmp.Path("no/such/dir/elem.unv").c_str());
+    EXPECT_EQ(vis_ElemDatError(ed.p), SYS_ERROR_FILE);
     vis_RPropEnd(rp);
 }
 

@@ -321,6 +321,8 @@ TEST(KitStateFile, UniversalFileGoesThroughTheWriter)
     ASSERT_FALSE(cap.reports().empty());
     EXPECT_EQ(cap.reports()[0].name, "vis_SDRCLwtWriteState");
     EXPECT_EQ(cap.reports()[0].text, "path= " + bad);
+    // and the state says the write failed
+    EXPECT_EQ(vis_StateError(st.s), SYS_ERROR_FILE);
     vis_RPropEnd(rp);
 }
 

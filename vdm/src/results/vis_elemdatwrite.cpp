@@ -54,10 +54,12 @@ void vis_ElemDatWrite(vis_ElemDat* p, vis_RProp* rprop, int type, const char* pa
     }
     vis_StateEnd(s);
     vis_SDRCLwtEnd(w);
-    if (code == 1)
+    /* any error of the writer fails the write, not only its file code */
+    if (code != 0)
     {
+        const int err = code == 1 ? SYS_ERROR_FILE : code;
         snprintf(text, sizeof text, "pathname= %s", pathname);
-        p->ierr = SYS_ERROR_FILE;
-        vut_reportError(name, SYS_ERROR_FILE, text);
+        p->ierr = err;
+        vut_reportError(name, err, text);
     }
 }

@@ -431,8 +431,9 @@ void vis_StateWrite(vis_State* s, vis_RProp* rprop, int type, const char* pathna
         vis_SDRCLwtWriteState(w, s, rprop, pathname);
         const int e = vis_SDRCLwtError(w);
         vis_SDRCLwtEnd(w);
-        if (e == 1)
-            vis_stateimpl::fail(s, name, SYS_ERROR_FILE, "pathname= %s", pathname);
+        /* any error of the writer fails the write, not only its file code */
+        if (e != 0)
+            vis_stateimpl::fail(s, name, e == 1 ? SYS_ERROR_FILE : e, "pathname= %s", pathname);
         return;
     }
     case -5:
