@@ -1,5 +1,7 @@
 #include "XJQPrintDialog.h"
 
+#include "XJQWidgetUtils.h"
+
 #include "XJQIconMaps.h"
 #include "XJQRGBImage.h"
 #include "XJQStatusBar.h"
@@ -202,28 +204,14 @@ void XJQPrintDialog::slotPrintSetup()
 
 void XJQPrintDialog::slotWidthChanged(int width)
 {
-    if (m_pCheckKeepAspectRatio->isChecked())
-    {
-        XJQSignalBlocker blocker(m_pSBHeight);
-        m_pSBHeight->setValue(int(width * m_aspectRatio + 0.5));
-    }
-    else
-    {
-        m_aspectRatio = double(m_pSBHeight->value()) / double(m_pSBWidth->value());
-    }
+    XJQFollowImageSize(true, width, m_pCheckKeepAspectRatio, m_pSBWidth, m_pSBHeight,
+                       m_aspectRatio);
 }
 
 void XJQPrintDialog::slotHeightChanged(int height)
 {
-    if (m_pCheckKeepAspectRatio->isChecked())
-    {
-        XJQSignalBlocker blocker(m_pSBWidth);
-        m_pSBWidth->setValue(int(height / m_aspectRatio + 0.5));
-    }
-    else
-    {
-        m_aspectRatio = double(m_pSBHeight->value()) / double(m_pSBWidth->value());
-    }
+    XJQFollowImageSize(false, height, m_pCheckKeepAspectRatio, m_pSBWidth, m_pSBHeight,
+                       m_aspectRatio);
 }
 
 bool XJQPrintDialog::CreatePrintImage(int width, int height, QPixmap& pixmap)

@@ -2,9 +2,12 @@
 
 #include "XJQApplication.h"
 
+#include <QAbstractButton>
 #include <QDesktopWidget>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QStringList>
 #include <QTreeWidget>
@@ -222,4 +225,20 @@ void XJQSetSplitterRatio(QSplitter* splitter, float first, float second)
     sizes[0] = int(float(total) * share);
     sizes[1] = total - sizes[0];
     splitter->setSizes(sizes);
+}
+
+void XJQFollowImageSize(bool widthChanged, int value, const QAbstractButton* keepRatio,
+                        QSpinBox* width, QSpinBox* height, double& heightPerWidth)
+{
+    if (keepRatio->isChecked())
+    {
+        QSpinBox* other = widthChanged ? height : width;
+        const QSignalBlocker blocker(other);
+        other->setValue(int(widthChanged ? value * heightPerWidth + 0.5
+                                         : value / heightPerWidth + 0.5));
+    }
+    else
+    {
+        heightPerWidth = double(height->value()) / double(width->value());
+    }
 }

@@ -2,8 +2,10 @@
 #ifndef XJQWIDGETUTILS_H
 #define XJQWIDGETUTILS_H
 
+class QAbstractButton;
 class QColor;
 class QLineEdit;
+class QSpinBox;
 class QSplitter;
 class QTreeWidget;
 class QWidget;
@@ -31,5 +33,10 @@ void XJQPlaceWidget(QWidget* widget, int referenceAnchor, QWidget* reference, in
 bool XJQGetPassword(const XJString& caption, const XJString& label, XJString* password,
                     QWidget* parent);
 void XJQSetSplitterRatio(QSplitter* splitter, float first, float second);
+// A width or height of an image size just changed: with the proportions
+// kept the other side follows (without signalling), else heightPerWidth
+// takes the new proportions.
+void XJQFollowImageSize(bool widthChanged, int value, const QAbstractButton* keepRatio,
+                        QSpinBox* width, QSpinBox* height, double& heightPerWidth);
 
 #endif
