@@ -209,6 +209,10 @@ void vdm_ABAFil_ReadElement(vdm_ABAFil* p);
 void vdm_ABAFil_ReadElCopy(vdm_ABAFil* p);
 void vdm_ABAFil_ReadElGen(vdm_ABAFil* p);
 void vdm_ABAFil_ReadElSet(vdm_ABAFil* p);
+void vdm_ABAFil_ReadNSet(vdm_ABAFil* p);
+/* ascending label order without repeats */
+void vdm_ABAFil_SortNodeSet(vdm_ABAFil* p, struct vis_IdTran* set);
+void vdm_ABAFil_SortElemSet(vdm_ABAFil* p, struct vis_IdTran* set);
 void vdm_ABAFil_ReadNode(vdm_ABAFil* p);
 void vdm_ABAFil_ReadNFill(vdm_ABAFil* p);
 void vdm_ABAFil_ReadSystem(vdm_ABAFil* p);

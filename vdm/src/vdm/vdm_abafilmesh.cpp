@@ -1,6 +1,6 @@
 /* vdm_abafilmesh.cpp - parts, instances, names and labels of an ABAQUS
  * deck, its element types and elements, and the keywords that build the
- * mesh: *NODE, *ELEMENT, *ELCOPY, *ELGEN, *ELSET, *NFILL, *SYSTEM,
+ * mesh: *NODE, *ELEMENT, *ELCOPY, *ELGEN, *ELSET, *NSET, *NFILL, *SYSTEM,
  * *USER ELEMENT and *MATRIX.
  */
 #include "vdm_abafil.h"
@@ -1486,6 +1486,205 @@ void vdm_ABAFil_ReadElSet(vdm_ABAFil* p)
     if (!unsorted)
         sortSet(p, set, 1);
     p->elemlabels = keep;
+}
+
+void vdm_ABAFil_SortNodeSet(vdm_ABAFil* p, vis_IdTran* set)
+{
+    sortSet(p, set, 0);
+}
+
+void vdm_ABAFil_SortElemSet(vdm_ABAFil* p, vis_IdTran* set)
+{
+    sortSet(p, set, 1);
+}
+
+namespace vdm_abafilmeshimpl
+{
+/* The node of a label in the current table; an unknown label becomes a
+   placeholder at the origin so a set may name nodes given later. */
+int setNode(vdm_ABAFil* p, int label)
+{
+    if (!p->nodelabels || label <= 0)
+        return 0;
+    int index = labelIndex(p, p->nodelabels, label);
+    if (!index)
+    {
+        double zero[3] = {0., 0., 0.};
+        vdm_ABAFil_MakeNode(p, label, zero, 0, nullptr);
+        index = labelIndex(p, p->nodelabels, label);
+    }
+    return index;
+}
+
+/* Every node of every element of an element set, once each. */
+void addElementNodes(vdm_ABAFil* p, vis_IdTran* set, const vis_IdTran* elems)
+{
+    int n = 0;
+    vis_IdTranInq(elems, &n);
+    std::vector<int> ix;
+    for (int k = 1; k <= n; k++)
+    {
+        int e = 0, nix = 0;
+        vis_IdTranGetId(elems, k, &e);
+        if (e <= 0 || e > p->numelem)
+            continue;
+        vis_ConnectNumElemNode(p->connect, e, &nix);
+        if (nix <= 0)
+            continue;
+        ix.assign((size_t)nix, 0);
+        vis_ConnectElemNode(p->connect, e, &nix, ix.data());
+        for (int j = 0; j < nix && j < (int)ix.size(); j++)
+            if (ix[(size_t)j] > 0)
+                vis_IdTranAddId(set, ix[(size_t)j]);
+    }
+}
+} // namespace vdm_abafilmeshimpl
+
+void vdm_ABAFil_ReadNSet(vdm_ABAFil* p)
+{
+    vsy_IntHash* keep = p->nodelabels;
+    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
+    char pname[VDM_ABASCAN_TEXTLEN] = "", value[VDM_ABASCAN_TEXTLEN];
+    char last[VDM_ABASCAN_TEXTLEN] = "", inst[VDM_ABASCAN_TEXTLEN] = "";
+    char name[VDM_ABASCAN_TEXTLEN] = "", elset[VDM_ABASCAN_TEXTLEN] = "";
+    int internal = 0, generate = 0, unsorted = 0, hasinst = 0, haselset = 0;
+    for (int i = 0; i < n; i++)
+    {
+        int kind = 0;
+        vdm_ABAScanParam(p->reader, i, pname, &kind);
+        snprintf(last, sizeof last, "%s", pname);
+        if (paramIs(pname, "NSET", 3))
+            vdm_ABAScanValue(p->reader, i, name);
+        else if (paramIs(pname, "ELSET", 3))
+        {
+            vdm_ABAScanValue(p->reader, i, elset);
+            haselset = 1;
+        }
+        else if (paramIs(pname, "INTERNAL", 3))
+            internal = 1;
+        else if (paramIs(pname, "GENERATE", 3))
+            generate = 1;
+        else if (paramIs(pname, "UNSORTED", 3))
+            unsorted = 1;
+        else if (paramIs(pname, "INSTANCE", 3))
+        {
+            vdm_ABAScanValue(p->reader, i, inst);
+            hasinst = 1;
+        }
+        else
+            vdm_ABAFil_LogBadParam(p, i);
+    }
+    if (!name[0])
+    {
+        vdm_ABAFil_ReportError(p, 2, last);
+        return;
+    }
+    if (hasinst)
+    {
+        if (p->inpart || p->ininstance)
+        {
+            vdm_ABAFil_ReportError(p, 7, "");
+            return;
+        }
+        void* v = nullptr;
+        if (p->instances)
+            vsy_DictionaryLookup(p->instances, inst, &v);
+        if (!v)
+        {
+            vdm_ABAFil_ReportError(p, 8, inst);
+            return;
+        }
+        p->nodelabels = ((vdm_ABAFilInstance*)v)->nodelabels;
+    }
+    vis_IdTran* set = vdm_ABAFil_FindOrMakeSet(p, 1, name);
+    if (!set)
+    {
+        p->nodelabels = keep;
+        return;
+    }
+    vis_IdTranSetMark(set, internal);
+    if (haselset)
+    {
+        void* v = nullptr;
+        vdm_ABAFil_FindNamed(p, p->elsetnames, elset, &v);
+        if (!v)
+        {
+            vdm_ABAFil_ReportError(p, 1, elset);
+            p->nodelabels = keep;
+            return;
+        }
+        addElementNodes(p, set, (vis_IdTran*)v);
+        /* the nodes of elements come in connectivity order, repeated
+           between neighbours: such a set is always sorted */
+        unsorted = 0;
+    }
+    for (;;)
+    {
+        int st = 0;
+        vdm_ABAScanReadLine(p->reader, 1, &st);
+        if (st != 2)
+            break;
+        int nt = vdm_ABAScanNumTokens(p->reader, nullptr);
+        if (nt == 0)
+            continue;
+        if (generate)
+        {
+            int a = 0, b = 0, s = 0;
+            vdm_ABAScanInteger(p->reader, 0, &a);
+            vdm_ABAScanInteger(p->reader, 1, &b);
+            vdm_ABAScanInteger(p->reader, 2, &s);
+            if (s <= 0)
+                s = 1;
+            for (long l = a; l <= b; l += s)
+            {
+                int node = setNode(p, (int)l);
+                if (node)
+                    vis_IdTranAddId(set, node);
+            }
+            continue;
+        }
+        int stop = 0;
+        for (int k = 0; k < nt && !stop; k++)
+        {
+            int kind = 0;
+            vdm_ABAScanKind(p->reader, k, &kind);
+            if (kind == 0)
+                continue;
+            if (kind == 1)
+            {
+                int label = 0;
+                vdm_ABAScanInteger(p->reader, k, &label);
+                int node = setNode(p, label);
+                if (node)
+                    vis_IdTranAddId(set, node);
+                continue;
+            }
+            vdm_ABAScanText(p->reader, k, value);
+            void* v = nullptr;
+            vdm_ABAFil_FindNamed(p, p->nsetnames, value, &v);
+            if (v)
+            {
+                if (v != set)
+                    vis_IdTranAppend(set, (vis_IdTran*)v);
+                continue;
+            }
+            int node = 0;
+            vdm_ABAFil_NodeIndex(p, &node, k);
+            if (node)
+            {
+                vis_IdTranAddId(set, node);
+                continue;
+            }
+            /* neither a set nor a node: the rest of the keyword is left */
+            vdm_ABAFil_ReportError(p, 4, value);
+            stop = 1;
+        }
+        if (stop)
+            break;
+    }
+    if (!unsorted)
+        vdm_ABAFil_SortNodeSet(p, set);
+    p->nodelabels = keep;
 }
 
 void vdm_ABAFil_ReadNode(vdm_ABAFil* p)

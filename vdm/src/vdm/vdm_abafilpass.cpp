@@ -34,6 +34,7 @@ const KeywordEntry firstReading[] = {
     {"ELCOPY", vdm_ABAFil_ReadElCopy},
     {"ELGEN", vdm_ABAFil_ReadElGen},
     {"ELSET", vdm_ABAFil_ReadElSet},
+    {"NSET", vdm_ABAFil_ReadNSet},
     {"NODE", vdm_ABAFil_ReadNode},
     {"NFILL", vdm_ABAFil_ReadNFill},
     {"SYSTEM", vdm_ABAFil_ReadSystem},
