@@ -118,7 +118,7 @@ void write(vis_ModelWriter* w, vis_Model* model, const char* path)
         vis_modelwritersimpl::write(w, model, path);                                               \
     }
 
-VIS_MODELWRITER_STANDIN(ABAFwt, 13)
+VIS_MODELWRITER_FRAME(ABAFwt, 13)
 VIS_MODELWRITER_FRAME(SDRCLwt, 14)
 VIS_MODELWRITER_STANDIN(NASFwt, 18)
 VIS_MODELWRITER_FRAME(PatLwt, 20)
