@@ -18,11 +18,9 @@ namespace ng_lsdyna_reader
 bool g_legacy = false;
 XJFEMReader* (*g_legacyFactory)() = nullptr;
 
-// The kit's state-database library; the front-ends keep it as an opaque pointer.
-const NGVdmKitLibrary kLibrary = {
-    reinterpret_cast<void* (*)()>(vdm_D3DLibBegin),
-    reinterpret_cast<void (*)(void*, vdm_DataFun*)>(vdm_D3DLibDataFun),
-    reinterpret_cast<void (*)(void*)>(vdm_D3DLibEnd)};
+// The kit's state-database library.
+const NGVdmKitLibrary kLibrary =
+    NGMakeVdmKitLibrary(vdm_D3DLibBegin, vdm_D3DLibDataFun, vdm_D3DLibEnd);
 
 template <size_t N> void Swap(unsigned char (&bytes)[N])
 {

@@ -13,11 +13,9 @@
 
 namespace ng_marc_reader_vdm
 {
-// The kit's post-file library; the front-ends keep it as an opaque pointer.
-const NGVdmKitLibrary kLibrary = {
-    reinterpret_cast<void* (*)()>(vdm_MarcLibBegin),
-    reinterpret_cast<void (*)(void*, vdm_DataFun*)>(vdm_MarcLibDataFun),
-    reinterpret_cast<void (*)(void*)>(vdm_MarcLibEnd)};
+// The kit's post-file library.
+const NGVdmKitLibrary kLibrary =
+    NGMakeVdmKitLibrary(vdm_MarcLibBegin, vdm_MarcLibDataFun, vdm_MarcLibEnd);
 } // namespace ng_marc_reader_vdm
 
 NGMARCReaderVdm::NGMARCReaderVdm()

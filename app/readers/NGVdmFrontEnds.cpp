@@ -175,18 +175,6 @@ bool FilHeader(const std::string& raw)
            seconds <= 59;
 }
 
-template <class L>
-NGVdmKitLibrary MakeLibrary(L* (*begin)(), void (*dataFun)(L*, vdm_DataFun*), void (*end)(L*))
-{
-    // The front-ends keep their library as an opaque pointer; these casts
-    // are the only place that knows its type.
-    NGVdmKitLibrary library;
-    library.begin = reinterpret_cast<void* (*)()>(begin);
-    library.dataFun = reinterpret_cast<void (*)(void*, vdm_DataFun*)>(dataFun);
-    library.end = reinterpret_cast<void (*)(void*)>(end);
-    return library;
-}
-
 // Formats whose kit library is not built in: Init refuses with 1002.
 const NGVdmKitLibrary kNotBuiltIn = {nullptr, nullptr, nullptr};
 
@@ -227,7 +215,7 @@ bool NGNastranReader::IsInterfaceFile(const XJString& fileName)
 
 NGABAFILReader::NGABAFILReader()
     : NGVdmFrontEnd("NGABAFILReader", {"ABAQUS FIL", "aba", "ABAQUS Binary Result File", "*.fil"},
-                    ng_vdm_front_ends::MakeLibrary(vdm_ABALibBegin, vdm_ABALibDataFun,
+                    NGMakeVdmKitLibrary(vdm_ABALibBegin, vdm_ABALibDataFun,
                                                    vdm_ABALibEnd),
                     9)
 {
@@ -263,7 +251,7 @@ bool NGABAFILReader::IsInterfaceFile(const XJString& fileName)
 
 NGCGNSReader::NGCGNSReader()
     : NGVdmFrontEnd("NGCGNSReader", {"CGNS File", "CGNS", "CGNS File", "*.cgns"},
-                    ng_vdm_front_ends::MakeLibrary(vdm_CGNSVLibBegin, vdm_CGNSVLibDataFun,
+                    NGMakeVdmKitLibrary(vdm_CGNSVLibBegin, vdm_CGNSVLibDataFun,
                                                    vdm_CGNSVLibEnd),
                     26)
 {
@@ -295,7 +283,7 @@ bool NGCGNSReader::IsInterfaceFile(const XJString& fileName)
 NGANSYSReader::NGANSYSReader()
     : NGVdmFrontEnd(
           "NGANSYSReader", {"ANSYS", "ans", "ANSYS Binary Result File", "*.rst;*.rth;*.rfl"},
-          ng_vdm_front_ends::MakeLibrary(vdm_ANSLibBegin, vdm_ANSLibDataFun, vdm_ANSLibEnd), 16)
+          NGMakeVdmKitLibrary(vdm_ANSLibBegin, vdm_ANSLibDataFun, vdm_ANSLibEnd), 16)
 {
 }
 
@@ -463,7 +451,7 @@ bool NGIDEASUNVReader::IsInterfaceFile(const XJString& fileName)
 NGNASFilReader::NGNASFilReader()
     : NGVdmFrontEnd(
           "NGNASFilReader", {"NASTRAN Bulk", "dat", "NASTRAN Bulk Data File", "*.dat;*.bdf"},
-          ng_vdm_front_ends::MakeLibrary(vdm_NASFilBegin, vdm_NASFilDataFun, vdm_NASFilEnd), 18)
+          NGMakeVdmKitLibrary(vdm_NASFilBegin, vdm_NASFilDataFun, vdm_NASFilEnd), 18)
 {
 }
 
@@ -530,7 +518,7 @@ bool NGFLUMeshFileReader::IsInterfaceFile(const XJString& fileName)
 NGABAInputFileReader::NGABAInputFileReader()
     : NGVdmFrontEnd("NGABAInputFileReader",
                     {"ABAQUS Input File", "ABAINP", "ABAQUS Input File", "*.inp"},
-                    ng_vdm_front_ends::MakeLibrary(vdm_ABAFilBegin, vdm_ABAFilDataFun,
+                    NGMakeVdmKitLibrary(vdm_ABAFilBegin, vdm_ABAFilDataFun,
                                                    vdm_ABAFilEnd),
                     13)
 {
@@ -568,7 +556,7 @@ bool NGABAInputFileReader::IsInterfaceFile(const XJString& fileName)
 
 NGANSInputFileReader::NGANSInputFileReader()
     : NGVdmFrontEnd("NGANSInputFileReader", {"ANSYS CDB File", "CDB", "ANSYS CDB File", "*.cdb"},
-                    ng_vdm_front_ends::MakeLibrary(vdm_ANSFilBegin, vdm_ANSFilDataFun,
+                    NGMakeVdmKitLibrary(vdm_ANSFilBegin, vdm_ANSFilDataFun,
                                                    vdm_ANSFilEnd),
                     22)
 {
@@ -598,7 +586,7 @@ bool NGANSInputFileReader::IsInterfaceFile(const XJString& fileName)
 NGPAMCHRASHReader::NGPAMCHRASHReader()
     : NGVdmFrontEnd(
           "NGPAMCRASHReader", {"DAISY", "PA,", "ESI/PAM-CRASH DAISY Result File", "*.dsy"},
-          ng_vdm_front_ends::MakeLibrary(vdm_PAMLibBegin, vdm_PAMLibDataFun, vdm_PAMLibEnd), 15)
+          NGMakeVdmKitLibrary(vdm_PAMLibBegin, vdm_PAMLibDataFun, vdm_PAMLibEnd), 15)
 {
 }
 

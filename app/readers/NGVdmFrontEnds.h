@@ -18,6 +18,20 @@ struct NGVdmKitLibrary
     void (*end)(void* library);
 };
 
+// A kit library's Begin, DataFun and End as the front-ends keep them, the
+// library as an opaque pointer: these casts are the only place that knows
+// its type.
+template <class L>
+NGVdmKitLibrary NGMakeVdmKitLibrary(L* (*begin)(), void (*dataFun)(L*, vdm_DataFun*),
+                                    void (*end)(L*))
+{
+    NGVdmKitLibrary library;
+    library.begin = reinterpret_cast<void* (*)()>(begin);
+    library.dataFun = reinterpret_cast<void (*)(void*, vdm_DataFun*)>(dataFun);
+    library.end = reinterpret_cast<void (*)(void*)>(end);
+    return library;
+}
+
 // What every front-end shares: the reader-info texts, the kit library it
 // owns and the Init that opens the first file through the access layer.
 class NGVdmFrontEnd : public NGVdmReader

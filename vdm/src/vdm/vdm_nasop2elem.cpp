@@ -27,7 +27,6 @@
 namespace vdm_nasop2elem
 {
 const int IDENT = VDM_NASOP2_IDENT;
-const int MAXQ = 10;
 
 struct Kind
 {
@@ -141,16 +140,9 @@ bool isAny(const char* name, std::initializer_list<const char*> names)
     return false;
 }
 
-struct Quals
+struct Quals : vdm_NASOP2Quals
 {
-    int n = 0;
-    int code[MAXQ];
-    /* cut, never overflowed */
-    void add(int c)
-    {
-        if (c >= 0 && n < MAXQ)
-            code[n++] = c;
-    }
+    using vdm_NASOP2Quals::add;
     void add(const char* name)
     {
         if (name)

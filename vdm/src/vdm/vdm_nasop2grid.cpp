@@ -21,9 +21,7 @@
 
 namespace vdm_nasop2grid
 {
-const int kIdentWords = 146;
 /* the most qualifier codes one dataset gets, and its text */
-const int MAXQ = 10;
 const int MAXTEXT = 256;
 
 const vdm_NASOP2Approach approaches[17] = {
@@ -121,17 +119,7 @@ void titles(const vdm_NASOP2Results* r, const int* ident, char out[3][129])
     }
 }
 
-struct Quals
-{
-    int n = 0;
-    int code[MAXQ];
-    /* cut, never overflowed */
-    void add(int c)
-    {
-        if (c >= 0 && n < MAXQ)
-            code[n++] = c;
-    }
-};
+using Quals = vdm_NASOP2Quals;
 
 /* appends an item to a qualifier text, comma separated, cut at the size */
 void addText(std::string& text, const std::string& item)
@@ -148,7 +136,7 @@ void rotorLabel(vdm_NASOP2Results* r, int index, const int* ident)
 {
     r->rotorflag = false;
     r->rotortext.clear();
-    if (r->family != 7 || index + 1 >= kIdentWords)
+    if (r->family != 7 || index + 1 >= VDM_NASOP2_IDENT)
         return;
     int w = ident[index + 1];
     char c[5] = {0, 0, 0, 0, 0};
@@ -194,8 +182,8 @@ int linkStep(vdm_NASOP2Results* r, float v, int zeroflag)
 bool readIdent(vdm_NASLibio* io, int* ident, float* reals, int* count)
 {
     int nread = 0, status = 0, failed = 0;
-    memset(ident, 0, kIdentWords * sizeof(int));
-    vdm_NASLibioReadData(io, ident, kIdentWords, 0, &nread, &status, &failed);
+    memset(ident, 0, VDM_NASOP2_IDENT * sizeof(int));
+    vdm_NASLibioReadData(io, ident, VDM_NASOP2_IDENT, 0, &nread, &status, &failed);
     *count = nread;
     if (failed || status == 2 || nread == 0)
         return false;
@@ -711,8 +699,8 @@ bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name)
     {
         int64_t pos = 0;
         vdm_NASLibioTell(r->io, &pos);
-        int ident[kIdentWords];
-        float reals[kIdentWords];
+        int ident[VDM_NASOP2_IDENT];
+        float reals[VDM_NASOP2_IDENT];
         int count = 0;
         if (!readIdent(r->io, ident, reals, &count))
             break;

@@ -150,13 +150,14 @@ void vdm_NASOP2ClassifyGrid(const vdm_NASOP2Results* r, const char* name, const 
    stays in the record reader). */
 bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name);
 /* the qualifier codes of one dataset: up to ten, cut, never overflowed */
+const int VDM_NASOP2_MAXQ = 10;
 struct vdm_NASOP2Quals
 {
     int n = 0;
-    int code[10];
+    int code[VDM_NASOP2_MAXQ];
     void add(int c)
     {
-        if (c >= 0 && n < 10)
+        if (c >= 0 && n < VDM_NASOP2_MAXQ)
             code[n++] = c;
     }
 };
