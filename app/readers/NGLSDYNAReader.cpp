@@ -1,5 +1,6 @@
 #include "NGLSDYNAReader.h"
 
+#include "NGDynaAccess.h"
 #include "NGDynaReader.h"
 
 #include "XJOError.h"
@@ -9,7 +10,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <new>
 
@@ -21,48 +21,6 @@ XJFEMReader* (*g_legacyFactory)() = nullptr;
 // The kit's state-database library.
 const NGVdmKitLibrary kLibrary =
     NGMakeVdmKitLibrary(vdm_D3DLibBegin, vdm_D3DLibDataFun, vdm_D3DLibEnd);
-
-template <size_t N> void Swap(unsigned char (&bytes)[N])
-{
-    for (size_t i = 0; i < N / 2; i++)
-    {
-        const unsigned char t = bytes[i];
-        bytes[i] = bytes[N - 1 - i];
-        bytes[N - 1 - i] = t;
-    }
-}
-
-// 0 as an integer, 1 as a float, -1 when the word holds no value 2 to 5.
-int Word4(const unsigned char (&bytes)[4])
-{
-    int32_t i;
-    float f;
-    std::memcpy(&i, bytes, 4);
-    std::memcpy(&f, bytes, 4);
-    if (i >= 2 && i <= 5)
-        return 0;
-    if (f >= 2.0f && f <= 5.0f)
-        return 1;
-    return -1;
-}
-
-int Word8(const unsigned char (&bytes)[8])
-{
-    int64_t i;
-    double f;
-    std::memcpy(&i, bytes, 8);
-    std::memcpy(&f, bytes, 8);
-    if (i >= 2 && i <= 5)
-        return 2;
-    if (f >= 2.0 && f <= 5.0)
-        return 3;
-    return -1;
-}
-
-struct FileCloser
-{
-    void operator()(FILE* f) const { std::fclose(f); }
-};
 } // namespace ng_lsdyna_reader
 
 NGLSDYNAReader::NGLSDYNAReader()
@@ -99,38 +57,17 @@ void NGLSDYNAReader::SetLegacyFactory(XJFEMReader* (*factory)())
 
 int NGLSDYNAReader::CheckStateDatabase(const XJString& fileName, int* wordSize, bool* swapped)
 {
-    std::unique_ptr<FILE, ng_lsdyna_reader::FileCloser> f(XJFOpen(fileName, "rb"));
-    if (!f)
-        return 4;
-    unsigned char w4[4];
-    if (std::fseek(f.get(), 60, SEEK_SET) != 0 || std::fread(w4, 1, 4, f.get()) != 4)
-        return 4;
-    for (int pass = 0; pass < 2; pass++)
+    // One format test serves both readers; what it finds is only passed on
+    // for a file it recognises.
+    int size = 0;
+    bool reversed = false;
+    const int format = NGDynaAccess::DetectFormat(fileName, &size, &reversed);
+    if (format != NGDynaAccess::kNotDynaFormat)
     {
-        const int code = ng_lsdyna_reader::Word4(w4);
-        if (code >= 0)
-        {
-            *wordSize = 4;
-            *swapped = pass == 1;
-            return code;
-        }
-        ng_lsdyna_reader::Swap(w4);
+        *wordSize = size;
+        *swapped = reversed;
     }
-    unsigned char w8[8];
-    if (std::fseek(f.get(), 120, SEEK_SET) != 0 || std::fread(w8, 1, 8, f.get()) != 8)
-        return 4;
-    for (int pass = 0; pass < 2; pass++)
-    {
-        const int code = ng_lsdyna_reader::Word8(w8);
-        if (code >= 0)
-        {
-            *wordSize = 8;
-            *swapped = pass == 1;
-            return code;
-        }
-        ng_lsdyna_reader::Swap(w8);
-    }
-    return 4;
+    return format;
 }
 
 bool NGLSDYNAReader::IsInterfaceFile(const XJString& fileName)
