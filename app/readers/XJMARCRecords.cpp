@@ -8,6 +8,27 @@
 #include <new>
 #include <numeric>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+void XJMARCHugePageHint(const void* data, size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    // Only whole huge pages inside the array; small arrays are left alone.
+    const uintptr_t huge = uintptr_t(1) << 21;
+    if (!data || bytes < 2 * huge)
+        return;
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(data) + huge - 1) & ~(huge - 1);
+    const uintptr_t last = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(huge - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
 namespace
 {
 const char* const kXJMARCHeaderFormats[XJMARCHeader::kNumWords] = {
@@ -251,19 +272,25 @@ bool XJMARCMeshChunk::Allocate(int64_t numElements, int64_t connectivityLength, 
         return false;
     try
     {
+        const size_t ne = static_cast<size_t>(numElements);
         if (numElements > 0)
         {
-            m_setIndex.assign(static_cast<size_t>(numElements), 0);
-            m_pTypes = new int[static_cast<size_t>(numElements)];
-            m_pIds = new int[static_cast<size_t>(numElements)];
-            m_pStarts = new int[static_cast<size_t>(numElements)];
+            XJMARCAssignLarge(m_setIndex, ne, 0);
+            m_pTypes = new int[ne];
+            m_pIds = new int[ne];
+            m_pStarts = new int[ne];
+            for (const int* p : {m_pTypes, m_pIds, m_pStarts})
+                XJMARCHugePageHint(p, ne * sizeof(int));
         }
         if (connectivityLength > 0)
+        {
             m_pConnectivity = new int[static_cast<size_t>(connectivityLength)];
+            XJMARCHugePageHint(m_pConnectivity, static_cast<size_t>(connectivityLength) * sizeof(int));
+        }
         if (numNodes > 0)
         {
-            m_nodeIds.assign(static_cast<size_t>(numNodes), 0);
-            m_positions.assign(static_cast<size_t>(numNodes) * 3, 0.0f);
+            XJMARCAssignLarge(m_nodeIds, static_cast<size_t>(numNodes), 0);
+            XJMARCAssignLarge(m_positions, static_cast<size_t>(numNodes) * 3, 0.0f);
         }
     }
     catch (const std::bad_alloc&)
@@ -293,10 +320,11 @@ void XJMARCMeshChunk::Clear()
 
 void XJMARCMeshChunk::BuildSortedIndex()
 {
-    m_sortedIndex.resize(static_cast<size_t>(m_iNumElements));
-    std::iota(m_sortedIndex.begin(), m_sortedIndex.end(), 0);
+    m_sortedIndex.clear();
     if (!m_pIds || std::is_sorted(m_pIds, m_pIds + m_iNumElements))
         return;
+    m_sortedIndex.resize(static_cast<size_t>(m_iNumElements));
+    std::iota(m_sortedIndex.begin(), m_sortedIndex.end(), 0);
     const int* ids = m_pIds;
     std::stable_sort(m_sortedIndex.begin(), m_sortedIndex.end(),
                      [ids](int a, int b) { return ids[a] < ids[b]; });

@@ -8,11 +8,28 @@
 
 #include "XJOString.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 class XJFortranFile;
+
+// Large arrays about to be filled at once: asks for huge pages, so that
+// filling them does not fault every 4 KB (where the system gives them on
+// request); nothing otherwise.
+void XJMARCHugePageHint(const void* data, size_t bytes);
+
+// A vector of n copies of value, the huge-page hint given before it is
+// first touched.
+template <typename T> void XJMARCAssignLarge(std::vector<T>& v, size_t n, const T& value)
+{
+    v.clear();
+    v.reserve(n);
+    XJMARCHugePageHint(v.data(), n * sizeof(T));
+    v.assign(n, value);
+}
 
 class XJMARCHeader
 {
@@ -132,8 +149,10 @@ class XJMARCMeshChunk
     XJMARCMeshChunk& operator=(const XJMARCMeshChunk&) = delete;
 
     bool Allocate(int64_t numElements, int64_t connectivityLength, int64_t numNodes);
-    void Clear();
+    // Empty when the ids ascend already: position k is then element k.
     void BuildSortedIndex();
+    int SortedAt(int k) const { return m_sortedIndex.empty() ? k : m_sortedIndex[static_cast<size_t>(k)]; }
+    void Clear();
     void SetAllSetIndices(int value);
 
     int* TakeTypes() { return Take(m_pTypes); }
