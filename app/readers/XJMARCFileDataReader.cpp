@@ -134,6 +134,7 @@ struct XJMARCTypeTable
 {
     int engine[160];
     int nodes[160];
+    int points[160];
 };
 const XJMARCTypeTable& XJMARCTypes();
 
@@ -162,7 +163,13 @@ const XJMARCTypeTable& XJMARCTypes()
             for (int k = r.first; k <= r.last; ++k)
                 t.engine[k] = r.value;
         for (int k = 0; k < 160; ++k)
+        {
             t.nodes[k] = XJMARCEngineNodeCount(t.engine[k]);
+            t.points[k] = 1;
+        }
+        for (const XJMARCTypeRange& r : kXJMARCPoints)
+            for (int k = r.first; k <= r.last; ++k)
+                t.points[k] = r.value;
         return t;
     }();
     return table;
@@ -176,10 +183,7 @@ int XJMARCEngineElementType(int marcType)
 
 int XJMARCIntegrationPoints(int marcType)
 {
-    for (const XJMARCTypeRange& r : kXJMARCPoints)
-        if (marcType >= r.first && marcType <= r.last)
-            return r.value;
-    return 1;
+    return marcType >= 0 && marcType < 160 ? XJMARCTypes().points[marcType] : 1;
 }
 
 int XJMARCEngineNodeCount(int engineType)
@@ -2300,26 +2304,39 @@ int XJMARCFileDataReader::ReadElementScalar(const XJMARCResultVariable& v, int i
     std::unique_ptr<float[]> rec(XJMARCNewArray<float>(w));
     if (!out || !rec)
         return -6;
-    for (int e = 0; e < ne; ++e)
+    double sum = 0.0;
+    // Record k belongs to element k / m; the element's mean when its last
+    // record is in.
+    auto add = [&](int64_t k, float value) {
+        sum += value;
+        if (k % m != m - 1)
+            return;
+        const size_t e = static_cast<size_t>(k / m);
+        const int divisor = m < 2 ? m : XJMARCIntegrationPoints(m_elementTypes[e]);
+        out[e] = static_cast<float>(sum / divisor);
+        sum = 0.0;
+    };
+    const int64_t records = int64_t(ne) * m;
+    if (Formatted())
     {
-        double sum = 0.0;
-        for (int k = 0; k < m; ++k)
+        XJFortranWindow window(*m_pFile);
+        for (int64_t k = 0; k < records; ++k)
         {
-            bool ok;
-            if (Formatted())
-            {
-                ok = m_pFile->ReadFloats(rec.get(), w);
-                DropLine();
-            }
-            else
-                ok = m_pFile->ReadFloatRecord(rec.get(), w);
-            if (!ok)
+            int got = 0;
+            while (got < w && window.ScanFloat(rec[static_cast<size_t>(got)]))
+                ++got;
+            window.DropLine(389);
+            if (got < w)
                 return -4;
-            sum += rec[static_cast<size_t>(p)];
+            add(k, rec[static_cast<size_t>(p)]);
         }
-        const int divisor = m < 2 ? m : XJMARCIntegrationPoints(m_elementTypes[static_cast<size_t>(e)]);
-        out[static_cast<size_t>(e)] = static_cast<float>(sum / divisor);
     }
+    else if (!XJMARCEachRecord(*m_pFile, records, w, [&](int64_t k, const int32_t* words) {
+                 float value;
+                 std::memcpy(&value, words + p, sizeof value);
+                 add(k, value);
+             }))
+        return -4;
     values = out.release();
     count = ne;
     return 1;
