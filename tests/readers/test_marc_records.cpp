@@ -174,6 +174,9 @@ std::string WindowText()
         char b[96];
         std::snprintf(b, sizeof b, "%d %.9g -%d.5e-3", k, k * 0.37f, k % 1000);
         t += b;
+        // Fixed 13-column fields, a negative one touching the field before.
+        std::snprintf(b, sizeof b, "%13.6E%13.6E", k * 0.37, -1.5 * k);
+        t += b;
         t += k % 97 == 0 ? std::string(300 + k % 50, ' ') : std::string(1 + k % 3, k % 5 ? ' ' : '\n');
         if (k % 1013 == 0)
             t += "\nx line the numbers stop at\n";
@@ -271,6 +274,32 @@ TEST(MarcFortranFile, WindowTakesBytesAcrossItsRefills)
         EXPECT_EQ(copied, 0u);
     }
     EXPECT_EQ(std::ftell(file.GetFilePointer()), static_cast<long>(bytes.size()));
+}
+
+TEST(MarcFortranFile, FixedWidthFieldsThatTouchReadApart)
+{
+    // 13-column fields as solvers write them: a minus sign ends the number
+    // before it, in the stream and in the window alike.
+    corvex_test::TempFolder dir("marcfixed_");
+    const std::string path = WriteBytes(dir, "f.txt", "  1.500000E+00-2.250000E-01-3.000000E+02           12\n");
+    XJFortranFile stream(XJString(path.c_str())), bulk(XJString(path.c_str()));
+    ASSERT_TRUE(stream.Open());
+    ASSERT_TRUE(bulk.Open());
+    stream.SetBinary(false);
+    XJFortranWindow window(bulk);
+    for (float expected : {1.5f, -0.225f, -300.0f})
+    {
+        float a = 0.0f, b = 0.0f;
+        ASSERT_TRUE(stream.ScanFloat(a));
+        ASSERT_TRUE(window.ScanFloat(b));
+        EXPECT_FLOAT_EQ(a, expected);
+        EXPECT_FLOAT_EQ(b, expected);
+    }
+    int i = 0, j = 0;
+    ASSERT_TRUE(stream.ScanInt(i));
+    ASSERT_TRUE(window.ScanInt(j));
+    EXPECT_EQ(i, 12);
+    EXPECT_EQ(j, 12);
 }
 
 TEST(MarcFortranFile, WindowHandsTheFileBackWhereItStopped)
