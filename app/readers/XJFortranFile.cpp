@@ -73,7 +73,15 @@ struct XJFortranStdioSource
 // left in the source. Scanned here rather than with fscanf, which costs
 // several times more per number on large formatted files; one scanner for
 // the stream and the bulk window, so both read a file alike.
-template <class Source> int XJFortranScanToken(Source& src, char* token, int capacity, bool real)
+// Inlined into each caller, so that a source's cursor can live in a
+// register for the whole token.
+#if defined(__GNUC__)
+#define XJ_FORTRAN_INLINE inline __attribute__((always_inline))
+#else
+#define XJ_FORTRAN_INLINE inline
+#endif
+
+template <class Source> XJ_FORTRAN_INLINE int XJFortranScanToken(Source& src, char* token, int capacity, bool real)
 {
     int c;
     do
@@ -159,14 +167,14 @@ bool XJFortranConvertInt(const char* token, int n, int& value)
     return true;
 }
 
-template <class Source> bool XJFortranScanFloatFrom(Source& src, float& value)
+template <class Source> XJ_FORTRAN_INLINE bool XJFortranScanFloatFrom(Source& src, float& value)
 {
     char token[128];
     const int n = XJFortranScanToken(src, token, sizeof token, true);
     return n > 0 && XJFortranConvertFloat(token, n, value);
 }
 
-template <class Source> bool XJFortranScanIntFrom(Source& src, int& value)
+template <class Source> XJ_FORTRAN_INLINE bool XJFortranScanIntFrom(Source& src, int& value)
 {
     char token[64];
     const int n = XJFortranScanToken(src, token, sizeof token, false);
@@ -559,23 +567,51 @@ bool XJFortranWindow::Skip(int64_t n)
 
 namespace
 {
-struct XJFortranWindowSource
+// The cursor is a copy of the window's, so that it stays in a register
+// while the token's characters are stored (a store of a char may alias
+// anything in memory); it goes back to the window when the token ends.
+class XJFortranWindowSource
 {
-    XJFortranWindow& w;
-    int Get() { return w.Get(); }
-    void Unget(int c) { w.Unget(c); }
+  public:
+    explicit XJFortranWindowSource(XJFortranWindow& window)
+        : m_window(window), m_cur(window.Cursor()), m_end(window.Limit())
+    {
+    }
+    ~XJFortranWindowSource() { m_window.Seek(m_cur); }
+    XJFortranWindowSource(const XJFortranWindowSource&) = delete;
+    XJFortranWindowSource& operator=(const XJFortranWindowSource&) = delete;
+    int Get()
+    {
+        if (m_cur < m_end)
+            return *m_cur++;
+        m_window.Seek(m_cur);
+        const int c = m_window.Get();
+        m_cur = m_window.Cursor();
+        m_end = m_window.Limit();
+        return c;
+    }
+    void Unget(int c)
+    {
+        if (c != EOF)
+            --m_cur;
+    }
+
+  private:
+    XJFortranWindow& m_window;
+    const unsigned char* m_cur;
+    const unsigned char* m_end;
 };
 } // namespace
 
 bool XJFortranWindow::ScanInt(int& value)
 {
-    XJFortranWindowSource src{*this};
+    XJFortranWindowSource src(*this);
     return XJFortranScanIntFrom(src, value);
 }
 
 bool XJFortranWindow::ScanFloat(float& value)
 {
-    XJFortranWindowSource src{*this};
+    XJFortranWindowSource src(*this);
     return XJFortranScanFloatFrom(src, value);
 }
 

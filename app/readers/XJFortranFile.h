@@ -119,6 +119,12 @@ class XJFortranWindow
             --m_cur;
     }
 
+    // The bytes in the buffer from the read position on, for a scanner that
+    // keeps its own cursor; Seek hands the cursor back.
+    const unsigned char* Cursor() const { return m_cur; }
+    const unsigned char* Limit() const { return m_end; }
+    void Seek(const unsigned char* cursor) { m_cur = const_cast<unsigned char*>(cursor); }
+
   private:
     // At least need bytes from m_cur on, unless the file ends first.
     bool Fill(size_t need);
