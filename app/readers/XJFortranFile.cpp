@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include <unistd.h>
@@ -140,45 +141,26 @@ template <class Source> XJ_FORTRAN_INLINE int XJFortranScanToken(Source& src, ch
     return digits ? n : 0;
 }
 
-bool XJFortranConvertFloat(const char* token, int n, float& value)
+// One number of type T (float or int) from the source, as scanf's %f or %d.
+template <typename T, class Source> XJ_FORTRAN_INLINE bool XJFortranScanFrom(Source& src, T& value)
 {
-    float v = 0.0f;
+    const bool real = std::is_same<T, float>::value;
+    char token[real ? 128 : 64];
+    const int n = XJFortranScanToken(src, token, sizeof token, real);
+    if (n <= 0)
+        return false;
+    T v{};
     const char* first = token[0] == '+' ? token + 1 : token;
-    const auto r = std::from_chars(first, token + n, v);
-    if (r.ec == std::errc())
+    if (std::from_chars(first, token + n, v).ec == std::errc())
         value = v;
-    else
+    else if constexpr (std::is_same<T, float>::value)
         // Beyond the float range: what scanf gives, through strtof.
         value = std::strtof(token, nullptr);
-    return true;
-}
-
-bool XJFortranConvertInt(const char* token, int n, int& value)
-{
-    int v = 0;
-    const char* first = token[0] == '+' ? token + 1 : token;
-    const auto r = std::from_chars(first, token + n, v);
-    if (r.ec == std::errc())
-        value = v;
     else
         // Out of range: the value scanf would give is not defined; keep a
         // saturated one.
         value = token[0] == '-' ? INT_MIN : INT_MAX;
     return true;
-}
-
-template <class Source> XJ_FORTRAN_INLINE bool XJFortranScanFloatFrom(Source& src, float& value)
-{
-    char token[128];
-    const int n = XJFortranScanToken(src, token, sizeof token, true);
-    return n > 0 && XJFortranConvertFloat(token, n, value);
-}
-
-template <class Source> XJ_FORTRAN_INLINE bool XJFortranScanIntFrom(Source& src, int& value)
-{
-    char token[64];
-    const int n = XJFortranScanToken(src, token, sizeof token, false);
-    return n > 0 && XJFortranConvertInt(token, n, value);
 }
 } // namespace
 
@@ -187,7 +169,7 @@ bool XJFortranFile::ScanFloat(float& value)
     if (!m_pFile)
         return false;
     XJFortranStdioSource src{m_pFile};
-    if (XJFortranScanFloatFrom(src, value))
+    if (XJFortranScanFrom(src, value))
         return true;
     if (std::ferror(m_pFile))
         SetError(XJ_ERROR_LOCATION("XJFortranFile::ScanFloat()"), 1105, "");
@@ -199,7 +181,7 @@ bool XJFortranFile::ScanInt(int& value)
     if (!m_pFile)
         return false;
     XJFortranStdioSource src{m_pFile};
-    if (XJFortranScanIntFrom(src, value))
+    if (XJFortranScanFrom(src, value))
         return true;
     if (std::ferror(m_pFile))
         SetError(XJ_ERROR_LOCATION("XJFortranFile::ScanInt()"), 1105, "");
@@ -530,7 +512,35 @@ bool XJFortranWindow::Fill(size_t need)
 bool XJFortranWindow::Copy(void* dest, size_t n, size_t* copied)
 {
     unsigned char* out = static_cast<unsigned char*>(dest);
-    size_t done = 0;
+    size_t done = std::min(n, static_cast<size_t>(m_end - m_cur));
+    std::memcpy(out, m_cur, done);
+    m_cur += done;
+    if (m_open && !m_eof && m_fd >= 0 && n - done >= kXJFortranWindowBody)
+    {
+        // A long run goes straight into the destination, not through the
+        // buffer; a short first read puts the rest at an aligned address.
+        const size_t left = n - done;
+        const size_t head = (64 - (reinterpret_cast<uintptr_t>(out + done) & 63)) & 63;
+        size_t got = 0;
+        while (got < left)
+        {
+            const size_t want = got < head ? head - got : left - got;
+            const ssize_t r = pread(m_fd, out + done + got, want, static_cast<off_t>(m_endOffset + static_cast<int64_t>(got)));
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r <= 0)
+            {
+                if (r < 0)
+                    m_file.SetError(XJ_ERROR_LOCATION("XJFortranWindow::Copy()"), 1105, nullptr);
+                m_eof = true;
+                break;
+            }
+            got += static_cast<size_t>(r);
+        }
+        m_endOffset += static_cast<int64_t>(got);
+        m_cur = m_end = m_body;
+        done += got;
+    }
     while (done < n)
     {
         if (m_cur == m_end && !Fill(1))
@@ -606,13 +616,13 @@ class XJFortranWindowSource
 bool XJFortranWindow::ScanInt(int& value)
 {
     XJFortranWindowSource src(*this);
-    return XJFortranScanIntFrom(src, value);
+    return XJFortranScanFrom(src, value);
 }
 
 bool XJFortranWindow::ScanFloat(float& value)
 {
     XJFortranWindowSource src(*this);
-    return XJFortranScanFloatFrom(src, value);
+    return XJFortranScanFrom(src, value);
 }
 
 bool XJFortranWindow::DropLine(int size)

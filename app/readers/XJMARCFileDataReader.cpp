@@ -71,7 +71,7 @@ template <typename T> T* XJMARCNewArray(int64_t n)
     if (n <= 0 || static_cast<uint64_t>(n) > SIZE_MAX / sizeof(T))
         return nullptr;
     T* p = new (std::nothrow) T[static_cast<size_t>(n)];
-    XJMARCHugePageHint(p, static_cast<size_t>(n) * sizeof(T));
+    XJZipPreferLargePages(p, static_cast<size_t>(n) * sizeof(T));
     return p;
 }
 

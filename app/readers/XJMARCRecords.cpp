@@ -8,27 +8,6 @@
 #include <new>
 #include <numeric>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
-void XJMARCHugePageHint(const void* data, size_t bytes)
-{
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    // Only whole huge pages inside the array; small arrays are left alone.
-    const uintptr_t huge = uintptr_t(1) << 21;
-    if (!data || bytes < 2 * huge)
-        return;
-    const uintptr_t first = (reinterpret_cast<uintptr_t>(data) + huge - 1) & ~(huge - 1);
-    const uintptr_t last = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(huge - 1);
-    if (last > first)
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)bytes;
-#endif
-}
-
 namespace
 {
 const char* const kXJMARCHeaderFormats[XJMARCHeader::kNumWords] = {
@@ -279,13 +258,13 @@ bool XJMARCMeshChunk::Allocate(int64_t numElements, int64_t connectivityLength, 
             m_pTypes = new int[ne];
             m_pIds = new int[ne];
             m_pStarts = new int[ne];
-            for (const int* p : {m_pTypes, m_pIds, m_pStarts})
-                XJMARCHugePageHint(p, ne * sizeof(int));
+            for (int* p : {m_pTypes, m_pIds, m_pStarts})
+                XJZipPreferLargePages(p, ne * sizeof(int));
         }
         if (connectivityLength > 0)
         {
             m_pConnectivity = new int[static_cast<size_t>(connectivityLength)];
-            XJMARCHugePageHint(m_pConnectivity, static_cast<size_t>(connectivityLength) * sizeof(int));
+            XJZipPreferLargePages(m_pConnectivity, static_cast<size_t>(connectivityLength) * sizeof(int));
         }
         if (numNodes > 0)
         {

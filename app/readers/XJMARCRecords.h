@@ -7,6 +7,7 @@
 #define XJMARCRECORDS_H
 
 #include "XJOString.h"
+#include "XJOZipLayer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,18 +17,13 @@
 
 class XJFortranFile;
 
-// Large arrays about to be filled at once: asks for huge pages, so that
-// filling them does not fault every 4 KB (where the system gives them on
-// request); nothing otherwise.
-void XJMARCHugePageHint(const void* data, size_t bytes);
-
-// A vector of n copies of value, the huge-page hint given before it is
-// first touched.
+// A vector of n copies of value; a large one asks for large pages before
+// it is first touched, so that filling it does not trap every 4 KB.
 template <typename T> void XJMARCAssignLarge(std::vector<T>& v, size_t n, const T& value)
 {
     v.clear();
     v.reserve(n);
-    XJMARCHugePageHint(v.data(), n * sizeof(T));
+    XJZipPreferLargePages(v.data(), n * sizeof(T));
     v.assign(n, value);
 }
 

@@ -235,7 +235,7 @@ TEST(MarcFortranFile, WindowScansTextAsTheStreamDoes)
 TEST(MarcFortranFile, WindowTakesBytesAcrossItsRefills)
 {
     corvex_test::TempFolder dir("marcwinb_");
-    std::string bytes(700000, '\0');
+    std::string bytes(1200000, '\0');
     for (size_t k = 0; k < bytes.size(); ++k)
         bytes[k] = static_cast<char>((k * 131 + k / 977) & 0xff);
     const std::string path = WriteBytes(dir, "w.bin", bytes);
@@ -263,11 +263,14 @@ TEST(MarcFortranFile, WindowTakesBytesAcrossItsRefills)
                 at += static_cast<size_t>(gap);
             }
         }
-        std::vector<char> rest(bytes.size() - at);
+        // The rest, longer than the buffer, lands straight in an array at an
+        // odd address.
+        const size_t left = bytes.size() - at;
+        std::vector<char> rest(left + 3);
         size_t copied = 0;
-        EXPECT_TRUE(window.Copy(rest.data(), rest.size(), &copied));
-        EXPECT_EQ(copied, rest.size());
-        EXPECT_EQ(std::memcmp(rest.data(), bytes.data() + at, rest.size()), 0);
+        EXPECT_TRUE(window.Copy(rest.data() + 3, left, &copied));
+        EXPECT_EQ(copied, left);
+        EXPECT_EQ(std::memcmp(rest.data() + 3, bytes.data() + at, left), 0);
         EXPECT_EQ(window.Take(1), nullptr);
         char more[8];
         EXPECT_FALSE(window.Copy(more, sizeof more, &copied));
