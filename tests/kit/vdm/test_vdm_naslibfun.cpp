@@ -220,22 +220,36 @@ TEST(NASLibFun, SuperelementLibrariesEnteredAndLeft)
     EXPECT_EQ(names(t.f()), root);
 }
 
-// A second file appended: its datasets follow the file's own, with their
-// names, and a type no reader takes leaves the library as it was.
+// A second file appended: it reads its results onto the first file's
+// mesh, so its datasets are those of the second file opened on that mesh
+// (no model of its own), following the file's own with their names; a
+// type no reader takes leaves the library as it was.
 TEST(NASLibFun, AppendedFileDatasetsFollowTheOwn)
 {
     std::string first = dataDir() + "sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2";
     std::string second = dataDir() + "unit_pload4_chexa/chexa.op2";
-    Table alone;
-    vdm_DataFunOpen(alone.f(), 0, second.c_str(), 10);
-    ASSERT_EQ(vdm_DataFunError(alone.f()), 0);
-    std::vector<std::string> appended = names(alone.f());
-    ASSERT_FALSE(appended.empty());
-
     Table t;
     vdm_DataFunOpen(t.f(), 0, first.c_str(), 10);
     ASSERT_EQ(vdm_DataFunError(t.f()), 0);
     std::vector<std::string> own = names(t.f());
+    vis_Connect* mesh = nullptr;
+    vdm_DataFunGetConnect(t.f(), &mesh);
+    ASSERT_NE(mesh, nullptr);
+
+    Table alone;
+    vdm_DataFunOpen(alone.f(), 0, second.c_str(), 10);
+    ASSERT_EQ(vdm_DataFunError(alone.f()), 0);
+    Table onmesh;
+    vdm_DataFunSetConnect(onmesh.f(), mesh);
+    vdm_DataFunOpen(onmesh.f(), 0, second.c_str(), 10);
+    ASSERT_EQ(vdm_DataFunError(onmesh.f()), 0);
+    std::vector<std::string> appended = names(onmesh.f());
+    ASSERT_FALSE(appended.empty());
+    // the model datasets are the first file's: the second's are not made
+    EXPECT_LT(appended.size(), names(alone.f()).size());
+    for (const std::string& n : appended)
+        EXPECT_NE(n, "X.N") << n;
+
     vdm_DataFunAppend(t.f(), (dataDir() + "unit_pload4_chexa/chexa.bdf").c_str(), 99);
     EXPECT_EQ(vdm_DataFunError(t.f()), SYS_ERROR_ENUM);
     EXPECT_EQ(names(t.f()), own);

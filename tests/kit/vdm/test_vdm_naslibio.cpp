@@ -890,8 +890,9 @@ TEST(NASLib, EveryCutIsACleanEndOrAnIOError)
 }
 
 // Element records: shell entries one word longer than the usual layout (as
-// older producers write them), a 20-grid solid record holding only its
-// corners, and an element on a grid the file never defines (left out).
+// older producers write them) and a 20-grid solid record holding only its
+// corners. (An element on a grid the file never defines fails the open:
+// NASOP2Elem.ElementOnAnUndefinedGridFailsTheOpen.)
 TEST(NASLib, ElementRecordsOfTheModelTables)
 {
     for (bool big : {false, true})
@@ -952,14 +953,6 @@ TEST(NASLib, ElementRecordsOfTheModelTables)
         w.key(22);
         w.rec({20, 5, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
         w.key(-2);
-        // CTRIA3 on grid 99, which no table defines
-        w.key(1);
-        w.rec({0});
-        w.key(3);
-        w.rec({5959, 59, 282});
-        w.key(13);
-        w.rec({30, 7, 1, 2, 99, 0, 0, 0, 0, 0, 0, 0, 0});
-        w.key(-3);
         // scalar points: 0 and an id already a grid are passed over
         w.key(1);
         w.rec({0});
