@@ -7,6 +7,8 @@
 #include "vdm_dataset.h"
 #include "vdm_library.h"
 #include "vdm_naslib.h"
+#include "vis_connect.h"
+#include "vis_shape.h"
 #include "vut_err.h"
 
 #include <gtest/gtest.h>
@@ -267,5 +269,124 @@ TEST(NASLibFun, AppendedFileDatasetsFollowTheOwn)
     vdm_DataFunClose(t.f());
     EXPECT_EQ(vdm_DataFunError(t.f()), 0);
     EXPECT_EQ(t.lib->plex, nullptr);
+}
+
+// grids 1..3 on a line, two rods, and a CORD2R 4
+void modelTables(Writer& w)
+{
+    Words grid = {4501, 45, 1};
+    for (int k = 1; k <= 3; k++)
+        grid.insert(grid.end(), {(uint64_t)k, 0, w.real(k), w.real(0), w.real(0), 0, 0, 0});
+    Words cord = {2101, 21, 8, 4, 1, 0, 0};
+    for (double d : {0, 0, 0, 0, 0, 1, 1, 0, 0})
+        cord.push_back(w.real(d));
+    w.table("GEOM1   ", {grid, cord});
+    w.table("GEOM2   ", {{3001, 30, 48, 101, 30, 1, 2, 102, 30, 2, 3}});
+}
+
+// a displacement table of one static subcase over grids 1..3
+void displacements(Writer& w)
+{
+    Words ident(146, 0);
+    ident[0] = 11; // statics
+    ident[1] = 1;  // displacements
+    ident[3] = 1;  // subcase
+    ident[8] = 1;  // real
+    ident[9] = 8;  // words per entry
+    for (int k = 50; k < 146; k++)
+        ident[(size_t)k] = 0x20202020u;
+    Words values;
+    for (int g = 1; g <= 3; g++)
+    {
+        values.insert(values.end(), {(uint64_t)(10 * g + 1), 1});
+        for (int c = 0; c < 6; c++)
+            values.push_back(w.real(0.5 * c));
+    }
+    w.table("OUGV1   ", {ident, values});
+}
+
+// A displacement table ahead of the model tables gives the datasets of
+// the file that has it after them, in either word size.
+TEST(NASLibFun, ResultsBeforeTheModelGiveTheSameDatasets)
+{
+    for (int ws : {4, 8})
+    {
+        SCOPED_TRACE(ws);
+        Writer ordered, first;
+        ordered.ws = first.ws = ws;
+        ordered.label("NX10.1  ");
+        first.label("NX10.1  ");
+        modelTables(ordered);
+        displacements(ordered);
+        displacements(first);
+        modelTables(first);
+        Table a, b;
+        vdm_DataFunOpen(a.f(), 0, writeFile(ordered.b, "libfun_ordered").c_str(), 10);
+        ASSERT_EQ(vdm_DataFunError(a.f()), 0);
+        vdm_DataFunOpen(b.f(), 0, writeFile(first.b, "libfun_resultsfirst").c_str(), 10);
+        ASSERT_EQ(vdm_DataFunError(b.f()), 0);
+        std::vector<std::string> na = names(a.f());
+        EXPECT_NE(std::find(na.begin(), na.end(), "X.N"), na.end());
+        EXPECT_TRUE(std::any_of(na.begin(), na.end(),
+                                [](const std::string& n) { return n.compare(0, 3, "D.N") == 0; }));
+        EXPECT_EQ(names(b.f()), na);
+    }
+}
+
+// A mesh given before the open stands for the model: the model tables are
+// passed over (no coordinate system, no model datasets), the results are
+// described on it by its nodes' ids, and the mesh stays the caller's after
+// the close.
+TEST(NASLibFun, GivenMeshStandsForTheModel)
+{
+    std::unique_ptr<vis_Connect, void (*)(vis_Connect*)> mesh(vis_ConnectBegin(), vis_ConnectEnd);
+    vis_Connect* c = mesh.get();
+    vis_ConnectDef(c, 3, 1);
+    for (int i = 1; i <= 3; i++)
+    {
+        const double x[3] = {0.0, (double)i, 0.0};
+        vis_ConnectSetCoordsdv(c, i, x);
+        vis_ConnectSetNodeAssoc(c, 10, i, i);
+    }
+    vis_ConnectSetTopology(c, 1, SYS_SHAPE_TRIANGLE, 0, 0, 0);
+    const int tri[3] = {1, 2, 3};
+    vis_ConnectSetElemNode(c, 1, tri);
+    vis_ConnectSetElemAssoc(c, 10, 1, 7);
+
+    Writer w;
+    w.label("NX10.1  ");
+    modelTables(w);
+    displacements(w);
+    std::string path = writeFile(w.b, "libfun_given");
+    Table own;
+    vdm_DataFunOpen(own.f(), 0, path.c_str(), 10);
+    ASSERT_EQ(vdm_DataFunError(own.f()), 0);
+
+    Table t;
+    vdm_DataFunSetConnect(t.f(), c);
+    vdm_DataFunOpen(t.f(), 0, path.c_str(), 10);
+    ASSERT_EQ(vdm_DataFunError(t.f()), 0) << t.lib->errtext;
+    std::vector<std::string> n = names(t.f());
+    EXPECT_EQ(std::find(n.begin(), n.end(), "X.N"), n.end());
+    // the results are those of the file opened on its own
+    std::vector<std::string> results;
+    for (const std::string& x : names(own.f()))
+        if (x.compare(0, 3, "D.N") == 0)
+            results.push_back(x);
+    ASSERT_FALSE(results.empty());
+    EXPECT_EQ(n, results);
+    EXPECT_EQ(vdm_NASLibNumCoordSys(t.lib.get()), 0);
+    vis_Connect* got = nullptr;
+    vdm_DataFunGetConnect(t.f(), &got);
+    EXPECT_EQ(got, c);
+    int num = 0;
+    vdm_NASLibGetNumEntities(t.lib.get(), 4, &num);
+    EXPECT_EQ(num, 1);
+    vdm_DataFunClose(t.f());
+    EXPECT_EQ(vdm_DataFunError(t.f()), 0);
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    EXPECT_EQ(nn, 3);
+    EXPECT_EQ(ne, 1);
 }
 } // namespace test_vdm_naslibfun
