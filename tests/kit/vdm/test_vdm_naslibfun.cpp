@@ -389,4 +389,44 @@ TEST(NASLibFun, GivenMeshStandsForTheModel)
     EXPECT_EQ(nn, 3);
     EXPECT_EQ(ne, 1);
 }
+
+// Without grids there is no model to read results onto: a file of its
+// header alone and one of results alone fail with "No nodes or elements
+// defined"; grids without elements open as a model of points.
+TEST(NASLibFun, FilesWithoutAModel)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(Writer&)> blocks;
+        int err;
+    } cases[] = {
+        {"header only", [](Writer&) {}, SYS_ERROR_OPERATION},
+        {"results only", [](Writer& w) { displacements(w); }, SYS_ERROR_OPERATION},
+        {"grids only",
+         [](Writer& w) {
+             w.table("GEOM1   ", {{4501, 45, 1, 1, 0, w.real(0), w.real(0), w.real(0), 0, 0, 0}});
+         },
+         0},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        Writer w;
+        w.label("NX10.1  ");
+        k.blocks(w);
+        kittest::ReportCapture cap;
+        Table t;
+        vdm_DataFunOpen(t.f(), 0, writeFile(w.b, "libfun_nomodel").c_str(), 10);
+        EXPECT_EQ(vdm_DataFunError(t.f()), k.err);
+        int nn = -1;
+        vdm_NASLibGetNumEntities(t.lib.get(), 1, &nn);
+        EXPECT_EQ(nn, k.err ? 0 : 1);
+        if (k.err)
+        {
+            ASSERT_FALSE(cap.reports().empty());
+            EXPECT_EQ(cap.reports().back().text, "No nodes or elements defined");
+        }
+    }
+}
 } // namespace test_vdm_naslibfun

@@ -842,7 +842,8 @@ TEST(NASLib, TwoRecordSystemTables)
             }
 }
 // The model cut at many places: a cut between two blocks is a clean end of
-// the file (the blocks before it open), any other cut is "IO error".
+// the file (the blocks before it open, or, before any grid, there is no
+// model), any other cut is "IO error".
 TEST(NASLib, EveryCutIsACleanEndOrAnIOError)
 {
     for (int ws : {4, 8})
@@ -875,7 +876,13 @@ TEST(NASLib, EveryCutIsACleanEndOrAnIOError)
                     boundary = true;
                     blocks = k;
                 }
-            if (boundary)
+            if (boundary && blocks < 2)
+            {
+                // a clean end before the grids of the second block: no model
+                EXPECT_EQ(vdm_NASLibError(lib), SYS_ERROR_OPERATION) << ws << " cut " << cut;
+                EXPECT_STREQ(lib->errtext, "No nodes or elements defined");
+            }
+            else if (boundary)
             {
                 ASSERT_EQ(vdm_NASLibError(lib), 0) << ws << " cut " << cut;
                 EXPECT_EQ(vdm_NASLibNumBlocks(lib), (int)blocks) << ws << " cut " << cut;

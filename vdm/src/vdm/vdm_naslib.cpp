@@ -2922,7 +2922,14 @@ int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next,
     if (m->given)
         return finishScan(p, m);
     Undefined bad;
-    if (!buildMesh(m, &bad))
+    bool built = buildMesh(m, &bad);
+    /* results need a model to stand on; grids alone are one of points */
+    if (m->grids.empty())
+    {
+        setError(p, SYS_ERROR_OPERATION, "No nodes or elements defined");
+        return 0;
+    }
+    if (!built)
     {
         vis_IdTran* ids = vis_IdTranBegin();
         if (ids)
