@@ -87,6 +87,69 @@ void freeIdTran(void* v)
 }
 } // namespace vdm_naslib_detail
 
+/* A set of ids that keeps no node per id (the tables give hundreds of
+   thousands): open addressing over a power-of-two table. */
+class vdm_NASOP2IdSet
+{
+public:
+    /* true when the id was not in the set yet */
+    bool insert(int id)
+    {
+        if (id == kEmpty)
+        {
+            bool fresh = !m_hasempty;
+            m_hasempty = true;
+            m_count += fresh ? 1 : 0;
+            return fresh;
+        }
+        if (2 * (m_count + 1) > m_slots.size())
+            rehash(2 * (m_count + 1));
+        size_t mask = m_slots.size() - 1;
+        for (size_t h = slotOf(id) & mask;; h = (h + 1) & mask)
+        {
+            if (m_slots[h] == id)
+                return false;
+            if (m_slots[h] == kEmpty)
+            {
+                m_slots[h] = id;
+                m_count++;
+                return true;
+            }
+        }
+    }
+    /* room for n ids without growing */
+    void reserve(size_t n)
+    {
+        if (2 * (n + 1) > m_slots.size())
+            rehash(2 * (n + 1));
+    }
+    size_t size() const { return m_count; }
+
+private:
+    static constexpr int kEmpty = INT_MIN;
+    static size_t slotOf(int id) { return (size_t)((uint32_t)id * 2654435761u); }
+    void rehash(size_t want)
+    {
+        size_t n = 64;
+        while (n < want)
+            n *= 2;
+        std::vector<int> old(n, kEmpty);
+        old.swap(m_slots);
+        size_t mask = n - 1;
+        for (int id : old)
+            if (id != kEmpty)
+            {
+                size_t h = slotOf(id) & mask;
+                while (m_slots[h] != kEmpty)
+                    h = (h + 1) & mask;
+                m_slots[h] = id;
+            }
+    }
+    std::vector<int> m_slots;
+    size_t m_count = 0;
+    bool m_hasempty = false;
+};
+
 struct vdm_NASLibImpl
 {
     vdm_NASLibio* io = nullptr;
@@ -111,7 +174,7 @@ struct vdm_NASLibImpl
         double x[3];
     };
     std::vector<Grid> grids;
-    std::unordered_set<int> gridids;
+    vdm_NASOP2IdSet gridids;
     /* grid point definitions without ids: node index, system, coordinates */
     std::vector<Grid> gpdt;
     struct Elem
@@ -154,7 +217,7 @@ struct vdm_NASLibImpl
     std::vector<vdm_NASOffsetRec> offsets;
     /* scalar points of the element tables, after the grids */
     std::vector<int> spoints;
-    std::unordered_set<int> elemids;
+    vdm_NASOP2IdSet elemids;
     /* coordinate systems by id; owned */
     vsy_HashTable* systems = vsy_HashTableBegin();
     /* where the grids come from: 0 nothing yet, 1 GEOM1 grids, 2 grid ids
@@ -612,7 +675,7 @@ void elemExtras(vdm_NASLibImpl* m, int type, int len, const int* e, int at)
 /* a repeated id of the same shape is the same element again */
 bool isRepeat(vdm_NASLibImpl* m, int id, int shape)
 {
-    if (m->elemids.insert(id).second)
+    if (m->elemids.insert(id))
         return false;
     for (const auto& o : m->elems)
         if (o.id == id && o.shape == shape)
@@ -680,10 +743,14 @@ void addElem(vdm_NASLibImpl* m, int row, int type, const ElemLayout& lay, const 
     }
     if ((r.feature == 1 || r.feature == 2) && el.maxi == 3 && el.shape >= SYS_SHAPE_TRIANGLE)
         keepMidsides(el);
-    /* masses in a system of their own */
-    if (strcmp(r.card, "CONM1") == 0 || strcmp(r.card, "CONM2") == 0)
-        el.csys = e[2];
-    el.implicit = ownValues(m, r.card, e);
+    /* only rods, springs, dampers and masses carry values of their own */
+    if (r.feature == 9 || r.feature == 13 || (r.feature == 4 && r.spec == 1))
+    {
+        /* masses in a system of their own */
+        if (strcmp(r.card, "CONM1") == 0 || strcmp(r.card, "CONM2") == 0)
+            el.csys = e[2];
+        el.implicit = ownValues(m, r.card, e);
+    }
     /* beams oriented by a grid */
     if ((type == 180 || type == 298 || type == 60 || type == 104) && e[7] == 2)
         el.g0 = e[4];
@@ -724,7 +791,7 @@ int specialForm(int row, int type)
 /* a point element of the grids gathered */
 bool addPoint(vdm_NASLibImpl* m, int row, int id, int pid, const std::vector<int>& grids)
 {
-    if (grids.empty() || !m->elemids.insert(id).second)
+    if (grids.empty() || !m->elemids.insert(id))
         return false;
     vdm_NASLibImpl::Elem el;
     el.id = id;
@@ -759,7 +826,7 @@ void addConnector(vdm_NASLibImpl* m, int row, int id, int pid, const std::vector
 /* a weld as a line between two grids */
 void addWeldLine(vdm_NASLibImpl* m, int row, int id, int pid, int g1, int g2)
 {
-    if (g1 == 0 || g2 == 0 || !m->elemids.insert(id).second)
+    if (g1 == 0 || g2 == 0 || !m->elemids.insert(id))
         return;
     vdm_NASLibImpl::Elem el;
     el.id = id;
@@ -1092,7 +1159,7 @@ bool readGeom2Records(vdm_NASLibImpl* m)
                     return false;
                 if (status == 2)
                     return true;
-                if (nread == per && e[0] != 0 && m->gridids.insert(e[0]).second)
+                if (nread == per && e[0] != 0 && m->gridids.insert(e[0]))
                     m->spoints.push_back(e[0]);
                 if (status == 1)
                     break;
@@ -1145,6 +1212,7 @@ bool readGeom2Records(vdm_NASLibImpl* m)
                 {
                     size_t more = (size_t)(left / len);
                     growFor(m->elems, more);
+                    m->elemids.reserve(m->elemids.size() + more);
                     if (type == 177 || type == 282 || type == 326 || type == 327 || type == 367 ||
                         type == 385)
                     {
@@ -1358,7 +1426,7 @@ bool readGeom1(vdm_NASLibImpl* m)
                         m->nodesys = true;
                     /* a grid repeated by a later table of the family keeps
                        its first definition */
-                    if (g.id >= 0 && m->gridids.insert(g.id).second)
+                    if (g.id >= 0 && m->gridids.insert(g.id))
                         m->grids.push_back(g);
                 }
                 if (status == 1)
@@ -1864,11 +1932,18 @@ void constrain(vdm_NASLibImpl* m, int sid, int grid, int comp, int kind, double 
    "GROUP-%d"; a group's grid set first */
 void buildSets(vdm_NASLibImpl* m)
 {
-    std::unordered_set<int> elemids;
     vis_Connect* c = m->connect;
     int nn = 0, ne = 0;
     vis_ConnectInq(c, &nn, &ne);
-    for (int i = 1; i <= ne; i++)
+    /* the element ids are looked up only when a set or bolt lists
+       elements */
+    bool elemsets = false, elembolts = false;
+    for (const vdm_NASOP2Set& s : m->edtsets)
+        elemsets = elemsets || s.haselems;
+    for (const auto& b : m->bolts)
+        elembolts = elembolts || b.kind == 3;
+    std::unordered_set<int> elemids;
+    for (int i = 1; elemsets && i <= ne; i++)
     {
         int id = 0;
         vis_ConnectElemAssoc(c, 10, 1, &i, &id);
@@ -1877,7 +1952,7 @@ void buildSets(vdm_NASLibImpl* m)
     /* bolts: the bolt id of each node (element) they hold, by index, in
        a translation named after the bolt qualifier */
     std::unordered_map<int, int> elemindex;
-    for (int i = 1; i <= ne; i++)
+    for (int i = 1; elembolts && i <= ne; i++)
     {
         int id = 0;
         vis_ConnectElemAssoc(c, 10, 1, &i, &id);
@@ -2271,7 +2346,7 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
             el.maxi = 0;
             el.maxj = 0;
             el.grids = {b.g1, b.g2};
-            if (m->elemids.insert(el.id).second)
+            if (m->elemids.insert(el.id))
                 m->elems.push_back(std::move(el));
         }
     /* Grids of the GEOM1 tables carry their ids. Without them the grid-
@@ -2345,8 +2420,13 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
         }
     /* grids of springs, dampers and masses that no table declares are
        scalar points */
+    bool scalars = false;
+    for (const auto& e : m->elems)
+        scalars = scalars || scalarRow(e.row);
+    if (scalars)
     {
-        std::unordered_set<int> known;
+        vdm_NASOP2IdSet known;
+        known.reserve(m->grids.size());
         for (const auto& g : m->grids)
             if (g.id > 0)
                 known.insert(g.id);
@@ -2354,7 +2434,7 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
             for (const auto& e : m->elems)
                 if (scalarRow(e.row))
                     for (int id : e.grids)
-                        if (id > 0 && known.insert(id).second)
+                        if (id > 0 && known.insert(id))
                         {
                             vdm_NASLibImpl::Grid g;
                             g.id = id;
@@ -2409,16 +2489,22 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
         if (m->grids[(size_t)i].id > 0)
             index[m->grids[(size_t)i].id] = i + 1;
     std::vector<const vdm_NASLibImpl::Elem*> kept;
+    /* the node indices of every element in turn, looked up once */
+    std::vector<int> conn;
     for (const auto& e : m->elems)
     {
         for (int g : e.grids)
-            if (index.find(g) == index.end())
+        {
+            auto it = index.find(g);
+            if (it == index.end())
             {
                 bad->elem = (int)kept.size() + 1;
                 bad->id = e.id;
                 bad->grid = g;
                 return false;
             }
+            conn.push_back(it->second);
+        }
         kept.push_back(&e);
     }
     /* the extras follow their elements to the mesh; those of elements
@@ -2512,38 +2598,43 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
     int nprops = 0;
     vsy_DictionaryCount(m->props, &nprops);
     bool withprops = nprops > 0;
-    std::vector<int> ix;
-    for (size_t k = 0; k < kept.size(); k++)
+    /* the associations every element has go in whole arrays, the rare
+       ones element by element */
+    size_t ne = kept.size();
+    std::vector<int> userids(ne), features(ne), pids(ne), specs(ne), rows, parts, mids, own,
+        systems, g0s;
+    if (withprops)
+        rows.resize(ne), parts.resize(ne);
+    size_t at = 0;
+    for (size_t k = 0; k < ne; k++)
     {
         const vdm_NASLibImpl::Elem& e = *kept[k];
         int i = (int)k + 1;
         vis_ConnectSetTopology(m->connect, i, e.shape, e.maxi, e.maxj, e.maxk);
-        ix.clear();
-        for (int g : e.grids)
-            ix.push_back(index[g]);
-        vis_ConnectSetElemNode(m->connect, i, ix.data());
+        vis_ConnectSetElemNode(m->connect, i, conn.data() + at);
+        at += e.grids.size();
         const vdm_NASElemRow& r = vdm_NASElemTable[e.row];
-        vis_ConnectSetElemAssoc(m->connect, 10, i, e.id);
-        vis_ConnectSetElemAssoc(m->connect, 0, i, r.feature);
-        vis_ConnectSetElemAssoc(m->connect, 2, i, e.pid);
-        if (e.mid)
-            vis_ConnectSetElemAssoc(m->connect, 1, i, e.mid);
-        vis_ConnectSetElemAssoc(m->connect, 12, i, e.spec >= 0 ? e.spec : r.spec);
+        userids[k] = e.id;
+        features[k] = r.feature;
+        pids[k] = e.pid;
+        specs[k] = e.spec >= 0 ? e.spec : r.spec;
         /* what the property resolution reads: the kind's row, the part
            (the property id) and the own-values property */
         if (withprops)
         {
-            vis_ConnectSetElemAssoc(m->connect, 8, i, e.row);
-            vis_ConnectSetElemAssoc(m->connect, 3, i, e.pid);
+            rows[k] = e.row;
+            parts[k] = e.pid;
         }
-        if (e.implicit)
-            vis_ConnectSetElemAssoc(m->connect, 15, i, e.implicit);
-        if (r.syscode)
-            vis_ConnectSetElemAssoc(m->connect, 4, i, r.syscode);
-        if (e.csys)
-            vis_ConnectSetElemAssoc(m->connect, 4, i, e.csys);
-        if (e.g0)
-            vis_ConnectSetElemAssoc(m->connect, 30, i, e.g0);
+        auto sparse = [&](std::vector<int>& v, int value) {
+            if (value && v.empty())
+                v.resize(ne, 0);
+            if (value)
+                v[k] = value;
+        };
+        sparse(mids, e.mid);
+        sparse(own, e.implicit);
+        sparse(systems, e.csys ? e.csys : r.syscode);
+        sparse(g0s, e.g0);
         /* a weld's two ends: point topologies of their grid counts, and
            the grids they join */
         if (e.connector)
@@ -2558,6 +2649,15 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
             if (e.conb)
                 vis_ConnectSetElemAssoc(m->connect, 29, i, e.conb);
         }
+    }
+    if (ne > 0)
+    {
+        const std::pair<int, std::vector<int>*> arrays[] = {
+            {10, &userids}, {0, &features}, {2, &pids}, {1, &mids},   {12, &specs},
+            {8, &rows},  {3, &parts},    {15, &own}, {4, &systems}, {30, &g0s}};
+        for (const auto& a : arrays)
+            if (!a.second->empty())
+                vis_ConnectSetElemAssocArray(m->connect, a.first, (int)ne, a.second->data());
     }
     return true;
 }
@@ -2993,8 +3093,9 @@ int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next,
     /* constraint cases in the order of their set ids */
     buildCases(m);
     {
+        /* the element ids are looked up only for the case control sets */
         std::unordered_set<int> elemids;
-        for (int i = 1; i <= ne; i++)
+        for (int i = 1; !m->cases.sets.empty() && i <= ne; i++)
         {
             int id = 0;
             vis_ConnectElemAssoc(m->connect, 10, 1, &i, &id);
@@ -3044,7 +3145,7 @@ void slotFail(vdm_NASLib* p, const char* fn, int code, const char* fmt, ...)
     vsnprintf(text, sizeof text, fmt, ap);
     va_end(ap);
     p->ierr = code;
-    snprintf(p->errtext, sizeof p->errtext, "%s", text);
+    snprintf(p->errtext, sizeof p->errtext, "%.255s", text);
     vut_reportError(fn, code, text);
 }
 
