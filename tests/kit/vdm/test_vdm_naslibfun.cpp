@@ -274,35 +274,12 @@ TEST(NASLibFun, AppendedFileDatasetsFollowTheOwn)
 // grids 1..3 on a line, two rods, and a CORD2R 4
 void modelTables(Writer& w)
 {
-    Words grid = {4501, 45, 1};
-    for (int k = 1; k <= 3; k++)
-        grid.insert(grid.end(), {(uint64_t)k, 0, w.real(k), w.real(0), w.real(0), 0, 0, 0});
+    Words grid = w.grids({{1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, 1);
     Words cord = {2101, 21, 8, 4, 1, 0, 0};
     for (double d : {0, 0, 0, 0, 0, 1, 1, 0, 0})
         cord.push_back(w.real(d));
     w.table("GEOM1   ", {grid, cord});
     w.table("GEOM2   ", {{3001, 30, 48, 101, 30, 1, 2, 102, 30, 2, 3}});
-}
-
-// a displacement table of one static subcase over grids 1..3
-void displacements(Writer& w)
-{
-    Words ident(146, 0);
-    ident[0] = 11; // statics
-    ident[1] = 1;  // displacements
-    ident[3] = 1;  // subcase
-    ident[8] = 1;  // real
-    ident[9] = 8;  // words per entry
-    for (int k = 50; k < 146; k++)
-        ident[(size_t)k] = 0x20202020u;
-    Words values;
-    for (int g = 1; g <= 3; g++)
-    {
-        values.insert(values.end(), {(uint64_t)(10 * g + 1), 1});
-        for (int c = 0; c < 6; c++)
-            values.push_back(w.real(0.5 * c));
-    }
-    w.table("OUGV1   ", {ident, values});
 }
 
 // A displacement table ahead of the model tables gives the datasets of
@@ -317,8 +294,8 @@ TEST(NASLibFun, ResultsBeforeTheModelGiveTheSameDatasets)
         ordered.label("NX10.1  ");
         first.label("NX10.1  ");
         modelTables(ordered);
-        displacements(ordered);
-        displacements(first);
+        ordered.displacements({1, 2, 3});
+        first.displacements({1, 2, 3});
         modelTables(first);
         Table a, b;
         vdm_DataFunOpen(a.f(), 0, writeFile(ordered.b, "libfun_ordered").c_str(), 10);
@@ -356,7 +333,7 @@ TEST(NASLibFun, GivenMeshStandsForTheModel)
     Writer w;
     w.label("NX10.1  ");
     modelTables(w);
-    displacements(w);
+    w.displacements({1, 2, 3});
     std::string path = writeFile(w.b, "libfun_given");
     Table own;
     vdm_DataFunOpen(own.f(), 0, path.c_str(), 10);
@@ -402,10 +379,10 @@ TEST(NASLibFun, FilesWithoutAModel)
         int err;
     } cases[] = {
         {"header only", [](Writer&) {}, SYS_ERROR_OPERATION},
-        {"results only", [](Writer& w) { displacements(w); }, SYS_ERROR_OPERATION},
+        {"results only", [](Writer& w) { w.displacements({1, 2, 3}); }, SYS_ERROR_OPERATION},
         {"grids only",
          [](Writer& w) {
-             w.table("GEOM1   ", {{4501, 45, 1, 1, 0, w.real(0), w.real(0), w.real(0), 0, 0, 0}});
+             w.table("GEOM1   ", {w.grids({{0, 0, 0}}, 1)});
          },
          0},
     };

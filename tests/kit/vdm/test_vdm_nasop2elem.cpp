@@ -71,6 +71,15 @@ std::map<int, Elem> elemsOf(vdm_NASLib* lib)
     return out;
 }
 
+// n points along x, at 1, 2, ...
+std::vector<std::vector<double>> line(int n)
+{
+    std::vector<std::vector<double>> pts;
+    for (int k = 1; k <= n; k++)
+        pts.push_back({(double)k, 0.0, 0.0});
+    return pts;
+}
+
 int pointTopology(int n)
 {
     int word = 0;
@@ -325,10 +334,7 @@ TEST(NASOP2Elem, ElementOnAnUndefinedGridFailsTheOpen)
 {
     Writer w;
     w.label("NX10.1  ");
-    Words grid = {4501, 45, 1};
-    for (int id = 1; id <= 3; id++)
-        grid.insert(grid.end(), {(uint64_t)id, 0, w.real(id), w.real(0), w.real(0), 0, 0, 0});
-    w.table("GEOM1   ", {grid});
+    w.table("GEOM1   ", {w.grids(line(3), 1)});
     // a rod on grids 1 and 2, then a CTRIA3 on 1, 2 and 99
     w.table("GEOM2   ", {record({3001, 30, 48}, {{5, 30, 1, 2}}),
                          record({5959, 59, 282}, {{30, 7, 1, 2, 99, 0, 0, 0, 0, 0, 0, 0, 0}})});
@@ -353,10 +359,7 @@ TEST(NASOP2Elem, LongWeldEntriesByTheirEndForms)
 {
     Writer w;
     w.label("XXXXXXXX");
-    Words grid = {4501, 45, 1};
-    for (int id = 1; id <= 40; id++)
-        grid.insert(grid.end(), {(uint64_t)id, 0, w.real(id), w.real(0), w.real(0), 0, 0, 0});
-    w.table("GEOM1   ", {grid});
+    w.table("GEOM1   ", {w.grids(line(40), 1)});
     auto weld = [](int id, int pid) {
         std::vector<int64_t> e(82, 0);
         e[0] = id;
@@ -440,11 +443,7 @@ TEST(NASOP2Elem, HeatBoundarySurfaces)
         Writer w;
         w.ws = ws;
         w.label("NX10.1  ");
-        Words grid = {4501, 45, 1};
-        for (int id = 1; id <= 12; id++)
-            grid.insert(grid.end(),
-                        {(uint64_t)id, 0, w.real(id % 2), w.real(id / 2), w.real(id / 4), 0, 0, 0});
-        w.table("GEOM1   ", {grid});
+        w.table("GEOM1   ", {w.grids(line(12), 1)});
         std::vector<int64_t> hexa = {1, 2, 1, 2, 3, 4, 5, 6, 7, 8};
         hexa.resize(22, 0);
         std::vector<int64_t> area4 = {60, 0, 5, 0, 0, 0, 0, 0, 9, 10, 11, 12, 0, 0, 0, 0};

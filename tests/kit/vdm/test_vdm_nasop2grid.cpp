@@ -468,6 +468,14 @@ TEST(NASOP2Grid, ProgressAndAbort)
     }
 }
 
+// the tables of superelement se in turn: grids 10 se + 1 and 10 se + 2 and
+// a rod 100 + se between them
+void superelementTables(Writer& w, int se)
+{
+    w.table("GEOM1S  ", {w.grids({{(double)se, 1, 0}, {(double)se, 2, 0}}, 10 * se + 1)});
+    w.table("GEOM2S  ", {rods({{100 + se, 30, 10 * se + 1, 10 * se + 2}})});
+}
+
 // Three superelements, each opened by the same table name: the first is
 // the file's own model, the other two objects of their own behind the
 // library datasets SEMESH.L:1 and SEMESH.L:2 (numbered in turn: the
@@ -479,14 +487,7 @@ TEST(NASOP2Grid, SuperelementsBecomeLibraryDatasets)
         SCOPED_TRACE(ws);
         Writer w = start(ws, false);
         for (int se = 0; se < 3; se++)
-        {
-            Words grid = {4501, 45, 1};
-            for (int k = 1; k <= 2; k++)
-                grid.insert(grid.end(), {(uint64_t)(10 * se + k), 0, w.real(se), w.real(k),
-                                         w.real(0), 0, 0, 0});
-            w.table("GEOM1S  ", {grid});
-            w.table("GEOM2S  ", {rods({{100 + se, 30, 10 * se + 1, 10 * se + 2}})});
-        }
+            superelementTables(w, se);
         Lib lib;
         vdm_NASLibOpen(lib.get(), writeFile(w.b, "superelements").c_str());
         ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
@@ -565,21 +566,14 @@ TEST(NASOP2Grid, SuperelementElementsAndTheirPlacement)
         SCOPED_TRACE(ws);
         Writer w = start(ws, false);
         caseControl(w, {0, 5, 6});
-        auto grids = [&](const std::vector<std::vector<double>>& pts, int first) {
-            Words g = {4501, 45, 1};
-            for (size_t k = 0; k < pts.size(); k++)
-                g.insert(g.end(), {(uint64_t)first + k, 0, w.real(pts[k][0]), w.real(pts[k][1]),
-                                   w.real(pts[k][2]), 0, 0, 0});
-            return g;
-        };
         const uint64_t m1 = (uint64_t)-1, m2 = (uint64_t)-2;
         Words lists = {4551, 61, 453, 5, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, m2, 0, 3, m1, 0};
         Words place = {4651, 62, 457, 5, 11, 12, 13, 1, 2, 3};
-        w.table("GEOM1S  ", {grids({{0, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {5, 5, 5}}, 1), lists, place});
+        w.table("GEOM1S  ", {w.grids({{0, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {5, 5, 5}}, 1), lists, place});
         w.table("GEOM2S  ", {rods({{100, 30, 1, 4}})});
-        w.table("GEOM1S  ", {grids({{10, 0, 0}, {11, 0, 0}, {10, 1, 0}}, 11)});
+        w.table("GEOM1S  ", {w.grids({{10, 0, 0}, {11, 0, 0}, {10, 1, 0}}, 11)});
         w.table("GEOM2S  ", {rods({{200, 30, 11, 12}})});
-        w.table("GEOM1S  ", {grids({{0, 0, 7}, {1, 0, 7}}, 21)});
+        w.table("GEOM1S  ", {w.grids({{0, 0, 7}, {1, 0, 7}}, 21)});
         Lib lib;
         vdm_NASLibOpen(lib.get(), writeFile(w.b, "seplace").c_str());
         ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
@@ -618,27 +612,6 @@ TEST(NASOP2Grid, SuperelementElementsAndTheirPlacement)
         EXPECT_EQ(all[0].id, 1);
         EXPECT_EQ(all[0].nodes, (std::vector<int>{21, 22}));
     }
-}
-
-// a displacement table of one static subcase over the grids given
-void displacements(Writer& w, const std::vector<int>& grids)
-{
-    Words ident(146, 0);
-    ident[0] = 11; // statics
-    ident[1] = 1;  // displacements
-    ident[3] = 1;  // subcase
-    ident[8] = 1;  // real
-    ident[9] = 8;  // words per entry
-    for (int k = 50; k < 146; k++)
-        ident[(size_t)k] = 0x20202020u;
-    Words values;
-    for (int g : grids)
-    {
-        values.insert(values.end(), {(uint64_t)(10 * g + 1), 1});
-        for (int c = 0; c < 6; c++)
-            values.push_back(w.real(0.5 * c));
-    }
-    w.table("OUGV1   ", {ident, values});
 }
 
 std::vector<std::string> datasetNames(vdm_NASLib* lib)
@@ -690,13 +663,8 @@ TEST(NASOP2Grid, SuperelementIdsFromCaseControlSets)
     w.blockEnd();
     for (int se = 0; se < 4; se++)
     {
-        Words grid = {4501, 45, 1};
-        for (int k = 1; k <= 2; k++)
-            grid.insert(grid.end(), {(uint64_t)(10 * se + k), 0, w.real(se), w.real(k),
-                                     w.real(0), 0, 0, 0});
-        w.table("GEOM1S  ", {grid});
-        w.table("GEOM2S  ", {rods({{100 + se, 30, 10 * se + 1, 10 * se + 2}})});
-        displacements(w, {10 * se + 1, 10 * se + 2});
+        superelementTables(w, se);
+        w.displacements({10 * se + 1, 10 * se + 2});
     }
     Lib lib;
     vdm_NASLibOpen(lib.get(), writeFile(w.b, "seidsets").c_str());

@@ -380,14 +380,40 @@ void setError(vdm_NASLib* p, int code, const char* text)
     vut_reportError("vdm_NASLibOpen", code, text);
 }
 
-bool isGeom1(const char* name)
+/* the next entry of the record, whole, into e: true; else false with code
+   -1 on a read error, 1 at the end of the table, 0 at the end of the
+   record */
+bool nextEntry(vdm_NASLibio* io, std::vector<int>& e, int* status, int* code)
 {
-    static const char* const names[] = {"GEOM1   ", "GEOM1Q  ", "GEOM1S  ",
-                                        "GEOM1VU ", "GEOM1X  ", "GEOM1EXA"};
+    int nread = 0, failed = 0, n = (int)e.size();
+    vdm_NASLibioReadData(io, e.data(), n, 0, &nread, status, &failed);
+    *code = failed ? -1 : *status == 2 ? 1 : nread < n ? (*status == 1 ? 0 : -1) : 2;
+    return *code == 2;
+}
+
+/* a block name (8 characters, blank padded) among the names given */
+template <size_t N> bool namedIn(const char* name, const char* const (&names)[N])
+{
     for (const char* n : names)
         if (strcmp(name, n) == 0)
             return true;
     return false;
+}
+
+/* passes over the rest of the record: -1 on a read error, 1 at the end of
+   the table, else 0 */
+int passRecord(vdm_NASLibio* io)
+{
+    int nread = 0, status = 0, failed = 0;
+    vdm_NASLibioReadData(io, nullptr, 0, 1, &nread, &status, &failed);
+    return failed ? -1 : status == 2 ? 1 : 0;
+}
+
+bool isGeom1(const char* name)
+{
+    static const char* const names[] = {"GEOM1   ", "GEOM1Q  ", "GEOM1S  ",
+                                        "GEOM1VU ", "GEOM1X  ", "GEOM1EXA"};
+    return namedIn(name, names);
 }
 
 /* Passes over the rest of the block, one logical record per call. */
@@ -410,10 +436,7 @@ bool isGeom2(const char* name)
 {
     static const char* const names[] = {"GEOM2   ", "IGEOM2  ", "GEOM2S  ",
                                         "GEOM2EXA", "GEOM2VU ", "GEOM2X  "};
-    for (const char* n : names)
-        if (strcmp(name, n) == 0)
-            return true;
-    return false;
+    return namedIn(name, names);
 }
 
 /* Where an element entry keeps its grids, property and material: word
@@ -925,10 +948,7 @@ int readSpecial(vdm_NASLibImpl* m, int row, int type, int form, int hint)
     /* an entry too short for the words the form reads is not read */
     static const int need[9] = {0, 0, 0, 0, 24, 16, 15, 3, 82};
     if (len < need[form])
-    {
-        vdm_NASLibioReadData(io, nullptr, 0, 1, &nread, &status, &failed);
-        return failed ? -1 : status == 2 ? 1 : 0;
-    }
+        return passRecord(io);
     auto word = [&](int* w) {
         vdm_NASLibioReadData(io, w, 1, 0, &nread, &status, &failed);
         return !failed && nread == 1;
@@ -937,13 +957,9 @@ int readSpecial(vdm_NASLibImpl* m, int row, int type, int form, int hint)
     bool extra = false, decided = false;
     for (;;)
     {
-        vdm_NASLibioReadData(io, e.data(), len, 0, &nread, &status, &failed);
-        if (failed)
-            return -1;
-        if (status == 2)
-            return 1;
-        if (nread < len)
-            return status == 1 ? 0 : -1;
+        int code = 0;
+        if (!nextEntry(io, e, &status, &code))
+            return code;
         std::vector<int> grids;
         int w = 0;
         if (form == 1)
@@ -1306,20 +1322,13 @@ int readSuperelements(vdm_NASLibImpl* m, int kind, int hint)
     int per = hint ? hint : (kind == 453 ? 8 : 7);
     int nread = 0, status = 0, failed = 0;
     if (per < (kind == 453 ? 1 : 7))
-    {
-        vdm_NASLibioReadData(io, nullptr, 0, 1, &nread, &status, &failed);
-        return failed ? -1 : status == 2 ? 1 : 0;
-    }
+        return passRecord(io);
     std::vector<int> e((size_t)per);
     for (;;)
     {
-        vdm_NASLibioReadData(io, e.data(), per, 0, &nread, &status, &failed);
-        if (failed)
-            return -1;
-        if (status == 2)
-            return 1;
-        if (nread < per)
-            return status == 1 ? 0 : -1;
+        int code = 0;
+        if (!nextEntry(io, e, &status, &code))
+            return code;
         if (kind == 453)
         {
             /* a list given again replaces the earlier one */
@@ -1502,11 +1511,7 @@ int readCord(vdm_NASLibImpl* m, int type, int variant, int hint)
     int need = cord1 ? 6 : (variant == 2 && !m->wide ? 22 : 13);
     int per = hint ? hint : need;
     if (per < need)
-    {
-        int nread = 0, status = 0, failed = 0;
-        vdm_NASLibioReadData(io, nullptr, 0, 1, &nread, &status, &failed);
-        return failed ? -1 : status == 2 ? 1 : 0;
-    }
+        return passRecord(io);
     std::vector<int> e((size_t)per);
     for (;;)
     {
@@ -2666,10 +2671,7 @@ bool opensSuperelement(const char* name)
     static const char* const names[] = {"GPLS    ", "GPDTS   ", "BGPDTS  ", "GEOM1S  ",
                                         "GEOM2S  ", "GEOM3S  ", "GEOM4S  ", "GEOM1EXA",
                                         "GEOM2EXA", "GEOM3EXA", "GEOM4EXA"};
-    for (const char* n : names)
-        if (strcmp(name, n) == 0)
-            return true;
-    return false;
+    return namedIn(name, names);
 }
 
 /* Scans the blocks from the reader's place to the end of the file or to
@@ -2885,10 +2887,7 @@ bool givenMeshSkips(const char* name)
         "IGEOM4  ", "GEOM4S  ", "GEOM4EXA", "GPL     ", "GPLS    ", "GPDT    ", "GPDTS   ",
         "BGPDT   ", "BGPDTS  ", "ECT     ", "EPT     ", "IEPT    ", "EPTS    ", "MPT     ",
         "IMPT    ", "MPTS    "};
-    for (const char* n : names)
-        if (strcmp(name, n) == 0)
-            return true;
-    return false;
+    return namedIn(name, names);
 }
 
 int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next, int* boundary,
