@@ -811,21 +811,28 @@ int specialForm(int row, int type)
     return 0;
 }
 
-/* a point element of the grids gathered */
-bool addPoint(vdm_NASLibImpl* m, int row, int id, int pid, const std::vector<int>& grids)
+/* an element of no material with its topology and grids */
+vdm_NASLibImpl::Elem newElem(int id, int row, int pid, int shape, int maxi,
+                             std::vector<int> grids)
 {
-    if (grids.empty() || !m->elemids.insert(id))
-        return false;
     vdm_NASLibImpl::Elem el;
     el.id = id;
     el.row = row;
     el.pid = pid;
     el.mid = 0;
-    el.shape = SYS_SHAPE_POINT;
-    el.maxi = (int)grids.size();
+    el.shape = shape;
+    el.maxi = maxi;
     el.maxj = 0;
-    el.grids = grids;
-    m->elems.push_back(std::move(el));
+    el.grids = std::move(grids);
+    return el;
+}
+
+/* a point element of the grids gathered */
+bool addPoint(vdm_NASLibImpl* m, int row, int id, int pid, const std::vector<int>& grids)
+{
+    if (grids.empty() || !m->elemids.insert(id))
+        return false;
+    m->elems.push_back(newElem(id, row, pid, SYS_SHAPE_POINT, (int)grids.size(), grids));
     return true;
 }
 
@@ -851,16 +858,7 @@ void addWeldLine(vdm_NASLibImpl* m, int row, int id, int pid, int g1, int g2)
 {
     if (g1 == 0 || g2 == 0 || !m->elemids.insert(id))
         return;
-    vdm_NASLibImpl::Elem el;
-    el.id = id;
-    el.row = row;
-    el.pid = pid;
-    el.mid = 0;
-    el.shape = SYS_SHAPE_LINE;
-    el.maxi = 0;
-    el.maxj = 0;
-    el.grids = {g1, g2};
-    m->elems.push_back(std::move(el));
+    m->elems.push_back(newElem(id, row, pid, SYS_SHAPE_LINE, 0, {g1, g2}));
 }
 
 /* a heat-boundary surface of the topology given */
@@ -869,17 +867,11 @@ void addFace(vdm_NASLibImpl* m, int row, int id, int pid, int shape, int maxi, i
 {
     if (n <= 0 || isRepeat(m, id, shape))
         return;
-    vdm_NASLibImpl::Elem el;
-    el.id = id;
-    el.row = row;
-    el.pid = pid;
-    el.mid = 0;
-    el.shape = shape;
-    el.maxi = maxi;
+    vdm_NASLibImpl::Elem el =
+        newElem(id, row, pid, shape, maxi, std::vector<int>(nodes, nodes + n));
     el.maxj = maxj;
     el.maxk = maxk;
     el.spec = 6;
-    el.grids.assign(nodes, nodes + n);
     m->elems.push_back(std::move(el));
 }
 
@@ -1891,15 +1883,9 @@ void addRigids(vdm_NASLibImpl* m)
     for (const auto& rg : m->geom4.rigids)
     {
         const vdm_NASElemRow& r = vdm_NASElemTable[rg.row];
-        vdm_NASLibImpl::Elem el;
-        el.id = rg.id;
-        el.row = rg.row;
-        el.pid = 0;
-        el.mid = 0;
-        el.shape = r.shape;
-        el.maxi = r.shape == SYS_SHAPE_POINT ? (int)rg.grids.size() : r.maxi;
-        el.maxj = 0;
-        el.grids = rg.grids;
+        vdm_NASLibImpl::Elem el =
+            newElem(rg.id, rg.row, 0, r.shape,
+                    r.shape == SYS_SHAPE_POINT ? (int)rg.grids.size() : r.maxi, rg.grids);
         int n = 0;
         vis_ElemNodeNum(el.shape, el.maxi, 0, 0, &n);
         if (n != (int)el.grids.size() || n == 0)
@@ -2341,19 +2327,8 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
     int bearing = vdm_NASElemTableFind("CBEAR");
     if (bearing >= 0)
         for (const auto& b : m->cases.bearings)
-        {
-            vdm_NASLibImpl::Elem el;
-            el.id = b.id;
-            el.row = bearing;
-            el.pid = b.pid;
-            el.mid = 0;
-            el.shape = SYS_SHAPE_LINE;
-            el.maxi = 0;
-            el.maxj = 0;
-            el.grids = {b.g1, b.g2};
-            if (m->elemids.insert(el.id))
-                m->elems.push_back(std::move(el));
-        }
+            if (m->elemids.insert(b.id))
+                m->elems.push_back(newElem(b.id, bearing, b.pid, SYS_SHAPE_LINE, 0, {b.g1, b.g2}));
     /* Grids of the GEOM1 tables carry their ids. Without them the grid-
        point tables give the nodes in order: coordinates from GPDT (by
        node index) or BGPDT, ids from GPL or BGPDT, else from EQEXIN. */
@@ -2450,39 +2425,23 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
                         }
     }
     /* a superelement's model of grids alone is one element of them all */
-    if (m->elems.empty() && !m->grids.empty() && m->sefirst[0])
+    int superrow = vdm_NASElemTableFind("SUPER");
+    if (m->elems.empty() && !m->grids.empty() && m->sefirst[0] && superrow >= 0)
     {
-        vdm_NASLibImpl::Elem el;
-        el.id = 1;
-        el.row = vdm_NASElemTableFind("SUPER");
-        el.pid = 0;
-        el.mid = 0;
-        el.shape = SYS_SHAPE_POINT;
-        el.maxi = (int)m->grids.size();
-        el.maxj = 0;
+        std::vector<int> all;
         for (const auto& g : m->grids)
-            el.grids.push_back(g.id);
-        if (el.row >= 0)
-            m->elems.push_back(std::move(el));
+            all.push_back(g.id);
+        m->elems.push_back(newElem(1, superrow, 0, SYS_SHAPE_POINT, (int)all.size(), all));
     }
     /* the superelements this model holds: an element of each one's
        boundary grids, with its placement property */
     for (const auto& se : m->selists)
     {
-        int row = vdm_NASElemTableFind("SUPER");
-        if (se.second.empty() || row < 0)
+        if (se.second.empty() || superrow < 0)
             continue;
-        vdm_NASLibImpl::Elem el;
-        el.id = se.first;
-        el.row = row;
-        el.pid = se.first;
-        el.mid = 0;
-        el.shape = SYS_SHAPE_POINT;
-        el.maxi = (int)se.second.size();
-        el.maxj = 0;
-        el.grids = se.second;
         vdm_NASOP2SuperProp(m->props, se.first);
-        m->elems.push_back(std::move(el));
+        m->elems.push_back(newElem(se.first, superrow, se.first, SYS_SHAPE_POINT,
+                                   (int)se.second.size(), se.second));
         m->seelem[se.first] = (int)m->elems.size();
     }
     int n = (int)m->grids.size();
