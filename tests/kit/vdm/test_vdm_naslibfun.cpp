@@ -8,6 +8,7 @@
 #include "vdm_library.h"
 #include "vdm_naslib.h"
 #include "vis_connect.h"
+#include "vis_gprop.h"
 #include "vis_shape.h"
 #include "vut_err.h"
 
@@ -403,6 +404,39 @@ TEST(NASLibFun, FilesWithoutAModel)
         {
             ASSERT_FALSE(cap.reports().empty());
             EXPECT_EQ(cap.reports().back().text, "No nodes or elements defined");
+        }
+    }
+}
+
+// The file's header becomes the general properties: the library type, the
+// title, the producer tag, the producer, its version and the date.
+TEST(NASLibFun, HeaderGivesTheGeneralProperties)
+{
+    for (int ws : {4, 8})
+    {
+        SCOPED_TRACE(ws);
+        Writer w;
+        w.ws = ws;
+        w.label("NX10.1  "); // dated 12 18 26
+        modelTables(w);
+        Table t;
+        vdm_DataFunOpen(t.f(), 0, writeFile(w.b, "libfun_header").c_str(), 10);
+        ASSERT_EQ(vdm_DataFunError(t.f()), 0);
+        vis_GProp* g = vdm_NASLibGetGProp(t.lib.get());
+        ASSERT_NE(g, nullptr);
+        int source = 0;
+        vis_GPropValueInteger(g, 2, &source);
+        EXPECT_EQ(source, 10);
+        const std::pair<int, const char*> texts[] = {{3, "NASTRAN FORT TAPE ID CODE - "},
+                                                     {4, "NX10.1  "},
+                                                     {5, "Nastran"},
+                                                     {6, "10.1  "},
+                                                     {8, "12/18/26"}};
+        for (const auto& k : texts)
+        {
+            char text[256] = "";
+            vis_GPropValueString(g, k.first, text);
+            EXPECT_STREQ(text, k.second) << k.first;
         }
     }
 }

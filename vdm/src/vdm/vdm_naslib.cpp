@@ -285,6 +285,10 @@ struct vdm_NASLibImpl
     std::vector<vdm_NASOP2MatSys> matsys;
     float version = 0.0f;
     char verstext[64] = "";
+    /* the header: its date (month, day, year), title and producer tag */
+    int date[3] = {0, 0, 0};
+    char title[29] = "";
+    char tag[9] = "";
     int variant = 2;
     int wide = 0;
     int swap = 0;
@@ -2053,6 +2057,18 @@ void buildAnalysis(vdm_NASLibImpl* m, const std::unordered_set<int>& elemids)
 {
     const vdm_NASOP2Case& c = m->cases;
     m->gprop = vis_GPropBegin();
+    /* what the file's header says of it */
+    if (m->gprop)
+    {
+        char date[64];
+        snprintf(date, sizeof date, "%02d/%02d/%02d", m->date[0], m->date[1], m->date[2]);
+        vis_GPropSetValuei(m->gprop, 2, VDM_NASTRAN_OUTPUT2);
+        vis_GPropSetValuec(m->gprop, 3, m->title);
+        vis_GPropSetValuec(m->gprop, 4, m->tag);
+        vis_GPropSetValuec(m->gprop, 5, "Nastran");
+        vis_GPropSetValuec(m->gprop, 6, m->verstext);
+        vis_GPropSetValuec(m->gprop, 8, date);
+    }
     auto sprop = [&](size_t r) -> vis_SProp* {
         while (m->sprops.size() <= r)
         {
@@ -3197,10 +3213,8 @@ void openOutput2(vdm_NASLib* p, const char* path)
         setError(p, SYS_ERROR_FILE, text);
         return;
     }
-    int date[3];
-    char tape[29], label[9];
     if (err == 0)
-        vdm_NASLibioReadLabel(m->io, date, tape, label, &m->version, m->verstext, &err);
+        vdm_NASLibioReadLabel(m->io, m->date, m->title, m->tag, &m->version, m->verstext, &err);
     if (err)
     {
         char text[256 + 16];
@@ -3259,6 +3273,9 @@ void openOutput2(vdm_NASLib* p, const char* path)
         sm->wide = root->wide;
         sm->swap = root->swap;
         snprintf(sm->verstext, sizeof sm->verstext, "%s", root->verstext);
+        memcpy(sm->date, root->date, sizeof sm->date);
+        memcpy(sm->title, root->title, sizeof sm->title);
+        memcpy(sm->tag, root->tag, sizeof sm->tag);
         sub->progress = p->progress;
         sub->progressdata = p->progressdata;
         sub->phase = 1;
