@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -679,6 +680,43 @@ TEST(NASOP2Grid, SuperelementIdsFromCaseControlSets)
         EXPECT_EQ(nodesOf(sub).ids, (std::vector<int>{10 * k + 11, 10 * k + 12}));
         EXPECT_EQ(hasPrefix(datasetNames(sub), "D.N"), k < 2);
         EXPECT_TRUE(hasPrefix(datasetNames(sub), "X.N"));
+    }
+}
+
+// The systems of a CSTM table become the model's system datasets; those a
+// geometry table defines on points are resolved into the grids only.
+TEST(NASOP2Grid, SystemTablesGiveSystemDatasets)
+{
+    for (bool cstm : {true, false})
+    {
+        SCOPED_TRACE(cstm ? "CSTM" : "CORD2R");
+        Writer w = start(4, false);
+        Words grid = w.grids({{1, 0, 0}, {2, 0, 0}}, 1);
+        if (cstm)
+            w.table("GEOM1   ", {grid});
+        else
+        {
+            Words cord = {2101, 21, 8, 5, 1, 0, 0};
+            for (double d : {0, 0, 0, 0, 0, 1, 1, 0, 0})
+                cord.push_back(w.real(d));
+            w.table("GEOM1   ", {grid, cord});
+        }
+        w.table("GEOM2   ", {rods({{1, 30, 1, 2}})});
+        if (cstm)
+        {
+            // the older layout: id, type, origin and nine direction values
+            Words sys = {5, 1};
+            for (double d : {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1})
+                sys.push_back(w.real(d));
+            w.table("CSTM    ", {sys}, {101, 0, 1, 0, 0, 0, 0});
+        }
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "csysdata").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        EXPECT_EQ(vdm_NASLibNumCoordSys(lib.get()), 1);
+        std::vector<std::string> n = datasetNames(lib.get());
+        for (const char* name : {"CSYS.T", "CSYS.TYPE.T", "CSYS.ID.T"})
+            EXPECT_EQ(std::find(n.begin(), n.end(), name) != n.end(), cstm) << name;
     }
 }
 

@@ -229,6 +229,8 @@ struct vdm_NASLibImpl
     /* BGPDT points in node order, basic coordinates */
     std::vector<Grid> bgpdt;
     bool bgpdtseen = false;
+    /* a CSTM table gave the coordinate systems */
+    bool cstm = false;
     /* some grid has a displacement system */
     bool nodesys = false;
     /* a grid-point list held an id of 0 or below */
@@ -2926,7 +2928,10 @@ int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next,
         else if (strcmp(b.name, "GPDT    ") == 0 || strcmp(b.name, "GPDTS   ") == 0)
             ok = readGPDT(m, b.trailer);
         else if (strcmp(b.name, "CSTM    ") == 0 || strcmp(b.name, "CSTMS   ") == 0)
+        {
             ok = readCSTM(m, b.trailer);
+            m->cstm = m->cstm || ok;
+        }
         else if (strcmp(b.name, "GPL     ") == 0 || strcmp(b.name, "GPLS    ") == 0)
             ok = readGPL(m);
         else if (strcmp(b.name, "BGPDT   ") == 0 || strcmp(b.name, "BGPDTS  ") == 0)
@@ -3049,6 +3054,10 @@ int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next,
     if (nn > 0 && ne > 0)
         vdm_LibraryDefConnect(m->connect, m->library, 0x01 | (scalar ? 0x02 : 0) | 0x10,
                               elemflags);
+    /* the systems of a CSTM table are the model's, in double precision as
+       the coordinates */
+    if (m->cstm)
+        vdm_LibraryDefCoordSys(m->systems, m->library, 1);
     /* properties numbered and tied to their elements, then declared with
        the materials */
     /* with no property at all there is nothing to tie (and looking for
