@@ -683,6 +683,33 @@ TEST(NASOP2Grid, SuperelementIdsFromCaseControlSets)
     }
 }
 
+// A subcase naming a set of superelements 1 THRU 2000000000 is spelt out
+// no further than any file could hold superelements: the open stays quick
+// and small, and the next superelement is the set's first.
+TEST(NASOP2Grid, HugeSuperelementSetIsBounded)
+{
+    Writer w = start(4, false);
+    w.blockHead("CASECC  ");
+    int64_t end = -4;
+    for (int se : {0, 10})
+    {
+        Words r(300, 0);
+        r[0] = (uint64_t)(-end - 3);
+        r[165] = 300;
+        r[175] = (uint64_t)se;
+        if (se == 10)
+            r.insert(r.end(), {10, 2, 1, (uint64_t)-2000000000});
+        w.logicalRaw(r, end--);
+    }
+    w.blockEnd();
+    for (int se = 0; se < 2; se++)
+        superelementTables(w, se);
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "seidhuge").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    EXPECT_NE(subLibrary(lib.get(), "SEMESH.L:1"), nullptr);
+}
+
 // The systems of a CSTM table become the model's system datasets; those a
 // geometry table defines on points are resolved into the grids only.
 TEST(NASOP2Grid, SystemTablesGiveSystemDatasets)
