@@ -683,6 +683,29 @@ TEST(NASOP2Grid, SuperelementIdsFromCaseControlSets)
     }
 }
 
+// Grids of a geometry table after a grid-point table are dropped, except
+// those of an external superelement's table, which are taken.
+TEST(NASOP2Grid, ExternalSuperelementGridsAreAlwaysTaken)
+{
+    for (const char* table : {"GEOM1   ", "GEOM1EXA"})
+    {
+        SCOPED_TRACE(table);
+        Writer w = start(4, false);
+        w.table("GPDT    ", {gpdt(w, {{1, 2, 3}, {4, 5, 6}})}, {101, 2, 7, 0, 1, 0, 0});
+        w.table("EQEXIN  ", {{7, 1, 8, 2}});
+        w.table(table, {w.grids({{10, 0, 0}, {20, 0, 0}}, 7)});
+        w.table("GEOM2   ", {rods({{1, 30, 7, 8}})});
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "geom1exa").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        Nodes n = nodesOf(lib.get());
+        EXPECT_EQ(n.ids, (std::vector<int>{7, 8}));
+        bool exa = table[5] == 'E';
+        expectNear(n.x[7], exa ? std::vector<double>{10, 0, 0} : std::vector<double>{1, 2, 3},
+                   1e-6);
+    }
+}
+
 // A subcase naming a set of superelements 1 THRU 2000000000 is spelt out
 // no further than any file could hold superelements: the open stays quick
 // and small, and the next superelement is the set's first.

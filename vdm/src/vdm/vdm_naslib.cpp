@@ -2922,7 +2922,13 @@ int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next,
         if (m->given && givenMeshSkips(b.name))
             ok = skipBlock(m->io);
         else if (isGeom1(b.name))
+        {
+            /* an external superelement's grids are taken whatever came
+               before them */
+            if (strcmp(b.name, "GEOM1EXA") == 0)
+                m->gridsource = 0;
             ok = readGeom1(m);
+        }
         else if (isGeom2(b.name))
             ok = readGeom2(m);
         else if (strcmp(b.name, "GPDT    ") == 0 || strcmp(b.name, "GPDTS   ") == 0)
