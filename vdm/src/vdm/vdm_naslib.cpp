@@ -127,7 +127,18 @@ public:
 
 private:
     static constexpr int kEmpty = INT_MIN;
-    static size_t slotOf(int id) { return (size_t)((uint32_t)id * 2654435761u); }
+    /* every bit of the id stirs the low bits the table uses: ids that
+       step by a power of two do not pile up */
+    static size_t slotOf(int id)
+    {
+        uint32_t x = (uint32_t)id;
+        x ^= x >> 16;
+        x *= 0x85ebca6bu;
+        x ^= x >> 13;
+        x *= 0xc2b2ae35u;
+        x ^= x >> 16;
+        return x;
+    }
     void rehash(size_t want)
     {
         size_t n = 64;
