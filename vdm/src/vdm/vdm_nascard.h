@@ -33,6 +33,7 @@ typedef struct vdm_NASCard
     int depth;
     char line[256];
     int length;
+    int textlen; /* the image's length without trailing blanks */
     char raw[10][VDM_NASCARD_ITEMLEN];
     char prev[10][VDM_NASCARD_ITEMLEN];
     int numitems;
