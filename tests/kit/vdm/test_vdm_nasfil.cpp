@@ -1137,6 +1137,80 @@ TEST(NASFil, SmallLargeFreeAndTabbedFormsGiveTheSameMesh)
     }
 }
 
+// The second pass steps over the runs of grid and element lines it has no
+// use for: the cards between and after them are still read with their own
+// line numbers, and every line still counts at the progress points.
+TEST(NASFil, SecondPassKeepsLineNumbersAndProgressAcrossFirstPassRuns)
+{
+    std::string deck = kBulk; // lines 1-3
+    int line = 3;
+    std::vector<int> unknownAt;
+    char text[96];
+    auto grids = [&](int from, int n) {
+        for (int i = from; i < from + n; i++)
+        {
+            std::snprintf(text, sizeof text, "GRID    %-8d        %-8d0.      0.\n", i, i);
+            deck += text;
+            line++;
+        }
+    };
+    grids(1, 2000);
+    deck += "$ a comment inside the run\n";
+    line++;
+    grids(2001, 1500);
+    deck += "FROBNIC 7       8\n"; // a card no reader handles
+    unknownAt.push_back(++line);
+    deck += "PSHELL  1       1       .1\nMAT1    1       200000.         .3\n";
+    line += 2;
+    for (int e = 1; e < 3000; e++)
+    {
+        std::snprintf(text, sizeof text, "CROD    %-8d1       %-8d%-8d\n", e, e, e + 1);
+        deck += text;
+        line++;
+    }
+    deck += "XYZZY   1\n";
+    unknownAt.push_back(++line);
+    grids(3501, 10);
+    const int total = line; // the lines of each pass
+    deck += "ENDDATA\nAFTEREND,1\n";
+    ASSERT_GT(deck.size(), (size_t)2 * 65536);
+
+    struct Seen
+    {
+        std::vector<std::string> texts;
+    } seen;
+    Reader r;
+    vdm_NASFilSetFunction(
+        r.nas, 2,
+        [](void* obj, void* data) {
+            char status[256] = "";
+            vdm_NASFilGetString((vdm_NASFil*)obj, 2, status);
+            ((Seen*)data)->texts.push_back(status);
+        },
+        &seen);
+    ReportCapture reports;
+    r.open(writeFile("runs.bdf", deck));
+    ASSERT_EQ(r.err, 0);
+    EXPECT_EQ(r.count(1), 3510);
+    EXPECT_EQ(r.count(4), 2999);
+    int n = -1;
+    vdm_NASFilGetInteger(r.nas, -1, &n);
+    ASSERT_EQ(n, 2);
+    int lines[2] = {0, 0};
+    vdm_NASFilGetInteger(r.nas, -2, lines);
+    EXPECT_EQ(lines[0], unknownAt[0]);
+    EXPECT_EQ(lines[1], unknownAt[1]);
+    std::vector<std::string> want;
+    for (int pass = 1; pass <= 2; pass++)
+        for (int k = 0; k < total; k += 1000)
+            want.push_back("pass " + std::to_string(pass) + " line number " +
+                           std::to_string(k + 1));
+    // the open calls it once more after the passes
+    ASSERT_EQ(seen.texts.size(), want.size() + 1);
+    seen.texts.pop_back();
+    EXPECT_EQ(seen.texts, want);
+}
+
 // Grids over many read blocks, ids spread out and one far from the others
 // given before them; a redefinition of that id after the others is passed
 // over, as any second definition is.

@@ -46,6 +46,7 @@ bool isBlankText(const char* s)
 /* the next block of a file; false at its end */
 bool refill(vdm_NASCardFile* e)
 {
+    e->base += (long long)e->len;
     e->pos = 0;
     e->len = e->block ? fread(e->block, 1, VDM_NASCARD_BLOCK, e->file) : 0;
     return e->len > 0;
@@ -77,6 +78,9 @@ bool physicalLine(vdm_NASCard* p, char* out, int cap, int* length = nullptr)
         {
             if (p->depth == 1)
             {
+                p->imageoff = e->base + (long long)e->pos;
+                p->imagedepth = 1;
+                p->imagebefore = e->lines;
                 p->end = 1;
                 return false;
             }
@@ -85,6 +89,9 @@ bool physicalLine(vdm_NASCard* p, char* out, int cap, int* length = nullptr)
             continue;
         }
         int n = 0;
+        p->imageoff = e->base + (long long)e->pos;
+        p->imagedepth = p->depth;
+        p->imagebefore = e->lines;
         /* a NUL byte ends the line's text, as it would end a C string */
         int room = cap - 1 < 254 ? cap - 1 : 254;
         for (;;)
@@ -144,8 +151,9 @@ inline uint64_t lowerMask(uint64_t x)
 }
 
 /* an image of n characters (n at most 80) whose buffer holds blanks up to
-   column 96: upper case in place when it holds no tab, quote or '$', the
-   usual case of a bulk data line. False leaves it to expand(). */
+   column 96: upper case in place when it holds no tab, quote, '$' or
+   carriage return, the usual case of a bulk data line. False leaves it to
+   expand(). */
 bool expandPlain(char* line, int n)
 {
 #if defined(__SSE2__)
@@ -159,6 +167,7 @@ bool expandPlain(char* line, int n)
         special = _mm_or_si128(special, _mm_cmpeq_epi8(v[k], _mm_set1_epi8('\t')));
         special = _mm_or_si128(special, _mm_cmpeq_epi8(v[k], _mm_set1_epi8('\'')));
         special = _mm_or_si128(special, _mm_cmpeq_epi8(v[k], _mm_set1_epi8('$')));
+        special = _mm_or_si128(special, _mm_cmpeq_epi8(v[k], _mm_set1_epi8('\r')));
     }
     if (_mm_movemask_epi8(special))
         return false;
@@ -178,7 +187,7 @@ bool expandPlain(char* line, int n)
     uint64_t special = 0;
     for (int k = 0; k < words; k++)
         special |= zeroBytes(w[k] ^ bytesOf('\t')) | zeroBytes(w[k] ^ bytesOf('\'')) |
-                   zeroBytes(w[k] ^ bytesOf('$'));
+                   zeroBytes(w[k] ^ bytesOf('$')) | zeroBytes(w[k] ^ bytesOf('\r'));
     if (special)
         return false;
     for (int k = 0; k < words; k++)
@@ -279,6 +288,22 @@ bool growFields(vdm_NASCard* p)
     if (p->numfields + 1 < p->capfields)
         return true;
     int cap = p->capfields * 2;
+    void* mem = vut_reallocMem(p->fields, (size_t)cap * VDM_NASCARD_FIELDLEN);
+    if (!mem)
+        return false;
+    p->fields = (char(*)[VDM_NASCARD_FIELDLEN])mem;
+    p->capfields = cap;
+    return true;
+}
+
+/* room for n more fields and one beyond */
+bool growFieldsTo(vdm_NASCard* p, int n)
+{
+    int cap = p->capfields;
+    while (p->numfields + n >= cap)
+        cap *= 2;
+    if (cap == p->capfields)
+        return true;
     void* mem = vut_reallocMem(p->fields, (size_t)cap * VDM_NASCARD_FIELDLEN);
     if (!mem)
         return false;
@@ -389,6 +414,8 @@ void rebuildReplica(vdm_NASCard* p)
     p->freefield = 1;
     p->include = 0;
     p->comment = 0;
+    p->replica = 1;
+    p->plain = 0;
     if (--p->replleft <= 0)
         p->replactive = 0;
 }
@@ -544,6 +571,30 @@ static_assert(VDM_NASCARD_ITEMLEN > 16 && VDM_NASCARD_FIELDLEN > 16,
 
 void splitFixed(vdm_NASCard* p)
 {
+    /* an image of 80 columns of text and blanks alone, the usual one, is
+       cut where it lies */
+    const int fw = p->width == 16 ? 16 : 8;
+    const int nf = 64 / fw;
+    if (p->plain && p->length == 80 && (p->numfields + nf < p->capfields || growFieldsTo(p, nf)))
+    {
+        const char* img = p->line;
+        for (int k = 0; k < nf; k++)
+        {
+            const char* f = img + 8 + k * fw;
+            int len = textWidth(f, fw);
+            char* dst = p->fields[p->numfields++];
+            memcpy(dst, f, 16);
+            dst[len] = '\0';
+            memcpy(p->prev[2 + k], f, 16);
+            p->prev[2 + k][len] = '\0';
+            memcpy(p->raw[2 + k], f, 16);
+            p->raw[2 + k][len] = '\0';
+        }
+        p->numitems = nf;
+        memcpy(p->marker, img + 72, 8);
+        p->marker[8] = '\0';
+        return;
+    }
     /* blanks beyond column 80 let every field be copied as 16 bytes at
        once and cut after */
     char img[96];
@@ -690,6 +741,7 @@ int vdm_NASCardOpen(vdm_NASCard* p, const char* path, int* ierr)
     e->file = f;
     e->block = block;
     e->pos = e->len = 0;
+    e->base = 0;
     e->lines = 0;
     e->depth = p->depth + 1;
     copyText(e->key, key, sizeof e->key);
@@ -716,6 +768,7 @@ void vdm_NASCardRewind(vdm_NASCard* p)
     {
         rewind(p->stack[0].file);
         p->stack[0].pos = p->stack[0].len = 0;
+        p->stack[0].base = 0;
         p->stack[0].lines = 0;
     }
     p->end = 0;
@@ -754,6 +807,7 @@ void vdm_NASCardReadControl(vdm_NASCard* p)
     copyText(p->line, line, sizeof p->line);
     p->length = (int)strlen(p->line);
     p->textlen = p->length;
+    p->plain = 0;
     p->comment = p->line[0] == '\0' || p->line[0] == '$';
     int n = 0;
     const char* c = p->line;
@@ -799,6 +853,8 @@ void vdm_NASCardReadImage(vdm_NASCard* p)
     }
     char buf[256];
     int n = 0;
+    p->replica = 0;
+    p->plain = 0;
     if (!physicalLine(p, buf, sizeof buf, &n))
         return;
     p->cardline = p->imageline = p->stack[p->depth - 1].lines;
@@ -815,6 +871,7 @@ void vdm_NASCardReadImage(vdm_NASCard* p)
     line[n] = '\0';
     p->comment = 0;
     p->include = 0;
+    bool plain = false;
     for (int i = 0; i < 8 && line[i]; i++)
     {
         if (line[i] == ' ')
@@ -854,7 +911,8 @@ void vdm_NASCardReadImage(vdm_NASCard* p)
     else if (!p->comment)
     {
         line[n] = ' ';
-        if (!expandPlain(line, n))
+        plain = expandPlain(line, n);
+        if (!plain)
         {
             line[n] = '\0';
             n = expand(line, 81);
@@ -891,6 +949,7 @@ void vdm_NASCardReadImage(vdm_NASCard* p)
     p->line[n] = '\0';
     p->length = n;
     p->textlen = text < n ? text : n;
+    p->plain = plain && n == 80;
     p->freefield = 0;
     if (p->comment)
     {
@@ -991,10 +1050,12 @@ void vdm_NASCardRead(vdm_NASCard* p)
     p->saved[n] = '\0';
     int first = p->imageline;
     bool split = true;
+    p->cardfree = 0;
     for (;;)
     {
         if (split && !p->comment)
         {
+            p->cardfree |= p->freefield;
             vdm_NASCardSplit(p);
             if (p->include)
                 break;
@@ -1386,4 +1447,26 @@ int vdm_NASCardError(vdm_NASCard* p)
 const char* vdm_NASCardNamePtr(vdm_NASCard* p)
 {
     return p->name;
+}
+
+int vdm_NASCardSeek(vdm_NASCard* p, long long off, int lines)
+{
+    if (p->depth != 1 || !p->stack[0].file || off < 0)
+        return 0;
+    vdm_NASCardFile* e = &p->stack[0];
+    /* within the block at hand nothing is read again */
+    if (off >= e->base && off <= e->base + (long long)e->len)
+        e->pos = (size_t)(off - e->base);
+    else
+    {
+        if (fseeko(e->file, (off_t)off, SEEK_SET) != 0)
+            return 0;
+        e->base = off;
+        e->pos = e->len = 0;
+    }
+    e->lines = lines;
+    p->end = 0;
+    p->replactive = p->replleft = 0;
+    vdm_NASCardReadImage(p);
+    return 1;
 }

@@ -1600,8 +1600,22 @@ void reserveForDeck(vdm_NASFil* p)
     p->stage->nodeIndex.reserve(cards / 2);
 }
 
-/* one pass over the deck; false on an interrupt */
-bool readPass(vdm_NASFil* p, int pass, int* bulkonly)
+/* A run of lines of the main deck that the second pass reads for nothing:
+   comments and first-pass cards whose every line is in fixed fields. The
+   second pass steps from its first line to the line after it, where it
+   reads on as it would have. */
+struct SkipRun
+{
+    long long start; /* where the run's first line begins */
+    int count;       /* the lines of the pass it stands for */
+    long long end;   /* where the line after the run begins */
+    int endlines;    /* the deck's lines before that line */
+    char last[VDM_NASCARD_ITEMLEN]; /* the name of its last card, or "" */
+};
+
+/* one pass over the deck; false on an interrupt. The first pass notes
+   the runs the second steps over. */
+bool readPass(vdm_NASFil* p, int pass, int* bulkonly, std::vector<SkipRun>* runs)
 {
     vdm_NASCard* c = p->card;
     int section = pass == 2 && *bulkonly ? 2 : 0;
@@ -1613,6 +1627,34 @@ bool readPass(vdm_NASFil* p, int pass, int* bulkonly)
     char name[VDM_NASCARD_ITEMLEN];
     uint64_t lastWord = 0;
     bool lastKnown = false;
+    SkipRun run = {};
+    size_t nextRun = 0;
+    /* the image at hand was read from the main deck's own text */
+    auto fromDeck = [c] { return c->imagedepth == 1 && c->depth == 1 && !c->replica; };
+    /* the first pass: the line just read extends the run or ends it */
+    /* cardname: a name buffer of the card reader's item size */
+    auto note = [&](bool skippable, long long start, const char* cardname) {
+        skippable = skippable && runs && !p->frame.ierr && (c->end ? c->depth == 1 : fromDeck());
+        if (skippable)
+        {
+            if (run.count == 0)
+            {
+                run.start = start;
+                run.last[0] = '\0';
+            }
+            run.count++;
+            run.end = c->imageoff;
+            run.endlines = c->imagebefore;
+            if (cardname)
+                memcpy(run.last, cardname, sizeof run.last);
+        }
+        if ((!skippable || c->end) && run.count > 0)
+        {
+            if (run.count > 1)
+                runs->push_back(run);
+            run.count = 0;
+        }
+    };
     while (!vdm_NASCardAtEnd(c))
     {
         if (!progressPoint(p, pass, line))
@@ -1661,15 +1703,45 @@ bool readPass(vdm_NASFil* p, int pass, int* bulkonly)
         }
         else
         {
+            bool startsRun = fromDeck();
+            long long start = c->imageoff;
+            if (pass == 2 && runs && startsRun)
+            {
+                while (nextRun < runs->size() && (*runs)[nextRun].start < start)
+                    nextRun++;
+                if (nextRun < runs->size() && (*runs)[nextRun].start == start)
+                {
+                    const SkipRun& r = (*runs)[nextRun++];
+                    /* the lines stepped over still count and still reach
+                       the progress points */
+                    int from = line;
+                    for (int k = 1; k < r.count; k++)
+                    {
+                        if (!progressPoint(p, pass, line))
+                            return false;
+                        line++;
+                    }
+                    char prevname[VDM_NASCARD_ITEMLEN];
+                    memcpy(prevname, c->prevname, sizeof prevname);
+                    if (r.last[0])
+                        memcpy(c->prevname, r.last, sizeof c->prevname);
+                    if (vdm_NASCardSeek(c, r.end, r.endlines))
+                        continue;
+                    memcpy(c->prevname, prevname, sizeof prevname);
+                    line = from;
+                }
+            }
             if (c->comment)
             {
                 vdm_NASCardReadImage(c);
+                if (pass == 1)
+                    note(startsRun, start, nullptr);
                 continue;
             }
             vdm_NASCardClearFields(c);
             memcpy(name, c->name, sizeof name);
             name[sizeof name - 1] = '\0';
-            bool beginLine = begins(c->line, "BEGIN");
+            bool beginLine = c->line[0] == 'B' && begins(c->line, "BEGIN");
             /* the second pass passes over the first pass's cards without
                splitting them into fields */
             /* cards come in runs of one name: the last answer is kept */
@@ -1705,7 +1777,12 @@ bool readPass(vdm_NASFil* p, int pass, int* bulkonly)
                      !vdm_NASFilPropertyCard(p, name) && !vdm_NASFilCaseCard(p, name))
                 unrecognized(p, name);
             if (pass == 1)
+            {
                 includeSets(p, &lastdepth, &notedN, &notedE);
+                note(startsRun && known && !beginLine && !c->cardfree && !c->include &&
+                         strcmp(name, "INCLUDE") != 0,
+                     start, name);
+            }
         }
         if (p->frame.ierr)
             break;
@@ -1834,7 +1911,8 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
     *interrupted = 0;
     reserveForDeck(p);
     int bulkonly = 0;
-    if (!readPass(p, 1, &bulkonly))
+    std::vector<SkipRun> runs;
+    if (!readPass(p, 1, &bulkonly, &runs))
     {
         *interrupted = 1;
         return 1;
@@ -1861,7 +1939,7 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
     if (!buildMesh(p) || !resolveCoordSystems(p) || !buildElements(p))
         return 0;
     vdm_NASCardRewind(c);
-    if (!readPass(p, 2, &bulkonly))
+    if (!readPass(p, 2, &bulkonly, &runs))
     {
         *interrupted = 1;
         return 1;
