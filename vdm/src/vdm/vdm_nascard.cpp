@@ -1124,7 +1124,7 @@ int vdm_NASCardParseInt(const char* s)
     if (*s == '+' || *s == '-')
         neg = *s++ == '-';
     long long v = 0;
-    while (isdigit((unsigned char)*s))
+    while (*s >= '0' && *s <= '9')
     {
         v = v * 10 + (*s++ - '0');
         if (v > (long long)INT_MAX + 1)

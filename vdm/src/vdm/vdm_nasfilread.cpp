@@ -569,11 +569,20 @@ void vdm_NASFilAddElement(vdm_NASFil* p, int row, int eid, int mid, int pid, int
     if (row < 0 || row >= VDM_NASELEM_NUMROW || nnode < 0 || nnode > VDM_NASFIL_MAXELEMNODE)
         return;
     vdm_NASFilStage* s = p->stage;
-    std::vector<int>& buf = s->scratch;
-    buf.assign(nodes, nodes + nnode);
-    if (buf.size() < 20)
-        buf.resize(20, 0);
-    int* ids = buf.data();
+    /* room for 20 grids at least, zeros beyond those given */
+    int local[64];
+    int* ids = local;
+    if (nnode <= 44)
+    {
+        memcpy(local, nodes, sizeof(int) * (size_t)nnode);
+        memset(local + nnode, 0, sizeof local - sizeof(int) * (size_t)nnode);
+    }
+    else
+    {
+        std::vector<int>& buf = s->scratch;
+        buf.assign(nodes, nodes + nnode);
+        ids = buf.data();
+    }
     const vdm_NASElemRow& r = vdm_NASElemTable[row];
     groundedScalar(row, &shape, &maxi, ids, nnode);
     /* a point element holds maxi grids: one, or those of a rigid element */
@@ -1092,8 +1101,12 @@ bool firstPassCard(vdm_NASFil* p, const char* name)
         return true;
     }
     vdm_NASCard* c = p->card;
+    /* grids and elements first: they are most of a deck's cards, and no
+       element card has one of the names below */
     if (!strcmp(name, "GRID"))
         gridCard(p);
+    else if (vdm_NASFilElementCard(p, name))
+        return true;
     else if (!strcmp(name, "GRDSET"))
     {
         p->grdset = 1;
@@ -1116,7 +1129,7 @@ bool firstPassCard(vdm_NASFil* p, const char* name)
             {vdm_NASCardInt(c, 0), vdm_NASCardInt(c, 1), vdm_NASCardInt(c, 2)});
     }
     else
-        return vdm_NASFilElementCard(p, name) != 0;
+        return false;
     return true;
 }
 
@@ -1325,10 +1338,31 @@ void rowValues(const vdm_NASFilStage::Elem* e, size_t n, int type, int* out)
         for (size_t i = 0; i < n; i++)
             out[i] = e[i].row;
         return;
+    case 1:
+        for (size_t i = 0; i < n; i++)
+            out[i] = e[i].mid;
+        return;
     default:
+        break;
+    }
+    /* the values that follow from the row alone, made once */
+    static const std::vector<std::array<int, 45>> byRow = [] {
+        std::vector<std::array<int, 45>> t(VDM_NASELEM_NUMROW);
+        vdm_NASFilStage::Elem probe = {};
+        for (int r = 0; r < VDM_NASELEM_NUMROW; r++)
+        {
+            probe.row = r;
+            for (int k : {0, 4, 12, 31, 32})
+                t[(size_t)r][(size_t)k] = rowValue(probe, k);
+        }
+        return t;
+    }();
+    if (type == 0 || type == 4 || type == 12 || type == 31 || type == 32)
+        for (size_t i = 0; i < n; i++)
+            out[i] = byRow[(size_t)e[i].row][(size_t)type];
+    else
         for (size_t i = 0; i < n; i++)
             out[i] = rowValue(e[i], type);
-    }
 }
 
 /* the elements' grid ids become node indices; false on an element naming
