@@ -283,19 +283,6 @@ bool startsNoCase(const char* s, const char* word)
     return true;
 }
 
-bool growFields(vdm_NASCard* p)
-{
-    if (p->numfields + 1 < p->capfields)
-        return true;
-    int cap = p->capfields * 2;
-    void* mem = vut_reallocMem(p->fields, (size_t)cap * VDM_NASCARD_FIELDLEN);
-    if (!mem)
-        return false;
-    p->fields = (char(*)[VDM_NASCARD_FIELDLEN])mem;
-    p->capfields = cap;
-    return true;
-}
-
 /* room for n more fields and one beyond */
 bool growFieldsTo(vdm_NASCard* p, int n)
 {
@@ -310,6 +297,11 @@ bool growFieldsTo(vdm_NASCard* p, int n)
     p->fields = (char(*)[VDM_NASCARD_FIELDLEN])mem;
     p->capfields = cap;
     return true;
+}
+
+bool growFields(vdm_NASCard* p)
+{
+    return growFieldsTo(p, 1);
 }
 
 void addFieldLen(vdm_NASCard* p, const char* text, size_t n)
