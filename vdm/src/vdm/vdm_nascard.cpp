@@ -418,7 +418,9 @@ void setNameWidth(vdm_NASCard* p, const char* src, int len)
         len = 8;
     /* trailing blanks and asterisks go; an asterisk asks for large fields */
     bool star = false;
-    int n = (int)strnlen(src, (size_t)len);
+    int n = 0;
+    while (n < len && src[n])
+        n++;
     while (n > 1 && (src[n - 1] == ' ' || src[n - 1] == '*'))
     {
         if (src[n - 1] == '*')
@@ -583,8 +585,9 @@ void splitFixed(vdm_NASCard* p)
             p->raw[2 + k][len] = '\0';
         }
         p->numitems = nf;
+        /* the marker without its trailing blanks, as Split leaves it */
         memcpy(p->marker, img + 72, 8);
-        p->marker[8] = '\0';
+        p->marker[textWidth(img + 72, 8)] = '\0';
         return;
     }
     /* blanks beyond column 80 let every field be copied as 16 bytes at
