@@ -1031,7 +1031,9 @@ void vdm_NASCardSplit(vdm_NASCard* p)
 
 void vdm_NASCardRead(vdm_NASCard* p)
 {
-    copyText(p->prevname, p->name, sizeof p->prevname);
+    static_assert(sizeof p->prevname == sizeof p->name, "names of one size");
+    memcpy(p->prevname, p->name, sizeof p->prevname);
+    p->prevname[sizeof p->prevname - 1] = '\0';
     /* the first image without its trailing blanks, as far as they are
        known, then cut to the saved image's room */
     int n = p->textlen >= 0 && p->textlen <= p->length ? p->textlen : p->length;
