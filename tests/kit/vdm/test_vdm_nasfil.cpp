@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -1040,5 +1041,216 @@ TEST(NASFil, DoublePrecisionConventionKeepsCoordinatesExact)
     int pre = 0;
     vis_ConnectInqPre(c, &pre);
     EXPECT_EQ(pre, 4);
+}
+// What a mesh holds of its nodes and elements, in index order.
+struct MeshImage
+{
+    std::vector<int> nodeIds;
+    std::vector<std::vector<double>> xyz;
+    std::vector<int> elemIds, shapes, maxis;
+    std::vector<std::vector<int>> conn;
+};
+
+MeshImage meshImage(vis_Connect* c)
+{
+    MeshImage m;
+    int nn = 0, ne = 0;
+    vis_ConnectNumber(c, 1, &nn);
+    vis_ConnectNumber(c, 4, &ne);
+    for (int i = 1; i <= nn; i++)
+    {
+        double x[1][3];
+        vis_ConnectCoordsdv(c, 1, &i, x);
+        m.nodeIds.push_back(nodeId(c, i));
+        m.xyz.push_back({x[0][0], x[0][1], x[0][2]});
+    }
+    for (int i = 1; i <= ne; i++)
+    {
+        int shape = 0, maxi = 0, maxj = 0, maxk = 0;
+        vis_ConnectTopology(c, i, &shape, &maxi, &maxj, &maxk);
+        m.elemIds.push_back(elemAssoc(c, 10, i));
+        m.shapes.push_back(shape);
+        m.maxis.push_back(maxi);
+        m.conn.push_back(elemNodeIds(c, i));
+    }
+    return m;
+}
+
+TEST(NASFil, SmallLargeFreeAndTabbedFormsGiveTheSameMesh)
+{
+    const std::string small =
+        "GRID    1               1.5     2.25    -3.75\n"
+        "GRID    22              1.5-1   0.125   1.+2\n"
+        "GRID    333             -7.     1.0D2   0.\n"
+        "GRID    4444            1.      2.      3.\n"
+        "CQUAD4  10      1       1       22      333     4444\n"
+        "CTRIA3  11      1       22      333     4444\n";
+    const std::string large =
+        "GRID*   1                               1.5             2.25            *G1\n"
+        "*G1     -3.75\n"
+        "GRID*   22                              1.5E-1          0.125           *G2\n"
+        "*G2     100.\n"
+        "GRID*   333                             -7.0            100.0           *G3\n"
+        "*G3     0.0\n"
+        "GRID*   4444                            1.0             2.0             *G4\n"
+        "*G4     3.0\n"
+        "CQUAD4* 10              1               1               22              *Q1\n"
+        "*Q1     333             4444\n"
+        "CTRIA3* 11              1               22              333             *T1\n"
+        "*T1     4444\n";
+    const std::string free =
+        "GRID,1,,1.5,2.25,-3.75\n"
+        "GRID,22,,.15,.125,100.\n"
+        "GRID,333,,-7.,100.,0.\n"
+        "GRID,4444,,1.,2.,3.\n"
+        "CQUAD4,10,1,1,22,333,4444\n"
+        "CTRIA3,11,1,22,333,4444\n";
+    // lower case, tabs to the next field and line ends of two characters
+    const std::string tabbed =
+        "grid\t1\t\t1.5\t2.25\t-3.75\r\n"
+        "grid\t22\t\t1.5-1\t0.125\t1.+2\r\n"
+        "Grid\t333\t\t-7.\t1.0d2\t0.\r\n"
+        "GRID\t4444\t\t1.\t2.\t3.\r\n"
+        "cquad4\t10\t1\t1\t22\t333\t4444\r\n"
+        "ctria3\t11\t1\t22\t333\t4444\r\n";
+    Deck ref(std::string(kBulk) + small);
+    ASSERT_EQ(ref.r.err, 0) << ref.firstText();
+    MeshImage want = meshImage(ref.r.mesh());
+    ASSERT_EQ(want.nodeIds, (std::vector<int>{1, 22, 333, 4444}));
+    // coordinates are kept in single precision
+    EXPECT_EQ(want.xyz[1], (std::vector<double>{(double)0.15f, 0.125, 100.0}));
+    EXPECT_EQ(want.xyz[2], (std::vector<double>{-7.0, 100.0, 0.0}));
+    ASSERT_EQ(want.elemIds, (std::vector<int>{10, 11}));
+    EXPECT_EQ(want.conn[0], (std::vector<int>{1, 22, 333, 4444}));
+    EXPECT_EQ(want.conn[1], (std::vector<int>{22, 333, 4444}));
+    for (const std::string* form : {&large, &free, &tabbed})
+    {
+        Deck d(std::string(kBulk) + *form, "form.bdf");
+        ASSERT_EQ(d.r.err, 0) << d.firstText() << "\n" << *form;
+        MeshImage got = meshImage(d.r.mesh());
+        EXPECT_EQ(got.nodeIds, want.nodeIds) << *form;
+        EXPECT_EQ(got.xyz, want.xyz) << *form;
+        EXPECT_EQ(got.elemIds, want.elemIds) << *form;
+        EXPECT_EQ(got.shapes, want.shapes) << *form;
+        EXPECT_EQ(got.maxis, want.maxis) << *form;
+        EXPECT_EQ(got.conn, want.conn) << *form;
+    }
+}
+
+// The second pass steps over the runs of grid and element lines it has no
+// use for: the cards between and after them are still read with their own
+// line numbers, and every line still counts at the progress points.
+TEST(NASFil, SecondPassKeepsLineNumbersAndProgressAcrossFirstPassRuns)
+{
+    std::string deck = kBulk; // lines 1-3
+    int line = 3;
+    std::vector<int> unknownAt;
+    char text[96];
+    auto grids = [&](int from, int n) {
+        for (int i = from; i < from + n; i++)
+        {
+            std::snprintf(text, sizeof text, "GRID    %-8d        %-8d0.      0.\n", i, i);
+            deck += text;
+            line++;
+        }
+    };
+    grids(1, 2000);
+    deck += "$ a comment inside the run\n";
+    line++;
+    grids(2001, 1500);
+    deck += "FROBNIC 7       8\n"; // a card no reader handles
+    unknownAt.push_back(++line);
+    deck += "PSHELL  1       1       .1\nMAT1    1       200000.         .3\n";
+    line += 2;
+    for (int e = 1; e < 3000; e++)
+    {
+        std::snprintf(text, sizeof text, "CROD    %-8d1       %-8d%-8d\n", e, e, e + 1);
+        deck += text;
+        line++;
+    }
+    deck += "XYZZY   1\n";
+    unknownAt.push_back(++line);
+    grids(3501, 10);
+    const int total = line; // the lines of each pass
+    deck += "ENDDATA\nAFTEREND,1\n";
+    ASSERT_GT(deck.size(), (size_t)2 * 65536);
+
+    struct Seen
+    {
+        std::vector<std::string> texts;
+    } seen;
+    Reader r;
+    vdm_NASFilSetFunction(
+        r.nas, 2,
+        [](void* obj, void* data) {
+            char status[256] = "";
+            vdm_NASFilGetString((vdm_NASFil*)obj, 2, status);
+            ((Seen*)data)->texts.push_back(status);
+        },
+        &seen);
+    ReportCapture reports;
+    r.open(writeFile("runs.bdf", deck));
+    ASSERT_EQ(r.err, 0);
+    EXPECT_EQ(r.count(1), 3510);
+    EXPECT_EQ(r.count(4), 2999);
+    int n = -1;
+    vdm_NASFilGetInteger(r.nas, -1, &n);
+    ASSERT_EQ(n, 2);
+    int lines[2] = {0, 0};
+    vdm_NASFilGetInteger(r.nas, -2, lines);
+    EXPECT_EQ(lines[0], unknownAt[0]);
+    EXPECT_EQ(lines[1], unknownAt[1]);
+    std::vector<std::string> want;
+    for (int pass = 1; pass <= 2; pass++)
+        for (int k = 0; k < total; k += 1000)
+            want.push_back("pass " + std::to_string(pass) + " line number " +
+                           std::to_string(k + 1));
+    // the open calls it once more after the passes
+    ASSERT_EQ(seen.texts.size(), want.size() + 1);
+    seen.texts.pop_back();
+    EXPECT_EQ(seen.texts, want);
+}
+
+// Grids over many read blocks, ids spread out and one far from the others
+// given before them; a redefinition of that id after the others is passed
+// over, as any second definition is.
+TEST(NASFil, GridsAcrossReadBlocksWithScatteredIds)
+{
+    std::string deck = kBulk;
+    deck += "GRID    100000          7.      7.      7.\n";
+    deck += "GRID    99999999        5.      6.      7.\n";
+    const int n = 8200;
+    char line[96];
+    for (int i = 1; i <= n; i++)
+    {
+        // every id a multiple of 8, x the id, y the index
+        std::snprintf(line, sizeof line, "GRID    %-8d        %-8d%-8d0.\n", 8 * i, 8 * i, i);
+        deck += line;
+    }
+    deck += "GRID    100000          9.      9.      9.\n";
+    deck += "CQUAD4  1       1       100000  8       16      99999999\n";
+    for (int i = 1; i < n; i++)
+    {
+        std::snprintf(line, sizeof line, "CROD    %-8d1       %-8d%-8d\n", 1 + i, 8 * i, 8 * i + 8);
+        deck += line;
+    }
+    ASSERT_GT(deck.size(), (size_t)4 * 65536);
+    Deck d(deck, "blocks.bdf");
+    ASSERT_EQ(d.r.err, 0) << d.firstText();
+    vis_Connect* c = d.r.mesh();
+    ASSERT_EQ(d.r.count(1), n + 2);
+    ASSERT_EQ(d.r.count(4), n);
+    MeshImage m = meshImage(c);
+    EXPECT_EQ(m.nodeIds[0], 100000);
+    EXPECT_EQ(m.xyz[0], (std::vector<double>{7.0, 7.0, 7.0}));
+    EXPECT_EQ(m.nodeIds[1], 99999999);
+    for (int i = 1; i <= n; i++)
+    {
+        ASSERT_EQ(m.nodeIds[(size_t)i + 1], 8 * i);
+        ASSERT_EQ(m.xyz[(size_t)i + 1], (std::vector<double>{8.0 * i, (double)i, 0.0}));
+    }
+    EXPECT_EQ(m.conn[0], (std::vector<int>{100000, 8, 16, 99999999}));
+    for (int i = 1; i < n; i++)
+        ASSERT_EQ(m.conn[(size_t)i], (std::vector<int>{8 * i, 8 * i + 8})) << i;
 }
 } // namespace test_vdm_nasfil

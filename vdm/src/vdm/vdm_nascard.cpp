@@ -13,6 +13,10 @@
 #include <charconv>
 #include <system_error>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vdm_nascardimpl
 {
 void copyText(char* dst, const char* src, size_t cap)
@@ -42,6 +46,7 @@ bool isBlankText(const char* s)
 /* the next block of a file; false at its end */
 bool refill(vdm_NASCardFile* e)
 {
+    e->base += (long long)e->len;
     e->pos = 0;
     e->len = e->block ? fread(e->block, 1, VDM_NASCARD_BLOCK, e->file) : 0;
     return e->len > 0;
@@ -73,6 +78,9 @@ bool physicalLine(vdm_NASCard* p, char* out, int cap, int* length = nullptr)
         {
             if (p->depth == 1)
             {
+                p->imageoff = e->base + (long long)e->pos;
+                p->imagedepth = 1;
+                p->imagebefore = e->lines;
                 p->end = 1;
                 return false;
             }
@@ -81,6 +89,9 @@ bool physicalLine(vdm_NASCard* p, char* out, int cap, int* length = nullptr)
             continue;
         }
         int n = 0;
+        p->imageoff = e->base + (long long)e->pos;
+        p->imagedepth = p->depth;
+        p->imagebefore = e->lines;
         /* a NUL byte ends the line's text, as it would end a C string */
         int room = cap - 1 < 254 ? cap - 1 : 254;
         for (;;)
@@ -117,6 +128,73 @@ bool physicalLine(vdm_NASCard* p, char* out, int cap, int* length = nullptr)
         p->end = 0;
         return true;
     }
+}
+
+/* eight bytes at a time: whether a byte is 0, and the bytes that are
+   lower-case letters (0x80 in each), both exact for any byte value */
+inline uint64_t bytesOf(unsigned char c)
+{
+    return 0x0101010101010101ull * c;
+}
+
+/* not 0 when some byte of v is 0 */
+inline uint64_t zeroBytes(uint64_t v)
+{
+    return (v - bytesOf(1)) & ~v & bytesOf(0x80);
+}
+
+inline uint64_t lowerMask(uint64_t x)
+{
+    const uint64_t low7 = bytesOf(0x7f);
+    return (bytesOf(127 + 'z' + 1) - (x & low7)) & ~x & ((x & low7) + bytesOf(127 - ('a' - 1))) &
+           bytesOf(0x80);
+}
+
+/* an image of n characters (n at most 80) whose buffer holds blanks up to
+   column 96: upper case in place when it holds no tab, quote, '$' or
+   carriage return, the usual case of a bulk data line. False leaves it to
+   expand(). */
+bool expandPlain(char* line, int n)
+{
+#if defined(__SSE2__)
+    /* sixteen columns at a time */
+    int blocks = (n + 15) / 16;
+    __m128i v[6];
+    __m128i special = _mm_setzero_si128();
+    for (int k = 0; k < blocks; k++)
+    {
+        v[k] = _mm_loadu_si128((const __m128i*)(line + 16 * k));
+        special = _mm_or_si128(special, _mm_cmpeq_epi8(v[k], _mm_set1_epi8('\t')));
+        special = _mm_or_si128(special, _mm_cmpeq_epi8(v[k], _mm_set1_epi8('\'')));
+        special = _mm_or_si128(special, _mm_cmpeq_epi8(v[k], _mm_set1_epi8('$')));
+        special = _mm_or_si128(special, _mm_cmpeq_epi8(v[k], _mm_set1_epi8('\r')));
+    }
+    if (_mm_movemask_epi8(special))
+        return false;
+    for (int k = 0; k < blocks; k++)
+    {
+        /* signed compares: bytes from 0x80 up are below 'a' */
+        __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(v[k], _mm_set1_epi8('a' - 1)),
+                                      _mm_cmpgt_epi8(_mm_set1_epi8('z' + 1), v[k]));
+        v[k] = _mm_xor_si128(v[k], _mm_and_si128(lower, _mm_set1_epi8(0x20)));
+        _mm_storeu_si128((__m128i*)(line + 16 * k), v[k]);
+    }
+    return true;
+#else
+    uint64_t w[11];
+    int words = (n + 7) / 8;
+    memcpy(w, line, (size_t)words * 8);
+    uint64_t special = 0;
+    for (int k = 0; k < words; k++)
+        special |= zeroBytes(w[k] ^ bytesOf('\t')) | zeroBytes(w[k] ^ bytesOf('\'')) |
+                   zeroBytes(w[k] ^ bytesOf('$')) | zeroBytes(w[k] ^ bytesOf('\r'));
+    if (special)
+        return false;
+    for (int k = 0; k < words; k++)
+        w[k] ^= lowerMask(w[k]) >> 2;
+    memcpy(line, w, (size_t)words * 8);
+    return true;
+#endif
 }
 
 /* tabs to blanks, upper case outside quotes, a '$' outside quotes ends the
@@ -205,17 +283,25 @@ bool startsNoCase(const char* s, const char* word)
     return true;
 }
 
-bool growFields(vdm_NASCard* p)
+/* room for n more fields and one beyond */
+bool growFieldsTo(vdm_NASCard* p, int n)
 {
-    if (p->numfields + 1 < p->capfields)
+    int cap = p->capfields;
+    while (p->numfields + n >= cap)
+        cap *= 2;
+    if (cap == p->capfields)
         return true;
-    int cap = p->capfields * 2;
     void* mem = vut_reallocMem(p->fields, (size_t)cap * VDM_NASCARD_FIELDLEN);
     if (!mem)
         return false;
     p->fields = (char(*)[VDM_NASCARD_FIELDLEN])mem;
     p->capfields = cap;
     return true;
+}
+
+bool growFields(vdm_NASCard* p)
+{
+    return growFieldsTo(p, 1);
 }
 
 void addFieldLen(vdm_NASCard* p, const char* text, size_t n)
@@ -316,32 +402,36 @@ void rebuildReplica(vdm_NASCard* p)
         n += snprintf(img + n, sizeof img - (size_t)n, ",%s", p->raw[2 + k]);
     copyText(p->line, img, sizeof p->line);
     p->length = (int)strlen(p->line);
+    p->textlen = p->length;
     p->freefield = 1;
     p->include = 0;
     p->comment = 0;
+    p->replica = 1;
+    p->plain = 0;
     if (--p->replleft <= 0)
         p->replactive = 0;
 }
 
 void setNameWidth(vdm_NASCard* p, const char* src, int len)
 {
-    char name[9];
     if (len > 8)
         len = 8;
-    memcpy(name, src, (size_t)len);
-    name[len] = '\0';
+    /* trailing blanks and asterisks go; an asterisk asks for large fields */
     bool star = false;
-    int n = len;
-    while (n > 1 && (name[n - 1] == ' ' || name[n - 1] == '*'))
+    int n = 0;
+    while (n < len && src[n])
+        n++;
+    while (n > 1 && (src[n - 1] == ' ' || src[n - 1] == '*'))
     {
-        if (name[n - 1] == '*')
+        if (src[n - 1] == '*')
             star = true;
-        name[--n] = '\0';
+        n--;
     }
-    if (n == 1 && name[0] == ' ')
-        name[0] = '\0';
-    copyText(p->name, name, sizeof p->name);
-    p->width = star || name[0] == '*' ? 16 : 8;
+    if (n == 1 && src[0] == ' ')
+        n = 0;
+    memcpy(p->name, src, (size_t)n);
+    p->name[n] = '\0';
+    p->width = star || p->name[0] == '*' ? 16 : 8;
 }
 
 void splitFree(vdm_NASCard* p)
@@ -434,7 +524,8 @@ void fixedMarker(vdm_NASCard* p)
 {
     int n = p->length < 80 ? p->length : 80;
     bool quoted = false;
-    for (int i = 1; i < n; i++)
+    /* without a '$' there is nothing to look for */
+    for (int i = n > 1 && memchr(p->line + 1, '$', (size_t)(n - 1)) ? 1 : n; i < n; i++)
     {
         if (p->line[i] == '\'')
             quoted = !quoted;
@@ -449,11 +540,56 @@ void fixedMarker(vdm_NASCard* p)
     memcpy(p->marker, m, sizeof m);
 }
 
+/* the width of a field of w columns (8 or 16) without its trailing
+   blanks */
+inline int textWidth(const char* f, int w)
+{
+    for (int k = w / 8 - 1; k >= 0; k--)
+    {
+        uint64_t x;
+        memcpy(&x, f + 8 * k, 8);
+        uint64_t v = x ^ bytesOf(' ');
+        /* 0x80 in every byte that is not a blank */
+        uint64_t m = (((v & bytesOf(0x7f)) + bytesOf(0x7f)) | v) & bytesOf(0x80);
+        if (m)
+        {
+            int top = 63 - __builtin_clzll(m);
+            return 8 * k + top / 8 + 1;
+        }
+    }
+    return 0;
+}
+
 static_assert(VDM_NASCARD_ITEMLEN > 16 && VDM_NASCARD_FIELDLEN > 16,
               "a fixed field of 16 and its end fit every table");
 
 void splitFixed(vdm_NASCard* p)
 {
+    /* an image of 80 columns of text and blanks alone, the usual one, is
+       cut where it lies */
+    const int fw = p->width == 16 ? 16 : 8;
+    const int nf = 64 / fw;
+    if (p->plain && p->length == 80 && (p->numfields + nf < p->capfields || growFieldsTo(p, nf)))
+    {
+        const char* img = p->line;
+        for (int k = 0; k < nf; k++)
+        {
+            const char* f = img + 8 + k * fw;
+            int len = textWidth(f, fw);
+            char* dst = p->fields[p->numfields++];
+            memcpy(dst, f, 16);
+            dst[len] = '\0';
+            memcpy(p->prev[2 + k], f, 16);
+            p->prev[2 + k][len] = '\0';
+            memcpy(p->raw[2 + k], f, 16);
+            p->raw[2 + k][len] = '\0';
+        }
+        p->numitems = nf;
+        /* the marker without its trailing blanks, as Split leaves it */
+        memcpy(p->marker, img + 72, 8);
+        p->marker[textWidth(img + 72, 8)] = '\0';
+        return;
+    }
     /* blanks beyond column 80 let every field be copied as 16 bytes at
        once and cut after */
     char img[96];
@@ -479,6 +615,10 @@ void splitFixed(vdm_NASCard* p)
     int w = p->width;
     int pos = 2;
     int count = 0;
+    /* an image of blanks and text alone (the usual one) has its fields
+       trimmed eight columns at a time */
+    bool blanksOnly = cut >= 80 && !memchr(img, '\r', 80) && !memchr(img, '\n', 80) &&
+                      !memchr(img, '\t', 80);
     for (int c = 8; c <= 71; c += w, pos++)
     {
         /* the field is trimmed where it lies: no copy, no strlen */
@@ -486,9 +626,12 @@ void splitFixed(vdm_NASCard* p)
         if (c + len > cut)
             len = cut > c ? cut - c : 0;
         const char* f = img + c;
-        while (len > 0 && (f[len - 1] == ' ' || f[len - 1] == '\r' || f[len - 1] == '\n' ||
-                           f[len - 1] == '\t'))
-            len--;
+        if (blanksOnly)
+            len = textWidth(f, w);
+        else
+            while (len > 0 && (f[len - 1] == ' ' || f[len - 1] == '\r' || f[len - 1] == '\n' ||
+                               f[len - 1] == '\t'))
+                len--;
         if (!growFields(p))
             break;
         char* dst = p->fields[p->numfields++];
@@ -593,6 +736,7 @@ int vdm_NASCardOpen(vdm_NASCard* p, const char* path, int* ierr)
     e->file = f;
     e->block = block;
     e->pos = e->len = 0;
+    e->base = 0;
     e->lines = 0;
     e->depth = p->depth + 1;
     copyText(e->key, key, sizeof e->key);
@@ -619,6 +763,7 @@ void vdm_NASCardRewind(vdm_NASCard* p)
     {
         rewind(p->stack[0].file);
         p->stack[0].pos = p->stack[0].len = 0;
+        p->stack[0].base = 0;
         p->stack[0].lines = 0;
     }
     p->end = 0;
@@ -656,6 +801,8 @@ void vdm_NASCardReadControl(vdm_NASCard* p)
         expand(line, sizeof line);
     copyText(p->line, line, sizeof p->line);
     p->length = (int)strlen(p->line);
+    p->textlen = p->length;
+    p->plain = 0;
     p->comment = p->line[0] == '\0' || p->line[0] == '$';
     int n = 0;
     const char* c = p->line;
@@ -701,21 +848,25 @@ void vdm_NASCardReadImage(vdm_NASCard* p)
     }
     char buf[256];
     int n = 0;
+    p->replica = 0;
+    p->plain = 0;
     if (!physicalLine(p, buf, sizeof buf, &n))
         return;
     p->cardline = p->imageline = p->stack[p->depth - 1].lines;
     /* the length is carried along from here: the image is never measured
-       again */
+       again. Blanks beyond its end let it be scanned a word at a time. */
     char line[256];
     if (n > 80)
         n = 80;
-    memcpy(line, buf, (size_t)n);
     while (n > 0 && (buf[n - 1] == ' ' || buf[n - 1] == '\r' || buf[n - 1] == '\n' ||
                      buf[n - 1] == '\t'))
         n--;
+    memcpy(line, buf, (size_t)n);
+    memset(line + n, ' ', 96 - (size_t)n);
     line[n] = '\0';
     p->comment = 0;
     p->include = 0;
+    bool plain = false;
     for (int i = 0; i < 8 && line[i]; i++)
     {
         if (line[i] == ' ')
@@ -753,18 +904,34 @@ void vdm_NASCardReadImage(vdm_NASCard* p)
         n = (int)strlen(line);
     }
     else if (!p->comment)
-        n = expand(line, 81);
-    if (strncmp(line + 1, "UGSPE", 5) == 0 || strncmp(line + 1, "HMNAME COMP", 11) == 0)
+    {
+        line[n] = ' ';
+        plain = expandPlain(line, n);
+        if (!plain)
+        {
+            line[n] = '\0';
+            n = expand(line, 81);
+        }
+        line[n] = '\0';
+    }
+    /* the pre-processor lines are read as cards; a line too short to
+       hold the word is none */
+    if ((n >= 6 && line[1] == 'U' && strncmp(line + 1, "UGSPE", 5) == 0) ||
+        (n >= 12 && line[1] == 'H' && strncmp(line + 1, "HMNAME COMP", 11) == 0))
     {
         line[0] = 'V';
         p->comment = 0;
     }
-    if (!p->comment && n > 6 &&
+    if (!p->comment && n > 6 && (line[0] == 'E' || line[0] == ' ') &&
         (strncmp(line, "ENDDATA", 7) == 0 || strncmp(line, " ENDDATA", 8) == 0))
     {
         p->end = 1;
         return;
     }
+    int text = n;
+    while (text > 0 && (line[text - 1] == ' ' || line[text - 1] == '\r' ||
+                        line[text - 1] == '\n' || line[text - 1] == '\t'))
+        text--;
     if (!p->include && n < 80)
     {
         memset(line + n, ' ', (size_t)(80 - n));
@@ -776,6 +943,8 @@ void vdm_NASCardReadImage(vdm_NASCard* p)
     memcpy(p->line, line, (size_t)n);
     p->line[n] = '\0';
     p->length = n;
+    p->textlen = text < n ? text : n;
+    p->plain = plain && n == 80;
     p->freefield = 0;
     if (p->comment)
     {
@@ -789,9 +958,8 @@ void vdm_NASCardReadImage(vdm_NASCard* p)
         p->width = 8;
         return;
     }
-    for (int i = 0; i < 10 && p->line[i]; i++)
-        if (p->line[i] == ',' || p->line[i] == '=')
-            p->freefield = 1;
+    if (memchr(p->line, ',', 10) || memchr(p->line, '=', 10))
+        p->freefield = 1;
     if (!p->freefield)
     {
         setNameWidth(p, p->line, 8);
@@ -801,6 +969,7 @@ void vdm_NASCardReadImage(vdm_NASCard* p)
     if (dollar)
         *dollar = '\0';
     p->length = (int)strlen(p->line);
+    p->textlen = p->length;
     const char* comma = strchr(p->line, ',');
     int len = comma ? (int)(comma - p->line) : (int)strlen(p->line);
     char part[VDM_NASCARD_ITEMLEN];
@@ -862,17 +1031,28 @@ void vdm_NASCardSplit(vdm_NASCard* p)
 
 void vdm_NASCardRead(vdm_NASCard* p)
 {
-    copyText(p->prevname, p->name, sizeof p->prevname);
-    char saved[256];
-    copyText(saved, p->line, VDM_NASCARD_FIELDLEN + 1);
-    trimRight(saved);
-    copyText(p->saved, saved, sizeof p->saved);
+    static_assert(sizeof p->prevname == sizeof p->name, "names of one size");
+    memcpy(p->prevname, p->name, sizeof p->prevname);
+    p->prevname[sizeof p->prevname - 1] = '\0';
+    /* the first image without its trailing blanks, as far as they are
+       known, then cut to the saved image's room */
+    int n = p->textlen >= 0 && p->textlen <= p->length ? p->textlen : p->length;
+    if (n > VDM_NASCARD_FIELDLEN)
+        n = VDM_NASCARD_FIELDLEN;
+    n = (int)strnlen(p->line, (size_t)n);
+    while (n > 0 && (p->line[n - 1] == ' ' || p->line[n - 1] == '\r' || p->line[n - 1] == '\n' ||
+                     p->line[n - 1] == '\t'))
+        n--;
+    memcpy(p->saved, p->line, (size_t)n);
+    p->saved[n] = '\0';
     int first = p->imageline;
     bool split = true;
+    p->cardfree = 0;
     for (;;)
     {
         if (split && !p->comment)
         {
+            p->cardfree |= p->freefield;
             vdm_NASCardSplit(p);
             if (p->include)
                 break;
@@ -941,7 +1121,7 @@ int vdm_NASCardParseInt(const char* s)
     if (*s == '+' || *s == '-')
         neg = *s++ == '-';
     long long v = 0;
-    while (isdigit((unsigned char)*s))
+    while (*s >= '0' && *s <= '9')
     {
         v = v * 10 + (*s++ - '0');
         if (v > (long long)INT_MAX + 1)
@@ -1034,6 +1214,8 @@ double vdm_NASCardParseReal(const char* s)
 {
     while (*s == ' ')
         s++;
+    if (!*s)
+        return 0.0;
     double fast = 0.0;
     if (fastReal(s, &fast))
         return fast;
@@ -1096,10 +1278,40 @@ void vdm_NASCardFloat3(vdm_NASCard* p, int n, float v[3])
         v[i] = vdm_NASCardFloat(p, n + i);
 }
 
+namespace vdm_nascardimpl
+{
+/* a field of blanks, a sign and digits alone (the usual grid id) read as
+   an integer, clamped as a real would be; false for any other text */
+bool plainInt(const char* s, int* out)
+{
+    while (*s == ' ')
+        s++;
+    bool neg = false;
+    if (*s == '+' || *s == '-')
+        neg = *s++ == '-';
+    if (*s < '0' || *s > '9')
+        return false;
+    long long v = 0;
+    for (; *s >= '0' && *s <= '9'; s++)
+        if (v <= INT_MAX)
+            v = v * 10 + (*s - '0');
+    while (*s == ' ')
+        s++;
+    if (*s)
+        return false;
+    if (neg)
+        v = -v;
+    *out = v >= INT_MAX ? INT_MAX : v <= INT_MIN ? INT_MIN : (int)v;
+    return true;
+}
+} // namespace vdm_nascardimpl
+
 void vdm_NASCardRealsAsInts(vdm_NASCard* p, int n, int count, int* out)
 {
     for (int i = 0; i < count; i++)
     {
+        if (plainInt(vdm_NASCardText(p, n + i), &out[i]))
+            continue;
         double v = vdm_NASCardReal(p, n + i);
         out[i] = v >= INT_MAX ? INT_MAX : v <= INT_MIN ? INT_MIN : (int)v;
     }
@@ -1232,4 +1444,26 @@ int vdm_NASCardError(vdm_NASCard* p)
 const char* vdm_NASCardNamePtr(vdm_NASCard* p)
 {
     return p->name;
+}
+
+int vdm_NASCardSeek(vdm_NASCard* p, long long off, int lines)
+{
+    if (p->depth != 1 || !p->stack[0].file || off < 0)
+        return 0;
+    vdm_NASCardFile* e = &p->stack[0];
+    /* within the block at hand nothing is read again */
+    if (off >= e->base && off <= e->base + (long long)e->len)
+        e->pos = (size_t)(off - e->base);
+    else
+    {
+        if (fseeko(e->file, (off_t)off, SEEK_SET) != 0)
+            return 0;
+        e->base = off;
+        e->pos = e->len = 0;
+    }
+    e->lines = lines;
+    p->end = 0;
+    p->replactive = p->replleft = 0;
+    vdm_NASCardReadImage(p);
+    return 1;
 }

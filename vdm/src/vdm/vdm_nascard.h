@@ -22,6 +22,7 @@ typedef struct vdm_NASCardFile
     FILE* file;
     char* block; /* the file is read a block at a time */
     size_t pos, len;
+    long long base; /* the file offset of the block */
     int lines;
     int depth;
     char key[1100]; /* the path the file was opened by, resolved when possible */
@@ -33,6 +34,13 @@ typedef struct vdm_NASCard
     int depth;
     char line[256];
     int length;
+    int textlen; /* the image's length without trailing blanks */
+    long long imageoff; /* where the current image's line begins in its file */
+    int imagedepth;     /* the depth of that file */
+    int imagebefore;    /* the lines of that file before it */
+    int replica;        /* the current image was rebuilt, not read */
+    int plain; /* the image is 80 columns without tab, quote, '$' or carriage return */
+    int cardfree;       /* a line of the card last read whole was free field */
     char raw[10][VDM_NASCARD_ITEMLEN];
     char prev[10][VDM_NASCARD_ITEMLEN];
     int numitems;
@@ -98,6 +106,11 @@ void vdm_NASCardGetInteger(vdm_NASCard* p, int kind, int* out);
    line held items beyond its last field (errorline, errorfile tell where) */
 int vdm_NASCardError(vdm_NASCard* p);
 const char* vdm_NASCardNamePtr(vdm_NASCard* p);
+/* the main deck read on from the line that begins at offset off, the
+   lines before it counted as lines; the next image is read from there.
+   False (nothing changed) when the main deck is not the file read or
+   cannot be positioned. */
+int vdm_NASCardSeek(vdm_NASCard* p, long long off, int lines);
 
 /* a NASTRAN real: 1.5-3, 2.+4, 1.0D2; at most 39 characters converted */
 double vdm_NASCardParseReal(const char* text);

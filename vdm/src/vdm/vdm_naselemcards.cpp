@@ -641,7 +641,13 @@ int vdm_NASFilElementCard(vdm_NASFil* p, const char* name)
             scalarElem(p, name, k % 4 + 1);
             return 1;
         }
-    if (!strcmp(name, "CHEXA") || !strcmp(name, "CHEXCZ"))
+    /* the common shells first; the names are distinct, so the order of
+       the tests does not matter otherwise */
+    if (!strcmp(name, "CQUAD4") || !strcmp(name, "CQUADR"))
+        shellOriented(p, name, SYS_SHAPE_QUADRILATERAL, 2, 4, 6, 7, 9);
+    else if (!strcmp(name, "CTRIA3") || !strcmp(name, "CTRIAR"))
+        shellOriented(p, name, SYS_SHAPE_TRIANGLE, 2, 3, 5, 6, 9);
+    else if (!strcmp(name, "CHEXA") || !strcmp(name, "CHEXCZ"))
         solid(p, name, "CHEXA", SYS_SHAPE_HEXAHEDRON, 20);
     else if (!strcmp(name, "CPENTA") || !strcmp(name, "CPENTCZ"))
         solid(p, name, "CPENTA", SYS_SHAPE_PENTAHEDRON, 15);
@@ -649,12 +655,8 @@ int vdm_NASFilElementCard(vdm_NASFil* p, const char* name)
         solid(p, name, NULL, SYS_SHAPE_TETRAHEDRON, 10);
     else if (!strcmp(name, "CPYRAM"))
         solid(p, name, NULL, SYS_SHAPE_PYRAMID, 13);
-    else if (!strcmp(name, "CQUAD4") || !strcmp(name, "CQUADR"))
-        shellOriented(p, name, SYS_SHAPE_QUADRILATERAL, 2, 4, 6, 7, 9);
     else if (!strcmp(name, "CQUAD8"))
         shellOriented(p, name, SYS_SHAPE_QUADRILATERAL, 3, 8, 14, 15, 16);
-    else if (!strcmp(name, "CTRIA3") || !strcmp(name, "CTRIAR"))
-        shellOriented(p, name, SYS_SHAPE_TRIANGLE, 2, 3, 5, 6, 9);
     else if (!strcmp(name, "CTRIA6"))
         shellOriented(p, name, SYS_SHAPE_TRIANGLE, 3, 6, 8, 9, 13);
     else if (!strcmp(name, "CSHEAR"))

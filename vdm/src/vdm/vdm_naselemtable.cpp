@@ -3,6 +3,8 @@
 
 #include <string.h>
 
+#include <algorithm>
+
 const vdm_NASElemRow vdm_NASElemTable[VDM_NASELEM_NUMROW] = {
     {"CHEXA", "CHEX", {"PSOLID", "PLSOLID", "", ""}, 7, 3, 0, 0, 1, 0, 0, 1, 0, 253, 22, 0},
     {"CPENTA", "CPEN", {"PSOLID", "PLSOLID", "", ""}, 6, 3, 0, 0, 1, 0, 0, 1, 0, 280, 17, 0},
@@ -154,14 +156,46 @@ const vdm_NASElemRow vdm_NASElemTable[VDM_NASELEM_NUMROW] = {
     {"Q4AERO", "", {"", "", "", ""}, 3, 0, 0, 0, 3, 0, 0, 0, 0, 3002, 8, 0},
 };
 
+namespace vdm_naselemtableimpl
+{
+/* every element card of a deck asks for its row: the rows by name, the
+   first row of a name kept, searched by halves */
+struct ByName
+{
+    int rows[VDM_NASELEM_NUMROW];
+    int n = 0;
+    ByName()
+    {
+        for (int i = 0; i < VDM_NASELEM_NUMROW; i++)
+            rows[n++] = i;
+        std::stable_sort(rows, rows + n, [](int a, int b) {
+            return strcmp(vdm_NASElemTable[a].card, vdm_NASElemTable[b].card) < 0;
+        });
+    }
+};
+} // namespace vdm_naselemtableimpl
+
 int vdm_NASElemTableFind(const char* card)
 {
     if (!card)
         return -1;
-    for (int i = 0; i < VDM_NASELEM_NUMROW; i++)
-        if (strcmp(vdm_NASElemTable[i].card, card) == 0)
-            return i;
-    return -1;
+    /* cards come in runs of one name */
+    static thread_local char last[16] = "";
+    static thread_local int lastRow = -1;
+    if (lastRow >= 0 && strcmp(last, card) == 0)
+        return lastRow;
+    static const vdm_naselemtableimpl::ByName byName;
+    const int* end = byName.rows + byName.n;
+    const int* at = std::lower_bound(byName.rows, end, card, [](int row, const char* name) {
+        return strcmp(vdm_NASElemTable[row].card, name) < 0;
+    });
+    int row = at != end && strcmp(vdm_NASElemTable[*at].card, card) == 0 ? *at : -1;
+    if (row >= 0 && strlen(card) < sizeof last)
+    {
+        strcpy(last, card);
+        lastRow = row;
+    }
+    return row;
 }
 
 int vdm_NASElemTableFindKey(int key, int family, int anyfamily)

@@ -39,7 +39,7 @@ namespace vdm_nasfilreadimpl
 {
 /* grid id to node position: open addressing over one flat array, so that
    a million grids cost no million allocations */
-class IdIndex
+class HashIndex
 {
 public:
     void clear()
@@ -99,6 +99,18 @@ public:
         }
     }
 
+    template <class F> void each(F f) const
+    {
+        for (const Slot& sl : slots)
+            if (sl.pos >= 0)
+                f(sl.id, sl.pos);
+    }
+    void swap(HashIndex& o)
+    {
+        slots.swap(o.slots);
+        std::swap(used, o.used);
+    }
+
 private:
     struct Slot
     {
@@ -119,6 +131,135 @@ private:
                 insert(sl.id, sl.pos);
     }
 };
+/* a growing array of plain records: it grows by doubling through
+   realloc, which moves a large block by remapping its pages instead of
+   copying and faulting them in again; a failed growth leaves it as it
+   was and says so */
+template <class T> class PodArray
+{
+public:
+    PodArray() = default;
+    PodArray(const PodArray&) = delete;
+    PodArray& operator=(const PodArray&) = delete;
+    ~PodArray() { free(d); }
+    bool push_back(const T& v)
+    {
+        if (n == cap && !grow(n + 1))
+            return false;
+        d[n++] = v;
+        return true;
+    }
+    bool append(const T* v, size_t k)
+    {
+        if (n + k > cap && !grow(n + k))
+            return false;
+        if (k)
+            memcpy(d + n, v, k * sizeof(T));
+        n += k;
+        return true;
+    }
+    void clear() { n = 0; }
+    size_t size() const { return n; }
+    bool empty() const { return n == 0; }
+    T* data() { return d; }
+    const T* data() const { return d; }
+    T& operator[](size_t i) { return d[i]; }
+    const T& operator[](size_t i) const { return d[i]; }
+    T& back() { return d[n - 1]; }
+    T* begin() { return d; }
+    T* end() { return d + n; }
+    const T* begin() const { return d; }
+    const T* end() const { return d + n; }
+
+private:
+    T* d = nullptr;
+    size_t n = 0, cap = 0;
+    bool grow(size_t want)
+    {
+        size_t c = cap ? cap : 256;
+        while (c < want)
+            c *= 2;
+        void* m = realloc(d, c * sizeof(T));
+        if (!m)
+            return false;
+        d = (T*)m;
+        cap = c;
+        return true;
+    }
+};
+/* grid id to node position. Decks number their grids mostly from 1 with
+   few gaps: those ids index a flat table, read in the order they were
+   given; an id far beyond the ids seen (or below 0) goes to a hash. */
+class IdIndex
+{
+public:
+    void clear()
+    {
+        dense.clear();
+        sparse.clear();
+        count = 0;
+    }
+    /* -1 when absent */
+    int find(int id) const
+    {
+        if (id >= 0 && (size_t)id < dense.size())
+            return dense[(size_t)id];
+        return count > 0 ? sparse.find(id) : -1;
+    }
+    /* room for about n ids without growing on the way */
+    void reserve(size_t n) { dense.reserve(n + 1); }
+    /* false when the id is there already */
+    bool insert(int id, int pos)
+    {
+        if (id >= 0 && (size_t)id >= dense.size() && (size_t)id < denseLimit())
+            widen((size_t)id + 1);
+        if (id >= 0 && (size_t)id < dense.size())
+        {
+            int& at = dense[(size_t)id];
+            if (at >= 0)
+                return false;
+            at = pos;
+            return true;
+        }
+        if (!sparse.insert(id, pos))
+            return false;
+        count++;
+        return true;
+    }
+
+private:
+    std::vector<int> dense;
+    HashIndex sparse;
+    size_t count = 0; /* ids in the hash */
+    /* the flat table stays within a few times the ids it holds */
+    size_t denseLimit() const { return 4 * (dense.size() + count) + 65536; }
+    void widen(size_t want)
+    {
+        size_t n = dense.size() ? dense.size() : 1024;
+        while (n < want)
+            n *= 2;
+        if (n > denseLimit())
+            n = want;
+        size_t old = dense.size();
+        dense.resize(n, -1);
+        /* ids the hash took that the table now covers move into it */
+        if (count == 0)
+            return;
+        HashIndex rest;
+        size_t left = 0;
+        sparse.each([&](int id, int pos) {
+            if (id >= 0 && (size_t)id >= old && (size_t)id < n)
+                dense[(size_t)id] = pos;
+            else
+            {
+                rest.insert(id, pos);
+                left++;
+            }
+        });
+        sparse.swap(rest);
+        count = left;
+    }
+};
 } // namespace vdm_nasfilreadimpl
 
 struct vdm_NASFilStage
@@ -133,18 +274,24 @@ struct vdm_NASFilStage
         int row, eid, mid, pid, shape, maxi, maxj, maxk;
         size_t first;
         int nnode;
-        std::vector<std::pair<int, int>> assoc;
+    };
+    /* an element association beyond those of the element's row, in the
+       order they were given: a later one of a type replaces an earlier */
+    struct Extra
+    {
+        int elem; /* from 0 */
+        int type, value;
     };
     struct Unrec
     {
         int line;
         std::string image, name;
     };
-    std::deque<Node> nodes;
+    vdm_nasfilreadimpl::PodArray<Node> nodes;
     vdm_nasfilreadimpl::IdIndex nodeIndex;
-    /* a deque: growing never moves the elements read so far */
-    std::deque<Elem> elems;
-    std::vector<int> conn;
+    vdm_nasfilreadimpl::PodArray<Elem> elems;
+    vdm_nasfilreadimpl::PodArray<Extra> extras;
+    vdm_nasfilreadimpl::PodArray<int> conn;
     std::vector<int> scratch;
     std::vector<Unrec> unrec;
     /* CONV and RADBC records: element id, PCONV id, film node, control
@@ -157,8 +304,8 @@ struct vdm_NASFilStage
     };
     std::vector<Radbc> radbc;
     /* per element data for the resolution after the passes */
-    std::vector<vdm_NASThickRec> thickness;
-    std::vector<vdm_NASOrientRec> matorient;
+    vdm_nasfilreadimpl::PodArray<vdm_NASThickRec> thickness;
+    vdm_nasfilreadimpl::PodArray<vdm_NASOrientRec> matorient;
     std::vector<vdm_NASOffsetRec> offsets;
     std::vector<vdm_NASElemSysRec> elemsys;
     /* CWELD cards, made into elements once every other element is known */
@@ -211,6 +358,7 @@ void vdm_NASFilStageClear(vdm_NASFilStage* s)
     s->nodes.clear();
     s->nodeIndex.clear();
     s->elems.clear();
+    s->extras.clear();
     s->elemIndex.clear();
     s->boundaryIndex.clear();
     s->conn.clear();
@@ -272,7 +420,11 @@ int vdm_NASFilStoreGrid(vdm_NASFil* p, int kind, int id, int cp, const double x[
     n.seid = seid;
     for (int i = 0; i < 3; i++)
         n.x[i] = kind == 2 ? 0.0 : x[i];
-    s->nodes.push_back(n);
+    if (!s->nodes.push_back(n))
+    {
+        vdm_NASFilFail(p, "vdm_NASFilStoreGrid", SYS_ERROR_MEMORY, "Allocation");
+        return 0;
+    }
     p->frame.numnode = (int)s->nodes.size();
     return 1;
 }
@@ -417,11 +569,20 @@ void vdm_NASFilAddElement(vdm_NASFil* p, int row, int eid, int mid, int pid, int
     if (row < 0 || row >= VDM_NASELEM_NUMROW || nnode < 0 || nnode > VDM_NASFIL_MAXELEMNODE)
         return;
     vdm_NASFilStage* s = p->stage;
-    std::vector<int>& buf = s->scratch;
-    buf.assign(nodes, nodes + nnode);
-    if (buf.size() < 20)
-        buf.resize(20, 0);
-    int* ids = buf.data();
+    /* room for 20 grids at least, zeros beyond those given */
+    int local[64];
+    int* ids = local;
+    if (nnode <= 44)
+    {
+        memcpy(local, nodes, sizeof(int) * (size_t)nnode);
+        memset(local + nnode, 0, sizeof local - sizeof(int) * (size_t)nnode);
+    }
+    else
+    {
+        std::vector<int>& buf = s->scratch;
+        buf.assign(nodes, nodes + nnode);
+        ids = buf.data();
+    }
     const vdm_NASElemRow& r = vdm_NASElemTable[row];
     groundedScalar(row, &shape, &maxi, ids, nnode);
     /* a point element holds maxi grids: one, or those of a rigid element */
@@ -452,11 +613,14 @@ void vdm_NASFilAddElement(vdm_NASFil* p, int row, int eid, int mid, int pid, int
     e.maxk = maxk;
     e.first = s->conn.size();
     e.nnode = nnode;
-    s->conn.insert(s->conn.end(), ids, ids + nnode);
-    if (r.feature == 1 && shape == SYS_SHAPE_HEXAHEDRON && maxi == 2 && maxj == 0)
-        e.assoc.push_back({11, 4});
-    s->elems.push_back(std::move(e));
+    if (!s->conn.append(ids, (size_t)nnode) || !s->elems.push_back(e))
+    {
+        vdm_NASFilFail(p, "vdm_NASFilAddElement", SYS_ERROR_MEMORY, "Allocation");
+        return;
+    }
     p->frame.numelem = (int)s->elems.size();
+    if (r.feature == 1 && shape == SYS_SHAPE_HEXAHEDRON && maxi == 2 && maxj == 0)
+        vdm_NASFilLastElemAssoc(p, 11, 4);
 }
 
 void vdm_NASFilQueueThickness(vdm_NASFil* p, int tflag, const double t[4], double zoffs)
@@ -470,7 +634,11 @@ void vdm_NASFilQueueThickness(vdm_NASFil* p, int tflag, const double t[4], doubl
     for (int k = 0; k < 4; k++)
         r.t[k] = t[k] > 0.0 ? t[k] : t[0];
     r.zoffs = zoffs;
-    s->thickness.push_back(r);
+    if (!s->thickness.push_back(r))
+    {
+        vdm_NASFilFail(p, "vdm_NASFilStoreThickness", SYS_ERROR_MEMORY, "Allocation");
+        return;
+    }
 }
 
 void vdm_NASFilQueueOffsets(vdm_NASFil* p, const double wa[3], const double wb[3])
@@ -529,12 +697,17 @@ void vdm_NASFilQueueMatOrient(vdm_NASFil* p, int mcid, double theta)
     if (mcid >= 0)
     {
         vdm_NASFilLastElemAssoc(p, 14, 1);
-        s->matorient.push_back({elem, 0, mcid, 0.0, {0.0, 0.0, 0.0}});
+        if (!s->matorient.push_back({elem, 0, mcid, 0.0, {0.0, 0.0, 0.0}}))
+            vdm_NASFilFail(p, "vdm_NASFilStoreMatOrient", SYS_ERROR_MEMORY, "Allocation");
         return;
     }
     if (mcid != -1 && theta == 0.0)
         return;
-    s->matorient.push_back({elem, 0, mcid, theta, {0.0, 0.0, 0.0}});
+    if (!s->matorient.push_back({elem, 0, mcid, theta, {0.0, 0.0, 0.0}}))
+    {
+        vdm_NASFilFail(p, "vdm_NASFilStoreMatOrient", SYS_ERROR_MEMORY, "Allocation");
+        return;
+    }
     vdm_NASFilLastElemAssoc(p, 14, 1);
     int feature = vdm_NASElemTable[s->elems.back().row].feature;
     vdm_NASFilLastElemAssoc(p, 13, feature == 2 ? -26 : -4);
@@ -550,14 +723,8 @@ void vdm_NASFilElemAssocAt(vdm_NASFil* p, int at, int type, int value)
     vdm_NASFilStage* s = p->stage;
     if (at < 0 || at >= (int)s->elems.size())
         return;
-    auto& a = s->elems[(size_t)at].assoc;
-    for (auto& kv : a)
-        if (kv.first == type)
-        {
-            kv.second = value;
-            return;
-        }
-    a.push_back({type, value});
+    if (!s->extras.push_back({at, type, value}))
+        vdm_NASFilFail(p, "vdm_NASFilElemAssocAt", SYS_ERROR_MEMORY, "Allocation");
 }
 
 namespace vdm_nasfilreadimpl
@@ -934,8 +1101,12 @@ bool firstPassCard(vdm_NASFil* p, const char* name)
         return true;
     }
     vdm_NASCard* c = p->card;
+    /* grids and elements first: they are most of a deck's cards, and no
+       element card has one of the names below */
     if (!strcmp(name, "GRID"))
         gridCard(p);
+    else if (vdm_NASFilElementCard(p, name))
+        return true;
     else if (!strcmp(name, "GRDSET"))
     {
         p->grdset = 1;
@@ -958,7 +1129,7 @@ bool firstPassCard(vdm_NASFil* p, const char* name)
             {vdm_NASCardInt(c, 0), vdm_NASCardInt(c, 1), vdm_NASCardInt(c, 2)});
     }
     else
-        return vdm_NASFilElementCard(p, name) != 0;
+        return false;
     return true;
 }
 
@@ -984,22 +1155,26 @@ bool buildMesh(vdm_NASFil* p)
         vdm_NASFilFail(p, fn, SYS_ERROR_MEMORY, "Allocation");
         return false;
     }
-    for (size_t i = 0; i < s->nodes.size(); i++)
+    const size_t nn = s->nodes.size();
+    for (size_t i = 0; i < nn; i++)
+        vis_ConnectSetCoordsdv(m, (int)i + 1, s->nodes[i].x);
+    /* the node values a type at a time, each where the deck gives it; a
+       type no grid gives gets no table */
+    std::vector<int> vals(nn);
+    for (int type : {0, 10, 9, 4, 7, 3})
     {
-        const vdm_NASFilStage::Node& n = s->nodes[i];
-        int ix = (int)i + 1;
-        vis_ConnectSetCoordsdv(m, ix, n.x);
-        vis_ConnectSetNodeAssoc(m, 0, ix, n.kind);
-        if (n.id > 0)
-            vis_ConnectSetNodeAssoc(m, 10, ix, n.id);
-        if (n.cp > 0)
-            vis_ConnectSetNodeAssoc(m, 9, ix, n.cp);
-        if (n.cd >= 0)
-            vis_ConnectSetNodeAssoc(m, 4, ix, n.cd);
-        if (n.ps > 0)
-            vis_ConnectSetNodeAssoc(m, 7, ix, n.ps);
-        if (n.seid != 0)
-            vis_ConnectSetNodeAssoc(m, 3, ix, n.seid);
+        bool any = false;
+        for (size_t i = 0; i < nn; i++)
+        {
+            const vdm_NASFilStage::Node& n = s->nodes[i];
+            int v = type == 0 ? n.kind : type == 10 ? n.id : type == 9 ? n.cp
+                  : type == 4 ? n.cd : type == 7 ? n.ps : n.seid;
+            bool given = type == 0 || (type == 4 ? v >= 0 : type == 3 ? v != 0 : v > 0);
+            vals[i] = given ? v : 0;
+            any = any || given;
+        }
+        if (any && nn > 0)
+            vis_ConnectSetNodeAssocArray(m, type, (int)nn, vals.data());
     }
     return true;
 }
@@ -1101,6 +1276,95 @@ bool resolveCoordSystems(vdm_NASFil* p)
     return true;
 }
 
+/* an element value that follows from the element and its row: its id,
+   material, property, row, card name (two words of four characters),
+   feature, sub-kind, element system code and part; 0 for other types */
+int rowValue(const vdm_NASFilStage::Elem& e, int type)
+{
+    const vdm_NASElemRow& r = vdm_NASElemTable[e.row];
+    switch (type)
+    {
+    case 10:
+        return e.eid;
+    case 1:
+        return e.mid;
+    case 2:
+    case 3:
+        return e.pid;
+    case 8:
+        return e.row;
+    case 31:
+    case 32:
+    {
+        /* the card names as words, made once */
+        static const std::vector<std::array<int, 2>> words = [] {
+            std::vector<std::array<int, 2>> w(VDM_NASELEM_NUMROW);
+            for (int i = 0; i < VDM_NASELEM_NUMROW; i++)
+            {
+                char nm[9] = {0};
+                strncpy(nm, vdm_NASElemTable[i].card, 8);
+                memcpy(w[(size_t)i].data(), nm, 8);
+            }
+            return w;
+        }();
+        return words[(size_t)e.row][(size_t)(type - 31)];
+    }
+    case 0:
+        return r.feature;
+    case 12:
+        return r.spec;
+    case 4:
+        return r.syscode;
+    default:
+        return 0;
+    }
+}
+
+/* the same for n elements at once, a loop per type */
+void rowValues(const vdm_NASFilStage::Elem* e, size_t n, int type, int* out)
+{
+    switch (type)
+    {
+    case 10:
+        for (size_t i = 0; i < n; i++)
+            out[i] = e[i].eid;
+        return;
+    case 2:
+    case 3:
+        for (size_t i = 0; i < n; i++)
+            out[i] = e[i].pid;
+        return;
+    case 8:
+        for (size_t i = 0; i < n; i++)
+            out[i] = e[i].row;
+        return;
+    case 1:
+        for (size_t i = 0; i < n; i++)
+            out[i] = e[i].mid;
+        return;
+    default:
+        break;
+    }
+    /* the values that follow from the row alone, made once */
+    static const std::vector<std::array<int, 45>> byRow = [] {
+        std::vector<std::array<int, 45>> t(VDM_NASELEM_NUMROW);
+        vdm_NASFilStage::Elem probe = {};
+        for (int r = 0; r < VDM_NASELEM_NUMROW; r++)
+        {
+            probe.row = r;
+            for (int k : {0, 4, 12, 31, 32})
+                t[(size_t)r][(size_t)k] = rowValue(probe, k);
+        }
+        return t;
+    }();
+    if (type == 0 || type == 4 || type == 12 || type == 31 || type == 32)
+        for (size_t i = 0; i < n; i++)
+            out[i] = byRow[(size_t)e[i].row][(size_t)type];
+    else
+        for (size_t i = 0; i < n; i++)
+            out[i] = rowValue(e[i], type);
+}
+
 /* the elements' grid ids become node indices; false on an element naming
    a grid no GRID or SPOINT defines */
 bool buildElements(vdm_NASFil* p)
@@ -1137,13 +1401,25 @@ bool buildElements(vdm_NASFil* p)
             if (vdm_NASElemTable[e.row].feature == 14)
                 e.eid = ++maxId;
     int badElem = 0, badIndex = 0, badNode = 0;
+    const size_t ne = s->elems.size();
+    /* the element values go in whole arrays, a type at a time; a type
+       the deck never gives no table */
+    std::vector<int> vals(ne);
+    auto column = [&](int type, bool always) {
+        rowValues(s->elems.data(), ne, type, vals.data());
+        bool any = always;
+        for (size_t i = 0; i < ne && !any; i++)
+            any = vals[i] != 0;
+        if (any && ne > 0)
+            vis_ConnectSetElemAssocArray(m, type, (int)ne, vals.data());
+    };
     std::vector<int> ix;
-    for (size_t i = 0; i < s->elems.size(); i++)
+    for (size_t i = 0; i < ne; i++)
     {
         const vdm_NASFilStage::Elem& e = s->elems[i];
-        const vdm_NASElemRow& r = vdm_NASElemTable[e.row];
         int index = (int)i + 1;
-        ix.assign((size_t)e.nnode, 0);
+        if (ix.size() < (size_t)e.nnode)
+            ix.resize((size_t)e.nnode);
         for (int k = 0; k < e.nnode; k++)
         {
             int id = s->conn[e.first + (size_t)k];
@@ -1153,32 +1429,34 @@ bool buildElements(vdm_NASFil* p)
                 badElem = e.eid;
                 badIndex = index;
                 badNode = id;
+                ix[(size_t)k] = 0;
                 continue;
             }
             ix[(size_t)k] = at + 1;
         }
         vis_ConnectSetTopology(m, index, e.shape, e.maxi, e.maxj, e.maxk);
-        vis_ConnectSetElemAssoc(m, 10, index, e.eid);
-        if (e.mid)
-            vis_ConnectSetElemAssoc(m, 1, index, e.mid);
-        if (e.pid)
-            vis_ConnectSetElemAssoc(m, 2, index, e.pid);
-        vis_ConnectSetElemAssoc(m, 8, index, e.row);
-        char nm[9] = {0};
-        strncpy(nm, r.card, 8);
-        int words[2];
-        memcpy(words, nm, 8);
-        vis_ConnectSetElemAssoc(m, 31, index, words[0]);
-        vis_ConnectSetElemAssoc(m, 32, index, words[1]);
-        vis_ConnectSetElemAssoc(m, 0, index, r.feature);
-        if (r.spec)
-            vis_ConnectSetElemAssoc(m, 12, index, r.spec);
-        if (r.syscode)
-            vis_ConnectSetElemAssoc(m, 4, index, r.syscode);
-        vis_ConnectSetElemAssoc(m, 3, index, e.pid);
-        for (const auto& kv : e.assoc)
-            vis_ConnectSetElemAssoc(m, kv.first, index, kv.second);
         vis_ConnectSetElemNode(m, index, ix.data());
+    }
+    /* the row's values first, then those given beyond them in the order
+       they were given, so the last of a type stands */
+    std::vector<char> extra(45, 0);
+    for (const auto& x : s->extras)
+        if (x.type >= 0 && x.type < (int)extra.size())
+            extra[(size_t)x.type] = 1;
+    static const int rowTypes[] = {10, 1, 2, 8, 31, 32, 0, 12, 4, 3};
+    for (int type : rowTypes)
+        if (!extra[(size_t)type])
+            column(type, type == 10 || type == 8 || type == 31 || type == 32 || type == 0 ||
+                             type == 3);
+    for (int type = 0; type < (int)extra.size(); type++)
+    {
+        if (!extra[(size_t)type])
+            continue;
+        rowValues(s->elems.data(), ne, type, vals.data());
+        for (const auto& x : s->extras)
+            if (x.type == type && x.elem >= 0 && (size_t)x.elem < ne)
+                vals[(size_t)x.elem] = x.value;
+        vis_ConnectSetElemAssocArray(m, type, (int)ne, vals.data());
     }
     p->frame.inuse = m;
     if (badNode || badElem)
@@ -1213,6 +1491,14 @@ void scalarPoints(vdm_NASFil* p)
 
 namespace vdm_nasfilreadimpl
 {
+/* a card name of up to eight characters as one word */
+uint64_t nameWord(const char* name)
+{
+    uint64_t w = 0;
+    memcpy(&w, name, strnlen(name, 8));
+    return w;
+}
+
 /* the cards the first pass reads; the second passes over them */
 bool firstPassKnows(const char* name)
 {
@@ -1228,15 +1514,16 @@ bool firstPassKnows(const char* name)
         "CTRIAX6", "CPLSTN3", "CPLSTN4", "CPLSTN6", "CPLSTN8", "CPLSTS3", "CPLSTS4", "CPLSTS6",
         "CPLSTS8", "PLOTEL3", "PLOTEL4", "PLOTEL6", "PLOTEL8", "PLOTHEX", "PLOTTET", "PLOTPEN",
         "PLOTPYR", "CHBDYE", "CHBDYG", "CHBDYP", "CWELD"};
-    /* sorted once, then searched by halves: every card of a large deck
-       asks */
-    static const std::vector<const char*> sorted = [] {
-        std::vector<const char*> v(std::begin(names), std::end(names));
-        std::sort(v.begin(), v.end(), [](const char* a, const char* b) { return strcmp(a, b) < 0; });
+    /* every card of a large deck asks: the names as eight-byte words,
+       sorted once, then searched by halves */
+    static const std::vector<uint64_t> sorted = [] {
+        std::vector<uint64_t> v;
+        for (const char* n : names)
+            v.push_back(nameWord(n));
+        std::sort(v.begin(), v.end());
         return v;
     }();
-    return std::binary_search(sorted.begin(), sorted.end(), name,
-                              [](const char* a, const char* b) { return strcmp(a, b) < 0; });
+    return strnlen(name, 9) <= 8 && std::binary_search(sorted.begin(), sorted.end(), nameWord(name));
 }
 
 /* material systems of elements named by id (stored before this card) */
@@ -1244,7 +1531,7 @@ void matcid(vdm_NASFil* p)
 {
     vdm_NASCard* c = p->card;
     int cid = vdm_NASCardInt(c, 0), e1 = vdm_NASCardInt(c, 1);
-    std::vector<vdm_NASOrientRec>& q = p->stage->matorient;
+    auto& q = p->stage->matorient;
     if (strstr(std::string(vdm_NASCardText(c, 2)).substr(0, 16).c_str(), "THRU"))
     {
         int e2 = vdm_NASCardInt(c, 3);
@@ -1347,8 +1634,22 @@ void reserveForDeck(vdm_NASFil* p)
     p->stage->nodeIndex.reserve(cards / 2);
 }
 
-/* one pass over the deck; false on an interrupt */
-bool readPass(vdm_NASFil* p, int pass, int* bulkonly)
+/* A run of lines of the main deck that the second pass reads for nothing:
+   comments and first-pass cards whose every line is in fixed fields. The
+   second pass steps from its first line to the line after it, where it
+   reads on as it would have. */
+struct SkipRun
+{
+    long long start; /* where the run's first line begins */
+    int count;       /* the lines of the pass it stands for */
+    long long end;   /* where the line after the run begins */
+    int endlines;    /* the deck's lines before that line */
+    char last[VDM_NASCARD_ITEMLEN]; /* the name of its last card, or "" */
+};
+
+/* one pass over the deck; false on an interrupt. The first pass notes
+   the runs the second steps over. */
+bool readPass(vdm_NASFil* p, int pass, int* bulkonly, std::vector<SkipRun>* runs)
 {
     vdm_NASCard* c = p->card;
     int section = pass == 2 && *bulkonly ? 2 : 0;
@@ -1358,6 +1659,36 @@ bool readPass(vdm_NASFil* p, int pass, int* bulkonly)
     int lastdepth = vdm_NASCardDepth(c);
     int notedN = -1, notedE = -1;
     char name[VDM_NASCARD_ITEMLEN];
+    uint64_t lastWord = 0;
+    bool lastKnown = false;
+    SkipRun run = {};
+    size_t nextRun = 0;
+    /* the image at hand was read from the main deck's own text */
+    auto fromDeck = [c] { return c->imagedepth == 1 && c->depth == 1 && !c->replica; };
+    /* the first pass: the line just read extends the run or ends it */
+    /* cardname: a name buffer of the card reader's item size */
+    auto note = [&](bool skippable, long long start, const char* cardname) {
+        skippable = skippable && runs && !p->frame.ierr && (c->end ? c->depth == 1 : fromDeck());
+        if (skippable)
+        {
+            if (run.count == 0)
+            {
+                run.start = start;
+                run.last[0] = '\0';
+            }
+            run.count++;
+            run.end = c->imageoff;
+            run.endlines = c->imagebefore;
+            if (cardname)
+                memcpy(run.last, cardname, sizeof run.last);
+        }
+        if ((!skippable || c->end) && run.count > 0)
+        {
+            if (run.count > 1)
+                runs->push_back(run);
+            run.count = 0;
+        }
+    };
     while (!vdm_NASCardAtEnd(c))
     {
         if (!progressPoint(p, pass, line))
@@ -1406,18 +1737,55 @@ bool readPass(vdm_NASFil* p, int pass, int* bulkonly)
         }
         else
         {
+            bool startsRun = fromDeck();
+            long long start = c->imageoff;
+            if (pass == 2 && runs && startsRun)
+            {
+                while (nextRun < runs->size() && (*runs)[nextRun].start < start)
+                    nextRun++;
+                if (nextRun < runs->size() && (*runs)[nextRun].start == start)
+                {
+                    const SkipRun& r = (*runs)[nextRun++];
+                    /* the lines stepped over still count and still reach
+                       the progress points */
+                    int from = line;
+                    for (int k = 1; k < r.count; k++)
+                    {
+                        if (!progressPoint(p, pass, line))
+                            return false;
+                        line++;
+                    }
+                    char prevname[VDM_NASCARD_ITEMLEN];
+                    memcpy(prevname, c->prevname, sizeof prevname);
+                    if (r.last[0])
+                        memcpy(c->prevname, r.last, sizeof c->prevname);
+                    if (vdm_NASCardSeek(c, r.end, r.endlines))
+                        continue;
+                    memcpy(c->prevname, prevname, sizeof prevname);
+                    line = from;
+                }
+            }
             if (c->comment)
             {
                 vdm_NASCardReadImage(c);
+                if (pass == 1)
+                    note(startsRun, start, nullptr);
                 continue;
             }
             vdm_NASCardClearFields(c);
             memcpy(name, c->name, sizeof name);
             name[sizeof name - 1] = '\0';
-            bool beginLine = begins(c->line, "BEGIN");
+            bool beginLine = c->line[0] == 'B' && begins(c->line, "BEGIN");
             /* the second pass passes over the first pass's cards without
                splitting them into fields */
-            bool known = firstPassKnows(name);
+            /* cards come in runs of one name: the last answer is kept */
+            uint64_t word = nameWord(name);
+            if (word != lastWord || strnlen(name, 9) > 8)
+            {
+                lastKnown = firstPassKnows(name);
+                lastWord = strnlen(name, 9) > 8 ? 0 : word;
+            }
+            bool known = lastKnown;
             c->nosplit = pass == 2 && known;
             vdm_NASCardRead(c);
             c->nosplit = 0;
@@ -1443,7 +1811,12 @@ bool readPass(vdm_NASFil* p, int pass, int* bulkonly)
                      !vdm_NASFilPropertyCard(p, name) && !vdm_NASFilCaseCard(p, name))
                 unrecognized(p, name);
             if (pass == 1)
+            {
                 includeSets(p, &lastdepth, &notedN, &notedE);
+                note(startsRun && known && !beginLine && !c->cardfree && !c->include &&
+                         strcmp(name, "INCLUDE") != 0,
+                     start, name);
+            }
         }
         if (p->frame.ierr)
             break;
@@ -1572,7 +1945,8 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
     *interrupted = 0;
     reserveForDeck(p);
     int bulkonly = 0;
-    if (!readPass(p, 1, &bulkonly))
+    std::vector<SkipRun> runs;
+    if (!readPass(p, 1, &bulkonly, &runs))
     {
         *interrupted = 1;
         return 1;
@@ -1599,7 +1973,7 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
     if (!buildMesh(p) || !resolveCoordSystems(p) || !buildElements(p))
         return 0;
     vdm_NASCardRewind(c);
-    if (!readPass(p, 2, &bulkonly))
+    if (!readPass(p, 2, &bulkonly, &runs))
     {
         *interrupted = 1;
         return 1;

@@ -172,12 +172,23 @@ void vdm_NASFilResolveProps(vsy_Dictionary* dict, vsy_HashTable* table, vis_Conn
         return;
     int nelem = 0;
     vis_ConnectNumber(mesh, 4, &nelem);
+    if (nelem <= 0)
+        return;
     std::unordered_set<int> partDone;
+    /* the values each element starts from, read at once; an element's own
+       values change only at its own turn below */
+    std::vector<int> propids((size_t)nelem), miscids((size_t)nelem), rows((size_t)nelem),
+        parts((size_t)nelem);
+    vis_ConnectElemAssocArray(mesh, 2, propids.data());
+    vis_ConnectElemAssocArray(mesh, 15, miscids.data());
+    vis_ConnectElemAssocArray(mesh, 8, rows.data());
+    vis_ConnectElemAssocArray(mesh, 3, parts.data());
     for (int i = 1; i <= nelem; i++)
     {
-        int propid = R::elemAssoc(mesh, 2, i);
-        int miscid = R::elemAssoc(mesh, 15, i);
-        int row = R::elemAssoc(mesh, 8, i);
+        int propid = propids[(size_t)i - 1];
+        int miscid = miscids[(size_t)i - 1];
+        int row = rows[(size_t)i - 1];
+        int part = parts[(size_t)i - 1];
         vis_EProp* prop = nullptr;
         auto it = propid ? perPid.find(propid) : perPid.end();
         if (propid != 0 && miscid == 0 && it != perPid.end() && it->second == 1)
@@ -198,11 +209,11 @@ void vdm_NASFilResolveProps(vsy_Dictionary* dict, vsy_HashTable* table, vis_Conn
                 vis_EPropGetId(prop, &id);
                 vis_ConnectSetElemAssoc(mesh, 2, i, id);
                 vis_ConnectSetElemAssoc(mesh, 3, i, id);
+                part = id;
             }
         }
         if (!prop)
             continue;
-        int part = R::elemAssoc(mesh, 3, i);
         /* each part is looked at once: the part table is searched in a
            line, and a model may have many elements per part */
         char have[256] = {0};
@@ -299,19 +310,29 @@ int vdm_NASFilTwoDimSolids(vsy_HashTable* table, vis_Connect* mesh)
 {
     int numelem = 0, made = 0;
     vis_ConnectNumber(mesh, SYS_ELEM, &numelem);
+    if (numelem <= 0)
+        return 0;
+    /* each element changes only its own values */
+    std::vector<int> feas((size_t)numelem), pids((size_t)numelem);
+    vis_ConnectElemAssocArray(mesh, 0, feas.data());
+    vis_ConnectElemAssocArray(mesh, 2, pids.data());
+    int lastPid = 0, lastCls = 0;
     for (int ix = 1; ix <= numelem; ix++)
     {
-        int fea = 0, pid = 0;
-        vis_ConnectElemAssoc(mesh, 0, 1, &ix, &fea);
-        vis_ConnectElemAssoc(mesh, 2, 1, &ix, &pid);
+        int fea = feas[(size_t)ix - 1], pid = pids[(size_t)ix - 1];
         if (fea != 2 || pid == 0)
             continue;
-        void* v = NULL;
-        vsy_HashTableLookup(table, pid, &v);
-        int cls = 0;
-        if (v)
-            vis_EPropInq((vis_EProp*)v, &cls);
-        if (cls != 1)
+        /* shells come in runs of one property */
+        if (pid != lastPid)
+        {
+            void* v = NULL;
+            vsy_HashTableLookup(table, pid, &v);
+            lastCls = 0;
+            if (v)
+                vis_EPropInq((vis_EProp*)v, &lastCls);
+            lastPid = pid;
+        }
+        if (lastCls != 1)
             continue;
         vis_ConnectSetElemAssoc(mesh, 0, ix, 1);
         vis_ConnectSetElemAssoc(mesh, 25, ix, 1);
