@@ -78,6 +78,9 @@ void vdm_ANSLibioReadDouble(vdm_ANSLibio* io, int capacity, int* count, double* 
    they are not all in it. NULL when the current file ends first (the
    record-reading functions then carry on into continuation files). */
 const int* vdm_ANSLibioPeek(vdm_ANSLibio* io, int64_t n);
+/* The words already in the buffer from the read position on, as they lie
+   in the file, without refilling; *n gets their count (0: none). */
+const int* vdm_ANSLibioBuffered(const vdm_ANSLibio* io, int64_t* n);
 /* Moves on by n words that a Peek of at least n words returned. */
 void vdm_ANSLibioSkip(vdm_ANSLibio* io, int64_t n);
 /* The record at the read position, from a Peek of its head: its data
