@@ -2177,10 +2177,10 @@ bool readCdbComponents(vdm_ANSLib* p)
 
 /* the headers, the node and element tables and the node locations;
    false when Open is to end */
-/* node i's location record (number, x, y, z, three angles) into the
-   model: its number, rotation and coordinates */
-void placeLocation(vdm_ANSLib* p, int i, const double* v, bool rotations, vis_Connect* mesh,
-                   bool dblxyz, std::map<std::string, int>& made)
+/* node i's number and rotation from its location record (number, x, y,
+   z, three angles) */
+void locationOf(vdm_ANSLib* p, int i, const double* v, bool rotations,
+                std::map<std::string, int>& made)
 {
     Impl* m = impl(p);
     /* a number beyond int range is the file's fault, not ours */
@@ -2192,26 +2192,23 @@ void placeLocation(vdm_ANSLib* p, int i, const double* v, bool rotations, vis_Co
         if (a[0] != 0.0 || a[1] != 0.0 || a[2] != 0.0)
             rotateNode(m, i, a, made);
     }
-    if (dblxyz)
-        vis_ConnectSetCoordsdv(mesh, i + 1, v + 1);
-    else
-    {
-        const float xf[3] = {(float)v[1], (float)v[2], (float)v[3]};
-        vis_ConnectSetCoords(mesh, i + 1, xf);
-    }
 }
 
 /* Location records of nodes i, i + 1, ... that lie whole in the reading
-   buffer and hold seven plain values, read in place; returns how many
-   (0 when node i's record is another case). */
+   buffer and hold seven plain values, read in place, their coordinates
+   given to the mesh a run at a time; returns how many (0 when node i's
+   record is another case). */
 int locationRun(vdm_ANSLib* p, int i, int nnode, vis_Connect* mesh, bool dblxyz,
                 std::map<std::string, int>& made)
 {
+    const int kRun = 1024;
+    float xf[kRun][3];
+    double xd[kRun][3];
     int64_t avail = 0;
     const int* w = vdm_ANSLibioBuffered(p->io, &avail);
     int64_t at = 0;
     int done = 0;
-    while (i + done < nnode && avail - at >= 2)
+    while (i + done < nnode && done < kRun && avail - at >= 2)
     {
         int flags = 0;
         int64_t nw = vdm_ANSLibioPlainWords(p->io, w + at, &flags);
@@ -2220,12 +2217,21 @@ int locationRun(vdm_ANSLib* p, int i, int nnode, vis_Connect* mesh, bool dblxyz,
             break;
         double v[7];
         vdm_ANSLibioDoubles(p->io, w + at + 2, 7, single, v);
-        placeLocation(p, i + done, v, true, mesh, dblxyz, made);
+        locationOf(p, i + done, v, true, made);
+        for (int k = 0; k < 3; k++)
+        {
+            xd[done][k] = v[1 + k];
+            xf[done][k] = (float)v[1 + k];
+        }
         at += nw + 3;
         done++;
     }
     if (at > 0)
         vdm_ANSLibioSkip(p->io, at);
+    if (dblxyz)
+        vis_ConnectSetCoordsRangedv(mesh, i + 1, done, xd);
+    else
+        vis_ConnectSetCoordsRange(mesh, i + 1, done, xf);
     return done;
 }
 
@@ -2392,7 +2398,14 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         }
         else
             v = &rec[7 * (size_t)i];
-        placeLocation(p, i, v, p->iversion >= 86 ? rec.size() >= 7 : true, mesh, dblxyz, made);
+        locationOf(p, i, v, p->iversion >= 86 ? rec.size() >= 7 : true, made);
+        if (dblxyz)
+            vis_ConnectSetCoordsdv(mesh, i + 1, v + 1);
+        else
+        {
+            const float xf[3] = {(float)v[1], (float)v[2], (float)v[3]};
+            vis_ConnectSetCoords(mesh, i + 1, xf);
+        }
     }
     if (vis_ConnectError(mesh))
     {
