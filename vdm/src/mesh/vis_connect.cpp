@@ -1247,6 +1247,10 @@ void setRange(vis_Connect* c, int first, int n, const T (*x)[3], void (*set)(vis
             continue;
         }
         vis_Assoc* a = assocTable(c, c->nodeassoc, 0);
+        /* every node carrying 1 already, up to or past id: the run only
+           lengthens it, as setting each would */
+        const bool constant = a && a->assoc == VIS_ASSOC_CONST && a->asconst == 1 &&
+                              (int64_t)id <= (int64_t)a->nument + 1;
         for (; k < n; k++)
         {
             int at = first + k;
@@ -1255,8 +1259,11 @@ void setRange(vis_Connect* c, int first, int n, const T (*x)[3], void (*set)(vis
             to[0] = x[k][0];
             to[1] = x[k][1];
             to[2] = x[k][2];
-            vis_AssocSet(a, at, 1);
+            if (!constant)
+                vis_AssocSet(a, at, 1);
         }
+        if (constant && last > a->nument)
+            a->nument = (int)last;
         if (last > c->cfill)
             c->cfill = (int)last;
         if (last > c->numnode)

@@ -2216,7 +2216,11 @@ int locationRun(vdm_ANSLib* p, int i, int nnode, vis_Connect* mesh, bool dblxyz,
         if (nw < 1 || (single ? nw : nw / 2) != 7 || avail - at < nw + 3)
             break;
         double v[7];
-        vdm_ANSLibioDoubles(p->io, w + at + 2, 7, single, v);
+        if (single)
+            vdm_ANSLibioDoubles(p->io, w + at + 2, 7, single, v);
+        else
+            for (int k = 0; k < 7; k++)
+                v[k] = vdm_ANSLibioDoubleAt(p->io->reverse, w + at + 2 + 2 * k);
         locationOf(p, i + done, v, true, made);
         for (int k = 0; k < 3; k++)
         {

@@ -506,16 +506,7 @@ void vdm_ANSLibioDoubles(const vdm_ANSLibio* io, const int* words, int64_t n, in
         return;
     }
     for (int64_t i = 0; i < n; i++)
-    {
-        uint64_t u;
-        memcpy(&u, b + 8 * i, 8);
-        if (io->reverse)
-            u = __builtin_bswap64(u);
-        double v;
-        memcpy(&v, &u, 8);
-        double a = fabs(v);
-        out[i] = a > 6.338253e29 || a < 1.577722e-30 ? 0.0 : v;
-    }
+        out[i] = vdm_ANSLibioDoubleAt(io->reverse, words + 2 * i);
 }
 
 void vdm_ANSLibioSeek(vdm_ANSLibio* io, const int pointer[2], const int base[2], int* err)

@@ -16,6 +16,7 @@
 
 #include <stdint.h>
 #include <stdio.h>
+#include <string.h>
 
 struct vsy_ZMem;
 
@@ -94,6 +95,20 @@ int vdm_ANSLibioIsPlain(int flags);
    (the values of a plain double record). */
 void vdm_ANSLibioDoubles(const vdm_ANSLibio* io, const int* words, int64_t n, int single,
                          double* out);
+
+/* One value of a plain double record at w (two words in the file's byte
+   order): host order, and tiny or huge values read as zero. */
+static inline double vdm_ANSLibioDoubleAt(int reverse, const int* w)
+{
+    uint64_t u;
+    memcpy(&u, w, 8);
+    if (reverse)
+        u = __builtin_bswap64(u);
+    double v;
+    memcpy(&v, &u, 8);
+    double a = v < 0 ? -v : v;
+    return a > 6.338253e29 || a < 1.577722e-30 ? 0.0 : v;
+}
 
 /* Words from the read position to the end of the main file; -1 in a
    continuation file or when the size is not known. */
