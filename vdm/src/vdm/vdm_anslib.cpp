@@ -2206,6 +2206,7 @@ int locationRun(vdm_ANSLib* p, int i, int nnode, vis_Connect* mesh, bool dblxyz,
     double xd[kRun][3];
     int64_t avail = 0;
     const int* w = vdm_ANSLibioBuffered(p->io, &avail);
+    const int reverse = p->io->reverse;
     int64_t at = 0;
     int done = 0;
     while (i + done < nnode && done < kRun && avail - at >= 2)
@@ -2220,7 +2221,7 @@ int locationRun(vdm_ANSLib* p, int i, int nnode, vis_Connect* mesh, bool dblxyz,
             vdm_ANSLibioDoubles(p->io, w + at + 2, 7, single, v);
         else
             for (int k = 0; k < 7; k++)
-                v[k] = vdm_ANSLibioDoubleAt(p->io->reverse, w + at + 2 + 2 * k);
+                v[k] = vdm_ANSLibioDoubleAt(reverse, w + at + 2 + 2 * k);
         locationOf(p, i + done, v, true, made);
         for (int k = 0; k < 3; k++)
         {

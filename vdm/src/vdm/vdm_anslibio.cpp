@@ -505,8 +505,9 @@ void vdm_ANSLibioDoubles(const vdm_ANSLibio* io, const int* words, int64_t n, in
         }
         return;
     }
+    const int reverse = io->reverse;
     for (int64_t i = 0; i < n; i++)
-        out[i] = vdm_ANSLibioDoubleAt(io->reverse, words + 2 * i);
+        out[i] = vdm_ANSLibioDoubleAt(reverse, words + 2 * i);
 }
 
 void vdm_ANSLibioSeek(vdm_ANSLibio* io, const int pointer[2], const int base[2], int* err)

@@ -104,10 +104,12 @@ static inline double vdm_ANSLibioDoubleAt(int reverse, const int* w)
     memcpy(&u, w, 8);
     if (reverse)
         u = __builtin_bswap64(u);
-    double v;
+    /* the magnitude without its sign bit; both tests made, no branch */
+    uint64_t m = u & 0x7fffffffffffffffull;
+    double v, a;
     memcpy(&v, &u, 8);
-    double a = v < 0 ? -v : v;
-    return a > 6.338253e29 || a < 1.577722e-30 ? 0.0 : v;
+    memcpy(&a, &m, 8);
+    return ((a > 6.338253e29) | (a < 1.577722e-30)) ? 0.0 : v;
 }
 
 /* Words from the read position to the end of the main file; -1 in a
