@@ -3739,8 +3739,15 @@ void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::ve
             {
                 float* row = o.base + (int64_t)k * o.g;
                 int64_t b = (int64_t)(f - 1) + (int64_t)k * W;
-                for (int c = 0; c < cg; c++)
-                    row[c] = (float)val(b + c);
+                if (b >= 0 && b + cg <= L)
+                {
+                    const double* src = v.data() + b;
+                    for (int c = 0; c < cg; c++)
+                        row[c] = (float)src[c];
+                }
+                else
+                    for (int c = 0; c < cg; c++)
+                        row[c] = (float)val(b + c);
             }
             return;
         }
