@@ -332,6 +332,95 @@ TEST(KitConnect, DeclaredLargeMeshKeepsEveryNode)
     }
 }
 
+// Coordinates given a range at a time read back as those given node by
+// node: in both precisions and across them, before and after storage
+// exists, over a gap, past the declared count and in the dynamic mode.
+TEST(KitConnect, CoordinateRangesMatchNodeByNodeCoordinates)
+{
+    ReportCapture cap; // node 0 is refused, by both
+    struct Case
+    {
+        int pre;       // the mesh's precision
+        bool dbl;      // the ranges are doubles
+        int declared;  // nodes declared
+        int dynamic;   // storage mode
+        std::vector<std::pair<int, int>> ranges; // first id, count
+    };
+    const Case cases[] = {
+        {2, false, 140000, 0, {{1, 1000}, {1001, 70000}, {71001, 68999}}},
+        {4, true, 140000, 0, {{1, 65536}, {65537, 74464}}},
+        {2, true, 140000, 0, {{1, 5000}, {5001, 5000}}},
+        {4, false, 100, 0, {{1, 60}, {61, 40}}},
+        {2, false, 100, 0, {{1, 10}, {50, 10}, {20, 5}}},
+        {2, false, 70000, 0, {{1, 100}, {69990, 20}, {70010, 200}}},
+        {4, true, 1000, 1, {{1, 500}, {501, 500}}},
+        {2, false, 70000, 0, {{0, 3}, {4, 0}}},
+    };
+    for (size_t ci = 0; ci < sizeof cases / sizeof cases[0]; ci++)
+    {
+        const Case& k = cases[ci];
+        SCOPED_TRACE(ci);
+        vis_Connect* byRange = vis_ConnectBegin();
+        vis_Connect* byNode = vis_ConnectBegin();
+        int top = 1;
+        for (vis_Connect* c : {byRange, byNode})
+        {
+            vis_ConnectPre(c, k.pre);
+            vis_ConnectMode(c, k.dynamic);
+            vis_ConnectDef(c, k.declared, 0);
+        }
+        for (const auto& r : k.ranges)
+        {
+            // the first node of the first range at the origin
+            std::vector<double> xd(3 * (size_t)r.second);
+            std::vector<float> xf(3 * (size_t)r.second);
+            for (int i = 0; i < r.second; i++)
+            {
+                int id = r.first + i;
+                double x[3] = {id == 1 ? 0.0 : 0.5 * id, -0.25 * id, 3.0 * id + 0.1};
+                for (int j = 0; j < 3; j++)
+                {
+                    xd[3 * (size_t)i + j] = x[j];
+                    xf[3 * (size_t)i + j] = (float)x[j];
+                }
+                if (k.dbl)
+                    vis_ConnectSetCoordsdv(byNode, id, x);
+                else
+                    vis_ConnectSetCoords(byNode, id, &xf[3 * (size_t)i]);
+                top = std::max(top, id);
+            }
+            if (k.dbl)
+                vis_ConnectSetCoordsRangedv(byRange, r.first, r.second,
+                                            (const double(*)[3])xd.data());
+            else
+                vis_ConnectSetCoordsRange(byRange, r.first, r.second,
+                                          (const float(*)[3])xf.data());
+        }
+        EXPECT_EQ(vis_ConnectError(byRange), vis_ConnectError(byNode));
+        int nr = 0, nn = 0;
+        vis_ConnectNumber(byRange, SYS_NODE, &nr);
+        vis_ConnectNumber(byNode, SYS_NODE, &nn);
+        EXPECT_EQ(nr, nn);
+        for (int id = 1; id <= top; id++)
+        {
+            double a[1][3] = {{7, 7, 7}}, b[1][3] = {{8, 8, 8}};
+            int ea = -1, eb = -2;
+            vis_ConnectCoordsdv(byRange, 1, &id, a);
+            vis_ConnectCoordsdv(byNode, 1, &id, b);
+            vis_ConnectNodeAssoc(byRange, 0, 1, &id, &ea);
+            vis_ConnectNodeAssoc(byNode, 0, 1, &id, &eb);
+            vis_ConnectError(byRange);
+            vis_ConnectError(byNode);
+            ASSERT_EQ(a[0][0], b[0][0]) << "node " << id;
+            ASSERT_EQ(a[0][1], b[0][1]) << "node " << id;
+            ASSERT_EQ(a[0][2], b[0][2]) << "node " << id;
+            ASSERT_EQ(ea, eb) << "node " << id;
+        }
+        vis_ConnectEnd(byRange);
+        vis_ConnectEnd(byNode);
+    }
+}
+
 TEST(KitConnect, NodesAtTheOriginMakeNoStorage)
 {
     vis_Connect* c = vis_ConnectBegin();

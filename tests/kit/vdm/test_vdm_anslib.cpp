@@ -2472,6 +2472,35 @@ TEST(VdmANSLib, PlanarElementsMakeTheModelTwoDimensional)
     }
 }
 
+// Element values are stored for the whole model at once: a value every
+// element has (materials here) and one that starts with the first planar
+// element (the 2-D code, 0 for the solids before and after it) read back
+// element by element
+TEST(VdmANSLib, ElementValuesOfAMixedModelReadBackPerElement)
+{
+    ElemFile f;
+    Elem a(185), b(182), c(185);
+    a.nodes = c.nodes = {1, 2, 3, 4, 5, 6, 7, 8};
+    b.nodes = {1, 2, 3, 4};
+    b.keyopt3 = 1;
+    a.material = 4;
+    b.material = 5;
+    c.material = 6;
+    f.elems = {a, b, c};
+    std::string path = f.save("mixed.rst");
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), 16);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    std::vector<int> mid(3, -1), twod(3, -1);
+    vdm_ANSLibReadDataset(lib, find(lib, "MID.E"), mid.data());
+    EXPECT_EQ(mid, std::vector<int>({4, 5, 6}));
+    int idst = find(lib, "ELEM.TWOD.E");
+    ASSERT_GE(idst, 0);
+    vdm_ANSLibReadDataset(lib, idst, twod.data());
+    EXPECT_EQ(twod, std::vector<int>({0, 3, 0}));
+    vdm_ANSLibEnd(lib);
+}
+
 TEST(VdmANSLib, ComplexPairsGiveRealAndImaginaryDatasets)
 {
     // a set of part 0 followed by one of part 1 in a file of complex

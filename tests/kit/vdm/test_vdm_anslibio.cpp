@@ -228,6 +228,18 @@ TEST(VdmANSLibio, DoublesClampedAndSinglesWidened)
         vdm_ANSLibioReadDouble(io, 8, &n, v, &err);
         EXPECT_EQ(err, 0);
         EXPECT_EQ(n, 0);
+        // the first record converted where it lies in the buffer gives the
+        // same values
+        vdm_ANSLibioSeek32(io, firstData(wr), 0, &err);
+        ASSERT_EQ(err, 0);
+        const int* h = vdm_ANSLibioPeek(io, 2 + 12);
+        ASSERT_NE(h, nullptr);
+        int flags = -1;
+        ASSERT_EQ(vdm_ANSLibioPlainWords(io, h, &flags), 12);
+        double u[6];
+        vdm_ANSLibioDoubles(io, h + 2, 6, 0, u);
+        for (int i = 0; i < 6; i++)
+            EXPECT_EQ(u[i], want[i]) << i;
         vdm_ANSLibioEnd(io);
     }
 }

@@ -1224,6 +1224,54 @@ void vis_ConnectSetCoordsdv(vis_Connect* c, int id, const double x[3])
 
 namespace vis_connectimpl
 {
+/* Nodes first .. first + n - 1 as n calls of set would give them: in one
+   sweep when they land in storage already made, at or below the filled
+   end, of a static mesh in T's precision; node by node otherwise. */
+template <class T>
+void setRange(vis_Connect* c, int first, int n, const T (*x)[3], void (*set)(vis_Connect*, int, const T*))
+{
+    T**& blocks = coordBlocks(c, (T*)nullptr);
+    const int pre = sizeof(T) == sizeof(float) ? 2 : 4;
+    int k = 0;
+    while (k < n)
+    {
+        const int id = first + k;
+        const int64_t last = (int64_t)first + n - 1;
+        bool sweep = c->pre == pre && c->mode == 0 && blocks != NULL && id >= 1 &&
+                     id <= c->cfill + 1 && last <= c->nodecap &&
+                     ((last - 1) >> c->cshift) < c->numcblk;
+        if (!sweep)
+        {
+            set(c, id, x[k]);
+            k++;
+            continue;
+        }
+        vis_Assoc* a = assocTable(c, c->nodeassoc, 0);
+        /* every node carrying 1 already, up to or past id: the run only
+           lengthens it, as setting each would */
+        const bool constant = a && a->assoc == VIS_ASSOC_CONST && a->asconst == 1 &&
+                              (int64_t)id <= (int64_t)a->nument + 1;
+        for (; k < n; k++)
+        {
+            int at = first + k;
+            int b = (at - 1) >> c->cshift;
+            T* to = blocks[b] + 3 * ((at - 1) - (b << c->cshift));
+            to[0] = x[k][0];
+            to[1] = x[k][1];
+            to[2] = x[k][2];
+            if (!constant)
+                vis_AssocSet(a, at, 1);
+        }
+        if (constant && last > a->nument)
+            a->nument = (int)last;
+        if (last > c->cfill)
+            c->cfill = (int)last;
+        if (last > c->numnode)
+            c->numnode = (int)last;
+        takeAssocError(c, a);
+    }
+}
+
 template <class T> void setArray(vis_Connect* c, int n, T (*x)[3], int pre)
 {
     const char* name = "vis_ConnectSetCoordsArray";
@@ -1288,6 +1336,16 @@ template <class T> void setArray(vis_Connect* c, int n, T (*x)[3], int pre)
     takeAssocError(c, a);
 }
 } // namespace vis_connectimpl
+
+void vis_ConnectSetCoordsRange(vis_Connect* c, int first, int n, const float (*x)[3])
+{
+    vis_connectimpl::setRange<float>(c, first, n, x, vis_ConnectSetCoords);
+}
+
+void vis_ConnectSetCoordsRangedv(vis_Connect* c, int first, int n, const double (*x)[3])
+{
+    vis_connectimpl::setRange<double>(c, first, n, x, vis_ConnectSetCoordsdv);
+}
 
 void vis_ConnectSetCoordsArray(vis_Connect* c, int n, float (*x)[3])
 {

@@ -244,6 +244,10 @@ void vis_ConnectGetInteger(vis_Connect* c, int type, int* ivalue);
    id at x[id - 1]; SetCoordsArray fills empty storage only. */
 void vis_ConnectSetCoords(vis_Connect* c, int id, const float x[3]);
 void vis_ConnectSetCoordsdv(vis_Connect* c, int id, const double x[3]);
+/* SetCoordsRange: nodes first .. first + n - 1 from x[0 .. n - 1], the
+   same as n SetCoords calls, at less cost per node */
+void vis_ConnectSetCoordsRange(vis_Connect* c, int first, int n, const float (*x)[3]);
+void vis_ConnectSetCoordsRangedv(vis_Connect* c, int first, int n, const double (*x)[3]);
 void vis_ConnectSetCoordsArray(vis_Connect* c, int n, float (*x)[3]);
 void vis_ConnectSetCoordsArraydv(vis_Connect* c, int n, double (*x)[3]);
 void vis_ConnectCoords(vis_Connect* c, int nix, const int* ix, float (*x)[3]);

@@ -677,6 +677,7 @@ void geoPointer(const vdm_ANSLib* p, const std::vector<int>& geo, int oldword, i
 
 bool beginElements(vdm_ANSLib* p);
 bool placeElement(vdm_ANSLib* p, int e, const int* nums, int have);
+void setElementAssociations(vdm_ANSLib* p, vis_Connect* c);
 
 /* element types and element records: each element's type and node count */
 bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
@@ -824,6 +825,7 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
         if (!placeElement(p, e, rec.data() + 10, nodes))
             return false;
     }
+    setElementAssociations(p, p->frame.connect);
     return true;
 }
 
@@ -1314,20 +1316,13 @@ int planarCode(const vdm_ANSElemEntry* row, const int keyopt[12])
     }
 }
 
-/* material, property, class, type, name and the other element
-   associations of element e (from 0) */
-void setElementAssociations(vdm_ANSLib* p, vis_Connect* c, int e, int r,
-                            const vdm_ANSElemEntry* row)
+/* the property of element e (from 0): real constant set or section, as
+   the element has them */
+void elementProperty(vdm_ANSLib* p, int e, int r)
 {
     Impl* m = impl(p);
-    int t = m->elemType[(size_t)e];
     size_t ue = (size_t)e;
-    const int* keyopt = &m->etyKeyopts[12 * (size_t)t];
-    int cls = row ? vdm_ANSElemClassOf(r, keyopt) : 0;
-    int special = row ? row->col[5] : 0;
-    if (r == 14)
-        special = keyopt[1] == 0 ? (keyopt[2] == 1 ? 8 : 1) : 0;
-    /* the property: real constant set or section, as the element has them */
+    const int* keyopt = &m->etyKeyopts[12 * (size_t)m->elemType[ue]];
     int real = m->elemReal[ue], sec = m->elemSecnum[ue];
     int pid = real;
     if (p->iversion >= 55 && p->suffix != 4)
@@ -1344,36 +1339,117 @@ void setElementAssociations(vdm_ANSLib* p, vis_Connect* c, int e, int r,
             pid = sec;
     }
     m->elemPid[ue] = pid;
-    int id = e + 1;
-    if (m->elemMat[ue])
-        vis_ConnectSetElemAssoc(c, 1, id, m->elemMat[ue]);
-    vis_ConnectSetElemAssoc(c, 2, id, pid);
-    vis_ConnectSetElemAssoc(c, 3, id, pid);
-    vis_ConnectSetElemAssoc(c, 0, id, cls);
-    if (special)
-        vis_ConnectSetElemAssoc(c, 12, id, special);
-    int csys = m->elemCsys[ue] ? m->elemCsys[ue] : (row ? row->col[14] : 0);
-    if (csys)
-        vis_ConnectSetElemAssoc(c, 4, id, csys);
-    if (m->elemOrient[ue])
-        vis_ConnectSetElemAssoc(c, 30, id, m->elemOrient[ue]);
+}
+
+/* material, property, class, type, name and the other element
+   associations of every element, once all are placed: a value every
+   element has goes in as one array, one only some have element by
+   element (an element without it holds none) */
+void setElementAssociations(vdm_ANSLib* p, vis_Connect* c)
+{
+    Impl* m = impl(p);
+    const int numel = p->frame.numel;
+    if (numel <= 0)
+        return;
+    /* what an element's type decides */
+    const size_t nt = m->etyRoutine.size();
+    std::vector<int> tcls(nt), tspecial(nt), tcsys(nt), tplanar(nt), tname0(nt), tname1(nt);
+    for (size_t t = 0; t < nt; t++)
+    {
+        int r = t ? m->etyRoutine[t] : 0;
+        const vdm_ANSElemEntry* row = vdm_ANSElemTable(r);
+        const int* keyopt = &m->etyKeyopts[12 * t];
+        tcls[t] = row ? vdm_ANSElemClassOf(r, keyopt) : 0;
+        tspecial[t] = row ? row->col[5] : 0;
+        if (r == 14)
+            tspecial[t] = keyopt[1] == 0 ? (keyopt[2] == 1 ? 8 : 1) : 0;
+        tcsys[t] = row ? row->col[14] : 0;
+        tplanar[t] = planarCode(row, keyopt);
+        /* the name, eight bytes padded with NUL, as two words */
+        char name[8] = {0};
+        if (row && row->name)
+            for (int k = 0; k < 8 && row->name[k]; k++)
+                name[k] = row->name[k];
+        int w[2];
+        memcpy(w, name, 8);
+        tname0[t] = w[0];
+        tname1[t] = w[1];
+    }
+    int defined = 0;
+    vis_ConnectNumber(c, SYS_ELEM, &defined);
+    const bool arrays = defined == numel;
+    std::vector<int> v((size_t)numel);
+    /* from: the first element that has the value when not all have it */
+    auto store = [&](int type, bool always, int from)
+    {
+        bool all = always;
+        if (!always)
+        {
+            all = from == 0;
+            for (int e = 0; e < numel && all; e++)
+                all = v[(size_t)e] != 0;
+        }
+        if (all && arrays)
+        {
+            vis_ConnectSetElemAssocArray(c, type, numel, v.data());
+            return;
+        }
+        for (int e = from; e < numel; e++)
+            if (always || from > 0 || v[(size_t)e] != 0)
+                vis_ConnectSetElemAssoc(c, type, e + 1, v[(size_t)e]);
+    };
+    auto perType = [&](const std::vector<int>& tv)
+    {
+        for (int e = 0; e < numel; e++)
+            v[(size_t)e] = tv[(size_t)m->elemType[(size_t)e]];
+    };
+    if (!m->elm.empty())
+    {
+        v.assign(m->elm.begin(), m->elm.end());
+        store(10, true, 0);
+    }
+    v.assign(m->elemMat.begin(), m->elemMat.end());
+    store(1, false, 0);
+    v.assign(m->elemPid.begin(), m->elemPid.end());
+    store(2, true, 0);
+    store(3, true, 0);
+    perType(tcls);
+    store(0, true, 0);
+    perType(tspecial);
+    store(12, false, 0);
+    for (int e = 0; e < numel; e++)
+    {
+        int own = m->elemCsys[(size_t)e];
+        v[(size_t)e] = own ? own : tcsys[(size_t)m->elemType[(size_t)e]];
+    }
+    store(4, false, 0);
+    v.assign(m->elemOrient.begin(), m->elemOrient.end());
+    store(30, false, 0);
     /* a planar element makes the model two-dimensional; from then on every
        element carries its own code */
-    int planar = planarCode(row, keyopt);
-    if (planar)
-        m->planar = planar;
-    if (m->planar)
-        vis_ConnectSetElemAssoc(c, 25, id, planar);
-    vis_ConnectSetElemAssoc(c, 8, id, t);
-    /* the name, eight bytes padded with NUL, as two words */
-    char name[8] = {0};
-    if (row && row->name)
-        for (int k = 0; k < 8 && row->name[k]; k++)
-            name[k] = row->name[k];
-    int w[2];
-    memcpy(w, name, 8);
-    vis_ConnectSetElemAssoc(c, 31, id, w[0]);
-    vis_ConnectSetElemAssoc(c, 32, id, w[1]);
+    int firstPlanar = -1;
+    for (int e = 0; e < numel; e++)
+    {
+        int code = tplanar[(size_t)m->elemType[(size_t)e]];
+        v[(size_t)e] = code;
+        if (code)
+        {
+            m->planar = code;
+            if (firstPlanar < 0)
+                firstPlanar = e;
+        }
+    }
+    if (firstPlanar == 0)
+        store(25, true, 0);
+    else if (firstPlanar > 0)
+        store(25, false, firstPlanar);
+    for (int e = 0; e < numel; e++)
+        v[(size_t)e] = m->elemType[(size_t)e];
+    store(8, true, 0);
+    perType(tname0);
+    store(31, true, 0);
+    perType(tname1);
+    store(32, true, 0);
 }
 
 /* the mesh: nodes in location order, elements in element order with the
@@ -1513,9 +1589,7 @@ bool placeElement(vdm_ANSLib* p, int e, const int* nums, int have)
         vis_ConnectSetTopology(c, e + 1, shape, maxi, maxj, maxk);
         if (!ix.empty())
             vis_ConnectSetElemNode(c, e + 1, ix.data());
-        if (!m->elm.empty())
-            vis_ConnectSetElemAssoc(c, 10, e + 1, m->elm[(size_t)e]);
-        setElementAssociations(p, c, e, r, row);
+        elementProperty(p, e, r);
     }
     return true;
 }
@@ -2103,6 +2177,69 @@ bool readCdbComponents(vdm_ANSLib* p)
 
 /* the headers, the node and element tables and the node locations;
    false when Open is to end */
+/* node i's number and rotation from its location record (number, x, y,
+   z, three angles) */
+void locationOf(vdm_ANSLib* p, int i, const double* v, bool rotations,
+                std::map<std::string, int>& made)
+{
+    Impl* m = impl(p);
+    /* a number beyond int range is the file's fault, not ours */
+    int num = fabs(v[0]) < 2147483647.0 ? (int)v[0] : 0;
+    m->locnum[(size_t)i] = num;
+    if (rotations)
+    {
+        const double* a = v + 4;
+        if (a[0] != 0.0 || a[1] != 0.0 || a[2] != 0.0)
+            rotateNode(m, i, a, made);
+    }
+}
+
+/* Location records of nodes i, i + 1, ... that lie whole in the reading
+   buffer and hold seven plain values, read in place, their coordinates
+   given to the mesh a run at a time; returns how many (0 when node i's
+   record is another case). */
+int locationRun(vdm_ANSLib* p, int i, int nnode, vis_Connect* mesh, bool dblxyz,
+                std::map<std::string, int>& made)
+{
+    const int kRun = 1024;
+    float xf[kRun][3];
+    double xd[kRun][3];
+    int64_t avail = 0;
+    const int* w = vdm_ANSLibioBuffered(p->io, &avail);
+    const int reverse = p->io->reverse;
+    int64_t at = 0;
+    int done = 0;
+    while (i + done < nnode && done < kRun && avail - at >= 2)
+    {
+        int flags = 0;
+        int64_t nw = vdm_ANSLibioPlainWords(p->io, w + at, &flags);
+        int single = (flags & (1 << 30)) != 0;
+        if (nw < 1 || (single ? nw : nw / 2) != 7 || avail - at < nw + 3)
+            break;
+        double v[7];
+        if (single)
+            vdm_ANSLibioDoubles(p->io, w + at + 2, 7, single, v);
+        else
+            for (int k = 0; k < 7; k++)
+                v[k] = vdm_ANSLibioDoubleAt(reverse, w + at + 2 + 2 * k);
+        locationOf(p, i + done, v, true, made);
+        for (int k = 0; k < 3; k++)
+        {
+            xd[done][k] = v[1 + k];
+            xf[done][k] = (float)v[1 + k];
+        }
+        at += nw + 3;
+        done++;
+    }
+    if (at > 0)
+        vdm_ANSLibioSkip(p->io, at);
+    if (dblxyz)
+        vis_ConnectSetCoordsRangedv(mesh, i + 1, done, xd);
+    else
+        vis_ConnectSetCoordsRange(mesh, i + 1, done, xf);
+    return done;
+}
+
 bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
 {
     Impl* m = impl(p);
@@ -2249,6 +2386,14 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         const double* v;
         if (p->iversion >= 86)
         {
+            /* the usual records, seven plain values, straight from the
+               reading buffer; any other record goes the general way */
+            int done = locationRun(p, i, nnode, mesh, dblxyz, made);
+            if (done > 0)
+            {
+                i += done - 1;
+                continue;
+            }
             if (!readReals(p, rec, 7) || rec.size() < 4)
             {
                 fail(p, SYS_ERROR_FORMAT, "Read node locations");
@@ -2258,15 +2403,7 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         }
         else
             v = &rec[7 * (size_t)i];
-        /* a number beyond int range is the file's fault, not ours */
-        int num = fabs(v[0]) < 2147483647.0 ? (int)v[0] : 0;
-        m->locnum[(size_t)i] = num;
-        if (p->iversion >= 86 ? rec.size() >= 7 : true)
-        {
-            const double* a = v + 4;
-            if (a[0] != 0.0 || a[1] != 0.0 || a[2] != 0.0)
-                rotateNode(m, i, a, made);
-        }
+        locationOf(p, i, v, p->iversion >= 86 ? rec.size() >= 7 : true, made);
         if (dblxyz)
             vis_ConnectSetCoordsdv(mesh, i + 1, v + 1);
         else
@@ -2739,22 +2876,61 @@ void indexPosition(const vdm_ANSLib* p, const std::vector<int>& table, int e, in
     pos[1] = p->iversion >= 86 ? table[2 * (size_t)e + 1] : 0;
 }
 
-/* an element's index record: 25 record positions, missing ones 0 */
-bool readIndexRecord(vdm_ANSLib* p, const int pos[2], int64_t tbase, std::vector<int>& index)
+/* an element's index record: its first 25 record positions into idx,
+   missing ones 0; taken in place when it lies plain in the reading buffer,
+   else read through scratch */
+bool indexRecordAt(vdm_ANSLib* p, const int pos[2], int64_t tbase, std::vector<int>& scratch,
+                   int idx[25])
 {
-    if (!seek(p, pos, tbase) || !readInts(p, index, 200))
+    if (!seek(p, pos, tbase))
         return false;
-    if (index.size() < 25)
-        index.resize(25, 0);
+    const int* h = vdm_ANSLibioPeek(p->io, 2);
+    int flags = 0;
+    int64_t nw = h ? vdm_ANSLibioPlainWords(p->io, h, &flags) : -1;
+    const int* r = nw >= 1 && nw <= 200 ? vdm_ANSLibioPeek(p->io, nw + 3) : NULL;
+    if (r == NULL)
+    {
+        /* the general reader, at the same position */
+        if (!seek(p, pos, tbase) || !readInts(p, scratch, 200))
+            return false;
+        for (size_t k = 0; k < 25; k++)
+            idx[k] = k < scratch.size() ? scratch[k] : 0;
+        return true;
+    }
+    int64_t have = nw < 25 ? nw : 25;
+    memcpy(idx, r + 2, (size_t)have * sizeof(int));
+    if (p->io->reverse)
+        vut_swapInt(idx, have * 4);
+    for (int64_t k = have; k < 25; k++)
+        idx[k] = 0;
+    vdm_ANSLibioSkip(p->io, nw + 3);
     return true;
 }
 
 /* one real record into buf, which keeps its size between records so that
-   reading element after element allocates nothing */
+   reading element after element allocates nothing; a plain record that
+   lies whole in the reading buffer is converted from there */
 bool readRecord(vdm_ANSLib* p, std::vector<double>& buf, int* n)
 {
-    int err = 0;
     *n = 0;
+    if (const int* h = vdm_ANSLibioPeek(p->io, 2))
+    {
+        int flags = 0;
+        int64_t nw = vdm_ANSLibioPlainWords(p->io, h, &flags);
+        int single = (flags & (1 << 30)) != 0;
+        int64_t count = single ? nw : nw / 2;
+        const int* r = nw >= 1 && count <= (int64_t)buf.size() && nw <= VDM_ANSLIBIO_BUFWORDS - 3
+                           ? vdm_ANSLibioPeek(p->io, nw + 3)
+                           : NULL;
+        if (r)
+        {
+            vdm_ANSLibioDoubles(p->io, r + 2, count, single, buf.data());
+            vdm_ANSLibioSkip(p->io, nw + 3);
+            *n = (int)count;
+            return true;
+        }
+    }
+    int err = 0;
     vdm_ANSLibioReadDouble(p->io, (int)buf.size(), n, buf.data(), &err);
     return err == 0;
 }
@@ -2843,7 +3019,8 @@ bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& s
     sc.maxTcount = 1;
     sc.elemSystems = false;
     sc.maxSdv = 0;
-    std::vector<int> index;
+    std::vector<int> scratch;
+    int index[25];
     const std::vector<int>* kept = readIndexTable(p, setbase, ptr);
     if (kept == NULL)
     {
@@ -2860,7 +3037,7 @@ bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& s
         int t = m->elemType[(size_t)e];
         if ((pos[0] == 0 && pos[1] == 0) || t == 0)
             continue;
-        if (!readIndexRecord(p, pos, tbase, index))
+        if (!indexRecordAt(p, pos, tbase, scratch, index))
         {
             fail(p, SYS_ERROR_FILE, "Premature EOF");
             return false;
@@ -3551,6 +3728,29 @@ void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::ve
             o.put(0, 1, 0, val(1));
             return;
         }
+        /* result node k is kit node k unless the element collapsed or
+           lost mid-side nodes: then row by row, else in one sweep */
+        bool inOrder = m->elemTopo[(size_t)e] == 0 &&
+                       (q != 3 || ((unsigned)m->elemMaxj[(size_t)e] >> 16) == 0);
+        if (inOrder && !o.add && o.dbase == NULL && o.S > 0)
+        {
+            int kn = N < o.n ? N : o.n, cg = g < o.g ? g : o.g;
+            for (int k = 0; k < kn; k++)
+            {
+                float* row = o.base + (int64_t)k * o.g;
+                int64_t b = (int64_t)(f - 1) + (int64_t)k * W;
+                if (b >= 0 && b + cg <= L)
+                {
+                    const double* src = v.data() + b;
+                    for (int c = 0; c < cg; c++)
+                        row[c] = (float)src[c];
+                }
+                else
+                    for (int c = 0; c < cg; c++)
+                        row[c] = (float)val(b + c);
+            }
+            return;
+        }
         for (int k = 0; k < N; k++)
         {
             int at = kitPosition(m, e, k);
@@ -3780,7 +3980,8 @@ void readElementResult(vdm_ANSLib* p, const Desc& d, float* out, const std::vect
     Impl* m = impl(p);
     int numel = p->frame.numel;
     int64_t setbase = p->longptr ? d.set : 0;
-    std::vector<int> index;
+    std::vector<int> scratch;
+    int index[25];
     const std::vector<int>* kept = readIndexTable(p, setbase, d.ptr);
     if (kept == NULL)
         return;
@@ -3807,7 +4008,7 @@ void readElementResult(vdm_ANSLib* p, const Desc& d, float* out, const std::vect
         const vdm_ANSElemEntry* row = vdm_ANSElemTable(r);
         if (row == NULL || row->col[16] || r == 272 || r == 273)
             continue;
-        if (!readIndexRecord(p, pos, tbase, index))
+        if (!indexRecordAt(p, pos, tbase, scratch, index))
             continue;
         int entry = index[(size_t)d.slot];
         if (entry == 0)

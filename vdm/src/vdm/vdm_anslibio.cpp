@@ -6,9 +6,11 @@
 #include "vut_err.h"
 #include "vut_mem.h"
 
+#include <errno.h>
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 namespace vdm_anslibio_detail
 {
@@ -42,6 +44,27 @@ template <typename T> int grow(T** arr, int64_t* cap, int64_t n)
     *arr = p;
     *cap = n;
     return 1;
+}
+
+/* bytes from a byte offset of the file into out without a seek of its
+   stream (every read here names its offset); fewer only at the end of the
+   file or on a failure */
+int64_t readAt(FILE* f, void* out, int64_t bytes, int64_t offset)
+{
+    if (offset < 0)
+        return 0;
+    int fd = fileno(f);
+    int64_t done = 0;
+    while (done < bytes)
+    {
+        ssize_t got = pread(fd, (char*)out + done, (size_t)(bytes - done), (off_t)(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    return done;
 }
 
 /* Continuation file k (k >= 1) is opened on first use. */
@@ -364,10 +387,10 @@ void vdm_ANSLibioFill(vdm_ANSLibio* io, int64_t offset)
     io->bufend = offset;
     io->bufpos = 0;
     io->buflast = -1;
-    if (io->fp == NULL || vut_fseek(io->fp, offset, SEEK_SET) != 0)
+    if (io->fp == NULL)
         return;
-    size_t got = fread(io->buf, 4, VDM_ANSLIBIO_BUFWORDS, io->fp);
-    io->bufend = offset + (int64_t)got * 4;
+    int64_t got = readAt(io->fp, io->buf, VDM_ANSLIBIO_BUFWORDS * 4, offset) / 4;
+    io->bufend = offset + got * 4;
     io->buflast = (int64_t)got - 1;
 }
 
@@ -389,14 +412,11 @@ int64_t vdm_ANSLibioReadWords(vdm_ANSLibio* io, int64_t n, int* out)
         if (full && n - done > VDM_ANSLIBIO_BUFWORDS)
         {
             /* long reads go straight to the caller's array */
-            if (vut_fseek(io->fp, io->bufend, SEEK_SET) == 0)
-            {
-                size_t got = fread(out + done, 4, (size_t)(n - done), io->fp);
-                done += (int64_t)got;
-                vdm_ANSLibioFill(io, io->bufend + (int64_t)got * 4);
-                if ((int64_t)got > 0)
-                    continue;
-            }
+            int64_t got = readAt(io->fp, out + done, (n - done) * 4, io->bufend) / 4;
+            done += got;
+            vdm_ANSLibioFill(io, io->bufend + got * 4);
+            if (got > 0)
+                continue;
         }
         else if (full)
         {
@@ -427,6 +447,13 @@ const int* vdm_ANSLibioPeek(vdm_ANSLibio* io, int64_t n)
         return NULL;
     vdm_ANSLibioFill(io, io->bufstart + io->bufpos * 4);
     return io->buflast + 1 >= n ? io->buf : NULL;
+}
+
+const int* vdm_ANSLibioBuffered(const vdm_ANSLibio* io, int64_t* n)
+{
+    int64_t avail = io->buflast + 1 - io->bufpos;
+    *n = avail > 0 ? avail : 0;
+    return io->buf + io->bufpos;
 }
 
 int64_t vdm_ANSLibioWordsLeft(const vdm_ANSLibio* io)
@@ -478,17 +505,9 @@ void vdm_ANSLibioDoubles(const vdm_ANSLibio* io, const int* words, int64_t n, in
         }
         return;
     }
+    const int reverse = io->reverse;
     for (int64_t i = 0; i < n; i++)
-    {
-        uint64_t u;
-        memcpy(&u, b + 8 * i, 8);
-        if (io->reverse)
-            u = __builtin_bswap64(u);
-        double v;
-        memcpy(&v, &u, 8);
-        double a = fabs(v);
-        out[i] = a > 6.338253e29 || a < 1.577722e-30 ? 0.0 : v;
-    }
+        out[i] = vdm_ANSLibioDoubleAt(reverse, words + 2 * i);
 }
 
 void vdm_ANSLibioSeek(vdm_ANSLibio* io, const int pointer[2], const int base[2], int* err)
@@ -528,11 +547,6 @@ void vdm_ANSLibioSeek(vdm_ANSLibio* io, const int pointer[2], const int base[2],
     if (byte >= io->bufstart && byte < io->bufend)
     {
         io->bufpos = (byte - io->bufstart) / 4;
-        return;
-    }
-    if (vut_fseek(io->fp, byte, SEEK_SET) != 0)
-    {
-        fail(err, name, SYS_ERROR_VALUE, "seek failed");
         return;
     }
     vdm_ANSLibioFill(io, byte);

@@ -16,6 +16,7 @@
 
 #include <stdint.h>
 #include <stdio.h>
+#include <string.h>
 
 struct vsy_ZMem;
 
@@ -78,6 +79,9 @@ void vdm_ANSLibioReadDouble(vdm_ANSLibio* io, int capacity, int* count, double* 
    they are not all in it. NULL when the current file ends first (the
    record-reading functions then carry on into continuation files). */
 const int* vdm_ANSLibioPeek(vdm_ANSLibio* io, int64_t n);
+/* The words already in the buffer from the read position on, as they lie
+   in the file, without refilling; *n gets their count (0: none). */
+const int* vdm_ANSLibioBuffered(const vdm_ANSLibio* io, int64_t* n);
 /* Moves on by n words that a Peek of at least n words returned. */
 void vdm_ANSLibioSkip(vdm_ANSLibio* io, int64_t n);
 /* The record at the read position, from a Peek of its head: its data
@@ -91,6 +95,22 @@ int vdm_ANSLibioIsPlain(int flags);
    (the values of a plain double record). */
 void vdm_ANSLibioDoubles(const vdm_ANSLibio* io, const int* words, int64_t n, int single,
                          double* out);
+
+/* One value of a plain double record at w (two words in the file's byte
+   order): host order, and tiny or huge values read as zero. */
+static inline double vdm_ANSLibioDoubleAt(int reverse, const int* w)
+{
+    uint64_t u;
+    memcpy(&u, w, 8);
+    if (reverse)
+        u = __builtin_bswap64(u);
+    /* the magnitude without its sign bit; both tests made, no branch */
+    uint64_t m = u & 0x7fffffffffffffffull;
+    double v, a;
+    memcpy(&v, &u, 8);
+    memcpy(&a, &m, 8);
+    return ((a > 6.338253e29) | (a < 1.577722e-30)) ? 0.0 : v;
+}
 
 /* Words from the read position to the end of the main file; -1 in a
    continuation file or when the size is not known. */
