@@ -2245,9 +2245,12 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
     }
     for (int i = 1; elemtables && i <= ne; i++)
     {
-        int nix = 0;
+        int nix = 0, feature = 0;
         vis_ConnectNumElemNode(m->connect, i, &nix);
         mesh.elemnodes += nix;
+        vis_ConnectElemAssoc(m->connect, 0, 1, &i, &feature);
+        if (feature == 2 || feature == 4)
+            mesh.sectioned = true;
     }
     mesh.elemsys = !m->elemsys.empty() || !m->matorients.empty();
     /* element ids are looked up only by the ply and acoustic tables */
@@ -2256,7 +2259,7 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
     for (const vdm_NASLibImpl::Block& b : m->blocks)
     {
         int second = 0, cls = vdm_NASOP2ElemClass(b.name, &second);
-        byid = byid || cls == 5 || cls == 14;
+        byid = byid || cls == 5 || cls == 13 || cls == 14;
     }
     for (int i = 1; byid && i <= ne; i++)
     {
@@ -2268,8 +2271,10 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
     mesh.connect = m->connect;
     mesh.appendindex = p->appendindex;
     mesh.nodesys = m->nodesys;
-    for (const vdm_NASLibImpl::Block& b : m->blocks)
+    for (size_t bi = 0; bi < m->blocks.size(); bi++)
     {
+        const vdm_NASLibImpl::Block& b = m->blocks[bi];
+        mesh.nextname = bi + 1 < m->blocks.size() ? m->blocks[bi + 1].name : nullptr;
         if (vdm_NASOP2IsExtMatrix(b.name))
         {
             vdm_NASLibioSeek(m->io, b.pos);

@@ -45,6 +45,8 @@ struct vdm_NASOP2ElemMesh
     const std::unordered_map<int, int>* elemindex = nullptr; /* element id -> index */
     struct vis_Connect* connect = nullptr;
     int appendindex = 0;
+    bool sectioned = false; /* elements of feature 2 (shells) or 4 (beams) */
+    const char* nextname = nullptr; /* the name of the block after this one */
 };
 
 /* Declares the datasets of one element result block; the reader stands at

@@ -10,6 +10,7 @@
 #include "vdm_resultdef.h"
 #include "vdm_auxtab.h"
 #include "vis_idtran.h"
+#include "vsy_cvect.h"
 #include "vsy_dictionary.h"
 
 #include <math.h>
@@ -238,16 +239,28 @@ void endIdTran(void* t)
 {
     vis_IdTranEnd((vis_IdTran*)t);
 }
+void endCVect(void* t)
+{
+    vsy_CVectEnd((vsy_CVect*)t);
+}
 } // namespace vdm_nasop2grid
 
 vdm_NASOP2Results::~vdm_NASOP2Results()
 {
-    for (vsy_Dictionary* d : {sectdict, dofdict, nodeindexdict, faceindexdict})
+    for (vsy_Dictionary* d : {sectdict, dofdict, nodeindexdict, faceindexdict, elemindexdict})
         if (d)
         {
             vsy_DictionaryForEach(d, endIdTran);
             vsy_DictionaryEnd(d);
         }
+    for (vsy_Dictionary* d : {laysdict, equndict})
+        if (d)
+        {
+            vsy_DictionaryForEach(d, endCVect);
+            vsy_DictionaryEnd(d);
+        }
+    if (lays)
+        vsy_CVectEnd(lays);
 }
 
 bool vdm_NASOP2ReadIdent(vdm_NASLibio* io, int* ident, float* reals, int* count)
@@ -285,6 +298,18 @@ void vdm_NASOP2RotorLabel(vdm_NASOP2Results* r, int index, const int* ident)
 void vdm_NASOP2AddText(std::string& text, const std::string& item)
 {
     addText(text, item);
+}
+void vdm_NASOP2CyclicQual(int type, int harmonic, int kind, vdm_NASOP2Quals* q, std::string& text)
+{
+    if (harmonic < 0)
+        return;
+    addText(text, "Harmonic=" + std::to_string(harmonic));
+    if (kind != 1 && kind != 2)
+        return;
+    if (type == 2)
+        q->add(vdm_NASOP2Qual(kind == 1 ? "COS" : "SIN"));
+    else if (type == 3)
+        q->add(vdm_NASOP2Qual(kind == 1 ? "SYM" : "ASYM"));
 }
 
 vdm_NASOP2Approach vdm_NASOP2ApproachOf(int approach)
@@ -794,6 +819,8 @@ bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name)
             addText(qtext, "Step=" + std::to_string(stepmark));
         if (r->family == 6 && ident[11])
             addText(qtext, "DesignCycle=" + std::to_string(ident[11]));
+        if (r->family == 7 && r->version >= 13.0f && ident[27])
+            addText(qtext, "BoltSequence=" + std::to_string(ident[27]));
         if (named(name, "OUGOPDS "))
             step = ident[4];
         if (named(name, "OUGRMS1 ") || named(name, "OUGNO1  "))
@@ -876,6 +903,9 @@ bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name)
                     static const char* const rq[6] = {nullptr, "PSD", "ATO", "RMS", "NOZ", "CRM"};
                     q.add(vdm_NASOP2Qual(rq[c.random]));
                 }
+                std::string ttext = qtext;
+                if ((c.thermal == 2 || c.thermal == 3) && r->family == 7 && r->version >= 11.0f)
+                    vdm_NASOP2CyclicQual(c.thermal, ident[25], ident[26], &q, ttext);
                 if (begins(name, "OUGV1MX"))
                 {
                     if (subcase == 1)
@@ -891,7 +921,7 @@ bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name)
                 bool cid = r->cidwanted && (ncomp == 3 || ncomp == 6) && !c.basic && rnd.count == 0;
                 int dcplx = (c.layout == -65 || cplx == 5 || cplx == 6) ? cplx : 0;
                 vdm_Dataset* d = nullptr;
-                vdm_DatasetDefResult(0, prefix, q.n, q.code, qtext.c_str(), 0, dcplx, category,
+                vdm_DatasetDefResult(0, prefix, q.n, q.code, ttext.c_str(), 0, dcplx, category,
                                      cid ? 1 : 0, ncomp, nent, ids[0], ids[1], 0, &d);
                 if (!d)
                     continue;
@@ -925,7 +955,7 @@ bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name)
                 if (linkcomplex == 1 || linkcomplex == 2)
                 {
                     vdm_Dataset* im = nullptr;
-                    vdm_DatasetDefResult(0, prefix, q.n, q.code, qtext.c_str(), 0, cplx + 2,
+                    vdm_DatasetDefResult(0, prefix, q.n, q.code, ttext.c_str(), 0, cplx + 2,
                                          category, cid ? 1 : 0, ncomp, nent, ids[0], ids[1], 0,
                                          &im);
                     if (!im)

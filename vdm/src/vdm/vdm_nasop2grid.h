@@ -110,9 +110,22 @@ struct vdm_NASOP2Results
     int numfaceindex = 0;
     int numdof = 0;
     bool layered = false;
+    int rods = 0; /* rod entries met by the stress pre-scans */
     std::vector<int> sections;
     vsy_Dictionary* sectdict = nullptr;
     int numsect = 0;
+    /* the plies of the layered table by element index (packed position and
+       ply), the layer tables declared so far; the elements of the layered
+       table in index order and their index set when not every element */
+    struct vsy_CVect* lays = nullptr;
+    vsy_Dictionary* laysdict = nullptr;
+    int numlays = 0;
+    std::string layeredindex;
+    vsy_Dictionary* elemindexdict = nullptr;
+    int numelemindex = 0;
+    /* the sparse matrix structures declared so far */
+    vsy_Dictionary* equndict = nullptr;
+    int numequn = 0;
     ~vdm_NASOP2Results();
 };
 
@@ -175,6 +188,10 @@ int vdm_NASOP2LinkStep(vdm_NASOP2Results* r, float v);
 void vdm_NASOP2RotorLabel(vdm_NASOP2Results* r, int index, const int* ident);
 /* an item joined to a qualifier text with a comma, cut at 255 characters */
 void vdm_NASOP2AddText(std::string& text, const std::string& item);
+/* cyclic symmetry: "Harmonic=%d" for a harmonic of 0 or more, then COS or
+   SIN (type 2) or SYM or ASYM (type 3) for kinds 1 and 2 */
+void vdm_NASOP2CyclicQual(int type, int harmonic, int kind, vdm_NASOP2Quals* q,
+                          std::string& text);
 
 /* true for the names of the grid-point result family */
 bool vdm_NASOP2IsGridTable(const char* name);
