@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -471,6 +472,7 @@ struct EIdent
 {
     int approach = 1, table = 5, sort = 0, subcase = 1, format = 1, type = 33;
     int word5 = 0, word8 = 0, word10 = 10, word11 = 0, word21 = 0, word28 = 0;
+    int word23 = 0, word26 = 0, word27 = 0;
     double real5 = 0.0, real20 = 0.0;
 };
 
@@ -489,6 +491,9 @@ Words eident(const Writer& w, const EIdent& i)
     r[19] = w.real(i.real20);
     r[20] = (uint64_t)i.word21;
     r[27] = (uint64_t)i.word28;
+    r[22] = (uint64_t)i.word23;
+    r[25] = (uint64_t)i.word26;
+    r[26] = (uint64_t)i.word27;
     for (int k = 50; k < 146; k++)
         r[(size_t)k] = 0x20202020u;
     return r;
@@ -1150,5 +1155,354 @@ TEST(NASOP2Res, AcousticCouplingFaces)
     EXPECT_EQ(ds[n].att["Link.Index"], "INDX.ELEM.FACE.T:1");
     ASSERT_EQ(ds.count("INDX.ELEM.FACE.T:1"), 1u);
     EXPECT_EQ(ds["INDX.ELEM.FACE.T:1"].ncol, 2);
+}
+
+// an element table whose entries the caller writes: entry(w, element,
+// words) gives the words after the element id
+void eblockOf(Writer& w, const char* name, const std::vector<EIdent>& subs, int nelem,
+              const std::function<Words(const Writer&, const EIdent&, int)>& entry)
+{
+    std::vector<Words> recs;
+    for (const EIdent& i : subs)
+    {
+        recs.push_back(eident(w, i));
+        Words data;
+        for (int e = 1; e <= nelem; e++)
+        {
+            data.push_back((uint64_t)(10 * (100 + e) + 1));
+            Words rest = entry(w, i, e);
+            rest.resize((size_t)i.word10 - 1, 0);
+            data.insert(data.end(), rest.begin(), rest.end());
+        }
+        recs.push_back(data);
+    }
+    w.table(name, recs);
+}
+
+// shells 1..n on a strip of grids, property 1
+Writer shells(int ws, const char* label, int n)
+{
+    Writer w;
+    w.ws = ws;
+    w.label(label);
+    Words grid = {4501, 45, 1};
+    for (int k = 0; k <= n; k++)
+        for (int y = 0; y < 2; y++)
+            grid.insert(grid.end(), {(uint64_t)(1 + 2 * k + y), 0, w.real(k), w.real(y), w.real(0),
+                                     0, 0, 0});
+    w.table("GEOM1   ", {grid});
+    Words quads = {2958, 51, 177};
+    for (int k = 0; k < n; k++)
+    {
+        uint64_t g = (uint64_t)(1 + 2 * k);
+        quads.insert(quads.end(), {(uint64_t)(101 + k), 1, g, g + 2, g + 3, g + 1, w.real(0),
+                                   w.real(0), 0, 0, w.real(0.1), w.real(0.1), w.real(0.1),
+                                   w.real(0.1)});
+    }
+    w.table("GEOM2   ", {quads});
+    return w;
+}
+
+int64_t recordLength(vdm_NASLib* lib, const std::string& name)
+{
+    vdm_Library* l = vdm_NASLibGetLibrary(lib);
+    int idst = -1, n = 0;
+    vdm_LibrarySearchDataset(l, name.c_str(), 1, &idst, &n);
+    if (n != 1)
+        return -1;
+    char text[256];
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    vdm_LibraryInqDataset(l, idst, text, &lrec, &nrow, &ncol, &type);
+    return lrec;
+}
+
+// The quantities that only the entries, or the element types of all
+// states, reveal: rod torsion, bar margins, random von Mises, nonlinear
+// stresses and strains, cohesive damage by law, state variables by
+// material.
+TEST(NASOP2Res, QuantitiesFoundByThePreScans)
+{
+    typedef std::function<Words(const Writer&, const EIdent&, int)> Entry;
+    // reals 0.25, 0.5 ... after the element id
+    Entry plain = [](const Writer& w, const EIdent& i, int) {
+        Words r;
+        for (int k = 1; k < i.word10; k++)
+            r.push_back(w.real(0.25 * k));
+        return r;
+    };
+    Entry noTorsion = [](const Writer& w, const EIdent&, int) {
+        return Words{w.real(1.0), w.real(0.0), w.real(0.0), w.real(0.0)};
+    };
+    // bar margins left blank are written as the integer 1
+    Entry blankMargins = [](const Writer& w, const EIdent& i, int) {
+        Words r;
+        for (int k = 1; k < i.word10; k++)
+            r.push_back(k == 8 ? 1 : w.real(0.5));
+        return r;
+    };
+    // cohesive damage: law, value count, then 24 values of type 336
+    Entry law2 = [](const Writer& w, const EIdent&, int e) {
+        Words r = {2, (uint64_t)(e == 1 ? 3 : 4)};
+        for (int k = 0; k < 24; k++)
+            r.push_back(w.real(0.0));
+        return r;
+    };
+    EIdent rod;
+    rod.type = 1;
+    rod.word10 = 5;
+    EIdent bar;
+    bar.type = 34;
+    bar.word10 = 16;
+    EIdent rms;
+    rms.sort = 0;
+    rms.word10 = 20;
+    EIdent nlplast;
+    nlplast.table = 5;
+    nlplast.type = 85;
+    nlplast.word10 = 16;
+    EIdent nlgap = nlplast;
+    nlgap.type = 86;
+    EIdent nlnone = nlplast;
+    nlnone.type = 33;
+    EIdent coh;
+    coh.table = 5;
+    coh.type = 336;
+    coh.word10 = 27;
+    EIdent sep;
+    sep.table = 5;
+    sep.type = 353;
+    sep.word10 = 5;
+    EIdent sepmixed = sep;
+    sepmixed.type = 33;
+    struct Case
+    {
+        const char* what;
+        const char* table;
+        std::vector<EIdent> subs;
+        Entry entry;
+        std::map<std::string, int> want; // name -> values per entity
+        std::vector<std::string> absent;
+    };
+    const Case cases[] = {
+        {"rod torsion", "OES1X   ", {rod}, plain, {{"S.E:1:1", 6}, {"S.[TORSION].E:1:1", 1}}, {}},
+        {"rods without torsion", "OES1X   ", {rod}, noTorsion, {{"S.E:1:1", 6}},
+         {"S.[TORSION].E:1:1"}},
+        {"bar margins", "OES1X   ", {bar}, plain,
+         {{"S.[AXIAL].E:1:1", 1}, {"SAFE_FACT.[TENS].EL:1:1", 1}, {"SAFE_FACT.[COMP].EL:1:1", 1}},
+         {}},
+        {"blank bar margins", "OES1X   ", {bar}, blankMargins, {{"S.[AXIAL].E:1:1", 1}},
+         {"SAFE_FACT.[TENS].EL:1:1", "SAFE_FACT.[COMP].EL:1:1"}},
+        {"random von Mises", "OESXRMS1", {rms}, plain, {{"S.[VONMISES].E:1", 1}}, {}},
+        {"nonlinear plastic", "OESNLXR ", {nlplast}, plain,
+         {{"S.[NONLIN].E:1:1", 6},
+          {"E.[NONLIN].E:1:1", 6},
+          {"E.[EQUIV,PLAST].E:1:1", 1},
+          {"E.[EQUIV,CREEP].E:1:1", 1}},
+         {}},
+        {"nonlinear gap", "OESNLXR ", {nlgap}, plain, {{"SF.E:1:1", 3}, {"SD.E:1:1", 3}},
+         {"S.[NONLIN].E:1:1"}},
+        {"nonlinear of no known type", "OESNLXR ", {nlnone}, plain, {}, {"S.[NONLIN].E:1:1"}},
+        {"cohesive damage of one law", "ODAMGCZD", {coh}, law2,
+         {{"DAMAGE.[COHESIVE,BITR].EL:1:1", 4}},
+         {"DAMAGE.[COHESIVE,POLY].EL:1:1", "DAMAGE.[COHESIVE,EXPO].EL:1:1"}},
+        {"cohesive separation", "ODAMGCZR", {sep}, plain, {{"D.[COHESIVE,SLIP].EL:1:1", 3}},
+         {"SEP.[COHESIVE,NORMAL].EL:1:1"}},
+        {"cohesive separation of other types", "ODAMGCZR", {sepmixed}, plain,
+         {{"D.[COHESIVE,SLIP].EL:1:1", 3}, {"SEP.[COHESIVE,NORMAL].EL:1:1", 1}},
+         {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Writer w = model(4, "NX10.1  ", 3);
+        eblockOf(w, c.table, c.subs, 2, c.entry);
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_prescan").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        for (const auto& want : c.want)
+        {
+            SCOPED_TRACE(want.first);
+            auto it = ds.find(want.first);
+            ASSERT_NE(it, ds.end());
+            EXPECT_EQ(it->second.nrow, want.second);
+            EXPECT_EQ(it->second.ncol, 2);
+        }
+        for (const std::string& n : c.absent)
+            EXPECT_EQ(ds.count(n), 0u) << n;
+    }
+}
+
+// State variables: each material its own quantity, of the variable count
+// its last entry gives; the values of each entry stand at the element's
+// corners, so a later entry is found only when the earlier are stepped
+// over whole.
+TEST(NASOP2Res, StateVariablesByMaterial)
+{
+    Writer w = model(4, "NX10.1  ", 3);
+    EIdent i;
+    i.table = 5;
+    i.type = 1;
+    Words data;
+    // element 101 (a line: 2 corners), material 3 with 2 variables:
+    // ((2 x 2 + 2) x 1 + 1) x 2 = 14 words
+    data.insert(data.end(), {101, 3, 2});
+    data.resize(data.size() + 14, w.real(1.0));
+    // element 102, material 5 with 4 variables: 22 words
+    data.insert(data.end(), {102, 5, 4});
+    data.resize(data.size() + 22, w.real(1.0));
+    // element 101 again, material 3 now with 1 variable: 10 words
+    data.insert(data.end(), {101, 3, 1});
+    data.resize(data.size() + 10, w.real(1.0));
+    w.table("OUMAT   ", {eident(w, i), data});
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_oumat").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    ASSERT_EQ(ds.count("SDV.[Material=3].EL:1:1"), 1u);
+    ASSERT_EQ(ds.count("SDV.[Material=5].EL:1:1"), 1u);
+    EXPECT_EQ(ds["SDV.[Material=3].EL:1:1"].nrow, 1);
+    EXPECT_EQ(ds["SDV.[Material=5].EL:1:1"].nrow, 4);
+}
+
+// Shells and beams carry their values per section even without plies:
+// two fibres of each shell, so a stress at the elements is 6 values at 2
+// sections of every element, linked to one section table for every
+// subcase; forces are not sectioned.
+TEST(NASOP2Res, ShellsGiveDefaultSections)
+{
+    Writer w = shells(4, "NX10.1  ", 3);
+    EIdent s1;
+    EIdent s2 = s1;
+    s2.subcase = 2;
+    eblock(w, "OES1X   ", {s1, s2}, 3);
+    EIdent f;
+    f.table = 4;
+    eblock(w, "OEF1X   ", {f}, 3);
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_shellsect").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    for (const char* n : {"S.E:1:1", "S.E:2:1"})
+    {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(ds.count(n), 1u);
+        EXPECT_EQ(ds[n].att["Link.Section"], "ELEM.SECT.E:1");
+        EXPECT_EQ(ds[n].att.count("Link.Layers"), 0u);
+        EXPECT_EQ(ds[n].ncol, 3);
+        EXPECT_EQ(recordLength(lib.get(), n), 6 * 2 * 3);
+    }
+    EXPECT_EQ(ds.count("ELEM.SECT.E:2"), 0u);
+    ASSERT_EQ(ds.count("SFM.E:1:1"), 1u);
+    EXPECT_EQ(ds["SFM.E:1:1"].att.count("Link.Section"), 0u);
+    EXPECT_EQ(recordLength(lib.get(), "SFM.E:1:1"), 8 * 3);
+}
+
+// Plies of some elements only: the layered datasets name the elements
+// through an element index set; ply ids that do not run 1, 2, 3 need the
+// layer table.
+TEST(NASOP2Res, PartlyLayeredTablesAndTheirLayers)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> plies; // ply ids of element 101 (element 102 has none)
+        bool layers;
+    };
+    const Case cases[] = {{"plies in turn", {1, 2, 3}, false}, {"ply ids with a gap", {1, 3}, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Writer w = model(4, "MSC     ", 3);
+        EIdent i;
+        i.type = 95;
+        Words data;
+        for (int ply : c.plies)
+        {
+            data.insert(data.end(), {(uint64_t)(10 * 101 + 1), (uint64_t)ply});
+            for (int k = 2; k < 10; k++)
+                data.push_back(w.real(0.5));
+        }
+        w.table("OES1C   ", {eident(w, i), data});
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_partlayers").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        const char* n = "S.[PLY].E:1:1";
+        ASSERT_EQ(ds.count(n), 1u);
+        EXPECT_EQ(ds[n].att["Link.Index"], "INDX.ELEM.T:1");
+        ASSERT_EQ(ds.count("INDX.ELEM.T:1"), 1u);
+        EXPECT_EQ(ds["INDX.ELEM.T:1"].ncol, 1);
+        EXPECT_EQ(ds[n].att["Link.Section"], "ELEM.SECT.E:1");
+        EXPECT_EQ(recordLength(lib.get(), n), 6 * (int64_t)c.plies.size());
+        if (c.layers)
+        {
+            EXPECT_EQ(ds[n].att["Link.Layers"], "ELEM.LAYS.T:1");
+            ASSERT_EQ(ds.count("ELEM.LAYS.T:1"), 1u);
+            EXPECT_EQ(ds["ELEM.LAYS.T:1"].ncol, 2); // one position per ply
+        }
+        else
+        {
+            EXPECT_EQ(ds[n].att.count("Link.Layers"), 0u);
+            EXPECT_EQ(ds.count("ELEM.LAYS.T:1"), 0u);
+        }
+    }
+}
+
+// A heat-flux table followed by the element forces of the same run
+// describes nothing of its own; alone it gives gradients and fluxes.
+TEST(NASOP2Res, HeatFluxBeforeElementForces)
+{
+    EIdent h;
+    h.table = 4;
+    for (bool forces : {false, true})
+    {
+        SCOPED_TRACE(forces);
+        Writer w = model(4, "MSC     ", 3);
+        eblock(w, "HOEF1   ", {h}, 2);
+        if (forces)
+            eblock(w, "OEF1    ", {h}, 2);
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_hoef").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        int fromheat = 0;
+        for (const auto& d : ds)
+            if (d.second.att.count("DataSource") && d.second.att.at("DataSource") == "HOEF1   ")
+                fromheat++;
+        EXPECT_EQ(fromheat, forces ? 0 : 2);
+        if (forces)
+        {
+            // the forces after a heat-flux table count as heat transfer
+            ASSERT_EQ(ds.count("TEMP_GRAD.E:1:1"), 1u);
+            EXPECT_EQ(ds["TEMP_GRAD.E:1:1"].att["DataSource"], "OEF1    ");
+            EXPECT_EQ(ds.count("HEAT_FLUX.E:1:1"), 1u);
+        }
+    }
+}
+
+// Cyclic symmetry harmonics qualify grid and element results of newer
+// files: the harmonic as text, the cosine or sine part as a qualifier.
+TEST(NASOP2Res, CyclicHarmonics)
+{
+    Writer w = model(4, "NX2019.2", 3);
+    Ident g;
+    std::vector<Words> recs = {ident(w, g), entries(w, 3)};
+    recs[0][22] = 2; // cosine and sine parts
+    recs[0][25] = 3; // harmonic
+    recs[0][26] = 2; // the sine part
+    w.table("OUGV1   ", recs);
+    EIdent e;
+    e.word23 = 3;
+    e.word26 = 0;
+    e.word27 = 1;
+    eblock(w, "OES1X   ", {e}, 2);
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_cyclic").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    EXPECT_EQ(ds.count("D.[SIN,Harmonic=3].N:1:1"), 1u);
+    EXPECT_EQ(ds.count("S.[SYM,Harmonic=0].E:1:1"), 1u);
 }
 } // namespace test_vdm_nasop2res
