@@ -1505,4 +1505,82 @@ TEST(NASOP2Res, CyclicHarmonics)
     EXPECT_EQ(ds.count("D.[SIN,Harmonic=3].N:1:1"), 1u);
     EXPECT_EQ(ds.count("S.[SYM,Harmonic=0].E:1:1"), 1u);
 }
+
+// A sparse reduced matrix of an external superelement whose boundary
+// freedoms the directory's GEOM1 entry numbers names the structure of
+// its stored terms; a full one needs none.
+TEST(NASOP2Res, SparseMatricesNameTheirStructure)
+{
+    auto matrix = [](const Writer& w, const std::vector<int>& terms) {
+        Words r = {0, 0, 120, 0, 0, 0, 0, 1, 0, 0, 0, 0};
+        for (size_t c = 0; c < terms.size(); c++)
+        {
+            r.insert(r.end(), {10, (uint64_t)(c + 1)});
+            for (int k = 0; k < terms[c]; k++)
+                r.insert(r.end(), {10, (uint64_t)(k + 1), w.real(1.0)});
+            r.insert(r.end(), {(uint64_t)(uint32_t)-1, 0});
+        }
+        return r;
+    };
+    for (bool sparse : {true, false})
+    {
+        SCOPED_TRACE(sparse);
+        Writer w = model(4, "NX10.1  ", 2);
+        w.table("XSOP2DIR", {{chars4("GEOM"), chars4("1   "), chars4("MATK"), chars4("    ")}});
+        // grid 10, freedoms 1 to 3
+        w.table("EXTDB   ", {{0, 0, 463, 10, 123}});
+        w.table("EXTDB   ", {matrix(w, sparse ? std::vector<int>{1, 1, 3}
+                                               : std::vector<int>{1, 2, 3})});
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_sparse").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        const char* n = sparse ? "K_MAT.D" : "K_MAT.[REDUCED].D";
+        ASSERT_EQ(ds.count(n), 1u);
+        EXPECT_EQ(ds[n].att["Link.EntDof"], "ENT.DOF.T:1");
+        if (sparse)
+        {
+            EXPECT_EQ(ds[n].att["Link.Size"], "MAT.SIZE.D:1");
+            EXPECT_EQ(ds[n].att["Link.Dof"], "MAT.EQUN.D:1");
+            ASSERT_EQ(ds.count("MAT.EQUN.D:1"), 1u);
+            EXPECT_EQ(recordLength(lib.get(), "MAT.EQUN.D:1"), 5); // the stored terms
+            EXPECT_EQ(ds.count("MAT.SIZE.D:1"), 1u);
+        }
+        else
+        {
+            EXPECT_EQ(ds[n].att.count("Link.Size"), 0u);
+            EXPECT_EQ(ds.count("MAT.EQUN.D:1"), 0u);
+        }
+    }
+}
+
+// Load vectors list their terms' freedoms, not their values: two vectors
+// of the same freedoms and different values share one freedom table.
+TEST(NASOP2Res, LoadVectorsShareTheirFreedomTable)
+{
+    auto vector = [](const Writer& w, double value) {
+        Words r = {0, 0, 120, 0, 0, 0, 0, 1, 0, 0, 0, 0, 10, 1};
+        for (int k = 1; k <= 3; k++)
+            r.insert(r.end(), {10, (uint64_t)k, w.real(value * k)});
+        r.insert(r.end(), {(uint64_t)(uint32_t)-1, 0});
+        return r;
+    };
+    Writer w = model(4, "NX10.1  ", 2);
+    w.table("MATV    ", {vector(w, 1.0)});
+    w.table("MATV    ", {vector(w, 7.0)});
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_loadvec").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    int vectors = 0;
+    for (const auto& d : ds)
+        if (d.first.rfind("L_VEC", 0) == 0)
+        {
+            vectors++;
+            EXPECT_EQ(d.second.att.at("Link.EntDof"), "ENT.DOF.T:1") << d.first;
+            EXPECT_EQ(d.second.ncol, 3) << d.first;
+        }
+    EXPECT_EQ(vectors, 2);
+    EXPECT_EQ(ds.count("ENT.DOF.T:2"), 0u);
+}
 } // namespace test_vdm_nasop2res
