@@ -1583,4 +1583,35 @@ TEST(NASOP2Res, LoadVectorsShareTheirFreedomTable)
     EXPECT_EQ(vectors, 2);
     EXPECT_EQ(ds.count("ENT.DOF.T:2"), 0u);
 }
+
+// Constraint modes name the constrained freedom each belongs to, in the
+// order of grids and freedoms; a mode beyond them names none.
+TEST(NASOP2Res, ConstraintModesNameTheirFreedom)
+{
+    Writer w = model(4, "NX10.1  ", 3);
+    // grid 2, freedoms 1 and 3, in the constraint-mode boundary set
+    w.table("GEOM4   ", {{1110, 11, 193, 1073741824, 2, 13}});
+    std::vector<Ident> modes;
+    for (int k = 1; k <= 3; k++)
+    {
+        Ident i;
+        i.approach = 2;
+        i.word5 = k;
+        modes.push_back(i);
+    }
+    block(w, "RARCONS ", modes, 3);
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_cmodes").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    const char* want[3] = {"2 1", "2 3", "0 0"};
+    for (int k = 1; k <= 3; k++)
+    {
+        std::string n = "D.[CONSTRAINT].N:1:" + std::to_string(k);
+        SCOPED_TRACE(n);
+        ASSERT_EQ(ds.count(n), 1u);
+        EXPECT_EQ(ds[n].att["NodeDof"], want[k - 1]);
+        EXPECT_EQ(ds[n].att["Category"], "Constraint");
+    }
+}
 } // namespace test_vdm_nasop2res

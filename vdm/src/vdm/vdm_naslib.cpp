@@ -2228,6 +2228,12 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
     r.sol = m->sol;
     r.nodeindex = &m->nodeindex;
     r.cidwanted = m->nodesys;
+    for (int k = 0; k < 2; k++)
+    {
+        void* v = nullptr;
+        vsy_HashTableLookup(m->rcaseby, k + 2, &v);
+        r.modecase[k] = (vis_RCase*)v;
+    }
     int nn = 0, ne = 0;
     if (m->connect)
         vis_ConnectInq(m->connect, &nn, &ne);

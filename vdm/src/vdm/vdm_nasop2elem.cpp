@@ -1588,6 +1588,7 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
     std::unordered_map<std::string, int> keys;
     int counter[186] = {0};
     int prevsub = 0;
+    int states = 0;
     std::string sectname, laysname;
     int64_t secttotal = 0, sectpoints = 0;
     int sectsubcase = -1;
@@ -1669,6 +1670,7 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
             r->linksteps.clear();
             r->linksubcase = subcase;
         }
+        states++;
         int kind0 = sc.descs.empty() ? 0 : sc.descs[0].kind;
         int n = ++counter[kind0 >= 0 && kind0 < 186 ? kind0 : 0];
         int a = c.approach;
@@ -1698,6 +1700,8 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
                 for (int k = 0; k < nv && ap.linkword + k < count; k++)
                     lv[k] = reals[ap.linkword + k];
             }
+            if (r->racode == 5 || r->racode == 6)
+                vdm_NASOP2NodeDof(r, r->racode, states, liv);
             if ((a == 6 || a == 10) && c.layout != -2)
                 index = vdm_NASOP2LinkStep(r, lv[0]);
         }

@@ -10,6 +10,7 @@
 #include "vdm_resultdef.h"
 #include "vdm_auxtab.h"
 #include "vis_idtran.h"
+#include "vis_rcase.h"
 #include "vsy_cvect.h"
 #include "vsy_dictionary.h"
 
@@ -452,6 +453,34 @@ void vdm_NASOP2RandomTable(const char* name, const int* ident, vdm_NASOP2Random*
                                                            : "PEAK");
 }
 
+void vdm_NASOP2NodeDof(vdm_NASOP2Results* r, int racode, int ordinal, int out[2])
+{
+    out[0] = out[1] = 0;
+    int k = racode == 5 ? 0 : 1;
+    vis_RCase* rc = r->modecase[k];
+    if (!rc || ordinal < 1)
+        return;
+    std::vector<int>& dofs = r->modedofs[k];
+    if (!r->modedofsmade[k])
+    {
+        r->modedofsmade[k] = true;
+        for (int g = 1; g <= r->numnode; g++)
+            for (int d = 1; d <= 6; d++)
+            {
+                int type = 0, master = 0;
+                float values[8] = {0};
+                vis_RCaseSPC(rc, g, d, &type, values, &master);
+                if (type == 1)
+                    dofs.insert(dofs.end(), {g, d});
+            }
+    }
+    if ((size_t)ordinal * 2 <= dofs.size())
+    {
+        out[0] = dofs[(size_t)ordinal * 2 - 2];
+        out[1] = dofs[(size_t)ordinal * 2 - 1];
+    }
+}
+
 void vdm_NASOP2LinkAttributes(int linktype, const float* v, const int* iv, vdm_Dataset* d)
 {
     const double twopi = 6.283185307179586;
@@ -780,10 +809,7 @@ bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name)
         if (linktype)
         {
             if (r->racode == 5 || r->racode == 6)
-            {
-                /* the constrained freedom of this mode is not looked up:
-                   the restraint cases of the modes are not kept here */
-            }
+                vdm_NASOP2NodeDof(r, r->racode, nsub, liv);
             else if (linktype == 5)
                 liv[0] = ident[linkword];
             else

@@ -19,6 +19,7 @@
 
 struct vdm_NASLibio;
 struct vdm_Library;
+struct vis_RCase;
 struct vdm_Dataset;
 struct vsy_Dictionary;
 
@@ -71,6 +72,12 @@ struct vdm_NASOP2Results
     int numnode = 0;
     const std::unordered_map<int, int>* nodeindex = nullptr; /* grid id -> index */
     bool cidwanted = false; /* some grid has a displacement system */
+    /* the restraints of the constraint modes and of the attachment modes,
+       and their constrained (grid index, freedom) pairs in order, made on
+       first use */
+    vis_RCase* modecase[2] = {nullptr, nullptr};
+    std::vector<int> modedofs[2];
+    bool modedofsmade[2] = {false, false};
     int heat = 0;           /* heat-transfer model */
     /* kept across blocks */
     int linkcounter = 0, linksubcase = -1;
@@ -142,6 +149,9 @@ struct vdm_NASOP2Random
     int compqual = -1, princqual = -1, statqual = -1;
 };
 void vdm_NASOP2RandomTable(const char* name, const int* ident, vdm_NASOP2Random* r);
+/* the grid index and freedom of the ordinal-th constrained freedom of the
+   constraint modes (RA code 5) or attachment modes; (0, 0) when none */
+void vdm_NASOP2NodeDof(vdm_NASOP2Results* r, int racode, int ordinal, int out[2]);
 /* the link attributes of a link type: values as the IDENT gives them */
 void vdm_NASOP2LinkAttributes(int linktype, const float* values, const int* ivalues,
                               struct vdm_Dataset* d);
