@@ -1614,4 +1614,57 @@ TEST(NASOP2Res, ConstraintModesNameTheirFreedom)
         EXPECT_EQ(ds[n].att["Category"], "Constraint");
     }
 }
+
+// In a model of structure and fluid, a displacement table holds the
+// structure's grids (point type 1) and the fluid's pressures (point type
+// 2): the displacements are described on the grids, the pressures in a
+// second pass; a purely fluid model has only the pressures.
+TEST(NASOP2Res, FluidPointsGivePressures)
+{
+    for (int nstruct : {3, 0})
+    {
+        SCOPED_TRACE(nstruct);
+        const int ngrid = 5;
+        Writer w;
+        w.ws = 4;
+        w.label("NX10.1  ");
+        Words grid = {4501, 45, 1};
+        for (int k = 1; k <= ngrid; k++)
+            grid.insert(grid.end(), {(uint64_t)k, 0, w.real(k), w.real(0), w.real(0),
+                                     k <= nstruct ? 0 : (uint64_t)(uint32_t)-1, 0, 0});
+        w.table("GEOM1   ", {grid});
+        Words rods = {3001, 30, 48};
+        for (int k = 1; k < ngrid; k++)
+            rods.insert(rods.end(), {(uint64_t)(100 + k), 30, (uint64_t)k, (uint64_t)(k + 1)});
+        w.table("GEOM2   ", {rods});
+        Words data;
+        for (int k = 1; k <= ngrid; k++)
+        {
+            data.insert(data.end(), {(uint64_t)(10 * k + 1), k <= nstruct ? 1u : 2u});
+            for (int c = 0; c < 6; c++)
+                data.push_back(w.real(1.0));
+        }
+        Ident i;
+        w.table("OUGV1   ", {ident(w, i), data});
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_fluid").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        ASSERT_EQ(ds.count("PRES.N:1:1"), 1u);
+        EXPECT_EQ(ds["PRES.N:1:1"].nrow, 1);
+        EXPECT_EQ(ds["PRES.N:1:1"].ncol, ngrid - nstruct);
+        if (nstruct)
+        {
+            ASSERT_EQ(ds.count("D.N:1:1"), 1u);
+            EXPECT_EQ(ds["D.N:1:1"].ncol, nstruct);
+            EXPECT_EQ(ds["D.N:1:1"].att["Link.Index"], "INDX.NODE.T:1");
+            EXPECT_EQ(ds["PRES.N:1:1"].att["Link.Index"], "INDX.NODE.T:2");
+        }
+        else
+        {
+            EXPECT_EQ(ds.count("D.N:1:1"), 0u);
+            EXPECT_EQ(ds["PRES.N:1:1"].att.count("Link.Index"), 0u); // every grid
+        }
+    }
+}
 } // namespace test_vdm_nasop2res

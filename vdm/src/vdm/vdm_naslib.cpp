@@ -141,6 +141,8 @@ struct vdm_NASLibImpl
     bool bgpdtseen = false;
     /* some grid has a displacement system */
     bool nodesys = false;
+    /* grids of the fluid (displacement system -1) */
+    int numfluid = 0;
     /* a grid-point list held an id of 0 or below */
     bool improper = false;
     /* EQEXIN: node index (the solver's internal number) to grid id */
@@ -1062,7 +1064,11 @@ bool readGeom1(vdm_NASLibImpl* m)
                     /* a grid repeated by a later table of the family keeps
                        its first definition */
                     if (g.id >= 0 && m->gridids.insert(g.id).second)
+                    {
                         m->grids.push_back(g);
+                        if (g.kind == 1 && cdix < per && e[(size_t)cdix] == -1)
+                            m->numfluid++;
+                    }
                 }
                 if (status == 1)
                     break;
@@ -2238,6 +2244,7 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
     if (m->connect)
         vis_ConnectInq(m->connect, &nn, &ne);
     r.numnode = nn;
+    r.numfluid = m->numfluid < nn ? m->numfluid : nn;
     int64_t here = 0;
     vdm_NASLibioTell(m->io, &here);
     bool ok = true;
@@ -2313,7 +2320,7 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
             continue;
         snprintf(p->steptext, sizeof p->steptext, "%s", b.name);
         vdm_NASLibioSeek(m->io, b.pos);
-        if (grid ? !vdm_NASOP2DefGridSort1(&r, b.name)
+        if (grid ? !vdm_NASOP2DefGridSort1(&r, 0, b.name)
                  : !vdm_NASOP2DefElemSort1(&r, &mesh, b.name, cls, second))
         {
             ok = false;

@@ -741,11 +741,19 @@ bool vdm_NASOP2IsGridTable(const char* name)
     return begins(name, "OUG1") || begins(name, "OPG1") || begins(name, "OQG1");
 }
 
-bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name)
+bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, int pass, const char* name)
 {
+    int64_t blockstart = 0;
+    vdm_NASLibioTell(r->io, &blockstart);
     int counter[45] = {0};
     int prevsubcase = 0;
     int nsub = 0;
+    /* a model of structure and fluid: the fluid's pressures are described
+       by a second pass over the block */
+    bool fluid = r->numfluid > 0;
+    int numstruct = r->numnode - r->numfluid;
+    bool secondpass = false;
+    int lastsecond = 0;
     int raq[2] = {-1, -1}, nraq = 0;
     r->racode = vdm_NASOP2RATable(name, &nraq, raq);
     bool plainids = named(name, "NORSCALV");
@@ -866,11 +874,13 @@ bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name)
         int nent = r->numnode;
         bool ok;
         char indexname[VDM_NAME_MAX] = "";
-        if ((r->convention & 0x4) && r->nodeindex && ident[9] > 0 && ident[9] <= 4096)
+        if (((r->convention & 0x4) || fluid) && r->nodeindex && ident[9] > 0 && ident[9] <= 4096)
         {
             std::vector<int> found;
             std::vector<int> e((size_t)ident[9]);
             int status = 0, failed = 0, nread = 0;
+            bool direct = c.layout != -42 || c.word13 || c.word14;
+            int second = 0;
             for (;;)
             {
                 vdm_NASLibioReadData(r->io, e.data(), ident[9], 0, &nread, &status, &failed);
@@ -879,12 +889,26 @@ bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name)
                 if (nread == ident[9])
                 {
                     auto it = r->nodeindex->find(plainids || c.layout == -59 ? e[0] : e[0] / 10);
-                    if (it != r->nodeindex->end())
+                    bool take = it != r->nodeindex->end();
+                    if (take && !direct)
+                    {
+                        /* the point type: 1 a grid, 2 a scalar or fluid point */
+                        int ptype = ident[9] > 1 ? e[1] : 0;
+                        bool later = ptype == 2 || numstruct == 0;
+                        if (fluid && later)
+                            second++;
+                        if (pass == 1)
+                            take = later;
+                        else if (fluid)
+                            take = ptype == 1;
+                    }
+                    if (take)
                         found.push_back(it->second);
                 }
                 if (status != 0)
                     break;
             }
+            lastsecond = second;
             ok = !failed && status != 2;
             nent = (int)found.size();
             if (nent > 0 && nent != r->numnode)
@@ -903,6 +927,27 @@ bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name)
         }
         else
             ok = skipRecord(r->io);
+        {
+            int k0 = c.ntriple > 0 ? c.triple[0][0] : 0;
+            bool motion = k0 == 1 || k0 == 5 || k0 == 6;
+            if (pass == 1)
+            {
+                if (c.word14)
+                    c.ntriple = 0;
+                else if (motion)
+                {
+                    c.triple[0][0] = k0 == 1 ? 29 : (k0 == 5 ? 33 : 34);
+                    c.triple[0][1] = 1;
+                    c.triple[0][2] = 1;
+                }
+            }
+            else if (!c.word14 && motion)
+            {
+                secondpass = true;
+                if (fluid && numstruct == 0)
+                    c.ntriple = 0;
+            }
+        }
         int cplx = c.cplx, linkcomplex = c.cplx;
         if ((cplx == 1 || cplx == 2) && ((r->convention & 0x100000) || c.word13))
         {
@@ -1003,5 +1048,12 @@ bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name)
         if (!ok)
             break;
     }
-    return vdm_NASLibioError(r->io) == 0;
+    if (vdm_NASLibioError(r->io))
+        return false;
+    if (pass == 0 && secondpass && lastsecond > 0)
+    {
+        vdm_NASLibioSeek(r->io, blockstart);
+        return vdm_NASOP2DefGridSort1(r, 1, name);
+    }
+    return true;
 }

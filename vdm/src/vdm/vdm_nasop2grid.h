@@ -70,6 +70,7 @@ struct vdm_NASOP2Results
     int idbase[2] = {-1, -1};
     int sol = 0;          /* solution sequence of the case control */
     int numnode = 0;
+    int numfluid = 0; /* fluid grids among them */
     const std::unordered_map<int, int>* nodeindex = nullptr; /* grid id -> index */
     bool cidwanted = false; /* some grid has a displacement system */
     /* the restraints of the constraint modes and of the attachment modes,
@@ -169,9 +170,10 @@ void vdm_NASOP2ClassifyGrid(const vdm_NASOP2Results* r, const char* name, const 
                             vdm_NASOP2GridClass* c);
 
 /* Declares the datasets of one SORT1 grid-point block; the reader stands
-   at the block's first IDENT record. False on a read error (the error
-   stays in the record reader). */
-bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name);
+   at the block's first IDENT record. Pass 1 goes over the scalar and fluid
+   points (pressures) of a model with fluid grids; pass 0 starts it itself.
+   False on a read error (the error stays in the record reader). */
+bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, int pass, const char* name);
 /* the qualifier codes of one dataset: up to ten, cut, never overflowed */
 const int VDM_NASOP2_MAXQ = 10;
 struct vdm_NASOP2Quals
