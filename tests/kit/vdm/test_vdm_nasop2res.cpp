@@ -1667,4 +1667,73 @@ TEST(NASOP2Res, FluidPointsGivePressures)
         }
     }
 }
+
+// Pressures on element edges and faces: each entry's two grids find the
+// edge or face of its element; the datasets lie at the edge or face
+// nodes of the listed entities; faces with traction bring it too.
+TEST(NASOP2Res, PressuresOnEdgesAndFaces)
+{
+    struct Case
+    {
+        const char* what;
+        int where; // IDENT word 6
+        std::vector<std::pair<int, int>> grids;
+        std::map<std::string, std::pair<int, int64_t>> want; // rows, record length
+        const char* index;
+    };
+    const Case cases[] = {
+        {"edges", 2, {{1, 2}, {2, 3}, {1, 7}}, {{"PRES.[COUPLED].EEN:1:1", {1, 4}}},
+         "INDX.ELEM.EDGE.T:1"},
+        {"faces with traction", 4, {{5, 7}},
+         {{"PRES.[COUPLED].EFN:1:1", {1, 4}}, {"TRAC.[COUPLED].EFN:1:1", {3, 12}}},
+         "INDX.ELEM.FACE.T:1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Writer w;
+        w.ws = 4;
+        w.label("NX10.1  ");
+        Words grid = {4501, 45, 1};
+        const double xyz[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                  {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+        for (int k = 0; k < 8; k++)
+            grid.insert(grid.end(), {(uint64_t)(k + 1), 0, w.real(xyz[k][0]), w.real(xyz[k][1]),
+                                     w.real(xyz[k][2]), 0, 0, 0});
+        w.table("GEOM1   ", {grid});
+        Words hexa = {7308, 73, 253, 1, 7, 1, 2, 3, 4, 5, 6, 7, 8};
+        hexa.resize(hexa.size() + 12, 0);
+        w.table("GEOM2   ", {hexa});
+        EIdent i;
+        i.table = 77;
+        i.type = 67;
+        i.word10 = 10;
+        Words id = eident(w, i);
+        id[5] = (uint64_t)c.where;
+        Words data;
+        for (const auto& g : c.grids)
+        {
+            Words e = {11, 0, 0, 0, 0, 0, 0, w.real(1.0), w.real(0.5), w.real(0.5)};
+            e[c.where == 4 ? 5 : 3] = (uint64_t)g.first;
+            e[c.where == 4 ? 6 : 4] = (uint64_t)g.second;
+            data.insert(data.end(), e.begin(), e.end());
+        }
+        w.table("OPRESS  ", {id, data});
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_opress").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        for (const auto& want : c.want)
+        {
+            SCOPED_TRACE(want.first);
+            ASSERT_EQ(ds.count(want.first), 1u);
+            EXPECT_EQ(ds[want.first].nrow, want.second.first);
+            EXPECT_EQ(recordLength(lib.get(), want.first), want.second.second);
+            EXPECT_EQ(ds[want.first].att["Link.Index"], c.index);
+        }
+        // the grids 1 and 7 share no edge: that entry finds none
+        if (c.where == 2)
+            EXPECT_EQ(ds["INDX.ELEM.EDGE.T:1"].ncol, 2);
+    }
+}
 } // namespace test_vdm_nasop2res

@@ -2272,7 +2272,7 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
     for (const vdm_NASLibImpl::Block& b : m->blocks)
     {
         int second = 0, cls = vdm_NASOP2ElemClass(b.name, &second);
-        byid = byid || cls == 5 || cls == 13 || cls == 14;
+        byid = byid || cls == 5 || cls == 10 || cls == 13 || cls == 14;
     }
     for (int i = 1; byid && i <= ne; i++)
     {

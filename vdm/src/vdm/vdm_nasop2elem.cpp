@@ -507,6 +507,15 @@ void skipTable(vdm_NASLibio* io)
     }
 }
 
+/* the element edges or faces of a quantity: element indices, entity
+   numbers from 1, and the node count over them */
+struct EntityList
+{
+    int enttype = 3, subtype = 0;
+    int64_t lrec = 0;
+    std::vector<int> elems, nos;
+};
+
 struct Flags
 {
     bool centroid = false, barend = false, torsion = false, axial = false, principal = false,
@@ -975,36 +984,39 @@ bool acousticFaces(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, const i
     return true;
 }
 
-/* the acoustic coupling quantity at the faces of one state */
-void acousticDataset(vdm_NASOP2Results* r, const char* name, int k, const vdm_NASOP2ElemDesc& d,
-                     const Quals& q, const std::string& text, int64_t pos,
-                     const std::vector<int>& elems, const std::vector<int>& faces,
-                     char text3[3][129])
+/* one quantity at element edges or faces: the listed entities of one
+   state, their index set unless every element is there */
+void entityDataset(vdm_NASOP2Results* r, const char* name, int layout, int k,
+                   const vdm_NASOP2ElemDesc& d, const Quals& q, const std::string& text,
+                   int64_t pos, const EntityList& el, int id0, int id1, int lt, const float* lv,
+                   const int* liv, char text3[3][129])
 {
-    int count = (int)elems.size();
+    int count = (int)el.elems.size();
     if (!count)
         return;
     char indexname[VDM_NAME_MAX] = "";
     vis_IdTran* list = vis_IdTranBegin();
     if (list)
     {
-        vis_IdTranSetIdEnts(list, count, elems.data(), faces.data());
-        if (!r->faceindexdict)
-            r->faceindexdict = vsy_DictionaryBegin();
-        vdm_LibraryDefIndex(r->library, r->faceindexdict, &r->numfaceindex, 3, list, indexname);
+        vis_IdTranSetIdEnts(list, count, el.elems.data(), el.nos.data());
+        if (!r->elemindexdict)
+            r->elemindexdict = vsy_DictionaryBegin();
+        vdm_LibraryDefIndex(r->library, r->elemindexdict, &r->numelemindex, el.enttype, list,
+                            indexname);
         vis_IdTranEnd(list);
     }
     int prefix = -1;
     vdm_DatasetPrefixCode(kinds[k].prefix, &prefix);
     vdm_Dataset* ds = nullptr;
-    vdm_DatasetDefResultEnt(0, prefix, q.n, q.code, text.c_str(), 3, 0, 0, 0, 0, 0, count, 1,
-                            count, 0, 0, 0, &ds);
+    vdm_DatasetDefResultEnt(0, prefix, q.n, q.code, text.c_str(), el.enttype, el.subtype, 0, 0, 0,
+                            0, (int64_t)d.ncomp * (el.lrec > 0 ? el.lrec : count), d.ncomp, count,
+                            id0, id1, 0, &ds);
     if (!ds)
         return;
     vdm_NASOP2UniqueName(r, ds);
     vdm_NASOP2Desc desc;
     desc.pos = pos;
-    desc.layout = -60;
+    desc.layout = layout;
     desc.slot = d.slot;
     desc.ncomp = d.ncomp;
     desc.cplx = 0;
@@ -1012,10 +1024,156 @@ void acousticDataset(vdm_NASOP2Results* r, const char* name, int k, const vdm_NA
     desc.index = indexname[0] ? 1 : 0;
     desc.value = d.value;
     vdm_NASOP2AddDataset(r, ds, desc);
+    if (layout == -43)
+        vdm_NASOP2LinkAttributes(lt, lv, liv, ds);
     vdm_DatasetSetTitles(ds, text3[0], text3[1], text3[2], "");
     vdm_DatasetSetDataSource(ds, name);
     if (indexname[0])
         vdm_DatasetAddAttributec(ds, "Link.Index", indexname);
+}
+
+/* The edge (face) of an element that holds two of its nodes: the only
+   one when it has one. Its number from 1 and its node count; false when
+   none holds them. */
+bool entityOfNodes(vis_Connect* connect, int ix, bool face, int n1, int n2, int* no, int* nn)
+{
+    int shape = 0, maxi = 0, maxj = 0, maxk = 0, nix = 0;
+    vis_ConnectTopology(connect, ix, &shape, &maxi, &maxj, &maxk);
+    vis_ConnectNumElemNode(connect, ix, &nix);
+    if (nix <= 0 || nix > 64)
+        return false;
+    int conn[64];
+    vis_ConnectElemNode(connect, ix, &nix, conn);
+    int count = 0;
+    if (face)
+        vis_ShapeFaceNum(shape, 0, &count);
+    else
+        vis_ShapeEdgeNum(shape, 0, &count);
+    for (int k = 0; k < count; k++)
+    {
+        int num = 0, at[64];
+        if (face)
+            vis_ElemFaceNodes(shape, maxi, maxj, maxk, k, &num, at);
+        else
+            vis_ElemEdgeNodes(shape, maxi, maxj, maxk, k, &num, at);
+        if (num <= 0 || num > 64)
+            continue;
+        bool h1 = false, h2 = false;
+        for (int j = 0; j < num; j++)
+            if (at[j] >= 0 && at[j] < nix)
+            {
+                h1 = h1 || conn[at[j]] == n1;
+                h2 = h2 || conn[at[j]] == n2;
+            }
+        if (count == 1 || (h1 && h2))
+        {
+            *no = k + 1;
+            *nn = num;
+            return true;
+        }
+    }
+    return false;
+}
+
+/* Pressures on element edges and faces: the entries of the states of the
+   first state's word 5 name the element and two of its grids, which find
+   the edge or face; the table code tells the kinds. False on a read
+   error. */
+bool pressureScan(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, int64_t start,
+                  EntityList* edges, EntityList* faces, vdm_NASOP2ElemClassOut* c)
+{
+    vdm_NASLibio* io = r->io;
+    vdm_NASLibioSeek(io, start);
+    edges->enttype = 2;
+    faces->enttype = 3;
+    edges->subtype = faces->subtype = 1;
+    bool first = true, traction = false;
+    int word5 = 0, code = 0;
+    int ident[IDENT];
+    float reals[IDENT];
+    std::vector<int> e;
+    for (;;)
+    {
+        int count = 0;
+        if (!vdm_NASOP2ReadIdent(io, ident, reals, &count))
+            break;
+        if (first)
+        {
+            word5 = ident[4];
+            code = ident[1] % 1000;
+            first = false;
+        }
+        bool use = ident[4] == word5;
+        bool onfaces = ident[5] == 1 || ident[5] == 4;
+        if (use && ident[5] == 4)
+            traction = true;
+        int n = ident[9];
+        if (n <= 0 || n > 4096)
+        {
+            if (!vdm_NASOP2SkipRecord(io))
+                break;
+            continue;
+        }
+        e.resize((size_t)n);
+        int status = 0, failed = 0, nread = 0;
+        for (;;)
+        {
+            vdm_NASLibioReadData(io, e.data(), n, 0, &nread, &status, &failed);
+            if (failed)
+                break;
+            int g = onfaces ? 5 : 3;
+            if (use && nread == n && n > g + 1 && mesh->elemindex && mesh->connect &&
+                r->nodeindex)
+            {
+                auto it = mesh->elemindex->find(e[0] / 10);
+                auto a = r->nodeindex->find(e[(size_t)g]);
+                auto b = r->nodeindex->find(e[(size_t)g + 1]);
+                int no = 0, nn = 0;
+                if (it != mesh->elemindex->end() && a != r->nodeindex->end() &&
+                    b != r->nodeindex->end() &&
+                    entityOfNodes(mesh->connect, it->second, onfaces, a->second, b->second, &no,
+                                  &nn))
+                {
+                    EntityList* el = onfaces ? faces : edges;
+                    el->elems.push_back(it->second);
+                    el->nos.push_back(no);
+                    el->lrec += nn;
+                }
+            }
+            if (status != 0)
+                break;
+        }
+        if (failed)
+            return false;
+        if (status == 2)
+            break;
+    }
+    vdm_NASLibioSeek(io, start);
+    if (vdm_NASLibioError(io))
+        return false;
+    c->descs.clear();
+    if (code != 77 && code != 100)
+        return true;
+    bool v77 = code == 77;
+    if (!edges->elems.empty())
+    {
+        vdm_NASOP2ElemDesc d(v77 ? 67 : 89, 1, 1);
+        d.loc = 2;
+        c->descs.push_back(d);
+    }
+    if (!faces->elems.empty())
+    {
+        vdm_NASOP2ElemDesc d(v77 ? 66 : 88, 1, 1);
+        d.loc = 3;
+        c->descs.push_back(d);
+        if (traction)
+        {
+            vdm_NASOP2ElemDesc t(v77 ? 86 : 90, 7, 3);
+            t.loc = 3;
+            c->descs.push_back(t);
+        }
+    }
+    return true;
 }
 
 /* a force balance quantity at the grid points */
@@ -1341,6 +1499,7 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
     Flags f;
     bool rsoee1 = is(name, "RSOEE1  ");
     bool matsys = false; /* values in material systems */
+    EntityList edges, faces; /* of the pressure tables */
     r->layered = false;
     r->layeredindex.clear();
     switch (cls)
@@ -1457,6 +1616,11 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
         if (mesh->sectioned)
             defaultSections(r, mesh);
         break;
+    case 10:
+        if (!pressureScan(r, mesh, start, &edges, &faces, &c))
+            return false;
+        c.layout = c.descs.empty() ? 0 : -43;
+        break;
     case 14:
         /* the faces and the one descriptor come with each state */
         c.descs.clear();
@@ -1480,7 +1644,6 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
             defaultSections(r, mesh);
         break;
     default:
-        /* pressures on edges and faces are not described here */
         c.layout = 0;
         break;
     }
@@ -1628,15 +1791,15 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
             r->rotorflag = false;
             r->rotortext.clear();
         }
-        std::vector<int> faceelems, facenos;
+        EntityList acoustic;
         bool consumed = false;
         if (c.layout == -60)
         {
-            if (!acousticFaces(r, mesh, ident, &faceelems, &facenos))
+            if (!acousticFaces(r, mesh, ident, &acoustic.elems, &acoustic.nos))
                 break;
             consumed = true;
             sc.descs.clear();
-            if (!faceelems.empty())
+            if (!acoustic.elems.empty())
             {
                 vdm_NASOP2ElemDesc d(79, 1, 1);
                 d.value = ident[2];
@@ -1805,7 +1968,13 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
                     q.add(coupling[d.value][0]);
                     q.add(coupling[d.value][1]);
                 }
-                acousticDataset(r, name, k, d, q, text, pos, faceelems, facenos, text3);
+                entityDataset(r, name, L, k, d, q, text, pos, acoustic, 0, 0, lt, lv, liv, text3);
+                continue;
+            }
+            if (L == -43)
+            {
+                entityDataset(r, name, L, k, d, q, text, pos, d.loc == 2 ? edges : faces, id0,
+                              id1, lt, lv, liv, text3);
                 continue;
             }
             if (k >= 40 && k <= 43)
@@ -1956,7 +2125,7 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
                 vdm_NASLibioSeek(io, npos);
                 break;
             }
-            int t = look[2];
+            int t = c.layout == -43 ? look[5] : look[2];
             if ((t >= 145 && t <= 147) || (t >= 189 && t <= 191))
             {
                 if (!vdm_NASOP2SkipRecord(io))

@@ -20,6 +20,7 @@ struct vdm_NASOP2ElemDesc
     vdm_NASOP2ElemDesc(int k, int s, int n) : kind(k), slot(s), ncomp(n) {}
     int kind, slot, ncomp;
     int value = 0;
+    int loc = 0; /* pressures: 2 at element edges, 3 at element faces */
     std::string text;
     std::vector<std::string> compnames;
 };

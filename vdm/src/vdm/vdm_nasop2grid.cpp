@@ -248,7 +248,7 @@ void endCVect(void* t)
 
 vdm_NASOP2Results::~vdm_NASOP2Results()
 {
-    for (vsy_Dictionary* d : {sectdict, dofdict, nodeindexdict, faceindexdict, elemindexdict})
+    for (vsy_Dictionary* d : {sectdict, dofdict, nodeindexdict, elemindexdict})
         if (d)
         {
             vsy_DictionaryForEach(d, endIdTran);

@@ -114,8 +114,6 @@ struct vdm_NASOP2Results
     vsy_Dictionary* dofdict = nullptr;
     vsy_Dictionary* nodeindexdict = nullptr; /* the node index sets declared */
     int numnodeindex = 0;
-    vsy_Dictionary* faceindexdict = nullptr; /* the face index sets declared */
-    int numfaceindex = 0;
     int numdof = 0;
     bool layered = false;
     int rods = 0; /* rod entries met by the stress pre-scans */
@@ -129,7 +127,7 @@ struct vdm_NASOP2Results
     vsy_Dictionary* laysdict = nullptr;
     int numlays = 0;
     std::string layeredindex;
-    vsy_Dictionary* elemindexdict = nullptr;
+    vsy_Dictionary* elemindexdict = nullptr; /* element, face and edge index sets */
     int numelemindex = 0;
     /* the sparse matrix structures declared so far */
     vsy_Dictionary* equndict = nullptr;
