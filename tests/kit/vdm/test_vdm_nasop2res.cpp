@@ -7,6 +7,7 @@
 #include "vdm_naslib.h"
 #include "vdm_nasop2elem.h"
 #include "vdm_nasop2grid.h"
+#include "vis_sprop.h"
 
 #include <gtest/gtest.h>
 
@@ -1734,6 +1735,70 @@ TEST(NASOP2Res, PressuresOnEdgesAndFaces)
         // the grids 1 and 7 share no edge: that entry finds none
         if (c.where == 2)
             EXPECT_EQ(ds["INDX.ELEM.EDGE.T:1"].ncol, 2);
+    }
+}
+
+// The result tables tell the solution: the real files' first solution
+// property becomes statics, modes or transient by their approach, with
+// the values of its kind, and the properties are declared as datasets.
+TEST(NASOP2Res, ResultTablesSetTheSolution)
+{
+    struct Case
+    {
+        const char* file;
+        int stype;
+    };
+    const Case cases[] = {
+        {"unit_pload4_chexa/chexa.op2", 1},
+        {"sol_101_elements_transient_solid_shell_bar/transient_solid_shell_bar.op2", 4},
+        {"", 2}, // modes of a subcase, made here
+    };
+    // a case control record of subcase 1 (300 words), then a mode
+    Writer w = model(4, "NX10.1  ", 3);
+    std::vector<uint64_t> cc(300, 0);
+    cc[0] = 1;
+    cc[165] = 300;
+    cc[243] = 103;
+    w.blockHead("CASECC  ");
+    w.logicalRaw(cc);
+    w.blockEnd();
+    Ident mode;
+    mode.approach = 2;
+    mode.word5 = 1;
+    mode.real6 = 100.0;
+    block(w, "OUGV1   ", {mode}, 3);
+    std::string made = writeFile(w.b, "res_soln");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), c.file[0] ? (dataDir() + c.file).c_str() : made.c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        vdm_Library* l = vdm_NASLibGetLibrary(lib.get());
+        int idst = -1, n = 0;
+        vdm_LibrarySearchDataset(l, "SOLN.*", 1, &idst, &n);
+        EXPECT_EQ(n, 1);
+        vis_SProp* sp = vdm_NASLibGetSProp(lib.get(), 1);
+        ASSERT_NE(sp, nullptr);
+        int stype = -1;
+        vis_SPropInq(sp, &stype);
+        EXPECT_EQ(stype, c.stype);
+        int analysis = 0, nonlinear = -1;
+        vis_SPropValueInteger(sp, 0, &analysis);
+        vis_SPropValueInteger(sp, 16, &nonlinear);
+        EXPECT_EQ(analysis, 1); // structural
+        EXPECT_EQ(nonlinear, 0);
+        int flag = 0;
+        vis_SPropValueFlag(sp, 17, &flag);
+        EXPECT_EQ(flag, c.stype == 2 ? 1 : 0); // modes: the diagonal mass flag
+        double t0 = 0.0;
+        vis_SPropValueFlag(sp, 5, &flag);
+        if (c.stype == 1)
+        {
+            ASSERT_EQ(flag, 1);
+            vis_SPropValueDouble(sp, 5, &t0);
+            EXPECT_EQ(t0, 1.0);
+        }
     }
 }
 } // namespace test_vdm_nasop2res

@@ -2245,6 +2245,9 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
         vis_ConnectInq(m->connect, &nn, &ne);
     r.numnode = nn;
     r.numfluid = m->numfluid < nn ? m->numfluid : nn;
+    r.sprops = &m->sprops;
+    r.spropkey = m->spropkey;
+    r.gprop = m->gprop;
     int64_t here = 0;
     vdm_NASLibioTell(m->io, &here);
     bool ok = true;

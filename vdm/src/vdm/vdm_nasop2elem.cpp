@@ -1812,6 +1812,7 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
         if (r->family == 2 && strlen(text3[2]) >= 118 && strncmp(text3[2] + 112, "STEP", 4) == 0)
             stepmark = atoi(text3[2] + 117);
         int subcase = ident[3];
+        vdm_NASOP2SolutionType(r, subcase, c.approach, sc.thermal);
         if (nx && r->version >= 13.0f && ident[27])
         {
             r->boltnum = ident[27];

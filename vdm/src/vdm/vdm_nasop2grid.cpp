@@ -10,7 +10,12 @@
 #include "vdm_resultdef.h"
 #include "vdm_auxtab.h"
 #include "vis_idtran.h"
+#include "vis_gprop.h"
 #include "vis_rcase.h"
+#include "vis_sprop.h"
+#include "vdm_propdef.h"
+#include "vsy_hashtable.h"
+#include "vsy_list.h"
 #include "vsy_cvect.h"
 #include "vsy_dictionary.h"
 
@@ -481,6 +486,74 @@ void vdm_NASOP2NodeDof(vdm_NASOP2Results* r, int racode, int ordinal, int out[2]
     }
 }
 
+void vdm_NASOP2SolutionType(vdm_NASOP2Results* r, int subcase, int approach, int thermal)
+{
+    vdm_NASOP2Approach ap = vdm_NASOP2ApproachOf(approach);
+    if (approach == 10 || approach == 12)
+        r->nonlinear = 1;
+    /* a cyclic-symmetry harmonic run of a solid model has a fourth
+       dimension */
+    if (r->gprop && thermal == 2)
+    {
+        int flag = 0, dim = 0;
+        vis_GPropValueFlag(r->gprop, 1, &flag);
+        if (flag)
+            vis_GPropValueInteger(r->gprop, 1, &dim);
+        if (dim == 3)
+            vis_GPropSetValuei(r->gprop, 1, 4);
+    }
+    if (r->analysis == 0)
+    {
+        if (thermal == 0 || thermal == 2 || thermal == 3)
+            r->analysis = 1;
+        else if (thermal == 1)
+            r->analysis = 2;
+    }
+    if (r->soltype < 2)
+        r->soltype = ap.soltype;
+    if (r->spropdefined && r->spropkey && ap.soltype > 0)
+    {
+        void* v = nullptr;
+        vsy_HashTableLookup(r->spropkey, subcase, &v);
+        if (v)
+            vis_SPropReDef((vis_SProp*)v, ap.soltype);
+    }
+    if (!r->soltype || !r->sprops || r->sprops->empty() || !(*r->sprops)[0])
+        return;
+    vis_SProp* first = (*r->sprops)[0];
+    vis_SPropReDef(first, r->soltype);
+    vis_SPropSetValuei(first, 16, r->nonlinear);
+    vis_SPropSetValuei(first, 0, r->analysis);
+    if (r->spropdefined)
+        return;
+    if (r->soltype == 1 || r->soltype == 3)
+    {
+        for (int t : {5, 6, 7})
+            vis_SPropSetValued(first, t, 1.0);
+        vis_SPropSetValuei(first, 26, 1);
+    }
+    else if (r->soltype == 2)
+    {
+        vis_SPropSetValuei(first, 17, 1);
+        vis_SPropSetValuei(first, 26, 1);
+    }
+    r->spropdefined = true;
+    /* the solution properties become datasets once, unless the model
+       declared them already */
+    int idst = -1, count = 0;
+    vdm_LibrarySearchDataset(r->library, "SOLN.*", 1, &idst, &count);
+    if (count)
+        return;
+    vsy_List* list = vsy_ListBegin();
+    if (!list)
+        return;
+    for (vis_SProp* sp : *r->sprops)
+        if (sp)
+            vsy_ListAppend(list, sp);
+    vdm_LibraryDefSProp(r->library, list);
+    vsy_ListEnd(list);
+}
+
 void vdm_NASOP2LinkAttributes(int linktype, const float* v, const int* iv, vdm_Dataset* d)
 {
     const double twopi = 6.283185307179586;
@@ -793,10 +866,7 @@ bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, int pass, const char* name)
                 linktype = 6;
         }
         int subcase = ident[3];
-        if (r->soltype < 2)
-            r->soltype = ap.soltype;
-        if (c.approach == 10 || c.approach == 12)
-            r->nonlinear = 1;
+        vdm_NASOP2SolutionType(r, subcase, c.approach, c.thermal);
         nsub++;
         if (nsub == 1)
             r->firstsubcase = subcase;

@@ -20,6 +20,9 @@
 struct vdm_NASLibio;
 struct vdm_Library;
 struct vis_RCase;
+struct vis_SProp;
+struct vis_GProp;
+struct vsy_HashTable;
 struct vdm_Dataset;
 struct vsy_Dictionary;
 
@@ -85,6 +88,13 @@ struct vdm_NASOP2Results
     std::unordered_map<uint32_t, int> linksteps;
     int lastapproach = 0, firstsubcase = 0;
     int soltype = 0, nonlinear = 0, analysis = 0;
+    /* the model's solution properties (one per subcase, by subcase id)
+       and general properties, kept in step with the result tables; their
+       datasets once declared */
+    std::vector<vis_SProp*>* sprops = nullptr;
+    vsy_HashTable* spropkey = nullptr;
+    vis_GProp* gprop = nullptr;
+    bool spropdefined = false;
     int racode = 0;
     /* rigid-body rotations: an element-level table was met; the
        (subcase, step, bolt sequence) of the element-node ones */
@@ -151,6 +161,9 @@ void vdm_NASOP2RandomTable(const char* name, const int* ident, vdm_NASOP2Random*
 /* the grid index and freedom of the ordinal-th constrained freedom of the
    constraint modes (RA code 5) or attachment modes; (0, 0) when none */
 void vdm_NASOP2NodeDof(vdm_NASOP2Results* r, int racode, int ordinal, int out[2]);
+/* keeps the model's solution properties in step with a result table's
+   subcase, approach and thermal flag */
+void vdm_NASOP2SolutionType(vdm_NASOP2Results* r, int subcase, int approach, int thermal);
 /* the link attributes of a link type: values as the IDENT gives them */
 void vdm_NASOP2LinkAttributes(int linktype, const float* values, const int* ivalues,
                               struct vdm_Dataset* d);
