@@ -1082,74 +1082,41 @@ bool entityOfNodes(vis_Connect* connect, int ix, bool face, int n1, int n2, int*
 bool pressureScan(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, int64_t start,
                   EntityList* edges, EntityList* faces, vdm_NASOP2ElemClassOut* c)
 {
-    vdm_NASLibio* io = r->io;
-    vdm_NASLibioSeek(io, start);
     edges->enttype = 2;
     faces->enttype = 3;
     edges->subtype = faces->subtype = 1;
     bool first = true, traction = false;
     int word5 = 0, code = 0;
-    int ident[IDENT];
-    float reals[IDENT];
-    std::vector<int> e;
-    for (;;)
-    {
-        int count = 0;
-        if (!vdm_NASOP2ReadIdent(io, ident, reals, &count))
-            break;
+    eachEntry(r, start, true, [&](const int* w, const int* e, int n) {
         if (first)
         {
-            word5 = ident[4];
-            code = ident[1] % 1000;
+            word5 = w[4];
+            code = w[1] % 1000;
             first = false;
         }
-        bool use = ident[4] == word5;
-        bool onfaces = ident[5] == 1 || ident[5] == 4;
-        if (use && ident[5] == 4)
+        if (w[4] != word5)
+            return;
+        bool onfaces = w[5] == 1 || w[5] == 4;
+        if (w[5] == 4)
             traction = true;
-        int n = ident[9];
-        if (n <= 0 || n > 4096)
+        int g = onfaces ? 5 : 3;
+        if (n <= g + 1 || !mesh->elemindex || !mesh->connect || !r->nodeindex)
+            return;
+        auto it = mesh->elemindex->find(e[0] / 10);
+        auto a = r->nodeindex->find(e[g]);
+        auto b = r->nodeindex->find(e[g + 1]);
+        int no = 0, nn = 0;
+        if (it != mesh->elemindex->end() && a != r->nodeindex->end() &&
+            b != r->nodeindex->end() &&
+            entityOfNodes(mesh->connect, it->second, onfaces, a->second, b->second, &no, &nn))
         {
-            if (!vdm_NASOP2SkipRecord(io))
-                break;
-            continue;
+            EntityList* el = onfaces ? faces : edges;
+            el->elems.push_back(it->second);
+            el->nos.push_back(no);
+            el->lrec += nn;
         }
-        e.resize((size_t)n);
-        int status = 0, failed = 0, nread = 0;
-        for (;;)
-        {
-            vdm_NASLibioReadData(io, e.data(), n, 0, &nread, &status, &failed);
-            if (failed)
-                break;
-            int g = onfaces ? 5 : 3;
-            if (use && nread == n && n > g + 1 && mesh->elemindex && mesh->connect &&
-                r->nodeindex)
-            {
-                auto it = mesh->elemindex->find(e[0] / 10);
-                auto a = r->nodeindex->find(e[(size_t)g]);
-                auto b = r->nodeindex->find(e[(size_t)g + 1]);
-                int no = 0, nn = 0;
-                if (it != mesh->elemindex->end() && a != r->nodeindex->end() &&
-                    b != r->nodeindex->end() &&
-                    entityOfNodes(mesh->connect, it->second, onfaces, a->second, b->second, &no,
-                                  &nn))
-                {
-                    EntityList* el = onfaces ? faces : edges;
-                    el->elems.push_back(it->second);
-                    el->nos.push_back(no);
-                    el->lrec += nn;
-                }
-            }
-            if (status != 0)
-                break;
-        }
-        if (failed)
-            return false;
-        if (status == 2)
-            break;
-    }
-    vdm_NASLibioSeek(io, start);
-    if (vdm_NASLibioError(io))
+    });
+    if (vdm_NASLibioError(r->io))
         return false;
     c->descs.clear();
     if (code != 77 && code != 100)
