@@ -1115,10 +1115,8 @@ TEST(NASOP2Res, DisplacementSystemsLinkTheResults)
     }
 }
 
-// Acoustic coupling entries at the faces of their elements: an entry whose
-// grids lie on no face of its element, or of no known element, is skipped
-// rather than given a face number that is none.
-TEST(NASOP2Res, AcousticCouplingFaces)
+// a unit cube of one hexahedron, element 1 on grids 1 to 8
+Writer unitHexa()
 {
     Writer w;
     w.ws = 4;
@@ -1133,6 +1131,15 @@ TEST(NASOP2Res, AcousticCouplingFaces)
     Words hexa = {7308, 73, 253, 1, 7, 1, 2, 3, 4, 5, 6, 7, 8};
     hexa.resize(hexa.size() + 12, 0);
     w.table("GEOM2   ", {hexa});
+    return w;
+}
+
+// Acoustic coupling entries at the faces of their elements: an entry whose
+// grids lie on no face of its element, or of no known element, is skipped
+// rather than given a face number that is none.
+TEST(NASOP2Res, AcousticCouplingFaces)
+{
+    Writer w = unitHexa();
     EIdent i;
     i.type = 2; // structure, coupled
     i.word10 = 5;
@@ -1692,19 +1699,7 @@ TEST(NASOP2Res, PressuresOnEdgesAndFaces)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        Writer w;
-        w.ws = 4;
-        w.label("NX10.1  ");
-        Words grid = {4501, 45, 1};
-        const double xyz[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
-                                  {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
-        for (int k = 0; k < 8; k++)
-            grid.insert(grid.end(), {(uint64_t)(k + 1), 0, w.real(xyz[k][0]), w.real(xyz[k][1]),
-                                     w.real(xyz[k][2]), 0, 0, 0});
-        w.table("GEOM1   ", {grid});
-        Words hexa = {7308, 73, 253, 1, 7, 1, 2, 3, 4, 5, 6, 7, 8};
-        hexa.resize(hexa.size() + 12, 0);
-        w.table("GEOM2   ", {hexa});
+        Writer w = unitHexa();
         EIdent i;
         i.table = 77;
         i.type = 67;

@@ -1322,26 +1322,22 @@ void nonlinearKinds(vdm_NASOP2Results* r, int64_t start, vdm_NASOP2ElemClassOut*
     c->layout = c->descs.empty() ? 0 : -28;
 }
 
-/* Cohesive damage: entries of 3 words (element, damage law, value count)
-   and the values of their element type; the last count of each law
-   gives its quantity. */
-void cohesiveLaws(vdm_NASOP2Results* r, int64_t start, vdm_NASOP2ElemClassOut* c)
+/* Walks a table whose entries begin with three words and go on for as
+   many as those tell: more(ident, head) gives that count, or -1 to leave
+   the rest of the record. False on a read error. */
+bool eachHeadedEntry(vdm_NASOP2Results* r, int64_t start,
+                     const std::function<int64_t(const int*, const int*)>& more)
 {
     vdm_NASLibio* io = r->io;
     vdm_NASLibioSeek(io, start);
-    int counts[4] = {0, 0, 0, 0};
-    int extra = 0;
     int ident[IDENT];
     float reals[IDENT];
+    bool ok = true;
     for (;;)
     {
         int count = 0;
         if (!vdm_NASOP2ReadIdent(io, ident, reals, &count))
             break;
-        if (ident[2] == 335)
-            extra = 32;
-        else if (ident[2] == 336)
-            extra = 24;
         int status = 0, failed = 0;
         for (;;)
         {
@@ -1349,18 +1345,39 @@ void cohesiveLaws(vdm_NASOP2Results* r, int64_t start, vdm_NASOP2ElemClassOut* c
             vdm_NASLibioReadData(io, e, 3, 0, &nread, &status, &failed);
             if (failed || nread < 3)
                 break;
-            if (e[1] >= 1 && e[1] <= 3)
-                counts[e[1]] = e[2];
-            if (status != 0 || (extra && !dropWords(io, extra, &status, &failed)) || status != 0)
+            int64_t n = more(ident, e);
+            if (n < 0 || status != 0 || (n > 0 && !dropWords(io, n, &status, &failed)) ||
+                status != 0)
                 break;
         }
-        if (failed || status == 2)
+        if (failed)
+        {
+            ok = false;
             break;
-        /* whatever is left of a record not of whole entries */
-        if (status == 0 && !vdm_NASOP2SkipRecord(io))
+        }
+        if (status == 2 || (status == 0 && !vdm_NASOP2SkipRecord(io)))
             break;
     }
     vdm_NASLibioSeek(io, start);
+    return ok && vdm_NASLibioError(io) == 0;
+}
+
+/* Cohesive damage: entries of 3 words (element, damage law, value count)
+   and the values of their element type; the last count of each law
+   gives its quantity. */
+void cohesiveLaws(vdm_NASOP2Results* r, int64_t start, vdm_NASOP2ElemClassOut* c)
+{
+    int counts[4] = {0, 0, 0, 0};
+    int extra = 0;
+    eachHeadedEntry(r, start, [&](const int* w, const int* e) -> int64_t {
+        if (w[2] == 335)
+            extra = 32;
+        else if (w[2] == 336)
+            extra = 24;
+        if (e[1] >= 1 && e[1] <= 3)
+            counts[e[1]] = e[2];
+        return extra;
+    });
     static const char* const law[4] = {nullptr, "POLY", "BITR", "EXPO"};
     for (int k = 1; k <= 3; k++)
         if (counts[k] > 0 && counts[k] <= 4096)
@@ -1379,59 +1396,36 @@ void cohesiveLaws(vdm_NASOP2Results* r, int64_t start, vdm_NASOP2ElemClassOut* c
 bool stateVariables(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, int64_t start,
                     vdm_NASOP2ElemClassOut* c)
 {
-    vdm_NASLibio* io = r->io;
-    vdm_NASLibioSeek(io, start);
     std::vector<std::pair<int, int>> mats;
-    int ident[IDENT];
-    float reals[IDENT];
-    for (;;)
-    {
-        int count = 0;
-        if (!vdm_NASOP2ReadIdent(io, ident, reals, &count))
-            break;
-        int f = (ident[2] & ~0x20) == 2 ? 4 : 1;
-        int status = 0, failed = 0;
-        for (;;)
+    bool ok = eachHeadedEntry(r, start, [&](const int* w, const int* e) -> int64_t {
+        if (e[2] < 0 || e[2] > 100000)
+            return -1;
+        int corners = 0;
+        if (mesh->elemindex && mesh->connect)
         {
-            int e[3] = {0, 0, 0}, nread = 0;
-            vdm_NASLibioReadData(io, e, 3, 0, &nread, &status, &failed);
-            if (failed || nread < 3 || e[2] < 0 || e[2] > 100000)
-                break;
-            int corners = 0;
-            if (mesh->elemindex && mesh->connect)
+            auto it = mesh->elemindex->find(e[0]);
+            if (it != mesh->elemindex->end())
             {
-                auto it = mesh->elemindex->find(e[0]);
-                if (it != mesh->elemindex->end())
-                {
-                    int shape = 0, maxi = 0, maxj = 0, maxk = 0;
-                    vis_ConnectTopology(mesh->connect, it->second, &shape, &maxi, &maxj, &maxk);
-                    static const int bycorner[8] = {1, 2, 3, 4, 4, 5, 6, 8};
-                    corners = shape >= 0 && shape < 8 ? bycorner[shape] : 0;
-                }
+                int shape = 0, maxi = 0, maxj = 0, maxk = 0;
+                vis_ConnectTopology(mesh->connect, it->second, &shape, &maxi, &maxj, &maxk);
+                static const int bycorner[8] = {1, 2, 3, 4, 4, 5, 6, 8};
+                corners = shape >= 0 && shape < 8 ? bycorner[shape] : 0;
             }
-            /* an element the model lacks leaves the length of its values
-               unknown: the rest of the record is passed over */
-            if (!corners)
-                break;
-            auto m = std::find_if(mats.begin(), mats.end(),
-                                  [&](const std::pair<int, int>& x) { return x.first == e[1]; });
-            if (m == mats.end())
-                mats.push_back({e[1], e[2]});
-            else
-                m->second = e[2];
-            int64_t rest = (((int64_t)e[2] * 2 + 2) * f + 1) * corners;
-            if (status != 0 || !dropWords(io, rest, &status, &failed) || status != 0)
-                break;
         }
-        if (failed)
-            return false;
-        if (status == 2)
-            break;
-        if (status == 0 && !vdm_NASOP2SkipRecord(io))
-            break;
-    }
-    vdm_NASLibioSeek(io, start);
-    if (vdm_NASLibioError(io))
+        /* an element the model lacks leaves the length of its values
+           unknown: the rest of the record is passed over */
+        if (!corners)
+            return -1;
+        auto m = std::find_if(mats.begin(), mats.end(),
+                              [&](const std::pair<int, int>& x) { return x.first == e[1]; });
+        if (m == mats.end())
+            mats.push_back({e[1], e[2]});
+        else
+            m->second = e[2];
+        int f = (w[2] & ~0x20) == 2 ? 4 : 1;
+        return (((int64_t)e[2] * 2 + 2) * f + 1) * corners;
+    });
+    if (!ok)
         return false;
     for (const auto& m : mats)
         if (m.second > 0)
