@@ -473,7 +473,7 @@ struct EIdent
 {
     int approach = 1, table = 5, sort = 0, subcase = 1, format = 1, type = 33;
     int word5 = 0, word8 = 0, word10 = 10, word11 = 0, word21 = 0, word28 = 0;
-    int word23 = 0, word26 = 0, word27 = 0;
+    int word12 = 0, word18 = 0, word23 = 0, word26 = 0, word27 = 0;
     double real5 = 0.0, real20 = 0.0;
 };
 
@@ -492,6 +492,8 @@ Words eident(const Writer& w, const EIdent& i)
     r[19] = w.real(i.real20);
     r[20] = (uint64_t)i.word21;
     r[27] = (uint64_t)i.word28;
+    r[11] = (uint64_t)i.word12;
+    r[17] = (uint64_t)i.word18;
     r[22] = (uint64_t)i.word23;
     r[25] = (uint64_t)i.word26;
     r[26] = (uint64_t)i.word27;
@@ -556,6 +558,18 @@ TEST(NASOP2Res, ElementTableDatasets)
     EIdent bolt7 = bolt5;
     bolt7.word10 = 7;
     bolt7.subcase = 2;
+    EIdent curv = quad;
+    curv.word11 = 2; // strains, fibre curvatures
+    EIdent solidstrain = curv;
+    solidstrain.type = 300;
+    EIdent plastic = quad;
+    plastic.word11 = 14;
+    plastic.word18 = 3;
+    EIdent strain = quad;
+    strain.word11 = 14;
+    EIdent errnorm = quad;
+    errnorm.word11 = 1;
+    errnorm.word12 = 1;
     EIdent rotor = quad;
     rotor.word21 = (int)chars4("ROT1");
     rotor.real20 = 300.0;
@@ -609,6 +623,32 @@ TEST(NASOP2Res, ElementTableDatasets)
         {"qualifier texts joined with commas", "NX2019.2", "OES1X   ", {rotor},
          {{"S.[RotorSpeed=3.000000e+02,ROT1,BoltSequence=4].E:1:1", {}}},
          {},
+         {}},
+        {"shell strains with curvatures", "NX10.1  ", "OSTR1X  ", {curv},
+         {{"SEK.E:1:1", {}}},
+         {"E.E:1:1"},
+         {}},
+        {"solid strains", "NX10.1  ", "OSTR1X  ", {solidstrain}, {{"E.EL:1:1", {}}}, {"SEK.E:1:1"},
+         {}},
+        {"plastic strains of a newer file", "NX10.1  ", "OSTR1X  ", {plastic},
+         {{"E.[PLAST].E:1:1", {}}},
+         {"E.E:1:1"},
+         {}},
+        {"strain von Mises", "NX10.1  ", "OSTRVM1 ", {strain},
+         {{"E.E:1:1", {}}, {"E.[VONMISES].E:1:1", {}}},
+         {},
+         {}},
+        {"ply von Mises", "MSC     ", "OESVM1C ", {quad},
+         {{"S.[PLY].E:1:1", {}}, {"S.[PLY,VONMISES].E:1:1", {}}},
+         {},
+         {}},
+        {"error estimates of energy", "NX10.1  ", "OERRES  ", {quad},
+         {{"SE.[ERROR].E:1:1", {}}, {"SE.E:1:1", {}}},
+         {"S.[NORM].E:1:1"},
+         {}},
+        {"error estimates of stress, maxima", "NX10.1  ", "OERRES  ", {errnorm},
+         {{"S.[NORM,ERROR,MAXIMUM].E:1:1", {}}, {"S.[NORM,MAXIMUM].E:1:1", {}}},
+         {"SE.E:1:1"},
          {}},
     };
     for (const Case& c : cases)
@@ -1795,5 +1835,27 @@ TEST(NASOP2Res, ResultTablesSetTheSolution)
             EXPECT_EQ(t0, 1.0);
         }
     }
+}
+
+// Normalised scaling vectors name themselves after their subtitle, past
+// its first word, and take their step from word 5.
+TEST(NASOP2Res, ScalingVectorsNamedByTheirSubtitle)
+{
+    Writer w = model(4, "NX10.1  ", 3);
+    Ident i;
+    i.approach = 2;
+    i.word5 = 2;
+    std::vector<Words> recs = {ident(w, i), entries(w, 3)};
+    std::string sub = "SCALING FACTORS OF MODE 2";
+    sub.resize(128, ' ');
+    for (int k = 0; k < 32; k++)
+        recs[0][(size_t)(82 + k)] = chars4(sub.c_str() + 4 * k);
+    w.table("NORSCALV", recs);
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_norscalv").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    ASSERT_EQ(ds.count("D.[FACTORS_OF_MODE_2].N:1:2"), 1u);
+    EXPECT_EQ(ds["D.[FACTORS_OF_MODE_2].N:1:2"].att["Subtitle"], "SCALING FACTORS OF MODE 2");
 }
 } // namespace test_vdm_nasop2res
