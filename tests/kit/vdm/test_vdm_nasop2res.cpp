@@ -1858,4 +1858,92 @@ TEST(NASOP2Res, ScalingVectorsNamedByTheirSubtitle)
     ASSERT_EQ(ds.count("D.[FACTORS_OF_MODE_2].N:1:2"), 1u);
     EXPECT_EQ(ds["D.[FACTORS_OF_MODE_2].N:1:2"].att["Subtitle"], "SCALING FACTORS OF MODE 2");
 }
+
+// the subtitle of an IDENT record naming a superelement
+void markSuperelement(Words& id, int seid)
+{
+    char sub[129];
+    std::snprintf(sub, sizeof sub, "%-96s   SUPERELEMENT %-8d%8s", "", seid, "");
+    for (int k = 0; k < 32; k++)
+        id[(size_t)(82 + k)] = chars4(sub + 4 * k);
+}
+
+// Tables met in a further superelement's part of the file that name
+// another superelement in their subtitle are described by that one's
+// object: the rest of a grid-point block from the subtable on, a whole
+// element table; a superelement that no object has is passed over.
+TEST(NASOP2Res, SuperelementsHandTablesToTheirOwner)
+{
+    Writer w;
+    w.ws = 4;
+    w.label("NX10.1  ");
+    for (int se = 0; se < 3; se++)
+    {
+        Words grid = {4501, 45, 1};
+        for (int k = 1; k <= 2; k++)
+            grid.insert(grid.end(), {(uint64_t)(10 * se + k), 0, w.real(se), w.real(k), w.real(0),
+                                     0, 0, 0});
+        w.table("GEOM1S  ", {grid});
+        w.table("GEOM2S  ", {{3001, 30, 48, (uint64_t)(100 + se), 30, (uint64_t)(10 * se + 1),
+                              (uint64_t)(10 * se + 2)}});
+    }
+    // in superelement 2's part: its own, the root's (0), its own again;
+    // then one of no superelement (9) between two of its own
+    std::vector<Words> recs;
+    const int owners[6] = {2, 0, 2, 2, 9, 2};
+    for (int k = 0; k < 6; k++)
+    {
+        Ident i;
+        i.subcase = k + 1;
+        Words id = ident(w, i);
+        markSuperelement(id, owners[k]);
+        recs.push_back(id);
+        Words data;
+        for (int g = 1; g <= 2; g++)
+        {
+            data.insert(data.end(), {(uint64_t)(10 * (20 + g) + 1), 1});
+            for (int c = 0; c < 6; c++)
+                data.push_back(w.real(1.0));
+        }
+        recs.push_back(data);
+    }
+    w.table("OUGV1   ", {recs[0], recs[1], recs[2], recs[3], recs[4], recs[5]});
+    w.table("OUGV1   ", {recs[6], recs[7], recs[8], recs[9], recs[10], recs[11]});
+    EIdent e;
+    e.type = 1;
+    e.word10 = 5;
+    Words eid = eident(w, e);
+    markSuperelement(eid, 0);
+    w.table("OES1X   ", {eid, {1001, w.real(1.0), w.real(0.0), w.real(0.0), w.real(0.0)}});
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_handover").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> root = datasets(lib.get());
+    vdm_Library* l = vdm_NASLibGetLibrary(lib.get());
+    int idst = -1, n = 0;
+    vdm_LibrarySearchDataset(l, "SEMESH.L:2", 1, &idst, &n);
+    ASSERT_EQ(n, 1);
+    vdm_Dataset* d = nullptr;
+    vdm_LibraryGetDataset(l, idst, &d);
+    void* obj = nullptr;
+    vdm_DatasetGetLibObject(d, &obj);
+    ASSERT_NE(obj, nullptr);
+    std::map<std::string, Dataset> se2 = datasets((vdm_NASLib*)obj);
+    // the root's own subtable and the rest of its block
+    EXPECT_EQ(root.count("D.N:2:1"), 1u);
+    EXPECT_EQ(root.count("D.N:3:1"), 1u);
+    EXPECT_EQ(root["D.N:2:1"].ncol, 2);
+    EXPECT_EQ(se2.count("D.N:1:1"), 1u);
+    EXPECT_EQ(se2.count("D.N:2:1"), 0u);
+    EXPECT_EQ(se2.count("D.N:3:1"), 0u);
+    // superelement 9: passed over, the block goes on
+    EXPECT_EQ(se2.count("D.N:4:1"), 1u);
+    EXPECT_EQ(se2.count("D.N:6:1"), 1u);
+    EXPECT_EQ(se2.count("D.N:5:1"), 0u);
+    EXPECT_EQ(root.count("D.N:5:1"), 0u);
+    // the element table on the root's element
+    EXPECT_EQ(root.count("S.E:1:1"), 1u);
+    EXPECT_EQ(root["S.E:1:1"].ncol, 1);
+    EXPECT_EQ(se2.count("S.E:1:1"), 0u);
+}
 } // namespace test_vdm_nasop2res

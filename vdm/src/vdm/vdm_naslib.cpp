@@ -2251,9 +2251,14 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
     int64_t here = 0;
     vdm_NASLibioTell(m->io, &here);
     bool ok = true;
-    vdm_NASOP2ElemMesh mesh;
+    /* the mesh facts stay with the object: another superelement's object
+       may hand it a table later */
+    if (!r.emesh)
+        r.emesh = new vdm_NASOP2ElemMesh;
+    vdm_NASOP2ElemMesh& mesh = *r.emesh;
     mesh.numelem = ne;
-    bool elemtables = false;
+    bool family = m->sefirst[0] != '\0' || p->parent;
+    bool elemtables = family;
     for (const vdm_NASLibImpl::Block& b : m->blocks)
     {
         int second = 0;
@@ -2269,9 +2274,10 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
             mesh.sectioned = true;
     }
     mesh.elemsys = !m->elemsys.empty() || !m->matorients.empty();
-    /* element ids are looked up only by the ply and acoustic tables */
-    std::unordered_map<int, int> elemindex;
-    bool byid = false;
+    /* element ids are looked up only by the ply, pressure, state-variable
+       and acoustic tables */
+    std::unordered_map<int, int>& elemindex = r.elemindex;
+    bool byid = family;
     for (const vdm_NASLibImpl::Block& b : m->blocks)
     {
         int second = 0, cls = vdm_NASOP2ElemClass(b.name, &second);
@@ -2287,6 +2293,53 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
     mesh.connect = m->connect;
     mesh.appendindex = p->appendindex;
     mesh.nodesys = m->nodesys;
+    /* superelements: the object's own id (the root's the first of the
+       case control's), and in a further superelement's object the objects
+       of the family by id */
+    vdm_NASLib* root = p->parent ? p->parent : p;
+    auto idOf = [root](vdm_NASLib* obj) {
+        vdm_Library* lib = root->impl ? root->impl->library : nullptr;
+        int n = 0;
+        if (lib)
+            vdm_LibraryNumDataset(lib, &n);
+        for (int i = 0; i < n; i++)
+        {
+            vdm_Dataset* d = nullptr;
+            vdm_LibraryGetDataset(lib, i, &d);
+            void* o = nullptr;
+            if (d)
+                vdm_DatasetGetLibObject(d, &o);
+            char name[VDM_NAME_MAX];
+            if (o == obj && d)
+            {
+                vdm_DatasetGetName(d, name);
+                if (strncmp(name, "SEMESH.L:", 9) == 0)
+                    return atoi(name + 9);
+            }
+        }
+        return -1;
+    };
+    if (p->parent)
+        r.seid = idOf(p);
+    else
+    {
+        std::vector<int> seids;
+        for (const auto& sc : m->cases.subcases)
+            seids.push_back(sc.se);
+        std::sort(seids.begin(), seids.end());
+        r.seid = seids.empty() ? 0 : seids[0];
+    }
+    if (p->parent)
+        r.owner = [root](int id) -> vdm_NASOP2Results* {
+            if (!root->impl)
+                return nullptr;
+            if (root->impl->results.seid == id)
+                return &root->impl->results;
+            for (vdm_NASLib* sub : root->impl->subs)
+                if (sub->impl && sub->impl->results.seid == id)
+                    return &sub->impl->results;
+            return nullptr;
+        };
     for (size_t bi = 0; bi < m->blocks.size(); bi++)
     {
         const vdm_NASLibImpl::Block& b = m->blocks[bi];

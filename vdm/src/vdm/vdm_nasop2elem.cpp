@@ -1450,6 +1450,17 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
     int count = 0;
     if (!vdm_NASOP2ReadIdent(io, ident, reals, &count))
         return vdm_NASLibioError(io) == 0;
+    /* a table of another superelement is described by that one's object;
+       one that no object has is passed over */
+    int seid = 0;
+    if (r->owner && vdm_NASOP2SuperelementOf(r, ident, &seid) && seid != r->seid)
+    {
+        vdm_NASOP2Results* o = r->owner(seid);
+        vdm_NASLibioSeek(io, start);
+        if (o && o != r && o->seid == seid && o->emesh)
+            return vdm_NASOP2DefElemSort1(o, o->emesh, name, cls, second);
+        return vdm_NASLibioError(io) == 0;
+    }
     r->rotorflag = false;
     r->rotortext.clear();
     vdm_NASOP2ElemClassOut c;

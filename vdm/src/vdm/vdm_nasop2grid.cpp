@@ -1,5 +1,6 @@
 /* vdm_nasop2grid.cpp - OUTPUT2 grid-point result blocks as datasets. */
 #include "vdm_nasop2grid.h"
+#include "vdm_nasop2elem.h"
 
 #include "vdm_naslibio.h"
 #include "vdm_dataset.h"
@@ -267,6 +268,30 @@ vdm_NASOP2Results::~vdm_NASOP2Results()
         }
     if (lays)
         vsy_CVectEnd(lays);
+    delete emesh;
+}
+
+bool vdm_NASOP2SuperelementOf(const vdm_NASOP2Results* r, const int* ident, int* seid)
+{
+    *seid = 0;
+    if (r->wide)
+        return false;
+    /* subtitle characters 97 to 111 mark it, 113 to 120 hold the id */
+    char sub[129];
+    for (int k = 0; k < 32; k++)
+        wordChars(ident[82 + k], r->swap, sub + 4 * k);
+    sub[128] = '\0';
+    if (memcmp(sub + 96, "   SUPERELEMENT", 15) != 0)
+        return false;
+    char digits[9];
+    memcpy(digits, sub + 112, 8);
+    digits[8] = '\0';
+    char* end = nullptr;
+    long v = strtol(digits, &end, 10);
+    if (end == digits || v < 0 || v > 99999999)
+        return false;
+    *seid = (int)v;
+    return true;
 }
 
 bool vdm_NASOP2ReadIdent(vdm_NASLibio* io, int* ident, float* reals, int* count)
@@ -814,8 +839,31 @@ bool vdm_NASOP2IsGridTable(const char* name)
     return begins(name, "OUG1") || begins(name, "OPG1") || begins(name, "OQG1");
 }
 
+namespace vdm_nasop2grid
+{
+/* one object's part of a block; *next is the object the rest of the block
+   is handed to, if any */
+bool defGrid(vdm_NASOP2Results* r, int pass, const char* name, vdm_NASOP2Results** next);
+} // namespace vdm_nasop2grid
+
 bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, int pass, const char* name)
 {
+    /* a hand-over starts the owner at the subtable that names it, so the
+       walk always moves on */
+    while (r)
+    {
+        vdm_NASOP2Results* next = nullptr;
+        if (!vdm_nasop2grid::defGrid(r, pass, name, &next))
+            return false;
+        r = next;
+    }
+    return true;
+}
+
+bool vdm_nasop2grid::defGrid(vdm_NASOP2Results* r, int pass, const char* name,
+                             vdm_NASOP2Results** next)
+{
+    *next = nullptr;
     int64_t blockstart = 0;
     vdm_NASLibioTell(r->io, &blockstart);
     int counter[45] = {0};
@@ -844,6 +892,22 @@ bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, int pass, const char* name)
         rotorLabel(r, begins(name, "OQG") || begins(name, "OQM") ? 11 : 23, ident);
         char text3[3][129];
         titles(r, ident, text3);
+        /* a subtable of another superelement: its object takes the rest of
+           the block; one that no object has is passed over */
+        int seid = 0;
+        if (r->owner && vdm_NASOP2SuperelementOf(r, ident, &seid) && seid != r->seid)
+        {
+            vdm_NASOP2Results* o = r->owner(seid);
+            if (o && o != r && o->seid == seid)
+            {
+                vdm_NASLibioSeek(r->io, pos);
+                *next = o;
+                return vdm_NASLibioError(r->io) == 0;
+            }
+            if (!skipRecord(r->io))
+                break;
+            continue;
+        }
         int stepmark = 0;
         if (r->family == 2 && strlen(text3[2]) >= 118 && strncmp(text3[2] + 112, "STEP", 4) == 0)
             stepmark = atoi(text3[2] + 117);

@@ -12,6 +12,7 @@
 
 #include <stdint.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -23,6 +24,7 @@ struct vis_RCase;
 struct vis_SProp;
 struct vis_GProp;
 struct vsy_HashTable;
+struct vdm_NASOP2ElemMesh;
 struct vdm_Dataset;
 struct vsy_Dictionary;
 
@@ -83,6 +85,15 @@ struct vdm_NASOP2Results
     std::vector<int> modedofs[2];
     bool modedofsmade[2] = {false, false};
     int heat = 0;           /* heat-transfer model */
+    /* superelements: this object's id and, in the object of a further
+       superelement, the object of the family that has an id (null when
+       none has it) */
+    int seid = 0;
+    std::function<vdm_NASOP2Results*(int)> owner;
+    /* what the element tables read of the mesh, kept for the tables that
+       another superelement's object hands over (owned) */
+    vdm_NASOP2ElemMesh* emesh = nullptr;
+    std::unordered_map<int, int> elemindex;
     /* kept across blocks */
     int linkcounter = 0, linksubcase = -1;
     std::unordered_map<uint32_t, int> linksteps;
@@ -215,6 +226,9 @@ void vdm_NASOP2AddText(std::string& text, const std::string& item);
    SIN (type 2) or SYM or ASYM (type 3) for kinds 1 and 2 */
 void vdm_NASOP2CyclicQual(int type, int harmonic, int kind, vdm_NASOP2Quals* q,
                           std::string& text);
+
+/* the superelement a subtable's subtitle names, false when none */
+bool vdm_NASOP2SuperelementOf(const vdm_NASOP2Results* r, const int* ident, int* seid);
 
 /* true for the names of the grid-point result family */
 bool vdm_NASOP2IsGridTable(const char* name);
