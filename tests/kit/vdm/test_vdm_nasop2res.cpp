@@ -1946,4 +1946,101 @@ TEST(NASOP2Res, SuperelementsHandTablesToTheirOwner)
     EXPECT_EQ(root["S.E:1:1"].ncol, 1);
     EXPECT_EQ(se2.count("S.E:1:1"), 0u);
 }
+
+// grids 1 to 3 of the structure, 4 and 5 of the fluid; rods 101 and 102
+// on the structure, 103 in the fluid
+Writer structureAndFluid(const char* label)
+{
+    Writer w;
+    w.ws = 4;
+    w.label(label);
+    Words grid = {4501, 45, 1};
+    for (int k = 1; k <= 5; k++)
+        grid.insert(grid.end(), {(uint64_t)k, 0, w.real(k), w.real(0), w.real(0),
+                                 k <= 3 ? 0 : (uint64_t)(uint32_t)-1, 0, 0});
+    w.table("GEOM1   ", {grid});
+    w.table("GEOM2   ", {{3001, 30, 48, 101, 30, 1, 2, 102, 30, 2, 3, 103, 30, 4, 5}});
+    return w;
+}
+
+// A model with fluid elements: stress and force tables carry the fluid's
+// velocity, acceleration and pressure from its entries; without structural
+// entries nothing else. Grid tables name the structure or the fluid they
+// hold.
+TEST(NASOP2Res, FluidElementsGiveAcousticQuantities)
+{
+    typedef std::function<Words(const Writer&, const EIdent&, int)> Entry;
+    Entry plain = [](const Writer& w, const EIdent& i, int) {
+        Words r;
+        for (int k = 1; k < i.word10; k++)
+            r.push_back(w.real(0.25 * k));
+        return r;
+    };
+    Entry nopressure = [](const Writer& w, const EIdent& i, int) {
+        Words r;
+        for (int k = 1; k < i.word10; k++)
+            r.push_back(k == 9 ? (uint64_t)(uint32_t)-1 : w.real(0.25 * k));
+        return r;
+    };
+    EIdent shell;
+    EIdent fluid;
+    fluid.type = 76;
+    struct Case
+    {
+        const char* what;
+        std::vector<EIdent> subs;
+        Entry entry;
+        std::vector<std::string> want, absent;
+    };
+    const Case cases[] = {
+        {"structure and fluid", {shell, fluid}, plain,
+         {"S.E:1:1", "V.[ACOUSTIC].E:1:1", "A.[ACOUSTIC].E:1:1", "PRES.[ACOUSTIC].E:1:1"},
+         {}},
+        {"fluid without pressure", {fluid}, nopressure,
+         {"V.[ACOUSTIC].E:1:1", "A.[ACOUSTIC].E:1:1"},
+         {"S.E:1:1", "PRES.[ACOUSTIC].E:1:1"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Writer w = structureAndFluid("NX10.1  ");
+        eblockOf(w, "OES1X   ", c.subs, 2, c.entry);
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_acoustic").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        for (const std::string& n : c.want)
+            EXPECT_EQ(ds.count(n), 1u) << n;
+        for (const std::string& n : c.absent)
+            EXPECT_EQ(ds.count(n), 0u) << n;
+    }
+    // the domain of a newer file's grid tables: the structure's motion,
+    // the fluid's pressure
+    Writer w = structureAndFluid("NX2019.2");
+    std::vector<Words> recs;
+    for (int domain : {-1, 1})
+    {
+        Ident i;
+        i.subcase = domain < 0 ? 1 : 2;
+        Words id = ident(w, i);
+        id[13] = (uint64_t)(uint32_t)domain;
+        recs.push_back(id);
+        Words data;
+        for (int k = 1; k <= 5; k++)
+        {
+            data.insert(data.end(), {(uint64_t)(10 * k + 1), k <= 3 ? 1u : 2u});
+            for (int c = 0; c < 6; c++)
+                data.push_back(w.real(1.0));
+        }
+        recs.push_back(data);
+    }
+    w.table("OUGV1   ", recs);
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_domain").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    EXPECT_EQ(ds.count("D.[STRUCT].N:1:1"), 1u);
+    ASSERT_EQ(ds.count("PRES.[FLUID].N:2:1"), 1u);
+    EXPECT_EQ(ds["PRES.[FLUID].N:2:1"].nrow, 1);
+}
 } // namespace test_vdm_nasop2res

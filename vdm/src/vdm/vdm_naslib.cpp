@@ -142,7 +142,7 @@ struct vdm_NASLibImpl
     /* some grid has a displacement system */
     bool nodesys = false;
     /* grids of the fluid (displacement system -1) */
-    int numfluid = 0;
+    std::unordered_set<int> fluidgrids;
     /* a grid-point list held an id of 0 or below */
     bool improper = false;
     /* EQEXIN: node index (the solver's internal number) to grid id */
@@ -1067,7 +1067,7 @@ bool readGeom1(vdm_NASLibImpl* m)
                     {
                         m->grids.push_back(g);
                         if (g.kind == 1 && cdix < per && e[(size_t)cdix] == -1)
-                            m->numfluid++;
+                            m->fluidgrids.insert(g.id);
                     }
                 }
                 if (status == 1)
@@ -2244,7 +2244,37 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
     if (m->connect)
         vis_ConnectInq(m->connect, &nn, &ne);
     r.numnode = nn;
-    r.numfluid = m->numfluid < nn ? m->numfluid : nn;
+    /* fluid grids, and the elements of the structure and of the fluid
+       (an element all of whose grids are fluid) */
+    std::vector<char> fluidnode((size_t)nn + 1, 0);
+    r.numfluid = 0;
+    for (int id : m->fluidgrids)
+    {
+        auto it = m->nodeindex.find(id);
+        if (it != m->nodeindex.end() && it->second >= 1 && it->second <= nn &&
+            !fluidnode[(size_t)it->second])
+        {
+            fluidnode[(size_t)it->second] = 1;
+            r.numfluid++;
+        }
+    }
+    r.structelems = ne > 0 && r.numfluid == 0;
+    r.fluidelems = false;
+    for (int i = 1; r.numfluid > 0 && i <= ne; i++)
+    {
+        int nix = 0, ix[64];
+        vis_ConnectNumElemNode(m->connect, i, &nix);
+        bool allfluid = nix > 0 && nix <= 64 && r.numfluid > 0;
+        if (allfluid)
+        {
+            vis_ConnectElemNode(m->connect, i, &nix, ix);
+            for (int k = 0; k < nix && allfluid; k++)
+                allfluid = ix[k] >= 1 && ix[k] <= nn && fluidnode[(size_t)ix[k]];
+        }
+        (allfluid ? r.fluidelems : r.structelems) = true;
+        if (r.fluidelems && r.structelems)
+            break;
+    }
     r.sprops = &m->sprops;
     r.spropkey = m->spropkey;
     r.gprop = m->gprop;
@@ -2293,6 +2323,7 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
     mesh.connect = m->connect;
     mesh.appendindex = p->appendindex;
     mesh.nodesys = m->nodesys;
+    mesh.acoustic = r.fluidelems;
     /* superelements: the object's own id (the root's the first of the
        case control's), and in a further superelement's object the objects
        of the family by id */

@@ -1206,6 +1206,16 @@ float entryReal(vdm_NASOP2Results* r, int k)
     return v;
 }
 
+/* the acoustic quantities of fluid elements: velocity, acceleration and,
+   with a pressure, the pressure */
+void acousticKinds(bool pressure, std::vector<vdm_NASOP2ElemDesc>* descs)
+{
+    descs->push_back({61, 1, 3});
+    descs->push_back({60, 4, 3});
+    if (pressure)
+        descs->push_back({62, 7, 1});
+}
+
 /* The stress pre-scan: the entries up to the third state of the first
    element type tell which further quantities the table carries. */
 void stressKinds(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, const char* name,
@@ -1216,6 +1226,7 @@ void stressKinds(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, const cha
     bool rvmtable = is(name, "OESXRMS1") || is(name, "OESXNO1 ");
     bool real = c->cplx == 0 && c->random == 0;
     bool margin = false, rvm = false;
+    bool acousticentry = false, structentry = false, pressure = false;
     if ((c->layout == -25 || c->layout == -3) && (r->layered || mesh->sectioned))
         defaultSections(r, mesh);
     if (!((c->layout == -27 || c->layout == -21) && r->sol != 401))
@@ -1256,6 +1267,17 @@ void stressKinds(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, const cha
                 f->famvm = true;
             if (rvmtable && n > 17 && e[17] != 0)
                 rvm = true;
+            if (mesh->acoustic)
+            {
+                if (t >= 76 && t <= 79)
+                {
+                    acousticentry = true;
+                    if (!(n > 9 && e[9] == -1))
+                        pressure = true;
+                }
+                else
+                    structentry = true;
+            }
         });
     }
     if (is(name, "RSFAIL1 "))
@@ -1279,6 +1301,15 @@ void stressKinds(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, const cha
         c->descs.push_back({80, 7, 1});
     if (rvm)
         c->descs.push_back({2, 11, 1});
+    /* a model with fluid elements: the fluid's entries give the acoustic
+       quantities, and without structural entries nothing else */
+    if (mesh->acoustic)
+    {
+        if (!structentry)
+            c->descs.clear();
+        if (acousticentry)
+            acousticKinds(pressure, &c->descs);
+    }
 }
 
 /* Nonlinear stresses: the element types of the states tell the kinds. */
@@ -1665,6 +1696,8 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
         if ((c.layout == -25 || c.layout == -3) && (r->layered || mesh->sectioned))
             defaultSections(r, mesh);
     }
+    else if (c.layout != 0 && cls == 7 && mesh->acoustic && c.thermal != 1)
+        stressKinds(r, mesh, name, start, &c, &f);
     else if (c.layout != 0 && cls == 7)
     {
         if (c.thermal == 1)

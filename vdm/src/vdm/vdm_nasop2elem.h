@@ -48,6 +48,7 @@ struct vdm_NASOP2ElemMesh
     int appendindex = 0;
     bool sectioned = false; /* elements of feature 2 (shells) or 4 (beams) */
     const char* nextname = nullptr; /* the name of the block after this one */
+    bool acoustic = false;          /* elements of the fluid */
 };
 
 /* Declares the datasets of one element result block; the reader stands at

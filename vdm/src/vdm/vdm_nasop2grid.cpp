@@ -1118,6 +1118,10 @@ bool vdm_nasop2grid::defGrid(vdm_NASOP2Results* r, int pass, const char* name,
                     else if (subcase == 2)
                         q.add(vdm_NASOP2Qual("RMS"));
                 }
+                if (c.word14 == -1 && r->structelems)
+                    q.add(vdm_NASOP2Qual("STRUCT"));
+                else if (c.word14 == 1 && r->fluidelems)
+                    q.add(vdm_NASOP2Qual("FLUID"));
                 if (stepmark && c.approach == 2)
                     q.add(vdm_NASOP2Qual("VIBE"));
                 int prefix = -1;

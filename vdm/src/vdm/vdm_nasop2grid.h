@@ -76,6 +76,7 @@ struct vdm_NASOP2Results
     int sol = 0;          /* solution sequence of the case control */
     int numnode = 0;
     int numfluid = 0; /* fluid grids among them */
+    bool structelems = false, fluidelems = false; /* elements of either */
     const std::unordered_map<int, int>* nodeindex = nullptr; /* grid id -> index */
     bool cidwanted = false; /* some grid has a displacement system */
     /* the restraints of the constraint modes and of the attachment modes,
