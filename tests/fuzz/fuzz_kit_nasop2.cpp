@@ -1,7 +1,8 @@
 // OUTPUT2 files from anywhere: open, read the label, then walk every data
 // block head and deliver every logical record word by word and in chunks,
 // reading the delivered words back as integers and reals, as a reader would;
-// then open the same bytes as a model (block scan, systems, grids).
+// then open the same bytes as a model (block scan, systems, grids, the
+// result tables described).
 #include "fuzz_scratch.h"
 #include "vdm_naslib.h"
 #include "vdm_naslibio.h"
@@ -76,6 +77,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     vdm_NASLibioClose(io);
     vdm_NASLibioEnd(io);
     vdm_NASLib* lib = vdm_NASLibBegin();
+    /* the input's last byte picks the conventions the result tables are
+       described under: grid scans, one complex dataset, shell von Mises,
+       no interlaminar quantity */
+    if (lib && size > 0)
+    {
+        uint8_t c = data[size - 1];
+        lib->convention = ((c & 1) ? 0x4 : 0) | ((c & 2) ? 0x100000 : 0) | ((c & 4) ? 0x20 : 0) |
+                          ((c & 8) ? 0x1 : 0);
+    }
     vdm_NASLibOpen(lib, path.c_str());
     vdm_NASLibEnd(lib);
     std::remove(path.c_str());

@@ -2043,4 +2043,36 @@ TEST(NASOP2Res, FluidElementsGiveAcousticQuantities)
     ASSERT_EQ(ds.count("PRES.[FLUID].N:2:1"), 1u);
     EXPECT_EQ(ds["PRES.[FLUID].N:2:1"].nrow, 1);
 }
+
+// Scanning for grids, subtables of every grid that follow one another in
+// the same layout are taken whole without their entries being read; a
+// subtable of fewer grids after them is still found out.
+TEST(NASOP2Res, WholeSubtablesNeedNoScan)
+{
+    Writer w = model(4, "NX10.1  ", 20);
+    std::vector<Words> recs;
+    for (int sc = 1; sc <= 4; sc++)
+    {
+        Ident i;
+        i.subcase = sc;
+        recs.push_back(ident(w, i));
+        recs.push_back(entries(w, sc == 4 ? 5 : 20));
+    }
+    w.table("OUGV1   ", recs);
+    Lib lib;
+    lib.get()->convention = 0x4;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_skiptest").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    for (int sc = 1; sc <= 3; sc++)
+    {
+        std::string n = "D.N:" + std::to_string(sc) + ":1";
+        ASSERT_EQ(ds.count(n), 1u) << n;
+        EXPECT_EQ(ds[n].ncol, 20) << n;
+        EXPECT_EQ(ds[n].att.count("Link.Index"), 0u) << n;
+    }
+    ASSERT_EQ(ds.count("D.N:4:1"), 1u);
+    EXPECT_EQ(ds["D.N:4:1"].ncol, 5);
+    EXPECT_EQ(ds["D.N:4:1"].att["Link.Index"], "INDX.NODE.T:1");
+}
 } // namespace test_vdm_nasop2res

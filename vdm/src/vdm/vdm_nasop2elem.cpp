@@ -1395,12 +1395,12 @@ bool eachHeadedEntry(vdm_NASOP2Results* r, int64_t start,
 
 /* Cohesive damage: entries of 3 words (element, damage law, value count)
    and the values of their element type; the last count of each law
-   gives its quantity. */
-void cohesiveLaws(vdm_NASOP2Results* r, int64_t start, vdm_NASOP2ElemClassOut* c)
+   gives its quantity. False on a read error. */
+bool cohesiveLaws(vdm_NASOP2Results* r, int64_t start, vdm_NASOP2ElemClassOut* c)
 {
     int counts[4] = {0, 0, 0, 0};
     int extra = 0;
-    eachHeadedEntry(r, start, [&](const int* w, const int* e) -> int64_t {
+    bool ok = eachHeadedEntry(r, start, [&](const int* w, const int* e) -> int64_t {
         if (w[2] == 335)
             extra = 32;
         else if (w[2] == 336)
@@ -1418,6 +1418,7 @@ void cohesiveLaws(vdm_NASOP2Results* r, int64_t start, vdm_NASOP2ElemClassOut* c
             d.value = k;
             c->descs.push_back(d);
         }
+    return ok;
 }
 
 /* Material state variables: per entry the element, its material and the
@@ -1587,7 +1588,8 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
             c.descs.push_back({75, 1, 1}), c.layout = -47;
         else if (is(name, "ODAMGCZD"))
         {
-            cohesiveLaws(r, start, &c);
+            if (!cohesiveLaws(r, start, &c))
+                return false;
             c.layout = -44;
         }
         else if (is(name, "ODAMGCZR") || is(name, "ODAMGCZT"))

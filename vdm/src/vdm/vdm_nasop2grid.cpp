@@ -875,6 +875,10 @@ bool vdm_nasop2grid::defGrid(vdm_NASOP2Results* r, int pass, const char* name,
     int numstruct = r->numnode - r->numfluid;
     bool secondpass = false;
     int lastsecond = 0;
+    /* the skip test: a subtable of every grid followed by one of the same
+       layout and size needs no scan */
+    int64_t prevpos = -1;
+    int prevwords[4] = {0, 0, 0, 0}, prevcount = 0;
     int raq[2] = {-1, -1}, nraq = 0;
     r->racode = vdm_NASOP2RATable(name, &nraq, raq);
     bool plainids = named(name, "NORSCALV");
@@ -887,6 +891,30 @@ bool vdm_nasop2grid::defGrid(vdm_NASOP2Results* r, int pass, const char* name,
         int count = 0;
         if (!readIdent(r->io, ident, reals, &count))
             break;
+        int64_t predicted = -1;
+        if (!fluid && (r->convention & 0x4) && prevpos >= 0 && prevcount == r->numnode)
+        {
+            int64_t guess = pos + (pos - prevpos);
+            vdm_NASLibioSeek(r->io, guess);
+            int look[VDM_NASOP2_IDENT];
+            float lreals[VDM_NASOP2_IDENT];
+            int lcount = 0;
+            readIdent(r->io, look, lreals, &lcount);
+            if (lcount == VDM_NASOP2_IDENT && look[0] == prevwords[0] &&
+                look[1] == prevwords[1] && look[2] == prevwords[2] && look[9] == prevwords[3])
+                predicted = guess;
+            /* a guess past the block or into a record is no fault of the
+               file */
+            vdm_NASLibioError(r->io);
+            vdm_NASLibioSeek(r->io, pos);
+            if (!readIdent(r->io, ident, reals, &count))
+                break;
+        }
+        prevpos = pos;
+        prevwords[0] = ident[0];
+        prevwords[1] = ident[1];
+        prevwords[2] = ident[2];
+        prevwords[3] = ident[9];
         vdm_NASOP2GridClass c;
         vdm_NASOP2ClassifyGrid(r, name, ident, &c);
         rotorLabel(r, begins(name, "OQG") || begins(name, "OQM") ? 11 : 23, ident);
@@ -1008,7 +1036,13 @@ bool vdm_nasop2grid::defGrid(vdm_NASOP2Results* r, int pass, const char* name,
         int nent = r->numnode;
         bool ok;
         char indexname[VDM_NAME_MAX] = "";
-        if (((r->convention & 0x4) || fluid) && r->nodeindex && ident[9] > 0 && ident[9] <= 4096)
+        if (predicted >= 0)
+        {
+            vdm_NASLibioSeek(r->io, predicted);
+            ok = true;
+        }
+        else if (((r->convention & 0x4) || fluid) && r->nodeindex && ident[9] > 0 &&
+                 ident[9] <= 4096)
         {
             std::vector<int> found;
             std::vector<int> e((size_t)ident[9]);
@@ -1183,6 +1217,7 @@ bool vdm_nasop2grid::defGrid(vdm_NASOP2Results* r, int pass, const char* name,
                 }
             }
         prevsubcase = subcase;
+        prevcount = nent;
         if (!ok)
             break;
     }
