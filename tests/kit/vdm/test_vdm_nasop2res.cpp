@@ -1205,10 +1205,22 @@ TEST(NASOP2Res, AcousticCouplingFaces)
     EXPECT_EQ(ds["INDX.ELEM.FACE.T:1"].ncol, 2);
 }
 
+// the words of an entry after the element id, by IDENT and element
+typedef std::function<Words(const Writer&, const EIdent&, int)> Entry;
+
+// reals 0.25, 0.5 ... after the element id
+Words plainEntry(const Writer& w, const EIdent& i, int)
+{
+    Words r;
+    for (int k = 1; k < i.word10; k++)
+        r.push_back(w.real(0.25 * k));
+    return r;
+}
+
 // an element table whose entries the caller writes: entry(w, element,
 // words) gives the words after the element id
 void eblockOf(Writer& w, const char* name, const std::vector<EIdent>& subs, int nelem,
-              const std::function<Words(const Writer&, const EIdent&, int)>& entry)
+              const Entry& entry)
 {
     std::vector<Words> recs;
     for (const EIdent& i : subs)
@@ -1271,14 +1283,6 @@ int64_t recordLength(vdm_NASLib* lib, const std::string& name)
 // material.
 TEST(NASOP2Res, QuantitiesFoundByThePreScans)
 {
-    typedef std::function<Words(const Writer&, const EIdent&, int)> Entry;
-    // reals 0.25, 0.5 ... after the element id
-    Entry plain = [](const Writer& w, const EIdent& i, int) {
-        Words r;
-        for (int k = 1; k < i.word10; k++)
-            r.push_back(w.real(0.25 * k));
-        return r;
-    };
     Entry noTorsion = [](const Writer& w, const EIdent&, int) {
         return Words{w.real(1.0), w.real(0.0), w.real(0.0), w.real(0.0)};
     };
@@ -1333,30 +1337,34 @@ TEST(NASOP2Res, QuantitiesFoundByThePreScans)
         std::vector<std::string> absent;
     };
     const Case cases[] = {
-        {"rod torsion", "OES1X   ", {rod}, plain, {{"S.E:1:1", 6}, {"S.[TORSION].E:1:1", 1}}, {}},
+        {"rod torsion", "OES1X   ", {rod}, plainEntry,
+         {{"S.E:1:1", 6}, {"S.[TORSION].E:1:1", 1}},
+         {}},
         {"rods without torsion", "OES1X   ", {rod}, noTorsion, {{"S.E:1:1", 6}},
          {"S.[TORSION].E:1:1"}},
-        {"bar margins", "OES1X   ", {bar}, plain,
+        {"bar margins", "OES1X   ", {bar}, plainEntry,
          {{"S.[AXIAL].E:1:1", 1}, {"SAFE_FACT.[TENS].EL:1:1", 1}, {"SAFE_FACT.[COMP].EL:1:1", 1}},
          {}},
         {"blank bar margins", "OES1X   ", {bar}, blankMargins, {{"S.[AXIAL].E:1:1", 1}},
          {"SAFE_FACT.[TENS].EL:1:1", "SAFE_FACT.[COMP].EL:1:1"}},
-        {"random von Mises", "OESXRMS1", {rms}, plain, {{"S.[VONMISES].E:1", 1}}, {}},
-        {"nonlinear plastic", "OESNLXR ", {nlplast}, plain,
+        {"random von Mises", "OESXRMS1", {rms}, plainEntry, {{"S.[VONMISES].E:1", 1}}, {}},
+        {"nonlinear plastic", "OESNLXR ", {nlplast}, plainEntry,
          {{"S.[NONLIN].E:1:1", 6},
           {"E.[NONLIN].E:1:1", 6},
           {"E.[EQUIV,PLAST].E:1:1", 1},
           {"E.[EQUIV,CREEP].E:1:1", 1}},
          {}},
-        {"nonlinear gap", "OESNLXR ", {nlgap}, plain, {{"SF.E:1:1", 3}, {"SD.E:1:1", 3}},
+        {"nonlinear gap", "OESNLXR ", {nlgap}, plainEntry, {{"SF.E:1:1", 3}, {"SD.E:1:1", 3}},
          {"S.[NONLIN].E:1:1"}},
-        {"nonlinear of no known type", "OESNLXR ", {nlnone}, plain, {}, {"S.[NONLIN].E:1:1"}},
+        {"nonlinear of no known type", "OESNLXR ", {nlnone}, plainEntry, {},
+         {"S.[NONLIN].E:1:1"}},
         {"cohesive damage of one law", "ODAMGCZD", {coh}, law2,
          {{"DAMAGE.[COHESIVE,BITR].EL:1:1", 4}},
          {"DAMAGE.[COHESIVE,POLY].EL:1:1", "DAMAGE.[COHESIVE,EXPO].EL:1:1"}},
-        {"cohesive separation", "ODAMGCZR", {sep}, plain, {{"D.[COHESIVE,SLIP].EL:1:1", 3}},
+        {"cohesive separation", "ODAMGCZR", {sep}, plainEntry,
+         {{"D.[COHESIVE,SLIP].EL:1:1", 3}},
          {"SEP.[COHESIVE,NORMAL].EL:1:1"}},
-        {"cohesive separation of other types", "ODAMGCZR", {sepmixed}, plain,
+        {"cohesive separation of other types", "ODAMGCZR", {sepmixed}, plainEntry,
          {{"D.[COHESIVE,SLIP].EL:1:1", 3}, {"SEP.[COHESIVE,NORMAL].EL:1:1", 1}},
          {}},
     };
@@ -1458,7 +1466,8 @@ TEST(NASOP2Res, PartlyLayeredTablesAndTheirLayers)
         std::vector<int> plies; // ply ids of element 101 (element 102 has none)
         bool layers;
     };
-    const Case cases[] = {{"plies in turn", {1, 2, 3}, false}, {"ply ids with a gap", {1, 3}, true}};
+    const Case cases[] = {{"plies in turn", {1, 2, 3}, false},
+                          {"ply ids with a gap", {1, 3}, true}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
@@ -1969,13 +1978,6 @@ Writer structureAndFluid(const char* label)
 // hold.
 TEST(NASOP2Res, FluidElementsGiveAcousticQuantities)
 {
-    typedef std::function<Words(const Writer&, const EIdent&, int)> Entry;
-    Entry plain = [](const Writer& w, const EIdent& i, int) {
-        Words r;
-        for (int k = 1; k < i.word10; k++)
-            r.push_back(w.real(0.25 * k));
-        return r;
-    };
     Entry nopressure = [](const Writer& w, const EIdent& i, int) {
         Words r;
         for (int k = 1; k < i.word10; k++)
@@ -1993,7 +1995,7 @@ TEST(NASOP2Res, FluidElementsGiveAcousticQuantities)
         std::vector<std::string> want, absent;
     };
     const Case cases[] = {
-        {"structure and fluid", {shell, fluid}, plain,
+        {"structure and fluid", {shell, fluid}, plainEntry,
          {"S.E:1:1", "V.[ACOUSTIC].E:1:1", "A.[ACOUSTIC].E:1:1", "PRES.[ACOUSTIC].E:1:1"},
          {}},
         {"fluid without pressure", {fluid}, nopressure,
