@@ -1565,7 +1565,8 @@ TEST(NASOP2Res, CyclicHarmonics)
 
 // A sparse reduced matrix of an external superelement whose boundary
 // freedoms the directory's GEOM1 entry numbers names the structure of
-// its stored terms; a full one needs none.
+// its stored terms, leaving out terms of freedoms not numbered; a full
+// one needs none.
 TEST(NASOP2Res, SparseMatricesNameTheirStructure)
 {
     auto matrix = [](const Writer& w, const std::vector<int>& terms) {
@@ -1579,13 +1580,14 @@ TEST(NASOP2Res, SparseMatricesNameTheirStructure)
         }
         return r;
     };
-    for (bool sparse : {true, false})
+    for (int form : {0, 1, 2})
     {
-        SCOPED_TRACE(sparse);
+        bool sparse = form != 1;
+        SCOPED_TRACE(form);
         Writer w = model(4, "NX10.1  ", 2);
         w.table("XSOP2DIR", {{chars4("GEOM"), chars4("1   "), chars4("MATK"), chars4("    ")}});
-        // grid 10, freedoms 1 to 3
-        w.table("EXTDB   ", {{0, 0, 463, 10, 123}});
+        // grid 10, freedoms 1 to 3; form 2 numbers freedom 3 not
+        w.table("EXTDB   ", {{0, 0, 463, 10, form == 2 ? 12u : 123u}});
         w.table("EXTDB   ", {matrix(w, sparse ? std::vector<int>{1, 1, 3}
                                                : std::vector<int>{1, 2, 3})});
         Lib lib;
@@ -1600,7 +1602,10 @@ TEST(NASOP2Res, SparseMatricesNameTheirStructure)
             EXPECT_EQ(ds[n].att["Link.Size"], "MAT.SIZE.D:1");
             EXPECT_EQ(ds[n].att["Link.Dof"], "MAT.EQUN.D:1");
             ASSERT_EQ(ds.count("MAT.EQUN.D:1"), 1u);
-            EXPECT_EQ(recordLength(lib.get(), "MAT.EQUN.D:1"), 5); // the stored terms
+            // the stored terms; the column of freedom 3, not numbered, has
+            // none
+            EXPECT_EQ(recordLength(lib.get(), "MAT.EQUN.D:1"), form == 2 ? 2 : 5);
+            EXPECT_EQ(recordLength(lib.get(), n), 5);
             EXPECT_EQ(ds.count("MAT.SIZE.D:1"), 1u);
         }
         else
