@@ -77,12 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     vdm_NASLibioClose(io);
     vdm_NASLibioEnd(io);
     vdm_NASLib* lib = vdm_NASLibBegin();
-    /* the input's last byte picks the conventions the result tables are
-       described under: grid scans, one complex dataset, shell von Mises,
-       no interlaminar quantity */
-    if (lib && size > 0)
+    /* the input's length in words picks the conventions the result tables
+       are described under (grid scans, one complex dataset, shell von
+       Mises, no interlaminar quantity): every byte of a file that opens is
+       taken by its records */
+    if (lib)
     {
-        uint8_t c = data[size - 1];
+        size_t c = size / 4;
         lib->convention = ((c & 1) ? 0x4 : 0) | ((c & 2) ? 0x100000 : 0) | ((c & 4) ? 0x20 : 0) |
                           ((c & 8) ? 0x1 : 0);
     }
