@@ -1,8 +1,9 @@
 // OUTPUT2 files from anywhere: open, read the label, then walk every data
 // block head and deliver every logical record word by word and in chunks,
 // reading the delivered words back as integers and reals, as a reader would;
-// then open the same bytes as a model (block scan, systems, grids), and
-// once more on a mesh of our own that stands for the model.
+// then open the same bytes as a model (block scan, systems, grids, the
+// result tables described), and once more on a mesh of our own that stands
+// for the model.
 #include "fuzz_scratch.h"
 #include "vdm_naslib.h"
 #include "vdm_naslibio.h"
@@ -97,6 +98,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     vdm_NASLibioClose(io);
     vdm_NASLibioEnd(io);
     vdm_NASLib* lib = vdm_NASLibBegin();
+    /* the input's length in words picks the conventions the result tables
+       are described under (grid scans, one complex dataset, shell von
+       Mises, no interlaminar quantity): every byte of a file that opens is
+       taken by its records */
+    if (lib)
+    {
+        size_t c = size / 4;
+        lib->convention = ((c & 1) ? 0x4 : 0) | ((c & 2) ? 0x100000 : 0) | ((c & 4) ? 0x20 : 0) |
+                          ((c & 8) ? 0x1 : 0);
+    }
     vdm_NASLibOpen(lib, path.c_str());
     vdm_NASLibEnd(lib);
     static vis_Connect* mesh = SmallMesh();

@@ -7,6 +7,7 @@
 #include "vdm_naslib.h"
 #include "vdm_nasop2elem.h"
 #include "vdm_nasop2grid.h"
+#include "vis_sprop.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -471,6 +473,7 @@ struct EIdent
 {
     int approach = 1, table = 5, sort = 0, subcase = 1, format = 1, type = 33;
     int word5 = 0, word8 = 0, word10 = 10, word11 = 0, word21 = 0, word28 = 0;
+    int word12 = 0, word18 = 0, word23 = 0, word26 = 0, word27 = 0;
     double real5 = 0.0, real20 = 0.0;
 };
 
@@ -489,6 +492,11 @@ Words eident(const Writer& w, const EIdent& i)
     r[19] = w.real(i.real20);
     r[20] = (uint64_t)i.word21;
     r[27] = (uint64_t)i.word28;
+    r[11] = (uint64_t)i.word12;
+    r[17] = (uint64_t)i.word18;
+    r[22] = (uint64_t)i.word23;
+    r[25] = (uint64_t)i.word26;
+    r[26] = (uint64_t)i.word27;
     for (int k = 50; k < 146; k++)
         r[(size_t)k] = 0x20202020u;
     return r;
@@ -550,6 +558,18 @@ TEST(NASOP2Res, ElementTableDatasets)
     EIdent bolt7 = bolt5;
     bolt7.word10 = 7;
     bolt7.subcase = 2;
+    EIdent curv = quad;
+    curv.word11 = 2; // strains, fibre curvatures
+    EIdent solidstrain = curv;
+    solidstrain.type = 300;
+    EIdent plastic = quad;
+    plastic.word11 = 14;
+    plastic.word18 = 3;
+    EIdent strain = quad;
+    strain.word11 = 14;
+    EIdent errnorm = quad;
+    errnorm.word11 = 1;
+    errnorm.word12 = 1;
     EIdent rotor = quad;
     rotor.word21 = (int)chars4("ROT1");
     rotor.real20 = 300.0;
@@ -603,6 +623,32 @@ TEST(NASOP2Res, ElementTableDatasets)
         {"qualifier texts joined with commas", "NX2019.2", "OES1X   ", {rotor},
          {{"S.[RotorSpeed=3.000000e+02,ROT1,BoltSequence=4].E:1:1", {}}},
          {},
+         {}},
+        {"shell strains with curvatures", "NX10.1  ", "OSTR1X  ", {curv},
+         {{"SEK.E:1:1", {}}},
+         {"E.E:1:1"},
+         {}},
+        {"solid strains", "NX10.1  ", "OSTR1X  ", {solidstrain}, {{"E.EL:1:1", {}}}, {"SEK.E:1:1"},
+         {}},
+        {"plastic strains of a newer file", "NX10.1  ", "OSTR1X  ", {plastic},
+         {{"E.[PLAST].E:1:1", {}}},
+         {"E.E:1:1"},
+         {}},
+        {"strain von Mises", "NX10.1  ", "OSTRVM1 ", {strain},
+         {{"E.E:1:1", {}}, {"E.[VONMISES].E:1:1", {}}},
+         {},
+         {}},
+        {"ply von Mises", "MSC     ", "OESVM1C ", {quad},
+         {{"S.[PLY].E:1:1", {}}, {"S.[PLY,VONMISES].E:1:1", {}}},
+         {},
+         {}},
+        {"error estimates of energy", "NX10.1  ", "OERRES  ", {quad},
+         {{"SE.[ERROR].E:1:1", {}}, {"SE.E:1:1", {}}},
+         {"S.[NORM].E:1:1"},
+         {}},
+        {"error estimates of stress, maxima", "NX10.1  ", "OERRES  ", {errnorm},
+         {{"S.[NORM,ERROR,MAXIMUM].E:1:1", {}}, {"S.[NORM,MAXIMUM].E:1:1", {}}},
+         {"SE.E:1:1"},
          {}},
     };
     for (const Case& c : cases)
@@ -1109,10 +1155,8 @@ TEST(NASOP2Res, DisplacementSystemsLinkTheResults)
     }
 }
 
-// Acoustic coupling entries at the faces of their elements: an entry whose
-// grids lie on no face of its element, or of no known element, is skipped
-// rather than given a face number that is none.
-TEST(NASOP2Res, AcousticCouplingFaces)
+// a unit cube of one hexahedron, element 1 on grids 1 to 8
+Writer unitHexa()
 {
     Writer w;
     w.ws = 4;
@@ -1127,6 +1171,15 @@ TEST(NASOP2Res, AcousticCouplingFaces)
     Words hexa = {7308, 73, 253, 1, 7, 1, 2, 3, 4, 5, 6, 7, 8};
     hexa.resize(hexa.size() + 12, 0);
     w.table("GEOM2   ", {hexa});
+    return w;
+}
+
+// Acoustic coupling entries at the faces of their elements: an entry whose
+// grids lie on no face of its element, or of no known element, is skipped
+// rather than given a face number that is none.
+TEST(NASOP2Res, AcousticCouplingFaces)
+{
+    Writer w = unitHexa();
     EIdent i;
     i.type = 2; // structure, coupled
     i.word10 = 5;
@@ -1150,5 +1203,883 @@ TEST(NASOP2Res, AcousticCouplingFaces)
     EXPECT_EQ(ds[n].att["Link.Index"], "INDX.ELEM.FACE.T:1");
     ASSERT_EQ(ds.count("INDX.ELEM.FACE.T:1"), 1u);
     EXPECT_EQ(ds["INDX.ELEM.FACE.T:1"].ncol, 2);
+}
+
+// the words of an entry after the element id, by IDENT and element
+typedef std::function<Words(const Writer&, const EIdent&, int)> Entry;
+
+// reals 0.25, 0.5 ... after the element id
+Words plainEntry(const Writer& w, const EIdent& i, int)
+{
+    Words r;
+    for (int k = 1; k < i.word10; k++)
+        r.push_back(w.real(0.25 * k));
+    return r;
+}
+
+// an element table whose entries the caller writes: entry(w, element,
+// words) gives the words after the element id
+void eblockOf(Writer& w, const char* name, const std::vector<EIdent>& subs, int nelem,
+              const Entry& entry)
+{
+    std::vector<Words> recs;
+    for (const EIdent& i : subs)
+    {
+        recs.push_back(eident(w, i));
+        Words data;
+        for (int e = 1; e <= nelem; e++)
+        {
+            data.push_back((uint64_t)(10 * (100 + e) + 1));
+            Words rest = entry(w, i, e);
+            rest.resize((size_t)i.word10 - 1, 0);
+            data.insert(data.end(), rest.begin(), rest.end());
+        }
+        recs.push_back(data);
+    }
+    w.table(name, recs);
+}
+
+// shells 1..n on a strip of grids, property 1
+Writer shells(int ws, const char* label, int n)
+{
+    Writer w;
+    w.ws = ws;
+    w.label(label);
+    Words grid = {4501, 45, 1};
+    for (int k = 0; k <= n; k++)
+        for (int y = 0; y < 2; y++)
+            grid.insert(grid.end(), {(uint64_t)(1 + 2 * k + y), 0, w.real(k), w.real(y), w.real(0),
+                                     0, 0, 0});
+    w.table("GEOM1   ", {grid});
+    Words quads = {2958, 51, 177};
+    for (int k = 0; k < n; k++)
+    {
+        uint64_t g = (uint64_t)(1 + 2 * k);
+        quads.insert(quads.end(), {(uint64_t)(101 + k), 1, g, g + 2, g + 3, g + 1, w.real(0),
+                                   w.real(0), 0, 0, w.real(0.1), w.real(0.1), w.real(0.1),
+                                   w.real(0.1)});
+    }
+    w.table("GEOM2   ", {quads});
+    return w;
+}
+
+int64_t recordLength(vdm_NASLib* lib, const std::string& name)
+{
+    vdm_Library* l = vdm_NASLibGetLibrary(lib);
+    int idst = -1, n = 0;
+    vdm_LibrarySearchDataset(l, name.c_str(), 1, &idst, &n);
+    if (n != 1)
+        return -1;
+    char text[256];
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    vdm_LibraryInqDataset(l, idst, text, &lrec, &nrow, &ncol, &type);
+    return lrec;
+}
+
+// The quantities that only the entries, or the element types of all
+// states, reveal: rod torsion, bar margins, random von Mises, nonlinear
+// stresses and strains, cohesive damage by law, state variables by
+// material.
+TEST(NASOP2Res, QuantitiesFoundByThePreScans)
+{
+    Entry noTorsion = [](const Writer& w, const EIdent&, int) {
+        return Words{w.real(1.0), w.real(0.0), w.real(0.0), w.real(0.0)};
+    };
+    // bar margins left blank are written as the integer 1
+    Entry blankMargins = [](const Writer& w, const EIdent& i, int) {
+        Words r;
+        for (int k = 1; k < i.word10; k++)
+            r.push_back(k == 8 ? 1 : w.real(0.5));
+        return r;
+    };
+    // cohesive damage: law, value count, then 24 values of type 336
+    Entry law2 = [](const Writer& w, const EIdent&, int e) {
+        Words r = {2, (uint64_t)(e == 1 ? 3 : 4)};
+        for (int k = 0; k < 24; k++)
+            r.push_back(w.real(0.0));
+        return r;
+    };
+    EIdent rod;
+    rod.type = 1;
+    rod.word10 = 5;
+    EIdent bar;
+    bar.type = 34;
+    bar.word10 = 16;
+    EIdent rms;
+    rms.sort = 0;
+    rms.word10 = 20;
+    EIdent nlplast;
+    nlplast.table = 5;
+    nlplast.type = 85;
+    nlplast.word10 = 16;
+    EIdent nlgap = nlplast;
+    nlgap.type = 86;
+    EIdent nlnone = nlplast;
+    nlnone.type = 33;
+    EIdent coh;
+    coh.table = 5;
+    coh.type = 336;
+    coh.word10 = 27;
+    EIdent sep;
+    sep.table = 5;
+    sep.type = 353;
+    sep.word10 = 5;
+    EIdent sepmixed = sep;
+    sepmixed.type = 33;
+    struct Case
+    {
+        const char* what;
+        const char* table;
+        std::vector<EIdent> subs;
+        Entry entry;
+        std::map<std::string, int> want; // name -> values per entity
+        std::vector<std::string> absent;
+    };
+    const Case cases[] = {
+        {"rod torsion", "OES1X   ", {rod}, plainEntry,
+         {{"S.E:1:1", 6}, {"S.[TORSION].E:1:1", 1}},
+         {}},
+        {"rods without torsion", "OES1X   ", {rod}, noTorsion, {{"S.E:1:1", 6}},
+         {"S.[TORSION].E:1:1"}},
+        {"bar margins", "OES1X   ", {bar}, plainEntry,
+         {{"S.[AXIAL].E:1:1", 1}, {"SAFE_FACT.[TENS].EL:1:1", 1}, {"SAFE_FACT.[COMP].EL:1:1", 1}},
+         {}},
+        {"blank bar margins", "OES1X   ", {bar}, blankMargins, {{"S.[AXIAL].E:1:1", 1}},
+         {"SAFE_FACT.[TENS].EL:1:1", "SAFE_FACT.[COMP].EL:1:1"}},
+        {"random von Mises", "OESXRMS1", {rms}, plainEntry, {{"S.[VONMISES].E:1", 1}}, {}},
+        {"nonlinear plastic", "OESNLXR ", {nlplast}, plainEntry,
+         {{"S.[NONLIN].E:1:1", 6},
+          {"E.[NONLIN].E:1:1", 6},
+          {"E.[EQUIV,PLAST].E:1:1", 1},
+          {"E.[EQUIV,CREEP].E:1:1", 1}},
+         {}},
+        {"nonlinear gap", "OESNLXR ", {nlgap}, plainEntry, {{"SF.E:1:1", 3}, {"SD.E:1:1", 3}},
+         {"S.[NONLIN].E:1:1"}},
+        {"nonlinear of no known type", "OESNLXR ", {nlnone}, plainEntry, {},
+         {"S.[NONLIN].E:1:1"}},
+        {"cohesive damage of one law", "ODAMGCZD", {coh}, law2,
+         {{"DAMAGE.[COHESIVE,BITR].EL:1:1", 4}},
+         {"DAMAGE.[COHESIVE,POLY].EL:1:1", "DAMAGE.[COHESIVE,EXPO].EL:1:1"}},
+        {"cohesive separation", "ODAMGCZR", {sep}, plainEntry,
+         {{"D.[COHESIVE,SLIP].EL:1:1", 3}},
+         {"SEP.[COHESIVE,NORMAL].EL:1:1"}},
+        {"cohesive separation of other types", "ODAMGCZR", {sepmixed}, plainEntry,
+         {{"D.[COHESIVE,SLIP].EL:1:1", 3}, {"SEP.[COHESIVE,NORMAL].EL:1:1", 1}},
+         {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Writer w = model(4, "NX10.1  ", 3);
+        eblockOf(w, c.table, c.subs, 2, c.entry);
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_prescan").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        for (const auto& want : c.want)
+        {
+            SCOPED_TRACE(want.first);
+            auto it = ds.find(want.first);
+            ASSERT_NE(it, ds.end());
+            EXPECT_EQ(it->second.nrow, want.second);
+            EXPECT_EQ(it->second.ncol, 2);
+        }
+        for (const std::string& n : c.absent)
+            EXPECT_EQ(ds.count(n), 0u) << n;
+    }
+}
+
+// State variables: each material its own quantity, of the variable count
+// its last entry gives; the values of each entry stand at the element's
+// corners, so a later entry is found only when the earlier are stepped
+// over whole.
+TEST(NASOP2Res, StateVariablesByMaterial)
+{
+    Writer w = model(4, "NX10.1  ", 3);
+    EIdent i;
+    i.table = 5;
+    i.type = 1;
+    Words data;
+    // element 101 (a line: 2 corners), material 3 with 2 variables:
+    // ((2 x 2 + 2) x 1 + 1) x 2 = 14 words
+    data.insert(data.end(), {101, 3, 2});
+    data.resize(data.size() + 14, w.real(1.0));
+    // element 102, material 5 with 4 variables: 22 words
+    data.insert(data.end(), {102, 5, 4});
+    data.resize(data.size() + 22, w.real(1.0));
+    // element 101 again, material 3 now with 1 variable: 10 words
+    data.insert(data.end(), {101, 3, 1});
+    data.resize(data.size() + 10, w.real(1.0));
+    w.table("OUMAT   ", {eident(w, i), data});
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_oumat").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    ASSERT_EQ(ds.count("SDV.[Material=3].EL:1:1"), 1u);
+    ASSERT_EQ(ds.count("SDV.[Material=5].EL:1:1"), 1u);
+    EXPECT_EQ(ds["SDV.[Material=3].EL:1:1"].nrow, 1);
+    EXPECT_EQ(ds["SDV.[Material=5].EL:1:1"].nrow, 4);
+}
+
+// Shells and beams carry their values per section even without plies:
+// two fibres of each shell, so a stress at the elements is 6 values at 2
+// sections of every element, linked to one section table for every
+// subcase; forces are not sectioned.
+TEST(NASOP2Res, ShellsGiveDefaultSections)
+{
+    Writer w = shells(4, "NX10.1  ", 3);
+    EIdent s1;
+    EIdent s2 = s1;
+    s2.subcase = 2;
+    eblock(w, "OES1X   ", {s1, s2}, 3);
+    EIdent f;
+    f.table = 4;
+    eblock(w, "OEF1X   ", {f}, 3);
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_shellsect").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    for (const char* n : {"S.E:1:1", "S.E:2:1"})
+    {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(ds.count(n), 1u);
+        EXPECT_EQ(ds[n].att["Link.Section"], "ELEM.SECT.E:1");
+        EXPECT_EQ(ds[n].att.count("Link.Layers"), 0u);
+        EXPECT_EQ(ds[n].ncol, 3);
+        EXPECT_EQ(recordLength(lib.get(), n), 6 * 2 * 3);
+    }
+    EXPECT_EQ(ds.count("ELEM.SECT.E:2"), 0u);
+    ASSERT_EQ(ds.count("SFM.E:1:1"), 1u);
+    EXPECT_EQ(ds["SFM.E:1:1"].att.count("Link.Section"), 0u);
+    EXPECT_EQ(recordLength(lib.get(), "SFM.E:1:1"), 8 * 3);
+}
+
+// Plies of some elements only: the layered datasets name the elements
+// through an element index set; ply ids that do not run 1, 2, 3 need the
+// layer table.
+TEST(NASOP2Res, PartlyLayeredTablesAndTheirLayers)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> plies; // ply ids of element 101 (element 102 has none)
+        bool layers;
+    };
+    const Case cases[] = {{"plies in turn", {1, 2, 3}, false},
+                          {"ply ids with a gap", {1, 3}, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Writer w = model(4, "MSC     ", 3);
+        EIdent i;
+        i.type = 95;
+        Words data;
+        for (int ply : c.plies)
+        {
+            data.insert(data.end(), {(uint64_t)(10 * 101 + 1), (uint64_t)ply});
+            for (int k = 2; k < 10; k++)
+                data.push_back(w.real(0.5));
+        }
+        w.table("OES1C   ", {eident(w, i), data});
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_partlayers").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        const char* n = "S.[PLY].E:1:1";
+        ASSERT_EQ(ds.count(n), 1u);
+        EXPECT_EQ(ds[n].att["Link.Index"], "INDX.ELEM.T:1");
+        ASSERT_EQ(ds.count("INDX.ELEM.T:1"), 1u);
+        EXPECT_EQ(ds["INDX.ELEM.T:1"].ncol, 1);
+        EXPECT_EQ(ds[n].att["Link.Section"], "ELEM.SECT.E:1");
+        EXPECT_EQ(recordLength(lib.get(), n), 6 * (int64_t)c.plies.size());
+        if (c.layers)
+        {
+            EXPECT_EQ(ds[n].att["Link.Layers"], "ELEM.LAYS.T:1");
+            ASSERT_EQ(ds.count("ELEM.LAYS.T:1"), 1u);
+            EXPECT_EQ(ds["ELEM.LAYS.T:1"].ncol, 2); // one position per ply
+        }
+        else
+        {
+            EXPECT_EQ(ds[n].att.count("Link.Layers"), 0u);
+            EXPECT_EQ(ds.count("ELEM.LAYS.T:1"), 0u);
+        }
+    }
+}
+
+// A heat-flux table followed by the element forces of the same run
+// describes nothing of its own; alone it gives gradients and fluxes.
+TEST(NASOP2Res, HeatFluxBeforeElementForces)
+{
+    EIdent h;
+    h.table = 4;
+    for (bool forces : {false, true})
+    {
+        SCOPED_TRACE(forces);
+        Writer w = model(4, "MSC     ", 3);
+        eblock(w, "HOEF1   ", {h}, 2);
+        if (forces)
+            eblock(w, "OEF1    ", {h}, 2);
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_hoef").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        int fromheat = 0;
+        for (const auto& d : ds)
+            if (d.second.att.count("DataSource") && d.second.att.at("DataSource") == "HOEF1   ")
+                fromheat++;
+        EXPECT_EQ(fromheat, forces ? 0 : 2);
+        if (forces)
+        {
+            // the forces after a heat-flux table count as heat transfer
+            ASSERT_EQ(ds.count("TEMP_GRAD.E:1:1"), 1u);
+            EXPECT_EQ(ds["TEMP_GRAD.E:1:1"].att["DataSource"], "OEF1    ");
+            EXPECT_EQ(ds.count("HEAT_FLUX.E:1:1"), 1u);
+        }
+    }
+}
+
+// Cyclic symmetry harmonics qualify grid and element results of newer
+// files: the harmonic as text, the cosine or sine part as a qualifier.
+TEST(NASOP2Res, CyclicHarmonics)
+{
+    Writer w = model(4, "NX2019.2", 3);
+    Ident g;
+    std::vector<Words> recs = {ident(w, g), entries(w, 3)};
+    recs[0][22] = 2; // cosine and sine parts
+    recs[0][25] = 3; // harmonic
+    recs[0][26] = 2; // the sine part
+    w.table("OUGV1   ", recs);
+    EIdent e;
+    e.word23 = 3;
+    e.word26 = 0;
+    e.word27 = 1;
+    eblock(w, "OES1X   ", {e}, 2);
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_cyclic").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    EXPECT_EQ(ds.count("D.[SIN,Harmonic=3].N:1:1"), 1u);
+    EXPECT_EQ(ds.count("S.[SYM,Harmonic=0].E:1:1"), 1u);
+}
+
+// A sparse reduced matrix of an external superelement whose boundary
+// freedoms the directory's GEOM1 entry numbers names the structure of
+// its stored terms, leaving out terms of freedoms not numbered; a full
+// one needs none.
+TEST(NASOP2Res, SparseMatricesNameTheirStructure)
+{
+    auto matrix = [](const Writer& w, const std::vector<int>& terms) {
+        Words r = {0, 0, 120, 0, 0, 0, 0, 1, 0, 0, 0, 0};
+        for (size_t c = 0; c < terms.size(); c++)
+        {
+            r.insert(r.end(), {10, (uint64_t)(c + 1)});
+            for (int k = 0; k < terms[c]; k++)
+                r.insert(r.end(), {10, (uint64_t)(k + 1), w.real(1.0)});
+            r.insert(r.end(), {(uint64_t)(uint32_t)-1, 0});
+        }
+        return r;
+    };
+    for (int form : {0, 1, 2})
+    {
+        bool sparse = form != 1;
+        SCOPED_TRACE(form);
+        Writer w = model(4, "NX10.1  ", 2);
+        w.table("XSOP2DIR", {{chars4("GEOM"), chars4("1   "), chars4("MATK"), chars4("    ")}});
+        // grid 10, freedoms 1 to 3; form 2 numbers freedom 3 not
+        w.table("EXTDB   ", {{0, 0, 463, 10, form == 2 ? 12u : 123u}});
+        w.table("EXTDB   ", {matrix(w, sparse ? std::vector<int>{1, 1, 3}
+                                               : std::vector<int>{1, 2, 3})});
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_sparse").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        const char* n = sparse ? "K_MAT.D" : "K_MAT.[REDUCED].D";
+        ASSERT_EQ(ds.count(n), 1u);
+        EXPECT_EQ(ds[n].att["Link.EntDof"], "ENT.DOF.T:1");
+        if (sparse)
+        {
+            EXPECT_EQ(ds[n].att["Link.Size"], "MAT.SIZE.D:1");
+            EXPECT_EQ(ds[n].att["Link.Dof"], "MAT.EQUN.D:1");
+            ASSERT_EQ(ds.count("MAT.EQUN.D:1"), 1u);
+            // the stored terms; the column of freedom 3, not numbered, has
+            // none
+            EXPECT_EQ(recordLength(lib.get(), "MAT.EQUN.D:1"), form == 2 ? 2 : 5);
+            EXPECT_EQ(recordLength(lib.get(), n), 5);
+            EXPECT_EQ(ds.count("MAT.SIZE.D:1"), 1u);
+        }
+        else
+        {
+            EXPECT_EQ(ds[n].att.count("Link.Size"), 0u);
+            EXPECT_EQ(ds.count("MAT.EQUN.D:1"), 0u);
+        }
+    }
+}
+
+// Load vectors list their terms' freedoms, not their values: two vectors
+// of the same freedoms and different values share one freedom table.
+TEST(NASOP2Res, LoadVectorsShareTheirFreedomTable)
+{
+    auto vector = [](const Writer& w, double value) {
+        Words r = {0, 0, 120, 0, 0, 0, 0, 1, 0, 0, 0, 0, 10, 1};
+        for (int k = 1; k <= 3; k++)
+            r.insert(r.end(), {10, (uint64_t)k, w.real(value * k)});
+        r.insert(r.end(), {(uint64_t)(uint32_t)-1, 0});
+        return r;
+    };
+    Writer w = model(4, "NX10.1  ", 2);
+    w.table("MATV    ", {vector(w, 1.0)});
+    w.table("MATV    ", {vector(w, 7.0)});
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_loadvec").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    int vectors = 0;
+    for (const auto& d : ds)
+        if (d.first.rfind("L_VEC", 0) == 0)
+        {
+            vectors++;
+            EXPECT_EQ(d.second.att.at("Link.EntDof"), "ENT.DOF.T:1") << d.first;
+            EXPECT_EQ(d.second.ncol, 3) << d.first;
+        }
+    EXPECT_EQ(vectors, 2);
+    EXPECT_EQ(ds.count("ENT.DOF.T:2"), 0u);
+}
+
+// Constraint modes name the constrained freedom each belongs to, in the
+// order of grids and freedoms; a mode beyond them names none.
+TEST(NASOP2Res, ConstraintModesNameTheirFreedom)
+{
+    Writer w = model(4, "NX10.1  ", 3);
+    // grid 2, freedoms 1 and 3, in the constraint-mode boundary set
+    w.table("GEOM4   ", {{1110, 11, 193, 1073741824, 2, 13}});
+    std::vector<Ident> modes;
+    for (int k = 1; k <= 3; k++)
+    {
+        Ident i;
+        i.approach = 2;
+        i.word5 = k;
+        modes.push_back(i);
+    }
+    block(w, "RARCONS ", modes, 3);
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_cmodes").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    const char* want[3] = {"2 1", "2 3", "0 0"};
+    for (int k = 1; k <= 3; k++)
+    {
+        std::string n = "D.[CONSTRAINT].N:1:" + std::to_string(k);
+        SCOPED_TRACE(n);
+        ASSERT_EQ(ds.count(n), 1u);
+        EXPECT_EQ(ds[n].att["NodeDof"], want[k - 1]);
+        EXPECT_EQ(ds[n].att["Category"], "Constraint");
+    }
+}
+
+// In a model of structure and fluid, a displacement table holds the
+// structure's grids (point type 1) and the fluid's pressures (point type
+// 2): the displacements are described on the grids, the pressures in a
+// second pass; a purely fluid model has only the pressures.
+TEST(NASOP2Res, FluidPointsGivePressures)
+{
+    for (int nstruct : {3, 0})
+    {
+        SCOPED_TRACE(nstruct);
+        const int ngrid = 5;
+        Writer w;
+        w.ws = 4;
+        w.label("NX10.1  ");
+        Words grid = {4501, 45, 1};
+        for (int k = 1; k <= ngrid; k++)
+            grid.insert(grid.end(), {(uint64_t)k, 0, w.real(k), w.real(0), w.real(0),
+                                     k <= nstruct ? 0 : (uint64_t)(uint32_t)-1, 0, 0});
+        w.table("GEOM1   ", {grid});
+        Words rods = {3001, 30, 48};
+        for (int k = 1; k < ngrid; k++)
+            rods.insert(rods.end(), {(uint64_t)(100 + k), 30, (uint64_t)k, (uint64_t)(k + 1)});
+        w.table("GEOM2   ", {rods});
+        Words data;
+        for (int k = 1; k <= ngrid; k++)
+        {
+            data.insert(data.end(), {(uint64_t)(10 * k + 1), k <= nstruct ? 1u : 2u});
+            for (int c = 0; c < 6; c++)
+                data.push_back(w.real(1.0));
+        }
+        Ident i;
+        w.table("OUGV1   ", {ident(w, i), data});
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_fluid").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        ASSERT_EQ(ds.count("PRES.N:1:1"), 1u);
+        EXPECT_EQ(ds["PRES.N:1:1"].nrow, 1);
+        EXPECT_EQ(ds["PRES.N:1:1"].ncol, ngrid - nstruct);
+        if (nstruct)
+        {
+            ASSERT_EQ(ds.count("D.N:1:1"), 1u);
+            EXPECT_EQ(ds["D.N:1:1"].ncol, nstruct);
+            EXPECT_EQ(ds["D.N:1:1"].att["Link.Index"], "INDX.NODE.T:1");
+            EXPECT_EQ(ds["PRES.N:1:1"].att["Link.Index"], "INDX.NODE.T:2");
+        }
+        else
+        {
+            EXPECT_EQ(ds.count("D.N:1:1"), 0u);
+            EXPECT_EQ(ds["PRES.N:1:1"].att.count("Link.Index"), 0u); // every grid
+        }
+    }
+}
+
+// Pressures on element edges and faces: each entry's two grids find the
+// edge or face of its element; the datasets lie at the edge or face
+// nodes of the listed entities; faces with traction bring it too.
+TEST(NASOP2Res, PressuresOnEdgesAndFaces)
+{
+    struct Case
+    {
+        const char* what;
+        int where; // IDENT word 6
+        std::vector<std::pair<int, int>> grids;
+        std::map<std::string, std::pair<int, int64_t>> want; // rows, record length
+        const char* index;
+    };
+    const Case cases[] = {
+        {"edges", 2, {{1, 2}, {2, 3}, {1, 7}}, {{"PRES.[COUPLED].EEN:1:1", {1, 4}}},
+         "INDX.ELEM.EDGE.T:1"},
+        {"faces with traction", 4, {{5, 7}},
+         {{"PRES.[COUPLED].EFN:1:1", {1, 4}}, {"TRAC.[COUPLED].EFN:1:1", {3, 12}}},
+         "INDX.ELEM.FACE.T:1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Writer w = unitHexa();
+        EIdent i;
+        i.table = 77;
+        i.type = 67;
+        i.word10 = 10;
+        Words id = eident(w, i);
+        id[5] = (uint64_t)c.where;
+        Words data;
+        for (const auto& g : c.grids)
+        {
+            Words e = {11, 0, 0, 0, 0, 0, 0, w.real(1.0), w.real(0.5), w.real(0.5)};
+            e[c.where == 4 ? 5 : 3] = (uint64_t)g.first;
+            e[c.where == 4 ? 6 : 4] = (uint64_t)g.second;
+            data.insert(data.end(), e.begin(), e.end());
+        }
+        w.table("OPRESS  ", {id, data});
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_opress").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        for (const auto& want : c.want)
+        {
+            SCOPED_TRACE(want.first);
+            ASSERT_EQ(ds.count(want.first), 1u);
+            EXPECT_EQ(ds[want.first].nrow, want.second.first);
+            EXPECT_EQ(recordLength(lib.get(), want.first), want.second.second);
+            EXPECT_EQ(ds[want.first].att["Link.Index"], c.index);
+        }
+        // the grids 1 and 7 share no edge: that entry finds none
+        if (c.where == 2)
+            EXPECT_EQ(ds["INDX.ELEM.EDGE.T:1"].ncol, 2);
+    }
+}
+
+// The result tables tell the solution: the real files' first solution
+// property becomes statics, modes or transient by their approach, with
+// the values of its kind, and the properties are declared as datasets.
+TEST(NASOP2Res, ResultTablesSetTheSolution)
+{
+    struct Case
+    {
+        const char* file;
+        int stype;
+    };
+    const Case cases[] = {
+        {"unit_pload4_chexa/chexa.op2", 1},
+        {"sol_101_elements_transient_solid_shell_bar/transient_solid_shell_bar.op2", 4},
+        {"", 2}, // modes of a subcase, made here
+    };
+    // a case control record of subcase 1 (300 words), then a mode
+    Writer w = model(4, "NX10.1  ", 3);
+    std::vector<uint64_t> cc(300, 0);
+    cc[0] = 1;
+    cc[165] = 300;
+    cc[243] = 103;
+    w.blockHead("CASECC  ");
+    w.logicalRaw(cc);
+    w.blockEnd();
+    Ident mode;
+    mode.approach = 2;
+    mode.word5 = 1;
+    mode.real6 = 100.0;
+    block(w, "OUGV1   ", {mode}, 3);
+    std::string made = writeFile(w.b, "res_soln");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), c.file[0] ? (dataDir() + c.file).c_str() : made.c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        vdm_Library* l = vdm_NASLibGetLibrary(lib.get());
+        int idst = -1, n = 0;
+        vdm_LibrarySearchDataset(l, "SOLN.*", 1, &idst, &n);
+        EXPECT_EQ(n, 1);
+        vis_SProp* sp = vdm_NASLibGetSProp(lib.get(), 1);
+        ASSERT_NE(sp, nullptr);
+        int stype = -1;
+        vis_SPropInq(sp, &stype);
+        EXPECT_EQ(stype, c.stype);
+        int analysis = 0, nonlinear = -1;
+        vis_SPropValueInteger(sp, 0, &analysis);
+        vis_SPropValueInteger(sp, 16, &nonlinear);
+        EXPECT_EQ(analysis, 1); // structural
+        EXPECT_EQ(nonlinear, 0);
+        int flag = 0;
+        vis_SPropValueFlag(sp, 17, &flag);
+        EXPECT_EQ(flag, c.stype == 2 ? 1 : 0); // modes: the diagonal mass flag
+        double t0 = 0.0;
+        vis_SPropValueFlag(sp, 5, &flag);
+        if (c.stype == 1)
+        {
+            ASSERT_EQ(flag, 1);
+            vis_SPropValueDouble(sp, 5, &t0);
+            EXPECT_EQ(t0, 1.0);
+        }
+    }
+}
+
+// Normalised scaling vectors name themselves after their subtitle, past
+// its first word, and take their step from word 5.
+TEST(NASOP2Res, ScalingVectorsNamedByTheirSubtitle)
+{
+    Writer w = model(4, "NX10.1  ", 3);
+    Ident i;
+    i.approach = 2;
+    i.word5 = 2;
+    std::vector<Words> recs = {ident(w, i), entries(w, 3)};
+    std::string sub = "SCALING FACTORS OF MODE 2";
+    sub.resize(128, ' ');
+    for (int k = 0; k < 32; k++)
+        recs[0][(size_t)(82 + k)] = chars4(sub.c_str() + 4 * k);
+    w.table("NORSCALV", recs);
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_norscalv").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    ASSERT_EQ(ds.count("D.[FACTORS_OF_MODE_2].N:1:2"), 1u);
+    EXPECT_EQ(ds["D.[FACTORS_OF_MODE_2].N:1:2"].att["Subtitle"], "SCALING FACTORS OF MODE 2");
+}
+
+// the subtitle of an IDENT record naming a superelement
+void markSuperelement(Words& id, int seid)
+{
+    char sub[129];
+    std::snprintf(sub, sizeof sub, "%-96s   SUPERELEMENT %-8d%8s", "", seid, "");
+    for (int k = 0; k < 32; k++)
+        id[(size_t)(82 + k)] = chars4(sub + 4 * k);
+}
+
+// Tables met in a further superelement's part of the file that name
+// another superelement in their subtitle are described by that one's
+// object: the rest of a grid-point block from the subtable on, a whole
+// element table; a superelement that no object has is passed over.
+TEST(NASOP2Res, SuperelementsHandTablesToTheirOwner)
+{
+    Writer w;
+    w.ws = 4;
+    w.label("NX10.1  ");
+    for (int se = 0; se < 3; se++)
+    {
+        Words grid = {4501, 45, 1};
+        for (int k = 1; k <= 2; k++)
+            grid.insert(grid.end(), {(uint64_t)(10 * se + k), 0, w.real(se), w.real(k), w.real(0),
+                                     0, 0, 0});
+        w.table("GEOM1S  ", {grid});
+        w.table("GEOM2S  ", {{3001, 30, 48, (uint64_t)(100 + se), 30, (uint64_t)(10 * se + 1),
+                              (uint64_t)(10 * se + 2)}});
+    }
+    // in superelement 2's part: its own, the root's (0), its own again;
+    // then one of no superelement (9) between two of its own
+    std::vector<Words> recs;
+    const int owners[6] = {2, 0, 2, 2, 9, 2};
+    for (int k = 0; k < 6; k++)
+    {
+        Ident i;
+        i.subcase = k + 1;
+        Words id = ident(w, i);
+        markSuperelement(id, owners[k]);
+        recs.push_back(id);
+        Words data;
+        for (int g = 1; g <= 2; g++)
+        {
+            data.insert(data.end(), {(uint64_t)(10 * (20 + g) + 1), 1});
+            for (int c = 0; c < 6; c++)
+                data.push_back(w.real(1.0));
+        }
+        recs.push_back(data);
+    }
+    w.table("OUGV1   ", {recs[0], recs[1], recs[2], recs[3], recs[4], recs[5]});
+    w.table("OUGV1   ", {recs[6], recs[7], recs[8], recs[9], recs[10], recs[11]});
+    EIdent e;
+    e.type = 1;
+    e.word10 = 5;
+    Words eid = eident(w, e);
+    markSuperelement(eid, 0);
+    w.table("OES1X   ", {eid, {1001, w.real(1.0), w.real(0.0), w.real(0.0), w.real(0.0)}});
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_handover").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> root = datasets(lib.get());
+    vdm_Library* l = vdm_NASLibGetLibrary(lib.get());
+    int idst = -1, n = 0;
+    vdm_LibrarySearchDataset(l, "SEMESH.L:2", 1, &idst, &n);
+    ASSERT_EQ(n, 1);
+    vdm_Dataset* d = nullptr;
+    vdm_LibraryGetDataset(l, idst, &d);
+    void* obj = nullptr;
+    vdm_DatasetGetLibObject(d, &obj);
+    ASSERT_NE(obj, nullptr);
+    std::map<std::string, Dataset> se2 = datasets((vdm_NASLib*)obj);
+    // the root's own subtable and the rest of its block
+    EXPECT_EQ(root.count("D.N:2:1"), 1u);
+    EXPECT_EQ(root.count("D.N:3:1"), 1u);
+    EXPECT_EQ(root["D.N:2:1"].ncol, 2);
+    EXPECT_EQ(se2.count("D.N:1:1"), 1u);
+    EXPECT_EQ(se2.count("D.N:2:1"), 0u);
+    EXPECT_EQ(se2.count("D.N:3:1"), 0u);
+    // superelement 9: passed over, the block goes on
+    EXPECT_EQ(se2.count("D.N:4:1"), 1u);
+    EXPECT_EQ(se2.count("D.N:6:1"), 1u);
+    EXPECT_EQ(se2.count("D.N:5:1"), 0u);
+    EXPECT_EQ(root.count("D.N:5:1"), 0u);
+    // the element table on the root's element
+    EXPECT_EQ(root.count("S.E:1:1"), 1u);
+    EXPECT_EQ(root["S.E:1:1"].ncol, 1);
+    EXPECT_EQ(se2.count("S.E:1:1"), 0u);
+}
+
+// grids 1 to 3 of the structure, 4 and 5 of the fluid; rods 101 and 102
+// on the structure, 103 in the fluid
+Writer structureAndFluid(const char* label)
+{
+    Writer w;
+    w.ws = 4;
+    w.label(label);
+    Words grid = {4501, 45, 1};
+    for (int k = 1; k <= 5; k++)
+        grid.insert(grid.end(), {(uint64_t)k, 0, w.real(k), w.real(0), w.real(0),
+                                 k <= 3 ? 0 : (uint64_t)(uint32_t)-1, 0, 0});
+    w.table("GEOM1   ", {grid});
+    w.table("GEOM2   ", {{3001, 30, 48, 101, 30, 1, 2, 102, 30, 2, 3, 103, 30, 4, 5}});
+    return w;
+}
+
+// A model with fluid elements: stress and force tables carry the fluid's
+// velocity, acceleration and pressure from its entries; without structural
+// entries nothing else. Grid tables name the structure or the fluid they
+// hold.
+TEST(NASOP2Res, FluidElementsGiveAcousticQuantities)
+{
+    Entry nopressure = [](const Writer& w, const EIdent& i, int) {
+        Words r;
+        for (int k = 1; k < i.word10; k++)
+            r.push_back(k == 9 ? (uint64_t)(uint32_t)-1 : w.real(0.25 * k));
+        return r;
+    };
+    EIdent shell;
+    EIdent fluid;
+    fluid.type = 76;
+    struct Case
+    {
+        const char* what;
+        std::vector<EIdent> subs;
+        Entry entry;
+        std::vector<std::string> want, absent;
+    };
+    const Case cases[] = {
+        {"structure and fluid", {shell, fluid}, plainEntry,
+         {"S.E:1:1", "V.[ACOUSTIC].E:1:1", "A.[ACOUSTIC].E:1:1", "PRES.[ACOUSTIC].E:1:1"},
+         {}},
+        {"fluid without pressure", {fluid}, nopressure,
+         {"V.[ACOUSTIC].E:1:1", "A.[ACOUSTIC].E:1:1"},
+         {"S.E:1:1", "PRES.[ACOUSTIC].E:1:1"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Writer w = structureAndFluid("NX10.1  ");
+        eblockOf(w, "OES1X   ", c.subs, 2, c.entry);
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_acoustic").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::map<std::string, Dataset> ds = datasets(lib.get());
+        for (const std::string& n : c.want)
+            EXPECT_EQ(ds.count(n), 1u) << n;
+        for (const std::string& n : c.absent)
+            EXPECT_EQ(ds.count(n), 0u) << n;
+    }
+    // the domain of a newer file's grid tables: the structure's motion,
+    // the fluid's pressure
+    Writer w = structureAndFluid("NX2019.2");
+    std::vector<Words> recs;
+    for (int domain : {-1, 1})
+    {
+        Ident i;
+        i.subcase = domain < 0 ? 1 : 2;
+        Words id = ident(w, i);
+        id[13] = (uint64_t)(uint32_t)domain;
+        recs.push_back(id);
+        Words data;
+        for (int k = 1; k <= 5; k++)
+        {
+            data.insert(data.end(), {(uint64_t)(10 * k + 1), k <= 3 ? 1u : 2u});
+            for (int c = 0; c < 6; c++)
+                data.push_back(w.real(1.0));
+        }
+        recs.push_back(data);
+    }
+    w.table("OUGV1   ", recs);
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_domain").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    EXPECT_EQ(ds.count("D.[STRUCT].N:1:1"), 1u);
+    ASSERT_EQ(ds.count("PRES.[FLUID].N:2:1"), 1u);
+    EXPECT_EQ(ds["PRES.[FLUID].N:2:1"].nrow, 1);
+}
+
+// Scanning for grids, subtables of every grid that follow one another in
+// the same layout are taken whole without their entries being read; a
+// subtable of fewer grids after them is still found out.
+TEST(NASOP2Res, WholeSubtablesNeedNoScan)
+{
+    Writer w = model(4, "NX10.1  ", 20);
+    std::vector<Words> recs;
+    for (int sc = 1; sc <= 4; sc++)
+    {
+        Ident i;
+        i.subcase = sc;
+        recs.push_back(ident(w, i));
+        recs.push_back(entries(w, sc == 4 ? 5 : 20));
+    }
+    w.table("OUGV1   ", recs);
+    Lib lib;
+    lib.get()->convention = 0x4;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "res_skiptest").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    std::map<std::string, Dataset> ds = datasets(lib.get());
+    for (int sc = 1; sc <= 3; sc++)
+    {
+        std::string n = "D.N:" + std::to_string(sc) + ":1";
+        ASSERT_EQ(ds.count(n), 1u) << n;
+        EXPECT_EQ(ds[n].ncol, 20) << n;
+        EXPECT_EQ(ds[n].att.count("Link.Index"), 0u) << n;
+    }
+    ASSERT_EQ(ds.count("D.N:4:1"), 1u);
+    EXPECT_EQ(ds["D.N:4:1"].ncol, 5);
+    EXPECT_EQ(ds["D.N:4:1"].att["Link.Index"], "INDX.NODE.T:1");
 }
 } // namespace test_vdm_nasop2res

@@ -244,6 +244,8 @@ struct vdm_NASLibImpl
     bool cstm = false;
     /* some grid has a displacement system */
     bool nodesys = false;
+    /* grids of the fluid (displacement system -1) */
+    std::unordered_set<int> fluidgrids;
     /* a grid-point list held an id of 0 or below */
     bool improper = false;
     /* EQEXIN: node index (the solver's internal number) to grid id */
@@ -1445,7 +1447,11 @@ bool readGeom1(vdm_NASLibImpl* m)
                     /* a grid repeated by a later table of the family keeps
                        its first definition */
                     if (g.id >= 0 && m->gridids.insert(g.id))
+                    {
                         m->grids.push_back(g);
+                        if (g.kind == 1 && cdix < per && e[(size_t)cdix] == -1)
+                            m->fluidgrids.insert(g.id);
+                    }
                 }
                 if (status == 1)
                     break;
@@ -1578,7 +1584,7 @@ bool readCSTM(vdm_NASLibImpl* m, const int trailer[7])
         return skipBlock(io);
     }
     int nsys = trailer[2];
-    if (trailer[5] != 12 * nsys || trailer[6] != 0 || nsys <= 0)
+    if ((int64_t)trailer[5] != (int64_t)12 * nsys || trailer[6] != 0 || nsys <= 0)
         return skipBlock(io);
     std::vector<int> entries;
     for (int i = 0; i < nsys; i++)
@@ -2685,16 +2691,61 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
     r.sol = m->sol;
     r.nodeindex = &m->nodeindex;
     r.cidwanted = m->nodesys;
+    for (int k = 0; k < 2; k++)
+    {
+        void* v = nullptr;
+        vsy_HashTableLookup(m->rcaseby, k + 2, &v);
+        r.modecase[k] = (vis_RCase*)v;
+    }
     int nn = 0, ne = 0;
     if (m->connect)
         vis_ConnectInq(m->connect, &nn, &ne);
     r.numnode = nn;
+    /* fluid grids, and the elements of the structure and of the fluid
+       (an element all of whose grids are fluid) */
+    std::vector<char> fluidnode((size_t)nn + 1, 0);
+    r.numfluid = 0;
+    for (int id : m->fluidgrids)
+    {
+        auto it = m->nodeindex.find(id);
+        if (it != m->nodeindex.end() && it->second >= 1 && it->second <= nn &&
+            !fluidnode[(size_t)it->second])
+        {
+            fluidnode[(size_t)it->second] = 1;
+            r.numfluid++;
+        }
+    }
+    r.structelems = ne > 0 && r.numfluid == 0;
+    r.fluidelems = false;
+    for (int i = 1; r.numfluid > 0 && i <= ne; i++)
+    {
+        int nix = 0, ix[64];
+        vis_ConnectNumElemNode(m->connect, i, &nix);
+        bool allfluid = nix > 0 && nix <= 64 && r.numfluid > 0;
+        if (allfluid)
+        {
+            vis_ConnectElemNode(m->connect, i, &nix, ix);
+            for (int k = 0; k < nix && allfluid; k++)
+                allfluid = ix[k] >= 1 && ix[k] <= nn && fluidnode[(size_t)ix[k]];
+        }
+        (allfluid ? r.fluidelems : r.structelems) = true;
+        if (r.fluidelems && r.structelems)
+            break;
+    }
+    r.sprops = &m->sprops;
+    r.spropkey = m->spropkey;
+    r.gprop = m->gprop;
     int64_t here = 0;
     vdm_NASLibioTell(m->io, &here);
     bool ok = true;
-    vdm_NASOP2ElemMesh mesh;
+    /* the mesh facts stay with the object: another superelement's object
+       may hand it a table later */
+    if (!r.emesh)
+        r.emesh = new vdm_NASOP2ElemMesh;
+    vdm_NASOP2ElemMesh& mesh = *r.emesh;
     mesh.numelem = ne;
-    bool elemtables = false;
+    bool family = m->sefirst[0] != '\0' || p->parent;
+    bool elemtables = family;
     for (const vdm_NASLibImpl::Block& b : m->blocks)
     {
         int second = 0;
@@ -2702,18 +2753,22 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
     }
     for (int i = 1; elemtables && i <= ne; i++)
     {
-        int nix = 0;
+        int nix = 0, feature = 0;
         vis_ConnectNumElemNode(m->connect, i, &nix);
         mesh.elemnodes += nix;
+        vis_ConnectElemAssoc(m->connect, 0, 1, &i, &feature);
+        if (feature == 2 || feature == 4)
+            mesh.sectioned = true;
     }
     mesh.elemsys = !m->elemsys.empty() || !m->matorients.empty();
-    /* element ids are looked up only by the ply and acoustic tables */
-    std::unordered_map<int, int> elemindex;
-    bool byid = false;
+    /* element ids are looked up only by the ply, pressure, state-variable
+       and acoustic tables */
+    std::unordered_map<int, int>& elemindex = r.elemindex;
+    bool byid = family;
     for (const vdm_NASLibImpl::Block& b : m->blocks)
     {
         int second = 0, cls = vdm_NASOP2ElemClass(b.name, &second);
-        byid = byid || cls == 5 || cls == 14;
+        byid = byid || cls == 5 || cls == 10 || cls == 13 || cls == 14;
     }
     for (int i = 1; byid && i <= ne; i++)
     {
@@ -2725,8 +2780,58 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
     mesh.connect = m->connect;
     mesh.appendindex = p->appendindex;
     mesh.nodesys = m->nodesys;
-    for (const vdm_NASLibImpl::Block& b : m->blocks)
+    mesh.acoustic = r.fluidelems;
+    /* superelements: the object's own id (the root's the first of the
+       case control's), and in a further superelement's object the objects
+       of the family by id */
+    vdm_NASLib* root = p->parent ? p->parent : p;
+    auto idOf = [root](vdm_NASLib* obj) {
+        vdm_Library* lib = root->impl ? root->impl->library : nullptr;
+        int n = 0;
+        if (lib)
+            vdm_LibraryNumDataset(lib, &n);
+        for (int i = 0; i < n; i++)
+        {
+            vdm_Dataset* d = nullptr;
+            vdm_LibraryGetDataset(lib, i, &d);
+            void* o = nullptr;
+            if (d)
+                vdm_DatasetGetLibObject(d, &o);
+            char name[VDM_NAME_MAX];
+            if (o == obj && d)
+            {
+                vdm_DatasetGetName(d, name);
+                if (strncmp(name, "SEMESH.L:", 9) == 0)
+                    return atoi(name + 9);
+            }
+        }
+        return -1;
+    };
+    if (p->parent)
+        r.seid = idOf(p);
+    else
     {
+        std::vector<int> seids;
+        for (const auto& sc : m->cases.subcases)
+            seids.push_back(sc.se);
+        std::sort(seids.begin(), seids.end());
+        r.seid = seids.empty() ? 0 : seids[0];
+    }
+    if (p->parent)
+        r.owner = [root](int id) -> vdm_NASOP2Results* {
+            if (!root->impl)
+                return nullptr;
+            if (root->impl->results.seid == id)
+                return &root->impl->results;
+            for (vdm_NASLib* sub : root->impl->subs)
+                if (sub->impl && sub->impl->results.seid == id)
+                    return &sub->impl->results;
+            return nullptr;
+        };
+    for (size_t bi = 0; bi < m->blocks.size(); bi++)
+    {
+        const vdm_NASLibImpl::Block& b = m->blocks[bi];
+        mesh.nextname = bi + 1 < m->blocks.size() ? m->blocks[bi + 1].name : nullptr;
         if (vdm_NASOP2IsExtMatrix(b.name))
         {
             vdm_NASLibioSeek(m->io, b.pos);
@@ -2759,7 +2864,7 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
             continue;
         snprintf(p->steptext, sizeof p->steptext, "%s", b.name);
         vdm_NASLibioSeek(m->io, b.pos);
-        if (grid ? !vdm_NASOP2DefGridSort1(&r, b.name)
+        if (grid ? !vdm_NASOP2DefGridSort1(&r, 0, b.name)
                  : !vdm_NASOP2DefElemSort1(&r, &mesh, b.name, cls, second))
         {
             ok = false;

@@ -122,12 +122,7 @@ bool vdm_NASOP2DefEigen(vdm_NASOP2Results* r, const char* name, int numelem)
     std::string text;
     if (!complex && (cyctype == 2 || cyctype == 3) && nx11)
     {
-        if (harmonic >= 0)
-            text = "Harmonic=" + std::to_string(harmonic);
-        if (cyckind == 1)
-            q.add(vdm_NASOP2Qual(cyctype == 2 ? "COS" : "SYM"));
-        else if (cyckind == 2)
-            q.add(vdm_NASOP2Qual(cyctype == 2 ? "SIN" : "ASYM"));
+        vdm_NASOP2CyclicQual(cyctype, harmonic, cyckind, &q, text);
     }
     if (strcmp(name, "LAMAS   ") == 0)
         q.add(vdm_NASOP2Qual("STRUCT"));

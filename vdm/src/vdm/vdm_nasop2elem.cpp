@@ -13,6 +13,7 @@
 #include "vis_connect.h"
 #include "vis_idtran.h"
 #include "vis_shape.h"
+#include "vsy_cvect.h"
 #include "vsy_dictionary.h"
 
 #include <stdio.h>
@@ -224,10 +225,17 @@ int vdm_NASOP2ElemClass(const char* name, int* second)
     }
     if (isAny(name, {"OGPFB1  ", "OGPFB1S ", "RAGCONS ", "RAGNATC ", "RAGEATC ", "RAGDATC "}))
         return 8;
+    if (isAny(name, {"OPRESS  ", "OPRESSFP"}))
+    {
+        *second = 4;
+        return 10;
+    }
     if (is(name, "OBOLT1  "))
         return 11;
     if (isAny(name, {"ODAMGCZD", "ODAMGCZR", "ODAMGCZT", "ODAMGPFE", "ODAMGPFS"}))
         return 12;
+    if (isAny(name, {"OUMAT   ", "OUMATG  "}))
+        return 13;
     if (is(name, "OACCQ   "))
         return 14;
     if (is(name, "ONMD    "))
@@ -499,6 +507,15 @@ void skipTable(vdm_NASLibio* io)
     }
 }
 
+/* the element edges or faces of a quantity: element indices, entity
+   numbers from 1, and the node count over them */
+struct EntityList
+{
+    int enttype = 3, subtype = 0;
+    int64_t lrec = 0;
+    std::vector<int> elems, nos;
+};
+
 struct Flags
 {
     bool centroid = false, barend = false, torsion = false, axial = false, principal = false,
@@ -546,23 +563,134 @@ bool anyOf(int t, std::initializer_list<int> ts)
 
 namespace vdm_nasop2elem
 {
+/* the words of the current record after the ones read, passed over; false
+   when the record ended first or the read failed */
+bool dropWords(vdm_NASLibio* io, int64_t n, int* status, int* failed)
+{
+    int buf[1024];
+    while (n > 0)
+    {
+        int want = n > 1024 ? 1024 : (int)n, nread = 0;
+        vdm_NASLibioReadData(io, buf, want, 0, &nread, status, failed);
+        if (*failed || nread < want)
+            return false;
+        n -= want;
+        if (*status != 0)
+            return n == 0;
+    }
+    return true;
+}
+
+/* Reads the IDENT records and their entries (word 10 words each) from the
+   table start up to the third occurrence of the first element type, or to
+   the end when whole; fn sees every whole entry. */
+void eachEntry(vdm_NASOP2Results* r, int64_t start, bool whole,
+               const std::function<void(const int*, const int*, int)>& fn)
+{
+    vdm_NASLibio* io = r->io;
+    vdm_NASLibioSeek(io, start);
+    int first = -1, seen = 0;
+    int ident[IDENT];
+    float reals[IDENT];
+    std::vector<int> e;
+    for (;;)
+    {
+        int count = 0;
+        if (!vdm_NASOP2ReadIdent(io, ident, reals, &count))
+            break;
+        if (first < 0)
+            first = ident[2];
+        if (!whole && ident[2] == first && ++seen == 3)
+            break;
+        int n = ident[9];
+        if (n <= 0 || n > 4096)
+        {
+            if (!vdm_NASOP2SkipRecord(io))
+                break;
+            continue;
+        }
+        e.resize((size_t)n);
+        int status = 0, failed = 0, nread = 0;
+        for (;;)
+        {
+            vdm_NASLibioReadData(io, e.data(), n, 0, &nread, &status, &failed);
+            if (failed)
+                break;
+            if (nread == n)
+                fn(ident, e.data(), n);
+            if (status != 0)
+                break;
+        }
+        if (failed || status == 2)
+            break;
+    }
+    vdm_NASLibioSeek(io, start);
+}
+
+/* the sections of elements without ply output: two fibres of a shell,
+   four stress points of a beam, one otherwise */
+void defaultSections(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh)
+{
+    r->sections.assign((size_t)mesh->numelem + 1, 0);
+    if (r->lays)
+        vsy_CVectClear(r->lays);
+    r->layeredindex.clear();
+    for (int i = 1; i <= mesh->numelem; i++)
+    {
+        int feature = 0, spec = 0;
+        if (mesh->connect)
+        {
+            vis_ConnectElemAssoc(mesh->connect, 0, 1, &i, &feature);
+            vis_ConnectElemAssoc(mesh->connect, 12, 1, &i, &spec);
+        }
+        int word = 0;
+        if (feature == 2)
+            vut_packTypeId(2, 2, &word);
+        else if (feature == 4 && spec != 1)
+            vut_packTypeId(0, 4, &word);
+        else
+            vut_packTypeId(0, 1, &word);
+        r->sections[(size_t)i] = word;
+    }
+}
+
+/* the positions of one ply by section type: the middle for one point a
+   ply, bottom and top for two, bottom, middle and top for more */
+void addPly(vsy_CVect* lays, int elem, int type, int ply)
+{
+    vdm_LayerAppend(lays, elem, type == 2 ? 2 : (type == 3 ? 3 : 1), ply);
+}
+
 /* Counts the plies of every element of a composite table: the records
    of its first state, entry by entry. False on a read error. */
-bool layeredScan(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, int64_t start,
-                 vdm_NASOP2ElemClassOut* c, Flags* f)
+bool layeredScan(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, const char* name,
+                 int64_t start, vdm_NASOP2ElemClassOut* c, Flags* f)
 {
     vdm_NASLibio* io = r->io;
     vdm_NASLibioSeek(io, start);
     r->layered = true;
+    r->layeredindex.clear();
     r->sections.assign((size_t)mesh->numelem + 1, 0);
+    if (!r->lays)
+        r->lays = vsy_CVectBegin();
+    if (r->lays)
+    {
+        vsy_CVectClear(r->lays);
+        vsy_CVectDef(r->lays, mesh->numelem);
+    }
     std::vector<int> plies((size_t)mesh->numelem + 1, 0);
+    std::vector<int> order;
     int elements = 0, total = 0;
     bool nx = r->family == 7;
+    bool ply4 = is(name, "OEFIT   ") || is(name, "OESRT   ");
+    int L = c->layout;
     int ident[IDENT];
     float reals[IDENT];
     int subcase0 = 0;
     uint32_t word50 = 0;
+    int w27 = 0, w26c = 0, w27c = 0;
     bool first = true;
+    int preveid = 0;
     for (;;)
     {
         int count = 0;
@@ -571,13 +699,23 @@ bool layeredScan(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, int64_t s
         uint32_t w5 = (uint32_t)ident[4];
         if (c->approach == 5 || c->approach == 6 || c->approach == 10)
             memcpy(&w5, &reals[4], 4);
+        bool cyc = nx && (ident[22] == 2 || ident[22] == 3);
         if (first)
         {
             subcase0 = ident[3];
             word50 = w5;
+            w27 = ident[26];
+            w26c = cyc ? ident[25] : 0;
+            w27c = cyc ? ident[26] : 0;
             first = false;
         }
-        bool counted = ident[3] == subcase0 && w5 == word50;
+        bool counted = ident[3] == subcase0 && w5 == word50 && (L != -39 || ident[26] == w27) &&
+                       (!cyc || (ident[25] == w26c && ident[26] == w27c));
+        int type = ident[2];
+        if (nx && r->version < 10.0f &&
+            ((type >= 95 && type <= 98) || type == 232 || type == 233 ||
+             (type >= 355 && type <= 358)))
+            c->cplx = 0;
         int n = ident[9];
         if (n <= 0 || n > 4096)
         {
@@ -594,25 +732,78 @@ bool layeredScan(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, int64_t s
                 return false;
             if (nread == n && counted)
             {
-                int t = 0, p = 1, type = ident[2];
-                if (nx && (type == 269 || type == 270 || (type >= 304 && type <= 307)))
-                {
-                    if (type >= 304 || ident[13] != 0)
-                        f->plypoint = true;
-                    else
-                        f->centroid = true;
+                int t = 0, p = 1, eid = e[0] / 10;
+                auto byword15 = [&]() {
                     int w15 = ident[14];
                     t = w15 == 1 ? 1 : (w15 == 2 ? 2 : 3);
                     p = w15 == 1 ? 1 : (w15 == 2 ? 2 : (w15 > 0 ? w15 : 1));
+                };
+                if (L == -8)
+                {
+                    if (nx && (type == 269 || type == 270))
+                    {
+                        (ident[13] == 0 ? f->centroid : f->plypoint) = true;
+                        byword15();
+                    }
+                    else if (nx && type >= 304 && type <= 307)
+                    {
+                        f->plypoint = true;
+                        byword15();
+                    }
+                    else if (nx && type >= 355 && type <= 358)
+                        f->plypoint = true;
+                    else
+                        f->centroid = f->interlam = true;
                 }
-                else if (nx && type >= 355 && type <= 358)
-                    f->plypoint = true;
-                else
+                else if (L == -32)
+                {
+                    (ident[13] == 0 ? f->centroid : f->plypoint) = true;
+                    int w10 = ident[9];
+                    if (nx && (type == 269 || type == 270))
+                    {
+                        if (anyOf(w10, {6, 15, 18}))
+                            t = p = 1;
+                        else if (anyOf(w10, {10, 28, 34}))
+                            t = p = 2;
+                        else if (anyOf(w10, {14, 41, 50}))
+                            t = p = 3;
+                    }
+                    else if (nx && (type == 267 || type == 268))
+                    {
+                        if (anyOf(w10, {11, 43, 35}))
+                            t = p = 1;
+                        else if (anyOf(w10, {20, 84, 68}))
+                            t = p = 2;
+                        else if (anyOf(w10, {29, 101, 125}))
+                            t = p = 3;
+                    }
+                    c->cplx = 0;
+                }
+                else if (L == -39)
                 {
                     f->centroid = true;
-                    f->interlam = true;
+                    if (nx && (type == 269 || type == 270))
+                    {
+                        byword15();
+                        if (ident[13] != 0)
+                            f->plypoint = true;
+                    }
                 }
-                auto it = mesh->elemindex ? mesh->elemindex->find(e[0] / 10)
+                else if (L == -46)
+                {
+                    if (nx && ((type >= 355 && type <= 358) || type == 267 || type == 268))
+                        f->plypoint = true;
+                }
+                else
+                {
+                    /* failure indices and strength ratios: the element id as
+                       it stands, -1 for the element of the entry before */
+                    eid = e[0] == -1 ? preveid : e[0];
+                    f->centroid = true;
+                }
+                preveid = eid;
+                int ply = ply4 ? (n > 3 ? e[3] : 0) : (n > 1 ? e[1] : 0);
+                auto it = mesh->elemindex ? mesh->elemindex->find(eid)
                                           : std::unordered_map<int, int>::const_iterator();
                 if (mesh->elemindex && it != mesh->elemindex->end() && it->second >= 1 &&
                     it->second <= mesh->numelem)
@@ -621,10 +812,13 @@ bool layeredScan(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, int64_t s
                     if (plies[(size_t)ix] == 0)
                     {
                         elements++;
+                        order.push_back(ix);
                         r->sections[(size_t)ix] = t;
                     }
                     plies[(size_t)ix] += p;
                     total += p;
+                    if (r->lays)
+                        addPly(r->lays, ix, r->sections[(size_t)ix], ply);
                 }
             }
             if (status != 0)
@@ -650,22 +844,52 @@ bool layeredScan(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, int64_t s
     }
     if (!(r->convention & 0x1) && f->interlam && !c->descs.empty())
         c->descs.push_back({c->descs[0].kind == 36 ? 47 : 48, 4, 6});
+    /* the layer table only where the section table cannot tell the plies:
+       ply ids other than 1, 2, 3 ... in turn */
+    if (r->lays)
+    {
+        int irregular = 0;
+        vdm_LayerCompress(r->lays, mesh->numelem, nullptr, &irregular);
+        if (!irregular)
+            vsy_CVectClear(r->lays);
+    }
+    /* the elements with plies, when not all of them */
+    if (elements != mesh->numelem)
+    {
+        std::sort(order.begin(), order.end());
+        vis_IdTran* list = vis_IdTranBegin();
+        if (list)
+        {
+            vis_IdTranSetIdEnts(list, (int)order.size(), order.data(), nullptr);
+            if (!r->elemindexdict)
+                r->elemindexdict = vsy_DictionaryBegin();
+            char indexname[VDM_NAME_MAX] = "";
+            vdm_LibraryDefIndex(r->library, r->elemindexdict, &r->numelemindex, 4, list,
+                                indexname);
+            r->layeredindex = indexname;
+            vis_IdTranEnd(list);
+        }
+    }
     return true;
 }
 
 /* declares (or finds) the section table of the elements and sums its
-   sections and section points */
+   sections and section points; the layer table beside it when there is
+   one */
 void defSections(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, std::string* name,
-                 int64_t* total, int64_t* points)
+                 std::string* layers, int64_t* total, int64_t* points)
 {
     *total = *points = 0;
+    layers->clear();
+    if (r->sections.size() != (size_t)mesh->numelem + 1)
+        defaultSections(r, mesh);
     vis_IdTran* sect = vis_IdTranBegin();
     if (!sect)
         return;
     vis_IdTranDef(sect, mesh->numelem);
     for (int i = 1; i <= mesh->numelem; i++)
     {
-        int word = (size_t)i < r->sections.size() ? r->sections[(size_t)i] : 0;
+        int word = r->sections[(size_t)i];
         vis_IdTranSetId(sect, i, word);
         int c = word & 0xffffff;
         int nn = 1;
@@ -681,6 +905,16 @@ void defSections(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, std::stri
                            mesh->appendindex, text, NULL, NULL);
     *name = text;
     vis_IdTranEnd(sect);
+    if (r->lays)
+    {
+        if (!r->laysdict)
+            r->laysdict = vsy_DictionaryBegin();
+        char lname[VDM_NAME_MAX] = "";
+        int flag = 0;
+        vdm_LibraryDefElemLays(r->library, r->laysdict, &r->numlays, r->lays, lname, &flag);
+        if (flag)
+            *layers = lname;
+    }
 }
 
 /* The faces of the acoustic coupling entries of one state: the face of
@@ -750,36 +984,39 @@ bool acousticFaces(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, const i
     return true;
 }
 
-/* the acoustic coupling quantity at the faces of one state */
-void acousticDataset(vdm_NASOP2Results* r, const char* name, int k, const vdm_NASOP2ElemDesc& d,
-                     const Quals& q, const std::string& text, int64_t pos,
-                     const std::vector<int>& elems, const std::vector<int>& faces,
-                     char text3[3][129])
+/* one quantity at element edges or faces: the listed entities of one
+   state, their index set unless every element is there */
+void entityDataset(vdm_NASOP2Results* r, const char* name, int layout, int k,
+                   const vdm_NASOP2ElemDesc& d, const Quals& q, const std::string& text,
+                   int64_t pos, const EntityList& el, int id0, int id1, int lt, const float* lv,
+                   const int* liv, char text3[3][129])
 {
-    int count = (int)elems.size();
+    int count = (int)el.elems.size();
     if (!count)
         return;
     char indexname[VDM_NAME_MAX] = "";
     vis_IdTran* list = vis_IdTranBegin();
     if (list)
     {
-        vis_IdTranSetIdEnts(list, count, elems.data(), faces.data());
-        if (!r->faceindexdict)
-            r->faceindexdict = vsy_DictionaryBegin();
-        vdm_LibraryDefIndex(r->library, r->faceindexdict, &r->numfaceindex, 3, list, indexname);
+        vis_IdTranSetIdEnts(list, count, el.elems.data(), el.nos.data());
+        if (!r->elemindexdict)
+            r->elemindexdict = vsy_DictionaryBegin();
+        vdm_LibraryDefIndex(r->library, r->elemindexdict, &r->numelemindex, el.enttype, list,
+                            indexname);
         vis_IdTranEnd(list);
     }
     int prefix = -1;
     vdm_DatasetPrefixCode(kinds[k].prefix, &prefix);
     vdm_Dataset* ds = nullptr;
-    vdm_DatasetDefResultEnt(0, prefix, q.n, q.code, text.c_str(), 3, 0, 0, 0, 0, 0, count, 1,
-                            count, 0, 0, 0, &ds);
+    vdm_DatasetDefResultEnt(0, prefix, q.n, q.code, text.c_str(), el.enttype, el.subtype, 0, 0, 0,
+                            0, (int64_t)d.ncomp * (el.lrec > 0 ? el.lrec : count), d.ncomp, count,
+                            id0, id1, 0, &ds);
     if (!ds)
         return;
     vdm_NASOP2UniqueName(r, ds);
     vdm_NASOP2Desc desc;
     desc.pos = pos;
-    desc.layout = -60;
+    desc.layout = layout;
     desc.slot = d.slot;
     desc.ncomp = d.ncomp;
     desc.cplx = 0;
@@ -787,10 +1024,123 @@ void acousticDataset(vdm_NASOP2Results* r, const char* name, int k, const vdm_NA
     desc.index = indexname[0] ? 1 : 0;
     desc.value = d.value;
     vdm_NASOP2AddDataset(r, ds, desc);
+    if (layout == -43)
+        vdm_NASOP2LinkAttributes(lt, lv, liv, ds);
     vdm_DatasetSetTitles(ds, text3[0], text3[1], text3[2], "");
     vdm_DatasetSetDataSource(ds, name);
     if (indexname[0])
         vdm_DatasetAddAttributec(ds, "Link.Index", indexname);
+}
+
+/* The edge (face) of an element that holds two of its nodes: the only
+   one when it has one. Its number from 1 and its node count; false when
+   none holds them. */
+bool entityOfNodes(vis_Connect* connect, int ix, bool face, int n1, int n2, int* no, int* nn)
+{
+    int shape = 0, maxi = 0, maxj = 0, maxk = 0, nix = 0;
+    vis_ConnectTopology(connect, ix, &shape, &maxi, &maxj, &maxk);
+    vis_ConnectNumElemNode(connect, ix, &nix);
+    if (nix <= 0 || nix > 64)
+        return false;
+    int conn[64];
+    vis_ConnectElemNode(connect, ix, &nix, conn);
+    int count = 0;
+    if (face)
+        vis_ShapeFaceNum(shape, 0, &count);
+    else
+        vis_ShapeEdgeNum(shape, 0, &count);
+    for (int k = 0; k < count; k++)
+    {
+        int num = 0, at[64];
+        if (face)
+            vis_ElemFaceNodes(shape, maxi, maxj, maxk, k, &num, at);
+        else
+            vis_ElemEdgeNodes(shape, maxi, maxj, maxk, k, &num, at);
+        if (num <= 0 || num > 64)
+            continue;
+        bool h1 = false, h2 = false;
+        for (int j = 0; j < num; j++)
+            if (at[j] >= 0 && at[j] < nix)
+            {
+                h1 = h1 || conn[at[j]] == n1;
+                h2 = h2 || conn[at[j]] == n2;
+            }
+        if (count == 1 || (h1 && h2))
+        {
+            *no = k + 1;
+            *nn = num;
+            return true;
+        }
+    }
+    return false;
+}
+
+/* Pressures on element edges and faces: the entries of the states of the
+   first state's word 5 name the element and two of its grids, which find
+   the edge or face; the table code tells the kinds. False on a read
+   error. */
+bool pressureScan(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, int64_t start,
+                  EntityList* edges, EntityList* faces, vdm_NASOP2ElemClassOut* c)
+{
+    edges->enttype = 2;
+    faces->enttype = 3;
+    edges->subtype = faces->subtype = 1;
+    bool first = true, traction = false;
+    int word5 = 0, code = 0;
+    eachEntry(r, start, true, [&](const int* w, const int* e, int n) {
+        if (first)
+        {
+            word5 = w[4];
+            code = w[1] % 1000;
+            first = false;
+        }
+        if (w[4] != word5)
+            return;
+        bool onfaces = w[5] == 1 || w[5] == 4;
+        if (w[5] == 4)
+            traction = true;
+        int g = onfaces ? 5 : 3;
+        if (n <= g + 1 || !mesh->elemindex || !mesh->connect || !r->nodeindex)
+            return;
+        auto it = mesh->elemindex->find(e[0] / 10);
+        auto a = r->nodeindex->find(e[g]);
+        auto b = r->nodeindex->find(e[g + 1]);
+        int no = 0, nn = 0;
+        if (it != mesh->elemindex->end() && a != r->nodeindex->end() &&
+            b != r->nodeindex->end() &&
+            entityOfNodes(mesh->connect, it->second, onfaces, a->second, b->second, &no, &nn))
+        {
+            EntityList* el = onfaces ? faces : edges;
+            el->elems.push_back(it->second);
+            el->nos.push_back(no);
+            el->lrec += nn;
+        }
+    });
+    if (vdm_NASLibioError(r->io))
+        return false;
+    c->descs.clear();
+    if (code != 77 && code != 100)
+        return true;
+    bool v77 = code == 77;
+    if (!edges->elems.empty())
+    {
+        vdm_NASOP2ElemDesc d(v77 ? 67 : 89, 1, 1);
+        d.loc = 2;
+        c->descs.push_back(d);
+    }
+    if (!faces->elems.empty())
+    {
+        vdm_NASOP2ElemDesc d(v77 ? 66 : 88, 1, 1);
+        d.loc = 3;
+        c->descs.push_back(d);
+        if (traction)
+        {
+            vdm_NASOP2ElemDesc t(v77 ? 86 : 90, 7, 3);
+            t.loc = 3;
+            c->descs.push_back(t);
+        }
+    }
+    return true;
 }
 
 /* a force balance quantity at the grid points */
@@ -847,6 +1197,278 @@ void gpfNode(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, const char* n
     vdm_DatasetSetTitles(im, text3[0], text3[1], text3[2], "");
     vdm_DatasetSetDataSource(im, name);
 }
+
+/* word k of the entry just read, as a real */
+float entryReal(vdm_NASOP2Results* r, int k)
+{
+    float v = 0.0f;
+    vdm_NASLibioGetFloat(r->io, k, 1, &v);
+    return v;
+}
+
+/* the acoustic quantities of fluid elements: velocity, acceleration and,
+   with a pressure, the pressure */
+void acousticKinds(bool pressure, std::vector<vdm_NASOP2ElemDesc>* descs)
+{
+    descs->push_back({61, 1, 3});
+    descs->push_back({60, 4, 3});
+    if (pressure)
+        descs->push_back({62, 7, 1});
+}
+
+/* The stress pre-scan: the entries up to the third state of the first
+   element type tell which further quantities the table carries. */
+void stressKinds(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, const char* name,
+                 int64_t start, vdm_NASOP2ElemClassOut* c, Flags* f)
+{
+    bool nx = r->family == 7;
+    bool maximum = is(name, "OES1MX  ");
+    bool rvmtable = is(name, "OESXRMS1") || is(name, "OESXNO1 ");
+    bool real = c->cplx == 0 && c->random == 0;
+    bool margin = false, rvm = false;
+    bool acousticentry = false, structentry = false, pressure = false;
+    if ((c->layout == -25 || c->layout == -3) && (r->layered || mesh->sectioned))
+        defaultSections(r, mesh);
+    if (!((c->layout == -27 || c->layout == -21) && r->sol != 401))
+    {
+        f->centroid = f->barend = false;
+        eachEntry(r, start, false, [&](const int* w, const int* e, int n) {
+            int t = w[2];
+            if (centroidType(r, t, false))
+                f->centroid = true;
+            if ((t == 1 || t == 3 || t == 10) && n > 3)
+            {
+                r->rods++;
+                if (entryReal(r, 3) != 0.0f)
+                    f->torsion = true;
+            }
+            if (nx && t == 363)
+                f->barend = f->axial = f->torsion = true;
+            if (t == 34)
+            {
+                f->axial = true;
+                if (real && n > 8 && e[8] != 1)
+                    margin = true;
+            }
+            if (t == 100)
+            {
+                f->axial = true;
+                if (real && n > 9 && e[9] != 1)
+                    margin = true;
+            }
+            if ((t == 69 || t == 2) && real && ((n > 9 && e[9] != 1) || (n > 10 && e[10] != 1)))
+                margin = true;
+            if (c->cplx == 0 && maximum &&
+                (anyOf(t, {67, 68, 39, 33, 74, 75, 64, 82, 70, 144, 237}) || (nx && t == 255)))
+                f->principal = true;
+            if (c->cplx == 0 && t == 144)
+                f->shellvm = true;
+            if (nx && ((t >= 341 && t <= 346) || (t >= 300 && t <= 303)))
+                f->famvm = true;
+            if (rvmtable && n > 17 && e[17] != 0)
+                rvm = true;
+            if (mesh->acoustic)
+            {
+                if (t >= 76 && t <= 79)
+                {
+                    acousticentry = true;
+                    if (!(n > 9 && e[9] == -1))
+                        pressure = true;
+                }
+                else
+                    structentry = true;
+            }
+        });
+    }
+    if (is(name, "RSFAIL1 "))
+        return;
+    if (f->torsion)
+        c->descs.push_back({3, 1, 1});
+    if (f->axial)
+        c->descs.push_back({46, 5, 1});
+    if (margin)
+    {
+        c->descs.push_back({32, 2, 1});
+        c->descs.push_back({33, 3, 1});
+    }
+    if (f->principal || f->famvm)
+    {
+        c->descs.push_back({2, 4, 1});
+        if (f->principal)
+            c->descs.push_back({4, 2, 3});
+    }
+    if (f->shellvm && (r->convention & 0x20))
+        c->descs.push_back({80, 7, 1});
+    if (rvm)
+        c->descs.push_back({2, 11, 1});
+    /* a model with fluid elements: the fluid's entries give the acoustic
+       quantities, and without structural entries nothing else */
+    if (mesh->acoustic)
+    {
+        if (!structentry)
+            c->descs.clear();
+        if (acousticentry)
+            acousticKinds(pressure, &c->descs);
+    }
+}
+
+/* Nonlinear stresses: the element types of the states tell the kinds. */
+void nonlinearKinds(vdm_NASOP2Results* r, int64_t start, vdm_NASOP2ElemClassOut* c)
+{
+    bool nx = r->family == 7;
+    bool gap = false, bush = false, cont = false, plast = false;
+    eachIdent(r, start, false, [&](const int* w) {
+        int t = w[2];
+        if (t == 86)
+            gap = true;
+        if ((t >= 224 && t <= 226) || t == 40)
+            bush = true;
+        if (t == 201 || t == 202 || (t >= 204 && t <= 223) ||
+            (nx && (t == 257 || t == 258 || (t >= 261 && t <= 264) || t == 266 ||
+                    (t >= 291 && t <= 298))))
+            cont = true;
+        if (anyOf(t, {85, 98, 172, 173}) || (t >= 87 && t <= 94) ||
+            (nx && (anyOf(t, {240, 241, 254, 256, 281}) || (t >= 246 && t <= 249) ||
+                    (t >= 283 && t <= 285) || (t >= 287 && t <= 290))))
+            plast = true;
+    });
+    c->descs.clear();
+    if (gap)
+    {
+        c->descs.push_back({34, 1, 3});
+        c->descs.push_back({35, 4, 3});
+    }
+    if (bush)
+        c->descs.push_back({44, 1, 8});
+    if (cont || plast)
+    {
+        c->descs.push_back({38, 1, 6});
+        c->descs.push_back({39, 10, 6});
+        if (plast)
+        {
+            c->descs.push_back({6, 8, 1});
+            c->descs.push_back({7, 9, 1});
+        }
+    }
+    c->layout = c->descs.empty() ? 0 : -28;
+}
+
+/* Walks a table whose entries begin with three words and go on for as
+   many as those tell: more(ident, head) gives that count, or -1 to leave
+   the rest of the record. False on a read error. */
+bool eachHeadedEntry(vdm_NASOP2Results* r, int64_t start,
+                     const std::function<int64_t(const int*, const int*)>& more)
+{
+    vdm_NASLibio* io = r->io;
+    vdm_NASLibioSeek(io, start);
+    int ident[IDENT];
+    float reals[IDENT];
+    bool ok = true;
+    for (;;)
+    {
+        int count = 0;
+        if (!vdm_NASOP2ReadIdent(io, ident, reals, &count))
+            break;
+        int status = 0, failed = 0;
+        for (;;)
+        {
+            int e[3] = {0, 0, 0}, nread = 0;
+            vdm_NASLibioReadData(io, e, 3, 0, &nread, &status, &failed);
+            if (failed || nread < 3)
+                break;
+            int64_t n = more(ident, e);
+            if (n < 0 || status != 0 || (n > 0 && !dropWords(io, n, &status, &failed)) ||
+                status != 0)
+                break;
+        }
+        if (failed)
+        {
+            ok = false;
+            break;
+        }
+        if (status == 2 || (status == 0 && !vdm_NASOP2SkipRecord(io)))
+            break;
+    }
+    vdm_NASLibioSeek(io, start);
+    return ok && vdm_NASLibioError(io) == 0;
+}
+
+/* Cohesive damage: entries of 3 words (element, damage law, value count)
+   and the values of their element type; the last count of each law
+   gives its quantity. False on a read error. */
+bool cohesiveLaws(vdm_NASOP2Results* r, int64_t start, vdm_NASOP2ElemClassOut* c)
+{
+    int counts[4] = {0, 0, 0, 0};
+    int extra = 0;
+    bool ok = eachHeadedEntry(r, start, [&](const int* w, const int* e) -> int64_t {
+        if (w[2] == 335)
+            extra = 32;
+        else if (w[2] == 336)
+            extra = 24;
+        if (e[1] >= 1 && e[1] <= 3)
+            counts[e[1]] = e[2];
+        return extra;
+    });
+    static const char* const law[4] = {nullptr, "POLY", "BITR", "EXPO"};
+    for (int k = 1; k <= 3; k++)
+        if (counts[k] > 0 && counts[k] <= 4096)
+        {
+            vdm_NASOP2ElemDesc d(68, 1, counts[k]);
+            d.text = law[k];
+            d.value = k;
+            c->descs.push_back(d);
+        }
+    return ok;
+}
+
+/* Material state variables: per entry the element, its material and the
+   number of variables, then the values at the element's corners. Each
+   material gives one quantity of its last count, in the order met. False
+   on a read error. */
+bool stateVariables(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, int64_t start,
+                    vdm_NASOP2ElemClassOut* c)
+{
+    std::vector<std::pair<int, int>> mats;
+    bool ok = eachHeadedEntry(r, start, [&](const int* w, const int* e) -> int64_t {
+        if (e[2] < 0 || e[2] > 100000)
+            return -1;
+        int corners = 0;
+        if (mesh->elemindex && mesh->connect)
+        {
+            auto it = mesh->elemindex->find(e[0]);
+            if (it != mesh->elemindex->end())
+            {
+                int shape = 0, maxi = 0, maxj = 0, maxk = 0;
+                vis_ConnectTopology(mesh->connect, it->second, &shape, &maxi, &maxj, &maxk);
+                static const int bycorner[8] = {1, 2, 3, 4, 4, 5, 6, 8};
+                corners = shape >= 0 && shape < 8 ? bycorner[shape] : 0;
+            }
+        }
+        /* an element the model lacks leaves the length of its values
+           unknown: the rest of the record is passed over */
+        if (!corners)
+            return -1;
+        auto m = std::find_if(mats.begin(), mats.end(),
+                              [&](const std::pair<int, int>& x) { return x.first == e[1]; });
+        if (m == mats.end())
+            mats.push_back({e[1], e[2]});
+        else
+            m->second = e[2];
+        int f = (w[2] & ~0x20) == 2 ? 4 : 1;
+        return (((int64_t)e[2] * 2 + 2) * f + 1) * corners;
+    });
+    if (!ok)
+        return false;
+    for (const auto& m : mats)
+        if (m.second > 0)
+        {
+            vdm_NASOP2ElemDesc d(77, 2, m.second);
+            d.text = "Material=" + std::to_string(m.first);
+            d.value = m.first;
+            c->descs.push_back(d);
+        }
+    return true;
+}
 } // namespace vdm_nasop2elem
 
 bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh,
@@ -860,6 +1482,17 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
     int count = 0;
     if (!vdm_NASOP2ReadIdent(io, ident, reals, &count))
         return vdm_NASLibioError(io) == 0;
+    /* a table of another superelement is described by that one's object;
+       one that no object has is passed over */
+    int seid = 0;
+    if (r->owner && vdm_NASOP2SuperelementOf(r, ident, &seid) && seid != r->seid)
+    {
+        vdm_NASOP2Results* o = r->owner(seid);
+        vdm_NASLibioSeek(io, start);
+        if (o && o != r && o->seid == seid && o->emesh)
+            return vdm_NASOP2DefElemSort1(o, o->emesh, name, cls, second);
+        return vdm_NASLibioError(io) == 0;
+    }
     r->rotorflag = false;
     r->rotortext.clear();
     vdm_NASOP2ElemClassOut c;
@@ -869,7 +1502,10 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
         vdm_NASOP2RotorLabel(r, 19, ident);
     Flags f;
     bool rsoee1 = is(name, "RSOEE1  ");
+    bool matsys = false; /* values in material systems */
+    EntityList edges, faces; /* of the pressure tables */
     r->layered = false;
+    r->layeredindex.clear();
     switch (cls)
     {
     case 1:
@@ -950,6 +1586,45 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
             c.descs.push_back({74, 1, 1}), c.layout = -47;
         else if (is(name, "ODAMGPFS"))
             c.descs.push_back({75, 1, 1}), c.layout = -47;
+        else if (is(name, "ODAMGCZD"))
+        {
+            if (!cohesiveLaws(r, start, &c))
+                return false;
+            c.layout = -44;
+        }
+        else if (is(name, "ODAMGCZR") || is(name, "ODAMGCZT"))
+        {
+            bool mixed = false;
+            eachEntry(r, start, true, [&](const int* w, const int* e, int n) {
+                if ((w[2] == 353 || w[2] == 354) && n > 1 && e[1] != 0)
+                    matsys = true;
+                else if (w[2] != 353 && w[2] != 354)
+                    mixed = true;
+            });
+            bool sep = is(name, "ODAMGCZR");
+            if (mixed)
+            {
+                c.descs.push_back({sep ? 69 : 71, 1, 1});
+                c.descs.push_back({sep ? 70 : 72, 2, 3});
+            }
+            else
+                c.descs.push_back({sep ? 70 : 72, 1, 3});
+            c.layout = -45;
+        }
+        break;
+    case 13:
+        c.descs.clear();
+        c.eip = is(name, "OUMATG  ") ? 1 : 0;
+        if (!stateVariables(r, mesh, start, &c))
+            return false;
+        c.layout = c.descs.empty() ? 0 : -49;
+        if (mesh->sectioned)
+            defaultSections(r, mesh);
+        break;
+    case 10:
+        if (!pressureScan(r, mesh, start, &edges, &faces, &c))
+            return false;
+        c.layout = c.descs.empty() ? 0 : -43;
         break;
     case 14:
         /* the faces and the one descriptor come with each state */
@@ -968,52 +1643,21 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
         c.descs = {{85, 2, 1}};
         c.layout = -66;
         break;
+    case 6:
+        nonlinearKinds(r, start, &c);
+        if (c.layout != 0 && (r->layered || mesh->sectioned))
+            defaultSections(r, mesh);
+        break;
     default:
-        /* composite plies, nonlinear stresses, pressures and the other
-           classes are not described here */
         c.layout = 0;
         break;
     }
-    /* the pre-scans look at the element types of the IDENT records only */
     if (c.layout != 0 && cls == 3 && strncmp(name, "OERR", 4) != 0)
-    {
-        bool maximum = is(name, "OES1MX  ");
-        eachIdent(r, start, false, [&](const int* w) {
-            int t = w[2];
-            if (centroidType(r, t, false))
-                f.centroid = true;
-            if (nx && t == 363)
-                f.barend = f.axial = f.torsion = true;
-            if (t == 34 || t == 100)
-                f.axial = true;
-            if (c.cplx == 0 && maximum &&
-                (anyOf(t, {67, 68, 39, 33, 74, 75, 64, 82, 70, 144, 237}) || (nx && t == 255)))
-                f.principal = true;
-            if (c.cplx == 0 && t == 144)
-                f.shellvm = true;
-            if (nx && ((t >= 341 && t <= 346) || (t >= 300 && t <= 303)))
-                f.famvm = true;
-        });
-        if (!is(name, "RSFAIL1 "))
-        {
-            if (f.torsion)
-                c.descs.push_back({3, 1, 1});
-            if (f.axial)
-                c.descs.push_back({46, 5, 1});
-            if (f.principal || f.famvm)
-            {
-                c.descs.push_back({2, 4, 1});
-                if (f.principal)
-                    c.descs.push_back({4, 2, 3});
-            }
-            if (f.shellvm && (r->convention & 0x20))
-                c.descs.push_back({80, 7, 1});
-        }
-    }
+        stressKinds(r, mesh, name, start, &c, &f);
     else if (cls == 4)
     {
-        vdm_NASOP2ElemClassOut first = c;
         std::vector<vdm_NASOP2ElemDesc> all;
+        bool rods = false;
         eachIdent(r, start, true, [&](const int* w) {
             vdm_NASOP2ElemClassOut k;
             vdm_NASOP2ClassifyElem(r, name, w, second, &k);
@@ -1033,9 +1677,17 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
                 f.barend = f.torsion = f.axial = true;
             if (t == 34)
                 f.axial = true;
+            if (t == 1 || t == 3 || t == 10)
+                rods = true;
             if (nx && ((t >= 341 && t <= 346) || (t >= 300 && t <= 303)))
                 f.famvm = true;
         });
+        /* rods carry a torsion strain only when some entry has one */
+        if (rods && !f.torsion)
+            eachEntry(r, start, false, [&](const int* w, const int*, int n) {
+                if ((w[2] == 1 || w[2] == 3 || w[2] == 10) && n > 3 && entryReal(r, 3) != 0.0f)
+                    f.torsion = true;
+            });
         c.descs = all;
         if (f.torsion)
             c.descs.push_back({49, 1, 1});
@@ -1043,8 +1695,11 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
             c.descs.push_back({50, 5, 1});
         if (f.famvm)
             c.descs.push_back({63, 4, 1});
-        (void)first;
+        if ((c.layout == -25 || c.layout == -3) && (r->layered || mesh->sectioned))
+            defaultSections(r, mesh);
     }
+    else if (c.layout != 0 && cls == 7 && mesh->acoustic && c.thermal != 1)
+        stressKinds(r, mesh, name, start, &c, &f);
     else if (c.layout != 0 && cls == 7)
     {
         if (c.thermal == 1)
@@ -1056,6 +1711,11 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
             });
             if (f.heatfaces)
                 c.descs.push_back({30, 1, 1});
+            /* a heat-flux table followed by the element forces of the same
+               run describes nothing itself */
+            if (is(name, "HOEF1   ") && mesh->nextname &&
+                (is(mesh->nextname, "OEF1    ") || is(mesh->nextname, "OEF1X   ")))
+                c.descs.clear();
         }
         else
             eachIdent(r, start, false, [&](const int* w) {
@@ -1065,7 +1725,8 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
     }
     if (c.layout != 0 && cls == 5 && mesh->numelem > 0)
     {
-        if (!layeredScan(r, mesh, start, &c, &f))
+        /* a composite table that cannot be read through declares nothing */
+        if (!layeredScan(r, mesh, name, start, &c, &f))
             return false;
     }
     vdm_NASLibioSeek(io, start);
@@ -1097,7 +1758,8 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
     std::unordered_map<std::string, int> keys;
     int counter[186] = {0};
     int prevsub = 0;
-    std::string sectname;
+    int states = 0;
+    std::string sectname, laysname;
     int64_t secttotal = 0, sectpoints = 0;
     int sectsubcase = -1;
     vdm_Library* lib = r->library;
@@ -1136,15 +1798,15 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
             r->rotorflag = false;
             r->rotortext.clear();
         }
-        std::vector<int> faceelems, facenos;
+        EntityList acoustic;
         bool consumed = false;
         if (c.layout == -60)
         {
-            if (!acousticFaces(r, mesh, ident, &faceelems, &facenos))
+            if (!acousticFaces(r, mesh, ident, &acoustic.elems, &acoustic.nos))
                 break;
             consumed = true;
             sc.descs.clear();
-            if (!faceelems.empty())
+            if (!acoustic.elems.empty())
             {
                 vdm_NASOP2ElemDesc d(79, 1, 1);
                 d.value = ident[2];
@@ -1157,6 +1819,7 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
         if (r->family == 2 && strlen(text3[2]) >= 118 && strncmp(text3[2] + 112, "STEP", 4) == 0)
             stepmark = atoi(text3[2] + 117);
         int subcase = ident[3];
+        vdm_NASOP2SolutionType(r, subcase, c.approach, sc.thermal);
         if (nx && r->version >= 13.0f && ident[27])
         {
             r->boltnum = ident[27];
@@ -1178,6 +1841,7 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
             r->linksteps.clear();
             r->linksubcase = subcase;
         }
+        states++;
         int kind0 = sc.descs.empty() ? 0 : sc.descs[0].kind;
         int n = ++counter[kind0 >= 0 && kind0 < 186 ? kind0 : 0];
         int a = c.approach;
@@ -1207,6 +1871,8 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
                 for (int k = 0; k < nv && ap.linkword + k < count; k++)
                     lv[k] = reals[ap.linkword + k];
             }
+            if (r->racode == 5 || r->racode == 6)
+                vdm_NASOP2NodeDof(r, r->racode, states, liv);
             if ((a == 6 || a == 10) && c.layout != -2)
                 index = vdm_NASOP2LinkStep(r, lv[0]);
         }
@@ -1258,6 +1924,9 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
                 static const char* const rq[6] = {nullptr, "PSD", "ATO", "RMS", "NOZ", "CRM"};
                 q.add(rq[sc.random]);
             }
+            std::string text = qtext;
+            if ((ident[22] == 2 || ident[22] == 3) && nx && r->version >= 11.0f)
+                vdm_NASOP2CyclicQual(ident[22], ident[25], ident[26], &q, text);
             int id0 = ids[0], id1 = ids[1];
             if (sc.straintype >= 1 && sc.straintype <= 5)
             {
@@ -1287,15 +1956,14 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
             }
             if (stepmark && a == 2)
                 q.add("VIBE");
-            std::string text = qtext;
             vdm_NASOP2AddText(text, d.text);
             if (c.layout == -62 || c.layout == -63)
                 id0 = id1 = 0;
             int strainattr = (d.ncomp == 6 && strain) || strcmp(kinds[k].prefix, "SEK") == 0 ? 2 : 0;
             int cid = 0;
-            if (mesh->elemsys && d.ncomp > 1 && rnd.count == 0 && d.compnames.empty() &&
-                c.layout != -63 && c.layout != -64)
-                cid = 1;
+            if ((mesh->elemsys || matsys) && d.ncomp > 1 && rnd.count == 0 &&
+                d.compnames.empty() && c.layout != -63 && c.layout != -64)
+                cid = matsys ? 2 : 1;
             int L = c.layout;
             if (L == -60)
             {
@@ -1308,7 +1976,13 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
                     q.add(coupling[d.value][0]);
                     q.add(coupling[d.value][1]);
                 }
-                acousticDataset(r, name, k, d, q, text, pos, faceelems, facenos, text3);
+                entityDataset(r, name, L, k, d, q, text, pos, acoustic, 0, 0, lt, lv, liv, text3);
+                continue;
+            }
+            if (L == -43)
+            {
+                entityDataset(r, name, L, k, d, q, text, pos, d.loc == 2 ? edges : faces, id0,
+                              id1, lt, lv, liv, text3);
                 continue;
             }
             if (k >= 40 && k <= 43)
@@ -1350,9 +2024,12 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
                 cid = 0;
             int prefix = -1;
             vdm_DatasetPrefixCode(kinds[k].prefix, &prefix);
-            int section = r->layered ? -4 : 0;
+            int section = r->layered || (mesh->sectioned &&
+                                         anyOf(k, {1, 2, 63, 4, 5, 6, 7, 80, 77, 38, 39}))
+                              ? -4
+                              : 0;
             if (section && sectname.empty())
-                defSections(r, mesh, &sectname, &secttotal, &sectpoints);
+                defSections(r, mesh, &sectname, &laysname, &secttotal, &sectpoints);
             auto define = [&](int cplxname, vdm_Dataset** out) {
                 if (elem)
                     vdm_DatasetDefResultE(0, prefix, q.n, q.code, text.c_str(), 0, cplxname,
@@ -1366,7 +2043,11 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
                 /* values per section: the record follows the section table */
                 if (*out && section)
                 {
+                    if (!r->layeredindex.empty())
+                        vdm_DatasetAddAttributec(*out, "Link.Index", r->layeredindex.c_str());
                     vdm_DatasetAddAttributec(*out, "Link.Section", sectname.c_str());
+                    if (!laysname.empty())
+                        vdm_DatasetAddAttributec(*out, "Link.Layers", laysname.c_str());
                     vdm_DatasetSetLenRec(*out, (int64_t)d.ncomp * (elem ? secttotal : sectpoints));
                 }
             };
@@ -1389,6 +2070,7 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
             desc.value = elem ? 0 : d.value;
             desc.elem = elem ? 1 : 0;
             desc.section = section;
+            desc.index = section && !r->layeredindex.empty() ? 1 : 0;
             char imag[VDM_NAME_MAX] = "";
             if (partner)
                 vdm_DatasetImagName(ds, imag);
@@ -1451,7 +2133,7 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
                 vdm_NASLibioSeek(io, npos);
                 break;
             }
-            int t = look[2];
+            int t = c.layout == -43 ? look[5] : look[2];
             if ((t >= 145 && t <= 147) || (t >= 189 && t <= 191))
             {
                 if (!vdm_NASOP2SkipRecord(io))

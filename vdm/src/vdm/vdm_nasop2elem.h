@@ -20,6 +20,7 @@ struct vdm_NASOP2ElemDesc
     vdm_NASOP2ElemDesc(int k, int s, int n) : kind(k), slot(s), ncomp(n) {}
     int kind, slot, ncomp;
     int value = 0;
+    int loc = 0; /* pressures: 2 at element edges, 3 at element faces */
     std::string text;
     std::vector<std::string> compnames;
 };
@@ -45,6 +46,9 @@ struct vdm_NASOP2ElemMesh
     const std::unordered_map<int, int>* elemindex = nullptr; /* element id -> index */
     struct vis_Connect* connect = nullptr;
     int appendindex = 0;
+    bool sectioned = false; /* elements of feature 2 (shells) or 4 (beams) */
+    const char* nextname = nullptr; /* the name of the block after this one */
+    bool acoustic = false;          /* elements of the fluid */
 };
 
 /* Declares the datasets of one element result block; the reader stands at

@@ -1,5 +1,6 @@
 /* vdm_nasop2grid.cpp - OUTPUT2 grid-point result blocks as datasets. */
 #include "vdm_nasop2grid.h"
+#include "vdm_nasop2elem.h"
 
 #include "vdm_naslibio.h"
 #include "vdm_dataset.h"
@@ -10,6 +11,13 @@
 #include "vdm_resultdef.h"
 #include "vdm_auxtab.h"
 #include "vis_idtran.h"
+#include "vis_gprop.h"
+#include "vis_rcase.h"
+#include "vis_sprop.h"
+#include "vdm_propdef.h"
+#include "vsy_hashtable.h"
+#include "vsy_list.h"
+#include "vsy_cvect.h"
 #include "vsy_dictionary.h"
 
 #include <math.h>
@@ -238,16 +246,52 @@ void endIdTran(void* t)
 {
     vis_IdTranEnd((vis_IdTran*)t);
 }
+void endCVect(void* t)
+{
+    vsy_CVectEnd((vsy_CVect*)t);
+}
 } // namespace vdm_nasop2grid
 
 vdm_NASOP2Results::~vdm_NASOP2Results()
 {
-    for (vsy_Dictionary* d : {sectdict, dofdict, nodeindexdict, faceindexdict})
+    for (vsy_Dictionary* d : {sectdict, dofdict, nodeindexdict, elemindexdict})
         if (d)
         {
             vsy_DictionaryForEach(d, endIdTran);
             vsy_DictionaryEnd(d);
         }
+    for (vsy_Dictionary* d : {laysdict, equndict})
+        if (d)
+        {
+            vsy_DictionaryForEach(d, endCVect);
+            vsy_DictionaryEnd(d);
+        }
+    if (lays)
+        vsy_CVectEnd(lays);
+    delete emesh;
+}
+
+bool vdm_NASOP2SuperelementOf(const vdm_NASOP2Results* r, const int* ident, int* seid)
+{
+    *seid = 0;
+    if (r->wide)
+        return false;
+    /* subtitle characters 97 to 111 mark it, 113 to 120 hold the id */
+    char sub[129];
+    for (int k = 0; k < 32; k++)
+        wordChars(ident[82 + k], r->swap, sub + 4 * k);
+    sub[128] = '\0';
+    if (memcmp(sub + 96, "   SUPERELEMENT", 15) != 0)
+        return false;
+    char digits[9];
+    memcpy(digits, sub + 112, 8);
+    digits[8] = '\0';
+    char* end = nullptr;
+    long v = strtol(digits, &end, 10);
+    if (end == digits || v < 0 || v > 99999999)
+        return false;
+    *seid = (int)v;
+    return true;
 }
 
 bool vdm_NASOP2ReadIdent(vdm_NASLibio* io, int* ident, float* reals, int* count)
@@ -285,6 +329,18 @@ void vdm_NASOP2RotorLabel(vdm_NASOP2Results* r, int index, const int* ident)
 void vdm_NASOP2AddText(std::string& text, const std::string& item)
 {
     addText(text, item);
+}
+void vdm_NASOP2CyclicQual(int type, int harmonic, int kind, vdm_NASOP2Quals* q, std::string& text)
+{
+    if (harmonic < 0)
+        return;
+    addText(text, "Harmonic=" + std::to_string(harmonic));
+    if (kind != 1 && kind != 2)
+        return;
+    if (type == 2)
+        q->add(vdm_NASOP2Qual(kind == 1 ? "COS" : "SIN"));
+    else if (type == 3)
+        q->add(vdm_NASOP2Qual(kind == 1 ? "SYM" : "ASYM"));
 }
 
 vdm_NASOP2Approach vdm_NASOP2ApproachOf(int approach)
@@ -425,6 +481,102 @@ void vdm_NASOP2RandomTable(const char* name, const int* ident, vdm_NASOP2Random*
         r->statqual = vdm_NASOP2Qual(begins(name, "RMS") ? "RMS"
                                      : begins(name, "LCR") ? "LCR"
                                                            : "PEAK");
+}
+
+void vdm_NASOP2NodeDof(vdm_NASOP2Results* r, int racode, int ordinal, int out[2])
+{
+    out[0] = out[1] = 0;
+    int k = racode == 5 ? 0 : 1;
+    vis_RCase* rc = r->modecase[k];
+    if (!rc || ordinal < 1)
+        return;
+    std::vector<int>& dofs = r->modedofs[k];
+    if (!r->modedofsmade[k])
+    {
+        r->modedofsmade[k] = true;
+        for (int g = 1; g <= r->numnode; g++)
+            for (int d = 1; d <= 6; d++)
+            {
+                int type = 0, master = 0;
+                float values[8] = {0};
+                vis_RCaseSPC(rc, g, d, &type, values, &master);
+                if (type == 1)
+                    dofs.insert(dofs.end(), {g, d});
+            }
+    }
+    if ((size_t)ordinal * 2 <= dofs.size())
+    {
+        out[0] = dofs[(size_t)ordinal * 2 - 2];
+        out[1] = dofs[(size_t)ordinal * 2 - 1];
+    }
+}
+
+void vdm_NASOP2SolutionType(vdm_NASOP2Results* r, int subcase, int approach, int thermal)
+{
+    vdm_NASOP2Approach ap = vdm_NASOP2ApproachOf(approach);
+    if (approach == 10 || approach == 12)
+        r->nonlinear = 1;
+    /* a cyclic-symmetry harmonic run of a solid model has a fourth
+       dimension */
+    if (r->gprop && thermal == 2)
+    {
+        int flag = 0, dim = 0;
+        vis_GPropValueFlag(r->gprop, 1, &flag);
+        if (flag)
+            vis_GPropValueInteger(r->gprop, 1, &dim);
+        if (dim == 3)
+            vis_GPropSetValuei(r->gprop, 1, 4);
+    }
+    if (r->analysis == 0)
+    {
+        if (thermal == 0 || thermal == 2 || thermal == 3)
+            r->analysis = 1;
+        else if (thermal == 1)
+            r->analysis = 2;
+    }
+    if (r->soltype < 2)
+        r->soltype = ap.soltype;
+    if (r->spropdefined && r->spropkey && ap.soltype > 0)
+    {
+        void* v = nullptr;
+        vsy_HashTableLookup(r->spropkey, subcase, &v);
+        if (v)
+            vis_SPropReDef((vis_SProp*)v, ap.soltype);
+    }
+    if (!r->soltype || !r->sprops || r->sprops->empty() || !(*r->sprops)[0])
+        return;
+    vis_SProp* first = (*r->sprops)[0];
+    vis_SPropReDef(first, r->soltype);
+    vis_SPropSetValuei(first, 16, r->nonlinear);
+    vis_SPropSetValuei(first, 0, r->analysis);
+    if (r->spropdefined)
+        return;
+    if (r->soltype == 1 || r->soltype == 3)
+    {
+        for (int t : {5, 6, 7})
+            vis_SPropSetValued(first, t, 1.0);
+        vis_SPropSetValuei(first, 26, 1);
+    }
+    else if (r->soltype == 2)
+    {
+        vis_SPropSetValuei(first, 17, 1);
+        vis_SPropSetValuei(first, 26, 1);
+    }
+    r->spropdefined = true;
+    /* the solution properties become datasets once, unless the model
+       declared them already */
+    int idst = -1, count = 0;
+    vdm_LibrarySearchDataset(r->library, "SOLN.*", 1, &idst, &count);
+    if (count)
+        return;
+    vsy_List* list = vsy_ListBegin();
+    if (!list)
+        return;
+    for (vis_SProp* sp : *r->sprops)
+        if (sp)
+            vsy_ListAppend(list, sp);
+    vdm_LibraryDefSProp(r->library, list);
+    vsy_ListEnd(list);
 }
 
 void vdm_NASOP2LinkAttributes(int linktype, const float* v, const int* iv, vdm_Dataset* d)
@@ -687,11 +839,46 @@ bool vdm_NASOP2IsGridTable(const char* name)
     return begins(name, "OUG1") || begins(name, "OPG1") || begins(name, "OQG1");
 }
 
-bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name)
+namespace vdm_nasop2grid
 {
+/* one object's part of a block; *next is the object the rest of the block
+   is handed to, if any */
+bool defGrid(vdm_NASOP2Results* r, int pass, const char* name, vdm_NASOP2Results** next);
+} // namespace vdm_nasop2grid
+
+bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, int pass, const char* name)
+{
+    /* a hand-over starts the owner at the subtable that names it, so the
+       walk always moves on */
+    while (r)
+    {
+        vdm_NASOP2Results* next = nullptr;
+        if (!vdm_nasop2grid::defGrid(r, pass, name, &next))
+            return false;
+        r = next;
+    }
+    return true;
+}
+
+bool vdm_nasop2grid::defGrid(vdm_NASOP2Results* r, int pass, const char* name,
+                             vdm_NASOP2Results** next)
+{
+    *next = nullptr;
+    int64_t blockstart = 0;
+    vdm_NASLibioTell(r->io, &blockstart);
     int counter[45] = {0};
     int prevsubcase = 0;
     int nsub = 0;
+    /* a model of structure and fluid: the fluid's pressures are described
+       by a second pass over the block */
+    bool fluid = r->numfluid > 0;
+    int numstruct = r->numnode - r->numfluid;
+    bool secondpass = false;
+    int lastsecond = 0;
+    /* the skip test: a subtable of every grid followed by one of the same
+       layout and size needs no scan */
+    int64_t prevpos = -1;
+    int prevwords[4] = {0, 0, 0, 0}, prevcount = 0;
     int raq[2] = {-1, -1}, nraq = 0;
     r->racode = vdm_NASOP2RATable(name, &nraq, raq);
     bool plainids = named(name, "NORSCALV");
@@ -704,11 +891,51 @@ bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name)
         int count = 0;
         if (!readIdent(r->io, ident, reals, &count))
             break;
+        int64_t predicted = -1;
+        if (!fluid && (r->convention & 0x4) && prevpos >= 0 && prevcount == r->numnode)
+        {
+            int64_t guess = pos + (pos - prevpos);
+            vdm_NASLibioSeek(r->io, guess);
+            int look[VDM_NASOP2_IDENT];
+            float lreals[VDM_NASOP2_IDENT];
+            int lcount = 0;
+            readIdent(r->io, look, lreals, &lcount);
+            if (lcount == VDM_NASOP2_IDENT && look[0] == prevwords[0] &&
+                look[1] == prevwords[1] && look[2] == prevwords[2] && look[9] == prevwords[3])
+                predicted = guess;
+            /* a guess past the block or into a record is no fault of the
+               file */
+            vdm_NASLibioError(r->io);
+            vdm_NASLibioSeek(r->io, pos);
+            if (!readIdent(r->io, ident, reals, &count))
+                break;
+        }
+        prevpos = pos;
+        prevwords[0] = ident[0];
+        prevwords[1] = ident[1];
+        prevwords[2] = ident[2];
+        prevwords[3] = ident[9];
         vdm_NASOP2GridClass c;
         vdm_NASOP2ClassifyGrid(r, name, ident, &c);
         rotorLabel(r, begins(name, "OQG") || begins(name, "OQM") ? 11 : 23, ident);
         char text3[3][129];
         titles(r, ident, text3);
+        /* a subtable of another superelement: its object takes the rest of
+           the block; one that no object has is passed over */
+        int seid = 0;
+        if (r->owner && vdm_NASOP2SuperelementOf(r, ident, &seid) && seid != r->seid)
+        {
+            vdm_NASOP2Results* o = r->owner(seid);
+            if (o && o != r && o->seid == seid)
+            {
+                vdm_NASLibioSeek(r->io, pos);
+                *next = o;
+                return vdm_NASLibioError(r->io) == 0;
+            }
+            if (!skipRecord(r->io))
+                break;
+            continue;
+        }
         int stepmark = 0;
         if (r->family == 2 && strlen(text3[2]) >= 118 && strncmp(text3[2] + 112, "STEP", 4) == 0)
             stepmark = atoi(text3[2] + 117);
@@ -731,10 +958,7 @@ bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name)
                 linktype = 6;
         }
         int subcase = ident[3];
-        if (r->soltype < 2)
-            r->soltype = ap.soltype;
-        if (c.approach == 10 || c.approach == 12)
-            r->nonlinear = 1;
+        vdm_NASOP2SolutionType(r, subcase, c.approach, c.thermal);
         nsub++;
         if (nsub == 1)
             r->firstsubcase = subcase;
@@ -755,10 +979,7 @@ bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name)
         if (linktype)
         {
             if (r->racode == 5 || r->racode == 6)
-            {
-                /* the constrained freedom of this mode is not looked up:
-                   the restraint cases of the modes are not kept here */
-            }
+                vdm_NASOP2NodeDof(r, r->racode, nsub, liv);
             else if (linktype == 5)
                 liv[0] = ident[linkword];
             else
@@ -794,6 +1015,8 @@ bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name)
             addText(qtext, "Step=" + std::to_string(stepmark));
         if (r->family == 6 && ident[11])
             addText(qtext, "DesignCycle=" + std::to_string(ident[11]));
+        if (r->family == 7 && r->version >= 13.0f && ident[27])
+            addText(qtext, "BoltSequence=" + std::to_string(ident[27]));
         if (named(name, "OUGOPDS "))
             step = ident[4];
         if (named(name, "OUGRMS1 ") || named(name, "OUGNO1  "))
@@ -813,11 +1036,19 @@ bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name)
         int nent = r->numnode;
         bool ok;
         char indexname[VDM_NAME_MAX] = "";
-        if ((r->convention & 0x4) && r->nodeindex && ident[9] > 0 && ident[9] <= 4096)
+        if (predicted >= 0)
+        {
+            vdm_NASLibioSeek(r->io, predicted);
+            ok = true;
+        }
+        else if (((r->convention & 0x4) || fluid) && r->nodeindex && ident[9] > 0 &&
+                 ident[9] <= 4096)
         {
             std::vector<int> found;
             std::vector<int> e((size_t)ident[9]);
             int status = 0, failed = 0, nread = 0;
+            bool direct = c.layout != -42 || c.word13 || c.word14;
+            int second = 0;
             for (;;)
             {
                 vdm_NASLibioReadData(r->io, e.data(), ident[9], 0, &nread, &status, &failed);
@@ -826,12 +1057,26 @@ bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name)
                 if (nread == ident[9])
                 {
                     auto it = r->nodeindex->find(plainids || c.layout == -59 ? e[0] : e[0] / 10);
-                    if (it != r->nodeindex->end())
+                    bool take = it != r->nodeindex->end();
+                    if (take && !direct)
+                    {
+                        /* the point type: 1 a grid, 2 a scalar or fluid point */
+                        int ptype = ident[9] > 1 ? e[1] : 0;
+                        bool later = ptype == 2 || numstruct == 0;
+                        if (fluid && later)
+                            second++;
+                        if (pass == 1)
+                            take = later;
+                        else if (fluid)
+                            take = ptype == 1;
+                    }
+                    if (take)
                         found.push_back(it->second);
                 }
                 if (status != 0)
                     break;
             }
+            lastsecond = second;
             ok = !failed && status != 2;
             nent = (int)found.size();
             if (nent > 0 && nent != r->numnode)
@@ -850,6 +1095,27 @@ bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name)
         }
         else
             ok = skipRecord(r->io);
+        {
+            int k0 = c.ntriple > 0 ? c.triple[0][0] : 0;
+            bool motion = k0 == 1 || k0 == 5 || k0 == 6;
+            if (pass == 1)
+            {
+                if (c.word14)
+                    c.ntriple = 0;
+                else if (motion)
+                {
+                    c.triple[0][0] = k0 == 1 ? 29 : (k0 == 5 ? 33 : 34);
+                    c.triple[0][1] = 1;
+                    c.triple[0][2] = 1;
+                }
+            }
+            else if (!c.word14 && motion)
+            {
+                secondpass = true;
+                if (fluid && numstruct == 0)
+                    c.ntriple = 0;
+            }
+        }
         int cplx = c.cplx, linkcomplex = c.cplx;
         if ((cplx == 1 || cplx == 2) && ((r->convention & 0x100000) || c.word13))
         {
@@ -876,6 +1142,9 @@ bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name)
                     static const char* const rq[6] = {nullptr, "PSD", "ATO", "RMS", "NOZ", "CRM"};
                     q.add(vdm_NASOP2Qual(rq[c.random]));
                 }
+                std::string ttext = qtext;
+                if ((c.thermal == 2 || c.thermal == 3) && r->family == 7 && r->version >= 11.0f)
+                    vdm_NASOP2CyclicQual(c.thermal, ident[25], ident[26], &q, ttext);
                 if (begins(name, "OUGV1MX"))
                 {
                     if (subcase == 1)
@@ -883,6 +1152,10 @@ bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name)
                     else if (subcase == 2)
                         q.add(vdm_NASOP2Qual("RMS"));
                 }
+                if (c.word14 == -1 && r->structelems)
+                    q.add(vdm_NASOP2Qual("STRUCT"));
+                else if (c.word14 == 1 && r->fluidelems)
+                    q.add(vdm_NASOP2Qual("FLUID"));
                 if (stepmark && c.approach == 2)
                     q.add(vdm_NASOP2Qual("VIBE"));
                 int prefix = -1;
@@ -891,7 +1164,7 @@ bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name)
                 bool cid = r->cidwanted && (ncomp == 3 || ncomp == 6) && !c.basic && rnd.count == 0;
                 int dcplx = (c.layout == -65 || cplx == 5 || cplx == 6) ? cplx : 0;
                 vdm_Dataset* d = nullptr;
-                vdm_DatasetDefResult(0, prefix, q.n, q.code, qtext.c_str(), 0, dcplx, category,
+                vdm_DatasetDefResult(0, prefix, q.n, q.code, ttext.c_str(), 0, dcplx, category,
                                      cid ? 1 : 0, ncomp, nent, ids[0], ids[1], 0, &d);
                 if (!d)
                     continue;
@@ -925,7 +1198,7 @@ bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name)
                 if (linkcomplex == 1 || linkcomplex == 2)
                 {
                     vdm_Dataset* im = nullptr;
-                    vdm_DatasetDefResult(0, prefix, q.n, q.code, qtext.c_str(), 0, cplx + 2,
+                    vdm_DatasetDefResult(0, prefix, q.n, q.code, ttext.c_str(), 0, cplx + 2,
                                          category, cid ? 1 : 0, ncomp, nent, ids[0], ids[1], 0,
                                          &im);
                     if (!im)
@@ -944,8 +1217,16 @@ bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name)
                 }
             }
         prevsubcase = subcase;
+        prevcount = nent;
         if (!ok)
             break;
     }
-    return vdm_NASLibioError(r->io) == 0;
+    if (vdm_NASLibioError(r->io))
+        return false;
+    if (pass == 0 && secondpass && lastsecond > 0)
+    {
+        vdm_NASLibioSeek(r->io, blockstart);
+        return vdm_NASOP2DefGridSort1(r, 1, name);
+    }
+    return true;
 }

@@ -12,6 +12,7 @@
 
 #include <stdint.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -19,6 +20,11 @@
 
 struct vdm_NASLibio;
 struct vdm_Library;
+struct vis_RCase;
+struct vis_SProp;
+struct vis_GProp;
+struct vsy_HashTable;
+struct vdm_NASOP2ElemMesh;
 struct vdm_Dataset;
 struct vsy_Dictionary;
 
@@ -69,14 +75,38 @@ struct vdm_NASOP2Results
     int idbase[2] = {-1, -1};
     int sol = 0;          /* solution sequence of the case control */
     int numnode = 0;
+    int numfluid = 0; /* fluid grids among them */
+    bool structelems = false, fluidelems = false; /* elements of either */
     const std::unordered_map<int, int>* nodeindex = nullptr; /* grid id -> index */
     bool cidwanted = false; /* some grid has a displacement system */
+    /* the restraints of the constraint modes and of the attachment modes,
+       and their constrained (grid index, freedom) pairs in order, made on
+       first use */
+    vis_RCase* modecase[2] = {nullptr, nullptr};
+    std::vector<int> modedofs[2];
+    bool modedofsmade[2] = {false, false};
     int heat = 0;           /* heat-transfer model */
+    /* superelements: this object's id and, in the object of a further
+       superelement, the object of the family that has an id (null when
+       none has it) */
+    int seid = 0;
+    std::function<vdm_NASOP2Results*(int)> owner;
+    /* what the element tables read of the mesh, kept for the tables that
+       another superelement's object hands over (owned) */
+    vdm_NASOP2ElemMesh* emesh = nullptr;
+    std::unordered_map<int, int> elemindex;
     /* kept across blocks */
     int linkcounter = 0, linksubcase = -1;
     std::unordered_map<uint32_t, int> linksteps;
     int lastapproach = 0, firstsubcase = 0;
     int soltype = 0, nonlinear = 0, analysis = 0;
+    /* the model's solution properties (one per subcase, by subcase id)
+       and general properties, kept in step with the result tables; their
+       datasets once declared */
+    std::vector<vis_SProp*>* sprops = nullptr;
+    vsy_HashTable* spropkey = nullptr;
+    vis_GProp* gprop = nullptr;
+    bool spropdefined = false;
     int racode = 0;
     /* rigid-body rotations: an element-level table was met; the
        (subcase, step, bolt sequence) of the element-node ones */
@@ -106,13 +136,24 @@ struct vdm_NASOP2Results
     vsy_Dictionary* dofdict = nullptr;
     vsy_Dictionary* nodeindexdict = nullptr; /* the node index sets declared */
     int numnodeindex = 0;
-    vsy_Dictionary* faceindexdict = nullptr; /* the face index sets declared */
-    int numfaceindex = 0;
     int numdof = 0;
     bool layered = false;
+    int rods = 0; /* rod entries met by the stress pre-scans */
     std::vector<int> sections;
     vsy_Dictionary* sectdict = nullptr;
     int numsect = 0;
+    /* the plies of the layered table by element index (packed position and
+       ply), the layer tables declared so far; the elements of the layered
+       table in index order and their index set when not every element */
+    struct vsy_CVect* lays = nullptr;
+    vsy_Dictionary* laysdict = nullptr;
+    int numlays = 0;
+    std::string layeredindex;
+    vsy_Dictionary* elemindexdict = nullptr; /* element, face and edge index sets */
+    int numelemindex = 0;
+    /* the sparse matrix structures declared so far */
+    vsy_Dictionary* equndict = nullptr;
+    int numequn = 0;
     ~vdm_NASOP2Results();
 };
 
@@ -129,6 +170,12 @@ struct vdm_NASOP2Random
     int compqual = -1, princqual = -1, statqual = -1;
 };
 void vdm_NASOP2RandomTable(const char* name, const int* ident, vdm_NASOP2Random* r);
+/* the grid index and freedom of the ordinal-th constrained freedom of the
+   constraint modes (RA code 5) or attachment modes; (0, 0) when none */
+void vdm_NASOP2NodeDof(vdm_NASOP2Results* r, int racode, int ordinal, int out[2]);
+/* keeps the model's solution properties in step with a result table's
+   subcase, approach and thermal flag */
+void vdm_NASOP2SolutionType(vdm_NASOP2Results* r, int subcase, int approach, int thermal);
 /* the link attributes of a link type: values as the IDENT gives them */
 void vdm_NASOP2LinkAttributes(int linktype, const float* values, const int* ivalues,
                               struct vdm_Dataset* d);
@@ -146,9 +193,10 @@ void vdm_NASOP2ClassifyGrid(const vdm_NASOP2Results* r, const char* name, const 
                             vdm_NASOP2GridClass* c);
 
 /* Declares the datasets of one SORT1 grid-point block; the reader stands
-   at the block's first IDENT record. False on a read error (the error
-   stays in the record reader). */
-bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name);
+   at the block's first IDENT record. Pass 1 goes over the scalar and fluid
+   points (pressures) of a model with fluid grids; pass 0 starts it itself.
+   False on a read error (the error stays in the record reader). */
+bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, int pass, const char* name);
 /* the qualifier codes of one dataset: up to ten, cut, never overflowed */
 const int VDM_NASOP2_MAXQ = 10;
 struct vdm_NASOP2Quals
@@ -175,6 +223,13 @@ int vdm_NASOP2LinkStep(vdm_NASOP2Results* r, float v);
 void vdm_NASOP2RotorLabel(vdm_NASOP2Results* r, int index, const int* ident);
 /* an item joined to a qualifier text with a comma, cut at 255 characters */
 void vdm_NASOP2AddText(std::string& text, const std::string& item);
+/* cyclic symmetry: "Harmonic=%d" for a harmonic of 0 or more, then COS or
+   SIN (type 2) or SYM or ASYM (type 3) for kinds 1 and 2 */
+void vdm_NASOP2CyclicQual(int type, int harmonic, int kind, vdm_NASOP2Quals* q,
+                          std::string& text);
+
+/* the superelement a subtable's subtitle names, false when none */
+bool vdm_NASOP2SuperelementOf(const vdm_NASOP2Results* r, const int* ident, int* seid);
 
 /* true for the names of the grid-point result family */
 bool vdm_NASOP2IsGridTable(const char* name);

@@ -9,6 +9,7 @@
 #include "vdm_nametab.h"
 #include "vdm_resultdef.h"
 #include "vis_idtran.h"
+#include "vsy_cvect.h"
 #include "vsy_dictionary.h"
 #include "vut_array.h"
 
@@ -25,6 +26,23 @@ const char* prefixName(int code)
 {
     return code == 52 ? "K_MAT" : (code == 53 ? "M_MAT" : "L_VEC");
 }
+
+/* the boundary freedom of (grid, freedom), 0 when not numbered */
+int boundaryDof(const vdm_NASOP2Results* r, int grid, int dof)
+{
+    auto it = r->extdof.find(dofKey(grid, dof));
+    return it == r->extdof.end() ? 0 : it->second;
+}
+
+struct CVectOwner
+{
+    vsy_CVect* v = vsy_CVectBegin();
+    ~CVectOwner()
+    {
+        if (v)
+            vsy_CVectEnd(v);
+    }
+};
 } // namespace vdm_nasop2mat
 
 using namespace vdm_nasop2mat;
@@ -74,6 +92,9 @@ bool vdm_NASOP2DefExtMatrix(vdm_NASOP2Results* r, const char* name, int64_t pos,
     std::vector<int> colgrid, colcomp;
     int prefix = 0, precision = 1, ncol = 0, lastterms = 0;
     int64_t nterm = 0;
+    /* the row freedoms of the stored terms of each column freedom */
+    CVectOwner rows;
+    bool structured = false;
     vdm_nasop2table::Table t(io);
     int type = 0, hint = 0;
     while (t.next(&type, &hint))
@@ -111,15 +132,20 @@ bool vdm_NASOP2DefExtMatrix(vdm_NASOP2Results* r, const char* name, int64_t pos,
             ncol = 0;
             colgrid.clear();
             colcomp.clear();
+            if (rows.v)
+                vsy_CVectClear(rows.v);
+            structured = false;
             while (t.entry(e, 2))
             {
                 if (e[0] == -1)
                     continue;
                 ncol++;
+                int coldof = 0;
                 if (prefix == 52 || prefix == 53)
                 {
                     colgrid.push_back(e[0]);
                     colcomp.push_back(e[1]);
+                    coldof = boundaryDof(r, e[0], e[1]);
                 }
                 int terms = 0;
                 bool ended = false;
@@ -130,14 +156,26 @@ bool vdm_NASOP2DefExtMatrix(vdm_NASOP2Results* r, const char* name, int64_t pos,
                         ended = true;
                         break;
                     }
+                    /* the term's grid and freedom, before its value words
+                       take their place */
+                    int grid = e[0], comp = e[1];
                     if (valwords && !t.entry(e, valwords))
                         break;
                     terms++;
                     nterm++;
                     if (prefix == 54)
                     {
-                        colgrid.push_back(e[0]);
-                        colcomp.push_back(e[1]);
+                        colgrid.push_back(grid);
+                        colcomp.push_back(comp);
+                    }
+                    else if (coldof > 0 && rows.v)
+                    {
+                        int rowdof = boundaryDof(r, grid, comp);
+                        if (rowdof > 0)
+                        {
+                            vsy_CVectAppend(rows.v, coldof, rowdof);
+                            structured = true;
+                        }
                     }
                 }
                 lastterms = terms;
@@ -191,6 +229,19 @@ bool vdm_NASOP2DefExtMatrix(vdm_NASOP2Results* r, const char* name, int64_t pos,
     vdm_NASOP2AddDataset(r, d, desc);
     if (dofname[0])
         vdm_DatasetAddAttributec(d, "Link.EntDof", dofname);
+    /* a sparse matrix names where its stored terms lie: the row freedoms
+       of each column freedom, when the boundary freedoms are numbered */
+    if (sparse && structured)
+    {
+        if (!r->equndict)
+            r->equndict = vsy_DictionaryBegin();
+        char equn[VDM_NAME_MAX] = "", size[VDM_NAME_MAX] = "";
+        vdm_LibraryDefMatrixEqun(r->library, r->equndict, &r->numequn, rows.v, equn, size);
+        if (size[0])
+            vdm_DatasetAddAttributec(d, "Link.Size", size);
+        if (equn[0])
+            vdm_DatasetAddAttributec(d, "Link.Dof", equn);
+    }
     vdm_DatasetSetDataSource(d, name);
     return true;
 }
