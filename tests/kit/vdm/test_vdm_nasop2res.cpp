@@ -1891,6 +1891,18 @@ TEST(NASOP2Res, SuperelementsHandTablesToTheirOwner)
     Writer w;
     w.ws = 4;
     w.label("NX10.1  ");
+    // the case control names the superelements: one known only by its
+    // place in the file would have its result tables skipped
+    std::vector<Words> cases;
+    for (int se = 0; se < 3; se++)
+    {
+        Words r(300, 0);
+        r[0] = (uint64_t)(se + 1);
+        r[165] = 300;
+        r[175] = (uint64_t)se;
+        cases.push_back(r);
+    }
+    w.table("CASECC  ", cases);
     for (int se = 0; se < 3; se++)
     {
         Words grid = {4501, 45, 1};
