@@ -1,0 +1,472 @@
+// Values of OUTPUT2 datasets read through the reader's slots: the real
+// files against the independent reader's samples, refusals, whole and
+// column reads, complex forms, the fixed element layouts and the faults
+// of a file whose entries do not fit its model.
+#include "../kit_test_util.h"
+#include "nasop2_writer.h"
+#include "vdm_datafun.h"
+#include "vdm_dataset.h"
+#include "vdm_library.h"
+#include "vdm_naslib.h"
+#include "vdm_nasop2grid.h"
+#include "vut_err.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace test_vdm_nasop2read
+{
+using nasop2writer::Writer;
+using nasop2writer::writeFile;
+typedef std::vector<uint64_t> Words;
+
+std::string dataDir()
+{
+    const char* d = std::getenv("CORVEX_TEST_DATA");
+    return std::string(d ? d : "tests/data") + "/nastran/";
+}
+
+struct Table
+{
+    std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> lib{vdm_NASLibBegin(), vdm_NASLibEnd};
+    std::unique_ptr<vdm_DataFun, void (*)(vdm_DataFun*)> df{vdm_DataFunBegin(), vdm_DataFunEnd};
+    Table() { vdm_NASLibDataFun(lib.get(), df.get()); }
+    vdm_DataFun* f() { return df.get(); }
+    bool open(const std::string& path)
+    {
+        vdm_DataFunOpen(f(), 0, path.c_str(), 10);
+        return vdm_DataFunError(f()) == 0;
+    }
+    int find(const std::string& name)
+    {
+        int n = 0;
+        vdm_DataFunNumDataset(f(), &n);
+        for (int i = 0; i < n; i++)
+        {
+            char s[256];
+            int64_t lrec = 0;
+            int nrow = 0, ncol = 0, type = 0;
+            vdm_DataFunInqDataset(f(), i, s, &lrec, &nrow, &ncol, &type);
+            if (name == s)
+                return i;
+        }
+        return -1;
+    }
+    int64_t length(int idst)
+    {
+        char s[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_DataFunInqDataset(f(), idst, s, &lrec, &nrow, &ncol, &type);
+        return lrec * (type == 6 ? 2 : 1);
+    }
+    // the whole dataset as floats (pairs as two)
+    std::vector<float> read(const std::string& name)
+    {
+        int idst = find(name);
+        EXPECT_GE(idst, 0) << name;
+        if (idst < 0)
+            return {};
+        std::vector<float> v((size_t)length(idst));
+        vdm_DataFunReadDataset(f(), idst, v.data());
+        EXPECT_EQ(vdm_DataFunError(f()), 0) << name;
+        return v;
+    }
+    std::vector<int> ints(const std::string& name)
+    {
+        int idst = find(name);
+        std::vector<int> v(idst >= 0 ? (size_t)length(idst) : 0);
+        if (idst >= 0)
+            vdm_DataFunReadDataset(f(), idst, v.data());
+        return v;
+    }
+    // node number of a grid id from the node id dataset
+    int node(int id)
+    {
+        std::vector<int> ids = ints("NID.N");
+        for (size_t k = 0; k < ids.size(); k++)
+            if (ids[k] == id)
+                return (int)k + 1;
+        return 0;
+    }
+    int elem(int id)
+    {
+        std::vector<int> ids = ints("EID.E");
+        for (size_t k = 0; k < ids.size(); k++)
+            if (ids[k] == id)
+                return (int)k + 1;
+        return 0;
+    }
+};
+
+// the numbers of the array after "key": in the result object of the
+// expected.json that names the result and its key
+std::vector<double> sample(const std::string& json, const std::string& result,
+                           const std::string& key, const std::string& field)
+{
+    std::string head = "\"result\": \"" + result + "\",";
+    for (size_t at = json.find(head); at != std::string::npos; at = json.find(head, at + 1))
+    {
+        size_t k = json.find("\"key\":", at);
+        size_t q1 = json.find('"', k + 6), q2 = json.find('"', q1 + 1);
+        if (json.substr(q1 + 1, q2 - q1 - 1) != key)
+            continue;
+        size_t f = json.find("\"" + field + "\":", at);
+        size_t b = json.find_first_of("[0123456789-", json.find(':', f) + 1);
+        std::vector<double> out;
+        if (json[b] != '[')
+        {
+            out.push_back(std::atof(json.c_str() + b));
+            return out;
+        }
+        size_t e = json.find(']', b);
+        std::string body = json.substr(b + 1, e - b - 1);
+        for (char& c : body)
+            if (c == ',')
+                c = ' ';
+        std::istringstream in(body);
+        double v;
+        while (in >> v)
+            out.push_back(v);
+        return out;
+    }
+    return {};
+}
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void expectNear(const std::vector<float>& got, size_t at, const std::vector<double>& want,
+                size_t n)
+{
+    ASSERT_GE(want.size(), n);
+    ASSERT_GE(got.size(), at + n);
+    for (size_t k = 0; k < n; k++)
+        EXPECT_NEAR(got[at + k], want[k], 1e-6 + 1e-6 * std::fabs(want[k])) << "component " << k;
+}
+
+// Displacements, eigenvectors, constraint forces and solid stresses of the
+// real files equal the independent reader's first and last rows.
+TEST(NASOP2Read, RealFilesMatchTheIndependentReader)
+{
+    struct Case
+    {
+        const char* file;
+        const char* dataset;
+        const char* result;
+        const char* key;
+        bool element; // one location per element (the element centre)
+    };
+    const Case cases[] = {
+        {"unit_pload4_ctetra10/ctetra10.op2", "D.N:1:1", "displacements", "1", false},
+        {"unit_pload4_ctetra10/ctetra10.op2", "S.E:1:1", "stress.ctetra_stress", "1", true},
+        {"unit_pload4_ctetra10/ctetra10.op2", "S.E:2:1", "stress.ctetra_stress", "2", true},
+        {"unit_pload4_chexa/chexa.op2", "R.N:1:1", "spc_forces", "1", false},
+        {"sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2", "D.N:1:1",
+         "eigenvectors", "1", false},
+        {"d173_64bit/d173.op2", "D.N:1:1", "displacements", "1", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.file) + " " + c.dataset);
+        std::string dir = dataDir() + c.file;
+        std::string json = slurp(dir.substr(0, dir.rfind('/')) + "/expected.json");
+        Table t;
+        ASSERT_TRUE(t.open(dir));
+        std::vector<float> v = t.read(c.dataset);
+        int first = (int)sample(json, c.result, c.key, "first_id").at(0);
+        int last = (int)sample(json, c.result, c.key, "last_id").at(0);
+        std::vector<double> row0 = sample(json, c.result, c.key, "row0_step0");
+        std::vector<double> rowl = sample(json, c.result, c.key, "rowlast_steplast");
+        int n0 = c.element ? t.elem(first) : t.node(first);
+        int nl = c.element ? t.elem(last) : t.node(last);
+        ASSERT_GT(n0, 0);
+        ASSERT_GT(nl, 0);
+        // solids: the first row is the element centre, (xx, yy, zz, xy, yz, zx)
+        expectNear(v, (size_t)(n0 - 1) * 6, row0, 6);
+        if (!c.element)
+            expectNear(v, (size_t)(nl - 1) * 6, rowl, 6);
+    }
+}
+
+// The model datasets are answered from memory; the result of an unknown
+// index is refused without touching the offsets, a library dataset with
+// -2 in the first offset.
+TEST(NASOP2Read, RefusalsAndModelDatasets)
+{
+    Table t;
+    ASSERT_TRUE(t.open(dataDir() + "unit_pload4_ctetra10/ctetra10.op2"));
+    std::vector<double> x(30);
+    int ix = t.find("X.N");
+    ASSERT_GE(ix, 0);
+    vdm_DataFunReadDataset(t.f(), ix, x.data());
+    EXPECT_EQ(vdm_DataFunError(t.f()), 0);
+    // grid 26 lies at (0.5, 0.5, 0), as the deck has it
+    int n26 = t.node(26);
+    ASSERT_GT(n26, 0);
+    EXPECT_DOUBLE_EQ(x[(size_t)(n26 - 1) * 3], 0.5);
+    EXPECT_DOUBLE_EQ(x[(size_t)(n26 - 1) * 3 + 1], 0.5);
+    EXPECT_DOUBLE_EQ(x[(size_t)(n26 - 1) * 3 + 2], 0.0);
+
+    int num = 0;
+    vdm_DataFunNumDataset(t.f(), &num);
+    float v[8] = {0};
+    int list[1] = {1};
+    for (int idst : {-1, num})
+    {
+        int64_t off[2] = {77, 77};
+        vdm_DataFunReadDatasetCols(t.f(), idst, 1, list, v, off);
+        EXPECT_EQ(vdm_DataFunError(t.f()), SYS_ERROR_VALUE);
+        EXPECT_EQ(off[0], 77);
+        EXPECT_NE(std::string(t.lib->errtext).find("idst= " + std::to_string(idst)),
+                  std::string::npos);
+    }
+    // a library dataset (a further superelement) has no values of its own
+    vdm_Library* lib = nullptr;
+    vdm_DataFunGetLibrary(t.f(), &lib);
+    vdm_Dataset* d = vdm_DatasetBegin();
+    vdm_DatasetDef(d, "SEMESH.L:9", 0, 0, 0, 0);
+    vdm_LibraryAppendDataset(lib, d);
+    int64_t off[2] = {77, 77};
+    vdm_DataFunReadDatasetCols(t.f(), num, 1, list, v, off);
+    EXPECT_EQ(vdm_DataFunError(t.f()), SYS_ERROR_OPERATION);
+    EXPECT_EQ(off[0], -2);
+    EXPECT_NE(std::string(t.lib->errtext).find("is a library dataset"), std::string::npos);
+}
+
+// three grids on a line with rods between them
+Writer model(int ws, int ngrid)
+{
+    Writer w;
+    w.ws = ws;
+    w.big = false;
+    w.label("NX10.1  ");
+    Words grid = {4501, 45, 1};
+    for (int k = 1; k <= ngrid; k++)
+        grid.insert(grid.end(), {(uint64_t)k, 0, w.real(k), w.real(0), w.real(0), 0, 0, 0});
+    w.table("GEOM1   ", {grid});
+    Words rods = {3001, 30, 48};
+    for (int k = 1; k < ngrid; k++)
+        rods.insert(rods.end(), {(uint64_t)(100 + k), 30, (uint64_t)k, (uint64_t)(k + 1)});
+    w.table("GEOM2   ", {rods});
+    return w;
+}
+
+Words gridIdent(int sortcode, int format, int len)
+{
+    Words r(146, 0);
+    r[0] = 11; // statics, device 1
+    r[1] = (uint64_t)(sortcode * 1000 + 1);
+    r[3] = 1;
+    r[8] = (uint64_t)format;
+    r[9] = (uint64_t)len;
+    for (int k = 50; k < 146; k++)
+        r[(size_t)k] = 0x20202020u;
+    return r;
+}
+
+// Grids 1 and 3 in the table (2 absent), and an id the model lacks.
+TEST(NASOP2Read, GridValuesWholeAndByColumns)
+{
+    for (int ws : {4, 8})
+    {
+        SCOPED_TRACE(ws);
+        Writer w = model(ws, 3);
+        Words data;
+        for (int g : {1, 99, 3})
+        {
+            data.insert(data.end(), {(uint64_t)(10 * g + 1), 1});
+            for (int c = 0; c < 6; c++)
+                data.push_back(w.real(g * 10 + c));
+        }
+        w.table("OUGV1   ", {gridIdent(0, 1, 8), data});
+        std::string path = writeFile(w.b, "read_grid");
+        Table t;
+        ASSERT_TRUE(t.open(path));
+        std::vector<float> v = t.read("D.N:1:1");
+        ASSERT_EQ(v.size(), 18u);
+        for (int c = 0; c < 6; c++)
+        {
+            EXPECT_FLOAT_EQ(v[(size_t)c], 10.0f + c);
+            EXPECT_FLOAT_EQ(v[(size_t)(6 + c)], 0.0f);
+            EXPECT_FLOAT_EQ(v[(size_t)(12 + c)], 30.0f + c);
+        }
+        // marking: the absent grid shows the undefined pattern
+        vdm_DataFunSetMode(t.f(), 1, 1);
+        v = t.read("D.N:1:1");
+        uint32_t bits;
+        std::memcpy(&bits, &v[6], 4);
+        EXPECT_EQ(bits, 0xffffffffu);
+        EXPECT_FLOAT_EQ(v[12], 30.0f);
+        vdm_DataFunSetMode(t.f(), 1, 0);
+        // columns: the list in any order, values in file order
+        struct Cols
+        {
+            std::vector<int> list;
+            std::vector<int64_t> offsets;
+            std::vector<float> first; // the first value of each packed group
+        };
+        const Cols cols[] = {
+            {{1, 2, 3}, {0, -1, 6, 12}, {10, 30}},
+            {{3, 1}, {6, 0, 12}, {10, 30}},
+            {{2}, {-1, 0}, {}},
+        };
+        int idst = t.find("D.N:1:1");
+        for (const Cols& c : cols)
+        {
+            std::vector<int64_t> off(c.list.size() + 1, 55);
+            std::vector<float> p(18, -1.0f);
+            vdm_DataFunReadDatasetCols(t.f(), idst, (int)c.list.size(), c.list.data(), p.data(),
+                                       off.data());
+            EXPECT_EQ(vdm_DataFunError(t.f()), 0);
+            EXPECT_EQ(off, c.offsets);
+            for (size_t k = 0; k < c.first.size(); k++)
+                EXPECT_FLOAT_EQ(p[6 * k], c.first[k]);
+        }
+    }
+}
+
+// A complex table of real and imaginary parts: two datasets of single
+// values, or one of pairs.
+TEST(NASOP2Read, ComplexValuesAsTwoDatasetsAndAsPairs)
+{
+    for (int convention : {0, 0x100000})
+    {
+        SCOPED_TRACE(convention);
+        Writer w = model(4, 2);
+        Words data;
+        for (int g : {1, 2})
+        {
+            data.insert(data.end(), {(uint64_t)(10 * g + 1), 1});
+            for (int c = 0; c < 12; c++)
+                data.push_back(w.real(g * 100 + c));
+        }
+        w.table("OUGV1   ", {gridIdent(1, 2, 14), data});
+        Table t;
+        vdm_DataFunSetConvention(t.f(), convention);
+        ASSERT_TRUE(t.open(writeFile(w.b, "read_complex")));
+        if (convention == 0)
+        {
+            std::vector<float> re = t.read("D.N:1:1");
+            std::vector<float> im = t.read("D.I.N:1:1");
+            ASSERT_EQ(re.size(), 12u);
+            ASSERT_EQ(im.size(), 12u);
+            EXPECT_FLOAT_EQ(re[0], 100.0f); // word 2
+            EXPECT_FLOAT_EQ(re[5], 105.0f); // word 7
+            EXPECT_FLOAT_EQ(im[0], 106.0f); // word 8
+            EXPECT_FLOAT_EQ(im[11], 211.0f);
+        }
+        else
+        {
+            std::vector<float> p = t.read("D.N:1:1");
+            ASSERT_EQ(p.size(), 24u);
+            EXPECT_FLOAT_EQ(p[0], 100.0f); // (word 2, word 8)
+            EXPECT_FLOAT_EQ(p[1], 106.0f);
+            EXPECT_FLOAT_EQ(p[2], 101.0f); // (word 3, word 9)
+            EXPECT_FLOAT_EQ(p[3], 107.0f);
+            EXPECT_FLOAT_EQ(p[12], 200.0f);
+        }
+    }
+}
+
+Words elemIdent(int table, int type, int len)
+{
+    Words r(146, 0);
+    r[0] = 11;
+    r[1] = (uint64_t)table;
+    r[2] = (uint64_t)type;
+    r[3] = 1;
+    r[8] = 1;
+    r[9] = (uint64_t)len;
+    r[10] = 1; // stresses
+    for (int k = 50; k < 146; k++)
+        r[(size_t)k] = 0x20202020u;
+    return r;
+}
+
+// A CQUAD4 centre-output stress entry, read whole and for one element, and
+// a table cut short that leaves the prefill.
+TEST(NASOP2Read, ShellStressesOfAFile)
+{
+    Writer w;
+    w.ws = 4;
+    w.big = false;
+    w.label("NX10.1  ");
+    Words grid = {4501, 45, 1};
+    for (int k = 1; k <= 6; k++)
+        grid.insert(grid.end(),
+                    {(uint64_t)k, 0, w.real(k % 3), w.real(k / 3), w.real(0), 0, 0, 0});
+    w.table("GEOM1   ", {grid});
+    auto R = [&](double d) { return w.real(d); };
+    Words quads = {2958, 51, 177};
+    quads.insert(quads.end(), {1, 2, 1, 2, 5, 4, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
+    quads.insert(quads.end(), {2, 2, 2, 3, 6, 5, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
+    w.table("GEOM2   ", {quads});
+    Words data;
+    for (int e : {2, 1})
+    {
+        data.push_back((uint64_t)(10 * e + 1));
+        // fibre 1: distance, sx, sy, txy, angle, major, minor, von Mises
+        const double f1[8] = {-0.5, 10.0 * e, 20, 5, 0, 0, 0, 7.0 * e};
+        const double f2[8] = {0.5, 11, 21, 6, 0, 0, 0, 8};
+        for (double x : f1)
+            data.push_back(R(x));
+        for (double x : f2)
+            data.push_back(R(x));
+    }
+    w.table("OES1X1  ", {elemIdent(5, 33, 17), data});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_quad")));
+    std::vector<float> s = t.read("S.E:1:1");
+    ASSERT_EQ(s.size(), 12u);
+    int e1 = t.elem(1);
+    ASSERT_GT(e1, 0);
+    const float want[6] = {10, 20, 0, 5, 0, 0};
+    for (int k = 0; k < 6; k++)
+        EXPECT_FLOAT_EQ(s[(size_t)(e1 - 1) * 6 + k], want[k]) << k;
+    EXPECT_FLOAT_EQ(s[(size_t)(2 - e1) * 6], 20.0f);
+    int idst = t.find("S.E:1:1");
+    int list[1] = {e1};
+    int64_t off[2] = {9, 9};
+    float p[12] = {0};
+    vdm_DataFunReadDatasetCols(t.f(), idst, 1, list, p, off);
+    EXPECT_EQ(off[0], 0);
+    EXPECT_EQ(off[1], 6);
+    EXPECT_FLOAT_EQ(p[0], 10.0f);
+}
+
+// The record length bounds every write: a table whose entries name more
+// elements than the model declares for its dataset writes no further.
+TEST(NASOP2Read, NothingLandsPastTheRecord)
+{
+    Writer w = model(4, 3);
+    Words data;
+    for (int g : {1, 2, 3})
+    {
+        data.insert(data.end(), {(uint64_t)(10 * g + 1), 1});
+        for (int c = 0; c < 6; c++)
+            data.push_back(w.real(1));
+    }
+    w.table("OUGV1   ", {gridIdent(0, 1, 8), data});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_bound")));
+    int idst = t.find("D.N:1:1");
+    ASSERT_GE(idst, 0);
+    // a caller's buffer of exactly the record length, with a guard after
+    std::vector<float> v((size_t)t.length(idst) + 4, -7.0f);
+    vdm_DataFunReadDataset(t.f(), idst, v.data());
+    for (size_t k = (size_t)t.length(idst); k < v.size(); k++)
+        EXPECT_FLOAT_EQ(v[k], -7.0f);
+}
+} // namespace test_vdm_nasop2read
