@@ -9,6 +9,12 @@
 #include "vdm_library.h"
 #include "vdm_naslib.h"
 #include "vdm_nasop2grid.h"
+#include "vdm_lman.h"
+#include "vis_connect.h"
+#include "vis_gridfun.h"
+#include "vis_model.h"
+#include "vis_rprop.h"
+#include "vis_state.h"
 #include "vut_err.h"
 
 #include <gtest/gtest.h>
@@ -197,6 +203,77 @@ TEST(NASOP2Read, RealFilesMatchTheIndependentReader)
         expectNear(v, (size_t)(n0 - 1) * 6, row0, 6);
         if (!c.element)
             expectNear(v, (size_t)(nl - 1) * 6, rowl, 6);
+    }
+}
+
+// The library manager builds the model of a real file and loads its
+// displacements and solid stresses as states, with the independent
+// reader's values.
+TEST(NASOP2Read, LibraryManagerLoadsModelAndStates)
+{
+    struct Case
+    {
+        const char* file;
+        const char* dataset;
+        const char* result;
+        int parent; // 1 nodes, 4 elements
+    };
+    const Case cases[] = {
+        {"sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2", "D.N:1:1",
+         "eigenvectors", 1},
+        {"unit_pload4_ctetra10/ctetra10.op2", "S.E:1:1", "stress.ctetra_stress", 4},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.dataset);
+        std::string path = dataDir() + c.file;
+        std::string json = slurp(path.substr(0, path.rfind('/')) + "/expected.json");
+        Table t;
+        ASSERT_TRUE(t.open(path));
+        vdm_LMan* lm = vdm_LManBegin();
+        vdm_LManSetObject(lm, VDM_DATAFUN, t.f());
+        vis_Model* model = vis_ModelBegin();
+        vdm_LManLoadModel(lm, model);
+        ASSERT_EQ(vdm_LManError(lm), 0);
+        vis_Connect* con = nullptr;
+        vis_GridFun* gf = nullptr;
+        vis_ModelGetObject(model, 2080, (void**)&con);
+        vis_ModelGetObject(model, 2070, (void**)&gf);
+        ASSERT_NE(con, nullptr);
+        int nn = 0, ne = 0;
+        vis_ConnectInq(con, &nn, &ne);
+        EXPECT_EQ(c.parent == 1 ? nn : ne, (int)(c.parent == 1 ? t.ints("NID.N").size()
+                                                              : t.ints("EID.E").size()));
+        vis_State* s = vis_StateBegin();
+        vis_StateSetObject(s, 2070, gf);
+        vis_RProp* r = vis_RPropBegin();
+        vis_RPropDef(r, c.parent, 0);
+        vis_RPropSetDatasetName(r, c.dataset);
+        vdm_LManLoadState(lm, s, r);
+        ASSERT_EQ(vdm_LManError(lm), 0);
+        int first = (int)sample(json, c.result, "1", "first_id").at(0);
+        std::vector<double> row0 = sample(json, c.result, "1", "row0_step0");
+        // the model's entity carrying the first id
+        int at = 0;
+        for (int i = 1; i <= (c.parent == 1 ? nn : ne); i++)
+        {
+            int id = 0;
+            if (c.parent == 1)
+                vis_ConnectNodeAssoc(con, 10, 1, &i, &id);
+            else
+                vis_ConnectElemAssoc(con, 10, 1, &i, &id);
+            if (id == first)
+                at = i;
+        }
+        ASSERT_GT(at, 0);
+        std::vector<float> v(6);
+        vis_StateData(s, 1, &at, v.data());
+        expectNear(v, 0, row0, 6);
+        vis_RPropEnd(r);
+        vis_StateEnd(s);
+        vis_ModelFreeObjects(model);
+        vis_ModelEnd(model);
+        vdm_LManEnd(lm);
     }
 }
 
