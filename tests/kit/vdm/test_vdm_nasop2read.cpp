@@ -6,6 +6,7 @@
 #include "nasop2_writer.h"
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
+#include "vdm_describe.h"
 #include "vdm_library.h"
 #include "vdm_naslib.h"
 #include "vdm_nasop2grid.h"
@@ -545,5 +546,161 @@ TEST(NASOP2Read, NothingLandsPastTheRecord)
     vdm_DataFunReadDataset(t.f(), idst, v.data());
     for (size_t k = (size_t)t.length(idst); k < v.size(); k++)
         EXPECT_FLOAT_EQ(v[k], -7.0f);
+}
+// The parameter datasets come from the file's header and model.
+TEST(NASOP2Read, ParameterDatasets)
+{
+    Table t;
+    ASSERT_TRUE(t.open(dataDir() + "unit_pload4_ctetra10/ctetra10.op2"));
+    std::vector<int> w = t.ints("PARAMETER.INT.T");
+    ASSERT_EQ(w.size(), 200u);
+    EXPECT_EQ(w[0], 10); // nodes
+    EXPECT_EQ(w[1], 1);  // elements
+    EXPECT_EQ(w[13], 10);
+    std::vector<int> h = t.ints("PARAMETER.HOL.T");
+    ASSERT_EQ(h.size(), 200u);
+    const char* c = (const char*)h.data();
+    EXPECT_EQ(std::string(c + 80, 7), "Nastran");
+    for (int k = 87; k < 96; k++)
+        EXPECT_EQ(c[k], 0) << k;
+    // the date words as two-digit fields
+    std::string date(c + 128, strnlen(c + 128, 16));
+    ASSERT_GE(date.size(), 8u) << date;
+    EXPECT_EQ(date[2], '/');
+    EXPECT_EQ(date[5], '/');
+}
+
+// a model of two quadrilaterals and a block the description does not know,
+// read through a descriptor made here: the entry forms no real file shows
+struct Injected
+{
+    Table t;
+    vdm_NASOP2Desc desc;
+    int idst = -1;
+    // the block's subtable holds one IDENT record and the entries
+    Injected(const Words& entries, int etype, int len, const vdm_NASOP2Desc& d, int64_t lrec)
+    {
+        Writer w;
+        w.ws = 4;
+        w.big = false;
+        w.label("NX10.1  ");
+        Words grid = {4501, 45, 1};
+        for (int k = 1; k <= 6; k++)
+            grid.insert(grid.end(),
+                        {(uint64_t)k, 0, w.real(k % 3), w.real(k / 3), w.real(0), 0, 0, 0});
+        w.table("GEOM1   ", {grid});
+        auto R = [&](double x) { return w.real(x); };
+        Words quads = {2958, 51, 177};
+        quads.insert(quads.end(), {1, 2, 1, 2, 5, 4, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
+        quads.insert(quads.end(), {2, 2, 2, 3, 6, 5, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
+        w.table("GEOM2   ", {quads});
+        w.table("XINJECT ", {elemIdent(1, etype, len), entries});
+        EXPECT_TRUE(t.open(writeFile(w.b, "read_inject")));
+        desc = d;
+        desc.pos = -1;
+        int nb = vdm_NASLibNumBlocks(t.lib.get());
+        for (int b = 0; b < nb; b++)
+        {
+            char name[9];
+            int64_t pos = 0;
+            int trailer[7];
+            vdm_NASLibGetBlock(t.lib.get(), b, name, &pos, trailer);
+            if (std::string(name) == "XINJECT ")
+                desc.pos = pos;
+        }
+        EXPECT_GE(desc.pos, 0);
+        vdm_Library* lib = nullptr;
+        vdm_DataFunGetLibrary(t.f(), &lib);
+        vdm_Dataset* ds = nullptr;
+        vdm_LibraryNewDataset(lib, 0, "X.EL:1:1", lrec, d.ncomp, (int)(lrec / d.ncomp), 2, &ds);
+        vdm_DatasetSetObject(ds, &desc);
+        idst = t.find("X.EL:1:1");
+    }
+    std::vector<float> read(int64_t n)
+    {
+        std::vector<float> v((size_t)n);
+        vdm_DataFunReadDataset(t.f(), idst, v.data());
+        return v;
+    }
+};
+
+// Entries of a head and one group per corner: an element the model lacks
+// has no known length, so its table's record ends there; read on, its
+// groups would be taken as heads and write into another element.
+TEST(NASOP2Read, GroupEntriesOfAnElementTheModelLacks)
+{
+    for (int layout : {-45, -44})
+    {
+        SCOPED_TRACE(layout);
+        int head = layout == -44 ? 3 : 2;
+        int group = 4;
+        Words e;
+        auto entry = [&](int id, float base) {
+            e.push_back((uint64_t)(10 * id + 1));
+            if (layout == -44)
+                e.insert(e.end(), {5, (uint64_t)(group - 1)}); // material 5, group length
+            else
+                e.push_back(0);
+            for (int c = 0; c < 4; c++)
+                for (int k = 0; k < group; k++)
+                {
+                    float v = base + 10 * c + k;
+                    uint32_t u;
+                    std::memcpy(&u, &v, 4);
+                    e.push_back(u);
+                }
+        };
+        entry(1, 100);
+        // element 7 is not in the model; its first group word would read
+        // as the head of element 2
+        e.push_back(71);
+        for (int k = 1; k < head; k++)
+            e.push_back(layout == -44 ? (k == 1 ? 5 : group - 1) : 0);
+        for (int k = 0; k < 4 * group; k++)
+            e.push_back(k == 0 ? 21 : (k == 1 ? 5 : (k == 2 ? 3 : 0x40400000u)));
+        entry(2, 200);
+        vdm_NASOP2Desc d{};
+        d.layout = layout;
+        d.slot = 0;
+        d.ncomp = 1;
+        d.value = 5;
+        d.kind = 1;
+        Injected inj(e, 33, 0, d, 8);
+        std::vector<float> v = inj.read(8);
+        // element 1: the first word of each corner group
+        for (int c = 0; c < 4; c++)
+            EXPECT_FLOAT_EQ(v[(size_t)c], 100.0f + 10 * c) << c;
+        for (int c = 4; c < 8; c++)
+            EXPECT_FLOAT_EQ(v[(size_t)c], 0.0f) << c;
+    }
+}
+
+// Gasket status maps 0..5; another status leaves the prefill.
+TEST(NASOP2Read, GasketStatusOutsideTheMap)
+{
+    Words e = {11, 2, 7, 5, 21, 0, 3, (uint64_t)-1};
+    vdm_NASOP2Desc d{};
+    d.layout = -62;
+    d.slot = 1;
+    d.ncomp = 3;
+    d.kind = 26;
+    d.elem = 1;
+    Injected inj(e, 47, 4, d, 6);
+    vdm_DataFunSetMode(inj.t.f(), 1, 1);
+    std::vector<float> v = inj.read(6);
+    int e1 = inj.t.elem(1), e2 = inj.t.elem(2);
+    ASSERT_GT(e1, 0);
+    ASSERT_GT(e2, 0);
+    auto bits = [&](int at) {
+        uint32_t u;
+        std::memcpy(&u, &v[(size_t)at], 4);
+        return u;
+    };
+    EXPECT_FLOAT_EQ(v[(size_t)(e1 - 1) * 3], 2.0f);
+    EXPECT_EQ(bits((e1 - 1) * 3 + 1), 0xffffffffu); // status 7
+    EXPECT_FLOAT_EQ(v[(size_t)(e1 - 1) * 3 + 2], 6.0f);
+    EXPECT_FLOAT_EQ(v[(size_t)(e2 - 1) * 3], 0.0f);
+    EXPECT_FLOAT_EQ(v[(size_t)(e2 - 1) * 3 + 1], 4.0f);
+    EXPECT_EQ(bits((e2 - 1) * 3 + 2), 0xffffffffu); // status -1
 }
 } // namespace test_vdm_nasop2read

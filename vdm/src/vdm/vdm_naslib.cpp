@@ -207,6 +207,9 @@ struct vdm_NASLibImpl
     vdm_NASOP2ReadCache* readcache = nullptr;
     std::vector<float> elemangles;
     bool anglesmade = false;
+    /* the header's title and date, for the parameter datasets */
+    char title[29] = "";
+    int date[3] = {0, 0, 0};
 
     ~vdm_NASLibImpl()
     {
@@ -2665,6 +2668,8 @@ void openOutput2(vdm_NASLib* p, const char* path)
         setError(p, SYS_ERROR_FORMAT, text);
         return;
     }
+    snprintf(m->title, sizeof m->title, "%s", tape);
+    memcpy(m->date, date, sizeof m->date);
     vdm_NASLibioGetParami(m->io, 1, &m->wide);
     vdm_NASLibioGetParami(m->io, 2, &m->swap);
     vdm_NASLibioGetParami(m->io, 3, &m->variant);
@@ -3217,6 +3222,11 @@ void vdm_NASLibReadDatasetCols(vdm_NASLib* p, int idst, int count, const int* li
     rm.convention = p->convention;
     rm.swap = m->swap;
     rm.cache = &m->readcache;
+    rm.title = m->title;
+    rm.verstext = m->verstext;
+    memcpy(rm.date, m->date, sizeof rm.date);
+    rm.sol = m->sol;
+    rm.libtype = c->libtype;
     vdm_NASOP2ReadValues(&rm, idst, position ? count : 0, list, values, position);
 }
 

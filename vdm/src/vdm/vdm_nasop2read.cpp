@@ -20,6 +20,7 @@
 #include "vut_rotate.h"
 
 #include <math.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <algorithm>
@@ -735,11 +736,14 @@ void packedRules(Read& r)
 bool memoryDataset(Read& r, int kind, const char* name, int64_t lrec, int ncol)
 {
     const vdm_NASOP2Results* res = r.m->results;
-    if (!res)
+    if (!res && kind != 1012 && kind != 1013)
         return false;
     vsy_Dictionary* dict = nullptr;
     switch (kind)
     {
+    case 1012:
+    case 1013:
+        break;
     case 3101:
         dict = res->nodeindexdict;
         break;
@@ -756,6 +760,27 @@ bool memoryDataset(Read& r, int kind, const char* name, int64_t lrec, int ncol)
         return false;
     }
     int* iv = (int*)r.out;
+    if (kind == 1012 && lrec >= 14)
+    {
+        iv[0] = r.cache->numnode;
+        iv[1] = r.cache->numelem;
+        iv[9] = r.m->sol;
+        iv[13] = r.m->libtype;
+        return true;
+    }
+    if (kind == 1013 && lrec >= 36)
+    {
+        char* c = (char*)r.out;
+        const size_t t = strnlen(r.m->title, 80);
+        memcpy(c, r.m->title, t);
+        memcpy(c + 80, "Nastran", 7);
+        memcpy(c + 96, r.m->verstext, strnlen(r.m->verstext, 16));
+        char d[32];
+        snprintf(d, sizeof d, "%02d/%02d/%02d", r.m->date[0], r.m->date[1],
+                 r.m->date[2]);
+        memcpy(c + 128, d, strnlen(d, 16));
+        return true;
+    }
     if (kind == 5105)
     {
         if (r.n > 0)

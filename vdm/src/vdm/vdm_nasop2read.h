@@ -53,6 +53,13 @@ typedef struct vdm_NASOP2ReadModel
     int swap = 0;
     int fluid = 0, structural = 0; /* grid point counts by kind */
     vdm_NASOP2ReadCache** cache = nullptr;
+    /* the parameter datasets: the header's title, version text and date
+       words, the solution sequence and the library type */
+    const char* title = "";
+    const char* verstext = "";
+    int date[3] = {0, 0, 0};
+    int sol = 0;
+    int libtype = 10;
 } vdm_NASOP2ReadModel;
 
 /* Reads dataset idst (the caller has checked the index and the data
