@@ -703,4 +703,74 @@ TEST(NASOP2Read, GasketStatusOutsideTheMap)
     EXPECT_FLOAT_EQ(v[(size_t)(e2 - 1) * 3 + 1], 4.0f);
     EXPECT_EQ(bits((e2 - 1) * 3 + 2), 0xffffffffu); // status -1
 }
+// a text attribute of a dataset, "-" when absent
+std::string attribute(Table& t, int idst, const char* name)
+{
+    int na = 0;
+    vdm_DataFunNumAttribute(t.f(), idst, &na);
+    for (int k = 0; k < na; k++)
+    {
+        char an[256];
+        int len = 0, type = 0;
+        vdm_DataFunInqAttribute(t.f(), idst, k, an, &len, &type);
+        if (std::string(an) != name || type != 3)
+            continue;
+        std::vector<char> v((size_t)len + 1, 0);
+        vdm_DataFunAttValue(t.f(), idst, k, v.data());
+        return v.data();
+    }
+    return "-";
+}
+
+// A transient SORT2 displacement block: one subtable per grid, entries per
+// time step; a change of subcase closes the group.
+TEST(NASOP2Read, GridHistoriesOfASort2Table)
+{
+    Writer w = model(4, 3);
+    const int nsteps = 4;
+    std::vector<Words> recs;
+    for (int g : {1, 2, 3})
+    {
+        Words id = gridIdent(2, 1, 8);
+        id[0] = 61; // transient, device 1
+        id[3] = g == 3 ? 2 : 1;
+        id[4] = (uint64_t)(10 * g + 1);
+        recs.push_back(id);
+        Words data;
+        for (int k = 1; k <= nsteps; k++)
+        {
+            data.insert(data.end(), {w.real(0.5 * k), 1});
+            for (int c = 0; c < 6; c++)
+                data.push_back(w.real(100 * g + 10 * k + c));
+        }
+        recs.push_back(data);
+    }
+    w.table("OUGV2   ", recs);
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_sort2")));
+    int h1 = t.find("HIST.D.N:1"), h2 = t.find("HIST.D.N:2");
+    ASSERT_GE(h1, 0);
+    ASSERT_GE(h2, 0);
+    EXPECT_EQ(t.length(h1), 6 * nsteps * 2);
+    EXPECT_EQ(t.length(h2), 6 * nsteps);
+    EXPECT_EQ(attribute(t, h1, "Link.Time"), attribute(t, h2, "Link.Time"));
+    EXPECT_EQ(attribute(t, h1, "Link.Step"), "HIST.STEP.T:1");
+    std::string time = attribute(t, h1, "Link.Time");
+    ASSERT_NE(time, "-");
+    std::vector<float> tv = t.read(time);
+    ASSERT_EQ(tv.size(), (size_t)nsteps);
+    EXPECT_FLOAT_EQ(tv[0], 0.5f);
+    EXPECT_FLOAT_EQ(tv[3], 2.0f);
+    std::vector<int> steps = t.ints("HIST.STEP.T:1");
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4}));
+    std::vector<int> nodes = t.ints(attribute(t, h1, "Link.Index"));
+    EXPECT_EQ(nodes, (std::vector<int>{t.node(1), t.node(2)}));
+    // grid after grid, step after step
+    std::vector<float> v = t.read("HIST.D.N:1");
+    ASSERT_EQ(v.size(), 48u);
+    EXPECT_FLOAT_EQ(v[0], 110.0f);
+    EXPECT_FLOAT_EQ(v[6], 120.0f);
+    EXPECT_FLOAT_EQ(v[24 + 5], 215.0f);
+    EXPECT_FLOAT_EQ(t.read("HIST.D.N:2")[0], 310.0f);
+}
 } // namespace test_vdm_nasop2read

@@ -26,6 +26,7 @@
 #include "vdm_nasop2eig.h"
 #include "vdm_nasop2mat.h"
 #include "vdm_nasop2read.h"
+#include "vdm_nasop2hist.h"
 #include "vdm_setdef.h"
 #include "vdm_nametab.h"
 #include "vdm_loaddef.h"
@@ -2299,6 +2300,16 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
         {
             vdm_NASLibioSeek(m->io, b.pos);
             if (!vdm_NASOP2DefEigen(&r, b.name, ne))
+            {
+                ok = false;
+                break;
+            }
+            continue;
+        }
+        if (vdm_NASOP2IsGridSort2(b.name))
+        {
+            vdm_NASLibioSeek(m->io, b.pos);
+            if (!vdm_NASOP2DefGridSort2(&r, b.name))
             {
                 ok = false;
                 break;

@@ -949,3 +949,13 @@ bool vdm_NASOP2DefGridSort1(vdm_NASOP2Results* r, const char* name)
     }
     return vdm_NASLibioError(r->io) == 0;
 }
+
+const char* vdm_NASOP2GridKind(int kind, vdm_NASOP2Quals* q)
+{
+    if (kind <= 0 || kind >= 45)
+        return nullptr;
+    for (const char* qn : vdm_nasop2grid::kinds[kind].q)
+        if (qn)
+            q->add(vdm_NASOP2Qual(qn));
+    return vdm_nasop2grid::kinds[kind].prefix;
+}

@@ -39,6 +39,7 @@ typedef struct vdm_NASOP2Desc
     int random = 0;   /* random kind */
     int vonmises = 0; /* von Mises kind */
     int elem = 0;     /* 1 at location element */
+    int records = 0;  /* consecutive subtables of one history from pos */
     /* the further IDENT records of the same state */
     std::vector<int64_t> more;
 } vdm_NASOP2Desc;
@@ -113,6 +114,8 @@ struct vdm_NASOP2Results
     std::vector<int> sections;
     vsy_Dictionary* sectdict = nullptr;
     int numsect = 0;
+    /* the step and step-value tables of the histories (their own owner) */
+    std::shared_ptr<void> histtables;
     ~vdm_NASOP2Results();
 };
 
@@ -175,6 +178,10 @@ int vdm_NASOP2LinkStep(vdm_NASOP2Results* r, float v);
 void vdm_NASOP2RotorLabel(vdm_NASOP2Results* r, int index, const int* ident);
 /* an item joined to a qualifier text with a comma, cut at 255 characters */
 void vdm_NASOP2AddText(std::string& text, const std::string& item);
+
+/* the prefix of a row of the grid kind table (null outside it), its
+   qualifiers added to q */
+const char* vdm_NASOP2GridKind(int kind, vdm_NASOP2Quals* q);
 
 /* true for the names of the grid-point result family */
 bool vdm_NASOP2IsGridTable(const char* name);

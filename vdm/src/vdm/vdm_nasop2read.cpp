@@ -6,6 +6,7 @@
 #include "vdm_nasop2read_impl.h"
 
 #include "vdm_nasop2grid.h"
+#include "vdm_nasop2hist.h"
 #include "vdm_naslibio.h"
 #include "vdm_library.h"
 #include "vdm_dataset.h"
@@ -383,6 +384,44 @@ void gridRule(Read& r)
     }
     default:
         break;
+    }
+}
+
+/* SORT2 grid histories (3100, -68): consecutive subtables from the
+   position, their entries packed in file order */
+void historyRule(Read& r)
+{
+    const vdm_NASOP2Desc* d = r.desc;
+    vdm_NASLibioSeek(r.m->io, d->pos);
+    bool plain = d->layout == -68;
+    int first = plain ? 1 : 2, second = plain ? 1 + r.ncomp : 8;
+    int64_t at = 0;
+    for (int t = 0; t < d->records; t++)
+    {
+        float reals[VDM_NASOP2_IDENT];
+        int count = 0;
+        if (!vdm_NASOP2ReadIdent(r.m->io, r.ident, reals, &count))
+            return;
+        r.status = 0;
+        int len = r.ident[9];
+        while (r.entry(len))
+        {
+            if (r.pw == 2)
+                for (int k = 0; k < r.ncomp && second + k < r.elen; k++)
+                {
+                    r.put(at + 2 * k, r.ef[(size_t)(first + k)]);
+                    r.put(at + 2 * k + 1, r.ef[(size_t)(second + k)]);
+                }
+            else
+            {
+                int from = r.part >= 3 ? second : first;
+                for (int k = 0; k < r.ncomp && from + k < r.elen; k++)
+                    r.put(at + k, r.ef[(size_t)(from + k)]);
+            }
+            at += (int64_t)r.ncomp * r.pw;
+        }
+        if (r.status == 2)
+            return;
     }
 }
 
@@ -875,7 +914,10 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
         if (filled)
             return;
         vdm_DataTypeFill(values, (int)std::min<int64_t>(lrec, INT32_MAX), type, 0);
-        memoryDataset(r, kind, name, lrec, ncol);
+        if ((kind == 5101 || kind == 5102) && m->results)
+            vdm_NASOP2HistTableValues(m->results, kind, name, type, lrec, values);
+        else
+            memoryDataset(r, kind, name, lrec, ncol);
         return;
     }
     bool undef = m->markundef && code < 0 && code != -31 && code != -35;
@@ -941,6 +983,10 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
         break;
     case -5:
         balanceRule(r);
+        break;
+    case 3100:
+    case -68:
+        historyRule(r);
         break;
     case -67:
     case -69:
