@@ -773,4 +773,46 @@ TEST(NASOP2Read, GridHistoriesOfASort2Table)
     EXPECT_FLOAT_EQ(v[24 + 5], 215.0f);
     EXPECT_FLOAT_EQ(t.read("HIST.D.N:2")[0], 310.0f);
 }
+// Flutter summaries and buckling paths: one dataset per subtable, each
+// with its own step values (a shorter path after a longer one keeps none of
+// the longer one's tail).
+TEST(NASOP2Read, FlutterAndBucklingTables)
+{
+    Writer w = model(4, 2);
+    auto ident = [&](int w4, int w5, int len) {
+        Words r = gridIdent(0, 1, len);
+        r[3] = (uint64_t)w4;
+        r[4] = (uint64_t)w5;
+        r[5] = w.real(0.8); // Mach number
+        return r;
+    };
+    Words flutter;
+    for (int k = 0; k < 3; k++)
+        for (double x : {100.0 + k, 9.0, -0.01 * k, 5.0 + k})
+            flutter.push_back(w.real(x));
+    w.table("OVG     ", {ident(1, 20, 4), flutter});
+    Words longer, shorter;
+    for (int k = 0; k < 3; k++)
+        for (double x : {0.1 * (k + 1), 10.0 + k})
+            longer.push_back(w.real(x));
+    for (int k = 0; k < 2; k++)
+        for (double x : {0.5 * (k + 1), 20.0 + k})
+            shorter.push_back(w.real(x));
+    w.table("OBCKL   ", {ident(1, 0, 2), longer, ident(2, 0, 2), shorter});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_special")));
+    int f = t.find("SCALARS.[AERO].T:1:2");
+    ASSERT_GE(f, 0);
+    std::vector<float> v = t.read("SCALARS.[AERO].T:1:2");
+    ASSERT_EQ(v.size(), 9u);
+    const float want[9] = {100, -0.0f, 5, 101, -0.01f, 6, 102, -0.02f, 7};
+    for (int k = 0; k < 9; k++)
+        EXPECT_FLOAT_EQ(v[(size_t)k], want[k]) << k;
+    std::vector<float> p1 = t.read("HIST.LOAD_FACT.T:1"), p2 = t.read("HIST.LOAD_FACT.T:2");
+    EXPECT_EQ(p1, (std::vector<float>{0.1f, 0.2f, 0.3f}));
+    EXPECT_EQ(p2, (std::vector<float>{0.5f, 1.0f}));
+    std::string a2 = attribute(t, t.find("HIST.LOAD_FACT.T:2"), "Link.ArcLength");
+    ASSERT_NE(a2, "-");
+    EXPECT_EQ(t.read(a2), (std::vector<float>{20.0f, 21.0f}));
+}
 } // namespace test_vdm_nasop2read

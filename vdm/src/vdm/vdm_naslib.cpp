@@ -27,6 +27,7 @@
 #include "vdm_nasop2mat.h"
 #include "vdm_nasop2read.h"
 #include "vdm_nasop2hist.h"
+#include "vdm_nasop2spec.h"
 #include "vdm_setdef.h"
 #include "vdm_nametab.h"
 #include "vdm_loaddef.h"
@@ -2300,6 +2301,16 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
         {
             vdm_NASLibioSeek(m->io, b.pos);
             if (!vdm_NASOP2DefEigen(&r, b.name, ne))
+            {
+                ok = false;
+                break;
+            }
+            continue;
+        }
+        if (int special = vdm_NASOP2SpecialTable(b.name))
+        {
+            vdm_NASLibioSeek(m->io, b.pos);
+            if (!vdm_NASOP2DefSpecial(&r, b.name, special))
             {
                 ok = false;
                 break;

@@ -243,6 +243,12 @@ bool vdm_NASOP2DefGridSort2(vdm_NASOP2Results* r, const char* name)
     return vdm_NASLibioError(r->io) == 0;
 }
 
+void vdm_NASOP2DefHistValues(vdm_NASOP2Results* r, int linktype, vsy_DblVec* values, char* name)
+{
+    Tables* t = tablesOf(r);
+    vdm_LibraryDefHistAbscissa(r->library, t->values, &t->numvalues, linktype, values, name);
+}
+
 bool vdm_NASOP2HistTableValues(const vdm_NASOP2Results* r, int kind, const char* name, int type,
                                int64_t lrec, void* values)
 {
