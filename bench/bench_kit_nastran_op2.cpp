@@ -191,6 +191,7 @@ int find(vdm_DataFun* df, const char* want, int64_t* lrec)
 void BM_OpenAndReadDS(benchmark::State& state)
 {
     std::vector<float> values;
+    const bool read = state.range(0) != 0;
     for (auto _ : state)
     {
         vdm_NASLib* lib = vdm_NASLibBegin();
@@ -200,6 +201,8 @@ void BM_OpenAndReadDS(benchmark::State& state)
         bool ok = vdm_DataFunError(df) == 0;
         for (const char* name : {"D.N:1:1", "S.E:1:1"})
         {
+            if (!read)
+                break;
             int64_t lrec = 0;
             int idst = ok ? find(df, name, &lrec) : -1;
             if (idst < 0)
@@ -221,7 +224,8 @@ void BM_OpenAndReadDS(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_OpenAndReadDS)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// 0: the open alone, 1: the open and the two reads
+BENCHMARK(BM_OpenAndReadDS)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char** argv)
 {
@@ -230,9 +234,14 @@ int main(int argc, char** argv)
     BenchRatio::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double plain = reporter.Time("BM_PlainRead/iterations:3/real_time");
-    const double ours = reporter.Time("BM_OpenAndReadDS/iterations:3/real_time");
+    const double open = reporter.Time("BM_OpenAndReadDS/0/iterations:3/real_time");
+    const double ours = reporter.Time("BM_OpenAndReadDS/1/iterations:3/real_time");
     if (plain > 0.0)
+    {
         std::printf("OUTPUT2 open and D and S read / plain read: %.2f\n", ours / plain);
+        std::printf("  of which the open / plain read: %.2f, the two reads / plain read: %.2f\n",
+                    open / plain, (ours - open) / plain);
+    }
     std::remove(op2Path().c_str());
     return 0;
 }

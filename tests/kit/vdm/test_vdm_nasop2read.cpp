@@ -773,6 +773,63 @@ TEST(NASOP2Read, GridHistoriesOfASort2Table)
     EXPECT_FLOAT_EQ(v[24 + 5], 215.0f);
     EXPECT_FLOAT_EQ(t.read("HIST.D.N:2")[0], 310.0f);
 }
+// Grid point force balance: each line name goes only to its own balance
+// dataset, element contributions only to the element nodal forces.
+TEST(NASOP2Read, ForceBalanceLines)
+{
+    auto chars = [](const char* s8, uint64_t* w) {
+        uint32_t a, b;
+        std::memcpy(&a, s8, 4);
+        std::memcpy(&b, s8 + 4, 4);
+        w[0] = a;
+        w[1] = b;
+    };
+    Words e;
+    auto line = [&](int grid, int elem, const char* name, float base) {
+        e.push_back((uint64_t)(10 * grid + 1));
+        e.push_back((uint64_t)elem);
+        uint64_t w2[2];
+        chars(name, w2);
+        e.insert(e.end(), {w2[0], w2[1]});
+        for (int k = 0; k < 6; k++)
+        {
+            float v = base + k;
+            uint32_t u;
+            std::memcpy(&u, &v, 4);
+            e.push_back(u);
+        }
+    };
+    line(2, 1, "QUAD4   ", 10);  // element 1 at its second node (grid 2)
+    line(2, 0, "F-OF-SPC", 20);
+    line(2, 0, "APP-LOAD", 30);
+    line(2, 0, "*TOTALS*", 40);
+    struct Case
+    {
+        int kind;
+        int64_t lrec;
+        int at;      // where the line lands (grid 2 is node 2)
+        float first; // 0: nothing there
+    } cases[] = {{43, 36, 6, 40}, {42, 36, 6, 30}, {40, 36, 6, 20}, {41, 36, 6, 0}, {10, 48, 6, 10}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        vdm_NASOP2Desc d{};
+        d.layout = -5;
+        d.slot = 1;
+        d.ncomp = 6;
+        d.kind = c.kind;
+        Injected inj(e, 0, 10, d, c.lrec);
+        ASSERT_EQ(inj.t.node(2), 2);
+        std::vector<float> v = inj.read(c.lrec);
+        float sum = 0;
+        for (float x : v)
+            sum += x;
+        EXPECT_FLOAT_EQ(v[(size_t)c.at], c.first);
+        // one line at most in each dataset
+        EXPECT_FLOAT_EQ(sum, c.first == 0 ? 0 : 6 * c.first + 15);
+    }
+}
+
 // Flutter summaries and buckling paths: one dataset per subtable, each
 // with its own step values (a shorter path after a longer one keeps none of
 // the longer one's tail).
