@@ -3,6 +3,7 @@
 // (OUGV1) and one centre-output shell stress subtable (OES1X, element type
 // 33) of one subcase. Open plus reading "D.N:1:1" and "S.E:1:1" whole,
 // against a plain read() of the same bytes in the same run.
+#include "bench_op2_records.h"
 #include "bench_ratio.h"
 #include "vdm_datafun.h"
 #include "vdm_naslib.h"
@@ -24,59 +25,7 @@ const int kSide = 1000;
 const int kGrids = (kSide + 1) * (kSide + 1);
 const int kShells = kSide * kSide;
 
-// the bench's own framed-record writer: 4-byte words, machine order
-struct Out
-{
-    FILE* f;
-    void marker(int m) { std::fwrite(&m, 4, 1, f); }
-    void rec(const std::vector<int>& w)
-    {
-        marker((int)w.size() * 4);
-        std::fwrite(w.data(), 4, w.size(), f);
-        marker((int)w.size() * 4);
-    }
-    void key(int k) { rec({k}); }
-    void text(const char* s)
-    {
-        int n = (int)std::strlen(s) / 4;
-        marker(n * 4);
-        std::fwrite(s, 1, (size_t)n * 4, f);
-        marker(n * 4);
-    }
-    void head(const char* name)
-    {
-        key(2);
-        text(name);
-        key(-1);
-        key(7);
-        rec({101, 0, 0, 0, 0, 0, 0});
-        key(-2);
-        key(1);
-        rec({0});
-        key(2);
-        text(name);
-        key(-3);
-    }
-    // one logical record of words in physical records of at most chunk
-    void logical(const std::vector<int>& w, size_t chunk, int endkey)
-    {
-        key(1);
-        rec({0});
-        for (size_t at = 0; at < w.size(); at += chunk)
-        {
-            size_t n = std::min(chunk, w.size() - at);
-            key((int)n);
-            rec(std::vector<int>(w.begin() + (long)at, w.begin() + (long)(at + n)));
-        }
-        key(endkey);
-    }
-    void end()
-    {
-        key(1);
-        rec({0});
-        key(0);
-    }
-};
+using BenchOp2::Out;
 
 int word(float x)
 {

@@ -213,7 +213,11 @@ bool Read::entry(int len)
             skipRest();
         return false;
     }
-    vdm_NASLibioGetFloat(m->io, 0, len, ef.data());
+    /* 4-byte words are the floats' own bits; 8-byte reals are narrowed */
+    if (m->io->wide)
+        vdm_NASLibioGetFloat(m->io, 0, len, ef.data());
+    else
+        memcpy(ef.data(), ei.data(), (size_t)len * 4);
     elen = len;
     return true;
 }
