@@ -830,6 +830,43 @@ TEST(NASOP2Read, ForceBalanceLines)
     }
 }
 
+// A power spectral density block of grid items: one history over the
+// grids met, its component list telling which items each grid has.
+TEST(NASOP2Read, RandomFunctionsOfGridItems)
+{
+    Writer w = model(4, 3);
+    std::vector<Words> recs;
+    const int items[3][2] = {{1, 3}, {1, 5}, {3, 3}}; // (grid, item code)
+    for (const auto& it : items)
+    {
+        Words id = gridIdent(0, 1, 2);
+        id[0] = 51; // frequency response
+        id[4] = (uint64_t)(10 * it[0] + 1);
+        id[5] = (uint64_t)it[1];
+        recs.push_back(id);
+        Words data;
+        for (int k = 1; k <= 2; k++)
+            data.insert(data.end(), {w.real(10.0 * k), w.real(100 * it[0] + 10 * it[1] + k)});
+        recs.push_back(data);
+    }
+    w.table("PSDF    ", recs);
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_psdf")));
+    int h = t.find("HIST.D.[PSD].N:1");
+    ASSERT_GE(h, 0);
+    std::string comp = attribute(t, h, "Link.Component");
+    ASSERT_NE(comp, "-");
+    EXPECT_EQ(t.ints(comp), (std::vector<int>{1, 0, 1, 0, 0, 0, 3, 0, 0, 0, 0, 0}));
+    std::vector<float> v = t.read("HIST.D.[PSD].N:1");
+    ASSERT_EQ(v.size(), 24u); // 6 components, 2 steps, 2 grids
+    EXPECT_FLOAT_EQ(v[0], 131.0f);  // grid 1, step 1, component 1
+    EXPECT_FLOAT_EQ(v[2], 151.0f);  // grid 1, step 1, component 3
+    EXPECT_FLOAT_EQ(v[6 + 2], 152.0f);
+    EXPECT_FLOAT_EQ(v[12], 331.0f); // grid 3
+    EXPECT_FLOAT_EQ(v[18], 332.0f);
+    EXPECT_EQ(t.read(attribute(t, h, "Link.Frequency")), (std::vector<float>{10.0f, 20.0f}));
+}
+
 // Flutter summaries and buckling paths: one dataset per subtable, each
 // with its own step values (a shorter path after a longer one keeps none of
 // the longer one's tail).

@@ -2317,6 +2317,16 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
             }
             continue;
         }
+        if (!strcmp(b.name, "AUTO    ") || !strcmp(b.name, "PSDF    "))
+        {
+            vdm_NASLibioSeek(m->io, b.pos);
+            if (!vdm_NASOP2DefRandomFunctions(&r, b.name))
+            {
+                ok = false;
+                break;
+            }
+            continue;
+        }
         if (vdm_NASOP2IsGridSort2(b.name))
         {
             vdm_NASLibioSeek(m->io, b.pos);

@@ -24,7 +24,8 @@ struct Tables
 {
     vsy_Dictionary* steps = vsy_DictionaryBegin();
     vsy_Dictionary* values = vsy_DictionaryBegin();
-    int numsteps = 0, numvalues = 0;
+    vsy_Dictionary* comps = vsy_DictionaryBegin();
+    int numsteps = 0, numvalues = 0, numcomps = 0;
     static void endSteps(void* v) { vsy_IntVecEnd((vsy_IntVec*)v); }
     static void endValues(void* v) { vsy_DblVecEnd((vsy_DblVec*)v); }
     ~Tables()
@@ -38,6 +39,11 @@ struct Tables
         {
             vsy_DictionaryForEach(values, endValues);
             vsy_DictionaryEnd(values);
+        }
+        if (comps)
+        {
+            vsy_DictionaryForEach(comps, endSteps);
+            vsy_DictionaryEnd(comps);
         }
     }
 };
@@ -56,6 +62,9 @@ struct Group
     int category = 0, linktype = 0, random = 0;
     int count = 0;
     std::vector<int> nodes;
+    /* random functions: six slots per grid, the grid's index where the
+       block holds that component */
+    std::vector<int> comps;
     char titles[3][129] = {"", "", ""};
 };
 
@@ -65,7 +74,7 @@ void endIdTran(void* t)
 }
 
 void declare(vdm_NASOP2Results* r, const Group& g, vsy_IntVec* steps, vsy_DblVec* values,
-             const char* table)
+             const char* table, int random = 0)
 {
     int nsteps = 0;
     vsy_IntVecMaxIndex(steps, &nsteps);
@@ -89,7 +98,18 @@ void declare(vdm_NASOP2Results* r, const Group& g, vsy_IntVec* steps, vsy_DblVec
     const char* prefixtext = vdm_NASOP2GridKind(g.kind, &q);
     if (!prefixtext)
         return;
-    if (g.random >= 1 && g.random <= 5)
+    char compname[VDM_NAME_MAX] = "";
+    if (random)
+    {
+        vsy_IntVec* c = vsy_IntVecBegin();
+        for (int v : g.comps)
+            vsy_IntVecAppend(c, v);
+        vdm_LibraryDefComp(r->library, t->comps, &t->numcomps, 1, 0, c, (int64_t)g.comps.size(),
+                           6, (int)g.nodes.size(), indexname, compname);
+        vsy_IntVecEnd(c);
+        q.add(vdm_NASOP2Qual("PSD"));
+    }
+    else if (g.random >= 1 && g.random <= 5)
     {
         static const char* const rq[6] = {nullptr, "PSD", "ATO", "RMS", "NOZ", "CRM"};
         q.add(vdm_NASOP2Qual(rq[g.random]));
@@ -127,6 +147,8 @@ void declare(vdm_NASOP2Results* r, const Group& g, vsy_IntVec* steps, vsy_DblVec
         vdm_NASOP2AddDataset(r, d, desc);
         vdm_DatasetAddAttributec(d, "Link.Index", indexname);
         vdm_DatasetAddAttributec(d, "Link.Step", stepname);
+        if (compname[0])
+            vdm_DatasetAddAttributec(d, "Link.Component", compname);
         if (linkname[0] && g.linktype >= 1 && g.linktype <= 8 && links[g.linktype])
             vdm_DatasetAddAttributec(d, links[g.linktype], linkname);
         vdm_DatasetSetTitles(d, g.titles[0], g.titles[1], g.titles[2], "");
@@ -249,6 +271,96 @@ void vdm_NASOP2DefHistValues(vdm_NASOP2Results* r, int linktype, vsy_DblVec* val
     vdm_LibraryDefHistAbscissa(r->library, t->values, &t->numvalues, linktype, values, name);
 }
 
+bool vdm_NASOP2DefRandomFunctions(vdm_NASOP2Results* r, const char* name)
+{
+    vsy_IntVec* steps = vsy_IntVecBegin();
+    vsy_DblVec* values = vsy_DblVecBegin();
+    Group g;
+    bool started = false, first = true;
+    for (;;)
+    {
+        int64_t pos = 0;
+        vdm_NASLibioTell(r->io, &pos);
+        int ident[VDM_NASOP2_IDENT];
+        float reals[VDM_NASOP2_IDENT];
+        int count = 0;
+        if (!vdm_NASOP2ReadIdent(r->io, ident, reals, &count))
+            break;
+        /* grids only: the element forms need the element types of the
+           element tables, which the model does not keep */
+        static const int bytable[12] = {0, 1, 2, 3, 0, 0, 0, 0, 0, 0, 5, 6};
+        int tcode = ident[1] % 100;
+        int kind = tcode >= 0 && tcode < 12 ? bytable[tcode] : 0;
+        bool ok = true;
+        if (kind != 0)
+        {
+            if (!started || kind != g.kind)
+            {
+                if (started)
+                    declare(r, g, steps, values, name, 1);
+                g = Group();
+                g.pos = pos;
+                g.kind = kind;
+                g.ncomp = 6;
+                g.layout = -16;
+                g.subcase = 1;
+                vdm_NASOP2Titles(r, ident, g.titles);
+                started = true;
+            }
+            g.count++;
+            vdm_NASOP2Approach ap = vdm_NASOP2ApproachOf(ident[0] / 10);
+            g.category = ap.category;
+            g.linktype = ap.linktype;
+            int slot = ident[5] - 2;
+            int node = 0;
+            if (r->nodeindex)
+            {
+                auto it = r->nodeindex->find(ident[4] / 10);
+                if (it != r->nodeindex->end())
+                    node = it->second;
+            }
+            if (node > 0 && slot >= 1 && slot <= 6)
+            {
+                if (g.nodes.empty() || g.nodes.back() != node)
+                {
+                    g.nodes.push_back(node);
+                    g.comps.resize(g.comps.size() + 6, 0);
+                }
+                g.comps[g.comps.size() - 6 + (size_t)slot - 1] = node;
+            }
+        }
+        int len = ident[9];
+        if (first && kind != 0 && len > 0 && len <= 100000)
+        {
+            std::vector<int> e((size_t)len);
+            int status = 0, failed = 0, nread = 0, k = 0;
+            while (status == 0)
+            {
+                vdm_NASLibioReadData(r->io, e.data(), len, 0, &nread, &status, &failed);
+                if (failed)
+                    break;
+                if (nread != len)
+                    continue;
+                float v = 0.0f;
+                vdm_NASLibioGetFloat(r->io, 0, 1, &v);
+                vsy_IntVecAppend(steps, ++k);
+                vsy_DblVecAppend(values, v);
+            }
+            ok = !failed && status != 2;
+        }
+        else
+            ok = vdm_NASOP2SkipRecord(r->io);
+        first = false;
+        if (!ok)
+            break;
+    }
+    if (started && !g.nodes.empty())
+        declare(r, g, steps, values, name, 1);
+    vsy_IntVecEnd(steps);
+    vsy_DblVecEnd(values);
+    return vdm_NASLibioError(r->io) == 0;
+}
+
 bool vdm_NASOP2HistTableValues(const vdm_NASOP2Results* r, int kind, const char* name, int type,
                                int64_t lrec, void* values)
 {
@@ -256,10 +368,10 @@ bool vdm_NASOP2HistTableValues(const vdm_NASOP2Results* r, int kind, const char*
     if (!t)
         return false;
     void* v = nullptr;
-    vsy_DictionaryLookup(kind == 5102 ? t->steps : t->values, name, &v);
+    vsy_DictionaryLookup(kind == 5102 ? t->steps : kind == 5103 ? t->comps : t->values, name, &v);
     if (!v)
         return false;
-    if (kind == 5102)
+    if (kind == 5102 || kind == 5103)
     {
         int* out = (int*)values;
         for (int64_t i = 1; i <= lrec; i++)

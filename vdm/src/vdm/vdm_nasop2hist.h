@@ -20,11 +20,14 @@ bool vdm_NASOP2IsGridSort2(const char* name);
 /* Declares the histories of one block; the reader stands at its first
    IDENT record. False on a read error. */
 bool vdm_NASOP2DefGridSort2(vdm_NASOP2Results* r, const char* name);
+/* "AUTO" and "PSDF" blocks: one history per quantity of grid items
+   ("HIST.D.[PSD].N:1") with the components each grid has ("COMP.N") */
+bool vdm_NASOP2DefRandomFunctions(vdm_NASOP2Results* r, const char* name);
 /* declares (or finds) the step-value dataset of link type 1 time, 2
    frequency, 3 load factor, 4 eigenvalue, 8 arc length; name receives it */
 void vdm_NASOP2DefHistValues(vdm_NASOP2Results* r, int linktype, struct vsy_DblVec* values,
                              char* name);
-/* the values of a step or step-value dataset (kinds 5102, 5101); false
+/* the values of a step or step-value dataset (kinds 5102, 5101) or component dataset (5103); false
    when none is kept under the name */
 bool vdm_NASOP2HistTableValues(const vdm_NASOP2Results* r, int kind, const char* name, int type,
                                int64_t lrec, void* values);

@@ -429,6 +429,41 @@ void historyRule(Read& r)
     }
 }
 
+/* random function items of grids (-16): one subtable per grid and
+   component, one entry per step */
+void randomGridRule(Read& r)
+{
+    const vdm_NASOP2Desc* d = r.desc;
+    vdm_NASLibioSeek(r.m->io, d->pos);
+    int64_t base = 0, wrote = 0;
+    int64_t lastid = -1;
+    for (int t = 0; t < d->records; t++)
+    {
+        float reals[VDM_NASOP2_IDENT];
+        int count = 0;
+        if (!vdm_NASOP2ReadIdent(r.m->io, r.ident, reals, &count))
+            return;
+        r.status = 0;
+        int64_t id = r.ident[4] / 10;
+        int comp = r.ident[5] - 3;
+        if (t > 0 && id != lastid)
+            base += wrote;
+        lastid = id;
+        wrote = 0;
+        int len = r.ident[9];
+        int64_t e = 0;
+        while (r.entry(len))
+        {
+            if (comp >= 0 && comp < r.ncomp && r.elen > 1)
+                r.put(base + e * r.ncomp + comp, r.ef[1]);
+            e++;
+        }
+        wrote = e * r.ncomp;
+        if (r.status == 2)
+            return;
+    }
+}
+
 /* one value of a fixed element rule as a float */
 bool fixedValue(Read& r, int w, int k, float* v)
 {
@@ -918,7 +953,7 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
         if (filled)
             return;
         vdm_DataTypeFill(values, (int)std::min<int64_t>(lrec, INT32_MAX), type, 0);
-        if ((kind == 5101 || kind == 5102) && m->results)
+        if ((kind == 5101 || kind == 5102 || kind == 5103) && m->results)
             vdm_NASOP2HistTableValues(m->results, kind, name, type, lrec, values);
         else
             memoryDataset(r, kind, name, lrec, ncol);
@@ -991,6 +1026,9 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
     case 3100:
     case -68:
         historyRule(r);
+        break;
+    case -16:
+        randomGridRule(r);
         break;
     case -67:
     case -69:
