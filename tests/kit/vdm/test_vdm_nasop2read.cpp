@@ -278,6 +278,29 @@ TEST(NASOP2Read, LibraryManagerLoadsModelAndStates)
     }
 }
 
+// The section table of a layered model read for chosen elements: a number
+// outside the model has no entry (and is not looked up).
+TEST(NASOP2Read, SectionTableByColumns)
+{
+    Table t;
+    ASSERT_TRUE(t.open(dataDir() + "sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2"));
+    int idst = t.find("ELEM.SECT.E:1");
+    ASSERT_GE(idst, 0);
+    std::vector<int> whole = t.ints("ELEM.SECT.E:1");
+    ASSERT_FALSE(whole.empty());
+    const int list[3] = {2, 100000, 1};
+    int64_t off[4] = {7, 7, 7, 7};
+    // callers hand a buffer of the record's size, as the library manager does
+    std::vector<int> v(whole.size(), 0);
+    vdm_DataFunReadDatasetCols(t.f(), idst, 3, list, v.data(), off);
+    EXPECT_EQ(off[0], 0);
+    EXPECT_EQ(off[1], -1);
+    EXPECT_EQ(off[2], 1);
+    EXPECT_EQ(off[3], 2);
+    EXPECT_EQ(v[0], whole[1]);
+    EXPECT_EQ(v[1], whole[0]);
+}
+
 // The model datasets are answered from memory; the result of an unknown
 // index is refused without touching the offsets, a library dataset with
 // -2 in the first offset.
@@ -828,6 +851,62 @@ TEST(NASOP2Read, ForceBalanceLines)
         // one line at most in each dataset
         EXPECT_FLOAT_EQ(sum, c.first == 0 ? 0 : 6 * c.first + 15);
     }
+}
+
+// A SORT2 stress table of shells: one subtable per element, one entry per
+// time; the history holds every element node's tensor step after step.
+TEST(NASOP2Read, ElementHistoriesOfASort2Table)
+{
+    Words e;
+    std::vector<Words> recs;
+    Writer w;
+    w.ws = 4;
+    w.big = false;
+    w.label("NX10.1  ");
+    Words grid = {4501, 45, 1};
+    for (int k = 1; k <= 6; k++)
+        grid.insert(grid.end(), {(uint64_t)k, 0, w.real(k % 3), w.real(k / 3), w.real(0), 0, 0, 0});
+    w.table("GEOM1   ", {grid});
+    auto R = [&](double x) { return w.real(x); };
+    Words quads = {2958, 51, 177};
+    quads.insert(quads.end(), {1, 2, 1, 2, 5, 4, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
+    quads.insert(quads.end(), {2, 2, 2, 3, 6, 5, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
+    w.table("GEOM2   ", {quads});
+    for (int el : {1, 9, 2}) // element 9 is not in the model
+    {
+        Words id = elemIdent(2005, 33, 17);
+        id[0] = 61;
+        id[4] = (uint64_t)(10 * el + 1);
+        recs.push_back(id);
+        Words data;
+        for (int k = 1; k <= 3; k++)
+        {
+            data.push_back(R(0.1 * k));
+            for (int j = 1; j < 17; j++)
+                data.push_back(R(j == 2 ? 100 * el + k : j == 3 ? 7 : 0));
+        }
+        recs.push_back(data);
+    }
+    w.table("OES2    ", recs);
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_elemsort2")));
+    int h = t.find("HIST.S.EL:1");
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(t.length(h), 6 * 8 * 3);
+    EXPECT_EQ(t.ints(attribute(t, h, "Link.Index")), (std::vector<int>{t.elem(1), t.elem(2)}));
+    std::vector<float> v = t.read("HIST.S.EL:1");
+    ASSERT_EQ(v.size(), 144u);
+    // element 1, step 1, every node; then step 2
+    for (int n = 0; n < 4; n++)
+    {
+        EXPECT_FLOAT_EQ(v[(size_t)n * 6], 101.0f) << n;
+        EXPECT_FLOAT_EQ(v[(size_t)n * 6 + 1], 7.0f) << n;
+    }
+    EXPECT_FLOAT_EQ(v[24], 102.0f);
+    // element 2 after all of element 1's steps
+    EXPECT_FLOAT_EQ(v[72], 201.0f);
+    EXPECT_FLOAT_EQ(v[72 + 48], 203.0f);
+    EXPECT_EQ(t.read(attribute(t, h, "Link.Time")), (std::vector<float>{0.1f, 0.2f, 0.3f}));
 }
 
 // A power spectral density block of grid items: one history over the

@@ -2327,6 +2327,16 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
             }
             continue;
         }
+        if (int second = vdm_NASOP2ElemSort2Code(b.name))
+        {
+            vdm_NASLibioSeek(m->io, b.pos);
+            if (!vdm_NASOP2DefElemSort2(&r, m->connect, b.name, second))
+            {
+                ok = false;
+                break;
+            }
+            continue;
+        }
         if (vdm_NASOP2IsGridSort2(b.name))
         {
             vdm_NASLibioSeek(m->io, b.pos);

@@ -484,6 +484,7 @@ bool locationValues(Read& r, const vdm_NASOP2Entry& e, int number, int section, 
     {
     case -3:
     case -28:
+    case -10:
     {
         vdm_NASOP2ItemAsk a;
         a.elem = number;
@@ -516,6 +517,7 @@ bool locationValues(Read& r, const vdm_NASOP2Entry& e, int number, int section, 
         return true;
     }
     case -4:
+    case -11:
     {
         if (d->kind >= 60 && d->kind <= 62)
         {
@@ -620,5 +622,67 @@ void vdm_NASOP2ElemRule(Read& r)
                     r.fillMidside(number, base, r.ncomp);
             }
         }
+    }
+}
+
+void vdm_NASOP2ElemHistRule(Read& r)
+{
+    const vdm_NASOP2Desc* d = r.desc;
+    vdm_NASLibioSeek(r.m->io, d->pos);
+    std::vector<float> v((size_t)r.ncomp);
+    int64_t at = 0;
+    for (int t = 0; t < d->records; t++)
+    {
+        if (!r.next())
+            return;
+        int etype = r.ident[2];
+        int len = r.ident[9];
+        int number = 0;
+        if (!r.elemNumber(r.ident[4] / 10, &number))
+        {
+            /* an element the model lacks has no room in the history */
+            r.skipRest();
+            if (r.status == 2)
+                return;
+            continue;
+        }
+        int el = number - 1;
+        int nn = r.cache->nnodes[(size_t)el];
+        int corners = vdm_nasop2read::cornersOf(r.cache->shape[(size_t)el]);
+        if (corners == 1 || corners > nn)
+            corners = nn;
+        int64_t step = d->elem ? r.ncomp : (int64_t)nn * r.ncomp;
+        while (r.entry(len))
+        {
+            vdm_NASOP2Entry e;
+            e.etype = etype;
+            e.len = r.elen;
+            e.i = r.ei.data();
+            e.f = r.ef.data();
+            if (d->elem)
+            {
+                if (locationValues(r, e, number, 1, 0, v.data()))
+                    for (int k = 0; k < r.ncomp; k++)
+                        r.put(at + k, v[(size_t)k]);
+            }
+            else
+            {
+                int written = 0;
+                for (int k = 1; k <= corners; k++)
+                {
+                    if (!locationValues(r, e, number, 1, k, v.data()))
+                        continue;
+                    written++;
+                    int64_t node = at + (int64_t)r.cornerNode(number, k - 1) * r.ncomp;
+                    for (int c = 0; c < r.ncomp; c++)
+                        r.put(node + c, v[(size_t)c]);
+                }
+                if (written && corners < nn)
+                    r.fillMidside(number, at, r.ncomp);
+            }
+            at += step;
+        }
+        if (r.status == 2)
+            return;
     }
 }

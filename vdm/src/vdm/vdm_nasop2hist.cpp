@@ -2,12 +2,15 @@
 #include "vdm_nasop2hist.h"
 
 #include "vdm_nasop2grid.h"
+#include "vdm_nasop2elem.h"
+#include "vis_connect.h"
 #include "vdm_naslibio.h"
 #include "vdm_auxtab.h"
 #include "vdm_dataset.h"
 #include "vdm_library.h"
 #include "vdm_nametab.h"
 #include "vdm_resultdef.h"
+#include "vdm_describe.h"
 #include "vis_idtran.h"
 #include "vsy_dictionary.h"
 #include "vsy_vector.h"
@@ -15,6 +18,7 @@
 #include <string.h>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace vdm_nasop2hist
@@ -25,7 +29,9 @@ struct Tables
     vsy_Dictionary* steps = vsy_DictionaryBegin();
     vsy_Dictionary* values = vsy_DictionaryBegin();
     vsy_Dictionary* comps = vsy_DictionaryBegin();
-    int numsteps = 0, numvalues = 0, numcomps = 0;
+    vsy_Dictionary* elemindex = vsy_DictionaryBegin(); /* the element index sets */
+    int numsteps = 0, numvalues = 0, numcomps = 0, numelemindex = 0;
+    static void endIndex(void* v) { vis_IdTranEnd((vis_IdTran*)v); }
     static void endSteps(void* v) { vsy_IntVecEnd((vsy_IntVec*)v); }
     static void endValues(void* v) { vsy_DblVecEnd((vsy_DblVec*)v); }
     ~Tables()
@@ -44,6 +50,11 @@ struct Tables
         {
             vsy_DictionaryForEach(comps, endSteps);
             vsy_DictionaryEnd(comps);
+        }
+        if (elemindex)
+        {
+            vsy_DictionaryForEach(elemindex, endIndex);
+            vsy_DictionaryEnd(elemindex);
         }
     }
 };
@@ -271,6 +282,212 @@ void vdm_NASOP2DefHistValues(vdm_NASOP2Results* r, int linktype, vsy_DblVec* val
     vdm_LibraryDefHistAbscissa(r->library, t->values, &t->numvalues, linktype, values, name);
 }
 
+int vdm_NASOP2ElemSort2Code(const char* name)
+{
+    for (const char* n : {"OES2    ", "OSTR2   "})
+        if (strcmp(name, n) == 0)
+            return 1;
+    if (strcmp(name, "OEF2    ") == 0)
+        return 2;
+    return 0;
+}
+
+namespace vdm_nasop2hist
+{
+struct ElemGroup
+{
+    int64_t pos = 0;
+    int subcase = 0, layout = 0, cplx = 0, curv = 0, random = 0, vonmises = 0;
+    int category = 0, linktype = 0, count = 0;
+    int64_t elemnodes = 0;
+    std::vector<vdm_NASOP2ElemDesc> descs;
+    std::vector<int> elems;
+    char titles[3][129] = {"", "", ""};
+};
+
+void declareElem(vdm_NASOP2Results* r, const ElemGroup& g, vsy_IntVec* steps, vsy_DblVec* values,
+                 const char* table)
+{
+    int nsteps = 0;
+    vsy_IntVecMaxIndex(steps, &nsteps);
+    if (g.elems.empty() || nsteps <= 0)
+        return;
+    Tables* t = tablesOf(r);
+    char indexname[VDM_NAME_MAX] = "", stepname[VDM_NAME_MAX] = "", linkname[VDM_NAME_MAX] = "";
+    vis_IdTran* list = vis_IdTranBegin();
+    if (!list)
+        return;
+    vis_IdTranSetIdEnts(list, (int)g.elems.size(), g.elems.data(), nullptr);
+    vdm_LibraryDefIndex(r->library, t->elemindex, &t->numelemindex, 4, list, indexname);
+    vis_IdTranEnd(list);
+    vdm_LibraryDefHistSteps(r->library, t->steps, &t->numsteps, steps, stepname);
+    if (g.linktype)
+        vdm_LibraryDefHistAbscissa(r->library, t->values, &t->numvalues, g.linktype, values,
+                                   linkname);
+    static const char* const links[9] = {nullptr,          "Link.Time", "Link.Frequency",
+                                         "Link.LoadFactor", "Link.Eigenvalue", nullptr, nullptr,
+                                         nullptr,          "Link.ArcLength"};
+    int nent = (int)g.elems.size();
+    for (const vdm_NASOP2ElemDesc& e : g.descs)
+    {
+        if (g.layout == -10 && e.ncomp != 1 && e.ncomp != 6 && e.ncomp != 8)
+            continue;
+        bool perelem = g.layout == -11 && e.kind >= 60 && e.kind <= 62;
+        vdm_NASOP2Quals q;
+        const char* prefixtext = vdm_NASOP2ElemKind(e.kind, &q);
+        if (!prefixtext)
+            continue;
+        int prefix = -1;
+        vdm_DatasetPrefixCode(prefixtext, &prefix);
+        int pair = g.cplx == 1 || g.cplx == 2;
+        char imag[VDM_NAME_MAX] = "";
+        for (int half = 0; half < (pair ? 2 : 1); half++)
+        {
+            int part = half ? g.cplx + 2 : (g.cplx == 5 || g.cplx == 6 ? g.cplx : 0);
+            vdm_Dataset* d = nullptr;
+            if (perelem)
+                vdm_DatasetDefResultE(nsteps, prefix, q.n, q.code, "", 0, part, g.category, 0, 0,
+                                      e.ncomp, nent, g.subcase, 0, 0, &d);
+            else
+                vdm_DatasetDefResultEL(nsteps, prefix, q.n, q.code, "", 0, part, g.category, 0, 0,
+                                       (int64_t)e.ncomp * g.elemnodes * nsteps, e.ncomp, nent,
+                                       g.subcase, 0, 0, &d);
+            if (!d)
+                break;
+            if (half)
+                vdm_DatasetSetName(d, imag);
+            else
+                vdm_NASOP2UniqueName(r, d);
+            if (!half && pair)
+                vdm_DatasetImagName(d, imag);
+            vdm_NASOP2Desc desc;
+            desc.pos = g.pos;
+            desc.layout = g.layout;
+            desc.slot = e.slot;
+            desc.ncomp = e.ncomp;
+            desc.cplx = half ? g.cplx + 2 : g.cplx;
+            desc.kind = e.kind;
+            desc.curv = g.curv;
+            desc.random = g.random;
+            desc.vonmises = g.vonmises;
+            desc.elem = perelem ? 1 : 0;
+            desc.records = g.count;
+            vdm_NASOP2AddDataset(r, d, desc);
+            vdm_DatasetAddAttributec(d, "Link.Index", indexname);
+            vdm_DatasetAddAttributec(d, "Link.Step", stepname);
+            if (linkname[0] && g.linktype >= 1 && g.linktype <= 8 && links[g.linktype])
+                vdm_DatasetAddAttributec(d, links[g.linktype], linkname);
+            vdm_DatasetSetTitles(d, g.titles[0], g.titles[1], g.titles[2], "");
+            if (part == 0 && pair)
+                vdm_DatasetSetComplex(d, half ? g.cplx + 2 : g.cplx, half ? 0 : 1);
+            vdm_DatasetSetDataSource(d, table);
+        }
+    }
+}
+} // namespace vdm_nasop2hist
+
+bool vdm_NASOP2DefElemSort2(vdm_NASOP2Results* r, vis_Connect* connect, const char* name,
+                            int second)
+{
+    vsy_IntVec* steps = vsy_IntVecBegin();
+    vsy_DblVec* values = vsy_DblVecBegin();
+    std::unordered_map<int, int> elemnum;
+    int nn = 0, ne = 0;
+    if (connect)
+        vis_ConnectInq(connect, &nn, &ne);
+    for (int i = 1; i <= ne; i++)
+    {
+        int id = 0;
+        vis_ConnectElemAssoc(connect, 10, 1, &i, &id);
+        elemnum.emplace(id, i);
+    }
+    ElemGroup g;
+    bool started = false, first = true;
+    for (;;)
+    {
+        int64_t pos = 0;
+        vdm_NASLibioTell(r->io, &pos);
+        int ident[VDM_NASOP2_IDENT];
+        float reals[VDM_NASOP2_IDENT];
+        int count = 0;
+        if (!vdm_NASOP2ReadIdent(r->io, ident, reals, &count))
+            break;
+        vdm_NASOP2ElemClassOut c;
+        vdm_NASOP2ClassifyElem(r, name, ident, second, &c);
+        int layout = c.layout - 7;
+        bool usable = c.sort == 2 && (layout == -10 || layout == -11) && !c.descs.empty();
+        if (usable && (!started || ident[3] != g.subcase || layout != g.layout))
+        {
+            if (started)
+                declareElem(r, g, steps, values, name);
+            g = ElemGroup();
+            g.pos = pos;
+            g.subcase = ident[3];
+            g.layout = layout;
+            g.cplx = c.cplx;
+            if ((g.cplx == 1 || g.cplx == 2) && (r->convention & 0x100000))
+                g.cplx += 4;
+            g.curv = c.curv;
+            g.random = c.random;
+            g.vonmises = c.vonmises;
+            g.descs = c.descs;
+            vdm_NASOP2Titles(r, ident, g.titles);
+            started = true;
+        }
+        if (usable)
+        {
+            g.count++;
+            vdm_NASOP2Approach ap = vdm_NASOP2ApproachOf(c.approach);
+            g.category = ap.category;
+            g.linktype = ap.linktype;
+            auto it = elemnum.find(ident[4] / 10);
+            if (it != elemnum.end())
+            {
+                g.elems.push_back(it->second);
+                int nix = 0;
+                vis_ConnectNumElemNode(connect, it->second, &nix);
+                g.elemnodes += nix;
+            }
+        }
+        int len = ident[9];
+        bool ok;
+        if (usable && first && len > 0 && len <= 100000)
+        {
+            std::vector<int> e((size_t)len);
+            int status = 0, failed = 0, nread = 0, k = 0;
+            while (status == 0)
+            {
+                vdm_NASLibioReadData(r->io, e.data(), len, 0, &nread, &status, &failed);
+                if (failed)
+                    break;
+                if (nread != len)
+                    continue;
+                k++;
+                if (g.linktype)
+                {
+                    float v = 0.0f;
+                    vdm_NASLibioGetFloat(r->io, 0, 1, &v);
+                    vsy_IntVecAppend(steps, k);
+                    vsy_DblVecAppend(values, v);
+                }
+                else
+                    vsy_IntVecAppend(steps, e[0]);
+            }
+            ok = !failed && status != 2;
+            first = false;
+        }
+        else
+            ok = vdm_NASOP2SkipRecord(r->io);
+        if (!ok)
+            break;
+    }
+    if (started)
+        declareElem(r, g, steps, values, name);
+    vsy_IntVecEnd(steps);
+    vsy_DblVecEnd(values);
+    return vdm_NASLibioError(r->io) == 0;
+}
+
 bool vdm_NASOP2DefRandomFunctions(vdm_NASOP2Results* r, const char* name)
 {
     vsy_IntVec* steps = vsy_IntVecBegin();
@@ -368,9 +585,22 @@ bool vdm_NASOP2HistTableValues(const vdm_NASOP2Results* r, int kind, const char*
     if (!t)
         return false;
     void* v = nullptr;
-    vsy_DictionaryLookup(kind == 5102 ? t->steps : kind == 5103 ? t->comps : t->values, name, &v);
+    vsy_DictionaryLookup(kind == 5102   ? t->steps
+                         : kind == 5103 ? t->comps
+                         : kind == 2101 ? t->elemindex
+                                        : t->values,
+                         name, &v);
     if (!v)
         return false;
+    if (kind == 2101)
+    {
+        int* out = (int*)values;
+        int n = 0;
+        vis_IdTranInq((vis_IdTran*)v, &n);
+        for (int64_t i = 1; i <= lrec && i <= n; i++)
+            vis_IdTranGetId((vis_IdTran*)v, (int)i, &out[i - 1]);
+        return true;
+    }
     if (kind == 5102 || kind == 5103)
     {
         int* out = (int*)values;

@@ -14,12 +14,19 @@
 
 struct vdm_NASOP2Results;
 struct vsy_DblVec;
+struct vis_Connect;
 
 /* the SORT2 grid-point table names */
 bool vdm_NASOP2IsGridSort2(const char* name);
 /* Declares the histories of one block; the reader stands at its first
    IDENT record. False on a read error. */
 bool vdm_NASOP2DefGridSort2(vdm_NASOP2Results* r, const char* name);
+/* SORT2 stress, strain (second code 1) and force (2) element tables: one
+   history per quantity and subcase at the element nodes
+   ("HIST.S.EL:1"); 0 for other names */
+int vdm_NASOP2ElemSort2Code(const char* name);
+bool vdm_NASOP2DefElemSort2(vdm_NASOP2Results* r, struct vis_Connect* connect, const char* name,
+                            int second);
 /* "AUTO" and "PSDF" blocks: one history per quantity of grid items
    ("HIST.D.[PSD].N:1") with the components each grid has ("COMP.N") */
 bool vdm_NASOP2DefRandomFunctions(vdm_NASOP2Results* r, const char* name);

@@ -184,6 +184,11 @@ int Read::cornerNode(int number, int corner) const
 bool Read::table(int64_t pos)
 {
     vdm_NASLibioSeek(m->io, pos);
+    return next();
+}
+
+bool Read::next()
+{
     float reals[VDM_NASOP2_IDENT];
     int count = 0;
     memset(ident, 0, sizeof ident);
@@ -402,11 +407,8 @@ void historyRule(Read& r)
     int64_t at = 0;
     for (int t = 0; t < d->records; t++)
     {
-        float reals[VDM_NASOP2_IDENT];
-        int count = 0;
-        if (!vdm_NASOP2ReadIdent(r.m->io, r.ident, reals, &count))
+        if (!r.next())
             return;
-        r.status = 0;
         int len = r.ident[9];
         while (r.entry(len))
         {
@@ -439,11 +441,8 @@ void randomGridRule(Read& r)
     int64_t lastid = -1;
     for (int t = 0; t < d->records; t++)
     {
-        float reals[VDM_NASOP2_IDENT];
-        int count = 0;
-        if (!vdm_NASOP2ReadIdent(r.m->io, r.ident, reals, &count))
+        if (!r.next())
             return;
-        r.status = 0;
         int64_t id = r.ident[4] / 10;
         int comp = r.ident[5] - 3;
         if (t > 0 && id != lastid)
@@ -861,9 +860,32 @@ bool memoryDataset(Read& r, int kind, const char* name, int64_t lrec, int ncol)
     }
     if (kind == 5105)
     {
-        if (r.n > 0)
-            vdm_PositionsInit(r.offsets, r.n);
-        vdm_IdTranDictGetIds(dict, name, r.cache->numelem, r.n, r.list, iv, r.offsets);
+        void* t = nullptr;
+        if (dict)
+            vsy_DictionaryLookup(dict, name, &t);
+        int have = 0;
+        if (t)
+            vis_IdTranInq((vis_IdTran*)t, &have);
+        int count = (int)std::min<int64_t>(std::min(have, r.cache->numelem), lrec);
+        if (r.n == 0)
+        {
+            vdm_IdTranDictGetIds(dict, name, count, 0, nullptr, iv, nullptr);
+            return true;
+        }
+        /* one element at a time: a number outside the model has no entry */
+        vdm_PositionsInit(r.offsets, r.n);
+        for (int k = 0; k < r.n; k++)
+        {
+            int e = r.list[k];
+            if (e < 1 || e > count || r.offsets[r.n] >= r.limit)
+                continue;
+            int64_t one[2] = {0, 0};
+            vdm_IdTranDictGetIds(dict, name, r.cache->numelem, 1, &e, iv + r.offsets[r.n], one);
+            if (one[1] <= 0)
+                continue;
+            r.offsets[k] = r.offsets[r.n];
+            r.offsets[r.n] += one[1];
+        }
         return true;
     }
     void* v = nullptr;
@@ -953,7 +975,7 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
         if (filled)
             return;
         vdm_DataTypeFill(values, (int)std::min<int64_t>(lrec, INT32_MAX), type, 0);
-        if ((kind == 5101 || kind == 5102 || kind == 5103) && m->results)
+        if ((kind == 5101 || kind == 5102 || kind == 5103 || kind == 2101) && m->results)
             vdm_NASOP2HistTableValues(m->results, kind, name, type, lrec, values);
         else
             memoryDataset(r, kind, name, lrec, ncol);
@@ -1029,6 +1051,10 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
         break;
     case -16:
         randomGridRule(r);
+        break;
+    case -10:
+    case -11:
+        vdm_NASOP2ElemHistRule(r);
         break;
     case -67:
     case -69:

@@ -60,6 +60,8 @@ struct Read
     int cornerNode(int number, int corner) const;
     /* seeks to a subtable and reads its IDENT record */
     bool table(int64_t pos);
+    /* the IDENT record of the subtable that follows */
+    bool next();
     /* the next entry of len words; false at the end of the record */
     bool entry(int len);
     /* len more words of an entry, stored from word at */
@@ -76,5 +78,7 @@ int cornersOf(int shape);
 
 /* the stress, strain, force and flux rules by element type */
 void vdm_NASOP2ElemRule(vdm_nasop2read::Read& r);
+/* the SORT2 forms: one subtable per element, one entry per step */
+void vdm_NASOP2ElemHistRule(vdm_nasop2read::Read& r);
 
 #endif
