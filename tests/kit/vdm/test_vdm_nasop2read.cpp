@@ -207,6 +207,31 @@ TEST(NASOP2Read, RealFilesMatchTheIndependentReader)
     }
 }
 
+// Composite plies of a real file: the first ply of the first layered
+// element (a quadrilateral) is the independent reader's first row,
+// (o11, o22, 0, t12, 0, 0).
+TEST(NASOP2Read, CompositePliesOfARealFile)
+{
+    std::string path = dataDir() + "sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2";
+    std::string json = slurp(path.substr(0, path.rfind('/')) + "/expected.json");
+    Table t;
+    ASSERT_TRUE(t.open(path));
+    const struct
+    {
+        const char* dataset;
+        const char* result;
+    } cases[] = {{"S.[PLY].E:1:1", "stress.cquad4_composite_stress"},
+                 {"E.[PLY].E:1:1", "strain.cquad4_composite_strain"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.dataset);
+        std::vector<double> row0 = sample(json, c.result, "1", "row0_step0");
+        ASSERT_GE(row0.size(), 3u);
+        std::vector<float> v = t.read(c.dataset);
+        expectNear(v, 0, {row0[0], row0[1], 0.0, row0[2], 0.0, 0.0}, 6);
+    }
+}
+
 // The library manager builds the model of a real file and loads its
 // displacements and solid stresses as states, with the independent
 // reader's values.

@@ -12,6 +12,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 using vdm_nasop2read::Read;
 
@@ -684,5 +685,87 @@ void vdm_NASOP2ElemHistRule(Read& r)
         }
         if (r.status == 2)
             return;
+    }
+}
+
+namespace vdm_nasop2extract
+{
+/* the ply values of a composite shell entry: a tensor, or a scalar */
+bool plyValues(const Read& r, const vdm_NASOP2Entry& e, float* v)
+{
+    const vdm_NASOP2Desc* d = r.desc;
+    if (!any(e.etype, {95, 96, 97, 98, 232, 233}))
+        return false;
+    int b = d->cplx == 3 || d->cplx == 4 ? 7 : 2;
+    if (d->cplx == 5 || d->cplx == 6)
+        return false;
+    if (r.ncomp == 1)
+    {
+        int w = d->vonmises == 2 ? 12 : 2;
+        if (w >= e.len)
+            return false;
+        v[0] = e.f[w];
+        return true;
+    }
+    if (r.ncomp != 6 || b + 4 >= e.len)
+        return false;
+    const float s1 = e.f[b], s2 = e.f[b + 1], t12 = e.f[b + 2], t1z = e.f[b + 3],
+                t2z = e.f[b + 4];
+    if (d->slot == 1)
+        tensor(v, s1, s2, 0.0f, t12, (r.m->convention & 0x1) ? t2z : 0.0f,
+               (r.m->convention & 0x1) ? t1z : 0.0f);
+    else
+        tensor(v, 0.0f, 0.0f, 0.0f, 0.0f, t2z, t1z);
+    return true;
+}
+} // namespace vdm_nasop2extract
+
+void vdm_NASOP2PlyRule(Read& r)
+{
+    const vdm_NASOP2Desc* d = r.desc;
+    std::vector<int64_t> sectfirst;
+    std::vector<int> sectcount;
+    bool sectioned = d->section == -4;
+    if (sectioned && !r.sections(sectfirst, sectcount))
+        return;
+    /* the n-th entry of an element is its n-th ply */
+    std::unordered_map<int, int> occurrence;
+    std::vector<float> v((size_t)r.ncomp);
+    for (int64_t pos : r.positions())
+    {
+        if (!r.table(pos))
+            continue;
+        int etype = r.ident[2];
+        int len = r.ident[9];
+        while (r.entry(len))
+        {
+            int number = 0;
+            if (!r.elemNumber(r.ei[0] / 10, &number))
+                continue;
+            int n = ++occurrence[number];
+            vdm_NASOP2Entry e;
+            e.etype = etype;
+            e.len = r.elen;
+            e.i = r.ei.data();
+            e.f = r.ef.data();
+            if (!plyValues(r, e, v.data()))
+                continue;
+            int el = number - 1;
+            int nn = r.cache->nnodes[(size_t)el];
+            int nsec = sectioned ? sectcount[(size_t)number] : 1;
+            int64_t locs = d->elem ? 1 : nn;
+            /* plies beyond the element's sections have no room */
+            if (n > nsec)
+                continue;
+            int64_t at = 0;
+            if (sectioned && r.n == 0)
+                at = sectfirst[(size_t)number];
+            else if (!r.slotElemNodes(number, locs * r.ncomp * nsec, &at))
+                continue;
+            int64_t base = at + (int64_t)(n - 1) * locs * r.ncomp;
+            for (int64_t k = 0; k < locs; k++)
+                for (int c = 0; c < r.ncomp; c++)
+                    r.put(base + k * r.ncomp + c, v[(size_t)c]);
+        }
     }
 }

@@ -78,6 +78,8 @@ int cornersOf(int shape);
 
 /* the stress, strain, force and flux rules by element type */
 void vdm_NASOP2ElemRule(vdm_nasop2read::Read& r);
+/* composite ply results */
+void vdm_NASOP2PlyRule(vdm_nasop2read::Read& r);
 /* the SORT2 forms: one subtable per element, one entry per step */
 void vdm_NASOP2ElemHistRule(vdm_nasop2read::Read& r);
 
