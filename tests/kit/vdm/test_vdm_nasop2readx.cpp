@@ -197,4 +197,47 @@ TEST(NASOP2ReadX, ForcesWithTheirSignConventions)
     for (int k = 0; k < 8; k++)
         EXPECT_FLOAT_EQ(v[k], endb[k]) << k;
 }
+TEST(NASOP2ReadX, ItemCodesOfRandomFunctions)
+{
+    struct Force
+    {
+        int etype, code;
+        bool ok;
+        int location, component;
+    } forces[] = {
+        {2, 164, true, 2, 3},  // beam end B, first resultant
+        {2, 4, true, 1, 3},    // end A
+        {2, 8, true, 1, 1},    // end A, r 4
+        {2, 100, false, 0, 0}, // between the ends: no item
+        {34, 2, true, 1, 3},   // bar
+        {34, 42, true, 0, 6},  // bar d 5: d + 1
+        {33, 5, true, 0, 4},   // shell: (c - 2) mod 8 + 1
+        {1, 4, true, 0, 1},    // rod axial
+        {1, 5, true, 0, 4},    // rod torque
+        {9999, 4, false, 0, 0},
+    };
+    for (const Force& f : forces)
+    {
+        SCOPED_TRACE(std::to_string(f.etype) + " " + std::to_string(f.code));
+        int loc = -9, comp = -9;
+        EXPECT_EQ(vdm_NASLibDecodeForceItem(2, f.etype, f.code, &loc, &comp), f.ok);
+        if (f.ok)
+        {
+            EXPECT_EQ(loc, f.location);
+            EXPECT_EQ(comp, f.component);
+        }
+    }
+    int layer = 0, loc = 0, comp = 0;
+    // shell fibres: codes 2.. first fibre, 9.. second
+    ASSERT_TRUE(vdm_NASLibDecodeStressItem(2, 33, 3, &layer, &loc, &comp));
+    EXPECT_EQ(layer, -1);
+    EXPECT_EQ(comp, 1);
+    ASSERT_TRUE(vdm_NASLibDecodeStressItem(2, 33, 10, &layer, &loc, &comp));
+    EXPECT_EQ(layer, -2);
+    // beam stress points at end B
+    ASSERT_TRUE(vdm_NASLibDecodeStressItem(2, 2, 105, &layer, &loc, &comp));
+    EXPECT_EQ(loc, 2);
+    EXPECT_EQ(layer, 2);
+    EXPECT_FALSE(vdm_NASLibDecodeStressItem(2, 33, 30, &layer, &loc, &comp));
+}
 } // namespace test_vdm_nasop2readx

@@ -356,6 +356,132 @@ bool vdm_NASLibStressItem(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e,
     return !w.bad;
 }
 
+bool vdm_NASLibDecodeForceItem(int family, int etype, int c, int* location, int* component)
+{
+    *location = 0;
+    *component = 0;
+    bool nx = family == 7;
+    /* beams and bends share the order of their six resultants */
+    static const int beamorder[6] = {3, 2, 5, 6, 1, 4};
+    if (etype == 34)
+    {
+        int d = (c - 2) / 8;
+        if (d > 3)
+        {
+            static const int far[4] = {5, 6, 1, 4};
+            if (d > 7)
+                return false;
+            *component = far[d - 4];
+            return true;
+        }
+        *location = (c - 2) / 16 + 1;
+        *component = d % 2 == 0 ? 3 : 2;
+        return true;
+    }
+    if (etype == 2)
+    {
+        int r;
+        if (c - 2 < 16)
+            *location = 1, r = (c - 4) % 7;
+        else if (c >= 162 && c <= 177)
+            *location = 2, r = (c - 164) % 7;
+        else
+            return false;
+        if (r < 0 || r > 5)
+            return false;
+        *component = beamorder[r];
+        return true;
+    }
+    if (etype == 69)
+    {
+        *location = (c - 2) / 13;
+        int r = ((c - 2) % 13 - 1) % 6;
+        if (r < 0 || r > 5)
+            return false;
+        *component = r == 0 ? 1 : beamorder[r];
+        return true;
+    }
+    if (etype == 1 || etype == 3 || etype == 10)
+    {
+        *component = c == 4 ? 1 : 4;
+        return true;
+    }
+    if ((etype >= 11 && etype <= 14) || (etype >= 20 && etype <= 23))
+    {
+        *component = 1;
+        return true;
+    }
+    if (etype == 33 || etype == 74 || (nx && (etype == 227 || etype == 228)))
+    {
+        *component = (c - 2) % 8 + 1;
+        return *component >= 1;
+    }
+    if (isCornerShell(etype))
+    {
+        *location = (c - 3) / 17;
+        *component = ((c - 3) % 17 - 1) % 8 + 1;
+        return *component >= 1;
+    }
+    return false;
+}
+
+bool vdm_NASLibDecodeStressItem(int family, int etype, int c, int* layer, int* location,
+                                int* component)
+{
+    *layer = *location = *component = 0;
+    bool nx = family == 7;
+    if (isSolid(etype, nx))
+    {
+        *location = (c - 5) / 13;
+        *component = ((c - 5) % 13 - 1) / 2;
+        return true;
+    }
+    if (isCornerShell(etype))
+    {
+        *location = (c - 3) / 15;
+        int b = (c - 3) % 15 - 1;
+        *layer = -(b / 7) - 1;
+        int t = (c - 15 * *location - 7 * (b / 7) - 5) / 2;
+        *component = t == 0 || t == 1 ? t + 1 : 4;
+        return true;
+    }
+    if (etype == 33 || etype == 74 || (nx && (etype == 227 || etype == 228)))
+    {
+        int b = c - 2;
+        if (b < 0 || b / 7 >= 2)
+            return false;
+        *layer = -(b / 7) - 1;
+        int u = (b % 7 + 1) / 2;
+        if (u < 1 || u > 3)
+            return false;
+        *component = u == 3 ? 4 : u;
+        return true;
+    }
+    if (etype == 2)
+    {
+        if (c >= 2 && c <= 11)
+            *location = 1, *layer = (c - 4) % 4 + 1;
+        else if (c >= 102 && c <= 111)
+            *location = 2, *layer = (c - 104) % 4 + 1;
+        else
+            return false;
+        *component = 1;
+        return true;
+    }
+    if (etype == 34)
+    {
+        if (c == 6 || c == 11)
+            *location = 0, *layer = 0;
+        else if (c <= 11)
+            *location = 1, *layer = (c - 2) % 5 + 1;
+        else
+            *location = 2, *layer = (c - 12) % 4 + 1;
+        *component = 1;
+        return true;
+    }
+    return false;
+}
+
 float vdm_NASLibMagSum(int part, int w1, int d1, int w2, int d2, const float* f, int len)
 {
     auto at = [&](int k) { return k >= 0 && k < len ? f[k] : 0.0f; };
