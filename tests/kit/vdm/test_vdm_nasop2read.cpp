@@ -723,6 +723,48 @@ TEST(NASOP2Read, GroupEntriesOfAnElementTheModelLacks)
     }
 }
 
+// Material state variables: a head, then a block per corner node whose
+// length follows from the element's shape; an element the model lacks ends
+// the record, so its blocks are never taken for heads.
+TEST(NASOP2Read, StateVariablesOfAnElementTheModelLacks)
+{
+    const int c = 1; // one state variable: blocks of 2c + 2 + 1 = 5 words
+    Words e;
+    auto f = [](float v) {
+        uint32_t u;
+        std::memcpy(&u, &v, 4);
+        return (uint64_t)u;
+    };
+    auto entry = [&](int id, int mat, float base) {
+        e.insert(e.end(), {(uint64_t)id, (uint64_t)mat, (uint64_t)c});
+        for (int k = 0; k < 4; k++)
+            for (int w = 0; w < 5; w++)
+                e.push_back(f(base + 10 * k + w));
+    };
+    entry(1, 5, 100);
+    entry(1, 6, 300); // another material: read past
+    // element 8 is not in the model; its first block would read as the
+    // head of element 2
+    e.insert(e.end(), {8, 5, (uint64_t)c});
+    for (int k = 0; k < 20; k++)
+        e.push_back(k == 0 ? 2 : (k == 1 ? 5 : (k == 2 ? 1 : f(-1))));
+    entry(2, 5, 200);
+    vdm_NASOP2Desc d{};
+    d.layout = -49;
+    d.slot = 1;
+    d.ncomp = 1;
+    d.value = 5;
+    d.kind = 1;
+    Injected inj(e, 33, 0, d, 8);
+    std::vector<float> v = inj.read(8);
+    int e1 = inj.t.elem(1);
+    ASSERT_EQ(e1, 1);
+    for (int k = 0; k < 4; k++)
+        EXPECT_FLOAT_EQ(v[(size_t)k], 101.0f + 10 * k) << k; // word 1 of each block
+    for (int k = 4; k < 8; k++)
+        EXPECT_FLOAT_EQ(v[(size_t)k], 0.0f) << k;
+}
+
 // Gasket status maps 0..5; another status leaves the prefill.
 TEST(NASOP2Read, GasketStatusOutsideTheMap)
 {

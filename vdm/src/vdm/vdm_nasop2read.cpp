@@ -648,6 +648,69 @@ void groupRules(Read& r)
     }
 }
 
+/* material state variables (-49): a head of element id, material and
+   variable count, then one block per corner node. The blocks' length
+   comes from the element's shape, so an element the model lacks ends the
+   table's record rather than have its blocks read as heads. */
+void stateRule(Read& r)
+{
+    const vdm_NASOP2Desc* d = r.desc;
+    std::vector<int64_t> sectfirst;
+    std::vector<int> sectcount;
+    bool sectioned = d->section == -4;
+    if (sectioned && !r.sections(sectfirst, sectcount))
+        return;
+    for (int64_t pos : r.positions())
+    {
+        if (!r.table(pos))
+            continue;
+        int f = r.ident[2] == 2 || r.ident[2] == 34 ? 4 : 1;
+        while (r.words(3, 0))
+        {
+            int number = 0;
+            if (!r.elemNumber(r.ei[0], &number))
+            {
+                r.skipRest();
+                break;
+            }
+            int c = r.ei[2];
+            int64_t block = (int64_t)f * (2 * (int64_t)c + 2) + 1;
+            int e = number - 1;
+            int nn = r.cache->nnodes[(size_t)e];
+            int corners = std::min(cornersOf(r.cache->shape[(size_t)e]), nn);
+            if (c < 0 || block * corners > kMaxEntry - 3 || !r.words((int)(block * corners), 3))
+                break;
+            if (r.ei[1] != d->value)
+                continue;
+            int nsec = sectioned ? sectcount[(size_t)number] : 1;
+            if (nsec <= 0)
+                continue;
+            int64_t words = (int64_t)nn * r.ncomp * nsec;
+            int64_t at = 0;
+            if (sectioned && r.n == 0)
+                at = sectfirst[(size_t)number];
+            else if (!r.slotElemNodes(number, words, &at))
+                continue;
+            for (int g = 0; g < nsec; g++)
+            {
+                int64_t base = at + (int64_t)g * nn * r.ncomp;
+                int64_t shift = nsec == 4 ? g * (2 * (int64_t)c + 2) : 0;
+                for (int k = 0; k < corners; k++)
+                {
+                    int64_t node = base + (int64_t)r.cornerNode(number, k) * r.ncomp;
+                    for (int j = 0; j < r.ncomp; j++)
+                    {
+                        int64_t w = 3 + k * block + d->slot + shift + 2 * j;
+                        if (w < r.elen)
+                            r.put(node + j, r.ef[(size_t)w]);
+                    }
+                }
+                r.fillMidside(number, base, r.ncomp);
+            }
+        }
+    }
+}
+
 /* grid point force balance (-5) */
 void balanceRule(Read& r)
 {
@@ -1045,6 +1108,9 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
         break;
     case -5:
         balanceRule(r);
+        break;
+    case -49:
+        stateRule(r);
         break;
     case 3100:
     case -68:
