@@ -2,6 +2,7 @@
 // four-node shells on them (GEOM2) and a 4,000,000 word result block that
 // the open only passes over, against a plain read of the same bytes.
 #include "bench_op2_records.h"
+#include "bench_plain_read.h"
 #include "bench_ratio.h"
 #include "vdm_naslib.h"
 
@@ -88,17 +89,7 @@ const std::string& op2Path()
 
 void BM_PlainRead(benchmark::State& state)
 {
-    std::vector<char> buf(1 << 20);
-    for (auto _ : state)
-    {
-        int fd = open(op2Path().c_str(), O_RDONLY);
-        int64_t total = 0;
-        ssize_t n;
-        while ((n = read(fd, buf.data(), buf.size())) > 0)
-            total += n;
-        close(fd);
-        benchmark::DoNotOptimize(total);
-    }
+    BenchPlainRead::ReadWhole(state, op2Path());
 }
 
 void BM_Open(benchmark::State& state)

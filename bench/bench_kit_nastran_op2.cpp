@@ -4,6 +4,7 @@
 // 33) of one subcase. Open plus reading "D.N:1:1" and "S.E:1:1" whole,
 // against a plain read() of the same bytes in the same run.
 #include "bench_op2_records.h"
+#include "bench_plain_read.h"
 #include "bench_ratio.h"
 #include "vdm_datafun.h"
 #include "vdm_naslib.h"
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -109,17 +111,7 @@ const std::string& op2Path()
 
 void BM_PlainRead(benchmark::State& state)
 {
-    std::vector<char> buf(1 << 20);
-    for (auto _ : state)
-    {
-        int fd = open(op2Path().c_str(), O_RDONLY);
-        int64_t total = 0;
-        ssize_t n;
-        while ((n = read(fd, buf.data(), buf.size())) > 0)
-            total += n;
-        close(fd);
-        benchmark::DoNotOptimize(total);
-    }
+    BenchPlainRead::ReadWhole(state, op2Path());
 }
 
 int find(vdm_DataFun* df, const char* want, int64_t* lrec)
@@ -170,10 +162,33 @@ void BM_OpenAndReadDS(benchmark::State& state)
         vdm_NASLibEnd(lib);
     }
 }
+// the two reads alone, on a file opened once before the timing
+void BM_ReadsOnly(benchmark::State& state)
+{
+    vdm_NASLib* lib = vdm_NASLibBegin();
+    vdm_DataFun* df = vdm_DataFunBegin();
+    vdm_NASLibDataFun(lib, df);
+    vdm_DataFunOpen(df, 0, op2Path().c_str(), 10);
+    int64_t ld = 0, ls = 0;
+    int d = find(df, "D.N:1:1", &ld), s = find(df, "S.E:1:1", &ls);
+    if (d < 0 || s < 0)
+        state.SkipWithError("the generated file did not read");
+    std::vector<float> values((size_t)std::max(ld, ls));
+    for (auto _ : state)
+    {
+        vdm_DataFunReadDataset(df, d, values.data());
+        vdm_DataFunReadDataset(df, s, values.data());
+        benchmark::DoNotOptimize(values.data());
+    }
+    vdm_DataFunClose(df);
+    vdm_DataFunEnd(df);
+    vdm_NASLibEnd(lib);
+}
 } // namespace
 
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 // 0: the open alone, 1: the open and the two reads
+BENCHMARK(BM_ReadsOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_OpenAndReadDS)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char** argv)
@@ -188,8 +203,9 @@ int main(int argc, char** argv)
     if (plain > 0.0)
     {
         std::printf("OUTPUT2 open and D and S read / plain read: %.2f\n", ours / plain);
-        std::printf("  of which the open / plain read: %.2f, the two reads / plain read: %.2f\n",
-                    open / plain, (ours - open) / plain);
+        std::printf("  the open alone / plain read: %.2f\n", open / plain);
+        const double reads = reporter.Time("BM_ReadsOnly/iterations:5/real_time");
+        std::printf("  the two reads alone (file open) / plain read: %.2f\n", reads / plain);
     }
     std::remove(op2Path().c_str());
     return 0;

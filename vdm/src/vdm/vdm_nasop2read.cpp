@@ -192,6 +192,7 @@ bool Read::next()
     float reals[VDM_NASOP2_IDENT];
     int count = 0;
     memset(ident, 0, sizeof ident);
+    cpos = clen = 0;
     if (!vdm_NASOP2ReadIdent(m->io, ident, reals, &count))
         return false;
     status = 0;
@@ -200,61 +201,68 @@ bool Read::next()
 
 bool Read::entry(int len)
 {
-    if (status != 0 || len <= 0 || len > kMaxEntry)
-        return false;
-    ei.resize((size_t)len);
-    ef.resize((size_t)len);
+    return words(len, 0);
+}
+
+void Read::refill()
+{
+    cpos = clen = 0;
+    if (status != 0)
+        return;
+    ci.resize(kChunk);
+    cf.resize(kChunk);
     int nread = 0, failed = 0;
-    vdm_NASLibioReadData(m->io, ei.data(), len, 0, &nread, &status, &failed);
+    vdm_NASLibioReadData(m->io, ci.data(), kChunk, 0, &nread, &status, &failed);
     if (failed)
     {
         status = 2;
-        return false;
-    }
-    if (nread != len)
-    {
-        /* a short entry ends the record */
-        if (status == 0)
-            skipRest();
-        return false;
+        return;
     }
     /* 4-byte words are the floats' own bits; 8-byte reals are narrowed */
     if (m->io->wide)
-        vdm_NASLibioGetFloat(m->io, 0, len, ef.data());
+        vdm_NASLibioGetFloat(m->io, 0, nread, cf.data());
     else
-        memcpy(ef.data(), ei.data(), (size_t)len * 4);
-    elen = len;
-    return true;
+        memcpy(cf.data(), ci.data(), (size_t)nread * 4);
+    clen = nread;
 }
 
 bool Read::words(int len, int at)
 {
-    if (status != 0 || len <= 0 || at < 0 || at + len > kMaxEntry)
+    if (len <= 0 || at < 0 || at + len > kMaxEntry)
         return false;
-    ei.resize((size_t)(at + len));
-    ef.resize((size_t)(at + len));
-    int nread = 0, failed = 0;
-    vdm_NASLibioReadData(m->io, ei.data() + at, len, 0, &nread, &status, &failed);
-    if (failed)
+    if ((size_t)(at + len) > ei.size())
     {
-        status = 2;
+        ei.resize((size_t)(at + len));
+        ef.resize((size_t)(at + len));
+    }
+    int got = 0;
+    while (got < len)
+    {
+        if (cpos == clen)
+        {
+            refill();
+            if (clen == 0)
+                break;
+        }
+        int k = std::min(len - got, clen - cpos);
+        memcpy(ei.data() + at + got, ci.data() + cpos, (size_t)k * 4);
+        memcpy(ef.data() + at + got, cf.data() + cpos, (size_t)k * 4);
+        got += k;
+        cpos += k;
+    }
+    if (got < len)
+    {
+        /* a short entry ends the record */
+        skipRest();
         return false;
     }
-    if (nread != len)
-    {
-        if (status == 0)
-            skipRest();
-        return false;
-    }
-    std::vector<float> f((size_t)len);
-    vdm_NASLibioGetFloat(m->io, 0, len, f.data());
-    std::copy(f.begin(), f.end(), ef.begin() + at);
     elen = at + len;
     return true;
 }
 
 void Read::skipRest()
 {
+    cpos = clen = 0;
     if (status != 0)
         return;
     int nread = 0, failed = 0;
@@ -505,9 +513,8 @@ void fixedRule(Read& r)
                 continue;
             if (d->layout == -2)
             {
-                int64_t big = 0;
-                vdm_NASLibioGetLong(r.m->io, 0, &big);
-                if (big == 1000000000)
+                /* the totals line */
+                if (r.ei[0] == 1000000000)
                     continue;
                 if ((d->kind == 13 || d->kind == 20) && d->slot < r.elen &&
                     r.ei[(size_t)d->slot] == -1)

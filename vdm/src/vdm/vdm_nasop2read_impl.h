@@ -26,6 +26,8 @@ namespace vdm_nasop2read
 {
 /* longest entry taken: longer ones are no entries of a sound table */
 const int kMaxEntry = 100000;
+/* words taken from the record reader at a time */
+const int kChunk = 8192;
 
 struct Read
 {
@@ -47,6 +49,11 @@ struct Read
     std::vector<float> ef;
     int elen = 0;
     int status = 0;
+    /* words delivered but not yet taken, as ints and as floats */
+    std::vector<int> ci;
+    std::vector<float> cf;
+    int cpos = 0, clen = 0;
+    void refill();
 
     bool nodeNumber(int id, int* number) const;
     bool elemNumber(int id, int* number) const;
