@@ -326,6 +326,38 @@ TEST(NASOP2Read, SectionTableByColumns)
     EXPECT_EQ(v[1], whole[0]);
 }
 
+// Element energies and bar forces of the modes file: the first element of
+// each table as the independent reader has it; bar forces in the kit's
+// order (axial, the two bending moments with the element's sign
+// convention, torque, the two shears).
+TEST(NASOP2Read, EnergiesAndForcesOfARealFile)
+{
+    std::string path = dataDir() + "sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2";
+    std::string json = slurp(path.substr(0, path.rfind('/')) + "/expected.json");
+    Table t;
+    ASSERT_TRUE(t.open(path));
+    const char* energy = "strain_energy.cquad4_strain_energy";
+    int quad = t.elem((int)sample(json, energy, "1", "first_id").at(0));
+    ASSERT_GT(quad, 0);
+    std::vector<double> e = sample(json, energy, "1", "row0_step0");
+    ASSERT_EQ(e.size(), 3u);
+    const char* names[3] = {"SE.E:1:1", "SE_PERCENT.E:1:1", "SE_DENSITY.E:1:1"};
+    for (int k = 0; k < 3; k++)
+    {
+        SCOPED_TRACE(names[k]);
+        std::vector<float> v = t.read(names[k]);
+        expectNear(v, (size_t)quad - 1, {e[(size_t)k]}, 1);
+    }
+    const char* force = "force.cbar_force";
+    int bar = t.elem((int)sample(json, force, "1", "first_id").at(0));
+    ASSERT_GT(bar, 0);
+    // bending_moment_a1, a2, b1, b2, shear1, shear2, axial, torque
+    std::vector<double> f = sample(json, force, "1", "row0_step0");
+    ASSERT_EQ(f.size(), 8u);
+    std::vector<float> v = t.read("SFM.E:1:1");
+    expectNear(v, (size_t)(bar - 1) * 8, {f[6], -f[1], -f[0], f[7], f[4], f[5], 0.0, 0.0}, 8);
+}
+
 // The model datasets are answered from memory; the result of an unknown
 // index is refused without touching the offsets, a library dataset with
 // -2 in the first offset.
