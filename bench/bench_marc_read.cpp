@@ -20,6 +20,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,18 +72,41 @@ const std::string& FilePath(bool formatted)
     return formatted ? t19 : t16;
 }
 
-std::string ReadAll(const std::string& path)
+// The whole file in one buffer, aligned: the kernel copies into an aligned
+// buffer up to three times faster than into one a malloc header has moved
+// by 16 bytes, and the floor should be the fast case.
+struct FileBytes
+{
+    explicit FileBytes(size_t n) : size(n), data(static_cast<char*>(std::aligned_alloc(64, (n + 63) / 64 * 64))) {}
+    ~FileBytes() { std::free(data); }
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    size_t size;
+    char* data;
+};
+
+void ReadInto(const std::string& path, FileBytes& all)
 {
     const int fd = open(path.c_str(), O_RDONLY);
-    struct stat st;
-    if (fd < 0 || fstat(fd, &st) != 0)
+    if (fd < 0)
         std::abort();
-    std::string all(size_t(st.st_size), '\0');
     size_t done = 0;
     ssize_t n = 0;
-    while (done < all.size() && (n = read(fd, &all[done], all.size() - done)) > 0)
+    while (done < all.size && (n = read(fd, all.data + done, all.size - done)) > 0)
         done += size_t(n);
     close(fd);
+}
+
+std::unique_ptr<FileBytes> ReadAll(const std::string& path)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0)
+        std::abort();
+    auto all = std::make_unique<FileBytes>(size_t(st.st_size));
+    if (!all->data)
+        std::abort();
+    std::memset(all->data, 0, all->size);
+    ReadInto(path, *all);
     return all;
 }
 
@@ -121,16 +145,11 @@ bool ParseAll(const std::string& path)
 void BM_RawRead(benchmark::State& state)
 {
     const std::string& path = FilePath(false);
-    std::string all = ReadAll(path);
+    const std::unique_ptr<FileBytes> all = ReadAll(path);
     for (auto _ : state)
     {
-        const int fd = open(path.c_str(), O_RDONLY);
-        size_t done = 0;
-        ssize_t n = 0;
-        while (done < all.size() && (n = read(fd, &all[done], all.size() - done)) > 0)
-            done += size_t(n);
-        close(fd);
-        benchmark::DoNotOptimize(all.data());
+        ReadInto(path, *all);
+        benchmark::DoNotOptimize(all->data);
     }
 }
 
@@ -146,17 +165,12 @@ void BM_ParserRead(benchmark::State& state)
 void BM_FromChars(benchmark::State& state)
 {
     const std::string& path = FilePath(true);
-    std::string all = ReadAll(path);
+    const std::unique_ptr<FileBytes> all = ReadAll(path);
     for (auto _ : state)
     {
-        const int fd = open(path.c_str(), O_RDONLY);
-        size_t done = 0;
-        ssize_t got = 0;
-        while (done < all.size() && (got = read(fd, &all[done], all.size() - done)) > 0)
-            done += size_t(got);
-        close(fd);
-        const char* p = all.data();
-        const char* end = p + all.size();
+        ReadInto(path, *all);
+        const char* p = all->data;
+        const char* end = p + all->size;
         double sum = 0.0;
         while (p < end)
         {

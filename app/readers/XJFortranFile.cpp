@@ -1,11 +1,16 @@
 #include "XJFortranFile.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
+#include <type_traits>
 #include <vector>
+
+#include <unistd.h>
 
 XJFortranFile::XJFortranFile(const XJString& name)
     : XJBinaryFile(name, XJ_FILE_READ, false), m_bBinary(true), m_bRecordMarkers(false)
@@ -35,24 +40,53 @@ bool XJFortranFile::ReadString(XJString& text, int size)
 {
     if (size < 1)
         return false;
-    std::vector<char> buffer(static_cast<size_t>(size) + 1, '\0');
-    if (!ReadString(buffer.data(), size))
+    // Lines of the post files are short: no allocation per line for them.
+    char local[512];
+    std::vector<char> heap;
+    char* buffer = local;
+    if (static_cast<size_t>(size) + 1 > sizeof local)
+    {
+        heap.assign(static_cast<size_t>(size) + 1, '\0');
+        buffer = heap.data();
+    }
+    if (!ReadString(buffer, size))
         return false;
-    text = buffer.data();
+    text = buffer;
     return true;
 }
 
 namespace
 {
+// The stream as a source of characters for the number scanner.
+struct XJFortranStdioSource
+{
+    FILE* fp;
+    int Get() { return getc_unlocked(fp); }
+    void Unget(int c)
+    {
+        if (c != EOF)
+            ungetc(c, fp);
+    }
+};
+
 // One number token in the manner of scanf's %d or %f: white space skipped, the
 // longest run that can belong to the number taken, the character after it
-// left in the stream. Scanned here rather than with fscanf, which costs
-// several times more per number on large formatted files.
-int XJFortranScanToken(FILE* fp, char* token, int capacity, bool real)
+// left in the source. Scanned here rather than with fscanf, which costs
+// several times more per number on large formatted files; one scanner for
+// the stream and the bulk window, so both read a file alike.
+// Inlined into each caller, so that a source's cursor can live in a
+// register for the whole token.
+#if defined(__GNUC__)
+#define XJ_FORTRAN_INLINE inline __attribute__((always_inline))
+#else
+#define XJ_FORTRAN_INLINE inline
+#endif
+
+template <class Source> XJ_FORTRAN_INLINE int XJFortranScanToken(Source& src, char* token, int capacity, bool real)
 {
     int c;
     do
-        c = getc_unlocked(fp);
+        c = src.Get();
     while (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f');
     int n = 0;
     bool digits = false, exponent = false, point = false;
@@ -63,9 +97,9 @@ int XJFortranScanToken(FILE* fp, char* token, int capacity, bool real)
     if (c == '+' || c == '-')
     {
         take(c);
-        c = getc_unlocked(fp);
+        c = src.Get();
     }
-    for (;; c = getc_unlocked(fp))
+    for (;; c = src.Get())
     {
         if (c >= '0' && c <= '9')
             digits = true;
@@ -74,12 +108,12 @@ int XJFortranScanToken(FILE* fp, char* token, int capacity, bool real)
         else if (real && (c == 'e' || c == 'E') && digits && !exponent)
         {
             // An exponent needs a digit after its optional sign.
-            const int next = getc_unlocked(fp);
+            const int next = src.Get();
             int sign = 0, after = next;
             if (next == '+' || next == '-')
             {
                 sign = next;
-                after = getc_unlocked(fp);
+                after = src.Get();
             }
             if (after >= '0' && after <= '9')
             {
@@ -91,20 +125,42 @@ int XJFortranScanToken(FILE* fp, char* token, int capacity, bool real)
                 take(c);
                 continue;
             }
-            if (after != EOF)
-                ungetc(after, fp);
-            // The sign read past the exponent letter cannot go back as well;
-            // a number that ends so is malformed anyway.
+            // Only one character goes back: the exponent letter (and a
+            // sign) stay read, as with scanf; a number that ends so is
+            // malformed anyway.
+            src.Unget(after);
+            c = EOF;
             break;
         }
         else
             break;
         take(c);
     }
-    if (c != EOF && !(c == 'e' || c == 'E'))
-        ungetc(c, fp);
+    src.Unget(c);
     token[n] = '\0';
     return digits ? n : 0;
+}
+
+// One number of type T (float or int) from the source, as scanf's %f or %d.
+template <typename T, class Source> XJ_FORTRAN_INLINE bool XJFortranScanFrom(Source& src, T& value)
+{
+    const bool real = std::is_same<T, float>::value;
+    char token[real ? 128 : 64];
+    const int n = XJFortranScanToken(src, token, sizeof token, real);
+    if (n <= 0)
+        return false;
+    T v{};
+    const char* first = token[0] == '+' ? token + 1 : token;
+    if (std::from_chars(first, token + n, v).ec == std::errc())
+        value = v;
+    else if constexpr (std::is_same<T, float>::value)
+        // Beyond the float range: what scanf gives, through strtof.
+        value = std::strtof(token, nullptr);
+    else
+        // Out of range: the value scanf would give is not defined; keep a
+        // saturated one.
+        value = token[0] == '-' ? INT_MIN : INT_MAX;
+    return true;
 }
 } // namespace
 
@@ -112,22 +168,9 @@ bool XJFortranFile::ScanFloat(float& value)
 {
     if (!m_pFile)
         return false;
-    char token[128];
-    const int n = XJFortranScanToken(m_pFile, token, sizeof token, true);
-    if (n > 0)
-    {
-        float v = 0.0f;
-        const char* first = token[0] == '+' ? token + 1 : token;
-        const auto r = std::from_chars(first, token + n, v);
-        if (r.ec == std::errc())
-        {
-            value = v;
-            return true;
-        }
-        // Beyond the float range: what scanf gives, through strtof.
-        value = std::strtof(token, nullptr);
+    XJFortranStdioSource src{m_pFile};
+    if (XJFortranScanFrom(src, value))
         return true;
-    }
     if (std::ferror(m_pFile))
         SetError(XJ_ERROR_LOCATION("XJFortranFile::ScanFloat()"), 1105, "");
     return false;
@@ -137,23 +180,9 @@ bool XJFortranFile::ScanInt(int& value)
 {
     if (!m_pFile)
         return false;
-    char token[64];
-    const int n = XJFortranScanToken(m_pFile, token, sizeof token, false);
-    if (n > 0)
-    {
-        int v = 0;
-        const char* first = token[0] == '+' ? token + 1 : token;
-        const auto r = std::from_chars(first, token + n, v);
-        if (r.ec == std::errc())
-        {
-            value = v;
-            return true;
-        }
-        // Out of range: the value scanf would give is not defined; keep a
-        // saturated one.
-        value = token[0] == '-' ? INT_MIN : INT_MAX;
+    XJFortranStdioSource src{m_pFile};
+    if (XJFortranScanFrom(src, value))
         return true;
-    }
     if (std::ferror(m_pFile))
         SetError(XJ_ERROR_LOCATION("XJFortranFile::ScanInt()"), 1105, "");
     return false;
@@ -390,4 +419,232 @@ bool XJFortranFile::AtEnd()
         return true;
     std::ungetc(c, m_pFile);
     return false;
+}
+
+// ---------------------------------------------------------------------------
+// The bulk window
+
+namespace
+{
+const size_t kXJFortranWindowBody = size_t(1) << 18;
+const size_t kXJFortranWindowFirstChunk = size_t(1) << 15;
+} // namespace
+
+XJFortranWindow::XJFortranWindow(XJFortranFile& file)
+    : m_file(file), m_fp(file.GetFilePointer()), m_fd(-1), m_buffer(nullptr), m_body(nullptr),
+      m_cur(nullptr), m_end(nullptr), m_endOffset(0), m_chunk(kXJFortranWindowFirstChunk), m_eof(true),
+      m_open(false)
+{
+    if (!m_fp)
+        return;
+    const long at = std::ftell(m_fp);
+    // The room before the body takes the rest of a run that a refill cuts,
+    // so the body, where the kernel copies to, stays aligned.
+    m_buffer = static_cast<unsigned char*>(std::aligned_alloc(64, kMaxTake + kXJFortranWindowBody));
+    if (at < 0 || !m_buffer)
+        return;
+    m_body = m_buffer + kMaxTake;
+    m_cur = m_end = m_body;
+    m_endOffset = at;
+    // A stream on a file is read at offsets, past its own buffer; any other
+    // stream through standard I/O.
+    m_fd = fileno(m_fp);
+    if (m_fd >= 0 && lseek(m_fd, 0, SEEK_CUR) < 0)
+        m_fd = -1;
+    if (m_fd < 0 && std::fseek(m_fp, at, SEEK_SET) != 0)
+        return;
+    m_eof = false;
+    m_open = true;
+}
+
+void XJFortranWindow::Finish()
+{
+    if (m_open)
+    {
+        const int64_t at = m_endOffset - static_cast<int64_t>(m_end - m_cur);
+        std::fseek(m_fp, static_cast<long>(at), SEEK_SET);
+        m_open = false;
+    }
+    std::free(m_buffer);
+    m_buffer = m_body = m_cur = m_end = nullptr;
+    m_eof = true;
+}
+
+bool XJFortranWindow::Fill(size_t need)
+{
+    size_t avail = static_cast<size_t>(m_end - m_cur);
+    if (avail >= need)
+        return true;
+    if (m_eof || need > kMaxTake)
+        return false;
+    // avail < need <= kMaxTake: the rest fits before the body.
+    unsigned char* at = m_body - avail;
+    std::memmove(at, m_cur, avail);
+    m_cur = at;
+    m_end = m_body;
+    // Small at first, so that a short run does not read far ahead.
+    const size_t want = m_chunk;
+    m_chunk = std::min(m_chunk * 2, kXJFortranWindowBody);
+    size_t got = 0;
+    while (got < need - avail)
+    {
+        ssize_t n;
+        if (m_fd >= 0)
+            n = pread(m_fd, m_body + got, want - got, static_cast<off_t>(m_endOffset + static_cast<int64_t>(got)));
+        else
+            n = static_cast<ssize_t>(std::fread(m_body + got, 1, want - got, m_fp));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+        {
+            if (n < 0 || (m_fd < 0 && std::ferror(m_fp)))
+                m_file.SetError(XJ_ERROR_LOCATION("XJFortranWindow::Fill()"), 1105, nullptr);
+            m_eof = true;
+            break;
+        }
+        got += static_cast<size_t>(n);
+    }
+    m_end = m_body + got;
+    m_endOffset += static_cast<int64_t>(got);
+    return static_cast<size_t>(m_end - m_cur) >= need;
+}
+
+bool XJFortranWindow::Copy(void* dest, size_t n, size_t* copied)
+{
+    unsigned char* out = static_cast<unsigned char*>(dest);
+    size_t done = std::min(n, static_cast<size_t>(m_end - m_cur));
+    std::memcpy(out, m_cur, done);
+    m_cur += done;
+    if (m_open && !m_eof && m_fd >= 0 && n - done >= kXJFortranWindowBody)
+    {
+        // A long run goes straight into the destination, not through the
+        // buffer; a short first read puts the rest at an aligned address.
+        const size_t left = n - done;
+        const size_t head = (64 - (reinterpret_cast<uintptr_t>(out + done) & 63)) & 63;
+        size_t got = 0;
+        while (got < left)
+        {
+            const size_t want = got < head ? head - got : left - got;
+            const ssize_t r = pread(m_fd, out + done + got, want, static_cast<off_t>(m_endOffset + static_cast<int64_t>(got)));
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r <= 0)
+            {
+                if (r < 0)
+                    m_file.SetError(XJ_ERROR_LOCATION("XJFortranWindow::Copy()"), 1105, nullptr);
+                m_eof = true;
+                break;
+            }
+            got += static_cast<size_t>(r);
+        }
+        m_endOffset += static_cast<int64_t>(got);
+        m_cur = m_end = m_body;
+        done += got;
+    }
+    while (done < n)
+    {
+        if (m_cur == m_end && !Fill(1))
+            break;
+        const size_t part = std::min(n - done, static_cast<size_t>(m_end - m_cur));
+        std::memcpy(out + done, m_cur, part);
+        m_cur += part;
+        done += part;
+    }
+    if (copied)
+        *copied = done;
+    return done == n;
+}
+
+bool XJFortranWindow::Skip(int64_t n)
+{
+    if (n < 0)
+        return false;
+    const size_t avail = static_cast<size_t>(m_end - m_cur);
+    if (static_cast<uint64_t>(n) <= avail)
+    {
+        m_cur += n;
+        return true;
+    }
+    if (!m_open)
+        return false;
+    // Past the buffer: start again behind the gap. Like a seek, this does
+    // not tell whether the file holds the bytes skipped.
+    m_endOffset += n - static_cast<int64_t>(avail);
+    m_cur = m_end = m_body;
+    m_eof = false;
+    return true;
+}
+
+namespace
+{
+// The cursor is a copy of the window's, so that it stays in a register
+// while the token's characters are stored (a store of a char may alias
+// anything in memory); it goes back to the window when the token ends.
+class XJFortranWindowSource
+{
+  public:
+    explicit XJFortranWindowSource(XJFortranWindow& window)
+        : m_window(window), m_cur(window.Cursor()), m_end(window.Limit())
+    {
+    }
+    ~XJFortranWindowSource() { m_window.Seek(m_cur); }
+    XJFortranWindowSource(const XJFortranWindowSource&) = delete;
+    XJFortranWindowSource& operator=(const XJFortranWindowSource&) = delete;
+    int Get()
+    {
+        if (m_cur < m_end)
+            return *m_cur++;
+        m_window.Seek(m_cur);
+        const int c = m_window.Get();
+        m_cur = m_window.Cursor();
+        m_end = m_window.Limit();
+        return c;
+    }
+    void Unget(int c)
+    {
+        if (c != EOF)
+            --m_cur;
+    }
+
+  private:
+    XJFortranWindow& m_window;
+    const unsigned char* m_cur;
+    const unsigned char* m_end;
+};
+} // namespace
+
+bool XJFortranWindow::ScanInt(int& value)
+{
+    XJFortranWindowSource src(*this);
+    return XJFortranScanFrom(src, value);
+}
+
+bool XJFortranWindow::ScanFloat(float& value)
+{
+    XJFortranWindowSource src(*this);
+    return XJFortranScanFrom(src, value);
+}
+
+bool XJFortranWindow::DropLine(int size)
+{
+    // As fgets into a buffer of size bytes: at most size - 1 characters,
+    // up to and with the line feed.
+    size_t left = size > 1 ? static_cast<size_t>(size - 1) : 0;
+    bool any = false;
+    while (left > 0)
+    {
+        if (m_cur == m_end && !Fill(1))
+            return any;
+        const size_t part = std::min(left, static_cast<size_t>(m_end - m_cur));
+        const void* nl = std::memchr(m_cur, '\n', part);
+        any = true;
+        if (nl)
+        {
+            m_cur = static_cast<unsigned char*>(const_cast<void*>(nl)) + 1;
+            return true;
+        }
+        m_cur += part;
+        left -= part;
+    }
+    return true;
 }

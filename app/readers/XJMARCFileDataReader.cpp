@@ -70,30 +70,120 @@ template <typename T> T* XJMARCNewArray(int64_t n)
 {
     if (n <= 0 || static_cast<uint64_t>(n) > SIZE_MAX / sizeof(T))
         return nullptr;
-    return new (std::nothrow) T[static_cast<size_t>(n)];
+    T* p = new (std::nothrow) T[static_cast<size_t>(n)];
+    XJZipPreferLargePages(p, static_cast<size_t>(n) * sizeof(T));
+    return p;
+}
+
+inline int32_t XJMARCSwapWord(int32_t v)
+{
+    const uint32_t u = static_cast<uint32_t>(v);
+    return static_cast<int32_t>((u >> 24) | ((u >> 8) & 0xff00u) | ((u << 8) & 0xff0000u) | (u << 24));
+}
+
+// n binary records of w words, framed or not, handed in place to
+// fn(index, words) with the byte order mended: no copy between the file's
+// bytes and the caller's arrays. False when the file ends first; the
+// records before were handed.
+template <class Fn> bool XJMARCEachRecord(XJFortranFile& file, int64_t n, int w, Fn&& fn)
+{
+    if (n <= 0 || w < 0)
+        return n == 0;
+    const size_t frame = file.HasRecordMarkers() ? 4 : 0;
+    const size_t bytes = static_cast<size_t>(w) * 4 + 2 * frame;
+    const bool swap = file.GetSwapBytes();
+    if (bytes > XJFortranWindow::kMaxTake)
+    {
+        // Records this long are rare: one at a time.
+        std::vector<int32_t> rec(static_cast<size_t>(w));
+        for (int64_t k = 0; k < n; ++k)
+        {
+            if (!file.ReadIntRecord(rec.data(), w))
+                return false;
+            fn(k, static_cast<const int32_t*>(rec.data()));
+        }
+        return true;
+    }
+    XJFortranWindow window(file);
+    int32_t scratch[XJFortranWindow::kMaxTake / 4];
+    for (int64_t k = 0; k < n; ++k)
+    {
+        unsigned char* p = window.Take(bytes);
+        if (!p)
+            return false;
+        p += frame;
+        int32_t* words = scratch;
+        if (reinterpret_cast<uintptr_t>(p) % alignof(int32_t) == 0)
+            words = reinterpret_cast<int32_t*>(p);
+        else
+            std::memcpy(scratch, p, static_cast<size_t>(w) * 4);
+        if (swap)
+            for (int i = 0; i < w; ++i)
+                words[i] = XJMARCSwapWord(words[i]);
+        fn(k, static_cast<const int32_t*>(words));
+    }
+    return true;
+}
+
+// How many node references of an element the record gives: its engine
+// type's count when the record lists at least that many (and no more than
+// it holds), else none (the element is Unknown).
+// The engine type and node count of every MARC type below 160, looked up
+// once per element without a call.
+struct XJMARCTypeTable
+{
+    int engine[160];
+    int nodes[160];
+    int points[160];
+};
+const XJMARCTypeTable& XJMARCTypes();
+
+inline int XJMARCPlacedNodes(const XJMARCTypeTable& table, const int32_t* r, int w, int& engine)
+{
+    const bool known = r[1] >= 0 && r[1] < 160;
+    engine = known ? table.engine[r[1]] : kXJMARCUnknown;
+    const int k = known ? table.nodes[r[1]] : 0;
+    if (engine != kXJMARCUnknown && !(r[2] >= k && r[2] <= w))
+        engine = kXJMARCUnknown;
+    return engine == kXJMARCUnknown ? 0 : k;
+}
+} // namespace
+
+namespace
+{
+const XJMARCTypeTable& XJMARCTypes()
+{
+    // The ranges laid out once as a table: every element asks.
+    static const XJMARCTypeTable table = []
+    {
+        XJMARCTypeTable t;
+        for (int k = 0; k < 160; ++k)
+            t.engine[k] = kXJMARCUnknown;
+        for (const XJMARCTypeRange& r : kXJMARCEngineTypes)
+            for (int k = r.first; k <= r.last; ++k)
+                t.engine[k] = r.value;
+        for (int k = 0; k < 160; ++k)
+        {
+            t.nodes[k] = XJMARCEngineNodeCount(t.engine[k]);
+            t.points[k] = 1;
+        }
+        for (const XJMARCTypeRange& r : kXJMARCPoints)
+            for (int k = r.first; k <= r.last; ++k)
+                t.points[k] = r.value;
+        return t;
+    }();
+    return table;
 }
 } // namespace
 
 int XJMARCEngineElementType(int marcType)
 {
-    // The ranges laid out once as a table: every element asks.
-    static const std::vector<int> table = []
-    {
-        std::vector<int> t(160, kXJMARCUnknown);
-        for (const XJMARCTypeRange& r : kXJMARCEngineTypes)
-            for (int k = r.first; k <= r.last; ++k)
-                t[static_cast<size_t>(k)] = r.value;
-        return t;
-    }();
-    return marcType >= 0 && marcType < 160 ? table[static_cast<size_t>(marcType)] : kXJMARCUnknown;
+    return marcType >= 0 && marcType < 160 ? XJMARCTypes().engine[marcType] : kXJMARCUnknown;
 }
 
 int XJMARCIntegrationPoints(int marcType)
 {
-    for (const XJMARCTypeRange& r : kXJMARCPoints)
-        if (marcType >= r.first && marcType <= r.last)
-            return r.value;
-    return 1;
+    return marcType >= 0 && marcType < 160 ? XJMARCTypes().points[marcType] : 1;
 }
 
 int XJMARCEngineNodeCount(int engineType)
@@ -181,6 +271,14 @@ bool XJMARCFileDataReader::DropLine()
 
 bool XJMARCFileDataReader::SkipLines(int64_t n)
 {
+    if (n > 8 && Formatted())
+    {
+        XJFortranWindow window(*m_pFile);
+        for (int64_t i = 0; i < n; ++i)
+            if (!window.DropLine(389))
+                return false;
+        return true;
+    }
     XJString line;
     for (int64_t i = 0; i < n; ++i)
         if (!ReadLine(line))
@@ -195,33 +293,6 @@ bool XJMARCFileDataReader::ReadIntsRec(int* v, int n)
     const bool ok = m_pFile->ReadInts(v, n);
     DropLine();
     return ok;
-}
-
-bool XJMARCFileDataReader::ReadRecordsBulk(int64_t n, int w, void* dest)
-{
-    if (n <= 0 || w <= 0)
-        return n == 0;
-    const size_t frame = m_pFile->HasRecordMarkers() ? 4 : 0;
-    const size_t record = static_cast<size_t>(w) * 4 + 2 * frame;
-    const size_t perChunk = std::max<size_t>(1, (size_t(1) << 20) / record);
-    std::vector<unsigned char> chunk(perChunk * record);
-    unsigned char* out = static_cast<unsigned char*>(dest);
-    FILE* fp = m_pFile->GetFilePointer();
-    for (int64_t done = 0; done < n;)
-    {
-        const size_t count = static_cast<size_t>(std::min<int64_t>(n - done, static_cast<int64_t>(perChunk)));
-        if (std::fread(chunk.data(), record, count, fp) != count)
-            return false;
-        for (size_t r = 0; r < count; ++r)
-        {
-            std::memcpy(out, chunk.data() + r * record + frame, static_cast<size_t>(w) * 4);
-            out += static_cast<size_t>(w) * 4;
-        }
-        done += static_cast<int64_t>(count);
-    }
-    if (m_pFile->GetSwapBytes())
-        XJSwapBytes(dest, 4, static_cast<size_t>(n) * static_cast<size_t>(w));
-    return true;
 }
 
 bool XJMARCFileDataReader::ReadFloatsRec(float* v, int n)
@@ -1344,7 +1415,7 @@ bool XJMARCFileDataReader::ReadDies(DieMode mode, XJMARCMeshChunk* chunk, XJStri
                     while (lo <= hi)
                     {
                         const int mid = (lo + hi) / 2;
-                        const int at = model->m_sortedIndex[static_cast<size_t>(mid)];
+                        const int at = model->SortedAt(mid);
                         const int v = model->m_pIds[at];
                         if (v == id)
                         {
@@ -1528,39 +1599,36 @@ int XJMARCFileDataReader::ReadNodes(int increment, float*& coords, int*& ids, in
     if (!xyz || !nid)
         return 0;
     const bool threeD = c8 > 2;
+    float* out = xyz.get();
+    int* outIds = nid.get();
+    bool ok = true;
     if (!Formatted())
+        // An id and c8 coordinates per record, straight into the arrays.
+        ok = XJMARCEachRecord(*m_pFile, n, c8 + 1, [&](int64_t k, const int32_t* r) {
+            float* p = out + k * 3;
+            outIds[k] = r[0];
+            std::memcpy(p, r + 1, 4 * static_cast<size_t>(threeD ? 3 : 2));
+            if (!threeD)
+                p[2] = 0.0f;
+        });
+    else
     {
-        // Node records in chunks: an id and c8 coordinates each.
-        const int w = c8 + 1;
-        const int64_t perChunk = std::max<int64_t>(1, 65536 / w);
-        std::vector<int32_t> words(static_cast<size_t>(std::min<int64_t>(n, perChunk) * w));
-        for (int64_t k0 = 0; k0 < n; k0 += perChunk)
+        XJFortranWindow window(*m_pFile);
+        for (int k = 0; k < n && ok; ++k)
         {
-            const int64_t m = std::min<int64_t>(perChunk, n - k0);
-            if (!ReadRecordsBulk(m, w, words.data()))
-                return 0;
-            for (int64_t k = 0; k < m; ++k)
-            {
-                const int32_t* r = &words[static_cast<size_t>(k * w)];
-                float* p = &xyz[static_cast<size_t>(k0 + k) * 3];
-                nid[static_cast<size_t>(k0 + k)] = r[0];
-                std::memcpy(p, r + 1, 4 * static_cast<size_t>(threeD ? 3 : 2));
-                if (!threeD)
-                    p[2] = 0.0f;
-            }
+            float* p = out + static_cast<size_t>(k) * 3;
+            p[2] = 0.0f;
+            ok = window.ScanInt(outIds[k]) && window.ScanFloat(p[0]) && window.ScanFloat(p[1]) &&
+                 (!threeD || window.ScanFloat(p[2]));
+            float drop;
+            for (int extra = 3; ok && extra < c8; ++extra)
+                window.ScanFloat(drop);
+            if (ok)
+                window.DropLine(389);
         }
     }
-    else
-        for (int k = 0; k < n; ++k)
-        {
-            float* p = &xyz[static_cast<size_t>(k) * 3];
-            if (!m_pFile->ReadIdAndPoint(nid[static_cast<size_t>(k)], p, threeD))
-                return 0;
-            float drop;
-            for (int extra = 3; extra < c8; ++extra)
-                m_pFile->ScanFloat(drop);
-            DropLine();
-        }
+    if (!ok)
+        return 0;
     if (m_increments[static_cast<size_t>(g)]->m_header[17] > 0)
     {
         PositionAtBlock(increment, 14);
@@ -1666,73 +1734,81 @@ int XJMARCFileDataReader::ReadElements(int increment, XJMARCMeshChunk& model, XJ
     const int w = ModelHeader()[9];
     if (ne <= 0 || w < 0 || w > 1000000 || !Fits(ne, int64_t(w) + 3))
         return -6;
-    std::vector<int> raw;
-    try
-    {
-        raw.resize(static_cast<size_t>(ne) * static_cast<size_t>(w + 3));
-    }
-    catch (const std::bad_alloc&)
-    {
-        return -6;
-    }
-    int64_t length = 0;
-    // A record that cannot be read leaves zeros: an Unknown element.
-    if (!Formatted() && !ReadRecordsBulk(ne, w + 3, raw.data()))
-        std::fill(raw.begin(), raw.end(), 0);
-    for (int e = 0; e < ne; ++e)
-    {
-        int* r = &raw[static_cast<size_t>(e) * static_cast<size_t>(w + 3)];
-        if (Formatted())
-        {
-            // Read free-format, then the rest of the last line.
-            if (!m_pFile->ReadInts(r, w + 3))
-                std::fill(r, r + w + 3, 0);
-            DropLine();
-        }
-        const int engine = XJMARCEngineElementType(r[1]);
-        const int k = XJMARCEngineNodeCount(engine);
-        // An element whose record lists fewer nodes than its type has, or
-        // more than the record holds, cannot be built from the record.
-        if (engine != kXJMARCUnknown && r[2] >= k && r[2] <= w)
-            length += k;
-    }
-    EndBlock();
-    if (!model.Allocate(ne, length, 0))
+    // One pass: every array but the connectivity has one entry per element;
+    // the connectivity is sized for the most an element can place (20 nodes,
+    // and no more than a record lists) and only what is placed is touched.
+    if (!model.Allocate(ne, int64_t(ne) * std::min(w, 20), 0))
     {
         model.Clear();
         dies.Clear();
         return -6;
     }
-    m_elementTypes.assign(static_cast<size_t>(ne), 0);
+    try
+    {
+        XJMARCAssignLarge(m_elementTypes, static_cast<size_t>(ne), 0);
+    }
+    catch (const std::bad_alloc&)
+    {
+        model.Clear();
+        dies.Clear();
+        return -6;
+    }
     m_iElementCount = ne;
     m_iElementIncrement = increment;
     int start = 0;
-    for (int e = 0; e < ne; ++e)
-    {
-        const int* r = &raw[static_cast<size_t>(e) * static_cast<size_t>(w + 3)];
-        int engine = XJMARCEngineElementType(r[1]);
-        const int k = XJMARCEngineNodeCount(engine);
-        if (engine != kXJMARCUnknown && !(r[2] >= k && r[2] <= w))
-            engine = kXJMARCUnknown;
+    const XJMARCTypeTable& types = XJMARCTypes();
+    auto place = [&](int64_t e, const int32_t* r) {
+        int engine;
+        const int k = XJMARCPlacedNodes(types, r, w, engine);
         model.m_pIds[e] = r[0];
         model.m_pTypes[e] = engine;
         model.m_pStarts[e] = start;
         m_elementTypes[static_cast<size_t>(e)] = r[1];
-        if (engine == kXJMARCUnknown)
-            continue;
-        const int* order = XJMARCNodeOrder(r[1]);
-        for (int j = 0; j < k; ++j)
-        {
-            const int p = order && j < (r[1] == 134 ? 4 : (order == kXJMARCHexOrder ? 8 : 20)) ? order[j] : j;
-            model.m_pConnectivity[start + j] = r[3 + p];
-        }
+        if (k <= 0)
+            return;
+        int* to = model.m_pConnectivity + start;
+        if (const int* order = XJMARCNodeOrder(r[1]))
+            for (int j = 0; j < k; ++j)
+                to[j] = r[3 + order[j]];
+        else
+            std::memcpy(to, r + 3, static_cast<size_t>(k) * sizeof(int));
         start += k;
+    };
+    bool ok = true;
+    if (!Formatted())
+        ok = XJMARCEachRecord(*m_pFile, ne, w + 3, place);
+    else
+    {
+        std::vector<int32_t> r(static_cast<size_t>(w) + 3);
+        XJFortranWindow window(*m_pFile);
+        for (int e = 0; e < ne; ++e)
+        {
+            // Read free-format, then the rest of the last line; a record
+            // that does not read is an Unknown element.
+            int k = 0;
+            while (k < w + 3 && window.ScanInt(r[static_cast<size_t>(k)]))
+                ++k;
+            if (k < w + 3)
+                std::fill(r.begin(), r.end(), 0);
+            window.DropLine(389);
+            place(e, r.data());
+        }
     }
+    if (!ok)
+    {
+        // A block that cannot be read leaves zeros: Unknown elements.
+        const int32_t zero[3] = {0, 0, 0};
+        start = 0;
+        for (int e = 0; e < ne; ++e)
+            place(e, zero);
+    }
+    model.m_iConnectivityLength = start;
+    EndBlock();
     model.BuildSortedIndex();
-    std::vector<int> setParts(static_cast<size_t>(ne), 0), bodyParts(static_cast<size_t>(ne), 0);
-    model.SetAllSetIndices(0);
+    std::vector<int> setParts, bodyParts;
     if (h[18] > 0 && m_partNames.GetNumItems() > 0)
     {
+        setParts.assign(static_cast<size_t>(ne), 0);
         XJMARCIncrement* inc = m_increments[static_cast<size_t>(g)].get();
         for (int b = 8; b <= 12; ++b)
             SkipBlock(inc, b);
@@ -1757,19 +1833,22 @@ int XJMARCFileDataReader::ReadElements(int increment, XJMARCMeshChunk& model, XJ
         }
         if (m_bBlockMarked)
         {
+            bodyParts.assign(static_cast<size_t>(ne), 0);
             PositionAtBlock(increment, 14);
             ReadDies(kDieBodies, nullptr, nullptr, &bodyParts, &model);
         }
     }
-    for (int e = 0; e < ne; ++e)
-    {
-        int part = 0;
-        if (bodyParts[static_cast<size_t>(e)] != 0)
-            part = bodyParts[static_cast<size_t>(e)];
-        if (setParts[static_cast<size_t>(e)] != 0)
-            part = setParts[static_cast<size_t>(e)];
-        model.m_setIndex[static_cast<size_t>(e)] = part;
-    }
+    // A body's part, then an element set's over it; all 0 without either.
+    if (!setParts.empty() || !bodyParts.empty())
+        for (size_t e = 0; e < static_cast<size_t>(ne); ++e)
+        {
+            int part = 0;
+            if (!bodyParts.empty() && bodyParts[e] != 0)
+                part = bodyParts[e];
+            if (!setParts.empty() && setParts[e] != 0)
+                part = setParts[e];
+            model.m_setIndex[e] = part;
+        }
     return 1;
 }
 
@@ -1829,30 +1908,42 @@ int XJMARCFileDataReader::ReadSet(int setId, std::vector<int>& items)
 // ---------------------------------------------------------------------------
 // Results
 
-int XJMARCFileDataReader::ReadNodeRecords(int64_t n, int r, float*& values)
+int XJMARCFileDataReader::ReadNodeRecords(int64_t n, int r, int offset, int q, float*& values)
 {
     values = nullptr;
-    if (n <= 0 || r <= 0 || !Fits(n, r))
+    if (n <= 0 || r <= 0 || offset < 0 || q < 1 || offset + q > r || !Fits(n, r))
         return -6;
-    std::unique_ptr<float[]> v(XJMARCNewArray<float>(n * r));
+    std::unique_ptr<float[]> v(XJMARCNewArray<float>(n * q));
     if (!v)
         return -6;
+    float* out = v.get();
     if (Formatted())
     {
         // Free format: a value that does not read stays 0.
-        for (int64_t k = 0; k < n * r; ++k)
-            if (!m_pFile->ScanFloat(v[static_cast<size_t>(k)]))
-                v[static_cast<size_t>(k)] = 0.0f;
+        XJFortranWindow window(*m_pFile);
+        for (int64_t k = 0; k < n; ++k)
+            for (int j = 0; j < r; ++j)
+            {
+                float value = 0.0f;
+                if (!window.ScanFloat(value))
+                    value = 0.0f;
+                if (j >= offset && j < offset + q)
+                    out[k * q + j - offset] = value;
+            }
     }
-    else if (!ReadRecordsBulk(n, r, v.get()))
-        std::fill(v.get(), v.get() + n * r, 0.0f);
+    else if (!XJMARCEachRecord(*m_pFile, n, r, [&](int64_t k, const int32_t* words) {
+                 std::memcpy(out + k * q, words + offset, static_cast<size_t>(q) * 4);
+             }))
+        std::fill(out, out + n * q, 0.0f);
     values = v.release();
     return 1;
 }
 
-int XJMARCFileDataReader::ReadNodalVariableValues(int64_t n, const XJMARCNodalVariable& var, float*& values)
+int XJMARCFileDataReader::ReadNodalVariableValues(int64_t n, const XJMARCNodalVariable& var, float*& values,
+                                                  int& components)
 {
     values = nullptr;
+    components = 0;
     if (!BeginBlock(24))
         return -8;
     int head[2] = {0, 0};
@@ -1879,27 +1970,44 @@ int XJMARCFileDataReader::ReadNodalVariableValues(int64_t n, const XJMARCNodalVa
                 values = nullptr;
                 return -6;
             }
-            std::fill(v.get(), v.get() + std::max<int64_t>(count, 1), 0.0f);
+            // Values that are not in the file, or not all of them, are 0.
+            int64_t got = 0;
             if (w[6] == -1)
             {
                 if (count > INT_MAX)
                     break;
                 if (Formatted())
                 {
-                    m_pFile->ReadFloats(v.get(), static_cast<int>(count));
-                    DropLine();
+                    XJFortranWindow window(*m_pFile);
+                    while (got < count && window.ScanFloat(v[static_cast<size_t>(got)]))
+                        ++got;
+                    window.DropLine(389);
+                    window.Finish();
                     if (repeats == 2)
                         SkipValues(count);
                 }
                 else
                 {
-                    m_pFile->ReadFloatRecord(v.get(), static_cast<int>(count));
+                    // Through the window rather than one read into the array:
+                    // its bytes come aligned, and the frames go with them.
+                    XJFortranWindow window(*m_pFile);
+                    const int64_t frame = m_pFile->HasRecordMarkers() ? 4 : 0;
+                    size_t bytes = 0;
+                    window.Skip(frame);
+                    window.Copy(v.get(), static_cast<size_t>(count) * 4, &bytes);
+                    window.Skip(frame);
+                    window.Finish();
+                    got = static_cast<int64_t>(bytes / 4);
+                    if (m_pFile->GetSwapBytes())
+                        XJSwapBytes(v.get(), 4, static_cast<size_t>(got));
                     if (repeats == 2)
                         SkipRec(count);
                 }
             }
+            std::fill(v.get() + got, v.get() + std::max<int64_t>(count, 1), 0.0f);
             delete[] values;
             values = v.release();
+            components = q;
             result = 1;
         }
         else if (w[6] == -1)
@@ -1912,8 +2020,18 @@ int XJMARCFileDataReader::ReadNodalVariableValues(int64_t n, const XJMARCNodalVa
     {
         delete[] values;
         values = nullptr;
+        components = 0;
     }
     return result;
+}
+
+int XJMARCFileDataReader::ReadNodalComponents(int64_t n, const XJMARCNodalVariable& var, int recordLength,
+                                              int offset, float*& values, int& stride)
+{
+    if (m_bBlockMarked)
+        return ReadNodalVariableValues(n, var, values, stride);
+    stride = var.m_iNumComponents;
+    return ReadNodeRecords(n, recordLength, offset, stride, values);
 }
 
 int XJMARCFileDataReader::ReadScalarResult(const XJMARCResultVariable& v, int increment, float*& values, int& count)
@@ -1968,24 +2086,28 @@ int XJMARCFileDataReader::ReadNodalScalar(const XJMARCResultVariable& v, int inc
         return -7;
     const int64_t n = inc.m_header[1];
     float* read = nullptr;
-    const int got = m_bBlockMarked ? ReadNodalVariableValues(n, var, read) : ReadNodeRecords(n, pick.stride, read);
+    int stride = 0;
+    const int got = ReadNodalComponents(n, var, pick.stride, pick.offset, read, stride);
     if (got != 1)
         return got;
     std::unique_ptr<float[]> raw(read);
     std::unique_ptr<float[]> out(XJMARCNewArray<float>(n));
     if (!out)
         return -6;
+    // stride values per node were read; components the variable has and
+    // the file did not give count 0.
+    const int have = std::min(pick.q, stride);
     for (int64_t k = 0; k < n; ++k)
     {
-        const float* p = &raw[static_cast<size_t>(k * pick.stride + pick.offset)];
-        float value = p[0];
+        const float* p = &raw[static_cast<size_t>(k * stride)];
+        float value = have > 0 ? p[0] : 0.0f;
         if (v.m_iKind == XJMARCResultVariable::kComponent)
-            value = p[v.m_iComponent];
+            value = v.m_iComponent < have ? p[v.m_iComponent] : 0.0f;
         else if (v.m_iKind == XJMARCResultVariable::kMagnitude)
         {
-            double s = double(p[0]) * p[0] + (pick.q > 1 ? double(p[1]) * p[1] : 0.0);
-            if (pick.q >= 3)
-                s += double(p[2]) * p[2];
+            double s = 0.0;
+            for (int j = 0; j < std::min(have, 3); ++j)
+                s += double(p[j]) * p[j];
             value = static_cast<float>(std::sqrt(s));
         }
         out[static_cast<size_t>(k)] = value;
@@ -2123,19 +2245,23 @@ int XJMARCFileDataReader::ReadNodalVector(const XJMARCResultVariable& v, int inc
     std::unique_ptr<float[]> dieOut(dies);
     const int64_t n = inc.m_header[1];
     float* read = nullptr;
-    const int got = m_bBlockMarked ? ReadNodalVariableValues(n, var, read) : ReadNodeRecords(n, pick.stride, read);
+    int stride = 0;
+    const int got = ReadNodalComponents(n, var, pick.stride, pick.offset, read, stride);
     if (got != 1)
         return got;
     std::unique_ptr<float[]> raw(read);
-    std::unique_ptr<float[]> out(XJMARCNewArray<float>(n * 3));
+    const int have = std::min(pick.q, stride);
+    // Three components per node as read are the result itself.
+    std::unique_ptr<float[]> out(stride == 3 && have == 3 ? raw.release() : XJMARCNewArray<float>(n * 3));
     if (!out)
         return -6;
-    for (int64_t k = 0; k < n; ++k)
-    {
-        const float* p = &raw[static_cast<size_t>(k * pick.stride + pick.offset)];
-        for (int j = 0; j < 3; ++j)
-            out[static_cast<size_t>(k * 3 + j)] = j < pick.q ? p[j] : 0.0f;
-    }
+    if (raw)
+        for (int64_t k = 0; k < n; ++k)
+        {
+            const float* p = &raw[static_cast<size_t>(k * stride)];
+            for (int j = 0; j < 3; ++j)
+                out[static_cast<size_t>(k * 3 + j)] = j < have ? p[j] : 0.0f;
+        }
     values = out.release();
     count = static_cast<int>(n);
     if (dieValues && dieCount && nDies > 0)
@@ -2178,26 +2304,39 @@ int XJMARCFileDataReader::ReadElementScalar(const XJMARCResultVariable& v, int i
     std::unique_ptr<float[]> rec(XJMARCNewArray<float>(w));
     if (!out || !rec)
         return -6;
-    for (int e = 0; e < ne; ++e)
+    double sum = 0.0;
+    // Record k belongs to element k / m; the element's mean when its last
+    // record is in.
+    auto add = [&](int64_t k, float value) {
+        sum += value;
+        if (k % m != m - 1)
+            return;
+        const size_t e = static_cast<size_t>(k / m);
+        const int divisor = m < 2 ? m : XJMARCIntegrationPoints(m_elementTypes[e]);
+        out[e] = static_cast<float>(sum / divisor);
+        sum = 0.0;
+    };
+    const int64_t records = int64_t(ne) * m;
+    if (Formatted())
     {
-        double sum = 0.0;
-        for (int k = 0; k < m; ++k)
+        XJFortranWindow window(*m_pFile);
+        for (int64_t k = 0; k < records; ++k)
         {
-            bool ok;
-            if (Formatted())
-            {
-                ok = m_pFile->ReadFloats(rec.get(), w);
-                DropLine();
-            }
-            else
-                ok = m_pFile->ReadFloatRecord(rec.get(), w);
-            if (!ok)
+            int got = 0;
+            while (got < w && window.ScanFloat(rec[static_cast<size_t>(got)]))
+                ++got;
+            window.DropLine(389);
+            if (got < w)
                 return -4;
-            sum += rec[static_cast<size_t>(p)];
+            add(k, rec[static_cast<size_t>(p)]);
         }
-        const int divisor = m < 2 ? m : XJMARCIntegrationPoints(m_elementTypes[static_cast<size_t>(e)]);
-        out[static_cast<size_t>(e)] = static_cast<float>(sum / divisor);
     }
+    else if (!XJMARCEachRecord(*m_pFile, records, w, [&](int64_t k, const int32_t* words) {
+                 float value;
+                 std::memcpy(&value, words + p, sizeof value);
+                 add(k, value);
+             }))
+        return -4;
     values = out.release();
     count = ne;
     return 1;

@@ -113,8 +113,15 @@ class XJMARCFileDataReader
     bool ReadDies(DieMode mode, XJMARCMeshChunk* chunk, XJStringArray* names,
                   std::vector<int>* bodyParts, const XJMARCMeshChunk* model);
     void AssignElementSetParts(int ne, int setCount, std::vector<int>& parts, const int* ids);
-    int ReadNodeRecords(int64_t n, int r, float*& values);
-    int ReadNodalVariableValues(int64_t n, const XJMARCNodalVariable& var, float*& values);
+    // The node records of the plain layout (r floats each): the q values
+    // from offset on of every record, q per node.
+    int ReadNodeRecords(int64_t n, int r, int offset, int q, float*& values);
+    // components: the values per node that were read (0 on failure).
+    int ReadNodalVariableValues(int64_t n, const XJMARCNodalVariable& var, float*& values, int& components);
+    // The variable's values of the current increment, stride per node:
+    // block 24, or the node records of recordLength floats from offset on.
+    int ReadNodalComponents(int64_t n, const XJMARCNodalVariable& var, int recordLength, int offset, float*& values,
+                            int& stride);
     int ComputeDieDisplacements(float*& values, int& count);
 
     // Formatted-file and record helpers.
@@ -123,9 +130,6 @@ class XJMARCFileDataReader
     bool SkipLines(int64_t n);
     bool SkipValues(int64_t n) { return SkipLines((n + 5) / 6); }
     bool ReadIntsRec(int* v, int n);
-    // n unformatted records of w words each into dest (n * w words), read
-    // in large chunks: the framing words are dropped, the byte order mended.
-    bool ReadRecordsBulk(int64_t n, int w, void* dest);
     bool ReadFloatsRec(float* v, int n);
     bool SkipRec(int64_t words);
     bool ReadText(XJString& text, int n);

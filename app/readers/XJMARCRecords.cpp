@@ -251,19 +251,25 @@ bool XJMARCMeshChunk::Allocate(int64_t numElements, int64_t connectivityLength, 
         return false;
     try
     {
+        const size_t ne = static_cast<size_t>(numElements);
         if (numElements > 0)
         {
-            m_setIndex.assign(static_cast<size_t>(numElements), 0);
-            m_pTypes = new int[static_cast<size_t>(numElements)];
-            m_pIds = new int[static_cast<size_t>(numElements)];
-            m_pStarts = new int[static_cast<size_t>(numElements)];
+            XJMARCAssignLarge(m_setIndex, ne, 0);
+            m_pTypes = new int[ne];
+            m_pIds = new int[ne];
+            m_pStarts = new int[ne];
+            for (int* p : {m_pTypes, m_pIds, m_pStarts})
+                XJZipPreferLargePages(p, ne * sizeof(int));
         }
         if (connectivityLength > 0)
+        {
             m_pConnectivity = new int[static_cast<size_t>(connectivityLength)];
+            XJZipPreferLargePages(m_pConnectivity, static_cast<size_t>(connectivityLength) * sizeof(int));
+        }
         if (numNodes > 0)
         {
-            m_nodeIds.assign(static_cast<size_t>(numNodes), 0);
-            m_positions.assign(static_cast<size_t>(numNodes) * 3, 0.0f);
+            XJMARCAssignLarge(m_nodeIds, static_cast<size_t>(numNodes), 0);
+            XJMARCAssignLarge(m_positions, static_cast<size_t>(numNodes) * 3, 0.0f);
         }
     }
     catch (const std::bad_alloc&)
@@ -293,10 +299,11 @@ void XJMARCMeshChunk::Clear()
 
 void XJMARCMeshChunk::BuildSortedIndex()
 {
-    m_sortedIndex.resize(static_cast<size_t>(m_iNumElements));
-    std::iota(m_sortedIndex.begin(), m_sortedIndex.end(), 0);
+    m_sortedIndex.clear();
     if (!m_pIds || std::is_sorted(m_pIds, m_pIds + m_iNumElements))
         return;
+    m_sortedIndex.resize(static_cast<size_t>(m_iNumElements));
+    std::iota(m_sortedIndex.begin(), m_sortedIndex.end(), 0);
     const int* ids = m_pIds;
     std::stable_sort(m_sortedIndex.begin(), m_sortedIndex.end(),
                      [ids](int a, int b) { return ids[a] < ids[b]; });

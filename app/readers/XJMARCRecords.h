@@ -7,12 +7,25 @@
 #define XJMARCRECORDS_H
 
 #include "XJOString.h"
+#include "XJOZipLayer.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 class XJFortranFile;
+
+// A vector of n copies of value; a large one asks for large pages before
+// it is first touched, so that filling it does not trap every 4 KB.
+template <typename T> void XJMARCAssignLarge(std::vector<T>& v, size_t n, const T& value)
+{
+    v.clear();
+    v.reserve(n);
+    XJZipPreferLargePages(v.data(), n * sizeof(T));
+    v.assign(n, value);
+}
 
 class XJMARCHeader
 {
@@ -132,8 +145,10 @@ class XJMARCMeshChunk
     XJMARCMeshChunk& operator=(const XJMARCMeshChunk&) = delete;
 
     bool Allocate(int64_t numElements, int64_t connectivityLength, int64_t numNodes);
-    void Clear();
+    // Empty when the ids ascend already: position k is then element k.
     void BuildSortedIndex();
+    int SortedAt(int k) const { return m_sortedIndex.empty() ? k : m_sortedIndex[static_cast<size_t>(k)]; }
+    void Clear();
     void SetAllSetIndices(int value);
 
     int* TakeTypes() { return Take(m_pTypes); }

@@ -8,6 +8,7 @@
 #include "NGMARCReader.h"
 #include "NGMARCReaderVdm.h"
 #include "NGReaderRegistry.h"
+#include "NGVdmAccessLayer.h"
 
 #include "../readers/MarcPostWriter.h"
 #include "corvex_test_env.h"
@@ -308,6 +309,28 @@ TEST_F(MarcReader, PostFileLoadsIntoADatabase)
         for (int p = 0; p < g->GetNumParts(); ++p)
             elements += g->GetPart(p)->GetNumElements();
         EXPECT_EQ(elements, 2);
+    }
+}
+
+// The files of the test-side writer are read by the kit's post-file reader
+// as well: the two readers agree on the layout the writer follows.
+TEST_F(MarcReader, TheKitReadsTheWritersFilesToo)
+{
+    const Model m = SmallModel(1);
+    for (const Form& f : {Form{false, true, false, true}, Form{false, false, false, true}})
+    {
+        SCOPED_TRACE(f.markers);
+        NGMARCReaderVdm kit;
+        ASSERT_TRUE(kit.Init(Names(Write(f.markers ? "kit_m.t16" : "kit_n.t16", m, f)), nullptr))
+            << kit.GetErrorCode(true);
+        NGVdmAccessLayer& layer = kit.GetAccessLayer();
+        XJVectorArray xyz;
+        ASSERT_TRUE(layer.ReadArrayDataset("X.N", xyz));
+        ASSERT_EQ(xyz.GetNumItems(), 12);
+        const int last = layer.GetNodeIndex(12);
+        ASSERT_GE(last, 1);
+        EXPECT_FLOAT_EQ(xyz[last - 1].x, 2.0f);
+        EXPECT_FLOAT_EQ(xyz[last - 1].z, 1.0f);
     }
 }
 

@@ -1,10 +1,13 @@
 // OUTPUT2 files from anywhere: open, read the label, then walk every data
 // block head and deliver every logical record word by word and in chunks,
 // reading the delivered words back as integers and reals, as a reader would;
-// then open the same bytes as a model (block scan, systems, grids).
+// then open the same bytes as a model (block scan, systems, grids), and
+// once more on a mesh of our own that stands for the model.
 #include "fuzz_scratch.h"
 #include "vdm_naslib.h"
 #include "vdm_naslibio.h"
+#include "vis_connect.h"
+#include "vis_shape.h"
 #include "vut_err.h"
 
 #include <cstddef>
@@ -16,6 +19,24 @@
 namespace FuzzKitNasop2
 {
 void Quiet(const char*, int, const char*) {}
+
+// grids 1 and 2 with a line between them
+vis_Connect* SmallMesh()
+{
+    vis_Connect* c = vis_ConnectBegin();
+    vis_ConnectDef(c, 2, 1);
+    for (int i = 1; i <= 2; i++)
+    {
+        const double x[3] = {(double)i, 0.0, 0.0};
+        vis_ConnectSetCoordsdv(c, i, x);
+        vis_ConnectSetNodeAssoc(c, 10, i, i);
+    }
+    const int ix[2] = {1, 2};
+    vis_ConnectSetTopology(c, 1, SYS_SHAPE_LINE, 0, 0, 0);
+    vis_ConnectSetElemNode(c, 1, ix);
+    vis_ConnectSetElemAssoc(c, 10, 1, 1);
+    return c;
+}
 } // namespace FuzzKitNasop2
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -76,6 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     vdm_NASLibioClose(io);
     vdm_NASLibioEnd(io);
     vdm_NASLib* lib = vdm_NASLibBegin();
+    vdm_NASLibOpen(lib, path.c_str());
+    vdm_NASLibEnd(lib);
+    static vis_Connect* mesh = SmallMesh();
+    lib = vdm_NASLibBegin();
+    vdm_NASLibSetConnect(lib, mesh);
     vdm_NASLibOpen(lib, path.c_str());
     vdm_NASLibEnd(lib);
     std::remove(path.c_str());

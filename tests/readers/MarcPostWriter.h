@@ -246,13 +246,17 @@ class Emitter
         RawChars(text, n);
         Marker((n + 1) * 4);
     }
-    void Begin(int block)
+    // A begin marker holds the block's five-digit id, as a real file does:
+    // 5, the block in two digits, and the variant of its layout (our own
+    // parser looks at the first eight characters only, other readers at
+    // the whole id).
+    void Begin(int block, int variant = 0)
     {
         if (!f.blockMarked)
             return;
-        char t[16];
-        std::snprintf(t, sizeof t, "=beg=5%02d", block);
-        Chars(std::string(t) + (block == 1 ? "00 (title)" : " (block)"), 70);
+        char t[32];
+        std::snprintf(t, sizeof t, "=beg=5%02d%02d  (%s)", block, variant, block == 1 ? "title" : "block");
+        Chars(t, 70);
     }
     void End()
     {
@@ -366,7 +370,7 @@ inline void WriteModelBlocks(Emitter& e, const Model& m, bool withTitle)
     }
     if (f.blockMarked || (!m.sets.empty() && m.topology != 0))
     {
-        e.Begin(13);
+        e.Begin(13, m.revision >= 11 ? 1 : 0);
         if (m.revision >= 11)
             e.Ints({static_cast<int>(m.sets.size())});
         for (const Set& s : m.sets)
@@ -452,10 +456,10 @@ inline std::string Build(const Model& m, const Form& form)
                                 static_cast<int>(inc.nodal.size()), 0};
         if (f.blockMarked)
             w17.insert(w17.end(), {inc.stepKind, 0, 0, 0, 0, 0});
-        e.Begin(17);
+        e.Begin(17, 1);
         e.Ints(w17);
         e.End();
-        e.Begin(18);
+        e.Begin(18, m.revision >= 10 ? 1 : 0);
         if (m.revision >= 10)
         {
             std::vector<float> v(24, 0.0f);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -147,6 +148,134 @@ TEST_F(MarcParser, OneModelReadsTheSameInEveryForm)
         // A second read of the same increment gives the same values.
         ASSERT_EQ(p.ReadScalarResult(p.m_resultList.Get(10), 2, values, count), 1);
         EXPECT_FLOAT_EQ(values[1], 40.0f);
+        delete[] values;
+    }
+}
+
+// A model large enough that its blocks outgrow every buffer the reader
+// fills: records and formatted numbers fall across the refills.
+Model LargeModel(int side)
+{
+    Model m;
+    m.maxNodesPerElement = 8;
+    const int n = side * side;
+    for (int k = 0; k < n; ++k)
+        m.nodes.push_back({k + 1, 0.5f * static_cast<float>(k % side), -0.25f * static_cast<float>(k / side),
+                           0.125f * static_cast<float>(k % 7) + 1e-3f * static_cast<float>(k)});
+    for (int e = 0; e + 9 < n; ++e)
+    {
+        const int a = e + 1;
+        if (e % 5 == 0)
+            m.elements.push_back({e + 1, 7, {a, a + 1, a + 2, a + 3, a + 4, a + 5, a + 6, a + 7}});
+        else
+            m.elements.push_back({e + 1, 11, {a, a + 1, a + 3, a + 2}});
+    }
+    m.elementVars.push_back({17, ""});
+    Increment inc;
+    NodalVar disp{1, 3, {}};
+    NodalVar force{2, 3, {}};
+    for (int k = 0; k < n; ++k)
+    {
+        disp.values.insert(disp.values.end(), {1.0f / static_cast<float>(k + 1), static_cast<float>(k), -3.5f});
+        force.values.insert(force.values.end(), {static_cast<float>(-k), 0.75f, 1e6f + static_cast<float>(k)});
+    }
+    inc.nodal = {disp, force};
+    for (size_t e = 0; e < m.elements.size(); ++e)
+        inc.elementValues.push_back(0.5f * static_cast<float>(e));
+    m.increments = {inc};
+    return m;
+}
+
+TEST_F(MarcParser, LargeModelReadsTheSameInEveryForm)
+{
+    const Model m = LargeModel(100);
+    const int nn = static_cast<int>(m.nodes.size()), ne = static_cast<int>(m.elements.size());
+    for (const Form& f : AllForms())
+    {
+        SCOPED_TRACE(Name(f));
+        Parser p;
+        const Opened o = OpenFile(p, Write("large" + Name(f), m, f));
+        ASSERT_EQ(o.open, 1) << ~o.message;
+
+        float *xyz, *dxyz;
+        int *ids, *dids, n, dn;
+        ASSERT_EQ(p.ReadNodes(1, xyz, ids, n, dxyz, dids, dn), 1);
+        ASSERT_EQ(n, nn);
+        int wrongNodes = 0;
+        for (int k = 0; k < n; ++k)
+            wrongNodes += ids[k] != m.nodes[size_t(k)].id || xyz[k * 3] != m.nodes[size_t(k)].x ||
+                          xyz[k * 3 + 1] != m.nodes[size_t(k)].y || xyz[k * 3 + 2] != m.nodes[size_t(k)].z;
+        EXPECT_EQ(wrongNodes, 0);
+        delete[] xyz;
+        delete[] ids;
+
+        XJMARCMeshChunk model, dies;
+        ASSERT_EQ(p.ReadElements(1, model, dies), 1);
+        ASSERT_EQ(model.m_iNumElements, ne);
+        int wrongElements = 0, at = 0;
+        for (int e = 0; e < ne; ++e)
+        {
+            const std::vector<int>& nodes = m.elements[size_t(e)].nodes;
+            const bool hex = e % 5 == 0;
+            const int order[8] = {0, 3, 2, 1, 4, 7, 6, 5};
+            wrongElements += model.m_pIds[e] != e + 1 || model.m_pTypes[e] != (hex ? 9 : 4) || model.m_pStarts[e] != at;
+            for (int j = 0; j < (hex ? 8 : 4); ++j)
+                wrongElements += model.m_pConnectivity[at + j] != nodes[size_t(hex ? order[j] : j)];
+            at += hex ? 8 : 4;
+        }
+        EXPECT_EQ(wrongElements, 0);
+        EXPECT_EQ(model.m_iConnectivityLength, at);
+
+        float* values;
+        int count;
+        ASSERT_EQ(p.ReadNodalVector(p.m_resultList.Get(0), 1, values, count, nullptr, nullptr), 1);
+        ASSERT_EQ(count, nn);
+        const std::vector<float>& disp = m.increments[0].nodal[0].values;
+        EXPECT_TRUE(std::equal(values, values + 3 * nn, disp.begin()));
+        delete[] values;
+        const int fz = p.m_resultList.Find(2, 2, 3, 1);
+        ASSERT_GE(fz, 0);
+        ASSERT_EQ(p.ReadScalarResult(p.m_resultList.Get(fz), 1, values, count), 1);
+        ASSERT_EQ(count, nn);
+        int wrongForces = 0;
+        for (int k = 0; k < nn; ++k)
+            wrongForces += values[k] != m.increments[0].nodal[1].values[size_t(k) * 3 + 2];
+        EXPECT_EQ(wrongForces, 0);
+        delete[] values;
+        ASSERT_EQ(p.ReadScalarResult(p.m_resultList.Get(10), 1, values, count), 1);
+        ASSERT_EQ(count, ne);
+        EXPECT_TRUE(std::equal(values, values + ne, m.increments[0].elementValues.begin()));
+        delete[] values;
+    }
+}
+
+TEST_F(MarcParser, AVariableListedAgainWithFewerComponentsReadsOnlyWhatIsThere)
+{
+    // Block 24 names displacement twice, the second time (whose values are
+    // read) with one component: the missing ones are 0, nothing is read
+    // beyond the values.
+    Model m = SmallModel(1);
+    NodalVar again{1, 1, {}};
+    for (int k = 0; k < 12; ++k)
+        again.values.push_back(static_cast<float>(100 + k));
+    m.increments[0].nodal.push_back(again);
+    for (const Form& f : {Form{false, true, false, true}, Form{true, false, false, true}})
+    {
+        SCOPED_TRACE(Name(f));
+        Parser p;
+        ASSERT_EQ(OpenFile(p, Write("again" + Name(f), m, f)).open, 1);
+        float* values;
+        int count;
+        ASSERT_EQ(p.ReadNodalVector(p.m_resultList.Get(0), 1, values, count, nullptr, nullptr), 1);
+        ASSERT_EQ(count, 12);
+        EXPECT_FLOAT_EQ(values[4 * 3 + 0], 104.0f);
+        EXPECT_FLOAT_EQ(values[4 * 3 + 1], 0.0f);
+        EXPECT_FLOAT_EQ(values[4 * 3 + 2], 0.0f);
+        delete[] values;
+        const int magnitude = p.m_resultList.Find(1, -1, 4, 1);
+        ASSERT_GE(magnitude, 0);
+        ASSERT_EQ(p.ReadScalarResult(p.m_resultList.Get(magnitude), 1, values, count), 1);
+        EXPECT_FLOAT_EQ(values[4], 104.0f);
         delete[] values;
     }
 }

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace test_marc_records
 {
@@ -144,6 +146,184 @@ TEST(MarcFortranFile, TextNumbersScanLikeScanf)
     float f = 9.0f;
     EXPECT_FALSE(file.ScanFloat(f));
     EXPECT_FLOAT_EQ(f, 9.0f);
+}
+
+TEST(MarcFortranFile, IntThatAnExponentLetterEndsLeavesTheLetter)
+{
+    // As scanf's %d: "12e" is 12, and the letter is what comes next.
+    corvex_test::TempFolder dir("marcint_");
+    XJFortranFile file(XJString(WriteBytes(dir, "e.txt", "12e 7\n").c_str()));
+    ASSERT_TRUE(file.Open());
+    file.SetBinary(false);
+    int i = 0;
+    ASSERT_TRUE(file.ScanInt(i));
+    EXPECT_EQ(i, 12);
+    EXPECT_FALSE(file.ScanInt(i));
+    XJString rest;
+    ASSERT_TRUE(file.ReadString(rest, 20));
+    EXPECT_STREQ(~rest, "e 7\n");
+}
+
+// Text whose numbers, white space runs and lines fall on every side of the
+// window's refills (its first fill is 32 KB, then 64, 128 and 256 KB).
+std::string WindowText()
+{
+    std::string t;
+    for (int k = 0; t.size() < 600000; ++k)
+    {
+        char b[96];
+        std::snprintf(b, sizeof b, "%d %.9g -%d.5e-3", k, k * 0.37f, k % 1000);
+        t += b;
+        // Fixed 13-column fields, a negative one touching the field before.
+        std::snprintf(b, sizeof b, "%13.6E%13.6E", k * 0.37, -1.5 * k);
+        t += b;
+        t += k % 97 == 0 ? std::string(300 + k % 50, ' ') : std::string(1 + k % 3, k % 5 ? ' ' : '\n');
+        if (k % 1013 == 0)
+            t += "\nx line the numbers stop at\n";
+        if (k % 2311 == 0)
+            t += std::string(400, '7') + " ";
+    }
+    return t + "42";
+}
+
+TEST(MarcFortranFile, WindowScansTextAsTheStreamDoes)
+{
+    corvex_test::TempFolder dir("marcwin_");
+    const std::string path = WriteBytes(dir, "w.txt", WindowText());
+    XJFortranFile stream(XJString(path.c_str())), bulk(XJString(path.c_str()));
+    ASSERT_TRUE(stream.Open());
+    ASSERT_TRUE(bulk.Open());
+    stream.SetBinary(false);
+    bulk.SetBinary(false);
+    // Start both a little way in, the window from the stream's position.
+    XJString first;
+    ASSERT_TRUE(stream.ReadString(first, 5));
+    ASSERT_TRUE(bulk.ReadString(first, 5));
+    int tokens = 0, lines = 0;
+    {
+        XJFortranWindow window(bulk);
+        for (int step = 0;; ++step)
+        {
+            SCOPED_TRACE(step);
+            int a = -1, b = -1;
+            const bool ia = stream.ScanInt(a), ib = window.ScanInt(b);
+            ASSERT_EQ(ia, ib);
+            EXPECT_EQ(a, b);
+            float x = -1, y = -1;
+            const bool fa = stream.ScanFloat(x), fb = window.ScanFloat(y);
+            ASSERT_EQ(fa, fb);
+            EXPECT_EQ(x, y);
+            tokens += ia + fa;
+            if (!ia && !fa)
+            {
+                // Where the numbers stop, drop the line in both.
+                XJString line;
+                const bool la = stream.ReadString(line, 389), lb = window.DropLine(389);
+                ASSERT_EQ(la, lb);
+                if (!la)
+                    break;
+                ++lines;
+            }
+        }
+    }
+    // The walk went through the whole text, to its end.
+    EXPECT_GT(tokens, 50000);
+    EXPECT_GT(lines, 10);
+    EXPECT_EQ(std::ftell(stream.GetFilePointer()), std::ftell(bulk.GetFilePointer()));
+}
+
+TEST(MarcFortranFile, WindowTakesBytesAcrossItsRefills)
+{
+    corvex_test::TempFolder dir("marcwinb_");
+    std::string bytes(1200000, '\0');
+    for (size_t k = 0; k < bytes.size(); ++k)
+        bytes[k] = static_cast<char>((k * 131 + k / 977) & 0xff);
+    const std::string path = WriteBytes(dir, "w.bin", bytes);
+    XJFortranFile file(XJString(path.c_str()));
+    ASSERT_TRUE(file.Open());
+    ASSERT_TRUE(file.Skip(3));
+    size_t at = 3;
+    {
+        XJFortranWindow window(file);
+        // Runs of every length up to the largest taken in place, skips
+        // inside and beyond the buffer, and copies longer than it.
+        for (size_t step = 0; at < 650000; ++step)
+        {
+            const size_t n = 1 + (step * 37) % XJFortranWindow::kMaxTake;
+            const unsigned char* p = window.Take(n);
+            ASSERT_NE(p, nullptr) << at;
+            ASSERT_EQ(std::memcmp(p, bytes.data() + at, n), 0) << at;
+            at += n;
+            if (step % 50 == 0)
+            {
+                const int64_t gap = step % 100 == 0 ? 300000 : 17;
+                if (at + gap > 650000)
+                    break;
+                ASSERT_TRUE(window.Skip(gap));
+                at += static_cast<size_t>(gap);
+            }
+        }
+        // The rest, longer than the buffer, lands straight in an array at an
+        // odd address.
+        const size_t left = bytes.size() - at;
+        std::vector<char> rest(left + 3);
+        size_t copied = 0;
+        EXPECT_TRUE(window.Copy(rest.data() + 3, left, &copied));
+        EXPECT_EQ(copied, left);
+        EXPECT_EQ(std::memcmp(rest.data() + 3, bytes.data() + at, left), 0);
+        EXPECT_EQ(window.Take(1), nullptr);
+        char more[8];
+        EXPECT_FALSE(window.Copy(more, sizeof more, &copied));
+        EXPECT_EQ(copied, 0u);
+    }
+    EXPECT_EQ(std::ftell(file.GetFilePointer()), static_cast<long>(bytes.size()));
+}
+
+TEST(MarcFortranFile, FixedWidthFieldsThatTouchReadApart)
+{
+    // 13-column fields as solvers write them: a minus sign ends the number
+    // before it, in the stream and in the window alike.
+    corvex_test::TempFolder dir("marcfixed_");
+    const std::string path = WriteBytes(dir, "f.txt", "  1.500000E+00-2.250000E-01-3.000000E+02           12\n");
+    XJFortranFile stream(XJString(path.c_str())), bulk(XJString(path.c_str()));
+    ASSERT_TRUE(stream.Open());
+    ASSERT_TRUE(bulk.Open());
+    stream.SetBinary(false);
+    XJFortranWindow window(bulk);
+    for (float expected : {1.5f, -0.225f, -300.0f})
+    {
+        float a = 0.0f, b = 0.0f;
+        ASSERT_TRUE(stream.ScanFloat(a));
+        ASSERT_TRUE(window.ScanFloat(b));
+        EXPECT_FLOAT_EQ(a, expected);
+        EXPECT_FLOAT_EQ(b, expected);
+    }
+    int i = 0, j = 0;
+    ASSERT_TRUE(stream.ScanInt(i));
+    ASSERT_TRUE(window.ScanInt(j));
+    EXPECT_EQ(i, 12);
+    EXPECT_EQ(j, 12);
+}
+
+TEST(MarcFortranFile, WindowHandsTheFileBackWhereItStopped)
+{
+    corvex_test::TempFolder dir("marcwinp_");
+    XJFortranFile file(XJString(WriteBytes(dir, "p.txt", "1 2 3\nfour\n").c_str()));
+    ASSERT_TRUE(file.Open());
+    file.SetBinary(false);
+    {
+        XJFortranWindow window(file);
+        int v = 0;
+        ASSERT_TRUE(window.ScanInt(v));
+        ASSERT_TRUE(window.ScanInt(v));
+        EXPECT_EQ(v, 2);
+    }
+    // The stream goes on right after the second number.
+    XJString rest;
+    ASSERT_TRUE(file.ReadString(rest, 20));
+    EXPECT_STREQ(~rest, " 3\n");
+    ASSERT_TRUE(file.ReadString(rest, 20));
+    EXPECT_STREQ(~rest, "four\n");
 }
 
 TEST(MarcRecords, SetListKeepsNamesAndIds)

@@ -184,6 +184,36 @@ struct Writer
         rec({0});
         key(0);
     }
+    // a GRID record (4501, 45, 1) of the points given, ids from first on
+    std::vector<uint64_t> grids(const std::vector<std::vector<double>>& pts, int first) const
+    {
+        std::vector<uint64_t> g = {4501, 45, 1};
+        for (size_t k = 0; k < pts.size(); k++)
+            g.insert(g.end(), {(uint64_t)first + k, 0, real(pts[k][0]), real(pts[k][1]),
+                               real(pts[k][2]), 0, 0, 0});
+        return g;
+    }
+    // an OUGV1 table of one static subcase: the displacements 0, 0.5, ...
+    // 2.5 at each grid given
+    void displacements(const std::vector<int>& gridids)
+    {
+        std::vector<uint64_t> ident(146, 0);
+        ident[0] = 11; // statics
+        ident[1] = 1;  // displacements
+        ident[3] = 1;  // subcase
+        ident[8] = 1;  // real
+        ident[9] = 8;  // words per entry
+        for (int k = 50; k < 146; k++)
+            ident[(size_t)k] = 0x20202020u;
+        std::vector<uint64_t> values;
+        for (int g : gridids)
+        {
+            values.insert(values.end(), {(uint64_t)(10 * g + 1), 1});
+            for (int c = 0; c < 6; c++)
+                values.push_back(real(0.5 * c));
+        }
+        table("OUGV1   ", {ident, values});
+    }
 };
 
 inline std::string writeFile(const std::vector<unsigned char>& bytes, const char* name)

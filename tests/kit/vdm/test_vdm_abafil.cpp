@@ -601,6 +601,8 @@ TEST(VdmABAFil, ElementSetsAndCopies)
     deck += "*ELEMENT, TYPE=T3D2, ELSET=LEFT\n1, 1, 2\n3, 3, 4\n*ELEMENT, TYPE=T3D2, ELSET=RIGHT\n"
             "5, 5, 6\n7, 7, 8\n9, 9, 10\n42, 11, 12\n"
             "*ELSET, ELSET=ALL, GENERATE\n1, 9, 4\n"
+            /* a range far wider than the model: the elements it holds, in order */
+            "*ELSET, ELSET=WIDE, GENERATE\n-1999999999, 2000000000, 2\n"
             "*ELSET, ELSET=E, UNSORTED\n7, 3, 3\n"
             "*ELSET, ELSET=BOTH\nRIGHT, LEFT, 42\n"
             "*ELCOPY, ELEMENT SHIFT=100, SHIFT NODES=2, OLD SET=LEFT, NEW SET=COPY\n"
@@ -608,6 +610,7 @@ TEST(VdmABAFil, ElementSetsAndCopies)
     Deck d;
     ASSERT_EQ(d.openText(deck), 0);
     EXPECT_EQ(setLabels(d, "ALL"), (std::vector<int>{1, 5, 9}));
+    EXPECT_EQ(setLabels(d, "WIDE"), (std::vector<int>{1, 3, 5, 7, 9}));
     EXPECT_EQ(setLabels(d, "E"), (std::vector<int>{7, 3, 3}));
     EXPECT_EQ(setLabels(d, "BOTH"), (std::vector<int>{1, 3, 5, 7, 9, 42}));
     EXPECT_EQ(setLabels(d, "COPY"), (std::vector<int>{101, 103}));

@@ -136,6 +136,9 @@ TEST(VdmABAFilSets, NodeSetForms)
         {"*NSET, NSET=S, ELSET=E, UNSORTED", "", {1, 2, 4, 5, 6}},
         {"*NSET, NSET=S, ELSET=E", "9\n", {1, 2, 4, 5, 6, 9}},
         {"*NSET, NSET=S, GENERATE", "7, 7, 1\n", {7}},
+        /* labels at or below 0 are never nodes; the steps still count from the first */
+        {"*NSET, NSET=S, GENERATE", "-7, 5, 4\n", {1, 5}},
+        {"*NSET, NSET=S, GENERATE", "-2000000000, 2, 1\n", {1, 2}},
     };
     for (const Case& c : cases)
     {

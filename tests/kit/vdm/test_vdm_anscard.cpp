@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -284,5 +285,31 @@ TEST(VdmANSCard, BinaryFilesFailTheTextCheck)
     EXPECT_NE(c->file, nullptr);
     vdm_ANSCardClose(c);
     vdm_ANSCardEnd(c);
+}
+
+// The results reader ends the card reader of a component file that fails the
+// text check without closing it: End closes it, or every such open would
+// leave a descriptor behind.
+TEST(VdmANSCard, EndClosesAFileTheFailedOpenKept)
+{
+    std::string path = ::testing::TempDir() + "anscard_binary_end.rst";
+    std::ofstream(path, std::ios::binary) << std::string("\x01\x02binary", 8);
+    auto openDescriptors = []
+    {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd"))
+            n += e.is_symlink() ? 1 : 0;
+        return n;
+    };
+    const int before = openDescriptors();
+    for (int i = 0; i < 8; i++)
+    {
+        vdm_ANSCard* c = vdm_ANSCardBegin();
+        int err = 0;
+        vdm_ANSCardOpen(c, path.c_str(), &err);
+        EXPECT_EQ(err, 12);
+        vdm_ANSCardEnd(c);
+    }
+    EXPECT_EQ(openDescriptors(), before);
 }
 } // namespace test_vdm_anscard

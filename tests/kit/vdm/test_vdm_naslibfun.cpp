@@ -7,6 +7,9 @@
 #include "vdm_dataset.h"
 #include "vdm_library.h"
 #include "vdm_naslib.h"
+#include "vis_connect.h"
+#include "vis_gprop.h"
+#include "vis_shape.h"
 #include "vut_err.h"
 
 #include <gtest/gtest.h>
@@ -221,22 +224,36 @@ TEST(NASLibFun, SuperelementLibrariesEnteredAndLeft)
     EXPECT_EQ(names(t.f()), root);
 }
 
-// A second file appended: its datasets follow the file's own, with their
-// names, and a type no reader takes leaves the library as it was.
+// A second file appended: it reads its results onto the first file's
+// mesh, so its datasets are those of the second file opened on that mesh
+// (no model of its own), following the file's own with their names; a
+// type no reader takes leaves the library as it was.
 TEST(NASLibFun, AppendedFileDatasetsFollowTheOwn)
 {
     std::string first = dataDir() + "sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2";
     std::string second = dataDir() + "unit_pload4_chexa/chexa.op2";
-    Table alone;
-    vdm_DataFunOpen(alone.f(), 0, second.c_str(), 10);
-    ASSERT_EQ(vdm_DataFunError(alone.f()), 0);
-    std::vector<std::string> appended = names(alone.f());
-    ASSERT_FALSE(appended.empty());
-
     Table t;
     vdm_DataFunOpen(t.f(), 0, first.c_str(), 10);
     ASSERT_EQ(vdm_DataFunError(t.f()), 0);
     std::vector<std::string> own = names(t.f());
+    vis_Connect* mesh = nullptr;
+    vdm_DataFunGetConnect(t.f(), &mesh);
+    ASSERT_NE(mesh, nullptr);
+
+    Table alone;
+    vdm_DataFunOpen(alone.f(), 0, second.c_str(), 10);
+    ASSERT_EQ(vdm_DataFunError(alone.f()), 0);
+    Table onmesh;
+    vdm_DataFunSetConnect(onmesh.f(), mesh);
+    vdm_DataFunOpen(onmesh.f(), 0, second.c_str(), 10);
+    ASSERT_EQ(vdm_DataFunError(onmesh.f()), 0);
+    std::vector<std::string> appended = names(onmesh.f());
+    ASSERT_FALSE(appended.empty());
+    // the model datasets are the first file's: the second's are not made
+    EXPECT_LT(appended.size(), names(alone.f()).size());
+    for (const std::string& n : appended)
+        EXPECT_NE(n, "X.N") << n;
+
     vdm_DataFunAppend(t.f(), (dataDir() + "unit_pload4_chexa/chexa.bdf").c_str(), 99);
     EXPECT_EQ(vdm_DataFunError(t.f()), SYS_ERROR_ENUM);
     EXPECT_EQ(names(t.f()), own);
@@ -254,5 +271,174 @@ TEST(NASLibFun, AppendedFileDatasetsFollowTheOwn)
     vdm_DataFunClose(t.f());
     EXPECT_EQ(vdm_DataFunError(t.f()), 0);
     EXPECT_EQ(t.lib->plex, nullptr);
+}
+
+// grids 1..3 on a line, two rods, and a CORD2R 4
+void modelTables(Writer& w)
+{
+    Words grid = w.grids({{1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, 1);
+    Words cord = {2101, 21, 8, 4, 1, 0, 0};
+    for (double d : {0, 0, 0, 0, 0, 1, 1, 0, 0})
+        cord.push_back(w.real(d));
+    w.table("GEOM1   ", {grid, cord});
+    w.table("GEOM2   ", {{3001, 30, 48, 101, 30, 1, 2, 102, 30, 2, 3}});
+}
+
+// A displacement table ahead of the model tables gives the datasets of
+// the file that has it after them, in either word size.
+TEST(NASLibFun, ResultsBeforeTheModelGiveTheSameDatasets)
+{
+    for (int ws : {4, 8})
+    {
+        SCOPED_TRACE(ws);
+        Writer ordered, first;
+        ordered.ws = first.ws = ws;
+        ordered.label("NX10.1  ");
+        first.label("NX10.1  ");
+        modelTables(ordered);
+        ordered.displacements({1, 2, 3});
+        first.displacements({1, 2, 3});
+        modelTables(first);
+        Table a, b;
+        vdm_DataFunOpen(a.f(), 0, writeFile(ordered.b, "libfun_ordered").c_str(), 10);
+        ASSERT_EQ(vdm_DataFunError(a.f()), 0);
+        vdm_DataFunOpen(b.f(), 0, writeFile(first.b, "libfun_resultsfirst").c_str(), 10);
+        ASSERT_EQ(vdm_DataFunError(b.f()), 0);
+        std::vector<std::string> na = names(a.f());
+        EXPECT_NE(std::find(na.begin(), na.end(), "X.N"), na.end());
+        EXPECT_TRUE(std::any_of(na.begin(), na.end(),
+                                [](const std::string& n) { return n.compare(0, 3, "D.N") == 0; }));
+        EXPECT_EQ(names(b.f()), na);
+    }
+}
+
+// A mesh given before the open stands for the model: the model tables are
+// passed over (no coordinate system, no model datasets), the results are
+// described on it by its nodes' ids, and the mesh stays the caller's after
+// the close.
+TEST(NASLibFun, GivenMeshStandsForTheModel)
+{
+    std::unique_ptr<vis_Connect, void (*)(vis_Connect*)> mesh(vis_ConnectBegin(), vis_ConnectEnd);
+    vis_Connect* c = mesh.get();
+    vis_ConnectDef(c, 3, 1);
+    for (int i = 1; i <= 3; i++)
+    {
+        const double x[3] = {0.0, (double)i, 0.0};
+        vis_ConnectSetCoordsdv(c, i, x);
+        vis_ConnectSetNodeAssoc(c, 10, i, i);
+    }
+    vis_ConnectSetTopology(c, 1, SYS_SHAPE_TRIANGLE, 0, 0, 0);
+    const int tri[3] = {1, 2, 3};
+    vis_ConnectSetElemNode(c, 1, tri);
+    vis_ConnectSetElemAssoc(c, 10, 1, 7);
+
+    Writer w;
+    w.label("NX10.1  ");
+    modelTables(w);
+    w.displacements({1, 2, 3});
+    std::string path = writeFile(w.b, "libfun_given");
+    Table own;
+    vdm_DataFunOpen(own.f(), 0, path.c_str(), 10);
+    ASSERT_EQ(vdm_DataFunError(own.f()), 0);
+
+    Table t;
+    vdm_DataFunSetConnect(t.f(), c);
+    vdm_DataFunOpen(t.f(), 0, path.c_str(), 10);
+    ASSERT_EQ(vdm_DataFunError(t.f()), 0) << t.lib->errtext;
+    std::vector<std::string> n = names(t.f());
+    EXPECT_EQ(std::find(n.begin(), n.end(), "X.N"), n.end());
+    // the results are those of the file opened on its own
+    std::vector<std::string> results;
+    for (const std::string& x : names(own.f()))
+        if (x.compare(0, 3, "D.N") == 0)
+            results.push_back(x);
+    ASSERT_FALSE(results.empty());
+    EXPECT_EQ(n, results);
+    EXPECT_EQ(vdm_NASLibNumCoordSys(t.lib.get()), 0);
+    vis_Connect* got = nullptr;
+    vdm_DataFunGetConnect(t.f(), &got);
+    EXPECT_EQ(got, c);
+    int num = 0;
+    vdm_NASLibGetNumEntities(t.lib.get(), 4, &num);
+    EXPECT_EQ(num, 1);
+    vdm_DataFunClose(t.f());
+    EXPECT_EQ(vdm_DataFunError(t.f()), 0);
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    EXPECT_EQ(nn, 3);
+    EXPECT_EQ(ne, 1);
+}
+
+// Without grids there is no model to read results onto: a file of its
+// header alone and one of results alone fail with "No nodes or elements
+// defined"; grids without elements open as a model of points.
+TEST(NASLibFun, FilesWithoutAModel)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(Writer&)> blocks;
+        int err;
+    } cases[] = {
+        {"header only", [](Writer&) {}, SYS_ERROR_OPERATION},
+        {"results only", [](Writer& w) { w.displacements({1, 2, 3}); }, SYS_ERROR_OPERATION},
+        {"grids only",
+         [](Writer& w) {
+             w.table("GEOM1   ", {w.grids({{0, 0, 0}}, 1)});
+         },
+         0},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        Writer w;
+        w.label("NX10.1  ");
+        k.blocks(w);
+        kittest::ReportCapture cap;
+        Table t;
+        vdm_DataFunOpen(t.f(), 0, writeFile(w.b, "libfun_nomodel").c_str(), 10);
+        EXPECT_EQ(vdm_DataFunError(t.f()), k.err);
+        int nn = -1;
+        vdm_NASLibGetNumEntities(t.lib.get(), 1, &nn);
+        EXPECT_EQ(nn, k.err ? 0 : 1);
+        if (k.err)
+        {
+            ASSERT_FALSE(cap.reports().empty());
+            EXPECT_EQ(cap.reports().back().text, "No nodes or elements defined");
+        }
+    }
+}
+
+// The file's header becomes the general properties: the library type, the
+// title, the producer tag, the producer, its version and the date.
+TEST(NASLibFun, HeaderGivesTheGeneralProperties)
+{
+    for (int ws : {4, 8})
+    {
+        SCOPED_TRACE(ws);
+        Writer w;
+        w.ws = ws;
+        w.label("NX10.1  "); // dated 12 18 26
+        modelTables(w);
+        Table t;
+        vdm_DataFunOpen(t.f(), 0, writeFile(w.b, "libfun_header").c_str(), 10);
+        ASSERT_EQ(vdm_DataFunError(t.f()), 0);
+        vis_GProp* g = vdm_NASLibGetGProp(t.lib.get());
+        ASSERT_NE(g, nullptr);
+        int source = 0;
+        vis_GPropValueInteger(g, 2, &source);
+        EXPECT_EQ(source, 10);
+        const std::pair<int, const char*> texts[] = {{3, "NASTRAN FORT TAPE ID CODE - "},
+                                                     {4, "NX10.1  "},
+                                                     {5, "Nastran"},
+                                                     {6, "10.1  "},
+                                                     {8, "12/18/26"}};
+        for (const auto& k : texts)
+        {
+            char text[256] = "";
+            vis_GPropValueString(g, k.first, text);
+            EXPECT_STREQ(text, k.second) << k.first;
+        }
+    }
 }
 } // namespace test_vdm_naslibfun

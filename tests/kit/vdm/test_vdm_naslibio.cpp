@@ -842,7 +842,8 @@ TEST(NASLib, TwoRecordSystemTables)
             }
 }
 // The model cut at many places: a cut between two blocks is a clean end of
-// the file (the blocks before it open), any other cut is "IO error".
+// the file (the blocks before it open, or, before any grid, there is no
+// model), any other cut is "IO error".
 TEST(NASLib, EveryCutIsACleanEndOrAnIOError)
 {
     for (int ws : {4, 8})
@@ -875,7 +876,13 @@ TEST(NASLib, EveryCutIsACleanEndOrAnIOError)
                     boundary = true;
                     blocks = k;
                 }
-            if (boundary)
+            if (boundary && blocks < 2)
+            {
+                // a clean end before the grids of the second block: no model
+                EXPECT_EQ(vdm_NASLibError(lib), SYS_ERROR_OPERATION) << ws << " cut " << cut;
+                EXPECT_STREQ(lib->errtext, "No nodes or elements defined");
+            }
+            else if (boundary)
             {
                 ASSERT_EQ(vdm_NASLibError(lib), 0) << ws << " cut " << cut;
                 EXPECT_EQ(vdm_NASLibNumBlocks(lib), (int)blocks) << ws << " cut " << cut;
@@ -890,8 +897,9 @@ TEST(NASLib, EveryCutIsACleanEndOrAnIOError)
 }
 
 // Element records: shell entries one word longer than the usual layout (as
-// older producers write them), a 20-grid solid record holding only its
-// corners, and an element on a grid the file never defines (left out).
+// older producers write them) and a 20-grid solid record holding only its
+// corners. (An element on a grid the file never defines fails the open:
+// NASOP2Elem.ElementOnAnUndefinedGridFailsTheOpen.)
 TEST(NASLib, ElementRecordsOfTheModelTables)
 {
     for (bool big : {false, true})
@@ -952,14 +960,6 @@ TEST(NASLib, ElementRecordsOfTheModelTables)
         w.key(22);
         w.rec({20, 5, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
         w.key(-2);
-        // CTRIA3 on grid 99, which no table defines
-        w.key(1);
-        w.rec({0});
-        w.key(3);
-        w.rec({5959, 59, 282});
-        w.key(13);
-        w.rec({30, 7, 1, 2, 99, 0, 0, 0, 0, 0, 0, 0, 0});
-        w.key(-3);
         // scalar points: 0 and an id already a grid are passed over
         w.key(1);
         w.rec({0});

@@ -7,6 +7,7 @@
 #include "vis_idtran.h"
 #include "vsy_dictionary.h"
 #include "vis_connect.h"
+#include "vis_gprop.h"
 #include "vis_lcase.h"
 #include "vis_mcase.h"
 #include "vis_rcase.h"
@@ -502,6 +503,68 @@ TEST(NASOP2Case, BoundarySetsBySlot)
     EXPECT_EQ(fixedOf(lib.get(), modes), fixed({3, 4}, 12));
     EXPECT_EQ(fixedOf(lib.get(), other), fixed({5}, 3));
     EXPECT_EQ(rcase(lib.get(), 3), nullptr);
+}
+
+// The constraint tables of producer family 7 name a system whose origin
+// and third axis become the general property values 11 and 12; -1 names
+// none, a system the file lacks gives the basic z axis, other producers'
+// records of that type are passed over.
+TEST(NASOP2Case, AxisOfTheConstraintTables)
+{
+    struct Case
+    {
+        const char* what;
+        const char* label;
+        std::vector<int64_t> entries;
+        bool set;
+        std::vector<double> origin, axis;
+    } cases[] = {
+        {"system 3", "NX10.1  ", {3}, true, {1, 2, 3}, {1, 0, 0}},
+        {"system 3, then none", "NX10.1  ", {3, -1}, true, {1, 2, 3}, {1, 0, 0}},
+        {"no such system", "NX10.1  ", {77}, true, {0, 0, 0}, {0, 0, 1}},
+        {"only none", "NX10.1  ", {-1}, false, {}, {}},
+        {"another producer", "XXXXXXXX", {3}, false, {}, {}},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        Writer w = model(4, false);
+        w.b.clear();
+        w.label(k.label);
+        Words grid = {4501, 45, 1};
+        for (int id = 1; id <= 2; id++)
+            grid.insert(grid.end(), {(uint64_t)id, 0, w.real(id), w.real(0), w.real(0), 0, 0, 0});
+        // CORD2R 3: origin (1, 2, 3), third axis towards (2, 2, 3), first
+        // in the plane of (1, 3, 3)
+        Words cord = {2101, 21, 8, 3, 1, 0, 0};
+        for (double d : {1, 2, 3, 2, 2, 3, 1, 3, 3})
+            cord.push_back(w.real(d));
+        w.table("GEOM1   ", {grid, cord});
+        w.table("GEOM2   ", {{3001, 30, 48, 1, 1, 1, 2}});
+        Words axis = rec({64301, 643, 643});
+        for (int64_t e : k.entries)
+            axis.push_back((uint64_t)e);
+        w.table("GEOM4   ", {axis});
+        LibPtr lib = open(writeFile(w.b, "axis"));
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib->errtext;
+        vis_GProp* g = vdm_NASLibGetGProp(lib.get());
+        ASSERT_NE(g, nullptr);
+        int f11 = 0, f12 = 0;
+        vis_GPropValueFlag(g, 11, &f11);
+        vis_GPropValueFlag(g, 12, &f12);
+        EXPECT_EQ(f11 != 0, k.set);
+        EXPECT_EQ(f12 != 0, k.set);
+        if (!k.set)
+            continue;
+        double o[3], a[3];
+        vis_GPropValueDouble(g, 11, o);
+        vis_GPropValueDouble(g, 12, a);
+        for (int c = 0; c < 3; c++)
+        {
+            EXPECT_NEAR(o[c], k.origin[(size_t)c], 1e-6) << c;
+            EXPECT_NEAR(a[c], k.axis[(size_t)c], 1e-6) << c;
+        }
+    }
 }
 
 // Bolts of the EDT table: the bolt id of each grid (element) they hold,

@@ -1,11 +1,14 @@
 // Element records of the OUTPUT2 geometry tables beyond the plain solids,
 // shells and lines: node orders of quadratic solids, partly filled midside
 // sets, scalar elements, masses and beam orientation grids.
+#include "../kit_test_util.h"
 #include "nasop2_writer.h"
+#include "vdm_naselemtable.h"
 #include "vdm_nasfildata.h"
 #include "vdm_naslib.h"
 #include "vis_connect.h"
 #include "vis_shape.h"
+#include "vut_err.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +27,9 @@ struct Elem
 {
     int shape = -1, maxi = 0, maxj = 0;
     int pid = 0, csys = 0, g0 = 0;
+    int feature = 0, spec = 0;
+    // a weld's ends: their topologies and the grids joining them
+    int endatopo = 0, endbtopo = 0, endacon = 0, endbcon = 0;
     std::vector<int> nodes; // user ids
     std::vector<int> kinds; // 1 grid, 2 scalar point: from the nodes' ids
 };
@@ -46,6 +52,12 @@ std::map<int, Elem> elemsOf(vdm_NASLib* lib)
         vis_ConnectElemAssoc(c, 2, 1, &i, &e.pid);
         vis_ConnectElemAssoc(c, 4, 1, &i, &e.csys);
         vis_ConnectElemAssoc(c, 30, 1, &i, &e.g0);
+        vis_ConnectElemAssoc(c, 0, 1, &i, &e.feature);
+        vis_ConnectElemAssoc(c, 12, 1, &i, &e.spec);
+        vis_ConnectElemAssoc(c, 26, 1, &i, &e.endatopo);
+        vis_ConnectElemAssoc(c, 27, 1, &i, &e.endbtopo);
+        vis_ConnectElemAssoc(c, 28, 1, &i, &e.endacon);
+        vis_ConnectElemAssoc(c, 29, 1, &i, &e.endbcon);
         int n = 0, ix[64];
         vis_ConnectElemNode(c, i, &n, ix);
         for (int k = 0; k < n; k++)
@@ -57,6 +69,22 @@ std::map<int, Elem> elemsOf(vdm_NASLib* lib)
         out[id] = e;
     }
     return out;
+}
+
+// n points along x, at 1, 2, ...
+std::vector<std::vector<double>> line(int n)
+{
+    std::vector<std::vector<double>> pts;
+    for (int k = 1; k <= n; k++)
+        pts.push_back({(double)k, 0.0, 0.0});
+    return pts;
+}
+
+int pointTopology(int n)
+{
+    int word = 0;
+    vis_ElemPackTopology(SYS_SHAPE_POINT, n, 0, 0, &word);
+    return word;
 }
 
 std::vector<int> seq(int a, int b)
@@ -291,7 +319,174 @@ TEST(NASOP2Elem, RigidListsAndWelds)
     EXPECT_EQ(el[42].shape, SYS_SHAPE_POINT);
     EXPECT_EQ(el[42].nodes, (std::vector<int>{10, 11, 12}));
     EXPECT_EQ(el[42].pid, 3);
+    // its ends: two points and one, joined nowhere (words 4 and 5 are 0)
+    EXPECT_EQ(el[42].endatopo, pointTopology(2));
+    EXPECT_EQ(el[42].endbtopo, pointTopology(1));
+    EXPECT_EQ(el[42].endacon, 0);
     EXPECT_EQ(el[43].shape, SYS_SHAPE_LINE);
     EXPECT_EQ(el[43].nodes, (std::vector<int>{1, 2}));
+    EXPECT_EQ(el[43].endatopo, 0);
+}
+
+// An element on a grid the file never defines: the open fails with the
+// element, its place and the grid, and nothing is left open.
+TEST(NASOP2Elem, ElementOnAnUndefinedGridFailsTheOpen)
+{
+    Writer w;
+    w.label("NX10.1  ");
+    w.table("GEOM1   ", {w.grids(line(3), 1)});
+    // a rod on grids 1 and 2, then a CTRIA3 on 1, 2 and 99
+    w.table("GEOM2   ", {record({3001, 30, 48}, {{5, 30, 1, 2}}),
+                         record({5959, 59, 282}, {{30, 7, 1, 2, 99, 0, 0, 0, 0, 0, 0, 0, 0}})});
+    kittest::ReportCapture cap;
+    std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> owner(vdm_NASLibBegin(), vdm_NASLibEnd);
+    vdm_NASLib* lib = owner.get();
+    vdm_NASLibOpen(lib, writeFile(w.b, "undefgrid").c_str());
+    const char* text = "Undefined element connection, element= 30, index= 2, node= 99";
+    EXPECT_STREQ(lib->errtext, text);
+    EXPECT_EQ(vdm_NASLibError(lib), SYS_ERROR_OPERATION);
+    ASSERT_FALSE(cap.reports().empty());
+    EXPECT_EQ(cap.reports().back().name, "vdm_NASLib_OpenOUTPUT2");
+    EXPECT_EQ(cap.reports().back().text, text);
+    EXPECT_EQ(vdm_NASLibGetConnect(lib), nullptr);
+}
+
+// Welds of 82 words (producer family 2): a line of words 8 and 9, ends of
+// two runs of grids, of counted lists, of packed positions, and a line of
+// words 4 and 5 when the ends hold nothing; each end a point topology of
+// its grids, joined at words 4 and 5.
+TEST(NASOP2Elem, LongWeldEntriesByTheirEndForms)
+{
+    Writer w;
+    w.label("XXXXXXXX");
+    w.table("GEOM1   ", {w.grids(line(40), 1)});
+    auto weld = [](int id, int pid) {
+        std::vector<int64_t> e(82, 0);
+        e[0] = id;
+        e[1] = pid;
+        e[4] = 1;
+        e[5] = 2;
+        return e;
+    };
+    std::vector<int64_t> line = weld(50, 3);
+    line[2] = -1;
+    line[8] = 7;
+    line[9] = 8;
+    std::vector<int64_t> runs = weld(51, 3);
+    runs[8] = 10, runs[9] = 11, runs[24] = 12; // word 23 is 0, word 24 is not
+    std::vector<int64_t> counted = weld(52, 3);
+    counted[8] = 33, counted[23] = 34; // the runs do not apply
+    counted[51] = 2, counted[52] = 13, counted[53] = 14;
+    counted[63] = 1, counted[64] = 15;
+    std::vector<int64_t> packed = weld(53, 3);
+    packed[6] = 1;
+    for (int k = 8; k < 40; k++)
+        packed[(size_t)k] = k - 2; // grid word 7 + p is grid p + 5
+    packed[23] = 21;
+    packed[51] = 2, packed[52] = 3 | (1 << 6); // end A: positions 3 and 1
+    packed[60] = 1, packed[61] = 4;             // and 4, in the fourth group
+    packed[63] = 5, packed[64] = 33 | (32 << 6), packed[65] = 9; // B: 32, 9; 33 selects nothing
+    std::vector<int64_t> none = weld(54, 3);
+    none[23] = 1; // neither runs nor counts: positions, of which there are none
+    none[6] = 1;
+    std::vector<int64_t> fast = weld(60, 4);
+    fast[8] = 20, fast[24] = 21;
+    w.table("GEOM2   ", {record({5601, 56, 569}, {line, runs, counted, packed, none}),
+                         record({6001, 60, 607}, {fast})});
+    std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> owner(vdm_NASLibBegin(), vdm_NASLibEnd);
+    vdm_NASLib* lib = owner.get();
+    vdm_NASLibOpen(lib, writeFile(w.b, "welds82").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib), 0) << lib->errtext;
+    std::map<int, Elem> el = elemsOf(lib);
+    ASSERT_EQ(el.size(), 6u);
+    struct Want
+    {
+        int id, shape;
+        std::vector<int> nodes;
+        int a, b; // grids of the ends, -1 for a line
+    } want[] = {
+        {50, SYS_SHAPE_LINE, {7, 8}, -1, -1},
+        {51, SYS_SHAPE_POINT, {10, 11, 12}, 2, 1},
+        {52, SYS_SHAPE_POINT, {13, 14, 15}, 2, 1},
+        {53, SYS_SHAPE_POINT, {6, 8, 9, 14, 37}, 3, 2},
+        {54, SYS_SHAPE_LINE, {1, 2}, -1, -1},
+        {60, SYS_SHAPE_POINT, {20, 21}, 1, 1},
+    };
+    for (const Want& k : want)
+    {
+        SCOPED_TRACE(k.id);
+        const Elem& e = el[k.id];
+        EXPECT_EQ(e.shape, k.shape);
+        EXPECT_EQ(e.nodes, k.nodes);
+        EXPECT_EQ(e.pid, k.id == 60 ? 4 : 3);
+        if (k.a < 0)
+        {
+            EXPECT_EQ(e.endatopo, 0);
+            continue;
+        }
+        EXPECT_EQ(e.endatopo, pointTopology(k.a));
+        EXPECT_EQ(e.endbtopo, pointTopology(k.b));
+        EXPECT_EQ(e.endacon, 1);
+        EXPECT_EQ(e.endbcon, 2);
+    }
+}
+
+// Heat-boundary surfaces: CHBDYG of its type on its grids, CHBDYP points and
+// lines (a middle grid in the middle), and CHBDYE on a side of an element
+// that comes later in the table; a side of no element makes nothing. All
+// are one-sided, with the feature spec 6.
+TEST(NASOP2Elem, HeatBoundarySurfaces)
+{
+    for (int ws : {4, 8})
+    {
+        SCOPED_TRACE(ws);
+        Writer w;
+        w.ws = ws;
+        w.label("NX10.1  ");
+        w.table("GEOM1   ", {w.grids(line(12), 1)});
+        std::vector<int64_t> hexa = {1, 2, 1, 2, 3, 4, 5, 6, 7, 8};
+        hexa.resize(22, 0);
+        std::vector<int64_t> area4 = {60, 0, 5, 0, 0, 0, 0, 0, 9, 10, 11, 12, 0, 0, 0, 0};
+        std::vector<int64_t> lineg = {61, 7, 2, 0, 0, 9, 10, 0, 0, 0, 11, 0, 0, 0, 0};
+        std::vector<int64_t> point = {62, 7, 1, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        w.table("GEOM2   ",
+                {record({10801, 108, 405}, {{50, 1, 6, 0, 0, 0, 0}, {51, 99, 1, 0, 0, 0, 0}}),
+                 record({7308, 73, 253}, {hexa}), record({10808, 108, 406}, {area4}),
+                 record({10908, 109, 407}, {lineg, point})});
+        std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> owner(vdm_NASLibBegin(),
+                                                                 vdm_NASLibEnd);
+        vdm_NASLib* lib = owner.get();
+        vdm_NASLibOpen(lib, writeFile(w.b, "heatfaces").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib), 0) << lib->errtext;
+        std::map<int, Elem> el = elemsOf(lib);
+        EXPECT_EQ(el.count(51), 0u);
+        ASSERT_EQ(el.size(), 5u);
+        struct Want
+        {
+            int id, shape;
+            std::vector<int> nodes;
+            int pid;
+        } want[] = {
+            {50, SYS_SHAPE_QUADRILATERAL, {5, 6, 7, 8}, 0},
+            {60, SYS_SHAPE_QUADRILATERAL, {9, 10, 11, 12}, 0},
+            {61, SYS_SHAPE_LINE, {9, 11, 10}, 7},
+            {62, SYS_SHAPE_POINT, {12}, 7},
+        };
+        for (const Want& k : want)
+        {
+            SCOPED_TRACE(k.id);
+            const Elem& e = el[k.id];
+            EXPECT_EQ(e.shape, k.shape);
+            EXPECT_EQ(e.nodes, k.nodes);
+            EXPECT_EQ(e.pid, k.pid);
+            EXPECT_EQ(e.feature, 14);
+            EXPECT_EQ(e.spec, 6);
+        }
+        // the side follows every other element of the table
+        vis_Connect* c = vdm_NASLibGetConnect(lib);
+        int last = 5, id = 0;
+        vis_ConnectElemAssoc(c, 10, 1, &last, &id);
+        EXPECT_EQ(id, 50);
+    }
 }
 } // namespace test_vdm_nasop2elem

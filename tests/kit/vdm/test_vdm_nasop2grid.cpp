@@ -6,10 +6,13 @@
 #include "vdm_dataset.h"
 #include "vdm_library.h"
 #include "vis_connect.h"
+#include "vis_eprop.h"
 #include "vis_shape.h"
+#include "vsy_hashtable.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -466,6 +469,14 @@ TEST(NASOP2Grid, ProgressAndAbort)
     }
 }
 
+// the tables of superelement se in turn: grids 10 se + 1 and 10 se + 2 and
+// a rod 100 + se between them
+void superelementTables(Writer& w, int se)
+{
+    w.table("GEOM1S  ", {w.grids({{(double)se, 1, 0}, {(double)se, 2, 0}}, 10 * se + 1)});
+    w.table("GEOM2S  ", {rods({{100 + se, 30, 10 * se + 1, 10 * se + 2}})});
+}
+
 // Three superelements, each opened by the same table name: the first is
 // the file's own model, the other two objects of their own behind the
 // library datasets SEMESH.L:1 and SEMESH.L:2 (numbered in turn: the
@@ -477,14 +488,7 @@ TEST(NASOP2Grid, SuperelementsBecomeLibraryDatasets)
         SCOPED_TRACE(ws);
         Writer w = start(ws, false);
         for (int se = 0; se < 3; se++)
-        {
-            Words grid = {4501, 45, 1};
-            for (int k = 1; k <= 2; k++)
-                grid.insert(grid.end(), {(uint64_t)(10 * se + k), 0, w.real(se), w.real(k),
-                                         w.real(0), 0, 0, 0});
-            w.table("GEOM1S  ", {grid});
-            w.table("GEOM2S  ", {rods({{100 + se, 30, 10 * se + 1, 10 * se + 2}})});
-        }
+            superelementTables(w, se);
         Lib lib;
         vdm_NASLibOpen(lib.get(), writeFile(w.b, "superelements").c_str());
         ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
@@ -516,6 +520,253 @@ TEST(NASOP2Grid, SuperelementsBecomeLibraryDatasets)
         int idst = -1, n = 0;
         vdm_LibrarySearchDataset(l, "SEMESH.L:3", 1, &idst, &n);
         EXPECT_EQ(n, 0);
+    }
+}
+
+// case control records of 300 words, one per superelement id given
+void caseControl(Writer& w, const std::vector<int>& seids)
+{
+    w.blockHead("CASECC  ");
+    int64_t end = -4;
+    for (size_t k = 0; k < seids.size(); k++)
+    {
+        Words r(300, 0);
+        r[0] = k + 1;   // subcase
+        r[165] = 300;   // L: no further part
+        r[175] = (uint64_t)(int64_t)seids[k];
+        w.logicalRaw(r, end--);
+    }
+    w.blockEnd();
+}
+
+vdm_NASLib* subLibrary(vdm_NASLib* lib, const char* name)
+{
+    vdm_Library* l = vdm_NASLibGetLibrary(lib);
+    int idst = -1, n = 0;
+    vdm_LibrarySearchDataset(l, name, 1, &idst, &n);
+    if (n != 1)
+        return nullptr;
+    vdm_Dataset* d = nullptr;
+    vdm_LibraryGetDataset(l, idst, &d);
+    void* obj = nullptr;
+    if (d)
+        vdm_DatasetGetLibObject(d, &obj);
+    return (vdm_NASLib*)obj;
+}
+
+// The main model lists the boundary grids of superelement 5 (its grids
+// 1, 2, 3: pairs whose second word, signed or not, is a grid, up to a -1)
+// and where it goes (its grids 11, 12, 13 onto 1, 2, 3): superelement 5
+// becomes an element of those grids whose property says how it is moved
+// there: by B1 - A1 from A1, turned a quarter about z. Superelement 6 has
+// grids and no element: one element joins them.
+TEST(NASOP2Grid, SuperelementElementsAndTheirPlacement)
+{
+    for (int ws : {4, 8})
+    {
+        SCOPED_TRACE(ws);
+        Writer w = start(ws, false);
+        caseControl(w, {0, 5, 6});
+        const uint64_t m1 = (uint64_t)-1, m2 = (uint64_t)-2;
+        Words lists = {4551, 61, 453, 5, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, m2, 0, 3, m1, 0};
+        Words place = {4651, 62, 457, 5, 11, 12, 13, 1, 2, 3};
+        w.table("GEOM1S  ", {w.grids({{0, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {5, 5, 5}}, 1), lists, place});
+        w.table("GEOM2S  ", {rods({{100, 30, 1, 4}})});
+        w.table("GEOM1S  ", {w.grids({{10, 0, 0}, {11, 0, 0}, {10, 1, 0}}, 11)});
+        w.table("GEOM2S  ", {rods({{200, 30, 11, 12}})});
+        w.table("GEOM1S  ", {w.grids({{0, 0, 7}, {1, 0, 7}}, 21)});
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "seplace").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        std::vector<Elem> el = elemsOf(lib.get());
+        ASSERT_EQ(el.size(), 2u);
+        EXPECT_EQ(el[1].id, 5);
+        EXPECT_EQ(el[1].shape, SYS_SHAPE_POINT);
+        EXPECT_EQ(el[1].nodes, (std::vector<int>{1, 2, 3}));
+        vis_Connect* c = vdm_NASLibGetConnect(lib.get());
+        int two = 2, feature = 0;
+        vis_ConnectElemAssoc(c, 0, 1, &two, &feature);
+        EXPECT_EQ(feature, 15);
+        void* v = nullptr;
+        vsy_HashTableLookup(vdm_NASLibGetEProp(lib.get()), el[1].pid, &v);
+        ASSERT_NE(v, nullptr);
+        vis_EProp* prop = (vis_EProp*)v;
+        int seid = 0;
+        vis_EPropValueInteger(prop, 126, &seid);
+        EXPECT_EQ(seid, 5);
+        double t[3], a1[3], r[9];
+        vis_EPropValueDouble(prop, 127, t);
+        vis_EPropValueDouble(prop, 128, a1);
+        vis_EPropValueDouble(prop, 129, r);
+        expectNear({t[0], t[1], t[2]}, {-10, 0, 0}, 1e-6);
+        expectNear({a1[0], a1[1], a1[2]}, {10, 0, 0}, 1e-6);
+        // x goes to y, y to -x
+        expectNear(std::vector<double>(r, r + 9), {0, -1, 0, 1, 0, 0, 0, 0, 1}, 1e-6);
+
+        vdm_NASLib* five = subLibrary(lib.get(), "SEMESH.L:5");
+        ASSERT_NE(five, nullptr);
+        EXPECT_EQ(nodesOf(five).ids, (std::vector<int>{11, 12, 13}));
+        vdm_NASLib* six = subLibrary(lib.get(), "SEMESH.L:6");
+        ASSERT_NE(six, nullptr);
+        std::vector<Elem> all = elemsOf(six);
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_EQ(all[0].id, 1);
+        EXPECT_EQ(all[0].nodes, (std::vector<int>{21, 22}));
+    }
+}
+
+std::vector<std::string> datasetNames(vdm_NASLib* lib)
+{
+    std::vector<std::string> out;
+    vdm_Library* l = vdm_NASLibGetLibrary(lib);
+    int n = 0;
+    if (l)
+        vdm_LibraryNumDataset(l, &n);
+    for (int i = 0; i < n; i++)
+    {
+        char name[256] = "";
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_LibraryInqDataset(l, i, name, &lrec, &nrow, &ncol, &type);
+        out.push_back(name);
+    }
+    return out;
+}
+
+bool hasPrefix(const std::vector<std::string>& names, const std::string& prefix)
+{
+    for (const std::string& n : names)
+        if (n.compare(0, prefix.size(), prefix) == 0)
+            return true;
+    return false;
+}
+
+// The case control gives the superelement of each subcase, each counted
+// once: a subcase naming set 10 = {20 THRU 21} stands for superelements 20
+// and 21, so the second and third superelements of the file are 20 and
+// 21. The fourth has no id of its own: it is known by its place (3) and
+// its results, which could not be told from another's, are not listed.
+TEST(NASOP2Grid, SuperelementIdsFromCaseControlSets)
+{
+    Writer w = start(4, false);
+    w.blockHead("CASECC  ");
+    int64_t end = -4;
+    for (int se : {0, 0, 10})
+    {
+        Words r(300, 0);
+        r[0] = (uint64_t)(-end - 3);
+        r[165] = 300;
+        r[175] = (uint64_t)se;
+        if (se == 10)
+            r.insert(r.end(), {10, 2, 20, (uint64_t)-21});
+        w.logicalRaw(r, end--);
+    }
+    w.blockEnd();
+    for (int se = 0; se < 4; se++)
+    {
+        superelementTables(w, se);
+        w.displacements({10 * se + 1, 10 * se + 2});
+    }
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "seidsets").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    EXPECT_TRUE(hasPrefix(datasetNames(lib.get()), "D.N"));
+    const char* names[3] = {"SEMESH.L:20", "SEMESH.L:21", "SEMESH.L:3"};
+    for (int k = 0; k < 3; k++)
+    {
+        SCOPED_TRACE(names[k]);
+        vdm_NASLib* sub = subLibrary(lib.get(), names[k]);
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(nodesOf(sub).ids, (std::vector<int>{10 * k + 11, 10 * k + 12}));
+        EXPECT_EQ(hasPrefix(datasetNames(sub), "D.N"), k < 2);
+        EXPECT_TRUE(hasPrefix(datasetNames(sub), "X.N"));
+    }
+}
+
+// Grids of a geometry table after a grid-point table are dropped, except
+// those of an external superelement's table, which are taken.
+TEST(NASOP2Grid, ExternalSuperelementGridsAreAlwaysTaken)
+{
+    for (const char* table : {"GEOM1   ", "GEOM1EXA"})
+    {
+        SCOPED_TRACE(table);
+        Writer w = start(4, false);
+        w.table("GPDT    ", {gpdt(w, {{1, 2, 3}, {4, 5, 6}})}, {101, 2, 7, 0, 1, 0, 0});
+        w.table("EQEXIN  ", {{7, 1, 8, 2}});
+        w.table(table, {w.grids({{10, 0, 0}, {20, 0, 0}}, 7)});
+        w.table("GEOM2   ", {rods({{1, 30, 7, 8}})});
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "geom1exa").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        Nodes n = nodesOf(lib.get());
+        EXPECT_EQ(n.ids, (std::vector<int>{7, 8}));
+        bool exa = table[5] == 'E';
+        expectNear(n.x[7], exa ? std::vector<double>{10, 0, 0} : std::vector<double>{1, 2, 3},
+                   1e-6);
+    }
+}
+
+// A subcase naming a set of superelements 1 THRU 2000000000 is spelt out
+// no further than any file could hold superelements: the open stays quick
+// and small, and the next superelement is the set's first.
+TEST(NASOP2Grid, HugeSuperelementSetIsBounded)
+{
+    Writer w = start(4, false);
+    w.blockHead("CASECC  ");
+    int64_t end = -4;
+    for (int se : {0, 10})
+    {
+        Words r(300, 0);
+        r[0] = (uint64_t)(-end - 3);
+        r[165] = 300;
+        r[175] = (uint64_t)se;
+        if (se == 10)
+            r.insert(r.end(), {10, 2, 1, (uint64_t)-2000000000});
+        w.logicalRaw(r, end--);
+    }
+    w.blockEnd();
+    for (int se = 0; se < 2; se++)
+        superelementTables(w, se);
+    Lib lib;
+    vdm_NASLibOpen(lib.get(), writeFile(w.b, "seidhuge").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+    EXPECT_NE(subLibrary(lib.get(), "SEMESH.L:1"), nullptr);
+}
+
+// The systems of a CSTM table become the model's system datasets; those a
+// geometry table defines on points are resolved into the grids only.
+TEST(NASOP2Grid, SystemTablesGiveSystemDatasets)
+{
+    for (bool cstm : {true, false})
+    {
+        SCOPED_TRACE(cstm ? "CSTM" : "CORD2R");
+        Writer w = start(4, false);
+        Words grid = w.grids({{1, 0, 0}, {2, 0, 0}}, 1);
+        if (cstm)
+            w.table("GEOM1   ", {grid});
+        else
+        {
+            Words cord = {2101, 21, 8, 5, 1, 0, 0};
+            for (double d : {0, 0, 0, 0, 0, 1, 1, 0, 0})
+                cord.push_back(w.real(d));
+            w.table("GEOM1   ", {grid, cord});
+        }
+        w.table("GEOM2   ", {rods({{1, 30, 1, 2}})});
+        if (cstm)
+        {
+            // the older layout: id, type, origin and nine direction values
+            Words sys = {5, 1};
+            for (double d : {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1})
+                sys.push_back(w.real(d));
+            w.table("CSTM    ", {sys}, {101, 0, 1, 0, 0, 0, 0});
+        }
+        Lib lib;
+        vdm_NASLibOpen(lib.get(), writeFile(w.b, "csysdata").c_str());
+        ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib.get()->errtext;
+        EXPECT_EQ(vdm_NASLibNumCoordSys(lib.get()), 1);
+        std::vector<std::string> n = datasetNames(lib.get());
+        for (const char* name : {"CSYS.T", "CSYS.TYPE.T", "CSYS.ID.T"})
+            EXPECT_EQ(std::find(n.begin(), n.end(), name) != n.end(), cstm) << name;
     }
 }
 

@@ -1355,6 +1355,45 @@ void vdm_ABAFil_ReadElGen(vdm_ABAFil* p)
     }
 }
 
+namespace vdm_abafilmeshimpl
+{
+/* The labels first, first + step, ... up to last that can name an entity of
+   the table: none at or below 0. A range much wider than the table walks the
+   table's labels instead, in ascending order like the range itself, so that
+   a line such as "-2000000000, 2000000000" costs what the model holds, not
+   four billion lookups. Placeholders (unknown labels kept) need the range
+   walk; they are made only for positive labels. */
+template <class Visit>
+void walkGenerated(const vsy_IntHash* known, long first, long last, long step, bool unknownToo,
+                   Visit&& visit)
+{
+    if (step <= 0)
+        step = 1;
+    if (first < 1)
+        first += ((1 - first) + step - 1) / step * step;
+    if (first > last)
+        return;
+    int count = 0;
+    if (known)
+        vsy_IntHashCount(known, &count);
+    const long span = (last - first) / step + 1;
+    if (unknownToo || span <= (long)count * 4 + 1024)
+    {
+        for (long l = first; l <= last; l += step)
+            visit((int)l);
+        return;
+    }
+    if (count <= 0)
+        return;
+    std::vector<int> keys((size_t)count);
+    vsy_IntHashAllKeys(known, keys.data());
+    std::sort(keys.begin(), keys.end());
+    for (int k : keys)
+        if (k >= first && k <= last && (k - first) % step == 0)
+            visit(k);
+}
+} // namespace vdm_abafilmeshimpl
+
 void vdm_ABAFil_ReadElSet(vdm_ABAFil* p)
 {
     vsy_IntHash* keep = p->elemlabels;
@@ -1430,15 +1469,13 @@ void vdm_ABAFil_ReadElSet(vdm_ABAFil* p)
             vdm_ABAScanInteger(p->reader, 0, &a);
             vdm_ABAScanInteger(p->reader, 1, &b);
             vdm_ABAScanInteger(p->reader, 2, &s);
-            if (s <= 0)
-                s = 1;
-            for (long l = a; l <= b; l += s)
+            walkGenerated(p->elemlabels, a, b, s, false, [&](int l)
             {
                 int e = 0;
-                vsy_IntHashLookup(p->elemlabels, (int)l, &e);
+                vsy_IntHashLookup(p->elemlabels, l, &e);
                 if (e)
                     vis_IdTranAddId(set, e);
-            }
+            });
             continue;
         }
         int stop = 0;
@@ -1633,14 +1670,12 @@ void vdm_ABAFil_ReadNSet(vdm_ABAFil* p)
             vdm_ABAScanInteger(p->reader, 0, &a);
             vdm_ABAScanInteger(p->reader, 1, &b);
             vdm_ABAScanInteger(p->reader, 2, &s);
-            if (s <= 0)
-                s = 1;
-            for (long l = a; l <= b; l += s)
+            walkGenerated(p->nodelabels, a, b, s, true, [&](int l)
             {
-                int node = setNode(p, (int)l);
+                int node = setNode(p, l);
                 if (node)
                     vis_IdTranAddId(set, node);
-            }
+            });
             continue;
         }
         int stop = 0;

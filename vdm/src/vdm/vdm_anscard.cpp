@@ -378,8 +378,13 @@ vdm_ANSCard* vdm_ANSCardBegin(void)
 
 void vdm_ANSCardEnd(vdm_ANSCard* p)
 {
-    if (p)
-        vut_freeMem(p);
+    if (!p)
+        return;
+    /* an Open that failed the text check keeps its file for the caller; a
+       caller that ends the reader without closing it must not lose the
+       descriptor */
+    vdm_ANSCardClose(p);
+    vut_freeMem(p);
 }
 
 void vdm_ANSCardOpen(vdm_ANSCard* p, const char* filename, int* ierr)

@@ -9,6 +9,7 @@
 #include "vdm_nasfilmat.h"
 #include "vdm_nasfildata.h"
 #include "vdm_nasfilprops.h"
+#include "vdm_nasfil_impl.h"
 #include "vdm_propdef.h"
 #include "vdm_nasop2prop.h"
 #include "vdm_nasop2geom4.h"
@@ -37,6 +38,9 @@
 #include "vsy_dictionary.h"
 #include "vdm_meshdef.h"
 #include "vis_shape.h"
+#include "vis_eprop.h"
+#include "vut_matrix.h"
+#include "vut_rotate.h"
 #include "vis_connect.h"
 #include "vis_coordsys.h"
 #include "vis_gridfun.h"
@@ -47,12 +51,14 @@
 #include "vdm_plex.h"
 #include "vdm_datafun.h"
 
+#include <limits.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -84,6 +90,80 @@ void freeIdTran(void* v)
 }
 } // namespace vdm_naslib_detail
 
+/* A set of ids that keeps no node per id (the tables give hundreds of
+   thousands): open addressing over a power-of-two table. */
+class vdm_NASOP2IdSet
+{
+public:
+    /* true when the id was not in the set yet */
+    bool insert(int id)
+    {
+        if (id == kEmpty)
+        {
+            bool fresh = !m_hasempty;
+            m_hasempty = true;
+            m_count += fresh ? 1 : 0;
+            return fresh;
+        }
+        if (2 * (m_count + 1) > m_slots.size())
+            rehash(2 * (m_count + 1));
+        size_t mask = m_slots.size() - 1;
+        for (size_t h = slotOf(id) & mask;; h = (h + 1) & mask)
+        {
+            if (m_slots[h] == id)
+                return false;
+            if (m_slots[h] == kEmpty)
+            {
+                m_slots[h] = id;
+                m_count++;
+                return true;
+            }
+        }
+    }
+    /* room for n ids without growing */
+    void reserve(size_t n)
+    {
+        if (2 * (n + 1) > m_slots.size())
+            rehash(2 * (n + 1));
+    }
+    size_t size() const { return m_count; }
+
+private:
+    static constexpr int kEmpty = INT_MIN;
+    /* every bit of the id stirs the low bits the table uses: ids that
+       step by a power of two do not pile up */
+    static size_t slotOf(int id)
+    {
+        uint32_t x = (uint32_t)id;
+        x ^= x >> 16;
+        x *= 0x85ebca6bu;
+        x ^= x >> 13;
+        x *= 0xc2b2ae35u;
+        x ^= x >> 16;
+        return x;
+    }
+    void rehash(size_t want)
+    {
+        size_t n = 64;
+        while (n < want)
+            n *= 2;
+        std::vector<int> old(n, kEmpty);
+        old.swap(m_slots);
+        size_t mask = n - 1;
+        for (int id : old)
+            if (id != kEmpty)
+            {
+                size_t h = slotOf(id) & mask;
+                while (m_slots[h] != kEmpty)
+                    h = (h + 1) & mask;
+                m_slots[h] = id;
+            }
+    }
+    std::vector<int> m_slots;
+    size_t m_count = 0;
+    bool m_hasempty = false;
+};
+
 struct vdm_NASLibImpl
 {
     vdm_NASLibio* io = nullptr;
@@ -108,7 +188,7 @@ struct vdm_NASLibImpl
         double x[3];
     };
     std::vector<Grid> grids;
-    std::unordered_set<int> gridids;
+    vdm_NASOP2IdSet gridids;
     /* grid point definitions without ids: node index, system, coordinates */
     std::vector<Grid> gpdt;
     struct Elem
@@ -118,9 +198,30 @@ struct vdm_NASLibImpl
         int csys = 0;     /* system of a mass */
         int implicit = 0; /* property made of the element's own values */
         int g0 = 0;   /* orientation grid of a beam */
+        int maxk = 0;
+        int spec = -1; /* the feature spec when not the row's */
+        /* a connector: the grid counts of its two ends and the grids
+           that join them */
+        bool connector = false;
+        int enda = 0, endb = 0, cona = 0, conb = 0;
         std::vector<int> grids;
     };
     std::vector<Elem> elems;
+    /* surfaces on sides of other elements (id, element id, side), entered
+       once the table that lists them has all its elements */
+    std::vector<std::array<int, 3>> sides;
+    /* superelements: the boundary grids of each by superelement id, their
+       placement (id, three grids of the superelement, three of this
+       model), the element index of each once the mesh stands, this
+       object's own id and whether that id is only its place in the file */
+    std::map<int, std::vector<int>> selists;
+    std::vector<std::array<int, 7>> seplace;
+    std::map<int, int> seelem;
+    int seid = 0;
+    bool seidseq = false;
+    /* the mesh was given by the caller: the model tables are not read and
+       the mesh is not ours to end */
+    bool given = false;
     /* element extras, by position in elems (from 1) until the mesh
        stands, then by element index: shell thicknesses and offsets,
        material orientations, beam orientation vectors and end offsets */
@@ -130,7 +231,7 @@ struct vdm_NASLibImpl
     std::vector<vdm_NASOffsetRec> offsets;
     /* scalar points of the element tables, after the grids */
     std::vector<int> spoints;
-    std::unordered_set<int> elemids;
+    vdm_NASOP2IdSet elemids;
     /* coordinate systems by id; owned */
     vsy_HashTable* systems = vsy_HashTableBegin();
     /* where the grids come from: 0 nothing yet, 1 GEOM1 grids, 2 grid ids
@@ -142,6 +243,8 @@ struct vdm_NASLibImpl
     /* BGPDT points in node order, basic coordinates */
     std::vector<Grid> bgpdt;
     bool bgpdtseen = false;
+    /* a CSTM table gave the coordinate systems */
+    bool cstm = false;
     /* some grid has a displacement system */
     bool nodesys = false;
     /* a grid-point list held an id of 0 or below */
@@ -198,6 +301,10 @@ struct vdm_NASLibImpl
     std::vector<vdm_NASOP2MatSys> matsys;
     float version = 0.0f;
     char verstext[64] = "";
+    /* the header: its date (month, day, year), title and producer tag */
+    int date[3] = {0, 0, 0};
+    char title[29] = "";
+    char tag[9] = "";
     int variant = 2;
     int wide = 0;
     int swap = 0;
@@ -280,7 +387,7 @@ struct vdm_NASLibImpl
             vdm_NASFilMatTableClear(mprop);
             vsy_HashTableEnd(mprop);
         }
-        if (connect)
+        if (connect && !given)
             vis_ConnectEnd(connect);
         for (vdm_NASLib* sub : subs)
             vdm_NASLibEnd(sub);
@@ -302,14 +409,40 @@ void setError(vdm_NASLib* p, int code, const char* text)
     vut_reportError("vdm_NASLibOpen", code, text);
 }
 
-bool isGeom1(const char* name)
+/* the next entry of the record, whole, into e: true; else false with code
+   -1 on a read error, 1 at the end of the table, 0 at the end of the
+   record */
+bool nextEntry(vdm_NASLibio* io, std::vector<int>& e, int* status, int* code)
 {
-    static const char* const names[] = {"GEOM1   ", "GEOM1Q  ", "GEOM1S  ",
-                                        "GEOM1VU ", "GEOM1X  ", "GEOM1EXA"};
+    int nread = 0, failed = 0, n = (int)e.size();
+    vdm_NASLibioReadData(io, e.data(), n, 0, &nread, status, &failed);
+    *code = failed ? -1 : *status == 2 ? 1 : nread < n ? (*status == 1 ? 0 : -1) : 2;
+    return *code == 2;
+}
+
+/* a block name (8 characters, blank padded) among the names given */
+template <size_t N> bool namedIn(const char* name, const char* const (&names)[N])
+{
     for (const char* n : names)
         if (strcmp(name, n) == 0)
             return true;
     return false;
+}
+
+/* passes over the rest of the record: -1 on a read error, 1 at the end of
+   the table, else 0 */
+int passRecord(vdm_NASLibio* io)
+{
+    int nread = 0, status = 0, failed = 0;
+    vdm_NASLibioReadData(io, nullptr, 0, 1, &nread, &status, &failed);
+    return failed ? -1 : status == 2 ? 1 : 0;
+}
+
+bool isGeom1(const char* name)
+{
+    static const char* const names[] = {"GEOM1   ", "GEOM1Q  ", "GEOM1S  ",
+                                        "GEOM1VU ", "GEOM1X  ", "GEOM1EXA"};
+    return namedIn(name, names);
 }
 
 /* Passes over the rest of the block, one logical record per call. */
@@ -332,10 +465,7 @@ bool isGeom2(const char* name)
 {
     static const char* const names[] = {"GEOM2   ", "IGEOM2  ", "GEOM2S  ",
                                         "GEOM2EXA", "GEOM2VU ", "GEOM2X  "};
-    for (const char* n : names)
-        if (strcmp(name, n) == 0)
-            return true;
-    return false;
+    return namedIn(name, names);
 }
 
 /* Where an element entry keeps its grids, property and material: word
@@ -594,6 +724,17 @@ void elemExtras(vdm_NASLibImpl* m, int type, int len, const int* e, int at)
     }
 }
 
+/* a repeated id of the same shape is the same element again */
+bool isRepeat(vdm_NASLibImpl* m, int id, int shape)
+{
+    if (m->elemids.insert(id))
+        return false;
+    for (const auto& o : m->elems)
+        if (o.id == id && o.shape == shape)
+            return true;
+    return false;
+}
+
 void addElem(vdm_NASLibImpl* m, int row, int type, const ElemLayout& lay, const int* e, int len)
 {
     const vdm_NASElemRow& r = vdm_NASElemTable[row];
@@ -654,26 +795,29 @@ void addElem(vdm_NASLibImpl* m, int row, int type, const ElemLayout& lay, const 
     }
     if ((r.feature == 1 || r.feature == 2) && el.maxi == 3 && el.shape >= SYS_SHAPE_TRIANGLE)
         keepMidsides(el);
-    /* masses in a system of their own */
-    if (strcmp(r.card, "CONM1") == 0 || strcmp(r.card, "CONM2") == 0)
-        el.csys = e[2];
-    el.implicit = ownValues(m, r.card, e);
+    /* only rods, springs, dampers and masses carry values of their own */
+    if (r.feature == 9 || r.feature == 13 || (r.feature == 4 && r.spec == 1))
+    {
+        /* masses in a system of their own */
+        if (strcmp(r.card, "CONM1") == 0 || strcmp(r.card, "CONM2") == 0)
+            el.csys = e[2];
+        el.implicit = ownValues(m, r.card, e);
+    }
     /* beams oriented by a grid */
     if ((type == 180 || type == 298 || type == 60 || type == 104) && e[7] == 2)
         el.g0 = e[4];
     else if (type == 261 && e[9] == 2)
         el.g0 = e[6];
-    /* a repeated id of the same shape is the same element again */
-    if (!m->elemids.insert(el.id).second)
-        for (const auto& o : m->elems)
-            if (o.id == el.id && o.shape == el.shape)
-                return;
+    if (isRepeat(m, el.id, el.shape))
+        return;
     m->elems.push_back(std::move(el));
     elemExtras(m, type, len, e, (int)m->elems.size());
 }
 
-/* element kinds whose grids come in lists: 1 CRBE3, 2 CRBE1, 3 CWELD by
-   its form word, 4 CWELDP and CFAST; 0 for the others */
+/* element kinds whose grids come in lists or faces: 1 CRBE3, 2 CRBE1, 3
+   CWELD by its form word, 4 CWELDP and CFAST, 5 CHBDYG, 6 CHBDYP, 7 CHBDYE
+   (a side of another element), 8 the 82-word CWELD and CFASTP entries; 0
+   for the others */
 int specialForm(int row, int type)
 {
     const char* card = vdm_NASElemTable[row].card;
@@ -685,37 +829,147 @@ int specialForm(int row, int type)
         return 3;
     if (type == 565 || type == 566)
         return 4;
+    if (type == 406)
+        return 5;
+    if (type == 407)
+        return 6;
+    if (type == 405)
+        return 7;
+    if ((type == 569 || type == 607) && vdm_NASElemTable[row].words == 82)
+        return 8;
     return 0;
 }
 
-/* a point element of the grids gathered */
-void addPoint(vdm_NASLibImpl* m, int row, int id, int pid, const std::vector<int>& grids)
+/* an element of no material with its topology and grids */
+vdm_NASLibImpl::Elem newElem(int id, int row, int pid, int shape, int maxi,
+                             std::vector<int> grids)
 {
-    if (grids.empty() || !m->elemids.insert(id).second)
-        return;
     vdm_NASLibImpl::Elem el;
     el.id = id;
     el.row = row;
     el.pid = pid;
     el.mid = 0;
-    el.shape = SYS_SHAPE_POINT;
-    el.maxi = (int)grids.size();
+    el.shape = shape;
+    el.maxi = maxi;
     el.maxj = 0;
-    el.grids = grids;
+    el.grids = std::move(grids);
+    return el;
+}
+
+/* a point element of the grids gathered */
+bool addPoint(vdm_NASLibImpl* m, int row, int id, int pid, const std::vector<int>& grids)
+{
+    if (grids.empty() || !m->elemids.insert(id))
+        return false;
+    m->elems.push_back(newElem(id, row, pid, SYS_SHAPE_POINT, (int)grids.size(), grids));
+    return true;
+}
+
+/* a weld of two ends: a point element of end A's grids, then end B's,
+   joined at the grids ga and gb */
+void addConnector(vdm_NASLibImpl* m, int row, int id, int pid, const std::vector<int>& a,
+                  const std::vector<int>& b, int ga, int gb)
+{
+    std::vector<int> grids(a);
+    grids.insert(grids.end(), b.begin(), b.end());
+    if (!addPoint(m, row, id, pid, grids))
+        return;
+    vdm_NASLibImpl::Elem& el = m->elems.back();
+    el.connector = true;
+    el.enda = (int)a.size();
+    el.endb = (int)b.size();
+    el.cona = ga;
+    el.conb = gb;
+}
+
+/* a weld as a line between two grids */
+void addWeldLine(vdm_NASLibImpl* m, int row, int id, int pid, int g1, int g2)
+{
+    if (g1 == 0 || g2 == 0 || !m->elemids.insert(id))
+        return;
+    m->elems.push_back(newElem(id, row, pid, SYS_SHAPE_LINE, 0, {g1, g2}));
+}
+
+/* a heat-boundary surface of the topology given */
+void addFace(vdm_NASLibImpl* m, int row, int id, int pid, int shape, int maxi, int maxj,
+             int maxk, const int* nodes, int n)
+{
+    if (n <= 0 || isRepeat(m, id, shape))
+        return;
+    vdm_NASLibImpl::Elem el =
+        newElem(id, row, pid, shape, maxi, std::vector<int>(nodes, nodes + n));
+    el.maxj = maxj;
+    el.maxk = maxk;
+    el.spec = 6;
     m->elems.push_back(std::move(el));
 }
 
-/* The element records whose grids come in lists: rigid elements of the
-   element table and welds. -1 on a read error, 1 at the end of the table,
-   0 at the end of the record. */
+/* the grid words 8..39 of an 82-word weld entry that end A and end B
+   select, each end in word order: by two runs up to their first 0, by a
+   count and a list, or by packed positions */
+void weldEnds(const std::vector<int>& e, std::vector<int>* a, std::vector<int>* b)
+{
+    auto run = [&](int from, int to, std::vector<int>* out) {
+        for (int k = from; k <= to && e[(size_t)k] != 0; k++)
+            out->push_back(e[(size_t)k]);
+    };
+    if (e[23] == 0 && e[24] != 0)
+    {
+        run(8, 23, a);
+        run(24, 39, b);
+        return;
+    }
+    if (e[6] == 0)
+    {
+        /* a count of grids from the word after it, within the entry */
+        auto listed = [&](int at, std::vector<int>* out) {
+            int c = std::max(0, std::min(e[(size_t)at], 81 - at));
+            for (int k = 0; k < c; k++)
+                if (e[(size_t)(at + 1 + k)] != 0)
+                    out->push_back(e[(size_t)(at + 1 + k)]);
+        };
+        listed(51, a);
+        listed(63, b);
+        return;
+    }
+    /* four groups per end: a count, then positions 1..32 of 6 bits each,
+       four in the first word and the rest in the second */
+    for (int end = 0; end < 2; end++)
+    {
+        bool chosen[33] = {false};
+        for (int g = 0; g < 4; g++)
+        {
+            int at = (end == 0 ? 51 : 63) + 3 * g;
+            int c = std::max(0, std::min(e[(size_t)at], 9));
+            for (int j = 0; j < c; j++)
+            {
+                uint32_t word = (uint32_t)e[(size_t)(at + (j < 4 ? 1 : 2))];
+                int pos = (int)((word >> (6 * (j < 4 ? j : j - 4))) & 63u);
+                if (pos >= 1 && pos <= 32)
+                    chosen[pos] = true;
+            }
+        }
+        for (int pos = 1; pos <= 32; pos++)
+            if (chosen[pos] && e[(size_t)(7 + pos)] != 0)
+                (end == 0 ? a : b)->push_back(e[(size_t)(7 + pos)]);
+    }
+}
+
+/* The element records whose grids come in lists or faces: rigid elements
+   of the element table, welds and heat-boundary surfaces. -1 on a read
+   error, 1 at the end of the table, 0 at the end of the record. */
 int readSpecial(vdm_NASLibImpl* m, int row, int type, int form, int hint)
 {
     vdm_NASLibio* io = m->io;
     const vdm_NASElemRow& r = vdm_NASElemTable[row];
-    int len = form == 3 ? 27 : form == 4 ? (hint ? hint : r.words) : r.words;
+    int len = form == 3 ? 27 : form >= 4 ? (hint ? hint : r.words) : r.words;
     if (form == 4 && len < 24)
         len = 24;
     int nread = 0, status = 0, failed = 0;
+    /* an entry too short for the words the form reads is not read */
+    static const int need[9] = {0, 0, 0, 0, 24, 16, 15, 3, 82};
+    if (len < need[form])
+        return passRecord(io);
     auto word = [&](int* w) {
         vdm_NASLibioReadData(io, w, 1, 0, &nread, &status, &failed);
         return !failed && nread == 1;
@@ -724,13 +978,9 @@ int readSpecial(vdm_NASLibImpl* m, int row, int type, int form, int hint)
     bool extra = false, decided = false;
     for (;;)
     {
-        vdm_NASLibioReadData(io, e.data(), len, 0, &nread, &status, &failed);
-        if (failed)
-            return -1;
-        if (status == 2)
-            return 1;
-        if (nread < len)
-            return status == 1 ? 0 : -1;
+        int code = 0;
+        if (!nextEntry(io, e, &status, &code))
+            return code;
         std::vector<int> grids;
         int w = 0;
         if (form == 1)
@@ -776,16 +1026,17 @@ int readSpecial(vdm_NASLibImpl* m, int row, int type, int form, int hint)
             int f = e[3];
             if (f == 0 || f == 100)
             {
-                int a = e[6] / 10, b = e[6] % 10;
-                if (a > 0 && a <= 8)
-                    grids.insert(grids.end(), e.begin() + 8, e.begin() + 8 + a);
-                else if (a == 0 && e[4] != 0)
-                    grids.push_back(e[4]);
-                if (b > 0 && b <= 8)
-                    grids.insert(grids.end(), e.begin() + 16, e.begin() + 16 + b);
-                else if (b == 0 && e[5] != 0)
-                    grids.push_back(e[5]);
-                addPoint(m, row, e[0], e[1], grids);
+                std::vector<int> a, b;
+                int na = e[6] / 10, nb = e[6] % 10;
+                if (na > 0 && na <= 8)
+                    a.assign(e.begin() + 8, e.begin() + 8 + na);
+                else if (na == 0 && e[4] != 0)
+                    a.push_back(e[4]);
+                if (nb > 0 && nb <= 8)
+                    b.assign(e.begin() + 16, e.begin() + 16 + nb);
+                else if (nb == 0 && e[5] != 0)
+                    b.push_back(e[5]);
+                addConnector(m, row, e[0], e[1], a, b, e[4], e[5]);
             }
             else if (f == 1)
             {
@@ -799,19 +1050,8 @@ int readSpecial(vdm_NASLibImpl* m, int row, int type, int form, int hint)
                     grids.push_back(e[2]);
                 addPoint(m, row, e[0], e[1], grids);
             }
-            else if (f == 2 && e[4] != 0 && e[5] != 0 && m->elemids.insert(e[0]).second)
-            {
-                vdm_NASLibImpl::Elem el;
-                el.id = e[0];
-                el.row = row;
-                el.pid = e[1];
-                el.mid = 0;
-                el.shape = SYS_SHAPE_LINE;
-                el.maxi = 0;
-                el.maxj = 0;
-                el.grids = {e[4], e[5]};
-                m->elems.push_back(std::move(el));
-            }
+            else if (f == 2)
+                addWeldLine(m, row, e[0], e[1], e[4], e[5]);
             /* older producers write one more word after an entry */
             if (!decided && (type == 559 || type == 564) &&
                 (m->variant == 2 || (m->variant == 7 && m->version < 6.0f)))
@@ -825,14 +1065,61 @@ int readSpecial(vdm_NASLibImpl* m, int row, int type, int form, int hint)
             if (extra && status == 0 && !word(&w))
                 return failed ? -1 : 0;
         }
-        else
+        else if (form == 4)
         {
             /* CWELDP, CFAST: both ends' grids up to their first 0 */
+            std::vector<int> a, b;
             for (int k = 8; k < 16 && e[(size_t)k] != 0; k++)
-                grids.push_back(e[(size_t)k]);
+                a.push_back(e[(size_t)k]);
             for (int k = 16; k < 24 && e[(size_t)k] != 0; k++)
-                grids.push_back(e[(size_t)k]);
-            addPoint(m, row, e[0], e[1], grids);
+                b.push_back(e[(size_t)k]);
+            addConnector(m, row, e[0], e[1], a, b, e[4], e[5]);
+        }
+        else if (form == 5 || form == 6)
+        {
+            /* CHBDYG: a surface of its type on up to eight grids; CHBDYP: a
+               point or a line of two grids and a middle one */
+            int g[8], n = 0, shape = 0, maxi = 0, maxj = 0, maxk = 0, nodes[16];
+            int count = 0;
+            if (form == 5)
+            {
+                for (int k = 8; k < 16 && e[(size_t)k] != 0; k++)
+                    g[n++] = e[(size_t)k];
+                if (n > 0)
+                    count = vdm_NASFilRigidTopology(0, e[2], n, g, &shape, &maxi, &maxj, &maxk,
+                                                    nodes);
+            }
+            else
+            {
+                if (e[5] != 0)
+                {
+                    g[n++] = e[5];
+                    if (e[6] != 0)
+                        g[n++] = e[6];
+                }
+                if (n > 0)
+                    count = vdm_NASFilLineTopology(0, e[2], n, g, e[10], &shape, &maxi, &maxj,
+                                                   nodes);
+            }
+            addFace(m, row, e[0], form == 6 ? e[1] : 0, shape, maxi, maxj, maxk, nodes, count);
+        }
+        else if (form == 7)
+            m->sides.push_back({e[0], e[1], e[2]});
+        else
+        {
+            /* the 82-word weld: a line of words 8 and 9, or of its two ends,
+               or of the grids of words 4 and 5 when the ends hold none */
+            if (e[2] == -1)
+                addWeldLine(m, row, e[0], e[1], e[8], e[9]);
+            else
+            {
+                std::vector<int> a, b;
+                weldEnds(e, &a, &b);
+                if (!a.empty() || !b.empty())
+                    addConnector(m, row, e[0], e[1], a, b, e[4], e[5]);
+                else
+                    addWeldLine(m, row, e[0], e[1], e[4], e[5]);
+            }
         }
         if (failed)
             return -1;
@@ -843,6 +1130,36 @@ int readSpecial(vdm_NASLibImpl* m, int row, int type, int form, int hint)
     }
 }
 
+/* Surfaces on sides of elements of the table, once all of them are in: a
+   side the element does not have, or an element the table lacks, makes
+   nothing. */
+void enterSideFaces(vdm_NASLibImpl* m)
+{
+    if (m->sides.empty())
+        return;
+    int row = vdm_NASElemTableFind("CHBDYE");
+    std::unordered_map<int, size_t> byid;
+    for (size_t i = m->elems.size(); i-- > 0;)
+        byid[m->elems[i].id] = i;
+    std::vector<int> nodes(64);
+    std::vector<std::array<int, 3>> sides;
+    sides.swap(m->sides);
+    for (const auto& s : sides)
+    {
+        auto it = byid.find(s[1]);
+        if (it == byid.end() || row < 0)
+            continue;
+        int shape = 0, maxi = 0, maxj = 0, maxk = 0, n = 0;
+        {
+            const vdm_NASLibImpl::Elem& e = m->elems[it->second];
+            n = vdm_NASFilSideTopology(vdm_NASElemTable[e.row].feature, e.shape, e.maxi, e.maxj,
+                                       e.grids.data(), (int)e.grids.size(), 0, s[2], &shape,
+                                       &maxi, &maxj, &maxk, nodes.data());
+        }
+        addFace(m, row, s[0], 0, shape, maxi, maxj, maxk, nodes.data(), n);
+    }
+}
+
 /* capacity for more entries, at least doubling */
 template <class T> void growFor(std::vector<T>& v, size_t more)
 {
@@ -850,7 +1167,7 @@ template <class T> void growFor(std::vector<T>& v, size_t more)
         v.reserve(std::max(v.size() + more, 2 * v.capacity()));
 }
 
-bool readGeom2(vdm_NASLibImpl* m)
+bool readGeom2Records(vdm_NASLibImpl* m)
 {
     vdm_NASLibio* io = m->io;
     int nread = 0, status = 0, failed = 0;
@@ -879,7 +1196,7 @@ bool readGeom2(vdm_NASLibImpl* m)
                     return false;
                 if (status == 2)
                     return true;
-                if (nread == per && e[0] != 0 && m->gridids.insert(e[0]).second)
+                if (nread == per && e[0] != 0 && m->gridids.insert(e[0]))
                     m->spoints.push_back(e[0]);
                 if (status == 1)
                     break;
@@ -932,6 +1249,7 @@ bool readGeom2(vdm_NASLibImpl* m)
                 {
                     size_t more = (size_t)(left / len);
                     growFor(m->elems, more);
+                    m->elemids.reserve(m->elemids.size() + more);
                     if (type == 177 || type == 282 || type == 326 || type == 327 || type == 367 ||
                         type == 385)
                     {
@@ -984,6 +1302,15 @@ bool readGeom2(vdm_NASLibImpl* m)
     }
 }
 
+/* an element table, then the surfaces on sides of its elements */
+bool readGeom2(vdm_NASLibImpl* m)
+{
+    if (!readGeom2Records(m))
+        return false;
+    enterSideFaces(m);
+    return true;
+}
+
 void reals(vdm_NASLibio* io, int index, int n, double* out)
 {
     vdm_NASLibioGetDouble(io, index, n, out);
@@ -1005,6 +1332,55 @@ double pairDouble(vdm_NASLibio* io, int index, int swap)
 int readCord(vdm_NASLibImpl* m, int type, int variant, int hint);
 bool opensSuperelement(const char* name);
 
+/* The boundary grids of the superelements (453: an entry naming the
+   superelement, then pairs whose second word is a grid, up to a pair
+   starting with -1) and their placement (457: the superelement, three of
+   its grids and the three grids of this model they go to). -1 on a read
+   error, 1 at the end of the table, else 0. */
+int readSuperelements(vdm_NASLibImpl* m, int kind, int hint)
+{
+    vdm_NASLibio* io = m->io;
+    int per = hint ? hint : (kind == 453 ? 8 : 7);
+    int nread = 0, status = 0, failed = 0;
+    if (per < (kind == 453 ? 1 : 7))
+        return passRecord(io);
+    std::vector<int> e((size_t)per);
+    for (;;)
+    {
+        int code = 0;
+        if (!nextEntry(io, e, &status, &code))
+            return code;
+        if (kind == 453)
+        {
+            /* a list given again replaces the earlier one */
+            std::vector<int>& list = m->selists[e[0]];
+            list.clear();
+            while (status == 0)
+            {
+                int pair[2];
+                vdm_NASLibioReadData(io, pair, 2, 0, &nread, &status, &failed);
+                if (failed)
+                    return -1;
+                if (nread < 2 || pair[0] == -1)
+                    break;
+                int g = pair[1] == INT_MIN ? 0 : std::abs(pair[1]);
+                if (g != 0)
+                    list.push_back(g);
+            }
+        }
+        else
+        {
+            if (!m->selists.count(e[0]))
+                m->selists[e[0]] = {e[4], e[5], e[6]};
+            m->seplace.push_back({e[0], e[1], e[2], e[3], e[4], e[5], e[6]});
+        }
+        if (status == 2)
+            return 1;
+        if (status == 1)
+            return 0;
+    }
+}
+
 bool readGeom1(vdm_NASLibImpl* m)
 {
     vdm_NASLibio* io = m->io;
@@ -1024,6 +1400,13 @@ bool readGeom1(vdm_NASLibImpl* m)
             continue;
         int type = 0, variant = 0, hint = 0;
         vdm_NASLib_DecodeKey(key, &type, &variant, &hint);
+        if (key[2] == 453 || key[2] == 457)
+        {
+            int r = readSuperelements(m, key[2], hint);
+            if (r != 0)
+                return r > 0;
+            continue;
+        }
         if (type >= 5 && type <= 10)
         {
             int r = readCord(m, type, variant, hint);
@@ -1073,7 +1456,7 @@ bool readGeom1(vdm_NASLibImpl* m)
                         m->nodesys = true;
                     /* a grid repeated by a later table of the family keeps
                        its first definition */
-                    if (g.id >= 0 && m->gridids.insert(g.id).second)
+                    if (g.id >= 0 && m->gridids.insert(g.id))
                         m->grids.push_back(g);
                 }
                 if (status == 1)
@@ -1149,11 +1532,7 @@ int readCord(vdm_NASLibImpl* m, int type, int variant, int hint)
     int need = cord1 ? 6 : (variant == 2 && !m->wide ? 22 : 13);
     int per = hint ? hint : need;
     if (per < need)
-    {
-        int nread = 0, status = 0, failed = 0;
-        vdm_NASLibioReadData(io, nullptr, 0, 1, &nread, &status, &failed);
-        return failed ? -1 : status == 2 ? 1 : 0;
-    }
+        return passRecord(io);
     std::vector<int> e((size_t)per);
     for (;;)
     {
@@ -1533,27 +1912,15 @@ void addRigids(vdm_NASLibImpl* m)
     for (const auto& rg : m->geom4.rigids)
     {
         const vdm_NASElemRow& r = vdm_NASElemTable[rg.row];
-        vdm_NASLibImpl::Elem el;
-        el.id = rg.id;
-        el.row = rg.row;
-        el.pid = 0;
-        el.mid = 0;
-        el.shape = r.shape;
-        el.maxi = r.shape == SYS_SHAPE_POINT ? (int)rg.grids.size() : r.maxi;
-        el.maxj = 0;
-        el.grids = rg.grids;
+        vdm_NASLibImpl::Elem el =
+            newElem(rg.id, rg.row, 0, r.shape,
+                    r.shape == SYS_SHAPE_POINT ? (int)rg.grids.size() : r.maxi, rg.grids);
         int n = 0;
         vis_ElemNodeNum(el.shape, el.maxi, 0, 0, &n);
         if (n != (int)el.grids.size() || n == 0)
             continue;
-        if (!m->elemids.insert(el.id).second)
-        {
-            bool same = false;
-            for (const auto& o : m->elems)
-                same = same || (o.id == el.id && o.shape == el.shape);
-            if (same)
-                continue;
-        }
+        if (isRepeat(m, el.id, el.shape))
+            continue;
         m->elems.push_back(std::move(el));
     }
 }
@@ -1585,11 +1952,18 @@ void constrain(vdm_NASLibImpl* m, int sid, int grid, int comp, int kind, double 
    "GROUP-%d"; a group's grid set first */
 void buildSets(vdm_NASLibImpl* m)
 {
-    std::unordered_set<int> elemids;
     vis_Connect* c = m->connect;
     int nn = 0, ne = 0;
     vis_ConnectInq(c, &nn, &ne);
-    for (int i = 1; i <= ne; i++)
+    /* the element ids are looked up only when a set or bolt lists
+       elements */
+    bool elemsets = false, elembolts = false;
+    for (const vdm_NASOP2Set& s : m->edtsets)
+        elemsets = elemsets || s.haselems;
+    for (const auto& b : m->bolts)
+        elembolts = elembolts || b.kind == 3;
+    std::unordered_set<int> elemids;
+    for (int i = 1; elemsets && i <= ne; i++)
     {
         int id = 0;
         vis_ConnectElemAssoc(c, 10, 1, &i, &id);
@@ -1598,7 +1972,7 @@ void buildSets(vdm_NASLibImpl* m)
     /* bolts: the bolt id of each node (element) they hold, by index, in
        a translation named after the bolt qualifier */
     std::unordered_map<int, int> elemindex;
-    for (int i = 1; i <= ne; i++)
+    for (int i = 1; elembolts && i <= ne; i++)
     {
         int id = 0;
         vis_ConnectElemAssoc(c, 10, 1, &i, &id);
@@ -1708,6 +2082,18 @@ void buildAnalysis(vdm_NASLibImpl* m, const std::unordered_set<int>& elemids)
 {
     const vdm_NASOP2Case& c = m->cases;
     m->gprop = vis_GPropBegin();
+    /* what the file's header says of it */
+    if (m->gprop)
+    {
+        char date[64];
+        snprintf(date, sizeof date, "%02d/%02d/%02d", m->date[0], m->date[1], m->date[2]);
+        vis_GPropSetValuei(m->gprop, 2, VDM_NASTRAN_OUTPUT2);
+        vis_GPropSetValuec(m->gprop, 3, m->title);
+        vis_GPropSetValuec(m->gprop, 4, m->tag);
+        vis_GPropSetValuec(m->gprop, 5, "Nastran");
+        vis_GPropSetValuec(m->gprop, 6, m->verstext);
+        vis_GPropSetValuec(m->gprop, 8, date);
+    }
     auto sprop = [&](size_t r) -> vis_SProp* {
         while (m->sprops.size() <= r)
         {
@@ -1750,6 +2136,21 @@ void buildAnalysis(vdm_NASLibImpl* m, const std::unordered_set<int>& elemids)
         vis_GPropSetValuei(m->gprop, 1, 4);
     if (m->geom4.gvalue10 >= 0 && m->gprop)
         vis_GPropSetValuei(m->gprop, 10, m->geom4.gvalue10);
+    /* the axis the constraint tables name: the origin and third axis of
+       its system, or the basic z axis when the system is not at hand */
+    if (m->geom4.axisgiven && m->gprop)
+    {
+        double origin[3] = {0.0, 0.0, 0.0}, triad[9] = {0, 0, 0, 0, 0, 0, 0, 0, 1.0};
+        void* v = nullptr;
+        vsy_HashTableLookup(m->systems, m->geom4.axissys, &v);
+        int resolved = 0;
+        if (v)
+            vis_CoordSysResolve((vis_CoordSys*)v, &resolved);
+        if (resolved)
+            vis_CoordSysGetOriginTriad((vis_CoordSys*)v, origin, triad);
+        vis_GPropSetValuedv(m->gprop, 11, origin);
+        vis_GPropSetValuedv(m->gprop, 12, triad + 6);
+    }
     bool btu = false;
     for (const auto& p : c.params)
     {
@@ -1953,26 +2354,22 @@ void buildCases(vdm_NASLibImpl* m)
     }
 }
 
-void buildMesh(vdm_NASLibImpl* m)
+/* The grid id an element names that is no node: the first such, by
+   element position (from 1), or 0 when every element stands on nodes. */
+struct Undefined
+{
+    int elem = 0, id = 0, grid = 0;
+};
+
+bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
 {
     addRigids(m);
     /* bearings of the dynamics table: lines of row CBEAR */
     int bearing = vdm_NASElemTableFind("CBEAR");
     if (bearing >= 0)
         for (const auto& b : m->cases.bearings)
-        {
-            vdm_NASLibImpl::Elem el;
-            el.id = b.id;
-            el.row = bearing;
-            el.pid = b.pid;
-            el.mid = 0;
-            el.shape = SYS_SHAPE_LINE;
-            el.maxi = 0;
-            el.maxj = 0;
-            el.grids = {b.g1, b.g2};
-            if (m->elemids.insert(el.id).second)
-                m->elems.push_back(std::move(el));
-        }
+            if (m->elemids.insert(b.id))
+                m->elems.push_back(newElem(b.id, bearing, b.pid, SYS_SHAPE_LINE, 0, {b.g1, b.g2}));
     /* Grids of the GEOM1 tables carry their ids. Without them the grid-
        point tables give the nodes in order: coordinates from GPDT (by
        node index) or BGPDT, ids from GPL or BGPDT, else from EQEXIN. */
@@ -2044,8 +2441,13 @@ void buildMesh(vdm_NASLibImpl* m)
         }
     /* grids of springs, dampers and masses that no table declares are
        scalar points */
+    bool scalars = false;
+    for (const auto& e : m->elems)
+        scalars = scalars || scalarRow(e.row);
+    if (scalars)
     {
-        std::unordered_set<int> known;
+        vdm_NASOP2IdSet known;
+        known.reserve(m->grids.size());
         for (const auto& g : m->grids)
             if (g.id > 0)
                 known.insert(g.id);
@@ -2053,7 +2455,7 @@ void buildMesh(vdm_NASLibImpl* m)
             for (const auto& e : m->elems)
                 if (scalarRow(e.row))
                     for (int id : e.grids)
-                        if (id > 0 && known.insert(id).second)
+                        if (id > 0 && known.insert(id))
                         {
                             vdm_NASLibImpl::Grid g;
                             g.id = id;
@@ -2063,23 +2465,52 @@ void buildMesh(vdm_NASLibImpl* m)
                             m->grids.push_back(g);
                         }
     }
+    /* a superelement's model of grids alone is one element of them all */
+    int superrow = vdm_NASElemTableFind("SUPER");
+    if (m->elems.empty() && !m->grids.empty() && m->sefirst[0] && superrow >= 0)
+    {
+        std::vector<int> all;
+        for (const auto& g : m->grids)
+            all.push_back(g.id);
+        m->elems.push_back(newElem(1, superrow, 0, SYS_SHAPE_POINT, (int)all.size(), all));
+    }
+    /* the superelements this model holds: an element of each one's
+       boundary grids, with its placement property */
+    for (const auto& se : m->selists)
+    {
+        if (se.second.empty() || superrow < 0)
+            continue;
+        vdm_NASOP2SuperProp(m->props, se.first);
+        m->elems.push_back(newElem(se.first, superrow, se.first, SYS_SHAPE_POINT,
+                                   (int)se.second.size(), se.second));
+        m->seelem[se.first] = (int)m->elems.size();
+    }
     int n = (int)m->grids.size();
     /* grid ids to node indices; an element naming a grid the file never
-       defines is left out rather than pointed at the wrong node */
+       defines ends the model */
     std::unordered_map<int, int>& index = m->nodeindex;
     index.reserve((size_t)n);
     for (int i = 0; i < n; i++)
         if (m->grids[(size_t)i].id > 0)
             index[m->grids[(size_t)i].id] = i + 1;
     std::vector<const vdm_NASLibImpl::Elem*> kept;
+    /* the node indices of every element in turn, looked up once */
+    std::vector<int> conn;
     for (const auto& e : m->elems)
     {
-        bool known = true;
         for (int g : e.grids)
-            if (index.find(g) == index.end())
-                known = false;
-        if (known)
-            kept.push_back(&e);
+        {
+            auto it = index.find(g);
+            if (it == index.end())
+            {
+                bad->elem = (int)kept.size() + 1;
+                bad->id = e.id;
+                bad->grid = g;
+                return false;
+            }
+            conn.push_back(it->second);
+        }
+        kept.push_back(&e);
     }
     /* the extras follow their elements to the mesh; those of elements
        left out go */
@@ -2172,49 +2603,75 @@ void buildMesh(vdm_NASLibImpl* m)
     int nprops = 0;
     vsy_DictionaryCount(m->props, &nprops);
     bool withprops = nprops > 0;
-    std::vector<int> ix;
-    for (size_t k = 0; k < kept.size(); k++)
+    /* the associations every element has go in whole arrays, the rare
+       ones element by element */
+    size_t ne = kept.size();
+    std::vector<int> userids(ne), features(ne), pids(ne), specs(ne), rows, parts, mids, own,
+        systems, g0s;
+    if (withprops)
+        rows.resize(ne), parts.resize(ne);
+    size_t at = 0;
+    for (size_t k = 0; k < ne; k++)
     {
         const vdm_NASLibImpl::Elem& e = *kept[k];
         int i = (int)k + 1;
-        vis_ConnectSetTopology(m->connect, i, e.shape, e.maxi, e.maxj, 0);
-        ix.clear();
-        for (int g : e.grids)
-            ix.push_back(index[g]);
-        vis_ConnectSetElemNode(m->connect, i, ix.data());
+        vis_ConnectSetTopology(m->connect, i, e.shape, e.maxi, e.maxj, e.maxk);
+        vis_ConnectSetElemNode(m->connect, i, conn.data() + at);
+        at += e.grids.size();
         const vdm_NASElemRow& r = vdm_NASElemTable[e.row];
-        vis_ConnectSetElemAssoc(m->connect, 10, i, e.id);
-        vis_ConnectSetElemAssoc(m->connect, 0, i, r.feature);
-        vis_ConnectSetElemAssoc(m->connect, 2, i, e.pid);
-        if (e.mid)
-            vis_ConnectSetElemAssoc(m->connect, 1, i, e.mid);
-        vis_ConnectSetElemAssoc(m->connect, 12, i, r.spec);
+        userids[k] = e.id;
+        features[k] = r.feature;
+        pids[k] = e.pid;
+        specs[k] = e.spec >= 0 ? e.spec : r.spec;
         /* what the property resolution reads: the kind's row, the part
            (the property id) and the own-values property */
         if (withprops)
         {
-            vis_ConnectSetElemAssoc(m->connect, 8, i, e.row);
-            vis_ConnectSetElemAssoc(m->connect, 3, i, e.pid);
+            rows[k] = e.row;
+            parts[k] = e.pid;
         }
-        if (e.implicit)
-            vis_ConnectSetElemAssoc(m->connect, 15, i, e.implicit);
-        if (r.syscode)
-            vis_ConnectSetElemAssoc(m->connect, 4, i, r.syscode);
-        if (e.csys)
-            vis_ConnectSetElemAssoc(m->connect, 4, i, e.csys);
-        if (e.g0)
-            vis_ConnectSetElemAssoc(m->connect, 30, i, e.g0);
+        auto sparse = [&](std::vector<int>& v, int value) {
+            if (value && v.empty())
+                v.resize(ne, 0);
+            if (value)
+                v[k] = value;
+        };
+        sparse(mids, e.mid);
+        sparse(own, e.implicit);
+        sparse(systems, e.csys ? e.csys : r.syscode);
+        sparse(g0s, e.g0);
+        /* a weld's two ends: point topologies of their grid counts, and
+           the grids they join */
+        if (e.connector)
+        {
+            int topo = 0;
+            vis_ElemPackTopology(SYS_SHAPE_POINT, e.enda, 0, 0, &topo);
+            vis_ConnectSetElemAssoc(m->connect, 26, i, topo);
+            vis_ElemPackTopology(SYS_SHAPE_POINT, e.endb, 0, 0, &topo);
+            vis_ConnectSetElemAssoc(m->connect, 27, i, topo);
+            if (e.cona)
+                vis_ConnectSetElemAssoc(m->connect, 28, i, e.cona);
+            if (e.conb)
+                vis_ConnectSetElemAssoc(m->connect, 29, i, e.conb);
+        }
     }
+    if (ne > 0)
+    {
+        const std::pair<int, std::vector<int>*> arrays[] = {
+            {10, &userids}, {0, &features}, {2, &pids}, {1, &mids},   {12, &specs},
+            {8, &rows},  {3, &parts},    {15, &own}, {4, &systems}, {30, &g0s}};
+        for (const auto& a : arrays)
+            if (!a.second->empty())
+                vis_ConnectSetElemAssocArray(m->connect, a.first, (int)ne, a.second->data());
+    }
+    return true;
 }
 bool opensSuperelement(const char* name)
 {
     static const char* const names[] = {"GPLS    ", "GPDTS   ", "BGPDTS  ", "GEOM1S  ",
                                         "GEOM2S  ", "GEOM3S  ", "GEOM4S  ", "GEOM1EXA",
                                         "GEOM2EXA", "GEOM3EXA", "GEOM4EXA"};
-    for (const char* n : names)
-        if (strcmp(name, n) == 0)
-            return true;
-    return false;
+    return namedIn(name, names);
 }
 
 /* Scans the blocks from the reader's place to the end of the file or to
@@ -2367,9 +2824,117 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
     return ok;
 }
 
+/* The model is whole: the caller hears of it once more and may stop; then
+   the result blocks are described, except those of a superelement known
+   only by its place in the file, whose results could not be told from
+   another's. 1 when stopped, 2 when done, 0 on an error. */
+int finishScan(vdm_NASLib* p, vdm_NASLibImpl* m)
+{
+    p->phase = 2;
+    snprintf(p->steptext, sizeof p->steptext, "%s", "");
+    if (p->progress)
+        p->progress(p, p->progressdata);
+    if (p->abort)
+    {
+        p->abort = 0;
+        return 1;
+    }
+    p->phase = 3;
+    if (!m->seidseq && !describeResults(p, m))
+    {
+        setError(p, SYS_ERROR_FORMAT, "IO error");
+        return 0;
+    }
+    return 2;
+}
+
+/* A superelement's placement in the model that holds it: the three grids
+   its placement record names here (A) and there (B) give the shift B1 -
+   A1, the point A1 and the turn from A's triad to B's, into the property
+   of the superelement's element there. */
+void placeInParent(vdm_NASLib* p, vdm_NASLibImpl* m)
+{
+    vdm_NASLibImpl* pm = p->parent->impl;
+    if (!pm || !pm->connect || !m->connect)
+        return;
+    for (const auto& loc : pm->seplace)
+    {
+        if (loc[0] != m->seid)
+            continue;
+        auto el = pm->seelem.find(m->seid);
+        if (el == pm->seelem.end())
+            return;
+        double a[3][3], b[3][3];
+        for (int k = 0; k < 3; k++)
+        {
+            auto ia = m->nodeindex.find(loc[(size_t)(1 + k)]);
+            auto ib = pm->nodeindex.find(loc[(size_t)(4 + k)]);
+            if (ia == m->nodeindex.end() || ib == pm->nodeindex.end())
+                return;
+            vis_ConnectCoordsdv(m->connect, 1, &ia->second, &a[k]);
+            vis_ConnectCoordsdv(pm->connect, 1, &ib->second, &b[k]);
+        }
+        double ta[9], tb[9], r[9], t[3];
+        int ea = 0, eb = 0;
+        vut_triadFromPoints(ta, 0, a[0], a[1], a[2], &ea);
+        vut_triadFromPoints(tb, 0, b[0], b[1], b[2], &eb);
+        if (ea || eb)
+            return;
+        /* the triads hold their axes as rows: A's directions in B's are
+           tb^T . ta */
+        vut_mulMat3dAT(tb, ta, r);
+        for (int k = 0; k < 3; k++)
+            t[k] = b[0][k] - a[0][k];
+        int pid = 0, ix = el->second;
+        vis_ConnectElemAssoc(pm->connect, 2, 1, &ix, &pid);
+        void* v = nullptr;
+        vsy_HashTableLookup(pm->eprop, pid, &v);
+        if (!v)
+            return;
+        vis_EPropSetValuedv((vis_EProp*)v, 127, t);
+        vis_EPropSetValuedv((vis_EProp*)v, 128, a[0]);
+        vis_EPropSetValuedv((vis_EProp*)v, 129, r);
+        return;
+    }
+}
+
+/* The caller's mesh stands for the model: its node and element ids are
+   those of the results, and the model tables are not read. */
+void takeGivenMesh(vdm_NASLib* p, vdm_NASLibImpl* m)
+{
+    m->given = true;
+    m->connect = p->connectgiven;
+    int nn = 0, ne = 0;
+    vis_ConnectInq(m->connect, &nn, &ne);
+    for (int i = 1; i <= nn; i++)
+    {
+        int id = 0, cd = 0;
+        vis_ConnectNodeAssoc(m->connect, 10, 1, &i, &id);
+        vis_ConnectNodeAssoc(m->connect, 4, 1, &i, &cd);
+        /* a mesh without user ids is numbered by index */
+        m->nodeindex.emplace(id > 0 ? id : i, i);
+        m->nodesys = m->nodesys || cd > 0;
+    }
+}
+
+/* the model tables a given mesh stands in for */
+bool givenMeshSkips(const char* name)
+{
+    static const char* const names[] = {
+        "CASECC  ", "CSTM    ", "CSTMS   ", "GEOM1   ", "GEOM1Q  ", "GEOM1S  ", "GEOM1EXA",
+        "GEOM1VU ", "GEOM1X  ", "GEOM2   ", "IGEOM2  ", "GEOM2S  ", "GEOM2EXA", "GEOM2VU ",
+        "GEOM2X  ", "GEOM3   ", "IGEOM3  ", "GEOM3S  ", "GEOM3EXA", "GEOM3X  ", "GEOM4   ",
+        "IGEOM4  ", "GEOM4S  ", "GEOM4EXA", "GPL     ", "GPLS    ", "GPDT    ", "GPDTS   ",
+        "BGPDT   ", "BGPDTS  ", "ECT     ", "EPT     ", "IEPT    ", "EPTS    ", "MPT     ",
+        "IMPT    ", "MPTS    "};
+    return namedIn(name, names);
+}
+
 int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next, int* boundary,
               bool* byid)
 {
+    if (p->connectgiven && !m->given)
+        takeGivenMesh(p, m);
     *boundary = 0;
     *byid = false;
     bool aborted = false;
@@ -2385,7 +2950,7 @@ int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next,
         /* the first block that opens a superelement's model names the
            kind; the next block of that name begins the next superelement,
            which is read from that block on by an object of its own */
-        if (opensSuperelement(b.name))
+        if (!m->given && opensSuperelement(b.name))
         {
             if (!m->sefirst[0])
                 snprintf(m->sefirst, sizeof m->sefirst, "%s", b.name);
@@ -2417,14 +2982,25 @@ int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next,
             break;
         }
         bool ok;
-        if (isGeom1(b.name))
+        if (m->given && givenMeshSkips(b.name))
+            ok = skipBlock(m->io);
+        else if (isGeom1(b.name))
+        {
+            /* an external superelement's grids are taken whatever came
+               before them */
+            if (strcmp(b.name, "GEOM1EXA") == 0)
+                m->gridsource = 0;
             ok = readGeom1(m);
+        }
         else if (isGeom2(b.name))
             ok = readGeom2(m);
         else if (strcmp(b.name, "GPDT    ") == 0 || strcmp(b.name, "GPDTS   ") == 0)
             ok = readGPDT(m, b.trailer);
         else if (strcmp(b.name, "CSTM    ") == 0 || strcmp(b.name, "CSTMS   ") == 0)
+        {
             ok = readCSTM(m, b.trailer);
+            m->cstm = m->cstm || ok;
+        }
         else if (strcmp(b.name, "GPL     ") == 0 || strcmp(b.name, "GPLS    ") == 0)
             ok = readGPL(m);
         else if (strcmp(b.name, "BGPDT   ") == 0 || strcmp(b.name, "BGPDTS  ") == 0)
@@ -2491,7 +3067,32 @@ int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next,
     vdm_LibraryDef(m->library, path, 10);
     if (aborted)
         return 1;
-    buildMesh(m);
+    if (m->given)
+        return finishScan(p, m);
+    Undefined bad;
+    bool built = buildMesh(m, &bad);
+    /* results need a model to stand on; grids alone are one of points */
+    if (m->grids.empty())
+    {
+        setError(p, SYS_ERROR_OPERATION, "No nodes or elements defined");
+        return 0;
+    }
+    if (!built)
+    {
+        vis_IdTran* ids = vis_IdTranBegin();
+        if (ids)
+        {
+            vis_IdTranDef(ids, bad.elem);
+            vis_IdTranSetId(ids, bad.elem, bad.id);
+        }
+        p->ierr = vdm_ReportUndefConnect(ids, bad.elem, bad.grid, "vdm_NASLib_OpenOUTPUT2");
+        snprintf(p->errtext, sizeof p->errtext,
+                 "Undefined element connection, element= %d, index= %d, node= %d", bad.id,
+                 bad.elem, bad.grid);
+        if (ids)
+            vis_IdTranEnd(ids);
+        return 0;
+    }
     /* the model datasets, declared the way the bulk-data reader declares
        its own: coordinates in double precision, scalar points flagged */
     bool scalar = false;
@@ -2522,6 +3123,10 @@ int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next,
     if (nn > 0 && ne > 0)
         vdm_LibraryDefConnect(m->connect, m->library, 0x01 | (scalar ? 0x02 : 0) | 0x10,
                               elemflags);
+    /* the systems of a CSTM table are the model's, in double precision as
+       the coordinates */
+    if (m->cstm)
+        vdm_LibraryDefCoordSys(m->systems, m->library, 1);
     /* properties numbered and tied to their elements, then declared with
        the materials */
     /* with no property at all there is nothing to tie (and looking for
@@ -2540,8 +3145,9 @@ int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next,
     /* constraint cases in the order of their set ids */
     buildCases(m);
     {
+        /* the element ids are looked up only for the case control sets */
         std::unordered_set<int> elemids;
-        for (int i = 1; i <= ne; i++)
+        for (int i = 1; !m->cases.sets.empty() && i <= ne; i++)
         {
             int id = 0;
             vis_ConnectElemAssoc(m->connect, 10, 1, &i, &id);
@@ -2578,23 +3184,9 @@ int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next,
                 vdm_LibraryDefMCase(m->library, cases, key);
         }
     }
-    /* the model is whole: the caller hears of it once more and may stop */
-    p->phase = 2;
-    snprintf(p->steptext, sizeof p->steptext, "%s", "");
-    if (p->progress)
-        p->progress(p, p->progressdata);
-    if (p->abort)
-    {
-        p->abort = 0;
-        return 1;
-    }
-    p->phase = 3;
-    if (!describeResults(p, m))
-    {
-        setError(p, SYS_ERROR_FORMAT, "IO error");
-        return 0;
-    }
-    return 2;
+    if (p->parent)
+        placeInParent(p, m);
+    return finishScan(p, m);
 }
 
 void slotFail(vdm_NASLib* p, const char* fn, int code, const char* fmt, ...)
@@ -2605,7 +3197,7 @@ void slotFail(vdm_NASLib* p, const char* fn, int code, const char* fmt, ...)
     vsnprintf(text, sizeof text, fmt, ap);
     va_end(ap);
     p->ierr = code;
-    snprintf(p->errtext, sizeof p->errtext, "%s", text);
+    snprintf(p->errtext, sizeof p->errtext, "%.255s", text);
     vut_reportError(fn, code, text);
 }
 
@@ -2699,10 +3291,8 @@ void openOutput2(vdm_NASLib* p, const char* path)
         setError(p, SYS_ERROR_FILE, text);
         return;
     }
-    int date[3];
-    char tape[29], label[9];
     if (err == 0)
-        vdm_NASLibioReadLabel(m->io, date, tape, label, &m->version, m->verstext, &err);
+        vdm_NASLibioReadLabel(m->io, m->date, m->title, m->tag, &m->version, m->verstext, &err);
     if (err)
     {
         char text[256 + 16];
@@ -2729,20 +3319,25 @@ void openOutput2(vdm_NASLib* p, const char* path)
     {
         int numsub = (int)root->subs.size() + 1;
         int seid = 0;
+        bool seidseq = false;
         /* the superelement's own id where its head gives one; any other
-           boundary is no id (it would name every superelement 1) */
+           boundary is no id (it would name every superelement 1). Else
+           the case control's superelements in order, each once; without
+           one the superelement is known by its place only */
         if (byid)
             seid = boundary;
         else
         {
-            std::vector<int> seids;
-            for (const auto& sc : root->cases.subcases)
-                seids.push_back(sc.se);
+            std::vector<int> seids = root->cases.seids;
             std::sort(seids.begin(), seids.end());
+            seids.erase(std::unique(seids.begin(), seids.end()), seids.end());
             if ((size_t)numsub < seids.size())
                 seid = seids[(size_t)numsub];
             if (seid == 0)
+            {
                 seid = numsub;
+                seidseq = true;
+            }
         }
         vdm_NASLib* sub = vdm_NASLibBegin();
         if (!sub)
@@ -2751,11 +3346,16 @@ void openOutput2(vdm_NASLib* p, const char* path)
         std::unique_ptr<vdm_NASLibImpl> sm(new vdm_NASLibImpl);
         sm->io = root->io;
         sm->ownio = false;
+        sm->seid = seid;
+        sm->seidseq = seidseq;
         sm->version = root->version;
         sm->variant = root->variant;
         sm->wide = root->wide;
         sm->swap = root->swap;
         snprintf(sm->verstext, sizeof sm->verstext, "%s", root->verstext);
+        memcpy(sm->date, root->date, sizeof sm->date);
+        memcpy(sm->title, root->title, sizeof sm->title);
+        memcpy(sm->tag, root->tag, sizeof sm->tag);
         sub->progress = p->progress;
         sub->progressdata = p->progressdata;
         sub->phase = 1;
@@ -2954,6 +3554,11 @@ vsy_HashTable* vdm_NASLibGetSets(vdm_NASLib* p, int entity)
     if (!p->impl)
         return nullptr;
     return entity == 4 ? p->impl->elemsets : p->impl->nodesets;
+}
+
+vis_GProp* vdm_NASLibGetGProp(vdm_NASLib* p)
+{
+    return p->impl ? p->impl->gprop : nullptr;
 }
 
 int vdm_NASLibGetValue(vdm_NASLib* p, int which)

@@ -13,7 +13,9 @@
  * under "vdm_NASLibOpen": 6 "filename= %s" when the file cannot be opened,
  * 12 when it is no OUTPUT2 file, 12 "IO error" when a block is cut short or
  * damaged, 1 "Improper Id" for a grid id of 0 or below in a grid-point
- * list, 8 "Library already open".
+ * list, 8 "Library already open", 8 "Undefined element connection,
+ * element= %d, index= %d, node= %d" for an element on a grid the file
+ * does not define (reported under "vdm_NASLib_OpenOUTPUT2").
  */
 #ifndef VDM_NASLIB_H
 #define VDM_NASLIB_H
@@ -153,6 +155,10 @@ struct vsy_HashTable* vdm_NASLibGetSets(vdm_NASLib* p, int entity);
    vdm_NASElemSysRec (beam orientation vectors), 4 vdm_NASOffsetRec (beam
    end offsets); owned */
 void vdm_NASLibGetExtras(vdm_NASLib* p, int kind, const void** recs, int* n);
+/* the general properties (titles, the model dimension, the values the
+   constraint tables give); owned */
+struct vis_GProp;
+struct vis_GProp* vdm_NASLibGetGProp(vdm_NASLib* p);
 /* 1 the solution number, 2 the design-cycle flag, 3 the design cycle, 4
    and 5 the two eigenvector normalisation codes (7 to mass, 8 other) */
 int vdm_NASLibGetValue(vdm_NASLib* p, int which);

@@ -9,6 +9,10 @@
 
 namespace vdm_nasop2case_detail
 {
+/* more superelements than any file can hold blocks for: a set range of
+   ids is spelt out no further */
+const size_t kMaxSuperelements = 100000;
+
 /* reads up to n words of the logical record; status as the record
    reader gives it; false on a read error */
 bool words(vdm_NASLibio* io, int* dst, int n, int* got, int* status)
@@ -88,6 +92,8 @@ int vdm_NASOP2ReadCASECC(vdm_NASLibio* io, int family, float version, vdm_NASOP2
         vdm_NASOP2Case::Subcase s = {fixed[0], fixed[1], fixed[2], fixed[3], fixed[243],
                                      fixed[175] < 0 ? 0 : fixed[175]};
         c->subcases.push_back(s);
+        if (c->seids.size() < kMaxSuperelements)
+            c->seids.push_back(s.se);
         c->word9 = fixed[8];
         if (family == 7 && version >= 11.0f)
         {
@@ -126,6 +132,10 @@ int vdm_NASOP2ReadCASECC(vdm_NASLibio* io, int family, float version, vdm_NASOP2
                 vdm_NASOP2Case::Set set;
                 set.id = w;
                 int p = 0;
+                /* the set's members in order, ranges spelt out, when it
+                   names the subcase's superelements */
+                bool sets = w == s.se;
+                std::vector<int> ordered;
                 for (int k = 0; k < n && status == 0; k++)
                 {
                     int v = 0;
@@ -137,9 +147,23 @@ int vdm_NASOP2ReadCASECC(vdm_NASLibio* io, int family, float version, vdm_NASOP2
                     {
                         set.members.push_back(v);
                         p = v;
+                        if (sets && ordered.size() < kMaxSuperelements)
+                            ordered.push_back(v);
                     }
                     else if (-v > p)
+                    {
                         set.ranges.push_back({p + 1, -v});
+                        for (int64_t id = (int64_t)p + 1;
+                             sets && id <= -(int64_t)v && ordered.size() < kMaxSuperelements; id++)
+                            ordered.push_back((int)id);
+                    }
+                }
+                if (sets && !c->seids.empty())
+                {
+                    c->seids.pop_back();
+                    for (int id : ordered)
+                        if (c->seids.size() < kMaxSuperelements)
+                            c->seids.push_back(id);
                 }
                 c->sets.push_back(std::move(set));
             }

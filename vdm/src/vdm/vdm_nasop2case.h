@@ -28,6 +28,9 @@ struct vdm_NASOP2Case
         std::vector<std::pair<int, int>> ranges;
     };
     std::vector<Set> sets;
+    /* the superelement of each subcase in turn; a subcase naming a set of
+       superelements stands for its members */
+    std::vector<int> seids;
     int word9 = 0;
     int fourdim = 0;
     /* parameters: name, type code (1 integer, 2 float, 3 text, 4 double,

@@ -269,6 +269,14 @@ int vdm_NASOP2ReadGEOM4(vdm_NASLibio* io, int family, int wide, int swap, vdm_NA
                     if (!t.entry(w, 2))
                         break;
             }
+        else if (type == 643 && family == 7)
+            while (t.entry(e, hint ? hint : 1))
+            {
+                if (e[0] == -1)
+                    continue;
+                g->axisgiven = true;
+                g->axissys = e[0];
+            }
         else if (type == 215)
             while (t.entry(e, 2))
             {

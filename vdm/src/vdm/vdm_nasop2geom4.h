@@ -50,6 +50,10 @@ struct vdm_NASOP2Geom4
     std::vector<Range> boundaryranges;
     /* the general property value 10 when a record gave it, else -1 */
     int gvalue10 = -1;
+    /* the system whose origin and third axis are the general property
+       values 11 and 12, when a record named one */
+    bool axisgiven = false;
+    int axissys = 0;
     /* GEOM3: kind 1 force, 2 moment (at grid), 3 gravity; scale times the
        direction */
     struct Load

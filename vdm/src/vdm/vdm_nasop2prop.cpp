@@ -6,6 +6,7 @@
 #include "vdm_nasfilbeam.h"
 #include "vdm_nasfilmat.h"
 #include "vdm_nasfilprops.h"
+#include "vis_eprop.h"
 
 #include <math.h>
 #include <string.h>
@@ -484,4 +485,23 @@ int vdm_NASOP2ReadMPT(vdm_NASLibio* io, int family, int take, vsy_HashTable* mat
             break;
     }
     return t.failed() ? 1 : 0;
+}
+
+void vdm_NASOP2SuperProp(vsy_Dictionary* props, int seid)
+{
+    if (vdm_NASFilDictFind(props, "SUPER   ", seid))
+        return;
+    vis_EProp* e = vis_EPropBegin();
+    if (!e)
+        return;
+    vis_EPropDef(e, 15);
+    vis_EPropSetId(e, seid);
+    vis_EPropSetValuei(e, 126, seid);
+    /* placed as it lies until the superelement's own model says where */
+    const double zero[3] = {0.0, 0.0, 0.0};
+    const double identity[9] = {1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0};
+    vis_EPropSetValuedv(e, 127, zero);
+    vis_EPropSetValuedv(e, 128, zero);
+    vis_EPropSetValuedv(e, 129, identity);
+    vdm_NASFilDictKey(props, "SUPER   ", 0, seid, e);
 }

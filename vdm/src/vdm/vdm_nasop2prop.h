@@ -41,4 +41,9 @@ int vdm_NASOP2ReadEPT(struct vdm_NASLibio* io, int family, int take,
 int vdm_NASOP2ReadMPT(struct vdm_NASLibio* io, int family, int take,
                       struct vsy_HashTable* mprop, int* thermal);
 
+/* the property of a superelement's element (class 15, value 126 the
+   superelement id, 127 and 128 zero, 129 the identity), registered under
+   ("SUPER", 0, seid) unless there is one */
+void vdm_NASOP2SuperProp(struct vsy_Dictionary* props, int seid);
+
 #endif
