@@ -316,9 +316,6 @@ struct vdm_NASLibImpl
     vdm_NASOP2ReadCache* readcache = nullptr;
     std::vector<float> elemangles;
     bool anglesmade = false;
-    /* the header's title and date, for the parameter datasets */
-    char title[29] = "";
-    int date[3] = {0, 0, 0};
 
     ~vdm_NASLibImpl()
     {
@@ -3300,8 +3297,6 @@ void openOutput2(vdm_NASLib* p, const char* path)
         setError(p, SYS_ERROR_FORMAT, text);
         return;
     }
-    snprintf(m->title, sizeof m->title, "%s", tape);
-    memcpy(m->date, date, sizeof m->date);
     vdm_NASLibioGetParami(m->io, 1, &m->wide);
     vdm_NASLibioGetParami(m->io, 2, &m->swap);
     vdm_NASLibioGetParami(m->io, 3, &m->variant);
