@@ -1,6 +1,8 @@
 // OUTPUT2 open: a generated file of 300,000 grids (GEOM1), 290,000
 // four-node shells on them (GEOM2) and a 4,000,000 word result block that
 // the open only passes over, against a plain read of the same bytes.
+#include "bench_op2_records.h"
+#include "bench_plain_read.h"
 #include "bench_ratio.h"
 #include "vdm_naslib.h"
 
@@ -20,45 +22,7 @@ namespace
 const int kGrids = 300000;
 const int kShells = 290000;
 
-struct Out
-{
-    FILE* f;
-    void marker(int m) { std::fwrite(&m, 4, 1, f); }
-    void rec(const std::vector<int>& w)
-    {
-        marker((int)w.size() * 4);
-        std::fwrite(w.data(), 4, w.size(), f);
-        marker((int)w.size() * 4);
-    }
-    void key(int k) { rec({k}); }
-    void text(const char* s)
-    {
-        int n = (int)std::strlen(s) / 4;
-        marker(n * 4);
-        std::fwrite(s, 1, (size_t)n * 4, f);
-        marker(n * 4);
-    }
-    void head(const char* name)
-    {
-        key(2);
-        text(name);
-        key(-1);
-        key(7);
-        rec({101, 0, 0, 0, 0, 0, 0});
-        key(-2);
-        key(1);
-        rec({0});
-        key(2);
-        text(name);
-        key(-3);
-    }
-    void end()
-    {
-        key(1);
-        rec({0});
-        key(0);
-    }
-};
+using BenchOp2::Out;
 
 const std::string& op2Path()
 {
@@ -125,17 +89,7 @@ const std::string& op2Path()
 
 void BM_PlainRead(benchmark::State& state)
 {
-    std::vector<char> buf(1 << 20);
-    for (auto _ : state)
-    {
-        int fd = open(op2Path().c_str(), O_RDONLY);
-        int64_t total = 0;
-        ssize_t n;
-        while ((n = read(fd, buf.data(), buf.size())) > 0)
-            total += n;
-        close(fd);
-        benchmark::DoNotOptimize(total);
-    }
+    BenchPlainRead::ReadWhole(state, op2Path());
 }
 
 void BM_Open(benchmark::State& state)

@@ -119,7 +119,8 @@ TEST(NASLibFun, RealFileThroughTheTable)
         {"index past the end", [&] { vdm_DataFunLibDataset(t.f(), 1, (int)n.size()); },
          SYS_ERROR_VALUE},
         {"not a library", [&] { vdm_DataFunLibDataset(t.f(), 1, 0); }, SYS_ERROR_OPERATION},
-        {"own values", [&] { vdm_DataFunReadDataset(t.f(), 0, nullptr); }, SYS_ERROR_OPERATION},
+        {"read past the end", [&] { vdm_DataFunReadDataset(t.f(), (int)n.size(), nullptr); },
+         SYS_ERROR_VALUE},
     };
     for (const Refusal& r : refusals)
     {

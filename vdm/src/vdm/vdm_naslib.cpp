@@ -26,6 +26,9 @@
 #include "vdm_nasop2elem.h"
 #include "vdm_nasop2eig.h"
 #include "vdm_nasop2mat.h"
+#include "vdm_nasop2read.h"
+#include "vdm_nasop2hist.h"
+#include "vdm_nasop2special.h"
 #include "vdm_setdef.h"
 #include "vdm_nametab.h"
 #include "vdm_loaddef.h"
@@ -310,9 +313,15 @@ struct vdm_NASLibImpl
     /* the result blocks described as datasets, with what the description
        keeps from block to block */
     vdm_NASOP2Results results;
+    /* what dataset reads keep between calls (id maps, the requested
+       list) and the in-plane angles of the elements, made on first use */
+    vdm_NASOP2ReadCache* readcache = nullptr;
+    std::vector<float> elemangles;
+    bool anglesmade = false;
 
     ~vdm_NASLibImpl()
     {
+        vdm_NASOP2ReadCacheEnd(readcache);
         using vdm_naslib_detail::freeSystem;
         if (systems)
         {
@@ -2857,6 +2866,46 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
             }
             continue;
         }
+        if (int special = vdm_NASOP2SpecialTable(b.name))
+        {
+            vdm_NASLibioSeek(m->io, b.pos);
+            if (!vdm_NASOP2DefSpecial(&r, b.name, special))
+            {
+                ok = false;
+                break;
+            }
+            continue;
+        }
+        if (!strcmp(b.name, "AUTO    ") || !strcmp(b.name, "PSDF    "))
+        {
+            vdm_NASLibioSeek(m->io, b.pos);
+            if (!vdm_NASOP2DefRandomFunctions(&r, b.name))
+            {
+                ok = false;
+                break;
+            }
+            continue;
+        }
+        if (int second = vdm_NASOP2ElemSort2Code(b.name))
+        {
+            vdm_NASLibioSeek(m->io, b.pos);
+            if (!vdm_NASOP2DefElemSort2(&r, m->connect, b.name, second))
+            {
+                ok = false;
+                break;
+            }
+            continue;
+        }
+        if (vdm_NASOP2IsGridSort2(b.name))
+        {
+            vdm_NASLibioSeek(m->io, b.pos);
+            if (!vdm_NASOP2DefGridSort2(&r, b.name))
+            {
+                ok = false;
+                break;
+            }
+            continue;
+        }
         int second = 0;
         int cls = vdm_NASOP2ElemClass(b.name, &second);
         bool grid = vdm_NASOP2IsGridTable(b.name);
@@ -3845,17 +3894,87 @@ void vdm_NASLibReadDataset(vdm_NASLib* p, int idst, void* values)
 void vdm_NASLibReadDatasetCols(vdm_NASLib* p, int idst, int count, const int* list, void* values,
                                int64_t* position)
 {
-    int err = 0;
-    if (vdm_PlexChainRead(p->plex, p->firstappended, idst, count, list, values, position,
-                          list != nullptr, &err))
+    const char* fn = position ? "vdm_NASLibReadDatasetCols" : "vdm_NASLibReadDataset";
+    vdm_NASLib* c = currentOf(p);
+    vdm_Library* lib = c->impl ? c->impl->library : nullptr;
+    int num = 0;
+    if (lib)
+        vdm_LibraryNumDataset(lib, &num);
+    if (idst < 0 || idst >= num)
     {
-        if (err)
-            slotFail(p, "vdm_NASLibReadDataset", err, "idst= %d", idst);
+        slotFail(p, fn, SYS_ERROR_VALUE, "idst= %d", idst);
         return;
     }
-    /* the file's own values are not read by this reader yet: say so
-       rather than hand back an untouched buffer as if it were read */
-    slotFail(p, "vdm_NASLibReadDataset", SYS_ERROR_OPERATION, "idst= %d", idst);
+    if (position)
+        position[0] = -2;
+    vdm_Dataset* ds = nullptr;
+    vdm_LibraryGetDataset(lib, idst, &ds);
+    int type = 0;
+    if (ds)
+        vdm_DatasetType(ds, &type);
+    if (!ds || type == 0)
+    {
+        slotFail(p, fn, SYS_ERROR_OPERATION, "idst= %d is a library dataset", idst);
+        return;
+    }
+    int err = 0;
+    if (vdm_PlexChainRead(c->plex, c->firstappended, idst, count, list, values, position,
+                          position != nullptr, &err))
+    {
+        if (err)
+            slotFail(p, fn, err, "idst= %d", idst);
+        return;
+    }
+    if (c->libtype != VDM_NASTRAN_OUTPUT2)
+        return;
+    vdm_NASLibImpl* m = c->impl;
+    if (!m->anglesmade)
+    {
+        /* angles of elements whose material direction is an angle */
+        int nn = 0, ne = 0;
+        if (m->connect)
+            vis_ConnectInq(m->connect, &nn, &ne);
+        for (const vdm_NASOrientRec& o : m->matorients)
+            if (o.mcid < 0 && !o.byid && o.elem >= 1 && o.elem <= ne)
+            {
+                if (m->elemangles.empty())
+                    m->elemangles.assign((size_t)ne, 0.0f);
+                m->elemangles[(size_t)o.elem - 1] = (float)o.theta;
+            }
+        m->anglesmade = true;
+    }
+    vdm_NASOP2ReadModel rm;
+    rm.io = m->io;
+    rm.library = m->library;
+    rm.connect = m->connect;
+    rm.eprop = m->eprop;
+    rm.mprop = m->mprop;
+    rm.rcase = m->rcase;
+    rm.mcase = m->mcase;
+    rm.lcase = m->lcase;
+    rm.nodesets = m->nodesets;
+    rm.elemsets = m->elemsets;
+    rm.gprop = m->gprop;
+    rm.units = m->units;
+    rm.nodeindex = &m->nodeindex;
+    rm.results = &m->results;
+    rm.xform.connect = m->connect;
+    rm.xform.coordsys = m->systems;
+    rm.xform.eprop = m->eprop;
+    rm.xform.family = m->variant;
+    rm.xform.version = m->version;
+    rm.xform.bgpdtseen = m->bgpdtseen ? 1 : 0;
+    rm.xform.elemangles = m->elemangles.empty() ? nullptr : &m->elemangles;
+    rm.markundef = p->markundef;
+    rm.convention = p->convention;
+    rm.swap = m->swap;
+    rm.cache = &m->readcache;
+    rm.title = m->title;
+    rm.verstext = m->verstext;
+    memcpy(rm.date, m->date, sizeof rm.date);
+    rm.sol = m->sol;
+    rm.libtype = c->libtype;
+    vdm_NASOP2ReadValues(&rm, idst, position ? count : 0, list, values, position);
 }
 
 namespace vdm_naslib_detail

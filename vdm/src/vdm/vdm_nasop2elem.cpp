@@ -2234,3 +2234,13 @@ void vdm_NASOP2RotAngLinks(vdm_NASOP2Results* r)
         vdm_DatasetAddAttributec(d, "Link.RotAng", target);
     }
 }
+
+const char* vdm_NASOP2ElemKind(int kind, vdm_NASOP2Quals* q)
+{
+    if (kind <= 0 || kind >= 91)
+        return nullptr;
+    for (const char* qn : vdm_nasop2elem::kinds[kind].q)
+        if (qn)
+            q->add(vdm_NASOP2Qual(qn));
+    return vdm_nasop2elem::kinds[kind].prefix;
+}

@@ -56,6 +56,10 @@ struct vdm_NASOP2ElemMesh
 bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh,
                             const char* name, int cls, int second);
 
+/* the prefix of a row of the element kind table (null outside it), its
+   qualifiers added to q */
+const char* vdm_NASOP2ElemKind(int kind, vdm_NASOP2Quals* q);
+
 /* Once every table is described: the element-node results of 6 or 8
    values link to the rigid-body rotation dataset of their state
    ("Link.RotAng"), taking the place of their "Link.Cid". */

@@ -1230,3 +1230,13 @@ bool vdm_nasop2grid::defGrid(vdm_NASOP2Results* r, int pass, const char* name,
     }
     return true;
 }
+
+const char* vdm_NASOP2GridKind(int kind, vdm_NASOP2Quals* q)
+{
+    if (kind <= 0 || kind >= 45)
+        return nullptr;
+    for (const char* qn : vdm_nasop2grid::kinds[kind].q)
+        if (qn)
+            q->add(vdm_NASOP2Qual(qn));
+    return vdm_nasop2grid::kinds[kind].prefix;
+}

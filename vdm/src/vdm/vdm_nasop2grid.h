@@ -45,6 +45,7 @@ typedef struct vdm_NASOP2Desc
     int random = 0;   /* random kind */
     int vonmises = 0; /* von Mises kind */
     int elem = 0;     /* 1 at location element */
+    int records = 0;  /* consecutive subtables of one history from pos */
     /* the further IDENT records of the same state */
     std::vector<int64_t> more;
 } vdm_NASOP2Desc;
@@ -154,6 +155,8 @@ struct vdm_NASOP2Results
     /* the sparse matrix structures declared so far */
     vsy_Dictionary* equndict = nullptr;
     int numequn = 0;
+    /* the step and step-value tables of the histories (their own owner) */
+    std::shared_ptr<void> histtables;
     ~vdm_NASOP2Results();
 };
 
@@ -230,6 +233,10 @@ void vdm_NASOP2CyclicQual(int type, int harmonic, int kind, vdm_NASOP2Quals* q,
 
 /* the superelement a subtable's subtitle names, false when none */
 bool vdm_NASOP2SuperelementOf(const vdm_NASOP2Results* r, const int* ident, int* seid);
+
+/* the prefix of a row of the grid kind table (null outside it), its
+   qualifiers added to q */
+const char* vdm_NASOP2GridKind(int kind, vdm_NASOP2Quals* q);
 
 /* true for the names of the grid-point result family */
 bool vdm_NASOP2IsGridTable(const char* name);

@@ -1,0 +1,1090 @@
+// Values of OUTPUT2 datasets read through the reader's slots: the real
+// files against the independent reader's samples, refusals, whole and
+// column reads, complex forms, the fixed element layouts and the faults
+// of a file whose entries do not fit its model.
+#include "../kit_test_util.h"
+#include "nasop2_writer.h"
+#include "vdm_datafun.h"
+#include "vdm_dataset.h"
+#include "vdm_describe.h"
+#include "vdm_library.h"
+#include "vdm_naslib.h"
+#include "vdm_nasop2grid.h"
+#include "vdm_lman.h"
+#include "vis_connect.h"
+#include "vis_gridfun.h"
+#include "vis_model.h"
+#include "vis_rprop.h"
+#include "vis_state.h"
+#include "vut_err.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace test_vdm_nasop2read
+{
+using nasop2writer::Writer;
+using nasop2writer::writeFile;
+typedef std::vector<uint64_t> Words;
+
+std::string dataDir()
+{
+    const char* d = std::getenv("CORVEX_TEST_DATA");
+    return std::string(d ? d : "tests/data") + "/nastran/";
+}
+
+struct Table
+{
+    std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> lib{vdm_NASLibBegin(), vdm_NASLibEnd};
+    std::unique_ptr<vdm_DataFun, void (*)(vdm_DataFun*)> df{vdm_DataFunBegin(), vdm_DataFunEnd};
+    Table() { vdm_NASLibDataFun(lib.get(), df.get()); }
+    vdm_DataFun* f() { return df.get(); }
+    bool open(const std::string& path)
+    {
+        vdm_DataFunOpen(f(), 0, path.c_str(), 10);
+        return vdm_DataFunError(f()) == 0;
+    }
+    int find(const std::string& name)
+    {
+        int n = 0;
+        vdm_DataFunNumDataset(f(), &n);
+        for (int i = 0; i < n; i++)
+        {
+            char s[256];
+            int64_t lrec = 0;
+            int nrow = 0, ncol = 0, type = 0;
+            vdm_DataFunInqDataset(f(), i, s, &lrec, &nrow, &ncol, &type);
+            if (name == s)
+                return i;
+        }
+        return -1;
+    }
+    int64_t length(int idst)
+    {
+        char s[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_DataFunInqDataset(f(), idst, s, &lrec, &nrow, &ncol, &type);
+        return lrec * (type == 6 ? 2 : 1);
+    }
+    // the whole dataset as floats (pairs as two)
+    std::vector<float> read(const std::string& name)
+    {
+        int idst = find(name);
+        EXPECT_GE(idst, 0) << name;
+        if (idst < 0)
+            return {};
+        std::vector<float> v((size_t)length(idst));
+        vdm_DataFunReadDataset(f(), idst, v.data());
+        EXPECT_EQ(vdm_DataFunError(f()), 0) << name;
+        return v;
+    }
+    std::vector<int> ints(const std::string& name)
+    {
+        int idst = find(name);
+        std::vector<int> v(idst >= 0 ? (size_t)length(idst) : 0);
+        if (idst >= 0)
+            vdm_DataFunReadDataset(f(), idst, v.data());
+        return v;
+    }
+    // node number of a grid id from the node id dataset
+    int node(int id)
+    {
+        std::vector<int> ids = ints("NID.N");
+        for (size_t k = 0; k < ids.size(); k++)
+            if (ids[k] == id)
+                return (int)k + 1;
+        return 0;
+    }
+    int elem(int id)
+    {
+        std::vector<int> ids = ints("EID.E");
+        for (size_t k = 0; k < ids.size(); k++)
+            if (ids[k] == id)
+                return (int)k + 1;
+        return 0;
+    }
+};
+
+// the numbers of the array after "key": in the result object of the
+// expected.json that names the result and its key
+std::vector<double> sample(const std::string& json, const std::string& result,
+                           const std::string& key, const std::string& field)
+{
+    std::string head = "\"result\": \"" + result + "\",";
+    for (size_t at = json.find(head); at != std::string::npos; at = json.find(head, at + 1))
+    {
+        size_t k = json.find("\"key\":", at);
+        size_t q1 = json.find('"', k + 6), q2 = json.find('"', q1 + 1);
+        if (json.substr(q1 + 1, q2 - q1 - 1) != key)
+            continue;
+        size_t f = json.find("\"" + field + "\":", at);
+        size_t b = json.find_first_of("[0123456789-", json.find(':', f) + 1);
+        std::vector<double> out;
+        if (json[b] != '[')
+        {
+            out.push_back(std::atof(json.c_str() + b));
+            return out;
+        }
+        size_t e = json.find(']', b);
+        std::string body = json.substr(b + 1, e - b - 1);
+        for (char& c : body)
+            if (c == ',')
+                c = ' ';
+        std::istringstream in(body);
+        double v;
+        while (in >> v)
+            out.push_back(v);
+        return out;
+    }
+    return {};
+}
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void expectNear(const std::vector<float>& got, size_t at, const std::vector<double>& want,
+                size_t n)
+{
+    ASSERT_GE(want.size(), n);
+    ASSERT_GE(got.size(), at + n);
+    for (size_t k = 0; k < n; k++)
+        EXPECT_NEAR(got[at + k], want[k], 1e-6 + 1e-6 * std::fabs(want[k])) << "component " << k;
+}
+
+// Displacements, eigenvectors, constraint forces and solid stresses of the
+// real files equal the independent reader's first and last rows.
+TEST(NASOP2Read, RealFilesMatchTheIndependentReader)
+{
+    struct Case
+    {
+        const char* file;
+        const char* dataset;
+        const char* result;
+        const char* key;
+        bool element; // one location per element (the element centre)
+    };
+    const Case cases[] = {
+        {"unit_pload4_ctetra10/ctetra10.op2", "D.N:1:1", "displacements", "1", false},
+        {"unit_pload4_ctetra10/ctetra10.op2", "S.E:1:1", "stress.ctetra_stress", "1", true},
+        {"unit_pload4_ctetra10/ctetra10.op2", "S.E:2:1", "stress.ctetra_stress", "2", true},
+        {"unit_pload4_chexa/chexa.op2", "R.N:1:1", "spc_forces", "1", false},
+        {"sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2", "D.N:1:1",
+         "eigenvectors", "1", false},
+        {"d173_64bit/d173.op2", "D.N:1:1", "displacements", "1", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.file) + " " + c.dataset);
+        std::string dir = dataDir() + c.file;
+        std::string json = slurp(dir.substr(0, dir.rfind('/')) + "/expected.json");
+        Table t;
+        ASSERT_TRUE(t.open(dir));
+        std::vector<float> v = t.read(c.dataset);
+        int first = (int)sample(json, c.result, c.key, "first_id").at(0);
+        int last = (int)sample(json, c.result, c.key, "last_id").at(0);
+        std::vector<double> row0 = sample(json, c.result, c.key, "row0_step0");
+        std::vector<double> rowl = sample(json, c.result, c.key, "rowlast_steplast");
+        int n0 = c.element ? t.elem(first) : t.node(first);
+        int nl = c.element ? t.elem(last) : t.node(last);
+        ASSERT_GT(n0, 0);
+        ASSERT_GT(nl, 0);
+        // solids: the first row is the element centre, (xx, yy, zz, xy, yz, zx)
+        expectNear(v, (size_t)(n0 - 1) * 6, row0, 6);
+        if (!c.element)
+            expectNear(v, (size_t)(nl - 1) * 6, rowl, 6);
+    }
+}
+
+// Composite plies of a real file: the first ply of the first layered
+// element (a quadrilateral) is the independent reader's first row,
+// (o11, o22, 0, t12, 0, 0).
+TEST(NASOP2Read, CompositePliesOfARealFile)
+{
+    std::string path = dataDir() + "sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2";
+    std::string json = slurp(path.substr(0, path.rfind('/')) + "/expected.json");
+    Table t;
+    ASSERT_TRUE(t.open(path));
+    const struct
+    {
+        const char* dataset;
+        const char* result;
+    } cases[] = {{"S.[PLY].E:1:1", "stress.cquad4_composite_stress"},
+                 {"E.[PLY].E:1:1", "strain.cquad4_composite_strain"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.dataset);
+        std::vector<double> row0 = sample(json, c.result, "1", "row0_step0");
+        ASSERT_GE(row0.size(), 3u);
+        std::vector<float> v = t.read(c.dataset);
+        expectNear(v, 0, {row0[0], row0[1], 0.0, row0[2], 0.0, 0.0}, 6);
+    }
+}
+
+// The library manager builds the model of a real file and loads its
+// displacements and solid stresses as states, with the independent
+// reader's values.
+TEST(NASOP2Read, LibraryManagerLoadsModelAndStates)
+{
+    struct Case
+    {
+        const char* file;
+        const char* dataset;
+        const char* result;
+        int parent; // 1 nodes, 4 elements
+    };
+    const Case cases[] = {
+        {"sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2", "D.N:1:1",
+         "eigenvectors", 1},
+        {"unit_pload4_ctetra10/ctetra10.op2", "S.E:1:1", "stress.ctetra_stress", 4},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.dataset);
+        std::string path = dataDir() + c.file;
+        std::string json = slurp(path.substr(0, path.rfind('/')) + "/expected.json");
+        Table t;
+        ASSERT_TRUE(t.open(path));
+        vdm_LMan* lm = vdm_LManBegin();
+        vdm_LManSetObject(lm, VDM_DATAFUN, t.f());
+        vis_Model* model = vis_ModelBegin();
+        vdm_LManLoadModel(lm, model);
+        ASSERT_EQ(vdm_LManError(lm), 0);
+        vis_Connect* con = nullptr;
+        vis_GridFun* gf = nullptr;
+        vis_ModelGetObject(model, 2080, (void**)&con);
+        vis_ModelGetObject(model, 2070, (void**)&gf);
+        ASSERT_NE(con, nullptr);
+        int nn = 0, ne = 0;
+        vis_ConnectInq(con, &nn, &ne);
+        EXPECT_EQ(c.parent == 1 ? nn : ne, (int)(c.parent == 1 ? t.ints("NID.N").size()
+                                                              : t.ints("EID.E").size()));
+        vis_State* s = vis_StateBegin();
+        vis_StateSetObject(s, 2070, gf);
+        vis_RProp* r = vis_RPropBegin();
+        vis_RPropDef(r, c.parent, 0);
+        vis_RPropSetDatasetName(r, c.dataset);
+        vdm_LManLoadState(lm, s, r);
+        ASSERT_EQ(vdm_LManError(lm), 0);
+        int first = (int)sample(json, c.result, "1", "first_id").at(0);
+        std::vector<double> row0 = sample(json, c.result, "1", "row0_step0");
+        // the model's entity carrying the first id
+        int at = 0;
+        for (int i = 1; i <= (c.parent == 1 ? nn : ne); i++)
+        {
+            int id = 0;
+            if (c.parent == 1)
+                vis_ConnectNodeAssoc(con, 10, 1, &i, &id);
+            else
+                vis_ConnectElemAssoc(con, 10, 1, &i, &id);
+            if (id == first)
+                at = i;
+        }
+        ASSERT_GT(at, 0);
+        std::vector<float> v(6);
+        vis_StateData(s, 1, &at, v.data());
+        expectNear(v, 0, row0, 6);
+        vis_RPropEnd(r);
+        vis_StateEnd(s);
+        vis_ModelFreeObjects(model);
+        vis_ModelEnd(model);
+        vdm_LManEnd(lm);
+    }
+}
+
+// The section table of a layered model read for chosen elements: a number
+// outside the model has no entry (and is not looked up).
+TEST(NASOP2Read, SectionTableByColumns)
+{
+    Table t;
+    ASSERT_TRUE(t.open(dataDir() + "sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2"));
+    int idst = t.find("ELEM.SECT.E:1");
+    ASSERT_GE(idst, 0);
+    std::vector<int> whole = t.ints("ELEM.SECT.E:1");
+    ASSERT_FALSE(whole.empty());
+    const int list[3] = {2, 100000, 1};
+    int64_t off[4] = {7, 7, 7, 7};
+    // callers hand a buffer of the record's size, as the library manager does
+    std::vector<int> v(whole.size(), 0);
+    vdm_DataFunReadDatasetCols(t.f(), idst, 3, list, v.data(), off);
+    EXPECT_EQ(off[0], 0);
+    EXPECT_EQ(off[1], -1);
+    EXPECT_EQ(off[2], 1);
+    EXPECT_EQ(off[3], 2);
+    EXPECT_EQ(v[0], whole[1]);
+    EXPECT_EQ(v[1], whole[0]);
+}
+
+// Element energies and bar forces of the modes file: the first element of
+// each table as the independent reader has it; bar forces in the kit's
+// order (axial, the two bending moments with the element's sign
+// convention, torque, the two shears).
+TEST(NASOP2Read, EnergiesAndForcesOfARealFile)
+{
+    std::string path = dataDir() + "sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2";
+    std::string json = slurp(path.substr(0, path.rfind('/')) + "/expected.json");
+    Table t;
+    ASSERT_TRUE(t.open(path));
+    const char* energy = "strain_energy.cquad4_strain_energy";
+    int quad = t.elem((int)sample(json, energy, "1", "first_id").at(0));
+    ASSERT_GT(quad, 0);
+    std::vector<double> e = sample(json, energy, "1", "row0_step0");
+    ASSERT_EQ(e.size(), 3u);
+    const char* names[3] = {"SE.E:1:1", "SE_PERCENT.E:1:1", "SE_DENSITY.E:1:1"};
+    for (int k = 0; k < 3; k++)
+    {
+        SCOPED_TRACE(names[k]);
+        std::vector<float> v = t.read(names[k]);
+        expectNear(v, (size_t)quad - 1, {e[(size_t)k]}, 1);
+    }
+    const char* force = "force.cbar_force";
+    int bar = t.elem((int)sample(json, force, "1", "first_id").at(0));
+    ASSERT_GT(bar, 0);
+    // bending_moment_a1, a2, b1, b2, shear1, shear2, axial, torque
+    std::vector<double> f = sample(json, force, "1", "row0_step0");
+    ASSERT_EQ(f.size(), 8u);
+    std::vector<float> v = t.read("SFM.E:1:1");
+    expectNear(v, (size_t)(bar - 1) * 8, {f[6], -f[1], -f[0], f[7], f[4], f[5], 0.0, 0.0}, 8);
+}
+
+// The model datasets are answered from memory; the result of an unknown
+// index is refused without touching the offsets, a library dataset with
+// -2 in the first offset.
+TEST(NASOP2Read, RefusalsAndModelDatasets)
+{
+    Table t;
+    ASSERT_TRUE(t.open(dataDir() + "unit_pload4_ctetra10/ctetra10.op2"));
+    std::vector<double> x(30);
+    int ix = t.find("X.N");
+    ASSERT_GE(ix, 0);
+    vdm_DataFunReadDataset(t.f(), ix, x.data());
+    EXPECT_EQ(vdm_DataFunError(t.f()), 0);
+    // grid 26 lies at (0.5, 0.5, 0), as the deck has it
+    int n26 = t.node(26);
+    ASSERT_GT(n26, 0);
+    EXPECT_DOUBLE_EQ(x[(size_t)(n26 - 1) * 3], 0.5);
+    EXPECT_DOUBLE_EQ(x[(size_t)(n26 - 1) * 3 + 1], 0.5);
+    EXPECT_DOUBLE_EQ(x[(size_t)(n26 - 1) * 3 + 2], 0.0);
+
+    int num = 0;
+    vdm_DataFunNumDataset(t.f(), &num);
+    float v[8] = {0};
+    int list[1] = {1};
+    for (int idst : {-1, num})
+    {
+        int64_t off[2] = {77, 77};
+        vdm_DataFunReadDatasetCols(t.f(), idst, 1, list, v, off);
+        EXPECT_EQ(vdm_DataFunError(t.f()), SYS_ERROR_VALUE);
+        EXPECT_EQ(off[0], 77);
+        EXPECT_NE(std::string(t.lib->errtext).find("idst= " + std::to_string(idst)),
+                  std::string::npos);
+    }
+    // a library dataset (a further superelement) has no values of its own
+    vdm_Library* lib = nullptr;
+    vdm_DataFunGetLibrary(t.f(), &lib);
+    vdm_Dataset* d = vdm_DatasetBegin();
+    vdm_DatasetDef(d, "SEMESH.L:9", 0, 0, 0, 0);
+    vdm_LibraryAppendDataset(lib, d);
+    int64_t off[2] = {77, 77};
+    vdm_DataFunReadDatasetCols(t.f(), num, 1, list, v, off);
+    EXPECT_EQ(vdm_DataFunError(t.f()), SYS_ERROR_OPERATION);
+    EXPECT_EQ(off[0], -2);
+    EXPECT_NE(std::string(t.lib->errtext).find("is a library dataset"), std::string::npos);
+}
+
+// three grids on a line with rods between them
+Writer model(int ws, int ngrid)
+{
+    Writer w;
+    w.ws = ws;
+    w.big = false;
+    w.label("NX10.1  ");
+    Words grid = {4501, 45, 1};
+    for (int k = 1; k <= ngrid; k++)
+        grid.insert(grid.end(), {(uint64_t)k, 0, w.real(k), w.real(0), w.real(0), 0, 0, 0});
+    w.table("GEOM1   ", {grid});
+    Words rods = {3001, 30, 48};
+    for (int k = 1; k < ngrid; k++)
+        rods.insert(rods.end(), {(uint64_t)(100 + k), 30, (uint64_t)k, (uint64_t)(k + 1)});
+    w.table("GEOM2   ", {rods});
+    return w;
+}
+
+Words gridIdent(int sortcode, int format, int len)
+{
+    Words r(146, 0);
+    r[0] = 11; // statics, device 1
+    r[1] = (uint64_t)(sortcode * 1000 + 1);
+    r[3] = 1;
+    r[8] = (uint64_t)format;
+    r[9] = (uint64_t)len;
+    for (int k = 50; k < 146; k++)
+        r[(size_t)k] = 0x20202020u;
+    return r;
+}
+
+// Grids 1 and 3 in the table (2 absent), and an id the model lacks.
+TEST(NASOP2Read, GridValuesWholeAndByColumns)
+{
+    for (int ws : {4, 8})
+    {
+        SCOPED_TRACE(ws);
+        Writer w = model(ws, 3);
+        Words data;
+        for (int g : {1, 99, 3})
+        {
+            data.insert(data.end(), {(uint64_t)(10 * g + 1), 1});
+            for (int c = 0; c < 6; c++)
+                data.push_back(w.real(g * 10 + c));
+        }
+        w.table("OUGV1   ", {gridIdent(0, 1, 8), data});
+        std::string path = writeFile(w.b, "read_grid");
+        Table t;
+        ASSERT_TRUE(t.open(path));
+        std::vector<float> v = t.read("D.N:1:1");
+        ASSERT_EQ(v.size(), 18u);
+        for (int c = 0; c < 6; c++)
+        {
+            EXPECT_FLOAT_EQ(v[(size_t)c], 10.0f + c);
+            EXPECT_FLOAT_EQ(v[(size_t)(6 + c)], 0.0f);
+            EXPECT_FLOAT_EQ(v[(size_t)(12 + c)], 30.0f + c);
+        }
+        // marking: the absent grid shows the undefined pattern
+        vdm_DataFunSetMode(t.f(), 1, 1);
+        v = t.read("D.N:1:1");
+        uint32_t bits;
+        std::memcpy(&bits, &v[6], 4);
+        EXPECT_EQ(bits, 0xffffffffu);
+        EXPECT_FLOAT_EQ(v[12], 30.0f);
+        vdm_DataFunSetMode(t.f(), 1, 0);
+        // columns: the list in any order, values in file order
+        struct Cols
+        {
+            std::vector<int> list;
+            std::vector<int64_t> offsets;
+            std::vector<float> first; // the first value of each packed group
+        };
+        const Cols cols[] = {
+            {{1, 2, 3}, {0, -1, 6, 12}, {10, 30}},
+            {{3, 1}, {6, 0, 12}, {10, 30}},
+            {{2}, {-1, 0}, {}},
+        };
+        int idst = t.find("D.N:1:1");
+        for (const Cols& c : cols)
+        {
+            std::vector<int64_t> off(c.list.size() + 1, 55);
+            std::vector<float> p(18, -1.0f);
+            vdm_DataFunReadDatasetCols(t.f(), idst, (int)c.list.size(), c.list.data(), p.data(),
+                                       off.data());
+            EXPECT_EQ(vdm_DataFunError(t.f()), 0);
+            EXPECT_EQ(off, c.offsets);
+            for (size_t k = 0; k < c.first.size(); k++)
+                EXPECT_FLOAT_EQ(p[6 * k], c.first[k]);
+        }
+    }
+}
+
+// A complex table of real and imaginary parts: two datasets of single
+// values, or one of pairs.
+TEST(NASOP2Read, ComplexValuesAsTwoDatasetsAndAsPairs)
+{
+    for (int convention : {0, 0x100000})
+    {
+        SCOPED_TRACE(convention);
+        Writer w = model(4, 2);
+        Words data;
+        for (int g : {1, 2})
+        {
+            data.insert(data.end(), {(uint64_t)(10 * g + 1), 1});
+            for (int c = 0; c < 12; c++)
+                data.push_back(w.real(g * 100 + c));
+        }
+        w.table("OUGV1   ", {gridIdent(1, 2, 14), data});
+        Table t;
+        vdm_DataFunSetConvention(t.f(), convention);
+        ASSERT_TRUE(t.open(writeFile(w.b, "read_complex")));
+        if (convention == 0)
+        {
+            std::vector<float> re = t.read("D.N:1:1");
+            std::vector<float> im = t.read("D.I.N:1:1");
+            ASSERT_EQ(re.size(), 12u);
+            ASSERT_EQ(im.size(), 12u);
+            EXPECT_FLOAT_EQ(re[0], 100.0f); // word 2
+            EXPECT_FLOAT_EQ(re[5], 105.0f); // word 7
+            EXPECT_FLOAT_EQ(im[0], 106.0f); // word 8
+            EXPECT_FLOAT_EQ(im[11], 211.0f);
+        }
+        else
+        {
+            std::vector<float> p = t.read("D.N:1:1");
+            ASSERT_EQ(p.size(), 24u);
+            EXPECT_FLOAT_EQ(p[0], 100.0f); // (word 2, word 8)
+            EXPECT_FLOAT_EQ(p[1], 106.0f);
+            EXPECT_FLOAT_EQ(p[2], 101.0f); // (word 3, word 9)
+            EXPECT_FLOAT_EQ(p[3], 107.0f);
+            EXPECT_FLOAT_EQ(p[12], 200.0f);
+        }
+    }
+}
+
+Words elemIdent(int table, int type, int len)
+{
+    Words r(146, 0);
+    r[0] = 11;
+    r[1] = (uint64_t)table;
+    r[2] = (uint64_t)type;
+    r[3] = 1;
+    r[8] = 1;
+    r[9] = (uint64_t)len;
+    r[10] = 1; // stresses
+    for (int k = 50; k < 146; k++)
+        r[(size_t)k] = 0x20202020u;
+    return r;
+}
+
+// A CQUAD4 centre-output stress entry, read whole and for one element, and
+// a table cut short that leaves the prefill.
+TEST(NASOP2Read, ShellStressesOfAFile)
+{
+    Writer w;
+    w.ws = 4;
+    w.big = false;
+    w.label("NX10.1  ");
+    Words grid = {4501, 45, 1};
+    for (int k = 1; k <= 6; k++)
+        grid.insert(grid.end(),
+                    {(uint64_t)k, 0, w.real(k % 3), w.real(k / 3), w.real(0), 0, 0, 0});
+    w.table("GEOM1   ", {grid});
+    auto R = [&](double d) { return w.real(d); };
+    Words quads = {2958, 51, 177};
+    quads.insert(quads.end(), {1, 2, 1, 2, 5, 4, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
+    quads.insert(quads.end(), {2, 2, 2, 3, 6, 5, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
+    w.table("GEOM2   ", {quads});
+    Words data;
+    for (int e : {2, 1})
+    {
+        data.push_back((uint64_t)(10 * e + 1));
+        // fibre 1: distance, sx, sy, txy, angle, major, minor, von Mises
+        const double f1[8] = {-0.5, 10.0 * e, 20, 5, 0, 0, 0, 7.0 * e};
+        const double f2[8] = {0.5, 11, 21, 6, 0, 0, 0, 8};
+        for (double x : f1)
+            data.push_back(R(x));
+        for (double x : f2)
+            data.push_back(R(x));
+    }
+    w.table("OES1X1  ", {elemIdent(5, 33, 17), data});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_quad")));
+    std::vector<float> s = t.read("S.E:1:1");
+    ASSERT_EQ(s.size(), 12u);
+    int e1 = t.elem(1);
+    ASSERT_GT(e1, 0);
+    const float want[6] = {10, 20, 0, 5, 0, 0};
+    for (int k = 0; k < 6; k++)
+        EXPECT_FLOAT_EQ(s[(size_t)(e1 - 1) * 6 + k], want[k]) << k;
+    EXPECT_FLOAT_EQ(s[(size_t)(2 - e1) * 6], 20.0f);
+    int idst = t.find("S.E:1:1");
+    int list[1] = {e1};
+    int64_t off[2] = {9, 9};
+    float p[12] = {0};
+    vdm_DataFunReadDatasetCols(t.f(), idst, 1, list, p, off);
+    EXPECT_EQ(off[0], 0);
+    EXPECT_EQ(off[1], 6);
+    EXPECT_FLOAT_EQ(p[0], 10.0f);
+}
+
+// The record length bounds every write: a table whose entries name more
+// elements than the model declares for its dataset writes no further.
+TEST(NASOP2Read, NothingLandsPastTheRecord)
+{
+    Writer w = model(4, 3);
+    Words data;
+    for (int g : {1, 2, 3})
+    {
+        data.insert(data.end(), {(uint64_t)(10 * g + 1), 1});
+        for (int c = 0; c < 6; c++)
+            data.push_back(w.real(1));
+    }
+    w.table("OUGV1   ", {gridIdent(0, 1, 8), data});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_bound")));
+    int idst = t.find("D.N:1:1");
+    ASSERT_GE(idst, 0);
+    // a caller's buffer of exactly the record length, with a guard after
+    std::vector<float> v((size_t)t.length(idst) + 4, -7.0f);
+    vdm_DataFunReadDataset(t.f(), idst, v.data());
+    for (size_t k = (size_t)t.length(idst); k < v.size(); k++)
+        EXPECT_FLOAT_EQ(v[k], -7.0f);
+}
+// The parameter datasets come from the file's header and model.
+TEST(NASOP2Read, ParameterDatasets)
+{
+    Table t;
+    ASSERT_TRUE(t.open(dataDir() + "unit_pload4_ctetra10/ctetra10.op2"));
+    std::vector<int> w = t.ints("PARAMETER.INT.T");
+    ASSERT_EQ(w.size(), 200u);
+    EXPECT_EQ(w[0], 10); // nodes
+    EXPECT_EQ(w[1], 1);  // elements
+    EXPECT_EQ(w[13], 10);
+    std::vector<int> h = t.ints("PARAMETER.HOL.T");
+    ASSERT_EQ(h.size(), 200u);
+    const char* c = (const char*)h.data();
+    EXPECT_EQ(std::string(c + 80, 7), "Nastran");
+    for (int k = 87; k < 96; k++)
+        EXPECT_EQ(c[k], 0) << k;
+    // the date words as two-digit fields
+    std::string date(c + 128, strnlen(c + 128, 16));
+    ASSERT_GE(date.size(), 8u) << date;
+    EXPECT_EQ(date[2], '/');
+    EXPECT_EQ(date[5], '/');
+}
+
+// a model of two quadrilaterals and a block the description does not know,
+// read through a descriptor made here: the entry forms no real file shows
+struct Injected
+{
+    Table t;
+    vdm_NASOP2Desc desc;
+    int idst = -1;
+    // the block's subtable holds one IDENT record and the entries
+    Injected(const Words& entries, int etype, int len, const vdm_NASOP2Desc& d, int64_t lrec)
+    {
+        Writer w;
+        w.ws = 4;
+        w.big = false;
+        w.label("NX10.1  ");
+        Words grid = {4501, 45, 1};
+        for (int k = 1; k <= 6; k++)
+            grid.insert(grid.end(),
+                        {(uint64_t)k, 0, w.real(k % 3), w.real(k / 3), w.real(0), 0, 0, 0});
+        w.table("GEOM1   ", {grid});
+        auto R = [&](double x) { return w.real(x); };
+        Words quads = {2958, 51, 177};
+        quads.insert(quads.end(), {1, 2, 1, 2, 5, 4, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
+        quads.insert(quads.end(), {2, 2, 2, 3, 6, 5, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
+        w.table("GEOM2   ", {quads});
+        w.table("XINJECT ", {elemIdent(1, etype, len), entries});
+        EXPECT_TRUE(t.open(writeFile(w.b, "read_inject")));
+        desc = d;
+        desc.pos = -1;
+        int nb = vdm_NASLibNumBlocks(t.lib.get());
+        for (int b = 0; b < nb; b++)
+        {
+            char name[9];
+            int64_t pos = 0;
+            int trailer[7];
+            vdm_NASLibGetBlock(t.lib.get(), b, name, &pos, trailer);
+            if (std::string(name) == "XINJECT ")
+                desc.pos = pos;
+        }
+        EXPECT_GE(desc.pos, 0);
+        vdm_Library* lib = nullptr;
+        vdm_DataFunGetLibrary(t.f(), &lib);
+        vdm_Dataset* ds = nullptr;
+        vdm_LibraryNewDataset(lib, 0, "X.EL:1:1", lrec, d.ncomp, (int)(lrec / d.ncomp), 2, &ds);
+        vdm_DatasetSetObject(ds, &desc);
+        idst = t.find("X.EL:1:1");
+    }
+    std::vector<float> read(int64_t n)
+    {
+        std::vector<float> v((size_t)n);
+        vdm_DataFunReadDataset(t.f(), idst, v.data());
+        return v;
+    }
+};
+
+// Entries of a head and one group per corner: an element the model lacks
+// has no known length, so its table's record ends there; read on, its
+// groups would be taken as heads and write into another element.
+TEST(NASOP2Read, GroupEntriesOfAnElementTheModelLacks)
+{
+    for (int layout : {-45, -44})
+    {
+        SCOPED_TRACE(layout);
+        int head = layout == -44 ? 3 : 2;
+        int group = 4;
+        Words e;
+        auto entry = [&](int id, float base) {
+            e.push_back((uint64_t)(10 * id + 1));
+            if (layout == -44)
+                e.insert(e.end(), {5, (uint64_t)(group - 1)}); // material 5, group length
+            else
+                e.push_back(0);
+            for (int c = 0; c < 4; c++)
+                for (int k = 0; k < group; k++)
+                {
+                    float v = base + 10 * c + k;
+                    uint32_t u;
+                    std::memcpy(&u, &v, 4);
+                    e.push_back(u);
+                }
+        };
+        entry(1, 100);
+        // element 7 is not in the model; its first group word would read
+        // as the head of element 2
+        e.push_back(71);
+        for (int k = 1; k < head; k++)
+            e.push_back(layout == -44 ? (k == 1 ? 5 : group - 1) : 0);
+        for (int k = 0; k < 4 * group; k++)
+            e.push_back(k == 0 ? 21 : (k == 1 ? 5 : (k == 2 ? 3 : 0x40400000u)));
+        entry(2, 200);
+        vdm_NASOP2Desc d{};
+        d.layout = layout;
+        d.slot = 0;
+        d.ncomp = 1;
+        d.value = 5;
+        d.kind = 1;
+        Injected inj(e, 33, 0, d, 8);
+        std::vector<float> v = inj.read(8);
+        // element 1: the first word of each corner group
+        for (int c = 0; c < 4; c++)
+            EXPECT_FLOAT_EQ(v[(size_t)c], 100.0f + 10 * c) << c;
+        for (int c = 4; c < 8; c++)
+            EXPECT_FLOAT_EQ(v[(size_t)c], 0.0f) << c;
+    }
+}
+
+// Material state variables: a head, then a block per corner node whose
+// length follows from the element's shape; an element the model lacks ends
+// the record, so its blocks are never taken for heads.
+TEST(NASOP2Read, StateVariablesOfAnElementTheModelLacks)
+{
+    const int c = 1; // one state variable: blocks of 2c + 2 + 1 = 5 words
+    Words e;
+    auto f = [](float v) {
+        uint32_t u;
+        std::memcpy(&u, &v, 4);
+        return (uint64_t)u;
+    };
+    auto entry = [&](int id, int mat, float base) {
+        e.insert(e.end(), {(uint64_t)id, (uint64_t)mat, (uint64_t)c});
+        for (int k = 0; k < 4; k++)
+            for (int w = 0; w < 5; w++)
+                e.push_back(f(base + 10 * k + w));
+    };
+    entry(1, 5, 100);
+    entry(1, 6, 300); // another material: read past
+    // element 8 is not in the model; its first block would read as the
+    // head of element 2
+    e.insert(e.end(), {8, 5, (uint64_t)c});
+    for (int k = 0; k < 20; k++)
+        e.push_back(k == 0 ? 2 : (k == 1 ? 5 : (k == 2 ? 1 : f(-1))));
+    entry(2, 5, 200);
+    vdm_NASOP2Desc d{};
+    d.layout = -49;
+    d.slot = 1;
+    d.ncomp = 1;
+    d.value = 5;
+    d.kind = 1;
+    Injected inj(e, 33, 0, d, 8);
+    std::vector<float> v = inj.read(8);
+    int e1 = inj.t.elem(1);
+    ASSERT_EQ(e1, 1);
+    for (int k = 0; k < 4; k++)
+        EXPECT_FLOAT_EQ(v[(size_t)k], 101.0f + 10 * k) << k; // word 1 of each block
+    for (int k = 4; k < 8; k++)
+        EXPECT_FLOAT_EQ(v[(size_t)k], 0.0f) << k;
+}
+
+// Gasket status maps 0..5; another status leaves the prefill.
+TEST(NASOP2Read, GasketStatusOutsideTheMap)
+{
+    Words e = {11, 2, 7, 5, 21, 0, 3, (uint64_t)-1};
+    vdm_NASOP2Desc d{};
+    d.layout = -62;
+    d.slot = 1;
+    d.ncomp = 3;
+    d.kind = 26;
+    d.elem = 1;
+    Injected inj(e, 47, 4, d, 6);
+    vdm_DataFunSetMode(inj.t.f(), 1, 1);
+    std::vector<float> v = inj.read(6);
+    int e1 = inj.t.elem(1), e2 = inj.t.elem(2);
+    ASSERT_GT(e1, 0);
+    ASSERT_GT(e2, 0);
+    auto bits = [&](int at) {
+        uint32_t u;
+        std::memcpy(&u, &v[(size_t)at], 4);
+        return u;
+    };
+    EXPECT_FLOAT_EQ(v[(size_t)(e1 - 1) * 3], 2.0f);
+    EXPECT_EQ(bits((e1 - 1) * 3 + 1), 0xffffffffu); // status 7
+    EXPECT_FLOAT_EQ(v[(size_t)(e1 - 1) * 3 + 2], 6.0f);
+    EXPECT_FLOAT_EQ(v[(size_t)(e2 - 1) * 3], 0.0f);
+    EXPECT_FLOAT_EQ(v[(size_t)(e2 - 1) * 3 + 1], 4.0f);
+    EXPECT_EQ(bits((e2 - 1) * 3 + 2), 0xffffffffu); // status -1
+}
+// a text attribute of a dataset, "-" when absent
+std::string attribute(Table& t, int idst, const char* name)
+{
+    int na = 0;
+    vdm_DataFunNumAttribute(t.f(), idst, &na);
+    for (int k = 0; k < na; k++)
+    {
+        char an[256];
+        int len = 0, type = 0;
+        vdm_DataFunInqAttribute(t.f(), idst, k, an, &len, &type);
+        if (std::string(an) != name || type != 3)
+            continue;
+        std::vector<char> v((size_t)len + 1, 0);
+        vdm_DataFunAttValue(t.f(), idst, k, v.data());
+        return v.data();
+    }
+    return "-";
+}
+
+// A transient SORT2 displacement block: one subtable per grid, entries per
+// time step; a change of subcase closes the group.
+TEST(NASOP2Read, GridHistoriesOfASort2Table)
+{
+    Writer w = model(4, 3);
+    const int nsteps = 4;
+    std::vector<Words> recs;
+    for (int g : {1, 2, 3})
+    {
+        Words id = gridIdent(2, 1, 8);
+        id[0] = 61; // transient, device 1
+        id[3] = g == 3 ? 2 : 1;
+        id[4] = (uint64_t)(10 * g + 1);
+        recs.push_back(id);
+        Words data;
+        for (int k = 1; k <= nsteps; k++)
+        {
+            data.insert(data.end(), {w.real(0.5 * k), 1});
+            for (int c = 0; c < 6; c++)
+                data.push_back(w.real(100 * g + 10 * k + c));
+        }
+        recs.push_back(data);
+    }
+    w.table("OUGV2   ", recs);
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_sort2")));
+    int h1 = t.find("HIST.D.N:1"), h2 = t.find("HIST.D.N:2");
+    ASSERT_GE(h1, 0);
+    ASSERT_GE(h2, 0);
+    EXPECT_EQ(t.length(h1), 6 * nsteps * 2);
+    EXPECT_EQ(t.length(h2), 6 * nsteps);
+    EXPECT_EQ(attribute(t, h1, "Link.Time"), attribute(t, h2, "Link.Time"));
+    EXPECT_EQ(attribute(t, h1, "Link.Step"), "HIST.STEP.T:1");
+    std::string time = attribute(t, h1, "Link.Time");
+    ASSERT_NE(time, "-");
+    std::vector<float> tv = t.read(time);
+    ASSERT_EQ(tv.size(), (size_t)nsteps);
+    EXPECT_FLOAT_EQ(tv[0], 0.5f);
+    EXPECT_FLOAT_EQ(tv[3], 2.0f);
+    std::vector<int> steps = t.ints("HIST.STEP.T:1");
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4}));
+    std::vector<int> nodes = t.ints(attribute(t, h1, "Link.Index"));
+    EXPECT_EQ(nodes, (std::vector<int>{t.node(1), t.node(2)}));
+    // grid after grid, step after step
+    std::vector<float> v = t.read("HIST.D.N:1");
+    ASSERT_EQ(v.size(), 48u);
+    EXPECT_FLOAT_EQ(v[0], 110.0f);
+    EXPECT_FLOAT_EQ(v[6], 120.0f);
+    EXPECT_FLOAT_EQ(v[24 + 5], 215.0f);
+    EXPECT_FLOAT_EQ(t.read("HIST.D.N:2")[0], 310.0f);
+}
+// Grid point force balance: each line name goes only to its own balance
+// dataset, element contributions only to the element nodal forces.
+TEST(NASOP2Read, ForceBalanceLines)
+{
+    auto chars = [](const char* s8, uint64_t* w) {
+        uint32_t a, b;
+        std::memcpy(&a, s8, 4);
+        std::memcpy(&b, s8 + 4, 4);
+        w[0] = a;
+        w[1] = b;
+    };
+    Words e;
+    auto line = [&](int grid, int elem, const char* name, float base) {
+        e.push_back((uint64_t)(10 * grid + 1));
+        e.push_back((uint64_t)elem);
+        uint64_t w2[2];
+        chars(name, w2);
+        e.insert(e.end(), {w2[0], w2[1]});
+        for (int k = 0; k < 6; k++)
+        {
+            float v = base + k;
+            uint32_t u;
+            std::memcpy(&u, &v, 4);
+            e.push_back(u);
+        }
+    };
+    line(2, 1, "QUAD4   ", 10);  // element 1 at its second node (grid 2)
+    line(2, 0, "F-OF-SPC", 20);
+    line(2, 0, "APP-LOAD", 30);
+    line(2, 0, "*TOTALS*", 40);
+    struct Case
+    {
+        int kind;
+        int64_t lrec;
+        int at;      // where the line lands (grid 2 is node 2)
+        float first; // 0: nothing there
+    } cases[] = {{43, 36, 6, 40}, {42, 36, 6, 30}, {40, 36, 6, 20}, {41, 36, 6, 0}, {10, 48, 6, 10}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        vdm_NASOP2Desc d{};
+        d.layout = -5;
+        d.slot = 1;
+        d.ncomp = 6;
+        d.kind = c.kind;
+        Injected inj(e, 0, 10, d, c.lrec);
+        ASSERT_EQ(inj.t.node(2), 2);
+        std::vector<float> v = inj.read(c.lrec);
+        float sum = 0;
+        for (float x : v)
+            sum += x;
+        EXPECT_FLOAT_EQ(v[(size_t)c.at], c.first);
+        // one line at most in each dataset
+        EXPECT_FLOAT_EQ(sum, c.first == 0 ? 0 : 6 * c.first + 15);
+    }
+}
+
+// A SORT2 stress table of shells: one subtable per element, one entry per
+// time; the history holds every element node's tensor step after step.
+TEST(NASOP2Read, ElementHistoriesOfASort2Table)
+{
+    Words e;
+    std::vector<Words> recs;
+    Writer w;
+    w.ws = 4;
+    w.big = false;
+    w.label("NX10.1  ");
+    Words grid = {4501, 45, 1};
+    for (int k = 1; k <= 6; k++)
+        grid.insert(grid.end(), {(uint64_t)k, 0, w.real(k % 3), w.real(k / 3), w.real(0), 0, 0, 0});
+    w.table("GEOM1   ", {grid});
+    auto R = [&](double x) { return w.real(x); };
+    Words quads = {2958, 51, 177};
+    quads.insert(quads.end(), {1, 2, 1, 2, 5, 4, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
+    quads.insert(quads.end(), {2, 2, 2, 3, 6, 5, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
+    w.table("GEOM2   ", {quads});
+    for (int el : {1, 9, 2}) // element 9 is not in the model
+    {
+        Words id = elemIdent(2005, 33, 17);
+        id[0] = 61;
+        id[4] = (uint64_t)(10 * el + 1);
+        recs.push_back(id);
+        Words data;
+        for (int k = 1; k <= 3; k++)
+        {
+            data.push_back(R(0.1 * k));
+            for (int j = 1; j < 17; j++)
+                data.push_back(R(j == 2 ? 100 * el + k : j == 3 ? 7 : 0));
+        }
+        recs.push_back(data);
+    }
+    w.table("OES2    ", recs);
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_elemsort2")));
+    int h = t.find("HIST.S.EL:1");
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(t.length(h), 6 * 8 * 3);
+    EXPECT_EQ(t.ints(attribute(t, h, "Link.Index")), (std::vector<int>{t.elem(1), t.elem(2)}));
+    std::vector<float> v = t.read("HIST.S.EL:1");
+    ASSERT_EQ(v.size(), 144u);
+    // element 1, step 1, every node; then step 2
+    for (int n = 0; n < 4; n++)
+    {
+        EXPECT_FLOAT_EQ(v[(size_t)n * 6], 101.0f) << n;
+        EXPECT_FLOAT_EQ(v[(size_t)n * 6 + 1], 7.0f) << n;
+    }
+    EXPECT_FLOAT_EQ(v[24], 102.0f);
+    // element 2 after all of element 1's steps
+    EXPECT_FLOAT_EQ(v[72], 201.0f);
+    EXPECT_FLOAT_EQ(v[72 + 48], 203.0f);
+    EXPECT_EQ(t.read(attribute(t, h, "Link.Time")), (std::vector<float>{0.1f, 0.2f, 0.3f}));
+}
+
+// A power spectral density block of grid items: one history over the
+// grids met, its component list telling which items each grid has.
+TEST(NASOP2Read, RandomFunctionsOfGridItems)
+{
+    Writer w = model(4, 3);
+    std::vector<Words> recs;
+    const int items[3][2] = {{1, 3}, {1, 5}, {3, 3}}; // (grid, item code)
+    for (const auto& it : items)
+    {
+        Words id = gridIdent(0, 1, 2);
+        id[0] = 51; // frequency response
+        id[4] = (uint64_t)(10 * it[0] + 1);
+        id[5] = (uint64_t)it[1];
+        recs.push_back(id);
+        Words data;
+        for (int k = 1; k <= 2; k++)
+            data.insert(data.end(), {w.real(10.0 * k), w.real(100 * it[0] + 10 * it[1] + k)});
+        recs.push_back(data);
+    }
+    w.table("PSDF    ", recs);
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_psdf")));
+    int h = t.find("HIST.D.[PSD].N:1");
+    ASSERT_GE(h, 0);
+    std::string comp = attribute(t, h, "Link.Component");
+    ASSERT_NE(comp, "-");
+    EXPECT_EQ(t.ints(comp), (std::vector<int>{1, 0, 1, 0, 0, 0, 3, 0, 0, 0, 0, 0}));
+    std::vector<float> v = t.read("HIST.D.[PSD].N:1");
+    ASSERT_EQ(v.size(), 24u); // 6 components, 2 steps, 2 grids
+    EXPECT_FLOAT_EQ(v[0], 131.0f);  // grid 1, step 1, component 1
+    EXPECT_FLOAT_EQ(v[2], 151.0f);  // grid 1, step 1, component 3
+    EXPECT_FLOAT_EQ(v[6 + 2], 152.0f);
+    EXPECT_FLOAT_EQ(v[12], 331.0f); // grid 3
+    EXPECT_FLOAT_EQ(v[18], 332.0f);
+    EXPECT_EQ(t.read(attribute(t, h, "Link.Frequency")), (std::vector<float>{10.0f, 20.0f}));
+}
+
+// Flutter summaries and buckling paths: one dataset per subtable, each
+// with its own step values (a shorter path after a longer one keeps none of
+// the longer one's tail).
+TEST(NASOP2Read, FlutterAndBucklingTables)
+{
+    Writer w = model(4, 2);
+    auto ident = [&](int w4, int w5, int len) {
+        Words r = gridIdent(0, 1, len);
+        r[3] = (uint64_t)w4;
+        r[4] = (uint64_t)w5;
+        r[5] = w.real(0.8); // Mach number
+        return r;
+    };
+    Words flutter;
+    for (int k = 0; k < 3; k++)
+        for (double x : {100.0 + k, 9.0, -0.01 * k, 5.0 + k})
+            flutter.push_back(w.real(x));
+    w.table("OVG     ", {ident(1, 20, 4), flutter});
+    Words longer, shorter;
+    for (int k = 0; k < 3; k++)
+        for (double x : {0.1 * (k + 1), 10.0 + k})
+            longer.push_back(w.real(x));
+    for (int k = 0; k < 2; k++)
+        for (double x : {0.5 * (k + 1), 20.0 + k})
+            shorter.push_back(w.real(x));
+    w.table("OBCKL   ", {ident(1, 0, 2), longer, ident(2, 0, 2), shorter});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_special")));
+    int f = t.find("SCALARS.[AERO].T:1:2");
+    ASSERT_GE(f, 0);
+    std::vector<float> v = t.read("SCALARS.[AERO].T:1:2");
+    ASSERT_EQ(v.size(), 9u);
+    const float want[9] = {100, -0.0f, 5, 101, -0.01f, 6, 102, -0.02f, 7};
+    for (int k = 0; k < 9; k++)
+        EXPECT_FLOAT_EQ(v[(size_t)k], want[k]) << k;
+    std::vector<float> p1 = t.read("HIST.LOAD_FACT.T:1"), p2 = t.read("HIST.LOAD_FACT.T:2");
+    EXPECT_EQ(p1, (std::vector<float>{0.1f, 0.2f, 0.3f}));
+    EXPECT_EQ(p2, (std::vector<float>{0.5f, 1.0f}));
+    std::string a2 = attribute(t, t.find("HIST.LOAD_FACT.T:2"), "Link.ArcLength");
+    ASSERT_NE(a2, "-");
+    EXPECT_EQ(t.read(a2), (std::vector<float>{20.0f, 21.0f}));
+}
+} // namespace test_vdm_nasop2read

@@ -1,0 +1,243 @@
+// The extraction of single OUTPUT2 element entries and the rotation of
+// their values into the basic system.
+#include "vdm_nasop2extract.h"
+#include "vdm_nasop2xform.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace test_vdm_nasop2readx
+{
+// an entry given as floats, with chosen words set to ints
+struct Entry
+{
+    std::vector<int> i;
+    std::vector<float> f;
+    explicit Entry(int len) : i((size_t)len, 0), f((size_t)len, 0.0f) {}
+    void real(int k, float v)
+    {
+        f[(size_t)k] = v;
+        std::memcpy(&i[(size_t)k], &v, 4);
+    }
+    void integer(int k, int v)
+    {
+        i[(size_t)k] = v;
+        std::memcpy(&f[(size_t)k], &v, 4);
+    }
+    vdm_NASOP2Entry view(int etype) const
+    {
+        vdm_NASOP2Entry e;
+        e.etype = etype;
+        e.len = (int)i.size();
+        e.i = i.data();
+        e.f = f.data();
+        return e;
+    }
+};
+
+TEST(NASOP2ReadX, RotTensorOfTheExamples)
+{
+    // a system whose x axis is the basic y axis
+    const float R90[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+    float t[6] = {1, 2, 3, 4, 0, 0};
+    vdm_NASLibRotTensor(t, 0, R90);
+    const float want[6] = {2, 1, 3, -4, 0, 0};
+    for (int k = 0; k < 6; k++)
+        EXPECT_NEAR(t[k], want[k], 1e-6) << k;
+    // an engineering shear strain turned by 45 degrees about the third axis
+    const float c = (float)std::cos(M_PI / 4), s = (float)std::sin(M_PI / 4);
+    const float R45[9] = {c, s, 0, -s, c, 0, 0, 0, 1};
+    float e[6] = {0, 0, 0, 2e-3f, 0, 0};
+    vdm_NASLibRotTensor(e, 1, R45);
+    EXPECT_NEAR(e[0], -1e-3, 1e-9);
+    EXPECT_NEAR(e[1], 1e-3, 1e-9);
+    EXPECT_NEAR(e[3], 0.0, 1e-9);
+    // the same strain taken as a plain tensor turns twice as far
+    float p[6] = {0, 0, 0, 2e-3f, 0, 0};
+    vdm_NASLibRotTensor(p, 0, R45);
+    EXPECT_NEAR(p[0], -2e-3, 1e-9);
+}
+
+TEST(NASOP2ReadX, NegateByComplexPart)
+{
+    struct Case
+    {
+        int part;
+        float in, out;
+    } cases[] = {{4, 270, 90}, {4, 90, 270}, {2, 3, 3}, {1, 3, -3}, {0, 3, -3}, {3, -2, 2}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(vdm_NASLibNegate(c.part, c.in), c.out) << c.part << " " << c.in;
+}
+
+// A plane element's angle turns its values; magnitude and phase pairs are
+// turned through their real and imaginary parts.
+TEST(NASOP2ReadX, TransformOfPairsThroughRectangularParts)
+{
+    std::vector<float> angles = {30.0f, 0.0f};
+    vdm_NASOP2Xform x;
+    x.elemangles = &angles;
+    // real and imaginary pairs of a vector
+    float ri[6] = {1, 2, 3, -1, 0.5f, 4};
+    float mp[6];
+    for (int k = 0; k < 3; k++)
+    {
+        float re = ri[2 * k], im = ri[2 * k + 1];
+        mp[2 * k] = std::sqrt(re * re + im * im);
+        mp[2 * k + 1] = (float)(std::atan2(im, re) * 180.0 / M_PI);
+    }
+    vdm_NASLibTransform(&x, 1, 53, 0, 0, 0, 21, 3, 0, 5, ri);
+    vdm_NASLibTransform(&x, 1, 53, 0, 0, 0, 21, 3, 0, 6, mp);
+    for (int k = 0; k < 3; k++)
+    {
+        float re = ri[2 * k], im = ri[2 * k + 1];
+        EXPECT_NEAR(mp[2 * k], std::sqrt(re * re + im * im), 1e-5) << k;
+        float ph = mp[2 * k + 1] * (float)(M_PI / 180.0);
+        EXPECT_NEAR(mp[2 * k] * std::cos(ph), re, 1e-5) << k;
+        EXPECT_NEAR(mp[2 * k] * std::sin(ph), im, 1e-5) << k;
+    }
+    // the rotation about the third axis by minus 30 degrees: the local x
+    // axis (cos, -sin) in basic components
+    float v[3] = {1, 0, 0};
+    vdm_NASLibTransform(&x, 1, 53, 0, 0, 0, 21, 3, 0, 0, v);
+    EXPECT_NEAR(v[0], std::cos(M_PI / 6), 1e-6);
+    EXPECT_NEAR(v[1], -std::sin(M_PI / 6), 1e-6);
+    // no angle, or results kept in the element systems: nothing turns
+    float w[3] = {1, 0, 0};
+    vdm_NASLibTransform(&x, 2, 53, 0, 0, 0, 21, 3, 0, 0, w);
+    EXPECT_FLOAT_EQ(w[0], 1.0f);
+    x.rotanglinks = 1;
+    vdm_NASLibTransform(&x, 1, 53, 0, 0, 0, 21, 3, 0, 0, w);
+    EXPECT_FLOAT_EQ(w[0], 1.0f);
+}
+
+TEST(NASOP2ReadX, StressEntriesByElementType)
+{
+    vdm_NASOP2Xform x; // no mesh: nothing is rotated
+    // CQUAD4 centre output: fibres at words 2-4 and 10-12, von Mises 8, 16
+    Entry q(17);
+    q.real(2, 10), q.real(3, 20), q.real(4, 5), q.real(8, 7);
+    q.real(10, 11), q.real(11, 21), q.real(12, 6), q.real(16, 9);
+    // CHEXA: 4 head words, then 21 words per location
+    Entry h(4 + 21 * 9);
+    for (int k = 0; k < (int)h.i.size(); k++)
+        h.real(k, (float)k);
+    // CBAR: margins of safety in tension at word 8, in compression at 15
+    Entry bar(16);
+    bar.real(8, 0.25f);
+    bar.integer(15, 1);
+    bar.real(1, 3), bar.real(5, 100), bar.real(9, 4);
+    struct Case
+    {
+        const char* what;
+        const Entry* e;
+        int etype, section, location, slot, ncomp;
+        std::vector<float> want; // empty: no values
+    };
+    const Case cases[] = {
+        {"quad fibre 1", &q, 33, 1, 0, 1, 6, {10, 20, 0, 5, 0, 0}},
+        {"quad fibre 2", &q, 33, 2, 0, 1, 6, {11, 21, 0, 6, 0, 0}},
+        {"quad von Mises 2", &q, 33, 2, 0, 4, 1, {9}},
+        {"hexa centre", &h, 67, 1, 0, 1, 6, {5, 13, 19, 6, 14, 20}},
+        {"hexa corner 1", &h, 67, 1, 1, 1, 6, {26, 34, 40, 27, 35, 41}},
+        {"hexa principal", &h, 67, 1, 0, 2, 3, {7, 15, 21}},
+        {"bar tension safety", &bar, 34, 1, 1, 2, 1, {1.25f}},
+        {"bar compression safety of int 1", &bar, 34, 1, 1, 3, 1, {0}},
+        {"bar end A point plus axial", &bar, 34, 1, 1, 1, 6, {103, 0, 0, 0, 0, 0}},
+        {"bar end B point plus axial", &bar, 34, 1, 2, 1, 6, {104, 0, 0, 0, 0, 0}},
+        {"bar axial alone", &bar, 34, 0, 0, 1, 6, {100, 0, 0, 0, 0, 0}},
+        {"element type without a rule", &q, 9999, 1, 0, 1, 6, {}},
+        {"entry too short for its type", &q, 67, 1, 0, 1, 6, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        vdm_NASOP2ItemAsk a;
+        a.elem = 1;
+        a.section = c.section;
+        a.location = c.location;
+        a.slot = c.slot;
+        a.ncomp = c.ncomp;
+        std::vector<float> v((size_t)c.ncomp, -1.0f);
+        bool ok = vdm_NASLibStressItem(&x, c.e->view(c.etype), a, v.data());
+        EXPECT_EQ(ok, !c.want.empty());
+        if (ok)
+            for (int k = 0; k < c.ncomp; k++)
+                EXPECT_FLOAT_EQ(v[(size_t)k], c.want[(size_t)k]) << k;
+    }
+}
+
+TEST(NASOP2ReadX, ForcesWithTheirSignConventions)
+{
+    vdm_NASOP2Xform x;
+    Entry s(9);
+    for (int k = 1; k < 9; k++)
+        s.real(k, (float)k);
+    float v[8];
+    ASSERT_TRUE(vdm_NASLibElemForce(&x, s.view(33), 0, 0, v));
+    const float want[8] = {1, 2, 3, -4, -5, -6, 7, 8};
+    for (int k = 0; k < 8; k++)
+        EXPECT_FLOAT_EQ(v[k], want[k]) << k;
+    // a phase turns by half a circle instead of changing sign
+    Entry c(17);
+    for (int k = 1; k < 17; k++)
+        c.real(k, 10.0f * k);
+    ASSERT_TRUE(vdm_NASLibElemForce(&x, c.view(33), 0, 4, v));
+    EXPECT_FLOAT_EQ(v[0], 90.0f);   // word 9
+    EXPECT_FLOAT_EQ(v[3], 300.0f);  // word 12 turned: 120 + 180
+    EXPECT_FLOAT_EQ(v[4], 310.0f);
+    // bar ends: axial, the two moments negated, torque and shears
+    Entry b(9);
+    for (int k = 1; k < 9; k++)
+        b.real(k, (float)k);
+    ASSERT_TRUE(vdm_NASLibElemForce(&x, b.view(34), 2, 0, v));
+    const float endb[8] = {7, -4, -3, 8, 5, 6, 0, 0};
+    for (int k = 0; k < 8; k++)
+        EXPECT_FLOAT_EQ(v[k], endb[k]) << k;
+}
+TEST(NASOP2ReadX, ItemCodesOfRandomFunctions)
+{
+    struct Force
+    {
+        int etype, code;
+        bool ok;
+        int location, component;
+    } forces[] = {
+        {2, 164, true, 2, 3},  // beam end B, first resultant
+        {2, 4, true, 1, 3},    // end A
+        {2, 8, true, 1, 1},    // end A, r 4
+        {2, 100, false, 0, 0}, // between the ends: no item
+        {34, 2, true, 1, 3},   // bar
+        {34, 42, true, 0, 6},  // bar d 5: d + 1
+        {33, 5, true, 0, 4},   // shell: (c - 2) mod 8 + 1
+        {1, 4, true, 0, 1},    // rod axial
+        {1, 5, true, 0, 4},    // rod torque
+        {9999, 4, false, 0, 0},
+    };
+    for (const Force& f : forces)
+    {
+        SCOPED_TRACE(std::to_string(f.etype) + " " + std::to_string(f.code));
+        int loc = -9, comp = -9;
+        EXPECT_EQ(vdm_NASLibDecodeForceItem(2, f.etype, f.code, &loc, &comp), f.ok);
+        if (f.ok)
+        {
+            EXPECT_EQ(loc, f.location);
+            EXPECT_EQ(comp, f.component);
+        }
+    }
+    int layer = 0, loc = 0, comp = 0;
+    // shell fibres: codes 2.. first fibre, 9.. second
+    ASSERT_TRUE(vdm_NASLibDecodeStressItem(2, 33, 3, &layer, &loc, &comp));
+    EXPECT_EQ(layer, -1);
+    EXPECT_EQ(comp, 1);
+    ASSERT_TRUE(vdm_NASLibDecodeStressItem(2, 33, 10, &layer, &loc, &comp));
+    EXPECT_EQ(layer, -2);
+    // beam stress points at end B
+    ASSERT_TRUE(vdm_NASLibDecodeStressItem(2, 2, 105, &layer, &loc, &comp));
+    EXPECT_EQ(loc, 2);
+    EXPECT_EQ(layer, 2);
+    EXPECT_FALSE(vdm_NASLibDecodeStressItem(2, 33, 30, &layer, &loc, &comp));
+}
+} // namespace test_vdm_nasop2readx

@@ -1,0 +1,897 @@
+/* vdm_nasop2extract.cpp - stresses, strains, forces and heat fluxes of
+ * OUTPUT2 element tables: one entry of an element type becomes the values
+ * of one element location, rotated into the basic system where NASTRAN
+ * gives them in a local one. */
+#include "vdm_nasop2read_impl.h"
+
+#include "vdm_nasop2extract.h"
+#include "vdm_nasop2xform.h"
+
+#include "vut_matrix.h"
+
+#include <string.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+using vdm_nasop2read::Read;
+
+namespace vdm_nasop2extract
+{
+bool any(int t, std::initializer_list<int> l)
+{
+    return std::find(l.begin(), l.end(), t) != l.end();
+}
+
+bool isSolid(int t, bool nx)
+{
+    return t == 39 || t == 67 || t == 68 || (nx && t == 255);
+}
+bool isShell(int t, int len, bool nx)
+{
+    return any(t, {33, 74, 235, 236}) || ((t == 70 || t == 82) && len == 17) ||
+           (nx && (t == 227 || t == 228));
+}
+bool isCornerShell(int t)
+{
+    return any(t, {64, 70, 75, 82, 144, 237});
+}
+
+/* words of one entry, each checked against the entry length */
+struct Words
+{
+    const vdm_NASOP2Entry& e;
+    bool bad = false;
+    float f(int i)
+    {
+        if (i < 0 || i >= e.len)
+        {
+            bad = true;
+            return 0.0f;
+        }
+        return e.f[i];
+    }
+    int i(int k)
+    {
+        if (k < 0 || k >= e.len)
+        {
+            bad = true;
+            return 0;
+        }
+        return e.i[k];
+    }
+};
+
+/* a safety factor from a margin: the int 1 marks none */
+float safety(Words& w, int k)
+{
+    if (w.i(k) == 1)
+        return 0.0f;
+    return 1.0f + w.f(k);
+}
+
+void tensor(float* v, float xx, float yy, float zz, float xy, float yz, float zx)
+{
+    v[0] = xx;
+    v[1] = yy;
+    v[2] = zz;
+    v[3] = xy;
+    v[4] = yz;
+    v[5] = zx;
+}
+} // namespace vdm_nasop2extract
+
+using namespace vdm_nasop2extract;
+
+bool vdm_NASLibStressItem(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e,
+                          const vdm_NASOP2ItemAsk& a, float* v)
+{
+    Words w{e};
+    int t = e.etype;
+    bool nx = xf && xf->family == 7;
+    int loc = a.location, sec = a.section;
+    bool real = a.part == 0, second = a.part == 3 || a.part == 4;
+    if (a.part == 5 || a.part == 6)
+        return false;
+    int vm1 = a.vonmises == 1 ? 1 : 0, vm2 = a.vonmises == 2 ? 1 : 0;
+    bool rnd = a.random != 0;
+    for (int k = 0; k < a.ncomp; k++)
+        v[k] = 0.0f;
+    if (a.ncomp == 6 && (a.slot == 1 || a.slot == 10))
+    {
+        if (isSolid(t, nx))
+        {
+            if (real && !rnd)
+            {
+                int b = 21 * loc + 4;
+                tensor(v, w.f(b + 1), w.f(b + 9), w.f(b + 15), w.f(b + 2), w.f(b + 10),
+                       w.f(b + 16));
+            }
+            else
+            {
+                int b = real ? 5 + loc * (7 + vm1) : loc * (13 + 2 * vm1 + vm2) + 5;
+                if (second)
+                    b += 6 + vm1;
+                for (int k = 0; k < 6; k++)
+                    v[k] = w.f(b + k);
+            }
+            if (w.bad)
+                return false;
+            vdm_NASLibTransform(xf, a.elem, t, 0, 0, 0, 0, 6, a.engstrain, 0, v);
+            return true;
+        }
+        if (isShell(t, e.len, nx) && !a.curvature)
+        {
+            int b1, b2, s;
+            if (real)
+            {
+                b1 = 2;
+                b2 = rnd ? 6 + vm1 : 10;
+                s = 1;
+            }
+            else
+            {
+                b1 = second ? 3 : 2;
+                b2 = 9 + 2 * vm1 + vm2 + (second ? 1 : 0);
+                s = 2;
+            }
+            int b = sec == 2 ? b2 : b1;
+            if (sec != 1 && sec != 2)
+                return false;
+            tensor(v, w.f(b), w.f(b + s), 0.0f, w.f(b + 2 * s), 0.0f, 0.0f);
+            return !w.bad;
+        }
+        if (isCornerShell(t))
+        {
+            int b, s = 1;
+            if (real && !rnd)
+                b = 17 * loc + 4 + (sec == 2 ? 8 : 0);
+            else if (real)
+                b = loc * (9 + 2 * vm1) + 4 + (sec == 2 ? 4 + vm1 : 0);
+            else
+            {
+                b = loc * (15 + 4 * vm1 + 2 * vm2) + 4 + (sec == 2 ? 7 + vm2 : 0) +
+                    (second ? 1 : 0);
+                s = 2;
+            }
+            if (sec != 1 && sec != 2)
+                return false;
+            tensor(v, w.f(b), w.f(b + s), 0.0f, w.f(b + 2 * s), 0.0f, 0.0f);
+            return !w.bad;
+        }
+        if (any(t, {1, 3, 10, 11, 12, 13, 14}))
+            v[0] = w.f(second ? 2 : 1);
+        else if (any(t, {117, 118, 200}) || (nx && any(t, {349, 350, 351})))
+            v[0] = w.f(1);
+        else if (t == 2 || t == 69)
+        {
+            if (loc != 1 && loc != 2)
+                return false;
+            int endb = t == 2 ? (rnd ? 62 : second ? 106 : 102) : (rnd ? 8 : second ? 16 : 12);
+            int enda = second ? 6 : 2;
+            v[0] = w.f(sec + (loc == 1 ? enda : endb));
+        }
+        else if (t == 34)
+        {
+            if (sec == 0)
+                v[0] = w.f(second ? 10 : 5);
+            else
+            {
+                if (loc != 1 && loc != 2)
+                    return false;
+                int pa = 0, pb = 8;
+                if (rnd)
+                    pb = 5;
+                else if (!real)
+                    pa = second ? 5 : 0, pb = second ? 14 : 10;
+                if (a.part == 2 || a.part == 4)
+                    v[0] = vdm_NASLibMagSum(a.part, sec + (loc == 1 ? pa : pb), loc == 1 ? 5 : 4,
+                                            5 + pa, 5, e.f, e.len);
+                else
+                    v[0] = w.f(sec + (loc == 1 ? pa : pb)) + w.f(5 + pa);
+            }
+        }
+        else if (t == 4)
+            v[3] = w.f(second ? 2 : 1);
+        else if (any(t, {102, 126}) || (nx && t == 352) || (t >= 55 && t <= 61))
+        {
+            if (second && t >= 55 && t <= 61)
+                return false;
+            for (int k = 0; k < 6; k++)
+                v[k] = w.f(1 + k + (second ? 6 : 0));
+        }
+        else
+            return false;
+        return !w.bad;
+    }
+    if (a.ncomp == 3 && a.slot == 2)
+    {
+        if (isSolid(t, nx) && real && !rnd)
+        {
+            int b = 21 * loc + 4;
+            v[0] = w.f(b + 3);
+            v[1] = w.f(b + 11);
+            v[2] = w.f(b + 17);
+        }
+        else if (isShell(t, e.len, nx) && real)
+        {
+            v[0] = w.f(sec == 2 ? 15 : 7);
+            v[2] = w.f(sec == 2 ? 14 : 6);
+        }
+        else if (isCornerShell(t) && real)
+        {
+            int b = 17 * loc + 4;
+            v[0] = w.f(sec == 2 ? b + 13 : b + 5);
+            v[2] = w.f(sec == 2 ? b + 12 : b + 4);
+        }
+        else
+            return false;
+        return !w.bad;
+    }
+    if (a.ncomp == 3 && (a.slot == 1 || a.slot == 4) && t == 86)
+    {
+        for (int k = 0; k < 3; k++)
+            v[k] = w.f(a.slot + k);
+        return !w.bad;
+    }
+    if (a.ncomp == 8 && a.slot == 1)
+    {
+        if (isShell(t, e.len, nx))
+        {
+            static const int re[6] = {2, 3, 4, 10, 11, 12}, ra[6] = {2, 3, 4, 6, 7, 8},
+                             c1[6] = {2, 4, 6, 9, 11, 13};
+            for (int k = 0; k < 6; k++)
+                v[k] = w.f(real ? (rnd ? ra[k] : re[k]) : c1[k] + (second ? 1 : 0));
+        }
+        else if (isCornerShell(t))
+        {
+            if (real)
+            {
+                int b = (rnd ? 9 : 17) * loc + 4;
+                int o = rnd ? 4 : 8;
+                const int at[6] = {b, b + 1, b + 2, b + o, b + o + 1, b + o + 2};
+                for (int k = 0; k < 6; k++)
+                    v[k] = w.f(at[k]);
+            }
+            else
+            {
+                int b = 15 * loc + 4 + (second ? 1 : 0);
+                const int at[6] = {b, b + 2, b + 4, b + 7, b + 9, b + 11};
+                for (int k = 0; k < 6; k++)
+                    v[k] = w.f(at[k]);
+            }
+        }
+        else if (any(t, {40, 224, 225}))
+            v[0] = w.f(1);
+        else if (t == 226)
+        {
+            const int at[6] = {1, 2, 3, 10, 11, 12};
+            for (int k = 0; k < 6; k++)
+                v[k] = w.f(at[k]);
+        }
+        else if (any(t, {102, 126}))
+            for (int k = 0; k < 6; k++)
+                v[k] = w.f(1 + k + (second ? 6 : 0));
+        else
+            return false;
+        return !w.bad;
+    }
+    if (a.ncomp != 1)
+        return false;
+    switch (a.slot)
+    {
+    case 1:
+        if (any(t, {1, 3, 10}))
+            v[0] = w.f(second ? 4 : rnd ? 2 : 3);
+        else if (nx && t == 363 && loc >= 1)
+            v[0] = w.f(3 * loc);
+        else
+            return false;
+        break;
+    case 2:
+    case 3:
+        if (t == 34 && real)
+            v[0] = safety(w, a.slot == 2 ? 8 : 15);
+        else if (t == 2 && real && (loc == 1 || loc == 2))
+            v[0] = safety(w, a.slot + (loc == 1 ? 7 : 107));
+        else if (t == 69 && real && (loc == 1 || loc == 2))
+            v[0] = safety(w, a.slot + (loc == 1 ? 7 : 17));
+        else
+            return false;
+        break;
+    case 4:
+        if (isSolid(t, nx) && real && !rnd)
+            v[0] = w.f(21 * loc + 4 + 8);
+        else if (isShell(t, e.len, nx) && real)
+            v[0] = w.f(sec == 2 ? 16 : 8);
+        else if (isCornerShell(t) && real)
+            v[0] = w.f(17 * loc + (sec == 2 ? 18 : 10));
+        else if ((t == 2 || t == 69) && real && (loc == 1 || loc == 2) && sec >= 1 && sec <= 4)
+            v[0] = w.f(sec + (loc == 1 ? 2 : t == 2 ? 102 : 12));
+        else if (t == 34 && real)
+            v[0] = sec <= 1 ? w.f(5) : w.f(loc == 2 ? sec + 8 : sec);
+        else if (any(t, {1, 3, 10, 11, 12, 13}) && real)
+            v[0] = w.f(1);
+        else
+            return false;
+        break;
+    case 5:
+        if (t == 34)
+            v[0] = w.f(second ? 10 : 5);
+        else if (t == 100)
+            v[0] = w.f(second ? 13 : 6);
+        else if (nx && t == 363)
+            v[0] = w.f(3 * loc - 1);
+        else
+            return false;
+        break;
+    case 7:
+        if (t == 144)
+            v[0] = w.f(17 * loc + (sec == 2 ? 18 : 10));
+        else
+            return false;
+        break;
+    case 11:
+        if (isSolid(t, nx))
+            v[0] = w.f(real ? 8 * loc + 11
+                            : second ? 15 * loc + 18
+                                     : loc * (13 + 2 * vm1 + vm2) + 11 + 6 * vm2);
+        else if (isShell(t, e.len, nx))
+            v[0] = w.f(real ? (sec == 2 ? 10 : 5)
+                            : second ? (sec == 2 ? 18 : 9)
+                                     : (sec == 2 ? 16 + vm1 : 8));
+        else if (isCornerShell(t) && !a.curvature)
+        {
+            int b = loc * (15 + 4 * vm1 + 2 * vm2) + 4;
+            v[0] = w.f(real ? 11 * loc + (sec == 2 ? 12 : 7)
+                            : second ? 19 * loc + (sec == 2 ? 20 : 11)
+                                     : (sec == 2 ? b + 14 + vm1 : b + 6));
+        }
+        else
+            return false;
+        break;
+    default:
+        return false;
+    }
+    return !w.bad;
+}
+
+bool vdm_NASLibDecodeForceItem(int family, int etype, int c, int* location, int* component)
+{
+    *location = 0;
+    *component = 0;
+    bool nx = family == 7;
+    /* beams and bends share the order of their six resultants */
+    static const int beamorder[6] = {3, 2, 5, 6, 1, 4};
+    if (etype == 34)
+    {
+        int d = (c - 2) / 8;
+        if (d > 3)
+        {
+            static const int far[4] = {5, 6, 1, 4};
+            if (d > 7)
+                return false;
+            *component = far[d - 4];
+            return true;
+        }
+        *location = (c - 2) / 16 + 1;
+        *component = d % 2 == 0 ? 3 : 2;
+        return true;
+    }
+    if (etype == 2)
+    {
+        int r;
+        if (c - 2 < 16)
+            *location = 1, r = (c - 4) % 7;
+        else if (c >= 162 && c <= 177)
+            *location = 2, r = (c - 164) % 7;
+        else
+            return false;
+        if (r < 0 || r > 5)
+            return false;
+        *component = beamorder[r];
+        return true;
+    }
+    if (etype == 69)
+    {
+        *location = (c - 2) / 13;
+        int r = ((c - 2) % 13 - 1) % 6;
+        if (r < 0 || r > 5)
+            return false;
+        *component = r == 0 ? 1 : beamorder[r];
+        return true;
+    }
+    if (etype == 1 || etype == 3 || etype == 10)
+    {
+        *component = c == 4 ? 1 : 4;
+        return true;
+    }
+    if ((etype >= 11 && etype <= 14) || (etype >= 20 && etype <= 23))
+    {
+        *component = 1;
+        return true;
+    }
+    if (etype == 33 || etype == 74 || (nx && (etype == 227 || etype == 228)))
+    {
+        *component = (c - 2) % 8 + 1;
+        return *component >= 1;
+    }
+    if (isCornerShell(etype))
+    {
+        *location = (c - 3) / 17;
+        *component = ((c - 3) % 17 - 1) % 8 + 1;
+        return *component >= 1;
+    }
+    return false;
+}
+
+bool vdm_NASLibDecodeStressItem(int family, int etype, int c, int* layer, int* location,
+                                int* component)
+{
+    *layer = *location = *component = 0;
+    bool nx = family == 7;
+    if (isSolid(etype, nx))
+    {
+        *location = (c - 5) / 13;
+        *component = ((c - 5) % 13 - 1) / 2;
+        return true;
+    }
+    if (isCornerShell(etype))
+    {
+        *location = (c - 3) / 15;
+        int b = (c - 3) % 15 - 1;
+        *layer = -(b / 7) - 1;
+        int t = (c - 15 * *location - 7 * (b / 7) - 5) / 2;
+        *component = t == 0 || t == 1 ? t + 1 : 4;
+        return true;
+    }
+    if (etype == 33 || etype == 74 || (nx && (etype == 227 || etype == 228)))
+    {
+        int b = c - 2;
+        if (b < 0 || b / 7 >= 2)
+            return false;
+        *layer = -(b / 7) - 1;
+        int u = (b % 7 + 1) / 2;
+        if (u < 1 || u > 3)
+            return false;
+        *component = u == 3 ? 4 : u;
+        return true;
+    }
+    if (etype == 2)
+    {
+        if (c >= 2 && c <= 11)
+            *location = 1, *layer = (c - 4) % 4 + 1;
+        else if (c >= 102 && c <= 111)
+            *location = 2, *layer = (c - 104) % 4 + 1;
+        else
+            return false;
+        *component = 1;
+        return true;
+    }
+    if (etype == 34)
+    {
+        if (c == 6 || c == 11)
+            *location = 0, *layer = 0;
+        else if (c <= 11)
+            *location = 1, *layer = (c - 2) % 5 + 1;
+        else
+            *location = 2, *layer = (c - 12) % 4 + 1;
+        *component = 1;
+        return true;
+    }
+    return false;
+}
+
+float vdm_NASLibMagSum(int part, int w1, int d1, int w2, int d2, const float* f, int len)
+{
+    auto at = [&](int k) { return k >= 0 && k < len ? f[k] : 0.0f; };
+    float m1, p1, m2, p2;
+    if (part == 2)
+    {
+        m1 = at(w1), p1 = at(w1 + d1), m2 = at(w2), p2 = at(w2 + d2);
+    }
+    else
+    {
+        p1 = at(w1), m1 = at(w1 - d1), p2 = at(w2), m2 = at(w2 - d2);
+    }
+    float x1, y1, x2, y2, r, deg;
+    vut_polarToRectf(&x1, &y1, m1, p1);
+    vut_polarToRectf(&x2, &y2, m2, p2);
+    vut_rectToPolarf(&r, &deg, x1 + x2, y1 + y2);
+    return part == 2 ? r : deg;
+}
+
+bool vdm_NASLibElemForce(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e, int location,
+                         int part, float v[8])
+{
+    Words w{e};
+    int t = e.etype;
+    bool nx = xf && xf->family == 7;
+    bool real = part == 0, second = part == 3 || part == 4;
+    if (part == 5 || part == 6)
+        return false;
+    for (int k = 0; k < 8; k++)
+        v[k] = 0.0f;
+    /* words given in order; a negative entry k marks -(k) negated through
+       the complex part, 0 an unset value */
+    auto take = [&](const int* at, int off) {
+        for (int k = 0; k < 8; k++)
+        {
+            int a = at[k];
+            if (a == 0)
+                continue;
+            v[k] = a < 0 ? vdm_NASLibNegate(part, w.f(-a + off)) : w.f(a + off);
+        }
+    };
+    if (isShell(t, e.len, nx) && t != 235 && t != 236)
+    {
+        static const int at[8] = {1, 2, 3, -4, -5, -6, 7, 8};
+        take(at, second ? 8 : 0);
+    }
+    else if (isCornerShell(t) || (nx && t >= 341 && t <= 346))
+    {
+        int B = (nx && t >= 341) || real ? 9 * location : 17 * location;
+        const int at[8] = {B + 3, B + 4, B + 5, -(B + 6), -(B + 7), -(B + 8), B + 9, B + 10};
+        take(at, second && !(nx && t >= 341) ? 8 : 0);
+    }
+    else if (t == 34)
+    {
+        static const int a[8] = {7, -2, -1, 8, 5, 6, 0, 0}, b[8] = {7, -4, -3, 8, 5, 6, 0, 0};
+        take(location == 2 ? b : a, second ? 8 : 0);
+    }
+    else if (t == 2)
+    {
+        static const int a[8] = {7, -4, -3, 8, 5, 6, 9, 0};
+        int off = (location == 2 ? (real ? 90 : 160) : 0) + (second ? 7 : 0);
+        take(a, off);
+    }
+    else if (any(t, {1, 3, 10}))
+    {
+        v[0] = w.f(real ? 1 : second ? 2 : 1);
+        v[3] = w.f(real ? 2 : second ? 4 : 3);
+    }
+    else if ((t >= 11 && t <= 14) || (t >= 20 && t <= 23))
+        v[0] = w.f(second ? 2 : 1);
+    else if (any(t, {102, 126, 280}) || (nx && t == 352))
+    {
+        for (int k = 0; k < 6; k++)
+            v[k] = w.f(1 + k + (second ? 6 : 0));
+        if (t == 280 && !w.bad)
+        {
+            bool zero = true;
+            for (int k = 0; k < 6; k++)
+                zero = zero && v[k] == 0.0f;
+            if (zero)
+                return false;
+        }
+    }
+    else
+        return false;
+    return !w.bad;
+}
+
+bool vdm_NASLibElemFlux(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e, int elem, int slot,
+                        int ncomp, float* v)
+{
+    Words w{e};
+    int t = e.etype;
+    bool nx = xf && xf->family == 7;
+    if (ncomp == 1)
+    {
+        if (t < 107 || t > 109)
+            return false;
+        v[0] = w.f(7);
+        return !w.bad;
+    }
+    if (ncomp != 3)
+        return false;
+    bool solid = any(t, {39, 67, 68, 53}) || (nx && (t == 255 || (t >= 242 && t <= 245)));
+    bool plain = any(t, {33, 64, 70, 74, 75, 82, 144, 237, 1, 2, 3, 10, 34, 69}) ||
+                 (nx && (t == 227 || t == 228));
+    if (!solid && !plain)
+        return false;
+    for (int k = 0; k < 3; k++)
+        v[k] = w.i(slot + 2 + k) == 1 && plain ? 0.0f : w.f(slot + 2 + k);
+    if (w.bad)
+        return false;
+    if (solid)
+        vdm_NASLibTransform(xf, elem, t, 0, 0, 0, 0, 3, 0, 0, v);
+    return true;
+}
+
+namespace vdm_nasop2extract
+{
+/* the values of one location, or nothing */
+bool locationValues(Read& r, const vdm_NASOP2Entry& e, int number, int section, int loc,
+                    float* v)
+{
+    const vdm_NASOP2Desc* d = r.desc;
+    const vdm_NASOP2Xform* xf = &r.m->xform;
+    switch (d->layout)
+    {
+    case -3:
+    case -28:
+    case -10:
+    {
+        vdm_NASOP2ItemAsk a;
+        a.elem = number;
+        a.section = section;
+        a.location = loc;
+        a.slot = d->slot;
+        a.ncomp = d->ncomp;
+        a.part = d->cplx;
+        a.random = d->random;
+        a.vonmises = d->vonmises;
+        a.curvature = d->curv;
+        a.engstrain = r.engstrain ? 1 : 0;
+        return vdm_NASLibStressItem(xf, e, a, v);
+    }
+    case -20:
+    {
+        int t = e.etype, w;
+        if (any(t, {1, 3, 4, 10, 11, 12, 33, 38, 74, 102}) ||
+            (xf->family == 7 && (t == 227 || t == 228)))
+            w = 1;
+        else if (t == 2)
+            w = loc <= 1 ? 2 : 22;
+        else if (t == 34 || t == 69)
+            w = loc <= 1 ? 2 : 4;
+        else
+            w = 2 * loc + 2;
+        if (w >= e.len)
+            return false;
+        v[0] = e.f[w];
+        return true;
+    }
+    case -4:
+    case -11:
+    {
+        if (d->kind >= 60 && d->kind <= 62)
+        {
+            if (e.etype < 76 || e.etype > 79)
+                return false;
+            int s = (d->cplx == 3 || d->cplx == 4 ? 9 : 2) + d->slot;
+            if (d->ncomp == 1)
+            {
+                if (s >= e.len || e.len <= 9)
+                    return false;
+                v[0] = e.i[9] == -1 ? 0.0f : e.f[s];
+                return true;
+            }
+            if (s + d->ncomp > e.len)
+                return false;
+            for (int k = 0; k < d->ncomp; k++)
+                v[k] = e.f[s + k];
+            return true;
+        }
+        float f8[8];
+        if (!vdm_NASLibElemForce(xf, e, loc, d->cplx, f8))
+            return false;
+        for (int k = 0; k < d->ncomp && k < 8; k++)
+            v[k] = f8[k];
+        return true;
+    }
+    case -6:
+        return vdm_NASLibElemFlux(xf, e, number, d->slot, d->ncomp, v);
+    default:
+        return false;
+    }
+}
+} // namespace vdm_nasop2extract
+
+void vdm_NASOP2ElemRule(Read& r)
+{
+    const vdm_NASOP2Desc* d = r.desc;
+    std::vector<int64_t> sectfirst;
+    std::vector<int> sectcount;
+    bool sectioned = d->section == -4;
+    if (sectioned && !r.sections(sectfirst, sectcount))
+        return;
+    std::vector<float> v((size_t)r.ncomp);
+    for (int64_t pos : r.positions())
+    {
+        if (!r.table(pos))
+            continue;
+        int etype = r.ident[2];
+        int len = r.ident[9];
+        while (r.entry(len))
+        {
+            int number = 0;
+            if (!r.elemNumber(r.ei[0] / 10, &number))
+                continue;
+            vdm_NASOP2Entry e;
+            e.etype = etype;
+            e.len = r.elen;
+            e.i = r.ei.data();
+            e.f = r.ef.data();
+            int el = number - 1;
+            int nn = r.cache->nnodes[(size_t)el];
+            bool one = d->elem || nn <= 0;
+            int nsec = sectioned ? sectcount[(size_t)number] : 1;
+            int64_t locs = one ? 1 : nn;
+            int64_t words = locs * r.ncomp * nsec;
+            if (nsec <= 0)
+                continue;
+            int64_t at = 0;
+            if (sectioned && r.n == 0)
+                at = sectfirst[(size_t)number];
+            else if (one && !sectioned)
+            {
+                if (!r.slotOne(number, words, &at))
+                    continue;
+            }
+            else if (!r.slotElemNodes(number, words, &at))
+                continue;
+            for (int j = 1; j <= nsec; j++)
+            {
+                int64_t base = at + (int64_t)(j - 1) * locs * r.ncomp;
+                if (one)
+                {
+                    if (locationValues(r, e, number, j, 0, v.data()))
+                        for (int k = 0; k < r.ncomp; k++)
+                            r.put(base + k, v[(size_t)k]);
+                    continue;
+                }
+                int corners = vdm_nasop2read::cornersOf(r.cache->shape[(size_t)el]);
+                if (corners == 1 || corners > nn)
+                    corners = nn;
+                int written = 0;
+                for (int k = 1; k <= corners; k++)
+                {
+                    if (!locationValues(r, e, number, j, k, v.data()))
+                        continue;
+                    written++;
+                    int64_t node = base + (int64_t)r.cornerNode(number, k - 1) * r.ncomp;
+                    for (int c = 0; c < r.ncomp; c++)
+                        r.put(node + c, v[(size_t)c]);
+                }
+                if (written && corners < nn)
+                    r.fillMidside(number, base, r.ncomp);
+            }
+        }
+    }
+}
+
+void vdm_NASOP2ElemHistRule(Read& r)
+{
+    const vdm_NASOP2Desc* d = r.desc;
+    vdm_NASLibioSeek(r.m->io, d->pos);
+    std::vector<float> v((size_t)r.ncomp);
+    int64_t at = 0;
+    for (int t = 0; t < d->records; t++)
+    {
+        if (!r.next())
+            return;
+        int etype = r.ident[2];
+        int len = r.ident[9];
+        int number = 0;
+        if (!r.elemNumber(r.ident[4] / 10, &number))
+        {
+            /* an element the model lacks has no room in the history */
+            r.skipRest();
+            if (r.status == 2)
+                return;
+            continue;
+        }
+        int el = number - 1;
+        int nn = r.cache->nnodes[(size_t)el];
+        int corners = vdm_nasop2read::cornersOf(r.cache->shape[(size_t)el]);
+        if (corners == 1 || corners > nn)
+            corners = nn;
+        int64_t step = d->elem ? r.ncomp : (int64_t)nn * r.ncomp;
+        while (r.entry(len))
+        {
+            vdm_NASOP2Entry e;
+            e.etype = etype;
+            e.len = r.elen;
+            e.i = r.ei.data();
+            e.f = r.ef.data();
+            if (d->elem)
+            {
+                if (locationValues(r, e, number, 1, 0, v.data()))
+                    for (int k = 0; k < r.ncomp; k++)
+                        r.put(at + k, v[(size_t)k]);
+            }
+            else
+            {
+                int written = 0;
+                for (int k = 1; k <= corners; k++)
+                {
+                    if (!locationValues(r, e, number, 1, k, v.data()))
+                        continue;
+                    written++;
+                    int64_t node = at + (int64_t)r.cornerNode(number, k - 1) * r.ncomp;
+                    for (int c = 0; c < r.ncomp; c++)
+                        r.put(node + c, v[(size_t)c]);
+                }
+                if (written && corners < nn)
+                    r.fillMidside(number, at, r.ncomp);
+            }
+            at += step;
+        }
+        if (r.status == 2)
+            return;
+    }
+}
+
+namespace vdm_nasop2extract
+{
+/* the ply values of a composite shell entry: a tensor, or a scalar */
+bool plyValues(const Read& r, const vdm_NASOP2Entry& e, float* v)
+{
+    const vdm_NASOP2Desc* d = r.desc;
+    if (!any(e.etype, {95, 96, 97, 98, 232, 233}))
+        return false;
+    int b = d->cplx == 3 || d->cplx == 4 ? 7 : 2;
+    if (d->cplx == 5 || d->cplx == 6)
+        return false;
+    if (r.ncomp == 1)
+    {
+        int w = d->vonmises == 2 ? 12 : 2;
+        if (w >= e.len)
+            return false;
+        v[0] = e.f[w];
+        return true;
+    }
+    if (r.ncomp != 6 || b + 4 >= e.len)
+        return false;
+    const float s1 = e.f[b], s2 = e.f[b + 1], t12 = e.f[b + 2], t1z = e.f[b + 3],
+                t2z = e.f[b + 4];
+    if (d->slot == 1)
+        tensor(v, s1, s2, 0.0f, t12, (r.m->convention & 0x1) ? t2z : 0.0f,
+               (r.m->convention & 0x1) ? t1z : 0.0f);
+    else
+        tensor(v, 0.0f, 0.0f, 0.0f, 0.0f, t2z, t1z);
+    return true;
+}
+} // namespace vdm_nasop2extract
+
+void vdm_NASOP2PlyRule(Read& r)
+{
+    const vdm_NASOP2Desc* d = r.desc;
+    std::vector<int64_t> sectfirst;
+    std::vector<int> sectcount;
+    bool sectioned = d->section == -4;
+    if (sectioned && !r.sections(sectfirst, sectcount))
+        return;
+    /* the n-th entry of an element is its n-th ply */
+    std::unordered_map<int, int> occurrence;
+    std::vector<float> v((size_t)r.ncomp);
+    for (int64_t pos : r.positions())
+    {
+        if (!r.table(pos))
+            continue;
+        int etype = r.ident[2];
+        int len = r.ident[9];
+        while (r.entry(len))
+        {
+            int number = 0;
+            if (!r.elemNumber(r.ei[0] / 10, &number))
+                continue;
+            int n = ++occurrence[number];
+            vdm_NASOP2Entry e;
+            e.etype = etype;
+            e.len = r.elen;
+            e.i = r.ei.data();
+            e.f = r.ef.data();
+            if (!plyValues(r, e, v.data()))
+                continue;
+            int el = number - 1;
+            int nn = r.cache->nnodes[(size_t)el];
+            int nsec = sectioned ? sectcount[(size_t)number] : 1;
+            int64_t locs = d->elem ? 1 : nn;
+            /* plies beyond the element's sections have no room */
+            if (n > nsec)
+                continue;
+            int64_t at = 0;
+            if (sectioned && r.n == 0)
+                at = sectfirst[(size_t)number];
+            else if (!r.slotElemNodes(number, locs * r.ncomp * nsec, &at))
+                continue;
+            int64_t base = at + (int64_t)(n - 1) * locs * r.ncomp;
+            for (int64_t k = 0; k < locs; k++)
+                for (int c = 0; c < r.ncomp; c++)
+                    r.put(base + k * r.ncomp + c, v[(size_t)c]);
+        }
+    }
+}

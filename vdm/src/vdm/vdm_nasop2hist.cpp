@@ -1,0 +1,630 @@
+/* vdm_nasop2hist.cpp - SORT2 grid-point tables described as histories. */
+#include "vdm_nasop2hist.h"
+
+#include "vdm_nasop2grid.h"
+#include "vdm_nasop2elem.h"
+#include "vis_connect.h"
+#include "vdm_naslibio.h"
+#include "vdm_auxtab.h"
+#include "vdm_dataset.h"
+#include "vdm_library.h"
+#include "vdm_nametab.h"
+#include "vdm_resultdef.h"
+#include "vdm_describe.h"
+#include "vis_idtran.h"
+#include "vsy_dictionary.h"
+#include "vsy_vector.h"
+
+#include <string.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace vdm_nasop2hist
+{
+/* the step and step-value tables declared so far, owned here */
+struct Tables
+{
+    vsy_Dictionary* steps = vsy_DictionaryBegin();
+    vsy_Dictionary* values = vsy_DictionaryBegin();
+    vsy_Dictionary* comps = vsy_DictionaryBegin();
+    vsy_Dictionary* elemindex = vsy_DictionaryBegin(); /* the element index sets */
+    int numsteps = 0, numvalues = 0, numcomps = 0, numelemindex = 0;
+    static void endIndex(void* v) { vis_IdTranEnd((vis_IdTran*)v); }
+    static void endSteps(void* v) { vsy_IntVecEnd((vsy_IntVec*)v); }
+    static void endValues(void* v) { vsy_DblVecEnd((vsy_DblVec*)v); }
+    ~Tables()
+    {
+        if (steps)
+        {
+            vsy_DictionaryForEach(steps, endSteps);
+            vsy_DictionaryEnd(steps);
+        }
+        if (values)
+        {
+            vsy_DictionaryForEach(values, endValues);
+            vsy_DictionaryEnd(values);
+        }
+        if (comps)
+        {
+            vsy_DictionaryForEach(comps, endSteps);
+            vsy_DictionaryEnd(comps);
+        }
+        if (elemindex)
+        {
+            vsy_DictionaryForEach(elemindex, endIndex);
+            vsy_DictionaryEnd(elemindex);
+        }
+    }
+};
+
+Tables* tablesOf(vdm_NASOP2Results* r)
+{
+    if (!r->histtables)
+        r->histtables = std::shared_ptr<void>(new Tables, [](void* t) { delete (Tables*)t; });
+    return (Tables*)r->histtables.get();
+}
+
+struct Group
+{
+    int64_t pos = 0;
+    int kind = 0, slot = 1, ncomp = 0, cplx = 0, subcase = 0, layout = 3100;
+    int category = 0, linktype = 0, random = 0;
+    int count = 0;
+    std::vector<int> nodes;
+    /* random functions: six slots per grid, the grid's index where the
+       block holds that component */
+    std::vector<int> comps;
+    char titles[3][129] = {"", "", ""};
+};
+
+void endIdTran(void* t)
+{
+    vis_IdTranEnd((vis_IdTran*)t);
+}
+
+void declare(vdm_NASOP2Results* r, const Group& g, vsy_IntVec* steps, vsy_DblVec* values,
+             const char* table, int random = 0)
+{
+    int nsteps = 0;
+    vsy_IntVecMaxIndex(steps, &nsteps);
+    if (g.nodes.empty() || nsteps <= 0)
+        return;
+    Tables* t = tablesOf(r);
+    char indexname[VDM_NAME_MAX] = "", stepname[VDM_NAME_MAX] = "", linkname[VDM_NAME_MAX] = "";
+    vis_IdTran* list = vis_IdTranBegin();
+    if (!list)
+        return;
+    vis_IdTranSetIdEnts(list, (int)g.nodes.size(), g.nodes.data(), nullptr);
+    if (!r->nodeindexdict)
+        r->nodeindexdict = vsy_DictionaryBegin();
+    vdm_LibraryDefIndex(r->library, r->nodeindexdict, &r->numnodeindex, 1, list, indexname);
+    vis_IdTranEnd(list);
+    vdm_LibraryDefHistSteps(r->library, t->steps, &t->numsteps, steps, stepname);
+    if (g.linktype)
+        vdm_LibraryDefHistAbscissa(r->library, t->values, &t->numvalues, g.linktype, values,
+                                   linkname);
+    vdm_NASOP2Quals q;
+    const char* prefixtext = vdm_NASOP2GridKind(g.kind, &q);
+    if (!prefixtext)
+        return;
+    char compname[VDM_NAME_MAX] = "";
+    if (random)
+    {
+        vsy_IntVec* c = vsy_IntVecBegin();
+        for (int v : g.comps)
+            vsy_IntVecAppend(c, v);
+        vdm_LibraryDefComp(r->library, t->comps, &t->numcomps, 1, 0, c, (int64_t)g.comps.size(),
+                           6, (int)g.nodes.size(), indexname, compname);
+        vsy_IntVecEnd(c);
+        q.add(vdm_NASOP2Qual("PSD"));
+    }
+    else if (g.random >= 1 && g.random <= 5)
+    {
+        static const char* const rq[6] = {nullptr, "PSD", "ATO", "RMS", "NOZ", "CRM"};
+        q.add(vdm_NASOP2Qual(rq[g.random]));
+    }
+    int prefix = -1;
+    vdm_DatasetPrefixCode(prefixtext, &prefix);
+    int nent = (int)g.nodes.size();
+    static const char* const links[9] = {nullptr,          "Link.Time", "Link.Frequency",
+                                         "Link.LoadFactor", "Link.Eigenvalue", nullptr, nullptr,
+                                         nullptr,          "Link.ArcLength"};
+    char imag[VDM_NAME_MAX] = "";
+    for (int half = 0; half < (g.cplx == 1 || g.cplx == 2 ? 2 : 1); half++)
+    {
+        int part = half ? g.cplx + 2 : (g.cplx == 5 || g.cplx == 6 ? g.cplx : 0);
+        vdm_Dataset* d = nullptr;
+        vdm_DatasetDefResult(nsteps, prefix, q.n, q.code, "", 0, part, g.category, 0, g.ncomp,
+                             nent, g.subcase, 0, 0, &d);
+        if (!d)
+            return;
+        if (half)
+            vdm_DatasetSetName(d, imag);
+        else
+            vdm_NASOP2UniqueName(r, d);
+        if (!half && (g.cplx == 1 || g.cplx == 2))
+            vdm_DatasetImagName(d, imag);
+        vdm_NASOP2Desc desc;
+        desc.pos = g.pos;
+        desc.layout = g.layout;
+        desc.slot = g.slot;
+        desc.ncomp = g.ncomp;
+        desc.cplx = half ? g.cplx + 2 : g.cplx;
+        desc.kind = g.kind;
+        desc.index = 0;
+        desc.records = g.count;
+        vdm_NASOP2AddDataset(r, d, desc);
+        vdm_DatasetAddAttributec(d, "Link.Index", indexname);
+        vdm_DatasetAddAttributec(d, "Link.Step", stepname);
+        if (compname[0])
+            vdm_DatasetAddAttributec(d, "Link.Component", compname);
+        if (linkname[0] && g.linktype >= 1 && g.linktype <= 8 && links[g.linktype])
+            vdm_DatasetAddAttributec(d, links[g.linktype], linkname);
+        vdm_DatasetSetTitles(d, g.titles[0], g.titles[1], g.titles[2], "");
+        if (part == 0 && (g.cplx == 1 || g.cplx == 2))
+            vdm_DatasetSetComplex(d, half ? g.cplx + 2 : g.cplx, half ? 0 : 1);
+        vdm_DatasetSetDataSource(d, table);
+    }
+}
+} // namespace vdm_nasop2hist
+
+using namespace vdm_nasop2hist;
+
+bool vdm_NASOP2IsGridSort2(const char* name)
+{
+    static const char* const names[] = {
+        "OUGV2   ", "OUGF2   ", "OUGPSD2 ", "OUGRMS2 ", "OUGNO2  ", "OUGATO2 ", "OUGCRM2 ",
+        "OPRPSD2 ", "OACVELO2", "OPRRMS2 ", "OPRNO2  ", "OPRATO2 ", "OPRCRM2 ", "OPG2    ",
+        "OPGPSD2 ", "OPGRMS2 ", "OPGNO2  ", "OPGATO2 ", "OPGCRM2 ", "OQG2    ", "OQGPSD2 ",
+        "OQGRMS2 ", "OQGNO2  ", "OQGATO2 ", "OQGCRM2 ", "OQMG2   ", "OQMPSD2 ", "OQMRMS2 ",
+        "OQMNO2  ", "OQMATO2 ", "OQMCRM2 "};
+    for (const char* n : names)
+        if (strcmp(name, n) == 0)
+            return true;
+    return false;
+}
+
+bool vdm_NASOP2DefGridSort2(vdm_NASOP2Results* r, const char* name)
+{
+    vsy_IntVec* steps = vsy_IntVecBegin();
+    vsy_DblVec* values = vsy_DblVecBegin();
+    Group g;
+    bool started = false, first = true, declared = true;
+    for (;;)
+    {
+        int64_t pos = 0;
+        vdm_NASLibioTell(r->io, &pos);
+        int ident[VDM_NASOP2_IDENT];
+        float reals[VDM_NASOP2_IDENT];
+        int count = 0;
+        if (!vdm_NASOP2ReadIdent(r->io, ident, reals, &count))
+            break;
+        vdm_NASOP2GridClass c;
+        vdm_NASOP2ClassifyGrid(r, name, ident, &c);
+        int kind = c.ntriple > 0 ? c.triple[0][0] : 0;
+        int subcase = ident[3];
+        if (!started || kind != g.kind || subcase != g.subcase)
+        {
+            if (started)
+                declare(r, g, steps, values, name);
+            g = Group();
+            g.pos = pos;
+            g.kind = kind;
+            g.ncomp = c.ntriple > 0 ? c.triple[0][2] : 0;
+            g.slot = c.ntriple > 0 ? c.triple[0][1] : 1;
+            g.cplx = c.cplx;
+            if ((g.cplx == 1 || g.cplx == 2) && ((r->convention & 0x100000) || c.word13))
+                g.cplx += 4;
+            g.subcase = subcase;
+            g.layout = c.layout == -59 ? -68 : 3100;
+            vdm_NASOP2Titles(r, ident, g.titles);
+            started = true;
+        }
+        g.count++;
+        vdm_NASOP2Approach ap = vdm_NASOP2ApproachOf(c.approach);
+        g.category = ap.category;
+        g.linktype = ap.linktype;
+        g.random = c.random;
+        int id = g.layout == -68 ? ident[4] : ident[4] / 10;
+        if (r->nodeindex)
+        {
+            auto it = r->nodeindex->find(id);
+            if (it != r->nodeindex->end())
+                g.nodes.push_back(it->second);
+        }
+        declared = false;
+        int len = ident[9];
+        if (first && len > 0 && len <= 100000)
+        {
+            /* the steps, once for the block */
+            std::vector<int> e((size_t)len);
+            int status = 0, failed = 0, nread = 0, k = 0;
+            while (status == 0)
+            {
+                vdm_NASLibioReadData(r->io, e.data(), len, 0, &nread, &status, &failed);
+                if (failed)
+                    break;
+                if (nread != len)
+                    continue;
+                k++;
+                if (g.linktype)
+                {
+                    float v = 0.0f;
+                    vdm_NASLibioGetFloat(r->io, 0, 1, &v);
+                    vsy_IntVecAppend(steps, k);
+                    vsy_DblVecAppend(values, v);
+                }
+                else
+                    vsy_IntVecAppend(steps, e[0]);
+            }
+            if (failed || status == 2)
+                break;
+        }
+        else if (!vdm_NASOP2SkipRecord(r->io))
+        {
+            declared = true;
+            break;
+        }
+        first = false;
+    }
+    if (started && !declared)
+        declare(r, g, steps, values, name);
+    vsy_IntVecEnd(steps);
+    vsy_DblVecEnd(values);
+    return vdm_NASLibioError(r->io) == 0;
+}
+
+void vdm_NASOP2DefHistValues(vdm_NASOP2Results* r, int linktype, vsy_DblVec* values, char* name)
+{
+    Tables* t = tablesOf(r);
+    vdm_LibraryDefHistAbscissa(r->library, t->values, &t->numvalues, linktype, values, name);
+}
+
+int vdm_NASOP2ElemSort2Code(const char* name)
+{
+    for (const char* n : {"OES2    ", "OSTR2   "})
+        if (strcmp(name, n) == 0)
+            return 1;
+    if (strcmp(name, "OEF2    ") == 0)
+        return 2;
+    return 0;
+}
+
+namespace vdm_nasop2hist
+{
+struct ElemGroup
+{
+    int64_t pos = 0;
+    int subcase = 0, layout = 0, cplx = 0, curv = 0, random = 0, vonmises = 0;
+    int category = 0, linktype = 0, count = 0;
+    int64_t elemnodes = 0;
+    std::vector<vdm_NASOP2ElemDesc> descs;
+    std::vector<int> elems;
+    char titles[3][129] = {"", "", ""};
+};
+
+void declareElem(vdm_NASOP2Results* r, const ElemGroup& g, vsy_IntVec* steps, vsy_DblVec* values,
+                 const char* table)
+{
+    int nsteps = 0;
+    vsy_IntVecMaxIndex(steps, &nsteps);
+    if (g.elems.empty() || nsteps <= 0)
+        return;
+    Tables* t = tablesOf(r);
+    char indexname[VDM_NAME_MAX] = "", stepname[VDM_NAME_MAX] = "", linkname[VDM_NAME_MAX] = "";
+    vis_IdTran* list = vis_IdTranBegin();
+    if (!list)
+        return;
+    vis_IdTranSetIdEnts(list, (int)g.elems.size(), g.elems.data(), nullptr);
+    vdm_LibraryDefIndex(r->library, t->elemindex, &t->numelemindex, 4, list, indexname);
+    vis_IdTranEnd(list);
+    vdm_LibraryDefHistSteps(r->library, t->steps, &t->numsteps, steps, stepname);
+    if (g.linktype)
+        vdm_LibraryDefHistAbscissa(r->library, t->values, &t->numvalues, g.linktype, values,
+                                   linkname);
+    static const char* const links[9] = {nullptr,          "Link.Time", "Link.Frequency",
+                                         "Link.LoadFactor", "Link.Eigenvalue", nullptr, nullptr,
+                                         nullptr,          "Link.ArcLength"};
+    int nent = (int)g.elems.size();
+    for (const vdm_NASOP2ElemDesc& e : g.descs)
+    {
+        if (g.layout == -10 && e.ncomp != 1 && e.ncomp != 6 && e.ncomp != 8)
+            continue;
+        bool perelem = g.layout == -11 && e.kind >= 60 && e.kind <= 62;
+        vdm_NASOP2Quals q;
+        const char* prefixtext = vdm_NASOP2ElemKind(e.kind, &q);
+        if (!prefixtext)
+            continue;
+        int prefix = -1;
+        vdm_DatasetPrefixCode(prefixtext, &prefix);
+        int pair = g.cplx == 1 || g.cplx == 2;
+        char imag[VDM_NAME_MAX] = "";
+        for (int half = 0; half < (pair ? 2 : 1); half++)
+        {
+            int part = half ? g.cplx + 2 : (g.cplx == 5 || g.cplx == 6 ? g.cplx : 0);
+            vdm_Dataset* d = nullptr;
+            if (perelem)
+                vdm_DatasetDefResultE(nsteps, prefix, q.n, q.code, "", 0, part, g.category, 0, 0,
+                                      e.ncomp, nent, g.subcase, 0, 0, &d);
+            else
+                vdm_DatasetDefResultEL(nsteps, prefix, q.n, q.code, "", 0, part, g.category, 0, 0,
+                                       (int64_t)e.ncomp * g.elemnodes * nsteps, e.ncomp, nent,
+                                       g.subcase, 0, 0, &d);
+            if (!d)
+                break;
+            if (half)
+                vdm_DatasetSetName(d, imag);
+            else
+                vdm_NASOP2UniqueName(r, d);
+            if (!half && pair)
+                vdm_DatasetImagName(d, imag);
+            vdm_NASOP2Desc desc;
+            desc.pos = g.pos;
+            desc.layout = g.layout;
+            desc.slot = e.slot;
+            desc.ncomp = e.ncomp;
+            desc.cplx = half ? g.cplx + 2 : g.cplx;
+            desc.kind = e.kind;
+            desc.curv = g.curv;
+            desc.random = g.random;
+            desc.vonmises = g.vonmises;
+            desc.elem = perelem ? 1 : 0;
+            desc.records = g.count;
+            vdm_NASOP2AddDataset(r, d, desc);
+            vdm_DatasetAddAttributec(d, "Link.Index", indexname);
+            vdm_DatasetAddAttributec(d, "Link.Step", stepname);
+            if (linkname[0] && g.linktype >= 1 && g.linktype <= 8 && links[g.linktype])
+                vdm_DatasetAddAttributec(d, links[g.linktype], linkname);
+            vdm_DatasetSetTitles(d, g.titles[0], g.titles[1], g.titles[2], "");
+            if (part == 0 && pair)
+                vdm_DatasetSetComplex(d, half ? g.cplx + 2 : g.cplx, half ? 0 : 1);
+            vdm_DatasetSetDataSource(d, table);
+        }
+    }
+}
+} // namespace vdm_nasop2hist
+
+bool vdm_NASOP2DefElemSort2(vdm_NASOP2Results* r, vis_Connect* connect, const char* name,
+                            int second)
+{
+    vsy_IntVec* steps = vsy_IntVecBegin();
+    vsy_DblVec* values = vsy_DblVecBegin();
+    std::unordered_map<int, int> elemnum;
+    int nn = 0, ne = 0;
+    if (connect)
+        vis_ConnectInq(connect, &nn, &ne);
+    for (int i = 1; i <= ne; i++)
+    {
+        int id = 0;
+        vis_ConnectElemAssoc(connect, 10, 1, &i, &id);
+        elemnum.emplace(id, i);
+    }
+    ElemGroup g;
+    bool started = false, first = true;
+    for (;;)
+    {
+        int64_t pos = 0;
+        vdm_NASLibioTell(r->io, &pos);
+        int ident[VDM_NASOP2_IDENT];
+        float reals[VDM_NASOP2_IDENT];
+        int count = 0;
+        if (!vdm_NASOP2ReadIdent(r->io, ident, reals, &count))
+            break;
+        vdm_NASOP2ElemClassOut c;
+        vdm_NASOP2ClassifyElem(r, name, ident, second, &c);
+        int layout = c.layout - 7;
+        bool usable = c.sort == 2 && (layout == -10 || layout == -11) && !c.descs.empty();
+        if (usable && (!started || ident[3] != g.subcase || layout != g.layout))
+        {
+            if (started)
+                declareElem(r, g, steps, values, name);
+            g = ElemGroup();
+            g.pos = pos;
+            g.subcase = ident[3];
+            g.layout = layout;
+            g.cplx = c.cplx;
+            if ((g.cplx == 1 || g.cplx == 2) && (r->convention & 0x100000))
+                g.cplx += 4;
+            g.curv = c.curv;
+            g.random = c.random;
+            g.vonmises = c.vonmises;
+            g.descs = c.descs;
+            vdm_NASOP2Titles(r, ident, g.titles);
+            started = true;
+        }
+        if (usable)
+        {
+            g.count++;
+            vdm_NASOP2Approach ap = vdm_NASOP2ApproachOf(c.approach);
+            g.category = ap.category;
+            g.linktype = ap.linktype;
+            auto it = elemnum.find(ident[4] / 10);
+            if (it != elemnum.end())
+            {
+                g.elems.push_back(it->second);
+                int nix = 0;
+                vis_ConnectNumElemNode(connect, it->second, &nix);
+                g.elemnodes += nix;
+            }
+        }
+        int len = ident[9];
+        bool ok;
+        if (usable && first && len > 0 && len <= 100000)
+        {
+            std::vector<int> e((size_t)len);
+            int status = 0, failed = 0, nread = 0, k = 0;
+            while (status == 0)
+            {
+                vdm_NASLibioReadData(r->io, e.data(), len, 0, &nread, &status, &failed);
+                if (failed)
+                    break;
+                if (nread != len)
+                    continue;
+                k++;
+                if (g.linktype)
+                {
+                    float v = 0.0f;
+                    vdm_NASLibioGetFloat(r->io, 0, 1, &v);
+                    vsy_IntVecAppend(steps, k);
+                    vsy_DblVecAppend(values, v);
+                }
+                else
+                    vsy_IntVecAppend(steps, e[0]);
+            }
+            ok = !failed && status != 2;
+            first = false;
+        }
+        else
+            ok = vdm_NASOP2SkipRecord(r->io);
+        if (!ok)
+            break;
+    }
+    if (started)
+        declareElem(r, g, steps, values, name);
+    vsy_IntVecEnd(steps);
+    vsy_DblVecEnd(values);
+    return vdm_NASLibioError(r->io) == 0;
+}
+
+bool vdm_NASOP2DefRandomFunctions(vdm_NASOP2Results* r, const char* name)
+{
+    vsy_IntVec* steps = vsy_IntVecBegin();
+    vsy_DblVec* values = vsy_DblVecBegin();
+    Group g;
+    bool started = false, first = true;
+    for (;;)
+    {
+        int64_t pos = 0;
+        vdm_NASLibioTell(r->io, &pos);
+        int ident[VDM_NASOP2_IDENT];
+        float reals[VDM_NASOP2_IDENT];
+        int count = 0;
+        if (!vdm_NASOP2ReadIdent(r->io, ident, reals, &count))
+            break;
+        /* grids only: the element forms need the element types of the
+           element tables, which the model does not keep */
+        static const int bytable[12] = {0, 1, 2, 3, 0, 0, 0, 0, 0, 0, 5, 6};
+        int tcode = ident[1] % 100;
+        int kind = tcode >= 0 && tcode < 12 ? bytable[tcode] : 0;
+        bool ok = true;
+        if (kind != 0)
+        {
+            if (!started || kind != g.kind)
+            {
+                if (started)
+                    declare(r, g, steps, values, name, 1);
+                g = Group();
+                g.pos = pos;
+                g.kind = kind;
+                g.ncomp = 6;
+                g.layout = -16;
+                g.subcase = 1;
+                vdm_NASOP2Titles(r, ident, g.titles);
+                started = true;
+            }
+            g.count++;
+            vdm_NASOP2Approach ap = vdm_NASOP2ApproachOf(ident[0] / 10);
+            g.category = ap.category;
+            g.linktype = ap.linktype;
+            int slot = ident[5] - 2;
+            int node = 0;
+            if (r->nodeindex)
+            {
+                auto it = r->nodeindex->find(ident[4] / 10);
+                if (it != r->nodeindex->end())
+                    node = it->second;
+            }
+            if (node > 0 && slot >= 1 && slot <= 6)
+            {
+                if (g.nodes.empty() || g.nodes.back() != node)
+                {
+                    g.nodes.push_back(node);
+                    g.comps.resize(g.comps.size() + 6, 0);
+                }
+                g.comps[g.comps.size() - 6 + (size_t)slot - 1] = node;
+            }
+        }
+        int len = ident[9];
+        if (first && kind != 0 && len > 0 && len <= 100000)
+        {
+            std::vector<int> e((size_t)len);
+            int status = 0, failed = 0, nread = 0, k = 0;
+            while (status == 0)
+            {
+                vdm_NASLibioReadData(r->io, e.data(), len, 0, &nread, &status, &failed);
+                if (failed)
+                    break;
+                if (nread != len)
+                    continue;
+                float v = 0.0f;
+                vdm_NASLibioGetFloat(r->io, 0, 1, &v);
+                vsy_IntVecAppend(steps, ++k);
+                vsy_DblVecAppend(values, v);
+            }
+            ok = !failed && status != 2;
+        }
+        else
+            ok = vdm_NASOP2SkipRecord(r->io);
+        first = false;
+        if (!ok)
+            break;
+    }
+    if (started && !g.nodes.empty())
+        declare(r, g, steps, values, name, 1);
+    vsy_IntVecEnd(steps);
+    vsy_DblVecEnd(values);
+    return vdm_NASLibioError(r->io) == 0;
+}
+
+bool vdm_NASOP2HistTableValues(const vdm_NASOP2Results* r, int kind, const char* name, int type,
+                               int64_t lrec, void* values)
+{
+    const Tables* t = (const Tables*)r->histtables.get();
+    if (!t)
+        return false;
+    void* v = nullptr;
+    vsy_DictionaryLookup(kind == 5102   ? t->steps
+                         : kind == 5103 ? t->comps
+                         : kind == 2101 ? t->elemindex
+                                        : t->values,
+                         name, &v);
+    if (!v)
+        return false;
+    if (kind == 2101)
+    {
+        int* out = (int*)values;
+        int n = 0;
+        vis_IdTranInq((vis_IdTran*)v, &n);
+        for (int64_t i = 1; i <= lrec && i <= n; i++)
+            vis_IdTranGetId((vis_IdTran*)v, (int)i, &out[i - 1]);
+        return true;
+    }
+    if (kind == 5102 || kind == 5103)
+    {
+        int* out = (int*)values;
+        for (int64_t i = 1; i <= lrec; i++)
+            vsy_IntVecGet((vsy_IntVec*)v, (int)i, &out[i - 1]);
+        return true;
+    }
+    float* out = (float*)values;
+    vsy_DblVec* d = (vsy_DblVec*)v;
+    for (int64_t i = 1; i <= lrec; i++)
+    {
+        double a = 0.0, b = 0.0;
+        if (type == 6)
+        {
+            vsy_DblVecGet(d, (int)(2 * i - 1), &a);
+            vsy_DblVecGet(d, (int)(2 * i), &b);
+            out[2 * i - 2] = (float)a;
+            out[2 * i - 1] = (float)b;
+        }
+        else if (type == 2)
+        {
+            vsy_DblVecGet(d, (int)i, &a);
+            out[i - 1] = (float)a;
+        }
+    }
+    return true;
+}

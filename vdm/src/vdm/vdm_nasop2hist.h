@@ -1,0 +1,42 @@
+/* vdm_nasop2hist.h - SORT2 grid-point tables of OUTPUT2 files described as
+ * histories.
+ *
+ * In a SORT2 table each subtable holds the whole history of one grid.
+ * Consecutive subtables of one subcase and quantity form one history
+ * dataset ("HIST.D.N:1"), with the grids as "Link.Index", the step numbers
+ * as "Link.Step" and the step values ("HIST.TIME.T:1" and the like); the
+ * steps are read from the first subtable of the block. No value is read.
+ */
+#ifndef VDM_NASOP2HIST_H
+#define VDM_NASOP2HIST_H
+
+#include <stdint.h>
+
+struct vdm_NASOP2Results;
+struct vsy_DblVec;
+struct vis_Connect;
+
+/* the SORT2 grid-point table names */
+bool vdm_NASOP2IsGridSort2(const char* name);
+/* Declares the histories of one block; the reader stands at its first
+   IDENT record. False on a read error. */
+bool vdm_NASOP2DefGridSort2(vdm_NASOP2Results* r, const char* name);
+/* SORT2 stress, strain (second code 1) and force (2) element tables: one
+   history per quantity and subcase at the element nodes
+   ("HIST.S.EL:1"); 0 for other names */
+int vdm_NASOP2ElemSort2Code(const char* name);
+bool vdm_NASOP2DefElemSort2(vdm_NASOP2Results* r, struct vis_Connect* connect, const char* name,
+                            int second);
+/* "AUTO" and "PSDF" blocks: one history per quantity of grid items
+   ("HIST.D.[PSD].N:1") with the components each grid has ("COMP.N") */
+bool vdm_NASOP2DefRandomFunctions(vdm_NASOP2Results* r, const char* name);
+/* declares (or finds) the step-value dataset of link type 1 time, 2
+   frequency, 3 load factor, 4 eigenvalue, 8 arc length; name receives it */
+void vdm_NASOP2DefHistValues(vdm_NASOP2Results* r, int linktype, struct vsy_DblVec* values,
+                             char* name);
+/* the values of a step or step-value dataset (kinds 5102, 5101) or component dataset (5103); false
+   when none is kept under the name */
+bool vdm_NASOP2HistTableValues(const vdm_NASOP2Results* r, int kind, const char* name, int type,
+                               int64_t lrec, void* values);
+
+#endif

@@ -1,0 +1,1160 @@
+/* vdm_nasop2read.cpp - values of the datasets of an OUTPUT2 file: the read
+ * frame (tables, entity numbers, placement, column reads) and the grid
+ * point, fixed-layout element, force balance and model rules. The element
+ * layouts by type are in vdm_nasop2extract.cpp. */
+#include "vdm_nasop2read.h"
+#include "vdm_nasop2read_impl.h"
+
+#include "vdm_nasop2grid.h"
+#include "vdm_nasop2hist.h"
+#include "vdm_naslibio.h"
+#include "vdm_library.h"
+#include "vdm_dataset.h"
+#include "vdm_nametab.h"
+#include "vdm_readutil.h"
+#include "vdm_gather.h"
+#include "vdm_auxtab.h"
+#include "vis_connect.h"
+#include "vis_idtran.h"
+#include "vsy_dictionary.h"
+#include "vsy_hashtable.h"
+#include "vut_rotate.h"
+
+#include <math.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <algorithm>
+
+void vdm_NASOP2ReadCacheEnd(vdm_NASOP2ReadCache* c)
+{
+    delete c;
+}
+
+namespace vdm_nasop2read
+{
+const double kDeg = 180.0 / 3.14159265358979323846;
+
+vdm_NASOP2ReadCache* cacheOf(const vdm_NASOP2ReadModel* m)
+{
+    if (!m->cache)
+        return nullptr;
+    if (*m->cache)
+        return *m->cache;
+    vdm_NASOP2ReadCache* c = new vdm_NASOP2ReadCache;
+    int nn = 0, ne = 0;
+    if (m->connect)
+        vis_ConnectInq(m->connect, &nn, &ne);
+    c->numnode = nn;
+    c->numelem = ne;
+    c->elemstart.assign((size_t)ne + 1, 0);
+    c->nnodes.assign((size_t)ne, 0);
+    c->shape.assign((size_t)ne, 0);
+    c->maxi.assign((size_t)ne, 0);
+    c->maxj.assign((size_t)ne, 0);
+    c->elemnum.reserve((size_t)ne);
+    int64_t at = 0;
+    for (int i = 1; i <= ne; i++)
+    {
+        int id = 0, nix = 0, shape = 0, mi = 0, mj = 0, mk = 0;
+        vis_ConnectElemAssoc(m->connect, 10, 1, &i, &id);
+        vis_ConnectNumElemNode(m->connect, i, &nix);
+        vis_ConnectTopology(m->connect, i, &shape, &mi, &mj, &mk);
+        c->elemnum.emplace(id, i);
+        c->elemstart[(size_t)i - 1] = at;
+        c->nnodes[(size_t)i - 1] = nix;
+        c->shape[(size_t)i - 1] = shape;
+        c->maxi[(size_t)i - 1] = mi;
+        c->maxj[(size_t)i - 1] = mj;
+        at += nix;
+    }
+    c->elemstart[(size_t)ne] = at;
+    *m->cache = c;
+    return c;
+}
+
+/* corner count of a kit shape, in connectivity order */
+int cornersOf(int shape)
+{
+    static const int corners[8] = {1, 2, 3, 4, 4, 5, 6, 8};
+    return shape >= 0 && shape <= 7 ? corners[shape] : 1;
+}
+
+bool Read::nodeNumber(int id, int* number) const
+{
+    if (!m->nodeindex)
+        return false;
+    auto it = m->nodeindex->find(id);
+    if (it == m->nodeindex->end() || it->second < 1 || it->second > cache->numnode)
+        return false;
+    *number = it->second;
+    return true;
+}
+
+bool Read::elemNumber(int id, int* number) const
+{
+    auto it = cache->elemnum.find(id);
+    if (it == cache->elemnum.end())
+        return false;
+    *number = it->second;
+    return true;
+}
+
+void Read::put(int64_t at, float v)
+{
+    if (at >= 0 && at < limit)
+        out[at] = v;
+}
+
+int Read::listPlace(int number) const
+{
+    auto it = cache->reqpos.find(number);
+    return it == cache->reqpos.end() ? 0 : it->second;
+}
+
+bool Read::slotOne(int number, int64_t words, int64_t* at)
+{
+    if (n > 0)
+    {
+        int k = listPlace(number);
+        if (!k)
+            return false;
+        offsets[k - 1] = running;
+        *at = running;
+        running += words;
+        return true;
+    }
+    if (desc && desc->index)
+    {
+        *at = running;
+        running += words;
+        return true;
+    }
+    *at = (int64_t)(number - 1) * words;
+    return true;
+}
+
+bool Read::slotElemNodes(int number, int64_t words, int64_t* at)
+{
+    if (n > 0)
+    {
+        int k = listPlace(number);
+        if (!k)
+            return false;
+        if (offsets[k - 1] < 0)
+        {
+            offsets[k - 1] = offsets[n];
+            offsets[n] += words;
+        }
+        *at = offsets[k - 1];
+        reserved = true;
+        return true;
+    }
+    if (desc && desc->index)
+    {
+        *at = running;
+        running += words;
+        return true;
+    }
+    *at = cache->elemstart[(size_t)number - 1] * (int64_t)ncomp;
+    return true;
+}
+
+void Read::fillMidside(int number, int64_t at, int c)
+{
+    int e = number - 1;
+    if (cache->maxi[(size_t)e] != 3)
+        return;
+    int64_t words = (int64_t)cache->nnodes[(size_t)e] * c;
+    if (at < 0 || at + words > limit)
+        return;
+    vdm_ElemMidsideFill(cache->shape[(size_t)e], cache->maxi[(size_t)e], cache->maxj[(size_t)e],
+                        c, out + at);
+}
+
+int Read::cornerNode(int number, int corner) const
+{
+    int e = number - 1;
+    /* a quadratic line keeps its second end at the third node */
+    if (cache->shape[(size_t)e] == 1 && corner == 1 && cache->nnodes[(size_t)e] >= 3)
+        return 2;
+    return corner;
+}
+
+bool Read::table(int64_t pos)
+{
+    vdm_NASLibioSeek(m->io, pos);
+    return next();
+}
+
+bool Read::next()
+{
+    float reals[VDM_NASOP2_IDENT];
+    int count = 0;
+    memset(ident, 0, sizeof ident);
+    cpos = clen = 0;
+    if (!vdm_NASOP2ReadIdent(m->io, ident, reals, &count))
+        return false;
+    status = 0;
+    return true;
+}
+
+bool Read::entry(int len)
+{
+    return words(len, 0);
+}
+
+void Read::refill()
+{
+    cpos = clen = 0;
+    if (status != 0)
+        return;
+    ci.resize(kChunk);
+    cf.resize(kChunk);
+    int nread = 0, failed = 0;
+    vdm_NASLibioReadData(m->io, ci.data(), kChunk, 0, &nread, &status, &failed);
+    if (failed)
+    {
+        status = 2;
+        return;
+    }
+    /* 4-byte words are the floats' own bits; 8-byte reals are narrowed */
+    if (m->io->wide)
+        vdm_NASLibioGetFloat(m->io, 0, nread, cf.data());
+    else
+        memcpy(cf.data(), ci.data(), (size_t)nread * 4);
+    clen = nread;
+}
+
+bool Read::words(int len, int at)
+{
+    if (len <= 0 || at < 0 || at + len > kMaxEntry)
+        return false;
+    if ((size_t)(at + len) > ei.size())
+    {
+        ei.resize((size_t)(at + len));
+        ef.resize((size_t)(at + len));
+    }
+    int got = 0;
+    while (got < len)
+    {
+        if (cpos == clen)
+        {
+            refill();
+            if (clen == 0)
+                break;
+        }
+        int k = std::min(len - got, clen - cpos);
+        memcpy(ei.data() + at + got, ci.data() + cpos, (size_t)k * 4);
+        memcpy(ef.data() + at + got, cf.data() + cpos, (size_t)k * 4);
+        got += k;
+        cpos += k;
+    }
+    if (got < len)
+    {
+        /* a short entry ends the record */
+        skipRest();
+        return false;
+    }
+    elen = at + len;
+    return true;
+}
+
+void Read::skipRest()
+{
+    cpos = clen = 0;
+    if (status != 0)
+        return;
+    int nread = 0, failed = 0;
+    vdm_NASLibioReadData(m->io, nullptr, 0, 1, &nread, &status, &failed);
+    if (failed)
+        status = 2;
+}
+
+std::vector<int64_t> Read::positions() const
+{
+    std::vector<int64_t> p;
+    if (!desc)
+        return p;
+    p.push_back(desc->pos);
+    p.insert(p.end(), desc->more.begin(), desc->more.end());
+    return p;
+}
+
+bool Read::sections(std::vector<int64_t>& first, std::vector<int>& count) const
+{
+    if (!m->results || !m->results->sectdict)
+        return false;
+    int lockind = 0;
+    vis_IdTran* sect = nullptr;
+    vdm_DatasetGetSection(ds, m->results->sectdict, &lockind, &sect, nullptr, nullptr);
+    if (!sect)
+        return false;
+    int ne = cache->numelem;
+    first.assign((size_t)ne + 1, 0);
+    count.assign((size_t)ne + 1, 0);
+    int64_t at = 0;
+    for (int e = 1; e <= ne; e++)
+    {
+        int word = 0;
+        vis_IdTranGetId(sect, e, &word);
+        int nsec = word & 0xffffff;
+        first[(size_t)e] = at;
+        count[(size_t)e] = nsec;
+        int64_t loc = desc->elem ? 1 : cache->nnodes[(size_t)e - 1];
+        at += (int64_t)nsec * loc * ncomp;
+    }
+    return true;
+}
+
+namespace
+{
+/* the four sound quantities and the ordinary grid entries (-42, -24, -65) */
+void gridEntries(Read& r, int first, int second, bool plain)
+{
+    bool filter = r.m->fluid > 0 && (r.desc->layout == -42);
+    int len = r.ident[9];
+    while (r.entry(len))
+    {
+        int number = 0;
+        if (!r.nodeNumber(plain ? r.ei[0] : r.ei[0] / 10, &number))
+            continue;
+        if (filter)
+        {
+            int kind = r.desc->kind;
+            int type = r.ei[1];
+            bool pressure = kind == 29 || kind == 33 || kind == 34;
+            if (pressure ? (type == 1 && r.m->structural > 0) : type == 2)
+                continue;
+        }
+        int64_t at = 0;
+        if (!r.slotOne(number, (int64_t)r.ncomp * r.pw, &at))
+            continue;
+        if (r.pw == 2)
+            for (int k = 0; k < r.ncomp; k++)
+            {
+                if (first + k >= r.elen || second + k >= r.elen)
+                    break;
+                r.put(at + 2 * k, r.ef[(size_t)(first + k)]);
+                r.put(at + 2 * k + 1, r.ef[(size_t)(second + k)]);
+            }
+        else
+        {
+            int from = r.part == 3 || r.part == 4 ? second : first;
+            for (int k = 0; k < r.ncomp && from + k < r.elen; k++)
+                r.put(at + k, r.ef[(size_t)(from + k)]);
+        }
+    }
+}
+
+void gridRule(Read& r)
+{
+    const vdm_NASOP2Desc* d = r.desc;
+    if (!r.table(d->pos))
+        return;
+    int slot = d->slot;
+    switch (d->layout)
+    {
+    case -42:
+    case -24:
+        gridEntries(r, 1 + slot, 7 + slot, false);
+        break;
+    case -65:
+        gridEntries(r, slot + 1, slot + 5, false);
+        break;
+    case -59:
+    case -33:
+        gridEntries(r, 1, 1 + r.ncomp, true);
+        break;
+    case -14:
+    case -34:
+    case -30:
+    case -40:
+    {
+        int len = r.ident[9];
+        while (r.entry(len))
+        {
+            int number = 0;
+            if (!r.nodeNumber(r.ei[0] / 10, &number))
+                continue;
+            int64_t at = 0;
+            if (!r.slotOne(number, r.ncomp, &at))
+                continue;
+            if (d->layout == -40 || (d->layout == -30 && d->kind == 23))
+            {
+                int w = d->layout == -40 ? 1 : slot;
+                if (w >= r.elen)
+                    continue;
+                int s = r.ei[(size_t)w];
+                if (s == 0)
+                    r.put(at, 0.0f);
+                else if (s == 1)
+                    r.put(at, d->layout == -40 ? 3.0f : 2.0f);
+                else if (s == 2 && d->layout == -40)
+                    r.put(at, 2.0f);
+                continue;
+            }
+            for (int k = 0; k < r.ncomp && slot + k < r.elen; k++)
+                r.put(at + k, r.ef[(size_t)(slot + k)]);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+/* SORT2 grid histories (3100, -68): consecutive subtables from the
+   position, their entries packed in file order */
+void historyRule(Read& r)
+{
+    const vdm_NASOP2Desc* d = r.desc;
+    vdm_NASLibioSeek(r.m->io, d->pos);
+    bool plain = d->layout == -68;
+    int first = plain ? 1 : 2, second = plain ? 1 + r.ncomp : 8;
+    int64_t at = 0;
+    for (int t = 0; t < d->records; t++)
+    {
+        if (!r.next())
+            return;
+        int len = r.ident[9];
+        while (r.entry(len))
+        {
+            if (r.pw == 2)
+                for (int k = 0; k < r.ncomp && second + k < r.elen; k++)
+                {
+                    r.put(at + 2 * k, r.ef[(size_t)(first + k)]);
+                    r.put(at + 2 * k + 1, r.ef[(size_t)(second + k)]);
+                }
+            else
+            {
+                int from = r.part >= 3 ? second : first;
+                for (int k = 0; k < r.ncomp && from + k < r.elen; k++)
+                    r.put(at + k, r.ef[(size_t)(from + k)]);
+            }
+            at += (int64_t)r.ncomp * r.pw;
+        }
+        if (r.status == 2)
+            return;
+    }
+}
+
+/* random function items of grids (-16): one subtable per grid and
+   component, one entry per step */
+void randomGridRule(Read& r)
+{
+    const vdm_NASOP2Desc* d = r.desc;
+    vdm_NASLibioSeek(r.m->io, d->pos);
+    int64_t base = 0, wrote = 0;
+    int64_t lastid = -1;
+    for (int t = 0; t < d->records; t++)
+    {
+        if (!r.next())
+            return;
+        int64_t id = r.ident[4] / 10;
+        int comp = r.ident[5] - 3;
+        if (t > 0 && id != lastid)
+            base += wrote;
+        lastid = id;
+        wrote = 0;
+        int len = r.ident[9];
+        int64_t e = 0;
+        while (r.entry(len))
+        {
+            if (comp >= 0 && comp < r.ncomp && r.elen > 1)
+                r.put(base + e * r.ncomp + comp, r.ef[1]);
+            e++;
+        }
+        wrote = e * r.ncomp;
+        if (r.status == 2)
+            return;
+    }
+}
+
+/* one value of a fixed element rule as a float */
+bool fixedValue(Read& r, int w, int k, float* v)
+{
+    if (w >= r.elen)
+        return false;
+    if (r.desc->kind == 26)
+    {
+        static const float gasket[6] = {0.0f, 0.0f, 2.0f, 4.0f, 5.0f, 6.0f};
+        int s = r.ei[(size_t)w];
+        /* the map has six entries: any other status leaves the prefill */
+        if (s < 0 || s > 5)
+            return false;
+        *v = gasket[s];
+        return true;
+    }
+    if (r.desc->kind == 75)
+    {
+        if (k != 0)
+            return false;
+        *v = (float)r.ei[(size_t)w];
+        return true;
+    }
+    *v = r.ef[(size_t)w];
+    return true;
+}
+
+void fixedRule(Read& r)
+{
+    const vdm_NASOP2Desc* d = r.desc;
+    for (int64_t pos : r.positions())
+    {
+        if (!r.table(pos))
+            continue;
+        int len = r.ident[9];
+        while (r.entry(len))
+        {
+            int id = d->layout == -36 || d->layout == -29 ? r.ei[0] : r.ei[0] / 10;
+            int number = 0;
+            if (!r.elemNumber(id, &number))
+                continue;
+            if (d->layout == -2)
+            {
+                /* the totals line */
+                if (r.ei[0] == 1000000000)
+                    continue;
+                if ((d->kind == 13 || d->kind == 20) && d->slot < r.elen &&
+                    r.ei[(size_t)d->slot] == -1)
+                    continue;
+            }
+            int64_t at = 0;
+            if (!r.slotOne(number, r.ncomp, &at))
+                continue;
+            if (d->layout == -29)
+            {
+                if (r.elen > 1)
+                    r.put(at, r.ef[1]);
+                continue;
+            }
+            if (d->layout == -2)
+            {
+                int w = d->slot + (r.part != 0 ? 1 : 0);
+                if (w < r.elen)
+                    r.put(at, r.ef[(size_t)w]);
+                continue;
+            }
+            for (int k = 0; k < r.ncomp; k++)
+            {
+                float v = 0.0f;
+                if (fixedValue(r, d->slot + k, k, &v))
+                    r.put(at + k, v);
+            }
+        }
+    }
+}
+
+/* rotation vectors given in radians, handed out in degrees */
+void rotationVector(const float* w, float* v)
+{
+    double a[3] = {w[0], w[1], w[2]}, m9[9], b[3];
+    vut_rotVecToMat(a, m9);
+    vut_rotMatToVec(m9, b);
+    for (int k = 0; k < 3; k++)
+        v[k] = (float)(b[k] * kDeg);
+}
+
+void cornerRules(Read& r)
+{
+    const vdm_NASOP2Desc* d = r.desc;
+    for (int64_t pos : r.positions())
+    {
+        if (!r.table(pos))
+            continue;
+        int len = r.ident[9];
+        while (r.entry(len))
+        {
+            int number = 0;
+            if (!r.elemNumber(r.ei[0] / 10, &number))
+                continue;
+            int e = number - 1;
+            int nn = r.cache->nnodes[(size_t)e];
+            int corners = std::min(cornersOf(r.cache->shape[(size_t)e]), nn);
+            if (d->layout == -63)
+            {
+                int64_t at = 0;
+                if (r.ncomp != 3 || r.elen < 4 || !r.slotOne(number, 3, &at))
+                    continue;
+                float v[3];
+                rotationVector(&r.ef[1], v);
+                for (int k = 0; k < 3; k++)
+                    r.put(at + k, v[k]);
+                continue;
+            }
+            int64_t at = 0;
+            if (!r.slotElemNodes(number, (int64_t)nn * r.ncomp, &at))
+                continue;
+            for (int c = 0; c < corners; c++)
+            {
+                int64_t node = at + (int64_t)r.cornerNode(number, c) * r.ncomp;
+                if (d->layout == -64)
+                {
+                    int w = d->slot + 4 * c + 1;
+                    if (r.ncomp != 3 || w + 3 > r.elen)
+                        continue;
+                    float v[3];
+                    rotationVector(&r.ef[(size_t)w], v);
+                    for (int k = 0; k < 3; k++)
+                        r.put(node + k, v[k]);
+                }
+                else
+                {
+                    int w = d->layout == -50 ? 2 * c + 3 : 2 * c + 5;
+                    if (w < r.elen)
+                        r.put(node, r.ef[(size_t)w]);
+                }
+            }
+            r.fillMidside(number, at, r.ncomp);
+        }
+    }
+}
+
+/* entries of a head and one group per corner node (-45, -44): the groups
+   are read only for elements of the model, and an element it lacks ends
+   the record, since the length of its groups is unknown */
+void groupRules(Read& r)
+{
+    const vdm_NASOP2Desc* d = r.desc;
+    for (int64_t pos : r.positions())
+    {
+        if (!r.table(pos))
+            continue;
+        int etype = r.ident[2];
+        int head = d->layout == -44 ? 3 : (etype == 335 || etype == 336 ? 1 : 2);
+        while (r.words(head, 0))
+        {
+            int number = 0;
+            if (!r.elemNumber(r.ei[0] / 10, &number))
+            {
+                r.skipRest();
+                break;
+            }
+            int group = d->layout == -44 ? r.ei[2] + 1 : (head == 1 ? 5 : 4);
+            int e = number - 1;
+            int nn = r.cache->nnodes[(size_t)e];
+            int corners = std::min(cornersOf(r.cache->shape[(size_t)e]), nn);
+            if (group <= 0 || (int64_t)group * corners > kMaxEntry - head ||
+                !r.words(group * corners, head))
+                break;
+            if (d->layout == -44 && r.ei[1] != d->value)
+                continue;
+            int64_t at = 0;
+            if (!r.slotElemNodes(number, (int64_t)nn * r.ncomp, &at))
+                continue;
+            for (int c = 0; c < corners; c++)
+            {
+                int64_t node = at + (int64_t)r.cornerNode(number, c) * r.ncomp;
+                int w = head + d->slot + c * group;
+                for (int k = 0; k < r.ncomp && w + k < r.elen; k++)
+                    r.put(node + k, r.ef[(size_t)(w + k)]);
+            }
+            r.fillMidside(number, at, r.ncomp);
+        }
+    }
+}
+
+/* material state variables (-49): a head of element id, material and
+   variable count, then one block per corner node. The blocks' length
+   comes from the element's shape, so an element the model lacks ends the
+   table's record rather than have its blocks read as heads. */
+void stateRule(Read& r)
+{
+    const vdm_NASOP2Desc* d = r.desc;
+    std::vector<int64_t> sectfirst;
+    std::vector<int> sectcount;
+    bool sectioned = d->section == -4;
+    if (sectioned && !r.sections(sectfirst, sectcount))
+        return;
+    for (int64_t pos : r.positions())
+    {
+        if (!r.table(pos))
+            continue;
+        int f = r.ident[2] == 2 || r.ident[2] == 34 ? 4 : 1;
+        while (r.words(3, 0))
+        {
+            int number = 0;
+            if (!r.elemNumber(r.ei[0], &number))
+            {
+                r.skipRest();
+                break;
+            }
+            int c = r.ei[2];
+            int64_t block = (int64_t)f * (2 * (int64_t)c + 2) + 1;
+            int e = number - 1;
+            int nn = r.cache->nnodes[(size_t)e];
+            int corners = std::min(cornersOf(r.cache->shape[(size_t)e]), nn);
+            if (c < 0 || block * corners > kMaxEntry - 3 || !r.words((int)(block * corners), 3))
+                break;
+            if (r.ei[1] != d->value)
+                continue;
+            int nsec = sectioned ? sectcount[(size_t)number] : 1;
+            if (nsec <= 0)
+                continue;
+            int64_t words = (int64_t)nn * r.ncomp * nsec;
+            int64_t at = 0;
+            if (sectioned && r.n == 0)
+                at = sectfirst[(size_t)number];
+            else if (!r.slotElemNodes(number, words, &at))
+                continue;
+            for (int g = 0; g < nsec; g++)
+            {
+                int64_t base = at + (int64_t)g * nn * r.ncomp;
+                int64_t shift = nsec == 4 ? g * (2 * (int64_t)c + 2) : 0;
+                for (int k = 0; k < corners; k++)
+                {
+                    int64_t node = base + (int64_t)r.cornerNode(number, k) * r.ncomp;
+                    for (int j = 0; j < r.ncomp; j++)
+                    {
+                        int64_t w = 3 + k * block + d->slot + shift + 2 * j;
+                        if (w < r.elen)
+                            r.put(node + j, r.ef[(size_t)w]);
+                    }
+                }
+                r.fillMidside(number, base, r.ncomp);
+            }
+        }
+    }
+}
+
+/* grid point force balance (-5) */
+void balanceRule(Read& r)
+{
+    const vdm_NASOP2Desc* d = r.desc;
+    if (!r.table(d->pos))
+        return;
+    int len = r.ident[9];
+    bool contributions = d->kind == 10 || d->kind == 31;
+    while (r.entry(len))
+    {
+        if (r.elen < 4 + r.ncomp)
+            continue;
+        int grid = r.ei[0] / 10, eid = r.ei[1];
+        int node = 0;
+        if (!r.nodeNumber(grid, &node))
+            continue;
+        int from = r.part == 3 || r.part == 4 ? 10 : 4;
+        if (contributions)
+        {
+            int number = 0;
+            if (eid == 0 || !r.elemNumber(eid, &number))
+                continue;
+            int e = number - 1;
+            int nn = r.cache->nnodes[(size_t)e];
+            int64_t base = r.cache->elemstart[(size_t)e] * r.ncomp;
+            if (r.n > 0)
+                continue;
+            if (r.m->markundef && base >= 0 && base + (int64_t)nn * r.ncomp <= r.limit)
+                vdm_IntsUnsetToZero((int*)(r.out + base), nn * r.ncomp);
+            int ix[64], nix = 0;
+            if (nn > 64)
+                continue;
+            vis_ConnectElemNode(r.m->connect, number, &nix, ix);
+            for (int p = 0; p < nix; p++)
+                if (ix[p] == node)
+                    for (int k = 0; k < r.ncomp && from + k < r.elen; k++)
+                        r.put(base + (int64_t)p * r.ncomp + k, r.ef[(size_t)(from + k)]);
+            continue;
+        }
+        if (eid != 0)
+            continue;
+        char text[9];
+        int w2 = r.ei[2], w3 = r.ei[3];
+        vdm_NASOP2WordChars(w2, r.m->swap, text);
+        vdm_NASOP2WordChars(w3, r.m->swap, text + 4);
+        text[8] = '\0';
+        static const struct
+        {
+            const char* name;
+            int kind;
+        } lines[4] = {{"F-OF-SPC", 40}, {"F-OF-MPC", 41}, {"APP-LOAD", 42}, {"*TOTALS*", 43}};
+        bool take = true;
+        for (const auto& l : lines)
+            if (strncmp(text, l.name, 8) == 0)
+                take = d->kind == l.kind;
+        if (!take)
+            continue;
+        int64_t at = (int64_t)(node - 1) * r.ncomp * r.pw;
+        if (r.pw == 2)
+            for (int k = 0; k < r.ncomp && 10 + k < r.elen; k++)
+            {
+                r.put(at + 2 * k, r.ef[(size_t)(4 + k)]);
+                r.put(at + 2 * k + 1, r.ef[(size_t)(10 + k)]);
+            }
+        else
+            for (int k = 0; k < r.ncomp && from + k < r.elen; k++)
+                r.put(at + k, r.ef[(size_t)(from + k)]);
+    }
+}
+
+/* the modal contribution, power, path and flutter lists, packed */
+void packedRules(Read& r)
+{
+    const vdm_NASOP2Desc* d = r.desc;
+    int64_t at = 0;
+    std::vector<int64_t> tables = r.positions();
+    bool single = d->layout == -69 || d->layout == 5108 || d->layout == 5110 ||
+                  d->layout == 5111 || d->layout == 5113;
+    if (single)
+        tables.resize(1);
+    for (int64_t pos : tables)
+    {
+        if (!r.table(pos))
+            continue;
+        if (d->layout == -67 || d->layout == -61)
+            at = 0;
+        if (d->layout == -61 && r.ident[4] != d->value)
+            continue;
+        if (d->layout == -60 && r.ident[2] != d->value)
+            continue;
+        int len = r.ident[9];
+        int seen = 0;
+        while (r.entry(len))
+        {
+            int count = seen++;
+            switch (d->layout)
+            {
+            case -67:
+                r.put(at++, r.ef[0]);
+                break;
+            case -69:
+                if (r.elen >= 4)
+                {
+                    r.put(at++, r.ef[0]);
+                    r.put(at++, r.ef[2]);
+                    r.put(at++, r.ef[3]);
+                }
+                break;
+            case -61:
+                for (int k = 0; k < (r.part == 0 ? 1 : 2) && 1 + k < r.elen; k++)
+                    r.put(at++, r.ef[(size_t)(1 + k)]);
+                break;
+            case -60:
+                if (r.elen > 4)
+                    r.put(at++, r.ef[4]);
+                break;
+            case 5108:
+                if (r.ei[0] <= 0 || (r.ident[11] != 0 && count <= r.ident[10]))
+                    break;
+                for (int k = 0; k < (r.part == 0 ? 1 : 2) && 2 + k < r.elen; k++)
+                    r.put(at++, r.ef[(size_t)(2 + k)]);
+                break;
+            case 5110:
+            case 5113:
+                if (r.ei[0] == 0)
+                    break;
+                for (int k = 0; k < (r.part == 0 ? 1 : 2) && 2 + k < r.elen; k++)
+                    r.put(at++, r.ef[(size_t)(2 + k)]);
+                break;
+            case 5111:
+            {
+                if (r.ei[0] == 0)
+                    break;
+                char c[4];
+                vdm_NASOP2WordChars(r.ei[0], r.m->swap, c);
+                if (!memcmp(c, "0   ", 4) || !memcmp(c, "   0", 4))
+                    break;
+                if (r.pw == 2)
+                {
+                    if (r.elen > 3)
+                    {
+                        r.put(at++, r.ef[2]);
+                        r.put(at++, r.ef[3]);
+                    }
+                }
+                else
+                {
+                    int w = r.part == 3 || r.part == 4 ? 3 : 2;
+                    if (w < r.elen)
+                        r.put(at++, r.ef[(size_t)w]);
+                }
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+}
+
+/* the tables kept in memory that answer index, section and freedom
+   datasets */
+bool memoryDataset(Read& r, int kind, const char* name, int64_t lrec, int ncol)
+{
+    const vdm_NASOP2Results* res = r.m->results;
+    if (!res && kind != 1012 && kind != 1013)
+        return false;
+    vsy_Dictionary* dict = nullptr;
+    switch (kind)
+    {
+    case 1012:
+    case 1013:
+        break;
+    case 3101:
+        dict = res->nodeindexdict;
+        break;
+    case 5115:
+        dict = res->faceindexdict;
+        break;
+    case 5107:
+        dict = res->dofdict;
+        break;
+    case 5105:
+        dict = res->sectdict;
+        break;
+    default:
+        return false;
+    }
+    int* iv = (int*)r.out;
+    if (kind == 1012 && lrec >= 14)
+    {
+        iv[0] = r.cache->numnode;
+        iv[1] = r.cache->numelem;
+        iv[9] = r.m->sol;
+        iv[13] = r.m->libtype;
+        return true;
+    }
+    if (kind == 1013 && lrec >= 36)
+    {
+        char* c = (char*)r.out;
+        const size_t t = strnlen(r.m->title, 80);
+        memcpy(c, r.m->title, t);
+        memcpy(c + 80, "Nastran", 7);
+        memcpy(c + 96, r.m->verstext, strnlen(r.m->verstext, 16));
+        char d[32];
+        snprintf(d, sizeof d, "%02d/%02d/%02d", r.m->date[0], r.m->date[1],
+                 r.m->date[2]);
+        memcpy(c + 128, d, strnlen(d, 16));
+        return true;
+    }
+    if (kind == 5105)
+    {
+        void* t = nullptr;
+        if (dict)
+            vsy_DictionaryLookup(dict, name, &t);
+        int have = 0;
+        if (t)
+            vis_IdTranInq((vis_IdTran*)t, &have);
+        int count = (int)std::min<int64_t>(std::min(have, r.cache->numelem), lrec);
+        if (r.n == 0)
+        {
+            vdm_IdTranDictGetIds(dict, name, count, 0, nullptr, iv, nullptr);
+            return true;
+        }
+        /* one element at a time: a number outside the model has no entry */
+        vdm_PositionsInit(r.offsets, r.n);
+        for (int k = 0; k < r.n; k++)
+        {
+            int e = r.list[k];
+            if (e < 1 || e > count || r.offsets[r.n] >= r.limit)
+                continue;
+            int64_t one[2] = {0, 0};
+            vdm_IdTranDictGetIds(dict, name, r.cache->numelem, 1, &e, iv + r.offsets[r.n], one);
+            if (one[1] <= 0)
+                continue;
+            r.offsets[k] = r.offsets[r.n];
+            r.offsets[r.n] += one[1];
+        }
+        return true;
+    }
+    void* v = nullptr;
+    if (dict)
+        vsy_DictionaryLookup(dict, name, &v);
+    if (!v)
+        return true;
+    vis_IdTran* t = (vis_IdTran*)v;
+    int count = 0;
+    vis_IdTranInq(t, &count);
+    if (kind == 3101)
+    {
+        for (int64_t i = 1; i <= lrec && i <= count; i++)
+            vis_IdTranGetId(t, (int)i, &iv[i - 1]);
+        return true;
+    }
+    for (int i = 1; i <= ncol && i <= count && 2 * (int64_t)i <= r.limit; i++)
+    {
+        vis_IdTranGetId(t, i, &iv[2 * i - 2]);
+        vis_IdTranGetEnt(t, i, &iv[2 * i - 1]);
+    }
+    return true;
+}
+} // namespace
+
+void assignList(Read& r)
+{
+    vdm_NASOP2ReadCache* c = r.cache;
+    bool same = (int)c->reqlist.size() == r.n &&
+                std::equal(c->reqlist.begin(), c->reqlist.end(), r.list);
+    if (!same)
+    {
+        c->reqlist.assign(r.list, r.list + r.n);
+        c->reqpos.clear();
+        for (int k = 0; k < r.n; k++)
+            c->reqpos.emplace(r.list[k], k + 1);
+    }
+    vdm_PositionsInit(r.offsets, r.n);
+}
+} // namespace vdm_nasop2read
+
+using namespace vdm_nasop2read;
+
+void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const int* list,
+                          void* values, int64_t* offsets)
+{
+    vdm_Dataset* ds = nullptr;
+    vdm_LibraryGetDataset(m->library, idst, &ds);
+    vdm_NASOP2ReadCache* cache = cacheOf(m);
+    if (!ds || !values || !cache)
+        return;
+    if (n > 0 && (!list || !offsets))
+        n = 0;
+    if (n < 0)
+        n = 0;
+    char name[VDM_NAME_MAX];
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0, kind = 0;
+    vdm_DatasetInq(ds, name, &lrec, &nrow, &ncol, &type);
+    vdm_DatasetKind(ds, &kind);
+    void* obj = nullptr;
+    vdm_DatasetGetObject(ds, &obj);
+    const vdm_NASOP2Desc* desc = (const vdm_NASOP2Desc*)obj;
+    Read r;
+    r.m = m;
+    r.cache = cache;
+    r.desc = desc;
+    r.ds = ds;
+    r.out = (float*)values;
+    r.n = n;
+    r.list = list;
+    r.offsets = offsets;
+    int width = vdm_DataTypeSize(type);
+    r.limit = lrec * (width > 4 ? width / 4 : 1);
+    int code = desc ? desc->layout : kind;
+    if (!desc)
+    {
+        char base[VDM_NAME_MAX];
+        int id1 = 0, id2 = 0, id3 = 0;
+        vdm_DatasetNameQual(ds, base, &id1, &id2, &id3);
+        int filled = 0;
+        vdm_LibraryReadModelDataset(m->connect, m->xform.coordsys, m->elemsets, m->nodesets,
+                                    nullptr, m->mprop, m->eprop, nullptr, m->rcase, nullptr,
+                                    m->lcase, m->mcase, nullptr, nullptr, nullptr, m->gprop,
+                                    m->units, kind, id1, type == 4 || (m->convention & 0x10) != 0, values,
+                                    &filled);
+        if (filled)
+            return;
+        vdm_DataTypeFill(values, (int)std::min<int64_t>(lrec, INT32_MAX), type, 0);
+        if ((kind == 5101 || kind == 5102 || kind == 5103 || kind == 2101) && m->results)
+            vdm_NASOP2HistTableValues(m->results, kind, name, type, lrec, values);
+        else
+            memoryDataset(r, kind, name, lrec, ncol);
+        return;
+    }
+    bool undef = m->markundef && code < 0 && code != -31 && code != -35;
+    vdm_DataTypeFill(values, (int)std::min<int64_t>(lrec, INT32_MAX), type, undef ? 1 : 0);
+    r.ncomp = desc->ncomp;
+    r.part = desc->cplx;
+    r.pw = r.part == 5 || r.part == 6 ? 2 : 1;
+    if (r.ncomp <= 0 || r.ncomp > 64)
+        return;
+    /* engineering shear strains: strain tensors and strains with curvatures */
+    {
+        char prefix[VDM_NAME_MAX];
+        size_t k = strcspn(name, ".:");
+        memcpy(prefix, name, k);
+        prefix[k] = '\0';
+        r.engstrain = strcmp(prefix, "SEK") == 0 || (strcmp(prefix, "E") == 0 && r.ncomp == 6);
+    }
+    bool node = code == -42 || code == -24 || code == -65 || code == -59 || code == -33 ||
+                code == -14 || code == -34 || code == -30 || code == -40;
+    bool cols = node || code == -66 || code == -62 || code == -48 || code == -47 || code == -37 ||
+                code == -36 || code == -23 || code == -29 || code == -2 || code == -50 ||
+                code == -28 || code == -3 || code == -20 || code == -4 || code == -6 ||
+                code == -46 || code == -39 || code == -8;
+    if (!cols)
+        r.n = 0;
+    if (r.n > 0)
+    {
+        /* numbers outside the model never match an entry */
+        assignList(r);
+    }
+    switch (code)
+    {
+    case -42:
+    case -24:
+    case -65:
+    case -59:
+    case -33:
+    case -14:
+    case -34:
+    case -30:
+    case -40:
+        gridRule(r);
+        break;
+    case -66:
+    case -62:
+    case -48:
+    case -47:
+    case -37:
+    case -36:
+    case -23:
+    case -29:
+    case -2:
+        fixedRule(r);
+        break;
+    case -63:
+    case -64:
+    case -50:
+    case -22:
+        cornerRules(r);
+        break;
+    case -45:
+    case -44:
+        groupRules(r);
+        break;
+    case -5:
+        balanceRule(r);
+        break;
+    case -49:
+        stateRule(r);
+        break;
+    case 3100:
+    case -68:
+        historyRule(r);
+        break;
+    case -16:
+        randomGridRule(r);
+        break;
+    case -10:
+    case -11:
+        vdm_NASOP2ElemHistRule(r);
+        break;
+    case -46:
+    case -39:
+    case -8:
+        vdm_NASOP2PlyRule(r);
+        break;
+    case -67:
+    case -69:
+    case -61:
+    case -60:
+    case 5108:
+    case 5110:
+    case 5111:
+    case 5113:
+        packedRules(r);
+        break;
+    case -28:
+    case -3:
+    case -20:
+    case -4:
+    case -6:
+        vdm_NASOP2ElemRule(r);
+        break;
+    default:
+        break;
+    }
+    if (r.n > 0 && !r.reserved)
+        r.offsets[r.n] = r.running;
+}

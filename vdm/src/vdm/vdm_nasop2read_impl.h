@@ -1,0 +1,93 @@
+/* vdm_nasop2read_impl.h - the state of one dataset read, shared by the
+ * read frame and the element extraction. */
+#ifndef VDM_NASOP2READ_IMPL_H
+#define VDM_NASOP2READ_IMPL_H
+
+#include "vdm_nasop2read.h"
+#include "vdm_nasop2grid.h"
+
+#include <stdint.h>
+
+#include <unordered_map>
+#include <vector>
+
+struct vdm_NASOP2ReadCache
+{
+    int numnode = 0, numelem = 0;
+    std::unordered_map<int, int> elemnum; /* element id -> number from 1 */
+    std::vector<int64_t> elemstart;       /* first element-node position */
+    std::vector<int> nnodes, shape, maxi, maxj;
+    /* the entities of the last column read and their places from 1 */
+    std::vector<int> reqlist;
+    std::unordered_map<int, int> reqpos;
+};
+
+namespace vdm_nasop2read
+{
+/* longest entry taken: longer ones are no entries of a sound table */
+const int kMaxEntry = 100000;
+/* words taken from the record reader at a time */
+const int kChunk = 8192;
+
+struct Read
+{
+    const vdm_NASOP2ReadModel* m = nullptr;
+    vdm_NASOP2ReadCache* cache = nullptr;
+    const vdm_NASOP2Desc* desc = nullptr;
+    struct vdm_Dataset* ds = nullptr;
+    float* out = nullptr;
+    int64_t limit = 0; /* 4-byte words of the caller's buffer */
+    int n = 0;
+    const int* list = nullptr;
+    int64_t* offsets = nullptr;
+    int64_t running = 0;
+    bool reserved = false;
+    int ncomp = 1, part = 0, pw = 1;
+    bool engstrain = false;
+    int ident[VDM_NASOP2_IDENT];
+    std::vector<int> ei;
+    std::vector<float> ef;
+    int elen = 0;
+    int status = 0;
+    /* words delivered but not yet taken, as ints and as floats */
+    std::vector<int> ci;
+    std::vector<float> cf;
+    int cpos = 0, clen = 0;
+    void refill();
+
+    bool nodeNumber(int id, int* number) const;
+    bool elemNumber(int id, int* number) const;
+    int listPlace(int number) const;
+    /* where the values of an entity go: one location, or the element's
+       node range (reserved once in a column read) */
+    bool slotOne(int number, int64_t words, int64_t* at);
+    bool slotElemNodes(int number, int64_t words, int64_t* at);
+    void put(int64_t at, float v);
+    void fillMidside(int number, int64_t at, int c);
+    int cornerNode(int number, int corner) const;
+    /* seeks to a subtable and reads its IDENT record */
+    bool table(int64_t pos);
+    /* the IDENT record of the subtable that follows */
+    bool next();
+    /* the next entry of len words; false at the end of the record */
+    bool entry(int len);
+    /* len more words of an entry, stored from word at */
+    bool words(int len, int at);
+    void skipRest();
+    std::vector<int64_t> positions() const;
+    /* values per element section: the first value of each element and
+       its section count; false when the dataset names no section table */
+    bool sections(std::vector<int64_t>& first, std::vector<int>& count) const;
+};
+
+int cornersOf(int shape);
+} // namespace vdm_nasop2read
+
+/* the stress, strain, force and flux rules by element type */
+void vdm_NASOP2ElemRule(vdm_nasop2read::Read& r);
+/* composite ply results */
+void vdm_NASOP2PlyRule(vdm_nasop2read::Read& r);
+/* the SORT2 forms: one subtable per element, one entry per step */
+void vdm_NASOP2ElemHistRule(vdm_nasop2read::Read& r);
+
+#endif
