@@ -586,22 +586,25 @@ TEST(NASOP2Read, ShellStressesOfAFile)
     w.table("OES1X1  ", {elemIdent(5, 33, 17), data});
     Table t;
     ASSERT_TRUE(t.open(writeFile(w.b, "read_quad")));
+    // shells are sectioned: each element holds its two fibres, bottom first
     std::vector<float> s = t.read("S.E:1:1");
-    ASSERT_EQ(s.size(), 12u);
+    ASSERT_EQ(s.size(), 24u);
     int e1 = t.elem(1);
     ASSERT_GT(e1, 0);
-    const float want[6] = {10, 20, 0, 5, 0, 0};
-    for (int k = 0; k < 6; k++)
-        EXPECT_FLOAT_EQ(s[(size_t)(e1 - 1) * 6 + k], want[k]) << k;
-    EXPECT_FLOAT_EQ(s[(size_t)(2 - e1) * 6], 20.0f);
+    const float want[12] = {10, 20, 0, 5, 0, 0, 11, 21, 0, 6, 0, 0};
+    for (int k = 0; k < 12; k++)
+        EXPECT_FLOAT_EQ(s[(size_t)(e1 - 1) * 12 + k], want[k]) << k;
+    EXPECT_FLOAT_EQ(s[(size_t)(2 - e1) * 12], 20.0f);
     int idst = t.find("S.E:1:1");
     int list[1] = {e1};
     int64_t off[2] = {9, 9};
-    float p[12] = {0};
+    // a column read takes a buffer of the whole record
+    float p[24] = {0};
     vdm_DataFunReadDatasetCols(t.f(), idst, 1, list, p, off);
     EXPECT_EQ(off[0], 0);
-    EXPECT_EQ(off[1], 6);
+    EXPECT_EQ(off[1], 12);
     EXPECT_FLOAT_EQ(p[0], 10.0f);
+    EXPECT_FLOAT_EQ(p[6], 11.0f);
 }
 
 // The record length bounds every write: a table whose entries name more

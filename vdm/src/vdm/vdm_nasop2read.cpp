@@ -894,8 +894,10 @@ bool memoryDataset(Read& r, int kind, const char* name, int64_t lrec, int ncol)
     case 3101:
         dict = res->nodeindexdict;
         break;
+    case 2101:
+    case 5114:
     case 5115:
-        dict = res->faceindexdict;
+        dict = res->elemindexdict;
         break;
     case 5107:
         dict = res->dofdict;
@@ -966,7 +968,7 @@ bool memoryDataset(Read& r, int kind, const char* name, int64_t lrec, int ncol)
     vis_IdTran* t = (vis_IdTran*)v;
     int count = 0;
     vis_IdTranInq(t, &count);
-    if (kind == 3101)
+    if (kind == 3101 || kind == 2101)
     {
         for (int64_t i = 1; i <= lrec && i <= count; i++)
             vis_IdTranGetId(t, (int)i, &iv[i - 1]);
@@ -1045,9 +1047,10 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
         if (filled)
             return;
         vdm_DataTypeFill(values, (int)std::min<int64_t>(lrec, INT32_MAX), type, 0);
-        if ((kind == 5101 || kind == 5102 || kind == 5103 || kind == 2101) && m->results)
-            vdm_NASOP2HistTableValues(m->results, kind, name, type, lrec, values);
-        else
+        /* element index sets come from the histories or from the result
+           tables that cover only some elements */
+        if (!((kind == 5101 || kind == 5102 || kind == 5103 || kind == 2101) && m->results &&
+              vdm_NASOP2HistTableValues(m->results, kind, name, type, lrec, values)))
             memoryDataset(r, kind, name, lrec, ncol);
         return;
     }
