@@ -1,0 +1,532 @@
+// Writing OUTPUT2 files: a model saved through the function table, read
+// back word by word and by the kit's own OUTPUT2 reader.
+#include "vdm_casedef.h"
+#include "vdm_datafun.h"
+#include "vdm_h5.h"
+#include "vdm_loaddef.h"
+#include "vdm_naslib.h"
+#include "vdm_nasop2io.h"
+#include "vdm_nasop2write.h"
+#include "vis_connect.h"
+#include "vis_coordsys.h"
+#include "vis_eprop.h"
+#include "vis_gridfun.h"
+#include "vis_lcase.h"
+#include "vis_model.h"
+#include "vis_mprop.h"
+#include "vis_rcase.h"
+#include "vsy_hashtable.h"
+#include "vut_err.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace test_vdm_nasop2write
+{
+// One data block of a written file: its name and its logical records
+// (the header record first), each the words of its pieces joined.
+struct Block
+{
+    std::string name;
+    std::vector<int32_t> trailer;
+    std::vector<std::vector<int32_t>> recs;
+};
+
+std::vector<std::vector<int32_t>> framed(const std::string& path)
+{
+    std::vector<std::vector<int32_t>> out;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return out;
+    for (;;)
+    {
+        int32_t len = 0, back = 0;
+        if (std::fread(&len, 4, 1, f) != 1)
+            break;
+        std::vector<int32_t> w((size_t)len / 4);
+        if (len < 0 || (len && std::fread(w.data(), 4, w.size(), f) != w.size()) ||
+            std::fread(&back, 4, 1, f) != 1 || back != len)
+        {
+            out.push_back({});
+            break;
+        }
+        out.push_back(w);
+    }
+    std::fclose(f);
+    return out;
+}
+
+std::vector<Block> blocks(const std::string& path)
+{
+    std::vector<std::vector<int32_t>> r = framed(path);
+    std::vector<Block> out;
+    size_t i = 0;
+    // the label ends with the keys -1 and 0
+    while (i + 1 < r.size() && !(r[i] == std::vector<int32_t>{-1} && r[i + 1] == std::vector<int32_t>{0}))
+        i++;
+    i += 2;
+    while (i + 6 < r.size() && r[i] == std::vector<int32_t>{2})
+    {
+        Block b;
+        b.name.assign((const char*)r[i + 1].data(), 8);
+        b.trailer = r[i + 4];
+        i += 6; // 2, name, -1, 7, trailer, -2
+        for (;;)
+        {
+            if (i + 2 >= r.size() || r[i] != std::vector<int32_t>{1} || r[i + 1] != std::vector<int32_t>{0})
+                return out;
+            i += 2;
+            std::vector<int32_t> rec;
+            bool end = false;
+            for (;;)
+            {
+                int32_t k = r[i++][0];
+                if (k > 0)
+                {
+                    rec.insert(rec.end(), r[i].begin(), r[i].end());
+                    i++;
+                }
+                else
+                {
+                    end = k == 0;
+                    break;
+                }
+            }
+            if (end)
+                break;
+            b.recs.push_back(rec);
+        }
+        out.push_back(b);
+    }
+    return out;
+}
+
+const Block* find(const std::vector<Block>& bs, const char* name)
+{
+    for (const Block& b : bs)
+        if (b.name == name)
+            return &b;
+    return nullptr;
+}
+
+float fl(int32_t w)
+{
+    float f;
+    std::memcpy(&f, &w, 4);
+    return f;
+}
+
+std::string tmp(const char* name)
+{
+    return ::testing::TempDir() + "nasop2write_" + name + ".op2";
+}
+
+// nodes 1..n on a line, ids 100 + index
+vis_Connect* mesh(vis_Model* model, int nn, int ne)
+{
+    vis_Connect* c = vis_ConnectBegin();
+    vis_ConnectPre(c, 4);
+    vis_ConnectDef(c, nn, ne);
+    for (int i = 1; i <= nn; i++)
+    {
+        const double x[3] = {0.5 * i, (double)(i % 3), (double)(i % 5)};
+        vis_ConnectSetCoordsdv(c, i, x);
+        vis_ConnectSetNodeAssoc(c, 10, i, 100 + i);
+    }
+    vis_ModelSetObject(model, VIS_CONNECT, c);
+    return c;
+}
+
+void freeModel(vis_Model* model)
+{
+    vis_ModelFreeObjects(model);
+    vis_ModelEnd(model);
+}
+
+// saves the model through slot 15 and closes
+int save(vis_Model* model, const std::string& path)
+{
+    vdm_NASLib* lib = vdm_NASLibBegin();
+    vdm_DataFun* df = vdm_DataFunBegin();
+    vdm_NASLibDataFun(lib, df);
+    vdm_DataFunSetStatus(df, 2);
+    vdm_DataFunOpen(df, 0, path.c_str(), 10);
+    int err = vdm_DataFunError(df);
+    if (!err)
+    {
+        vdm_DataFunWriteModel(df, model, 0);
+        err = vdm_DataFunError(df);
+        vdm_DataFunClose(df);
+        if (!err)
+            err = vdm_DataFunError(df);
+    }
+    vdm_DataFunEnd(df);
+    vdm_NASLibEnd(lib);
+    return err;
+}
+
+vis_CoordSys* system(int type, double ox)
+{
+    vis_CoordSys* s = vis_CoordSysBegin();
+    vis_CoordSysDef(s, type);
+    const double o[3] = {ox, 1, 2};
+    const double t[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+    vis_CoordSysSetOriginTriad(s, o, t);
+    return s;
+}
+} // namespace test_vdm_nasop2write
+
+using namespace test_vdm_nasop2write;
+
+// A model with nothing but its mesh gives the two geometry tables only;
+// the kit's reader opens it to the same nodes.
+TEST(NASop2Write, BareModelGivesGeom1AndGeom2Only)
+{
+    vis_Model* model = vis_ModelBegin();
+    vis_Connect* c = mesh(model, 4, 1);
+    const int quad[4] = {1, 2, 3, 4};
+    vis_ConnectSetTopology(c, 1, 3, 2, 0, 0);
+    vis_ConnectSetElemNode(c, 1, quad);
+    vis_ConnectSetElemAssoc(c, 0, 1, 2);
+    vis_ConnectSetElemAssoc(c, 10, 1, 77);
+    std::string path = tmp("bare");
+    ASSERT_EQ(save(model, path), 0);
+    freeModel(model);
+
+    std::vector<Block> bs = blocks(path);
+    ASSERT_EQ(bs.size(), 2u);
+    EXPECT_EQ(bs[0].name, "GEOM1S  ");
+    EXPECT_EQ(bs[1].name, "GEOM2S  ");
+    EXPECT_EQ(bs[0].trailer, (std::vector<int32_t>{101, 0, 2048, 8, 0, 0, 0}));
+    // header, GRID, end key
+    ASSERT_EQ(bs[0].recs.size(), 3u);
+    const std::vector<int32_t>& grid = bs[0].recs[1];
+    ASSERT_EQ(grid.size(), 3u + 4 * 8);
+    EXPECT_EQ(grid[0], 4501);
+    EXPECT_EQ(grid[3], 101);
+    EXPECT_EQ(grid[4], 0);
+    EXPECT_FLOAT_EQ(fl(grid[5]), 0.5f);
+    EXPECT_EQ(bs[0].recs[2], (std::vector<int32_t>{65535, 65535, 65535}));
+    // the shell quadrilateral of unit thickness
+    const std::vector<int32_t>& q4 = bs[1].recs[1];
+    ASSERT_EQ(q4.size(), 3u + 14);
+    EXPECT_EQ(q4[0], 2958);
+    EXPECT_EQ(q4[3], 77);
+    EXPECT_EQ(std::vector<int32_t>(q4.begin() + 5, q4.begin() + 9),
+              (std::vector<int32_t>{101, 102, 103, 104}));
+
+    vdm_NASLib* r = vdm_NASLibBegin();
+    vdm_NASLibOpen(r, path.c_str());
+    ASSERT_EQ(vdm_NASLibError(r), 0);
+    vis_Connect* rc = vdm_NASLibGetConnect(r);
+    ASSERT_NE(rc, nullptr);
+    int nn = 0, ne = 0;
+    vis_ConnectNumber(rc, 1, &nn);
+    vis_ConnectNumber(rc, 4, &ne);
+    EXPECT_EQ(nn, 4);
+    EXPECT_EQ(ne, 1);
+    vdm_NASLibEnd(r);
+    std::remove(path.c_str());
+}
+
+// Systems of alternating type go in one record per run; the points are
+// the origin, the origin plus the third axis and plus the first axis.
+TEST(NASop2Write, CoordinateSystemsInRunsOfOneType)
+{
+    vis_Model* model = vis_ModelBegin();
+    mesh(model, 1, 0);
+    vsy_HashTable* cs = vsy_HashTableBegin();
+    vsy_HashTableInsert(cs, 1, system(1, 1));
+    vsy_HashTableInsert(cs, 2, system(2, 2));
+    vsy_HashTableInsert(cs, 3, system(1, 3));
+    vis_ModelSetHashTable(model, VIS_COORDSYS, cs);
+    std::string path = tmp("cord");
+    ASSERT_EQ(save(model, path), 0);
+    freeModel(model);
+
+    std::vector<Block> bs = blocks(path);
+    const Block* g1 = find(bs, "GEOM1S  ");
+    ASSERT_NE(g1, nullptr);
+    std::vector<int> keys, ids;
+    for (size_t k = 1; k + 1 < g1->recs.size(); k++)
+    {
+        keys.push_back(g1->recs[k][0]);
+        if (g1->recs[k][0] != 4501)
+            for (size_t w = 3; w + 13 <= g1->recs[k].size(); w += 13)
+                ids.push_back(g1->recs[k][w]);
+    }
+    // the middle system of the table's order is the cylindrical one
+    EXPECT_EQ(keys, (std::vector<int>{2101, 2001, 2101, 4501}));
+    ASSERT_EQ(ids.size(), 3u);
+    EXPECT_EQ(ids[1], 2);
+    const std::vector<int32_t>& c2 = g1->recs[2];
+    EXPECT_EQ(std::vector<int32_t>(c2.begin() + 3, c2.begin() + 7), (std::vector<int32_t>{2, 2, 2, 0}));
+    const float want[9] = {2, 1, 2, 2, 1, 3, 2, 2, 2};
+    for (int k = 0; k < 9; k++)
+        EXPECT_FLOAT_EQ(fl(c2[7 + (size_t)k]), want[k]) << k;
+
+    vdm_NASLib* r = vdm_NASLibBegin();
+    vdm_NASLibOpen(r, path.c_str());
+    ASSERT_EQ(vdm_NASLibError(r), 0);
+    EXPECT_EQ(vdm_NASLibNumCoordSys(r), 3);
+    vdm_NASLibEnd(r);
+    std::remove(path.c_str());
+}
+
+// A 20-node hexahedron goes out in file order and the reader brings it
+// back in the kit's order; an element of 27 nodes is left out.
+TEST(NASop2Write, QuadraticHexahedronNodeOrderRoundTrips)
+{
+    vis_Model* model = vis_ModelBegin();
+    vis_Connect* c = mesh(model, 27, 2);
+    std::vector<int> hex(20), big(27);
+    for (int k = 0; k < 20; k++)
+        hex[(size_t)k] = k + 1;
+    for (int k = 0; k < 27; k++)
+        big[(size_t)k] = k + 1;
+    vis_ConnectSetTopology(c, 1, 7, 3, 0, 0);
+    vis_ConnectSetElemNode(c, 1, hex.data());
+    vis_ConnectSetElemAssoc(c, 0, 1, 1);
+    vis_ConnectSetElemAssoc(c, 10, 1, 9);
+    vis_ConnectSetElemAssoc(c, 2, 1, 4);
+    vis_ConnectSetTopology(c, 2, 7, 3, 3, 3);
+    vis_ConnectSetElemNode(c, 2, big.data());
+    vis_ConnectSetElemAssoc(c, 0, 2, 1);
+    std::string path = tmp("hexa20");
+    ASSERT_EQ(save(model, path), 0);
+    freeModel(model);
+
+    std::vector<Block> bs = blocks(path);
+    const Block* g2 = find(bs, "GEOM2S  ");
+    ASSERT_NE(g2, nullptr);
+    ASSERT_EQ(g2->recs.size(), 3u); // header, one CHEXA, end key
+    ASSERT_EQ(g2->recs[1].size(), 3u + 22);
+    EXPECT_EQ(g2->recs[1][0], 7308);
+    EXPECT_EQ(g2->recs[1][3], 9);
+    EXPECT_EQ(g2->recs[1][4], 4);
+
+    vdm_NASLib* r = vdm_NASLibBegin();
+    vdm_NASLibOpen(r, path.c_str());
+    ASSERT_EQ(vdm_NASLibError(r), 0);
+    vis_Connect* rc = vdm_NASLibGetConnect(r);
+    ASSERT_NE(rc, nullptr);
+    int ne = 0, nix = 0, ix[32];
+    vis_ConnectNumber(rc, 4, &ne);
+    ASSERT_EQ(ne, 1);
+    vis_ConnectElemNode(rc, 1, &nix, ix);
+    ASSERT_EQ(nix, 20);
+    std::vector<int> ids((size_t)nix);
+    vis_ConnectNodeAssoc(rc, 10, nix, ix, ids.data());
+    for (int k = 0; k < 20; k++)
+        EXPECT_EQ(ids[(size_t)k], 101 + k) << k;
+    vdm_NASLibEnd(r);
+    std::remove(path.c_str());
+}
+
+// Constraints, gravity, materials and properties, word by word.
+TEST(NASop2Write, CasesMaterialsAndProperties)
+{
+    vis_Model* model = vis_ModelBegin();
+    vis_Connect* c = mesh(model, 4, 1);
+    const int quad[4] = {1, 2, 3, 4};
+    vis_ConnectSetTopology(c, 1, 3, 2, 0, 0);
+    vis_ConnectSetElemNode(c, 1, quad);
+    vis_ConnectSetElemAssoc(c, 0, 1, 2);
+    vis_ConnectSetElemAssoc(c, 2, 1, 8);
+    vis_GridFun* gf = vis_GridFunBegin();
+    vis_ConnectGridFun(c, gf);
+    vis_ModelSetObject(model, VIS_GRIDFUN, gf);
+
+    vsy_HashTable* rest = vsy_HashTableBegin();
+    vis_RCase* rc = nullptr;
+    vdm_RCaseHashGet(rest, 3, &rc);
+    for (int tag : {6, 4, 5})
+        vis_RCaseSetSPCdv(rc, 2, tag, 1, nullptr, 0);
+    vis_RCaseSetSPCdv(rc, 3, 3, 1, nullptr, 0);
+    vis_ModelSetHashTable(model, VIS_RCASE, rest);
+
+    vsy_HashTable* load = vsy_HashTableBegin();
+    vis_LCase* lc = nullptr;
+    vdm_LCaseHashGet(load, gf, 5, &lc);
+    const double g[3] = {0, 0, -9.81}, z[3] = {0, 0, 0};
+    vis_LCaseSetAcceldv(lc, g, z, z, z);
+    vis_ModelSetHashTable(model, VIS_LCASE, load);
+
+    vsy_HashTable* mats = vsy_HashTableBegin();
+    vis_MProp* m = vis_MPropBegin();
+    vis_MPropDef(m, 0);
+    vis_MPropSetValued(m, 1, 200000.0);
+    vis_MPropSetValued(m, 2, 0.3);
+    vis_MPropSetValued(m, 0, 7.85e-9);
+    vsy_HashTableInsert(mats, 2, m);
+    vis_ModelSetHashTable(model, VIS_MPROP, mats);
+
+    vsy_HashTable* props = vsy_HashTableBegin();
+    vis_EProp* ep = vis_EPropBegin();
+    vis_EPropDef(ep, 2);
+    vis_EPropSetValuei(ep, 0, 2);
+    vis_EPropSetValued(ep, 7, 1.5);
+    vsy_HashTableInsert(props, 8, ep);
+    vis_ModelSetHashTable(model, VIS_EPROP, props);
+
+    std::string path = tmp("cases");
+    ASSERT_EQ(save(model, path), 0);
+    freeModel(model);
+
+    std::vector<Block> bs = blocks(path);
+    std::vector<std::string> names;
+    for (const Block& b : bs)
+        names.push_back(b.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"GEOM1S  ", "GEOM2S  ", "GEOM3S  ", "GEOM4S  ",
+                                               "EPTS    ", "MPT     "}));
+    const Block* g3 = find(bs, "GEOM3S  ");
+    ASSERT_NE(g3, nullptr);
+    ASSERT_EQ(g3->recs[1].size(), 3u + 7);
+    EXPECT_EQ(g3->recs[1][0], 4401);
+    EXPECT_EQ(g3->recs[1][3], 5);
+    EXPECT_FLOAT_EQ(fl(g3->recs[1][5]), 9.81f);
+    EXPECT_FLOAT_EQ(fl(g3->recs[1][6]), 0.0f);
+    EXPECT_FLOAT_EQ(fl(g3->recs[1][8]), -1.0f);
+    EXPECT_EQ(g3->recs[1][9], -1);
+
+    const Block* g4 = find(bs, "GEOM4S  ");
+    ASSERT_NE(g4, nullptr);
+    const std::vector<int32_t>& spc = g4->recs[1];
+    ASSERT_EQ(spc.size(), 3u + 8);
+    EXPECT_EQ(std::vector<int32_t>(spc.begin() + 3, spc.begin() + 6), (std::vector<int32_t>{3, 102, 456}));
+    EXPECT_FLOAT_EQ(fl(spc[6]), 0.0f);
+    EXPECT_EQ(std::vector<int32_t>(spc.begin() + 7, spc.begin() + 10), (std::vector<int32_t>{3, 103, 3}));
+
+    const Block* mpt = find(bs, "MPT     ");
+    ASSERT_NE(mpt, nullptr);
+    ASSERT_EQ(mpt->recs[1].size(), 3u + 12);
+    EXPECT_EQ(mpt->recs[1][3], 2);
+    EXPECT_FLOAT_EQ(fl(mpt->recs[1][5]), 76923.08f);
+
+    const Block* ept = find(bs, "EPTS    ");
+    ASSERT_NE(ept, nullptr);
+    ASSERT_EQ(ept->recs[1].size(), 3u + 11);
+    EXPECT_EQ(ept->recs[1][0], 2302);
+    EXPECT_EQ(ept->recs[1][3], 8);
+    EXPECT_FLOAT_EQ(fl(ept->recs[1][5]), 1.5f);
+    EXPECT_FLOAT_EQ(fl(ept->recs[1][7]), 1.0f);
+
+    // the kit's reader takes the constraints and the material back
+    vdm_NASLib* r = vdm_NASLibBegin();
+    vdm_NASLibOpen(r, path.c_str());
+    ASSERT_EQ(vdm_NASLibError(r), 0);
+    vsy_HashTable* rm = vdm_NASLibGetMProp(r);
+    ASSERT_NE(rm, nullptr);
+    vis_MProp* back = nullptr;
+    vsy_HashTableLookup(rm, 2, (void**)&back);
+    ASSERT_NE(back, nullptr);
+    double e = 0;
+    vis_MPropValueDouble(back, 1, &e);
+    EXPECT_DOUBLE_EQ(e, 200000.0);
+    vdm_NASLibEnd(r);
+    std::remove(path.c_str());
+}
+
+// Writing needs a file open for writing and a mesh; a path that cannot
+// be created fails the open.
+TEST(NASop2Write, Refusals)
+{
+    vdm_NASLib* lib = vdm_NASLibBegin();
+    vis_Model* model = vis_ModelBegin();
+    mesh(model, 1, 0);
+    vdm_NASLibWriteModel(lib, model);
+    EXPECT_EQ(vdm_NASLibError(lib), SYS_ERROR_OPERATION);
+
+    vdm_NASLibSetStatus(lib, 2);
+    vdm_NASLibOpen(lib, 0, (::testing::TempDir() + "no/such/dir/x.op2").c_str(), 10);
+    EXPECT_EQ(vdm_NASLibError(lib), SYS_ERROR_FILE);
+    EXPECT_EQ(lib->libtype, 0);
+
+    std::string path = tmp("refuse");
+    vdm_NASLibOpen(lib, 0, path.c_str(), 10);
+    ASSERT_EQ(vdm_NASLibError(lib), 0);
+    vis_Model* empty = vis_ModelBegin();
+    vdm_NASLibWriteModel(lib, empty);
+    EXPECT_EQ(vdm_NASLibError(lib), SYS_ERROR_NULLOBJECT);
+    vis_ModelEnd(empty);
+    vdm_NASLibClose(lib);
+    vdm_NASLibEnd(lib);
+    freeModel(model);
+    std::remove(path.c_str());
+}
+
+// The writer frames its records and refuses what it cannot use.
+TEST(NASop2Write, WriterFramingAndRefusals)
+{
+    std::string path = tmp("framing");
+    vdm_NASop2io* w = vdm_NASop2ioBegin();
+    vdm_NASop2ioOpen(w, path.c_str(), 3);
+    EXPECT_EQ(vdm_NASop2ioError(w), SYS_ERROR_ENUM);
+    vdm_NASop2ioOpen(w, path.c_str(), 2);
+    ASSERT_EQ(vdm_NASop2ioError(w), 0);
+    vdm_NASop2ioOpen(w, path.c_str(), 2);
+    EXPECT_EQ(vdm_NASop2ioError(w), SYS_ERROR_OPERATION);
+    vdm_NASop2ioWriteLabel(w, 19, 12, 2026);
+    const int tr[7] = {101, 0, 144, 0, 0, 0, 0};
+    const int extra[5] = {12, 18, 3, 0, 1};
+    vdm_NASop2ioWriteDBHead(w, "OUGV1", tr, "OUGV1", 5, extra);
+    vdm_NASop2ioDataInit(w);
+    std::vector<int32_t> big(5000);
+    for (size_t k = 0; k < big.size(); k++)
+        big[k] = (int32_t)k;
+    vdm_NASop2ioDataAdd(w, (int)big.size(), big.data());
+    vdm_NASop2ioDataTerm(w);
+    vdm_NASop2ioWriteDBTail(w);
+    vdm_NASop2ioWriteEOD(w);
+    vdm_NASop2ioClose(w);
+    EXPECT_EQ(vdm_NASop2ioError(w), 0);
+
+    std::vector<Block> bs = blocks(path);
+    ASSERT_EQ(bs.size(), 1u);
+    ASSERT_EQ(bs[0].recs.size(), 2u);
+    EXPECT_EQ(bs[0].recs[0].size(), 7u);
+    EXPECT_EQ(std::vector<int32_t>(bs[0].recs[0].begin() + 2, bs[0].recs[0].end()),
+              (std::vector<int32_t>(extra, extra + 5)));
+    EXPECT_EQ(bs[0].recs[1], big);
+
+    // reopened for update it sits before the end-of-file mark
+    vdm_NASop2ioOpen(w, path.c_str(), 1);
+    ASSERT_EQ(vdm_NASop2ioError(w), 0);
+    vdm_NASop2ioWriteDBHead(w, "OPG1", tr, "OPG1", 5, extra);
+    vdm_NASop2ioWriteDBTail(w);
+    vdm_NASop2ioWriteEOD(w);
+    vdm_NASop2ioClose(w);
+    bs = blocks(path);
+    ASSERT_EQ(bs.size(), 2u);
+    EXPECT_EQ(bs[1].name, "OPG1    ");
+
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fputs("not an output2 file", f);
+    std::fclose(f);
+    vdm_NASop2ioOpen(w, path.c_str(), 1);
+    EXPECT_EQ(vdm_NASop2ioError(w), SYS_ERROR_FILE);
+    vdm_NASop2ioEnd(w);
+    std::remove(path.c_str());
+}
+
+// This build has no HDF5 layer: type 34 is refused by the open before any
+// file is touched, and the layer hands out no object.
+TEST(NASop2Write, Hdf5RefusedWithoutTheLayer)
+{
+    EXPECT_EQ(vdm_H5Begin(), nullptr);
+    vdm_NASLib* lib = vdm_NASLibBegin();
+    vdm_NASLibOpen(lib, 0, "/nonexistent/file.h5", 34);
+    EXPECT_EQ(vdm_NASLibError(lib), SYS_ERROR_OPERATION);
+    EXPECT_STREQ(lib->errtext, "ZID_LIBAPI_HDF5 support not compiled");
+    EXPECT_EQ(lib->libtype, 0);
+    vdm_NASLibEnd(lib);
+    int out = 7;
+    vdm_H5GetInt(nullptr, -1, &out);
+    EXPECT_EQ(out, 7);
+}
