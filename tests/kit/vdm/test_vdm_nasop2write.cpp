@@ -2,9 +2,12 @@
 // back word by word and by the kit's own OUTPUT2 reader.
 #include "vdm_casedef.h"
 #include "vdm_datafun.h"
+#include "vdm_dataset.h"
 #include "vdm_h5.h"
+#include "vdm_lman.h"
 #include "vdm_loaddef.h"
 #include "vdm_naslib.h"
+#include "vdm_nametab.h"
 #include "vdm_nasop2io.h"
 #include "vdm_nasop2write.h"
 #include "vis_connect.h"
@@ -15,10 +18,14 @@
 #include "vis_model.h"
 #include "vis_mprop.h"
 #include "vis_rcase.h"
+#include "vis_rprop.h"
+#include "vis_state.h"
 #include "vsy_hashtable.h"
 #include "vut_err.h"
 
 #include <gtest/gtest.h>
+
+#include <dirent.h>
 
 #include <cmath>
 #include <cstdint>
@@ -529,4 +536,288 @@ TEST(NASop2Write, Hdf5RefusedWithoutTheLayer)
     int out = 7;
     vdm_H5GetInt(nullptr, -1, &out);
     EXPECT_EQ(out, 7);
+}
+
+namespace test_vdm_nasop2write
+{
+int prefixCode(const char* text)
+{
+    int code = -1;
+    vdm_DatasetPrefixCode(text, &code);
+    return code;
+}
+
+// hexahedron 1 on nodes 1..8 and a shell quadrilateral 2 on nodes 1..4
+vis_Model* hexAndShell()
+{
+    vis_Model* model = vis_ModelBegin();
+    vis_Connect* c = mesh(model, 8, 2);
+    const int hex[8] = {1, 2, 3, 4, 5, 6, 7, 8}, quad[4] = {1, 2, 3, 4};
+    vis_ConnectSetTopology(c, 1, 7, 2, 0, 0);
+    vis_ConnectSetElemNode(c, 1, hex);
+    vis_ConnectSetElemAssoc(c, 0, 1, 1);
+    vis_ConnectSetElemAssoc(c, 10, 1, 31);
+    vis_ConnectSetTopology(c, 2, 3, 2, 0, 0);
+    vis_ConnectSetElemNode(c, 2, quad);
+    vis_ConnectSetElemAssoc(c, 0, 2, 2);
+    vis_ConnectSetElemAssoc(c, 10, 2, 32);
+    for (int n = 1; n <= 8; n++)
+        vis_ConnectSetNodeAssoc(c, 0, n, 1);
+    vis_GridFun* gf = vis_GridFunBegin();
+    vis_ConnectGridFun(c, gf);
+    vis_ModelSetObject(model, VIS_GRIDFUN, gf);
+    return model;
+}
+
+vis_GridFun* gridfun(vis_Model* model)
+{
+    vis_GridFun* gf = nullptr;
+    vis_ModelGetObject(model, VIS_GRIDFUN, (void**)&gf);
+    return gf;
+}
+
+struct Saved
+{
+    vis_State* s;
+    vis_RProp* r;
+};
+
+Saved nodeState(vis_Model* model, const char* prefix, int id, bool complex)
+{
+    vis_State* s = vis_StateBegin();
+    vis_StateDef(s, 8, 1, 0, 1);
+    vis_StateSetObject(s, VIS_GRIDFUN, gridfun(model));
+    if (complex)
+        vis_StateSetComplexMode(s, 5);
+    for (int n = 1; n <= 8; n++)
+    {
+        const float v[6] = {(float)n, 2.0f * n, 3.0f * id, -1.0f * n, -2.0f, -3.0f};
+        vis_StateSetData(s, n, v);
+    }
+    vis_RProp* r = vis_RPropBegin();
+    vis_RPropDef(r, 1, 0);
+    vis_RPropSetType(r, prefixCode(prefix));
+    vis_RPropSetIds(r, id, 0, 0);
+    return {s, r};
+}
+
+Saved elemState(vis_Model* model, const char* prefix, bool tensor)
+{
+    vis_State* s = vis_StateBegin();
+    vis_StateSetObject(s, VIS_GRIDFUN, gridfun(model));
+    vis_StateDef(s, 2, 4, tensor ? 1 : 0, tensor ? 2 : 0);
+    for (int e = 1; e <= 2; e++)
+    {
+        std::vector<float> v(tensor ? 8 * 6 : 1);
+        for (size_t k = 0; k < v.size(); k++)
+            v[k] = tensor ? (float)(k % 6 + 1) * e : 3.0f * e;
+        vis_StateSetData(s, e, v.data());
+    }
+    vis_RProp* r = vis_RPropBegin();
+    vis_RPropDef(r, 4, tensor ? 1 : 0);
+    vis_RPropSetType(r, prefixCode(prefix));
+    vis_RPropSetIds(r, 1, 0, 0);
+    return {s, r};
+}
+
+// the model and the states through the library manager into one file
+int saveAll(vis_Model* model, const std::vector<Saved>& states, const std::string& path)
+{
+    vdm_NASLib* lib = vdm_NASLibBegin();
+    vdm_DataFun* df = vdm_DataFunBegin();
+    vdm_NASLibDataFun(lib, df);
+    vdm_DataFunSetStatus(df, 2);
+    vdm_DataFunOpen(df, 0, path.c_str(), 10);
+    int err = vdm_DataFunError(df);
+    vdm_LMan* lm = vdm_LManBegin();
+    vdm_LManSetObject(lm, VDM_DATAFUN, df);
+    if (!err)
+    {
+        vdm_LManSaveModel(lm, model);
+        err = vdm_LManError(lm);
+        for (const Saved& st : states)
+        {
+            vdm_LManSaveState(lm, st.s, st.r);
+            if (!err)
+                err = vdm_LManError(lm);
+        }
+        vdm_DataFunClose(df);
+    }
+    for (const Saved& st : states)
+    {
+        vis_StateEnd(st.s);
+        vis_RPropEnd(st.r);
+    }
+    vdm_LManEnd(lm);
+    vdm_DataFunEnd(df);
+    vdm_NASLibEnd(lib);
+    return err;
+}
+
+std::vector<std::string> blockNames(const std::vector<Block>& bs)
+{
+    std::vector<std::string> out;
+    for (const Block& b : bs)
+        out.push_back(b.name);
+    return out;
+}
+
+// files in the output's directory whose name starts with its own plus ".vdm"
+std::vector<std::string> storesBeside(const std::string& path)
+{
+    std::vector<std::string> out;
+    std::string dir = path.substr(0, path.rfind('/') + 1);
+    std::string base = path.substr(dir.size()) + ".vdm";
+    if (DIR* d = opendir(dir.c_str()))
+    {
+        while (dirent* e = readdir(d))
+            if (std::string(e->d_name).rfind(base, 0) == 0)
+                out.push_back(e->d_name);
+        closedir(d);
+    }
+    return out;
+}
+} // namespace test_vdm_nasop2write
+
+// Two displacement states share one table, velocities get their own
+// after it; stresses come in ascending element-type groups; strain energy
+// ends each group with its total; the state store goes away with Close and
+// a file that already had the plain store name is left alone.
+TEST(NASop2Write, ResultTablesOfSavedStates)
+{
+    std::string path = tmp("results");
+    std::string plain = path + ".vdm";
+    FILE* f = std::fopen(plain.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("keep me", f);
+    std::fclose(f);
+
+    vis_Model* model = hexAndShell();
+    std::vector<Saved> st = {nodeState(model, "D", 1, false), nodeState(model, "D", 2, false),
+                             nodeState(model, "V", 1, false), elemState(model, "S", true),
+                             elemState(model, "SE", false)};
+    ASSERT_EQ(saveAll(model, st, path), 0);
+    freeModel(model);
+
+    std::vector<Block> bs = blocks(path);
+    EXPECT_EQ(blockNames(bs), (std::vector<std::string>{"GEOM1S  ", "GEOM2S  ", "OUGV1   ",
+                                                        "OUGV1   ", "OES1X   ", "ONRGY1  "}));
+    ASSERT_EQ(bs.size(), 6u);
+    const Block& d = bs[2];
+    EXPECT_EQ(d.trailer, (std::vector<int32_t>{101, 0, 144, 0, 0, 0, 0}));
+    // header, then IDENT and data for each of the two states
+    ASSERT_EQ(d.recs.size(), 5u);
+    EXPECT_EQ(d.recs[0], (std::vector<int32_t>{0x5647554f, 0x20202031, 12, 18, 3, 0, 1}));
+    ASSERT_EQ(d.recs[1].size(), 146u);
+    EXPECT_EQ(d.recs[1][0], 12); // statics
+    EXPECT_EQ(d.recs[1][1], 1);
+    EXPECT_EQ(d.recs[1][3], 1);
+    EXPECT_EQ(d.recs[1][8], 1);
+    EXPECT_EQ(d.recs[1][9], 8);
+    EXPECT_EQ(d.recs[3][3], 2);
+    ASSERT_EQ(d.recs[2].size(), 8u * 8);
+    EXPECT_EQ(d.recs[2][0], 101 * 10 + 2);
+    EXPECT_EQ(d.recs[2][1], 1);
+    EXPECT_FLOAT_EQ(fl(d.recs[2][2]), 1.0f);
+    EXPECT_FLOAT_EQ(fl(d.recs[2][3]), 2.0f);
+    EXPECT_FLOAT_EQ(fl(d.recs[4][4]), 6.0f); // third component of state 2
+    EXPECT_EQ(bs[3].recs[1][1], 10);
+
+    const Block& s = bs[4];
+    ASSERT_EQ(s.recs.size(), 5u);
+    EXPECT_EQ(s.recs[1][2], 67);
+    EXPECT_EQ(s.recs[1][9], 193);
+    EXPECT_EQ(s.recs[1][10], 1);
+    EXPECT_EQ(s.recs[2].size(), 193u);
+    EXPECT_EQ(s.recs[2][0], 31 * 10 + 2);
+    EXPECT_FLOAT_EQ(fl(s.recs[2][5]), 1.0f); // mean SX of the hexahedron
+    EXPECT_EQ(s.recs[3][2], 144);
+    EXPECT_EQ(s.recs[3][9], 87);
+    EXPECT_EQ(s.recs[4].size(), 87u);
+
+    const Block& e = bs[5];
+    ASSERT_EQ(e.recs.size(), 5u);
+    EXPECT_EQ(e.recs[1][1], 18);
+    EXPECT_FLOAT_EQ(fl(e.recs[1][2]), 9.0f);
+    ASSERT_EQ(e.recs[2].size(), 8u);
+    EXPECT_EQ(e.recs[2][0], 31 * 10 + 2);
+    EXPECT_FLOAT_EQ(fl(e.recs[2][1]), 3.0f);
+    EXPECT_FLOAT_EQ(fl(e.recs[2][2]), 100.0f / 3.0f);
+    // the group's total entry
+    EXPECT_EQ(e.recs[2][4], 1000000000);
+    EXPECT_FLOAT_EQ(fl(e.recs[2][5]), 3.0f);
+    EXPECT_EQ(e.recs[2][6], 0);
+    EXPECT_EQ(e.recs[2][7], -1);
+    EXPECT_FLOAT_EQ(fl(e.recs[4][5]), 6.0f);
+
+    EXPECT_EQ(storesBeside(path), (std::vector<std::string>{path.substr(path.rfind('/') + 1) + ".vdm"}));
+    f = std::fopen(plain.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char back[16] = "";
+    EXPECT_NE(std::fgets(back, sizeof back, f), nullptr);
+    std::fclose(f);
+    EXPECT_STREQ(back, "keep me");
+
+    // the kit's reader walks the written file
+    vdm_NASLib* r = vdm_NASLibBegin();
+    vdm_NASLibOpen(r, path.c_str());
+    ASSERT_EQ(vdm_NASLibError(r), 0);
+    EXPECT_GE(vdm_NASLibFindBlock(r, "OUGV1   "), 0);
+    EXPECT_GE(vdm_NASLibFindBlock(r, "ONRGY1  "), 0);
+    vis_Connect* rc = vdm_NASLibGetConnect(r);
+    int ne = 0;
+    vis_ConnectNumber(rc, 4, &ne);
+    EXPECT_EQ(ne, 2);
+    vdm_NASLibEnd(r);
+    std::remove(path.c_str());
+    std::remove(plain.c_str());
+}
+
+// A complex displacement goes out with table code 1001, format 2 and 14
+// words per entry, imaginary parts after the real ones.
+TEST(NASop2Write, ComplexDisplacement)
+{
+    std::string path = tmp("complex");
+    vis_Model* model = hexAndShell();
+    ASSERT_EQ(saveAll(model, {nodeState(model, "D", 1, true)}, path), 0);
+    freeModel(model);
+    std::vector<Block> bs = blocks(path);
+    ASSERT_EQ(bs.size(), 3u);
+    const Block& d = bs[2];
+    ASSERT_EQ(d.recs.size(), 3u);
+    EXPECT_EQ(d.recs[1][1], 1001);
+    EXPECT_EQ(d.recs[1][8], 2);
+    EXPECT_EQ(d.recs[1][9], 14);
+    ASSERT_EQ(d.recs[2].size(), 8u * 14);
+    // node 1 holds the pairs (1, 2), (3, -1), (-2, -3)
+    const float re[3] = {1, 3, -2}, im[3] = {2, -1, -3};
+    for (int k = 0; k < 3; k++)
+    {
+        EXPECT_FLOAT_EQ(fl(d.recs[2][2 + (size_t)k]), re[k]) << k;
+        EXPECT_FLOAT_EQ(fl(d.recs[2][8 + (size_t)k]), im[k]) << k;
+    }
+    std::remove(path.c_str());
+}
+
+// A state without its grid function is refused and nothing is kept.
+TEST(NASop2Write, StateWithoutGridFunction)
+{
+    std::string path = tmp("nogf");
+    vdm_NASLib* lib = vdm_NASLibBegin();
+    vdm_NASLibSetStatus(lib, 2);
+    vdm_NASLibOpen(lib, 0, path.c_str(), 10);
+    ASSERT_EQ(vdm_NASLibError(lib), 0);
+    vis_State* s = vis_StateBegin();
+    vis_StateDef(s, 1, 1, 0, 0);
+    vis_RProp* r = vis_RPropBegin();
+    vis_RPropDef(r, 1, 0);
+    vdm_NASLibWriteState(lib, r, s);
+    EXPECT_EQ(vdm_NASLibError(lib), SYS_ERROR_NULLOBJECT);
+    EXPECT_STREQ(lib->errtext, "GridFun object");
+    EXPECT_TRUE(storesBeside(path).empty());
+    vdm_NASLibClose(lib);
+    vdm_NASLibEnd(lib);
+    vis_StateEnd(s);
+    vis_RPropEnd(r);
+    std::remove(path.c_str());
 }

@@ -3213,7 +3213,6 @@ void vdm_NASLibDataFun(vdm_NASLib* p, vdm_DataFun* df)
     /* no dataset or attribute definition; objects are written whole */
     for (int slot : {5, 8, 10, 12, 15, 16, 21, 22, 31, 32})
         vdm_DataFunSet(df, slot, NULL);
-    vdm_NASLib_WriteFun(p, df);
     vdm_DataFunSet(df, 1, (vdm_SlotFunc)vdm_NASLibSetMode);
     vdm_DataFunSet(df, 2, (vdm_SlotFunc)vdm_NASLibSetConvention);
     vdm_DataFunSet(df, 3, (vdm_SlotFunc)slotOpen);
@@ -3237,4 +3236,5 @@ void vdm_NASLibDataFun(vdm_NASLib* p, vdm_DataFun* df)
     vdm_DataFunSet(df, 29, (vdm_SlotFunc)vdm_NASLibGetString);
     vdm_DataFunSet(df, 30, (vdm_SlotFunc)slotGetZero);
     vdm_DataFunSet(df, 33, (vdm_SlotFunc)vdm_NASLibReadDatasetCols);
+    vdm_NASLib_WriteFun(p, df);
 }

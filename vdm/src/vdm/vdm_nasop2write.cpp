@@ -11,8 +11,10 @@
 
 #include "vdm_connorder.h"
 #include "vdm_datafun.h"
+#include "vdm_library.h"
 #include "vdm_naslib.h"
 #include "vdm_nasop2io.h"
+#include "vdm_nasop2write_impl.h"
 #include "vis_connect.h"
 #include "vis_coordsys.h"
 #include "vis_eprop.h"
@@ -613,14 +615,6 @@ void vdm_NASLib_WriteModelTables(vdm_NASop2io* op2, vis_Model* model, int* numno
     vdm_NASop2ioWriteEOD(op2);
 }
 
-/* the writing state of a vdm_NASLib */
-struct vdm_NASLibWrite
-{
-    vdm_NASop2io* op2 = nullptr;
-    std::string path;
-    int numnode = 0, numelem = 0;
-};
-
 namespace vdm_nasop2write_detail
 {
 void writeFail(vdm_NASLib* p, const char* fn, int code, const char* text)
@@ -633,6 +627,17 @@ void writeFail(vdm_NASLib* p, const char* fn, int code, const char* text)
 void slotWriteModel(void* obj, vis_Model* model, int)
 {
     vdm_NASLibWriteModel((vdm_NASLib*)obj, model);
+}
+
+/* a file being written answers with its own empty library of type 10, so
+   that the library manager hands it objects whole */
+void slotGetLibraryWrite(void* obj, vdm_Library** library)
+{
+    vdm_NASLib* p = (vdm_NASLib*)obj;
+    if (p->writer)
+        *library = p->writer->lib;
+    else
+        vdm_NASLibGetLibrary(p, library);
 }
 } // namespace vdm_nasop2write_detail
 
@@ -651,6 +656,8 @@ void vdm_NASLib_OpenWrite(vdm_NASLib* p, const char* path)
         writeFail(p, "vdm_NASLibOpen", err, text);
         return;
     }
+    w->lib = vdm_LibraryBegin();
+    vdm_LibraryDef(w->lib, path, 10);
     p->writer = w;
 }
 
@@ -659,6 +666,8 @@ void vdm_NASLib_CloseWrite(vdm_NASLib* p)
     vdm_NASLibWrite* w = p->writer;
     if (!w)
         return;
+    if (w->stlman)
+        vdm_NASLib_WriteResults(w);
     vdm_NASop2ioClose(w->op2);
     if (int err = vdm_NASop2ioError(w->op2))
     {
@@ -666,6 +675,7 @@ void vdm_NASLib_CloseWrite(vdm_NASLib* p)
         snprintf(p->errtext, sizeof p->errtext, "Unable to write record");
     }
     vdm_NASop2ioEnd(w->op2);
+    vdm_LibraryEnd(w->lib);
     delete w;
     p->writer = nullptr;
 }
@@ -692,5 +702,7 @@ void vdm_NASLibWriteModel(vdm_NASLib* p, vis_Model* model)
 
 void vdm_NASLib_WriteFun(vdm_NASLib*, vdm_DataFun* df)
 {
+    vdm_DataFunSet(df, 7, (vdm_SlotFunc)slotGetLibraryWrite);
     vdm_DataFunSet(df, 15, (vdm_SlotFunc)slotWriteModel);
+    vdm_NASLib_WriteStateFun(df);
 }

@@ -13,6 +13,8 @@ struct vdm_NASLib;
 struct vdm_NASop2io;
 struct vis_Model;
 struct vdm_DataFun;
+struct vis_RProp;
+struct vis_State;
 
 typedef struct vdm_NASLibWrite vdm_NASLibWrite;
 
@@ -26,6 +28,12 @@ void vdm_NASLib_CloseWrite(struct vdm_NASLib* p);
 /* slot 15: SYS_ERROR_OPERATION "Library not open for writing" when the
    object has no file open for writing */
 void vdm_NASLibWriteModel(struct vdm_NASLib* p, struct vis_Model* model);
+
+/* slot 16: the state is kept in a native library on a new file beside
+   the output until Close writes the result tables; SYS_ERROR_NULLOBJECT
+   "GridFun object" for a state without its grid function */
+void vdm_NASLibWriteState(struct vdm_NASLib* p, struct vis_RProp* rprop, struct vis_State* state);
+void vdm_NASLib_WriteStateFun(struct vdm_DataFun* df);
 
 /* slots 15 and 16 of the object's function table */
 void vdm_NASLib_WriteFun(struct vdm_NASLib* p, struct vdm_DataFun* df);
