@@ -6,6 +6,8 @@
 #include "vdm_h5.h"
 #include "vdm_lman.h"
 #include "vdm_loaddef.h"
+#include "vdm_library.h"
+#include "vdm_nasentry.h"
 #include "vdm_naslib.h"
 #include "vdm_nametab.h"
 #include "vdm_nasop2io.h"
@@ -30,6 +32,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -820,4 +823,96 @@ TEST(NASop2Write, StateWithoutGridFunction)
     vis_StateEnd(s);
     vis_RPropEnd(r);
     std::remove(path.c_str());
+}
+
+namespace test_vdm_nasop2write
+{
+std::string nastranData()
+{
+    const char* d = std::getenv("CORVEX_TEST_DATA");
+    return std::string(d ? d : "tests/data") + "/nastran/";
+}
+} // namespace test_vdm_nasop2write
+
+// The entry-point group reaches the reader's operations as the front-end
+// uses them: allocate, initialise, open, query, close, terminate, free.
+TEST(NASLibGroup, EntriesForwardToTheOperations)
+{
+    const vdm_NASLibGroup* g = vdm_NASLibGroupGet();
+    vdm_NASLib* p = g->Alloc();
+    ASSERT_NE(p, nullptr);
+    g->Init(p);
+    EXPECT_EQ(p->status, 1);
+    std::string path = nastranData() + "unit_pload4_chexa/chexa.op2";
+
+    g->Open(p, 0, path.c_str(), 34);
+    EXPECT_EQ(g->Error(p), SYS_ERROR_OPERATION);
+    EXPECT_EQ(g->Error(p), 0);
+    g->SetMode(p, 1, 1);
+    EXPECT_EQ(p->markundef, 1);
+    g->SetConvention(p, 16);
+    EXPECT_EQ(p->convention, 16);
+    g->SetParams(p, 1, 2, 3, 4);
+    EXPECT_EQ(p->params[3], 4);
+    g->Open(p, 0, path.c_str(), 10);
+    ASSERT_EQ(g->Error(p), 0);
+    int nn = 0, phase = 0, nd = 0, direct = 0, zero = 5;
+    g->GetNumEntities(p, 1, &nn);
+    EXPECT_EQ(nn, 8);
+    g->GetInteger(p, 1, &phase);
+    EXPECT_EQ(phase, 3);
+    g->NumDataset(p, &nd);
+    vdm_Library* lib = nullptr;
+    g->GetLibrary(p, &lib);
+    ASSERT_NE(lib, nullptr);
+    vdm_LibraryNumDataset(lib, &direct);
+    EXPECT_EQ(nd, direct);
+    ASSERT_GT(nd, 0);
+    char name[256] = "", att[256] = "";
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = -1, na = -1, alen = 0, atype = 0;
+    g->InqDataset(p, 0, name, &lrec, &nrow, &ncol, &type);
+    EXPECT_STRNE(name, "");
+    g->NumAttribute(p, 0, &na);
+    EXPECT_GE(na, 0);
+    if (na > 0)
+    {
+        g->InqAttribute(p, 0, 0, att, &alen, &atype);
+        EXPECT_STRNE(att, "");
+    }
+    g->NoOp(p, 1, 2, &zero);
+    EXPECT_EQ(zero, 0);
+    vis_Connect* c = nullptr;
+    g->GetConnect(p, &c);
+    EXPECT_EQ(c, vdm_NASLibGetConnect(p));
+    vdm_DataFun* df = vdm_DataFunBegin();
+    g->DataFun(p, df);
+    int viaTable = 0;
+    vdm_DataFunGetNumEntities(df, 4, &viaTable);
+    EXPECT_EQ(viaTable, 1);
+    vdm_DataFunEnd(df);
+    g->Close(p);
+    EXPECT_EQ(p->libtype, 0);
+
+    // the writing side through the group
+    std::string out = tmp("group");
+    g->SetStatus(p, 2);
+    g->Open(p, 0, out.c_str(), 10);
+    ASSERT_EQ(g->Error(p), 0);
+    vis_Model* model = vis_ModelBegin();
+    mesh(model, 2, 0);
+    g->WriteModel(p, model);
+    vis_State* s = vis_StateBegin();
+    vis_RProp* r = vis_RPropBegin();
+    g->WriteState(p, r, s);
+    EXPECT_EQ(g->Error(p), SYS_ERROR_NULLOBJECT);
+    g->Term(p);
+    EXPECT_EQ(p->writer, nullptr);
+    EXPECT_EQ(p->status, 1);
+    g->Free(p);
+    vis_StateEnd(s);
+    vis_RPropEnd(r);
+    freeModel(model);
+    EXPECT_EQ(blockNames(blocks(out)), (std::vector<std::string>{"GEOM1S  ", "GEOM2S  "}));
+    std::remove(out.c_str());
 }
