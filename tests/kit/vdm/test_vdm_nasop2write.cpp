@@ -29,6 +29,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -915,4 +916,52 @@ TEST(NASLibGroup, EntriesForwardToTheOperations)
     freeModel(model);
     EXPECT_EQ(blockNames(blocks(out)), (std::vector<std::string>{"GEOM1S  ", "GEOM2S  "}));
     std::remove(out.c_str());
+}
+
+// Face loads: a uniform pressure on a shell goes out negated in P1 only;
+// a traction on a shell gives its magnitude and direction; a pressure on a
+// hexahedron face names two diagonal grids of the face.
+TEST(NASop2Write, FaceLoadsAsPload4)
+{
+    vis_Model* model = hexAndShell();
+    vis_Connect* c = nullptr;
+    vis_ModelGetObject(model, VIS_CONNECT, (void**)&c);
+    vsy_HashTable* load = vsy_HashTableBegin();
+    vis_LCase* lc = nullptr;
+    vdm_LCaseHashGet(load, gridfun(model), 4, &lc);
+    const double pres[4] = {5, 5, 5, 5};
+    vis_LCaseSetDistdv(lc, 3, 2, 1, 2, pres);
+    const double hexp[4] = {1, 2, 3, 4};
+    vis_LCaseSetDistdv(lc, 3, 1, 2, 2, hexp);
+    vis_ModelSetHashTable(model, VIS_LCASE, load);
+    std::string path = tmp("pload4");
+    ASSERT_EQ(save(model, path), 0);
+    freeModel(model);
+
+    std::vector<Block> bs = blocks(path);
+    const Block* g3 = find(bs, "GEOM3S  ");
+    ASSERT_NE(g3, nullptr);
+    ASSERT_GE(g3->recs.size(), 3u);
+    const std::vector<int32_t>& r = g3->recs[1];
+    EXPECT_EQ(r[0], 7209);
+    ASSERT_EQ(r.size(), 3u + 2 * 12);
+    // the hexahedron first (element order)
+    const int32_t* h = &r[3];
+    EXPECT_EQ(h[0], 4);
+    EXPECT_EQ(h[1], 31);
+    float hp[4] = {fl(h[2]), fl(h[3]), fl(h[4]), fl(h[5])};
+    std::sort(hp, hp + 4);
+    EXPECT_EQ(std::vector<float>(hp, hp + 4), (std::vector<float>{1, 2, 3, 4}));
+    EXPECT_GE(h[6], 101);
+    EXPECT_LE(h[6], 108);
+    EXPECT_GE(h[7], 101);
+    EXPECT_NE(h[6], h[7]);
+    EXPECT_FLOAT_EQ(fl(h[9]), 0.0f);
+    const int32_t* q = &r[15];
+    EXPECT_EQ(q[1], 32);
+    EXPECT_FLOAT_EQ(fl(q[2]), -5.0f);
+    EXPECT_FLOAT_EQ(fl(q[3]), 0.0f);
+    EXPECT_EQ(q[6], 0);
+    EXPECT_EQ(q[7], 0);
+    std::remove(path.c_str());
 }

@@ -296,6 +296,111 @@ void writeGeom2(vdm_NASop2io* op2, vis_Model* model, vis_Connect* c, int numelem
     t.finish();
 }
 
+/* the face loads of a case: traction vectors (1) before pressures (2) */
+void writePload4(Table& t, vis_Connect* c, vis_LCase* lc, int sid)
+{
+    int max1 = 0, max2 = 0, numelem = 0;
+    vis_LCaseDistMax(lc, 3, 1, &max1);
+    vis_LCaseDistMax(lc, 3, 2, &max2);
+    if (max1 <= 0 && max2 <= 0)
+        return;
+    vis_ConnectNumber(c, 4, &numelem);
+    int last = std::min(std::max(max1, max2), numelem);
+    int maxn = 0;
+    vis_ConnectMaxElemNode(c, &maxn);
+    std::vector<int> ix((size_t)maxn + 32);
+    std::vector<double> val((size_t)maxn * 3 + 64);
+    for (int e = 1; e <= last; e++)
+    {
+        int m1 = 0, m2 = 0;
+        if (e <= max1)
+            vis_LCaseDistFlag(lc, 3, e, 1, &m1);
+        if (e <= max2)
+            vis_LCaseDistFlag(lc, 3, e, 2, &m2);
+        int kind = m1 ? 1 : m2 ? 2 : 0;
+        int mask = m1 ? m1 : m2;
+        if (!kind)
+            continue;
+        int featype = elemAssoc(c, 0, e);
+        int shape = 0, mi = 0, mj = 0, mk = 0, nn = 0, nf = 0;
+        vis_ConnectTopology(c, e, &shape, &mi, &mj, &mk);
+        vis_ConnectElemNode(c, e, &nn, ix.data());
+        vis_ConnectElemNum(c, 3, e, &nf);
+        /* the words of other features and of pyramid faces are undefined:
+           such entries are left out */
+        if ((featype != 1 && featype != 2) || (featype == 1 && shape == 5))
+            continue;
+        for (int k = 1; k <= nf && k <= 31; k++)
+        {
+            if (!(mask & (1 << (k - 1))))
+                continue;
+            std::fill(val.begin(), val.end(), 0.0);
+            vis_LCaseDistdv(lc, 3, e, k, kind, 0, val.data());
+            int fshape = 0, fmi = 0, fmj = 0;
+            vis_ConnectElemTopo(c, 3, e, k, &fshape, &fmi, &fmj);
+            int fc[8] = {0};
+            vis_ElemCornerNodes(fshape, fmi, fmj, 0, fc);
+            int ncorner = std::min(cornerCount(fshape), 4);
+            double p[4] = {0, 0, 0, 0}, dir[3] = {0, 0, 0};
+            bool equal = true;
+            for (int q = 0; q < ncorner; q++)
+            {
+                if (kind == 1)
+                {
+                    const double* v = &val[3 * (size_t)fc[q]];
+                    double mag = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+                    p[q] = mag;
+                    if (q == 0)
+                        for (int a = 0; a < 3; a++)
+                            dir[a] = mag != 0.0 ? v[a] / mag : v[a];
+                }
+                else
+                    p[q] = val[(size_t)fc[q]];
+                if (q && p[q] != p[0])
+                    equal = false;
+            }
+            int g1 = 0, g34 = 0;
+            std::vector<int32_t> w = {sid, elemAssoc(c, 10, e)};
+            if (featype == 1)
+            {
+                int num = 0, corner[8] = {0};
+                vis_ElemFaceCorners(shape, mi, mj, mk, k, &num, corner);
+                auto node = [&](int pos) {
+                    return pos >= 0 && pos < nn ? nodeAssoc(c, 10, ix[(size_t)pos]) : 0;
+                };
+                g1 = num > 0 ? node(corner[0]) : 0;
+                if (shape == 7)
+                    g34 = num > 2 ? node(corner[2]) : 0;
+                else if (shape == 6)
+                    g34 = num == 3 ? 0 : num > 2 ? node(corner[2]) : 0;
+                else if (shape == 4)
+                    g34 = node(4 - k - 1);
+                for (int q = 0; q < 4; q++)
+                    w.push_back(fw(p[q]));
+                if (kind == 2)
+                    dir[0] = dir[1] = dir[2] = 0.0;
+            }
+            else if (kind == 1)
+                for (int q = 0; q < 4; q++)
+                    w.push_back(fw(p[q]));
+            else
+            {
+                /* a shell's pressure acts against its normal */
+                w.push_back(fw(-p[0]));
+                for (int q = 1; q < 4; q++)
+                    w.push_back(fw(equal ? 0.0 : -p[q]));
+            }
+            w.push_back(g1);
+            w.push_back(g34);
+            w.push_back(0);
+            for (int a = 0; a < 3; a++)
+                w.push_back(fw(dir[a]));
+            t.entry(7209, 72, 299, w);
+        }
+    }
+    t.split();
+}
+
 void writeGeom3(vdm_NASop2io* op2, vis_Connect* c, vsy_HashTable* lcases, int numnode)
 {
     Table t(op2, "GEOM3S", "GEOM3");
@@ -341,6 +446,7 @@ void writeGeom3(vdm_NASop2io* op2, vis_Connect* c, vsy_HashTable* lcases, int nu
             t.entry(4401, 44, 26, {sid, 0, fw(a), fw(g[0] * s), fw(g[1] * s), fw(g[2] * s), -1});
             t.split();
         }
+        writePload4(t, c, lc, sid);
     }
     t.finish();
 }
