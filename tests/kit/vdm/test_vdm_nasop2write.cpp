@@ -965,3 +965,56 @@ TEST(NASop2Write, FaceLoadsAsPload4)
     EXPECT_EQ(q[7], 0);
     std::remove(path.c_str());
 }
+
+// Temperatures go to TOUGV1 with the thermal word set; heat flux without
+// a temperature gradient gives HOEF1 entries of zero gradient.
+TEST(NASop2Write, ThermalTables)
+{
+    std::string path = tmp("thermal");
+    vis_Model* model = hexAndShell();
+    Saved temp = nodeState(model, "TEMP", 1, false);
+    vis_StateDef(temp.s, 8, 1, 0, 0);
+    for (int n = 1; n <= 8; n++)
+    {
+        const float t = 20.0f + n;
+        vis_StateSetData(temp.s, n, &t);
+    }
+    vis_State* fs = vis_StateBegin();
+    vis_StateSetObject(fs, VIS_GRIDFUN, gridfun(model));
+    vis_StateDef(fs, 2, 4, 0, 1);
+    for (int e = 1; e <= 2; e++)
+    {
+        const float q[3] = {1.0f * e, 2.0f, 3.0f};
+        vis_StateSetData(fs, e, q);
+    }
+    vis_RProp* fr = vis_RPropBegin();
+    vis_RPropDef(fr, 4, 0);
+    vis_RPropSetType(fr, prefixCode("HEAT_FLUX"));
+    vis_RPropSetIds(fr, 1, 0, 0);
+    ASSERT_EQ(saveAll(model, {temp, {fs, fr}}, path), 0);
+    freeModel(model);
+
+    std::vector<Block> bs = blocks(path);
+    EXPECT_EQ(blockNames(bs), (std::vector<std::string>{"GEOM1S  ", "GEOM2S  ", "TOUGV1  ",
+                                                        "HOEF1   "}));
+    ASSERT_EQ(bs.size(), 4u);
+    ASSERT_EQ(bs[2].recs.size(), 3u);
+    EXPECT_EQ(bs[2].recs[1][22], 1);
+    EXPECT_FLOAT_EQ(fl(bs[2].recs[2][2]), 21.0f);
+    const Block& h = bs[3];
+    // hexahedron group, then shell group
+    ASSERT_EQ(h.recs.size(), 5u);
+    EXPECT_EQ(h.recs[1][1], 4);
+    EXPECT_EQ(h.recs[1][2], 67);
+    EXPECT_EQ(h.recs[1][9], 10);
+    ASSERT_EQ(h.recs[2].size(), 10u);
+    EXPECT_EQ(h.recs[2][0], 312);
+    EXPECT_EQ(std::string((const char*)&h.recs[2][1], 8), "HEXA    ");
+    for (int k = 3; k < 6; k++)
+        EXPECT_FLOAT_EQ(fl(h.recs[2][(size_t)k]), 0.0f);
+    EXPECT_FLOAT_EQ(fl(h.recs[2][6]), 1.0f);
+    EXPECT_FLOAT_EQ(fl(h.recs[2][7]), 2.0f);
+    EXPECT_EQ(h.recs[3][2], 144);
+    EXPECT_FLOAT_EQ(fl(h.recs[4][6]), 2.0f);
+    std::remove(path.c_str());
+}

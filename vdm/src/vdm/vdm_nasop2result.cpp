@@ -633,8 +633,10 @@ struct Writer
                 vis_StateDataElem(flux, e, f);
             int32_t nm[2];
             name4(elemCode(c, e).name, nm, 2);
+            /* nine words of values; the tenth keeps the entry at the length
+               its IDENT record declares, which readers step by */
             data.insert(data.end(), {uid(4, e) * 10 + 2, nm[0], nm[1], rw(g[0]), rw(g[1]),
-                                     rw(g[2]), rw(f[0]), rw(f[1]), rw(f[2])});
+                                     rw(g[2]), rw(f[0]), rw(f[1]), rw(f[2]), 0});
         }
         if (open)
             record(data);
