@@ -460,8 +460,22 @@ TEST(NASop2Write, Refusals)
     EXPECT_EQ(lib->libtype, 0);
 
     std::string path = tmp("refuse");
+    std::remove(path.c_str());
+    vdm_NASLibOpen(lib, 0, path.c_str(), 33);
+    EXPECT_EQ(vdm_NASLibError(lib), SYS_ERROR_OPERATION);
+    EXPECT_STREQ(lib->errtext, "XDB not supported for writing");
+    FILE* none = std::fopen(path.c_str(), "rb");
+    EXPECT_EQ(none, nullptr);
+    if (none)
+        std::fclose(none);
     vdm_NASLibOpen(lib, 0, path.c_str(), 10);
     ASSERT_EQ(vdm_NASLibError(lib), 0);
+    vdm_DataFun* df = vdm_DataFunBegin();
+    vdm_NASLibDataFun(lib, df);
+    vdm_DataFunAppend(df, path.c_str(), 10);
+    EXPECT_EQ(vdm_DataFunError(df), SYS_ERROR_OPERATION);
+    EXPECT_STREQ(lib->errtext, "Library not appendable");
+    vdm_DataFunEnd(df);
     vis_Model* empty = vis_ModelBegin();
     vdm_NASLibWriteModel(lib, empty);
     EXPECT_EQ(vdm_NASLibError(lib), SYS_ERROR_NULLOBJECT);
@@ -1017,4 +1031,26 @@ TEST(NASop2Write, ThermalTables)
     EXPECT_EQ(h.recs[3][2], 144);
     EXPECT_FLOAT_EQ(fl(h.recs[4][6]), 2.0f);
     std::remove(path.c_str());
+}
+
+// A file that takes no bytes: the failure comes out at Close, never as a
+// success.
+TEST(NASop2Write, FullDeviceFailsTheClose)
+{
+    FILE* probe = std::fopen("/dev/full", "wb");
+    if (!probe)
+        GTEST_SKIP() << "no /dev/full on this system";
+    std::fclose(probe);
+    vdm_NASLib* lib = vdm_NASLibBegin();
+    vdm_NASLibSetStatus(lib, 2);
+    vdm_NASLibOpen(lib, 0, "/dev/full", 10);
+    ASSERT_EQ(vdm_NASLibError(lib), 0);
+    vis_Model* model = vis_ModelBegin();
+    mesh(model, 3, 0);
+    vdm_NASLibWriteModel(lib, model);
+    vdm_NASLibClose(lib);
+    EXPECT_EQ(vdm_NASLibError(lib), SYS_ERROR_FILE);
+    EXPECT_STREQ(lib->errtext, "Unable to write record");
+    vdm_NASLibEnd(lib);
+    freeModel(model);
 }

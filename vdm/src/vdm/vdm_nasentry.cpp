@@ -75,6 +75,10 @@ void getLibrary(vdm_NASLib* p, vdm_Library** library)
 {
     ((vdm_GetLibraryFunc)slotOf(7))(p, library);
 }
+void append(vdm_NASLib* p, const char* path, int libtype)
+{
+    ((vdm_AppendFunc)slotOf(13))(p, path, libtype);
+}
 void getConnect(vdm_NASLib* p, vis_Connect** connect)
 {
     vdm_NASLibGetConnect(p, connect);
@@ -103,7 +107,7 @@ const vdm_NASLibGroup* vdm_NASLibGroupGet(void)
         noOp,
         vdm_NASLibOpen,
         vdm_NASLibClose,
-        vdm_NASLibAppend,
+        append,
         vdm_NASLibGetNumEntities,
         getLibrary,
         numDataset,

@@ -2952,7 +2952,12 @@ void vdm_NASLibOpen(vdm_NASLib* p, int domain, const char* path, int libtype)
         slotFail(p, fn, SYS_ERROR_OPERATION, "ZID_LIBAPI_HDF5 support not compiled");
         return;
     }
-    /* only OUTPUT2 files are read here; nothing is written */
+    if (p->status == 2 && libtype == VDM_NASTRAN_XDB)
+    {
+        slotFail(p, fn, SYS_ERROR_OPERATION, "XDB not supported for writing");
+        return;
+    }
+    /* only OUTPUT2 files are read and written here */
     if (libtype != VDM_NASTRAN_OUTPUT2)
     {
         slotFail(p, fn, SYS_ERROR_ENUM, "type= %d", libtype);

@@ -745,6 +745,16 @@ void slotGetLibraryWrite(void* obj, vdm_Library** library)
     else
         vdm_NASLibGetLibrary(p, library);
 }
+
+/* a file being written takes no appended files */
+void slotAppendWrite(void* obj, const char* path, int libtype)
+{
+    vdm_NASLib* p = (vdm_NASLib*)obj;
+    if (p->writer)
+        writeFail(p, "vdm_NASLibAppend", SYS_ERROR_OPERATION, "Library not appendable");
+    else
+        vdm_NASLibAppend(p, path, libtype);
+}
 } // namespace vdm_nasop2write_detail
 
 void vdm_NASLib_OpenWrite(vdm_NASLib* p, const char* path)
@@ -809,6 +819,7 @@ void vdm_NASLibWriteModel(vdm_NASLib* p, vis_Model* model)
 void vdm_NASLib_WriteFun(vdm_NASLib*, vdm_DataFun* df)
 {
     vdm_DataFunSet(df, 7, (vdm_SlotFunc)slotGetLibraryWrite);
+    vdm_DataFunSet(df, 13, (vdm_SlotFunc)slotAppendWrite);
     vdm_DataFunSet(df, 15, (vdm_SlotFunc)slotWriteModel);
     vdm_NASLib_WriteStateFun(df);
 }
