@@ -786,6 +786,30 @@ TEST(NASop2Write, ResultTablesOfSavedStates)
     int ne = 0;
     vis_ConnectNumber(rc, 4, &ne);
     EXPECT_EQ(ne, 2);
+    vdm_Library* rl = vdm_NASLibGetLibrary(r);
+    int nd = 0;
+    vdm_LibraryNumDataset(rl, &nd);
+    std::vector<std::string> dn;
+    for (int i = 0; i < nd; i++)
+    {
+        vdm_Dataset* ds = nullptr;
+        vdm_LibraryGetDataset(rl, i, &ds);
+        char nm[256] = "";
+        vdm_DatasetGetName(ds, nm);
+        dn.push_back(nm);
+    }
+    // the reader finds the two displacement states, the velocity, the
+    // stress and the strain energy in the tables written
+    auto count = [&](const char* prefix) {
+        int k = 0;
+        for (const std::string& x : dn)
+            k += x.rfind(prefix, 0) == 0;
+        return k;
+    };
+    EXPECT_EQ(count("D.N:"), 2);
+    EXPECT_EQ(count("V.N:"), 1);
+    EXPECT_GE(count("S.E"), 1);
+    EXPECT_EQ(count("SE.E:"), 1);
     vdm_NASLibEnd(r);
     std::remove(path.c_str());
     std::remove(plain.c_str());
