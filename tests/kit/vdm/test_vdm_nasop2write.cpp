@@ -1078,3 +1078,67 @@ TEST(NASop2Write, FullDeviceFailsTheClose)
     vdm_NASLibEnd(lib);
     freeModel(model);
 }
+
+// An anisotropic material's matrix goes out by rows of its upper triangle
+// and comes back whole; a beam property's area and inertias at both ends.
+TEST(NASop2Write, AnisotropicMaterialAndBeamProperty)
+{
+    vis_Model* model = vis_ModelBegin();
+    mesh(model, 2, 0);
+    vsy_HashTable* mats = vsy_HashTableBegin();
+    vis_MProp* m = vis_MPropBegin();
+    vis_MPropDef(m, 3);
+    double d[21];
+    for (int k = 0; k < 21; k++)
+        d[k] = 100.0 + k;
+    vis_MPropSetValuedv(m, 11, d);
+    vsy_HashTableInsert(mats, 9, m);
+    vis_ModelSetHashTable(model, VIS_MPROP, mats);
+    vsy_HashTable* props = vsy_HashTableBegin();
+    vis_EProp* ep = vis_EPropBegin();
+    vis_EPropDef(ep, 4);
+    vis_EPropSetValuei(ep, 0, 9);
+    const double area[2] = {2.0, 3.0};
+    vis_EPropSetValuedv(ep, 14, area);
+    vsy_HashTableInsert(props, 6, ep);
+    vis_ModelSetHashTable(model, VIS_EPROP, props);
+    std::string path = tmp("mat9");
+    ASSERT_EQ(save(model, path), 0);
+    freeModel(model);
+
+    std::vector<Block> bs = blocks(path);
+    const Block* mpt = find(bs, "MPT     ");
+    ASSERT_NE(mpt, nullptr);
+    const std::vector<int32_t>& r = mpt->recs[1];
+    ASSERT_EQ(r.size(), 3u + 35);
+    EXPECT_EQ(r[0], 2603);
+    EXPECT_EQ(r[3], 9);
+    // G11 G12 .. G16 G22 .. G66 from the lower-triangle rows
+    const int order[21] = {0, 1, 3, 6, 10, 15, 2, 4, 7, 11, 16, 5, 8, 12, 17, 9, 13, 18, 14, 19, 20};
+    for (int k = 0; k < 21; k++)
+        EXPECT_FLOAT_EQ(fl(r[4 + (size_t)k]), (float)(100 + order[k])) << k;
+    const Block* ept = find(bs, "EPTS    ");
+    ASSERT_NE(ept, nullptr);
+    const std::vector<int32_t>& b = ept->recs[1];
+    ASSERT_EQ(b.size(), 3u + 197);
+    EXPECT_EQ(b[0], 5402);
+    EXPECT_EQ(b[3], 6);
+    EXPECT_EQ(b[4], 9);
+    EXPECT_FLOAT_EQ(fl(b[3 + 7]), 2.0f);
+    EXPECT_FLOAT_EQ(fl(b[3 + 22]), 1.0f); // XXB of end B
+    EXPECT_FLOAT_EQ(fl(b[3 + 23]), 3.0f);
+    EXPECT_FLOAT_EQ(fl(b[3 + 13]), 1.0f); // C1 default
+
+    vdm_NASLib* rd = vdm_NASLibBegin();
+    vdm_NASLibOpen(rd, path.c_str());
+    ASSERT_EQ(vdm_NASLibError(rd), 0);
+    vis_MProp* back = nullptr;
+    vsy_HashTableLookup(vdm_NASLibGetMProp(rd), 9, (void**)&back);
+    ASSERT_NE(back, nullptr);
+    double g[21] = {0};
+    vis_MPropValueDouble(back, 11, g);
+    for (int k = 0; k < 21; k++)
+        EXPECT_DOUBLE_EQ(g[k], d[k]) << k;
+    vdm_NASLibEnd(rd);
+    std::remove(path.c_str());
+}
