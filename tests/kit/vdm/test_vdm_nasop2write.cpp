@@ -79,7 +79,8 @@ std::vector<Block> blocks(const std::string& path)
     std::vector<Block> out;
     size_t i = 0;
     // the label ends with the keys -1 and 0
-    while (i + 1 < r.size() && !(r[i] == std::vector<int32_t>{-1} && r[i + 1] == std::vector<int32_t>{0}))
+    while (i + 1 < r.size() &&
+           !(r[i] == std::vector<int32_t>{-1} && r[i + 1] == std::vector<int32_t>{0}))
         i++;
     i += 2;
     while (i + 6 < r.size() && r[i] == std::vector<int32_t>{2})
@@ -90,7 +91,8 @@ std::vector<Block> blocks(const std::string& path)
         i += 6; // 2, name, -1, 7, trailer, -2
         for (;;)
         {
-            if (i + 2 >= r.size() || r[i] != std::vector<int32_t>{1} || r[i + 1] != std::vector<int32_t>{0})
+            if (i + 2 >= r.size() || r[i] != std::vector<int32_t>{1} ||
+                r[i + 1] != std::vector<int32_t>{0})
                 return out;
             i += 2;
             std::vector<int32_t> rec;
@@ -277,7 +279,8 @@ TEST(NASop2Write, CoordinateSystemsInRunsOfOneType)
     ASSERT_EQ(ids.size(), 3u);
     EXPECT_EQ(ids[1], 2);
     const std::vector<int32_t>& c2 = g1->recs[2];
-    EXPECT_EQ(std::vector<int32_t>(c2.begin() + 3, c2.begin() + 7), (std::vector<int32_t>{2, 2, 2, 0}));
+    EXPECT_EQ(std::vector<int32_t>(c2.begin() + 3, c2.begin() + 7),
+              (std::vector<int32_t>{2, 2, 2, 0}));
     const float want[9] = {2, 1, 2, 2, 1, 3, 2, 2, 2};
     for (int k = 0; k < 9; k++)
         EXPECT_FLOAT_EQ(fl(c2[7 + (size_t)k]), want[k]) << k;
@@ -410,9 +413,11 @@ TEST(NASop2Write, CasesMaterialsAndProperties)
     ASSERT_NE(g4, nullptr);
     const std::vector<int32_t>& spc = g4->recs[1];
     ASSERT_EQ(spc.size(), 3u + 8);
-    EXPECT_EQ(std::vector<int32_t>(spc.begin() + 3, spc.begin() + 6), (std::vector<int32_t>{3, 102, 456}));
+    EXPECT_EQ(std::vector<int32_t>(spc.begin() + 3, spc.begin() + 6),
+              (std::vector<int32_t>{3, 102, 456}));
     EXPECT_FLOAT_EQ(fl(spc[6]), 0.0f);
-    EXPECT_EQ(std::vector<int32_t>(spc.begin() + 7, spc.begin() + 10), (std::vector<int32_t>{3, 103, 3}));
+    EXPECT_EQ(std::vector<int32_t>(spc.begin() + 7, spc.begin() + 10),
+              (std::vector<int32_t>{3, 103, 3}));
 
     const Block* mpt = find(bs, "MPT     ");
     ASSERT_NE(mpt, nullptr);
@@ -768,7 +773,8 @@ TEST(NASop2Write, ResultTablesOfSavedStates)
     EXPECT_EQ(e.recs[2][7], -1);
     EXPECT_FLOAT_EQ(fl(e.recs[4][5]), 6.0f);
 
-    EXPECT_EQ(storesBeside(path), (std::vector<std::string>{path.substr(path.rfind('/') + 1) + ".vdm"}));
+    EXPECT_EQ(storesBeside(path),
+              (std::vector<std::string>{path.substr(path.rfind('/') + 1) + ".vdm"}));
     f = std::fopen(plain.c_str(), "rb");
     ASSERT_NE(f, nullptr);
     char back[16] = "";
@@ -800,7 +806,8 @@ TEST(NASop2Write, ResultTablesOfSavedStates)
     }
     // the reader finds the two displacement states, the velocity, the
     // stress and the strain energy in the tables written
-    auto count = [&](const char* prefix) {
+    auto count = [&](const char* prefix)
+    {
         int k = 0;
         for (const std::string& x : dn)
             k += x.rfind(prefix, 0) == 0;
@@ -1033,8 +1040,8 @@ TEST(NASop2Write, ThermalTables)
     freeModel(model);
 
     std::vector<Block> bs = blocks(path);
-    EXPECT_EQ(blockNames(bs), (std::vector<std::string>{"GEOM1S  ", "GEOM2S  ", "TOUGV1  ",
-                                                        "HOEF1   "}));
+    EXPECT_EQ(blockNames(bs),
+              (std::vector<std::string>{"GEOM1S  ", "GEOM2S  ", "TOUGV1  ", "HOEF1   "}));
     ASSERT_EQ(bs.size(), 4u);
     ASSERT_EQ(bs[2].recs.size(), 3u);
     EXPECT_EQ(bs[2].recs[1][22], 1);
@@ -1114,7 +1121,8 @@ TEST(NASop2Write, AnisotropicMaterialAndBeamProperty)
     EXPECT_EQ(r[0], 2603);
     EXPECT_EQ(r[3], 9);
     // G11 G12 .. G16 G22 .. G66 from the lower-triangle rows
-    const int order[21] = {0, 1, 3, 6, 10, 15, 2, 4, 7, 11, 16, 5, 8, 12, 17, 9, 13, 18, 14, 19, 20};
+    const int order[21] = {0, 1, 3,  6,  10, 15, 2,  4,  7,  11, 16,
+                           5, 8, 12, 17, 9,  13, 18, 14, 19, 20};
     for (int k = 0; k < 21; k++)
         EXPECT_FLOAT_EQ(fl(r[4 + (size_t)k]), (float)(100 + order[k])) << k;
     const Block* ept = find(bs, "EPTS    ");

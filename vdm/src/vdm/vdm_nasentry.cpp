@@ -62,8 +62,7 @@ void attValue(vdm_NASLib* p, int idst, int iatt, void* value)
 {
     ((vdm_AttValueFunc)slotOf(23))(p, idst, iatt, value);
 }
-void inqDataset(vdm_NASLib* p, int idst, char* name, int64_t* lrec, int* nrow, int* ncol,
-                int* type)
+void inqDataset(vdm_NASLib* p, int idst, char* name, int64_t* lrec, int* nrow, int* ncol, int* type)
 {
     ((vdm_InqDatasetFunc)slotOf(26))(p, idst, name, lrec, nrow, ncol, type);
 }

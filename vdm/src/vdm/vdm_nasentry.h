@@ -49,8 +49,7 @@ typedef struct vdm_NASLibGroup
     void (*AttValue)(struct vdm_NASLib* p, int idst, int iatt, void* value);
     void (*InqDataset)(struct vdm_NASLib* p, int idst, char* name, int64_t* lrec, int* nrow,
                        int* ncol, int* type);
-    void (*InqAttribute)(struct vdm_NASLib* p, int idst, int iatt, char* name, int* len,
-                         int* type);
+    void (*InqAttribute)(struct vdm_NASLib* p, int idst, int iatt, char* name, int* len, int* type);
     void (*GetConnect)(struct vdm_NASLib* p, struct vis_Connect** connect);
     void (*ReadDataset)(struct vdm_NASLib* p, int idst, void* values);
     void (*ReadDatasetCols)(struct vdm_NASLib* p, int idst, int count, const int* list,

@@ -95,18 +95,12 @@ struct Pattern
 };
 
 const Pattern patterns[] = {
-    {"D.N:*", "OUGV1", 1, GRID, false},
-    {"V.N:*", "OUGV1", 10, GRID, false},
-    {"A.N:*", "OUGV1", 11, GRID, false},
-    {"XF.N:*", "OPG1", 2, GRID, false},
-    {"R.N:*", "OQG1", 3, GRID, false},
-    {"S.EL:*", "OES1X", 5, STRESS, false},
-    {"E.EL:*", "OSTR1", 5, STRAIN, false},
-    {"SE.E:*", "ONRGY1", 18, ENERGY, false},
-    {"TEMP.N:*", "TOUGV1", 1, GRID, true},
-    {"R_HEAT_FLOW.N:*", "OQG1", 3, GRID, true},
-    {"XF_HEAT_FLOW.N:*", "OPG1", 2, GRID, true},
-    {"TEMP_GRAD.E:*", "HOEF1", 4, FLUX, false},
+    {"D.N:*", "OUGV1", 1, GRID, false},          {"V.N:*", "OUGV1", 10, GRID, false},
+    {"A.N:*", "OUGV1", 11, GRID, false},         {"XF.N:*", "OPG1", 2, GRID, false},
+    {"R.N:*", "OQG1", 3, GRID, false},           {"S.EL:*", "OES1X", 5, STRESS, false},
+    {"E.EL:*", "OSTR1", 5, STRAIN, false},       {"SE.E:*", "ONRGY1", 18, ENERGY, false},
+    {"TEMP.N:*", "TOUGV1", 1, GRID, true},       {"R_HEAT_FLOW.N:*", "OQG1", 3, GRID, true},
+    {"XF_HEAT_FLOW.N:*", "OPG1", 2, GRID, true}, {"TEMP_GRAD.E:*", "HOEF1", 4, FLUX, false},
 };
 
 /* the element type code and name of each element, by shape */
@@ -160,9 +154,8 @@ std::vector<std::pair<int, int>> typeOrder(vis_Connect* c, int numelem)
             out.push_back({code, e});
     }
     std::stable_sort(out.begin(), out.end(),
-                     [](const std::pair<int, int>& a, const std::pair<int, int>& b) {
-                         return a.first < b.first;
-                     });
+                     [](const std::pair<int, int>& a, const std::pair<int, int>& b)
+                     { return a.first < b.first; });
     return out;
 }
 
@@ -324,9 +317,8 @@ struct Writer
         double l[3], V[9];
         vut_principalTensor(t, 0, l, 1, V);
         double s1 = l[2], s2 = l[1], s3 = l[0];
-        double vm = std::sqrt(((s1 - s2) * (s1 - s2) + (s2 - s3) * (s2 - s3) +
-                               (s3 - s1) * (s3 - s1)) /
-                              2.0);
+        double vm = std::sqrt(
+            ((s1 - s2) * (s1 - s2) + (s2 - s3) * (s2 - s3) + (s3 - s1) * (s3 - s1)) / 2.0);
         const int rows[3] = {2, 1, 0};
         out.push_back(pid);
         out.push_back(rw(t[0]));
@@ -453,9 +445,8 @@ struct Writer
                 val.resize((size_t)nn * (size_t)nsec * 6 + 64);
             std::fill(val.begin(), val.end(), 0.0f);
             vis_StateDataElemNode(s, e, nn, nodes.data(), val.data());
-            auto at = [&](int node, int sec, int k) -> double {
-                return val[((size_t)sec * (size_t)nn + (size_t)node) * 6 + (size_t)k];
-            };
+            auto at = [&](int node, int sec, int k) -> double
+            { return val[((size_t)sec * (size_t)nn + (size_t)node) * 6 + (size_t)k]; };
             int eid = uid(4, e) * 10 + 2;
             if (code == 39 || code == 67 || code == 68)
             {
@@ -565,7 +556,8 @@ struct Writer
         int prev = -1;
         double sum = 0;
         std::vector<int32_t> data;
-        auto endGroup = [&]() {
+        auto endGroup = [&]()
+        {
             data.insert(data.end(), {1000000000, rw(sum), rw(0.0), -1});
             record(data);
             data.clear();
@@ -635,8 +627,8 @@ struct Writer
             name4(elemCode(c, e).name, nm, 2);
             /* nine words of values; the tenth keeps the entry at the length
                its IDENT record declares, which readers step by */
-            data.insert(data.end(), {uid(4, e) * 10 + 2, nm[0], nm[1], rw(g[0]), rw(g[1]),
-                                     rw(g[2]), rw(f[0]), rw(f[1]), rw(f[2]), 0});
+            data.insert(data.end(), {uid(4, e) * 10 + 2, nm[0], nm[1], rw(g[0]), rw(g[1]), rw(g[2]),
+                                     rw(f[0]), rw(f[1]), rw(f[2]), 0});
         }
         if (open)
             record(data);

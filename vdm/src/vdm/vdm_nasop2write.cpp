@@ -148,10 +148,14 @@ void writeGeom1(vdm_NASop2io* op2, vis_Model* model, vis_Connect* c, int numnode
     {
         double x[3] = {0, 0, 0};
         vis_ConnectCoordsdv(c, 1, &n, (double(*)[3])x);
-        std::vector<int32_t> e = {nodeAssoc(c, 10, n), nodeAssoc(c, 0, n) == 2 ? -1 : 0,
-                                  fw(x[0]),           fw(x[1]),
-                                  fw(x[2]),           nodeAssoc(c, 4, n),
-                                  0,                  0};
+        std::vector<int32_t> e = {nodeAssoc(c, 10, n),
+                                  nodeAssoc(c, 0, n) == 2 ? -1 : 0,
+                                  fw(x[0]),
+                                  fw(x[1]),
+                                  fw(x[2]),
+                                  nodeAssoc(c, 4, n),
+                                  0,
+                                  0};
         t.entry(4501, 45, 1, e);
     }
     t.finish();
@@ -365,9 +369,8 @@ void writePload4(Table& t, vis_Connect* c, vis_LCase* lc, int sid)
             {
                 int num = 0, corner[8] = {0};
                 vis_ElemFaceCorners(shape, mi, mj, mk, k, &num, corner);
-                auto node = [&](int pos) {
-                    return pos >= 0 && pos < nn ? nodeAssoc(c, 10, ix[(size_t)pos]) : 0;
-                };
+                auto node = [&](int pos)
+                { return pos >= 0 && pos < nn ? nodeAssoc(c, 10, ix[(size_t)pos]) : 0; };
                 g1 = num > 0 ? node(corner[0]) : 0;
                 if (shape == 7)
                     g34 = num > 2 ? node(corner[2]) : 0;
