@@ -156,7 +156,6 @@ TEST(NASLibFun, OpenRefusals)
         {0, 34, 1, SYS_ERROR_OPERATION, 1, "ZID_LIBAPI_HDF5 support not compiled"},
         {0, 33, 1, SYS_ERROR_ENUM, 1, "type= 33"},
         {0, 7, 1, SYS_ERROR_ENUM, 1, "type= 7"},
-        {0, 10, 2, SYS_ERROR_OPERATION, 1, "status= 2"},
         {-3, 10, 1, 0, 3, ""},
     };
     for (const Case& c : cases)

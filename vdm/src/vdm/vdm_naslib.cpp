@@ -1,5 +1,6 @@
 /* vdm_naslib.cpp - NASTRAN OUTPUT2 model reader. */
 #include "vdm_naslib.h"
+#include "vdm_nasop2write.h"
 
 #include "vdm_naslibio.h"
 #include "vdm_naselemtable.h"
@@ -3328,6 +3329,7 @@ void vdm_NASLibEnd(vdm_NASLib* p)
 {
     if (!p)
         return;
+    vdm_NASLib_CloseWrite(p);
     delete p->impl;
     free(p);
 }
@@ -3357,6 +3359,7 @@ void vdm_NASLibClose(vdm_NASLib* p)
         vut_reportError("vdm_NASLibClose", p->ierr, p->errtext);
         return;
     }
+    vdm_NASLib_CloseWrite(p);
     /* the appended files close with the set that holds them */
     if (p->plex)
         vdm_PlexEnd(p->plex);
@@ -3708,20 +3711,27 @@ void vdm_NASLibOpen(vdm_NASLib* p, int domain, const char* path, int libtype)
         slotFail(p, fn, SYS_ERROR_OPERATION, "ZID_LIBAPI_HDF5 support not compiled");
         return;
     }
-    /* only OUTPUT2 files are read here; nothing is written */
+    if (p->status == 2 && libtype == VDM_NASTRAN_XDB)
+    {
+        slotFail(p, fn, SYS_ERROR_OPERATION, "XDB not supported for writing");
+        return;
+    }
+    /* only OUTPUT2 files are read and written here */
     if (libtype != VDM_NASTRAN_OUTPUT2)
     {
         slotFail(p, fn, SYS_ERROR_ENUM, "type= %d", libtype);
         return;
     }
-    if (p->status == 2)
-    {
-        slotFail(p, fn, SYS_ERROR_OPERATION, "status= %d", p->status);
-        return;
-    }
     if (!path)
     {
         slotFail(p, fn, SYS_ERROR_FILE, "filename= %s", "");
+        return;
+    }
+    if (p->status == 2)
+    {
+        vdm_NASLib_OpenWrite(p, path);
+        if (p->writer)
+            p->libtype = libtype;
         return;
     }
     p->appendindex = domain == 0 ? 0 : -domain - 1;
@@ -4034,7 +4044,7 @@ void slotGetConnect(void* obj, vis_Connect** connect)
 void vdm_NASLibDataFun(vdm_NASLib* p, vdm_DataFun* df)
 {
     vdm_DataFunSetObj(df, p);
-    /* no dataset or attribute definition, no writing */
+    /* no dataset or attribute definition; objects are written whole */
     for (int slot : {5, 8, 10, 12, 15, 16, 21, 22, 31, 32})
         vdm_DataFunSet(df, slot, NULL);
     vdm_DataFunSet(df, 1, (vdm_SlotFunc)vdm_NASLibSetMode);
@@ -4060,4 +4070,5 @@ void vdm_NASLibDataFun(vdm_NASLib* p, vdm_DataFun* df)
     vdm_DataFunSet(df, 29, (vdm_SlotFunc)vdm_NASLibGetString);
     vdm_DataFunSet(df, 30, (vdm_SlotFunc)slotGetZero);
     vdm_DataFunSet(df, 33, (vdm_SlotFunc)vdm_NASLibReadDatasetCols);
+    vdm_NASLib_WriteFun(p, df);
 }

@@ -60,6 +60,7 @@ typedef struct vdm_NASLib
     struct vis_Connect* connectgiven; /* SetConnect's mesh, not owned */
     struct vdm_NASLib* current;       /* the library queries answer for */
     struct vdm_NASLib* parent;        /* the root of a superelement's object */
+    struct vdm_NASLibWrite* writer;   /* the file being written (status 2) */
 } vdm_NASLib;
 
 #define VDM_NASTRAN_OUTPUT2 10
