@@ -1091,3 +1091,48 @@ TEST(NASOP2Read, FlutterAndBucklingTables)
     EXPECT_EQ(t.read(a2), (std::vector<float>{20.0f, 21.0f}));
 }
 } // namespace test_vdm_nasop2read
+namespace test_vdm_nasop2read
+{
+// Stresses of the modes file, sectioned by element: the first solid, the
+// first shell fibre of a quadrilateral and of a triangle as the independent
+// reader has them (normal stresses, then xy, yz, zx shears; a shell has no
+// zz, yz or zx). The section table's low bits count an element's sections.
+TEST(NASOP2Read, StressesOfARealFileAtTheirSections)
+{
+    std::string path = dataDir() + "sol_101_elements_mode_solid_shell_bar/mode_solid_shell_bar.op2";
+    std::string json = slurp(path.substr(0, path.rfind('/')) + "/expected.json");
+    Table t;
+    ASSERT_TRUE(t.open(path));
+    std::vector<float> v = t.read("S.E:1:1");
+    std::vector<int> sect = t.ints("ELEM.SECT.E:2");
+    ASSERT_FALSE(sect.empty());
+    auto firstValue = [&](int elem)
+    {
+        size_t at = 0;
+        for (int k = 0; k < elem - 1 && k < (int)sect.size(); k++)
+            at += (size_t)(sect[(size_t)k] & 0xffffff) * 6;
+        return at;
+    };
+    size_t total = firstValue((int)sect.size() + 1);
+    ASSERT_EQ(v.size(), total);
+    struct Case
+    {
+        const char* result;
+        bool shell;
+    };
+    for (const Case& c : {Case{"stress.chexa_stress", false}, Case{"stress.cquad4_stress", true},
+                          Case{"stress.ctria3_stress", true}})
+    {
+        SCOPED_TRACE(c.result);
+        int e = t.elem((int)sample(json, c.result, "1", "first_id").at(0));
+        ASSERT_GT(e, 0);
+        std::vector<double> row = sample(json, c.result, "1", "row0_step0");
+        std::vector<double> want;
+        if (c.shell) // fibre distance, xx, yy, xy, ...
+            want = {row[1], row[2], 0.0, row[3], 0.0, 0.0};
+        else // xx, yy, zz, xy, yz, zx
+            want = {row[0], row[1], row[2], row[3], row[4], row[5]};
+        expectNear(v, firstValue(e), want, 6);
+    }
+}
+} // namespace test_vdm_nasop2read
