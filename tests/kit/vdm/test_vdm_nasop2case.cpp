@@ -339,7 +339,9 @@ TEST(NASOP2Case, SetsOfTheEDTTable)
         w.b.insert(w.b.end(), m.b.begin() + (long)head.b.size(), m.b.end());
         Words set1 = rec({6801, 68, 268, 7, 1, 2, 99, -1});
         Words group = rec({61601, 616, 616, 7, 2, 0, 0, -4, 1, 0, 9, -6, 2, -1, -5, 1, 5, -1,
-                           -2, 3, -1, -1, 8, 0, -4, -7, -1, -1});
+                           -2, 3, -1, -1, 8, 0, -4, -7, -1, -1,
+                           /* a range far wider than the model costs what the model holds */
+                           9, 0, -4, 2, 0, 2000000000, -6, 3, -1, -1});
         w.table("EDT     ", {set1, group});
         LibPtr lib = open(writeFile(w.b, "edt"));
         ASSERT_EQ(vdm_NASLibError(lib.get()), 0) << lib->errtext;
@@ -347,6 +349,7 @@ TEST(NASOP2Case, SetsOfTheEDTTable)
         EXPECT_EQ(idsOf(lib.get(), 1, "GROUP-7"), (std::vector<int>{1, 3, 5, 7, 9}));
         EXPECT_EQ(idsOf(lib.get(), 4, "GROUP-7"), (std::vector<int>{1}));
         EXPECT_EQ(idsOf(lib.get(), 1, "GROUP-8").size(), 12u);
+        EXPECT_EQ(idsOf(lib.get(), 1, "GROUP-9"), (std::vector<int>{2, 5, 8, 11}));
         EXPECT_TRUE(hasDataset(lib.get(), "ID.[GROUP-7]:N"));
         EXPECT_TRUE(hasDataset(lib.get(), "ID.[GROUP-7]:E"));
         EXPECT_TRUE(hasDataset(lib.get(), "ID.[SET1-7]:N"));

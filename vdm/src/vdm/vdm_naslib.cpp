@@ -1954,6 +1954,60 @@ void constrain(vdm_NASLibImpl* m, int sid, int grid, int comp, int kind, double 
 
 /* the EDT sets of the ids that are nodes (elements), named "SET1-%d" and
    "GROUP-%d"; a group's grid set first */
+/* The ids of a GROUP's THRU/BY list that the model has, in list order. A
+   range walks the model's sorted ids where that is shorter, so that
+   "1 THRU 2000000000" costs what the model holds; an improper entry ends
+   the list as the kit's own THRU reader does. */
+std::vector<int> groupIdsInModel(const std::vector<int>& v, const std::vector<int>& known)
+{
+    std::vector<int> out;
+    size_t i = 0;
+    while (i < v.size())
+    {
+        const int id = v[i];
+        bool bad = id <= 0;
+        int64_t last = id, step = 1;
+        size_t used = 1;
+        if (!bad && i + 1 < v.size() && v[i + 1] == -1)
+        {
+            bad = i + 2 >= v.size() || v[i + 2] < id;
+            if (!bad)
+            {
+                last = v[i + 2];
+                used = 3;
+                if (i + 3 < v.size() && v[i + 3] == -2)
+                {
+                    bad = i + 4 >= v.size() || v[i + 4] <= 0;
+                    if (!bad)
+                    {
+                        step = v[i + 4];
+                        used = 5;
+                    }
+                }
+            }
+        }
+        if (bad)
+        {
+            vut_reportError("vis_IdTranAddThruByIds", SYS_ERROR_VALUE, "Improper ThruBy");
+            break;
+        }
+        auto lo = std::lower_bound(known.begin(), known.end(), id);
+        auto hi = std::upper_bound(lo, known.end(), (int)last);
+        if ((last - id) / step + 1 <= hi - lo)
+        {
+            for (int64_t k = id; k <= last; k += step)
+                if (std::binary_search(lo, hi, (int)k))
+                    out.push_back((int)k);
+        }
+        else
+            for (auto it = lo; it != hi; ++it)
+                if ((*it - id) % step == 0)
+                    out.push_back(*it);
+        i += used;
+    }
+    return out;
+}
+
 void buildSets(vdm_NASLibImpl* m)
 {
     vis_Connect* c = m->connect;
@@ -2023,6 +2077,7 @@ void buildSets(vdm_NASLibImpl* m)
             vsy_DictionaryInsert(nodes ? m->idlists : m->elemlists, name, t);
         }
     }
+    std::vector<int> knowngrids, knownelems; /* sorted, made when a GROUP needs them */
     for (const vdm_NASOP2Set& s : m->edtsets)
         for (int pass = 0; pass < 2; pass++)
         {
@@ -2040,20 +2095,17 @@ void buildSets(vdm_NASLibImpl* m)
             }
             else if (s.group)
             {
-                vis_IdTran* all = vis_IdTranBegin();
-                if (!all)
-                    continue;
-                const std::vector<int>& v = grids ? s.grids : s.elems;
-                vis_IdTranAddThruByIds(all, (int)v.size(), v.data());
-                int n = 0;
-                vis_IdTranInq(all, &n);
-                for (int k = 1; k <= n; k++)
+                std::vector<int>& known = grids ? knowngrids : knownelems;
+                if (known.empty())
                 {
-                    int id = 0;
-                    vis_IdTranGetId(all, k, &id);
-                    ids.push_back(id);
+                    if (grids)
+                        for (const auto& g : m->nodeindex)
+                            known.push_back(g.first);
+                    else
+                        known.assign(elemids.begin(), elemids.end());
+                    std::sort(known.begin(), known.end());
                 }
-                vis_IdTranEnd(all);
+                ids = groupIdsInModel(grids ? s.grids : s.elems, known);
             }
             else
                 ids = s.grids;
