@@ -15,10 +15,13 @@
 #include "vdm_readutil.h"
 #include "vdm_setdef.h"
 #include "vis_connect.h"
+#include "vis_coordsys.h"
 #include "vis_eprop.h"
 #include "vis_gprop.h"
 #include "vis_gridfun.h"
 #include "vis_idtran.h"
+#include "vis_mprop.h"
+#include "vis_tcurve.h"
 #include "vsy_csystem.h"
 #include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
@@ -58,6 +61,21 @@ void endIdTran(void* v)
 void endEProp(void* v)
 {
     vis_EPropEnd((vis_EProp*)v);
+}
+
+void endMProp(void* v)
+{
+    vis_MPropEnd((vis_MProp*)v);
+}
+
+void endTCurve(void* v)
+{
+    vis_TCurveEnd((vis_TCurve*)v);
+}
+
+void endCoordSys(void* v)
+{
+    vis_CoordSysEnd((vis_CoordSys*)v);
 }
 
 void endTable(vsy_HashTable** t, void (*fn)(void*))
@@ -204,7 +222,9 @@ void vdm_ABAFil_ReleaseModel(vdm_ABAFil* p, int endreader)
         vsy_CSystemEnd(p->csysrect);
     if (p->csysgen)
         vsy_CSystemEnd(p->csysgen);
-    p->csysrect = p->csysgen = nullptr;
+    if (p->csysmap)
+        vsy_CSystemEnd(p->csysmap);
+    p->csysrect = p->csysgen = p->csysmap = nullptr;
     if (p->parent)
     {
         /* a part object owns its label tables; the deck object borrows
@@ -218,6 +238,11 @@ void vdm_ABAFil_ReleaseModel(vdm_ABAFil* p, int endreader)
     endDict(&p->nsetnames);
     endDict(&p->elsetnames);
     endDict(&p->surfacenames);
+    endDict(&p->mpropnames);
+    endDict(&p->coordsysnames);
+    p->curmaterial = nullptr;
+    p->cursection = nullptr;
+    p->nummprop = p->numtcurve = p->numcoordsys = 0;
     if (p->gprop)
         vis_GPropEnd(p->gprop);
     p->gprop = nullptr;
@@ -225,9 +250,9 @@ void vdm_ABAFil_ReleaseModel(vdm_ABAFil* p, int endreader)
         vdm_ConnOrderEnd(p->connorder);
     p->connorder = nullptr;
     endTable(&p->eprops, endEProp);
-    endTable(&p->coordsys, nullptr);
-    endTable(&p->mprops, nullptr);
-    endTable(&p->tcurves, nullptr);
+    endTable(&p->coordsys, endCoordSys);
+    endTable(&p->mprops, endMProp);
+    endTable(&p->tcurves, endTCurve);
     endTable(&p->rcases, nullptr);
     endTable(&p->lcases, nullptr);
     endTable(&p->icases, nullptr);
@@ -272,6 +297,9 @@ int vdm_ABAFil_MakeModel(vdm_ABAFil* p)
 {
     p->csysrect = vsy_CSystemBegin();
     p->csysgen = vsy_CSystemBegin();
+    p->csysmap = vsy_CSystemBegin();
+    if (p->csysmap)
+        vsy_CSystemDef(p->csysmap, 1);
     if (p->csysrect)
         vsy_CSystemDef(p->csysrect, 1);
     if (p->csysgen)
@@ -298,7 +326,10 @@ int vdm_ABAFil_MakeModel(vdm_ABAFil* p)
     p->nsetnames = vsy_DictionaryBegin();
     p->elsetnames = vsy_DictionaryBegin();
     p->surfacenames = vsy_DictionaryBegin();
-    vsy_Dictionary* named[3] = {p->nsetnames, p->elsetnames, p->surfacenames};
+    p->mpropnames = vsy_DictionaryBegin();
+    p->coordsysnames = vsy_DictionaryBegin();
+    vsy_Dictionary* named[5] = {p->nsetnames, p->elsetnames, p->surfacenames, p->mpropnames,
+                                p->coordsysnames};
     for (vsy_Dictionary* d : named)
         if (d)
             vsy_DictionarySetParami(d, 2, 1);
@@ -311,7 +342,8 @@ int vdm_ABAFil_MakeModel(vdm_ABAFil* p)
     p->connect = vis_ConnectBegin();
     p->gridfun = vis_GridFunBegin();
     p->connorder = vdm_ConnOrderBegin();
-    return p->csysrect && p->csysgen && p->elsets && p->nsets && p->surfaces && p->coordsys &&
+    return p->csysrect && p->csysgen && p->csysmap && p->mpropnames && p->coordsysnames &&
+           p->elsets && p->nsets && p->surfaces && p->coordsys &&
            p->eprops && p->mprops && p->tcurves && p->rcases && p->lcases && p->icases &&
            p->mcases && p->asurfs && p->cpairs && p->steps && p->nsetnames && p->elsetnames &&
            p->surfacenames && p->uelprops && p->uelkeys && p->ueltypes && p->partnames &&

@@ -27,6 +27,8 @@ struct vis_GridFun;
 struct vis_GProp;
 struct vis_IdTran;
 struct vis_EProp;
+struct vis_MProp;
+struct vis_CoordSys;
 struct vsy_HashTable;
 struct vsy_Dictionary;
 struct vsy_IntHash;
@@ -133,6 +135,13 @@ struct vdm_ABAFil
     /* recently resolved node labels: an element line names nodes that the
        lines before it named, and a label keeps its index once given */
     struct vdm_ABAFilLabelCache* labelcache;
+    /* materials, sections and named systems; a part object hands its
+       materials to the deck, whose ids every section shares */
+    struct vsy_Dictionary *mpropnames, *coordsysnames;
+    int nummprop, numtcurve, matnonlin, hasorient;
+    struct vis_MProp* curmaterial;
+    struct vis_EProp* cursection;
+    struct vsy_CSystem* csysmap;
 };
 
 vdm_ABAFil* vdm_ABAFilBegin(void);
@@ -218,6 +227,35 @@ void vdm_ABAFil_ReadNFill(vdm_ABAFil* p);
 void vdm_ABAFil_ReadSystem(vdm_ABAFil* p);
 void vdm_ABAFil_ReadMatrix(vdm_ABAFil* p, struct vis_EProp* lasteprop);
 void vdm_ABAFil_ReadHeading(vdm_ABAFil* p);
+
+/* systems and generated nodes */
+void vdm_ABAFil_FindCoordSys(vdm_ABAFil* p, const char* name, int* id, struct vis_CoordSys** cs);
+void vdm_ABAFil_ReadOrientation(vdm_ABAFil* p, int reading);
+void vdm_ABAFil_ReadNCopy(vdm_ABAFil* p);
+void vdm_ABAFil_ReadNGen(vdm_ABAFil* p);
+void vdm_ABAFil_ReadNMap(vdm_ABAFil* p);
+
+/* materials; the property keywords act on the current material */
+void vdm_ABAFil_FindMaterial(vdm_ABAFil* p, const char* name, int* id, struct vis_MProp** mprop);
+void vdm_ABAFil_ReadMaterial(vdm_ABAFil* p);
+void vdm_ABAFil_ReadElastic(vdm_ABAFil* p);
+/* *DENSITY (value type 0), *SPECIFIC HEAT (20) */
+void vdm_ABAFil_ReadMaterialScalar(vdm_ABAFil* p, int type);
+void vdm_ABAFil_ReadConductivity(vdm_ABAFil* p);
+void vdm_ABAFil_ReadExpansion(vdm_ABAFil* p);
+/* *FAIL STRESS (strain 0), *FAIL STRAIN (1) */
+void vdm_ABAFil_ReadFailLimits(vdm_ABAFil* p, int strain);
+void vdm_ABAFil_ReadPhysicalConstants(vdm_ABAFil* p);
+
+/* sections */
+void vdm_ABAFil_NameProp(struct vis_EProp* eprop, const char* keyword, const char* setname, int id);
+void vdm_ABAFil_ReadSolidSection(vdm_ABAFil* p);
+void vdm_ABAFil_ReadShellSection(vdm_ABAFil* p);
+void vdm_ABAFil_ReadShellGeneralSection(vdm_ABAFil* p);
+void vdm_ABAFil_ReadMembraneSection(vdm_ABAFil* p);
+void vdm_ABAFil_ReadCohesiveSection(vdm_ABAFil* p);
+void vdm_ABAFil_ReadBeamSection(vdm_ABAFil* p);
+void vdm_ABAFil_ReadBeamGeneralSection(vdm_ABAFil* p);
 
 /* the keyword pass and publication */
 void vdm_ABAFil_SkipData(vdm_ABAFil* p);
