@@ -482,3 +482,171 @@ TEST(VdmABAFilProps, OrientationIsDefinedInTheThirdReading)
     EXPECT_EQ(d.p->numcoordsys, 3);
 }
 } // namespace test_vdm_abafilprops
+
+namespace test_vdm_abafilprops
+{
+const char* const beams = "*NODE\n1, 0., 0., 0.\n2, 1., 0., 0.\n3, 2., 0., 0.\n"
+                          "*ELEMENT, TYPE=B31\n1, 1, 2\n2, 2, 3\n*ELSET, ELSET=B\n1, 2\n";
+
+int datasetIndex(Deck& d, const std::string& name)
+{
+    std::vector<std::string> ds = d.datasets();
+    for (size_t i = 0; i < ds.size(); i++)
+        if (ds[i] == name)
+            return (int)i;
+    return -1;
+}
+
+TEST(VdmABAFilProps, BeamSectionAndItsAxis)
+{
+    Deck d;
+    ASSERT_EQ(d.open(std::string(beams) + "*BEAM SECTION, SECTION=RECT, ELSET=B, MATERIAL=STEEL, "
+                                          "POISSON=0.3\n0.1, 0.2\n1, 0\n"),
+              0);
+    vis_EProp* e = d.prop(1);
+    ASSERT_NE(e, nullptr);
+    int cls = 0;
+    vis_EPropInq(e, &cls);
+    EXPECT_EQ(cls, 4);
+    EXPECT_EQ(evalue(e, 81), 8);
+    std::vector<double> dims = evalues(e, 82, 40);
+    EXPECT_EQ(dims[0], 0.1);
+    EXPECT_EQ(dims[1], 0.2);
+    EXPECT_EQ(dims[2], 0.);
+    EXPECT_EQ(dims[20], 0.1);
+    EXPECT_EQ(dims[21], 0.2);
+    char name[96];
+    vis_EPropGetName(e, name);
+    EXPECT_STREQ(name, "BEAMSECTION ELSET_B");
+    EXPECT_EQ(d.elemAssoc(4, 1), -4);
+    EXPECT_EQ(d.elemAssoc(4, 2), -4);
+    EXPECT_EQ(d.elemAssoc(2, 2), 1);
+    EXPECT_EQ(mvalues(d.material("STEEL"), 2, 1)[0], 0.3);
+    int ds = datasetIndex(d, "ERS.VEC.E");
+    ASSERT_GE(ds, 0);
+    float v[6] = {9, 9, 9, 9, 9, 9};
+    vdm_ABAFilReadDataset(d.p, ds, v);
+    EXPECT_EQ(std::vector<float>(v, v + 6), (std::vector<float>{1, 0, -1, 1, 0, -1}));
+}
+
+TEST(VdmABAFilProps, BeamShapes)
+{
+    struct Case
+    {
+        const char* section;
+        const char* line;
+        int code;
+        std::vector<double> places; /* 1.. */
+    };
+    const Case cases[] = {
+        {"BOX", "1., 2., 3., 4., 5., 6.", 2, {1, 2, 6, 4, 5, 3}},
+        {"CIRC", "1.", 5, {1, 0}},
+        {"HEX", "1., 2.", 10, {1, 2}},
+        {"I", "9., 1., 2., 3., 4., 5., 6.", 4, {2, 3, 1, 4, 5, 6}},
+        {"L", "1., 2., 3., 4.", 3, {1, 2, 3, 4}},
+        {"PIPE", "1., 2.", 6, {1, 2}},
+        {"TRAPEZOID", "1., 2., 3.", 9, {1, 3, 2}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.section);
+        Deck d;
+        ASSERT_EQ(d.open(std::string(beams) + "*BEAM SECTION, SECTION=" + c.section +
+                         ", ELSET=B, MATERIAL=M\n" + c.line + "\n0., 1., 0.\n"),
+                  0);
+        vis_EProp* e = d.prop(1);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(evalue(e, 81), c.code);
+        std::vector<double> dims = evalues(e, 82, 40);
+        for (size_t k = 0; k < c.places.size(); k++)
+        {
+            EXPECT_EQ(dims[k], c.places[k]) << k;
+            EXPECT_EQ(dims[20 + k], c.places[k]) << k;
+        }
+    }
+}
+
+TEST(VdmABAFilProps, ArbitraryAndGeneralBeamSections)
+{
+    {
+        SCOPED_TRACE("arbitrary: three segments, both ends");
+        Deck d;
+        ASSERT_EQ(d.open(std::string(beams) + "*BEAM SECTION, SECTION=ARBITRARY, ELSET=B, "
+                                              "MATERIAL=M\n3, 0., 0., 1., 0., 0.1\n1., 1., 0.2\n"
+                                              "0., 1., 0.3\n"),
+                  0);
+        vis_EProp* e = d.prop(1);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(evalue(e, 118), 3);
+        EXPECT_EQ(evalues(e, 119, 6), (std::vector<double>{0.1, 0.2, 0.3, 0.1, 0.2, 0.3}));
+        EXPECT_EQ(evalues(e, 120, 16), (std::vector<double>{0, 0, 1, 0, 1, 1, 0, 1, 0, 0, 1, 0,
+                                                           1, 1, 0, 1}));
+    }
+    {
+        SCOPED_TRACE("arbitrary sections over 499 segments are refused");
+        Deck d;
+        ASSERT_EQ(d.open(std::string(beams) + "*BEAM SECTION, SECTION=ARBITRARY, ELSET=B, "
+                                              "MATERIAL=M\n500, 0., 0., 1., 0., 0.1\n1., 1., 0.2\n"),
+                  0);
+        EXPECT_EQ(d.p->numeprop, 0);
+        int n = 0;
+        vdm_ABAFilGetInteger(d.p, -1, &n);
+        EXPECT_GE(n, 1);
+    }
+    struct Case
+    {
+        const char* material;
+        double nu;
+    };
+    for (const Case& c : {Case{"250., 100., 1e-5", 0.25}, Case{"250., 0., 1e-5", 0.}})
+    {
+        SCOPED_TRACE(c.material);
+        Deck d;
+        ASSERT_EQ(d.open(std::string(beams) + "*BEAM GENERAL SECTION, ELSET=B, DENSITY=7.8\n"
+                                              "1., 2., 3., 4., 5., 6., 7.\n0., 1., 0.\n" +
+                         c.material + "\n"),
+                  0);
+        vis_EProp* e = d.prop(1);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(evalue(e, 81), 0);
+        /* A, I11, I22, I12, J, warping at both ends */
+        const int types[] = {14, 15, 16, 17, 18, 25};
+        const double want[] = {1, 2, 4, 3, 5, 7};
+        for (int k = 0; k < 6; k++)
+            EXPECT_EQ(evalues(e, types[k], 2), (std::vector<double>{want[k], want[k]}))
+                << types[k];
+        EXPECT_EQ(evalues(e, 19, 2), (std::vector<double>{1, 1}));
+        int mid = evalue(e, 0);
+        void* v = nullptr;
+        vsy_HashTableLookup(d.p->mprops, mid, &v);
+        ASSERT_NE(v, nullptr);
+        vis_MProp* m = (vis_MProp*)v;
+        EXPECT_EQ(mvalues(m, 1, 1)[0], 250.);
+        EXPECT_DOUBLE_EQ(mvalues(m, 2, 1)[0], c.nu);
+        EXPECT_EQ(mvalues(m, 4, 1)[0], 1e-5);
+        EXPECT_EQ(mvalues(m, 0, 1)[0], 7.8);
+        EXPECT_EQ(d.elemAssoc(4, 1), -4);
+    }
+    {
+        SCOPED_TRACE("a tapered general section keeps its two ends");
+        Deck d;
+        ASSERT_EQ(d.open(std::string(beams) + "*BEAM GENERAL SECTION, ELSET=B, TAPER\n"
+                                              "1., 2., 3., 4., 5.\n10., 20., 30., 40., 50.\n"
+                                              "0., 1., 0.\n"),
+                  0);
+        vis_EProp* e = d.prop(1);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(evalues(e, 14, 2), (std::vector<double>{1, 10}));
+        int f = 1;
+        vis_EPropValueFlag(e, 25, &f);
+        EXPECT_EQ(f, 0);
+    }
+    {
+        SCOPED_TRACE("a beam section without MATERIAL fails naming the last parameter");
+        Deck d;
+        EXPECT_NE(d.open(std::string(beams) + "*BEAM SECTION, ELSET=B, SECTION=RECT\n1., 2.\n0, 1\n"),
+                  0);
+        EXPECT_TRUE(d.reported("keyword= BEAMSECTION, parameter= SECTION"));
+    }
+}
+} // namespace test_vdm_abafilprops

@@ -16,6 +16,7 @@
 #include "vdm_setdef.h"
 #include "vis_connect.h"
 #include "vis_coordsys.h"
+#include "vis_elemdat.h"
 #include "vis_eprop.h"
 #include "vis_gprop.h"
 #include "vis_gridfun.h"
@@ -239,6 +240,9 @@ void vdm_ABAFil_ReleaseModel(vdm_ABAFil* p, int endreader)
     endDict(&p->elsetnames);
     endDict(&p->surfacenames);
     endDict(&p->mpropnames);
+    if (p->beamdir)
+        vis_ElemDatEnd(p->beamdir);
+    p->beamdir = nullptr;
     endDict(&p->coordsysnames);
     p->curmaterial = nullptr;
     p->cursection = nullptr;
@@ -727,6 +731,27 @@ void vdm_ABAFilReadDataset(vdm_ABAFil* p, int idst, void* data)
     int nrow = 0, ncol = 0, dtype = 0;
     vdm_DatasetInq(d, name, &lrec, &nrow, &ncol, &dtype);
     vut_zeroType(data, lrec, dtype);
+    if (kind == 1018)
+    {
+        /* one vector per element: the beam axis where the element has one */
+        float* v = (float*)data;
+        int nument = 0, pt = 0, ct = 0, dt = 0;
+        if (p->beamdir)
+            vis_ElemDatInq(p->beamdir, &nument, &pt, &ct, &dt);
+        for (int e = 1; e <= nument && 3 * (int64_t)e <= lrec; e++)
+        {
+            int cid = 0, flag = 0;
+            vis_ConnectElemAssoc(p->connect, 4, 1, &e, &cid);
+            vis_ElemDatDataStat(p->beamdir, e, 0, &flag);
+            if (cid != -4 || !flag)
+                continue;
+            double axis[3] = {0., 0., 0.};
+            vis_ElemDatDatadv(p->beamdir, e, 0, axis);
+            for (int k = 0; k < 3; k++)
+                v[3 * (e - 1) + k] = (float)axis[k];
+        }
+        return;
+    }
     int filled = 0;
     vdm_LibraryReadModelDataset(p->connect, p->coordsys, p->elsets, p->nsets, p->surfaces,
                                 p->mprops, p->eprops, p->tcurves, p->rcases, p->icases, p->lcases,

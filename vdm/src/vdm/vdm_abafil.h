@@ -29,6 +29,7 @@ struct vis_IdTran;
 struct vis_EProp;
 struct vis_MProp;
 struct vis_CoordSys;
+struct vis_ElemDat;
 struct vsy_HashTable;
 struct vsy_Dictionary;
 struct vsy_IntHash;
@@ -142,6 +143,9 @@ struct vdm_ABAFil
     struct vis_MProp* curmaterial;
     struct vis_EProp* cursection;
     struct vsy_CSystem* csysmap;
+    /* the first cross-section axis of beam elements, served as the
+       element system vectors */
+    struct vis_ElemDat* beamdir;
 };
 
 vdm_ABAFil* vdm_ABAFilBegin(void);

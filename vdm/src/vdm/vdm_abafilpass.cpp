@@ -97,6 +97,8 @@ const KeywordEntry thirdReading[] = {
     {"SHELLGENERALSECTION", vdm_ABAFil_ReadShellGeneralSection},
     {"MEMBRANESECTION", vdm_ABAFil_ReadMembraneSection},
     {"COHESIVESECTION", vdm_ABAFil_ReadCohesiveSection},
+    {"BEAMSECTION", vdm_ABAFil_ReadBeamSection},
+    {"BEAMGENERALSECTION", vdm_ABAFil_ReadBeamGeneralSection},
 };
 
 /* read in the first reading; the third passes them over without a log */
