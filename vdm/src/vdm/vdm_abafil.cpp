@@ -4,6 +4,7 @@
 #include "vdm_abafil.h"
 
 #include "vdm_abascan.h"
+#include "vdm_asurfdef.h"
 #include "vdm_connorder.h"
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
@@ -14,6 +15,7 @@
 #include "vdm_propdef.h"
 #include "vdm_readutil.h"
 #include "vdm_setdef.h"
+#include "vis_asurf.h"
 #include "vis_connect.h"
 #include "vis_coordsys.h"
 #include "vis_elemdat.h"
@@ -72,6 +74,11 @@ void endMProp(void* v)
 void endTCurve(void* v)
 {
     vis_TCurveEnd((vis_TCurve*)v);
+}
+
+void endASurf(void* v)
+{
+    vis_ASurfEnd((vis_ASurf*)v);
 }
 
 void endCoordSys(void* v)
@@ -240,6 +247,9 @@ void vdm_ABAFil_ReleaseModel(vdm_ABAFil* p, int endreader)
     endDict(&p->elsetnames);
     endDict(&p->surfacenames);
     endDict(&p->mpropnames);
+    endDict(&p->asurfnames);
+    vdm_ABAFil_EndSurfaceWeights(p);
+    p->numasurf = 0;
     if (p->beamdir)
         vis_ElemDatEnd(p->beamdir);
     p->beamdir = nullptr;
@@ -261,7 +271,7 @@ void vdm_ABAFil_ReleaseModel(vdm_ABAFil* p, int endreader)
     endTable(&p->lcases, nullptr);
     endTable(&p->icases, nullptr);
     endTable(&p->mcases, nullptr);
-    endTable(&p->asurfs, nullptr);
+    endTable(&p->asurfs, endASurf);
     endTable(&p->cpairs, nullptr);
     if (p->steps)
         vsy_ListEnd(p->steps);
@@ -332,8 +342,10 @@ int vdm_ABAFil_MakeModel(vdm_ABAFil* p)
     p->surfacenames = vsy_DictionaryBegin();
     p->mpropnames = vsy_DictionaryBegin();
     p->coordsysnames = vsy_DictionaryBegin();
-    vsy_Dictionary* named[5] = {p->nsetnames, p->elsetnames, p->surfacenames, p->mpropnames,
-                                p->coordsysnames};
+    p->asurfnames = vsy_DictionaryBegin();
+    p->nsurfweights = vsy_DictionaryBegin();
+    vsy_Dictionary* named[7] = {p->nsetnames,     p->elsetnames, p->surfacenames, p->mpropnames,
+                                p->coordsysnames, p->asurfnames, p->nsurfweights};
     for (vsy_Dictionary* d : named)
         if (d)
             vsy_DictionarySetParami(d, 2, 1);
@@ -347,6 +359,7 @@ int vdm_ABAFil_MakeModel(vdm_ABAFil* p)
     p->gridfun = vis_GridFunBegin();
     p->connorder = vdm_ConnOrderBegin();
     return p->csysrect && p->csysgen && p->csysmap && p->mpropnames && p->coordsysnames &&
+           p->asurfnames && p->nsurfweights &&
            p->elsets && p->nsets && p->surfaces && p->coordsys &&
            p->eprops && p->mprops && p->tcurves && p->rcases && p->lcases && p->icases &&
            p->mcases && p->asurfs && p->cpairs && p->steps && p->nsetnames && p->elsetnames &&
@@ -1057,6 +1070,8 @@ void vdm_ABAFil_Publish(vdm_ABAFil* p)
         vdm_ABAFil_DropInternal(p, p->surfaces, p->surfacenames);
         vdm_LibraryDefFaceSets(p->surfaces, lib);
     }
+    if (p->numasurf)
+        vdm_LibraryDefASurf(lib, p->asurfs);
     vdm_LibraryDefGProp(p->gprop, lib);
     vdm_LibraryDefMProp(lib, p->mprops);
     vdm_LibraryDefEProp(lib, p->eprops);

@@ -30,6 +30,7 @@ struct vis_EProp;
 struct vis_MProp;
 struct vis_CoordSys;
 struct vis_ElemDat;
+struct vis_Group;
 struct vsy_HashTable;
 struct vsy_Dictionary;
 struct vsy_IntHash;
@@ -146,6 +147,10 @@ struct vdm_ABAFil
     /* the first cross-section axis of beam elements, served as the
        element system vectors */
     struct vis_ElemDat* beamdir;
+    /* analytic surfaces by qualified name (their ids), node surface
+       weights by qualified name (vsy_DblVec, ascending node order) */
+    int numasurf;
+    struct vsy_Dictionary *asurfnames, *nsurfweights;
 };
 
 vdm_ABAFil* vdm_ABAFilBegin(void);
@@ -231,6 +236,14 @@ void vdm_ABAFil_ReadNFill(vdm_ABAFil* p);
 void vdm_ABAFil_ReadSystem(vdm_ABAFil* p);
 void vdm_ABAFil_ReadMatrix(vdm_ABAFil* p, struct vis_EProp* lasteprop);
 void vdm_ABAFil_ReadHeading(vdm_ABAFil* p);
+
+/* surfaces */
+void vdm_ABAFil_ReadSurface(vdm_ABAFil* p);
+void vdm_ABAFil_ReadSurfaceDef(vdm_ABAFil* p);
+/* the group of a surface's first line; kind 1 faces, 2 edges, 0 SPOS/SNEG */
+void vdm_ABAFil_DefSurfaceGroup(vdm_ABAFil* p, struct vis_IdTran* set, struct vis_Group* group,
+                                int kind, int* dim);
+void vdm_ABAFil_EndSurfaceWeights(vdm_ABAFil* p);
 
 /* systems and generated nodes */
 void vdm_ABAFil_FindCoordSys(vdm_ABAFil* p, const char* name, int* id, struct vis_CoordSys** cs);

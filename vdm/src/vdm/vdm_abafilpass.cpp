@@ -73,10 +73,10 @@ const KeywordEntry firstReading[] = {
     {"ORIENTATION", readOrientationFirst},
 };
 
-/* second reading: surfaces, which need the sets of the first (their
-   handlers join here) */
+/* second reading: surfaces, which need the sets of the first */
 const KeywordEntry secondReading[] = {
-    {"", nullptr},
+    {"SURFACE", vdm_ABAFil_ReadSurface},
+    {"SURFACEDEFINITION", vdm_ABAFil_ReadSurfaceDef},
 };
 
 /* third reading: everything that refers to the geometry */
