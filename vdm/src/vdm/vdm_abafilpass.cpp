@@ -71,6 +71,9 @@ const KeywordEntry firstReading[] = {
     {"USERELEMENT", vdm_ABAFil_ReadUserElement},
     {"MATRIX", readMatrix},
     {"ORIENTATION", readOrientationFirst},
+    {"NCOPY", vdm_ABAFil_ReadNCopy},
+    {"NGEN", vdm_ABAFil_ReadNGen},
+    {"NMAP", vdm_ABAFil_ReadNMap},
 };
 
 /* second reading: surfaces, which need the sets of the first */
