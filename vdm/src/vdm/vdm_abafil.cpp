@@ -248,6 +248,7 @@ void vdm_ABAFil_ReleaseModel(vdm_ABAFil* p, int endreader)
     endDict(&p->surfacenames);
     endDict(&p->mpropnames);
     endDict(&p->asurfnames);
+    vdm_ABAFil_EndCouplings(p);
     vdm_ABAFil_EndSurfaceWeights(p);
     p->numasurf = 0;
     if (p->beamdir)
@@ -344,8 +345,10 @@ int vdm_ABAFil_MakeModel(vdm_ABAFil* p)
     p->coordsysnames = vsy_DictionaryBegin();
     p->asurfnames = vsy_DictionaryBegin();
     p->nsurfweights = vsy_DictionaryBegin();
-    vsy_Dictionary* named[7] = {p->nsetnames,     p->elsetnames, p->surfacenames, p->mpropnames,
-                                p->coordsysnames, p->asurfnames, p->nsurfweights};
+    p->couplings = vsy_DictionaryBegin();
+    vsy_Dictionary* named[8] = {p->nsetnames,     p->elsetnames, p->surfacenames,
+                                p->mpropnames,    p->coordsysnames, p->asurfnames,
+                                p->nsurfweights, p->couplings};
     for (vsy_Dictionary* d : named)
         if (d)
             vsy_DictionarySetParami(d, 2, 1);
@@ -359,7 +362,7 @@ int vdm_ABAFil_MakeModel(vdm_ABAFil* p)
     p->gridfun = vis_GridFunBegin();
     p->connorder = vdm_ConnOrderBegin();
     return p->csysrect && p->csysgen && p->csysmap && p->mpropnames && p->coordsysnames &&
-           p->asurfnames && p->nsurfweights &&
+           p->asurfnames && p->nsurfweights && p->couplings &&
            p->elsets && p->nsets && p->surfaces && p->coordsys &&
            p->eprops && p->mprops && p->tcurves && p->rcases && p->lcases && p->icases &&
            p->mcases && p->asurfs && p->cpairs && p->steps && p->nsetnames && p->elsetnames &&

@@ -151,6 +151,10 @@ struct vdm_ABAFil
        weights by qualified name (vsy_DblVec, ascending node order) */
     int numasurf;
     struct vsy_Dictionary *asurfnames, *nsurfweights;
+    /* coupling definitions by qualified constraint name; the newest one
+       takes the *KINEMATIC or *DISTRIBUTING that follows */
+    struct vsy_Dictionary* couplings;
+    char curcoupling[81];
 };
 
 vdm_ABAFil* vdm_ABAFilBegin(void);
@@ -244,6 +248,13 @@ void vdm_ABAFil_ReadSurfaceDef(vdm_ABAFil* p);
 void vdm_ABAFil_DefSurfaceGroup(vdm_ABAFil* p, struct vis_IdTran* set, struct vis_Group* group,
                                 int kind, int* dim);
 void vdm_ABAFil_EndSurfaceWeights(vdm_ABAFil* p);
+
+/* couplings: *COUPLING, its options (kind 1 *DISTRIBUTING, 2 *KINEMATIC),
+   and the elements they become after the last reading */
+void vdm_ABAFil_ReadCoupling(vdm_ABAFil* p);
+void vdm_ABAFil_ReadCouplingOption(vdm_ABAFil* p, int kind);
+void vdm_ABAFil_BuildCouplings(vdm_ABAFil* p);
+void vdm_ABAFil_EndCouplings(vdm_ABAFil* p);
 
 /* systems and generated nodes */
 void vdm_ABAFil_FindCoordSys(vdm_ABAFil* p, const char* name, int* id, struct vis_CoordSys** cs);

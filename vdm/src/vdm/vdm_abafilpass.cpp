@@ -48,6 +48,16 @@ void readSpecificHeat(vdm_ABAFil* p)
     vdm_ABAFil_ReadMaterialScalar(p, 20);
 }
 
+void readDistributing(vdm_ABAFil* p)
+{
+    vdm_ABAFil_ReadCouplingOption(p, 1);
+}
+
+void readKinematic(vdm_ABAFil* p)
+{
+    vdm_ABAFil_ReadCouplingOption(p, 2);
+}
+
 void readFailStress(vdm_ABAFil* p)
 {
     vdm_ABAFil_ReadFailLimits(p, 0);
@@ -102,6 +112,9 @@ const KeywordEntry thirdReading[] = {
     {"COHESIVESECTION", vdm_ABAFil_ReadCohesiveSection},
     {"BEAMSECTION", vdm_ABAFil_ReadBeamSection},
     {"BEAMGENERALSECTION", vdm_ABAFil_ReadBeamGeneralSection},
+    {"COUPLING", vdm_ABAFil_ReadCoupling},
+    {"DISTRIBUTING", readDistributing},
+    {"KINEMATIC", readKinematic},
 };
 
 /* read in the first reading; the third passes them over without a log */
@@ -398,5 +411,14 @@ void vdm_ABAFil_ReadInput(vdm_ABAFil* deck, int* layout)
         deck->makeinstances = 0;
         if (reading == 2 && !checkPass1(deck, *layout))
             return;
+    }
+    vdm_ABAFil_BuildCouplings(deck);
+    if (deck->parts)
+    {
+        char* name = nullptr;
+        void* v = nullptr;
+        vsy_DictionaryInitIter(deck->parts);
+        while (vsy_DictionaryNextIter(deck->parts, &name, &v), name)
+            vdm_ABAFil_BuildCouplings((vdm_ABAFil*)v);
     }
 }
