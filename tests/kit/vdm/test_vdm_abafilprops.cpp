@@ -650,3 +650,46 @@ TEST(VdmABAFilProps, ArbitraryAndGeneralBeamSections)
     }
 }
 } // namespace test_vdm_abafilprops
+
+namespace test_vdm_abafilprops
+{
+TEST(VdmABAFilProps, OrientationsByElementNodes)
+{
+    {
+        SCOPED_TRACE("n1 on the far end of the first edge, no angle: the elements' own direction");
+        Deck d;
+        ASSERT_EQ(d.open(std::string(mesh) + "*ORIENTATION, NAME=OFF, DEFINITION=OFFSET TO NODES\n"
+                                             "2, 3, 0\n"
+                                             "*SHELL SECTION, ELSET=PLATE, MATERIAL=M, ORIENTATION=OFF\n"
+                                             "0.1\n"),
+                  0);
+        EXPECT_EQ(d.elemAssoc(4, 1), -9);
+        EXPECT_EQ(evalue(d.prop(1), 5), -9);
+        EXPECT_EQ(d.p->elemdirs, nullptr);
+    }
+    {
+        SCOPED_TRACE("n1 elsewhere: the direction from the first node, turned by the angle");
+        Deck d;
+        ASSERT_EQ(d.open(std::string(mesh) + "*ORIENTATION, NAME=OFF, DEFINITION=OFFSET TO NODES\n"
+                                             "4, 3, 0\n3, 90.\n"
+                                             "*SHELL SECTION, ELSET=PLATE, MATERIAL=M, ORIENTATION=OFF\n"
+                                             "0.1\n"),
+                  0);
+        EXPECT_EQ(d.elemAssoc(4, 1), -4);
+        EXPECT_EQ(d.elemAssoc(13, 2), -4);
+        std::vector<std::string> ds = d.datasets();
+        int index = -1;
+        for (size_t i = 0; i < ds.size(); i++)
+            if (ds[i] == "ERS.VEC.E")
+                index = (int)i;
+        ASSERT_GE(index, 0);
+        std::vector<float> v(12, 9.f);
+        vdm_ABAFilReadDataset(d.p, index, v.data());
+        /* element 1: node 1 (0,0) to its fourth node (0,1), turned 90 degrees
+           about z: (-1, 0, 0) */
+        EXPECT_NEAR(v[0], -1.f, 1e-6);
+        EXPECT_NEAR(v[1], 0.f, 1e-6);
+        EXPECT_NEAR(v[2], 0.f, 1e-6);
+    }
+}
+} // namespace test_vdm_abafilprops

@@ -29,6 +29,7 @@
 #include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
 #include "vsy_list.h"
+#include "vsy_propset.h"
 #include "vut_array.h"
 #include "vut_err.h"
 #include "vut_mem.h"
@@ -36,6 +37,8 @@
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
+
+#include <initializer_list>
 
 namespace vdm_abafilimpl
 {
@@ -83,6 +86,11 @@ void endASurf(void* v)
 
 void endCoordSys(void* v)
 {
+    /* the node-orientation entries are attached, not owned by the system */
+    void* set = nullptr;
+    vis_CoordSysGetObject((vis_CoordSys*)v, 1060, &set);
+    if (set)
+        vsy_PropSetEnd((vsy_PropSet*)set);
     vis_CoordSysEnd((vis_CoordSys*)v);
 }
 
@@ -253,7 +261,9 @@ void vdm_ABAFil_ReleaseModel(vdm_ABAFil* p, int endreader)
     p->numasurf = 0;
     if (p->beamdir)
         vis_ElemDatEnd(p->beamdir);
-    p->beamdir = nullptr;
+    if (p->elemdirs)
+        vis_ElemDatEnd(p->elemdirs);
+    p->beamdir = p->elemdirs = nullptr;
     endDict(&p->coordsysnames);
     p->curmaterial = nullptr;
     p->cursection = nullptr;
@@ -749,22 +759,26 @@ void vdm_ABAFilReadDataset(vdm_ABAFil* p, int idst, void* data)
     vut_zeroType(data, lrec, dtype);
     if (kind == 1018)
     {
-        /* one vector per element: the beam axis where the element has one */
+        /* one vector per element: the beam axis or the direction of a
+           node-defined orientation where the element has one */
         float* v = (float*)data;
-        int nument = 0, pt = 0, ct = 0, dt = 0;
-        if (p->beamdir)
-            vis_ElemDatInq(p->beamdir, &nument, &pt, &ct, &dt);
-        for (int e = 1; e <= nument && 3 * (int64_t)e <= lrec; e++)
+        for (vis_ElemDat* dirs : {p->elemdirs, p->beamdir})
         {
-            int cid = 0, flag = 0;
-            vis_ConnectElemAssoc(p->connect, 4, 1, &e, &cid);
-            vis_ElemDatDataStat(p->beamdir, e, 0, &flag);
-            if (cid != -4 || !flag)
-                continue;
-            double axis[3] = {0., 0., 0.};
-            vis_ElemDatDatadv(p->beamdir, e, 0, axis);
-            for (int k = 0; k < 3; k++)
-                v[3 * (e - 1) + k] = (float)axis[k];
+            int nument = 0, pt = 0, ct = 0, dt = 0;
+            if (dirs)
+                vis_ElemDatInq(dirs, &nument, &pt, &ct, &dt);
+            for (int e = 1; e <= nument && 3 * (int64_t)e <= lrec; e++)
+            {
+                int cid = 0, flag = 0;
+                vis_ConnectElemAssoc(p->connect, 4, 1, &e, &cid);
+                vis_ElemDatDataStat(dirs, e, 0, &flag);
+                if (cid != -4 || !flag)
+                    continue;
+                double axis[3] = {0., 0., 0.};
+                vis_ElemDatDatadv(dirs, e, 0, axis);
+                for (int k = 0; k < 3; k++)
+                    v[3 * (e - 1) + k] = (float)axis[k];
+            }
         }
         return;
     }
@@ -1051,7 +1065,8 @@ void vdm_ABAFil_Publish(vdm_ABAFil* p)
         }
     }
     int nodeword = 0x1 | (p->doubleprec ? 0x10 : 0) | (p->partsbydeck ? 0x400 : 0);
-    int elemword = 0x1 | 0x10 | 0x400 | (p->hasbeamdir ? 0x2 : 0) | (p->hasmatdir ? 0x4 : 0) |
+    int elemword = 0x1 | 0x10 | 0x400 | (p->hasbeamdir || p->elemdirs ? 0x2 : 0) |
+                   (p->hasmatdir ? 0x4 : 0) |
                    (p->hasmatdir2 ? 0x8 : 0) | (p->planarkind ? 0x20 : 0) |
                    (p->hasthickness ? 0x800 : 0) | (p->hasconn ? 0x40000 : 0);
     /* a mesh cut short by a skip may hold no element: the library refuses

@@ -147,6 +147,8 @@ struct vdm_ABAFil
     /* the first cross-section axis of beam elements, served as the
        element system vectors */
     struct vis_ElemDat* beamdir;
+    /* directions of orientations given by element nodes */
+    struct vis_ElemDat* elemdirs;
     /* analytic surfaces by qualified name (their ids), node surface
        weights by qualified name (vsy_DblVec, ascending node order) */
     int numasurf;
@@ -282,6 +284,10 @@ void vdm_ABAFil_ReadShellSection(vdm_ABAFil* p);
 void vdm_ABAFil_ReadShellGeneralSection(vdm_ABAFil* p);
 void vdm_ABAFil_ReadMembraneSection(vdm_ABAFil* p);
 void vdm_ABAFil_ReadCohesiveSection(vdm_ABAFil* p);
+/* directions of a node-defined orientation over a set; the code left is
+   -4 (directions stored) or -9 (the elements' own first edges) */
+void vdm_ABAFil_NodeDirections(vdm_ABAFil* p, struct vis_IdTran* set, int n1, int n2, int idir,
+                               int* code, double alpha);
 void vdm_ABAFil_ReadBeamSection(vdm_ABAFil* p);
 void vdm_ABAFil_ReadBeamGeneralSection(vdm_ABAFil* p);
 

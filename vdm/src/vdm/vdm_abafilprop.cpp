@@ -8,16 +8,21 @@
 #include "vdm_abafil.h"
 
 #include "vdm_abascan.h"
+#include "vdm_connorder.h"
 #include "vis_connect.h"
 #include "vis_coordsys.h"
+#include "vis_elemdat.h"
 #include "vis_eprop.h"
 #include "vis_gprop.h"
 #include "vis_idtran.h"
+#include "vis_gridfun.h"
 #include "vis_mprop.h"
+#include "vis_shape.h"
 #include "vis_tcurve.h"
 #include "vsy_csystem.h"
 #include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
+#include "vsy_propset.h"
 
 #include <math.h>
 #include <stdio.h>
@@ -307,6 +312,24 @@ void secElemAssoc(vdm_ABAFil* p, vis_IdTran* set, int type, int value)
 
 void secOrient(vdm_ABAFil* p, vis_IdTran* set, vis_EProp* e, int system)
 {
+    /* an orientation given by element nodes: a direction per element */
+    void* v = nullptr;
+    vsy_HashTableLookup(deckOf(p)->coordsys, system, &v);
+    void* ps = nullptr;
+    if (v)
+        vis_CoordSysGetObject((vis_CoordSys*)v, 1060, &ps);
+    if (ps)
+    {
+        int n1 = 0, n2 = 0, idir = 1, code = 0;
+        double alpha = 0.;
+        vsy_PropSetLookupi((vsy_PropSet*)ps, "n1", &n1);
+        vsy_PropSetLookupi((vsy_PropSet*)ps, "n2", &n2);
+        vsy_PropSetLookupi((vsy_PropSet*)ps, "idir", &idir);
+        vsy_PropSetLookupd((vsy_PropSet*)ps, "alpha", &alpha);
+        vdm_ABAFil_NodeDirections(p, set, n1, n2, idir, &code, alpha);
+        if (code)
+            system = code;
+    }
     if (e)
         vis_EPropSetValuei(e, 5, system);
     secElemAssoc(p, set, 13, system);
@@ -1147,6 +1170,20 @@ void vdm_ABAFil_ReadOrientation(vdm_ABAFil* p, int reading)
     }
     double a[3] = {0., 0., 0.}, b[3] = {0., 0., 0.}, c[3] = {0., 0., 0.}, alpha = 0.;
     int idir = 0, line = 0;
+    vsy_PropSet* ps = nullptr;
+    if (reading == 1 && definition == 2)
+    {
+        void* old = nullptr;
+        vis_CoordSysGetObject(cs, 1060, &old);
+        ps = vsy_PropSetBegin();
+        if (ps)
+        {
+            vis_CoordSysSetObject(cs, 1060, ps);
+            if (old)
+                vsy_PropSetEnd((vsy_PropSet*)old);
+        }
+    }
+    int nodes[3] = {0, 0, 0};
     for (;;)
     {
         int st = 0;
@@ -1156,6 +1193,23 @@ void vdm_ABAFil_ReadOrientation(vdm_ABAFil* p, int reading)
         if (vdm_ABAScanNumTokens(p->reader, nullptr) == 0)
             continue;
         line++;
+        if (ps)
+        {
+            if (line == 1)
+                for (int k = 0; k < 3; k++)
+                    vdm_ABAScanInteger(p->reader, k, &nodes[k]);
+            else
+            {
+                vdm_ABAScanInteger(p->reader, 0, &idir);
+                vdm_ABAScanDouble(p->reader, 1, &alpha);
+            }
+            vsy_PropSetInserti(ps, "n1", nodes[0]);
+            vsy_PropSetInserti(ps, "n2", nodes[1]);
+            vsy_PropSetInserti(ps, "n3", nodes[2]);
+            vsy_PropSetInserti(ps, "idir", idir ? idir : 1);
+            vsy_PropSetInsertd(ps, "alpha", alpha);
+            continue;
+        }
         if (reading != 2 || definition == 2)
             continue;
         if (line == 1 && definition == 0)
@@ -1200,4 +1254,97 @@ void vdm_ABAFil_ReadOrientation(vdm_ABAFil* p, int reading)
     vis_CoordSysSetOriginTriad(cs, origin, triad);
     /* *NODE with SYSTEM takes this system afresh: leave it as it was */
     vsy_CSystemDef(g, 1);
+}
+
+void vdm_ABAFil_NodeDirections(vdm_ABAFil* p, vis_IdTran* set, int n1, int n2, int idir, int* code,
+                               double alpha)
+{
+    (void)n2; /* the direction runs from the first node to n1 alone */
+    int n = 0;
+    vis_IdTranInq(set, &n);
+    char last[9] = "";
+    vdm_ABAFilElemType rec;
+    memset(&rec, 0, sizeof rec);
+    for (int k = 1; k <= n; k++)
+    {
+        int el = 0;
+        vis_IdTranGetId(set, k, &el);
+        if (el <= 0 || el > p->numelem)
+            continue;
+        int shape = 0, mi = 0, mj = 0, mk = 0, nn = 0, w[2] = {0, 0};
+        vis_ConnectTopology(p->connect, el, &shape, &mi, &mj, &mk);
+        vis_ConnectElemAssoc(p->connect, 31, 1, &el, &w[0]);
+        vis_ConnectElemAssoc(p->connect, 32, 1, &el, &w[1]);
+        char tname[9];
+        for (int b = 0; b < 8; b++)
+            tname[b] = (char)(((unsigned)w[b / 4] >> (8 * (b % 4))) & 0xff);
+        tname[8] = '\0';
+        for (int b = 7; b >= 0 && tname[b] == ' '; b--)
+            tname[b] = '\0';
+        if (strcmp(tname, last) != 0)
+        {
+            int key = -1;
+            vdm_ABAFil_FindElemType(p->uelkeys, p->ueltypes, tname, &key, &rec);
+            if (key < 0)
+                memset(&rec, 0, sizeof rec);
+            snprintf(last, sizeof last, "%s", tname);
+        }
+        std::vector<int> ix(512);
+        vis_ConnectElemNode(p->connect, el, &nn, ix.data());
+        if (nn <= 0 || n1 < 1 || n1 > nn || nn > 512)
+            continue;
+        int variant = rec.variant;
+        if (mi == 3 && mj == 0 && mk == 0 && (nn == 27 || nn == 15))
+        {
+            vis_ElemNodeNum(shape, 3, 0, 0, &nn);
+            variant = 1;
+        }
+        /* the kit position of each deck position */
+        std::vector<int> deck((size_t)nn), kit((size_t)nn);
+        for (int j = 0; j < nn; j++)
+            deck[(size_t)j] = j + 1;
+        vdm_ConnOrderApply(p->connorder, nn, shape, variant, deck.data(), kit.data());
+        int first = 0, far = 0;
+        for (int j = 0; j < nn; j++)
+        {
+            if (kit[(size_t)j] == 1)
+                first = j;
+            if (kit[(size_t)j] == n1)
+                far = j;
+        }
+        int ne = 0, edge[32] = {0};
+        vis_ElemEdgeNodes(shape, mi, mj, mk, 0, &ne, edge);
+        if (ne >= 2 && first == edge[0] && far == edge[ne - 1] && alpha == 0.)
+        {
+            *code = -9;
+            continue;
+        }
+        if (!p->elemdirs)
+        {
+            p->elemdirs = vis_ElemDatBegin();
+            if (!p->elemdirs)
+                return;
+            vis_ElemDatPre(p->elemdirs, 4);
+            vis_ElemDatDef(p->elemdirs, p->numelem, 4, 0, 1);
+            vis_ElemDatSetObject(p->elemdirs, VIS_GRIDFUN, p->gridfun);
+        }
+        double x0[3], x1[3];
+        vis_ConnectCoordsdv(p->connect, 1, &ix[(size_t)first], &x0);
+        vis_ConnectCoordsdv(p->connect, 1, &ix[(size_t)far], &x1);
+        double d[3] = {x1[0] - x0[0], x1[1] - x0[1], x1[2] - x0[2]};
+        if (alpha != 0.)
+        {
+            double len = sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+            if (len > 0.)
+                for (double& c : d)
+                    c /= len;
+            double a = alpha * 0.017453292519943295, cs = cos(a), sn = sin(a);
+            int u = idir == 1 ? 1 : idir == 2 ? 2 : 0, v = idir == 1 ? 2 : idir == 2 ? 0 : 1;
+            double du = d[u], dv = d[v];
+            d[u] = cs * du - sn * dv;
+            d[v] = sn * du + cs * dv;
+        }
+        vis_ElemDatSetDatadv(p->elemdirs, el, 0, d);
+        *code = -4;
+    }
 }
