@@ -1,6 +1,6 @@
 /* Couplings of input decks: the element each definition becomes, its
    entries, masks and weights. */
-#include "../kit_test_util.h"
+#include "test_vdm_abafil_deck.h"
 #include "vdm_abafil.h"
 #include "vis_connect.h"
 #include "vis_eprop.h"
@@ -15,30 +15,9 @@
 
 namespace test_vdm_abafilcoupling
 {
-std::string writeDeck(const std::string& text)
-{
-    static int serial = 0;
-    std::string path = testing::TempDir() + "abafilcoup_" + std::to_string(getpid()) + "_" +
-                       std::to_string(++serial) + ".inp";
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-}
 
-struct Deck
+struct Deck : test_vdm_abafil_deck::DeckBase
 {
-    vdm_ABAFil* p = vdm_ABAFilBegin();
-    kittest::ReportCapture capture;
-    ~Deck()
-    {
-        if (p->type)
-            vdm_ABAFilClose(p);
-        vdm_ABAFilEnd(p);
-    }
-    int open(const std::string& text)
-    {
-        vdm_ABAFilOpen(p, 0, writeDeck(text).c_str(), VDM_ABAFIL_TYPE);
-        return vdm_ABAFilError(p);
-    }
     vis_EProp* prop(int id)
     {
         void* v = nullptr;

@@ -1,6 +1,6 @@
 /* Nodes copied, generated and mapped by input decks: coordinates and labels
    read back from the mesh. */
-#include "../kit_test_util.h"
+#include "test_vdm_abafil_deck.h"
 #include "vdm_abafil.h"
 #include "vis_connect.h"
 #include "vis_idtran.h"
@@ -17,30 +17,9 @@
 
 namespace test_vdm_abafilgeom
 {
-std::string writeDeck(const std::string& text)
-{
-    static int serial = 0;
-    std::string path = testing::TempDir() + "abafilgeom_" + std::to_string(getpid()) + "_" +
-                       std::to_string(++serial) + ".inp";
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-}
 
-struct Deck
+struct Deck : test_vdm_abafil_deck::DeckBase
 {
-    vdm_ABAFil* p = vdm_ABAFilBegin();
-    kittest::ReportCapture capture;
-    ~Deck()
-    {
-        if (p->type)
-            vdm_ABAFilClose(p);
-        vdm_ABAFilEnd(p);
-    }
-    int open(const std::string& text)
-    {
-        vdm_ABAFilOpen(p, 0, writeDeck(text).c_str(), VDM_ABAFIL_TYPE);
-        return vdm_ABAFilError(p);
-    }
     /* coordinates of a label; empty when the label is no node */
     std::vector<double> xyz(int label)
     {

@@ -1,6 +1,6 @@
 /* Materials, sections and orientations of input decks: values read back
    from the property objects and the published datasets. */
-#include "../kit_test_util.h"
+#include "test_vdm_abafil_deck.h"
 #include "vdm_abafil.h"
 #include "vis_connect.h"
 #include "vis_coordsys.h"
@@ -21,30 +21,9 @@
 
 namespace test_vdm_abafilprops
 {
-std::string writeDeck(const std::string& text)
-{
-    static int serial = 0;
-    std::string path = testing::TempDir() + "abafilprops_" + std::to_string(getpid()) + "_" +
-                       std::to_string(++serial) + ".inp";
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-}
 
-struct Deck
+struct Deck : test_vdm_abafil_deck::DeckBase
 {
-    vdm_ABAFil* p = vdm_ABAFilBegin();
-    kittest::ReportCapture capture;
-    ~Deck()
-    {
-        if (p->type)
-            vdm_ABAFilClose(p);
-        vdm_ABAFilEnd(p);
-    }
-    int open(const std::string& text)
-    {
-        vdm_ABAFilOpen(p, 0, writeDeck(text).c_str(), VDM_ABAFIL_TYPE);
-        return vdm_ABAFilError(p);
-    }
     vis_MProp* material(const char* name)
     {
         void* v = nullptr;
@@ -83,13 +62,6 @@ struct Deck
             out.push_back(dn);
         }
         return out;
-    }
-    bool reported(const std::string& text)
-    {
-        for (const kittest::Report& r : capture.reports())
-            if (r.text == text)
-                return true;
-        return false;
     }
 };
 

@@ -1,6 +1,6 @@
 /* Surfaces of input decks: element faces by the solver's face labels, node
    surfaces with their weights, and analytic surfaces. */
-#include "../kit_test_util.h"
+#include "test_vdm_abafil_deck.h"
 #include "vdm_abafil.h"
 #include "vis_asurf.h"
 #include "vis_idtran.h"
@@ -18,30 +18,9 @@
 
 namespace test_vdm_abafilsurfaces
 {
-std::string writeDeck(const std::string& text)
-{
-    static int serial = 0;
-    std::string path = testing::TempDir() + "abafilsurf_" + std::to_string(getpid()) + "_" +
-                       std::to_string(++serial) + ".inp";
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-}
 
-struct Deck
+struct Deck : test_vdm_abafil_deck::DeckBase
 {
-    vdm_ABAFil* p = vdm_ABAFilBegin();
-    kittest::ReportCapture capture;
-    ~Deck()
-    {
-        if (p->type)
-            vdm_ABAFilClose(p);
-        vdm_ABAFilEnd(p);
-    }
-    int open(const std::string& text)
-    {
-        vdm_ABAFilOpen(p, 0, writeDeck(text).c_str(), VDM_ABAFIL_TYPE);
-        return vdm_ABAFilError(p);
-    }
     vis_IdTran* surface(const char* name)
     {
         void* v = nullptr;
@@ -65,12 +44,6 @@ struct Deck
             out.push_back({id, no});
         }
         return out;
-    }
-    int logged()
-    {
-        int n = 0;
-        vdm_ABAFilGetInteger(p, -1, &n);
-        return n;
     }
 };
 

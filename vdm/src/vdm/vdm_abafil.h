@@ -278,6 +278,9 @@ void vdm_ABAFil_ReadFailLimits(vdm_ABAFil* p, int strain);
 void vdm_ABAFil_ReadPhysicalConstants(vdm_ABAFil* p);
 
 /* sections */
+/* the element set named by parameter i (its name as written into
+   setname); 0 when it is unknown (logged) */
+int vdm_ABAFil_ElsetParam(vdm_ABAFil* p, int i, char* setname, struct vis_IdTran** set);
 void vdm_ABAFil_NameProp(struct vis_EProp* eprop, const char* keyword, const char* setname, int id);
 void vdm_ABAFil_ReadSolidSection(vdm_ABAFil* p);
 void vdm_ABAFil_ReadShellSection(vdm_ABAFil* p);

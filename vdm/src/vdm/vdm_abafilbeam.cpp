@@ -221,15 +221,8 @@ void vdm_ABAFil_ReadBeamSection(vdm_ABAFil* p)
         vdm_ABAScanValue(p->reader, i, value);
         if (beamParam(pname, "ELSET", 4))
         {
-            snprintf(setname, sizeof setname, "%s", value);
-            void* v = nullptr;
-            vdm_ABAFil_FindNamed(p, p->elsetnames, value, &v);
-            set = (vis_IdTran*)v;
-            if (!set)
-            {
-                vdm_ABAFil_LogBadValue(p, i);
+            if (!vdm_ABAFil_ElsetParam(p, i, setname, &set))
                 return;
-            }
         }
         else if (beamParam(pname, "SECTION", 4))
         {
@@ -299,15 +292,8 @@ void vdm_ABAFil_ReadBeamGeneralSection(vdm_ABAFil* p)
         vdm_ABAScanValue(p->reader, i, value);
         if (beamParam(pname, "ELSET", 4))
         {
-            snprintf(setname, sizeof setname, "%s", value);
-            void* v = nullptr;
-            vdm_ABAFil_FindNamed(p, p->elsetnames, value, &v);
-            set = (vis_IdTran*)v;
-            if (!set)
-            {
-                vdm_ABAFil_LogBadValue(p, i);
+            if (!vdm_ABAFil_ElsetParam(p, i, setname, &set))
                 return;
-            }
         }
         else if (beamParam(pname, "TAPER", 5))
             taper = 1;

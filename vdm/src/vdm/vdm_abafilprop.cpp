@@ -231,17 +231,6 @@ int secEPropId(vis_EProp* e)
     return id;
 }
 
-/* An element set parameter; 0 when the set is unknown (logged). */
-int secSet(vdm_ABAFil* p, int i, char* setname, vis_IdTran** set)
-{
-    vdm_ABAScanValue(p->reader, i, setname);
-    void* v = nullptr;
-    vdm_ABAFil_FindNamed(p, p->elsetnames, setname, &v);
-    *set = (vis_IdTran*)v;
-    if (!v)
-        vdm_ABAFil_LogBadValue(p, i);
-    return v != nullptr;
-}
 
 /* A material parameter; 0 when no material results (logged). */
 int secMaterial(vdm_ABAFil* p, int i, int* id)
@@ -344,6 +333,85 @@ void secApplyStack(vdm_ABAFil* p, vis_IdTran* set, int stack, int system)
         secElemAssoc(p, set, 4, -20 - stack);
     else if (stack > 3)
         secElemAssoc(p, set, 4, system);
+}
+
+/* The parameters of a section keyword. `accept` says which it takes
+   (SEC_*); MATERIAL, COMPOSITE, ORIENTATION and OFFSET are compared on
+   `len` characters. false when the keyword is abandoned (logged). */
+enum
+{
+    SEC_MATERIAL = 1,
+    SEC_COMPOSITE = 2,
+    SEC_SYMMETRIC = 4,
+    SEC_STACK = 8,
+    SEC_ORIENT = 16,
+    SEC_OFFSET = 32,
+    SEC_RULE = 64,
+    SEC_NOUSER = 128
+};
+
+struct SecParams
+{
+    vis_IdTran* set = nullptr;
+    char setname[VDM_ABASCAN_TEXTLEN] = "";
+    int mat = 0, composite = 0, symmetric = 0, stack = 0, system = 0, hassystem = 0, rule = 3;
+    double offset = 0.;
+};
+
+bool secParams(vdm_ABAFil* p, int accept, int len, SecParams& s)
+{
+    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
+    char pname[VDM_ABASCAN_TEXTLEN], value[VDM_ABASCAN_TEXTLEN];
+    for (int i = 0; i < n; i++)
+    {
+        int kind = 0;
+        vdm_ABAScanParam(p->reader, i, pname, &kind);
+        if (propParam(pname, "ELSET", 4))
+        {
+            if (!vdm_ABAFil_ElsetParam(p, i, s.setname, &s.set))
+                return false;
+        }
+        else if ((accept & SEC_MATERIAL) && propParam(pname, "MATERIAL", len))
+        {
+            if (!secMaterial(p, i, &s.mat))
+                return false;
+        }
+        else if ((accept & SEC_COMPOSITE) && propParam(pname, "COMPOSITE", len))
+            s.composite = 1;
+        else if ((accept & SEC_SYMMETRIC) && propParam(pname, "SYMMETRIC", 3))
+            s.symmetric = 1;
+        else if ((accept & SEC_STACK) && propParam(pname, "STACKDIRECTION", 3))
+            s.stack = secStack(p, i);
+        else if ((accept & SEC_ORIENT) && propParam(pname, "ORIENTATION", len))
+        {
+            s.system = secSystem(p, i);
+            s.hassystem = 1;
+        }
+        else if ((accept & SEC_OFFSET) && propParam(pname, "OFFSET", len))
+        {
+            if (!secOffset(p, i, &s.offset))
+                return false;
+        }
+        else if ((accept & SEC_RULE) && propParam(pname, "SECTIONINTEGRATION", 4))
+        {
+            vdm_ABAScanValue(p->reader, i, value);
+            if (strcmp(value, "GAUSS") == 0)
+                s.rule = 1;
+            else if (strcmp(value, "SIMPSON") == 0)
+                s.rule = 3;
+            else
+                vdm_ABAFil_LogBadValue(p, i);
+        }
+        else if ((accept & SEC_NOUSER) &&
+                 (propParam(pname, "USER", 4) || propParam(pname, "DEPENDENCIES", 4)))
+        {
+            vdm_ABAFil_LogBadParam(p, i);
+            return false;
+        }
+        else
+            vdm_ABAFil_LogBadParam(p, i);
+    }
+    return true;
 }
 
 /* One layer a line: thickness, integration points, material name and an
@@ -681,6 +749,17 @@ void vdm_ABAFil_ReadPhysicalConstants(vdm_ABAFil* p)
     }
 }
 
+int vdm_ABAFil_ElsetParam(vdm_ABAFil* p, int i, char* setname, vis_IdTran** set)
+{
+    vdm_ABAScanValue(p->reader, i, setname);
+    void* v = nullptr;
+    vdm_ABAFil_FindNamed(p, p->elsetnames, setname, &v);
+    *set = (vis_IdTran*)v;
+    if (!v)
+        vdm_ABAFil_LogBadValue(p, i);
+    return v != nullptr;
+}
+
 void vdm_ABAFil_NameProp(vis_EProp* eprop, const char* keyword, const char* setname, int id)
 {
     if (id)
@@ -692,34 +771,12 @@ void vdm_ABAFil_NameProp(vis_EProp* eprop, const char* keyword, const char* setn
 
 void vdm_ABAFil_ReadSolidSection(vdm_ABAFil* p)
 {
-    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
-    char pname[VDM_ABASCAN_TEXTLEN], setname[VDM_ABASCAN_TEXTLEN] = "";
-    vis_IdTran* set = nullptr;
-    int mat = 0, composite = 0, system = 0, hassystem = 0;
-    for (int i = 0; i < n; i++)
-    {
-        int kind = 0;
-        vdm_ABAScanParam(p->reader, i, pname, &kind);
-        if (propParam(pname, "ELSET", 4))
-        {
-            if (!secSet(p, i, setname, &set))
-                return;
-        }
-        else if (propParam(pname, "MATERIAL", 3))
-        {
-            if (!secMaterial(p, i, &mat))
-                return;
-        }
-        else if (propParam(pname, "COMPOSITE", 3))
-            composite = 1;
-        else if (propParam(pname, "ORIENTATION", 4))
-        {
-            system = secSystem(p, i);
-            hassystem = 1;
-        }
-        else
-            vdm_ABAFil_LogBadParam(p, i);
-    }
+    SecParams sp;
+    if (!secParams(p, SEC_MATERIAL | SEC_COMPOSITE | SEC_ORIENT, 3, sp))
+        return;
+    vis_IdTran* set = sp.set;
+    int mat = sp.mat, composite = sp.composite, system = sp.system, hassystem = sp.hassystem;
+    const char* setname = sp.setname;
     if (!set)
     {
         vdm_ABAFil_ReportError(p, 2, "ELSET");
@@ -756,54 +813,17 @@ void vdm_ABAFil_ReadSolidSection(vdm_ABAFil* p)
 
 void vdm_ABAFil_ReadShellSection(vdm_ABAFil* p)
 {
-    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
-    char pname[VDM_ABASCAN_TEXTLEN], value[VDM_ABASCAN_TEXTLEN], setname[VDM_ABASCAN_TEXTLEN] = "";
-    vis_IdTran* set = nullptr;
-    int mat = 0, composite = 0, symmetric = 0, stack = 0, system = 0, hassystem = 0, rule = 3;
-    double offset = 0.;
-    for (int i = 0; i < n; i++)
-    {
-        int kind = 0;
-        vdm_ABAScanParam(p->reader, i, pname, &kind);
-        if (propParam(pname, "ELSET", 4))
-        {
-            if (!secSet(p, i, setname, &set))
-                return;
-        }
-        else if (propParam(pname, "MATERIAL", 3))
-        {
-            if (!secMaterial(p, i, &mat))
-                return;
-        }
-        else if (propParam(pname, "COMPOSITE", 3))
-            composite = 1;
-        else if (propParam(pname, "SYMMETRIC", 3))
-            symmetric = 1;
-        else if (propParam(pname, "STACKDIRECTION", 3))
-            stack = secStack(p, i);
-        else if (propParam(pname, "ORIENTATION", 3))
-        {
-            system = secSystem(p, i);
-            hassystem = 1;
-        }
-        else if (propParam(pname, "OFFSET", 3))
-        {
-            if (!secOffset(p, i, &offset))
-                return;
-        }
-        else if (propParam(pname, "SECTIONINTEGRATION", 4))
-        {
-            vdm_ABAScanValue(p->reader, i, value);
-            if (strcmp(value, "GAUSS") == 0)
-                rule = 1;
-            else if (strcmp(value, "SIMPSON") == 0)
-                rule = 3;
-            else
-                vdm_ABAFil_LogBadValue(p, i);
-        }
-        else
-            vdm_ABAFil_LogBadParam(p, i);
-    }
+    SecParams sp;
+    if (!secParams(p,
+                   SEC_MATERIAL | SEC_COMPOSITE | SEC_SYMMETRIC | SEC_STACK | SEC_ORIENT |
+                       SEC_OFFSET | SEC_RULE,
+                   3, sp))
+        return;
+    vis_IdTran* set = sp.set;
+    int mat = sp.mat, composite = sp.composite, symmetric = sp.symmetric, stack = sp.stack;
+    int system = sp.system, hassystem = sp.hassystem, rule = sp.rule;
+    double offset = sp.offset;
+    const char* setname = sp.setname;
     if (!set)
     {
         vdm_ABAFil_ReportError(p, 2, "ELSET");
@@ -850,47 +870,15 @@ void vdm_ABAFil_ReadShellSection(vdm_ABAFil* p)
 
 void vdm_ABAFil_ReadShellGeneralSection(vdm_ABAFil* p)
 {
-    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
-    char pname[VDM_ABASCAN_TEXTLEN], setname[VDM_ABASCAN_TEXTLEN] = "";
-    vis_IdTran* set = nullptr;
-    int mat = 0, composite = 0, stack = 0, system = 0, hassystem = 0;
-    double offset = 0.;
-    for (int i = 0; i < n; i++)
-    {
-        int kind = 0;
-        vdm_ABAScanParam(p->reader, i, pname, &kind);
-        if (propParam(pname, "ELSET", 4))
-        {
-            if (!secSet(p, i, setname, &set))
-                return;
-        }
-        else if (propParam(pname, "MATERIAL", 4))
-        {
-            if (!secMaterial(p, i, &mat))
-                return;
-        }
-        else if (propParam(pname, "COMPOSITE", 4))
-            composite = 1;
-        else if (propParam(pname, "STACKDIRECTION", 3))
-            stack = secStack(p, i);
-        else if (propParam(pname, "ORIENTATION", 4))
-        {
-            system = secSystem(p, i);
-            hassystem = 1;
-        }
-        else if (propParam(pname, "OFFSET", 4))
-        {
-            if (!secOffset(p, i, &offset))
-                return;
-        }
-        else if (propParam(pname, "USER", 4) || propParam(pname, "DEPENDENCIES", 4))
-        {
-            vdm_ABAFil_LogBadParam(p, i);
-            return;
-        }
-        else
-            vdm_ABAFil_LogBadParam(p, i);
-    }
+    SecParams sp;
+    if (!secParams(p, SEC_MATERIAL | SEC_COMPOSITE | SEC_STACK | SEC_ORIENT | SEC_OFFSET | SEC_NOUSER,
+                   4, sp))
+        return;
+    vis_IdTran* set = sp.set;
+    int mat = sp.mat, composite = sp.composite, stack = sp.stack;
+    int system = sp.system, hassystem = sp.hassystem;
+    double offset = sp.offset;
+    const char* setname = sp.setname;
     if (!set)
     {
         vdm_ABAFil_ReportError(p, 2, "ELSET");
@@ -1002,32 +990,12 @@ void vdm_ABAFil_ReadShellGeneralSection(vdm_ABAFil* p)
 
 void vdm_ABAFil_ReadMembraneSection(vdm_ABAFil* p)
 {
-    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
-    char pname[VDM_ABASCAN_TEXTLEN], setname[VDM_ABASCAN_TEXTLEN] = "";
-    vis_IdTran* set = nullptr;
-    int mat = 0, system = 0, hassystem = 0;
-    for (int i = 0; i < n; i++)
-    {
-        int kind = 0;
-        vdm_ABAScanParam(p->reader, i, pname, &kind);
-        if (propParam(pname, "ELSET", 4))
-        {
-            if (!secSet(p, i, setname, &set))
-                return;
-        }
-        else if (propParam(pname, "MATERIAL", 4))
-        {
-            if (!secMaterial(p, i, &mat))
-                return;
-        }
-        else if (propParam(pname, "ORIENTATION", 4))
-        {
-            system = secSystem(p, i);
-            hassystem = 1;
-        }
-        else
-            vdm_ABAFil_LogBadParam(p, i);
-    }
+    SecParams sp;
+    if (!secParams(p, SEC_MATERIAL | SEC_ORIENT, 4, sp))
+        return;
+    vis_IdTran* set = sp.set;
+    int mat = sp.mat, system = sp.system, hassystem = sp.hassystem;
+    const char* setname = sp.setname;
     if (!set || !mat)
     {
         vdm_ABAFil_ReportError(p, 2, set ? "MATERIAL" : "ELSET");
@@ -1048,29 +1016,11 @@ void vdm_ABAFil_ReadMembraneSection(vdm_ABAFil* p)
 
 void vdm_ABAFil_ReadCohesiveSection(vdm_ABAFil* p)
 {
-    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
-    char pname[VDM_ABASCAN_TEXTLEN], setname[VDM_ABASCAN_TEXTLEN] = "";
-    vis_IdTran* set = nullptr;
-    int stack = 0, system = 0, hassystem = 0;
-    for (int i = 0; i < n; i++)
-    {
-        int kind = 0;
-        vdm_ABAScanParam(p->reader, i, pname, &kind);
-        if (propParam(pname, "ELSET", 4))
-        {
-            if (!secSet(p, i, setname, &set))
-                return;
-        }
-        else if (propParam(pname, "STACKDIRECTION", 3))
-            stack = secStack(p, i);
-        else if (propParam(pname, "ORIENTATION", 3))
-        {
-            system = secSystem(p, i);
-            hassystem = 1;
-        }
-        else
-            vdm_ABAFil_LogBadParam(p, i);
-    }
+    SecParams sp;
+    if (!secParams(p, SEC_STACK | SEC_ORIENT, 3, sp))
+        return;
+    vis_IdTran* set = sp.set;
+    int stack = sp.stack, system = sp.system, hassystem = sp.hassystem;
     if (!set)
     {
         vdm_ABAFil_ReportError(p, 2, "ELSET");
