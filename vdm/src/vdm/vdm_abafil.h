@@ -265,6 +265,10 @@ void vdm_ABAFil_ReadNCopy(vdm_ABAFil* p);
 void vdm_ABAFil_ReadNGen(vdm_ABAFil* p);
 void vdm_ABAFil_ReadNMap(vdm_ABAFil* p);
 
+/* the next data line that holds values: its value count, 0 at the end
+   of the keyword's lines */
+int vdm_ABAFil_NextDataLine(vdm_ABAFil* p);
+
 /* materials; the property keywords act on the current material */
 void vdm_ABAFil_FindMaterial(vdm_ABAFil* p, const char* name, int* id, struct vis_MProp** mprop);
 void vdm_ABAFil_ReadMaterial(vdm_ABAFil* p);

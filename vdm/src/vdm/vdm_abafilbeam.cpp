@@ -250,14 +250,8 @@ void vdm_ABAFil_ReadBeamSection(vdm_ABAFil* p)
     }
     double axis[3] = {0., 0., -1.};
     int lines = 0;
-    for (;;)
+    while (vdm_ABAFil_NextDataLine(p) > 0)
     {
-        int st = 0;
-        vdm_ABAScanReadLine(p->reader, 1, &st);
-        if (st != 2)
-            break;
-        if (vdm_ABAScanNumTokens(p->reader, nullptr) == 0)
-            continue;
         lines++;
         if (lines == 1 && !beamDimensions(p, s))
             return;
@@ -321,14 +315,8 @@ void vdm_ABAFil_ReadBeamGeneralSection(vdm_ABAFil* p)
     double axis[3] = {0., 0., -1.}, emod = 0., gmod = 0., alpha = 0.;
     int lines = 0;
     const int axisline = taper ? 3 : 2;
-    for (;;)
+    while (vdm_ABAFil_NextDataLine(p) > 0)
     {
-        int st = 0;
-        vdm_ABAScanReadLine(p->reader, 1, &st);
-        if (st != 2)
-            break;
-        if (vdm_ABAScanNumTokens(p->reader, nullptr) == 0)
-            continue;
         lines++;
         if (s.code == 0 && (lines == 1 || (taper && lines == 2)))
         {

@@ -262,14 +262,8 @@ void vdm_ABAFil_ReadCouplingOption(vdm_ABAFil* p, int kind)
         }
     }
     int mask = 0;
-    for (;;)
+    while (vdm_ABAFil_NextDataLine(p) > 0)
     {
-        int st = 0;
-        vdm_ABAScanReadLine(p->reader, 1, &st);
-        if (st != 2)
-            break;
-        if (vdm_ABAScanNumTokens(p->reader, nullptr) == 0)
-            continue;
         int first = 0, last = 0;
         vdm_ABAScanInteger(p->reader, 0, &first);
         vdm_ABAScanInteger(p->reader, 1, &last);

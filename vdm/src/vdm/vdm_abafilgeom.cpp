@@ -90,16 +90,8 @@ void geomCross(const double a[3], const double b[3], double c[3])
 /* the next data line with values, or none */
 bool geomLine(vdm_ABAFil* p, int* nt)
 {
-    for (;;)
-    {
-        int st = 0;
-        vdm_ABAScanReadLine(p->reader, 1, &st);
-        if (st != 2)
-            return false;
-        *nt = vdm_ABAScanNumTokens(p->reader, nullptr);
-        if (*nt > 0)
-            return true;
-    }
+    *nt = vdm_ABAFil_NextDataLine(p);
+    return *nt > 0;
 }
 } // namespace vdm_abafilgeomimpl
 

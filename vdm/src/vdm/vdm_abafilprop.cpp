@@ -71,15 +71,8 @@ void propReadRecords(vdm_ABAFil* p, int k, long deps, PropRecords& r)
         deps = 0;
     long lines = (k + deps + 7) / 8;
     long m = 0;
-    for (;;)
+    for (int nt; (nt = vdm_ABAFil_NextDataLine(p)) > 0;)
     {
-        int st = 0;
-        vdm_ABAScanReadLine(p->reader, 1, &st);
-        if (st != 2)
-            break;
-        int nt = vdm_ABAScanNumTokens(p->reader, nullptr);
-        if (nt == 0)
-            continue;
         long off = m % lines;
         m++;
         if (off == 0)
@@ -418,14 +411,8 @@ bool secParams(vdm_ABAFil* p, int accept, int len, SecParams& s)
    angle or the name of an orientation (angle 0). */
 void secReadLayers(vdm_ABAFil* p, std::vector<Layer>& layers)
 {
-    for (;;)
+    while (vdm_ABAFil_NextDataLine(p) > 0)
     {
-        int st = 0;
-        vdm_ABAScanReadLine(p->reader, 1, &st);
-        if (st != 2)
-            break;
-        if (vdm_ABAScanNumTokens(p->reader, nullptr) == 0)
-            continue;
         Layer l;
         vdm_ABAScanDouble(p->reader, 0, &l.thickness);
         vdm_ABAScanInteger(p->reader, 1, &l.points);
@@ -507,6 +494,20 @@ int secOneLine(vdm_ABAFil* p)
 } // namespace vdm_abafilpropimpl
 
 using namespace vdm_abafilpropimpl;
+
+int vdm_ABAFil_NextDataLine(vdm_ABAFil* p)
+{
+    for (;;)
+    {
+        int st = 0;
+        vdm_ABAScanReadLine(p->reader, 1, &st);
+        if (st != 2)
+            return 0;
+        int nt = vdm_ABAScanNumTokens(p->reader, nullptr);
+        if (nt > 0)
+            return nt;
+    }
+}
 
 void vdm_ABAFil_FindMaterial(vdm_ABAFil* p, const char* name, int* id, vis_MProp** mprop)
 {
@@ -916,15 +917,8 @@ void vdm_ABAFil_ReadShellGeneralSection(vdm_ABAFil* p)
         double wall[21] = {0.}, shear[3] = {0.}, alpha[8] = {0.};
         int line = 0, hasalpha = 0;
         std::vector<double> temps, walls, shears, alphas;
-        for (;;)
+        for (int nt; (nt = vdm_ABAFil_NextDataLine(p)) > 0;)
         {
-            int st = 0;
-            vdm_ABAScanReadLine(p->reader, 1, &st);
-            if (st != 2)
-                break;
-            int nt = vdm_ABAScanNumTokens(p->reader, nullptr);
-            if (nt == 0)
-                continue;
             line++;
             if (line <= 3)
             {
@@ -1134,14 +1128,8 @@ void vdm_ABAFil_ReadOrientation(vdm_ABAFil* p, int reading)
         }
     }
     int nodes[3] = {0, 0, 0};
-    for (;;)
+    while (vdm_ABAFil_NextDataLine(p) > 0)
     {
-        int st = 0;
-        vdm_ABAScanReadLine(p->reader, 1, &st);
-        if (st != 2)
-            break;
-        if (vdm_ABAScanNumTokens(p->reader, nullptr) == 0)
-            continue;
         line++;
         if (ps)
         {

@@ -146,15 +146,8 @@ void surfElementLines(vdm_ABAFil* p, vis_Group* g, bool edgesAsGiven)
     vis_Group* all = nullptr;
     int line = 0, dim = 2;
     std::vector<int> els;
-    for (;;)
+    for (int nt; (nt = vdm_ABAFil_NextDataLine(p)) > 0;)
     {
-        int st = 0;
-        vdm_ABAScanReadLine(p->reader, 1, &st);
-        if (st != 2)
-            break;
-        int nt = vdm_ABAScanNumTokens(p->reader, nullptr);
-        if (nt == 0)
-            continue;
         char label[VDM_ABASCAN_TEXTLEN] = "";
         if (nt >= 2)
             vdm_ABAScanText(p->reader, 1, label);
@@ -368,14 +361,8 @@ void vdm_ABAFil_ReadSurface(vdm_ABAFil* p)
     {
         /* node surface: the nodes and their weight factors */
         std::map<int, double> weights;
-        for (;;)
+        while (vdm_ABAFil_NextDataLine(p) > 0)
         {
-            int st = 0;
-            vdm_ABAScanReadLine(p->reader, 1, &st);
-            if (st != 2)
-                break;
-            if (vdm_ABAScanNumTokens(p->reader, nullptr) == 0)
-                continue;
             double w = 0.;
             vdm_ABAScanDouble(p->reader, 1, &w);
             if (w == 0.)
@@ -448,14 +435,8 @@ void vdm_ABAFil_ReadSurface(vdm_ABAFil* p)
     double a[3] = {0., 0., 0.}, b[3] = {0., 0., 0.}, c[3] = {0., 0., 0.};
     int defline = 0, npts = 0, nseg = 0;
     vis_ASurf* s = nullptr;
-    for (;;)
+    while (vdm_ABAFil_NextDataLine(p) > 0)
     {
-        int st = 0;
-        vdm_ABAScanReadLine(p->reader, 1, &st);
-        if (st != 2)
-            break;
-        if (vdm_ABAScanNumTokens(p->reader, nullptr) == 0)
-            continue;
         char word[VDM_ABASCAN_TEXTLEN];
         vdm_ABAScanText(p->reader, 0, word);
         double v[4] = {0., 0., 0., 0.};
