@@ -375,6 +375,16 @@ void vdm_ABAFil_BuildCouplings(vdm_ABAFil* p)
         for (const Entry& en : entries)
             conn.push_back(en.node);
         vis_ConnectSetElemNode(p->connect, el, conn.data());
+        if (p->partsbydeck && !p->inpart && p->partids)
+        {
+            /* the part of the instance, or of the assembly outside one; no
+               part is made here */
+            int pid = 0;
+            const char* owner = p->ininstance && p->curinstance ? p->curinstance->name : p->assembly;
+            if (owner[0])
+                vsy_IntDictLookup(p->partids, owner, &pid);
+            vis_ConnectSetElemAssoc(p->connect, 3, el, pid);
+        }
         vis_ConnectSetElemAssoc(p->connect, 0, el, 10);
         vis_ConnectSetElemAssoc(p->connect, 2, el, id);
         /* "COUP" and "LING", the first character in the lowest byte */
