@@ -1,8 +1,11 @@
 #include "vdm_abafil.h"
 #include "vis_connect.h"
+#include "vis_idtran.h"
+#include "vsy_dictionary.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -192,5 +195,56 @@ TEST(VdmABAFilDecks, BracketConnectivityMatchesMeshio)
         EXPECT_EQ(labels, cell.second) << e;
     }
     vdm_ABAFilClose(p);
+}
+
+/* Every element and node set of the gmsh decks holds what meshio's cell and
+   point sets hold (members as deck positions; our set names are upper case,
+   looked up without regard to case). */
+TEST(VdmABAFilDecks, SetsMatchMeshio)
+{
+    for (const char* deck : {"gmsh-lbracket", "gmsh-cylinder"})
+    {
+        SCOPED_TRACE(deck);
+        std::ifstream in(dataPath(std::string(deck) + ".meshio-sets.txt"));
+        ASSERT_TRUE(in.good());
+        vdm_ABAFil* p = vdm_ABAFilBegin();
+        std::unique_ptr<vdm_ABAFil, void (*)(vdm_ABAFil*)> owner(p, vdm_ABAFilEnd);
+        vdm_ABAFilOpen(p, 0, dataPath(std::string(deck) + ".inp").c_str(), VDM_ABAFIL_TYPE);
+        ASSERT_EQ(vdm_ABAFilError(p), 0);
+        std::string line;
+        int cells = 0, points = 0;
+        while (std::getline(in, line))
+        {
+            if (line.empty() || line[0] == '#')
+                continue;
+            std::istringstream words(line);
+            std::string kind, name;
+            words >> kind >> name;
+            std::vector<int> want, got;
+            for (int v; words >> v;)
+                want.push_back(v);
+            SCOPED_TRACE(kind + " " + name);
+            bool cell = kind == "cell";
+            (cell ? cells : points)++;
+            void* v = nullptr;
+            vsy_DictionaryLookup(cell ? p->elsetnames : p->nsetnames, name.c_str(), &v);
+            ASSERT_NE(v, nullptr);
+            int n = 0;
+            vis_IdTranInq((vis_IdTran*)v, &n);
+            for (int k = 1; k <= n; k++)
+            {
+                int id = 0;
+                vis_IdTranGetId((vis_IdTran*)v, k, &id);
+                got.push_back(id);
+            }
+            std::sort(got.begin(), got.end());
+            std::sort(want.begin(), want.end());
+            EXPECT_EQ(got, want);
+        }
+        EXPECT_GT(cells, 0);
+        EXPECT_EQ(p->numelset, cells);
+        EXPECT_EQ(p->numnset, points);
+        vdm_ABAFilClose(p);
+    }
 }
 } // namespace test_vdm_abafildecks

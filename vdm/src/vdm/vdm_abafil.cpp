@@ -4,6 +4,7 @@
 #include "vdm_abafil.h"
 
 #include "vdm_abascan.h"
+#include "vdm_asurfdef.h"
 #include "vdm_connorder.h"
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
@@ -14,15 +15,21 @@
 #include "vdm_propdef.h"
 #include "vdm_readutil.h"
 #include "vdm_setdef.h"
+#include "vis_asurf.h"
 #include "vis_connect.h"
+#include "vis_coordsys.h"
+#include "vis_elemdat.h"
 #include "vis_eprop.h"
 #include "vis_gprop.h"
 #include "vis_gridfun.h"
 #include "vis_idtran.h"
+#include "vis_mprop.h"
+#include "vis_tcurve.h"
 #include "vsy_csystem.h"
 #include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
 #include "vsy_list.h"
+#include "vsy_propset.h"
 #include "vut_array.h"
 #include "vut_err.h"
 #include "vut_mem.h"
@@ -30,6 +37,8 @@
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
+
+#include <initializer_list>
 
 namespace vdm_abafilimpl
 {
@@ -58,6 +67,31 @@ void endIdTran(void* v)
 void endEProp(void* v)
 {
     vis_EPropEnd((vis_EProp*)v);
+}
+
+void endMProp(void* v)
+{
+    vis_MPropEnd((vis_MProp*)v);
+}
+
+void endTCurve(void* v)
+{
+    vis_TCurveEnd((vis_TCurve*)v);
+}
+
+void endASurf(void* v)
+{
+    vis_ASurfEnd((vis_ASurf*)v);
+}
+
+void endCoordSys(void* v)
+{
+    /* the node-orientation entries are attached, not owned by the system */
+    void* set = nullptr;
+    vis_CoordSysGetObject((vis_CoordSys*)v, 1060, &set);
+    if (set)
+        vsy_PropSetEnd((vsy_PropSet*)set);
+    vis_CoordSysEnd((vis_CoordSys*)v);
 }
 
 void endTable(vsy_HashTable** t, void (*fn)(void*))
@@ -204,7 +238,9 @@ void vdm_ABAFil_ReleaseModel(vdm_ABAFil* p, int endreader)
         vsy_CSystemEnd(p->csysrect);
     if (p->csysgen)
         vsy_CSystemEnd(p->csysgen);
-    p->csysrect = p->csysgen = nullptr;
+    if (p->csysmap)
+        vsy_CSystemEnd(p->csysmap);
+    p->csysrect = p->csysgen = p->csysmap = nullptr;
     if (p->parent)
     {
         /* a part object owns its label tables; the deck object borrows
@@ -218,6 +254,20 @@ void vdm_ABAFil_ReleaseModel(vdm_ABAFil* p, int endreader)
     endDict(&p->nsetnames);
     endDict(&p->elsetnames);
     endDict(&p->surfacenames);
+    endDict(&p->mpropnames);
+    endDict(&p->asurfnames);
+    vdm_ABAFil_EndCouplings(p);
+    vdm_ABAFil_EndSurfaceWeights(p);
+    p->numasurf = 0;
+    if (p->beamdir)
+        vis_ElemDatEnd(p->beamdir);
+    if (p->elemdirs)
+        vis_ElemDatEnd(p->elemdirs);
+    p->beamdir = p->elemdirs = nullptr;
+    endDict(&p->coordsysnames);
+    p->curmaterial = nullptr;
+    p->cursection = nullptr;
+    p->nummprop = p->numtcurve = p->numcoordsys = 0;
     if (p->gprop)
         vis_GPropEnd(p->gprop);
     p->gprop = nullptr;
@@ -225,14 +275,14 @@ void vdm_ABAFil_ReleaseModel(vdm_ABAFil* p, int endreader)
         vdm_ConnOrderEnd(p->connorder);
     p->connorder = nullptr;
     endTable(&p->eprops, endEProp);
-    endTable(&p->coordsys, nullptr);
-    endTable(&p->mprops, nullptr);
-    endTable(&p->tcurves, nullptr);
+    endTable(&p->coordsys, endCoordSys);
+    endTable(&p->mprops, endMProp);
+    endTable(&p->tcurves, endTCurve);
     endTable(&p->rcases, nullptr);
     endTable(&p->lcases, nullptr);
     endTable(&p->icases, nullptr);
     endTable(&p->mcases, nullptr);
-    endTable(&p->asurfs, nullptr);
+    endTable(&p->asurfs, endASurf);
     endTable(&p->cpairs, nullptr);
     if (p->steps)
         vsy_ListEnd(p->steps);
@@ -272,6 +322,9 @@ int vdm_ABAFil_MakeModel(vdm_ABAFil* p)
 {
     p->csysrect = vsy_CSystemBegin();
     p->csysgen = vsy_CSystemBegin();
+    p->csysmap = vsy_CSystemBegin();
+    if (p->csysmap)
+        vsy_CSystemDef(p->csysmap, 1);
     if (p->csysrect)
         vsy_CSystemDef(p->csysrect, 1);
     if (p->csysgen)
@@ -298,7 +351,14 @@ int vdm_ABAFil_MakeModel(vdm_ABAFil* p)
     p->nsetnames = vsy_DictionaryBegin();
     p->elsetnames = vsy_DictionaryBegin();
     p->surfacenames = vsy_DictionaryBegin();
-    vsy_Dictionary* named[3] = {p->nsetnames, p->elsetnames, p->surfacenames};
+    p->mpropnames = vsy_DictionaryBegin();
+    p->coordsysnames = vsy_DictionaryBegin();
+    p->asurfnames = vsy_DictionaryBegin();
+    p->nsurfweights = vsy_DictionaryBegin();
+    p->couplings = vsy_DictionaryBegin();
+    vsy_Dictionary* named[8] = {p->nsetnames,     p->elsetnames, p->surfacenames,
+                                p->mpropnames,    p->coordsysnames, p->asurfnames,
+                                p->nsurfweights, p->couplings};
     for (vsy_Dictionary* d : named)
         if (d)
             vsy_DictionarySetParami(d, 2, 1);
@@ -311,7 +371,9 @@ int vdm_ABAFil_MakeModel(vdm_ABAFil* p)
     p->connect = vis_ConnectBegin();
     p->gridfun = vis_GridFunBegin();
     p->connorder = vdm_ConnOrderBegin();
-    return p->csysrect && p->csysgen && p->elsets && p->nsets && p->surfaces && p->coordsys &&
+    return p->csysrect && p->csysgen && p->csysmap && p->mpropnames && p->coordsysnames &&
+           p->asurfnames && p->nsurfweights && p->couplings &&
+           p->elsets && p->nsets && p->surfaces && p->coordsys &&
            p->eprops && p->mprops && p->tcurves && p->rcases && p->lcases && p->icases &&
            p->mcases && p->asurfs && p->cpairs && p->steps && p->nsetnames && p->elsetnames &&
            p->surfacenames && p->uelprops && p->uelkeys && p->ueltypes && p->partnames &&
@@ -695,6 +757,31 @@ void vdm_ABAFilReadDataset(vdm_ABAFil* p, int idst, void* data)
     int nrow = 0, ncol = 0, dtype = 0;
     vdm_DatasetInq(d, name, &lrec, &nrow, &ncol, &dtype);
     vut_zeroType(data, lrec, dtype);
+    if (kind == 1018)
+    {
+        /* one vector per element: the beam axis or the direction of a
+           node-defined orientation where the element has one */
+        float* v = (float*)data;
+        for (vis_ElemDat* dirs : {p->elemdirs, p->beamdir})
+        {
+            int nument = 0, pt = 0, ct = 0, dt = 0;
+            if (dirs)
+                vis_ElemDatInq(dirs, &nument, &pt, &ct, &dt);
+            for (int e = 1; e <= nument && 3 * (int64_t)e <= lrec; e++)
+            {
+                int cid = 0, flag = 0;
+                vis_ConnectElemAssoc(p->connect, 4, 1, &e, &cid);
+                vis_ElemDatDataStat(dirs, e, 0, &flag);
+                if (cid != -4 || !flag)
+                    continue;
+                double axis[3] = {0., 0., 0.};
+                vis_ElemDatDatadv(dirs, e, 0, axis);
+                for (int k = 0; k < 3; k++)
+                    v[3 * (e - 1) + k] = (float)axis[k];
+            }
+        }
+        return;
+    }
     int filled = 0;
     vdm_LibraryReadModelDataset(p->connect, p->coordsys, p->elsets, p->nsets, p->surfaces,
                                 p->mprops, p->eprops, p->tcurves, p->rcases, p->icases, p->lcases,
@@ -978,7 +1065,8 @@ void vdm_ABAFil_Publish(vdm_ABAFil* p)
         }
     }
     int nodeword = 0x1 | (p->doubleprec ? 0x10 : 0) | (p->partsbydeck ? 0x400 : 0);
-    int elemword = 0x1 | 0x10 | 0x400 | (p->hasbeamdir ? 0x2 : 0) | (p->hasmatdir ? 0x4 : 0) |
+    int elemword = 0x1 | 0x10 | 0x400 | (p->hasbeamdir || p->elemdirs ? 0x2 : 0) |
+                   (p->hasmatdir ? 0x4 : 0) |
                    (p->hasmatdir2 ? 0x8 : 0) | (p->planarkind ? 0x20 : 0) |
                    (p->hasthickness ? 0x800 : 0) | (p->hasconn ? 0x40000 : 0);
     /* a mesh cut short by a skip may hold no element: the library refuses
@@ -1000,6 +1088,8 @@ void vdm_ABAFil_Publish(vdm_ABAFil* p)
         vdm_ABAFil_DropInternal(p, p->surfaces, p->surfacenames);
         vdm_LibraryDefFaceSets(p->surfaces, lib);
     }
+    if (p->numasurf)
+        vdm_LibraryDefASurf(lib, p->asurfs);
     vdm_LibraryDefGProp(p->gprop, lib);
     vdm_LibraryDefMProp(lib, p->mprops);
     vdm_LibraryDefEProp(lib, p->eprops);

@@ -27,6 +27,10 @@ struct vis_GridFun;
 struct vis_GProp;
 struct vis_IdTran;
 struct vis_EProp;
+struct vis_MProp;
+struct vis_CoordSys;
+struct vis_ElemDat;
+struct vis_Group;
 struct vsy_HashTable;
 struct vsy_Dictionary;
 struct vsy_IntHash;
@@ -133,6 +137,26 @@ struct vdm_ABAFil
     /* recently resolved node labels: an element line names nodes that the
        lines before it named, and a label keeps its index once given */
     struct vdm_ABAFilLabelCache* labelcache;
+    /* materials, sections and named systems; a part object hands its
+       materials to the deck, whose ids every section shares */
+    struct vsy_Dictionary *mpropnames, *coordsysnames;
+    int nummprop, numtcurve, matnonlin, hasorient;
+    struct vis_MProp* curmaterial;
+    struct vis_EProp* cursection;
+    struct vsy_CSystem* csysmap;
+    /* the first cross-section axis of beam elements, served as the
+       element system vectors */
+    struct vis_ElemDat* beamdir;
+    /* directions of orientations given by element nodes */
+    struct vis_ElemDat* elemdirs;
+    /* analytic surfaces by qualified name (their ids), node surface
+       weights by qualified name (vsy_DblVec, ascending node order) */
+    int numasurf;
+    struct vsy_Dictionary *asurfnames, *nsurfweights;
+    /* coupling definitions by qualified constraint name; the newest one
+       takes the *KINEMATIC or *DISTRIBUTING that follows */
+    struct vsy_Dictionary* couplings;
+    char curcoupling[81];
 };
 
 vdm_ABAFil* vdm_ABAFilBegin(void);
@@ -218,6 +242,61 @@ void vdm_ABAFil_ReadNFill(vdm_ABAFil* p);
 void vdm_ABAFil_ReadSystem(vdm_ABAFil* p);
 void vdm_ABAFil_ReadMatrix(vdm_ABAFil* p, struct vis_EProp* lasteprop);
 void vdm_ABAFil_ReadHeading(vdm_ABAFil* p);
+
+/* surfaces */
+void vdm_ABAFil_ReadSurface(vdm_ABAFil* p);
+void vdm_ABAFil_ReadSurfaceDef(vdm_ABAFil* p);
+/* the group of a surface's first line; kind 1 faces, 2 edges, 0 SPOS/SNEG */
+void vdm_ABAFil_DefSurfaceGroup(vdm_ABAFil* p, struct vis_IdTran* set, struct vis_Group* group,
+                                int kind, int* dim);
+void vdm_ABAFil_EndSurfaceWeights(vdm_ABAFil* p);
+
+/* couplings: *COUPLING, its options (kind 1 *DISTRIBUTING, 2 *KINEMATIC),
+   and the elements they become after the last reading */
+void vdm_ABAFil_ReadCoupling(vdm_ABAFil* p);
+void vdm_ABAFil_ReadCouplingOption(vdm_ABAFil* p, int kind);
+void vdm_ABAFil_BuildCouplings(vdm_ABAFil* p);
+void vdm_ABAFil_EndCouplings(vdm_ABAFil* p);
+
+/* systems and generated nodes */
+void vdm_ABAFil_FindCoordSys(vdm_ABAFil* p, const char* name, int* id, struct vis_CoordSys** cs);
+void vdm_ABAFil_ReadOrientation(vdm_ABAFil* p, int reading);
+void vdm_ABAFil_ReadNCopy(vdm_ABAFil* p);
+void vdm_ABAFil_ReadNGen(vdm_ABAFil* p);
+void vdm_ABAFil_ReadNMap(vdm_ABAFil* p);
+
+/* the next data line that holds values: its value count, 0 at the end
+   of the keyword's lines */
+int vdm_ABAFil_NextDataLine(vdm_ABAFil* p);
+
+/* materials; the property keywords act on the current material */
+void vdm_ABAFil_FindMaterial(vdm_ABAFil* p, const char* name, int* id, struct vis_MProp** mprop);
+void vdm_ABAFil_ReadMaterial(vdm_ABAFil* p);
+void vdm_ABAFil_ReadElastic(vdm_ABAFil* p);
+/* *DENSITY (value type 0), *SPECIFIC HEAT (20) */
+void vdm_ABAFil_ReadMaterialScalar(vdm_ABAFil* p, int type);
+void vdm_ABAFil_ReadConductivity(vdm_ABAFil* p);
+void vdm_ABAFil_ReadExpansion(vdm_ABAFil* p);
+/* *FAIL STRESS (strain 0), *FAIL STRAIN (1) */
+void vdm_ABAFil_ReadFailLimits(vdm_ABAFil* p, int strain);
+void vdm_ABAFil_ReadPhysicalConstants(vdm_ABAFil* p);
+
+/* sections */
+/* the element set named by parameter i (its name as written into
+   setname); 0 when it is unknown (logged) */
+int vdm_ABAFil_ElsetParam(vdm_ABAFil* p, int i, char* setname, struct vis_IdTran** set);
+void vdm_ABAFil_NameProp(struct vis_EProp* eprop, const char* keyword, const char* setname, int id);
+void vdm_ABAFil_ReadSolidSection(vdm_ABAFil* p);
+void vdm_ABAFil_ReadShellSection(vdm_ABAFil* p);
+void vdm_ABAFil_ReadShellGeneralSection(vdm_ABAFil* p);
+void vdm_ABAFil_ReadMembraneSection(vdm_ABAFil* p);
+void vdm_ABAFil_ReadCohesiveSection(vdm_ABAFil* p);
+/* directions of a node-defined orientation over a set; the code left is
+   -4 (directions stored) or -9 (the elements' own first edges) */
+void vdm_ABAFil_NodeDirections(vdm_ABAFil* p, struct vis_IdTran* set, int n1, int n2, int idir,
+                               int* code, double alpha);
+void vdm_ABAFil_ReadBeamSection(vdm_ABAFil* p);
+void vdm_ABAFil_ReadBeamGeneralSection(vdm_ABAFil* p);
 
 /* the keyword pass and publication */
 void vdm_ABAFil_SkipData(vdm_ABAFil* p);

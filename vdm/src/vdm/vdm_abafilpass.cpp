@@ -28,6 +28,46 @@ void readMatrix(vdm_ABAFil* p)
     vdm_ABAFil_ReadMatrix(p, p->lasteprop);
 }
 
+void readOrientationFirst(vdm_ABAFil* p)
+{
+    vdm_ABAFil_ReadOrientation(p, 1);
+}
+
+void readOrientationSecond(vdm_ABAFil* p)
+{
+    vdm_ABAFil_ReadOrientation(p, 2);
+}
+
+void readDensity(vdm_ABAFil* p)
+{
+    vdm_ABAFil_ReadMaterialScalar(p, 0);
+}
+
+void readSpecificHeat(vdm_ABAFil* p)
+{
+    vdm_ABAFil_ReadMaterialScalar(p, 20);
+}
+
+void readDistributing(vdm_ABAFil* p)
+{
+    vdm_ABAFil_ReadCouplingOption(p, 1);
+}
+
+void readKinematic(vdm_ABAFil* p)
+{
+    vdm_ABAFil_ReadCouplingOption(p, 2);
+}
+
+void readFailStress(vdm_ABAFil* p)
+{
+    vdm_ABAFil_ReadFailLimits(p, 0);
+}
+
+void readFailStrain(vdm_ABAFil* p)
+{
+    vdm_ABAFil_ReadFailLimits(p, 1);
+}
+
 /* first reading: geometry */
 const KeywordEntry firstReading[] = {
     {"ELEMENT", vdm_ABAFil_ReadElement},
@@ -40,17 +80,41 @@ const KeywordEntry firstReading[] = {
     {"SYSTEM", vdm_ABAFil_ReadSystem},
     {"USERELEMENT", vdm_ABAFil_ReadUserElement},
     {"MATRIX", readMatrix},
+    {"ORIENTATION", readOrientationFirst},
+    {"NCOPY", vdm_ABAFil_ReadNCopy},
+    {"NGEN", vdm_ABAFil_ReadNGen},
+    {"NMAP", vdm_ABAFil_ReadNMap},
 };
 
-/* second reading: surfaces, which need the sets of the first (their
-   handlers join here) */
+/* second reading: surfaces, which need the sets of the first */
 const KeywordEntry secondReading[] = {
-    {"", nullptr},
+    {"SURFACE", vdm_ABAFil_ReadSurface},
+    {"SURFACEDEFINITION", vdm_ABAFil_ReadSurfaceDef},
 };
 
 /* third reading: everything that refers to the geometry */
 const KeywordEntry thirdReading[] = {
     {"HEADING", vdm_ABAFil_ReadHeading},
+    {"ORIENTATION", readOrientationSecond},
+    {"MATERIAL", vdm_ABAFil_ReadMaterial},
+    {"ELASTIC", vdm_ABAFil_ReadElastic},
+    {"DENSITY", readDensity},
+    {"SPECIFICHEAT", readSpecificHeat},
+    {"CONDUCTIVITY", vdm_ABAFil_ReadConductivity},
+    {"EXPANSION", vdm_ABAFil_ReadExpansion},
+    {"FAILSTRESS", readFailStress},
+    {"FAILSTRAIN", readFailStrain},
+    {"PHYSICALCONSTANTS", vdm_ABAFil_ReadPhysicalConstants},
+    {"SOLIDSECTION", vdm_ABAFil_ReadSolidSection},
+    {"SHELLSECTION", vdm_ABAFil_ReadShellSection},
+    {"SHELLGENERALSECTION", vdm_ABAFil_ReadShellGeneralSection},
+    {"MEMBRANESECTION", vdm_ABAFil_ReadMembraneSection},
+    {"COHESIVESECTION", vdm_ABAFil_ReadCohesiveSection},
+    {"BEAMSECTION", vdm_ABAFil_ReadBeamSection},
+    {"BEAMGENERALSECTION", vdm_ABAFil_ReadBeamGeneralSection},
+    {"COUPLING", vdm_ABAFil_ReadCoupling},
+    {"DISTRIBUTING", readDistributing},
+    {"KINEMATIC", readKinematic},
 };
 
 /* read in the first reading; the third passes them over without a log */
@@ -305,7 +369,11 @@ void vdm_ABAFil_ReadInput(vdm_ABAFil* deck, int* layout)
                 else if (reading == 3 && !inList(geometryKeywords, k))
                     vdm_ABAFil_LogBadKeyword(cur);
                 if (reading == 3 && strcmp(k, "STEP") == 0)
+                {
+                    /* property keywords inside a step amend nothing */
                     cur->lasteprop = nullptr;
+                    deck->curmaterial = nullptr;
+                }
             }
             if (cur->ierr || deck->ierr)
                 break;
@@ -343,5 +411,14 @@ void vdm_ABAFil_ReadInput(vdm_ABAFil* deck, int* layout)
         deck->makeinstances = 0;
         if (reading == 2 && !checkPass1(deck, *layout))
             return;
+    }
+    vdm_ABAFil_BuildCouplings(deck);
+    if (deck->parts)
+    {
+        char* name = nullptr;
+        void* v = nullptr;
+        vsy_DictionaryInitIter(deck->parts);
+        while (vsy_DictionaryNextIter(deck->parts, &name, &v), name)
+            vdm_ABAFil_BuildCouplings((vdm_ABAFil*)v);
     }
 }

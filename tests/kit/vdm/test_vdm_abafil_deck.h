@@ -1,0 +1,62 @@
+/* A deck written to a scratch file and opened by the input-deck reader,
+   for the input-deck tests. */
+#ifndef TEST_VDM_ABAFIL_DECK_H
+#define TEST_VDM_ABAFIL_DECK_H
+
+#include "../kit_test_util.h"
+#include "vdm_abafil.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace test_vdm_abafil_deck
+{
+inline std::string writeDeck(const std::string& text)
+{
+    static int serial = 0;
+    std::string path = testing::TempDir() + "abafildeck_" + std::to_string(getpid()) + "_" +
+                       std::to_string(++serial) + ".inp";
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+struct DeckBase
+{
+    vdm_ABAFil* p = vdm_ABAFilBegin();
+    kittest::ReportCapture capture;
+    DeckBase() = default;
+    DeckBase(const DeckBase&) = delete;
+    DeckBase& operator=(const DeckBase&) = delete;
+    ~DeckBase()
+    {
+        if (p->type)
+            vdm_ABAFilClose(p);
+        vdm_ABAFilEnd(p);
+    }
+    /* the reader's error code */
+    int open(const std::string& text)
+    {
+        vdm_ABAFilOpen(p, 0, writeDeck(text).c_str(), VDM_ABAFIL_TYPE);
+        return vdm_ABAFilError(p);
+    }
+    /* lines in the reader's log of what it passed over */
+    int logged()
+    {
+        int n = 0;
+        vdm_ABAFilGetInteger(p, -1, &n);
+        return n;
+    }
+    bool reported(const std::string& text)
+    {
+        for (const kittest::Report& r : capture.reports())
+            if (r.text == text)
+                return true;
+        return false;
+    }
+};
+} // namespace test_vdm_abafil_deck
+
+#endif

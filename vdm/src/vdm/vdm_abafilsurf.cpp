@@ -1,0 +1,509 @@
+/* vdm_abafilsurf.cpp - surfaces of an ABAQUS input deck: element-face and
+ * element-edge surfaces of *SURFACE and *SURFACE DEFINITION, node surfaces
+ * with weight factors, and analytic surfaces.
+ */
+#include "vdm_abafil.h"
+
+#include "vdm_abascan.h"
+#include "vis_asurf.h"
+#include "vis_connect.h"
+#include "vis_connectgroup.h"
+#include "vis_group.h"
+#include "vis_idtran.h"
+#include "vsy_dictionary.h"
+#include "vsy_hashtable.h"
+#include "vsy_vector.h"
+
+#include <math.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <map>
+#include <vector>
+
+namespace vdm_abafilsurfimpl
+{
+/* the mesh face of ABAQUS face label S1..S6 by shape; 0 none */
+const int faceTable[8][6] = {
+    {0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}, {1, 2, 3, 0, 0, 0}, {1, 2, 3, 4, 0, 0},
+    {1, 2, 4, 3, 0, 0}, {0, 0, 0, 0, 0, 0}, {1, 2, 3, 5, 4, 0}, {1, 2, 3, 6, 4, 5},
+};
+
+int surfShapeDim(int shape)
+{
+    switch (shape)
+    {
+    case 1:
+        return 1;
+    case 2:
+    case 3:
+    case 8:
+        return 2;
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 9:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+int surfShape(vdm_ABAFil* p, int el)
+{
+    int shape = 0, mi = 0, mj = 0, mk = 0;
+    vis_ConnectTopology(p->connect, el, &shape, &mi, &mj, &mk);
+    return shape;
+}
+
+/* A face label: kind 1 face, 2 edge, 0 SPOS/SNEG; -1 when there is none,
+   -2 when it is not understood. */
+int surfFaceLabel(const char* t, int* no)
+{
+    *no = 0;
+    if (!t[0])
+        return -1;
+    if (strcmp(t, "SPOS") == 0 || strcmp(t, "SNEG") == 0)
+    {
+        *no = 1;
+        return 0;
+    }
+    if ((t[0] == 'S' || t[0] == 'E') && t[1] >= '1' && t[1] <= (t[0] == 'S' ? '6' : '4') && !t[2])
+    {
+        *no = t[1] - '0';
+        return t[0] == 'S' ? 1 : 2;
+    }
+    return -2;
+}
+
+/* The elements a line names in value 0: a set's members or one element;
+   false when it names nothing. */
+bool surfElements(vdm_ABAFil* p, std::vector<int>& els, vis_IdTran** set)
+{
+    els.clear();
+    *set = nullptr;
+    int kind = 0;
+    vdm_ABAScanKind(p->reader, 0, &kind);
+    if (kind == 1)
+    {
+        int label = 0, el = 0;
+        vdm_ABAScanInteger(p->reader, 0, &label);
+        if (p->elemlabels)
+            vsy_IntHashLookup(p->elemlabels, label, &el);
+        if (el > 0)
+            els.push_back(el);
+        return el > 0;
+    }
+    char name[VDM_ABASCAN_TEXTLEN];
+    vdm_ABAScanText(p->reader, 0, name);
+    void* v = nullptr;
+    vdm_ABAFil_FindNamed(p, p->elsetnames, name, &v);
+    if (v)
+    {
+        *set = (vis_IdTran*)v;
+        int n = 0;
+        vis_IdTranInq(*set, &n);
+        for (int k = 1; k <= n; k++)
+        {
+            int el = 0;
+            vis_IdTranGetId(*set, k, &el);
+            if (el > 0 && el <= p->numelem)
+                els.push_back(el);
+        }
+        return true;
+    }
+    int el = 0;
+    vdm_ABAFil_ElemIndex(p, &el, 0);
+    if (el > 0)
+        els.push_back(el);
+    return el > 0;
+}
+
+vis_IdTran* surfEnter(vdm_ABAFil* p, vis_Group* g, const char* name, int internal)
+{
+    vis_IdTran* t = vis_IdTranBegin();
+    if (!t)
+        return nullptr;
+    vis_IdTranGroup(t, g);
+    vis_IdTranSetName(t, name);
+    vis_IdTranSetType(t, 14);
+    vis_IdTranSetSpec(t, 6);
+    vis_IdTranSetMark(t, internal);
+    char q[256];
+    vdm_ABAFil_QualifyName(p, name, q);
+    p->numsurface++;
+    vis_IdTranSetTag(t, p->numsurface);
+    vsy_HashTableInsert(p->surfaces, p->numsurface, t);
+    vsy_DictionaryInsert(p->surfacenames, q, t);
+    return t;
+}
+
+/* The element-face or element-edge lines of *SURFACE (`edgesAsGiven`) or
+   *SURFACE DEFINITION. */
+void surfElementLines(vdm_ABAFil* p, vis_Group* g, bool edgesAsGiven)
+{
+    vis_Group* all = nullptr;
+    int line = 0, dim = 2;
+    std::vector<int> els;
+    for (int nt; (nt = vdm_ABAFil_NextDataLine(p)) > 0;)
+    {
+        char label[VDM_ABASCAN_TEXTLEN] = "";
+        if (nt >= 2)
+            vdm_ABAScanText(p->reader, 1, label);
+        int no = 0;
+        int kind = surfFaceLabel(label, &no);
+        if (kind == -2)
+        {
+            vdm_ABAFil_LogBadData(p);
+            continue;
+        }
+        vis_IdTran* set = nullptr;
+        bool named = surfElements(p, els, &set);
+        if (line == 0)
+            vdm_ABAFil_DefSurfaceGroup(p, set, g, kind < 0 ? 1 : kind, &dim);
+        line++;
+        if (!named)
+        {
+            vdm_ABAFil_LogBadData(p);
+            continue;
+        }
+        if (kind < 0 && !edgesAsGiven)
+        {
+            /* a plain element list */
+            if (line == 1)
+                vis_GroupDef(g, p->numelem, 4, 0);
+            for (int el : els)
+                vis_GroupSetIndex(g, el, 1);
+            continue;
+        }
+        if (kind < 0)
+        {
+            /* every free face (or edge) of the elements */
+            if (!all)
+            {
+                all = vis_GroupBegin();
+                if (!all)
+                    continue;
+                vis_GroupDef(all, p->numelem, 4, dim == 1 ? 2 : 3);
+                vis_ConnectKernel(p->connect, 0);
+                if (dim == 1)
+                    vis_ConnectEdgeGroup(p->connect, 1, nullptr, all);
+                else
+                    vis_ConnectFaceGroup(p->connect, 1, nullptr, all);
+            }
+            for (int el : els)
+            {
+                int num = 0, last = 0;
+                vis_GroupNumEntFlag(all, el, &num, &last);
+                for (int k = 1; k <= last; k++)
+                    if (vis_GroupTestEntFlag(all, el, k))
+                        vis_GroupSetEntFlag(g, el, k, 1);
+            }
+            continue;
+        }
+        for (int el : els)
+        {
+            int f = no;
+            if (kind == 1 || (kind == 2 && !edgesAsGiven))
+            {
+                int shape = surfShape(p, el);
+                f = shape >= 0 && shape < 8 ? faceTable[shape][no - 1] : 0;
+            }
+            if (f > 0)
+                vis_GroupSetEntFlag(g, el, f, 1);
+        }
+    }
+    if (all)
+        vis_GroupEnd(all);
+}
+
+void endWeights(void* v)
+{
+    vsy_DblVecEnd((vsy_DblVec*)v);
+}
+
+/* e: the axis along which d has its smallest absolute component, the later
+   axis of equal ones */
+void surfLeastAxis(const double d[3], double e[3])
+{
+    int k = 0;
+    for (int i = 1; i < 3; i++)
+        if (fabs(d[i]) <= fabs(d[k]))
+            k = i;
+    e[0] = e[1] = e[2] = 0.;
+    e[k] = 1.;
+}
+} // namespace vdm_abafilsurfimpl
+
+using namespace vdm_abafilsurfimpl;
+
+void vdm_ABAFil_EndSurfaceWeights(vdm_ABAFil* p)
+{
+    if (p->nsurfweights)
+    {
+        vsy_DictionaryForEach(p->nsurfweights, endWeights);
+        vsy_DictionaryEnd(p->nsurfweights);
+    }
+    p->nsurfweights = nullptr;
+}
+
+void vdm_ABAFil_DefSurfaceGroup(vdm_ABAFil* p, vis_IdTran* set, vis_Group* group, int kind, int* dim)
+{
+    int el = 0;
+    if (set)
+        vis_IdTranGetId(set, 1, &el);
+    else
+    {
+        int label = 0, k = 0;
+        vdm_ABAScanKind(p->reader, 0, &k);
+        vdm_ABAScanInteger(p->reader, 0, &label);
+        if (k == 1 && p->elemlabels)
+            vsy_IntHashLookup(p->elemlabels, label, &el);
+    }
+    if (el <= 0 || el > p->numelem)
+    {
+        *dim = 2;
+        vis_GroupDef(group, p->numelem, 4, 3);
+        return;
+    }
+    *dim = surfShapeDim(surfShape(p, el));
+    int cls = 0;
+    vis_ConnectElemAssoc(p->connect, 0, 1, &el, &cls);
+    if (cls == 1 && kind != 0)
+        *dim -= kind;
+    else if ((cls == 2 || cls == 3) && kind == 2)
+        *dim -= 1;
+    vis_GroupDef(group, p->numelem, 4, *dim == 1 ? 2 : 3);
+}
+
+void vdm_ABAFil_ReadSurfaceDef(vdm_ABAFil* p)
+{
+    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
+    char pname[VDM_ABASCAN_TEXTLEN], last[VDM_ABASCAN_TEXTLEN] = "", name[VDM_ABASCAN_TEXTLEN] = "";
+    for (int i = 0; i < n; i++)
+    {
+        int kind = 0;
+        vdm_ABAScanParam(p->reader, i, pname, &kind);
+        snprintf(last, sizeof last, "%s", pname);
+        if (strncmp(pname, "NAME", 4) == 0)
+            vdm_ABAScanValue(p->reader, i, name);
+        else
+            vdm_ABAFil_LogBadParam(p, i);
+    }
+    if (!name[0])
+    {
+        vdm_ABAFil_ReportError(p, 2, last);
+        return;
+    }
+    vis_Group* g = vis_GroupBegin();
+    if (!g)
+        return;
+    vis_GroupDef(g, p->numelem > 0 ? p->numelem : 1, 4, 3);
+    surfElementLines(p, g, false);
+    surfEnter(p, g, name, 0);
+    vis_GroupEnd(g);
+}
+
+void vdm_ABAFil_ReadSurface(vdm_ABAFil* p)
+{
+    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
+    char pname[VDM_ABASCAN_TEXTLEN], value[VDM_ABASCAN_TEXTLEN], last[VDM_ABASCAN_TEXTLEN] = "";
+    char name[VDM_ABASCAN_TEXTLEN] = "";
+    static const char* const types[] = {"NODE", "ELEMENT", "SEGMENTS", "CYLINDER", "REVOLUTION"};
+    int type = 1, internal = 0;
+    for (int i = 0; i < n; i++)
+    {
+        int kind = 0;
+        vdm_ABAScanParam(p->reader, i, pname, &kind);
+        snprintf(last, sizeof last, "%s", pname);
+        if (strncmp(pname, "NAME", 4) == 0)
+            vdm_ABAScanValue(p->reader, i, name);
+        else if (strncmp(pname, "TYPE", 4) == 0)
+        {
+            vdm_ABAScanValue(p->reader, i, value);
+            type = -1;
+            for (int t = 0; t < 5; t++)
+                if (strcmp(value, types[t]) == 0)
+                    type = t;
+            if (type < 0)
+            {
+                vdm_ABAFil_LogBadValue(p, i);
+                return;
+            }
+        }
+        else if (strncmp(pname, "INTERNAL", 4) == 0)
+            internal = 1;
+        else
+            vdm_ABAFil_LogBadParam(p, i);
+    }
+    if (!name[0])
+    {
+        vdm_ABAFil_ReportError(p, 2, last);
+        return;
+    }
+    char q[256];
+    vdm_ABAFil_QualifyName(p, name, q);
+    if (type == 1)
+    {
+        vis_Group* g = vis_GroupBegin();
+        if (!g)
+            return;
+        vis_GroupSetName(g, q);
+        vis_GroupSetMark(g, internal);
+        vis_GroupDef(g, p->numelem > 0 ? p->numelem : 1, 4, 3);
+        surfElementLines(p, g, true);
+        surfEnter(p, g, name, internal);
+        vis_GroupEnd(g);
+        return;
+    }
+    if (type == 0)
+    {
+        /* node surface: the nodes and their weight factors */
+        std::map<int, double> weights;
+        while (vdm_ABAFil_NextDataLine(p) > 0)
+        {
+            double w = 0.;
+            vdm_ABAScanDouble(p->reader, 1, &w);
+            if (w == 0.)
+                w = 1.;
+            int kind = 0;
+            vdm_ABAScanKind(p->reader, 0, &kind);
+            if (kind == 3)
+            {
+                char sname[VDM_ABASCAN_TEXTLEN];
+                vdm_ABAScanText(p->reader, 0, sname);
+                void* v = nullptr;
+                vdm_ABAFil_FindNamed(p, p->nsetnames, sname, &v);
+                if (v)
+                {
+                    int count = 0;
+                    vis_IdTranInq((vis_IdTran*)v, &count);
+                    for (int k = 1; k <= count; k++)
+                    {
+                        int node = 0;
+                        vis_IdTranGetId((vis_IdTran*)v, k, &node);
+                        if (node > 0)
+                            weights[node] = w;
+                    }
+                    continue;
+                }
+            }
+            int label = 0, node = 0;
+            vdm_ABAScanInteger(p->reader, 0, &label);
+            if (kind == 1 && p->nodelabels)
+                vsy_IntHashLookup(p->nodelabels, label, &node);
+            if (node > 0)
+                weights[node] = w;
+            else
+                vdm_ABAFil_LogBadData(p);
+        }
+        vis_IdTran* t = vis_IdTranBegin();
+        vsy_DblVec* wv = vsy_DblVecBegin();
+        if (!t || !wv)
+        {
+            if (t)
+                vis_IdTranEnd(t);
+            if (wv)
+                vsy_DblVecEnd(wv);
+            return;
+        }
+        vis_IdTranSetEntType(t, 1, 0);
+        for (const auto& e : weights)
+        {
+            vis_IdTranAddId(t, e.first);
+            vsy_DblVecAppend(wv, e.second);
+        }
+        vis_IdTranSetName(t, name);
+        vis_IdTranSetType(t, 14);
+        vis_IdTranSetSpec(t, 6);
+        vis_IdTranSetMark(t, internal);
+        p->numnset++;
+        vsy_HashTableInsert(p->nsets, p->numnset, t);
+        vsy_DictionaryInsert(p->surfacenames, q, t);
+        void* old = nullptr;
+        vsy_DictionaryLookup(p->nsurfweights, q, &old);
+        if (old)
+        {
+            vsy_DictionaryRemove(p->nsurfweights, q);
+            vsy_DblVecEnd((vsy_DblVec*)old);
+        }
+        vsy_DictionaryInsert(p->nsurfweights, q, wv);
+        return;
+    }
+    /* analytic surfaces */
+    double a[3] = {0., 0., 0.}, b[3] = {0., 0., 0.}, c[3] = {0., 0., 0.};
+    int defline = 0, npts = 0, nseg = 0;
+    vis_ASurf* s = nullptr;
+    while (vdm_ABAFil_NextDataLine(p) > 0)
+    {
+        char word[VDM_ABASCAN_TEXTLEN];
+        vdm_ABAScanText(p->reader, 0, word);
+        double v[4] = {0., 0., 0., 0.};
+        for (int k = 0; k < 4; k++)
+            vdm_ABAScanDouble(p->reader, k + 1, &v[k]);
+        if (!s)
+        {
+            if (strcmp(word, "START") != 0)
+            {
+                bool definition = (type == 3 && defline < 2) || (type == 4 && defline < 1);
+                if (!definition)
+                {
+                    vdm_ABAFil_ReportError(p, 5, "");
+                    return;
+                }
+                if (type == 3 && defline == 1)
+                    vdm_ABAScanDouble3(p->reader, 0, c);
+                else if (!(type == 4 && p->inpart))
+                {
+                    vdm_ABAScanDouble3(p->reader, 0, a);
+                    vdm_ABAScanDouble3(p->reader, 3, b);
+                }
+                defline++;
+                continue;
+            }
+            s = vis_ASurfBegin();
+            if (!s)
+                return;
+            p->numasurf++;
+            vsy_HashTableInsert(p->asurfs, p->numasurf, s);
+            vsy_DictionaryInsert(p->asurfnames, q, (void*)(intptr_t)p->numasurf);
+            vis_ASurfDef(s, type - 1);
+            vis_ASurfSetName(s, name);
+            double x[3] = {v[0], v[1], 0.};
+            vis_ASurfSetPointdv(s, ++npts, x);
+            if (type == 3)
+            {
+                double ac[3] = {a[0] + c[0], a[1] + c[1], a[2] + c[2]};
+                vis_ASurfSetSegmentRuledv(s, a, b, ac);
+            }
+            else if (type == 4)
+            {
+                double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, e[3];
+                surfLeastAxis(d, e);
+                double m[3] = {a[0] + d[1] * e[2] - d[2] * e[1], a[1] + d[2] * e[0] - d[0] * e[2],
+                               a[2] + d[0] * e[1] - d[1] * e[0]};
+                vis_ASurfSetSegmentRevdv(s, a, m, b);
+            }
+            continue;
+        }
+        /* the profile */
+        if (strcmp(word, "LINE") == 0)
+        {
+            double x[3] = {v[0], v[1], 0.};
+            vis_ASurfSetPointdv(s, ++npts, x);
+            int ix[3] = {npts - 1, npts, 0};
+            vis_ASurfSegSegment(s, ++nseg, 1, ix);
+            continue;
+        }
+        double x1[3] = {v[0], v[1], 0.}, x2[3] = {v[2], v[3], 0.};
+        vis_ASurfSetPointdv(s, ++npts, x1);
+        vis_ASurfSetPointdv(s, ++npts, x2);
+        int segtype = strcmp(word, "CIRCL") == 0 ? 2 : strcmp(word, "PARAB") == 0 ? 3 : 0;
+        if (segtype)
+        {
+            int ix[3] = {npts - 2, npts - 1, npts};
+            vis_ASurfSegSegment(s, ++nseg, segtype, ix);
+        }
+    }
+}
