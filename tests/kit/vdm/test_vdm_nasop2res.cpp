@@ -3,6 +3,7 @@
 // here for the forms they do not show.
 #include "../kit_test_util.h"
 #include "nasop2_writer.h"
+#include "vdm_dataset.h"
 #include "vdm_library.h"
 #include "vdm_naslib.h"
 #include "vdm_nasop2elem.h"

@@ -135,7 +135,7 @@ float fl(int32_t w)
     return f;
 }
 
-std::string tmp(const char* name)
+std::string op2Path(const char* name)
 {
     return ::testing::TempDir() + "nasop2write_" + name + ".op2";
 }
@@ -208,7 +208,7 @@ TEST(NASop2Write, BareModelGivesGeom1AndGeom2Only)
     vis_ConnectSetElemNode(c, 1, quad);
     vis_ConnectSetElemAssoc(c, 0, 1, 2);
     vis_ConnectSetElemAssoc(c, 10, 1, 77);
-    std::string path = tmp("bare");
+    std::string path = op2Path("bare");
     ASSERT_EQ(save(model, path), 0);
     freeModel(model);
 
@@ -259,7 +259,7 @@ TEST(NASop2Write, CoordinateSystemsInRunsOfOneType)
     vsy_HashTableInsert(cs, 2, system(2, 2));
     vsy_HashTableInsert(cs, 3, system(1, 3));
     vis_ModelSetHashTable(model, VIS_COORDSYS, cs);
-    std::string path = tmp("cord");
+    std::string path = op2Path("cord");
     ASSERT_EQ(save(model, path), 0);
     freeModel(model);
 
@@ -312,7 +312,7 @@ TEST(NASop2Write, QuadraticHexahedronNodeOrderRoundTrips)
     vis_ConnectSetTopology(c, 2, 7, 3, 3, 3);
     vis_ConnectSetElemNode(c, 2, big.data());
     vis_ConnectSetElemAssoc(c, 0, 2, 1);
-    std::string path = tmp("hexa20");
+    std::string path = op2Path("hexa20");
     ASSERT_EQ(save(model, path), 0);
     freeModel(model);
 
@@ -389,7 +389,7 @@ TEST(NASop2Write, CasesMaterialsAndProperties)
     vsy_HashTableInsert(props, 8, ep);
     vis_ModelSetHashTable(model, VIS_EPROP, props);
 
-    std::string path = tmp("cases");
+    std::string path = op2Path("cases");
     ASSERT_EQ(save(model, path), 0);
     freeModel(model);
 
@@ -464,7 +464,7 @@ TEST(NASop2Write, Refusals)
     EXPECT_EQ(vdm_NASLibError(lib), SYS_ERROR_FILE);
     EXPECT_EQ(lib->libtype, 0);
 
-    std::string path = tmp("refuse");
+    std::string path = op2Path("refuse");
     std::remove(path.c_str());
     vdm_NASLibOpen(lib, 0, path.c_str(), 33);
     EXPECT_EQ(vdm_NASLibError(lib), SYS_ERROR_OPERATION);
@@ -494,7 +494,7 @@ TEST(NASop2Write, Refusals)
 // The writer frames its records and refuses what it cannot use.
 TEST(NASop2Write, WriterFramingAndRefusals)
 {
-    std::string path = tmp("framing");
+    std::string path = op2Path("framing");
     vdm_NASop2io* w = vdm_NASop2ioBegin();
     vdm_NASop2ioOpen(w, path.c_str(), 3);
     EXPECT_EQ(vdm_NASop2ioError(w), SYS_ERROR_ENUM);
@@ -708,7 +708,7 @@ std::vector<std::string> storesBeside(const std::string& path)
 // a file that already had the plain store name is left alone.
 TEST(NASop2Write, ResultTablesOfSavedStates)
 {
-    std::string path = tmp("results");
+    std::string path = op2Path("results");
     std::string plain = path + ".vdm";
     FILE* f = std::fopen(plain.c_str(), "wb");
     ASSERT_NE(f, nullptr);
@@ -826,7 +826,7 @@ TEST(NASop2Write, ResultTablesOfSavedStates)
 // words per entry, imaginary parts after the real ones.
 TEST(NASop2Write, ComplexDisplacement)
 {
-    std::string path = tmp("complex");
+    std::string path = op2Path("complex");
     vis_Model* model = hexAndShell();
     ASSERT_EQ(saveAll(model, {nodeState(model, "D", 1, true)}, path), 0);
     freeModel(model);
@@ -851,7 +851,7 @@ TEST(NASop2Write, ComplexDisplacement)
 // A state without its grid function is refused and nothing is kept.
 TEST(NASop2Write, StateWithoutGridFunction)
 {
-    std::string path = tmp("nogf");
+    std::string path = op2Path("nogf");
     vdm_NASLib* lib = vdm_NASLibBegin();
     vdm_NASLibSetStatus(lib, 2);
     vdm_NASLibOpen(lib, 0, path.c_str(), 10);
@@ -941,7 +941,7 @@ TEST(NASLibGroup, EntriesForwardToTheOperations)
     EXPECT_EQ(p->libtype, 0);
 
     // the writing side through the group
-    std::string out = tmp("group");
+    std::string out = op2Path("group");
     g->SetStatus(p, 2);
     g->Open(p, 0, out.c_str(), 10);
     ASSERT_EQ(g->Error(p), 0);
@@ -979,7 +979,7 @@ TEST(NASop2Write, FaceLoadsAsPload4)
     const double hexp[4] = {1, 2, 3, 4};
     vis_LCaseSetDistdv(lc, 3, 1, 2, 2, hexp);
     vis_ModelSetHashTable(model, VIS_LCASE, load);
-    std::string path = tmp("pload4");
+    std::string path = op2Path("pload4");
     ASSERT_EQ(save(model, path), 0);
     freeModel(model);
 
@@ -1015,7 +1015,7 @@ TEST(NASop2Write, FaceLoadsAsPload4)
 // a temperature gradient gives HOEF1 entries of zero gradient.
 TEST(NASop2Write, ThermalTables)
 {
-    std::string path = tmp("thermal");
+    std::string path = op2Path("thermal");
     vis_Model* model = hexAndShell();
     Saved temp = nodeState(model, "TEMP", 1, false);
     vis_StateDef(temp.s, 8, 1, 0, 0);
@@ -1109,7 +1109,7 @@ TEST(NASop2Write, AnisotropicMaterialAndBeamProperty)
     vis_EPropSetValuedv(ep, 14, area);
     vsy_HashTableInsert(props, 6, ep);
     vis_ModelSetHashTable(model, VIS_EPROP, props);
-    std::string path = tmp("mat9");
+    std::string path = op2Path("mat9");
     ASSERT_EQ(save(model, path), 0);
     freeModel(model);
 
