@@ -1,6 +1,5 @@
 /* vdm_naslib.cpp - NASTRAN OUTPUT2 model reader. */
 #include "vdm_naslib.h"
-#include "vdm_nasop2write.h"
 
 #include "vdm_naslibio.h"
 #include "vdm_naselemtable.h"

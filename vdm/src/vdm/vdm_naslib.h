@@ -164,4 +164,29 @@ struct vis_GProp* vdm_NASLibGetGProp(vdm_NASLib* p);
    and 5 the two eigenvector normalisation codes (7 to mass, 8 other) */
 int vdm_NASLibGetValue(vdm_NASLib* p, int which);
 
+struct vis_Model;
+struct vis_RProp;
+struct vis_State;
+/* Writing (vdm_nasop2write.cpp, vdm_nasop2result.cpp). */
+/* Open with status 2: creates the file; on failure the object's error is
+   set and no writer is kept. */
+void vdm_NASLib_OpenWrite(vdm_NASLib* p, const char* path);
+/* the writing part of Close: the writer's last records, then the writer
+   is freed */
+void vdm_NASLib_CloseWrite(vdm_NASLib* p);
+
+/* slot 15: SYS_ERROR_OPERATION "Library not open for writing" when the
+   object has no file open for writing */
+void vdm_NASLibWriteModel(vdm_NASLib* p, struct vis_Model* model);
+
+/* slot 16: the state is kept in a native library on a new file beside
+   the output until Close writes the result tables; SYS_ERROR_NULLOBJECT
+   "GridFun object" for a state without its grid function */
+void vdm_NASLibWriteState(vdm_NASLib* p, struct vis_RProp* rprop, struct vis_State* state);
+void vdm_NASLib_WriteStateFun(struct vdm_DataFun* df);
+
+/* slots 15 and 16 of the object's function table */
+void vdm_NASLib_WriteFun(vdm_NASLib* p, struct vdm_DataFun* df);
+
+
 #endif

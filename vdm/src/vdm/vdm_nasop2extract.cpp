@@ -2,6 +2,7 @@
  * OUTPUT2 element tables: one entry of an element type becomes the values
  * of one element location, rotated into the basic system where NASTRAN
  * gives them in a local one. */
+#include "vdm_nasop2read.h"
 #include "vdm_nasop2read_impl.h"
 
 #include "vdm_nasop2extract.h"

@@ -1,6 +1,5 @@
 /* vdm_nasop2grid.cpp - OUTPUT2 grid-point result blocks as datasets. */
 #include "vdm_nasop2grid.h"
-#include "vdm_nasop2elem.h"
 
 #include "vdm_naslibio.h"
 #include "vdm_dataset.h"

@@ -3,13 +3,14 @@
 #ifndef VDM_NASOP2READ_IMPL_H
 #define VDM_NASOP2READ_IMPL_H
 
-#include "vdm_nasop2read.h"
 #include "vdm_nasop2grid.h"
 
 #include <stdint.h>
 
 #include <unordered_map>
 #include <vector>
+
+struct vdm_NASOP2ReadModel;
 
 struct vdm_NASOP2ReadCache
 {

@@ -18,25 +18,9 @@ struct vis_State;
 
 typedef struct vdm_NASLibWrite vdm_NASLibWrite;
 
-/* Open with status 2: creates the file; on failure the object's error is
-   set and no writer is kept. */
-void vdm_NASLib_OpenWrite(struct vdm_NASLib* p, const char* path);
-/* the writing part of Close: the writer's last records, then the writer
-   is freed */
-void vdm_NASLib_CloseWrite(struct vdm_NASLib* p);
-
-/* slot 15: SYS_ERROR_OPERATION "Library not open for writing" when the
-   object has no file open for writing */
-void vdm_NASLibWriteModel(struct vdm_NASLib* p, struct vis_Model* model);
-
-/* slot 16: the state is kept in a native library on a new file beside
-   the output until Close writes the result tables; SYS_ERROR_NULLOBJECT
-   "GridFun object" for a state without its grid function */
-void vdm_NASLibWriteState(struct vdm_NASLib* p, struct vis_RProp* rprop, struct vis_State* state);
-void vdm_NASLib_WriteStateFun(struct vdm_DataFun* df);
-
-/* slots 15 and 16 of the object's function table */
-void vdm_NASLib_WriteFun(struct vdm_NASLib* p, struct vdm_DataFun* df);
+/* The object's own writing operations (Open with status 2, the writing
+   part of Close, slots 15 and 16) are declared with the object in
+   vdm_naslib.h. */
 
 /* the model tables on an open writer; numnode and numelem receive the
    mesh's counts */
