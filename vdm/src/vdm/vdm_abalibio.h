@@ -37,6 +37,9 @@ typedef struct vdm_ABALibio
     int64_t filepos; /* where the stream stands; -1 unknown */
     unsigned char* chunk; /* binary: several blocks read at once */
     int64_t chunkoff, chunklen, chunkcap;
+    /* a record's data words when they are not in one block (and every
+       ASCII record): VDM_ABALIBIO_MAXWORDS words */
+    unsigned char* gather;
 } vdm_ABALibio;
 
 vdm_ABALibio* vdm_ABALibioBegin(void);
@@ -49,6 +52,11 @@ void vdm_ABALibioOpen(vdm_ABALibio* p, const char* path, int* status);
 /* words must hold VDM_ABALIBIO_MAXWORDS words. status 0 a record; 1 the end
    of the file, a short block or a damaged record; 2 a length word below 2 */
 void vdm_ABALibioRead(vdm_ABALibio* p, int* length, int* key, void* words, int* status);
+/* as Read, but the data words are not copied: *words points at them, in
+   the block when the record lies in one block, else in the reader's own
+   buffer. They stay valid until the next Next, Read, SetPos or Close. */
+void vdm_ABALibioNext(vdm_ABALibio* p, int* length, int* key, const unsigned char** words,
+                      int* status);
 void vdm_ABALibioGetPos(vdm_ABALibio* p, int* position, int64_t* blockoff);
 void vdm_ABALibioSetPos(vdm_ABALibio* p, int position, int64_t blockoff);
 /* 1 block data length (4096 ASCII), 2 swap flag, 3 words waiting (0) */

@@ -559,7 +559,7 @@ struct Place
     {
         if (k < 1 || k > nv)
             return 0.0;
-        return wordDouble(p, m, len, base + k - 1);
+        return wordDouble(m, len, base + k - 1);
     }
     bool has(int k) const { return k >= 1 && k <= nv; }
 };
@@ -672,11 +672,11 @@ struct Reader
     int len = 0, key = 0, status = 0;
     bool next()
     {
-        vdm_ABALibioRead(p->io, &len, &key, m->buf.data(), &status);
+        vdm_ABALibioNext(p->io, &len, &key, &m->rec, &status);
         return status == 0;
     }
-    int I(int k) const { return wordInt(p, m, len, k); }
-    double D(int k) const { return wordDouble(p, m, len, k); }
+    int I(int k) const { return wordInt(m, len, k); }
+    double D(int k) const { return wordDouble(m, len, k); }
 };
 
 bool endOfIncrement(int key)
@@ -1112,8 +1112,6 @@ void vdm_ABALib_ReadFIL(vdm_ABALib* p, int idst, int ncols, const int* cols, voi
     vdm_DataTypeFill(values, (int)lrec, type, p->mode1 ? 1 : 0);
     if (!m->idTables)
         makeIdTables(p);
-    if (m->buf.empty())
-        m->buf.assign(VDM_ABALIBIO_MAXWORDS, 0.0);
     vdm_ABALibioSetPos(p->io, loc->position, loc->blockoff);
     Reader rd;
     rd.p = p;

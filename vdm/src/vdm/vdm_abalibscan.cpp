@@ -33,39 +33,12 @@ namespace vdm_abalib_detail
 {
 const char* kScan = "vdm_ABALib_OpenFIL";
 
-int wordInt(const vdm_ABALib* p, const Impl* m, int len, int k)
-{
-    if (k < 3 || k > len || (size_t)(k - 3) >= m->buf.size())
-        return 0;
-    int32_t v;
-    memcpy(&v, &m->buf[(size_t)k - 3], 4);
-    if (p->swap)
-        vut_swapInt(&v, 4);
-    return v;
-}
-
-double wordDouble(const vdm_ABALib* p, const Impl* m, int len, int k)
-{
-    if (k < 3 || k > len || (size_t)(k - 3) >= m->buf.size())
-        return 0.0;
-    double v = m->buf[(size_t)k - 3];
-    if (p->swap)
-    {
-        unsigned char b[8], r[8];
-        memcpy(b, &v, 8);
-        for (int i = 0; i < 8; i++)
-            r[i] = b[7 - i];
-        memcpy(&v, r, 8);
-    }
-    return v;
-}
-
 void wordText(const Impl* m, int len, int k, char out[9])
 {
     memset(out, ' ', 8);
     out[8] = '\0';
-    if (k >= 3 && k <= len && (size_t)(k - 3) < m->buf.size())
-        memcpy(out, &m->buf[(size_t)k - 3], 8);
+    if (k >= 3 && k <= len && m->rec)
+        memcpy(out, m->rec + 8 * (size_t)(k - 3), 8);
     for (int i = 0; i < 8; i++)
         if (out[i] == '\0')
             out[i] = ' ';
@@ -94,13 +67,13 @@ struct Scan
 
     bool read()
     {
-        vdm_ABALibioRead(p->io, &len, &key, m->buf.data(), &status);
+        vdm_ABALibioNext(p->io, &len, &key, &m->rec, &status);
         if (status == 0)
             nrec++;
         return status == 0;
     }
-    int I(int k) const { return wordInt(p, m, len, k); }
-    double D(int k) const { return wordDouble(p, m, len, k); }
+    int I(int k) const { return wordInt(m, len, k); }
+    double D(int k) const { return wordDouble(m, len, k); }
     void pos(int* position, int64_t* off) { vdm_ABALibioGetPos(p->io, position, off); }
     void seek(int position, int64_t off) { vdm_ABALibioSetPos(p->io, position, off); }
     bool fail(int code, const char* text)
@@ -130,8 +103,14 @@ void trimmedText(const Impl* m, int len, int first, int nwords, char* out, int w
     vdm_TrimFixedText(raw, width < n ? width : n, out);
 }
 
+/* the element value types the element records fill, in this order; the
+   entity type is also the part */
+const int kElemValueTypes[] = {8, 31, 32, 0, 12, 10, 4, 3};
+const int kElemValueFrom[] = {0, 1, 2, 3, 4, 5, 6, 3};
+const int kElemValues = 7;
+
 /* one element record 1900 and its continuations */
-bool readElement(Scan& s, int i, char lastname[9], int* lastrow)
+bool readElement(Scan& s, int i, char lastname[9], int* lastrow, std::vector<int>* values)
 {
     vdm_ABALib* p = s.p;
     Impl* m = s.m;
@@ -207,24 +186,24 @@ bool readElement(Scan& s, int i, char lastname[9], int* lastrow)
     vdm_ConnOrderApply(m->order, nn, shape, variant, list, ordered);
     vis_ConnectSetTopology(p->connect, i, shape, maxi, maxj, maxk);
     vis_ConnectSetElemNode(p->connect, i, ordered);
-    vis_IdTranSetId(m->elemids, i, id);
     m->elemIdOf[(size_t)i] = id;
     int a, b;
     memcpy(&a, name, 4);
     memcpy(&b, name + 4, 4);
-    vis_ConnectSetElemAssoc(p->connect, 8, i, row);
-    vis_ConnectSetElemAssoc(p->connect, 31, i, a);
-    vis_ConnectSetElemAssoc(p->connect, 32, i, b);
-    vis_ConnectSetElemAssoc(p->connect, 0, i, t.featype);
-    vis_ConnectSetElemAssoc(p->connect, 12, i, t.feaspec);
-    vis_ConnectSetElemAssoc(p->connect, 10, i, id);
-    vis_ConnectSetElemAssoc(p->connect, 4, i, t.csys);
+    /* the element values go into the mesh at once, after the last element */
+    size_t at = (size_t)i - 1;
+    values[0][at] = row;
+    values[1][at] = a;
+    values[2][at] = b;
+    values[3][at] = t.featype;
+    values[4][at] = t.feaspec;
+    values[5][at] = id;
+    values[6][at] = t.csys;
     if (t.plane)
     {
         vis_ConnectSetElemAssoc(p->connect, 25, i, t.plane);
         p->planekind = t.plane;
     }
-    vis_ConnectSetElemAssoc(p->connect, 3, i, t.featype);
     if (t.csys)
         m->anycsys = 1;
     return true;
@@ -728,8 +707,9 @@ void vdm_ABALib_OpenFIL(vdm_ABALib* p)
     Scan s;
     s.p = p;
     s.m = m;
-    m->buf.assign(VDM_ABALIBIO_MAXWORDS, 0.0);
+    m->rec = NULL;
     vdm_ABALibioGetParami(p->io, 2, &p->swap);
+    m->swap = p->swap;
     p->subheading[0] = '\0';
     p->heading[0] = '\0';
     p->numdof = 0;
@@ -793,6 +773,9 @@ void vdm_ABALib_OpenFIL(vdm_ABALib* p)
         return;
     char lastname[9] = "";
     int lastrow = -1;
+    std::vector<int> values[kElemValues];
+    for (std::vector<int>& v : values)
+        v.resize((size_t)nelem);
     for (int i = 1; i <= nelem; i++)
     {
         if (!s.read())
@@ -810,11 +793,21 @@ void vdm_ABALib_OpenFIL(vdm_ABALib* p)
             s.fail(SYS_ERROR_OPERATION, "Record key not 1900");
             return;
         }
-        readElement(s, i, lastname, &lastrow);
+        readElement(s, i, lastname, &lastrow, values);
     }
+    if (nelem > 0)
+        vis_IdTranSetIdEnts(m->elemids, nelem, &m->elemIdOf[1], NULL);
+    if (nelem > 0)
+        for (size_t k = 0; k < sizeof kElemValueTypes / sizeof kElemValueTypes[0]; k++)
+            vis_ConnectSetElemAssocArray(p->connect, kElemValueTypes[k], nelem,
+                                         values[kElemValueFrom[k]].data());
     if (!progress(p))
         return;
     p->dimension = 3;
+    /* the coordinates go into the mesh at once, in its precision */
+    const bool dbl = (p->convention & 0x10) != 0;
+    std::vector<float> xf(dbl ? 0 : 3 * (size_t)nnode);
+    std::vector<double> xd(dbl ? 3 * (size_t)nnode : 0);
     for (int i = 1; i <= nnode; i++)
     {
         /* the rotation dataset begins at the first node record */
@@ -833,9 +826,20 @@ void vdm_ABALib_OpenFIL(vdm_ABALib* p)
             return;
         }
         int id = s.I(3);
-        double x[3] = {s.D(4), s.D(5), s.len >= 6 ? s.D(6) : 0.0};
+        size_t at = 3 * ((size_t)i - 1);
+        if (dbl)
+        {
+            xd[at] = s.D(4);
+            xd[at + 1] = s.D(5);
+            xd[at + 2] = s.len >= 6 ? s.D(6) : 0.0;
+        }
+        else
+        {
+            xf[at] = (float)s.D(4);
+            xf[at + 1] = (float)s.D(5);
+            xf[at + 2] = s.len >= 6 ? (float)s.D(6) : 0.0f;
+        }
         m->nodeIdOf[(size_t)i] = id;
-        vis_ConnectSetCoordsdv(p->connect, i, x);
         p->dimension = s.len < 6 ? 2 : 3;
         if (s.len > 6)
             m->rotation = 1;
@@ -843,6 +847,10 @@ void vdm_ABALib_OpenFIL(vdm_ABALib* p)
     /* the node ids into the translation and the userid association at once */
     if (nnode > 0)
     {
+        if (dbl)
+            vis_ConnectSetCoordsArraydv(p->connect, nnode, (double(*)[3])xd.data());
+        else
+            vis_ConnectSetCoordsArray(p->connect, nnode, (float(*)[3])xf.data());
         vis_IdTranSetIdEnts(m->nodeids, nnode, &m->nodeIdOf[1], NULL);
         vis_ConnectSetNodeAssocArray(p->connect, 10, nnode, &m->nodeIdOf[1]);
     }
