@@ -784,6 +784,61 @@ TEST(VdmABALibSections, ShellSectionPointsGetTheirOwnValues)
     vdm_ABALibEnd(lib);
 }
 
+// The mesh is filled at once after the element and node records: every
+// node keeps its own coordinates in the precision asked for, every element
+// its id, type row and name, in either byte order.
+TEST(VdmABALib, MeshValuesInBothPrecisions)
+{
+    FilWriter f = shellModel({});
+    for (Record& r : f.records)
+        if (r.key == 1901)
+        {
+            int n = r.words[0].i;
+            r.words[1] = D(0.1 * n);
+            r.words[2] = D(-1.0 / 3.0 * n);
+            r.words[3] = D(1e-7 * n);
+        }
+    const int rowS4R = vdm_ABALib_ElemTypeRow("S4R");
+    ASSERT_GT(rowS4R, 0);
+    for (int convention : {0, 0x10})
+        for (bool swap : {false, true})
+        {
+            SCOPED_TRACE(std::to_string(convention) + (swap ? " swapped" : " native"));
+            vdm_ABALib* lib = vdm_ABALibBegin();
+            vdm_ABALibSetConvention(lib, convention);
+            std::string path = writeFile("abalib_precision.fil", f.binary(7, swap));
+            vdm_ABALibOpen(lib, 0, path.c_str(), VDM_ABALIB_FIL);
+            ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+            vis_Connect* c = nullptr;
+            vdm_ABALibGetConnect(lib, &c);
+            for (int n = 1; n <= 6; n++)
+            {
+                double x[1][3];
+                vis_ConnectCoordsdv(c, 1, &n, x);
+                const double want[3] = {0.1 * n, -1.0 / 3.0 * n, 1e-7 * n};
+                for (int k = 0; k < 3; k++)
+                {
+                    double w = convention ? want[k] : (double)(float)want[k];
+                    EXPECT_EQ(x[0][k], w) << "node " << n << " component " << k;
+                }
+            }
+            const int ids[2] = {10, 20};
+            for (int e = 1; e <= 2; e++)
+            {
+                int uid = 0, row = 0, a = 0, index = 0;
+                vis_ConnectElemAssoc(c, 10, 1, &e, &uid);
+                vis_ConnectElemAssoc(c, 8, 1, &e, &row);
+                vis_ConnectElemAssoc(c, 31, 1, &e, &a);
+                EXPECT_EQ(uid, ids[e - 1]);
+                EXPECT_EQ(row, rowS4R);
+                EXPECT_EQ(std::string((const char*)&a, 4), "S4R ");
+                vis_ConnectElemIndex(c, ids[e - 1], &index);
+                EXPECT_EQ(index, e);
+            }
+            vdm_ABALibEnd(lib);
+        }
+}
+
 TEST(VdmABALibSections, NodalAveragedBottomAndTop)
 {
     FilWriter f = shellModel({Record{1911, {I(0)}, -1},

@@ -19,11 +19,7 @@ const int kLine = 80;
 
 inline int32_t intAt(const vdm_ABALibio* p, const unsigned char* at)
 {
-    uint32_t v;
-    memcpy(&v, at, 4);
-    if (p->swap)
-        v = __builtin_bswap32(v);
-    return (int32_t)v;
+    return vdm_ABALibioWordInt(p, at);
 }
 
 /* binary: the block at off, after its length word; ASCII: the line at off */
@@ -215,23 +211,7 @@ void readAscii(vdm_ABALibio* p, int* length, int* key, const unsigned char** dat
 
 void readBinary(vdm_ABALibio* p, int* length, int* key, const unsigned char** data, int* status)
 {
-    /* most records lie whole inside the block: their words are used where
-       they are */
-    if (p->loaded && p->pos + 2 <= p->wordsperblock)
-    {
-        const unsigned char* at = p->block + 8 * (size_t)p->pos;
-        int32_t n = intAt(p, at);
-        if (n >= 2 && n - 2 <= VDM_ABALIBIO_MAXWORDS && n <= p->wordsperblock - p->pos)
-        {
-            *key = intAt(p, at + 8);
-            *data = at + 16;
-            *length = n;
-            p->pos += n;
-            *status = 0;
-            return;
-        }
-    }
-    /* else word by word, across block ends */
+    /* word by word, across block ends */
     unsigned char* words = p->gather;
     *data = words;
     *status = 1;
@@ -404,8 +384,8 @@ void vdm_ABALibioOpen(vdm_ABALibio* p, const char* path, int* status)
     *status = 0;
 }
 
-void vdm_ABALibioNext(vdm_ABALibio* p, int* length, int* key, const unsigned char** words,
-                      int* status)
+void vdm_ABALibioNextRecord(vdm_ABALibio* p, int* length, int* key, const unsigned char** words,
+                            int* status)
 {
     *length = 0;
     *key = 0;

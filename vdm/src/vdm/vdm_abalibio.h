@@ -11,6 +11,7 @@
 
 #include <stdint.h>
 #include <stdio.h>
+#include <string.h>
 
 /* the most data words one record may hand over; a longer record reads as
    damaged (real records are at most one block of 512 words) */
@@ -55,8 +56,39 @@ void vdm_ABALibioRead(vdm_ABALibio* p, int* length, int* key, void* words, int* 
 /* as Read, but the data words are not copied: *words points at them, in
    the block when the record lies in one block, else in the reader's own
    buffer. They stay valid until the next Next, Read, SetPos or Close. */
-void vdm_ABALibioNext(vdm_ABALibio* p, int* length, int* key, const unsigned char** words,
-                      int* status);
+void vdm_ABALibioNextRecord(vdm_ABALibio* p, int* length, int* key, const unsigned char** words,
+                            int* status);
+
+/* a binary record whole inside the loaded block is taken here, where it
+   lies: the common case, kept out of a call */
+static inline int32_t vdm_ABALibioWordInt(const vdm_ABALibio* p, const unsigned char* at)
+{
+    uint32_t v;
+    memcpy(&v, at, 4);
+    if (p->swap)
+        v = __builtin_bswap32(v);
+    return (int32_t)v;
+}
+
+static inline void vdm_ABALibioNext(vdm_ABALibio* p, int* length, int* key,
+                                    const unsigned char** words, int* status)
+{
+    if (p->loaded && !p->ascii && p->pos + 2 <= p->wordsperblock)
+    {
+        const unsigned char* at = p->block + 8 * (size_t)p->pos;
+        int32_t n = vdm_ABALibioWordInt(p, at);
+        if (n >= 2 && n - 2 <= VDM_ABALIBIO_MAXWORDS && n <= p->wordsperblock - p->pos)
+        {
+            *key = vdm_ABALibioWordInt(p, at + 8);
+            *words = at + 16;
+            *length = n;
+            p->pos += n;
+            *status = 0;
+            return;
+        }
+    }
+    vdm_ABALibioNextRecord(p, length, key, words, status);
+}
 void vdm_ABALibioGetPos(vdm_ABALibio* p, int* position, int64_t* blockoff);
 void vdm_ABALibioSetPos(vdm_ABALibio* p, int position, int64_t blockoff);
 /* 1 block data length (4096 ASCII), 2 swap flag, 3 words waiting (0) */

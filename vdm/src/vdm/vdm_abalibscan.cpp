@@ -29,6 +29,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <memory>
+
 namespace vdm_abalib_detail
 {
 const char* kScan = "vdm_ABALib_OpenFIL";
@@ -110,7 +112,8 @@ const int kElemValueFrom[] = {0, 1, 2, 3, 4, 5, 6, 3};
 const int kElemValues = 7;
 
 /* one element record 1900 and its continuations */
-bool readElement(Scan& s, int i, char lastname[9], int* lastrow, std::vector<int>* values)
+bool readElement(Scan& s, int i, char lastname[9], int* lastrow,
+                 std::unique_ptr<int[]>* values)
 {
     vdm_ABALib* p = s.p;
     Impl* m = s.m;
@@ -773,9 +776,10 @@ void vdm_ABALib_OpenFIL(vdm_ABALib* p)
         return;
     char lastname[9] = "";
     int lastrow = -1;
-    std::vector<int> values[kElemValues];
-    for (std::vector<int>& v : values)
-        v.resize((size_t)nelem);
+    /* every entry is written before use: no zero fill */
+    std::unique_ptr<int[]> values[kElemValues];
+    for (std::unique_ptr<int[]>& v : values)
+        v.reset(new int[(size_t)nelem + 1]);
     for (int i = 1; i <= nelem; i++)
     {
         if (!s.read())
@@ -800,14 +804,14 @@ void vdm_ABALib_OpenFIL(vdm_ABALib* p)
     if (nelem > 0)
         for (size_t k = 0; k < sizeof kElemValueTypes / sizeof kElemValueTypes[0]; k++)
             vis_ConnectSetElemAssocArray(p->connect, kElemValueTypes[k], nelem,
-                                         values[kElemValueFrom[k]].data());
+                                         values[kElemValueFrom[k]].get());
     if (!progress(p))
         return;
     p->dimension = 3;
     /* the coordinates go into the mesh at once, in its precision */
     const bool dbl = (p->convention & 0x10) != 0;
-    std::vector<float> xf(dbl ? 0 : 3 * (size_t)nnode);
-    std::vector<double> xd(dbl ? 3 * (size_t)nnode : 0);
+    std::unique_ptr<float[]> xf(new float[dbl ? 1 : 3 * (size_t)nnode + 1]);
+    std::unique_ptr<double[]> xd(new double[dbl ? 3 * (size_t)nnode + 1 : 1]);
     for (int i = 1; i <= nnode; i++)
     {
         /* the rotation dataset begins at the first node record */
@@ -848,9 +852,9 @@ void vdm_ABALib_OpenFIL(vdm_ABALib* p)
     if (nnode > 0)
     {
         if (dbl)
-            vis_ConnectSetCoordsArraydv(p->connect, nnode, (double(*)[3])xd.data());
+            vis_ConnectSetCoordsArraydv(p->connect, nnode, (double(*)[3])xd.get());
         else
-            vis_ConnectSetCoordsArray(p->connect, nnode, (float(*)[3])xf.data());
+            vis_ConnectSetCoordsArray(p->connect, nnode, (float(*)[3])xf.get());
         vis_IdTranSetIdEnts(m->nodeids, nnode, &m->nodeIdOf[1], NULL);
         vis_ConnectSetNodeAssocArray(p->connect, 10, nnode, &m->nodeIdOf[1]);
     }
