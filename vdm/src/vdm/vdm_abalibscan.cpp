@@ -65,19 +65,50 @@ struct Scan
     vdm_ABALib* p;
     Impl* m;
     int len = 0, key = 0, status = 0;
-    int nrec = 0;
+    /* a record read ahead to look at it, handed over by the next read */
+    bool pending = false;
+    int pendpos = 0;
+    int64_t pendoff = 0;
 
     bool read()
     {
+        if (pending)
+        {
+            pending = false;
+            return status == 0;
+        }
         vdm_ABALibioNext(p->io, &len, &key, &m->rec, &status);
-        if (status == 0)
-            nrec++;
         return status == 0;
+    }
+    /* the next record, left to be read again */
+    bool peek()
+    {
+        int position;
+        int64_t off;
+        pos(&position, &off);
+        bool ok = read();
+        pending = true;
+        pendpos = position;
+        pendoff = off;
+        return ok;
     }
     int I(int k) const { return wordInt(m, len, k); }
     double D(int k) const { return wordDouble(m, len, k); }
-    void pos(int* position, int64_t* off) { vdm_ABALibioGetPos(p->io, position, off); }
-    void seek(int position, int64_t off) { vdm_ABALibioSetPos(p->io, position, off); }
+    void pos(int* position, int64_t* off)
+    {
+        if (pending)
+        {
+            *position = pendpos;
+            *off = pendoff;
+            return;
+        }
+        vdm_ABALibioGetPos(p->io, position, off);
+    }
+    void seek(int position, int64_t off)
+    {
+        pending = false;
+        vdm_ABALibioSetPos(p->io, position, off);
+    }
     bool fail(int code, const char* text)
     {
         p->ierr = code;
@@ -111,24 +142,36 @@ const int kElemValueTypes[] = {8, 31, 32, 0, 12, 10, 4, 3};
 const int kElemValueFrom[] = {0, 1, 2, 3, 4, 5, 6, 3};
 const int kElemValues = 7;
 
+/* what the previous element's type name gave, and the node order last
+   used: elements come in runs of one type */
+struct ElemName
+{
+    char name[9] = "";
+    int row = -1;
+    bool dcoup = false, conn = false, sc6 = false;
+    int shape = -1, variant = -1, nn = -1;
+    int from[VDM_CONNORDER_MAXNODE]; /* file node of each kit position */
+};
+
 /* one element record 1900 and its continuations */
-bool readElement(Scan& s, int i, char lastname[9], int* lastrow,
-                 std::unique_ptr<int[]>* values)
+bool readElement(Scan& s, int i, ElemName& last, std::unique_ptr<int[]>* values)
 {
     vdm_ABALib* p = s.p;
     Impl* m = s.m;
     int id = s.I(3);
     char name[9];
     wordText(m, s.len, 4, name);
-    int row = *lastrow;
-    if (row < 0 || memcmp(name, lastname, 8) != 0)
+    if (last.row < 0 || memcmp(name, last.name, 8) != 0)
     {
         char trimmed[9];
         vdm_TrimFixedText(name, 8, trimmed);
-        row = vdm_ABALib_ElemTypeRow(trimmed);
-        memcpy(lastname, name, 9);
-        *lastrow = row;
+        last.row = vdm_ABALib_ElemTypeRow(trimmed);
+        memcpy(last.name, name, 9);
+        last.dcoup = strstr(name, "DCOUP") != NULL;
+        last.conn = strncmp(name, "CONN", 4) == 0;
+        last.sc6 = strncmp(name, "SC6", 3) == 0;
     }
+    int row = last.row;
     int nodes[VDM_CONNORDER_MAXNODE];
     int given = 0;
     for (int k = 5; k <= s.len && given < VDM_CONNORDER_MAXNODE; k++)
@@ -137,16 +180,10 @@ bool readElement(Scan& s, int i, char lastname[9], int* lastrow,
         if (n > 0)
             nodes[given++] = n;
     }
-    for (;;)
+    /* continuation records; the record after them is read again */
+    while (s.peek() && s.key == 1990)
     {
-        int position;
-        int64_t off;
-        s.pos(&position, &off);
-        if (!s.read() || s.key != 1990)
-        {
-            s.seek(position, off);
-            break;
-        }
+        s.pending = false;
         for (int k = 3; k <= s.len && given < VDM_CONNORDER_MAXNODE; k++)
             nodes[given++] = s.I(k);
     }
@@ -160,19 +197,19 @@ bool readElement(Scan& s, int i, char lastname[9], int* lastrow,
         variant = 1;
         vis_ElemNodeNum(shape, maxi, maxj, maxk, &nn);
     }
-    if (strstr(name, "DCOUP"))
+    if (last.dcoup)
     {
         nn = given;
         maxi = given;
     }
-    if (strncmp(name, "CONN", 4) == 0 && given < 2)
+    if (last.conn && given < 2)
     {
         shape = 0;
         maxi = 1;
         maxj = maxk = 0;
         nn = 1;
     }
-    if (strncmp(name, "SC6", 3) == 0 && given == 8)
+    if (last.sc6 && given == 8)
     {
         nodes[3] = nodes[4];
         nodes[4] = nodes[5];
@@ -185,8 +222,19 @@ bool readElement(Scan& s, int i, char lastname[9], int* lastrow,
     int list[VDM_CONNORDER_MAXNODE];
     for (int k = 0; k < nn; k++)
         list[k] = k < given ? nodes[k] : 0;
+    if (shape != last.shape || variant != last.variant || nn != last.nn)
+    {
+        int k0[VDM_CONNORDER_MAXNODE];
+        for (int k = 0; k < nn; k++)
+            k0[k] = k;
+        vdm_ConnOrderApply(m->order, nn, shape, variant, k0, last.from);
+        last.shape = shape;
+        last.variant = variant;
+        last.nn = nn;
+    }
     int ordered[VDM_CONNORDER_MAXNODE];
-    vdm_ConnOrderApply(m->order, nn, shape, variant, list, ordered);
+    for (int k = 0; k < nn; k++)
+        ordered[k] = last.from[k] >= 0 && last.from[k] < nn ? list[last.from[k]] : 0;
     vis_ConnectSetTopology(p->connect, i, shape, maxi, maxj, maxk);
     vis_ConnectSetElemNode(p->connect, i, ordered);
     m->elemIdOf[(size_t)i] = id;
@@ -774,8 +822,7 @@ void vdm_ABALib_OpenFIL(vdm_ABALib* p)
     p->numnode = nnode;
     if (!progress(p))
         return;
-    char lastname[9] = "";
-    int lastrow = -1;
+    ElemName last;
     /* every entry is written before use: no zero fill */
     std::unique_ptr<int[]> values[kElemValues];
     for (std::unique_ptr<int[]>& v : values)
@@ -797,7 +844,7 @@ void vdm_ABALib_OpenFIL(vdm_ABALib* p)
             s.fail(SYS_ERROR_OPERATION, "Record key not 1900");
             return;
         }
-        readElement(s, i, lastname, &lastrow, values);
+        readElement(s, i, last, values);
     }
     if (nelem > 0)
         vis_IdTranSetIdEnts(m->elemids, nelem, &m->elemIdOf[1], NULL);
