@@ -855,10 +855,8 @@ void vdm_ABALib_OpenFIL(vdm_ABALib* p)
     if (!progress(p))
         return;
     p->dimension = 3;
-    /* the coordinates go into the mesh at once, in its precision */
+    /* coordinates go in at the mesh's own precision */
     const bool dbl = (p->convention & 0x10) != 0;
-    std::unique_ptr<float[]> xf(new float[dbl ? 1 : 3 * (size_t)nnode + 1]);
-    std::unique_ptr<double[]> xd(new double[dbl ? 3 * (size_t)nnode + 1 : 1]);
     for (int i = 1; i <= nnode; i++)
     {
         /* the rotation dataset begins at the first node record */
@@ -877,18 +875,15 @@ void vdm_ABALib_OpenFIL(vdm_ABALib* p)
             return;
         }
         int id = s.I(3);
-        size_t at = 3 * ((size_t)i - 1);
         if (dbl)
         {
-            xd[at] = s.D(4);
-            xd[at + 1] = s.D(5);
-            xd[at + 2] = s.len >= 6 ? s.D(6) : 0.0;
+            double x[3] = {s.D(4), s.D(5), s.len >= 6 ? s.D(6) : 0.0};
+            vis_ConnectSetCoordsdv(p->connect, i, x);
         }
         else
         {
-            xf[at] = (float)s.D(4);
-            xf[at + 1] = (float)s.D(5);
-            xf[at + 2] = s.len >= 6 ? (float)s.D(6) : 0.0f;
+            float x[3] = {(float)s.D(4), (float)s.D(5), s.len >= 6 ? (float)s.D(6) : 0.0f};
+            vis_ConnectSetCoords(p->connect, i, x);
         }
         m->nodeIdOf[(size_t)i] = id;
         p->dimension = s.len < 6 ? 2 : 3;
@@ -898,10 +893,6 @@ void vdm_ABALib_OpenFIL(vdm_ABALib* p)
     /* the node ids into the translation and the userid association at once */
     if (nnode > 0)
     {
-        if (dbl)
-            vis_ConnectSetCoordsArraydv(p->connect, nnode, (double(*)[3])xd.get());
-        else
-            vis_ConnectSetCoordsArray(p->connect, nnode, (float(*)[3])xf.get());
         vis_IdTranSetIdEnts(m->nodeids, nnode, &m->nodeIdOf[1], NULL);
         vis_ConnectSetNodeAssocArray(p->connect, 10, nnode, &m->nodeIdOf[1]);
     }
