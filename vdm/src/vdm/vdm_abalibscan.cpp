@@ -376,12 +376,48 @@ bool modelData(Scan& s)
     }
 }
 
+/* element node ids into indices through the direct id table, when the
+   ids are dense enough for one; the first element with a node the model
+   lacks and that node's id come back as from the kit's resolution, which
+   does the work when there is no table (false). */
+bool resolveNodesDirect(vdm_ABALib* p, Impl* m, int* element, int* nodeid)
+{
+    *element = 0;
+    *nodeid = 0;
+    if (m->nodeAt.empty())
+        return false;
+    int maxnode = 0;
+    vis_ConnectMaxElemNode(p->connect, &maxnode);
+    std::vector<int> ids((size_t)(maxnode > 0 ? maxnode : 1)), ix(ids.size());
+    for (int i = 1; i <= p->numelem; i++)
+    {
+        int nix = 0;
+        vis_ConnectElemNode(p->connect, i, &nix, ids.data());
+        if (nix <= 0 || nix > maxnode)
+            continue;
+        for (int k = 0; k < nix; k++)
+        {
+            int id = ids[(size_t)k];
+            ix[(size_t)k] = nodeIndex(m, id);
+            if ((id < 1 || ix[(size_t)k] == 0) && *element == 0)
+            {
+                *element = i;
+                *nodeid = id;
+            }
+        }
+        vis_ConnectSetElemNode(p->connect, i, ix.data());
+    }
+    return true;
+}
+
 bool completeModel(Scan& s)
 {
     vdm_ABALib* p = s.p;
     Impl* m = s.m;
     int e = 0, nid = 0;
-    vdm_ConnectResolveNodeIds(p->connect, m->nodeids, &e, &nid);
+    makeIdTables(p);
+    if (!resolveNodesDirect(p, m, &e, &nid))
+        vdm_ConnectResolveNodeIds(p->connect, m->nodeids, &e, &nid);
     if (e)
     {
         p->ierr = vdm_ReportUndefConnect(m->elemids, e, nid, kScan);
@@ -412,7 +448,6 @@ bool completeModel(Scan& s)
         vdm_LibraryDefSets(m->nodesets, p->library, 1021);
     }
     vdm_LibraryNumDataset(p->library, &p->numdataset);
-    makeIdTables(p);
     /* the nodes of shells, whose nodal-averaged output has section points */
     for (int e = 1; e <= p->numelem; e++)
     {
