@@ -68,10 +68,24 @@ struct Impl
     int numsect = 0, numlays = 0;
 };
 
-/* id -> index through the direct tables when they exist */
+/* id -> index through the direct tables when they exist, else through
+   the id translation; 0 for an id the model lacks */
 void makeIdTables(vdm_ABALib* p);
-int nodeIndex(Impl* m, int id);
-int elemIndex(Impl* m, int id);
+int translatedIndex(vis_IdTran* ids, int id);
+inline int tableIndex(vis_IdTran* ids, const std::vector<int>& at, int id)
+{
+    if (!at.empty())
+        return (id > 0 && (size_t)id < at.size()) ? at[(size_t)id] : 0;
+    return translatedIndex(ids, id);
+}
+inline int nodeIndex(Impl* m, int id)
+{
+    return tableIndex(m->nodeids, m->nodeAt, id);
+}
+inline int elemIndex(Impl* m, int id)
+{
+    return tableIndex(m->elemids, m->elemAt, id);
+}
 /* rank of a section point among the element's flagged ones, from 0 */
 int sectionRank(const Impl* m, int e, int sp);
 void freeSectionTables(Impl* m);

@@ -54,10 +54,8 @@ static void denseTable(const std::vector<int>& id, int count, std::vector<int>& 
         at[(size_t)id[(size_t)i]] = i;
 }
 
-static int lookup(vis_IdTran* ids, const std::vector<int>& at, int id)
+int translatedIndex(vis_IdTran* ids, int id)
 {
-    if (!at.empty())
-        return (id > 0 && (size_t)id < at.size()) ? at[(size_t)id] : 0;
     int index = 0;
     vis_IdTranIndex(ids, id, &index);
     return index;
@@ -69,16 +67,6 @@ void makeIdTables(vdm_ABALib* p)
     denseTable(m->nodeIdOf, p->numnode, m->nodeAt);
     denseTable(m->elemIdOf, p->numelem, m->elemAt);
     m->idTables = true;
-}
-
-int nodeIndex(Impl* m, int id)
-{
-    return lookup(m->nodeids, m->nodeAt, id);
-}
-
-int elemIndex(Impl* m, int id)
-{
-    return lookup(m->elemids, m->elemAt, id);
 }
 
 int sectionRank(const Impl* m, int e, int sp)
@@ -957,6 +945,8 @@ void readNode(Reader& rd, const vdm_ABALoc& loc, int rows, float* out)
     Impl* m = rd.m;
     int nnode = rd.p->numnode;
     int used = 0;
+    const int first = loc.first - 1;
+    const bool dof3 = rd.p->dofwords[2] != 0;
     while (used < loc.count && rd.next())
     {
         if (endOfIncrement(rd.key))
@@ -972,11 +962,8 @@ void readNode(Reader& rd, const vdm_ABALoc& loc, int rows, float* out)
         float* o = out + (int64_t)(node - 1) * rows;
         for (int k = 0; k < rows; k++)
         {
-            int w = 4 + loc.first - 1 + k;
-            double v = (loc.first - 1 + k < nv) ? rd.D(w) : 0.0;
-            if (v > -1e-20 && v < 1e-20)
-                v = 0.0;
-            if (k == 2 && rd.p->dofwords[2] == 0)
+            double v = (first + k < nv) ? rd.D(4 + first + k) : 0.0;
+            if ((v > -1e-20 && v < 1e-20) || (k == 2 && !dof3))
                 v = 0.0;
             o[k] = (float)v;
         }
