@@ -63,6 +63,14 @@ double dblOf(uint64_t w, bool swap)
     return d;
 }
 
+// one file in one form, and whether its words are swapped
+struct Form
+{
+    const char* name;
+    std::string bytes;
+    bool swap;
+};
+
 FilWriter small()
 {
     FilWriter f;
@@ -76,12 +84,6 @@ FilWriter small()
 // The same records come back from every form: values, keys and lengths.
 TEST(VdmABALibio, EveryFormReadsTheSameRecords)
 {
-    struct Form
-    {
-        const char* name;
-        std::string bytes;
-        bool swap;
-    };
     FilWriter f = small();
     std::vector<Form> forms = {{"native", f.binary(512, false), false},
                                {"swapped", f.binary(512, true), true},
@@ -405,12 +407,6 @@ TEST(VdmABALibio, RecordsInPlaceAcrossBlocksAndReads)
     using namespace vdmabalibio_test;
     const int count = 6000; // about 1.1 MB of words
     FilWriter f = manyRecords(count);
-    struct Form
-    {
-        const char* name;
-        std::string bytes;
-        bool swap;
-    };
     std::vector<Form> forms = {{"native 512", f.binary(512, false), false},
                                {"swapped 512", f.binary(512, true), true},
                                {"native 37", f.binary(37, false), false},
