@@ -53,14 +53,12 @@ void vdm_ABALibioOpen(vdm_ABALibio* p, const char* path, int* status);
 /* words must hold VDM_ABALIBIO_MAXWORDS words. status 0 a record; 1 the end
    of the file, a short block or a damaged record; 2 a length word below 2 */
 void vdm_ABALibioRead(vdm_ABALibio* p, int* length, int* key, void* words, int* status);
-/* as Read, but the data words are not copied: *words points at them, in
-   the block when the record lies in one block, else in the reader's own
-   buffer. They stay valid until the next Next, Read, SetPos or Close. */
+/* the part of vdm_ABALibioNext below that reads word by word: records
+   across block ends, ASCII records, damage and the end of the file */
 void vdm_ABALibioNextRecord(vdm_ABALibio* p, int* length, int* key, const unsigned char** words,
                             int* status);
 
-/* a binary record whole inside the loaded block is taken here, where it
-   lies: the common case, kept out of a call */
+/* the integer in the first 4 bytes of a binary word, in the file's order */
 static inline int32_t vdm_ABALibioWordInt(const vdm_ABALibio* p, const unsigned char* at)
 {
     uint32_t v;
@@ -70,6 +68,11 @@ static inline int32_t vdm_ABALibioWordInt(const vdm_ABALibio* p, const unsigned 
     return (int32_t)v;
 }
 
+/* as Read, but the data words are not copied: *words points at them, in
+   the block when the record lies in one block, else in the reader's own
+   buffer. They stay valid until the next Next, Read, SetPos or Close. A
+   binary record whole inside the loaded block, the common case, is taken
+   here without a call. */
 static inline void vdm_ABALibioNext(vdm_ABALibio* p, int* length, int* key,
                                     const unsigned char** words, int* status)
 {
@@ -89,6 +92,7 @@ static inline void vdm_ABALibioNext(vdm_ABALibio* p, int* length, int* key,
     }
     vdm_ABALibioNextRecord(p, length, key, words, status);
 }
+
 void vdm_ABALibioGetPos(vdm_ABALibio* p, int* position, int64_t* blockoff);
 void vdm_ABALibioSetPos(vdm_ABALibio* p, int position, int64_t blockoff);
 /* 1 block data length (4096 ASCII), 2 swap flag, 3 words waiting (0) */
