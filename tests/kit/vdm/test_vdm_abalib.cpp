@@ -784,6 +784,124 @@ TEST(VdmABALibSections, ShellSectionPointsGetTheirOwnValues)
     vdm_ABALibEnd(lib);
 }
 
+// The mesh is filled at once after the element and node records: every
+// node keeps its own coordinates in the precision asked for, every element
+// its id, type row and name, in either byte order.
+TEST(VdmABALib, MeshValuesInBothPrecisions)
+{
+    FilWriter f = shellModel({});
+    for (Record& r : f.records)
+        if (r.key == 1901)
+        {
+            int n = r.words[0].i;
+            r.words[1] = D(0.1 * n);
+            r.words[2] = D(-1.0 / 3.0 * n);
+            r.words[3] = D(1e-7 * n);
+        }
+    const int rowS4R = vdm_ABALib_ElemTypeRow("S4R");
+    ASSERT_GT(rowS4R, 0);
+    for (int convention : {0, 0x10})
+        for (bool swap : {false, true})
+        {
+            SCOPED_TRACE(std::to_string(convention) + (swap ? " swapped" : " native"));
+            vdm_ABALib* lib = vdm_ABALibBegin();
+            vdm_ABALibSetConvention(lib, convention);
+            std::string path = writeFile("abalib_precision.fil", f.binary(7, swap));
+            vdm_ABALibOpen(lib, 0, path.c_str(), VDM_ABALIB_FIL);
+            ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+            vis_Connect* c = nullptr;
+            vdm_ABALibGetConnect(lib, &c);
+            for (int n = 1; n <= 6; n++)
+            {
+                double x[1][3];
+                vis_ConnectCoordsdv(c, 1, &n, x);
+                const double want[3] = {0.1 * n, -1.0 / 3.0 * n, 1e-7 * n};
+                for (int k = 0; k < 3; k++)
+                {
+                    double w = convention ? want[k] : (double)(float)want[k];
+                    EXPECT_EQ(x[0][k], w) << "node " << n << " component " << k;
+                }
+            }
+            const int ids[2] = {10, 20};
+            for (int e = 1; e <= 2; e++)
+            {
+                int uid = 0, row = 0, a = 0, index = 0;
+                vis_ConnectElemAssoc(c, 10, 1, &e, &uid);
+                vis_ConnectElemAssoc(c, 8, 1, &e, &row);
+                vis_ConnectElemAssoc(c, 31, 1, &e, &a);
+                EXPECT_EQ(uid, ids[e - 1]);
+                EXPECT_EQ(row, rowS4R);
+                EXPECT_EQ(std::string((const char*)&a, 4), "S4R ");
+                vis_ConnectElemIndex(c, ids[e - 1], &index);
+                EXPECT_EQ(index, e);
+            }
+            vdm_ABALibEnd(lib);
+        }
+}
+
+// Elements of changing types, with continuation records, in small blocks:
+// each keeps its own nodes (the same type gives the same order again) and
+// the node records after them are all read.
+TEST(VdmABALib, ElementRunsWithContinuations)
+{
+    FilWriter f;
+    f.rec(1921, {A("6.23-1"), A("x"), A("x"), A("x"), I(3), I(28)});
+    auto quadHex = [&](int id) {
+        std::vector<Word> first = {I(id), A("C3D20R")}, rest;
+        for (int n = 1; n <= 20; n++)
+            (n <= 4 ? first : rest).push_back(I(n));
+        f.rec(1900, first);
+        f.rec(1990, std::vector<Word>(rest.begin(), rest.begin() + 8));
+        f.rec(1990, std::vector<Word>(rest.begin() + 8, rest.end()));
+    };
+    quadHex(7);
+    f.rec(1900, {I(8), A("C3D8"), I(21), I(22), I(24), I(23), I(25), I(26), I(28), I(27)});
+    quadHex(9);
+    for (int n = 1; n <= 28; n++)
+        f.rec(1901, {I(n), D(n), D(0), D(0)});
+    f.rec(1922, text80("runs"));
+    f.rec(2001, {});
+    for (int blockwords : {5, 512})
+    {
+        SCOPED_TRACE(blockwords);
+        int err = -1;
+        vdm_ABALib* lib = openBytes(f.binary(blockwords, blockwords == 5), &err);
+        ASSERT_EQ(err, 0);
+        vis_Connect* c = nullptr;
+        vdm_ABALibGetConnect(lib, &c);
+        int ne = 0, nn = 0;
+        vdm_ABALibGetNumEntities(lib, 4, &ne);
+        vdm_ABALibGetNumEntities(lib, 1, &nn);
+        EXPECT_EQ(ne, 3);
+        EXPECT_EQ(nn, 28);
+        int n1 = 0, n2 = 0, n3 = 0, ix1[64], ix2[64], ix3[64];
+        vis_ConnectElemNode(c, 1, &n1, ix1);
+        vis_ConnectElemNode(c, 2, &n2, ix2);
+        vis_ConnectElemNode(c, 3, &n3, ix3);
+        ASSERT_EQ(n1, 20);
+        ASSERT_EQ(n2, 8);
+        ASSERT_EQ(n3, 20);
+        std::vector<int> a(ix1, ix1 + 20), b(ix3, ix3 + 20);
+        EXPECT_EQ(a, b);
+        std::sort(a.begin(), a.end());
+        for (int k = 0; k < 20; k++)
+            EXPECT_EQ(a[(size_t)k], k + 1);
+        const int hex[8] = {21, 22, 24, 23, 25, 26, 28, 27};
+        for (int k = 0; k < 8; k++)
+            EXPECT_EQ(ix2[k], hex[k]);
+        for (int n = 1; n <= 28; n++)
+        {
+            double x[1][3];
+            vis_ConnectCoordsdv(c, 1, &n, x);
+            EXPECT_EQ(x[0][0], (double)n);
+        }
+        int uid = 0, e = 3;
+        vis_ConnectElemAssoc(c, 10, 1, &e, &uid);
+        EXPECT_EQ(uid, 9);
+        vdm_ABALibEnd(lib);
+    }
+}
+
 TEST(VdmABALibSections, NodalAveragedBottomAndTop)
 {
     FilWriter f = shellModel({Record{1911, {I(0)}, -1},

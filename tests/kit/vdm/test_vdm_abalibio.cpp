@@ -63,6 +63,14 @@ double dblOf(uint64_t w, bool swap)
     return d;
 }
 
+// one file in one form, and whether its words are swapped
+struct Form
+{
+    const char* name;
+    std::string bytes;
+    bool swap;
+};
+
 FilWriter small()
 {
     FilWriter f;
@@ -76,12 +84,6 @@ FilWriter small()
 // The same records come back from every form: values, keys and lengths.
 TEST(VdmABALibio, EveryFormReadsTheSameRecords)
 {
-    struct Form
-    {
-        const char* name;
-        std::string bytes;
-        bool swap;
-    };
     FilWriter f = small();
     std::vector<Form> forms = {{"native", f.binary(512, false), false},
                                {"swapped", f.binary(512, true), true},
@@ -355,3 +357,95 @@ TEST(VdmABALibio, WriteModeTouchesNothing)
     EXPECT_EQ(back, "keep me");
 }
 } // namespace vdmabalibio_test
+
+namespace vdmabalibio_test
+{
+// records of 2 to 41 words over many blocks and several of the reader's
+// multi-block reads; record r holds r, then r * 0.5 and r + k as integers
+FilWriter manyRecords(int count)
+{
+    FilWriter f;
+    f.rec(1921, {I(count)});
+    for (int r = 1; r < count; r++)
+    {
+        std::vector<Word> w;
+        int n = (r * 7) % 40;
+        if (n > 0)
+            w.push_back(I(r));
+        if (n > 1)
+            w.push_back(D(r * 0.5));
+        for (int k = 2; k < n; k++)
+            w.push_back(I(r + k));
+        f.rec(100 + r % 50, w);
+    }
+    return f;
+}
+
+void expectRecord(int r, int len, int key, const unsigned char* data, bool swap)
+{
+    int n = (r * 7) % 40;
+    ASSERT_EQ(len, n + 2) << "record " << r;
+    EXPECT_EQ(key, 100 + r % 50) << "record " << r;
+    std::vector<uint64_t> w((size_t)n);
+    if (n)
+        std::memcpy(w.data(), data, 8 * (size_t)n);
+    if (n > 0)
+        EXPECT_EQ(intOf(w[0], swap), r);
+    if (n > 1)
+        EXPECT_DOUBLE_EQ(dblOf(w[1], swap), r * 0.5);
+    for (int k = 2; k < n; k++)
+        ASSERT_EQ(intOf(w[(size_t)k], swap), r + k) << "record " << r << " word " << k;
+}
+} // namespace vdmabalibio_test
+
+// Records handed over in place, whole in a block or gathered across block
+// ends, give every word in both byte orders and in the ASCII form; a
+// position taken early reads its record again after the reader has moved
+// on through other multi-block reads.
+TEST(VdmABALibio, RecordsInPlaceAcrossBlocksAndReads)
+{
+    using namespace vdmabalibio_test;
+    const int count = 6000; // about 1.1 MB of words
+    FilWriter f = manyRecords(count);
+    std::vector<Form> forms = {{"native 512", f.binary(512, false), false},
+                               {"swapped 512", f.binary(512, true), true},
+                               {"native 37", f.binary(37, false), false},
+                               {"swapped 5", f.binary(5, true), true},
+                               {"ascii", f.ascii(false), false}};
+    for (const Form& form : forms)
+    {
+        SCOPED_TRACE(form.name);
+        std::string path = writeFile("abaio_inplace.fil", form.bytes);
+        vdm_ABALibio* io = vdm_ABALibioBegin();
+        int st = -1;
+        vdm_ABALibioOpen(io, path.c_str(), &st);
+        ASSERT_EQ(st, 0);
+        int len = 0, key = 0;
+        const unsigned char* data = NULL;
+        vdm_ABALibioNext(io, &len, &key, &data, &st);
+        ASSERT_EQ(st, 0);
+        EXPECT_EQ(key, 1921);
+        int position = 0;
+        int64_t off = 0;
+        for (int r = 1; r < count; r++)
+        {
+            if (r == 17)
+                vdm_ABALibioGetPos(io, &position, &off);
+            vdm_ABALibioNext(io, &len, &key, &data, &st);
+            ASSERT_EQ(st, 0) << "record " << r;
+            expectRecord(r, len, key, data, form.swap);
+            if (::testing::Test::HasFatalFailure())
+                break;
+        }
+        vdm_ABALibioNext(io, &len, &key, &data, &st);
+        EXPECT_NE(st, 0);
+        vdm_ABALibioSetPos(io, position, off);
+        for (int r = 17; r < 20; r++)
+        {
+            vdm_ABALibioNext(io, &len, &key, &data, &st);
+            ASSERT_EQ(st, 0);
+            expectRecord(r, len, key, data, form.swap);
+        }
+        vdm_ABALibioEnd(io);
+    }
+}

@@ -243,8 +243,7 @@ void vdm_ABALib_FreeWork(vdm_ABALib* p)
     Impl* m = impl(p);
     if (m)
     {
-        m->buf.clear();
-        m->buf.shrink_to_fit();
+        m->rec = NULL;
         m->avg = Averaging();
         freeSectionTables(m);
         m->nodeAt.clear();

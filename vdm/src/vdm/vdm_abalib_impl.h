@@ -6,6 +6,7 @@
 #define VDM_ABALIB_IMPL_H
 
 #include <stdint.h>
+#include <string.h>
 
 #include <map>
 #include <vector>
@@ -30,7 +31,10 @@ struct Averaging
 
 struct Impl
 {
-    std::vector<double> buf; /* one record's data words */
+    /* the data words of the record last read, where the record input
+       holds them (not aligned), and the file's byte order */
+    const unsigned char* rec = nullptr;
+    int swap = 0;
     vis_IdTran* nodeids = nullptr;
     vis_IdTran* elemids = nullptr;
     vis_GProp* gprop = nullptr;
@@ -64,10 +68,24 @@ struct Impl
     int numsect = 0, numlays = 0;
 };
 
-/* id -> index through the direct tables when they exist */
+/* id -> index through the direct tables when they exist, else through
+   the id translation; 0 for an id the model lacks */
 void makeIdTables(vdm_ABALib* p);
-int nodeIndex(Impl* m, int id);
-int elemIndex(Impl* m, int id);
+int translatedIndex(vis_IdTran* ids, int id);
+inline int tableIndex(vis_IdTran* ids, const std::vector<int>& at, int id)
+{
+    if (!at.empty())
+        return (id > 0 && (size_t)id < at.size()) ? at[(size_t)id] : 0;
+    return translatedIndex(ids, id);
+}
+inline int nodeIndex(Impl* m, int id)
+{
+    return tableIndex(m->nodeids, m->nodeAt, id);
+}
+inline int elemIndex(Impl* m, int id)
+{
+    return tableIndex(m->elemids, m->elemAt, id);
+}
 /* rank of a section point among the element's flagged ones, from 0 */
 int sectionRank(const Impl* m, int e, int sp);
 void freeSectionTables(Impl* m);
@@ -137,10 +155,30 @@ struct Increment
     }
 };
 
-/* word k of the record in m->buf (1 the length, 2 the key, 3 the first
-   data word); 0 beyond the record */
-int wordInt(const vdm_ABALib* p, const Impl* m, int len, int k);
-double wordDouble(const vdm_ABALib* p, const Impl* m, int len, int k);
+/* word k of the record last read (1 the length, 2 the key, 3 the first
+   data word); 0 beyond the record of len words */
+inline int wordInt(const Impl* m, int len, int k)
+{
+    if (k < 3 || k > len || !m->rec)
+        return 0;
+    uint32_t v;
+    memcpy(&v, m->rec + 8 * (size_t)(k - 3), 4);
+    if (m->swap)
+        v = __builtin_bswap32(v);
+    return (int32_t)v;
+}
+inline double wordDouble(const Impl* m, int len, int k)
+{
+    if (k < 3 || k > len || !m->rec)
+        return 0.0;
+    uint64_t v;
+    memcpy(&v, m->rec + 8 * (size_t)(k - 3), 8);
+    if (m->swap)
+        v = __builtin_bswap64(v);
+    double d;
+    memcpy(&d, &v, 8);
+    return d;
+}
 void wordText(const Impl* m, int len, int k, char out[9]);
 
 /* declares the datasets of the increment from its rows; false on an

@@ -17,13 +17,9 @@ namespace vdm_abalibio_detail
 {
 const int kLine = 80;
 
-int32_t intAt(const vdm_ABALibio* p, const unsigned char* at)
+inline int32_t intAt(const vdm_ABALibio* p, const unsigned char* at)
 {
-    int32_t v;
-    memcpy(&v, at, 4);
-    if (p->swap)
-        vut_swapInt(&v, 4);
-    return v;
+    return vdm_ABALibioWordInt(p, at);
 }
 
 /* binary: the block at off, after its length word; ASCII: the line at off */
@@ -173,8 +169,10 @@ bool asciiValue(vdm_ABALibio* p, unsigned char slot[8], long long* ival, bool* i
     return false;
 }
 
-void readAscii(vdm_ABALibio* p, int* length, int* key, unsigned char* words, int* status)
+void readAscii(vdm_ABALibio* p, int* length, int* key, const unsigned char** data, int* status)
 {
+    unsigned char* words = p->gather;
+    *data = words;
     *status = 1;
     /* blanks between records are padding (after an increment's end) */
     for (;;)
@@ -211,8 +209,11 @@ void readAscii(vdm_ABALibio* p, int* length, int* key, unsigned char* words, int
     *status = 0;
 }
 
-void readBinary(vdm_ABALibio* p, int* length, int* key, unsigned char* words, int* status)
+void readBinary(vdm_ABALibio* p, int* length, int* key, const unsigned char** data, int* status)
 {
+    /* word by word, across block ends */
+    unsigned char* words = p->gather;
+    *data = words;
     *status = 1;
     if (!ensure(p))
         return;
@@ -353,12 +354,20 @@ void vdm_ABALibioOpen(vdm_ABALibio* p, const char* path, int* status)
         p->wordsperblock = L / 8;
         p->readlen = L + 4;
     }
+    p->gather = (unsigned char*)vut_mallocMem((uint64_t)VDM_ABALIBIO_MAXWORDS * 8);
+    if (!p->gather)
+    {
+        vdm_ABALibioClose(p);
+        *status = SYS_ERROR_MEMORY;
+        p->ierr = *status;
+        return;
+    }
     if (p->ascii)
         p->block = (unsigned char*)vut_mallocMem((uint64_t)p->readlen + 8);
     else
     {
         int64_t whole = (int64_t)p->blocklen + 8;
-        int64_t n = (1 << 20) / whole;
+        int64_t n = (1 << 18) / whole;
         p->chunkcap = (n < 1 ? 1 : n) * whole;
         p->chunklen = 0;
         p->chunk = (unsigned char*)vut_mallocMem((uint64_t)p->chunkcap);
@@ -375,17 +384,27 @@ void vdm_ABALibioOpen(vdm_ABALibio* p, const char* path, int* status)
     *status = 0;
 }
 
-void vdm_ABALibioRead(vdm_ABALibio* p, int* length, int* key, void* words, int* status)
+void vdm_ABALibioNextRecord(vdm_ABALibio* p, int* length, int* key, const unsigned char** words,
+                            int* status)
 {
     *length = 0;
     *key = 0;
     *status = 1;
-    if (!p->file || !p->block)
+    *words = NULL;
+    if (!p->file || !p->block || !p->gather)
         return;
     if (p->ascii)
-        abaiod::readAscii(p, length, key, (unsigned char*)words, status);
+        abaiod::readAscii(p, length, key, words, status);
     else
-        abaiod::readBinary(p, length, key, (unsigned char*)words, status);
+        abaiod::readBinary(p, length, key, words, status);
+}
+
+void vdm_ABALibioRead(vdm_ABALibio* p, int* length, int* key, void* words, int* status)
+{
+    const unsigned char* data = NULL;
+    vdm_ABALibioNext(p, length, key, &data, status);
+    if (*status == 0 && *length > 2)
+        memcpy(words, data, 8 * (size_t)(*length - 2));
 }
 
 void vdm_ABALibioGetPos(vdm_ABALibio* p, int* position, int64_t* blockoff)
@@ -444,6 +463,9 @@ void vdm_ABALibioClose(vdm_ABALibio* p)
         vut_freeMem(p->chunk);
     else if (p->block)
         vut_freeMem(p->block);
+    if (p->gather)
+        vut_freeMem(p->gather);
+    p->gather = NULL;
     p->chunk = NULL;
     p->block = NULL;
     p->chunklen = 0;

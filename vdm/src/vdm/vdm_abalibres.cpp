@@ -54,10 +54,8 @@ static void denseTable(const std::vector<int>& id, int count, std::vector<int>& 
         at[(size_t)id[(size_t)i]] = i;
 }
 
-static int lookup(vis_IdTran* ids, const std::vector<int>& at, int id)
+int translatedIndex(vis_IdTran* ids, int id)
 {
-    if (!at.empty())
-        return (id > 0 && (size_t)id < at.size()) ? at[(size_t)id] : 0;
     int index = 0;
     vis_IdTranIndex(ids, id, &index);
     return index;
@@ -69,16 +67,6 @@ void makeIdTables(vdm_ABALib* p)
     denseTable(m->nodeIdOf, p->numnode, m->nodeAt);
     denseTable(m->elemIdOf, p->numelem, m->elemAt);
     m->idTables = true;
-}
-
-int nodeIndex(Impl* m, int id)
-{
-    return lookup(m->nodeids, m->nodeAt, id);
-}
-
-int elemIndex(Impl* m, int id)
-{
-    return lookup(m->elemids, m->elemAt, id);
 }
 
 int sectionRank(const Impl* m, int e, int sp)
@@ -559,7 +547,7 @@ struct Place
     {
         if (k < 1 || k > nv)
             return 0.0;
-        return wordDouble(p, m, len, base + k - 1);
+        return wordDouble(m, len, base + k - 1);
     }
     bool has(int k) const { return k >= 1 && k <= nv; }
 };
@@ -672,11 +660,11 @@ struct Reader
     int len = 0, key = 0, status = 0;
     bool next()
     {
-        vdm_ABALibioRead(p->io, &len, &key, m->buf.data(), &status);
+        vdm_ABALibioNext(p->io, &len, &key, &m->rec, &status);
         return status == 0;
     }
-    int I(int k) const { return wordInt(p, m, len, k); }
-    double D(int k) const { return wordDouble(p, m, len, k); }
+    int I(int k) const { return wordInt(m, len, k); }
+    double D(int k) const { return wordDouble(m, len, k); }
 };
 
 bool endOfIncrement(int key)
@@ -957,6 +945,8 @@ void readNode(Reader& rd, const vdm_ABALoc& loc, int rows, float* out)
     Impl* m = rd.m;
     int nnode = rd.p->numnode;
     int used = 0;
+    const int first = loc.first - 1;
+    const bool dof3 = rd.p->dofwords[2] != 0;
     while (used < loc.count && rd.next())
     {
         if (endOfIncrement(rd.key))
@@ -972,11 +962,8 @@ void readNode(Reader& rd, const vdm_ABALoc& loc, int rows, float* out)
         float* o = out + (int64_t)(node - 1) * rows;
         for (int k = 0; k < rows; k++)
         {
-            int w = 4 + loc.first - 1 + k;
-            double v = (loc.first - 1 + k < nv) ? rd.D(w) : 0.0;
-            if (v > -1e-20 && v < 1e-20)
-                v = 0.0;
-            if (k == 2 && rd.p->dofwords[2] == 0)
+            double v = (first + k < nv) ? rd.D(4 + first + k) : 0.0;
+            if ((v > -1e-20 && v < 1e-20) || (k == 2 && !dof3))
                 v = 0.0;
             o[k] = (float)v;
         }
@@ -1112,8 +1099,6 @@ void vdm_ABALib_ReadFIL(vdm_ABALib* p, int idst, int ncols, const int* cols, voi
     vdm_DataTypeFill(values, (int)lrec, type, p->mode1 ? 1 : 0);
     if (!m->idTables)
         makeIdTables(p);
-    if (m->buf.empty())
-        m->buf.assign(VDM_ABALIBIO_MAXWORDS, 0.0);
     vdm_ABALibioSetPos(p->io, loc->position, loc->blockoff);
     Reader rd;
     rd.p = p;

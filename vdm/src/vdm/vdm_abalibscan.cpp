@@ -29,43 +29,18 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <memory>
+
 namespace vdm_abalib_detail
 {
 const char* kScan = "vdm_ABALib_OpenFIL";
-
-int wordInt(const vdm_ABALib* p, const Impl* m, int len, int k)
-{
-    if (k < 3 || k > len || (size_t)(k - 3) >= m->buf.size())
-        return 0;
-    int32_t v;
-    memcpy(&v, &m->buf[(size_t)k - 3], 4);
-    if (p->swap)
-        vut_swapInt(&v, 4);
-    return v;
-}
-
-double wordDouble(const vdm_ABALib* p, const Impl* m, int len, int k)
-{
-    if (k < 3 || k > len || (size_t)(k - 3) >= m->buf.size())
-        return 0.0;
-    double v = m->buf[(size_t)k - 3];
-    if (p->swap)
-    {
-        unsigned char b[8], r[8];
-        memcpy(b, &v, 8);
-        for (int i = 0; i < 8; i++)
-            r[i] = b[7 - i];
-        memcpy(&v, r, 8);
-    }
-    return v;
-}
 
 void wordText(const Impl* m, int len, int k, char out[9])
 {
     memset(out, ' ', 8);
     out[8] = '\0';
-    if (k >= 3 && k <= len && (size_t)(k - 3) < m->buf.size())
-        memcpy(out, &m->buf[(size_t)k - 3], 8);
+    if (k >= 3 && k <= len && m->rec)
+        memcpy(out, m->rec + 8 * (size_t)(k - 3), 8);
     for (int i = 0; i < 8; i++)
         if (out[i] == '\0')
             out[i] = ' ';
@@ -90,19 +65,50 @@ struct Scan
     vdm_ABALib* p;
     Impl* m;
     int len = 0, key = 0, status = 0;
-    int nrec = 0;
+    /* a record read ahead to look at it, handed over by the next read */
+    bool pending = false;
+    int pendpos = 0;
+    int64_t pendoff = 0;
 
     bool read()
     {
-        vdm_ABALibioRead(p->io, &len, &key, m->buf.data(), &status);
-        if (status == 0)
-            nrec++;
+        if (pending)
+        {
+            pending = false;
+            return status == 0;
+        }
+        vdm_ABALibioNext(p->io, &len, &key, &m->rec, &status);
         return status == 0;
     }
-    int I(int k) const { return wordInt(p, m, len, k); }
-    double D(int k) const { return wordDouble(p, m, len, k); }
-    void pos(int* position, int64_t* off) { vdm_ABALibioGetPos(p->io, position, off); }
-    void seek(int position, int64_t off) { vdm_ABALibioSetPos(p->io, position, off); }
+    /* the next record, left to be read again */
+    bool peek()
+    {
+        int position;
+        int64_t off;
+        pos(&position, &off);
+        bool ok = read();
+        pending = true;
+        pendpos = position;
+        pendoff = off;
+        return ok;
+    }
+    int I(int k) const { return wordInt(m, len, k); }
+    double D(int k) const { return wordDouble(m, len, k); }
+    void pos(int* position, int64_t* off)
+    {
+        if (pending)
+        {
+            *position = pendpos;
+            *off = pendoff;
+            return;
+        }
+        vdm_ABALibioGetPos(p->io, position, off);
+    }
+    void seek(int position, int64_t off)
+    {
+        pending = false;
+        vdm_ABALibioSetPos(p->io, position, off);
+    }
     bool fail(int code, const char* text)
     {
         p->ierr = code;
@@ -130,23 +136,42 @@ void trimmedText(const Impl* m, int len, int first, int nwords, char* out, int w
     vdm_TrimFixedText(raw, width < n ? width : n, out);
 }
 
+/* the element value types the element records fill, in this order; the
+   entity type is also the part */
+const int kElemValueTypes[] = {8, 31, 32, 0, 12, 10, 4, 3};
+const int kElemValueFrom[] = {0, 1, 2, 3, 4, 5, 6, 3};
+const int kElemValues = 7;
+
+/* what the previous element's type name gave, and the node order last
+   used: elements come in runs of one type */
+struct ElemName
+{
+    char name[9] = "";
+    int row = -1;
+    bool dcoup = false, conn = false, sc6 = false;
+    int shape = -1, variant = -1, nn = -1;
+    int from[VDM_CONNORDER_MAXNODE]; /* file node of each kit position */
+};
+
 /* one element record 1900 and its continuations */
-bool readElement(Scan& s, int i, char lastname[9], int* lastrow)
+bool readElement(Scan& s, int i, ElemName& last, std::unique_ptr<int[]>* values)
 {
     vdm_ABALib* p = s.p;
     Impl* m = s.m;
     int id = s.I(3);
     char name[9];
     wordText(m, s.len, 4, name);
-    int row = *lastrow;
-    if (row < 0 || memcmp(name, lastname, 8) != 0)
+    if (last.row < 0 || memcmp(name, last.name, 8) != 0)
     {
         char trimmed[9];
         vdm_TrimFixedText(name, 8, trimmed);
-        row = vdm_ABALib_ElemTypeRow(trimmed);
-        memcpy(lastname, name, 9);
-        *lastrow = row;
+        last.row = vdm_ABALib_ElemTypeRow(trimmed);
+        memcpy(last.name, name, 9);
+        last.dcoup = strstr(name, "DCOUP") != NULL;
+        last.conn = strncmp(name, "CONN", 4) == 0;
+        last.sc6 = strncmp(name, "SC6", 3) == 0;
     }
+    int row = last.row;
     int nodes[VDM_CONNORDER_MAXNODE];
     int given = 0;
     for (int k = 5; k <= s.len && given < VDM_CONNORDER_MAXNODE; k++)
@@ -155,16 +180,10 @@ bool readElement(Scan& s, int i, char lastname[9], int* lastrow)
         if (n > 0)
             nodes[given++] = n;
     }
-    for (;;)
+    /* continuation records; the record after them is read again */
+    while (s.peek() && s.key == 1990)
     {
-        int position;
-        int64_t off;
-        s.pos(&position, &off);
-        if (!s.read() || s.key != 1990)
-        {
-            s.seek(position, off);
-            break;
-        }
+        s.pending = false;
         for (int k = 3; k <= s.len && given < VDM_CONNORDER_MAXNODE; k++)
             nodes[given++] = s.I(k);
     }
@@ -178,19 +197,19 @@ bool readElement(Scan& s, int i, char lastname[9], int* lastrow)
         variant = 1;
         vis_ElemNodeNum(shape, maxi, maxj, maxk, &nn);
     }
-    if (strstr(name, "DCOUP"))
+    if (last.dcoup)
     {
         nn = given;
         maxi = given;
     }
-    if (strncmp(name, "CONN", 4) == 0 && given < 2)
+    if (last.conn && given < 2)
     {
         shape = 0;
         maxi = 1;
         maxj = maxk = 0;
         nn = 1;
     }
-    if (strncmp(name, "SC6", 3) == 0 && given == 8)
+    if (last.sc6 && given == 8)
     {
         nodes[3] = nodes[4];
         nodes[4] = nodes[5];
@@ -203,28 +222,39 @@ bool readElement(Scan& s, int i, char lastname[9], int* lastrow)
     int list[VDM_CONNORDER_MAXNODE];
     for (int k = 0; k < nn; k++)
         list[k] = k < given ? nodes[k] : 0;
+    if (shape != last.shape || variant != last.variant || nn != last.nn)
+    {
+        int k0[VDM_CONNORDER_MAXNODE];
+        for (int k = 0; k < nn; k++)
+            k0[k] = k;
+        vdm_ConnOrderApply(m->order, nn, shape, variant, k0, last.from);
+        last.shape = shape;
+        last.variant = variant;
+        last.nn = nn;
+    }
     int ordered[VDM_CONNORDER_MAXNODE];
-    vdm_ConnOrderApply(m->order, nn, shape, variant, list, ordered);
+    for (int k = 0; k < nn; k++)
+        ordered[k] = last.from[k] >= 0 && last.from[k] < nn ? list[last.from[k]] : 0;
     vis_ConnectSetTopology(p->connect, i, shape, maxi, maxj, maxk);
     vis_ConnectSetElemNode(p->connect, i, ordered);
-    vis_IdTranSetId(m->elemids, i, id);
     m->elemIdOf[(size_t)i] = id;
     int a, b;
     memcpy(&a, name, 4);
     memcpy(&b, name + 4, 4);
-    vis_ConnectSetElemAssoc(p->connect, 8, i, row);
-    vis_ConnectSetElemAssoc(p->connect, 31, i, a);
-    vis_ConnectSetElemAssoc(p->connect, 32, i, b);
-    vis_ConnectSetElemAssoc(p->connect, 0, i, t.featype);
-    vis_ConnectSetElemAssoc(p->connect, 12, i, t.feaspec);
-    vis_ConnectSetElemAssoc(p->connect, 10, i, id);
-    vis_ConnectSetElemAssoc(p->connect, 4, i, t.csys);
+    /* the element values go into the mesh at once, after the last element */
+    size_t at = (size_t)i - 1;
+    values[0][at] = row;
+    values[1][at] = a;
+    values[2][at] = b;
+    values[3][at] = t.featype;
+    values[4][at] = t.feaspec;
+    values[5][at] = id;
+    values[6][at] = t.csys;
     if (t.plane)
     {
         vis_ConnectSetElemAssoc(p->connect, 25, i, t.plane);
         p->planekind = t.plane;
     }
-    vis_ConnectSetElemAssoc(p->connect, 3, i, t.featype);
     if (t.csys)
         m->anycsys = 1;
     return true;
@@ -346,12 +376,48 @@ bool modelData(Scan& s)
     }
 }
 
+/* element node ids into indices through the direct id table, when the
+   ids are dense enough for one; the first element with a node the model
+   lacks and that node's id come back as from the kit's resolution, which
+   does the work when there is no table (false). */
+bool resolveNodesDirect(vdm_ABALib* p, Impl* m, int* element, int* nodeid)
+{
+    *element = 0;
+    *nodeid = 0;
+    if (m->nodeAt.empty())
+        return false;
+    int maxnode = 0;
+    vis_ConnectMaxElemNode(p->connect, &maxnode);
+    std::vector<int> ids((size_t)(maxnode > 0 ? maxnode : 1)), ix(ids.size());
+    for (int i = 1; i <= p->numelem; i++)
+    {
+        int nix = 0;
+        vis_ConnectElemNode(p->connect, i, &nix, ids.data());
+        if (nix <= 0 || nix > maxnode)
+            continue;
+        for (int k = 0; k < nix; k++)
+        {
+            int id = ids[(size_t)k];
+            ix[(size_t)k] = nodeIndex(m, id);
+            if ((id < 1 || ix[(size_t)k] == 0) && *element == 0)
+            {
+                *element = i;
+                *nodeid = id;
+            }
+        }
+        vis_ConnectSetElemNode(p->connect, i, ix.data());
+    }
+    return true;
+}
+
 bool completeModel(Scan& s)
 {
     vdm_ABALib* p = s.p;
     Impl* m = s.m;
     int e = 0, nid = 0;
-    vdm_ConnectResolveNodeIds(p->connect, m->nodeids, &e, &nid);
+    makeIdTables(p);
+    if (!resolveNodesDirect(p, m, &e, &nid))
+        vdm_ConnectResolveNodeIds(p->connect, m->nodeids, &e, &nid);
     if (e)
     {
         p->ierr = vdm_ReportUndefConnect(m->elemids, e, nid, kScan);
@@ -382,7 +448,6 @@ bool completeModel(Scan& s)
         vdm_LibraryDefSets(m->nodesets, p->library, 1021);
     }
     vdm_LibraryNumDataset(p->library, &p->numdataset);
-    makeIdTables(p);
     /* the nodes of shells, whose nodal-averaged output has section points */
     for (int e = 1; e <= p->numelem; e++)
     {
@@ -728,8 +793,9 @@ void vdm_ABALib_OpenFIL(vdm_ABALib* p)
     Scan s;
     s.p = p;
     s.m = m;
-    m->buf.assign(VDM_ABALIBIO_MAXWORDS, 0.0);
+    m->rec = NULL;
     vdm_ABALibioGetParami(p->io, 2, &p->swap);
+    m->swap = p->swap;
     p->subheading[0] = '\0';
     p->heading[0] = '\0';
     p->numdof = 0;
@@ -791,8 +857,11 @@ void vdm_ABALib_OpenFIL(vdm_ABALib* p)
     p->numnode = nnode;
     if (!progress(p))
         return;
-    char lastname[9] = "";
-    int lastrow = -1;
+    ElemName last;
+    /* every entry is written before use: no zero fill */
+    std::unique_ptr<int[]> values[kElemValues];
+    for (std::unique_ptr<int[]>& v : values)
+        v.reset(new int[(size_t)nelem + 1]);
     for (int i = 1; i <= nelem; i++)
     {
         if (!s.read())
@@ -810,11 +879,19 @@ void vdm_ABALib_OpenFIL(vdm_ABALib* p)
             s.fail(SYS_ERROR_OPERATION, "Record key not 1900");
             return;
         }
-        readElement(s, i, lastname, &lastrow);
+        readElement(s, i, last, values);
     }
+    if (nelem > 0)
+        vis_IdTranSetIdEnts(m->elemids, nelem, &m->elemIdOf[1], NULL);
+    if (nelem > 0)
+        for (size_t k = 0; k < sizeof kElemValueTypes / sizeof kElemValueTypes[0]; k++)
+            vis_ConnectSetElemAssocArray(p->connect, kElemValueTypes[k], nelem,
+                                         values[kElemValueFrom[k]].get());
     if (!progress(p))
         return;
     p->dimension = 3;
+    /* coordinates go in at the mesh's own precision */
+    const bool dbl = (p->convention & 0x10) != 0;
     for (int i = 1; i <= nnode; i++)
     {
         /* the rotation dataset begins at the first node record */
@@ -833,9 +910,17 @@ void vdm_ABALib_OpenFIL(vdm_ABALib* p)
             return;
         }
         int id = s.I(3);
-        double x[3] = {s.D(4), s.D(5), s.len >= 6 ? s.D(6) : 0.0};
+        if (dbl)
+        {
+            double x[3] = {s.D(4), s.D(5), s.len >= 6 ? s.D(6) : 0.0};
+            vis_ConnectSetCoordsdv(p->connect, i, x);
+        }
+        else
+        {
+            float x[3] = {(float)s.D(4), (float)s.D(5), s.len >= 6 ? (float)s.D(6) : 0.0f};
+            vis_ConnectSetCoords(p->connect, i, x);
+        }
         m->nodeIdOf[(size_t)i] = id;
-        vis_ConnectSetCoordsdv(p->connect, i, x);
         p->dimension = s.len < 6 ? 2 : 3;
         if (s.len > 6)
             m->rotation = 1;
