@@ -415,10 +415,27 @@ void rebuildReplica(vdm_NASCard* p)
         p->replactive = 0;
 }
 
+inline int textWidth(const char* f, int w);
+
 void setNameWidth(vdm_NASCard* p, const char* src, int len)
 {
     if (len > 8)
         len = 8;
+    /* eight columns without a NUL whose text does not end in an asterisk
+       (the usual name): its trailing blanks found a word at a time */
+    uint64_t w;
+    if (len == 8)
+    {
+        memcpy(&w, src, 8);
+        int n = zeroBytes(w) ? 0 : textWidth(src, 8);
+        if (n > 1 && src[n - 1] != '*')
+        {
+            memcpy(p->name, &w, 8);
+            p->name[n] = '\0';
+            p->width = p->name[0] == '*' ? 16 : 8;
+            return;
+        }
+    }
     /* trailing blanks and asterisks go; an asterisk asks for large fields */
     bool star = false;
     int n = 0;
