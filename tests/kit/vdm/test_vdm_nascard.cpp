@@ -40,38 +40,6 @@ struct Card
     std::vector<std::string> fields;
 };
 
-// Every card of a bulk data text, read whole.
-std::vector<Card> readCards(const std::string& text, const char* file = "deck.bdf")
-{
-    std::string path = writeFile(file, text);
-    vdm_NASCard* c = vdm_NASCardBegin();
-    int err = -1;
-    vdm_NASCardOpen(c, path.c_str(), &err);
-    EXPECT_EQ(err, 0);
-    std::vector<Card> out;
-    vdm_NASCardReadImage(c);
-    while (!vdm_NASCardAtEnd(c))
-    {
-        if (c->comment)
-        {
-            vdm_NASCardReadImage(c);
-            continue;
-        }
-        Card card;
-        card.name = c->name;
-        vdm_NASCardClearFields(c);
-        vdm_NASCardRead(c);
-        for (int i = 0; i < vdm_NASCardNumFields(c); i++)
-            card.fields.push_back(vdm_NASCardText(c, i));
-        out.push_back(card);
-        if (card.name == "INCLUDE")
-            vdm_NASCardReadImage(c);
-    }
-    vdm_NASCardCloseAll(c);
-    vdm_NASCardEnd(c);
-    return out;
-}
-
 struct ReadCard
 {
     std::string name;
@@ -80,11 +48,12 @@ struct ReadCard
     bool held = false;
 };
 
-// Every card as vdm_NASCardReadPlain gives it: a card held as its plain
-// image has its eight fields cut from the image, any other its table.
-std::vector<ReadCard> readHeld(const std::string& text, bool plain)
+// Every card of a bulk data text, read whole; with plain, as
+// vdm_NASCardReadPlain gives it: a card held as its plain image has its
+// eight fields cut from the image, any other those of the table.
+std::vector<ReadCard> readHeld(const std::string& text, bool plain, const char* file = "deck.bdf")
 {
-    std::string path = writeFile("held.bdf", text);
+    std::string path = writeFile(file, text);
     vdm_NASCard* c = vdm_NASCardBegin();
     int err = -1;
     vdm_NASCardOpen(c, path.c_str(), &err);
@@ -121,6 +90,14 @@ std::vector<ReadCard> readHeld(const std::string& text, bool plain)
     }
     vdm_NASCardCloseAll(c);
     vdm_NASCardEnd(c);
+    return out;
+}
+
+std::vector<Card> readCards(const std::string& text, const char* file = "deck.bdf")
+{
+    std::vector<Card> out;
+    for (const ReadCard& r : readHeld(text, false, file))
+        out.push_back({r.name, r.fields});
     return out;
 }
 
