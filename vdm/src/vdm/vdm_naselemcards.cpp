@@ -31,11 +31,13 @@ void grids(vdm_NASCard* c, int from, int n, int* out)
     vdm_NASCardRealsAsInts(c, from, n, out);
 }
 
-template <class F> void solid(vdm_NASFil* p, const F& f, const char* card, int shape, int n)
+/* a solid of element table row `row` */
+template <class F> void solid(vdm_NASFil* p, const F& f, int row, int shape, int n)
 {
     int nodes[20] = {0};
     vdm_NASFilFieldGrids(f, 2, n, nodes);
-    add(p, card, vdm_NASFilFieldInt(f, 0), vdm_NASFilFieldInt(f, 1), shape, 3, 0, nodes, n);
+    vdm_NASFilAddElement(p, row, vdm_NASFilFieldInt(f, 0), 0, vdm_NASFilFieldInt(f, 1), shape, 3,
+                         0, 0, nodes, n);
 }
 
 /* the six component flags of a code such as 456, bit d-1 for digit d */
@@ -352,21 +354,21 @@ void rigidBar(vdm_NASFil* p, const char* card)
     rigid(p, card, vdm_NASCardInt(c, 0), g, indep, dep, NULL);
 }
 
-template <class F>
-void shell(vdm_NASFil* p, const F& f, const char* card, int shape, int maxi, int n)
+template <class F> void shell(vdm_NASFil* p, const F& f, int row, int shape, int maxi, int n)
 {
     int g[8] = {0};
     vdm_NASFilFieldGrids(f, 2, n, g);
-    add(p, card, vdm_NASFilFieldInt(f, 0), vdm_NASFilFieldInt(f, 1), shape, maxi, 0, g, n);
+    vdm_NASFilAddElement(p, row, vdm_NASFilFieldInt(f, 0), 0, vdm_NASFilFieldInt(f, 1), shape,
+                         maxi, 0, 0, g, n);
 }
 /* CQUAD4, CQUADR, CQUAD8, CTRIA3, CTRIAR, CTRIA6: the element, its corner
    thicknesses and its material orientation, an angle THETA (a real) or a
    system MCID (an integer) */
 template <class F>
-void shellOriented(vdm_NASFil* p, const F& f, const char* card, int shape, int maxi, int n,
-                   int fTheta, int fZoffs, int fTflag)
+void shellOriented(vdm_NASFil* p, const F& f, int row, int shape, int maxi, int n, int fTheta,
+                   int fZoffs, int fTflag)
 {
-    shell(p, f, card, shape, maxi, n);
+    shell(p, f, row, shape, maxi, n);
     int mcid = -1;
     double theta = 0.0;
     bool given = !vdm_NASFilFieldBlank(f, fTheta);
@@ -412,15 +414,30 @@ const ShellSolidRow shellSolidRows[] = {
     {"CSHEAR", NULL, 2, SYS_SHAPE_QUADRILATERAL, 2, 4, 0, 0, 0},
 };
 
+const int numShellSolid = (int)(sizeof shellSolidRows / sizeof shellSolidRows[0]);
+
+/* the element table row each name is stored under, found once */
+int shellSolidTableRow(int k)
+{
+    static const std::vector<int> rows = [] {
+        std::vector<int> v;
+        for (const ShellSolidRow& r : shellSolidRows)
+            v.push_back(rowOf(r.kind == 1 && r.as ? r.as : r.name));
+        return v;
+    }();
+    return rows[(size_t)k];
+}
+
 template <class F> void shellSolid(vdm_NASFil* p, int k, const F& f)
 {
     const ShellSolidRow& r = shellSolidRows[k];
+    const int row = shellSolidTableRow(k);
     if (r.kind == 0)
-        shellOriented(p, f, r.name, r.shape, r.maxi, r.n, r.fTheta, r.fZoffs, r.fTflag);
+        shellOriented(p, f, row, r.shape, r.maxi, r.n, r.fTheta, r.fZoffs, r.fTflag);
     else if (r.kind == 1)
-        solid(p, f, r.as ? r.as : r.name, r.shape, r.n);
+        solid(p, f, row, r.shape, r.n);
     else
-        shell(p, f, r.name, r.shape, r.maxi, r.n);
+        shell(p, f, row, r.shape, r.maxi, r.n);
 }
 /* the plane strain, plane stress and axisymmetric cards: the grids of the
    row's shape and orders from field 2, a two-dimensional model */
@@ -665,7 +682,7 @@ int vdm_NASFilLineTopology(int twosided, int code, int n, const int* grids, int 
 int vdm_NASFilShellSolidRow(const char* name)
 {
     /* the common shells first: CQUAD4 and CTRIA3 are found at once */
-    for (int k = 0; k < (int)(sizeof shellSolidRows / sizeof shellSolidRows[0]); k++)
+    for (int k = 0; k < numShellSolid; k++)
         if (!strcmp(name, shellSolidRows[k].name))
             return k;
     return -1;
@@ -673,7 +690,7 @@ int vdm_NASFilShellSolidRow(const char* name)
 
 void vdm_NASFilPlainShellSolid(vdm_NASFil* p, int k, const char* image)
 {
-    if (k >= 0 && k < (int)(sizeof shellSolidRows / sizeof shellSolidRows[0]))
+    if (k >= 0 && k < numShellSolid)
         shellSolid(p, k, vdm_NASFilImageFields(image));
 }
 

@@ -1671,7 +1671,7 @@ bool readPass(vdm_NASFil* p, int pass, int* bulkonly, std::vector<SkipRun>* runs
     /* the cards the first pass may read from their image unsplit: GRID
        (-1) and the shells and solids (their row), else -2 */
     int lastPlain = -2;
-    const uint64_t gridWord = nameWord("GRID");
+    const uint64_t gridWord = nameWord("GRID"), includeWord = nameWord("INCLUDE");
     SkipRun run = {};
     size_t nextRun = 0;
     /* the image at hand was read from the main deck's own text */
@@ -1790,11 +1790,15 @@ bool readPass(vdm_NASFil* p, int pass, int* bulkonly, std::vector<SkipRun>* runs
             /* the second pass passes over the first pass's cards without
                splitting them into fields */
             /* cards come in runs of one name: the last answer is kept */
-            uint64_t word = nameWord(name);
-            if (word != lastWord || strnlen(name, 9) > 8)
+            /* a name of more than eight characters has no word */
+            size_t namelen = strnlen(name, 9);
+            uint64_t word = 0;
+            memcpy(&word, name, namelen < 8 ? namelen : 8);
+            bool include = word == includeWord && namelen <= 8;
+            if (word != lastWord || namelen > 8)
             {
                 lastKnown = firstPassKnows(name);
-                lastWord = strnlen(name, 9) > 8 ? 0 : word;
+                lastWord = namelen > 8 ? 0 : word;
                 int row = lastKnown && word != gridWord ? vdm_NASFilShellSolidRow(name) : -1;
                 lastPlain = !lastKnown ? -2 : word == gridWord ? -1 : row >= 0 ? row : -2;
             }
@@ -1816,7 +1820,7 @@ bool readPass(vdm_NASFil* p, int pass, int* bulkonly, std::vector<SkipRun>* runs
                                c->errorline, c->errorfile);
                 break;
             }
-            if (!strcmp(name, "INCLUDE"))
+            if (include)
             {
                 vdm_NASFil_ssINCLUDE(p, 2);
                 lastdepth = vdm_NASCardDepth(c);
@@ -1838,7 +1842,7 @@ bool readPass(vdm_NASFil* p, int pass, int* bulkonly, std::vector<SkipRun>* runs
             {
                 includeSets(p, &lastdepth, &notedN, &notedE);
                 note(startsRun && known && !beginLine && !c->cardfree && !c->include &&
-                         strcmp(name, "INCLUDE") != 0,
+                         !include,
                      start, name);
             }
         }
