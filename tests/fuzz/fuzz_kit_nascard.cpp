@@ -5,6 +5,7 @@
 // field queried as text, integer and real.
 #include "fuzz_scratch.h"
 #include "vdm_nascard.h"
+#include "vdm_nasfilfields.h"
 #include "vdm_nasfil.h"
 #include "vdm_dataset.h"
 #include "vdm_library.h"
@@ -34,7 +35,18 @@ void cards(const std::string& path)
                 continue;
             }
             vdm_NASCardClearFields(c);
-            vdm_NASCardRead(c);
+            /* every other card may be held as its plain image */
+            if (i % 2 && vdm_NASCardReadPlain(c))
+            {
+                vdm_NASFilImageFields f(vdm_NASCardPlainImage(c));
+                for (int k = 0; k <= f.count(); k++)
+                {
+                    (void)vdm_NASCardParseReal(f.text(k));
+                    (void)vdm_NASCardTextAsGrid(f.text(k));
+                }
+            }
+            else if (!(i % 2))
+                vdm_NASCardRead(c);
             int n = vdm_NASCardNumFields(c);
             for (int k = 0; k <= n; k++)
             {

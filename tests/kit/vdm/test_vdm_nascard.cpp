@@ -1,4 +1,5 @@
 #include "vdm_nascard.h"
+#include "vdm_nasfilfields.h"
 
 #include <gtest/gtest.h>
 
@@ -39,15 +40,25 @@ struct Card
     std::vector<std::string> fields;
 };
 
-// Every card of a bulk data text, read whole.
-std::vector<Card> readCards(const std::string& text, const char* file = "deck.bdf")
+struct ReadCard
+{
+    std::string name;
+    std::vector<std::string> fields;
+    int line = 0;
+    bool held = false;
+};
+
+// Every card of a bulk data text, read whole; with plain, as
+// vdm_NASCardReadPlain gives it: a card held as its plain image has its
+// eight fields cut from the image, any other those of the table.
+std::vector<ReadCard> readHeld(const std::string& text, bool plain, const char* file = "deck.bdf")
 {
     std::string path = writeFile(file, text);
     vdm_NASCard* c = vdm_NASCardBegin();
     int err = -1;
     vdm_NASCardOpen(c, path.c_str(), &err);
     EXPECT_EQ(err, 0);
-    std::vector<Card> out;
+    std::vector<ReadCard> out;
     vdm_NASCardReadImage(c);
     while (!vdm_NASCardAtEnd(c))
     {
@@ -56,12 +67,23 @@ std::vector<Card> readCards(const std::string& text, const char* file = "deck.bd
             vdm_NASCardReadImage(c);
             continue;
         }
-        Card card;
+        ReadCard card;
         card.name = c->name;
         vdm_NASCardClearFields(c);
-        vdm_NASCardRead(c);
-        for (int i = 0; i < vdm_NASCardNumFields(c); i++)
-            card.fields.push_back(vdm_NASCardText(c, i));
+        if (plain)
+            card.held = vdm_NASCardReadPlain(c) != 0;
+        else
+            vdm_NASCardRead(c);
+        if (card.held)
+        {
+            vdm_NASFilImageFields f(vdm_NASCardPlainImage(c));
+            for (int i = 0; i < f.count(); i++)
+                card.fields.push_back(f.text(i));
+        }
+        else
+            for (int i = 0; i < vdm_NASCardNumFields(c); i++)
+                card.fields.push_back(vdm_NASCardText(c, i));
+        vdm_NASCardGetInteger(c, 2, &card.line);
         out.push_back(card);
         if (card.name == "INCLUDE")
             vdm_NASCardReadImage(c);
@@ -69,6 +91,62 @@ std::vector<Card> readCards(const std::string& text, const char* file = "deck.bd
     vdm_NASCardCloseAll(c);
     vdm_NASCardEnd(c);
     return out;
+}
+
+std::vector<Card> readCards(const std::string& text, const char* file = "deck.bdf")
+{
+    std::vector<Card> out;
+    for (const ReadCard& r : readHeld(text, false, file))
+        out.push_back({r.name, r.fields});
+    return out;
+}
+
+// A card of one plain small field line is held unsplit; its fields cut
+// from the image are those the table would hold, and whatever follows
+// (continuations, replication of its values, the next card) reads as it
+// does after a split card.
+TEST(NASCard, PlainImagesHeldGiveTheTableFields)
+{
+    const std::string deck =
+        "GRID    1               1.5     -2.25   +3.75\n"
+        "GRID    12345678        -1.234+5.5E+2   -.5e-1  0       123456  7\n"
+        "grid           2       0   1.5-3\n"
+        "CQUAD4  14      1       1       2       3       4       1.5+1           +Q14\n"
+        "+Q14            1       .1      .2      .3      .4\n"
+        "CTRIA3  15      1       1       2       3\n"
+        "$ a comment between a card and its continuation\n"
+        "+               1       .5\n"
+        "GRID    5               1.      2.      3.\n"
+        "=,*1,,*(0.5),=,=\n"
+        "=(2)\n"
+        "GRID    6               1.      2.      3.      $ a comment\n"
+        "GRID\t7\t\t1.\t2.\n"
+        "GRID*   8                               1.5             2.25\n"
+        "CTRIA3  16      1       1       2       3\n"
+        "GRID,9,,1.,2.,3.\n"
+        "CTETRA  17      1       1       2       3       5\n";
+    std::vector<ReadCard> table = readHeld(deck, false);
+    std::vector<ReadCard> plain = readHeld(deck, true);
+    ASSERT_EQ(plain.size(), table.size());
+    const bool held[] = {true,  true,  true,  false, false, true, false, false,
+                         false, false, false, false, true,  false, true};
+    ASSERT_EQ(plain.size(), sizeof held / sizeof held[0]);
+    for (size_t i = 0; i < plain.size(); i++)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(plain[i].held, held[i]);
+        EXPECT_EQ(plain[i].name, table[i].name);
+        EXPECT_EQ(plain[i].line, table[i].line);
+        EXPECT_EQ(plain[i].fields, table[i].fields);
+    }
+    EXPECT_EQ(plain[1].fields, (std::vector<std::string>{"12345678", "", "-1.234+5", ".5E+2",
+                                                         "-.5E-1", "0", "123456", "7"}));
+    EXPECT_EQ(plain[2].fields[0], "       2");
+    EXPECT_EQ(plain[2].fields[2], "   1.5-3");
+    // the replicas count on from the held grid's values
+    EXPECT_EQ(plain[7].name, "GRID");
+    EXPECT_EQ(plain[7].fields[0], "7");
+    EXPECT_DOUBLE_EQ(vdm_NASCardParseReal(plain[7].fields[2].c_str()), 2.0);
 }
 
 TEST(NASCard, FieldFormatsGiveTheSameFields)

@@ -4,6 +4,7 @@
 #include "vdm_naselemtable.h"
 #include "vdm_nasfil.h"
 #include "vdm_nasfil_impl.h"
+#include "vdm_nasfildata.h"
 #include "vis_connect.h"
 #include "vis_eprop.h"
 #include "vsy_dictionary.h"
@@ -1135,6 +1136,216 @@ TEST(NASFil, SmallLargeFreeAndTabbedFormsGiveTheSameMesh)
         EXPECT_EQ(got.maxis, want.maxis) << *form;
         EXPECT_EQ(got.conn, want.conn) << *form;
     }
+}
+
+// The deck with the name field of each bulk line given by a tab: the same
+// columns, but no longer a line of text and blanks alone, so every card is
+// split into the reader's field table. Names of eight characters and
+// comment lines stay as they are.
+std::string namesByTab(const std::string& bulk)
+{
+    std::string out;
+    size_t at = 0;
+    while (at < bulk.size())
+    {
+        size_t end = bulk.find('\n', at);
+        if (end == std::string::npos)
+            end = bulk.size();
+        std::string line = bulk.substr(at, end - at);
+        at = end + 1;
+        if (line.size() > 8 && line[0] != '$' && line.find(',') == std::string::npos &&
+            line.find('\t') == std::string::npos)
+        {
+            std::string name = line.substr(0, 8);
+            while (!name.empty() && name.back() == ' ')
+                name.pop_back();
+            if (name.size() < 8 && name.find('*') == std::string::npos)
+                line = name + "\t" + line.substr(8);
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+// What the first pass staged and the mesh holds, beyond the mesh image.
+struct Staged
+{
+    MeshImage mesh;
+    std::vector<std::vector<int>> nodeValues, elemValues;
+    std::vector<std::vector<double>> thickness;
+    std::vector<std::vector<double>> orient;
+    std::vector<int> unrecLines;
+    int err = 0;
+    std::string text;
+};
+
+Staged staged(const std::string& bulk, const char* file)
+{
+    Deck d(std::string(kBulk) + bulk, file);
+    Staged s;
+    s.err = d.r.err;
+    s.text = d.firstText();
+    vis_Connect* c = d.r.mesh();
+    if (!c)
+        return s;
+    s.mesh = meshImage(c);
+    int nn = (int)s.mesh.nodeIds.size(), ne = (int)s.mesh.elemIds.size();
+    for (int type : {0, 10, 9, 4, 7, 3})
+        for (int i = 1; i <= nn; i++)
+        {
+            int v = 0;
+            vis_ConnectNodeAssoc(c, type, 1, &i, &v);
+            s.nodeValues.push_back({type, i, v});
+        }
+    for (int type = 0; type < 45; type++)
+        for (int i = 1; i <= ne; i++)
+            s.elemValues.push_back({type, i, elemAssoc(c, type, i)});
+    const vdm_NASThickRec* t = nullptr;
+    size_t n = 0;
+    vdm_NASFilStageThickness(d.r.nas->stage, &t, &n);
+    for (size_t i = 0; i < n; i++)
+        s.thickness.push_back({(double)t[i].elem, (double)t[i].tflag, t[i].t[0], t[i].t[1],
+                               t[i].t[2], t[i].t[3], t[i].zoffs});
+    vdm_NASOrientRec* o = nullptr;
+    vdm_NASFilStageMatOrient(d.r.nas->stage, &o, &n);
+    for (size_t i = 0; i < n; i++)
+        s.orient.push_back({(double)o[i].elem, (double)o[i].byid, (double)o[i].mcid, o[i].theta});
+    int nu = vdm_NASFilStageNumUnrec(d.r.nas->stage);
+    s.unrecLines.resize((size_t)nu);
+    vdm_NASFilStageUnrecInts(d.r.nas->stage, -2, s.unrecLines.data());
+    return s;
+}
+
+// Grid, shell and solid cards of one plain small field line are read from
+// the line as it lies; every other form through the field table. The same
+// cards must stage the same values and make the same mesh either way.
+TEST(NASFil, PlainLinesStageWhatTheFieldTableStages)
+{
+    struct Case
+    {
+        const char* what;
+        const char* bulk;
+    };
+    const Case cases[] = {
+        {"grids: blanks, signs, exponents without E, D exponents, column edges",
+         "GRID    1               1.5     -2.25   +3.75\n"
+         "GRID    2               1.5-3   -2.+4   1.0D2\n"
+         "GRID    12345678        -1.234+5.5E+2   -.5e-1\n"
+         "GRID           30             7.     -0.      0\n"
+         "GRID    4       0       1       2       3       0       123456  0\n"
+         "grid    5               1.      2.      3.\n"
+         "GRID    6\n"
+         "CROD    90      1       1       2\n"},
+        {"GRDSET defaults for blank CP, CD and PS, given ones stand",
+         "CORD2R  7               0.      0.      0.      0.      0.      1.\n"
+         "+       1.      0.      0.\n"
+         "GRDSET          7                               7       345\n"
+         "GRID    1               1.      2.      3.\n"
+         "GRID    2       0       1.      2.      3.      0       6\n"
+         "CROD    90      1       1       2\n"},
+        {"shells: THETA as real and MCID as integer, ZOFFS, continuations",
+         "GRID    1               0.      0.      0.\n"
+         "GRID    2               1.      0.      0.\n"
+         "GRID    3               1.      1.      0.\n"
+         "GRID    4               0.      1.      0.\n"
+         "CQUAD4  10      1       1       2       3       4       30.     .5\n"
+         "CQUAD4  11      1       1       2       3       4       7\n"
+         "CTRIA3  12      1       1       2       3       -1.5-1  -.25\n"
+         "cquad4  13      1       1       2       3       4\n"
+         "CQUAD4  14      1       1       2       3       4       1.5+1           +Q14\n"
+         "+Q14            1       .1      .2      .3      .4\n"
+         "CTRIA3  15      1       1       2       3\n"
+         "+               1       .5\n"
+         "CQUAD4  16      1       1       2       3       4\n"
+         "$ a comment between a card and its continuation\n"
+         "                        .7\n"
+         "CTRIA3  17      1       4       3       2       45\n"},
+        {"solids on one line and with continuations",
+         "GRID    1               0.      0.      0.\n"
+         "GRID    2               1.      0.      0.\n"
+         "GRID    3               1.      1.      0.\n"
+         "GRID    4               0.      1.      0.\n"
+         "GRID    5               0.      0.      1.\n"
+         "GRID    6               1.      0.      1.\n"
+         "GRID    7               1.      1.      1.\n"
+         "GRID    8               0.      1.      1.\n"
+         "CHEXA   20      1       1       2       3       4       5       6       +H20\n"
+         "+H20    7       8\n"
+         "CTETRA  21      1       1       2       3       5\n"
+         "CPENTA  22      1       1       2       3       5       6       7\n"
+         "CHEXA   23      1       1       2       3       4       5       6\n"
+         "        7       8\n"},
+        {"free field replication after a plain grid, duplicates and unknown cards",
+         "GRID    1               1.      2.      3.\n"
+         "=,*1,,*(0.5),=,=\n"
+         "=(2)\n"
+         "GRID    1               9.      9.      9.\n"
+         "FOOBAR  1       2\n"
+         "GRID    9               1.      2.      3.\n"
+         "CTRIA3  30      1       1       2       9\n"
+         "FOOBAR  3\n"},
+        {"an element naming a grid no card defines",
+         "GRID    1               0.      0.      0.\n"
+         "GRID    2               1.      0.      0.\n"
+         "CTRIA3  40      1       1       2       77\n"},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        Staged plain = staged(k.bulk, "plain.bdf");
+        Staged table = staged(namesByTab(k.bulk), "table.bdf");
+        EXPECT_EQ(plain.err, table.err);
+        EXPECT_EQ(plain.text, table.text);
+        EXPECT_EQ(plain.mesh.nodeIds, table.mesh.nodeIds);
+        EXPECT_EQ(plain.mesh.xyz, table.mesh.xyz);
+        EXPECT_EQ(plain.mesh.elemIds, table.mesh.elemIds);
+        EXPECT_EQ(plain.mesh.shapes, table.mesh.shapes);
+        EXPECT_EQ(plain.mesh.maxis, table.mesh.maxis);
+        EXPECT_EQ(plain.mesh.conn, table.mesh.conn);
+        EXPECT_EQ(plain.nodeValues, table.nodeValues);
+        EXPECT_EQ(plain.elemValues, table.elemValues);
+        EXPECT_EQ(plain.thickness, table.thickness);
+        EXPECT_EQ(plain.orient, table.orient);
+        EXPECT_EQ(plain.unrecLines, table.unrecLines);
+    }
+    // what the cases read, so that both ways agreeing on nothing fails
+    Staged grids = staged(cases[0].bulk, "plain.bdf");
+    ASSERT_EQ(grids.err, 0) << grids.text;
+    Staged defaults = staged(cases[1].bulk, "plain.bdf");
+    ASSERT_EQ(defaults.err, 0) << defaults.text;
+    // GRDSET gives grid 1 its CD 7 and PS 345; grid 2 keeps its CD 0, PS 6
+    // (the values of each type in the order 0, 10, 9, 4, 7, 3, two grids each)
+    EXPECT_EQ(defaults.nodeValues[3 * 2 + 0], (std::vector<int>{4, 1, 7}));
+    EXPECT_EQ(defaults.nodeValues[3 * 2 + 1], (std::vector<int>{4, 2, 0}));
+    EXPECT_EQ(defaults.nodeValues[4 * 2 + 0], (std::vector<int>{7, 1, 345}));
+    EXPECT_EQ(defaults.nodeValues[4 * 2 + 1], (std::vector<int>{7, 2, 6}));
+    EXPECT_EQ(grids.mesh.nodeIds, (std::vector<int>{1, 2, 12345678, 3, 4, 5, 6}));
+    EXPECT_EQ(grids.mesh.xyz[1], (std::vector<double>{(double)1.5e-3f, -2e4, 100.0}));
+    EXPECT_EQ(grids.mesh.xyz[2], (std::vector<double>{(double)-1.234e5f, 50.0, (double)-0.05f}));
+    EXPECT_EQ(grids.mesh.xyz[3], (std::vector<double>{7.0, -0.0, 0.0}));
+    Staged shells = staged(cases[2].bulk, "plain.bdf");
+    ASSERT_EQ(shells.err, 0) << shells.text;
+    ASSERT_EQ(shells.thickness.size(), 8u);
+    // CQUAD4 14: TFLAG 1 and four corner thicknesses from its continuation
+    EXPECT_EQ(shells.thickness[4], (std::vector<double>{5, 1, .1, .2, .3, .4, 0}));
+    EXPECT_EQ(shells.thickness[0][6], .5);
+    EXPECT_EQ(shells.thickness[6][2], .7);
+    Staged solids = staged(cases[3].bulk, "plain.bdf");
+    ASSERT_EQ(solids.err, 0) << solids.text;
+    std::vector<int> hex = solids.mesh.conn[0];
+    std::sort(hex.begin(), hex.end());
+    EXPECT_EQ(hex, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(solids.mesh.conn[3], solids.mesh.conn[0]);
+    EXPECT_EQ(solids.mesh.conn[1].size(), 4u);
+    EXPECT_EQ(solids.mesh.conn[2].size(), 6u);
+    Staged repl = staged(cases[4].bulk, "plain.bdf");
+    ASSERT_EQ(repl.err, 0) << repl.text;
+    EXPECT_EQ(repl.mesh.nodeIds, (std::vector<int>{1, 2, 3, 4, 9}));
+    EXPECT_EQ(repl.mesh.xyz[3], (std::vector<double>{2.5, 2.0, 3.0}));
+    EXPECT_EQ(repl.unrecLines, (std::vector<int>{8, 11}));
+    Staged bad = staged(cases[5].bulk, "plain.bdf");
+    EXPECT_NE(bad.err, 0);
+    EXPECT_EQ(bad.text, "Undefined element connection, element= 40, index= 1, node= 77");
 }
 
 // The second pass steps over the runs of grid and element lines it has no

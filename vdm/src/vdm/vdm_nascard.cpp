@@ -394,8 +394,11 @@ bool nextItem(const char** pos, char* item, int cap)
     return true;
 }
 
+void settleOwed(vdm_NASCard* p);
+
 void rebuildReplica(vdm_NASCard* p)
 {
+    settleOwed(p);
     char img[256];
     int n = snprintf(img, sizeof img, "%s", p->prevname);
     for (int k = 0; k < p->numitems && n < (int)sizeof img; k++)
@@ -412,10 +415,27 @@ void rebuildReplica(vdm_NASCard* p)
         p->replactive = 0;
 }
 
+inline int textWidth(const char* f, int w);
+
 void setNameWidth(vdm_NASCard* p, const char* src, int len)
 {
     if (len > 8)
         len = 8;
+    /* eight columns without a NUL whose text does not end in an asterisk
+       (the usual name): its trailing blanks found a word at a time */
+    uint64_t w;
+    if (len == 8)
+    {
+        memcpy(&w, src, 8);
+        int n = zeroBytes(w) ? 0 : textWidth(src, 8);
+        if (n > 1 && src[n - 1] != '*')
+        {
+            memcpy(p->name, &w, 8);
+            p->name[n] = '\0';
+            p->width = p->name[0] == '*' ? 16 : 8;
+            return;
+        }
+    }
     /* trailing blanks and asterisks go; an asterisk asks for large fields */
     bool star = false;
     int n = 0;
@@ -563,6 +583,49 @@ inline int textWidth(const char* f, int w)
 static_assert(VDM_NASCARD_ITEMLEN > 16 && VDM_NASCARD_FIELDLEN > 16,
               "a fixed field of 16 and its end fit every table");
 
+/* the items of a plain image of fields fw wide (80 columns of text and
+   blanks, with blanks beyond) where they lie, into the previous-value
+   and raw tables, and into the field table too when asked (room for
+   them made) */
+void cutPlain(vdm_NASCard* p, const char* img, int fw, bool fields)
+{
+    const int nf = 64 / fw;
+    for (int k = 0; k < nf; k++)
+    {
+        const char* f = img + 8 + k * fw;
+        int len = textWidth(f, fw);
+        if (fields)
+        {
+            char* dst = p->fields[p->numfields++];
+            memcpy(dst, f, 16);
+            dst[len] = '\0';
+        }
+        memcpy(p->prev[2 + k], f, 16);
+        p->prev[2 + k][len] = '\0';
+        memcpy(p->raw[2 + k], f, 16);
+        p->raw[2 + k][len] = '\0';
+    }
+    p->numitems = nf;
+}
+
+/* the items a card read by vdm_NASCardReadPlain left owed, before
+   anything reads or replaces them */
+void settleOwed(vdm_NASCard* p)
+{
+    if (!p->owed)
+        return;
+    p->owed = 0;
+    cutPlain(p, p->plainimg, 8, false);
+}
+
+/* the marker of a plain image without its trailing blanks, as Split
+   leaves it */
+void plainMarker(vdm_NASCard* p, const char* img)
+{
+    memcpy(p->marker, img + 72, 8);
+    p->marker[textWidth(img + 72, 8)] = '\0';
+}
+
 void splitFixed(vdm_NASCard* p)
 {
     /* an image of 80 columns of text and blanks alone, the usual one, is
@@ -571,23 +634,8 @@ void splitFixed(vdm_NASCard* p)
     const int nf = 64 / fw;
     if (p->plain && p->length == 80 && (p->numfields + nf < p->capfields || growFieldsTo(p, nf)))
     {
-        const char* img = p->line;
-        for (int k = 0; k < nf; k++)
-        {
-            const char* f = img + 8 + k * fw;
-            int len = textWidth(f, fw);
-            char* dst = p->fields[p->numfields++];
-            memcpy(dst, f, 16);
-            dst[len] = '\0';
-            memcpy(p->prev[2 + k], f, 16);
-            p->prev[2 + k][len] = '\0';
-            memcpy(p->raw[2 + k], f, 16);
-            p->raw[2 + k][len] = '\0';
-        }
-        p->numitems = nf;
-        /* the marker without its trailing blanks, as Split leaves it */
-        memcpy(p->marker, img + 72, 8);
-        p->marker[textWidth(img + 72, 8)] = '\0';
+        cutPlain(p, p->line, fw, true);
+        plainMarker(p, p->line);
         return;
     }
     /* blanks beyond column 80 let every field be copied as 16 bytes at
@@ -1003,6 +1051,7 @@ void vdm_NASCardReadImage(vdm_NASCard* p)
 
 void vdm_NASCardSplit(vdm_NASCard* p)
 {
+    settleOwed(p);
     p->marker[0] = '\0';
     if (p->include)
     {
@@ -1029,7 +1078,11 @@ void vdm_NASCardSplit(vdm_NASCard* p)
     trimRight(p->marker);
 }
 
-void vdm_NASCardRead(vdm_NASCard* p)
+namespace vdm_nascardimpl
+{
+/* a card whole, with every continuation; with plain, a card of one
+   plain small field image is kept unsplit (true) */
+bool readCard(vdm_NASCard* p, bool plain)
 {
     static_assert(sizeof p->prevname == sizeof p->name, "names of one size");
     memcpy(p->prevname, p->name, sizeof p->prevname);
@@ -1048,6 +1101,20 @@ void vdm_NASCardRead(vdm_NASCard* p)
     int first = p->imageline;
     bool split = true;
     p->cardfree = 0;
+    /* the image is held as it is; it is split only when a continuation
+       follows, before that continuation is */
+    bool held = plain && !p->comment && !p->include && !p->freefield && !p->nosplit &&
+                p->plain && p->length == 80 && p->width == 8;
+    if (held)
+    {
+        /* every item the previous card owes is replaced by this one's */
+        memcpy(p->plainimg, p->line, 80);
+        memset(p->plainimg + 80, ' ', sizeof p->plainimg - 81);
+        p->plainimg[sizeof p->plainimg - 1] = '\0';
+        p->owed = 1;
+        plainMarker(p, p->plainimg);
+        split = false;
+    }
     for (;;)
     {
         if (split && !p->comment)
@@ -1073,6 +1140,13 @@ void vdm_NASCardRead(vdm_NASCard* p)
         bool nameBlank = p->name[0] == '\0';
         if ((nameBlank && markerBlank) || (!nameBlank && strcmp(a, b) == 0))
         {
+            if (held)
+            {
+                held = false;
+                p->owed = 0;
+                if (growFieldsTo(p, 8))
+                    cutPlain(p, p->plainimg, 8, true);
+            }
             /* continuation lines never start replication or keep it */
             split = true;
             continue;
@@ -1080,6 +1154,23 @@ void vdm_NASCardRead(vdm_NASCard* p)
         break;
     }
     p->cardline = first;
+    return held;
+}
+} // namespace vdm_nascardimpl
+
+void vdm_NASCardRead(vdm_NASCard* p)
+{
+    readCard(p, false);
+}
+
+int vdm_NASCardReadPlain(vdm_NASCard* p)
+{
+    return readCard(p, true) ? 1 : 0;
+}
+
+const char* vdm_NASCardPlainImage(vdm_NASCard* p)
+{
+    return p->plainimg;
 }
 
 int vdm_NASCardIsComment(vdm_NASCard* p)
@@ -1306,20 +1397,29 @@ bool plainInt(const char* s, int* out)
 }
 } // namespace vdm_nascardimpl
 
+int vdm_NASCardTextAsGrid(const char* text)
+{
+    int out = 0;
+    if (plainInt(text, &out))
+        return out;
+    double v = vdm_NASCardParseReal(text);
+    return v >= INT_MAX ? INT_MAX : v <= INT_MIN ? INT_MIN : (int)v;
+}
+
 void vdm_NASCardRealsAsInts(vdm_NASCard* p, int n, int count, int* out)
 {
     for (int i = 0; i < count; i++)
-    {
-        if (plainInt(vdm_NASCardText(p, n + i), &out[i]))
-            continue;
-        double v = vdm_NASCardReal(p, n + i);
-        out[i] = v >= INT_MAX ? INT_MAX : v <= INT_MIN ? INT_MIN : (int)v;
-    }
+        out[i] = vdm_NASCardTextAsGrid(vdm_NASCardText(p, n + i));
+}
+
+int vdm_NASCardTextIsBlank(const char* text)
+{
+    return isBlankText(text) ? 1 : 0;
 }
 
 int vdm_NASCardIsBlank(vdm_NASCard* p, int n)
 {
-    return isBlankText(vdm_NASCardText(p, n)) ? 1 : 0;
+    return vdm_NASCardTextIsBlank(vdm_NASCardText(p, n));
 }
 
 int vdm_NASCardIsName(vdm_NASCard* p, int n)
@@ -1332,14 +1432,19 @@ int vdm_NASCardIsName(vdm_NASCard* p, int n)
     return 1;
 }
 
+int vdm_NASCardTextIsInteger(const char* text)
+{
+    for (const char* s = text; *s; s++)
+        if (!isdigit((unsigned char)*s) && *s != ' ' && *s != '+' && *s != '-')
+            return 0;
+    return 1;
+}
+
 int vdm_NASCardIsInteger(vdm_NASCard* p, int n)
 {
     if (n < 0 || n >= p->numfields)
         return 0;
-    for (const char* s = p->fields[n]; *s; s++)
-        if (!isdigit((unsigned char)*s) && *s != ' ' && *s != '+' && *s != '-')
-            return 0;
-    return 1;
+    return vdm_NASCardTextIsInteger(p->fields[n]);
 }
 
 int vdm_NASCardValueInt(vdm_NASCard* p, int* result)

@@ -61,6 +61,10 @@ typedef struct vdm_NASCard
     int width;
     int end;
     int nosplit; /* a fixed-field card is read for its extent only, no fields */
+    /* the one image of the card last read by vdm_NASCardReadPlain; its
+       items are owed to prev and raw until a later image needs them */
+    char plainimg[96];
+    int owed;
     int error;     /* 12 when a free-field line holds items beyond its fields */
     int errorline; /* the line of that image in errorfile */
     char errorfile[1100];
@@ -78,6 +82,12 @@ int vdm_NASCardDepth(vdm_NASCard* p);
 void vdm_NASCardReadControl(vdm_NASCard* p);
 void vdm_NASCardReadImage(vdm_NASCard* p);
 void vdm_NASCardRead(vdm_NASCard* p);
+/* vdm_NASCardRead, but a card that is one plain small field image (80
+   columns of text and blanks, no continuation) is not split: 1, and its
+   columns are at vdm_NASCardPlainImage. 0 when the card was read and
+   split as vdm_NASCardRead does. */
+int vdm_NASCardReadPlain(vdm_NASCard* p);
+const char* vdm_NASCardPlainImage(vdm_NASCard* p);
 void vdm_NASCardSplit(vdm_NASCard* p);
 int vdm_NASCardIsComment(vdm_NASCard* p);
 int vdm_NASCardAtEnd(vdm_NASCard* p);
@@ -111,6 +121,12 @@ const char* vdm_NASCardNamePtr(vdm_NASCard* p);
    False (nothing changed) when the main deck is not the file read or
    cannot be positioned. */
 int vdm_NASCardSeek(vdm_NASCard* p, long long off, int lines);
+
+/* the field tests of vdm_NASCardIsBlank, vdm_NASCardIsInteger and the
+   grid rule of vdm_NASCardRealsAsInts, on a field's text */
+int vdm_NASCardTextIsBlank(const char* text);
+int vdm_NASCardTextIsInteger(const char* text);
+int vdm_NASCardTextAsGrid(const char* text);
 
 /* a NASTRAN real: 1.5-3, 2.+4, 1.0D2; at most 39 characters converted */
 double vdm_NASCardParseReal(const char* text);

@@ -4,6 +4,7 @@
 #include "vdm_naselemtable.h"
 #include "vdm_nasfil.h"
 #include "vdm_nasfil_impl.h"
+#include "vdm_nasfilfields.h"
 #include "vdm_nasfilprops.h"
 #include "vis_shape.h"
 #include "vut_array.h"
@@ -30,12 +31,13 @@ void grids(vdm_NASCard* c, int from, int n, int* out)
     vdm_NASCardRealsAsInts(c, from, n, out);
 }
 
-void solid(vdm_NASFil* p, const char* card, const char* as, int shape, int n)
+/* a solid of element table row `row` */
+template <class F> void solid(vdm_NASFil* p, const F& f, int row, int shape, int n)
 {
-    vdm_NASCard* c = p->card;
     int nodes[20] = {0};
-    grids(c, 2, n, nodes);
-    add(p, as ? as : card, vdm_NASCardInt(c, 0), vdm_NASCardInt(c, 1), shape, 3, 0, nodes, n);
+    vdm_NASFilFieldGrids(f, 2, n, nodes);
+    vdm_NASFilAddElement(p, row, vdm_NASFilFieldInt(f, 0), 0, vdm_NASFilFieldInt(f, 1), shape, 3,
+                         0, 0, nodes, n);
 }
 
 /* the six component flags of a code such as 456, bit d-1 for digit d */
@@ -352,39 +354,90 @@ void rigidBar(vdm_NASFil* p, const char* card)
     rigid(p, card, vdm_NASCardInt(c, 0), g, indep, dep, NULL);
 }
 
-void shell(vdm_NASFil* p, const char* card, int shape, int maxi, int n)
+template <class F> void shell(vdm_NASFil* p, const F& f, int row, int shape, int maxi, int n)
 {
-    vdm_NASCard* c = p->card;
     int g[8] = {0};
-    grids(c, 2, n, g);
-    add(p, card, vdm_NASCardInt(c, 0), vdm_NASCardInt(c, 1), shape, maxi, 0, g, n);
+    vdm_NASFilFieldGrids(f, 2, n, g);
+    vdm_NASFilAddElement(p, row, vdm_NASFilFieldInt(f, 0), 0, vdm_NASFilFieldInt(f, 1), shape,
+                         maxi, 0, 0, g, n);
 }
 /* CQUAD4, CQUADR, CQUAD8, CTRIA3, CTRIAR, CTRIA6: the element, its corner
    thicknesses and its material orientation, an angle THETA (a real) or a
    system MCID (an integer) */
-void shellOriented(vdm_NASFil* p, const char* card, int shape, int maxi, int n, int fTheta,
+template <class F>
+void shellOriented(vdm_NASFil* p, const F& f, int row, int shape, int maxi, int n, int fTheta,
                    int fZoffs, int fTflag)
 {
-    vdm_NASCard* c = p->card;
-    shell(p, card, shape, maxi, n);
+    shell(p, f, row, shape, maxi, n);
     int mcid = -1;
     double theta = 0.0;
-    bool given = !vdm_NASCardIsBlank(c, fTheta);
-    if (given && vdm_NASCardIsInteger(c, fTheta))
-        mcid = vdm_NASCardInt(c, fTheta);
+    bool given = !vdm_NASFilFieldBlank(f, fTheta);
+    if (given && vdm_NASFilFieldInteger(f, fTheta))
+        mcid = vdm_NASFilFieldInt(f, fTheta);
     else if (given)
-        theta = vdm_NASCardReal(c, fTheta);
-    double zoffs = vdm_NASCardReal(c, fZoffs);
+        theta = vdm_NASFilFieldReal(f, fTheta);
+    double zoffs = vdm_NASFilFieldReal(f, fZoffs);
     if (zoffs != 0.0)
         p->offsetflag = 1;
     double t[4];
     for (int k = 0; k < 4; k++)
-        t[k] = vdm_NASCardReal(c, 10 + k);
-    vdm_NASFilQueueThickness(p, vdm_NASCardInt(c, fTflag), t, zoffs);
+        t[k] = vdm_NASFilFieldReal(f, 10 + k);
+    vdm_NASFilQueueThickness(p, vdm_NASFilFieldInt(f, fTflag), t, zoffs);
     vdm_NASFilQueueMatOrient(p, mcid, theta);
     if (theta != 0.0 || mcid >= 0)
         p->contentbits |= 4 | 8;
     p->numshell++;
+}
+
+/* the shells and solids whose cards are read the same from the table
+   and from a plain image; kind 0 oriented shell, 1 solid, 2 plain shell.
+   A solid is stored under the name in `as` when one is given. */
+struct ShellSolidRow
+{
+    const char* name;
+    const char* as;
+    int kind, shape, maxi, n, fTheta, fZoffs, fTflag;
+};
+const ShellSolidRow shellSolidRows[] = {
+    {"CQUAD4", NULL, 0, SYS_SHAPE_QUADRILATERAL, 2, 4, 6, 7, 9},
+    {"CTRIA3", NULL, 0, SYS_SHAPE_TRIANGLE, 2, 3, 5, 6, 9},
+    {"CQUADR", NULL, 0, SYS_SHAPE_QUADRILATERAL, 2, 4, 6, 7, 9},
+    {"CTRIAR", NULL, 0, SYS_SHAPE_TRIANGLE, 2, 3, 5, 6, 9},
+    {"CHEXA", "CHEXA", 1, SYS_SHAPE_HEXAHEDRON, 3, 20, 0, 0, 0},
+    {"CHEXCZ", "CHEXA", 1, SYS_SHAPE_HEXAHEDRON, 3, 20, 0, 0, 0},
+    {"CPENTA", "CPENTA", 1, SYS_SHAPE_PENTAHEDRON, 3, 15, 0, 0, 0},
+    {"CPENTCZ", "CPENTA", 1, SYS_SHAPE_PENTAHEDRON, 3, 15, 0, 0, 0},
+    {"CTETRA", NULL, 1, SYS_SHAPE_TETRAHEDRON, 3, 10, 0, 0, 0},
+    {"CPYRAM", NULL, 1, SYS_SHAPE_PYRAMID, 3, 13, 0, 0, 0},
+    {"CQUAD8", NULL, 0, SYS_SHAPE_QUADRILATERAL, 3, 8, 14, 15, 16},
+    {"CTRIA6", NULL, 0, SYS_SHAPE_TRIANGLE, 3, 6, 8, 9, 13},
+    {"CSHEAR", NULL, 2, SYS_SHAPE_QUADRILATERAL, 2, 4, 0, 0, 0},
+};
+
+const int numShellSolid = (int)(sizeof shellSolidRows / sizeof shellSolidRows[0]);
+
+/* the element table row each name is stored under, found once */
+int shellSolidTableRow(int k)
+{
+    static const std::vector<int> rows = [] {
+        std::vector<int> v;
+        for (const ShellSolidRow& r : shellSolidRows)
+            v.push_back(rowOf(r.kind == 1 && r.as ? r.as : r.name));
+        return v;
+    }();
+    return rows[(size_t)k];
+}
+
+template <class F> void shellSolid(vdm_NASFil* p, int k, const F& f)
+{
+    const ShellSolidRow& r = shellSolidRows[k];
+    const int row = shellSolidTableRow(k);
+    if (r.kind == 0)
+        shellOriented(p, f, row, r.shape, r.maxi, r.n, r.fTheta, r.fZoffs, r.fTflag);
+    else if (r.kind == 1)
+        solid(p, f, row, r.shape, r.n);
+    else
+        shell(p, f, row, r.shape, r.maxi, r.n);
 }
 /* the plane strain, plane stress and axisymmetric cards: the grids of the
    row's shape and orders from field 2, a two-dimensional model */
@@ -626,6 +679,21 @@ int vdm_NASFilLineTopology(int twosided, int code, int n, const int* grids, int 
     return 2 * count;
 }
 
+int vdm_NASFilShellSolidRow(const char* name)
+{
+    /* the common shells first: CQUAD4 and CTRIA3 are found at once */
+    for (int k = 0; k < numShellSolid; k++)
+        if (!strcmp(name, shellSolidRows[k].name))
+            return k;
+    return -1;
+}
+
+void vdm_NASFilPlainShellSolid(vdm_NASFil* p, int k, const char* image)
+{
+    if (k >= 0 && k < numShellSolid)
+        shellSolid(p, k, vdm_NASFilImageFields(image));
+}
+
 int vdm_NASFilElementCard(vdm_NASFil* p, const char* name)
 {
     vdm_NASCard* c = p->card;
@@ -641,26 +709,11 @@ int vdm_NASFilElementCard(vdm_NASFil* p, const char* name)
             scalarElem(p, name, k % 4 + 1);
             return 1;
         }
-    /* the common shells first; the names are distinct, so the order of
-       the tests does not matter otherwise */
-    if (!strcmp(name, "CQUAD4") || !strcmp(name, "CQUADR"))
-        shellOriented(p, name, SYS_SHAPE_QUADRILATERAL, 2, 4, 6, 7, 9);
-    else if (!strcmp(name, "CTRIA3") || !strcmp(name, "CTRIAR"))
-        shellOriented(p, name, SYS_SHAPE_TRIANGLE, 2, 3, 5, 6, 9);
-    else if (!strcmp(name, "CHEXA") || !strcmp(name, "CHEXCZ"))
-        solid(p, name, "CHEXA", SYS_SHAPE_HEXAHEDRON, 20);
-    else if (!strcmp(name, "CPENTA") || !strcmp(name, "CPENTCZ"))
-        solid(p, name, "CPENTA", SYS_SHAPE_PENTAHEDRON, 15);
-    else if (!strcmp(name, "CTETRA"))
-        solid(p, name, NULL, SYS_SHAPE_TETRAHEDRON, 10);
-    else if (!strcmp(name, "CPYRAM"))
-        solid(p, name, NULL, SYS_SHAPE_PYRAMID, 13);
-    else if (!strcmp(name, "CQUAD8"))
-        shellOriented(p, name, SYS_SHAPE_QUADRILATERAL, 3, 8, 14, 15, 16);
-    else if (!strcmp(name, "CTRIA6"))
-        shellOriented(p, name, SYS_SHAPE_TRIANGLE, 3, 6, 8, 9, 13);
-    else if (!strcmp(name, "CSHEAR"))
-        shell(p, name, SYS_SHAPE_QUADRILATERAL, 2, 4);
+    /* the common shells and solids first; the names are distinct, so
+       the order of the tests does not matter otherwise */
+    int k = vdm_NASFilShellSolidRow(name);
+    if (k >= 0)
+        shellSolid(p, k, vdm_NASFilTableFields{c});
     else if (!strcmp(name, "BAROR"))
         barorDefaults(c, &p->baror, &p->barpid, &p->barg0, p->barx);
     else if (!strcmp(name, "BEAMOR"))

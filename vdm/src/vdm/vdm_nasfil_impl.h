@@ -117,6 +117,11 @@ int vdm_NASFilElemTopology(vis_Connect* c, int twosided, int eid, int side, int*
 /* the element card handlers of the first pass; false when the card is
    not an element card */
 int vdm_NASFilElementCard(vdm_NASFil* p, const char* name);
+/* the shell and solid cards a plain image holds whole when it is the
+   card's only one: their row of the handlers (-1 for other names), and
+   the element of such a row from the image's 80 columns */
+int vdm_NASFilShellSolidRow(const char* name);
+void vdm_NASFilPlainShellSolid(vdm_NASFil* p, int k, const char* image);
 
 /* the property cards of the second pass; false when the card is not one */
 int vdm_NASFilPropertyCard(vdm_NASFil* p, const char* name);

@@ -2100,10 +2100,16 @@ void vdm_NASFilBuildCases(vdm_NASFil* p)
     /* GRID PS: the permanent constraints go into a case of their own and
        from there into every restraint case */
     vis_RCase* ps = nullptr;
-    for (int ix = 1; ix <= p->frame.numnode; ix++)
+    /* the PS values of every grid in one question */
+    const int nn = p->frame.numnode > 0 ? p->frame.numnode : 0;
+    std::vector<int> ixs((size_t)nn), comps((size_t)nn, 0);
+    for (int i = 0; i < nn; i++)
+        ixs[(size_t)i] = i + 1;
+    if (nn > 0)
+        vis_ConnectNodeAssoc(p->own, 7, nn, ixs.data(), comps.data());
+    for (int ix = 1; ix <= nn; ix++)
     {
-        int comp = 0, id = 0;
-        vis_ConnectNodeAssoc(p->own, 7, 1, &ix, &comp);
+        int comp = comps[(size_t)ix - 1], id = 0;
         if (comp <= 0)
             continue;
         if (!ps)

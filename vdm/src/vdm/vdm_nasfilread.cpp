@@ -8,6 +8,7 @@
 #include "vdm_nasfil_impl.h"
 #include "vdm_nasfilcase.h"
 #include "vdm_nasfildata.h"
+#include "vdm_nasfilfields.h"
 #include "vdm_nasfilmat.h"
 #include "vdm_nasfilprops.h"
 #include "vis_connect.h"
@@ -749,16 +750,22 @@ bool begins(const char* s, const char* w)
     return strncmp(s, w, strlen(w)) == 0;
 }
 
+/* a blank CP, CD or PS takes the GRDSET default */
+template <class F> void gridFrom(vdm_NASFil* p, const F& f)
+{
+    int id = vdm_NASFilFieldInt(f, 0);
+    int cp = vdm_NASFilFieldBlank(f, 1) && p->grdset ? p->grdcp : vdm_NASFilFieldInt(f, 1);
+    int cd = vdm_NASFilFieldBlank(f, 5) && p->grdset ? p->grdcd : vdm_NASFilFieldInt(f, 5);
+    int ps = vdm_NASFilFieldBlank(f, 6) && p->grdset ? p->grdps : vdm_NASFilFieldInt(f, 6);
+    double x[3];
+    for (int i = 0; i < 3; i++)
+        x[i] = vdm_NASFilFieldReal(f, 2 + i);
+    vdm_NASFilStoreGrid(p, 1, id, cp, x, cd, ps, vdm_NASFilFieldInt(f, 7));
+}
+
 void gridCard(vdm_NASFil* p)
 {
-    vdm_NASCard* c = p->card;
-    int id = vdm_NASCardInt(c, 0);
-    int cp = vdm_NASCardIsBlank(c, 1) && p->grdset ? p->grdcp : vdm_NASCardInt(c, 1);
-    int cd = vdm_NASCardIsBlank(c, 5) && p->grdset ? p->grdcd : vdm_NASCardInt(c, 5);
-    int ps = vdm_NASCardIsBlank(c, 6) && p->grdset ? p->grdps : vdm_NASCardInt(c, 6);
-    double x[3];
-    vdm_NASCardReal3(c, 2, x);
-    vdm_NASFilStoreGrid(p, 1, id, cp, x, cd, ps, vdm_NASCardInt(c, 7));
+    gridFrom(p, vdm_NASFilTableFields{p->card});
 }
 
 void spointCard(vdm_NASFil* p)
@@ -1661,6 +1668,10 @@ bool readPass(vdm_NASFil* p, int pass, int* bulkonly, std::vector<SkipRun>* runs
     char name[VDM_NASCARD_ITEMLEN];
     uint64_t lastWord = 0;
     bool lastKnown = false;
+    /* the cards the first pass may read from their image unsplit: GRID
+       (-1) and the shells and solids (their row), else -2 */
+    int lastPlain = -2;
+    const uint64_t gridWord = nameWord("GRID"), includeWord = nameWord("INCLUDE");
     SkipRun run = {};
     size_t nextRun = 0;
     /* the image at hand was read from the main deck's own text */
@@ -1779,15 +1790,28 @@ bool readPass(vdm_NASFil* p, int pass, int* bulkonly, std::vector<SkipRun>* runs
             /* the second pass passes over the first pass's cards without
                splitting them into fields */
             /* cards come in runs of one name: the last answer is kept */
-            uint64_t word = nameWord(name);
-            if (word != lastWord || strnlen(name, 9) > 8)
+            /* a name of more than eight characters has no word */
+            size_t namelen = strnlen(name, 9);
+            uint64_t word = 0;
+            memcpy(&word, name, namelen < 8 ? namelen : 8);
+            bool include = word == includeWord && namelen <= 8;
+            if (word != lastWord || namelen > 8)
             {
                 lastKnown = firstPassKnows(name);
-                lastWord = strnlen(name, 9) > 8 ? 0 : word;
+                lastWord = namelen > 8 ? 0 : word;
+                int row = lastKnown && word != gridWord ? vdm_NASFilShellSolidRow(name) : -1;
+                lastPlain = !lastKnown ? -2 : word == gridWord ? -1 : row >= 0 ? row : -2;
             }
             bool known = lastKnown;
+            /* a card that is one plain image is read from it where it
+               lies; any other is split and read from the field table */
+            int plainKind = pass == 1 ? lastPlain : -2;
+            bool held = false;
             c->nosplit = pass == 2 && known;
-            vdm_NASCardRead(c);
+            if (plainKind >= -1)
+                held = vdm_NASCardReadPlain(c) != 0;
+            else
+                vdm_NASCardRead(c);
             c->nosplit = 0;
             if (vdm_NASCardError(c))
             {
@@ -1796,7 +1820,7 @@ bool readPass(vdm_NASFil* p, int pass, int* bulkonly, std::vector<SkipRun>* runs
                                c->errorline, c->errorfile);
                 break;
             }
-            if (!strcmp(name, "INCLUDE"))
+            if (include)
             {
                 vdm_NASFil_ssINCLUDE(p, 2);
                 lastdepth = vdm_NASCardDepth(c);
@@ -1805,6 +1829,10 @@ bool readPass(vdm_NASFil* p, int pass, int* bulkonly, std::vector<SkipRun>* runs
                 if (!p->frame.ierr)
                     vdm_NASCardReadImage(c);
             }
+            else if (held && plainKind == -1)
+                gridFrom(p, vdm_NASFilImageFields(vdm_NASCardPlainImage(c)));
+            else if (held)
+                vdm_NASFilPlainShellSolid(p, plainKind, vdm_NASCardPlainImage(c));
             else if (!beginLine && pass == 1)
                 firstPassCard(p, name);
             else if (!beginLine && !known && !materialCard(p, name) &&
@@ -1814,7 +1842,7 @@ bool readPass(vdm_NASFil* p, int pass, int* bulkonly, std::vector<SkipRun>* runs
             {
                 includeSets(p, &lastdepth, &notedN, &notedE);
                 note(startsRun && known && !beginLine && !c->cardfree && !c->include &&
-                         strcmp(name, "INCLUDE") != 0,
+                         !include,
                      start, name);
             }
         }
