@@ -59,6 +59,9 @@ struct Impl
     int extnodewords = 0;
     std::vector<int> extblocks; /* per block: type, words per state */
     int64_t elemwords = 0;
+    /* per element, until the geometry is read and they are set whole: the
+       values of the types in kStagedAssoc */
+    std::vector<int> staged[6];
     std::vector<int> mattype;
     std::vector<int> shellmat;
     std::vector<int> alemat;
@@ -296,6 +299,9 @@ int unlessBlank(int v)
     return v == 0x20202020 ? 0 : v;
 }
 
+/* element value types every element gets, in the order of Impl::staged */
+const int kStagedAssoc[6] = {0, 12, 4, 10, 1, 3};
+
 void addElem(vdm_D3DLib* p, int cls, int num, int mat, int shape, const int* nodes, int order = -1)
 {
     static const int assoc0[12] = {1, 1, 2, 4, 9, 13, 13, 9, 12, 13, 13, 13};
@@ -306,7 +312,6 @@ void addElem(vdm_D3DLib* p, int cls, int num, int mat, int shape, const int* nod
     int maxi = order >= 0 ? order : (cls == 0 && m->tenflag) ? 3 : 0;
     vis_ConnectSetTopology(c, num, shape, maxi, 0, 0);
     vis_ConnectSetElemNode(c, num, nodes);
-    vis_ConnectSetElemAssoc(c, 0, num, assoc0[cls]);
     int special = assoc12[cls];
     if (!m->alemat.empty() && assoc0[cls] == 1)
     {
@@ -315,11 +320,34 @@ void addElem(vdm_D3DLib* p, int cls, int num, int mat, int shape, const int* nod
             if (a == mat)
                 special = 1;
     }
-    vis_ConnectSetElemAssoc(c, 12, num, special);
-    vis_ConnectSetElemAssoc(c, 4, num, assoc4[cls]);
-    vis_ConnectSetElemAssoc(c, 10, num, num);
-    vis_ConnectSetElemAssoc(c, 1, num, mat);
-    vis_ConnectSetElemAssoc(c, 3, num, mat);
+    const int values[6] = {assoc0[cls], special, assoc4[cls], num, mat, mat};
+    bool staged = num >= 1 && (size_t)num <= m->staged[0].size();
+    for (int t = 0; t < 6; t++)
+    {
+        if (staged)
+            m->staged[t][(size_t)num - 1] = values[t];
+        else
+            vis_ConnectSetElemAssoc(c, kStagedAssoc[t], num, values[t]);
+    }
+}
+
+/* the staged element values into the mesh, each type in one call */
+void setStagedAssoc(vdm_D3DLib* p)
+{
+    Impl* m = impl(p);
+    vis_Connect* c = p->frame.connect;
+    int count = 0;
+    vis_ConnectNumber(c, SYS_ELEM, &count);
+    for (int t = 0; t < 6; t++)
+    {
+        std::vector<int>& v = m->staged[t];
+        if (count >= 0 && (size_t)count <= v.size())
+            vis_ConnectSetElemAssocArray(c, kStagedAssoc[t], count, v.data());
+        else
+            for (size_t e = 0; e < v.size(); e++)
+                vis_ConnectSetElemAssoc(c, kStagedAssoc[t], (int)e + 1, v[e]);
+        v = std::vector<int>();
+    }
 }
 
 /* control words into the reader's counts; false after a reported error */
@@ -878,15 +906,36 @@ bool readHeaderBlocks(vdm_D3DLib* p)
     return true;
 }
 
-void setCoords(vdm_D3DLib* p, int node, const float* x)
+/* n words lie in the open member from the current position */
+bool inMember(vdm_D3DLib* p, int64_t n)
 {
-    if (p->frame.conv & 0x10)
+    const vdm_D3DFamily* fam = &p->family;
+    return fam->file != NULL && n >= 0 && fam->position + n * fam->units * 4 <= fam->size;
+}
+
+/* the node coordinates in pieces, each set as one range */
+bool setNodeCoords(vdm_D3DLib* p)
+{
+    vis_Connect* c = p->frame.connect;
+    const int piece = 1 << 14;
+    const bool dbl = (p->frame.conv & 0x10) != 0;
+    std::vector<float> x((size_t)3 * piece);
+    std::vector<double> d(dbl ? (size_t)3 * piece : 0);
+    for (int first = 1; first <= p->frame.numnp; first += piece)
     {
-        double d[3] = {x[0], x[1], x[2]};
-        vis_ConnectSetCoordsdv(p->frame.connect, node, d);
+        int n = std::min(piece, p->frame.numnp - first + 1);
+        if (!readReals(p, 3 * (int64_t)n, x.data()))
+            return false;
+        if (dbl)
+        {
+            for (size_t k = 0; k < 3 * (size_t)n; k++)
+                d[k] = x[k];
+            vis_ConnectSetCoordsRangedv(c, first, n, (const double(*)[3])d.data());
+        }
+        else
+            vis_ConnectSetCoordsRange(c, first, n, (const float(*)[3])x.data());
     }
-    else
-        vis_ConnectSetCoords(p->frame.connect, node, x);
+    return true;
 }
 
 bool readUserNumbering(vdm_D3DLib* p, std::vector<int>& elemids)
@@ -963,13 +1012,14 @@ bool readGeometry(vdm_D3DLib* p)
     int64_t coordwords = 0;
     if (!checkedMulAdd(f->numnp, 3, 0, &coordwords) || !fits(p, coordwords))
         return shortRead(p);
-    std::vector<float> xyz((size_t)coordwords);
-    if (!readReals(p, coordwords, xyz.data()))
+    /* the whole block is there before any node is set */
+    if (!inMember(p, coordwords))
         return shortRead(p);
     vis_ConnectDef(c, f->numnp, f->numel);
-    for (int i = 0; i < f->numnp; i++)
-        setCoords(p, i + 1, &xyz[3 * (size_t)i]);
-    xyz = std::vector<float>();
+    for (std::vector<int>& v : m->staged)
+        v.assign((size_t)f->numel, 0);
+    if (!setNodeCoords(p))
+        return shortRead(p);
     if (!progress(p, p->family.paths[1]))
         return false;
     int64_t connwords = 0;
@@ -977,8 +1027,9 @@ bool readGeometry(vdm_D3DLib* p)
                        &connwords) ||
         !fits(p, connwords))
         return shortRead(p);
-    std::vector<int> ix((size_t)connwords);
-    if (!readInts(p, connwords, ix.data()))
+    /* every word is read over: no need to clear the array first */
+    std::unique_ptr<int[]> ix(new (std::nothrow) int[(size_t)connwords + 1]);
+    if (!ix || !readInts(p, connwords, ix.get()))
         return shortRead(p);
     std::vector<int> elemids;
     if (p->narbs > 0 && !readUserNumbering(p, elemids))
@@ -1031,7 +1082,7 @@ bool readGeometry(vdm_D3DLib* p)
             addElem(p, 0, e + 1, sw[8], shape, l);
         }
     }
-    const int* w = ix.data() + 9 * (size_t)p->nel8;
+    const int* w = ix.get() + 9 * (size_t)p->nel8;
     int num = p->nel8 + 1;
     for (int e = 0; e < p->nelt; e++, w += 9, num++)
     {
@@ -1055,9 +1106,10 @@ bool readGeometry(vdm_D3DLib* p)
         m->shellmat[(size_t)e] = w[4];
         addElem(p, 2, num, w[4], shape, l);
     }
-    ix = std::vector<int>();
-    for (size_t e = 0; e < elemids.size(); e++)
-        vis_ConnectSetElemAssoc(c, 10, (int)e + 1, elemids[e]);
+    ix.reset();
+    /* user ids in place of the element numbers */
+    for (size_t e = 0; e < elemids.size() && e < m->staged[3].size(); e++)
+        m->staged[3][e] = elemids[e];
     if (m->nsph > 0)
     {
         std::vector<int> sph;
@@ -1131,17 +1183,15 @@ bool readGeometry(vdm_D3DLib* p)
     if (!m->sortedmat.empty())
     {
         int k = (int)m->sortedmat.size();
-        for (int e = 1; e <= m->numstruct; e++)
+        std::vector<int>&mat1 = m->staged[4], &mat3 = m->staged[5];
+        for (size_t e = 0; e < (size_t)m->numstruct && e < mat1.size(); e++)
         {
-            int mat = 0;
-            vis_ConnectElemAssoc(c, 1, 1, &e, &mat);
+            int mat = mat1[e];
             if (mat >= 1 && mat <= k)
-            {
-                vis_ConnectSetElemAssoc(c, 1, e, m->sortedmat[(size_t)mat - 1]);
-                vis_ConnectSetElemAssoc(c, 3, e, m->sortedmat[(size_t)mat - 1]);
-            }
+                mat1[e] = mat3[e] = m->sortedmat[(size_t)mat - 1];
         }
     }
+    setStagedAssoc(p);
     if (vis_ConnectError(c))
     {
         fail(p, "_OpenLSTC3D", SYS_ERROR_MEMORY, "%s", "");
