@@ -1416,9 +1416,19 @@ void defElemData(vdm_D3DLib* p, const char* prefix, const char* q1, const char* 
     int64_t& sections = impl(p)->secttotal[strain];
     if (sect && sections < 0)
     {
+        /* the elements of one class have the same sections */
         sections = 0;
-        for (int e = 1; e <= p->frame.numel; e++)
-            sections += sectionsOf(p, e, strain);
+        const int64_t ends[5] = {p->nel8, (int64_t)p->nel8 + p->nelt,
+                                 (int64_t)p->nel8 + p->nelt + p->nel2,
+                                 (int64_t)p->nel8 + p->nelt + p->nel2 + p->nel4, p->frame.numel};
+        int64_t done = 0;
+        for (int64_t end : ends)
+        {
+            end = std::min<int64_t>(end, p->frame.numel);
+            if (end > done)
+                sections += (end - done) * sectionsOf(p, (int)done + 1, strain);
+            done = std::max(done, end);
+        }
     }
     int64_t total = (int64_t)ncomp * (sect ? sections : p->frame.numel);
     vdm_Dataset* ds = NULL;
