@@ -2049,6 +2049,14 @@ struct ElemStream
     }
 };
 
+/* six values of a stress or strain tensor */
+inline void copySix(float* o, const float* r)
+{
+    float v[6];
+    memcpy(v, r, sizeof v);
+    memcpy(o, v, sizeof v);
+}
+
 /* reads the block's elements into out; at ends past the values written,
    or given the fill byte (fill >= 0: the caller did not fill the array);
    false when the block ended early */
@@ -2107,8 +2115,12 @@ bool elemBlockValues(vdm_D3DLib* p, const vdm_D3DData* d, float* out, int64_t lr
         const int64_t* to = lay.to.data();
         const int64_t* from = lay.from.data();
         const int64_t* zero = lay.zero.data();
+        /* the values one run of words: copied as a block */
+        bool straight = nzero == 0 && !lay.partial && ncopy == width;
+        for (int64_t i = 0; straight && i < ncopy; i++)
+            straight = to[i] == i && from[i] == from[0] + i;
         const bool rigid = b.cls == 2 && m->rigid > 0;
-        for (int k = 0; k < b.count; k++)
+        for (int k = 0; k < b.count;)
         {
             if (at + width > lrec)
                 return false;
@@ -2117,6 +2129,7 @@ bool elemBlockValues(vdm_D3DLib* p, const vdm_D3DData* d, float* out, int64_t lr
             {
                 clear(at, width);
                 at += width;
+                k++;
                 continue;
             }
             if (!st.need(b.words))
@@ -2125,16 +2138,37 @@ bool elemBlockValues(vdm_D3DLib* p, const vdm_D3DData* d, float* out, int64_t lr
             {
                 clear(at, width);
                 at += width;
+                k++;
                 continue;
             }
+            /* the elements whose records are in the buffer, in one pass */
+            int64_t run = b.count - k;
+            if (b.words > 0)
+                run = std::min(run, (st.end - st.at) / b.words);
+            run = std::min(run, (lrec - at) / width);
+            if (rigid)
+                run = 1;
             const float* r = st.buf + st.at;
             float* o = out + at;
-            for (int64_t i = 0; i < ncopy; i++)
-                o[to[i]] = r[from[i]];
-            for (int64_t i = 0; i < nzero; i++)
-                o[zero[i]] = 0.0f;
-            at += width;
-            st.at += b.words;
+            if (straight && width == 6)
+                for (int64_t q = 0; q < run; q++)
+                    copySix(o + 6 * q, r + q * b.words + from[0]);
+            else if (straight)
+                for (int64_t q = 0; q < run; q++)
+                    memcpy(o + q * width, r + q * b.words + from[0], (size_t)width * sizeof(float));
+            else
+                for (int64_t q = 0; q < run; q++)
+                {
+                    const float* rq = r + q * b.words;
+                    float* oq = o + q * width;
+                    for (int64_t i = 0; i < ncopy; i++)
+                        oq[to[i]] = rq[from[i]];
+                    for (int64_t i = 0; i < nzero; i++)
+                        oq[zero[i]] = 0.0f;
+                }
+            at += run * width;
+            st.at += run * b.words;
+            k += (int)run;
         }
     }
     return true;
