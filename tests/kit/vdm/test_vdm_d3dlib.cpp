@@ -141,6 +141,34 @@ std::string writeWords(const std::string& dir, const std::string& name, const Wo
     return path;
 }
 
+// a word size, byte order and integer half of 8-byte words
+struct Form
+{
+    int size;
+    bool big;
+    int half;
+    std::string name() const
+    {
+        return std::to_string(size) + (big ? " big" : " little") + " half " + std::to_string(half);
+    }
+};
+
+const Form kEveryForm[] = {{4, false, 0}, {4, true, 0}, {8, false, 0},
+                           {8, false, 1}, {8, true, 0}, {8, true, 1}};
+
+// the model written in the form at path and opened into lib without a report
+::testing::AssertionResult openForm(Lib& lib, const Model& m, const std::string& path,
+                                    const Form& form)
+{
+    if (!m.write(path, form.size, form.big, form.half))
+        return ::testing::AssertionFailure() << "not written: " << path;
+    ReportCapture cap;
+    vdm_D3DLibOpen(lib.p, 0, path.c_str(), 7);
+    if (!cap.reports().empty())
+        return ::testing::AssertionFailure() << cap.reports()[0].text;
+    return ::testing::AssertionSuccess();
+}
+
 TEST(D3DFamily, MemberNamesTakeTwoDigitsThenThree)
 {
     vdm_D3DFamily f;
@@ -209,16 +237,9 @@ TEST(D3DFamily, LongReadsInEveryFormMatchWordByWord)
         w.r(k == 5 ? 1e-40 : 0.5 * k - 3.0);
     w.i(-3);
     w.i(123456);
-    const struct
+    for (const Form& form : kEveryForm)
     {
-        int size;
-        bool big;
-        int half;
-    } forms[] = {{4, false, 0}, {4, true, 0}, {8, false, 0}, {8, false, 1}, {8, true, 0}, {8, true, 1}};
-    for (const auto& form : forms)
-    {
-        SCOPED_TRACE(std::to_string(form.size) + (form.big ? " big" : " little") + " half " +
-                     std::to_string(form.half));
+        SCOPED_TRACE(form.name());
         std::string path = writeWords(dir, "long", w, form.size, form.big, form.half);
         vdm_D3DFamily f;
         vdm_D3DFamilyInit(&f);
@@ -408,23 +429,11 @@ TEST(D3DLib, OneModelInEveryWordFormReadsTheSame)
     std::string dir = scratchDir("d3dlib");
     Model m = test_vdm_d3dwriter::twoHexes();
     m.tinyFirst = true;
-    const struct
+    for (const Form& form : kEveryForm)
     {
-        int size;
-        bool big;
-        int half;
-    } forms[] = {{4, false, 0}, {4, true, 0}, {8, false, 0},
-                 {8, false, 1}, {8, true, 0}, {8, true, 1}};
-    for (const auto& form : forms)
-    {
-        SCOPED_TRACE(std::to_string(form.size) + (form.big ? " big" : " little") + " half " +
-                     std::to_string(form.half));
-        std::string path = dir + "/d3plot";
-        ASSERT_TRUE(m.write(path, form.size, form.big, form.half));
-        ReportCapture cap;
+        SCOPED_TRACE(form.name());
         Lib lib;
-        vdm_D3DLibOpen(lib.p, 0, path.c_str(), 7);
-        ASSERT_TRUE(cap.reports().empty()) << cap.reports()[0].text;
+        ASSERT_TRUE(openForm(lib, m, dir + "/d3plot", form));
         EXPECT_EQ(lib.p->frame.numnp, 12);
         EXPECT_EQ(lib.p->frame.numel, 2);
         EXPECT_STREQ(lib.p->title, "made by the test writer");
@@ -615,22 +624,12 @@ TEST(D3DLib, ElementValuesAcrossReadPiecesInEveryWordForm)
     m.word36 = 3;
     m.nv2d = 3 * 7 + 8 + 4;
     const ManyShellsWant want = manyShellsWant(m);
-    const struct
+    const Form forms[] = {{4, false, 0}, {4, true, 0}, {8, false, 0}, {8, true, 1}};
+    for (const Form& form : forms)
     {
-        int size;
-        bool big;
-        int half;
-    } forms[] = {{4, false, 0}, {4, true, 0}, {8, false, 0}, {8, true, 1}};
-    for (const auto& form : forms)
-    {
-        SCOPED_TRACE(std::to_string(form.size) + (form.big ? " big" : " little") + " half " +
-                     std::to_string(form.half));
-        std::string path = dir + "/d3plot";
-        ASSERT_TRUE(m.write(path, form.size, form.big, form.half));
-        ReportCapture cap;
+        SCOPED_TRACE(form.name());
         Lib lib;
-        vdm_D3DLibOpen(lib.p, 0, path.c_str(), 7);
-        ASSERT_TRUE(cap.reports().empty()) << cap.reports()[0].text;
+        ASSERT_TRUE(openForm(lib, m, dir + "/d3plot", form));
         ASSERT_EQ(lib.p->frame.numel, 2102);
         EXPECT_EQ(lib.floats("S.E:2"), want.s);
         EXPECT_EQ(lib.floats("E.[EQUIV,PLAST].E:2"), want.e);
