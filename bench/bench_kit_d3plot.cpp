@@ -131,7 +131,10 @@ void BM_D3DOpenAndEveryState(benchmark::State& state)
                     vdm_LibraryInqDataset(p->frame.library, k, nm, &lrec, &nrow, &ncol, &type);
                     if (name != nm)
                         continue;
-                    buf.resize((size_t)lrec);
+                    /* one array for every read, as a caller would keep it:
+                       growing it again would time its zero-fill */
+                    if (buf.size() < (size_t)lrec)
+                        buf.resize((size_t)lrec);
                     vdm_D3DLibReadDataset(p, k, buf.data());
                     benchmark::DoNotOptimize(buf.data());
                     break;
@@ -184,7 +187,9 @@ BENCHMARK(BM_RawReadOfTheMembers)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    BenchRatio::RatioReporter reporter({BenchRatio::FunctionName, BenchRatio::RealTime});
+    /* with --benchmark_repetitions the ratios are of the medians */
+    BenchRatio::RatioReporter reporter(
+        {BenchRatio::FunctionName, BenchRatio::RealTime, BenchRatio::Runs::IterationsAndMedian});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     BenchRatio::PrintRatio("d3plot open + X.N, S.E of every state / raw read of the members",
                            reporter.Time("BM_D3DOpenAndEveryState"),

@@ -141,6 +141,34 @@ std::string writeWords(const std::string& dir, const std::string& name, const Wo
     return path;
 }
 
+// a word size, byte order and integer half of 8-byte words
+struct Form
+{
+    int size;
+    bool big;
+    int half;
+    std::string name() const
+    {
+        return std::to_string(size) + (big ? " big" : " little") + " half " + std::to_string(half);
+    }
+};
+
+const Form kEveryForm[] = {{4, false, 0}, {4, true, 0}, {8, false, 0},
+                           {8, false, 1}, {8, true, 0}, {8, true, 1}};
+
+// the model written in the form at path and opened into lib without a report
+::testing::AssertionResult openForm(Lib& lib, const Model& m, const std::string& path,
+                                    const Form& form)
+{
+    if (!m.write(path, form.size, form.big, form.half))
+        return ::testing::AssertionFailure() << "not written: " << path;
+    ReportCapture cap;
+    vdm_D3DLibOpen(lib.p, 0, path.c_str(), 7);
+    if (!cap.reports().empty())
+        return ::testing::AssertionFailure() << cap.reports()[0].text;
+    return ::testing::AssertionSuccess();
+}
+
 TEST(D3DFamily, MemberNamesTakeTwoDigitsThenThree)
 {
     vdm_D3DFamily f;
@@ -195,6 +223,54 @@ TEST(D3DFamily, NextMemberBridgesGapsAndEndsAfterTwoHundred)
     EXPECT_EQ(st, 1);
     EXPECT_EQ(f.member, -1);
     vdm_D3DFamilyClose(&f);
+}
+
+TEST(D3DFamily, LongReadsInEveryFormMatchWordByWord)
+{
+    // long enough to go straight into the caller's array, and for 8-byte
+    // words to be narrowed in place over several reads
+    std::string dir = scratchDir("d3dfam");
+    const int n = 20001;
+    Words w;
+    w.i(7);
+    for (int k = 0; k < n; k++)
+        w.r(k == 5 ? 1e-40 : 0.5 * k - 3.0);
+    w.i(-3);
+    w.i(123456);
+    for (const Form& form : kEveryForm)
+    {
+        SCOPED_TRACE(form.name());
+        std::string path = writeWords(dir, "long", w, form.size, form.big, form.half);
+        vdm_D3DFamily f;
+        vdm_D3DFamilyInit(&f);
+        vdm_D3DFamilySetBase(&f, path.c_str());
+        ASSERT_EQ(vdm_D3DFamilyOpenMember(&f, 0), 1);
+        f.wide = form.size == 8;
+        f.units = form.size / 4;
+        f.swap = form.big;
+        f.half = form.half;
+        int first = 0, last[2] = {};
+        std::vector<float> r((size_t)n, -1.0f);
+        int st = 0;
+        vdm_D3DFamilyRead(&f, 1, 1, &first, &st);
+        ASSERT_EQ(st, 0);
+        vdm_D3DFamilyRead(&f, n, 2, r.data(), &st);
+        ASSERT_EQ(st, 0);
+        EXPECT_EQ(f.position, (int64_t)(1 + n) * form.size);
+        vdm_D3DFamilyRead(&f, 2, 1, last, &st);
+        ASSERT_EQ(st, 0);
+        EXPECT_EQ(first, 7);
+        EXPECT_EQ(last[0], -3);
+        EXPECT_EQ(last[1], 123456);
+        int wrong = 0;
+        for (int k = 0; k < n; k++)
+            if (k != 5 && r[(size_t)k] != (float)(0.5 * k - 3.0))
+                wrong++;
+        EXPECT_EQ(wrong, 0);
+        if (form.size == 8)
+            EXPECT_EQ(r[5], 0.0f);
+        vdm_D3DFamilyClose(&f);
+    }
 }
 
 TEST(D3DFamily, ReadPastMemberEndMovesNothingAndSkipStaysAtExactEnd)
@@ -353,23 +429,11 @@ TEST(D3DLib, OneModelInEveryWordFormReadsTheSame)
     std::string dir = scratchDir("d3dlib");
     Model m = test_vdm_d3dwriter::twoHexes();
     m.tinyFirst = true;
-    const struct
+    for (const Form& form : kEveryForm)
     {
-        int size;
-        bool big;
-        int half;
-    } forms[] = {{4, false, 0}, {4, true, 0}, {8, false, 0},
-                 {8, false, 1}, {8, true, 0}, {8, true, 1}};
-    for (const auto& form : forms)
-    {
-        SCOPED_TRACE(std::to_string(form.size) + (form.big ? " big" : " little") + " half " +
-                     std::to_string(form.half));
-        std::string path = dir + "/d3plot";
-        ASSERT_TRUE(m.write(path, form.size, form.big, form.half));
-        ReportCapture cap;
+        SCOPED_TRACE(form.name());
         Lib lib;
-        vdm_D3DLibOpen(lib.p, 0, path.c_str(), 7);
-        ASSERT_TRUE(cap.reports().empty()) << cap.reports()[0].text;
+        ASSERT_TRUE(openForm(lib, m, dir + "/d3plot", form));
         EXPECT_EQ(lib.p->frame.numnp, 12);
         EXPECT_EQ(lib.p->frame.numel, 2);
         EXPECT_STREQ(lib.p->title, "made by the test writer");
@@ -483,6 +547,127 @@ TEST(D3DLib, ShellPointsGoToSectionsInThicknessOrder)
     vut_packTypeId(3, 3, &three);
     EXPECT_EQ(sections[0], one);
     EXPECT_EQ(sections[2], three);
+}
+
+// the values of state 2 (word k of the element block holds 200 + k) that
+// the datasets of the many-shell model below take, element by element
+struct ManyShellsWant
+{
+    std::vector<float> s, e, sfm, thick, se;
+};
+
+ManyShellsWant manyShellsWant(const Model& m)
+{
+    ManyShellsWant w;
+    const int order[3] = {1, 0, 2}; // sections in thickness order
+    for (size_t e = 0; e < m.solids.size(); e++)
+    {
+        float b = 200.0f + 7.0f * (float)e;
+        for (int c = 0; c < 6; c++)
+            w.s.push_back(b + (float)c);
+        w.e.push_back(b + 6.0f);
+        w.sfm.insert(w.sfm.end(), 8, 0.0f);
+        w.thick.push_back(0.0f);
+        w.se.push_back(0.0f);
+    }
+    int64_t rec = 7 * (int64_t)m.solids.size();
+    for (size_t k = 0; k < m.shells.size(); k++)
+    {
+        if (m.shellMat(k) == 2) // rigid: no record, nothing read
+        {
+            w.s.insert(w.s.end(), 18, 0.0f);
+            w.e.insert(w.e.end(), 3, 0.0f);
+            w.sfm.insert(w.sfm.end(), 8, 0.0f);
+            w.thick.push_back(0.0f);
+            w.se.push_back(0.0f);
+            continue;
+        }
+        float b = 200.0f + (float)rec;
+        for (int j = 0; j < 3; j++)
+        {
+            for (int c = 0; c < 6; c++)
+                w.s.push_back(b + (float)(7 * order[j] + c));
+            w.e.push_back(b + (float)(7 * order[j] + 6));
+        }
+        const int sfm[8] = {5, 6, 7, 0, 1, 2, 3, 4};
+        for (int c = 0; c < 8; c++)
+            w.sfm.push_back(b + 21.0f + (float)sfm[c]);
+        w.thick.push_back(b + 29.0f);
+        w.se.push_back(b + 32.0f);
+        rec += m.nv2d;
+    }
+    return w;
+}
+
+TEST(D3DLib, ElementValuesAcrossReadPiecesInEveryWordForm)
+{
+    // an element block longer than the reader's piece, records not dividing
+    // it, rigid shells between; more nodes than one coordinate piece
+    std::string dir = scratchDir("d3dlib");
+    Model m;
+    const int row = 200, nodes = 17000;
+    for (int k = 0; k < nodes; k++)
+    {
+        m.xyz.push_back((float)(k % row));
+        m.xyz.push_back((float)(k / row));
+        m.xyz.push_back(0.0f);
+    }
+    m.solids = {{1, 2, 202, 201, 3, 4, 204, 203}, {5, 6, 206, 205, 7, 8, 208, 207}};
+    for (int k = 0; k < 2100; k++)
+    {
+        int a = (k / (row - 1)) * row + k % (row - 1) + 1;
+        m.shells.push_back({a, a + 1, a + row + 1, a + row});
+        m.shellMats.push_back(k % 7 == 3 ? 2 : 1);
+    }
+    m.matTypes = {1, 20};
+    m.ioshl = 1000;
+    m.word36 = 3;
+    m.nv2d = 3 * 7 + 8 + 4;
+    const ManyShellsWant want = manyShellsWant(m);
+    const Form forms[] = {{4, false, 0}, {4, true, 0}, {8, false, 0}, {8, true, 1}};
+    for (const Form& form : forms)
+    {
+        SCOPED_TRACE(form.name());
+        Lib lib;
+        ASSERT_TRUE(openForm(lib, m, dir + "/d3plot", form));
+        ASSERT_EQ(lib.p->frame.numel, 2102);
+        EXPECT_EQ(lib.floats("S.E:2"), want.s);
+        EXPECT_EQ(lib.floats("E.[EQUIV,PLAST].E:2"), want.e);
+        EXPECT_EQ(lib.floats("SFM.E:2"), want.sfm);
+        EXPECT_EQ(lib.floats("THICKNESS.E:2"), want.thick);
+        EXPECT_EQ(lib.floats("SE.E:2"), want.se);
+        std::vector<float> x = lib.floats("X.N:2");
+        ASSERT_EQ(x.size(), 3u * nodes);
+        int wrong = 0;
+        for (int n = 0; n < nodes; n++)
+            for (int c = 0; c < 3; c++)
+                wrong += x[3 * (size_t)n + (size_t)c] == m.disp(1, n, c) ? 0 : 1;
+        EXPECT_EQ(wrong, 0);
+        // the mesh keeps the last node and every element's values
+        EXPECT_EQ(lib.node(nodes), (std::vector<float>{(float)((nodes - 1) % row),
+                                                       (float)((nodes - 1) / row), 0.0f}));
+        vis_Connect* c = lib.p->frame.connect;
+        std::vector<int> ids(2102), mats(2102), feats(2102);
+        vis_ConnectElemAssocArray(c, 10, ids.data());
+        vis_ConnectElemAssocArray(c, 1, mats.data());
+        vis_ConnectElemAssocArray(c, 0, feats.data());
+        for (int e = 0; e < 2102; e++)
+        {
+            EXPECT_EQ(ids[(size_t)e], e + 1);
+            EXPECT_EQ(mats[(size_t)e], e < 2 ? 1 : m.shellMat((size_t)e - 2)) << e;
+            EXPECT_EQ(feats[(size_t)e], e < 2 ? 1 : 2) << e;
+        }
+        // values no record gives take the undefined fill
+        vdm_D3DLibSetMode(lib.p, 1, 1);
+        std::vector<float> f = lib.floats("SFM.E:2");
+        ASSERT_EQ(f.size(), want.sfm.size());
+        uint32_t bits = 0;
+        std::memcpy(&bits, &f[0], 4);
+        EXPECT_EQ(bits, 0xffffffffu);
+        std::memcpy(&bits, &f[8 * (2 + 3)], 4); // the first rigid shell
+        EXPECT_EQ(bits, 0xffffffffu);
+        EXPECT_EQ(f[16], want.sfm[16]);
+    }
 }
 
 TEST(D3DLib, OnlyListedSolidsBecomeTwentyNodeHexahedra)

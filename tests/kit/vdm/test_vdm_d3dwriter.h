@@ -99,6 +99,22 @@ struct Model
     }
     bool tinyFirst = false; // the first displacement value of state 1 is 1e-40
     bool endMarker = true;
+    std::vector<int> shellMats; // material of each shell; 1 when not given
+    std::vector<int> matTypes;  // types of the materials, written after the control words when given
+
+    int shellMat(size_t k) const { return k < shellMats.size() ? shellMats[k] : 1; }
+    // shells of a type-20 material have no record in the states
+    size_t shellRecords() const
+    {
+        size_t n = 0;
+        for (size_t k = 0; k < shells.size(); k++)
+        {
+            int mat = shellMat(k);
+            bool rigid = mat >= 1 && (size_t)mat <= matTypes.size() && matTypes[(size_t)mat - 1] == 20;
+            n += rigid ? 0 : 1;
+        }
+        return n;
+    }
 
     void control(Words& w) const
     {
@@ -117,7 +133,7 @@ struct Model
                 w.r(971.0);
                 break;
             case 15:
-                w.i(4);
+                w.i(matTypes.empty() ? 4 : 5);
                 break;
             case 16:
                 w.i(nn);
@@ -171,6 +187,16 @@ struct Model
     {
         Words w;
         control(w);
+        if (!matTypes.empty())
+        {
+            int rigid = 0;
+            for (int t : matTypes)
+                rigid += t == 20 ? 1 : 0;
+            w.i(rigid);
+            w.i((int)matTypes.size());
+            for (int t : matTypes)
+                w.i(t);
+        }
         for (float v : xyz)
             w.r(v);
         for (const auto& s : solids)
@@ -179,11 +205,11 @@ struct Model
                 w.i(n);
             w.i(1);
         }
-        for (const auto& s : shells)
+        for (size_t k = 0; k < shells.size(); k++)
         {
-            for (int n : s)
+            for (int n : shells[k])
                 w.i(n);
-            w.i(1);
+            w.i(shellMat(k));
         }
         w.r(-999999.0);
         return w;
@@ -211,7 +237,7 @@ struct Model
             for (int n = 0; n < nn; n++)
                 for (int c = 0; c < 3; c++)
                     w.r(-(double)(n + 1) - 0.5 * (double)c);
-            int ew = nv3d * (int)solids.size() + nv2d * (int)shells.size();
+            int ew = nv3d * (int)solids.size() + nv2d * (int)shellRecords();
             for (int k = 0; k < ew; k++)
                 w.r(100.0 * (double)(s + 1) + k);
             for (int k = 0; k < deletionWords(); k++)

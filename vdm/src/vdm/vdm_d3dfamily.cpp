@@ -4,9 +4,11 @@
 
 #include "vut_mem.h"
 
+#include <errno.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace vdm_d3dfamily_detail
 {
@@ -17,14 +19,103 @@ int lastTry(int current)
     return last < 999 ? last : 999;
 }
 
-void reverse(unsigned char* b, int n)
+/* reads below this go through the stream's buffer, larger ones straight
+   into the caller's array */
+const int64_t kDirectBytes = (int64_t)1 << 16;
+
+/* bytes at offset of the open member into dest; false when short */
+bool readAt(vdm_D3DFamily* f, int64_t offset, void* dest, int64_t bytes)
 {
-    for (int i = 0; i < n / 2; i++)
+    if (bytes >= kDirectBytes)
     {
-        unsigned char t = b[i];
-        b[i] = b[n - 1 - i];
-        b[n - 1 - i] = t;
+        int fd = fileno(f->file);
+        unsigned char* to = (unsigned char*)dest;
+        while (bytes > 0)
+        {
+            ssize_t got = pread(fd, to, (size_t)bytes, (off_t)offset);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false;
+            to += got;
+            offset += got;
+            bytes -= got;
+        }
+        return true;
     }
+    return fseeko(f->file, (off_t)offset, SEEK_SET) == 0 &&
+           fread(dest, 1, (size_t)bytes, f->file) == (size_t)bytes;
+}
+
+void swap4(unsigned char* b, int64_t n)
+{
+    for (int64_t i = 0; i < n; i++)
+    {
+        uint32_t v;
+        memcpy(&v, b + 4 * i, 4);
+        v = __builtin_bswap32(v);
+        memcpy(b + 4 * i, &v, 4);
+    }
+}
+
+bool readNarrow(vdm_D3DFamily* f, int64_t n, unsigned char* out)
+{
+    if (!readAt(f, f->position, out, 4 * n))
+        return false;
+    if (f->swap)
+        swap4(out, n);
+    return true;
+}
+
+/* n 8-byte words at raw down to 4-byte values at out; out may be raw or
+   lie before it: each value is written after its word was taken */
+void narrowWords(const vdm_D3DFamily* f, int kind, const unsigned char* raw, unsigned char* out,
+                 int64_t n)
+{
+    for (int64_t i = 0; i < n; i++)
+    {
+        uint64_t v;
+        memcpy(&v, raw + 8 * i, 8);
+        if (f->swap)
+            v = __builtin_bswap64(v);
+        if (kind == 1)
+        {
+            unsigned char w[8];
+            memcpy(w, &v, 8);
+            memcpy(out + 4 * i, w + 4 * f->half, 4);
+        }
+        else
+        {
+            double d;
+            memcpy(&d, &v, 8);
+            float r = (d <= 1e-37 && d >= -1e-37) ? 0.0f : (float)d;
+            memcpy(out + 4 * i, &r, 4);
+        }
+    }
+}
+
+/* 8-byte words into the caller's 4-byte values without a second array:
+   the first half of what is left is read into the room left, whose first
+   half it then fills, until a few words remain for a small buffer */
+bool readWide(vdm_D3DFamily* f, int64_t n, int kind, unsigned char* out)
+{
+    int64_t done = 0, at = f->position;
+    while (n - done > 512)
+    {
+        int64_t words = (n - done) / 2;
+        unsigned char* room = out + 4 * done;
+        if (!readAt(f, at, room, 8 * words))
+            return false;
+        narrowWords(f, kind, room, room, words);
+        done += words;
+        at += 8 * words;
+    }
+    unsigned char buf[4096];
+    int64_t words = n - done;
+    if (!readAt(f, at, buf, 8 * words))
+        return false;
+    narrowWords(f, kind, buf, out + 4 * done, words);
+    return true;
 }
 
 int64_t measure(FILE* fp)
@@ -166,53 +257,12 @@ void vdm_D3DFamilyRead(vdm_D3DFamily* f, int64_t n, int kind, void* dest, int* s
         *status = 1;
         return;
     }
-    if (fseeko(f->file, (off_t)f->position, SEEK_SET) != 0)
+    unsigned char* out = (unsigned char*)dest;
+    bool ok = f->wide ? d3dfam::readWide(f, n, kind, out) : d3dfam::readNarrow(f, n, out);
+    if (!ok)
     {
         *status = 1;
         return;
-    }
-    unsigned char* out = (unsigned char*)dest;
-    if (!f->wide)
-    {
-        if (fread(out, 4, (size_t)n, f->file) != (size_t)n)
-        {
-            *status = 1;
-            return;
-        }
-        if (f->swap)
-            for (int64_t i = 0; i < n; i++)
-                d3dfam::reverse(out + 4 * i, 4);
-    }
-    else
-    {
-        unsigned char buf[4096];
-        int64_t done = 0;
-        while (done < n)
-        {
-            int64_t words = n - done < 512 ? n - done : 512;
-            if (fread(buf, 8, (size_t)words, f->file) != (size_t)words)
-            {
-                *status = 1;
-                return;
-            }
-            for (int64_t i = 0; i < words; i++)
-            {
-                unsigned char* w = buf + 8 * i;
-                if (f->swap)
-                    d3dfam::reverse(w, 8);
-                unsigned char* o = out + 4 * (done + i);
-                if (kind == 1)
-                    memcpy(o, w + 4 * f->half, 4);
-                else
-                {
-                    double d;
-                    memcpy(&d, w, 8);
-                    float v = (d <= 1e-37 && d >= -1e-37) ? 0.0f : (float)d;
-                    memcpy(o, &v, 4);
-                }
-            }
-            done += words;
-        }
     }
     f->position += bytes;
 }

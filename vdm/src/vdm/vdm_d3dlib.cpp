@@ -59,6 +59,9 @@ struct Impl
     int extnodewords = 0;
     std::vector<int> extblocks; /* per block: type, words per state */
     int64_t elemwords = 0;
+    /* per element, until the geometry is read and they are set whole: the
+       values of the types in kStagedAssoc */
+    std::vector<int> staged[6];
     std::vector<int> mattype;
     std::vector<int> shellmat;
     std::vector<int> alemat;
@@ -71,6 +74,7 @@ struct Impl
     int64_t secttotal[2] = {-1, -1}; /* sections of all elements: stresses, strains */
     int elemmember = 0;
     int64_t elemoffset = 0; /* of the current state's element block */
+    std::vector<float> elembuf; /* pieces of an element block being read */
     /* time-history database: listed entities, their lists and the states */
     std::vector<int> hnodes, hsolids, hresult, hsect, hshells, hsurface;
     int hnsolid = 0, hnbeam = 0, hnshell = 0, hntshell = 0;
@@ -295,6 +299,9 @@ int unlessBlank(int v)
     return v == 0x20202020 ? 0 : v;
 }
 
+/* element value types every element gets, in the order of Impl::staged */
+const int kStagedAssoc[6] = {0, 12, 4, 10, 1, 3};
+
 void addElem(vdm_D3DLib* p, int cls, int num, int mat, int shape, const int* nodes, int order = -1)
 {
     static const int assoc0[12] = {1, 1, 2, 4, 9, 13, 13, 9, 12, 13, 13, 13};
@@ -305,7 +312,6 @@ void addElem(vdm_D3DLib* p, int cls, int num, int mat, int shape, const int* nod
     int maxi = order >= 0 ? order : (cls == 0 && m->tenflag) ? 3 : 0;
     vis_ConnectSetTopology(c, num, shape, maxi, 0, 0);
     vis_ConnectSetElemNode(c, num, nodes);
-    vis_ConnectSetElemAssoc(c, 0, num, assoc0[cls]);
     int special = assoc12[cls];
     if (!m->alemat.empty() && assoc0[cls] == 1)
     {
@@ -314,11 +320,34 @@ void addElem(vdm_D3DLib* p, int cls, int num, int mat, int shape, const int* nod
             if (a == mat)
                 special = 1;
     }
-    vis_ConnectSetElemAssoc(c, 12, num, special);
-    vis_ConnectSetElemAssoc(c, 4, num, assoc4[cls]);
-    vis_ConnectSetElemAssoc(c, 10, num, num);
-    vis_ConnectSetElemAssoc(c, 1, num, mat);
-    vis_ConnectSetElemAssoc(c, 3, num, mat);
+    const int values[6] = {assoc0[cls], special, assoc4[cls], num, mat, mat};
+    bool staged = num >= 1 && (size_t)num <= m->staged[0].size();
+    for (int t = 0; t < 6; t++)
+    {
+        if (staged)
+            m->staged[t][(size_t)num - 1] = values[t];
+        else
+            vis_ConnectSetElemAssoc(c, kStagedAssoc[t], num, values[t]);
+    }
+}
+
+/* the staged element values into the mesh, each type in one call */
+void setStagedAssoc(vdm_D3DLib* p)
+{
+    Impl* m = impl(p);
+    vis_Connect* c = p->frame.connect;
+    int count = 0;
+    vis_ConnectNumber(c, SYS_ELEM, &count);
+    for (int t = 0; t < 6; t++)
+    {
+        std::vector<int>& v = m->staged[t];
+        if (count >= 0 && (size_t)count <= v.size())
+            vis_ConnectSetElemAssocArray(c, kStagedAssoc[t], count, v.data());
+        else
+            for (size_t e = 0; e < v.size(); e++)
+                vis_ConnectSetElemAssoc(c, kStagedAssoc[t], (int)e + 1, v[e]);
+        v = std::vector<int>();
+    }
 }
 
 /* control words into the reader's counts; false after a reported error */
@@ -877,15 +906,36 @@ bool readHeaderBlocks(vdm_D3DLib* p)
     return true;
 }
 
-void setCoords(vdm_D3DLib* p, int node, const float* x)
+/* n words lie in the open member from the current position */
+bool inMember(vdm_D3DLib* p, int64_t n)
 {
-    if (p->frame.conv & 0x10)
+    const vdm_D3DFamily* fam = &p->family;
+    return fam->file != NULL && n >= 0 && fam->position + n * fam->units * 4 <= fam->size;
+}
+
+/* the node coordinates in pieces, each set as one range */
+bool setNodeCoords(vdm_D3DLib* p)
+{
+    vis_Connect* c = p->frame.connect;
+    const int piece = 1 << 14;
+    const bool dbl = (p->frame.conv & 0x10) != 0;
+    std::vector<float> x((size_t)3 * piece);
+    std::vector<double> d(dbl ? (size_t)3 * piece : 0);
+    for (int first = 1; first <= p->frame.numnp; first += piece)
     {
-        double d[3] = {x[0], x[1], x[2]};
-        vis_ConnectSetCoordsdv(p->frame.connect, node, d);
+        int n = std::min(piece, p->frame.numnp - first + 1);
+        if (!readReals(p, 3 * (int64_t)n, x.data()))
+            return false;
+        if (dbl)
+        {
+            for (size_t k = 0; k < 3 * (size_t)n; k++)
+                d[k] = x[k];
+            vis_ConnectSetCoordsRangedv(c, first, n, (const double(*)[3])d.data());
+        }
+        else
+            vis_ConnectSetCoordsRange(c, first, n, (const float(*)[3])x.data());
     }
-    else
-        vis_ConnectSetCoords(p->frame.connect, node, x);
+    return true;
 }
 
 bool readUserNumbering(vdm_D3DLib* p, std::vector<int>& elemids)
@@ -962,13 +1012,14 @@ bool readGeometry(vdm_D3DLib* p)
     int64_t coordwords = 0;
     if (!checkedMulAdd(f->numnp, 3, 0, &coordwords) || !fits(p, coordwords))
         return shortRead(p);
-    std::vector<float> xyz((size_t)coordwords);
-    if (!readReals(p, coordwords, xyz.data()))
+    /* the whole block is there before any node is set */
+    if (!inMember(p, coordwords))
         return shortRead(p);
     vis_ConnectDef(c, f->numnp, f->numel);
-    for (int i = 0; i < f->numnp; i++)
-        setCoords(p, i + 1, &xyz[3 * (size_t)i]);
-    xyz = std::vector<float>();
+    for (std::vector<int>& v : m->staged)
+        v.assign((size_t)f->numel, 0);
+    if (!setNodeCoords(p))
+        return shortRead(p);
     if (!progress(p, p->family.paths[1]))
         return false;
     int64_t connwords = 0;
@@ -976,8 +1027,9 @@ bool readGeometry(vdm_D3DLib* p)
                        &connwords) ||
         !fits(p, connwords))
         return shortRead(p);
-    std::vector<int> ix((size_t)connwords);
-    if (!readInts(p, connwords, ix.data()))
+    /* every word is read over: no need to clear the array first */
+    std::unique_ptr<int[]> ix(new (std::nothrow) int[(size_t)connwords + 1]);
+    if (!ix || !readInts(p, connwords, ix.get()))
         return shortRead(p);
     std::vector<int> elemids;
     if (p->narbs > 0 && !readUserNumbering(p, elemids))
@@ -1030,7 +1082,7 @@ bool readGeometry(vdm_D3DLib* p)
             addElem(p, 0, e + 1, sw[8], shape, l);
         }
     }
-    const int* w = ix.data() + 9 * (size_t)p->nel8;
+    const int* w = ix.get() + 9 * (size_t)p->nel8;
     int num = p->nel8 + 1;
     for (int e = 0; e < p->nelt; e++, w += 9, num++)
     {
@@ -1054,9 +1106,10 @@ bool readGeometry(vdm_D3DLib* p)
         m->shellmat[(size_t)e] = w[4];
         addElem(p, 2, num, w[4], shape, l);
     }
-    ix = std::vector<int>();
-    for (size_t e = 0; e < elemids.size(); e++)
-        vis_ConnectSetElemAssoc(c, 10, (int)e + 1, elemids[e]);
+    ix.reset();
+    /* user ids in place of the element numbers */
+    for (size_t e = 0; e < elemids.size() && e < m->staged[3].size(); e++)
+        m->staged[3][e] = elemids[e];
     if (m->nsph > 0)
     {
         std::vector<int> sph;
@@ -1130,17 +1183,15 @@ bool readGeometry(vdm_D3DLib* p)
     if (!m->sortedmat.empty())
     {
         int k = (int)m->sortedmat.size();
-        for (int e = 1; e <= m->numstruct; e++)
+        std::vector<int>&mat1 = m->staged[4], &mat3 = m->staged[5];
+        for (size_t e = 0; e < (size_t)m->numstruct && e < mat1.size(); e++)
         {
-            int mat = 0;
-            vis_ConnectElemAssoc(c, 1, 1, &e, &mat);
+            int mat = mat1[e];
             if (mat >= 1 && mat <= k)
-            {
-                vis_ConnectSetElemAssoc(c, 1, e, m->sortedmat[(size_t)mat - 1]);
-                vis_ConnectSetElemAssoc(c, 3, e, m->sortedmat[(size_t)mat - 1]);
-            }
+                mat1[e] = mat3[e] = m->sortedmat[(size_t)mat - 1];
         }
     }
+    setStagedAssoc(p);
     if (vis_ConnectError(c))
     {
         fail(p, "_OpenLSTC3D", SYS_ERROR_MEMORY, "%s", "");
@@ -1365,9 +1416,19 @@ void defElemData(vdm_D3DLib* p, const char* prefix, const char* q1, const char* 
     int64_t& sections = impl(p)->secttotal[strain];
     if (sect && sections < 0)
     {
+        /* the elements of one class have the same sections */
         sections = 0;
-        for (int e = 1; e <= p->frame.numel; e++)
-            sections += sectionsOf(p, e, strain);
+        const int64_t ends[5] = {p->nel8, (int64_t)p->nel8 + p->nelt,
+                                 (int64_t)p->nel8 + p->nelt + p->nel2,
+                                 (int64_t)p->nel8 + p->nelt + p->nel2 + p->nel4, p->frame.numel};
+        int64_t done = 0;
+        for (int64_t end : ends)
+        {
+            end = std::min<int64_t>(end, p->frame.numel);
+            if (end > done)
+                sections += (end - done) * sectionsOf(p, (int)done + 1, strain);
+            done = std::max(done, end);
+        }
     }
     int64_t total = (int64_t)ncomp * (sect ? sections : p->frame.numel);
     vdm_Dataset* ds = NULL;
@@ -1756,7 +1817,6 @@ bool rigidShell(vdm_D3DLib* p, int shell)
     return mat >= 1 && (size_t)mat <= m->mattype.size() && m->mattype[(size_t)mat - 1] == 20;
 }
 
-/* one element's values from its record r of n words into dst */
 enum Quantity
 {
     kOther,
@@ -1782,12 +1842,15 @@ int quantity(const char* prefix)
     return kOther;
 }
 
-void elemValues(vdm_D3DLib* p, int cls, const float* r, int64_t n, int what, int tensor, int nsec,
-                float* dst)
+/* word(k) gives word k of the record of n words, zero outside it; every
+   value is a word or zero, so the same steps run over word numbers give
+   the element's layout once (see ElemLayout) */
+template <class T, class Word>
+void elemValues(vdm_D3DLib* p, int cls, Word word, int64_t n, int what, int tensor, int nsec,
+                T* dst)
 {
     int pw = 6 * p->ioshl[0] + p->ioshl[1] + p->neips;
     int nip = beamPoints(p);
-    auto word = [&](int64_t k) { return k >= 0 && k < n ? r[k] : 0.0f; };
     bool S = what == kStress;
     bool E = what == kStrain;
     if (cls == 0)
@@ -1809,7 +1872,7 @@ void elemValues(vdm_D3DLib* p, int cls, const float* r, int64_t n, int what, int
             const int order[6] = {0, 3, 4, 5, 1, 2};
             for (int c = 0; c < 6; c++)
                 dst[c] = word(order[c]);
-            dst[6] = dst[7] = 0.0f;
+            dst[6] = dst[7] = T(0);
             return;
         }
         for (int j = 0; j < nsec && j < nip; j++)
@@ -1817,9 +1880,9 @@ void elemValues(vdm_D3DLib* p, int cls, const float* r, int64_t n, int what, int
             const int64_t b = 6 + 5 * (int64_t)j;
             if (S)
             {
-                float* o = dst + 6 * j;
+                T* o = dst + 6 * j;
                 o[0] = word(b + 2);
-                o[1] = o[2] = o[4] = 0.0f;
+                o[1] = o[2] = o[4] = T(0);
                 o[3] = word(b);
                 o[5] = word(b + 1);
             }
@@ -1827,9 +1890,9 @@ void elemValues(vdm_D3DLib* p, int cls, const float* r, int64_t n, int what, int
                 dst[j] = word(b + 3);
             else if (E && tensor)
             {
-                float* o = dst + 6 * j;
+                T* o = dst + 6 * j;
                 o[0] = word(b + 4);
-                o[1] = o[2] = o[3] = o[4] = o[5] = 0.0f;
+                o[1] = o[2] = o[3] = o[4] = o[5] = T(0);
             }
         }
         return;
@@ -1906,25 +1969,109 @@ void sphValues(vdm_D3DLib* p, const vdm_D3DData* d, int what, bool only, const c
     }
 }
 
-void readElemData(vdm_D3DLib* p, const vdm_D3DData* d, float* out, int64_t lrec)
+/* one element's values as the dataset takes them: a fluid column of a
+   solid, or the quantity's steps */
+template <class T, class Word>
+void elemOne(vdm_D3DLib* p, const vdm_D3DData* d, int cls, Word word, int64_t n, int what,
+             int nsec, T* dst)
+{
+    if (d->column > 0)
+    {
+        if (cls == 0 && 6 + d->column < n)
+            dst[0] = word(6 + d->column);
+    }
+    else
+        elemValues(p, cls, word, n, what, d->tensor, nsec, dst);
+}
+
+/* where each of an element's width values comes from, the same for every
+   element of a class: record word from[i] to value to[i], zeros, and
+   whether some value is neither and keeps what the array was filled with */
+struct ElemLayout
+{
+    std::vector<int64_t> to, from, zero;
+    bool partial = false;
+};
+
+/* the element's steps run once over word numbers (k + 1, zero outside
+   the record, -1 untouched) give the layout */
+void elemLayout(vdm_D3DLib* p, const vdm_D3DData* d, int cls, int64_t words, int what, int nsec,
+                int64_t width, ElemLayout* lay)
+{
+    int64_t room = std::max<int64_t>(width, 6 * (int64_t)std::max(nsec, 2) + 8);
+    std::vector<int64_t> probe((size_t)room, -1);
+    auto word = [words](int64_t k) -> int64_t { return k >= 0 && k < words ? k + 1 : 0; };
+    elemOne(p, d, cls, word, words, what, nsec, probe.data());
+    for (int64_t c = 0; c < width; c++)
+    {
+        int64_t v = probe[(size_t)c];
+        if (v > 0)
+        {
+            lay->to.push_back(c);
+            lay->from.push_back(v - 1);
+        }
+        else if (v == 0)
+            lay->zero.push_back(c);
+        else
+            lay->partial = true;
+    }
+}
+
+/* the element block of a state in pieces through a buffer the reader
+   keeps, so that no copy of the whole block is made */
+struct ElemStream
+{
+    vdm_D3DLib* p;
+    float* buf;
+    int64_t cap;
+    int64_t left; /* words of the block not read yet */
+    int64_t at = 0, end = 0;
+
+    /* w words at buf + at; false past the block or when a read fails */
+    bool need(int64_t w)
+    {
+        if (end - at >= w)
+            return true;
+        if (end - at + left < w)
+            return false;
+        memmove(buf, buf + at, (size_t)(end - at) * sizeof(float));
+        end -= at;
+        at = 0;
+        int64_t want = std::min(cap - end, left);
+        if (!readReals(p, want, buf + end))
+        {
+            left = 0;
+            return false;
+        }
+        end += want;
+        left -= want;
+        return true;
+    }
+};
+
+/* six values of a stress or strain tensor */
+inline void copySix(float* o, const float* r)
+{
+    float v[6];
+    memcpy(v, r, sizeof v);
+    memcpy(o, v, sizeof v);
+}
+
+/* reads the block's elements into out; at ends past the values written,
+   or given the fill byte (fill >= 0: the caller did not fill the array);
+   false when the block ended early */
+bool elemBlockValues(vdm_D3DLib* p, const vdm_D3DData* d, float* out, int64_t lrec, int fill,
+                     int what, bool only, int64_t* atp)
 {
     Impl* m = impl(p);
-    if (m->elemwords < 0 || !fits(p, m->elemwords))
-        return;
-    /* every word is read over: no need to clear the block first */
-    std::unique_ptr<float[]> block(new (std::nothrow) float[(size_t)m->elemwords + 1]);
-    if (!block || !readReals(p, m->elemwords, block.get()))
-        return;
-    const float* end = block.get() + m->elemwords;
-    char prefix[VDM_NAME_MAX] = "";
-    vdm_DatasetPrefixName(d->prefix, prefix);
-    const int kindOf = quantity(prefix);
-    bool sect = d->section == -4;
-    int nc = d->numcomp;
-    const float* r = block.get();
-    int64_t at = 0;
-    int particle = qualCode("PARTICLE");
-    bool only = d->qual1 == particle || d->qual2 == particle;
+    int64_t& at = *atp;
+    auto clear = [&](int64_t from, int64_t n) {
+        if (fill >= 0 && n > 0)
+            memset(out + from, fill, (size_t)n * sizeof(float));
+    };
+    const int64_t bytes = m->elemwords * p->family.units * 4;
+    if (p->family.position + bytes > p->family.size)
+        return false;
     const struct
     {
         int count, cls, words;
@@ -1932,39 +2079,121 @@ void readElemData(vdm_D3DLib* p, const vdm_D3DData* d, float* out, int64_t lrec)
                    {p->nelt, 1, p->nv3dt},
                    {p->nel2, 3, p->nv1d},
                    {p->nel4, 2, p->nv2d}};
+    int64_t most = 0;
+    for (const auto& b : blocks)
+        if (b.count > 0)
+            most = std::max<int64_t>(most, b.words);
+    const int64_t cap = std::max<int64_t>((int64_t)1 << 15, most);
+    if ((int64_t)m->elembuf.size() < cap)
+    {
+        try
+        {
+            m->elembuf.resize((size_t)cap);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return false;
+        }
+    }
+    ElemStream st{p, m->elembuf.data(), cap, m->elemwords};
+    const bool sect = d->section == -4;
+    const int nc = d->numcomp;
     int e = 0;
     for (const auto& b : blocks)
-        for (int k = 0; k < b.count; k++)
+    {
+        if (b.count <= 0)
+            continue;
+        const int nsec = sect ? sectionsOf(p, e + 1, d->tensor) : 1;
+        e += b.count;
+        const int64_t width = (int64_t)nsec * nc;
+        ElemLayout lay;
+        if (!only)
+            elemLayout(p, d, b.cls, b.words, what, nsec, width, &lay);
+        if (lay.partial)
+            clear(at, std::min<int64_t>((int64_t)b.count * width, lrec - at));
+        const int64_t ncopy = (int64_t)lay.to.size(), nzero = (int64_t)lay.zero.size();
+        const int64_t* to = lay.to.data();
+        const int64_t* from = lay.from.data();
+        const int64_t* zero = lay.zero.data();
+        /* the values one run of words: copied as a block */
+        bool straight = nzero == 0 && !lay.partial && ncopy == width;
+        for (int64_t i = 0; straight && i < ncopy; i++)
+            straight = to[i] == i && from[i] == from[0] + i;
+        const bool rigid = b.cls == 2 && m->rigid > 0;
+        for (int k = 0; k < b.count;)
         {
-            e++;
-            int nsec = sect ? sectionsOf(p, e, d->tensor) : 1;
-            int64_t width = (int64_t)nsec * nc;
             if (at + width > lrec)
-                return;
+                return false;
             /* a rigid shell has no record: the next one starts here */
-            if (b.cls == 2 && rigidShell(p, k))
+            if (rigid && rigidShell(p, k))
             {
+                clear(at, width);
                 at += width;
+                k++;
                 continue;
             }
-            if (b.words > end - r)
-                return;
+            if (!st.need(b.words))
+                return false;
             if (only)
             {
+                clear(at, width);
                 at += width;
+                k++;
                 continue;
             }
-            if (d->column > 0)
-            {
-                if (b.cls == 0 && 6 + d->column < b.words)
-                    out[at] = r[6 + d->column];
-            }
+            /* the elements whose records are in the buffer, in one pass */
+            int64_t run = b.count - k;
+            if (b.words > 0)
+                run = std::min(run, (st.end - st.at) / b.words);
+            run = std::min(run, (lrec - at) / width);
+            if (rigid)
+                run = 1;
+            const float* r = st.buf + st.at;
+            float* o = out + at;
+            if (straight && width == 6)
+                for (int64_t q = 0; q < run; q++)
+                    copySix(o + 6 * q, r + q * b.words + from[0]);
+            else if (straight)
+                for (int64_t q = 0; q < run; q++)
+                    memcpy(o + q * width, r + q * b.words + from[0], (size_t)width * sizeof(float));
             else
-                elemValues(p, b.cls, r, b.words, kindOf, d->tensor, nsec, out + at);
-            at += width;
-            r += b.words;
+                for (int64_t q = 0; q < run; q++)
+                {
+                    const float* rq = r + q * b.words;
+                    float* oq = o + q * width;
+                    for (int64_t i = 0; i < ncopy; i++)
+                        oq[to[i]] = rq[from[i]];
+                    for (int64_t i = 0; i < nzero; i++)
+                        oq[zero[i]] = 0.0f;
+                }
+            at += run * width;
+            st.at += run * b.words;
+            k += (int)run;
         }
-    sphValues(p, d, kindOf, only, prefix, out + at, lrec - at);
+    }
+    return true;
+}
+
+/* fill as for elemBlockValues */
+void readElemData(vdm_D3DLib* p, const vdm_D3DData* d, float* out, int64_t lrec, int fill)
+{
+    Impl* m = impl(p);
+    int64_t at = 0;
+    bool done = false;
+    char prefix[VDM_NAME_MAX] = "";
+    vdm_DatasetPrefixName(d->prefix, prefix);
+    const int what = quantity(prefix);
+    int particle = qualCode("PARTICLE");
+    bool only = d->qual1 == particle || d->qual2 == particle;
+    if (m->elemwords >= 0 && fits(p, m->elemwords))
+        done = elemBlockValues(p, d, out, lrec, fill, what, only, &at);
+    if (fill >= 0 && at < lrec)
+        memset(out + at, fill, (size_t)(lrec - at) * sizeof(float));
+    if (!done)
+        return;
+    /* the particles follow the whole block, whatever of it was read */
+    vdm_D3DFamilySeek(&p->family, d->member, d->offset + m->elemwords * p->family.units * 4);
+    sphValues(p, d, what, only, prefix, out + at, lrec - at);
 }
 } // namespace vdm_d3dlib_detail
 
@@ -1993,7 +2222,10 @@ void vdm_D3DLibReadDataset(vdm_D3DLib* top, int idst, void* values)
     /* node values read whole need no fill first; it is made when the read fails */
     bool whole = d && d->complexmode == 0 &&
                  ((kind == -3 && lrec == nn * d->numcomp) || (kind == -9 && lrec == 3 * nn));
-    if (!whole && lrec > 0 && lrec <= 0x7fffffff)
+    /* element values fill only what the records leave */
+    bool elemfill = d && kind == 2000 && d->complexmode == 0 && vdm_DataTypeSize(type) == 4 &&
+                    lrec > 0 && lrec <= 0x7fffffff;
+    if (!whole && !elemfill && lrec > 0 && lrec <= 0x7fffffff)
         vdm_DataTypeFill(values, (int)lrec, type, undef ? 1 : 0);
     if (d == NULL && kind == 1012 && lrec >= 14)
     {
@@ -2036,7 +2268,9 @@ void vdm_D3DLibReadDataset(vdm_D3DLib* top, int idst, void* values)
         return;
     }
     vdm_D3DFamilySeek(&p->family, d->member, d->offset);
-    if (whole && (p->family.file == NULL || !d3dlib::readReals(p, lrec, (float*)values)))
+    if ((whole || elemfill) && p->family.file == NULL)
+        vdm_DataTypeFill(values, (int)lrec, type, undef ? 1 : 0);
+    else if (whole && !d3dlib::readReals(p, lrec, (float*)values))
         vdm_DataTypeFill(values, (int)lrec, type, undef ? 1 : 0);
     if (whole || p->family.file == NULL)
         return;
@@ -2061,7 +2295,7 @@ void vdm_D3DLibReadDataset(vdm_D3DLib* top, int idst, void* values)
         }
     }
     else if (kind == 2000)
-        d3dlib::readElemData(p, d, (float*)values, lrec);
+        d3dlib::readElemData(p, d, (float*)values, lrec, elemfill ? (undef ? 0xff : 0) : -1);
     else if (kind == -12)
     {
         int v = m->airbag[1];
