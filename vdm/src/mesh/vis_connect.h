@@ -413,4 +413,17 @@ void vis_ConnectGridFun(vis_Connect* c, struct vis_GridFun* gf);
 /* 1 when the mesh's storage is whole (see vis_connect.cpp), else 0 */
 int vis_ConnectIsValid(vis_Connect* c);
 
+/* Whole runs at a time, for readers that know a block of the mesh at once.
+   Reserve makes room for nodes up to numnode and elements up to numelem
+   (static storage; nothing else changes: counts, contents and the counts
+   given to vis_ConnectDef stay). SetElemRange: elements first .. first +
+   n - 1 of one topology (SetTopology's arguments), their node lists one
+   after another in ix; SetElemAssocRange: value aid for elements first ..
+   first + n - 1. Each does what n single calls would, at less cost per
+   element. */
+void vis_ConnectReserve(vis_Connect* c, int numnode, int numelem);
+void vis_ConnectSetElemRange(vis_Connect* c, int first, int n, int shape, int maxi, int maxj,
+                             int maxk, const int* ix);
+void vis_ConnectSetElemAssocRange(vis_Connect* c, int type, int first, int n, int aid);
+
 #endif
