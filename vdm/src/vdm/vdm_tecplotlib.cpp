@@ -584,6 +584,21 @@ bool Reader::header(Zone& z)
     return true;
 }
 
+/* node lists of cells b0 .. b0 + cells - 1 of one row of an ordered zone
+   (points from 0): through the child map, or after the zone's node offset */
+template <int CNT>
+void cellRow(int* q, int b0, int cells, const int* d, const int* child, int off)
+{
+    if (child)
+        for (int i = 0; i < cells; i++, q += CNT)
+            for (int a = 0; a < CNT; a++)
+                q[a] = child[b0 + i + d[a]];
+    else
+        for (int i = 0; i < cells; i++, q += CNT)
+            for (int a = 0; a < CNT; a++)
+                q[a] = off + 1 + b0 + i + d[a];
+}
+
 /* mesh node of the zone's node n (from 1) */
 int Reader::mapNode(Zone& z, int n)
 {
@@ -968,33 +983,41 @@ bool Reader::elements(int k)
         const int cnt = z.shape == 1 ? 2 : (z.shape == 3 ? 4 : 8);
         /* as many cells as the zone declares: a line zone is its first
            row, a quadrilateral zone its first layer */
-        const int layers = z.shape == 7 ? z.ijk[2] - 1 : 1;
         const int rows = z.shape == 1 ? 1 : J - 1;
         const int* child = z.parent >= 0 && !z.childmap.empty() ? z.childmap.data() : NULL;
         const int off = z.stanode;
-        run.resize((size_t)(RUN * cnt));
-        int filled = 0;
-        for (int kk = 0; kk < layers; kk++)
-            for (int j = 0; j < rows; j++)
-                for (int i = 0; i < I - 1; i++)
+        /* corner offsets of a cell from its first point */
+        const int d[8] = {0, 1, 1 + I, I, IJ, 1 + IJ, 1 + I + IJ, I + IJ};
+        const int64_t total = z.numelem;
+        run.resize((size_t)((total < RUN ? total : RUN) * cnt));
+        int i = 0, j = 0, kk = 0;
+        for (int64_t done = 0; done < total;)
+        {
+            const int m = (int)(total - done < RUN ? total - done : RUN);
+            for (int filled = 0; filled < m;)
+            {
+                const int len = I - 1 - i < m - filled ? I - 1 - i : m - filled;
+                int* q = &run[(size_t)filled * (size_t)cnt];
+                const int b0 = i + j * I + kk * IJ;
+                if (cnt == 8)
+                    cellRow<8>(q, b0, len, d, child, off);
+                else if (cnt == 4)
+                    cellRow<4>(q, b0, len, d, child, off);
+                else
+                    cellRow<2>(q, b0, len, d, child, off);
+                filled += len;
+                i += len;
+                if (i == I - 1)
                 {
-                    const int b = i + j * I + kk * IJ;
-                    int* q = &run[(size_t)filled * (size_t)cnt];
-                    /* zone node numbers from 0 here */
-                    const int n[8] = {b, b + 1, b + 1 + I, b + I, b + IJ, b + 1 + IJ, b + 1 + I + IJ,
-                                      b + I + IJ};
-                    for (int a = 0; a < cnt; a++)
-                        q[a] = child ? child[n[a]] : off + n[a] + 1;
-                    if (++filled == RUN)
-                    {
-                        vis_ConnectSetElemRange(p->frame.inuse, id + 1, filled, z.shape, 0, 0, 0,
-                                                run.data());
-                        id += filled;
-                        filled = 0;
-                    }
+                    i = 0;
+                    if (++j == rows)
+                        j = 0, kk++;
                 }
-        if (filled)
-            vis_ConnectSetElemRange(p->frame.inuse, id + 1, filled, z.shape, 0, 0, 0, run.data());
+            }
+            vis_ConnectSetElemRange(p->frame.inuse, id + 1, m, z.shape, 0, 0, 0, run.data());
+            id += m;
+            done += m;
+        }
         if (z.numelem)
             zoneValues(z, z.staelem + 1, (int)z.numelem, z.shape);
         return true;
