@@ -931,7 +931,7 @@ bool Reader::streamNodes(Zone& z)
     int64_t back = 0;
     vdm_TecplotLibioTell(io, &back);
     std::vector<double> col((size_t)m0), xd(pre == 4 ? (size_t)(3 * m0) : 0);
-    std::vector<float> xf(pre == 4 ? 0 : (size_t)(3 * m0));
+    std::vector<float> colf((size_t)m0), xf(pre == 4 ? 0 : (size_t)(3 * m0));
     int e = 0;
     for (int64_t i = 0; i < nn; i += CHUNK)
     {
@@ -941,24 +941,28 @@ bool Reader::streamNodes(Zone& z)
             const int v = role[a] - 1;
             /* a missing axis and cell-centred values leave the origin's */
             const bool have = v >= 0 && !z.locvar[(size_t)v] && !z.pasvar[(size_t)v];
+            const int fmt = have ? z.format[(size_t)v] : 0;
             if (have)
             {
-                const int fmt = z.format[(size_t)v];
                 vdm_TecplotLibioSeek(io, z.lncvar[(size_t)v] + i * vdm_TecplotLibioFormatSize(fmt),
                                      &e);
-                if (!e)
+                /* floats are taken as they are, other formats as doubles */
+                if (!e && fmt == 1)
+                    vdm_TecplotLibioReadFloat(io, m, colf.data(), &e);
+                else if (!e)
                     vdm_TecplotLibioReadValues(io, fmt, m, col.data(), &e);
                 if (e)
                     return cut();
             }
-            for (int j = 0; j < m; j++)
-            {
-                const double x = have ? col[(size_t)j] : 0.0;
-                if (pre == 4)
-                    xd[(size_t)(3 * j + a)] = x;
-                else
-                    xf[(size_t)(3 * j + a)] = (float)x;
-            }
+            if (pre == 4)
+                for (int j = 0; j < m; j++)
+                    xd[(size_t)(3 * j + a)] = !have ? 0.0 : fmt == 1 ? colf[(size_t)j] : col[(size_t)j];
+            else if (fmt == 1)
+                for (int j = 0; j < m; j++)
+                    xf[(size_t)(3 * j + a)] = colf[(size_t)j];
+            else
+                for (int j = 0; j < m; j++)
+                    xf[(size_t)(3 * j + a)] = have ? (float)col[(size_t)j] : 0.0f;
         }
         if (pre == 4)
             vis_ConnectSetCoordsRangedv(c, z.stanode + (int)i + 1, m, (const double(*)[3])xd.data());
