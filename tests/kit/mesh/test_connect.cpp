@@ -1411,4 +1411,73 @@ TEST(KitConnectRuns, ReservedRoomChangesNoAnswer)
     EXPECT_EQ(cap.reports().back().name, "vis_ConnectReserve");
     vis_ConnectEnd(c);
 }
+// A structured grid's cells give the node lists the cell rule names, as
+// element runs of those lists would, with and without a map of the grid's
+// points, past a storage block, in the dynamic mode, after a gap, and
+// refused shapes and sizes report as the single calls cannot.
+TEST(KitConnectRuns, GridCellsFollowTheCellRule)
+{
+    struct Case
+    {
+        int shape, ni, nj, nk, first, mode;
+        bool mapped;
+    };
+    const Case cases[] = {
+        {7, 50, 40, 40, 1, 0, false}, {3, 7, 5, 1, 1, 0, true},  {1, 6, 1, 3, 1, 0, false},
+        {7, 4, 3, 3, 1, 1, true},     {3, 3, 2, 1, 4, 0, false}, {7, 2, 2, 2, 1, 0, true},
+    };
+    for (size_t ci = 0; ci < sizeof cases / sizeof cases[0]; ci++)
+    {
+        const Case& k = cases[ci];
+        SCOPED_TRACE(ci);
+        const int ni = k.ni, nij = k.ni * k.nj, npe = k.shape == 7 ? 8 : k.shape == 3 ? 4 : 2;
+        std::vector<int> map((size_t)(nij * k.nk));
+        for (size_t q = 0; q < map.size(); q++)
+            map[q] = (int)(3 * q + 11);
+        std::vector<int> lists;
+        for (int kk = 0; kk < (k.shape == 7 ? k.nk - 1 : 1); kk++)
+            for (int j = 0; j < (k.shape == 1 ? 1 : k.nj - 1); j++)
+                for (int i = 0; i < ni - 1; i++)
+                {
+                    int b = i + j * ni + kk * nij;
+                    int p[8] = {b, b + 1, b + 1 + ni, b + ni, b + nij, b + 1 + nij,
+                                b + 1 + ni + nij, b + ni + nij};
+                    for (int a = 0; a < npe; a++)
+                        lists.push_back(k.mapped ? map[(size_t)p[a]] : 100 + p[a] + 1);
+                }
+        const int n = (int)lists.size() / npe;
+        Seen seen[2];
+        for (int way = 0; way < 2; way++)
+        {
+            ReportCapture cap;
+            vis_Connect* c = vis_ConnectBegin();
+            vis_ConnectMode(c, k.mode);
+            if (way == 0)
+                vis_ConnectSetElemGrid(c, k.first, k.shape, k.ni, k.nj, k.nk, 100,
+                                       k.mapped ? map.data() : nullptr);
+            else
+                vis_ConnectSetElemRange(c, k.first, n, k.shape, 0, 0, 0, lists.data());
+            seen[way] = look(c, cap);
+            vis_ConnectEnd(c);
+        }
+        expectSame(seen[0], seen[1]);
+        EXPECT_EQ(seen[0].numelem, k.first - 1 + n);
+        if (k.mode == 0)
+            EXPECT_EQ(seen[0].valid, 1);
+    }
+    ReportCapture cap;
+    vis_Connect* c = vis_ConnectBegin();
+    vis_ConnectSetElemGrid(c, 1, SYS_SHAPE_TRIANGLE, 3, 3, 1, 0, nullptr);
+    EXPECT_EQ(vis_ConnectError(c), SYS_ERROR_ENUM);
+    vis_ConnectSetElemGrid(c, 1, SYS_SHAPE_QUADRILATERAL, 3, 0, 1, 0, nullptr);
+    EXPECT_EQ(vis_ConnectError(c), SYS_ERROR_VALUE);
+    vis_ConnectSetElemGrid(c, 1, SYS_SHAPE_QUADRILATERAL, 1, 5, 1, 0, nullptr);
+    EXPECT_EQ(vis_ConnectError(c), 0);
+    int ne = -1;
+    vis_ConnectNumber(c, SYS_ELEM, &ne);
+    EXPECT_EQ(ne, 0);
+    ASSERT_EQ(cap.reports().size(), 2u);
+    EXPECT_EQ(cap.reports()[0].name, "vis_ConnectSetElemGrid");
+    vis_ConnectEnd(c);
+}
 } // namespace test_connect_runs

@@ -4186,8 +4186,10 @@ void assocRun(vis_Assoc* a, int first, int last, int aid)
 
 /* Elements first + 1 .. last appended after element first, which the
    single calls made with this topology and npe nodes: shape, orders and
-   node lists straight into the arrays, block by block. */
-bool appendRun(vis_Connect* c, int first, int last, int npe, const int* ix)
+   node lists straight into the arrays, block by block. fill(to, from, n)
+   writes the lists of the run's elements from .. from + n - 1 (counted
+   from 0 at first). */
+template <class Fill> bool appendRun(vis_Connect* c, int first, int last, int npe, Fill fill)
 {
     const int shape = c->elemshap[first];
     const int maxi = c->elemmaxi ? c->elemmaxi[first] : 0;
@@ -4214,8 +4216,7 @@ bool appendRun(vis_Connect* c, int first, int last, int npe, const int* ix)
         else if (!runBlockRoom(c, b, c->blklng[b] + need))
             return false;
         const int pos = c->blklng[b];
-        memcpy(c->elnoix[b] + pos, ix + (size_t)(id - first) * (size_t)npe,
-               sizeof(int) * (size_t)need);
+        fill(c->elnoix[b] + pos, id - first, cnt);
         for (int e = id, at = pos; e <= hi; e++, at += npe)
             c->elempos[e] = at;
         memset(c->elemshap + id, shape, (size_t)cnt);
@@ -4322,7 +4323,11 @@ void vis_ConnectSetElemRange(vis_Connect* c, int first, int n, int shape, int ma
     if (run && n > 1 && c->numelem == first && c->elemshap[first] == shape &&
         c->elnosize[first] == npe)
     {
-        vis_connectimpl::appendRun(c, first, (int)last, npe, ix);
+        auto copy = [ix, npe](int* to, int from, int cnt)
+        {
+            memcpy(to, ix + (size_t)from * (size_t)npe, sizeof(int) * (size_t)cnt * (size_t)npe);
+        };
+        vis_connectimpl::appendRun(c, first, (int)last, npe, copy);
         vis_connectimpl::freeKernel(c);
         return;
     }
@@ -4353,4 +4358,109 @@ void vis_ConnectSetElemAssocRange(vis_Connect* c, int type, int first, int n, in
     if (type == 10 && c->elemtran)
         for (int i = from; i <= last; i++)
             vis_IdTranSetId(c->elemtran, i, aid);
+}
+
+namespace vis_connectimpl
+{
+/* cells of a structured grid, i fastest, and the node lists they take */
+struct GridCells
+{
+    int cnt = 0, ni = 0, nij = 0, rows = 0, offset = 0;
+    int d[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    const int* map = NULL;
+
+    template <int CNT> void row(int* q, int p0, int cells) const
+    {
+        if (map)
+            for (int i = 0; i < cells; i++, q += CNT)
+                for (int a = 0; a < CNT; a++)
+                    q[a] = map[p0 + i + d[a]];
+        else
+            for (int i = 0; i < cells; i++, q += CNT)
+                for (int a = 0; a < CNT; a++)
+                    q[a] = offset + 1 + p0 + i + d[a];
+    }
+    /* lists of cells from .. from + n - 1 into q */
+    void operator()(int* q, int from, int n) const
+    {
+        const int per = ni - 1;
+        int i = from % per, j = from / per % rows, k = from / per / rows;
+        while (n > 0)
+        {
+            const int len = per - i < n ? per - i : n;
+            const int p0 = i + j * ni + k * nij;
+            if (cnt == 8)
+                row<8>(q, p0, len);
+            else if (cnt == 4)
+                row<4>(q, p0, len);
+            else
+                row<2>(q, p0, len);
+            q += (size_t)len * (size_t)cnt;
+            n -= len;
+            i += len;
+            if (i == per)
+            {
+                i = 0;
+                if (++j == rows)
+                    j = 0, k++;
+            }
+        }
+    }
+};
+} // namespace vis_connectimpl
+
+void vis_ConnectSetElemGrid(vis_Connect* c, int first, int shape, int ni, int nj, int nk,
+                            int offset, const int* map)
+{
+    using namespace vis_connectimpl;
+    const char* name = "vis_ConnectSetElemGrid";
+    if (shape != SYS_SHAPE_LINE && shape != SYS_SHAPE_QUADRILATERAL &&
+        shape != SYS_SHAPE_HEXAHEDRON)
+    {
+        failInt(c, name, SYS_ERROR_ENUM, "shape= %d", shape);
+        return;
+    }
+    const int64_t points = (int64_t)ni * (nj > 0 ? nj : 0) * (nk > 0 ? nk : 0);
+    if (ni < 1 || nj < 1 || nk < 1 || points > INT_MAX)
+    {
+        char msg[80];
+        snprintf(msg, sizeof msg, "ni= %d, nj= %d, nk= %d", ni, nj, nk);
+        fail(c, name, SYS_ERROR_VALUE, msg);
+        return;
+    }
+    GridCells g;
+    g.cnt = shape == SYS_SHAPE_LINE ? 2 : shape == SYS_SHAPE_QUADRILATERAL ? 4 : 8;
+    g.ni = ni;
+    g.rows = shape == SYS_SHAPE_LINE ? 1 : nj - 1;
+    g.offset = offset;
+    g.map = map;
+    const int nij = ni * nj;
+    g.nij = nij;
+    const int d[8] = {0, 1, 1 + ni, ni, nij, 1 + nij, 1 + ni + nij, ni + nij};
+    memcpy(g.d, d, sizeof d);
+    const int64_t cells = (int64_t)(ni - 1) * g.rows * (shape == SYS_SHAPE_HEXAHEDRON ? nk - 1 : 1);
+    /* no more cells than points */
+    if (cells == 0 || !runFits(c, first, (int)cells, name))
+        return;
+    const int n = (int)cells;
+    int one[8];
+    g(one, 0, 1);
+    /* the first element as the single calls make it, the rest appended
+       straight into the arrays when they follow it there */
+    const bool run = c->mode == 0 && first >= 1 && first == c->numelem + 1;
+    vis_ConnectSetTopology(c, first, shape, 0, 0, 0);
+    vis_ConnectSetElemNode(c, first, one);
+    if (run && n > 1 && c->numelem == first && c->elemshap[first] == shape &&
+        c->elnosize[first] == g.cnt)
+    {
+        appendRun(c, first, first + n - 1, g.cnt, g);
+        freeKernel(c);
+        return;
+    }
+    for (int e = 1; e < n; e++)
+    {
+        g(one, e, 1);
+        vis_ConnectSetTopology(c, first + e, shape, 0, 0, 0);
+        vis_ConnectSetElemNode(c, first + e, one);
+    }
 }

@@ -425,5 +425,15 @@ void vis_ConnectReserve(vis_Connect* c, int numnode, int numelem);
 void vis_ConnectSetElemRange(vis_Connect* c, int first, int n, int shape, int maxi, int maxj,
                              int maxk, const int* ix);
 void vis_ConnectSetElemAssocRange(vis_Connect* c, int type, int first, int n, int aid);
+/* SetElemGrid: from element first on, the cells of a structured grid of
+   ni x nj x nk points, i fastest: shape SYS_SHAPE_LINE the ni - 1 lines
+   of its first row, SYS_SHAPE_QUADRILATERAL the quadrilaterals of its
+   first layer, SYS_SHAPE_HEXAHEDRON all its hexahedra; the cell with
+   first point p (from 0) takes p, p + 1, p + 1 + ni, p + ni and, for a
+   hexahedron, the same four plus ni * nj. Grid point q is mesh node
+   map[q], or offset + q + 1 when map is NULL. The same as SetElemRange
+   with those node lists. */
+void vis_ConnectSetElemGrid(vis_Connect* c, int first, int shape, int ni, int nj, int nk,
+                            int offset, const int* map);
 
 #endif

@@ -584,21 +584,6 @@ bool Reader::header(Zone& z)
     return true;
 }
 
-/* node lists of cells b0 .. b0 + cells - 1 of one row of an ordered zone
-   (points from 0): through the child map, or after the zone's node offset */
-template <int CNT>
-void cellRow(int* q, int b0, int cells, const int* d, const int* child, int off)
-{
-    if (child)
-        for (int i = 0; i < cells; i++, q += CNT)
-            for (int a = 0; a < CNT; a++)
-                q[a] = child[b0 + i + d[a]];
-    else
-        for (int i = 0; i < cells; i++, q += CNT)
-            for (int a = 0; a < CNT; a++)
-                q[a] = off + 1 + b0 + i + d[a];
-}
-
 /* mesh node of the zone's node n (from 1) */
 int Reader::mapNode(Zone& z, int n)
 {
@@ -978,52 +963,17 @@ bool Reader::elements(int k)
     Zone& z = p->zones->zones[(size_t)k];
     int e = 0;
     int id = z.staelem;
-    /* elements go to the mesh a run at a time, made in this buffer */
-    const int64_t RUN = 65536;
-    std::vector<int> run;
     if (!z.fem)
     {
-        const int I = z.ijk[0], J = z.ijk[1], IJ = z.ijk[0] * z.ijk[1];
-        const int cnt = z.shape == 1 ? 2 : (z.shape == 3 ? 4 : 8);
         /* as many cells as the zone declares: a line zone is its first
            row, a quadrilateral zone its first layer */
-        const int rows = z.shape == 1 ? 1 : J - 1;
         const int* child = z.parent >= 0 && !z.childmap.empty() ? z.childmap.data() : NULL;
-        const int off = z.stanode;
-        /* corner offsets of a cell from its first point */
-        const int d[8] = {0, 1, 1 + I, I, IJ, 1 + IJ, 1 + I + IJ, I + IJ};
-        const int64_t total = z.numelem;
-        run.resize((size_t)((total < RUN ? total : RUN) * cnt));
-        int i = 0, j = 0, kk = 0;
-        for (int64_t done = 0; done < total;)
-        {
-            const int m = (int)(total - done < RUN ? total - done : RUN);
-            for (int filled = 0; filled < m;)
-            {
-                const int len = I - 1 - i < m - filled ? I - 1 - i : m - filled;
-                int* q = &run[(size_t)filled * (size_t)cnt];
-                const int b0 = i + j * I + kk * IJ;
-                if (cnt == 8)
-                    cellRow<8>(q, b0, len, d, child, off);
-                else if (cnt == 4)
-                    cellRow<4>(q, b0, len, d, child, off);
-                else
-                    cellRow<2>(q, b0, len, d, child, off);
-                filled += len;
-                i += len;
-                if (i == I - 1)
-                {
-                    i = 0;
-                    if (++j == rows)
-                        j = 0, kk++;
-                }
-            }
-            vis_ConnectSetElemRange(p->frame.inuse, id + 1, m, z.shape, 0, 0, 0, run.data());
-            id += m;
-            done += m;
-        }
         if (z.numelem)
+        {
+            vis_ConnectSetElemGrid(p->frame.inuse, id + 1, z.shape, z.ijk[0], z.ijk[1], z.ijk[2],
+                                   z.stanode, child);
             zoneValues(z, z.staelem + 1, (int)z.numelem, z.shape);
+        }
         return true;
     }
     if (z.shape == 8 || z.shape == 9)
@@ -1053,6 +1003,9 @@ bool Reader::elements(int k)
         return failed(SYS_ERROR_FORMAT, "Zone type= %d", z.zonetype);
     if (z.numelem * cnt * 4 > left())
         return cut();
+    /* elements go to the mesh a run at a time, read into this buffer */
+    const int64_t RUN = 65536;
+    std::vector<int> run;
     const int64_t base = p->vernum >= 105 ? 1 : 0;
     const int* child = z.parent >= 0 && !z.childmap.empty() ? z.childmap.data() : NULL;
     run.resize((size_t)((z.numelem < RUN ? z.numelem : RUN) * cnt));
