@@ -90,19 +90,21 @@ const std::string& filePath()
     return path;
 }
 
-void BM_TecplotOpenAndReadVariable(benchmark::State& state)
+/* the file opened through the library; the number of "PRES.N", -1 when
+   the open failed or the dataset is missing */
+struct OpenFile
 {
-    const std::string& path = filePath();
-    std::vector<float> p((size_t)N * N * N);
-    for (auto _ : state)
+    vdm_DataFun* df = vdm_DataFunBegin();
+    vdm_TecplotLib* lib = vdm_TecplotLibBegin();
+    int idst = -1;
+
+    explicit OpenFile(const std::string& path)
     {
-        vdm_DataFun* df = vdm_DataFunBegin();
-        vdm_TecplotLib* lib = vdm_TecplotLibBegin();
         vdm_TecplotLibDataFun(lib, df);
         vdm_DataFunOpen(df, 0, path.c_str(), VDM_TECPLOT_LIBTYPE);
         if (vdm_DataFunError(df))
-            state.SkipWithError("open failed");
-        int num = 0, idst = -1;
+            return;
+        int num = 0;
         vdm_DataFunNumDataset(df, &num);
         for (int i = 0; i < num; i++)
         {
@@ -113,13 +115,26 @@ void BM_TecplotOpenAndReadVariable(benchmark::State& state)
             if (strcmp(name, "PRES.N") == 0)
                 idst = i;
         }
-        if (idst < 0)
-            state.SkipWithError("no PRES.N");
-        vdm_DataFunReadDataset(df, idst, p.data());
-        benchmark::DoNotOptimize(p.data());
+    }
+    ~OpenFile()
+    {
         vdm_DataFunClose(df);
         vdm_TecplotLibEnd(lib);
         vdm_DataFunEnd(df);
+    }
+};
+
+void BM_TecplotOpenAndReadVariable(benchmark::State& state)
+{
+    const std::string& path = filePath();
+    std::vector<float> p((size_t)N * N * N);
+    for (auto _ : state)
+    {
+        OpenFile f(path);
+        if (f.idst < 0)
+            state.SkipWithError("open failed or no PRES.N");
+        vdm_DataFunReadDataset(f.df, f.idst, p.data());
+        benchmark::DoNotOptimize(p.data());
     }
 }
 
@@ -141,33 +156,15 @@ void BM_RawReadOfTheSameBytes(benchmark::State& state)
 /* the values on demand: one result read from a file already open */
 void BM_TecplotReadVariableOnly(benchmark::State& state)
 {
-    const std::string& path = filePath();
     std::vector<float> p((size_t)N * N * N);
-    vdm_DataFun* df = vdm_DataFunBegin();
-    vdm_TecplotLib* lib = vdm_TecplotLibBegin();
-    vdm_TecplotLibDataFun(lib, df);
-    vdm_DataFunOpen(df, 0, path.c_str(), VDM_TECPLOT_LIBTYPE);
-    int num = 0, idst = -1;
-    vdm_DataFunNumDataset(df, &num);
-    for (int i = 0; i < num; i++)
-    {
-        char name[256];
-        int64_t lrec;
-        int nrow, ncol, type;
-        vdm_DataFunInqDataset(df, i, name, &lrec, &nrow, &ncol, &type);
-        if (strcmp(name, "PRES.N") == 0)
-            idst = i;
-    }
-    if (vdm_DataFunError(df) || idst < 0)
-        state.SkipWithError("open failed");
+    OpenFile f(filePath());
+    if (f.idst < 0)
+        state.SkipWithError("open failed or no PRES.N");
     for (auto _ : state)
     {
-        vdm_DataFunReadDataset(df, idst, p.data());
+        vdm_DataFunReadDataset(f.df, f.idst, p.data());
         benchmark::DoNotOptimize(p.data());
     }
-    vdm_DataFunClose(df);
-    vdm_TecplotLibEnd(lib);
-    vdm_DataFunEnd(df);
 }
 
 /* its baseline: read() of the variable's bytes at their place in the file */
