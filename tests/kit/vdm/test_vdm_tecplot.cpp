@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 #include <unistd.h>
@@ -830,5 +831,27 @@ TEST(VdmTecplotRuns, OrderedZonesGiveTheCellRuleMesh)
         EXPECT_EQ(bad, 0u);
         EXPECT_EQ(vis_ConnectIsValid(o.mesh()), 1);
     }
+}
+// User ids stored as reals outside int become the nearest int (as the
+// file layer's integer reads give them), not an undefined conversion.
+TEST(VdmTecplotRuns, UserIdsOutsideIntAreClamped)
+{
+    Bytes b;
+    fileHead(b, {"X", "Node UserID", "Element UserID"});
+    ZoneHead h;
+    h.sizes[0] = 2;
+    h.loc = {0, 0, 1};
+    zoneHead(b, h, 3);
+    b.f(357.0f);
+    ZoneData d;
+    d.values = {{0, 1}, {3e9, 7}, {-5e9}};
+    zoneData(b, d);
+    Opened o(b, test_vdm_tecplot::tmp("bigids"));
+    ASSERT_EQ(o.error, 0) << o.lastText();
+    int ids[2] = {1, 2}, uid[2] = {0, 0};
+    vis_ConnectNodeAssoc(o.mesh(), 10, 2, ids, uid);
+    EXPECT_EQ(uid[0], INT_MAX);
+    EXPECT_EQ(uid[1], 7);
+    EXPECT_EQ(o.assoc(10, 1), INT_MIN);
 }
 } // namespace test_vdm_tecplot_runs

@@ -402,8 +402,7 @@ void vdm_TecplotLibioReadDouble(vdm_TecplotLibio* p, int n, double* values, int*
     readWords(p, n, 8, values, ierr);
 }
 
-/* a float or double outside int gives the nearest int, not undefined behaviour */
-static int vdm_TecplotLibioToInt(double d)
+int vdm_TecplotLibioToInt(double d)
 {
     if (!(d == d))
         return 0;

@@ -706,7 +706,7 @@ bool Reader::values(int k)
                 std::vector<int>& dst = r == 3 ? nid : eid;
                 dst.resize((size_t)count);
                 for (int64_t i = 0; i < count; i++)
-                    dst[(size_t)i] = (int)ids[(size_t)i];
+                    dst[(size_t)i] = vdm_TecplotLibioToInt(ids[(size_t)i]);
             }
             else
             {
@@ -801,7 +801,7 @@ bool Reader::values(int k)
                     if (e)
                         return cut();
                     if (v + 1 == role[a])
-                        dst[(size_t)i] = (int)d;
+                        dst[(size_t)i] = vdm_TecplotLibioToInt(d);
                 }
         }
         vdm_TecplotLibioSeek(io, end, &e);
