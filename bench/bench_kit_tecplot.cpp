@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -89,19 +90,21 @@ const std::string& filePath()
     return path;
 }
 
-void BM_TecplotOpenAndReadVariable(benchmark::State& state)
+/* the file opened through the library; the number of "PRES.N", -1 when
+   the open failed or the dataset is missing */
+struct OpenFile
 {
-    const std::string& path = filePath();
-    std::vector<float> p((size_t)N * N * N);
-    for (auto _ : state)
+    vdm_DataFun* df = vdm_DataFunBegin();
+    vdm_TecplotLib* lib = vdm_TecplotLibBegin();
+    int idst = -1;
+
+    explicit OpenFile(const std::string& path)
     {
-        vdm_DataFun* df = vdm_DataFunBegin();
-        vdm_TecplotLib* lib = vdm_TecplotLibBegin();
         vdm_TecplotLibDataFun(lib, df);
         vdm_DataFunOpen(df, 0, path.c_str(), VDM_TECPLOT_LIBTYPE);
         if (vdm_DataFunError(df))
-            state.SkipWithError("open failed");
-        int num = 0, idst = -1;
+            return;
+        int num = 0;
         vdm_DataFunNumDataset(df, &num);
         for (int i = 0; i < num; i++)
         {
@@ -112,13 +115,26 @@ void BM_TecplotOpenAndReadVariable(benchmark::State& state)
             if (strcmp(name, "PRES.N") == 0)
                 idst = i;
         }
-        if (idst < 0)
-            state.SkipWithError("no PRES.N");
-        vdm_DataFunReadDataset(df, idst, p.data());
-        benchmark::DoNotOptimize(p.data());
+    }
+    ~OpenFile()
+    {
         vdm_DataFunClose(df);
         vdm_TecplotLibEnd(lib);
         vdm_DataFunEnd(df);
+    }
+};
+
+void BM_TecplotOpenAndReadVariable(benchmark::State& state)
+{
+    const std::string& path = filePath();
+    std::vector<float> p((size_t)N * N * N);
+    for (auto _ : state)
+    {
+        OpenFile f(path);
+        if (f.idst < 0)
+            state.SkipWithError("open failed or no PRES.N");
+        vdm_DataFunReadDataset(f.df, f.idst, p.data());
+        benchmark::DoNotOptimize(p.data());
     }
 }
 
@@ -137,8 +153,44 @@ void BM_RawReadOfTheSameBytes(benchmark::State& state)
     }
 }
 
+/* the values on demand: one result read from a file already open */
+void BM_TecplotReadVariableOnly(benchmark::State& state)
+{
+    std::vector<float> p((size_t)N * N * N);
+    OpenFile f(filePath());
+    if (f.idst < 0)
+        state.SkipWithError("open failed or no PRES.N");
+    for (auto _ : state)
+    {
+        vdm_DataFunReadDataset(f.df, f.idst, p.data());
+        benchmark::DoNotOptimize(p.data());
+    }
+}
+
+/* its baseline: read() of the variable's bytes at their place in the file */
+void BM_RawReadOfOneVariable(benchmark::State& state)
+{
+    const std::string& path = filePath();
+    const size_t bytes = (size_t)4 * N * N * N;
+    std::vector<char> buf(bytes);
+    struct stat st;
+    stat(path.c_str(), &st);
+    const off_t at = st.st_size - (off_t)bytes; /* P is the last block */
+    for (auto _ : state)
+    {
+        int fd = open(path.c_str(), O_RDONLY);
+        ssize_t total = 0, got = 0;
+        while ((got = pread(fd, buf.data() + total, bytes - (size_t)total, at + total)) > 0)
+            total += got;
+        close(fd);
+        benchmark::DoNotOptimize(total);
+    }
+}
+
 BENCHMARK(BM_TecplotOpenAndReadVariable)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawReadOfTheSameBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TecplotReadVariableOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawReadOfOneVariable)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv)
@@ -149,6 +201,9 @@ int main(int argc, char** argv)
     BenchRatio::PrintRatio("Tecplot open + one variable / raw read of the file",
                            reporter.Time("BM_TecplotOpenAndReadVariable"),
                            reporter.Time("BM_RawReadOfTheSameBytes"));
+    BenchRatio::PrintRatio("Tecplot read of one variable / raw read of its bytes",
+                           reporter.Time("BM_TecplotReadVariableOnly"),
+                           reporter.Time("BM_RawReadOfOneVariable"));
     std::remove(filePath().c_str());
     benchmark::Shutdown();
     return 0;

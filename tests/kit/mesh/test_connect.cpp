@@ -1217,3 +1217,267 @@ TEST(KitConnect, IsValidFindsBrokenMeshes)
 }
 
 } // namespace test_connect
+
+namespace test_connect_runs
+{
+using kittest::ReportCapture;
+
+/* what a consumer reads of elements 1..numelem and nodes 1..numnode */
+struct Seen
+{
+    int numnode = 0, numelem = 0, inqnode = 0, inqelem = 0, valid = 0;
+    std::vector<int> topo, conn, assoc;
+    std::vector<double> xyz;
+    std::vector<std::string> reports;
+};
+
+Seen look(vis_Connect* c, const ReportCapture& cap)
+{
+    Seen s;
+    vis_ConnectNumber(c, SYS_NODE, &s.numnode);
+    vis_ConnectNumber(c, SYS_ELEM, &s.numelem);
+    vis_ConnectInq(c, &s.inqnode, &s.inqelem);
+    s.valid = vis_ConnectIsValid(c);
+    std::vector<int> ix(64);
+    for (int id = 1; id <= s.numelem; id++)
+    {
+        int t[4] = {0, 0, 0, 0}, n = 0;
+        vis_ConnectTopology(c, id, &t[0], &t[1], &t[2], &t[3]);
+        s.topo.insert(s.topo.end(), t, t + 4);
+        vis_ConnectElemNode(c, id, &n, ix.data());
+        s.conn.push_back(n);
+        s.conn.insert(s.conn.end(), ix.begin(), ix.begin() + n);
+        for (int type : {0, 3, 10})
+        {
+            int v = -99;
+            vis_ConnectElemAssoc(c, type, 1, &id, &v);
+            s.assoc.push_back(v);
+        }
+    }
+    for (int id = 1; id <= s.numnode; id++)
+    {
+        double x[1][3];
+        vis_ConnectCoordsdv(c, 1, &id, x);
+        s.xyz.insert(s.xyz.end(), x[0], x[0] + 3);
+    }
+    for (const auto& r : cap.reports())
+        s.reports.push_back(r.name + " " + std::to_string(r.code) + " " + r.text);
+    return s;
+}
+
+void expectSame(const Seen& a, const Seen& b)
+{
+    EXPECT_EQ(a.numnode, b.numnode);
+    EXPECT_EQ(a.numelem, b.numelem);
+    EXPECT_EQ(a.inqnode, b.inqnode);
+    EXPECT_EQ(a.inqelem, b.inqelem);
+    EXPECT_EQ(a.valid, b.valid);
+    EXPECT_TRUE(a.topo == b.topo);
+    EXPECT_TRUE(a.conn == b.conn);
+    EXPECT_TRUE(a.assoc == b.assoc);
+    EXPECT_TRUE(a.xyz == b.xyz);
+    EXPECT_EQ(a.reports, b.reports);
+}
+
+/* node lists that differ from element to element */
+std::vector<int> lists(int first, int n, int npe)
+{
+    /* room for a refused run's lists read with an earlier element's count */
+    std::vector<int> ix(((size_t)n + 1) * 27);
+    for (int e = 0; e < n; e++)
+        for (int k = 0; k < npe; k++)
+            ix[(size_t)e * npe + k] = (first + e) * 3 + k + 1;
+    return ix;
+}
+
+// Runs of elements and of element values leave the mesh exactly as the
+// single calls do: across storage blocks, after a declared count, with
+// room reserved, in the dynamic mode, for polygons, with a gap before the
+// run, and for refused arguments.
+TEST(KitConnectRuns, RunsGiveWhatSingleCallsGive)
+{
+    struct Run
+    {
+        int first, n, shape, maxi;
+    };
+    struct Case
+    {
+        int defelem, mode, reserve;
+        std::vector<Run> runs;
+    };
+    const Case cases[] = {
+        {0, 0, 0, {{1, 1, 7, 0}, {2, 70000, 7, 0}, {70002, 65536, 7, 0}, {135538, 3, 3, 0}}},
+        {140000, 0, 0, {{1, 65536, 3, 0}, {65537, 1000, 3, 0}, {66537, 70000, 2, 0}}},
+        {0, 0, 140000, {{1, 131072, 1, 0}, {131073, 8, 4, 0}}},
+        {0, 0, 0, {{1, 10, 7, 0}, {20, 10, 7, 0}, {25, 10, 7, 0}}},
+        {0, 1, 0, {{1, 100, 7, 0}, {101, 50, 3, 0}}},
+        {0, 0, 0, {{1, 40, 8, 5}, {41, 30, 3, 0}}},
+        {0, 0, 0, {{0, 5, 3, 0}, {1, 3, 12, 0}, {1, 3, 7, 3}}},
+    };
+    for (size_t ci = 0; ci < sizeof cases / sizeof cases[0]; ci++)
+    {
+        const Case& k = cases[ci];
+        SCOPED_TRACE(ci);
+        Seen seen[2];
+        for (int way = 0; way < 2; way++)
+        {
+            ReportCapture cap;
+            vis_Connect* c = vis_ConnectBegin();
+            vis_ConnectMode(c, k.mode);
+            vis_ConnectDef(c, 0, k.defelem);
+            if (k.reserve && way == 0)
+                vis_ConnectReserve(c, k.reserve, k.reserve);
+            int part = 0;
+            for (const Run& r : k.runs)
+            {
+                int npe = r.maxi;
+                if (r.shape >= 0 && r.shape < 8)
+                    vis_ElemNodeNum(r.shape, r.maxi, 0, 0, &npe);
+                std::vector<int> ix = lists(r.first, r.n, npe);
+                part++;
+                if (way == 0)
+                {
+                    vis_ConnectSetElemRange(c, r.first, r.n, r.shape, r.maxi, 0, 0, ix.data());
+                    vis_ConnectSetElemAssocRange(c, 3, r.first, r.n, part % 3 ? 7 : 300);
+                    vis_ConnectSetElemAssocRange(c, 10, r.first, r.n, 1000 + part);
+                }
+                else
+                    for (int e = 0; e < r.n; e++)
+                    {
+                        vis_ConnectSetTopology(c, r.first + e, r.shape, r.maxi, 0, 0);
+                        vis_ConnectSetElemNode(c, r.first + e, ix.data() + (size_t)e * npe);
+                    }
+                if (way == 1)
+                    for (int e = 0; e < r.n; e++)
+                        vis_ConnectSetElemAssoc(c, 3, r.first + e, part % 3 ? 7 : 300);
+                if (way == 1)
+                    for (int e = 0; e < r.n; e++)
+                        vis_ConnectSetElemAssoc(c, 10, r.first + e, 1000 + part);
+            }
+            seen[way] = look(c, cap);
+            // the user-id lookup follows the values set by range
+            int index = -1;
+            vis_ConnectElemIndex(c, 1000 + part, &index);
+            seen[way].assoc.push_back(index);
+            vis_ConnectError(c);
+            vis_ConnectEnd(c);
+        }
+        expectSame(seen[0], seen[1]);
+        if (k.mode == 0)
+            EXPECT_EQ(seen[0].valid, 1);
+    }
+}
+
+// Room reserved ahead changes no count or answer: nodes set one by one or
+// by range after it read back as without it, and a declared count stays.
+TEST(KitConnectRuns, ReservedRoomChangesNoAnswer)
+{
+    for (int pre : {2, 4})
+        for (int total : {10, 70000, 200000})
+        {
+            SCOPED_TRACE(pre * 1000000 + total);
+            Seen seen[2];
+            for (int way = 0; way < 2; way++)
+            {
+                ReportCapture inner;
+                vis_Connect* c = vis_ConnectBegin();
+                vis_ConnectPre(c, pre);
+                vis_ConnectDef(c, 5, 0);
+                if (way == 0)
+                    vis_ConnectReserve(c, total, total / 2);
+                std::vector<double> x(3 * (size_t)total);
+                for (int i = 0; i < total; i++)
+                {
+                    x[3 * (size_t)i] = i == 0 ? 0.0 : 0.5 * i;
+                    x[3 * (size_t)i + 1] = -1.25 * i;
+                    x[3 * (size_t)i + 2] = 1.0 / (i + 3);
+                }
+                int half = total / 2;
+                vis_ConnectSetCoordsRangedv(c, 1, half, (const double(*)[3])x.data());
+                for (int i = half; i < total; i++)
+                    vis_ConnectSetCoordsdv(c, i + 1, &x[3 * (size_t)i]);
+                seen[way] = look(c, inner);
+                vis_ConnectEnd(c);
+            }
+            expectSame(seen[0], seen[1]);
+            EXPECT_EQ(seen[0].valid, 1);
+            EXPECT_EQ(seen[0].numnode, total);
+        }
+    ReportCapture cap;
+    vis_Connect* c = vis_ConnectBegin();
+    vis_ConnectReserve(c, -1, 3);
+    EXPECT_EQ(vis_ConnectError(c), SYS_ERROR_VALUE);
+    ASSERT_FALSE(cap.reports().empty());
+    EXPECT_EQ(cap.reports().back().name, "vis_ConnectReserve");
+    vis_ConnectEnd(c);
+}
+// A structured grid's cells give the node lists the cell rule names, as
+// element runs of those lists would, with and without a map of the grid's
+// points, past a storage block, in the dynamic mode, after a gap, and
+// refused shapes and sizes report as the single calls cannot.
+TEST(KitConnectRuns, GridCellsFollowTheCellRule)
+{
+    struct Case
+    {
+        int shape, ni, nj, nk, first, mode;
+        bool mapped;
+    };
+    const Case cases[] = {
+        {7, 50, 40, 40, 1, 0, false}, {3, 7, 5, 1, 1, 0, true},  {1, 6, 1, 3, 1, 0, false},
+        {7, 4, 3, 3, 1, 1, true},     {3, 3, 2, 1, 4, 0, false}, {7, 2, 2, 2, 1, 0, true},
+    };
+    for (size_t ci = 0; ci < sizeof cases / sizeof cases[0]; ci++)
+    {
+        const Case& k = cases[ci];
+        SCOPED_TRACE(ci);
+        const int ni = k.ni, nij = k.ni * k.nj, npe = k.shape == 7 ? 8 : k.shape == 3 ? 4 : 2;
+        std::vector<int> map((size_t)(nij * k.nk));
+        for (size_t q = 0; q < map.size(); q++)
+            map[q] = (int)(3 * q + 11);
+        std::vector<int> lists;
+        for (int kk = 0; kk < (k.shape == 7 ? k.nk - 1 : 1); kk++)
+            for (int j = 0; j < (k.shape == 1 ? 1 : k.nj - 1); j++)
+                for (int i = 0; i < ni - 1; i++)
+                {
+                    int b = i + j * ni + kk * nij;
+                    int p[8] = {b, b + 1, b + 1 + ni, b + ni, b + nij, b + 1 + nij,
+                                b + 1 + ni + nij, b + ni + nij};
+                    for (int a = 0; a < npe; a++)
+                        lists.push_back(k.mapped ? map[(size_t)p[a]] : 100 + p[a] + 1);
+                }
+        const int n = (int)lists.size() / npe;
+        Seen seen[2];
+        for (int way = 0; way < 2; way++)
+        {
+            ReportCapture cap;
+            vis_Connect* c = vis_ConnectBegin();
+            vis_ConnectMode(c, k.mode);
+            if (way == 0)
+                vis_ConnectSetElemGrid(c, k.first, k.shape, k.ni, k.nj, k.nk, 100,
+                                       k.mapped ? map.data() : nullptr);
+            else
+                vis_ConnectSetElemRange(c, k.first, n, k.shape, 0, 0, 0, lists.data());
+            seen[way] = look(c, cap);
+            vis_ConnectEnd(c);
+        }
+        expectSame(seen[0], seen[1]);
+        EXPECT_EQ(seen[0].numelem, k.first - 1 + n);
+        if (k.mode == 0)
+            EXPECT_EQ(seen[0].valid, 1);
+    }
+    ReportCapture cap;
+    vis_Connect* c = vis_ConnectBegin();
+    vis_ConnectSetElemGrid(c, 1, SYS_SHAPE_TRIANGLE, 3, 3, 1, 0, nullptr);
+    EXPECT_EQ(vis_ConnectError(c), SYS_ERROR_ENUM);
+    vis_ConnectSetElemGrid(c, 1, SYS_SHAPE_QUADRILATERAL, 3, 0, 1, 0, nullptr);
+    EXPECT_EQ(vis_ConnectError(c), SYS_ERROR_VALUE);
+    vis_ConnectSetElemGrid(c, 1, SYS_SHAPE_QUADRILATERAL, 1, 5, 1, 0, nullptr);
+    EXPECT_EQ(vis_ConnectError(c), 0);
+    int ne = -1;
+    vis_ConnectNumber(c, SYS_ELEM, &ne);
+    EXPECT_EQ(ne, 0);
+    ASSERT_EQ(cap.reports().size(), 2u);
+    EXPECT_EQ(cap.reports()[0].name, "vis_ConnectSetElemGrid");
+    vis_ConnectEnd(c);
+}
+} // namespace test_connect_runs

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 #include <unistd.h>
@@ -704,3 +705,153 @@ TEST(VdmTecplot, CellCentredVariableIsAnElementDataset)
     EXPECT_EQ(o.read("UNKNOWN.[my_var].E"), (std::vector<double>{4.5, 5.5}));
 }
 } // namespace test_vdm_tecplot
+
+namespace test_vdm_tecplot_runs
+{
+using namespace tecplot_fixture;
+
+/* one ordered zone of the file below and what it must give */
+struct Grid
+{
+    const char* name;
+    int I, J, K;
+    int cells;                              /* elements the zone declares */
+    std::vector<int> share, passive;        /* per variable, empty: none */
+    std::vector<std::vector<double>> vals;  /* X, Y, Z, Node UserID, P */
+};
+
+float coord(int zone, int a, int i, int j, int k)
+{
+    const double x[3] = {0.5 * i + zone, 0.25 * j + 0.125 * k, 1.5 * k + 0.001 * i};
+    return (float)x[a];
+}
+
+// Ordered zones of lines, quadrilaterals and hexahedra, one large enough to
+// span several runs and storage blocks, one sharing coordinates with it and
+// holding passive variables, and an I x 1 x K zone: every node, element,
+// node list, part, zone type, user id and value is what the cell rule
+// (b+1, b+2, b+2+I, b+1+I and the same four one layer up) gives, in single
+// and in double precision.
+TEST(VdmTecplotRuns, OrderedZonesGiveTheCellRuleMesh)
+{
+    std::vector<Grid> grids = {
+        {"Block", 70, 40, 30, 69 * 39 * 29, {}, {}, {}},
+        {"Copy", 70, 40, 30, 69 * 39 * 29, {0, 0, -1, -1, -1}, {0, 0, 0, 1, 1}, {}},
+        {"Plate", 7, 5, 1, 24, {}, {0, 0, 0, 1, 0}, {}},
+        {"Line", 6, 1, 1, 5, {}, {0, 0, 0, 1, 0}, {}},
+        {"Odd", 3, 1, 4, 2, {}, {0, 0, 0, 1, 0}, {}},
+    };
+    for (size_t z = 0; z < grids.size(); z++)
+    {
+        Grid& g = grids[z];
+        int nn = g.I * g.J * g.K;
+        g.vals.assign(5, std::vector<double>((size_t)nn));
+        for (int n = 0; n < nn; n++)
+        {
+            int i = n % g.I, j = n / g.I % g.J, k = n / (g.I * g.J);
+            for (int a = 0; a < 3; a++)
+                g.vals[(size_t)a][(size_t)n] = coord((int)z, a, i, j, k);
+            g.vals[3][(size_t)n] = 1000 + n;
+            g.vals[4][(size_t)n] = 0.5 * n + (double)z;
+        }
+    }
+    Bytes b;
+    fileHead(b, {"X", "Y", "Z", "Node UserID", "P"});
+    for (const Grid& g : grids)
+    {
+        ZoneHead h;
+        h.name = g.name;
+        h.sizes[0] = g.I, h.sizes[1] = g.J, h.sizes[2] = g.K;
+        zoneHead(b, h, 5);
+    }
+    b.f(357.0f);
+    for (const Grid& g : grids)
+    {
+        ZoneData d;
+        d.values = g.vals;
+        d.share = g.share;
+        d.passive = g.passive;
+        zoneData(b, d);
+    }
+    for (int convention : {0, 0x12})
+    {
+        SCOPED_TRACE(convention);
+        Opened o(b, test_vdm_tecplot::tmp(convention ? "runs_double" : "runs"), convention);
+        ASSERT_EQ(o.error, 0) << o.lastText();
+        int node = 0, elem = 0, nodes = 0, elems = 0;
+        for (const Grid& g : grids)
+            nodes += g.I * g.J * g.K, elems += g.cells;
+        EXPECT_EQ(o.count(1), nodes);
+        EXPECT_EQ(o.count(4), elems);
+        std::vector<double> p = o.read("PRES.N", convention != 0);
+        ASSERT_EQ(p.size(), (size_t)nodes);
+        size_t bad = 0;
+        for (size_t z = 0; z < grids.size(); z++)
+        {
+            const Grid& g = grids[z];
+            const Grid& own = g.share.empty() ? g : grids[0];
+            const int I = g.I, IJ = g.I * g.J, nn = g.I * g.J * g.K;
+            for (int n = 0; n < nn; n++)
+            {
+                int id = node + n + 1, uid = -1;
+                std::vector<double> x = o.xyz(id);
+                for (int a = 0; a < 3; a++)
+                    if (x[(size_t)a] != (double)(float)own.vals[(size_t)a][(size_t)n] && bad++ < 5)
+                        ADD_FAILURE() << g.name << " node " << n << " axis " << a;
+                vis_ConnectNodeAssoc(o.mesh(), 10, 1, &id, &uid);
+                /* a zone without ids leaves its nodes' places of the table at 0 */
+                int wantid = g.passive.empty() || !g.passive[3] ? 1000 + n : 0;
+                double wantp = g.passive.empty() || !g.passive[4] ? (float)g.vals[4][(size_t)n] : 0;
+                if ((uid != wantid || p[(size_t)id - 1] != wantp) && bad++ < 5)
+                    ADD_FAILURE() << g.name << " node " << n << " id " << uid << " P "
+                                  << p[(size_t)id - 1];
+            }
+            const int shape = g.K > 1 && g.J > 1 ? 7 : g.J > 1 ? 3 : 1;
+            const int cnt = shape == 7 ? 8 : shape == 3 ? 4 : 2;
+            int e = 0;
+            for (int k = 0; k < (shape == 7 ? g.K - 1 : 1); k++)
+                for (int j = 0; j < (shape == 1 ? 1 : g.J - 1); j++)
+                    for (int i = 0; i < g.I - 1; i++, e++)
+                    {
+                        int c = i + j * I + k * IJ + node;
+                        int all[8] = {c + 1,      c + 2,      c + 2 + I,      c + 1 + I,
+                                      c + 1 + IJ, c + 2 + IJ, c + 2 + I + IJ, c + 1 + I + IJ};
+                        int id = elem + e + 1, sh = -1, mi, mj, mk;
+                        vis_ConnectTopology(o.mesh(), id, &sh, &mi, &mj, &mk);
+                        if ((o.elem(id) != std::vector<int>(all, all + cnt) || sh != shape ||
+                             o.assoc(3, id) != (int)z + 1 || o.assoc(2, id) != (int)z + 1 ||
+                             o.assoc(8, id) != 0) &&
+                            bad++ < 5)
+                            ADD_FAILURE() << g.name << " element " << e;
+                    }
+            EXPECT_EQ(e, g.cells) << g.name;
+            node += nn;
+            elem += g.cells;
+        }
+        EXPECT_EQ(bad, 0u);
+        EXPECT_EQ(vis_ConnectIsValid(o.mesh()), 1);
+    }
+}
+// User ids stored as reals outside int become the nearest int (as the
+// file layer's integer reads give them), not an undefined conversion.
+TEST(VdmTecplotRuns, UserIdsOutsideIntAreClamped)
+{
+    Bytes b;
+    fileHead(b, {"X", "Node UserID", "Element UserID"});
+    ZoneHead h;
+    h.sizes[0] = 2;
+    h.loc = {0, 0, 1};
+    zoneHead(b, h, 3);
+    b.f(357.0f);
+    ZoneData d;
+    d.values = {{0, 1}, {3e9, 7}, {-5e9}};
+    zoneData(b, d);
+    Opened o(b, test_vdm_tecplot::tmp("bigids"));
+    ASSERT_EQ(o.error, 0) << o.lastText();
+    int ids[2] = {1, 2}, uid[2] = {0, 0};
+    vis_ConnectNodeAssoc(o.mesh(), 10, 2, ids, uid);
+    EXPECT_EQ(uid[0], INT_MAX);
+    EXPECT_EQ(uid[1], 7);
+    EXPECT_EQ(o.assoc(10, 1), INT_MIN);
+}
+} // namespace test_vdm_tecplot_runs

@@ -4101,3 +4101,366 @@ int vis_ConnectIsValid(vis_Connect* c)
     }
     return 1;
 }
+
+/* ---- whole runs: room made ahead, elements and element values by range ---- */
+
+namespace vis_connectimpl
+{
+/* Opens connectivity block b for a run starting at element id that puts
+   need places into it. Nothing is zeroed that the run fills at once; room
+   a declared element count asks for beyond that is. */
+bool openRunBlock(vis_Connect* c, int b, int id, int need, int npe)
+{
+    if (!resize(&c->elnoix, b + 1) || !resize(&c->blklng, b + 1) || !resize(&c->blkcap, b + 1) ||
+        !resize(&c->blkstart, b + 2))
+    {
+        fail(c, "vis_Connect_ReallocElemNode", SYS_ERROR_MEMORY, "");
+        return false;
+    }
+    if (b > 0)
+    {
+        /* a finished block keeps only what it holds */
+        int l = c->blklng[b - 1];
+        if (l > 0 && l < c->blkcap[b - 1] && resize(&c->elnoix[b - 1], l))
+        {
+            c->totcap -= c->blkcap[b - 1] - l;
+            c->blkcap[b - 1] = l;
+        }
+    }
+    int64_t room = need;
+    if (c->defelem >= id)
+    {
+        const int64_t left = (int64_t)c->defelem - id + 1;
+        const int64_t want = (int64_t)npe * (left < BLOCKSIZE ? left : BLOCKSIZE);
+        if (want > room && want <= INT_MAX)
+            room = want;
+    }
+    c->elnoix[b] = (int*)vut_mallocMem((uint64_t)room * sizeof(int));
+    if (!c->elnoix[b])
+    {
+        c->blklng[b] = c->blkcap[b] = 0;
+        fail(c, "vis_Connect_ReallocElemNode", SYS_ERROR_MEMORY, "");
+        return false;
+    }
+    if (room > need)
+        memset(c->elnoix[b] + need, 0, sizeof(int) * (size_t)(room - need));
+    c->blklng[b] = 0;
+    c->blkcap[b] = (int)room;
+    c->totcap += room;
+    c->blkstart[b + 1] = c->blkstart[b];
+    c->numblk = b + 1;
+    return true;
+}
+
+/* room for need places in block b; only the places past need are zeroed */
+bool runBlockRoom(vis_Connect* c, int b, int need)
+{
+    if (need <= c->blkcap[b])
+        return true;
+    int cap = grownCapacity(c->blkcap[b], need);
+    if (!resize(&c->elnoix[b], cap))
+    {
+        fail(c, "vis_Connect_ReallocElemNode", SYS_ERROR_MEMORY, "");
+        return false;
+    }
+    memset(c->elnoix[b] + need, 0, sizeof(int) * (size_t)(cap - need));
+    c->totcap += cap - c->blkcap[b];
+    c->blkcap[b] = cap;
+    return true;
+}
+
+/* value aid for entities first .. last of a table, as one call per entity
+   would leave it: a table holding one value for all only lengthens */
+void assocRun(vis_Assoc* a, int first, int last, int aid)
+{
+    vis_AssocSet(a, first, aid);
+    if (a->assoc == VIS_ASSOC_CONST && a->asconst == aid && a->nument >= first)
+    {
+        if (last > a->nument)
+            a->nument = last;
+        return;
+    }
+    for (int i = first + 1; i <= last; i++)
+        vis_AssocSet(a, i, aid);
+}
+
+/* Elements first + 1 .. last appended after element first, which the
+   single calls made with this topology and npe nodes: shape, orders and
+   node lists straight into the arrays, block by block. fill(to, from, n)
+   writes the lists of the run's elements from .. from + n - 1 (counted
+   from 0 at first). */
+template <class Fill> bool appendRun(vis_Connect* c, int first, int last, int npe, Fill fill)
+{
+    const int shape = c->elemshap[first];
+    const int maxi = c->elemmaxi ? c->elemmaxi[first] : 0;
+    const int maxj = c->elemmaxj ? c->elemmaxj[first] : 0;
+    const int maxk = c->elemmaxk ? c->elemmaxk[first] : 0;
+    if (last > c->elemcap && !growElemArrays(c, last))
+    {
+        fail(c, "vis_Connect_ReallocTopology", SYS_ERROR_MEMORY, "");
+        return false;
+    }
+    int id = first + 1;
+    while (id <= last)
+    {
+        const int b = (id - 1) >> BLOCKSHIFT;
+        const int64_t end = ((int64_t)b + 1) << BLOCKSHIFT;
+        const int hi = (int)(end < last ? end : last);
+        const int cnt = hi - id + 1;
+        const int need = cnt * npe;
+        if (((id - 1) & (BLOCKSIZE - 1)) == 0)
+        {
+            if (!openRunBlock(c, b, id, need, npe))
+                return false;
+        }
+        else if (!runBlockRoom(c, b, c->blklng[b] + need))
+            return false;
+        const int pos = c->blklng[b];
+        fill(c->elnoix[b] + pos, id - first, cnt);
+        for (int e = id, at = pos; e <= hi; e++, at += npe)
+            c->elempos[e] = at;
+        memset(c->elemshap + id, shape, (size_t)cnt);
+        std::fill(c->elnosize + id, c->elnosize + hi + 1, npe);
+        if (c->elemmaxi)
+            std::fill(c->elemmaxi + id, c->elemmaxi + hi + 1, maxi);
+        if (c->elemmaxj)
+            std::fill(c->elemmaxj + id, c->elemmaxj + hi + 1, maxj);
+        if (c->elemmaxk)
+            std::fill(c->elemmaxk + id, c->elemmaxk + hi + 1, (short)maxk);
+        c->blklng[b] += need;
+        for (int k = b + 1; k <= c->numblk; k++)
+            c->blkstart[k] += need;
+        c->totlng += need;
+        c->numelem = hi;
+        vis_Assoc* a = assocTable(c, c->elemassoc, 0);
+        assocRun(a, id, hi, zeroValue(shape, c->ndim));
+        takeAssocError(c, a);
+        id = hi + 1;
+    }
+    return true;
+}
+
+/* a run whose numbers would pass the largest int is refused whole */
+bool runFits(vis_Connect* c, int first, int n, const char* name)
+{
+    if ((int64_t)first + n - 1 <= INT_MAX)
+        return true;
+    failInt(c, name, SYS_ERROR_VALUE, "n= %d", n);
+    return false;
+}
+} // namespace vis_connectimpl
+
+void vis_ConnectReserve(vis_Connect* c, int numnode, int numelem)
+{
+    using namespace vis_connectimpl;
+    const char* name = "vis_ConnectReserve";
+    if (numnode < 0 || numelem < 0)
+    {
+        char msg[80];
+        snprintf(msg, sizeof msg, "numnode= %d, numelem= %d", numnode, numelem);
+        fail(c, name, SYS_ERROR_VALUE, msg);
+        return;
+    }
+    if (c->mode != 0)
+        return;
+    if (numnode > 0 && !hasCoords(c))
+    {
+        /* the arena is sized by the declared count: lent for the call */
+        const int declared = c->defnode;
+        if (numnode > declared)
+            c->defnode = numnode;
+        const bool arena = allocArena(c);
+        c->defnode = declared;
+        if (!arena)
+        {
+            if (!allocBlockTable(c, 1) || !allocBlock(c, 0))
+            {
+                vis_release(c->coords);
+                vis_release(c->coordd);
+                c->coords = NULL;
+                c->coordd = NULL;
+                fail(c, name, SYS_ERROR_MEMORY, "Malloc coords");
+                return;
+            }
+            c->numcblk = 1;
+            c->nodecap = c->csize;
+        }
+    }
+    if (numnode > 0 && (((numnode - 1) >> c->cshift) >= c->numcblk ||
+                        (c->cshift < 16 && numnode > c->nodecap)))
+        if (!growCoords(c, numnode))
+            return;
+    if (numelem > c->elemcap)
+    {
+        if (c->elemshap)
+        {
+            if (!growElemArrays(c, numelem))
+                fail(c, "vis_Connect_ReallocTopology", SYS_ERROR_MEMORY, "");
+        }
+        else if (!c->eipsize && !c->eipind)
+            c->elemcap = numelem; /* the arrays are made at this size */
+    }
+}
+
+void vis_ConnectSetElemRange(vis_Connect* c, int first, int n, int shape, int maxi, int maxj,
+                             int maxk, const int* ix)
+{
+    if (n <= 0 || !vis_connectimpl::runFits(c, first, n, "vis_ConnectSetElemRange"))
+        return;
+    int npe = 0;
+    if (shape == SYS_SHAPE_POLYGON || shape == SYS_SHAPE_POLYHEDRON)
+        npe = maxi;
+    else if (shape >= 0 && shape < SYS_SHAPE_POLYGON)
+        vis_ElemNodeNum(shape, maxi, maxj, maxk, &npe);
+    const int64_t last = (int64_t)first + n - 1;
+    /* appending elements of a fixed node count to static storage goes
+       straight into the arrays once the first one is made the usual way */
+    const bool run = c->mode == 0 && first >= 1 && first == c->numelem + 1 && npe > 0 &&
+                     shape >= 0 && shape < SYS_SHAPE_POLYGON;
+    vis_ConnectSetTopology(c, first, shape, maxi, maxj, maxk);
+    vis_ConnectSetElemNode(c, first, ix);
+    int k = 1;
+    if (run && n > 1 && c->numelem == first && c->elemshap[first] == shape &&
+        c->elnosize[first] == npe)
+    {
+        auto copy = [ix, npe](int* to, int from, int cnt)
+        {
+            memcpy(to, ix + (size_t)from * (size_t)npe, sizeof(int) * (size_t)cnt * (size_t)npe);
+        };
+        vis_connectimpl::appendRun(c, first, (int)last, npe, copy);
+        vis_connectimpl::freeKernel(c);
+        return;
+    }
+    for (; k < n; k++)
+    {
+        vis_ConnectSetTopology(c, first + k, shape, maxi, maxj, maxk);
+        vis_ConnectSetElemNode(c, first + k, ix + (size_t)k * (size_t)npe);
+    }
+}
+
+void vis_ConnectSetElemAssocRange(vis_Connect* c, int type, int first, int n, int aid)
+{
+    using namespace vis_connectimpl;
+    const char* name = "vis_ConnectSetElemAssoc";
+    if (n <= 0 || !runFits(c, first, n, "vis_ConnectSetElemAssocRange"))
+        return;
+    int k = 0;
+    /* numbers below 1 and a wrong type are refused one by one, as always */
+    for (; k < n && (first + k < 1 || type < 0 || type > 44); k++)
+        setAssoc(c, false, type, first + k, aid, name);
+    if (k >= n)
+        return;
+    const int from = first + k;
+    const int last = (int)((int64_t)first + n - 1);
+    vis_Assoc* a = assocTable(c, c->elemassoc, type);
+    assocRun(a, from, last, aid);
+    takeAssocError(c, a);
+    if (type == 10 && c->elemtran)
+        for (int i = from; i <= last; i++)
+            vis_IdTranSetId(c->elemtran, i, aid);
+}
+
+namespace vis_connectimpl
+{
+/* cells of a structured grid, i fastest, and the node lists they take */
+struct GridCells
+{
+    int cnt = 0, ni = 0, nij = 0, rows = 0, offset = 0;
+    int d[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    const int* map = NULL;
+
+    template <int CNT> void row(int* q, int p0, int cells) const
+    {
+        if (map)
+            for (int i = 0; i < cells; i++, q += CNT)
+                for (int a = 0; a < CNT; a++)
+                    q[a] = map[p0 + i + d[a]];
+        else
+            for (int i = 0; i < cells; i++, q += CNT)
+                for (int a = 0; a < CNT; a++)
+                    q[a] = offset + 1 + p0 + i + d[a];
+    }
+    /* lists of cells from .. from + n - 1 into q */
+    void operator()(int* q, int from, int n) const
+    {
+        const int per = ni - 1;
+        int i = from % per, j = from / per % rows, k = from / per / rows;
+        while (n > 0)
+        {
+            const int len = per - i < n ? per - i : n;
+            const int p0 = i + j * ni + k * nij;
+            if (cnt == 8)
+                row<8>(q, p0, len);
+            else if (cnt == 4)
+                row<4>(q, p0, len);
+            else
+                row<2>(q, p0, len);
+            q += (size_t)len * (size_t)cnt;
+            n -= len;
+            i += len;
+            if (i == per)
+            {
+                i = 0;
+                if (++j == rows)
+                    j = 0, k++;
+            }
+        }
+    }
+};
+} // namespace vis_connectimpl
+
+void vis_ConnectSetElemGrid(vis_Connect* c, int first, int shape, int ni, int nj, int nk,
+                            int offset, const int* map)
+{
+    using namespace vis_connectimpl;
+    const char* name = "vis_ConnectSetElemGrid";
+    if (shape != SYS_SHAPE_LINE && shape != SYS_SHAPE_QUADRILATERAL &&
+        shape != SYS_SHAPE_HEXAHEDRON)
+    {
+        failInt(c, name, SYS_ERROR_ENUM, "shape= %d", shape);
+        return;
+    }
+    const int64_t points = (int64_t)ni * (nj > 0 ? nj : 0) * (nk > 0 ? nk : 0);
+    if (ni < 1 || nj < 1 || nk < 1 || points > INT_MAX)
+    {
+        char msg[80];
+        snprintf(msg, sizeof msg, "ni= %d, nj= %d, nk= %d", ni, nj, nk);
+        fail(c, name, SYS_ERROR_VALUE, msg);
+        return;
+    }
+    GridCells g;
+    g.cnt = shape == SYS_SHAPE_LINE ? 2 : shape == SYS_SHAPE_QUADRILATERAL ? 4 : 8;
+    g.ni = ni;
+    g.rows = shape == SYS_SHAPE_LINE ? 1 : nj - 1;
+    g.offset = offset;
+    g.map = map;
+    const int nij = ni * nj;
+    g.nij = nij;
+    const int d[8] = {0, 1, 1 + ni, ni, nij, 1 + nij, 1 + ni + nij, ni + nij};
+    memcpy(g.d, d, sizeof d);
+    const int64_t cells = (int64_t)(ni - 1) * g.rows * (shape == SYS_SHAPE_HEXAHEDRON ? nk - 1 : 1);
+    /* no more cells than points */
+    if (cells == 0 || !runFits(c, first, (int)cells, name))
+        return;
+    const int n = (int)cells;
+    int one[8];
+    g(one, 0, 1);
+    /* the first element as the single calls make it, the rest appended
+       straight into the arrays when they follow it there */
+    const bool run = c->mode == 0 && first >= 1 && first == c->numelem + 1;
+    vis_ConnectSetTopology(c, first, shape, 0, 0, 0);
+    vis_ConnectSetElemNode(c, first, one);
+    if (run && n > 1 && c->numelem == first && c->elemshap[first] == shape &&
+        c->elnosize[first] == g.cnt)
+    {
+        appendRun(c, first, first + n - 1, g.cnt, g);
+        freeKernel(c);
+        return;
+    }
+    for (int e = 1; e < n; e++)
+    {
+        g(one, e, 1);
+        vis_ConnectSetTopology(c, first + e, shape, 0, 0, 0);
+        vis_ConnectSetElemNode(c, first + e, one);
+    }
+}

@@ -413,4 +413,27 @@ void vis_ConnectGridFun(vis_Connect* c, struct vis_GridFun* gf);
 /* 1 when the mesh's storage is whole (see vis_connect.cpp), else 0 */
 int vis_ConnectIsValid(vis_Connect* c);
 
+/* Whole runs at a time, for readers that know a block of the mesh at once.
+   Reserve makes room for nodes up to numnode and elements up to numelem
+   (static storage; nothing else changes: counts, contents and the counts
+   given to vis_ConnectDef stay). SetElemRange: elements first .. first +
+   n - 1 of one topology (SetTopology's arguments), their node lists one
+   after another in ix; SetElemAssocRange: value aid for elements first ..
+   first + n - 1. Each does what n single calls would, at less cost per
+   element. */
+void vis_ConnectReserve(vis_Connect* c, int numnode, int numelem);
+void vis_ConnectSetElemRange(vis_Connect* c, int first, int n, int shape, int maxi, int maxj,
+                             int maxk, const int* ix);
+void vis_ConnectSetElemAssocRange(vis_Connect* c, int type, int first, int n, int aid);
+/* SetElemGrid: from element first on, the cells of a structured grid of
+   ni x nj x nk points, i fastest: shape SYS_SHAPE_LINE the ni - 1 lines
+   of its first row, SYS_SHAPE_QUADRILATERAL the quadrilaterals of its
+   first layer, SYS_SHAPE_HEXAHEDRON all its hexahedra; the cell with
+   first point p (from 0) takes p, p + 1, p + 1 + ni, p + ni and, for a
+   hexahedron, the same four plus ni * nj. Grid point q is mesh node
+   map[q], or offset + q + 1 when map is NULL. The same as SetElemRange
+   with those node lists. */
+void vis_ConnectSetElemGrid(vis_Connect* c, int first, int shape, int ni, int nj, int nk,
+                            int offset, const int* map);
+
 #endif

@@ -121,12 +121,26 @@ void giveBack(vdm_TecplotLibio* p)
     p->fill = 0;
 }
 
+/* n bytes as the buffered read gives them; a run longer than the buffer
+   takes what the buffer holds and the rest from the stream straight into
+   its place, leaving the buffer empty */
+int64_t readRun(vdm_TecplotLibio* p, int64_t n, void* dest)
+{
+    if (n < VDM_TECPLOTLIBIO_BUFSIZE)
+        return vdm_TecplotLibio_Read(p, n, dest);
+    int64_t held = p->fill - p->pos;
+    if (held > 0)
+        memcpy(dest, p->buf + p->pos, (size_t)held);
+    p->pos = p->fill = 0;
+    return held + (int64_t)fread((unsigned char*)dest + held, 1, (size_t)(n - held), p->fp);
+}
+
 void readWords(vdm_TecplotLibio* p, int64_t n, int width, void* values, int* ierr)
 {
     *ierr = 0;
     if (n <= 0)
         return;
-    if (!p->fp || vdm_TecplotLibio_Read(p, n * width, values) != n * width)
+    if (!p->fp || readRun(p, n * width, values) != n * width)
     {
         *ierr = 1;
         return;
@@ -388,8 +402,7 @@ void vdm_TecplotLibioReadDouble(vdm_TecplotLibio* p, int n, double* values, int*
     readWords(p, n, 8, values, ierr);
 }
 
-/* a float or double outside int gives the nearest int, not undefined behaviour */
-static int vdm_TecplotLibioToInt(double d)
+int vdm_TecplotLibioToInt(double d)
 {
     if (!(d == d))
         return 0;

@@ -77,6 +77,8 @@ void vdm_TecplotLibioReadDouble(vdm_TecplotLibio* p, int n, double* values, int*
 /* kit data type 1 int, 2 float, 4 double, each truncated to int; other
    types read nothing and leave the values */
 void vdm_TecplotLibioReadIntValues(vdm_TecplotLibio* p, int type, int n, int* values, int* ierr);
+/* d truncated to int; outside int the nearest int, NaN 0 */
+int vdm_TecplotLibioToInt(double d);
 /* n values stored in the file's data format (1 float, 2 double, 3 int32,
    4 int16, 5 byte), as doubles; format 6 (bits) and others set *ierr */
 void vdm_TecplotLibioReadValues(vdm_TecplotLibio* p, int format, int n, double* values,

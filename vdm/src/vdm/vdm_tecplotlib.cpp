@@ -388,6 +388,10 @@ struct Reader
     char text[1024] = "";
     int N = 0;
     std::vector<double> xyz; /* the zone's coordinates, three per node */
+    /* block-packed coordinates of a zone of its own nodes that no child
+       zone matches against: read by nodes() from the file, a chunk at a
+       time, instead of held here whole */
+    bool xyzlater = false;
 
     bool failed(int c, const char* fmt, ...)
     {
@@ -427,9 +431,11 @@ struct Reader
     bool data(int k);
     bool values(int k);
     bool nodes(int k);
+    bool streamNodes(Zone& z);
     bool elements(int k);
     bool polyElements(int k, Zone& z);
     bool setElem(Zone& z, int id, int shape, int maxi, const int* ix);
+    void zoneValues(const Zone& z, int first, int n, int shape);
     int mapNode(Zone& z, int n);
 };
 
@@ -593,9 +599,18 @@ bool Reader::setElem(Zone& z, int id, int shape, int maxi, const int* ix)
     vis_Connect* c = p->frame.inuse;
     vis_ConnectSetTopology(c, id, shape, maxi, 0, 0);
     vis_ConnectSetElemNode(c, id, ix);
-    vis_ConnectSetElemAssoc(c, 3, id, z.part);
-    vis_ConnectSetElemAssoc(c, 2, id, z.part);
-    vis_ConnectSetElemAssoc(c, 8, id, z.zonetype);
+    zoneValues(z, id, 1, shape);
+    return true;
+}
+
+/* the values every element of the zone carries, for elements first ..
+   first + n - 1 of one shape */
+void Reader::zoneValues(const Zone& z, int first, int n, int shape)
+{
+    vis_Connect* c = p->frame.inuse;
+    vis_ConnectSetElemAssocRange(c, 3, first, n, z.part);
+    vis_ConnectSetElemAssocRange(c, 2, first, n, z.part);
+    vis_ConnectSetElemAssocRange(c, 8, first, n, z.zonetype);
     int dim = 3;
     if (shape == 1)
         dim = 1;
@@ -603,10 +618,9 @@ bool Reader::setElem(Zone& z, int id, int shape, int maxi, const int* ix)
         dim = 2;
     if (dim <= 2 && z.feaspec >= 0)
     {
-        vis_ConnectSetElemAssoc(c, 0, id, 14);
-        vis_ConnectSetElemAssoc(c, 12, id, z.feaspec);
+        vis_ConnectSetElemAssocRange(c, 0, first, n, 14);
+        vis_ConnectSetElemAssocRange(c, 12, first, n, z.feaspec);
     }
-    return true;
 }
 
 bool Reader::values(int k)
@@ -614,7 +628,11 @@ bool Reader::values(int k)
     Zone& z = p->zones->zones[(size_t)k];
     const int* role = p->zones->role;
     int64_t nn = z.numnode, ne = z.numelem;
-    xyz.assign((size_t)(3 * nn), 0.0);
+    xyzlater = !z.datapack && (z.share != -1 || (z.parent < 0 && !p->zones->trees.count(k)));
+    if (xyzlater)
+        xyz.clear();
+    else
+        xyz.assign((size_t)(3 * nn), 0.0);
     std::vector<int> nid, eid;
     int e = 0;
     /* the values that are really in this zone must fit the rest of the file */
@@ -632,7 +650,9 @@ bool Reader::values(int k)
         return cut();
     if (!z.datapack)
     {
-        std::vector<double> chunk(256);
+        /* large enough that each read goes to the stream in one piece */
+        const int64_t CHUNK = 16384;
+        std::vector<double> chunk;
         for (int v = 0; v < N; v++)
         {
             int64_t pos = 0;
@@ -664,11 +684,12 @@ bool Reader::values(int k)
             for (int a = 0; a < 5; a++)
                 if (role[a] == v + 1)
                     r = a;
-            if (r >= 0 && r < 3 && !z.locvar[(size_t)v])
+            if (r >= 0 && r < 3 && !z.locvar[(size_t)v] && !xyzlater)
             {
-                for (int64_t i = 0; i < nn; i += 256)
+                chunk.resize((size_t)(nn < CHUNK ? nn : CHUNK));
+                for (int64_t i = 0; i < nn; i += CHUNK)
                 {
-                    int m = (int)(nn - i < 256 ? nn - i : 256);
+                    int m = (int)(nn - i < CHUNK ? nn - i : CHUNK);
                     vdm_TecplotLibioReadValues(io, fmt, m, chunk.data(), &e);
                     if (e)
                         return cut();
@@ -685,7 +706,7 @@ bool Reader::values(int k)
                 std::vector<int>& dst = r == 3 ? nid : eid;
                 dst.resize((size_t)count);
                 for (int64_t i = 0; i < count; i++)
-                    dst[(size_t)i] = (int)ids[(size_t)i];
+                    dst[(size_t)i] = vdm_TecplotLibioToInt(ids[(size_t)i]);
             }
             else
             {
@@ -780,7 +801,7 @@ bool Reader::values(int k)
                     if (e)
                         return cut();
                     if (v + 1 == role[a])
-                        dst[(size_t)i] = (int)d;
+                        dst[(size_t)i] = vdm_TecplotLibioToInt(d);
                 }
         }
         vdm_TecplotLibioSeek(io, end, &e);
@@ -801,6 +822,8 @@ bool Reader::nodes(int k)
     Zone& z = p->zones->zones[(size_t)k];
     vis_Connect* c = p->frame.inuse;
     int64_t nn = z.numnode;
+    if (xyzlater)
+        return streamNodes(z);
     if (z.parent >= 0)
     {
         auto it = p->zones->trees.find(z.parent);
@@ -832,23 +855,36 @@ bool Reader::nodes(int k)
         }
         return true;
     }
-    double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
-    for (int64_t i = 0; i < nn; i++)
+    int pre = 2;
+    vis_ConnectInqPre(c, &pre);
+    if (pre == 4)
+        vis_ConnectSetCoordsRangedv(c, z.stanode + 1, (int)nn, (const double(*)[3])xyz.data());
+    else
     {
-        double* x = &xyz[(size_t)(3 * i)];
-        vis_ConnectSetCoordsdv(c, z.stanode + (int)i + 1, x);
-        for (int a = 0; a < 3; a++)
+        const int64_t CHUNK = 4096;
+        std::vector<float> f((size_t)(3 * (nn < CHUNK ? nn : CHUNK)));
+        for (int64_t i = 0; i < nn; i += CHUNK)
         {
-            double r = (float)x[a];
-            if (i == 0 || r < lo[a])
-                lo[a] = r;
-            if (i == 0 || r > hi[a])
-                hi[a] = r;
+            const int64_t m = nn - i < CHUNK ? nn - i : CHUNK;
+            const double* x = &xyz[(size_t)(3 * i)];
+            for (int64_t j = 0; j < 3 * m; j++)
+                f[(size_t)j] = (float)x[j];
+            vis_ConnectSetCoordsRange(c, z.stanode + (int)i + 1, (int)m, (const float(*)[3])f.data());
         }
     }
     auto it = p->zones->trees.find(k);
     if (it != p->zones->trees.end() && nn > 0)
     {
+        double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+        for (int64_t i = 0; i < nn; i++)
+            for (int a = 0; a < 3; a++)
+            {
+                double r = (float)xyz[(size_t)(3 * i + a)];
+                if (i == 0 || r < lo[a])
+                    lo[a] = r;
+                if (i == 0 || r > hi[a])
+                    hi[a] = r;
+            }
         for (int a = 0; a < 3; a++)
         {
             double pad = (hi[a] - lo[a]) * 0.01 + 1.0e-6 * (fabs(lo[a]) + fabs(hi[a])) + 1.0e-12;
@@ -867,6 +903,61 @@ bool Reader::nodes(int k)
     return true;
 }
 
+/* the coordinates of a block-packed zone, chunk after chunk from their
+   places in the file into the mesh; the stream is left where it was */
+bool Reader::streamNodes(Zone& z)
+{
+    vis_Connect* c = p->frame.inuse;
+    const int* role = p->zones->role;
+    const int64_t nn = z.numnode, CHUNK = 16384;
+    const int64_t m0 = nn < CHUNK ? nn : CHUNK;
+    int pre = 2;
+    vis_ConnectInqPre(c, &pre);
+    int64_t back = 0;
+    vdm_TecplotLibioTell(io, &back);
+    std::vector<double> col((size_t)m0), xd(pre == 4 ? (size_t)(3 * m0) : 0);
+    std::vector<float> colf((size_t)m0), xf(pre == 4 ? 0 : (size_t)(3 * m0));
+    int e = 0;
+    for (int64_t i = 0; i < nn; i += CHUNK)
+    {
+        const int m = (int)(nn - i < CHUNK ? nn - i : CHUNK);
+        for (int a = 0; a < 3; a++)
+        {
+            const int v = role[a] - 1;
+            /* a missing axis and cell-centred values leave the origin's */
+            const bool have = v >= 0 && !z.locvar[(size_t)v] && !z.pasvar[(size_t)v];
+            const int fmt = have ? z.format[(size_t)v] : 0;
+            if (have)
+            {
+                vdm_TecplotLibioSeek(io, z.lncvar[(size_t)v] + i * vdm_TecplotLibioFormatSize(fmt),
+                                     &e);
+                /* floats are taken as they are, other formats as doubles */
+                if (!e && fmt == 1)
+                    vdm_TecplotLibioReadFloat(io, m, colf.data(), &e);
+                else if (!e)
+                    vdm_TecplotLibioReadValues(io, fmt, m, col.data(), &e);
+                if (e)
+                    return cut();
+            }
+            if (pre == 4)
+                for (int j = 0; j < m; j++)
+                    xd[(size_t)(3 * j + a)] = !have ? 0.0 : fmt == 1 ? colf[(size_t)j] : col[(size_t)j];
+            else if (fmt == 1)
+                for (int j = 0; j < m; j++)
+                    xf[(size_t)(3 * j + a)] = colf[(size_t)j];
+            else
+                for (int j = 0; j < m; j++)
+                    xf[(size_t)(3 * j + a)] = have ? (float)col[(size_t)j] : 0.0f;
+        }
+        if (pre == 4)
+            vis_ConnectSetCoordsRangedv(c, z.stanode + (int)i + 1, m, (const double(*)[3])xd.data());
+        else
+            vis_ConnectSetCoordsRange(c, z.stanode + (int)i + 1, m, (const float(*)[3])xf.data());
+    }
+    vdm_TecplotLibioSeek(io, back, &e);
+    return true;
+}
+
 bool Reader::elements(int k)
 {
     Zone& z = p->zones->zones[(size_t)k];
@@ -874,23 +965,15 @@ bool Reader::elements(int k)
     int id = z.staelem;
     if (!z.fem)
     {
-        int I = z.ijk[0], J = z.ijk[1], K = z.ijk[2];
-        int Kp = K - 1 > 1 ? K - 1 : 1, Jp = J - 1 > 1 ? J - 1 : 1;
-        for (int kk = 0; kk < Kp; kk++)
-            for (int j = 0; j < Jp; j++)
-                for (int i = 0; i < I - 1; i++)
-                {
-                    int b = i + j * I + kk * I * J;
-                    int n[8] = {b + 1, b + 2, b + 2 + I, b + 1 + I, 0, 0, 0, 0};
-                    int ix[8];
-                    int cnt = z.shape == 1 ? 2 : (z.shape == 3 ? 4 : 8);
-                    if (z.shape == 7)
-                        for (int q = 0; q < 4; q++)
-                            n[4 + q] = n[q] + I * J;
-                    for (int q = 0; q < cnt; q++)
-                        ix[q] = mapNode(z, n[q]);
-                    setElem(z, ++id, z.shape, 0, ix);
-                }
+        /* as many cells as the zone declares: a line zone is its first
+           row, a quadrilateral zone its first layer */
+        const int* child = z.parent >= 0 && !z.childmap.empty() ? z.childmap.data() : NULL;
+        if (z.numelem)
+        {
+            vis_ConnectSetElemGrid(p->frame.inuse, id + 1, z.shape, z.ijk[0], z.ijk[1], z.ijk[2],
+                                   z.stanode, child);
+            zoneValues(z, z.staelem + 1, (int)z.numelem, z.shape);
+        }
         return true;
     }
     if (z.shape == 8 || z.shape == 9)
@@ -920,23 +1003,31 @@ bool Reader::elements(int k)
         return failed(SYS_ERROR_FORMAT, "Zone type= %d", z.zonetype);
     if (z.numelem * cnt * 4 > left())
         return cut();
-    int base = p->vernum >= 105 ? 1 : 0;
-    std::vector<int> buf((size_t)cnt);
-    for (int64_t q = 0; q < z.numelem; q++)
+    /* elements go to the mesh a run at a time, read into this buffer */
+    const int64_t RUN = 65536;
+    std::vector<int> run;
+    const int64_t base = p->vernum >= 105 ? 1 : 0;
+    const int* child = z.parent >= 0 && !z.childmap.empty() ? z.childmap.data() : NULL;
+    run.resize((size_t)((z.numelem < RUN ? z.numelem : RUN) * cnt));
+    for (int64_t q = 0; q < z.numelem; q += RUN)
     {
-        vdm_TecplotLibioReadInt(io, cnt, buf.data(), &e);
+        const int m = (int)(z.numelem - q < RUN ? z.numelem - q : RUN);
+        vdm_TecplotLibioReadInt(io, m * cnt, run.data(), &e);
         if (e)
             return cut();
-        int ix[8];
-        for (int c = 0; c < cnt; c++)
+        for (int r = 0; r < m * cnt; r++)
         {
-            ix[c] = mapNode(z, buf[(size_t)c] + base);
-            if (ix[c] == 0)
-                return failed(SYS_ERROR_FORMAT, "Invalid node in element= %lld, ix[%d]= %d",
-                              (long long)q + 1, c + 1, buf[(size_t)c] + base);
+            const int64_t n = run[(size_t)r] + base;
+            if (n < 1 || n > z.numnode)
+                return failed(SYS_ERROR_FORMAT, "Invalid node in element= %lld, ix[%d]= %lld",
+                              (long long)(q + r / cnt + 1), r % cnt + 1, (long long)n);
+            run[(size_t)r] = child ? child[n - 1] : z.stanode + (int)n;
         }
-        setElem(z, ++id, z.shape, 0, ix);
+        vis_ConnectSetElemRange(p->frame.inuse, id + 1, m, z.shape, 0, 0, 0, run.data());
+        id += m;
     }
+    if (z.numelem)
+        zoneValues(z, z.staelem + 1, (int)z.numelem, z.shape);
     return true;
 }
 
@@ -1168,6 +1259,10 @@ bool Reader::data(int k)
                 return failed(SYS_ERROR_FORMAT, "Passive coordinates, zone= %d", k + 1);
     if (!z.fem)
         vis_ConnectSetPartIJK(c, k + 1, z.ijk);
+    /* room for the zone's nodes and elements at once */
+    if (z.share == -1)
+        vis_ConnectReserve(c, z.parent < 0 ? z.stanode + (int)z.numnode : 0,
+                           z.staelem + (int)z.numelem);
     if (!values(k))
         return false;
     if (z.share == -1)
@@ -1251,7 +1346,7 @@ bool readFile(vdm_TecplotLib* p, Reader& r)
     vdm_TecplotLibioReadVars(io, title, &ft, &n, &err);
     if (err)
         return r.failed(SYS_ERROR_FORMAT, "%s", "");
-    snprintf(p->title, sizeof p->title, "%s", title);
+    snprintf(p->title, sizeof p->title, "%.255s", title);
     vis_GPropSetValuec(p->gprop, 3, p->title);
     if (n == 0)
         return r.failed(SYS_ERROR_OPERATION, "No variables found");
@@ -1469,6 +1564,23 @@ void readResult(vdm_TecplotLib* p, int idst, vdm_TecplotSource* src, int ncomp, 
             }
             int fmt = h->format[(size_t)v - 1];
             vdm_TecplotLibioSeek(io, h->lncvar[(size_t)v - 1], &e);
+            /* a block of values already in the caller's type and order is
+               read straight into its place */
+            bool direct = !h->datapack && ncomp == 1 && (cell || z.parent < 0) && start >= 0 &&
+                          start + count <= limit && ((fmt == 1 && !dbl) || (fmt == 2 && dbl));
+            if (direct)
+            {
+                if (dbl)
+                    vdm_TecplotLibioReadDouble(io, (int)count, (double*)data + start, &e);
+                else
+                    vdm_TecplotLibioReadFloat(io, (int)count, (float*)data + start, &e);
+                if (e)
+                {
+                    fail(p, "ReadDataset", SYS_ERROR_FILE, "idst= %d", idst);
+                    return;
+                }
+                continue;
+            }
             try
             {
                 buf.resize((size_t)count);
