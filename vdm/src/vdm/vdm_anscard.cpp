@@ -347,6 +347,45 @@ bool scanReal(const char* s, const char* e, double* value)
     return true;
 }
 
+/* past the blanks of [b, e), eight at a time: fixed-width fields are
+   mostly blanks */
+inline const char* skipSpaces(const char* b, const char* e)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    while (e - b >= 8)
+    {
+        uint64_t x;
+        memcpy(&x, b, 8);
+        x ^= 0x2020202020202020ULL;
+        if (x)
+            return b + (__builtin_ctzll(x) >> 3);
+        b += 8;
+    }
+#endif
+    while (b < e && *b == ' ')
+        b++;
+    return b;
+}
+
+/* an integer field of up to 18 digits read here, anything else by scanInt */
+inline bool fieldInt(const char* b, const char* e, int* value)
+{
+    const char* s = b;
+    bool neg = *s == '-';
+    if (*s == '-' || *s == '+')
+        s++;
+    const char* d = s;
+    const char* lim = e - s > 18 ? s + 18 : e;
+    uint64_t v = 0;
+    while (s < lim && (unsigned)(*s - '0') <= 9)
+        v = v * 10 + (unsigned)(*s++ - '0');
+    if (s == d || (s == lim && s < e && (unsigned)(*s - '0') <= 9))
+        return scanInt(b, e, value);
+    int64_t w = neg ? -(int64_t)v : (int64_t)v;
+    *value = w > INT_MAX ? INT_MAX : (w < INT_MIN ? INT_MIN : (int)w);
+    return true;
+}
+
 int dataRecord(vdm_ANSCard* p)
 {
     int L = p->linelen;
@@ -354,33 +393,27 @@ int dataRecord(vdm_ANSCard* p)
         L--;
     int start = 0;
     bool ok = true;
-    for (int i = 0; i < p->numfixed && ok; i++)
+    const int n = p->numfixed;
+    const char* line = p->line;
+    for (int i = 0; i < n && ok; i++)
     {
         int w = p->fixedwidth[i];
         int t = p->fixedtype[i];
         p->type[i] = t;
         p->ival[i] = 0;
         p->dval[i] = 0.0;
-        p->quoted[i] = 0;
-        /* a field the line's end cuts short ends there: its text is padded
-           with blanks, which a number ignores */
-        int k = start < L ? (start + w <= L ? w : L - start) : -1;
-        p->fstart[i] = start;
-        p->flen[i] = k;
-        p->fwidth[i] = w;
-        p->ready[i] = 0;
-        if (k > 0 && (t == 1 || t == 4))
+        /* a field the line's end cuts short ends there (its text is padded
+           with blanks, which a number ignores); one past it stays 0 */
+        if (start < L && (t == 1 || t == 4))
         {
-            const char* b = p->line + start;
-            const char* e = b + k;
-            while (b < e && *b == ' ')
-                b++;
+            const char* e = line + (start + w <= L ? start + w : L);
+            const char* b = skipSpaces(line + start, e);
             if (b < e)
             {
                 if (t == 1)
                 {
                     int v = 0;
-                    ok = scanInt(b, e, &v);
+                    ok = fieldInt(b, e, &v);
                     p->ival[i] = v;
                     p->dval[i] = v;
                 }
@@ -404,30 +437,37 @@ int dataRecord(vdm_ANSCard* p)
     }
     /* a block's records are many and their images and texts seldom asked
        for: the line stands for them until the next read */
-    p->lazy = p->numfixed;
+    memset(p->quoted, 0, (size_t)n);
+    memset(p->ready, 0, (size_t)n);
+    p->lazy = n;
     p->imagelen = L;
-    p->numfield = p->numfixed;
+    p->numfield = n;
     p->numcmd = 1;
     p->nextcmd = 1;
     return VDM_ANSCARD_DATA;
 }
 
-/* the field's text; a data record's is cut from the line now */
+/* the field's text; a data record's is cut from the line now, by the
+   format it was read with (SetFormat cuts them all before changing it) */
 const char* textOf(vdm_ANSCard* p, int i)
 {
     if (i < p->lazy && !p->ready[i])
     {
         char* t = p->text[i];
-        int k = p->flen[i], w = p->fwidth[i];
-        if (k < 0)
+        int start = 0;
+        for (int k = 0; k < i; k++)
+            start += p->fixedwidth[k];
+        int L = p->imagelen, w = p->fixedwidth[i];
+        if (start >= L)
             t[0] = '\0';
         else
         {
+            int k = start + w <= L ? w : L - start;
             if (w > VDM_ANSCARD_FIELDLEN)
                 w = VDM_ANSCARD_FIELDLEN;
             if (k > w)
                 k = w;
-            memcpy(t, p->line + p->fstart[i], (size_t)k);
+            memcpy(t, p->line + start, (size_t)k);
             memset(t + k, ' ', (size_t)(w - k));
             t[w] = '\0';
         }
@@ -598,6 +638,10 @@ void vdm_ANSCardGetFormat(vdm_ANSCard* p, int* count, int* types, int* widths)
 
 void vdm_ANSCardSetFormat(vdm_ANSCard* p, int count, const int* types, const int* widths)
 {
+    /* the texts of the record in hand follow the format it was read with */
+    for (int i = 0; i < p->lazy; i++)
+        textOf(p, i);
+    p->lazy = 0;
     /* the format in force fits the reader: 50 entries, 640 columns */
     int n = 0, total = 0;
     for (int i = 0; i < count && n < VDM_ANSCARD_FIXED; i++)

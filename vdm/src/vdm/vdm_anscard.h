@@ -62,11 +62,9 @@ typedef struct vdm_ANSCard
     int unsplit; /* the current line is not yet split at "$" */
     char image[VDM_ANSCARD_LINE + 1];
     int imagelen; /* >= 0: the image is the first imagelen characters of line */
-    /* a data record's field texts are cut from the line when first asked
-       for: how many fields are so, where each lies (length -1: past the
-       line's end), its width */
+    /* a data record's field texts are cut from the line (imagelen long)
+       when first asked for: how many fields are so, which are cut */
     int lazy;
-    int fstart[VDM_ANSCARD_FIXED], flen[VDM_ANSCARD_FIXED], fwidth[VDM_ANSCARD_FIXED];
     unsigned char ready[VDM_ANSCARD_FIXED];
     /* the file read in large blocks: bufbase is the file position of
        buf[0], bufpos the next byte to hand out */
