@@ -330,7 +330,8 @@ bool scanReal(const char* s, const char* e, double* value)
        takes the rest (a plus sign, hexadecimal) as scanf would */
     double v = 0.0;
     std::from_chars_result r = std::from_chars(s, e, v);
-    if (r.ec == std::errc() && s < e && *s != '+')
+    if (r.ec == std::errc() && s < e && *s != '+' &&
+        !(r.ptr < e && (*r.ptr == 'x' || *r.ptr == 'X')))
     {
         *value = v;
         return true;
