@@ -382,7 +382,7 @@ TEST(VdmANSCard, BlockLinesReadInPlaceAgreeWithThePlainRules)
         "        6        0 -2.5000000000000E-", // an exponent cut by the end
         "        7                             5.              1e5     -123456789012345678901",
         "       12abc    9 -0                  1.0e+400",
-        "        8\t       1       4.25         0x1p-2                   99999999999999999999",
+        "        8\t       1       4.25            0x1p-2         99999999999999999999",
         "                                                                                  -9",
         "  abc    1",  // no number: the line is a command
         "        9        1                  nan                 inf",
