@@ -1125,7 +1125,7 @@ vdm_ANSFilComponent& component(vdm_ANSFil* p, bool node, const std::string& name
 void selectRange(vdm_ANSFil* p, bool node, int64_t a, int64_t b, std::vector<char>& flags)
 {
     vdm_ANSFilState* s = p->st;
-    const std::unordered_map<int, int>& index = node ? s->nodeindex : s->elemindex;
+    const vdm_ANSFilIdMap& index = node ? s->nodeindex : s->elemindex;
     if (b < a)
         return;
     if ((uint64_t)(b - a) > index.size())
@@ -1287,7 +1287,7 @@ void cmdSel(vdm_ANSFil* p, bool node)
         }
         return;
     }
-    const std::unordered_map<int, int>& index = node ? s->nodeindex : s->elemindex;
+    const vdm_ANSFilIdMap& index = node ? s->nodeindex : s->elemindex;
     for (const auto& kv : index)
         if (kv.first >= vmin && kv.first <= vmax && (kv.first - vmin) % vinc == 0)
             sel[(size_t)kv.second - 1] = mode;
