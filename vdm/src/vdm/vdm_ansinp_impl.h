@@ -158,10 +158,12 @@ class vdm_ANSFilIdMap
   private:
     static size_t hash(int key)
     {
-        /* every bit of the number stirred into the slot: numbers stepping by
-           a power of two spread as well as consecutive ones */
-        uint64_t h = (uint64_t)(uint32_t)key * 0x9E3779B97F4A7C15ULL;
-        return (size_t)(h ^ (h >> 32));
+        /* runs of sixteen numbers keep to neighbouring slots, as numbers
+           mostly come in order; the runs themselves are stirred over the
+           table, so numbers stepping by a power of two spread as well */
+        uint32_t u = (uint32_t)key;
+        uint64_t h = (uint64_t)(u >> 4) * 0x9E3779B97F4A7C15ULL;
+        return (size_t)(((h >> 32) << 4) | (u & 15));
     }
     const Entry* data() const { return slots_.data(); }
     void rehash(size_t want)
