@@ -387,6 +387,10 @@ TEST(VdmANSCard, BlockLinesReadInPlaceAgreeWithThePlainRules)
         "  abc    1",  // no number: the line is a command
         "        9        1                  nan                 inf",
         "       10        1             1.5D+01",
+        "12       -1       ",                     // numbers left in their fields
+        "123456789-12345678                                          +12345678",
+        "-00000001+0      0                                    99999999    1",
+        "       13    -   1                                          12 34",
     };
     std::string head = "(2i9,2e21.13,i24)\n";
     std::string body;

@@ -368,9 +368,36 @@ inline const char* skipSpaces(const char* b, const char* e)
     return b;
 }
 
-/* an integer field of up to 18 digits read here, anything else by scanInt */
-inline bool fieldInt(const char* b, const char* e, int* value)
+/* an integer field of up to 18 digits read here, anything else by scanInt;
+   a field that ends in at most eight digits (the usual right-aligned one)
+   is read eight characters at once, from the line that starts at lo */
+inline bool fieldInt(const char* b, const char* e, const char* lo, int* value)
 {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    {
+        bool neg = *b == '-';
+        const char* d = b + (*b == '-' || *b == '+');
+        ptrdiff_t m = e - d;
+        if (m >= 1 && m <= 8 && e - 8 >= lo)
+        {
+            uint64_t x;
+            memcpy(&x, e - 8, 8);
+            /* the characters before the digits become leading zeros */
+            uint64_t keep = ~0ULL << (8 * (8 - m));
+            x = (x & keep) | (0x3030303030303030ULL & ~keep);
+            if ((((x & 0xF0F0F0F0F0F0F0F0ULL) |
+                  (((x + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4)) ==
+                 0x3333333333333333ULL))
+            {
+                x = (x & 0x0F0F0F0F0F0F0F0FULL) * 2561 >> 8;
+                x = (x & 0x00FF00FF00FF00FFULL) * 6553601 >> 16;
+                int v = (int)(uint32_t)((x & 0x0000FFFF0000FFFFULL) * 42949672960001ULL >> 32);
+                *value = neg ? -v : v;
+                return true;
+            }
+        }
+    }
+#endif
     const char* s = b;
     bool neg = *s == '-';
     if (*s == '-' || *s == '+')
@@ -414,7 +441,7 @@ int dataRecord(vdm_ANSCard* p)
                 if (t == 1)
                 {
                     int v = 0;
-                    ok = fieldInt(b, e, &v);
+                    ok = fieldInt(b, e, line, &v);
                     p->ival[i] = v;
                     p->dval[i] = v;
                 }
