@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace test_vdm_anscard
 {
@@ -313,3 +317,158 @@ TEST(VdmANSCard, EndClosesAFileTheFailedOpenKept)
     EXPECT_EQ(openDescriptors(), before);
 }
 } // namespace test_vdm_anscard
+
+namespace test_vdm_anscard
+{
+/* what a block line's fields are by the plain rules: each field's text
+   cut at its width and padded with blanks, integers as strtoll reads them
+   (held at the word's limits), reals as strtod does; false when a field
+   does not convert */
+struct Expected
+{
+    bool data = true;
+    std::vector<int> ints;
+    std::vector<double> reals;
+    std::vector<std::string> texts;
+};
+
+Expected expect(const std::string& line, const std::vector<int>& types,
+                const std::vector<int>& widths)
+{
+    Expected x;
+    size_t start = 0;
+    for (size_t i = 0; i < types.size(); i++)
+    {
+        std::string t;
+        if (start < line.size())
+        {
+            t = line.substr(start, (size_t)widths[i]);
+            t.resize((size_t)widths[i], ' ');
+        }
+        x.texts.push_back(t.substr(0, VDM_ANSCARD_FIELDLEN));
+        int iv = 0;
+        double dv = 0;
+        if (t.find_first_not_of(' ') != std::string::npos)
+        {
+            char* end = nullptr;
+            if (types[i] == 1)
+            {
+                long long v = strtoll(t.c_str(), &end, 10);
+                iv = v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : (int)v);
+                dv = iv;
+            }
+            else
+                dv = strtod(t.c_str(), &end);
+            if (end == t.c_str())
+                x.data = false;
+        }
+        x.ints.push_back(iv);
+        x.reals.push_back(dv);
+        start += (size_t)widths[i];
+    }
+    return x;
+}
+} // namespace test_vdm_anscard
+
+TEST(VdmANSCard, BlockLinesReadInPlaceAgreeWithThePlainRules)
+{
+    using namespace test_vdm_anscard;
+    const std::vector<int> types = {1, 1, 4, 4, 1};
+    const std::vector<int> widths = {9, 9, 21, 21, 24};
+    const std::vector<std::string> lines = {
+        "        1        2  1.0000000000000E+00 -2.5000000000000E-01                       7",
+        "       +4       -3  +1.500000000000E+01                  .5",
+        "        5       -3",                  // fields past the end stay 0
+        "        6        0 -2.5000000000000E-", // an exponent cut by the end
+        "        7                             5.              1e5     -123456789012345678901",
+        "       12abc    9 -0                  1.0e+400",
+        "        8\t       1       4.25            0x1p-2         99999999999999999999",
+        "                                                                                  -9",
+        "  abc    1",  // no number: the line is a command
+        "        9        1                  nan                 inf",
+        "       10        1             1.5D+01",
+        "12       -1       ",                     // numbers left in their fields
+        "123456789-12345678                                          +12345678",
+        "-00000001+0      0                                    99999999    1",
+        "       13    -   1                                          12 34",
+    };
+    std::string head = "(2i9,2e21.13,i24)\n";
+    std::string body;
+    /* a line of every length before the table, so that over the reader's
+       blocks the table's lines fall across every kind of boundary */
+    int copies = 0;
+    while (body.size() < 3 * (size_t)VDM_ANSCARD_BUFSIZE)
+    {
+        body += "       11" + std::string((size_t)(copies % 97), ' ') + "1\n";
+        for (const std::string& l : lines)
+            body += l + (copies % 3 == 0 ? "\r\n" : "\n");
+        copies++;
+    }
+    Card k(head + body, "inplace.inp");
+    k.nodeFormat();
+    int line = 1;
+    int64_t mark = -1;
+    int markline = 0, markcopy = copies / 2;
+    for (int c = 0; c < copies; c++)
+    {
+        if (c == markcopy)
+        {
+            vdm_ANSCardTell(k.c, &mark);
+            markline = line;
+        }
+        ASSERT_EQ(k.read(VDM_ANSCARD_DATA), VDM_ANSCARD_DATA);
+        ASSERT_EQ(k.integer(0), 11);
+        line++;
+        for (const std::string& l : lines)
+        {
+            Expected x = expect(l, types, widths);
+            int r = k.read(VDM_ANSCARD_DATA);
+            line++;
+            ASSERT_EQ(k.line(), line);
+            if (!x.data)
+            {
+                ASSERT_EQ(r, VDM_ANSCARD_COMMAND) << l;
+                continue;
+            }
+            ASSERT_EQ(r, VDM_ANSCARD_DATA) << l;
+            ASSERT_EQ(k.num(), 5);
+            for (int i = 0; i < 5; i++)
+            {
+                EXPECT_EQ(k.type(i), types[(size_t)i]) << l;
+                EXPECT_EQ(k.integer(i), x.ints[(size_t)i]) << l << " field " << i;
+                double v = k.real(i);
+                if (std::isnan(x.reals[(size_t)i]))
+                    EXPECT_TRUE(std::isnan(v)) << l;
+                else
+                    EXPECT_EQ(v, x.reals[(size_t)i]) << l << " field " << i;
+                EXPECT_EQ(k.text(i), x.texts[(size_t)i]) << l << " field " << i;
+            }
+            char image[VDM_ANSCARD_LINE + 1];
+            vdm_ANSCardImage(k.c, image);
+            EXPECT_EQ(std::string(image), l);
+        }
+    }
+    EXPECT_EQ(k.read(VDM_ANSCARD_DATA), VDM_ANSCARD_EOF);
+    // back to a line the reader has long passed: the same record again
+    vdm_ANSCardSeek(k.c, mark);
+    vdm_ANSCardSetLine(k.c, markline);
+    ASSERT_EQ(k.read(VDM_ANSCARD_DATA), VDM_ANSCARD_DATA);
+    EXPECT_EQ(k.integer(0), 11);
+    ASSERT_EQ(k.read(VDM_ANSCARD_DATA), VDM_ANSCARD_DATA);
+    EXPECT_EQ(k.integer(1), 2);
+    EXPECT_EQ(k.integer(4), expect(lines[0], types, widths).ints[4]);
+    EXPECT_EQ(k.line(), markline + 2);
+}
+
+TEST(VdmANSCard, FieldTextsFollowTheFormatTheRecordWasReadWith)
+{
+    using namespace test_vdm_anscard;
+    Card k("(i3,i4)\n  1  22\n", "lazy.inp");
+    k.nodeFormat();
+    ASSERT_EQ(k.read(VDM_ANSCARD_DATA), VDM_ANSCARD_DATA);
+    // a new format in force before the texts are asked for
+    const int types[1] = {1}, widths[1] = {7};
+    vdm_ANSCardSetFormat(k.c, 1, types, widths);
+    EXPECT_EQ(k.text(0), "  1");
+    EXPECT_EQ(k.text(1), "  22");
+}

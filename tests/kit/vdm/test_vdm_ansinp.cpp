@@ -2,6 +2,7 @@
 // independent reader gave, and small decks that show each command's effect
 // on the mesh, the components, the materials and the cases.
 #include "vdm_ansinp.h"
+#include "vdm_ansinp_impl.h"
 #include "vdm_attribute.h"
 #include "vdm_dataset.h"
 #include "vdm_library.h"
@@ -1215,4 +1216,46 @@ TEST(VdmANSFil, TargetElementsTakeTheFormOfTheFaceTheyLieOn)
     std::sort(nodes.begin(), nodes.end());
     EXPECT_EQ(nodes, (std::vector<int>{5, 6, 7, 8}));
     EXPECT_EQ(r.elemAssoc(17, 2), -11);
+}
+
+TEST(VdmANSFil, NumberIndexHoldsEveryNumberPattern)
+{
+    /* numbers one after another, stepping by powers of two up to the
+       word's top, negative and 0, each through the growth from empty */
+    const int steps[] = {1, 7, 1 << 4, 1 << 16, 1 << 20};
+    for (int step : steps)
+    {
+        vdm_ANSFilIdMap m;
+        std::vector<int> keys;
+        for (int k = 0; k < 2000; k++)
+            keys.push_back((int)(((int64_t)k * step) % 2147483647) - (k % 3 == 0 ? 1000000 : 0));
+        keys.push_back(0);
+        keys.push_back(2147483647);
+        keys.push_back(-2147483647 - 1);
+        std::map<int, int> want;
+        for (int key : keys)
+        {
+            auto made = m.emplace(key, (int)want.size() + 1);
+            bool fresh = want.emplace(key, (int)want.size() + 1).second;
+            ASSERT_EQ(made.second, fresh) << "step " << step << " key " << key;
+            ASSERT_EQ(made.first->second, want[key]);
+        }
+        ASSERT_EQ(m.size(), want.size());
+        for (const auto& kv : want)
+        {
+            auto it = m.find(kv.first);
+            ASSERT_NE(it, m.end()) << "step " << step << " key " << kv.first;
+            EXPECT_EQ(it->second, kv.second);
+            EXPECT_EQ(m.count(kv.first), 1u);
+        }
+        EXPECT_EQ(m.find(123456789), m.end());
+        EXPECT_EQ(m.count(-5), want.count(-5));
+        std::map<int, int> seen;
+        for (const auto& kv : m)
+            EXPECT_TRUE(seen.emplace(kv.first, kv.second).second);
+        EXPECT_EQ(seen, want);
+    }
+    vdm_ANSFilIdMap empty;
+    EXPECT_EQ(empty.find(1), empty.end());
+    EXPECT_EQ(empty.begin(), empty.end());
 }

@@ -24,16 +24,77 @@ void clearField(vdm_ANSCard* p, int i)
     p->quoted[i] = 0;
 }
 
-/* 1 a line read, 0 end of file */
+/* at least a whole line's worth of bytes ahead in the buffer, unless the
+   file ends first */
+void fillBuffer(vdm_ANSCard* p)
+{
+    size_t avail = p->buflen - p->bufpos;
+    if (avail > VDM_ANSCARD_LINE || p->bufeof || !p->file)
+        return;
+    memmove(p->buf, p->buf + p->bufpos, avail);
+    p->bufbase += (int64_t)p->bufpos;
+    p->bufpos = 0;
+    size_t want = sizeof p->buf - avail;
+    size_t got = fread(p->buf + avail, 1, want, p->file);
+    p->buflen = avail + got;
+    if (got < want)
+        p->bufeof = 1;
+}
+
+/* the buffer emptied: the next read starts at the file's position pos */
+void resetBuffer(vdm_ANSCard* p, int64_t pos)
+{
+    p->bufbase = pos;
+    p->bufpos = p->buflen = 0;
+    p->bufeof = 0;
+}
+
+const char kEndNblock[] = "! end of nblock command";
+
+bool endsNodeBlock(const char* s, size_t n)
+{
+    const size_t m = sizeof kEndNblock - 1;
+    for (const char* c = s; n >= m;)
+    {
+        const char* b = (const char*)memchr(c, '!', n - m + 1);
+        if (!b)
+            return false;
+        if (memcmp(b, kEndNblock, m) == 0)
+            return true;
+        n -= (size_t)(b + 1 - c);
+        c = b + 1;
+    }
+    return false;
+}
+
+/* 1 a line read, 0 end of file. A line is at most 640 characters up to
+   and with its line end, as a line of text ends at its first NUL. */
 int readLine(vdm_ANSCard* p)
 {
-    if (!fgets(p->line, VDM_ANSCARD_LINE + 1, p->file))
+    fillBuffer(p);
+    size_t avail = p->buflen - p->bufpos;
+    if (avail == 0)
         return 0;
+    const char* s = p->buf + p->bufpos;
+    size_t take = avail < VDM_ANSCARD_LINE ? avail : VDM_ANSCARD_LINE;
+    const char* nl = (const char*)memchr(s, '\n', take);
+    size_t n = nl ? (size_t)(nl - s) + 1 : take;
+    p->bufpos += n;
+    const char* z = (const char*)memchr(s, '\0', n);
+    if (z)
+        n = (size_t)(z - s);
     /* archives end a node block with a comment the block reader must see as
        the command that ends it */
-    if (strstr(p->line, "! end of nblock command"))
+    if (endsNodeBlock(s, n))
+    {
         strcpy(p->line, "N,R5.0,LOC,     -1,");
-    size_t n = strlen(p->line);
+        n = strlen(p->line);
+    }
+    else
+    {
+        memcpy(p->line, s, n);
+        p->line[n] = '\0';
+    }
     if (n > 0 && (p->line[n - 1] == '\n' || p->line[n - 1] == '\r'))
         p->line[--n] = '\0';
     p->linelen = (int)n;
@@ -233,26 +294,27 @@ int formatLine(vdm_ANSCard* p, const char* rec)
     return VDM_ANSCARD_FORMAT;
 }
 
-/* The leading number of a fixed-width field, as "%d" and "%le" would read
-   it (blanks first, a sign, digits; text after the number is left), without
-   the cost of a scanf per field: blocks of millions of records pass here. */
-const char* skipBlanks(const char* s)
+/* The leading number of a fixed-width field [s, e) of the line, as "%d"
+   and "%le" would read it (blanks first, a sign, digits; text after the
+   number is left), read where it lies: blocks of millions of records pass
+   here. */
+const char* skipBlanks(const char* s, const char* e)
 {
-    while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r' || *s == '\f' || *s == '\v')
+    while (s < e && (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r' || *s == '\f' || *s == '\v'))
         s++;
     return s;
 }
 
-bool scanInt(const char* field, int* value)
+bool scanInt(const char* s, const char* e, int* value)
 {
-    const char* s = skipBlanks(field);
-    bool neg = *s == '-';
-    if (*s == '-' || *s == '+')
+    s = skipBlanks(s, e);
+    bool neg = s < e && *s == '-';
+    if (s < e && (*s == '-' || *s == '+'))
         s++;
-    if (!isdigit((unsigned char)*s))
+    if (s >= e || (unsigned)(*s - '0') > 9)
         return false;
     long long v = 0;
-    for (; isdigit((unsigned char)*s); s++)
+    for (; s < e && (unsigned)(*s - '0') <= 9; s++)
         if (v < 100000000000LL)
             v = v * 10 + (*s - '0');
     v = neg ? -v : v;
@@ -261,24 +323,94 @@ bool scanInt(const char* field, int* value)
     return true;
 }
 
-bool scanReal(const char* field, double* value)
+bool scanReal(const char* s, const char* e, double* value)
 {
-    const char* s = skipBlanks(field);
+    s = skipBlanks(s, e);
     /* plain decimal fields, the common case, are read by from_chars; strtod
        takes the rest (a plus sign, hexadecimal) as scanf would */
     double v = 0.0;
-    const char* e = s + strlen(s);
     std::from_chars_result r = std::from_chars(s, e, v);
-    if (r.ec == std::errc() && *s != '+')
+    if (r.ec == std::errc() && s < e && *s != '+' &&
+        !(r.ptr < e && (*r.ptr == 'x' || *r.ptr == 'X')))
     {
         *value = v;
         return true;
     }
+    char text[VDM_ANSCARD_LINE + 1];
+    size_t n = (size_t)(e - s);
+    memcpy(text, s, n);
+    text[n] = '\0';
     char* end = NULL;
-    v = strtod(s, &end);
-    if (end == s)
+    v = strtod(text, &end);
+    if (end == text)
         return false;
     *value = v;
+    return true;
+}
+
+/* past the blanks of [b, e), eight at a time: fixed-width fields are
+   mostly blanks */
+inline const char* skipSpaces(const char* b, const char* e)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    while (e - b >= 8)
+    {
+        uint64_t x;
+        memcpy(&x, b, 8);
+        x ^= 0x2020202020202020ULL;
+        if (x)
+            return b + (__builtin_ctzll(x) >> 3);
+        b += 8;
+    }
+#endif
+    while (b < e && *b == ' ')
+        b++;
+    return b;
+}
+
+/* an integer field of up to 18 digits read here, anything else by scanInt;
+   a field that ends in at most eight digits (the usual right-aligned one)
+   is read eight characters at once, from the line that starts at lo */
+inline bool fieldInt(const char* b, const char* e, const char* lo, int* value)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    {
+        bool neg = *b == '-';
+        const char* d = b + (*b == '-' || *b == '+');
+        ptrdiff_t m = e - d;
+        if (m >= 1 && m <= 8 && e - 8 >= lo)
+        {
+            uint64_t x;
+            memcpy(&x, e - 8, 8);
+            /* the characters before the digits become leading zeros */
+            uint64_t keep = ~0ULL << (8 * (8 - m));
+            x = (x & keep) | (0x3030303030303030ULL & ~keep);
+            if ((((x & 0xF0F0F0F0F0F0F0F0ULL) |
+                  (((x + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4)) ==
+                 0x3333333333333333ULL))
+            {
+                x = (x & 0x0F0F0F0F0F0F0F0FULL) * 2561 >> 8;
+                x = (x & 0x00FF00FF00FF00FFULL) * 6553601 >> 16;
+                int v = (int)(uint32_t)((x & 0x0000FFFF0000FFFFULL) * 42949672960001ULL >> 32);
+                *value = neg ? -v : v;
+                return true;
+            }
+        }
+    }
+#endif
+    const char* s = b;
+    bool neg = *s == '-';
+    if (*s == '-' || *s == '+')
+        s++;
+    const char* d = s;
+    const char* lim = e - s > 18 ? s + 18 : e;
+    uint64_t v = 0;
+    while (s < lim && (unsigned)(*s - '0') <= 9)
+        v = v * 10 + (unsigned)(*s++ - '0');
+    if (s == d || (s == lim && s < e && (unsigned)(*s - '0') <= 9))
+        return scanInt(b, e, value);
+    int64_t w = neg ? -(int64_t)v : (int64_t)v;
+    *value = w > INT_MAX ? INT_MAX : (w < INT_MIN ? INT_MIN : (int)w);
     return true;
 }
 
@@ -289,46 +421,34 @@ int dataRecord(vdm_ANSCard* p)
         L--;
     int start = 0;
     bool ok = true;
-    for (int i = 0; i < p->numfixed && ok; i++)
+    const int n = p->numfixed;
+    const char* line = p->line;
+    for (int i = 0; i < n && ok; i++)
     {
         int w = p->fixedwidth[i];
-        clearField(p, i);
-        p->type[i] = p->fixedtype[i];
-        if (start < L)
+        int t = p->fixedtype[i];
+        p->type[i] = t;
+        p->ival[i] = 0;
+        p->dval[i] = 0.0;
+        /* a field the line's end cuts short ends there (its text is padded
+           with blanks, which a number ignores); one past it stays 0 */
+        if (start < L && (t == 1 || t == 4))
         {
-            /* the field is cut into its text; a wider field than the text
-               holds is read whole from a buffer of its own */
-            char wide[VDM_ANSCARD_LINE + 1];
-            char* field = w <= VDM_ANSCARD_FIELDLEN ? p->text[i] : wide;
-            int k = start + w <= L ? w : L - start;
-            memcpy(field, p->line + start, (size_t)k);
-            /* a field the line's end cuts short ends in blanks, which a
-               number ignores: zeros would change it ("-2.5e-1" is not
-               "-2.5e-1000") */
-            for (; k < w; k++)
-                field[k] = ' ';
-            field[k] = '\0';
-            if (field == wide)
+            const char* e = line + (start + w <= L ? start + w : L);
+            const char* b = skipSpaces(line + start, e);
+            if (b < e)
             {
-                memcpy(p->text[i], wide, VDM_ANSCARD_FIELDLEN);
-                p->text[i][VDM_ANSCARD_FIELDLEN] = '\0';
-            }
-            const char* c = field;
-            while (*c == ' ')
-                c++;
-            if (*c)
-            {
-                if (p->type[i] == 1)
+                if (t == 1)
                 {
                     int v = 0;
-                    ok = scanInt(c, &v);
+                    ok = fieldInt(b, e, line, &v);
                     p->ival[i] = v;
                     p->dval[i] = v;
                 }
-                else if (p->type[i] == 4)
+                else
                 {
                     double v = 0;
-                    ok = scanReal(c, &v);
+                    ok = scanReal(b, e, &v);
                     p->dval[i] = v;
                 }
             }
@@ -343,13 +463,45 @@ int dataRecord(vdm_ANSCard* p)
         p->unsplit = 1;
         return commandLine(p);
     }
-    /* a block's records are many and their images seldom asked for: the
-       line stands for the image until the next read */
+    /* a block's records are many and their images and texts seldom asked
+       for: the line stands for them until the next read */
+    memset(p->quoted, 0, (size_t)n);
+    memset(p->ready, 0, (size_t)n);
+    p->lazy = n;
     p->imagelen = L;
-    p->numfield = p->numfixed;
+    p->numfield = n;
     p->numcmd = 1;
     p->nextcmd = 1;
     return VDM_ANSCARD_DATA;
+}
+
+/* the field's text; a data record's is cut from the line now, by the
+   format it was read with (SetFormat cuts them all before changing it) */
+const char* textOf(vdm_ANSCard* p, int i)
+{
+    if (i < p->lazy && !p->ready[i])
+    {
+        char* t = p->text[i];
+        int start = 0;
+        for (int k = 0; k < i; k++)
+            start += p->fixedwidth[k];
+        int L = p->imagelen, w = p->fixedwidth[i];
+        if (start >= L)
+            t[0] = '\0';
+        else
+        {
+            int k = start + w <= L ? w : L - start;
+            if (w > VDM_ANSCARD_FIELDLEN)
+                w = VDM_ANSCARD_FIELDLEN;
+            if (k > w)
+                k = w;
+            memcpy(t, p->line + start, (size_t)k);
+            memset(t + k, ' ', (size_t)(w - k));
+            t[w] = '\0';
+        }
+        p->ready[i] = 1;
+    }
+    return p->text[i];
 }
 
 /* the value a text field names in the parameter dictionary */
@@ -358,7 +510,7 @@ const vdm_ANSCardParam* param(vdm_ANSCard* p, int index)
     if (!p->dict || p->type[index] != 3)
         return NULL;
     void* v = NULL;
-    vsy_DictionaryLookup(p->dict, p->text[index], &v);
+    vsy_DictionaryLookup(p->dict, textOf(p, index), &v);
     return (const vdm_ANSCardParam*)v;
 }
 } // namespace vdm_anscardimpl
@@ -396,14 +548,13 @@ void vdm_ANSCardOpen(vdm_ANSCard* p, const char* filename, int* ierr)
         *ierr = 6; /* SYS_ERROR_FILE */
         return;
     }
-    /* archives run to hundreds of megabytes: read them in large pieces */
-    setvbuf(p->file, NULL, _IOFBF, 1 << 20);
     snprintf(p->filename, sizeof p->filename, "%s", filename);
     p->lineno = 0;
     p->numcmd = p->nextcmd = 0;
     unsigned char head[83];
     size_t n = fread(head, 1, sizeof head, p->file);
     rewind(p->file);
+    resetBuffer(p, 0);
     bool text = n > 0 && head[0] != 0;
     for (size_t i = 0; i < n && text; i++)
     {
@@ -419,25 +570,29 @@ void vdm_ANSCardClose(vdm_ANSCard* p)
     if (p->file)
         fclose(p->file);
     p->file = NULL;
+    resetBuffer(p, 0);
 }
 
 void vdm_ANSCardRewind(vdm_ANSCard* p)
 {
     if (p->file)
         rewind(p->file);
+    resetBuffer(p, 0);
     p->lineno = 0;
     p->numcmd = p->nextcmd = 0;
 }
 
 void vdm_ANSCardTell(vdm_ANSCard* p, int64_t* position)
 {
-    *position = p->file ? vut_ftell(p->file) : 0;
+    /* where the next line starts, not how far the buffer has read */
+    *position = p->file ? p->bufbase + (int64_t)p->bufpos : 0;
 }
 
 void vdm_ANSCardSeek(vdm_ANSCard* p, int64_t position)
 {
-    if (p->file)
-        vut_fseek(p->file, position, SEEK_SET);
+    /* a failed seek leaves the reader where it was */
+    if (p->file && vut_fseek(p->file, position, SEEK_SET) == 0)
+        resetBuffer(p, position);
     p->numcmd = p->nextcmd = 0;
 }
 
@@ -463,6 +618,7 @@ void vdm_ANSCardRead(vdm_ANSCard* p, int* result)
         *result = VDM_ANSCARD_ERROR;
         return;
     }
+    p->lazy = 0;
     clearField(p, 0);
     p->numfield = 0;
     if (p->nextcmd >= p->numcmd && !readLine(p))
@@ -510,6 +666,10 @@ void vdm_ANSCardGetFormat(vdm_ANSCard* p, int* count, int* types, int* widths)
 
 void vdm_ANSCardSetFormat(vdm_ANSCard* p, int count, const int* types, const int* widths)
 {
+    /* the texts of the record in hand follow the format it was read with */
+    for (int i = 0; i < p->lazy; i++)
+        textOf(p, i);
+    p->lazy = 0;
     /* the format in force fits the reader: 50 entries, 640 columns */
     int n = 0, total = 0;
     for (int i = 0; i < count && n < VDM_ANSCARD_FIXED; i++)
@@ -569,7 +729,7 @@ void vdm_ANSCardFieldString(vdm_ANSCard* p, int index, char* text)
     else if (p->type[index] == 4)
         snprintf(text, VDM_ANSCARD_FIELDLEN + 1, "%21.14e", p->dval[index]);
     else
-        strcpy(text, p->text[index]);
+        strcpy(text, textOf(p, index));
     for (char* c = text; *c; c++)
         *c = (char)toupper((unsigned char)*c);
 }
@@ -578,20 +738,23 @@ void vdm_ANSCardFieldText(vdm_ANSCard* p, int index, char* text)
 {
     text[0] = '\0';
     if (index >= 0 && index < p->numfield)
-        strcpy(text, p->text[index]);
+        strcpy(text, textOf(p, index));
 }
 
 void vdm_ANSCardFieldTable(vdm_ANSCard* p, int index, int* flag, char* name)
 {
     *flag = 0;
     name[0] = '\0';
-    if (index < 0 || index >= p->numfield || p->type[index] != 3 || p->text[index][0] != '%')
+    if (index < 0 || index >= p->numfield || p->type[index] != 3)
         return;
-    const char* end = strchr(p->text[index] + 1, '%');
+    const char* t = textOf(p, index);
+    if (t[0] != '%')
+        return;
+    const char* end = strchr(t + 1, '%');
     if (!end)
         return;
-    size_t n = (size_t)(end - p->text[index] - 1);
-    memcpy(name, p->text[index] + 1, n);
+    size_t n = (size_t)(end - t - 1);
+    memcpy(name, t + 1, n);
     name[n] = '\0';
     *flag = 1;
 }

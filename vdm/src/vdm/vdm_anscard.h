@@ -16,6 +16,7 @@
 #define VDM_ANSCARD_FIELDLEN 256
 #define VDM_ANSCARD_FORMATS 257
 #define VDM_ANSCARD_FIXED 50
+#define VDM_ANSCARD_BUFSIZE (1 << 18)
 
 /* record modes and Read results */
 #define VDM_ANSCARD_COMMAND 1
@@ -61,6 +62,16 @@ typedef struct vdm_ANSCard
     int unsplit; /* the current line is not yet split at "$" */
     char image[VDM_ANSCARD_LINE + 1];
     int imagelen; /* >= 0: the image is the first imagelen characters of line */
+    /* a data record's field texts are cut from the line (imagelen long)
+       when first asked for: how many fields are so, which are cut */
+    int lazy;
+    unsigned char ready[VDM_ANSCARD_FIXED];
+    /* the file read in large blocks: bufbase is the file position of
+       buf[0], bufpos the next byte to hand out */
+    int64_t bufbase;
+    size_t bufpos, buflen;
+    int bufeof;
+    char buf[VDM_ANSCARD_BUFSIZE];
 } vdm_ANSCard;
 
 vdm_ANSCard* vdm_ANSCardBegin(void);

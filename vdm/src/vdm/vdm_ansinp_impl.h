@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct vdm_ANSFil;
@@ -68,6 +68,123 @@ struct vdm_ANSFilSection
     bool layered = false;
 };
 
+/* ANSYS numbers to indices from 1: open addressing over one array, as a
+   million nodes made one by one must not cost an allocation each. Holds
+   the members the reader uses of a standard map; indices are never 0 (an
+   empty slot), iteration order is none in particular. */
+class vdm_ANSFilIdMap
+{
+  public:
+    struct Entry
+    {
+        int first, second;
+    };
+    class iterator
+    {
+      public:
+        iterator(const Entry* e, const Entry* end) : e_(e), end_(end) { skip(); }
+        const Entry& operator*() const { return *e_; }
+        const Entry* operator->() const { return e_; }
+        iterator& operator++()
+        {
+            ++e_;
+            skip();
+            return *this;
+        }
+        bool operator==(const iterator& o) const { return e_ == o.e_; }
+        bool operator!=(const iterator& o) const { return e_ != o.e_; }
+
+      private:
+        friend class vdm_ANSFilIdMap;
+        void skip()
+        {
+            while (e_ != end_ && e_->second == 0)
+                ++e_;
+        }
+        const Entry* e_;
+        const Entry* end_;
+    };
+    using const_iterator = iterator;
+
+    size_t size() const { return size_; }
+    iterator begin() const { return iterator(data(), data() + slots_.size()); }
+    iterator end() const { return iterator(data() + slots_.size(), data() + slots_.size()); }
+    iterator find(int key) const
+    {
+        if (slots_.empty())
+            return end();
+        size_t mask = slots_.size() - 1;
+        for (size_t i = hash(key) & mask;; i = (i + 1) & mask)
+        {
+            const Entry& e = slots_[i];
+            if (e.second == 0)
+                return end();
+            if (e.first == key)
+                return iterator(&e, data() + slots_.size());
+        }
+    }
+    size_t count(int key) const { return find(key) != end() ? 1 : 0; }
+    /* the entry of key, made with value when missing; true when made */
+    std::pair<Entry*, bool> emplace(int key, int value)
+    {
+        if (2 * (size_ + 1) > slots_.size())
+            rehash(2 * (size_ + 1));
+        size_t mask = slots_.size() - 1;
+        for (size_t i = hash(key) & mask;; i = (i + 1) & mask)
+        {
+            Entry& e = slots_[i];
+            if (e.second == 0)
+            {
+                e.first = key;
+                e.second = value;
+                size_++;
+                return std::make_pair(&e, true);
+            }
+            if (e.first == key)
+                return std::make_pair(&e, false);
+        }
+    }
+    void reserve(size_t n)
+    {
+        if (2 * n > slots_.size())
+            rehash(2 * n);
+    }
+    void clear()
+    {
+        slots_.clear();
+        size_ = 0;
+    }
+
+  private:
+    static size_t hash(int key)
+    {
+        /* runs of sixteen numbers keep to neighbouring slots, as numbers
+           mostly come in order; the runs themselves are stirred over the
+           table, so numbers stepping by a power of two spread as well */
+        uint32_t u = (uint32_t)key;
+        uint64_t h = (uint64_t)(u >> 4) * 0x9E3779B97F4A7C15ULL;
+        return (size_t)(((h >> 32) << 4) | (u & 15));
+    }
+    const Entry* data() const { return slots_.data(); }
+    void rehash(size_t want)
+    {
+        size_t cap = 16;
+        while (cap < want)
+            cap *= 2;
+        if (cap <= slots_.size())
+            return;
+        std::vector<Entry> old;
+        old.swap(slots_);
+        slots_.assign(cap, Entry{0, 0});
+        size_ = 0;
+        for (const Entry& e : old)
+            if (e.second != 0)
+                emplace(e.first, e.second);
+    }
+    std::vector<Entry> slots_;
+    size_t size_ = 0;
+};
+
 struct vdm_ANSFilState
 {
     vdm_ANSFilState() : dict(vsy_DictionaryBegin()) {}
@@ -91,9 +208,9 @@ struct vdm_ANSFilState
 
     /* staged mesh of pass 1 */
     std::vector<vdm_ANSFilNode> nodes;
-    std::unordered_map<int, int> nodeindex; /* number -> index from 1 */
+    vdm_ANSFilIdMap nodeindex; /* number -> index from 1 */
     std::vector<vdm_ANSFilElem> elems;
-    std::unordered_map<int, int> elemindex;
+    vdm_ANSFilIdMap elemindex;
     std::vector<int> conn; /* node numbers, then indices once resolved */
     bool resolved = false;
     std::map<int, std::array<int, 13>> etypes;

@@ -65,6 +65,20 @@ int fieldType(vdm_ANSFil* p, int i)
     return t;
 }
 
+/* a field of a block's data record taken from the reader as it lies; a
+   text field (a parameter's name) goes through the dictionary as always */
+inline int blockInt(vdm_ANSFil* p, int i)
+{
+    const vdm_ANSCard* c = p->card;
+    return i < c->numfield && c->type[i] != 3 ? c->ival[i] : fieldInt(p, i);
+}
+
+inline double blockDouble(vdm_ANSFil* p, int i)
+{
+    const vdm_ANSCard* c = p->card;
+    return i < c->numfield && c->type[i] != 3 ? c->dval[i] : fieldDouble(p, i);
+}
+
 int numField(vdm_ANSFil* p)
 {
     int n = 0;
@@ -425,7 +439,7 @@ void cmdNblock(vdm_ANSFil* p)
             keepSkip();
             return;
         }
-        int number = fieldInt(p, 0);
+        int number = blockInt(p, 0);
         if (number < 1)
         {
             keepSkip();
@@ -434,10 +448,10 @@ void cmdNblock(vdm_ANSFil* p)
         double x[3], ang[3] = {0, 0, 0};
         int at = four ? 1 : 3;
         for (int k = 0; k < 3; k++)
-            x[k] = fieldDouble(p, at + k);
+            x[k] = blockDouble(p, at + k);
         if (!four)
             for (int k = 0; k < 3; k++)
-                ang[k] = fieldDouble(p, 6 + k);
+                ang[k] = blockDouble(p, 6 + k);
         if (s->pass == 1)
             addNode(p, number, x, 0);
         if (ang[0] != 0 || ang[1] != 0 || ang[2] != 0)
@@ -867,16 +881,16 @@ void cmdEblock(vdm_ANSFil* p)
         }
         if (form == 19)
         {
-            if (fieldInt(p, 0) < 0)
+            if (blockInt(p, 0) < 0)
                 break;
-            s->mat = fieldInt(p, 0);
-            s->type = fieldInt(p, 1);
-            s->real = fieldInt(p, 2);
-            s->secnum = fieldInt(p, 3);
-            int esys = fieldInt(p, 4);
-            s->shapekey = fieldInt(p, 7);
-            int nnode = fieldInt(p, 8);
-            int number = fieldInt(p, 10);
+            s->mat = blockInt(p, 0);
+            s->type = blockInt(p, 1);
+            s->real = blockInt(p, 2);
+            s->secnum = blockInt(p, 3);
+            int esys = blockInt(p, 4);
+            s->shapekey = blockInt(p, 7);
+            int nnode = blockInt(p, 8);
+            int number = blockInt(p, 10);
             if (nnode < 0 || nnode > 1000)
             {
                 setReport(p, nnode);
@@ -886,8 +900,8 @@ void cmdEblock(vdm_ANSFil* p)
             nodes.assign((size_t)nnode, 0);
             int have = 0;
             for (int k = 11; k <= 18 && have < nnode; k++)
-                nodes[(size_t)have++] = fieldInt(p, k);
-            int extra13 = fieldInt(p, 13), extra14 = fieldInt(p, 14);
+                nodes[(size_t)have++] = blockInt(p, k);
+            int extra13 = blockInt(p, 13), extra14 = blockInt(p, 14);
             bool ended = false;
             while (have < nnode)
             {
@@ -898,7 +912,7 @@ void cmdEblock(vdm_ANSFil* p)
                     break;
                 }
                 for (int k = 0; k <= 18 && have < nnode; k++)
-                    nodes[(size_t)have++] = fieldInt(p, k);
+                    nodes[(size_t)have++] = blockInt(p, k);
             }
             if (ended)
                 break;
@@ -918,7 +932,7 @@ void cmdEblock(vdm_ANSFil* p)
         }
         else
         {
-            int number = fieldInt(p, 0);
+            int number = blockInt(p, 0);
             if (number != 0 && pending)
             {
                 if (number > 0 || number < 0)
@@ -939,18 +953,18 @@ void cmdEblock(vdm_ANSFil* p)
                 break;
             if (number > 0)
             {
-                s->type = fieldInt(p, 1);
-                s->real = fieldInt(p, 2);
-                s->mat = fieldInt(p, 3);
+                s->type = blockInt(p, 1);
+                s->real = blockInt(p, 2);
+                s->mat = blockInt(p, 3);
                 pendingNumber = number;
-                pendingEsys = fieldInt(p, 4);
+                pendingEsys = blockInt(p, 4);
                 pendingType = s->type;
                 pending = true;
                 nodes.clear();
             }
             for (int k = 5; k <= 14 && pending; k++)
             {
-                int nd = fieldInt(p, k);
+                int nd = blockInt(p, k);
                 if (nd == 0)
                     break;
                 if (nodes.size() < 1000)
@@ -1111,7 +1125,7 @@ vdm_ANSFilComponent& component(vdm_ANSFil* p, bool node, const std::string& name
 void selectRange(vdm_ANSFil* p, bool node, int64_t a, int64_t b, std::vector<char>& flags)
 {
     vdm_ANSFilState* s = p->st;
-    const std::unordered_map<int, int>& index = node ? s->nodeindex : s->elemindex;
+    const vdm_ANSFilIdMap& index = node ? s->nodeindex : s->elemindex;
     if (b < a)
         return;
     if ((uint64_t)(b - a) > index.size())
@@ -1273,7 +1287,7 @@ void cmdSel(vdm_ANSFil* p, bool node)
         }
         return;
     }
-    const std::unordered_map<int, int>& index = node ? s->nodeindex : s->elemindex;
+    const vdm_ANSFilIdMap& index = node ? s->nodeindex : s->elemindex;
     for (const auto& kv : index)
         if (kv.first >= vmin && kv.first <= vmax && (kv.first - vmin) % vinc == 0)
             sel[(size_t)kv.second - 1] = mode;
@@ -1804,17 +1818,29 @@ bool buildMesh(vdm_ANSFil* p)
         return false;
     }
     vis_ConnectGridFun(m, p->gridfun);
-    for (size_t i = 0; i < s->nodes.size(); i++)
     {
-        int ix = (int)i + 1;
-        vis_ConnectSetCoordsdv(m, ix, s->nodes[i].x);
-        vis_ConnectSetNodeAssoc(m, 10, ix, s->nodes[i].number);
+        std::vector<int> ids(s->nodes.size());
+        for (size_t i = 0; i < s->nodes.size(); i++)
+        {
+            vis_ConnectSetCoordsdv(m, (int)i + 1, s->nodes[i].x);
+            ids[i] = s->nodes[i].number;
+        }
+        if (!ids.empty())
+            vis_ConnectSetNodeAssocArray(m, 10, (int)ids.size(), ids.data());
     }
     std::map<int, std::string> parts;
     int lasttype = 0, routine = 0, cls = 0;
     bool have = false;
     const vdm_ANSElemEntry* row = nullptr;
     int keyopt[12];
+    /* the associations every element has go in whole, one array a type;
+       those of a rigid region's types it has not are 0, as if unset */
+    static const int kAll[11] = {0, 1, 2, 3, 4, 8, 10, 15, 16, 31, 32};
+    const size_t ne = s->elems.size();
+    std::vector<int> assoc[11];
+    for (std::vector<int>& v : assoc)
+        v.assign(ne, 0);
+    bool plain = false; /* an element that is no rigid region */
     for (size_t e = 0; e < s->elems.size(); e++)
     {
         const vdm_ANSFilElem& el = s->elems[e];
@@ -1824,12 +1850,13 @@ bool buildMesh(vdm_ANSFil* p)
             /* a rigid region */
             vis_ConnectSetTopology(m, ix, el.shape, el.maxi, 0, 0);
             vis_ConnectSetElemNode(m, ix, &s->conn[(size_t)el.first]);
-            vis_ConnectSetElemAssoc(m, 0, ix, 10);
-            vis_ConnectSetElemAssoc(m, 2, ix, el.pid);
-            vis_ConnectSetElemAssoc(m, 3, ix, el.pid);
-            vis_ConnectSetElemAssoc(m, 10, ix, el.number);
+            assoc[0][e] = 10;
+            assoc[2][e] = el.pid;
+            assoc[3][e] = el.pid;
+            assoc[6][e] = el.number;
             continue;
         }
+        plain = true;
         if (!have || el.type != lasttype)
         {
             have = true;
@@ -1848,34 +1875,34 @@ bool buildMesh(vdm_ANSFil* p)
             if (el.nnode > 0)
                 vis_ConnectSetElemNode(m, ix, &s->conn[(size_t)el.first]);
         }
-        vis_ConnectSetElemAssoc(m, 0, ix, cls);
-        vis_ConnectSetElemAssoc(m, 1, ix, el.mat);
+        assoc[0][e] = cls;
+        assoc[1][e] = el.mat;
         int pid = el.pid;
-        vis_ConnectSetElemAssoc(m, 2, ix, pid);
-        vis_ConnectSetElemAssoc(m, 3, ix, el.body ? el.body : pid);
+        assoc[2][e] = pid;
+        assoc[3][e] = el.body ? el.body : pid;
         if (el.body)
             parts[el.body] = s->bodyname;
         int esys = el.esys;
-        vis_ConnectSetElemAssoc(m, 4, ix, esys);
+        assoc[4][e] = esys;
         if (esys > 0)
         {
             vis_ConnectSetElemAssoc(m, 13, ix, esys);
             vis_ConnectSetElemAssoc(m, 14, ix, 1);
         }
-        vis_ConnectSetElemAssoc(m, 8, ix, el.type);
-        vis_ConnectSetElemAssoc(m, 10, ix, el.number);
+        assoc[5][e] = el.type;
+        assoc[6][e] = el.number;
         if (row && row->col[5])
             vis_ConnectSetElemAssoc(m, 12, ix, row->col[5]);
-        vis_ConnectSetElemAssoc(m, 15, ix, el.collapse);
-        vis_ConnectSetElemAssoc(m, 16, ix, routine);
+        assoc[7][e] = el.collapse;
+        assoc[8][e] = routine;
         char name[8] = {0};
         if (row && row->name)
             for (int k = 0; k < 8 && row->name[k]; k++)
                 name[k] = row->name[k];
         int w[2];
         memcpy(w, name, 8);
-        vis_ConnectSetElemAssoc(m, 31, ix, w[0]);
-        vis_ConnectSetElemAssoc(m, 32, ix, w[1]);
+        assoc[9][e] = w[0];
+        assoc[10][e] = w[1];
         if (el.planar)
             vis_ConnectSetElemAssoc(m, 25, ix, el.planar);
         if (el.orient)
@@ -1883,6 +1910,10 @@ bool buildMesh(vdm_ANSFil* p)
         if ((routine == 169 || routine == 170) && el.shapekey < 0)
             vis_ConnectSetElemAssoc(m, 17, ix, el.shapekey);
     }
+    /* a model of rigid regions only has none of the other types */
+    for (int k = 0; k < 11 && ne > 0; k++)
+        if (plain || kAll[k] == 0 || kAll[k] == 2 || kAll[k] == 3 || kAll[k] == 10)
+            vis_ConnectSetElemAssocArray(m, kAll[k], (int)ne, assoc[k].data());
     for (const auto& kv : parts)
         vis_ConnectSetPartName(m, kv.first, kv.second.c_str());
     targetsOnFaces(p);

@@ -345,7 +345,7 @@ std::vector<int> entities(vdm_ANSFil* p, bool node, int lastField, int incField,
     int inc = incField > 0 && fType(p, incField) ? fInt(p, incField) : 1;
     if (inc <= 0)
         inc = 1;
-    const std::unordered_map<int, int>& index = node ? s->nodeindex : s->elemindex;
+    const vdm_ANSFilIdMap& index = node ? s->nodeindex : s->elemindex;
     if ((int64_t)last - first > (int64_t)index.size() * inc)
     {
         for (const auto& kv : index)
