@@ -28,6 +28,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <map>
 #include <new>
 #include <string>
@@ -1527,16 +1528,24 @@ bool readFile(vdm_TecplotLib* p, Reader& r)
     return true;
 }
 
-/* values of a result dataset from every zone of its state */
-void readResult(vdm_TecplotLib* p, int idst, vdm_TecplotSource* src, int ncomp, void* data)
+/* one zone's values of one variable of a result dataset, where they lie */
+struct ResultPiece
 {
+    const Zone* z;
+    const Zone* h; /* the zone holding the values */
+    int v, j, fmt, start, limit;
+    int64_t count;
+    bool cell, direct;
+};
+
+/* the pieces of a result dataset from every zone of its state, in reading order */
+std::vector<ResultPiece> resultPieces(vdm_TecplotLib* p, vdm_TecplotSource* src, int ncomp,
+                                      bool dbl)
+{
+    std::vector<ResultPiece> out;
     int vals[9], set = 0, type = 0, loc = 0, state = 0;
     vdm_TecplotSourceGet(src, vals, &set, &type, &loc);
     vdm_TecplotSourceGetExtra(src, &state);
-    bool dbl = (p->frame.convention & 0x2) != 0;
-    vdm_TecplotLibio* io = p->io;
-    int e = 0;
-    std::vector<double> buf;
     for (int j = 1; j <= set; j++)
     {
         int v = vals[j - 1];
@@ -1563,12 +1572,72 @@ void readResult(vdm_TecplotLib* p, int idst, vdm_TecplotSource* src, int ncomp, 
                 h = next;
             }
             int fmt = h->format[(size_t)v - 1];
-            vdm_TecplotLibioSeek(io, h->lncvar[(size_t)v - 1], &e);
             /* a block of values already in the caller's type and order is
                read straight into its place */
             bool direct = !h->datapack && ncomp == 1 && (cell || z.parent < 0) && start >= 0 &&
                           start + count <= limit && ((fmt == 1 && !dbl) || (fmt == 2 && dbl));
-            if (direct)
+            out.push_back({&z, h, v, j, fmt, start, limit, count, cell, direct});
+        }
+    }
+    return out;
+}
+
+/* whether the pieces read straight into place fill all n values */
+bool piecesCover(const std::vector<ResultPiece>& pieces, int64_t n)
+{
+    std::vector<std::pair<int64_t, int64_t>> spans;
+    for (const ResultPiece& r : pieces)
+        if (r.direct && r.count > 0)
+            spans.push_back({r.start, r.start + r.count});
+    std::sort(spans.begin(), spans.end());
+    int64_t reach = 0;
+    for (const auto& sp : spans)
+    {
+        if (sp.first > reach)
+            return false;
+        reach = std::max(reach, sp.second);
+    }
+    return reach >= n;
+}
+
+/* Values of a result dataset (n of the given type) from every zone of its
+   state. The array is zeroed first unless the blocks read straight into
+   place fill it all; should one of those then fail, what it and the ones
+   after it would have filled is zeroed, as it would have been. */
+void readResult(vdm_TecplotLib* p, int idst, vdm_TecplotSource* src, int ncomp, void* data,
+                int64_t n, int type)
+{
+    bool dbl = (p->frame.convention & 0x2) != 0;
+    const std::vector<ResultPiece> pieces = resultPieces(p, src, ncomp, dbl);
+    const bool zeroed = !piecesCover(pieces, n);
+    if (zeroed)
+        vut_zeroType(data, n, type);
+    vdm_TecplotLibio* io = p->io;
+    int e = 0;
+    std::vector<double> buf;
+    /* a failed piece: what it and the ones after it read straight into
+       place would have filled reads as zero */
+    auto failed = [&](size_t from, int code)
+    {
+        if (!zeroed)
+            for (size_t k = from; k < pieces.size(); k++)
+                if (pieces[k].direct)
+                    vut_zeroType(dbl ? (void*)((double*)data + pieces[k].start)
+                                     : (void*)((float*)data + pieces[k].start),
+                                 pieces[k].count, type);
+        fail(p, "ReadDataset", code, "idst= %d", idst);
+    };
+    for (size_t pi = 0; pi < pieces.size(); pi++)
+    {
+        const ResultPiece& r = pieces[pi];
+        const Zone& z = *r.z;
+        const Zone* h = r.h;
+        const int v = r.v, j = r.j, fmt = r.fmt, start = r.start, limit = r.limit;
+        const int64_t count = r.count;
+        const bool cell = r.cell;
+        {
+            vdm_TecplotLibioSeek(io, h->lncvar[(size_t)v - 1], &e);
+            if (r.direct)
             {
                 if (dbl)
                     vdm_TecplotLibioReadDouble(io, (int)count, (double*)data + start, &e);
@@ -1576,7 +1645,7 @@ void readResult(vdm_TecplotLib* p, int idst, vdm_TecplotSource* src, int ncomp, 
                     vdm_TecplotLibioReadFloat(io, (int)count, (float*)data + start, &e);
                 if (e)
                 {
-                    fail(p, "ReadDataset", SYS_ERROR_FILE, "idst= %d", idst);
+                    failed(pi, SYS_ERROR_FILE);
                     return;
                 }
                 continue;
@@ -1587,7 +1656,7 @@ void readResult(vdm_TecplotLib* p, int idst, vdm_TecplotSource* src, int ncomp, 
             }
             catch (...)
             {
-                fail(p, "ReadDataset", SYS_ERROR_MEMORY, "idst= %d", idst);
+                failed(pi, SYS_ERROR_MEMORY);
                 return;
             }
             if (!h->datapack)
@@ -1618,7 +1687,7 @@ void readResult(vdm_TecplotLib* p, int idst, vdm_TecplotSource* src, int ncomp, 
             if (e)
             {
                 /* values that are not in the file are an error, not zeros */
-                fail(p, "ReadDataset", SYS_ERROR_FILE, "idst= %d", idst);
+                failed(pi, SYS_ERROR_FILE);
                 return;
             }
             for (int64_t i = 0; i < count; i++)
@@ -1812,12 +1881,12 @@ void vdm_TecplotLibReadDataset(vdm_TecplotLib* p, int idst, void* data)
     }
     else
         vdm_DatasetKind(d, &kind);
-    vut_zeroType(data, lrec, type);
     if (kind == 3000 || kind == 2000)
     {
-        vdm_tecplotlibimpl::readResult(p, idst, (vdm_TecplotSource*)obj, nrow, data);
+        vdm_tecplotlibimpl::readResult(p, idst, (vdm_TecplotSource*)obj, nrow, data, lrec, type);
         return;
     }
+    vut_zeroType(data, lrec, type);
     int filled = 0;
     vis_Connect* c = p->frame.inuse;
     if (kind != 1012 && kind != 1013)
