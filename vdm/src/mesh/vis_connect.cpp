@@ -1272,6 +1272,16 @@ void setRange(vis_Connect* c, int first, int n, const T (*x)[3], void (*set)(vis
            lengthens it, as setting each would */
         const bool constant = a && a->assoc == VIS_ASSOC_CONST && a->asconst == 1 &&
                               (int64_t)id <= (int64_t)a->nument + 1;
+        /* the table needs no entry per node: block by block at once */
+        while (constant && k < n)
+        {
+            const int at = first + k;
+            const int b = (at - 1) >> c->cshift;
+            const int off = (at - 1) - (b << c->cshift);
+            const int cnt = n - k < (1 << c->cshift) - off ? n - k : (1 << c->cshift) - off;
+            memcpy(blocks[b] + 3 * (size_t)off, x[k], sizeof(T) * 3 * (size_t)cnt);
+            k += cnt;
+        }
         for (; k < n; k++)
         {
             int at = first + k;

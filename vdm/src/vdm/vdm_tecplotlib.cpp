@@ -917,11 +917,12 @@ bool Reader::streamNodes(Zone& z)
     int64_t back = 0;
     vdm_TecplotLibioTell(io, &back);
     std::vector<double> col((size_t)m0), xd(pre == 4 ? (size_t)(3 * m0) : 0);
-    std::vector<float> colf((size_t)m0), xf(pre == 4 ? 0 : (size_t)(3 * m0));
+    std::vector<float> colf((size_t)(3 * m0)), xf(pre == 4 ? 0 : (size_t)(3 * m0));
     int e = 0;
     for (int64_t i = 0; i < nn; i += CHUNK)
     {
         const int m = (int)(nn - i < CHUNK ? nn - i : CHUNK);
+        bool flt[3] = {false, false, false};
         for (int a = 0; a < 3; a++)
         {
             const int v = role[a] - 1;
@@ -934,22 +935,41 @@ bool Reader::streamNodes(Zone& z)
                                      &e);
                 /* floats are taken as they are, other formats as doubles */
                 if (!e && fmt == 1)
-                    vdm_TecplotLibioReadFloat(io, m, colf.data(), &e);
+                    vdm_TecplotLibioReadFloat(io, m, colf.data() + (size_t)a * (size_t)m, &e);
                 else if (!e)
                     vdm_TecplotLibioReadValues(io, fmt, m, col.data(), &e);
                 if (e)
                     return cut();
             }
+            /* float axes into a single-precision mesh are merged below,
+               all three in one pass */
+            flt[a] = have && fmt == 1 && pre != 4;
+            if (flt[a])
+                continue;
+            const float* cf = colf.data() + (size_t)a * (size_t)m;
             if (pre == 4)
                 for (int j = 0; j < m; j++)
-                    xd[(size_t)(3 * j + a)] = !have ? 0.0 : fmt == 1 ? colf[(size_t)j] : col[(size_t)j];
-            else if (fmt == 1)
-                for (int j = 0; j < m; j++)
-                    xf[(size_t)(3 * j + a)] = colf[(size_t)j];
+                    xd[(size_t)(3 * j + a)] = !have ? 0.0 : fmt == 1 ? cf[j] : col[(size_t)j];
             else
                 for (int j = 0; j < m; j++)
                     xf[(size_t)(3 * j + a)] = have ? (float)col[(size_t)j] : 0.0f;
         }
+        if (flt[0] && flt[1] && flt[2])
+        {
+            const float *x = colf.data(), *y = x + m, *w = y + m;
+            float* to = xf.data();
+            for (int j = 0; j < m; j++, to += 3)
+                to[0] = x[j], to[1] = y[j], to[2] = w[j];
+        }
+        else
+            for (int a = 0; a < 3; a++)
+            {
+                if (!flt[a])
+                    continue;
+                const float* cf = colf.data() + (size_t)a * (size_t)m;
+                for (int j = 0; j < m; j++)
+                    xf[(size_t)(3 * j + a)] = cf[j];
+            }
         if (pre == 4)
             vis_ConnectSetCoordsRangedv(c, z.stanode + (int)i + 1, m, (const double(*)[3])xd.data());
         else
