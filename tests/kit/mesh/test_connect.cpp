@@ -1309,6 +1309,10 @@ TEST(KitConnectRuns, RunsGiveWhatSingleCallsGive)
         {0, 0, 0, {{1, 1, 7, 0}, {2, 70000, 7, 0}, {70002, 65536, 7, 0}, {135538, 3, 3, 0}}},
         {140000, 0, 0, {{1, 65536, 3, 0}, {65537, 1000, 3, 0}, {66537, 70000, 2, 0}}},
         {0, 0, 140000, {{1, 131072, 1, 0}, {131073, 8, 4, 0}}},
+        /* a run into reserved arrays not made yet, then a gap and the last
+           reserved element: the gap reads unset */
+        {0, 0, 200, {{1, 50, 7, 0}, {120, 10, 7, 0}, {200, 1, 3, 0}}},
+        {0, 0, 200, {{3, 50, 7, 0}, {53, 1, 3, 0}}},
         {0, 0, 0, {{1, 10, 7, 0}, {20, 10, 7, 0}, {25, 10, 7, 0}}},
         {0, 1, 0, {{1, 100, 7, 0}, {101, 50, 3, 0}}},
         {0, 0, 0, {{1, 40, 8, 5}, {41, 30, 3, 0}}},
@@ -1465,6 +1469,47 @@ TEST(KitConnectRuns, GridCellsFollowTheCellRule)
         if (k.mode == 0)
             EXPECT_EQ(seen[0].valid, 1);
     }
+    /* cells into reserved arrays not made yet, then elements after a gap:
+       the gap and what follows read as the single calls leave them */
+    Seen seen[2];
+    for (int way = 0; way < 2; way++)
+    {
+        ReportCapture cap;
+        vis_Connect* c = vis_ConnectBegin();
+        for (int id = 1; id <= 60; id++)
+        {
+            const float x[3] = {(float)id, 0.f, 0.f};
+            vis_ConnectSetCoords(c, id, x);
+        }
+        if (way == 0)
+        {
+            vis_ConnectReserve(c, 0, 300);
+            vis_ConnectSetElemGrid(c, 1, SYS_SHAPE_HEXAHEDRON, 5, 4, 3, 0, nullptr);
+        }
+        else
+        {
+            for (int kk = 0; kk < 2; kk++)
+                for (int j = 0; j < 3; j++)
+                    for (int i = 0; i < 4; i++)
+                    {
+                        const int b = i + j * 5 + kk * 20, id = 1 + i + 4 * j + 12 * kk;
+                        const int p[8] = {b + 1,      b + 2,      b + 7,      b + 6,
+                                          b + 21,     b + 22,     b + 27,     b + 26};
+                        vis_ConnectSetTopology(c, id, SYS_SHAPE_HEXAHEDRON, 0, 0, 0);
+                        vis_ConnectSetElemNode(c, id, p);
+                    }
+        }
+        const int q[4] = {1, 2, 3, 4};
+        vis_ConnectSetTopology(c, 250, SYS_SHAPE_QUADRILATERAL, 0, 0, 0);
+        vis_ConnectSetElemNode(c, 250, q);
+        seen[way] = look(c, cap);
+        vis_ConnectEnd(c);
+    }
+    expectSame(seen[0], seen[1]);
+    ASSERT_EQ(seen[0].numelem, 250);
+    /* element 30, in the gap, has no shape and no nodes */
+    EXPECT_EQ(seen[0].topo[29 * 4], -1);
+
     ReportCapture cap;
     vis_Connect* c = vis_ConnectBegin();
     vis_ConnectSetElemGrid(c, 1, SYS_SHAPE_TRIANGLE, 3, 3, 1, 0, nullptr);

@@ -854,4 +854,79 @@ TEST(VdmTecplotRuns, UserIdsOutsideIntAreClamped)
     EXPECT_EQ(uid[1], 7);
     EXPECT_EQ(o.assoc(10, 1), INT_MIN);
 }
+
+// A result read into an array holding old contents: every node a zone
+// gives values for gets them, and every node no zone covers (P passive
+// there) reads 0, whether or not the blocks read in place fill it all.
+TEST(VdmTecplotRuns, ResultReadOverOldContentsZeroesWhatNoZoneHolds)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> share, passive; /* of the second zone */
+    };
+    const Case cases[] = {
+        {"both", {}, {}},
+        {"passive", {}, {0, 0, 0, 1}},
+        {"shared", {-1, -1, -1, 0}, {}},
+    };
+    const int I = 4, J = 3;
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        Bytes b;
+        fileHead(b, {"X", "Y", "Z", "P"});
+        for (const char* zn : {"A", "B"})
+        {
+            ZoneHead h;
+            h.name = zn;
+            h.sizes[0] = I, h.sizes[1] = J, h.sizes[2] = 1;
+            zoneHead(b, h, 4);
+        }
+        b.f(357.0f);
+        std::vector<std::vector<double>> vals[2];
+        for (int z = 0; z < 2; z++)
+        {
+            vals[z].assign(4, std::vector<double>((size_t)(I * J)));
+            for (int n = 0; n < I * J; n++)
+            {
+                vals[z][0][(size_t)n] = n % I;
+                vals[z][1][(size_t)n] = n / I;
+                vals[z][3][(size_t)n] = 10 * z + n + 1;
+            }
+            ZoneData d;
+            d.values = vals[z];
+            if (z == 1)
+                d.share = k.share, d.passive = k.passive;
+            zoneData(b, d);
+        }
+        for (int convention : {0, 0x12})
+        {
+            SCOPED_TRACE(convention);
+            Opened o(b, test_vdm_tecplot::tmp("over"), convention);
+            ASSERT_EQ(o.error, 0) << o.lastText();
+            int idst = o.find("PRES.N");
+            ASSERT_GE(idst, 0);
+            const size_t nn = 2 * I * J;
+            std::vector<float> f(nn, -7.f);
+            std::vector<double> d(nn, -7.);
+            if (convention)
+                vdm_TecplotLibReadDataset(o.lib, idst, d.data());
+            else
+            {
+                vdm_TecplotLibReadDataset(o.lib, idst, f.data());
+                for (size_t i = 0; i < nn; i++)
+                    d[i] = f[i];
+            }
+            EXPECT_EQ(vdm_TecplotLibError(o.lib), 0);
+            for (int z = 0; z < 2; z++)
+                for (int n = 0; n < I * J; n++)
+                {
+                    const int from = z == 1 && !k.share.empty() ? 0 : z;
+                    double want = z == 1 && !k.passive.empty() ? 0 : vals[from][3][(size_t)n];
+                    EXPECT_EQ(d[(size_t)(z * I * J + n)], want) << "zone " << z << " node " << n;
+                }
+        }
+    }
+}
 } // namespace test_vdm_tecplot_runs

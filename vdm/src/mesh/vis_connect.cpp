@@ -507,7 +507,21 @@ bool growElemArrays(vis_Connect* c, int index)
     return true;
 }
 
-bool makeElemArrays(vis_Connect* c)
+/* the unset value of elements lo .. hi of the per-element arrays: no
+   shape, no nodes, no place */
+void clearElemPlaces(vis_Connect* c, int lo, int hi)
+{
+    if (hi < lo)
+        return;
+    memset(c->elemshap + lo, -1, (size_t)(hi - lo + 1));
+    memset(c->elnosize + lo, 0, sizeof(int) * (size_t)(hi - lo + 1));
+    memset(c->elempos + lo, 0, sizeof(int) * (size_t)(hi - lo + 1));
+}
+
+/* Makes the per-element arrays for elemcap elements, all unset except
+   skiplo .. skiphi, which the caller fills at once (a run of elements):
+   writing them twice costs a pass over megabytes. */
+bool makeElemArrays(vis_Connect* c, int skiplo = 1, int skiphi = 0)
 {
     int cap = c->elemcap;
     c->elemshap = (signed char*)vut_mallocMem((uint64_t)cap + 1);
@@ -516,13 +530,20 @@ bool makeElemArrays(vis_Connect* c)
         fail(c, "vis_ConnectSetTopology", SYS_ERROR_MEMORY, "Malloc elemshap");
         return false;
     }
-    memset(c->elemshap, -1, (size_t)cap + 1);
-    c->elempos = allocZero<int>((int64_t)cap + 2);
+    c->elempos = (int*)vut_mallocMem(((uint64_t)cap + 2) * sizeof(int));
+    c->elnosize = (int*)vut_mallocMem(((uint64_t)cap + 1) * sizeof(int));
     c->elnoix = allocZero<int*>(1);
     c->blklng = allocZero<int>(1);
     c->blkcap = allocZero<int>(1);
     c->blkstart = allocZero<int64_t>(2);
-    c->elnosize = allocZero<int>((int64_t)cap + 1);
+    if (c->elempos && c->elnosize)
+    {
+        if (skiplo < 0 || skiphi > cap || skiphi < skiplo)
+            skiplo = cap + 1, skiphi = cap;
+        clearElemPlaces(c, 0, skiplo - 1);
+        clearElemPlaces(c, skiphi + 1, cap);
+        c->elempos[cap + 1] = 0;
+    }
     if (!c->elempos || !c->elnoix || !c->blklng || !c->blkcap || !c->blkstart || !c->elnosize)
     {
         fail(c, "vis_ConnectSetTopology", SYS_ERROR_MEMORY, "Malloc elnosize");
@@ -1251,6 +1272,16 @@ void setRange(vis_Connect* c, int first, int n, const T (*x)[3], void (*set)(vis
            lengthens it, as setting each would */
         const bool constant = a && a->assoc == VIS_ASSOC_CONST && a->asconst == 1 &&
                               (int64_t)id <= (int64_t)a->nument + 1;
+        /* the table needs no entry per node: block by block at once */
+        while (constant && k < n)
+        {
+            const int at = first + k;
+            const int b = (at - 1) >> c->cshift;
+            const int off = (at - 1) - (b << c->cshift);
+            const int cnt = n - k < (1 << c->cshift) - off ? n - k : (1 << c->cshift) - off;
+            memcpy(blocks[b] + 3 * (size_t)off, x[k], sizeof(T) * 3 * (size_t)cnt);
+            k += cnt;
+        }
         for (; k < n; k++)
         {
             int at = first + k;
@@ -4240,6 +4271,27 @@ template <class Fill> bool appendRun(vis_Connect* c, int first, int last, int np
     return true;
 }
 
+/* A run first .. last appended to a mesh whose per-element arrays are
+   not made yet and have room for it: the arrays are made now with
+   first + 1 .. last left unset, as the run writes them next. True when
+   that was done; closeRunArrays then gives what the run did not write
+   the unset value. */
+bool openRunArrays(vis_Connect* c, int first, int last)
+{
+    if (c->elemshap || c->mode != 0 || first < 1 || first != c->numelem + 1 || last <= first ||
+        last > c->elemcap)
+        return false;
+    return makeElemArrays(c, first + 1, last);
+}
+
+void closeRunArrays(vis_Connect* c, bool open, int first, int last)
+{
+    if (!open || !c->elemshap || !c->elempos || !c->elnosize)
+        return;
+    const int lo = c->numelem + 1 > first + 1 ? c->numelem + 1 : first + 1;
+    clearElemPlaces(c, lo, last);
+}
+
 /* a run whose numbers would pass the largest int is refused whole */
 bool runFits(vis_Connect* c, int first, int n, const char* name)
 {
@@ -4317,6 +4369,7 @@ void vis_ConnectSetElemRange(vis_Connect* c, int first, int n, int shape, int ma
        straight into the arrays once the first one is made the usual way */
     const bool run = c->mode == 0 && first >= 1 && first == c->numelem + 1 && npe > 0 &&
                      shape >= 0 && shape < SYS_SHAPE_POLYGON;
+    const bool hole = run && vis_connectimpl::openRunArrays(c, first, (int)last);
     vis_ConnectSetTopology(c, first, shape, maxi, maxj, maxk);
     vis_ConnectSetElemNode(c, first, ix);
     int k = 1;
@@ -4328,9 +4381,11 @@ void vis_ConnectSetElemRange(vis_Connect* c, int first, int n, int shape, int ma
             memcpy(to, ix + (size_t)from * (size_t)npe, sizeof(int) * (size_t)cnt * (size_t)npe);
         };
         vis_connectimpl::appendRun(c, first, (int)last, npe, copy);
+        vis_connectimpl::closeRunArrays(c, hole, first, (int)last);
         vis_connectimpl::freeKernel(c);
         return;
     }
+    vis_connectimpl::closeRunArrays(c, hole, first, (int)last);
     for (; k < n; k++)
     {
         vis_ConnectSetTopology(c, first + k, shape, maxi, maxj, maxk);
@@ -4448,15 +4503,18 @@ void vis_ConnectSetElemGrid(vis_Connect* c, int first, int shape, int ni, int nj
     /* the first element as the single calls make it, the rest appended
        straight into the arrays when they follow it there */
     const bool run = c->mode == 0 && first >= 1 && first == c->numelem + 1;
+    const bool hole = run && openRunArrays(c, first, first + n - 1);
     vis_ConnectSetTopology(c, first, shape, 0, 0, 0);
     vis_ConnectSetElemNode(c, first, one);
     if (run && n > 1 && c->numelem == first && c->elemshap[first] == shape &&
         c->elnosize[first] == g.cnt)
     {
         appendRun(c, first, first + n - 1, g.cnt, g);
+        closeRunArrays(c, hole, first, first + n - 1);
         freeKernel(c);
         return;
     }
+    closeRunArrays(c, hole, first, first + n - 1);
     for (int e = 1; e < n; e++)
     {
         g(one, e, 1);

@@ -28,6 +28,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <map>
 #include <new>
 #include <string>
@@ -916,11 +917,12 @@ bool Reader::streamNodes(Zone& z)
     int64_t back = 0;
     vdm_TecplotLibioTell(io, &back);
     std::vector<double> col((size_t)m0), xd(pre == 4 ? (size_t)(3 * m0) : 0);
-    std::vector<float> colf((size_t)m0), xf(pre == 4 ? 0 : (size_t)(3 * m0));
+    std::vector<float> colf((size_t)(3 * m0)), xf(pre == 4 ? 0 : (size_t)(3 * m0));
     int e = 0;
     for (int64_t i = 0; i < nn; i += CHUNK)
     {
         const int m = (int)(nn - i < CHUNK ? nn - i : CHUNK);
+        bool flt[3] = {false, false, false};
         for (int a = 0; a < 3; a++)
         {
             const int v = role[a] - 1;
@@ -933,22 +935,41 @@ bool Reader::streamNodes(Zone& z)
                                      &e);
                 /* floats are taken as they are, other formats as doubles */
                 if (!e && fmt == 1)
-                    vdm_TecplotLibioReadFloat(io, m, colf.data(), &e);
+                    vdm_TecplotLibioReadFloat(io, m, colf.data() + (size_t)a * (size_t)m, &e);
                 else if (!e)
                     vdm_TecplotLibioReadValues(io, fmt, m, col.data(), &e);
                 if (e)
                     return cut();
             }
+            /* float axes into a single-precision mesh are merged below,
+               all three in one pass */
+            flt[a] = have && fmt == 1 && pre != 4;
+            if (flt[a])
+                continue;
+            const float* cf = colf.data() + (size_t)a * (size_t)m;
             if (pre == 4)
                 for (int j = 0; j < m; j++)
-                    xd[(size_t)(3 * j + a)] = !have ? 0.0 : fmt == 1 ? colf[(size_t)j] : col[(size_t)j];
-            else if (fmt == 1)
-                for (int j = 0; j < m; j++)
-                    xf[(size_t)(3 * j + a)] = colf[(size_t)j];
+                    xd[(size_t)(3 * j + a)] = !have ? 0.0 : fmt == 1 ? cf[j] : col[(size_t)j];
             else
                 for (int j = 0; j < m; j++)
                     xf[(size_t)(3 * j + a)] = have ? (float)col[(size_t)j] : 0.0f;
         }
+        if (flt[0] && flt[1] && flt[2])
+        {
+            const float *x = colf.data(), *y = x + m, *w = y + m;
+            float* to = xf.data();
+            for (int j = 0; j < m; j++, to += 3)
+                to[0] = x[j], to[1] = y[j], to[2] = w[j];
+        }
+        else
+            for (int a = 0; a < 3; a++)
+            {
+                if (!flt[a])
+                    continue;
+                const float* cf = colf.data() + (size_t)a * (size_t)m;
+                for (int j = 0; j < m; j++)
+                    xf[(size_t)(3 * j + a)] = cf[j];
+            }
         if (pre == 4)
             vis_ConnectSetCoordsRangedv(c, z.stanode + (int)i + 1, m, (const double(*)[3])xd.data());
         else
@@ -1527,16 +1548,24 @@ bool readFile(vdm_TecplotLib* p, Reader& r)
     return true;
 }
 
-/* values of a result dataset from every zone of its state */
-void readResult(vdm_TecplotLib* p, int idst, vdm_TecplotSource* src, int ncomp, void* data)
+/* one zone's values of one variable of a result dataset, where they lie */
+struct ResultPiece
 {
+    const Zone* z;
+    const Zone* h; /* the zone holding the values */
+    int v, j, fmt, start, limit;
+    int64_t count;
+    bool cell, direct;
+};
+
+/* the pieces of a result dataset from every zone of its state, in reading order */
+std::vector<ResultPiece> resultPieces(vdm_TecplotLib* p, vdm_TecplotSource* src, int ncomp,
+                                      bool dbl)
+{
+    std::vector<ResultPiece> out;
     int vals[9], set = 0, type = 0, loc = 0, state = 0;
     vdm_TecplotSourceGet(src, vals, &set, &type, &loc);
     vdm_TecplotSourceGetExtra(src, &state);
-    bool dbl = (p->frame.convention & 0x2) != 0;
-    vdm_TecplotLibio* io = p->io;
-    int e = 0;
-    std::vector<double> buf;
     for (int j = 1; j <= set; j++)
     {
         int v = vals[j - 1];
@@ -1563,12 +1592,72 @@ void readResult(vdm_TecplotLib* p, int idst, vdm_TecplotSource* src, int ncomp, 
                 h = next;
             }
             int fmt = h->format[(size_t)v - 1];
-            vdm_TecplotLibioSeek(io, h->lncvar[(size_t)v - 1], &e);
             /* a block of values already in the caller's type and order is
                read straight into its place */
             bool direct = !h->datapack && ncomp == 1 && (cell || z.parent < 0) && start >= 0 &&
                           start + count <= limit && ((fmt == 1 && !dbl) || (fmt == 2 && dbl));
-            if (direct)
+            out.push_back({&z, h, v, j, fmt, start, limit, count, cell, direct});
+        }
+    }
+    return out;
+}
+
+/* whether the pieces read straight into place fill all n values */
+bool piecesCover(const std::vector<ResultPiece>& pieces, int64_t n)
+{
+    std::vector<std::pair<int64_t, int64_t>> spans;
+    for (const ResultPiece& r : pieces)
+        if (r.direct && r.count > 0)
+            spans.push_back({r.start, r.start + r.count});
+    std::sort(spans.begin(), spans.end());
+    int64_t reach = 0;
+    for (const auto& sp : spans)
+    {
+        if (sp.first > reach)
+            return false;
+        reach = std::max(reach, sp.second);
+    }
+    return reach >= n;
+}
+
+/* Values of a result dataset (n of the given type) from every zone of its
+   state. The array is zeroed first unless the blocks read straight into
+   place fill it all; should one of those then fail, what it and the ones
+   after it would have filled is zeroed, as it would have been. */
+void readResult(vdm_TecplotLib* p, int idst, vdm_TecplotSource* src, int ncomp, void* data,
+                int64_t n, int type)
+{
+    bool dbl = (p->frame.convention & 0x2) != 0;
+    const std::vector<ResultPiece> pieces = resultPieces(p, src, ncomp, dbl);
+    const bool zeroed = !piecesCover(pieces, n);
+    if (zeroed)
+        vut_zeroType(data, n, type);
+    vdm_TecplotLibio* io = p->io;
+    int e = 0;
+    std::vector<double> buf;
+    /* a failed piece: what it and the ones after it read straight into
+       place would have filled reads as zero */
+    auto failed = [&](size_t from, int code)
+    {
+        if (!zeroed)
+            for (size_t k = from; k < pieces.size(); k++)
+                if (pieces[k].direct)
+                    vut_zeroType(dbl ? (void*)((double*)data + pieces[k].start)
+                                     : (void*)((float*)data + pieces[k].start),
+                                 pieces[k].count, type);
+        fail(p, "ReadDataset", code, "idst= %d", idst);
+    };
+    for (size_t pi = 0; pi < pieces.size(); pi++)
+    {
+        const ResultPiece& r = pieces[pi];
+        const Zone& z = *r.z;
+        const Zone* h = r.h;
+        const int v = r.v, j = r.j, fmt = r.fmt, start = r.start, limit = r.limit;
+        const int64_t count = r.count;
+        const bool cell = r.cell;
+        {
+            vdm_TecplotLibioSeek(io, h->lncvar[(size_t)v - 1], &e);
+            if (r.direct)
             {
                 if (dbl)
                     vdm_TecplotLibioReadDouble(io, (int)count, (double*)data + start, &e);
@@ -1576,7 +1665,7 @@ void readResult(vdm_TecplotLib* p, int idst, vdm_TecplotSource* src, int ncomp, 
                     vdm_TecplotLibioReadFloat(io, (int)count, (float*)data + start, &e);
                 if (e)
                 {
-                    fail(p, "ReadDataset", SYS_ERROR_FILE, "idst= %d", idst);
+                    failed(pi, SYS_ERROR_FILE);
                     return;
                 }
                 continue;
@@ -1587,7 +1676,7 @@ void readResult(vdm_TecplotLib* p, int idst, vdm_TecplotSource* src, int ncomp, 
             }
             catch (...)
             {
-                fail(p, "ReadDataset", SYS_ERROR_MEMORY, "idst= %d", idst);
+                failed(pi, SYS_ERROR_MEMORY);
                 return;
             }
             if (!h->datapack)
@@ -1618,7 +1707,7 @@ void readResult(vdm_TecplotLib* p, int idst, vdm_TecplotSource* src, int ncomp, 
             if (e)
             {
                 /* values that are not in the file are an error, not zeros */
-                fail(p, "ReadDataset", SYS_ERROR_FILE, "idst= %d", idst);
+                failed(pi, SYS_ERROR_FILE);
                 return;
             }
             for (int64_t i = 0; i < count; i++)
@@ -1812,12 +1901,12 @@ void vdm_TecplotLibReadDataset(vdm_TecplotLib* p, int idst, void* data)
     }
     else
         vdm_DatasetKind(d, &kind);
-    vut_zeroType(data, lrec, type);
     if (kind == 3000 || kind == 2000)
     {
-        vdm_tecplotlibimpl::readResult(p, idst, (vdm_TecplotSource*)obj, nrow, data);
+        vdm_tecplotlibimpl::readResult(p, idst, (vdm_TecplotSource*)obj, nrow, data, lrec, type);
         return;
     }
+    vut_zeroType(data, lrec, type);
     int filled = 0;
     vis_Connect* c = p->frame.inuse;
     if (kind != 1012 && kind != 1013)
