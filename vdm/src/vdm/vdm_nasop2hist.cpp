@@ -168,6 +168,34 @@ void declare(vdm_NASOP2Results* r, const Group& g, vsy_IntVec* steps, vsy_DblVec
         vdm_DatasetSetDataSource(d, table);
     }
 }
+/* The steps of a history block: its data records of len words, each a
+   step (its number k with the value of its first word when the steps
+   carry values, else the first word). False when a read failed or the
+   block ended early. */
+bool readSteps(vdm_NASOP2Results* r, int len, int linktype, vsy_IntVec* steps, vsy_DblVec* values)
+{
+    std::vector<int> e((size_t)len);
+    int status = 0, failed = 0, nread = 0, k = 0;
+    while (status == 0)
+    {
+        vdm_NASLibioReadData(r->io, e.data(), len, 0, &nread, &status, &failed);
+        if (failed)
+            break;
+        if (nread != len)
+            continue;
+        k++;
+        if (linktype)
+        {
+            float v = 0.0f;
+            vdm_NASLibioGetFloat(r->io, 0, 1, &v);
+            vsy_IntVecAppend(steps, k);
+            vsy_DblVecAppend(values, v);
+        }
+        else
+            vsy_IntVecAppend(steps, e[0]);
+    }
+    return !failed && status != 2;
+}
 } // namespace vdm_nasop2hist
 
 using namespace vdm_nasop2hist;
@@ -239,27 +267,7 @@ bool vdm_NASOP2DefGridSort2(vdm_NASOP2Results* r, const char* name)
         if (first && len > 0 && len <= 100000)
         {
             /* the steps, once for the block */
-            std::vector<int> e((size_t)len);
-            int status = 0, failed = 0, nread = 0, k = 0;
-            while (status == 0)
-            {
-                vdm_NASLibioReadData(r->io, e.data(), len, 0, &nread, &status, &failed);
-                if (failed)
-                    break;
-                if (nread != len)
-                    continue;
-                k++;
-                if (g.linktype)
-                {
-                    float v = 0.0f;
-                    vdm_NASLibioGetFloat(r->io, 0, 1, &v);
-                    vsy_IntVecAppend(steps, k);
-                    vsy_DblVecAppend(values, v);
-                }
-                else
-                    vsy_IntVecAppend(steps, e[0]);
-            }
-            if (failed || status == 2)
+            if (!readSteps(r, len, g.linktype, steps, values))
                 break;
         }
         else if (!vdm_NASOP2SkipRecord(r->io))
@@ -453,27 +461,7 @@ bool vdm_NASOP2DefElemSort2(vdm_NASOP2Results* r, vis_Connect* connect, const ch
         bool ok;
         if (usable && first && len > 0 && len <= 100000)
         {
-            std::vector<int> e((size_t)len);
-            int status = 0, failed = 0, nread = 0, k = 0;
-            while (status == 0)
-            {
-                vdm_NASLibioReadData(r->io, e.data(), len, 0, &nread, &status, &failed);
-                if (failed)
-                    break;
-                if (nread != len)
-                    continue;
-                k++;
-                if (g.linktype)
-                {
-                    float v = 0.0f;
-                    vdm_NASLibioGetFloat(r->io, 0, 1, &v);
-                    vsy_IntVecAppend(steps, k);
-                    vsy_DblVecAppend(values, v);
-                }
-                else
-                    vsy_IntVecAppend(steps, e[0]);
-            }
-            ok = !failed && status != 2;
+            ok = readSteps(r, len, g.linktype, steps, values);
             first = false;
         }
         else
