@@ -817,6 +817,34 @@ TEST(NASop2Write, ResultTablesOfSavedStates)
     EXPECT_EQ(count("V.N:"), 1);
     EXPECT_GE(count("S.E"), 1);
     EXPECT_EQ(count("SE.E:"), 1);
+    // and reads back the values written, state by state: node n held
+    // (n, 2n, 3 x state id)
+    for (int id = 1; id <= 2; id++)
+    {
+        const std::string want = "D.N:" + std::to_string(id) + ":1";
+        int idst = -1;
+        for (int i = 0; i < nd; i++)
+            if (dn[(size_t)i] == want)
+                idst = i;
+        ASSERT_GE(idst, 0) << want;
+        char nm[256] = "";
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_LibraryInqDataset(rl, idst, nm, &lrec, &nrow, &ncol, &type);
+        ASSERT_EQ(ncol, 8);
+        ASSERT_GE(nrow, 3);
+        std::vector<float> v((size_t)lrec, -99.0f);
+        vdm_NASLibReadDataset(r, idst, v.data());
+        ASSERT_EQ(vdm_NASLibError(r), 0) << want;
+        for (int n = 1; n <= 8; n++)
+        {
+            SCOPED_TRACE(want + " node " + std::to_string(n));
+            const size_t at = (size_t)(n - 1) * (size_t)nrow;
+            EXPECT_FLOAT_EQ(v[at], (float)n);
+            EXPECT_FLOAT_EQ(v[at + 1], 2.0f * n);
+            EXPECT_FLOAT_EQ(v[at + 2], 3.0f * id);
+        }
+    }
     vdm_NASLibEnd(r);
     std::remove(path.c_str());
     std::remove(plain.c_str());
