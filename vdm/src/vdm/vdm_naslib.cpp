@@ -28,7 +28,7 @@
 #include "vdm_nasop2mat.h"
 #include "vdm_nasop2read.h"
 #include "vdm_nasop2hist.h"
-#include "vdm_nasop2special.h"
+#include "vdm_nasop2summary.h"
 #include "vdm_setdef.h"
 #include "vdm_nametab.h"
 #include "vdm_loaddef.h"
@@ -2918,10 +2918,10 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
             }
             continue;
         }
-        if (int special = vdm_NASOP2SpecialTable(b.name))
+        if (int summary = vdm_NASOP2SummaryTable(b.name))
         {
             vdm_NASLibioSeek(m->io, b.pos);
-            if (!vdm_NASOP2DefSpecial(&r, b.name, special))
+            if (!vdm_NASOP2DefSummary(&r, b.name, summary))
             {
                 ok = false;
                 break;

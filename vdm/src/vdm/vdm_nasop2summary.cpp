@@ -1,5 +1,5 @@
-/* vdm_nasop2special.cpp - flutter, buckling path and acoustic power tables. */
-#include "vdm_nasop2special.h"
+/* vdm_nasop2summary.cpp - flutter, buckling path and acoustic power tables. */
+#include "vdm_nasop2summary.h"
 #include "vdm_nasop2hist.h"
 
 #include "vdm_nasop2grid.h"
@@ -16,7 +16,7 @@
 
 #include <vector>
 
-int vdm_NASOP2SpecialTable(const char* name)
+int vdm_NASOP2SummaryTable(const char* name)
 {
     if (strcmp(name, "OVG     ") == 0)
         return 1;
@@ -27,7 +27,7 @@ int vdm_NASOP2SpecialTable(const char* name)
     return 0;
 }
 
-bool vdm_NASOP2DefSpecial(vdm_NASOP2Results* r, const char* name, int which)
+bool vdm_NASOP2DefSummary(vdm_NASOP2Results* r, const char* name, int which)
 {
     for (;;)
     {
