@@ -585,28 +585,36 @@ bool ensureBlockRoom(vis_Connect* c, int b, int need)
     return true;
 }
 
+/* room in the block tables for connectivity block b; the finished block
+   before it keeps only what it holds */
+bool startElemBlock(vis_Connect* c, int b)
+{
+    if (!resize(&c->elnoix, b + 1) || !resize(&c->blklng, b + 1) || !resize(&c->blkcap, b + 1) ||
+        !resize(&c->blkstart, b + 2))
+    {
+        fail(c, "vis_Connect_ReallocElemNode", SYS_ERROR_MEMORY, "");
+        return false;
+    }
+    if (b > 0)
+    {
+        int l = c->blklng[b - 1];
+        if (l > 0 && l < c->blkcap[b - 1] && resize(&c->elnoix[b - 1], l))
+        {
+            c->totcap -= c->blkcap[b - 1] - l;
+            c->blkcap[b - 1] = l;
+        }
+    }
+    return true;
+}
+
 /* appends n places for a new element at the end of the static storage */
 bool appendElem(vis_Connect* c, int index, int n)
 {
     int b = (index - 1) >> BLOCKSHIFT;
     if (((index - 1) & (BLOCKSIZE - 1)) == 0)
     {
-        if (!resize(&c->elnoix, b + 1) || !resize(&c->blklng, b + 1) || !resize(&c->blkcap, b + 1) ||
-            !resize(&c->blkstart, b + 2))
-        {
-            fail(c, "vis_Connect_ReallocElemNode", SYS_ERROR_MEMORY, "");
+        if (!startElemBlock(c, b))
             return false;
-        }
-        if (b > 0)
-        {
-            /* a finished block keeps only what it holds */
-            int l = c->blklng[b - 1];
-            if (l > 0 && l < c->blkcap[b - 1] && resize(&c->elnoix[b - 1], l))
-            {
-                c->totcap -= c->blkcap[b - 1] - l;
-                c->blkcap[b - 1] = l;
-            }
-        }
         /* a mesh declared with its element count most often holds one
            kind of element: the block gets room for all of its elements of
            this size at once instead of growing step by step */
@@ -4142,22 +4150,8 @@ namespace vis_connectimpl
    a declared element count asks for beyond that is. */
 bool openRunBlock(vis_Connect* c, int b, int id, int need, int npe)
 {
-    if (!resize(&c->elnoix, b + 1) || !resize(&c->blklng, b + 1) || !resize(&c->blkcap, b + 1) ||
-        !resize(&c->blkstart, b + 2))
-    {
-        fail(c, "vis_Connect_ReallocElemNode", SYS_ERROR_MEMORY, "");
+    if (!startElemBlock(c, b))
         return false;
-    }
-    if (b > 0)
-    {
-        /* a finished block keeps only what it holds */
-        int l = c->blklng[b - 1];
-        if (l > 0 && l < c->blkcap[b - 1] && resize(&c->elnoix[b - 1], l))
-        {
-            c->totcap -= c->blkcap[b - 1] - l;
-            c->blkcap[b - 1] = l;
-        }
-    }
     int64_t room = need;
     if (c->defelem >= id)
     {
