@@ -733,14 +733,15 @@ void vis_IdTranPtrIds(vis_IdTran* t, int* n, int** ptr)
     *ptr = t->ids + 1;
 }
 
-void vis_IdTranAddThruByIds(vis_IdTran* t, int n, const int* values)
+int vis_IdTranWalkThruBy(int n, const int* values,
+                         void (*visit)(int first, int last, int step, void* data), void* data)
 {
     int i = 0;
     while (i < n)
     {
         int id = values[i];
         bool bad = id <= 0;
-        int64_t last = id, step = 1;
+        int last = id, step = 1;
         int used = 1;
         if (!bad && i + 1 < n && values[i + 1] == -1)
         {
@@ -763,12 +764,24 @@ void vis_IdTranAddThruByIds(vis_IdTran* t, int n, const int* values)
         if (bad)
         {
             vut_reportError("vis_IdTranAddThruByIds", SYS_ERROR_VALUE, "Improper ThruBy");
-            return;
+            return 0;
         }
-        for (int64_t v = id; v <= last; v += step)
-            vis_IdTranAddId(t, (int)v);
+        visit(id, last, step, data);
         i += used;
     }
+    return 1;
+}
+
+void vis_IdTranAddThruByIds(vis_IdTran* t, int n, const int* values)
+{
+    vis_IdTranWalkThruBy(
+        n, values,
+        [](int first, int last, int step, void* data)
+        {
+            for (int64_t v = first; v <= last; v += step)
+                vis_IdTranAddId((vis_IdTran*)data, (int)v);
+        },
+        t);
 }
 
 void vis_IdTranSetEnt(vis_IdTran* t, int index, int no)

@@ -104,6 +104,11 @@ void vis_IdTranGetId(const vis_IdTran* t, int index, int* id);
 void vis_IdTranGetIds(const vis_IdTran* t, int n, const int* indices, int* ids);
 void vis_IdTranPtrIds(vis_IdTran* t, int* n, int** ptr);
 void vis_IdTranAddThruByIds(vis_IdTran* t, int n, const int* values);
+/* The ranges of such a list (an id, -1 and the last, -2 and the step),
+   each handed to visit in list order; an improper entry ends the walk
+   with "Improper ThruBy" and 0, after the ranges before it. */
+int vis_IdTranWalkThruBy(int n, const int* values,
+                         void (*visit)(int first, int last, int step, void* data), void* data);
 
 void vis_IdTranSetEnt(vis_IdTran* t, int index, int no);
 void vis_IdTranGetEnt(const vis_IdTran* t, int index, int* no);

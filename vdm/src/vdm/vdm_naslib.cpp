@@ -1955,56 +1955,34 @@ void constrain(vdm_NASLibImpl* m, int sid, int grid, int comp, int kind, double 
    "GROUP-%d"; a group's grid set first */
 /* The ids of a GROUP's THRU/BY list that the model has, in list order. A
    range walks the model's sorted ids where that is shorter, so that
-   "1 THRU 2000000000" costs what the model holds; an improper entry ends
-   the list as the kit's own THRU reader does. */
+   "1 THRU 2000000000" costs what the model holds. */
 std::vector<int> groupIdsInModel(const std::vector<int>& v, const std::vector<int>& known)
 {
-    std::vector<int> out;
-    size_t i = 0;
-    while (i < v.size())
+    struct Walk
     {
-        const int id = v[i];
-        bool bad = id <= 0;
-        int64_t last = id, step = 1;
-        size_t used = 1;
-        if (!bad && i + 1 < v.size() && v[i + 1] == -1)
+        const std::vector<int>& known;
+        std::vector<int> out;
+    } w{known, {}};
+    vis_IdTranWalkThruBy(
+        (int)v.size(), v.data(),
+        [](int id, int last, int step, void* data)
         {
-            bad = i + 2 >= v.size() || v[i + 2] < id;
-            if (!bad)
+            Walk& w = *(Walk*)data;
+            auto lo = std::lower_bound(w.known.begin(), w.known.end(), id);
+            auto hi = std::upper_bound(lo, w.known.end(), last);
+            if (((int64_t)last - id) / step + 1 <= hi - lo)
             {
-                last = v[i + 2];
-                used = 3;
-                if (i + 3 < v.size() && v[i + 3] == -2)
-                {
-                    bad = i + 4 >= v.size() || v[i + 4] <= 0;
-                    if (!bad)
-                    {
-                        step = v[i + 4];
-                        used = 5;
-                    }
-                }
+                for (int64_t k = id; k <= last; k += step)
+                    if (std::binary_search(lo, hi, (int)k))
+                        w.out.push_back((int)k);
             }
-        }
-        if (bad)
-        {
-            vut_reportError("vis_IdTranAddThruByIds", SYS_ERROR_VALUE, "Improper ThruBy");
-            break;
-        }
-        auto lo = std::lower_bound(known.begin(), known.end(), id);
-        auto hi = std::upper_bound(lo, known.end(), (int)last);
-        if ((last - id) / step + 1 <= hi - lo)
-        {
-            for (int64_t k = id; k <= last; k += step)
-                if (std::binary_search(lo, hi, (int)k))
-                    out.push_back((int)k);
-        }
-        else
-            for (auto it = lo; it != hi; ++it)
-                if ((*it - id) % step == 0)
-                    out.push_back(*it);
-        i += used;
-    }
-    return out;
+            else
+                for (auto it = lo; it != hi; ++it)
+                    if (((int64_t)*it - id) % step == 0)
+                        w.out.push_back(*it);
+        },
+        &w);
+    return w.out;
 }
 
 void buildSets(vdm_NASLibImpl* m)
