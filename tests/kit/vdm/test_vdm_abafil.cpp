@@ -192,9 +192,10 @@ TEST(VdmABAFil, FlatDeckPublishesMesh)
     EXPECT_EQ(std::string(hol.data()), "Plate model");
     EXPECT_EQ(std::string(hol.data() + 80, 6), "ABAQUS");
     EXPECT_EQ(hol[86], 0);
-    /* STEP, STATIC and END STEP have no handler yet: logged as keywords */
-    EXPECT_EQ(d.logKinds(), (std::vector<int>{-5, -5, -5}));
-    EXPECT_EQ(d.logTexts(-5), (std::vector<std::string>{"STEP", "STATIC", "ENDSTEP"}));
+    /* the step is read, nothing logged: one static solution property */
+    EXPECT_EQ(d.logKinds(), (std::vector<int>{}));
+    EXPECT_EQ(d.p->numstep, 1);
+    EXPECT_GE(d.dataset("SOLN.T"), 0) << "the step is published";
     int n = 0;
     vdm_ABAFilNumDataset(d.p, &n);
     vdm_ABAFilReadDataset(d.p, n, ints.data());
