@@ -274,6 +274,36 @@ TEST(VdmABAFil, PlainLabelAfterEndAssemblyIsLogged)
     EXPECT_EQ(d.logKinds().back(), -8);
 }
 
+/* A label given again with another element form keeps its first
+   definition; taking the shorter node list into the longer element left
+   nodes unset, which a node set over the element then held as ids. */
+TEST(VdmABAFil, LabelRedefinedWithAnotherFormKeepsTheFirst)
+{
+    Deck d;
+    ASSERT_EQ(d.openText("*NODE\n1, 0., 0., 0.\n2, 1., 0., 0.\n3, 1., 1., 0.\n4, 0., 1., 0.\n"
+                         "5, 0., 0., 1.\n6, 1., 0., 1.\n7, 1., 1., 1.\n8, 0., 1., 1.\n"
+                         "*ELEMENT, TYPE=C3D8, ELSET=A\n3, 1, 2, 3, 4, 5, 6, 7, 8\n"
+                         "*ELEMENT, TYPE=CPS4, ELSET=B\n3, 1, 2, 6, 5\n"
+                         "*ELEMENT, TYPE=C3D8, ELSET=C\n3, 1, 2, 3, 4, 5, 6, 7, 8\n"
+                         "*NSET, NSET=N, ELSET=A\n"),
+              0);
+    EXPECT_EQ(d.p->numelem, 1);
+    EXPECT_EQ(d.elemNodes(1), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(d.logKinds(), (std::vector<int>{-8})) << "the CPS4 line";
+    void* v = nullptr;
+    vsy_DictionaryLookup(d.p->nsetnames, "N", &v);
+    ASSERT_TRUE(v);
+    int n = 0;
+    vis_IdTranInq((vis_IdTran*)v, &n);
+    EXPECT_EQ(n, 8);
+    for (int k = 1; k <= n; k++)
+    {
+        int id = 0;
+        vis_IdTranGetId((vis_IdTran*)v, k, &id);
+        EXPECT_TRUE(id >= 1 && id <= 8) << id;
+    }
+}
+
 TEST(VdmABAFil, ElementLines)
 {
     std::string deck = "*NODE\n";

@@ -37,10 +37,7 @@ inline const std::string& mesh()
 
 struct Deck : test_vdm_abafil_deck::DeckBase
 {
-    int openHistory(const std::string& history)
-    {
-        return open(mesh() + history);
-    }
+    int openHistory(const std::string& history) { return open(mesh() + history); }
     vis_SProp* step(int n)
     {
         void* v = nullptr;
@@ -117,18 +114,9 @@ struct Deck : test_vdm_abafil_deck::DeckBase
         vsy_HashTableLookup(t, id, &v);
         return (T*)v;
     }
-    vis_RCase* rcase(int id)
-    {
-        return entry<vis_RCase>(p->rcases, id);
-    }
-    vis_LCase* lcase(int id)
-    {
-        return entry<vis_LCase>(p->lcases, id);
-    }
-    vis_TCurve* curve(int id)
-    {
-        return entry<vis_TCurve>(p->tcurves, id);
-    }
+    vis_RCase* rcase(int id) { return entry<vis_RCase>(p->rcases, id); }
+    vis_LCase* lcase(int id) { return entry<vis_LCase>(p->lcases, id); }
+    vis_TCurve* curve(int id) { return entry<vis_TCurve>(p->tcurves, id); }
     int count(vsy_HashTable* t)
     {
         int n = 0;

@@ -301,25 +301,28 @@ TEST(VdmABAFilLoads, ElementLoadsByLabelAndShape)
         int ent, elem, face, type;
         double value;
     } cases[] = {
-        {"HEX, P3, 2.", 3, 1, 3, 2, 2.},   {"HEX, P4, 2.", 3, 1, 6, 2, 2.},
-        {"HEX, P, 2.", 3, 1, 1, 2, 2.},    {"TET, P4, 2.", 3, 2, 3, 2, 2.},
-        {"TET, P3, 2.", 3, 2, 4, 2, 2.},   {"SHELL, P, 2.", 3, 3, 1, 2, -2.},
+        {"HEX, P3, 2.", 3, 1, 3, 2, 2.},
+        {"HEX, P4, 2.", 3, 1, 6, 2, 2.},
+        {"HEX, P, 2.", 3, 1, 1, 2, 2.},
+        {"TET, P4, 2.", 3, 2, 3, 2, 2.},
+        {"TET, P3, 2.", 3, 2, 4, 2, 2.},
+        {"SHELL, P, 2.", 3, 3, 1, 2, -2.},
         {"1, TRVEC2, 3., 0., 0., 2.", 3, 1, 2, 1, 0.},
     };
     for (const Case& c : cases)
     {
         Deck d;
-        ASSERT_EQ(d.openHistory(std::string("*STEP\n*STATIC\n*DLOAD\n") + c.line +
-                                "\n*END STEP\n"),
+        ASSERT_EQ(d.openHistory(std::string("*STEP\n*STATIC\n*DLOAD\n") + c.line + "\n*END STEP\n"),
                   0)
             << c.line;
         EXPECT_EQ(d.dist(1, c.ent, c.elem, c.face, c.type), c.value) << c.line;
     }
     Deck d;
-    ASSERT_EQ(d.openHistory("*STEP\n*STATIC\n*DLOAD\n1, TRVEC2, 3., 0., 0., 2.\n"
-                            "HEX, GRAV, 9.81, 0., 0., -2.\nHEX, CENTRIF, 4., 1., 1., 0., 0., 0., 5.\n"
-                            "HEX, P7, 1.\nNOSET, P, 1.\n*END STEP\n"),
-              0);
+    ASSERT_EQ(
+        d.openHistory("*STEP\n*STATIC\n*DLOAD\n1, TRVEC2, 3., 0., 0., 2.\n"
+                      "HEX, GRAV, 9.81, 0., 0., -2.\nHEX, CENTRIF, 4., 1., 1., 0., 0., 0., 5.\n"
+                      "HEX, P7, 1.\nNOSET, P, 1.\n*END STEP\n"),
+        0);
     double v[64] = {0.};
     vis_LCaseDistdv(d.lcase(1), 3, 1, 2, 1, 0, v);
     EXPECT_EQ(Reals(v, v + 3), (Reals{0., 0., 6.})) << "traction: magnitude times direction";

@@ -77,14 +77,14 @@ TEST(VdmABAFilSteps, DynamicMinimumIncrementDefaults)
     {
         const char* line;
         double tmin, tmax;
-    } cases[] = {{"0.1, 10.0", 1e-4, 10.0}, {"1e-06, 10.0", 1e-6, 10.0},
+    } cases[] = {{"0.1, 10.0", 1e-4, 10.0},
+                 {"1e-06, 10.0", 1e-6, 10.0},
                  {"0.1, 10.0, 0.02, 0.5", 0.02, 0.5}};
     for (const Case& c : cases)
     {
         Deck d;
-        ASSERT_EQ(d.openHistory(std::string("*STEP\n*DYNAMIC, DIRECT\n") + c.line +
-                                "\n*END STEP\n"),
-                  0)
+        ASSERT_EQ(
+            d.openHistory(std::string("*STEP\n*DYNAMIC, DIRECT\n") + c.line + "\n*END STEP\n"), 0)
             << c.line;
         EXPECT_EQ(d.stype(1), 4);
         EXPECT_DOUBLE_EQ(d.dval(1, 42), c.tmin) << c.line;
@@ -163,8 +163,7 @@ TEST(VdmABAFilSteps, OutputRequestsHoldEachCodeOnceAndAllTwelvePrintKeys)
               0);
     EXPECT_EQ(d.ilist(1, 30, 31), (std::vector<int>{1, 3, 35}));
     /* twelve printed codes: more than a list of eight can hold */
-    EXPECT_EQ(d.ilist(1, 32, 33),
-              (std::vector<int>{1, 4, 5, 35, 30, 98, 3, 94, 95, 15, 6, 81}));
+    EXPECT_EQ(d.ilist(1, 32, 33), (std::vector<int>{1, 4, 5, 35, 30, 98, 3, 94, 95, 15, 6, 81}));
     EXPECT_EQ(d.ival(1, 26), 2);
     EXPECT_EQ(d.ival(2, 30), 0) << "the lists start empty in every step";
     EXPECT_EQ(d.ival(2, 26), 1);
@@ -231,6 +230,9 @@ TEST(VdmABAFilSteps, StepKeywordFaults)
          "Data line missing, keyword= FREQUENCY"},
         {"*STEP\n*BUCKLE\n*END STEP\n", SYS_ERROR_OPERATION, "Data line missing, keyword= BUCKLE"},
         {"*STEP\n*SELECT EIGENMODES\n*END STEP\n", 8, "Prior FREQUENCY step does not exist"},
+        {"*EQUATION, INPUT=absent.dat\n", SYS_ERROR_FILE, "Improper file, filename= absent.dat"},
+        {"*AMPLITUDE, NAME=A, INPUT=absent.dat\n", SYS_ERROR_FILE,
+         "Improper file, filename= absent.dat"},
     };
     for (const Case& c : cases)
     {
@@ -242,6 +244,27 @@ TEST(VdmABAFilSteps, StepKeywordFaults)
     Deck d;
     ASSERT_EQ(d.openHistory("*STEP\n*FREQUENCY, EIGENSOLVER=AM\n4\n*END STEP\n"), 0);
     EXPECT_EQ(d.ival(1, 38), 6);
+    EXPECT_EQ(d.logKinds(), (std::vector<int>{-7}));
+}
+
+TEST(VdmABAFilSteps, ModalDampingCurves)
+{
+    Deck d;
+    ASSERT_EQ(d.openHistory(
+                  "*STEP\n*FREQUENCY\n4\n*MODAL DAMPING\n1., 0.02\n10., 0.05\n*END STEP\n"
+                  "*STEP\n*FREQUENCY\n4\n*MODAL DAMPING, VISCOUS=RAYLEIGH\n1., 0.1, 0.2\n"
+                  "*END STEP\n*STEP\n*FREQUENCY\n4\n*MODAL DAMPING, VISCOUS=MODAL\n*END STEP\n"),
+              0);
+    EXPECT_EQ(d.ival(1, 68), 5);
+    int id = d.ival(1, 67);
+    EXPECT_EQ(d.points(id), (std::vector<std::pair<double, double>>{{1., 0.02}, {10., 0.05}}));
+    EXPECT_EQ(d.ival(2, 68), 6);
+    vis_TCurve* c = d.curve(d.ival(2, 67));
+    ASSERT_TRUE(c);
+    int type = 0, nval = 0;
+    vis_TCurveInq(c, &type, &nval);
+    EXPECT_EQ(nval, 2) << "alpha and beta per point";
+    EXPECT_EQ(d.has(3, 68), false) << "no data line, no damping";
     EXPECT_EQ(d.logKinds(), (std::vector<int>{-7}));
 }
 

@@ -1033,6 +1033,15 @@ void vdm_ABAFil_ReportError(vdm_ABAFil* p, int code, const char* name)
     vut_reportError("", SYS_ERROR_NONE, text);
 }
 
+int vdm_ABAFil_OpenInput(vdm_ABAFil* p, const char* path)
+{
+    int st = 0;
+    vdm_ABAScanOpenInput(p->reader, path, &st);
+    if (st)
+        vdm_ABAFil_ReportError(p, 6, path);
+    return st == 0;
+}
+
 void vdm_ABAFil_LogBadParam(vdm_ABAFil* p, int i)
 {
     logLine(p, -6, i);

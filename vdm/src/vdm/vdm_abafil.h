@@ -227,6 +227,9 @@ void vdm_ABAFil_LogBadParam(vdm_ABAFil* p, int i);
 void vdm_ABAFil_LogBadValue(vdm_ABAFil* p, int i);
 void vdm_ABAFil_LogBadData(vdm_ABAFil* p);
 void vdm_ABAFil_LogBadKeyword(vdm_ABAFil* p);
+/* the data lines that follow come from the file; 0, with code 6, when it
+   cannot be opened */
+int vdm_ABAFil_OpenInput(vdm_ABAFil* p, const char* path);
 
 /* parts, instances, names, labels */
 void vdm_ABAFil_FindInstance(vdm_ABAFil* p, char* name, vdm_ABAFilInstance** out);

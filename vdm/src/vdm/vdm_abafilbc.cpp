@@ -30,41 +30,6 @@
 
 namespace vdm_abafilbcimpl
 {
-void bcParamAt(vdm_ABAFil* p, int i, char* name, char* value)
-{
-    int kind = 0;
-    vdm_ABAScanParam(p->reader, i, name, &kind);
-    vdm_ABAScanValue(p->reader, i, value);
-}
-
-int bcKind(vdm_ABAFil* p, int i)
-{
-    int k = 0;
-    vdm_ABAScanKind(p->reader, i, &k);
-    return k;
-}
-
-/* an integer field, also when written as a real */
-int bcInt(vdm_ABAFil* p, int i)
-{
-    if (bcKind(p, i) == 4)
-    {
-        double d = 0.;
-        vdm_ABAScanDouble(p->reader, i, &d);
-        return d >= -2e9 && d <= 2e9 ? (int)d : 0;
-    }
-    int v = 0;
-    vdm_ABAScanInteger(p->reader, i, &v);
-    return v;
-}
-
-double bcReal(vdm_ABAFil* p, int i)
-{
-    double v = 0.;
-    vdm_ABAScanDouble(p->reader, i, &v);
-    return v;
-}
-
 void upper(char* s)
 {
     for (; *s; s++)
@@ -149,10 +114,12 @@ struct BoundaryType
 };
 
 const BoundaryType boundaryTypes[] = {
-    {"XSYMM", {1, 5, 6}},    {"YSYMM", {2, 4, 6}},          {"ZSYMM", {3, 4, 5}},
-    {"ENCASTRE", {1, 2, 3, 4, 5, 6}}, {"PINNED", {1, 2, 3}}, {"XASYMM", {2, 3, 4}},
-    {"YASYMM", {1, 3, 5}},   {"ZASYMM", {1, 2, 6}},         {"NOWARP", {7}},
-    {"NOOVAL", {0}},         {"NODEFORM", {0}},
+    {"XSYMM", {1, 5, 6}},  {"YSYMM", {2, 4, 6}},
+    {"ZSYMM", {3, 4, 5}},  {"ENCASTRE", {1, 2, 3, 4, 5, 6}},
+    {"PINNED", {1, 2, 3}}, {"XASYMM", {2, 3, 4}},
+    {"YASYMM", {1, 3, 5}}, {"ZASYMM", {1, 2, 6}},
+    {"NOWARP", {7}},       {"NOOVAL", {0}},
+    {"NODEFORM", {0}},
 };
 
 /* the kit tags of dofs first..last; false when one lies outside 1..12 */
@@ -189,24 +156,18 @@ vis_MCase* mpcCase(vdm_ABAFil* p)
 /* INPUT= of *EQUATION and *MPC; false when the file failed */
 bool inputParams(vdm_ABAFil* p)
 {
-    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
-    for (int i = 0; i < n; i++)
-    {
-        char name[VDM_ABASCAN_TEXTLEN], value[VDM_ABASCAN_TEXTLEN];
-        bcParamAt(p, i, name, value);
-        if (strncmp(name, "INPUT", 2) == 0)
-        {
-            int st = 0;
-            vdm_ABAScanOpenInput(p->reader, value, &st);
-            if (st)
-            {
-                vdm_ABAFil_ReportError(p, 6, value);
-                return false;
-            }
-        }
-        else
-            vdm_ABAFil_LogBadParam(p, i);
-    }
+    vdm_ABAFil_ForParams(p,
+                         [&](int i, const char* name, const char* value)
+                         {
+                             if (strncmp(name, "INPUT", 2) == 0)
+                             {
+                                 if (!vdm_ABAFil_OpenInput(p, value))
+                                     return false;
+                             }
+                             else
+                                 vdm_ABAFil_LogBadParam(p, i);
+                             return true;
+                         });
     return true;
 }
 
@@ -216,7 +177,8 @@ void baseMotionFail(vdm_ABAFil* p, const char* text)
     vut_reportError("vdm_ABAFilOpen", SYS_ERROR_FORMAT, text);
 }
 
-int setMembers(void* v, std::vector<int>& out)
+/* the members of a set that are entities 1..limit */
+int setMembers(void* v, int limit, std::vector<int>& out)
 {
     vis_IdTran* t = (vis_IdTran*)v;
     int n = 0;
@@ -225,7 +187,7 @@ int setMembers(void* v, std::vector<int>& out)
     {
         int id = 0;
         vis_IdTranGetId(t, k, &id);
-        if (id > 0)
+        if (id > 0 && id <= limit)
             out.push_back(id);
     }
     return 1;
@@ -233,6 +195,33 @@ int setMembers(void* v, std::vector<int>& out)
 } // namespace vdm_abafilbcimpl
 
 using namespace vdm_abafilbcimpl;
+
+int vdm_ABAFil_FieldKind(vdm_ABAFil* p, int i)
+{
+    int k = 0;
+    vdm_ABAScanKind(p->reader, i, &k);
+    return k;
+}
+
+double vdm_ABAFil_FieldReal(vdm_ABAFil* p, int i)
+{
+    double v = 0.;
+    vdm_ABAScanDouble(p->reader, i, &v);
+    return v;
+}
+
+int vdm_ABAFil_FieldInt(vdm_ABAFil* p, int i)
+{
+    /* an integer written as a real, as "1." */
+    if (vdm_ABAFil_FieldKind(p, i) == 4)
+    {
+        double d = vdm_ABAFil_FieldReal(p, i);
+        return d >= -2e9 && d <= 2e9 ? (int)d : 0;
+    }
+    int v = 0;
+    vdm_ABAScanInteger(p->reader, i, &v);
+    return v;
+}
 
 int vdm_ABAFil_DofTag(int dof)
 {
@@ -248,18 +237,21 @@ bool vdm_ABAFil_InStep(vdm_ABAFil* p)
     return false;
 }
 
-int vdm_ABAFil_FieldNodes(vdm_ABAFil* p, int i, bool instnode, std::vector<int>& nodes)
+/* nodes (elems 0) or elements (1) named by data field i */
+static int vdm_ABAFil_FieldEntities(vdm_ABAFil* p, int i, bool inst, int elems,
+                                    std::vector<int>& out)
 {
-    nodes.clear();
-    int kind = bcKind(p, i);
+    out.clear();
+    int kind = vdm_ABAFil_FieldKind(p, i);
     if (kind == 1)
     {
-        int label = bcInt(p, i), index = 0;
-        if (p->nodelabels)
-            vsy_IntHashLookup(p->nodelabels, label, &index);
+        int index = 0;
+        vsy_IntHash* labels = elems ? p->elemlabels : p->nodelabels;
+        if (labels)
+            vsy_IntHashLookup(labels, vdm_ABAFil_FieldInt(p, i), &index);
         if (index <= 0)
             return -1;
-        nodes.push_back(index);
+        out.push_back(index);
         return 1;
     }
     if (kind != 3)
@@ -267,67 +259,47 @@ int vdm_ABAFil_FieldNodes(vdm_ABAFil* p, int i, bool instnode, std::vector<int>&
     char text[VDM_ABASCAN_TEXTLEN];
     vdm_ABAScanText(p->reader, i, text);
     void* v = nullptr;
-    vdm_ABAFil_FindNamed(p, p->nsetnames, text, &v);
+    vdm_ABAFil_FindNamed(p, elems ? p->elsetnames : p->nsetnames, text, &v);
     if (v)
-        return setMembers(v, nodes);
-    if (!instnode)
+        return setMembers(v, elems ? p->numelem : p->numnode, out);
+    if (!inst)
         return -2;
     int index = 0;
-    vdm_ABAFil_NodeIndex(p, &index, i);
+    if (elems)
+        vdm_ABAFil_ElemIndex(p, &index, i);
+    else
+        vdm_ABAFil_NodeIndex(p, &index, i);
     if (index <= 0)
         return -2;
-    nodes.push_back(index);
+    out.push_back(index);
     return 1;
+}
+
+int vdm_ABAFil_FieldNodes(vdm_ABAFil* p, int i, bool instnode, std::vector<int>& nodes)
+{
+    return vdm_ABAFil_FieldEntities(p, i, instnode, 0, nodes);
 }
 
 int vdm_ABAFil_FieldElems(vdm_ABAFil* p, int i, bool instelem, std::vector<int>& elems)
 {
-    elems.clear();
-    int kind = bcKind(p, i);
-    if (kind == 1)
-    {
-        int label = bcInt(p, i), index = 0;
-        if (p->elemlabels)
-            vsy_IntHashLookup(p->elemlabels, label, &index);
-        if (index <= 0)
-            return -1;
-        elems.push_back(index);
-        return 1;
-    }
-    if (kind != 3)
-        return -2;
-    char text[VDM_ABASCAN_TEXTLEN];
-    vdm_ABAScanText(p->reader, i, text);
-    void* v = nullptr;
-    vdm_ABAFil_FindNamed(p, p->elsetnames, text, &v);
-    if (v)
-        return setMembers(v, elems);
-    if (!instelem)
-        return -2;
-    int index = 0;
-    vdm_ABAFil_ElemIndex(p, &index, i);
-    if (index <= 0)
-        return -2;
-    elems.push_back(index);
-    return 1;
+    return vdm_ABAFil_FieldEntities(p, i, instelem, 1, elems);
 }
 
 void vdm_ABAFil_Boundary(vdm_ABAFil* p)
 {
     bool opnew = false;
     char base[VDM_ABASCAN_TEXTLEN] = "";
-    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
-    for (int i = 0; i < n; i++)
-    {
-        char name[VDM_ABASCAN_TEXTLEN], value[VDM_ABASCAN_TEXTLEN];
-        bcParamAt(p, i, name, value);
-        if (name[0] == 'O')
-            opnew = value[0] == 'N';
-        else if (strcmp(name, "BASENAME") == 0)
-            snprintf(base, sizeof base, "%s", value);
-        else
-            vdm_ABAFil_LogBadParam(p, i);
-    }
+    vdm_ABAFil_ForParams(p,
+                         [&](int i, const char* name, const char* value)
+                         {
+                             if (name[0] == 'O')
+                                 opnew = value[0] == 'N';
+                             else if (strcmp(name, "BASENAME") == 0)
+                                 snprintf(base, sizeof base, "%s", value);
+                             else
+                                 vdm_ABAFil_LogBadParam(p, i);
+                             return true;
+                         });
     vis_RCase* rc = vis_RCaseBegin();
     if (!rc)
         return;
@@ -353,14 +325,14 @@ void vdm_ABAFil_Boundary(vdm_ABAFil* p)
     std::vector<int> nodes, tags;
     for (int nt; (nt = vdm_ABAFil_NextDataLine(p)) > 0;)
     {
-        int kind = bcKind(p, 1);
+        int kind = vdm_ABAFil_FieldKind(p, 1);
         double value = 0.;
         if (kind == 1 || kind == 4)
         {
-            int first = bcInt(p, 1), last = bcInt(p, 2);
+            int first = vdm_ABAFil_FieldInt(p, 1), last = vdm_ABAFil_FieldInt(p, 2);
             if (last == 0)
                 last = first;
-            value = bcReal(p, 3);
+            value = vdm_ABAFil_FieldReal(p, 3);
             if (!dofTags(first, last, tags))
             {
                 /* a degree of freedom the solver does not know */
@@ -419,23 +391,22 @@ void vdm_ABAFil_Boundary(vdm_ABAFil* p)
 
 void vdm_ABAFil_RetainedDofs(vdm_ABAFil* p)
 {
-    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
-    for (int i = 0; i < n; i++)
-    {
-        char name[VDM_ABASCAN_TEXTLEN], value[VDM_ABASCAN_TEXTLEN];
-        bcParamAt(p, i, name, value);
-        if (strncmp(name, "SORTED", 4) != 0)
-            vdm_ABAFil_LogBadParam(p, i);
-    }
+    vdm_ABAFil_ForParams(p,
+                         [&](int i, const char* name, const char*)
+                         {
+                             if (strncmp(name, "SORTED", 4) != 0)
+                                 vdm_ABAFil_LogBadParam(p, i);
+                             return true;
+                         });
     vis_RCase* rc = vis_RCaseBegin();
     if (!rc)
         return;
     std::vector<int> nodes, tags;
     while (vdm_ABAFil_NextDataLine(p) > 0)
     {
-        int first = bcInt(p, 1), last = bcInt(p, 2);
+        int first = vdm_ABAFil_FieldInt(p, 1), last = vdm_ABAFil_FieldInt(p, 2);
         /* an empty last degree of freedom retains the first, as in
-           *BOUNDARY */
+         *BOUNDARY */
         if (first == 0)
             first = 1, last = 6;
         else if (last == 0)
@@ -497,52 +468,53 @@ void vdm_ABAFil_BaseMotion(vdm_ABAFil* p)
     int dof = 0, havedof = 0, dot = 2, mode = 1, tid = 0;
     double scale = 1.0;
     char base[VDM_ABASCAN_TEXTLEN] = "";
-    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
-    for (int i = 0; i < n; i++)
-    {
-        char name[VDM_ABASCAN_TEXTLEN], value[VDM_ABASCAN_TEXTLEN];
-        bcParamAt(p, i, name, value);
-        if (strcmp(name, "DOF") == 0)
-        {
-            char rest = 0;
-            if (sscanf(value, "%d%c", &dof, &rest) != 1 || dof < 1 || dof > 12)
+    if (!vdm_ABAFil_ForParams(
+            p,
+            [&](int i, const char* name, const char* value)
             {
-                baseMotionFail(p, "Invalid BASEMOTION DOF");
-                return;
-            }
-            havedof = 1;
-        }
-        else if (strcmp(name, "SCALE") == 0)
-        {
-            char rest = 0;
-            if (sscanf(value, "%le%c", &scale, &rest) != 1)
-            {
-                baseMotionFail(p, "Invalid BASEMOTION SCALE");
-                return;
-            }
-        }
-        else if (strcmp(name, "BASENAME") == 0)
-            snprintf(base, sizeof base, "%s", value);
-        else if (strcmp(name, "AMPLITUDE") == 0)
-            vdm_ABAFil_MakeCurveName(p, value, "AMPLITUDE", &tid, nullptr);
-        else if (strcmp(name, "TYPE") == 0)
-        {
-            if (strcmp(value, "DISPLACEMENT") == 0)
-                dot = 0;
-            else if (strcmp(value, "VELOCITY") == 0)
-                dot = 1;
-            else if (strcmp(value, "ACCELERATION") == 0)
-                dot = 2;
-            else
-                vdm_ABAFil_LogBadValue(p, i);
-        }
-        else if (strcmp(name, "REAL") == 0)
-            mode = 1;
-        else if (strcmp(name, "IMAGINARY") == 0)
-            mode = 3;
-        else
-            vdm_ABAFil_LogBadParam(p, i);
-    }
+                if (strcmp(name, "DOF") == 0)
+                {
+                    char rest = 0;
+                    if (sscanf(value, "%d%c", &dof, &rest) != 1 || dof < 1 || dof > 12)
+                    {
+                        baseMotionFail(p, "Invalid BASEMOTION DOF");
+                        return false;
+                    }
+                    havedof = 1;
+                }
+                else if (strcmp(name, "SCALE") == 0)
+                {
+                    char rest = 0;
+                    if (sscanf(value, "%le%c", &scale, &rest) != 1)
+                    {
+                        baseMotionFail(p, "Invalid BASEMOTION SCALE");
+                        return false;
+                    }
+                }
+                else if (strcmp(name, "BASENAME") == 0)
+                    snprintf(base, sizeof base, "%s", value);
+                else if (strcmp(name, "AMPLITUDE") == 0)
+                    vdm_ABAFil_MakeCurveName(p, value, "AMPLITUDE", &tid, nullptr);
+                else if (strcmp(name, "TYPE") == 0)
+                {
+                    if (strcmp(value, "DISPLACEMENT") == 0)
+                        dot = 0;
+                    else if (strcmp(value, "VELOCITY") == 0)
+                        dot = 1;
+                    else if (strcmp(value, "ACCELERATION") == 0)
+                        dot = 2;
+                    else
+                        vdm_ABAFil_LogBadValue(p, i);
+                }
+                else if (strcmp(name, "REAL") == 0)
+                    mode = 1;
+                else if (strcmp(name, "IMAGINARY") == 0)
+                    mode = 3;
+                else
+                    vdm_ABAFil_LogBadParam(p, i);
+                return true;
+            }))
+        return;
     if (!havedof)
     {
         vdm_ABAFil_ReportError(p, 2, "DOF");
@@ -560,7 +532,7 @@ void vdm_ABAFil_BaseMotion(vdm_ABAFil* p)
             baseMotionFail(p, "Invalid BASEMOTION BASENAME");
             return;
         }
-        setMembers(s, nodes);
+        setMembers(s, p->numnode, nodes);
     }
     else
     {
@@ -624,7 +596,7 @@ void vdm_ABAFil_Equation(vdm_ABAFil* p)
     std::vector<double> c;
     while (vdm_ABAFil_NextDataLine(p) > 0)
     {
-        int nterms = bcInt(p, 0);
+        int nterms = vdm_ABAFil_FieldInt(p, 0);
         if (nterms <= 0)
         {
             vdm_ABAFil_LogBadData(p);
@@ -645,8 +617,8 @@ void vdm_ABAFil_Equation(vdm_ABAFil* p)
             }
             for (int f = 0; f < nt && counted < nterms; f += 3, counted++)
             {
-                int dof = bcInt(p, f + 1);
-                double coef = bcReal(p, f + 2);
+                int dof = vdm_ABAFil_FieldInt(p, f + 1);
+                double coef = vdm_ABAFil_FieldReal(p, f + 2);
                 if (dof < 1 || dof > 12)
                 {
                     bad = true;
@@ -707,7 +679,7 @@ void vdm_ABAFil_Mpc(vdm_ABAFil* p)
         all.clear();
         for (int f = 1; f < nt && !bad; f++)
         {
-            int kind = bcKind(p, f);
+            int kind = vdm_ABAFil_FieldKind(p, f);
             if (kind == 0)
                 continue;
             int r = vdm_ABAFil_FieldNodes(p, f, false, nodes);

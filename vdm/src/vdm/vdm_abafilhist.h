@@ -5,10 +5,35 @@
 #ifndef VDM_ABAFILHIST_H
 #define VDM_ABAFILHIST_H
 
+#include "vdm_abafil.h"
+#include "vdm_abascan.h"
+
 #include <vector>
 
-struct vdm_ABAFil;
 struct vis_LCase;
+
+/* fn(i, name, value) for each parameter of the keyword line, upper case;
+   false when fn ended the walk by returning false */
+template <class Fn> bool vdm_ABAFil_ForParams(vdm_ABAFil* p, Fn fn)
+{
+    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
+    for (int i = 0; i < n; i++)
+    {
+        char name[VDM_ABASCAN_TEXTLEN], value[VDM_ABASCAN_TEXTLEN];
+        int kind = 0;
+        vdm_ABAScanParam(p->reader, i, name, &kind);
+        vdm_ABAScanValue(p->reader, i, value);
+        if (!fn(i, (const char*)name, (const char*)value))
+            return false;
+    }
+    return true;
+}
+
+/* data field i: its kind (0 empty, 1 integer, 3 text, 4 real), its real
+   value, its integer value (a real one truncated), 0 when missing */
+int vdm_ABAFil_FieldKind(vdm_ABAFil* p, int i);
+double vdm_ABAFil_FieldReal(vdm_ABAFil* p, int i);
+int vdm_ABAFil_FieldInt(vdm_ABAFil* p, int i);
 
 /* The nodes named by data field i: a node label, the members of a node
    set, or with `instnode` an instance node "instance.label". 1 when

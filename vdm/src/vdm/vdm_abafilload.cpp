@@ -27,32 +27,6 @@
 
 namespace vdm_abafilloadimpl
 {
-int loadKind(vdm_ABAFil* p, int i)
-{
-    int k = 0;
-    vdm_ABAScanKind(p->reader, i, &k);
-    return k;
-}
-
-double loadReal(vdm_ABAFil* p, int i)
-{
-    double v = 0.;
-    vdm_ABAScanDouble(p->reader, i, &v);
-    return v;
-}
-
-int loadInt(vdm_ABAFil* p, int i)
-{
-    if (loadKind(p, i) == 4)
-    {
-        double d = loadReal(p, i);
-        return d >= -2e9 && d <= 2e9 ? (int)d : 0;
-    }
-    int v = 0;
-    vdm_ABAScanInteger(p->reader, i, &v);
-    return v;
-}
-
 vis_LCase* lcaseAt(vdm_ABAFil* p, int id)
 {
     void* v = nullptr;
@@ -73,7 +47,7 @@ vis_LCase* newLoadCase(vdm_ABAFil* p, int id)
 }
 
 /* Parameters of the load keywords: OP, and for *CLOAD, *DLOAD and
-   *DSLOAD (`complex`) REAL, IMAGINARY and AMPLITUDE. */
+ *DSLOAD (`complex`) REAL, IMAGINARY and AMPLITUDE. */
 struct LoadParams
 {
     int opnew = 0;
@@ -85,29 +59,27 @@ struct LoadParams
 
 void loadParams(vdm_ABAFil* p, bool complex, LoadParams& lp)
 {
-    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
-    for (int i = 0; i < n; i++)
-    {
-        char name[VDM_ABASCAN_TEXTLEN], value[VDM_ABASCAN_TEXTLEN];
-        int kind = 0;
-        vdm_ABAScanParam(p->reader, i, name, &kind);
-        vdm_ABAScanValue(p->reader, i, value);
-        if (name[0] == 'O')
-            lp.opnew = value[0] == 'N';
-        else if (complex && strcmp(name, "REAL") == 0)
-            lp.mode = 1;
-        else if (complex && strcmp(name, "IMAGINARY") == 0)
-            lp.mode = 3;
-        else if (complex && strcmp(name, "AMPLITUDE") == 0)
-        {
-            lp.amplitude = 1;
-            snprintf(lp.ampname, sizeof lp.ampname, "%s", value);
-            if (value[0])
-                vdm_ABAFil_MakeCurveName(p, value, "AMPLITUDE", &lp.tid, nullptr);
-        }
-        else
-            vdm_ABAFil_LogBadParam(p, i);
-    }
+    vdm_ABAFil_ForParams(p,
+                         [&](int i, const char* name, const char* value)
+                         {
+                             if (name[0] == 'O')
+                                 lp.opnew = value[0] == 'N';
+                             else if (complex && strcmp(name, "REAL") == 0)
+                                 lp.mode = 1;
+                             else if (complex && strcmp(name, "IMAGINARY") == 0)
+                                 lp.mode = 3;
+                             else if (complex && strcmp(name, "AMPLITUDE") == 0)
+                             {
+                                 lp.amplitude = 1;
+                                 snprintf(lp.ampname, sizeof lp.ampname, "%s", value);
+                                 if (value[0])
+                                     vdm_ABAFil_MakeCurveName(p, value, "AMPLITUDE", &lp.tid,
+                                                              nullptr);
+                             }
+                             else
+                                 vdm_ABAFil_LogBadParam(p, i);
+                             return true;
+                         });
 }
 
 /* the kit face of deck face n of a solid of the shape, 0 for none */
@@ -206,6 +178,16 @@ void toGlobal(vdm_ABAFil* p, int node, double v[3])
         v[i] = g[i];
 }
 
+/* an element heat load: the value at every element node (27 for the
+   largest solids, 3 for lines; room for whatever the mesh holds) */
+void bodyFlux(vdm_ABAFil* p, vis_LCase* lc, int elem, double value)
+{
+    int maxnode = 0;
+    vis_ConnectMaxElemNode(p->connect, &maxnode);
+    std::vector<double> heat((size_t)(maxnode > 27 ? maxnode : 27), value);
+    vis_LCaseSetElemdv(lc, elem, 2, heat.data());
+}
+
 void upper(char* s)
 {
     for (; *s; s++)
@@ -269,6 +251,32 @@ template <class Apply> void nodeLines(vdm_ABAFil* p, bool instnode, bool setFail
     }
 }
 
+/* The surface lines of *DSLOAD and *DSFLUX: apply(element, face, label,
+   magnitude) for each entry of the surface; an unknown surface's line is
+   logged. A failure of `apply` ends the lines. */
+template <class Apply> void surfaceLines(vdm_ABAFil* p, Apply apply)
+{
+    std::vector<int> elems, faces;
+    while (vdm_ABAFil_NextDataLine(p) > 0)
+    {
+        vis_IdTran* s = surfaceOf(p, 0);
+        if (!s)
+        {
+            vdm_ABAFil_LogBadData(p);
+            continue;
+        }
+        char label[VDM_ABASCAN_TEXTLEN];
+        vdm_ABAScanText(p->reader, 1, label);
+        upper(label);
+        double m = vdm_ABAFil_FieldReal(p, 2);
+        surfaceEntries(s, elems, faces);
+        for (size_t k = 0; k < elems.size() && !p->ierr; k++)
+            apply(elems[k], faces[k], label, m);
+        if (p->ierr)
+            return;
+    }
+}
+
 /* The element lines of *DLOAD, *DFLUX, *FILM, *RADIATE: each resolved
    element handed to `apply`, unresolved lines logged. */
 template <class Apply> void elementLines(vdm_ABAFil* p, bool instelem, Apply apply)
@@ -320,42 +328,44 @@ void vdm_ABAFil_Cload(vdm_ABAFil* p)
         vis_LCaseClearConc(lc, 0);
     vis_LCaseSetComplexMode(lc, lp.mode);
     int tids[3] = {0, 0, 0};
-    nodeLines(p, true, true, [&](const std::vector<int>& nodes) {
-        int dof = loadInt(p, 1);
-        if (dof < 1 || dof > 12)
-            return false;
-        int tag = vdm_ABAFil_DofTag(dof);
-        int type = tag >= 1 && tag <= 3 ? 1 : tag >= 4 && tag <= 6 ? 2 : tag == 7 ? 3 : 0;
-        int comp = tag == 7 ? 0 : (tag - 1) % 3;
-        double m = loadReal(p, 2);
-        if (type)
-            tids[comp] = lp.tid;
-        for (int node : nodes)
-        {
-            if (!type)
-                continue;
-            double v[3] = {0., 0., 0.};
-            v[comp] = m;
-            if (type != 3)
-                toGlobal(p, node, v);
-            double now[6] = {0., 0., 0., 0., 0., 0.};
-            vis_LCaseConcdv(lc, node, type, now);
-            int nc = type == 3 ? 1 : 3;
-            for (int k = 0; k < nc; k++)
-                now[k] += v[k];
-            vis_LCaseSetConcdv(lc, node, type, now);
-            if (tids[0] || tids[1] || tids[2])
-            {
-                int old[6] = {0, 0, 0, 0, 0, 0};
-                vis_LCaseConcTId(lc, node, type, old);
-                int t[3];
-                for (int k = 0; k < 3; k++)
-                    t[k] = k < nc && old[k] > tids[k] ? old[k] : tids[k];
-                vis_LCaseSetConcTId(lc, node, type, t);
-            }
-        }
-        return true;
-    });
+    nodeLines(p, true, true,
+              [&](const std::vector<int>& nodes)
+              {
+                  int dof = vdm_ABAFil_FieldInt(p, 1);
+                  if (dof < 1 || dof > 12)
+                      return false;
+                  int tag = vdm_ABAFil_DofTag(dof);
+                  int type = tag >= 1 && tag <= 3 ? 1 : tag >= 4 && tag <= 6 ? 2 : tag == 7 ? 3 : 0;
+                  int comp = tag == 7 ? 0 : (tag - 1) % 3;
+                  double m = vdm_ABAFil_FieldReal(p, 2);
+                  if (type)
+                      tids[comp] = lp.tid;
+                  for (int node : nodes)
+                  {
+                      if (!type)
+                          continue;
+                      double v[3] = {0., 0., 0.};
+                      v[comp] = m;
+                      if (type != 3)
+                          toGlobal(p, node, v);
+                      double now[6] = {0., 0., 0., 0., 0., 0.};
+                      vis_LCaseConcdv(lc, node, type, now);
+                      int nc = type == 3 ? 1 : 3;
+                      for (int k = 0; k < nc; k++)
+                          now[k] += v[k];
+                      vis_LCaseSetConcdv(lc, node, type, now);
+                      if (tids[0] || tids[1] || tids[2])
+                      {
+                          int old[6] = {0, 0, 0, 0, 0, 0};
+                          vis_LCaseConcTId(lc, node, type, old);
+                          int t[3];
+                          for (int k = 0; k < 3; k++)
+                              t[k] = k < nc && old[k] > tids[k] ? old[k] : tids[k];
+                          vis_LCaseSetConcTId(lc, node, type, t);
+                      }
+                  }
+                  return true;
+              });
     vis_LCaseSetComplexMode(lc, 1);
 }
 
@@ -370,56 +380,54 @@ void vdm_ABAFil_Cflux(vdm_ABAFil* p)
         return;
     if (lp.opnew)
         vis_LCaseClearConc(lc, 3);
-    nodeLines(p, true, false, [&](const std::vector<int>& nodes) {
-        double m = loadReal(p, 2);
-        for (int node : nodes)
-            vis_LCaseSetConcdv(lc, node, 3, &m);
-        return true;
-    });
+    nodeLines(p, true, false,
+              [&](const std::vector<int>& nodes)
+              {
+                  double m = vdm_ABAFil_FieldReal(p, 2);
+                  for (int node : nodes)
+                      vis_LCaseSetConcdv(lc, node, 3, &m);
+                  return true;
+              });
 }
 
 void vdm_ABAFil_Temperature(vdm_ABAFil* p)
 {
     int opnew = 0;
-    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
-    for (int i = 0; i < n; i++)
-    {
-        char name[VDM_ABASCAN_TEXTLEN], value[VDM_ABASCAN_TEXTLEN];
-        int kind = 0;
-        vdm_ABAScanParam(p->reader, i, name, &kind);
-        vdm_ABAScanValue(p->reader, i, value);
-        if (strncmp(name, "OP", 2) == 0)
-            opnew = value[0] == 'N';
-        else if (strncmp(name, "INPUT", 4) == 0)
-        {
-            int st = 0;
-            vdm_ABAScanOpenInput(p->reader, value, &st);
-            if (st)
-            {
-                vdm_ABAFil_ReportError(p, 6, value);
-                return;
-            }
-        }
-        else if (strncmp(name, "USER", 4) == 0 || strncmp(name, "FILE", 4) == 0)
-        {
-            vdm_ABAFil_LogBadParam(p, i);
-            return;
-        }
-        else
-            vdm_ABAFil_LogBadParam(p, i);
-    }
+    if (!vdm_ABAFil_ForParams(p,
+                              [&](int i, const char* name, const char* value)
+                              {
+                                  if (strncmp(name, "OP", 2) == 0)
+                                      opnew = value[0] == 'N';
+                                  else if (strncmp(name, "INPUT", 4) == 0)
+                                  {
+                                      if (!vdm_ABAFil_OpenInput(p, value))
+                                          return false;
+                                  }
+                                  else if (strncmp(name, "USER", 4) == 0 ||
+                                           strncmp(name, "FILE", 4) == 0)
+                                  {
+                                      vdm_ABAFil_LogBadParam(p, i);
+                                      return false;
+                                  }
+                                  else
+                                      vdm_ABAFil_LogBadParam(p, i);
+                                  return true;
+                              }))
+        return;
     p->thermalstrain = 1;
     vis_LCase* lc = vdm_ABAFil_StepLoadCase(p, opnew);
     if (!lc)
         return;
     if (opnew)
         vis_LCaseClearConc(lc, 4);
-    nodeLines(p, false, true, [&](const std::vector<int>& nodes) {
-        double t = loadReal(p, 1);
-        for (int node : nodes)
-            vis_LCaseSetConcdv(lc, node, 4, &t);
-        return true;
-    });
+    nodeLines(p, false, true,
+              [&](const std::vector<int>& nodes)
+              {
+                  double t = vdm_ABAFil_FieldReal(p, 1);
+                  for (int node : nodes)
+                      vis_LCaseSetConcdv(lc, node, 4, &t);
+                  return true;
+              });
 }
 
 void vdm_ABAFil_ElementLoad(vdm_ABAFil* p, vis_LCase* lc, int elem, int face, const char* label,
@@ -428,8 +436,8 @@ void vdm_ABAFil_ElementLoad(vdm_ABAFil* p, vis_LCase* lc, int elem, int face, co
     double f3[3], f6[3];
     for (int k = 0; k < 3; k++)
     {
-        f3[k] = loadReal(p, 3 + k);
-        f6[k] = loadReal(p, 6 + k);
+        f3[k] = vdm_ABAFil_FieldReal(p, 3 + k);
+        f6[k] = vdm_ABAFil_FieldReal(p, 6 + k);
     }
     double grav[3], cent[3], w[3], wdot[3];
     if (strcmp(label, "GRAV") == 0)
@@ -490,7 +498,7 @@ void vdm_ABAFil_ElementLoad(vdm_ABAFil* p, vis_LCase* lc, int elem, int face, co
     }
     if (!ent || !no)
         return;
-    double values[27];
+    double values[3 * 32] = {0.};
     for (int k = 0; k < 9; k++)
         if (type == 2)
             values[k] = sign * magnitude;
@@ -508,7 +516,7 @@ void vdm_ABAFil_ElemDistLoad(vdm_ABAFil* p, vis_LCase* lc, int elem, int face, c
     int featype = 0;
     int shape = shapeOf(p, elem, &featype);
     int nc = type == 5 ? 1 : 2;
-    double v[18];
+    double v[2 * 32] = {0.};
     for (int k = 0; k < 9; k++)
         for (int c = 0; c < nc; c++)
             v[nc * k + c] = values[c];
@@ -517,10 +525,7 @@ void vdm_ABAFil_ElemDistLoad(vdm_ABAFil* p, vis_LCase* lc, int elem, int face, c
     {
         if (bodyflux)
         {
-            double heat[27];
-            for (double& h : heat)
-                h = values[0];
-            vis_LCaseSetElemdv(lc, elem, 2, heat);
+            bodyFlux(p, lc, elem, values[0]);
             return;
         }
         bool solid = isSolidShape(shape);
@@ -544,20 +549,12 @@ void vdm_ABAFil_ElemDistLoad(vdm_ABAFil* p, vis_LCase* lc, int elem, int face, c
     else if (featype == 2)
     {
         if (bodyflux)
-        {
-            double heat[27];
-            for (double& h : heat)
-                h = values[0];
-            vis_LCaseSetElemdv(lc, elem, 2, heat);
-        }
+            bodyFlux(p, lc, elem, values[0]);
         else if (strcmp(label, "SPOS") == 0 || strcmp(label, "SNEG") == 0)
             storeDist(p, lc, 3, elem, 1, type, v, 0);
     }
     else if (featype == 5 && bodyflux)
-    {
-        double heat[3] = {values[0], values[0], values[0]};
-        vis_LCaseSetElemdv(lc, elem, 2, heat);
-    }
+        bodyFlux(p, lc, elem, values[0]);
 }
 
 void vdm_ABAFil_Dsload(vdm_ABAFil* p)
@@ -575,25 +572,8 @@ void vdm_ABAFil_Dsload(vdm_ABAFil* p)
         vis_LCaseClearAccel(lc);
     }
     vis_LCaseSetComplexMode(lc, lp.mode);
-    std::vector<int> elems, faces;
-    while (vdm_ABAFil_NextDataLine(p) > 0)
-    {
-        vis_IdTran* s = surfaceOf(p, 0);
-        if (!s)
-        {
-            vdm_ABAFil_LogBadData(p);
-            continue;
-        }
-        char label[VDM_ABASCAN_TEXTLEN];
-        vdm_ABAScanText(p->reader, 1, label);
-        upper(label);
-        double m = loadReal(p, 2);
-        surfaceEntries(s, elems, faces);
-        for (size_t k = 0; k < elems.size(); k++)
-            vdm_ABAFil_ElementLoad(p, lc, elems[k], faces[k], label, lp.tid, m);
-        if (p->ierr)
-            break;
-    }
+    surfaceLines(p, [&](int elem, int face, const char* label, double m)
+                 { vdm_ABAFil_ElementLoad(p, lc, elem, face, label, lp.tid, m); });
     vis_LCaseSetComplexMode(lc, 1);
 }
 
@@ -617,10 +597,13 @@ void vdm_ABAFil_Dload(vdm_ABAFil* p)
         vis_LCaseClearAccel(lc);
     }
     vis_LCaseSetComplexMode(lc, lp.mode);
-    elementLines(p, true, [&](int e, const char* label) {
-        if (!p->ierr)
-            vdm_ABAFil_ElementLoad(p, lc, e, 0, label, lp.tid, loadReal(p, 2));
-    });
+    elementLines(p, true,
+                 [&](int e, const char* label)
+                 {
+                     if (!p->ierr)
+                         vdm_ABAFil_ElementLoad(p, lc, e, 0, label, lp.tid,
+                                                vdm_ABAFil_FieldReal(p, 2));
+                 });
     vis_LCaseSetComplexMode(lc, 1);
 }
 
@@ -647,10 +630,12 @@ void vdm_ABAFil_Dflux(vdm_ABAFil* p)
     vis_LCase* lc = vdm_ABAFil_HeatCase(p, 5, 2);
     if (!lc)
         return;
-    elementLines(p, false, [&](int e, const char* label) {
-        double m = loadReal(p, 2);
-        vdm_ABAFil_ElemDistLoad(p, lc, e, 0, label, 0, 5, &m);
-    });
+    elementLines(p, false,
+                 [&](int e, const char* label)
+                 {
+                     double m = vdm_ABAFil_FieldReal(p, 2);
+                     vdm_ABAFil_ElemDistLoad(p, lc, e, 0, label, 0, 5, &m);
+                 });
 }
 
 void vdm_ABAFil_Dsflux(vdm_ABAFil* p)
@@ -658,23 +643,8 @@ void vdm_ABAFil_Dsflux(vdm_ABAFil* p)
     vis_LCase* lc = vdm_ABAFil_HeatCase(p, 5, 2);
     if (!lc)
         return;
-    std::vector<int> elems, faces;
-    while (vdm_ABAFil_NextDataLine(p) > 0)
-    {
-        vis_IdTran* s = surfaceOf(p, 0);
-        if (!s)
-        {
-            vdm_ABAFil_LogBadData(p);
-            continue;
-        }
-        char label[VDM_ABASCAN_TEXTLEN];
-        vdm_ABAScanText(p->reader, 1, label);
-        upper(label);
-        double m = loadReal(p, 2);
-        surfaceEntries(s, elems, faces);
-        for (size_t k = 0; k < elems.size(); k++)
-            vdm_ABAFil_ElemDistLoad(p, lc, elems[k], faces[k], label, 0, 5, &m);
-    }
+    surfaceLines(p, [&](int elem, int face, const char* label, double m)
+                 { vdm_ABAFil_ElemDistLoad(p, lc, elem, face, label, 0, 5, &m); });
 }
 
 void vdm_ABAFil_FilmRadiate(vdm_ABAFil* p, int radiate)
@@ -685,20 +655,22 @@ void vdm_ABAFil_FilmRadiate(vdm_ABAFil* p, int radiate)
         return;
     if (radiate)
         p->stepnonlin = 1;
-    elementLines(p, false, [&](int e, const char* label) {
-        double pair[2] = {loadReal(p, 2), loadReal(p, 3)};
-        int skip = 0;
-        if (loadKind(p, 3) == 3)
-        {
-            /* a film property names the coefficient; no load of its own */
-            char name[VDM_ABASCAN_TEXTLEN];
-            vdm_ABAScanText(p->reader, 3, name);
-            int id = 0;
-            vdm_ABAFil_MakeCurveName(p, name, "FILMPROPERTY", &id, nullptr);
-            skip = 1;
-        }
-        vdm_ABAFil_ElemDistLoad(p, lc, e, 0, label, skip, type, pair);
-    });
+    elementLines(p, false,
+                 [&](int e, const char* label)
+                 {
+                     double pair[2] = {vdm_ABAFil_FieldReal(p, 2), vdm_ABAFil_FieldReal(p, 3)};
+                     int skip = 0;
+                     if (vdm_ABAFil_FieldKind(p, 3) == 3)
+                     {
+                         /* a film property names the coefficient; no load of its own */
+                         char name[VDM_ABASCAN_TEXTLEN];
+                         vdm_ABAScanText(p->reader, 3, name);
+                         int id = 0;
+                         vdm_ABAFil_MakeCurveName(p, name, "FILMPROPERTY", &id, nullptr);
+                         skip = 1;
+                     }
+                     vdm_ABAFil_ElemDistLoad(p, lc, e, 0, label, skip, type, pair);
+                 });
 }
 
 void vdm_ABAFil_Sfilm(vdm_ABAFil* p)
@@ -718,7 +690,7 @@ void vdm_ABAFil_Sfilm(vdm_ABAFil* p)
             vdm_ABAFil_ReportError(p, 4, nullptr);
             return;
         }
-        double pair[2] = {loadReal(p, 2), loadReal(p, 3)};
+        double pair[2] = {vdm_ABAFil_FieldReal(p, 2), vdm_ABAFil_FieldReal(p, 3)};
         surfaceEntries(s, elems, faces);
         for (size_t k = 0; k < elems.size(); k++)
         {
@@ -738,38 +710,31 @@ void vdm_ABAFil_Sfilm(vdm_ABAFil* p)
 void vdm_ABAFil_InitialConditions(vdm_ABAFil* p)
 {
     int type = 0;
-    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
-    for (int i = 0; i < n; i++)
-    {
-        char name[VDM_ABASCAN_TEXTLEN], value[VDM_ABASCAN_TEXTLEN];
-        int kind = 0;
-        vdm_ABAScanParam(p->reader, i, name, &kind);
-        vdm_ABAScanValue(p->reader, i, value);
-        if (strncmp(name, "TYPE", 2) == 0)
-        {
-            if (strncmp(value, "TEMPERATURE", 2) == 0)
-                type = 1;
-            else if (strncmp(value, "VELOCITY", 2) == 0)
-                type = 2;
-            else
-            {
-                vdm_ABAFil_LogBadValue(p, i);
-                return;
-            }
-        }
-        else if (strncmp(name, "INPUT", 2) == 0)
-        {
-            int st = 0;
-            vdm_ABAScanOpenInput(p->reader, value, &st);
-            if (st)
-            {
-                vdm_ABAFil_ReportError(p, 6, value);
-                return;
-            }
-        }
-        else
-            vdm_ABAFil_LogBadParam(p, i);
-    }
+    if (!vdm_ABAFil_ForParams(p,
+                              [&](int i, const char* name, const char* value)
+                              {
+                                  if (strncmp(name, "TYPE", 2) == 0)
+                                  {
+                                      if (strncmp(value, "TEMPERATURE", 2) == 0)
+                                          type = 1;
+                                      else if (strncmp(value, "VELOCITY", 2) == 0)
+                                          type = 2;
+                                      else
+                                      {
+                                          vdm_ABAFil_LogBadValue(p, i);
+                                          return false;
+                                      }
+                                  }
+                                  else if (strncmp(name, "INPUT", 2) == 0)
+                                  {
+                                      if (!vdm_ABAFil_OpenInput(p, value))
+                                          return false;
+                                  }
+                                  else
+                                      vdm_ABAFil_LogBadParam(p, i);
+                                  return true;
+                              }))
+        return;
     void* v = nullptr;
     vsy_HashTableLookup(p->icases, 1, &v);
     vis_ICase* ic = (vis_ICase*)v;
@@ -795,24 +760,26 @@ void vdm_ABAFil_InitialConditions(vdm_ABAFil* p)
             p->tempicid = ++p->lcid;
         }
     }
-    nodeLines(p, false, false, [&](const std::vector<int>& nodes) {
-        if (type == 1)
-        {
-            double t = loadReal(p, 1);
-            int tag = 7;
-            for (int node : nodes)
-            {
-                vis_LCaseSetConcdv(temps, node, 4, &t);
-                vis_ICaseSetSPVdv(ic, node, 1, 1, &tag, &t);
-            }
-            return true;
-        }
-        int dof = loadInt(p, 1);
-        double vel = loadReal(p, 2);
-        if (dof < 1 || dof > 12)
-            return false;
-        for (int node : nodes)
-            vis_ICaseSetSPVdv(ic, node, 2, 1, &dof, &vel);
-        return true;
-    });
+    nodeLines(p, false, false,
+              [&](const std::vector<int>& nodes)
+              {
+                  if (type == 1)
+                  {
+                      double t = vdm_ABAFil_FieldReal(p, 1);
+                      int tag = 7;
+                      for (int node : nodes)
+                      {
+                          vis_LCaseSetConcdv(temps, node, 4, &t);
+                          vis_ICaseSetSPVdv(ic, node, 1, 1, &tag, &t);
+                      }
+                      return true;
+                  }
+                  int dof = vdm_ABAFil_FieldInt(p, 1);
+                  double vel = vdm_ABAFil_FieldReal(p, 2);
+                  if (dof < 1 || dof > 12)
+                      return false;
+                  for (int node : nodes)
+                      vis_ICaseSetSPVdv(ic, node, 2, 1, &dof, &vel);
+                  return true;
+              });
 }

@@ -5,6 +5,7 @@
  * restraint and constraint cases current at its end.
  */
 #include "vdm_abafil.h"
+#include "vdm_abafilhist.h"
 
 #include "vdm_abascan.h"
 #include "vis_lcase.h"
@@ -28,14 +29,6 @@ namespace vdm_abafilstepimpl
 bool stepParam(const char* name, const char* lit, int n)
 {
     return strncmp(name, lit, (size_t)n) == 0;
-}
-
-/* name and value of keyword parameter i */
-void stepParamAt(vdm_ABAFil* p, int i, char* name, char* value)
-{
-    int kind = 0;
-    vdm_ABAScanParam(p->reader, i, name, &kind);
-    vdm_ABAScanValue(p->reader, i, value);
 }
 
 vis_SProp* stepAt(vdm_ABAFil* p, int n)
@@ -65,27 +58,6 @@ vis_SProp* stepProcedure(vdm_ABAFil* p, int stype, int anatype)
     p->proctype = stype;
     vis_SPropDef(sp, stype);
     return sp;
-}
-
-bool fieldGiven(vdm_ABAFil* p, int i)
-{
-    int k = 0;
-    vdm_ABAScanKind(p->reader, i, &k);
-    return k != 0;
-}
-
-double fieldReal(vdm_ABAFil* p, int i)
-{
-    double v = 0.;
-    vdm_ABAScanDouble(p->reader, i, &v);
-    return v;
-}
-
-int fieldInt(vdm_ABAFil* p, int i)
-{
-    int v = 0;
-    vdm_ABAScanInteger(p->reader, i, &v);
-    return v;
 }
 
 /* times initial t0, step dt and termination t0 + period; the running
@@ -170,8 +142,8 @@ vis_LCase* stepNewLoadCase(vdm_ABAFil* p, int id)
     return lc;
 }
 
-const char* const calcFunctions[] = {"abs", "acos", "asin", "atan", "cos",   "log", "log10",
-                                     "pow", "sin",  "sqrt", "tan",  "int",   "float", "str"};
+const char* const calcFunctions[] = {"abs", "acos", "asin", "atan", "cos", "log",   "log10",
+                                     "pow", "sin",  "sqrt", "tan",  "int", "float", "str"};
 } // namespace vdm_abafilstepimpl
 
 using namespace vdm_abafilstepimpl;
@@ -213,9 +185,9 @@ void vdm_ABAFil_ReadParameter(vdm_ABAFil* p)
             int kind = 0;
             vdm_ABAScanKind(p->reader, i, &kind);
             if (kind == 10)
-                vsy_CalcSetToken(calc, 10, fieldInt(p, i), nullptr, 0.);
+                vsy_CalcSetToken(calc, 10, vdm_ABAFil_FieldInt(p, i), nullptr, 0.);
             else if (kind == 11)
-                vsy_CalcSetToken(calc, 11, 0, nullptr, fieldReal(p, i));
+                vsy_CalcSetToken(calc, 11, 0, nullptr, vdm_ABAFil_FieldReal(p, i));
             else if (kind == 12)
             {
                 vdm_ABAScanText(p->reader, i, text);
@@ -274,53 +246,43 @@ void vdm_ABAFil_MakeCurveName(vdm_ABAFil* p, const char* name, const char* kind,
 
 void vdm_ABAFil_ReadAmplitude(vdm_ABAFil* p)
 {
-    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
     vis_TCurve* curve = nullptr;
-    for (int i = 0; i < n; i++)
-    {
-        char name[VDM_ABASCAN_TEXTLEN], value[VDM_ABASCAN_TEXTLEN];
-        stepParamAt(p, i, name, value);
-        if (stepParam(name, "NAME", 4))
-        {
-            int id = 0;
-            vdm_ABAFil_MakeCurveName(p, value, "AMPLITUDE", &id, &curve);
-        }
-        else if (stepParam(name, "INPUT", 2))
-        {
-            int st = 0;
-            vdm_ABAScanOpenInput(p->reader, value, &st);
-            if (st)
-            {
-                vdm_ABAFil_ReportError(p, 6, value);
-                return;
-            }
-        }
-        else if (stepParam(name, "DEFINITION", 4))
-        {
-            if (strncmp(value, "TAB", 3) != 0)
-            {
-                /* a form the reader does not tabulate stands as 1 */
-                if (curve)
-                {
-                    double t = 0., f = 1.;
-                    vis_TCurveDef(curve, 0, 1);
-                    vis_TCurveSetPWLineardv(curve, 1, &t, &f);
-                }
-                vdm_ABAFil_LogBadValue(p, i);
-                return;
-            }
-        }
-        else
-            vdm_ABAFil_LogBadParam(p, i);
-    }
+    if (!vdm_ABAFil_ForParams(p,
+                              [&](int i, const char* name, const char* value)
+                              {
+                                  if (stepParam(name, "NAME", 4))
+                                  {
+                                      int id = 0;
+                                      vdm_ABAFil_MakeCurveName(p, value, "AMPLITUDE", &id, &curve);
+                                  }
+                                  else if (stepParam(name, "INPUT", 2))
+                                      return vdm_ABAFil_OpenInput(p, value) != 0;
+                                  else if (stepParam(name, "DEFINITION", 4) &&
+                                           strncmp(value, "TAB", 3) != 0)
+                                  {
+                                      /* a form the reader does not tabulate stands as 1 */
+                                      if (curve)
+                                      {
+                                          double t = 0., f = 1.;
+                                          vis_TCurveDef(curve, 0, 1);
+                                          vis_TCurveSetPWLineardv(curve, 1, &t, &f);
+                                      }
+                                      vdm_ABAFil_LogBadValue(p, i);
+                                      return false;
+                                  }
+                                  else if (!stepParam(name, "DEFINITION", 4))
+                                      vdm_ABAFil_LogBadParam(p, i);
+                                  return true;
+                              }))
+        return;
     if (!curve)
         return;
     std::vector<double> t, f;
     for (int nt; (nt = vdm_ABAFil_NextDataLine(p)) > 0;)
         for (int i = 0; i < nt; i += 2)
         {
-            t.push_back(fieldReal(p, i));
-            f.push_back(i + 1 < nt ? fieldReal(p, i + 1) : 0.);
+            t.push_back(vdm_ABAFil_FieldReal(p, i));
+            f.push_back(i + 1 < nt ? vdm_ABAFil_FieldReal(p, i + 1) : 0.);
         }
     vis_TCurveDef(curve, 0, 1);
     if (!t.empty())
@@ -333,20 +295,19 @@ void vdm_ABAFil_Step(vdm_ABAFil* p)
 {
     p->steplabel[0] = '\0';
     int perturbation = 0;
-    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
-    for (int i = 0; i < n; i++)
-    {
-        char name[VDM_ABASCAN_TEXTLEN], value[VDM_ABASCAN_TEXTLEN];
-        stepParamAt(p, i, name, value);
-        if (stepParam(name, "PERTURBATION", 4))
-            perturbation = 1;
-        else if (stepParam(name, "NAME", 4))
-            snprintf(p->steplabel, sizeof p->steplabel, "%s", value);
-        else if (stepParam(name, "NLGEOM", 4))
-            p->nlgeom = !value[0] || strcmp(value, "YES") == 0;
-        else
-            vdm_ABAFil_LogBadParam(p, i);
-    }
+    vdm_ABAFil_ForParams(p,
+                         [&](int i, const char* name, const char* value)
+                         {
+                             if (stepParam(name, "PERTURBATION", 4))
+                                 perturbation = 1;
+                             else if (stepParam(name, "NAME", 4))
+                                 snprintf(p->steplabel, sizeof p->steplabel, "%s", value);
+                             else if (stepParam(name, "NLGEOM", 4))
+                                 p->nlgeom = !value[0] || strcmp(value, "YES") == 0;
+                             else
+                                 vdm_ABAFil_LogBadParam(p, i);
+                             return true;
+                         });
     p->nonlinear = !perturbation && p->nlgeom;
     p->numstep++;
     p->stepnonlin = 0;
@@ -398,10 +359,10 @@ void vdm_ABAFil_Static(vdm_ABAFil* p)
     if (vdm_ABAFil_NextDataLine(p) > 0)
     {
         /* an empty field keeps the default of one time unit */
-        if (fieldGiven(p, 0))
-            dt = fieldReal(p, 0);
-        if (fieldGiven(p, 1))
-            period = fieldReal(p, 1);
+        if (vdm_ABAFil_FieldKind(p, 0) != 0)
+            dt = vdm_ABAFil_FieldReal(p, 0);
+        if (vdm_ABAFil_FieldKind(p, 1) != 0)
+            period = vdm_ABAFil_FieldReal(p, 1);
     }
     stepTimes(p, sp, p->totaltime, dt, period, true);
 }
@@ -409,16 +370,15 @@ void vdm_ABAFil_Static(vdm_ABAFil* p)
 void vdm_ABAFil_Dynamic(vdm_ABAFil* p)
 {
     int direct = 0;
-    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
-    for (int i = 0; i < n; i++)
-    {
-        char name[VDM_ABASCAN_TEXTLEN], value[VDM_ABASCAN_TEXTLEN];
-        stepParamAt(p, i, name, value);
-        if (stepParam(name, "DIRECT", 4))
-            direct = 1;
-        else if (!stepParam(name, "EXPLICIT", 4))
-            vdm_ABAFil_LogBadParam(p, i);
-    }
+    vdm_ABAFil_ForParams(p,
+                         [&](int i, const char* name, const char*)
+                         {
+                             if (stepParam(name, "DIRECT", 4))
+                                 direct = 1;
+                             else if (!stepParam(name, "EXPLICIT", 4))
+                                 vdm_ABAFil_LogBadParam(p, i);
+                             return true;
+                         });
     if (!stepRequired(p))
         return;
     vis_SProp* sp = stepProcedure(p, 4, 1);
@@ -433,10 +393,10 @@ void vdm_ABAFil_Dynamic(vdm_ABAFil* p)
     double t0 = 0., period = 0., tmin = 0., tmax = 0.;
     if (vdm_ABAFil_NextDataLine(p) > 0)
     {
-        t0 = fieldReal(p, 0);
-        period = fieldReal(p, 1);
-        tmin = fieldReal(p, 2);
-        tmax = fieldReal(p, 3);
+        t0 = vdm_ABAFil_FieldReal(p, 0);
+        period = vdm_ABAFil_FieldReal(p, 1);
+        tmin = vdm_ABAFil_FieldReal(p, 2);
+        tmax = vdm_ABAFil_FieldReal(p, 3);
     }
     if (tmin == 0.)
         tmin = fmin(t0, 1e-05 * period);
@@ -450,32 +410,31 @@ void vdm_ABAFil_Dynamic(vdm_ABAFil* p)
 void vdm_ABAFil_Frequency(vdm_ABAFil* p)
 {
     int solver = 6, normalization = 8;
-    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
-    for (int i = 0; i < n; i++)
-    {
-        char name[VDM_ABASCAN_TEXTLEN], value[VDM_ABASCAN_TEXTLEN];
-        stepParamAt(p, i, name, value);
-        if (stepParam(name, "EIGENSOLVER", 4))
-        {
-            if (stepParam(value, "SUBSPACE", 4))
-                solver = 5;
-            else if (stepParam(value, "LANCZOS", 4))
-                solver = 6;
-            else if (stepParam(value, "AMS", 3))
-                solver = 9;
-            else
-                vdm_ABAFil_LogBadValue(p, i);
-        }
-        else if (stepParam(name, "NORMALIZATION", 4))
-        {
-            if (stepParam(value, "DISPLACEMENT", 4))
-                normalization = 8;
-            else if (stepParam(value, "MASS", 4))
-                normalization = 7;
-        }
-        else
-            vdm_ABAFil_LogBadParam(p, i);
-    }
+    vdm_ABAFil_ForParams(p,
+                         [&](int i, const char* name, const char* value)
+                         {
+                             if (stepParam(name, "EIGENSOLVER", 4))
+                             {
+                                 if (stepParam(value, "SUBSPACE", 4))
+                                     solver = 5;
+                                 else if (stepParam(value, "LANCZOS", 4))
+                                     solver = 6;
+                                 else if (stepParam(value, "AMS", 3))
+                                     solver = 9;
+                                 else
+                                     vdm_ABAFil_LogBadValue(p, i);
+                             }
+                             else if (stepParam(name, "NORMALIZATION", 4))
+                             {
+                                 if (stepParam(value, "DISPLACEMENT", 4))
+                                     normalization = 8;
+                                 else if (stepParam(value, "MASS", 4))
+                                     normalization = 7;
+                             }
+                             else
+                                 vdm_ABAFil_LogBadParam(p, i);
+                             return true;
+                         });
     vis_SProp* sp = stepProcedure(p, 2, 1);
     if (!sp)
         return;
@@ -488,27 +447,27 @@ void vdm_ABAFil_Frequency(vdm_ABAFil* p)
         vdm_ABAFil_ReportError(p, 3, nullptr);
         return;
     }
-    int neig = fieldInt(p, 0);
+    int neig = vdm_ABAFil_FieldInt(p, 0);
     if (neig)
         vis_SPropSetValuei(sp, 1, neig);
     int shift = 0;
     if (solver == 5)
     {
-        if (fieldGiven(p, 1))
-            vis_SPropSetValued(sp, 12, fieldReal(p, 1));
-        shift = fieldGiven(p, 2);
+        if (vdm_ABAFil_FieldKind(p, 1) != 0)
+            vis_SPropSetValued(sp, 12, vdm_ABAFil_FieldReal(p, 1));
+        shift = vdm_ABAFil_FieldKind(p, 2) != 0;
         if (shift)
-            vis_SPropSetValued(sp, 13, fieldReal(p, 2));
+            vis_SPropSetValued(sp, 13, vdm_ABAFil_FieldReal(p, 2));
     }
     else
     {
-        if (fieldGiven(p, 1))
-            vis_SPropSetValued(sp, 11, fieldReal(p, 1));
-        if (fieldGiven(p, 2))
-            vis_SPropSetValued(sp, 12, fieldReal(p, 2));
-        shift = fieldGiven(p, 3);
+        if (vdm_ABAFil_FieldKind(p, 1) != 0)
+            vis_SPropSetValued(sp, 11, vdm_ABAFil_FieldReal(p, 1));
+        if (vdm_ABAFil_FieldKind(p, 2) != 0)
+            vis_SPropSetValued(sp, 12, vdm_ABAFil_FieldReal(p, 2));
+        shift = vdm_ABAFil_FieldKind(p, 3) != 0;
         if (shift)
-            vis_SPropSetValued(sp, 13, fieldReal(p, 3));
+            vis_SPropSetValued(sp, 13, vdm_ABAFil_FieldReal(p, 3));
     }
     vis_SPropSetValuei(sp, 34, shift ? 3 : neig ? 2 : 1);
 }
@@ -517,26 +476,26 @@ void vdm_ABAFil_Buckle(vdm_ABAFil* p)
 {
     /* without EIGENSOLVER the subspace bounds are read */
     int lanczos = 0;
-    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
-    for (int i = 0; i < n; i++)
-    {
-        char name[VDM_ABASCAN_TEXTLEN], value[VDM_ABASCAN_TEXTLEN];
-        stepParamAt(p, i, name, value);
-        if (stepParam(name, "EIGENSOLVER", 4))
-        {
-            if (stepParam(value, "LANCZOS", 4))
-                lanczos = 1;
-            else if (stepParam(value, "SUBSPACE", 4))
-                lanczos = 0;
-            else
-            {
-                vdm_ABAFil_LogBadValue(p, i);
-                return;
-            }
-        }
-        else
-            vdm_ABAFil_LogBadParam(p, i);
-    }
+    if (!vdm_ABAFil_ForParams(p,
+                              [&](int i, const char* name, const char* value)
+                              {
+                                  if (stepParam(name, "EIGENSOLVER", 4))
+                                  {
+                                      if (stepParam(value, "LANCZOS", 4))
+                                          lanczos = 1;
+                                      else if (stepParam(value, "SUBSPACE", 4))
+                                          lanczos = 0;
+                                      else
+                                      {
+                                          vdm_ABAFil_LogBadValue(p, i);
+                                          return false;
+                                      }
+                                  }
+                                  else
+                                      vdm_ABAFil_LogBadParam(p, i);
+                                  return true;
+                              }))
+        return;
     if (!stepRequired(p))
         return;
     vis_SProp* sp = stepProcedure(p, 3, 1);
@@ -549,35 +508,34 @@ void vdm_ABAFil_Buckle(vdm_ABAFil* p)
         vdm_ABAFil_ReportError(p, 3, nullptr);
         return;
     }
-    int neig = fieldInt(p, 0);
+    int neig = vdm_ABAFil_FieldInt(p, 0);
     if (neig)
         vis_SPropSetValuei(sp, 1, neig);
     vis_SPropSetValuei(sp, 34, 3);
     vis_SPropSetValued(sp, 13, 0.0);
     if (lanczos)
     {
-        if (fieldGiven(p, 1))
-            vis_SPropSetValued(sp, 11, fieldReal(p, 1));
-        if (fieldGiven(p, 2))
-            vis_SPropSetValued(sp, 12, fieldReal(p, 2));
+        if (vdm_ABAFil_FieldKind(p, 1) != 0)
+            vis_SPropSetValued(sp, 11, vdm_ABAFil_FieldReal(p, 1));
+        if (vdm_ABAFil_FieldKind(p, 2) != 0)
+            vis_SPropSetValued(sp, 12, vdm_ABAFil_FieldReal(p, 2));
     }
-    else if (fieldGiven(p, 1))
-        vis_SPropSetValued(sp, 12, fieldReal(p, 1));
+    else if (vdm_ABAFil_FieldKind(p, 1) != 0)
+        vis_SPropSetValued(sp, 12, vdm_ABAFil_FieldReal(p, 1));
 }
 
 void vdm_ABAFil_HeatTransfer(vdm_ABAFil* p)
 {
     int steady = 0;
-    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
-    for (int i = 0; i < n; i++)
-    {
-        char name[VDM_ABASCAN_TEXTLEN], value[VDM_ABASCAN_TEXTLEN];
-        stepParamAt(p, i, name, value);
-        if (stepParam(name, "STEADYSTATE", 4))
-            steady = 1;
-        else
-            vdm_ABAFil_LogBadParam(p, i);
-    }
+    vdm_ABAFil_ForParams(p,
+                         [&](int i, const char* name, const char*)
+                         {
+                             if (stepParam(name, "STEADYSTATE", 4))
+                                 steady = 1;
+                             else
+                                 vdm_ABAFil_LogBadParam(p, i);
+                             return true;
+                         });
     if (!stepRequired(p))
         return;
     vis_SProp* sp = stepProcedure(p, steady ? 1 : 4, 2);
@@ -590,26 +548,25 @@ void vdm_ABAFil_HeatTransfer(vdm_ABAFil* p)
     initialCase(p, sp);
     if (vdm_ABAFil_NextDataLine(p) > 0)
     {
-        vis_SPropSetValued(sp, 6, fieldReal(p, 0));
-        vis_SPropSetValued(sp, 7, fieldReal(p, 1));
+        vis_SPropSetValued(sp, 6, vdm_ABAFil_FieldReal(p, 0));
+        vis_SPropSetValued(sp, 7, vdm_ABAFil_FieldReal(p, 1));
     }
 }
 
 void vdm_ABAFil_SubstructureGenerate(vdm_ABAFil* p)
 {
     int mass = 0, grav = 0;
-    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
-    for (int i = 0; i < n; i++)
-    {
-        char name[VDM_ABASCAN_TEXTLEN], value[VDM_ABASCAN_TEXTLEN];
-        stepParamAt(p, i, name, value);
-        if (stepParam(name, "MASS", 4))
-            mass = stepParam(value, "YES", 3);
-        else if (stepParam(name, "GRAV", 4))
-            grav = stepParam(value, "YES", 3);
-        else
-            vdm_ABAFil_LogBadParam(p, i);
-    }
+    vdm_ABAFil_ForParams(p,
+                         [&](int i, const char* name, const char* value)
+                         {
+                             if (stepParam(name, "MASS", 4))
+                                 mass = stepParam(value, "YES", 3);
+                             else if (stepParam(name, "GRAV", 4))
+                                 grav = stepParam(value, "YES", 3);
+                             else
+                                 vdm_ABAFil_LogBadParam(p, i);
+                             return true;
+                         });
     if (!stepRequired(p))
         return;
     vis_SProp* sp = stepProcedure(p, 5, 1);
@@ -637,30 +594,29 @@ void vdm_ABAFil_SubstructureGenerate(vdm_ABAFil* p)
 void vdm_ABAFil_SteadyStateDynamics(vdm_ABAFil* p)
 {
     int interval = 3, direct = 0;
-    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
-    for (int i = 0; i < n; i++)
-    {
-        char name[VDM_ABASCAN_TEXTLEN], value[VDM_ABASCAN_TEXTLEN];
-        stepParamAt(p, i, name, value);
-        if (name[0] == 'I')
-        {
-            if (value[0] == 'E')
-                interval = 3;
-            else if (value[0] == 'R')
-                interval = 2;
-            else
-                vdm_ABAFil_LogBadValue(p, i);
-        }
-        else if (stepParam(name, "FREQ", 4))
-        {
-            if (!stepParam(value, "LI", 2))
-                vdm_ABAFil_LogBadValue(p, i);
-        }
-        else if (stepParam(name, "DIRECT", 6))
-            direct = 1;
-        else
-            vdm_ABAFil_LogBadParam(p, i);
-    }
+    vdm_ABAFil_ForParams(p,
+                         [&](int i, const char* name, const char* value)
+                         {
+                             if (name[0] == 'I')
+                             {
+                                 if (value[0] == 'E')
+                                     interval = 3;
+                                 else if (value[0] == 'R')
+                                     interval = 2;
+                                 else
+                                     vdm_ABAFil_LogBadValue(p, i);
+                             }
+                             else if (stepParam(name, "FREQ", 4))
+                             {
+                                 if (!stepParam(value, "LI", 2))
+                                     vdm_ABAFil_LogBadValue(p, i);
+                             }
+                             else if (stepParam(name, "DIRECT", 6))
+                                 direct = 1;
+                             else
+                                 vdm_ABAFil_LogBadParam(p, i);
+                             return true;
+                         });
     vis_SProp* sp = p->instep ? stepAt(p, p->numstep) : nullptr;
     if (!sp)
         return;
@@ -691,11 +647,11 @@ void vdm_ABAFil_SteadyStateDynamics(vdm_ABAFil* p)
     std::vector<int> points;
     while (vdm_ABAFil_NextDataLine(p) > 0)
     {
-        lower.push_back(fieldReal(p, 0));
-        upper.push_back(fieldReal(p, 1));
-        int np = fieldInt(p, 2);
+        lower.push_back(vdm_ABAFil_FieldReal(p, 0));
+        upper.push_back(vdm_ABAFil_FieldReal(p, 1));
+        int np = vdm_ABAFil_FieldInt(p, 2);
         points.push_back(np < 2 ? 20 : np);
-        bias.push_back(fieldReal(p, 3));
+        bias.push_back(vdm_ABAFil_FieldReal(p, 3));
     }
     if (lower.empty())
         return;
@@ -730,16 +686,15 @@ void vdm_ABAFil_SelectEigenmodes(vdm_ABAFil* p)
 void vdm_ABAFil_GlobalDamping(vdm_ABAFil* p)
 {
     double alpha = 0., beta = 0.;
-    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
-    for (int i = 0; i < n; i++)
-    {
-        char name[VDM_ABASCAN_TEXTLEN], value[VDM_ABASCAN_TEXTLEN];
-        stepParamAt(p, i, name, value);
-        if (stepParam(name, "ALPHA", 4))
-            sscanf(value, "%lf", &alpha);
-        else if (stepParam(name, "BETA", 4))
-            sscanf(value, "%lf", &beta);
-    }
+    vdm_ABAFil_ForParams(p,
+                         [&](int, const char* name, const char* value)
+                         {
+                             if (stepParam(name, "ALPHA", 4))
+                                 sscanf(value, "%lf", &alpha);
+                             else if (stepParam(name, "BETA", 4))
+                                 sscanf(value, "%lf", &beta);
+                             return true;
+                         });
     if (!stepRequired(p))
         return;
     vis_SProp* sp = stepAt(p, p->numstep);
@@ -757,30 +712,29 @@ void vdm_ABAFil_ModalDamping(vdm_ABAFil* p)
     if (!sp)
         return;
     int type = 5;
-    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
-    for (int i = 0; i < n; i++)
-    {
-        char name[VDM_ABASCAN_TEXTLEN], value[VDM_ABASCAN_TEXTLEN];
-        stepParamAt(p, i, name, value);
-        if (stepParam(name, "VISCOUS", 2))
-        {
-            if (value[0] == 'F')
-                type = 5;
-            else if (stepParam(value, "RA", 2))
-                type = 6;
-            else
-                vdm_ABAFil_LogBadValue(p, i);
-        }
-        else
-            vdm_ABAFil_LogBadParam(p, i);
-    }
+    vdm_ABAFil_ForParams(p,
+                         [&](int i, const char* name, const char* value)
+                         {
+                             if (stepParam(name, "VISCOUS", 2))
+                             {
+                                 if (value[0] == 'F')
+                                     type = 5;
+                                 else if (stepParam(value, "RA", 2))
+                                     type = 6;
+                                 else
+                                     vdm_ABAFil_LogBadValue(p, i);
+                             }
+                             else
+                                 vdm_ABAFil_LogBadParam(p, i);
+                             return true;
+                         });
     std::vector<double> t, f;
     while (vdm_ABAFil_NextDataLine(p) > 0)
     {
-        t.push_back(fieldReal(p, 0));
-        f.push_back(fieldReal(p, 1));
+        t.push_back(vdm_ABAFil_FieldReal(p, 0));
+        f.push_back(vdm_ABAFil_FieldReal(p, 1));
         if (type == 6)
-            f.push_back(fieldReal(p, 2));
+            f.push_back(vdm_ABAFil_FieldReal(p, 2));
     }
     if (t.empty())
         return;
@@ -793,26 +747,27 @@ void vdm_ABAFil_OutputRequest(vdm_ABAFil* p, int print)
 {
     if (!stepRequired(p))
         return;
-    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
-    for (int i = 0; i < n; i++)
-    {
-        char name[VDM_ABASCAN_TEXTLEN], value[VDM_ABASCAN_TEXTLEN];
-        stepParamAt(p, i, name, value);
-        if (stepParam(name, "FREQUENCY", 4))
-        {
-            int f = 0;
-            sscanf(value, "%d", &f);
-            p->resultfreq = p->resultfreq == 0 ? f : (f < p->resultfreq ? f : p->resultfreq);
-        }
-        else
-            vdm_ABAFil_LogBadParam(p, i);
-    }
+    vdm_ABAFil_ForParams(p,
+                         [&](int i, const char* name, const char* value)
+                         {
+                             if (stepParam(name, "FREQUENCY", 4))
+                             {
+                                 int f = 0;
+                                 sscanf(value, "%d", &f);
+                                 p->resultfreq = p->resultfreq == 0
+                                                     ? f
+                                                     : (f < p->resultfreq ? f : p->resultfreq);
+                             }
+                             else
+                                 vdm_ABAFil_LogBadParam(p, i);
+                             return true;
+                         });
     static const struct
     {
         const char* key;
         int code;
-    } keys[] = {{"U", 1},    {"V", 4},   {"A", 5},   {"S", 35},  {"E", 30},  {"ELEN", 98},
-                {"RF", 3},   {"SF", 94}, {"SE", 95}, {"NT", 15}, {"HFL", 6}, {"RFL", 81}};
+    } keys[] = {{"U", 1},  {"V", 4},   {"A", 5},   {"S", 35},  {"E", 30},  {"ELEN", 98},
+                {"RF", 3}, {"SF", 94}, {"SE", 95}, {"NT", 15}, {"HFL", 6}, {"RFL", 81}};
     int* list = print ? p->printres : p->fileres;
     int* count = print ? &p->numprintres : &p->numfileres;
     for (int nt; (nt = vdm_ABAFil_NextDataLine(p)) > 0;)
