@@ -46,6 +46,8 @@ int vdm_ABAFil_FieldElems(vdm_ABAFil* p, int i, bool instelem, std::vector<int>&
    first load keyword, starting from the loads the step began with unless
    `opnew`. Null when memory is short. */
 struct vis_LCase* vdm_ABAFil_StepLoadCase(vdm_ABAFil* p, int opnew);
+/* a new load case of the id on the mesh's grid functions, in `lcases` */
+struct vis_LCase* vdm_ABAFil_NewLoadCase(vdm_ABAFil* p, int id);
 /* false, with "Improper level", outside a step */
 bool vdm_ABAFil_InStep(vdm_ABAFil* p);
 

@@ -35,17 +35,6 @@ vis_LCase* lcaseAt(vdm_ABAFil* p, int id)
     return (vis_LCase*)v;
 }
 
-vis_LCase* newLoadCase(vdm_ABAFil* p, int id)
-{
-    vis_LCase* lc = vis_LCaseBegin();
-    if (!lc)
-        return nullptr;
-    vis_LCaseSetObject(lc, VIS_GRIDFUN, p->gridfun);
-    vis_LCaseSetId(lc, id);
-    vsy_HashTableInsert(p->lcases, id, lc);
-    return lc;
-}
-
 /* Parameters of the load keywords: OP, and for *CLOAD, *DLOAD and
  *DSLOAD (`complex`) REAL, IMAGINARY and AMPLITUDE. */
 struct LoadParams
@@ -300,11 +289,22 @@ template <class Apply> void elementLines(vdm_ABAFil* p, bool instelem, Apply app
 
 using namespace vdm_abafilloadimpl;
 
+vis_LCase* vdm_ABAFil_NewLoadCase(vdm_ABAFil* p, int id)
+{
+    vis_LCase* lc = vis_LCaseBegin();
+    if (!lc)
+        return nullptr;
+    vis_LCaseSetObject(lc, VIS_GRIDFUN, p->gridfun);
+    vis_LCaseSetId(lc, id);
+    vsy_HashTableInsert(p->lcases, id, lc);
+    return lc;
+}
+
 vis_LCase* vdm_ABAFil_StepLoadCase(vdm_ABAFil* p, int opnew)
 {
     if (p->lcid != p->steplcid)
         return lcaseAt(p, p->lcid);
-    vis_LCase* lc = newLoadCase(p, p->lcid + 1);
+    vis_LCase* lc = vdm_ABAFil_NewLoadCase(p, p->lcid + 1);
     if (!lc)
         return nullptr;
     p->lcid++;
@@ -754,7 +754,7 @@ void vdm_ABAFil_InitialConditions(vdm_ABAFil* p)
         temps = lcaseAt(p, p->tempicid);
         if (!temps)
         {
-            temps = newLoadCase(p, p->lcid + 1);
+            temps = vdm_ABAFil_NewLoadCase(p, p->lcid + 1);
             if (!temps)
                 return;
             p->tempicid = ++p->lcid;

@@ -39,14 +39,6 @@ vis_SProp* stepAt(vdm_ABAFil* p, int n)
     return (vis_SProp*)v;
 }
 
-bool stepRequired(vdm_ABAFil* p)
-{
-    if (p->instep)
-        return true;
-    vdm_ABAFil_ReportError(p, 7, nullptr);
-    return false;
-}
-
 /* the open step's solution property, defined anew as the procedure's
    type; null outside a step */
 vis_SProp* stepProcedure(vdm_ABAFil* p, int stype, int anatype)
@@ -128,18 +120,6 @@ void priorFrequencyMissing(vdm_ABAFil* p)
 {
     p->ierr = 8;
     vut_reportError("vdm_ABAFilOpen", SYS_ERROR_OPERATION, "Prior FREQUENCY step does not exist");
-}
-
-/* the new load case of a step, attached to the mesh's grid functions */
-vis_LCase* stepNewLoadCase(vdm_ABAFil* p, int id)
-{
-    vis_LCase* lc = vis_LCaseBegin();
-    if (!lc)
-        return nullptr;
-    vis_LCaseSetObject(lc, 2070, p->gridfun);
-    vis_LCaseSetId(lc, id);
-    vsy_HashTableInsert(p->lcases, id, lc);
-    return lc;
 }
 
 const char* const calcFunctions[] = {"abs", "acos", "asin", "atan", "cos", "log",   "log10",
@@ -347,7 +327,7 @@ void vdm_ABAFil_Static(vdm_ABAFil* p)
     int n = vdm_ABAScanNumTokens(p->reader, nullptr);
     for (int i = 0; i < n; i++)
         vdm_ABAFil_LogBadParam(p, i);
-    if (!stepRequired(p))
+    if (!vdm_ABAFil_InStep(p))
         return;
     vis_SProp* sp = stepProcedure(p, 1, 1);
     if (!sp)
@@ -379,7 +359,7 @@ void vdm_ABAFil_Dynamic(vdm_ABAFil* p)
                                  vdm_ABAFil_LogBadParam(p, i);
                              return true;
                          });
-    if (!stepRequired(p))
+    if (!vdm_ABAFil_InStep(p))
         return;
     vis_SProp* sp = stepProcedure(p, 4, 1);
     if (!sp)
@@ -496,7 +476,7 @@ void vdm_ABAFil_Buckle(vdm_ABAFil* p)
                                   return true;
                               }))
         return;
-    if (!stepRequired(p))
+    if (!vdm_ABAFil_InStep(p))
         return;
     vis_SProp* sp = stepProcedure(p, 3, 1);
     if (!sp)
@@ -536,7 +516,7 @@ void vdm_ABAFil_HeatTransfer(vdm_ABAFil* p)
                                  vdm_ABAFil_LogBadParam(p, i);
                              return true;
                          });
-    if (!stepRequired(p))
+    if (!vdm_ABAFil_InStep(p))
         return;
     vis_SProp* sp = stepProcedure(p, steady ? 1 : 4, 2);
     if (!sp)
@@ -567,7 +547,7 @@ void vdm_ABAFil_SubstructureGenerate(vdm_ABAFil* p)
                                  vdm_ABAFil_LogBadParam(p, i);
                              return true;
                          });
-    if (!stepRequired(p))
+    if (!vdm_ABAFil_InStep(p))
         return;
     vis_SProp* sp = stepProcedure(p, 5, 1);
     if (!sp)
@@ -580,7 +560,7 @@ void vdm_ABAFil_SubstructureGenerate(vdm_ABAFil* p)
     for (int k = 0; k < 3; k++)
     {
         ids[k] = ++p->lcid;
-        vis_LCase* lc = stepNewLoadCase(p, ids[k]);
+        vis_LCase* lc = vdm_ABAFil_NewLoadCase(p, ids[k]);
         double g[3] = {0., 0., 0.}, zero[3] = {0., 0., 0.};
         g[k] = 1.0;
         if (lc)
@@ -695,7 +675,7 @@ void vdm_ABAFil_GlobalDamping(vdm_ABAFil* p)
                                  sscanf(value, "%lf", &beta);
                              return true;
                          });
-    if (!stepRequired(p))
+    if (!vdm_ABAFil_InStep(p))
         return;
     vis_SProp* sp = stepAt(p, p->numstep);
     if (!sp)
@@ -706,7 +686,7 @@ void vdm_ABAFil_GlobalDamping(vdm_ABAFil* p)
 
 void vdm_ABAFil_ModalDamping(vdm_ABAFil* p)
 {
-    if (!stepRequired(p))
+    if (!vdm_ABAFil_InStep(p))
         return;
     vis_SProp* sp = stepAt(p, p->numstep);
     if (!sp)
@@ -745,7 +725,7 @@ void vdm_ABAFil_ModalDamping(vdm_ABAFil* p)
 
 void vdm_ABAFil_OutputRequest(vdm_ABAFil* p, int print)
 {
-    if (!stepRequired(p))
+    if (!vdm_ABAFil_InStep(p))
         return;
     vdm_ABAFil_ForParams(p,
                          [&](int i, const char* name, const char* value)
@@ -785,7 +765,7 @@ void vdm_ABAFil_OutputRequest(vdm_ABAFil* p, int print)
 
 void vdm_ABAFil_EndStep(vdm_ABAFil* p)
 {
-    if (!stepRequired(p))
+    if (!vdm_ABAFil_InStep(p))
         return;
     int n = vdm_ABAScanNumTokens(p->reader, nullptr);
     for (int i = 0; i < n; i++)
