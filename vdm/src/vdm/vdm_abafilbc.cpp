@@ -137,6 +137,24 @@ bool dofTags(int first, int last, std::vector<int>& tags)
     return true;
 }
 
+/* the nodes of a restraint line's field 0: 1 resolved, 0 when the line
+   is logged and passed over, -1 when the keyword ends (code 4) */
+int restraintNodes(vdm_ABAFil* p, std::vector<int>& nodes)
+{
+    int r = vdm_ABAFil_FieldNodes(p, 0, true, nodes);
+    if (r == -1)
+    {
+        vdm_ABAFil_LogBadData(p);
+        return 0;
+    }
+    if (r < 0)
+    {
+        vdm_ABAFil_ReportError(p, 4, nullptr);
+        return -1;
+    }
+    return 1;
+}
+
 vis_MCase* mpcCase(vdm_ABAFil* p)
 {
     void* v = nullptr;
@@ -366,15 +384,11 @@ void vdm_ABAFil_Boundary(vdm_ABAFil* p)
         else
             continue;
         int ctype = base[0] || value != 0. ? 2 : 1;
-        int r = vdm_ABAFil_FieldNodes(p, 0, true, nodes);
-        if (r == -1)
-        {
-            vdm_ABAFil_LogBadData(p);
+        int r = restraintNodes(p, nodes);
+        if (r == 0)
             continue;
-        }
         if (r < 0)
         {
-            vdm_ABAFil_ReportError(p, 4, nullptr);
             vis_RCaseEnd(rc);
             return;
         }
@@ -416,15 +430,11 @@ void vdm_ABAFil_RetainedDofs(vdm_ABAFil* p)
             vdm_ABAFil_LogBadData(p);
             continue;
         }
-        int r = vdm_ABAFil_FieldNodes(p, 0, true, nodes);
-        if (r == -1)
-        {
-            vdm_ABAFil_LogBadData(p);
+        int r = restraintNodes(p, nodes);
+        if (r == 0)
             continue;
-        }
         if (r < 0)
         {
-            vdm_ABAFil_ReportError(p, 4, nullptr);
             vis_RCaseEnd(rc);
             return;
         }

@@ -71,6 +71,28 @@ void loadParams(vdm_ABAFil* p, bool complex, LoadParams& lp)
                          });
 }
 
+/* what OP=NEW of *DLOAD and *DSLOAD removes */
+void clearElementLoads(vis_LCase* lc)
+{
+    vis_LCaseClearDist(lc, 0);
+    vis_LCaseClearAccel(lc);
+}
+
+/* The open step's load case for a load keyword, its parameters read and,
+   with OP=NEW, the keyword's own loads cleared by `clear`; null outside a
+   step. */
+template <class Clear>
+vis_LCase* keywordCase(vdm_ABAFil* p, bool complex, LoadParams& lp, Clear clear)
+{
+    if (!vdm_ABAFil_InStep(p))
+        return nullptr;
+    loadParams(p, complex, lp);
+    vis_LCase* lc = vdm_ABAFil_StepLoadCase(p, lp.opnew);
+    if (lc && lp.opnew)
+        clear(lc);
+    return lc;
+}
+
 /* the kit face of deck face n of a solid of the shape, 0 for none */
 int solidFace(int shape, int n)
 {
@@ -317,15 +339,10 @@ vis_LCase* vdm_ABAFil_StepLoadCase(vdm_ABAFil* p, int opnew)
 
 void vdm_ABAFil_Cload(vdm_ABAFil* p)
 {
-    if (!vdm_ABAFil_InStep(p))
-        return;
     LoadParams lp;
-    loadParams(p, true, lp);
-    vis_LCase* lc = vdm_ABAFil_StepLoadCase(p, lp.opnew);
+    vis_LCase* lc = keywordCase(p, true, lp, [](vis_LCase* c) { vis_LCaseClearConc(c, 0); });
     if (!lc)
         return;
-    if (lp.opnew)
-        vis_LCaseClearConc(lc, 0);
     vis_LCaseSetComplexMode(lc, lp.mode);
     int tids[3] = {0, 0, 0};
     nodeLines(p, true, true,
@@ -371,15 +388,10 @@ void vdm_ABAFil_Cload(vdm_ABAFil* p)
 
 void vdm_ABAFil_Cflux(vdm_ABAFil* p)
 {
-    if (!vdm_ABAFil_InStep(p))
-        return;
     LoadParams lp;
-    loadParams(p, false, lp);
-    vis_LCase* lc = vdm_ABAFil_StepLoadCase(p, lp.opnew);
+    vis_LCase* lc = keywordCase(p, false, lp, [](vis_LCase* c) { vis_LCaseClearConc(c, 3); });
     if (!lc)
         return;
-    if (lp.opnew)
-        vis_LCaseClearConc(lc, 3);
     nodeLines(p, true, false,
               [&](const std::vector<int>& nodes)
               {
@@ -559,18 +571,10 @@ void vdm_ABAFil_ElemDistLoad(vdm_ABAFil* p, vis_LCase* lc, int elem, int face, c
 
 void vdm_ABAFil_Dsload(vdm_ABAFil* p)
 {
-    if (!vdm_ABAFil_InStep(p))
-        return;
     LoadParams lp;
-    loadParams(p, true, lp);
-    vis_LCase* lc = vdm_ABAFil_StepLoadCase(p, lp.opnew);
+    vis_LCase* lc = keywordCase(p, true, lp, clearElementLoads);
     if (!lc)
         return;
-    if (lp.opnew)
-    {
-        vis_LCaseClearDist(lc, 0);
-        vis_LCaseClearAccel(lc);
-    }
     vis_LCaseSetComplexMode(lc, lp.mode);
     surfaceLines(p, [&](int elem, int face, const char* label, double m)
                  { vdm_ABAFil_ElementLoad(p, lc, elem, face, label, lp.tid, m); });
@@ -579,22 +583,14 @@ void vdm_ABAFil_Dsload(vdm_ABAFil* p)
 
 void vdm_ABAFil_Dload(vdm_ABAFil* p)
 {
-    if (!vdm_ABAFil_InStep(p))
-        return;
     LoadParams lp;
-    loadParams(p, true, lp);
+    vis_LCase* lc = keywordCase(p, true, lp, clearElementLoads);
+    if (!lc)
+        return;
     if (lp.amplitude && !lp.tid)
     {
         vdm_ABAFil_ReportError(p, 10, lp.ampname);
         return;
-    }
-    vis_LCase* lc = vdm_ABAFil_StepLoadCase(p, lp.opnew);
-    if (!lc)
-        return;
-    if (lp.opnew)
-    {
-        vis_LCaseClearDist(lc, 0);
-        vis_LCaseClearAccel(lc);
     }
     vis_LCaseSetComplexMode(lc, lp.mode);
     elementLines(p, true,
@@ -611,18 +607,14 @@ void vdm_ABAFil_Dload(vdm_ABAFil* p)
    OP=NEW: distributed types `type` and `type2`, element type `elemtype` */
 static vis_LCase* vdm_ABAFil_HeatCase(vdm_ABAFil* p, int type, int elemtype)
 {
-    if (!vdm_ABAFil_InStep(p))
-        return nullptr;
     LoadParams lp;
-    loadParams(p, false, lp);
-    vis_LCase* lc = vdm_ABAFil_StepLoadCase(p, lp.opnew);
-    if (lc && lp.opnew)
-    {
-        vis_LCaseClearDist(lc, type);
-        if (elemtype)
-            vis_LCaseClearElem(lc, elemtype);
-    }
-    return lc;
+    return keywordCase(p, false, lp,
+                       [&](vis_LCase* c)
+                       {
+                           vis_LCaseClearDist(c, type);
+                           if (elemtype)
+                               vis_LCaseClearElem(c, elemtype);
+                       });
 }
 
 void vdm_ABAFil_Dflux(vdm_ABAFil* p)
