@@ -448,4 +448,15 @@ TEST(VdmABAFilLoads, TemperaturesAndInitialConditions)
     EXPECT_TRUE(e.reported("card image:NOSET, 1.")) << "code 4 ends the keyword";
     EXPECT_EQ(e.ival(1, 2), 0) << "nothing stored";
 }
+/* cases the deck leaves empty are published without a refused
+   declaration */
+TEST(VdmABAFilLoads, EmptyCasesOpenAndPublish)
+{
+    Deck d;
+    ASSERT_EQ(d.openHistory("*INITIAL CONDITIONS\n*TEMPERATURE\n*EQUATION\n*MPC\n"), 0);
+    EXPECT_EQ(d.count(d.p->icases), 1);
+    EXPECT_EQ(d.count(d.p->lcases), 1);
+    EXPECT_EQ(d.p->mcid, 1);
+    EXPECT_TRUE(d.capture.reports().empty()) << "no declaration refused";
+}
 } // namespace test_vdm_abafilloads
