@@ -362,7 +362,8 @@ TEST(VdmABAFilLoads, ImaginaryLoadsGoToTheImaginaryPart)
 {
     Deck d;
     ASSERT_EQ(d.openHistory("*STEP\n*STATIC\n*DLOAD, IMAGINARY\nHEX, P3, 2.\n*DLOAD\nHEX, P3, 5.\n"
-                            "*CLOAD, IMAGINARY\n5, 1, 3.\n*END STEP\n"),
+                            "*CLOAD, IMAGINARY\n5, 1, 3.\n*END STEP\n"
+                            "*STEP\n*STATIC\n*CLOAD\n6, 1, 1.\n*END STEP\n"),
               0);
     vis_LCase* lc = d.lcase(1);
     int flag = 0;
@@ -378,6 +379,18 @@ TEST(VdmABAFilLoads, ImaginaryLoadsGoToTheImaginaryPart)
     EXPECT_EQ(f[0], 0.);
     EXPECT_EQ(f[1], 3.);
     vis_LCaseSetComplexMode(lc, 1);
+    /* the next step's case starts with both parts */
+    vis_LCase* next = d.lcase(2);
+    ASSERT_TRUE(next);
+    vis_LCaseSetComplexMode(next, 5);
+    double g[6] = {0.};
+    vis_LCaseConcdv(next, d.node(5), 1, g);
+    EXPECT_EQ(g[1], 3.) << "imaginary part carried over";
+    double w[64] = {0.};
+    vis_LCaseDistdv(next, 3, 1, 3, 2, 0, w);
+    EXPECT_EQ(w[0], 5.);
+    EXPECT_EQ(w[1], 2.);
+    vis_LCaseSetComplexMode(next, 1);
 }
 
 TEST(VdmABAFilLoads, HeatLoads)

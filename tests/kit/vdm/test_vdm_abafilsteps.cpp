@@ -310,7 +310,9 @@ TEST(VdmABAFilSteps, ParametersAreEvaluatedAndABadLineEndsTheKeyword)
 TEST(VdmABAFilSteps, AmplitudesShareTheCurveOfTheirName)
 {
     Deck d;
-    ASSERT_EQ(d.openHistory("*STEP\n*STATIC\n*CLOAD, AMPLITUDE=A\n7, 1, 5.\n*END STEP\n"
+    ASSERT_EQ(d.openHistory("*STEP\n*STATIC\n*CLOAD, AMPLITUDE=A\n7, 1, 5.\n"
+                            "*DLOAD, AMPLITUDE=A\nHEX, P1, 2.\n*END STEP\n"
+                            "*STEP\n*STATIC\n*CLOAD\n8, 1, 1.\n*END STEP\n"
                             "*AMPLITUDE, NAME=A\n0, 0, 1, 10\n2, 20\n"
                             "*AMPLITUDE, NAME=B\n0, 0, 1\n"
                             "*AMPLITUDE, NAME=C, DEFINITION=SMOOTH STEP\n0, 0, 1, 1\n"),
@@ -318,6 +320,13 @@ TEST(VdmABAFilSteps, AmplitudesShareTheCurveOfTheirName)
     int tids[6] = {0};
     vis_LCaseConcTId(d.lcase(1), d.node(7), 1, tids);
     EXPECT_EQ(tids[0], 1) << "the load named A before it was defined";
+    /* the next step's case keeps the amplitudes of the loads it took over */
+    int carried[6] = {0};
+    vis_LCaseConcTId(d.lcase(2), d.node(7), 1, carried);
+    EXPECT_EQ(carried[0], 1);
+    int dt[2] = {0, 0};
+    vis_LCaseDistTId(d.lcase(2), 3, 1, 1, 2, dt);
+    EXPECT_EQ(dt[0], 1);
     EXPECT_EQ(d.points(1), (std::vector<std::pair<double, double>>{{0, 0}, {1, 10}, {2, 20}}));
     EXPECT_EQ(d.points(2), (std::vector<std::pair<double, double>>{{0, 0}, {1, 0}}));
     EXPECT_EQ(d.points(3), (std::vector<std::pair<double, double>>{{0, 1}}));

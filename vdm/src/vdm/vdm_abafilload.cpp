@@ -71,6 +71,54 @@ void loadParams(vdm_ABAFil* p, bool complex, LoadParams& lp)
                          });
 }
 
+/* The curve ids of the loads a case took over from `prev`: adding one
+   case to another carries the values alone, and a load would lose its
+   amplitude in the next step. */
+void carryCurveIds(vdm_ABAFil* p, vis_LCase* lc, vis_LCase* prev)
+{
+    for (int type = 1; type <= 6; type++)
+    {
+        int num = 0;
+        vis_LCaseConcNumTId(prev, type, &num);
+        if (!num)
+            continue;
+        vis_LCaseConcInitIter(prev, type);
+        for (int node = 0; vis_LCaseConcNextIter(prev, type, &node), node > 0;)
+        {
+            int t[6] = {0, 0, 0, 0, 0, 0};
+            vis_LCaseConcTId(prev, node, type, t);
+            if (t[0] || t[1] || t[2])
+                vis_LCaseSetConcTId(lc, node, type, t);
+        }
+    }
+    for (int type = 1; type <= 10; type++)
+    {
+        int num = 0;
+        vis_LCaseDistNumTId(prev, type, &num);
+        for (int ent = 2; num && ent <= 3; ent++)
+        {
+            vis_LCaseDistInitIter(prev, ent, type);
+            for (int elem = 0; vis_LCaseDistNextIter(prev, ent, type, &elem), elem > 0;)
+            {
+                int nno = 0;
+                vis_GridFunElemNum(p->gridfun, ent, elem, &nno);
+                for (int no = 1; no <= nno; no++)
+                {
+                    int ntype = 0, types[10], held = 0;
+                    vis_LCaseDistType(prev, ent, elem, no, &ntype, types);
+                    for (int k = 0; k < ntype; k++)
+                        held = held || types[k] == type;
+                    int t[2] = {0, 0};
+                    if (held)
+                        vis_LCaseDistTId(prev, ent, elem, no, type, t);
+                    if (t[0])
+                        vis_LCaseSetDistTId(lc, ent, elem, no, type, t);
+                }
+            }
+        }
+    }
+}
+
 /* what OP=NEW of *DLOAD and *DSLOAD removes */
 void clearElementLoads(vis_LCase* lc)
 {
@@ -332,7 +380,17 @@ vis_LCase* vdm_ABAFil_StepLoadCase(vdm_ABAFil* p, int opnew)
     p->lcid++;
     vis_LCase* prev = lcaseAt(p, p->steplcid);
     if (!opnew && prev && !p->lcdropped)
+    {
+        /* imaginary parts carry over with the real ones */
+        int complex = 0;
+        vis_LCaseGetComplex(prev, &complex);
+        vis_LCaseSetComplexMode(prev, complex ? 5 : 1);
+        vis_LCaseSetComplexMode(lc, complex ? 5 : 1);
         vis_LCaseAdd(lc, prev);
+        vis_LCaseSetComplexMode(prev, 1);
+        vis_LCaseSetComplexMode(lc, 1);
+        carryCurveIds(p, lc, prev);
+    }
     p->lcdropped = 0;
     return lc;
 }
