@@ -137,6 +137,16 @@ bool dofTags(int first, int last, std::vector<int>& tags)
     return true;
 }
 
+/* the node set of a base name, null when there is none; its name into
+   setname */
+vis_IdTran* baseSet(vdm_ABAFil* p, const char* base, char setname[VDM_ABASCAN_TEXTLEN + 16])
+{
+    snprintf(setname, VDM_ABASCAN_TEXTLEN + 16, "BASENAME=%s", base);
+    void* v = nullptr;
+    vsy_DictionaryLookup(p->nsetnames, setname, &v);
+    return (vis_IdTran*)v;
+}
+
 /* the nodes of a restraint line's field 0: 1 resolved, 0 when the line
    is logged and passed over, -1 when the keyword ends (code 4) */
 int restraintNodes(vdm_ABAFil* p, std::vector<int>& nodes)
@@ -326,10 +336,7 @@ void vdm_ABAFil_Boundary(vdm_ABAFil* p)
     if (base[0])
     {
         char setname[VDM_ABASCAN_TEXTLEN + 16];
-        snprintf(setname, sizeof setname, "BASENAME=%s", base);
-        void* v = nullptr;
-        vsy_DictionaryLookup(p->nsetnames, setname, &v);
-        baseset = (vis_IdTran*)v;
+        baseset = baseSet(p, base, setname);
         if (!baseset && (baseset = vis_IdTranBegin()) != nullptr)
         {
             vis_IdTranSetName(baseset, setname);
@@ -534,9 +541,7 @@ void vdm_ABAFil_BaseMotion(vdm_ABAFil* p)
     if (base[0])
     {
         char setname[VDM_ABASCAN_TEXTLEN + 16];
-        snprintf(setname, sizeof setname, "BASENAME=%s", base);
-        void* s = nullptr;
-        vsy_DictionaryLookup(p->nsetnames, setname, &s);
+        vis_IdTran* s = baseSet(p, base, setname);
         if (!s)
         {
             baseMotionFail(p, "Invalid BASEMOTION BASENAME");
