@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -51,6 +52,25 @@ struct Deck : test_vdm_abafil_history::Deck
             out.push_back(name);
         }
         return out;
+    }
+    /* the dataset of the name, read whole; empty when it is not declared */
+    template <class T> std::vector<T> read(const std::string& wanted)
+    {
+        int n = 0;
+        vdm_ABAFilNumDataset(p, &n);
+        for (int i = 0; i < n; i++)
+        {
+            char name[256];
+            int64_t lrec = 0;
+            int nrow = 0, ncol = 0, type = 0;
+            vdm_ABAFilInqDataset(p, i, name, &lrec, &nrow, &ncol, &type);
+            if (wanted != name)
+                continue;
+            std::vector<T> v((size_t)lrec);
+            vdm_ABAFilReadDataset(p, i, v.data());
+            return v;
+        }
+        return {};
     }
     bool hasDataset(const std::string& prefix, const std::string& suffix)
     {
@@ -162,5 +182,19 @@ TEST(VdmABAFilHistoryDecks, GmshDeckWithStepsByHand)
         EXPECT_TRUE(d.hasDataset("REST", suffix)) << suffix;
         EXPECT_TRUE(d.hasDataset("LOAD", suffix)) << suffix;
     }
+    /* the published datasets: the restrained nodes of both cases, node
+       14's force and both steps' types */
+    EXPECT_EQ(d.read<int>("REST.INDEX.T:1").size(), (size_t)nfix);
+    std::vector<int> rest2 = d.read<int>("REST.INDEX.T:2");
+    EXPECT_EQ(rest2.size(), (size_t)nfix + 1);
+    EXPECT_NE(std::find(rest2.begin(), rest2.end(), free5), rest2.end());
+    EXPECT_EQ(d.read<int>("LOAD.CONC.INDX.T:1"), (Ints{n3}));
+    std::vector<double> f1 = d.read<double>("LOAD.CONC.N:1");
+    ASSERT_GE(f1.size(), 3u);
+    EXPECT_EQ(Reals(f1.begin(), f1.begin() + 3), (Reals{0., -100., 0.}));
+    std::vector<double> f2 = d.read<double>("LOAD.CONC.N:2");
+    ASSERT_GE(f2.size(), 3u);
+    EXPECT_EQ(Reals(f2.begin(), f2.begin() + 3), (Reals{50., 0., 0.}));
+    EXPECT_EQ(d.read<int>("SOLN.TYPE.T"), (Ints{1, 1}));
 }
 } // namespace test_vdm_abafilhistdecks
