@@ -2650,7 +2650,9 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
            counted from the first set, or put in place */
         int named[2] = {step, substep};
         vdm_IdRangeCombine(p->frame.iparam[0], &p->frame.iparam[1], m->firstIds, named);
-        int width = sol[19] + sol[97];
+        /* two words of the file: their sum may outgrow an int */
+        const int64_t sum = (int64_t)sol[19] + sol[97];
+        int width = sum > 0 && sum <= 64 ? (int)sum : 0;
         int nsl[2] = {0, 0};
         int lab[2] = {0, 0};
         /* reactions, velocities and accelerations */
