@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ struct File
     bool single = false;    // the solution in 4-byte reals
     bool ordered = false;   // nodes numbered 1, 2, ... instead of 1, 3, ...
     int solutionAt = 0;
+    int locationAt = 0;
 
     int record(int flags, const std::vector<int>& data, int k = 0)
     {
@@ -105,6 +107,7 @@ struct File
             w[(size_t)eidTable + 2 + 2 * (size_t)e] = record(kRecInt, rec) - eidTable;
         }
         int loc = (int)w.size();
+        locationAt = loc;
         for (int i = 0; i < kNodes; i++)
             record(0, dbl({(double)number(i), (double)i, -0.5 * i, 0.25, 0, 0, 0}), 1);
         int set = (int)w.size();
@@ -181,6 +184,16 @@ std::vector<float> readNamed(vdm_ANSLib* lib, const char* name, int cols, float 
         vdm_ANSLibReadDataset(lib, idx, v.data());
     return v;
 }
+
+int threadCount()
+{
+    int n = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/task", ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+        n++;
+    return n;
+}
 } // namespace test_vdm_ansbulk
 
 using namespace test_vdm_ansbulk;
@@ -252,4 +265,31 @@ TEST(VdmANSBulk, SolutionCutShortLeavesTheInitialFill)
         std::remove(path.c_str());
         std::remove(path.substr(0, path.rfind('/')).c_str());
     }
+}
+
+TEST(VdmANSBulk, NoThreadReadsOnBetweenCallsOrAfterAFailedOpen)
+{
+    const int before = test_vdm_ansbulk::threadCount();
+    ASSERT_GT(before, 0);
+    File f;
+    f.build();
+    std::string whole = f.save(false, f.w.size());
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, whole.c_str(), VDM_ANSLIB_TYPE);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    EXPECT_EQ(test_vdm_ansbulk::threadCount(), before);
+    std::vector<float> d = readNamed(lib, "D.N:1:1", 6, -99.0f);
+    EXPECT_EQ(d[6 * (size_t)(kNodes - 1) + 1], (float)File::value(kNodes - 1, 1));
+    EXPECT_EQ(test_vdm_ansbulk::threadCount(), before);
+    vdm_ANSLibEnd(lib);
+    std::remove(whole.c_str());
+
+    // the file ends among the node locations, many buffers in
+    std::string cut = f.save(false, (size_t)f.locationAt + 17 * 5000 + 5);
+    lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, cut.c_str(), VDM_ANSLIB_TYPE);
+    EXPECT_NE(vdm_ANSLibError(lib), 0);
+    EXPECT_EQ(test_vdm_ansbulk::threadCount(), before);
+    vdm_ANSLibEnd(lib);
+    std::remove(cut.c_str());
 }

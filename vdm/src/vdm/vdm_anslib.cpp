@@ -4799,7 +4799,17 @@ void vdm_ANSLibDataFun(vdm_ANSLib* p, vdm_DataFun* df)
     vdm_DataFunSet(df, 33, (vdm_SlotFunc)vdm_ANSLibReadDatasetCols);
 }
 
+static void ansLibOpenFile(vdm_ANSLib* p, int domain, const char* path, int libtype);
+
 void vdm_ANSLibOpen(vdm_ANSLib* p, int domain, const char* path, int libtype)
+{
+    ansLibOpenFile(p, domain, path, libtype);
+    /* no thread reads ahead between calls, whatever the outcome */
+    if (p->io)
+        vdm_ANSLibioRest(p->io);
+}
+
+static void ansLibOpenFile(vdm_ANSLib* p, int domain, const char* path, int libtype)
 {
     vdm_ReadFrame* f = &p->frame;
     if (domain > 0)
@@ -4918,6 +4928,8 @@ void vdm_ANSLibReadDataset(vdm_ANSLib* p, int idst, void* values)
     char name[256];
     vdm_LibraryInqDataset(p->frame.library, idst, name, &lrec, &nrow, &ncol, &type);
     anslibd::readOwn(p, idst, values, lrec, NULL);
+    if (p->io)
+        vdm_ANSLibioRest(p->io);
 }
 
 void vdm_ANSLibReadDatasetCols(vdm_ANSLib* p, int idst, int n, const int* list, void* values,
@@ -4949,6 +4961,8 @@ void vdm_ANSLibReadDatasetCols(vdm_ANSLib* p, int idst, int n, const int* list, 
     /* an element without a record in the set has no values to give */
     std::vector<char> got((size_t)(nent > 0 ? nent : 0), d.kind == -4 ? 0 : 1);
     anslibd::readOwn(p, idst, all.data(), lrec, elements ? &want : NULL, &got);
+    if (p->io)
+        vdm_ANSLibioRest(p->io);
     for (int k = 0; k < n; k++)
         position[k] = -1;
     int64_t at = 0;
