@@ -34,6 +34,17 @@ struct File
     bool ordered = false;   // nodes numbered 1, 2, ... instead of 1, 3, ...
     int solutionAt = 0;
     int locationAt = 0;
+    bool turned = false;    // some nodes carry rotation angles
+    // with `turned`: every fifth node from the fourth on is turned 30
+    // degrees about z; the angles of the others are signed zeros or too
+    // small to count
+    const double* angles(int i) const
+    {
+        static const double none[3] = {0, 0, 0};
+        static const double cases[5][3] = {
+            {0, 0, 0}, {-0.0, 0, -0.0}, {1e-31, 0, -1e-31}, {0, 0, 30}, {0, -0.0, 0}};
+        return turned ? cases[i % 5] : none;
+    }
 
     int record(int flags, const std::vector<int>& data, int k = 0)
     {
@@ -109,7 +120,10 @@ struct File
         int loc = (int)w.size();
         locationAt = loc;
         for (int i = 0; i < kNodes; i++)
-            record(0, dbl({(double)number(i), (double)i, -0.5 * i, 0.25, 0, 0, 0}), 1);
+        {
+            const double* a = angles(i);
+            record(0, dbl({(double)number(i), (double)i, -0.5 * i, 0.25, a[0], a[1], a[2]}), 1);
+        }
         int set = (int)w.size();
         std::vector<int> sol(200, 0);
         sol[4] = 1;
@@ -292,4 +306,36 @@ TEST(VdmANSBulk, NoThreadReadsOnBetweenCallsOrAfterAFailedOpen)
     EXPECT_EQ(test_vdm_ansbulk::threadCount(), before);
     vdm_ANSLibEnd(lib);
     std::remove(cut.c_str());
+}
+
+TEST(VdmANSBulk, TurnedNodesAmongManyInEitherByteOrder)
+{
+    for (int reverse = 0; reverse < 2; reverse++)
+    {
+        SCOPED_TRACE(reverse);
+        File f;
+        f.ordered = true;
+        f.turned = true;
+        f.build();
+        std::string path = f.save(reverse != 0, f.w.size());
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, path.c_str(), VDM_ANSLIB_TYPE);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        int idx = -1, n = 0;
+        vdm_LibrarySearchDataset(lib->frame.library, "DOF.CID.N", 1, &idx, &n);
+        ASSERT_EQ(n, 1);
+        std::vector<int> cid(kNodes, -1);
+        vdm_ANSLibReadDataset(lib, idx, cid.data());
+        int system = cid[3];
+        EXPECT_GT(system, 0);
+        int wrong = 0, firstWrong = -1;
+        for (int i = 0; i < kNodes; i++)
+            if (cid[(size_t)i] != (i % 5 == 3 ? system : 0) && wrong++ == 0)
+                firstWrong = i;
+        EXPECT_EQ(wrong, 0) << "first at node index " << firstWrong;
+        std::vector<float> x = readNamed(lib, "X.N", 3, -99.0f);
+        EXPECT_EQ(x[3 * (size_t)(kNodes - 2) + 1], (float)(-0.5 * (kNodes - 2)));
+        vdm_ANSLibEnd(lib);
+        std::remove(path.c_str());
+    }
 }

@@ -2204,30 +2204,71 @@ int locationRun(vdm_ANSLib* p, int i, int nnode, vis_Connect* mesh, bool dblxyz,
     const int kRun = 1024;
     float xf[kRun][3];
     double xd[kRun][3];
+    Impl* m = impl(p);
     int64_t avail = 0;
     const int* w = vdm_ANSLibioBuffered(p->io, &avail);
     const int reverse = p->io->reverse;
     int64_t at = 0;
     int done = 0;
+    /* the records of a run share their head: it is decoded once */
+    int head0 = 0, head1 = 0, single = 0;
+    int64_t nw = -1;
     while (i + done < nnode && done < kRun && avail - at >= 2)
     {
-        int flags = 0;
-        int64_t nw = vdm_ANSLibioPlainWords(p->io, w + at, &flags);
-        int single = (flags & (1 << 30)) != 0;
-        if (nw < 1 || (single ? nw : nw / 2) != 7 || avail - at < nw + 3)
-            break;
-        double v[7];
-        if (single)
-            vdm_ANSLibioDoubles(p->io, w + at + 2, 7, single, v);
-        else
-            for (int k = 0; k < 7; k++)
-                v[k] = vdm_ANSLibioDoubleAt(reverse, w + at + 2 + 2 * k);
-        locationOf(p, i + done, v, true, made);
-        for (int k = 0; k < 3; k++)
+        if (nw < 0 || w[at] != head0 || w[at + 1] != head1)
         {
-            xd[done][k] = v[1 + k];
-            xf[done][k] = (float)v[1 + k];
+            int flags = 0;
+            int64_t n = vdm_ANSLibioPlainWords(p->io, w + at, &flags);
+            int s1 = (flags & (1 << 30)) != 0;
+            if (n < 1 || (s1 ? n : n / 2) != 7)
+                break;
+            nw = n;
+            single = s1;
+            head0 = w[at];
+            head1 = w[at + 1];
         }
+        if (avail - at < nw + 3)
+            break;
+        const int* r = w + at + 2;
+        double v[7];
+        bool turned;
+        if (single)
+        {
+            vdm_ANSLibioDoubles(p->io, r, 7, single, v);
+            turned = v[4] != 0.0 || v[5] != 0.0 || v[6] != 0.0;
+        }
+        else
+        {
+            for (int k = 0; k < 4; k++)
+                v[k] = vdm_ANSLibioDoubleAt(reverse, r + 2 * k);
+            /* angles of all zero bits but the sign read as 0: most nodes
+               are not turned and need no more */
+            uint64_t bits = 0;
+            for (int k = 4; k < 7; k++)
+            {
+                uint64_t u;
+                memcpy(&u, r + 2 * k, 8);
+                bits |= u;
+            }
+            const uint64_t signs = reverse ? 0x80ull : 0x8000000000000000ull;
+            turned = (bits & ~signs) != 0;
+            if (turned)
+            {
+                for (int k = 4; k < 7; k++)
+                    v[k] = vdm_ANSLibioDoubleAt(reverse, r + 2 * k);
+                turned = v[4] != 0.0 || v[5] != 0.0 || v[6] != 0.0;
+            }
+        }
+        if (turned)
+            locationOf(p, i + done, v, true, made);
+        else
+            m->locnum[(size_t)(i + done)] = fabs(v[0]) < 2147483647.0 ? (int)v[0] : 0;
+        if (dblxyz)
+            for (int k = 0; k < 3; k++)
+                xd[done][k] = v[1 + k];
+        else
+            for (int k = 0; k < 3; k++)
+                xf[done][k] = (float)v[1 + k];
         at += nw + 3;
         done++;
     }
@@ -4435,8 +4476,18 @@ bool streamNodal(vdm_ANSLib* p, const Desc& d, float* out, int64_t cap)
                 continue;
             float* row = out + (int64_t)at * d.ncol;
             const double* src = &v[(size_t)(k * d.width + d.first)];
-            for (int c = 0; c < d.ncol; c++)
-                row[c] = c < d.count ? (float)src[c] : 0.0f;
+            if (d.ncol == 6 && d.count == 3)
+            {
+                /* a vector in its six columns, written out: a loop's zero
+                   tail became a call per node */
+                row[0] = (float)src[0];
+                row[1] = (float)src[1];
+                row[2] = (float)src[2];
+                row[3] = row[4] = row[5] = 0.0f;
+            }
+            else
+                for (int c = 0; c < d.ncol; c++)
+                    row[c] = c < d.count ? (float)src[c] : 0.0f;
         }
     }
     return true;
