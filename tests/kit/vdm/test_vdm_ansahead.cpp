@@ -110,7 +110,9 @@ TEST(VdmANSAhead, EveryWordAsInTheFileWhateverTheOrderOfReads)
           {'s', 1200000, 0},
           {'p', big, 7}},
          0},
-        {"resting in the middle", {{'r', 600001, 0}, {'z', 0, 0}, {'p', big, big - 1}, {'r', 999, 0}}, 1},
+        {"resting in the middle",
+         {{'r', 600001, 0}, {'z', 0, 0}, {'p', big, big - 1}, {'r', 999, 0}},
+         1},
     };
     for (const Case& c : cases)
     {
@@ -186,8 +188,8 @@ TEST(VdmANSAhead, NoThreadOutlivesRestCloseAFailedOpenOrEnd)
                 return false;
         return true;
     };
-    const char* endings[] = {"rest", "close", "open a missing file", "open a file that is no results file",
-                             "end"};
+    const char* endings[] = {"rest", "close", "open a missing file",
+                             "open a file that is no results file", "end"};
     const std::string notResults = ansahead::saveWords(ansahead::Words(5000, 7));
     kittest::ReportCapture quiet;
     for (const char* how : endings)
@@ -207,6 +209,11 @@ TEST(VdmANSAhead, NoThreadOutlivesRestCloseAFailedOpenOrEnd)
             // the position stays: the next words are the file's next ones
             ASSERT_EQ(vdm_ANSLibioReadWords(io, 1000, got.data()), 1000);
             EXPECT_EQ(ansahead::firstWrong(file, 200000, got.data(), 1000), -1);
+            // reading on starts the thread again, which Close ends
+            ASSERT_TRUE(readOn(io));
+            EXPECT_EQ(ansahead::threadCount(), before + 1);
+            EXPECT_EQ(ansahead::firstWrong(file, 201000 + 199000, got.data(), 1000), -1);
+            vdm_ANSLibioClose(io);
         }
         else if (h == "close")
             vdm_ANSLibioClose(io);

@@ -89,7 +89,7 @@ const int64_t AHEAD_WORDS = (int64_t)1 << 18;
 /* While the reader parses its buffer, the next block of a sequential read
    is read on a thread of its own, so the copy out of the file overlaps the
    parsing. One block at a time; the thread lives from the first sequential
-   refill to Close. */
+   refill to Rest or Close, its two blocks to End. */
 struct vdm_ANSLibioAhead
 {
     std::mutex mu;
@@ -142,27 +142,33 @@ void fillOwn(vdm_ANSLibio* io, int64_t offset)
 }
 
 /* Ends the thread (after the read it may be doing: the file stays open
-   until then) and frees the blocks; a buffer that lay in one is refilled
-   from the read position. */
-void aheadEnd(vdm_ANSLibio* io)
+   until then); a buffer that lay in a block is refilled from the read
+   position. The blocks stay for the next thread unless released. */
+void aheadEnd(vdm_ANSLibio* io, bool release)
 {
     vdm_ANSLibioAhead* a = io->ahead;
     if (a == NULL)
         return;
-    {
-        std::lock_guard<std::mutex> lock(a->mu);
-        a->stop = true;
-    }
-    a->wake.notify_one();
     if (a->worker.joinable())
+    {
+        {
+            std::lock_guard<std::mutex> lock(a->mu);
+            a->stop = true;
+        }
+        a->wake.notify_one();
         a->worker.join();
+    }
+    a->stop = false;
+    a->state = 0;
+    if (io->buf != io->bufmem)
+        fillOwn(io, io->bufstart + io->bufpos * 4);
+    if (!release)
+        return;
     for (int k = 0; k < 2; k++)
         if (a->mem[k])
             vut_freeMem(a->mem[k]);
     delete a;
     io->ahead = NULL;
-    if (io->buf != io->bufmem)
-        fillOwn(io, io->bufstart + io->bufpos * 4);
 }
 
 /* Asks for the block at offset into mem[target]; false when no thread can
@@ -178,18 +184,17 @@ bool aheadRequest(vdm_ANSLibio* io, int64_t offset, int target)
         io->ahead = a;
         for (int k = 0; k < 2; k++)
             a->mem[k] = (int*)vut_mallocMem((uint64_t)(AHEAD_HEAD + AHEAD_WORDS) * sizeof(int));
-        if (a->mem[0] == NULL || a->mem[1] == NULL)
-            a->broken = true;
-        else
+        a->broken = a->mem[0] == NULL || a->mem[1] == NULL;
+    }
+    if (!a->broken && !a->worker.joinable())
+    {
+        try
         {
-            try
-            {
-                a->worker = std::thread(aheadRun, a);
-            }
-            catch (const std::system_error&)
-            {
-                a->broken = true;
-            }
+            a->worker = std::thread(aheadRun, a);
+        }
+        catch (const std::system_error&)
+        {
+            a->broken = true;
         }
     }
     if (a->broken)
@@ -357,6 +362,7 @@ void vdm_ANSLibioEnd(vdm_ANSLibio* io)
     if (io == NULL)
         return;
     vdm_ANSLibioClose(io);
+    aheadEnd(io, true);
     if (io->fscratch)
         vut_freeMem(io->fscratch);
     if (io->iscratch)
@@ -385,7 +391,7 @@ void vdm_ANSLibioClose(vdm_ANSLibio* io)
 {
     /* the words buffered go with the file */
     io->buf = io->bufmem;
-    aheadEnd(io);
+    aheadEnd(io, false);
     for (int k = 0; k < VDM_ANSLIBIO_MAXFILES; k++)
     {
         if (io->files[k])
@@ -586,7 +592,7 @@ void vdm_ANSLibioFill(vdm_ANSLibio* io, int64_t offset)
 
 void vdm_ANSLibioRest(vdm_ANSLibio* io)
 {
-    aheadEnd(io);
+    aheadEnd(io, false);
 }
 
 int64_t vdm_ANSLibioReadWords(vdm_ANSLibio* io, int64_t n, int* out)
@@ -719,7 +725,8 @@ void vdm_ANSLibioSeek(vdm_ANSLibio* io, const int pointer[2], const int base[2],
         return;
     }
     int64_t k = 0, word = target;
-    if (io->wordsperfile > 0)
+    /* most positions lie in the main file: no division for them */
+    if (io->wordsperfile > 0 && target >= io->wordsperfile)
     {
         k = target / io->wordsperfile;
         word = target % io->wordsperfile;

@@ -121,8 +121,9 @@ int64_t vdm_ANSLibioWordsLeft(const vdm_ANSLibio* io);
 
 /* Buffer refill from a byte offset of the current file. A refill that
    carries on from the buffered words starts reading the next block on a
-   thread of this file's own, ended by Close; a later refill there takes that
-   block, so the buffer may hold more than VDM_ANSLIBIO_BUFWORDS words. */
+   thread of this file's own, ended by Rest or Close; a later refill there
+   takes that block, so the buffer may hold more than VDM_ANSLIBIO_BUFWORDS
+   words. */
 void vdm_ANSLibioFill(vdm_ANSLibio* io, int64_t offset);
 /* Ends reading ahead (the thread waits for nothing between calls into
    the reader); the read position stays. */
