@@ -5,9 +5,12 @@
 #include "test_vdm_ansscratch.h"
 #include "vdm_anslib.h"
 #include "vdm_library.h"
+#include "vis_connect.h"
+#include "vis_shape.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +38,8 @@ struct File
     int solutionAt = 0;
     int locationAt = 0;
     bool turned = false;    // some nodes carry rotation angles
+    bool pyramids = false;  // some solids have their top face in one node
+    bool collapsed(int e) const { return pyramids && e % 5 == 2; }
     // with `turned`: every fifth node from the fourth on is turned 30
     // degrees about z; the angles of the others are signed zeros or too
     // small to count
@@ -114,7 +119,7 @@ struct File
             rec[1] = 1;
             rec[8] = e + 1;
             for (int k = 0; k < 8; k++)
-                rec[10 + (size_t)k] = number(8 * e + k);
+                rec[10 + (size_t)k] = number(8 * e + (collapsed(e) && k > 4 ? 4 : k));
             w[(size_t)eidTable + 2 + 2 * (size_t)e] = record(kRecInt, rec) - eidTable;
         }
         int loc = (int)w.size();
@@ -338,4 +343,47 @@ TEST(VdmANSBulk, TurnedNodesAmongManyInEitherByteOrder)
         vdm_ANSLibEnd(lib);
         std::remove(path.c_str());
     }
+}
+
+TEST(VdmANSBulk, SolidsAndPyramidsAmongThemKeepTheirOwnNodes)
+{
+    // every fifth solid from the third on collapses to a pyramid: runs of
+    // one shape end and begin all through the mesh
+    File f;
+    f.ordered = true;
+    f.pyramids = true;
+    f.build();
+    std::string path = f.save(false, f.w.size());
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), VDM_ANSLIB_TYPE);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    vis_Connect* c = NULL;
+    vdm_ANSLibGetConnect(lib, &c);
+    ASSERT_NE(c, nullptr);
+    const int ne = kNodes / 8;
+    int numel = 0;
+    vis_ConnectNumber(c, SYS_ELEM, &numel);
+    ASSERT_EQ(numel, ne);
+    int wrong = 0, firstWrong = -1;
+    for (int e = 0; e < ne; e++)
+    {
+        int shape = 0, maxi = 0, maxj = 0, maxk = 0, nix = 0;
+        int ix[27] = {0};
+        vis_ConnectTopology(c, e + 1, &shape, &maxi, &maxj, &maxk);
+        vis_ConnectElemNode(c, e + 1, &nix, ix);
+        const bool pyr = f.collapsed(e);
+        std::vector<int> got(ix, ix + (nix > 0 && nix <= 27 ? nix : 0)), want;
+        for (int k = 0; k < (pyr ? 5 : 8); k++)
+            want.push_back(8 * e + k + 1);
+        // the pyramid's corners in the kit's order: compared as a set
+        if (pyr)
+            std::sort(got.begin(), got.end());
+        bool ok = shape == (pyr ? SYS_SHAPE_PYRAMID : SYS_SHAPE_HEXAHEDRON) && maxi == 2 &&
+                  got == want;
+        if (!ok && wrong++ == 0)
+            firstWrong = e;
+    }
+    EXPECT_EQ(wrong, 0) << "first at element index " << firstWrong;
+    vdm_ANSLibEnd(lib);
+    std::remove(path.c_str());
 }

@@ -200,6 +200,13 @@ struct Impl
     bool anyOrient = false;
     int planar = 0;               /* the 2-D key option once an element makes the model 2-D */
     std::vector<int> elemScratch; /* one element's nodes while it is placed */
+    /* elements placed but not yet given to the mesh: a run of one
+       topology goes in with one call */
+    struct ElemRun
+    {
+        int first = 0, n = 0, shape = 0, maxi = 0, maxj = 0, maxk = 0, npe = 0;
+        std::vector<int> ix;
+    } elemRun;
     /* the element index table read last, and where it was read */
     std::vector<int> indexTable;
     bool indexTableOk = false;
@@ -677,6 +684,7 @@ void geoPointer(const vdm_ANSLib* p, const std::vector<int>& geo, int oldword, i
 
 bool beginElements(vdm_ANSLib* p);
 bool placeElement(vdm_ANSLib* p, int e, const int* nums, int have);
+void flushElemRun(vdm_ANSLib* p);
 void setElementAssociations(vdm_ANSLib* p, vis_Connect* c);
 
 /* element types and element records: each element's type and node count */
@@ -778,6 +786,7 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
                      p->iversion >= 86 ? eidTable[2 * (size_t)e + 1] : 0};
         if (!seek(p, at, base) || !readInts(p, rec, 4096) || rec.size() < 10)
         {
+            flushElemRun(p);
             fail(p, SYS_ERROR_FORMAT, "Read element description");
             return false;
         }
@@ -823,8 +832,12 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
         }
         /* an element naming an unknown node has been reported */
         if (!placeElement(p, e, rec.data() + 10, nodes))
+        {
+            flushElemRun(p);
             return false;
+        }
     }
+    flushElemRun(p);
     setElementAssociations(p, p->frame.connect);
     return true;
 }
@@ -1484,10 +1497,60 @@ bool beginElements(vdm_ANSLib* p)
 /* element e (from 0) into the mesh as its record is read, have node
    numbers at nums: keeping every record's numbers until all are read
    would cost as much memory as the mesh's connectivity */
+/* the elements of the pending run into the mesh */
+void flushElemRun(vdm_ANSLib* p)
+{
+    Impl::ElemRun& run = impl(p)->elemRun;
+    if (run.n > 0)
+        vis_ConnectSetElemRange(p->frame.connect, run.first, run.n, run.shape, run.maxi, run.maxj,
+                                run.maxk, run.ix.data());
+    run.n = 0;
+    run.ix.clear();
+}
+
+/* element `index` (from 1) of this topology and nodes: joins the pending
+   run when it continues it, else goes after it */
+void queueElem(vdm_ANSLib* p, int index, int shape, int maxi, int maxj, int maxk,
+               const std::vector<int>& ix)
+{
+    Impl::ElemRun& run = impl(p)->elemRun;
+    const int kMaxRun = 4096;
+    if (run.n > 0 && (run.first + run.n != index || run.shape != shape || run.maxi != maxi ||
+                      run.maxj != maxj || run.maxk != maxk || run.n >= kMaxRun))
+        flushElemRun(p);
+    if (run.n == 0)
+    {
+        int npe = 0;
+        if (shape >= 0 && shape < SYS_SHAPE_POLYGON)
+            vis_ElemNodeNum(shape, maxi, maxj, maxk, &npe);
+        if (npe <= 0 || (size_t)npe != ix.size())
+        {
+            /* what a run cannot hold goes in on its own */
+            vis_ConnectSetTopology(p->frame.connect, index, shape, maxi, maxj, maxk);
+            if (!ix.empty())
+                vis_ConnectSetElemNode(p->frame.connect, index, ix.data());
+            return;
+        }
+        run.first = index;
+        run.shape = shape;
+        run.maxi = maxi;
+        run.maxj = maxj;
+        run.maxk = maxk;
+        run.npe = npe;
+    }
+    else if ((size_t)run.npe != ix.size())
+    {
+        flushElemRun(p);
+        queueElem(p, index, shape, maxi, maxj, maxk, ix);
+        return;
+    }
+    run.ix.insert(run.ix.end(), ix.begin(), ix.end());
+    run.n++;
+}
+
 bool placeElement(vdm_ANSLib* p, int e, const int* nums, int have)
 {
     Impl* m = impl(p);
-    vis_Connect* c = p->frame.connect;
     std::vector<int>& ix = m->elemScratch;
     {
         int t = m->elemType[(size_t)e];
@@ -1586,9 +1649,7 @@ bool placeElement(vdm_ANSLib* p, int e, const int* nums, int have)
         m->elemMaxj[(size_t)e] = maxj;
         m->elemStart[(size_t)e] = m->elemNodeTotal;
         m->elemNodeTotal += (int64_t)ix.size();
-        vis_ConnectSetTopology(c, e + 1, shape, maxi, maxj, maxk);
-        if (!ix.empty())
-            vis_ConnectSetElemNode(c, e + 1, ix.data());
+        queueElem(p, e + 1, shape, maxi, maxj, maxk, ix);
         elementProperty(p, e, r);
     }
     return true;
