@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,16 +49,6 @@ std::string saveWords(const Words& w)
         std::fclose(f);
     }
     return path;
-}
-
-int threadCount()
-{
-    int n = 0;
-    std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator("/proc/self/task", ec);
-         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
-        n++;
-    return n;
 }
 
 // the first word at or after `at` that differs from the file, else -1
@@ -177,7 +166,7 @@ TEST(VdmANSAhead, NoThreadOutlivesRestCloseAFailedOpenOrEnd)
 {
     const ansahead::Words file = ansahead::fileWords(2000003);
     const std::string path = ansahead::saveWords(file);
-    const int before = ansahead::threadCount();
+    const int before = test_vdm_ansscratch::threadCount();
     ASSERT_GT(before, 0);
     std::vector<int> got(1000);
     // reads word after word until the reading runs ahead of them
@@ -200,18 +189,18 @@ TEST(VdmANSAhead, NoThreadOutlivesRestCloseAFailedOpenOrEnd)
         vdm_ANSLibioOpen(io, path.c_str(), &err);
         ASSERT_EQ(err, 0);
         ASSERT_TRUE(readOn(io));
-        EXPECT_EQ(ansahead::threadCount(), before + 1) << "nothing read ahead";
+        EXPECT_EQ(test_vdm_ansscratch::threadCount(), before + 1) << "nothing read ahead";
         std::string h(how);
         if (h == "rest")
         {
             vdm_ANSLibioRest(io);
-            EXPECT_EQ(ansahead::threadCount(), before);
+            EXPECT_EQ(test_vdm_ansscratch::threadCount(), before);
             // the position stays: the next words are the file's next ones
             ASSERT_EQ(vdm_ANSLibioReadWords(io, 1000, got.data()), 1000);
             EXPECT_EQ(ansahead::firstWrong(file, 200000, got.data(), 1000), -1);
             // reading on starts the thread again, which Close ends
             ASSERT_TRUE(readOn(io));
-            EXPECT_EQ(ansahead::threadCount(), before + 1);
+            EXPECT_EQ(test_vdm_ansscratch::threadCount(), before + 1);
             EXPECT_EQ(ansahead::firstWrong(file, 201000 + 199000, got.data(), 1000), -1);
             vdm_ANSLibioClose(io);
         }
@@ -228,9 +217,9 @@ TEST(VdmANSAhead, NoThreadOutlivesRestCloseAFailedOpenOrEnd)
             EXPECT_NE(err, 0);
         }
         if (h != "end")
-            EXPECT_EQ(ansahead::threadCount(), before);
+            EXPECT_EQ(test_vdm_ansscratch::threadCount(), before);
         vdm_ANSLibioEnd(io);
-        EXPECT_EQ(ansahead::threadCount(), before);
+        EXPECT_EQ(test_vdm_ansscratch::threadCount(), before);
     }
     std::remove(path.c_str());
     std::remove(notResults.c_str());

@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -203,16 +202,6 @@ std::vector<float> readNamed(vdm_ANSLib* lib, const char* name, int cols, float 
         vdm_ANSLibReadDataset(lib, idx, v.data());
     return v;
 }
-
-int threadCount()
-{
-    int n = 0;
-    std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator("/proc/self/task", ec);
-         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
-        n++;
-    return n;
-}
 } // namespace test_vdm_ansbulk
 
 using namespace test_vdm_ansbulk;
@@ -288,7 +277,7 @@ TEST(VdmANSBulk, SolutionCutShortLeavesTheInitialFill)
 
 TEST(VdmANSBulk, NoThreadReadsOnBetweenCallsOrAfterAFailedOpen)
 {
-    const int before = test_vdm_ansbulk::threadCount();
+    const int before = test_vdm_ansscratch::threadCount();
     ASSERT_GT(before, 0);
     File f;
     f.build();
@@ -296,10 +285,10 @@ TEST(VdmANSBulk, NoThreadReadsOnBetweenCallsOrAfterAFailedOpen)
     vdm_ANSLib* lib = vdm_ANSLibBegin();
     vdm_ANSLibOpen(lib, 0, whole.c_str(), VDM_ANSLIB_TYPE);
     ASSERT_EQ(vdm_ANSLibError(lib), 0);
-    EXPECT_EQ(test_vdm_ansbulk::threadCount(), before);
+    EXPECT_EQ(test_vdm_ansscratch::threadCount(), before);
     std::vector<float> d = readNamed(lib, "D.N:1:1", 6, -99.0f);
     EXPECT_EQ(d[6 * (size_t)(kNodes - 1) + 1], (float)File::value(kNodes - 1, 1));
-    EXPECT_EQ(test_vdm_ansbulk::threadCount(), before);
+    EXPECT_EQ(test_vdm_ansscratch::threadCount(), before);
     vdm_ANSLibEnd(lib);
     std::remove(whole.c_str());
 
@@ -308,7 +297,7 @@ TEST(VdmANSBulk, NoThreadReadsOnBetweenCallsOrAfterAFailedOpen)
     lib = vdm_ANSLibBegin();
     vdm_ANSLibOpen(lib, 0, cut.c_str(), VDM_ANSLIB_TYPE);
     EXPECT_NE(vdm_ANSLibError(lib), 0);
-    EXPECT_EQ(test_vdm_ansbulk::threadCount(), before);
+    EXPECT_EQ(test_vdm_ansscratch::threadCount(), before);
     vdm_ANSLibEnd(lib);
     std::remove(cut.c_str());
 }
