@@ -101,7 +101,7 @@ struct vdm_ANSLibioAhead
     int fd = -1;
     int64_t offset = 0;           /* byte offset the block starts at */
     int64_t got = 0;              /* bytes read */
-    int state = 0;                /* 0 none, 1 requested, 2 read */
+    int state = 0;                /* 0 none, 1 requested, 3 being read, 2 read */
     bool stop = false;
     bool broken = false;          /* no thread could be had: read as before */
 };
@@ -116,6 +116,7 @@ void aheadRun(vdm_ANSLibioAhead* a)
         a->wake.wait(lock, [a] { return a->stop || a->state == 1; });
         if (a->stop)
             return;
+        a->state = 3;
         int fd = a->fd;
         int64_t offset = a->offset;
         int* dst = a->mem[a->target] + AHEAD_HEAD;
@@ -210,8 +211,9 @@ bool aheadRequest(vdm_ANSLibio* io, int64_t offset, int target)
     return true;
 }
 
-/* Waits for a block requested and takes it off the thread's hands: true
-   with its offset, file and bytes when there was one. */
+/* Waits for the block being read and takes it off the thread's hands:
+   true with its offset, file and bytes when there was one; a request the
+   thread has not begun is dropped. */
 bool aheadTake(vdm_ANSLibio* io, int* fd, int64_t* offset, int64_t* got, int* target)
 {
     vdm_ANSLibioAhead* a = io->ahead;
@@ -220,6 +222,13 @@ bool aheadTake(vdm_ANSLibio* io, int* fd, int64_t* offset, int64_t* got, int* ta
     std::unique_lock<std::mutex> lock(a->mu);
     if (a->state == 0)
         return false;
+    if (a->state == 1)
+    {
+        /* the thread has not begun it (a busy machine): reading here
+           costs less than waiting for it */
+        a->state = 0;
+        return false;
+    }
     a->done.wait(lock, [a] { return a->state == 2; });
     a->state = 0;
     *fd = a->fd;
