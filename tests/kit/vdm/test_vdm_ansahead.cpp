@@ -74,7 +74,7 @@ namespace ansahead = test_vdm_ansahead;
 
 TEST(VdmANSAhead, EveryWordAsInTheFileWhateverTheOrderOfReads)
 {
-    // about thirteen read-ahead blocks, the last one short
+    // many read-ahead blocks, the last one short
     const int64_t total = 3300007;
     const ansahead::Words file = ansahead::fileWords(total);
     const std::string path = ansahead::saveWords(file);

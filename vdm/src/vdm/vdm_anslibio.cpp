@@ -81,9 +81,10 @@ int64_t readAt(FILE* f, void* out, int64_t bytes, int64_t offset)
    buffer (a Peek of words the buffer ends in) puts them there, so the block
    carries on from them without being read again. */
 const int64_t AHEAD_HEAD = VDM_ANSLIBIO_BUFWORDS;
-/* words read ahead at a time: large enough that handing a block over costs
-   nothing beside parsing it */
-const int64_t AHEAD_WORDS = (int64_t)1 << 18;
+/* words read ahead at a time: enough that handing a block over costs
+   little beside parsing it, few enough that the first touch of the two
+   blocks costs little beside reading them */
+const int64_t AHEAD_WORDS = (int64_t)1 << 16;
 } // namespace vdm_anslibio_detail
 
 /* While the reader parses its buffer, the next block of a sequential read
