@@ -3841,7 +3841,18 @@ void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::ve
             {
                 float* row = o.base + (int64_t)k * o.g;
                 int64_t b = (int64_t)(f - 1) + (int64_t)k * W;
-                if (b >= 0 && b + cg <= L)
+                if (b >= 0 && b + cg <= L && cg == 6)
+                {
+                    /* the six stress or strain components, written out */
+                    const double* src = v.data() + b;
+                    row[0] = (float)src[0];
+                    row[1] = (float)src[1];
+                    row[2] = (float)src[2];
+                    row[3] = (float)src[3];
+                    row[4] = (float)src[4];
+                    row[5] = (float)src[5];
+                }
+                else if (b >= 0 && b + cg <= L)
                 {
                     const double* src = v.data() + b;
                     for (int c = 0; c < cg; c++)
