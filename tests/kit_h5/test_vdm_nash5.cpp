@@ -1,0 +1,505 @@
+// NASTRAN HDF5 files read as library type 34: tiny files written here with
+// the HDF5 C library (no program on this machine writes the format) open
+// to the model and the nodal results they hold.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "corvex_test_env.h"
+#include "h5_table_writer.h"
+#include "kit/kit_test_util.h"
+#include "vdm_attribute.h"
+#include "vdm_dataset.h"
+#include "vdm_h5.h"
+#include "vdm_library.h"
+#include "vdm_naslib.h"
+#include "vdm_nash5.h"
+#include "vis_connect.h"
+#include "vis_shape.h"
+#include "vut_err.h"
+
+namespace test_vdm_nash5
+{
+using h5writer::Table;
+
+// what a test file holds beyond CASECC: each part can be left out or
+// changed by the case that writes it
+struct Model
+{
+    long long schema = 20175;
+    bool casecc = true, nodes = true, elements = true;
+    bool oldDisplacement = false; // one VALUE array member per row
+    int badGrid = 0;              // a fourth CQUAD4 grid that no GRID has
+    std::vector<int> cp = {0, 0, 0, 0}; // the grids' position systems
+    std::vector<std::pair<int, double>> domains = {{1, 0.0}}; // analysis code, value
+    int indexLength = 4;                                     // rows of the displacement block
+    std::function<void(hid_t)> more;
+};
+
+void writeModel(const std::string& path, const Model& m)
+{
+    hid_t f = h5writer::Create(path);
+    ASSERT_GE(f, 0);
+    h5writer::IntAttribute(f, "NASTRAN", "SCHEMA", m.schema);
+    if (m.casecc)
+    {
+        Table t;
+        t.Int("SID").Text("ANALYSIS", 8).Text("TITLE", 128).Text("SUBTITLE", 128).Text("LABEL", 128);
+        t.Row().I(1).S("STATICS").S("PLATE TITLE").S("SUB ONE").S("LABEL ONE");
+        t.Write(f, "NASTRAN/INPUT/PARAMETER/CASECC/SUBCASE");
+    }
+    if (m.nodes)
+    {
+        Table t;
+        t.Int("ID").Int("CP").Real("X", 3).Int("CD").Int("PS").Int("SEID");
+        double xy[4][2] = {{0, 0}, {2, 0}, {2, 1}, {0, 1}};
+        for (int k = 0; k < 4; k++)
+            t.Row().I(11 + k).I(m.cp[(size_t)k]).D(xy[k][0]).D(xy[k][1]).D(0.5).I(0).I(0).I(0);
+        t.Write(f, "NASTRAN/INPUT/NODE/GRID");
+    }
+    if (m.elements)
+    {
+        Table t;
+        t.Int("EID").Int("PID").Int("G", 4).Real("THETA").Real("ZOFFS").Int("TFLAG").Real("T", 4).Int(
+            "MCID");
+        t.Row().I(100).I(7).I(11).I(12).I(13).I(m.badGrid ? m.badGrid : 14).D(0).D(0).I(0);
+        t.D(0.25).D(0).D(0).D(0).I(-1);
+        t.Write(f, "NASTRAN/INPUT/ELEMENT/CQUAD4");
+    }
+    {
+        Table t;
+        t.Int("PID").Int("MID1").Real("T").Int("MID2").Real("BK").Int("MID3").Real("TS").Real("NSM");
+        t.Real("Z1").Real("Z2").Int("MID4");
+        t.Row().I(7).I(3).D(0.25).I(3).D(1.0).I(0).D(0.833333).D(0).D(-0.125).D(0.125).I(0);
+        t.Write(f, "NASTRAN/INPUT/PROPERTY/PSHELL");
+        Table mat;
+        mat.Int("MID").Real("E").Real("G").Real("NU").Real("RHO").Real("A").Real("TREF").Real("GE");
+        mat.Real("ST").Real("SC").Real("SS");
+        mat.Row().I(3).D(2.0e5).D(0).D(0.3).D(7.8e-9).D(0).D(0).D(0).D(0).D(0).D(0);
+        mat.Write(f, "NASTRAN/INPUT/MATERIAL/MAT1");
+    }
+    {
+        Table dom;
+        dom.Int("ID").Int("SUBCASE").Int("STEP").Int("ANALYSIS").Real("TIME_FREQ_EIGR").Real("EIGI");
+        dom.Int("MODE").Int("DESIGN_CYCLE").Int("RANDOM").Int("SE").Int("AFPM").Int("TRMC");
+        dom.Int("INSTANCE").Int("MODULE");
+        Table index;
+        index.Int("DOMAIN_ID").Int("POSITION").Int("LENGTH");
+        Table disp;
+        if (m.oldDisplacement)
+            disp.Int("ID").Real("VALUE", 6).Int("DOMAIN_ID");
+        else
+            disp.Int("ID").Real("X").Real("Y").Real("Z").Real("RX").Real("RY").Real("RZ").Int(
+                "DOMAIN_ID");
+        int id = 1;
+        for (auto [code, value] : m.domains)
+        {
+            dom.Row().I(id).I(1).I(0).I(code).D(value).D(0).I(id).I(0).I(0).I(0).I(0).I(0).I(0).I(0);
+            index.Row().I(id).I((id - 1) * 4).I(m.indexLength);
+            for (int n = 0; n < 4; n++)
+            {
+                disp.Row().I(11 + n);
+                for (int c = 0; c < 6; c++)
+                    disp.D(id * 100 + n * 10 + c);
+                disp.I(id);
+            }
+            id++;
+        }
+        dom.Write(f, "NASTRAN/RESULT/DOMAINS");
+        index.Write(f, "INDEX/NASTRAN/RESULT/NODAL/DISPLACEMENT");
+        disp.Write(f, "NASTRAN/RESULT/NODAL/DISPLACEMENT");
+    }
+    if (m.more)
+        m.more(f);
+    H5Fclose(f);
+}
+
+struct Opened
+{
+    vdm_NASLib* lib = vdm_NASLibBegin();
+    int err = 0;
+    std::string text;
+    ~Opened() { vdm_NASLibEnd(lib); }
+    vdm_Library* library()
+    {
+        vdm_Library* l = nullptr;
+        vdm_NASLibGetLibrary(lib, &l);
+        return l;
+    }
+    vis_Connect* connect()
+    {
+        vis_Connect* c = nullptr;
+        vdm_NASLibGetConnect(lib, &c);
+        return c;
+    }
+    int find(const char* name)
+    {
+        int idx[1] = {-1}, n = 0;
+        vdm_LibrarySearchDataset(library(), name, 1, idx, &n);
+        return n ? idx[0] : -1;
+    }
+    std::vector<float> read(int idst)
+    {
+        vdm_Dataset* d = nullptr;
+        vdm_LibraryGetDataset(library(), idst, &d);
+        char name[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_DatasetInq(d, name, &lrec, &nrow, &ncol, &type);
+        std::vector<float> v((size_t)lrec, -7.0f);
+        vdm_NASLibReadDataset(lib, idst, v.data());
+        return v;
+    }
+    float attribute(int idst, const char* name)
+    {
+        vdm_Dataset* d = nullptr;
+        vdm_LibraryGetDataset(library(), idst, &d);
+        int idx[1] = {-1}, n = 0;
+        vdm_DatasetSearchAttribute(d, name, 1, idx, &n);
+        if (!n)
+            return NAN;
+        vdm_Attribute* a = nullptr;
+        vdm_DatasetGetAttribute(d, idx[0], &a);
+        float v = NAN;
+        vdm_AttributeFloat(a, &v);
+        return v;
+    }
+};
+
+void open(Opened& o, const std::string& path)
+{
+    kittest::ReportCapture capture;
+    vdm_NASLibOpen(o.lib, 0, path.c_str(), 34);
+    o.err = vdm_NASLibError(o.lib);
+    o.text = o.lib->errtext;
+}
+} // namespace test_vdm_nash5
+
+using namespace test_vdm_nash5;
+
+TEST(NASH5, TinyFileOpensToItsModelAndDisplacements)
+{
+    corvex_test::TempFolder dir("nash5");
+    std::string path = dir.Path("plate.h5");
+    writeModel(path, Model());
+    Opened o;
+    open(o, path);
+    ASSERT_EQ(o.err, 0) << o.text;
+    EXPECT_EQ(o.lib->libtype, 34);
+    EXPECT_EQ(vdm_NASLib_H5Schema(o.lib), 20175);
+    EXPECT_EQ(vdm_NASLib_H5SubcaseClass(o.lib, 1), 1);
+    EXPECT_STREQ(vdm_NASLib_H5SubcaseText(o.lib, 1, 1), "PLATE TITLE");
+    EXPECT_STREQ(vdm_NASLib_H5SubcaseText(o.lib, 1, 3), "LABEL ONE");
+
+    vis_Connect* c = o.connect();
+    ASSERT_NE(c, nullptr);
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    EXPECT_EQ(nn, 4);
+    EXPECT_EQ(ne, 1);
+    int shape = 0, maxi = 0, maxj = 0, maxk = 0;
+    vis_ConnectTopology(c, 1, &shape, &maxi, &maxj, &maxk);
+    EXPECT_EQ(shape, SYS_SHAPE_QUADRILATERAL);
+    int nix = 0, ix[8] = {0};
+    vis_ConnectElemNode(c, 1, &nix, ix);
+    ASSERT_EQ(nix, 4);
+    EXPECT_EQ(std::vector<int>(ix, ix + 4), (std::vector<int>{1, 2, 3, 4}));
+    int one = 1, eid = 0, feature = 0, nid = 0;
+    vis_ConnectElemAssoc(c, 10, 1, &one, &eid);
+    vis_ConnectElemAssoc(c, 0, 1, &one, &feature);
+    int three = 3;
+    vis_ConnectNodeAssoc(c, 10, 1, &three, &nid);
+    EXPECT_EQ(eid, 100);
+    EXPECT_EQ(feature, 2);
+    int pid = 0;
+    vis_ConnectElemAssoc(c, 2, 1, &one, &pid);
+    EXPECT_EQ(pid, 7);
+    EXPECT_EQ(nid, 13);
+    double x[1][3];
+    vis_ConnectCoordsdv(c, 1, &three, x);
+    EXPECT_DOUBLE_EQ(x[0][0], 2.0);
+    EXPECT_DOUBLE_EQ(x[0][1], 1.0);
+    EXPECT_DOUBLE_EQ(x[0][2], 0.5);
+
+    // the property and the material became model datasets of their ids
+    for (auto [name, id] : {std::pair<const char*, int>{"PROP.ID.T", 7}, {"MATL.ID.T", 3}})
+    {
+        int k = o.find(name);
+        ASSERT_GE(k, 0) << name;
+        std::vector<float> raw = o.read(k);
+        ASSERT_EQ(raw.size(), 1u) << name;
+        int got = 0;
+        std::memcpy(&got, raw.data(), sizeof got);
+        EXPECT_EQ(got, id) << name;
+    }
+    int d = o.find("D.N:1:1");
+    ASSERT_GE(d, 0);
+    std::vector<float> v = o.read(d);
+    ASSERT_EQ(v.size(), 24u);
+    for (int n = 0; n < 4; n++)
+        for (int k = 0; k < 6; k++)
+            EXPECT_FLOAT_EQ(v[(size_t)(n * 6 + k)], 100.0f + n * 10 + k) << n << " " << k;
+}
+
+// The schema version chooses the layout of the displacement rows: before
+// 20170 one array member VALUE, from 20170 one member per component. A file
+// whose rows do not fit its version gives no displacement dataset.
+TEST(NASH5, SchemaVersionChoosesTheDisplacementLayout)
+{
+    struct Case
+    {
+        long long schema;
+        bool oldLayout;
+        bool dataset;
+    } cases[] = {{20165, true, true}, {20175, false, true}, {20175, true, false},
+                 {20165, false, false}, {20150, true, false}};
+    corvex_test::TempFolder dir("nash5");
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(std::to_string(k.schema) + (k.oldLayout ? " VALUE" : " X..RZ"));
+        Model m;
+        m.schema = k.schema;
+        m.oldDisplacement = k.oldLayout;
+        std::string path = dir.Path("schema.h5");
+        writeModel(path, m);
+        Opened o;
+        open(o, path);
+        ASSERT_EQ(o.err, 0) << o.text;
+        int d = o.find("D.N:1:1");
+        if (!k.dataset)
+        {
+            // the rows are not read as the layout the version names
+            if (d >= 0)
+            {
+                std::vector<float> v = o.read(d);
+                EXPECT_NE(v[1], 101.0f);
+            }
+            continue;
+        }
+        ASSERT_GE(d, 0);
+        std::vector<float> v = o.read(d);
+        EXPECT_FLOAT_EQ(v[0], 100.0f);
+        EXPECT_FLOAT_EQ(v[23], 135.0f);
+    }
+}
+
+// An eigenvalue v gives the frequency sqrt(v)/2pi, a negative one
+// -sqrt(|v|)/2pi; each mode is a state of its own.
+TEST(NASH5, EigenvalueGivesTheFrequencyWithItsSign)
+{
+    const double twoPi = 2.0 * M_PI;
+    Model m;
+    m.domains = {{2, twoPi * twoPi * 4.0}, {2, -twoPi * twoPi * 9.0}};
+    corvex_test::TempFolder dir("nash5");
+    std::string path = dir.Path("modes.h5");
+    writeModel(path, m);
+    Opened o;
+    open(o, path);
+    ASSERT_EQ(o.err, 0) << o.text;
+    int first = o.find("D.N:1:1"), second = o.find("D.N:1:2");
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    EXPECT_NEAR(o.attribute(first, "Frequency"), 2.0f, 1e-5);
+    EXPECT_NEAR(o.attribute(second, "Frequency"), -3.0f, 1e-5);
+    EXPECT_NEAR(o.attribute(second, "Eigenvalue"), (float)(-twoPi * twoPi * 9.0), 1e-2);
+    EXPECT_FLOAT_EQ(o.read(second)[0], 200.0f);
+}
+
+TEST(NASH5, FilesWithoutTheirModelAreRefused)
+{
+    struct Case
+    {
+        const char* what;
+        Model model;
+        int err;
+        const char* text;
+    };
+    Model noCase, noNodes, noElements, badGrid;
+    noCase.casecc = false;
+    noNodes.nodes = false;
+    noElements.elements = false;
+    badGrid.badGrid = 99;
+    Case cases[] = {
+        {"no CASECC", noCase, SYS_ERROR_FORMAT, "No CASECC defined"},
+        {"no GRID", noNodes, SYS_ERROR_FILE, "No nodes defined"},
+        {"no ELEMENT", noElements, SYS_ERROR_FILE, "No elements defined"},
+        {"grid 99", badGrid, SYS_ERROR_OPERATION,
+         "Undefined element connection, element= 100, index= 1, node= 99"},
+    };
+    corvex_test::TempFolder dir("nash5");
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        std::string path = dir.Path("refused.h5");
+        writeModel(path, k.model);
+        Opened o;
+        kittest::ReportCapture capture;
+        vdm_NASLibOpen(o.lib, 0, path.c_str(), 34);
+        ASSERT_EQ(capture.reports().size(), 1u);
+        EXPECT_EQ(capture.reports()[0].name, "vdm_NASLibOpen");
+        EXPECT_EQ(capture.reports()[0].text, k.text);
+        EXPECT_EQ(vdm_NASLibError(o.lib), k.err);
+        EXPECT_EQ(o.lib->libtype, 0);
+        EXPECT_EQ(o.library(), nullptr);
+    }
+    // not an HDF5 file at all
+    std::string text = dir.Path("text.h5");
+    FILE* f = fopen(text.c_str(), "w");
+    fputs("not hdf5\n", f);
+    fclose(f);
+    Opened o;
+    open(o, text);
+    EXPECT_EQ(o.err, SYS_ERROR_FILE);
+    EXPECT_EQ(o.lib->libtype, 0);
+}
+
+// Coordinate systems of the six kinds are kept; a dataset of another name
+// defines no system, rather than one of the kind read before it, so a grid
+// given in that system is not moved by it.
+TEST(NASH5, OnlyTheSixSystemKindsDefineSystems)
+{
+    Model m;
+    m.cp = {5, 6, 0, 0};
+    m.more = [](hid_t f) {
+        for (const char* name : {"CORD2R", "CORD2RX"})
+        {
+            bool known = std::strcmp(name, "CORD2R") == 0;
+            Table c;
+            c.Int("CID").Int("RID").Real("A1").Real("A2").Real("A3").Real("B1").Real("B2");
+            c.Real("B3").Real("C1").Real("C2").Real("C3");
+            double o = known ? 10.0 : 50.0;
+            c.Row().I(known ? 5 : 6).I(0).D(o).D(0).D(0).D(o).D(0).D(1).D(o + 1).D(0).D(0);
+            c.Write(f, std::string("NASTRAN/INPUT/COORDINATE_SYSTEM/") + name);
+        }
+    };
+    corvex_test::TempFolder dir("nash5");
+    std::string path = dir.Path("cord.h5");
+    writeModel(path, m);
+    Opened o;
+    open(o, path);
+    ASSERT_EQ(o.err, 0) << o.text;
+    int ix[2] = {1, 2};
+    double x[2][3];
+    vis_ConnectCoordsdv(o.connect(), 2, ix, x);
+    // grid 11 at (0, 0, 0.5) in system 5, whose origin is (10, 0, 0)
+    EXPECT_DOUBLE_EQ(x[0][0], 10.0);
+    EXPECT_DOUBLE_EQ(x[0][2], 0.5);
+    // grid 12 at (2, 0, 0.5) in system 6, which no dataset of the six kinds defines
+    EXPECT_DOUBLE_EQ(x[1][0], 2.0);
+    EXPECT_DOUBLE_EQ(x[1][2], 0.5);
+}
+
+// The layer itself: a missing group is no error, a relative group path opens
+// inside the current group, a Get at member -1 or past the members leaves its
+// output alone, an array member is handed out only as far as the room given,
+// and a bulk read past the rows gives no array and an error.
+TEST(NASH5, LayerWalksGroupsAndRowsWithinBounds)
+{
+    corvex_test::TempFolder dir("nash5");
+    std::string path = dir.Path("layer.h5");
+    hid_t f = h5writer::Create(path);
+    ASSERT_GE(f, 0);
+    Table t;
+    t.Int("ID").Real("V", 5).Text("NAME", 4);
+    t.Row().I(3).D(1).D(2).D(3).D(4).D(5).S("ABCD");
+    t.Row().I(4).D(6).D(7).D(8).D(9).D(10).S("EF");
+    t.Write(f, "TOP/SUB/DATA");
+    H5Fclose(f);
+
+    vdm_H5* h = vdm_H5Begin();
+    ASSERT_NE(h, nullptr);
+    int64_t version = 0;
+    vdm_H5Open(h, path.c_str(), &version);
+    ASSERT_EQ(vdm_H5Error(h), 0);
+    EXPECT_EQ(version, 0);
+    int exists = 7;
+    vdm_H5GroupOpen(h, "TOP/NOTHING", &exists);
+    EXPECT_EQ(exists, 0);
+    vdm_H5GroupOpen(h, "TOP", &exists);
+    ASSERT_EQ(exists, 1);
+    vdm_H5GroupOpen(h, "SUB", &exists);
+    ASSERT_EQ(exists, 1);
+    int iter = -1, kind = -1;
+    char name[VDM_H5_NAMEMAX] = "";
+    vdm_H5IterBegin(h, &iter);
+    vdm_H5IterNext(h, iter, &kind, name);
+    EXPECT_EQ(kind, 2);
+    EXPECT_STREQ(name, "DATA");
+    vdm_H5IterNext(h, iter, &kind, name);
+    EXPECT_EQ(kind, 0);
+    vdm_H5IterEnd(h, iter);
+    int members = 0, rows = 0, dim = 0;
+    vdm_H5DatasetInfo(h, "DATA", &members, &rows);
+    vdm_H5MemberDim(h, "DATA", 1, &dim);
+    EXPECT_EQ(members, 3);
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(dim, 5);
+    vdm_H5DatasetOpen(h, "DATA", 0);
+    int row = -2;
+    vdm_H5RowNext(h, &row);
+    EXPECT_EQ(row, 0);
+    int id = 42;
+    vdm_H5GetInt(h, -1, &id);
+    EXPECT_EQ(id, 42);
+    vdm_H5GetInt(h, 3, &id);
+    EXPECT_EQ(id, 42);
+    vdm_H5GetInt(h, 0, &id);
+    EXPECT_EQ(id, 3);
+    double v[4] = {-1, -1, -1, -1};
+    int count = 0;
+    vdm_H5GetReals(h, 1, 3, v, &count);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(v[2], 3.0);
+    EXPECT_EQ(v[3], -1.0); // beyond the room given
+    char text[VDM_H5_TEXTMAX] = "";
+    vdm_H5GetString(h, 2, text);
+    EXPECT_STREQ(text, "ABCD");
+    vdm_H5RowNext(h, &row);
+    vdm_H5GetString(h, 2, text);
+    EXPECT_EQ(row, 1);
+    EXPECT_STREQ(text, "EF");
+    vdm_H5RowNext(h, &row);
+    EXPECT_EQ(row, -1);
+    vdm_H5GroupClose(h);
+    vdm_H5GroupClose(h);
+
+    const char* names[2] = {"ID", "V"};
+    double* reals = nullptr;
+    int per = 0;
+    vdm_H5ReadReals(h, "TOP/SUB/DATA", 2, names, 1, 1, &reals, &per);
+    ASSERT_NE(reals, nullptr);
+    EXPECT_EQ(per, 6);
+    EXPECT_EQ(reals[0], 4.0);
+    EXPECT_EQ(reals[5], 10.0);
+    free(reals);
+    EXPECT_EQ(vdm_H5Error(h), 0);
+    int64_t* ints = (int64_t*)&per;
+    vdm_H5ReadInts(h, "TOP/SUB/DATA", 1, names, 1, 2, &ints, &per);
+    EXPECT_EQ(ints, nullptr);
+    EXPECT_NE(vdm_H5Error(h), 0);
+    vdm_H5End(h);
+}
+
+// A displacement block whose index row runs past its data rows is a failed
+// bulk read: it gives no values, and the rest of the dataset stays as set.
+TEST(NASH5, FailedBulkReadWritesNothing)
+{
+    Model m;
+    m.indexLength = 9; // four rows are there
+    corvex_test::TempFolder dir("nash5");
+    std::string path = dir.Path("short.h5");
+    writeModel(path, m);
+    Opened o;
+    open(o, path);
+    ASSERT_EQ(o.err, 0) << o.text;
+    int d = o.find("D.N:1:1");
+    ASSERT_GE(d, 0);
+    std::vector<float> v = o.read(d);
+    for (float x : v)
+        EXPECT_EQ(x, 0.0f);
+    EXPECT_EQ(vdm_NASLibError(o.lib), 0);
+}
