@@ -19,6 +19,10 @@
 #include "vdm_naslib.h"
 #include "vdm_nash5.h"
 #include "vis_connect.h"
+#include "vis_eprop.h"
+#include "vis_lcase.h"
+#include "vis_rcase.h"
+#include "vsy_hashtable.h"
 #include "vis_shape.h"
 #include "vut_err.h"
 
@@ -169,6 +173,36 @@ struct Opened
         return v;
     }
 };
+
+// the element index (from 1) of an element id, 0 when none has it
+int elemIndex(vis_Connect* c, int id)
+{
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    for (int k = 1; k <= ne; k++)
+    {
+        int got = 0;
+        vis_ConnectElemAssoc(c, 10, 1, &k, &got);
+        if (got == id)
+            return k;
+    }
+    return 0;
+}
+
+std::vector<int> elemNodes(vis_Connect* c, int index)
+{
+    int nix = 0, ix[64] = {0};
+    vis_ConnectElemNode(c, index, &nix, ix);
+    return std::vector<int>(ix, ix + nix);
+}
+
+void* lookup(vsy_HashTable* t, int key)
+{
+    void* v = nullptr;
+    if (t)
+        vsy_HashTableLookup(t, key, &v);
+    return v;
+}
 
 void open(Opened& o, const std::string& path)
 {
@@ -502,4 +536,130 @@ TEST(NASH5, FailedBulkReadWritesNothing)
     for (float x : v)
         EXPECT_EQ(x, 0.0f);
     EXPECT_EQ(vdm_NASLibError(o.lib), 0);
+}
+
+// The element families beyond solids and shells, a laminate, a load and a
+// constraint range, as the bulk data reader stores the same cards.
+TEST(NASH5, FamiliesLaminateLoadAndConstraintRange)
+{
+    Model m;
+    m.more = [](hid_t f) {
+        Table bar;
+        bar.Int("EID").Int("PID").Int("GA").Int("GB").Int("FLAG").Real("X1").Real("X2").Real("X3");
+        bar.Int("GO").Int("PA").Int("PB").Real("W1A").Real("W2A").Real("W3A").Real("W1B");
+        bar.Real("W2B").Real("W3B");
+        bar.Row().I(200).I(8).I(11).I(12).I(0).D(0).D(1).D(0).I(0).I(456).I(0).D(0).D(0).D(0.1);
+        bar.D(0).D(0).D(0);
+        bar.Write(f, "NASTRAN/INPUT/ELEMENT/CBAR");
+        Table gm;
+        gm.Int("GM");
+        gm.Row().I(13).Row().I(14);
+        gm.Write(f, "NASTRAN/INPUT/ELEMENT/RBE2/GM");
+        Table rb;
+        rb.Int("EID").Int("GN").Int("CM").Int("GM_POS").Int("GM_LEN");
+        rb.Row().I(300).I(11).I(123456).I(0).I(2);
+        rb.Row().I(301).I(12).I(123).I(0).I(0);
+        rb.Write(f, "NASTRAN/INPUT/ELEMENT/RBE2/RB");
+        Table conm2;
+        conm2.Int("EID").Int("G").Int("CID").Real("M").Real("X1").Real("X2").Real("X3");
+        conm2.Real("I1").Real("I2", 2).Real("I3", 3);
+        conm2.Row().I(400).I(12).I(0).D(2.0).D(0).D(0).D(0).D(1).D(5).D(2).D(0).D(0).D(3);
+        conm2.Write(f, "NASTRAN/INPUT/ELEMENT/CONM2");
+        Table ply;
+        ply.Int("MID").Real("T").Real("THETA");
+        ply.Row().I(3).D(0.1).D(0).Row().I(3).D(0.2).D(45);
+        ply.Write(f, "NASTRAN/INPUT/PROPERTY/PCOMP/PLY");
+        Table id;
+        id.Int("PID").Int("NPLIES").Real("Z0").Real("NSM").Real("SB").Int("FT").Real("TREF");
+        id.Real("GE").Int("PLY_POS").Int("PLY_LEN");
+        id.Row().I(9).I(-2).D(0).D(0).D(0).I(0).D(0).D(0).I(0).I(2);
+        id.Write(f, "NASTRAN/INPUT/PROPERTY/PCOMP/IDENTITY");
+        Table force;
+        force.Int("SID").Int("G").Int("CID").Real("F").Real("N", 3);
+        force.Row().I(5).I(13).I(9).D(2.0).D(1).D(0).D(0);
+        force.Write(f, "NASTRAN/INPUT/LOAD/FORCE");
+        Table g;
+        g.Int("ID");
+        g.Row().I(11).Row().I(12).Row().I(99);
+        g.Write(f, "NASTRAN/INPUT/CONSTRAINT/SPC1/SPC1_G/G");
+        Table spc;
+        spc.Int("SID").Int("C").Int("G_POS").Int("G_LEN");
+        spc.Row().I(7).I(123).I(0).I(3);
+        spc.Write(f, "NASTRAN/INPUT/CONSTRAINT/SPC1/SPC1_G/IDENTITY");
+    };
+    corvex_test::TempFolder dir("nash5");
+    std::string path = dir.Path("families.h5");
+    writeModel(path, m);
+    Opened o;
+    open(o, path);
+    ASSERT_EQ(o.err, 0) << o.text;
+    vis_Connect* c = o.connect();
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    EXPECT_EQ(ne, 5);
+
+    int bar = elemIndex(c, 200);
+    ASSERT_GT(bar, 0);
+    EXPECT_EQ(elemNodes(c, bar), (std::vector<int>{1, 2}));
+    int pins = 0;
+    vis_ConnectElemAssoc(c, 41, 1, &bar, &pins);
+    EXPECT_EQ(pins, 0x38); // components 4, 5, 6 of end A
+
+    // an RBE2 of an empty dependent range is a rigid element of one grid
+    int rbe = elemIndex(c, 300), lone = elemIndex(c, 301);
+    ASSERT_GT(rbe, 0);
+    ASSERT_GT(lone, 0);
+    EXPECT_EQ(elemNodes(c, rbe), (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(elemNodes(c, lone), (std::vector<int>{2}));
+
+    vsy_HashTable *eprop = nullptr, *mprop = nullptr, *rcase = nullptr, *lcase = nullptr;
+    vdm_NASLib_H5Tables(o.lib, &eprop, &mprop, &rcase, &lcase);
+    int mass = elemIndex(c, 400), massProp = 0;
+    ASSERT_GT(mass, 0);
+    vis_ConnectElemAssoc(c, 2, 1, &mass, &massProp);
+    vis_EProp* conm2 = (vis_EProp*)lookup(eprop, massProp);
+    ASSERT_NE(conm2, nullptr);
+    double inertia[8] = {0};
+    vis_EPropValueDouble(conm2, 53, inertia);
+    EXPECT_DOUBLE_EQ(inertia[0], 1.0);
+    EXPECT_DOUBLE_EQ(inertia[1], 2.0);
+    EXPECT_DOUBLE_EQ(inertia[2], 3.0);
+    EXPECT_DOUBLE_EQ(inertia[3], -5.0); // I21 5 is the product of inertia -5
+
+    // -2 plies over two PLY rows: a symmetric lay-up of four
+    vis_EProp* lam = (vis_EProp*)lookup(eprop, 9);
+    ASSERT_NE(lam, nullptr);
+    int plies = 0;
+    vis_EPropValueInteger(lam, 96, &plies);
+    EXPECT_EQ(plies, 4);
+    double theta[64] = {0}, total[8] = {0};
+    vis_EPropValueDouble(lam, 98, theta);
+    EXPECT_EQ(std::vector<double>(theta, theta + 4), (std::vector<double>{0, 45, 45, 0}));
+    vis_EPropValueDouble(lam, 7, total);
+    EXPECT_NEAR(total[0], 0.6, 1e-12);
+
+    // the force: scale 2 times (1, 0, 0) at grid 13, its system member aside
+    vis_LCase* lc = (vis_LCase*)lookup(lcase, 5);
+    ASSERT_NE(lc, nullptr);
+    double fv[3] = {0, 0, 0};
+    vis_LCaseConcdv(lc, 3, 1, fv);
+    EXPECT_EQ(std::vector<double>(fv, fv + 3), (std::vector<double>{2, 0, 0}));
+
+    // SPC1 over grids 11, 12 and 99 (no node): components 1 to 3 of the two
+    vis_RCase* rc = (vis_RCase*)lookup(rcase, 7);
+    ASSERT_NE(rc, nullptr);
+    for (int node : {1, 2})
+        for (int tag = 1; tag <= 4; tag++)
+        {
+            int type = -1, master = 0;
+            double v[2] = {-1, -1};
+            vis_RCaseSPCdv(rc, node, tag, &type, v, &master);
+            EXPECT_EQ(type, tag <= 3 ? 2 : 0) << node << " " << tag;
+        }
+    // both cases became datasets of the library
+    EXPECT_GE(o.find("REST.INDEX.T:7"), 0);
+    EXPECT_GE(o.find("LOAD.CONC.N:5"), 0);
+    // and the bar's pin flags and end offsets declare their element datasets
+    EXPECT_GE(o.find("PINFLAGS.E"), 0);
+    EXPECT_GE(o.find("OFFSET.VEC.EL"), 0);
 }

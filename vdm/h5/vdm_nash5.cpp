@@ -9,21 +9,25 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "vdm_casedef.h"
 #include "vdm_connorder.h"
 #include "vdm_dataset.h"
 #include "vdm_describe.h"
 #include "vdm_globdef.h"
 #include "vdm_h5.h"
 #include "vdm_library.h"
+#include "vdm_loaddef.h"
 #include "vdm_meshdef.h"
 #include "vdm_nametab.h"
 #include "vdm_naselemtable.h"
+#include "vdm_nasfil_impl.h"
 #include "vdm_nasfildata.h"
 #include "vdm_nasfilmat.h"
 #include "vdm_nasfilprops.h"
@@ -36,9 +40,12 @@
 #include "vis_gprop.h"
 #include "vis_gridfun.h"
 #include "vis_idtran.h"
+#include "vis_lcase.h"
+#include "vis_rcase.h"
 #include "vis_shape.h"
 #include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
+#include "vut_array.h"
 #include "vut_err.h"
 
 namespace vdm_nash5
@@ -96,8 +103,10 @@ struct Result
 
 struct Elem
 {
-    int id, row, pid, shape, maxi, maxj, maxk;
+    int id = 0, row = 0, pid = 0, shape = 0, maxi = 0, maxj = 0, maxk = 0;
+    int mid = 0, implicit = 0, csys = 0, g0 = 0;
     std::vector<int> grids;
+    std::vector<std::pair<int, int>> assoc; /* further element associations */
 };
 
 struct Node
@@ -112,6 +121,16 @@ static void vdm_NASH5FreeSystem(void* v)
     vis_CoordSysEnd((vis_CoordSys*)v);
 }
 
+static void vdm_NASH5FreeRCase(void* v)
+{
+    vis_RCaseEnd((vis_RCase*)v);
+}
+
+static void vdm_NASH5FreeLCase(void* v)
+{
+    vis_LCaseEnd((vis_LCase*)v);
+}
+
 struct vdm_NASH5
 {
     vdm_H5* h5 = nullptr;
@@ -122,6 +141,12 @@ struct vdm_NASH5
     std::vector<vdm_nash5::Node> nodes;
     std::vector<vdm_nash5::Elem> elems;
     std::vector<vdm_NASThickRec> thick;
+    std::vector<vdm_NASElemSysRec> elemsys;
+    std::vector<vdm_NASOffsetRec> offsets;
+    vsy_HashTable* rcase = vsy_HashTableBegin();
+    vsy_HashTable* lcase = vsy_HashTableBegin();
+    int rods = 0;
+    bool pinflags = false, orientgrid = false, typecodes = false;
     std::unordered_map<int, int> nodeix;
     std::map<int, vdm_nash5::Domain> domains;
     std::map<int, vdm_nash5::Result> results; /* by dataset index */
@@ -159,6 +184,12 @@ struct vdm_NASH5
             vsy_HashTableForEach(coordsys, vdm_NASH5FreeSystem);
             vsy_HashTableEnd(coordsys);
         }
+        for (vsy_HashTable* t : {rcase, lcase})
+            if (t)
+            {
+                vsy_HashTableForEach(t, t == rcase ? vdm_NASH5FreeRCase : vdm_NASH5FreeLCase);
+                vsy_HashTableEnd(t);
+            }
         if (gridfun)
             vis_GridFunEnd(gridfun);
         if (gprop)
@@ -384,152 +415,6 @@ void kitOrder(vdm_NASH5* s, const vdm_NASElemRow& r, std::vector<int>& g)
     vdm_ConnOrderApplyInPlace(s->order, count, r.shape, variant, g.data());
 }
 
-/* one element family dataset: EID, PID and the grids where the row keeps
-   them; false for kinds this input does not read */
-void elementDataset(vdm_NASH5* s, const char* name, int rowno)
-{
-    vdm_H5* h = s->h5;
-    const vdm_NASElemRow& r = vdm_NASElemTable[rowno];
-    int nnode = 0;
-    vis_ElemNodeNum(r.shape, r.maxi, r.maxj, r.maxk, &nnode);
-    bool solid = r.feature == 1 || strcmp(name, "CSHEAR") == 0;
-    bool shell = !solid && r.feature == 2;
-    bool line = strcmp(name, "CROD") == 0 || strcmp(name, "CTUBE") == 0 ||
-                strcmp(name, "CVISC") == 0 || strcmp(name, "PLOTEL") == 0;
-    bool beam = strcmp(name, "CBAR") == 0 || strcmp(name, "CBEAM") == 0;
-    if ((!solid && !shell && !line && !beam) || nnode <= 0 || nnode > VDM_CONNORDER_MAXNODE)
-        return;
-    auto pos = memberPositions(h, name);
-    int theta = -1, zoffs = -1, tflag = -1, t = -1;
-    if (shell)
-        for (auto& m : pos)
-            if (m.second >= 3)
-            {
-                if (m.first == "THETA")
-                    theta = m.second;
-                else if (m.first == "ZOFFS")
-                    zoffs = m.second;
-                else if (m.first == "TFLAG")
-                    tflag = m.second;
-                else if (m.first == "T")
-                    t = m.second;
-            }
-    (void)theta;
-    eachRow(h, name, [&]() {
-        Elem e;
-        e.id = geti(h, 0);
-        e.row = rowno;
-        e.shape = r.shape;
-        e.maxi = r.maxi;
-        e.maxj = r.maxj;
-        e.maxk = r.maxk;
-        bool plotel = strcmp(name, "PLOTEL") == 0;
-        e.pid = plotel ? 0 : geti(h, 1);
-        e.grids.assign((size_t)nnode, 0);
-        int count = 0;
-        if (beam)
-        {
-            e.grids[0] = geti(h, 2);
-            if (nnode > 1)
-                e.grids[1] = geti(h, 3);
-        }
-        else
-            vdm_H5GetInts(h, plotel ? 1 : 2, nnode, e.grids.data(), &count);
-        if (solid || shell)
-            kitOrder(s, r, e.grids);
-        s->elems.push_back(std::move(e));
-        if (shell)
-        {
-            vdm_NASThickRec th = {(int)s->elems.size(), 0, {0.0, 0.0, 0.0, 0.0}, 0.0};
-            if (tflag >= 0)
-                th.tflag = geti(h, tflag);
-            if (t >= 0)
-                vdm_H5GetReals(h, t, 4, th.t, &count);
-            if (zoffs >= 0)
-                th.zoffs = getr(h, zoffs);
-            /* a corner not above 0 takes the first corner's thickness */
-            for (int k = 1; k < 4; k++)
-                if (!(th.t[k] > 0.0))
-                    th.t[k] = th.t[0];
-            s->thick.push_back(th);
-            s->shells = true;
-        }
-    });
-}
-
-void elements(vdm_NASH5* s)
-{
-    vdm_H5* h = s->h5;
-    eachMember(h, [&](int kind, const char* name) {
-        if (kind != 2)
-            return;
-        char padded[9];
-        vdm_NASLib_H5PadName(name, padded);
-        auto it = s->elemnames.find(padded);
-        if (it == s->elemnames.end())
-            return;
-        elementDataset(s, name, it->second);
-    });
-}
-
-void materials(vdm_NASH5* s)
-{
-    vdm_H5* h = s->h5;
-    eachMember(h, [&](int kind, const char* name) {
-        if (kind != 2)
-            return;
-        if (strcmp(name, "MAT1") == 0)
-            eachRow(h, name, [&]() {
-                double e = getr(h, 1), g = getr(h, 2), nu = getr(h, 3);
-                /* a shear modulus given without the ratio gives the ratio */
-                if (nu == 0.0 && e > 0.0 && g > 0.0)
-                    nu = e / (2.0 * g) - 1.0;
-                vdm_NASFilStoreMAT1(s->mprop, geti(h, 0), e, nu, getr(h, 4), getr(h, 5),
-                                    getr(h, 6), getr(h, 7), getr(h, 8), getr(h, 9),
-                                    getr(h, 10));
-            });
-        else if (strcmp(name, "MAT4") == 0)
-            eachRow(h, name, [&]() {
-                vdm_NASFilStoreMAT4(s->mprop, geti(h, 0), getr(h, 1), getr(h, 2), getr(h, 3),
-                                    getr(h, 4));
-            });
-    });
-}
-
-void properties(vdm_NASH5* s)
-{
-    vdm_H5* h = s->h5;
-    eachMember(h, [&](int kind, const char* name) {
-        if (kind != 2)
-            return;
-        if (strcmp(name, "PSOLID") == 0)
-            eachRow(h, name, [&]() {
-                vdm_NASFilStoreSolidProp(s->props, "PSOLID  ", geti(h, 0), geti(h, 1), 1,
-                                         geti(h, 3), 0.0, 0.0);
-            });
-        else if (strcmp(name, "PSHELL") == 0)
-            eachRow(h, name, [&]() {
-                vdm_NASFilStorePSHELL(s->props, geti(h, 0), geti(h, 1), geti(h, 3), geti(h, 5),
-                                      geti(h, 10), getr(h, 2), getr(h, 7), getr(h, 4),
-                                      getr(h, 6), getr(h, 8), getr(h, 9), 1, 1);
-            });
-        else if (strcmp(name, "PROD") == 0)
-            eachRow(h, name, [&]() {
-                vdm_NASFilStorePROD(s->props, geti(h, 0), geti(h, 1), getr(h, 2), getr(h, 3),
-                                    getr(h, 4), getr(h, 5));
-            });
-        else if (strcmp(name, "PBAR") == 0)
-            eachRow(h, name, [&]() {
-                double cdef[8];
-                for (int k = 0; k < 4; k++)
-                    vdm_H5GetReal2(h, 8 + 2 * k, &cdef[2 * k], &cdef[2 * k + 1]);
-                vdm_NASFilStorePBAR(s->props, geti(h, 0), geti(h, 1), getr(h, 2), getr(h, 3),
-                                    getr(h, 4), getr(h, 18), getr(h, 5), getr(h, 16),
-                                    getr(h, 17), getr(h, 6), cdef);
-            });
-    });
-}
-
 /* runs f with the group current when it exists */
 template <class F>
 bool inGroup(vdm_H5* h, const char* path, F f)
@@ -542,6 +427,738 @@ bool inGroup(vdm_H5* h, const char* path, F f)
     vdm_H5GroupClose(h);
     return true;
 }
+
+bool is(const char* name, std::initializer_list<const char*> names)
+{
+    for (const char* n : names)
+        if (strcmp(name, n) == 0)
+            return true;
+    return false;
+}
+
+/* a new element of a row: its topology from the row, grids to come */
+Elem& newElem(vdm_NASH5* s, int rowno, int id, int pid)
+{
+    const vdm_NASElemRow& r = vdm_NASElemTable[rowno];
+    Elem e;
+    e.id = id;
+    e.row = rowno;
+    e.pid = pid;
+    e.shape = r.shape;
+    e.maxi = r.maxi;
+    e.maxj = r.maxj;
+    e.maxk = r.maxk;
+    e.csys = r.syscode;
+    s->elems.push_back(std::move(e));
+    return s->elems.back();
+}
+
+/* a spring, damper or mass with one end grounded is a point on the other */
+void grounded(Elem& e)
+{
+    if (e.grids.size() != 2)
+        return;
+    if (e.grids[0] <= 0)
+        e.grids[0] = e.grids[1];
+    if (e.grids[0] <= 0 || e.grids[1] <= 0)
+    {
+        e.shape = SYS_SHAPE_POINT;
+        e.maxi = 1;
+        e.maxj = e.maxk = 0;
+        e.grids.resize(1);
+    }
+}
+
+/* a point element of the grids given (rigid elements and their lists) */
+void pointGrids(Elem& e, const std::vector<int>& grids)
+{
+    e.grids = grids;
+    e.shape = SYS_SHAPE_POINT;
+    e.maxi = (int)grids.size();
+    e.maxj = e.maxk = 0;
+}
+
+/* the pin flags of two component codes packed into one association */
+void pinFlags(vdm_NASH5* s, Elem& e, int pa, int pb)
+{
+    if (!pa && !pb)
+        return;
+    int flags[12] = {0};
+    vdm_DofDigits(pa, flags);
+    vdm_DofDigits(pb, flags + 6);
+    int word = 0;
+    vut_packBits(12, flags, &word);
+    e.assoc.emplace_back(41, word);
+    s->pinflags = true;
+}
+
+void queueElemSys(vdm_NASH5* s, int g0, const double v[3])
+{
+    vdm_NASElemSysRec r = {(int)s->elems.size(), g0, {v[0], v[1], v[2]}};
+    s->elemsys.push_back(r);
+    if (g0)
+    {
+        s->orientgrid = true;
+        s->elems.back().g0 = g0;
+    }
+}
+
+void queueOffsets(vdm_NASH5* s, const double wa[3], const double wb[3])
+{
+    bool any = false;
+    for (int k = 0; k < 3; k++)
+        any = any || wa[k] != 0.0 || wb[k] != 0.0;
+    if (!any)
+        return;
+    vdm_NASOffsetRec r;
+    memset(&r, 0, sizeof r);
+    r.elem = (int)s->elems.size();
+    for (int k = 0; k < 3; k++)
+    {
+        r.a[k] = wa[k];
+        r.b[k] = wb[k];
+    }
+    s->offsets.push_back(r);
+}
+
+/* the dataset's rows as elements of one kind; kinds this input does not
+   read are passed over */
+void elementDataset(vdm_NASH5* s, const char* name, int rowno)
+{
+    vdm_H5* h = s->h5;
+    const vdm_NASElemRow& r = vdm_NASElemTable[rowno];
+    int nnode = 0;
+    vis_ElemNodeNum(r.shape, r.maxi, r.maxj, r.maxk, &nnode);
+    if (nnode <= 0 || nnode > VDM_CONNORDER_MAXNODE)
+        return;
+    bool solid = r.feature == 1 || strcmp(name, "CSHEAR") == 0;
+    bool shell = !solid && r.feature == 2;
+    std::map<std::string, int> pos;
+    int theta = -1, zoffs = -1, tflag = -1, t = -1, mcid = -1;
+    if (shell)
+    {
+        pos = memberPositions(h, name);
+        for (auto& m : pos)
+            if (m.second >= 3)
+            {
+                int* at = m.first == "THETA"   ? &theta
+                          : m.first == "ZOFFS" ? &zoffs
+                          : m.first == "TFLAG" ? &tflag
+                          : m.first == "T"     ? &t
+                          : m.first == "MCID"  ? &mcid
+                                               : nullptr;
+                if (at)
+                    *at = m.second;
+            }
+    }
+    /* the scalar kinds: form 1 with a property, 2 with its own value, 3 and
+       4 on scalar points */
+    int form = 0;
+    if (strlen(name) == 6 && (strncmp(name, "CELAS", 5) == 0 || strncmp(name, "CMASS", 5) == 0 ||
+                              strncmp(name, "CDAMP", 5) == 0))
+        form = name[5] - '0';
+    eachRow(h, name, [&]() {
+        auto I = [&](int k) { return geti(h, k); };
+        auto R = [&](int k) { return getr(h, k); };
+        int eid = I(0);
+        if (solid || shell)
+        {
+            Elem& e = newElem(s, rowno, eid, I(1));
+            e.grids.assign((size_t)nnode, 0);
+            int count = 0;
+            vdm_H5GetInts(h, 2, nnode, e.grids.data(), &count);
+            kitOrder(s, r, e.grids);
+            if (!shell)
+                return;
+            vdm_NASThickRec th = {(int)s->elems.size(), 0, {0.0, 0.0, 0.0, 0.0}, 0.0};
+            if (tflag >= 0)
+                th.tflag = I(tflag);
+            if (t >= 0)
+                vdm_H5GetReals(h, t, 4, th.t, &count);
+            /* a triangle has three corners: the fourth is cleared */
+            if (r.shape == SYS_SHAPE_TRIANGLE)
+                th.t[3] = 0.0;
+            if (zoffs >= 0)
+                th.zoffs = R(zoffs);
+            s->thick.push_back(th);
+            s->shells = true;
+            return;
+        }
+        if (form)
+        {
+            Elem& e = newElem(s, rowno, eid, form == 1 || form == 3 ? I(1) : 0);
+            e.grids = {I(2), I(3)};
+            if (form == 1 || form == 2)
+            {
+                bool celas2 = strcmp(name, "CELAS2") == 0;
+                e.implicit = vdm_NASFilStoreScalarProp(
+                    s->props, s->implicit, nullptr, name, form == 1 ? e.pid : 0, I(4),
+                    form == 1 ? 0.0 : R(1), celas2 ? R(6) : 0.0, celas2 ? R(7) : 0.0, I(5));
+            }
+            else if (form == 4)
+                e.implicit = vdm_NASFilStoreScalarProp(s->props, s->implicit, nullptr, name, 0,
+                                                       0, R(1), 0.0, 0.0, 0);
+            grounded(e);
+            return;
+        }
+        if (strcmp(name, "CONM2") == 0)
+        {
+            double x[3] = {R(4), R(5), R(6)};
+            double i2[2] = {0, 0}, i3[3] = {0, 0, 0};
+            int n = 0;
+            vdm_H5GetReals(h, 8, 2, i2, &n);
+            vdm_H5GetReals(h, 9, 3, i3, &n);
+            double in[6] = {R(7), i2[1], i3[2], -i2[0], -i3[1], -i3[0]};
+            Elem& e = newElem(s, rowno, eid, 0);
+            e.grids = {I(1)};
+            e.implicit = vdm_NASFilStoreCONM2(s->props, s->implicit, nullptr, R(3), x, in);
+            if (int cid = I(2))
+                e.csys = cid;
+            return;
+        }
+        if (strcmp(name, "PLOTEL") == 0)
+        {
+            Elem& e = newElem(s, rowno, eid, 0);
+            e.grids.assign(2, 0);
+            int n = 0;
+            vdm_H5GetInts(h, 1, 2, e.grids.data(), &n);
+            return;
+        }
+        if (is(name, {"CBEND", "CGAP", "CBAR", "CBEAM", "CBUSH"}))
+        {
+            Elem& e = newElem(s, rowno, eid, I(1));
+            int gb = I(3);
+            if (gb == 0 && strcmp(name, "CBUSH") == 0)
+                gb = I(2);
+            e.grids = {I(2), gb};
+            bool beam = strcmp(name, "CBEAM") == 0;
+            double v[3] = {0, 0, 0};
+            int n = 0;
+            if (beam)
+                vdm_H5GetReals(h, 6, 3, v, &n);
+            else
+                vdm_H5GetReal3(h, 5, &v[0], &v[1], &v[2]);
+            int g0 = I(beam ? 7 : 8);
+            int cid = is(name, {"CGAP", "CBUSH"}) ? I(9) : 0;
+            if (cid)
+                s->elems.back().csys = cid;
+            queueElemSys(s, g0, v);
+            Elem& el = s->elems.back();
+            if (strcmp(name, "CBAR") == 0 || beam)
+            {
+                pinFlags(s, el, I(9), I(10));
+                double wa[3] = {0, 0, 0}, wb[3] = {0, 0, 0};
+                if (beam)
+                {
+                    vdm_H5GetReals(h, 11, 3, wa, &n);
+                    vdm_H5GetReals(h, 12, 3, wb, &n);
+                }
+                else
+                {
+                    vdm_H5GetReal3(h, 11, &wa[0], &wa[1], &wa[2]);
+                    vdm_H5GetReal3(h, 14, &wb[0], &wb[1], &wb[2]);
+                }
+                queueOffsets(s, wa, wb);
+            }
+            return;
+        }
+        if (is(name, {"CFAST", "CWELD", "CWELDC", "CFASTP", "CWELDP"}))
+        {
+            Elem& e = newElem(s, rowno, eid, I(1));
+            int at = is(name, {"CFASTP", "CWELDP"}) ? 3 : 4;
+            e.grids = {I(at), I(at + 1)};
+            return;
+        }
+        if (is(name, {"CROD", "CVISC", "CTUBE"}))
+        {
+            Elem& e = newElem(s, rowno, eid, I(1));
+            e.grids.assign(2, 0);
+            int n = 0;
+            vdm_H5GetInts(h, 2, 2, e.grids.data(), &n);
+            if (strcmp(name, "CROD") == 0)
+                s->rods++;
+            return;
+        }
+        if (strcmp(name, "CONROD") == 0)
+        {
+            Elem& e = newElem(s, rowno, eid, 0);
+            e.grids = {I(1), I(2)};
+            e.mid = I(3);
+            e.implicit = vdm_NASFilStoreCONROD(s->props, s->implicit, nullptr, e.mid, R(4), R(5),
+                                               R(6), R(7));
+            e.assoc.emplace_back(11, 1);
+            s->rods++;
+            return;
+        }
+        if (is(name, {"RBAR", "RROD", "RJOINT", "RTRPLT"}))
+        {
+            Elem& e = newElem(s, rowno, eid, 0);
+            e.grids = {I(1), I(2)};
+            if (strcmp(name, "RTRPLT") == 0)
+                e.grids.push_back(I(3));
+            return;
+        }
+        if (strcmp(name, "CHBDYG") == 0 || strcmp(name, "CHBDYP") == 0)
+        {
+            bool g = strcmp(name, "CHBDYG") == 0;
+            int grids[8] = {0}, n = 0, count = 0;
+            int type = I(g ? 1 : 2);
+            if (g)
+            {
+                vdm_H5GetInts(h, 6, 8, grids, &n);
+                while (count < n && grids[count] != 0)
+                    count++;
+            }
+            else
+            {
+                grids[0] = I(5);
+                grids[1] = I(6);
+                count = 2;
+            }
+            int shape = 0, maxi = 0, maxj = 0, maxk = 0, nodes[16] = {0};
+            int got = g ? vdm_NASFilRigidTopology(0, type, count, grids, &shape, &maxi, &maxj,
+                                                  &maxk, nodes)
+                        : vdm_NASFilLineTopology(0, type, count, grids, I(10), &shape, &maxi,
+                                                 &maxj, nodes);
+            if (got <= 0)
+                return;
+            Elem& e = newElem(s, rowno, eid, g ? 0 : I(1));
+            e.shape = shape;
+            e.maxi = maxi;
+            e.maxj = maxj;
+            e.maxk = maxk;
+            e.grids.assign(nodes, nodes + got);
+            e.assoc.emplace_back(12, 6);
+            return;
+        }
+    });
+}
+
+/* a dataset of the current group, read whole into rows of ints: the
+   members asked for, -1 standing for one the dataset lacks */
+std::vector<std::vector<int>> intRows(vdm_H5* h, const char* name, std::vector<int> members)
+{
+    std::vector<std::vector<int>> out;
+    eachRow(h, name, [&]() {
+        std::vector<int> row;
+        for (int m : members)
+            row.push_back(m >= 0 ? geti(h, m) : 0);
+        out.push_back(std::move(row));
+    });
+    return out;
+}
+
+/* RBE2: the independent grid, then its dependent grids; RBE3: the
+   reference grid, then the grids of its weight groups */
+void rigidGroup(vdm_NASH5* s, const char* name, int rowno)
+{
+    vdm_H5* h = s->h5;
+    bool rbe2 = strcmp(name, "RBE2") == 0;
+    auto list = intRows(h, rbe2 ? "GM" : "G", {0});
+    auto ident = intRows(h, rbe2 ? "RB" : "IDENTITY", {0, 1, 3, 4});
+    auto range = [](const std::vector<std::vector<int>>& v, int at, int len, auto f) {
+        for (int64_t k = at; at >= 0 && len > 0 && k < (int64_t)at + len && k < (int64_t)v.size();
+             k++)
+            f(v[(size_t)k]);
+    };
+    std::vector<std::vector<int>> wtcg;
+    if (!rbe2)
+        wtcg = intRows(h, "WTCG", {2, 3});
+    for (const auto& row : ident)
+    {
+        std::vector<int> grids = {row[1]};
+        if (rbe2)
+            range(list, row[2], row[3], [&](const std::vector<int>& g) { grids.push_back(g[0]); });
+        else
+            range(wtcg, row[2], row[3], [&](const std::vector<int>& w) {
+                range(list, w[0], w[1],
+                      [&](const std::vector<int>& g) { grids.push_back(g[0]); });
+            });
+        Elem& e = newElem(s, rowno, row[0], 0);
+        pointGrids(e, grids);
+    }
+}
+
+void elements(vdm_NASH5* s)
+{
+    vdm_H5* h = s->h5;
+    eachMember(h, [&](int kind, const char* name) {
+        char padded[9];
+        vdm_NASLib_H5PadName(name, padded);
+        auto it = s->elemnames.find(padded);
+        if (it == s->elemnames.end())
+            return;
+        if (vdm_NASElemTable[it->second].syscode != 0)
+            s->typecodes = true;
+        if (kind == 1 && (strcmp(name, "RBE2") == 0 || strcmp(name, "RBE3") == 0))
+            inGroup(h, name, [&]() { rigidGroup(s, name, it->second); });
+        else if (kind == 2 && strcmp(name, "CHBDYE") != 0)
+            elementDataset(s, name, it->second);
+    });
+    /* faces on sides of the elements read so far */
+    std::unordered_map<int, size_t> byid;
+    for (size_t k = 0; k < s->elems.size(); k++)
+        byid.emplace(s->elems[k].id, k);
+    eachMember(h, [&](int kind, const char* name) {
+        auto it = s->elemnames.find("CHBDYE  ");
+        if (kind != 2 || strcmp(name, "CHBDYE") != 0 || it == s->elemnames.end())
+            return;
+        eachRow(h, name, [&]() {
+            auto of = byid.find(geti(h, 1));
+            if (of == byid.end())
+                return;
+            /* a copy: the new element may move the one it lies on */
+            Elem under = s->elems[of->second];
+            int shape = 0, maxi = 0, maxj = 0, maxk = 0, nodes[54] = {0};
+            int n = vdm_NASFilSideTopology(vdm_NASElemTable[under.row].feature, under.shape,
+                                           under.maxi, under.maxj, under.grids.data(),
+                                           (int)under.grids.size(), 0, geti(h, 2), &shape,
+                                           &maxi, &maxj, &maxk, nodes);
+            if (n <= 0)
+                return;
+            Elem& e = newElem(s, it->second, geti(h, 0), 0);
+            e.shape = shape;
+            e.maxi = maxi;
+            e.maxj = maxj;
+            e.maxk = maxk;
+            e.grids.assign(nodes, nodes + n);
+            e.assoc.emplace_back(12, 6);
+        });
+    });
+}
+
+/* SPC and SPCD rows, and the grid ranges of SPC1 */
+void constraints(vdm_NASH5* s)
+{
+    vdm_H5* h = s->h5;
+    auto constrain = [&](int sid, int grid, int comp, double value) {
+        auto it = s->nodeix.find(grid);
+        if (it == s->nodeix.end())
+            return;
+        vis_RCase* rc = nullptr;
+        vdm_RCaseHashGet(s->rcase, sid, &rc);
+        if (!rc)
+            return;
+        int flags[6] = {0};
+        vdm_DofDigits(comp, flags);
+        double v[2] = {value, 0.0};
+        for (int d = 0; d < 6; d++)
+            if (flags[d])
+                vis_RCaseSetSPCdv(rc, it->second, d + 1, 2, v, 0);
+    };
+    eachMember(h, [&](int kind, const char* name) {
+        if (kind == 2 && (strcmp(name, "SPC") == 0 || strcmp(name, "SPCD") == 0))
+            eachRow(h, name, [&]() { constrain(geti(h, 0), geti(h, 1), geti(h, 2), getr(h, 3)); });
+        else if (kind == 1 && strcmp(name, "SPC1") == 0)
+            inGroup(h, "SPC1/SPC1_G", [&]() {
+                auto grids = intRows(h, "G", {0});
+                for (const auto& row : intRows(h, "IDENTITY", {0, 1, 2, 3}))
+                    for (int64_t k = row[2];
+                         row[2] >= 0 && k < (int64_t)row[2] + row[3] && k < (int64_t)grids.size(); k++)
+                        constrain(row[0], grids[(size_t)k][0], row[1], 0.0);
+            });
+    });
+}
+
+/* FORCE and MOMENT: the direction times the scale at the grid */
+void loads(vdm_NASH5* s)
+{
+    vdm_H5* h = s->h5;
+    eachMember(h, [&](int kind, const char* name) {
+        bool force = strcmp(name, "FORCE") == 0;
+        if (kind != 2 || (!force && strcmp(name, "MOMENT") != 0))
+            return;
+        eachRow(h, name, [&]() {
+            auto it = s->nodeix.find(geti(h, 1));
+            if (it == s->nodeix.end())
+                return;
+            vis_LCase* lc = nullptr;
+            vdm_LCaseHashGet(s->lcase, s->gridfun, geti(h, 0), &lc);
+            if (!lc)
+                return;
+            double scale = getr(h, 3), dir[3] = {0, 0, 0};
+            int n = 0;
+            vdm_H5GetReals(h, 4, 3, dir, &n);
+            double v[3] = {dir[0] * scale, dir[1] * scale, dir[2] * scale};
+            vis_LCaseAddConcdv(lc, it->second, force ? 1 : 2, v);
+        });
+    });
+}
+
+/* CONM1: the lower triangle of the 6 x 6 mass matrix, row by row */
+void massMatrices(vdm_NASH5* s)
+{
+    vdm_H5* h = s->h5;
+    eachMember(h, [&](int kind, const char* name) {
+        char padded[9];
+        vdm_NASLib_H5PadName(name, padded);
+        auto it = s->elemnames.find(padded);
+        if (kind != 2 || it == s->elemnames.end())
+            return;
+        eachRow(h, name, [&]() {
+            double m[21] = {0};
+            int at = 0;
+            for (int row = 0; row < 6; row++)
+            {
+                int n = 0;
+                vdm_H5GetReals(h, 3 + row, row + 1, m + at, &n);
+                at += row + 1;
+            }
+            Elem& e = newElem(s, it->second, geti(h, 0), 0);
+            e.grids = {geti(h, 1)};
+            e.implicit = vdm_NASFilStoreCONM1(s->props, s->implicit, nullptr, m);
+            if (int cid = geti(h, 2))
+                e.csys = cid;
+        });
+    });
+}
+
+void materials(vdm_NASH5* s)
+{
+    vdm_H5* h = s->h5;
+    eachMember(h, [&](int kind, const char* name) {
+        if (kind != 2)
+            return;
+        auto R = [&](int k) { return getr(h, k); };
+        auto mid = [&]() { return geti(h, 0); };
+        if (strcmp(name, "MAT1") == 0)
+            eachRow(h, name, [&]() {
+                double e = R(1), g = R(2), nu = R(3);
+                /* the one of E and NU left 0 follows from the others */
+                if (e == 0.0)
+                    e = 2.0 * (1.0 + nu) * g;
+                else if (nu == 0.0)
+                    nu = g != 0.0 ? e / (2.0 * g) - 1.0 : 0.0;
+                vdm_NASFilStoreMAT1(s->mprop, mid(), e, nu, R(4), R(5), R(6), R(7), R(8), R(9),
+                                    R(10));
+            });
+        else if (strcmp(name, "MAT2") == 0)
+            eachRow(h, name, [&]() {
+                double d[21] = {};
+                d[0] = R(1);
+                d[1] = R(2);
+                d[2] = R(4);
+                d[6] = R(3);
+                d[7] = R(5);
+                d[9] = R(6);
+                d[5] = 1.0;
+                d[14] = (d[2] + 1.0) / 4.0;
+                d[20] = (d[0] + 1.0) / 4.0;
+                double a[6] = {R(8), R(9), 0.0, R(10), 0.0, 0.0};
+                vdm_NASFilStoreMAT2(s->mprop, mid(), d, a, R(7), R(11), R(12), R(13), R(14),
+                                    R(15));
+            });
+        else if (strcmp(name, "MAT3") == 0)
+            eachRow(h, name, [&]() {
+                double e[3] = {R(1), R(2), R(3)};
+                double nu[3] = {R(4), R(5), e[2] != 0.0 ? R(6) * e[0] / e[2] : 0.0};
+                double g[3] = {0.0, 0.0, R(9)};
+                double al[3] = {R(10), R(11), R(12)};
+                vdm_NASFilStoreOrthoMat(s->mprop, mid(), e, nu, g, al, R(7), R(13), R(14));
+            });
+        else if (strcmp(name, "MAT4") == 0)
+            eachRow(h, name, [&]() {
+                vdm_NASFilStoreMAT4(s->mprop, mid(), R(1), R(2), R(3), R(4));
+            });
+        else if (strcmp(name, "MAT5") == 0)
+            eachRow(h, name, [&]() {
+                double k[6] = {R(1), R(2), R(3), R(4), R(5), R(6)};
+                vdm_NASFilStoreMAT5(s->mprop, mid(), k, R(7), R(8));
+            });
+        else if (strcmp(name, "MAT8") == 0)
+            eachRow(h, name, [&]() {
+                double g12 = R(4), g1z = R(5), g2z = R(6);
+                if (g1z == 0.0)
+                    g1z = g12;
+                if (g2z == 0.0)
+                    g2z = g12;
+                double e[3] = {R(1), R(2), 1.0};
+                double nu[3] = {R(3), 0.0, 0.0};
+                double g[3] = {g12, g2z, g1z};
+                double al[3] = {R(8), R(9), 0.0};
+                vdm_NASFilStoreOrthoMat(s->mprop, mid(), e, nu, g, al, R(7), R(10), R(16));
+            });
+        else if (strcmp(name, "MAT9") == 0)
+            eachRow(h, name, [&]() {
+                double upper[21] = {0}, a[6] = {0};
+                int n = 0;
+                vdm_H5GetReals(h, 1, 21, upper, &n);
+                vdm_H5GetReals(h, 3, 6, a, &n);
+                /* the upper triangle row by row becomes the lower one */
+                double g[6][6] = {};
+                int f = 0;
+                for (int i = 0; i < 6; i++)
+                    for (int j = i; j < 6; j++)
+                        g[i][j] = upper[f++];
+                double d[21];
+                int k = 0;
+                for (int i = 0; i < 6; i++)
+                    for (int j = 0; j <= i; j++)
+                        d[k++] = g[j][i];
+                vdm_NASFilStoreMAT2(s->mprop, mid(), d, a, R(2), R(4), R(5), 0.0, 0.0, 0.0);
+            });
+    });
+}
+
+/* PCOMP and PCOMPG: plies in a PLY list, each lay-up a range of it; a
+   negative count mirrors the plies */
+void composite(vdm_NASH5* s, const char* name)
+{
+    vdm_H5* h = s->h5;
+    bool global = strcmp(name, "PCOMPG") == 0;
+    struct Ply
+    {
+        int gid, mid;
+        double t, theta;
+    };
+    std::vector<Ply> plies;
+    eachRow(h, "PLY", [&]() {
+        int o = global ? 1 : 0;
+        plies.push_back({global ? geti(h, 0) : 0, geti(h, o), getr(h, o + 1), getr(h, o + 2)});
+    });
+    eachRow(h, "IDENTITY", [&]() {
+        int pid = geti(h, 0), nply = geti(h, 1), at = geti(h, 8), len = geti(h, 9);
+        double z0 = getr(h, 2), nsm = getr(h, 3);
+        std::vector<int> gids, mids;
+        std::vector<double> t, theta;
+        for (int64_t k = at; at >= 0 && len > 0 && k < (int64_t)at + len && k < (int64_t)plies.size();
+             k++)
+        {
+            const Ply& p = plies[(size_t)k];
+            gids.push_back(p.gid);
+            mids.push_back(p.mid);
+            t.push_back(p.t);
+            theta.push_back(p.theta);
+        }
+        if (nply < 0)
+            for (size_t k = mids.size(); k-- > 0;)
+            {
+                gids.push_back(gids[k]);
+                mids.push_back(mids[k]);
+                t.push_back(t[k]);
+                theta.push_back(theta[k]);
+            }
+        if (mids.empty())
+            return;
+        double total = 0.0;
+        for (double x : t)
+            total += x;
+        vdm_NASFilStorePCOMP(s->props, 2, pid, global ? 1 : 0, (int)mids.size(),
+                             global ? gids.data() : nullptr, total, z0 + total / 2.0, nsm,
+                             mids.data(), t.data(), theta.data(), 0, 0);
+    });
+}
+
+void properties(vdm_NASH5* s)
+{
+    vdm_H5* h = s->h5;
+    eachMember(h, [&](int kind, const char* name) {
+        if (kind == 1 && (strcmp(name, "PCOMP") == 0 || strcmp(name, "PCOMPG") == 0))
+        {
+            inGroup(h, name, [&]() { composite(s, name); });
+            return;
+        }
+        if (kind != 2)
+            return;
+        auto I = [&](int k) { return geti(h, k); };
+        auto R = [&](int k) { return getr(h, k); };
+        auto rows = [&](auto f) { eachRow(h, name, f); };
+        if (strcmp(name, "PSOLID") == 0)
+            rows([&]() { vdm_NASFilStoreSolidProp(s->props, "PSOLID  ", I(0), I(1), 1, I(3), 0, 0); });
+        else if (is(name, {"PLPLANE", "PLSOLID"}))
+        {
+            char padded[9];
+            vdm_NASLib_H5PadName(name, padded);
+            rows([&]() { vdm_NASFilStoreSolidProp(s->props, padded, I(0), I(1), 0, 0, 0, 0); });
+        }
+        else if (strcmp(name, "PSHELL") == 0)
+            rows([&]() {
+                vdm_NASFilStorePSHELL(s->props, I(0), I(1), I(3), I(5), I(10), R(2), R(7), R(4),
+                                      R(6), R(8), R(9), 1, 1);
+            });
+        else if (strcmp(name, "PSHEAR") == 0)
+            rows([&]() { vdm_NASFilStorePSHEAR(s->props, I(0), I(1), R(2), R(3), R(4), R(5)); });
+        else if (strcmp(name, "PBAR") == 0)
+            rows([&]() {
+                double cdef[8];
+                for (int k = 0; k < 4; k++)
+                    vdm_H5GetReal2(h, 8 + 2 * k, &cdef[2 * k], &cdef[2 * k + 1]);
+                vdm_NASFilStorePBAR(s->props, I(0), I(1), R(2), R(3), R(4), R(18), R(5), R(16),
+                                    R(17), R(6), cdef);
+            });
+        else if (strcmp(name, "PBEAM") == 0)
+            rows([&]() {
+                /* members 7 to 20: eleven stations each, A the first, B the last */
+                double st[14][11] = {};
+                for (int m = 0; m < 14; m++)
+                {
+                    int n = 0;
+                    vdm_H5GetReals(h, 7 + m, 11, st[m], &n);
+                }
+                auto ends = [&](int m, double out[2]) {
+                    out[0] = st[m][0];
+                    out[1] = st[m][10];
+                };
+                double a[2], i1[2], i2[2], i12[2], j[2], nsm[2];
+                ends(0, a);
+                ends(1, i1);
+                ends(2, i2);
+                ends(3, i12);
+                ends(4, j);
+                ends(5, nsm);
+                double cdef[16];
+                for (int p = 0; p < 8; p++)
+                {
+                    cdef[p] = st[6 + p][0];
+                    cdef[8 + p] = st[6 + p][10];
+                }
+                double k1[2] = {R(21), R(21)}, k2[2] = {R(22), R(22)};
+                double cw[2] = {R(27), R(28)};
+                double n1[2] = {R(33), R(35)}, n2[2] = {R(34), R(36)};
+                vdm_NASFilStorePBEAM(s->props, I(0), I(1), a, i1, i2, i12, j, k1, k2, cw, n1, n2,
+                                     nsm, cdef);
+            });
+        else if (strcmp(name, "PROD") == 0)
+            rows([&]() { vdm_NASFilStorePROD(s->props, I(0), I(1), R(2), R(3), R(4), R(5)); });
+        else if (strcmp(name, "PTUBE") == 0)
+            rows([&]() { vdm_NASFilStorePTUBE(s->props, I(0), I(1), R(2), R(3), 0.0, R(4)); });
+        else if (strcmp(name, "PVISC") == 0)
+            rows([&]() { vdm_NASFilStorePVISC(s->props, I(0), R(1), R(2)); });
+        else if (strcmp(name, "PGAP") == 0)
+            rows([&]() {
+                vdm_NASFilStorePGAP(s->props, I(0), R(1), R(2), R(3), R(4), R(5), R(6), R(7),
+                                    R(8), R(9));
+            });
+        else if (strcmp(name, "PMASS") == 0)
+            rows([&]() { vdm_NASFilStorePMASS(s->props, I(0), R(1)); });
+        else if (strcmp(name, "PELAS") == 0)
+            rows([&]() { vdm_NASFilStorePELAS(s->props, I(0), R(1), R(2), R(3)); });
+        else if (strcmp(name, "PBUSH") == 0)
+            rows([&]() {
+                double k[6] = {0}, b[6] = {0}, ge[6] = {0};
+                int n = 0;
+                vdm_H5GetReals(h, 1, 6, k, &n);
+                vdm_H5GetReals(h, 2, 6, b, &n);
+                vdm_H5GetReals(h, 3, 6, ge, &n);
+                vdm_NASFilStorePBUSH(s->props, I(0), k, b, R(4), R(5), R(6), R(7), ge);
+            });
+        else if (strcmp(name, "PFAST") == 0)
+            rows([&]() {
+                double kt[3] = {0}, kr[3] = {0};
+                int n = 0;
+                vdm_H5GetReals(h, 16, 3, kt, &n);
+                vdm_H5GetReals(h, 17, 3, kr, &n);
+                vdm_NASFilStorePFAST(s->props, I(0), R(2), I(14), I(15), kt, kr, R(12), R(13));
+            });
+        else if (strcmp(name, "PWELD") == 0)
+            rows([&]() { vdm_NASFilStorePWELD(s->props, I(0), I(1), R(2)); });
+        else if (strcmp(name, "PDAMP") == 0)
+            rows([&]() { vdm_NASFilStorePDAMP(s->props, I(0), R(1)); });
+        else if (strcmp(name, "PHBDY") == 0)
+            rows([&]() { vdm_NASFilStorePHBDY(s->props, I(0), R(1)); });
+    });
+}
+
 
 /* the mesh from the nodes and elements read; false (reported) at the
    first element grid without a node */
@@ -593,6 +1210,20 @@ bool buildMesh(vdm_NASLib* p, vdm_NASH5* s)
         vis_ConnectSetElemAssoc(m, 0, i + 1, r.feature);
         vis_ConnectSetElemAssoc(m, 12, i + 1, r.spec);
         vis_ConnectSetElemAssoc(m, 2, i + 1, e.pid);
+        /* what the property resolution reads: the kind's row, the part
+           and the own-values property */
+        vis_ConnectSetElemAssoc(m, 8, i + 1, e.row);
+        vis_ConnectSetElemAssoc(m, 3, i + 1, e.pid);
+        if (e.implicit)
+            vis_ConnectSetElemAssoc(m, 15, i + 1, e.implicit);
+        if (e.mid)
+            vis_ConnectSetElemAssoc(m, 1, i + 1, e.mid);
+        if (e.csys)
+            vis_ConnectSetElemAssoc(m, 4, i + 1, e.csys);
+        if (e.g0)
+            vis_ConnectSetElemAssoc(m, 30, i + 1, e.g0);
+        for (auto [type, value] : e.assoc)
+            vis_ConnectSetElemAssoc(m, type, i + 1, value);
     }
     if (badelem)
     {
@@ -643,6 +1274,16 @@ void vdm_NASLib_H5PadName(const char* name, char* out)
 int64_t vdm_NASLib_H5Schema(vdm_NASLib* p)
 {
     return p && p->h5 ? p->h5->schema : 0;
+}
+
+void vdm_NASLib_H5Tables(vdm_NASLib* p, vsy_HashTable** eprop, vsy_HashTable** mprop,
+                         vsy_HashTable** rcase, vsy_HashTable** lcase)
+{
+    vdm_NASH5* s = p ? p->h5 : nullptr;
+    *eprop = s ? s->eprop : nullptr;
+    *mprop = s ? s->mprop : nullptr;
+    *rcase = s ? s->rcase : nullptr;
+    *lcase = s ? s->lcase : nullptr;
 }
 
 int vdm_NASLib_H5SubcaseClass(vdm_NASLib* p, int sid)
@@ -710,6 +1351,7 @@ void vdm_NASLib_OpenH5(vdm_NASLib* p, const char* path)
         return;
     }
     inGroup(h, "NASTRAN/INPUT/ELEMENT", [&]() { elements(s.get()); });
+    inGroup(h, "NASTRAN/INPUT/MATRIX", [&]() { massMatrices(s.get()); });
     if (s->elems.empty())
     {
         fail(p, SYS_ERROR_FILE, "No elements defined");
@@ -719,7 +1361,13 @@ void vdm_NASLib_OpenH5(vdm_NASLib* p, const char* path)
     inGroup(h, "NASTRAN/INPUT/PROPERTY", [&]() { properties(s.get()); });
     if (!buildMesh(p, s.get()))
         return;
+    inGroup(h, "NASTRAN/INPUT/CONSTRAINT", [&]() { constraints(s.get()); });
+    inGroup(h, "NASTRAN/INPUT/LOAD", [&]() { loads(s.get()); });
     vdm_NASFilResolveProps(s->props, s->eprop, s->connect);
+    int ne = (int)s->elems.size(), nn = (int)s->nodes.size();
+    vdm_NASFilResolveOffsets(s->offsets.data(), s->offsets.size(), s->connect, s->coordsys);
+    if (s->rods)
+        vdm_NASFilBeamToTruss(s->eprop, s->connect, ne);
 
     s->library = vdm_LibraryBegin();
     if (!s->library)
@@ -739,7 +1387,10 @@ void vdm_NASLib_OpenH5(vdm_NASLib* p, const char* path)
     vsy_HashTableCount(s->coordsys, &nsys);
     if (nsys)
         vdm_LibraryDefCoordSys(s->coordsys, lib, dbl);
-    vdm_LibraryDefConnect(s->connect, lib, dbl ? 19 : 3, s->shells ? 0x2C11 : 0x411);
+    int flags = (s->shells ? 0x2C11 : 0x411) | (s->elemsys.empty() ? 0 : 0x02) |
+                (s->offsets.empty() ? 0 : 0x20000) | (s->orientgrid ? 0x1000 : 0) |
+                (s->pinflags ? 0x40000 : 0);
+    vdm_LibraryDefConnect(s->connect, lib, dbl ? 19 : 3, flags);
     int count = 0;
     vsy_HashTableCount(s->mprop, &count);
     if (count)
@@ -748,6 +1399,20 @@ void vdm_NASLib_OpenH5(vdm_NASLib* p, const char* path)
     if (count)
         vdm_LibraryDefEProp(lib, s->eprop);
     vdm_LibraryDefGProp(s->gprop, lib);
+    for (vsy_HashTable* cases : {s->rcase, s->lcase})
+    {
+        vsy_HashTableCount(cases, &count);
+        std::vector<int> keys((size_t)count);
+        if (count)
+            vsy_HashTableAllKeys(cases, keys.data());
+        std::sort(keys.begin(), keys.end());
+        for (int key : keys)
+            if (cases == s->rcase)
+                vdm_LibraryDefRCase(lib, cases, key, nn);
+            else
+                vdm_LibraryDefLCase(lib, cases, key, 6, nn, ne);
+    }
+    vdm_NASFilResolveOrient(s->elemsys.data(), s->elemsys.size(), s->connect, s->coordsys);
     p->h5 = s.get();
     scanResults(p, s.get());
     /* the reader ends the mesh and the library from here on */
@@ -974,15 +1639,28 @@ void vdm_NASLib_ReadDatasetH5(vdm_NASLib* p, int idst, void* values)
         memcpy(t + 80, "NASTRAN", 7);
         return;
     }
-    if (kind == 1050 || kind == 1053 || kind == 1054)
-    {
-        vdm_NASFilThicknessData(s->thick.data(), s->thick.size(), m, s->eprop, 1, kind,
-                                (double*)values);
-        return;
-    }
-    int filled = 0;
+    int filled = 0, id1 = 0, id2 = 0, id3 = 0;
+    vdm_DatasetIds(d, &id1, &id2, &id3);
     vdm_LibraryReadModelDataset(m, s->coordsys, nullptr, nullptr, nullptr, s->mprop, s->eprop,
-                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                nullptr, s->gprop, nullptr, kind, 0, (p->convention & 0x10) != 0,
+                                nullptr, s->rcase, nullptr, s->lcase, nullptr, nullptr, nullptr,
+                                nullptr, s->gprop, nullptr, kind, id1, (p->convention & 0x10) != 0,
                                 values, &filled);
+    if (filled || lrec <= 0)
+        return;
+    if (kind == 1050 || kind == 1053 || kind == 1054 || kind == 1055)
+    {
+        memset(values, 0, (size_t)lrec * sizeof(double));
+        vdm_NASFilThicknessData(s->thick.data(), s->thick.size(), m, s->eprop, 0, kind,
+                                (double*)values);
+    }
+    else if (kind == 1018)
+    {
+        memset(values, 0, (size_t)lrec * sizeof(float));
+        vdm_NASFilElemSysData(s->elemsys.data(), s->elemsys.size(), m, (float*)values);
+    }
+    else if (kind == 1052)
+    {
+        memset(values, 0, (size_t)lrec * sizeof(double));
+        vdm_NASFilOffsetData(s->offsets.data(), s->offsets.size(), m, (double*)values);
+    }
 }

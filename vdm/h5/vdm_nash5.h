@@ -18,6 +18,14 @@ int64_t vdm_NASLib_H5Schema(struct vdm_NASLib* p);
 int vdm_NASLib_H5SubcaseClass(struct vdm_NASLib* p, int sid);
 const char* vdm_NASLib_H5SubcaseText(struct vdm_NASLib* p, int sid, int which);
 
+/* the element properties (vis_EProp) and materials (vis_MProp) by id, the
+   restraint (vis_RCase) and load cases (vis_LCase) by set id; owned by
+   the reader, NULL when no HDF5 file is open */
+struct vsy_HashTable;
+void vdm_NASLib_H5Tables(struct vdm_NASLib* p, struct vsy_HashTable** eprop,
+                         struct vsy_HashTable** mprop, struct vsy_HashTable** rcase,
+                         struct vsy_HashTable** lcase);
+
 /* copies at most 8 characters of name into out, padded with blanks to 8
    (out holds 9) */
 void vdm_NASLib_H5PadName(const char* name, char* out);
