@@ -21,9 +21,23 @@ class Table
     Table& Text(const char* name, int size) { return add(name, 's', size); }
 
     // one row: values in member order, each member's values in turn
-    Table& Row() { m_data.resize(m_data.size() + rowSize(), 0); m_next = 0; m_in = 0; return *this; }
-    Table& I(int v) { put(&v, sizeof v, 'i'); return *this; }
-    Table& D(double v) { put(&v, sizeof v, 'd'); return *this; }
+    Table& Row()
+    {
+        m_data.resize(m_data.size() + rowSize(), 0);
+        m_next = 0;
+        m_in = 0;
+        return *this;
+    }
+    Table& I(int v)
+    {
+        put(&v, sizeof v, 'i');
+        return *this;
+    }
+    Table& D(double v)
+    {
+        put(&v, sizeof v, 'd');
+        return *this;
+    }
     Table& S(const char* text)
     {
         const Member& m = m_members[m_next];
@@ -110,9 +124,9 @@ inline hid_t Create(const std::string& path)
 // an integer attribute of a group (made when missing)
 inline void IntAttribute(hid_t file, const char* group, const char* name, long long value)
 {
-    hid_t g = H5Lexists(file, group, H5P_DEFAULT) > 0 ? H5Gopen2(file, group, H5P_DEFAULT)
-                                                       : H5Gcreate2(file, group, H5P_DEFAULT,
-                                                                    H5P_DEFAULT, H5P_DEFAULT);
+    hid_t g = H5Lexists(file, group, H5P_DEFAULT) > 0
+                  ? H5Gopen2(file, group, H5P_DEFAULT)
+                  : H5Gcreate2(file, group, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
     hid_t space = H5Screate(H5S_SCALAR);
     hid_t a = H5Acreate2(g, name, H5T_NATIVE_LLONG, space, H5P_DEFAULT, H5P_DEFAULT);
     H5Awrite(a, H5T_NATIVE_LLONG, &value);

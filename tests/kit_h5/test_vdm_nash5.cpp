@@ -36,11 +36,21 @@ struct Model
 {
     long long schema = 20175;
     bool casecc = true, nodes = true, elements = true;
-    bool oldDisplacement = false; // one VALUE array member per row
-    int badGrid = 0;              // a fourth CQUAD4 grid that no GRID has
+    bool oldDisplacement = false;       // one VALUE array member per row
+    int badGrid = 0;                    // a fourth CQUAD4 grid that no GRID has
     std::vector<int> cp = {0, 0, 0, 0}; // the grids' position systems
-    std::vector<std::pair<int, double>> domains = {{1, 0.0}}; // analysis code, value
-    int indexLength = 4;                                     // rows of the displacement block
+    struct Domain
+    {
+        int code;
+        double value;
+        int step = 0;
+        int mode = -1; // -1: the domain's own number
+    };
+    std::vector<Domain> domains = {{1, 0.0}};
+    std::string analysis = "STATICS"; // of subcase 1
+    std::string nodal = "DISPLACEMENT";
+    bool onlyX = false;  // the nodal rows hold one member X
+    int indexLength = 4; // rows of the displacement block
     std::function<void(hid_t)> more;
 };
 
@@ -52,8 +62,12 @@ void writeModel(const std::string& path, const Model& m)
     if (m.casecc)
     {
         Table t;
-        t.Int("SID").Text("ANALYSIS", 8).Text("TITLE", 128).Text("SUBTITLE", 128).Text("LABEL", 128);
-        t.Row().I(1).S("STATICS").S("PLATE TITLE").S("SUB ONE").S("LABEL ONE");
+        t.Int("SID")
+            .Text("ANALYSIS", 8)
+            .Text("TITLE", 128)
+            .Text("SUBTITLE", 128)
+            .Text("LABEL", 128);
+        t.Row().I(1).S(m.analysis.c_str()).S("PLATE TITLE").S("SUB ONE").S("LABEL ONE");
         t.Write(f, "NASTRAN/INPUT/PARAMETER/CASECC/SUBCASE");
     }
     if (m.nodes)
@@ -68,15 +82,22 @@ void writeModel(const std::string& path, const Model& m)
     if (m.elements)
     {
         Table t;
-        t.Int("EID").Int("PID").Int("G", 4).Real("THETA").Real("ZOFFS").Int("TFLAG").Real("T", 4).Int(
-            "MCID");
+        t.Int("EID")
+            .Int("PID")
+            .Int("G", 4)
+            .Real("THETA")
+            .Real("ZOFFS")
+            .Int("TFLAG")
+            .Real("T", 4)
+            .Int("MCID");
         t.Row().I(100).I(7).I(11).I(12).I(13).I(m.badGrid ? m.badGrid : 14).D(0).D(0).I(0);
         t.D(0.25).D(0).D(0).D(0).I(-1);
         t.Write(f, "NASTRAN/INPUT/ELEMENT/CQUAD4");
     }
     {
         Table t;
-        t.Int("PID").Int("MID1").Real("T").Int("MID2").Real("BK").Int("MID3").Real("TS").Real("NSM");
+        t.Int("PID").Int("MID1").Real("T").Int("MID2").Real("BK").Int("MID3").Real("TS").Real(
+            "NSM");
         t.Real("Z1").Real("Z2").Int("MID4");
         t.Row().I(7).I(3).D(0.25).I(3).D(1.0).I(0).D(0.833333).D(0).D(-0.125).D(0.125).I(0);
         t.Write(f, "NASTRAN/INPUT/PROPERTY/PSHELL");
@@ -88,34 +109,43 @@ void writeModel(const std::string& path, const Model& m)
     }
     {
         Table dom;
-        dom.Int("ID").Int("SUBCASE").Int("STEP").Int("ANALYSIS").Real("TIME_FREQ_EIGR").Real("EIGI");
+        dom.Int("ID")
+            .Int("SUBCASE")
+            .Int("STEP")
+            .Int("ANALYSIS")
+            .Real("TIME_FREQ_EIGR")
+            .Real("EIGI");
         dom.Int("MODE").Int("DESIGN_CYCLE").Int("RANDOM").Int("SE").Int("AFPM").Int("TRMC");
         dom.Int("INSTANCE").Int("MODULE");
         Table index;
         index.Int("DOMAIN_ID").Int("POSITION").Int("LENGTH");
         Table disp;
-        if (m.oldDisplacement)
+        int values = m.onlyX ? 1 : 6;
+        if (m.onlyX)
+            disp.Int("ID").Real("X").Int("DOMAIN_ID");
+        else if (m.oldDisplacement)
             disp.Int("ID").Real("VALUE", 6).Int("DOMAIN_ID");
         else
             disp.Int("ID").Real("X").Real("Y").Real("Z").Real("RX").Real("RY").Real("RZ").Int(
                 "DOMAIN_ID");
         int id = 1;
-        for (auto [code, value] : m.domains)
+        for (const Model::Domain& d : m.domains)
         {
-            dom.Row().I(id).I(1).I(0).I(code).D(value).D(0).I(id).I(0).I(0).I(0).I(0).I(0).I(0).I(0);
+            dom.Row().I(id).I(1).I(d.step).I(d.code).D(d.value).D(0).I(d.mode < 0 ? id : d.mode);
+            dom.I(0).I(0).I(0).I(0).I(0).I(0).I(0);
             index.Row().I(id).I((id - 1) * 4).I(m.indexLength);
             for (int n = 0; n < 4; n++)
             {
                 disp.Row().I(11 + n);
-                for (int c = 0; c < 6; c++)
+                for (int c = 0; c < values; c++)
                     disp.D(id * 100 + n * 10 + c);
                 disp.I(id);
             }
             id++;
         }
         dom.Write(f, "NASTRAN/RESULT/DOMAINS");
-        index.Write(f, "INDEX/NASTRAN/RESULT/NODAL/DISPLACEMENT");
-        disp.Write(f, "NASTRAN/RESULT/NODAL/DISPLACEMENT");
+        index.Write(f, "INDEX/NASTRAN/RESULT/NODAL/" + m.nodal);
+        disp.Write(f, "NASTRAN/RESULT/NODAL/" + m.nodal);
     }
     if (m.more)
         m.more(f);
@@ -140,8 +170,26 @@ struct Opened
         vdm_NASLibGetConnect(lib, &c);
         return c;
     }
+    // the index of the dataset of that name ("*" patterns searched), or -1
     int find(const char* name)
     {
+        if (!std::strchr(name, '*'))
+        {
+            int num = 0;
+            vdm_LibraryNumDataset(library(), &num);
+            for (int k = 0; k < num; k++)
+            {
+                vdm_Dataset* d = nullptr;
+                vdm_LibraryGetDataset(library(), k, &d);
+                char got[256];
+                int64_t lrec = 0;
+                int nrow = 0, ncol = 0, type = 0;
+                vdm_DatasetInq(d, got, &lrec, &nrow, &ncol, &type);
+                if (std::strcmp(got, name) == 0)
+                    return k;
+            }
+            return -1;
+        }
         int idx[1] = {-1}, n = 0;
         vdm_LibrarySearchDataset(library(), name, 1, idx, &n);
         return n ? idx[0] : -1;
@@ -289,8 +337,11 @@ TEST(NASH5, SchemaVersionChoosesTheDisplacementLayout)
         long long schema;
         bool oldLayout;
         bool dataset;
-    } cases[] = {{20165, true, true}, {20175, false, true}, {20175, true, false},
-                 {20165, false, false}, {20150, true, false}};
+    } cases[] = {{20165, true, true},
+                 {20175, false, true},
+                 {20175, true, false},
+                 {20165, false, false},
+                 {20150, true, false}};
     corvex_test::TempFolder dir("nash5");
     for (const Case& k : cases)
     {
@@ -398,7 +449,8 @@ TEST(NASH5, OnlyTheSixSystemKindsDefineSystems)
 {
     Model m;
     m.cp = {5, 6, 0, 0};
-    m.more = [](hid_t f) {
+    m.more = [](hid_t f)
+    {
         for (const char* name : {"CORD2R", "CORD2RX"})
         {
             bool known = std::strcmp(name, "CORD2R") == 0;
@@ -543,7 +595,8 @@ TEST(NASH5, FailedBulkReadWritesNothing)
 TEST(NASH5, FamiliesLaminateLoadAndConstraintRange)
 {
     Model m;
-    m.more = [](hid_t f) {
+    m.more = [](hid_t f)
+    {
         Table bar;
         bar.Int("EID").Int("PID").Int("GA").Int("GB").Int("FLAG").Real("X1").Real("X2").Real("X3");
         bar.Int("GO").Int("PA").Int("PB").Real("W1A").Real("W2A").Real("W3A").Real("W1B");
@@ -662,4 +715,77 @@ TEST(NASH5, FamiliesLaminateLoadAndConstraintRange)
     // and the bar's pin flags and end offsets declare their element datasets
     EXPECT_GE(o.find("PINFLAGS.E"), 0);
     EXPECT_GE(o.find("OFFSET.VEC.EL"), 0);
+}
+
+// Which kit result a nodal block becomes: by its name, the class of its
+// subcase and the schema version; states count per subcase in the order of
+// their keys, a repeated key taking its first number again.
+TEST(NASH5, NodalBlocksBecomeResultsOfTheirSubcaseAndState)
+{
+    struct Case
+    {
+        const char* what;
+        std::string analysis, nodal;
+        long long schema;
+        bool onlyX;
+        std::vector<Model::Domain> domains;
+        const char* name; // the dataset of the last domain
+        int nval;
+        float first; // its first value
+    } cases[] = {
+        {"structural velocity", "STATICS", "VELOCITY", 20175, false, {{6, 0.5}}, "V.N:1:1", 6, 100},
+        {"heat velocity", "HEAT", "VELOCITY", 20175, true, {{6, 0.5}}, "H.N:1:1", 1, 100},
+        {"spc force", "STATICS", "SPC_FORCE", 20175, false, {{1, 0}}, "R.N:1:1", 6, 100},
+        {"mpc force", "STATICS", "MPC_FORCE", 20185, false, {{1, 0}}, "R.[MPC].N:1:1", 6, 100},
+        {"second step",
+         "STATICS",
+         "DISPLACEMENT",
+         20175,
+         false,
+         {{6, 0.1, 1, 0}, {6, 0.2, 2, 0}},
+         "D.N:1:2",
+         6,
+         200},
+        {"repeated key",
+         "STATICS",
+         "DISPLACEMENT",
+         20175,
+         false,
+         {{6, 0.1, 1, 0}, {6, 0.2, 2, 0}, {6, 0.1, 1, 0}},
+         "D.N:1:1",
+         6,
+         300},
+    };
+    corvex_test::TempFolder dir("nash5");
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        Model m;
+        m.analysis = k.analysis;
+        m.nodal = k.nodal;
+        m.schema = k.schema;
+        m.onlyX = k.onlyX;
+        m.domains = k.domains;
+        std::string path = dir.Path("nodal.h5");
+        writeModel(path, m);
+        Opened o;
+        open(o, path);
+        ASSERT_EQ(o.err, 0) << o.text;
+        int d = o.find(k.name);
+        ASSERT_GE(d, 0);
+        std::vector<float> v = o.read(d);
+        ASSERT_EQ(v.size(), (size_t)(4 * k.nval));
+        EXPECT_FLOAT_EQ(v[0], k.first);
+        EXPECT_FLOAT_EQ(v[(size_t)k.nval], k.first + 10);
+    }
+    // the MPC force rows of versions 20170 to 20179 match no row: no dataset
+    Model gap;
+    gap.nodal = "MPC_FORCE";
+    gap.schema = 20175;
+    std::string path = dir.Path("gap.h5");
+    writeModel(path, gap);
+    Opened o;
+    open(o, path);
+    ASSERT_EQ(o.err, 0) << o.text;
+    EXPECT_LT(o.find("R.*"), 0);
 }

@@ -18,6 +18,7 @@ namespace vdm_h5lib
 /* rows buffered at once, and the largest row and bulk read accepted: a
    file's declared sizes never size an allocation beyond these */
 const hsize_t kBlockRows = 1024;
+const size_t kBlockBytes = (size_t)1 << 22;
 const size_t kMaxRowBytes = (size_t)1 << 20;
 const size_t kMaxBulkBytes = (size_t)1 << 28;
 
@@ -370,9 +371,9 @@ void bulkRead(vdm_H5* p, const char* path, int count, const char* const* names, 
     Table t;
     int per = 0;
     std::vector<const Member*> mbs;
-    bool ok = count > 0 && names && first >= 0 && rows > 0 &&
-              openTable(p->impl->file, path, t) && namedMembers(t, count, names, mbs, per) &&
-              (uint64_t)first <= t.rows && (uint64_t)rows <= t.rows - (uint64_t)first &&
+    bool ok = count > 0 && names && first >= 0 && rows > 0 && openTable(p->impl->file, path, t) &&
+              namedMembers(t, count, names, mbs, per) && (uint64_t)first <= t.rows &&
+              (uint64_t)rows <= t.rows - (uint64_t)first &&
               (uint64_t)rows * t.rowsize <= kMaxBulkBytes &&
               (uint64_t)rows * (uint64_t)per * sizeof(T) <= kMaxBulkBytes;
     std::vector<unsigned char> buf;
@@ -482,8 +483,7 @@ void vdm_H5Open(vdm_H5* p, const char* path, int64_t* version)
         hid_t type = H5Aget_type(a);
         long long v = 0;
         if (space >= 0 && type >= 0 && H5Tget_class(type) == H5T_INTEGER &&
-            H5Sget_simple_extent_npoints(space) == 1 &&
-            H5Aread(a, H5T_NATIVE_LLONG, &v) >= 0)
+            H5Sget_simple_extent_npoints(space) == 1 && H5Aread(a, H5T_NATIVE_LLONG, &v) >= 0)
             *version = (int64_t)v;
         if (type >= 0)
             H5Tclose(type);
@@ -655,7 +655,13 @@ void vdm_H5RowNext(vdm_H5* p, int* row)
     }
     if (next >= c.first + c.have)
     {
-        hsize_t n = c.t.rows - next < kBlockRows ? c.t.rows - next : kBlockRows;
+        /* a block of at most kBlockRows rows and about kBlockBytes */
+        hsize_t most = kBlockBytes / c.t.rowsize;
+        if (most < 1)
+            most = 1;
+        if (most > kBlockRows)
+            most = kBlockRows;
+        hsize_t n = c.t.rows - next < most ? c.t.rows - next : most;
         if (!readRows(c.t, next, n, c.buf))
         {
             fail(p, SYS_ERROR_FILE);

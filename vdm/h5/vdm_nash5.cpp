@@ -63,22 +63,25 @@ struct NodalRow
     int nval;
     const char* values[6];
     int64_t low, high;
+    const char* qual; /* a qualifier of its own, or none */
 };
 
 const NodalRow kNodal[] = {
-    {"DISPLACEMENT", 1, "D", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0},
-    {"DISPLACEMENT", 1, "D", 6, {"VALUE"}, 20160, 20170},
-    {"EIGENVECTOR", 1, "D", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0},
-    {"EIGENVECTOR", 1, "D", 6, {"VALUE"}, 20160, 20170},
-    {"VELOCITY", 1, "V", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0},
-    {"VELOCITY", 1, "V", 6, {"VALUE"}, 20160, 20170},
-    {"VELOCITY", 2, "H", 1, {"X"}, 0, 0},
-    {"ACCELERATION", 1, "A", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0},
-    {"ACCELERATION", 1, "A", 6, {"VALUE"}, 20160, 20170},
-    {"SPC_FORCE", 1, "R", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0},
-    {"SPC_FORCE", 1, "R", 6, {"VALUE"}, 20160, 20170},
-    {"APPLIED_LOAD", 1, "XF", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0},
-    {"APPLIED_LOAD", 1, "XF", 6, {"VALUE"}, 20160, 20170},
+    {"DISPLACEMENT", 1, "D", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr},
+    {"DISPLACEMENT", 1, "D", 6, {"VALUE"}, 20160, 20170, nullptr},
+    {"EIGENVECTOR", 1, "D", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr},
+    {"EIGENVECTOR", 1, "D", 6, {"VALUE"}, 20160, 20170, nullptr},
+    {"VELOCITY", 1, "V", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr},
+    {"VELOCITY", 1, "V", 6, {"VALUE"}, 20160, 20170, nullptr},
+    {"VELOCITY", 2, "H", 1, {"X"}, 0, 0, nullptr},
+    {"ACCELERATION", 1, "A", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr},
+    {"ACCELERATION", 1, "A", 6, {"VALUE"}, 20160, 20170, nullptr},
+    {"SPC_FORCE", 1, "R", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr},
+    {"SPC_FORCE", 1, "R", 6, {"VALUE"}, 20160, 20170, nullptr},
+    {"APPLIED_LOAD", 1, "XF", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr},
+    {"APPLIED_LOAD", 1, "XF", 6, {"VALUE"}, 20160, 20170, nullptr},
+    {"MPC_FORCE", 1, "R", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20180, 0, "MPC"},
+    {"MPC_FORCE", 1, "R", 6, {"VALUE"}, 20160, 20170, "MPC"},
 };
 
 struct Domain
@@ -234,8 +237,7 @@ int position(const std::map<std::string, int>& m, const char* name)
 }
 
 /* walks the members of a group: f(kind, name) for each */
-template <class F>
-void eachMember(vdm_H5* h, F f)
+template <class F> void eachMember(vdm_H5* h, F f)
 {
     int iter = -1;
     vdm_H5IterBegin(h, &iter);
@@ -252,8 +254,7 @@ void eachMember(vdm_H5* h, F f)
 }
 
 /* each row of a dataset of the current group */
-template <class F>
-void eachRow(vdm_H5* h, const char* dataset, F f)
+template <class F> void eachRow(vdm_H5* h, const char* dataset, F f)
 {
     vdm_H5DatasetOpen(h, dataset, 0);
     vdm_H5Error(h);
@@ -285,110 +286,123 @@ double getr(vdm_H5* h, int member)
 void caseControl(vdm_NASH5* s)
 {
     vdm_H5* h = s->h5;
-    eachMember(h, [&](int kind, const char* name) {
-        if (kind != 2 || strcmp(name, "SUBCASE") != 0)
-            return;
-        auto pos = memberPositions(h, name);
-        int sid = position(pos, "SID"), ana = position(pos, "ANALYSIS");
-        int rnd = position(pos, "RANDOM");
-        if (rnd == 0)
-            rnd = -1;
-        int tpos[3] = {position(pos, "TITLE"), position(pos, "SUBTITLE"), position(pos, "LABEL")};
-        eachRow(h, name, [&]() {
-            int id = geti(h, sid);
-            char text[VDM_H5_TEXTMAX] = "";
-            vdm_H5GetString(h, ana, text);
-            int cls = strncmp(text, "HEAT", 4) == 0 ? 2 : 1;
-            int random = rnd >= 0 ? geti(h, rnd) : 0;
-            for (int who : {id, random})
-            {
-                if (who == random && (rnd < 0 || random == 0))
-                    continue;
-                s->subclass[who] = cls;
-                for (int t = 0; t < 3; t++)
-                {
-                    char raw[VDM_H5_TEXTMAX] = "", cut[VDM_H5_TEXTMAX] = "";
-                    vdm_H5GetString(h, tpos[t], raw);
-                    vdm_TrimFixedText(raw, 128, cut);
-                    s->texts[t].emplace(who, cut);
-                }
-            }
-        });
-    });
+    eachMember(h,
+               [&](int kind, const char* name)
+               {
+                   if (kind != 2 || strcmp(name, "SUBCASE") != 0)
+                       return;
+                   auto pos = memberPositions(h, name);
+                   int sid = position(pos, "SID"), ana = position(pos, "ANALYSIS");
+                   int rnd = position(pos, "RANDOM");
+                   if (rnd == 0)
+                       rnd = -1;
+                   int tpos[3] = {position(pos, "TITLE"), position(pos, "SUBTITLE"),
+                                  position(pos, "LABEL")};
+                   eachRow(h, name,
+                           [&]()
+                           {
+                               int id = geti(h, sid);
+                               char text[VDM_H5_TEXTMAX] = "";
+                               vdm_H5GetString(h, ana, text);
+                               int cls = strncmp(text, "HEAT", 4) == 0 ? 2 : 1;
+                               int random = rnd >= 0 ? geti(h, rnd) : 0;
+                               for (int who : {id, random})
+                               {
+                                   if (who == random && (rnd < 0 || random == 0))
+                                       continue;
+                                   s->subclass[who] = cls;
+                                   for (int t = 0; t < 3; t++)
+                                   {
+                                       char raw[VDM_H5_TEXTMAX] = "", cut[VDM_H5_TEXTMAX] = "";
+                                       vdm_H5GetString(h, tpos[t], raw);
+                                       vdm_TrimFixedText(raw, 128, cut);
+                                       s->texts[t].emplace(who, cut);
+                                   }
+                               }
+                           });
+               });
 }
 
 void coordinateSystems(vdm_NASH5* s)
 {
     vdm_H5* h = s->h5;
-    eachMember(h, [&](int kind, const char* name) {
-        if (kind != 2)
-            return;
-        /* the six kinds only: any other name gives no system, rather than
-           taking the kind of the one before it */
-        static const char* const kNames[6] = {"CORD2R", "CORD2C", "CORD2S",
-                                              "CORD1R", "CORD1C", "CORD1S"};
-        int which = -1;
-        for (int k = 0; k < 6; k++)
-            if (strcmp(name, kNames[k]) == 0)
-                which = k;
-        if (which < 0)
-            return;
-        int type = which % 3 == 0 ? 1 : which % 3 == 1 ? 2 : 4;
-        eachRow(h, name, [&]() {
-            int id = geti(h, 0);
-            vis_CoordSys* cs = nullptr;
-            void* v = nullptr;
-            vsy_HashTableLookup(s->coordsys, id, &v);
-            cs = (vis_CoordSys*)v;
-            if (!cs)
-            {
-                cs = vis_CoordSysBegin();
-                if (!cs)
-                    return;
-                vis_CoordSysSetId(cs, id);
-                vsy_HashTableInsert(s->coordsys, id, cs);
-            }
-            vis_CoordSysDef(cs, type);
-            vis_CoordSysSetObject(cs, 1020, s->coordsys);
-            if (which < 3)
-            {
-                double a[3] = {0, 0, 0}, b[3] = {0, 0, 0}, c[3] = {0, 0, 0};
-                vdm_H5GetReal3(h, 2, &a[0], &a[1], &a[2]);
-                vdm_H5GetReal3(h, 5, &b[0], &b[1], &b[2]);
-                vdm_H5GetReal3(h, 8, &c[0], &c[1], &c[2]);
-                vis_CoordSysSetPointsdv(cs, 2, a, b, c, geti(h, 1));
-            }
-            else
-                vis_CoordSysSetGids(cs, 2, geti(h, 1), geti(h, 2), geti(h, 3));
-        });
-    });
+    eachMember(h,
+               [&](int kind, const char* name)
+               {
+                   if (kind != 2)
+                       return;
+                   /* the six kinds only: any other name gives no system, rather than
+                      taking the kind of the one before it */
+                   static const char* const kNames[6] = {"CORD2R", "CORD2C", "CORD2S",
+                                                         "CORD1R", "CORD1C", "CORD1S"};
+                   int which = -1;
+                   for (int k = 0; k < 6; k++)
+                       if (strcmp(name, kNames[k]) == 0)
+                           which = k;
+                   if (which < 0)
+                       return;
+                   int type = which % 3 == 0 ? 1 : which % 3 == 1 ? 2 : 4;
+                   eachRow(h, name,
+                           [&]()
+                           {
+                               int id = geti(h, 0);
+                               vis_CoordSys* cs = nullptr;
+                               void* v = nullptr;
+                               vsy_HashTableLookup(s->coordsys, id, &v);
+                               cs = (vis_CoordSys*)v;
+                               if (!cs)
+                               {
+                                   cs = vis_CoordSysBegin();
+                                   if (!cs)
+                                       return;
+                                   vis_CoordSysSetId(cs, id);
+                                   vsy_HashTableInsert(s->coordsys, id, cs);
+                               }
+                               vis_CoordSysDef(cs, type);
+                               vis_CoordSysSetObject(cs, 1020, s->coordsys);
+                               if (which < 3)
+                               {
+                                   double a[3] = {0, 0, 0}, b[3] = {0, 0, 0}, c[3] = {0, 0, 0};
+                                   vdm_H5GetReal3(h, 2, &a[0], &a[1], &a[2]);
+                                   vdm_H5GetReal3(h, 5, &b[0], &b[1], &b[2]);
+                                   vdm_H5GetReal3(h, 8, &c[0], &c[1], &c[2]);
+                                   vis_CoordSysSetPointsdv(cs, 2, a, b, c, geti(h, 1));
+                               }
+                               else
+                                   vis_CoordSysSetGids(cs, 2, geti(h, 1), geti(h, 2), geti(h, 3));
+                           });
+               });
 }
 
 void grids(vdm_NASH5* s)
 {
     vdm_H5* h = s->h5;
-    eachMember(h, [&](int kind, const char* name) {
-        if (kind != 2)
-            return;
-        bool grid = strcmp(name, "GRID") == 0;
-        if (!grid && strcmp(name, "SPOINT") != 0)
-            return;
-        eachRow(h, name, [&]() {
-            Node n = {geti(h, 0), 0, 0, {0.0, 0.0, 0.0}};
-            if (grid)
-            {
-                n.cp = geti(h, 1);
-                int count = 0;
-                vdm_H5GetReals(h, 2, 3, n.x, &count);
-                n.cd = geti(h, 3);
-            }
-            /* a repeated id keeps its first definition */
-            if (s->nodeix.count(n.id))
-                return;
-            s->nodes.push_back(n);
-            s->nodeix.emplace(n.id, (int)s->nodes.size());
-        });
-    });
+    eachMember(h,
+               [&](int kind, const char* name)
+               {
+                   if (kind != 2)
+                       return;
+                   bool grid = strcmp(name, "GRID") == 0;
+                   if (!grid && strcmp(name, "SPOINT") != 0)
+                       return;
+                   eachRow(h, name,
+                           [&]()
+                           {
+                               Node n = {geti(h, 0), 0, 0, {0.0, 0.0, 0.0}};
+                               if (grid)
+                               {
+                                   n.cp = geti(h, 1);
+                                   int count = 0;
+                                   vdm_H5GetReals(h, 2, 3, n.x, &count);
+                                   n.cd = geti(h, 3);
+                               }
+                               /* a repeated id keeps its first definition */
+                               if (s->nodeix.count(n.id))
+                                   return;
+                               s->nodes.push_back(n);
+                               s->nodeix.emplace(n.id, (int)s->nodes.size());
+                           });
+               });
 }
 
 /* grids into the kit's node order for the row's shape */
@@ -416,8 +430,7 @@ void kitOrder(vdm_NASH5* s, const vdm_NASElemRow& r, std::vector<int>& g)
 }
 
 /* runs f with the group current when it exists */
-template <class F>
-bool inGroup(vdm_H5* h, const char* path, F f)
+template <class F> bool inGroup(vdm_H5* h, const char* path, F f)
 {
     int exists = 0;
     vdm_H5GroupOpen(h, path, &exists);
@@ -557,181 +570,183 @@ void elementDataset(vdm_NASH5* s, const char* name, int rowno)
     if (strlen(name) == 6 && (strncmp(name, "CELAS", 5) == 0 || strncmp(name, "CMASS", 5) == 0 ||
                               strncmp(name, "CDAMP", 5) == 0))
         form = name[5] - '0';
-    eachRow(h, name, [&]() {
-        auto I = [&](int k) { return geti(h, k); };
-        auto R = [&](int k) { return getr(h, k); };
-        int eid = I(0);
-        if (solid || shell)
-        {
-            Elem& e = newElem(s, rowno, eid, I(1));
-            e.grids.assign((size_t)nnode, 0);
-            int count = 0;
-            vdm_H5GetInts(h, 2, nnode, e.grids.data(), &count);
-            kitOrder(s, r, e.grids);
-            if (!shell)
-                return;
-            vdm_NASThickRec th = {(int)s->elems.size(), 0, {0.0, 0.0, 0.0, 0.0}, 0.0};
-            if (tflag >= 0)
-                th.tflag = I(tflag);
-            if (t >= 0)
-                vdm_H5GetReals(h, t, 4, th.t, &count);
-            /* a triangle has three corners: the fourth is cleared */
-            if (r.shape == SYS_SHAPE_TRIANGLE)
-                th.t[3] = 0.0;
-            if (zoffs >= 0)
-                th.zoffs = R(zoffs);
-            s->thick.push_back(th);
-            s->shells = true;
-            return;
-        }
-        if (form)
-        {
-            Elem& e = newElem(s, rowno, eid, form == 1 || form == 3 ? I(1) : 0);
-            e.grids = {I(2), I(3)};
-            if (form == 1 || form == 2)
+    eachRow(h, name,
+            [&]()
             {
-                bool celas2 = strcmp(name, "CELAS2") == 0;
-                e.implicit = vdm_NASFilStoreScalarProp(
-                    s->props, s->implicit, nullptr, name, form == 1 ? e.pid : 0, I(4),
-                    form == 1 ? 0.0 : R(1), celas2 ? R(6) : 0.0, celas2 ? R(7) : 0.0, I(5));
-            }
-            else if (form == 4)
-                e.implicit = vdm_NASFilStoreScalarProp(s->props, s->implicit, nullptr, name, 0,
-                                                       0, R(1), 0.0, 0.0, 0);
-            grounded(e);
-            return;
-        }
-        if (strcmp(name, "CONM2") == 0)
-        {
-            double x[3] = {R(4), R(5), R(6)};
-            double i2[2] = {0, 0}, i3[3] = {0, 0, 0};
-            int n = 0;
-            vdm_H5GetReals(h, 8, 2, i2, &n);
-            vdm_H5GetReals(h, 9, 3, i3, &n);
-            double in[6] = {R(7), i2[1], i3[2], -i2[0], -i3[1], -i3[0]};
-            Elem& e = newElem(s, rowno, eid, 0);
-            e.grids = {I(1)};
-            e.implicit = vdm_NASFilStoreCONM2(s->props, s->implicit, nullptr, R(3), x, in);
-            if (int cid = I(2))
-                e.csys = cid;
-            return;
-        }
-        if (strcmp(name, "PLOTEL") == 0)
-        {
-            Elem& e = newElem(s, rowno, eid, 0);
-            e.grids.assign(2, 0);
-            int n = 0;
-            vdm_H5GetInts(h, 1, 2, e.grids.data(), &n);
-            return;
-        }
-        if (is(name, {"CBEND", "CGAP", "CBAR", "CBEAM", "CBUSH"}))
-        {
-            Elem& e = newElem(s, rowno, eid, I(1));
-            int gb = I(3);
-            if (gb == 0 && strcmp(name, "CBUSH") == 0)
-                gb = I(2);
-            e.grids = {I(2), gb};
-            bool beam = strcmp(name, "CBEAM") == 0;
-            double v[3] = {0, 0, 0};
-            int n = 0;
-            if (beam)
-                vdm_H5GetReals(h, 6, 3, v, &n);
-            else
-                vdm_H5GetReal3(h, 5, &v[0], &v[1], &v[2]);
-            int g0 = I(beam ? 7 : 8);
-            int cid = is(name, {"CGAP", "CBUSH"}) ? I(9) : 0;
-            if (cid)
-                s->elems.back().csys = cid;
-            queueElemSys(s, g0, v);
-            Elem& el = s->elems.back();
-            if (strcmp(name, "CBAR") == 0 || beam)
-            {
-                pinFlags(s, el, I(9), I(10));
-                double wa[3] = {0, 0, 0}, wb[3] = {0, 0, 0};
-                if (beam)
+                auto I = [&](int k) { return geti(h, k); };
+                auto R = [&](int k) { return getr(h, k); };
+                int eid = I(0);
+                if (solid || shell)
                 {
-                    vdm_H5GetReals(h, 11, 3, wa, &n);
-                    vdm_H5GetReals(h, 12, 3, wb, &n);
+                    Elem& e = newElem(s, rowno, eid, I(1));
+                    e.grids.assign((size_t)nnode, 0);
+                    int count = 0;
+                    vdm_H5GetInts(h, 2, nnode, e.grids.data(), &count);
+                    kitOrder(s, r, e.grids);
+                    if (!shell)
+                        return;
+                    vdm_NASThickRec th = {(int)s->elems.size(), 0, {0.0, 0.0, 0.0, 0.0}, 0.0};
+                    if (tflag >= 0)
+                        th.tflag = I(tflag);
+                    if (t >= 0)
+                        vdm_H5GetReals(h, t, 4, th.t, &count);
+                    /* a triangle has three corners: the fourth is cleared */
+                    if (r.shape == SYS_SHAPE_TRIANGLE)
+                        th.t[3] = 0.0;
+                    if (zoffs >= 0)
+                        th.zoffs = R(zoffs);
+                    s->thick.push_back(th);
+                    s->shells = true;
+                    return;
                 }
-                else
+                if (form)
                 {
-                    vdm_H5GetReal3(h, 11, &wa[0], &wa[1], &wa[2]);
-                    vdm_H5GetReal3(h, 14, &wb[0], &wb[1], &wb[2]);
+                    Elem& e = newElem(s, rowno, eid, form == 1 || form == 3 ? I(1) : 0);
+                    e.grids = {I(2), I(3)};
+                    if (form == 1 || form == 2)
+                    {
+                        bool celas2 = strcmp(name, "CELAS2") == 0;
+                        e.implicit = vdm_NASFilStoreScalarProp(
+                            s->props, s->implicit, nullptr, name, form == 1 ? e.pid : 0, I(4),
+                            form == 1 ? 0.0 : R(1), celas2 ? R(6) : 0.0, celas2 ? R(7) : 0.0, I(5));
+                    }
+                    else if (form == 4)
+                        e.implicit = vdm_NASFilStoreScalarProp(s->props, s->implicit, nullptr, name,
+                                                               0, 0, R(1), 0.0, 0.0, 0);
+                    grounded(e);
+                    return;
                 }
-                queueOffsets(s, wa, wb);
-            }
-            return;
-        }
-        if (is(name, {"CFAST", "CWELD", "CWELDC", "CFASTP", "CWELDP"}))
-        {
-            Elem& e = newElem(s, rowno, eid, I(1));
-            int at = is(name, {"CFASTP", "CWELDP"}) ? 3 : 4;
-            e.grids = {I(at), I(at + 1)};
-            return;
-        }
-        if (is(name, {"CROD", "CVISC", "CTUBE"}))
-        {
-            Elem& e = newElem(s, rowno, eid, I(1));
-            e.grids.assign(2, 0);
-            int n = 0;
-            vdm_H5GetInts(h, 2, 2, e.grids.data(), &n);
-            if (strcmp(name, "CROD") == 0)
-                s->rods++;
-            return;
-        }
-        if (strcmp(name, "CONROD") == 0)
-        {
-            Elem& e = newElem(s, rowno, eid, 0);
-            e.grids = {I(1), I(2)};
-            e.mid = I(3);
-            e.implicit = vdm_NASFilStoreCONROD(s->props, s->implicit, nullptr, e.mid, R(4), R(5),
-                                               R(6), R(7));
-            e.assoc.emplace_back(11, 1);
-            s->rods++;
-            return;
-        }
-        if (is(name, {"RBAR", "RROD", "RJOINT", "RTRPLT"}))
-        {
-            Elem& e = newElem(s, rowno, eid, 0);
-            e.grids = {I(1), I(2)};
-            if (strcmp(name, "RTRPLT") == 0)
-                e.grids.push_back(I(3));
-            return;
-        }
-        if (strcmp(name, "CHBDYG") == 0 || strcmp(name, "CHBDYP") == 0)
-        {
-            bool g = strcmp(name, "CHBDYG") == 0;
-            int grids[8] = {0}, n = 0, count = 0;
-            int type = I(g ? 1 : 2);
-            if (g)
-            {
-                vdm_H5GetInts(h, 6, 8, grids, &n);
-                while (count < n && grids[count] != 0)
-                    count++;
-            }
-            else
-            {
-                grids[0] = I(5);
-                grids[1] = I(6);
-                count = 2;
-            }
-            int shape = 0, maxi = 0, maxj = 0, maxk = 0, nodes[16] = {0};
-            int got = g ? vdm_NASFilRigidTopology(0, type, count, grids, &shape, &maxi, &maxj,
-                                                  &maxk, nodes)
-                        : vdm_NASFilLineTopology(0, type, count, grids, I(10), &shape, &maxi,
-                                                 &maxj, nodes);
-            if (got <= 0)
-                return;
-            Elem& e = newElem(s, rowno, eid, g ? 0 : I(1));
-            e.shape = shape;
-            e.maxi = maxi;
-            e.maxj = maxj;
-            e.maxk = maxk;
-            e.grids.assign(nodes, nodes + got);
-            e.assoc.emplace_back(12, 6);
-            return;
-        }
-    });
+                if (strcmp(name, "CONM2") == 0)
+                {
+                    double x[3] = {R(4), R(5), R(6)};
+                    double i2[2] = {0, 0}, i3[3] = {0, 0, 0};
+                    int n = 0;
+                    vdm_H5GetReals(h, 8, 2, i2, &n);
+                    vdm_H5GetReals(h, 9, 3, i3, &n);
+                    double in[6] = {R(7), i2[1], i3[2], -i2[0], -i3[1], -i3[0]};
+                    Elem& e = newElem(s, rowno, eid, 0);
+                    e.grids = {I(1)};
+                    e.implicit = vdm_NASFilStoreCONM2(s->props, s->implicit, nullptr, R(3), x, in);
+                    if (int cid = I(2))
+                        e.csys = cid;
+                    return;
+                }
+                if (strcmp(name, "PLOTEL") == 0)
+                {
+                    Elem& e = newElem(s, rowno, eid, 0);
+                    e.grids.assign(2, 0);
+                    int n = 0;
+                    vdm_H5GetInts(h, 1, 2, e.grids.data(), &n);
+                    return;
+                }
+                if (is(name, {"CBEND", "CGAP", "CBAR", "CBEAM", "CBUSH"}))
+                {
+                    Elem& e = newElem(s, rowno, eid, I(1));
+                    int gb = I(3);
+                    if (gb == 0 && strcmp(name, "CBUSH") == 0)
+                        gb = I(2);
+                    e.grids = {I(2), gb};
+                    bool beam = strcmp(name, "CBEAM") == 0;
+                    double v[3] = {0, 0, 0};
+                    int n = 0;
+                    if (beam)
+                        vdm_H5GetReals(h, 6, 3, v, &n);
+                    else
+                        vdm_H5GetReal3(h, 5, &v[0], &v[1], &v[2]);
+                    int g0 = I(beam ? 7 : 8);
+                    int cid = is(name, {"CGAP", "CBUSH"}) ? I(9) : 0;
+                    if (cid)
+                        s->elems.back().csys = cid;
+                    queueElemSys(s, g0, v);
+                    Elem& el = s->elems.back();
+                    if (strcmp(name, "CBAR") == 0 || beam)
+                    {
+                        pinFlags(s, el, I(9), I(10));
+                        double wa[3] = {0, 0, 0}, wb[3] = {0, 0, 0};
+                        if (beam)
+                        {
+                            vdm_H5GetReals(h, 11, 3, wa, &n);
+                            vdm_H5GetReals(h, 12, 3, wb, &n);
+                        }
+                        else
+                        {
+                            vdm_H5GetReal3(h, 11, &wa[0], &wa[1], &wa[2]);
+                            vdm_H5GetReal3(h, 14, &wb[0], &wb[1], &wb[2]);
+                        }
+                        queueOffsets(s, wa, wb);
+                    }
+                    return;
+                }
+                if (is(name, {"CFAST", "CWELD", "CWELDC", "CFASTP", "CWELDP"}))
+                {
+                    Elem& e = newElem(s, rowno, eid, I(1));
+                    int at = is(name, {"CFASTP", "CWELDP"}) ? 3 : 4;
+                    e.grids = {I(at), I(at + 1)};
+                    return;
+                }
+                if (is(name, {"CROD", "CVISC", "CTUBE"}))
+                {
+                    Elem& e = newElem(s, rowno, eid, I(1));
+                    e.grids.assign(2, 0);
+                    int n = 0;
+                    vdm_H5GetInts(h, 2, 2, e.grids.data(), &n);
+                    if (strcmp(name, "CROD") == 0)
+                        s->rods++;
+                    return;
+                }
+                if (strcmp(name, "CONROD") == 0)
+                {
+                    Elem& e = newElem(s, rowno, eid, 0);
+                    e.grids = {I(1), I(2)};
+                    e.mid = I(3);
+                    e.implicit = vdm_NASFilStoreCONROD(s->props, s->implicit, nullptr, e.mid, R(4),
+                                                       R(5), R(6), R(7));
+                    e.assoc.emplace_back(11, 1);
+                    s->rods++;
+                    return;
+                }
+                if (is(name, {"RBAR", "RROD", "RJOINT", "RTRPLT"}))
+                {
+                    Elem& e = newElem(s, rowno, eid, 0);
+                    e.grids = {I(1), I(2)};
+                    if (strcmp(name, "RTRPLT") == 0)
+                        e.grids.push_back(I(3));
+                    return;
+                }
+                if (strcmp(name, "CHBDYG") == 0 || strcmp(name, "CHBDYP") == 0)
+                {
+                    bool g = strcmp(name, "CHBDYG") == 0;
+                    int grids[8] = {0}, n = 0, count = 0;
+                    int type = I(g ? 1 : 2);
+                    if (g)
+                    {
+                        vdm_H5GetInts(h, 6, 8, grids, &n);
+                        while (count < n && grids[count] != 0)
+                            count++;
+                    }
+                    else
+                    {
+                        grids[0] = I(5);
+                        grids[1] = I(6);
+                        count = 2;
+                    }
+                    int shape = 0, maxi = 0, maxj = 0, maxk = 0, nodes[16] = {0};
+                    int got = g ? vdm_NASFilRigidTopology(0, type, count, grids, &shape, &maxi,
+                                                          &maxj, &maxk, nodes)
+                                : vdm_NASFilLineTopology(0, type, count, grids, I(10), &shape,
+                                                         &maxi, &maxj, nodes);
+                    if (got <= 0)
+                        return;
+                    Elem& e = newElem(s, rowno, eid, g ? 0 : I(1));
+                    e.shape = shape;
+                    e.maxi = maxi;
+                    e.maxj = maxj;
+                    e.maxk = maxk;
+                    e.grids.assign(nodes, nodes + got);
+                    e.assoc.emplace_back(12, 6);
+                    return;
+                }
+            });
 }
 
 /* a dataset of the current group, read whole into rows of ints: the
@@ -739,12 +754,14 @@ void elementDataset(vdm_NASH5* s, const char* name, int rowno)
 std::vector<std::vector<int>> intRows(vdm_H5* h, const char* name, std::vector<int> members)
 {
     std::vector<std::vector<int>> out;
-    eachRow(h, name, [&]() {
-        std::vector<int> row;
-        for (int m : members)
-            row.push_back(m >= 0 ? geti(h, m) : 0);
-        out.push_back(std::move(row));
-    });
+    eachRow(h, name,
+            [&]()
+            {
+                std::vector<int> row;
+                for (int m : members)
+                    row.push_back(m >= 0 ? geti(h, m) : 0);
+                out.push_back(std::move(row));
+            });
     return out;
 }
 
@@ -756,7 +773,8 @@ void rigidGroup(vdm_NASH5* s, const char* name, int rowno)
     bool rbe2 = strcmp(name, "RBE2") == 0;
     auto list = intRows(h, rbe2 ? "GM" : "G", {0});
     auto ident = intRows(h, rbe2 ? "RB" : "IDENTITY", {0, 1, 3, 4});
-    auto range = [](const std::vector<std::vector<int>>& v, int at, int len, auto f) {
+    auto range = [](const std::vector<std::vector<int>>& v, int at, int len, auto f)
+    {
         for (int64_t k = at; at >= 0 && len > 0 && k < (int64_t)at + len && k < (int64_t)v.size();
              k++)
             f(v[(size_t)k]);
@@ -770,10 +788,11 @@ void rigidGroup(vdm_NASH5* s, const char* name, int rowno)
         if (rbe2)
             range(list, row[2], row[3], [&](const std::vector<int>& g) { grids.push_back(g[0]); });
         else
-            range(wtcg, row[2], row[3], [&](const std::vector<int>& w) {
-                range(list, w[0], w[1],
-                      [&](const std::vector<int>& g) { grids.push_back(g[0]); });
-            });
+            range(wtcg, row[2], row[3],
+                  [&](const std::vector<int>& w) {
+                      range(list, w[0], w[1],
+                            [&](const std::vector<int>& g) { grids.push_back(g[0]); });
+                  });
         Elem& e = newElem(s, rowno, row[0], 0);
         pointGrids(e, grids);
     }
@@ -782,56 +801,63 @@ void rigidGroup(vdm_NASH5* s, const char* name, int rowno)
 void elements(vdm_NASH5* s)
 {
     vdm_H5* h = s->h5;
-    eachMember(h, [&](int kind, const char* name) {
-        char padded[9];
-        vdm_NASLib_H5PadName(name, padded);
-        auto it = s->elemnames.find(padded);
-        if (it == s->elemnames.end())
-            return;
-        if (vdm_NASElemTable[it->second].syscode != 0)
-            s->typecodes = true;
-        if (kind == 1 && (strcmp(name, "RBE2") == 0 || strcmp(name, "RBE3") == 0))
-            inGroup(h, name, [&]() { rigidGroup(s, name, it->second); });
-        else if (kind == 2 && strcmp(name, "CHBDYE") != 0)
-            elementDataset(s, name, it->second);
-    });
+    eachMember(h,
+               [&](int kind, const char* name)
+               {
+                   char padded[9];
+                   vdm_NASLib_H5PadName(name, padded);
+                   auto it = s->elemnames.find(padded);
+                   if (it == s->elemnames.end())
+                       return;
+                   if (vdm_NASElemTable[it->second].syscode != 0)
+                       s->typecodes = true;
+                   if (kind == 1 && (strcmp(name, "RBE2") == 0 || strcmp(name, "RBE3") == 0))
+                       inGroup(h, name, [&]() { rigidGroup(s, name, it->second); });
+                   else if (kind == 2 && strcmp(name, "CHBDYE") != 0)
+                       elementDataset(s, name, it->second);
+               });
     /* faces on sides of the elements read so far */
     std::unordered_map<int, size_t> byid;
     for (size_t k = 0; k < s->elems.size(); k++)
         byid.emplace(s->elems[k].id, k);
-    eachMember(h, [&](int kind, const char* name) {
-        auto it = s->elemnames.find("CHBDYE  ");
-        if (kind != 2 || strcmp(name, "CHBDYE") != 0 || it == s->elemnames.end())
-            return;
-        eachRow(h, name, [&]() {
-            auto of = byid.find(geti(h, 1));
-            if (of == byid.end())
-                return;
-            /* a copy: the new element may move the one it lies on */
-            Elem under = s->elems[of->second];
-            int shape = 0, maxi = 0, maxj = 0, maxk = 0, nodes[54] = {0};
-            int n = vdm_NASFilSideTopology(vdm_NASElemTable[under.row].feature, under.shape,
-                                           under.maxi, under.maxj, under.grids.data(),
-                                           (int)under.grids.size(), 0, geti(h, 2), &shape,
-                                           &maxi, &maxj, &maxk, nodes);
-            if (n <= 0)
-                return;
-            Elem& e = newElem(s, it->second, geti(h, 0), 0);
-            e.shape = shape;
-            e.maxi = maxi;
-            e.maxj = maxj;
-            e.maxk = maxk;
-            e.grids.assign(nodes, nodes + n);
-            e.assoc.emplace_back(12, 6);
-        });
-    });
+    eachMember(h,
+               [&](int kind, const char* name)
+               {
+                   auto it = s->elemnames.find("CHBDYE  ");
+                   if (kind != 2 || strcmp(name, "CHBDYE") != 0 || it == s->elemnames.end())
+                       return;
+                   eachRow(h, name,
+                           [&]()
+                           {
+                               auto of = byid.find(geti(h, 1));
+                               if (of == byid.end())
+                                   return;
+                               /* a copy: the new element may move the one it lies on */
+                               Elem under = s->elems[of->second];
+                               int shape = 0, maxi = 0, maxj = 0, maxk = 0, nodes[54] = {0};
+                               int n = vdm_NASFilSideTopology(
+                                   vdm_NASElemTable[under.row].feature, under.shape, under.maxi,
+                                   under.maxj, under.grids.data(), (int)under.grids.size(), 0,
+                                   geti(h, 2), &shape, &maxi, &maxj, &maxk, nodes);
+                               if (n <= 0)
+                                   return;
+                               Elem& e = newElem(s, it->second, geti(h, 0), 0);
+                               e.shape = shape;
+                               e.maxi = maxi;
+                               e.maxj = maxj;
+                               e.maxk = maxk;
+                               e.grids.assign(nodes, nodes + n);
+                               e.assoc.emplace_back(12, 6);
+                           });
+               });
 }
 
 /* SPC and SPCD rows, and the grid ranges of SPC1 */
 void constraints(vdm_NASH5* s)
 {
     vdm_H5* h = s->h5;
-    auto constrain = [&](int sid, int grid, int comp, double value) {
+    auto constrain = [&](int sid, int grid, int comp, double value)
+    {
         auto it = s->nodeix.find(grid);
         if (it == s->nodeix.end())
             return;
@@ -846,158 +872,191 @@ void constraints(vdm_NASH5* s)
             if (flags[d])
                 vis_RCaseSetSPCdv(rc, it->second, d + 1, 2, v, 0);
     };
-    eachMember(h, [&](int kind, const char* name) {
-        if (kind == 2 && (strcmp(name, "SPC") == 0 || strcmp(name, "SPCD") == 0))
-            eachRow(h, name, [&]() { constrain(geti(h, 0), geti(h, 1), geti(h, 2), getr(h, 3)); });
-        else if (kind == 1 && strcmp(name, "SPC1") == 0)
-            inGroup(h, "SPC1/SPC1_G", [&]() {
-                auto grids = intRows(h, "G", {0});
-                for (const auto& row : intRows(h, "IDENTITY", {0, 1, 2, 3}))
-                    for (int64_t k = row[2];
-                         row[2] >= 0 && k < (int64_t)row[2] + row[3] && k < (int64_t)grids.size(); k++)
-                        constrain(row[0], grids[(size_t)k][0], row[1], 0.0);
-            });
-    });
+    eachMember(h,
+               [&](int kind, const char* name)
+               {
+                   if (kind == 2 && (strcmp(name, "SPC") == 0 || strcmp(name, "SPCD") == 0))
+                       eachRow(h, name,
+                               [&]()
+                               { constrain(geti(h, 0), geti(h, 1), geti(h, 2), getr(h, 3)); });
+                   else if (kind == 1 && strcmp(name, "SPC1") == 0)
+                       inGroup(h, "SPC1/SPC1_G",
+                               [&]()
+                               {
+                                   auto grids = intRows(h, "G", {0});
+                                   for (const auto& row : intRows(h, "IDENTITY", {0, 1, 2, 3}))
+                                       for (int64_t k = row[2];
+                                            row[2] >= 0 && k < (int64_t)row[2] + row[3] &&
+                                            k < (int64_t)grids.size();
+                                            k++)
+                                           constrain(row[0], grids[(size_t)k][0], row[1], 0.0);
+                               });
+               });
 }
 
 /* FORCE and MOMENT: the direction times the scale at the grid */
 void loads(vdm_NASH5* s)
 {
     vdm_H5* h = s->h5;
-    eachMember(h, [&](int kind, const char* name) {
-        bool force = strcmp(name, "FORCE") == 0;
-        if (kind != 2 || (!force && strcmp(name, "MOMENT") != 0))
-            return;
-        eachRow(h, name, [&]() {
-            auto it = s->nodeix.find(geti(h, 1));
-            if (it == s->nodeix.end())
-                return;
-            vis_LCase* lc = nullptr;
-            vdm_LCaseHashGet(s->lcase, s->gridfun, geti(h, 0), &lc);
-            if (!lc)
-                return;
-            double scale = getr(h, 3), dir[3] = {0, 0, 0};
-            int n = 0;
-            vdm_H5GetReals(h, 4, 3, dir, &n);
-            double v[3] = {dir[0] * scale, dir[1] * scale, dir[2] * scale};
-            vis_LCaseAddConcdv(lc, it->second, force ? 1 : 2, v);
-        });
-    });
+    eachMember(h,
+               [&](int kind, const char* name)
+               {
+                   bool force = strcmp(name, "FORCE") == 0;
+                   if (kind != 2 || (!force && strcmp(name, "MOMENT") != 0))
+                       return;
+                   eachRow(h, name,
+                           [&]()
+                           {
+                               auto it = s->nodeix.find(geti(h, 1));
+                               if (it == s->nodeix.end())
+                                   return;
+                               vis_LCase* lc = nullptr;
+                               vdm_LCaseHashGet(s->lcase, s->gridfun, geti(h, 0), &lc);
+                               if (!lc)
+                                   return;
+                               double scale = getr(h, 3), dir[3] = {0, 0, 0};
+                               int n = 0;
+                               vdm_H5GetReals(h, 4, 3, dir, &n);
+                               double v[3] = {dir[0] * scale, dir[1] * scale, dir[2] * scale};
+                               vis_LCaseAddConcdv(lc, it->second, force ? 1 : 2, v);
+                           });
+               });
 }
 
 /* CONM1: the lower triangle of the 6 x 6 mass matrix, row by row */
 void massMatrices(vdm_NASH5* s)
 {
     vdm_H5* h = s->h5;
-    eachMember(h, [&](int kind, const char* name) {
-        char padded[9];
-        vdm_NASLib_H5PadName(name, padded);
-        auto it = s->elemnames.find(padded);
-        if (kind != 2 || it == s->elemnames.end())
-            return;
-        eachRow(h, name, [&]() {
-            double m[21] = {0};
-            int at = 0;
-            for (int row = 0; row < 6; row++)
-            {
-                int n = 0;
-                vdm_H5GetReals(h, 3 + row, row + 1, m + at, &n);
-                at += row + 1;
-            }
-            Elem& e = newElem(s, it->second, geti(h, 0), 0);
-            e.grids = {geti(h, 1)};
-            e.implicit = vdm_NASFilStoreCONM1(s->props, s->implicit, nullptr, m);
-            if (int cid = geti(h, 2))
-                e.csys = cid;
-        });
-    });
+    eachMember(h,
+               [&](int kind, const char* name)
+               {
+                   char padded[9];
+                   vdm_NASLib_H5PadName(name, padded);
+                   auto it = s->elemnames.find(padded);
+                   if (kind != 2 || it == s->elemnames.end())
+                       return;
+                   eachRow(h, name,
+                           [&]()
+                           {
+                               double m[21] = {0};
+                               int at = 0;
+                               for (int row = 0; row < 6; row++)
+                               {
+                                   int n = 0;
+                                   vdm_H5GetReals(h, 3 + row, row + 1, m + at, &n);
+                                   at += row + 1;
+                               }
+                               Elem& e = newElem(s, it->second, geti(h, 0), 0);
+                               e.grids = {geti(h, 1)};
+                               e.implicit = vdm_NASFilStoreCONM1(s->props, s->implicit, nullptr, m);
+                               if (int cid = geti(h, 2))
+                                   e.csys = cid;
+                           });
+               });
 }
 
 void materials(vdm_NASH5* s)
 {
     vdm_H5* h = s->h5;
-    eachMember(h, [&](int kind, const char* name) {
-        if (kind != 2)
-            return;
-        auto R = [&](int k) { return getr(h, k); };
-        auto mid = [&]() { return geti(h, 0); };
-        if (strcmp(name, "MAT1") == 0)
-            eachRow(h, name, [&]() {
-                double e = R(1), g = R(2), nu = R(3);
-                /* the one of E and NU left 0 follows from the others */
-                if (e == 0.0)
-                    e = 2.0 * (1.0 + nu) * g;
-                else if (nu == 0.0)
-                    nu = g != 0.0 ? e / (2.0 * g) - 1.0 : 0.0;
-                vdm_NASFilStoreMAT1(s->mprop, mid(), e, nu, R(4), R(5), R(6), R(7), R(8), R(9),
-                                    R(10));
-            });
-        else if (strcmp(name, "MAT2") == 0)
-            eachRow(h, name, [&]() {
-                double d[21] = {};
-                d[0] = R(1);
-                d[1] = R(2);
-                d[2] = R(4);
-                d[6] = R(3);
-                d[7] = R(5);
-                d[9] = R(6);
-                d[5] = 1.0;
-                d[14] = (d[2] + 1.0) / 4.0;
-                d[20] = (d[0] + 1.0) / 4.0;
-                double a[6] = {R(8), R(9), 0.0, R(10), 0.0, 0.0};
-                vdm_NASFilStoreMAT2(s->mprop, mid(), d, a, R(7), R(11), R(12), R(13), R(14),
-                                    R(15));
-            });
-        else if (strcmp(name, "MAT3") == 0)
-            eachRow(h, name, [&]() {
-                double e[3] = {R(1), R(2), R(3)};
-                double nu[3] = {R(4), R(5), e[2] != 0.0 ? R(6) * e[0] / e[2] : 0.0};
-                double g[3] = {0.0, 0.0, R(9)};
-                double al[3] = {R(10), R(11), R(12)};
-                vdm_NASFilStoreOrthoMat(s->mprop, mid(), e, nu, g, al, R(7), R(13), R(14));
-            });
-        else if (strcmp(name, "MAT4") == 0)
-            eachRow(h, name, [&]() {
-                vdm_NASFilStoreMAT4(s->mprop, mid(), R(1), R(2), R(3), R(4));
-            });
-        else if (strcmp(name, "MAT5") == 0)
-            eachRow(h, name, [&]() {
-                double k[6] = {R(1), R(2), R(3), R(4), R(5), R(6)};
-                vdm_NASFilStoreMAT5(s->mprop, mid(), k, R(7), R(8));
-            });
-        else if (strcmp(name, "MAT8") == 0)
-            eachRow(h, name, [&]() {
-                double g12 = R(4), g1z = R(5), g2z = R(6);
-                if (g1z == 0.0)
-                    g1z = g12;
-                if (g2z == 0.0)
-                    g2z = g12;
-                double e[3] = {R(1), R(2), 1.0};
-                double nu[3] = {R(3), 0.0, 0.0};
-                double g[3] = {g12, g2z, g1z};
-                double al[3] = {R(8), R(9), 0.0};
-                vdm_NASFilStoreOrthoMat(s->mprop, mid(), e, nu, g, al, R(7), R(10), R(16));
-            });
-        else if (strcmp(name, "MAT9") == 0)
-            eachRow(h, name, [&]() {
-                double upper[21] = {0}, a[6] = {0};
-                int n = 0;
-                vdm_H5GetReals(h, 1, 21, upper, &n);
-                vdm_H5GetReals(h, 3, 6, a, &n);
-                /* the upper triangle row by row becomes the lower one */
-                double g[6][6] = {};
-                int f = 0;
-                for (int i = 0; i < 6; i++)
-                    for (int j = i; j < 6; j++)
-                        g[i][j] = upper[f++];
-                double d[21];
-                int k = 0;
-                for (int i = 0; i < 6; i++)
-                    for (int j = 0; j <= i; j++)
-                        d[k++] = g[j][i];
-                vdm_NASFilStoreMAT2(s->mprop, mid(), d, a, R(2), R(4), R(5), 0.0, 0.0, 0.0);
-            });
-    });
+    eachMember(
+        h,
+        [&](int kind, const char* name)
+        {
+            if (kind != 2)
+                return;
+            auto R = [&](int k) { return getr(h, k); };
+            auto mid = [&]() { return geti(h, 0); };
+            if (strcmp(name, "MAT1") == 0)
+                eachRow(h, name,
+                        [&]()
+                        {
+                            double e = R(1), g = R(2), nu = R(3);
+                            /* the one of E and NU left 0 follows from the others */
+                            if (e == 0.0)
+                                e = 2.0 * (1.0 + nu) * g;
+                            else if (nu == 0.0)
+                                nu = g != 0.0 ? e / (2.0 * g) - 1.0 : 0.0;
+                            vdm_NASFilStoreMAT1(s->mprop, mid(), e, nu, R(4), R(5), R(6), R(7),
+                                                R(8), R(9), R(10));
+                        });
+            else if (strcmp(name, "MAT2") == 0)
+                eachRow(h, name,
+                        [&]()
+                        {
+                            double d[21] = {};
+                            d[0] = R(1);
+                            d[1] = R(2);
+                            d[2] = R(4);
+                            d[6] = R(3);
+                            d[7] = R(5);
+                            d[9] = R(6);
+                            d[5] = 1.0;
+                            d[14] = (d[2] + 1.0) / 4.0;
+                            d[20] = (d[0] + 1.0) / 4.0;
+                            double a[6] = {R(8), R(9), 0.0, R(10), 0.0, 0.0};
+                            vdm_NASFilStoreMAT2(s->mprop, mid(), d, a, R(7), R(11), R(12), R(13),
+                                                R(14), R(15));
+                        });
+            else if (strcmp(name, "MAT3") == 0)
+                eachRow(h, name,
+                        [&]()
+                        {
+                            double e[3] = {R(1), R(2), R(3)};
+                            double nu[3] = {R(4), R(5), e[2] != 0.0 ? R(6) * e[0] / e[2] : 0.0};
+                            double g[3] = {0.0, 0.0, R(9)};
+                            double al[3] = {R(10), R(11), R(12)};
+                            vdm_NASFilStoreOrthoMat(s->mprop, mid(), e, nu, g, al, R(7), R(13),
+                                                    R(14));
+                        });
+            else if (strcmp(name, "MAT4") == 0)
+                eachRow(h, name,
+                        [&]() { vdm_NASFilStoreMAT4(s->mprop, mid(), R(1), R(2), R(3), R(4)); });
+            else if (strcmp(name, "MAT5") == 0)
+                eachRow(h, name,
+                        [&]()
+                        {
+                            double k[6] = {R(1), R(2), R(3), R(4), R(5), R(6)};
+                            vdm_NASFilStoreMAT5(s->mprop, mid(), k, R(7), R(8));
+                        });
+            else if (strcmp(name, "MAT8") == 0)
+                eachRow(h, name,
+                        [&]()
+                        {
+                            double g12 = R(4), g1z = R(5), g2z = R(6);
+                            if (g1z == 0.0)
+                                g1z = g12;
+                            if (g2z == 0.0)
+                                g2z = g12;
+                            double e[3] = {R(1), R(2), 1.0};
+                            double nu[3] = {R(3), 0.0, 0.0};
+                            double g[3] = {g12, g2z, g1z};
+                            double al[3] = {R(8), R(9), 0.0};
+                            vdm_NASFilStoreOrthoMat(s->mprop, mid(), e, nu, g, al, R(7), R(10),
+                                                    R(16));
+                        });
+            else if (strcmp(name, "MAT9") == 0)
+                eachRow(h, name,
+                        [&]()
+                        {
+                            double upper[21] = {0}, a[6] = {0};
+                            int n = 0;
+                            vdm_H5GetReals(h, 1, 21, upper, &n);
+                            vdm_H5GetReals(h, 3, 6, a, &n);
+                            /* the upper triangle row by row becomes the lower one */
+                            double g[6][6] = {};
+                            int f = 0;
+                            for (int i = 0; i < 6; i++)
+                                for (int j = i; j < 6; j++)
+                                    g[i][j] = upper[f++];
+                            double d[21];
+                            int k = 0;
+                            for (int i = 0; i < 6; i++)
+                                for (int j = 0; j <= i; j++)
+                                    d[k++] = g[j][i];
+                            vdm_NASFilStoreMAT2(s->mprop, mid(), d, a, R(2), R(4), R(5), 0.0, 0.0,
+                                                0.0);
+                        });
+        });
 }
 
 /* PCOMP and PCOMPG: plies in a PLY list, each lay-up a range of it; a
@@ -1012,153 +1071,176 @@ void composite(vdm_NASH5* s, const char* name)
         double t, theta;
     };
     std::vector<Ply> plies;
-    eachRow(h, "PLY", [&]() {
-        int o = global ? 1 : 0;
-        plies.push_back({global ? geti(h, 0) : 0, geti(h, o), getr(h, o + 1), getr(h, o + 2)});
-    });
-    eachRow(h, "IDENTITY", [&]() {
-        int pid = geti(h, 0), nply = geti(h, 1), at = geti(h, 8), len = geti(h, 9);
-        double z0 = getr(h, 2), nsm = getr(h, 3);
-        std::vector<int> gids, mids;
-        std::vector<double> t, theta;
-        for (int64_t k = at; at >= 0 && len > 0 && k < (int64_t)at + len && k < (int64_t)plies.size();
-             k++)
+    eachRow(
+        h, "PLY",
+        [&]()
         {
-            const Ply& p = plies[(size_t)k];
-            gids.push_back(p.gid);
-            mids.push_back(p.mid);
-            t.push_back(p.t);
-            theta.push_back(p.theta);
-        }
-        if (nply < 0)
-            for (size_t k = mids.size(); k-- > 0;)
+            int o = global ? 1 : 0;
+            plies.push_back({global ? geti(h, 0) : 0, geti(h, o), getr(h, o + 1), getr(h, o + 2)});
+        });
+    eachRow(h, "IDENTITY",
+            [&]()
             {
-                gids.push_back(gids[k]);
-                mids.push_back(mids[k]);
-                t.push_back(t[k]);
-                theta.push_back(theta[k]);
-            }
-        if (mids.empty())
-            return;
-        double total = 0.0;
-        for (double x : t)
-            total += x;
-        vdm_NASFilStorePCOMP(s->props, 2, pid, global ? 1 : 0, (int)mids.size(),
-                             global ? gids.data() : nullptr, total, z0 + total / 2.0, nsm,
-                             mids.data(), t.data(), theta.data(), 0, 0);
-    });
+                int pid = geti(h, 0), nply = geti(h, 1), at = geti(h, 8), len = geti(h, 9);
+                double z0 = getr(h, 2), nsm = getr(h, 3);
+                std::vector<int> gids, mids;
+                std::vector<double> t, theta;
+                for (int64_t k = at;
+                     at >= 0 && len > 0 && k < (int64_t)at + len && k < (int64_t)plies.size(); k++)
+                {
+                    const Ply& p = plies[(size_t)k];
+                    gids.push_back(p.gid);
+                    mids.push_back(p.mid);
+                    t.push_back(p.t);
+                    theta.push_back(p.theta);
+                }
+                if (nply < 0)
+                    for (size_t k = mids.size(); k-- > 0;)
+                    {
+                        gids.push_back(gids[k]);
+                        mids.push_back(mids[k]);
+                        t.push_back(t[k]);
+                        theta.push_back(theta[k]);
+                    }
+                if (mids.empty())
+                    return;
+                double total = 0.0;
+                for (double x : t)
+                    total += x;
+                vdm_NASFilStorePCOMP(s->props, 2, pid, global ? 1 : 0, (int)mids.size(),
+                                     global ? gids.data() : nullptr, total, z0 + total / 2.0, nsm,
+                                     mids.data(), t.data(), theta.data(), 0, 0);
+            });
 }
 
 void properties(vdm_NASH5* s)
 {
     vdm_H5* h = s->h5;
-    eachMember(h, [&](int kind, const char* name) {
-        if (kind == 1 && (strcmp(name, "PCOMP") == 0 || strcmp(name, "PCOMPG") == 0))
+    eachMember(
+        h,
+        [&](int kind, const char* name)
         {
-            inGroup(h, name, [&]() { composite(s, name); });
-            return;
-        }
-        if (kind != 2)
-            return;
-        auto I = [&](int k) { return geti(h, k); };
-        auto R = [&](int k) { return getr(h, k); };
-        auto rows = [&](auto f) { eachRow(h, name, f); };
-        if (strcmp(name, "PSOLID") == 0)
-            rows([&]() { vdm_NASFilStoreSolidProp(s->props, "PSOLID  ", I(0), I(1), 1, I(3), 0, 0); });
-        else if (is(name, {"PLPLANE", "PLSOLID"}))
-        {
-            char padded[9];
-            vdm_NASLib_H5PadName(name, padded);
-            rows([&]() { vdm_NASFilStoreSolidProp(s->props, padded, I(0), I(1), 0, 0, 0, 0); });
-        }
-        else if (strcmp(name, "PSHELL") == 0)
-            rows([&]() {
-                vdm_NASFilStorePSHELL(s->props, I(0), I(1), I(3), I(5), I(10), R(2), R(7), R(4),
-                                      R(6), R(8), R(9), 1, 1);
-            });
-        else if (strcmp(name, "PSHEAR") == 0)
-            rows([&]() { vdm_NASFilStorePSHEAR(s->props, I(0), I(1), R(2), R(3), R(4), R(5)); });
-        else if (strcmp(name, "PBAR") == 0)
-            rows([&]() {
-                double cdef[8];
-                for (int k = 0; k < 4; k++)
-                    vdm_H5GetReal2(h, 8 + 2 * k, &cdef[2 * k], &cdef[2 * k + 1]);
-                vdm_NASFilStorePBAR(s->props, I(0), I(1), R(2), R(3), R(4), R(18), R(5), R(16),
-                                    R(17), R(6), cdef);
-            });
-        else if (strcmp(name, "PBEAM") == 0)
-            rows([&]() {
-                /* members 7 to 20: eleven stations each, A the first, B the last */
-                double st[14][11] = {};
-                for (int m = 0; m < 14; m++)
-                {
-                    int n = 0;
-                    vdm_H5GetReals(h, 7 + m, 11, st[m], &n);
-                }
-                auto ends = [&](int m, double out[2]) {
-                    out[0] = st[m][0];
-                    out[1] = st[m][10];
-                };
-                double a[2], i1[2], i2[2], i12[2], j[2], nsm[2];
-                ends(0, a);
-                ends(1, i1);
-                ends(2, i2);
-                ends(3, i12);
-                ends(4, j);
-                ends(5, nsm);
-                double cdef[16];
-                for (int p = 0; p < 8; p++)
-                {
-                    cdef[p] = st[6 + p][0];
-                    cdef[8 + p] = st[6 + p][10];
-                }
-                double k1[2] = {R(21), R(21)}, k2[2] = {R(22), R(22)};
-                double cw[2] = {R(27), R(28)};
-                double n1[2] = {R(33), R(35)}, n2[2] = {R(34), R(36)};
-                vdm_NASFilStorePBEAM(s->props, I(0), I(1), a, i1, i2, i12, j, k1, k2, cw, n1, n2,
-                                     nsm, cdef);
-            });
-        else if (strcmp(name, "PROD") == 0)
-            rows([&]() { vdm_NASFilStorePROD(s->props, I(0), I(1), R(2), R(3), R(4), R(5)); });
-        else if (strcmp(name, "PTUBE") == 0)
-            rows([&]() { vdm_NASFilStorePTUBE(s->props, I(0), I(1), R(2), R(3), 0.0, R(4)); });
-        else if (strcmp(name, "PVISC") == 0)
-            rows([&]() { vdm_NASFilStorePVISC(s->props, I(0), R(1), R(2)); });
-        else if (strcmp(name, "PGAP") == 0)
-            rows([&]() {
-                vdm_NASFilStorePGAP(s->props, I(0), R(1), R(2), R(3), R(4), R(5), R(6), R(7),
-                                    R(8), R(9));
-            });
-        else if (strcmp(name, "PMASS") == 0)
-            rows([&]() { vdm_NASFilStorePMASS(s->props, I(0), R(1)); });
-        else if (strcmp(name, "PELAS") == 0)
-            rows([&]() { vdm_NASFilStorePELAS(s->props, I(0), R(1), R(2), R(3)); });
-        else if (strcmp(name, "PBUSH") == 0)
-            rows([&]() {
-                double k[6] = {0}, b[6] = {0}, ge[6] = {0};
-                int n = 0;
-                vdm_H5GetReals(h, 1, 6, k, &n);
-                vdm_H5GetReals(h, 2, 6, b, &n);
-                vdm_H5GetReals(h, 3, 6, ge, &n);
-                vdm_NASFilStorePBUSH(s->props, I(0), k, b, R(4), R(5), R(6), R(7), ge);
-            });
-        else if (strcmp(name, "PFAST") == 0)
-            rows([&]() {
-                double kt[3] = {0}, kr[3] = {0};
-                int n = 0;
-                vdm_H5GetReals(h, 16, 3, kt, &n);
-                vdm_H5GetReals(h, 17, 3, kr, &n);
-                vdm_NASFilStorePFAST(s->props, I(0), R(2), I(14), I(15), kt, kr, R(12), R(13));
-            });
-        else if (strcmp(name, "PWELD") == 0)
-            rows([&]() { vdm_NASFilStorePWELD(s->props, I(0), I(1), R(2)); });
-        else if (strcmp(name, "PDAMP") == 0)
-            rows([&]() { vdm_NASFilStorePDAMP(s->props, I(0), R(1)); });
-        else if (strcmp(name, "PHBDY") == 0)
-            rows([&]() { vdm_NASFilStorePHBDY(s->props, I(0), R(1)); });
-    });
+            if (kind == 1 && (strcmp(name, "PCOMP") == 0 || strcmp(name, "PCOMPG") == 0))
+            {
+                inGroup(h, name, [&]() { composite(s, name); });
+                return;
+            }
+            if (kind != 2)
+                return;
+            auto I = [&](int k) { return geti(h, k); };
+            auto R = [&](int k) { return getr(h, k); };
+            auto rows = [&](auto f) { eachRow(h, name, f); };
+            if (strcmp(name, "PSOLID") == 0)
+                rows(
+                    [&]()
+                    { vdm_NASFilStoreSolidProp(s->props, "PSOLID  ", I(0), I(1), 1, I(3), 0, 0); });
+            else if (is(name, {"PLPLANE", "PLSOLID"}))
+            {
+                char padded[9];
+                vdm_NASLib_H5PadName(name, padded);
+                rows([&]() { vdm_NASFilStoreSolidProp(s->props, padded, I(0), I(1), 0, 0, 0, 0); });
+            }
+            else if (strcmp(name, "PSHELL") == 0)
+                rows(
+                    [&]()
+                    {
+                        vdm_NASFilStorePSHELL(s->props, I(0), I(1), I(3), I(5), I(10), R(2), R(7),
+                                              R(4), R(6), R(8), R(9), 1, 1);
+                    });
+            else if (strcmp(name, "PSHEAR") == 0)
+                rows([&]()
+                     { vdm_NASFilStorePSHEAR(s->props, I(0), I(1), R(2), R(3), R(4), R(5)); });
+            else if (strcmp(name, "PBAR") == 0)
+                rows(
+                    [&]()
+                    {
+                        double cdef[8];
+                        for (int k = 0; k < 4; k++)
+                            vdm_H5GetReal2(h, 8 + 2 * k, &cdef[2 * k], &cdef[2 * k + 1]);
+                        vdm_NASFilStorePBAR(s->props, I(0), I(1), R(2), R(3), R(4), R(18), R(5),
+                                            R(16), R(17), R(6), cdef);
+                    });
+            else if (strcmp(name, "PBEAM") == 0)
+                rows(
+                    [&]()
+                    {
+                        /* members 7 to 20: eleven stations each, A the first, B the last */
+                        double st[14][11] = {};
+                        for (int m = 0; m < 14; m++)
+                        {
+                            int n = 0;
+                            vdm_H5GetReals(h, 7 + m, 11, st[m], &n);
+                        }
+                        auto ends = [&](int m, double out[2])
+                        {
+                            out[0] = st[m][0];
+                            out[1] = st[m][10];
+                        };
+                        double a[2], i1[2], i2[2], i12[2], j[2], nsm[2];
+                        ends(0, a);
+                        ends(1, i1);
+                        ends(2, i2);
+                        ends(3, i12);
+                        ends(4, j);
+                        ends(5, nsm);
+                        double cdef[16];
+                        for (int p = 0; p < 8; p++)
+                        {
+                            cdef[p] = st[6 + p][0];
+                            cdef[8 + p] = st[6 + p][10];
+                        }
+                        double k1[2] = {R(21), R(21)}, k2[2] = {R(22), R(22)};
+                        double cw[2] = {R(27), R(28)};
+                        double n1[2] = {R(33), R(35)}, n2[2] = {R(34), R(36)};
+                        vdm_NASFilStorePBEAM(s->props, I(0), I(1), a, i1, i2, i12, j, k1, k2, cw,
+                                             n1, n2, nsm, cdef);
+                    });
+            else if (strcmp(name, "PROD") == 0)
+                rows([&]() { vdm_NASFilStorePROD(s->props, I(0), I(1), R(2), R(3), R(4), R(5)); });
+            else if (strcmp(name, "PTUBE") == 0)
+                rows([&]() { vdm_NASFilStorePTUBE(s->props, I(0), I(1), R(2), R(3), 0.0, R(4)); });
+            else if (strcmp(name, "PVISC") == 0)
+                rows([&]() { vdm_NASFilStorePVISC(s->props, I(0), R(1), R(2)); });
+            else if (strcmp(name, "PGAP") == 0)
+                rows(
+                    [&]() {
+                        vdm_NASFilStorePGAP(s->props, I(0), R(1), R(2), R(3), R(4), R(5), R(6),
+                                            R(7), R(8), R(9));
+                    });
+            else if (strcmp(name, "PMASS") == 0)
+                rows([&]() { vdm_NASFilStorePMASS(s->props, I(0), R(1)); });
+            else if (strcmp(name, "PELAS") == 0)
+                rows([&]() { vdm_NASFilStorePELAS(s->props, I(0), R(1), R(2), R(3)); });
+            else if (strcmp(name, "PBUSH") == 0)
+                rows(
+                    [&]()
+                    {
+                        double k[6] = {0}, b[6] = {0}, ge[6] = {0};
+                        int n = 0;
+                        vdm_H5GetReals(h, 1, 6, k, &n);
+                        vdm_H5GetReals(h, 2, 6, b, &n);
+                        vdm_H5GetReals(h, 3, 6, ge, &n);
+                        vdm_NASFilStorePBUSH(s->props, I(0), k, b, R(4), R(5), R(6), R(7), ge);
+                    });
+            else if (strcmp(name, "PFAST") == 0)
+                rows(
+                    [&]()
+                    {
+                        double kt[3] = {0}, kr[3] = {0};
+                        int n = 0;
+                        vdm_H5GetReals(h, 16, 3, kt, &n);
+                        vdm_H5GetReals(h, 17, 3, kr, &n);
+                        vdm_NASFilStorePFAST(s->props, I(0), R(2), I(14), I(15), kt, kr, R(12),
+                                             R(13));
+                    });
+            else if (strcmp(name, "PWELD") == 0)
+                rows([&]() { vdm_NASFilStorePWELD(s->props, I(0), I(1), R(2)); });
+            else if (strcmp(name, "PDAMP") == 0)
+                rows([&]() { vdm_NASFilStorePDAMP(s->props, I(0), R(1)); });
+            else if (strcmp(name, "PHBDY") == 0)
+                rows([&]() { vdm_NASFilStorePHBDY(s->props, I(0), R(1)); });
+        });
 }
-
 
 /* the mesh from the nodes and elements read; false (reported) at the
    first element grid without a node */
@@ -1321,8 +1403,7 @@ void vdm_NASLib_OpenH5(vdm_NASLib* p, const char* path)
         s->elemnames[padded] = k;
     }
     s->h5 = vdm_H5Begin();
-    if (!s->h5 || !s->props || !s->implicit || !s->eprop || !s->mprop || !s->coordsys ||
-        !s->gprop)
+    if (!s->h5 || !s->props || !s->implicit || !s->eprop || !s->mprop || !s->coordsys || !s->gprop)
     {
         fail(p, SYS_ERROR_MEMORY, "Creation Failure");
         return;
@@ -1438,26 +1519,28 @@ void readDomains(vdm_NASH5* s)
     vdm_H5* h = s->h5;
     /* states count from 1 per subcase in the order their keys appear */
     std::map<int, std::map<std::vector<double>, int>> keys;
-    eachRow(h, "DOMAINS", [&]() {
-        Domain d;
-        d.id = geti(h, 0);
-        d.subcase = geti(h, 1);
-        d.step = geti(h, 2);
-        d.analysis = geti(h, 3);
-        d.v1 = getr(h, 4);
-        d.v2 = getr(h, 5);
-        for (int k = 0; k < 8; k++)
-            d.more[k] = geti(h, 6 + k);
-        d.random = d.more[2];
-        std::vector<double> key = {(double)d.step, d.v1, d.v2, (double)d.more[0],
-                                   (double)d.more[2]};
-        auto& sub = keys[d.subcase];
-        auto it = sub.find(key);
-        if (it == sub.end())
-            it = sub.emplace(key, (int)sub.size() + 1).first;
-        d.state = it->second;
-        s->domains.emplace(d.id, d);
-    });
+    eachRow(h, "DOMAINS",
+            [&]()
+            {
+                Domain d;
+                d.id = geti(h, 0);
+                d.subcase = geti(h, 1);
+                d.step = geti(h, 2);
+                d.analysis = geti(h, 3);
+                d.v1 = getr(h, 4);
+                d.v2 = getr(h, 5);
+                for (int k = 0; k < 8; k++)
+                    d.more[k] = geti(h, 6 + k);
+                d.random = d.more[2];
+                std::vector<double> key = {(double)d.step, d.v1, d.v2, (double)d.more[0],
+                                           (double)d.more[2]};
+                auto& sub = keys[d.subcase];
+                auto it = sub.find(key);
+                if (it == sub.end())
+                    it = sub.emplace(key, (int)sub.size() + 1).first;
+                d.state = it->second;
+                s->domains.emplace(d.id, d);
+            });
 }
 
 int qualifier(const char* name)
@@ -1475,8 +1558,10 @@ void defineNodal(vdm_NASLib* p, vdm_NASH5* s, const NodalRow& row, const Domain&
     vdm_DatasetPrefixCode(row.prefix, &prefix);
     if (prefix < 0)
         return;
-    int qual[1], nqual = 0;
-    int q = d.random == 1 ? qualifier("PSD")
+    int qual[2], nqual = 0;
+    if (row.qual && qualifier(row.qual) >= 0)
+        qual[nqual++] = qualifier(row.qual);
+    int q = d.random == 1   ? qualifier("PSD")
             : d.random == 3 ? qualifier("RMS")
             : d.random == 4 ? qualifier("NOZ")
                             : -1;
@@ -1502,8 +1587,8 @@ void defineNodal(vdm_NASLib* p, vdm_NASH5* s, const NodalRow& row, const Domain&
                              vdm_NASLib_H5SubcaseText(p, d.subcase, 3), "");
         vdm_DatasetAddAttributec(ds, "DataSource", row.path);
         float v = (float)d.v1;
-        float freq = v < 0.0f ? -sqrtf(fabsf(v)) / (2.0f * (float)M_PI)
-                              : sqrtf(v) / (2.0f * (float)M_PI);
+        float freq =
+            v < 0.0f ? -sqrtf(fabsf(v)) / (2.0f * (float)M_PI) : sqrtf(v) / (2.0f * (float)M_PI);
         if (d.analysis == 2)
             vdm_DatasetAddAttributec(ds, "Category", "Vibration");
         if (d.analysis == 2 || d.analysis == 5)
@@ -1526,29 +1611,36 @@ void scanResults(vdm_NASLib* p, vdm_NASH5* s)
 {
     vdm_H5* h = s->h5;
     inGroup(h, "NASTRAN/RESULT", [&]() { readDomains(s); });
-    inGroup(h, "INDEX/NASTRAN/RESULT/NODAL", [&]() {
-        eachMember(h, [&](int kind, const char* name) {
-            if (kind != 2)
-                return;
-            eachRow(h, name, [&]() {
-                auto dom = s->domains.find(geti(h, 0));
-                int64_t at = 0, len = 0;
-                int v[2] = {0, 0}, n = 0;
-                vdm_H5GetInts(h, 1, 1, &v[0], &n);
-                vdm_H5GetInts(h, 2, 1, &v[1], &n);
-                at = v[0];
-                len = v[1];
-                if (dom == s->domains.end() || at < 0 || len <= 0)
-                    return;
-                int cls = vdm_NASLib_H5SubcaseClass(p, dom->second.subcase);
-                for (const NodalRow& row : kNodal)
-                    if (strcmp(row.path, name) == 0 && row.cls == cls &&
-                        (!row.low || s->schema >= row.low) &&
-                        (!row.high || s->schema < row.high))
-                        defineNodal(p, s, row, dom->second, at, len);
+    inGroup(h, "INDEX/NASTRAN/RESULT/NODAL",
+            [&]()
+            {
+                eachMember(h,
+                           [&](int kind, const char* name)
+                           {
+                               if (kind != 2)
+                                   return;
+                               eachRow(h, name,
+                                       [&]()
+                                       {
+                                           auto dom = s->domains.find(geti(h, 0));
+                                           int64_t at = 0, len = 0;
+                                           int v[2] = {0, 0}, n = 0;
+                                           vdm_H5GetInts(h, 1, 1, &v[0], &n);
+                                           vdm_H5GetInts(h, 2, 1, &v[1], &n);
+                                           at = v[0];
+                                           len = v[1];
+                                           if (dom == s->domains.end() || at < 0 || len <= 0)
+                                               return;
+                                           int cls =
+                                               vdm_NASLib_H5SubcaseClass(p, dom->second.subcase);
+                                           for (const NodalRow& row : kNodal)
+                                               if (strcmp(row.path, name) == 0 && row.cls == cls &&
+                                                   (!row.low || s->schema >= row.low) &&
+                                                   (!row.high || s->schema < row.high))
+                                                   defineNodal(p, s, row, dom->second, at, len);
+                                       });
+                           });
             });
-        });
-    });
 }
 } // namespace vdm_nash5
 
@@ -1590,36 +1682,43 @@ void vdm_NASLib_ReadDatasetH5(vdm_NASLib* p, int idst, void* values)
             int nvalues = 0;
             while (nvalues < 6 && e.row->values[nvalues])
                 nvalues++;
-            int64_t* ids = nullptr;
-            double* vals = nullptr;
-            int perid = 0, perrow = 0;
-            vdm_H5ReadInts(s->h5, path, 1, idname, e.position, e.length, &ids, &perid);
-            vdm_H5ReadReals(s->h5, path, nvalues, e.row->values, e.position, e.length, &vals,
-                            &perrow);
-            /* a failed read defines nothing, rather than being read as
-               though it had values */
-            if (vdm_H5Error(s->h5) || !ids || !vals || perid != 1 || perrow < nval)
+            /* the rows of the block a piece at a time, so that a large
+               block never needs one large array */
+            const int64_t kPiece = 65536;
+            for (int64_t first = 0; first < e.length; first += kPiece)
             {
+                int64_t rows = e.length - first < kPiece ? e.length - first : kPiece;
+                int64_t* ids = nullptr;
+                double* vals = nullptr;
+                int perid = 0, perrow = 0;
+                vdm_H5ReadInts(s->h5, path, 1, idname, e.position + first, rows, &ids, &perid);
+                vdm_H5ReadReals(s->h5, path, nvalues, e.row->values, e.position + first, rows,
+                                &vals, &perrow);
+                /* a failed read defines nothing, rather than being read as
+                   though it had values */
+                if (vdm_H5Error(s->h5) || !ids || !vals || perid != 1 || perrow < nval)
+                {
+                    free(ids);
+                    free(vals);
+                    break;
+                }
+                for (int64_t r = 0; r < rows; r++)
+                {
+                    int64_t id = ids[r];
+                    auto it = id > INT32_MIN && id < INT32_MAX ? s->nodeix.find((int)id)
+                                                               : s->nodeix.end();
+                    if (it == s->nodeix.end() || it->second > nn)
+                        continue;
+                    float* at = out + (size_t)(it->second - 1) * (size_t)nval;
+                    for (int k = 0; k < nval; k++)
+                    {
+                        double v = vals[(size_t)r * (size_t)perrow + (size_t)k];
+                        at[k] = isfinite(v) ? (float)v : 0.0f;
+                    }
+                }
                 free(ids);
                 free(vals);
-                continue;
             }
-            for (int64_t r = 0; r < e.length; r++)
-            {
-                int64_t id = ids[r];
-                auto it = id > INT32_MIN && id < INT32_MAX ? s->nodeix.find((int)id)
-                                                             : s->nodeix.end();
-                if (it == s->nodeix.end() || it->second > nn)
-                    continue;
-                float* at = out + (size_t)(it->second - 1) * (size_t)nval;
-                for (int k = 0; k < nval; k++)
-                {
-                    double v = vals[(size_t)r * (size_t)perrow + (size_t)k];
-                    at[k] = isfinite(v) ? (float)v : 0.0f;
-                }
-            }
-            free(ids);
-            free(vals);
         }
         return;
     }

@@ -53,8 +53,8 @@ VDM_H5_WEAK void vdm_H5ReadInts(vdm_H5*, const char*, int, const char* const*, i
                                 int64_t**, int*)
 {
 }
-VDM_H5_WEAK void vdm_H5ReadReals(vdm_H5*, const char*, int, const char* const*, int64_t,
-                                 int64_t, double**, int*)
+VDM_H5_WEAK void vdm_H5ReadReals(vdm_H5*, const char*, int, const char* const*, int64_t, int64_t,
+                                 double**, int*)
 {
 }
 

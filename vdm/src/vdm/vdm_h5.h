@@ -55,7 +55,6 @@ void vdm_H5ReadInts(vdm_H5* p, const char* path, int count, const char* const* m
 void vdm_H5ReadReals(vdm_H5* p, const char* path, int count, const char* const* members,
                      int64_t first, int64_t rows, double** array, int* perrow);
 
-
 /* The library-type-34 input of the NASTRAN reader; without HDF5 the open
    refuses with SYS_ERROR_OPERATION "ZID_LIBAPI_HDF5 support not
    compiled" and the others do nothing. */
