@@ -604,6 +604,10 @@ TEST(NASH5, FamiliesLaminateLoadAndConstraintRange)
         bar.Row().I(200).I(8).I(11).I(12).I(0).D(0).D(1).D(0).I(0).I(456).I(0).D(0).D(0).D(0.1);
         bar.D(0).D(0).D(0);
         bar.Write(f, "NASTRAN/INPUT/ELEMENT/CBAR");
+        Table face;
+        face.Int("EID").Int("EID2").Int("SIDE");
+        face.Row().I(500).I(100).I(1).Row().I(501).I(999).I(1);
+        face.Write(f, "NASTRAN/INPUT/ELEMENT/CHBDYE");
         Table gm;
         gm.Int("GM");
         gm.Row().I(13).Row().I(14);
@@ -649,7 +653,15 @@ TEST(NASH5, FamiliesLaminateLoadAndConstraintRange)
     vis_Connect* c = o.connect();
     int nn = 0, ne = 0;
     vis_ConnectInq(c, &nn, &ne);
-    EXPECT_EQ(ne, 5);
+    EXPECT_EQ(ne, 6);
+
+    // a face on the quadrilateral; the one on element 999 (none) is passed over
+    int face = elemIndex(c, 500), spec = 0;
+    ASSERT_GT(face, 0);
+    EXPECT_EQ(elemNodes(c, face), (std::vector<int>{1, 2, 3, 4}));
+    vis_ConnectElemAssoc(c, 12, 1, &face, &spec);
+    EXPECT_EQ(spec, 6);
+    EXPECT_EQ(elemIndex(c, 501), 0);
 
     int bar = elemIndex(c, 200);
     ASSERT_GT(bar, 0);

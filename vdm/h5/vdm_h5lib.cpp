@@ -676,7 +676,12 @@ void vdm_H5RowNext(vdm_H5* p, int* row)
     *row = (int)next;
 }
 
-void vdm_H5GetInts(vdm_H5* p, int member, int max, int* values, int* count)
+namespace vdm_h5lib
+{
+/* at most max values of a numeric member of the current row, each through
+   conv */
+template <class T, class Conv>
+void getValues(vdm_H5* p, int member, int max, T* values, int* count, Conv conv)
 {
     if (count)
         *count = 0;
@@ -688,26 +693,21 @@ void vdm_H5GetInts(vdm_H5* p, int member, int max, int* values, int* count)
         return;
     int n = mb->count < max ? mb->count : max;
     for (int k = 0; k < n; k++)
-        values[k] = clampInt(intAt(*mb, at + (size_t)k * mb->size));
+        values[k] = conv(*mb, at + (size_t)k * mb->size);
     if (count)
         *count = n;
+}
+} // namespace vdm_h5lib
+
+void vdm_H5GetInts(vdm_H5* p, int member, int max, int* values, int* count)
+{
+    getValues(p, member, max, values, count,
+              [](const Member& mb, const unsigned char* at) { return clampInt(intAt(mb, at)); });
 }
 
 void vdm_H5GetReals(vdm_H5* p, int member, int max, double* values, int* count)
 {
-    if (count)
-        *count = 0;
-    if (!p || !p->impl || !values || max <= 0)
-        return;
-    const unsigned char* at = nullptr;
-    const Member* mb = rowMember(p->impl, member, &at);
-    if (!mb || !numeric(*mb))
-        return;
-    int n = mb->count < max ? mb->count : max;
-    for (int k = 0; k < n; k++)
-        values[k] = valueAt(*mb, at + (size_t)k * mb->size);
-    if (count)
-        *count = n;
+    getValues(p, member, max, values, count, valueAt);
 }
 
 /* one value: callers wanting an array member's values ask GetInts or

@@ -798,23 +798,30 @@ void rigidGroup(vdm_NASH5* s, const char* name, int rowno)
     }
 }
 
+/* the element-table row of a member name, -1 for names it does not know */
+int elementRow(vdm_NASH5* s, const char* name)
+{
+    char padded[9];
+    vdm_NASLib_H5PadName(name, padded);
+    auto it = s->elemnames.find(padded);
+    return it == s->elemnames.end() ? -1 : it->second;
+}
+
 void elements(vdm_NASH5* s)
 {
     vdm_H5* h = s->h5;
     eachMember(h,
                [&](int kind, const char* name)
                {
-                   char padded[9];
-                   vdm_NASLib_H5PadName(name, padded);
-                   auto it = s->elemnames.find(padded);
-                   if (it == s->elemnames.end())
+                   int row = elementRow(s, name);
+                   if (row < 0)
                        return;
-                   if (vdm_NASElemTable[it->second].syscode != 0)
+                   if (vdm_NASElemTable[row].syscode != 0)
                        s->typecodes = true;
                    if (kind == 1 && (strcmp(name, "RBE2") == 0 || strcmp(name, "RBE3") == 0))
-                       inGroup(h, name, [&]() { rigidGroup(s, name, it->second); });
+                       inGroup(h, name, [&]() { rigidGroup(s, name, row); });
                    else if (kind == 2 && strcmp(name, "CHBDYE") != 0)
-                       elementDataset(s, name, it->second);
+                       elementDataset(s, name, row);
                });
     /* faces on sides of the elements read so far */
     std::unordered_map<int, size_t> byid;
@@ -823,8 +830,8 @@ void elements(vdm_NASH5* s)
     eachMember(h,
                [&](int kind, const char* name)
                {
-                   auto it = s->elemnames.find("CHBDYE  ");
-                   if (kind != 2 || strcmp(name, "CHBDYE") != 0 || it == s->elemnames.end())
+                   int row = elementRow(s, "CHBDYE");
+                   if (kind != 2 || strcmp(name, "CHBDYE") != 0 || row < 0)
                        return;
                    eachRow(h, name,
                            [&]()
@@ -841,7 +848,7 @@ void elements(vdm_NASH5* s)
                                    geti(h, 2), &shape, &maxi, &maxj, &maxk, nodes);
                                if (n <= 0)
                                    return;
-                               Elem& e = newElem(s, it->second, geti(h, 0), 0);
+                               Elem& e = newElem(s, row, geti(h, 0), 0);
                                e.shape = shape;
                                e.maxi = maxi;
                                e.maxj = maxj;
@@ -930,23 +937,21 @@ void massMatrices(vdm_NASH5* s)
     eachMember(h,
                [&](int kind, const char* name)
                {
-                   char padded[9];
-                   vdm_NASLib_H5PadName(name, padded);
-                   auto it = s->elemnames.find(padded);
-                   if (kind != 2 || it == s->elemnames.end())
+                   int row = elementRow(s, name);
+                   if (kind != 2 || row < 0)
                        return;
                    eachRow(h, name,
                            [&]()
                            {
                                double m[21] = {0};
                                int at = 0;
-                               for (int row = 0; row < 6; row++)
+                               for (int r = 0; r < 6; r++)
                                {
                                    int n = 0;
-                                   vdm_H5GetReals(h, 3 + row, row + 1, m + at, &n);
-                                   at += row + 1;
+                                   vdm_H5GetReals(h, 3 + r, r + 1, m + at, &n);
+                                   at += r + 1;
                                }
-                               Elem& e = newElem(s, it->second, geti(h, 0), 0);
+                               Elem& e = newElem(s, row, geti(h, 0), 0);
                                e.grids = {geti(h, 1)};
                                e.implicit = vdm_NASFilStoreCONM1(s->props, s->implicit, nullptr, m);
                                if (int cid = geti(h, 2))
