@@ -65,7 +65,17 @@ struct vdm_H5Impl
     std::vector<hid_t> groups;
     std::vector<vdm_h5lib::Iteration> iters;
     vdm_h5lib::Cursor cur;
+    /* the dataset last asked about by name, kept open for the questions
+       that follow: its group (0 for none) and name */
+    vdm_h5lib::Table info;
+    hid_t infoloc = 0;
+    std::string infoname;
 };
+
+namespace vdm_h5lib
+{
+void forgetInfo(vdm_H5Impl* m);
+} // namespace vdm_h5lib
 
 namespace vdm_h5lib
 {
@@ -117,6 +127,58 @@ H5O_type_t objectType(hid_t loc, const char* path)
     return info.type;
 }
 
+/* a type whose every part lies inside it: the library converts rows of a
+   damaged compound type by offsets it does not check */
+bool soundType(hid_t type, int depth)
+{
+    size_t size = H5Tget_size(type);
+    if (size == 0 || size > kMaxRowBytes || depth > 4)
+        return false;
+    H5T_class_t cls = H5Tget_class(type);
+    if (cls == H5T_COMPOUND)
+    {
+        int n = H5Tget_nmembers(type);
+        if (n <= 0 || n > 4096)
+            return false;
+        for (int i = 0; i < n; i++)
+        {
+            hid_t mt = H5Tget_member_type(type, (unsigned)i);
+            if (mt < 0)
+                return false;
+            size_t at = H5Tget_member_offset(type, (unsigned)i);
+            size_t ms = H5Tget_size(mt);
+            bool fits = ms > 0 && at <= size && ms <= size - at && soundType(mt, depth + 1);
+            H5Tclose(mt);
+            if (!fits)
+                return false;
+        }
+        return true;
+    }
+    if (cls == H5T_ARRAY)
+    {
+        hid_t base = H5Tget_super(type);
+        if (base < 0)
+            return false;
+        int nd = H5Tget_array_ndims(type);
+        bool fits = nd >= 1 && nd <= H5S_MAX_RANK && soundType(base, depth + 1);
+        if (fits)
+        {
+            hsize_t adims[H5S_MAX_RANK];
+            H5Tget_array_dims2(type, adims);
+            hsize_t total = H5Tget_size(base);
+            for (int d = 0; d < nd && fits; d++)
+            {
+                fits = adims[d] > 0 && total <= kMaxRowBytes / adims[d];
+                total *= adims[d];
+            }
+            fits = fits && total == size;
+        }
+        H5Tclose(base);
+        return fits;
+    }
+    return cls == H5T_INTEGER || cls == H5T_FLOAT || cls == H5T_STRING;
+}
+
 /* opens a compound table of one dimension with the members' layout in
    memory; false when the object is none */
 bool openTable(hid_t loc, const char* name, Table& t)
@@ -131,7 +193,7 @@ bool openTable(hid_t loc, const char* name, Table& t)
     hid_t ftype = H5Dget_type(t.dset);
     hid_t space = H5Dget_space(t.dset);
     bool ok = ftype >= 0 && space >= 0 && H5Tget_class(ftype) == H5T_COMPOUND &&
-              H5Sget_simple_extent_ndims(space) == 1;
+              H5Sget_simple_extent_ndims(space) == 1 && soundType(ftype, 0);
     if (ok)
     {
         hsize_t dims[1] = {0};
@@ -431,6 +493,7 @@ void vdm_H5End(vdm_H5* p)
         return;
     if (vdm_H5Impl* m = p->impl)
     {
+        forgetInfo(m);
         closeCursor(m->cur);
         for (size_t i = m->groups.size(); i-- > 0;)
             H5Gclose(m->groups[i]);
@@ -510,6 +573,7 @@ void vdm_H5GroupOpen(vdm_H5* p, const char* path, int* exists)
             hid_t g = H5Gopen2(loc, path, H5P_DEFAULT);
             if (g < 0)
                 continue;
+            forgetInfo(m);
             m->groups.push_back(g);
             *exists = 1;
             return;
@@ -522,6 +586,7 @@ void vdm_H5GroupClose(vdm_H5* p)
         return;
     vdm_H5Impl* m = p->impl;
     /* a dataset of the group closes with it */
+    forgetInfo(m);
     closeCursor(m->cur);
     H5Gclose(m->groups.back());
     m->groups.pop_back();
@@ -585,48 +650,57 @@ void vdm_H5IterEnd(vdm_H5* p, int iter)
     p->impl->iters[(size_t)iter] = Iteration();
 }
 
+namespace vdm_h5lib
+{
+void forgetInfo(vdm_H5Impl* m)
+{
+    closeTable(m->info);
+    m->infoloc = 0;
+    m->infoname.clear();
+}
+
+/* the table of a dataset of the current group, or null when it is none */
+const Table* infoTable(vdm_H5Impl* m, const char* name)
+{
+    hid_t loc = currentGroup(m);
+    if (!name)
+        return nullptr;
+    if (m->infoloc == loc && m->infoname == name)
+        return m->info.dset >= 0 ? &m->info : nullptr;
+    forgetInfo(m);
+    m->infoloc = loc;
+    m->infoname = name;
+    return openTable(loc, name, m->info) ? &m->info : nullptr;
+}
+} // namespace vdm_h5lib
+
 void vdm_H5DatasetInfo(vdm_H5* p, const char* name, int* members, int* rows)
 {
     if (!p || !p->impl)
         return;
-    Table t;
-    if (!openTable(currentGroup(p->impl), name, t))
-    {
-        if (members)
-            *members = 0;
-        if (rows)
-            *rows = 0;
-        return;
-    }
+    const Table* t = infoTable(p->impl, name);
     if (members)
-        *members = (int)t.members.size();
+        *members = t ? (int)t->members.size() : 0;
     if (rows)
-        *rows = t.rows > (hsize_t)INT32_MAX ? INT32_MAX : (int)t.rows;
-    closeTable(t);
+        *rows = !t ? 0 : t->rows > (hsize_t)INT32_MAX ? INT32_MAX : (int)t->rows;
 }
 
 void vdm_H5MemberName(vdm_H5* p, const char* name, int member, char* out)
 {
     if (!p || !p->impl || !out || member < 0)
         return;
-    Table t;
-    if (!openTable(currentGroup(p->impl), name, t))
-        return;
-    if ((size_t)member < t.members.size())
-        snprintf(out, VDM_H5_NAMEMAX, "%s", t.members[(size_t)member].name.c_str());
-    closeTable(t);
+    const Table* t = infoTable(p->impl, name);
+    if (t && (size_t)member < t->members.size())
+        snprintf(out, VDM_H5_NAMEMAX, "%s", t->members[(size_t)member].name.c_str());
 }
 
 void vdm_H5MemberDim(vdm_H5* p, const char* name, int member, int* dim)
 {
     if (!p || !p->impl || !dim || member < 0)
         return;
-    Table t;
-    if (!openTable(currentGroup(p->impl), name, t))
-        return;
-    if ((size_t)member < t.members.size())
-        *dim = t.members[(size_t)member].count;
-    closeTable(t);
+    const Table* t = infoTable(p->impl, name);
+    if (t && (size_t)member < t->members.size())
+        *dim = t->members[(size_t)member].count;
 }
 
 void vdm_H5DatasetOpen(vdm_H5* p, const char* name, int)
