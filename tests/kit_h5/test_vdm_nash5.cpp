@@ -39,6 +39,7 @@ struct Model
     bool oldDisplacement = false;       // one VALUE array member per row
     int badGrid = 0;                    // a fourth CQUAD4 grid that no GRID has
     std::vector<int> cp = {0, 0, 0, 0}; // the grids' position systems
+    int moreGrids = 0;                  // grids 21, 22 ... after the four
     struct Domain
     {
         int code;
@@ -77,6 +78,8 @@ void writeModel(const std::string& path, const Model& m)
         double xy[4][2] = {{0, 0}, {2, 0}, {2, 1}, {0, 1}};
         for (int k = 0; k < 4; k++)
             t.Row().I(11 + k).I(m.cp[(size_t)k]).D(xy[k][0]).D(xy[k][1]).D(0.5).I(0).I(0).I(0);
+        for (int k = 0; k < m.moreGrids; k++)
+            t.Row().I(21 + k).I(0).D(k).D(k % 3).D(k % 5).I(0).I(0).I(0);
         t.Write(f, "NASTRAN/INPUT/NODE/GRID");
     }
     if (m.elements)
@@ -800,4 +803,39 @@ TEST(NASH5, NodalBlocksBecomeResultsOfTheirSubcaseAndState)
     open(o, path);
     ASSERT_EQ(o.err, 0) << o.text;
     EXPECT_LT(o.find("R.*"), 0);
+}
+
+// Grid lists come in the kit's node order, as the bulk data reader puts the
+// same cards: a twenty-grid CHEXA lists its vertical edges' midsides last.
+TEST(NASH5, SolidGridsInTheKitsNodeOrder)
+{
+    Model m;
+    m.moreGrids = 20;
+    m.more = [](hid_t f)
+    {
+        Table hexa;
+        hexa.Int("EID").Int("PID").Int("G", 20);
+        hexa.Row().I(600).I(2);
+        for (int k = 0; k < 20; k++)
+            hexa.I(21 + k);
+        hexa.Write(f, "NASTRAN/INPUT/ELEMENT/CHEXA");
+    };
+    corvex_test::TempFolder dir("nash5");
+    std::string path = dir.Path("hexa.h5");
+    writeModel(path, m);
+    Opened o;
+    open(o, path);
+    ASSERT_EQ(o.err, 0) << o.text;
+    vis_Connect* c = o.connect();
+    int hexa = elemIndex(c, 600);
+    ASSERT_GT(hexa, 0);
+    int shape = 0, maxi = 0, maxj = 0, maxk = 0;
+    vis_ConnectTopology(c, hexa, &shape, &maxi, &maxj, &maxk);
+    EXPECT_EQ(shape, SYS_SHAPE_HEXAHEDRON);
+    EXPECT_EQ(maxi, 3);
+    // grid 21 + k is node 5 + k
+    std::vector<int> want;
+    for (int g : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 18, 19, 20, 13, 14, 15, 16})
+        want.push_back(4 + g);
+    EXPECT_EQ(elemNodes(c, hexa), want);
 }
