@@ -471,6 +471,11 @@ void bulkRead(vdm_H5* p, const char* path, int count, const char* const* names, 
 
 using namespace vdm_h5lib;
 
+int vdm_H5Available(void)
+{
+    return 1;
+}
+
 vdm_H5* vdm_H5Begin(void)
 {
     vdm_H5* p = (vdm_H5*)calloc(1, sizeof(vdm_H5));

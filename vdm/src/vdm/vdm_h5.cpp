@@ -3,13 +3,14 @@
  * replaces them at link time without compiling this file differently. */
 #include "vdm_h5.h"
 
-#include <stdio.h>
 #include <stdlib.h>
 
-#include "vdm_naslib.h"
-#include "vut_err.h"
-
 #define VDM_H5_WEAK __attribute__((weak))
+
+VDM_H5_WEAK int vdm_H5Available(void)
+{
+    return 0;
+}
 
 VDM_H5_WEAK vdm_H5* vdm_H5Begin(void)
 {
@@ -58,12 +59,7 @@ VDM_H5_WEAK void vdm_H5ReadReals(vdm_H5*, const char*, int, const char* const*, 
 {
 }
 
-VDM_H5_WEAK void vdm_NASLib_OpenH5(vdm_NASLib* p, const char*)
-{
-    p->ierr = SYS_ERROR_OPERATION;
-    snprintf(p->errtext, sizeof p->errtext, "ZID_LIBAPI_HDF5 support not compiled");
-    vut_reportError("vdm_NASLibOpen", p->ierr, p->errtext);
-}
+VDM_H5_WEAK void vdm_NASLib_OpenH5(vdm_NASLib*, const char*) {}
 
 VDM_H5_WEAK void vdm_NASLib_CloseH5(vdm_NASLib*) {}
 

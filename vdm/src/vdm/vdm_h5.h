@@ -4,7 +4,8 @@
  * empty (vdm_H5Begin returns no object, vdm_H5End frees its argument,
  * vdm_H5Error returns and clears the first word of its argument, every
  * other operation returns at once without touching its outputs), and
- * vdm_NASLib_OpenH5 refuses library type 34. A build with
+ * vdm_H5Available says 0, so that vdm_NASLibOpen refuses library type 34.
+ * A build with
  * CORVEX_WITH_HDF5 links the objects of vdm/h5/, whose definitions replace
  * them, so that no kit object is compiled differently.
  *
@@ -26,6 +27,8 @@ typedef struct vdm_H5
     struct vdm_H5Impl* impl;
 } vdm_H5;
 
+/* 1 where the layer reads files, 0 in the kit's empty form */
+int vdm_H5Available(void);
 vdm_H5* vdm_H5Begin(void);
 void vdm_H5End(vdm_H5* p);
 int vdm_H5Error(vdm_H5* p);
@@ -55,9 +58,9 @@ void vdm_H5ReadInts(vdm_H5* p, const char* path, int count, const char* const* m
 void vdm_H5ReadReals(vdm_H5* p, const char* path, int count, const char* const* members,
                      int64_t first, int64_t rows, double** array, int* perrow);
 
-/* The library-type-34 input of the NASTRAN reader; without HDF5 the open
-   refuses with SYS_ERROR_OPERATION "ZID_LIBAPI_HDF5 support not
-   compiled" and the others do nothing. */
+/* The library-type-34 input of the NASTRAN reader; empty without HDF5,
+   where vdm_NASLibOpen refuses the type with SYS_ERROR_OPERATION
+   "ZID_LIBAPI_HDF5 support not compiled" before calling the open. */
 struct vdm_NASLib;
 void vdm_NASLib_OpenH5(struct vdm_NASLib* p, const char* path);
 void vdm_NASLib_CloseH5(struct vdm_NASLib* p);

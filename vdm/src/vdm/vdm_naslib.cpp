@@ -3749,7 +3749,10 @@ void vdm_NASLibOpen(vdm_NASLib* p, int domain, const char* path, int libtype)
     }
     if (libtype == 34)
     {
-        vdm_NASLib_OpenH5(p, path);
+        if (!vdm_H5Available())
+            slotFail(p, fn, SYS_ERROR_OPERATION, "ZID_LIBAPI_HDF5 support not compiled");
+        else
+            vdm_NASLib_OpenH5(p, path);
         return;
     }
     if (p->status == 2 && libtype == VDM_NASTRAN_XDB)
