@@ -434,6 +434,17 @@ TEST(NASH5, FilesWithoutTheirModelAreRefused)
         EXPECT_EQ(o.lib->libtype, 0);
         EXPECT_EQ(o.library(), nullptr);
     }
+    // a library set for writing does not read the file it was to write
+    {
+        std::string path = dir.Path("kept.h5");
+        writeModel(path, Model());
+        Opened o;
+        vdm_NASLibSetStatus(o.lib, 2);
+        open(o, path);
+        EXPECT_EQ(o.err, SYS_ERROR_OPERATION);
+        EXPECT_EQ(o.text, "HDF5 not supported for writing");
+        EXPECT_EQ(o.lib->libtype, 0);
+    }
     // not an HDF5 file at all
     std::string text = dir.Path("text.h5");
     FILE* f = fopen(text.c_str(), "w");

@@ -1392,6 +1392,12 @@ const char* vdm_NASLib_H5SubcaseText(vdm_NASLib* p, int sid, int which)
 
 void vdm_NASLib_OpenH5(vdm_NASLib* p, const char* path)
 {
+    /* a file to be written is never read in its place */
+    if (p->status == 2)
+    {
+        fail(p, SYS_ERROR_OPERATION, "HDF5 not supported for writing");
+        return;
+    }
     if (!path)
     {
         fail(p, SYS_ERROR_FILE, "filename= ");
