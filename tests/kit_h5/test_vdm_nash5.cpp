@@ -618,6 +618,13 @@ TEST(NASH5, FamiliesLaminateLoadAndConstraintRange)
         bar.Row().I(200).I(8).I(11).I(12).I(0).D(0).D(1).D(0).I(0).I(456).I(0).D(0).D(0).D(0.1);
         bar.D(0).D(0).D(0);
         bar.Write(f, "NASTRAN/INPUT/ELEMENT/CBAR");
+        Table bush;
+        bush.Int("EID").Int("PID").Int("GA").Int("GB").Int("FLAG").Real("X1").Real("X2");
+        bush.Real("X3").Int("GO").Int("CID").Real("S").Int("OCID").Real("S1").Real("S2");
+        bush.Real("S3");
+        bush.Row().I(700).I(8).I(12).I(0).I(0).D(0).D(0).D(0).I(0).I(0).D(0.5).I(-1).D(0);
+        bush.D(0).D(0);
+        bush.Write(f, "NASTRAN/INPUT/ELEMENT/CBUSH");
         Table face;
         face.Int("EID").Int("EID2").Int("SIDE");
         face.Row().I(500).I(100).I(1).Row().I(501).I(999).I(1);
@@ -667,7 +674,12 @@ TEST(NASH5, FamiliesLaminateLoadAndConstraintRange)
     vis_Connect* c = o.connect();
     int nn = 0, ne = 0;
     vis_ConnectInq(c, &nn, &ne);
-    EXPECT_EQ(ne, 6);
+    EXPECT_EQ(ne, 7);
+
+    // a bush without its second grid joins its first to itself
+    int bush = elemIndex(c, 700);
+    ASSERT_GT(bush, 0);
+    EXPECT_EQ(elemNodes(c, bush), (std::vector<int>{2, 2}));
 
     // a face on the quadrilateral; the one on element 999 (none) is passed over
     int face = elemIndex(c, 500), spec = 0;

@@ -659,6 +659,19 @@ void elementDataset(vdm_NASH5* s, const char* name, int rowno)
                         s->elems.back().csys = cid;
                     queueElemSys(s, g0, v);
                     Elem& el = s->elems.back();
+                    /* a bush's spring location: a fraction S along it (OCID -1) or
+                       the offset S1..S3 in system OCID */
+                    if (strcmp(name, "CBUSH") == 0)
+                    {
+                        vdm_NASOffsetRec o;
+                        memset(&o, 0, sizeof o);
+                        o.elem = (int)s->elems.size();
+                        o.kind = I(11);
+                        o.frac = R(10);
+                        if (o.kind != -1)
+                            vdm_H5GetReal3(h, 12, &o.a[0], &o.a[1], &o.a[2]);
+                        s->offsets.push_back(o);
+                    }
                     if (strcmp(name, "CBAR") == 0 || beam)
                     {
                         pinFlags(s, el, I(9), I(10));
