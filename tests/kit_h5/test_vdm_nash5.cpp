@@ -862,3 +862,41 @@ TEST(NASH5, SolidGridsInTheKitsNodeOrder)
         want.push_back(4 + g);
     EXPECT_EQ(elemNodes(c, hexa), want);
 }
+
+// Shell element forces at the element: rows by element id, an id of 0
+// meaning the element of the row before, ids the model lacks passed over;
+// the bending moments take the kit's sign.
+TEST(NASH5, ShellForcesByElementWithTheKitsSign)
+{
+    Model m;
+    m.more = [](hid_t f)
+    {
+        Table force;
+        force.Int("EID");
+        for (const char* v : {"MX", "MY", "MXY", "BMX", "BMY", "BMXY", "TX", "TY"})
+            force.Real(v);
+        force.Int("DOMAIN_ID");
+        for (int id : {999, 100, 0})
+        {
+            force.Row().I(id);
+            for (int k = 1; k <= 8; k++)
+                force.D(id == 0 ? 10 + k : id == 100 ? k : 50);
+            force.I(1);
+        }
+        force.Write(f, "NASTRAN/RESULT/ELEMENTAL/ELEMENT_FORCE/QUAD4");
+        Table index;
+        index.Int("DOMAIN_ID").Int("POSITION").Int("LENGTH");
+        index.Row().I(1).I(0).I(3);
+        index.Write(f, "INDEX/NASTRAN/RESULT/ELEMENTAL/ELEMENT_FORCE/QUAD4");
+    };
+    corvex_test::TempFolder dir("nash5");
+    std::string path = dir.Path("forces.h5");
+    writeModel(path, m);
+    Opened o;
+    open(o, path);
+    ASSERT_EQ(o.err, 0) << o.text;
+    int d = o.find("SFM.E:1:1");
+    ASSERT_GE(d, 0);
+    std::vector<float> v = o.read(d);
+    EXPECT_EQ(v, (std::vector<float>{11, 12, 13, -14, -15, -16, 17, 18}));
+}

@@ -61,27 +61,43 @@ struct NodalRow
     int cls;
     const char* prefix;
     int nval;
-    const char* values[6];
+    const char* values[8];
     int64_t low, high;
     const char* qual; /* a qualifier of its own, or none */
+    /* element results (the path below NASTRAN/RESULT/ELEMENTAL, rows by
+       EID) whose moments change sign by the element's feature */
+    int elem, sfm;
 };
 
 const NodalRow kNodal[] = {
-    {"DISPLACEMENT", 1, "D", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr},
-    {"DISPLACEMENT", 1, "D", 6, {"VALUE"}, 20160, 20170, nullptr},
-    {"EIGENVECTOR", 1, "D", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr},
-    {"EIGENVECTOR", 1, "D", 6, {"VALUE"}, 20160, 20170, nullptr},
-    {"VELOCITY", 1, "V", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr},
-    {"VELOCITY", 1, "V", 6, {"VALUE"}, 20160, 20170, nullptr},
-    {"VELOCITY", 2, "H", 1, {"X"}, 0, 0, nullptr},
-    {"ACCELERATION", 1, "A", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr},
-    {"ACCELERATION", 1, "A", 6, {"VALUE"}, 20160, 20170, nullptr},
-    {"SPC_FORCE", 1, "R", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr},
-    {"SPC_FORCE", 1, "R", 6, {"VALUE"}, 20160, 20170, nullptr},
-    {"APPLIED_LOAD", 1, "XF", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr},
-    {"APPLIED_LOAD", 1, "XF", 6, {"VALUE"}, 20160, 20170, nullptr},
-    {"MPC_FORCE", 1, "R", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20180, 0, "MPC"},
-    {"MPC_FORCE", 1, "R", 6, {"VALUE"}, 20160, 20170, "MPC"},
+    {"DISPLACEMENT", 1, "D", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr, 0, 0},
+    {"DISPLACEMENT", 1, "D", 6, {"VALUE"}, 20160, 20170, nullptr, 0, 0},
+    {"EIGENVECTOR", 1, "D", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr, 0, 0},
+    {"EIGENVECTOR", 1, "D", 6, {"VALUE"}, 20160, 20170, nullptr, 0, 0},
+    {"VELOCITY", 1, "V", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr, 0, 0},
+    {"VELOCITY", 1, "V", 6, {"VALUE"}, 20160, 20170, nullptr, 0, 0},
+    {"VELOCITY", 2, "H", 1, {"X"}, 0, 0, nullptr, 0, 0},
+    {"ACCELERATION", 1, "A", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr, 0, 0},
+    {"ACCELERATION", 1, "A", 6, {"VALUE"}, 20160, 20170, nullptr, 0, 0},
+    {"SPC_FORCE", 1, "R", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr, 0, 0},
+    {"SPC_FORCE", 1, "R", 6, {"VALUE"}, 20160, 20170, nullptr, 0, 0},
+    {"APPLIED_LOAD", 1, "XF", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr, 0, 0},
+    {"APPLIED_LOAD", 1, "XF", 6, {"VALUE"}, 20160, 20170, nullptr, 0, 0},
+    {"MPC_FORCE", 1, "R", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20180, 0, "MPC", 0, 0},
+    {"MPC_FORCE", 1, "R", 6, {"VALUE"}, 20160, 20170, "MPC", 0, 0},
+};
+
+const NodalRow kElemental[] = {
+    {"ELEMENT_FORCE/QUAD4",
+     1,
+     "SFM",
+     8,
+     {"MX", "MY", "MXY", "BMX", "BMY", "BMXY", "TX", "TY"},
+     0,
+     0,
+     nullptr,
+     1,
+     1},
 };
 
 struct Domain
@@ -151,6 +167,7 @@ struct vdm_NASH5
     int rods = 0;
     bool pinflags = false, orientgrid = false, typecodes = false;
     std::unordered_map<int, int> nodeix;
+    std::unordered_map<int, int> elemix; /* element id to index, once the mesh stands */
     std::map<int, vdm_nash5::Domain> domains;
     std::map<int, vdm_nash5::Result> results; /* by dataset index */
     vis_Connect* connect = nullptr;           /* owned by the reader once adopted */
@@ -1307,6 +1324,7 @@ bool buildMesh(vdm_NASLib* p, vdm_NASH5* s)
         vis_ConnectSetTopology(m, i + 1, e.shape, e.maxi, e.maxj, e.maxk);
         vis_ConnectSetElemNode(m, i + 1, ix.data());
         vis_ConnectSetElemAssoc(m, 10, i + 1, e.id);
+        s->elemix.emplace(e.id, i + 1);
         vis_ConnectSetElemAssoc(m, 0, i + 1, r.feature);
         vis_ConnectSetElemAssoc(m, 12, i + 1, r.spec);
         vis_ConnectSetElemAssoc(m, 2, i + 1, e.pid);
@@ -1592,8 +1610,12 @@ void defineNodal(vdm_NASLib* p, vdm_NASH5* s, const NodalRow& row, const Domain&
     if (q >= 0)
         qual[nqual++] = q;
     vdm_Dataset* ds = nullptr;
-    vdm_DatasetDefResult(0, prefix, nqual, qual, "", 0, 0, 0, 0, row.nval, (int)s->nodes.size(),
-                         d.subcase, d.state, 0, &ds);
+    if (row.elem)
+        vdm_DatasetDefResultE(0, prefix, nqual, qual, "", 0, 0, 0, 0, 0, row.nval,
+                              (int)s->elems.size(), d.subcase, d.state, 0, &ds);
+    else
+        vdm_DatasetDefResult(0, prefix, nqual, qual, "", 0, 0, 0, 0, row.nval, (int)s->nodes.size(),
+                             d.subcase, d.state, 0, &ds);
     if (!ds)
         return;
     char name[256];
@@ -1609,7 +1631,10 @@ void defineNodal(vdm_NASLib* p, vdm_NASH5* s, const NodalRow& row, const Domain&
         vdm_DatasetSetTitles(ds, vdm_NASLib_H5SubcaseText(p, d.subcase, 1),
                              vdm_NASLib_H5SubcaseText(p, d.subcase, 2),
                              vdm_NASLib_H5SubcaseText(p, d.subcase, 3), "");
-        vdm_DatasetAddAttributec(ds, "DataSource", row.path);
+        /* the path up to its first '/' */
+        char source[81];
+        snprintf(source, sizeof source, "%.*s", (int)strcspn(row.path, "/"), row.path);
+        vdm_DatasetAddAttributec(ds, "DataSource", source);
         float v = (float)d.v1;
         float freq =
             v < 0.0f ? -sqrtf(fabsf(v)) / (2.0f * (float)M_PI) : sqrtf(v) / (2.0f * (float)M_PI);
@@ -1631,6 +1656,31 @@ void defineNodal(vdm_NASLib* p, vdm_NASH5* s, const NodalRow& row, const Domain&
     s->results[idx].entries.push_back({&row, position, length});
 }
 
+/* the rows of an index dataset of the current group (domain id, position,
+   length): each defines or extends the datasets of the table rows of its
+   path that hold for the domain's subcase class and the schema */
+template <size_t N>
+void indexRows(vdm_NASLib* p, vdm_NASH5* s, const char* name, const std::string& path,
+               const NodalRow (&rows)[N])
+{
+    vdm_H5* h = s->h5;
+    eachRow(h, name,
+            [&]()
+            {
+                auto dom = s->domains.find(geti(h, 0));
+                int v[2] = {0, 0}, n = 0;
+                vdm_H5GetInts(h, 1, 1, &v[0], &n);
+                vdm_H5GetInts(h, 2, 1, &v[1], &n);
+                if (dom == s->domains.end() || v[0] < 0 || v[1] <= 0)
+                    return;
+                int cls = vdm_NASLib_H5SubcaseClass(p, dom->second.subcase);
+                for (const NodalRow& row : rows)
+                    if (path == row.path && row.cls == cls && (!row.low || s->schema >= row.low) &&
+                        (!row.high || s->schema < row.high))
+                        defineNodal(p, s, row, dom->second, v[0], v[1]);
+            });
+}
+
 void scanResults(vdm_NASLib* p, vdm_NASH5* s)
 {
     vdm_H5* h = s->h5;
@@ -1641,27 +1691,30 @@ void scanResults(vdm_NASLib* p, vdm_NASH5* s)
                 eachMember(h,
                            [&](int kind, const char* name)
                            {
-                               if (kind != 2)
+                               if (kind == 2)
+                                   indexRows(p, s, name, name, kNodal);
+                           });
+            });
+    inGroup(h, "INDEX/NASTRAN/RESULT/ELEMENTAL",
+            [&]()
+            {
+                eachMember(h,
+                           [&](int kind, const char* group)
+                           {
+                               if (kind != 1)
                                    return;
-                               eachRow(h, name,
+                               std::string sub = group;
+                               inGroup(h, group,
                                        [&]()
                                        {
-                                           auto dom = s->domains.find(geti(h, 0));
-                                           int64_t at = 0, len = 0;
-                                           int v[2] = {0, 0}, n = 0;
-                                           vdm_H5GetInts(h, 1, 1, &v[0], &n);
-                                           vdm_H5GetInts(h, 2, 1, &v[1], &n);
-                                           at = v[0];
-                                           len = v[1];
-                                           if (dom == s->domains.end() || at < 0 || len <= 0)
-                                               return;
-                                           int cls =
-                                               vdm_NASLib_H5SubcaseClass(p, dom->second.subcase);
-                                           for (const NodalRow& row : kNodal)
-                                               if (strcmp(row.path, name) == 0 && row.cls == cls &&
-                                                   (!row.low || s->schema >= row.low) &&
-                                                   (!row.high || s->schema < row.high))
-                                                   defineNodal(p, s, row, dom->second, at, len);
+                                           eachMember(h,
+                                                      [&](int k, const char* name)
+                                                      {
+                                                          if (k == 2)
+                                                              indexRows(p, s, name,
+                                                                        sub + "/" + name,
+                                                                        kElemental);
+                                                      });
                                        });
                            });
             });
@@ -1694,17 +1747,23 @@ void vdm_NASLib_ReadDatasetH5(vdm_NASLib* p, int idst, void* values)
     {
         float* out = (float*)values;
         int nval = res->second.nval;
-        if (lrec != (int64_t)nval * nn)
+        bool elem = !res->second.entries.empty() && res->second.entries[0].row->elem;
+        int nent = elem ? ne : nn;
+        const std::unordered_map<int, int>& index = elem ? s->elemix : s->nodeix;
+        if (lrec != (int64_t)nval * nent)
             return;
         /* entities read start from 0; the others stay unset */
         memset(out, p->markundef ? 0xff : 0, (size_t)lrec * sizeof(float));
         for (const Entry& e : res->second.entries)
         {
             char path[VDM_H5_NAMEMAX + 32];
-            snprintf(path, sizeof path, "NASTRAN/RESULT/NODAL/%s", e.row->path);
-            const char* idname[1] = {"ID"};
+            snprintf(path, sizeof path, "NASTRAN/RESULT/%s/%s", elem ? "ELEMENTAL" : "NODAL",
+                     e.row->path);
+            const char* idname[1] = {elem ? "EID" : "ID"};
+            /* an element id of 0 is the element of the row before it */
+            int previous = 0;
             int nvalues = 0;
-            while (nvalues < 6 && e.row->values[nvalues])
+            while (nvalues < 8 && e.row->values[nvalues])
                 nvalues++;
             /* the rows of the block a piece at a time, so that a large
                block never needs one large array */
@@ -1729,15 +1788,33 @@ void vdm_NASLib_ReadDatasetH5(vdm_NASLib* p, int idst, void* values)
                 for (int64_t r = 0; r < rows; r++)
                 {
                     int64_t id = ids[r];
-                    auto it = id > INT32_MIN && id < INT32_MAX ? s->nodeix.find((int)id)
-                                                               : s->nodeix.end();
-                    if (it == s->nodeix.end() || it->second > nn)
+                    int ix = 0;
+                    if (elem && id == 0)
+                        ix = previous;
+                    else
+                    {
+                        auto it =
+                            id > INT32_MIN && id < INT32_MAX ? index.find((int)id) : index.end();
+                        ix = it == index.end() ? 0 : it->second;
+                    }
+                    previous = ix;
+                    if (ix <= 0 || ix > nent)
                         continue;
-                    float* at = out + (size_t)(it->second - 1) * (size_t)nval;
+                    float* at = out + (size_t)(ix - 1) * (size_t)nval;
                     for (int k = 0; k < nval; k++)
                     {
                         double v = vals[(size_t)r * (size_t)perrow + (size_t)k];
                         at[k] = isfinite(v) ? (float)v : 0.0f;
+                    }
+                    /* element forces: the kit's sign of the shells' moments and
+                       of the beams' shears */
+                    if (e.row->sfm && (size_t)ix <= s->elems.size())
+                    {
+                        int feature = vdm_NASElemTable[s->elems[(size_t)ix - 1].row].feature;
+                        int from = feature == 2 ? 3 : feature == 4 ? 1 : 0;
+                        int to = feature == 2 ? 5 : feature == 4 ? 2 : -1;
+                        for (int k = from; k <= to && k < nval; k++)
+                            at[k] = -at[k];
                     }
                 }
                 free(ids);
