@@ -262,6 +262,13 @@ void open(Opened& o, const std::string& path)
     o.err = vdm_NASLibError(o.lib);
     o.text = o.lib->errtext;
 }
+// writes the model to a file of the folder and opens it
+void writeAndOpen(Opened& o, const corvex_test::TempFolder& dir, const char* file, const Model& m)
+{
+    std::string path = dir.Path(file);
+    writeModel(path, m);
+    open(o, path);
+}
 } // namespace test_vdm_nash5
 
 using namespace test_vdm_nash5;
@@ -352,10 +359,8 @@ TEST(NASH5, SchemaVersionChoosesTheDisplacementLayout)
         Model m;
         m.schema = k.schema;
         m.oldDisplacement = k.oldLayout;
-        std::string path = dir.Path("schema.h5");
-        writeModel(path, m);
         Opened o;
-        open(o, path);
+        writeAndOpen(o, dir, "schema.h5", m);
         ASSERT_EQ(o.err, 0) << o.text;
         int d = o.find("D.N:1:1");
         if (!k.dataset)
@@ -383,10 +388,8 @@ TEST(NASH5, EigenvalueGivesTheFrequencyWithItsSign)
     Model m;
     m.domains = {{2, twoPi * twoPi * 4.0}, {2, -twoPi * twoPi * 9.0}};
     corvex_test::TempFolder dir("nash5");
-    std::string path = dir.Path("modes.h5");
-    writeModel(path, m);
     Opened o;
-    open(o, path);
+    writeAndOpen(o, dir, "modes.h5", m);
     ASSERT_EQ(o.err, 0) << o.text;
     int first = o.find("D.N:1:1"), second = o.find("D.N:1:2");
     ASSERT_GE(first, 0);
@@ -477,10 +480,8 @@ TEST(NASH5, OnlyTheSixSystemKindsDefineSystems)
         }
     };
     corvex_test::TempFolder dir("nash5");
-    std::string path = dir.Path("cord.h5");
-    writeModel(path, m);
     Opened o;
-    open(o, path);
+    writeAndOpen(o, dir, "cord.h5", m);
     ASSERT_EQ(o.err, 0) << o.text;
     int ix[2] = {1, 2};
     double x[2][3];
@@ -591,10 +592,8 @@ TEST(NASH5, FailedBulkReadWritesNothing)
     Model m;
     m.indexLength = 9; // four rows are there
     corvex_test::TempFolder dir("nash5");
-    std::string path = dir.Path("short.h5");
-    writeModel(path, m);
     Opened o;
-    open(o, path);
+    writeAndOpen(o, dir, "short.h5", m);
     ASSERT_EQ(o.err, 0) << o.text;
     int d = o.find("D.N:1:1");
     ASSERT_GE(d, 0);
@@ -666,10 +665,8 @@ TEST(NASH5, FamiliesLaminateLoadAndConstraintRange)
         spc.Write(f, "NASTRAN/INPUT/CONSTRAINT/SPC1/SPC1_G/IDENTITY");
     };
     corvex_test::TempFolder dir("nash5");
-    std::string path = dir.Path("families.h5");
-    writeModel(path, m);
     Opened o;
-    open(o, path);
+    writeAndOpen(o, dir, "families.h5", m);
     ASSERT_EQ(o.err, 0) << o.text;
     vis_Connect* c = o.connect();
     int nn = 0, ne = 0;
@@ -804,10 +801,8 @@ TEST(NASH5, NodalBlocksBecomeResultsOfTheirSubcaseAndState)
         m.schema = k.schema;
         m.onlyX = k.onlyX;
         m.domains = k.domains;
-        std::string path = dir.Path("nodal.h5");
-        writeModel(path, m);
         Opened o;
-        open(o, path);
+        writeAndOpen(o, dir, "nodal.h5", m);
         ASSERT_EQ(o.err, 0) << o.text;
         int d = o.find(k.name);
         ASSERT_GE(d, 0);
@@ -820,10 +815,8 @@ TEST(NASH5, NodalBlocksBecomeResultsOfTheirSubcaseAndState)
     Model gap;
     gap.nodal = "MPC_FORCE";
     gap.schema = 20175;
-    std::string path = dir.Path("gap.h5");
-    writeModel(path, gap);
     Opened o;
-    open(o, path);
+    writeAndOpen(o, dir, "gap.h5", gap);
     ASSERT_EQ(o.err, 0) << o.text;
     EXPECT_LT(o.find("R.*"), 0);
 }
@@ -844,10 +837,8 @@ TEST(NASH5, SolidGridsInTheKitsNodeOrder)
         hexa.Write(f, "NASTRAN/INPUT/ELEMENT/CHEXA");
     };
     corvex_test::TempFolder dir("nash5");
-    std::string path = dir.Path("hexa.h5");
-    writeModel(path, m);
     Opened o;
-    open(o, path);
+    writeAndOpen(o, dir, "hexa.h5", m);
     ASSERT_EQ(o.err, 0) << o.text;
     vis_Connect* c = o.connect();
     int hexa = elemIndex(c, 600);
@@ -890,10 +881,8 @@ TEST(NASH5, ShellForcesByElementWithTheKitsSign)
         index.Write(f, "INDEX/NASTRAN/RESULT/ELEMENTAL/ELEMENT_FORCE/QUAD4");
     };
     corvex_test::TempFolder dir("nash5");
-    std::string path = dir.Path("forces.h5");
-    writeModel(path, m);
     Opened o;
-    open(o, path);
+    writeAndOpen(o, dir, "forces.h5", m);
     ASSERT_EQ(o.err, 0) << o.text;
     int d = o.find("SFM.E:1:1");
     ASSERT_GE(d, 0);

@@ -270,6 +270,17 @@ template <class F> void eachMember(vdm_H5* h, F f)
     vdm_H5IterEnd(h, iter);
 }
 
+/* the same for the members that are datasets: f(name) */
+template <class F> void eachDataset(vdm_H5* h, F f)
+{
+    eachMember(h,
+               [&](int kind, const char* name)
+               {
+                   if (kind == 2)
+                       f(name);
+               });
+}
+
 /* each row of a dataset of the current group */
 template <class F> void eachRow(vdm_H5* h, const char* dataset, F f)
 {
@@ -343,83 +354,79 @@ void caseControl(vdm_NASH5* s)
 void coordinateSystems(vdm_NASH5* s)
 {
     vdm_H5* h = s->h5;
-    eachMember(h,
-               [&](int kind, const char* name)
-               {
-                   if (kind != 2)
-                       return;
-                   /* the six kinds only: any other name gives no system, rather than
-                      taking the kind of the one before it */
-                   static const char* const kNames[6] = {"CORD2R", "CORD2C", "CORD2S",
-                                                         "CORD1R", "CORD1C", "CORD1S"};
-                   int which = -1;
-                   for (int k = 0; k < 6; k++)
-                       if (strcmp(name, kNames[k]) == 0)
-                           which = k;
-                   if (which < 0)
-                       return;
-                   int type = which % 3 == 0 ? 1 : which % 3 == 1 ? 2 : 4;
-                   eachRow(h, name,
-                           [&]()
-                           {
-                               int id = geti(h, 0);
-                               vis_CoordSys* cs = nullptr;
-                               void* v = nullptr;
-                               vsy_HashTableLookup(s->coordsys, id, &v);
-                               cs = (vis_CoordSys*)v;
-                               if (!cs)
-                               {
-                                   cs = vis_CoordSysBegin();
-                                   if (!cs)
-                                       return;
-                                   vis_CoordSysSetId(cs, id);
-                                   vsy_HashTableInsert(s->coordsys, id, cs);
-                               }
-                               vis_CoordSysDef(cs, type);
-                               vis_CoordSysSetObject(cs, 1020, s->coordsys);
-                               if (which < 3)
-                               {
-                                   double a[3] = {0, 0, 0}, b[3] = {0, 0, 0}, c[3] = {0, 0, 0};
-                                   vdm_H5GetReal3(h, 2, &a[0], &a[1], &a[2]);
-                                   vdm_H5GetReal3(h, 5, &b[0], &b[1], &b[2]);
-                                   vdm_H5GetReal3(h, 8, &c[0], &c[1], &c[2]);
-                                   vis_CoordSysSetPointsdv(cs, 2, a, b, c, geti(h, 1));
-                               }
-                               else
-                                   vis_CoordSysSetGids(cs, 2, geti(h, 1), geti(h, 2), geti(h, 3));
-                           });
-               });
+    eachDataset(h,
+                [&](const char* name)
+                {
+                    /* the six kinds only: any other name gives no system, rather than
+                       taking the kind of the one before it */
+                    static const char* const kNames[6] = {"CORD2R", "CORD2C", "CORD2S",
+                                                          "CORD1R", "CORD1C", "CORD1S"};
+                    int which = -1;
+                    for (int k = 0; k < 6; k++)
+                        if (strcmp(name, kNames[k]) == 0)
+                            which = k;
+                    if (which < 0)
+                        return;
+                    int type = which % 3 == 0 ? 1 : which % 3 == 1 ? 2 : 4;
+                    eachRow(h, name,
+                            [&]()
+                            {
+                                int id = geti(h, 0);
+                                vis_CoordSys* cs = nullptr;
+                                void* v = nullptr;
+                                vsy_HashTableLookup(s->coordsys, id, &v);
+                                cs = (vis_CoordSys*)v;
+                                if (!cs)
+                                {
+                                    cs = vis_CoordSysBegin();
+                                    if (!cs)
+                                        return;
+                                    vis_CoordSysSetId(cs, id);
+                                    vsy_HashTableInsert(s->coordsys, id, cs);
+                                }
+                                vis_CoordSysDef(cs, type);
+                                vis_CoordSysSetObject(cs, 1020, s->coordsys);
+                                if (which < 3)
+                                {
+                                    double a[3] = {0, 0, 0}, b[3] = {0, 0, 0}, c[3] = {0, 0, 0};
+                                    vdm_H5GetReal3(h, 2, &a[0], &a[1], &a[2]);
+                                    vdm_H5GetReal3(h, 5, &b[0], &b[1], &b[2]);
+                                    vdm_H5GetReal3(h, 8, &c[0], &c[1], &c[2]);
+                                    vis_CoordSysSetPointsdv(cs, 2, a, b, c, geti(h, 1));
+                                }
+                                else
+                                    vis_CoordSysSetGids(cs, 2, geti(h, 1), geti(h, 2), geti(h, 3));
+                            });
+                });
 }
 
 void grids(vdm_NASH5* s)
 {
     vdm_H5* h = s->h5;
-    eachMember(h,
-               [&](int kind, const char* name)
-               {
-                   if (kind != 2)
-                       return;
-                   bool grid = strcmp(name, "GRID") == 0;
-                   if (!grid && strcmp(name, "SPOINT") != 0)
-                       return;
-                   eachRow(h, name,
-                           [&]()
-                           {
-                               Node n = {geti(h, 0), 0, 0, {0.0, 0.0, 0.0}};
-                               if (grid)
-                               {
-                                   n.cp = geti(h, 1);
-                                   int count = 0;
-                                   vdm_H5GetReals(h, 2, 3, n.x, &count);
-                                   n.cd = geti(h, 3);
-                               }
-                               /* a repeated id keeps its first definition */
-                               if (s->nodeix.count(n.id))
-                                   return;
-                               s->nodes.push_back(n);
-                               s->nodeix.emplace(n.id, (int)s->nodes.size());
-                           });
-               });
+    eachDataset(h,
+                [&](const char* name)
+                {
+                    bool grid = strcmp(name, "GRID") == 0;
+                    if (!grid && strcmp(name, "SPOINT") != 0)
+                        return;
+                    eachRow(h, name,
+                            [&]()
+                            {
+                                Node n = {geti(h, 0), 0, 0, {0.0, 0.0, 0.0}};
+                                if (grid)
+                                {
+                                    n.cp = geti(h, 1);
+                                    int count = 0;
+                                    vdm_H5GetReals(h, 2, 3, n.x, &count);
+                                    n.cd = geti(h, 3);
+                                }
+                                /* a repeated id keeps its first definition */
+                                if (s->nodeix.count(n.id))
+                                    return;
+                                s->nodes.push_back(n);
+                                s->nodeix.emplace(n.id, (int)s->nodes.size());
+                            });
+                });
 }
 
 /* grids into the kit's node order for the row's shape */
