@@ -262,6 +262,18 @@ void open(Opened& o, const std::string& path)
     o.err = vdm_NASLibError(o.lib);
     o.text = o.lib->errtext;
 }
+// CBAR 200 from grid 11 to 12, PA 456, an offset 0.1 in z at end A
+void writeBar(hid_t f)
+{
+    Table bar;
+    bar.Int("EID").Int("PID").Int("GA").Int("GB").Int("FLAG").Real("X1").Real("X2").Real("X3");
+    bar.Int("GO").Int("PA").Int("PB").Real("W1A").Real("W2A").Real("W3A").Real("W1B");
+    bar.Real("W2B").Real("W3B");
+    bar.Row().I(200).I(8).I(11).I(12).I(0).D(0).D(1).D(0).I(0).I(456).I(0).D(0).D(0).D(0.1);
+    bar.D(0).D(0).D(0);
+    bar.Write(f, "NASTRAN/INPUT/ELEMENT/CBAR");
+}
+
 // writes the model to a file of the folder and opens it
 void writeAndOpen(Opened& o, const corvex_test::TempFolder& dir, const char* file, const Model& m)
 {
@@ -610,13 +622,7 @@ TEST(NASH5, FamiliesLaminateLoadAndConstraintRange)
     Model m;
     m.more = [](hid_t f)
     {
-        Table bar;
-        bar.Int("EID").Int("PID").Int("GA").Int("GB").Int("FLAG").Real("X1").Real("X2").Real("X3");
-        bar.Int("GO").Int("PA").Int("PB").Real("W1A").Real("W2A").Real("W3A").Real("W1B");
-        bar.Real("W2B").Real("W3B");
-        bar.Row().I(200).I(8).I(11).I(12).I(0).D(0).D(1).D(0).I(0).I(456).I(0).D(0).D(0).D(0.1);
-        bar.D(0).D(0).D(0);
-        bar.Write(f, "NASTRAN/INPUT/ELEMENT/CBAR");
+        writeBar(f);
         Table bush;
         bush.Int("EID").Int("PID").Int("GA").Int("GB").Int("FLAG").Real("X1").Real("X2");
         bush.Real("X3").Int("GO").Int("CID").Real("S").Int("OCID").Real("S1").Real("S2");
@@ -888,4 +894,50 @@ TEST(NASH5, ShellForcesByElementWithTheKitsSign)
     ASSERT_GE(d, 0);
     std::vector<float> v = o.read(d);
     EXPECT_EQ(v, (std::vector<float>{11, 12, 13, -14, -15, -16, 17, 18}));
+}
+
+// Bar forces at the element nodes: each end takes the row's values by the
+// component map, and the shears take the kit's sign.
+TEST(NASH5, BarForcesAtTheElementNodes)
+{
+    Model m;
+    m.more = [](hid_t f)
+    {
+        writeBar(f);
+        Table force;
+        force.Int("EID");
+        for (const char* v : {"BM1A", "BM2A", "BM1B", "BM2B", "TS1", "TS2", "AF", "TRQ"})
+            force.Real(v);
+        force.Int("DOMAIN_ID");
+        force.Row().I(200);
+        for (int k = 1; k <= 8; k++)
+            force.D(k);
+        force.I(1);
+        force.Write(f, "NASTRAN/RESULT/ELEMENTAL/ELEMENT_FORCE/BAR");
+        Table index;
+        index.Int("DOMAIN_ID").Int("POSITION").Int("LENGTH");
+        index.Row().I(1).I(0).I(1);
+        index.Write(f, "INDEX/NASTRAN/RESULT/ELEMENTAL/ELEMENT_FORCE/BAR");
+    };
+    corvex_test::TempFolder dir("nash5");
+    Opened o;
+    writeAndOpen(o, dir, "bar.h5", m);
+    ASSERT_EQ(o.err, 0) << o.text;
+    int d = o.find("SFM.EL:1:1");
+    ASSERT_GE(d, 0);
+    std::vector<float> v = o.read(d);
+    // eight values at each of the six element nodes; the bar's two take the
+    // row, the quadrilateral's four stay untouched
+    ASSERT_EQ(v.size(), 6u * 8u);
+    vis_Connect* c = o.connect();
+    int bar = elemIndex(c, 200), quad = elemIndex(c, 100);
+    ASSERT_GT(bar, 0);
+    ASSERT_GT(quad, 0);
+    size_t at = bar < quad ? 0 : 4 * 8, other = bar < quad ? 2 * 8 : 0;
+    EXPECT_EQ(std::vector<float>(v.begin() + at, v.begin() + at + 8),
+              (std::vector<float>{7, -2, -1, 8, 5, 6, 0, 0}));
+    EXPECT_EQ(std::vector<float>(v.begin() + at + 8, v.begin() + at + 16),
+              (std::vector<float>{7, -4, -3, 8, 5, 6, 0, 0}));
+    EXPECT_EQ(std::vector<float>(v.begin() + other, v.begin() + other + 32),
+              std::vector<float>(32, 0.0f));
 }

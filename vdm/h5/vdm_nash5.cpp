@@ -67,24 +67,28 @@ struct NodalRow
     /* element results (the path below NASTRAN/RESULT/ELEMENTAL, rows by
        EID) whose moments change sign by the element's feature */
     int elem, sfm;
+    /* at the element nodes: for the first two nodes, the index of each
+       component among the row's values (-1: none) */
+    int elemnode;
+    signed char map[2][8];
 };
 
 const NodalRow kNodal[] = {
-    {"DISPLACEMENT", 1, "D", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr, 0, 0},
-    {"DISPLACEMENT", 1, "D", 6, {"VALUE"}, 20160, 20170, nullptr, 0, 0},
-    {"EIGENVECTOR", 1, "D", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr, 0, 0},
-    {"EIGENVECTOR", 1, "D", 6, {"VALUE"}, 20160, 20170, nullptr, 0, 0},
-    {"VELOCITY", 1, "V", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr, 0, 0},
-    {"VELOCITY", 1, "V", 6, {"VALUE"}, 20160, 20170, nullptr, 0, 0},
-    {"VELOCITY", 2, "H", 1, {"X"}, 0, 0, nullptr, 0, 0},
-    {"ACCELERATION", 1, "A", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr, 0, 0},
-    {"ACCELERATION", 1, "A", 6, {"VALUE"}, 20160, 20170, nullptr, 0, 0},
-    {"SPC_FORCE", 1, "R", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr, 0, 0},
-    {"SPC_FORCE", 1, "R", 6, {"VALUE"}, 20160, 20170, nullptr, 0, 0},
-    {"APPLIED_LOAD", 1, "XF", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr, 0, 0},
-    {"APPLIED_LOAD", 1, "XF", 6, {"VALUE"}, 20160, 20170, nullptr, 0, 0},
-    {"MPC_FORCE", 1, "R", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20180, 0, "MPC", 0, 0},
-    {"MPC_FORCE", 1, "R", 6, {"VALUE"}, 20160, 20170, "MPC", 0, 0},
+    {"DISPLACEMENT", 1, "D", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr, 0, 0, 0, {}},
+    {"DISPLACEMENT", 1, "D", 6, {"VALUE"}, 20160, 20170, nullptr, 0, 0, 0, {}},
+    {"EIGENVECTOR", 1, "D", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr, 0, 0, 0, {}},
+    {"EIGENVECTOR", 1, "D", 6, {"VALUE"}, 20160, 20170, nullptr, 0, 0, 0, {}},
+    {"VELOCITY", 1, "V", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr, 0, 0, 0, {}},
+    {"VELOCITY", 1, "V", 6, {"VALUE"}, 20160, 20170, nullptr, 0, 0, 0, {}},
+    {"VELOCITY", 2, "H", 1, {"X"}, 0, 0, nullptr, 0, 0, 0, {}},
+    {"ACCELERATION", 1, "A", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr, 0, 0, 0, {}},
+    {"ACCELERATION", 1, "A", 6, {"VALUE"}, 20160, 20170, nullptr, 0, 0, 0, {}},
+    {"SPC_FORCE", 1, "R", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr, 0, 0, 0, {}},
+    {"SPC_FORCE", 1, "R", 6, {"VALUE"}, 20160, 20170, nullptr, 0, 0, 0, {}},
+    {"APPLIED_LOAD", 1, "XF", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr, 0, 0, 0, {}},
+    {"APPLIED_LOAD", 1, "XF", 6, {"VALUE"}, 20160, 20170, nullptr, 0, 0, 0, {}},
+    {"MPC_FORCE", 1, "R", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20180, 0, "MPC", 0, 0, 0, {}},
+    {"MPC_FORCE", 1, "R", 6, {"VALUE"}, 20160, 20170, "MPC", 0, 0, 0, {}},
 };
 
 const NodalRow kElemental[] = {
@@ -97,7 +101,21 @@ const NodalRow kElemental[] = {
      0,
      nullptr,
      1,
-     1},
+     1,
+     0,
+     {}},
+    {"ELEMENT_FORCE/BAR",
+     1,
+     "SFM",
+     8,
+     {"BM1A", "BM2A", "BM1B", "BM2B", "TS1", "TS2", "AF", "TRQ"},
+     0,
+     0,
+     nullptr,
+     1,
+     1,
+     1,
+     {{6, 1, 0, 7, 4, 5, -1, -1}, {6, 3, 2, 7, 4, 5, -1, -1}}},
 };
 
 struct Domain
@@ -1617,7 +1635,14 @@ void defineNodal(vdm_NASLib* p, vdm_NASH5* s, const NodalRow& row, const Domain&
     if (q >= 0)
         qual[nqual++] = q;
     vdm_Dataset* ds = nullptr;
-    if (row.elem)
+    int64_t elemnodes = 0;
+    for (const Elem& e : s->elems)
+        elemnodes += (int64_t)e.grids.size();
+    if (row.elemnode)
+        vdm_DatasetDefResultEL(0, prefix, nqual, qual, "", 0, 0, 0, 0, 0,
+                               (int64_t)row.nval * elemnodes, row.nval, (int)s->elems.size(),
+                               d.subcase, d.state, 0, &ds);
+    else if (row.elem)
         vdm_DatasetDefResultE(0, prefix, nqual, qual, "", 0, 0, 0, 0, 0, row.nval,
                               (int)s->elems.size(), d.subcase, d.state, 0, &ds);
     else
@@ -1754,10 +1779,20 @@ void vdm_NASLib_ReadDatasetH5(vdm_NASLib* p, int idst, void* values)
     {
         float* out = (float*)values;
         int nval = res->second.nval;
-        bool elem = !res->second.entries.empty() && res->second.entries[0].row->elem;
+        const NodalRow* first = res->second.entries.empty() ? nullptr : res->second.entries[0].row;
+        bool elem = first && first->elem;
+        bool elemnode = first && first->elemnode;
         int nent = elem ? ne : nn;
         const std::unordered_map<int, int>& index = elem ? s->elemix : s->nodeix;
-        if (lrec != (int64_t)nval * nent)
+        /* where each element's values start: its index, or its first node
+           among all the elements' nodes */
+        std::vector<int64_t> start((size_t)nent + 1, 0);
+        for (int k = 1; k <= nent; k++)
+            start[(size_t)k] =
+                start[(size_t)k - 1] + (elemnode && (size_t)k <= s->elems.size()
+                                            ? (int64_t)s->elems[(size_t)k - 1].grids.size()
+                                            : 1);
+        if (lrec != (int64_t)nval * start[(size_t)nent])
             return;
         /* entities read start from 0; the others stay unset */
         memset(out, p->markundef ? 0xff : 0, (size_t)lrec * sizeof(float));
@@ -1807,12 +1842,18 @@ void vdm_NASLib_ReadDatasetH5(vdm_NASLib* p, int idst, void* values)
                     previous = ix;
                     if (ix <= 0 || ix > nent)
                         continue;
-                    float* at = out + (size_t)(ix - 1) * (size_t)nval;
-                    for (int k = 0; k < nval; k++)
-                    {
-                        double v = vals[(size_t)r * (size_t)perrow + (size_t)k];
-                        at[k] = isfinite(v) ? (float)v : 0.0f;
-                    }
+                    float* at = out + (size_t)start[(size_t)ix - 1] * (size_t)nval;
+                    const double* row = vals + (size_t)r * (size_t)perrow;
+                    int positions = elemnode ? (int)(start[(size_t)ix] - start[(size_t)ix - 1]) : 1;
+                    if (positions > 2)
+                        positions = 2;
+                    for (int n = 0; n < positions; n++)
+                        for (int k = 0; k < nval; k++)
+                        {
+                            int from = elemnode ? e.row->map[n][k] : k;
+                            double v = from >= 0 && from < perrow ? row[from] : 0.0;
+                            at[n * nval + k] = isfinite(v) ? (float)v : 0.0f;
+                        }
                     /* element forces: the kit's sign of the shells' moments and
                        of the beams' shears */
                     if (e.row->sfm && (size_t)ix <= s->elems.size())
@@ -1820,8 +1861,9 @@ void vdm_NASLib_ReadDatasetH5(vdm_NASLib* p, int idst, void* values)
                         int feature = vdm_NASElemTable[s->elems[(size_t)ix - 1].row].feature;
                         int from = feature == 2 ? 3 : feature == 4 ? 1 : 0;
                         int to = feature == 2 ? 5 : feature == 4 ? 2 : -1;
-                        for (int k = from; k <= to && k < nval; k++)
-                            at[k] = -at[k];
+                        for (int n = 0; n < positions; n++)
+                            for (int k = from; k <= to && k < nval; k++)
+                                at[n * nval + k] = -at[n * nval + k];
                     }
                 }
                 free(ids);
