@@ -1,5 +1,6 @@
 /* vdm_naslib.cpp - NASTRAN OUTPUT2 model reader. */
 #include "vdm_naslib.h"
+#include "vdm_h5.h"
 
 #include "vdm_naslibio.h"
 #include "vdm_naselemtable.h"
@@ -3359,6 +3360,7 @@ void vdm_NASLibEnd(vdm_NASLib* p)
     if (!p)
         return;
     vdm_NASLib_CloseWrite(p);
+    vdm_NASLib_CloseH5(p);
     delete p->impl;
     free(p);
 }
@@ -3397,10 +3399,20 @@ void vdm_NASLibClose(vdm_NASLib* p)
     /* a mesh the caller took stays the caller's */
     if (p->impl && p->keepconnect)
         p->impl->connect = nullptr;
+    vdm_NASLib_CloseH5(p);
     delete p->impl;
     p->impl = nullptr;
     p->libtype = 0;
     p->current = nullptr;
+}
+
+void vdm_NASLib_AdoptModel(vdm_NASLib* p, vis_Connect* connect, vdm_Library* library)
+{
+    delete p->impl;
+    p->impl = new vdm_NASLibImpl;
+    p->impl->connect = connect;
+    p->impl->library = library;
+    p->current = p;
 }
 
 void vdm_NASLibOpen(vdm_NASLib* p, const char* path)
@@ -3737,7 +3749,10 @@ void vdm_NASLibOpen(vdm_NASLib* p, int domain, const char* path, int libtype)
     }
     if (libtype == 34)
     {
-        slotFail(p, fn, SYS_ERROR_OPERATION, "ZID_LIBAPI_HDF5 support not compiled");
+        if (!vdm_H5Available())
+            slotFail(p, fn, SYS_ERROR_OPERATION, "ZID_LIBAPI_HDF5 support not compiled");
+        else
+            vdm_NASLib_OpenH5(p, path);
         return;
     }
     if (p->status == 2 && libtype == VDM_NASTRAN_XDB)
@@ -3964,6 +3979,8 @@ void vdm_NASLibReadDatasetCols(vdm_NASLib* p, int idst, int count, const int* li
             slotFail(p, fn, err, "idst= %d", idst);
         return;
     }
+    if (c->libtype == 34 && !list)
+        vdm_NASLib_ReadDatasetH5(c, idst, values);
     if (c->libtype != VDM_NASTRAN_OUTPUT2)
         return;
     vdm_NASLibImpl* m = c->impl;
