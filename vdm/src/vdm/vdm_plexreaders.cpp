@@ -1,5 +1,6 @@
 #include "vdm_plexkinds.h"
 
+#include "vdm_fluentlib.h"
 #include "vdm_memlib.h"
 #include "vdm_naslib.h"
 #include "vdm_natlib.h"
@@ -42,6 +43,8 @@ const vdm_PlexReaderKind kinds[] = {
     /* a solution file reads onto the mesh of the file it is appended to */
     VDM_PLEX_KIND(VDM_PLOT3D_SOLUTION, vdm_PLOT3DLib, vdm_PLOT3DLib),
     VDM_PLEX_KIND(VDM_TECPLOT_LIBTYPE, vdm_TecplotLib, vdm_TecplotLib),
+    /* a Fluent data file reads onto its case */
+    VDM_PLEX_KIND(VDM_FLUENT_LIBTYPE, vdm_FLUENTLib, vdm_FLUENTLib),
     /* a PATRAN result file reads onto the neutral file's mesh */
     VDM_PLEX_KIND(VDM_PATLIB_RESULT, vdm_PatLib, vdm_PatLib),
     /* OUTPUT2 result files; the same reader answers for its databases */

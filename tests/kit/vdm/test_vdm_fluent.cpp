@@ -1,0 +1,792 @@
+// The Fluent case and data file scanner, reader and mesh writer. Cases come
+// from a test-side writer (text, binary in either byte order, gzip), the
+// written mesh is read back by our reader.
+#include "common/corvex_test_env.h"
+#include "kit/kit_test_util.h"
+#include "vdm_dataset.h"
+#include "vdm_fluentlib.h"
+#include "vdm_fluentlibio.h"
+#include "vdm_library.h"
+#include "vis_connect.h"
+#include "vis_fluentlwt.h"
+#include "vis_model.h"
+#include "vis_shape.h"
+#include "vut_err.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace test_vdm_fluent
+{
+using kittest::ReportCapture;
+
+void Save(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void SaveGz(const std::string& path, const std::string& bytes)
+{
+    gzFile g = gzopen(path.c_str(), "wb");
+    gzwrite(g, bytes.data(), (unsigned)bytes.size());
+    gzclose(g);
+}
+
+std::string Hex(int v)
+{
+    char b[32];
+    snprintf(b, sizeof b, "%x", v);
+    return b;
+}
+
+// A scanner over a file of the given text.
+struct Scan
+{
+    vdm_FLUENTLibio* io = vdm_FLUENTLibioBegin();
+    int err = 0;
+    Scan(const std::string& path, const std::string& text)
+    {
+        Save(path, text);
+        vdm_FLUENTLibioOpen(io, path.c_str(), &err);
+    }
+    ~Scan() { vdm_FLUENTLibioEnd(io); }
+};
+
+// ---------------------------------------------------------------- scanner
+
+TEST(FluentScanner, IntegerTokensByFormat)
+{
+    corvex_test::TempFolder tmp("fluentscan");
+    struct Case
+    {
+        const char* text;
+        int format, value, status, level;
+    } cases[] = {
+        {"1f\n", 2, 31, 1, 0}, {"1f\n", 1, 1, 1, 0}, {"abc\n", 1, 0, 3, 0},
+        {")\n", 1, 0, 5, -1},  {"(\n", 1, 0, 4, 1},  {"\"12\"\n", 1, 12, 3, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        Scan s(tmp.Path("t.cas"), std::string("(0 \"x\")\n") + c.text);
+        ASSERT_EQ(s.err, 0);
+        int st = 0, v = 0;
+        vdm_FLUENTLibioBeginSection(s.io, &st);
+        vdm_FLUENTLibioSkip(s.io, &st);
+        vdm_FLUENTLibioSetFormat(s.io, c.format);
+        vdm_FLUENTLibioReadInt(s.io, &v, &st);
+        EXPECT_EQ(v, c.value);
+        EXPECT_EQ(st, c.status);
+        EXPECT_EQ(s.io->level, c.level);
+    }
+}
+
+TEST(FluentScanner, QuotedParenthesesLongStringsAndComments)
+{
+    corvex_test::TempFolder tmp("fluentscan");
+    std::string longs(300, 'a');
+    Scan s(tmp.Path("t.cas"), ";;; a comment line\n   \n(0 \"a (b) c\")\n(1 \"" + longs + "\")\n");
+    ASSERT_EQ(s.err, 0);
+    int st = 0, v = -1;
+    char text[256];
+    vdm_FLUENTLibioBeginSection(s.io, &st);
+    vdm_FLUENTLibioReadInt(s.io, &v, &st);
+    EXPECT_EQ(v, 0);
+    vdm_FLUENTLibioReadString(s.io, text, &st);
+    EXPECT_STREQ(text, "a (b) c");
+    EXPECT_EQ(s.io->level, 1);
+    vdm_FLUENTLibioSkip(s.io, &st);
+    EXPECT_EQ(s.io->level, 0);
+    vdm_FLUENTLibioBeginSection(s.io, &st);
+    vdm_FLUENTLibioReadInt(s.io, &v, &st);
+    vdm_FLUENTLibioReadString(s.io, text, &st);
+    EXPECT_EQ(st, 6);
+    EXPECT_EQ(strlen(text), 255u);
+
+    ReportCapture rc;
+    int64_t pos = 77;
+    vdm_FLUENTLibioGetPos(s.io, &pos);
+    EXPECT_EQ(pos, 77);
+    ASSERT_EQ(rc.reports().size(), 1u);
+    EXPECT_EQ(rc.reports()[0].text, "Not in level=1");
+    vdm_FLUENTLibioSkip(s.io, &st);
+    rc.clear();
+    vdm_FLUENTLibioSkip(s.io, &st);
+    ASSERT_EQ(rc.reports().size(), 1u);
+    EXPECT_EQ(rc.reports()[0].text, "Not inside a section");
+}
+
+std::string Bytes32(const std::vector<int>& v, bool swap)
+{
+    std::string out;
+    for (int x : v)
+    {
+        unsigned char b[4];
+        memcpy(b, &x, 4);
+        if (swap)
+            std::swap(b[0], b[3]), std::swap(b[1], b[2]);
+        out.append((const char*)b, 4);
+    }
+    return out;
+}
+
+TEST(FluentScanner, BinaryByteOrderIsGuessedFromTheFirstNonZeroValue)
+{
+    corvex_test::TempFolder tmp("fluentscan");
+    for (bool swap : {false, true})
+    {
+        SCOPED_TRACE(swap);
+        Scan s(tmp.Path("b.cas"), "(2010 (1 1 3 0 1)\n(" + Bytes32({0, 1, 2, 3}, swap) +
+                                      ")\nEnd of Binary Section   2010)\n(0 \"after\")\n");
+        ASSERT_EQ(s.err, 0);
+        int st = 0, v = 0, index = 0;
+        vdm_FLUENTLibioBeginSection(s.io, &st);
+        vdm_FLUENTLibioReadInt(s.io, &index, &st);
+        EXPECT_EQ(index, 2010);
+        vdm_FLUENTLibioSetFormat(s.io, 2);
+        int h[5];
+        vdm_FLUENTLibioBeginSection(s.io, &st);
+        vdm_FLUENTLibioReadInts(s.io, 5, h, &st);
+        vdm_FLUENTLibioSkip(s.io, &st);
+        vdm_FLUENTLibioSetFormat(s.io, 3);
+        vdm_FLUENTLibioBeginSection(s.io, &st);
+        EXPECT_EQ(st, 1);
+        vdm_FLUENTLibioReadInt(s.io, &v, &st);
+        EXPECT_EQ(v, 0);
+        int flag = 9;
+        vdm_FLUENTLibioGetParami(s.io, 1, &flag);
+        EXPECT_EQ(flag, -1);
+        int rest[3];
+        vdm_FLUENTLibioReadInts(s.io, 3, rest, &st);
+        EXPECT_EQ(rest[0], 1);
+        EXPECT_EQ(rest[1], 2);
+        EXPECT_EQ(rest[2], 3);
+        vdm_FLUENTLibioGetParami(s.io, 1, &flag);
+        EXPECT_EQ(flag, swap ? 1 : 0);
+        vdm_FLUENTLibioSkip(s.io, &st);
+        EXPECT_EQ(s.io->level, 0);
+        vdm_FLUENTLibioSetFormat(s.io, 1);
+        char text[256];
+        vdm_FLUENTLibioBeginSection(s.io, &st);
+        vdm_FLUENTLibioReadInt(s.io, &v, &st);
+        vdm_FLUENTLibioReadString(s.io, text, &st);
+        EXPECT_STREQ(text, "after");
+    }
+}
+
+TEST(FluentScanner, ClampOfTinyDoubles)
+{
+    corvex_test::TempFolder tmp("fluentscan");
+    std::string body;
+    for (double d : {5e-38, -5e-38, 2e-37})
+        body.append((const char*)&d, 8);
+    Scan s(tmp.Path("c.cas"), "(0 \"x\")\n(" + body + ")\n");
+    int st = 0;
+    vdm_FLUENTLibioBeginSection(s.io, &st);
+    vdm_FLUENTLibioSkip(s.io, &st);
+    vdm_FLUENTLibioSetFormat(s.io, 4);
+    vdm_FLUENTLibioSetParami(s.io, 1, 0);
+    vdm_FLUENTLibioSetParami(s.io, 2, 1);
+    vdm_FLUENTLibioBeginSection(s.io, &st);
+    double v[3];
+    for (double& x : v)
+        vdm_FLUENTLibioReadDouble(s.io, &x, &st);
+    EXPECT_EQ(v[0], 0.0);
+    EXPECT_EQ(v[1], 0.0);
+    EXPECT_EQ(v[2], 2e-37);
+}
+
+TEST(FluentScanner, OpenRefusesBinaryFirstLineAndFallsBackToGzip)
+{
+    corvex_test::TempFolder tmp("fluentscan");
+    Scan bad(tmp.Path("bad.cas"), std::string("(0 \"\x01\")\n"));
+    EXPECT_EQ(bad.err, SYS_ERROR_FORMAT);
+    SaveGz(tmp.Path("z.cas.gz"), "(0 \"zipped\")\n");
+    vdm_FLUENTLibio* io = vdm_FLUENTLibioBegin();
+    int err = -1, st = 0, v = 0;
+    vdm_FLUENTLibioOpen(io, tmp.Path("z.cas").c_str(), &err);
+    EXPECT_EQ(err, 0);
+    char text[256] = "";
+    vdm_FLUENTLibioBeginSection(io, &st);
+    vdm_FLUENTLibioReadInt(io, &v, &st);
+    vdm_FLUENTLibioReadString(io, text, &st);
+    EXPECT_STREQ(text, "zipped");
+    vdm_FLUENTLibioEnd(io);
+    vdm_FLUENTLibioOpen(bad.io, tmp.Path("missing.cas").c_str(), &err);
+    EXPECT_EQ(err, SYS_ERROR_FILE);
+}
+
+// ---------------------------------------------------------------- reader
+
+// A structured block of n x n x n hexahedra written as a Fluent case.
+struct Block
+{
+    int n = 2;
+    std::vector<std::vector<int>> hexes; // kit order
+    std::vector<std::vector<double>> xyz;
+    struct Face
+    {
+        std::vector<int> nodes;
+        int c0, c1;
+    };
+    std::vector<Face> interior, boundary;
+
+    explicit Block(int cells = 2) : n(cells)
+    {
+        auto node = [&](int i, int j, int k) { return 1 + i + (n + 1) * (j + (n + 1) * k); };
+        for (int k = 0; k <= n; k++)
+            for (int j = 0; j <= n; j++)
+                for (int i = 0; i <= n; i++)
+                    xyz.push_back({(double)i, (double)j, (double)k});
+        for (int k = 0; k < n; k++)
+            for (int j = 0; j < n; j++)
+                for (int i = 0; i < n; i++)
+                    hexes.push_back({node(i, j, k), node(i + 1, j, k), node(i + 1, j + 1, k),
+                                     node(i, j + 1, k), node(i, j, k + 1), node(i + 1, j, k + 1),
+                                     node(i + 1, j + 1, k + 1), node(i, j + 1, k + 1)});
+        std::map<std::vector<int>, size_t> seen;
+        std::vector<Face> all;
+        for (size_t c = 0; c < hexes.size(); c++)
+            for (int f = 0; f < 6; f++)
+            {
+                int pos[4], np = 0;
+                vis_ElemFaceCorners(SYS_SHAPE_HEXAHEDRON, 2, 0, 0, f, &np, pos);
+                std::vector<int> nodes;
+                for (int q = np - 1; q >= 0; q--)
+                    nodes.push_back(hexes[c][(size_t)pos[q]]);
+                std::vector<int> key = nodes;
+                std::sort(key.begin(), key.end());
+                auto it = seen.find(key);
+                if (it != seen.end())
+                {
+                    all[it->second].c1 = (int)c + 1;
+                    continue;
+                }
+                seen[key] = all.size();
+                all.push_back({nodes, (int)c + 1, 0});
+            }
+        for (const Face& f : all)
+            (f.c1 ? interior : boundary).push_back(f);
+    }
+
+    static std::string FaceLines(const std::vector<Face>& faces, bool count)
+    {
+        std::string s;
+        for (const Face& f : faces)
+        {
+            if (count)
+                s += Hex((int)f.nodes.size()) + " ";
+            for (int v : f.nodes)
+                s += Hex(v) + " ";
+            s += Hex(f.c0) + " " + Hex(f.c1) + "\n";
+        }
+        return s;
+    }
+
+    std::string Case(const std::string& extra = "") const
+    {
+        int nf = (int)(interior.size() + boundary.size());
+        std::string s = "(0 \"fluent test case\")\n(2 3)\n";
+        s += "(10 (0 1 " + Hex((int)xyz.size()) + " 0 3))\n";
+        s += "(12 (0 1 " + Hex((int)hexes.size()) + " 0))\n";
+        s += "(13 (0 1 " + Hex(nf) + " 0))\n";
+        s += "(12 (2 1 " + Hex((int)hexes.size()) + " 1 4))\n";
+        s += "(13 (3 1 " + Hex((int)interior.size()) + " 2 4)(\n" + FaceLines(interior, false) + "))\n";
+        s += "(13 (4 " + Hex((int)interior.size() + 1) + " " + Hex(nf) + " 3 4)(\n" +
+             FaceLines(boundary, false) + "))\n";
+        s += "(10 (1 1 " + Hex((int)xyz.size()) + " 1 3)(\n";
+        for (const auto& p : xyz)
+        {
+            char b[96];
+            snprintf(b, sizeof b, "%g %g %g\n", p[0], p[1], p[2]);
+            s += b;
+        }
+        s += "))\n(45 (2 fluid block)())\n(45 (4 wall outer)())\n" + extra;
+        return s;
+    }
+};
+
+// The same hexahedron: the same six faces and a positive volume, whichever
+// face came first when the cell was built.
+::testing::AssertionResult SameHex(vis_Connect* c, const std::vector<int>& got,
+                                   const std::vector<int>& want)
+{
+    auto faces = [](const std::vector<int>& h)
+    {
+        std::vector<std::vector<int>> out;
+        for (int f = 0; f < 6; f++)
+        {
+            int pos[4], np = 0;
+            vis_ElemFaceCorners(SYS_SHAPE_HEXAHEDRON, 2, 0, 0, f, &np, pos);
+            std::vector<int> k;
+            for (int q = 0; q < np; q++)
+                k.push_back(h[(size_t)pos[q]]);
+            std::sort(k.begin(), k.end());
+            out.push_back(k);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    if (got.size() != 8 || faces(got) != faces(want))
+        return ::testing::AssertionFailure() << ::testing::PrintToString(got) << " is not "
+                                             << ::testing::PrintToString(want);
+    double p[4][3];
+    const int corners[4] = {got[0], got[1], got[3], got[4]};
+    vis_ConnectCoordsdv(c, 4, corners, p);
+    double u[3], v[3], w[3];
+    for (int i = 0; i < 3; i++)
+    {
+        u[i] = p[1][i] - p[0][i];
+        v[i] = p[2][i] - p[0][i];
+        w[i] = p[3][i] - p[0][i];
+    }
+    double det = u[0] * (v[1] * w[2] - v[2] * w[1]) - u[1] * (v[0] * w[2] - v[2] * w[0]) +
+                 u[2] * (v[0] * w[1] - v[1] * w[0]);
+    if (det <= 0)
+        return ::testing::AssertionFailure() << ::testing::PrintToString(got) << " is inverted";
+    return ::testing::AssertionSuccess();
+}
+
+// One library over one file, with its reports.
+struct Opened
+{
+    ReportCapture cap;
+    vdm_FLUENTLib* lib = vdm_FLUENTLibBegin();
+    int error = 0;
+    explicit Opened(const std::string& path, int convention = 0,
+                    vdm_FLUENTLib* primary = nullptr, vis_Connect* mesh = nullptr)
+    {
+        vdm_FLUENTLibSetConvention(lib, convention);
+        if (primary)
+            vdm_FLUENTLibSetPrimary(lib, primary);
+        if (mesh)
+            vdm_LibFrame_SetConnect(lib, mesh);
+        vdm_FLUENTLibOpen(lib, 0, path.c_str(), VDM_FLUENT_LIBTYPE);
+        error = vdm_FLUENTLibError(lib);
+    }
+    ~Opened() { vdm_FLUENTLibEnd(lib); }
+    std::string lastText() const
+    {
+        return cap.reports().empty() ? "<none>" : cap.reports().back().text;
+    }
+    vis_Connect* mesh() const { return lib->frame.inuse; }
+    std::vector<int> elem(int e) const
+    {
+        int n = 0, ix[2048];
+        vis_ConnectElemNode(mesh(), e, &n, ix);
+        return std::vector<int>(ix, ix + n);
+    }
+    int shape(int e) const
+    {
+        int s = -1, a, b, c;
+        vis_ConnectTopology(mesh(), e, &s, &a, &b, &c);
+        return s;
+    }
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> out;
+        for (int k = 0; k < lib->frame.numdataset; k++)
+        {
+            char name[256];
+            int64_t lrec;
+            int nrow, ncol, type;
+            vdm_LibraryInqDataset(lib->frame.library, k, name, &lrec, &nrow, &ncol, &type);
+            out.push_back(name);
+        }
+        return out;
+    }
+    int find(const std::string& want) const
+    {
+        std::vector<std::string> all = names();
+        for (size_t k = 0; k < all.size(); k++)
+            if (all[k] == want)
+                return (int)k;
+        return -1;
+    }
+    std::vector<float> read(const std::string& name, int* nrow = nullptr)
+    {
+        int k = find(name);
+        if (k < 0)
+            return {};
+        char n[256];
+        int64_t lrec;
+        int r, ncol, type;
+        vdm_LibraryInqDataset(lib->frame.library, k, n, &lrec, &r, &ncol, &type);
+        if (nrow)
+            *nrow = r;
+        std::vector<float> out((size_t)lrec);
+        vdm_FLUENTLibReadDataset(lib, k, out.data());
+        return out;
+    }
+};
+
+TEST(FluentReader, HexahedraBuiltFromTheirFacesInKitOrder)
+{
+    corvex_test::TempFolder tmp("fluentread");
+    Block b;
+    ASSERT_EQ(b.interior.size() + b.boundary.size(), 36u);
+    Save(tmp.Path("block.cas"), b.Case());
+    Opened o(tmp.Path("block.cas"));
+    ASSERT_EQ(o.error, 0) << o.lastText();
+    int nn = 0, ne = 0;
+    vis_ConnectNumber(o.mesh(), 1, &nn);
+    vis_ConnectNumber(o.mesh(), 4, &ne);
+    EXPECT_EQ(nn, 27);
+    ASSERT_EQ(ne, 8);
+    for (int e = 1; e <= 8; e++)
+    {
+        EXPECT_EQ(o.shape(e), SYS_SHAPE_HEXAHEDRON);
+        EXPECT_TRUE(SameHex(o.mesh(), o.elem(e), b.hexes[(size_t)e - 1])) << "cell " << e;
+    }
+    char part[81] = "";
+    vis_ConnectPartName(o.mesh(), 2, part);
+    EXPECT_STREQ(part, "block");
+    EXPECT_GE(o.find("SET.ELEM.T"), -1);
+}
+
+TEST(FluentReader, BinaryGzipCaseInTheOtherByteOrderReadsAlike)
+{
+    corvex_test::TempFolder tmp("fluentread");
+    Block b;
+    auto bin = [&](bool swap)
+    {
+        int nf = (int)(b.interior.size() + b.boundary.size());
+        std::string s = "(0 \"fluent binary\")\n(2 3)\n";
+        s += "(10 (0 1 1b 0 3))\n(12 (0 1 8 0))\n(13 (0 1 " + Hex(nf) + " 0))\n";
+        s += "(12 (2 1 8 1 4))\n";
+        std::vector<int> ints;
+        for (const auto* list : {&b.interior, &b.boundary})
+            for (const Block::Face& f : *list)
+            {
+                ints.insert(ints.end(), f.nodes.begin(), f.nodes.end());
+                ints.push_back(f.c0);
+                ints.push_back(f.c1);
+            }
+        s += "(2013 (3 1 " + Hex(nf) + " 3 4)\n(" + Bytes32(ints, swap) +
+             ")\nEnd of Binary Section   2013)\n";
+        std::string xyz;
+        for (const auto& p : b.xyz)
+            for (double v : p)
+            {
+                unsigned char c[8];
+                memcpy(c, &v, 8);
+                if (swap)
+                    std::reverse(c, c + 8);
+                xyz.append((const char*)c, 8);
+            }
+        s += "(3010 (1 1 1b 1 3)\n(" + xyz + ")\nEnd of Binary Section   3010)\n";
+        return s;
+    };
+    for (bool swap : {false, true})
+    {
+        SCOPED_TRACE(swap);
+        SaveGz(tmp.Path("bin.cas.gz"), bin(swap));
+        Opened o(tmp.Path("bin.cas.gz"));
+        ASSERT_EQ(o.error, 0) << o.lastText();
+        int ne = 0;
+        vis_ConnectNumber(o.mesh(), 4, &ne);
+        ASSERT_EQ(ne, 8);
+        EXPECT_TRUE(SameHex(o.mesh(), o.elem(8), b.hexes[7]));
+        double x[3];
+        int id = 27;
+        vis_ConnectCoordsdv(o.mesh(), 1, &id, (double(*)[3])x);
+        EXPECT_EQ(x[0], 2.0);
+        EXPECT_EQ(x[2], 2.0);
+    }
+}
+
+TEST(FluentReader, PolygonalFacesMakePolyhedraSizedFromUsedFacesOnly)
+{
+    corvex_test::TempFolder tmp("fluentread");
+    // a hexagonal prism: two hexagons and six quadrilaterals; one extra
+    // face of boundary type 1000 names the cell too and must not count
+    std::string s = "(0 \"fluent poly\")\n(2 3)\n(10 (0 1 c 0 3))\n(12 (0 1 1 0))\n(13 (0 1 9 0))\n";
+    s += "(12 (2 1 1 1 7))\n(13 (3 1 8 3 0)(\n";
+    s += "6 1 2 3 4 5 6 1 0\n6 c b a 9 8 7 1 0\n";
+    for (int k = 0; k < 6; k++)
+    {
+        int a = k + 1, b2 = (k + 1) % 6 + 1;
+        s += "4 " + Hex(a) + " " + Hex(a + 6) + " " + Hex(b2 + 6) + " " + Hex(b2) + " 1 0\n";
+    }
+    s += "))\n(13 (5 9 9 3e8 3)(\n1 2 3 1 0\n))\n";
+    s += "(10 (1 1 c 1 3)(\n";
+    for (int z = 0; z < 2; z++)
+        for (int k = 0; k < 6; k++)
+        {
+            char b[64];
+            snprintf(b, sizeof b, "%g %g %d\n", cos(k * M_PI / 3), sin(k * M_PI / 3), z);
+            s += b;
+        }
+    s += "))\n";
+    Save(tmp.Path("poly.cas"), s);
+    Opened o(tmp.Path("poly.cas"));
+    ASSERT_EQ(o.error, 0) << o.lastText();
+    EXPECT_EQ(o.shape(1), SYS_SHAPE_POLYHEDRON);
+    std::vector<int> nodes = o.elem(1);
+    EXPECT_EQ(nodes.size(), 2u * 7 + 6u * 5);
+    for (int v : nodes)
+        EXPECT_GE(v, 1);
+}
+
+TEST(FluentReader, BadFilesAreRefusedWithTheirTexts)
+{
+    corvex_test::TempFolder tmp("fluentread");
+    std::string big = "(0 \"x\")\n(12 (0 1 2 0))\n(13 (3 1 1 3 5)(\n401";
+    for (int k = 0; k < 1025; k++)
+        big += " 1";
+    big += " 1 2\n))\n";
+    std::string datonly = "(0 \"data\")\n(33 (8 36 27))\n";
+    std::string badcell = "(0 \"x\")\n(12 (0 1 2 0))\n(13 (3 1 1 3 3)(\n1 2 3 5 0\n))\n";
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        const char* report;
+    } cases[] = {
+        {"1025 nodes", big, "Bad grid or cell for face= 1"},
+        {"data alone", datonly, "Incompatible grid size"},
+        {"cell beyond declared", badcell, "Bad grid or cell for face= 1"},
+        {"empty", "(0 \"nothing\")\n", "No nodes or elements defined"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Save(tmp.Path("bad.cas"), c.text);
+        Opened o(tmp.Path("bad.cas"));
+        EXPECT_NE(o.error, 0);
+        EXPECT_EQ(o.lastText(), c.report);
+    }
+}
+
+std::string DataSection(int sv, int zone, int size, int dom, int first, int last,
+                        const std::vector<double>& v)
+{
+    char h[128];
+    snprintf(h, sizeof h, "(300 (%d %d %d 0 %d %d %d)\n(\n", sv, zone, size, dom, first, last);
+    std::string s = h;
+    for (double x : v)
+        s += std::to_string(x) + "\n";
+    return s + "))\n";
+}
+
+TEST(FluentFields, DataFileAppendedToItsCaseGivesItsFields)
+{
+    corvex_test::TempFolder tmp("fluentfield");
+    Block b;
+    // two cell zones of four cells each
+    std::string cas = b.Case();
+    size_t at = cas.find("(12 (2 1 8 1 4))");
+    cas.replace(at, 16, "(12 (2 1 4 1 4))\n(12 (5 5 8 1 4))");
+    Save(tmp.Path("m.cas"), cas);
+    Opened c(tmp.Path("m.cas"));
+    ASSERT_EQ(c.error, 0) << c.lastText();
+
+    std::string dat = "(0 \"fluent data\")\n(33 (8 36 27))\n"
+                      "(37 ((time-step 12) (flow-time 0.5) (case-file-units cgs)))\n";
+    for (int sv : {111, 112, 113})
+    {
+        std::vector<double> a, bb;
+        for (int k = 1; k <= 4; k++)
+        {
+            a.push_back(sv * 100 + k);
+            bb.push_back(sv * 100 + 4 + k);
+        }
+        dat += DataSection(sv, 2, 1, 1, 1, 4, a) + DataSection(sv, 5, 1, 1, 5, 8, bb);
+    }
+    std::vector<double> wall;
+    for (size_t k = 0; k < b.boundary.size(); k++)
+        wall.push_back(1000 + (double)k);
+    int f0 = (int)b.interior.size() + 1;
+    dat += DataSection(1, 4, 1, 1, f0, f0 + (int)b.boundary.size() - 1, wall);
+    dat += DataSection(1, 3, 1, 1, 1, (int)b.interior.size(), std::vector<double>(12, 7.0));
+    dat += DataSection(3, 2, 1, 3, 1, 4, {1, 2, 3, 4});
+    Save(tmp.Path("m.dat"), dat);
+    Opened d(tmp.Path("m.dat"), 0, c.lib, c.mesh());
+    ASSERT_EQ(d.error, 0) << d.lastText();
+
+    int nrow = 0;
+    std::vector<float> v = d.read("V.E:12", &nrow);
+    ASSERT_EQ(nrow, 3) << ::testing::PrintToString(d.names());
+    ASSERT_EQ(v.size(), 24u);
+    for (int e = 0; e < 8; e++)
+        for (int k = 0; k < 3; k++)
+            EXPECT_EQ(v[(size_t)(3 * e + k)], (111 + k) * 100 + e + 1) << e << " " << k;
+
+    std::vector<float> p = d.read("PRES.EF:12");
+    ASSERT_EQ(p.size(), b.boundary.size()) << ::testing::PrintToString(d.names());
+    EXPECT_EQ(p[0], 1000.0f);
+    EXPECT_EQ(p[23], 1023.0f);
+    EXPECT_GE(d.find("INDX.ELEM.FACE.T:1"), 0);
+    EXPECT_LT(d.find("INDX.ELEM.FACE.T:1"), d.find("PRES.EF:12"));
+    std::vector<float> ix = d.read("INDX.ELEM.FACE.T:1");
+    ASSERT_EQ(ix.size(), 48u);
+    int* ixi = (int*)ix.data();
+    for (int k = 0; k < 24; k++)
+    {
+        EXPECT_EQ(ixi[2 * k], b.boundary[(size_t)k].c0);
+        EXPECT_GE(ixi[2 * k + 1], 1);
+        EXPECT_LE(ixi[2 * k + 1], 6);
+    }
+    // interior faces give no dataset of their own; the phase shows in the name
+    EXPECT_EQ(d.find("PRES.EF:12"), d.find("PRES.EF:12"));
+    EXPECT_GE(d.find("TEMP.[Phase=3].E:12"), 0) << ::testing::PrintToString(d.names());
+}
+
+// ---------------------------------------------------------------- writer
+
+vis_Model* HexModel(const std::vector<std::vector<double>>& xyz,
+                    const std::vector<std::vector<int>>& hexes, const std::vector<int>& parts,
+                    int shape = SYS_SHAPE_HEXAHEDRON)
+{
+    vis_Connect* c = vis_ConnectBegin();
+    vis_ConnectDef(c, (int)xyz.size(), (int)hexes.size());
+    for (size_t i = 0; i < xyz.size(); i++)
+    {
+        double x[3] = {xyz[i][0], xyz[i][1], xyz[i][2]};
+        vis_ConnectSetCoordsdv(c, (int)i + 1, x);
+    }
+    for (size_t e = 0; e < hexes.size(); e++)
+    {
+        vis_ConnectSetTopology(c, (int)e + 1, shape, 2, 0, 0);
+        vis_ConnectSetElemNode(c, (int)e + 1, hexes[e].data());
+        vis_ConnectSetElemAssoc(c, 0, (int)e + 1, shape >= SYS_SHAPE_TETRAHEDRON ? 1 : 2);
+        vis_ConnectSetElemAssoc(c, 3, (int)e + 1, parts[e]);
+        vis_ConnectSetElemAssoc(c, 12, (int)e + 1, 1);
+    }
+    vis_Model* m = vis_ModelBegin();
+    vis_ModelSetObject(m, 2080, c);
+    return m;
+}
+
+void EndModel(vis_Model* m)
+{
+    vis_Connect* c = NULL;
+    vis_ModelGetObject(m, 2080, (void**)&c);
+    vis_ModelEnd(m);
+    vis_ConnectEnd(c);
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(FluentWriter, TwoPartsGiveAnInterfaceAndTwoWallsAndReadBack)
+{
+    corvex_test::TempFolder tmp("fluentwrite");
+    std::vector<std::vector<double>> xyz;
+    for (int x = 0; x <= 2; x++)
+        ;
+    for (int k = 0; k <= 1; k++)
+        for (int j = 0; j <= 1; j++)
+            for (int i = 0; i <= 2; i++)
+                xyz.push_back({(double)i, (double)j, (double)k});
+    auto n = [](int i, int j, int k) { return 1 + i + 3 * (j + 2 * k); };
+    std::vector<std::vector<int>> hexes;
+    for (int i = 0; i < 2; i++)
+        hexes.push_back({n(i, 0, 0), n(i + 1, 0, 0), n(i + 1, 1, 0), n(i, 1, 0), n(i, 0, 1),
+                         n(i + 1, 0, 1), n(i + 1, 1, 1), n(i, 1, 1)});
+    vis_Model* m = HexModel(xyz, hexes, {1, 2});
+    std::string path = tmp.Path("two.msh");
+    vis_ModelWrite(m, 21, path.c_str());
+    std::string text = ReadText(path);
+    EXPECT_NE(text.find("interior interface-2-1"), std::string::npos) << text;
+    EXPECT_NE(text.find("wall default_exterior-1"), std::string::npos);
+    EXPECT_NE(text.find("wall default_exterior-2"), std::string::npos);
+    EXPECT_NE(text.find("(12 (0 1 2 0))"), std::string::npos);
+    EXPECT_NE(text.find("(13 (0 1 b 0))"), std::string::npos);
+
+    Opened o(path);
+    ASSERT_EQ(o.error, 0) << o.lastText();
+    int ne = 0;
+    vis_ConnectNumber(o.mesh(), 4, &ne);
+    ASSERT_EQ(ne, 2);
+    for (int e = 1; e <= 2; e++)
+    {
+        EXPECT_EQ(o.shape(e), SYS_SHAPE_HEXAHEDRON);
+        EXPECT_TRUE(SameHex(o.mesh(), o.elem(e), hexes[(size_t)e - 1]));
+    }
+    EndModel(m);
+}
+
+TEST(FluentWriter, DegenerateHexahedraAreReshaped)
+{
+    corvex_test::TempFolder tmp("fluentwrite");
+    std::vector<std::vector<double>> xyz = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                            {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    struct Case
+    {
+        const char* name;
+        std::vector<int> nodes;
+        int type;
+    } cases[] = {
+        {"collapsed top", {1, 2, 3, 4, 5, 5, 5, 5}, 5},
+        {"3=4, 7=8", {1, 2, 3, 3, 5, 6, 7, 7}, 6},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        vis_Model* m = HexModel(xyz, {c.nodes}, {1});
+        vis_FLUENTLwt* w = vis_FLUENTLwtBegin();
+        vis_FLUENTLwtInit(w, m);
+        int first = 0, last = 0, type = 0, etype = -1;
+        vis_FLUENTLwtCellZoneParam(w, 1, &first, &last, &type, &etype);
+        EXPECT_EQ(etype, c.type);
+        std::string path = tmp.Path("d.msh");
+        vis_FLUENTLwtWriteModel(w, m, path.c_str());
+        EXPECT_EQ(vis_FLUENTLwtError(w), 0);
+        vis_FLUENTLwtEnd(w);
+        Opened o(path);
+        EXPECT_EQ(o.error, 0) << o.lastText();
+        EXPECT_EQ(o.shape(1), c.type == 5 ? SYS_SHAPE_PYRAMID : SYS_SHAPE_PENTAHEDRON);
+        EndModel(m);
+    }
+}
+
+TEST(FluentWriter, ShellsOnlyWriteNoFile)
+{
+    corvex_test::TempFolder tmp("fluentwrite");
+    vis_Model* m = HexModel({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{1, 2, 3, 4}}, {1},
+                            SYS_SHAPE_QUADRILATERAL);
+    std::string path = tmp.Path("shell.msh");
+    ReportCapture rc;
+    vis_FLUENTLwt* w = vis_FLUENTLwtBegin();
+    vis_FLUENTLwtWrite(w, m, path.c_str());
+    EXPECT_EQ(vis_FLUENTLwtError(w), SYS_ERROR_OPERATION);
+    vis_FLUENTLwtEnd(w);
+    EXPECT_EQ(fopen(path.c_str(), "r"), nullptr);
+    ASSERT_FALSE(rc.reports().empty());
+    EXPECT_EQ(rc.reports().back().text, "No nodes or cells defined");
+    EndModel(m);
+}
+
+TEST(FluentWriter, ZoneQueriesRefuseBadNumbersWithAnErrorCode)
+{
+    vdm_FLUENTLib* lib = vdm_FLUENTLibBegin();
+    ReportCapture rc;
+    char name[256] = "untouched";
+    vdm_FLUENTLibCellZoneName(lib, 0, name);
+    EXPECT_STREQ(name, "untouched");
+    ASSERT_EQ(rc.reports().size(), 1u);
+    EXPECT_EQ(rc.reports()[0].text, "icellzone= 0");
+    EXPECT_EQ(vdm_FLUENTLibError(lib), SYS_ERROR_VALUE);
+    int n[3];
+    vdm_FLUENTLibFaceZone(lib, 3, n, n, n);
+    EXPECT_EQ(rc.reports().back().text, "ifacezone= 3");
+    EXPECT_EQ(vdm_FLUENTLibError(lib), SYS_ERROR_VALUE);
+    vdm_FLUENTLibEnd(lib);
+}
+} // namespace test_vdm_fluent
