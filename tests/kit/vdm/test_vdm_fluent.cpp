@@ -790,3 +790,43 @@ TEST(FluentWriter, ZoneQueriesRefuseBadNumbersWithAnErrorCode)
     vdm_FLUENTLibEnd(lib);
 }
 } // namespace test_vdm_fluent
+
+namespace test_vdm_fluent
+{
+// A face that three cells claim fails the face build, and then no file is
+// written at all rather than cells and nodes without their faces.
+TEST(FluentWriter, FailedFaceBuildWritesNoFile)
+{
+    corvex_test::TempFolder tmp("fluentwrite");
+    std::vector<std::vector<double>> xyz;
+    for (int k = 0; k <= 1; k++)
+        for (int j = 0; j <= 1; j++)
+            for (int i = 0; i <= 2; i++)
+                xyz.push_back({(double)i, (double)j, (double)k});
+    auto n = [](int i, int j, int k) { return 1 + i + 3 * (j + 2 * k); };
+    std::vector<int> a = {n(0, 0, 0), n(1, 0, 0), n(1, 1, 0), n(0, 1, 0),
+                          n(0, 0, 1), n(1, 0, 1), n(1, 1, 1), n(0, 1, 1)};
+    std::vector<int> b = {n(1, 0, 0), n(2, 0, 0), n(2, 1, 0), n(1, 1, 0),
+                          n(1, 0, 1), n(2, 0, 1), n(2, 1, 1), n(1, 1, 1)};
+    vis_Model* m = HexModel(xyz, {a, b, a}, {1, 1, 1});
+    std::string path = tmp.Path("three.msh");
+    ReportCapture rc;
+    vis_FLUENTLwt* w = vis_FLUENTLwtBegin();
+    vis_FLUENTLwtInit(w, m);
+    ASSERT_FALSE(rc.reports().empty());
+    EXPECT_EQ(rc.reports()[0].text, "Excessive adjacency, element= 3");
+    vis_FLUENTLwtWriteModel(w, m, path.c_str());
+    EXPECT_EQ(vis_FLUENTLwtError(w), SYS_ERROR_OPERATION);
+    EXPECT_EQ(fopen(path.c_str(), "r"), nullptr);
+    vis_FLUENTLwtEnd(w);
+
+    vdm_FLUENTLib* lib = vdm_FLUENTLibBegin();
+    vdm_FLUENTLibSetStatus(lib, 2);
+    vdm_FLUENTLibOpen(lib, 0, path.c_str(), VDM_FLUENT_LIBTYPE);
+    vdm_FLUENTLibWriteModel(lib, m);
+    EXPECT_EQ(vdm_FLUENTLibError(lib), SYS_ERROR_OPERATION);
+    EXPECT_EQ(fopen(path.c_str(), "r"), nullptr);
+    vdm_FLUENTLibEnd(lib);
+    EndModel(m);
+}
+} // namespace test_vdm_fluent

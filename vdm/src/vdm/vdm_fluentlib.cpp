@@ -341,7 +341,7 @@ int faceNumber(vis_Connect* c, int n, const int* nodes, int e)
     int type = shape == SYS_SHAPE_POLYGON ? 2 : 3;
     int num = 0;
     vis_ConnectElemNum(c, type, e, &num);
-    std::vector<int> fx(1100);
+    thread_local std::vector<int> fx(1100);
     for (int f = 1; f <= num; f++)
     {
         int fnix = 0;
@@ -451,7 +451,7 @@ bool Reader::cells(int index)
         return true;
     }
     int limit = d->ncells >= 0 ? d->ncells : d->maxcell;
-    if (first < 1 || last < first || last > limit)
+    if (first < 1 || last < first || last > limit || (d->bytes && last > d->bytes))
         return failed(SYS_ERROR_FORMAT, "Bad cell zone= %d", zid);
     std::vector<int> types;
     if (etype == 0)
@@ -943,6 +943,9 @@ bool Reader::data(int index, int64_t pos)
         if (z->type == 2 || z->type > 999)
             skip = true;
     }
+    /* a face range outside its zone has no face to carry a value */
+    if (!skip && ent != 4 && (last < z->first || first > z->last || first > last))
+        skip = true;
     if (dom > 1 && !skip)
     {
         auto it = tables(p)->phase.find(dom);
@@ -971,9 +974,14 @@ bool Reader::data(int index, int64_t pos)
         const int offset[2] = {p->frame.params[1], p->frame.params[2]};
         vdm_IdRangeCombine(p->frame.params[0], offset, p->frame.first, ids);
         int dbl = (p->frame.convention & 0x2) && bodyFormat(index) == 4;
-        int nent = ent == 4 ? p->frame.numelem : last - first + 1;
-        if (nent < 0)
-            nent = 0;
+        int lo = first > z->first ? first : z->first, hi = last < z->last ? last : z->last;
+        /* in a case file the elements made so far are the mesh's */
+        int nent = ent != 4 ? hi - lo + 1 : given ? p->frame.numelem : (int)d->eshape.size();
+        if (nent <= 0)
+        {
+            skipSection(io, index);
+            return true;
+        }
         vdm_Dataset* ds = NULL;
         if (ent == 4)
             vdm_DatasetDefElemData(pc, nq, quals, tq.c_str(), dbl, 0, 0, 0, 0, vsize, nent, ids[0],
@@ -1040,7 +1048,9 @@ bool Reader::data(int index, int64_t pos)
     if (!skip && ent != 4 && comp == 1 && d->pendingface >= 0)
     {
         FaceData& fd = d->facedata[(size_t)d->pendingface];
-        for (int f = first; f <= last; f++)
+        /* only the zone's own faces: the header's range is the file's word */
+        int lo = first > z->first ? first : z->first, hi = last < z->last ? last : z->last;
+        for (int f = lo; f <= hi; f++)
             fd.faces.push_back(z->fidx0 + (f - z->first));
     }
     skipSection(io, index);

@@ -54,7 +54,8 @@ struct FaceZone
 
 struct vis_FLUENTLwtTables
 {
-    bool built = false;
+    bool built = false; /* a build was made (it may have failed) */
+    bool failed = false; /* the face build failed: no file is written */
     int dim = 3;
     int ynonzero = 0, znonzero = 0;
     std::vector<double> xyz; /* renumbered nodes */
@@ -262,6 +263,7 @@ void build(vis_FLUENTLwt* w, vis_Model* model)
 {
     vis_FLUENTLwtTables* t = w->t;
     *t = vis_FLUENTLwtTables();
+    t->built = true;
     vis_Connect* con = NULL;
     if (model)
         vis_ModelGetObject(model, 2080, (void**)&con);
@@ -270,7 +272,6 @@ void build(vis_FLUENTLwt* w, vis_Model* model)
         report(w, "vis_FLUENTLwtInit", SYS_ERROR_NULLOBJECT, "GridFun");
         return;
     }
-    t->built = true;
     int nn = 0, ne = 0;
     vis_ConnectNumber(con, 1, &nn);
     vis_ConnectNumber(con, 4, &ne);
@@ -390,7 +391,8 @@ void build(vis_FLUENTLwt* w, vis_Model* model)
     }
     t->cells = cells;
     /* faces: each shared face once, on the lower cell */
-    std::map<std::vector<int>, int> open; /* sorted nodes to face index */
+    /* sorted nodes to face index; -1 once two cells share the face */
+    std::map<std::vector<int>, int> open;
     std::vector<Face> faces;
     std::vector<int> ord(cells.size());
     for (size_t k = 0; k < cells.size(); k++)
@@ -423,10 +425,21 @@ void build(vis_FLUENTLwt* w, vis_Model* model)
             std::vector<int> key(fc.nodes, fc.nodes + fc.n);
             std::sort(key.begin(), key.end());
             auto it = open.find(key);
+            if (it != open.end() && it->second < 0)
+            {
+                /* a third cell on one face: no face table can hold it */
+                char text[64];
+                snprintf(text, sizeof text, "Excessive adjacency, element= %d", k + 1);
+                report(w, "vis_FLUENTLwtInit", SYS_ERROR_OPERATION, text);
+                t->failed = true;
+                t->faces.clear();
+                t->fzones.clear();
+                return;
+            }
             if (it != open.end())
             {
                 faces[(size_t)it->second].other = c.id;
-                open.erase(it);
+                it->second = -1;
                 continue;
             }
             fc.owner = c.id;
@@ -583,11 +596,9 @@ void vis_FLUENTLwtWriteModel(vis_FLUENTLwt* w, vis_Model* model, const char* pat
 {
     vis_FLUENTLwtTables* t = w->t;
     if (!t->built)
-    {
         build(w, model);
-        if (w->ierr)
-            return;
-    }
+    if (t->failed)
+        return; /* cells without faces are no mesh: leave no file */
     int ncell = (int)t->cells.size(), nnode = (int)t->xyz.size() / 3;
     if (nnode == 0 || ncell == 0)
     {
