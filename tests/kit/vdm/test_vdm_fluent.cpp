@@ -10,6 +10,10 @@
 #include "vis_connect.h"
 #include "vis_fluentlwt.h"
 #include "vis_model.h"
+#include "vis_gridfun.h"
+#include "vis_rprop.h"
+#include "vis_state.h"
+#include "vdm_nametab.h"
 #include "vis_shape.h"
 #include "vut_err.h"
 
@@ -828,5 +832,148 @@ TEST(FluentWriter, FailedFaceBuildWritesNoFile)
     EXPECT_EQ(fopen(path.c_str(), "r"), nullptr);
     vdm_FLUENTLibEnd(lib);
     EndModel(m);
+}
+} // namespace test_vdm_fluent
+
+namespace test_vdm_fluent
+{
+std::string Python(const std::string& code)
+{
+    std::string cmd = "/usr/bin/python3 -c '" + code + "' 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p)
+        return "popen failed";
+    std::string out;
+    char buf[256];
+    while (fgets(buf, sizeof buf, p))
+        out += buf;
+    pclose(p);
+    return out;
+}
+
+// Two hexahedra of parts 1 and 2 with an element pressure per cell.
+struct WrittenPair
+{
+    std::vector<std::vector<double>> xyz;
+    std::vector<std::vector<int>> hexes;
+    vis_Model* m = nullptr;
+    vis_State* s = vis_StateBegin();
+    vis_RProp* r = vis_RPropBegin();
+    vis_GridFun* gf = vis_GridFunBegin();
+    WrittenPair()
+    {
+        for (int k = 0; k <= 1; k++)
+            for (int j = 0; j <= 1; j++)
+                for (int i = 0; i <= 2; i++)
+                    xyz.push_back({(double)i, (double)j, (double)k});
+        auto n = [](int i, int j, int k) { return 1 + i + 3 * (j + 2 * k); };
+        for (int i = 0; i < 2; i++)
+            hexes.push_back({n(i, 0, 0), n(i + 1, 0, 0), n(i + 1, 1, 0), n(i, 1, 0), n(i, 0, 1),
+                             n(i + 1, 0, 1), n(i + 1, 1, 1), n(i, 1, 1)});
+        m = HexModel(xyz, hexes, {1, 2});
+        vis_Connect* c = NULL;
+        vis_ModelGetObject(m, 2080, (void**)&c);
+        vis_ConnectGridFun(c, gf);
+        vis_StateDef(s, 2, SYS_ELEM, 0, SYS_SCALAR);
+        vis_StateSetObject(s, 2070, gf);
+        const float v[2] = {101.5f, 202.5f};
+        for (int e = 1; e <= 2; e++)
+            vis_StateSetData(s, e, &v[e - 1]);
+        vis_RPropDef(r, SYS_ELEM, 0);
+        int pc = -1;
+        vdm_DatasetPrefixCode("PRES", &pc);
+        vis_RPropSetType(r, pc);
+    }
+    ~WrittenPair()
+    {
+        vis_StateEnd(s);
+        vis_RPropEnd(r);
+        vis_GridFunEnd(gf);
+        EndModel(m);
+    }
+};
+
+TEST(FluentWriter, WriteStateTwiceAppendsWithOneHeader)
+{
+    corvex_test::TempFolder tmp("fluentstate");
+    WrittenPair w;
+    vdm_FLUENTLib* lib = vdm_FLUENTLibBegin();
+    vdm_FLUENTLibSetStatus(lib, 2);
+    std::string cas = tmp.Path("model.cas");
+    vdm_FLUENTLibOpen(lib, 0, cas.c_str(), VDM_FLUENT_LIBTYPE);
+    ReportCapture rc;
+    vdm_FLUENTLibWriteState(lib, w.r, w.s);
+    ASSERT_EQ(rc.reports().size(), 1u);
+    EXPECT_EQ(rc.reports()[0].text, "Model not open");
+    EXPECT_EQ(vdm_FLUENTLibError(lib), SYS_ERROR_OPERATION);
+    vdm_FLUENTLibWriteModel(lib, w.m);
+    ASSERT_EQ(vdm_FLUENTLibError(lib), 0);
+    vis_RPropSetIds(w.r, 5, 0, 0);
+    vdm_FLUENTLibWriteState(lib, w.r, w.s);
+    vdm_FLUENTLibWriteState(lib, w.r, w.s);
+    EXPECT_EQ(vdm_FLUENTLibError(lib), 0);
+    std::string dat = ReadText(tmp.Path("model0005.dat"));
+    auto count = [&](const std::string& what)
+    {
+        int k = 0;
+        for (size_t at = dat.find(what); at != std::string::npos; at = dat.find(what, at + 1))
+            k++;
+        return k;
+    };
+    EXPECT_EQ(count("(0 \"Grid size:\")"), 1) << dat;
+    EXPECT_EQ(count("(33 (2 11 12))"), 1) << dat;
+    EXPECT_EQ(count("(300 (1 1 1 0 1 1 1)"), 2) << dat;
+    EXPECT_EQ(count("(300 (1 2 1 0 1 2 2)"), 2) << dat;
+    EXPECT_EQ(count("1.015000e+02"), 2) << dat;
+    vdm_FLUENTLibEnd(lib);
+}
+
+// The independent reader takes the written case and its data file.
+TEST(FluentWriter, WrittenCaseAndDataReadByThePeer)
+{
+    corvex_test::TempFolder tmp("fluentpeer");
+    WrittenPair w;
+    vdm_FLUENTLib* lib = vdm_FLUENTLibBegin();
+    vdm_FLUENTLibSetStatus(lib, 2);
+    std::string cas = tmp.Path("pair.cas");
+    vdm_FLUENTLibOpen(lib, 0, cas.c_str(), VDM_FLUENT_LIBTYPE);
+    vdm_FLUENTLibWriteModel(lib, w.m);
+    vdm_FLUENTLibWriteState(lib, w.r, w.s);
+    EXPECT_EQ(vdm_FLUENTLibError(lib), 0);
+    vdm_FLUENTLibEnd(lib);
+    const std::string out =
+        Python("import vtk\n"
+               "r=vtk.vtkFLUENTReader()\n"
+               "r.SetFileName(\"" + cas + "\")\n"
+               "r.EnableAllCellArrays()\n"
+               "r.Update()\n"
+               "o=r.GetOutput()\n"
+               "n=0\n"
+               "it=o.NewIterator()\n"
+               "it.InitTraversal()\n"
+               "while not it.IsDoneWithTraversal():\n"
+               "  b=it.GetCurrentDataObject()\n"
+               "  a=b.GetCellData().GetArray(\"PRESSURE\")\n"
+               "  print(b.GetNumberOfCells(), b.GetNumberOfPoints(), b.GetCellType(0),\n"
+               "        a.GetValue(0) if a else None)\n"
+               "  it.GoToNextItem()\n");
+    // one block per cell zone: one hexahedron (VTK type 12) of 12 points each
+    EXPECT_EQ(out, "1 12 12 101.5\n1 12 12 202.5\n");
+
+    // meshio takes the nodes and the faces of the mesh file
+    std::string msh = tmp.Path("pair.msh");
+    vis_ModelWrite(w.m, 21, msh.c_str());
+    EXPECT_EQ(vis_ModelError(w.m), 0);
+    const std::string nodes =
+        Python("import meshio\n"
+               "m=meshio.read(\"" + msh + "\", file_format=\"ansys\")\n"
+               "print(\"R\", \" \".join(\"%g,%g,%g\" % tuple(p) for p in m.points))\n"
+               "print(\"F\", sum(len(c.data) for c in m.cells if c.type == \"quad\"))\n");
+    std::string want = "R";
+    for (const auto& p : w.xyz)
+        want += " " + std::to_string((int)p[0]) + "," + std::to_string((int)p[1]) + "," +
+                std::to_string((int)p[2]);
+    // the renumbered nodes keep the model's order; eleven faces, ten of them walls
+    EXPECT_NE(nodes.find(want + "\nF 11\n"), std::string::npos) << nodes;
 }
 } // namespace test_vdm_fluent

@@ -650,7 +650,9 @@ void vis_FLUENTLwtWriteModel(vis_FLUENTLwt* w, vis_Model* model, const char* pat
                 fprintf(f, "%x ", fc.n);
             for (int i2 = 0; i2 < fc.n; i2++)
                 fprintf(f, "%x ", fc.nodes[i2]);
-            fprintf(f, "%x %x%s", fc.owner, fc.other, k + 1 < z.count ? "\n" : "))\n");
+            /* the closing parentheses on a line of their own, as readers
+               that take the body line by line expect */
+            fprintf(f, "%x %x\n%s", fc.owner, fc.other, k + 1 < z.count ? "" : "))\n");
         }
     }
     std::vector<double> xyz((size_t)nnode * (size_t)dim);
@@ -663,7 +665,7 @@ void vis_FLUENTLwtWriteModel(vis_FLUENTLwt* w, vis_Model* model, const char* pat
             fprintf(f, "%16.9e %16.9e", p[0], p[1]);
         else
             fprintf(f, "%16.9e %16.9e %16.9e", p[0], p[1], p[2]);
-        fprintf(f, k + 1 < nnode ? "\n" : "))\n");
+        fprintf(f, k + 1 < nnode ? "\n" : "\n))\n");
     }
     fprintf(f, "\n(0 \"Zones:\")\n");
     for (int i = 0; i < nz; i++)
