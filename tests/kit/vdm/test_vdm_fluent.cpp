@@ -977,3 +977,44 @@ TEST(FluentWriter, WrittenCaseAndDataReadByThePeer)
     EXPECT_NE(nodes.find(want + "\nF 11\n"), std::string::npos) << nodes;
 }
 } // namespace test_vdm_fluent
+
+namespace test_vdm_fluent
+{
+// Units, materials and a fluid zone's material reach the mesh and the model
+// datasets.
+TEST(FluentSettings, UnitsMaterialsAndZoneProperties)
+{
+    corvex_test::TempFolder tmp("fluentset");
+    Block b;
+    std::string extra =
+        "(37 ((case-file-units cgs) (time-step 0)\n"
+        " (materials ((air fluid (chemical-formula . #f) (density (constant . 1.225))\n"
+        "   (viscosity (polynomial 1 2))) (steel solid (density (constant . 7800)))))))\n"
+        "(39 (2 fluid block 1)((material . air) (porous? . #f)))\n"
+        "(39 (4 wall outer 1)((t . 300) (p (constant . 2.5)) (q . 7)))\n";
+    Save(tmp.Path("set.cas"), b.Case(extra));
+    Opened o(tmp.Path("set.cas"));
+    ASSERT_EQ(o.error, 0) << o.lastText();
+    int e = 3, mat = -1, prop = -1;
+    vis_ConnectElemAssoc(o.mesh(), 1, 1, &e, &mat);
+    vis_ConnectElemAssoc(o.mesh(), 2, 1, &e, &prop);
+    EXPECT_EQ(mat, 1);
+    EXPECT_EQ(prop, 1);
+    std::vector<std::string> names = o.names();
+    int units = o.find("UNITS.TYPE.T");
+    ASSERT_GE(units, 0) << ::testing::PrintToString(names);
+    std::vector<float> u = o.read("UNITS.TYPE.T");
+    const int* ui = (const int*)u.data();
+    EXPECT_EQ(ui[0], 2);
+    EXPECT_EQ(ui[2], 102);
+    EXPECT_EQ(ui[6], 301);
+    bool mprop = false, eprop = false;
+    for (const std::string& n : names)
+    {
+        mprop = mprop || n.rfind("MATL", 0) == 0;
+        eprop = eprop || n.rfind("PROP", 0) == 0;
+    }
+    EXPECT_TRUE(mprop) << ::testing::PrintToString(names);
+    EXPECT_TRUE(eprop);
+}
+} // namespace test_vdm_fluent

@@ -10,6 +10,7 @@
 #include "vdm_meshdef.h"
 #include "vdm_modelparam.h"
 #include "vdm_nametab.h"
+#include "vdm_propdef.h"
 #include "vdm_readutil.h"
 #include "vdm_resultdef.h"
 #include "vdm_setdef.h"
@@ -20,7 +21,10 @@
 #include "vis_idtran.h"
 #include "vis_rewrite.h"
 #include "vis_shape.h"
+#include "vis_eprop.h"
+#include "vis_mprop.h"
 #include "vis_units.h"
+#include "vis_uprop.h"
 #include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
 #include "vut_err.h"
@@ -46,6 +50,8 @@ struct Zone
     int first = 0, last = 0, type = 0;
     int fidx0 = 0; /* face index of the zone's first face */
     std::string name;
+    vis_UProp* uprop = nullptr; /* boundary values of a face zone */
+    int nuprop = 0;
 };
 
 /* a face dataset whose entries wait for the built mesh */
@@ -87,6 +93,13 @@ struct vdm_FLUENTLibData
     int pendingface = -1; /* index into facedata being filled */
     std::string pendingname;
     std::set<std::string> suffixes;
+    /* settings */
+    vsy_HashTable* mprop = nullptr;
+    vsy_HashTable* eprop = nullptr;
+    std::map<std::string, int> matid;
+    std::map<std::string, std::string> zonemat; /* zone name to material name */
+    std::map<int, int> zoneprop;                /* zone id to element property id */
+    int species = 0;
 };
 
 namespace vdm_fluentlibimpl
@@ -156,6 +169,19 @@ void freeAll(vdm_FLUENTLib* p)
     {
         endSets(p->d->cellsets);
         endSets(p->d->facesets);
+        for (auto& kv : p->d->zones)
+            if (kv.second.uprop)
+                vis_UPropEnd(kv.second.uprop);
+        if (p->d->mprop)
+        {
+            vsy_HashTableForEach(p->d->mprop, (void (*)(void*))vis_MPropEnd);
+            vsy_HashTableEnd(p->d->mprop);
+        }
+        if (p->d->eprop)
+        {
+            vsy_HashTableForEach(p->d->eprop, (void (*)(void*))vis_EPropEnd);
+            vsy_HashTableEnd(p->d->eprop);
+        }
         if (p->d->indexdict)
         {
             vsy_DictionaryForEach(p->d->indexdict, (void (*)(void*))vis_IdTranEnd);
@@ -391,6 +417,9 @@ struct Reader
     bool faceTree(int index);
     bool links(int index);
     bool variables();
+    void materials();
+    void materialValue(vis_MProp* m, int key);
+    bool zoneValue(double* value);
     bool zone(int id);
     bool data(int index, int64_t pos);
     void finishFaceData();
@@ -460,7 +489,9 @@ bool Reader::cells(int index)
         vdm_FLUENTLibioSetFormat(io, bf ? bf : 2);
         int st = 0;
         vdm_FLUENTLibioBeginSection(io, &st);
-        if (passno == 2 && st == 1)
+        if (passno == 2 && st != 1)
+            return failed(SYS_ERROR_FORMAT, "IO error");
+        if (passno == 2)
         {
             types.resize((size_t)(last - first + 1));
             for (int& t : types)
@@ -748,6 +779,7 @@ bool Reader::variables()
         closeAll(io);
         return true;
     }
+    const int listlevel = io->level;
     for (;;)
     {
         vdm_FLUENTLibioBeginSection(io, &st);
@@ -805,6 +837,8 @@ bool Reader::variables()
                 vis_GPropAddUserValue(p->gprop, 1, key, &one, 4, &t);
             }
         }
+        else if (strcmp(key, "materials") == 0)
+            materials();
         else if (strcmp(key, "domains") == 0)
         {
             int lv = io->level;
@@ -837,8 +871,7 @@ bool Reader::variables()
                 vdm_FLUENTLibioSkip(io, &st);
         }
         /* every entry ends where its list closes */
-        int lv = 1;
-        while (io->level > lv && st != 2)
+        while (io->level > listlevel && st != 2)
             vdm_FLUENTLibioSkip(io, &st);
         if (st == 2)
             break;
@@ -847,12 +880,157 @@ bool Reader::variables()
     return true;
 }
 
-/* sections 39 and 45: the zone's name */
+void Reader::materialValue(vis_MProp* m, int key)
+{
+    int st = 0, lv = io->level;
+    char w[256];
+    vdm_FLUENTLibioBeginSection(io, &st);
+    vdm_FLUENTLibioReadString(io, w, &st);
+    if (st == 1 && strcmp(w, "constant") == 0)
+    {
+        double dot = 0, v = 0;
+        vdm_FLUENTLibioReadDouble(io, &dot, &st);
+        vdm_FLUENTLibioReadDouble(io, &v, &st);
+        if (st == 1)
+            vis_MPropSetValued(m, key, v);
+    }
+    while (io->level > lv - 1 && io->level > 0 && st != 2)
+        vdm_FLUENTLibioSkip(io, &st);
+}
+
+void Reader::materials()
+{
+    static const struct
+    {
+        const char* name;
+        int key;
+    } keys[] = {{"density", 0},
+                {"youngs-modulus", 1},
+                {"poissons-ratio", 2},
+                {"therm-exp-coeff", 4},
+                {"reference-temperature", 6},
+                {"thermal-conductivity", 19},
+                {"specific-heat", 20},
+                {"speed-of-sound", 28},
+                {"viscosity", 33}};
+    int st = 0, base = io->level;
+    vdm_FLUENTLibioBeginSection(io, &st);
+    while (st == 1)
+    {
+        vdm_FLUENTLibioBeginSection(io, &st);
+        if (st != 1)
+            break;
+        int mlevel = io->level;
+        char name[256], type[256];
+        vdm_FLUENTLibioReadString(io, name, &st);
+        if (st != 1 && st != 6)
+            break;
+        vis_MProp* m = vis_MPropBegin();
+        if (!m)
+            break;
+        vis_MPropDef(m, 0);
+        vis_MPropSetName(m, name);
+        if (!d->mprop)
+            d->mprop = vsy_HashTableBegin();
+        int id = (int)d->matid.size() + 1;
+        if (d->matid.count(name))
+        {
+            /* a name met twice keeps its first id */
+            vis_MPropEnd(m);
+            m = nullptr;
+        }
+        else
+        {
+            d->matid[name] = id;
+            vsy_HashTableInsert(d->mprop, id, m);
+        }
+        vdm_FLUENTLibioReadString(io, type, &st);
+        for (;;)
+        {
+            vdm_FLUENTLibioBeginSection(io, &st);
+            if (st != 1)
+                break;
+            char prop[256];
+            vdm_FLUENTLibioReadString(io, prop, &st);
+            int key = -1;
+            for (const auto& k : keys)
+                if (strcmp(prop, k.name) == 0)
+                    key = k.key;
+            if (key >= 0 && m)
+            {
+                materialValue(m, key);
+                continue;
+            }
+            if (strcmp(name, "mixture-template") == 0 && strcmp(prop, "species") == 0)
+            {
+                char w[256];
+                vdm_FLUENTLibioBeginSection(io, &st);
+                vdm_FLUENTLibioReadString(io, w, &st);
+                if (st == 1 && strcmp(w, "names") == 0)
+                {
+                    vdm_FLUENTLibioBeginSection(io, &st);
+                    int n = 0;
+                    for (;;)
+                    {
+                        vdm_FLUENTLibioReadString(io, w, &st);
+                        if (st != 1)
+                            break;
+                        n++;
+                    }
+                    d->species = n;
+                }
+            }
+            while (io->level > mlevel && st != 2)
+                vdm_FLUENTLibioSkip(io, &st);
+        }
+        if (st == 2)
+            break;
+        /* status 5 closed the material's list */
+        st = io->level > base ? 1 : 5;
+    }
+    (void)base;
+}
+
+/* one boundary value: "(key . v)" or "(key (constant . v))" and kin */
+bool Reader::zoneValue(double* value)
+{
+    int st = 0, lv = io->level;
+    bool has = false;
+    char w[256];
+    vdm_FLUENTLibioReadString(io, w, &st);
+    if (st == 1)
+    {
+        vdm_FLUENTLibioReadDouble(io, value, &st);
+        has = st == 1;
+    }
+    else if (st == 4)
+    {
+        vdm_FLUENTLibioReadString(io, w, &st);
+        for (const char* pre : {"inactive", "profile"})
+            if (st == 1 && strcmp(w, pre) == 0)
+            {
+                vdm_FLUENTLibioSkip(io, &st);
+                vdm_FLUENTLibioBeginSection(io, &st);
+                vdm_FLUENTLibioReadString(io, w, &st);
+            }
+        if (st == 1 && strcmp(w, "constant") == 0)
+        {
+            double dot = 0;
+            vdm_FLUENTLibioReadDouble(io, &dot, &st);
+            vdm_FLUENTLibioReadDouble(io, value, &st);
+            has = st == 1;
+        }
+    }
+    while (io->level >= lv && io->level > 0 && st != 2)
+        vdm_FLUENTLibioSkip(io, &st);
+    return has;
+}
+
+/* sections 39 (zone settings) and 45 (zone names) */
 bool Reader::zone(int id)
 {
-    (void)id;
-    int st = 0, zid = 0;
-    char type[256], name[256];
+    int st = 0, zid = 0, dom = 0;
+    char type[256] = "", name[256] = "";
     vdm_FLUENTLibioSetFormat(io, 1);
     vdm_FLUENTLibioBeginSection(io, &st);
     if (st == 1)
@@ -861,11 +1039,98 @@ bool Reader::zone(int id)
         vdm_FLUENTLibioReadString(io, type, &st);
     if (st == 1)
         vdm_FLUENTLibioReadString(io, name, &st);
-    if (st == 1 || st == 6)
+    bool named = st == 1 || st == 6;
+    auto it = d->zones.find(zid);
+    if (named && it != d->zones.end())
+        it->second.name = name;
+    if (id == 45 || !named)
     {
-        auto it = d->zones.find(zid);
-        if (it != d->zones.end())
-            it->second.name = name;
+        closeAll(io);
+        return true;
+    }
+    vdm_FLUENTLibioReadInt(io, &dom, &st);
+    if (st == 1)
+        vdm_FLUENTLibioSkip(io, &st);
+    else
+        dom = 0;
+    if (strcmp(type, "fluid") == 0 || strcmp(type, "solid") == 0)
+    {
+        vis_EProp* e = vis_EPropBegin();
+        if (e)
+        {
+            vis_EPropDef(e, 1);
+            vis_EPropSetName(e, name);
+            if (!d->eprop)
+                d->eprop = vsy_HashTableBegin();
+            int pid = 1;
+            vsy_HashTableCount(d->eprop, &pid);
+            pid++;
+            vsy_HashTableInsert(d->eprop, pid, e);
+            d->zoneprop[zid] = pid;
+        }
+        vdm_FLUENTLibioBeginSection(io, &st);
+        int lv = io->level;
+        while (st == 1)
+        {
+            vdm_FLUENTLibioBeginSection(io, &st);
+            if (st != 1)
+                break;
+            char key[256];
+            vdm_FLUENTLibioReadString(io, key, &st);
+            if (st == 1 && strcmp(key, "material") == 0)
+            {
+                char dot[256], mat[256];
+                vdm_FLUENTLibioReadString(io, dot, &st);
+                vdm_FLUENTLibioReadString(io, mat, &st);
+                if (st == 1)
+                {
+                    if (!d->zonemat.count(name))
+                        d->zonemat[name] = mat;
+                    auto m = d->matid.find(mat);
+                    if (e && m != d->matid.end())
+                        vis_EPropSetValuei(e, 0, m->second);
+                }
+            }
+            while (io->level > lv && st != 2)
+                vdm_FLUENTLibioSkip(io, &st);
+            st = st == 2 ? 2 : 1;
+        }
+    }
+    else if (it != d->zones.end() && it->second.kind == 3)
+    {
+        Zone& z = it->second;
+        vdm_FLUENTLibioBeginSection(io, &st);
+        int lv = io->level;
+        while (st == 1)
+        {
+            vdm_FLUENTLibioBeginSection(io, &st);
+            if (st != 1)
+                break;
+            if (z.type < 1000)
+            {
+                char key[256];
+                vdm_FLUENTLibioReadString(io, key, &st);
+                bool wanted = false;
+                for (const char* k : {"mass-flow", "mass-flux", "vmag", "t", "p"})
+                    wanted = wanted || strcmp(key, k) == 0;
+                double v = 0;
+                if (st == 1 && wanted && zoneValue(&v) && dom == 1)
+                {
+                    if (!z.uprop)
+                        z.uprop = vis_UPropBegin();
+                    if (z.uprop)
+                    {
+                        int k = ++z.nuprop;
+                        vis_UPropSetNum(z.uprop, k, "vdm_FLUENTLibZone");
+                        vis_UPropSetType(z.uprop, k, key, 1, 2);
+                        vis_UPropSetValued(z.uprop, k, v);
+                    }
+                }
+            }
+            while (io->level > lv && st != 2)
+                vdm_FLUENTLibioSkip(io, &st);
+            st = st == 2 ? 2 : 1;
+        }
     }
     closeAll(io);
     return true;
@@ -1265,7 +1530,7 @@ bool build(vdm_FLUENTLib* p, Reader& r)
         int a, b;
         cellsOf(f, a, b);
         int n = d->fn[(size_t)f];
-        int* nodes = &d->fnodes[(size_t)d->fstart[(size_t)f]];
+        int* nodes = d->fnodes.data() + d->fstart[(size_t)f];
         for (int side = 0; side < 2; side++)
         {
             int c = side ? b : a;
@@ -1311,8 +1576,19 @@ bool build(vdm_FLUENTLib* p, Reader& r)
         vis_ConnectSetElemAssoc(c, 3, e, d->ezone[(size_t)e - 1]);
         vis_ConnectSetElemAssoc(c, 0, e, 1);
         vis_ConnectSetElemAssoc(c, 12, e, d->etype[(size_t)e - 1] == 17 ? 0 : 1);
-        vis_ConnectSetElemAssoc(c, 1, e, 0);
-        vis_ConnectSetElemAssoc(c, 2, e, 0);
+        int zid = d->ezone[(size_t)e - 1], mat = 0, prop = 0;
+        auto zr = d->zones.find(zid);
+        if (zr != d->zones.end() && !zr->second.name.empty())
+        {
+            auto zm = d->zonemat.find(zr->second.name);
+            if (zm != d->zonemat.end() && d->matid.count(zm->second))
+                mat = d->matid[zm->second];
+        }
+        auto zp = d->zoneprop.find(zid);
+        if (zp != d->zoneprop.end())
+            prop = zp->second;
+        vis_ConnectSetElemAssoc(c, 1, e, mat);
+        vis_ConnectSetElemAssoc(c, 2, e, prop);
         if (p->dim == 2)
             vis_ConnectSetElemAssoc(c, 25, e, 2);
     }
@@ -1359,7 +1635,7 @@ bool build(vdm_FLUENTLib* p, Reader& r)
                 if (a <= 0 || a >= (int)d->cellmap.size() || !d->cellmap[(size_t)a])
                     continue;
                 int e = d->cellmap[(size_t)a];
-                int no = faceNumber(c, d->fn[(size_t)f], &d->fnodes[(size_t)d->fstart[(size_t)f]], e);
+                int no = faceNumber(c, d->fn[(size_t)f], d->fnodes.data() + d->fstart[(size_t)f], e);
                 if (!no)
                     continue;
                 vis_IdTranSetId(t, ++k, e);
@@ -1367,6 +1643,8 @@ bool build(vdm_FLUENTLib* p, Reader& r)
             }
             vis_IdTranSetType(t, 14);
             vis_IdTranSetSpec(t, code);
+            if (z.uprop)
+                vis_IdTranSetUProp(t, z.uprop);
             if (!d->facesets)
                 d->facesets = vsy_HashTableBegin();
             vsy_HashTableInsert(d->facesets, kv.first, t);
@@ -1397,7 +1675,7 @@ void finishFaces(vdm_FLUENTLib* p)
             if (f >= 0 && f < nf)
             {
                 int cells[2] = {t->c0[(size_t)f], t->c1[(size_t)f]};
-                const int* nodes = &t->fnodes[(size_t)t->fstart[(size_t)f]];
+                const int* nodes = t->fnodes.data() + t->fstart[(size_t)f];
                 for (int s = 0; s < 2 && !e; s++)
                 {
                     int cc = cells[s];
@@ -1500,6 +1778,10 @@ bool readFile(vdm_FLUENTLib* p, Reader& r)
         vdm_LibraryDefSets(p->d->cellsets, lib, 1019);
     if (p->d->facesets)
         vdm_LibraryDefFaceSets(p->d->facesets, lib);
+    if (p->d->mprop)
+        vdm_LibraryDefMProp(lib, p->d->mprop);
+    if (p->d->eprop)
+        vdm_LibraryDefEProp(lib, p->d->eprop);
     vdm_LibraryNumDataset(lib, &p->frame.numdataset);
     p->frame.intanswer = 2;
     if (!progress(p))
@@ -1842,7 +2124,8 @@ void vdm_FLUENTLibReadDataset(vdm_FLUENTLib* p, int idst, void* data)
     int filled = 0;
     if (kind != 1012 && kind != 1013)
         vdm_LibraryReadModelDataset(p->frame.inuse, NULL, p->d ? p->d->cellsets : NULL, NULL,
-                                    p->d ? p->d->facesets : NULL, NULL, NULL, NULL, NULL, NULL,
+                                    p->d ? p->d->facesets : NULL, p->d ? p->d->mprop : NULL,
+                                    p->d ? p->d->eprop : NULL, NULL, NULL, NULL,
                                     NULL, NULL, NULL, NULL, NULL, p->gprop, p->units, kind, 0,
                                     (p->frame.convention & 0x10) != 0, data, &filled);
     if (filled)
