@@ -1018,3 +1018,79 @@ TEST(FluentSettings, UnitsMaterialsAndZoneProperties)
     EXPECT_TRUE(eprop);
 }
 } // namespace test_vdm_fluent
+
+namespace test_vdm_fluent
+{
+// With boundary faces as elements the wall's face values become element
+// values of those elements; the cells keep theirs. Entries no section
+// fills read with all bits set when asked.
+TEST(FluentFields, BoundaryFacesAsElementsAndUnsetPresets)
+{
+    corvex_test::TempFolder tmp("fluentfield");
+    Block b;
+    Save(tmp.Path("e.cas"), b.Case());
+    Opened c(tmp.Path("e.cas"), 0x10000);
+    ASSERT_EQ(c.error, 0) << c.lastText();
+    int ne = 0;
+    vis_ConnectNumber(c.mesh(), 4, &ne);
+    ASSERT_EQ(ne, 8 + 24);
+    int e = 9, feat = 0, fid = 0;
+    vis_ConnectElemAssoc(c.mesh(), 0, 1, &e, &feat);
+    vis_ConnectElemAssoc(c.mesh(), 17, 1, &e, &fid);
+    EXPECT_EQ(feat, 14);
+    EXPECT_EQ(fid, (int)b.interior.size() + 1);
+    EXPECT_EQ(c.shape(9), SYS_SHAPE_QUADRILATERAL);
+
+    std::vector<double> wall;
+    for (size_t k = 0; k < b.boundary.size(); k++)
+        wall.push_back(1000 + (double)k);
+    int f0 = (int)b.interior.size() + 1;
+    std::string dat = "(0 \"fluent data\")\n(33 (8 36 27))\n" +
+                      DataSection(1, 4, 1, 1, f0, f0 + 23, wall) +
+                      DataSection(1, 2, 1, 1, 1, 4, {1, 2, 3, 4});
+    Save(tmp.Path("e.dat"), dat);
+    Opened d(tmp.Path("e.dat"), 0x10000, c.lib, c.mesh());
+    ASSERT_EQ(d.error, 0) << d.lastText();
+    vdm_FLUENTLibSetMode(d.lib, 1, 1);
+    std::vector<float> p = d.read("PRES.E:1");
+    ASSERT_EQ(p.size(), 32u) << ::testing::PrintToString(d.names());
+    EXPECT_EQ(p[0], 1.0f);
+    EXPECT_EQ(p[3], 4.0f);
+    uint32_t bits = 0;
+    memcpy(&bits, &p[4], 4);
+    EXPECT_EQ(bits, 0xffffffffu); // cell 5: no section
+    EXPECT_EQ(p[8], 1000.0f);
+    EXPECT_EQ(p[31], 1023.0f);
+}
+
+// Species fractions and unlisted variables under a data title.
+TEST(FluentFields, SpeciesAndUnknownVariablesAreNamed)
+{
+    corvex_test::TempFolder tmp("fluentfield");
+    Block b;
+    Save(tmp.Path("s.cas"), b.Case());
+    Opened c(tmp.Path("s.cas"));
+    ASSERT_EQ(c.error, 0) << c.lastText();
+    std::string dat = "(0 \"my run, written today\")\n(33 (8 36 27))\n" +
+                      DataSection(201, 2, 1, 1, 1, 8, std::vector<double>(8, 0.25)) +
+                      DataSection(202, 2, 2, 1, 1, 8, {1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4, 5, 6, 7, 8});
+    Save(tmp.Path("s.dat"), dat);
+    Opened d(tmp.Path("s.dat"), 0, c.lib, c.mesh());
+    ASSERT_EQ(d.error, 0) << d.lastText();
+    std::vector<std::string> names = d.names();
+    EXPECT_GE(d.find("FRACTION.[Mass,Species=1].E:1"), 0) << ::testing::PrintToString(names);
+    EXPECT_GE(d.find("UNKNOWN.[my run].E:1"), 0) << ::testing::PrintToString(names);
+    // two values per cell of a species beyond the table: an unknown pair,
+    // taken cell by cell
+    int nrow = 0;
+    std::vector<float> u = d.read("UNKNOWN.[my run].E:1", &nrow);
+    EXPECT_EQ(nrow, 2);
+    ASSERT_EQ(u.size(), 16u);
+    EXPECT_EQ(u[0], 1.0f);
+    EXPECT_EQ(u[1], 2.0f);
+    EXPECT_EQ(u[15], 8.0f);
+    std::vector<float> y = d.read("FRACTION.[Mass,Species=1].E:1");
+    ASSERT_EQ(y.size(), 8u);
+    EXPECT_EQ(y[5], 0.25f);
+}
+} // namespace test_vdm_fluent

@@ -81,6 +81,7 @@ struct vdm_FLUENTLibData
     std::vector<int> fnodes;
     std::map<int, vdm_fluentlibimpl::Zone> zones;
     std::map<int, int> phase;
+    std::map<int, int> faceelem; /* Fluent face id to element, for boundary-face elements */
     vsy_HashTable* cellsets = nullptr;
     vsy_HashTable* facesets = nullptr;
     vsy_Dictionary* indexdict = nullptr;
@@ -1561,8 +1562,18 @@ bool build(vdm_FLUENTLib* p, Reader& r)
         if (!ok)
             return r.failed(SYS_ERROR_FORMAT, "Incomplete cell= %d", d->ecell[(size_t)e - 1]);
     }
+    /* boundary faces as elements after the cells */
+    std::vector<int> bfaces;
+    if (p->frame.convention & 0x10000)
+        for (int f = 0; f < nf; f++)
+        {
+            int bt = d->btype[(size_t)f];
+            int a = d->c0[(size_t)f], b = d->c1[(size_t)f];
+            if (d->fn[(size_t)f] >= 2 && bt != 2 && bt != 31 && bt <= 999 && ((a != 0) != (b != 0)))
+                bfaces.push_back(f);
+        }
     vis_Connect* c = p->own;
-    vis_ConnectDef(c, p->frame.numnode, ne);
+    vis_ConnectDef(c, p->frame.numnode, ne + (int)bfaces.size());
     if (p->frame.numnode > 0)
         vis_ConnectSetCoordsRangedv(c, 1, p->frame.numnode, (const double(*)[3])d->xyz.data());
     vis_ConnectSetDimension(c, p->dim);
@@ -1592,8 +1603,39 @@ bool build(vdm_FLUENTLib* p, Reader& r)
         if (p->dim == 2)
             vis_ConnectSetElemAssoc(c, 25, e, 2);
     }
+    std::vector<int> fx;
+    for (size_t k = 0; k < bfaces.size(); k++)
+    {
+        int f = bfaces[k], e = ne + (int)k + 1, n = d->fn[(size_t)f];
+        const int* nodes = d->fnodes.data() + d->fstart[(size_t)f];
+        fx.assign(nodes, nodes + n);
+        int s = faceShape(n);
+        if (d->c0[(size_t)f] != 0)
+        {
+            if (n == 2)
+                vis_LineFlipNodes(2, fx.data());
+            else
+                vis_ElemFlipNodes(s, n >= 5 ? n : 0, 0, fx.data());
+        }
+        if (n >= 5)
+            fx.push_back(fx[0]);
+        vis_ConnectSetTopology(c, e, s, n >= 5 ? n + 1 : 2, 0, 0);
+        vis_ConnectSetElemNode(c, e, fx.data());
+        int code = 0;
+        int bt = d->btype[(size_t)f];
+        boundaryName(bt, &code);
+        vis_ConnectSetElemAssoc(c, 10, e, f + 1 + (d->ncells > 0 ? d->ncells : 0));
+        vis_ConnectSetElemAssoc(c, 3, e, d->fzone[(size_t)f]);
+        vis_ConnectSetElemAssoc(c, 0, e, 14);
+        vis_ConnectSetElemAssoc(c, 17, e, d->fid[(size_t)f]);
+        if (bt <= 37)
+            vis_ConnectSetElemAssoc(c, 12, e, code);
+        if (p->dim == 2)
+            vis_ConnectSetElemAssoc(c, 25, e, 2);
+        d->faceelem[d->fid[(size_t)f]] = e;
+    }
     vis_ConnectPolyAll(c);
-    p->frame.numelem = ne;
+    p->frame.numelem = ne + (int)bfaces.size();
     /* zones to parts and sets */
     for (auto& kv : d->zones)
     {
@@ -1728,7 +1770,16 @@ void takeGiven(vdm_FLUENTLib* p)
         vis_ConnectElemAssoc(c, 10, 1, &e, &a[0]);
         vis_ConnectElemAssoc(c, 0, 1, &e, &a[1]);
         vis_ConnectElemAssoc(c, 3, 1, &e, &a[2]);
-        if (a[1] != 1 || a[0] < 1 || a[0] > 4 * ne + 16)
+        if (a[1] != 1)
+        {
+            int fid = 0;
+            vis_ConnectElemAssoc(c, 17, 1, &e, &fid);
+            if (fid > 0)
+                d->faceelem[fid] = e;
+            d->zones[a[2]].kind = 3;
+            continue;
+        }
+        if (a[0] < 1 || a[0] > 4 * ne + 16)
             continue;
         if ((int)d->cellmap.size() <= a[0])
             d->cellmap.resize((size_t)a[0] + 1, 0);
@@ -1888,6 +1939,11 @@ void readField(vdm_FLUENTLib* p, vdm_FLUENTSource* src, int64_t lrec, int nrow, 
                     if (cell < 1 || cell >= (int64_t)t->cellmap.size())
                         return -1;
                     return (int64_t)t->cellmap[(size_t)cell] - 1;
+                }
+                if (p->frame.convention & 0x10000)
+                {
+                    auto fe = t->faceelem.find((int)(first + i));
+                    return fe == t->faceelem.end() ? -1 : (int64_t)fe->second - 1;
                 }
                 return next + i;
             };
