@@ -1094,3 +1094,78 @@ TEST(FluentFields, SpeciesAndUnknownVariablesAreNamed)
     EXPECT_EQ(y[5], 0.25f);
 }
 } // namespace test_vdm_fluent
+
+namespace test_vdm_fluent
+{
+std::vector<std::string> ZoneNames(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("(45 (", 0) == 0)
+        {
+            size_t sp = line.find(' ', 5);
+            out.push_back(line.substr(sp + 1, line.find(")()") - sp - 1));
+        }
+    return out;
+}
+
+// Interface elements on the cells' outer faces that share the cells' part
+// move to a part of their own; both parts keep the name, made unique by id.
+TEST(FluentWriter, InterfaceElementsMakeCoveredBoundaryZones)
+{
+    corvex_test::TempFolder tmp("fluentwrite");
+    std::vector<std::vector<double>> xyz;
+    for (int k = 0; k <= 1; k++)
+        for (int j = 0; j <= 1; j++)
+            for (int i = 0; i <= 2; i++)
+                xyz.push_back({(double)i, (double)j, (double)k});
+    auto n = [](int i, int j, int k) { return 1 + i + 3 * (j + 2 * k); };
+    std::vector<std::vector<int>> hexes;
+    for (int i = 0; i < 2; i++)
+        hexes.push_back({n(i, 0, 0), n(i + 1, 0, 0), n(i + 1, 1, 0), n(i, 1, 0), n(i, 0, 1),
+                         n(i + 1, 0, 1), n(i + 1, 1, 1), n(i, 1, 1)});
+    vis_Model* m = HexModel(xyz, hexes, {1, 1});
+    vis_Connect* c = NULL;
+    vis_ModelGetObject(m, 2080, (void**)&c);
+    vis_ConnectSetPartName(c, 1, "Body");
+    // the bottom faces of both cells carry interface elements
+    std::vector<std::vector<int>> skins = {{n(0, 0, 0), n(0, 1, 0), n(1, 1, 0), n(1, 0, 0)},
+                                           {n(1, 0, 0), n(1, 1, 0), n(2, 1, 0), n(2, 0, 0)}};
+    vis_Connect* all = vis_ConnectBegin();
+    vis_ConnectDef(all, (int)xyz.size(), 4);
+    for (size_t i = 0; i < xyz.size(); i++)
+    {
+        double x[3] = {xyz[i][0], xyz[i][1], xyz[i][2]};
+        vis_ConnectSetCoordsdv(all, (int)i + 1, x);
+    }
+    for (int e = 1; e <= 4; e++)
+    {
+        bool cell = e <= 2;
+        vis_ConnectSetTopology(all, e, cell ? SYS_SHAPE_HEXAHEDRON : SYS_SHAPE_QUADRILATERAL, 2,
+                               0, 0);
+        vis_ConnectSetElemNode(all, e, cell ? hexes[(size_t)e - 1].data() : skins[(size_t)e - 3].data());
+        vis_ConnectSetElemAssoc(all, 0, e, cell ? 1 : 14);
+        vis_ConnectSetElemAssoc(all, 3, e, 1);
+        vis_ConnectSetElemAssoc(all, 12, e, cell ? 1 : 0);
+    }
+    vis_ConnectSetPartName(all, 1, "Body");
+    vis_ModelSetObject(m, 2080, all);
+    std::string path = tmp.Path("skin.msh");
+    vis_ModelWrite(m, 21, path.c_str());
+    EXPECT_EQ(vis_ModelError(m), 0);
+    std::vector<std::string> zones = ZoneNames(ReadText(path));
+    // face zones in the order the cells' faces first meet them
+    EXPECT_EQ(zones, (std::vector<std::string>{"fluid Body-1", "wall Body-2",
+                                                "wall default_exterior-1",
+                                                "interior default_interior-1"}))
+        << ReadText(path);
+    Opened o(path);
+    ASSERT_EQ(o.error, 0) << o.lastText();
+    EXPECT_GE(o.find("SET.ELEM.FACE.T:3"), 0) << ::testing::PrintToString(o.names());
+    vis_ModelSetObject(m, 2080, c);
+    vis_ConnectEnd(all);
+    EndModel(m);
+}
+} // namespace test_vdm_fluent

@@ -7,6 +7,7 @@
 #include "vut_err.h"
 #include "vut_mem.h"
 
+#include <math.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -259,6 +260,77 @@ void flip(Cell& c)
     }
 }
 
+struct Kind
+{
+    const char* kit;
+    const char* word;
+    int code;
+};
+
+const Kind kinds[] = {
+{"none", "wall", 3},
+{"contact", "wall", 3},
+{"interior", "interior", 2},
+{"wall", "wall", 3},
+{"pressure-inlet", "pressure-inlet", 4},
+{"pressure-outlet", "pressure-outlet", 5},
+{"surf", "wall", 3},
+{"symmetry", "symmetry", 7},
+{"periodic-shadow", "periodic-shadow", 8},
+{"pressure-farfield", "pressure-far-field", 9},
+{"velocity-inlet", "velocity-inlet", 10},
+{"periodic", "periodic", 12},
+{"fan", "fan", 14},
+{"massflow-inlet", "mass-flow-inlet", 20},
+{"interface", "interface", 24},
+{"parent", "parent", 31},
+{"outflow", "outflow", 36},
+{"axis", "axis", 37},
+{"user-defined", "wall", 3},
+{"degenerate-line", "axis", 37},
+{"dirichlet", "wall", 3},
+{"farfield", "pressure-far-field", 9},
+{"neumann", "wall", 3},
+{"general", "wall", 3},
+{"inflow-subsonic", "velocity-inlet", 10},
+{"outflow-subsonic", "outflow", 36},
+{"inflow-supersonic", "velocity-inlet", 10},
+{"outflow-supersonic", "outflow", 36},
+{"tunnel-inflow", "wall", 3},
+{"symmetry-polar", "axis", 37},
+{"tunnel-outflow", "wall", 3},
+{"wall-viscous", "wall", 3},
+{"wall-viscous-heatflux", "wall", 3},
+{"wall-viscous-isothermal", "wall", 3},
+{"wall-inviscid", "wall", 3},
+{"degenerate-point", "axis", 37},
+{"extrapolate", "outflow", 36},
+{"surf-environment", "wall", 3},
+{"stagnation", "wall", 3},
+{"pressure", "wall", 3},
+{"baffle", "wall", 3},
+{"free-stream", "wall", 3},
+{"gasket", "wall", 3},
+{"cohesive", "wall", 3},
+{"patch", "wall", 3},
+{"opening", "wall", 3},
+{"inlet", "pressure-inlet", 4},
+{"outlet", "pressure-outlet", 5}
+};
+
+const Kind& kindOf(int k)
+{
+    return k >= 0 && k < (int)(sizeof kinds / sizeof kinds[0]) ? kinds[k] : kinds[0];
+}
+
+/* an interface element: a face (an edge in two dimensions) over the cells */
+struct Skin
+{
+    int n = 0;
+    int nodes[4] = {0};
+    int part = 0, kind = 0;
+};
+
 void build(vis_FLUENTLwt* w, vis_Model* model)
 {
     vis_FLUENTLwtTables* t = w->t;
@@ -275,27 +347,29 @@ void build(vis_FLUENTLwt* w, vis_Model* model)
     int nn = 0, ne = 0;
     vis_ConnectNumber(con, 1, &nn);
     vis_ConnectNumber(con, 4, &ne);
-    std::vector<double> x((size_t)nn * 3 + 3, 0.0);
     std::vector<int> newid((size_t)nn + 1, 0);
+    std::vector<int> equiv((size_t)nn + 1, 0); /* node to the node it merges into */
     std::vector<Cell> cells;
+    std::vector<Skin> skins;
     int maxpart = 0;
     bool anypart = false;
     std::vector<int> ix(1100);
+    auto xyzOf = [&](int node, double* p) { vis_ConnectCoordsdv(con, 1, &node, (double(*)[3])p); };
     for (int e = 1; e <= ne; e++)
     {
         int feat = 0, shape = 0, maxi = 0, maxj = 0, maxk = 0, nix = 0;
         vis_ConnectElemAssoc(con, 0, 1, &e, &feat);
-        if (feat != 1 && feat != 12)
+        if (feat != 1 && feat != 12 && feat != 14)
             continue;
         vis_ConnectTopology(con, e, &shape, &maxi, &maxj, &maxk);
-        if (fluentCellType(shape) == 0)
+        if (shape == SYS_SHAPE_POINT)
             continue;
         vis_ConnectElemNode(con, e, &nix, ix.data());
         Cell c;
         c.elem = e;
         c.shape = shape;
         vis_ShapeCornerNum(shape, 0, &c.n);
-        if (c.n > 8 || c.n > nix)
+        if (c.n > 8 || c.n > nix || c.n < 1)
             continue;
         for (int k = 0; k < c.n; k++)
             c.nodes[k] = ix[(size_t)k];
@@ -304,43 +378,190 @@ void build(vis_FLUENTLwt* w, vis_Model* model)
             badnode = badnode || c.nodes[k] < 1 || c.nodes[k] > nn;
         if (badnode)
             continue;
-        int oldsolid = shape >= SYS_SHAPE_TETRAHEDRON;
-        if (!repair(c))
-            continue;
-        if ((c.shape >= SYS_SHAPE_TETRAHEDRON) != (oldsolid != 0))
-            continue;
         vis_ConnectElemAssoc(con, 12, 1, &e, &c.subkind);
         vis_ConnectElemAssoc(con, 3, 1, &e, &c.part);
         if (c.part)
             anypart = true;
         maxpart = std::max(maxpart, c.part);
+        if (feat == 14)
+        {
+            if (shape != SYS_SHAPE_LINE && shape != SYS_SHAPE_TRIANGLE &&
+                shape != SYS_SHAPE_QUADRILATERAL)
+                continue;
+            Skin k;
+            k.n = c.n;
+            memcpy(k.nodes, c.nodes, sizeof k.nodes);
+            k.part = c.part;
+            k.kind = c.subkind;
+            skins.push_back(k);
+            continue;
+        }
+        if (fluentCellType(shape) == 0)
+            continue;
+        /* corners of a linear quadrilateral or hexahedron that lie on one
+           another are one node */
+        if (shape == SYS_SHAPE_QUADRILATERAL || shape == SYS_SHAPE_HEXAHEDRON)
+        {
+            double p[8][3], lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+            for (int k = 0; k < c.n; k++)
+            {
+                xyzOf(c.nodes[k], p[k]);
+                for (int a = 0; a < 3; a++)
+                {
+                    lo[a] = std::min(lo[a], p[k][a]);
+                    hi[a] = std::max(hi[a], p[k][a]);
+                }
+            }
+            double dd = 0;
+            for (int a = 0; a < 3; a++)
+                dd += (hi[a] - lo[a]) * (hi[a] - lo[a]);
+            double tol = 4e-14 * sqrt(dd);
+            for (int j = 0; j < c.n; j++)
+                for (int k = j + 1; k < c.n; k++)
+                {
+                    if (c.nodes[j] == c.nodes[k])
+                        continue;
+                    double q = 0;
+                    for (int a = 0; a < 3; a++)
+                        q += (p[j][a] - p[k][a]) * (p[j][a] - p[k][a]);
+                    if (sqrt(q) < tol)
+                    {
+                        int lo2 = std::min(c.nodes[j], c.nodes[k]), hi2 = std::max(c.nodes[j], c.nodes[k]);
+                        equiv[(size_t)hi2] = lo2;
+                        c.nodes[j] = c.nodes[k];
+                    }
+                }
+        }
+        int oldsolid = shape >= SYS_SHAPE_TETRAHEDRON;
+        if (!repair(c))
+            continue;
+        if ((c.shape >= SYS_SHAPE_TETRAHEDRON) != (oldsolid != 0))
+            continue;
         cells.push_back(c);
     }
     if (cells.empty())
         return;
-    for (Cell& c : cells)
+    auto fixPart = [&](int& part)
+    {
         if (!anypart)
-            c.part = 1;
-        else if (c.part == 0)
-            c.part = maxpart + 1;
-    /* nodes in use, renumbered from 1 */
+            part = 1;
+        else if (part == 0)
+            part = maxpart + 1;
+    };
+    for (Cell& c : cells)
+        fixPart(c.part);
+    for (Skin& k : skins)
+        fixPart(k.part);
+    int top = 0;
+    for (const Cell& c : cells)
+        top = std::max(top, c.part);
+    for (const Skin& k : skins)
+        top = std::max(top, k.part);
+    /* part names, blanks made dashes */
+    std::map<int, std::string> pname;
+    auto nameOf = [&](int part) -> std::string
+    {
+        auto it = pname.find(part);
+        if (it != pname.end())
+            return it->second;
+        char b[81] = "";
+        vis_ConnectPartName(con, part, b);
+        for (char* q = b; *q; q++)
+            if (*q == ' ')
+                *q = '-';
+        return pname[part] = b;
+    };
+    /* interface elements leave the parts of the cells for parts of their own */
+    std::map<int, bool> cellpart;
+    for (const Cell& c : cells)
+        cellpart[c.part] = true;
+    std::map<int, int> moved;
+    for (Skin& k : skins)
+        if (cellpart.count(k.part))
+        {
+            auto it = moved.find(k.part);
+            if (it == moved.end())
+            {
+                it = moved.emplace(k.part, ++top).first;
+                pname[it->second] = nameOf(k.part);
+            }
+            k.part = it->second;
+        }
+    /* names that two parts would share are made unique by their ids */
+    std::map<int, int> kindOfPart;
+    std::map<int, int> subOfPart;
+    for (const Cell& c : cells)
+        subOfPart.emplace(c.part, c.subkind == 1 ? 1 : 0);
+    for (const Skin& k : skins)
+        kindOfPart.emplace(k.part, k.kind);
+    std::map<std::string, std::vector<int>> byname;
+    std::vector<int> order;
+    for (const Cell& c : cells)
+        order.push_back(c.part);
+    for (const Skin& k : skins)
+        order.push_back(k.part);
+    std::map<int, bool> seenpart;
+    for (int part : order)
+    {
+        if (seenpart[part])
+            continue;
+        seenpart[part] = true;
+        std::string n = nameOf(part);
+        if (n.empty())
+        {
+            const char* kn = NULL;
+            if (subOfPart.count(part))
+                kn = subOfPart[part] ? "fluid" : "solid";
+            else
+                kn = kindOf(kindOfPart[part]).kit;
+            char b[128];
+            snprintf(b, sizeof b, "%s-%d", kn, part);
+            n = b;
+            pname[part] = n;
+        }
+        std::vector<int>& users = byname[n];
+        users.push_back(part);
+        if (users.size() >= 2)
+            for (int u : users)
+            {
+                char b[128];
+                snprintf(b, sizeof b, "%s-%d", n.c_str(), u);
+                pname[u] = b;
+            }
+    }
+    /* nodes in use, renumbered from 1; merged nodes take their partner's */
     for (const Cell& c : cells)
         for (int k = 0; k < c.n; k++)
             newid[(size_t)c.nodes[k]] = -1;
+    for (const Skin& k : skins)
+        for (int i = 0; i < k.n; i++)
+            newid[(size_t)k.nodes[i]] = -1;
     int count = 0;
     for (int i = 1; i <= nn; i++)
-        if (newid[(size_t)i])
+    {
+        if (!newid[(size_t)i])
+            continue;
+        int to = equiv[(size_t)i];
+        while (to && equiv[(size_t)to])
+            to = equiv[(size_t)to];
+        if (to && to < i && newid[(size_t)to] > 0)
         {
-            newid[(size_t)i] = ++count;
-            double p[3];
-            vis_ConnectCoordsdv(con, 1, &i, (double(*)[3])p);
-            t->xyz.insert(t->xyz.end(), p, p + 3);
-            t->ynonzero += p[1] != 0;
-            t->znonzero += p[2] != 0;
+            newid[(size_t)i] = newid[(size_t)to];
+            continue;
         }
+        newid[(size_t)i] = ++count;
+        double p[3];
+        xyzOf(i, p);
+        t->xyz.insert(t->xyz.end(), p, p + 3);
+        t->ynonzero += p[1] != 0;
+        t->znonzero += p[2] != 0;
+    }
     for (Cell& c : cells)
         for (int k = 0; k < c.n; k++)
             c.nodes[k] = newid[(size_t)c.nodes[k]];
+    for (Skin& k : skins)
+        for (int i = 0; i < k.n; i++)
+            k.nodes[i] = newid[(size_t)k.nodes[i]];
     bool solid = false;
     for (const Cell& c : cells)
         solid = solid || c.shape >= SYS_SHAPE_TETRAHEDRON;
@@ -360,16 +581,7 @@ void build(vis_FLUENTLwt* w, vis_Model* model)
         kv.second = (int)t->czones.size();
         CellZone z;
         z.part = kv.first;
-        char name[128];
-        char pname[81] = "";
-        vis_ConnectPartName(con, kv.first, pname);
-        for (char* s = pname; *s; s++)
-            if (*s == ' ')
-                *s = '-';
-        if (!pname[0])
-            snprintf(pname, sizeof pname, "fluid-%d", kv.first);
-        snprintf(name, sizeof name, "fluid %s", pname);
-        z.name = name;
+        z.name = "fluid " + pname[kv.first];
         t->czones.push_back(z);
     }
     for (int k = 0; k < (int)cells.size(); k++)
@@ -391,13 +603,10 @@ void build(vis_FLUENTLwt* w, vis_Model* model)
     }
     t->cells = cells;
     /* faces: each shared face once, on the lower cell */
-    /* sorted nodes to face index; -1 once two cells share the face */
-    std::map<std::vector<int>, int> open;
+    std::map<std::vector<int>, int> open; /* sorted nodes to face index */
     std::vector<Face> faces;
-    std::vector<int> ord(cells.size());
-    for (size_t k = 0; k < cells.size(); k++)
-        ord[k] = (int)k;
-    for (int k : ord)
+    std::vector<int> paired;
+    for (int k = 0; k < (int)t->cells.size(); k++)
     {
         const Cell& c = t->cells[(size_t)k];
         int nface = 0;
@@ -425,53 +634,102 @@ void build(vis_FLUENTLwt* w, vis_Model* model)
             std::vector<int> key(fc.nodes, fc.nodes + fc.n);
             std::sort(key.begin(), key.end());
             auto it = open.find(key);
-            if (it != open.end() && it->second < 0)
+            if (it != open.end() && paired[(size_t)it->second])
             {
                 /* a third cell on one face: no face table can hold it */
                 char text[64];
                 snprintf(text, sizeof text, "Excessive adjacency, element= %d", k + 1);
                 report(w, "vis_FLUENTLwtInit", SYS_ERROR_OPERATION, text);
                 t->failed = true;
-                t->faces.clear();
-                t->fzones.clear();
                 return;
             }
             if (it != open.end())
             {
                 faces[(size_t)it->second].other = c.id;
-                it->second = -1;
+                paired[(size_t)it->second] = 1;
                 continue;
             }
             fc.owner = c.id;
             open[key] = (int)faces.size();
             faces.push_back(fc);
+            paired.push_back(0);
         }
     }
     std::vector<int> partOfCell((size_t)next + 1, 0);
     for (const Cell& c : t->cells)
         partOfCell[(size_t)c.id] = c.part;
+    /* the interface elements on each face */
+    std::vector<std::vector<int>> covers(faces.size());
+    std::map<int, std::map<int, bool>> across; /* interface part to the cell parts it borders */
+    for (int s2 = 0; s2 < (int)skins.size(); s2++)
+    {
+        const Skin& k = skins[(size_t)s2];
+        std::vector<int> key(k.nodes, k.nodes + k.n);
+        std::sort(key.begin(), key.end());
+        auto it = open.find(key);
+        if (it == open.end())
+            continue;
+        covers[(size_t)it->second].push_back(s2);
+        across[k.part][partOfCell[(size_t)faces[(size_t)it->second].owner]] = true;
+    }
+    auto spread = [&](int part) { return across[part].size() > 1; };
     std::map<std::string, int> zoneOfKey;
-    std::vector<int> fzone(faces.size());
     for (size_t f = 0; f < faces.size(); f++)
     {
         Face& fc = faces[f];
+        const std::vector<int>& cv = covers[f];
         int a = partOfCell[(size_t)fc.owner], b = fc.other ? partOfCell[(size_t)fc.other] : 0;
-        char key[64], name[160];
-        int btype = 3;
-        if (!fc.other)
+        int total = (fc.other ? 1 : 0) + (int)cv.size();
+        if (total > 3 || (total == 3 && (cv.size() != 2 || !fc.other)))
+        {
+            char text[80];
+            snprintf(text, sizeof text, "%s, element= %d",
+                     total > 3 ? "Excessive adjacency" : "Improper solid interface",
+                     fc.other ? fc.other : fc.owner);
+            report(w, "vis_FLUENTLwtInit", SYS_ERROR_OPERATION, text);
+            t->failed = true;
+            return;
+        }
+        char key[96], name[256];
+        int kind = 3, zid = 0;
+        if (!fc.other && cv.empty())
         {
             snprintf(key, sizeof key, "3 %d 0 0", a);
             snprintf(name, sizeof name, "wall default_exterior-%d", a);
         }
+        else if (!fc.other)
+        {
+            const Skin& judge = skins[(size_t)cv.back()];
+            const Skin& named = skins[(size_t)cv.front()];
+            kind = judge.kind ? judge.kind : 3;
+            snprintf(key, sizeof key, "%d %d %d %d", kind, judge.part, a,
+                     cv.size() > 1 ? named.part : 0);
+            std::string n = std::string(kindOf(kind).word) + " " + pname[named.part];
+            if (spread(judge.part))
+                n += "-" + pname[a];
+            snprintf(name, sizeof name, "%s", n.c_str());
+            zid = named.part;
+        }
         else
         {
             int hi = std::max(a, b), lo = std::min(a, b);
-            snprintf(key, sizeof key, "2 %d %d 0", hi, lo);
-            if (hi == lo)
-                snprintf(name, sizeof name, "interior default_interior-%d", hi);
+            zid = a;
+            if (!cv.empty())
+            {
+                const Skin& k = skins[(size_t)cv.back()];
+                kind = 14;
+                snprintf(key, sizeof key, "14 %d %d %d", hi, lo, k.part);
+                snprintf(name, sizeof name, "interior interface-%s", pname[k.part].c_str());
+            }
             else
-                snprintf(name, sizeof name, "interior interface-%d-%d", hi, lo);
-            btype = 2;
+            {
+                kind = 2;
+                snprintf(key, sizeof key, "2 %d %d 0", hi, lo);
+                if (hi == lo)
+                    snprintf(name, sizeof name, "interior default_interior-%d", hi);
+                else
+                    snprintf(name, sizeof name, "interior interface-%d-%d", hi, lo);
+            }
         }
         auto it = zoneOfKey.find(key);
         int ftype = fc.n == 2 ? 2 : fc.n == 3 ? 3 : 4;
@@ -480,9 +738,9 @@ void build(vis_FLUENTLwt* w, vis_Model* model)
             FaceZone z;
             z.key = key;
             z.name = name;
-            z.btype = btype;
+            z.btype = kindOf(kind).code;
             z.ftype = ftype;
-            z.id = fc.other ? a : 0;
+            z.id = zid;
             it = zoneOfKey.emplace(key, (int)t->fzones.size()).first;
             t->fzones.push_back(z);
         }
