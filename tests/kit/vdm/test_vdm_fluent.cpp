@@ -3,6 +3,7 @@
 // written mesh is read back by our reader.
 #include "common/corvex_test_env.h"
 #include "kit/kit_test_util.h"
+#include "vdm_datafun.h"
 #include "vdm_dataset.h"
 #include "vdm_fluentlib.h"
 #include "vdm_fluentlibio.h"
@@ -1167,5 +1168,49 @@ TEST(FluentWriter, InterfaceElementsMakeCoveredBoundaryZones)
     vis_ModelSetObject(m, 2080, c);
     vis_ConnectEnd(all);
     EndModel(m);
+}
+} // namespace test_vdm_fluent
+
+namespace test_vdm_fluent
+{
+// The data file appended through the case's function table reads its
+// fields on the case's mesh and tables.
+TEST(FluentFields, AppendThroughTheFunctionTable)
+{
+    corvex_test::TempFolder tmp("fluentappend");
+    Block b;
+    Save(tmp.Path("a.cas"), b.Case());
+    std::vector<double> v;
+    for (int k = 1; k <= 8; k++)
+        v.push_back(10.0 * k);
+    Save(tmp.Path("a.dat"),
+         "(0 \"fluent data\")\n(33 (8 36 27))\n" + DataSection(3, 2, 1, 1, 1, 8, v));
+    vdm_DataFun* df = vdm_DataFunBegin();
+    vdm_FLUENTLib* lib = vdm_FLUENTLibBegin();
+    vdm_FLUENTLibDataFun(lib, df);
+    vdm_DataFunOpen(df, 0, tmp.Path("a.cas").c_str(), VDM_FLUENT_LIBTYPE);
+    ASSERT_EQ(vdm_DataFunError(df), 0);
+    vdm_DataFunAppend(df, tmp.Path("a.dat").c_str(), VDM_FLUENT_LIBTYPE);
+    ASSERT_EQ(vdm_DataFunError(df), 0);
+    int num = 0, found = -1;
+    vdm_DataFunNumDataset(df, &num);
+    for (int i = 0; i < num; i++)
+    {
+        char name[256];
+        int64_t lrec;
+        int nrow, ncol, type;
+        vdm_DataFunInqDataset(df, i, name, &lrec, &nrow, &ncol, &type);
+        if (std::string(name) == "TEMP.E:1")
+            found = i;
+    }
+    ASSERT_GE(found, 0);
+    std::vector<float> t(8);
+    vdm_DataFunReadDataset(df, found, t.data());
+    EXPECT_EQ(vdm_DataFunError(df), 0);
+    EXPECT_EQ(t[0], 10.0f);
+    EXPECT_EQ(t[7], 80.0f);
+    vdm_DataFunClose(df);
+    vdm_FLUENTLibEnd(lib);
+    vdm_DataFunEnd(df);
 }
 } // namespace test_vdm_fluent

@@ -10,6 +10,7 @@
 #include "vdm_meshdef.h"
 #include "vdm_modelparam.h"
 #include "vdm_nametab.h"
+#include "vdm_plex.h"
 #include "vdm_propdef.h"
 #include "vdm_readutil.h"
 #include "vdm_resultdef.h"
@@ -2255,6 +2256,29 @@ int vdm_FLUENTLibSuffixSeen(vdm_FLUENTLib* p, const char* suffix, int add)
     return seen ? 1 : 0;
 }
 
+void vdm_FLUENTLibAppend(vdm_FLUENTLib* p, const char* path, int libtype)
+{
+    if (!p->frame.open)
+    {
+        fail(p, "Append", SYS_ERROR_OPERATION, "Library not open");
+        return;
+    }
+    if (!p->frame.library)
+        return;
+    /* a Fluent file appended reads onto this library's mesh and tables */
+    int e = vdm_PlexChainAppend(&p->frame.plex, &p->frame.firstappended, p->frame.library,
+                                p->frame.inuse, p->frame.mode1, p->frame.convention,
+                                p->frame.params, p, p->frame.streamlen, path, libtype);
+    if (p->frame.plex)
+        vdm_PlexSetParami(p->frame.plex, 1, 1);
+    if (e)
+    {
+        fail(p, "Append", e, "filename= %s", path ? path : "");
+        return;
+    }
+    vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
+}
+
 void vdm_FLUENTLibDataFun(vdm_FLUENTLib* p, vdm_DataFun* df)
 {
     vdm_LibFrameDataFun(p, df);
@@ -2262,6 +2286,7 @@ void vdm_FLUENTLibDataFun(vdm_FLUENTLib* p, vdm_DataFun* df)
     vdm_DataFunSet(df, 3, (vdm_SlotFunc)vdm_FLUENTLibOpen);
     vdm_DataFunSet(df, 4, (vdm_SlotFunc)vdm_FLUENTLibClose);
     vdm_DataFunSet(df, 9, (vdm_SlotFunc)vdm_FLUENTLibReadDataset);
+    vdm_DataFunSet(df, 13, (vdm_SlotFunc)vdm_FLUENTLibAppend);
     vdm_DataFunSet(df, 14, (vdm_SlotFunc)vdm_FLUENTLibError);
     vdm_DataFunSet(df, 15, (vdm_SlotFunc)vdm_FLUENTLibWriteModel);
     vdm_DataFunSet(df, 16, (vdm_SlotFunc)vdm_FLUENTLibWriteState);

@@ -84,6 +84,7 @@ void vdm_FLUENTLibSetFunction(vdm_FLUENTLib* p, int functype, vdm_LibFrameProgre
                               void* data);
 void vdm_FLUENTLibSetCallback(vdm_FLUENTLib* p, vdm_LibFrameProgress func, void* data);
 void vdm_FLUENTLibAbort(vdm_FLUENTLib* p);
+void vdm_FLUENTLibAppend(vdm_FLUENTLib* p, const char* path, int libtype);
 void vdm_FLUENTLibSetPrimary(vdm_FLUENTLib* p, vdm_FLUENTLib* primary);
 void vdm_FLUENTLibCloseFile(vdm_FLUENTLib* p);
 void vdm_FLUENTLibReopenFile(vdm_FLUENTLib* p);
