@@ -541,6 +541,18 @@ TEST(FluentReader, PolygonalFacesMakePolyhedraSizedFromUsedFacesOnly)
     EXPECT_EQ(nodes.size(), 2u * 7 + 6u * 5);
     for (int v : nodes)
         EXPECT_GE(v, 1);
+
+    // as boundary elements the hexagons are polygons closed by their first node
+    Opened b(tmp.Path("poly.cas"), 0x10000);
+    ASSERT_EQ(b.error, 0) << b.lastText();
+    int ne = 0;
+    vis_ConnectNumber(b.mesh(), 4, &ne);
+    EXPECT_EQ(ne, 1 + 8);
+    EXPECT_EQ(b.shape(2), SYS_SHAPE_POLYGON);
+    std::vector<int> hexagon = b.elem(2);
+    ASSERT_EQ(hexagon.size(), 7u);
+    EXPECT_EQ(hexagon.front(), hexagon.back());
+    EXPECT_EQ(b.shape(4), SYS_SHAPE_QUADRILATERAL);
 }
 
 TEST(FluentReader, BadFilesAreRefusedWithTheirTexts)

@@ -527,6 +527,24 @@ void vdm_FLUENTLibioReadInt(vdm_FLUENTLibio* p, int* value, int* status)
 void vdm_FLUENTLibioReadInts(vdm_FLUENTLibio* p, int n, int* values, int* status)
 {
     *status = 1;
+    /* binary runs are taken from the buffer in one piece */
+    if (binary(p) && p->file && n > 0 && n <= VDM_FLUENTLIBIO_RAW / 8)
+    {
+        if (p->rawfill - p->rawused < 4 * n)
+            refill(p);
+        if (p->rawfill - p->rawused >= 4 * n)
+        {
+            unsigned char* b = p->raw + p->rawused;
+            for (int i = 0; i < n && p->swap < 0; i++)
+                p->swap = judgeInt(b + 4 * i);
+            memcpy(values, b, (size_t)n * 4);
+            if (p->swap == 1)
+                for (int i = 0; i < n; i++)
+                    reverse((unsigned char*)&values[i], 4);
+            p->rawused += 4 * n;
+            return;
+        }
+    }
     for (int i = 0; i < n && *status == 1; i++)
         vdm_FLUENTLibioReadInt(p, &values[i], status);
 }
