@@ -701,22 +701,33 @@ std::string ReadText(const std::string& path)
     return ss.str();
 }
 
+// Two unit hexahedra side by side along x: twelve nodes.
+struct TwoHexes
+{
+    std::vector<std::vector<double>> xyz;
+    std::vector<std::vector<int>> hexes;
+    static int n(int i, int j, int k) { return 1 + i + 3 * (j + 2 * k); }
+    static std::vector<int> hex(int i)
+    {
+        return {n(i, 0, 0), n(i + 1, 0, 0), n(i + 1, 1, 0), n(i, 1, 0),
+                n(i, 0, 1), n(i + 1, 0, 1), n(i + 1, 1, 1), n(i, 1, 1)};
+    }
+    TwoHexes()
+    {
+        for (int k = 0; k <= 1; k++)
+            for (int j = 0; j <= 1; j++)
+                for (int i = 0; i <= 2; i++)
+                    xyz.push_back({(double)i, (double)j, (double)k});
+        hexes = {hex(0), hex(1)};
+    }
+};
+
 TEST(FluentWriter, TwoPartsGiveAnInterfaceAndTwoWallsAndReadBack)
 {
     corvex_test::TempFolder tmp("fluentwrite");
-    std::vector<std::vector<double>> xyz;
-    for (int x = 0; x <= 2; x++)
-        ;
-    for (int k = 0; k <= 1; k++)
-        for (int j = 0; j <= 1; j++)
-            for (int i = 0; i <= 2; i++)
-                xyz.push_back({(double)i, (double)j, (double)k});
-    auto n = [](int i, int j, int k) { return 1 + i + 3 * (j + 2 * k); };
-    std::vector<std::vector<int>> hexes;
-    for (int i = 0; i < 2; i++)
-        hexes.push_back({n(i, 0, 0), n(i + 1, 0, 0), n(i + 1, 1, 0), n(i, 1, 0), n(i, 0, 1),
-                         n(i + 1, 0, 1), n(i + 1, 1, 1), n(i, 1, 1)});
-    vis_Model* m = HexModel(xyz, hexes, {1, 2});
+    TwoHexes two;
+    const std::vector<std::vector<int>>& hexes = two.hexes;
+    vis_Model* m = HexModel(two.xyz, hexes, {1, 2});
     std::string path = tmp.Path("two.msh");
     vis_ModelWrite(m, 21, path.c_str());
     std::string text = ReadText(path);
@@ -815,17 +826,8 @@ namespace test_vdm_fluent
 TEST(FluentWriter, FailedFaceBuildWritesNoFile)
 {
     corvex_test::TempFolder tmp("fluentwrite");
-    std::vector<std::vector<double>> xyz;
-    for (int k = 0; k <= 1; k++)
-        for (int j = 0; j <= 1; j++)
-            for (int i = 0; i <= 2; i++)
-                xyz.push_back({(double)i, (double)j, (double)k});
-    auto n = [](int i, int j, int k) { return 1 + i + 3 * (j + 2 * k); };
-    std::vector<int> a = {n(0, 0, 0), n(1, 0, 0), n(1, 1, 0), n(0, 1, 0),
-                          n(0, 0, 1), n(1, 0, 1), n(1, 1, 1), n(0, 1, 1)};
-    std::vector<int> b = {n(1, 0, 0), n(2, 0, 0), n(2, 1, 0), n(1, 1, 0),
-                          n(1, 0, 1), n(2, 0, 1), n(2, 1, 1), n(1, 1, 1)};
-    vis_Model* m = HexModel(xyz, {a, b, a}, {1, 1, 1});
+    TwoHexes two;
+    vis_Model* m = HexModel(two.xyz, {two.hexes[0], two.hexes[1], two.hexes[0]}, {1, 1, 1});
     std::string path = tmp.Path("three.msh");
     ReportCapture rc;
     vis_FLUENTLwt* w = vis_FLUENTLwtBegin();
@@ -875,14 +877,9 @@ struct WrittenPair
     vis_GridFun* gf = vis_GridFunBegin();
     WrittenPair()
     {
-        for (int k = 0; k <= 1; k++)
-            for (int j = 0; j <= 1; j++)
-                for (int i = 0; i <= 2; i++)
-                    xyz.push_back({(double)i, (double)j, (double)k});
-        auto n = [](int i, int j, int k) { return 1 + i + 3 * (j + 2 * k); };
-        for (int i = 0; i < 2; i++)
-            hexes.push_back({n(i, 0, 0), n(i + 1, 0, 0), n(i + 1, 1, 0), n(i, 1, 0), n(i, 0, 1),
-                             n(i + 1, 0, 1), n(i + 1, 1, 1), n(i, 1, 1)});
+        TwoHexes two;
+        xyz = two.xyz;
+        hexes = two.hexes;
         m = HexModel(xyz, hexes, {1, 2});
         vis_Connect* c = NULL;
         vis_ModelGetObject(m, 2080, (void**)&c);
@@ -1129,16 +1126,10 @@ std::vector<std::string> ZoneNames(const std::string& text)
 TEST(FluentWriter, InterfaceElementsMakeCoveredBoundaryZones)
 {
     corvex_test::TempFolder tmp("fluentwrite");
-    std::vector<std::vector<double>> xyz;
-    for (int k = 0; k <= 1; k++)
-        for (int j = 0; j <= 1; j++)
-            for (int i = 0; i <= 2; i++)
-                xyz.push_back({(double)i, (double)j, (double)k});
-    auto n = [](int i, int j, int k) { return 1 + i + 3 * (j + 2 * k); };
-    std::vector<std::vector<int>> hexes;
-    for (int i = 0; i < 2; i++)
-        hexes.push_back({n(i, 0, 0), n(i + 1, 0, 0), n(i + 1, 1, 0), n(i, 1, 0), n(i, 0, 1),
-                         n(i + 1, 0, 1), n(i + 1, 1, 1), n(i, 1, 1)});
+    TwoHexes two;
+    const std::vector<std::vector<double>>& xyz = two.xyz;
+    const std::vector<std::vector<int>>& hexes = two.hexes;
+    auto n = TwoHexes::n;
     vis_Model* m = HexModel(xyz, hexes, {1, 1});
     vis_Connect* c = NULL;
     vis_ModelGetObject(m, 2080, (void**)&c);

@@ -457,15 +457,22 @@ bool Reader::comment()
     return true;
 }
 
+/* the hexadecimal head of a cell, face or node section; fewer than four
+   values leave the section closed and nothing to do */
+int zoneHeader(vdm_FLUENTLibio* io, int v[5])
+{
+    int n = header(io, 2, 5, v);
+    if (n < 4)
+        closeAll(io);
+    return n < 4 ? 0 : n;
+}
+
 bool Reader::cells(int index)
 {
     int v[5] = {0, 0, 0, 0, 0};
-    int n = header(io, 2, 5, v);
-    if (n < 4)
-    {
-        closeAll(io);
+    int n = zoneHeader(io, v);
+    if (!n)
         return true;
-    }
     int zid = v[0], first = v[1], last = v[2], type = v[3];
     int etype = n == 5 ? v[4] : (p->dim == 2 ? 1 : 2);
     if (zid == 0)
@@ -538,12 +545,9 @@ bool Reader::cells(int index)
 bool Reader::faces(int index)
 {
     int v[5] = {0, 0, 0, 0, 0};
-    int n = header(io, 2, 5, v);
-    if (n < 4)
-    {
-        closeAll(io);
+    int n = zoneHeader(io, v);
+    if (!n)
         return true;
-    }
     int zid = v[0], first = v[1], last = v[2], btype = v[3], ftype = n == 5 ? v[4] : 0;
     if (zid == 0)
     {
@@ -630,12 +634,9 @@ bool Reader::faces(int index)
 bool Reader::nodes(int index, int64_t pos)
 {
     int v[5] = {0, 0, 0, 0, 0};
-    int n = header(io, 2, 5, v);
-    if (n < 4)
-    {
-        closeAll(io);
+    int n = zoneHeader(io, v);
+    if (!n)
         return true;
-    }
     int zid = v[0], first = v[1], last = v[2];
     if (zid == 0)
     {
