@@ -1217,3 +1217,91 @@ TEST(FluentFields, AppendThroughTheFunctionTable)
     vdm_DataFunEnd(df);
 }
 } // namespace test_vdm_fluent
+
+namespace test_vdm_fluent
+{
+// A data file may move the nodes (a dataset of its own), must match the
+// case's dimension, and reads again after its file was closed.
+TEST(FluentFields, MovedNodesDimensionsAndReopening)
+{
+    corvex_test::TempFolder tmp("fluentfield");
+    Block b;
+    Save(tmp.Path("n.cas"), b.Case());
+    Opened c(tmp.Path("n.cas"));
+    ASSERT_EQ(c.error, 0) << c.lastText();
+    int stage = 0;
+    vdm_FLUENTLibGetInteger(c.lib, 1, &stage);
+    EXPECT_EQ(stage, 3);
+
+    std::string nodes = "(10 (1 1 1b 1 3)(\n";
+    for (const auto& p : b.xyz)
+        nodes += std::to_string(p[0] + 0.5) + " " + std::to_string(p[1]) + " " +
+                 std::to_string(p[2]) + "\n";
+    nodes += "))\n";
+    Save(tmp.Path("n.dat"), "(0 \"fluent data\")\n(33 (8 36 27))\n" + nodes +
+                                DataSection(1, 2, 1, 1, 1, 8, {1, 2, 3, 4, 5, 6, 7, 8}));
+    Opened d(tmp.Path("n.dat"), 0, c.lib, c.mesh());
+    ASSERT_EQ(d.error, 0) << d.lastText();
+    int nrow = 0;
+    std::vector<float> x = d.read("X.N:1", &nrow);
+    ASSERT_EQ(x.size(), 81u) << ::testing::PrintToString(d.names());
+    EXPECT_EQ(nrow, 3);
+    EXPECT_EQ(x[0], 0.5f);
+    EXPECT_EQ(x[3 * 26], 2.5f);
+    EXPECT_EQ(x[3 * 26 + 2], 2.0f);
+    vdm_FLUENTLibCloseFile(d.lib);
+    std::vector<float> p = d.read("PRES.E:1");
+    ASSERT_EQ(p.size(), 8u);
+    EXPECT_EQ(p[7], 8.0f);
+
+    Save(tmp.Path("flat.dat"), "(0 \"fluent data\")\n(2 2)\n(33 (8 36 27))\n");
+    Opened flat(tmp.Path("flat.dat"), 0, c.lib, c.mesh());
+    EXPECT_EQ(flat.error, SYS_ERROR_OPERATION);
+    EXPECT_EQ(flat.lastText(), "Incompatible dimensions");
+}
+
+// The progress function sees both passes; an abort ends the open quietly.
+TEST(FluentReader, ProgressAndAbort)
+{
+    corvex_test::TempFolder tmp("fluentread");
+    Block b;
+    Save(tmp.Path("p.cas"), b.Case());
+    struct Seen
+    {
+        std::vector<std::string> texts;
+        bool abort = false;
+    } seen;
+    auto fn = [](void* obj, void* data)
+    {
+        vdm_FLUENTLib* lib = (vdm_FLUENTLib*)obj;
+        Seen* s = (Seen*)data;
+        s->texts.push_back(lib->frame.text);
+        if (s->abort)
+            vdm_FLUENTLibAbort(lib);
+    };
+    {
+        vdm_FLUENTLib* lib = vdm_FLUENTLibBegin();
+        vdm_FLUENTLibSetFunction(lib, 2, fn, &seen);
+        vdm_FLUENTLibOpen(lib, 0, tmp.Path("p.cas").c_str(), VDM_FLUENT_LIBTYPE);
+        EXPECT_EQ(vdm_FLUENTLibError(lib), 0);
+        ASSERT_GE(seen.texts.size(), 3u);
+        EXPECT_EQ(seen.texts[0], "pass 1 (0 \"fluent test case\")");
+        EXPECT_EQ(seen.texts[1], "pass 2 (0 \"fluent test case\")");
+        vdm_FLUENTLibEnd(lib);
+    }
+    seen.texts.clear();
+    seen.abort = true;
+    ReportCapture rc;
+    vdm_FLUENTLib* lib = vdm_FLUENTLibBegin();
+    vdm_FLUENTLibSetFunction(lib, 2, fn, &seen);
+    vdm_FLUENTLibOpen(lib, 0, tmp.Path("p.cas").c_str(), VDM_FLUENT_LIBTYPE);
+    EXPECT_EQ(vdm_FLUENTLibError(lib), 0);
+    EXPECT_EQ(seen.texts.size(), 1u);
+    int stage = 0;
+    vdm_FLUENTLibGetInteger(lib, 1, &stage);
+    EXPECT_EQ(stage, 1);
+    EXPECT_EQ(lib->frame.numelem, 0);
+    EXPECT_TRUE(rc.reports().empty());
+    vdm_FLUENTLibEnd(lib);
+}
+} // namespace test_vdm_fluent

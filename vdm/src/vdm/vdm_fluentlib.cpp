@@ -2109,8 +2109,10 @@ void vdm_FLUENTLibOpen(vdm_FLUENTLib* p, int domain, const char* path, int libty
     bool ok = readFile(p, r);
     if (p->gprop && p->version[0])
         vis_GPropSetValuec(p->gprop, 6, p->version);
-    if (!ok)
+    /* an abort asked for through the progress function is no failure */
+    if (!ok && r.code)
         fail(p, "_Open", r.code, "%s", r.text);
+    p->frame.abort = 0;
 }
 
 void vdm_FLUENTLibClose(vdm_FLUENTLib* p)
