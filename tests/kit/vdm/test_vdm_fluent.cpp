@@ -1305,3 +1305,38 @@ TEST(FluentReader, ProgressAndAbort)
     vdm_FLUENTLibEnd(lib);
 }
 } // namespace test_vdm_fluent
+
+namespace test_vdm_fluent
+{
+// Two dimensions: cells from their edges, a quadrilateral zone and a mixed
+// zone whose cell becomes a polygon.
+TEST(FluentReader, TwoDimensionalCellsFromEdges)
+{
+    corvex_test::TempFolder tmp("fluentread");
+    // nodes 1..6: a 2 x 1 strip; cell 1 a quadrilateral, cell 2 of a mixed zone
+    std::string s = "(0 \"fluent 2d\")\n(2 2)\n(10 (0 1 6 0 2))\n(12 (0 1 2 0))\n(13 (0 1 7 0))\n"
+                    "(12 (1 1 1 1 3))\n(12 (2 2 2 1 0)(\n7\n))\n"
+                    "(13 (3 1 1 2 2)(\n5 2 2 1\n))\n"
+                    "(13 (4 2 7 3 2)(\n1 2 1 0\n5 4 1 0\n4 1 1 0\n2 3 2 0\n3 6 2 0\n6 5 2 0\n))\n"
+                    "(10 (1 1 6 1 2)(\n0 0\n1 0\n2 0\n0 1\n1 1\n2 1\n))\n";
+    Save(tmp.Path("flat.cas"), s);
+    Opened o(tmp.Path("flat.cas"));
+    ASSERT_EQ(o.error, 0) << o.lastText();
+    EXPECT_EQ(o.shape(1), SYS_SHAPE_QUADRILATERAL);
+    std::vector<int> q = o.elem(1);
+    ASSERT_EQ(q.size(), 4u);
+    std::vector<int> sorted = q;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<int>{1, 2, 4, 5}));
+    EXPECT_EQ(o.shape(2), SYS_SHAPE_POLYGON);
+    // the kit's polygon: a loop closed by its first node, counter-clockwise from
+    // the first edge read (the shared one, 5 to 2)
+    std::vector<int> poly = o.elem(2);
+    ASSERT_EQ(poly.size(), 5u);
+    EXPECT_EQ(poly.front(), poly.back());
+    EXPECT_EQ(poly, (std::vector<int>{5, 2, 3, 6, 5}));
+    int two = 0, e = 1;
+    vis_ConnectElemAssoc(o.mesh(), 25, 1, &e, &two);
+    EXPECT_EQ(two, 2);
+}
+} // namespace test_vdm_fluent

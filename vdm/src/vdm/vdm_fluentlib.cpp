@@ -1519,7 +1519,7 @@ bool build(vdm_FLUENTLib* p, Reader& r)
         if (s == SYS_SHAPE_POLYHEDRON)
             size[(size_t)e] = polysize[(size_t)e];
         else if (s == SYS_SHAPE_POLYGON)
-            size[(size_t)e] = polysize[(size_t)e] / 3;
+            size[(size_t)e] = polysize[(size_t)e] / 3 + 1; /* a closed loop of its edges */
     }
     std::vector<int64_t> off((size_t)ne + 2, 0);
     for (int e = 1; e <= ne; e++)
