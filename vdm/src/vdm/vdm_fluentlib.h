@@ -109,6 +109,9 @@ void vdm_FLUENTLibCellZoneParam(vdm_FLUENTLib* p, int icellzone, int* first, int
                                 int* b);
 void vdm_FLUENTLibCellZoneType(vdm_FLUENTLib* p, int icellzone, int* types);
 void vdm_FLUENTLibCellZoneName(vdm_FLUENTLib* p, int icellzone, char* name);
+/* the writer's integer for the zone (its part or zone id); unchecked */
+void vdm_FLUENTLibCellZoneValue(vdm_FLUENTLib* p, int icellzone, int* value);
+void vdm_FLUENTLibFaceZoneValue(vdm_FLUENTLib* p, int ifacezone, int* value);
 void vdm_FLUENTLibFaceZoneParam(vdm_FLUENTLib* p, int ifacezone, int* first, int* last, int* a,
                                 int* b);
 void vdm_FLUENTLibFaceZoneType(vdm_FLUENTLib* p, int ifacezone, int* types);

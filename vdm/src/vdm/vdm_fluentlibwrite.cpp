@@ -258,3 +258,19 @@ void vdm_FLUENTLibNodeCoords(vdm_FLUENTLib* p, double* xyz)
     if (p->writer)
         vis_FLUENTLwtCoords(p->writer, xyz);
 }
+
+void vdm_FLUENTLibCellZoneValue(vdm_FLUENTLib* p, int icellzone, int* value)
+{
+    int n = 0;
+    vdm_FLUENTLibNumCellZones(p, &n);
+    if (icellzone >= 1 && icellzone <= n)
+        vis_FLUENTLwtCellZoneId(p->writer, icellzone, value);
+}
+
+void vdm_FLUENTLibFaceZoneValue(vdm_FLUENTLib* p, int ifacezone, int* value)
+{
+    int n = 0;
+    vdm_FLUENTLibNumFaceZones(p, &n);
+    if (ifacezone >= 1 && ifacezone <= n)
+        vis_FLUENTLwtFaceZoneId(p->writer, ifacezone, value);
+}
