@@ -570,6 +570,14 @@ bool Reader::faces(int index)
     vdm_FLUENTLibioBeginSection(io, &st);
     if (st != 1)
         return failed(SYS_ERROR_FORMAT, "IO error");
+    /* with the cells declared, a binary body of fixed-size faces is only
+       stepped over in the first pass: the second checks every face alike */
+    if (passno == 1 && bf && d->ncells >= 0 && ftype >= 2 && ftype <= 4)
+    {
+        vdm_FLUENTLibioSkipItems(io, 1, ((int64_t)last - first + 1) * (ftype + 2));
+        closeAll(io);
+        return true;
+    }
     Zone* z = nullptr;
     if (passno == 2)
     {
