@@ -482,6 +482,8 @@ bool Reader::cells(int index)
         d->ncells = last;
         if (passno == 2)
         {
+            for (std::vector<int>* v : {&d->eshape, &d->ecell, &d->ezone, &d->etype})
+                v->reserve((size_t)last);
             d->cellmap.assign((size_t)last + 1, 0);
             d->inactive.assign((size_t)last + 1, 0);
         }
@@ -554,6 +556,15 @@ bool Reader::faces(int index)
         if (last < 0 || (d->bytes && last > d->bytes))
             return failed(SYS_ERROR_FORMAT, "Bad grid or cell for face= %d", last);
         d->nfaces = last;
+        if (passno == 2)
+        {
+            /* the declared count, checked against the file, sizes the tables once */
+            for (std::vector<int>* v : {&d->fn, &d->c0, &d->c1, &d->fzone, &d->fid})
+                v->reserve((size_t)last);
+            d->btype.reserve((size_t)last);
+            d->fstart.reserve((size_t)last);
+            d->fnodes.reserve((size_t)last * 4);
+        }
         closeAll(io);
         return true;
     }
@@ -1593,10 +1604,11 @@ bool build(vdm_FLUENTLib* p, Reader& r)
         bool poly = s == SYS_SHAPE_POLYGON || s == SYS_SHAPE_POLYHEDRON;
         vis_ConnectSetTopology(c, e, s, poly ? size[(size_t)e] : 2, 0, 0);
         vis_ConnectSetElemNode(c, e, &conn[(size_t)off[(size_t)e]]);
-        vis_ConnectSetElemAssoc(c, 10, e, d->ecell[(size_t)e - 1]);
-        vis_ConnectSetElemAssoc(c, 3, e, d->ezone[(size_t)e - 1]);
-        vis_ConnectSetElemAssoc(c, 0, e, 1);
-        vis_ConnectSetElemAssoc(c, 12, e, d->etype[(size_t)e - 1] == 17 ? 0 : 1);
+    }
+    /* the cells' associations in one call per type */
+    std::vector<int> mats((size_t)ne), props((size_t)ne), spec((size_t)ne);
+    for (int e = 1; e <= ne; e++)
+    {
         int zid = d->ezone[(size_t)e - 1], mat = 0, prop = 0;
         auto zr = d->zones.find(zid);
         if (zr != d->zones.end() && !zr->second.name.empty())
@@ -1608,10 +1620,20 @@ bool build(vdm_FLUENTLib* p, Reader& r)
         auto zp = d->zoneprop.find(zid);
         if (zp != d->zoneprop.end())
             prop = zp->second;
-        vis_ConnectSetElemAssoc(c, 1, e, mat);
-        vis_ConnectSetElemAssoc(c, 2, e, prop);
+        mats[(size_t)e - 1] = mat;
+        props[(size_t)e - 1] = prop;
+        spec[(size_t)e - 1] = d->etype[(size_t)e - 1] == 17 ? 0 : 1;
+    }
+    if (ne > 0)
+    {
+        vis_ConnectSetElemAssocArray(c, 10, ne, d->ecell.data());
+        vis_ConnectSetElemAssocArray(c, 3, ne, d->ezone.data());
+        vis_ConnectSetElemAssocRange(c, 0, 1, ne, 1);
+        vis_ConnectSetElemAssocArray(c, 12, ne, spec.data());
+        vis_ConnectSetElemAssocArray(c, 1, ne, mats.data());
+        vis_ConnectSetElemAssocArray(c, 2, ne, props.data());
         if (p->dim == 2)
-            vis_ConnectSetElemAssoc(c, 25, e, 2);
+            vis_ConnectSetElemAssocRange(c, 25, 1, ne, 2);
     }
     std::vector<int> fx;
     for (size_t k = 0; k < bfaces.size(); k++)
