@@ -1354,3 +1354,40 @@ TEST(FluentReader, TwoDimensionalCellsFromEdges)
     EXPECT_EQ(two, 2);
 }
 } // namespace test_vdm_fluent
+
+namespace test_vdm_fluent
+{
+// A velocity is written as three component sections per cell zone, and the
+// written data file reads back through our reader onto the written case.
+TEST(FluentWriter, VelocityStateWritesComponentSectionsThatReadBack)
+{
+    corvex_test::TempFolder tmp("fluentstate");
+    WrittenPair w;
+    vis_StateDef(w.s, 2, SYS_ELEM, 0, SYS_VECTOR);
+    const float v[2][3] = {{1, 2, 3}, {4, 5, 6}};
+    for (int e = 1; e <= 2; e++)
+        vis_StateSetData(w.s, e, v[e - 1]);
+    int pc = -1;
+    vdm_DatasetPrefixCode("V", &pc);
+    vis_RPropSetType(w.r, pc);
+    vdm_FLUENTLib* lib = vdm_FLUENTLibBegin();
+    vdm_FLUENTLibSetStatus(lib, 2);
+    std::string cas = tmp.Path("vel.cas");
+    vdm_FLUENTLibOpen(lib, 0, cas.c_str(), VDM_FLUENT_LIBTYPE);
+    vdm_FLUENTLibWriteModel(lib, w.m);
+    vdm_FLUENTLibWriteState(lib, w.r, w.s);
+    EXPECT_EQ(vdm_FLUENTLibError(lib), 0);
+    vdm_FLUENTLibEnd(lib);
+    std::string dat = ReadText(tmp.Path("vel.dat"));
+    for (const char* h : {"(300 (111 1 1 0 1 1 1)", "(300 (112 2 1 0 1 2 2)", "(300 (113 1 1 0 1 1 1)",
+                          "(0 \"SV_W, domain 1, cell zone 2, 1 cells\")"})
+        EXPECT_NE(dat.find(h), std::string::npos) << h << "\n" << dat;
+
+    Opened c(cas);
+    ASSERT_EQ(c.error, 0) << c.lastText();
+    Opened d(tmp.Path("vel.dat"), 0, c.lib, c.mesh());
+    ASSERT_EQ(d.error, 0) << d.lastText();
+    std::vector<float> vel = d.read("V.E:1");
+    EXPECT_EQ(vel, (std::vector<float>{1, 2, 3, 4, 5, 6})) << ::testing::PrintToString(d.names());
+}
+} // namespace test_vdm_fluent
