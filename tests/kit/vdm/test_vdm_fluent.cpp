@@ -821,6 +821,15 @@ TEST(FluentWriter, ZoneQueriesRefuseBadNumbersWithAnErrorCode)
 
 namespace test_vdm_fluent
 {
+// A library opened for writing onto path.
+vdm_FLUENTLib* OpenForWriting(const std::string& path)
+{
+    vdm_FLUENTLib* lib = vdm_FLUENTLibBegin();
+    vdm_FLUENTLibSetStatus(lib, 2);
+    vdm_FLUENTLibOpen(lib, 0, path.c_str(), VDM_FLUENT_LIBTYPE);
+    return lib;
+}
+
 // A face that three cells claim fails the face build, and then no file is
 // written at all rather than cells and nodes without their faces.
 TEST(FluentWriter, FailedFaceBuildWritesNoFile)
@@ -839,9 +848,7 @@ TEST(FluentWriter, FailedFaceBuildWritesNoFile)
     EXPECT_EQ(fopen(path.c_str(), "r"), nullptr);
     vis_FLUENTLwtEnd(w);
 
-    vdm_FLUENTLib* lib = vdm_FLUENTLibBegin();
-    vdm_FLUENTLibSetStatus(lib, 2);
-    vdm_FLUENTLibOpen(lib, 0, path.c_str(), VDM_FLUENT_LIBTYPE);
+    vdm_FLUENTLib* lib = OpenForWriting(path);
     vdm_FLUENTLibWriteModel(lib, m);
     EXPECT_EQ(vdm_FLUENTLibError(lib), SYS_ERROR_OPERATION);
     EXPECT_EQ(fopen(path.c_str(), "r"), nullptr);
@@ -907,10 +914,8 @@ TEST(FluentWriter, WriteStateTwiceAppendsWithOneHeader)
 {
     corvex_test::TempFolder tmp("fluentstate");
     WrittenPair w;
-    vdm_FLUENTLib* lib = vdm_FLUENTLibBegin();
-    vdm_FLUENTLibSetStatus(lib, 2);
     std::string cas = tmp.Path("model.cas");
-    vdm_FLUENTLibOpen(lib, 0, cas.c_str(), VDM_FLUENT_LIBTYPE);
+    vdm_FLUENTLib* lib = OpenForWriting(cas);
     ReportCapture rc;
     vdm_FLUENTLibWriteState(lib, w.r, w.s);
     ASSERT_EQ(rc.reports().size(), 1u);
@@ -957,10 +962,8 @@ TEST(FluentWriter, WrittenCaseAndDataReadByThePeer)
 {
     corvex_test::TempFolder tmp("fluentpeer");
     WrittenPair w;
-    vdm_FLUENTLib* lib = vdm_FLUENTLibBegin();
-    vdm_FLUENTLibSetStatus(lib, 2);
     std::string cas = tmp.Path("pair.cas");
-    vdm_FLUENTLibOpen(lib, 0, cas.c_str(), VDM_FLUENT_LIBTYPE);
+    vdm_FLUENTLib* lib = OpenForWriting(cas);
     vdm_FLUENTLibWriteModel(lib, w.m);
     vdm_FLUENTLibWriteState(lib, w.r, w.s);
     EXPECT_EQ(vdm_FLUENTLibError(lib), 0);
@@ -1370,10 +1373,8 @@ TEST(FluentWriter, VelocityStateWritesComponentSectionsThatReadBack)
     int pc = -1;
     vdm_DatasetPrefixCode("V", &pc);
     vis_RPropSetType(w.r, pc);
-    vdm_FLUENTLib* lib = vdm_FLUENTLibBegin();
-    vdm_FLUENTLibSetStatus(lib, 2);
     std::string cas = tmp.Path("vel.cas");
-    vdm_FLUENTLibOpen(lib, 0, cas.c_str(), VDM_FLUENT_LIBTYPE);
+    vdm_FLUENTLib* lib = OpenForWriting(cas);
     vdm_FLUENTLibWriteModel(lib, w.m);
     vdm_FLUENTLibWriteState(lib, w.r, w.s);
     EXPECT_EQ(vdm_FLUENTLibError(lib), 0);
