@@ -1017,7 +1017,8 @@ TEST(FluentSettings, UnitsMaterialsAndZoneProperties)
         "(37 ((case-file-units cgs) (time-step 0)\n"
         " (materials ((air fluid (chemical-formula . #f) (density (constant . 1.225))\n"
         "   (viscosity (polynomial 1 2))) (steel solid (density (constant . 7800)))))))\n"
-        "(39 (2 fluid block 1)((material . air) (porous? . #f)))\n"
+        "(39 (2 fluid block 1)((material . air) (porous? . #f) (fixes ((x . 1.5)))\n"
+        "  (source-terms ((mass (constant . 2.75)) (energy (profile \"\" \"\"))))))\n"
         "(39 (4 wall outer 1)((t . 300) (p (constant . 2.5)) (q . 7)))\n";
     Save(tmp.Path("set.cas"), b.Case(extra));
     Opened o(tmp.Path("set.cas"));
@@ -1043,6 +1044,22 @@ TEST(FluentSettings, UnitsMaterialsAndZoneProperties)
     }
     EXPECT_TRUE(mprop) << ::testing::PrintToString(names);
     EXPECT_TRUE(eprop);
+    // the fluid zone's fixed values and source terms ride on its element property
+    std::vector<float> hol = o.read("PROP.HOL.T");
+    std::string text((const char*)hol.data(), hol.size() * 4);
+    EXPECT_NE(text.find("fixes_x"), std::string::npos);
+    EXPECT_NE(text.find("source-terms_mass"), std::string::npos);
+    EXPECT_EQ(text.find("source-terms_energy"), std::string::npos);
+    int k = o.find("PROP.T");
+    ASSERT_GE(k, 0);
+    char nm[256];
+    int64_t lrec = 0;
+    int nrow, ncol, type;
+    vdm_LibraryInqDataset(o.lib->frame.library, k, nm, &lrec, &nrow, &ncol, &type);
+    std::vector<double> reals((size_t)lrec + 1);
+    vdm_FLUENTLibReadDataset(o.lib, k, reals.data());
+    EXPECT_NE(std::find(reals.begin(), reals.end(), 1.5), reals.end());
+    EXPECT_NE(std::find(reals.begin(), reals.end(), 2.75), reals.end());
 }
 } // namespace test_vdm_fluent
 

@@ -1099,7 +1099,33 @@ bool Reader::zone(int id)
                 break;
             char key[256];
             vdm_FLUENTLibioReadString(io, key, &st);
-            if (st == 1 && strcmp(key, "material") == 0)
+            if (st == 1 && e && (strcmp(key, "fixes") == 0 || strcmp(key, "source-terms") == 0))
+            {
+                /* per entry a name and its value: "name_entry" user values */
+                int elv = io->level;
+                vdm_FLUENTLibioBeginSection(io, &st);
+                while (st == 1 && io->level > elv)
+                {
+                    vdm_FLUENTLibioBeginSection(io, &st);
+                    if (st != 1)
+                        break;
+                    int vlv = io->level;
+                    char entry[256];
+                    double v = 0;
+                    vdm_FLUENTLibioReadString(io, entry, &st);
+                    if (st == 1 && zoneValue(&v))
+                    {
+                        char uname[600];
+                        snprintf(uname, sizeof uname, "%s_%s", key, entry);
+                        const int one = 1;
+                        vis_EPropAddUserValue(e, 1, uname, &one, 4, &v);
+                    }
+                    while (io->level >= vlv && st != 2)
+                        vdm_FLUENTLibioSkip(io, &st);
+                    st = st == 2 ? 2 : 1;
+                }
+            }
+            else if (st == 1 && strcmp(key, "material") == 0)
             {
                 char dot[256], mat[256];
                 vdm_FLUENTLibioReadString(io, dot, &st);
