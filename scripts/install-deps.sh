@@ -35,6 +35,7 @@ PACKAGES=(
   libhdf5-dev
   python3-meshio  # tests: independent reader of the STL and OBJ files the kit writes
   python3-gmsh  # tests: independent reader of the universal files the kit writes
+  python3-vtk9  # tests: independent reader (vtkFLUENTReader) of the Fluent case and data files the kit writes
 )
 
 missing=()

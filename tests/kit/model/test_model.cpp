@@ -441,13 +441,13 @@ TEST(Model, WriteDispatch)
     EXPECT_EQ(writer.last().model, m);
     EXPECT_EQ(writer.last().path, "bulk.dat");
     writer.FailNext(SYS_ERROR_FILE);
-    vis_ModelWrite(m, 21, "/no/such/dir/x.k");
+    vis_ModelWrite(m, 18, "/no/such/dir/x.k");
     ASSERT_EQ(rc.reports().size(), 1u);
     EXPECT_EQ(rc.reports()[0].code, SYS_ERROR_FILE);
     EXPECT_EQ(rc.reports()[0].text, "path= /no/such/dir/x.k");
     EXPECT_EQ(vis_ModelError(m), SYS_ERROR_FILE);
     writer.RefuseNext();
-    vis_ModelWrite(m, 21, "a.inp");
+    vis_ModelWrite(m, 18, "a.inp");
     EXPECT_EQ(vis_ModelError(m), SYS_ERROR_MEMORY);
     EXPECT_EQ(rc.reports().size(), 1u);
     vis_ModelEnd(m);

@@ -752,6 +752,22 @@ void vis_ModelWrite(vis_Model* p, int libtype, const char* path)
     void (*write)(vis_ModelWriter*, vis_Model*, const char*) = NULL;
     int (*error)(vis_ModelWriter*) = NULL;
     void (*end)(vis_ModelWriter*) = NULL;
+    if (libtype == 21)
+    {
+        /* the Fluent writer is an object of its own: build, write, clear */
+        vis_FLUENTLwt* fw = vis_FLUENTLwtBegin();
+        if (!fw)
+        {
+            p->ierr = SYS_ERROR_MEMORY;
+            return;
+        }
+        vis_FLUENTLwtWrite(fw, p, path);
+        int code = vis_FLUENTLwtError(fw);
+        vis_FLUENTLwtEnd(fw);
+        if (code)
+            vis_modelimpl::report(p, fn, code, "path= %s", path);
+        return;
+    }
     switch (libtype)
     {
 #define VIS_MODEL_WRITER(T, N)                                                                                      \
@@ -765,7 +781,6 @@ void vis_ModelWrite(vis_Model* p, int libtype, const char* path)
         VIS_MODEL_WRITER(14, SDRCLwt)
         VIS_MODEL_WRITER(18, NASFwt)
         VIS_MODEL_WRITER(20, PatLwt)
-        VIS_MODEL_WRITER(21, FLUENTLwt)
         VIS_MODEL_WRITER(22, ANSFwt)
         VIS_MODEL_WRITER(25, D3DFwt)
 #undef VIS_MODEL_WRITER

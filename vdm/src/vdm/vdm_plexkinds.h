@@ -17,6 +17,8 @@ typedef struct vdm_PlexReaderKind
     void (*end)(void* reader);
     /* null for readers that take no stream length */
     void (*streamlength)(void* reader, int64_t nbytes);
+    /* null for readers that take no primary library of the chain */
+    void (*primary)(void* reader, void* primary);
 } vdm_PlexReaderKind;
 
 /* The reader kind of a library type; null for a type no appended file can

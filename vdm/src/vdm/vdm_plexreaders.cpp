@@ -1,5 +1,6 @@
 #include "vdm_plexkinds.h"
 
+#include "vdm_fluentlib.h"
 #include "vdm_memlib.h"
 #include "vdm_naslib.h"
 #include "vdm_natlib.h"
@@ -28,20 +29,32 @@ void memLibStreamLength(void* r, int64_t nbytes)
     vdm_MemLibSetStreamLength((vdm_MemLib*)r, nbytes);
 }
 
+/* an appended data file reads against the tables of its case */
+void fluentPrimary(void* r, void* primary)
+{
+    vdm_FLUENTLibSetPrimary((vdm_FLUENTLib*)r, (vdm_FLUENTLib*)primary);
+}
+
 #define VDM_PLEX_KIND(type, R, prefix)                                                            \
     {                                                                                             \
-        type, begin<R, prefix##Begin>, datafun<R, prefix##DataFun>, end<R, prefix##End>, NULL     \
+        type, begin<R, prefix##Begin>, datafun<R, prefix##DataFun>, end<R, prefix##End>, NULL,    \
+            NULL                                                                                  \
     }
 
 const vdm_PlexReaderKind kinds[] = {
     /* a memory library's stream length is the owner's */
     {VDM_MEMLIB_TYPE, begin<vdm_MemLib, vdm_MemLibBegin>,
-     datafun<vdm_MemLib, vdm_MemLibDataFun>, end<vdm_MemLib, vdm_MemLibEnd>, memLibStreamLength},
+     datafun<vdm_MemLib, vdm_MemLibDataFun>, end<vdm_MemLib, vdm_MemLibEnd>, memLibStreamLength,
+     NULL},
     /* appended native files are read only: the default status */
     VDM_PLEX_KIND(VDM_NATIVE, vdm_NatLib, vdm_NatLib),
     /* a solution file reads onto the mesh of the file it is appended to */
     VDM_PLEX_KIND(VDM_PLOT3D_SOLUTION, vdm_PLOT3DLib, vdm_PLOT3DLib),
     VDM_PLEX_KIND(VDM_TECPLOT_LIBTYPE, vdm_TecplotLib, vdm_TecplotLib),
+    /* a Fluent data file reads onto its case */
+    {VDM_FLUENT_LIBTYPE, begin<vdm_FLUENTLib, vdm_FLUENTLibBegin>,
+     datafun<vdm_FLUENTLib, vdm_FLUENTLibDataFun>, end<vdm_FLUENTLib, vdm_FLUENTLibEnd>, NULL,
+     fluentPrimary},
     /* a PATRAN result file reads onto the neutral file's mesh */
     VDM_PLEX_KIND(VDM_PATLIB_RESULT, vdm_PatLib, vdm_PatLib),
     /* OUTPUT2 result files; the same reader answers for its databases */

@@ -5,7 +5,8 @@
  * file while a write runs, the model's grid function and counts) and the
  * few fields a single writer adds. The STL, OBJ, LS-DYNA keyword and ANSYS
  * input writers write their files themselves (vis_stlfwt.h, vis_objfwt.h,
- * vis_d3dfwt.h, vis_ansfwt.h). The others have no file writer of their own
+ * vis_d3dfwt.h, vis_ansfwt.h); the Fluent mesh writer is its own object
+ * (vis_fluentlwt.h). The others have no file writer of their own
  * yet: their writes go to the writer table a program installs with
  * vis_ModelWriterSetFun, and without one leave SYS_ERROR_OPERATION.
  */
@@ -13,6 +14,8 @@
 #define VIS_MODELWRITERS_H
 
 #include <stdio.h>
+
+#include "vis_fluentlwt.h"
 
 struct vis_Model;
 struct vis_Connect;
@@ -38,7 +41,6 @@ typedef vis_ModelWriter vis_ABAFwt;
 typedef vis_ModelWriter vis_SDRCLwt;
 typedef vis_ModelWriter vis_NASFwt;
 typedef vis_ModelWriter vis_PatLwt;
-typedef vis_ModelWriter vis_FLUENTLwt;
 typedef vis_ModelWriter vis_ANSFwt;
 typedef vis_ModelWriter vis_D3DFwt;
 typedef vis_ModelWriter vis_STLFwt;
@@ -56,7 +58,6 @@ VIS_MODELWRITER_DECL(ABAFwt)
 VIS_MODELWRITER_DECL(SDRCLwt)
 VIS_MODELWRITER_DECL(NASFwt)
 VIS_MODELWRITER_DECL(PatLwt)
-VIS_MODELWRITER_DECL(FLUENTLwt)
 VIS_MODELWRITER_DECL(ANSFwt)
 VIS_MODELWRITER_DECL(D3DFwt)
 VIS_MODELWRITER_DECL(STLFwt)
