@@ -701,6 +701,61 @@ void splitFixed(vdm_NASCard* p)
         p->marker[8] = '\0';
     }
 }
+
+/* the usual bulk data line, read where it lies in the file's block: a
+   whole line of at most 80 columns, no NUL, tab, quote, '$' or carriage
+   return, its name in upper or lower case and no free field mark in its
+   first ten columns, and none of the lines the general reading treats
+   apart (blank, continued or ENDDATA by a blank or 'E' first, INCLUDE,
+   the pre-processor words). The image, its length and every mark are
+   what the general reading leaves. False leaves the line unread. */
+bool plainLineInPlace(vdm_NASCard* p)
+{
+    if (p->depth < 1)
+        return false;
+    vdm_NASCardFile* e = &p->stack[p->depth - 1];
+    /* far enough from the block's end that 96 bytes can be looked at */
+    if (e->pos >= e->len || e->len - e->pos < 96)
+        return false;
+    const char* s = e->block + e->pos;
+    const char* nl = (const char*)memchr(s, '\n', 81);
+    if (!nl)
+        return false;
+    const int take = (int)(nl - s);
+    unsigned char first = (unsigned char)s[0];
+    if (take < 2 || first == ' ' || first == 'E' || first == 'e' || first == 'I' ||
+        first == 'i' || first >= 0x80)
+        return false;
+    char img[96];
+    memcpy(img, s, 80);
+    memset(img + take, ' ', sizeof img - (size_t)take);
+    if (memchr(img, 0, (size_t)take) || memchr(img, ',', 10) || memchr(img, '=', 10))
+        return false;
+    int n = take;
+    while (n > 0 && img[n - 1] == ' ')
+        n--;
+    if (!expandPlain(img, n))
+        return false;
+    if (img[1] == 'U' || img[1] == 'H')
+        return false;
+    p->imageoff = e->base + (long long)e->pos;
+    p->imagedepth = p->depth;
+    p->imagebefore = e->lines;
+    e->pos += (size_t)take + 1;
+    e->lines++;
+    p->end = 0;
+    p->cardline = p->imageline = e->lines;
+    p->comment = 0;
+    p->include = 0;
+    memcpy(p->line, img, 80);
+    p->line[80] = '\0';
+    p->length = 80;
+    p->textlen = n;
+    p->plain = 1;
+    p->freefield = 0;
+    setNameWidth(p, p->line, 8);
+    return true;
+}
 } // namespace vdm_nascardimpl
 
 using namespace vdm_nascardimpl;
@@ -898,6 +953,8 @@ void vdm_NASCardReadImage(vdm_NASCard* p)
     int n = 0;
     p->replica = 0;
     p->plain = 0;
+    if (plainLineInPlace(p))
+        return;
     if (!physicalLine(p, buf, sizeof buf, &n))
         return;
     p->cardline = p->imageline = p->stack[p->depth - 1].lines;
@@ -928,7 +985,11 @@ void vdm_NASCardReadImage(vdm_NASCard* p)
     }
     if (line[0] == '\0')
         p->comment = 1;
-    if (!p->comment && startsNoCase(line, "INCLUDE"))
+    /* the first column tells most lines from an INCLUDE without the
+       case folding (which a locale may give bytes from 0x80 up) */
+    unsigned char first = (unsigned char)line[0];
+    if (!p->comment && (first == 'I' || first == 'i' || first >= 0x80) &&
+        startsNoCase(line, "INCLUDE"))
     {
         memcpy(line, "INCLUDE", 7);
         p->include = 1;
