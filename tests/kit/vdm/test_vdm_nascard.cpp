@@ -608,6 +608,20 @@ std::string imageState(const std::string& text)
                       c->imageline, c->replica);
         out += marks;
     }
+    /* the image read again as a card: the image it keeps and its fields */
+    vdm_NASCardRewind(c);
+    vdm_NASCardReadImage(c);
+    vdm_NASCardReadImage(c);
+    if (!c->comment && !c->end)
+    {
+        vdm_NASCardClearFields(c);
+        vdm_NASCardRead(c);
+        char image[128] = {};
+        vdm_NASCardGetCardImage(c, image);
+        out += std::string("card [") + image + "]";
+        for (int k = 0; k < vdm_NASCardNumFields(c); k++)
+            out += std::string(" '") + vdm_NASCardText(c, k) + "'";
+    }
     vdm_NASCardCloseAll(c);
     vdm_NASCardEnd(c);
     return out;
@@ -662,6 +676,20 @@ TEST(NASCard, LineReadInItsBlockMarksItAsNearTheBlockEnd)
         EXPECT_EQ(far.substr(0, far.find('\n')), near.substr(0, near.find('\n')));
         EXPECT_EQ(far.substr(far.find(" off=", far.find('\n'))),
                   near.substr(near.find(" off=", near.find('\n'))));
+        /* the card: the trailing lines differ, the card itself not */
+        auto card = [](const std::string& st) {
+            size_t at = st.find("card [");
+            return at == std::string::npos ? std::string() : st.substr(at);
+        };
+        EXPECT_EQ(card(far), card(near));
+    }
+    /* a card's kept image is its text without trailing blanks */
+    for (const char* l : {"GRID,3,,1.0,2.0,3.0     ", "GRID    2               1.0         "})
+    {
+        std::string got = imageState(std::string(l) + "\n" + pad);
+        std::string text = l;
+        text.erase(text.find_last_not_of(' ') + 1);
+        EXPECT_NE(got.find("card [" + text + "]"), std::string::npos) << got;
     }
     /* and the usual line's values as such */
     std::string usual = imageState(lines[1] + "\n" + pad);

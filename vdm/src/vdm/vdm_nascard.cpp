@@ -718,15 +718,77 @@ bool plainLineInPlace(vdm_NASCard* p)
     if (e->pos >= e->len || e->len - e->pos < 96)
         return false;
     const char* s = e->block + e->pos;
+    unsigned char first = (unsigned char)s[0];
+    if (first == ' ' || first == 'E' || first == 'e' || first == 'I' || first == 'i' ||
+        first >= 0x80)
+        return false;
+    char img[96];
+#if defined(__SSE2__)
+    /* one sweep over 96 bytes: the line's end, the bytes that send it the
+       general way, its last text column, then upper case with blanks
+       from the end on */
+    __m128i v[6];
+    uint64_t nlLo = 0, nlHi = 0, spLo = 0, spHi = 0, txLo = 0, txHi = 0, freeMarks = 0;
+    for (int k = 0; k < 6; k++)
+    {
+        v[k] = _mm_loadu_si128((const __m128i*)(s + 16 * k));
+        uint64_t nl = (uint64_t)_mm_movemask_epi8(_mm_cmpeq_epi8(v[k], _mm_set1_epi8('\n')));
+        __m128i sp = _mm_or_si128(_mm_cmpeq_epi8(v[k], _mm_setzero_si128()),
+                                  _mm_cmpeq_epi8(v[k], _mm_set1_epi8('\t')));
+        sp = _mm_or_si128(sp, _mm_cmpeq_epi8(v[k], _mm_set1_epi8('\'')));
+        sp = _mm_or_si128(sp, _mm_cmpeq_epi8(v[k], _mm_set1_epi8('$')));
+        sp = _mm_or_si128(sp, _mm_cmpeq_epi8(v[k], _mm_set1_epi8('\r')));
+        uint64_t spm = (uint64_t)_mm_movemask_epi8(sp);
+        uint64_t tx =
+            (uint64_t)(~_mm_movemask_epi8(_mm_cmpeq_epi8(v[k], _mm_set1_epi8(' '))) & 0xffff);
+        if (k == 0)
+            freeMarks = (uint64_t)_mm_movemask_epi8(
+                _mm_or_si128(_mm_cmpeq_epi8(v[k], _mm_set1_epi8(',')),
+                             _mm_cmpeq_epi8(v[k], _mm_set1_epi8('='))));
+        if (k < 4)
+        {
+            nlLo |= nl << (16 * k);
+            spLo |= spm << (16 * k);
+            txLo |= tx << (16 * k);
+        }
+        else
+        {
+            nlHi |= nl << (16 * (k - 4));
+            spHi |= spm << (16 * (k - 4));
+            txHi |= tx << (16 * (k - 4));
+        }
+    }
+    /* the first newline at column 81 at the latest */
+    int take = nlLo ? __builtin_ctzll(nlLo) : nlHi ? 64 + __builtin_ctzll(nlHi) : 96;
+    if (take > 80 || take < 2)
+        return false;
+    /* the bits of the bytes before the newline */
+    const uint64_t loKeep = take >= 64 ? ~0ull : ((uint64_t)1 << take) - 1;
+    const uint64_t hiKeep = take <= 64 ? 0 : ((uint64_t)1 << (take - 64)) - 1;
+    if ((spLo & loKeep) || (spHi & hiKeep) || (freeMarks & 0x3ff & loKeep))
+        return false;
+    txLo &= loKeep;
+    txHi &= hiKeep;
+    int n = txHi ? 64 + 64 - __builtin_clzll(txHi) : txLo ? 64 - __builtin_clzll(txLo) : 0;
+    const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    for (int k = 0; k < 5; k++)
+    {
+        /* signed compares: bytes from 0x80 up are below 'a' */
+        __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(v[k], _mm_set1_epi8('a' - 1)),
+                                      _mm_cmpgt_epi8(_mm_set1_epi8('z' + 1), v[k]));
+        __m128i up = _mm_xor_si128(v[k], _mm_and_si128(lower, _mm_set1_epi8(0x20)));
+        __m128i beyond = _mm_cmpgt_epi8(_mm_add_epi8(index, _mm_set1_epi8((char)(16 * k))),
+                                        _mm_set1_epi8((char)(take - 1)));
+        up = _mm_or_si128(_mm_andnot_si128(beyond, up), _mm_and_si128(beyond, _mm_set1_epi8(' ')));
+        _mm_storeu_si128((__m128i*)(img + 16 * k), up);
+    }
+#else
     const char* nl = (const char*)memchr(s, '\n', 81);
     if (!nl)
         return false;
     const int take = (int)(nl - s);
-    unsigned char first = (unsigned char)s[0];
-    if (take < 2 || first == ' ' || first == 'E' || first == 'e' || first == 'I' ||
-        first == 'i' || first >= 0x80)
+    if (take < 2)
         return false;
-    char img[96];
     memcpy(img, s, 80);
     memset(img + take, ' ', sizeof img - (size_t)take);
     if (memchr(img, 0, (size_t)take) || memchr(img, ',', 10) || memchr(img, '=', 10))
@@ -736,6 +798,7 @@ bool plainLineInPlace(vdm_NASCard* p)
         n--;
     if (!expandPlain(img, n))
         return false;
+#endif
     if (img[1] == 'U' || img[1] == 'H')
         return false;
     p->imageoff = e->base + (long long)e->pos;
@@ -1153,10 +1216,15 @@ bool readCard(vdm_NASCard* p, bool plain)
     int n = p->textlen >= 0 && p->textlen <= p->length ? p->textlen : p->length;
     if (n > VDM_NASCARD_FIELDLEN)
         n = VDM_NASCARD_FIELDLEN;
-    n = (int)strnlen(p->line, (size_t)n);
-    while (n > 0 && (p->line[n - 1] == ' ' || p->line[n - 1] == '\r' || p->line[n - 1] == '\n' ||
-                     p->line[n - 1] == '\t'))
-        n--;
+    /* a plain fixed field image holds no NUL and its text length is
+       exact */
+    if (!p->plain || p->length != 80 || p->freefield)
+    {
+        n = (int)strnlen(p->line, (size_t)n);
+        while (n > 0 && (p->line[n - 1] == ' ' || p->line[n - 1] == '\r' ||
+                         p->line[n - 1] == '\n' || p->line[n - 1] == '\t'))
+            n--;
+    }
     memcpy(p->saved, p->line, (size_t)n);
     p->saved[n] = '\0';
     int first = p->imageline;

@@ -174,10 +174,11 @@ template <class F> void vdm_NASFilFieldGrids(const F& f, int from, int count, in
 
 /* the image's fields read from their columns where they hold the usual
    forms, else from their text as the table's are */
+/* a blank field and one beyond the image read as 0 from their text too */
 inline int vdm_NASFilFieldInt(const vdm_NASFilImageFields& f, int n)
 {
     int v = 0;
-    if (n >= 0 && n < 8 && f.intAt(n, &v))
+    if (n < 0 || n >= 8 || f.len[n] == 0 || f.intAt(n, &v))
         return v;
     return vdm_NASCardParseInt(f.text(n));
 }
@@ -185,7 +186,7 @@ inline int vdm_NASFilFieldInt(const vdm_NASFilImageFields& f, int n)
 inline double vdm_NASFilFieldReal(const vdm_NASFilImageFields& f, int n)
 {
     double v = 0.0;
-    if (n >= 0 && n < 8 && f.realAt(n, &v))
+    if (n < 0 || n >= 8 || f.len[n] == 0 || f.realAt(n, &v))
         return v;
     return vdm_NASCardParseReal(f.text(n));
 }
@@ -201,7 +202,8 @@ inline void vdm_NASFilFieldGrids(const vdm_NASFilImageFields& f, int from, int c
     for (int i = 0; i < count; i++)
     {
         int k = from + i;
-        if (k < 0 || k >= 8 || !f.intAt(k, &out[i]))
+        out[i] = 0;
+        if (k >= 0 && k < 8 && f.len[k] != 0 && !f.intAt(k, &out[i]))
             out[i] = vdm_NASCardTextAsGrid(f.text(k));
     }
 }
