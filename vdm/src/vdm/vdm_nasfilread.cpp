@@ -154,7 +154,11 @@ public:
     {
         if (n + k > cap && !grow(n + k))
             return false;
-        if (k)
+        /* the few node ids of most elements copied without a call */
+        if (k <= 8)
+            for (size_t i = 0; i < k; i++)
+                d[n + i] = v[i];
+        else
             memcpy(d + n, v, k * sizeof(T));
         n += k;
         return true;
@@ -1327,8 +1331,11 @@ int rowValue(const vdm_NASFilStage::Elem& e, int type)
     }
 }
 
-/* the same for n elements at once, a loop per type */
-void rowValues(const vdm_NASFilStage::Elem* e, size_t n, int type, int* out)
+/* the same for n elements at once, a loop per type; rows holds the
+   elements' rows, so that the values that follow from the row alone are
+   read without the elements */
+void rowValues(const vdm_NASFilStage::Elem* e, const unsigned char* rows, size_t n, int type,
+               int* out)
 {
     switch (type)
     {
@@ -1343,7 +1350,7 @@ void rowValues(const vdm_NASFilStage::Elem* e, size_t n, int type, int* out)
         return;
     case 8:
         for (size_t i = 0; i < n; i++)
-            out[i] = e[i].row;
+            out[i] = rows[i];
         return;
     case 1:
         for (size_t i = 0; i < n; i++)
@@ -1366,7 +1373,7 @@ void rowValues(const vdm_NASFilStage::Elem* e, size_t n, int type, int* out)
     }();
     if (type == 0 || type == 4 || type == 12 || type == 31 || type == 32)
         for (size_t i = 0; i < n; i++)
-            out[i] = byRow[(size_t)e[i].row][(size_t)type];
+            out[i] = byRow[rows[i]][(size_t)type];
     else
         for (size_t i = 0; i < n; i++)
             out[i] = rowValue(e[i], type);
@@ -1412,8 +1419,12 @@ bool buildElements(vdm_NASFil* p)
     /* the element values go in whole arrays, a type at a time; a type
        the deck never gives no table */
     std::vector<int> vals(ne);
+    static_assert(VDM_NASELEM_NUMROW <= 256, "a row in a byte");
+    std::vector<unsigned char> rows(ne);
+    for (size_t i = 0; i < ne; i++)
+        rows[i] = (unsigned char)s->elems[i].row;
     auto column = [&](int type, bool always) {
-        rowValues(s->elems.data(), ne, type, vals.data());
+        rowValues(s->elems.data(), rows.data(), ne, type, vals.data());
         bool any = always;
         for (size_t i = 0; i < ne && !any; i++)
             any = vals[i] != 0;
@@ -1459,7 +1470,7 @@ bool buildElements(vdm_NASFil* p)
     {
         if (!extra[(size_t)type])
             continue;
-        rowValues(s->elems.data(), ne, type, vals.data());
+        rowValues(s->elems.data(), rows.data(), ne, type, vals.data());
         for (const auto& x : s->extras)
             if (x.type == type && x.elem >= 0 && (size_t)x.elem < ne)
                 vals[(size_t)x.elem] = x.value;
@@ -1791,9 +1802,14 @@ bool readPass(vdm_NASFil* p, int pass, int* bulkonly, std::vector<SkipRun>* runs
                splitting them into fields */
             /* cards come in runs of one name: the last answer is kept */
             /* a name of more than eight characters has no word */
-            size_t namelen = strnlen(name, 9);
             uint64_t word = 0;
-            memcpy(&word, name, namelen < 8 ? namelen : 8);
+            memcpy(&word, name, 8);
+            /* the bytes from the name's end on cleared; its end found a
+               word at a time (the lowest zero byte is exact) */
+            uint64_t zero = (word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull;
+            size_t namelen = zero ? (size_t)__builtin_ctzll(zero) / 8 : name[8] ? 9 : 8;
+            if (namelen < 8)
+                word &= namelen == 0 ? 0 : ~0ull >> (64 - 8 * namelen);
             bool include = word == includeWord && namelen <= 8;
             if (word != lastWord || namelen > 8)
             {
