@@ -713,9 +713,12 @@ void vdm_NASFilQueueMatOrient(vdm_NASFil* p, int mcid, double theta)
         vdm_NASFilFail(p, "vdm_NASFilStoreMatOrient", SYS_ERROR_MEMORY, "Allocation");
         return;
     }
-    vdm_NASFilLastElemAssoc(p, 14, 1);
+    /* the two values every such shell gives, queued at once */
     int feature = vdm_NASElemTable[s->elems.back().row].feature;
-    vdm_NASFilLastElemAssoc(p, 13, feature == 2 ? -26 : -4);
+    if (!s->extras.push_back({elem - 1, 14, 1}))
+        vdm_NASFilFail(p, "vdm_NASFilElemAssocAt", SYS_ERROR_MEMORY, "Allocation");
+    if (!s->extras.push_back({elem - 1, 13, feature == 2 ? -26 : -4}))
+        vdm_NASFilFail(p, "vdm_NASFilElemAssocAt", SYS_ERROR_MEMORY, "Allocation");
 }
 
 void vdm_NASFilLastElemAssoc(vdm_NASFil* p, int type, int value)
