@@ -711,6 +711,37 @@ TEST(NASFil, SideOfAMeshElementOneSided)
     EXPECT_EQ(vdm_NASFilElemTopology(c, 0, 7, 6, &shape, &maxi, &maxj, &maxk, nodes), 0);
 }
 
+TEST(NASFil, ShellsOfEveryOrientationCarryTheirOrientationValues)
+{
+    /* a blank THETA, a real one and an MCID system on quadrilaterals, a
+       triangle, a plane strain element and a solid beside them */
+    Deck d(std::string(kBulk) +
+           "CORD2R,5,,0.,0.,0.,0.,0.,1.\n,1.,0.,0.\n"
+           "GRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,1.,1.,0.\nGRID,4,,0.,1.,0.\n"
+           "GRID,5,,0.,0.,1.\nGRID,6,,1.,0.,1.\nGRID,7,,1.,1.,1.\nGRID,8,,0.,1.,1.\n"
+           "CQUAD4  1       1       1       2       3       4\n"
+           "CQUAD4  2       1       1       2       3       4       30.\n"
+           "CQUAD4  3       1       1       2       3       4       5\n"
+           "CTRIA3  4       1       1       2       3\n"
+           "CHEXA,6,2,1,2,3,4,5,6,+\n+,7,8\n"
+           "CQUAD4,7,1,1,2,3,4\n"
+           "PSHELL,1,1,.1\nPSOLID,2,1\nMAT1,1,200000.,,.3\n");
+    ASSERT_EQ(d.r.err, 0) << d.firstText();
+    vis_Connect* c = d.r.mesh();
+    ASSERT_EQ(d.r.count(4), 6);
+    const struct
+    {
+        int eid, v13, v14;
+    } want[] = {{1, -26, 1}, {2, -26, 1}, {3, -26, 1}, {4, -26, 1}, {6, 0, 1}, {7, -26, 1}};
+    for (const auto& w : want)
+    {
+        int ix = elemIndexById(c, w.eid);
+        ASSERT_GT(ix, 0) << w.eid;
+        EXPECT_EQ(elemAssoc(c, 13, ix), w.v13) << w.eid;
+        EXPECT_EQ(elemAssoc(c, 14, ix), w.v14) << w.eid;
+    }
+}
+
 TEST(NASFil, ThreeConm2SharingIds)
 {
     Deck d(std::string(kBulk) + "GRID,1,,0.,0.,0.\nGRID,2,,0.,0.,0.\n"

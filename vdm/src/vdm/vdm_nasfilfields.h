@@ -25,8 +25,7 @@ inline bool vdm_NASFilDigitsValue(uint64_t x, int n, uint64_t* out)
 {
     /* the bytes above the digits become leading zeros */
     x <<= 8 * (8 - n);
-    const uint64_t pad = n == 8 ? 0 : 0x3030303030303030ull >> (8 * n);
-    x |= pad;
+    x |= (0x3030303030303030ull >> (8 * n - 8)) >> 8;
     /* every byte from 0x30 to 0x39 */
     if ((x & 0xf0f0f0f0f0f0f0f0ull) != 0x3030303030303030ull ||
         ((x + 0x0606060606060606ull) & 0xf0f0f0f0f0f0f0f0ull) != 0x3030303030303030ull)
@@ -73,6 +72,14 @@ struct vdm_NASFilImageFields
     {
         uint64_t v = w[k];
         int l = len[k];
+        *neg = false;
+        /* the usual field starts with a digit in its first column */
+        if ((unsigned)(v & 0xff) - '0' < 10u)
+        {
+            *x = v;
+            *n = l;
+            return true;
+        }
         if (l == 0)
             return false;
         /* leading blanks of a right-justified field */

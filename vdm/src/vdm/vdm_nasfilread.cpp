@@ -279,6 +279,10 @@ struct vdm_NASFilStage
         int row, eid, mid, pid, shape, maxi, maxj, maxk;
         size_t first;
         int nnode;
+        /* 1: the element takes the values every shell of a blank or real
+           THETA gives (14 as 1, 13 as -4, or -26 for a feature 2 row),
+           before any extras given it */
+        int orient;
     };
     /* an element association beyond those of the element's row, in the
        order they were given: a later one of a type replaces an earlier */
@@ -296,6 +300,7 @@ struct vdm_NASFilStage
     vdm_nasfilreadimpl::IdIndex nodeIndex;
     vdm_nasfilreadimpl::PodArray<Elem> elems;
     vdm_nasfilreadimpl::PodArray<Extra> extras;
+    size_t orients = 0; /* the elements whose orient is 1 */
     vdm_nasfilreadimpl::PodArray<int> conn;
     std::vector<int> scratch;
     std::vector<Unrec> unrec;
@@ -364,6 +369,7 @@ void vdm_NASFilStageClear(vdm_NASFilStage* s)
     s->nodeIndex.clear();
     s->elems.clear();
     s->extras.clear();
+    s->orients = 0;
     s->elemIndex.clear();
     s->boundaryIndex.clear();
     s->conn.clear();
@@ -618,6 +624,7 @@ void vdm_NASFilAddElement(vdm_NASFil* p, int row, int eid, int mid, int pid, int
     e.maxk = maxk;
     e.first = s->conn.size();
     e.nnode = nnode;
+    e.orient = 0;
     if (!s->conn.append(ids, (size_t)nnode) || !s->elems.push_back(e))
     {
         vdm_NASFilFail(p, "vdm_NASFilAddElement", SYS_ERROR_MEMORY, "Allocation");
@@ -713,12 +720,10 @@ void vdm_NASFilQueueMatOrient(vdm_NASFil* p, int mcid, double theta)
         vdm_NASFilFail(p, "vdm_NASFilStoreMatOrient", SYS_ERROR_MEMORY, "Allocation");
         return;
     }
-    /* the two values every such shell gives, queued at once */
-    int feature = vdm_NASElemTable[s->elems.back().row].feature;
-    if (!s->extras.push_back({elem - 1, 14, 1}))
-        vdm_NASFilFail(p, "vdm_NASFilElemAssocAt", SYS_ERROR_MEMORY, "Allocation");
-    if (!s->extras.push_back({elem - 1, 13, feature == 2 ? -26 : -4}))
-        vdm_NASFilFail(p, "vdm_NASFilElemAssocAt", SYS_ERROR_MEMORY, "Allocation");
+    /* the two values every such shell gives, marked on the element: no
+       extra of those types comes before them */
+    s->elems.back().orient = 1;
+    s->orients++;
 }
 
 void vdm_NASFilLastElemAssoc(vdm_NASFil* p, int type, int value)
@@ -1464,6 +1469,8 @@ bool buildElements(vdm_NASFil* p)
     for (const auto& x : s->extras)
         if (x.type >= 0 && x.type < (int)extra.size())
             extra[(size_t)x.type] = 1;
+    if (s->orients)
+        extra[13] = extra[14] = 1;
     static const int rowTypes[] = {10, 1, 2, 8, 31, 32, 0, 12, 4, 3};
     for (int type : rowTypes)
         if (!extra[(size_t)type])
@@ -1474,6 +1481,12 @@ bool buildElements(vdm_NASFil* p)
         if (!extra[(size_t)type])
             continue;
         rowValues(s->elems.data(), rows.data(), ne, type, vals.data());
+        if (s->orients && (type == 13 || type == 14))
+            for (size_t i = 0; i < ne; i++)
+                if (s->elems[i].orient)
+                    vals[i] = type == 14 ? 1
+                              : vdm_NASElemTable[rows[i]].feature == 2 ? -26
+                                                                      : -4;
         for (const auto& x : s->extras)
             if (x.type == type && x.elem >= 0 && (size_t)x.elem < ne)
                 vals[(size_t)x.elem] = x.value;
