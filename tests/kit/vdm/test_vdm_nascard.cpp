@@ -662,6 +662,9 @@ TEST(NASCard, LineReadInItsBlockMarksItAsNearTheBlockEnd)
         std::string("GRID    1") + '\0' + "       1.0",
         "GRID    1       \xc3\xa9      1.0",
         "\xc3\xa9GRID   1",
+        "GRID    1       \f       1.0",
+        "GRID    1       \x7f       1.0",
+        "GRID    1       0       1.0     2.0     3.0     0       0       0       +G1",
         "G",
     };
     std::string pad;

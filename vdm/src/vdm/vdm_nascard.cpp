@@ -724,20 +724,21 @@ bool plainLineInPlace(vdm_NASCard* p)
         return false;
     char img[96];
 #if defined(__SSE2__)
-    /* one sweep over 96 bytes: the line's end, the bytes that send it the
+    /* one sweep over 80 bytes: the line's end, the bytes that send it the
        general way, its last text column, then upper case with blanks
-       from the end on */
-    __m128i v[6];
+       from the end on. Every byte below a blank (the tab, the carriage
+       return, NUL and the other controls) and from 0x80 up sends the line
+       the general way, which reads those as it always has. */
+    __m128i v[5];
     uint64_t nlLo = 0, nlHi = 0, spLo = 0, spHi = 0, txLo = 0, txHi = 0, freeMarks = 0;
-    for (int k = 0; k < 6; k++)
+    for (int k = 0; k < 5; k++)
     {
         v[k] = _mm_loadu_si128((const __m128i*)(s + 16 * k));
         uint64_t nl = (uint64_t)_mm_movemask_epi8(_mm_cmpeq_epi8(v[k], _mm_set1_epi8('\n')));
-        __m128i sp = _mm_or_si128(_mm_cmpeq_epi8(v[k], _mm_setzero_si128()),
-                                  _mm_cmpeq_epi8(v[k], _mm_set1_epi8('\t')));
-        sp = _mm_or_si128(sp, _mm_cmpeq_epi8(v[k], _mm_set1_epi8('\'')));
+        /* signed: bytes from 0x80 up are below a blank too */
+        __m128i sp = _mm_or_si128(_mm_cmplt_epi8(v[k], _mm_set1_epi8(' ')),
+                                  _mm_cmpeq_epi8(v[k], _mm_set1_epi8('\'')));
         sp = _mm_or_si128(sp, _mm_cmpeq_epi8(v[k], _mm_set1_epi8('$')));
-        sp = _mm_or_si128(sp, _mm_cmpeq_epi8(v[k], _mm_set1_epi8('\r')));
         uint64_t spm = (uint64_t)_mm_movemask_epi8(sp);
         uint64_t tx =
             (uint64_t)(~_mm_movemask_epi8(_mm_cmpeq_epi8(v[k], _mm_set1_epi8(' '))) & 0xffff);
@@ -753,13 +754,14 @@ bool plainLineInPlace(vdm_NASCard* p)
         }
         else
         {
-            nlHi |= nl << (16 * (k - 4));
-            spHi |= spm << (16 * (k - 4));
-            txHi |= tx << (16 * (k - 4));
+            nlHi = nl;
+            spHi = spm;
+            txHi = tx;
         }
     }
-    /* the first newline at column 81 at the latest */
-    int take = nlLo ? __builtin_ctzll(nlLo) : nlHi ? 64 + __builtin_ctzll(nlHi) : 96;
+    /* a line of 80 columns ends in column 81 */
+    int take = nlLo ? __builtin_ctzll(nlLo) : nlHi ? 64 + __builtin_ctzll(nlHi)
+                                     : s[80] == '\n' ? 80 : 96;
     if (take > 80 || take < 2)
         return false;
     /* the bits of the bytes before the newline */
