@@ -742,6 +742,39 @@ TEST(NASFil, ShellsOfEveryOrientationCarryTheirOrientationValues)
     }
 }
 
+TEST(NASFil, ElementsInRunsAndAlternatingTakeTheirPropertiesAndParts)
+{
+    /* runs of one property, properties alternating, and a PID two cards
+       define, where the element's own card decides */
+    Deck d(std::string(kBulk) +
+           "GRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,1.,1.,0.\nGRID,4,,0.,1.,0.\n"
+           "CQUAD4,1,1,1,2,3,4\nCQUAD4,2,2,1,2,3,4\nCQUAD4,3,1,1,2,3,4\n"
+           "CQUAD4,4,1,1,2,3,4\nCTRIA3,5,2,1,2,3\nCQUAD4,6,3,1,2,3,4\nCQUAD4,7,1,1,2,3,4\n"
+           "CQUAD4,8,3,1,2,3,4\n"
+           "PSHELL,1,1,.1\nPSHELL,2,1,.2\nPSHELL,3,1,.3\nPCOMP,3\n,1,.1,0.\n"
+           "MAT1,1,200000.,,.3\n");
+    ASSERT_EQ(d.r.err, 0) << d.firstText();
+    vis_Connect* c = d.r.mesh();
+    ASSERT_EQ(d.r.count(4), 8);
+    std::vector<int> props, parts;
+    std::vector<std::string> names;
+    for (int eid = 1; eid <= 8; eid++)
+    {
+        int ix = elemIndexById(c, eid);
+        ASSERT_GT(ix, 0);
+        props.push_back(elemAssoc(c, 2, ix));
+        parts.push_back(elemAssoc(c, 3, ix));
+        char name[256] = {0};
+        vis_ConnectPartName(c, parts.back(), name);
+        names.push_back(name);
+    }
+    EXPECT_EQ(props, (std::vector<int>{1, 2, 1, 1, 2, 4, 1, 4}));
+    EXPECT_EQ(parts, (std::vector<int>{1, 2, 1, 1, 2, 4, 1, 4}));
+    EXPECT_EQ(names, (std::vector<std::string>{"PSHELL PID_1", "PSHELL PID_2", "PSHELL PID_1",
+                                               "PSHELL PID_1", "PSHELL PID_2", "PCOMP PID_3",
+                                               "PSHELL PID_1", "PCOMP PID_3"}));
+}
+
 TEST(NASFil, ThreeConm2SharingIds)
 {
     Deck d(std::string(kBulk) + "GRID,1,,0.,0.,0.\nGRID,2,,0.,0.,0.\n"
