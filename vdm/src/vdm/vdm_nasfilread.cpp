@@ -1440,6 +1440,21 @@ bool buildElements(vdm_NASFil* p)
             vis_ConnectSetElemAssocArray(m, type, (int)ne, vals.data());
     };
     std::vector<int> ix;
+    /* elements of one topology whose node lists are whole go to the mesh
+       a run at a time; any other alone, as before */
+    struct Run
+    {
+        int first = 0, n = 0, shape = 0, maxi = 0, maxj = 0, maxk = 0;
+        std::vector<int> nodes;
+    } run;
+    auto flush = [&] {
+        if (run.n > 0)
+            vis_ConnectSetElemRange(m, run.first, run.n, run.shape, run.maxi, run.maxj, run.maxk,
+                                    run.nodes.data());
+        run.n = 0;
+        run.nodes.clear();
+    };
+    int npeShape = -2, npeMaxi = 0, npeMaxj = 0, npeMaxk = 0, npe = 0;
     for (size_t i = 0; i < ne; i++)
     {
         const vdm_NASFilStage::Elem& e = s->elems[i];
@@ -1460,9 +1475,39 @@ bool buildElements(vdm_NASFil* p)
             }
             ix[(size_t)k] = at + 1;
         }
+        if (e.shape != npeShape || e.maxi != npeMaxi || e.maxj != npeMaxj || e.maxk != npeMaxk)
+        {
+            npeShape = e.shape;
+            npeMaxi = e.maxi;
+            npeMaxj = e.maxj;
+            npeMaxk = e.maxk;
+            npe = 0;
+            if (e.shape >= 0 && e.shape < SYS_SHAPE_POLYGON)
+                vis_ElemNodeNum(e.shape, e.maxi, e.maxj, e.maxk, &npe);
+        }
+        bool whole = npe > 0 && npe == e.nnode;
+        bool joins = whole && run.n > 0 && run.n < 4096 && run.shape == e.shape &&
+                     run.maxi == e.maxi && run.maxj == e.maxj && run.maxk == e.maxk;
+        if (!joins)
+            flush();
+        if (whole)
+        {
+            if (run.n == 0)
+            {
+                run.first = index;
+                run.shape = e.shape;
+                run.maxi = e.maxi;
+                run.maxj = e.maxj;
+                run.maxk = e.maxk;
+            }
+            run.nodes.insert(run.nodes.end(), ix.begin(), ix.begin() + e.nnode);
+            run.n++;
+            continue;
+        }
         vis_ConnectSetTopology(m, index, e.shape, e.maxi, e.maxj, e.maxk);
         vis_ConnectSetElemNode(m, index, ix.data());
     }
+    flush();
     /* the row's values first, then those given beyond them in the order
        they were given, so the last of a type stands */
     std::vector<char> extra(45, 0);
