@@ -111,6 +111,19 @@ int elemIndexById(vis_Connect* c, int eid)
     return 0;
 }
 
+/* the values of one type of the elements of these ids, -1 for an id no
+   element has */
+std::vector<int> elemAssocsById(vis_Connect* c, int type, const std::vector<int>& eids)
+{
+    std::vector<int> out;
+    for (int eid : eids)
+    {
+        int ix = elemIndexById(c, eid);
+        out.push_back(ix > 0 ? elemAssoc(c, type, ix) : -1);
+    }
+    return out;
+}
+
 int nodeIndexById(vis_Connect* c, int id)
 {
     int n = 0;
@@ -729,17 +742,9 @@ TEST(NASFil, ShellsOfEveryOrientationCarryTheirOrientationValues)
     ASSERT_EQ(d.r.err, 0) << d.firstText();
     vis_Connect* c = d.r.mesh();
     ASSERT_EQ(d.r.count(4), 6);
-    const struct
-    {
-        int eid, v13, v14;
-    } want[] = {{1, -26, 1}, {2, -26, 1}, {3, -26, 1}, {4, -26, 1}, {6, 0, 1}, {7, -26, 1}};
-    for (const auto& w : want)
-    {
-        int ix = elemIndexById(c, w.eid);
-        ASSERT_GT(ix, 0) << w.eid;
-        EXPECT_EQ(elemAssoc(c, 13, ix), w.v13) << w.eid;
-        EXPECT_EQ(elemAssoc(c, 14, ix), w.v14) << w.eid;
-    }
+    const std::vector<int> eids = {1, 2, 3, 4, 6, 7};
+    EXPECT_EQ(elemAssocsById(c, 13, eids), (std::vector<int>{-26, -26, -26, -26, 0, -26}));
+    EXPECT_EQ(elemAssocsById(c, 14, eids), (std::vector<int>{1, 1, 1, 1, 1, 1}));
 }
 
 TEST(NASFil, ElementsInRunsAndAlternatingTakeTheirPropertiesAndParts)
@@ -756,16 +761,13 @@ TEST(NASFil, ElementsInRunsAndAlternatingTakeTheirPropertiesAndParts)
     ASSERT_EQ(d.r.err, 0) << d.firstText();
     vis_Connect* c = d.r.mesh();
     ASSERT_EQ(d.r.count(4), 8);
-    std::vector<int> props, parts;
+    const std::vector<int> eids = {1, 2, 3, 4, 5, 6, 7, 8};
+    std::vector<int> props = elemAssocsById(c, 2, eids), parts = elemAssocsById(c, 3, eids);
     std::vector<std::string> names;
-    for (int eid = 1; eid <= 8; eid++)
+    for (int part : parts)
     {
-        int ix = elemIndexById(c, eid);
-        ASSERT_GT(ix, 0);
-        props.push_back(elemAssoc(c, 2, ix));
-        parts.push_back(elemAssoc(c, 3, ix));
         char name[256] = {0};
-        vis_ConnectPartName(c, parts.back(), name);
+        vis_ConnectPartName(c, part, name);
         names.push_back(name);
     }
     EXPECT_EQ(props, (std::vector<int>{1, 2, 1, 1, 2, 4, 1, 4}));
