@@ -1,13 +1,17 @@
 // Opening a generated bulk data deck of GRID and CQUAD4 cards (1M each by
 // default, CORVEX_BENCH_CARDS sets the count) with the shell property and
 // material they resolve to, against std::from_chars over
-// the same numbers of the same text, in the same run. Prints the ratio.
+// the same numbers of the same text, in the same run. Prints the ratio, and
+// beside it the time python3-meshio takes to read the same deck once when
+// /usr/bin/python3 has it.
 #include "vdm_nasfil.h"
 #include "vut_err.h"
 
 #include <benchmark/benchmark.h>
 #include "bench_ratio.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -17,6 +21,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+extern char** environ;
 
 namespace
 {
@@ -64,6 +70,50 @@ const std::string& deckPath()
         return p;
     }();
     return path;
+}
+
+/* milliseconds python3-meshio takes to read the deck, or a negative value
+   when it cannot (no interpreter, no meshio, a failed read). The path goes
+   as an argument, never through a shell. */
+double meshioMillis(const std::string& path)
+{
+    static const char* script =
+        "import sys, time\n"
+        "try:\n"
+        "    import meshio\n"
+        "except ImportError:\n"
+        "    sys.exit(3)\n"
+        "t = time.perf_counter()\n"
+        "m = meshio.read(sys.argv[1], file_format='nastran')\n"
+        "print('%.1f %d' % ((time.perf_counter() - t) * 1e3, len(m.points)))\n";
+    int fd[2];
+    if (pipe(fd) != 0)
+        return -1.0;
+    posix_spawn_file_actions_t acts;
+    posix_spawn_file_actions_init(&acts);
+    posix_spawn_file_actions_adddup2(&acts, fd[1], 1);
+    posix_spawn_file_actions_addclose(&acts, fd[0]);
+    char* const argv[] = {(char*)"python3", (char*)"-c", (char*)script, (char*)path.c_str(),
+                          nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, "/usr/bin/python3", &acts, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&acts);
+    close(fd[1]);
+    std::string out;
+    char buf[256];
+    ssize_t got = 0;
+    while (rc == 0 && (got = read(fd[0], buf, sizeof buf)) > 0)
+        out.append(buf, (size_t)got);
+    close(fd[0]);
+    int status = 0;
+    if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return -1.0;
+    double ms = -1.0;
+    long points = 0;
+    if (std::sscanf(out.c_str(), "%lf %ld", &ms, &points) != 2 || points <= 0)
+        return -1.0;
+    return ms;
 }
 
 void BM_FromCharsBaseline(benchmark::State& state)
@@ -124,6 +174,13 @@ int main(int argc, char** argv)
     const double open = reporter.Time("BM_OpenDeck/iterations:3/real_time");
     if (base > 0.0)
         std::printf("deck open / from_chars over the same numbers: %.2f\n", open / base);
+    const double meshio = meshioMillis(deckPath());
+    if (meshio > 0.0 && open > 0.0)
+        std::printf("python3-meshio read of the same deck: %.0f ms, deck open / meshio: %.3f\n",
+                    meshio, open / meshio);
+    else
+        std::printf("python3-meshio read of the same deck: not run (no /usr/bin/python3 "
+                    "with meshio, or its read failed)\n");
     std::remove(deckPath().c_str());
     return 0;
 }

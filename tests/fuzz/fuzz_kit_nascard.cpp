@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,16 @@ void cards(const std::string& path)
                 vdm_NASFilImageFields f(vdm_NASCardPlainImage(c));
                 for (int k = 0; k <= f.count(); k++)
                 {
-                    (void)vdm_NASCardParseReal(f.text(k));
-                    (void)vdm_NASCardTextAsGrid(f.text(k));
+                    double r = vdm_NASCardParseReal(f.text(k));
+                    int g = vdm_NASCardTextAsGrid(f.text(k));
+                    /* the columns read as their text is */
+                    double rc = vdm_NASFilFieldReal(f, k);
+                    int gc = 0;
+                    vdm_NASFilFieldGrids(f, k, 1, &gc);
+                    if (std::memcmp(&r, &rc, sizeof r) != 0 || g != gc ||
+                        vdm_NASFilFieldInt(f, k) != vdm_NASCardParseInt(f.text(k)) ||
+                        vdm_NASFilFieldBlank(f, k) != (vdm_NASCardTextIsBlank(f.text(k)) != 0))
+                        __builtin_trap();
                 }
             }
             else if (!(i % 2))

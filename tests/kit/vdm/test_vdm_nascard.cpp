@@ -511,4 +511,194 @@ TEST(NASCard, IncludedFileIsReadAndAFileOnTheStackIsRefused)
     vdm_NASCardCloseAll(c);
     vdm_NASCardEnd(c);
 }
+/* the values an image's fields give from their columns against the
+   values the text readers give the same fields */
+void expectImageReadsAsText(const std::string& field)
+{
+    std::string img = "GRID    ";
+    for (int k = 0; k < 8; k++)
+        img += k == 3 ? field : std::string("1       ");
+    img.resize(96, ' ');
+    vdm_NASFilImageFields f(img.c_str());
+    const char* text = f.text(3);
+    SCOPED_TRACE("field '" + field + "'");
+    EXPECT_EQ(vdm_NASFilFieldInt(f, 3), vdm_NASCardParseInt(text));
+    double a = vdm_NASFilFieldReal(f, 3), b = vdm_NASCardParseReal(text);
+    /* the same double, bit for bit (a negative zero stays one) */
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << a << " " << b;
+    int g = 0;
+    vdm_NASFilFieldGrids(f, 3, 1, &g);
+    EXPECT_EQ(g, vdm_NASCardTextAsGrid(text));
+    EXPECT_EQ(vdm_NASFilFieldBlank(f, 3), vdm_NASCardTextIsBlank(text) != 0);
+}
+
+TEST(NASCard, ImageFieldsReadFromColumnsAsTheirText)
+{
+    const struct
+    {
+        const char* field;
+        int i;
+        double r;
+    } cases[] = {
+        {"12345678", 12345678, 12345678.0}, {"1       ", 1, 1.0},
+        {"     123", 123, 123.0},           {"  -45   ", -45, -45.0},
+        {"+7      ", 7, 7.0},               {"-0      ", 0, -0.0},
+        {"0.0     ", 0, 0.0},               {"-0.     ", 0, -0.0},
+        {"123.456 ", 123, 123.456},         {".5      ", 0, 0.5},
+        {"-.125   ", 0, -0.125},            {"1234567.", 1234567, 1234567.0},
+        {".1234567", 0, 0.1234567},         {"9999999.", 9999999, 9999999.0},
+        {"1.5-3   ", 1, 1.5e-3},            {"2.+4    ", 2, 2.0e4},
+        {"1.0D2   ", 1, 100.0},             {"1.E+5   ", 1, 1.0e5},
+        {"1. 5    ", 1, 1.5},               {"1.2.3   ", 1, 0.0},
+        {".       ", 0, 0.0},               {"-       ", 0, 0.0},
+        {"        ", 0, 0.0},               {"ABC     ", 0, 0.0},
+        {"12A     ", 12, 0.0},              {"--1     ", 0, 0.0},
+        {"0.1     ", 0, 0.1},               {"3.14159 ", 3, 3.14159},
+    };
+    for (const auto& t : cases)
+    {
+        expectImageReadsAsText(t.field);
+        std::string img = std::string("GRID    ") + t.field;
+        img.resize(96, ' ');
+        vdm_NASFilImageFields f(img.c_str());
+        EXPECT_EQ(vdm_NASFilFieldInt(f, 0), t.i) << t.field;
+        /* the forms the text reader refuses are left as it gives them */
+        if (std::strcmp(t.field, "1.2.3   ") && std::strcmp(t.field, "12A     ") &&
+            std::strcmp(t.field, "ABC     ") && std::strcmp(t.field, "--1     "))
+            EXPECT_EQ(vdm_NASFilFieldReal(f, 0), t.r) << t.field;
+    }
+    /* every field of eight columns over a few characters, a deterministic
+       sweep of the mixes a deck may hold */
+    const char alphabet[] = "0123456789.+- E9";
+    unsigned state = 12345u;
+    for (int n = 0; n < 20000; n++)
+    {
+        std::string field(8, ' ');
+        for (char& ch : field)
+        {
+            state = state * 1103515245u + 12345u;
+            ch = alphabet[(state >> 16) % 16];
+        }
+        expectImageReadsAsText(field);
+    }
+}
+/* what reading one image leaves: the image and every mark on it */
+std::string imageState(const std::string& text)
+{
+    /* a first line of more than the columns an open looks at for binary
+       bytes, so that any byte may follow */
+    std::string path = writeFile("image.bdf", "$" + std::string(89, 'x') + "\n" + text);
+    vdm_NASCard* c = vdm_NASCardBegin();
+    int err = 0;
+    vdm_NASCardOpen(c, path.c_str(), &err);
+    EXPECT_EQ(err, 0);
+    std::string out;
+    /* the image, then the line after it, which must start where the
+       first ended */
+    vdm_NASCardReadImage(c);
+    for (int k = 0; k < 2; k++)
+    {
+        vdm_NASCardReadImage(c);
+        char marks[512];
+        std::snprintf(marks, sizeof marks,
+                      "[%.81s] len=%d text=%d plain=%d free=%d name=%s width=%d comment=%d "
+                      "include=%d end=%d off=%lld before=%d line=%d/%d replica=%d\n",
+                      c->line, c->length, c->textlen, c->plain, c->freefield, c->name, c->width,
+                      c->comment, c->include, c->end, c->imageoff, c->imagebefore, c->cardline,
+                      c->imageline, c->replica);
+        out += marks;
+    }
+    /* the image read again as a card: the image it keeps and its fields */
+    vdm_NASCardRewind(c);
+    vdm_NASCardReadImage(c);
+    vdm_NASCardReadImage(c);
+    if (!c->comment && !c->end)
+    {
+        vdm_NASCardClearFields(c);
+        vdm_NASCardRead(c);
+        char image[128] = {};
+        vdm_NASCardGetCardImage(c, image);
+        out += std::string("card [") + image + "]";
+        for (int k = 0; k < vdm_NASCardNumFields(c); k++)
+            out += std::string(" '") + vdm_NASCardText(c, k) + "'";
+    }
+    vdm_NASCardCloseAll(c);
+    vdm_NASCardEnd(c);
+    return out;
+}
+
+TEST(NASCard, LineReadInItsBlockMarksItAsNearTheBlockEnd)
+{
+    /* a line followed by enough text is read where it lies in the read
+       block; the same line with less after it goes the general way:
+       both must leave the same image and marks */
+    const std::string lines[] = {
+        "GRID    1               1.0     2.0     3.0",
+        "grid    7               -1.5    2.+4    0.0",
+        "CQUAD4  1       1       1       2       3       4",
+        "CQUAD4  12345678123456781234567812345678123456781234567812345678123456781234567",
+        "CQUAD4  123456781234567812345678123456781234567812345678123456781234567812345678",
+        "CQUAD4  1234567812345678123456781234567812345678123456781234567812345678123456789",
+        "GRID    1       0       1.0     2.0     3.0      \r",
+        "GRID\t1\t\t1.0",
+        "GRID    2               1.0         ",
+        "GRID,3,,1.0,2.0,3.0",
+        "GRID    1=      ",
+        "=,*1,,*(1.0)",
+        "INCLUDE 'sub.bdf'",
+        "include 'sub.bdf'",
+        "ENDDATA",
+        "enddata",
+        " ENDDATA",
+        "$ a comment",
+        "        ",
+        "+C1     1.0",
+        "*C1     1.0",
+        "GRID*   1                               1.0",
+        "$UGSPE  1",
+        "XUGSPE  1",
+        "XHMNAME COMP 1",
+        "PSHELL  1       1       'a'",
+        std::string("GRID    1") + '\0' + "       1.0",
+        "GRID    1       \xc3\xa9      1.0",
+        "\xc3\xa9GRID   1",
+        "GRID    1       \f       1.0",
+        "GRID    1       \x7f       1.0",
+        "GRID    1       0       1.0     2.0     3.0     0       0       0       +G1",
+        "G",
+    };
+    std::string pad;
+    while (pad.size() < 300)
+        pad += "$ a comment line after the image\n";
+    for (const std::string& l : lines)
+    {
+        SCOPED_TRACE(l);
+        std::string near = imageState(l + "\n" + "$ last\n");
+        std::string far = imageState(l + "\n" + pad);
+        /* the second image differs only past its first line */
+        EXPECT_EQ(far.substr(0, far.find('\n')), near.substr(0, near.find('\n')));
+        EXPECT_EQ(far.substr(far.find(" off=", far.find('\n'))),
+                  near.substr(near.find(" off=", near.find('\n'))));
+        /* the card: the trailing lines differ, the card itself not */
+        auto card = [](const std::string& st) {
+            size_t at = st.find("card [");
+            return at == std::string::npos ? std::string() : st.substr(at);
+        };
+        EXPECT_EQ(card(far), card(near));
+    }
+    /* a card's kept image is its text without trailing blanks */
+    for (const char* l : {"GRID,3,,1.0,2.0,3.0     ", "GRID    2               1.0         "})
+    {
+        std::string got = imageState(std::string(l) + "\n" + pad);
+        std::string text = l;
+        text.erase(text.find_last_not_of(' ') + 1);
+        EXPECT_NE(got.find("card [" + text + "]"), std::string::npos) << got;
+    }
+    /* and the usual line's values as such */
+    std::string usual = imageState(lines[1] + "\n" + pad);
+    EXPECT_EQ(usual.substr(0, usual.find('\n')),
+              "[GRID    7               -1.5    2.+4    0.0" + std::string(37, ' ') +
+                  "] len=80 text=43 plain=1 free=0 name=GRID width=8 comment=0 include=0 "
+                  "end=0 off=91 before=1 line=2/2 replica=0");
+}
 } // namespace test_vdm_nascard

@@ -111,6 +111,19 @@ int elemIndexById(vis_Connect* c, int eid)
     return 0;
 }
 
+/* the values of one type of the elements of these ids, -1 for an id no
+   element has */
+std::vector<int> elemAssocsById(vis_Connect* c, int type, const std::vector<int>& eids)
+{
+    std::vector<int> out;
+    for (int eid : eids)
+    {
+        int ix = elemIndexById(c, eid);
+        out.push_back(ix > 0 ? elemAssoc(c, type, ix) : -1);
+    }
+    return out;
+}
+
 int nodeIndexById(vis_Connect* c, int id)
 {
     int n = 0;
@@ -709,6 +722,59 @@ TEST(NASFil, SideOfAMeshElementOneSided)
     EXPECT_EQ(nodeId(c, nodes[1]), 3);
     EXPECT_EQ(vdm_NASFilElemTopology(c, 0, 8, 1, &shape, &maxi, &maxj, &maxk, nodes), 0);
     EXPECT_EQ(vdm_NASFilElemTopology(c, 0, 7, 6, &shape, &maxi, &maxj, &maxk, nodes), 0);
+}
+
+TEST(NASFil, ShellsOfEveryOrientationCarryTheirOrientationValues)
+{
+    /* a blank THETA, a real one and an MCID system on quadrilaterals, a
+       triangle, a plane strain element and a solid beside them */
+    Deck d(std::string(kBulk) +
+           "CORD2R,5,,0.,0.,0.,0.,0.,1.\n,1.,0.,0.\n"
+           "GRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,1.,1.,0.\nGRID,4,,0.,1.,0.\n"
+           "GRID,5,,0.,0.,1.\nGRID,6,,1.,0.,1.\nGRID,7,,1.,1.,1.\nGRID,8,,0.,1.,1.\n"
+           "CQUAD4  1       1       1       2       3       4\n"
+           "CQUAD4  2       1       1       2       3       4       30.\n"
+           "CQUAD4  3       1       1       2       3       4       5\n"
+           "CTRIA3  4       1       1       2       3\n"
+           "CHEXA,6,2,1,2,3,4,5,6,+\n+,7,8\n"
+           "CQUAD4,7,1,1,2,3,4\n"
+           "PSHELL,1,1,.1\nPSOLID,2,1\nMAT1,1,200000.,,.3\n");
+    ASSERT_EQ(d.r.err, 0) << d.firstText();
+    vis_Connect* c = d.r.mesh();
+    ASSERT_EQ(d.r.count(4), 6);
+    const std::vector<int> eids = {1, 2, 3, 4, 6, 7};
+    EXPECT_EQ(elemAssocsById(c, 13, eids), (std::vector<int>{-26, -26, -26, -26, 0, -26}));
+    EXPECT_EQ(elemAssocsById(c, 14, eids), (std::vector<int>{1, 1, 1, 1, 1, 1}));
+}
+
+TEST(NASFil, ElementsInRunsAndAlternatingTakeTheirPropertiesAndParts)
+{
+    /* runs of one property, properties alternating, and a PID two cards
+       define, where the element's own card decides */
+    Deck d(std::string(kBulk) +
+           "GRID,1,,0.,0.,0.\nGRID,2,,1.,0.,0.\nGRID,3,,1.,1.,0.\nGRID,4,,0.,1.,0.\n"
+           "CQUAD4,1,1,1,2,3,4\nCQUAD4,2,2,1,2,3,4\nCQUAD4,3,1,1,2,3,4\n"
+           "CQUAD4,4,1,1,2,3,4\nCTRIA3,5,2,1,2,3\nCQUAD4,6,3,1,2,3,4\nCQUAD4,7,1,1,2,3,4\n"
+           "CQUAD4,8,3,1,2,3,4\n"
+           "PSHELL,1,1,.1\nPSHELL,2,1,.2\nPSHELL,3,1,.3\nPCOMP,3\n,1,.1,0.\n"
+           "MAT1,1,200000.,,.3\n");
+    ASSERT_EQ(d.r.err, 0) << d.firstText();
+    vis_Connect* c = d.r.mesh();
+    ASSERT_EQ(d.r.count(4), 8);
+    const std::vector<int> eids = {1, 2, 3, 4, 5, 6, 7, 8};
+    std::vector<int> props = elemAssocsById(c, 2, eids), parts = elemAssocsById(c, 3, eids);
+    std::vector<std::string> names;
+    for (int part : parts)
+    {
+        char name[256] = {0};
+        vis_ConnectPartName(c, part, name);
+        names.push_back(name);
+    }
+    EXPECT_EQ(props, (std::vector<int>{1, 2, 1, 1, 2, 4, 1, 4}));
+    EXPECT_EQ(parts, (std::vector<int>{1, 2, 1, 1, 2, 4, 1, 4}));
+    EXPECT_EQ(names, (std::vector<std::string>{"PSHELL PID_1", "PSHELL PID_2", "PSHELL PID_1",
+                                               "PSHELL PID_1", "PSHELL PID_2", "PCOMP PID_3",
+                                               "PSHELL PID_1", "PCOMP PID_3"}));
 }
 
 TEST(NASFil, ThreeConm2SharingIds)

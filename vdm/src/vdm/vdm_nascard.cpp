@@ -701,6 +701,126 @@ void splitFixed(vdm_NASCard* p)
         p->marker[8] = '\0';
     }
 }
+
+/* the usual bulk data line, read where it lies in the file's block: a
+   whole line of at most 80 columns, no NUL, tab, quote, '$' or carriage
+   return, its name in upper or lower case and no free field mark in its
+   first ten columns, and none of the lines the general reading treats
+   apart (blank, continued or ENDDATA by a blank or 'E' first, INCLUDE,
+   the pre-processor words). The image, its length and every mark are
+   what the general reading leaves. False leaves the line unread. */
+bool plainLineInPlace(vdm_NASCard* p)
+{
+    if (p->depth < 1)
+        return false;
+    vdm_NASCardFile* e = &p->stack[p->depth - 1];
+    /* far enough from the block's end that 96 bytes can be looked at */
+    if (e->pos >= e->len || e->len - e->pos < 96)
+        return false;
+    const char* s = e->block + e->pos;
+    unsigned char first = (unsigned char)s[0];
+    if (first == ' ' || first == 'E' || first == 'e' || first == 'I' || first == 'i' ||
+        first >= 0x80)
+        return false;
+    char img[96];
+#if defined(__SSE2__)
+    /* one sweep over 80 bytes: the line's end, the bytes that send it the
+       general way, its last text column, then upper case with blanks
+       from the end on. Every byte below a blank (the tab, the carriage
+       return, NUL and the other controls) and from 0x80 up sends the line
+       the general way, which reads those as it always has. */
+    __m128i v[5];
+    uint64_t nlLo = 0, nlHi = 0, spLo = 0, spHi = 0, txLo = 0, txHi = 0, freeMarks = 0;
+    for (int k = 0; k < 5; k++)
+    {
+        v[k] = _mm_loadu_si128((const __m128i*)(s + 16 * k));
+        uint64_t nl = (uint64_t)_mm_movemask_epi8(_mm_cmpeq_epi8(v[k], _mm_set1_epi8('\n')));
+        /* signed: bytes from 0x80 up are below a blank too */
+        __m128i sp = _mm_or_si128(_mm_cmplt_epi8(v[k], _mm_set1_epi8(' ')),
+                                  _mm_cmpeq_epi8(v[k], _mm_set1_epi8('\'')));
+        sp = _mm_or_si128(sp, _mm_cmpeq_epi8(v[k], _mm_set1_epi8('$')));
+        uint64_t spm = (uint64_t)_mm_movemask_epi8(sp);
+        uint64_t tx =
+            (uint64_t)(~_mm_movemask_epi8(_mm_cmpeq_epi8(v[k], _mm_set1_epi8(' '))) & 0xffff);
+        if (k == 0)
+            freeMarks = (uint64_t)_mm_movemask_epi8(
+                _mm_or_si128(_mm_cmpeq_epi8(v[k], _mm_set1_epi8(',')),
+                             _mm_cmpeq_epi8(v[k], _mm_set1_epi8('='))));
+        if (k < 4)
+        {
+            nlLo |= nl << (16 * k);
+            spLo |= spm << (16 * k);
+            txLo |= tx << (16 * k);
+        }
+        else
+        {
+            nlHi = nl;
+            spHi = spm;
+            txHi = tx;
+        }
+    }
+    /* a line of 80 columns ends in column 81 */
+    int take = nlLo ? __builtin_ctzll(nlLo) : nlHi ? 64 + __builtin_ctzll(nlHi)
+                                     : s[80] == '\n' ? 80 : 96;
+    if (take > 80 || take < 2)
+        return false;
+    /* the bits of the bytes before the newline */
+    const uint64_t loKeep = take >= 64 ? ~0ull : ((uint64_t)1 << take) - 1;
+    const uint64_t hiKeep = take <= 64 ? 0 : ((uint64_t)1 << (take - 64)) - 1;
+    if ((spLo & loKeep) || (spHi & hiKeep) || (freeMarks & 0x3ff & loKeep))
+        return false;
+    txLo &= loKeep;
+    txHi &= hiKeep;
+    int n = txHi ? 64 + 64 - __builtin_clzll(txHi) : txLo ? 64 - __builtin_clzll(txLo) : 0;
+    const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    for (int k = 0; k < 5; k++)
+    {
+        /* signed compares: bytes from 0x80 up are below 'a' */
+        __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(v[k], _mm_set1_epi8('a' - 1)),
+                                      _mm_cmpgt_epi8(_mm_set1_epi8('z' + 1), v[k]));
+        __m128i up = _mm_xor_si128(v[k], _mm_and_si128(lower, _mm_set1_epi8(0x20)));
+        __m128i beyond = _mm_cmpgt_epi8(_mm_add_epi8(index, _mm_set1_epi8((char)(16 * k))),
+                                        _mm_set1_epi8((char)(take - 1)));
+        up = _mm_or_si128(_mm_andnot_si128(beyond, up), _mm_and_si128(beyond, _mm_set1_epi8(' ')));
+        _mm_storeu_si128((__m128i*)(img + 16 * k), up);
+    }
+#else
+    const char* nl = (const char*)memchr(s, '\n', 81);
+    if (!nl)
+        return false;
+    const int take = (int)(nl - s);
+    if (take < 2)
+        return false;
+    memcpy(img, s, 80);
+    memset(img + take, ' ', sizeof img - (size_t)take);
+    if (memchr(img, 0, (size_t)take) || memchr(img, ',', 10) || memchr(img, '=', 10))
+        return false;
+    int n = take;
+    while (n > 0 && img[n - 1] == ' ')
+        n--;
+    if (!expandPlain(img, n))
+        return false;
+#endif
+    if (img[1] == 'U' || img[1] == 'H')
+        return false;
+    p->imageoff = e->base + (long long)e->pos;
+    p->imagedepth = p->depth;
+    p->imagebefore = e->lines;
+    e->pos += (size_t)take + 1;
+    e->lines++;
+    p->end = 0;
+    p->cardline = p->imageline = e->lines;
+    p->comment = 0;
+    p->include = 0;
+    memcpy(p->line, img, 80);
+    p->line[80] = '\0';
+    p->length = 80;
+    p->textlen = n;
+    p->plain = 1;
+    p->freefield = 0;
+    setNameWidth(p, p->line, 8);
+    return true;
+}
 } // namespace vdm_nascardimpl
 
 using namespace vdm_nascardimpl;
@@ -898,6 +1018,8 @@ void vdm_NASCardReadImage(vdm_NASCard* p)
     int n = 0;
     p->replica = 0;
     p->plain = 0;
+    if (plainLineInPlace(p))
+        return;
     if (!physicalLine(p, buf, sizeof buf, &n))
         return;
     p->cardline = p->imageline = p->stack[p->depth - 1].lines;
@@ -928,7 +1050,11 @@ void vdm_NASCardReadImage(vdm_NASCard* p)
     }
     if (line[0] == '\0')
         p->comment = 1;
-    if (!p->comment && startsNoCase(line, "INCLUDE"))
+    /* the first column tells most lines from an INCLUDE without the
+       case folding (which a locale may give bytes from 0x80 up) */
+    unsigned char first = (unsigned char)line[0];
+    if (!p->comment && (first == 'I' || first == 'i' || first >= 0x80) &&
+        startsNoCase(line, "INCLUDE"))
     {
         memcpy(line, "INCLUDE", 7);
         p->include = 1;
@@ -1092,10 +1218,15 @@ bool readCard(vdm_NASCard* p, bool plain)
     int n = p->textlen >= 0 && p->textlen <= p->length ? p->textlen : p->length;
     if (n > VDM_NASCARD_FIELDLEN)
         n = VDM_NASCARD_FIELDLEN;
-    n = (int)strnlen(p->line, (size_t)n);
-    while (n > 0 && (p->line[n - 1] == ' ' || p->line[n - 1] == '\r' || p->line[n - 1] == '\n' ||
-                     p->line[n - 1] == '\t'))
-        n--;
+    /* a plain fixed field image holds no NUL and its text length is
+       exact */
+    if (!p->plain || p->length != 80 || p->freefield)
+    {
+        n = (int)strnlen(p->line, (size_t)n);
+        while (n > 0 && (p->line[n - 1] == ' ' || p->line[n - 1] == '\r' ||
+                         p->line[n - 1] == '\n' || p->line[n - 1] == '\t'))
+            n--;
+    }
     memcpy(p->saved, p->line, (size_t)n);
     p->saved[n] = '\0';
     int first = p->imageline;

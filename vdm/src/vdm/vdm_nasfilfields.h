@@ -19,12 +19,32 @@ struct vdm_NASFilTableFields
     int count() const { return vdm_NASCardNumFields(c); }
 };
 
+/* the value of the n digit bytes of x from its lowest ('0' to '9', n from
+   1 to 8, the first the most significant); false when one is no digit */
+inline bool vdm_NASFilDigitsValue(uint64_t x, int n, uint64_t* out)
+{
+    /* the bytes above the digits become leading zeros */
+    x <<= 8 * (8 - n);
+    x |= (0x3030303030303030ull >> (8 * n - 8)) >> 8;
+    /* every byte from 0x30 to 0x39 */
+    if ((x & 0xf0f0f0f0f0f0f0f0ull) != 0x3030303030303030ull ||
+        ((x + 0x0606060606060606ull) & 0xf0f0f0f0f0f0f0f0ull) != 0x3030303030303030ull)
+        return false;
+    x &= 0x0f0f0f0f0f0f0f0full;
+    x = (x * 2561) >> 8;
+    x = ((x & 0x00ff00ff00ff00ffull) * 6553601) >> 16;
+    *out = ((x & 0x0000ffff0000ffffull) * 42949672960001ull) >> 32;
+    return true;
+}
+
 /* the eight data fields of an 80 column image of text and blanks, each
    without its trailing blanks as the table holds it; fields beyond the
    eighth are blank there too */
 struct vdm_NASFilImageFields
 {
     char f[8][9];
+    uint64_t w[8];       /* a field's columns, its first in the lowest byte */
+    unsigned char len[8]; /* its width without trailing blanks */
     explicit vdm_NASFilImageFields(const char* img)
     {
         for (int k = 0; k < 8; k++)
@@ -36,12 +56,99 @@ struct vdm_NASFilImageFields
             uint64_t v = x ^ 0x2020202020202020ull;
             uint64_t m = (((v & 0x7f7f7f7f7f7f7f7full) + 0x7f7f7f7f7f7f7f7full) | v) &
                          0x8080808080808080ull;
-            f[k][m ? (63 - __builtin_clzll(m)) / 8 + 1 : 0] = '\0';
+            int n = m ? (63 - __builtin_clzll(m)) / 8 + 1 : 0;
+            f[k][n] = '\0';
             f[k][8] = '\0';
+            w[k] = x;
+            len[k] = (unsigned char)n;
         }
     }
     const char* text(int n) const { return n >= 0 && n < 8 ? f[n] : ""; }
     int count() const { return 8; }
+
+    /* a field of leading blanks, a sign and digits alone, the usual
+       integer; false leaves it to the text readers */
+    bool digits(int k, bool* neg, uint64_t* x, int* n) const
+    {
+        uint64_t v = w[k];
+        int l = len[k];
+        *neg = false;
+        /* the usual field starts with a digit in its first column */
+        if ((unsigned)(v & 0xff) - '0' < 10u)
+        {
+            *x = v;
+            *n = l;
+            return true;
+        }
+        if (l == 0)
+            return false;
+        /* leading blanks of a right-justified field */
+        uint64_t nb = v ^ 0x2020202020202020ull;
+        nb = (((nb & 0x7f7f7f7f7f7f7f7full) + 0x7f7f7f7f7f7f7f7full) | nb) & 0x8080808080808080ull;
+        int lead = __builtin_ctzll(nb) / 8;
+        v >>= 8 * lead;
+        l -= lead;
+        *neg = (v & 0xff) == '-';
+        if ((v & 0xff) == '-' || (v & 0xff) == '+')
+        {
+            v >>= 8;
+            l--;
+        }
+        *x = v;
+        *n = l;
+        return l > 0;
+    }
+    /* the integer of field k as vdm_NASCardParseInt reads its text */
+    bool intAt(int k, int* out) const
+    {
+        bool neg = false;
+        uint64_t v = 0;
+        int l = 0;
+        uint64_t value = 0;
+        if (!digits(k, &neg, &v, &l) || !vdm_NASFilDigitsValue(v, l, &value))
+            return false;
+        *out = neg ? -(int)value : (int)value;
+        return true;
+    }
+    /* the real of field k as vdm_NASCardParseReal reads its text, for
+       digits with at most one point and no exponent: the mantissa's
+       digits are exact and one division by an exact power of ten rounds
+       once */
+    bool realAt(int k, double* out) const
+    {
+        static const double p10[8] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+        bool neg = false;
+        uint64_t v = 0;
+        int l = 0;
+        if (!digits(k, &neg, &v, &l))
+            return false;
+        const uint64_t mask = l == 8 ? ~0ull : ((uint64_t)1 << (8 * l)) - 1;
+        uint64_t d = (v ^ 0x2e2e2e2e2e2e2e2eull) & mask;
+        uint64_t dots = (d - 0x0101010101010101ull) & ~d & 0x8080808080808080ull & mask;
+        int frac = 0;
+        if (dots)
+        {
+            /* the lowest is exact: the point taken out, the digits after
+               it move down a byte */
+            int at = __builtin_ctzll(dots) / 8;
+            const uint64_t below = at == 0 ? 0 : ((uint64_t)1 << (8 * at)) - 1;
+            v = (v & below) | ((v >> 8) & ~below);
+            frac = l - 1 - at;
+            l--;
+            if (l == 0)
+                return false;
+        }
+        uint64_t m = 0;
+        if (!vdm_NASFilDigitsValue(v, l, &m))
+            return false;
+        double r = (double)m;
+        if (m == 0)
+            r = 0.0;
+        else if (frac > 0)
+            r /= p10[frac];
+        *out = neg ? -r : r;
+        return true;
+    }
 };
 
 template <class F> int vdm_NASFilFieldInt(const F& f, int n)
@@ -70,6 +177,42 @@ template <class F> void vdm_NASFilFieldGrids(const F& f, int from, int count, in
 {
     for (int i = 0; i < count; i++)
         out[i] = vdm_NASCardTextAsGrid(f.text(from + i));
+}
+
+/* the image's fields read from their columns where they hold the usual
+   forms, else from their text as the table's are */
+/* a blank field and one beyond the image read as 0 from their text too */
+inline int vdm_NASFilFieldInt(const vdm_NASFilImageFields& f, int n)
+{
+    int v = 0;
+    if (n < 0 || n >= 8 || f.len[n] == 0 || f.intAt(n, &v))
+        return v;
+    return vdm_NASCardParseInt(f.text(n));
+}
+
+inline double vdm_NASFilFieldReal(const vdm_NASFilImageFields& f, int n)
+{
+    double v = 0.0;
+    if (n < 0 || n >= 8 || f.len[n] == 0 || f.realAt(n, &v))
+        return v;
+    return vdm_NASCardParseReal(f.text(n));
+}
+
+inline bool vdm_NASFilFieldBlank(const vdm_NASFilImageFields& f, int n)
+{
+    /* an image holds no tab: its blank fields have no text left */
+    return n < 0 || n >= 8 || f.len[n] == 0;
+}
+
+inline void vdm_NASFilFieldGrids(const vdm_NASFilImageFields& f, int from, int count, int* out)
+{
+    for (int i = 0; i < count; i++)
+    {
+        int k = from + i;
+        out[i] = 0;
+        if (k >= 0 && k < 8 && f.len[k] != 0 && !f.intAt(k, &out[i]))
+            out[i] = vdm_NASCardTextAsGrid(f.text(k));
+    }
 }
 
 #endif

@@ -154,7 +154,11 @@ public:
     {
         if (n + k > cap && !grow(n + k))
             return false;
-        if (k)
+        /* the few node ids of most elements copied without a call */
+        if (k <= 8)
+            for (size_t i = 0; i < k; i++)
+                d[n + i] = v[i];
+        else
             memcpy(d + n, v, k * sizeof(T));
         n += k;
         return true;
@@ -275,6 +279,10 @@ struct vdm_NASFilStage
         int row, eid, mid, pid, shape, maxi, maxj, maxk;
         size_t first;
         int nnode;
+        /* 1: the element takes the values every shell of a blank or real
+           THETA gives (14 as 1, 13 as -4, or -26 for a feature 2 row),
+           before any extras given it */
+        int orient;
     };
     /* an element association beyond those of the element's row, in the
        order they were given: a later one of a type replaces an earlier */
@@ -292,6 +300,7 @@ struct vdm_NASFilStage
     vdm_nasfilreadimpl::IdIndex nodeIndex;
     vdm_nasfilreadimpl::PodArray<Elem> elems;
     vdm_nasfilreadimpl::PodArray<Extra> extras;
+    size_t orients = 0; /* the elements whose orient is 1 */
     vdm_nasfilreadimpl::PodArray<int> conn;
     std::vector<int> scratch;
     std::vector<Unrec> unrec;
@@ -360,6 +369,7 @@ void vdm_NASFilStageClear(vdm_NASFilStage* s)
     s->nodeIndex.clear();
     s->elems.clear();
     s->extras.clear();
+    s->orients = 0;
     s->elemIndex.clear();
     s->boundaryIndex.clear();
     s->conn.clear();
@@ -614,6 +624,7 @@ void vdm_NASFilAddElement(vdm_NASFil* p, int row, int eid, int mid, int pid, int
     e.maxk = maxk;
     e.first = s->conn.size();
     e.nnode = nnode;
+    e.orient = 0;
     if (!s->conn.append(ids, (size_t)nnode) || !s->elems.push_back(e))
     {
         vdm_NASFilFail(p, "vdm_NASFilAddElement", SYS_ERROR_MEMORY, "Allocation");
@@ -709,9 +720,10 @@ void vdm_NASFilQueueMatOrient(vdm_NASFil* p, int mcid, double theta)
         vdm_NASFilFail(p, "vdm_NASFilStoreMatOrient", SYS_ERROR_MEMORY, "Allocation");
         return;
     }
-    vdm_NASFilLastElemAssoc(p, 14, 1);
-    int feature = vdm_NASElemTable[s->elems.back().row].feature;
-    vdm_NASFilLastElemAssoc(p, 13, feature == 2 ? -26 : -4);
+    /* the two values every such shell gives, marked on the element: no
+       extra of those types comes before them */
+    s->elems.back().orient = 1;
+    s->orients++;
 }
 
 void vdm_NASFilLastElemAssoc(vdm_NASFil* p, int type, int value)
@@ -1327,8 +1339,11 @@ int rowValue(const vdm_NASFilStage::Elem& e, int type)
     }
 }
 
-/* the same for n elements at once, a loop per type */
-void rowValues(const vdm_NASFilStage::Elem* e, size_t n, int type, int* out)
+/* the same for n elements at once, a loop per type; rows holds the
+   elements' rows, so that the values that follow from the row alone are
+   read without the elements */
+void rowValues(const vdm_NASFilStage::Elem* e, const unsigned char* rows, size_t n, int type,
+               int* out)
 {
     switch (type)
     {
@@ -1343,7 +1358,7 @@ void rowValues(const vdm_NASFilStage::Elem* e, size_t n, int type, int* out)
         return;
     case 8:
         for (size_t i = 0; i < n; i++)
-            out[i] = e[i].row;
+            out[i] = rows[i];
         return;
     case 1:
         for (size_t i = 0; i < n; i++)
@@ -1366,7 +1381,7 @@ void rowValues(const vdm_NASFilStage::Elem* e, size_t n, int type, int* out)
     }();
     if (type == 0 || type == 4 || type == 12 || type == 31 || type == 32)
         for (size_t i = 0; i < n; i++)
-            out[i] = byRow[(size_t)e[i].row][(size_t)type];
+            out[i] = byRow[rows[i]][(size_t)type];
     else
         for (size_t i = 0; i < n; i++)
             out[i] = rowValue(e[i], type);
@@ -1412,8 +1427,12 @@ bool buildElements(vdm_NASFil* p)
     /* the element values go in whole arrays, a type at a time; a type
        the deck never gives no table */
     std::vector<int> vals(ne);
+    static_assert(VDM_NASELEM_NUMROW <= 256, "a row in a byte");
+    std::vector<unsigned char> rows(ne);
+    for (size_t i = 0; i < ne; i++)
+        rows[i] = (unsigned char)s->elems[i].row;
     auto column = [&](int type, bool always) {
-        rowValues(s->elems.data(), ne, type, vals.data());
+        rowValues(s->elems.data(), rows.data(), ne, type, vals.data());
         bool any = always;
         for (size_t i = 0; i < ne && !any; i++)
             any = vals[i] != 0;
@@ -1421,6 +1440,21 @@ bool buildElements(vdm_NASFil* p)
             vis_ConnectSetElemAssocArray(m, type, (int)ne, vals.data());
     };
     std::vector<int> ix;
+    /* elements of one topology whose node lists are whole go to the mesh
+       a run at a time; any other alone, as before */
+    struct Run
+    {
+        int first = 0, n = 0, shape = 0, maxi = 0, maxj = 0, maxk = 0;
+        std::vector<int> nodes;
+    } run;
+    auto flush = [&] {
+        if (run.n > 0)
+            vis_ConnectSetElemRange(m, run.first, run.n, run.shape, run.maxi, run.maxj, run.maxk,
+                                    run.nodes.data());
+        run.n = 0;
+        run.nodes.clear();
+    };
+    int npeShape = -2, npeMaxi = 0, npeMaxj = 0, npeMaxk = 0, npe = 0;
     for (size_t i = 0; i < ne; i++)
     {
         const vdm_NASFilStage::Elem& e = s->elems[i];
@@ -1441,15 +1475,47 @@ bool buildElements(vdm_NASFil* p)
             }
             ix[(size_t)k] = at + 1;
         }
+        if (e.shape != npeShape || e.maxi != npeMaxi || e.maxj != npeMaxj || e.maxk != npeMaxk)
+        {
+            npeShape = e.shape;
+            npeMaxi = e.maxi;
+            npeMaxj = e.maxj;
+            npeMaxk = e.maxk;
+            npe = 0;
+            if (e.shape >= 0 && e.shape < SYS_SHAPE_POLYGON)
+                vis_ElemNodeNum(e.shape, e.maxi, e.maxj, e.maxk, &npe);
+        }
+        bool whole = npe > 0 && npe == e.nnode;
+        bool joins = whole && run.n > 0 && run.n < 4096 && run.shape == e.shape &&
+                     run.maxi == e.maxi && run.maxj == e.maxj && run.maxk == e.maxk;
+        if (!joins)
+            flush();
+        if (whole)
+        {
+            if (run.n == 0)
+            {
+                run.first = index;
+                run.shape = e.shape;
+                run.maxi = e.maxi;
+                run.maxj = e.maxj;
+                run.maxk = e.maxk;
+            }
+            run.nodes.insert(run.nodes.end(), ix.begin(), ix.begin() + e.nnode);
+            run.n++;
+            continue;
+        }
         vis_ConnectSetTopology(m, index, e.shape, e.maxi, e.maxj, e.maxk);
         vis_ConnectSetElemNode(m, index, ix.data());
     }
+    flush();
     /* the row's values first, then those given beyond them in the order
        they were given, so the last of a type stands */
     std::vector<char> extra(45, 0);
     for (const auto& x : s->extras)
         if (x.type >= 0 && x.type < (int)extra.size())
             extra[(size_t)x.type] = 1;
+    if (s->orients)
+        extra[13] = extra[14] = 1;
     static const int rowTypes[] = {10, 1, 2, 8, 31, 32, 0, 12, 4, 3};
     for (int type : rowTypes)
         if (!extra[(size_t)type])
@@ -1459,7 +1525,13 @@ bool buildElements(vdm_NASFil* p)
     {
         if (!extra[(size_t)type])
             continue;
-        rowValues(s->elems.data(), ne, type, vals.data());
+        rowValues(s->elems.data(), rows.data(), ne, type, vals.data());
+        if (s->orients && (type == 13 || type == 14))
+            for (size_t i = 0; i < ne; i++)
+                if (s->elems[i].orient)
+                    vals[i] = type == 14 ? 1
+                              : vdm_NASElemTable[rows[i]].feature == 2 ? -26
+                                                                      : -4;
         for (const auto& x : s->extras)
             if (x.type == type && x.elem >= 0 && (size_t)x.elem < ne)
                 vals[(size_t)x.elem] = x.value;
@@ -1791,9 +1863,14 @@ bool readPass(vdm_NASFil* p, int pass, int* bulkonly, std::vector<SkipRun>* runs
                splitting them into fields */
             /* cards come in runs of one name: the last answer is kept */
             /* a name of more than eight characters has no word */
-            size_t namelen = strnlen(name, 9);
             uint64_t word = 0;
-            memcpy(&word, name, namelen < 8 ? namelen : 8);
+            memcpy(&word, name, 8);
+            /* the bytes from the name's end on cleared; its end found a
+               word at a time (the lowest zero byte is exact) */
+            uint64_t zero = (word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull;
+            size_t namelen = zero ? (size_t)__builtin_ctzll(zero) / 8 : name[8] ? 9 : 8;
+            if (namelen < 8)
+                word &= namelen == 0 ? 0 : ~0ull >> (64 - 8 * namelen);
             bool include = word == includeWord && namelen <= 8;
             if (word != lastWord || namelen > 8)
             {

@@ -183,6 +183,11 @@ void vdm_NASFilResolveProps(vsy_Dictionary* dict, vsy_HashTable* table, vis_Conn
     vis_ConnectElemAssocArray(mesh, 15, miscids.data());
     vis_ConnectElemAssocArray(mesh, 8, rows.data());
     vis_ConnectElemAssocArray(mesh, 3, parts.data());
+    /* elements come in runs of one property and one part: the last
+       answers are kept (neither table changes in this loop) */
+    int lastPid = 0, lastPart = 0;
+    bool lastOwn = false, anyPart = false;
+    vis_EProp* lastProp = nullptr;
     for (int i = 1; i <= nelem; i++)
     {
         int propid = propids[(size_t)i - 1];
@@ -190,13 +195,21 @@ void vdm_NASFilResolveProps(vsy_Dictionary* dict, vsy_HashTable* table, vis_Conn
         int row = rows[(size_t)i - 1];
         int part = parts[(size_t)i - 1];
         vis_EProp* prop = nullptr;
-        auto it = propid ? perPid.find(propid) : perPid.end();
-        if (propid != 0 && miscid == 0 && it != perPid.end() && it->second == 1)
+        if (propid != lastPid || i == 1)
         {
-            void* v = nullptr;
-            vsy_HashTableLookup(table, propid, &v);
-            prop = (vis_EProp*)v;
+            auto it = propid ? perPid.find(propid) : perPid.end();
+            lastPid = propid;
+            lastOwn = propid != 0 && it != perPid.end() && it->second == 1;
+            lastProp = nullptr;
+            if (lastOwn)
+            {
+                void* v = nullptr;
+                vsy_HashTableLookup(table, propid, &v);
+                lastProp = (vis_EProp*)v;
+            }
         }
+        if (miscid == 0 && lastOwn)
+            prop = lastProp;
         else if (row >= 0 && row < VDM_NASELEM_NUMROW)
         {
             const vdm_NASElemRow& r = vdm_NASElemTable[row];
@@ -216,11 +229,14 @@ void vdm_NASFilResolveProps(vsy_Dictionary* dict, vsy_HashTable* table, vis_Conn
             continue;
         /* each part is looked at once: the part table is searched in a
            line, and a model may have many elements per part */
-        char have[256] = {0};
-        if (partDone.insert(part).second)
-            vis_ConnectPartName(mesh, part, have);
-        else
+        char have[256];
+        have[0] = '\0';
+        if ((anyPart && part == lastPart) || !partDone.insert(part).second)
             have[0] = 'x';
+        else
+            vis_ConnectPartName(mesh, part, have);
+        anyPart = true;
+        lastPart = part;
         if (!have[0])
         {
             char name[256] = {0};
