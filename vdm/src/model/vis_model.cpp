@@ -754,16 +754,12 @@ void vis_ModelWrite(vis_Model* p, int libtype, const char* path)
     void (*end)(vis_ModelWriter*) = NULL;
     if (libtype == 21)
     {
-        /* the Fluent writer is an object of its own: build, write, clear */
-        vis_FLUENTLwt* fw = vis_FLUENTLwtBegin();
-        if (!fw)
+        int code = vis_ModelWriteFluent(p, path);
+        if (code < 0)
         {
             p->ierr = SYS_ERROR_MEMORY;
             return;
         }
-        vis_FLUENTLwtWrite(fw, p, path);
-        int code = vis_FLUENTLwtError(fw);
-        vis_FLUENTLwtEnd(fw);
         if (code)
             vis_modelimpl::report(p, fn, code, "path= %s", path);
         return;

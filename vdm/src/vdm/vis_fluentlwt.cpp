@@ -3,6 +3,7 @@
 
 #include "vis_connect.h"
 #include "vis_model.h"
+#include "vis_modelwriters.h"
 #include "vis_shape.h"
 #include "vut_err.h"
 #include "vut_mem.h"
@@ -1050,4 +1051,15 @@ void vis_FLUENTLwtCoords(vis_FLUENTLwt* w, double* xyz)
             xyz[2 * k + 1] = xz ? p[2] : p[1];
         }
     }
+}
+
+int vis_ModelWriteFluent(vis_Model* model, const char* path)
+{
+    vis_FLUENTLwt* fw = vis_FLUENTLwtBegin();
+    if (!fw)
+        return -1;
+    vis_FLUENTLwtWrite(fw, model, path);
+    int code = vis_FLUENTLwtError(fw);
+    vis_FLUENTLwtEnd(fw);
+    return code;
 }

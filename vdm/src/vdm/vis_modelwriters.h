@@ -15,11 +15,14 @@
 
 #include <stdio.h>
 
-#include "vis_fluentlwt.h"
-
 struct vis_Model;
 struct vis_Connect;
 struct vis_GridFun;
+
+/* The Fluent mesh writer is an object of its own (vis_fluentlwt.h): this
+   builds, writes and clears one for a model: 0, the writer's error, or -1
+   when no writer could be made. */
+int vis_ModelWriteFluent(struct vis_Model* model, const char* path);
 
 typedef struct vis_ModelWriter
 {
