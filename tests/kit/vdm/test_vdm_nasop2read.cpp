@@ -404,11 +404,11 @@ TEST(NASOP2Read, RefusalsAndModelDatasets)
 }
 
 // three grids on a line with rods between them
-Writer model(int ws, int ngrid)
+Writer model(int ws, int ngrid, bool big = false)
 {
     Writer w;
     w.ws = ws;
-    w.big = false;
+    w.big = big;
     w.label("NX10.1  ");
     Words grid = {4501, 45, 1};
     for (int k = 1; k <= ngrid; k++)
@@ -1134,5 +1134,205 @@ TEST(NASOP2Read, StressesOfARealFileAtTheirSections)
             want = {row[0], row[1], row[2], row[3], row[4], row[5]};
         expectNear(v, firstValue(e), want, 6);
     }
+}
+} // namespace test_vdm_nasop2read
+namespace test_vdm_nasop2read
+{
+// the values of a dataset as doubles, whatever its data type (complex
+// types as real and imaginary in turn); ints of data type 1 as themselves
+std::vector<double> values(Table& t, const std::string& name)
+{
+    int idst = t.find(name);
+    EXPECT_GE(idst, 0) << name;
+    if (idst < 0)
+        return {};
+    char s[256];
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    vdm_DataFunInqDataset(t.f(), idst, s, &lrec, &nrow, &ncol, &type);
+    size_t n = (size_t)lrec * (type == 6 || type == 7 ? 2 : 1);
+    std::vector<double> d(n);
+    std::vector<float> f(n);
+    std::vector<int> i(n);
+    if (type == 4 || type == 7)
+        vdm_DataFunReadDataset(t.f(), idst, d.data());
+    else if (type == 1)
+        vdm_DataFunReadDataset(t.f(), idst, i.data());
+    else
+        vdm_DataFunReadDataset(t.f(), idst, f.data());
+    EXPECT_EQ(vdm_DataFunError(t.f()), 0) << name;
+    for (size_t k = 0; k < n; k++)
+        if (type == 1)
+            d[k] = i[k];
+        else if (type != 4 && type != 7)
+            d[k] = f[k];
+    return d;
+}
+
+// Eigenvalue summaries: cycles, generalized mass and stiffness as floats,
+// the extraction order as ints; a complex summary's frequency and damping.
+TEST(NASOP2Read, EigenvalueSummaries)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<double> want;
+    };
+    for (int ws : {4, 8})
+    {
+        SCOPED_TRACE(ws);
+        Writer w = model(ws, 3);
+        Words head(146, 0);
+        head[9] = 7;
+        Words rows;
+        for (int k = 1; k <= 3; k++)
+            rows.insert(rows.end(), {(uint64_t)k, (uint64_t)(4 - k), w.real(100.0 * k),
+                                     w.real(10.0 * k), w.real(1.5 * k), w.real(0.25 * k),
+                                     w.real(7.0 * k)});
+        w.table("LAMA    ", {head, rows});
+        Writer cw = model(ws, 3);
+        head[9] = 6;
+        Words crows;
+        for (int k = 1; k <= 2; k++)
+            crows.insert(crows.end(), {(uint64_t)k, (uint64_t)k, cw.real(-1.0 * k),
+                                       cw.real(6.0 * k), cw.real(2.0 * k + 0.5),
+                                       cw.real(0.01 * k)});
+        cw.table("CLAMA   ", {head, crows});
+        Table t, ct;
+        ASSERT_TRUE(t.open(writeFile(w.b, "read_lama")));
+        ASSERT_TRUE(ct.open(writeFile(cw.b, "read_clama")));
+        const std::pair<Table*, Case> cases[] = {
+            {&t, {"FREQ.MOD", {1.5, 3.0, 4.5}}},    {&t, {"MASS.MOD", {0.25, 0.5, 0.75}}},
+            {&t, {"STIFF.MOD", {7.0, 14.0, 21.0}}}, {&t, {"ORDER.MOD", {3, 2, 1}}},
+            {&ct, {"FREQ.MOD", {2.5, 4.5}}},        {&ct, {"DAMP.MOD", {0.01, 0.02}}},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.second.name);
+            std::vector<double> v = values(*c.first, c.second.name);
+            ASSERT_EQ(v.size(), c.second.want.size());
+            for (size_t k = 0; k < v.size(); k++)
+                EXPECT_FLOAT_EQ((float)v[k], (float)c.second.want[k]) << k;
+        }
+    }
+}
+
+// a matrix block: each column one record of strings, a string being its
+// first row followed by the values of the rows that follow on
+typedef std::vector<std::pair<int, std::vector<double>>> Strings;
+void matrixBlock(Writer& w, const std::string& name, const std::vector<int64_t>& trailer,
+                 const std::vector<Strings>& columns)
+{
+    bool dbl = trailer[4] == 2 || trailer[4] == 4;
+    w.blockHead(name, trailer);
+    int64_t end = -1;
+    for (size_t c = 0; c < columns.size(); c++)
+    {
+        w.key(1);
+        w.rec({(int64_t)c + 1});
+        for (const auto& s : columns[c])
+        {
+            Words r = {(uint64_t)s.first};
+            for (double d : s.second)
+                if (dbl && w.ws == 4)
+                    w.pair(r, d);
+                else
+                    r.push_back(w.real(d));
+            w.key((int64_t)r.size() - 1);
+            w.raw(r);
+        }
+        w.key(end--);
+    }
+    w.blockEnd();
+}
+
+// Modal matrices of each storage: a symmetric one keeps its lower
+// triangle row by row (a term above the diagonal is not stored), a
+// diagonal one its diagonal, a square one every term row by row; single
+// precision terms are read as well as double and complex ones.
+TEST(NASOP2Read, ModalMatricesByStorage)
+{
+    struct Case
+    {
+        const char* what;
+        const char* block;
+        std::vector<int64_t> trailer; // columns, form, precision
+        std::vector<Strings> columns;
+        const char* name;
+        std::vector<double> want;
+    };
+    const Case cases[] = {
+        {"symmetric, double", "KHH     ", {101, 3, 3, 6, 2, 0, 0},
+         {{{1, {11, 21, 31}}}, {{1, {12}}, {2, {22, 32}}}, {{3, {33}}}},
+         "K_MAT.[MODAL].D", {11, 21, 22, 31, 32, 33}},
+        {"diagonal, single", "MHH     ", {101, 3, 3, 3, 1, 0, 0},
+         {{{1, {1.5}}}, {{2, {2.5}}}, {{3, {3.5}}}},
+         "M_MAT.[MODAL].D", {1.5, 2.5, 3.5}},
+        {"square, double", "BHH     ", {101, 2, 2, 1, 2, 0, 0},
+         {{{1, {1, 3}}}, {{1, {2, 4}}}},
+         "D_MAT.[MODAL].D", {1, 2, 3, 4}},
+        {"symmetric, complex double", "K4HH    ", {101, 2, 2, 6, 4, 0, 0},
+         {{{1, {1, -1, 2, -2}}}, {}, },
+         "K_MAT.[MODAL].D", {1, -1, 2, -2, 0, 0}},
+        {"an empty second column", "KHH     ", {101, 2, 2, 6, 2, 0, 0},
+         {{{2, {21}}}, {}},
+         "K_MAT.[MODAL].D", {0, 21, 0}},
+    };
+    for (const Case& c : cases)
+        for (int ws : {4, 8})
+            for (bool big : {false, true})
+            {
+                SCOPED_TRACE(std::string(c.what) + (big ? " big" : " little") +
+                             std::to_string(ws));
+                Writer w = model(ws, 3, big);
+                matrixBlock(w, c.block, c.trailer, c.columns);
+                Table t;
+                ASSERT_TRUE(t.open(writeFile(w.b, "read_modal")));
+                std::vector<double> v = values(t, c.name);
+                ASSERT_EQ(v.size(), c.want.size());
+                for (size_t k = 0; k < v.size(); k++)
+                    EXPECT_DOUBLE_EQ(v[k], c.want[k]) << k;
+            }
+}
+// A reduced stiffness matrix of an external superelement: its terms in
+// the order the file holds them, single words or doubles in word pairs;
+// a term key of -1 ends a column. Doubles come in word pairs of 4-byte
+// files.
+TEST(NASOP2Read, ReducedMatrixTerms)
+{
+    for (int precision : {1, 2})
+        for (int ws : {4, 8})
+            for (bool big : {false, true})
+            {
+                if (precision == 2 && ws == 8)
+                    continue;
+                SCOPED_TRACE(std::to_string(precision) + " " + std::to_string(ws) +
+                             (big ? " big" : " little"));
+                Writer w = model(ws, 3, big);
+                Words r = {0, 0, 120, 0, 0, 0, 0, (uint64_t)precision, 0, 0, 0, 0};
+                double value = 1.0;
+                for (int c = 1; c <= 3; c++)
+                {
+                    r.insert(r.end(), {10, (uint64_t)c});
+                    for (int k = 1; k <= c; k++)
+                    {
+                        r.insert(r.end(), {10, (uint64_t)k});
+                        if (precision == 2)
+                            w.pair(r, value + 0.125);
+                        else
+                            r.push_back(w.real(value));
+                        value += 1.0;
+                    }
+                    r.insert(r.end(), {(uint64_t)(uint32_t)-1, 0});
+                }
+                w.table("MATK    ", {r});
+                Table t;
+                ASSERT_TRUE(t.open(writeFile(w.b, "read_reduced")));
+                std::vector<double> v = values(t, "K_MAT.[REDUCED].D");
+                ASSERT_EQ(v.size(), 6u);
+                for (size_t k = 0; k < 6; k++)
+                    EXPECT_DOUBLE_EQ(v[k], (double)(k + 1) + (precision == 2 ? 0.125 : 0.0))
+                        << k;
+            }
 }
 } // namespace test_vdm_nasop2read

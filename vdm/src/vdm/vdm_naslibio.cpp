@@ -852,3 +852,22 @@ void vdm_NASLibioGetDouble(vdm_NASLibio* p, int index, int n, double* dst)
     for (int i = 0; i < n; i++)
         dst[i] = deliveredReal(p, index + i);
 }
+
+void vdm_NASLibioGetDoubleWords(vdm_NASLibio* p, int index, int n, double* dst)
+{
+    if (p->wide)
+    {
+        vdm_NASLibioGetDouble(p, index, n, dst);
+        return;
+    }
+    for (int i = 0; i < n; i++)
+    {
+        /* each word was put in machine order on its own: the pair as the
+           file lays it down is the double, its words exchanged when the
+           file's byte order is not the machine's */
+        uint32_t a = (uint32_t)delivered(p, index + 2 * i);
+        uint32_t b = (uint32_t)delivered(p, index + 2 * i + 1);
+        uint32_t w[2] = {p->swap ? b : a, p->swap ? a : b};
+        memcpy(&dst[i], w, 8);
+    }
+}

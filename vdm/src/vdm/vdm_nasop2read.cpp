@@ -1056,6 +1056,17 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
     }
     bool undef = m->markundef && code < 0 && code != -31 && code != -35;
     vdm_DataTypeFill(values, (int)std::min<int64_t>(lrec, INT32_MAX), type, undef ? 1 : 0);
+    /* matrices carry no component count */
+    if (code == -35)
+    {
+        vdm_NASOP2ModalMatrixRule(r, type, ncol);
+        return;
+    }
+    if (code == -31)
+    {
+        vdm_NASOP2ReducedMatrixRule(r, type);
+        return;
+    }
     r.ncomp = desc->ncomp;
     r.part = desc->cplx;
     r.pw = r.part == 5 || r.part == 6 ? 2 : 1;
@@ -1154,6 +1165,10 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
     case -4:
     case -6:
         vdm_NASOP2ElemRule(r);
+        break;
+    case -38:
+    case -41:
+        vdm_NASOP2EigenRule(r, type);
         break;
     default:
         break;

@@ -90,5 +90,12 @@ void vdm_NASOP2ElemRule(vdm_nasop2read::Read& r);
 void vdm_NASOP2PlyRule(vdm_nasop2read::Read& r);
 /* the SORT2 forms: one subtable per element, one entry per step */
 void vdm_NASOP2ElemHistRule(vdm_nasop2read::Read& r);
+/* eigenvalue summaries: the word at the descriptor's slot of each mode,
+   into a dataset of data type 1 (ints) or 2 */
+void vdm_NASOP2EigenRule(vdm_nasop2read::Read& r, int type);
+/* a modal matrix column by column, placed by the storage the descriptor
+   names; a reduced matrix's terms in reading order */
+void vdm_NASOP2ModalMatrixRule(vdm_nasop2read::Read& r, int type, int order);
+void vdm_NASOP2ReducedMatrixRule(vdm_nasop2read::Read& r, int type);
 
 #endif
