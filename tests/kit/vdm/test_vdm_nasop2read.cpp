@@ -1335,4 +1335,36 @@ TEST(NASOP2Read, ReducedMatrixTerms)
                         << k;
             }
 }
+// A model of structure and fluid: grid 3 is a fluid point (displacement
+// system -1). The displacement table's entries of point type 2 are the
+// fluid's pressures: the displacements skip them, the pressures take only
+// them.
+TEST(NASOP2Read, FluidAndStructuralPointsOfOneTable)
+{
+    Writer w;
+    w.ws = 4;
+    w.label("NX10.1  ");
+    Words grid = {4501, 45, 1};
+    for (int k = 1; k <= 3; k++)
+        grid.insert(grid.end(), {(uint64_t)k, 0, w.real(k), w.real(0), w.real(0),
+                                 k == 3 ? (uint64_t)(uint32_t)-1 : 0, 0, 0});
+    w.table("GEOM1   ", {grid});
+    Words rods = {3001, 30, 48, 101, 30, 1, 2};
+    w.table("GEOM2   ", {rods});
+    Words data;
+    for (int g = 1; g <= 3; g++)
+    {
+        data.insert(data.end(), {(uint64_t)(10 * g + 1), (uint64_t)(g == 3 ? 2 : 1)});
+        for (int c = 0; c < 6; c++)
+            data.push_back(w.real(g * 10 + c));
+    }
+    w.table("OUGV1   ", {gridIdent(0, 1, 8), data});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_fluid")));
+    // both datasets cover only their own points, packed
+    EXPECT_EQ(t.read("D.N:1:1"),
+              (std::vector<float>{10, 11, 12, 13, 14, 15, 20, 21, 22, 23, 24, 25}));
+    EXPECT_EQ(t.read("PRES.N:1:1"), (std::vector<float>{30}));
+    EXPECT_EQ(t.ints("INDX.NODE.T:2"), (std::vector<int>{t.node(3)}));
+}
 } // namespace test_vdm_nasop2read

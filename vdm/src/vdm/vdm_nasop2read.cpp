@@ -310,23 +310,32 @@ bool Read::sections(std::vector<int64_t>& first, std::vector<int>& count) const
 namespace
 {
 /* the four sound quantities and the ordinary grid entries (-42, -24, -65) */
+/* In a model with fluid grid points an entry's point type (word 1) says
+   which quantity it is: pressures (and their rates) take the fluid
+   points, every other quantity the others. */
+bool otherPointType(const Read& r)
+{
+    const vdm_NASOP2Results* res = r.m->results;
+    int fluid = res ? res->numfluid : 0;
+    if (fluid <= 0 || r.elen < 2)
+        return false;
+    int kind = r.desc->kind;
+    int type = r.ei[1];
+    bool pressure = kind == 29 || kind == 33 || kind == 34;
+    return pressure ? type == 1 && r.cache->numnode > fluid : type == 2;
+}
+
 void gridEntries(Read& r, int first, int second, bool plain)
 {
-    bool filter = r.m->fluid > 0 && (r.desc->layout == -42);
+    bool filter = r.desc->layout == -42;
     int len = r.ident[9];
     while (r.entry(len))
     {
         int number = 0;
         if (!r.nodeNumber(plain ? r.ei[0] : r.ei[0] / 10, &number))
             continue;
-        if (filter)
-        {
-            int kind = r.desc->kind;
-            int type = r.ei[1];
-            bool pressure = kind == 29 || kind == 33 || kind == 34;
-            if (pressure ? (type == 1 && r.m->structural > 0) : type == 2)
-                continue;
-        }
+        if (filter && otherPointType(r))
+            continue;
         int64_t at = 0;
         if (!r.slotOne(number, (int64_t)r.ncomp * r.pw, &at))
             continue;
