@@ -676,24 +676,22 @@ void vdm_NASLibioReadData(vdm_NASLibio* p, int* dst, int n, int skipend, int* nr
         {
             int take = w > left ? left : w;
             /* the destination holds at most n words, the buffers capacity */
-            for (int i = 0; i < take; i++)
+            int room = p->capacity - c < take ? p->capacity - c : take;
+            int todst = n - c < room ? n - c : room;
+            if (room > 0 && !p->wide)
+            {
+                /* 4-byte words are in machine order already: copied whole */
+                const unsigned char* src = p->rbuf + 4 * (size_t)p->cursor;
+                memcpy(p->ibuf + c, src, 4 * (size_t)room);
+                if (!p->param1 && todst > 0)
+                    memcpy(dst + c, src, 4 * (size_t)todst);
+            }
+            for (int i = 0; p->wide && i < room; i++)
             {
                 int64_t v = recordWord(p, p->cursor + i);
-                int lo = (int)(uint32_t)(uint64_t)v;
-                if (c + i >= p->capacity)
-                    break;
-                if (p->wide)
-                {
-                    if (c + i < n)
-                        dst[c + i] = lo;
-                    p->lbuf[c + i] = v;
-                }
-                else
-                {
-                    if (!p->param1 && c + i < n)
-                        dst[c + i] = lo;
-                    p->ibuf[c + i] = lo;
-                }
+                if (i < todst)
+                    dst[c + i] = (int)(uint32_t)(uint64_t)v;
+                p->lbuf[c + i] = v;
             }
             c += take;
             p->cursor += take;

@@ -218,11 +218,10 @@ void Read::refill()
         status = 2;
         return;
     }
-    /* 4-byte words are the floats' own bits; 8-byte reals are narrowed */
+    /* 4-byte words are the floats' own bits, taken from the ints; 8-byte
+       reals are narrowed */
     if (m->io->wide)
         vdm_NASLibioGetFloat(m->io, 0, nread, cf.data());
-    else
-        memcpy(cf.data(), ci.data(), (size_t)nread * 4);
     clen = nread;
 }
 
@@ -246,7 +245,9 @@ bool Read::words(int len, int at)
         }
         int k = std::min(len - got, clen - cpos);
         memcpy(ei.data() + at + got, ci.data() + cpos, (size_t)k * 4);
-        memcpy(ef.data() + at + got, cf.data() + cpos, (size_t)k * 4);
+        memcpy(ef.data() + at + got, m->io->wide ? (const void*)(cf.data() + cpos)
+                                                 : (const void*)(ci.data() + cpos),
+               (size_t)k * 4);
         got += k;
         cpos += k;
     }
