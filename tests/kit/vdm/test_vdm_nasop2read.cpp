@@ -1367,4 +1367,67 @@ TEST(NASOP2Read, FluidAndStructuralPointsOfOneTable)
     EXPECT_EQ(t.read("PRES.N:1:1"), (std::vector<float>{30}));
     EXPECT_EQ(t.ints("INDX.NODE.T:2"), (std::vector<int>{t.node(3)}));
 }
+// Random-response summaries of two four-node shells and a rod: the von
+// Mises stress summary of each shell fibre (words 2 and 10) and of the rod
+// (word 1), and the force summaries (word 1), one value per element.
+TEST(NASOP2Read, RandomResponseSummaries)
+{
+    Writer w;
+    w.ws = 4;
+    w.label("NX10.1  ");
+    Words grid = {4501, 45, 1};
+    for (int k = 1; k <= 6; k++)
+        grid.insert(grid.end(),
+                    {(uint64_t)k, 0, w.real(k % 3), w.real(k / 3), w.real(0), 0, 0, 0});
+    w.table("GEOM1   ", {grid});
+    auto R = [&](double d) { return w.real(d); };
+    Words quads = {2958, 51, 177};
+    quads.insert(quads.end(), {1, 2, 1, 2, 5, 4, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
+    quads.insert(quads.end(), {2, 2, 2, 3, 6, 5, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
+    Words rods = {3001, 30, 48, 3, 30, 1, 2};
+    w.table("GEOM2   ", {quads, rods});
+    // entries of element e hold 100 e + k (stresses), 10 e + k (forces) at word k
+    auto entries = [&](std::vector<int> elems, int len, int scale) {
+        Words d;
+        for (int e : elems)
+        {
+            d.push_back((uint64_t)(10 * e + 1));
+            for (int k = 1; k < len; k++)
+                d.push_back(R(scale * e + k));
+        }
+        return d;
+    };
+    auto ident = [&](int table, int type, int len) {
+        Words i = elemIdent(table, type, len);
+        i[0] = 61; // frequency response
+        return i;
+    };
+    w.table("RMSOESS ", {ident(5, 33, 17), entries({2, 1}, 17, 100), ident(5, 1, 5),
+                         entries({3}, 5, 100)});
+    w.table("RMSOEFS ", {ident(4, 33, 9), entries({2, 1}, 9, 10), ident(4, 1, 3),
+                         entries({3}, 3, 10)});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_rms")));
+    std::vector<int> sect = t.ints("ELEM.SECT.E:1");
+    ASSERT_EQ(sect.size(), 3u);
+    std::vector<float> s = t.read("S.[RMS].E:1:1");
+    std::vector<float> f = t.read("SFM.[VONMISES,RMS].E:1:1");
+    // each element's values at its sections, in model order
+    std::vector<float> want, wantf(3);
+    for (int e = 1; e <= 3; e++)
+    {
+        int id = t.ints("EID.E")[(size_t)e - 1];
+        int nsec = sect[(size_t)e - 1] & 0xffffff;
+        if (id == 3)
+            want.push_back(301);
+        else
+        {
+            ASSERT_EQ(nsec, 2);
+            want.insert(want.end(), {100.0f * id + 2, 100.0f * id + 10});
+        }
+        wantf[(size_t)e - 1] = 10.0f * id + 1;
+    }
+    EXPECT_EQ(s, want);
+    EXPECT_EQ(f, wantf);
+}
 } // namespace test_vdm_nasop2read

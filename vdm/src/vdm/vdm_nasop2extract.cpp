@@ -602,6 +602,50 @@ bool vdm_NASLibElemFlux(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e, int
 
 namespace vdm_nasop2extract
 {
+/* The word of a random-response summary entry that holds the value of
+   section j (from 1) at location loc (0 the element, else 1 up to the
+   corners): von Mises stress summaries or force summaries; -1 where the
+   element type has none. */
+int summaryWord(int t, bool nx, bool stress, bool elemflag, int j, int loc)
+{
+    const int k = loc > 0 ? loc - 1 : 0;
+    const bool shell = any(t, {33, 74}) || (nx && (t == 227 || t == 228));
+    if (!stress)
+    {
+        if (shell || any(t, {2, 34, 69, 1, 3, 10, 11, 12, 13, 14}))
+            return 1;
+        if (isCornerShell(t))
+            return elemflag ? 3 : 12 + 9 * k;
+        return -1;
+    }
+    if (isSolid(t, nx))
+        return elemflag ? 5 : 26 + 21 * k;
+    if (shell)
+        return j == 1 ? 2 : 10;
+    if (isCornerShell(t))
+        return (elemflag ? 4 : 21 + 17 * k) + (j == 2 ? 8 : 0);
+    switch (t)
+    {
+    case 2:
+        return elemflag ? -1 : 100 * k + j + 2;
+    case 34:
+        return elemflag ? 5 : j + 8 * k;
+    case 53:
+        return elemflag ? 2 : 10 + 8 * k;
+    case 69:
+        return elemflag ? -1 : 10 * k + j + 2;
+    case 1:
+    case 3:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+        return 1;
+    default:
+        return -1;
+    }
+}
+
 /* the values of one location, or nothing */
 bool locationValues(Read& r, const vdm_NASOP2Entry& e, int number, int section, int loc,
                     float* v)
@@ -674,6 +718,16 @@ bool locationValues(Read& r, const vdm_NASOP2Entry& e, int number, int section, 
     }
     case -6:
         return vdm_NASLibElemFlux(xf, e, number, d->slot, d->ncomp, v);
+    case -25:
+    case -26:
+    {
+        int w = summaryWord(e.etype, xf->family == 7, d->layout == -25, d->elem != 0,
+                            section, loc);
+        if (w < 0 || w >= e.len)
+            return false;
+        v[0] = e.f[w];
+        return true;
+    }
     default:
         return false;
     }

@@ -1174,6 +1174,8 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
     case -20:
     case -4:
     case -6:
+    case -25:
+    case -26:
         vdm_NASOP2ElemRule(r);
         break;
     case -38:
