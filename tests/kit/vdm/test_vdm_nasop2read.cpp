@@ -1430,4 +1430,62 @@ TEST(NASOP2Read, RandomResponseSummaries)
     EXPECT_EQ(s, want);
     EXPECT_EQ(f, wantf);
 }
+// Failure indices of two composite four-node shells, one entry per ply:
+// the first entry of an element names it, the others hold -1; a ply index
+// written as the int -1 (not computed) reads 0. Ply failure indices at word
+// 4, bond indices at word 6, each ply a section of its element.
+TEST(NASOP2Read, FailureIndicesOfCompositeShells)
+{
+    Writer w;
+    w.ws = 4;
+    w.label("NX10.1  ");
+    Words grid = {4501, 45, 1};
+    for (int k = 1; k <= 6; k++)
+        grid.insert(grid.end(),
+                    {(uint64_t)k, 0, w.real(k % 3), w.real(k / 3), w.real(0), 0, 0, 0});
+    w.table("GEOM1   ", {grid});
+    auto R = [&](double d) { return w.real(d); };
+    Words quads = {2958, 51, 177};
+    quads.insert(quads.end(), {1, 2, 1, 2, 5, 4, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
+    quads.insert(quads.end(), {2, 2, 2, 3, 6, 5, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
+    w.table("GEOM2   ", {quads});
+    const uint64_t notComputed = (uint32_t)-1;
+    Words data;
+    // element 2 first in the file: three plies; element 1: two, the second
+    // ply's failure index not computed
+    for (int ply = 1; ply <= 3; ply++)
+        data.insert(data.end(), {ply == 1 ? 2u : notComputed, 0x53534154u, 0x2d55572du,
+                                 (uint64_t)ply, R(0.2 * ply), 0, R(0.05 * ply), 0, 0});
+    for (int ply = 1; ply <= 2; ply++)
+        data.insert(data.end(), {ply == 1 ? 1u : notComputed, 0x53534154u, 0x2d55572du,
+                                 (uint64_t)ply, ply == 2 ? notComputed : R(0.7), 0,
+                                 R(0.01 * ply), 0, 0});
+    Words ident = elemIdent(25, 95, 9);
+    w.table("OEFIT   ", {ident, data});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_oefit")));
+    // elements in model order: 1 (two plies), then 2 (three plies)
+    ASSERT_EQ(t.elem(1), 1);
+    const std::pair<const char*, std::vector<float>> cases[] = {
+        {"FAIL_INDEX.[PLY].E:1:1", {0.7f, 0.0f, 0.2f, 0.4f, 0.6f}},
+        {"FAIL_INDEX.[INTERLAMINAR].E:1:1", {0.01f, 0.02f, 0.05f, 0.1f, 0.15f}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.first);
+        std::vector<float> v = t.read(c.first);
+        ASSERT_EQ(v.size(), c.second.size());
+        for (size_t k = 0; k < v.size(); k++)
+            EXPECT_FLOAT_EQ(v[k], c.second[k]) << k;
+    }
+    // one element read alone: its plies, packed
+    int idst = t.find(cases[0].first);
+    int list[1] = {2};
+    int64_t off[2] = {9, 9};
+    std::vector<float> p((size_t)t.length(idst), 0.0f);
+    vdm_DataFunReadDatasetCols(t.f(), idst, 1, list, p.data(), off);
+    EXPECT_EQ(off[0], 0);
+    EXPECT_EQ(off[1], 3);
+    EXPECT_EQ(std::vector<float>(p.begin(), p.begin() + 3), (std::vector<float>{0.2f, 0.4f, 0.6f}));
+}
 } // namespace test_vdm_nasop2read

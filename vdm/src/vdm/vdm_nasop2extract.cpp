@@ -950,3 +950,49 @@ void vdm_NASOP2PlyRule(Read& r)
         }
     }
 }
+
+void vdm_NASOP2FailureRule(Read& r)
+{
+    const vdm_NASOP2Desc* d = r.desc;
+    std::vector<int64_t> sectfirst;
+    std::vector<int> sectcount;
+    bool sectioned = d->section == -4;
+    if (sectioned && !r.sections(sectfirst, sectcount))
+        return;
+    /* the n-th entry of an element is its n-th ply */
+    std::unordered_map<int, int> occurrence;
+    for (int64_t pos : r.positions())
+    {
+        if (!r.table(pos))
+            continue;
+        const int etype = r.ident[2];
+        const bool shell = any(etype, {95, 96, 97, 98, 232, 233});
+        int eid = 0;
+        while (r.entry(r.ident[9]))
+        {
+            /* the element id as it stands; -1 for the element of the entry
+               before */
+            if (r.ei[0] != -1)
+                eid = r.ei[0];
+            int number = 0;
+            if (!shell || d->slot < 0 || d->slot >= r.elen || !r.elemNumber(eid, &number))
+                continue;
+            int n = ++occurrence[number];
+            int nsec = sectioned ? sectcount[(size_t)number] : 1;
+            int64_t locs = d->elem ? 1 : r.cache->nnodes[(size_t)number - 1];
+            /* plies beyond the element's sections have no room */
+            if (n > nsec)
+                continue;
+            int64_t at = 0;
+            if (sectioned && r.n == 0)
+                at = sectfirst[(size_t)number];
+            else if (!r.slotElemNodes(number, locs * r.ncomp * nsec, &at))
+                continue;
+            /* an index not computed is written as the int -1 */
+            float v = r.ei[(size_t)d->slot] == -1 ? 0.0f : r.ef[(size_t)d->slot];
+            int64_t base = at + (int64_t)(n - 1) * locs * r.ncomp;
+            for (int64_t k = 0; k < locs; k++)
+                r.put(base + k * r.ncomp, v);
+        }
+    }
+}

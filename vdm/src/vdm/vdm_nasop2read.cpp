@@ -1095,7 +1095,7 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
     bool cols = node || code == -66 || code == -62 || code == -48 || code == -47 || code == -37 ||
                 code == -36 || code == -23 || code == -29 || code == -2 || code == -50 ||
                 code == -28 || code == -3 || code == -20 || code == -4 || code == -6 ||
-                code == -46 || code == -39 || code == -8;
+                code == -46 || code == -39 || code == -8 || code == -19;
     if (!cols)
         r.n = 0;
     if (r.n > 0)
@@ -1158,6 +1158,9 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
     case -39:
     case -8:
         vdm_NASOP2PlyRule(r);
+        break;
+    case -19:
+        vdm_NASOP2FailureRule(r);
         break;
     case -67:
     case -69:

@@ -88,6 +88,8 @@ int cornersOf(int shape);
 void vdm_NASOP2ElemRule(vdm_nasop2read::Read& r);
 /* composite ply results */
 void vdm_NASOP2PlyRule(vdm_nasop2read::Read& r);
+/* failure indices and strength ratios of composite shells, by ply */
+void vdm_NASOP2FailureRule(vdm_nasop2read::Read& r);
 /* the SORT2 forms: one subtable per element, one entry per step */
 void vdm_NASOP2ElemHistRule(vdm_nasop2read::Read& r);
 /* eigenvalue summaries: the word at the descriptor's slot of each mode,
