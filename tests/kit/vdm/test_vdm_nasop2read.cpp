@@ -1488,4 +1488,87 @@ TEST(NASOP2Read, FailureIndicesOfCompositeShells)
     EXPECT_EQ(off[1], 3);
     EXPECT_EQ(std::vector<float>(p.begin(), p.begin() + 3), (std::vector<float>{0.2f, 0.4f, 0.6f}));
 }
+// Element node forces of rods: after the element word, one group of seven
+// words (grid, six values) per node in the file's node order; each node of
+// the element takes its own group. Whole, and a column read of one rod.
+TEST(NASOP2Read, ElementNodeForcesInTheFileOrder)
+{
+    Writer w = model(4, 3);
+    Words data;
+    for (int e : {102, 101})
+    {
+        data.push_back((uint64_t)(10 * e + 1));
+        for (int g = 0; g < 2; g++)
+        {
+            data.push_back((uint64_t)(e - 100 + g));
+            for (int c = 0; c < 6; c++)
+                data.push_back(w.real(1000 * (e - 100) + 100 * g + c));
+        }
+    }
+    w.table("OEF1X   ", {elemIdent(66, 1, 15), data});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_nodeforce")));
+    std::vector<float> v = t.read("EN_FORC.EL:1:1");
+    ASSERT_EQ(v.size(), 24u);
+    for (int e : {101, 102})
+    {
+        size_t base = (size_t)(t.elem(e) - 1) * 12;
+        for (int g = 0; g < 2; g++)
+            for (int c = 0; c < 6; c++)
+                EXPECT_FLOAT_EQ(v[base + 6 * g + c], 1000.0f * (e - 100) + 100 * g + c)
+                    << e << " " << g << " " << c;
+    }
+    int idst = t.find("EN_FORC.EL:1:1");
+    int list[1] = {t.elem(101)};
+    int64_t off[2] = {9, 9};
+    std::vector<float> p(24, 0.0f);
+    vdm_DataFunReadDatasetCols(t.f(), idst, 1, list, p.data(), off);
+    EXPECT_EQ(off[0], 0);
+    EXPECT_EQ(off[1], 12);
+    EXPECT_FLOAT_EQ(p[0], 1000.0f);
+    EXPECT_FLOAT_EQ(p[11], 1105.0f);
+}
+
+// A ten-node tetrahedron: each of its nodes, mid-side ones too, takes the
+// group of its own grid.
+TEST(NASOP2Read, ElementNodeForcesOfATetrahedronOfTenNodes)
+{
+    Writer w;
+    w.ws = 4;
+    w.label("NX10.1  ");
+    const double xyz[10][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.5, 0, 0},
+                               {0.5, 0.5, 0}, {0, 0.5, 0}, {0, 0, 0.5}, {0.5, 0, 0.5},
+                               {0, 0.5, 0.5}};
+    Words grid = {4501, 45, 1};
+    for (int k = 0; k < 10; k++)
+        grid.insert(grid.end(), {(uint64_t)(k + 1), 0, w.real(xyz[k][0]), w.real(xyz[k][1]),
+                                 w.real(xyz[k][2]), 0, 0, 0});
+    w.table("GEOM1   ", {grid});
+    Words tet = {5508, 55, 217, 7, 1};
+    for (int k = 1; k <= 10; k++)
+        tet.push_back((uint64_t)k);
+    w.table("GEOM2   ", {tet});
+    Words data = {71};
+    for (int g = 1; g <= 10; g++)
+    {
+        data.push_back((uint64_t)g);
+        for (int c = 0; c < 6; c++)
+            data.push_back(w.real(100 * g + c));
+    }
+    w.table("OEF1X   ", {elemIdent(66, 39, 71), data});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_tetforce")));
+    std::vector<int> conn = t.ints("ELEM.NODE.EL");
+    std::vector<int> ids = t.ints("NID.N");
+    ASSERT_EQ(conn.size(), 10u);
+    std::vector<float> v = t.read("EN_FORC.EL:1:1");
+    ASSERT_EQ(v.size(), 60u);
+    for (size_t k = 0; k < 10; k++)
+    {
+        ASSERT_GE(conn[k], 1);
+        int g = ids[(size_t)conn[k] - 1];
+        for (int c = 0; c < 6; c++)
+            EXPECT_FLOAT_EQ(v[6 * k + (size_t)c], 100.0f * g + c) << k << " " << c;
+    }
+}
 } // namespace test_vdm_nasop2read

@@ -14,6 +14,8 @@
 #include "vdm_readutil.h"
 #include "vdm_gather.h"
 #include "vdm_auxtab.h"
+#include "vdm_connorder.h"
+#include "vdm_naselemtable.h"
 #include "vis_connect.h"
 #include "vis_idtran.h"
 #include "vsy_dictionary.h"
@@ -28,6 +30,8 @@
 
 void vdm_NASOP2ReadCacheEnd(vdm_NASOP2ReadCache* c)
 {
+    if (c && c->order)
+        vdm_ConnOrderEnd(c->order);
     delete c;
 }
 
@@ -798,6 +802,67 @@ void balanceRule(Read& r)
     }
 }
 
+/* element node values in the file's node order (-21): node r of the
+   element takes the values of the file's group its row's order gives */
+void nodeOrderRule(Read& r)
+{
+    vdm_NASOP2ReadCache* c = r.cache;
+    if (!c->order)
+    {
+        c->order = vdm_ConnOrderBegin();
+        if (!c->order)
+            return;
+        vdm_ConnOrderDef(c->order, 10);
+    }
+    const int first = 2, second = 8;
+    const int stride = r.part == 0 ? 7 : 13;
+    int from[VDM_CONNORDER_MAXNODE];
+    for (int64_t pos : r.positions())
+    {
+        if (!r.table(pos))
+            continue;
+        while (r.entry(r.ident[9]))
+        {
+            int number = 0;
+            if (!r.elemNumber(r.ei[0] / 10, &number))
+                continue;
+            int el = number - 1;
+            int nn = c->nnodes[(size_t)el];
+            if (nn <= 0 || nn > VDM_CONNORDER_MAXNODE)
+                continue;
+            int64_t at = 0;
+            if (!r.slotElemNodes(number, (int64_t)nn * r.ncomp * r.pw, &at))
+                continue;
+            int row = -1;
+            vis_ConnectElemAssoc(r.m->connect, 8, 1, &number, &row);
+            int variant = row >= 0 && row < VDM_NASELEM_NUMROW ? vdm_NASElemTable[row].ordervariant
+                                                               : 0;
+            vdm_ConnOrderGet(c->order, nn, c->shape[(size_t)el], variant, from);
+            for (int k = 0; k < nn; k++)
+            {
+                int item = from[k] >= 0 && from[k] < nn ? from[k] : k;
+                int w1 = first + item * stride, w2 = second + item * stride;
+                int64_t node = at + (int64_t)k * r.ncomp * r.pw;
+                for (int q = 0; q < r.ncomp; q++)
+                {
+                    if (r.pw == 2)
+                    {
+                        if (w2 + q >= r.elen)
+                            break;
+                        r.put(node + 2 * q, r.ef[(size_t)(w1 + q)]);
+                        r.put(node + 2 * q + 1, r.ef[(size_t)(w2 + q)]);
+                        continue;
+                    }
+                    int w = (r.part == 3 || r.part == 4 ? w2 : w1) + q;
+                    if (w >= r.elen)
+                        break;
+                    r.put(node + q, r.ef[(size_t)w]);
+                }
+            }
+        }
+    }
+}
+
 /* the modal contribution, power, path and flutter lists, packed */
 void packedRules(Read& r)
 {
@@ -1095,7 +1160,7 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
     bool cols = node || code == -66 || code == -62 || code == -48 || code == -47 || code == -37 ||
                 code == -36 || code == -23 || code == -29 || code == -2 || code == -50 ||
                 code == -28 || code == -3 || code == -20 || code == -4 || code == -6 ||
-                code == -46 || code == -39 || code == -8 || code == -19;
+                code == -46 || code == -39 || code == -8 || code == -19 || code == -21;
     if (!cols)
         r.n = 0;
     if (r.n > 0)
@@ -1161,6 +1226,9 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
         break;
     case -19:
         vdm_NASOP2FailureRule(r);
+        break;
+    case -21:
+        nodeOrderRule(r);
         break;
     case -67:
     case -69:

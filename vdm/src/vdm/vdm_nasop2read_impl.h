@@ -11,6 +11,7 @@
 #include <vector>
 
 struct vdm_NASOP2ReadModel;
+struct vdm_ConnOrder;
 
 struct vdm_NASOP2ReadCache
 {
@@ -21,6 +22,8 @@ struct vdm_NASOP2ReadCache
     /* the entities of the last column read and their places from 1 */
     std::vector<int> reqlist;
     std::unordered_map<int, int> reqpos;
+    /* the file's element node orders, made when first needed */
+    vdm_ConnOrder* order = nullptr;
 };
 
 namespace vdm_nasop2read
