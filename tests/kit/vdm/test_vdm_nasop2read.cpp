@@ -15,11 +15,13 @@
 #include "vis_gridfun.h"
 #include "vis_model.h"
 #include "vis_rprop.h"
+#include "vis_shape.h"
 #include "vis_state.h"
 #include "vut_err.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -1570,5 +1572,68 @@ TEST(NASOP2Read, ElementNodeForcesOfATetrahedronOfTenNodes)
         for (int c = 0; c < 6; c++)
             EXPECT_FLOAT_EQ(v[6 * k + (size_t)c], 100.0f * g + c) << k << " " << c;
     }
+}
+// Pressures on a face and an edge of a hexahedron and tractions on the
+// face: an entry names its element and two grids of the entity; its
+// corner values start at the first of them and follow the entity's own
+// node order.
+TEST(NASOP2Read, PressuresOnFacesAndEdges)
+{
+    Writer w;
+    w.ws = 4;
+    w.label("NX10.1  ");
+    Words grid = {4501, 45, 1};
+    for (int k = 0; k < 8; k++)
+        grid.insert(grid.end(), {(uint64_t)(k + 1), 0, w.real(k & 1), w.real((k >> 1) & 1),
+                                 w.real(k >> 2), 0, 0, 0});
+    w.table("GEOM1   ", {grid});
+    Words hex = {7308, 73, 253, 9, 1, 1, 2, 4, 3, 5, 6, 8, 7};
+    for (int k = 0; k < 12; k++)
+        hex.push_back(0);
+    w.table("GEOM2   ", {hex});
+    Words face = elemIdent(77, 67, 10), edge = elemIdent(77, 67, 5);
+    face[5] = 4; // faces, with tractions
+    edge[5] = 2;
+    Words fd = {91, w.real(10), w.real(20), w.real(30), w.real(40), 4, 1,
+                w.real(1), w.real(2), w.real(3)};
+    Words ed = {91, w.real(5), w.real(6), 2, 1};
+    w.table("OPRESS  ", {face, fd, edge, ed});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_press")));
+    // the grids of the listed entity in its own node order
+    std::vector<int> conn = t.ints("ELEM.NODE.EL"), ids = t.ints("NID.N");
+    std::vector<int> shape = t.ints("ELEM.SHAP.E"), mijk = t.ints("ELEM.MIJK.E");
+    ASSERT_EQ(conn.size(), 8u);
+    ASSERT_EQ(mijk.size(), 3u);
+    auto grids = [&](const char* index, bool onface) {
+        std::vector<int> list = t.ints(index);
+        EXPECT_EQ(list.size(), 2u);
+        int num = 0, at[64];
+        if (onface)
+            vis_ElemFaceNodes(shape[0], mijk[0], mijk[1], mijk[2], list[1] - 1, &num, at);
+        else
+            vis_ElemEdgeNodes(shape[0], mijk[0], mijk[1], mijk[2], list[1] - 1, &num, at);
+        std::vector<int> g;
+        for (int k = 0; k < num; k++)
+            g.push_back(ids[(size_t)conn[(size_t)at[k]] - 1]);
+        return g;
+    };
+    std::vector<int> fg = grids("INDX.ELEM.FACE.T:2", true);
+    std::vector<int> eg = grids("INDX.ELEM.EDGE.T:1", false);
+    ASSERT_EQ(fg.size(), 4u);
+    ASSERT_EQ(eg, (std::vector<int>{1, 2}));
+    size_t p = (size_t)(std::find(fg.begin(), fg.end(), 4) - fg.begin());
+    ASSERT_LT(p, 4u);
+    std::vector<float> pres = t.read("PRES.[COUPLED].EFN:1:1");
+    std::vector<float> trac = t.read("TRAC.[COUPLED].EFN:1:1");
+    for (size_t i = 0; i < 4; i++)
+    {
+        size_t c = (p + i) % 4;
+        EXPECT_FLOAT_EQ(pres[c], 10.0f * (i + 1)) << i;
+        for (size_t k = 0; k < 3; k++)
+            EXPECT_FLOAT_EQ(trac[3 * c + k], 10.0f * (i + 1) * (k + 1)) << i << " " << k;
+    }
+    // the edge's values start at grid 2, its second node
+    EXPECT_EQ(t.read("PRES.[COUPLED].EEN:1:1"), (std::vector<float>{6, 5}));
 }
 } // namespace test_vdm_nasop2read

@@ -17,6 +17,7 @@
 #include "vdm_connorder.h"
 #include "vdm_naselemtable.h"
 #include "vis_connect.h"
+#include "vis_shape.h"
 #include "vis_idtran.h"
 #include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
@@ -863,6 +864,99 @@ void nodeOrderRule(Read& r)
     }
 }
 
+/* pressures and tractions on element faces and edges (-43): the entries
+   follow the dataset's list of (element, face or edge), each entry naming
+   its element and one grid of the entity, whose corner values start
+   there; packed in list order */
+void entityRule(Read& r)
+{
+    const vdm_NASOP2Desc* d = r.desc;
+    const vdm_NASOP2Results* res = r.m->results;
+    int count = 0;
+    vis_IdTran* list = nullptr;
+    if (res && res->elemindexdict)
+        vdm_DatasetGetIndex(r.ds, res->elemindexdict, &count, &list);
+    if (!list || !r.m->connect)
+        return;
+    const bool edges = d->kind == 89 || d->kind == 67;
+    const bool traction = d->kind == 90 || d->kind == 86;
+    const int gridword = edges ? 3 : 5;
+    int next = 1; /* the list entry the next entry of the file fills */
+    int64_t at = 0;
+    int ix[64], conn[64];
+    for (int64_t pos : r.positions())
+    {
+        if (!r.table(pos))
+            continue;
+        if ((r.ident[5] == 1 || r.ident[5] == 4) == edges)
+            continue;
+        while (next <= count && r.entry(r.ident[9]))
+        {
+            int number = 0, node = 0, elem = 0, no = 0;
+            if (r.elen <= gridword || !r.elemNumber(r.ei[0] / 10, &number) ||
+                !r.nodeNumber(r.ei[(size_t)gridword], &node))
+                continue;
+            vis_IdTranGetId(list, next, &elem);
+            vis_IdTranGetEnt(list, next, &no);
+            /* an entry the list does not hold (its element or entity was
+               not found when the file was described) takes no place */
+            if (elem != number)
+                continue;
+            /* the entity's nodes: positions in the element's connectivity */
+            int eshape = 0, emaxi = 0, emaxj = 0, emaxk = 0, enix = 0;
+            vis_ConnectTopology(r.m->connect, number, &eshape, &emaxi, &emaxj, &emaxk);
+            vis_ConnectNumElemNode(r.m->connect, number, &enix);
+            if (enix <= 0 || enix > 64 || no < 1)
+                continue;
+            vis_ConnectElemNode(r.m->connect, number, &enix, conn);
+            int shape = SYS_SHAPE_LINE, maxi = emaxi, maxj = 0, nix = 0;
+            if (edges)
+                vis_ElemEdgeNodes(eshape, emaxi, emaxj, emaxk, no - 1, &nix, ix);
+            else
+            {
+                vis_ElemFaceTopology(eshape, emaxi, emaxj, emaxk, no - 1, &shape, &maxi, &maxj);
+                vis_ElemFaceNodes(eshape, emaxi, emaxj, emaxk, no - 1, &nix, ix);
+            }
+            if (nix <= 0 || nix > 64)
+                continue;
+            for (int k = 0; k < nix; k++)
+                ix[k] = ix[k] >= 0 && ix[k] < enix ? conn[ix[k]] : 0;
+            const int m = edges ? 2 : cornersOf(shape);
+            const bool quadline = edges && nix >= 3;
+            auto place = [&](int corner) { return quadline && corner == 1 ? 2 : corner; };
+            int p = -1;
+            for (int c = 0; c < m && c < nix; c++)
+                if (ix[place(c)] == node)
+                    p = c;
+            if (p < 0)
+                continue;
+            next++;
+            for (int i = 0; i < m && i + 1 < r.elen; i++)
+            {
+                int64_t q = at + (int64_t)place((i + p) % m) * r.ncomp;
+                if (traction)
+                {
+                    for (int k = 0; k < r.ncomp && 7 + k < r.elen; k++)
+                        r.put(q + k, r.ef[(size_t)(7 + k)] * r.ef[(size_t)(i + 1)]);
+                }
+                else
+                    r.put(q, r.ef[(size_t)(i + 1)]);
+            }
+            int64_t words = (int64_t)nix * r.ncomp;
+            if (maxi == 3 && at + words <= r.limit)
+            {
+                if (quadline)
+                    for (int k = 0; k < r.ncomp; k++)
+                        r.out[at + r.ncomp + k] =
+                            0.5f * (r.out[at + k] + r.out[at + 2 * r.ncomp + k]);
+                else if (!edges)
+                    vdm_ElemMidsideFill(shape, maxi, maxj, r.ncomp, r.out + at);
+            }
+            at += words;
+        }
+    }
+}
+
 /* the modal contribution, power, path and flutter lists, packed */
 void packedRules(Read& r)
 {
@@ -1229,6 +1323,9 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
         break;
     case -21:
         nodeOrderRule(r);
+        break;
+    case -43:
+        entityRule(r);
         break;
     case -67:
     case -69:
