@@ -1371,7 +1371,8 @@ TEST(NASOP2Read, FluidAndStructuralPointsOfOneTable)
 }
 // Random-response summaries of two four-node shells and a rod: the von
 // Mises stress summary of each shell fibre (words 2 and 10) and of the rod
-// (word 1), and the force summaries (word 1), one value per element.
+// (word 1), the force summaries (word 1), one value per element, and the
+// summaries at the element nodes.
 TEST(NASOP2Read, RandomResponseSummaries)
 {
     Writer w;
@@ -1408,6 +1409,7 @@ TEST(NASOP2Read, RandomResponseSummaries)
                          entries({3}, 5, 100)});
     w.table("RMSOEFS ", {ident(4, 33, 9), entries({2, 1}, 9, 10), ident(4, 1, 3),
                          entries({3}, 3, 10)});
+    w.table("RMSOEGFS", {ident(4, 33, 29), entries({2, 1}, 29, 1000)});
     Table t;
     ASSERT_TRUE(t.open(writeFile(w.b, "read_rms")));
     std::vector<int> sect = t.ints("ELEM.SECT.E:1");
@@ -1431,7 +1433,16 @@ TEST(NASOP2Read, RandomResponseSummaries)
     }
     EXPECT_EQ(s, want);
     EXPECT_EQ(f, wantf);
+    // the summaries at the element nodes: node k of a shell from its group
+    // of seven words, the rod without entries left at 0
+    std::vector<float> g = t.read("EN_FORC.[QZX,RMS].EL:1:1");
+    std::vector<float> wantg;
+    for (int id : t.ints("EID.E"))
+        for (int k = 0; k < (id == 3 ? 2 : 4); k++)
+            wantg.push_back(id == 3 ? 0.0f : 1000.0f * id + 2 + 7 * k);
+    EXPECT_EQ(g, wantg);
 }
+
 // Failure indices of two composite four-node shells, one entry per ply:
 // the first entry of an element names it, the others hold -1; a ply index
 // written as the int -1 (not computed) reads 0. Ply failure indices at word

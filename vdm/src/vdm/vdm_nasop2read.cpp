@@ -803,8 +803,9 @@ void balanceRule(Read& r)
     }
 }
 
-/* element node values in the file's node order (-21): node r of the
-   element takes the values of the file's group its row's order gives */
+/* element node values in the file's node order (-21, and the random
+   summaries of the same entries, -27): node r of the element takes the
+   values of the file's group its row's order gives */
 void nodeOrderRule(Read& r)
 {
     vdm_NASOP2ReadCache* c = r.cache;
@@ -1322,6 +1323,7 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
         vdm_NASOP2FailureRule(r);
         break;
     case -21:
+    case -27:
         nodeOrderRule(r);
         break;
     case -43:
