@@ -1647,4 +1647,55 @@ TEST(NASOP2Read, PressuresOnFacesAndEdges)
     // the edge's values start at grid 2, its second node
     EXPECT_EQ(t.read("PRES.[COUPLED].EEN:1:1"), (std::vector<float>{6, 5}));
 }
+// SORT1 modal contributions at a response point: each subtable one dataset
+// of its modes (the first entries, as many as its header says), the
+// frequency's step in order of appearance; a subtable without a
+// frequency, or of a table code no naming rule covers, declares nothing.
+TEST(NASOP2Read, ModalContributionsOfAResponsePoint)
+{
+    Writer w = model(4, 3);
+    auto ident = [&](int table, int point, int quantity, int form, double freq, int nmode) {
+        Words i = gridIdent(0, 1, 4);
+        i[0] = 51; // frequency response
+        i[1] = (uint64_t)table;
+        i[2] = (uint64_t)form;
+        i[4] = (uint64_t)point;
+        i[5] = w.real(freq);
+        i[7] = (uint64_t)quantity;
+        i[10] = (uint64_t)nmode;
+        i[11] = 0; // one value per mode
+        return i;
+    };
+    auto modes = [&](int n, double scale) {
+        Words d;
+        for (int m = 1; m <= n; m++)
+            d.insert(d.end(), {(uint64_t)m, 0, w.real(scale * m), 0});
+        return d;
+    };
+    w.table("OQGMC1  ", {ident(44, 1013, 1, 1, 10.0, 3), modes(3, 0.5),
+                         ident(44, 1010, 1, 0, 20.0, 2), modes(2, 2.0),
+                         ident(45, 1013, 1, 1, 30.0, 2), modes(2, 1.0),
+                         ident(44, 1013, 1, 1, 0.0, 2), modes(2, 1.0),
+                         ident(44, 1012, 3, 2, 10.0, 2), modes(3, 4.0)});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_modalcontrib")));
+    const std::pair<const char*, std::vector<float>> cases[] = {
+        {"D.[TZ,ABS,Node=101].MOD:1:1", {0.5f, 1.0f, 1.5f}},
+        {"PRES.[Node=101].MOD:1:2", {2.0f, 4.0f}},
+        {"A.[TY,NORM,Node=101].MOD:1:1", {4.0f, 8.0f}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.first);
+        EXPECT_EQ(t.read(c.first), c.second);
+        EXPECT_EQ(attribute(t, t.find(c.first), "DataSource"), "OQGMC1  ");
+    }
+    EXPECT_EQ(t.ints(attribute(t, t.find(cases[0].first), "Link.Index")),
+              (std::vector<int>{1, 2, 3}));
+    int count = 0, n = 0;
+    vdm_DataFunNumDataset(t.f(), &n);
+    for (int i = 0; i < n; i++)
+        count += attribute(t, i, "DataSource") == "OQGMC1  ";
+    EXPECT_EQ(count, 3); // the subtables of code 45 and of no frequency declare nothing
+}
 } // namespace test_vdm_nasop2read

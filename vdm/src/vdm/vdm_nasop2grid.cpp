@@ -253,7 +253,7 @@ void endCVect(void* t)
 
 vdm_NASOP2Results::~vdm_NASOP2Results()
 {
-    for (vsy_Dictionary* d : {sectdict, dofdict, nodeindexdict, elemindexdict})
+    for (vsy_Dictionary* d : {sectdict, dofdict, nodeindexdict, elemindexdict, modeindexdict})
         if (d)
         {
             vsy_DictionaryForEach(d, endIdTran);

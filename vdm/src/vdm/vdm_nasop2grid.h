@@ -152,6 +152,8 @@ struct vdm_NASOP2Results
     std::string layeredindex;
     vsy_Dictionary* elemindexdict = nullptr; /* element, face and edge index sets */
     int numelemindex = 0;
+    vsy_Dictionary* modeindexdict = nullptr; /* the mode index sets */
+    int nummodeindex = 0;
     /* the sparse matrix structures declared so far */
     vsy_Dictionary* equndict = nullptr;
     int numequn = 0;

@@ -1072,6 +1072,9 @@ bool memoryDataset(Read& r, int kind, const char* name, int64_t lrec, int ncol)
     case 5107:
         dict = res->dofdict;
         break;
+    case 5109:
+        dict = res->modeindexdict;
+        break;
     case 5105:
         dict = res->sectdict;
         break;
@@ -1138,7 +1141,7 @@ bool memoryDataset(Read& r, int kind, const char* name, int64_t lrec, int ncol)
     vis_IdTran* t = (vis_IdTran*)v;
     int count = 0;
     vis_IdTranInq(t, &count);
-    if (kind == 3101 || kind == 2101)
+    if (kind == 3101 || kind == 2101 || kind == 5109)
     {
         for (int64_t i = 1; i <= lrec && i <= count; i++)
             vis_IdTranGetId(t, (int)i, &iv[i - 1]);

@@ -10,10 +10,13 @@
 #include "vdm_library.h"
 #include "vdm_nametab.h"
 #include "vsy_vector.h"
+#include "vis_idtran.h"
+#include "vsy_dictionary.h"
 
 #include <stdio.h>
 #include <string.h>
 
+#include <unordered_map>
 #include <vector>
 
 int vdm_NASOP2SummaryTable(const char* name)
@@ -24,11 +27,145 @@ int vdm_NASOP2SummaryTable(const char* name)
         return 2;
     if (strcmp(name, "OACPWR2 ") == 0)
         return 3;
+    if (strcmp(name, "OQGMC1  ") == 0)
+        return 4;
     return 0;
 }
 
+namespace vdm_nasop2summary
+{
+/* The prefix and qualifiers of a modal contribution subtable: table code
+   44 pressures (all components) or motions of one component, 48 the
+   residual; 0 for a table code no rule names, which declares nothing. */
+const char* contribPrefix(const int* ident, vdm_NASOP2Quals* q)
+{
+    static const char* const pressures[3] = {"PRES", "PRES_DOT", "PRES_DOTDOT"};
+    static const char* const motions[3] = {"D", "V", "A"};
+    static const char* const comps[6] = {"TX", "TY", "TZ", "RX", "RY", "RZ"};
+    const int table = ident[1] % 100, c = ident[4] % 10, quantity = ident[7];
+    const char* prefix = nullptr;
+    if (table == 44 && quantity >= 1 && quantity <= 3)
+        prefix = c == 0 ? pressures[quantity - 1] : motions[quantity - 1];
+    else if (table == 48)
+        prefix = "R";
+    if (!prefix)
+        return nullptr;
+    /* pressures are the all-components case: no component to name */
+    if (c >= 1 && c <= 6)
+        q->add(vdm_NASOP2Qual(comps[c - 1]));
+    const int form = ident[2];
+    if (form == 1 || form == 11)
+        q->add(vdm_NASOP2Qual("ABS"));
+    if (form == 2 || form == 12)
+        q->add(vdm_NASOP2Qual("NORM"));
+    if (form == 11 || form == 12)
+        q->add(vdm_NASOP2Qual("FLUID"));
+    if (ident[12] != 0)
+        q->add(vdm_NASOP2Qual("PANEL"));
+    return prefix;
+}
+
+/* SORT1 modal contributions: one dataset per subtable, the modes of its
+   first entries in its index set, the frequency's step numbered in order
+   of appearance */
+bool defModalContrib1(vdm_NASOP2Results* r, const char* name)
+{
+    std::unordered_map<uint32_t, int> steps;
+    for (;;)
+    {
+        int64_t pos = 0;
+        vdm_NASLibioTell(r->io, &pos);
+        int ident[VDM_NASOP2_IDENT];
+        float reals[VDM_NASOP2_IDENT];
+        int count = 0;
+        if (!vdm_NASOP2ReadIdent(r->io, ident, reals, &count))
+            break;
+        uint32_t link = 0;
+        memcpy(&link, &reals[5], 4);
+        int step = 0;
+        if (reals[5] != 0.0f)
+            step = steps.emplace(link, (int)steps.size() + 1).first->second;
+        std::vector<int> modes;
+        int len = ident[9];
+        bool ended = false;
+        if (len > 0 && len <= 100000)
+        {
+            std::vector<int> e((size_t)len);
+            int status = 0, failed = 0, nread = 0;
+            while (status == 0)
+            {
+                vdm_NASLibioReadData(r->io, e.data(), len, 0, &nread, &status, &failed);
+                if (failed)
+                    break;
+                if (nread == len && step && (int)modes.size() < ident[10] && e[0] > 0)
+                    modes.push_back(e[0]);
+            }
+            ended = failed || status == 2;
+        }
+        else
+            ended = !vdm_NASOP2SkipRecord(r->io);
+        vdm_NASOP2Quals q;
+        const char* prefixtext = contribPrefix(ident, &q);
+        if (step && !modes.empty() && prefixtext && ident[11] >= 0 && ident[11] < 64)
+        {
+            char text3[3][129];
+            vdm_NASOP2Titles(r, ident, text3);
+            int format = ident[8];
+            int cplx = vdm_NASOP2ComplexForm(ident[1] / 1000, &format);
+            if (cplx == 1 || cplx == 2)
+                cplx += 4;
+            char indexname[VDM_NAME_MAX] = "";
+            vis_IdTran* list = vis_IdTranBegin();
+            if (list)
+            {
+                vis_IdTranSetIdEnts(list, (int)modes.size(), modes.data(), nullptr);
+                if (!r->modeindexdict)
+                    r->modeindexdict = vsy_DictionaryBegin();
+                vdm_LibraryDefIndex(r->library, r->modeindexdict, &r->nummodeindex, 14, list,
+                                    indexname);
+                vis_IdTranEnd(list);
+            }
+            char text[64];
+            snprintf(text, sizeof text, "Node=%d", ident[4] / 10);
+            int prefix = -1;
+            vdm_DatasetPrefixCode(prefixtext, &prefix);
+            const int ncomp = ident[11] + 1;
+            vdm_Dataset* d = nullptr;
+            vdm_DatasetDefModeData(prefix, q.n, q.code, text, cplx ? 6 : 2, ncomp,
+                                   (int)modes.size(), ident[3], step, 0, &d);
+            if (d)
+            {
+                vdm_NASOP2UniqueName(r, d);
+                vdm_NASOP2Desc desc;
+                desc.pos = pos;
+                desc.layout = 5108;
+                desc.slot = 0;
+                desc.ncomp = ncomp;
+                desc.cplx = cplx;
+                desc.kind = -1;
+                desc.index = indexname[0] ? 1 : 0;
+                vdm_NASOP2AddDataset(r, d, desc);
+                vdm_NASOP2LinkAttributes(vdm_NASOP2ApproachOf(ident[0] / 10).linktype,
+                                         reals + 5, ident + 5, d);
+                vdm_DatasetSetTitles(d, text3[0], text3[1], text3[2], "");
+                if (cplx)
+                    vdm_DatasetSetComplex(d, cplx, 0);
+                vdm_DatasetSetDataSource(d, name);
+                if (indexname[0])
+                    vdm_DatasetAddAttributec(d, "Link.Index", indexname);
+            }
+        }
+        if (ended)
+            break;
+    }
+    return vdm_NASLibioError(r->io) == 0;
+}
+} // namespace vdm_nasop2summary
+
 bool vdm_NASOP2DefSummary(vdm_NASOP2Results* r, const char* name, int which)
 {
+    if (which == 4)
+        return vdm_nasop2summary::defModalContrib1(r, name);
     for (;;)
     {
         int64_t pos = 0;

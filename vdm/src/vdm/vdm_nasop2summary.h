@@ -1,5 +1,6 @@
 /* vdm_nasop2summary.h - the flutter summaries (OVG), nonlinear buckling paths
- * (OBCKL) and acoustic power (OACPWR2) tables of OUTPUT2 files described
+ * (OBCKL), acoustic power (OACPWR2) and SORT1 modal contribution (OQGMC1)
+ * tables of OUTPUT2 files described
  * as datasets, one per subtable; no value is read.
  */
 #ifndef VDM_NASOP2SUMMARY_H
@@ -7,7 +8,8 @@
 
 struct vdm_NASOP2Results;
 
-/* 1 flutter, 2 buckling path, 3 acoustic power, 0 other names */
+/* 1 flutter, 2 buckling path, 3 acoustic power, 4 SORT1 modal
+   contributions, 0 other names */
 int vdm_NASOP2SummaryTable(const char* name);
 /* Declares the datasets of one such block; the reader stands at its first
    IDENT record. False on a read error. */
