@@ -154,6 +154,8 @@ struct vdm_NASOP2Results
     int numelemindex = 0;
     vsy_Dictionary* modeindexdict = nullptr; /* the mode index sets */
     int nummodeindex = 0;
+    vsy_Dictionary* panelindexdict = nullptr; /* the panel index sets */
+    int numpanelindex = 0;
     /* the sparse matrix structures declared so far */
     vsy_Dictionary* equndict = nullptr;
     int numequn = 0;

@@ -1019,7 +1019,11 @@ void packedRules(Read& r)
                 break;
             case 5111:
             {
+                int number = 0;
                 if (r.ei[0] == 0)
+                    break;
+                /* grid contributions cover the model's grids only */
+                if (r.ident[1] % 100 == 50 && !r.nodeNumber(r.ei[0], &number))
                     break;
                 char c[4];
                 vdm_NASOP2WordChars(r.ei[0], r.m->swap, c);
@@ -1074,6 +1078,9 @@ bool memoryDataset(Read& r, int kind, const char* name, int64_t lrec, int ncol)
         break;
     case 5109:
         dict = res->modeindexdict;
+        break;
+    case 5112:
+        dict = res->panelindexdict;
         break;
     case 5105:
         dict = res->sectdict;
@@ -1141,7 +1148,7 @@ bool memoryDataset(Read& r, int kind, const char* name, int64_t lrec, int ncol)
     vis_IdTran* t = (vis_IdTran*)v;
     int count = 0;
     vis_IdTranInq(t, &count);
-    if (kind == 3101 || kind == 2101 || kind == 5109)
+    if (kind == 3101 || kind == 2101 || kind == 5109 || kind == 5112)
     {
         for (int64_t i = 1; i <= lrec && i <= count; i++)
             vis_IdTranGetId(t, (int)i, &iv[i - 1]);

@@ -29,6 +29,9 @@ int vdm_NASOP2SummaryTable(const char* name)
         return 3;
     if (strcmp(name, "OQGMC1  ") == 0)
         return 4;
+    for (const char* n : {"OUGPC1  ", "OUGPCX1 ", "OUGRC1  ", "OUGGC1  ", "OUGRCX1 "})
+        if (strcmp(name, n) == 0)
+            return 5;
     return 0;
 }
 
@@ -37,16 +40,17 @@ namespace vdm_nasop2summary
 /* The prefix and qualifiers of a modal contribution subtable: table code
    44 pressures (all components) or motions of one component, 48 the
    residual; 0 for a table code no rule names, which declares nothing. */
-const char* contribPrefix(const int* ident, vdm_NASOP2Quals* q)
+const char* contribPrefix(const int* ident, bool panels, vdm_NASOP2Quals* q)
 {
     static const char* const pressures[3] = {"PRES", "PRES_DOT", "PRES_DOTDOT"};
     static const char* const motions[3] = {"D", "V", "A"};
     static const char* const comps[6] = {"TX", "TY", "TZ", "RX", "RY", "RZ"};
     const int table = ident[1] % 100, c = ident[4] % 10, quantity = ident[7];
     const char* prefix = nullptr;
-    if (table == 44 && quantity >= 1 && quantity <= 3)
-        prefix = c == 0 ? pressures[quantity - 1] : motions[quantity - 1];
-    else if (table == 48)
+    const bool bypoint = panels ? table == 49 || table == 50 : table == 44;
+    if (quantity >= 1 && quantity <= 3 && (bypoint || (panels && table == 51)))
+        prefix = c == 0 && bypoint ? pressures[quantity - 1] : motions[quantity - 1];
+    else if (!panels && table == 48)
         prefix = "R";
     if (!prefix)
         return nullptr;
@@ -54,6 +58,16 @@ const char* contribPrefix(const int* ident, vdm_NASOP2Quals* q)
     if (c >= 1 && c <= 6)
         q->add(vdm_NASOP2Qual(comps[c - 1]));
     const int form = ident[2];
+    if (panels)
+    {
+        if (form == 1 || form == -1 || form == 11 || form == -11)
+            q->add(vdm_NASOP2Qual("ABS"));
+        if (form == 2 || form == -2 || form == 12 || form == -12)
+            q->add(vdm_NASOP2Qual("NORM"));
+        if (form == 1 || form == 2 || form == 11 || form == 12)
+            q->add(vdm_NASOP2Qual("MODAL"));
+        return prefix;
+    }
     if (form == 1 || form == 11)
         q->add(vdm_NASOP2Qual("ABS"));
     if (form == 2 || form == 12)
@@ -63,6 +77,17 @@ const char* contribPrefix(const int* ident, vdm_NASOP2Quals* q)
     if (ident[12] != 0)
         q->add(vdm_NASOP2Qual("PANEL"));
     return prefix;
+}
+
+/* the step of a subtable's link value: distinct values numbered in order
+   of appearance, 0 for none */
+int contribStep(std::unordered_map<uint32_t, int>& steps, float value)
+{
+    if (value == 0.0f)
+        return 0;
+    uint32_t bits = 0;
+    memcpy(&bits, &value, 4);
+    return steps.emplace(bits, (int)steps.size() + 1).first->second;
 }
 
 /* SORT1 modal contributions: one dataset per subtable, the modes of its
@@ -80,11 +105,7 @@ bool defModalContrib1(vdm_NASOP2Results* r, const char* name)
         int count = 0;
         if (!vdm_NASOP2ReadIdent(r->io, ident, reals, &count))
             break;
-        uint32_t link = 0;
-        memcpy(&link, &reals[5], 4);
-        int step = 0;
-        if (reals[5] != 0.0f)
-            step = steps.emplace(link, (int)steps.size() + 1).first->second;
+        const int step = contribStep(steps, reals[5]);
         std::vector<int> modes;
         int len = ident[9];
         bool ended = false;
@@ -105,7 +126,7 @@ bool defModalContrib1(vdm_NASOP2Results* r, const char* name)
         else
             ended = !vdm_NASOP2SkipRecord(r->io);
         vdm_NASOP2Quals q;
-        const char* prefixtext = contribPrefix(ident, &q);
+        const char* prefixtext = contribPrefix(ident, false, &q);
         if (step && !modes.empty() && prefixtext && ident[11] >= 0 && ident[11] < 64)
         {
             char text3[3][129];
@@ -160,12 +181,130 @@ bool defModalContrib1(vdm_NASOP2Results* r, const char* name)
     }
     return vdm_NASLibioError(r->io) == 0;
 }
+
+/* SORT1 panel and grid contributions: one dataset per subtable over the
+   panels (two name words each) or model grids of its entries */
+bool defPanelContrib1(vdm_NASOP2Results* r, const char* name)
+{
+    std::unordered_map<uint32_t, int> steps;
+    for (;;)
+    {
+        int64_t pos = 0;
+        vdm_NASLibioTell(r->io, &pos);
+        int ident[VDM_NASOP2_IDENT];
+        float reals[VDM_NASOP2_IDENT];
+        int count = 0;
+        if (!vdm_NASOP2ReadIdent(r->io, ident, reals, &count))
+            break;
+        const bool grids = ident[1] % 100 == 50;
+        const int step = contribStep(steps, reals[5]);
+        std::vector<int> ents;
+        int len = ident[9];
+        bool ended = false;
+        if (len >= 2 && len <= 100000)
+        {
+            std::vector<int> e((size_t)len);
+            int status = 0, failed = 0, nread = 0;
+            while (status == 0)
+            {
+                vdm_NASLibioReadData(r->io, e.data(), len, 0, &nread, &status, &failed);
+                if (failed)
+                    break;
+                if (nread != len || !step || e[0] == 0)
+                    continue;
+                if (grids)
+                {
+                    auto it = r->nodeindex ? r->nodeindex->find(e[0])
+                                           : std::unordered_map<int, int>::const_iterator();
+                    if (r->nodeindex && it != r->nodeindex->end())
+                        ents.push_back(it->second);
+                    continue;
+                }
+                char c[4];
+                vdm_NASOP2WordChars(e[0], r->swap, c);
+                if (!memcmp(c, "0   ", 4) || !memcmp(c, "   0", 4))
+                    continue;
+                ents.push_back(e[0]);
+                ents.push_back(e[1]);
+            }
+            ended = failed || status == 2;
+        }
+        else
+            ended = !vdm_NASOP2SkipRecord(r->io);
+        vdm_NASOP2Quals q;
+        const char* prefixtext = contribPrefix(ident, true, &q);
+        const int nent = grids ? (int)ents.size() : (int)ents.size() / 2;
+        if (step && nent > 0 && prefixtext)
+        {
+            char text3[3][129];
+            vdm_NASOP2Titles(r, ident, text3);
+            int format = ident[8];
+            int cplx = vdm_NASOP2ComplexForm(ident[1] / 1000, &format);
+            /* grid contributions keep the two-dataset forms */
+            if (!grids && (cplx == 1 || cplx == 2))
+                cplx += 4;
+            const int enttype = grids ? 1 : 15;
+            vsy_Dictionary** dict = grids ? &r->nodeindexdict : &r->panelindexdict;
+            int* num = grids ? &r->numnodeindex : &r->numpanelindex;
+            char indexname[VDM_NAME_MAX] = "";
+            vis_IdTran* list = vis_IdTranBegin();
+            if (list)
+            {
+                vis_IdTranSetIdEnts(list, (int)ents.size(), ents.data(), nullptr);
+                if (!*dict)
+                    *dict = vsy_DictionaryBegin();
+                vdm_LibraryDefIndex(r->library, *dict, num, enttype, list, indexname);
+                vis_IdTranEnd(list);
+            }
+            char text[64];
+            snprintf(text, sizeof text, "Node=%d", ident[4] / 10);
+            int prefix = -1;
+            vdm_DatasetPrefixCode(prefixtext, &prefix);
+            const int linktype = vdm_NASOP2ApproachOf(ident[0] / 10).linktype;
+            const int parts = cplx == 1 || cplx == 2 ? 2 : 1;
+            for (int k = 0; k < parts; k++)
+            {
+                const int part = cplx + 2 * k;
+                char dname[VDM_NAME_MAX];
+                vdm_DatasetMakeName(0, prefix, q.n, q.code, text, k ? part : 0, enttype, 0,
+                                    ident[3], step, 0, dname);
+                vdm_Dataset* d = vdm_DatasetBegin();
+                if (!d)
+                    break;
+                vdm_DatasetDef(d, dname, nent, 1, nent, cplx == 5 || cplx == 6 ? 6 : 2);
+                vdm_NASOP2UniqueName(r, d);
+                vdm_NASOP2Desc desc;
+                desc.pos = pos;
+                desc.layout = 5111;
+                desc.slot = 0;
+                desc.ncomp = 1;
+                desc.cplx = part;
+                desc.kind = -1;
+                desc.index = indexname[0] ? 1 : 0;
+                vdm_NASOP2AddDataset(r, d, desc);
+                vdm_DatasetAddAttributec(d, "DataType", "Scalar");
+                vdm_NASOP2LinkAttributes(linktype, reals + 5, ident + 5, d);
+                if (indexname[0])
+                    vdm_DatasetAddAttributec(d, "Link.Index", indexname);
+                vdm_DatasetSetTitles(d, text3[0], text3[1], text3[2], "");
+                if (cplx)
+                    vdm_DatasetSetComplex(d, part, parts == 2 ? 1 : 0);
+                vdm_DatasetSetDataSource(d, name);
+            }
+        }
+        if (ended)
+            break;
+    }
+    return vdm_NASLibioError(r->io) == 0;
+}
 } // namespace vdm_nasop2summary
 
 bool vdm_NASOP2DefSummary(vdm_NASOP2Results* r, const char* name, int which)
 {
     if (which == 4)
         return vdm_nasop2summary::defModalContrib1(r, name);
+    if (which == 5)
+        return vdm_nasop2summary::defPanelContrib1(r, name);
     for (;;)
     {
         int64_t pos = 0;
