@@ -1742,4 +1742,65 @@ TEST(NASOP2Read, PanelAndGridContributions)
     EXPECT_EQ(t.ints(attribute(t, t.find(re), "Link.Index")),
               (std::vector<int>{t.node(3), t.node(1)}));
 }
+// SORT2 contributions: each subtable one history of its own steps (the
+// first word of every entry not 0.0), complex pairs from word 2; a modal
+// one at a response point and at a panel, a grid one of grid 3.
+TEST(NASOP2Read, ContributionHistories)
+{
+    Writer w = model(4, 3);
+    auto text = [](const char* s) {
+        uint32_t u;
+        std::memcpy(&u, s, 4);
+        return (uint64_t)u;
+    };
+    auto ident = [&](int table, int point, uint64_t w6, uint64_t w7, int panel) {
+        Words i = gridIdent(3, 2, 4); // SORT2 complex, real and imaginary parts
+        i[0] = 51;                    // frequency response
+        i[1] = (uint64_t)(3000 + table);
+        i[2] = 2; // normalized
+        i[4] = (uint64_t)point;
+        i[5] = w6;
+        i[6] = w7;
+        i[7] = 1;
+        i[12] = (uint64_t)panel;
+        return i;
+    };
+    auto steps = [&](std::vector<double> at) {
+        Words d;
+        for (double f : at)
+            d.insert(d.end(), {w.real(f), 0, w.real(10 * f), w.real(-f)});
+        d.insert(d.end(), {w.real(0.0), 0, w.real(99), w.real(99)}); // no step
+        return d;
+    };
+    w.table("OUGMC2  ", {ident(44, 1012, 5, w.real(12.5), 0), steps({1, 2, 3}),
+                         ident(44, 1012, 6, w.real(13.5), 0), steps({4}),
+                         ident(44, 1010, text("PANA"), text("    "), 1), steps({5, 6})});
+    w.table("OUGGC2  ", {ident(50, 1013, 3, 0, 0), steps({7, 8})});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_contrib2")));
+    struct Case
+    {
+        const char* name;
+        std::vector<float> steps;
+        const char* panel;
+    };
+    const Case cases[] = {
+        {"HIST.D.[TY,NORM,Node=101].MOD:1:5", {1, 2, 3}, "-"},
+        {"HIST.D.[TY,NORM,Node=101].MOD:1:6", {4}, "-"},
+        {"HIST.PRES.[NORM,PANEL,Node=101].MOD:1:0:1", {5, 6}, "PANA    "},
+        {"HIST.D.[TZ,NORM,MODAL,Node=101].N:1:3", {7, 8}, "-"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<float> pairs;
+        for (float f : c.steps)
+            pairs.insert(pairs.end(), {10 * f, -f});
+        EXPECT_EQ(t.read(c.name), pairs);
+        int idst = t.find(c.name);
+        // the steps of this subtable alone, however many an earlier one had
+        EXPECT_EQ(t.read(attribute(t, idst, "Link.Frequency")), c.steps);
+        EXPECT_EQ(attribute(t, idst, "PanelName"), c.panel);
+    }
+}
 } // namespace test_vdm_nasop2read

@@ -32,6 +32,11 @@ int vdm_NASOP2SummaryTable(const char* name)
     for (const char* n : {"OUGPC1  ", "OUGPCX1 ", "OUGRC1  ", "OUGGC1  ", "OUGRCX1 "})
         if (strcmp(name, n) == 0)
             return 5;
+    if (strcmp(name, "OUGMC2  ") == 0 || strcmp(name, "OQGMC2  ") == 0)
+        return 6;
+    for (const char* n : {"OUGPC2  ", "OUGRC2  ", "OUGGC2  "})
+        if (strcmp(name, n) == 0)
+            return 7;
     return 0;
 }
 
@@ -40,6 +45,28 @@ namespace vdm_nasop2summary
 /* The prefix and qualifiers of a modal contribution subtable: table code
    44 pressures (all components) or motions of one component, 48 the
    residual; 0 for a table code no rule names, which declares nothing. */
+/* the histories' own naming: pressures when all components, else the
+   motion of one component, and their forms */
+const char* contribPrefix2(const int* ident, vdm_NASOP2Quals* q)
+{
+    static const char* const pressures[3] = {"PRES", "PRES_DOT", "PRES_DOTDOT"};
+    static const char* const motions[3] = {"D", "V", "A"};
+    static const char* const comps[6] = {"TX", "TY", "TZ", "RX", "RY", "RZ"};
+    const int c = ident[4] % 10, quantity = ident[7];
+    if (quantity < 1 || quantity > 3)
+        return nullptr;
+    if (c >= 1 && c <= 6)
+        q->add(vdm_NASOP2Qual(comps[c - 1]));
+    const int form = ident[2];
+    if (form == 1 || form == -1)
+        q->add(vdm_NASOP2Qual("ABS"));
+    if (form == 2 || form == -2)
+        q->add(vdm_NASOP2Qual("NORM"));
+    if (form == 1 || form == 2)
+        q->add(vdm_NASOP2Qual("MODAL"));
+    return c == 0 ? pressures[quantity - 1] : motions[quantity - 1];
+}
+
 const char* contribPrefix(const int* ident, bool panels, vdm_NASOP2Quals* q)
 {
     static const char* const pressures[3] = {"PRES", "PRES_DOT", "PRES_DOTDOT"};
@@ -297,6 +324,142 @@ bool defPanelContrib1(vdm_NASOP2Results* r, const char* name)
     }
     return vdm_NASLibioError(r->io) == 0;
 }
+
+/* SORT2 contributions, one history per subtable: modal ones (5110) of a
+   response point at a frequency or of a panel, panel and grid ones (5113)
+   of one panel or grid; each subtable's steps are its own */
+bool defContrib2(vdm_NASOP2Results* r, const char* name, bool modal)
+{
+    static const char* const links[9] = {nullptr, "Link.Time", "Link.Frequency",
+                                         "Link.LoadFactor", "Link.Eigenvalue", nullptr,
+                                         nullptr, nullptr, "Link.ArcLength"};
+    std::unordered_map<uint64_t, int> panelnumbers;
+    int linktype = 0;
+    for (;;)
+    {
+        int64_t pos = 0;
+        vdm_NASLibioTell(r->io, &pos);
+        int ident[VDM_NASOP2_IDENT];
+        float reals[VDM_NASOP2_IDENT];
+        int count = 0;
+        if (!vdm_NASOP2ReadIdent(r->io, ident, reals, &count))
+            break;
+        int format = ident[8];
+        int cplx = vdm_NASOP2ComplexForm(ident[1] / 1000, &format);
+        if (cplx == 1 || cplx == 2)
+            cplx += 4;
+        const int approach = ident[0] / 10;
+        if (approach == 5)
+            linktype = 2;
+        else if (approach == 6)
+            linktype = 1;
+        else if (approach == 9)
+            linktype = cplx ? 5 : 4;
+        /* the entity of the subtable: a panel by its name, numbered in
+           order of first appearance, or a grid */
+        const bool grids = !modal && ident[1] % 100 == 50;
+        const bool panel = modal ? ident[12] != 0 : !grids;
+        char pname[9] = "";
+        int entity = 0;
+        if (panel)
+        {
+            vdm_NASOP2WordChars(ident[5], r->swap, pname);
+            vdm_NASOP2WordChars(ident[6], r->swap, pname + 4);
+            pname[8] = '\0';
+            bool zero = !memcmp(pname, "0   ", 4) || !memcmp(pname, "   0", 4);
+            uint64_t key = ((uint64_t)(uint32_t)ident[5] << 32) | (uint32_t)ident[6];
+            if (!zero)
+                entity = panelnumbers.emplace(key, (int)panelnumbers.size() + 1).first->second;
+        }
+        else if (grids)
+            entity = ident[5];
+        const bool counts = modal ? (panel ? entity != 0 : ident[5] != 0) : entity != 0;
+        std::vector<double> steps;
+        int len = ident[9];
+        bool ended = false;
+        if (len > 0 && len <= 100000)
+        {
+            std::vector<int> e((size_t)len);
+            int status = 0, failed = 0, nread = 0;
+            while (status == 0)
+            {
+                vdm_NASLibioReadData(r->io, e.data(), len, 0, &nread, &status, &failed);
+                if (failed)
+                    break;
+                if (nread != len || !counts)
+                    continue;
+                float v[2] = {0.0f, 0.0f};
+                vdm_NASLibioGetFloat(r->io, 0, len >= 2 ? 2 : 1, v);
+                if (v[0] == 0.0f)
+                    continue;
+                steps.push_back(v[0]);
+                if (linktype == 5)
+                    steps.push_back(v[1]);
+            }
+            ended = failed || status == 2;
+        }
+        else
+            ended = !vdm_NASOP2SkipRecord(r->io);
+        vdm_NASOP2Quals q;
+        const char* prefixtext = modal ? contribPrefix(ident, false, &q) : contribPrefix2(ident, &q);
+        const int nsteps = (int)steps.size() / (linktype == 5 ? 2 : 1);
+        if (nsteps > 0 && prefixtext)
+        {
+            char text3[3][129];
+            vdm_NASOP2Titles(r, ident, text3);
+            char link[VDM_NAME_MAX] = "";
+            if (linktype != 5 && linktype >= 1 && linktype <= 8 && links[linktype])
+            {
+                vsy_DblVec* values = vsy_DblVecBegin();
+                for (double v : steps)
+                    vsy_DblVecAppend(values, v);
+                vdm_NASOP2DefHistValues(r, linktype, values, link);
+                vsy_DblVecEnd(values);
+            }
+            char text[64];
+            snprintf(text, sizeof text, "Node=%d", ident[4] / 10);
+            int prefix = -1;
+            vdm_DatasetPrefixCode(prefixtext, &prefix);
+            const int enttype = modal ? 14 : (grids ? 1 : 15);
+            const int id2 = modal ? (panel ? 0 : ident[5]) : entity;
+            const int id3 = modal && panel ? entity : 0;
+            char dname[VDM_NAME_MAX];
+            vdm_DatasetMakeName(1, prefix, q.n, q.code, text, 0, enttype, 0, ident[3], id2, id3,
+                                dname);
+            vdm_Dataset* d = vdm_DatasetBegin();
+            if (d)
+            {
+                vdm_DatasetDef(d, dname, nsteps, 1, nsteps, cplx ? 6 : 2);
+                vdm_NASOP2UniqueName(r, d);
+                vdm_NASOP2Desc desc;
+                desc.pos = pos;
+                desc.layout = modal ? 5110 : 5113;
+                desc.slot = 0;
+                desc.ncomp = 1;
+                desc.cplx = cplx;
+                desc.kind = -1;
+                desc.index = 0;
+                vdm_NASOP2AddDataset(r, d, desc);
+                vdm_DatasetAddAttributec(d, "DataType", "Scalar");
+                if (panel)
+                    vdm_DatasetAddAttributec(d, "PanelName", pname);
+                else if (grids)
+                    vdm_DatasetAddAttributeiv(d, "GridId", 1, &entity);
+                else
+                    vdm_DatasetAddAttributefv(d, "Frequency", 1, &reals[6]);
+                if (link[0])
+                    vdm_DatasetAddAttributec(d, links[linktype], link);
+                vdm_DatasetSetTitles(d, text3[0], text3[1], text3[2], "");
+                if (cplx)
+                    vdm_DatasetSetComplex(d, cplx, 0);
+                vdm_DatasetSetDataSource(d, name);
+            }
+        }
+        if (ended)
+            break;
+    }
+    return vdm_NASLibioError(r->io) == 0;
+}
 } // namespace vdm_nasop2summary
 
 bool vdm_NASOP2DefSummary(vdm_NASOP2Results* r, const char* name, int which)
@@ -305,6 +468,8 @@ bool vdm_NASOP2DefSummary(vdm_NASOP2Results* r, const char* name, int which)
         return vdm_nasop2summary::defModalContrib1(r, name);
     if (which == 5)
         return vdm_nasop2summary::defPanelContrib1(r, name);
+    if (which == 6 || which == 7)
+        return vdm_nasop2summary::defContrib2(r, name, which == 6);
     for (;;)
     {
         int64_t pos = 0;
