@@ -1803,4 +1803,50 @@ TEST(NASOP2Read, ContributionHistories)
         EXPECT_EQ(attribute(t, idst, "PanelName"), c.panel);
     }
 }
+// A transient heat-transfer SORT2 force block: the heat fluxes and
+// gradients of each rod, one subtable per rod, one history per element.
+TEST(NASOP2Read, HeatFluxHistoriesOfASort2Table)
+{
+    Writer w = model(4, 3);
+    std::vector<Words> recs;
+    for (int el : {102, 101})
+    {
+        Words id = elemIdent(2004, 1, 9);
+        id[0] = 61; // transient
+        id[4] = (uint64_t)(10 * el + 1);
+        id[10] = 0;
+        id[22] = 1; // heat transfer
+        recs.push_back(id);
+        Words data;
+        for (int k = 1; k <= 2; k++)
+        {
+            data.insert(data.end(), {w.real(0.5 * k), 0x44524f43u, 0x20202020u});
+            for (int j = 0; j < 6; j++)
+                data.push_back(w.real(100 * (el - 100) + 10 * k + j));
+        }
+        recs.push_back(data);
+    }
+    w.table("OEF2    ", recs);
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_fluxsort2")));
+    int h = t.find("HIST.HEAT_FLUX.E:1");
+    ASSERT_GE(h, 0);
+    std::vector<int> elems = t.ints(attribute(t, h, "Link.Index"));
+    ASSERT_EQ(elems.size(), 2u);
+    // each element's steps in turn, in the order of the index set
+    std::vector<float> grad, flux;
+    for (int e : elems)
+    {
+        int id = t.ints("EID.E")[(size_t)e - 1];
+        for (int k = 1; k <= 2; k++)
+            for (int j = 0; j < 3; j++)
+            {
+                grad.push_back(100.0f * (id - 100) + 10 * k + j);
+                flux.push_back(100.0f * (id - 100) + 10 * k + j + 3);
+            }
+    }
+    EXPECT_EQ(t.read("HIST.TEMP_GRAD.E:1"), grad);
+    EXPECT_EQ(t.read("HIST.HEAT_FLUX.E:1"), flux);
+    EXPECT_EQ(t.read(attribute(t, h, "Link.Time")), (std::vector<float>{0.5f, 1.0f}));
+}
 } // namespace test_vdm_nasop2read

@@ -717,6 +717,7 @@ bool locationValues(Read& r, const vdm_NASOP2Entry& e, int number, int section, 
         return true;
     }
     case -6:
+    case -13:
         return vdm_NASLibElemFlux(xf, e, number, d->slot, d->ncomp, v);
     case -25:
     case -26:

@@ -340,7 +340,8 @@ void declareElem(vdm_NASOP2Results* r, const ElemGroup& g, vsy_IntVec* steps, vs
     {
         if (g.layout == -10 && e.ncomp != 1 && e.ncomp != 6 && e.ncomp != 8)
             continue;
-        bool perelem = g.layout == -11 && e.kind >= 60 && e.kind <= 62;
+        /* acoustic values and heat fluxes are the element's own */
+        bool perelem = (g.layout == -11 && e.kind >= 60 && e.kind <= 62) || g.layout == -13;
         vdm_NASOP2Quals q;
         const char* prefixtext = vdm_NASOP2ElemKind(e.kind, &q);
         if (!prefixtext)
@@ -423,7 +424,8 @@ bool vdm_NASOP2DefElemSort2(vdm_NASOP2Results* r, vis_Connect* connect, const ch
         vdm_NASOP2ElemClassOut c;
         vdm_NASOP2ClassifyElem(r, name, ident, second, &c);
         int layout = c.layout - 7;
-        bool usable = c.sort == 2 && (layout == -10 || layout == -11) && !c.descs.empty();
+        bool usable = c.sort == 2 && (layout == -10 || layout == -11 || layout == -13) &&
+                      !c.descs.empty();
         if (usable && (!started || ident[3] != g.subcase || layout != g.layout))
         {
             if (started)

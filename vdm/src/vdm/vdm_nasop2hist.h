@@ -21,9 +21,9 @@ bool vdm_NASOP2IsGridSort2(const char* name);
 /* Declares the histories of one block; the reader stands at its first
    IDENT record. False on a read error. */
 bool vdm_NASOP2DefGridSort2(vdm_NASOP2Results* r, const char* name);
-/* SORT2 stress, strain (second code 1) and force (2) element tables: one
-   history per quantity and subcase at the element nodes
-   ("HIST.S.EL:1"); 0 for other names */
+/* SORT2 stress, strain (second code 1) and force or heat flux (2)
+   element tables: one history per quantity and subcase at the element
+   nodes ("HIST.S.EL:1"); 0 for other names */
 int vdm_NASOP2ElemSort2Code(const char* name);
 bool vdm_NASOP2DefElemSort2(vdm_NASOP2Results* r, struct vis_Connect* connect, const char* name,
                             int second);

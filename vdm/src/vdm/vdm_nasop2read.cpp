@@ -1322,6 +1322,7 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
         break;
     case -10:
     case -11:
+    case -13:
         vdm_NASOP2ElemHistRule(r);
         break;
     case -46:
