@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -1848,5 +1849,89 @@ TEST(NASOP2Read, HeatFluxHistoriesOfASort2Table)
     EXPECT_EQ(t.read("HIST.TEMP_GRAD.E:1"), grad);
     EXPECT_EQ(t.read("HIST.HEAT_FLUX.E:1"), flux);
     EXPECT_EQ(t.read(attribute(t, h, "Link.Time")), (std::vector<float>{0.5f, 1.0f}));
+}
+// Power spectral density items of shell stresses: items at the two fibres
+// of two elements give one history per fibre, each linked to a component
+// list of its own fibre's items; an item at location 0 stands at every
+// node. The element types come from the stress table before the block.
+TEST(NASOP2Read, RandomFunctionsOfElementItems)
+{
+    Writer w;
+    w.ws = 4;
+    w.label("NX10.1  ");
+    Words grid = {4501, 45, 1};
+    for (int k = 1; k <= 6; k++)
+        grid.insert(grid.end(),
+                    {(uint64_t)k, 0, w.real(k % 3), w.real(k / 3), w.real(0), 0, 0, 0});
+    w.table("GEOM1   ", {grid});
+    auto R = [&](double d) { return w.real(d); };
+    Words quads = {2958, 51, 177};
+    quads.insert(quads.end(), {1, 2, 1, 2, 5, 4, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
+    quads.insert(quads.end(), {2, 2, 2, 3, 6, 5, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
+    w.table("GEOM2   ", {quads});
+    Words sdata;
+    for (int e : {1, 2})
+    {
+        sdata.push_back((uint64_t)(10 * e + 1));
+        for (int k = 1; k < 17; k++)
+            sdata.push_back(R(k));
+    }
+    w.table("OES1X1  ", {elemIdent(5, 33, 17), sdata});
+    // (element, item code): fibre 1 xx of 1, fibre 2 xx of 1, fibre 1 yy of 2
+    const int items[3][2] = {{1, 3}, {1, 10}, {2, 5}};
+    std::vector<Words> recs;
+    for (const auto& it : items)
+    {
+        Words id = elemIdent(5, 33, 2);
+        id[0] = 51; // frequency response
+        id[10] = 0; // stresses
+        id[4] = (uint64_t)(10 * it[0] + 1);
+        id[5] = (uint64_t)it[1];
+        recs.push_back(id);
+        Words data;
+        for (int k = 1; k <= 2; k++)
+            data.insert(data.end(), {w.real(10.0 * k), w.real(100 * it[0] + it[1] + 0.5 * k)});
+        recs.push_back(data);
+    }
+    w.table("PSDF    ", recs);
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_psdf_elem")));
+    std::vector<int> hists;
+    int n = 0;
+    vdm_DataFunNumDataset(t.f(), &n);
+    for (int i = 0; i < n; i++)
+        if (attribute(t, i, "DataSource") == "PSDF    ")
+            hists.push_back(i);
+    ASSERT_EQ(hists.size(), 2u);
+    const int e1 = t.elem(1), e2 = t.elem(2);
+    EXPECT_EQ(t.ints(attribute(t, hists[0], "Link.Index")), (std::vector<int>{e1, e2}));
+    // per fibre: (element, component from 0, the item's code) of its items
+    const std::vector<std::vector<std::array<int, 3>>> fibres = {{{1, 0, 3}, {2, 1, 5}},
+                                                                 {{1, 0, 10}}};
+    for (size_t f = 0; f < 2; f++)
+    {
+        SCOPED_TRACE(f);
+        char nm[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_DataFunInqDataset(t.f(), hists[f], nm, &lrec, &nrow, &ncol, &type);
+        EXPECT_EQ(std::string(nm).rfind("HIST.S.[PSD].EL:1", 0), 0u) << nm;
+        // blocks of 4 nodes x 6 components per element; 2 steps in the values
+        std::vector<int> comps(48, 0);
+        std::vector<float> want(96, 0.0f);
+        for (const auto& it : fibres[f])
+        {
+            size_t e = (size_t)it[0] - 1;
+            for (size_t k = 0; k < 4; k++)
+            {
+                comps[e * 24 + k * 6 + (size_t)it[1]] = t.elem(it[0]);
+                for (size_t s = 0; s < 2; s++)
+                    want[e * 48 + s * 24 + k * 6 + (size_t)it[1]] =
+                        100.0f * it[0] + it[2] + 0.5f * (s + 1);
+            }
+        }
+        EXPECT_EQ(t.ints(attribute(t, hists[f], "Link.Component")), comps);
+        EXPECT_EQ(t.read(nm), want);
+    }
 }
 } // namespace test_vdm_nasop2read

@@ -156,6 +156,10 @@ struct vdm_NASOP2Results
     int nummodeindex = 0;
     vsy_Dictionary* panelindexdict = nullptr; /* the panel index sets */
     int numpanelindex = 0;
+    /* the element types of the force (0) and stress (1) tables described,
+       by element index: made when a random item block first needs them */
+    std::unordered_map<int, int> elemtypes[2];
+    bool elemtypesmade = false;
     /* the sparse matrix structures declared so far */
     vsy_Dictionary* equndict = nullptr;
     int numequn = 0;

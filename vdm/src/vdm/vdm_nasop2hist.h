@@ -34,7 +34,8 @@ bool vdm_NASOP2DefRandomFunctions(vdm_NASOP2Results* r, const char* name);
    frequency, 3 load factor, 4 eigenvalue, 8 arc length; name receives it */
 void vdm_NASOP2DefHistValues(vdm_NASOP2Results* r, int linktype, struct vsy_DblVec* values,
                              char* name);
-/* the values of a step or step-value dataset (kinds 5102, 5101) or component dataset (5103); false
+/* the values of a step or step-value dataset (kinds 5102, 5101) or component dataset (5103,
+   5104); false
    when none is kept under the name */
 bool vdm_NASOP2HistTableValues(const vdm_NASOP2Results* r, int kind, const char* name, int type,
                                int64_t lrec, void* values);

@@ -16,6 +16,7 @@
 #include "vdm_auxtab.h"
 #include "vdm_connorder.h"
 #include "vdm_naselemtable.h"
+#include "vdm_nasop2extract.h"
 #include "vis_connect.h"
 #include "vis_shape.h"
 #include "vis_idtran.h"
@@ -481,6 +482,61 @@ void randomGridRule(Read& r)
             e++;
         }
         wrote = e * r.ncomp;
+        if (r.status == 2)
+            return;
+    }
+}
+
+/* random function items of elements (-18 forces, -17 stresses at the
+   descriptor's layer): one subtable per element and item, one entry per
+   step; an element's block holds every step at every node */
+void randomElemRule(Read& r)
+{
+    const vdm_NASOP2Desc* d = r.desc;
+    const vdm_NASOP2Results* res = r.m->results;
+    if (!res)
+        return;
+    const std::unordered_map<int, int>& types = res->elemtypes[d->layout == -18 ? 0 : 1];
+    vdm_NASLibioSeek(r.m->io, d->pos);
+    int64_t base = 0, block = 0;
+    int64_t lastid = -1;
+    for (int t = 0; t < d->records; t++)
+    {
+        if (!r.next())
+            return;
+        int64_t id = r.ident[4] / 10;
+        int number = 0;
+        auto ty = r.elemNumber((int)id, &number) ? types.find(number) : types.end();
+        if (ty == types.end())
+        {
+            /* an element without room in the history */
+            r.skipRest();
+            if (r.status == 2)
+                return;
+            continue;
+        }
+        if (lastid >= 0 && id != lastid)
+            base += block;
+        lastid = id;
+        int nn = r.cache->nnodes[(size_t)number - 1];
+        int layer = 0, location = 0, comp = 0;
+        bool known = d->layout == -18
+                         ? vdm_NASLibDecodeForceItem(r.m->xform.family, ty->second, r.ident[5],
+                                                     &location, &comp)
+                         : vdm_NASLibDecodeStressItem(r.m->xform.family, ty->second,
+                                                      r.ident[5], &layer, &location, &comp);
+        bool take = known && comp >= 1 && comp <= r.ncomp && location >= 0 && location <= nn &&
+                    (d->layout == -18 || layer == d->section);
+        int64_t e = 0;
+        const int64_t step = (int64_t)nn * r.ncomp;
+        while (r.entry(r.ident[9]))
+        {
+            if (take && r.elen > 1)
+                for (int k = location ? location : 1; k <= (location ? location : nn); k++)
+                    r.put(base + e * step + (int64_t)(k - 1) * r.ncomp + comp - 1, r.ef[1]);
+            e++;
+        }
+        block = e * step;
         if (r.status == 2)
             return;
     }
@@ -1229,7 +1285,8 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
         vdm_DataTypeFill(values, (int)std::min<int64_t>(lrec, INT32_MAX), type, 0);
         /* element index sets come from the histories or from the result
            tables that cover only some elements */
-        if (!((kind == 5101 || kind == 5102 || kind == 5103 || kind == 2101) && m->results &&
+        if (!((kind == 5101 || kind == 5102 || kind == 5103 || kind == 5104 || kind == 2101) &&
+              m->results &&
               vdm_NASOP2HistTableValues(m->results, kind, name, type, lrec, values)))
             memoryDataset(r, kind, name, lrec, ncol);
         return;
@@ -1319,6 +1376,10 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
         break;
     case -16:
         randomGridRule(r);
+        break;
+    case -17:
+    case -18:
+        randomElemRule(r);
         break;
     case -10:
     case -11:
