@@ -1934,4 +1934,59 @@ TEST(NASOP2Read, RandomFunctionsOfElementItems)
         EXPECT_EQ(t.read(nm), want);
     }
 }
+// Power spectral density items of rod forces: an axial and a torque item
+// of one rod, each at both of its nodes, in one history of eight
+// components per node.
+TEST(NASOP2Read, RandomFunctionsOfElementForces)
+{
+    Writer w = model(4, 3);
+    Words fdata;
+    for (int e : {101, 102})
+        fdata.insert(fdata.end(), {(uint64_t)(10 * e + 1), w.real(1), w.real(2)});
+    w.table("OEF1X   ", {elemIdent(4, 1, 3), fdata});
+    std::vector<Words> recs;
+    for (int item : {4, 5}) // axial, torque
+    {
+        Words id = elemIdent(4, 1, 2);
+        id[0] = 51;
+        id[4] = 1021; // rod 102
+        id[5] = (uint64_t)item;
+        recs.push_back(id);
+        Words data;
+        for (int k = 1; k <= 2; k++)
+            data.insert(data.end(), {w.real(10.0 * k), w.real(10 * item + k)});
+        recs.push_back(data);
+    }
+    w.table("PSDF    ", recs);
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_psdf_force")));
+    int h = -1, n = 0;
+    vdm_DataFunNumDataset(t.f(), &n);
+    for (int i = 0; i < n; i++)
+        if (attribute(t, i, "DataSource") == "PSDF    ")
+        {
+            EXPECT_EQ(h, -1);
+            h = i;
+        }
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(t.ints(attribute(t, h, "Link.Index")), (std::vector<int>{t.elem(102)}));
+    // 2 steps x 2 nodes x 8 components: axial is component 1, torque 4
+    std::vector<float> want(32, 0.0f);
+    std::vector<int> comps(16, 0);
+    for (size_t k = 0; k < 2; k++)
+    {
+        comps[k * 8] = comps[k * 8 + 3] = t.elem(102);
+        for (size_t s = 0; s < 2; s++)
+        {
+            want[s * 16 + k * 8] = 41.0f + s;
+            want[s * 16 + k * 8 + 3] = 51.0f + s;
+        }
+    }
+    char nm[256];
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    vdm_DataFunInqDataset(t.f(), h, nm, &lrec, &nrow, &ncol, &type);
+    EXPECT_EQ(t.read(nm), want);
+    EXPECT_EQ(t.ints(attribute(t, h, "Link.Component")), comps);
+}
 } // namespace test_vdm_nasop2read
