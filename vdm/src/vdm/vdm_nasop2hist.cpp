@@ -131,9 +131,6 @@ void declare(vdm_NASOP2Results* r, const Group& g, vsy_IntVec* steps, vsy_DblVec
     int prefix = -1;
     vdm_DatasetPrefixCode(prefixtext, &prefix);
     int nent = (int)g.nodes.size();
-    static const char* const links[9] = {nullptr,          "Link.Time", "Link.Frequency",
-                                         "Link.LoadFactor", "Link.Eigenvalue", nullptr, nullptr,
-                                         nullptr,          "Link.ArcLength"};
     char imag[VDM_NAME_MAX] = "";
     for (int half = 0; half < (g.cplx == 1 || g.cplx == 2 ? 2 : 1); half++)
     {
@@ -163,8 +160,8 @@ void declare(vdm_NASOP2Results* r, const Group& g, vsy_IntVec* steps, vsy_DblVec
         vdm_DatasetAddAttributec(d, "Link.Step", stepname);
         if (compname[0])
             vdm_DatasetAddAttributec(d, "Link.Component", compname);
-        if (linkname[0] && g.linktype >= 1 && g.linktype <= 8 && links[g.linktype])
-            vdm_DatasetAddAttributec(d, links[g.linktype], linkname);
+        if (linkname[0] && vdm_NASOP2HistLinkName(g.linktype))
+            vdm_DatasetAddAttributec(d, vdm_NASOP2HistLinkName(g.linktype), linkname);
         vdm_DatasetSetTitles(d, g.titles[0], g.titles[1], g.titles[2], "");
         if (part == 0 && (g.cplx == 1 || g.cplx == 2))
             vdm_DatasetSetComplex(d, half ? g.cplx + 2 : g.cplx, half ? 0 : 1);
@@ -335,9 +332,6 @@ void declareElem(vdm_NASOP2Results* r, const ElemGroup& g, vsy_IntVec* steps, vs
     if (g.linktype)
         vdm_LibraryDefHistAbscissa(r->library, t->values, &t->numvalues, g.linktype, values,
                                    linkname);
-    static const char* const links[9] = {nullptr,          "Link.Time", "Link.Frequency",
-                                         "Link.LoadFactor", "Link.Eigenvalue", nullptr, nullptr,
-                                         nullptr,          "Link.ArcLength"};
     int nent = (int)g.elems.size();
     for (const vdm_NASOP2ElemDesc& e : g.descs)
     {
@@ -387,8 +381,8 @@ void declareElem(vdm_NASOP2Results* r, const ElemGroup& g, vsy_IntVec* steps, vs
             vdm_NASOP2AddDataset(r, d, desc);
             vdm_DatasetAddAttributec(d, "Link.Index", indexname);
             vdm_DatasetAddAttributec(d, "Link.Step", stepname);
-            if (linkname[0] && g.linktype >= 1 && g.linktype <= 8 && links[g.linktype])
-                vdm_DatasetAddAttributec(d, links[g.linktype], linkname);
+            if (linkname[0] && vdm_NASOP2HistLinkName(g.linktype))
+                vdm_DatasetAddAttributec(d, vdm_NASOP2HistLinkName(g.linktype), linkname);
             vdm_DatasetSetTitles(d, g.titles[0], g.titles[1], g.titles[2], "");
             if (part == 0 && pair)
                 vdm_DatasetSetComplex(d, half ? g.cplx + 2 : g.cplx, half ? 0 : 1);
@@ -581,9 +575,6 @@ void declareItems(vdm_NASOP2Results* r, const ElemItems& g, vsy_IntVec* steps, v
     if (g.linktype)
         vdm_LibraryDefHistAbscissa(r->library, t->values, &t->numvalues, g.linktype, values,
                                    linkname);
-    static const char* const links[9] = {nullptr,          "Link.Time", "Link.Frequency",
-                                         "Link.LoadFactor", "Link.Eigenvalue", nullptr, nullptr,
-                                         nullptr,          "Link.ArcLength"};
     static const int sections[7] = {0, -1, -2, 1, 2, 3, 4};
     for (int p = 0; p < 7; p++)
     {
@@ -628,8 +619,8 @@ void declareItems(vdm_NASOP2Results* r, const ElemItems& g, vsy_IntVec* steps, v
         vdm_DatasetAddAttributec(d, "Link.Step", stepname);
         if (compname[0])
             vdm_DatasetAddAttributec(d, "Link.Component", compname);
-        if (linkname[0] && g.linktype >= 1 && g.linktype <= 8 && links[g.linktype])
-            vdm_DatasetAddAttributec(d, links[g.linktype], linkname);
+        if (linkname[0] && vdm_NASOP2HistLinkName(g.linktype))
+            vdm_DatasetAddAttributec(d, vdm_NASOP2HistLinkName(g.linktype), linkname);
         vdm_DatasetSetTitles(d, g.titles[0], g.titles[1], g.titles[2], "");
         vdm_DatasetSetDataSource(d, table);
     }
@@ -680,6 +671,14 @@ void addItem(vdm_NASOP2Results* r, ElemItems& g, const int* ident, bool force)
     g.count++;
 }
 } // namespace vdm_nasop2hist
+
+const char* vdm_NASOP2HistLinkName(int linktype)
+{
+    static const char* const links[9] = {nullptr,          "Link.Time", "Link.Frequency",
+                                         "Link.LoadFactor", "Link.Eigenvalue", nullptr, nullptr,
+                                         nullptr,          "Link.ArcLength"};
+    return linktype >= 1 && linktype <= 8 ? links[linktype] : nullptr;
+}
 
 bool vdm_NASOP2DefRandomFunctions(vdm_NASOP2Results* r, const char* name)
 {

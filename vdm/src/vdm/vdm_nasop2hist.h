@@ -30,6 +30,9 @@ bool vdm_NASOP2DefElemSort2(vdm_NASOP2Results* r, struct vis_Connect* connect, c
 /* "AUTO" and "PSDF" blocks: one history per quantity of grid items
    ("HIST.D.[PSD].N:1") with the components each grid has ("COMP.N") */
 bool vdm_NASOP2DefRandomFunctions(vdm_NASOP2Results* r, const char* name);
+/* the attribute that links a history to its step values of a link type
+   ("Link.Time" ...), null for a type without one */
+const char* vdm_NASOP2HistLinkName(int linktype);
 /* declares (or finds) the step-value dataset of link type 1 time, 2
    frequency, 3 load factor, 4 eigenvalue, 8 arc length; name receives it */
 void vdm_NASOP2DefHistValues(vdm_NASOP2Results* r, int linktype, struct vsy_DblVec* values,
