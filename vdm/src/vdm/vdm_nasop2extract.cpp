@@ -900,6 +900,17 @@ bool plyValues(const Read& r, const vdm_NASOP2Entry& e, float* v)
         tensor(v, 0.0f, 0.0f, 0.0f, 0.0f, t2z, t1z);
     return true;
 }
+/* a failure index or strength ratio of a composite shell ply: an index
+   not computed is written as the int -1 */
+bool failureValue(const Read& r, const vdm_NASOP2Entry& e, float* v)
+{
+    const int slot = r.desc->slot;
+    if (!any(e.etype, {95, 96, 97, 98, 232, 233}) || slot < 0 || slot >= e.len)
+        return false;
+    std::fill(v, v + r.ncomp, 0.0f);
+    v[0] = e.i[slot] == -1 ? 0.0f : e.f[slot];
+    return true;
+}
 } // namespace vdm_nasop2extract
 
 void vdm_NASOP2PlyRule(Read& r)
@@ -913,16 +924,24 @@ void vdm_NASOP2PlyRule(Read& r)
     /* the n-th entry of an element is its n-th ply */
     std::unordered_map<int, int> occurrence;
     std::vector<float> v((size_t)r.ncomp);
+    const bool failure = d->layout == -19;
     for (int64_t pos : r.positions())
     {
         if (!r.table(pos))
             continue;
         int etype = r.ident[2];
         int len = r.ident[9];
+        int eid = 0;
         while (r.entry(len))
         {
+            /* failure indices name the element as it stands, and -1 for
+               the element of the entry before */
+            if (!failure)
+                eid = r.ei[0] / 10;
+            else if (r.ei[0] != -1)
+                eid = r.ei[0];
             int number = 0;
-            if (!r.elemNumber(r.ei[0] / 10, &number))
+            if (!r.elemNumber(eid, &number))
                 continue;
             int n = ++occurrence[number];
             vdm_NASOP2Entry e;
@@ -930,7 +949,7 @@ void vdm_NASOP2PlyRule(Read& r)
             e.len = r.elen;
             e.i = r.ei.data();
             e.f = r.ef.data();
-            if (!plyValues(r, e, v.data()))
+            if (failure ? !failureValue(r, e, v.data()) : !plyValues(r, e, v.data()))
                 continue;
             int el = number - 1;
             int nn = r.cache->nnodes[(size_t)el];
@@ -948,52 +967,6 @@ void vdm_NASOP2PlyRule(Read& r)
             for (int64_t k = 0; k < locs; k++)
                 for (int c = 0; c < r.ncomp; c++)
                     r.put(base + k * r.ncomp + c, v[(size_t)c]);
-        }
-    }
-}
-
-void vdm_NASOP2FailureRule(Read& r)
-{
-    const vdm_NASOP2Desc* d = r.desc;
-    std::vector<int64_t> sectfirst;
-    std::vector<int> sectcount;
-    bool sectioned = d->section == -4;
-    if (sectioned && !r.sections(sectfirst, sectcount))
-        return;
-    /* the n-th entry of an element is its n-th ply */
-    std::unordered_map<int, int> occurrence;
-    for (int64_t pos : r.positions())
-    {
-        if (!r.table(pos))
-            continue;
-        const int etype = r.ident[2];
-        const bool shell = any(etype, {95, 96, 97, 98, 232, 233});
-        int eid = 0;
-        while (r.entry(r.ident[9]))
-        {
-            /* the element id as it stands; -1 for the element of the entry
-               before */
-            if (r.ei[0] != -1)
-                eid = r.ei[0];
-            int number = 0;
-            if (!shell || d->slot < 0 || d->slot >= r.elen || !r.elemNumber(eid, &number))
-                continue;
-            int n = ++occurrence[number];
-            int nsec = sectioned ? sectcount[(size_t)number] : 1;
-            int64_t locs = d->elem ? 1 : r.cache->nnodes[(size_t)number - 1];
-            /* plies beyond the element's sections have no room */
-            if (n > nsec)
-                continue;
-            int64_t at = 0;
-            if (sectioned && r.n == 0)
-                at = sectfirst[(size_t)number];
-            else if (!r.slotElemNodes(number, locs * r.ncomp * nsec, &at))
-                continue;
-            /* an index not computed is written as the int -1 */
-            float v = r.ei[(size_t)d->slot] == -1 ? 0.0f : r.ef[(size_t)d->slot];
-            int64_t base = at + (int64_t)(n - 1) * locs * r.ncomp;
-            for (int64_t k = 0; k < locs; k++)
-                r.put(base + k * r.ncomp, v);
         }
     }
 }

@@ -1389,10 +1389,8 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
     case -46:
     case -39:
     case -8:
-        vdm_NASOP2PlyRule(r);
-        break;
     case -19:
-        vdm_NASOP2FailureRule(r);
+        vdm_NASOP2PlyRule(r);
         break;
     case -21:
     case -27:

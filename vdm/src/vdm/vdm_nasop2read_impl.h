@@ -89,10 +89,9 @@ int cornersOf(int shape);
 
 /* the stress, strain, force and flux rules by element type */
 void vdm_NASOP2ElemRule(vdm_nasop2read::Read& r);
-/* composite ply results */
+/* composite ply results, and the failure indices and strength ratios of
+   composite shells, by ply */
 void vdm_NASOP2PlyRule(vdm_nasop2read::Read& r);
-/* failure indices and strength ratios of composite shells, by ply */
-void vdm_NASOP2FailureRule(vdm_nasop2read::Read& r);
 /* the SORT2 forms: one subtable per element, one entry per step */
 void vdm_NASOP2ElemHistRule(vdm_nasop2read::Read& r);
 /* eigenvalue summaries: the word at the descriptor's slot of each mode,
