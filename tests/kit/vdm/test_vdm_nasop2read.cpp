@@ -556,9 +556,9 @@ Words elemIdent(int table, int type, int len)
     return r;
 }
 
-// A CQUAD4 centre-output stress entry, read whole and for one element, and
-// a table cut short that leaves the prefill.
-TEST(NASOP2Read, ShellStressesOfAFile)
+// grids 1 to 6 on two rows and the four-node shells 1 (grids 1 2 5 4) and
+// 2 (2 3 6 5), with further element records after them
+Writer quadModel(const std::vector<Words>& more = {})
 {
     Writer w;
     w.ws = 4;
@@ -573,7 +573,18 @@ TEST(NASOP2Read, ShellStressesOfAFile)
     Words quads = {2958, 51, 177};
     quads.insert(quads.end(), {1, 2, 1, 2, 5, 4, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
     quads.insert(quads.end(), {2, 2, 2, 3, 6, 5, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
-    w.table("GEOM2   ", {quads});
+    std::vector<Words> records = {quads};
+    records.insert(records.end(), more.begin(), more.end());
+    w.table("GEOM2   ", records);
+    return w;
+}
+
+// A CQUAD4 centre-output stress entry, read whole and for one element, and
+// a table cut short that leaves the prefill.
+TEST(NASOP2Read, ShellStressesOfAFile)
+{
+    Writer w = quadModel();
+    auto R = [&](double d) { return w.real(d); };
     Words data;
     for (int e : {2, 1})
     {
@@ -964,19 +975,8 @@ TEST(NASOP2Read, ElementHistoriesOfASort2Table)
 {
     Words e;
     std::vector<Words> recs;
-    Writer w;
-    w.ws = 4;
-    w.big = false;
-    w.label("NX10.1  ");
-    Words grid = {4501, 45, 1};
-    for (int k = 1; k <= 6; k++)
-        grid.insert(grid.end(), {(uint64_t)k, 0, w.real(k % 3), w.real(k / 3), w.real(0), 0, 0, 0});
-    w.table("GEOM1   ", {grid});
+    Writer w = quadModel();
     auto R = [&](double x) { return w.real(x); };
-    Words quads = {2958, 51, 177};
-    quads.insert(quads.end(), {1, 2, 1, 2, 5, 4, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
-    quads.insert(quads.end(), {2, 2, 2, 3, 6, 5, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
-    w.table("GEOM2   ", {quads});
     for (int el : {1, 9, 2}) // element 9 is not in the model
     {
         Words id = elemIdent(2005, 33, 17);
@@ -1376,20 +1376,9 @@ TEST(NASOP2Read, FluidAndStructuralPointsOfOneTable)
 // summaries at the element nodes.
 TEST(NASOP2Read, RandomResponseSummaries)
 {
-    Writer w;
-    w.ws = 4;
-    w.label("NX10.1  ");
-    Words grid = {4501, 45, 1};
-    for (int k = 1; k <= 6; k++)
-        grid.insert(grid.end(),
-                    {(uint64_t)k, 0, w.real(k % 3), w.real(k / 3), w.real(0), 0, 0, 0});
-    w.table("GEOM1   ", {grid});
-    auto R = [&](double d) { return w.real(d); };
-    Words quads = {2958, 51, 177};
-    quads.insert(quads.end(), {1, 2, 1, 2, 5, 4, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
-    quads.insert(quads.end(), {2, 2, 2, 3, 6, 5, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
     Words rods = {3001, 30, 48, 3, 30, 1, 2};
-    w.table("GEOM2   ", {quads, rods});
+    Writer w = quadModel({rods});
+    auto R = [&](double d) { return w.real(d); };
     // entries of element e hold 100 e + k (stresses), 10 e + k (forces) at word k
     auto entries = [&](std::vector<int> elems, int len, int scale) {
         Words d;
@@ -1450,19 +1439,8 @@ TEST(NASOP2Read, RandomResponseSummaries)
 // 4, bond indices at word 6, each ply a section of its element.
 TEST(NASOP2Read, FailureIndicesOfCompositeShells)
 {
-    Writer w;
-    w.ws = 4;
-    w.label("NX10.1  ");
-    Words grid = {4501, 45, 1};
-    for (int k = 1; k <= 6; k++)
-        grid.insert(grid.end(),
-                    {(uint64_t)k, 0, w.real(k % 3), w.real(k / 3), w.real(0), 0, 0, 0});
-    w.table("GEOM1   ", {grid});
+    Writer w = quadModel();
     auto R = [&](double d) { return w.real(d); };
-    Words quads = {2958, 51, 177};
-    quads.insert(quads.end(), {1, 2, 1, 2, 5, 4, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
-    quads.insert(quads.end(), {2, 2, 2, 3, 6, 5, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
-    w.table("GEOM2   ", {quads});
     const uint64_t notComputed = (uint32_t)-1;
     Words data;
     // element 2 first in the file: three plies; element 1: two, the second
@@ -1856,19 +1834,8 @@ TEST(NASOP2Read, HeatFluxHistoriesOfASort2Table)
 // node. The element types come from the stress table before the block.
 TEST(NASOP2Read, RandomFunctionsOfElementItems)
 {
-    Writer w;
-    w.ws = 4;
-    w.label("NX10.1  ");
-    Words grid = {4501, 45, 1};
-    for (int k = 1; k <= 6; k++)
-        grid.insert(grid.end(),
-                    {(uint64_t)k, 0, w.real(k % 3), w.real(k / 3), w.real(0), 0, 0, 0});
-    w.table("GEOM1   ", {grid});
+    Writer w = quadModel();
     auto R = [&](double d) { return w.real(d); };
-    Words quads = {2958, 51, 177};
-    quads.insert(quads.end(), {1, 2, 1, 2, 5, 4, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
-    quads.insert(quads.end(), {2, 2, 2, 3, 6, 5, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
-    w.table("GEOM2   ", {quads});
     Words sdata;
     for (int e : {1, 2})
     {
