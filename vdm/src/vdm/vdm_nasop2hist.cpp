@@ -313,6 +313,26 @@ struct ElemGroup
     char titles[3][129] = {"", "", ""};
 };
 
+/* the element index set, step and step-value datasets of an element
+   history group; false when no index set can be made */
+bool elemHistTables(vdm_NASOP2Results* r, const std::vector<int>& elems, int linktype,
+                    vsy_IntVec* steps, vsy_DblVec* values, char* indexname, char* stepname,
+                    char* linkname)
+{
+    Tables* t = tablesOf(r);
+    vis_IdTran* list = vis_IdTranBegin();
+    if (!list)
+        return false;
+    vis_IdTranSetIdEnts(list, (int)elems.size(), elems.data(), nullptr);
+    vdm_LibraryDefIndex(r->library, t->elemindex, &t->numelemindex, 4, list, indexname);
+    vis_IdTranEnd(list);
+    vdm_LibraryDefHistSteps(r->library, t->steps, &t->numsteps, steps, stepname);
+    if (linktype)
+        vdm_LibraryDefHistAbscissa(r->library, t->values, &t->numvalues, linktype, values,
+                                   linkname);
+    return true;
+}
+
 void declareElem(vdm_NASOP2Results* r, const ElemGroup& g, vsy_IntVec* steps, vsy_DblVec* values,
                  const char* table)
 {
@@ -320,18 +340,9 @@ void declareElem(vdm_NASOP2Results* r, const ElemGroup& g, vsy_IntVec* steps, vs
     vsy_IntVecMaxIndex(steps, &nsteps);
     if (g.elems.empty() || nsteps <= 0)
         return;
-    Tables* t = tablesOf(r);
     char indexname[VDM_NAME_MAX] = "", stepname[VDM_NAME_MAX] = "", linkname[VDM_NAME_MAX] = "";
-    vis_IdTran* list = vis_IdTranBegin();
-    if (!list)
+    if (!elemHistTables(r, g.elems, g.linktype, steps, values, indexname, stepname, linkname))
         return;
-    vis_IdTranSetIdEnts(list, (int)g.elems.size(), g.elems.data(), nullptr);
-    vdm_LibraryDefIndex(r->library, t->elemindex, &t->numelemindex, 4, list, indexname);
-    vis_IdTranEnd(list);
-    vdm_LibraryDefHistSteps(r->library, t->steps, &t->numsteps, steps, stepname);
-    if (g.linktype)
-        vdm_LibraryDefHistAbscissa(r->library, t->values, &t->numvalues, g.linktype, values,
-                                   linkname);
     int nent = (int)g.elems.size();
     for (const vdm_NASOP2ElemDesc& e : g.descs)
     {
@@ -565,16 +576,8 @@ void declareItems(vdm_NASOP2Results* r, const ElemItems& g, vsy_IntVec* steps, v
         return;
     Tables* t = tablesOf(r);
     char indexname[VDM_NAME_MAX] = "", stepname[VDM_NAME_MAX] = "", linkname[VDM_NAME_MAX] = "";
-    vis_IdTran* list = vis_IdTranBegin();
-    if (!list)
+    if (!elemHistTables(r, g.elems, g.linktype, steps, values, indexname, stepname, linkname))
         return;
-    vis_IdTranSetIdEnts(list, (int)g.elems.size(), g.elems.data(), nullptr);
-    vdm_LibraryDefIndex(r->library, t->elemindex, &t->numelemindex, 4, list, indexname);
-    vis_IdTranEnd(list);
-    vdm_LibraryDefHistSteps(r->library, t->steps, &t->numsteps, steps, stepname);
-    if (g.linktype)
-        vdm_LibraryDefHistAbscissa(r->library, t->values, &t->numvalues, g.linktype, values,
-                                   linkname);
     static const int sections[7] = {0, -1, -2, 1, 2, 3, 4};
     for (int p = 0; p < 7; p++)
     {
