@@ -1956,4 +1956,42 @@ TEST(NASOP2Read, RandomFunctionsOfElementForces)
     EXPECT_EQ(t.read(nm), want);
     EXPECT_EQ(t.ints(attribute(t, h, "Link.Component")), comps);
 }
+// Ply stresses of a layered solid of the family-7 producer (element type
+// 355): each ply entry holds six values at each of the element's eight
+// nodes, groups of eight words from word 4; a ply per section.
+TEST(NASOP2Read, PlyStressesOfALayeredSolid)
+{
+    Writer w;
+    w.ws = 4;
+    w.label("NX10.1  ");
+    Words grid = {4501, 45, 1};
+    for (int k = 0; k < 8; k++)
+        grid.insert(grid.end(), {(uint64_t)(k + 1), 0, w.real(k & 1), w.real((k >> 1) & 1),
+                                 w.real(k >> 2), 0, 0, 0});
+    w.table("GEOM1   ", {grid});
+    Words hex = {7308, 73, 253, 9, 1, 1, 2, 4, 3, 5, 6, 8, 7};
+    for (int k = 0; k < 12; k++)
+        hex.push_back(0);
+    w.table("GEOM2   ", {hex});
+    Words data;
+    for (int ply = 1; ply <= 2; ply++)
+    {
+        data.insert(data.end(), {91, (uint64_t)ply, 0, 0});
+        for (int node = 0; node < 8; node++)
+        {
+            for (int c = 0; c < 6; c++)
+                data.push_back(w.real(1000 * ply + 10 * node + c));
+            data.insert(data.end(), {0, 0});
+        }
+    }
+    w.table("OES1C   ", {elemIdent(5, 355, 68), data});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_layeredsolid")));
+    std::vector<float> want;
+    for (int ply = 1; ply <= 2; ply++)
+        for (int node = 0; node < 8; node++)
+            for (int c = 0; c < 6; c++)
+                want.push_back(1000.0f * ply + 10 * node + c);
+    EXPECT_EQ(t.read("S.[PLY].EL:1:1"), want);
+}
 } // namespace test_vdm_nasop2read

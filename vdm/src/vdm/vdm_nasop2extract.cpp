@@ -949,7 +949,12 @@ void vdm_NASOP2PlyRule(Read& r)
             e.len = r.elen;
             e.i = r.ei.data();
             e.f = r.ef.data();
-            if (failure ? !failureValue(r, e, v.data()) : !plyValues(r, e, v.data()))
+            /* layered solids of the family-7 producer hold six values at
+               each node: for six-component datasets at element nodes only */
+            const bool pernode = !failure && r.m->xform.family == 7 && etype >= 355 &&
+                                 etype <= 358;
+            if (pernode ? r.ncomp != 6 || d->elem
+                        : failure ? !failureValue(r, e, v.data()) : !plyValues(r, e, v.data()))
                 continue;
             int el = number - 1;
             int nn = r.cache->nnodes[(size_t)el];
@@ -964,9 +969,15 @@ void vdm_NASOP2PlyRule(Read& r)
             else if (!r.slotElemNodes(number, locs * r.ncomp * nsec, &at))
                 continue;
             int64_t base = at + (int64_t)(n - 1) * locs * r.ncomp;
+            const int first = d->layout == -46 ? 5 : 4, stride = d->layout == -46 ? 7 : 8;
             for (int64_t k = 0; k < locs; k++)
                 for (int c = 0; c < r.ncomp; c++)
-                    r.put(base + k * r.ncomp + c, v[(size_t)c]);
+                {
+                    if (!pernode)
+                        r.put(base + k * r.ncomp + c, v[(size_t)c]);
+                    else if (first + k * stride + c < r.elen)
+                        r.put(base + k * r.ncomp + c, r.ef[(size_t)(first + k * stride + c)]);
+                }
         }
     }
 }
