@@ -1958,7 +1958,8 @@ TEST(NASOP2Read, RandomFunctionsOfElementForces)
 }
 // Ply stresses of a layered solid of the family-7 producer (element type
 // 355): each ply entry holds six values at each of the element's eight
-// nodes, groups of eight words from word 4; a ply per section.
+// nodes, groups of eight words from word 4; a ply per section. A dataset
+// of another component count takes nothing from them.
 TEST(NASOP2Read, PlyStressesOfALayeredSolid)
 {
     Writer w;
@@ -1985,8 +1986,11 @@ TEST(NASOP2Read, PlyStressesOfALayeredSolid)
         }
     }
     w.table("OES1C   ", {elemIdent(5, 355, 68), data});
+    w.table("OESVM1C ", {elemIdent(5, 355, 68), data});
     Table t;
     ASSERT_TRUE(t.open(writeFile(w.b, "read_layeredsolid")));
+    // the von Mises dataset of one value per node gets none of the six
+    EXPECT_EQ(t.read("S.[PLY,VONMISES].EL:1:1"), std::vector<float>(16, 0.0f));
     std::vector<float> want;
     for (int ply = 1; ply <= 2; ply++)
         for (int node = 0; node < 8; node++)
