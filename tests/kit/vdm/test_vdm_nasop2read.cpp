@@ -1275,7 +1275,7 @@ TEST(NASOP2Read, ModalMatricesByStorage)
          {{{1, {1, 3}}}, {{1, {2, 4}}}},
          "D_MAT.[MODAL].D", {1, 2, 3, 4}},
         {"symmetric, complex double", "K4HH    ", {101, 2, 2, 6, 4, 0, 0},
-         {{{1, {1, -1, 2, -2}}}, {}, },
+         {{{1, {1, -1, 2, -2}}}, {}},
          "K_MAT.[MODAL].D", {1, -1, 2, -2, 0, 0}},
         {"an empty second column", "KHH     ", {101, 2, 2, 6, 2, 0, 0},
          {{{2, {21}}}, {}},

@@ -428,40 +428,27 @@ bool vdm_NASOP2DefSummary(vdm_NASOP2Results* r, const char* name, int which)
         return vdm_nasop2summary::defPanelContrib1(r, name);
     if (which == 6 || which == 7)
         return vdm_nasop2summary::defContrib2(r, name, which == 6);
-    for (;;)
-    {
-        int64_t pos = 0;
-        vdm_NASLibioTell(r->io, &pos);
-        int ident[VDM_NASOP2_IDENT];
-        float reals[VDM_NASOP2_IDENT];
-        int count = 0;
-        if (!vdm_NASOP2ReadIdent(r->io, ident, reals, &count))
-            break;
-        /* the entries: counted, and for the paths and power their step
-           values, this subtable's own */
-        std::vector<double> steps;
-        int len = ident[9], entries = 0;
-        bool ended = false;
-        if (len > 0 && len <= 100000)
-        {
-            std::vector<int> e((size_t)len);
-            int status = 0, failed = 0, nread = 0;
-            while (status == 0)
-            {
-                vdm_NASLibioReadData(r->io, e.data(), len, 0, &nread, &status, &failed);
-                if (failed)
-                    break;
-                if (nread != len)
-                    continue;
-                entries++;
-                float v[2] = {0.0f, 0.0f};
-                vdm_NASLibioGetFloat(r->io, 0, len >= 2 ? 2 : 1, v);
-                steps.push_back(which == 2 ? v[1] : v[0]);
-            }
-            ended = failed || status == 2;
-        }
-        else
-            ended = !vdm_NASOP2SkipRecord(r->io);
+    int64_t pos = 0;
+    int ident[VDM_NASOP2_IDENT];
+    float reals[VDM_NASOP2_IDENT];
+    /* the entries: counted, and for the paths and power their step values,
+       this subtable's own */
+    std::vector<double> steps;
+    int entries = 0;
+    auto head = [&](int64_t at, const int* w, const float* f) {
+        pos = at;
+        memcpy(ident, w, sizeof ident);
+        memcpy(reals, f, sizeof reals);
+        steps.clear();
+        entries = 0;
+    };
+    auto entry = [&](const int*, int len) {
+        entries++;
+        float v[2] = {0.0f, 0.0f};
+        vdm_NASLibioGetFloat(r->io, 0, len >= 2 ? 2 : 1, v);
+        steps.push_back(which == 2 ? v[1] : v[0]);
+    };
+    auto tail = [&]() {
         char text3[3][129];
         vdm_NASOP2Titles(r, ident, text3);
         if (entries > 0)
@@ -538,8 +525,7 @@ bool vdm_NASOP2DefSummary(vdm_NASOP2Results* r, const char* name, int which)
                 vdm_DatasetSetDataSource(d, name);
             }
         }
-        if (ended)
-            break;
-    }
+    };
+    vdm_NASOP2EachSubtable(r->io, head, entry, tail);
     return vdm_NASLibioError(r->io) == 0;
 }
