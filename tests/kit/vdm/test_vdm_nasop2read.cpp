@@ -1189,17 +1189,17 @@ TEST(NASOP2Read, EigenvalueSummaries)
         head[9] = 7;
         Words rows;
         for (int k = 1; k <= 3; k++)
-            rows.insert(rows.end(), {(uint64_t)k, (uint64_t)(4 - k), w.real(100.0 * k),
-                                     w.real(10.0 * k), w.real(1.5 * k), w.real(0.25 * k),
-                                     w.real(7.0 * k)});
+            rows.insert(rows.end(),
+                        {(uint64_t)k, (uint64_t)(4 - k), w.real(100.0 * k), w.real(10.0 * k),
+                         w.real(1.5 * k), w.real(0.25 * k), w.real(7.0 * k)});
         w.table("LAMA    ", {head, rows});
         Writer cw = model(ws, 3);
         head[9] = 6;
         Words crows;
         for (int k = 1; k <= 2; k++)
-            crows.insert(crows.end(), {(uint64_t)k, (uint64_t)k, cw.real(-1.0 * k),
-                                       cw.real(6.0 * k), cw.real(2.0 * k + 0.5),
-                                       cw.real(0.01 * k)});
+            crows.insert(crows.end(),
+                         {(uint64_t)k, (uint64_t)k, cw.real(-1.0 * k), cw.real(6.0 * k),
+                          cw.real(2.0 * k + 0.5), cw.real(0.01 * k)});
         cw.table("CLAMA   ", {head, crows});
         Table t, ct;
         ASSERT_TRUE(t.open(writeFile(w.b, "read_lama")));
@@ -1265,28 +1265,42 @@ TEST(NASOP2Read, ModalMatricesByStorage)
         std::vector<double> want;
     };
     const Case cases[] = {
-        {"symmetric, double", "KHH     ", {101, 3, 3, 6, 2, 0, 0},
+        {"symmetric, double",
+         "KHH     ",
+         {101, 3, 3, 6, 2, 0, 0},
          {{{1, {11, 21, 31}}}, {{1, {12}}, {2, {22, 32}}}, {{3, {33}}}},
-         "K_MAT.[MODAL].D", {11, 21, 22, 31, 32, 33}},
-        {"diagonal, single", "MHH     ", {101, 3, 3, 3, 1, 0, 0},
+         "K_MAT.[MODAL].D",
+         {11, 21, 22, 31, 32, 33}},
+        {"diagonal, single",
+         "MHH     ",
+         {101, 3, 3, 3, 1, 0, 0},
          {{{1, {1.5}}}, {{2, {2.5}}}, {{3, {3.5}}}},
-         "M_MAT.[MODAL].D", {1.5, 2.5, 3.5}},
-        {"square, double", "BHH     ", {101, 2, 2, 1, 2, 0, 0},
+         "M_MAT.[MODAL].D",
+         {1.5, 2.5, 3.5}},
+        {"square, double",
+         "BHH     ",
+         {101, 2, 2, 1, 2, 0, 0},
          {{{1, {1, 3}}}, {{1, {2, 4}}}},
-         "D_MAT.[MODAL].D", {1, 2, 3, 4}},
-        {"symmetric, complex double", "K4HH    ", {101, 2, 2, 6, 4, 0, 0},
+         "D_MAT.[MODAL].D",
+         {1, 2, 3, 4}},
+        {"symmetric, complex double",
+         "K4HH    ",
+         {101, 2, 2, 6, 4, 0, 0},
          {{{1, {1, -1, 2, -2}}}, {}},
-         "K_MAT.[MODAL].D", {1, -1, 2, -2, 0, 0}},
-        {"an empty second column", "KHH     ", {101, 2, 2, 6, 2, 0, 0},
+         "K_MAT.[MODAL].D",
+         {1, -1, 2, -2, 0, 0}},
+        {"an empty second column",
+         "KHH     ",
+         {101, 2, 2, 6, 2, 0, 0},
          {{{2, {21}}}, {}},
-         "K_MAT.[MODAL].D", {0, 21, 0}},
+         "K_MAT.[MODAL].D",
+         {0, 21, 0}},
     };
     for (const Case& c : cases)
         for (int ws : {4, 8})
             for (bool big : {false, true})
             {
-                SCOPED_TRACE(std::string(c.what) + (big ? " big" : " little") +
-                             std::to_string(ws));
+                SCOPED_TRACE(std::string(c.what) + (big ? " big" : " little") + std::to_string(ws));
                 Writer w = model(ws, 3, big);
                 matrixBlock(w, c.block, c.trailer, c.columns);
                 Table t;
@@ -1334,8 +1348,7 @@ TEST(NASOP2Read, ReducedMatrixTerms)
                 std::vector<double> v = values(t, "K_MAT.[REDUCED].D");
                 ASSERT_EQ(v.size(), 6u);
                 for (size_t k = 0; k < 6; k++)
-                    EXPECT_DOUBLE_EQ(v[k], (double)(k + 1) + (precision == 2 ? 0.125 : 0.0))
-                        << k;
+                    EXPECT_DOUBLE_EQ(v[k], (double)(k + 1) + (precision == 2 ? 0.125 : 0.0)) << k;
             }
 }
 // A model of structure and fluid: grid 3 is a fluid point (displacement
@@ -1380,7 +1393,8 @@ TEST(NASOP2Read, RandomResponseSummaries)
     Writer w = quadModel({rods});
     auto R = [&](double d) { return w.real(d); };
     // entries of element e hold 100 e + k (stresses), 10 e + k (forces) at word k
-    auto entries = [&](std::vector<int> elems, int len, int scale) {
+    auto entries = [&](std::vector<int> elems, int len, int scale)
+    {
         Words d;
         for (int e : elems)
         {
@@ -1390,15 +1404,16 @@ TEST(NASOP2Read, RandomResponseSummaries)
         }
         return d;
     };
-    auto ident = [&](int table, int type, int len) {
+    auto ident = [&](int table, int type, int len)
+    {
         Words i = elemIdent(table, type, len);
         i[0] = 61; // frequency response
         return i;
     };
-    w.table("RMSOESS ", {ident(5, 33, 17), entries({2, 1}, 17, 100), ident(5, 1, 5),
-                         entries({3}, 5, 100)});
-    w.table("RMSOEFS ", {ident(4, 33, 9), entries({2, 1}, 9, 10), ident(4, 1, 3),
-                         entries({3}, 3, 10)});
+    w.table("RMSOESS ",
+            {ident(5, 33, 17), entries({2, 1}, 17, 100), ident(5, 1, 5), entries({3}, 5, 100)});
+    w.table("RMSOEFS ",
+            {ident(4, 33, 9), entries({2, 1}, 9, 10), ident(4, 1, 3), entries({3}, 3, 10)});
     w.table("RMSOEGFS", {ident(4, 33, 29), entries({2, 1}, 29, 1000)});
     Table t;
     ASSERT_TRUE(t.open(writeFile(w.b, "read_rms")));
@@ -1449,9 +1464,9 @@ TEST(NASOP2Read, FailureIndicesOfCompositeShells)
         data.insert(data.end(), {ply == 1 ? 2u : notComputed, 0x53534154u, 0x2d55572du,
                                  (uint64_t)ply, R(0.2 * ply), 0, R(0.05 * ply), 0, 0});
     for (int ply = 1; ply <= 2; ply++)
-        data.insert(data.end(), {ply == 1 ? 1u : notComputed, 0x53534154u, 0x2d55572du,
-                                 (uint64_t)ply, ply == 2 ? notComputed : R(0.7), 0,
-                                 R(0.01 * ply), 0, 0});
+        data.insert(data.end(),
+                    {ply == 1 ? 1u : notComputed, 0x53534154u, 0x2d55572du, (uint64_t)ply,
+                     ply == 2 ? notComputed : R(0.7), 0, R(0.01 * ply), 0, 0});
     Words ident = elemIdent(25, 95, 9);
     w.table("OEFIT   ", {ident, data});
     Table t;
@@ -1528,9 +1543,9 @@ TEST(NASOP2Read, ElementNodeForcesOfATetrahedronOfTenNodes)
     Writer w;
     w.ws = 4;
     w.label("NX10.1  ");
-    const double xyz[10][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.5, 0, 0},
-                               {0.5, 0.5, 0}, {0, 0.5, 0}, {0, 0, 0.5}, {0.5, 0, 0.5},
-                               {0, 0.5, 0.5}};
+    const double xyz[10][3] = {{0, 0, 0},     {1, 0, 0},     {0, 1, 0},   {0, 0, 1},
+                               {0.5, 0, 0},   {0.5, 0.5, 0}, {0, 0.5, 0}, {0, 0, 0.5},
+                               {0.5, 0, 0.5}, {0, 0.5, 0.5}};
     Words grid = {4501, 45, 1};
     for (int k = 0; k < 10; k++)
         grid.insert(grid.end(), {(uint64_t)(k + 1), 0, w.real(xyz[k][0]), w.real(xyz[k][1]),
@@ -1584,8 +1599,8 @@ TEST(NASOP2Read, PressuresOnFacesAndEdges)
     Words face = elemIdent(77, 67, 10), edge = elemIdent(77, 67, 5);
     face[5] = 4; // faces, with tractions
     edge[5] = 2;
-    Words fd = {91, w.real(10), w.real(20), w.real(30), w.real(40), 4, 1,
-                w.real(1), w.real(2), w.real(3)};
+    Words fd = {91, w.real(10), w.real(20), w.real(30), w.real(40),
+                4,  1,          w.real(1),  w.real(2),  w.real(3)};
     Words ed = {91, w.real(5), w.real(6), 2, 1};
     w.table("OPRESS  ", {face, fd, edge, ed});
     Table t;
@@ -1595,7 +1610,8 @@ TEST(NASOP2Read, PressuresOnFacesAndEdges)
     std::vector<int> shape = t.ints("ELEM.SHAP.E"), mijk = t.ints("ELEM.MIJK.E");
     ASSERT_EQ(conn.size(), 8u);
     ASSERT_EQ(mijk.size(), 3u);
-    auto grids = [&](const char* index, bool onface) {
+    auto grids = [&](const char* index, bool onface)
+    {
         std::vector<int> list = t.ints(index);
         EXPECT_EQ(list.size(), 2u);
         int num = 0, at[64];
@@ -1633,7 +1649,8 @@ TEST(NASOP2Read, PressuresOnFacesAndEdges)
 TEST(NASOP2Read, ModalContributionsOfAResponsePoint)
 {
     Writer w = model(4, 3);
-    auto ident = [&](int table, int point, int quantity, int form, double freq, int nmode) {
+    auto ident = [&](int table, int point, int quantity, int form, double freq, int nmode)
+    {
         Words i = gridIdent(0, 1, 4);
         i[0] = 51; // frequency response
         i[1] = (uint64_t)table;
@@ -1645,17 +1662,18 @@ TEST(NASOP2Read, ModalContributionsOfAResponsePoint)
         i[11] = 0; // one value per mode
         return i;
     };
-    auto modes = [&](int n, double scale) {
+    auto modes = [&](int n, double scale)
+    {
         Words d;
         for (int m = 1; m <= n; m++)
             d.insert(d.end(), {(uint64_t)m, 0, w.real(scale * m), 0});
         return d;
     };
-    w.table("OQGMC1  ", {ident(44, 1013, 1, 1, 10.0, 3), modes(3, 0.5),
-                         ident(44, 1010, 1, 0, 20.0, 2), modes(2, 2.0),
-                         ident(45, 1013, 1, 1, 30.0, 2), modes(2, 1.0),
-                         ident(44, 1013, 1, 1, 0.0, 2), modes(2, 1.0),
-                         ident(44, 1012, 3, 2, 10.0, 2), modes(3, 4.0)});
+    w.table("OQGMC1  ",
+            {ident(44, 1013, 1, 1, 10.0, 3), modes(3, 0.5), ident(44, 1010, 1, 0, 20.0, 2),
+             modes(2, 2.0), ident(45, 1013, 1, 1, 30.0, 2), modes(2, 1.0),
+             ident(44, 1013, 1, 1, 0.0, 2), modes(2, 1.0), ident(44, 1012, 3, 2, 10.0, 2),
+             modes(3, 4.0)});
     Table t;
     ASSERT_TRUE(t.open(writeFile(w.b, "read_modalcontrib")));
     const std::pair<const char*, std::vector<float>> cases[] = {
@@ -1684,7 +1702,8 @@ TEST(NASOP2Read, ModalContributionsOfAResponsePoint)
 TEST(NASOP2Read, PanelAndGridContributions)
 {
     Writer w = model(4, 3);
-    auto ident = [&](int table, int point, int quantity) {
+    auto ident = [&](int table, int point, int quantity)
+    {
         Words i = gridIdent(1, 2, 4); // complex, real and imaginary parts
         i[0] = 51;
         i[1] = (uint64_t)(1000 + table);
@@ -1694,16 +1713,17 @@ TEST(NASOP2Read, PanelAndGridContributions)
         i[7] = (uint64_t)quantity;
         return i;
     };
-    auto text = [](const char* s) {
+    auto text = [](const char* s)
+    {
         uint32_t u;
         std::memcpy(&u, s, 4);
         return (uint64_t)u;
     };
     Words panels = {text("PANA"), text("    "), w.real(1.5), w.real(-0.5),
-                    text("0   "), text("    "), w.real(9), w.real(9),
+                    text("0   "), text("    "), w.real(9),   w.real(9),
                     text("PANB"), text("    "), w.real(2.5), w.real(0.25)};
-    Words grids = {3, 0, w.real(3.5), w.real(-3.0), 99, 0, w.real(8), w.real(8),
-                   1, 0, w.real(1.0), w.real(0.5)};
+    Words grids = {3,         0, w.real(3.5), w.real(-3.0), 99,         0, w.real(8),
+                   w.real(8), 1, 0,           w.real(1.0),  w.real(0.5)};
     w.table("OUGPC1  ", {ident(49, 1010, 1), panels});
     w.table("OUGGC1  ", {ident(50, 1013, 1), grids});
     Table t;
@@ -1727,12 +1747,14 @@ TEST(NASOP2Read, PanelAndGridContributions)
 TEST(NASOP2Read, ContributionHistories)
 {
     Writer w = model(4, 3);
-    auto text = [](const char* s) {
+    auto text = [](const char* s)
+    {
         uint32_t u;
         std::memcpy(&u, s, 4);
         return (uint64_t)u;
     };
-    auto ident = [&](int table, int point, uint64_t w6, uint64_t w7, int panel) {
+    auto ident = [&](int table, int point, uint64_t w6, uint64_t w7, int panel)
+    {
         Words i = gridIdent(3, 2, 4); // SORT2 complex, real and imaginary parts
         i[0] = 51;                    // frequency response
         i[1] = (uint64_t)(3000 + table);
@@ -1744,7 +1766,8 @@ TEST(NASOP2Read, ContributionHistories)
         i[12] = (uint64_t)panel;
         return i;
     };
-    auto steps = [&](std::vector<double> at) {
+    auto steps = [&](std::vector<double> at)
+    {
         Words d;
         for (double f : at)
             d.insert(d.end(), {w.real(f), 0, w.real(10 * f), w.real(-f)});

@@ -19,9 +19,8 @@ int prefixOf(const char* text)
     return code;
 }
 
-void addEigen(vdm_NASOP2Results* r, const char* name, int64_t pos, int layout,
-              const char* prefix, int nq, const int* q, const char* text, int type, int nmode,
-              int index, int column)
+void addEigen(vdm_NASOP2Results* r, const char* name, int64_t pos, int layout, const char* prefix,
+              int nq, const int* q, const char* text, int type, int nmode, int index, int column)
 {
     vdm_Dataset* d = nullptr;
     vdm_DatasetDefModeData(prefixOf(prefix), nq, q, text, type, 1, nmode, index, 0, 0, &d);

@@ -722,8 +722,7 @@ bool locationValues(Read& r, const vdm_NASOP2Entry& e, int number, int section, 
     case -25:
     case -26:
     {
-        int w = summaryWord(e.etype, xf->family == 7, d->layout == -25, d->elem != 0,
-                            section, loc);
+        int w = summaryWord(e.etype, xf->family == 7, d->layout == -25, d->elem != 0, section, loc);
         if (w < 0 || w >= e.len)
             return false;
         v[0] = e.f[w];
@@ -951,10 +950,10 @@ void vdm_NASOP2PlyRule(Read& r)
             e.f = r.ef.data();
             /* layered solids of the family-7 producer hold six values at
                each node: for six-component datasets at element nodes only */
-            const bool pernode = !failure && r.m->xform.family == 7 && etype >= 355 &&
-                                 etype <= 358;
-            if (pernode ? r.ncomp != 6 || d->elem
-                        : failure ? !failureValue(r, e, v.data()) : !plyValues(r, e, v.data()))
+            const bool pernode = !failure && r.m->xform.family == 7 && etype >= 355 && etype <= 358;
+            if (pernode   ? r.ncomp != 6 || d->elem
+                : failure ? !failureValue(r, e, v.data())
+                          : !plyValues(r, e, v.data()))
                 continue;
             int el = number - 1;
             int nn = r.cache->nnodes[(size_t)el];

@@ -253,8 +253,8 @@ void endCVect(void* t)
 
 vdm_NASOP2Results::~vdm_NASOP2Results()
 {
-    for (vsy_Dictionary* d : {sectdict, dofdict, nodeindexdict, elemindexdict, modeindexdict,
-                              panelindexdict})
+    for (vsy_Dictionary* d :
+         {sectdict, dofdict, nodeindexdict, elemindexdict, modeindexdict, panelindexdict})
         if (d)
         {
             vsy_DictionaryForEach(d, endIdTran);

@@ -432,8 +432,8 @@ bool vdm_NASOP2DefElemSort2(vdm_NASOP2Results* r, vis_Connect* connect, const ch
         vdm_NASOP2ElemClassOut c;
         vdm_NASOP2ClassifyElem(r, name, ident, second, &c);
         int layout = c.layout - 7;
-        bool usable = c.sort == 2 && (layout == -10 || layout == -11 || layout == -13) &&
-                      !c.descs.empty();
+        bool usable =
+            c.sort == 2 && (layout == -10 || layout == -11 || layout == -13) && !c.descs.empty();
         if (usable && (!started || ident[3] != g.subcase || layout != g.layout))
         {
             if (started)
@@ -593,9 +593,8 @@ void declareItems(vdm_NASOP2Results* r, const ElemItems& g, vsy_IntVec* steps, v
         vsy_IntVec* c = vsy_IntVecBegin();
         for (int v : g.lists[p])
             vsy_IntVecAppend(c, v);
-        vdm_LibraryDefComp(r->library, t->comps, &t->numcomps, 4, 1, c,
-                           (int64_t)g.lists[p].size(), g.ncomp, (int)g.elemnodes, indexname,
-                           compname);
+        vdm_LibraryDefComp(r->library, t->comps, &t->numcomps, 4, 1, c, (int64_t)g.lists[p].size(),
+                           g.ncomp, (int)g.elemnodes, indexname, compname);
         vsy_IntVecEnd(c);
         int prefix = -1;
         vdm_DatasetPrefixCode(prefixtext, &prefix);
@@ -649,10 +648,11 @@ void addItem(vdm_NASOP2Results* r, ElemItems& g, const int* ident, bool force)
     if (nn <= 0)
         return;
     int layer = 0, location = 0, comp = 0;
-    bool known = force ? vdm_NASLibDecodeForceItem(r->family, ty->second, ident[5], &location, &comp)
-                       : vdm_NASLibDecodeStressItem(r->family, ty->second, ident[5], &layer,
-                                                    &location, &comp);
-    int p = layer == 0 ? 0
+    bool known =
+        force
+            ? vdm_NASLibDecodeForceItem(r->family, ty->second, ident[5], &location, &comp)
+            : vdm_NASLibDecodeStressItem(r->family, ty->second, ident[5], &layer, &location, &comp);
+    int p = layer == 0                                     ? 0
             : (layer == -1 || layer == -2) && feature == 2 ? -layer
             : layer >= 1 && layer <= 4 && feature == 4     ? 2 + layer
                                                            : -1;
@@ -677,9 +677,9 @@ void addItem(vdm_NASOP2Results* r, ElemItems& g, const int* ident, bool force)
 
 const char* vdm_NASOP2HistLinkName(int linktype)
 {
-    static const char* const links[9] = {nullptr,          "Link.Time", "Link.Frequency",
-                                         "Link.LoadFactor", "Link.Eigenvalue", nullptr, nullptr,
-                                         nullptr,          "Link.ArcLength"};
+    static const char* const links[9] = {nullptr,           "Link.Time",       "Link.Frequency",
+                                         "Link.LoadFactor", "Link.Eigenvalue", nullptr,
+                                         nullptr,           nullptr,           "Link.ArcLength"};
     return linktype >= 1 && linktype <= 8 ? links[linktype] : nullptr;
 }
 
@@ -822,10 +822,10 @@ bool vdm_NASOP2HistTableValues(const vdm_NASOP2Results* r, int kind, const char*
     if (!t)
         return false;
     void* v = nullptr;
-    vsy_DictionaryLookup(kind == 5102                    ? t->steps
+    vsy_DictionaryLookup(kind == 5102                   ? t->steps
                          : kind == 5103 || kind == 5104 ? t->comps
-                         : kind == 2101 ? t->elemindex
-                                        : t->values,
+                         : kind == 2101                 ? t->elemindex
+                                                        : t->values,
                          name, &v);
     if (!v)
         return false;

@@ -251,8 +251,8 @@ bool Read::words(int len, int at)
         }
         int k = std::min(len - got, clen - cpos);
         memcpy(ei.data() + at + got, ci.data() + cpos, (size_t)k * 4);
-        memcpy(ef.data() + at + got, m->io->wide ? (const void*)(cf.data() + cpos)
-                                                 : (const void*)(ci.data() + cpos),
+        memcpy(ef.data() + at + got,
+               m->io->wide ? (const void*)(cf.data() + cpos) : (const void*)(ci.data() + cpos),
                (size_t)k * 4);
         got += k;
         cpos += k;
@@ -523,8 +523,8 @@ void randomElemRule(Read& r)
         bool known = d->layout == -18
                          ? vdm_NASLibDecodeForceItem(r.m->xform.family, ty->second, r.ident[5],
                                                      &location, &comp)
-                         : vdm_NASLibDecodeStressItem(r.m->xform.family, ty->second,
-                                                      r.ident[5], &layer, &location, &comp);
+                         : vdm_NASLibDecodeStressItem(r.m->xform.family, ty->second, r.ident[5],
+                                                      &layer, &location, &comp);
         bool take = known && comp >= 1 && comp <= r.ncomp && location >= 0 && location <= nn &&
                     (d->layout == -18 || layer == d->section);
         int64_t e = 0;
@@ -893,8 +893,8 @@ void nodeOrderRule(Read& r)
                 continue;
             int row = -1;
             vis_ConnectElemAssoc(r.m->connect, 8, 1, &number, &row);
-            int variant = row >= 0 && row < VDM_NASELEM_NUMROW ? vdm_NASElemTable[row].ordervariant
-                                                               : 0;
+            int variant =
+                row >= 0 && row < VDM_NASELEM_NUMROW ? vdm_NASElemTable[row].ordervariant : 0;
             vdm_ConnOrderGet(c->order, nn, c->shape[(size_t)el], variant, from);
             for (int k = 0; k < nn; k++)
             {
@@ -1286,8 +1286,7 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
         /* element index sets come from the histories or from the result
            tables that cover only some elements */
         if (!((kind == 5101 || kind == 5102 || kind == 5103 || kind == 5104 || kind == 2101) &&
-              m->results &&
-              vdm_NASOP2HistTableValues(m->results, kind, name, type, lrec, values)))
+              m->results && vdm_NASOP2HistTableValues(m->results, kind, name, type, lrec, values)))
             memoryDataset(r, kind, name, lrec, ncol);
         return;
     }

@@ -128,7 +128,7 @@ void indexSet(vdm_NASOP2Results* r, int enttype, const std::vector<int>& ids, ch
     vsy_Dictionary** dict = enttype == 14  ? &r->modeindexdict
                             : enttype == 1 ? &r->nodeindexdict
                                            : &r->panelindexdict;
-    int* num = enttype == 14 ? &r->nummodeindex
+    int* num = enttype == 14  ? &r->nummodeindex
                : enttype == 1 ? &r->numnodeindex
                               : &r->numpanelindex;
     if (!*dict)
@@ -148,18 +148,21 @@ bool defModalContrib1(vdm_NASOP2Results* r, const char* name)
     float reals[VDM_NASOP2_IDENT];
     int step = 0;
     std::vector<int> modes;
-    auto head = [&](int64_t at, const int* w, const float* f) {
+    auto head = [&](int64_t at, const int* w, const float* f)
+    {
         pos = at;
         memcpy(ident, w, sizeof ident);
         memcpy(reals, f, sizeof reals);
         step = contribStep(steps, reals[5]);
         modes.clear();
     };
-    auto entry = [&](const int* e, int) {
+    auto entry = [&](const int* e, int)
+    {
         if (step && (int)modes.size() < ident[10] && e[0] > 0)
             modes.push_back(e[0]);
     };
-    auto tail = [&]() {
+    auto tail = [&]()
+    {
         vdm_NASOP2Quals q;
         const char* prefixtext = contribPrefix(ident, false, &q);
         if (!step || modes.empty() || !prefixtext || ident[11] < 0 || ident[11] >= 64)
@@ -192,8 +195,8 @@ bool defModalContrib1(vdm_NASOP2Results* r, const char* name)
         desc.kind = -1;
         desc.index = indexname[0] ? 1 : 0;
         vdm_NASOP2AddDataset(r, d, desc);
-        vdm_NASOP2LinkAttributes(vdm_NASOP2ApproachOf(ident[0] / 10).linktype, reals + 5,
-                                 ident + 5, d);
+        vdm_NASOP2LinkAttributes(vdm_NASOP2ApproachOf(ident[0] / 10).linktype, reals + 5, ident + 5,
+                                 d);
         vdm_DatasetSetTitles(d, text3[0], text3[1], text3[2], "");
         if (cplx)
             vdm_DatasetSetComplex(d, cplx, 0);
@@ -216,7 +219,8 @@ bool defPanelContrib1(vdm_NASOP2Results* r, const char* name)
     int step = 0;
     bool grids = false;
     std::vector<int> ents;
-    auto head = [&](int64_t at, const int* w, const float* f) {
+    auto head = [&](int64_t at, const int* w, const float* f)
+    {
         pos = at;
         memcpy(ident, w, sizeof ident);
         memcpy(reals, f, sizeof reals);
@@ -224,7 +228,8 @@ bool defPanelContrib1(vdm_NASOP2Results* r, const char* name)
         step = contribStep(steps, reals[5]);
         ents.clear();
     };
-    auto entry = [&](const int* e, int len) {
+    auto entry = [&](const int* e, int len)
+    {
         if (len < 2 || !step || e[0] == 0)
             return;
         if (grids)
@@ -242,7 +247,8 @@ bool defPanelContrib1(vdm_NASOP2Results* r, const char* name)
         ents.push_back(e[0]);
         ents.push_back(e[1]);
     };
-    auto tail = [&]() {
+    auto tail = [&]()
+    {
         vdm_NASOP2Quals q;
         const char* prefixtext = contribPrefix(ident, true, &q);
         const int nent = grids ? (int)ents.size() : (int)ents.size() / 2;
@@ -312,7 +318,8 @@ bool defContrib2(vdm_NASOP2Results* r, const char* name, bool modal)
     bool grids = false, panel = false, counts = false;
     char pname[9] = "";
     std::vector<double> steps;
-    auto head = [&](int64_t at, const int* w, const float* f) {
+    auto head = [&](int64_t at, const int* w, const float* f)
+    {
         pos = at;
         memcpy(ident, w, sizeof ident);
         memcpy(reals, f, sizeof reals);
@@ -348,7 +355,8 @@ bool defContrib2(vdm_NASOP2Results* r, const char* name, bool modal)
         counts = modal ? (panel ? entity != 0 : ident[5] != 0) : entity != 0;
         steps.clear();
     };
-    auto entry = [&](const int*, int len) {
+    auto entry = [&](const int*, int len)
+    {
         if (!counts)
             return;
         float v[2] = {0.0f, 0.0f};
@@ -359,9 +367,11 @@ bool defContrib2(vdm_NASOP2Results* r, const char* name, bool modal)
         if (linktype == 5)
             steps.push_back(v[1]);
     };
-    auto tail = [&]() {
+    auto tail = [&]()
+    {
         vdm_NASOP2Quals q;
-        const char* prefixtext = modal ? contribPrefix(ident, false, &q) : contribPrefix2(ident, &q);
+        const char* prefixtext =
+            modal ? contribPrefix(ident, false, &q) : contribPrefix2(ident, &q);
         const int nsteps = (int)steps.size() / (linktype == 5 ? 2 : 1);
         if (nsteps <= 0 || !prefixtext)
             return;
@@ -385,8 +395,7 @@ bool defContrib2(vdm_NASOP2Results* r, const char* name, bool modal)
         const int id2 = modal ? (panel ? 0 : ident[5]) : entity;
         const int id3 = modal && panel ? entity : 0;
         char dname[VDM_NAME_MAX];
-        vdm_DatasetMakeName(1, prefix, q.n, q.code, text, 0, enttype, 0, ident[3], id2, id3,
-                            dname);
+        vdm_DatasetMakeName(1, prefix, q.n, q.code, text, 0, enttype, 0, ident[3], id2, id3, dname);
         vdm_Dataset* d = vdm_DatasetBegin();
         if (!d)
             return;
@@ -435,20 +444,23 @@ bool vdm_NASOP2DefSummary(vdm_NASOP2Results* r, const char* name, int which)
        this subtable's own */
     std::vector<double> steps;
     int entries = 0;
-    auto head = [&](int64_t at, const int* w, const float* f) {
+    auto head = [&](int64_t at, const int* w, const float* f)
+    {
         pos = at;
         memcpy(ident, w, sizeof ident);
         memcpy(reals, f, sizeof reals);
         steps.clear();
         entries = 0;
     };
-    auto entry = [&](const int*, int len) {
+    auto entry = [&](const int*, int len)
+    {
         entries++;
         float v[2] = {0.0f, 0.0f};
         vdm_NASLibioGetFloat(r->io, 0, len >= 2 ? 2 : 1, v);
         steps.push_back(which == 2 ? v[1] : v[0]);
     };
-    auto tail = [&]() {
+    auto tail = [&]()
+    {
         char text3[3][129];
         vdm_NASOP2Titles(r, ident, text3);
         if (entries > 0)
