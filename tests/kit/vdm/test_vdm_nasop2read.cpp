@@ -1578,11 +1578,9 @@ TEST(NASOP2Read, ElementNodeForcesOfATetrahedronOfTenNodes)
             EXPECT_FLOAT_EQ(v[6 * k + (size_t)c], 100.0f * g + c) << k << " " << c;
     }
 }
-// Pressures on a face and an edge of a hexahedron and tractions on the
-// face: an entry names its element and two grids of the entity; its
-// corner values start at the first of them and follow the entity's own
-// node order.
-TEST(NASOP2Read, PressuresOnFacesAndEdges)
+// grids 1 to 8 at the corners of the unit cube (grid k + 1 at the bits of
+// k) and the eight-node hexahedron 9 over them
+Writer hexModel()
 {
     Writer w;
     w.ws = 4;
@@ -1596,6 +1594,16 @@ TEST(NASOP2Read, PressuresOnFacesAndEdges)
     for (int k = 0; k < 12; k++)
         hex.push_back(0);
     w.table("GEOM2   ", {hex});
+    return w;
+}
+
+// Pressures on a face and an edge of a hexahedron and tractions on the
+// face: an entry names its element and two grids of the entity; its
+// corner values start at the first of them and follow the entity's own
+// node order.
+TEST(NASOP2Read, PressuresOnFacesAndEdges)
+{
+    Writer w = hexModel();
     Words face = elemIdent(77, 67, 10), edge = elemIdent(77, 67, 5);
     face[5] = 4; // faces, with tractions
     edge[5] = 2;
@@ -1985,18 +1993,7 @@ TEST(NASOP2Read, RandomFunctionsOfElementForces)
 // of another component count takes nothing from them.
 TEST(NASOP2Read, PlyStressesOfALayeredSolid)
 {
-    Writer w;
-    w.ws = 4;
-    w.label("NX10.1  ");
-    Words grid = {4501, 45, 1};
-    for (int k = 0; k < 8; k++)
-        grid.insert(grid.end(), {(uint64_t)(k + 1), 0, w.real(k & 1), w.real((k >> 1) & 1),
-                                 w.real(k >> 2), 0, 0, 0});
-    w.table("GEOM1   ", {grid});
-    Words hex = {7308, 73, 253, 9, 1, 1, 2, 4, 3, 5, 6, 8, 7};
-    for (int k = 0; k < 12; k++)
-        hex.push_back(0);
-    w.table("GEOM2   ", {hex});
+    Writer w = hexModel();
     Words data;
     for (int ply = 1; ply <= 2; ply++)
     {

@@ -87,6 +87,20 @@ void endIdTran(void* t)
     vis_IdTranEnd((vis_IdTran*)t);
 }
 
+/* the links of a history dataset: its entities, steps, components and
+   step values, and its titles */
+void histLinks(vdm_Dataset* d, const char* indexname, const char* stepname, const char* compname,
+               int linktype, const char* linkname, const char (*titles)[129])
+{
+    vdm_DatasetAddAttributec(d, "Link.Index", indexname);
+    vdm_DatasetAddAttributec(d, "Link.Step", stepname);
+    if (compname[0])
+        vdm_DatasetAddAttributec(d, "Link.Component", compname);
+    if (linkname[0] && vdm_NASOP2HistLinkName(linktype))
+        vdm_DatasetAddAttributec(d, vdm_NASOP2HistLinkName(linktype), linkname);
+    vdm_DatasetSetTitles(d, titles[0], titles[1], titles[2], "");
+}
+
 void declare(vdm_NASOP2Results* r, const Group& g, vsy_IntVec* steps, vsy_DblVec* values,
              const char* table, int random = 0)
 {
@@ -156,13 +170,7 @@ void declare(vdm_NASOP2Results* r, const Group& g, vsy_IntVec* steps, vsy_DblVec
         desc.index = 0;
         desc.records = g.count;
         vdm_NASOP2AddDataset(r, d, desc);
-        vdm_DatasetAddAttributec(d, "Link.Index", indexname);
-        vdm_DatasetAddAttributec(d, "Link.Step", stepname);
-        if (compname[0])
-            vdm_DatasetAddAttributec(d, "Link.Component", compname);
-        if (linkname[0] && vdm_NASOP2HistLinkName(g.linktype))
-            vdm_DatasetAddAttributec(d, vdm_NASOP2HistLinkName(g.linktype), linkname);
-        vdm_DatasetSetTitles(d, g.titles[0], g.titles[1], g.titles[2], "");
+        histLinks(d, indexname, stepname, compname, g.linktype, linkname, g.titles);
         if (part == 0 && (g.cplx == 1 || g.cplx == 2))
             vdm_DatasetSetComplex(d, half ? g.cplx + 2 : g.cplx, half ? 0 : 1);
         vdm_DatasetSetDataSource(d, table);
@@ -390,11 +398,7 @@ void declareElem(vdm_NASOP2Results* r, const ElemGroup& g, vsy_IntVec* steps, vs
             desc.elem = perelem ? 1 : 0;
             desc.records = g.count;
             vdm_NASOP2AddDataset(r, d, desc);
-            vdm_DatasetAddAttributec(d, "Link.Index", indexname);
-            vdm_DatasetAddAttributec(d, "Link.Step", stepname);
-            if (linkname[0] && vdm_NASOP2HistLinkName(g.linktype))
-                vdm_DatasetAddAttributec(d, vdm_NASOP2HistLinkName(g.linktype), linkname);
-            vdm_DatasetSetTitles(d, g.titles[0], g.titles[1], g.titles[2], "");
+            histLinks(d, indexname, stepname, "", g.linktype, linkname, g.titles);
             if (part == 0 && pair)
                 vdm_DatasetSetComplex(d, half ? g.cplx + 2 : g.cplx, half ? 0 : 1);
             vdm_DatasetSetDataSource(d, table);
@@ -617,13 +621,7 @@ void declareItems(vdm_NASOP2Results* r, const ElemItems& g, vsy_IntVec* steps, v
         desc.section = sections[p];
         desc.records = g.tables;
         vdm_NASOP2AddDataset(r, d, desc);
-        vdm_DatasetAddAttributec(d, "Link.Index", indexname);
-        vdm_DatasetAddAttributec(d, "Link.Step", stepname);
-        if (compname[0])
-            vdm_DatasetAddAttributec(d, "Link.Component", compname);
-        if (linkname[0] && vdm_NASOP2HistLinkName(g.linktype))
-            vdm_DatasetAddAttributec(d, vdm_NASOP2HistLinkName(g.linktype), linkname);
-        vdm_DatasetSetTitles(d, g.titles[0], g.titles[1], g.titles[2], "");
+        histLinks(d, indexname, stepname, compname, g.linktype, linkname, g.titles);
         vdm_DatasetSetDataSource(d, table);
     }
 }
