@@ -15,11 +15,14 @@
 #include "vis_gridfun.h"
 #include "vis_model.h"
 #include "vis_rprop.h"
+#include "vis_shape.h"
 #include "vis_state.h"
 #include "vut_err.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -404,11 +407,11 @@ TEST(NASOP2Read, RefusalsAndModelDatasets)
 }
 
 // three grids on a line with rods between them
-Writer model(int ws, int ngrid)
+Writer model(int ws, int ngrid, bool big = false)
 {
     Writer w;
     w.ws = ws;
-    w.big = false;
+    w.big = big;
     w.label("NX10.1  ");
     Words grid = {4501, 45, 1};
     for (int k = 1; k <= ngrid; k++)
@@ -553,9 +556,9 @@ Words elemIdent(int table, int type, int len)
     return r;
 }
 
-// A CQUAD4 centre-output stress entry, read whole and for one element, and
-// a table cut short that leaves the prefill.
-TEST(NASOP2Read, ShellStressesOfAFile)
+// grids 1 to 6 on two rows and the four-node shells 1 (grids 1 2 5 4) and
+// 2 (2 3 6 5), with further element records after them
+Writer quadModel(const std::vector<Words>& more = {})
 {
     Writer w;
     w.ws = 4;
@@ -570,7 +573,18 @@ TEST(NASOP2Read, ShellStressesOfAFile)
     Words quads = {2958, 51, 177};
     quads.insert(quads.end(), {1, 2, 1, 2, 5, 4, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
     quads.insert(quads.end(), {2, 2, 2, 3, 6, 5, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
-    w.table("GEOM2   ", {quads});
+    std::vector<Words> records = {quads};
+    records.insert(records.end(), more.begin(), more.end());
+    w.table("GEOM2   ", records);
+    return w;
+}
+
+// A CQUAD4 centre-output stress entry, read whole and for one element, and
+// a table cut short that leaves the prefill.
+TEST(NASOP2Read, ShellStressesOfAFile)
+{
+    Writer w = quadModel();
+    auto R = [&](double d) { return w.real(d); };
     Words data;
     for (int e : {2, 1})
     {
@@ -961,19 +975,8 @@ TEST(NASOP2Read, ElementHistoriesOfASort2Table)
 {
     Words e;
     std::vector<Words> recs;
-    Writer w;
-    w.ws = 4;
-    w.big = false;
-    w.label("NX10.1  ");
-    Words grid = {4501, 45, 1};
-    for (int k = 1; k <= 6; k++)
-        grid.insert(grid.end(), {(uint64_t)k, 0, w.real(k % 3), w.real(k / 3), w.real(0), 0, 0, 0});
-    w.table("GEOM1   ", {grid});
+    Writer w = quadModel();
     auto R = [&](double x) { return w.real(x); };
-    Words quads = {2958, 51, 177};
-    quads.insert(quads.end(), {1, 2, 1, 2, 5, 4, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
-    quads.insert(quads.end(), {2, 2, 2, 3, 6, 5, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
-    w.table("GEOM2   ", {quads});
     for (int el : {1, 9, 2}) // element 9 is not in the model
     {
         Words id = elemIdent(2005, 33, 17);
@@ -1134,5 +1137,885 @@ TEST(NASOP2Read, StressesOfARealFileAtTheirSections)
             want = {row[0], row[1], row[2], row[3], row[4], row[5]};
         expectNear(v, firstValue(e), want, 6);
     }
+}
+} // namespace test_vdm_nasop2read
+namespace test_vdm_nasop2read
+{
+// the values of a dataset as doubles, whatever its data type (complex
+// types as real and imaginary in turn); ints of data type 1 as themselves
+std::vector<double> values(Table& t, const std::string& name)
+{
+    int idst = t.find(name);
+    EXPECT_GE(idst, 0) << name;
+    if (idst < 0)
+        return {};
+    char s[256];
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    vdm_DataFunInqDataset(t.f(), idst, s, &lrec, &nrow, &ncol, &type);
+    size_t n = (size_t)lrec * (type == 6 || type == 7 ? 2 : 1);
+    std::vector<double> d(n);
+    std::vector<float> f(n);
+    std::vector<int> i(n);
+    if (type == 4 || type == 7)
+        vdm_DataFunReadDataset(t.f(), idst, d.data());
+    else if (type == 1)
+        vdm_DataFunReadDataset(t.f(), idst, i.data());
+    else
+        vdm_DataFunReadDataset(t.f(), idst, f.data());
+    EXPECT_EQ(vdm_DataFunError(t.f()), 0) << name;
+    for (size_t k = 0; k < n; k++)
+        if (type == 1)
+            d[k] = i[k];
+        else if (type != 4 && type != 7)
+            d[k] = f[k];
+    return d;
+}
+
+// Eigenvalue summaries: cycles, generalized mass and stiffness as floats,
+// the extraction order as ints; a complex summary's frequency and damping.
+TEST(NASOP2Read, EigenvalueSummaries)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<double> want;
+    };
+    for (int ws : {4, 8})
+    {
+        SCOPED_TRACE(ws);
+        Writer w = model(ws, 3);
+        Words head(146, 0);
+        head[9] = 7;
+        Words rows;
+        for (int k = 1; k <= 3; k++)
+            rows.insert(rows.end(),
+                        {(uint64_t)k, (uint64_t)(4 - k), w.real(100.0 * k), w.real(10.0 * k),
+                         w.real(1.5 * k), w.real(0.25 * k), w.real(7.0 * k)});
+        w.table("LAMA    ", {head, rows});
+        Writer cw = model(ws, 3);
+        head[9] = 6;
+        Words crows;
+        for (int k = 1; k <= 2; k++)
+            crows.insert(crows.end(),
+                         {(uint64_t)k, (uint64_t)k, cw.real(-1.0 * k), cw.real(6.0 * k),
+                          cw.real(2.0 * k + 0.5), cw.real(0.01 * k)});
+        cw.table("CLAMA   ", {head, crows});
+        Table t, ct;
+        ASSERT_TRUE(t.open(writeFile(w.b, "read_lama")));
+        ASSERT_TRUE(ct.open(writeFile(cw.b, "read_clama")));
+        const std::pair<Table*, Case> cases[] = {
+            {&t, {"FREQ.MOD", {1.5, 3.0, 4.5}}},    {&t, {"MASS.MOD", {0.25, 0.5, 0.75}}},
+            {&t, {"STIFF.MOD", {7.0, 14.0, 21.0}}}, {&t, {"ORDER.MOD", {3, 2, 1}}},
+            {&ct, {"FREQ.MOD", {2.5, 4.5}}},        {&ct, {"DAMP.MOD", {0.01, 0.02}}},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.second.name);
+            std::vector<double> v = values(*c.first, c.second.name);
+            ASSERT_EQ(v.size(), c.second.want.size());
+            for (size_t k = 0; k < v.size(); k++)
+                EXPECT_FLOAT_EQ((float)v[k], (float)c.second.want[k]) << k;
+        }
+    }
+}
+
+// a matrix block: each column one record of strings, a string being its
+// first row followed by the values of the rows that follow on
+typedef std::vector<std::pair<int, std::vector<double>>> Strings;
+void matrixBlock(Writer& w, const std::string& name, const std::vector<int64_t>& trailer,
+                 const std::vector<Strings>& columns)
+{
+    bool dbl = trailer[4] == 2 || trailer[4] == 4;
+    w.blockHead(name, trailer);
+    int64_t end = -1;
+    for (size_t c = 0; c < columns.size(); c++)
+    {
+        w.key(1);
+        w.rec({(int64_t)c + 1});
+        for (const auto& s : columns[c])
+        {
+            Words r = {(uint64_t)s.first};
+            for (double d : s.second)
+                if (dbl && w.ws == 4)
+                    w.pair(r, d);
+                else
+                    r.push_back(w.real(d));
+            w.key((int64_t)r.size() - 1);
+            w.raw(r);
+        }
+        w.key(end--);
+    }
+    w.blockEnd();
+}
+
+// Modal matrices of each storage: a symmetric one keeps its lower
+// triangle row by row (a term above the diagonal is not stored), a
+// diagonal one its diagonal, a square one every term row by row; single
+// precision terms are read as well as double and complex ones.
+TEST(NASOP2Read, ModalMatricesByStorage)
+{
+    struct Case
+    {
+        const char* what;
+        const char* block;
+        std::vector<int64_t> trailer; // columns, form, precision
+        std::vector<Strings> columns;
+        const char* name;
+        std::vector<double> want;
+    };
+    const Case cases[] = {
+        {"symmetric, double",
+         "KHH     ",
+         {101, 3, 3, 6, 2, 0, 0},
+         {{{1, {11, 21, 31}}}, {{1, {12}}, {2, {22, 32}}}, {{3, {33}}}},
+         "K_MAT.[MODAL].D",
+         {11, 21, 22, 31, 32, 33}},
+        {"diagonal, single",
+         "MHH     ",
+         {101, 3, 3, 3, 1, 0, 0},
+         {{{1, {1.5}}}, {{2, {2.5}}}, {{3, {3.5}}}},
+         "M_MAT.[MODAL].D",
+         {1.5, 2.5, 3.5}},
+        {"square, double",
+         "BHH     ",
+         {101, 2, 2, 1, 2, 0, 0},
+         {{{1, {1, 3}}}, {{1, {2, 4}}}},
+         "D_MAT.[MODAL].D",
+         {1, 2, 3, 4}},
+        {"symmetric, complex double",
+         "K4HH    ",
+         {101, 2, 2, 6, 4, 0, 0},
+         {{{1, {1, -1, 2, -2}}}, {}},
+         "K_MAT.[MODAL].D",
+         {1, -1, 2, -2, 0, 0}},
+        {"an empty second column",
+         "KHH     ",
+         {101, 2, 2, 6, 2, 0, 0},
+         {{{2, {21}}}, {}},
+         "K_MAT.[MODAL].D",
+         {0, 21, 0}},
+    };
+    for (const Case& c : cases)
+        for (int ws : {4, 8})
+            for (bool big : {false, true})
+            {
+                SCOPED_TRACE(std::string(c.what) + (big ? " big" : " little") + std::to_string(ws));
+                Writer w = model(ws, 3, big);
+                matrixBlock(w, c.block, c.trailer, c.columns);
+                Table t;
+                ASSERT_TRUE(t.open(writeFile(w.b, "read_modal")));
+                std::vector<double> v = values(t, c.name);
+                ASSERT_EQ(v.size(), c.want.size());
+                for (size_t k = 0; k < v.size(); k++)
+                    EXPECT_DOUBLE_EQ(v[k], c.want[k]) << k;
+            }
+}
+// A reduced stiffness matrix of an external superelement: its terms in
+// the order the file holds them, single words or doubles in word pairs;
+// a term key of -1 ends a column. Doubles come in word pairs of 4-byte
+// files.
+TEST(NASOP2Read, ReducedMatrixTerms)
+{
+    for (int precision : {1, 2})
+        for (int ws : {4, 8})
+            for (bool big : {false, true})
+            {
+                if (precision == 2 && ws == 8)
+                    continue;
+                SCOPED_TRACE(std::to_string(precision) + " " + std::to_string(ws) +
+                             (big ? " big" : " little"));
+                Writer w = model(ws, 3, big);
+                Words r = {0, 0, 120, 0, 0, 0, 0, (uint64_t)precision, 0, 0, 0, 0};
+                double value = 1.0;
+                for (int c = 1; c <= 3; c++)
+                {
+                    r.insert(r.end(), {10, (uint64_t)c});
+                    for (int k = 1; k <= c; k++)
+                    {
+                        r.insert(r.end(), {10, (uint64_t)k});
+                        if (precision == 2)
+                            w.pair(r, value + 0.125);
+                        else
+                            r.push_back(w.real(value));
+                        value += 1.0;
+                    }
+                    r.insert(r.end(), {(uint64_t)(uint32_t)-1, 0});
+                }
+                w.table("MATK    ", {r});
+                Table t;
+                ASSERT_TRUE(t.open(writeFile(w.b, "read_reduced")));
+                std::vector<double> v = values(t, "K_MAT.[REDUCED].D");
+                ASSERT_EQ(v.size(), 6u);
+                for (size_t k = 0; k < 6; k++)
+                    EXPECT_DOUBLE_EQ(v[k], (double)(k + 1) + (precision == 2 ? 0.125 : 0.0)) << k;
+            }
+}
+// A model of structure and fluid: grid 3 is a fluid point (displacement
+// system -1). The displacement table's entries of point type 2 are the
+// fluid's pressures: the displacements skip them, the pressures take only
+// them.
+TEST(NASOP2Read, FluidAndStructuralPointsOfOneTable)
+{
+    Writer w;
+    w.ws = 4;
+    w.label("NX10.1  ");
+    Words grid = {4501, 45, 1};
+    for (int k = 1; k <= 3; k++)
+        grid.insert(grid.end(), {(uint64_t)k, 0, w.real(k), w.real(0), w.real(0),
+                                 k == 3 ? (uint64_t)(uint32_t)-1 : 0, 0, 0});
+    w.table("GEOM1   ", {grid});
+    Words rods = {3001, 30, 48, 101, 30, 1, 2};
+    w.table("GEOM2   ", {rods});
+    Words data;
+    for (int g = 1; g <= 3; g++)
+    {
+        data.insert(data.end(), {(uint64_t)(10 * g + 1), (uint64_t)(g == 3 ? 2 : 1)});
+        for (int c = 0; c < 6; c++)
+            data.push_back(w.real(g * 10 + c));
+    }
+    w.table("OUGV1   ", {gridIdent(0, 1, 8), data});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_fluid")));
+    // both datasets cover only their own points, packed
+    EXPECT_EQ(t.read("D.N:1:1"),
+              (std::vector<float>{10, 11, 12, 13, 14, 15, 20, 21, 22, 23, 24, 25}));
+    EXPECT_EQ(t.read("PRES.N:1:1"), (std::vector<float>{30}));
+    EXPECT_EQ(t.ints("INDX.NODE.T:2"), (std::vector<int>{t.node(3)}));
+}
+// Random-response summaries of two four-node shells and a rod: the von
+// Mises stress summary of each shell fibre (words 2 and 10) and of the rod
+// (word 1), the force summaries (word 1), one value per element, and the
+// summaries at the element nodes.
+TEST(NASOP2Read, RandomResponseSummaries)
+{
+    Words rods = {3001, 30, 48, 3, 30, 1, 2};
+    Writer w = quadModel({rods});
+    auto R = [&](double d) { return w.real(d); };
+    // entries of element e hold 100 e + k (stresses), 10 e + k (forces) at word k
+    auto entries = [&](std::vector<int> elems, int len, int scale)
+    {
+        Words d;
+        for (int e : elems)
+        {
+            d.push_back((uint64_t)(10 * e + 1));
+            for (int k = 1; k < len; k++)
+                d.push_back(R(scale * e + k));
+        }
+        return d;
+    };
+    auto ident = [&](int table, int type, int len)
+    {
+        Words i = elemIdent(table, type, len);
+        i[0] = 61; // frequency response
+        return i;
+    };
+    w.table("RMSOESS ",
+            {ident(5, 33, 17), entries({2, 1}, 17, 100), ident(5, 1, 5), entries({3}, 5, 100)});
+    w.table("RMSOEFS ",
+            {ident(4, 33, 9), entries({2, 1}, 9, 10), ident(4, 1, 3), entries({3}, 3, 10)});
+    w.table("RMSOEGFS", {ident(4, 33, 29), entries({2, 1}, 29, 1000)});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_rms")));
+    std::vector<int> sect = t.ints("ELEM.SECT.E:1");
+    ASSERT_EQ(sect.size(), 3u);
+    std::vector<float> s = t.read("S.[RMS].E:1:1");
+    std::vector<float> f = t.read("SFM.[VONMISES,RMS].E:1:1");
+    // each element's values at its sections, in model order
+    std::vector<float> want, wantf(3);
+    for (int e = 1; e <= 3; e++)
+    {
+        int id = t.ints("EID.E")[(size_t)e - 1];
+        int nsec = sect[(size_t)e - 1] & 0xffffff;
+        if (id == 3)
+            want.push_back(301);
+        else
+        {
+            ASSERT_EQ(nsec, 2);
+            want.insert(want.end(), {100.0f * id + 2, 100.0f * id + 10});
+        }
+        wantf[(size_t)e - 1] = 10.0f * id + 1;
+    }
+    EXPECT_EQ(s, want);
+    EXPECT_EQ(f, wantf);
+    // the summaries at the element nodes: node k of a shell from its group
+    // of seven words, the rod without entries left at 0
+    std::vector<float> g = t.read("EN_FORC.[QZX,RMS].EL:1:1");
+    std::vector<float> wantg;
+    for (int id : t.ints("EID.E"))
+        for (int k = 0; k < (id == 3 ? 2 : 4); k++)
+            wantg.push_back(id == 3 ? 0.0f : 1000.0f * id + 2 + 7 * k);
+    EXPECT_EQ(g, wantg);
+}
+
+// Failure indices of two composite four-node shells, one entry per ply:
+// the first entry of an element names it, the others hold -1; a ply index
+// written as the int -1 (not computed) reads 0. Ply failure indices at word
+// 4, bond indices at word 6, each ply a section of its element.
+TEST(NASOP2Read, FailureIndicesOfCompositeShells)
+{
+    Writer w = quadModel();
+    auto R = [&](double d) { return w.real(d); };
+    const uint64_t notComputed = (uint32_t)-1;
+    Words data;
+    // element 2 first in the file: three plies; element 1: two, the second
+    // ply's failure index not computed
+    for (int ply = 1; ply <= 3; ply++)
+        data.insert(data.end(), {ply == 1 ? 2u : notComputed, 0x53534154u, 0x2d55572du,
+                                 (uint64_t)ply, R(0.2 * ply), 0, R(0.05 * ply), 0, 0});
+    for (int ply = 1; ply <= 2; ply++)
+        data.insert(data.end(),
+                    {ply == 1 ? 1u : notComputed, 0x53534154u, 0x2d55572du, (uint64_t)ply,
+                     ply == 2 ? notComputed : R(0.7), 0, R(0.01 * ply), 0, 0});
+    Words ident = elemIdent(25, 95, 9);
+    w.table("OEFIT   ", {ident, data});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_oefit")));
+    // elements in model order: 1 (two plies), then 2 (three plies)
+    ASSERT_EQ(t.elem(1), 1);
+    const std::pair<const char*, std::vector<float>> cases[] = {
+        {"FAIL_INDEX.[PLY].E:1:1", {0.7f, 0.0f, 0.2f, 0.4f, 0.6f}},
+        {"FAIL_INDEX.[INTERLAMINAR].E:1:1", {0.01f, 0.02f, 0.05f, 0.1f, 0.15f}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.first);
+        std::vector<float> v = t.read(c.first);
+        ASSERT_EQ(v.size(), c.second.size());
+        for (size_t k = 0; k < v.size(); k++)
+            EXPECT_FLOAT_EQ(v[k], c.second[k]) << k;
+    }
+    // one element read alone: its plies, packed
+    int idst = t.find(cases[0].first);
+    int list[1] = {2};
+    int64_t off[2] = {9, 9};
+    std::vector<float> p((size_t)t.length(idst), 0.0f);
+    vdm_DataFunReadDatasetCols(t.f(), idst, 1, list, p.data(), off);
+    EXPECT_EQ(off[0], 0);
+    EXPECT_EQ(off[1], 3);
+    EXPECT_EQ(std::vector<float>(p.begin(), p.begin() + 3), (std::vector<float>{0.2f, 0.4f, 0.6f}));
+}
+// Element node forces of rods: after the element word, one group of seven
+// words (grid, six values) per node in the file's node order; each node of
+// the element takes its own group. Whole, and a column read of one rod.
+TEST(NASOP2Read, ElementNodeForcesInTheFileOrder)
+{
+    Writer w = model(4, 3);
+    Words data;
+    for (int e : {102, 101})
+    {
+        data.push_back((uint64_t)(10 * e + 1));
+        for (int g = 0; g < 2; g++)
+        {
+            data.push_back((uint64_t)(e - 100 + g));
+            for (int c = 0; c < 6; c++)
+                data.push_back(w.real(1000 * (e - 100) + 100 * g + c));
+        }
+    }
+    w.table("OEF1X   ", {elemIdent(66, 1, 15), data});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_nodeforce")));
+    std::vector<float> v = t.read("EN_FORC.EL:1:1");
+    ASSERT_EQ(v.size(), 24u);
+    for (int e : {101, 102})
+    {
+        size_t base = (size_t)(t.elem(e) - 1) * 12;
+        for (int g = 0; g < 2; g++)
+            for (int c = 0; c < 6; c++)
+                EXPECT_FLOAT_EQ(v[base + 6 * g + c], 1000.0f * (e - 100) + 100 * g + c)
+                    << e << " " << g << " " << c;
+    }
+    int idst = t.find("EN_FORC.EL:1:1");
+    int list[1] = {t.elem(101)};
+    int64_t off[2] = {9, 9};
+    std::vector<float> p(24, 0.0f);
+    vdm_DataFunReadDatasetCols(t.f(), idst, 1, list, p.data(), off);
+    EXPECT_EQ(off[0], 0);
+    EXPECT_EQ(off[1], 12);
+    EXPECT_FLOAT_EQ(p[0], 1000.0f);
+    EXPECT_FLOAT_EQ(p[11], 1105.0f);
+}
+
+// A ten-node tetrahedron: each of its nodes, mid-side ones too, takes the
+// group of its own grid.
+TEST(NASOP2Read, ElementNodeForcesOfATetrahedronOfTenNodes)
+{
+    Writer w;
+    w.ws = 4;
+    w.label("NX10.1  ");
+    const double xyz[10][3] = {{0, 0, 0},     {1, 0, 0},     {0, 1, 0},   {0, 0, 1},
+                               {0.5, 0, 0},   {0.5, 0.5, 0}, {0, 0.5, 0}, {0, 0, 0.5},
+                               {0.5, 0, 0.5}, {0, 0.5, 0.5}};
+    Words grid = {4501, 45, 1};
+    for (int k = 0; k < 10; k++)
+        grid.insert(grid.end(), {(uint64_t)(k + 1), 0, w.real(xyz[k][0]), w.real(xyz[k][1]),
+                                 w.real(xyz[k][2]), 0, 0, 0});
+    w.table("GEOM1   ", {grid});
+    Words tet = {5508, 55, 217, 7, 1};
+    for (int k = 1; k <= 10; k++)
+        tet.push_back((uint64_t)k);
+    w.table("GEOM2   ", {tet});
+    Words data = {71};
+    for (int g = 1; g <= 10; g++)
+    {
+        data.push_back((uint64_t)g);
+        for (int c = 0; c < 6; c++)
+            data.push_back(w.real(100 * g + c));
+    }
+    w.table("OEF1X   ", {elemIdent(66, 39, 71), data});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_tetforce")));
+    std::vector<int> conn = t.ints("ELEM.NODE.EL");
+    std::vector<int> ids = t.ints("NID.N");
+    ASSERT_EQ(conn.size(), 10u);
+    std::vector<float> v = t.read("EN_FORC.EL:1:1");
+    ASSERT_EQ(v.size(), 60u);
+    for (size_t k = 0; k < 10; k++)
+    {
+        ASSERT_GE(conn[k], 1);
+        int g = ids[(size_t)conn[k] - 1];
+        for (int c = 0; c < 6; c++)
+            EXPECT_FLOAT_EQ(v[6 * k + (size_t)c], 100.0f * g + c) << k << " " << c;
+    }
+}
+// grids 1 to 8 at the corners of the unit cube (grid k + 1 at the bits of
+// k) and the eight-node hexahedron 9 over them
+Writer hexModel()
+{
+    Writer w;
+    w.ws = 4;
+    w.label("NX10.1  ");
+    Words grid = {4501, 45, 1};
+    for (int k = 0; k < 8; k++)
+        grid.insert(grid.end(), {(uint64_t)(k + 1), 0, w.real(k & 1), w.real((k >> 1) & 1),
+                                 w.real(k >> 2), 0, 0, 0});
+    w.table("GEOM1   ", {grid});
+    Words hex = {7308, 73, 253, 9, 1, 1, 2, 4, 3, 5, 6, 8, 7};
+    for (int k = 0; k < 12; k++)
+        hex.push_back(0);
+    w.table("GEOM2   ", {hex});
+    return w;
+}
+
+// Pressures on a face and an edge of a hexahedron and tractions on the
+// face: an entry names its element and two grids of the entity; its
+// corner values start at the first of them and follow the entity's own
+// node order.
+TEST(NASOP2Read, PressuresOnFacesAndEdges)
+{
+    Writer w = hexModel();
+    Words face = elemIdent(77, 67, 10), edge = elemIdent(77, 67, 5);
+    face[5] = 4; // faces, with tractions
+    edge[5] = 2;
+    Words fd = {91, w.real(10), w.real(20), w.real(30), w.real(40),
+                4,  1,          w.real(1),  w.real(2),  w.real(3)};
+    Words ed = {91, w.real(5), w.real(6), 2, 1};
+    w.table("OPRESS  ", {face, fd, edge, ed});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_press")));
+    // the grids of the listed entity in its own node order
+    std::vector<int> conn = t.ints("ELEM.NODE.EL"), ids = t.ints("NID.N");
+    std::vector<int> shape = t.ints("ELEM.SHAP.E"), mijk = t.ints("ELEM.MIJK.E");
+    ASSERT_EQ(conn.size(), 8u);
+    ASSERT_EQ(mijk.size(), 3u);
+    auto grids = [&](const char* index, bool onface)
+    {
+        std::vector<int> list = t.ints(index);
+        EXPECT_EQ(list.size(), 2u);
+        int num = 0, at[64];
+        if (onface)
+            vis_ElemFaceNodes(shape[0], mijk[0], mijk[1], mijk[2], list[1] - 1, &num, at);
+        else
+            vis_ElemEdgeNodes(shape[0], mijk[0], mijk[1], mijk[2], list[1] - 1, &num, at);
+        std::vector<int> g;
+        for (int k = 0; k < num; k++)
+            g.push_back(ids[(size_t)conn[(size_t)at[k]] - 1]);
+        return g;
+    };
+    std::vector<int> fg = grids("INDX.ELEM.FACE.T:2", true);
+    std::vector<int> eg = grids("INDX.ELEM.EDGE.T:1", false);
+    ASSERT_EQ(fg.size(), 4u);
+    ASSERT_EQ(eg, (std::vector<int>{1, 2}));
+    size_t p = (size_t)(std::find(fg.begin(), fg.end(), 4) - fg.begin());
+    ASSERT_LT(p, 4u);
+    std::vector<float> pres = t.read("PRES.[COUPLED].EFN:1:1");
+    std::vector<float> trac = t.read("TRAC.[COUPLED].EFN:1:1");
+    for (size_t i = 0; i < 4; i++)
+    {
+        size_t c = (p + i) % 4;
+        EXPECT_FLOAT_EQ(pres[c], 10.0f * (i + 1)) << i;
+        for (size_t k = 0; k < 3; k++)
+            EXPECT_FLOAT_EQ(trac[3 * c + k], 10.0f * (i + 1) * (k + 1)) << i << " " << k;
+    }
+    // the edge's values start at grid 2, its second node
+    EXPECT_EQ(t.read("PRES.[COUPLED].EEN:1:1"), (std::vector<float>{6, 5}));
+}
+// SORT1 modal contributions at a response point: each subtable one dataset
+// of its modes (the first entries, as many as its header says), the
+// frequency's step in order of appearance; a subtable without a
+// frequency, or of a table code no naming rule covers, declares nothing.
+TEST(NASOP2Read, ModalContributionsOfAResponsePoint)
+{
+    Writer w = model(4, 3);
+    auto ident = [&](int table, int point, int quantity, int form, double freq, int nmode)
+    {
+        Words i = gridIdent(0, 1, 4);
+        i[0] = 51; // frequency response
+        i[1] = (uint64_t)table;
+        i[2] = (uint64_t)form;
+        i[4] = (uint64_t)point;
+        i[5] = w.real(freq);
+        i[7] = (uint64_t)quantity;
+        i[10] = (uint64_t)nmode;
+        i[11] = 0; // one value per mode
+        return i;
+    };
+    auto modes = [&](int n, double scale)
+    {
+        Words d;
+        for (int m = 1; m <= n; m++)
+            d.insert(d.end(), {(uint64_t)m, 0, w.real(scale * m), 0});
+        return d;
+    };
+    w.table("OQGMC1  ",
+            {ident(44, 1013, 1, 1, 10.0, 3), modes(3, 0.5), ident(44, 1010, 1, 0, 20.0, 2),
+             modes(2, 2.0), ident(45, 1013, 1, 1, 30.0, 2), modes(2, 1.0),
+             ident(44, 1013, 1, 1, 0.0, 2), modes(2, 1.0), ident(44, 1012, 3, 2, 10.0, 2),
+             modes(3, 4.0)});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_modalcontrib")));
+    const std::pair<const char*, std::vector<float>> cases[] = {
+        {"D.[TZ,ABS,Node=101].MOD:1:1", {0.5f, 1.0f, 1.5f}},
+        {"PRES.[Node=101].MOD:1:2", {2.0f, 4.0f}},
+        {"A.[TY,NORM,Node=101].MOD:1:1", {4.0f, 8.0f}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.first);
+        EXPECT_EQ(t.read(c.first), c.second);
+        EXPECT_EQ(attribute(t, t.find(c.first), "DataSource"), "OQGMC1  ");
+    }
+    EXPECT_EQ(t.ints(attribute(t, t.find(cases[0].first), "Link.Index")),
+              (std::vector<int>{1, 2, 3}));
+    int count = 0, n = 0;
+    vdm_DataFunNumDataset(t.f(), &n);
+    for (int i = 0; i < n; i++)
+        count += attribute(t, i, "DataSource") == "OQGMC1  ";
+    EXPECT_EQ(count, 3); // the subtables of code 45 and of no frequency declare nothing
+}
+// SORT1 panel contributions of an acoustic response point (complex, one
+// dataset of pairs over the panels of its entries, a "0   " entry no
+// panel) and grid contributions (two datasets, real and imaginary parts,
+// over the model grids of their entries).
+TEST(NASOP2Read, PanelAndGridContributions)
+{
+    Writer w = model(4, 3);
+    auto ident = [&](int table, int point, int quantity)
+    {
+        Words i = gridIdent(1, 2, 4); // complex, real and imaginary parts
+        i[0] = 51;
+        i[1] = (uint64_t)(1000 + table);
+        i[2] = 1; // absolute, modal
+        i[4] = (uint64_t)point;
+        i[5] = w.real(25.0);
+        i[7] = (uint64_t)quantity;
+        return i;
+    };
+    auto text = [](const char* s)
+    {
+        uint32_t u;
+        std::memcpy(&u, s, 4);
+        return (uint64_t)u;
+    };
+    Words panels = {text("PANA"), text("    "), w.real(1.5), w.real(-0.5),
+                    text("0   "), text("    "), w.real(9),   w.real(9),
+                    text("PANB"), text("    "), w.real(2.5), w.real(0.25)};
+    Words grids = {3,         0, w.real(3.5), w.real(-3.0), 99,         0, w.real(8),
+                   w.real(8), 1, 0,           w.real(1.0),  w.real(0.5)};
+    w.table("OUGPC1  ", {ident(49, 1010, 1), panels});
+    w.table("OUGGC1  ", {ident(50, 1013, 1), grids});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_panelcontrib")));
+    const char* pres = "PRES.[ABS,MODAL,Node=101].PNL:1:1";
+    EXPECT_EQ(t.read(pres), (std::vector<float>{1.5f, -0.5f, 2.5f, 0.25f}));
+    std::vector<int> names = t.ints(attribute(t, t.find(pres), "Link.Index"));
+    ASSERT_EQ(names.size(), 4u);
+    EXPECT_EQ(std::string((const char*)names.data(), 16), "PANA    PANB    ");
+    // grid 99 is not in the model: neither listed nor read
+    const char* re = "D.[TZ,ABS,MODAL,Node=101].N:1:1";
+    const char* im = "D.[TZ,ABS,MODAL,Node=101].I.N:1:1";
+    EXPECT_EQ(t.read(re), (std::vector<float>{3.5f, 1.0f}));
+    EXPECT_EQ(t.read(im), (std::vector<float>{-3.0f, 0.5f}));
+    EXPECT_EQ(t.ints(attribute(t, t.find(re), "Link.Index")),
+              (std::vector<int>{t.node(3), t.node(1)}));
+}
+// SORT2 contributions: each subtable one history of its own steps (the
+// first word of every entry not 0.0), complex pairs from word 2; a modal
+// one at a response point and at a panel, a grid one of grid 3.
+TEST(NASOP2Read, ContributionHistories)
+{
+    Writer w = model(4, 3);
+    auto text = [](const char* s)
+    {
+        uint32_t u;
+        std::memcpy(&u, s, 4);
+        return (uint64_t)u;
+    };
+    auto ident = [&](int table, int point, uint64_t w6, uint64_t w7, int panel)
+    {
+        Words i = gridIdent(3, 2, 4); // SORT2 complex, real and imaginary parts
+        i[0] = 51;                    // frequency response
+        i[1] = (uint64_t)(3000 + table);
+        i[2] = 2; // normalized
+        i[4] = (uint64_t)point;
+        i[5] = w6;
+        i[6] = w7;
+        i[7] = 1;
+        i[12] = (uint64_t)panel;
+        return i;
+    };
+    auto steps = [&](std::vector<double> at)
+    {
+        Words d;
+        for (double f : at)
+            d.insert(d.end(), {w.real(f), 0, w.real(10 * f), w.real(-f)});
+        d.insert(d.end(), {w.real(0.0), 0, w.real(99), w.real(99)}); // no step
+        return d;
+    };
+    w.table("OUGMC2  ", {ident(44, 1012, 5, w.real(12.5), 0), steps({1, 2, 3}),
+                         ident(44, 1012, 6, w.real(13.5), 0), steps({4}),
+                         ident(44, 1010, text("PANA"), text("    "), 1), steps({5, 6})});
+    w.table("OUGGC2  ", {ident(50, 1013, 3, 0, 0), steps({7, 8})});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_contrib2")));
+    struct Case
+    {
+        const char* name;
+        std::vector<float> steps;
+        const char* panel;
+    };
+    const Case cases[] = {
+        {"HIST.D.[TY,NORM,Node=101].MOD:1:5", {1, 2, 3}, "-"},
+        {"HIST.D.[TY,NORM,Node=101].MOD:1:6", {4}, "-"},
+        {"HIST.PRES.[NORM,PANEL,Node=101].MOD:1:0:1", {5, 6}, "PANA    "},
+        {"HIST.D.[TZ,NORM,MODAL,Node=101].N:1:3", {7, 8}, "-"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<float> pairs;
+        for (float f : c.steps)
+            pairs.insert(pairs.end(), {10 * f, -f});
+        EXPECT_EQ(t.read(c.name), pairs);
+        int idst = t.find(c.name);
+        // the steps of this subtable alone, however many an earlier one had
+        EXPECT_EQ(t.read(attribute(t, idst, "Link.Frequency")), c.steps);
+        EXPECT_EQ(attribute(t, idst, "PanelName"), c.panel);
+    }
+}
+// A transient heat-transfer SORT2 force block: the heat fluxes and
+// gradients of each rod, one subtable per rod, one history per element.
+TEST(NASOP2Read, HeatFluxHistoriesOfASort2Table)
+{
+    Writer w = model(4, 3);
+    std::vector<Words> recs;
+    for (int el : {102, 101})
+    {
+        Words id = elemIdent(2004, 1, 9);
+        id[0] = 61; // transient
+        id[4] = (uint64_t)(10 * el + 1);
+        id[10] = 0;
+        id[22] = 1; // heat transfer
+        recs.push_back(id);
+        Words data;
+        for (int k = 1; k <= 2; k++)
+        {
+            data.insert(data.end(), {w.real(0.5 * k), 0x44524f43u, 0x20202020u});
+            for (int j = 0; j < 6; j++)
+                data.push_back(w.real(100 * (el - 100) + 10 * k + j));
+        }
+        recs.push_back(data);
+    }
+    w.table("OEF2    ", recs);
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_fluxsort2")));
+    int h = t.find("HIST.HEAT_FLUX.E:1");
+    ASSERT_GE(h, 0);
+    std::vector<int> elems = t.ints(attribute(t, h, "Link.Index"));
+    ASSERT_EQ(elems.size(), 2u);
+    // each element's steps in turn, in the order of the index set
+    std::vector<float> grad, flux;
+    for (int e : elems)
+    {
+        int id = t.ints("EID.E")[(size_t)e - 1];
+        for (int k = 1; k <= 2; k++)
+            for (int j = 0; j < 3; j++)
+            {
+                grad.push_back(100.0f * (id - 100) + 10 * k + j);
+                flux.push_back(100.0f * (id - 100) + 10 * k + j + 3);
+            }
+    }
+    EXPECT_EQ(t.read("HIST.TEMP_GRAD.E:1"), grad);
+    EXPECT_EQ(t.read("HIST.HEAT_FLUX.E:1"), flux);
+    EXPECT_EQ(t.read(attribute(t, h, "Link.Time")), (std::vector<float>{0.5f, 1.0f}));
+}
+// Power spectral density items of shell stresses: items at the two fibres
+// of two elements give one history per fibre, each linked to a component
+// list of its own fibre's items; an item at location 0 stands at every
+// node. The element types come from the stress table before the block.
+TEST(NASOP2Read, RandomFunctionsOfElementItems)
+{
+    Writer w = quadModel();
+    auto R = [&](double d) { return w.real(d); };
+    Words sdata;
+    for (int e : {1, 2})
+    {
+        sdata.push_back((uint64_t)(10 * e + 1));
+        for (int k = 1; k < 17; k++)
+            sdata.push_back(R(k));
+    }
+    w.table("OES1X1  ", {elemIdent(5, 33, 17), sdata});
+    // (element, item code): fibre 1 xx of 1, fibre 2 xx of 1, fibre 1 yy of 2
+    const int items[3][2] = {{1, 3}, {1, 10}, {2, 5}};
+    std::vector<Words> recs;
+    for (const auto& it : items)
+    {
+        Words id = elemIdent(5, 33, 2);
+        id[0] = 51; // frequency response
+        id[10] = 0; // stresses
+        id[4] = (uint64_t)(10 * it[0] + 1);
+        id[5] = (uint64_t)it[1];
+        recs.push_back(id);
+        Words data;
+        for (int k = 1; k <= 2; k++)
+            data.insert(data.end(), {w.real(10.0 * k), w.real(100 * it[0] + it[1] + 0.5 * k)});
+        recs.push_back(data);
+    }
+    w.table("PSDF    ", recs);
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_psdf_elem")));
+    std::vector<int> hists;
+    int n = 0;
+    vdm_DataFunNumDataset(t.f(), &n);
+    for (int i = 0; i < n; i++)
+        if (attribute(t, i, "DataSource") == "PSDF    ")
+            hists.push_back(i);
+    ASSERT_EQ(hists.size(), 2u);
+    const int e1 = t.elem(1), e2 = t.elem(2);
+    EXPECT_EQ(t.ints(attribute(t, hists[0], "Link.Index")), (std::vector<int>{e1, e2}));
+    // per fibre: (element, component from 0, the item's code) of its items
+    const std::vector<std::vector<std::array<int, 3>>> fibres = {{{1, 0, 3}, {2, 1, 5}},
+                                                                 {{1, 0, 10}}};
+    for (size_t f = 0; f < 2; f++)
+    {
+        SCOPED_TRACE(f);
+        char nm[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_DataFunInqDataset(t.f(), hists[f], nm, &lrec, &nrow, &ncol, &type);
+        EXPECT_EQ(std::string(nm).rfind("HIST.S.[PSD].EL:1", 0), 0u) << nm;
+        // blocks of 4 nodes x 6 components per element; 2 steps in the values
+        std::vector<int> comps(48, 0);
+        std::vector<float> want(96, 0.0f);
+        for (const auto& it : fibres[f])
+        {
+            size_t e = (size_t)it[0] - 1;
+            for (size_t k = 0; k < 4; k++)
+            {
+                comps[e * 24 + k * 6 + (size_t)it[1]] = t.elem(it[0]);
+                for (size_t s = 0; s < 2; s++)
+                    want[e * 48 + s * 24 + k * 6 + (size_t)it[1]] =
+                        100.0f * it[0] + it[2] + 0.5f * (s + 1);
+            }
+        }
+        EXPECT_EQ(t.ints(attribute(t, hists[f], "Link.Component")), comps);
+        EXPECT_EQ(t.read(nm), want);
+    }
+}
+// Power spectral density items of rod forces: an axial and a torque item
+// of one rod, each at both of its nodes, in one history of eight
+// components per node.
+TEST(NASOP2Read, RandomFunctionsOfElementForces)
+{
+    Writer w = model(4, 3);
+    Words fdata;
+    for (int e : {101, 102})
+        fdata.insert(fdata.end(), {(uint64_t)(10 * e + 1), w.real(1), w.real(2)});
+    w.table("OEF1X   ", {elemIdent(4, 1, 3), fdata});
+    std::vector<Words> recs;
+    for (int item : {4, 5}) // axial, torque
+    {
+        Words id = elemIdent(4, 1, 2);
+        id[0] = 51;
+        id[4] = 1021; // rod 102
+        id[5] = (uint64_t)item;
+        recs.push_back(id);
+        Words data;
+        for (int k = 1; k <= 2; k++)
+            data.insert(data.end(), {w.real(10.0 * k), w.real(10 * item + k)});
+        recs.push_back(data);
+    }
+    w.table("PSDF    ", recs);
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_psdf_force")));
+    int h = -1, n = 0;
+    vdm_DataFunNumDataset(t.f(), &n);
+    for (int i = 0; i < n; i++)
+        if (attribute(t, i, "DataSource") == "PSDF    ")
+        {
+            EXPECT_EQ(h, -1);
+            h = i;
+        }
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(t.ints(attribute(t, h, "Link.Index")), (std::vector<int>{t.elem(102)}));
+    // 2 steps x 2 nodes x 8 components: axial is component 1, torque 4
+    std::vector<float> want(32, 0.0f);
+    std::vector<int> comps(16, 0);
+    for (size_t k = 0; k < 2; k++)
+    {
+        comps[k * 8] = comps[k * 8 + 3] = t.elem(102);
+        for (size_t s = 0; s < 2; s++)
+        {
+            want[s * 16 + k * 8] = 41.0f + s;
+            want[s * 16 + k * 8 + 3] = 51.0f + s;
+        }
+    }
+    char nm[256];
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    vdm_DataFunInqDataset(t.f(), h, nm, &lrec, &nrow, &ncol, &type);
+    EXPECT_EQ(t.read(nm), want);
+    EXPECT_EQ(t.ints(attribute(t, h, "Link.Component")), comps);
+}
+// Ply stresses of a layered solid of the family-7 producer (element type
+// 355): each ply entry holds six values at each of the element's eight
+// nodes, groups of eight words from word 4; a ply per section. A dataset
+// of another component count takes nothing from them.
+TEST(NASOP2Read, PlyStressesOfALayeredSolid)
+{
+    Writer w = hexModel();
+    Words data;
+    for (int ply = 1; ply <= 2; ply++)
+    {
+        data.insert(data.end(), {91, (uint64_t)ply, 0, 0});
+        for (int node = 0; node < 8; node++)
+        {
+            for (int c = 0; c < 6; c++)
+                data.push_back(w.real(1000 * ply + 10 * node + c));
+            data.insert(data.end(), {0, 0});
+        }
+    }
+    w.table("OES1C   ", {elemIdent(5, 355, 68), data});
+    w.table("OESVM1C ", {elemIdent(5, 355, 68), data});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_layeredsolid")));
+    // the von Mises dataset of one value per node gets none of the six
+    EXPECT_EQ(t.read("S.[PLY,VONMISES].EL:1:1"), std::vector<float>(16, 0.0f));
+    std::vector<float> want;
+    for (int ply = 1; ply <= 2; ply++)
+        for (int node = 0; node < 8; node++)
+            for (int c = 0; c < 6; c++)
+                want.push_back(1000.0f * ply + 10 * node + c);
+    EXPECT_EQ(t.read("S.[PLY].EL:1:1"), want);
 }
 } // namespace test_vdm_nasop2read

@@ -676,24 +676,22 @@ void vdm_NASLibioReadData(vdm_NASLibio* p, int* dst, int n, int skipend, int* nr
         {
             int take = w > left ? left : w;
             /* the destination holds at most n words, the buffers capacity */
-            for (int i = 0; i < take; i++)
+            int room = p->capacity - c < take ? p->capacity - c : take;
+            int todst = n - c < room ? n - c : room;
+            if (room > 0 && !p->wide)
+            {
+                /* 4-byte words are in machine order already: copied whole */
+                const unsigned char* src = p->rbuf + 4 * (size_t)p->cursor;
+                memcpy(p->ibuf + c, src, 4 * (size_t)room);
+                if (!p->param1 && todst > 0)
+                    memcpy(dst + c, src, 4 * (size_t)todst);
+            }
+            for (int i = 0; p->wide && i < room; i++)
             {
                 int64_t v = recordWord(p, p->cursor + i);
-                int lo = (int)(uint32_t)(uint64_t)v;
-                if (c + i >= p->capacity)
-                    break;
-                if (p->wide)
-                {
-                    if (c + i < n)
-                        dst[c + i] = lo;
-                    p->lbuf[c + i] = v;
-                }
-                else
-                {
-                    if (!p->param1 && c + i < n)
-                        dst[c + i] = lo;
-                    p->ibuf[c + i] = lo;
-                }
+                if (i < todst)
+                    dst[c + i] = (int)(uint32_t)(uint64_t)v;
+                p->lbuf[c + i] = v;
             }
             c += take;
             p->cursor += take;
@@ -851,4 +849,23 @@ void vdm_NASLibioGetDouble(vdm_NASLibio* p, int index, int n, double* dst)
 {
     for (int i = 0; i < n; i++)
         dst[i] = deliveredReal(p, index + i);
+}
+
+void vdm_NASLibioGetDoubleWords(vdm_NASLibio* p, int index, int n, double* dst)
+{
+    if (p->wide)
+    {
+        vdm_NASLibioGetDouble(p, index, n, dst);
+        return;
+    }
+    for (int i = 0; i < n; i++)
+    {
+        /* each word was put in machine order on its own: the pair as the
+           file lays it down is the double, its words exchanged when the
+           file's byte order is not the machine's */
+        uint32_t a = (uint32_t)delivered(p, index + 2 * i);
+        uint32_t b = (uint32_t)delivered(p, index + 2 * i + 1);
+        uint32_t w[2] = {p->swap ? b : a, p->swap ? a : b};
+        memcpy(&dst[i], w, 8);
+    }
 }

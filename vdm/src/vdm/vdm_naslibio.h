@@ -69,5 +69,8 @@ void vdm_NASLibioGetLong(vdm_NASLibio* p, int index, int64_t* value);
 void vdm_NASLibioGetFloat(vdm_NASLibio* p, int index, int n, float* dst);
 void vdm_NASLibioGetFloatAt(vdm_NASLibio* p, int index, int n, float* dst);
 void vdm_NASLibioGetDouble(vdm_NASLibio* p, int index, int n, double* dst);
+/* n doubles of the words delivered from index: word pairs in files of
+   4-byte words, single words in files of 8-byte words */
+void vdm_NASLibioGetDoubleWords(vdm_NASLibio* p, int index, int n, double* dst);
 
 #endif

@@ -19,9 +19,8 @@ int prefixOf(const char* text)
     return code;
 }
 
-void addEigen(vdm_NASOP2Results* r, const char* name, int layout, const char* prefix,
-              int nq, const int* q, const char* text, int type, int nmode, int index,
-              int column)
+void addEigen(vdm_NASOP2Results* r, const char* name, int64_t pos, int layout, const char* prefix,
+              int nq, const int* q, const char* text, int type, int nmode, int index, int column)
 {
     vdm_Dataset* d = nullptr;
     vdm_DatasetDefModeData(prefixOf(prefix), nq, q, text, type, 1, nmode, index, 0, 0, &d);
@@ -29,7 +28,7 @@ void addEigen(vdm_NASOP2Results* r, const char* name, int layout, const char* pr
         return;
     vdm_NASOP2UniqueName(r, d);
     vdm_NASOP2Desc desc;
-    desc.pos = 0;
+    desc.pos = pos;
     desc.layout = layout;
     desc.slot = column;
     desc.ncomp = 1;
@@ -133,14 +132,14 @@ bool vdm_NASOP2DefEigen(vdm_NASOP2Results* r, const char* name, int numelem)
         text = r->rotortext;
         index = lastrow13;
     }
-    addEigen(r, name, layout, "FREQ", q.n, q.code, text.c_str(), 2, rows, index, 4);
+    addEigen(r, name, start, layout, "FREQ", q.n, q.code, text.c_str(), 2, rows, index, 4);
     if (complex)
-        addEigen(r, name, layout, "DAMP", 0, nullptr, text.c_str(), 2, rows, index, 5);
+        addEigen(r, name, start, layout, "DAMP", 0, nullptr, text.c_str(), 2, rows, index, 5);
     else
     {
-        addEigen(r, name, layout, "MASS", q.n, q.code, text.c_str(), 2, rows, index, 5);
-        addEigen(r, name, layout, "STIFF", q.n, q.code, text.c_str(), 2, rows, index, 6);
-        addEigen(r, name, layout, "ORDER", q.n, q.code, text.c_str(), 1, rows, index, 1);
+        addEigen(r, name, start, layout, "MASS", q.n, q.code, text.c_str(), 2, rows, index, 5);
+        addEigen(r, name, start, layout, "STIFF", q.n, q.code, text.c_str(), 2, rows, index, 6);
+        addEigen(r, name, start, layout, "ORDER", q.n, q.code, text.c_str(), 1, rows, index, 1);
     }
     r->nummode = rows;
     if (index == 0)

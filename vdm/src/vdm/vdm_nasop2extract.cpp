@@ -602,6 +602,50 @@ bool vdm_NASLibElemFlux(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e, int
 
 namespace vdm_nasop2extract
 {
+/* The word of a random-response summary entry that holds the value of
+   section j (from 1) at location loc (0 the element, else 1 up to the
+   corners): von Mises stress summaries or force summaries; -1 where the
+   element type has none. */
+int summaryWord(int t, bool nx, bool stress, bool elemflag, int j, int loc)
+{
+    const int k = loc > 0 ? loc - 1 : 0;
+    const bool shell = any(t, {33, 74}) || (nx && (t == 227 || t == 228));
+    if (!stress)
+    {
+        if (shell || any(t, {2, 34, 69, 1, 3, 10, 11, 12, 13, 14}))
+            return 1;
+        if (isCornerShell(t))
+            return elemflag ? 3 : 12 + 9 * k;
+        return -1;
+    }
+    if (isSolid(t, nx))
+        return elemflag ? 5 : 26 + 21 * k;
+    if (shell)
+        return j == 1 ? 2 : 10;
+    if (isCornerShell(t))
+        return (elemflag ? 4 : 21 + 17 * k) + (j == 2 ? 8 : 0);
+    switch (t)
+    {
+    case 2:
+        return elemflag ? -1 : 100 * k + j + 2;
+    case 34:
+        return elemflag ? 5 : j + 8 * k;
+    case 53:
+        return elemflag ? 2 : 10 + 8 * k;
+    case 69:
+        return elemflag ? -1 : 10 * k + j + 2;
+    case 1:
+    case 3:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+        return 1;
+    default:
+        return -1;
+    }
+}
+
 /* the values of one location, or nothing */
 bool locationValues(Read& r, const vdm_NASOP2Entry& e, int number, int section, int loc,
                     float* v)
@@ -673,7 +717,17 @@ bool locationValues(Read& r, const vdm_NASOP2Entry& e, int number, int section, 
         return true;
     }
     case -6:
+    case -13:
         return vdm_NASLibElemFlux(xf, e, number, d->slot, d->ncomp, v);
+    case -25:
+    case -26:
+    {
+        int w = summaryWord(e.etype, xf->family == 7, d->layout == -25, d->elem != 0, section, loc);
+        if (w < 0 || w >= e.len)
+            return false;
+        v[0] = e.f[w];
+        return true;
+    }
     default:
         return false;
     }
@@ -845,6 +899,17 @@ bool plyValues(const Read& r, const vdm_NASOP2Entry& e, float* v)
         tensor(v, 0.0f, 0.0f, 0.0f, 0.0f, t2z, t1z);
     return true;
 }
+/* a failure index or strength ratio of a composite shell ply: an index
+   not computed is written as the int -1 */
+bool failureValue(const Read& r, const vdm_NASOP2Entry& e, float* v)
+{
+    const int slot = r.desc->slot;
+    if (!any(e.etype, {95, 96, 97, 98, 232, 233}) || slot < 0 || slot >= e.len)
+        return false;
+    std::fill(v, v + r.ncomp, 0.0f);
+    v[0] = e.i[slot] == -1 ? 0.0f : e.f[slot];
+    return true;
+}
 } // namespace vdm_nasop2extract
 
 void vdm_NASOP2PlyRule(Read& r)
@@ -858,16 +923,24 @@ void vdm_NASOP2PlyRule(Read& r)
     /* the n-th entry of an element is its n-th ply */
     std::unordered_map<int, int> occurrence;
     std::vector<float> v((size_t)r.ncomp);
+    const bool failure = d->layout == -19;
     for (int64_t pos : r.positions())
     {
         if (!r.table(pos))
             continue;
         int etype = r.ident[2];
         int len = r.ident[9];
+        int eid = 0;
         while (r.entry(len))
         {
+            /* failure indices name the element as it stands, and -1 for
+               the element of the entry before */
+            if (!failure)
+                eid = r.ei[0] / 10;
+            else if (r.ei[0] != -1)
+                eid = r.ei[0];
             int number = 0;
-            if (!r.elemNumber(r.ei[0] / 10, &number))
+            if (!r.elemNumber(eid, &number))
                 continue;
             int n = ++occurrence[number];
             vdm_NASOP2Entry e;
@@ -875,7 +948,12 @@ void vdm_NASOP2PlyRule(Read& r)
             e.len = r.elen;
             e.i = r.ei.data();
             e.f = r.ef.data();
-            if (!plyValues(r, e, v.data()))
+            /* layered solids of the family-7 producer hold six values at
+               each node: for six-component datasets at element nodes only */
+            const bool pernode = !failure && r.m->xform.family == 7 && etype >= 355 && etype <= 358;
+            if (pernode   ? r.ncomp != 6 || d->elem
+                : failure ? !failureValue(r, e, v.data())
+                          : !plyValues(r, e, v.data()))
                 continue;
             int el = number - 1;
             int nn = r.cache->nnodes[(size_t)el];
@@ -890,9 +968,15 @@ void vdm_NASOP2PlyRule(Read& r)
             else if (!r.slotElemNodes(number, locs * r.ncomp * nsec, &at))
                 continue;
             int64_t base = at + (int64_t)(n - 1) * locs * r.ncomp;
+            const int first = d->layout == -46 ? 5 : 4, stride = d->layout == -46 ? 7 : 8;
             for (int64_t k = 0; k < locs; k++)
                 for (int c = 0; c < r.ncomp; c++)
-                    r.put(base + k * r.ncomp + c, v[(size_t)c]);
+                {
+                    if (!pernode)
+                        r.put(base + k * r.ncomp + c, v[(size_t)c]);
+                    else if (first + k * stride + c < r.elen)
+                        r.put(base + k * r.ncomp + c, r.ef[(size_t)(first + k * stride + c)]);
+                }
         }
     }
 }

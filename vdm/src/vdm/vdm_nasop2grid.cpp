@@ -253,7 +253,8 @@ void endCVect(void* t)
 
 vdm_NASOP2Results::~vdm_NASOP2Results()
 {
-    for (vsy_Dictionary* d : {sectdict, dofdict, nodeindexdict, elemindexdict})
+    for (vsy_Dictionary* d :
+         {sectdict, dofdict, nodeindexdict, elemindexdict, modeindexdict, panelindexdict})
         if (d)
         {
             vsy_DictionaryForEach(d, endIdTran);
@@ -305,6 +306,45 @@ bool vdm_NASOP2SkipRecord(vdm_NASLibio* io)
 {
     return skipRecord(io);
 }
+void vdm_NASOP2EachSubtable(vdm_NASLibio* io,
+                            const std::function<void(int64_t, const int*, const float*)>& head,
+                            const std::function<void(const int*, int)>& entry,
+                            const std::function<void()>& tail)
+{
+    for (;;)
+    {
+        int64_t pos = 0;
+        vdm_NASLibioTell(io, &pos);
+        int ident[VDM_NASOP2_IDENT];
+        float reals[VDM_NASOP2_IDENT];
+        int count = 0;
+        if (!vdm_NASOP2ReadIdent(io, ident, reals, &count))
+            return;
+        head(pos, ident, reals);
+        const int len = ident[9];
+        bool ended = false;
+        if (len > 0 && len <= 100000)
+        {
+            std::vector<int> e((size_t)len);
+            int status = 0, failed = 0, nread = 0;
+            while (status == 0)
+            {
+                vdm_NASLibioReadData(io, e.data(), len, 0, &nread, &status, &failed);
+                if (failed)
+                    break;
+                if (nread == len)
+                    entry(e.data(), len);
+            }
+            ended = failed || status == 2;
+        }
+        else
+            ended = !vdm_NASOP2SkipRecord(io);
+        tail();
+        if (ended)
+            return;
+    }
+}
+
 void vdm_NASOP2Titles(const vdm_NASOP2Results* r, const int* ident, char out[3][129])
 {
     titles(r, ident, out);

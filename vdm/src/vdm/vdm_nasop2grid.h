@@ -152,6 +152,14 @@ struct vdm_NASOP2Results
     std::string layeredindex;
     vsy_Dictionary* elemindexdict = nullptr; /* element, face and edge index sets */
     int numelemindex = 0;
+    vsy_Dictionary* modeindexdict = nullptr; /* the mode index sets */
+    int nummodeindex = 0;
+    vsy_Dictionary* panelindexdict = nullptr; /* the panel index sets */
+    int numpanelindex = 0;
+    /* the element types of the force (0) and stress (1) tables described,
+       by element index: made when a random item block first needs them */
+    std::unordered_map<int, int> elemtypes[2];
+    bool elemtypesmade = false;
     /* the sparse matrix structures declared so far */
     vsy_Dictionary* equndict = nullptr;
     int numequn = 0;
@@ -217,6 +225,15 @@ struct vdm_NASOP2Quals
 const int VDM_NASOP2_IDENT = 146;
 bool vdm_NASOP2ReadIdent(vdm_NASLibio* io, int* ident, float* reals, int* count);
 bool vdm_NASOP2SkipRecord(vdm_NASLibio* io);
+/* Walks the subtables of a block from the reader's place: head sees each
+   one's position and IDENT record, entry every whole entry of its data
+   record (its words; the record input holds them for the getters), tail
+   the subtable after its record. Ends at the block's end or a read error;
+   a record of an entry length no entry can have is passed over. */
+void vdm_NASOP2EachSubtable(vdm_NASLibio* io,
+                            const std::function<void(int64_t, const int*, const float*)>& head,
+                            const std::function<void(const int*, int)>& entry,
+                            const std::function<void()>& tail);
 /* four characters of a text word as the file holds them */
 void vdm_NASOP2WordChars(int w, int swap, char c[4]);
 void vdm_NASOP2Titles(const vdm_NASOP2Results* r, const int* ident, char out[3][129]);

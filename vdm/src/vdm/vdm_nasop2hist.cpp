@@ -3,6 +3,7 @@
 
 #include "vdm_nasop2grid.h"
 #include "vdm_nasop2elem.h"
+#include "vdm_nasop2extract.h"
 #include "vis_connect.h"
 #include "vdm_naslibio.h"
 #include "vdm_auxtab.h"
@@ -15,9 +16,11 @@
 #include "vsy_dictionary.h"
 #include "vsy_vector.h"
 
+#include <stdio.h>
 #include <string.h>
 
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -84,6 +87,20 @@ void endIdTran(void* t)
     vis_IdTranEnd((vis_IdTran*)t);
 }
 
+/* the links of a history dataset: its entities, steps, components and
+   step values, and its titles */
+void histLinks(vdm_Dataset* d, const char* indexname, const char* stepname, const char* compname,
+               int linktype, const char* linkname, const char (*titles)[129])
+{
+    vdm_DatasetAddAttributec(d, "Link.Index", indexname);
+    vdm_DatasetAddAttributec(d, "Link.Step", stepname);
+    if (compname[0])
+        vdm_DatasetAddAttributec(d, "Link.Component", compname);
+    if (linkname[0] && vdm_NASOP2HistLinkName(linktype))
+        vdm_DatasetAddAttributec(d, vdm_NASOP2HistLinkName(linktype), linkname);
+    vdm_DatasetSetTitles(d, titles[0], titles[1], titles[2], "");
+}
+
 void declare(vdm_NASOP2Results* r, const Group& g, vsy_IntVec* steps, vsy_DblVec* values,
              const char* table, int random = 0)
 {
@@ -128,9 +145,6 @@ void declare(vdm_NASOP2Results* r, const Group& g, vsy_IntVec* steps, vsy_DblVec
     int prefix = -1;
     vdm_DatasetPrefixCode(prefixtext, &prefix);
     int nent = (int)g.nodes.size();
-    static const char* const links[9] = {nullptr,          "Link.Time", "Link.Frequency",
-                                         "Link.LoadFactor", "Link.Eigenvalue", nullptr, nullptr,
-                                         nullptr,          "Link.ArcLength"};
     char imag[VDM_NAME_MAX] = "";
     for (int half = 0; half < (g.cplx == 1 || g.cplx == 2 ? 2 : 1); half++)
     {
@@ -156,13 +170,7 @@ void declare(vdm_NASOP2Results* r, const Group& g, vsy_IntVec* steps, vsy_DblVec
         desc.index = 0;
         desc.records = g.count;
         vdm_NASOP2AddDataset(r, d, desc);
-        vdm_DatasetAddAttributec(d, "Link.Index", indexname);
-        vdm_DatasetAddAttributec(d, "Link.Step", stepname);
-        if (compname[0])
-            vdm_DatasetAddAttributec(d, "Link.Component", compname);
-        if (linkname[0] && g.linktype >= 1 && g.linktype <= 8 && links[g.linktype])
-            vdm_DatasetAddAttributec(d, links[g.linktype], linkname);
-        vdm_DatasetSetTitles(d, g.titles[0], g.titles[1], g.titles[2], "");
+        histLinks(d, indexname, stepname, compname, g.linktype, linkname, g.titles);
         if (part == 0 && (g.cplx == 1 || g.cplx == 2))
             vdm_DatasetSetComplex(d, half ? g.cplx + 2 : g.cplx, half ? 0 : 1);
         vdm_DatasetSetDataSource(d, table);
@@ -313,6 +321,26 @@ struct ElemGroup
     char titles[3][129] = {"", "", ""};
 };
 
+/* the element index set, step and step-value datasets of an element
+   history group; false when no index set can be made */
+bool elemHistTables(vdm_NASOP2Results* r, const std::vector<int>& elems, int linktype,
+                    vsy_IntVec* steps, vsy_DblVec* values, char* indexname, char* stepname,
+                    char* linkname)
+{
+    Tables* t = tablesOf(r);
+    vis_IdTran* list = vis_IdTranBegin();
+    if (!list)
+        return false;
+    vis_IdTranSetIdEnts(list, (int)elems.size(), elems.data(), nullptr);
+    vdm_LibraryDefIndex(r->library, t->elemindex, &t->numelemindex, 4, list, indexname);
+    vis_IdTranEnd(list);
+    vdm_LibraryDefHistSteps(r->library, t->steps, &t->numsteps, steps, stepname);
+    if (linktype)
+        vdm_LibraryDefHistAbscissa(r->library, t->values, &t->numvalues, linktype, values,
+                                   linkname);
+    return true;
+}
+
 void declareElem(vdm_NASOP2Results* r, const ElemGroup& g, vsy_IntVec* steps, vsy_DblVec* values,
                  const char* table)
 {
@@ -320,27 +348,16 @@ void declareElem(vdm_NASOP2Results* r, const ElemGroup& g, vsy_IntVec* steps, vs
     vsy_IntVecMaxIndex(steps, &nsteps);
     if (g.elems.empty() || nsteps <= 0)
         return;
-    Tables* t = tablesOf(r);
     char indexname[VDM_NAME_MAX] = "", stepname[VDM_NAME_MAX] = "", linkname[VDM_NAME_MAX] = "";
-    vis_IdTran* list = vis_IdTranBegin();
-    if (!list)
+    if (!elemHistTables(r, g.elems, g.linktype, steps, values, indexname, stepname, linkname))
         return;
-    vis_IdTranSetIdEnts(list, (int)g.elems.size(), g.elems.data(), nullptr);
-    vdm_LibraryDefIndex(r->library, t->elemindex, &t->numelemindex, 4, list, indexname);
-    vis_IdTranEnd(list);
-    vdm_LibraryDefHistSteps(r->library, t->steps, &t->numsteps, steps, stepname);
-    if (g.linktype)
-        vdm_LibraryDefHistAbscissa(r->library, t->values, &t->numvalues, g.linktype, values,
-                                   linkname);
-    static const char* const links[9] = {nullptr,          "Link.Time", "Link.Frequency",
-                                         "Link.LoadFactor", "Link.Eigenvalue", nullptr, nullptr,
-                                         nullptr,          "Link.ArcLength"};
     int nent = (int)g.elems.size();
     for (const vdm_NASOP2ElemDesc& e : g.descs)
     {
         if (g.layout == -10 && e.ncomp != 1 && e.ncomp != 6 && e.ncomp != 8)
             continue;
-        bool perelem = g.layout == -11 && e.kind >= 60 && e.kind <= 62;
+        /* acoustic values and heat fluxes are the element's own */
+        bool perelem = (g.layout == -11 && e.kind >= 60 && e.kind <= 62) || g.layout == -13;
         vdm_NASOP2Quals q;
         const char* prefixtext = vdm_NASOP2ElemKind(e.kind, &q);
         if (!prefixtext)
@@ -381,11 +398,7 @@ void declareElem(vdm_NASOP2Results* r, const ElemGroup& g, vsy_IntVec* steps, vs
             desc.elem = perelem ? 1 : 0;
             desc.records = g.count;
             vdm_NASOP2AddDataset(r, d, desc);
-            vdm_DatasetAddAttributec(d, "Link.Index", indexname);
-            vdm_DatasetAddAttributec(d, "Link.Step", stepname);
-            if (linkname[0] && g.linktype >= 1 && g.linktype <= 8 && links[g.linktype])
-                vdm_DatasetAddAttributec(d, links[g.linktype], linkname);
-            vdm_DatasetSetTitles(d, g.titles[0], g.titles[1], g.titles[2], "");
+            histLinks(d, indexname, stepname, "", g.linktype, linkname, g.titles);
             if (part == 0 && pair)
                 vdm_DatasetSetComplex(d, half ? g.cplx + 2 : g.cplx, half ? 0 : 1);
             vdm_DatasetSetDataSource(d, table);
@@ -423,7 +436,8 @@ bool vdm_NASOP2DefElemSort2(vdm_NASOP2Results* r, vis_Connect* connect, const ch
         vdm_NASOP2ElemClassOut c;
         vdm_NASOP2ClassifyElem(r, name, ident, second, &c);
         int layout = c.layout - 7;
-        bool usable = c.sort == 2 && (layout == -10 || layout == -11) && !c.descs.empty();
+        bool usable =
+            c.sort == 2 && (layout == -10 || layout == -11 || layout == -13) && !c.descs.empty();
         if (usable && (!started || ident[3] != g.subcase || layout != g.layout))
         {
             if (started)
@@ -476,11 +490,203 @@ bool vdm_NASOP2DefElemSort2(vdm_NASOP2Results* r, vis_Connect* connect, const ch
     return vdm_NASLibioError(r->io) == 0;
 }
 
+namespace vdm_nasop2hist
+{
+/* the element types of the force and stress tables described so far, by
+   element index: their entries are walked once, the reader's place kept */
+void elemTypes(vdm_NASOP2Results* r)
+{
+    if (r->elemtypesmade)
+        return;
+    r->elemtypesmade = true;
+    if (!r->emesh || !r->emesh->connect)
+        return;
+    /* the element numbers by id, unless the element tables made them */
+    if (r->elemindex.empty())
+    {
+        int nn = 0, ne = 0;
+        vis_ConnectInq(r->emesh->connect, &nn, &ne);
+        for (int i = 1; i <= ne; i++)
+        {
+            int id = 0;
+            vis_ConnectElemAssoc(r->emesh->connect, 10, 1, &i, &id);
+            r->elemindex[id] = i;
+        }
+    }
+    int64_t here = 0;
+    vdm_NASLibioTell(r->io, &here);
+    const int saved = r->io->ierr;
+    std::set<int64_t> seen[2];
+    for (const auto& dp : r->descs)
+    {
+        const vdm_NASOP2Desc& d = *dp;
+        int which = d.layout == -4 ? 0 : (d.layout == -3 || d.layout == -28 ? 1 : -1);
+        if (which < 0)
+            continue;
+        std::vector<int64_t> all = {d.pos};
+        all.insert(all.end(), d.more.begin(), d.more.end());
+        for (int64_t pos : all)
+        {
+            if (!seen[which].insert(pos).second)
+                continue;
+            vdm_NASLibioSeek(r->io, pos);
+            int ident[VDM_NASOP2_IDENT];
+            float reals[VDM_NASOP2_IDENT];
+            int count = 0;
+            if (!vdm_NASOP2ReadIdent(r->io, ident, reals, &count))
+                continue;
+            int len = ident[9];
+            if (len <= 0 || len > 100000)
+                continue;
+            std::vector<int> e((size_t)len);
+            int status = 0, failed = 0, nread = 0;
+            while (status == 0)
+            {
+                vdm_NASLibioReadData(r->io, e.data(), len, 0, &nread, &status, &failed);
+                if (failed)
+                    break;
+                auto it = r->elemindex.find(e[0] / 10);
+                if (nread == len && it != r->elemindex.end())
+                    r->elemtypes[which].emplace(it->second, ident[2]);
+            }
+        }
+    }
+    /* a failed walk leaves the lists as far as they got, not its error */
+    r->io->ierr = saved;
+    vdm_NASLibioSeek(r->io, here);
+}
+
+/* A group of element items: the elements met, and per position (the
+   element level, the two shell fibres, the beam layers 1 to 4) its own
+   component list, each aligned on the elements' blocks */
+struct ElemItems
+{
+    int64_t pos = 0;
+    int kind = 0, layout = 0, ncomp = 0, slot = 1, count = 0, tables = 0;
+    int category = 0, linktype = 0;
+    std::vector<int> elems;
+    int64_t elemnodes = 0;
+    std::vector<int> lists[7];
+    bool noted[7] = {false, false, false, false, false, false, false};
+    char titles[3][129] = {"", "", ""};
+};
+
+void declareItems(vdm_NASOP2Results* r, const ElemItems& g, vsy_IntVec* steps, vsy_DblVec* values,
+                  const char* table)
+{
+    int nsteps = 0;
+    vsy_IntVecMaxIndex(steps, &nsteps);
+    if (g.elems.empty() || nsteps <= 0 || g.count == 0)
+        return;
+    Tables* t = tablesOf(r);
+    char indexname[VDM_NAME_MAX] = "", stepname[VDM_NAME_MAX] = "", linkname[VDM_NAME_MAX] = "";
+    if (!elemHistTables(r, g.elems, g.linktype, steps, values, indexname, stepname, linkname))
+        return;
+    static const int sections[7] = {0, -1, -2, 1, 2, 3, 4};
+    for (int p = 0; p < 7; p++)
+    {
+        if (!g.noted[p])
+            continue;
+        vdm_NASOP2Quals q;
+        const char* prefixtext = vdm_NASOP2ElemKind(g.kind, &q);
+        if (!prefixtext)
+            return;
+        q.add(vdm_NASOP2Qual("PSD"));
+        /* each position links to its own components */
+        char compname[VDM_NAME_MAX] = "";
+        vsy_IntVec* c = vsy_IntVecBegin();
+        for (int v : g.lists[p])
+            vsy_IntVecAppend(c, v);
+        vdm_LibraryDefComp(r->library, t->comps, &t->numcomps, 4, 1, c, (int64_t)g.lists[p].size(),
+                           g.ncomp, (int)g.elemnodes, indexname, compname);
+        vsy_IntVecEnd(c);
+        int prefix = -1;
+        vdm_DatasetPrefixCode(prefixtext, &prefix);
+        vdm_Dataset* d = nullptr;
+        vdm_DatasetDefResultEL(nsteps, prefix, q.n, q.code, "", 0, 0, g.category, 0, 0,
+                               (int64_t)g.ncomp * g.elemnodes * nsteps, g.ncomp,
+                               (int)g.elems.size(), 1, 0, 0, &d);
+        if (!d)
+            return;
+        vdm_NASOP2UniqueName(r, d);
+        vdm_NASOP2Desc desc;
+        desc.pos = g.pos;
+        desc.layout = g.layout;
+        desc.slot = g.slot;
+        desc.ncomp = g.ncomp;
+        desc.cplx = 0;
+        desc.kind = g.kind;
+        desc.index = 0;
+        desc.random = 1;
+        desc.section = sections[p];
+        desc.records = g.tables;
+        vdm_NASOP2AddDataset(r, d, desc);
+        histLinks(d, indexname, stepname, compname, g.linktype, linkname, g.titles);
+        vdm_DatasetSetDataSource(d, table);
+    }
+}
+
+/* one item of an element subtable into the group; an element the model
+   lacks, or whose type no element table gave, adds nothing */
+void addItem(vdm_NASOP2Results* r, ElemItems& g, const int* ident, bool force)
+{
+    const vdm_NASOP2ElemMesh* mesh = r->emesh;
+    if (!mesh || !mesh->connect)
+        return;
+    auto it = r->elemindex.find(ident[4] / 10);
+    if (it == r->elemindex.end())
+        return;
+    int number = it->second;
+    auto ty = r->elemtypes[force ? 0 : 1].find(number);
+    if (ty == r->elemtypes[force ? 0 : 1].end())
+        return;
+    int nn = 0, feature = 0;
+    vis_ConnectNumElemNode(mesh->connect, number, &nn);
+    vis_ConnectElemAssoc(mesh->connect, 0, 1, &number, &feature);
+    if (nn <= 0)
+        return;
+    int layer = 0, location = 0, comp = 0;
+    bool known =
+        force
+            ? vdm_NASLibDecodeForceItem(r->family, ty->second, ident[5], &location, &comp)
+            : vdm_NASLibDecodeStressItem(r->family, ty->second, ident[5], &layer, &location, &comp);
+    int p = layer == 0                                     ? 0
+            : (layer == -1 || layer == -2) && feature == 2 ? -layer
+            : layer >= 1 && layer <= 4 && feature == 4     ? 2 + layer
+                                                           : -1;
+    if (g.elems.empty() || g.elems.back() != number)
+    {
+        g.elems.push_back(number);
+        g.elemnodes += nn;
+        for (std::vector<int>& l : g.lists)
+            l.resize(l.size() + (size_t)nn * (size_t)g.ncomp, 0);
+    }
+    if (!known || p < 0 || comp < 1 || comp > g.ncomp || location < 0 || location > nn)
+        return;
+    std::vector<int>& l = g.lists[p];
+    size_t block = l.size() - (size_t)nn * (size_t)g.ncomp;
+    for (int k = location ? location : 1; k <= (location ? location : nn); k++)
+        l[block + (size_t)(k - 1) * (size_t)g.ncomp + (size_t)comp - 1] = number;
+    g.noted[p] = true;
+    g.slot = comp;
+    g.count++;
+}
+} // namespace vdm_nasop2hist
+
+const char* vdm_NASOP2HistLinkName(int linktype)
+{
+    static const char* const links[9] = {nullptr,           "Link.Time",       "Link.Frequency",
+                                         "Link.LoadFactor", "Link.Eigenvalue", nullptr,
+                                         nullptr,           nullptr,           "Link.ArcLength"};
+    return linktype >= 1 && linktype <= 8 ? links[linktype] : nullptr;
+}
+
 bool vdm_NASOP2DefRandomFunctions(vdm_NASOP2Results* r, const char* name)
 {
     vsy_IntVec* steps = vsy_IntVecBegin();
     vsy_DblVec* values = vsy_DblVecBegin();
     Group g;
+    ElemItems eg;
     bool started = false, first = true;
     for (;;)
     {
@@ -491,13 +697,52 @@ bool vdm_NASOP2DefRandomFunctions(vdm_NASOP2Results* r, const char* name)
         int count = 0;
         if (!vdm_NASOP2ReadIdent(r->io, ident, reals, &count))
             break;
-        /* grids only: the element forms need the element types of the
-           element tables, which the model does not keep */
         static const int bytable[12] = {0, 1, 2, 3, 0, 0, 0, 0, 0, 0, 5, 6};
         int tcode = ident[1] % 100;
         int kind = tcode >= 0 && tcode < 12 ? bytable[tcode] : 0;
         bool ok = true;
-        if (kind != 0)
+        /* element forces and stresses: their element types come from the
+           element tables described before */
+        int ekind = 0;
+        if (tcode == 4 || tcode == 5)
+        {
+            elemTypes(r);
+            kind = 0;
+            if (!r->elemtypes[tcode == 4 ? 0 : 1].empty())
+                ekind = tcode == 4 ? 8 : ((ident[10] & 1) ? 5 : 1);
+        }
+        if (ekind != 0 || (eg.kind != 0 && kind != 0))
+        {
+            if (eg.kind != 0 && ekind != eg.kind)
+            {
+                declareItems(r, eg, steps, values, name);
+                eg = ElemItems();
+            }
+            if (ekind != 0 && eg.kind == 0)
+            {
+                eg.pos = pos;
+                eg.kind = ekind;
+                eg.layout = tcode == 4 ? -18 : -17;
+                eg.ncomp = tcode == 4 ? 8 : 6;
+            }
+        }
+        if (ekind != 0)
+        {
+            if (started)
+            {
+                if (!g.nodes.empty())
+                    declare(r, g, steps, values, name, 1);
+                started = false;
+            }
+            eg.tables++;
+            vdm_NASOP2Approach ap = vdm_NASOP2ApproachOf(ident[0] / 10);
+            eg.category = ap.category;
+            eg.linktype = ap.linktype;
+            vdm_NASOP2Titles(r, ident, eg.titles);
+            addItem(r, eg, ident, tcode == 4);
+            kind = ekind;
+        }
+        else if (kind != 0)
         {
             if (!started || kind != g.kind)
             {
@@ -561,6 +806,8 @@ bool vdm_NASOP2DefRandomFunctions(vdm_NASOP2Results* r, const char* name)
     }
     if (started && !g.nodes.empty())
         declare(r, g, steps, values, name, 1);
+    if (eg.kind != 0)
+        declareItems(r, eg, steps, values, name);
     vsy_IntVecEnd(steps);
     vsy_DblVecEnd(values);
     return vdm_NASLibioError(r->io) == 0;
@@ -573,10 +820,10 @@ bool vdm_NASOP2HistTableValues(const vdm_NASOP2Results* r, int kind, const char*
     if (!t)
         return false;
     void* v = nullptr;
-    vsy_DictionaryLookup(kind == 5102   ? t->steps
-                         : kind == 5103 ? t->comps
-                         : kind == 2101 ? t->elemindex
-                                        : t->values,
+    vsy_DictionaryLookup(kind == 5102                   ? t->steps
+                         : kind == 5103 || kind == 5104 ? t->comps
+                         : kind == 2101                 ? t->elemindex
+                                                        : t->values,
                          name, &v);
     if (!v)
         return false;
@@ -589,7 +836,7 @@ bool vdm_NASOP2HistTableValues(const vdm_NASOP2Results* r, int kind, const char*
             vis_IdTranGetId((vis_IdTran*)v, (int)i, &out[i - 1]);
         return true;
     }
-    if (kind == 5102 || kind == 5103)
+    if (kind == 5102 || kind == 5103 || kind == 5104)
     {
         int* out = (int*)values;
         for (int64_t i = 1; i <= lrec; i++)

@@ -21,20 +21,24 @@ bool vdm_NASOP2IsGridSort2(const char* name);
 /* Declares the histories of one block; the reader stands at its first
    IDENT record. False on a read error. */
 bool vdm_NASOP2DefGridSort2(vdm_NASOP2Results* r, const char* name);
-/* SORT2 stress, strain (second code 1) and force (2) element tables: one
-   history per quantity and subcase at the element nodes
-   ("HIST.S.EL:1"); 0 for other names */
+/* SORT2 stress, strain (second code 1) and force or heat flux (2)
+   element tables: one history per quantity and subcase at the element
+   nodes ("HIST.S.EL:1"); 0 for other names */
 int vdm_NASOP2ElemSort2Code(const char* name);
 bool vdm_NASOP2DefElemSort2(vdm_NASOP2Results* r, struct vis_Connect* connect, const char* name,
                             int second);
 /* "AUTO" and "PSDF" blocks: one history per quantity of grid items
    ("HIST.D.[PSD].N:1") with the components each grid has ("COMP.N") */
 bool vdm_NASOP2DefRandomFunctions(vdm_NASOP2Results* r, const char* name);
+/* the attribute that links a history to its step values of a link type
+   ("Link.Time" ...), null for a type without one */
+const char* vdm_NASOP2HistLinkName(int linktype);
 /* declares (or finds) the step-value dataset of link type 1 time, 2
    frequency, 3 load factor, 4 eigenvalue, 8 arc length; name receives it */
 void vdm_NASOP2DefHistValues(vdm_NASOP2Results* r, int linktype, struct vsy_DblVec* values,
                              char* name);
-/* the values of a step or step-value dataset (kinds 5102, 5101) or component dataset (5103); false
+/* the values of a step or step-value dataset (kinds 5102, 5101) or component dataset (5103,
+   5104); false
    when none is kept under the name */
 bool vdm_NASOP2HistTableValues(const vdm_NASOP2Results* r, int kind, const char* name, int type,
                                int64_t lrec, void* values);

@@ -14,7 +14,11 @@
 #include "vdm_readutil.h"
 #include "vdm_gather.h"
 #include "vdm_auxtab.h"
+#include "vdm_connorder.h"
+#include "vdm_naselemtable.h"
+#include "vdm_nasop2extract.h"
 #include "vis_connect.h"
+#include "vis_shape.h"
 #include "vis_idtran.h"
 #include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
@@ -28,6 +32,8 @@
 
 void vdm_NASOP2ReadCacheEnd(vdm_NASOP2ReadCache* c)
 {
+    if (c && c->order)
+        vdm_ConnOrderEnd(c->order);
     delete c;
 }
 
@@ -218,11 +224,10 @@ void Read::refill()
         status = 2;
         return;
     }
-    /* 4-byte words are the floats' own bits; 8-byte reals are narrowed */
+    /* 4-byte words are the floats' own bits, taken from the ints; 8-byte
+       reals are narrowed */
     if (m->io->wide)
         vdm_NASLibioGetFloat(m->io, 0, nread, cf.data());
-    else
-        memcpy(cf.data(), ci.data(), (size_t)nread * 4);
     clen = nread;
 }
 
@@ -246,7 +251,9 @@ bool Read::words(int len, int at)
         }
         int k = std::min(len - got, clen - cpos);
         memcpy(ei.data() + at + got, ci.data() + cpos, (size_t)k * 4);
-        memcpy(ef.data() + at + got, cf.data() + cpos, (size_t)k * 4);
+        memcpy(ef.data() + at + got,
+               m->io->wide ? (const void*)(cf.data() + cpos) : (const void*)(ci.data() + cpos),
+               (size_t)k * 4);
         got += k;
         cpos += k;
     }
@@ -310,23 +317,32 @@ bool Read::sections(std::vector<int64_t>& first, std::vector<int>& count) const
 namespace
 {
 /* the four sound quantities and the ordinary grid entries (-42, -24, -65) */
+/* In a model with fluid grid points an entry's point type (word 1) says
+   which quantity it is: pressures (and their rates) take the fluid
+   points, every other quantity the others. */
+bool otherPointType(const Read& r)
+{
+    const vdm_NASOP2Results* res = r.m->results;
+    int fluid = res ? res->numfluid : 0;
+    if (fluid <= 0 || r.elen < 2)
+        return false;
+    int kind = r.desc->kind;
+    int type = r.ei[1];
+    bool pressure = kind == 29 || kind == 33 || kind == 34;
+    return pressure ? type == 1 && r.cache->numnode > fluid : type == 2;
+}
+
 void gridEntries(Read& r, int first, int second, bool plain)
 {
-    bool filter = r.m->fluid > 0 && (r.desc->layout == -42);
+    bool filter = r.desc->layout == -42;
     int len = r.ident[9];
     while (r.entry(len))
     {
         int number = 0;
         if (!r.nodeNumber(plain ? r.ei[0] : r.ei[0] / 10, &number))
             continue;
-        if (filter)
-        {
-            int kind = r.desc->kind;
-            int type = r.ei[1];
-            bool pressure = kind == 29 || kind == 33 || kind == 34;
-            if (pressure ? (type == 1 && r.m->structural > 0) : type == 2)
-                continue;
-        }
+        if (filter && otherPointType(r))
+            continue;
         int64_t at = 0;
         if (!r.slotOne(number, (int64_t)r.ncomp * r.pw, &at))
             continue;
@@ -466,6 +482,61 @@ void randomGridRule(Read& r)
             e++;
         }
         wrote = e * r.ncomp;
+        if (r.status == 2)
+            return;
+    }
+}
+
+/* random function items of elements (-18 forces, -17 stresses at the
+   descriptor's layer): one subtable per element and item, one entry per
+   step; an element's block holds every step at every node */
+void randomElemRule(Read& r)
+{
+    const vdm_NASOP2Desc* d = r.desc;
+    const vdm_NASOP2Results* res = r.m->results;
+    if (!res)
+        return;
+    const std::unordered_map<int, int>& types = res->elemtypes[d->layout == -18 ? 0 : 1];
+    vdm_NASLibioSeek(r.m->io, d->pos);
+    int64_t base = 0, block = 0;
+    int64_t lastid = -1;
+    for (int t = 0; t < d->records; t++)
+    {
+        if (!r.next())
+            return;
+        int64_t id = r.ident[4] / 10;
+        int number = 0;
+        auto ty = r.elemNumber((int)id, &number) ? types.find(number) : types.end();
+        if (ty == types.end())
+        {
+            /* an element without room in the history */
+            r.skipRest();
+            if (r.status == 2)
+                return;
+            continue;
+        }
+        if (lastid >= 0 && id != lastid)
+            base += block;
+        lastid = id;
+        int nn = r.cache->nnodes[(size_t)number - 1];
+        int layer = 0, location = 0, comp = 0;
+        bool known = d->layout == -18
+                         ? vdm_NASLibDecodeForceItem(r.m->xform.family, ty->second, r.ident[5],
+                                                     &location, &comp)
+                         : vdm_NASLibDecodeStressItem(r.m->xform.family, ty->second, r.ident[5],
+                                                      &layer, &location, &comp);
+        bool take = known && comp >= 1 && comp <= r.ncomp && location >= 0 && location <= nn &&
+                    (d->layout == -18 || layer == d->section);
+        int64_t e = 0;
+        const int64_t step = (int64_t)nn * r.ncomp;
+        while (r.entry(r.ident[9]))
+        {
+            if (take && r.elen > 1)
+                for (int k = location ? location : 1; k <= (location ? location : nn); k++)
+                    r.put(base + e * step + (int64_t)(k - 1) * r.ncomp + comp - 1, r.ef[1]);
+            e++;
+        }
+        block = e * step;
         if (r.status == 2)
             return;
     }
@@ -788,6 +859,161 @@ void balanceRule(Read& r)
     }
 }
 
+/* element node values in the file's node order (-21, and the random
+   summaries of the same entries, -27): node r of the element takes the
+   values of the file's group its row's order gives */
+void nodeOrderRule(Read& r)
+{
+    vdm_NASOP2ReadCache* c = r.cache;
+    if (!c->order)
+    {
+        c->order = vdm_ConnOrderBegin();
+        if (!c->order)
+            return;
+        vdm_ConnOrderDef(c->order, 10);
+    }
+    const int first = 2, second = 8;
+    const int stride = r.part == 0 ? 7 : 13;
+    int from[VDM_CONNORDER_MAXNODE];
+    for (int64_t pos : r.positions())
+    {
+        if (!r.table(pos))
+            continue;
+        while (r.entry(r.ident[9]))
+        {
+            int number = 0;
+            if (!r.elemNumber(r.ei[0] / 10, &number))
+                continue;
+            int el = number - 1;
+            int nn = c->nnodes[(size_t)el];
+            if (nn <= 0 || nn > VDM_CONNORDER_MAXNODE)
+                continue;
+            int64_t at = 0;
+            if (!r.slotElemNodes(number, (int64_t)nn * r.ncomp * r.pw, &at))
+                continue;
+            int row = -1;
+            vis_ConnectElemAssoc(r.m->connect, 8, 1, &number, &row);
+            int variant =
+                row >= 0 && row < VDM_NASELEM_NUMROW ? vdm_NASElemTable[row].ordervariant : 0;
+            vdm_ConnOrderGet(c->order, nn, c->shape[(size_t)el], variant, from);
+            for (int k = 0; k < nn; k++)
+            {
+                int item = from[k] >= 0 && from[k] < nn ? from[k] : k;
+                int w1 = first + item * stride, w2 = second + item * stride;
+                int64_t node = at + (int64_t)k * r.ncomp * r.pw;
+                for (int q = 0; q < r.ncomp; q++)
+                {
+                    if (r.pw == 2)
+                    {
+                        if (w2 + q >= r.elen)
+                            break;
+                        r.put(node + 2 * q, r.ef[(size_t)(w1 + q)]);
+                        r.put(node + 2 * q + 1, r.ef[(size_t)(w2 + q)]);
+                        continue;
+                    }
+                    int w = (r.part == 3 || r.part == 4 ? w2 : w1) + q;
+                    if (w >= r.elen)
+                        break;
+                    r.put(node + q, r.ef[(size_t)w]);
+                }
+            }
+        }
+    }
+}
+
+/* pressures and tractions on element faces and edges (-43): the entries
+   follow the dataset's list of (element, face or edge), each entry naming
+   its element and one grid of the entity, whose corner values start
+   there; packed in list order */
+void entityRule(Read& r)
+{
+    const vdm_NASOP2Desc* d = r.desc;
+    const vdm_NASOP2Results* res = r.m->results;
+    int count = 0;
+    vis_IdTran* list = nullptr;
+    if (res && res->elemindexdict)
+        vdm_DatasetGetIndex(r.ds, res->elemindexdict, &count, &list);
+    if (!list || !r.m->connect)
+        return;
+    const bool edges = d->kind == 89 || d->kind == 67;
+    const bool traction = d->kind == 90 || d->kind == 86;
+    const int gridword = edges ? 3 : 5;
+    int next = 1; /* the list entry the next entry of the file fills */
+    int64_t at = 0;
+    int ix[64], conn[64];
+    for (int64_t pos : r.positions())
+    {
+        if (!r.table(pos))
+            continue;
+        if ((r.ident[5] == 1 || r.ident[5] == 4) == edges)
+            continue;
+        while (next <= count && r.entry(r.ident[9]))
+        {
+            int number = 0, node = 0, elem = 0, no = 0;
+            if (r.elen <= gridword || !r.elemNumber(r.ei[0] / 10, &number) ||
+                !r.nodeNumber(r.ei[(size_t)gridword], &node))
+                continue;
+            vis_IdTranGetId(list, next, &elem);
+            vis_IdTranGetEnt(list, next, &no);
+            /* an entry the list does not hold (its element or entity was
+               not found when the file was described) takes no place */
+            if (elem != number)
+                continue;
+            /* the entity's nodes: positions in the element's connectivity */
+            int eshape = 0, emaxi = 0, emaxj = 0, emaxk = 0, enix = 0;
+            vis_ConnectTopology(r.m->connect, number, &eshape, &emaxi, &emaxj, &emaxk);
+            vis_ConnectNumElemNode(r.m->connect, number, &enix);
+            if (enix <= 0 || enix > 64 || no < 1)
+                continue;
+            vis_ConnectElemNode(r.m->connect, number, &enix, conn);
+            int shape = SYS_SHAPE_LINE, maxi = emaxi, maxj = 0, nix = 0;
+            if (edges)
+                vis_ElemEdgeNodes(eshape, emaxi, emaxj, emaxk, no - 1, &nix, ix);
+            else
+            {
+                vis_ElemFaceTopology(eshape, emaxi, emaxj, emaxk, no - 1, &shape, &maxi, &maxj);
+                vis_ElemFaceNodes(eshape, emaxi, emaxj, emaxk, no - 1, &nix, ix);
+            }
+            if (nix <= 0 || nix > 64)
+                continue;
+            for (int k = 0; k < nix; k++)
+                ix[k] = ix[k] >= 0 && ix[k] < enix ? conn[ix[k]] : 0;
+            const int m = edges ? 2 : cornersOf(shape);
+            const bool quadline = edges && nix >= 3;
+            auto place = [&](int corner) { return quadline && corner == 1 ? 2 : corner; };
+            int p = -1;
+            for (int c = 0; c < m && c < nix; c++)
+                if (ix[place(c)] == node)
+                    p = c;
+            if (p < 0)
+                continue;
+            next++;
+            for (int i = 0; i < m && i + 1 < r.elen; i++)
+            {
+                int64_t q = at + (int64_t)place((i + p) % m) * r.ncomp;
+                if (traction)
+                {
+                    for (int k = 0; k < r.ncomp && 7 + k < r.elen; k++)
+                        r.put(q + k, r.ef[(size_t)(7 + k)] * r.ef[(size_t)(i + 1)]);
+                }
+                else
+                    r.put(q, r.ef[(size_t)(i + 1)]);
+            }
+            int64_t words = (int64_t)nix * r.ncomp;
+            if (maxi == 3 && at + words <= r.limit)
+            {
+                if (quadline)
+                    for (int k = 0; k < r.ncomp; k++)
+                        r.out[at + r.ncomp + k] =
+                            0.5f * (r.out[at + k] + r.out[at + 2 * r.ncomp + k]);
+                else if (!edges)
+                    vdm_ElemMidsideFill(shape, maxi, maxj, r.ncomp, r.out + at);
+            }
+            at += words;
+        }
+    }
+}
+
 /* the modal contribution, power, path and flutter lists, packed */
 void packedRules(Read& r)
 {
@@ -849,7 +1075,11 @@ void packedRules(Read& r)
                 break;
             case 5111:
             {
+                int number = 0;
                 if (r.ei[0] == 0)
+                    break;
+                /* grid contributions cover the model's grids only */
+                if (r.ident[1] % 100 == 50 && !r.nodeNumber(r.ei[0], &number))
                     break;
                 char c[4];
                 vdm_NASOP2WordChars(r.ei[0], r.m->swap, c);
@@ -901,6 +1131,12 @@ bool memoryDataset(Read& r, int kind, const char* name, int64_t lrec, int ncol)
         break;
     case 5107:
         dict = res->dofdict;
+        break;
+    case 5109:
+        dict = res->modeindexdict;
+        break;
+    case 5112:
+        dict = res->panelindexdict;
         break;
     case 5105:
         dict = res->sectdict;
@@ -968,7 +1204,7 @@ bool memoryDataset(Read& r, int kind, const char* name, int64_t lrec, int ncol)
     vis_IdTran* t = (vis_IdTran*)v;
     int count = 0;
     vis_IdTranInq(t, &count);
-    if (kind == 3101 || kind == 2101)
+    if (kind == 3101 || kind == 2101 || kind == 5109 || kind == 5112)
     {
         for (int64_t i = 1; i <= lrec && i <= count; i++)
             vis_IdTranGetId(t, (int)i, &iv[i - 1]);
@@ -1049,13 +1285,24 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
         vdm_DataTypeFill(values, (int)std::min<int64_t>(lrec, INT32_MAX), type, 0);
         /* element index sets come from the histories or from the result
            tables that cover only some elements */
-        if (!((kind == 5101 || kind == 5102 || kind == 5103 || kind == 2101) && m->results &&
-              vdm_NASOP2HistTableValues(m->results, kind, name, type, lrec, values)))
+        if (!((kind == 5101 || kind == 5102 || kind == 5103 || kind == 5104 || kind == 2101) &&
+              m->results && vdm_NASOP2HistTableValues(m->results, kind, name, type, lrec, values)))
             memoryDataset(r, kind, name, lrec, ncol);
         return;
     }
     bool undef = m->markundef && code < 0 && code != -31 && code != -35;
     vdm_DataTypeFill(values, (int)std::min<int64_t>(lrec, INT32_MAX), type, undef ? 1 : 0);
+    /* matrices carry no component count */
+    if (code == -35)
+    {
+        vdm_NASOP2ModalMatrixRule(r, type, ncol);
+        return;
+    }
+    if (code == -31)
+    {
+        vdm_NASOP2ReducedMatrixRule(r, type);
+        return;
+    }
     r.ncomp = desc->ncomp;
     r.part = desc->cplx;
     r.pw = r.part == 5 || r.part == 6 ? 2 : 1;
@@ -1074,7 +1321,7 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
     bool cols = node || code == -66 || code == -62 || code == -48 || code == -47 || code == -37 ||
                 code == -36 || code == -23 || code == -29 || code == -2 || code == -50 ||
                 code == -28 || code == -3 || code == -20 || code == -4 || code == -6 ||
-                code == -46 || code == -39 || code == -8;
+                code == -46 || code == -39 || code == -8 || code == -19 || code == -21;
     if (!cols)
         r.n = 0;
     if (r.n > 0)
@@ -1129,14 +1376,27 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
     case -16:
         randomGridRule(r);
         break;
+    case -17:
+    case -18:
+        randomElemRule(r);
+        break;
     case -10:
     case -11:
+    case -13:
         vdm_NASOP2ElemHistRule(r);
         break;
     case -46:
     case -39:
     case -8:
+    case -19:
         vdm_NASOP2PlyRule(r);
+        break;
+    case -21:
+    case -27:
+        nodeOrderRule(r);
+        break;
+    case -43:
+        entityRule(r);
         break;
     case -67:
     case -69:
@@ -1153,7 +1413,13 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
     case -20:
     case -4:
     case -6:
+    case -25:
+    case -26:
         vdm_NASOP2ElemRule(r);
+        break;
+    case -38:
+    case -41:
+        vdm_NASOP2EigenRule(r, type);
         break;
     default:
         break;

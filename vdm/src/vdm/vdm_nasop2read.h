@@ -51,7 +51,6 @@ typedef struct vdm_NASOP2ReadModel
     int markundef = 0;
     int convention = 0;
     int swap = 0;
-    int fluid = 0, structural = 0; /* grid point counts by kind */
     vdm_NASOP2ReadCache** cache = nullptr;
     /* the parameter datasets: the header's title, version text and date
        words, the solution sequence and the library type */

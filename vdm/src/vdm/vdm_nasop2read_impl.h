@@ -11,6 +11,7 @@
 #include <vector>
 
 struct vdm_NASOP2ReadModel;
+struct vdm_ConnOrder;
 
 struct vdm_NASOP2ReadCache
 {
@@ -21,6 +22,8 @@ struct vdm_NASOP2ReadCache
     /* the entities of the last column read and their places from 1 */
     std::vector<int> reqlist;
     std::unordered_map<int, int> reqpos;
+    /* the file's element node orders, made when first needed */
+    vdm_ConnOrder* order = nullptr;
 };
 
 namespace vdm_nasop2read
@@ -86,9 +89,17 @@ int cornersOf(int shape);
 
 /* the stress, strain, force and flux rules by element type */
 void vdm_NASOP2ElemRule(vdm_nasop2read::Read& r);
-/* composite ply results */
+/* composite ply results, and the failure indices and strength ratios of
+   composite shells, by ply */
 void vdm_NASOP2PlyRule(vdm_nasop2read::Read& r);
 /* the SORT2 forms: one subtable per element, one entry per step */
 void vdm_NASOP2ElemHistRule(vdm_nasop2read::Read& r);
+/* eigenvalue summaries: the word at the descriptor's slot of each mode,
+   into a dataset of data type 1 (ints) or 2 */
+void vdm_NASOP2EigenRule(vdm_nasop2read::Read& r, int type);
+/* a modal matrix column by column, placed by the storage the descriptor
+   names; a reduced matrix's terms in reading order */
+void vdm_NASOP2ModalMatrixRule(vdm_nasop2read::Read& r, int type, int order);
+void vdm_NASOP2ReducedMatrixRule(vdm_nasop2read::Read& r, int type);
 
 #endif
