@@ -9,6 +9,8 @@
 #ifndef VDM_NASOP2EXTRACT_H
 #define VDM_NASOP2EXTRACT_H
 
+#include "vdm_nasop2items.h"
+
 struct vdm_NASOP2Xform;
 
 struct vdm_NASOP2Entry
@@ -40,14 +42,6 @@ bool vdm_NASLibElemForce(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e, in
 /* heat flux: one value (boundary elements) or a vector */
 bool vdm_NASLibElemFlux(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e, int elem, int slot,
                         int ncomp, float* v);
-/* The item code of a random function item of element forces: a location
-   (0 every node) and a component from 1; false when the type or code has
-   no rule. family 7 adds the types of that producer. */
-bool vdm_NASLibDecodeForceItem(int family, int etype, int code, int* location, int* component);
-/* The same for stresses and strains, with the layer (-1, -2 the shell
-   fibres, 1 to 4 the stress points of beams and bars, 0 none). */
-bool vdm_NASLibDecodeStressItem(int family, int etype, int code, int* layer, int* location,
-                                int* component);
 /* the magnitude (part 2) or phase of the sum of two values given by
    magnitude and phase, the wanted word and its distance to the other */
 float vdm_NASLibMagSum(int part, int w1, int d1, int w2, int d2, const float* f, int len);

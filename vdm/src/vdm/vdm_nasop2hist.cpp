@@ -3,7 +3,7 @@
 
 #include "vdm_nasop2grid.h"
 #include "vdm_nasop2elem.h"
-#include "vdm_nasop2extract.h"
+#include "vdm_nasop2items.h"
 #include "vis_connect.h"
 #include "vdm_naslibio.h"
 #include "vdm_auxtab.h"

@@ -16,7 +16,7 @@
 #include "vdm_auxtab.h"
 #include "vdm_connorder.h"
 #include "vdm_naselemtable.h"
-#include "vdm_nasop2extract.h"
+#include "vdm_nasop2items.h"
 #include "vis_connect.h"
 #include "vis_shape.h"
 #include "vis_idtran.h"
