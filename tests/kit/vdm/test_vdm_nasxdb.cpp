@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -314,6 +316,19 @@ TEST(NASXDB, RefusedFiles)
              w.add("SUBCASE").badfirst = true;
          },
          6, "Invalid XDB file= %s"},
+        {"record of a table that cannot be read",
+         [](Writer& w) {
+             model(w);
+             w.tables[0].badlink = true;
+         },
+         6, "Invalid XDB file= %s"},
+        {"record of a result table that cannot be read",
+         [](Writer& w) {
+             model(w);
+             displacements(w, 1, 1);
+             w.tables.back().badlink = true;
+         },
+         6, "Invalid XDB file= %s"},
         {"no elements",
          [](Writer& w) { w.add("GRID").records.push_back(grid(1, 0, 0, 0)); }, 8,
          "No nodes or elements defined"},
@@ -506,6 +521,88 @@ TEST(NASXDB, ElementRecords)
     EXPECT_EQ(shape, SYS_SHAPE_QUADRILATERAL);
     EXPECT_EQ(maxj, 0);
     EXPECT_EQ(gridsOf(c, elemOf(c, 90)), (std::vector<int>{3, 6}));
+}
+
+// Records that cannot be used are passed over, and the open goes on: a
+// surface of five grids, a force in a system the model lacks, a ply
+// extension chain that comes back to its start.
+TEST(NASXDB, UnusableRecordsAreSkipped)
+{
+    Writer w;
+    model(w);
+    Table& hb = w.add("CHBDYG");
+    Record five(16, I(0)), four(16, I(0));
+    five[0] = I(80);
+    four[0] = I(81);
+    five[2] = four[2] = I(5); // the surface kind of a quadrilateral
+    for (int k = 0; k < 5; k++)
+        five[(size_t)(8 + k)] = I(k + 1);
+    for (int k = 0; k < 4; k++)
+        four[(size_t)(8 + k)] = I(k + 5);
+    hb.records.push_back(five);
+    hb.records.push_back(four);
+    Table& f = w.add("FORCE", 0, 4);
+    f.records.push_back({I(2), I(77), R(2.0), R(1.0), R(0.0), R(0.0)});
+    f.records.push_back({I(3), I(0), R(1.0), R(0.0), R(5.0), R(0.0)});
+    Table& ext = w.add("PCOMPEXT");
+    ext.records.push_back({I(1), I(2), I(1), R(0.5), R(0.0), I(0)});
+    ext.records.push_back({I(2), I(1), I(1), R(0.5), R(90.0), I(0)});
+    w.add("PCOMP").records.push_back({I(9), I(1), I(0), R(0.0), R(0.0)});
+    w.add("CQD4").records.push_back(quad(12, 9, 5, 6, 7, 8, R(0.0), I(-1)));
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("skip.xdb"))), 0);
+    vis_Connect* c = l.mesh();
+    EXPECT_EQ(elemOf(c, 80), 0);
+    ASSERT_GT(elemOf(c, 81), 0);
+    EXPECT_EQ(gridsOf(c, elemOf(c, 81)), (std::vector<int>{5, 6, 7, 8}));
+    void* lcase = nullptr;
+    vsy_HashTableLookup(vdm_NASLibGetLCase(l.p()), 4, &lcase);
+    ASSERT_NE(lcase, nullptr);
+    int nn = 0, ne = 0, n2 = 0, n3 = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    for (int i = 1; i <= nn; i++)
+    {
+        if (nodeId(c, i) == 2)
+            n2 = i;
+        if (nodeId(c, i) == 3)
+            n3 = i;
+    }
+    double fv[3] = {0, 0, 0};
+    vis_LCaseConcdv((vis_LCase*)lcase, n2, 1, fv);
+    EXPECT_EQ(fv[0], 0.0);
+    vis_LCaseConcdv((vis_LCase*)lcase, n3, 1, fv);
+    EXPECT_NEAR(fv[1], 5.0, 1e-6);
+    int quad = elemOf(c, 12), pid = 0;
+    vis_ConnectElemAssoc(c, 2, 1, &quad, &pid);
+    void* v = nullptr;
+    vsy_HashTableLookup(vdm_NASLibGetEProp(l.p()), pid, &v);
+    ASSERT_NE(v, nullptr);
+    int plies = 0;
+    vis_EPropValueInteger((vis_EProp*)v, 96, &plies);
+    EXPECT_EQ(plies, 2);
+}
+
+// A table that can no longer be read when a dataset is: the values read
+// stay, and the read reports the file.
+TEST(NASXDB, ReadOfAnUnreadableTableReports)
+{
+    Writer w;
+    model(w);
+    displacements(w, 1, 1);
+    std::string path = w.save(scratch("gone.xdb"));
+    Lib l;
+    ASSERT_EQ(l.open(path), 0);
+    int idst = l.find("D.N:1:1");
+    ASSERT_GE(idst, 0);
+    // only the header and the directory pages are left
+    ASSERT_EQ(truncate(path.c_str(), (off_t)(w.pagesize * 4 * 3)), 0);
+    kittest::ReportCapture cap;
+    std::vector<float> v(48, 9.0f);
+    vdm_DataFunReadDataset(l.f(), idst, v.data());
+    EXPECT_EQ(vdm_DataFunError(l.f()), 6);
+    ASSERT_FALSE(cap.reports().empty());
+    EXPECT_EQ(cap.reports().back().text, "Invalid XDB file= " + path);
+    EXPECT_EQ(v[0], 0.0f);
 }
 
 // Grids in systems, equivalence numbers, rigid elements over pool chains

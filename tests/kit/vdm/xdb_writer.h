@@ -47,6 +47,7 @@ struct Table
     int subcase = 0, set = 0, acode = 0;
     std::vector<Record> records;
     bool badfirst = false; // first data page beyond the file
+    bool badlink = false;  // the last data page links to a page beyond it
 };
 
 struct Writer
@@ -164,7 +165,7 @@ struct Writer
             {
                 int64_t page = next + p;
                 int64_t count = std::min<int64_t>(per, n - p * per);
-                put(page, 1, p + 1 < pages ? page + 1 : 0);
+                put(page, 1, p + 1 < pages ? page + 1 : tb.badlink ? page + 1000 : 0);
                 put(page, 3, count < 0 ? 0 : count);
                 for (int64_t k = 0; k < count; k++)
                 {

@@ -55,6 +55,7 @@ struct Ext
 struct vdm_NASXDB
 {
     vdm_XDBio* io = nullptr;
+    std::string path;
     char version[24] = "";
     /* the directory entry being read */
     char table[9] = "";
@@ -765,6 +766,8 @@ void readBoundary(Open& o)
     if (!k.e || k.row < 0 || !o.openTable())
         return;
     char which = o.x->table[5];
+    /* element id to position, of the elements the surfaces lie on */
+    std::unordered_map<int, size_t> hosts;
     while (o.next())
     {
         if (o.external())
@@ -781,15 +784,13 @@ void readBoundary(Open& o)
         {
             /* the side of an element read in pass 1 */
             int on = o.I(2), side = o.I(3);
-            const vdm_NASLibImpl::Elem* host = nullptr;
-            for (const auto& e : o.m->elems)
-                if (e.id == on)
-                {
-                    host = &e;
-                    break;
-                }
-            if (!host)
+            if (hosts.empty())
+                for (size_t k = 0; k < o.m->elems.size(); k++)
+                    hosts.emplace(o.m->elems[k].id, k);
+            auto found = hosts.find(on);
+            if (found == hosts.end())
                 continue;
+            const vdm_NASLibImpl::Elem* host = &o.m->elems[found->second];
             int feat = vdm_NASElemTable[host->row].feature;
             int sides[54];
             int mk = 0;
@@ -1440,6 +1441,7 @@ void readResults(Open& o, int rowindex)
     int kw = 0;
     if (!o.openTable(&kw))
         return;
+    vdm_XDBioError(o.x->io);
     std::unordered_set<int> seen;
     int key[4] = {0, 0, 0, 0}, last = INT_MIN;
     while (vdm_XDBioNextKey(o.x->io, 4, key))
@@ -1463,7 +1465,7 @@ void readResults(Open& o, int rowindex)
         if (!registerResult(o, rowindex, word, page))
             break;
     }
-    if (o.x->io->ierr)
+    if (vdm_XDBioError(o.x->io))
         o.invalid();
 }
 
@@ -1706,6 +1708,7 @@ void vdm_NASLib_OpenXDB(vdm_NASLib* p, const char* path)
     vdm_NASXDB* x = m->xdb;
     Open o{p, m.get(), x, path};
     snprintf(x->version, sizeof x->version, "%s", "               ");
+    x->path = path ? path : "";
     x->io = vdm_XDBioBegin();
     int err = 1;
     char text[32] = "";
@@ -1832,6 +1835,14 @@ struct Slots
     }
 };
 
+/* a table of the dataset that cannot be read: what was read stays, and
+   the caller hears of it */
+void readFailed(vdm_NASLib* p, const vdm_NASXDB* x)
+{
+    p->ierr = SYS_ERROR_FILE;
+    snprintf(p->errtext, sizeof p->errtext, "Invalid XDB file= %.220s", x->path.c_str());
+    vut_reportError("vdm_NASLibReadDataset", SYS_ERROR_FILE, p->errtext);
+}
 } // namespace vdm_nasxdb_detail
 
 int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* values,
@@ -1881,9 +1892,13 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
         const vdm_NASXDBResult& row = vdm_NASXDBResults[part.row];
         char entry[9];
         int kw = 0;
+        vdm_XDBioError(io);
         if (vdm_XDBioEntryAt(io, part.word, part.page, entry) != 0 ||
             vdm_XDBioDataOpen(io, &kw) != 0)
+        {
+            readFailed(p, x);
             break;
+        }
         const vdm_NASXDBElem* ek = row.card ? vdm_NASXDBElemOfCard(row.card) : nullptr;
         int etype = ek ? ek->type : -1;
         int key[4] = {0, 0, 0, 0};
@@ -1945,6 +1960,11 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
                 vdm_NASLibTransform(&xf, entity, abs(row.xform), 0, 0, 0, 0, loc.ncomp,
                                     row.xform < 0, pairs ? loc.part : 0, vals.data());
             memcpy(out + at, vals.data(), sizeof(float) * (size_t)v);
+        }
+        if (vdm_XDBioError(io))
+        {
+            readFailed(p, x);
+            break;
         }
     }
     return 1;

@@ -532,6 +532,11 @@ int vdm_XDBioNextKey(vdm_XDBio* io, int capacity, int* key)
         int status = 0;
         vdm_XDBioNext(io, &status);
         if (status != 1)
+        {
+            /* a record that cannot be read is not the end of the chain */
+            if (status == -1)
+                io->ierr = SYS_ERROR_VALUE;
             return 0;
+        }
     }
 }
