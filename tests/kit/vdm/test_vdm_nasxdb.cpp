@@ -17,6 +17,7 @@
 #include "vdm_attribute.h"
 #include "vdm_nasfildata.h"
 #include "vis_gridfun.h"
+#include "vis_idtran.h"
 #include "vis_model.h"
 #include "vis_rprop.h"
 #include "vis_shape.h"
@@ -775,6 +776,75 @@ TEST(NASXDB, NodeResults)
     EXPECT_FLOAT_EQ(cols[6], 3.0f);
     EXPECT_FLOAT_EQ(cols[0], 1.0f);
     EXPECT_FLOAT_EQ(cols[12], 8.0f);
+}
+
+// Complex eigenvalues of LAMC name the states of a complex eigenvalue
+// table: both parts, and the frequency of the imaginary part.
+TEST(NASXDB, ComplexEigenvaluesNameTheStates)
+{
+    Writer w;
+    model(w);
+    Table& lamc = w.add("LAMC");
+    lamc.records.push_back({I(1), I(0), R(-0.25), R(-6.2831853)});
+    lamc.records.push_back({I(2), I(0), R(-0.5), R(-12.566371)});
+    displacements(w, 1, 2, 7);
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("lamc.xdb"))), 0);
+    vdm_Library* lib = nullptr;
+    vdm_NASLibGetLibrary(l.p(), &lib);
+    vdm_Dataset* ds = nullptr;
+    vdm_LibraryGetDataset(lib, l.find("D.N:1:2"), &ds);
+    ASSERT_NE(ds, nullptr);
+    auto attr = [&](const char* name, float* value) {
+        int idx[2] = {-1, -1}, count = 0;
+        vdm_DatasetSearchAttribute(ds, name, 2, idx, &count);
+        vdm_Attribute* at = nullptr;
+        if (count > 0)
+            vdm_DatasetGetAttribute(ds, idx[0], &at);
+        if (at)
+            vdm_AttributeValue(at, value);
+        return at != nullptr;
+    };
+    float e[2] = {0, 0}, f = 0;
+    ASSERT_TRUE(attr("Eigenvalue", e));
+    EXPECT_FLOAT_EQ(e[0], -0.5f);
+    EXPECT_FLOAT_EQ(e[1], -12.566371f);
+    ASSERT_TRUE(attr("Frequency", &f));
+    EXPECT_NEAR(f, 2.0f, 1e-5);
+}
+
+// Tables with a set number gather their grids and elements into sets.
+TEST(NASXDB, SetNumbersGatherSets)
+{
+    Writer w;
+    model(w);
+    Table& g = w.add("GRID", 0, 5);
+    g.records.push_back(grid(21, 5, 0, 0));
+    g.records.push_back(grid(22, 6, 0, 0));
+    Table& q = w.add("CQD4", 0, 6);
+    q.records.push_back(quad(13, 1, 21, 22, 3, 4, R(0.0), I(-1)));
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("sets.xdb"))), 0);
+    vis_Connect* c = l.mesh();
+    void* ns = nullptr;
+    void* es = nullptr;
+    vsy_HashTableLookup(vdm_NASLibGetSets(l.p(), 1), 5, &ns);
+    vsy_HashTableLookup(vdm_NASLibGetSets(l.p(), 4), 6, &es);
+    ASSERT_NE(ns, nullptr);
+    ASSERT_NE(es, nullptr);
+    int n = 0;
+    vis_IdTranInq((vis_IdTran*)ns, &n);
+    ASSERT_EQ(n, 2);
+    int first = 0, second = 0;
+    vis_IdTranGetId((vis_IdTran*)ns, 1, &first);
+    vis_IdTranGetId((vis_IdTran*)ns, 2, &second);
+    EXPECT_EQ(nodeId(c, first), 21);
+    EXPECT_EQ(nodeId(c, second), 22);
+    vis_IdTranInq((vis_IdTran*)es, &n);
+    ASSERT_EQ(n, 1);
+    int e = 0;
+    vis_IdTranGetId((vis_IdTran*)es, 1, &e);
+    EXPECT_EQ(e, elemOf(c, 13));
 }
 
 // Stresses of two element tables of one state end in one dataset.

@@ -1595,8 +1595,35 @@ bool walk(Open& o, int pass)
     }
 }
 
-/* after the mesh stands: sequence numbers, element numbers, sets and the
-   fluid */
+/* the node and element sets of the tables with a set number, by node and
+   element index (the mesh keeps the order in which they were read) */
+void buildSets(Open& o)
+{
+    vdm_NASXDB* x = o.x;
+    vdm_NASLibImpl* m = o.m;
+    for (int kind = 0; kind < 2; kind++)
+    {
+        std::map<int, std::vector<int>>& sets = kind == 0 ? x->nodesets : x->elemsets;
+        vsy_HashTable* table = kind == 0 ? m->nodesets : m->elemsets;
+        for (auto& s : sets)
+        {
+            vis_IdTran* t = vis_IdTranBegin();
+            if (!t)
+                continue;
+            int n = (int)s.second.size();
+            vis_IdTranDef(t, n);
+            for (int k = 0; k < n; k++)
+                vis_IdTranSetId(t, k + 1, s.second[(size_t)k]);
+            char name[32];
+            snprintf(name, sizeof name, "%d", s.first);
+            vis_IdTranSetName(t, name);
+            vis_IdTranSetEntType(t, kind == 0 ? SYS_NODE : SYS_ELEM, 0);
+            vsy_HashTableInsert(table, s.first, t);
+        }
+    }
+}
+
+/* after the mesh stands: sequence numbers, element numbers and the fluid */
 void afterAssembly(Open& o)
 {
     vdm_NASXDB* x = o.x;
@@ -1621,27 +1648,6 @@ void afterAssembly(Open& o)
             x->elemcode[c->second] = i;
     }
     x->eqexine.clear();
-    /* sets of the tables with a set number */
-    for (int kind = 0; kind < 2; kind++)
-    {
-        std::map<int, std::vector<int>>& sets = kind == 0 ? x->nodesets : x->elemsets;
-        vsy_HashTable* table = kind == 0 ? m->nodesets : m->elemsets;
-        for (auto& s : sets)
-        {
-            vis_IdTran* t = vis_IdTranBegin();
-            if (!t)
-                continue;
-            int n = (int)s.second.size();
-            vis_IdTranDef(t, n);
-            for (int k = 0; k < n; k++)
-                vis_IdTranSetId(t, k + 1, s.second[(size_t)k]);
-            char name[32];
-            snprintf(name, sizeof name, "%d", s.first);
-            vis_IdTranSetName(t, name);
-            vis_IdTranSetEntType(t, kind == 0 ? SYS_NODE : SYS_ELEM, 0);
-            vsy_HashTableInsert(table, s.first, t);
-        }
-    }
     /* fluid elements: a material that has a speed of sound */
     x->fluidnode.assign((size_t)nn + 1, 0);
     for (int i = 1; i <= ne; i++)
@@ -1737,6 +1743,7 @@ void vdm_NASLib_OpenXDB(vdm_NASLib* p, const char* path)
             o.fail(SYS_ERROR_OPERATION, "No nodes or elements defined");
             return;
         }
+        buildSets(o);
         if (!vdm_NASLib_AssembleModel(p, m.get(), kFn))
             return;
     }
