@@ -995,6 +995,55 @@ TEST(NASXDB, ConstraintsAndLoads)
     EXPECT_EQ(fv[1], 0.0);
 }
 
+// On a mesh the caller gives, the model tables add nothing; the results
+// find its nodes through the grid equivalence and its elements through
+// their card names and the element equivalence.
+TEST(NASXDB, ResultsOnAGivenMesh)
+{
+    vis_Connect* mesh = vis_ConnectBegin();
+    vis_ConnectDef(mesh, 4, 1);
+    for (int i = 1; i <= 4; i++)
+    {
+        const double x[3] = {(double)(i == 2), (double)(i == 3), (double)(i == 4)};
+        vis_ConnectSetCoordsdv(mesh, i, x);
+        vis_ConnectSetNodeAssoc(mesh, 10, i, 10 + i);
+    }
+    const int ix[4] = {1, 2, 3, 4};
+    vis_ConnectSetTopology(mesh, 1, SYS_SHAPE_TETRAHEDRON, 2, 0, 0);
+    vis_ConnectSetElemNode(mesh, 1, ix);
+    vis_ConnectSetElemAssoc(mesh, 10, 1, 77);
+    int w[2];
+    std::memcpy(w, "CTETRA  ", 8);
+    vis_ConnectSetElemAssoc(mesh, 31, 1, w[0]);
+    vis_ConnectSetElemAssoc(mesh, 32, 1, w[1]);
+    Writer wr;
+    // model tables of another model: passed over
+    wr.add("GRID").records.push_back(grid(1, 0, 0, 0));
+    wr.add("CQD4").records.push_back(quad(10, 1, 1, 1, 1, 1, R(0.0), I(-1)));
+    Table& eq = wr.add("EQEXING");
+    eq.records.push_back({I(0), I(10)});
+    for (int k = 1; k <= 4; k++)
+        eq.records.push_back({I(10 + k), I(k * 10 + 1)});
+    wr.add("EQEXINE").records.push_back({I(77), I(514)});
+    Table& d = wr.add("DISPR", 1, 0, 1);
+    for (int k = 1; k <= 4; k++)
+        d.records.push_back({I(k), R(k), R(0), R(0), R(0), R(0), R(0)});
+    const double a[6] = {1, 2, 3, 4, 5, 6};
+    wr.add("STETR", 1, 0, 1).records.push_back(stress(5, a));
+    Lib l;
+    vdm_NASLibSetConnect(l.p(), mesh);
+    ASSERT_EQ(l.open(wr.save(scratch("given.xdb"))), 0);
+    std::vector<float> v = l.read("D.N:1:1");
+    ASSERT_EQ(v.size(), 24u);
+    for (int i = 1; i <= 4; i++)
+        EXPECT_FLOAT_EQ(v[(size_t)(i - 1) * 6], (float)i);
+    std::vector<float> st = l.read("S.E:1:1");
+    ASSERT_EQ(st.size(), 6u);
+    EXPECT_NEAR(st[3], 4.0, 1e-5);
+    l.lib.reset();
+    vis_ConnectEnd(mesh);
+}
+
 // The library manager builds the model and loads the displacements.
 TEST(NASXDB, LibraryManagerLoadsModelAndState)
 {

@@ -1623,6 +1623,42 @@ void buildSets(Open& o)
     }
 }
 
+/* elements of a mesh given by the caller: their card names (associations
+   extnamea and extnameb, four characters each) give their type codes, and
+   through the element equivalence their numbers; a card the reader does
+   not know gives none */
+void givenElements(Open& o)
+{
+    vdm_NASXDB* x = o.x;
+    vis_Connect* c = o.m->connect;
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    x->fluidnode.assign((size_t)nn + 1, 0);
+    for (int i = 1; i <= ne && !x->eqexine.empty(); i++)
+    {
+        int w[2] = {0, 0}, id = 0;
+        vis_ConnectElemAssoc(c, 31, 1, &i, &w[0]);
+        vis_ConnectElemAssoc(c, 32, 1, &i, &w[1]);
+        vis_ConnectElemAssoc(c, 10, 1, &i, &id);
+        char card[9];
+        for (int k = 0; k < 8; k++)
+            card[k] = (char)(((unsigned)w[k / 4] >> (8 * (k % 4))) & 0xff);
+        card[8] = '\0';
+        for (int k = 7; k >= 0 && (card[k] == ' ' || card[k] == '\0'); k--)
+            card[k] = '\0';
+        const vdm_NASXDBElem* e = vdm_NASXDBElemOfCard(card);
+        if (!e)
+            continue;
+        auto h = x->eqexine.find(e->type);
+        if (h == x->eqexine.end())
+            continue;
+        auto code = h->second.find(id > 0 ? id : i);
+        if (code != h->second.end())
+            x->elemcode[code->second] = i;
+    }
+    x->eqexine.clear();
+}
+
 /* after the mesh stands: sequence numbers, element numbers and the fluid */
 void afterAssembly(Open& o)
 {
@@ -1763,6 +1799,7 @@ void vdm_NASLib_OpenXDB(vdm_NASLib* p, const char* path)
             m->nodeindex.emplace(id > 0 ? id : i, i);
         }
         x->nstruct = ne;
+        givenElements(o);
     }
     if (!m->given)
         afterAssembly(o);
