@@ -277,6 +277,18 @@ TEST(NASXDB, EveryFormGivesTheSameModel)
                 EXPECT_EQ(seq, nodeId(c, i));
             }
             EXPECT_GE(l.find("X.N"), 0);
+            // the model parameters name the library type, the header the
+            // version
+            std::vector<float> par = l.read("PARAMETER.INT.T");
+            ASSERT_GE(par.size(), 14u);
+            int ints[14];
+            std::memcpy(ints, par.data(), sizeof ints);
+            EXPECT_EQ(ints[0], 8);
+            EXPECT_EQ(ints[1], 3);
+            EXPECT_EQ(ints[13], 33);
+            std::vector<float> hol = l.read("PARAMETER.HOL.T");
+            ASSERT_GE(hol.size() * 4, 112u);
+            EXPECT_EQ(std::string((const char*)hol.data() + 96, 4), "2005");
         }
 }
 
@@ -855,6 +867,7 @@ TEST(NASXDB, TwoElementTablesOneDataset)
     const double a[6] = {1, 2, 3, 4, 5, 6}, b[6] = {10, 20, 30, 40, 50, 60};
     w.add("STETR", 1, 0, 1).records.push_back(stress(2, a));
     w.add("SHEXR", 1, 0, 1).records.push_back(stress(3, b));
+    w.add("ETETR", 1, 0, 1).records.push_back(stress(2, a));
     Lib l;
     ASSERT_EQ(l.open(w.save(scratch("str.xdb"))), 0);
     int count = 0;
@@ -871,6 +884,20 @@ TEST(NASXDB, TwoElementTablesOneDataset)
         EXPECT_NEAR(s[(size_t)(hex - 1) * 6 + k], b[k], 1e-4);
         EXPECT_EQ(s[(size_t)(quad - 1) * 6 + k], 0.0f);
     }
+    // strains of the solver are engineering strains
+    vdm_Library* lib = nullptr;
+    vdm_NASLibGetLibrary(l.p(), &lib);
+    vdm_Dataset* ds = nullptr;
+    vdm_LibraryGetDataset(lib, l.find("E.E:1:1"), &ds);
+    ASSERT_NE(ds, nullptr);
+    int idx[2] = {-1, -1}, n = 0;
+    vdm_DatasetSearchAttribute(ds, "StrainType", 2, idx, &n);
+    ASSERT_EQ(n, 1);
+    vdm_Attribute* at = nullptr;
+    vdm_DatasetGetAttribute(ds, idx[0], &at);
+    char text[64] = "";
+    vdm_AttributeValue(at, text);
+    EXPECT_STREQ(text, "Engineering");
 }
 
 // A complex displacement table, its parts kept apart: two datasets.

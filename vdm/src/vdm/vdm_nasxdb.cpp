@@ -1408,6 +1408,9 @@ bool registerResult(Open& o, int rowindex, int64_t word, int64_t page)
         stateAttributes(o, ds, o.x->step);
         if (parts[k] && !together)
             vdm_DatasetSetComplex(ds, parts[k], 1);
+        /* strain tensors of the solver hold engineering shears */
+        if (strcmp(row.prefix, "E") == 0 && row.ncomp == 6)
+            vdm_DatasetSetStrainType(ds, 2);
         Loc loc;
         loc.parts.push_back({word, page, rowindex});
         loc.step = o.x->step;
