@@ -900,6 +900,59 @@ TEST(NASXDB, TwoElementTablesOneDataset)
     EXPECT_STREQ(text, "Engineering");
 }
 
+// Corner stresses of a ten-node tetrahedron: each corner's values at its
+// node, the nodes between them interpolated. The values are the nodes' x
+// coordinates, so every node should read its own.
+TEST(NASXDB, CornerStressesOfAQuadraticTetrahedron)
+{
+    Writer w;
+    Table& g = w.add("GRID");
+    const double c[4][3] = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 2}};
+    for (int k = 0; k < 4; k++)
+        g.records.push_back(grid(k + 1, c[k][0], c[k][1], c[k][2]));
+    // midsides of the edges 1-2, 2-3, 3-1, 1-4, 2-4, 3-4
+    const int edges[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
+    for (int k = 0; k < 6; k++)
+    {
+        const double* a = c[edges[k][0]];
+        const double* b = c[edges[k][1]];
+        g.records.push_back(
+            grid(5 + k, (a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2));
+    }
+    w.add("CTET").records.push_back(solid(20, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10));
+    w.add("PSOLID").records.push_back({I(2), I(1), I(0)});
+    w.add("MAT1").records.push_back({I(1), R(210000.0), R(0.0), R(0.3), R(7.8e-9)});
+    Table& eq = w.add("EQEXING");
+    eq.records.push_back({I(0), I(10)});
+    for (int k = 1; k <= 10; k++)
+        eq.records.push_back({I(k), I(k * 10 + 1)});
+    w.add("EQEXINE").records.push_back({I(20), I(114)});
+    Record r(110, I(0));
+    r[0] = I(1);
+    for (int k = 0; k < 4; k++)
+        r[(size_t)(26 + 21 * k)] = R(c[k][0]); // word 27 + 21k: xx of corner k
+    w.add("STETR", 1, 0, 1).records.push_back(r);
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("tet10.xdb"))), 0);
+    std::string name;
+    for (const std::string& s : l.names())
+        if (s.rfind("S.EL", 0) == 0)
+            name = s;
+    ASSERT_FALSE(name.empty());
+    std::vector<float> v = l.read(name);
+    vis_Connect* m = l.mesh();
+    int nix = 0, ix[20];
+    vis_ConnectElemNode(m, 1, &nix, ix);
+    ASSERT_EQ(nix, 10);
+    ASSERT_EQ(v.size(), 60u);
+    for (int j = 0; j < nix; j++)
+    {
+        double x[1][3];
+        vis_ConnectCoordsdv(m, 1, &ix[j], x);
+        EXPECT_NEAR(v[(size_t)j * 6], x[0][0], 1e-5) << j;
+    }
+}
+
 // A complex displacement table, its parts kept apart: two datasets.
 TEST(NASXDB, ComplexPartsKeptApart)
 {

@@ -11,6 +11,7 @@
 #include "vdm_nasop2xform.h"
 
 #include "vis_mprop.h"
+#include "vis_midside.h"
 
 #include <math.h>
 #include <stdarg.h>
@@ -1354,7 +1355,14 @@ vdm_Dataset* defineResult(Open& o, const vdm_NASXDBResult& row, int part)
     vdm_DatasetPrefixCode(row.prefix, &prefix);
     vdm_Dataset* d = nullptr;
     int cid = !row.card && (row.ncomp == 3 || row.ncomp == 6) ? 1 : 0;
-    if (row.card)
+    if (row.card && row.elemnode)
+    {
+        int64_t lng = 0;
+        vis_ConnectLngElemNode(o.m->connect, &lng);
+        vdm_DatasetDefResultEL(0, prefix, 0, nullptr, "", 0, part, o.x->modekind, 0, 0,
+                               lng * row.ncomp, row.ncomp, ne, o.x->subcase, o.x->step, 0, &d);
+    }
+    else if (row.card)
         vdm_DatasetDefResultE(0, prefix, 0, nullptr, "", 0, part, o.x->modekind, 0, 0,
                               row.ncomp, ne, o.x->subcase, o.x->step, 0, &d);
     else
@@ -1857,13 +1865,14 @@ struct Slots
     std::unordered_map<int, int> want;
     int64_t running = 0, limit;
 
-    /* the first value of an entity's span of `words`, -1 when it is not
-       wanted */
-    int64_t at(int entity, int64_t words)
+    /* the first value of an entity's span of `words` (in a whole read at
+       `whole`, or by entity number when that is negative), -1 when it is
+       not wanted */
+    int64_t at(int entity, int64_t words, int64_t whole)
     {
         if (n == 0)
         {
-            int64_t a = (int64_t)(entity - 1) * words;
+            int64_t a = whole >= 0 ? whole : (int64_t)(entity - 1) * words;
             return a >= 0 && a + words <= limit ? a : -1;
         }
         auto it = want.find(entity);
@@ -1881,6 +1890,46 @@ struct Slots
         return off;
     }
 };
+
+/* how one location's components are read from the current record */
+struct Group
+{
+    vdm_XDBio* io;
+    int keys, ncomp, part;
+    bool pairs, undef;
+};
+
+/* the components of one location into vals, taking what `at` holds where
+   the row gives no position; false when the row gives none at all */
+bool readGroup(const Group& g, const int* re, const int* im, const float* at, float* vals)
+{
+    bool any = false;
+    for (int c = 0; c < g.ncomp && c < 8; c++)
+    {
+        if (g.pairs)
+        {
+            if (re[c] == 0 || im[c] == 0)
+            {
+                vals[2 * c] = at[2 * c];
+                vals[2 * c + 1] = at[2 * c + 1];
+                continue;
+            }
+            vdm_XDBioGetFloat(g.io, re[c] + g.keys, 1, &vals[2 * c]);
+            vdm_XDBioGetFloat(g.io, im[c] + g.keys, 1, &vals[2 * c + 1]);
+            any = true;
+            continue;
+        }
+        int pos = g.part > 2 ? im[c] : re[c];
+        if (pos == 0)
+        {
+            vals[c] = g.undef ? 0.0f : at[c];
+            continue;
+        }
+        vdm_XDBioGetFloat(g.io, pos + g.keys, 1, &vals[c]);
+        any = true;
+    }
+    return any;
+}
 
 /* a table of the dataset that cannot be read: what was read stays, and
    the caller hears of it */
@@ -1950,6 +1999,8 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
         int etype = ek ? ek->type : -1;
         int key[4] = {0, 0, 0, 0};
         std::vector<float> vals((size_t)v);
+        std::unordered_set<int> taken;
+        Group g{io, kw, loc.ncomp, loc.part, pairs, undef};
         while (vdm_XDBioNextKey(io, 4, key))
         {
             int f = kw == 3 ? key[1] : key[0];
@@ -1972,41 +2023,43 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
             }
             if (entity <= 0)
                 continue;
-            int64_t at = slots.at(entity, v);
+            if (!row.elemnode)
+            {
+                int64_t at = slots.at(entity, v, -1);
+                if (at >= 0 && readGroup(g, row.re[0], row.im[0], out + at, vals.data()))
+                {
+                    if (row.xform != 0)
+                        vdm_NASLibTransform(&xf, entity, abs(row.xform), 0, 0, 0, 0, loc.ncomp,
+                                            row.xform < 0, pairs ? loc.part : 0, vals.data());
+                    memcpy(out + at, vals.data(), sizeof(float) * (size_t)v);
+                }
+                continue;
+            }
+            /* corner values: an element takes the first record of it */
+            if (!taken.insert(entity).second)
+                continue;
+            int shape = 0, maxi = 0, maxj = 0, maxk = 0, nnode = 0, corners = 0;
+            vis_ConnectTopology(m->connect, entity, &shape, &maxi, &maxj, &maxk);
+            vis_ConnectNumElemNode(m->connect, entity, &nnode);
+            vis_ShapeCornerNum(shape, 0, &corners);
+            int64_t first = 0;
+            vis_ConnectIndElemNodeLong(m->connect, entity, &first);
+            int64_t at = slots.at(entity, (int64_t)v * nnode, first * v);
             if (at < 0)
                 continue;
-            bool any = false;
-            for (int c = 0; c < loc.ncomp && c < 8; c++)
+            for (int i = 0; i < corners && i < nnode && i < VDM_NASXDB_GROUPS; i++)
             {
-                int re = row.re[c], im = row.im[c];
-                if (pairs)
-                {
-                    if (re == 0 || im == 0)
-                    {
-                        vals[(size_t)(2 * c)] = out[at + 2 * c];
-                        vals[(size_t)(2 * c + 1)] = out[at + 2 * c + 1];
-                        continue;
-                    }
-                    vdm_XDBioGetFloat(io, re + kw, 1, &vals[(size_t)(2 * c)]);
-                    vdm_XDBioGetFloat(io, im + kw, 1, &vals[(size_t)(2 * c + 1)]);
-                    any = true;
+                float* to = out + at + (int64_t)i * v;
+                if (!readGroup(g, row.re[i], row.im[i], to, vals.data()))
                     continue;
-                }
-                int pos = loc.part > 2 ? im : re;
-                if (pos == 0)
-                {
-                    vals[(size_t)c] = undef ? 0.0f : out[at + c];
-                    continue;
-                }
-                vdm_XDBioGetFloat(io, pos + kw, 1, &vals[(size_t)c]);
-                any = true;
+                if (row.xform != 0)
+                    vdm_NASLibTransform(&xf, entity, abs(row.xform), 0, 0, 0, 0, loc.ncomp,
+                                        row.xform < 0, pairs ? loc.part : 0, vals.data());
+                memcpy(to, vals.data(), sizeof(float) * (size_t)v);
             }
-            if (!any)
-                continue;
-            if (row.xform != 0)
-                vdm_NASLibTransform(&xf, entity, abs(row.xform), 0, 0, 0, 0, loc.ncomp,
-                                    row.xform < 0, pairs ? loc.part : 0, vals.data());
-            memcpy(out + at, vals.data(), sizeof(float) * (size_t)v);
+            /* the nodes between the corners take what the corners give */
+            if (maxi == 3 && nnode > corners && nnode <= 4096)
+                vis_ElemInterpMidsidef(shape, maxi, maxj, maxk, v, out + at);
         }
         if (vdm_XDBioError(io))
         {

@@ -80,26 +80,34 @@ const vdm_NASXDBElem* vdm_NASXDBElemOfCard(const char* card)
     return nullptr;
 }
 
-#define XDB_NODE6 {1, 2, 3, 4, 5, 6, 0, 0}
-#define XDB_IMAG6 {7, 8, 9, 10, 11, 12, 0, 0}
-#define XDB_NONE {0, 0, 0, 0, 0, 0, 0, 0}
-#define XDB_SOLID {5, 13, 19, 6, 14, 20, 0, 0}
+#define XDB_NODE6 {{1, 2, 3, 4, 5, 6, 0, 0}}
+#define XDB_IMAG6 {{7, 8, 9, 10, 11, 12, 0, 0}}
+#define XDB_NONE {{0}}
+#define XDB_SOLID {{5, 13, 19, 6, 14, 20, 0, 0}}
+/* the corners of a tetrahedron's record, after its centre */
+#define XDB_TETCORNERS                                                                            \
+    {                                                                                             \
+        {26, 34, 40, 27, 35, 41, 0, 0}, {47, 55, 61, 48, 56, 62, 0, 0},                           \
+            {68, 76, 82, 69, 77, 83, 0, 0}, {89, 97, 103, 90, 98, 104, 0, 0}                      \
+    }
 
 const vdm_NASXDBResult vdm_NASXDBResults[] = {
-    {"DISPR   ", nullptr, 0, 6, 0, "D", 9, XDB_NODE6, XDB_NONE},
-    {"DISPR   ", nullptr, 0, 1, 0, "PRES", 10, {1, 0, 0, 0, 0, 0, 0, 0}, XDB_NONE},
-    {"DISPRI  ", nullptr, 5, 6, 0, "D", 9, XDB_NODE6, XDB_IMAG6},
-    {"DISPMP  ", nullptr, 6, 6, 0, "D", 9, XDB_NODE6, XDB_IMAG6},
-    {"VELOR   ", nullptr, 0, 6, 0, "V", 9, XDB_NODE6, XDB_NONE},
-    {"ACCER   ", nullptr, 0, 6, 0, "A", 9, XDB_NODE6, XDB_NONE},
-    {"SPCFR   ", nullptr, 0, 6, 0, "R", 0, XDB_NODE6, XDB_NONE},
-    {"STETR   ", "CTETRA", 0, 6, 39, "S", 0, XDB_SOLID, XDB_NONE},
-    {"SHEXR   ", "CHEXA", 0, 6, 67, "S", 0, XDB_SOLID, XDB_NONE},
-    {"SPENR   ", "CPENTA", 0, 6, 68, "S", 0, XDB_SOLID, XDB_NONE},
-    {"ETETR   ", "CTETRA", 0, 6, -39, "E", 0, XDB_SOLID, XDB_NONE},
-    {"EHEXR   ", "CHEXA", 0, 6, -67, "E", 0, XDB_SOLID, XDB_NONE},
-    {"EPENR   ", "CPENTA", 0, 6, -68, "E", 0, XDB_SOLID, XDB_NONE},
-    {nullptr, nullptr, 0, 0, 0, nullptr, 0, XDB_NONE, XDB_NONE},
+    {"DISPR   ", nullptr, 0, 6, 0, "D", 9, 0, XDB_NODE6, XDB_NONE},
+    {"DISPR   ", nullptr, 0, 1, 0, "PRES", 10, 0, {{1}}, XDB_NONE},
+    {"DISPRI  ", nullptr, 5, 6, 0, "D", 9, 0, XDB_NODE6, XDB_IMAG6},
+    {"DISPMP  ", nullptr, 6, 6, 0, "D", 9, 0, XDB_NODE6, XDB_IMAG6},
+    {"VELOR   ", nullptr, 0, 6, 0, "V", 9, 0, XDB_NODE6, XDB_NONE},
+    {"ACCER   ", nullptr, 0, 6, 0, "A", 9, 0, XDB_NODE6, XDB_NONE},
+    {"SPCFR   ", nullptr, 0, 6, 0, "R", 0, 0, XDB_NODE6, XDB_NONE},
+    {"STETR   ", "CTETRA", 0, 6, 39, "S", 0, 0, XDB_SOLID, XDB_NONE},
+    {"STETR   ", "CTETRA", 0, 6, 39, "S", 0, 1, XDB_TETCORNERS, XDB_NONE},
+    {"SHEXR   ", "CHEXA", 0, 6, 67, "S", 0, 0, XDB_SOLID, XDB_NONE},
+    {"SPENR   ", "CPENTA", 0, 6, 68, "S", 0, 0, XDB_SOLID, XDB_NONE},
+    {"ETETR   ", "CTETRA", 0, 6, -39, "E", 0, 0, XDB_SOLID, XDB_NONE},
+    {"ETETR   ", "CTETRA", 0, 6, -39, "E", 0, 1, XDB_TETCORNERS, XDB_NONE},
+    {"EHEXR   ", "CHEXA", 0, 6, -67, "E", 0, 0, XDB_SOLID, XDB_NONE},
+    {"EPENR   ", "CPENTA", 0, 6, -68, "E", 0, 0, XDB_SOLID, XDB_NONE},
+    {nullptr, nullptr, 0, 0, 0, nullptr, 0, 0, XDB_NONE, XDB_NONE},
 };
 
 int vdm_NASXDBResultFind(const char* table, int n)

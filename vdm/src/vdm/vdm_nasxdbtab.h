@@ -37,6 +37,8 @@ const vdm_NASXDBElem* vdm_NASXDBElemFind(const char* table);
 /* the element kind of a card name ("CHEXA"), NULL when none */
 const vdm_NASXDBElem* vdm_NASXDBElemOfCard(const char* card);
 
+#define VDM_NASXDB_GROUPS 4
+
 typedef struct vdm_NASXDBResult
 {
     const char* table;  /* 8 characters */
@@ -46,7 +48,10 @@ typedef struct vdm_NASXDBResult
     int xform;          /* NASTRAN element type of the rotation, 0 none */
     const char* prefix; /* of the dataset names */
     int keykind;        /* 0 plain, 9 structure nodes, 10 fluid nodes */
-    int re[8], im[8];   /* word positions of the components (0 none) */
+    int elemnode;       /* 1: a value set per corner of the element */
+    /* word positions of the components after the key words (0 none), by
+       location: the element or node, or corner 1, 2, ... */
+    int re[VDM_NASXDB_GROUPS][8], im[VDM_NASXDB_GROUPS][8];
 } vdm_NASXDBResult;
 
 extern const vdm_NASXDBResult vdm_NASXDBResults[];
