@@ -953,6 +953,70 @@ TEST(NASXDB, CornerStressesOfAQuadraticTetrahedron)
     }
 }
 
+// The grid point force balance: applied loads and single-point forces at
+// the nodes of the force points, element forces at the element's node.
+TEST(NASXDB, GridPointForceBalance)
+{
+    Writer w;
+    model(w);
+    Table& gp = w.add("GPFP", 1);
+    gp.records.push_back({I(0), I(10)});
+    for (int k = 1; k <= 8; k++)
+        gp.records.push_back({I(k * 10), I(100 + k)});
+    Table& gv = w.add("GPFV", 1, 0, 1);
+    auto rec = [](int point, int elem, int kind, double base) {
+        Record r = {I(point), I(elem), I(kind)};
+        for (int c = 0; c < 6; c++)
+            r.push_back(R(base + c));
+        return r;
+    };
+    gv.records.push_back(rec(101, 0, -1, 1.0));
+    gv.records.push_back(rec(102, 0, -2, 10.0));
+    gv.records.push_back(rec(103, 20, 14, 100.0));
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("gpf.xdb"))), 0);
+    std::string xf, r, en;
+    for (const std::string& s : l.names())
+    {
+        if (s.rfind("XF.", 0) == 0)
+            xf = s;
+        if (s.rfind("R.", 0) == 0 && s.find("MPC") == std::string::npos)
+            r = s;
+        if (s.rfind("EN_FORC", 0) == 0)
+            en = s;
+    }
+    ASSERT_FALSE(xf.empty());
+    ASSERT_FALSE(r.empty());
+    ASSERT_FALSE(en.empty());
+    vis_Connect* c = l.mesh();
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    auto nodeOf = [&](int id) {
+        for (int i = 1; i <= nn; i++)
+            if (nodeId(c, i) == id)
+                return i;
+        return 0;
+    };
+    std::vector<float> a = l.read(xf), b = l.read(r), e = l.read(en);
+    ASSERT_EQ(a.size(), 48u);
+    EXPECT_FLOAT_EQ(a[(size_t)(nodeOf(1) - 1) * 6 + 2], 3.0f);
+    EXPECT_FLOAT_EQ(b[(size_t)(nodeOf(2) - 1) * 6], 10.0f);
+    EXPECT_EQ(b[(size_t)(nodeOf(1) - 1) * 6], 0.0f);
+    // the tetrahedron's element nodes come after the quadrilateral's four
+    int tet = elemOf(c, 20), nix = 0, ix[32];
+    vis_ConnectElemNode(c, tet, &nix, ix);
+    int place = -1;
+    for (int k = 0; k < nix; k++)
+        if (ix[k] == nodeOf(3))
+            place = k;
+    ASSERT_GE(place, 0);
+    int64_t first = 0;
+    vis_ConnectIndElemNodeLong(c, tet, &first);
+    ASSERT_LT((size_t)((first + place) * 6 + 5), e.size());
+    EXPECT_FLOAT_EQ(e[(size_t)((first + place) * 6)], 100.0f);
+    EXPECT_FLOAT_EQ(e[(size_t)((first + place) * 6 + 5)], 105.0f);
+}
+
 // A complex displacement table, its parts kept apart: two datasets.
 TEST(NASXDB, ComplexPartsKeptApart)
 {

@@ -9,6 +9,9 @@
 #include "vdm_describe.h"
 #include "vdm_nametab.h"
 #include "vdm_nasop2xform.h"
+#include "vdm_nasop2grid.h"
+
+#include <set>
 
 #include "vis_mprop.h"
 #include "vis_midside.h"
@@ -32,6 +35,7 @@ struct Loc
     int ncomp = 0;
     bool element = false;
     int part = 0;
+    int subcase = 0;
 };
 
 struct Subcase
@@ -80,6 +84,10 @@ struct vdm_NASXDB
        to element index */
     std::unordered_map<int, int> seqnode;
     std::unordered_map<int, int> elemcode;
+    /* external element id to internal code (kept for the force balance) */
+    std::unordered_map<int, int> eqexid;
+    /* grid point force points by subcase: point number to node index */
+    std::unordered_map<int, std::unordered_map<int, int>> gpfp;
     /* element and node sets by set number (element and grid positions) */
     std::map<int, std::vector<int>> elemsets, nodesets;
     /* node index to 1 for nodes of fluid elements */
@@ -622,6 +630,7 @@ void readEQEXINE(Open& o)
             continue;
         int type = code % 100;
         o.x->eqexine[type][id] = code;
+        o.x->eqexid[id] = code;
     }
 }
 
@@ -1353,20 +1362,28 @@ vdm_Dataset* defineResult(Open& o, const vdm_NASXDBResult& row, int part)
     vis_ConnectInq(o.m->connect, &nn, &ne);
     int prefix = -1;
     vdm_DatasetPrefixCode(row.prefix, &prefix);
+    int nq = 0, qual[2] = {-1, -1};
+    if (row.quals)
+    {
+        char names[32];
+        snprintf(names, sizeof names, "%s", row.quals);
+        for (char* t = strtok(names, " "); t && nq < 2; t = strtok(nullptr, " "))
+            qual[nq++] = vdm_NASOP2Qual(t);
+    }
     vdm_Dataset* d = nullptr;
     int cid = !row.card && (row.ncomp == 3 || row.ncomp == 6) ? 1 : 0;
     if (row.card && row.elemnode)
     {
         int64_t lng = 0;
         vis_ConnectLngElemNode(o.m->connect, &lng);
-        vdm_DatasetDefResultEL(0, prefix, 0, nullptr, "", 0, part, o.x->modekind, 0, 0,
+        vdm_DatasetDefResultEL(0, prefix, nq, qual, "", 0, part, o.x->modekind, 0, 0,
                                lng * row.ncomp, row.ncomp, ne, o.x->subcase, o.x->step, 0, &d);
     }
     else if (row.card)
-        vdm_DatasetDefResultE(0, prefix, 0, nullptr, "", 0, part, o.x->modekind, 0, 0,
+        vdm_DatasetDefResultE(0, prefix, nq, qual, "", 0, part, o.x->modekind, 0, 0,
                               row.ncomp, ne, o.x->subcase, o.x->step, 0, &d);
     else
-        vdm_DatasetDefResult(0, prefix, 0, nullptr, "", 0, part, o.x->modekind, cid, row.ncomp,
+        vdm_DatasetDefResult(0, prefix, nq, qual, "", 0, part, o.x->modekind, cid, row.ncomp,
                              nn, o.x->subcase, o.x->step, 0, &d);
     return d;
 }
@@ -1425,6 +1442,7 @@ bool registerResult(Open& o, int rowindex, int64_t word, int64_t page)
         loc.ncomp = row.ncomp;
         loc.element = row.card != nullptr;
         loc.part = parts[k];
+        loc.subcase = o.x->subcase;
         o.x->pending.emplace(key, std::make_pair(ds, std::move(loc)));
     }
     return true;
@@ -1480,6 +1498,72 @@ void readResults(Open& o, int rowindex)
         o.invalid();
 }
 
+/* grid point force points of the entry's subcase */
+void readPoints(Open& o)
+{
+    if (!o.openTable())
+        return;
+    std::unordered_map<int, int>& points = o.x->gpfp[o.x->subcase];
+    int divisor = 1;
+    while (o.next())
+    {
+        int a = o.I(1);
+        if (a < 0)
+            continue;
+        if (a == 0)
+        {
+            divisor = o.I(2) > 0 ? o.I(2) : 1;
+            continue;
+        }
+        auto it = o.x->seqnode.find(a / divisor);
+        if (it != o.x->seqnode.end())
+            points[o.I(2)] = it->second;
+    }
+}
+
+/* the step and kind of a force balance record: with one key word the key's
+   second part and word 3; with two the step is 1; with more word 3 is the
+   step; with two or more word 2 is the kind */
+void balanceKey(Open& o, int kw, const int* key, int* step, int* kind)
+{
+    *step = kw == 1 ? key[1] : kw == 2 ? 1 : o.I(3);
+    *kind = kw == 1 ? o.I(3) : o.I(2);
+}
+
+/* the row of a force balance kind: 0 to 3, -1 for none */
+int balanceRow(int kind)
+{
+    return kind == -1 ? 0 : kind == -2 ? 1 : kind == -3 ? 2 : kind > 0 ? 3 : -1;
+}
+
+void readForceBalance(Open& o, const char* name)
+{
+    int rows[4];
+    for (int k = 0; k < 4; k++)
+        rows[k] = vdm_NASXDBResultFind(name, k + 1);
+    int64_t word = 0, page = 0;
+    vdm_XDBioDirPosition(o.x->io, &word, &page);
+    int kw = 0;
+    if (!o.openTable(&kw))
+        return;
+    vdm_XDBioError(o.x->io);
+    std::set<std::pair<int, int>> seen;
+    int key[4] = {0, 0, 0, 0};
+    while (vdm_XDBioNextKey(o.x->io, 4, key))
+    {
+        int step = 0, kind = 0;
+        balanceKey(o, kw, key, &step, &kind);
+        int r = balanceRow(kind);
+        if (r < 0 || rows[r] < 0 || !seen.insert({r, step}).second)
+            continue;
+        o.x->step = step;
+        if (!registerResult(o, rows[r], word, page))
+            break;
+    }
+    if (vdm_XDBioError(o.x->io))
+        o.invalid();
+}
+
 void passThree(Open& o, const char* name)
 {
     vdm_XDBio* io = o.x->io;
@@ -1491,6 +1575,10 @@ void passThree(Open& o, const char* name)
         readConstraints(o, code);
     else if (is("FORCE   ") || is("MOMENT  "))
         readLoads(o);
+    else if (is("GPFP    "))
+        readPoints(o);
+    else if (is("GPFV    ") || is("GPFVRI  ") || is("GPFVMP  "))
+        readForceBalance(o, name);
     else
         for (int n = 1;; n++)
         {
@@ -1931,6 +2019,69 @@ bool readGroup(const Group& g, const int* re, const int* im, const float* at, fl
     return any;
 }
 
+/* the records of a force balance table for one of its four rows: loads,
+   single-point and multipoint forces at the nodes of the force points,
+   element forces at the element's place of the node. The six values follow
+   the point, kind and element words. */
+void readBalance(vdm_NASLib* p, const Loc& loc, const vdm_NASXDBResult& row, int kw,
+                 Slots& slots, bool undef, float* out)
+{
+    vdm_NASXDB* x = p->impl->xdb;
+    vis_Connect* c = p->impl->connect;
+    vdm_XDBio* io = x->io;
+    auto points = x->gpfp.find(loc.subcase);
+    if (points == x->gpfp.end())
+        return;
+    bool pairs = loc.part == 5 || loc.part == 6;
+    int v = loc.ncomp * (pairs ? 2 : 1);
+    Group g{io, 3, loc.ncomp, loc.part, pairs, undef};
+    std::vector<float> vals((size_t)v);
+    auto I = [io](int w) {
+        int value = 0;
+        vdm_XDBioGetInt(io, w, 1, &value);
+        return value;
+    };
+    int key[4] = {0, 0, 0, 0};
+    while (vdm_XDBioNextKey(io, 4, key))
+    {
+        int step = kw == 1 ? key[1] : kw == 2 ? 1 : I(3);
+        int kind = kw == 1 ? I(3) : I(2);
+        if ((step != 0 && step != loc.step) || balanceRow(kind) != row.keykind - 13)
+            continue;
+        auto pt = points->second.find(kw == 1 ? key[0] : I(1));
+        if (pt == points->second.end())
+            continue;
+        int node = pt->second;
+        int64_t at = -1;
+        if (row.keykind < 16)
+            at = slots.at(node, v, -1);
+        else
+        {
+            auto code = x->eqexid.find(kw == 1 ? I(2) : I(3));
+            auto el = code == x->eqexid.end() ? x->elemcode.end() : x->elemcode.find(code->second);
+            if (el == x->elemcode.end())
+                continue;
+            int elem = el->second, nix = 0;
+            int* ix = nullptr;
+            vis_ConnectElemNodePtr(c, elem, &nix, &ix);
+            int place = -1;
+            for (int k = 0; k < nix && place < 0; k++)
+                if (ix[k] == node)
+                    place = k;
+            if (place < 0)
+                continue;
+            int64_t first = 0;
+            vis_ConnectIndElemNodeLong(c, elem, &first);
+            at = slots.at(elem, (int64_t)v * nix, first * v);
+            if (at >= 0)
+                at += (int64_t)place * v;
+        }
+        if (at < 0 || !readGroup(g, row.re[0], row.im[0], out + at, vals.data()))
+            continue;
+        memcpy(out + at, vals.data(), sizeof(float) * (size_t)v);
+    }
+}
+
 /* a table of the dataset that cannot be read: what was read stays, and
    the caller hears of it */
 void readFailed(vdm_NASLib* p, const vdm_NASXDB* x)
@@ -1994,6 +2145,16 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
         {
             readFailed(p, x);
             break;
+        }
+        if (row.keykind >= 13 && row.keykind <= 16)
+        {
+            readBalance(p, loc, row, kw, slots, undef, out);
+            if (vdm_XDBioError(io))
+            {
+                readFailed(p, x);
+                break;
+            }
+            continue;
         }
         const vdm_NASXDBElem* ek = row.card ? vdm_NASXDBElemOfCard(row.card) : nullptr;
         int etype = ek ? ek->type : -1;

@@ -47,7 +47,11 @@ typedef struct vdm_NASXDBResult
     int ncomp;
     int xform;          /* NASTRAN element type of the rotation, 0 none */
     const char* prefix; /* of the dataset names */
-    int keykind;        /* 0 plain, 9 structure nodes, 10 fluid nodes */
+    const char* quals;  /* qualifier names, blank separated, or NULL */
+    /* 0 plain, 9 structure nodes, 10 fluid nodes, 13 to 16 the grid point
+       force balance (applied loads, single-point forces, multipoint
+       forces, element forces) */
+    int keykind;
     int elemnode;       /* 1: a value set per corner of the element */
     /* word positions of the components after the key words (0 none), by
        location: the element or node, or corner 1, 2, ... */
