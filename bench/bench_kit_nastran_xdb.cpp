@@ -99,33 +99,41 @@ const std::string& xdbPath()
         /* the header and the directory are written last, in place */
         x.flush();
         x.flush();
-        x.table("GRID", 0, nn, 8, [n](int64_t r, uint32_t* w) {
-            w[1] = (uint32_t)(r + 1);
-            w[2] = real((float)(r % n));
-            w[3] = real((float)(r / n));
-        });
-        x.table("CQD4", 0, ne, 14, [n](int64_t r, uint32_t* w) {
-            int64_t i = r % (n - 1), j = r / (n - 1);
-            int64_t g = 1 + i + j * n;
-            w[0] = (uint32_t)(r + 1);
-            w[1] = 1;
-            w[2] = (uint32_t)g;
-            w[3] = (uint32_t)(g + 1);
-            w[4] = (uint32_t)(g + 1 + n);
-            w[5] = (uint32_t)(g + n);
-            for (int k = 8; k < 12; k++)
-                w[k] = real(0.1f);
-            w[13] = 0xFFFFFFFFu;
-        });
-        x.table("EQEXING", 0, nn + 1, 2, [](int64_t r, uint32_t* w) {
-            w[0] = r == 0 ? 0u : (uint32_t)r;
-            w[1] = r == 0 ? 10u : (uint32_t)(r * 10 + 1);
-        });
-        x.table("DISPR", 1, nn, 7, [](int64_t r, uint32_t* w) {
-            w[0] = (uint32_t)(r + 1);
-            for (int c = 0; c < 6; c++)
-                w[1 + c] = real((float)(r + c));
-        });
+        x.table("GRID", 0, nn, 8,
+                [n](int64_t r, uint32_t* w)
+                {
+                    w[1] = (uint32_t)(r + 1);
+                    w[2] = real((float)(r % n));
+                    w[3] = real((float)(r / n));
+                });
+        x.table("CQD4", 0, ne, 14,
+                [n](int64_t r, uint32_t* w)
+                {
+                    int64_t i = r % (n - 1), j = r / (n - 1);
+                    int64_t g = 1 + i + j * n;
+                    w[0] = (uint32_t)(r + 1);
+                    w[1] = 1;
+                    w[2] = (uint32_t)g;
+                    w[3] = (uint32_t)(g + 1);
+                    w[4] = (uint32_t)(g + 1 + n);
+                    w[5] = (uint32_t)(g + n);
+                    for (int k = 8; k < 12; k++)
+                        w[k] = real(0.1f);
+                    w[13] = 0xFFFFFFFFu;
+                });
+        x.table("EQEXING", 0, nn + 1, 2,
+                [](int64_t r, uint32_t* w)
+                {
+                    w[0] = r == 0 ? 0u : (uint32_t)r;
+                    w[1] = r == 0 ? 10u : (uint32_t)(r * 10 + 1);
+                });
+        x.table("DISPR", 1, nn, 7,
+                [](int64_t r, uint32_t* w)
+                {
+                    w[0] = (uint32_t)(r + 1);
+                    for (int c = 0; c < 6; c++)
+                        w[1 + c] = real((float)(r + c));
+                });
         std::fseek(x.f, 0, SEEK_SET);
         std::fill(x.page.begin(), x.page.end(), 0u);
         x.page[0] = (uint32_t)kPage;

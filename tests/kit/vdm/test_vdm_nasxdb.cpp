@@ -89,8 +89,8 @@ void model(Writer& w)
     w.add("CQD4").records.push_back(quad(10, 1, 1, 2, 3, 4, R(30.0), I(-1)));
     w.add("CTET").records.push_back(solid(20, 2, {1, 2, 3, 5}, 10));
     w.add("CHEX").records.push_back(solid(30, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 20));
-    w.add("PSHELL").records.push_back({I(1), I(1), R(0.25), I(1), R(1.0), I(1), R(0.833333),
-                                       R(0.0), I(-1), I(-1), I(0)});
+    w.add("PSHELL").records.push_back(
+        {I(1), I(1), R(0.25), I(1), R(1.0), I(1), R(0.833333), R(0.0), I(-1), I(-1), I(0)});
     w.add("PSOLID").records.push_back({I(2), I(1), I(0)});
     w.add("MAT1").records.push_back({I(1), R(210000.0), R(0.0), R(0.3), R(7.8e-9)});
     Table& eq = w.add("EQEXING");
@@ -304,7 +304,8 @@ TEST(NASXDB, RefusedFiles)
     };
     const Case cases[] = {
         {"both header words above 900000000 either way",
-         [](Writer& w) {
+         [](Writer& w)
+         {
              model(w);
              w.rawhead = true;
              w.head[0] = 0xFFFFFFF0u;
@@ -312,58 +313,63 @@ TEST(NASXDB, RefusedFiles)
          },
          6, "Invalid XDB file= %s"},
         {"directory page beyond the file",
-         [](Writer& w) {
+         [](Writer& w)
+         {
              model(w);
              w.baddir = true;
          },
          6, "Invalid XDB file= %s"},
         {"first data page of a table beyond the file",
-         [](Writer& w) {
+         [](Writer& w)
+         {
              model(w);
              w.tables[0].badfirst = true;
          },
          6, "Invalid XDB file= %s"},
         {"SUBCASE table (NUL eighth) with an unreadable first page",
-         [](Writer& w) {
+         [](Writer& w)
+         {
              model(w);
              w.add("SUBCASE").badfirst = true;
          },
          6, "Invalid XDB file= %s"},
         {"record of a table that cannot be read",
-         [](Writer& w) {
+         [](Writer& w)
+         {
              model(w);
              w.tables[0].badlink = true;
          },
          6, "Invalid XDB file= %s"},
         {"record of a result table that cannot be read",
-         [](Writer& w) {
+         [](Writer& w)
+         {
              model(w);
              displacements(w, 1, 1);
              w.tables.back().badlink = true;
          },
          6, "Invalid XDB file= %s"},
-        {"no elements",
-         [](Writer& w) { w.add("GRID").records.push_back(grid(1, 0, 0, 0)); }, 8,
+        {"no elements", [](Writer& w) { w.add("GRID").records.push_back(grid(1, 0, 0, 0)); }, 8,
          "No nodes or elements defined"},
         {"no grids",
-         [](Writer& w) {
-             w.add("CQD4").records.push_back(quad(10, 1, 1, 2, 3, 4, R(0.0), I(-1)));
-         },
+         [](Writer& w) { w.add("CQD4").records.push_back(quad(10, 1, 1, 2, 3, 4, R(0.0), I(-1))); },
          8, "No nodes or elements defined"},
         {"duplicate element id",
-         [](Writer& w) {
+         [](Writer& w)
+         {
              model(w);
              w.add("CQD4").records.push_back(quad(20, 1, 1, 2, 3, 4, R(0.0), I(-1)));
          },
          1, "Duplicate element id= 20"},
         {"rigid element on a pool that was not read",
-         [](Writer& w) {
+         [](Writer& w)
+         {
              model(w);
              w.add("RBE2").records.push_back({I(40), I(1), I(123456), I(77)});
          },
          6, "Invalid RBEPOOL= 77"},
         {"pool chain that comes back",
-         [](Writer& w) {
+         [](Writer& w)
+         {
              model(w);
              Table& p = w.add("RBEPOOL");
              p.records.push_back({I(5), I(6), R(0), I(2), I(123456)});
@@ -372,13 +378,15 @@ TEST(NASXDB, RefusedFiles)
          },
          6, "Invalid RBEPOOL= 5"},
         {"equivalence pairs without a factor",
-         [](Writer& w) {
+         [](Writer& w)
+         {
              model(w);
              w.add("EQEXING").records.push_back({I(3), I(31)});
          },
          6, "Invalid EQEXING block. ifact not defined"},
         {"element on an undefined grid",
-         [](Writer& w) {
+         [](Writer& w)
+         {
              model(w);
              w.add("CQD4").records.push_back(quad(11, 1, 1, 2, 3, 99, R(0.0), I(-1)));
          },
@@ -520,7 +528,8 @@ TEST(NASXDB, ElementRecords)
         }
         EXPECT_TRUE(seen) << want.id;
     }
-    auto propOf = [&](int id) {
+    auto propOf = [&](int id)
+    {
         int e = elemOf(c, id), pid = 0;
         vis_ConnectElemAssoc(c, 2, 1, &e, &pid);
         return pid;
@@ -653,7 +662,8 @@ TEST(NASXDB, ModelAssembly)
     vis_Connect* c = l.mesh();
     int nn = 0, ne = 0;
     vis_ConnectInq(c, &nn, &ne);
-    auto nodeOf = [&](int id) {
+    auto nodeOf = [&](int id)
+    {
         for (int i = 1; i <= nn; i++)
             if (nodeId(c, i) == id)
                 return i;
@@ -728,7 +738,8 @@ TEST(NASXDB, NodeResults)
     }
     // subcase 2 comes after subcase 1; its two steps
     std::vector<std::string> names = l.names();
-    auto pos = [&](const std::string& s) {
+    auto pos = [&](const std::string& s)
+    {
         for (size_t k = 0; k < names.size(); k++)
             if (names[k] == s)
                 return (int)k;
@@ -748,7 +759,8 @@ TEST(NASXDB, NodeResults)
     vdm_NASLibGetLibrary(l.p(), &lib);
     vdm_LibraryGetDataset(lib, idst, &ds);
     ASSERT_NE(ds, nullptr);
-    auto attr = [&](vdm_Dataset* d, const char* name, void* value) {
+    auto attr = [&](vdm_Dataset* d, const char* name, void* value)
+    {
         int idx[2] = {-1, -1}, count = 0;
         vdm_DatasetSearchAttribute(d, name, 2, idx, &count);
         if (count < 1)
@@ -807,7 +819,8 @@ TEST(NASXDB, ComplexEigenvaluesNameTheStates)
     vdm_Dataset* ds = nullptr;
     vdm_LibraryGetDataset(lib, l.find("D.N:1:2"), &ds);
     ASSERT_NE(ds, nullptr);
-    auto attr = [&](const char* name, float* value) {
+    auto attr = [&](const char* name, float* value)
+    {
         int idx[2] = {-1, -1}, count = 0;
         vdm_DatasetSearchAttribute(ds, name, 2, idx, &count);
         vdm_Attribute* at = nullptr;
@@ -916,8 +929,7 @@ TEST(NASXDB, CornerStressesOfAQuadraticTetrahedron)
     {
         const double* a = c[edges[k][0]];
         const double* b = c[edges[k][1]];
-        g.records.push_back(
-            grid(5 + k, (a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2));
+        g.records.push_back(grid(5 + k, (a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2));
     }
     w.add("CTET").records.push_back(solid(20, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10));
     w.add("PSOLID").records.push_back({I(2), I(1), I(0)});
@@ -964,7 +976,8 @@ TEST(NASXDB, GridPointForceBalance)
     for (int k = 1; k <= 8; k++)
         gp.records.push_back({I(k * 10), I(100 + k)});
     Table& gv = w.add("GPFV", 1, 0, 1);
-    auto rec = [](int point, int elem, int kind, double base) {
+    auto rec = [](int point, int elem, int kind, double base)
+    {
         Record r = {I(point), I(elem), I(kind)};
         for (int c = 0; c < 6; c++)
             r.push_back(R(base + c));
@@ -991,7 +1004,8 @@ TEST(NASXDB, GridPointForceBalance)
     vis_Connect* c = l.mesh();
     int nn = 0, ne = 0;
     vis_ConnectInq(c, &nn, &ne);
-    auto nodeOf = [&](int id) {
+    auto nodeOf = [&](int id)
+    {
         for (int i = 1; i <= nn; i++)
             if (nodeId(c, i) == id)
                 return i;

@@ -21,8 +21,14 @@ struct Word
     double d;
     char text[4];
 };
-inline Word I(int64_t v) { return Word{0, v, 0.0, {0, 0, 0, 0}}; }
-inline Word R(double v) { return Word{1, 0, v, {0, 0, 0, 0}}; }
+inline Word I(int64_t v)
+{
+    return Word{0, v, 0.0, {0, 0, 0, 0}};
+}
+inline Word R(double v)
+{
+    return Word{1, 0, v, {0, 0, 0, 0}};
+}
 inline Word T(const char* four)
 {
     Word w{2, 0, 0.0, {' ', ' ', ' ', ' '}};
@@ -39,6 +45,40 @@ inline void text(Record& r, const std::string& s, int count)
     t.resize((size_t)count * 4, ' ');
     for (int k = 0; k < count; k++)
         r.push_back(T(t.substr((size_t)k * 4, 4).c_str()));
+}
+
+// one word of the file at `at`: 4 or 8 bytes, byte-reversed or not
+inline void putInt(unsigned char* at, bool wide, bool reverse, int64_t v)
+{
+    if (wide)
+    {
+        uint64_t u = (uint64_t)v;
+        if (reverse)
+            u = __builtin_bswap64(u);
+        std::memcpy(at, &u, 8);
+    }
+    else
+    {
+        uint32_t u = (uint32_t)v;
+        if (reverse)
+            u = __builtin_bswap32(u);
+        std::memcpy(at, &u, 4);
+    }
+}
+// a real: single precision in 4-byte words, double in 8-byte ones
+inline void putReal(unsigned char* at, bool wide, bool reverse, double d)
+{
+    int64_t v = 0;
+    if (wide)
+        std::memcpy(&v, &d, 8);
+    else
+    {
+        float f = (float)d;
+        int32_t i32;
+        std::memcpy(&i32, &f, 4);
+        v = i32;
+    }
+    putInt(at, wide, reverse, v);
 }
 
 struct Table
@@ -86,41 +126,13 @@ struct Writer
             bytes.resize(need, 0);
         return &bytes[(size_t)(((page - 1) * pagesize + word) * wb())];
     }
-    void put(int64_t page, int64_t word, int64_t v)
-    {
-        if (wide)
-        {
-            uint64_t u = (uint64_t)v;
-            if (reverse)
-                u = __builtin_bswap64(u);
-            std::memcpy(at(page, word), &u, 8);
-        }
-        else
-        {
-            uint32_t u = (uint32_t)v;
-            if (reverse)
-                u = __builtin_bswap32(u);
-            std::memcpy(at(page, word), &u, 4);
-        }
-    }
+    void put(int64_t page, int64_t word, int64_t v) { putInt(at(page, word), wide, reverse, v); }
     void putWord(int64_t page, int64_t word, const Word& w)
     {
         if (w.kind == 0)
             put(page, word, w.i);
         else if (w.kind == 1)
-        {
-            int64_t v = 0;
-            if (wide)
-                std::memcpy(&v, &w.d, 8);
-            else
-            {
-                float f = (float)w.d;
-                int32_t i32;
-                std::memcpy(&i32, &f, 4);
-                v = i32;
-            }
-            put(page, word, v);
-        }
+            putReal(at(page, word), wide, reverse, w.d);
         else
         {
             unsigned char* p = at(page, word);

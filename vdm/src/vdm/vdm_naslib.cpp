@@ -339,6 +339,22 @@ bool isRepeat(vdm_NASLibImpl* m, int id, int shape)
     return false;
 }
 
+/* a spring, damper or mass with one end grounded is a point on the other
+   end */
+void groundScalar(vdm_NASLibImpl::Elem& el)
+{
+    if (el.grids.size() != 2)
+        return;
+    if (el.grids[0] <= 0)
+        el.grids[0] = el.grids[1];
+    if (el.grids[0] <= 0 || el.grids[1] <= 0)
+    {
+        el.shape = SYS_SHAPE_POINT;
+        el.maxi = 1;
+        el.grids.resize(1);
+    }
+}
+
 /* the kit's node order of an element as the file lists its grids */
 void orderElem(vdm_NASLibImpl* m, vdm_NASLibImpl::Elem& el, int variant)
 {
@@ -392,19 +408,8 @@ void addElem(vdm_NASLibImpl* m, int row, int type, const ElemLayout& lay, const 
         el.grids.resize(8);
         variant = 0;
     }
-    /* a spring, damper or mass with one end grounded is a point on the
-       other end */
-    if (scalarRow(row) && el.grids.size() == 2)
-    {
-        if (el.grids[0] <= 0)
-            el.grids[0] = el.grids[1];
-        if (el.grids[0] <= 0 || el.grids[1] <= 0)
-        {
-            el.shape = SYS_SHAPE_POINT;
-            el.maxi = 1;
-            el.grids.resize(1);
-        }
-    }
+    if (scalarRow(row))
+        groundScalar(el);
     orderElem(m, el, variant);
     /* only rods, springs, dampers and masses carry values of their own */
     if (r.feature == 9 || r.feature == 13 || (r.feature == 4 && r.spec == 1))
@@ -2674,6 +2679,33 @@ bool givenMeshSkips(const char* name)
     return namedIn(name, names);
 }
 
+/* the restraint, multipoint and (with loads) load cases, each kind in the
+   order of its set ids */
+void defineCases(vdm_NASLibImpl* m, bool loads)
+{
+    int nn = 0, ne = 0, count = 0;
+    vis_ConnectInq(m->connect, &nn, &ne);
+    for (vsy_HashTable* cases : {m->rcase, m->mcase, m->lcase})
+    {
+        if (cases == m->lcase && !loads)
+            continue;
+        vsy_HashTableCount(cases, &count);
+        std::vector<int> keys((size_t)count);
+        if (count)
+            vsy_HashTableAllKeys(cases, keys.data());
+        std::sort(keys.begin(), keys.end());
+        for (int key : keys)
+        {
+            if (cases == m->rcase)
+                vdm_LibraryDefRCase(m->library, cases, key, nn);
+            else if (cases == m->lcase)
+                vdm_LibraryDefLCase(m->library, cases, key, 6, nn, ne);
+            else
+                vdm_LibraryDefMCase(m->library, cases, key);
+        }
+    }
+}
+
 /* The mesh of the grids and elements read, its model datasets, the
    properties, materials, cases and sets; false with the error set when an
    element names a grid that no table defines (reported under fn) or no
@@ -2778,23 +2810,7 @@ bool assembleModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* fn)
         vdm_LibraryDefIdLists(m->idlists, m->library);
         vdm_LibraryDefIdLists(m->elemlists, m->library);
     }
-    for (vsy_HashTable* cases : {m->rcase, m->mcase, m->lcase})
-    {
-        vsy_HashTableCount(cases, &count);
-        std::vector<int> keys((size_t)count);
-        if (count)
-            vsy_HashTableAllKeys(cases, keys.data());
-        std::sort(keys.begin(), keys.end());
-        for (int key : keys)
-        {
-            if (cases == m->rcase)
-                vdm_LibraryDefRCase(m->library, cases, key, nn);
-            else if (cases == m->lcase)
-                vdm_LibraryDefLCase(m->library, cases, key, 6, nn, ne);
-            else
-                vdm_LibraryDefMCase(m->library, cases, key);
-        }
-    }
+    defineCases(m, true);
     return true;
 }
 
@@ -2971,6 +2987,16 @@ using namespace vdm_naslib_detail;
 bool vdm_NASLib_AssembleModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* fn)
 {
     return assembleModel(p, m, fn);
+}
+
+void vdm_NASLib_DefineCases(vdm_NASLibImpl* m, bool loads)
+{
+    defineCases(m, loads);
+}
+
+void vdm_NASLib_GroundScalar(vdm_NASLibImpl::Elem& el)
+{
+    groundScalar(el);
 }
 
 void vdm_NASLib_OrderElem(vdm_NASLibImpl* m, vdm_NASLibImpl::Elem& el, int variant)

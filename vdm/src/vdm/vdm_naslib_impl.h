@@ -99,7 +99,7 @@ inline void freeIdTran(void* v)
    thousands): open addressing over a power-of-two table. */
 class vdm_NASOP2IdSet
 {
-public:
+  public:
     /* true when the id was not in the set yet */
     bool insert(int id)
     {
@@ -133,7 +133,7 @@ public:
     }
     size_t size() const { return m_count; }
 
-private:
+  private:
     static constexpr int kEmpty = INT_MIN;
     /* every bit of the id stirs the low bits the table uses: ids that
        step by a power of two do not pile up */
@@ -207,7 +207,7 @@ struct vdm_NASLibImpl
         int shape, maxi, maxj;
         int csys = 0;     /* system of a mass */
         int implicit = 0; /* property made of the element's own values */
-        int g0 = 0;   /* orientation grid of a beam */
+        int g0 = 0;       /* orientation grid of a beam */
         int maxk = 0;
         int spec = -1; /* the feature spec when not the row's */
         /* a connector: the grid counts of its two ends and the grids
@@ -412,6 +412,17 @@ struct vdm_NASLibImpl
 /* the mesh and model datasets of what was read (vdm_naslib.cpp); false with
    the error set, an undefined connection reported under fn */
 bool vdm_NASLib_AssembleModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* fn);
+namespace vdm_naslib_detail
+{
+/* sets the object's error code and text and reports them under fn */
+void slotFail(vdm_NASLib* p, const char* fn, int code, const char* fmt, ...);
+} // namespace vdm_naslib_detail
+
+/* the restraint, multipoint and (with loads) load cases as datasets, each
+   kind in the order of its set ids */
+void vdm_NASLib_DefineCases(vdm_NASLibImpl* m, bool loads);
+/* a spring, damper or mass of two grids with one grounded: a point */
+void vdm_NASLib_GroundScalar(vdm_NASLibImpl::Elem& el);
 /* the kit's node order of an element (variant: the row's order code) and
    the midside grids it has */
 void vdm_NASLib_OrderElem(vdm_NASLibImpl* m, vdm_NASLibImpl::Elem& el, int variant);

@@ -137,9 +137,7 @@ struct Open
         char text[512];
         vsnprintf(text, sizeof text, fmt, ap);
         va_end(ap);
-        p->ierr = code;
-        snprintf(p->errtext, sizeof p->errtext, "%.255s", text);
-        vut_reportError(kFn, code, text);
+        vdm_naslib_detail::slotFail(p, kFn, code, "%s", text);
         failed = true;
     }
     void invalid() { fail(SYS_ERROR_FILE, "Invalid XDB file= %.400s", path); }
@@ -195,6 +193,15 @@ struct Open
         return status == 1;
     }
     bool external() const { return m->given; }
+    /* the next record of a model table: those of a mesh the caller gives
+       are passed over */
+    bool record()
+    {
+        while (next())
+            if (!external())
+                return true;
+        return false;
+    }
 };
 
 /* ----- elements ----- */
@@ -403,10 +410,8 @@ void readElements(Open& o)
     const vdm_NASElemRow& r = vdm_NASElemTable[k.row];
     int n = nodeCount(r);
     int h = k.e->handler;
-    while (o.next())
+    while (o.record())
     {
-        if (o.external())
-            continue;
         if (!freshId(o, o.I(1)))
             return;
         vdm_NASLibImpl::Elem el = baseElem(o, k, n);
@@ -415,18 +420,7 @@ void readElements(Open& o)
         if (h == VDM_NASXDB_SCALAR)
         {
             el.implicit = scalarProp(o, r.card, el);
-            /* a spring, damper or mass with one end grounded is a point */
-            if (el.grids.size() == 2)
-            {
-                if (el.grids[0] <= 0)
-                    el.grids[0] = el.grids[1];
-                if (el.grids[0] <= 0 || el.grids[1] <= 0)
-                {
-                    el.shape = SYS_SHAPE_POINT;
-                    el.maxi = 1;
-                    el.grids.resize(1);
-                }
-            }
+            vdm_NASLib_GroundScalar(el);
         }
         else if (h == VDM_NASXDB_LINE)
         {
@@ -448,8 +442,8 @@ void readElements(Open& o)
         else if (h == VDM_NASXDB_CONROD)
         {
             el.mid = o.I(2);
-            el.implicit = vdm_NASFilStoreCONROD(o.m->props, o.m->implicit, nullptr, el.mid,
-                                                o.D(5), o.D(6), o.D(7), o.D(8));
+            el.implicit = vdm_NASFilStoreCONROD(o.m->props, o.m->implicit, nullptr, el.mid, o.D(5),
+                                                o.D(6), o.D(7), o.D(8));
         }
         else if (h == VDM_NASXDB_CONM1 || h == VDM_NASXDB_CONM2)
         {
@@ -482,10 +476,8 @@ void readWelds(Open& o)
     if (row < 0 || !e || !o.openTable())
         return;
     int shapes[2] = {0, 0};
-    while (o.next())
+    while (o.record())
     {
-        if (o.external())
-            continue;
         int id = o.I(1), pid = o.I(2), gs = o.I(3), type = o.I(4);
         int ga = std::max(0, o.I(5)), gb = std::max(0, o.I(6));
         if (!freshId(o, id))
@@ -573,10 +565,8 @@ void readGrids(Open& o, bool gridx)
 {
     if (!o.openTable())
         return;
-    while (o.next())
+    while (o.record())
     {
-        if (o.external())
-            continue;
         int id = o.I(gridx ? 1 : 2);
         if (id <= 0)
             continue;
@@ -600,10 +590,8 @@ void readCSTM(Open& o)
 {
     if (!o.openTable())
         return;
-    while (o.next())
+    while (o.record())
     {
-        if (o.external())
-            continue;
         int id = o.I(1), type = o.I(2);
         if (id <= 0 || type < 1 || type > 3)
             continue;
@@ -689,10 +677,8 @@ void readPools(Open& o)
 {
     if (!o.openTable())
         return;
-    while (o.next())
+    while (o.record())
     {
-        if (o.external())
-            continue;
         int id = o.I(1);
         if (o.x->pools.count(id))
             continue;
@@ -734,10 +720,8 @@ void readRigids(Open& o)
     if (!k.e || k.row < 0 || !o.openTable())
         return;
     bool rbe1 = strcmp(o.x->table, "RBE1    ") == 0;
-    while (o.next())
+    while (o.record())
     {
-        if (o.external())
-            continue;
         int id = o.I(1);
         std::vector<int> grids;
         if (rbe1)
@@ -778,10 +762,8 @@ void readBoundary(Open& o)
     char which = o.x->table[5];
     /* element id to position, of the elements the surfaces lie on */
     std::unordered_map<int, size_t> hosts;
-    while (o.next())
+    while (o.record())
     {
-        if (o.external())
-            continue;
         int id = o.I(1);
         vdm_NASLibImpl::Elem el;
         el.id = id;
@@ -805,8 +787,8 @@ void readBoundary(Open& o)
             int sides[54];
             int mk = 0;
             int ns = vdm_NASFilSideTopology(feat, host->shape, host->maxi, host->maxj,
-                                            host->grids.data(), (int)host->grids.size(), 0,
-                                            side, &shape, &maxi, &maxj, &mk, sides);
+                                            host->grids.data(), (int)host->grids.size(), 0, side,
+                                            &shape, &maxi, &maxj, &mk, sides);
             if (ns <= 0 || ns > 54)
                 continue;
             el.grids.assign(sides, sides + ns);
@@ -843,8 +825,8 @@ void readBoundary(Open& o)
             el.pid = o.I(2);
             int gmid = std::max(0, o.I(11));
             int nodes[16];
-            int nk = vdm_NASFilLineTopology(0, type, (int)el.grids.size(), el.grids.data(),
-                                            gmid, &shape, &maxi, &maxj, nodes);
+            int nk = vdm_NASFilLineTopology(0, type, (int)el.grids.size(), el.grids.data(), gmid,
+                                            &shape, &maxi, &maxj, nodes);
             if (nk <= 0 || nk > 16)
                 continue;
             el.grids.assign(nodes, nodes + nk);
@@ -860,115 +842,109 @@ void readBoundary(Open& o)
 
 /* ----- properties and materials ----- */
 
-void readProps(Open& o)
+/* one record of a property table */
+void storeProperty(Open& o)
 {
     const char* t = o.x->table;
     auto is = [&](const char* n) { return strcmp(t, n) == 0; };
-    if (!o.openTable())
-        return;
     vsy_Dictionary* d = o.m->props;
-    while (o.next())
+    int pid = o.I(1);
+    if (is("PSHEAR  "))
+        vdm_NASFilStorePSHEAR(d, pid, o.I(2), o.F(3), o.F(4), o.F(5), o.F(6));
+    else if (is("PTUBE   "))
+        vdm_NASFilStorePTUBE(d, pid, o.I(2), o.F(3), o.F(4), o.F(6), o.F(5));
+    else if (is("PSHELL  "))
     {
-        if (o.external())
-            continue;
-        int pid = o.I(1);
-        if (is("PSHEAR  "))
-            vdm_NASFilStorePSHEAR(d, pid, o.I(2), o.F(3), o.F(4), o.F(5), o.F(6));
-        else if (is("PTUBE   "))
-            vdm_NASFilStorePTUBE(d, pid, o.I(2), o.F(3), o.F(4), o.F(6), o.F(5));
-        else if (is("PSHELL  "))
-        {
-            double th = o.I(3) == -1 ? 0.0 : o.D(3);
-            bool z1 = o.I(9) != -1, z2 = o.I(10) != -1;
-            vdm_NASFilStorePSHELL(d, pid, o.I(2), o.I(4), o.I(6), o.I(11), th, o.D(8), o.D(5),
-                                  o.D(7), z1 ? o.D(9) : 0.0, z2 ? o.D(10) : 0.0, z1, z2);
-        }
-        else if (is("PBAR    "))
-        {
-            double cdef[8];
-            for (int i = 0; i < 8; i++)
-                cdef[i] = o.D(11 + i);
-            vdm_NASFilStorePBAR(d, pid, o.I(2), o.D(3), o.D(4), o.D(5), o.D(6), o.D(7), o.D(9),
-                                o.D(10), o.D(8), cdef);
-        }
-        else if (is("PBEAM   "))
-        {
-            double v[2][14];
-            for (int e = 0; e < 2; e++)
-                for (int i = 0; i < 14; i++)
-                    v[e][i] = o.D(3 + 16 * e + i);
-            double off[4] = {o.D(45), o.D(46), o.D(47), o.D(48)};
-            double cdef[16];
-            for (int e = 0; e < 2; e++)
-                for (int pt = 0; pt < 4; pt++)
-                {
-                    cdef[e * 8 + pt * 2] = v[e][6 + pt * 2] + off[e * 2 + 1];
-                    cdef[e * 8 + pt * 2 + 1] = v[e][7 + pt * 2] - off[e * 2];
-                }
-            auto pair = [&](int i, double* out) {
-                out[0] = v[0][i];
-                out[1] = v[1][i];
-            };
-            double a[2], i1[2], i2[2], i12[2], j[2], nsm[2];
-            pair(0, a);
-            pair(1, i1);
-            pair(2, i2);
-            pair(3, i12);
-            pair(4, j);
-            pair(5, nsm);
-            double k1[2] = {o.D(33), o.D(33)}, k2[2] = {o.D(34), o.D(34)};
-            double cw[2] = {o.D(39), o.D(40)};
-            double n1[2] = {-off[1], -off[3]}, n2[2] = {off[0], off[2]};
-            vdm_NASFilStorePBEAM(d, pid, o.I(2), a, i1, i2, i12, j, k1, k2, cw, n1, n2, nsm,
-                                 cdef);
-        }
-        else if (is("PBUSH   "))
-        {
-            double k[6], b[6], ge[6];
-            for (int i = 0; i < 6; i++)
+        double th = o.I(3) == -1 ? 0.0 : o.D(3);
+        bool z1 = o.I(9) != -1, z2 = o.I(10) != -1;
+        vdm_NASFilStorePSHELL(d, pid, o.I(2), o.I(4), o.I(6), o.I(11), th, o.D(8), o.D(5), o.D(7),
+                              z1 ? o.D(9) : 0.0, z2 ? o.D(10) : 0.0, z1, z2);
+    }
+    else if (is("PBAR    "))
+    {
+        double cdef[8];
+        for (int i = 0; i < 8; i++)
+            cdef[i] = o.D(11 + i);
+        vdm_NASFilStorePBAR(d, pid, o.I(2), o.D(3), o.D(4), o.D(5), o.D(6), o.D(7), o.D(9), o.D(10),
+                            o.D(8), cdef);
+    }
+    else if (is("PBEAM   "))
+    {
+        double v[2][14];
+        for (int e = 0; e < 2; e++)
+            for (int i = 0; i < 14; i++)
+                v[e][i] = o.D(3 + 16 * e + i);
+        double off[4] = {o.D(45), o.D(46), o.D(47), o.D(48)};
+        double cdef[16];
+        for (int e = 0; e < 2; e++)
+            for (int pt = 0; pt < 4; pt++)
             {
-                k[i] = o.D(2 + i);
-                b[i] = o.D(8 + i);
-                ge[i] = o.D(14 + i);
+                cdef[e * 8 + pt * 2] = v[e][6 + pt * 2] + off[e * 2 + 1];
+                cdef[e * 8 + pt * 2 + 1] = v[e][7 + pt * 2] - off[e * 2];
             }
-            vdm_NASFilStorePBUSH(d, pid, k, b, o.D(20), o.D(21), o.D(22), o.D(23), ge);
-        }
-        else if (is("PHBDY   "))
-            vdm_NASFilStorePHBDY(d, pid, o.F(2));
-        else if (is("PSOLID  "))
-            vdm_NASFilStoreSolidProp(d, "PSOLID  ", pid, o.I(2), 1, o.I(3), 0.0, 0.0);
-        else if (is("PROD    "))
-            vdm_NASFilStorePROD(d, pid, o.I(2), o.F(3), o.F(4), o.F(5), o.F(6));
-        else if (is("PDAMP   "))
-            vdm_NASFilStorePDAMP(d, pid, o.F(2));
-        else if (is("PELAS   "))
-            vdm_NASFilStorePELAS(d, pid, o.F(2), o.F(3), o.F(4));
-        else if (is("PMASS   "))
-            vdm_NASFilStorePMASS(d, pid, o.F(2));
-        else if (is("PGAP    "))
-            vdm_NASFilStorePGAP(d, pid, o.F(2), o.F(3), o.F(4), o.F(5), o.F(6), o.F(7), o.F(8),
-                                o.F(9), o.F(10));
-        else if (is("PVISC   "))
-            vdm_NASFilStorePVISC(d, pid, o.F(2), o.F(3));
-        else if (is("PWELD   "))
-            vdm_NASFilStorePWELD(d, pid, o.I(2), o.F(3));
-        else if (is("PCOMPEXT"))
+        auto pair = [&](int i, double* out)
         {
-            if (o.x->exts.count(pid))
-                continue;
-            Ext ex;
-            ex.next = o.I(2);
-            for (int ply = 0; ply < 5; ply++)
-            {
-                int mid = o.I(3 + 4 * ply);
-                if (mid == 0)
-                    break;
-                ex.mids.push_back(mid);
-                ex.t.push_back(o.F(4 + 4 * ply));
-                ex.theta.push_back(o.F(5 + 4 * ply));
-            }
-            o.x->exts.emplace(pid, std::move(ex));
+            out[0] = v[0][i];
+            out[1] = v[1][i];
+        };
+        double a[2], i1[2], i2[2], i12[2], j[2], nsm[2];
+        pair(0, a);
+        pair(1, i1);
+        pair(2, i2);
+        pair(3, i12);
+        pair(4, j);
+        pair(5, nsm);
+        double k1[2] = {o.D(33), o.D(33)}, k2[2] = {o.D(34), o.D(34)};
+        double cw[2] = {o.D(39), o.D(40)};
+        double n1[2] = {-off[1], -off[3]}, n2[2] = {off[0], off[2]};
+        vdm_NASFilStorePBEAM(d, pid, o.I(2), a, i1, i2, i12, j, k1, k2, cw, n1, n2, nsm, cdef);
+    }
+    else if (is("PBUSH   "))
+    {
+        double k[6], b[6], ge[6];
+        for (int i = 0; i < 6; i++)
+        {
+            k[i] = o.D(2 + i);
+            b[i] = o.D(8 + i);
+            ge[i] = o.D(14 + i);
         }
+        vdm_NASFilStorePBUSH(d, pid, k, b, o.D(20), o.D(21), o.D(22), o.D(23), ge);
+    }
+    else if (is("PHBDY   "))
+        vdm_NASFilStorePHBDY(d, pid, o.F(2));
+    else if (is("PSOLID  "))
+        vdm_NASFilStoreSolidProp(d, "PSOLID  ", pid, o.I(2), 1, o.I(3), 0.0, 0.0);
+    else if (is("PROD    "))
+        vdm_NASFilStorePROD(d, pid, o.I(2), o.F(3), o.F(4), o.F(5), o.F(6));
+    else if (is("PDAMP   "))
+        vdm_NASFilStorePDAMP(d, pid, o.F(2));
+    else if (is("PELAS   "))
+        vdm_NASFilStorePELAS(d, pid, o.F(2), o.F(3), o.F(4));
+    else if (is("PMASS   "))
+        vdm_NASFilStorePMASS(d, pid, o.F(2));
+    else if (is("PGAP    "))
+        vdm_NASFilStorePGAP(d, pid, o.F(2), o.F(3), o.F(4), o.F(5), o.F(6), o.F(7), o.F(8), o.F(9),
+                            o.F(10));
+    else if (is("PVISC   "))
+        vdm_NASFilStorePVISC(d, pid, o.F(2), o.F(3));
+    else if (is("PWELD   "))
+        vdm_NASFilStorePWELD(d, pid, o.I(2), o.F(3));
+    else if (is("PCOMPEXT"))
+    {
+        if (o.x->exts.count(pid))
+            return;
+        Ext ex;
+        ex.next = o.I(2);
+        for (int ply = 0; ply < 5; ply++)
+        {
+            int mid = o.I(3 + 4 * ply);
+            if (mid == 0)
+                break;
+            ex.mids.push_back(mid);
+            ex.t.push_back(o.F(4 + 4 * ply));
+            ex.theta.push_back(o.F(5 + 4 * ply));
+        }
+        o.x->exts.emplace(pid, std::move(ex));
     }
 }
 
@@ -978,10 +954,8 @@ void readComposites(Open& o)
 {
     if (!o.openTable())
         return;
-    while (o.next())
+    while (o.record())
     {
-        if (o.external())
-            continue;
         int pid = o.I(1);
         std::vector<int> mids;
         std::vector<double> t, theta;
@@ -1009,90 +983,92 @@ void readComposites(Open& o)
     }
 }
 
-void readMaterials(Open& o)
+/* one record of a material table */
+void storeMaterial(Open& o)
 {
     const char* t = o.x->table;
     auto is = [&](const char* n) { return strcmp(t, n) == 0; };
+    vsy_HashTable* mat = o.m->mprop;
+    int mid = o.I(1);
+    if (is("MAT1    "))
+        vdm_NASFilStoreMAT1(mat, mid, o.D(2), o.D(4), o.D(5), o.D(6), o.D(7), o.D(8), o.D(9),
+                            o.D(10), o.D(11));
+    else if (is("MAT2    "))
+    {
+        double dm[21] = {0.0};
+        /* packed lower triangle: (i, j) at i (i + 1) / 2 + j, from 0 */
+        auto at = [](int i, int j) { return i * (i + 1) / 2 + j; };
+        dm[at(0, 0)] = o.D(2);
+        dm[at(1, 0)] = o.D(3);
+        dm[at(3, 0)] = o.D(4);
+        dm[at(1, 1)] = o.D(5);
+        dm[at(3, 1)] = o.D(6);
+        dm[at(3, 3)] = o.D(7);
+        dm[at(2, 2)] = 1.0;
+        dm[at(4, 4)] = (o.D(5) + 1.0) / 4.0;
+        dm[at(5, 5)] = (o.D(2) + 1.0) / 4.0;
+        double a[6] = {o.D(9), o.D(10), o.D(11), 0.0, 0.0, 0.0};
+        vdm_NASFilStoreMAT2(mat, mid, dm, a, o.D(8), o.D(12), o.D(13), o.D(14), o.D(15), o.D(16));
+    }
+    else if (is("MAT3    "))
+    {
+        double ez = o.D(4);
+        double e[3] = {o.D(2), o.D(3), ez};
+        double nu[3] = {o.D(5), o.D(6), ez != 0.0 ? o.D(7) * o.D(2) / ez : 0.0};
+        double g[3] = {0.0, 0.0, o.D(11)};
+        double a[3] = {o.D(12), o.D(13), o.D(14)};
+        vdm_NASFilStoreOrthoMat(mat, mid, e, nu, g, a, o.D(8), o.D(15), o.D(16));
+    }
+    else if (is("MAT4    "))
+        vdm_NASFilStoreMAT4(mat, mid, o.D(2), o.D(3), o.I(4) == -1 ? 1.0 : o.D(4), o.D(5));
+    else if (is("MAT5    "))
+    {
+        double k[6];
+        for (int i = 0; i < 6; i++)
+            k[i] = o.D(2 + i);
+        vdm_NASFilStoreMAT5(mat, mid, k, o.D(8), o.D(9));
+    }
+    else if (is("MAT8    "))
+    {
+        double g12 = o.D(5), g1z = o.D(6), g2z = o.D(7);
+        double e[3] = {o.D(2), o.D(3), 1.0};
+        double nu[3] = {o.D(4), 0.0, 0.0};
+        double g[3] = {g12, g2z == 0.0 ? g12 : g2z, g1z == 0.0 ? g12 : g1z};
+        double a[3] = {o.D(9), o.D(10), 0.0};
+        vdm_NASFilStoreOrthoMat(mat, mid, e, nu, g, a, o.D(8), o.D(11), o.D(17));
+    }
+    else if (is("MAT9    "))
+    {
+        /* G11 .. G66 by rows of the upper triangle, into the lower */
+        double gm[6][6] = {{0.0}};
+        int w = 2;
+        for (int i = 0; i < 6; i++)
+            for (int j = i; j < 6; j++)
+                gm[i][j] = o.D(w++);
+        if (gm[4][4] == 0.0)
+            gm[4][4] = gm[3][3];
+        if (gm[5][5] == 0.0)
+            gm[5][5] = gm[4][4];
+        double dm[21];
+        for (int i = 0; i < 6; i++)
+            for (int j = 0; j <= i; j++)
+                dm[i * (i + 1) / 2 + j] = gm[j][i];
+        double a[6];
+        for (int i = 0; i < 6; i++)
+            a[i] = o.D(24 + i);
+        vdm_NASFilStoreMAT2(mat, mid, dm, a, o.D(23), o.D(30), o.D(31), 0.0, 0.0, 0.0);
+    }
+    else if (is("MAT10   "))
+        vdm_NASFilStoreMAT10(mat, mid, o.D(2), o.D(3), o.D(4), o.D(5));
+}
+
+/* a property or material table, record by record */
+void readPropTable(Open& o, void (*store)(Open&))
+{
     if (!o.openTable())
         return;
-    vsy_HashTable* mat = o.m->mprop;
-    while (o.next())
-    {
-        if (o.external())
-            continue;
-        int mid = o.I(1);
-        if (is("MAT1    "))
-            vdm_NASFilStoreMAT1(mat, mid, o.D(2), o.D(4), o.D(5), o.D(6), o.D(7), o.D(8), o.D(9),
-                                o.D(10), o.D(11));
-        else if (is("MAT2    "))
-        {
-            double dm[21] = {0.0};
-            /* packed lower triangle: (i, j) at i (i + 1) / 2 + j, from 0 */
-            auto at = [](int i, int j) { return i * (i + 1) / 2 + j; };
-            dm[at(0, 0)] = o.D(2);
-            dm[at(1, 0)] = o.D(3);
-            dm[at(3, 0)] = o.D(4);
-            dm[at(1, 1)] = o.D(5);
-            dm[at(3, 1)] = o.D(6);
-            dm[at(3, 3)] = o.D(7);
-            dm[at(2, 2)] = 1.0;
-            dm[at(4, 4)] = (o.D(5) + 1.0) / 4.0;
-            dm[at(5, 5)] = (o.D(2) + 1.0) / 4.0;
-            double a[6] = {o.D(9), o.D(10), o.D(11), 0.0, 0.0, 0.0};
-            vdm_NASFilStoreMAT2(mat, mid, dm, a, o.D(8), o.D(12), o.D(13), o.D(14), o.D(15),
-                                o.D(16));
-        }
-        else if (is("MAT3    "))
-        {
-            double ez = o.D(4);
-            double e[3] = {o.D(2), o.D(3), ez};
-            double nu[3] = {o.D(5), o.D(6), ez != 0.0 ? o.D(7) * o.D(2) / ez : 0.0};
-            double g[3] = {0.0, 0.0, o.D(11)};
-            double a[3] = {o.D(12), o.D(13), o.D(14)};
-            vdm_NASFilStoreOrthoMat(mat, mid, e, nu, g, a, o.D(8), o.D(15), o.D(16));
-        }
-        else if (is("MAT4    "))
-            vdm_NASFilStoreMAT4(mat, mid, o.D(2), o.D(3), o.I(4) == -1 ? 1.0 : o.D(4), o.D(5));
-        else if (is("MAT5    "))
-        {
-            double k[6];
-            for (int i = 0; i < 6; i++)
-                k[i] = o.D(2 + i);
-            vdm_NASFilStoreMAT5(mat, mid, k, o.D(8), o.D(9));
-        }
-        else if (is("MAT8    "))
-        {
-            double g12 = o.D(5), g1z = o.D(6), g2z = o.D(7);
-            double e[3] = {o.D(2), o.D(3), 1.0};
-            double nu[3] = {o.D(4), 0.0, 0.0};
-            double g[3] = {g12, g2z == 0.0 ? g12 : g2z, g1z == 0.0 ? g12 : g1z};
-            double a[3] = {o.D(9), o.D(10), 0.0};
-            vdm_NASFilStoreOrthoMat(mat, mid, e, nu, g, a, o.D(8), o.D(11), o.D(17));
-        }
-        else if (is("MAT9    "))
-        {
-            /* G11 .. G66 by rows of the upper triangle, into the lower */
-            double gm[6][6] = {{0.0}};
-            int w = 2;
-            for (int i = 0; i < 6; i++)
-                for (int j = i; j < 6; j++)
-                    gm[i][j] = o.D(w++);
-            if (gm[4][4] == 0.0)
-                gm[4][4] = gm[3][3];
-            if (gm[5][5] == 0.0)
-                gm[5][5] = gm[4][4];
-            double dm[21];
-            for (int i = 0; i < 6; i++)
-                for (int j = 0; j <= i; j++)
-                    dm[i * (i + 1) / 2 + j] = gm[j][i];
-            double a[6];
-            for (int i = 0; i < 6; i++)
-                a[i] = o.D(24 + i);
-            vdm_NASFilStoreMAT2(mat, mid, dm, a, o.D(23), o.D(30), o.D(31), 0.0, 0.0, 0.0);
-        }
-        else if (is("MAT10   "))
-            vdm_NASFilStoreMAT10(mat, mid, o.D(2), o.D(3), o.D(4), o.D(5));
-    }
+    while (o.record())
+        store(o);
 }
 
 /* ----- subcases, eigenvalues, times ----- */
@@ -1184,8 +1160,7 @@ void readLists(Open& o)
 
 void analysis(Open& o, int code)
 {
-    static const int kinds[8][2] = {{1, 0}, {1, 0}, {4, 0}, {6, 0},
-                                    {2, 2}, {1, 0}, {3, 1}, {7, 2}};
+    static const int kinds[8][2] = {{1, 0}, {1, 0}, {4, 0}, {6, 0}, {2, 2}, {1, 0}, {3, 1}, {7, 2}};
     int c = code >= 1 && code <= 7 ? code : 0;
     o.x->solkind = kinds[c][0];
     o.x->modekind = kinds[c][1];
@@ -1303,9 +1278,8 @@ void readLoads(Open& o)
 /* the state attributes of a result dataset */
 void stateAttributes(Open& o, vdm_Dataset* d, int step)
 {
-    auto at = [](const std::vector<float>& v, int k) {
-        return k >= 1 && (size_t)k <= v.size() ? v[(size_t)k - 1] : 0.0f;
-    };
+    auto at = [](const std::vector<float>& v, int k)
+    { return k >= 1 && (size_t)k <= v.size() ? v[(size_t)k - 1] : 0.0f; };
     int sk = o.x->solkind;
     if (sk == 2 || sk == 6 || sk == 7)
     {
@@ -1380,11 +1354,11 @@ vdm_Dataset* defineResult(Open& o, const vdm_NASXDBResult& row, int part)
                                lng * row.ncomp, row.ncomp, ne, o.x->subcase, o.x->step, 0, &d);
     }
     else if (row.card)
-        vdm_DatasetDefResultE(0, prefix, nq, qual, "", 0, part, o.x->modekind, 0, 0,
-                              row.ncomp, ne, o.x->subcase, o.x->step, 0, &d);
+        vdm_DatasetDefResultE(0, prefix, nq, qual, "", 0, part, o.x->modekind, 0, 0, row.ncomp, ne,
+                              o.x->subcase, o.x->step, 0, &d);
     else
-        vdm_DatasetDefResult(0, prefix, nq, qual, "", 0, part, o.x->modekind, cid, row.ncomp,
-                             nn, o.x->subcase, o.x->step, 0, &d);
+        vdm_DatasetDefResult(0, prefix, nq, qual, "", 0, part, o.x->modekind, cid, row.ncomp, nn,
+                             o.x->subcase, o.x->step, 0, &d);
     return d;
 }
 
@@ -1420,8 +1394,8 @@ bool registerResult(Open& o, int rowindex, int64_t word, int64_t page)
         if (!both[k])
             continue;
         if (k == 1)
-            snprintf(key, sizeof key, "%10d %10d %10d 1 %s %s", o.x->subcase, o.x->step, 0,
-                     imag, name);
+            snprintf(key, sizeof key, "%10d %10d %10d 1 %s %s", o.x->subcase, o.x->step, 0, imag,
+                     name);
         auto it = o.x->pending.find(key);
         if (it != o.x->pending.end())
         {
@@ -1621,14 +1595,13 @@ void passOne(Open& o, const char* name)
         readPools(o);
     else if (strcmp(name, "CWELD   ") == 0 || strcmp(name, "CWELDP  ") == 0)
         readWelds(o);
-    else if (namedIn(name, {"PSHEAR  ", "PTUBE   ", "PSHELL  ", "PBAR    ", "PBEAM   ",
-                            "PBUSH   ", "PHBDY   ", "PSOLID  ", "PROD    ", "PDAMP   ",
-                            "PELAS   ", "PMASS   ", "PGAP    ", "PVISC   ", "PWELD   ",
-                            "PCOMPEXT"}))
-        readProps(o);
-    else if (namedIn(name, {"MAT1    ", "MAT2    ", "MAT3    ", "MAT4    ", "MAT5    ",
-                            "MAT8    ", "MAT9    ", "MAT10   "}))
-        readMaterials(o);
+    else if (namedIn(name, {"PSHEAR  ", "PTUBE   ", "PSHELL  ", "PBAR    ", "PBEAM   ", "PBUSH   ",
+                            "PHBDY   ", "PSOLID  ", "PROD    ", "PDAMP   ", "PELAS   ", "PMASS   ",
+                            "PGAP    ", "PVISC   ", "PWELD   ", "PCOMPEXT"}))
+        readPropTable(o, storeProperty);
+    else if (namedIn(name, {"MAT1    ", "MAT2    ", "MAT3    ", "MAT4    ", "MAT5    ", "MAT8    ",
+                            "MAT9    ", "MAT10   "}))
+        readPropTable(o, storeMaterial);
     else if (const vdm_NASXDBElem* e = vdm_NASXDBElemFind(name))
     {
         if (e->handler != VDM_NASXDB_PASS2)
@@ -1904,25 +1877,8 @@ void vdm_NASLib_OpenXDB(vdm_NASLib* p, const char* path)
         afterAssembly(o);
     if (!walk(o, 3))
         return;
-    /* restraint and load cases of pass 3, in the order of their set ids */
-    int nn = 0, ne = 0;
-    vis_ConnectInq(m->connect, &nn, &ne);
-    for (vsy_HashTable* cases : {m->rcase, m->lcase})
-    {
-        if (cases == m->lcase && m->given)
-            continue;
-        int count = 0;
-        vsy_HashTableCount(cases, &count);
-        std::vector<int> keys((size_t)count);
-        if (count)
-            vsy_HashTableAllKeys(cases, keys.data());
-        std::sort(keys.begin(), keys.end());
-        for (int key : keys)
-            if (cases == m->rcase)
-                vdm_LibraryDefRCase(m->library, cases, key, nn);
-            else
-                vdm_LibraryDefLCase(m->library, cases, key, 6, nn, ne);
-    }
+    /* restraint and load cases of pass 3; loads only on a mesh of our own */
+    vdm_NASLib_DefineCases(m.get(), !m->given);
     declareResults(o);
     p->phase = 3;
     p->impl = m.release();
@@ -2023,8 +1979,8 @@ bool readGroup(const Group& g, const int* re, const int* im, const float* at, fl
    single-point and multipoint forces at the nodes of the force points,
    element forces at the element's place of the node. The six values follow
    the point, kind and element words. */
-void readBalance(vdm_NASLib* p, const Loc& loc, const vdm_NASXDBResult& row, int kw,
-                 Slots& slots, bool undef, float* out)
+void readBalance(vdm_NASLib* p, const Loc& loc, const vdm_NASXDBResult& row, int kw, Slots& slots,
+                 bool undef, float* out)
 {
     vdm_NASXDB* x = p->impl->xdb;
     vis_Connect* c = p->impl->connect;
@@ -2036,7 +1992,8 @@ void readBalance(vdm_NASLib* p, const Loc& loc, const vdm_NASXDBResult& row, int
     int v = loc.ncomp * (pairs ? 2 : 1);
     Group g{io, 3, loc.ncomp, loc.part, pairs, undef};
     std::vector<float> vals((size_t)v);
-    auto I = [io](int w) {
+    auto I = [io](int w)
+    {
         int value = 0;
         vdm_XDBioGetInt(io, w, 1, &value);
         return value;
@@ -2086,9 +2043,8 @@ void readBalance(vdm_NASLib* p, const Loc& loc, const vdm_NASXDBResult& row, int
    the caller hears of it */
 void readFailed(vdm_NASLib* p, const vdm_NASXDB* x)
 {
-    p->ierr = SYS_ERROR_FILE;
-    snprintf(p->errtext, sizeof p->errtext, "Invalid XDB file= %.220s", x->path.c_str());
-    vut_reportError("vdm_NASLibReadDataset", SYS_ERROR_FILE, p->errtext);
+    vdm_naslib_detail::slotFail(p, "vdm_NASLibReadDataset", SYS_ERROR_FILE,
+                                "Invalid XDB file= %.400s", x->path.c_str());
 }
 } // namespace vdm_nasxdb_detail
 
@@ -2177,7 +2133,8 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
                 entity = it == x->seqnode.end() ? 0 : it->second;
                 if (entity > 0 && (row.keykind == 9 || row.keykind == 10))
                 {
-                    bool fluid = (size_t)entity < x->fluidnode.size() && x->fluidnode[(size_t)entity];
+                    bool fluid =
+                        (size_t)entity < x->fluidnode.size() && x->fluidnode[(size_t)entity];
                     if (fluid != (row.keykind == 10))
                         continue;
                 }

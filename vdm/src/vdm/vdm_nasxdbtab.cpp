@@ -80,15 +80,38 @@ const vdm_NASXDBElem* vdm_NASXDBElemOfCard(const char* card)
     return nullptr;
 }
 
-#define XDB_NODE6 {{1, 2, 3, 4, 5, 6, 0, 0}}
-#define XDB_IMAG6 {{7, 8, 9, 10, 11, 12, 0, 0}}
-#define XDB_NONE {{0}}
-#define XDB_SOLID {{5, 13, 19, 6, 14, 20, 0, 0}}
+#define XDB_NODE6                                                                                  \
+    {                                                                                              \
+        {                                                                                          \
+            1, 2, 3, 4, 5, 6, 0, 0                                                                 \
+        }                                                                                          \
+    }
+#define XDB_IMAG6                                                                                  \
+    {                                                                                              \
+        {                                                                                          \
+            7, 8, 9, 10, 11, 12, 0, 0                                                              \
+        }                                                                                          \
+    }
+#define XDB_NONE                                                                                   \
+    {                                                                                              \
+        {                                                                                          \
+            0                                                                                      \
+        }                                                                                          \
+    }
+#define XDB_SOLID                                                                                  \
+    {                                                                                              \
+        {                                                                                          \
+            5, 13, 19, 6, 14, 20, 0, 0                                                             \
+        }                                                                                          \
+    }
 /* the corners of a tetrahedron's record, after its centre */
-#define XDB_TETCORNERS                                                                            \
-    {                                                                                             \
-        {26, 34, 40, 27, 35, 41, 0, 0}, {47, 55, 61, 48, 56, 62, 0, 0},                           \
-            {68, 76, 82, 69, 77, 83, 0, 0}, {89, 97, 103, 90, 98, 104, 0, 0}                      \
+#define XDB_TETCORNERS                                                                             \
+    {                                                                                              \
+        {26, 34, 40, 27, 35, 41, 0, 0}, {47, 55, 61, 48, 56, 62, 0, 0},                            \
+            {68, 76, 82, 69, 77, 83, 0, 0},                                                        \
+        {                                                                                          \
+            89, 97, 103, 90, 98, 104, 0, 0                                                         \
+        }                                                                                          \
     }
 
 const vdm_NASXDBResult vdm_NASXDBResults[] = {

@@ -41,9 +41,9 @@ const vdm_NASXDBElem* vdm_NASXDBElemOfCard(const char* card);
 
 typedef struct vdm_NASXDBResult
 {
-    const char* table;  /* 8 characters */
-    const char* card;   /* element card name, NULL for node tables */
-    int form;           /* 0 real, 5 real and imaginary, 6 magnitude and phase */
+    const char* table; /* 8 characters */
+    const char* card;  /* element card name, NULL for node tables */
+    int form;          /* 0 real, 5 real and imaginary, 6 magnitude and phase */
     int ncomp;
     int xform;          /* NASTRAN element type of the rotation, 0 none */
     const char* prefix; /* of the dataset names */
@@ -52,7 +52,7 @@ typedef struct vdm_NASXDBResult
        force balance (applied loads, single-point forces, multipoint
        forces, element forces) */
     int keykind;
-    int elemnode;       /* 1: a value set per corner of the element */
+    int elemnode; /* 1: a value set per corner of the element */
     /* word positions of the components after the key words (0 none), by
        location: the element or node, or corner 1, 2, ... */
     int re[VDM_NASXDB_GROUPS][8], im[VDM_NASXDB_GROUPS][8];
