@@ -3,6 +3,7 @@
 // tables) and read every dataset whole and, for result datasets, by the
 // columns of the first and last entity; once more on a mesh of our own
 // that stands for the model.
+#include "fuzz_nas_mesh.h"
 #include "fuzz_scratch.h"
 #include "vdm_datafun.h"
 #include "vdm_naslib.h"
@@ -20,23 +21,6 @@ namespace FuzzKitNasXdb
 {
 void Quiet(const char*, int, const char*) {}
 
-// grids 1 and 2 with a line between them
-vis_Connect* SmallMesh()
-{
-    vis_Connect* c = vis_ConnectBegin();
-    vis_ConnectDef(c, 2, 1);
-    for (int i = 1; i <= 2; i++)
-    {
-        const double x[3] = {(double)i, 0.0, 0.0};
-        vis_ConnectSetCoordsdv(c, i, x);
-        vis_ConnectSetNodeAssoc(c, 10, i, i);
-    }
-    const int ix[2] = {1, 2};
-    vis_ConnectSetTopology(c, 1, SYS_SHAPE_LINE, 0, 0, 0);
-    vis_ConnectSetElemNode(c, 1, ix);
-    vis_ConnectSetElemAssoc(c, 10, 1, 1);
-    return c;
-}
 
 void ReadAll(vdm_DataFun* df)
 {
@@ -78,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         vdm_NASLib* lib = vdm_NASLibBegin();
         vdm_DataFun* df = vdm_DataFunBegin();
         vdm_NASLibDataFun(lib, df);
-        vis_Connect* mesh = given ? SmallMesh() : nullptr;
+        vis_Connect* mesh = given ? corvex_fuzz::NasSmallMesh() : nullptr;
         if (mesh)
             vdm_NASLibSetConnect(lib, mesh);
         vdm_DataFunOpen(df, 0, path.c_str(), VDM_NASTRAN_XDB);
