@@ -1,6 +1,6 @@
 /* vdm_naslib.cpp - NASTRAN OUTPUT2 model reader. */
+#include "vdm_naslib.h"
 #include "vdm_naslib_impl.h"
-#include "vdm_nasxdb.h"
 
 
 namespace vdm_naslib_detail

@@ -4,7 +4,6 @@
 #ifndef VDM_NASLIB_IMPL_H
 #define VDM_NASLIB_IMPL_H
 
-#include "vdm_naslib.h"
 
 #include "vdm_naslibio.h"
 #include "vdm_naselemtable.h"
@@ -168,6 +167,11 @@ class vdm_NASOP2IdSet
     size_t m_count = 0;
     bool m_hasempty = false;
 };
+
+/* the reader object (vdm_naslib.h), known here by name only so that the
+   inputs that fill this model need not include each other */
+typedef struct vdm_NASLib vdm_NASLib;
+void vdm_NASLibEnd(vdm_NASLib* p);
 
 struct vdm_NASXDB;
 void vdm_NASXDBFree(vdm_NASXDB* x);
@@ -412,6 +416,13 @@ struct vdm_NASLibImpl
 /* the mesh and model datasets of what was read (vdm_naslib.cpp); false with
    the error set, an undefined connection reported under fn */
 bool vdm_NASLib_AssembleModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* fn);
+/* the XDB input (vdm_nasxdb.cpp) as the reader object drives it: the open of
+   library type 33, and the read of a result dataset (1; 0 when idst is a
+   model dataset, read as those of OUTPUT2 files) */
+void vdm_NASLib_OpenXDB(vdm_NASLib* p, const char* path);
+int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* values,
+                       int64_t* offsets);
+
 namespace vdm_naslib_detail
 {
 /* sets the object's error code and text and reports them under fn */

@@ -2,6 +2,7 @@
  * open, the model tables and the result tables. */
 #include "vdm_nasxdb.h"
 
+#include "vdm_naslib.h"
 #include "vdm_naslib_impl.h"
 #include "vdm_nasxdbtab.h"
 #include "vdm_xdbio.h"

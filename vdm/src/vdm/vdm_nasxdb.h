@@ -23,13 +23,10 @@
 
 struct vdm_NASLib;
 
-void vdm_NASLib_OpenXDB(struct vdm_NASLib* p, const char* path);
+/* vdm_NASLib_OpenXDB and vdm_NASLib_ReadXDB, which the reader object calls,
+   are declared with its model (vdm_naslib_impl.h). */
 /* frees the database state of the object's model (called at Close) */
 void vdm_NASLib_CloseXDB(struct vdm_NASLib* p);
-/* 1 when idst is a result dataset of the database (its values, as
-   ReadDatasetCols delivers them, are in values), 0 for a model dataset */
-int vdm_NASLib_ReadXDB(struct vdm_NASLib* p, int idst, int n, const int* list, void* values,
-                       int64_t* offsets);
 /* the version text of the open database ("" when none) */
 const char* vdm_NASLib_XDBVersion(struct vdm_NASLib* p);
 
