@@ -360,6 +360,14 @@ TEST(NASXDB, RefusedFiles)
              w.add("CQD4").records.push_back(quad(20, 1, 1, 2, 3, 4, R(0.0), I(-1)));
          },
          1, "Duplicate element id= 20"},
+        {"duplicate element id beyond the usual range",
+         [](Writer& w) {
+             model(w);
+             Table& q = w.add("CQD4");
+             q.records.push_back(quad(100000000, 1, 1, 2, 3, 4, R(0.0), I(-1)));
+             q.records.push_back(quad(100000000, 1, 5, 6, 7, 8, R(0.0), I(-1)));
+         },
+         1, "Duplicate element id= 100000000"},
         {"rigid element on a pool that was not read",
          [](Writer& w)
          {

@@ -79,6 +79,8 @@ struct vdm_NASXDB
     std::vector<int> seq;
     /* per element type code: external element id to internal code */
     std::unordered_map<int, std::unordered_map<int, int>> eqexine;
+    /* element ids met, one bit each (the usual range) */
+    std::vector<uint64_t> idbits;
     /* by element position: the type code of its row */
     std::vector<int> elemtype;
     /* after assembly: sequence number to node index, internal element code
@@ -230,7 +232,23 @@ int nodeCount(const vdm_NASElemRow& r)
 /* an element id not met before; a repeat ends the open */
 bool freshId(Open& o, int id)
 {
-    if (o.m->elemids.insert(id))
+    /* ids of the usual range in a bit per id (they come mostly in order,
+       so the bits are met in order too); others in the id set */
+    const int kDense = 1 << 26;
+    std::vector<uint64_t>& bits = o.x->idbits;
+    if (id > 0 && id < kDense)
+    {
+        size_t w = (size_t)id >> 6;
+        if (w >= bits.size())
+            bits.resize(std::max(w + 1, 2 * bits.size()), 0);
+        uint64_t b = (uint64_t)1 << (id & 63);
+        if (!(bits[w] & b))
+        {
+            bits[w] |= b;
+            return true;
+        }
+    }
+    else if (o.m->elemids.insert(id))
         return true;
     o.fail(SYS_ERROR_VALUE, "Duplicate element id= %d", id);
     return false;
