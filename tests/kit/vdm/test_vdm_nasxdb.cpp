@@ -635,6 +635,26 @@ TEST(NASXDB, ReadOfAnUnreadableTableReports)
     EXPECT_EQ(v[0], 0.0f);
 }
 
+// An axisymmetric triangle makes the model two-dimensional: its element
+// says of which kind (featwod, 3 axisymmetric).
+TEST(NASXDB, AxisymmetricElementsMakeATwoDimensionalModel)
+{
+    Writer w;
+    model(w);
+    Record tx = {I(15), I(1), I(1), I(0), I(2), I(0), I(3), I(0), I(-1)};
+    w.add("CTX6").records.push_back(tx);
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("axi.xdb"))), 0);
+    vis_Connect* c = l.mesh();
+    int tri = elemOf(c, 15), quad = elemOf(c, 10), kind = -1;
+    ASSERT_GT(tri, 0);
+    vis_ConnectElemAssoc(c, 25, 1, &tri, &kind);
+    EXPECT_EQ(kind, 3);
+    kind = -1;
+    vis_ConnectElemAssoc(c, 25, 1, &quad, &kind);
+    EXPECT_EQ(kind, 0);
+}
+
 // Grids in systems, equivalence numbers, rigid elements over pool chains
 // and composites over ply extensions.
 TEST(NASXDB, ModelAssembly)

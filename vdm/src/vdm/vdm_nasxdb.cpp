@@ -79,6 +79,9 @@ struct vdm_NASXDB
     std::vector<int> seq;
     /* per element type code: external element id to internal code */
     std::unordered_map<int, std::unordered_map<int, int>> eqexine;
+    /* the model's 2-D kind: -1 none met, 0 three-dimensional, else that of
+       its plane or axisymmetric elements */
+    int twod = -1;
     /* element ids met, one bit each (the usual range) */
     std::vector<uint64_t> idbits;
     /* by element position: the type code of its row */
@@ -257,6 +260,16 @@ bool freshId(Open& o, int id)
 /* one element stored: its kit order, type code and set */
 void addElem(Open& o, vdm_NASLibImpl::Elem&& el, int type, int variant)
 {
+    /* plane and axisymmetric kinds make the model two-dimensional unless
+       a solid of such a kind says otherwise */
+    int twod = vdm_NASElemTable[el.row].twod;
+    if (twod != 0)
+    {
+        if (el.shape >= SYS_SHAPE_TETRAHEDRON && el.shape <= SYS_SHAPE_HEXAHEDRON)
+            o.x->twod = 0;
+        else if (el.shape == SYS_SHAPE_TRIANGLE || el.shape == SYS_SHAPE_QUADRILATERAL)
+            o.x->twod = twod;
+    }
     vdm_NASLib_OrderElem(o.m, el, variant);
     o.m->elems.push_back(std::move(el));
     o.x->elemtype.push_back(type);
@@ -1775,6 +1788,14 @@ void afterAssembly(Open& o)
             x->elemcode[c->second] = i;
     }
     x->eqexine.clear();
+    /* elements of plane and axisymmetric kinds in a two-dimensional model */
+    if (x->twod > 0)
+        for (int i = 1; i <= ne; i++)
+        {
+            int kind = vdm_NASElemTable[m->elems[(size_t)i - 1].row].twod;
+            if (kind)
+                vis_ConnectSetElemAssoc(m->connect, 25, i, kind);
+        }
     /* fluid elements: a material that has a speed of sound */
     x->fluidnode.assign((size_t)nn + 1, 0);
     for (int i = 1; i <= ne; i++)
