@@ -1105,9 +1105,11 @@ void readPropTable(Open& o, void (*store)(Open&))
 
 /* ----- subcases, eigenvalues, times ----- */
 
-void setAt(std::vector<float>& v, int k, float value)
+/* value k (from 1) of a list; a number beyond the words the file holds
+   names no mode or step of it */
+void setAt(Open& o, std::vector<float>& v, int k, float value)
 {
-    if (k < 1 || k > 100000000)
+    if (k < 1 || (int64_t)k > o.x->io->numpages * o.x->io->pagesize)
         return;
     if ((size_t)k > v.size())
         v.resize((size_t)k, 0.0f);
@@ -1131,7 +1133,7 @@ void readLists(Open& o)
                 v.clear();
             int n = o.length();
             for (int w = 14; w <= n; w++)
-                setAt(v, w - 13, o.F(w));
+                setAt(o, v, w - 13, o.F(w));
             if (!tol)
                 break;
         }
@@ -1140,17 +1142,17 @@ void readLists(Open& o)
             int mode = o.I(1);
             if (mode < 1)
                 continue;
-            setAt(o.x->eigen, mode, o.F(3));
-            setAt(o.x->freq, mode, o.F(5));
+            setAt(o, o.x->eigen, mode, o.F(3));
+            setAt(o, o.x->freq, mode, o.F(5));
         }
         else if (strcmp(t, "LAMC    ") == 0)
         {
             int mode = o.I(1);
             if (mode < 1 || mode > 50000000)
                 continue;
-            setAt(o.x->eigen, 2 * mode - 1, o.F(3));
-            setAt(o.x->freq, mode, (float)(fabs((double)o.F(4)) / (2.0 * M_PI)));
-            setAt(o.x->eigen, 2 * mode, o.F(4));
+            setAt(o, o.x->eigen, 2 * mode - 1, o.F(3));
+            setAt(o, o.x->freq, mode, (float)(fabs((double)o.F(4)) / (2.0 * M_PI)));
+            setAt(o, o.x->eigen, 2 * mode, o.F(4));
         }
         else if (strcmp(t, "SUBCTITL") == 0 || memcmp(t, "SUBCASE\0", 8) == 0)
         {
