@@ -196,6 +196,19 @@ struct Lib
     }
 };
 
+// the value of a dataset's attribute; false when it has none of that name
+bool attrValue(vdm_Dataset* d, const char* name, void* value)
+{
+    int idx[2] = {-1, -1}, count = 0;
+    vdm_DatasetSearchAttribute(d, name, 2, idx, &count);
+    vdm_Attribute* at = nullptr;
+    if (count > 0)
+        vdm_DatasetGetAttribute(d, idx[0], &at);
+    if (at)
+        vdm_AttributeValue(at, value);
+    return at != nullptr;
+}
+
 int nodeId(vis_Connect* c, int i)
 {
     int id = 0;
@@ -361,7 +374,8 @@ TEST(NASXDB, RefusedFiles)
          },
          1, "Duplicate element id= 20"},
         {"duplicate element id beyond the usual range",
-         [](Writer& w) {
+         [](Writer& w)
+         {
              model(w);
              Table& q = w.add("CQD4");
              q.records.push_back(quad(100000000, 1, 1, 2, 3, 4, R(0.0), I(-1)));
@@ -787,24 +801,11 @@ TEST(NASXDB, NodeResults)
     vdm_NASLibGetLibrary(l.p(), &lib);
     vdm_LibraryGetDataset(lib, idst, &ds);
     ASSERT_NE(ds, nullptr);
-    auto attr = [&](vdm_Dataset* d, const char* name, void* value)
-    {
-        int idx[2] = {-1, -1}, count = 0;
-        vdm_DatasetSearchAttribute(d, name, 2, idx, &count);
-        if (count < 1)
-            return false;
-        vdm_Attribute* at = nullptr;
-        vdm_DatasetGetAttribute(d, idx[0], &at);
-        if (!at)
-            return false;
-        vdm_AttributeValue(at, value);
-        return true;
-    };
-    ASSERT_TRUE(attr(ds, "Time", &tv));
+    ASSERT_TRUE(attrValue(ds, "Time", &tv));
     EXPECT_FLOAT_EQ(tv, 0.75f);
     vdm_LibraryGetDataset(lib, l.find("D.N:1:1"), &ds);
     char title[200] = "";
-    ASSERT_TRUE(attr(ds, "Title", title));
+    ASSERT_TRUE(attrValue(ds, "Title", title));
     EXPECT_STREQ(title, "LOAD CASE ONE");
     // columns of nodes 3, 1, 8: placed in the order the table gives them
     int nodes[3] = {0, 0, 0};
@@ -847,22 +848,11 @@ TEST(NASXDB, ComplexEigenvaluesNameTheStates)
     vdm_Dataset* ds = nullptr;
     vdm_LibraryGetDataset(lib, l.find("D.N:1:2"), &ds);
     ASSERT_NE(ds, nullptr);
-    auto attr = [&](const char* name, float* value)
-    {
-        int idx[2] = {-1, -1}, count = 0;
-        vdm_DatasetSearchAttribute(ds, name, 2, idx, &count);
-        vdm_Attribute* at = nullptr;
-        if (count > 0)
-            vdm_DatasetGetAttribute(ds, idx[0], &at);
-        if (at)
-            vdm_AttributeValue(at, value);
-        return at != nullptr;
-    };
     float e[2] = {0, 0}, f = 0;
-    ASSERT_TRUE(attr("Eigenvalue", e));
+    ASSERT_TRUE(attrValue(ds, "Eigenvalue", e));
     EXPECT_FLOAT_EQ(e[0], -0.5f);
     EXPECT_FLOAT_EQ(e[1], -12.566371f);
-    ASSERT_TRUE(attr("Frequency", &f));
+    ASSERT_TRUE(attrValue(ds, "Frequency", &f));
     EXPECT_NEAR(f, 2.0f, 1e-5);
 }
 
@@ -931,13 +921,8 @@ TEST(NASXDB, TwoElementTablesOneDataset)
     vdm_Dataset* ds = nullptr;
     vdm_LibraryGetDataset(lib, l.find("E.E:1:1"), &ds);
     ASSERT_NE(ds, nullptr);
-    int idx[2] = {-1, -1}, n = 0;
-    vdm_DatasetSearchAttribute(ds, "StrainType", 2, idx, &n);
-    ASSERT_EQ(n, 1);
-    vdm_Attribute* at = nullptr;
-    vdm_DatasetGetAttribute(ds, idx[0], &at);
     char text[64] = "";
-    vdm_AttributeValue(at, text);
+    ASSERT_TRUE(attrValue(ds, "StrainType", text));
     EXPECT_STREQ(text, "Engineering");
 }
 

@@ -1209,6 +1209,18 @@ int nodeOf(Open& o, int id)
     return it == o.m->nodeindex.end() ? 0 : it->second;
 }
 
+/* each record of a load or constraint table on a grid of the model, with
+   its node index; a grid the model does not have gives nothing */
+template <class F> void eachNodeRecord(Open& o, F f)
+{
+    while (o.next())
+    {
+        int node = nodeOf(o, o.I(1));
+        if (node > 0)
+            f(node);
+    }
+}
+
 vis_RCase* rcaseOf(Open& o, int sid)
 {
     void* v = nullptr;
@@ -1254,25 +1266,24 @@ void readConstraints(Open& o, int code)
     if (temp && code != 5)
         return;
     vis_RCase* rc = rcaseOf(o, o.x->setnum);
-    while (rc && o.next())
-    {
-        int node = nodeOf(o, o.I(1));
-        /* a grid the model does not have constrains nothing */
-        if (node <= 0)
-            continue;
-        if (temp)
-        {
-            double v = o.F(2);
-            vis_RCaseSetSPCdv(rc, node, 7, 2, &v, 0);
-            continue;
-        }
-        for (int c = 1; c <= 6; c++)
-            if (o.I(c + 1) != -1)
-            {
-                double v = o.D(c + 1);
-                vis_RCaseSetSPCdv(rc, node, c, 2, &v, 0);
-            }
-    }
+    if (!rc)
+        return;
+    eachNodeRecord(o,
+                   [&](int node)
+                   {
+                       if (temp)
+                       {
+                           double v = o.F(2);
+                           vis_RCaseSetSPCdv(rc, node, 7, 2, &v, 0);
+                           return;
+                       }
+                       for (int c = 1; c <= 6; c++)
+                           if (o.I(c + 1) != -1)
+                           {
+                               double v = o.D(c + 1);
+                               vis_RCaseSetSPCdv(rc, node, c, 2, &v, 0);
+                           }
+                   });
 }
 
 void readLoads(Open& o)
@@ -1281,32 +1292,32 @@ void readLoads(Open& o)
     if (!o.openTable())
         return;
     vis_LCase* lc = lcaseOf(o, o.x->setnum);
-    while (lc && o.next())
-    {
-        int node = nodeOf(o, o.I(1));
-        if (node <= 0)
-            continue;
-        double s = o.F(3);
-        double v[3] = {o.F(4) * s, o.F(5) * s, o.F(6) * s};
-        int cid = o.I(2);
-        if (cid != 0)
-        {
-            void* cs = nullptr;
-            vsy_HashTableLookup(o.m->systems, cid, &cs);
-            /* a system the model does not have: the load is passed over */
-            if (!cs)
-                continue;
-            double x[1][3], tm[9];
-            vis_ConnectCoordsdv(o.m->connect, 1, &node, x);
-            /* the triad's rows are the local axes at the point */
-            vis_CoordSysTriad((vis_CoordSys*)cs, x[0], tm);
-            double g[3];
-            for (int i = 0; i < 3; i++)
-                g[i] = tm[i] * v[0] + tm[3 + i] * v[1] + tm[6 + i] * v[2];
-            memcpy(v, g, sizeof v);
-        }
-        vis_LCaseAddConcdv(lc, node, moment ? 2 : 1, v);
-    }
+    if (!lc)
+        return;
+    eachNodeRecord(o,
+                   [&](int node)
+                   {
+                       double s = o.F(3);
+                       double v[3] = {o.F(4) * s, o.F(5) * s, o.F(6) * s};
+                       int cid = o.I(2);
+                       if (cid != 0)
+                       {
+                           void* cs = nullptr;
+                           vsy_HashTableLookup(o.m->systems, cid, &cs);
+                           /* a system the model does not have: the load is passed over */
+                           if (!cs)
+                               return;
+                           double x[1][3], tm[9];
+                           vis_ConnectCoordsdv(o.m->connect, 1, &node, x);
+                           /* the triad's rows are the local axes at the point */
+                           vis_CoordSysTriad((vis_CoordSys*)cs, x[0], tm);
+                           double g[3];
+                           for (int i = 0; i < 3; i++)
+                               g[i] = tm[i] * v[0] + tm[3 + i] * v[1] + tm[6 + i] * v[2];
+                           memcpy(v, g, sizeof v);
+                       }
+                       vis_LCaseAddConcdv(lc, node, moment ? 2 : 1, v);
+                   });
 }
 
 /* the state attributes of a result dataset */
