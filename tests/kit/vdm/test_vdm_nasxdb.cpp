@@ -890,6 +890,49 @@ TEST(NASXDB, SetNumbersGatherSets)
     EXPECT_EQ(e, elemOf(c, 13));
 }
 
+// Shell stresses at the two fibres: two sections of the quadrilateral, one
+// of each other element, told by the section table the dataset links to.
+TEST(NASXDB, ShellFibresAreSections)
+{
+    Writer w;
+    model(w);
+    Record r = {I(1), R(-0.1), R(11.0), R(12.0), R(13.0), R(0),   R(0),
+                R(0), R(0),    R(0.1),  R(21.0), R(22.0), R(23.0)};
+    w.add("SQD4R", 1, 0, 1).records.push_back(r);
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("fibres.xdb"))), 0);
+    int idst = l.find("S.E:1:1");
+    ASSERT_GE(idst, 0);
+    vdm_Library* lib = nullptr;
+    vdm_NASLibGetLibrary(l.p(), &lib);
+    vdm_Dataset* ds = nullptr;
+    vdm_LibraryGetDataset(lib, idst, &ds);
+    char link[256] = "";
+    ASSERT_TRUE(attrValue(ds, "Link.Section", link));
+    std::vector<float> v = l.read("S.E:1:1");
+    // quadrilateral (first element): two sections, tetrahedron and
+    // hexahedron one each
+    ASSERT_EQ(v.size(), 24u);
+    const float want[12] = {11, 12, 0, 13, 0, 0, 21, 22, 0, 23, 0, 0};
+    for (int k = 0; k < 12; k++)
+        EXPECT_FLOAT_EQ(v[(size_t)k], want[k]) << k;
+    std::vector<float> sect = l.read(link);
+    ASSERT_EQ(sect.size(), 3u);
+    int words[3];
+    std::memcpy(words, sect.data(), sizeof words);
+    EXPECT_EQ(words[0] & 0xffffff, 2);
+    EXPECT_EQ(words[1] & 0xffffff, 1);
+    EXPECT_EQ(words[2] & 0xffffff, 1);
+    // the columns of the quadrilateral alone: its two sections
+    int quad = elemOf(l.mesh(), 10);
+    std::vector<float> cols(12, -1.0f);
+    int64_t off[2];
+    vdm_DataFunReadDatasetCols(l.f(), idst, 1, &quad, cols.data(), off);
+    EXPECT_EQ(off[0], 0);
+    EXPECT_EQ(off[1], 12);
+    EXPECT_FLOAT_EQ(cols[9], 23.0f);
+}
+
 // Stresses of two element tables of one state end in one dataset.
 TEST(NASXDB, TwoElementTablesOneDataset)
 {
@@ -1078,6 +1121,19 @@ TEST(NASXDB, ComplexPartsKeptApart)
     int first = nodeId(l.mesh(), 1);
     EXPECT_FLOAT_EQ(r[2], (float)(first + 2));
     EXPECT_FLOAT_EQ(i[2], (float)(-first - 2));
+    // kept together: one dataset of pairs, every node's
+    Lib tg;
+    vdm_NASLibSetConvention(tg.p(), 0x100000);
+    ASSERT_EQ(tg.open(scratch("cplx.xdb")), 0);
+    int pairs = 0;
+    for (const std::string& s : tg.names())
+        pairs += s.rfind("D.", 0) == 0;
+    EXPECT_EQ(pairs, 1);
+    std::vector<float> both = tg.read("D.N:1:1");
+    ASSERT_EQ(both.size(), 96u);
+    int last = nodeId(tg.mesh(), 8);
+    EXPECT_FLOAT_EQ(both[7 * 12 + 4], (float)(last + 2));
+    EXPECT_FLOAT_EQ(both[7 * 12 + 5], (float)(-last - 2));
 }
 
 // In a model of fluid elements only, the structural displacement row adds

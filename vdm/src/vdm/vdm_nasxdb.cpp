@@ -11,7 +11,9 @@
 #include "vdm_nametab.h"
 #include "vdm_nasop2xform.h"
 #include "vdm_nasop2grid.h"
+#include "vdm_auxtab.h"
 
+#include <array>
 #include <set>
 
 #include "vis_mprop.h"
@@ -37,6 +39,10 @@ struct Loc
     bool element = false;
     int part = 0;
     int subcase = 0;
+    /* section words by element index (empty: one section each), and from
+       them the first value of each element */
+    std::vector<int> sect;
+    std::vector<int64_t> first;
 };
 
 struct Subcase
@@ -1409,7 +1415,7 @@ vdm_Dataset* defineResult(Open& o, const vdm_NASXDBResult& row, int part)
 
 /* the dataset of (subcase, step) for a row, or the one declared before
    with this table's place added; false when none can be made */
-bool registerResult(Open& o, int rowindex, int64_t word, int64_t page)
+bool registerResult(Open& o, int rowindex, int64_t word, int64_t page, Loc** locs = nullptr)
 {
     const vdm_NASXDBResult& row = vdm_NASXDBResults[rowindex];
     int together = (o.p->convention & 0x100000) != 0;
@@ -1446,6 +1452,8 @@ bool registerResult(Open& o, int rowindex, int64_t word, int64_t page)
         {
             vdm_DatasetEnd(both[k]);
             it->second.second.parts.push_back({word, page, rowindex});
+            if (locs)
+                locs[k] = &it->second.second;
             continue;
         }
         vdm_Dataset* ds = both[k];
@@ -1462,7 +1470,9 @@ bool registerResult(Open& o, int rowindex, int64_t word, int64_t page)
         loc.element = row.card != nullptr;
         loc.part = parts[k];
         loc.subcase = o.x->subcase;
-        o.x->pending.emplace(key, std::make_pair(ds, std::move(loc)));
+        auto made = o.x->pending.emplace(key, std::make_pair(ds, std::move(loc)));
+        if (locs)
+            locs[k] = &made.first->second.second;
     }
     return true;
 }
@@ -1474,6 +1484,20 @@ int elementOf(const vdm_NASXDB* x, int entity, int type)
         return 0;
     auto it = x->elemcode.find(entity * 100 + type);
     return it == x->elemcode.end() ? 0 : it->second;
+}
+
+/* the sections of an element in the datasets of a state */
+void markSections(const vdm_NASXDB*, const std::array<Loc*, 2>& locs, int elem, int word, int ne)
+{
+    if (elem < 1 || elem > ne)
+        return;
+    for (Loc* l : locs)
+        if (l)
+        {
+            if (l->sect.empty())
+                l->sect.assign((size_t)ne + 1, 0);
+            l->sect[(size_t)elem] = word;
+        }
 }
 
 /* one scan of a result table for one row: the states its records carry */
@@ -1491,12 +1515,21 @@ void readResults(Open& o, int rowindex)
         return;
     vdm_XDBioError(o.x->io);
     std::unordered_set<int> seen;
+    /* the datasets of each state, for the sections of its elements */
+    std::unordered_map<int, std::array<Loc*, 2>> bystep;
+    int ne = 0, nn = 0;
+    vis_ConnectInq(o.m->connect, &nn, &ne);
+    const vdm_NASXDBElem* ek = row.card ? vdm_NASXDBElemOfCard(row.card) : nullptr;
+    int etype = ek ? ek->type : -1;
     int key[4] = {0, 0, 0, 0}, last = INT_MIN;
     while (vdm_XDBioNextKey(o.x->io, 4, key))
     {
         int step = kw == 1 ? key[1] : kw == 2 ? 1 : key[0];
         if (step == 0 && o.x->subcase != 0)
             step = 1;
+        if (row.sections && last != INT_MIN && bystep.count(step))
+            markSections(o.x, bystep[step], elementOf(o.x, kw == 3 ? key[1] : key[0], etype),
+                         row.sections, ne);
         /* the records of a state follow each other; in a node table a
            state met again after another ends the scan */
         if (step == last)
@@ -1510,8 +1543,13 @@ void readResults(Open& o, int rowindex)
         }
         seen.insert(step);
         o.x->step = step;
-        if (!registerResult(o, rowindex, word, page))
+        Loc* locs[2] = {nullptr, nullptr};
+        if (!registerResult(o, rowindex, word, page, locs))
             break;
+        bystep[step] = {locs[0], locs[1]};
+        if (row.sections)
+            markSections(o.x, bystep[step], elementOf(o.x, kw == 3 ? key[1] : key[0], etype),
+                         row.sections, ne);
     }
     if (vdm_XDBioError(o.x->io))
         o.invalid();
@@ -1848,6 +1886,44 @@ void afterAssembly(Open& o)
     }
 }
 
+/* a dataset whose elements have sections: its section table (one section
+   where none was recorded), the link to it, its record length and the first
+   value of each element */
+void declareSections(Open& o, vdm_Dataset* d, Loc& loc)
+{
+    int ne = (int)loc.sect.size() - 1;
+    vis_IdTran* sect = vis_IdTranBegin();
+    if (!sect || ne < 1)
+    {
+        if (sect)
+            vis_IdTranEnd(sect);
+        loc.sect.clear();
+        return;
+    }
+    vis_IdTranDef(sect, ne);
+    loc.first.assign((size_t)ne + 2, 0);
+    int64_t total = 0;
+    for (int e = 1; e <= ne; e++)
+    {
+        int& word = loc.sect[(size_t)e];
+        if ((word & 0xffffff) == 0)
+            word = 1;
+        vis_IdTranSetId(sect, e, word);
+        loc.first[(size_t)e] = total * loc.ncomp;
+        total += word & 0xffffff;
+    }
+    loc.first[(size_t)ne + 1] = total * loc.ncomp;
+    vdm_NASOP2Results& res = o.m->results;
+    if (!res.sectdict)
+        res.sectdict = vsy_DictionaryBegin();
+    char name[VDM_NAME_MAX] = "";
+    vdm_LibraryDefElemSect(o.m->library, res.sectdict, &res.numsect, sect, ne, 0, name, nullptr,
+                           nullptr);
+    vis_IdTranEnd(sect);
+    vdm_DatasetAddAttributec(d, "Link.Section", name);
+    vdm_DatasetSetLenRec(d, total * loc.ncomp);
+}
+
 /* the result datasets in the order of their keys */
 void declareResults(Open& o)
 {
@@ -1856,6 +1932,8 @@ void declareResults(Open& o)
     {
         vdm_Dataset* d = pd.second.first;
         pd.second.first = nullptr;
+        if (!pd.second.second.sect.empty())
+            declareSections(o, d, pd.second.second);
         vdm_LibraryAppendDataset(o.m->library, d);
         int num = 0;
         vdm_LibraryNumDataset(o.m->library, &num);
@@ -2125,8 +2203,24 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
     int v = loc.ncomp * (pairs ? 2 : 1);
     /* a column read fills only the values of the entities asked for */
     int cols = n > 0 && list && offsets ? n : 0;
-    int64_t limit = cols ? std::min<int64_t>(lrec, (int64_t)cols * v) : lrec;
-    vdm_DataTypeFill(values, (int)std::min<int64_t>(limit, INT32_MAX), type, undef ? 1 : 0);
+    /* in floats: complex values kept together are two each */
+    const int64_t floats = lrec * (pairs ? 2 : 1);
+    int64_t limit = cols ? std::min<int64_t>(floats, (int64_t)cols * v) : floats;
+    /* with sections an element's span is as long as its sections */
+    if (cols && !loc.first.empty())
+    {
+        int64_t sum = 0;
+        for (int k = 0; k < cols; k++)
+        {
+            int e = list[k];
+            sum +=
+                (e >= 1 && (size_t)e + 1 < loc.first.size() ? loc.sect[(size_t)e] & 0xffffff : 1) *
+                (int64_t)v;
+        }
+        limit = std::min<int64_t>(floats, sum);
+    }
+    vdm_DataTypeFill(values, (int)std::min<int64_t>(limit / (pairs ? 2 : 1), INT32_MAX), type,
+                     undef ? 1 : 0);
     float* out = (float*)values;
     Slots slots{cols, offsets, {}, 0, limit};
     if (slots.n)
@@ -2196,13 +2290,24 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
                 continue;
             if (!row.elemnode)
             {
-                int64_t at = slots.at(entity, v, -1);
-                if (at >= 0 && readGroup(g, row.re[0], row.im[0], out + at, vals.data()))
+                /* an element's sections one after another */
+                int nsect = 1;
+                int64_t whole = -1;
+                if (!loc.first.empty() && (size_t)entity + 1 < loc.first.size())
                 {
+                    nsect = loc.sect[(size_t)entity] & 0xffffff;
+                    whole = loc.first[(size_t)entity] * (pairs ? 2 : 1);
+                }
+                int64_t at = slots.at(entity, (int64_t)v * nsect, whole);
+                for (int sct = 0; at >= 0 && sct < nsect && sct * 8 < VDM_NASXDB_GROUPS; sct++)
+                {
+                    float* to = out + at + (int64_t)sct * v;
+                    if (!readGroup(g, row.re[sct * 8], row.im[sct * 8], to, vals.data()))
+                        continue;
                     if (row.xform != 0)
                         vdm_NASLibTransform(&xf, entity, abs(row.xform), 0, 0, 0, 0, loc.ncomp,
                                             row.xform < 0, pairs ? loc.part : 0, vals.data());
-                    memcpy(out + at, vals.data(), sizeof(float) * (size_t)v);
+                    memcpy(to, vals.data(), sizeof(float) * (size_t)v);
                 }
                 continue;
             }

@@ -105,6 +105,14 @@ const vdm_NASXDBElem* vdm_NASXDBElemOfCard(const char* card)
         }                                                                                          \
     }
 /* the corners of a tetrahedron's record, after its centre */
+/* the two fibres of a shell: xx, yy, (zz), xy of each */
+#define XDB_SHELL2                                                                                 \
+    {                                                                                              \
+        {2, 3, 0, 4, 0, 0, 0, 0}, {0}, {0}, {0}, {0}, {0}, {0}, {0},                               \
+        {                                                                                          \
+            10, 11, 0, 12, 0, 0, 0, 0                                                              \
+        }                                                                                          \
+    }
 #define XDB_TETCORNERS                                                                             \
     {                                                                                              \
         {26, 34, 40, 27, 35, 41, 0, 0}, {47, 55, 61, 48, 56, 62, 0, 0},                            \
@@ -115,34 +123,36 @@ const vdm_NASXDBElem* vdm_NASXDBElemOfCard(const char* card)
     }
 
 const vdm_NASXDBResult vdm_NASXDBResults[] = {
-    {"GPFV    ", nullptr, 0, 6, 0, "XF", "GPF", 13, 0, XDB_NODE6, XDB_NONE},
-    {"GPFV    ", nullptr, 0, 6, 0, "R", "GPF", 14, 0, XDB_NODE6, XDB_NONE},
-    {"GPFV    ", nullptr, 0, 6, 0, "R", "MPC GPF", 15, 0, XDB_NODE6, XDB_NONE},
-    {"GPFV    ", "", 0, 6, 0, "EN_FORC", nullptr, 16, 1, XDB_NODE6, XDB_NONE},
-    {"GPFVRI  ", nullptr, 5, 6, 0, "XF", "GPF", 13, 0, XDB_NODE6, XDB_IMAG6},
-    {"GPFVRI  ", nullptr, 5, 6, 0, "R", "GPF", 14, 0, XDB_NODE6, XDB_IMAG6},
-    {"GPFVRI  ", nullptr, 5, 6, 0, "R", "MPC GPF", 15, 0, XDB_NODE6, XDB_IMAG6},
-    {"GPFVRI  ", "", 5, 6, 0, "EN_FORC", nullptr, 16, 1, XDB_NODE6, XDB_IMAG6},
-    {"GPFVMP  ", nullptr, 6, 6, 0, "XF", "GPF", 13, 0, XDB_NODE6, XDB_IMAG6},
-    {"GPFVMP  ", nullptr, 6, 6, 0, "R", "GPF", 14, 0, XDB_NODE6, XDB_IMAG6},
-    {"GPFVMP  ", nullptr, 6, 6, 0, "R", "MPC GPF", 15, 0, XDB_NODE6, XDB_IMAG6},
-    {"GPFVMP  ", "", 6, 6, 0, "EN_FORC", nullptr, 16, 1, XDB_NODE6, XDB_IMAG6},
-    {"DISPR   ", nullptr, 0, 6, 0, "D", nullptr, 9, 0, XDB_NODE6, XDB_NONE},
-    {"DISPR   ", nullptr, 0, 1, 0, "PRES", nullptr, 10, 0, {{1}}, XDB_NONE},
-    {"DISPRI  ", nullptr, 5, 6, 0, "D", nullptr, 9, 0, XDB_NODE6, XDB_IMAG6},
-    {"DISPMP  ", nullptr, 6, 6, 0, "D", nullptr, 9, 0, XDB_NODE6, XDB_IMAG6},
-    {"VELOR   ", nullptr, 0, 6, 0, "V", nullptr, 9, 0, XDB_NODE6, XDB_NONE},
-    {"ACCER   ", nullptr, 0, 6, 0, "A", nullptr, 9, 0, XDB_NODE6, XDB_NONE},
-    {"SPCFR   ", nullptr, 0, 6, 0, "R", nullptr, 0, 0, XDB_NODE6, XDB_NONE},
-    {"STETR   ", "CTETRA", 0, 6, 39, "S", nullptr, 0, 0, XDB_SOLID, XDB_NONE},
-    {"STETR   ", "CTETRA", 0, 6, 39, "S", nullptr, 0, 1, XDB_TETCORNERS, XDB_NONE},
-    {"SHEXR   ", "CHEXA", 0, 6, 67, "S", nullptr, 0, 0, XDB_SOLID, XDB_NONE},
-    {"SPENR   ", "CPENTA", 0, 6, 68, "S", nullptr, 0, 0, XDB_SOLID, XDB_NONE},
-    {"ETETR   ", "CTETRA", 0, 6, -39, "E", nullptr, 0, 0, XDB_SOLID, XDB_NONE},
-    {"ETETR   ", "CTETRA", 0, 6, -39, "E", nullptr, 0, 1, XDB_TETCORNERS, XDB_NONE},
-    {"EHEXR   ", "CHEXA", 0, 6, -67, "E", nullptr, 0, 0, XDB_SOLID, XDB_NONE},
-    {"EPENR   ", "CPENTA", 0, 6, -68, "E", nullptr, 0, 0, XDB_SOLID, XDB_NONE},
-    {nullptr, nullptr, 0, 0, 0, nullptr, nullptr, 0, 0, XDB_NONE, XDB_NONE},
+    {"GPFV    ", nullptr, 0, 6, 0, "XF", "GPF", 13, 0, 0, XDB_NODE6, XDB_NONE},
+    {"GPFV    ", nullptr, 0, 6, 0, "R", "GPF", 14, 0, 0, XDB_NODE6, XDB_NONE},
+    {"GPFV    ", nullptr, 0, 6, 0, "R", "MPC GPF", 15, 0, 0, XDB_NODE6, XDB_NONE},
+    {"GPFV    ", "", 0, 6, 0, "EN_FORC", nullptr, 16, 1, 0, XDB_NODE6, XDB_NONE},
+    {"GPFVRI  ", nullptr, 5, 6, 0, "XF", "GPF", 13, 0, 0, XDB_NODE6, XDB_IMAG6},
+    {"GPFVRI  ", nullptr, 5, 6, 0, "R", "GPF", 14, 0, 0, XDB_NODE6, XDB_IMAG6},
+    {"GPFVRI  ", nullptr, 5, 6, 0, "R", "MPC GPF", 15, 0, 0, XDB_NODE6, XDB_IMAG6},
+    {"GPFVRI  ", "", 5, 6, 0, "EN_FORC", nullptr, 16, 1, 0, XDB_NODE6, XDB_IMAG6},
+    {"GPFVMP  ", nullptr, 6, 6, 0, "XF", "GPF", 13, 0, 0, XDB_NODE6, XDB_IMAG6},
+    {"GPFVMP  ", nullptr, 6, 6, 0, "R", "GPF", 14, 0, 0, XDB_NODE6, XDB_IMAG6},
+    {"GPFVMP  ", nullptr, 6, 6, 0, "R", "MPC GPF", 15, 0, 0, XDB_NODE6, XDB_IMAG6},
+    {"GPFVMP  ", "", 6, 6, 0, "EN_FORC", nullptr, 16, 1, 0, XDB_NODE6, XDB_IMAG6},
+    {"DISPR   ", nullptr, 0, 6, 0, "D", nullptr, 9, 0, 0, XDB_NODE6, XDB_NONE},
+    {"DISPR   ", nullptr, 0, 1, 0, "PRES", nullptr, 10, 0, 0, {{1}}, XDB_NONE},
+    {"DISPRI  ", nullptr, 5, 6, 0, "D", nullptr, 9, 0, 0, XDB_NODE6, XDB_IMAG6},
+    {"DISPMP  ", nullptr, 6, 6, 0, "D", nullptr, 9, 0, 0, XDB_NODE6, XDB_IMAG6},
+    {"VELOR   ", nullptr, 0, 6, 0, "V", nullptr, 9, 0, 0, XDB_NODE6, XDB_NONE},
+    {"ACCER   ", nullptr, 0, 6, 0, "A", nullptr, 9, 0, 0, XDB_NODE6, XDB_NONE},
+    {"SPCFR   ", nullptr, 0, 6, 0, "R", nullptr, 0, 0, 0, XDB_NODE6, XDB_NONE},
+    {"STETR   ", "CTETRA", 0, 6, 39, "S", nullptr, 0, 0, 0, XDB_SOLID, XDB_NONE},
+    {"STETR   ", "CTETRA", 0, 6, 39, "S", nullptr, 0, 1, 0, XDB_TETCORNERS, XDB_NONE},
+    {"SQD4R   ", "CQUAD4", 0, 6, 0, "S", nullptr, 0, 0, 2 << 24 | 2, XDB_SHELL2, XDB_NONE},
+    {"STR3R   ", "CTRIA3", 0, 6, 0, "S", nullptr, 0, 0, 2 << 24 | 2, XDB_SHELL2, XDB_NONE},
+    {"SHEXR   ", "CHEXA", 0, 6, 67, "S", nullptr, 0, 0, 0, XDB_SOLID, XDB_NONE},
+    {"SPENR   ", "CPENTA", 0, 6, 68, "S", nullptr, 0, 0, 0, XDB_SOLID, XDB_NONE},
+    {"ETETR   ", "CTETRA", 0, 6, -39, "E", nullptr, 0, 0, 0, XDB_SOLID, XDB_NONE},
+    {"ETETR   ", "CTETRA", 0, 6, -39, "E", nullptr, 0, 1, 0, XDB_TETCORNERS, XDB_NONE},
+    {"EHEXR   ", "CHEXA", 0, 6, -67, "E", nullptr, 0, 0, 0, XDB_SOLID, XDB_NONE},
+    {"EPENR   ", "CPENTA", 0, 6, -68, "E", nullptr, 0, 0, 0, XDB_SOLID, XDB_NONE},
+    {nullptr, nullptr, 0, 0, 0, nullptr, nullptr, 0, 0, 0, XDB_NONE, XDB_NONE},
 };
 
 int vdm_NASXDBResultFind(const char* table, int n)

@@ -37,7 +37,7 @@ const vdm_NASXDBElem* vdm_NASXDBElemFind(const char* table);
 /* the element kind of a card name ("CHEXA"), NULL when none */
 const vdm_NASXDBElem* vdm_NASXDBElemOfCard(const char* card);
 
-#define VDM_NASXDB_GROUPS 4
+#define VDM_NASXDB_GROUPS 16
 
 typedef struct vdm_NASXDBResult
 {
@@ -53,6 +53,9 @@ typedef struct vdm_NASXDBResult
        forces, element forces) */
     int keykind;
     int elemnode; /* 1: a value set per corner of the element */
+    /* sections of each element location, packed as type << 24 | count (0:
+       one, nothing recorded); group s x 8 + location holds section s */
+    int sections;
     /* word positions of the components after the key words (0 none), by
        location: the element or node, or corner 1, 2, ... */
     int re[VDM_NASXDB_GROUPS][8], im[VDM_NASXDB_GROUPS][8];
