@@ -1,10 +1,11 @@
 /* vdm_naslib.h - NASTRAN OUTPUT2 model reader.
  *
  * vdm_NASLibOpen walks the data blocks of an OUTPUT2 file once (an XDB
- * database, library type 33, is read by vdm_nasxdb.cpp into the same model), keeps a
- * directory of every block (name, position after its head, trailer), reads
- * the coordinate systems of CSTM blocks and of the GEOM1 family (given by
- * points, by grids or in other systems), the grids of the GEOM1 family or,
+ * database, library type 33, is read by vdm_nasxdb.cpp into the same
+ * model), keeps a directory of every block (name, position after its head,
+ * trailer), reads the coordinate systems of CSTM blocks and of the GEOM1
+ * family (given by points, by grids or in other systems), the grids of the
+ * GEOM1 family or,
  * without them, of the grid-point tables GPL, GPDT and BGPDT (ids from GPL,
  * BGPDT or EQEXIN) into a mesh of nodes in the basic system, and the
  * solid, shell and line elements of the GEOM2 family on them. The model
