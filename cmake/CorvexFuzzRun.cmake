@@ -92,11 +92,18 @@ endif()
 # code that depends on addresses covers (the property stream target ran
 # other inputs with it): -purge_allocator_interval=-1. Memory stays well
 # under -rss_limit_mb without it.
-
+#
+# The entropic schedule keeps a list of the rarest features and, for every
+# feature an input covers, looks it up there while its count is at or below
+# the threshold (255 by default). Over a run of a few thousand inputs most
+# features never pass 255, so that bookkeeping took up to 70% of a target's
+# time (the XJF open); at 16 all targets together reach as much coverage in
+# about four fifths of the time.
 message("${FUZZER}: ${nseeds} corpus inputs, ${runs} runs, seed ${SEED}")
 execute_process(
   COMMAND ${clean_env} ${fixed_addresses} "./${exe}" -runs=${runs} -seed=${SEED} -use_cmp=0
           -reload=0 -purge_allocator_interval=-1 -rss_limit_mb=${RSS_MB} -timeout=30
+          -entropic_feature_frequency_threshold=16
           -print_final_stats=1 "-artifact_prefix=${artifacts_rel}" ${seed_arg} "${work_rel}"
   WORKING_DIRECTORY "${run_dir}"
   RESULT_VARIABLE rc)

@@ -30,6 +30,9 @@ PACKAGES=(
   # kit: CGNS files read and written through the CGNS library; tests: cgnscheck and
   # the converters (cgns_to_plot3d, plot3d_to_cgns, patran_to_cgns, cgns_to_tecplot)
   libcgns-dev cgns-convert
+  # kit: NASTRAN HDF5 files through the HDF5 C library (the CORVEX_WITH_HDF5
+  # build, scripts/test-hdf5.sh); libcgns-dev brings its runtime already
+  libhdf5-dev
   python3-meshio  # tests: independent reader of the STL and OBJ files the kit writes
   python3-gmsh  # tests: independent reader of the universal files the kit writes
 )

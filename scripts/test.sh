@@ -52,10 +52,15 @@ if command -v clang++-14 >/dev/null && command -v clang-14 >/dev/null; then
   COMPILERS=(-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14)
 fi
 step include-cycles bash scripts/check-include-cycles.sh
+# The NASTRAN HDF5 input is a build option, off by default; the tests turn
+# it on. Its objects stand apart from the kit's (whose own objects compile
+# the same either way), so kit_tests still sees the default build's empty
+# layer and refusal while kit_h5_tests and fuzz_kit_nas_h5 read the files.
 step configure cmake -S . -B "$BUILD_DIR" -G Ninja "${COMPILERS[@]}" \
   -DCMAKE_BUILD_TYPE=Debug \
   -DCORVEX_SANITIZE=ON \
-  -DCORVEX_BUILD_TESTS=ON
+  -DCORVEX_BUILD_TESTS=ON \
+  -DCORVEX_WITH_HDF5=ON
 step compile cmake --build "$BUILD_DIR" -j"$(nproc)"
 
 # Tests labelled gl need an OpenGL context: the whole run goes under a

@@ -672,8 +672,11 @@ void XJAnimationControl::UpdateTotalDuration()
     else if (n == 1)
         m_fTotalDuration = float(m_iFirstFrameDelay) / 1000.0f;
     else
-        m_fTotalDuration =
-            float((n - 2) * m_iFrameChangeDelay + m_iLastFrameDelay + m_iFirstFrameDelay) / 1000.0f;
+        // in double: delays restored from a file may be any int, and their
+        // sum over many frames outgrows one
+        m_fTotalDuration = float((double(n - 2) * m_iFrameChangeDelay + m_iLastFrameDelay +
+                                  double(m_iFirstFrameDelay)) /
+                                 1000.0);
 }
 
 void XJAnimationControl::SetTotalDuration(float seconds)

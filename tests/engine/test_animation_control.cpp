@@ -227,6 +227,11 @@ TEST(AnimationControl, DelaysFramesPerSecondAndTotals)
     EXPECT_EQ(c->GetFrameChangeDelay(), 200);
     EXPECT_FLOAT_EQ(c->GetTotalDuration(), 1.0f);
 
+    // delays whose sum over the frames no int holds
+    c->SetFrameChangeDelay(2000000000, true);
+    EXPECT_FLOAT_EQ(c->GetTotalDuration(), 1.0e7f);
+    c->SetFrameChangeDelay(200, true);
+
     std::unique_ptr<XJView> one = ViewOf(1);
     EXPECT_FLOAT_EQ(one->GetAnimationControl()->GetTotalDuration(), 0.04f);
     // No state times: every frame weighs alike.

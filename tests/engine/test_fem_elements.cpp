@@ -173,8 +173,21 @@ TEST(FemElemStorage, GrowthByAnEighthClampedAndManyElements)
     XJDataFEMElements set;
     ASSERT_TRUE(Add(set, XJET_Point, {0}));
     EXPECT_EQ(set.GetElementCapacity(), 1 + 4); // an empty set grows by the minimum of 4
+    // the set is checked whole each time it grew and at the end: checking it
+    // after every one of the 20,000 additions made the test quadratic
+    int capacity = set.GetElementCapacity();
     for (int i = 1; i < 20000; ++i)
-        ASSERT_TRUE(Add(set, XJET_Point, {i}, i + 100));
+    {
+        XJElement e;
+        e.Set(XJET_Point, &i, 1, i + 100, -1);
+        ASSERT_TRUE(set.AddElement(e));
+        if (set.GetElementCapacity() != capacity)
+        {
+            ASSERT_TRUE(set.IsValid()) << i;
+            capacity = set.GetElementCapacity();
+        }
+    }
+    ASSERT_TRUE(set.IsValid());
     EXPECT_EQ(set.GetNumElements(), 20000);
     EXPECT_GE(set.GetElementCapacity(), 20000);
     EXPECT_LE(set.GetElementCapacity(), 20000 + 1024 + 1);

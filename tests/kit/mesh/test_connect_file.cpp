@@ -581,6 +581,10 @@ TEST(KitConnectFile, MalformedFilesAreRefused)
         // orders whose node count would not even fit an int
         {-1, "", head + "1 7 1073741825 0 0 3 1 1 1\n0 0 0\n", SYS_ERROR_FORMAT},
         {-1, "", head + "1 2 2 0 0 3 1 1 1\n4 0 3\n1 0 -2\n", SYS_ERROR_FORMAT},
+        // an element on a negative node number
+        {-1, "", "1 3 1 2 409 0 0\n0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0\n1 0 0 0\n2 1 0 0\n3 0 1 0\n"
+                 "1 2 2 0 0 3 1 -4 3\n0 0 0\n",
+         SYS_ERROR_FORMAT},
         {-1, "", head + "1 2 2 0 0 3 1 1 1\n1 0 3\n9 0 1 5\n", SYS_ERROR_FORMAT},
         {-1, "", head + "1 2 2 0 0 3 1 1 1\n4 2 3\n1 4 1 5\n", SYS_ERROR_FORMAT},
         // a tangent record for element 0, then for an edge past the last

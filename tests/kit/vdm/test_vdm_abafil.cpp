@@ -192,9 +192,10 @@ TEST(VdmABAFil, FlatDeckPublishesMesh)
     EXPECT_EQ(std::string(hol.data()), "Plate model");
     EXPECT_EQ(std::string(hol.data() + 80, 6), "ABAQUS");
     EXPECT_EQ(hol[86], 0);
-    /* STEP, STATIC and END STEP have no handler yet: logged as keywords */
-    EXPECT_EQ(d.logKinds(), (std::vector<int>{-5, -5, -5}));
-    EXPECT_EQ(d.logTexts(-5), (std::vector<std::string>{"STEP", "STATIC", "ENDSTEP"}));
+    /* the step is read, nothing logged: one static solution property */
+    EXPECT_EQ(d.logKinds(), (std::vector<int>{}));
+    EXPECT_EQ(d.p->numstep, 1);
+    EXPECT_GE(d.dataset("SOLN.T"), 0) << "the step is published";
     int n = 0;
     vdm_ABAFilNumDataset(d.p, &n);
     vdm_ABAFilReadDataset(d.p, n, ints.data());
@@ -271,6 +272,36 @@ TEST(VdmABAFil, PlainLabelAfterEndAssemblyIsLogged)
     EXPECT_EQ(d.p->numnode, nodes);
     EXPECT_EQ(d.p->numinvalid, before + 1);
     EXPECT_EQ(d.logKinds().back(), -8);
+}
+
+/* A label given again with another element form keeps its first
+   definition; taking the shorter node list into the longer element left
+   nodes unset, which a node set over the element then held as ids. */
+TEST(VdmABAFil, LabelRedefinedWithAnotherFormKeepsTheFirst)
+{
+    Deck d;
+    ASSERT_EQ(d.openText("*NODE\n1, 0., 0., 0.\n2, 1., 0., 0.\n3, 1., 1., 0.\n4, 0., 1., 0.\n"
+                         "5, 0., 0., 1.\n6, 1., 0., 1.\n7, 1., 1., 1.\n8, 0., 1., 1.\n"
+                         "*ELEMENT, TYPE=C3D8, ELSET=A\n3, 1, 2, 3, 4, 5, 6, 7, 8\n"
+                         "*ELEMENT, TYPE=CPS4, ELSET=B\n3, 1, 2, 6, 5\n"
+                         "*ELEMENT, TYPE=C3D8, ELSET=C\n3, 1, 2, 3, 4, 5, 6, 7, 8\n"
+                         "*NSET, NSET=N, ELSET=A\n"),
+              0);
+    EXPECT_EQ(d.p->numelem, 1);
+    EXPECT_EQ(d.elemNodes(1), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(d.logKinds(), (std::vector<int>{-8})) << "the CPS4 line";
+    void* v = nullptr;
+    vsy_DictionaryLookup(d.p->nsetnames, "N", &v);
+    ASSERT_TRUE(v);
+    int n = 0;
+    vis_IdTranInq((vis_IdTran*)v, &n);
+    EXPECT_EQ(n, 8);
+    for (int k = 1; k <= n; k++)
+    {
+        int id = 0;
+        vis_IdTranGetId((vis_IdTran*)v, k, &id);
+        EXPECT_TRUE(id >= 1 && id <= 8) << id;
+    }
 }
 
 TEST(VdmABAFil, ElementLines)

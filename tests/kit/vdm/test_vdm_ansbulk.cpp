@@ -5,9 +5,12 @@
 #include "test_vdm_ansscratch.h"
 #include "vdm_anslib.h"
 #include "vdm_library.h"
+#include "vis_connect.h"
+#include "vis_shape.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +35,20 @@ struct File
     bool single = false;    // the solution in 4-byte reals
     bool ordered = false;   // nodes numbered 1, 2, ... instead of 1, 3, ...
     int solutionAt = 0;
+    int locationAt = 0;
+    bool turned = false;    // some nodes carry rotation angles
+    bool pyramids = false;  // some solids have their top face in one node
+    bool collapsed(int e) const { return pyramids && e % 5 == 2; }
+    // with `turned`: every fifth node from the fourth on is turned 30
+    // degrees about z; the angles of the others are signed zeros or too
+    // small to count
+    const double* angles(int i) const
+    {
+        static const double none[3] = {0, 0, 0};
+        static const double cases[5][3] = {
+            {0, 0, 0}, {-0.0, 0, -0.0}, {1e-31, 0, -1e-31}, {0, 0, 30}, {0, -0.0, 0}};
+        return turned ? cases[i % 5] : none;
+    }
 
     int record(int flags, const std::vector<int>& data, int k = 0)
     {
@@ -101,12 +118,16 @@ struct File
             rec[1] = 1;
             rec[8] = e + 1;
             for (int k = 0; k < 8; k++)
-                rec[10 + (size_t)k] = number(8 * e + k);
+                rec[10 + (size_t)k] = number(8 * e + (collapsed(e) && k > 4 ? 4 : k));
             w[(size_t)eidTable + 2 + 2 * (size_t)e] = record(kRecInt, rec) - eidTable;
         }
         int loc = (int)w.size();
+        locationAt = loc;
         for (int i = 0; i < kNodes; i++)
-            record(0, dbl({(double)number(i), (double)i, -0.5 * i, 0.25, 0, 0, 0}), 1);
+        {
+            const double* a = angles(i);
+            record(0, dbl({(double)number(i), (double)i, -0.5 * i, 0.25, a[0], a[1], a[2]}), 1);
+        }
         int set = (int)w.size();
         std::vector<int> sol(200, 0);
         sol[4] = 1;
@@ -252,4 +273,106 @@ TEST(VdmANSBulk, SolutionCutShortLeavesTheInitialFill)
         std::remove(path.c_str());
         std::remove(path.substr(0, path.rfind('/')).c_str());
     }
+}
+
+TEST(VdmANSBulk, NoThreadReadsOnBetweenCallsOrAfterAFailedOpen)
+{
+    const int before = test_vdm_ansscratch::threadCount();
+    ASSERT_GT(before, 0);
+    File f;
+    f.build();
+    std::string whole = f.save(false, f.w.size());
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, whole.c_str(), VDM_ANSLIB_TYPE);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    EXPECT_EQ(test_vdm_ansscratch::threadCount(), before);
+    std::vector<float> d = readNamed(lib, "D.N:1:1", 6, -99.0f);
+    EXPECT_EQ(d[6 * (size_t)(kNodes - 1) + 1], (float)File::value(kNodes - 1, 1));
+    EXPECT_EQ(test_vdm_ansscratch::threadCount(), before);
+    vdm_ANSLibEnd(lib);
+    std::remove(whole.c_str());
+
+    // the file ends among the node locations, many buffers in
+    std::string cut = f.save(false, (size_t)f.locationAt + 17 * 5000 + 5);
+    lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, cut.c_str(), VDM_ANSLIB_TYPE);
+    EXPECT_NE(vdm_ANSLibError(lib), 0);
+    EXPECT_EQ(test_vdm_ansscratch::threadCount(), before);
+    vdm_ANSLibEnd(lib);
+    std::remove(cut.c_str());
+}
+
+TEST(VdmANSBulk, TurnedNodesAmongManyInEitherByteOrder)
+{
+    for (int reverse = 0; reverse < 2; reverse++)
+    {
+        SCOPED_TRACE(reverse);
+        File f;
+        f.ordered = true;
+        f.turned = true;
+        f.build();
+        std::string path = f.save(reverse != 0, f.w.size());
+        vdm_ANSLib* lib = vdm_ANSLibBegin();
+        vdm_ANSLibOpen(lib, 0, path.c_str(), VDM_ANSLIB_TYPE);
+        ASSERT_EQ(vdm_ANSLibError(lib), 0);
+        int idx = -1, n = 0;
+        vdm_LibrarySearchDataset(lib->frame.library, "DOF.CID.N", 1, &idx, &n);
+        ASSERT_EQ(n, 1);
+        std::vector<int> cid(kNodes, -1);
+        vdm_ANSLibReadDataset(lib, idx, cid.data());
+        int system = cid[3];
+        EXPECT_GT(system, 0);
+        int wrong = 0, firstWrong = -1;
+        for (int i = 0; i < kNodes; i++)
+            if (cid[(size_t)i] != (i % 5 == 3 ? system : 0) && wrong++ == 0)
+                firstWrong = i;
+        EXPECT_EQ(wrong, 0) << "first at node index " << firstWrong;
+        std::vector<float> x = readNamed(lib, "X.N", 3, -99.0f);
+        EXPECT_EQ(x[3 * (size_t)(kNodes - 2) + 1], (float)(-0.5 * (kNodes - 2)));
+        vdm_ANSLibEnd(lib);
+        std::remove(path.c_str());
+    }
+}
+
+TEST(VdmANSBulk, SolidsAndPyramidsAmongThemKeepTheirOwnNodes)
+{
+    // every fifth solid from the third on collapses to a pyramid: runs of
+    // one shape end and begin all through the mesh
+    File f;
+    f.ordered = true;
+    f.pyramids = true;
+    f.build();
+    std::string path = f.save(false, f.w.size());
+    vdm_ANSLib* lib = vdm_ANSLibBegin();
+    vdm_ANSLibOpen(lib, 0, path.c_str(), VDM_ANSLIB_TYPE);
+    ASSERT_EQ(vdm_ANSLibError(lib), 0);
+    vis_Connect* c = NULL;
+    vdm_ANSLibGetConnect(lib, &c);
+    ASSERT_NE(c, nullptr);
+    const int ne = kNodes / 8;
+    int numel = 0;
+    vis_ConnectNumber(c, SYS_ELEM, &numel);
+    ASSERT_EQ(numel, ne);
+    int wrong = 0, firstWrong = -1;
+    for (int e = 0; e < ne; e++)
+    {
+        int shape = 0, maxi = 0, maxj = 0, maxk = 0, nix = 0;
+        int ix[27] = {0};
+        vis_ConnectTopology(c, e + 1, &shape, &maxi, &maxj, &maxk);
+        vis_ConnectElemNode(c, e + 1, &nix, ix);
+        const bool pyr = f.collapsed(e);
+        std::vector<int> got(ix, ix + (nix > 0 && nix <= 27 ? nix : 0)), want;
+        for (int k = 0; k < (pyr ? 5 : 8); k++)
+            want.push_back(8 * e + k + 1);
+        // the pyramid's corners in the kit's order: compared as a set
+        if (pyr)
+            std::sort(got.begin(), got.end());
+        bool ok = shape == (pyr ? SYS_SHAPE_PYRAMID : SYS_SHAPE_HEXAHEDRON) && maxi == 2 &&
+                  got == want;
+        if (!ok && wrong++ == 0)
+            firstWrong = e;
+    }
+    EXPECT_EQ(wrong, 0) << "first at element index " << firstWrong;
+    vdm_ANSLibEnd(lib);
+    std::remove(path.c_str());
 }

@@ -33,6 +33,17 @@ inline std::string scratchDir(const char* prefix)
     made.dirs.push_back(tmpl);
     return tmpl;
 }
+
+// the threads this process runs now
+inline int threadCount()
+{
+    int n = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/task", ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+        n++;
+    return n;
+}
 } // namespace test_vdm_ansscratch
 
 #endif

@@ -440,6 +440,11 @@ void readMesh(vis_Connect* c, const std::string& data, bool text)
         ix.resize((size_t)n + 1);
         if (!s.getInts(ix.data(), n))
             return fail(c, SYS_ERROR_FORMAT);
+        /* 0 is an absent node; a negative one is no node at all and would be
+           stored as an index below the node table */
+        if (std::find_if(ix.begin(), ix.begin() + n, [](int k) { return k < 0; }) !=
+            ix.begin() + n)
+            return fail(c, SYS_ERROR_FORMAT);
         /* the shape's own count decides before anything is sized by it */
         if (r[1] >= SYS_SHAPE_POINT && r[1] <= SYS_SHAPE_HEXAHEDRON)
         {

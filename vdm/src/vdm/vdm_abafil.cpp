@@ -5,6 +5,8 @@
 
 #include "vdm_abascan.h"
 #include "vdm_asurfdef.h"
+#include "vdm_casedef.h"
+#include "vdm_loaddef.h"
 #include "vdm_connorder.h"
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
@@ -22,9 +24,15 @@
 #include "vis_eprop.h"
 #include "vis_gprop.h"
 #include "vis_gridfun.h"
+#include "vis_icase.h"
 #include "vis_idtran.h"
+#include "vis_lcase.h"
+#include "vis_mcase.h"
 #include "vis_mprop.h"
+#include "vis_rcase.h"
+#include "vis_sprop.h"
 #include "vis_tcurve.h"
+#include "vsy_calc.h"
 #include "vsy_csystem.h"
 #include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
@@ -82,6 +90,43 @@ void endTCurve(void* v)
 void endASurf(void* v)
 {
     vis_ASurfEnd((vis_ASurf*)v);
+}
+
+void endRCase(void* v)
+{
+    vis_RCaseEnd((vis_RCase*)v);
+}
+
+void endLCase(void* v)
+{
+    vis_LCaseEnd((vis_LCase*)v);
+}
+
+void endICase(void* v)
+{
+    vis_ICaseEnd((vis_ICase*)v);
+}
+
+void endMCase(void* v)
+{
+    vis_MCaseEnd((vis_MCase*)v);
+}
+
+void endSProp(void* v)
+{
+    vis_SPropEnd((vis_SProp*)v);
+}
+
+/* the numbers of a case table in ascending order */
+template <class Def> void defCases(vsy_HashTable* t, Def def)
+{
+    if (!t)
+        return;
+    int key = 0;
+    void* v = nullptr;
+    vsy_HashTableInitIterOrder(t);
+    while (vsy_HashTableNextIter(t, &key, &v), v)
+        def(key);
 }
 
 void endCoordSys(void* v)
@@ -278,14 +323,21 @@ void vdm_ABAFil_ReleaseModel(vdm_ABAFil* p, int endreader)
     endTable(&p->coordsys, endCoordSys);
     endTable(&p->mprops, endMProp);
     endTable(&p->tcurves, endTCurve);
-    endTable(&p->rcases, nullptr);
-    endTable(&p->lcases, nullptr);
-    endTable(&p->icases, nullptr);
-    endTable(&p->mcases, nullptr);
+    endTable(&p->rcases, endRCase);
+    endTable(&p->lcases, endLCase);
+    endTable(&p->icases, endICase);
+    endTable(&p->mcases, endMCase);
+    endDict(&p->tcurvenames);
+    if (p->calc)
+        vsy_CalcEnd(p->calc);
+    p->calc = nullptr;
     endTable(&p->asurfs, endASurf);
     endTable(&p->cpairs, nullptr);
     if (p->steps)
+    {
+        vsy_ListForEach(p->steps, endSProp);
         vsy_ListEnd(p->steps);
+    }
     p->steps = nullptr;
     endTable(&p->elsets, endIdTran);
     endTable(&p->nsets, endIdTran);
@@ -356,9 +408,10 @@ int vdm_ABAFil_MakeModel(vdm_ABAFil* p)
     p->asurfnames = vsy_DictionaryBegin();
     p->nsurfweights = vsy_DictionaryBegin();
     p->couplings = vsy_DictionaryBegin();
-    vsy_Dictionary* named[8] = {p->nsetnames,     p->elsetnames, p->surfacenames,
+    p->tcurvenames = vsy_DictionaryBegin();
+    vsy_Dictionary* named[9] = {p->nsetnames,     p->elsetnames,    p->surfacenames,
                                 p->mpropnames,    p->coordsysnames, p->asurfnames,
-                                p->nsurfweights, p->couplings};
+                                p->nsurfweights, p->couplings,     p->tcurvenames};
     for (vsy_Dictionary* d : named)
         if (d)
             vsy_DictionarySetParami(d, 2, 1);
@@ -371,7 +424,14 @@ int vdm_ABAFil_MakeModel(vdm_ABAFil* p)
     p->connect = vis_ConnectBegin();
     p->gridfun = vis_GridFunBegin();
     p->connorder = vdm_ConnOrderBegin();
-    return p->csysrect && p->csysgen && p->csysmap && p->mpropnames && p->coordsysnames &&
+    /* the history starts before the first step */
+    p->numstep = p->instep = p->anatype = p->proctype = p->nonlinear = 0;
+    p->thermalstrain = p->stepnonlin = p->resultfreq = p->numprintres = p->numfileres = 0;
+    p->steplabel[0] = p->stepsublabel[0] = '\0';
+    p->totaltime = 0.;
+    p->lcid = p->steplcid = p->rcid = p->steprcid = p->rcnew = p->mcid = 0;
+    p->tempicid = p->basemotion = p->numequation = p->hasmpc = p->lcdropped = 0;
+    return p->tcurvenames && p->csysrect && p->csysgen && p->csysmap && p->mpropnames && p->coordsysnames &&
            p->asurfnames && p->nsurfweights && p->couplings &&
            p->elsets && p->nsets && p->surfaces && p->coordsys &&
            p->eprops && p->mprops && p->tcurves && p->rcases && p->lcases && p->icases &&
@@ -973,6 +1033,15 @@ void vdm_ABAFil_ReportError(vdm_ABAFil* p, int code, const char* name)
     vut_reportError("", SYS_ERROR_NONE, text);
 }
 
+int vdm_ABAFil_OpenInput(vdm_ABAFil* p, const char* path)
+{
+    int st = 0;
+    vdm_ABAScanOpenInput(p->reader, path, &st);
+    if (st)
+        vdm_ABAFil_ReportError(p, 6, path);
+    return st == 0;
+}
+
 void vdm_ABAFil_LogBadParam(vdm_ABAFil* p, int i)
 {
     logLine(p, -6, i);
@@ -1093,5 +1162,16 @@ void vdm_ABAFil_Publish(vdm_ABAFil* p)
     vdm_LibraryDefGProp(p->gprop, lib);
     vdm_LibraryDefMProp(lib, p->mprops);
     vdm_LibraryDefEProp(lib, p->eprops);
+    vdm_LibraryDefSProp(lib, p->steps);
     vdm_LibraryDefTCurve(lib, p->tcurves);
+    /* concentrated loads in a node's own system were turned into global
+       components as they were read; turning them again here would rotate
+       them twice */
+    int numnode = p->numnode, numelem = p->numelem;
+    defCases(p->icases, [&](int n) { vdm_LibraryDefICase(lib, p->icases, n, numnode); });
+    defCases(p->rcases, [&](int n) { vdm_LibraryDefRCase(lib, p->rcases, n, numnode); });
+    defCases(p->lcases,
+             [&](int n) { vdm_LibraryDefLCase(lib, p->lcases, n, 6, numnode, numelem); });
+    if (p->hasmpc)
+        vdm_LibraryDefMCase(lib, p->mcases, p->hasmpc);
 }

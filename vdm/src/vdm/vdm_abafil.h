@@ -16,6 +16,9 @@
 #include <stdint.h>
 
 #define VDM_ABAFIL_TYPE 13
+/* result codes a step's print or file requests hold; the print keys and
+   the file keys of a step can name 32 between them */
+#define VDM_ABAFIL_MAXRES 32
 
 struct vdm_ABAScan;
 struct vdm_Library;
@@ -37,6 +40,10 @@ struct vsy_IntHash;
 struct vsy_IntDict;
 struct vsy_CSystem;
 struct vsy_List;
+struct vsy_Calc;
+struct vis_SProp;
+struct vis_LCase;
+struct vis_TCurve;
 
 typedef struct vdm_ABAFil vdm_ABAFil;
 typedef void (*vdm_ABAFilProgress)(vdm_ABAFil* p, void* data);
@@ -157,6 +164,22 @@ struct vdm_ABAFil
        takes the *KINEMATIC or *DISTRIBUTING that follows */
     struct vsy_Dictionary* couplings;
     char curcoupling[81];
+    /* the analysis history: the open step, its cases and output requests.
+       rcid is negative while the current restraint case may still take
+       constraints (until the step ends); load and restraint case ids run
+       from 1 in the order made */
+    int numstep, instep, anatype, proctype, nonlinear, thermalstrain, stepnonlin;
+    int resultfreq, numprintres, numfileres;
+    int printres[VDM_ABAFIL_MAXRES], fileres[VDM_ABAFIL_MAXRES];
+    char steplabel[81], stepsublabel[81];
+    double totaltime;
+    int lcid, steplcid, rcid, steprcid, rcnew, mcid, tempicid, basemotion, numequation;
+    /* set when a step's load case was dropped empty: the loads before it
+       were removed, so no later step takes them back */
+    int lcdropped;
+    /* curves by "name-kind", shared by an amplitude and the loads naming it */
+    struct vsy_Dictionary* tcurvenames;
+    struct vsy_Calc* calc;
 };
 
 vdm_ABAFil* vdm_ABAFilBegin(void);
@@ -204,6 +227,9 @@ void vdm_ABAFil_LogBadParam(vdm_ABAFil* p, int i);
 void vdm_ABAFil_LogBadValue(vdm_ABAFil* p, int i);
 void vdm_ABAFil_LogBadData(vdm_ABAFil* p);
 void vdm_ABAFil_LogBadKeyword(vdm_ABAFil* p);
+/* the data lines that follow come from the file; 0, with code 6, when it
+   cannot be opened */
+int vdm_ABAFil_OpenInput(vdm_ABAFil* p, const char* path);
 
 /* parts, instances, names, labels */
 void vdm_ABAFil_FindInstance(vdm_ABAFil* p, char* name, vdm_ABAFilInstance** out);
@@ -297,6 +323,63 @@ void vdm_ABAFil_NodeDirections(vdm_ABAFil* p, struct vis_IdTran* set, int n1, in
                                int* code, double alpha);
 void vdm_ABAFil_ReadBeamSection(vdm_ABAFil* p);
 void vdm_ABAFil_ReadBeamGeneralSection(vdm_ABAFil* p);
+
+/* parameters and amplitudes; the curve of a name and kind ("AMPLITUDE",
+   "FILMPROPERTY"), made empty when missing */
+void vdm_ABAFil_ReadParameter(vdm_ABAFil* p);
+void vdm_ABAFil_ReadAmplitude(vdm_ABAFil* p);
+void vdm_ABAFil_MakeCurveName(vdm_ABAFil* p, const char* name, const char* kind, int* id,
+                              struct vis_TCurve** curve);
+/* a curve of npts points of nval values in the deck's curves; its id, 0
+   when it could not be made */
+int vdm_ABAFil_TableCurve(vdm_ABAFil* p, int npts, int nval, const double* t, const double* f);
+/* the deck object a part object belongs to (the object itself for a deck) */
+vdm_ABAFil* vdm_ABAFil_DeckOf(vdm_ABAFil* p);
+
+/* steps and procedures */
+void vdm_ABAFil_Step(vdm_ABAFil* p);
+void vdm_ABAFil_Static(vdm_ABAFil* p);
+void vdm_ABAFil_Dynamic(vdm_ABAFil* p);
+void vdm_ABAFil_Frequency(vdm_ABAFil* p);
+void vdm_ABAFil_Buckle(vdm_ABAFil* p);
+void vdm_ABAFil_HeatTransfer(vdm_ABAFil* p);
+void vdm_ABAFil_SubstructureGenerate(vdm_ABAFil* p);
+void vdm_ABAFil_SteadyStateDynamics(vdm_ABAFil* p);
+void vdm_ABAFil_SelectEigenmodes(vdm_ABAFil* p);
+void vdm_ABAFil_GlobalDamping(vdm_ABAFil* p);
+void vdm_ABAFil_ModalDamping(vdm_ABAFil* p);
+void vdm_ABAFil_EndStep(vdm_ABAFil* p);
+/* the file (print 0) and print (1) output requests of elements and nodes */
+void vdm_ABAFil_OutputRequest(vdm_ABAFil* p, int print);
+
+/* restraints and constraint equations */
+void vdm_ABAFil_Boundary(vdm_ABAFil* p);
+void vdm_ABAFil_RetainedDofs(vdm_ABAFil* p);
+void vdm_ABAFil_BaseMotion(vdm_ABAFil* p);
+void vdm_ABAFil_Equation(vdm_ABAFil* p);
+void vdm_ABAFil_Mpc(vdm_ABAFil* p);
+/* the kit tag of a degree of freedom 1..12, 0 for none */
+int vdm_ABAFil_DofTag(int dof);
+
+/* loads and initial conditions */
+void vdm_ABAFil_Cload(vdm_ABAFil* p);
+void vdm_ABAFil_Cflux(vdm_ABAFil* p);
+void vdm_ABAFil_Temperature(vdm_ABAFil* p);
+void vdm_ABAFil_Dsload(vdm_ABAFil* p);
+void vdm_ABAFil_Dload(vdm_ABAFil* p);
+void vdm_ABAFil_Dflux(vdm_ABAFil* p);
+void vdm_ABAFil_Dsflux(vdm_ABAFil* p);
+/* *FILM (radiate 0) and *RADIATE (1) */
+void vdm_ABAFil_FilmRadiate(vdm_ABAFil* p, int radiate);
+void vdm_ABAFil_Sfilm(vdm_ABAFil* p);
+void vdm_ABAFil_InitialConditions(vdm_ABAFil* p);
+/* one load label on one element; further values from fields 3..8 of the
+   current data line */
+void vdm_ABAFil_ElementLoad(vdm_ABAFil* p, struct vis_LCase* lc, int elem, int face,
+                            const char* label, int tid, double magnitude);
+/* one heat-transfer load label of distributed type on one element */
+void vdm_ABAFil_ElemDistLoad(vdm_ABAFil* p, struct vis_LCase* lc, int elem, int face,
+                             const char* label, int skip, int type, const double* values);
 
 /* the keyword pass and publication */
 void vdm_ABAFil_SkipData(vdm_ABAFil* p);

@@ -864,6 +864,18 @@ void vdm_ABAFil_MakeElement(vdm_ABAFil* p, int label, int reorder, int key, cons
         index = ++p->numelem;
         vsy_IntHashInsert(p->elemlabels, label, index);
     }
+    else
+    {
+        /* a label given again with another form cannot take the new
+           nodes: the first definition stays and the line is logged */
+        int s0 = 0, i0 = 0, j0 = 0, k0 = 0;
+        vis_ConnectTopology(p->connect, index, &s0, &i0, &j0, &k0);
+        if (s0 != shape || i0 != maxi || j0 != maxj || k0 != maxk)
+        {
+            vdm_ABAFil_LogBadData(p);
+            return;
+        }
+    }
     if (inset && set)
         vis_IdTranAddId(set, index);
     if (quad)
@@ -881,7 +893,7 @@ void vdm_ABAFil_MakeElement(vdm_ABAFil* p, int label, int reorder, int key, cons
         if (id)
             vis_ConnectSetElemAssoc(p->connect, 3, index, id);
     }
-    int conn[VDM_ABAFIL_MAXELEMNODE];
+    int conn[VDM_ABAFIL_MAXELEMNODE] = {0};
     if (reorder)
         vdm_ConnOrderApply(p->connorder, n, shape, variant, nodes, conn);
     else
@@ -1111,13 +1123,8 @@ void vdm_ABAFil_ReadElement(vdm_ABAFil* p)
         else if (paramIs(pname, "INPUT", 4))
         {
             vdm_ABAScanValue(p->reader, i, value);
-            int st = 0;
-            vdm_ABAScanOpenInput(p->reader, value, &st);
-            if (st)
-            {
-                vdm_ABAFil_ReportError(p, 6, value);
+            if (!vdm_ABAFil_OpenInput(p, value))
                 return;
-            }
         }
         else
             vdm_ABAFil_LogBadParam(p, i);
@@ -1735,13 +1742,8 @@ void vdm_ABAFil_ReadNode(vdm_ABAFil* p)
         if (paramIs(pname, "INPUT", 2))
         {
             vdm_ABAScanValue(p->reader, i, value);
-            int st = 0;
-            vdm_ABAScanOpenInput(p->reader, value, &st);
-            if (st)
-            {
-                vdm_ABAFil_ReportError(p, 6, value);
+            if (!vdm_ABAFil_OpenInput(p, value))
                 return;
-            }
         }
         else if (paramIs(pname, "NSET", 2))
         {

@@ -68,6 +68,26 @@ void readFailStrain(vdm_ABAFil* p)
     vdm_ABAFil_ReadFailLimits(p, 1);
 }
 
+void readFilm(vdm_ABAFil* p)
+{
+    vdm_ABAFil_FilmRadiate(p, 0);
+}
+
+void readRadiate(vdm_ABAFil* p)
+{
+    vdm_ABAFil_FilmRadiate(p, 1);
+}
+
+void readFileRequest(vdm_ABAFil* p)
+{
+    vdm_ABAFil_OutputRequest(p, 0);
+}
+
+void readPrintRequest(vdm_ABAFil* p)
+{
+    vdm_ABAFil_OutputRequest(p, 1);
+}
+
 /* first reading: geometry */
 const KeywordEntry firstReading[] = {
     {"ELEMENT", vdm_ABAFil_ReadElement},
@@ -84,6 +104,7 @@ const KeywordEntry firstReading[] = {
     {"NCOPY", vdm_ABAFil_ReadNCopy},
     {"NGEN", vdm_ABAFil_ReadNGen},
     {"NMAP", vdm_ABAFil_ReadNMap},
+    {"PARAMETER", vdm_ABAFil_ReadParameter},
 };
 
 /* second reading: surfaces, which need the sets of the first */
@@ -115,6 +136,39 @@ const KeywordEntry thirdReading[] = {
     {"COUPLING", vdm_ABAFil_ReadCoupling},
     {"DISTRIBUTING", readDistributing},
     {"KINEMATIC", readKinematic},
+    {"AMPLITUDE", vdm_ABAFil_ReadAmplitude},
+    {"STEP", vdm_ABAFil_Step},
+    {"STATIC", vdm_ABAFil_Static},
+    {"DYNAMIC", vdm_ABAFil_Dynamic},
+    {"FREQUENCY", vdm_ABAFil_Frequency},
+    {"BUCKLE", vdm_ABAFil_Buckle},
+    {"HEATTRANSFER", vdm_ABAFil_HeatTransfer},
+    {"SUBSTRUCTUREGENERATE", vdm_ABAFil_SubstructureGenerate},
+    {"STEADYSTATEDYNAMICS", vdm_ABAFil_SteadyStateDynamics},
+    {"SELECTEIGENMODES", vdm_ABAFil_SelectEigenmodes},
+    {"GLOBALDAMPING", vdm_ABAFil_GlobalDamping},
+    {"MODALDAMPING", vdm_ABAFil_ModalDamping},
+    {"ENDSTEP", vdm_ABAFil_EndStep},
+    {"BOUNDARY", vdm_ABAFil_Boundary},
+    {"RETAINEDNODALDOFS", vdm_ABAFil_RetainedDofs},
+    {"BASEMOTION", vdm_ABAFil_BaseMotion},
+    {"EQUATION", vdm_ABAFil_Equation},
+    {"MPC", vdm_ABAFil_Mpc},
+    {"CLOAD", vdm_ABAFil_Cload},
+    {"CFLUX", vdm_ABAFil_Cflux},
+    {"TEMPERATURE", vdm_ABAFil_Temperature},
+    {"DSLOAD", vdm_ABAFil_Dsload},
+    {"DLOAD", vdm_ABAFil_Dload},
+    {"DFLUX", vdm_ABAFil_Dflux},
+    {"DSFLUX", vdm_ABAFil_Dsflux},
+    {"FILM", readFilm},
+    {"RADIATE", readRadiate},
+    {"SFILM", vdm_ABAFil_Sfilm},
+    {"INITIALCONDITIONS", vdm_ABAFil_InitialConditions},
+    {"ELFILE", readFileRequest},
+    {"NODEFILE", readFileRequest},
+    {"ELPRINT", readPrintRequest},
+    {"NODEPRINT", readPrintRequest},
 };
 
 /* read in the first reading; the third passes them over without a log */
@@ -421,4 +475,7 @@ void vdm_ABAFil_ReadInput(vdm_ABAFil* deck, int* layout)
         while (vsy_DictionaryNextIter(deck->parts, &name, &v), name)
             vdm_ABAFil_BuildCouplings((vdm_ABAFil*)v);
     }
+    /* the last restraint case takes no more constraints */
+    if (deck->rcid < 0)
+        deck->rcid = -deck->rcid;
 }

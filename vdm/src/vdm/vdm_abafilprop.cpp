@@ -1286,3 +1286,13 @@ void vdm_ABAFil_NodeDirections(vdm_ABAFil* p, vis_IdTran* set, int n1, int n2, i
         *code = -4;
     }
 }
+
+vdm_ABAFil* vdm_ABAFil_DeckOf(vdm_ABAFil* p)
+{
+    return deckOf(p);
+}
+
+int vdm_ABAFil_TableCurve(vdm_ABAFil* p, int npts, int nval, const double* t, const double* f)
+{
+    return propTableCurve(deckOf(p), npts, nval, t, f);
+}

@@ -200,6 +200,13 @@ struct Impl
     bool anyOrient = false;
     int planar = 0;               /* the 2-D key option once an element makes the model 2-D */
     std::vector<int> elemScratch; /* one element's nodes while it is placed */
+    /* elements placed but not yet given to the mesh: a run of one
+       topology goes in with one call */
+    struct ElemRun
+    {
+        int first = 0, n = 0, shape = 0, maxi = 0, maxj = 0, maxk = 0, npe = 0;
+        std::vector<int> ix;
+    } elemRun;
     /* the element index table read last, and where it was read */
     std::vector<int> indexTable;
     bool indexTableOk = false;
@@ -677,6 +684,7 @@ void geoPointer(const vdm_ANSLib* p, const std::vector<int>& geo, int oldword, i
 
 bool beginElements(vdm_ANSLib* p);
 bool placeElement(vdm_ANSLib* p, int e, const int* nums, int have);
+void flushElemRun(vdm_ANSLib* p);
 void setElementAssociations(vdm_ANSLib* p, vis_Connect* c);
 
 /* element types and element records: each element's type and node count */
@@ -778,6 +786,7 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
                      p->iversion >= 86 ? eidTable[2 * (size_t)e + 1] : 0};
         if (!seek(p, at, base) || !readInts(p, rec, 4096) || rec.size() < 10)
         {
+            flushElemRun(p);
             fail(p, SYS_ERROR_FORMAT, "Read element description");
             return false;
         }
@@ -823,8 +832,12 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
         }
         /* an element naming an unknown node has been reported */
         if (!placeElement(p, e, rec.data() + 10, nodes))
+        {
+            flushElemRun(p);
             return false;
+        }
     }
+    flushElemRun(p);
     setElementAssociations(p, p->frame.connect);
     return true;
 }
@@ -1484,10 +1497,60 @@ bool beginElements(vdm_ANSLib* p)
 /* element e (from 0) into the mesh as its record is read, have node
    numbers at nums: keeping every record's numbers until all are read
    would cost as much memory as the mesh's connectivity */
+/* the elements of the pending run into the mesh */
+void flushElemRun(vdm_ANSLib* p)
+{
+    Impl::ElemRun& run = impl(p)->elemRun;
+    if (run.n > 0)
+        vis_ConnectSetElemRange(p->frame.connect, run.first, run.n, run.shape, run.maxi, run.maxj,
+                                run.maxk, run.ix.data());
+    run.n = 0;
+    run.ix.clear();
+}
+
+/* element `index` (from 1) of this topology and nodes: joins the pending
+   run when it continues it, else goes after it */
+void queueElem(vdm_ANSLib* p, int index, int shape, int maxi, int maxj, int maxk,
+               const std::vector<int>& ix)
+{
+    Impl::ElemRun& run = impl(p)->elemRun;
+    const int kMaxRun = 4096;
+    if (run.n > 0 && (run.first + run.n != index || run.shape != shape || run.maxi != maxi ||
+                      run.maxj != maxj || run.maxk != maxk || run.n >= kMaxRun))
+        flushElemRun(p);
+    if (run.n == 0)
+    {
+        int npe = 0;
+        if (shape >= 0 && shape < SYS_SHAPE_POLYGON)
+            vis_ElemNodeNum(shape, maxi, maxj, maxk, &npe);
+        if (npe <= 0 || (size_t)npe != ix.size())
+        {
+            /* what a run cannot hold goes in on its own */
+            vis_ConnectSetTopology(p->frame.connect, index, shape, maxi, maxj, maxk);
+            if (!ix.empty())
+                vis_ConnectSetElemNode(p->frame.connect, index, ix.data());
+            return;
+        }
+        run.first = index;
+        run.shape = shape;
+        run.maxi = maxi;
+        run.maxj = maxj;
+        run.maxk = maxk;
+        run.npe = npe;
+    }
+    else if ((size_t)run.npe != ix.size())
+    {
+        flushElemRun(p);
+        queueElem(p, index, shape, maxi, maxj, maxk, ix);
+        return;
+    }
+    run.ix.insert(run.ix.end(), ix.begin(), ix.end());
+    run.n++;
+}
+
 bool placeElement(vdm_ANSLib* p, int e, const int* nums, int have)
 {
     Impl* m = impl(p);
-    vis_Connect* c = p->frame.connect;
     std::vector<int>& ix = m->elemScratch;
     {
         int t = m->elemType[(size_t)e];
@@ -1586,9 +1649,7 @@ bool placeElement(vdm_ANSLib* p, int e, const int* nums, int have)
         m->elemMaxj[(size_t)e] = maxj;
         m->elemStart[(size_t)e] = m->elemNodeTotal;
         m->elemNodeTotal += (int64_t)ix.size();
-        vis_ConnectSetTopology(c, e + 1, shape, maxi, maxj, maxk);
-        if (!ix.empty())
-            vis_ConnectSetElemNode(c, e + 1, ix.data());
+        queueElem(p, e + 1, shape, maxi, maxj, maxk, ix);
         elementProperty(p, e, r);
     }
     return true;
@@ -2204,30 +2265,71 @@ int locationRun(vdm_ANSLib* p, int i, int nnode, vis_Connect* mesh, bool dblxyz,
     const int kRun = 1024;
     float xf[kRun][3];
     double xd[kRun][3];
+    Impl* m = impl(p);
     int64_t avail = 0;
     const int* w = vdm_ANSLibioBuffered(p->io, &avail);
     const int reverse = p->io->reverse;
     int64_t at = 0;
     int done = 0;
+    /* the records of a run share their head: it is decoded once */
+    int head0 = 0, head1 = 0, single = 0;
+    int64_t nw = -1;
     while (i + done < nnode && done < kRun && avail - at >= 2)
     {
-        int flags = 0;
-        int64_t nw = vdm_ANSLibioPlainWords(p->io, w + at, &flags);
-        int single = (flags & (1 << 30)) != 0;
-        if (nw < 1 || (single ? nw : nw / 2) != 7 || avail - at < nw + 3)
-            break;
-        double v[7];
-        if (single)
-            vdm_ANSLibioDoubles(p->io, w + at + 2, 7, single, v);
-        else
-            for (int k = 0; k < 7; k++)
-                v[k] = vdm_ANSLibioDoubleAt(reverse, w + at + 2 + 2 * k);
-        locationOf(p, i + done, v, true, made);
-        for (int k = 0; k < 3; k++)
+        if (nw < 0 || w[at] != head0 || w[at + 1] != head1)
         {
-            xd[done][k] = v[1 + k];
-            xf[done][k] = (float)v[1 + k];
+            int flags = 0;
+            int64_t n = vdm_ANSLibioPlainWords(p->io, w + at, &flags);
+            int s1 = (flags & (1 << 30)) != 0;
+            if (n < 1 || (s1 ? n : n / 2) != 7)
+                break;
+            nw = n;
+            single = s1;
+            head0 = w[at];
+            head1 = w[at + 1];
         }
+        if (avail - at < nw + 3)
+            break;
+        const int* r = w + at + 2;
+        double v[7];
+        bool turned;
+        if (single)
+        {
+            vdm_ANSLibioDoubles(p->io, r, 7, single, v);
+            turned = v[4] != 0.0 || v[5] != 0.0 || v[6] != 0.0;
+        }
+        else
+        {
+            for (int k = 0; k < 4; k++)
+                v[k] = vdm_ANSLibioDoubleAt(reverse, r + 2 * k);
+            /* angles of all zero bits but the sign read as 0: most nodes
+               are not turned and need no more */
+            uint64_t bits = 0;
+            for (int k = 4; k < 7; k++)
+            {
+                uint64_t u;
+                memcpy(&u, r + 2 * k, 8);
+                bits |= u;
+            }
+            const uint64_t signs = reverse ? 0x80ull : 0x8000000000000000ull;
+            turned = (bits & ~signs) != 0;
+            if (turned)
+            {
+                for (int k = 4; k < 7; k++)
+                    v[k] = vdm_ANSLibioDoubleAt(reverse, r + 2 * k);
+                turned = v[4] != 0.0 || v[5] != 0.0 || v[6] != 0.0;
+            }
+        }
+        if (turned)
+            locationOf(p, i + done, v, true, made);
+        else
+            m->locnum[(size_t)(i + done)] = fabs(v[0]) < 2147483647.0 ? (int)v[0] : 0;
+        if (dblxyz)
+            for (int k = 0; k < 3; k++)
+                xd[done][k] = v[1 + k];
+        else
+            for (int k = 0; k < 3; k++)
+                xf[done][k] = (float)v[1 + k];
         at += nw + 3;
         done++;
     }
@@ -2650,7 +2752,9 @@ void declareSets(vdm_ANSLib* p, const std::vector<int>& res, const std::vector<i
            counted from the first set, or put in place */
         int named[2] = {step, substep};
         vdm_IdRangeCombine(p->frame.iparam[0], &p->frame.iparam[1], m->firstIds, named);
-        int width = sol[19] + sol[97];
+        /* two words of the file: their sum may outgrow an int */
+        const int64_t sum = (int64_t)sol[19] + sol[97];
+        int width = sum > 0 && sum <= 64 ? (int)sum : 0;
         int nsl[2] = {0, 0};
         int lab[2] = {0, 0};
         /* reactions, velocities and accelerations */
@@ -3739,7 +3843,18 @@ void readElemRecord(vdm_ANSLib* p, const Desc& d, int e, int slot, const std::ve
             {
                 float* row = o.base + (int64_t)k * o.g;
                 int64_t b = (int64_t)(f - 1) + (int64_t)k * W;
-                if (b >= 0 && b + cg <= L)
+                if (b >= 0 && b + cg <= L && cg == 6)
+                {
+                    /* the six stress or strain components, written out */
+                    const double* src = v.data() + b;
+                    row[0] = (float)src[0];
+                    row[1] = (float)src[1];
+                    row[2] = (float)src[2];
+                    row[3] = (float)src[3];
+                    row[4] = (float)src[4];
+                    row[5] = (float)src[5];
+                }
+                else if (b >= 0 && b + cg <= L)
                 {
                     const double* src = v.data() + b;
                     for (int c = 0; c < cg; c++)
@@ -4435,8 +4550,18 @@ bool streamNodal(vdm_ANSLib* p, const Desc& d, float* out, int64_t cap)
                 continue;
             float* row = out + (int64_t)at * d.ncol;
             const double* src = &v[(size_t)(k * d.width + d.first)];
-            for (int c = 0; c < d.ncol; c++)
-                row[c] = c < d.count ? (float)src[c] : 0.0f;
+            if (d.ncol == 6 && d.count == 3)
+            {
+                /* a vector in its six columns, written out: a loop's zero
+                   tail became a call per node */
+                row[0] = (float)src[0];
+                row[1] = (float)src[1];
+                row[2] = (float)src[2];
+                row[3] = row[4] = row[5] = 0.0f;
+            }
+            else
+                for (int c = 0; c < d.ncol; c++)
+                    row[c] = c < d.count ? (float)src[c] : 0.0f;
         }
     }
     return true;
@@ -4799,7 +4924,17 @@ void vdm_ANSLibDataFun(vdm_ANSLib* p, vdm_DataFun* df)
     vdm_DataFunSet(df, 33, (vdm_SlotFunc)vdm_ANSLibReadDatasetCols);
 }
 
+static void ansLibOpenFile(vdm_ANSLib* p, int domain, const char* path, int libtype);
+
 void vdm_ANSLibOpen(vdm_ANSLib* p, int domain, const char* path, int libtype)
+{
+    ansLibOpenFile(p, domain, path, libtype);
+    /* no thread reads ahead between calls, whatever the outcome */
+    if (p->io)
+        vdm_ANSLibioRest(p->io);
+}
+
+static void ansLibOpenFile(vdm_ANSLib* p, int domain, const char* path, int libtype)
 {
     vdm_ReadFrame* f = &p->frame;
     if (domain > 0)
@@ -4918,6 +5053,8 @@ void vdm_ANSLibReadDataset(vdm_ANSLib* p, int idst, void* values)
     char name[256];
     vdm_LibraryInqDataset(p->frame.library, idst, name, &lrec, &nrow, &ncol, &type);
     anslibd::readOwn(p, idst, values, lrec, NULL);
+    if (p->io)
+        vdm_ANSLibioRest(p->io);
 }
 
 void vdm_ANSLibReadDatasetCols(vdm_ANSLib* p, int idst, int n, const int* list, void* values,
@@ -4949,6 +5086,8 @@ void vdm_ANSLibReadDatasetCols(vdm_ANSLib* p, int idst, int n, const int* list, 
     /* an element without a record in the set has no values to give */
     std::vector<char> got((size_t)(nent > 0 ? nent : 0), d.kind == -4 ? 0 : 1);
     anslibd::readOwn(p, idst, all.data(), lrec, elements ? &want : NULL, &got);
+    if (p->io)
+        vdm_ANSLibioRest(p->io);
     for (int k = 0; k < n; k++)
         position[k] = -1;
     int64_t at = 0;

@@ -12,6 +12,12 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
+
 namespace vdm_anslibio_detail
 {
 const int FLAG_INT = (int)0x80000000u;
@@ -49,11 +55,10 @@ template <typename T> int grow(T** arr, int64_t* cap, int64_t n)
 /* bytes from a byte offset of the file into out without a seek of its
    stream (every read here names its offset); fewer only at the end of the
    file or on a failure */
-int64_t readAt(FILE* f, void* out, int64_t bytes, int64_t offset)
+int64_t readFd(int fd, void* out, int64_t bytes, int64_t offset)
 {
-    if (offset < 0)
+    if (offset < 0 || fd < 0)
         return 0;
-    int fd = fileno(f);
     int64_t done = 0;
     while (done < bytes)
     {
@@ -65,6 +70,173 @@ int64_t readAt(FILE* f, void* out, int64_t bytes, int64_t offset)
         done += got;
     }
     return done;
+}
+
+int64_t readAt(FILE* f, void* out, int64_t bytes, int64_t offset)
+{
+    return readFd(fileno(f), out, bytes, offset);
+}
+
+/* Words kept free before a read-ahead block: a refill from inside the
+   buffer (a Peek of words the buffer ends in) puts them there, so the block
+   carries on from them without being read again. */
+const int64_t AHEAD_HEAD = VDM_ANSLIBIO_BUFWORDS;
+/* words read ahead at a time: enough that handing a block over costs
+   little beside parsing it, few enough that the first touch of the two
+   blocks costs little beside reading them */
+const int64_t AHEAD_WORDS = (int64_t)1 << 16;
+} // namespace vdm_anslibio_detail
+
+/* While the reader parses its buffer, the next block of a sequential read
+   is read on a thread of its own, so the copy out of the file overlaps the
+   parsing. One block at a time; the thread lives from the first sequential
+   refill to Rest or Close, its two blocks to End. */
+struct vdm_ANSLibioAhead
+{
+    std::mutex mu;
+    std::condition_variable wake; /* a request, or the end */
+    std::condition_variable done; /* the block requested is read */
+    std::thread worker;
+    int* mem[2] = {NULL, NULL};   /* AHEAD_HEAD + AHEAD_WORDS words each */
+    int target = 0;               /* the block mem[target] is (being) read into */
+    int fd = -1;
+    int64_t offset = 0;           /* byte offset the block starts at */
+    int64_t got = 0;              /* bytes read */
+    int state = 0;                /* 0 none, 1 requested, 3 being read, 2 read */
+    bool stop = false;
+    bool broken = false;          /* no thread could be had: read as before */
+};
+
+namespace vdm_anslibio_detail
+{
+void aheadRun(vdm_ANSLibioAhead* a)
+{
+    std::unique_lock<std::mutex> lock(a->mu);
+    for (;;)
+    {
+        a->wake.wait(lock, [a] { return a->stop || a->state == 1; });
+        if (a->stop)
+            return;
+        a->state = 3;
+        int fd = a->fd;
+        int64_t offset = a->offset;
+        int* dst = a->mem[a->target] + AHEAD_HEAD;
+        lock.unlock();
+        int64_t got = readFd(fd, dst, AHEAD_WORDS * 4, offset);
+        lock.lock();
+        a->got = got;
+        a->state = 2;
+        a->done.notify_one();
+    }
+}
+
+/* The buffer refilled on this thread, into our own words. */
+void fillOwn(vdm_ANSLibio* io, int64_t offset)
+{
+    io->buf = io->bufmem;
+    int64_t bytes = io->fp ? readAt(io->fp, io->buf, VDM_ANSLIBIO_BUFWORDS * 4, offset) : 0;
+    int64_t got = bytes / 4;
+    io->bufstart = offset;
+    io->bufpos = 0;
+    io->bufend = offset + got * 4;
+    io->buflast = got - 1;
+    io->bufshort = bytes < VDM_ANSLIBIO_BUFWORDS * 4;
+}
+
+/* Ends the thread (after the read it may be doing: the file stays open
+   until then); a buffer that lay in a block is refilled from the read
+   position. The blocks stay for the next thread unless released. */
+void aheadEnd(vdm_ANSLibio* io, bool release)
+{
+    vdm_ANSLibioAhead* a = io->ahead;
+    if (a == NULL)
+        return;
+    if (a->worker.joinable())
+    {
+        {
+            std::lock_guard<std::mutex> lock(a->mu);
+            a->stop = true;
+        }
+        a->wake.notify_one();
+        a->worker.join();
+    }
+    a->stop = false;
+    a->state = 0;
+    if (io->buf != io->bufmem)
+        fillOwn(io, io->bufstart + io->bufpos * 4);
+    if (!release)
+        return;
+    for (int k = 0; k < 2; k++)
+        if (a->mem[k])
+            vut_freeMem(a->mem[k]);
+    delete a;
+    io->ahead = NULL;
+}
+
+/* Asks for the block at offset into mem[target]; false when no thread can
+   be had (the reads then stay on the caller's thread). */
+bool aheadRequest(vdm_ANSLibio* io, int64_t offset, int target)
+{
+    vdm_ANSLibioAhead* a = io->ahead;
+    if (a == NULL)
+    {
+        a = new (std::nothrow) vdm_ANSLibioAhead;
+        if (a == NULL)
+            return false;
+        io->ahead = a;
+        for (int k = 0; k < 2; k++)
+            a->mem[k] = (int*)vut_mallocMem((uint64_t)(AHEAD_HEAD + AHEAD_WORDS) * sizeof(int));
+        a->broken = a->mem[0] == NULL || a->mem[1] == NULL;
+    }
+    if (!a->broken && !a->worker.joinable())
+    {
+        try
+        {
+            a->worker = std::thread(aheadRun, a);
+        }
+        catch (const std::system_error&)
+        {
+            a->broken = true;
+        }
+    }
+    if (a->broken)
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(a->mu);
+        a->fd = fileno(io->fp);
+        a->offset = offset;
+        a->target = target;
+        a->state = 1;
+    }
+    a->wake.notify_one();
+    return true;
+}
+
+/* Waits for the block being read and takes it off the thread's hands:
+   true with its offset, file and bytes when there was one; a request the
+   thread has not begun is dropped. */
+bool aheadTake(vdm_ANSLibio* io, int* fd, int64_t* offset, int64_t* got, int* target)
+{
+    vdm_ANSLibioAhead* a = io->ahead;
+    if (a == NULL)
+        return false;
+    std::unique_lock<std::mutex> lock(a->mu);
+    if (a->state == 0)
+        return false;
+    if (a->state == 1)
+    {
+        /* the thread has not begun it (a busy machine): reading here
+           costs less than waiting for it */
+        a->state = 0;
+        return false;
+    }
+    a->done.wait(lock, [a] { return a->state == 2; });
+    a->state = 0;
+    *fd = a->fd;
+    *offset = a->offset;
+    *got = a->got;
+    *target = a->target;
+    return true;
 }
 
 /* Continuation file k (k >= 1) is opened on first use. */
@@ -184,9 +356,10 @@ vdm_ANSLibio* vdm_ANSLibioBegin(void)
     io->status = 1;
     io->fscratch = (float*)vut_mallocMem(1000 * sizeof(float));
     io->nfscratch = io->fscratch ? 1000 : 0;
-    io->buf = (int*)vut_mallocMem(VDM_ANSLIBIO_BUFWORDS * sizeof(int));
+    io->bufmem = (int*)vut_mallocMem(VDM_ANSLIBIO_BUFWORDS * sizeof(int));
+    io->buf = io->bufmem;
     io->buflast = -1;
-    if (io->buf == NULL)
+    if (io->bufmem == NULL)
     {
         vdm_ANSLibioEnd(io);
         return NULL;
@@ -199,12 +372,13 @@ void vdm_ANSLibioEnd(vdm_ANSLibio* io)
     if (io == NULL)
         return;
     vdm_ANSLibioClose(io);
+    aheadEnd(io, true);
     if (io->fscratch)
         vut_freeMem(io->fscratch);
     if (io->iscratch)
         vut_freeMem(io->iscratch);
-    if (io->buf)
-        vut_freeMem(io->buf);
+    if (io->bufmem)
+        vut_freeMem(io->bufmem);
     if (io->zmem)
         vsy_ZMemEnd(io->zmem);
     vut_freeMem(io);
@@ -225,6 +399,9 @@ void vdm_ANSLibioSetStatus(vdm_ANSLibio* io, int status)
 
 void vdm_ANSLibioClose(vdm_ANSLibio* io)
 {
+    /* the words buffered go with the file */
+    io->buf = io->bufmem;
+    aheadEnd(io, false);
     for (int k = 0; k < VDM_ANSLIBIO_MAXFILES; k++)
     {
         if (io->files[k])
@@ -383,15 +560,49 @@ void vdm_ANSLibioPtrDiff(vdm_ANSLibio* io, const int pair1[2], const int pair2[2
 
 void vdm_ANSLibioFill(vdm_ANSLibio* io, int64_t offset)
 {
-    io->bufstart = offset;
-    io->bufend = offset;
-    io->bufpos = 0;
-    io->buflast = -1;
-    if (io->fp == NULL)
-        return;
-    int64_t got = readAt(io->fp, io->buf, VDM_ANSLIBIO_BUFWORDS * 4, offset) / 4;
-    io->bufend = offset + got * 4;
-    io->buflast = (int64_t)got - 1;
+    /* a refill from within the words buffered, or just past them, carries
+       on a sequential read */
+    const int carried = io->buflast >= 0 && !io->bufshort && offset >= io->bufstart &&
+                        offset <= io->bufend;
+    const int64_t oldstart = io->bufstart, oldend = io->bufend;
+    const int* old = io->buf;
+    int fd = io->fp ? fileno(io->fp) : -1;
+    int64_t got = -1; /* words of a block taken */
+    int shortfill = 1, next = 0;
+    int afd = -1, target = 0;
+    int64_t aoffset = 0, agot = 0;
+    if (aheadTake(io, &afd, &aoffset, &agot, &target))
+    {
+        /* the block read ahead, when it starts where the old buffer ends
+           and that is where this refill's words go on */
+        int64_t tail = oldend - offset;
+        if (afd == fd && carried && aoffset == oldend && tail <= AHEAD_HEAD * 4 && tail % 4 == 0)
+        {
+            int* dst = io->ahead->mem[target] + AHEAD_HEAD - tail / 4;
+            memcpy(dst, (const char*)old + (offset - oldstart), (size_t)tail);
+            io->buf = dst;
+            got = tail / 4 + agot / 4;
+            shortfill = agot < AHEAD_WORDS * 4;
+            next = 1 - target;
+        }
+    }
+    if (got < 0)
+        fillOwn(io, offset);
+    else
+    {
+        io->bufstart = offset;
+        io->bufpos = 0;
+        io->bufend = offset + got * 4;
+        io->buflast = got - 1;
+        io->bufshort = shortfill;
+    }
+    if (!io->bufshort && carried && io->status == 1)
+        aheadRequest(io, io->bufend, next);
+}
+
+void vdm_ANSLibioRest(vdm_ANSLibio* io)
+{
+    aheadEnd(io, false);
 }
 
 int64_t vdm_ANSLibioReadWords(vdm_ANSLibio* io, int64_t n, int* out)
@@ -408,7 +619,7 @@ int64_t vdm_ANSLibioReadWords(vdm_ANSLibio* io, int64_t n, int* out)
             done += take;
             continue;
         }
-        int full = io->buflast + 1 == VDM_ANSLIBIO_BUFWORDS;
+        int full = io->buflast >= 0 && !io->bufshort;
         if (full && n - done > VDM_ANSLIBIO_BUFWORDS)
         {
             /* long reads go straight to the caller's array */
@@ -524,7 +735,8 @@ void vdm_ANSLibioSeek(vdm_ANSLibio* io, const int pointer[2], const int base[2],
         return;
     }
     int64_t k = 0, word = target;
-    if (io->wordsperfile > 0)
+    /* most positions lie in the main file: no division for them */
+    if (io->wordsperfile > 0 && target >= io->wordsperfile)
     {
         k = target / io->wordsperfile;
         word = target % io->wordsperfile;

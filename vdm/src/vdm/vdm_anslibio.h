@@ -44,7 +44,10 @@ typedef struct vdm_ANSLibio
     int64_t nfscratch;
     int* iscratch;
     int64_t niscratch;
-    int* buf;            /* VDM_ANSLIBIO_BUFWORDS words */
+    int* buf;            /* the buffered words: bufmem, or a read-ahead block */
+    int* bufmem;         /* VDM_ANSLIBIO_BUFWORDS words of our own */
+    int bufshort;        /* the last fill came back short (end of the file) */
+    struct vdm_ANSLibioAhead* ahead; /* sequential reads continue on a thread */
     int64_t bufstart;    /* byte offset of buf[0] */
     int64_t bufend;      /* byte offset just past the buffered data */
     int64_t bufpos;      /* read position (words) */
@@ -116,8 +119,15 @@ static inline double vdm_ANSLibioDoubleAt(int reverse, const int* w)
    continuation file or when the size is not known. */
 int64_t vdm_ANSLibioWordsLeft(const vdm_ANSLibio* io);
 
-/* Buffer refill from a byte offset of the current file. */
+/* Buffer refill from a byte offset of the current file. A refill that
+   carries on from the buffered words starts reading the next block on a
+   thread of this file's own, ended by Rest or Close; a later refill there
+   takes that block, so the buffer may hold more than VDM_ANSLIBIO_BUFWORDS
+   words. */
 void vdm_ANSLibioFill(vdm_ANSLibio* io, int64_t offset);
+/* Ends reading ahead (the thread waits for nothing between calls into
+   the reader); the read position stays. */
+void vdm_ANSLibioRest(vdm_ANSLibio* io);
 /* n words into out through the buffer and on into continuation files;
    returns the words obtained. */
 int64_t vdm_ANSLibioReadWords(vdm_ANSLibio* io, int64_t n, int* out);

@@ -1,21 +1,34 @@
 /* vdm_h5.h - the narrow HDF5 access layer of the NASTRAN reader.
  *
- * This build carries no HDF5 library: vdm_H5Begin returns no object,
- * vdm_H5End frees its argument, vdm_H5Error returns and clears the first
- * word of its argument, and every other operation returns at once without
- * touching its outputs. vdm_NASLibOpen refuses library type 34 before any
- * of them is reached.
+ * The kit itself carries no HDF5 library: its definitions are weak and
+ * empty (vdm_H5Begin returns no object, vdm_H5End frees its argument,
+ * vdm_H5Error returns and clears the first word of its argument, every
+ * other operation returns at once without touching its outputs), and
+ * vdm_H5Available says 0, so that vdm_NASLibOpen refuses library type 34.
+ * A build with
+ * CORVEX_WITH_HDF5 links the objects of vdm/h5/, whose definitions replace
+ * them, so that no kit object is compiled differently.
+ *
+ * Names written to an out text hold at most VDM_H5_NAMEMAX bytes, texts
+ * of a row at most VDM_H5_TEXTMAX. A Get at a member the dataset lacks
+ * (-1 among them) leaves its output unchanged.
  */
 #ifndef VDM_H5_H
 #define VDM_H5_H
 
 #include <stdint.h>
 
+#define VDM_H5_NAMEMAX 256
+#define VDM_H5_TEXTMAX 129
+
 typedef struct vdm_H5
 {
     int ierr;
+    struct vdm_H5Impl* impl;
 } vdm_H5;
 
+/* 1 where the layer reads files, 0 in the kit's empty form */
+int vdm_H5Available(void);
 vdm_H5* vdm_H5Begin(void);
 void vdm_H5End(vdm_H5* p);
 int vdm_H5Error(vdm_H5* p);
@@ -36,9 +49,21 @@ void vdm_H5GetReal(vdm_H5* p, int member, double* value);
 void vdm_H5GetReal2(vdm_H5* p, int member, double* a, double* b);
 void vdm_H5GetReal3(vdm_H5* p, int member, double* a, double* b, double* c);
 void vdm_H5GetString(vdm_H5* p, int member, char* text);
+/* at most max values of an integer or real member, the count given back
+   (0 when the member is not there); an array member's values in order */
+void vdm_H5GetInts(vdm_H5* p, int member, int max, int* values, int* count);
+void vdm_H5GetReals(vdm_H5* p, int member, int max, double* values, int* count);
 void vdm_H5ReadInts(vdm_H5* p, const char* path, int count, const char* const* members,
                     int64_t first, int64_t rows, int64_t** array, int* perrow);
 void vdm_H5ReadReals(vdm_H5* p, const char* path, int count, const char* const* members,
                      int64_t first, int64_t rows, double** array, int* perrow);
+
+/* The library-type-34 input of the NASTRAN reader; empty without HDF5,
+   where vdm_NASLibOpen refuses the type with SYS_ERROR_OPERATION
+   "ZID_LIBAPI_HDF5 support not compiled" before calling the open. */
+struct vdm_NASLib;
+void vdm_NASLib_OpenH5(struct vdm_NASLib* p, const char* path);
+void vdm_NASLib_CloseH5(struct vdm_NASLib* p);
+void vdm_NASLib_ReadDatasetH5(struct vdm_NASLib* p, int idst, void* values);
 
 #endif

@@ -1,5 +1,6 @@
 /* vdm_naslib.cpp - NASTRAN OUTPUT2 model reader. */
 #include "vdm_naslib.h"
+#include "vdm_h5.h"
 #include "vdm_naslib_impl.h"
 
 
@@ -3022,6 +3023,7 @@ void vdm_NASLibEnd(vdm_NASLib* p)
     if (!p)
         return;
     vdm_NASLib_CloseWrite(p);
+    vdm_NASLib_CloseH5(p);
     delete p->impl;
     free(p);
 }
@@ -3060,10 +3062,20 @@ void vdm_NASLibClose(vdm_NASLib* p)
     /* a mesh the caller took stays the caller's */
     if (p->impl && p->keepconnect)
         p->impl->connect = nullptr;
+    vdm_NASLib_CloseH5(p);
     delete p->impl;
     p->impl = nullptr;
     p->libtype = 0;
     p->current = nullptr;
+}
+
+void vdm_NASLib_AdoptModel(vdm_NASLib* p, vis_Connect* connect, vdm_Library* library)
+{
+    delete p->impl;
+    p->impl = new vdm_NASLibImpl;
+    p->impl->connect = connect;
+    p->impl->library = library;
+    p->current = p;
 }
 
 void vdm_NASLibOpen(vdm_NASLib* p, const char* path)
@@ -3400,7 +3412,10 @@ void vdm_NASLibOpen(vdm_NASLib* p, int domain, const char* path, int libtype)
     }
     if (libtype == 34)
     {
-        slotFail(p, fn, SYS_ERROR_OPERATION, "ZID_LIBAPI_HDF5 support not compiled");
+        if (!vdm_H5Available())
+            slotFail(p, fn, SYS_ERROR_OPERATION, "ZID_LIBAPI_HDF5 support not compiled");
+        else
+            vdm_NASLib_OpenH5(p, path);
         return;
     }
     if (p->status == 2 && libtype == VDM_NASTRAN_XDB)
@@ -3638,6 +3653,8 @@ void vdm_NASLibReadDatasetCols(vdm_NASLib* p, int idst, int count, const int* li
             slotFail(p, fn, err, "idst= %d", idst);
         return;
     }
+    if (c->libtype == 34 && !list)
+        vdm_NASLib_ReadDatasetH5(c, idst, values);
     /* result datasets of a database come from its tables, its model
        datasets as those of an OUTPUT2 file */
     if (c->libtype == VDM_NASTRAN_XDB &&

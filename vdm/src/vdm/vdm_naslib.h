@@ -63,6 +63,7 @@ typedef struct vdm_NASLib
     struct vdm_NASLib* current;       /* the library queries answer for */
     struct vdm_NASLib* parent;        /* the root of a superelement's object */
     struct vdm_NASLibWrite* writer;   /* the file being written (status 2) */
+    struct vdm_NASH5* h5;             /* what a type-34 input keeps */
 } vdm_NASLib;
 
 #define VDM_NASTRAN_OUTPUT2 10
@@ -187,6 +188,10 @@ void vdm_NASLibWriteModel(vdm_NASLib* p, struct vis_Model* model);
    "GridFun object" for a state without its grid function */
 void vdm_NASLibWriteState(vdm_NASLib* p, struct vis_RProp* rprop, struct vis_State* state);
 void vdm_NASLib_WriteStateFun(struct vdm_DataFun* df);
+
+/* type 34: the object owns the mesh and the library an HDF5 input made */
+void vdm_NASLib_AdoptModel(vdm_NASLib* p, struct vis_Connect* connect,
+                           struct vdm_Library* library);
 
 /* slots 15 and 16 of the object's function table */
 void vdm_NASLib_WriteFun(vdm_NASLib* p, struct vdm_DataFun* df);

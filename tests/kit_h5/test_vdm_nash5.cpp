@@ -1,0 +1,943 @@
+// NASTRAN HDF5 files read as library type 34: tiny files written here with
+// the HDF5 C library (no program on this machine writes the format) open
+// to the model and the nodal results they hold.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "corvex_test_env.h"
+#include "h5_table_writer.h"
+#include "kit/kit_test_util.h"
+#include "vdm_attribute.h"
+#include "vdm_dataset.h"
+#include "vdm_h5.h"
+#include "vdm_library.h"
+#include "vdm_naslib.h"
+#include "vdm_nash5.h"
+#include "vis_connect.h"
+#include "vis_eprop.h"
+#include "vis_lcase.h"
+#include "vis_rcase.h"
+#include "vsy_hashtable.h"
+#include "vis_shape.h"
+#include "vut_err.h"
+
+namespace test_vdm_nash5
+{
+using h5writer::Table;
+
+// what a test file holds beyond CASECC: each part can be left out or
+// changed by the case that writes it
+struct Model
+{
+    long long schema = 20175;
+    bool casecc = true, nodes = true, elements = true;
+    bool oldDisplacement = false;       // one VALUE array member per row
+    int badGrid = 0;                    // a fourth CQUAD4 grid that no GRID has
+    std::vector<int> cp = {0, 0, 0, 0}; // the grids' position systems
+    int moreGrids = 0;                  // grids 21, 22 ... after the four
+    struct Domain
+    {
+        int code;
+        double value;
+        int step = 0;
+        int mode = -1; // -1: the domain's own number
+    };
+    std::vector<Domain> domains = {{1, 0.0}};
+    std::string analysis = "STATICS"; // of subcase 1
+    std::string nodal = "DISPLACEMENT";
+    bool onlyX = false;  // the nodal rows hold one member X
+    int indexLength = 4; // rows of the displacement block
+    std::function<void(hid_t)> more;
+};
+
+void writeModel(const std::string& path, const Model& m)
+{
+    hid_t f = h5writer::Create(path);
+    ASSERT_GE(f, 0);
+    h5writer::IntAttribute(f, "NASTRAN", "SCHEMA", m.schema);
+    if (m.casecc)
+    {
+        Table t;
+        t.Int("SID")
+            .Text("ANALYSIS", 8)
+            .Text("TITLE", 128)
+            .Text("SUBTITLE", 128)
+            .Text("LABEL", 128);
+        t.Row().I(1).S(m.analysis.c_str()).S("PLATE TITLE").S("SUB ONE").S("LABEL ONE");
+        t.Write(f, "NASTRAN/INPUT/PARAMETER/CASECC/SUBCASE");
+    }
+    if (m.nodes)
+    {
+        Table t;
+        t.Int("ID").Int("CP").Real("X", 3).Int("CD").Int("PS").Int("SEID");
+        double xy[4][2] = {{0, 0}, {2, 0}, {2, 1}, {0, 1}};
+        for (int k = 0; k < 4; k++)
+            t.Row().I(11 + k).I(m.cp[(size_t)k]).D(xy[k][0]).D(xy[k][1]).D(0.5).I(0).I(0).I(0);
+        for (int k = 0; k < m.moreGrids; k++)
+            t.Row().I(21 + k).I(0).D(k).D(k % 3).D(k % 5).I(0).I(0).I(0);
+        t.Write(f, "NASTRAN/INPUT/NODE/GRID");
+    }
+    if (m.elements)
+    {
+        Table t;
+        t.Int("EID")
+            .Int("PID")
+            .Int("G", 4)
+            .Real("THETA")
+            .Real("ZOFFS")
+            .Int("TFLAG")
+            .Real("T", 4)
+            .Int("MCID");
+        t.Row().I(100).I(7).I(11).I(12).I(13).I(m.badGrid ? m.badGrid : 14).D(0).D(0).I(0);
+        t.D(0.25).D(0).D(0).D(0).I(-1);
+        t.Write(f, "NASTRAN/INPUT/ELEMENT/CQUAD4");
+    }
+    {
+        Table t;
+        t.Int("PID").Int("MID1").Real("T").Int("MID2").Real("BK").Int("MID3").Real("TS").Real(
+            "NSM");
+        t.Real("Z1").Real("Z2").Int("MID4");
+        t.Row().I(7).I(3).D(0.25).I(3).D(1.0).I(0).D(0.833333).D(0).D(-0.125).D(0.125).I(0);
+        t.Write(f, "NASTRAN/INPUT/PROPERTY/PSHELL");
+        Table mat;
+        mat.Int("MID").Real("E").Real("G").Real("NU").Real("RHO").Real("A").Real("TREF").Real("GE");
+        mat.Real("ST").Real("SC").Real("SS");
+        mat.Row().I(3).D(2.0e5).D(0).D(0.3).D(7.8e-9).D(0).D(0).D(0).D(0).D(0).D(0);
+        mat.Write(f, "NASTRAN/INPUT/MATERIAL/MAT1");
+    }
+    {
+        Table dom;
+        dom.Int("ID")
+            .Int("SUBCASE")
+            .Int("STEP")
+            .Int("ANALYSIS")
+            .Real("TIME_FREQ_EIGR")
+            .Real("EIGI");
+        dom.Int("MODE").Int("DESIGN_CYCLE").Int("RANDOM").Int("SE").Int("AFPM").Int("TRMC");
+        dom.Int("INSTANCE").Int("MODULE");
+        Table index;
+        index.Int("DOMAIN_ID").Int("POSITION").Int("LENGTH");
+        Table disp;
+        int values = m.onlyX ? 1 : 6;
+        if (m.onlyX)
+            disp.Int("ID").Real("X").Int("DOMAIN_ID");
+        else if (m.oldDisplacement)
+            disp.Int("ID").Real("VALUE", 6).Int("DOMAIN_ID");
+        else
+            disp.Int("ID").Real("X").Real("Y").Real("Z").Real("RX").Real("RY").Real("RZ").Int(
+                "DOMAIN_ID");
+        int id = 1;
+        for (const Model::Domain& d : m.domains)
+        {
+            dom.Row().I(id).I(1).I(d.step).I(d.code).D(d.value).D(0).I(d.mode < 0 ? id : d.mode);
+            dom.I(0).I(0).I(0).I(0).I(0).I(0).I(0);
+            index.Row().I(id).I((id - 1) * 4).I(m.indexLength);
+            for (int n = 0; n < 4; n++)
+            {
+                disp.Row().I(11 + n);
+                for (int c = 0; c < values; c++)
+                    disp.D(id * 100 + n * 10 + c);
+                disp.I(id);
+            }
+            id++;
+        }
+        dom.Write(f, "NASTRAN/RESULT/DOMAINS");
+        index.Write(f, "INDEX/NASTRAN/RESULT/NODAL/" + m.nodal);
+        disp.Write(f, "NASTRAN/RESULT/NODAL/" + m.nodal);
+    }
+    if (m.more)
+        m.more(f);
+    H5Fclose(f);
+}
+
+struct Opened
+{
+    vdm_NASLib* lib = vdm_NASLibBegin();
+    int err = 0;
+    std::string text;
+    ~Opened() { vdm_NASLibEnd(lib); }
+    vdm_Library* library()
+    {
+        vdm_Library* l = nullptr;
+        vdm_NASLibGetLibrary(lib, &l);
+        return l;
+    }
+    vis_Connect* connect()
+    {
+        vis_Connect* c = nullptr;
+        vdm_NASLibGetConnect(lib, &c);
+        return c;
+    }
+    // the index of the dataset of that name ("*" patterns searched), or -1
+    int find(const char* name)
+    {
+        if (!std::strchr(name, '*'))
+        {
+            int num = 0;
+            vdm_LibraryNumDataset(library(), &num);
+            for (int k = 0; k < num; k++)
+            {
+                vdm_Dataset* d = nullptr;
+                vdm_LibraryGetDataset(library(), k, &d);
+                char got[256];
+                int64_t lrec = 0;
+                int nrow = 0, ncol = 0, type = 0;
+                vdm_DatasetInq(d, got, &lrec, &nrow, &ncol, &type);
+                if (std::strcmp(got, name) == 0)
+                    return k;
+            }
+            return -1;
+        }
+        int idx[1] = {-1}, n = 0;
+        vdm_LibrarySearchDataset(library(), name, 1, idx, &n);
+        return n ? idx[0] : -1;
+    }
+    std::vector<float> read(int idst)
+    {
+        vdm_Dataset* d = nullptr;
+        vdm_LibraryGetDataset(library(), idst, &d);
+        char name[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_DatasetInq(d, name, &lrec, &nrow, &ncol, &type);
+        std::vector<float> v((size_t)lrec, -7.0f);
+        vdm_NASLibReadDataset(lib, idst, v.data());
+        return v;
+    }
+    float attribute(int idst, const char* name)
+    {
+        vdm_Dataset* d = nullptr;
+        vdm_LibraryGetDataset(library(), idst, &d);
+        int idx[1] = {-1}, n = 0;
+        vdm_DatasetSearchAttribute(d, name, 1, idx, &n);
+        if (!n)
+            return NAN;
+        vdm_Attribute* a = nullptr;
+        vdm_DatasetGetAttribute(d, idx[0], &a);
+        float v = NAN;
+        vdm_AttributeFloat(a, &v);
+        return v;
+    }
+};
+
+// the element index (from 1) of an element id, 0 when none has it
+int elemIndex(vis_Connect* c, int id)
+{
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    for (int k = 1; k <= ne; k++)
+    {
+        int got = 0;
+        vis_ConnectElemAssoc(c, 10, 1, &k, &got);
+        if (got == id)
+            return k;
+    }
+    return 0;
+}
+
+std::vector<int> elemNodes(vis_Connect* c, int index)
+{
+    int nix = 0, ix[64] = {0};
+    vis_ConnectElemNode(c, index, &nix, ix);
+    return std::vector<int>(ix, ix + nix);
+}
+
+void* lookup(vsy_HashTable* t, int key)
+{
+    void* v = nullptr;
+    if (t)
+        vsy_HashTableLookup(t, key, &v);
+    return v;
+}
+
+void open(Opened& o, const std::string& path)
+{
+    kittest::ReportCapture capture;
+    vdm_NASLibOpen(o.lib, 0, path.c_str(), 34);
+    o.err = vdm_NASLibError(o.lib);
+    o.text = o.lib->errtext;
+}
+// CBAR 200 from grid 11 to 12, PA 456, an offset 0.1 in z at end A
+void writeBar(hid_t f)
+{
+    Table bar;
+    bar.Int("EID").Int("PID").Int("GA").Int("GB").Int("FLAG").Real("X1").Real("X2").Real("X3");
+    bar.Int("GO").Int("PA").Int("PB").Real("W1A").Real("W2A").Real("W3A").Real("W1B");
+    bar.Real("W2B").Real("W3B");
+    bar.Row().I(200).I(8).I(11).I(12).I(0).D(0).D(1).D(0).I(0).I(456).I(0).D(0).D(0).D(0.1);
+    bar.D(0).D(0).D(0);
+    bar.Write(f, "NASTRAN/INPUT/ELEMENT/CBAR");
+}
+
+// writes the model to a file of the folder and opens it
+void writeAndOpen(Opened& o, const corvex_test::TempFolder& dir, const char* file, const Model& m)
+{
+    std::string path = dir.Path(file);
+    writeModel(path, m);
+    open(o, path);
+}
+} // namespace test_vdm_nash5
+
+using namespace test_vdm_nash5;
+
+TEST(NASH5, TinyFileOpensToItsModelAndDisplacements)
+{
+    corvex_test::TempFolder dir("nash5");
+    std::string path = dir.Path("plate.h5");
+    writeModel(path, Model());
+    Opened o;
+    open(o, path);
+    ASSERT_EQ(o.err, 0) << o.text;
+    EXPECT_EQ(o.lib->libtype, 34);
+    EXPECT_EQ(vdm_NASLib_H5Schema(o.lib), 20175);
+    EXPECT_EQ(vdm_NASLib_H5SubcaseClass(o.lib, 1), 1);
+    EXPECT_STREQ(vdm_NASLib_H5SubcaseText(o.lib, 1, 1), "PLATE TITLE");
+    EXPECT_STREQ(vdm_NASLib_H5SubcaseText(o.lib, 1, 3), "LABEL ONE");
+
+    vis_Connect* c = o.connect();
+    ASSERT_NE(c, nullptr);
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    EXPECT_EQ(nn, 4);
+    EXPECT_EQ(ne, 1);
+    int shape = 0, maxi = 0, maxj = 0, maxk = 0;
+    vis_ConnectTopology(c, 1, &shape, &maxi, &maxj, &maxk);
+    EXPECT_EQ(shape, SYS_SHAPE_QUADRILATERAL);
+    int nix = 0, ix[8] = {0};
+    vis_ConnectElemNode(c, 1, &nix, ix);
+    ASSERT_EQ(nix, 4);
+    EXPECT_EQ(std::vector<int>(ix, ix + 4), (std::vector<int>{1, 2, 3, 4}));
+    int one = 1, eid = 0, feature = 0, nid = 0;
+    vis_ConnectElemAssoc(c, 10, 1, &one, &eid);
+    vis_ConnectElemAssoc(c, 0, 1, &one, &feature);
+    int three = 3;
+    vis_ConnectNodeAssoc(c, 10, 1, &three, &nid);
+    EXPECT_EQ(eid, 100);
+    EXPECT_EQ(feature, 2);
+    int pid = 0;
+    vis_ConnectElemAssoc(c, 2, 1, &one, &pid);
+    EXPECT_EQ(pid, 7);
+    EXPECT_EQ(nid, 13);
+    double x[1][3];
+    vis_ConnectCoordsdv(c, 1, &three, x);
+    EXPECT_DOUBLE_EQ(x[0][0], 2.0);
+    EXPECT_DOUBLE_EQ(x[0][1], 1.0);
+    EXPECT_DOUBLE_EQ(x[0][2], 0.5);
+
+    // the property and the material became model datasets of their ids
+    for (auto [name, id] : {std::pair<const char*, int>{"PROP.ID.T", 7}, {"MATL.ID.T", 3}})
+    {
+        int k = o.find(name);
+        ASSERT_GE(k, 0) << name;
+        std::vector<float> raw = o.read(k);
+        ASSERT_EQ(raw.size(), 1u) << name;
+        int got = 0;
+        std::memcpy(&got, raw.data(), sizeof got);
+        EXPECT_EQ(got, id) << name;
+    }
+    int d = o.find("D.N:1:1");
+    ASSERT_GE(d, 0);
+    std::vector<float> v = o.read(d);
+    ASSERT_EQ(v.size(), 24u);
+    for (int n = 0; n < 4; n++)
+        for (int k = 0; k < 6; k++)
+            EXPECT_FLOAT_EQ(v[(size_t)(n * 6 + k)], 100.0f + n * 10 + k) << n << " " << k;
+}
+
+// The schema version chooses the layout of the displacement rows: before
+// 20170 one array member VALUE, from 20170 one member per component. A file
+// whose rows do not fit its version gives no displacement dataset.
+TEST(NASH5, SchemaVersionChoosesTheDisplacementLayout)
+{
+    struct Case
+    {
+        long long schema;
+        bool oldLayout;
+        bool dataset;
+    } cases[] = {{20165, true, true},
+                 {20175, false, true},
+                 {20175, true, false},
+                 {20165, false, false},
+                 {20150, true, false}};
+    corvex_test::TempFolder dir("nash5");
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(std::to_string(k.schema) + (k.oldLayout ? " VALUE" : " X..RZ"));
+        Model m;
+        m.schema = k.schema;
+        m.oldDisplacement = k.oldLayout;
+        Opened o;
+        writeAndOpen(o, dir, "schema.h5", m);
+        ASSERT_EQ(o.err, 0) << o.text;
+        int d = o.find("D.N:1:1");
+        if (!k.dataset)
+        {
+            // the rows are not read as the layout the version names
+            if (d >= 0)
+            {
+                std::vector<float> v = o.read(d);
+                EXPECT_NE(v[1], 101.0f);
+            }
+            continue;
+        }
+        ASSERT_GE(d, 0);
+        std::vector<float> v = o.read(d);
+        EXPECT_FLOAT_EQ(v[0], 100.0f);
+        EXPECT_FLOAT_EQ(v[23], 135.0f);
+    }
+}
+
+// An eigenvalue v gives the frequency sqrt(v)/2pi, a negative one
+// -sqrt(|v|)/2pi; each mode is a state of its own.
+TEST(NASH5, EigenvalueGivesTheFrequencyWithItsSign)
+{
+    const double twoPi = 2.0 * M_PI;
+    Model m;
+    m.domains = {{2, twoPi * twoPi * 4.0}, {2, -twoPi * twoPi * 9.0}};
+    corvex_test::TempFolder dir("nash5");
+    Opened o;
+    writeAndOpen(o, dir, "modes.h5", m);
+    ASSERT_EQ(o.err, 0) << o.text;
+    int first = o.find("D.N:1:1"), second = o.find("D.N:1:2");
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    EXPECT_NEAR(o.attribute(first, "Frequency"), 2.0f, 1e-5);
+    EXPECT_NEAR(o.attribute(second, "Frequency"), -3.0f, 1e-5);
+    EXPECT_NEAR(o.attribute(second, "Eigenvalue"), (float)(-twoPi * twoPi * 9.0), 1e-2);
+    EXPECT_FLOAT_EQ(o.read(second)[0], 200.0f);
+}
+
+TEST(NASH5, FilesWithoutTheirModelAreRefused)
+{
+    struct Case
+    {
+        const char* what;
+        Model model;
+        int err;
+        const char* text;
+    };
+    Model noCase, noNodes, noElements, badGrid;
+    noCase.casecc = false;
+    noNodes.nodes = false;
+    noElements.elements = false;
+    badGrid.badGrid = 99;
+    Case cases[] = {
+        {"no CASECC", noCase, SYS_ERROR_FORMAT, "No CASECC defined"},
+        {"no GRID", noNodes, SYS_ERROR_FILE, "No nodes defined"},
+        {"no ELEMENT", noElements, SYS_ERROR_FILE, "No elements defined"},
+        {"grid 99", badGrid, SYS_ERROR_OPERATION,
+         "Undefined element connection, element= 100, index= 1, node= 99"},
+    };
+    corvex_test::TempFolder dir("nash5");
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        std::string path = dir.Path("refused.h5");
+        writeModel(path, k.model);
+        Opened o;
+        kittest::ReportCapture capture;
+        vdm_NASLibOpen(o.lib, 0, path.c_str(), 34);
+        ASSERT_EQ(capture.reports().size(), 1u);
+        EXPECT_EQ(capture.reports()[0].name, "vdm_NASLibOpen");
+        EXPECT_EQ(capture.reports()[0].text, k.text);
+        EXPECT_EQ(vdm_NASLibError(o.lib), k.err);
+        EXPECT_EQ(o.lib->libtype, 0);
+        EXPECT_EQ(o.library(), nullptr);
+    }
+    // a library set for writing does not read the file it was to write
+    {
+        std::string path = dir.Path("kept.h5");
+        writeModel(path, Model());
+        Opened o;
+        vdm_NASLibSetStatus(o.lib, 2);
+        open(o, path);
+        EXPECT_EQ(o.err, SYS_ERROR_OPERATION);
+        EXPECT_EQ(o.text, "HDF5 not supported for writing");
+        EXPECT_EQ(o.lib->libtype, 0);
+    }
+    // not an HDF5 file at all
+    std::string text = dir.Path("text.h5");
+    FILE* f = fopen(text.c_str(), "w");
+    fputs("not hdf5\n", f);
+    fclose(f);
+    Opened o;
+    open(o, text);
+    EXPECT_EQ(o.err, SYS_ERROR_FILE);
+    EXPECT_EQ(o.lib->libtype, 0);
+}
+
+// Coordinate systems of the six kinds are kept; a dataset of another name
+// defines no system, rather than one of the kind read before it, so a grid
+// given in that system is not moved by it.
+TEST(NASH5, OnlyTheSixSystemKindsDefineSystems)
+{
+    Model m;
+    m.cp = {5, 6, 0, 0};
+    m.more = [](hid_t f)
+    {
+        for (const char* name : {"CORD2R", "CORD2RX"})
+        {
+            bool known = std::strcmp(name, "CORD2R") == 0;
+            Table c;
+            c.Int("CID").Int("RID").Real("A1").Real("A2").Real("A3").Real("B1").Real("B2");
+            c.Real("B3").Real("C1").Real("C2").Real("C3");
+            double o = known ? 10.0 : 50.0;
+            c.Row().I(known ? 5 : 6).I(0).D(o).D(0).D(0).D(o).D(0).D(1).D(o + 1).D(0).D(0);
+            c.Write(f, std::string("NASTRAN/INPUT/COORDINATE_SYSTEM/") + name);
+        }
+    };
+    corvex_test::TempFolder dir("nash5");
+    Opened o;
+    writeAndOpen(o, dir, "cord.h5", m);
+    ASSERT_EQ(o.err, 0) << o.text;
+    int ix[2] = {1, 2};
+    double x[2][3];
+    vis_ConnectCoordsdv(o.connect(), 2, ix, x);
+    // grid 11 at (0, 0, 0.5) in system 5, whose origin is (10, 0, 0)
+    EXPECT_DOUBLE_EQ(x[0][0], 10.0);
+    EXPECT_DOUBLE_EQ(x[0][2], 0.5);
+    // grid 12 at (2, 0, 0.5) in system 6, which no dataset of the six kinds defines
+    EXPECT_DOUBLE_EQ(x[1][0], 2.0);
+    EXPECT_DOUBLE_EQ(x[1][2], 0.5);
+}
+
+// The layer itself: a missing group is no error, a relative group path opens
+// inside the current group, a Get at member -1 or past the members leaves its
+// output alone, an array member is handed out only as far as the room given,
+// and a bulk read past the rows gives no array and an error.
+TEST(NASH5, LayerWalksGroupsAndRowsWithinBounds)
+{
+    corvex_test::TempFolder dir("nash5");
+    std::string path = dir.Path("layer.h5");
+    hid_t f = h5writer::Create(path);
+    ASSERT_GE(f, 0);
+    Table t;
+    t.Int("ID").Real("V", 5).Text("NAME", 4);
+    t.Row().I(3).D(1).D(2).D(3).D(4).D(5).S("ABCD");
+    t.Row().I(4).D(6).D(7).D(8).D(9).D(10).S("EF");
+    t.Write(f, "TOP/SUB/DATA");
+    H5Fclose(f);
+
+    vdm_H5* h = vdm_H5Begin();
+    ASSERT_NE(h, nullptr);
+    int64_t version = 0;
+    vdm_H5Open(h, path.c_str(), &version);
+    ASSERT_EQ(vdm_H5Error(h), 0);
+    EXPECT_EQ(version, 0);
+    int exists = 7;
+    vdm_H5GroupOpen(h, "TOP/NOTHING", &exists);
+    EXPECT_EQ(exists, 0);
+    vdm_H5GroupOpen(h, "TOP", &exists);
+    ASSERT_EQ(exists, 1);
+    vdm_H5GroupOpen(h, "SUB", &exists);
+    ASSERT_EQ(exists, 1);
+    int iter = -1, kind = -1;
+    char name[VDM_H5_NAMEMAX] = "";
+    vdm_H5IterBegin(h, &iter);
+    vdm_H5IterNext(h, iter, &kind, name);
+    EXPECT_EQ(kind, 2);
+    EXPECT_STREQ(name, "DATA");
+    vdm_H5IterNext(h, iter, &kind, name);
+    EXPECT_EQ(kind, 0);
+    vdm_H5IterEnd(h, iter);
+    int members = 0, rows = 0, dim = 0;
+    vdm_H5DatasetInfo(h, "DATA", &members, &rows);
+    vdm_H5MemberDim(h, "DATA", 1, &dim);
+    EXPECT_EQ(members, 3);
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(dim, 5);
+    vdm_H5DatasetOpen(h, "DATA", 0);
+    int row = -2;
+    vdm_H5RowNext(h, &row);
+    EXPECT_EQ(row, 0);
+    int id = 42;
+    vdm_H5GetInt(h, -1, &id);
+    EXPECT_EQ(id, 42);
+    vdm_H5GetInt(h, 3, &id);
+    EXPECT_EQ(id, 42);
+    vdm_H5GetInt(h, 0, &id);
+    EXPECT_EQ(id, 3);
+    double v[4] = {-1, -1, -1, -1};
+    int count = 0;
+    vdm_H5GetReals(h, 1, 3, v, &count);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(v[2], 3.0);
+    EXPECT_EQ(v[3], -1.0); // beyond the room given
+    char text[VDM_H5_TEXTMAX] = "";
+    vdm_H5GetString(h, 2, text);
+    EXPECT_STREQ(text, "ABCD");
+    vdm_H5RowNext(h, &row);
+    vdm_H5GetString(h, 2, text);
+    EXPECT_EQ(row, 1);
+    EXPECT_STREQ(text, "EF");
+    vdm_H5RowNext(h, &row);
+    EXPECT_EQ(row, -1);
+    vdm_H5GroupClose(h);
+    vdm_H5GroupClose(h);
+
+    const char* names[2] = {"ID", "V"};
+    double* reals = nullptr;
+    int per = 0;
+    vdm_H5ReadReals(h, "TOP/SUB/DATA", 2, names, 1, 1, &reals, &per);
+    ASSERT_NE(reals, nullptr);
+    EXPECT_EQ(per, 6);
+    EXPECT_EQ(reals[0], 4.0);
+    EXPECT_EQ(reals[5], 10.0);
+    free(reals);
+    EXPECT_EQ(vdm_H5Error(h), 0);
+    int64_t* ints = (int64_t*)&per;
+    vdm_H5ReadInts(h, "TOP/SUB/DATA", 1, names, 1, 2, &ints, &per);
+    EXPECT_EQ(ints, nullptr);
+    EXPECT_NE(vdm_H5Error(h), 0);
+    vdm_H5End(h);
+}
+
+// A displacement block whose index row runs past its data rows is a failed
+// bulk read: it gives no values, and the rest of the dataset stays as set.
+TEST(NASH5, FailedBulkReadWritesNothing)
+{
+    Model m;
+    m.indexLength = 9; // four rows are there
+    corvex_test::TempFolder dir("nash5");
+    Opened o;
+    writeAndOpen(o, dir, "short.h5", m);
+    ASSERT_EQ(o.err, 0) << o.text;
+    int d = o.find("D.N:1:1");
+    ASSERT_GE(d, 0);
+    std::vector<float> v = o.read(d);
+    for (float x : v)
+        EXPECT_EQ(x, 0.0f);
+    EXPECT_EQ(vdm_NASLibError(o.lib), 0);
+}
+
+// The element families beyond solids and shells, a laminate, a load and a
+// constraint range, as the bulk data reader stores the same cards.
+TEST(NASH5, FamiliesLaminateLoadAndConstraintRange)
+{
+    Model m;
+    m.more = [](hid_t f)
+    {
+        writeBar(f);
+        Table bush;
+        bush.Int("EID").Int("PID").Int("GA").Int("GB").Int("FLAG").Real("X1").Real("X2");
+        bush.Real("X3").Int("GO").Int("CID").Real("S").Int("OCID").Real("S1").Real("S2");
+        bush.Real("S3");
+        bush.Row().I(700).I(8).I(12).I(0).I(0).D(0).D(0).D(0).I(0).I(0).D(0.5).I(-1).D(0);
+        bush.D(0).D(0);
+        bush.Write(f, "NASTRAN/INPUT/ELEMENT/CBUSH");
+        Table face;
+        face.Int("EID").Int("EID2").Int("SIDE");
+        face.Row().I(500).I(100).I(1).Row().I(501).I(999).I(1);
+        face.Write(f, "NASTRAN/INPUT/ELEMENT/CHBDYE");
+        Table gm;
+        gm.Int("GM");
+        gm.Row().I(13).Row().I(14);
+        gm.Write(f, "NASTRAN/INPUT/ELEMENT/RBE2/GM");
+        Table rb;
+        rb.Int("EID").Int("GN").Int("CM").Int("GM_POS").Int("GM_LEN");
+        rb.Row().I(300).I(11).I(123456).I(0).I(2);
+        rb.Row().I(301).I(12).I(123).I(0).I(0);
+        rb.Write(f, "NASTRAN/INPUT/ELEMENT/RBE2/RB");
+        Table conm2;
+        conm2.Int("EID").Int("G").Int("CID").Real("M").Real("X1").Real("X2").Real("X3");
+        conm2.Real("I1").Real("I2", 2).Real("I3", 3);
+        conm2.Row().I(400).I(12).I(0).D(2.0).D(0).D(0).D(0).D(1).D(5).D(2).D(0).D(0).D(3);
+        conm2.Write(f, "NASTRAN/INPUT/ELEMENT/CONM2");
+        Table ply;
+        ply.Int("MID").Real("T").Real("THETA");
+        ply.Row().I(3).D(0.1).D(0).Row().I(3).D(0.2).D(45);
+        ply.Write(f, "NASTRAN/INPUT/PROPERTY/PCOMP/PLY");
+        Table id;
+        id.Int("PID").Int("NPLIES").Real("Z0").Real("NSM").Real("SB").Int("FT").Real("TREF");
+        id.Real("GE").Int("PLY_POS").Int("PLY_LEN");
+        id.Row().I(9).I(-2).D(0).D(0).D(0).I(0).D(0).D(0).I(0).I(2);
+        id.Write(f, "NASTRAN/INPUT/PROPERTY/PCOMP/IDENTITY");
+        Table force;
+        force.Int("SID").Int("G").Int("CID").Real("F").Real("N", 3);
+        force.Row().I(5).I(13).I(9).D(2.0).D(1).D(0).D(0);
+        force.Write(f, "NASTRAN/INPUT/LOAD/FORCE");
+        Table g;
+        g.Int("ID");
+        g.Row().I(11).Row().I(12).Row().I(99);
+        g.Write(f, "NASTRAN/INPUT/CONSTRAINT/SPC1/SPC1_G/G");
+        Table spc;
+        spc.Int("SID").Int("C").Int("G_POS").Int("G_LEN");
+        spc.Row().I(7).I(123).I(0).I(3);
+        spc.Write(f, "NASTRAN/INPUT/CONSTRAINT/SPC1/SPC1_G/IDENTITY");
+    };
+    corvex_test::TempFolder dir("nash5");
+    Opened o;
+    writeAndOpen(o, dir, "families.h5", m);
+    ASSERT_EQ(o.err, 0) << o.text;
+    vis_Connect* c = o.connect();
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    EXPECT_EQ(ne, 7);
+
+    // a bush without its second grid joins its first to itself
+    int bush = elemIndex(c, 700);
+    ASSERT_GT(bush, 0);
+    EXPECT_EQ(elemNodes(c, bush), (std::vector<int>{2, 2}));
+
+    // a face on the quadrilateral; the one on element 999 (none) is passed over
+    int face = elemIndex(c, 500), spec = 0;
+    ASSERT_GT(face, 0);
+    EXPECT_EQ(elemNodes(c, face), (std::vector<int>{1, 2, 3, 4}));
+    vis_ConnectElemAssoc(c, 12, 1, &face, &spec);
+    EXPECT_EQ(spec, 6);
+    EXPECT_EQ(elemIndex(c, 501), 0);
+
+    int bar = elemIndex(c, 200);
+    ASSERT_GT(bar, 0);
+    EXPECT_EQ(elemNodes(c, bar), (std::vector<int>{1, 2}));
+    int pins = 0;
+    vis_ConnectElemAssoc(c, 41, 1, &bar, &pins);
+    EXPECT_EQ(pins, 0x38); // components 4, 5, 6 of end A
+
+    // an RBE2 of an empty dependent range is a rigid element of one grid
+    int rbe = elemIndex(c, 300), lone = elemIndex(c, 301);
+    ASSERT_GT(rbe, 0);
+    ASSERT_GT(lone, 0);
+    EXPECT_EQ(elemNodes(c, rbe), (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(elemNodes(c, lone), (std::vector<int>{2}));
+
+    vsy_HashTable *eprop = nullptr, *mprop = nullptr, *rcase = nullptr, *lcase = nullptr;
+    vdm_NASLib_H5Tables(o.lib, &eprop, &mprop, &rcase, &lcase);
+    int mass = elemIndex(c, 400), massProp = 0;
+    ASSERT_GT(mass, 0);
+    vis_ConnectElemAssoc(c, 2, 1, &mass, &massProp);
+    vis_EProp* conm2 = (vis_EProp*)lookup(eprop, massProp);
+    ASSERT_NE(conm2, nullptr);
+    double inertia[8] = {0};
+    vis_EPropValueDouble(conm2, 53, inertia);
+    EXPECT_DOUBLE_EQ(inertia[0], 1.0);
+    EXPECT_DOUBLE_EQ(inertia[1], 2.0);
+    EXPECT_DOUBLE_EQ(inertia[2], 3.0);
+    EXPECT_DOUBLE_EQ(inertia[3], -5.0); // I21 5 is the product of inertia -5
+
+    // -2 plies over two PLY rows: a symmetric lay-up of four
+    vis_EProp* lam = (vis_EProp*)lookup(eprop, 9);
+    ASSERT_NE(lam, nullptr);
+    int plies = 0;
+    vis_EPropValueInteger(lam, 96, &plies);
+    EXPECT_EQ(plies, 4);
+    double theta[64] = {0}, total[8] = {0};
+    vis_EPropValueDouble(lam, 98, theta);
+    EXPECT_EQ(std::vector<double>(theta, theta + 4), (std::vector<double>{0, 45, 45, 0}));
+    vis_EPropValueDouble(lam, 7, total);
+    EXPECT_NEAR(total[0], 0.6, 1e-12);
+
+    // the force: scale 2 times (1, 0, 0) at grid 13, its system member aside
+    vis_LCase* lc = (vis_LCase*)lookup(lcase, 5);
+    ASSERT_NE(lc, nullptr);
+    double fv[3] = {0, 0, 0};
+    vis_LCaseConcdv(lc, 3, 1, fv);
+    EXPECT_EQ(std::vector<double>(fv, fv + 3), (std::vector<double>{2, 0, 0}));
+
+    // SPC1 over grids 11, 12 and 99 (no node): components 1 to 3 of the two
+    vis_RCase* rc = (vis_RCase*)lookup(rcase, 7);
+    ASSERT_NE(rc, nullptr);
+    for (int node : {1, 2})
+        for (int tag = 1; tag <= 4; tag++)
+        {
+            int type = -1, master = 0;
+            double v[2] = {-1, -1};
+            vis_RCaseSPCdv(rc, node, tag, &type, v, &master);
+            EXPECT_EQ(type, tag <= 3 ? 2 : 0) << node << " " << tag;
+        }
+    // both cases became datasets of the library
+    EXPECT_GE(o.find("REST.INDEX.T:7"), 0);
+    EXPECT_GE(o.find("LOAD.CONC.N:5"), 0);
+    // and the bar's pin flags and end offsets declare their element datasets
+    EXPECT_GE(o.find("PINFLAGS.E"), 0);
+    EXPECT_GE(o.find("OFFSET.VEC.EL"), 0);
+}
+
+// Which kit result a nodal block becomes: by its name, the class of its
+// subcase and the schema version; states count per subcase in the order of
+// their keys, a repeated key taking its first number again.
+TEST(NASH5, NodalBlocksBecomeResultsOfTheirSubcaseAndState)
+{
+    struct Case
+    {
+        const char* what;
+        std::string analysis, nodal;
+        long long schema;
+        bool onlyX;
+        std::vector<Model::Domain> domains;
+        const char* name; // the dataset of the last domain
+        int nval;
+        float first; // its first value
+    } cases[] = {
+        {"structural velocity", "STATICS", "VELOCITY", 20175, false, {{6, 0.5}}, "V.N:1:1", 6, 100},
+        {"heat velocity", "HEAT", "VELOCITY", 20175, true, {{6, 0.5}}, "H.N:1:1", 1, 100},
+        {"spc force", "STATICS", "SPC_FORCE", 20175, false, {{1, 0}}, "R.N:1:1", 6, 100},
+        {"mpc force", "STATICS", "MPC_FORCE", 20185, false, {{1, 0}}, "R.[MPC].N:1:1", 6, 100},
+        {"second step",
+         "STATICS",
+         "DISPLACEMENT",
+         20175,
+         false,
+         {{6, 0.1, 1, 0}, {6, 0.2, 2, 0}},
+         "D.N:1:2",
+         6,
+         200},
+        {"repeated key",
+         "STATICS",
+         "DISPLACEMENT",
+         20175,
+         false,
+         {{6, 0.1, 1, 0}, {6, 0.2, 2, 0}, {6, 0.1, 1, 0}},
+         "D.N:1:1",
+         6,
+         300},
+    };
+    corvex_test::TempFolder dir("nash5");
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        Model m;
+        m.analysis = k.analysis;
+        m.nodal = k.nodal;
+        m.schema = k.schema;
+        m.onlyX = k.onlyX;
+        m.domains = k.domains;
+        Opened o;
+        writeAndOpen(o, dir, "nodal.h5", m);
+        ASSERT_EQ(o.err, 0) << o.text;
+        int d = o.find(k.name);
+        ASSERT_GE(d, 0);
+        std::vector<float> v = o.read(d);
+        ASSERT_EQ(v.size(), (size_t)(4 * k.nval));
+        EXPECT_FLOAT_EQ(v[0], k.first);
+        EXPECT_FLOAT_EQ(v[(size_t)k.nval], k.first + 10);
+    }
+    // the MPC force rows of versions 20170 to 20179 match no row: no dataset
+    Model gap;
+    gap.nodal = "MPC_FORCE";
+    gap.schema = 20175;
+    Opened o;
+    writeAndOpen(o, dir, "gap.h5", gap);
+    ASSERT_EQ(o.err, 0) << o.text;
+    EXPECT_LT(o.find("R.*"), 0);
+}
+
+// Grid lists come in the kit's node order, as the bulk data reader puts the
+// same cards: a twenty-grid CHEXA lists its vertical edges' midsides last.
+TEST(NASH5, SolidGridsInTheKitsNodeOrder)
+{
+    Model m;
+    m.moreGrids = 20;
+    m.more = [](hid_t f)
+    {
+        Table hexa;
+        hexa.Int("EID").Int("PID").Int("G", 20);
+        hexa.Row().I(600).I(2);
+        for (int k = 0; k < 20; k++)
+            hexa.I(21 + k);
+        hexa.Write(f, "NASTRAN/INPUT/ELEMENT/CHEXA");
+    };
+    corvex_test::TempFolder dir("nash5");
+    Opened o;
+    writeAndOpen(o, dir, "hexa.h5", m);
+    ASSERT_EQ(o.err, 0) << o.text;
+    vis_Connect* c = o.connect();
+    int hexa = elemIndex(c, 600);
+    ASSERT_GT(hexa, 0);
+    int shape = 0, maxi = 0, maxj = 0, maxk = 0;
+    vis_ConnectTopology(c, hexa, &shape, &maxi, &maxj, &maxk);
+    EXPECT_EQ(shape, SYS_SHAPE_HEXAHEDRON);
+    EXPECT_EQ(maxi, 3);
+    // grid 21 + k is node 5 + k
+    std::vector<int> want;
+    for (int g : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 18, 19, 20, 13, 14, 15, 16})
+        want.push_back(4 + g);
+    EXPECT_EQ(elemNodes(c, hexa), want);
+}
+
+// Shell element forces at the element: rows by element id, an id of 0
+// meaning the element of the row before, ids the model lacks passed over;
+// the bending moments take the kit's sign.
+TEST(NASH5, ShellForcesByElementWithTheKitsSign)
+{
+    Model m;
+    m.more = [](hid_t f)
+    {
+        Table force;
+        force.Int("EID");
+        for (const char* v : {"MX", "MY", "MXY", "BMX", "BMY", "BMXY", "TX", "TY"})
+            force.Real(v);
+        force.Int("DOMAIN_ID");
+        for (int id : {999, 100, 0})
+        {
+            force.Row().I(id);
+            for (int k = 1; k <= 8; k++)
+                force.D(id == 0 ? 10 + k : id == 100 ? k : 50);
+            force.I(1);
+        }
+        force.Write(f, "NASTRAN/RESULT/ELEMENTAL/ELEMENT_FORCE/QUAD4");
+        Table index;
+        index.Int("DOMAIN_ID").Int("POSITION").Int("LENGTH");
+        index.Row().I(1).I(0).I(3);
+        index.Write(f, "INDEX/NASTRAN/RESULT/ELEMENTAL/ELEMENT_FORCE/QUAD4");
+    };
+    corvex_test::TempFolder dir("nash5");
+    Opened o;
+    writeAndOpen(o, dir, "forces.h5", m);
+    ASSERT_EQ(o.err, 0) << o.text;
+    int d = o.find("SFM.E:1:1");
+    ASSERT_GE(d, 0);
+    std::vector<float> v = o.read(d);
+    EXPECT_EQ(v, (std::vector<float>{11, 12, 13, -14, -15, -16, 17, 18}));
+}
+
+// Bar forces at the element nodes: each end takes the row's values by the
+// component map, and the shears take the kit's sign.
+TEST(NASH5, BarForcesAtTheElementNodes)
+{
+    Model m;
+    m.more = [](hid_t f)
+    {
+        writeBar(f);
+        Table force;
+        force.Int("EID");
+        for (const char* v : {"BM1A", "BM2A", "BM1B", "BM2B", "TS1", "TS2", "AF", "TRQ"})
+            force.Real(v);
+        force.Int("DOMAIN_ID");
+        force.Row().I(200);
+        for (int k = 1; k <= 8; k++)
+            force.D(k);
+        force.I(1);
+        force.Write(f, "NASTRAN/RESULT/ELEMENTAL/ELEMENT_FORCE/BAR");
+        Table index;
+        index.Int("DOMAIN_ID").Int("POSITION").Int("LENGTH");
+        index.Row().I(1).I(0).I(1);
+        index.Write(f, "INDEX/NASTRAN/RESULT/ELEMENTAL/ELEMENT_FORCE/BAR");
+    };
+    corvex_test::TempFolder dir("nash5");
+    Opened o;
+    writeAndOpen(o, dir, "bar.h5", m);
+    ASSERT_EQ(o.err, 0) << o.text;
+    int d = o.find("SFM.EL:1:1");
+    ASSERT_GE(d, 0);
+    std::vector<float> v = o.read(d);
+    // eight values at each of the six element nodes; the bar's two take the
+    // row, the quadrilateral's four stay untouched
+    ASSERT_EQ(v.size(), 6u * 8u);
+    vis_Connect* c = o.connect();
+    int bar = elemIndex(c, 200), quad = elemIndex(c, 100);
+    ASSERT_GT(bar, 0);
+    ASSERT_GT(quad, 0);
+    size_t at = bar < quad ? 0 : 4 * 8, other = bar < quad ? 2 * 8 : 0;
+    EXPECT_EQ(std::vector<float>(v.begin() + at, v.begin() + at + 8),
+              (std::vector<float>{7, -2, -1, 8, 5, 6, 0, 0}));
+    EXPECT_EQ(std::vector<float>(v.begin() + at + 8, v.begin() + at + 16),
+              (std::vector<float>{7, -4, -3, 8, 5, 6, 0, 0}));
+    EXPECT_EQ(std::vector<float>(v.begin() + other, v.begin() + other + 32),
+              std::vector<float>(32, 0.0f));
+}
