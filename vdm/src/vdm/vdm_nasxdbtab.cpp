@@ -3,7 +3,7 @@
 
 #include <string.h>
 
-namespace
+namespace vdm_nasxdbtab_detail
 {
 const vdm_NASXDBElem kXdbElems[] = {
     {"CHEX    ", "CHEXA", 2, 1, 2, 0, 3, VDM_NASXDB_GENERIC, 0, 0, 0, 0},
@@ -61,12 +61,12 @@ const vdm_NASXDBElem kXdbElems[] = {
     {"CELAS1NL", "CELAS1NL", -1, 1, 2, 0, 3, VDM_NASXDB_GENERIC, 0, 0, 0, 0},
     {"CELAS2NL", "CELAS2NL", -1, 1, 0, 0, 3, VDM_NASXDB_GENERIC, 0, 0, 0, 0},
 };
-} // namespace
+} // namespace vdm_nasxdbtab_detail
 
 const vdm_NASXDBElem* vdm_NASXDBElemFind(const char* table)
 {
     const vdm_NASXDBElem* found = nullptr;
-    for (const vdm_NASXDBElem& e : kXdbElems)
+    for (const vdm_NASXDBElem& e : vdm_nasxdbtab_detail::kXdbElems)
         if (strcmp(e.table, table) == 0)
             found = &e;
     return found;
@@ -74,7 +74,7 @@ const vdm_NASXDBElem* vdm_NASXDBElemFind(const char* table)
 
 const vdm_NASXDBElem* vdm_NASXDBElemOfCard(const char* card)
 {
-    for (const vdm_NASXDBElem& e : kXdbElems)
+    for (const vdm_NASXDBElem& e : vdm_nasxdbtab_detail::kXdbElems)
         if (strcmp(e.card, card) == 0)
             return &e;
     return nullptr;
@@ -163,3 +163,11 @@ int vdm_NASXDBResultFind(const char* table, int n)
             return r;
     return -1;
 }
+
+/* the row macros stay in this file (unity builds join sources) */
+#undef XDB_NODE6
+#undef XDB_IMAG6
+#undef XDB_NONE
+#undef XDB_SOLID
+#undef XDB_SHELL2
+#undef XDB_TETCORNERS
