@@ -4,6 +4,7 @@
 // then open the same bytes as a model (block scan, systems, grids, the
 // result tables described), and once more on a mesh of our own that stands
 // for the model.
+#include "fuzz_nas_mesh.h"
 #include "fuzz_scratch.h"
 #include "vdm_naslib.h"
 #include "vdm_naslibio.h"
@@ -21,23 +22,6 @@ namespace FuzzKitNasop2
 {
 void Quiet(const char*, int, const char*) {}
 
-// grids 1 and 2 with a line between them
-vis_Connect* SmallMesh()
-{
-    vis_Connect* c = vis_ConnectBegin();
-    vis_ConnectDef(c, 2, 1);
-    for (int i = 1; i <= 2; i++)
-    {
-        const double x[3] = {(double)i, 0.0, 0.0};
-        vis_ConnectSetCoordsdv(c, i, x);
-        vis_ConnectSetNodeAssoc(c, 10, i, i);
-    }
-    const int ix[2] = {1, 2};
-    vis_ConnectSetTopology(c, 1, SYS_SHAPE_LINE, 0, 0, 0);
-    vis_ConnectSetElemNode(c, 1, ix);
-    vis_ConnectSetElemAssoc(c, 10, 1, 1);
-    return c;
-}
 } // namespace FuzzKitNasop2
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -110,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     vdm_NASLibOpen(lib, path.c_str());
     vdm_NASLibEnd(lib);
-    static vis_Connect* mesh = SmallMesh();
+    static vis_Connect* mesh = corvex_fuzz::NasSmallMesh();
     lib = vdm_NASLibBegin();
     vdm_NASLibSetConnect(lib, mesh);
     vdm_NASLibOpen(lib, path.c_str());

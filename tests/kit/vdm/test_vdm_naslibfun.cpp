@@ -154,7 +154,8 @@ TEST(NASLibFun, OpenRefusals)
     const Case cases[] = {
         {2, 10, 1, SYS_ERROR_OPERATION, 0, "Multiple domains not supported"},
         {0, 34, 1, SYS_ERROR_OPERATION, 1, "ZID_LIBAPI_HDF5 support not compiled"},
-        {0, 33, 1, SYS_ERROR_ENUM, 1, "type= 33"},
+        // an OUTPUT2 file is no XDB database
+        {0, 33, 1, SYS_ERROR_FILE, 1, "Invalid XDB file= %s"},
         {0, 7, 1, SYS_ERROR_ENUM, 1, "type= 7"},
         {-3, 10, 1, 0, 3, ""},
     };
@@ -168,7 +169,9 @@ TEST(NASLibFun, OpenRefusals)
         EXPECT_EQ(t.lib->phase, c.phase);
         if (c.code)
         {
-            EXPECT_STREQ(t.lib->errtext, c.text);
+            char text[600];
+            snprintf(text, sizeof text, c.text, path.c_str());
+            EXPECT_STREQ(t.lib->errtext, text);
             EXPECT_EQ(t.lib->libtype, 0);
         }
         else

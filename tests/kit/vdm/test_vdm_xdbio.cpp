@@ -1,5 +1,6 @@
 #include "kit/kit_test_util.h"
 #include "vdm_xdbio.h"
+#include "xdb_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -23,38 +24,10 @@ struct Db
     }
     int wb() const { return wide ? 8 : 4; }
     unsigned char* at(int page, int64_t word) { return &bytes[(size_t)(((page - 1) * pagesize + word) * wb())]; }
-    void put(int page, int64_t word, int64_t v)
-    {
-        if (wide)
-        {
-            uint64_t u = (uint64_t)v;
-            if (reverse)
-                u = __builtin_bswap64(u);
-            std::memcpy(at(page, word), &u, 8);
-        }
-        else
-        {
-            uint32_t u = (uint32_t)v;
-            if (reverse)
-                u = __builtin_bswap32(u);
-            std::memcpy(at(page, word), &u, 4);
-        }
-    }
+    void put(int page, int64_t word, int64_t v) { xdbwriter::putInt(at(page, word), wide, reverse, v); }
     void putReal(int page, int64_t word, double d)
     {
-        if (wide)
-        {
-            int64_t v;
-            std::memcpy(&v, &d, 8);
-            put(page, word, v);
-        }
-        else
-        {
-            float f = (float)d;
-            int32_t v;
-            std::memcpy(&v, &f, 4);
-            put(page, word, v);
-        }
+        xdbwriter::putReal(at(page, word), wide, reverse, d);
     }
     void putName(int page, int64_t word, const char* name)
     {

@@ -1,403 +1,8 @@
 /* vdm_naslib.cpp - NASTRAN OUTPUT2 model reader. */
 #include "vdm_naslib.h"
 #include "vdm_h5.h"
+#include "vdm_naslib_impl.h"
 
-#include "vdm_naslibio.h"
-#include "vdm_naselemtable.h"
-#include "vdm_library.h"
-#include "vdm_dataset.h"
-#include "vdm_connorder.h"
-#include "vdm_nasfilmat.h"
-#include "vdm_nasfildata.h"
-#include "vdm_nasfilprops.h"
-#include "vdm_nasfil_impl.h"
-#include "vdm_propdef.h"
-#include "vdm_nasop2prop.h"
-#include "vdm_nasop2geom4.h"
-#include "vdm_casedef.h"
-#include "vdm_nasop2case.h"
-#include "vdm_nasfilbeam.h"
-#include "vdm_globdef.h"
-#include "vdm_modelparam.h"
-#include "vis_gprop.h"
-#include "vis_sprop.h"
-#include "vis_units.h"
-#include "vdm_nasop2edt.h"
-#include "vdm_nasop2grid.h"
-#include "vdm_nasop2elem.h"
-#include "vdm_nasop2eig.h"
-#include "vdm_nasop2mat.h"
-#include "vdm_nasop2read.h"
-#include "vdm_nasop2hist.h"
-#include "vdm_nasop2summary.h"
-#include "vdm_setdef.h"
-#include "vdm_nametab.h"
-#include "vdm_loaddef.h"
-#include "vis_lcase.h"
-#include "vis_rcase.h"
-#include "vis_mcase.h"
-#include "vsy_dictionary.h"
-#include "vdm_meshdef.h"
-#include "vis_shape.h"
-#include "vis_eprop.h"
-#include "vut_matrix.h"
-#include "vut_rotate.h"
-#include "vis_connect.h"
-#include "vis_coordsys.h"
-#include "vis_gridfun.h"
-#include "vis_idtran.h"
-#include "vdm_readutil.h"
-#include "vsy_hashtable.h"
-#include "vut_err.h"
-#include "vdm_plex.h"
-#include "vdm_datafun.h"
-
-#include <limits.h>
-#include <stdarg.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
-
-#include <algorithm>
-#include <array>
-#include <map>
-#include <memory>
-#include <string>
-#include <unordered_map>
-#include <unordered_set>
-#include <vector>
-
-namespace vdm_naslib_detail
-{
-void freeSystem(void* v)
-{
-    vis_CoordSysEnd((vis_CoordSys*)v);
-}
-void freeRCase(void* v)
-{
-    vis_RCaseEnd((vis_RCase*)v);
-}
-void freeMCase(void* v)
-{
-    vis_MCaseEnd((vis_MCase*)v);
-}
-void freeLCase(void* v)
-{
-    vis_LCaseEnd((vis_LCase*)v);
-}
-void freeIdTran(void* v)
-{
-    vis_IdTranEnd((vis_IdTran*)v);
-}
-} // namespace vdm_naslib_detail
-
-/* A set of ids that keeps no node per id (the tables give hundreds of
-   thousands): open addressing over a power-of-two table. */
-class vdm_NASOP2IdSet
-{
-public:
-    /* true when the id was not in the set yet */
-    bool insert(int id)
-    {
-        if (id == kEmpty)
-        {
-            bool fresh = !m_hasempty;
-            m_hasempty = true;
-            m_count += fresh ? 1 : 0;
-            return fresh;
-        }
-        if (2 * (m_count + 1) > m_slots.size())
-            rehash(2 * (m_count + 1));
-        size_t mask = m_slots.size() - 1;
-        for (size_t h = slotOf(id) & mask;; h = (h + 1) & mask)
-        {
-            if (m_slots[h] == id)
-                return false;
-            if (m_slots[h] == kEmpty)
-            {
-                m_slots[h] = id;
-                m_count++;
-                return true;
-            }
-        }
-    }
-    /* room for n ids without growing */
-    void reserve(size_t n)
-    {
-        if (2 * (n + 1) > m_slots.size())
-            rehash(2 * (n + 1));
-    }
-    size_t size() const { return m_count; }
-
-private:
-    static constexpr int kEmpty = INT_MIN;
-    /* every bit of the id stirs the low bits the table uses: ids that
-       step by a power of two do not pile up */
-    static size_t slotOf(int id)
-    {
-        uint32_t x = (uint32_t)id;
-        x ^= x >> 16;
-        x *= 0x85ebca6bu;
-        x ^= x >> 13;
-        x *= 0xc2b2ae35u;
-        x ^= x >> 16;
-        return x;
-    }
-    void rehash(size_t want)
-    {
-        size_t n = 64;
-        while (n < want)
-            n *= 2;
-        std::vector<int> old(n, kEmpty);
-        old.swap(m_slots);
-        size_t mask = n - 1;
-        for (int id : old)
-            if (id != kEmpty)
-            {
-                size_t h = slotOf(id) & mask;
-                while (m_slots[h] != kEmpty)
-                    h = (h + 1) & mask;
-                m_slots[h] = id;
-            }
-    }
-    std::vector<int> m_slots;
-    size_t m_count = 0;
-    bool m_hasempty = false;
-};
-
-struct vdm_NASLibImpl
-{
-    vdm_NASLibio* io = nullptr;
-    /* a superelement's object reads through its root's reader */
-    bool ownio = true;
-    /* the name of the first block that opened a superelement's model */
-    char sefirst[9] = "";
-    /* the objects of the further superelements (owned) */
-    std::vector<vdm_NASLib*> subs;
-    struct Block
-    {
-        char name[9];
-        int64_t pos;
-        int trailer[7];
-    };
-    std::vector<Block> blocks;
-    struct Grid
-    {
-        int id;
-        int cp;
-        int kind; /* 1 grid, 2 scalar point */
-        double x[3];
-    };
-    std::vector<Grid> grids;
-    vdm_NASOP2IdSet gridids;
-    /* grid point definitions without ids: node index, system, coordinates */
-    std::vector<Grid> gpdt;
-    struct Elem
-    {
-        int id, row, pid, mid;
-        int shape, maxi, maxj;
-        int csys = 0;     /* system of a mass */
-        int implicit = 0; /* property made of the element's own values */
-        int g0 = 0;   /* orientation grid of a beam */
-        int maxk = 0;
-        int spec = -1; /* the feature spec when not the row's */
-        /* a connector: the grid counts of its two ends and the grids
-           that join them */
-        bool connector = false;
-        int enda = 0, endb = 0, cona = 0, conb = 0;
-        std::vector<int> grids;
-    };
-    std::vector<Elem> elems;
-    /* surfaces on sides of other elements (id, element id, side), entered
-       once the table that lists them has all its elements */
-    std::vector<std::array<int, 3>> sides;
-    /* superelements: the boundary grids of each by superelement id, their
-       placement (id, three grids of the superelement, three of this
-       model), the element index of each once the mesh stands, this
-       object's own id and whether that id is only its place in the file */
-    std::map<int, std::vector<int>> selists;
-    std::vector<std::array<int, 7>> seplace;
-    std::map<int, int> seelem;
-    int seid = 0;
-    bool seidseq = false;
-    /* the mesh was given by the caller: the model tables are not read and
-       the mesh is not ours to end */
-    bool given = false;
-    /* element extras, by position in elems (from 1) until the mesh
-       stands, then by element index: shell thicknesses and offsets,
-       material orientations, beam orientation vectors and end offsets */
-    std::vector<vdm_NASThickRec> thick;
-    std::vector<vdm_NASOrientRec> matorients;
-    std::vector<vdm_NASElemSysRec> elemsys;
-    std::vector<vdm_NASOffsetRec> offsets;
-    /* scalar points of the element tables, after the grids */
-    std::vector<int> spoints;
-    vdm_NASOP2IdSet elemids;
-    /* coordinate systems by id; owned */
-    vsy_HashTable* systems = vsy_HashTableBegin();
-    /* where the grids come from: 0 nothing yet, 1 GEOM1 grids, 2 grid ids
-       of a grid-point table with coordinates still to come, 3 grids whole
-       from the grid-point tables */
-    int gridsource = 0;
-    /* grid ids in node order (GPL or an id-carrying BGPDT) */
-    std::vector<int> tableids;
-    /* BGPDT points in node order, basic coordinates */
-    std::vector<Grid> bgpdt;
-    bool bgpdtseen = false;
-    /* a CSTM table gave the coordinate systems */
-    bool cstm = false;
-    /* some grid has a displacement system */
-    bool nodesys = false;
-    /* grids of the fluid (displacement system -1) */
-    std::unordered_set<int> fluidgrids;
-    /* a grid-point list held an id of 0 or below */
-    bool improper = false;
-    /* EQEXIN: node index (the solver's internal number) to grid id */
-    std::unordered_map<int, int> eqexin;
-    vis_Connect* connect = nullptr;
-    vdm_Library* library = nullptr;
-    /* element node orders of the files, made at the first element that
-       needs one */
-    vdm_ConnOrder* order = nullptr;
-    /* properties by card name and id, those of elements' own values, the
-       final table by id (not owning), materials by id (owned) */
-    vsy_Dictionary* props = vsy_DictionaryBegin();
-    vsy_Dictionary* implicit = vsy_DictionaryBegin();
-    vsy_HashTable* eprop = vsy_HashTableBegin();
-    vsy_HashTable* mprop = vsy_HashTableBegin();
-    /* the constraint tables as read, entered once the mesh stands; the
-       restraint and multipoint cases by set id (owned) */
-    vdm_NASOP2Geom4 geom4;
-    vsy_HashTable* rcase = vsy_HashTableBegin();
-    vsy_HashTable* mcase = vsy_HashTableBegin();
-    /* the boundary-set cases by slot (3 attachment, 2 constraint modes, 0
-       other), made on first use (owned) */
-    vsy_HashTable* rcaseby = vsy_HashTableBegin();
-    /* load cases by load set id (owned); they read the mesh through the
-       grid function */
-    vsy_HashTable* lcase = vsy_HashTableBegin();
-    vis_GridFun* gridfun = nullptr;
-    /* SET1 and GROUP sets as read; then, named, of the ids that are nodes
-       or elements (owned) */
-    std::vector<vdm_NASOP2Set> edtsets;
-    std::vector<vdm_NASOP2Bolt> bolts;
-    vsy_Dictionary* idlists = vsy_DictionaryBegin();
-    vsy_Dictionary* elemlists = vsy_DictionaryBegin();
-    bool edtbad = false;
-    /* the analysis tables as read; then the solution properties (one per
-       subcase, owned), by subcase id, the sets of nodes and of elements by
-       set id (owned), the general properties and the units (owned) */
-    vdm_NASOP2Case cases;
-    std::vector<vis_SProp*> sprops;
-    vsy_HashTable* spropkey = vsy_HashTableBegin();
-    vsy_HashTable* nodesets = vsy_HashTableBegin();
-    vsy_HashTable* elemsets = vsy_HashTableBegin();
-    vis_GProp* gprop = nullptr;
-    vis_Units* units = nullptr;
-    int sol = 0;
-    /* grid id to node index, once the mesh stands */
-    std::unordered_map<int, int> nodeindex;
-    /* only the first table of each family is read */
-    bool eptread = false, mptread = false;
-    int matorient = 0, thermal = 0;
-    /* material systems of the element lists */
-    std::vector<vdm_NASOP2MatSys> matsys;
-    float version = 0.0f;
-    char verstext[64] = "";
-    /* the header: its date (month, day, year), title and producer tag */
-    int date[3] = {0, 0, 0};
-    char title[29] = "";
-    char tag[9] = "";
-    int variant = 2;
-    int wide = 0;
-    int swap = 0;
-    /* the result blocks described as datasets, with what the description
-       keeps from block to block */
-    vdm_NASOP2Results results;
-    /* what dataset reads keep between calls (id maps, the requested
-       list) and the in-plane angles of the elements, made on first use */
-    vdm_NASOP2ReadCache* readcache = nullptr;
-    std::vector<float> elemangles;
-    bool anglesmade = false;
-
-    ~vdm_NASLibImpl()
-    {
-        vdm_NASOP2ReadCacheEnd(readcache);
-        using vdm_naslib_detail::freeSystem;
-        if (systems)
-        {
-            vsy_HashTableForEach(systems, freeSystem);
-            vsy_HashTableEnd(systems);
-        }
-        if (library)
-            vdm_LibraryEnd(library);
-        if (order)
-            vdm_ConnOrderEnd(order);
-        if (eprop)
-            vsy_HashTableEnd(eprop);
-        if (rcase)
-        {
-            vsy_HashTableForEach(rcase, vdm_naslib_detail::freeRCase);
-            vsy_HashTableEnd(rcase);
-        }
-        if (mcase)
-        {
-            vsy_HashTableForEach(mcase, vdm_naslib_detail::freeMCase);
-            vsy_HashTableEnd(mcase);
-        }
-        if (rcaseby)
-        {
-            vsy_HashTableForEach(rcaseby, vdm_naslib_detail::freeRCase);
-            vsy_HashTableEnd(rcaseby);
-        }
-        if (lcase)
-        {
-            vsy_HashTableForEach(lcase, vdm_naslib_detail::freeLCase);
-            vsy_HashTableEnd(lcase);
-        }
-        if (gridfun)
-            vis_GridFunEnd(gridfun);
-        for (vis_SProp* sp : sprops)
-            vis_SPropEnd(sp);
-        if (spropkey)
-            vsy_HashTableEnd(spropkey);
-        for (vsy_HashTable* t : {nodesets, elemsets})
-            if (t)
-            {
-                vsy_HashTableForEach(t, vdm_naslib_detail::freeIdTran);
-                vsy_HashTableEnd(t);
-            }
-        if (gprop)
-            vis_GPropEnd(gprop);
-        if (units)
-            vis_UnitsEnd(units);
-        for (vsy_Dictionary* d : {idlists, elemlists})
-            if (d)
-            {
-                vsy_DictionaryForEach(d, vdm_naslib_detail::freeIdTran);
-                vsy_DictionaryEnd(d);
-            }
-        vdm_NASFilPropsFree(props, implicit);
-        if (props)
-            vsy_DictionaryEnd(props);
-        if (implicit)
-            vsy_DictionaryEnd(implicit);
-        if (mprop)
-        {
-            vdm_NASFilMatTableClear(mprop);
-            vsy_HashTableEnd(mprop);
-        }
-        if (connect && !given)
-            vis_ConnectEnd(connect);
-        for (vdm_NASLib* sub : subs)
-            vdm_NASLibEnd(sub);
-        if (io && ownio)
-        {
-            vdm_NASLibioClose(io);
-            vdm_NASLibioEnd(io);
-        }
-    }
-};
 
 namespace vdm_naslib_detail
 {
@@ -735,42 +340,26 @@ bool isRepeat(vdm_NASLibImpl* m, int id, int shape)
     return false;
 }
 
-void addElem(vdm_NASLibImpl* m, int row, int type, const ElemLayout& lay, const int* e, int len)
+/* a spring, damper or mass with one end grounded is a point on the other
+   end */
+void groundScalar(vdm_NASLibImpl::Elem& el)
 {
-    const vdm_NASElemRow& r = vdm_NASElemTable[row];
-    vdm_NASLibImpl::Elem el;
-    el.id = e[0];
-    el.row = row;
-    el.pid = lay.pid >= 0 ? e[lay.pid] : 0;
-    el.mid = lay.mid >= 0 ? e[lay.mid] : 0;
-    el.shape = r.shape;
-    el.maxi = r.maxi;
-    el.maxj = r.maxj;
-    int variant = r.ordervariant;
-    int n = 0;
-    vis_ElemNodeNum(r.shape, r.maxi, r.maxj, r.maxk, &n);
-    el.grids.assign(e + lay.first, e + lay.first + n);
-    /* a nine-node quadrilateral without its centre grid has eight */
-    if (r.feature == 1 && r.shape == SYS_SHAPE_QUADRILATERAL && r.maxi == 3 && r.maxj == 3 &&
-        el.grids[8] == 0)
+    if (el.grids.size() != 2)
+        return;
+    if (el.grids[0] <= 0)
+        el.grids[0] = el.grids[1];
+    if (el.grids[0] <= 0 || el.grids[1] <= 0)
     {
-        el.maxj = 0;
-        el.grids.resize(8);
-        variant = 0;
+        el.shape = SYS_SHAPE_POINT;
+        el.maxi = 1;
+        el.grids.resize(1);
     }
-    /* a spring, damper or mass with one end grounded is a point on the
-       other end */
-    if (scalarRow(row) && el.grids.size() == 2)
-    {
-        if (el.grids[0] <= 0)
-            el.grids[0] = el.grids[1];
-        if (el.grids[0] <= 0 || el.grids[1] <= 0)
-        {
-            el.shape = SYS_SHAPE_POINT;
-            el.maxi = 1;
-            el.grids.resize(1);
-        }
-    }
+}
+
+/* the kit's node order of an element as the file lists its grids */
+void orderElem(vdm_NASLibImpl* m, vdm_NASLibImpl::Elem& el, int variant)
+{
+    const vdm_NASElemRow& r = vdm_NASElemTable[el.row];
     /* the kit's node order, before the midside flags that name its edges */
     if (variant && el.shape > SYS_SHAPE_POINT && el.shape <= SYS_SHAPE_HEXAHEDRON)
     {
@@ -795,6 +384,34 @@ void addElem(vdm_NASLibImpl* m, int row, int type, const ElemLayout& lay, const 
     }
     if ((r.feature == 1 || r.feature == 2) && el.maxi == 3 && el.shape >= SYS_SHAPE_TRIANGLE)
         keepMidsides(el);
+}
+
+void addElem(vdm_NASLibImpl* m, int row, int type, const ElemLayout& lay, const int* e, int len)
+{
+    const vdm_NASElemRow& r = vdm_NASElemTable[row];
+    vdm_NASLibImpl::Elem el;
+    el.id = e[0];
+    el.row = row;
+    el.pid = lay.pid >= 0 ? e[lay.pid] : 0;
+    el.mid = lay.mid >= 0 ? e[lay.mid] : 0;
+    el.shape = r.shape;
+    el.maxi = r.maxi;
+    el.maxj = r.maxj;
+    int variant = r.ordervariant;
+    int n = 0;
+    vis_ElemNodeNum(r.shape, r.maxi, r.maxj, r.maxk, &n);
+    el.grids.assign(e + lay.first, e + lay.first + n);
+    /* a nine-node quadrilateral without its centre grid has eight */
+    if (r.feature == 1 && r.shape == SYS_SHAPE_QUADRILATERAL && r.maxi == 3 && r.maxj == 3 &&
+        el.grids[8] == 0)
+    {
+        el.maxj = 0;
+        el.grids.resize(8);
+        variant = 0;
+    }
+    if (scalarRow(row))
+        groundScalar(el);
+    orderElem(m, el, variant);
     /* only rods, springs, dampers and masses carry values of their own */
     if (r.feature == 9 || r.feature == 13 || (r.feature == 4 && r.spec == 1))
     {
@@ -3063,6 +2680,141 @@ bool givenMeshSkips(const char* name)
     return namedIn(name, names);
 }
 
+/* the restraint, multipoint and (with loads) load cases, each kind in the
+   order of its set ids */
+void defineCases(vdm_NASLibImpl* m, bool loads)
+{
+    int nn = 0, ne = 0, count = 0;
+    vis_ConnectInq(m->connect, &nn, &ne);
+    for (vsy_HashTable* cases : {m->rcase, m->mcase, m->lcase})
+    {
+        if (cases == m->lcase && !loads)
+            continue;
+        vsy_HashTableCount(cases, &count);
+        std::vector<int> keys((size_t)count);
+        if (count)
+            vsy_HashTableAllKeys(cases, keys.data());
+        std::sort(keys.begin(), keys.end());
+        for (int key : keys)
+        {
+            if (cases == m->rcase)
+                vdm_LibraryDefRCase(m->library, cases, key, nn);
+            else if (cases == m->lcase)
+                vdm_LibraryDefLCase(m->library, cases, key, 6, nn, ne);
+            else
+                vdm_LibraryDefMCase(m->library, cases, key);
+        }
+    }
+}
+
+/* The mesh of the grids and elements read, its model datasets, the
+   properties, materials, cases and sets; false with the error set when an
+   element names a grid that no table defines (reported under fn) or no
+   grid was read. */
+bool assembleModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* fn)
+{
+    Undefined bad;
+    bool built = buildMesh(m, &bad);
+    /* results need a model to stand on; grids alone are one of points */
+    if (m->grids.empty())
+    {
+        setError(p, SYS_ERROR_OPERATION, "No nodes or elements defined");
+        return false;
+    }
+    if (!built)
+    {
+        vis_IdTran* ids = vis_IdTranBegin();
+        if (ids)
+        {
+            vis_IdTranDef(ids, bad.elem);
+            vis_IdTranSetId(ids, bad.elem, bad.id);
+        }
+        p->ierr = vdm_ReportUndefConnect(ids, bad.elem, bad.grid, fn);
+        snprintf(p->errtext, sizeof p->errtext,
+                 "Undefined element connection, element= %d, index= %d, node= %d", bad.id,
+                 bad.elem, bad.grid);
+        if (ids)
+            vis_IdTranEnd(ids);
+        return false;
+    }
+    /* the model datasets, declared the way the bulk-data reader declares
+       its own: coordinates in double precision, scalar points flagged */
+    bool scalar = false;
+    for (const auto& g : m->grids)
+        if (g.kind == 2)
+            scalar = true;
+    /* the model is complete only with nodes and elements; the library
+       refuses (and would drop) datasets of no length */
+    int nn = 0, ne = 0;
+    vis_ConnectInq(m->connect, &nn, &ne);
+    /* shells bring thickness and fibre datasets, shell offsets the offset
+       one, material orientations their directions, beam vectors the
+       element systems, beam offsets theirs */
+    int elemflags = 0x01 | 0x10 | 0x400;
+    if (!m->thick.empty())
+    {
+        elemflags |= 0x2C00;
+        for (const auto& t : m->thick)
+            if (t.zoffs != 0.0)
+                elemflags |= 0x10000;
+    }
+    if (!m->matorients.empty())
+        elemflags |= 0x08;
+    if (!m->elemsys.empty())
+        elemflags |= 0x02;
+    if (!m->offsets.empty())
+        elemflags |= 0x20000;
+    if (nn > 0 && ne > 0)
+        vdm_LibraryDefConnect(m->connect, m->library, 0x01 | (scalar ? 0x02 : 0) | 0x10,
+                              elemflags);
+    /* the systems of a CSTM table are the model's, in double precision as
+       the coordinates */
+    if (m->cstm)
+        vdm_LibraryDefCoordSys(m->systems, m->library, 1);
+    /* properties numbered and tied to their elements, then declared with
+       the materials */
+    /* with no property at all there is nothing to tie (and looking for
+       one per element costs as much as the rest of the open) */
+    int nprops = 0;
+    vsy_DictionaryCount(m->props, &nprops);
+    if (nprops > 0)
+        vdm_NASFilResolveProps(m->props, m->eprop, m->connect);
+    int count = 0;
+    vsy_HashTableCount(m->eprop, &count);
+    if (count)
+        vdm_LibraryDefEProp(m->library, m->eprop);
+    vsy_HashTableCount(m->mprop, &count);
+    if (count)
+        vdm_LibraryDefMProp(m->library, m->mprop);
+    /* constraint cases in the order of their set ids */
+    buildCases(m);
+    {
+        /* the element ids are looked up only for the case control sets */
+        std::unordered_set<int> elemids;
+        for (int i = 1; !m->cases.sets.empty() && i <= ne; i++)
+        {
+            int id = 0;
+            vis_ConnectElemAssoc(m->connect, 10, 1, &i, &id);
+            elemids.insert(id);
+        }
+        buildAnalysis(m, elemids);
+        vdm_LibraryDefSets(m->nodesets, m->library, 1021);
+        vdm_LibraryDefSets(m->elemsets, m->library, 1019);
+        if (m->gprop)
+            vdm_LibraryDefGProp(m->gprop, m->library);
+        if (m->units)
+            vdm_LibraryDefUnits(m->units, m->library);
+    }
+    if (nn > 0)
+    {
+        buildSets(m);
+        vdm_LibraryDefIdLists(m->idlists, m->library);
+        vdm_LibraryDefIdLists(m->elemlists, m->library);
+    }
+    defineCases(m, true);
+    return true;
+}
+
 int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next, int* boundary,
               bool* byid)
 {
@@ -3202,121 +2954,8 @@ int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next,
         return 1;
     if (m->given)
         return finishScan(p, m);
-    Undefined bad;
-    bool built = buildMesh(m, &bad);
-    /* results need a model to stand on; grids alone are one of points */
-    if (m->grids.empty())
-    {
-        setError(p, SYS_ERROR_OPERATION, "No nodes or elements defined");
+    if (!assembleModel(p, m, "vdm_NASLib_OpenOUTPUT2"))
         return 0;
-    }
-    if (!built)
-    {
-        vis_IdTran* ids = vis_IdTranBegin();
-        if (ids)
-        {
-            vis_IdTranDef(ids, bad.elem);
-            vis_IdTranSetId(ids, bad.elem, bad.id);
-        }
-        p->ierr = vdm_ReportUndefConnect(ids, bad.elem, bad.grid, "vdm_NASLib_OpenOUTPUT2");
-        snprintf(p->errtext, sizeof p->errtext,
-                 "Undefined element connection, element= %d, index= %d, node= %d", bad.id,
-                 bad.elem, bad.grid);
-        if (ids)
-            vis_IdTranEnd(ids);
-        return 0;
-    }
-    /* the model datasets, declared the way the bulk-data reader declares
-       its own: coordinates in double precision, scalar points flagged */
-    bool scalar = false;
-    for (const auto& g : m->grids)
-        if (g.kind == 2)
-            scalar = true;
-    /* the model is complete only with nodes and elements; the library
-       refuses (and would drop) datasets of no length */
-    int nn = 0, ne = 0;
-    vis_ConnectInq(m->connect, &nn, &ne);
-    /* shells bring thickness and fibre datasets, shell offsets the offset
-       one, material orientations their directions, beam vectors the
-       element systems, beam offsets theirs */
-    int elemflags = 0x01 | 0x10 | 0x400;
-    if (!m->thick.empty())
-    {
-        elemflags |= 0x2C00;
-        for (const auto& t : m->thick)
-            if (t.zoffs != 0.0)
-                elemflags |= 0x10000;
-    }
-    if (!m->matorients.empty())
-        elemflags |= 0x08;
-    if (!m->elemsys.empty())
-        elemflags |= 0x02;
-    if (!m->offsets.empty())
-        elemflags |= 0x20000;
-    if (nn > 0 && ne > 0)
-        vdm_LibraryDefConnect(m->connect, m->library, 0x01 | (scalar ? 0x02 : 0) | 0x10,
-                              elemflags);
-    /* the systems of a CSTM table are the model's, in double precision as
-       the coordinates */
-    if (m->cstm)
-        vdm_LibraryDefCoordSys(m->systems, m->library, 1);
-    /* properties numbered and tied to their elements, then declared with
-       the materials */
-    /* with no property at all there is nothing to tie (and looking for
-       one per element costs as much as the rest of the open) */
-    int nprops = 0;
-    vsy_DictionaryCount(m->props, &nprops);
-    if (nprops > 0)
-        vdm_NASFilResolveProps(m->props, m->eprop, m->connect);
-    int count = 0;
-    vsy_HashTableCount(m->eprop, &count);
-    if (count)
-        vdm_LibraryDefEProp(m->library, m->eprop);
-    vsy_HashTableCount(m->mprop, &count);
-    if (count)
-        vdm_LibraryDefMProp(m->library, m->mprop);
-    /* constraint cases in the order of their set ids */
-    buildCases(m);
-    {
-        /* the element ids are looked up only for the case control sets */
-        std::unordered_set<int> elemids;
-        for (int i = 1; !m->cases.sets.empty() && i <= ne; i++)
-        {
-            int id = 0;
-            vis_ConnectElemAssoc(m->connect, 10, 1, &i, &id);
-            elemids.insert(id);
-        }
-        buildAnalysis(m, elemids);
-        vdm_LibraryDefSets(m->nodesets, m->library, 1021);
-        vdm_LibraryDefSets(m->elemsets, m->library, 1019);
-        if (m->gprop)
-            vdm_LibraryDefGProp(m->gprop, m->library);
-        if (m->units)
-            vdm_LibraryDefUnits(m->units, m->library);
-    }
-    if (nn > 0)
-    {
-        buildSets(m);
-        vdm_LibraryDefIdLists(m->idlists, m->library);
-        vdm_LibraryDefIdLists(m->elemlists, m->library);
-    }
-    for (vsy_HashTable* cases : {m->rcase, m->mcase, m->lcase})
-    {
-        vsy_HashTableCount(cases, &count);
-        std::vector<int> keys((size_t)count);
-        if (count)
-            vsy_HashTableAllKeys(cases, keys.data());
-        std::sort(keys.begin(), keys.end());
-        for (int key : keys)
-        {
-            if (cases == m->rcase)
-                vdm_LibraryDefRCase(m->library, cases, key, nn);
-            else if (cases == m->lcase)
-                vdm_LibraryDefLCase(m->library, cases, key, 6, nn, ne);
-            else
-                vdm_LibraryDefMCase(m->library, cases, key);
-        }
-    }
     if (p->parent)
         placeInParent(p, m);
     return finishScan(p, m);
@@ -3346,6 +2985,30 @@ void openOutput2(vdm_NASLib* p, const char* path);
 
 using namespace vdm_naslib_detail;
 
+bool vdm_NASLib_AssembleModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* fn)
+{
+    return assembleModel(p, m, fn);
+}
+
+void vdm_NASLib_DefineCases(vdm_NASLibImpl* m, bool loads)
+{
+    defineCases(m, loads);
+}
+
+void vdm_NASLib_GroundScalar(vdm_NASLibImpl::Elem& el)
+{
+    groundScalar(el);
+}
+
+void vdm_NASLib_OrderElem(vdm_NASLibImpl* m, vdm_NASLibImpl::Elem& el, int variant)
+{
+    orderElem(m, el, variant);
+}
+
+void vdm_NASLib_DefineSystem(vdm_NASLibImpl* m, int id, int type, const double v[12])
+{
+    defineSystem(m, id, type, v, false);
+}
 
 vdm_NASLib* vdm_NASLibBegin(void)
 {
@@ -3760,6 +3423,17 @@ void vdm_NASLibOpen(vdm_NASLib* p, int domain, const char* path, int libtype)
         slotFail(p, fn, SYS_ERROR_OPERATION, "XDB not supported for writing");
         return;
     }
+    if (libtype == VDM_NASTRAN_XDB && path)
+    {
+        p->appendindex = domain == 0 ? 0 : -domain - 1;
+        p->current = p;
+        vdm_NASLib_OpenXDB(p, path);
+        if (p->impl)
+            p->libtype = libtype;
+        else
+            p->current = nullptr;
+        return;
+    }
     /* only OUTPUT2 files are read and written here */
     if (libtype != VDM_NASTRAN_OUTPUT2)
     {
@@ -3981,7 +3655,12 @@ void vdm_NASLibReadDatasetCols(vdm_NASLib* p, int idst, int count, const int* li
     }
     if (c->libtype == 34 && !list)
         vdm_NASLib_ReadDatasetH5(c, idst, values);
-    if (c->libtype != VDM_NASTRAN_OUTPUT2)
+    /* result datasets of a database come from its tables, its model
+       datasets as those of an OUTPUT2 file */
+    if (c->libtype == VDM_NASTRAN_XDB &&
+        vdm_NASLib_ReadXDB(c, idst, position ? count : 0, list, values, position))
+        return;
+    if (c->libtype != VDM_NASTRAN_OUTPUT2 && c->libtype != VDM_NASTRAN_XDB)
         return;
     vdm_NASLibImpl* m = c->impl;
     if (!m->anglesmade)

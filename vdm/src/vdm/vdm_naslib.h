@@ -1,9 +1,11 @@
 /* vdm_naslib.h - NASTRAN OUTPUT2 model reader.
  *
- * vdm_NASLibOpen walks the data blocks of an OUTPUT2 file once, keeps a
- * directory of every block (name, position after its head, trailer), reads
- * the coordinate systems of CSTM blocks and of the GEOM1 family (given by
- * points, by grids or in other systems), the grids of the GEOM1 family or,
+ * vdm_NASLibOpen walks the data blocks of an OUTPUT2 file once (an XDB
+ * database, library type 33, is read by vdm_nasxdb.cpp into the same
+ * model), keeps a directory of every block (name, position after its head,
+ * trailer), reads the coordinate systems of CSTM blocks and of the GEOM1
+ * family (given by points, by grids or in other systems), the grids of the
+ * GEOM1 family or,
  * without them, of the grid-point tables GPL, GPDT and BGPDT (ids from GPL,
  * BGPDT or EQEXIN) into a mesh of nodes in the basic system, and the
  * solid, shell and line elements of the GEOM2 family on them. The model
@@ -74,8 +76,9 @@ void vdm_NASLibOpen(vdm_NASLib* p, const char* path);
 void vdm_NASLibClose(vdm_NASLib* p);
 
 /* The function table of the reader. Library type 10 opens an OUTPUT2 file
-   (domain 0, or -(k+1) for the k-th appended file); 33 and 34 are not
-   read by this reader ("type= %d"). Queries answer for the library entered
+   (domain 0, or -(k+1) for the k-th appended file), 33 an XDB database
+   (vdm_nasxdb.h); 34 is not built in, other types are refused
+   ("type= %d"). Queries answer for the library entered
    with LibDataset (1 enter the superelement library dataset idst, 2 back to
    its root, 3 back to the top). Datasets from appended files are read
    through the set of appended files. Error texts: "mode= %d",

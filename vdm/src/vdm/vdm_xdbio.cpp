@@ -249,16 +249,19 @@ void vdm_XDBioOpen(vdm_XDBio* io, const char* path, char* text, int* err)
         {
             /* A page size that cannot be (too big, or larger than the file)
                is tried in the other byte order. */
+            /* the words compare unsigned: a reversed page size whose low
+               byte has its top bit set reads as a negative int */
             int64_t words = io->filesize / 4;
-            if (w[0] > WORD_LIMIT || w[1] > WORD_LIMIT || w[0] > words)
+            uint32_t u0 = (uint32_t)w[0], u1 = (uint32_t)w[1];
+            if (u0 > WORD_LIMIT || u1 > WORD_LIMIT || (int64_t)u0 > words)
             {
-                w[0] = (int32_t)__builtin_bswap32((uint32_t)w[0]);
-                w[1] = (int32_t)__builtin_bswap32((uint32_t)w[1]);
+                u0 = __builtin_bswap32(u0);
+                u1 = __builtin_bswap32(u1);
                 io->reverse = 1;
-                if (w[0] > WORD_LIMIT || w[1] > WORD_LIMIT)
+                if (u0 > WORD_LIMIT || u1 > WORD_LIMIT)
                     ok = 0;
             }
-            io->pagesize = w[0];
+            io->pagesize = (int64_t)u0;
         }
     }
     int wb = io->wide ? 8 : 4;
@@ -529,6 +532,11 @@ int vdm_XDBioNextKey(vdm_XDBio* io, int capacity, int* key)
         int status = 0;
         vdm_XDBioNext(io, &status);
         if (status != 1)
+        {
+            /* a record that cannot be read is not the end of the chain */
+            if (status == -1)
+                io->ierr = SYS_ERROR_VALUE;
             return 0;
+        }
     }
 }

@@ -65,7 +65,9 @@ void vdm_XDBioGetFloat(vdm_XDBio* io, int pos, int n, float* out);
 void vdm_XDBioGetLong(vdm_XDBio* io, int pos, int n, int64_t* out);
 void vdm_XDBioGetDouble(vdm_XDBio* io, int pos, int n, double* out);
 void vdm_XDBioKeyFlag(vdm_XDBio* io, int flag);
-/* key holds capacity values (at least 2); wider keys are cut to it. */
+/* key holds capacity values (at least 2); wider keys are cut to it. 0 at
+   the end of the chain, or when a record cannot be read (the error code
+   is then set). */
 int vdm_XDBioNextKey(vdm_XDBio* io, int capacity, int* key);
 
 #endif

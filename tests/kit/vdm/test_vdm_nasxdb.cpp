@@ -1,0 +1,1317 @@
+// XDB databases through the NASTRAN reader object: the forms of the file,
+// the model tables, the refusals, result datasets read whole and by
+// columns, and the library manager loading model and states. The files
+// come from the test-side writer of the page layout (xdb_writer.h).
+#include "../kit_test_util.h"
+#include "xdb_writer.h"
+#include "vdm_datafun.h"
+#include "vdm_dataset.h"
+#include "vdm_library.h"
+#include "vdm_lman.h"
+#include "vdm_naslib.h"
+#include "vdm_nasxdb.h"
+#include "vis_connect.h"
+#include "vis_eprop.h"
+#include "vis_lcase.h"
+#include "vis_rcase.h"
+#include "vdm_attribute.h"
+#include "vdm_nasfildata.h"
+#include "vis_gridfun.h"
+#include "vis_idtran.h"
+#include "vis_model.h"
+#include "vis_rprop.h"
+#include "vis_shape.h"
+#include "vis_state.h"
+#include "vsy_hashtable.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace test_vdm_nasxdb
+{
+using namespace xdbwriter;
+
+std::string scratch(const char* name)
+{
+    static std::string dir;
+    if (dir.empty())
+    {
+        char tmpl[] = "/tmp/kitnasxdbXXXXXX";
+        char* d = mkdtemp(tmpl);
+        dir = d ? d : "/tmp";
+    }
+    return dir + "/" + name;
+}
+
+Record grid(int id, double x, double y, double z, int cp = 0, int cd = 0)
+{
+    return {I(0), I(id), R(x), R(y), R(z), I(cd), I(cp), I(0)};
+}
+
+// a shell of four grids with its thickness, offset, angle and system words
+Record quad(int id, int pid, int g1, int g2, int g3, int g4, Word theta, Word mcid)
+{
+    Record r = {I(id), I(pid), I(g1), I(g2), I(g3), I(g4), theta, R(0.0)};
+    for (int k = 0; k < 4; k++)
+        r.push_back(R(0.25));
+    r.push_back(I(0));
+    r.push_back(mcid);
+    return r;
+}
+
+// a solid of the given corner grids; the midside words are 0
+Record solid(int id, int pid, std::vector<int> corners, int nodes)
+{
+    Record r = {I(id), I(pid)};
+    for (int k = 0; k < nodes; k++)
+        r.push_back(I(k < (int)corners.size() ? corners[(size_t)k] : 0));
+    return r;
+}
+
+// grids 1..8 of a unit cube; a quadrilateral on its base, a tetrahedron
+// and a hexahedron; their properties and material; the solver's numbers
+// of the grids (sequence number = id) and elements
+void model(Writer& w)
+{
+    Table& g = w.add("GRID");
+    const double x[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                            {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    for (int k = 0; k < 8; k++)
+        g.records.push_back(grid(k + 1, x[k][0], x[k][1], x[k][2]));
+    w.add("CQD4").records.push_back(quad(10, 1, 1, 2, 3, 4, R(30.0), I(-1)));
+    w.add("CTET").records.push_back(solid(20, 2, {1, 2, 3, 5}, 10));
+    w.add("CHEX").records.push_back(solid(30, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 20));
+    w.add("PSHELL").records.push_back(
+        {I(1), I(1), R(0.25), I(1), R(1.0), I(1), R(0.833333), R(0.0), I(-1), I(-1), I(0)});
+    w.add("PSOLID").records.push_back({I(2), I(1), I(0)});
+    w.add("MAT1").records.push_back({I(1), R(210000.0), R(0.0), R(0.3), R(7.8e-9)});
+    Table& eq = w.add("EQEXING");
+    for (int k = 1; k <= 8; k++)
+        eq.records.push_back({I(k), I(k * 10 + 1)});
+    // the factor comes last: every pair before it waits for it
+    eq.records.push_back({I(0), I(10)});
+    Table& ee = w.add("EQEXINE");
+    ee.records.push_back({I(10), I(101)});
+    ee.records.push_back({I(20), I(214)});
+    ee.records.push_back({I(30), I(302)});
+}
+
+// displacements of grid k: (k, 2k, 3k, 0.1k, 0.2k, 0.3k) + step offset
+void displacements(Writer& w, int subcase, int steps, int acode = 1)
+{
+    Table& t = w.add("DISPR", subcase, 0, acode);
+    if (steps > 1)
+        t.records.push_back({I(0), I(100)});
+    for (int s = 1; s <= steps; s++)
+        for (int k = 1; k <= 8; k++)
+        {
+            int key = steps > 1 ? k * 100 + s : k;
+            double o = 1000.0 * (s - 1);
+            t.records.push_back({I(key), R(o + k), R(o + 2 * k), R(o + 3 * k), R(o + 0.1 * k),
+                                 R(o + 0.2 * k), R(o + 0.3 * k)});
+        }
+}
+
+// a solid stress record: the element's internal number, then centre values
+// at words 6, 14, 20, 7, 15, 21 (xx, yy, zz, xy, yz, zx)
+Record stress(int internal, const double v[6])
+{
+    Record r(22, I(0));
+    r[0] = I(internal);
+    const int at[6] = {6, 14, 20, 7, 15, 21};
+    for (int k = 0; k < 6; k++)
+        r[(size_t)at[k] - 1] = R(v[k]);
+    return r;
+}
+
+struct Lib
+{
+    std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> lib{vdm_NASLibBegin(), vdm_NASLibEnd};
+    std::unique_ptr<vdm_DataFun, void (*)(vdm_DataFun*)> df{vdm_DataFunBegin(), vdm_DataFunEnd};
+    Lib() { vdm_NASLibDataFun(lib.get(), df.get()); }
+    vdm_NASLib* p() { return lib.get(); }
+    vdm_DataFun* f() { return df.get(); }
+    int open(const std::string& path)
+    {
+        vdm_DataFunOpen(f(), 0, path.c_str(), VDM_NASTRAN_XDB);
+        return vdm_DataFunError(f());
+    }
+    int find(const std::string& name)
+    {
+        int n = 0;
+        vdm_DataFunNumDataset(f(), &n);
+        for (int i = 0; i < n; i++)
+        {
+            char s[256];
+            int64_t lrec = 0;
+            int nrow = 0, ncol = 0, type = 0;
+            vdm_DataFunInqDataset(f(), i, s, &lrec, &nrow, &ncol, &type);
+            if (name == s)
+                return i;
+        }
+        return -1;
+    }
+    std::vector<std::string> names()
+    {
+        std::vector<std::string> out;
+        int n = 0;
+        vdm_DataFunNumDataset(f(), &n);
+        for (int i = 0; i < n; i++)
+        {
+            char s[256];
+            int64_t lrec = 0;
+            int nrow = 0, ncol = 0, type = 0;
+            vdm_DataFunInqDataset(f(), i, s, &lrec, &nrow, &ncol, &type);
+            out.push_back(s);
+        }
+        return out;
+    }
+    std::vector<float> read(const std::string& name)
+    {
+        int idst = find(name);
+        EXPECT_GE(idst, 0) << name;
+        if (idst < 0)
+            return {};
+        char s[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_DataFunInqDataset(f(), idst, s, &lrec, &nrow, &ncol, &type);
+        std::vector<float> v((size_t)lrec * (type == 6 ? 2 : 1));
+        vdm_DataFunReadDataset(f(), idst, v.data());
+        return v;
+    }
+    vis_Connect* mesh()
+    {
+        vis_Connect* c = nullptr;
+        vdm_NASLibGetConnect(p(), &c);
+        return c;
+    }
+};
+
+// the value of a dataset's attribute; false when it has none of that name
+bool attrValue(vdm_Dataset* d, const char* name, void* value)
+{
+    int idx[2] = {-1, -1}, count = 0;
+    vdm_DatasetSearchAttribute(d, name, 2, idx, &count);
+    vdm_Attribute* at = nullptr;
+    if (count > 0)
+        vdm_DatasetGetAttribute(d, idx[0], &at);
+    if (at)
+        vdm_AttributeValue(at, value);
+    return at != nullptr;
+}
+
+int nodeId(vis_Connect* c, int i)
+{
+    int id = 0;
+    vis_ConnectNodeAssoc(c, 10, 1, &i, &id);
+    return id;
+}
+int elemOf(vis_Connect* c, int id)
+{
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    for (int i = 1; i <= ne; i++)
+    {
+        int e = 0;
+        vis_ConnectElemAssoc(c, 10, 1, &i, &e);
+        if (e == id)
+            return i;
+    }
+    return 0;
+}
+std::vector<int> gridsOf(vis_Connect* c, int elem)
+{
+    int nix = 0, ix[64];
+    vis_ConnectElemNode(c, elem, &nix, ix);
+    std::vector<int> out;
+    for (int k = 0; k < nix; k++)
+        out.push_back(nodeId(c, ix[k]));
+    return out;
+}
+} // namespace test_vdm_nasxdb
+
+using namespace test_vdm_nasxdb;
+
+// The four forms of the file (4- and 8-byte words, either byte order) give
+// the same model and the version text of header word 13.
+TEST(NASXDB, EveryFormGivesTheSameModel)
+{
+    for (int wide = 0; wide < 2; wide++)
+        for (int reverse = 0; reverse < 2; reverse++)
+        {
+            SCOPED_TRACE(std::to_string(wide) + " " + std::to_string(reverse));
+            Writer w;
+            w.wide = wide;
+            w.reverse = reverse;
+            model(w);
+            std::string path = w.save(scratch("form.xdb"));
+            Lib l;
+            ASSERT_EQ(l.open(path), 0);
+            EXPECT_STREQ(vdm_NASLib_XDBVersion(l.p()), "2005");
+            vis_Connect* c = l.mesh();
+            ASSERT_NE(c, nullptr);
+            int nn = 0, ne = 0;
+            vis_ConnectInq(c, &nn, &ne);
+            EXPECT_EQ(nn, 8);
+            EXPECT_EQ(ne, 3);
+            for (int i = 1; i <= nn; i++)
+            {
+                double x[1][3];
+                vis_ConnectCoordsdv(c, 1, &i, x);
+                int id = nodeId(c, i);
+                EXPECT_EQ(x[0][2], id >= 5 ? 1.0 : 0.0) << id;
+            }
+            int quad = elemOf(c, 10), tet = elemOf(c, 20), hex = elemOf(c, 30);
+            ASSERT_GT(quad, 0);
+            ASSERT_GT(tet, 0);
+            ASSERT_GT(hex, 0);
+            EXPECT_EQ(gridsOf(c, quad), (std::vector<int>{1, 2, 3, 4}));
+            // midside words of 0: linear solids
+            EXPECT_EQ(gridsOf(c, tet), (std::vector<int>{1, 2, 3, 5}));
+            EXPECT_EQ(gridsOf(c, hex), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+            int shape = 0, maxi = 0, maxj = 0, maxk = 0;
+            vis_ConnectTopology(c, hex, &shape, &maxi, &maxj, &maxk);
+            EXPECT_EQ(shape, SYS_SHAPE_HEXAHEDRON);
+            EXPECT_LE(maxi, 2);
+            // the solver's sequence numbers of the grids (intern0)
+            for (int i = 1; i <= nn; i++)
+            {
+                int seq = 0;
+                vis_ConnectNodeAssoc(c, 37, 1, &i, &seq);
+                EXPECT_EQ(seq, nodeId(c, i));
+            }
+            EXPECT_GE(l.find("X.N"), 0);
+            // the model parameters name the library type, the header the
+            // version
+            std::vector<float> par = l.read("PARAMETER.INT.T");
+            ASSERT_GE(par.size(), 14u);
+            int ints[14];
+            std::memcpy(ints, par.data(), sizeof ints);
+            EXPECT_EQ(ints[0], 8);
+            EXPECT_EQ(ints[1], 3);
+            EXPECT_EQ(ints[13], 33);
+            std::vector<float> hol = l.read("PARAMETER.HOL.T");
+            ASSERT_GE(hol.size() * 4, 112u);
+            EXPECT_EQ(std::string((const char*)hol.data() + 96, 4), "2005");
+        }
+}
+
+// Refusals: each file ends the open with its code and text.
+TEST(NASXDB, RefusedFiles)
+{
+    struct Case
+    {
+        const char* what;
+        void (*make)(Writer&);
+        int code;
+        const char* text; // %s: the path
+    };
+    const Case cases[] = {
+        {"both header words above 900000000 either way",
+         [](Writer& w)
+         {
+             model(w);
+             w.rawhead = true;
+             w.head[0] = 0xFFFFFFF0u;
+             w.head[1] = 0xF1FFFFFFu;
+         },
+         6, "Invalid XDB file= %s"},
+        {"directory page beyond the file",
+         [](Writer& w)
+         {
+             model(w);
+             w.baddir = true;
+         },
+         6, "Invalid XDB file= %s"},
+        {"first data page of a table beyond the file",
+         [](Writer& w)
+         {
+             model(w);
+             w.tables[0].badfirst = true;
+         },
+         6, "Invalid XDB file= %s"},
+        {"SUBCASE table (NUL eighth) with an unreadable first page",
+         [](Writer& w)
+         {
+             model(w);
+             w.add("SUBCASE").badfirst = true;
+         },
+         6, "Invalid XDB file= %s"},
+        {"record of a table that cannot be read",
+         [](Writer& w)
+         {
+             model(w);
+             w.tables[0].badlink = true;
+         },
+         6, "Invalid XDB file= %s"},
+        {"record of a result table that cannot be read",
+         [](Writer& w)
+         {
+             model(w);
+             displacements(w, 1, 1);
+             w.tables.back().badlink = true;
+         },
+         6, "Invalid XDB file= %s"},
+        {"no elements", [](Writer& w) { w.add("GRID").records.push_back(grid(1, 0, 0, 0)); }, 8,
+         "No nodes or elements defined"},
+        {"no grids",
+         [](Writer& w) { w.add("CQD4").records.push_back(quad(10, 1, 1, 2, 3, 4, R(0.0), I(-1))); },
+         8, "No nodes or elements defined"},
+        {"duplicate element id",
+         [](Writer& w)
+         {
+             model(w);
+             w.add("CQD4").records.push_back(quad(20, 1, 1, 2, 3, 4, R(0.0), I(-1)));
+         },
+         1, "Duplicate element id= 20"},
+        {"duplicate element id beyond the usual range",
+         [](Writer& w)
+         {
+             model(w);
+             Table& q = w.add("CQD4");
+             q.records.push_back(quad(100000000, 1, 1, 2, 3, 4, R(0.0), I(-1)));
+             q.records.push_back(quad(100000000, 1, 5, 6, 7, 8, R(0.0), I(-1)));
+         },
+         1, "Duplicate element id= 100000000"},
+        {"rigid element on a pool that was not read",
+         [](Writer& w)
+         {
+             model(w);
+             w.add("RBE2").records.push_back({I(40), I(1), I(123456), I(77)});
+         },
+         6, "Invalid RBEPOOL= 77"},
+        {"pool chain that comes back",
+         [](Writer& w)
+         {
+             model(w);
+             Table& p = w.add("RBEPOOL");
+             p.records.push_back({I(5), I(6), R(0), I(2), I(123456)});
+             p.records.push_back({I(6), I(5), R(0), I(3), I(123456)});
+             w.add("RBE2").records.push_back({I(40), I(1), I(123456), I(5)});
+         },
+         6, "Invalid RBEPOOL= 5"},
+        {"equivalence pairs without a factor",
+         [](Writer& w)
+         {
+             model(w);
+             w.add("EQEXING").records.push_back({I(3), I(31)});
+         },
+         6, "Invalid EQEXING block. ifact not defined"},
+        {"element on an undefined grid",
+         [](Writer& w)
+         {
+             model(w);
+             w.add("CQD4").records.push_back(quad(11, 1, 1, 2, 3, 99, R(0.0), I(-1)));
+         },
+         -1, "node= 99"},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.what);
+        Writer w;
+        k.make(w);
+        std::string path = w.save(scratch("bad.xdb"));
+        kittest::ReportCapture cap;
+        Lib l;
+        int err = l.open(path);
+        if (k.code > 0)
+            EXPECT_EQ(err, k.code);
+        else
+            EXPECT_NE(err, 0);
+        char text[600];
+        snprintf(text, sizeof text, k.text, path.c_str());
+        bool found = false;
+        for (const auto& r : cap.reports())
+            found = found || r.text.find(text) != std::string::npos;
+        EXPECT_TRUE(found) << text;
+        EXPECT_EQ(l.mesh(), nullptr);
+    }
+}
+
+// "SUBCASE " with a blank eighth character is some other table: its
+// unreadable page is never opened.
+TEST(NASXDB, BlankEighthIsNotTheSubcaseTable)
+{
+    Writer w;
+    model(w);
+    w.add("SUBCASE ").badfirst = true;
+    Lib l;
+    EXPECT_EQ(l.open(w.save(scratch("sub.xdb"))), 0);
+}
+
+TEST(NASXDB, WritingRefused)
+{
+    kittest::ReportCapture cap;
+    Lib l;
+    vdm_NASLibSetStatus(l.p(), 2);
+    vdm_DataFunOpen(l.f(), 0, scratch("w.xdb").c_str(), VDM_NASTRAN_XDB);
+    EXPECT_NE(vdm_DataFunError(l.f()), 0);
+    ASSERT_FALSE(cap.reports().empty());
+    EXPECT_EQ(cap.reports().back().text, "XDB not supported for writing");
+}
+
+// A byte-reversed 4-byte file whose page size has its low byte's top bit
+// set (200 = 0xC8) reads its first word as a negative int: it is still the
+// reversed form, not a refusal.
+TEST(NASXDB, ReversedPageSizeWithHighLowByte)
+{
+    Writer w;
+    w.pagesize = 200;
+    w.reverse = true;
+    model(w);
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("ps200.xdb"))), 0);
+    int nn = 0, ne = 0;
+    vis_ConnectInq(l.mesh(), &nn, &ne);
+    EXPECT_EQ(nn, 8);
+}
+
+// Element records: orientation grid or vector, the shell angle or system,
+// own properties of springs, the eight-node CQUAD, fastener grids.
+TEST(NASXDB, ElementRecords)
+{
+    Writer w;
+    model(w);
+    Table& bar = w.add("CBAR");
+    // word 6 -1: word 5 is the orientation grid
+    bar.records.push_back({I(50), I(3), I(1), I(2), I(7), I(-1), I(0)});
+    // otherwise words 5 to 7 are a vector
+    bar.records.push_back({I(51), I(3), I(2), I(3), R(0.0), R(0.0), R(1.0)});
+    Table& q = w.add("CQD4");
+    q.records.push_back(quad(60, 1, 5, 6, 7, 8, R(1030.0), I(-1)));
+    q.records.push_back(quad(61, 1, 5, 6, 7, 8, I(-1), I(5)));
+    // property id 0: the element id stands for it, so that two such
+    // springs do not share one property; a named one is shared
+    Table& el = w.add("CELAS1");
+    el.records.push_back({I(70), I(0), I(1), I(2), I(1), I(1)});
+    el.records.push_back({I(72), I(0), I(1), I(2), I(1), I(1)});
+    el.records.push_back({I(73), I(5), I(1), I(2), I(1), I(1)});
+    el.records.push_back({I(74), I(5), I(1), I(2), I(1), I(1)});
+    w.add("PELAS").records.push_back({I(5), R(100.0), R(0.0), R(0.0)});
+    Record cq = {I(80), I(4), I(1), I(2), I(3), I(4), I(0), I(0), I(0), I(0), I(-1)};
+    w.add("CQUAD").records.push_back(cq);
+    Record fast(40, I(0));
+    fast[0] = I(90);
+    fast[1] = I(5);
+    fast[8] = I(3); // word 9
+    fast[9] = I(4);
+    fast[10] = I(6);
+    fast[11] = I(0);
+    w.add("CFASTP").records.push_back(fast);
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("elem.xdb"))), 0);
+    vis_Connect* c = l.mesh();
+    int b0 = elemOf(c, 50), b1 = elemOf(c, 51);
+    ASSERT_GT(b0, 0);
+    int g0 = 0;
+    vis_ConnectElemAssoc(c, 30, 1, &b0, &g0);
+    EXPECT_EQ(g0, 7);
+    const void* recs = nullptr;
+    int n = 0;
+    vdm_NASLibGetExtras(l.p(), 3, &recs, &n);
+    bool vector = false;
+    for (int k = 0; k < n; k++)
+    {
+        const vdm_NASElemSysRec& r = ((const vdm_NASElemSysRec*)recs)[k];
+        if (r.elem == b1)
+            vector = r.v[2] == 1.0 && r.v[0] == 0.0;
+    }
+    EXPECT_TRUE(vector);
+    // 1030 names system 1 with angle 0; 30 is an angle; -1 and word 14 5
+    // give system 5
+    vdm_NASLibGetExtras(l.p(), 2, &recs, &n);
+    struct Want
+    {
+        int id, mcid;
+        double theta;
+    };
+    for (const Want& want : {Want{60, 1, 0.0}, Want{10, -1, 30.0}, Want{61, 5, 0.0}})
+    {
+        int e = elemOf(c, want.id);
+        bool seen = false;
+        for (int k = 0; k < n; k++)
+        {
+            const vdm_NASOrientRec& r = ((const vdm_NASOrientRec*)recs)[k];
+            if (r.elem != e)
+                continue;
+            seen = true;
+            EXPECT_EQ(r.mcid < 0 ? -1 : r.mcid, want.mcid) << want.id;
+            if (want.mcid < 0)
+                EXPECT_DOUBLE_EQ(r.theta, want.theta) << want.id;
+        }
+        EXPECT_TRUE(seen) << want.id;
+    }
+    auto propOf = [&](int id)
+    {
+        int e = elemOf(c, id), pid = 0;
+        vis_ConnectElemAssoc(c, 2, 1, &e, &pid);
+        return pid;
+    };
+    EXPECT_NE(propOf(70), 0);
+    EXPECT_NE(propOf(70), propOf(72));
+    EXPECT_EQ(propOf(73), propOf(74));
+    int cquad = elemOf(c, 80);
+    int shape = 0, maxi = 0, maxj = 0, maxk = 0;
+    vis_ConnectTopology(c, cquad, &shape, &maxi, &maxj, &maxk);
+    EXPECT_EQ(shape, SYS_SHAPE_QUADRILATERAL);
+    EXPECT_EQ(maxj, 0);
+    EXPECT_EQ(gridsOf(c, elemOf(c, 90)), (std::vector<int>{3, 6}));
+}
+
+// Records that cannot be used are passed over, and the open goes on: a
+// surface of five grids, a force in a system the model lacks, a ply
+// extension chain that comes back to its start.
+TEST(NASXDB, UnusableRecordsAreSkipped)
+{
+    Writer w;
+    model(w);
+    Table& hb = w.add("CHBDYG");
+    Record five(16, I(0)), four(16, I(0));
+    five[0] = I(80);
+    four[0] = I(81);
+    five[2] = four[2] = I(5); // the surface kind of a quadrilateral
+    for (int k = 0; k < 5; k++)
+        five[(size_t)(8 + k)] = I(k + 1);
+    for (int k = 0; k < 4; k++)
+        four[(size_t)(8 + k)] = I(k + 5);
+    hb.records.push_back(five);
+    hb.records.push_back(four);
+    Table& f = w.add("FORCE", 0, 4);
+    f.records.push_back({I(2), I(77), R(2.0), R(1.0), R(0.0), R(0.0)});
+    f.records.push_back({I(3), I(0), R(1.0), R(0.0), R(5.0), R(0.0)});
+    Table& ext = w.add("PCOMPEXT");
+    ext.records.push_back({I(1), I(2), I(1), R(0.5), R(0.0), I(0)});
+    ext.records.push_back({I(2), I(1), I(1), R(0.5), R(90.0), I(0)});
+    w.add("PCOMP").records.push_back({I(9), I(1), I(0), R(0.0), R(0.0)});
+    w.add("CQD4").records.push_back(quad(12, 9, 5, 6, 7, 8, R(0.0), I(-1)));
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("skip.xdb"))), 0);
+    vis_Connect* c = l.mesh();
+    EXPECT_EQ(elemOf(c, 80), 0);
+    ASSERT_GT(elemOf(c, 81), 0);
+    EXPECT_EQ(gridsOf(c, elemOf(c, 81)), (std::vector<int>{5, 6, 7, 8}));
+    void* lcase = nullptr;
+    vsy_HashTableLookup(vdm_NASLibGetLCase(l.p()), 4, &lcase);
+    ASSERT_NE(lcase, nullptr);
+    int nn = 0, ne = 0, n2 = 0, n3 = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    for (int i = 1; i <= nn; i++)
+    {
+        if (nodeId(c, i) == 2)
+            n2 = i;
+        if (nodeId(c, i) == 3)
+            n3 = i;
+    }
+    double fv[3] = {0, 0, 0};
+    vis_LCaseConcdv((vis_LCase*)lcase, n2, 1, fv);
+    EXPECT_EQ(fv[0], 0.0);
+    vis_LCaseConcdv((vis_LCase*)lcase, n3, 1, fv);
+    EXPECT_NEAR(fv[1], 5.0, 1e-6);
+    int quad = elemOf(c, 12), pid = 0;
+    vis_ConnectElemAssoc(c, 2, 1, &quad, &pid);
+    void* v = nullptr;
+    vsy_HashTableLookup(vdm_NASLibGetEProp(l.p()), pid, &v);
+    ASSERT_NE(v, nullptr);
+    int plies = 0;
+    vis_EPropValueInteger((vis_EProp*)v, 96, &plies);
+    EXPECT_EQ(plies, 2);
+}
+
+// A table that can no longer be read when a dataset is: the values read
+// stay, and the read reports the file.
+TEST(NASXDB, ReadOfAnUnreadableTableReports)
+{
+    Writer w;
+    model(w);
+    displacements(w, 1, 1);
+    std::string path = w.save(scratch("gone.xdb"));
+    Lib l;
+    ASSERT_EQ(l.open(path), 0);
+    int idst = l.find("D.N:1:1");
+    ASSERT_GE(idst, 0);
+    // only the header and the directory pages are left
+    ASSERT_EQ(truncate(path.c_str(), (off_t)(w.pagesize * 4 * 3)), 0);
+    kittest::ReportCapture cap;
+    std::vector<float> v(48, 9.0f);
+    vdm_DataFunReadDataset(l.f(), idst, v.data());
+    EXPECT_EQ(vdm_DataFunError(l.f()), 6);
+    ASSERT_FALSE(cap.reports().empty());
+    EXPECT_EQ(cap.reports().back().text, "Invalid XDB file= " + path);
+    EXPECT_EQ(v[0], 0.0f);
+}
+
+// An axisymmetric triangle makes the model two-dimensional: its element
+// says of which kind (featwod, 3 axisymmetric).
+TEST(NASXDB, AxisymmetricElementsMakeATwoDimensionalModel)
+{
+    Writer w;
+    model(w);
+    Record tx = {I(15), I(1), I(1), I(0), I(2), I(0), I(3), I(0), I(-1)};
+    w.add("CTX6").records.push_back(tx);
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("axi.xdb"))), 0);
+    vis_Connect* c = l.mesh();
+    int tri = elemOf(c, 15), quad = elemOf(c, 10), kind = -1;
+    ASSERT_GT(tri, 0);
+    vis_ConnectElemAssoc(c, 25, 1, &tri, &kind);
+    EXPECT_EQ(kind, 3);
+    kind = -1;
+    vis_ConnectElemAssoc(c, 25, 1, &quad, &kind);
+    EXPECT_EQ(kind, 0);
+}
+
+// Grids in systems, equivalence numbers, rigid elements over pool chains
+// and composites over ply extensions.
+TEST(NASXDB, ModelAssembly)
+{
+    Writer w;
+    model(w);
+    // system 7: rectangular, its axes the columns of the file's matrix
+    // (stored transposed as the rows of the kit's triad); system 8
+    // spherical
+    Table& cs = w.add("CSTM");
+    cs.records.push_back({I(7), I(1), R(10.0), R(0.0), R(0.0), R(0.0), R(1.0), R(0.0), R(-1.0),
+                          R(0.0), R(0.0), R(0.0), R(0.0), R(1.0)});
+    cs.records.push_back({I(8), I(3), R(0.0), R(0.0), R(0.0), R(1.0), R(0.0), R(0.0), R(0.0),
+                          R(1.0), R(0.0), R(0.0), R(0.0), R(1.0)});
+    Table& g = w.add("GRID");
+    g.records.push_back(grid(9, 1.0, 0.0, 0.0, 7));
+    g.records.push_back(grid(11, 2.0, 90.0, 0.0, 8));
+    Table& eq = w.add("EQEXING");
+    eq.records.push_back({I(100), I(2003)});
+    eq.records.push_back({I(0), I(1000)});
+    Table& pool = w.add("RBEPOOL");
+    pool.records.push_back({I(1), I(2), R(0), I(1), I(123), I(2), I(123)});
+    pool.records.push_back({I(2), I(0), R(0), I(3), I(123)});
+    pool.records.push_back({I(3), I(2), R(0), I(4), I(456)});
+    w.add("RBE1").records.push_back({I(45), I(1), I(3)});
+    Table& ext = w.add("PCOMPEXT");
+    ext.records.push_back({I(1), I(2), I(1), R(0.5), R(0.0), I(0), I(1), R(0.5), R(45.0), I(0)});
+    ext.records.push_back({I(2), I(0), I(1), R(1.0), R(90.0), I(0)});
+    w.add("PCOMP").records.push_back({I(9), I(1), I(0), R(0.0), R(0.0)});
+    w.add("CQD4").records.push_back(quad(12, 9, 5, 6, 7, 8, R(0.0), I(-1)));
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("asm.xdb"))), 0);
+    vis_Connect* c = l.mesh();
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    auto nodeOf = [&](int id)
+    {
+        for (int i = 1; i <= nn; i++)
+            if (nodeId(c, i) == id)
+                return i;
+        return 0;
+    };
+    // local x along global -y, origin (10, 0, 0): (1, 0, 0) is (10, -1, 0)
+    double x[1][3];
+    int n9 = nodeOf(9);
+    ASSERT_GT(n9, 0);
+    vis_ConnectCoordsdv(c, 1, &n9, x);
+    EXPECT_NEAR(x[0][0], 10.0, 1e-9);
+    EXPECT_NEAR(x[0][1], -1.0, 1e-9);
+    // spherical (r 2, theta 90, phi 0): on the x axis
+    int n11 = nodeOf(11);
+    ASSERT_GT(n11, 0);
+    vis_ConnectCoordsdv(c, 1, &n11, x);
+    EXPECT_NEAR(x[0][0], 2.0, 1e-9);
+    EXPECT_NEAR(x[0][2], 0.0, 1e-9);
+    // (100, 2003) with factor 1000: a new scalar point of sequence 2
+    int n100 = nodeOf(100);
+    ASSERT_GT(n100, 0);
+    int seq = 0;
+    vis_ConnectNodeAssoc(c, 37, 1, &n100, &seq);
+    EXPECT_EQ(seq, 2);
+    // both chains of the RBE1 in chain order: pools 1, 2, then 3, 2
+    EXPECT_EQ(gridsOf(c, elemOf(c, 45)), (std::vector<int>{1, 2, 3, 4, 3}));
+    // the composite's plies from both extensions
+    int quad = elemOf(c, 12), pid = 0;
+    vis_ConnectElemAssoc(c, 2, 1, &quad, &pid);
+    void* v = nullptr;
+    vsy_HashTableLookup(vdm_NASLibGetEProp(l.p()), pid, &v);
+    ASSERT_NE(v, nullptr);
+    int plies = 0;
+    vis_EPropValueInteger((vis_EProp*)v, 96, &plies);
+    EXPECT_EQ(plies, 3);
+    std::vector<double> t(64, 0.0);
+    vis_EPropValueDouble((vis_EProp*)v, 7, t.data());
+    EXPECT_DOUBLE_EQ(t[0], 2.0);
+    vis_EPropValueDouble((vis_EProp*)v, 98, t.data());
+    EXPECT_EQ(t[0], 0.0);
+    EXPECT_EQ(t[1], 45.0);
+    EXPECT_EQ(t[2], 90.0);
+}
+
+// Displacements read whole, by columns, by states; the subcase title.
+TEST(NASXDB, NodeResults)
+{
+    Writer w;
+    model(w);
+    Record st = {I(1)};
+    text(st, "LOAD CASE ONE", 32);
+    text(st, "SUB", 32);
+    text(st, "LBL", 32);
+    w.add("SUBCTITL").records.push_back(st);
+    displacements(w, 1, 1);
+    displacements(w, 2, 2, 2);
+    Table& tol = w.add("TOL");
+    Record times(15, I(0));
+    times[13] = R(0.5);
+    times[14] = R(0.75);
+    tol.records.push_back(times);
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("disp.xdb"))), 0);
+    std::vector<float> d = l.read("D.N:1:1");
+    ASSERT_EQ(d.size(), 48u);
+    vis_Connect* c = l.mesh();
+    for (int i = 1; i <= 8; i++)
+    {
+        int id = nodeId(c, i);
+        EXPECT_FLOAT_EQ(d[(size_t)(i - 1) * 6], (float)id);
+        EXPECT_FLOAT_EQ(d[(size_t)(i - 1) * 6 + 5], 0.3f * id);
+    }
+    // subcase 2 comes after subcase 1; its two steps
+    std::vector<std::string> names = l.names();
+    auto pos = [&](const std::string& s)
+    {
+        for (size_t k = 0; k < names.size(); k++)
+            if (names[k] == s)
+                return (int)k;
+        return -1;
+    };
+    ASSERT_GE(pos("D.N:2:2"), 0);
+    EXPECT_LT(pos("D.N:1:1"), pos("D.N:2:1"));
+    EXPECT_LT(pos("D.N:2:1"), pos("D.N:2:2"));
+    std::vector<float> d2 = l.read("D.N:2:2");
+    ASSERT_EQ(d2.size(), 48u);
+    EXPECT_FLOAT_EQ(d2[1], 1000.0f + 2.0f * nodeId(c, 1));
+    // state attributes: the time of step 2, the titles of subcase 1
+    float tv = 0.0f;
+    int idst = l.find("D.N:2:2");
+    vdm_Dataset* ds = nullptr;
+    vdm_Library* lib = nullptr;
+    vdm_NASLibGetLibrary(l.p(), &lib);
+    vdm_LibraryGetDataset(lib, idst, &ds);
+    ASSERT_NE(ds, nullptr);
+    ASSERT_TRUE(attrValue(ds, "Time", &tv));
+    EXPECT_FLOAT_EQ(tv, 0.75f);
+    vdm_LibraryGetDataset(lib, l.find("D.N:1:1"), &ds);
+    char title[200] = "";
+    ASSERT_TRUE(attrValue(ds, "Title", title));
+    EXPECT_STREQ(title, "LOAD CASE ONE");
+    // columns of nodes 3, 1, 8: placed in the order the table gives them
+    int nodes[3] = {0, 0, 0};
+    for (int i = 1; i <= 8; i++)
+    {
+        int id = nodeId(c, i);
+        if (id == 3)
+            nodes[0] = i;
+        if (id == 1)
+            nodes[1] = i;
+        if (id == 8)
+            nodes[2] = i;
+    }
+    std::vector<float> cols(18, -7.0f);
+    int64_t off[4];
+    vdm_DataFunReadDatasetCols(l.f(), l.find("D.N:1:1"), 3, nodes, cols.data(), off);
+    EXPECT_EQ(off[0], 6);
+    EXPECT_EQ(off[1], 0);
+    EXPECT_EQ(off[2], 12);
+    EXPECT_EQ(off[3], 18);
+    EXPECT_FLOAT_EQ(cols[6], 3.0f);
+    EXPECT_FLOAT_EQ(cols[0], 1.0f);
+    EXPECT_FLOAT_EQ(cols[12], 8.0f);
+}
+
+// Complex eigenvalues of LAMC name the states of a complex eigenvalue
+// table: both parts, and the frequency of the imaginary part.
+TEST(NASXDB, ComplexEigenvaluesNameTheStates)
+{
+    Writer w;
+    model(w);
+    Table& lamc = w.add("LAMC");
+    lamc.records.push_back({I(1), I(0), R(-0.25), R(-6.2831853)});
+    lamc.records.push_back({I(2), I(0), R(-0.5), R(-12.566371)});
+    displacements(w, 1, 2, 7);
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("lamc.xdb"))), 0);
+    vdm_Library* lib = nullptr;
+    vdm_NASLibGetLibrary(l.p(), &lib);
+    vdm_Dataset* ds = nullptr;
+    vdm_LibraryGetDataset(lib, l.find("D.N:1:2"), &ds);
+    ASSERT_NE(ds, nullptr);
+    float e[2] = {0, 0}, f = 0;
+    ASSERT_TRUE(attrValue(ds, "Eigenvalue", e));
+    EXPECT_FLOAT_EQ(e[0], -0.5f);
+    EXPECT_FLOAT_EQ(e[1], -12.566371f);
+    ASSERT_TRUE(attrValue(ds, "Frequency", &f));
+    EXPECT_NEAR(f, 2.0f, 1e-5);
+}
+
+// Tables with a set number gather their grids and elements into sets.
+TEST(NASXDB, SetNumbersGatherSets)
+{
+    Writer w;
+    model(w);
+    Table& g = w.add("GRID", 0, 5);
+    g.records.push_back(grid(21, 5, 0, 0));
+    g.records.push_back(grid(22, 6, 0, 0));
+    Table& q = w.add("CQD4", 0, 6);
+    q.records.push_back(quad(13, 1, 21, 22, 3, 4, R(0.0), I(-1)));
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("sets.xdb"))), 0);
+    vis_Connect* c = l.mesh();
+    void* ns = nullptr;
+    void* es = nullptr;
+    vsy_HashTableLookup(vdm_NASLibGetSets(l.p(), 1), 5, &ns);
+    vsy_HashTableLookup(vdm_NASLibGetSets(l.p(), 4), 6, &es);
+    ASSERT_NE(ns, nullptr);
+    ASSERT_NE(es, nullptr);
+    int n = 0;
+    vis_IdTranInq((vis_IdTran*)ns, &n);
+    ASSERT_EQ(n, 2);
+    int first = 0, second = 0;
+    vis_IdTranGetId((vis_IdTran*)ns, 1, &first);
+    vis_IdTranGetId((vis_IdTran*)ns, 2, &second);
+    EXPECT_EQ(nodeId(c, first), 21);
+    EXPECT_EQ(nodeId(c, second), 22);
+    vis_IdTranInq((vis_IdTran*)es, &n);
+    ASSERT_EQ(n, 1);
+    int e = 0;
+    vis_IdTranGetId((vis_IdTran*)es, 1, &e);
+    EXPECT_EQ(e, elemOf(c, 13));
+}
+
+// Shell stresses at the two fibres: two sections of the quadrilateral, one
+// of each other element, told by the section table the dataset links to.
+TEST(NASXDB, ShellFibresAreSections)
+{
+    Writer w;
+    model(w);
+    Record r = {I(1), R(-0.1), R(11.0), R(12.0), R(13.0), R(0),   R(0),
+                R(0), R(0),    R(0.1),  R(21.0), R(22.0), R(23.0)};
+    w.add("SQD4R", 1, 0, 1).records.push_back(r);
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("fibres.xdb"))), 0);
+    int idst = l.find("S.E:1:1");
+    ASSERT_GE(idst, 0);
+    vdm_Library* lib = nullptr;
+    vdm_NASLibGetLibrary(l.p(), &lib);
+    vdm_Dataset* ds = nullptr;
+    vdm_LibraryGetDataset(lib, idst, &ds);
+    char link[256] = "";
+    ASSERT_TRUE(attrValue(ds, "Link.Section", link));
+    std::vector<float> v = l.read("S.E:1:1");
+    // quadrilateral (first element): two sections, tetrahedron and
+    // hexahedron one each
+    ASSERT_EQ(v.size(), 24u);
+    const float want[12] = {11, 12, 0, 13, 0, 0, 21, 22, 0, 23, 0, 0};
+    for (int k = 0; k < 12; k++)
+        EXPECT_FLOAT_EQ(v[(size_t)k], want[k]) << k;
+    std::vector<float> sect = l.read(link);
+    ASSERT_EQ(sect.size(), 3u);
+    int words[3];
+    std::memcpy(words, sect.data(), sizeof words);
+    EXPECT_EQ(words[0] & 0xffffff, 2);
+    EXPECT_EQ(words[1] & 0xffffff, 1);
+    EXPECT_EQ(words[2] & 0xffffff, 1);
+    // the columns of the quadrilateral alone: its two sections
+    int quad = elemOf(l.mesh(), 10);
+    std::vector<float> cols(12, -1.0f);
+    int64_t off[2];
+    vdm_DataFunReadDatasetCols(l.f(), idst, 1, &quad, cols.data(), off);
+    EXPECT_EQ(off[0], 0);
+    EXPECT_EQ(off[1], 12);
+    EXPECT_FLOAT_EQ(cols[9], 23.0f);
+}
+
+// Stresses of two element tables of one state end in one dataset.
+TEST(NASXDB, TwoElementTablesOneDataset)
+{
+    Writer w;
+    model(w);
+    const double a[6] = {1, 2, 3, 4, 5, 6}, b[6] = {10, 20, 30, 40, 50, 60};
+    w.add("STETR", 1, 0, 1).records.push_back(stress(2, a));
+    w.add("SHEXR", 1, 0, 1).records.push_back(stress(3, b));
+    w.add("ETETR", 1, 0, 1).records.push_back(stress(2, a));
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("str.xdb"))), 0);
+    int count = 0;
+    for (const std::string& s : l.names())
+        count += s == "S.E:1:1";
+    EXPECT_EQ(count, 1);
+    std::vector<float> s = l.read("S.E:1:1");
+    ASSERT_EQ(s.size(), 18u);
+    vis_Connect* c = l.mesh();
+    int tet = elemOf(c, 20), hex = elemOf(c, 30), quad = elemOf(c, 10);
+    for (int k = 0; k < 6; k++)
+    {
+        EXPECT_NEAR(s[(size_t)(tet - 1) * 6 + k], a[k], 1e-4);
+        EXPECT_NEAR(s[(size_t)(hex - 1) * 6 + k], b[k], 1e-4);
+        EXPECT_EQ(s[(size_t)(quad - 1) * 6 + k], 0.0f);
+    }
+    // strains of the solver are engineering strains
+    vdm_Library* lib = nullptr;
+    vdm_NASLibGetLibrary(l.p(), &lib);
+    vdm_Dataset* ds = nullptr;
+    vdm_LibraryGetDataset(lib, l.find("E.E:1:1"), &ds);
+    ASSERT_NE(ds, nullptr);
+    char text[64] = "";
+    ASSERT_TRUE(attrValue(ds, "StrainType", text));
+    EXPECT_STREQ(text, "Engineering");
+}
+
+// Corner stresses of a ten-node tetrahedron: each corner's values at its
+// node, the nodes between them interpolated. The values are the nodes' x
+// coordinates, so every node should read its own.
+TEST(NASXDB, CornerStressesOfAQuadraticTetrahedron)
+{
+    Writer w;
+    Table& g = w.add("GRID");
+    const double c[4][3] = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 2}};
+    for (int k = 0; k < 4; k++)
+        g.records.push_back(grid(k + 1, c[k][0], c[k][1], c[k][2]));
+    // midsides of the edges 1-2, 2-3, 3-1, 1-4, 2-4, 3-4
+    const int edges[6][2] = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
+    for (int k = 0; k < 6; k++)
+    {
+        const double* a = c[edges[k][0]];
+        const double* b = c[edges[k][1]];
+        g.records.push_back(grid(5 + k, (a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2));
+    }
+    w.add("CTET").records.push_back(solid(20, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10));
+    w.add("PSOLID").records.push_back({I(2), I(1), I(0)});
+    w.add("MAT1").records.push_back({I(1), R(210000.0), R(0.0), R(0.3), R(7.8e-9)});
+    Table& eq = w.add("EQEXING");
+    eq.records.push_back({I(0), I(10)});
+    for (int k = 1; k <= 10; k++)
+        eq.records.push_back({I(k), I(k * 10 + 1)});
+    w.add("EQEXINE").records.push_back({I(20), I(114)});
+    Record r(110, I(0));
+    r[0] = I(1);
+    for (int k = 0; k < 4; k++)
+        r[(size_t)(26 + 21 * k)] = R(c[k][0]); // word 27 + 21k: xx of corner k
+    w.add("STETR", 1, 0, 1).records.push_back(r);
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("tet10.xdb"))), 0);
+    std::string name;
+    for (const std::string& s : l.names())
+        if (s.rfind("S.EL", 0) == 0)
+            name = s;
+    ASSERT_FALSE(name.empty());
+    std::vector<float> v = l.read(name);
+    vis_Connect* m = l.mesh();
+    int nix = 0, ix[20];
+    vis_ConnectElemNode(m, 1, &nix, ix);
+    ASSERT_EQ(nix, 10);
+    ASSERT_EQ(v.size(), 60u);
+    for (int j = 0; j < nix; j++)
+    {
+        double x[1][3];
+        vis_ConnectCoordsdv(m, 1, &ix[j], x);
+        EXPECT_NEAR(v[(size_t)j * 6], x[0][0], 1e-5) << j;
+    }
+}
+
+// The grid point force balance: applied loads and single-point forces at
+// the nodes of the force points, element forces at the element's node.
+TEST(NASXDB, GridPointForceBalance)
+{
+    Writer w;
+    model(w);
+    Table& gp = w.add("GPFP", 1);
+    gp.records.push_back({I(0), I(10)});
+    for (int k = 1; k <= 8; k++)
+        gp.records.push_back({I(k * 10), I(100 + k)});
+    Table& gv = w.add("GPFV", 1, 0, 1);
+    auto rec = [](int point, int elem, int kind, double base)
+    {
+        Record r = {I(point), I(elem), I(kind)};
+        for (int c = 0; c < 6; c++)
+            r.push_back(R(base + c));
+        return r;
+    };
+    gv.records.push_back(rec(101, 0, -1, 1.0));
+    gv.records.push_back(rec(102, 0, -2, 10.0));
+    gv.records.push_back(rec(103, 20, 14, 100.0));
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("gpf.xdb"))), 0);
+    std::string xf, r, en;
+    for (const std::string& s : l.names())
+    {
+        if (s.rfind("XF.", 0) == 0)
+            xf = s;
+        if (s.rfind("R.", 0) == 0 && s.find("MPC") == std::string::npos)
+            r = s;
+        if (s.rfind("EN_FORC", 0) == 0)
+            en = s;
+    }
+    ASSERT_FALSE(xf.empty());
+    ASSERT_FALSE(r.empty());
+    ASSERT_FALSE(en.empty());
+    vis_Connect* c = l.mesh();
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    auto nodeOf = [&](int id)
+    {
+        for (int i = 1; i <= nn; i++)
+            if (nodeId(c, i) == id)
+                return i;
+        return 0;
+    };
+    std::vector<float> a = l.read(xf), b = l.read(r), e = l.read(en);
+    ASSERT_EQ(a.size(), 48u);
+    EXPECT_FLOAT_EQ(a[(size_t)(nodeOf(1) - 1) * 6 + 2], 3.0f);
+    EXPECT_FLOAT_EQ(b[(size_t)(nodeOf(2) - 1) * 6], 10.0f);
+    EXPECT_EQ(b[(size_t)(nodeOf(1) - 1) * 6], 0.0f);
+    // the tetrahedron's element nodes come after the quadrilateral's four
+    int tet = elemOf(c, 20), nix = 0, ix[32];
+    vis_ConnectElemNode(c, tet, &nix, ix);
+    int place = -1;
+    for (int k = 0; k < nix; k++)
+        if (ix[k] == nodeOf(3))
+            place = k;
+    ASSERT_GE(place, 0);
+    int64_t first = 0;
+    vis_ConnectIndElemNodeLong(c, tet, &first);
+    ASSERT_LT((size_t)((first + place) * 6 + 5), e.size());
+    EXPECT_FLOAT_EQ(e[(size_t)((first + place) * 6)], 100.0f);
+    EXPECT_FLOAT_EQ(e[(size_t)((first + place) * 6 + 5)], 105.0f);
+}
+
+// A complex displacement table, its parts kept apart: two datasets.
+TEST(NASXDB, ComplexPartsKeptApart)
+{
+    Writer w;
+    model(w);
+    Table& t = w.add("DISPRI", 1, 0, 5);
+    for (int k = 1; k <= 8; k++)
+    {
+        Record r = {I(k)};
+        for (int c = 0; c < 6; c++)
+            r.push_back(R(k + c));
+        for (int c = 0; c < 6; c++)
+            r.push_back(R(-k - c));
+        t.records.push_back(r);
+    }
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("cplx.xdb"))), 0);
+    std::vector<std::string> names = l.names();
+    int re = -1, im = -1;
+    for (size_t k = 0; k < names.size(); k++)
+    {
+        if (names[k].rfind("D.", 0) == 0 && names[k].find(".I") == std::string::npos)
+            re = (int)k;
+        if (names[k].rfind("D.", 0) == 0 && names[k].find(".I") != std::string::npos)
+            im = (int)k;
+    }
+    ASSERT_GE(re, 0);
+    ASSERT_GE(im, 0);
+    std::vector<float> r = l.read(names[(size_t)re]), i = l.read(names[(size_t)im]);
+    ASSERT_EQ(r.size(), 48u);
+    ASSERT_EQ(i.size(), 48u);
+    int first = nodeId(l.mesh(), 1);
+    EXPECT_FLOAT_EQ(r[2], (float)(first + 2));
+    EXPECT_FLOAT_EQ(i[2], (float)(-first - 2));
+    // kept together: one dataset of pairs, every node's
+    Lib tg;
+    vdm_NASLibSetConvention(tg.p(), 0x100000);
+    ASSERT_EQ(tg.open(scratch("cplx.xdb")), 0);
+    int pairs = 0;
+    for (const std::string& s : tg.names())
+        pairs += s.rfind("D.", 0) == 0;
+    EXPECT_EQ(pairs, 1);
+    std::vector<float> both = tg.read("D.N:1:1");
+    ASSERT_EQ(both.size(), 96u);
+    int last = nodeId(tg.mesh(), 8);
+    EXPECT_FLOAT_EQ(both[7 * 12 + 4], (float)(last + 2));
+    EXPECT_FLOAT_EQ(both[7 * 12 + 5], (float)(-last - 2));
+}
+
+// In a model of fluid elements only, the structural displacement row adds
+// nothing and the fluid row declares the pressure.
+TEST(NASXDB, FluidOnlyDisplacements)
+{
+    Writer w;
+    Table& g = w.add("GRID");
+    for (int k = 1; k <= 4; k++)
+        g.records.push_back(grid(k, k, 0, 0));
+    g.records.push_back(grid(5, 0, 0, 1));
+    w.add("CTET").records.push_back(solid(20, 2, {1, 2, 3, 5}, 10));
+    w.add("PSOLID").records.push_back({I(2), I(4), I(0)});
+    w.add("MAT10").records.push_back({I(4), R(2.2e3), R(1e-9), R(1500.0), R(0.0)});
+    Table& eq = w.add("EQEXING");
+    eq.records.push_back({I(0), I(10)});
+    for (int k = 1; k <= 5; k++)
+        eq.records.push_back({I(k), I(k * 10 + 1)});
+    Table& t = w.add("DISPR", 1, 0, 1);
+    for (int k = 1; k <= 5; k++)
+        t.records.push_back({I(k), R(0.5 * k), R(0), R(0), R(0), R(0), R(0)});
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("fluid.xdb"))), 0);
+    EXPECT_LT(l.find("D.N:1:1"), 0);
+    std::vector<std::string> names = l.names();
+    int pres = -1;
+    for (size_t k = 0; k < names.size(); k++)
+        if (names[k].rfind("PRES", 0) == 0)
+            pres = (int)k;
+    ASSERT_GE(pres, 0);
+    std::vector<float> p = l.read(names[(size_t)pres]);
+    ASSERT_EQ(p.size(), 5u);
+    int n1 = 0;
+    for (int i = 1; i <= 5; i++)
+        if (nodeId(l.mesh(), i) == 3)
+            n1 = i;
+    ASSERT_GT(n1, 0);
+    EXPECT_FLOAT_EQ(p[(size_t)n1 - 1], 1.5f);
+}
+
+// Constraints and loads of the third pass; an unknown grid is dropped.
+TEST(NASXDB, ConstraintsAndLoads)
+{
+    Writer w;
+    model(w);
+    Table& spc = w.add("SPC", 0, 3);
+    spc.records.push_back({I(1), I(-1), R(0.01), I(-1), I(-1), I(-1), I(-1)});
+    spc.records.push_back({I(999), R(1.0), R(1.0), R(1.0), R(1.0), R(1.0), R(1.0)});
+    Table& f = w.add("FORCE", 0, 4);
+    f.records.push_back({I(2), I(0), R(2.0), R(1.0), R(0.0), R(0.0)});
+    f.records.push_back({I(999), I(0), R(2.0), R(1.0), R(0.0), R(0.0)});
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("spc.xdb"))), 0);
+    vis_Connect* c = l.mesh();
+    int n1 = 0, n2 = 0, nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    for (int i = 1; i <= nn; i++)
+    {
+        if (nodeId(c, i) == 1)
+            n1 = i;
+        if (nodeId(c, i) == 2)
+            n2 = i;
+    }
+    void* r = nullptr;
+    void* lcase = nullptr;
+    vsy_HashTableLookup(vdm_NASLibGetRCase(l.p()), 3, &r);
+    vsy_HashTableLookup(vdm_NASLibGetLCase(l.p()), 4, &lcase);
+    ASSERT_NE(r, nullptr);
+    ASSERT_NE(lcase, nullptr);
+    // only component 2 of grid 1 is enforced, to 0.01; nothing else
+    int num = 0, numvalue = 0, nummaster = 0;
+    vis_RCaseSPCNum((vis_RCase*)r, &num, &numvalue, &nummaster);
+    EXPECT_EQ(num, 1);
+    int tags[8], ntag = 0;
+    vis_RCaseSPCTag((vis_RCase*)r, n1, &ntag, tags);
+    ASSERT_EQ(ntag, 1);
+    EXPECT_EQ(tags[0], 2);
+    int type = 0, master = 0;
+    double v = 0.0;
+    vis_RCaseSPCdv((vis_RCase*)r, n1, 2, &type, &v, &master);
+    EXPECT_NEAR(v, 0.01, 1e-8);
+    // direction times scale at grid 2
+    double fv[3] = {0, 0, 0};
+    vis_LCaseConcdv((vis_LCase*)lcase, n2, 1, fv);
+    EXPECT_NEAR(fv[0], 2.0, 1e-6);
+    EXPECT_EQ(fv[1], 0.0);
+}
+
+// On a mesh the caller gives, the model tables add nothing; the results
+// find its nodes through the grid equivalence and its elements through
+// their card names and the element equivalence.
+TEST(NASXDB, ResultsOnAGivenMesh)
+{
+    vis_Connect* mesh = vis_ConnectBegin();
+    vis_ConnectDef(mesh, 4, 1);
+    for (int i = 1; i <= 4; i++)
+    {
+        const double x[3] = {(double)(i == 2), (double)(i == 3), (double)(i == 4)};
+        vis_ConnectSetCoordsdv(mesh, i, x);
+        vis_ConnectSetNodeAssoc(mesh, 10, i, 10 + i);
+    }
+    const int ix[4] = {1, 2, 3, 4};
+    vis_ConnectSetTopology(mesh, 1, SYS_SHAPE_TETRAHEDRON, 2, 0, 0);
+    vis_ConnectSetElemNode(mesh, 1, ix);
+    vis_ConnectSetElemAssoc(mesh, 10, 1, 77);
+    int w[2];
+    std::memcpy(w, "CTETRA  ", 8);
+    vis_ConnectSetElemAssoc(mesh, 31, 1, w[0]);
+    vis_ConnectSetElemAssoc(mesh, 32, 1, w[1]);
+    Writer wr;
+    // model tables of another model: passed over
+    wr.add("GRID").records.push_back(grid(1, 0, 0, 0));
+    wr.add("CQD4").records.push_back(quad(10, 1, 1, 1, 1, 1, R(0.0), I(-1)));
+    Table& eq = wr.add("EQEXING");
+    eq.records.push_back({I(0), I(10)});
+    for (int k = 1; k <= 4; k++)
+        eq.records.push_back({I(10 + k), I(k * 10 + 1)});
+    wr.add("EQEXINE").records.push_back({I(77), I(514)});
+    Table& d = wr.add("DISPR", 1, 0, 1);
+    for (int k = 1; k <= 4; k++)
+        d.records.push_back({I(k), R(k), R(0), R(0), R(0), R(0), R(0)});
+    const double a[6] = {1, 2, 3, 4, 5, 6};
+    wr.add("STETR", 1, 0, 1).records.push_back(stress(5, a));
+    Lib l;
+    vdm_NASLibSetConnect(l.p(), mesh);
+    ASSERT_EQ(l.open(wr.save(scratch("given.xdb"))), 0);
+    std::vector<float> v = l.read("D.N:1:1");
+    ASSERT_EQ(v.size(), 24u);
+    for (int i = 1; i <= 4; i++)
+        EXPECT_FLOAT_EQ(v[(size_t)(i - 1) * 6], (float)i);
+    std::vector<float> st = l.read("S.E:1:1");
+    ASSERT_EQ(st.size(), 6u);
+    EXPECT_NEAR(st[3], 4.0, 1e-5);
+    l.lib.reset();
+    vis_ConnectEnd(mesh);
+}
+
+// The library manager builds the model and loads the displacements.
+TEST(NASXDB, LibraryManagerLoadsModelAndState)
+{
+    Writer w;
+    model(w);
+    displacements(w, 1, 1);
+    std::string path = w.save(scratch("lman.xdb"));
+    Lib l;
+    ASSERT_EQ(l.open(path), 0);
+    vdm_LMan* lm = vdm_LManBegin();
+    vdm_LManSetObject(lm, VDM_DATAFUN, l.f());
+    vis_Model* model = vis_ModelBegin();
+    vdm_LManLoadModel(lm, model);
+    ASSERT_EQ(vdm_LManError(lm), 0);
+    vis_Connect* con = nullptr;
+    vis_GridFun* gf = nullptr;
+    vis_ModelGetObject(model, 2080, (void**)&con);
+    vis_ModelGetObject(model, 2070, (void**)&gf);
+    ASSERT_NE(con, nullptr);
+    int nn = 0, ne = 0;
+    vis_ConnectInq(con, &nn, &ne);
+    EXPECT_EQ(nn, 8);
+    EXPECT_EQ(ne, 3);
+    vis_State* s = vis_StateBegin();
+    vis_StateSetObject(s, 2070, gf);
+    vis_RProp* r = vis_RPropBegin();
+    vis_RPropDef(r, SYS_NODE, 0);
+    vis_RPropSetDatasetName(r, "D.N:1:1");
+    vdm_LManLoadState(lm, s, r);
+    ASSERT_EQ(vdm_LManError(lm), 0);
+    for (int i = 1; i <= nn; i++)
+    {
+        int id = nodeId(con, i);
+        std::vector<float> v(6);
+        vis_StateData(s, 1, &i, v.data());
+        EXPECT_FLOAT_EQ(v[0], (float)id);
+        EXPECT_FLOAT_EQ(v[2], 3.0f * id);
+    }
+    vis_RPropEnd(r);
+    vis_StateEnd(s);
+    vis_ModelFreeObjects(model);
+    vis_ModelEnd(model);
+    vdm_LManEnd(lm);
+}

@@ -1,0 +1,444 @@
+/* vdm_naslib_impl.h - what the NASTRAN reader object holds: the model as
+ * read (grids, elements, properties, materials, cases), the mesh and the
+ * library made of it. Shared by the OUTPUT2 and XDB inputs. */
+#ifndef VDM_NASLIB_IMPL_H
+#define VDM_NASLIB_IMPL_H
+
+
+#include "vdm_naslibio.h"
+#include "vdm_naselemtable.h"
+#include "vdm_library.h"
+#include "vdm_dataset.h"
+#include "vdm_connorder.h"
+#include "vdm_nasfilmat.h"
+#include "vdm_nasfildata.h"
+#include "vdm_nasfilprops.h"
+#include "vdm_nasfil_impl.h"
+#include "vdm_propdef.h"
+#include "vdm_nasop2prop.h"
+#include "vdm_nasop2geom4.h"
+#include "vdm_casedef.h"
+#include "vdm_nasop2case.h"
+#include "vdm_nasfilbeam.h"
+#include "vdm_globdef.h"
+#include "vdm_modelparam.h"
+#include "vis_gprop.h"
+#include "vis_sprop.h"
+#include "vis_units.h"
+#include "vdm_nasop2edt.h"
+#include "vdm_nasop2grid.h"
+#include "vdm_nasop2elem.h"
+#include "vdm_nasop2eig.h"
+#include "vdm_nasop2mat.h"
+#include "vdm_nasop2read.h"
+#include "vdm_nasop2hist.h"
+#include "vdm_nasop2summary.h"
+#include "vdm_setdef.h"
+#include "vdm_nametab.h"
+#include "vdm_loaddef.h"
+#include "vis_lcase.h"
+#include "vis_rcase.h"
+#include "vis_mcase.h"
+#include "vsy_dictionary.h"
+#include "vdm_meshdef.h"
+#include "vis_shape.h"
+#include "vis_eprop.h"
+#include "vut_matrix.h"
+#include "vut_rotate.h"
+#include "vis_connect.h"
+#include "vis_coordsys.h"
+#include "vis_gridfun.h"
+#include "vis_idtran.h"
+#include "vdm_readutil.h"
+#include "vsy_hashtable.h"
+#include "vut_err.h"
+#include "vdm_plex.h"
+#include "vdm_datafun.h"
+
+#include <limits.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace vdm_naslib_detail
+{
+inline void freeSystem(void* v)
+{
+    vis_CoordSysEnd((vis_CoordSys*)v);
+}
+inline void freeRCase(void* v)
+{
+    vis_RCaseEnd((vis_RCase*)v);
+}
+inline void freeMCase(void* v)
+{
+    vis_MCaseEnd((vis_MCase*)v);
+}
+inline void freeLCase(void* v)
+{
+    vis_LCaseEnd((vis_LCase*)v);
+}
+inline void freeIdTran(void* v)
+{
+    vis_IdTranEnd((vis_IdTran*)v);
+}
+} // namespace vdm_naslib_detail
+
+/* A set of ids that keeps no node per id (the tables give hundreds of
+   thousands): open addressing over a power-of-two table. */
+class vdm_NASOP2IdSet
+{
+  public:
+    /* true when the id was not in the set yet */
+    bool insert(int id)
+    {
+        if (id == kEmpty)
+        {
+            bool fresh = !m_hasempty;
+            m_hasempty = true;
+            m_count += fresh ? 1 : 0;
+            return fresh;
+        }
+        if (2 * (m_count + 1) > m_slots.size())
+            rehash(2 * (m_count + 1));
+        size_t mask = m_slots.size() - 1;
+        for (size_t h = slotOf(id) & mask;; h = (h + 1) & mask)
+        {
+            if (m_slots[h] == id)
+                return false;
+            if (m_slots[h] == kEmpty)
+            {
+                m_slots[h] = id;
+                m_count++;
+                return true;
+            }
+        }
+    }
+    /* room for n ids without growing */
+    void reserve(size_t n)
+    {
+        if (2 * (n + 1) > m_slots.size())
+            rehash(2 * (n + 1));
+    }
+    size_t size() const { return m_count; }
+
+  private:
+    static constexpr int kEmpty = INT_MIN;
+    /* every bit of the id stirs the low bits the table uses: ids that
+       step by a power of two do not pile up */
+    static size_t slotOf(int id)
+    {
+        uint32_t x = (uint32_t)id;
+        x ^= x >> 16;
+        x *= 0x85ebca6bu;
+        x ^= x >> 13;
+        x *= 0xc2b2ae35u;
+        x ^= x >> 16;
+        return x;
+    }
+    void rehash(size_t want)
+    {
+        size_t n = 64;
+        while (n < want)
+            n *= 2;
+        std::vector<int> old(n, kEmpty);
+        old.swap(m_slots);
+        size_t mask = n - 1;
+        for (int id : old)
+            if (id != kEmpty)
+            {
+                size_t h = slotOf(id) & mask;
+                while (m_slots[h] != kEmpty)
+                    h = (h + 1) & mask;
+                m_slots[h] = id;
+            }
+    }
+    std::vector<int> m_slots;
+    size_t m_count = 0;
+    bool m_hasempty = false;
+};
+
+/* the reader object (vdm_naslib.h), known here by name only so that the
+   inputs that fill this model need not include each other */
+typedef struct vdm_NASLib vdm_NASLib;
+void vdm_NASLibEnd(vdm_NASLib* p);
+
+struct vdm_NASXDB;
+void vdm_NASXDBFree(vdm_NASXDB* x);
+
+struct vdm_NASLibImpl
+{
+    /* the state of an XDB database read (library type 33); owned */
+    vdm_NASXDB* xdb = nullptr;
+    vdm_NASLibio* io = nullptr;
+    /* a superelement's object reads through its root's reader */
+    bool ownio = true;
+    /* the name of the first block that opened a superelement's model */
+    char sefirst[9] = "";
+    /* the objects of the further superelements (owned) */
+    std::vector<vdm_NASLib*> subs;
+    struct Block
+    {
+        char name[9];
+        int64_t pos;
+        int trailer[7];
+    };
+    std::vector<Block> blocks;
+    struct Grid
+    {
+        int id;
+        int cp;
+        int kind; /* 1 grid, 2 scalar point */
+        double x[3];
+    };
+    std::vector<Grid> grids;
+    vdm_NASOP2IdSet gridids;
+    /* grid point definitions without ids: node index, system, coordinates */
+    std::vector<Grid> gpdt;
+    struct Elem
+    {
+        int id, row, pid, mid;
+        int shape, maxi, maxj;
+        int csys = 0;     /* system of a mass */
+        int implicit = 0; /* property made of the element's own values */
+        int g0 = 0;       /* orientation grid of a beam */
+        int maxk = 0;
+        int spec = -1; /* the feature spec when not the row's */
+        /* a connector: the grid counts of its two ends and the grids
+           that join them */
+        bool connector = false;
+        int enda = 0, endb = 0, cona = 0, conb = 0;
+        std::vector<int> grids;
+    };
+    std::vector<Elem> elems;
+    /* surfaces on sides of other elements (id, element id, side), entered
+       once the table that lists them has all its elements */
+    std::vector<std::array<int, 3>> sides;
+    /* superelements: the boundary grids of each by superelement id, their
+       placement (id, three grids of the superelement, three of this
+       model), the element index of each once the mesh stands, this
+       object's own id and whether that id is only its place in the file */
+    std::map<int, std::vector<int>> selists;
+    std::vector<std::array<int, 7>> seplace;
+    std::map<int, int> seelem;
+    int seid = 0;
+    bool seidseq = false;
+    /* the mesh was given by the caller: the model tables are not read and
+       the mesh is not ours to end */
+    bool given = false;
+    /* element extras, by position in elems (from 1) until the mesh
+       stands, then by element index: shell thicknesses and offsets,
+       material orientations, beam orientation vectors and end offsets */
+    std::vector<vdm_NASThickRec> thick;
+    std::vector<vdm_NASOrientRec> matorients;
+    std::vector<vdm_NASElemSysRec> elemsys;
+    std::vector<vdm_NASOffsetRec> offsets;
+    /* scalar points of the element tables, after the grids */
+    std::vector<int> spoints;
+    vdm_NASOP2IdSet elemids;
+    /* coordinate systems by id; owned */
+    vsy_HashTable* systems = vsy_HashTableBegin();
+    /* where the grids come from: 0 nothing yet, 1 GEOM1 grids, 2 grid ids
+       of a grid-point table with coordinates still to come, 3 grids whole
+       from the grid-point tables */
+    int gridsource = 0;
+    /* grid ids in node order (GPL or an id-carrying BGPDT) */
+    std::vector<int> tableids;
+    /* BGPDT points in node order, basic coordinates */
+    std::vector<Grid> bgpdt;
+    bool bgpdtseen = false;
+    /* a CSTM table gave the coordinate systems */
+    bool cstm = false;
+    /* some grid has a displacement system */
+    bool nodesys = false;
+    /* grids of the fluid (displacement system -1) */
+    std::unordered_set<int> fluidgrids;
+    /* a grid-point list held an id of 0 or below */
+    bool improper = false;
+    /* EQEXIN: node index (the solver's internal number) to grid id */
+    std::unordered_map<int, int> eqexin;
+    vis_Connect* connect = nullptr;
+    vdm_Library* library = nullptr;
+    /* element node orders of the files, made at the first element that
+       needs one */
+    vdm_ConnOrder* order = nullptr;
+    /* properties by card name and id, those of elements' own values, the
+       final table by id (not owning), materials by id (owned) */
+    vsy_Dictionary* props = vsy_DictionaryBegin();
+    vsy_Dictionary* implicit = vsy_DictionaryBegin();
+    vsy_HashTable* eprop = vsy_HashTableBegin();
+    vsy_HashTable* mprop = vsy_HashTableBegin();
+    /* the constraint tables as read, entered once the mesh stands; the
+       restraint and multipoint cases by set id (owned) */
+    vdm_NASOP2Geom4 geom4;
+    vsy_HashTable* rcase = vsy_HashTableBegin();
+    vsy_HashTable* mcase = vsy_HashTableBegin();
+    /* the boundary-set cases by slot (3 attachment, 2 constraint modes, 0
+       other), made on first use (owned) */
+    vsy_HashTable* rcaseby = vsy_HashTableBegin();
+    /* load cases by load set id (owned); they read the mesh through the
+       grid function */
+    vsy_HashTable* lcase = vsy_HashTableBegin();
+    vis_GridFun* gridfun = nullptr;
+    /* SET1 and GROUP sets as read; then, named, of the ids that are nodes
+       or elements (owned) */
+    std::vector<vdm_NASOP2Set> edtsets;
+    std::vector<vdm_NASOP2Bolt> bolts;
+    vsy_Dictionary* idlists = vsy_DictionaryBegin();
+    vsy_Dictionary* elemlists = vsy_DictionaryBegin();
+    bool edtbad = false;
+    /* the analysis tables as read; then the solution properties (one per
+       subcase, owned), by subcase id, the sets of nodes and of elements by
+       set id (owned), the general properties and the units (owned) */
+    vdm_NASOP2Case cases;
+    std::vector<vis_SProp*> sprops;
+    vsy_HashTable* spropkey = vsy_HashTableBegin();
+    vsy_HashTable* nodesets = vsy_HashTableBegin();
+    vsy_HashTable* elemsets = vsy_HashTableBegin();
+    vis_GProp* gprop = nullptr;
+    vis_Units* units = nullptr;
+    int sol = 0;
+    /* grid id to node index, once the mesh stands */
+    std::unordered_map<int, int> nodeindex;
+    /* only the first table of each family is read */
+    bool eptread = false, mptread = false;
+    int matorient = 0, thermal = 0;
+    /* material systems of the element lists */
+    std::vector<vdm_NASOP2MatSys> matsys;
+    float version = 0.0f;
+    char verstext[64] = "";
+    /* the header: its date (month, day, year), title and producer tag */
+    int date[3] = {0, 0, 0};
+    char title[29] = "";
+    char tag[9] = "";
+    int variant = 2;
+    int wide = 0;
+    int swap = 0;
+    /* the result blocks described as datasets, with what the description
+       keeps from block to block */
+    vdm_NASOP2Results results;
+    /* what dataset reads keep between calls (id maps, the requested
+       list) and the in-plane angles of the elements, made on first use */
+    vdm_NASOP2ReadCache* readcache = nullptr;
+    std::vector<float> elemangles;
+    bool anglesmade = false;
+
+    ~vdm_NASLibImpl()
+    {
+        vdm_NASXDBFree(xdb);
+        vdm_NASOP2ReadCacheEnd(readcache);
+        using vdm_naslib_detail::freeSystem;
+        if (systems)
+        {
+            vsy_HashTableForEach(systems, freeSystem);
+            vsy_HashTableEnd(systems);
+        }
+        if (library)
+            vdm_LibraryEnd(library);
+        if (order)
+            vdm_ConnOrderEnd(order);
+        if (eprop)
+            vsy_HashTableEnd(eprop);
+        if (rcase)
+        {
+            vsy_HashTableForEach(rcase, vdm_naslib_detail::freeRCase);
+            vsy_HashTableEnd(rcase);
+        }
+        if (mcase)
+        {
+            vsy_HashTableForEach(mcase, vdm_naslib_detail::freeMCase);
+            vsy_HashTableEnd(mcase);
+        }
+        if (rcaseby)
+        {
+            vsy_HashTableForEach(rcaseby, vdm_naslib_detail::freeRCase);
+            vsy_HashTableEnd(rcaseby);
+        }
+        if (lcase)
+        {
+            vsy_HashTableForEach(lcase, vdm_naslib_detail::freeLCase);
+            vsy_HashTableEnd(lcase);
+        }
+        if (gridfun)
+            vis_GridFunEnd(gridfun);
+        for (vis_SProp* sp : sprops)
+            vis_SPropEnd(sp);
+        if (spropkey)
+            vsy_HashTableEnd(spropkey);
+        for (vsy_HashTable* t : {nodesets, elemsets})
+            if (t)
+            {
+                vsy_HashTableForEach(t, vdm_naslib_detail::freeIdTran);
+                vsy_HashTableEnd(t);
+            }
+        if (gprop)
+            vis_GPropEnd(gprop);
+        if (units)
+            vis_UnitsEnd(units);
+        for (vsy_Dictionary* d : {idlists, elemlists})
+            if (d)
+            {
+                vsy_DictionaryForEach(d, vdm_naslib_detail::freeIdTran);
+                vsy_DictionaryEnd(d);
+            }
+        vdm_NASFilPropsFree(props, implicit);
+        if (props)
+            vsy_DictionaryEnd(props);
+        if (implicit)
+            vsy_DictionaryEnd(implicit);
+        if (mprop)
+        {
+            vdm_NASFilMatTableClear(mprop);
+            vsy_HashTableEnd(mprop);
+        }
+        if (connect && !given)
+            vis_ConnectEnd(connect);
+        for (vdm_NASLib* sub : subs)
+            vdm_NASLibEnd(sub);
+        if (io && ownio)
+        {
+            vdm_NASLibioClose(io);
+            vdm_NASLibioEnd(io);
+        }
+    }
+};
+
+/* the mesh and model datasets of what was read (vdm_naslib.cpp); false with
+   the error set, an undefined connection reported under fn */
+bool vdm_NASLib_AssembleModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* fn);
+/* the XDB input (vdm_nasxdb.cpp) as the reader object drives it: the open of
+   library type 33, and the read of a result dataset (1; 0 when idst is a
+   model dataset, read as those of OUTPUT2 files) */
+void vdm_NASLib_OpenXDB(vdm_NASLib* p, const char* path);
+int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* values,
+                       int64_t* offsets);
+
+namespace vdm_naslib_detail
+{
+/* sets the object's error code and text and reports them under fn */
+void slotFail(vdm_NASLib* p, const char* fn, int code, const char* fmt, ...);
+} // namespace vdm_naslib_detail
+
+/* the restraint, multipoint and (with loads) load cases as datasets, each
+   kind in the order of its set ids */
+void vdm_NASLib_DefineCases(vdm_NASLibImpl* m, bool loads);
+/* a spring, damper or mass of two grids with one grounded: a point */
+void vdm_NASLib_GroundScalar(vdm_NASLibImpl::Elem& el);
+/* the kit's node order of an element (variant: the row's order code) and
+   the midside grids it has */
+void vdm_NASLib_OrderElem(vdm_NASLibImpl* m, vdm_NASLibImpl::Elem& el, int variant);
+/* a system of NASTRAN type 1 to 3: origin, then the local axes column by
+   column */
+void vdm_NASLib_DefineSystem(vdm_NASLibImpl* m, int id, int type, const double v[12]);
+
+#endif
