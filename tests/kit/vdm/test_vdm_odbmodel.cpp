@@ -410,8 +410,9 @@ TEST_F(VdmOdbModel, SectionsBecomeNumberedElementProperties)
     vis_EProp* b = eprop(lib, 4);
     EXPECT_EQ(iv(b, 81), 2);
     EXPECT_EQ(dv(b, 82, 6), (std::vector<double>{10, 20, 1, 1, 1, 1}));
-    EXPECT_EQ(dv(b, 30, 2), (std::vector<double>{1, 2}));
-    EXPECT_EQ(dv(b, 33, 2), (std::vector<double>{7, 8}));
+    // a point at each end of the beam, five points given, four kept
+    EXPECT_EQ(dv(b, 30, 4), (std::vector<double>{1, 2, 1, 2}));
+    EXPECT_EQ(dv(b, 33, 4), (std::vector<double>{7, 8, 7, 8}));
     EXPECT_EQ(eflag(b, 104), 0);
     EXPECT_EQ(eflag(b, 23), 0);
 

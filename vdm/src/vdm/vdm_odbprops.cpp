@@ -502,7 +502,9 @@ void vdm_odb_Sections(vdm_ABALib* p)
             static const int outputTypes[4] = {30, 31, 32, 33};
             for (size_t i = 0; i < sec.outputPts.size() && i < 4; i++)
             {
-                double xy[2] = {col(sec.outputPts[i], 0), col(sec.outputPts[i], 1)};
+                /* the kit keeps a point per beam end: the same at both */
+                const double x = col(sec.outputPts[i], 0), y = col(sec.outputPts[i], 1);
+                double xy[4] = {x, y, x, y};
                 vis_EPropSetValuedv(e, outputTypes[i], xy);
             }
         }
