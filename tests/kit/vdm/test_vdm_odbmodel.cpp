@@ -966,4 +966,64 @@ TEST_F(VdmOdbModel, ModelOnlyOpenStopsAtReadLevelTwo)
         EXPECT_EQ(n.find("SOLN"), std::string::npos) << n;
     }
 }
+std::string& stopAt()
+{
+    static std::string at;
+    return at;
+}
+
+// An interrupt at a phase text ends the open without an error, keeping the
+// datasets declared before it.
+TEST_F(VdmOdbModel, InterruptKeepsWhatWasDeclared)
+{
+    struct Case
+    {
+        const char* at;
+        int elemSets, nodeSets, faceSets, level;
+    };
+    const Case cases[] = {
+        {"Node sets", 1, 0, 0, 1},
+        {"Surface sets", 1, 1, 0, 1},
+        {"Analytic surfaces", 1, 1, 1, 1},
+        {"", 1, 1, 1, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.at);
+        Double d;
+        FakeDatabase& db = base(d, "int.odb");
+        FakeEntity& i1 = static_cast<FakeEntity&>(db.m_root.instance(0));
+        i1.m_elementSets = {set("E", {{1}})};
+        i1.m_nodeSets = {set("N", {{1}})};
+        Set surf;
+        surf.name = "S";
+        surf.elements = {{1}};
+        surf.faces = {{101}};
+        i1.m_surfaces = {surf};
+        vdm_ABALib* lib = vdm_ABALibBegin();
+        m_libs.push_back(lib);
+        Closer closer{lib};
+        stopAt() = c.at;
+        vdm_ABALibSetCallback(
+            lib,
+            [](void* obj, void*)
+            {
+                vdm_ABALib* l = (vdm_ABALib*)obj;
+                if (stopAt() == l->progtext)
+                    vdm_ABALibInterrupt(l);
+            },
+            nullptr);
+        kittest::ReportCapture cap;
+        vdm_ABALibOpen(lib, 0, "int.odb", VDM_ABALIB_ODB);
+        EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
+        EXPECT_TRUE(cap.reports().empty());
+        EXPECT_EQ(countPrefix(lib, "SET.ELEM.T:"), c.elemSets);
+        EXPECT_EQ(countPrefix(lib, "SET.NODE.T:"), c.nodeSets);
+        EXPECT_EQ(countPrefix(lib, "SET.ELEM.EDGE.T:"), c.faceSets);
+        EXPECT_TRUE(hasDataset(lib, "X.N"));
+        int level = 0;
+        vdm_ABALibGetInteger(lib, 1, &level);
+        EXPECT_EQ(level, c.level);
+    }
+}
 } // namespace test_vdm_odbmodel
