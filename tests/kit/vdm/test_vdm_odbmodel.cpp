@@ -5,6 +5,7 @@
 #include "odb_double.h"
 #include "vdm_abalib.h"
 #include "vdm_abalib_impl.h"
+#include "vdm_dataset.h"
 #include "vdm_odb_impl.h"
 #include "vis_asurf.h"
 #include "vis_connect.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -70,7 +72,7 @@ class VdmOdbModel : public ::testing::Test
         int n = 0;
         vdm_ABALibNumDataset(lib, &n);
         std::vector<std::string> names;
-        for (int i = 1; i <= n; i++)
+        for (int i = 0; i < n; i++)
         {
             char name[256] = "";
             int64_t lrec = 0;
@@ -675,7 +677,7 @@ TEST_F(VdmOdbModel, SectionAssignmentsLinkElementsToProperties)
         bool found = false;
         int n = 0;
         vdm_ABALibNumDataset(lib, &n);
-        for (int i = 1; i <= n; i++)
+        for (int i = 0; i < n; i++)
         {
             char dname[256] = "";
             int64_t lrec = 0;
@@ -686,14 +688,14 @@ TEST_F(VdmOdbModel, SectionAssignmentsLinkElementsToProperties)
             int na = 0;
             vdm_ABALibNumAttribute(lib, i, &na);
             std::set<std::string> atts;
-            for (int a = 1; a <= na; a++)
+            for (int a = 0; a < na; a++)
             {
                 char an[256] = "";
                 int len = 0, at = 0;
                 vdm_ABALibInqAttribute(lib, i, a, an, &len, &at);
                 atts.insert(an);
             }
-            if (atts.count("Internal") && atts.count("Section"))
+            if (atts.count("Internal") && atts.count("Section") && atts.count("Name"))
                 found = true;
         }
         EXPECT_TRUE(found);
@@ -800,9 +802,15 @@ TEST_F(VdmOdbModel, DeclarationWordsAndIntegrationPointCounts)
 void markMinus18(vdm_ABALib* p)
 {
     vis_ConnectSetElemAssoc(p->connect, 4, 1, -18);
+    for (int i = 0; i < 2; i++)
+    {
+        vdm_Dataset* d = vdm_DatasetBegin();
+        vdm_DatasetDef(d, "D.N:1", 3, 1, 3, SYS_SINGLE);
+        vdm_odbState(p)->pending.push_back(d);
+    }
 }
 
-TEST_F(VdmOdbModel, ElementSystemMinus18BecomesMinus19AfterTheSteps)
+TEST_F(VdmOdbModel, TheEndOfTheOpenAppendsPendingDatasetsAndSettlesElementSystems)
 {
     Double d;
     base(d, "e.odb");
@@ -811,6 +819,13 @@ TEST_F(VdmOdbModel, ElementSystemMinus18BecomesMinus19AfterTheSteps)
     Closer closer{lib};
     ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
     EXPECT_EQ(elemAssoc(lib, 4, 1), -19);
+    // the second of two pending datasets of one name takes the count
+    std::vector<std::string> names = datasets(lib);
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(names[names.size() - 2], "D.N:1");
+    EXPECT_EQ(names.back(), "D.N:1:" + std::to_string(names.size() - 1));
+    EXPECT_EQ(std::count(names.begin(), names.end(), std::string("D.N:1")), 1);
+    EXPECT_TRUE(st(lib)->pending.empty());
     int level = 0;
     vdm_ABALibGetInteger(lib, 1, &level);
     EXPECT_EQ(level, 3);

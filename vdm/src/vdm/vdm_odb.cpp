@@ -3,6 +3,7 @@
 #include "vdm_odb_impl.h"
 
 #include "vdm_abalib_impl.h"
+#include "vdm_dataset.h"
 #include "vdmodb/vdm_odbapi.h"
 
 #include "vis_asurf.h"
@@ -109,6 +110,9 @@ void freeState(vdm_ABALib* p)
     endAll(s->asurfs, [](void* v) { vis_ASurfEnd((vis_ASurf*)v); });
     if (s->beamDat)
         vis_ElemDatEnd(s->beamDat);
+    /* an open that ended before appending them still owns them */
+    for (vdm_Dataset* d : s->pending)
+        vdm_DatasetEnd(d);
     delete s;
     p->odb = nullptr;
 }

@@ -81,6 +81,8 @@ struct vdm_OdbState
     vis_ElemDat* beamDat = nullptr; /* beam orientation vectors */
     int nodeWord = 0, elemWord = 0; /* as the mesh was declared */
     bool nodeSystemsDeclared = false;
+    /* datasets the steps declare, appended at the end of the open */
+    std::vector<struct vdm_Dataset*> pending;
 
     /* mesh */
     int numParts = 0;

@@ -6,7 +6,9 @@
 
 #include "vdm_abalib_impl.h"
 #include "vdm_asurfdef.h"
+#include "vdm_dataset.h"
 #include "vdm_library.h"
+#include "vdm_readutil.h"
 #include "vdm_meshdef.h"
 #include "vdm_propdef.h"
 #include "vdm_setdef.h"
@@ -739,6 +741,16 @@ void vdm_odb_EndOpen(vdm_ABALib* p)
     vdm_OdbState* s = vdm_odbState(p);
     if (!s || !p->connect)
         return;
+    /* a name the library has already gets the dataset count after it */
+    std::vector<vdm_Dataset*> pending;
+    pending.swap(s->pending);
+    for (vdm_Dataset* d : pending)
+    {
+        int n = 0;
+        vdm_LibraryUniqueName(p->library, d, &n);
+        vdm_LibraryAppendDataset(p->library, d);
+    }
+    vdm_LibraryNumDataset(p->library, &p->numdataset);
     for (int e = 1; e <= p->numelem; e++)
         if (vdm_odbsets_detail::elemAssoc(p->connect, 4, e) == -18)
             vis_ConnectSetElemAssoc(p->connect, 4, e, -19);
