@@ -42,6 +42,24 @@ class FakeEntity : public vdm_odbapi::Assembly
     int numElements() override { return (int)m_elements.size(); }
     vdm_odbapi::Element element(int i) override { return m_elements.at((size_t)i); }
     int numInstances() override { return (int)m_instances.size(); }
+    std::vector<vdm_odbapi::Set> elementSets() override { return m_elementSets; }
+    std::vector<vdm_odbapi::Set> nodeSets() override { return m_nodeSets; }
+    std::vector<vdm_odbapi::Set> surfaces() override { return m_surfaces; }
+    std::vector<vdm_odbapi::SectionAssignment> sectionAssignments() override
+    {
+        return m_assignments;
+    }
+    std::vector<vdm_odbapi::BeamOrientation> beamOrientations() override { return m_beams; }
+    std::vector<vdm_odbapi::MaterialOrientation> materialOrientations() override
+    {
+        return m_materialOrientations;
+    }
+    bool hasAnalyticSurface() override { return m_hasAnalyticSurface; }
+    vdm_odbapi::AnalyticSurface analyticSurface() override { return m_analyticSurface; }
+    std::vector<std::pair<std::string, vdm_odbapi::DatumCsys>> datumCsyses() override
+    {
+        return m_datums;
+    }
     vdm_odbapi::DiscreteEntity& instance(int i) override { return *m_instances.at((size_t)i); }
 
     // builder
@@ -89,6 +107,13 @@ class FakeEntity : public vdm_odbapi::Assembly
     std::vector<vdm_odbapi::Element> m_elements;
     std::vector<std::unique_ptr<FakeEntity>> m_instances;
     int m_throwAtNode = -1;
+    std::vector<vdm_odbapi::Set> m_elementSets, m_nodeSets, m_surfaces;
+    std::vector<vdm_odbapi::SectionAssignment> m_assignments;
+    std::vector<vdm_odbapi::BeamOrientation> m_beams;
+    std::vector<vdm_odbapi::MaterialOrientation> m_materialOrientations;
+    bool m_hasAnalyticSurface = false;
+    vdm_odbapi::AnalyticSurface m_analyticSurface;
+    std::vector<std::pair<std::string, vdm_odbapi::DatumCsys>> m_datums;
 };
 
 class FakeDatabase : public vdm_odbapi::Database
@@ -103,6 +128,40 @@ class FakeDatabase : public vdm_odbapi::Database
     vdm_odbapi::SectorDefinition sectorDefinition() override { return m_sector; }
     int numConstraints() override { return (int)m_constraints.size(); }
     vdm_odbapi::Constraint constraint(int i) override { return m_constraints.at((size_t)i); }
+    std::vector<vdm_odbapi::Material> materials() override
+    {
+        check("materials");
+        return m_materials;
+    }
+    std::vector<vdm_odbapi::Section> sections() override
+    {
+        check("sections");
+        return m_sections;
+    }
+    const vdm_odbapi::Profile* profile(const std::string& name) override
+    {
+        auto it = m_profiles.find(name);
+        return it == m_profiles.end() ? nullptr : &it->second;
+    }
+    int numSteps() override
+    {
+        check("steps");
+        return (int)m_frames.size();
+    }
+    int numFrames(int step) override { return (int)m_frames.at((size_t)step).size(); }
+    // a frame listed with no blocks has no "IVOL" output
+    bool ivol(int step, int frame, std::vector<vdm_odbapi::BulkBlock>* blocks) override
+    {
+        const std::vector<vdm_odbapi::BulkBlock>& b = m_frames.at((size_t)step).at((size_t)frame);
+        *blocks = b;
+        return !b.empty();
+    }
+    // the call named by m_throwIn throws the library's exception
+    void check(const char* call)
+    {
+        if (m_throwIn == call)
+            throw vdm_odbapi::Exception(m_throwMessage);
+    }
 
     std::string m_version;
     Throw m_versionThrow = Throw::None;
@@ -113,6 +172,11 @@ class FakeDatabase : public vdm_odbapi::Database
     bool m_hasSector = false;
     vdm_odbapi::SectorDefinition m_sector;
     std::vector<vdm_odbapi::Constraint> m_constraints;
+    std::vector<vdm_odbapi::Material> m_materials;
+    std::vector<vdm_odbapi::Section> m_sections;
+    std::map<std::string, vdm_odbapi::Profile> m_profiles;
+    std::vector<std::vector<std::vector<vdm_odbapi::BulkBlock>>> m_frames; // by step, frame
+    std::string m_throwIn, m_throwMessage;
 
   private:
     Double* m_owner;

@@ -3,10 +3,18 @@
 #include "vdm_odb_impl.h"
 
 #include "vdm_abalib_impl.h"
+#include "vdm_dataset.h"
 #include "vdmodb/vdm_odbapi.h"
 
+#include "vis_asurf.h"
 #include "vis_connect.h"
+#include "vis_coordsys.h"
+#include "vis_elemdat.h"
+#include "vis_eprop.h"
 #include "vis_gprop.h"
+#include "vis_idtran.h"
+#include "vis_mprop.h"
+#include "vis_tcurve.h"
 #include "vis_gridfun.h"
 #include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
@@ -65,6 +73,14 @@ template <class F> bool guarded(vdm_ABALib* p, const char* op, F f, std::string*
     return false;
 }
 
+void endAll(vsy_HashTable* t, void (*end)(void*))
+{
+    if (!t)
+        return;
+    vsy_HashTableForEach(t, end);
+    vsy_HashTableEnd(t);
+}
+
 void freeState(vdm_ABALib* p)
 {
     vdm_OdbState* s = state(p);
@@ -80,6 +96,23 @@ void freeState(vdm_ABALib* p)
     }
     if (s->spTableByCategory)
         vsy_IntDictEnd(s->spTableByCategory);
+    endAll(s->mprops, [](void* v) { vis_MPropEnd((vis_MProp*)v); });
+    endAll(s->tcurves, [](void* v) { vis_TCurveEnd((vis_TCurve*)v); });
+    endAll(s->eprops, [](void* v) { vis_EPropEnd((vis_EProp*)v); });
+    for (vsy_HashTable* t : {s->elemSets, s->nodeSets, s->faceSets})
+        endAll(t,
+               [](void* v)
+               {
+                   vis_IdTranFreeUProp((vis_IdTran*)v);
+                   vis_IdTranEnd((vis_IdTran*)v);
+               });
+    endAll(s->csyses, [](void* v) { vis_CoordSysEnd((vis_CoordSys*)v); });
+    endAll(s->asurfs, [](void* v) { vis_ASurfEnd((vis_ASurf*)v); });
+    if (s->beamDat)
+        vis_ElemDatEnd(s->beamDat);
+    /* an open that ended before appending them still owns them */
+    for (vdm_Dataset* d : s->pending)
+        vdm_DatasetEnd(d);
     delete s;
     p->odb = nullptr;
 }
@@ -94,6 +127,13 @@ void resetState(vdm_ABALib* p)
     s->elemMaps = vsy_HashTableBegin();
     s->spTables = vsy_HashTableBegin();
     s->spTableByCategory = vsy_IntDictBegin();
+    s->mprops = vsy_HashTableBegin();
+    s->tcurves = vsy_HashTableBegin();
+    s->eprops = vsy_HashTableBegin();
+    s->elemSets = vsy_HashTableBegin();
+    s->nodeSets = vsy_HashTableBegin();
+    s->faceSets = vsy_HashTableBegin();
+    s->csyses = vsy_HashTableBegin();
     s->sameFrames = (p->convention & 0x80000) != 0;
     p->odb = s;
     p->upgrade = 0;
@@ -196,17 +236,24 @@ void odbOpenBody(vdm_ABALib* p, const char* path, int status)
 
     for (int phase = 4; phase <= 12; phase++)
     {
-        if (phase == 6)
-            vdm_odb_Mesh(p);
-        else if (phases[phase])
+        if (phases[phase])
             phases[phase](p);
+        else if (phase == 4)
+            vdm_odb_Materials(p);
+        else if (phase == 5)
+            vdm_odb_Sections(p);
+        else if (phase == 6)
+            vdm_odb_Mesh(p);
+        else if (phase == 10)
+            vdm_odb_Model(p);
         else
             continue;
-        if (p->ierr != 0 || s->interrupted)
+        if (p->ierr != 0 || s->interrupted || s->modelOnly)
             return;
         if (phase == 6)
             phase = 9; /* the mesh runs phases 6 to 9 */
     }
+    vdm_odb_EndOpen(p);
 }
 } // namespace vdm_odb_detail
 
@@ -339,7 +386,8 @@ vdm_ABAOdbFuns vdm_odbFuns(void)
 
 void vdm_odbSetPhase(int phase, vdm_odbPhase fn)
 {
-    /* 6 to 9 are the mesh, built in */
+    /* 6 to 9 are the mesh, built in; a hook set for 4, 5 or 10 stands in
+       for the built-in phase */
     if ((phase >= 4 && phase <= 5) || (phase >= 10 && phase <= 12))
         phases[phase] = fn;
 }

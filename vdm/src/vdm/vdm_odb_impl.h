@@ -5,6 +5,7 @@
 
 #include "vdm_odb.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ struct vsy_HashTable;
 struct vsy_IntDict;
 struct vdm_ConnOrder;
 struct vis_CoordSys;
+struct vis_MProp;
+struct vis_EProp;
+struct vis_ElemDat;
+struct vsy_Dictionary;
 
 /* one per part index: the instances, then the root assembly */
 struct vdm_OdbInstance
@@ -54,6 +59,30 @@ struct vdm_OdbState
     int hasMaterialOrientations = 0, hasDisplayBodies = 0;
     int sameFrames = 0;
     int interrupted = 0;
+    int modelOnly = 0; /* status 3: the open ends with the model */
+
+    /* materials, curves and element properties */
+    vsy_HashTable* mprops = nullptr; /* number -> vis_MProp */
+    std::map<std::string, vis_MProp*> mpropByName;
+    vsy_HashTable* tcurves = nullptr;
+    vsy_HashTable* eprops = nullptr; /* id -> vis_EProp */
+    std::map<std::string, vis_EProp*> epropBySection;
+    int numEProps = 0;
+
+    /* sets, systems, analytic surfaces */
+    vsy_HashTable* elemSets = nullptr; /* n -> vis_IdTran */
+    vsy_HashTable* nodeSets = nullptr;
+    vsy_HashTable* faceSets = nullptr;
+    int numElemSets = 0, numNodeSets = 0, numFaceSets = 0;
+    int maxZidSet = 0;
+    vsy_HashTable* csyses = nullptr; /* id -> vis_CoordSys */
+    vsy_HashTable* asurfs = nullptr; /* made with the first surface */
+    int numASurfs = 0;
+    vis_ElemDat* beamDat = nullptr; /* beam orientation vectors */
+    int nodeWord = 0, elemWord = 0; /* as the mesh was declared */
+    bool nodeSystemsDeclared = false;
+    /* datasets the steps declare, appended at the end of the open */
+    std::vector<struct vdm_Dataset*> pending;
 
     /* mesh */
     int numParts = 0;
@@ -84,6 +113,31 @@ struct vdm_OdbState
 void vdm_odb_Mesh(vdm_ABALib* p);
 /* frees what the mesh phases made */
 void vdm_odb_FreeMesh(vdm_OdbState* s);
+
+/* phase 4: materials with their temperature curves */
+void vdm_odb_Materials(vdm_ABALib* p);
+/* a piecewise-linear curve of npts points of ncomp components stored in
+   table under ++*counter, which *id receives */
+void vdm_odb_MakeCurve(int* counter, vsy_HashTable* table, int ncomp, int npts, const double* t,
+                       const double* f, int* id);
+/* phase 5: one element property per section of a known class */
+void vdm_odb_Sections(vdm_ABALib* p);
+/* a numbered element property of a class; part name set when given */
+vis_EProp* vdm_odb_NewEProp(vdm_ABALib* p, int eclass, const char* name, const char* partName);
+/* phase 10: sets, assignments, orientations, datum systems, surfaces, the
+   mesh and model declarations; read level 2, then 3 unless status 3 */
+void vdm_odb_Model(vdm_ABALib* p);
+bool vdm_odb_Sets(vdm_ABALib* p);
+void vdm_odb_DeclareConnect(vdm_ABALib* p);
+/* raises the elements' integration point counts from "IVOL"; true when a
+   block supplied them */
+bool vdm_odb_CountIPs(vdm_ABALib* p);
+void vdm_odb_AnalyticSurfaces(vdm_ABALib* p);
+/* after the steps: element systems -18 become -19 */
+void vdm_odb_EndOpen(vdm_ABALib* p);
+/* writes the phase text and asks the progress callback; false when it
+   interrupted (the open ends without an error) */
+bool vdm_odb_Checkpoint(vdm_ABALib* p, const char* what);
 
 /* Section-position codes of a category's section points, in their order
    (the table without its leading count). */

@@ -441,6 +441,12 @@ bool elements(vdm_ABALib* p, vdm_OdbState* s)
 
 using namespace vdm_odbmesh_detail;
 
+bool vdm_odb_Checkpoint(vdm_ABALib* p, const char* what)
+{
+    vdm_OdbState* s = vdm_odbState(p);
+    return s && checkpoint(p, s, what);
+}
+
 void vdm_odb_Mesh(vdm_ABALib* p)
 {
     vdm_OdbState* s = vdm_odbState(p);

@@ -8,6 +8,7 @@
 #define VDM_ODBAPI_H
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vdm_odbapi
@@ -52,6 +53,140 @@ struct Element
     SectionCategory category;
 };
 
+/* a datum coordinate system: its type (1, 2, 3 known), origin and axes */
+struct DatumCsys
+{
+    int type = 0;
+    float origin[3] = {0, 0, 0};
+    float axes[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+};
+
+/* a value that may or may not be a plain number; getFloat throws when it
+   is not */
+struct Union
+{
+    bool isNumber = true;
+    float value = 0;
+    float getFloat() const
+    {
+        if (!isNumber)
+            throw Exception("not a float");
+        return value;
+    }
+};
+
+typedef std::vector<std::vector<double>> Table;
+
+/* a material behaviour: its type text (empty when it has none), its rows
+   and whether they depend on temperature (1) */
+struct Behaviour
+{
+    bool present = false;
+    std::string type;
+    Table table;
+    int temperatureDependency = 0;
+};
+
+struct Material
+{
+    std::string name;
+    Behaviour elastic, conductivity, density, specificHeat;
+};
+
+struct SectionLayer
+{
+    std::string material;
+    double thickness = 0;
+    Union orientAngle;
+    int numIntPts = 0;
+};
+
+/* a section; kind is the class name without its prefix: "HomogeneousSolid",
+   "Beam", "Membrane", "HomogeneousShell", "CompositeShell",
+   "CompositeSolid" or anything else */
+struct Section
+{
+    std::string name;
+    std::string kind;
+    std::string material;
+    double thickness = 0;
+    std::string thicknessType;
+    int numIntPts = 0;
+    bool symmetric = false;
+    std::vector<SectionLayer> layup;
+    std::string profile;
+    std::vector<std::vector<double>> outputPts;
+};
+
+/* a beam profile; kind is "Circular", "Box", "Generalized", "I", "Pipe",
+   "Rectangular", "Trapezoidal", "Arbitrary", "Hexagonal", "L", "T" or
+   another text; the dimensions are those its kind names */
+struct Profile
+{
+    std::string kind;
+    double a = 0, b = 0, c = 0, r = 0, t = 0, h = 0, l = 0;
+    double t1 = 0, t2 = 0, t3 = 0, t4 = 0, b1 = 0, b2 = 0, tf = 0, tw = 0;
+    bool uniformThickness = false;
+    double area = 0, i11 = 0, i22 = 0, i12 = 0, j = 0, gammaW = 0;
+    Table table;
+};
+
+/* an element set, node set or surface. An instance's set has one member
+   list; a root-assembly set one per name of instanceNames, in that order.
+   faces run beside elements. */
+struct Set
+{
+    std::string name;
+    bool isInternal = false;
+    std::vector<std::string> instanceNames;
+    std::vector<std::vector<int>> elements, nodes, faces;
+};
+
+struct SectionAssignment
+{
+    Set region;
+    std::string sectionName;
+};
+
+struct BeamOrientation
+{
+    int method = 0;
+    std::vector<float> vector;
+    std::string regionName;
+};
+
+struct MaterialOrientation
+{
+    std::string regionName;
+    DatumCsys localCsys;
+    int axis = 0;
+    double angle = 0;
+};
+
+struct AnalyticSegment
+{
+    std::string type;
+    std::vector<std::vector<float>> data; /* coordinate pairs */
+};
+
+struct AnalyticSurface
+{
+    std::string name;
+    std::string type;
+    double filletRadius = 0;
+    std::vector<AnalyticSegment> segments;
+    std::vector<std::vector<float>> localCoordData;
+};
+
+/* a bulk block of a field output: position 3 is integration points */
+struct BulkBlock
+{
+    int position = 0;
+    std::string instanceName;
+    int numberOfElements = 0;
+    std::vector<int> elementLabels, integrationPoints;
+};
+
 /* an instance, or the root assembly with its own nodes and elements */
 class DiscreteEntity
 {
@@ -62,11 +197,23 @@ class DiscreteEntity
     virtual Node node(int i) = 0; /* 0-based */
     virtual int numElements() = 0;
     virtual Element element(int i) = 0;
+    /* sets and surfaces in their key order */
+    virtual std::vector<Set> elementSets() { return {}; }
+    virtual std::vector<Set> nodeSets() { return {}; }
+    virtual std::vector<Set> surfaces() { return {}; }
+    virtual std::vector<SectionAssignment> sectionAssignments() { return {}; }
+    /* instances only */
+    virtual std::vector<BeamOrientation> beamOrientations() { return {}; }
+    virtual std::vector<MaterialOrientation> materialOrientations() { return {}; }
+    virtual bool hasAnalyticSurface() { return false; }
+    virtual AnalyticSurface analyticSurface() { return {}; }
 };
 
 class Assembly : public DiscreteEntity
 {
   public:
+    /* datum systems of the root assembly in key order */
+    virtual std::vector<std::pair<std::string, DatumCsys>> datumCsyses() { return {}; }
     virtual int numInstances() = 0;
     /* in the order the database iterates them */
     virtual DiscreteEntity& instance(int i) = 0;
@@ -88,14 +235,6 @@ struct Constraint
     std::string referenceInstance[3];
 };
 
-/* a datum coordinate system: its type (1, 2, 3 known), origin and axes */
-struct DatumCsys
-{
-    int type = 0;
-    float origin[3] = {0, 0, 0};
-    float axes[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-};
-
 /* An open database: only what the reader asks of it. */
 class Database
 {
@@ -111,6 +250,29 @@ class Database
     virtual SectorDefinition sectorDefinition() = 0;
     virtual int numConstraints() = 0;
     virtual Constraint constraint(int i) = 0;
+    /* materials by name; sections and profiles in container order */
+    virtual std::vector<Material> materials() { return {}; }
+    virtual std::vector<Section> sections() { return {}; }
+    /* null when the container has no profile of the name */
+    virtual const Profile* profile(const std::string& name)
+    {
+        (void)name;
+        return nullptr;
+    }
+    virtual int numSteps() { return 0; }
+    virtual int numFrames(int step)
+    {
+        (void)step;
+        return 0;
+    }
+    /* false when the frame has no field output "IVOL" */
+    virtual bool ivol(int step, int frame, std::vector<BulkBlock>* blocks)
+    {
+        (void)step;
+        (void)frame;
+        (void)blocks;
+        return false;
+    }
 };
 
 class Backend
