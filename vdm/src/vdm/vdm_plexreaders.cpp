@@ -5,6 +5,7 @@
 #include "vdm_natlib.h"
 #include "vdm_patlib.h"
 #include "vdm_plot3dlib.h"
+#include "vdm_sdrclib.h"
 #include "vdm_tecplotlib.h"
 
 namespace vdm_plexreaders
@@ -47,6 +48,8 @@ const vdm_PlexReaderKind kinds[] = {
     /* OUTPUT2 result files; the same reader answers for its databases */
     VDM_PLEX_KIND(VDM_NASTRAN_OUTPUT2, vdm_NASLib, vdm_NASLib),
     VDM_PLEX_KIND(VDM_NASTRAN_XDB, vdm_NASLib, vdm_NASLib),
+    /* universal files append their results onto the first file's mesh */
+    VDM_PLEX_KIND(VDM_SDRCLIB_TYPE, vdm_SDRCLib, vdm_SDRCLib),
 };
 #undef VDM_PLEX_KIND
 } // namespace vdm_plexreaders

@@ -1,0 +1,1636 @@
+/* vdm_sdrclib.cpp - the universal file reader: the library object, the
+ * open scan, the mesh, coordinate systems, header, units, property tables
+ * and groups, the finished model and the model datasets. */
+#include "vdm_sdrclib.h"
+#include "vdm_sdrclib_impl.h"
+
+#include "vdm_connorder.h"
+#include "vdm_datafun.h"
+#include "vdm_dataset.h"
+#include "vdm_globdef.h"
+#include "vdm_library.h"
+#include "vdm_meshdef.h"
+#include "vdm_modelparam.h"
+#include "vdm_propdef.h"
+#include "vdm_readutil.h"
+#include "vdm_setdef.h"
+#include "vis_connect.h"
+#include "vis_coordsys.h"
+#include "vis_eprop.h"
+#include "vis_gprop.h"
+#include "vis_idtran.h"
+#include "vis_jacobian.h"
+#include "vis_modelwriters.h"
+#include "vis_natcoords.h"
+#include "vis_sdrclwt.h"
+#include "vis_shape.h"
+#include "vis_shapefunc.h"
+#include "vis_units.h"
+#include "vsy_hashtable.h"
+#include "vut_err.h"
+#include "vut_mem.h"
+
+#include <math.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+namespace vdm_sdrclibimpl
+{
+/* descriptor row: shape, maxi, maxj, maxk, feature, planar kind, variant,
+   element system code */
+struct DescRow
+{
+    int v[8];
+};
+
+struct DescEntry
+{
+    int first, last;
+    DescRow row;
+};
+
+/* ranges of descriptor ids that share a row */
+const DescEntry kDesc[] = {
+    {1, 1, {{0, 0, 0, 0, 10, 0, 0, 0}}},     {11, 11, {{1, 0, 0, 0, 5, 0, 0, 0}}},
+    {21, 23, {{1, 0, 0, 0, 4, 0, 0, 0}}},    {24, 24, {{1, 3, 0, 0, 4, 0, 0, 0}}},
+    {25, 25, {{1, 4, 0, 0, 4, 0, 0, 0}}},    {31, 32, {{1, 0, 0, 0, 4, 0, 0, 0}}},
+    {41, 41, {{2, 0, 0, 0, 1, 2, 0, 0}}},    {42, 42, {{2, 3, 0, 0, 1, 2, 1, 0}}},
+    {43, 43, {{2, 4, 0, 0, 1, 2, 2, 0}}},    {44, 44, {{3, 0, 0, 0, 1, 2, 0, 0}}},
+    {45, 45, {{3, 3, 0, 0, 1, 2, 1, 0}}},    {46, 46, {{3, 4, 0, 0, 1, 2, 2, 0}}},
+    {51, 51, {{2, 0, 0, 0, 1, 1, 0, 0}}},    {52, 52, {{2, 3, 0, 0, 1, 1, 1, 0}}},
+    {53, 53, {{2, 4, 0, 0, 1, 1, 2, 0}}},    {54, 54, {{3, 0, 0, 0, 1, 1, 0, 0}}},
+    {55, 55, {{3, 3, 0, 0, 1, 1, 1, 0}}},    {56, 56, {{3, 4, 0, 0, 1, 1, 2, 0}}},
+    {61, 61, {{2, 0, 0, 0, 2, 0, 0, -9}}},   {62, 62, {{2, 3, 0, 0, 2, 0, 1, -9}}},
+    {63, 63, {{2, 4, 0, 0, 2, 0, 2, -9}}},   {64, 64, {{3, 0, 0, 0, 2, 0, 0, -1}}},
+    {65, 65, {{3, 3, 0, 0, 2, 0, 1, -1}}},   {66, 66, {{3, 4, 0, 0, 2, 0, 2, -1}}},
+    {71, 71, {{3, 0, 0, 0, 3, 0, 0, 0}}},    {72, 72, {{2, 3, 0, 0, 3, 0, 1, 0}}},
+    {73, 73, {{2, 4, 0, 0, 3, 0, 2, 0}}},    {74, 74, {{2, 0, 0, 0, 3, 0, 0, 0}}},
+    {75, 75, {{3, 3, 0, 0, 3, 0, 1, 0}}},    {76, 76, {{3, 4, 0, 0, 3, 0, 2, 0}}},
+    {81, 81, {{2, 0, 0, 0, 1, 3, 0, 0}}},    {82, 82, {{2, 3, 0, 0, 1, 3, 1, 0}}},
+    {84, 84, {{3, 0, 0, 0, 1, 3, 0, 0}}},    {85, 85, {{3, 3, 0, 0, 1, 3, 1, 0}}},
+    {91, 91, {{2, 0, 0, 0, 2, 0, 0, -9}}},   {92, 92, {{2, 3, 0, 0, 2, 0, 1, -9}}},
+    {93, 93, {{2, 4, 0, 0, 2, 0, 2, -9}}},   {94, 94, {{3, 0, 0, 0, 2, 0, 0, -1}}},
+    {95, 95, {{3, 3, 0, 0, 2, 0, 1, -1}}},   {96, 96, {{3, 4, 0, 0, 2, 0, 2, -1}}},
+    {101, 101, {{6, 2, 0, 0, 1, 0, 0, 0}}},  {102, 102, {{6, 3, 0, 2, 1, 0, 3, 0}}},
+    {103, 103, {{6, 4, 0, 2, 1, 0, 4, 0}}},  {104, 104, {{7, 2, 0, 0, 1, 0, 0, 0}}},
+    {105, 105, {{7, 3, 0, 2, 1, 0, 3, 0}}},  {106, 106, {{7, 4, 0, 2, 1, 0, 4, 0}}},
+    {111, 111, {{4, 0, 0, 0, 1, 0, 0, 0}}},  {112, 112, {{6, 0, 0, 0, 1, 0, 0, 0}}},
+    {113, 113, {{6, 3, 0, 0, 1, 0, 1, 0}}},  {114, 114, {{6, 4, 0, 0, 1, 0, 2, 0}}},
+    {115, 115, {{7, 0, 0, 0, 1, 0, 0, 0}}},  {116, 116, {{7, 3, 0, 0, 1, 0, 1, 0}}},
+    {117, 117, {{7, 4, 0, 0, 1, 0, 2, 0}}},  {118, 118, {{4, 3, 0, 0, 1, 0, 1, 0}}},
+    {119, 119, {{5, 0, 0, 0, 1, 0, 0, 0}}},  {120, 120, {{5, 3, 0, 0, 1, 0, 1, 0}}},
+    {121, 121, {{1, 0, 0, 0, 10, 0, 0, 0}}}, {122, 122, {{0, 0, 0, 0, 10, 0, 0, 0}}},
+    {125, 125, {{5, 4, 0, 0, 1, 0, 2, 0}}},  {126, 126, {{4, 4, 0, 0, 1, 0, 5, 0}}},
+    {136, 137, {{1, 0, 0, 0, 9, 0, 0, 0}}},  {138, 139, {{0, 1, 0, 0, 9, 0, 0, 0}}},
+    {141, 141, {{1, 0, 0, 0, 9, 0, 0, 0}}},  {142, 142, {{0, 1, 0, 0, 9, 0, 0, 0}}},
+    {151, 151, {{1, 0, 0, 0, 7, 0, 0, 0}}},  {152, 152, {{0, 1, 0, 0, 7, 0, 0, 0}}},
+    {161, 161, {{0, 0, 0, 0, 13, 0, 0, 0}}}, {171, 171, {{1, 0, 0, 0, 2, 3, 0, 0}}},
+    {172, 172, {{1, 3, 0, 0, 2, 3, 0, 0}}},  {181, 181, {{0, 0, 0, 0, 11, 0, 0, 0}}},
+    {191, 196, {{1, 0, 0, 0, 10, 0, 0, 0}}},
+};
+
+const DescRow& descRow(int id)
+{
+    static DescRow table[197];
+    static bool made = false;
+    if (!made)
+    {
+        memset(table, 0, sizeof table);
+        for (const DescEntry& e : kDesc)
+            for (int i = e.first; i <= e.last; i++)
+                table[i] = e.row;
+        made = true;
+    }
+    return table[id >= 1 && id <= 196 ? id : 0];
+}
+
+/* mirror orders of inside-out solids, 1-based: linear and parabolic */
+const int kMirTet[] = {1, 3, 2, 4};
+const int kMirTet2[] = {1, 3, 2, 4, 7, 6, 5, 8, 10, 9};
+const int kMirPyr[] = {1, 2, 3, 4, 5};
+const int kMirPyr2[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+const int kMirWed[] = {4, 5, 6, 1, 2, 3};
+const int kMirWed2[] = {4, 5, 6, 1, 2, 3, 10, 11, 12, 7, 8, 9, 13, 14, 15};
+const int kMirHex[] = {5, 6, 7, 8, 1, 2, 3, 4};
+const int kMirHex2[] = {5, 6, 7, 8, 1, 2, 3, 4, 13, 14, 15, 16, 9, 10, 11, 12, 17, 18, 19, 20};
+
+bool isBeamRecord(int desc, bool with25)
+{
+    return desc == 11 || (desc >= 21 && desc <= 24) || desc == 31 || desc == 32 ||
+           (with25 && desc == 25);
+}
+
+void fail(vdm_SDRCLib* p, int code, const char* text)
+{
+    vdm_ReadFrameFail(&p->frame, "Open", code, "%s", text);
+}
+
+bool readLine(vdm_SDRCLib* p, char* line)
+{
+    int status = 0;
+    vdm_SDRCFileReadLine(p->file, line, &status);
+    return status == 0;
+}
+
+/* the lines of the dataset up to its closing delimiter; false at the end
+   of the file */
+bool skipRest(vdm_SDRCLib* p)
+{
+    int status = 0;
+    vdm_SDRCFileSkipDataset(p->file, &status);
+    return status == 0;
+}
+
+bool skipLines(vdm_SDRCLib* p, int64_t n)
+{
+    char line[VDM_SDRCFILE_LINE + 4];
+    for (int64_t i = 0; i < n; i++)
+        if (!readLine(p, line))
+            return false;
+    return true;
+}
+
+bool ints(vdm_SDRCLib* p, int n, int* v)
+{
+    int status = 0;
+    vdm_SDRCFileReadInts(p->file, p->file->swap, n, v, &status);
+    return status == 0;
+}
+
+bool doubles(vdm_SDRCLib* p, int n, double* v)
+{
+    int status = 0;
+    vdm_SDRCFileReadDoubles(p->file, p->file->swap, n, v, &status);
+    return status == 0;
+}
+
+bool text(vdm_SDRCLib* p, int n, char* out)
+{
+    int status = 0;
+    vdm_SDRCFileReadText(p->file, n, out, &status);
+    return status == 0;
+}
+
+/* variant of a solid as the file lists it: with missing nodes, or written
+   by the durability program into a "bud" file */
+int solidOrder(const vdm_SDRCLib* p, int missing, int shape, int maxi, int variant)
+{
+    if (shape < 4 || shape > 7)
+        return variant;
+    if (missing > 0)
+        return shape == 4 ? 2 : (shape == 5 ? 1 : 5);
+    if (p->file->bud)
+    {
+        if (p->nxdurability)
+        {
+            if (shape == 4)
+                return maxi == 3 ? 2 : 3;
+            if (shape == 6 || shape == 7)
+                return maxi == 3 ? 5 : 6;
+        }
+        else if (shape == 4 && maxi == 3)
+            return 4;
+    }
+    return variant;
+}
+
+/* ---- nodes ---- */
+
+bool readNodes(vdm_SDRCLib* p, int number, bool binary)
+{
+    vdm_SDRCLibState* s = p->st;
+    char line[VDM_SDRCFILE_LINE + 4];
+    for (;;)
+    {
+        vdm_SDRCLibNode n;
+        memset(&n, 0, sizeof n);
+        if (binary)
+        {
+            int v[4];
+            if (!ints(p, 1, v))
+                return false;
+            if (v[0] == -1)
+                break;
+            if (!ints(p, 3, v + 1) || !doubles(p, 3, n.x))
+                return false;
+            n.label = v[0];
+            n.dispsys = v[2];
+            n.colour = v[3];
+        }
+        else
+        {
+            if (!readLine(p, line))
+                return false;
+            if (vdm_SDRCIsDelimiter(line))
+                break;
+            int v[4] = {0, 0, 0, 0};
+            const char* c = line;
+            if (vdm_SDRCScanIntsAt(&c, 10, 4, v) < 4)
+                return false;
+            if (number == 15)
+                vdm_SDRCScanDoublesAt(&c, 13, 3, n.x);
+            else
+            {
+                int status = 0;
+                vdm_SDRCFileReadReals(p->file, 3, n.x, &status);
+                if (status)
+                    return false;
+            }
+            n.label = v[0];
+            n.dispsys = v[2];
+            n.colour = v[3];
+        }
+        int index = (int)s->nodes.size() + 1;
+        if (n.label == 0)
+            n.label = index;
+        s->nodes.push_back(n);
+    }
+    return true;
+}
+
+/* ---- elements ---- */
+
+bool addElement(vdm_SDRCLib* p, int label, int desc, int prop, int mat, int colour, int fore,
+                std::vector<int>& nodes)
+{
+    vdm_SDRCLibState* s = p->st;
+    vdm_SDRCLibElem e;
+    memset(&e, 0, sizeof e);
+    int index = (int)s->elems.size() + 1;
+    e.label = label == 0 ? index : label;
+    if (desc < 1)
+        desc = 1;
+    e.desc = desc;
+    e.prop = prop;
+    e.mat = mat < 0 ? 0 : mat;
+    e.colour = colour;
+    e.fore = fore;
+    const DescRow& r = descRow(desc);
+    e.shape = r.v[0];
+    e.maxi = r.v[1];
+    e.maxj = r.v[2];
+    e.maxk = r.v[3];
+    e.feature = r.v[4];
+    e.planar = r.v[5];
+    e.syscode = r.v[7];
+    if (e.planar)
+    {
+        p->dimension = 2;
+        p->planar = e.planar;
+    }
+    int nn = (int)nodes.size();
+    int count = nn;
+    if (e.shape != 0 || e.maxi != 0)
+        vis_ElemNodeNum(e.shape, e.maxi, e.maxj, e.maxk, &count);
+    else
+        e.maxi = nn;
+    if (e.feature == 2)
+        p->shellflag = 1;
+    std::vector<int>& in = nodes;
+    in.resize((size_t)(count > nn ? count : nn), 0);
+    if (e.feature == 4 && count == 2 && in[1] == 0)
+    {
+        e.shape = 0;
+        e.maxi = 1;
+        count = 1;
+    }
+    int variant = r.v[6];
+    if (e.shape >= 4 && e.shape <= 7)
+    {
+        int missing = 0;
+        for (int k = 0; k < count; k++)
+            missing += in[(size_t)k] < 1;
+        variant = solidOrder(p, missing, e.shape, e.maxi, variant);
+    }
+    std::vector<int> out((size_t)count, 0);
+    if (count > 0)
+        vdm_ConnOrderApply(s->order, count, e.shape, variant, in.data(), out.data());
+    if ((e.feature == 1 || e.feature == 2) && e.maxi == 3)
+    {
+        static const int corners[8] = {1, 2, 3, 4, 4, 5, 6, 8};
+        int nc = corners[e.shape & 7];
+        int kept = nc;
+        for (int k = nc; k < count; k++)
+        {
+            if (out[(size_t)k] > 0)
+                out[(size_t)kept++] = out[(size_t)k];
+            else if (k - nc < 15)
+                e.maxj |= 1 << (16 + (k - nc));
+        }
+        count = kept;
+    }
+    e.first = s->conn.size();
+    e.n = count;
+    s->conn.insert(s->conn.end(), out.begin(), out.begin() + count);
+    s->elems.push_back(e);
+    if (e.label > p->maxelemlabel)
+        p->maxelemlabel = e.label;
+    if (e.prop > p->maxpropid)
+        p->maxpropid = e.prop;
+    return true;
+}
+
+/* node labels of one element record, eight to a line */
+bool readNodeLines(vdm_SDRCLib* p, int nn, std::vector<int>& nodes)
+{
+    char line[VDM_SDRCFILE_LINE + 4];
+    nodes.clear();
+    while ((int)nodes.size() < nn)
+    {
+        if (!readLine(p, line) || vdm_SDRCIsDelimiter(line))
+            return false;
+        int v[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+        int want = nn - (int)nodes.size();
+        if (want > 8)
+            want = 8;
+        vdm_SDRCScanInts(line, 10, want, v);
+        nodes.insert(nodes.end(), v, v + want);
+    }
+    return true;
+}
+
+bool readElements(vdm_SDRCLib* p, int number, bool binary)
+{
+    char line[VDM_SDRCFILE_LINE + 4];
+    std::vector<int> nodes;
+    nodes.reserve(1000);
+    for (;;)
+    {
+        int label = 0, desc = 0, prop = 0, mat = 0, colour = 0, nn = 0, fore = 0;
+        if (binary)
+        {
+            int v[6];
+            if (!ints(p, 1, v))
+                return false;
+            if (v[0] == -1)
+                break;
+            if (!ints(p, 5, v + 1))
+                return false;
+            label = v[0], desc = v[1], prop = v[2], mat = v[3], colour = v[4], nn = v[5];
+            if (desc > 196)
+                return false;
+            if (isBeamRecord(desc, true))
+            {
+                int b[3];
+                if (!ints(p, 3, b))
+                    return false;
+                fore = b[1];
+            }
+            if (nn < 0 || (int64_t)nn * 4 > vdm_SDRCFileBytesLeft(p->file))
+                return false;
+            nodes.assign((size_t)nn, 0);
+            if (nn > 0 && !ints(p, nn, nodes.data()))
+                return false;
+        }
+        else
+        {
+            if (!readLine(p, line))
+                return false;
+            if (vdm_SDRCIsDelimiter(line))
+                break;
+            bool beam = false;
+            if (number == 2412)
+            {
+                int v[6] = {0, 0, 0, 0, 0, 0};
+                for (int k = 0; k < 6; k++)
+                    vdm_SDRCFieldInt(line, 10 * k, &v[k]);
+                label = v[0], desc = v[1], prop = v[2], mat = v[3], colour = v[4], nn = v[5];
+                beam = isBeamRecord(desc, true);
+            }
+            else if (number == 780)
+            {
+                int v[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+                vdm_SDRCScanInts(line, 10, 8, v);
+                label = v[0], desc = v[1], prop = v[3], mat = v[5], colour = v[6], nn = v[7];
+                beam = isBeamRecord(desc, false);
+            }
+            else
+            {
+                int v[7] = {0, 0, 0, 0, 0, 0, 0};
+                vdm_SDRCScanInts(line, 10, 7, v);
+                label = v[0], desc = v[2], prop = v[3], mat = v[4], colour = v[5], nn = v[6];
+            }
+            if (desc > 196)
+                return false;
+            if (beam)
+            {
+                if (!readLine(p, line))
+                    return false;
+                int b[5] = {0, 0, 0, 0, 0};
+                vdm_SDRCScanInts(line, 10, 5, b);
+                fore = number == 780 ? b[2] : b[1];
+            }
+            /* a node label takes at least one character of a line */
+            if (nn < 0 || nn > vdm_SDRCFileBytesLeft(p->file))
+                return false;
+            if (!readNodeLines(p, nn, nodes))
+                return false;
+        }
+        addElement(p, label, desc, prop, mat, colour, fore, nodes);
+    }
+    return true;
+}
+
+/* ---- coordinate systems ---- */
+
+vis_CoordSys* findSystem(vdm_SDRCLib* p, int label)
+{
+    void* v = nullptr;
+    vsy_HashTableLookup(p->st->coordsys, label, &v);
+    if (v)
+        return (vis_CoordSys*)v;
+    vis_CoordSys* cs = vis_CoordSysBegin();
+    if (!cs)
+        return nullptr;
+    vis_CoordSysSetId(cs, label);
+    vsy_HashTableInsert(p->st->coordsys, label, cs);
+    return cs;
+}
+
+bool readSystems2420(vdm_SDRCLib* p, bool binary)
+{
+    char line[VDM_SDRCFILE_LINE + 4];
+    char name[84];
+    if (binary)
+    {
+        int uid = 0;
+        if (!ints(p, 1, &uid) || !text(p, 80, name))
+            return false;
+    }
+    else if (!skipLines(p, 2))
+        return false;
+    for (;;)
+    {
+        int v[3] = {0, 0, 0};
+        double m[12];
+        if (binary)
+        {
+            if (!ints(p, 1, v))
+                return false;
+            if (v[0] == -1)
+                break;
+            if (!ints(p, 2, v + 1) || !text(p, 80, name) || !doubles(p, 12, m))
+                return false;
+        }
+        else
+        {
+            if (!readLine(p, line))
+                return false;
+            if (vdm_SDRCIsDelimiter(line))
+                break;
+            vdm_SDRCScanInts(line, 10, 3, v);
+            if (!readLine(p, line))
+                return false;
+            for (int r = 0; r < 4; r++)
+            {
+                int status = 0;
+                double x[3] = {0, 0, 0};
+                vdm_SDRCFileReadReals(p->file, 3, x, &status);
+                if (status)
+                    return false;
+                memcpy(m + 3 * r, x, sizeof x);
+            }
+        }
+        vis_CoordSys* cs = findSystem(p, v[0]);
+        if (!cs)
+            return false;
+        vis_CoordSysDef(cs, v[1] + 1);
+        vis_CoordSysSetOriginTriad(cs, m + 9, m);
+        int resolved = 0;
+        vis_CoordSysResolve(cs, &resolved);
+        vis_CoordSysSetObject(cs, 1020, p->st->coordsys);
+    }
+    return true;
+}
+
+/* false on a format error; the passes stop once one resolves nothing, so
+   a cycle of references or a missing reference fails instead of looping */
+bool readSystems18(vdm_SDRCLib* p)
+{
+    char line[VDM_SDRCFILE_LINE + 4];
+    for (;;)
+    {
+        if (!readLine(p, line))
+            return false;
+        if (vdm_SDRCIsDelimiter(line))
+            break;
+        int v[5] = {0, 0, 0, 0, 0};
+        vdm_SDRCScanInts(line, 10, 5, v);
+        float a[6] = {0, 0, 0, 0, 0, 0}, c[3] = {0, 0, 0};
+        if (!readLine(p, line) || !readLine(p, line))
+            return false;
+        vdm_SDRCScanFloats(line, 13, 6, a);
+        if (!readLine(p, line))
+            return false;
+        vdm_SDRCScanFloats(line, 13, 3, c);
+        vis_CoordSys* cs = findSystem(p, v[0]);
+        if (!cs)
+            return false;
+        vis_CoordSysDef(cs, v[1] + 1);
+        vis_CoordSysSetPoints(cs, 1, a, a + 3, c, v[2]);
+        vis_CoordSysSetObject(cs, 1020, p->st->coordsys);
+    }
+    vsy_HashTableCount(p->st->coordsys, &p->numcoordsys);
+    int status = 0;
+    vdm_CoordSysResolveAll(p->st->coordsys, NULL, NULL, &status);
+    return status == 0;
+}
+
+/* ---- header, units ---- */
+
+void copyField(const char* line, int first, int width, char* out)
+{
+    int n = 0;
+    int len = (int)strlen(line);
+    for (int k = first; k < first + width && k < len && line[k] != '\n' && line[k] != '\r'; k++)
+        out[n++] = line[k];
+    out[n] = '\0';
+    while (n > 0 && out[n - 1] == ' ')
+        out[--n] = '\0';
+    int lead = 0;
+    while (out[lead] == ' ')
+        lead++;
+    if (lead)
+        memmove(out, out + lead, strlen(out + lead) + 1);
+}
+
+bool readHeader(vdm_SDRCLib* p, bool binary)
+{
+    char line[VDM_SDRCFILE_LINE + 4];
+    char t[84];
+    if (binary)
+    {
+        int skip[5];
+        if (!text(p, 80, t) || !text(p, 80, t))
+            return false;
+        vdm_TrimFixedText(t, 80, p->modelfile);
+        if (!text(p, 80, t) || !text(p, 10, t) || !text(p, 10, t) || !ints(p, 3, skip) ||
+            !text(p, 10, t) || !text(p, 10, t) || !text(p, 80, t))
+            return false;
+        vdm_TrimFixedText(t, 80, p->program);
+        if (!text(p, 10, t))
+            return false;
+        vdm_TrimFixedText(t, 10, p->date);
+        if (!text(p, 10, t))
+            return false;
+        vdm_TrimFixedText(t, 10, p->time);
+        int v[5];
+        if (!ints(p, 5, v) || !ints(p, 1, skip))
+            return false;
+        p->releasenum = v[0];
+        p->versionnum = v[1];
+        snprintf(p->release, sizeof p->release, "%d", v[0] % 100000);
+    }
+    else
+    {
+        if (!readLine(p, line))
+            return false;
+        vdm_TrimFixedText(line, 80, p->modelfile);
+        if (!readLine(p, line))
+            return false;
+        vdm_TrimFixedText(line, 80, p->description);
+        if (!readLine(p, line))
+            return false;
+        if (strncmp(line, "Actran", 6) == 0)
+            p->actran = 1;
+        if (!skipLines(p, 2) || !readLine(p, line))
+            return false;
+        vdm_TrimFixedText(line, 80, p->program);
+        if (!readLine(p, line))
+            return false;
+        copyField(line, 0, 10, p->date);
+        copyField(line, 10, 10, p->time);
+        copyField(line, 20, 5, p->release);
+        sscanf(p->release, "%d", &p->releasenum);
+        if ((int)strlen(line) > 25)
+            sscanf(line + 25, "%d", &p->versionnum);
+        if (!skipRest(p))
+            return false;
+    }
+    if (strncmp(p->program, "NXAdvancedDurability", 20) == 0)
+        p->nxdurability = 1;
+    vis_GProp* g = p->st->gprop;
+    vis_GPropSetValuec(g, 3, p->modelfile);
+    vis_GPropSetValuec(g, 5, p->program);
+    vis_GPropSetValuec(g, 6, p->release);
+    vis_GPropSetValuec(g, 8, p->date);
+    vis_GPropSetValuec(g, 7, p->time);
+    return true;
+}
+
+bool readUnits(vdm_SDRCLib* p, bool binary)
+{
+    char line[VDM_SDRCFILE_LINE + 4];
+    int code = 0, tmode = 2;
+    double fac[4] = {1, 1, 1, 0};
+    if (binary)
+    {
+        char d[24];
+        int skip = 0;
+        if (!ints(p, 1, &code) || !text(p, 20, d) || !ints(p, 1, &tmode) || !doubles(p, 4, fac) ||
+            !ints(p, 1, &skip))
+            return false;
+    }
+    else
+    {
+        if (!readLine(p, line))
+            return false;
+        vdm_SDRCFieldInt(line, 0, &code);
+        int m = 2;
+        if ((int)strlen(line) > 30)
+        {
+            const char* c = line + 30;
+            if (vdm_SDRCScanIntsAt(&c, 10, 1, &m) == 0)
+                m = 2;
+        }
+        tmode = m;
+        int status = 0;
+        vdm_SDRCFileReadReals(p->file, 3, fac, &status);
+        if (status)
+            return false;
+        vdm_SDRCFileReadReals(p->file, 1, fac + 3, &status);
+        if (status || !skipRest(p))
+            return false;
+    }
+    if (code < 1 || code > 10)
+        return true;
+    vdm_SDRCLibState* s = p->st;
+    if (!s->units)
+        s->units = vis_UnitsBegin();
+    if (!s->units)
+        return true;
+    int temp;
+    if (tmode == 2)
+        temp = fabs(fac[3] - 273.15) < 5.463e-5 ? 302 : 304;
+    else
+        temp = fabs(fac[2] - 1.0) < 2e-7 ? 301 : 303;
+    static const int lengthOf[11] = {0, 1, 9, 1, 9, 3, 2, 8, 3, 0, 3};
+    int length = lengthOf[code];
+    double lf = fac[0] != 0.0 ? 1.0 / fac[0] : 0.0;
+    if (code == 9)
+    {
+        length = 11;
+        for (int c = 1; c <= 10; c++)
+        {
+            double f = 0.0;
+            vis_UnitsGetSIFactor(s->units, 1, c, &f);
+            if (fabs(f * 2e-7) > fabs(lf - f))
+            {
+                length = c;
+                break;
+            }
+        }
+    }
+    double mf = fac[1] != 0.0 ? fac[0] / fac[1] : 0.0;
+    int mass = 109;
+    for (int c = 101; c <= 108; c++)
+    {
+        double f = 0.0;
+        vis_UnitsGetSIFactor(s->units, 2, c, &f);
+        if (fabs(f * 2e-7) > fabs(mf - f))
+        {
+            mass = c;
+            break;
+        }
+    }
+    vis_UnitsSetBase(s->units, 1, length);
+    vis_UnitsSetBase(s->units, 2, mass);
+    vis_UnitsSetBase(s->units, 4, temp);
+    vis_UnitsSetConv(s->units, 1, 1);
+    vis_UnitsSetConv(s->units, 2, 101);
+    vis_UnitsSetConv(s->units, 4, 301);
+    vis_UnitsSetFactor(s->units, 1, lf);
+    vis_UnitsSetFactor(s->units, 2, mf);
+    vis_UnitsSetFactor(s->units, 4, fac[2]);
+    vis_UnitsSetFactor(s->units, 5, fac[3]);
+    return true;
+}
+
+/* ---- physical property tables ---- */
+
+int propClass(int tabletype)
+{
+    static const int pairs[16][2] = {{10, 4},  {21, 4},  {22, 4}, {23, 4},  {31, 4},  {32, 4},
+                                     {40, 1},  {50, 1},  {60, 2}, {80, 1},  {90, 2},  {100, 2},
+                                     {110, 1}, {151, 7}, {161, 13}, {170, 2}};
+    for (const auto& pr : pairs)
+        if (pr[0] == tabletype)
+            return pr[1];
+    return 0;
+}
+
+struct PropValueRow
+{
+    int number, fill, skipzero, special, type, second;
+};
+
+const PropValueRow kPropValues[] = {
+    {1, 1, 1, 0, 7, 0},    {23, 0, 1, 0, 51, 0},  {25, 0, 1, 0, 11, 0}, {46, 0, 0, 0, 10, 0},
+    {47, 0, 0, 0, 9, 0},   {48, 0, 1, 0, 11, 0},  {52, 0, 0, -2, 12, 13}, {57, 0, 1, -1, 54, 0},
+    {62, 0, 1, 0, 52, 0},  {159, 0, 1, 1, 51, 0}, {160, 0, 1, 2, 51, 0}, {161, 0, 1, 3, 51, 0},
+};
+
+void storePropValues(vis_EProp* ep, const PropValueRow& r, std::vector<float>& v)
+{
+    if (v.empty())
+        return;
+    if (r.fill)
+        for (size_t k = 1; k < v.size(); k++)
+            if (v[k] == 0.0f)
+                v[k] = v[0];
+    if (r.skipzero)
+    {
+        bool all = true;
+        for (float x : v)
+            all = all && x == 0.0f;
+        if (all)
+            return;
+    }
+    if (r.special > 0)
+    {
+        float cur[64];
+        memset(cur, 0, sizeof cur);
+        vis_EPropValueFloat(ep, r.type, cur);
+        if (r.special <= 64)
+            cur[r.special - 1] = v[0];
+        vis_EPropSetValuefv(ep, r.type, cur);
+    }
+    else if (r.special == -2)
+    {
+        vis_EPropSetValuef(ep, r.type, v[0]);
+        if (v.size() > 1)
+            vis_EPropSetValuef(ep, r.second, v[1]);
+    }
+    else if (r.special == -1)
+    {
+        if (v.size() > 5)
+            std::swap(v[4], v[5]);
+        vis_EPropSetValuefv(ep, r.type, v.data());
+    }
+    else if (v.size() == 1)
+        vis_EPropSetValuef(ep, r.type, v[0]);
+    else
+        vis_EPropSetValuefv(ep, r.type, v.data());
+}
+
+bool readPropTables(vdm_SDRCLib* p)
+{
+    char line[VDM_SDRCFILE_LINE + 4];
+    std::vector<float> vals;
+    for (;;)
+    {
+        if (!readLine(p, line))
+            return false;
+        if (vdm_SDRCIsDelimiter(line))
+            break;
+        int h[3] = {0, 0, 0};
+        vdm_SDRCScanInts(line, 10, 3, h);
+        if (!readLine(p, line))
+            return false;
+        char name[84];
+        vdm_TrimFixedText(line, 80, name);
+        if (h[0] > p->maxpropid)
+            p->maxpropid = h[0];
+        vis_EProp* ep = nullptr;
+        int cls = propClass(h[1]);
+        if (cls)
+        {
+            ep = vis_EPropBegin();
+            if (ep)
+            {
+                vis_EPropDef(ep, cls);
+                vis_EPropSetId(ep, h[0]);
+                vis_EPropSetName(ep, name);
+                void* old = nullptr;
+                vsy_HashTableLookup(p->st->eprop, h[0], &old);
+                if (old)
+                    vis_EPropEnd((vis_EProp*)old);
+                vsy_HashTableInsert(p->st->eprop, h[0], ep);
+                if (cls == 2)
+                    p->thickflag = 1;
+            }
+        }
+        if (h[2] < 0 || h[2] > vdm_SDRCFileBytesLeft(p->file))
+            return false;
+        for (int k = 0; k < h[2]; k++)
+        {
+            int q[3] = {0, 0, 0};
+            if (!readLine(p, line))
+                return false;
+            vdm_SDRCScanInts(line, 10, 3, q);
+            int n = q[2];
+            if (n < 0 || n > vdm_SDRCFileBytesLeft(p->file))
+                return false;
+            if (q[1] == 1)
+            {
+                if (!skipLines(p, (n + 7) / 8))
+                    return false;
+                continue;
+            }
+            if (q[1] == 3)
+            {
+                if (!skipLines(p, (n + 79) / 80))
+                    return false;
+                continue;
+            }
+            vals.assign((size_t)n, 0.0f);
+            bool given = false;
+            for (int i = 0; i < n; i += 5)
+            {
+                if (!readLine(p, line))
+                    return false;
+                int m = n - i < 5 ? n - i : 5;
+                vdm_SDRCScanFloats(line, 64, m, &vals[(size_t)i]);
+            }
+            for (float& x : vals)
+            {
+                if (x >= 1e-35f && x <= 1.0001e-35f)
+                    x = 0.0f;
+                else
+                    given = true;
+            }
+            if (!ep || !given)
+                continue;
+            for (const PropValueRow& r : kPropValues)
+                if (r.number == q[0])
+                    storePropValues(ep, r, vals);
+        }
+    }
+    return true;
+}
+
+/* ---- groups ---- */
+
+bool readGroups(vdm_SDRCLib* p, int number, bool binary)
+{
+    char line[VDM_SDRCFILE_LINE + 4];
+    const bool fourFields = number == 2435 || number == 2452 || number == 2467 || number == 2477;
+    const int nrec = number == 752 ? 6 : (number == 2417 ? 7 : 8);
+    for (;;)
+    {
+        int gnum = 0, count = 0;
+        char name[84];
+        if (binary)
+        {
+            int v[8];
+            if (!ints(p, 1, v))
+                return false;
+            if (v[0] == -1)
+                break;
+            if (!ints(p, 7, v + 1) || !text(p, -40, name))
+                return false;
+            gnum = v[0];
+            count = v[7];
+        }
+        else
+        {
+            if (!readLine(p, line))
+                return false;
+            if (vdm_SDRCIsDelimiter(line))
+                break;
+            int v[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+            if (vdm_SDRCScanInts(line, 10, nrec, v) < nrec)
+            {
+                vdm_ReadFrameFail(&p->frame, "Open", SYS_ERROR_FORMAT, "Read Permanent group");
+                return false;
+            }
+            gnum = v[0];
+            count = v[nrec - 1];
+            if (!readLine(p, line))
+                return false;
+            strncpy(name, line, 80);
+            name[80] = '\0';
+        }
+        size_t n = strlen(name);
+        while (n > 0 && (name[n - 1] == ' ' || name[n - 1] == '\n' || name[n - 1] == '\r'))
+            name[--n] = '\0';
+        if (count < 0 || count > vdm_SDRCFileBytesLeft(p->file))
+            return false;
+        vdm_SDRCLibGroup* g = nullptr;
+        auto add = [&](int type, int tag)
+        {
+            if (type != 7 && type != 8)
+                return;
+            if (!g)
+            {
+                g = &p->st->groups[gnum];
+                g->name = name;
+            }
+            (type == 7 ? g->nodes : g->elems).push_back(tag);
+        };
+        if (binary)
+        {
+            for (int k = 0; k < count; k++)
+            {
+                int e[4];
+                if (!ints(p, 2, e) || !ints(p, 2, e + 2))
+                    return false;
+                add(e[0], e[1]);
+            }
+        }
+        else
+        {
+            const int perline = fourFields ? 2 : 4;
+            const int width = fourFields ? 4 : 2;
+            for (int k = 0; k < count; k += perline)
+            {
+                if (!readLine(p, line))
+                    return false;
+                if (vdm_SDRCIsDelimiter(line))
+                    return false;
+                int f[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+                int m = count - k < perline ? count - k : perline;
+                int got = vdm_SDRCScanInts(line, 10, m * width, f);
+                for (int j = 0; j < m && (j + 1) * width <= got; j++)
+                    add(f[j * width], f[j * width + 1]);
+            }
+        }
+    }
+    return true;
+}
+
+/* ---- the finished model ---- */
+
+template <typename T> void endValues(vsy_HashTable* t, void (*end)(T*))
+{
+    if (!t)
+        return;
+    vsy_HashTableInitIter(t);
+    for (;;)
+    {
+        int key = 0;
+        void* v = nullptr;
+        vsy_HashTableNextIter(t, &key, &v);
+        if (!v)
+            break;
+        end((T*)v);
+    }
+    vsy_HashTableClear(t);
+}
+
+/* the connectivity of inside-out solids mirrored, each flagged */
+void fixInverted(vdm_SDRCLib* p)
+{
+    vdm_SDRCLibState* s = p->st;
+    s->inverted.assign(s->elems.size(), 0);
+    float xyz[27][3];
+    float dN[27][3];
+    for (size_t i = 0; i < s->elems.size(); i++)
+    {
+        vdm_SDRCLibElem& e = s->elems[i];
+        if (e.shape < 4 || e.shape > 7 || e.maxj >= 0x10000 || e.maxi > 3 || e.n > 27)
+            continue;
+        int nn = 0;
+        vis_ElemNodeNum(e.shape, e.maxi, e.maxj, e.maxk, &nn);
+        if (nn != e.n || nn <= 0)
+            continue;
+        for (int k = 0; k < nn; k++)
+        {
+            int ix = s->conn[e.first + (size_t)k];
+            if (ix < 1 || ix > (int)s->nodes.size())
+                goto next;
+            for (int d = 0; d < 3; d++)
+                xyz[k][d] = (float)s->nodes[(size_t)ix - 1].x[d];
+        }
+        {
+            float c[3] = {0, 0, 0};
+            vis_ShapeCenterNatf(e.shape, c);
+            vis_ElemShapeFunc3Df(2, e.shape, e.maxi, e.maxj, e.maxk, c, NULL, &dN[0][0]);
+            float J[9], inv[9], det = 0.0f;
+            vis_ElemJacobianf(nn, dN, xyz, J);
+            vut_invMat3f(1, J, inv, &det);
+            if (det >= 0.0f)
+                continue;
+            const int* mir = nullptr;
+            bool quad = e.maxi == 3;
+            switch (e.shape)
+            {
+            case 4:
+                mir = quad ? kMirTet2 : kMirTet;
+                break;
+            case 5:
+                mir = quad ? kMirPyr2 : kMirPyr;
+                break;
+            case 6:
+                mir = quad ? kMirWed2 : kMirWed;
+                break;
+            default:
+                mir = quad ? kMirHex2 : kMirHex;
+                break;
+            }
+            int old[27];
+            memcpy(old, &s->conn[e.first], sizeof(int) * (size_t)nn);
+            for (int k = 0; k < nn; k++)
+                s->conn[e.first + (size_t)k] = old[mir[k] - 1];
+            s->inverted[i] = 1;
+        }
+    next:;
+    }
+}
+
+bool finishModel(vdm_SDRCLib* p)
+{
+    vdm_SDRCLibState* s = p->st;
+    vdm_ReadFrame* f = &p->frame;
+    s->finished = true;
+    int nn = (int)s->nodes.size(), ne = (int)s->elems.size();
+    if (nn == 0 || ne == 0)
+    {
+        fail(p, SYS_ERROR_OPERATION, "No nodes or elements defined");
+        return false;
+    }
+    s->nodeix.reserve((size_t)nn);
+    for (int i = 0; i < nn; i++)
+        s->nodeix.emplace(s->nodes[(size_t)i].label, i + 1);
+    for (int i = 0; i < ne; i++)
+        s->elemix.emplace(s->elems[(size_t)i].label, i + 1);
+    for (int i = 0; i < ne; i++)
+    {
+        const vdm_SDRCLibElem& e = s->elems[(size_t)i];
+        for (int k = 0; k < e.n; k++)
+        {
+            int& id = s->conn[e.first + (size_t)k];
+            auto it = s->nodeix.find(id);
+            if (it == s->nodeix.end())
+            {
+                vdm_ReadFrameFail(f, "Open", SYS_ERROR_OPERATION,
+                                  "Undefined element connection, element= %d, index= %d, "
+                                  "node= %d",
+                                  e.label, k + 1, id);
+                return false;
+            }
+            id = it->second;
+        }
+    }
+    fixInverted(p);
+    /* a solid's or shell's material goes to its property */
+    for (const vdm_SDRCLibElem& e : s->elems)
+    {
+        if ((e.feature != 1 && e.feature != 2) || e.mat == 0)
+            continue;
+        void* v = nullptr;
+        vsy_HashTableLookup(s->eprop, e.prop, &v);
+        int cls = 0;
+        if (v)
+            vis_EPropInq((vis_EProp*)v, &cls);
+        if (v && cls == e.feature)
+            vis_EPropSetValuei((vis_EProp*)v, 0, e.mat);
+    }
+    int dbl = (f->conv & 0x10) != 0;
+    s->connect = vis_ConnectBegin();
+    if (!s->connect)
+    {
+        fail(p, SYS_ERROR_MEMORY, "");
+        return false;
+    }
+    vis_Connect* c = s->connect;
+    if (dbl)
+        vis_ConnectPre(c, SYS_DOUBLE);
+    vis_ConnectDef(c, nn, ne);
+    for (int i = 0; i < nn; i++)
+    {
+        const vdm_SDRCLibNode& n = s->nodes[(size_t)i];
+        vis_ConnectSetCoordsdv(c, i + 1, n.x);
+        vis_ConnectSetNodeAssoc(c, 4, i + 1, n.dispsys);
+        vis_ConnectSetNodeAssoc(c, 5, i + 1, n.colour);
+        vis_ConnectSetNodeAssoc(c, 10, i + 1, n.label);
+    }
+    for (int i = 0; i < ne; i++)
+    {
+        const vdm_SDRCLibElem& e = s->elems[(size_t)i];
+        int ix = i + 1;
+        vis_ConnectSetTopology(c, ix, e.shape, e.maxi, e.maxj, e.maxk);
+        if (e.n > 0)
+            vis_ConnectSetElemNode(c, ix, &s->conn[e.first]);
+        vis_ConnectSetElemAssoc(c, 0, ix, e.feature);
+        vis_ConnectSetElemAssoc(c, 1, ix, e.mat);
+        vis_ConnectSetElemAssoc(c, 2, ix, e.prop);
+        vis_ConnectSetElemAssoc(c, 3, ix, e.prop);
+        vis_ConnectSetElemAssoc(c, 4, ix, e.syscode);
+        vis_ConnectSetElemAssoc(c, 5, ix, e.colour);
+        vis_ConnectSetElemAssoc(c, 8, ix, e.desc);
+        vis_ConnectSetElemAssoc(c, 10, ix, e.label);
+        if (e.fore)
+            vis_ConnectSetElemAssoc(c, 15, ix, e.fore);
+        if (p->dimension == 2)
+            vis_ConnectSetElemAssoc(c, 25, ix, p->planar);
+    }
+    f->connect = c;
+    f->numnp = nn;
+    f->numel = ne;
+    vdm_Library* lib = f->library;
+    int count = 0;
+    vsy_HashTableCount(s->coordsys, &count);
+    if (count)
+        vdm_LibraryDefCoordSys(s->coordsys, lib, dbl);
+    int elemflags = p->dimension == 2 ? 0x521 : 0x501;
+    if (p->shellflag && p->thickflag)
+        elemflags |= 0x800;
+    vdm_LibraryDefConnect(c, lib, dbl ? 0x111 : 0x101, elemflags);
+    vdm_LibraryDefGProp(s->gprop, lib);
+    if (s->units)
+        vdm_LibraryDefUnits(s->units, lib);
+    vsy_HashTableCount(s->eprop, &count);
+    if (count)
+        vdm_LibraryDefEProp(lib, s->eprop);
+    int nng = 0, neg = 0;
+    for (auto& kv : s->groups)
+    {
+        for (int pass = 0; pass < 2; pass++)
+        {
+            const std::vector<int>& ids = pass == 0 ? kv.second.nodes : kv.second.elems;
+            if (ids.empty())
+                continue;
+            const std::unordered_map<int, int>& ix = pass == 0 ? s->nodeix : s->elemix;
+            vis_IdTran* t = vis_IdTranBegin();
+            if (!t)
+                continue;
+            vis_IdTranSetName(t, kv.second.name.c_str());
+            vis_IdTranSetEntType(t, pass == 0 ? 1 : 4, 0);
+            for (int id : ids)
+            {
+                auto it = ix.find(id);
+                if (it != ix.end())
+                    vis_IdTranAddId(t, it->second);
+            }
+            vsy_HashTableInsert(pass == 0 ? s->nodegroups : s->elemgroups, kv.first, t);
+            (pass == 0 ? nng : neg)++;
+        }
+    }
+    if (nng)
+        vdm_LibraryDefSets(s->nodegroups, lib, 1021);
+    if (neg)
+        vdm_LibraryDefSets(s->elemgroups, lib, 1019);
+    vdm_LibraryNumDataset(lib, &f->numdataset);
+    f->stage = 2;
+    if (!vdm_ReadFrameProgressStep(f, "model"))
+        return false;
+    f->stage = 3;
+    return true;
+}
+
+void freeOpen(vdm_SDRCLib* p)
+{
+    vdm_SDRCLibState* s = p->st;
+    if (!s)
+        return;
+    endValues<vis_IdTran>(s->nodegroups, vis_IdTranEnd);
+    endValues<vis_IdTran>(s->elemgroups, vis_IdTranEnd);
+    endValues<vis_CoordSys>(s->coordsys, vis_CoordSysEnd);
+    endValues<vis_EProp>(s->eprop, vis_EPropEnd);
+    vdm_SDRCLibFreeResults(s);
+    if (s->connect && !p->frame.connmode)
+        vis_ConnectEnd(s->connect);
+    s->connect = nullptr;
+    p->frame.connect = nullptr;
+    if (s->gprop)
+        vis_GPropEnd(s->gprop);
+    s->gprop = nullptr;
+    if (s->units)
+        vis_UnitsEnd(s->units);
+    s->units = nullptr;
+    s->nodes.clear();
+    s->elems.clear();
+    s->conn.clear();
+    s->nodeix.clear();
+    s->elemix.clear();
+    s->groups.clear();
+    s->inverted.clear();
+    s->finished = s->nodesread = s->elemsread = false;
+    s->timeids.clear();
+    s->prevstep = s->prevsub = 0;
+    s->firstids[0] = s->firstids[1] = 0;
+    s->results = 0;
+    vdm_SDRCFileClose(p->file);
+}
+
+void resetFields(vdm_SDRCLib* p)
+{
+    p->numcoordsys = 0;
+    p->freedoms = 6;
+    p->dimension = 3;
+    p->soltype = p->anltype = p->nonlinear = 0;
+    p->planar = 0;
+    p->shellflag = p->thickflag = 0;
+    p->maxpropid = p->maxelemlabel = 0;
+    p->modelfile[0] = p->description[0] = p->program[0] = '\0';
+    p->date[0] = p->time[0] = p->release[0] = '\0';
+    p->releasenum = p->versionnum = 0;
+    p->nxdurability = p->actran = p->pegasus = p->acoustic = p->thermal = 0;
+}
+
+} // namespace vdm_sdrclibimpl
+
+void vdm_SDRCLibFirstResult(vdm_SDRCLib* p, int model, int analysis)
+{
+    if (p->soltype == 0)
+        p->soltype = model == 1 ? 1 : (model == 2 ? 2 : (model == 3 ? 5 : 0));
+    if (p->anltype == 0)
+    {
+        switch (analysis)
+        {
+        case 1:
+            p->anltype = 1;
+            break;
+        case 2:
+            p->anltype = 2;
+            break;
+        case 3:
+        case 7:
+        case -3:
+            p->anltype = 7;
+            break;
+        case 4:
+            p->anltype = 4;
+            break;
+        case 5:
+            p->anltype = 6;
+            break;
+        case 6:
+            p->anltype = 3;
+            break;
+        case 9:
+            p->anltype = 1;
+            p->nonlinear = 1;
+            break;
+        case 10:
+            p->anltype = 5;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+namespace vdm_sdrclibimpl
+{
+bool isGroupDataset(int n)
+{
+    static const int g[] = {752, 2417, 2429, 2430, 2432, 2435, 2452, 2467, 2477};
+    for (int x : g)
+        if (x == n)
+            return true;
+    return false;
+}
+
+/* 0 go on, 1 the scan ends well, -1 failed (reported) */
+int scanDataset(vdm_SDRCLib* p, int number, int64_t start, int64_t length)
+{
+    vdm_SDRCLibState* s = p->st;
+    const bool binary = p->file->binary != 0;
+    bool ok = true;
+    bool handled = true;
+    bool isResult = number == 55 || number == 56 || number == 2414;
+    if (isResult && !s->finished)
+    {
+        if (!finishModel(p))
+            return -1;
+    }
+    if (number == 2400)
+    {
+        if (s->finished)
+            return 1;
+        handled = false;
+    }
+    else if (number == 15 || number == 781 || number == 2411)
+    {
+        if (s->finished)
+            handled = false;
+        else if (s->nodesread)
+        {
+            fail(p, SYS_ERROR_FORMAT, "Multiple models not supported");
+            return -1;
+        }
+        else
+        {
+            s->nodesread = true;
+            ok = readNodes(p, number, binary && number != 15);
+        }
+    }
+    else if (number == 71 || number == 780 || number == 2412)
+    {
+        if (s->finished)
+            handled = false;
+        else if (s->elemsread)
+        {
+            fail(p, SYS_ERROR_FORMAT, "Multiple models not supported");
+            return -1;
+        }
+        else
+        {
+            s->elemsread = true;
+            ok = readElements(p, number, binary && number == 2412);
+        }
+    }
+    else if (s->finished && number != 151 && !isResult)
+        handled = false;
+    else if (number == 18)
+        ok = readSystems18(p);
+    else if (number == 2420)
+        ok = readSystems2420(p, binary);
+    else if (number == 151)
+        ok = readHeader(p, binary);
+    else if (number == 164)
+        ok = readUnits(p, binary);
+    else if (number == 2437 || number == 2448 || number == 2470)
+        ok = readPropTables(p);
+    else if (isGroupDataset(number))
+        ok = readGroups(p, number, binary);
+    else if (isResult)
+    {
+        ok = vdm_SDRCLibDeclareResult(p, number, start);
+    }
+    else
+        handled = false;
+    if (!ok)
+    {
+        if (p->frame.ierr == 0)
+            fail(p, SYS_ERROR_FORMAT, "Read");
+        return -1;
+    }
+    int status = 0;
+    if (binary)
+        /* the next dataset starts where the length says, whatever was read */
+        vdm_SDRCFileSeekDataset(p->file, start, length, &status);
+    else if (!handled)
+        vdm_SDRCFileSkipDataset(p->file, &status);
+    return 0;
+}
+} // namespace vdm_sdrclibimpl
+
+vdm_SDRCLib* vdm_SDRCLibBegin(void)
+{
+    vdm_SDRCLib* p = (vdm_SDRCLib*)vut_mallocMem(sizeof(vdm_SDRCLib));
+    vdm_SDRCLibInit(p);
+    return p;
+}
+
+void vdm_SDRCLibInit(vdm_SDRCLib* p)
+{
+    if (!p)
+    {
+        vut_reportError("SDRCLib", SYS_ERROR_MEMORY, "Creation Failure");
+        return;
+    }
+    memset(p, 0, sizeof *p);
+    vdm_ReadFrameInit(&p->frame, "SDRCLib", 0x10 | 0x4 | 0x100000, VDM_READFRAME_STATUS_ANY);
+    p->file = &p->fileobj;
+    vdm_sdrclibimpl::resetFields(p);
+    p->frame.library = vdm_LibraryBegin();
+    p->st = new (std::nothrow) vdm_SDRCLibState();
+    if (p->st)
+    {
+        p->st->coordsys = vsy_HashTableBegin();
+        p->st->eprop = vsy_HashTableBegin();
+        p->st->nodegroups = vsy_HashTableBegin();
+        p->st->elemgroups = vsy_HashTableBegin();
+        p->st->order = vdm_ConnOrderBegin();
+        if (p->st->order)
+            vdm_ConnOrderDef(p->st->order, VDM_SDRCLIB_TYPE);
+        p->st->values.resize(VDM_SDRCLIB_BUFVALUES);
+        p->st->reordered.resize(VDM_SDRCLIB_BUFVALUES);
+    }
+}
+
+void vdm_SDRCLibTerm(vdm_SDRCLib* p)
+{
+    if (!p)
+        return;
+    if (p->frame.type)
+        vdm_SDRCLibClose(p);
+    vdm_SDRCLibState* s = p->st;
+    if (s)
+    {
+        vdm_sdrclibimpl::freeOpen(p);
+        vsy_HashTable* t[4] = {s->coordsys, s->eprop, s->nodegroups, s->elemgroups};
+        for (vsy_HashTable* h : t)
+            if (h)
+                vsy_HashTableEnd(h);
+        if (s->order)
+            vdm_ConnOrderEnd(s->order);
+        delete s;
+        p->st = nullptr;
+    }
+    if (p->frame.library)
+        vdm_LibraryEnd(p->frame.library);
+    p->frame.library = nullptr;
+}
+
+void vdm_SDRCLibEnd(vdm_SDRCLib* p)
+{
+    if (!p)
+        return;
+    vdm_SDRCLibTerm(p);
+    vut_freeMem(p);
+}
+
+void vdm_SDRCLibOpen(vdm_SDRCLib* p, int domain, const char* path, int libtype)
+{
+    using namespace vdm_sdrclibimpl;
+    vdm_ReadFrame* f = &p->frame;
+    if (!vdm_ReadFrameOpenFront(f, domain, libtype, VDM_SDRCLIB_TYPE))
+        return;
+    vdm_SDRCLibState* s = p->st;
+    if (!s || !f->library || !s->coordsys || !s->eprop || !s->nodegroups || !s->elemgroups ||
+        !s->order)
+    {
+        vdm_ReadFrameFail(f, "Open", SYS_ERROR_MEMORY, "Creation Failure");
+        return;
+    }
+    if (!path)
+        path = "";
+    freeOpen(p);
+    p->chainplace = domain < 0 ? ~domain : 0;
+    vdm_LibraryDef(f->library, path, VDM_SDRCLIB_TYPE);
+    f->type = VDM_SDRCLIB_TYPE;
+    resetFields(p);
+    if (f->status != 1)
+    {
+        snprintf(p->path, sizeof p->path, "%s", path);
+        return;
+    }
+    p->path[0] = '\0';
+    int r = vdm_SDRCFileOpen(p->file, path);
+    if (r == 1)
+    {
+        vdm_ReadFrameFail(f, "Open", SYS_ERROR_FILE, "filename= %s", path);
+        return;
+    }
+    if (r == 2)
+    {
+        vdm_ReadFrameFail(f, "Open", SYS_ERROR_FORMAT, "%s", "");
+        return;
+    }
+    s->gprop = vis_GPropBegin();
+    if (s->gprop)
+        vis_GPropSetValuei(s->gprop, 2, VDM_SDRCLIB_TYPE);
+    for (;;)
+    {
+        int number = 0, status = 0;
+        int64_t start = 0, length = 0;
+        vdm_SDRCFileNextDataset(p->file, &number, &start, &length, &status);
+        if (status == 2)
+        {
+            vdm_ReadFrameFail(f, "Open", SYS_ERROR_FORMAT, "Read dataset type");
+            return;
+        }
+        if (status)
+            break;
+        char text[32];
+        snprintf(text, sizeof text, "dataset %d", number);
+        if (!vdm_ReadFrameProgressStep(f, text))
+            return;
+        int step = scanDataset(p, number, start, length);
+        if (step < 0)
+            return;
+        if (step > 0)
+            break;
+    }
+    if (!s->finished)
+        finishModel(p);
+    vdm_LibraryNumDataset(f->library, &f->numdataset);
+}
+
+void vdm_SDRCLibClose(vdm_SDRCLib* p)
+{
+    if (!vdm_ReadFrameCloseFront(&p->frame))
+        return;
+    vdm_sdrclibimpl::freeOpen(p);
+    if (p->frame.library)
+        vdm_LibraryEnd(p->frame.library);
+    p->frame.library = vdm_LibraryBegin();
+    p->frame.numnp = p->frame.numel = 0;
+}
+
+void vdm_SDRCLibAppend(vdm_SDRCLib* p, const char* path, int libtype)
+{
+    vdm_ReadFrameAppend(&p->frame, path, libtype, 1, 1);
+}
+
+int vdm_SDRCLibInverted(const vdm_SDRCLib* p, int index)
+{
+    if (!p->st || index < 1 || index > (int)p->st->inverted.size())
+        return 0;
+    return p->st->inverted[(size_t)index - 1];
+}
+
+namespace vdm_sdrclibimpl
+{
+void readData(vdm_SDRCLib* p, const char* op, int idst, int ncols, const int* cols, void* values,
+              int64_t* offsets, int withcols)
+{
+    if (vdm_ReadFrameReadFront(&p->frame, op, idst, ncols, cols, values, offsets, withcols) != 0)
+        return;
+    vdm_SDRCLibState* s = p->st;
+    vdm_Dataset* d = NULL;
+    vdm_LibraryGetDataset(p->frame.library, idst, &d);
+    if (!d || !values || !s)
+        return;
+    char name[VDM_NAME_MAX];
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    vdm_DatasetInq(d, name, &lrec, &nrow, &ncol, &type);
+    void* obj = NULL;
+    vdm_DatasetGetObject(d, &obj);
+    if (obj)
+    {
+        vdm_SDRCLibReadResult(p, d, (const vdm_SDRCDataLoc*)obj, withcols ? ncols : 0, cols,
+                              values, offsets);
+        return;
+    }
+    int kind = 0, id1 = 0, id2 = 0, id3 = 0;
+    vdm_DatasetKind(d, &kind);
+    vdm_DatasetIds(d, &id1, &id2, &id3);
+    if (kind == 1012)
+    {
+        int* w = (int*)values;
+        memset(w, 0, (size_t)(lrec > 0 ? lrec : 0) * sizeof(int));
+        if (lrec < 14)
+            return;
+        w[0] = p->frame.numnp;
+        w[1] = p->frame.numel;
+        w[2] = p->dimension;
+        w[3] = p->freedoms;
+        w[8] = p->soltype;
+        w[9] = p->anltype;
+        w[10] = p->planar;
+        w[11] = p->nonlinear;
+        w[13] = VDM_SDRCLIB_TYPE;
+        return;
+    }
+    if (kind == 1013)
+    {
+        char* t = (char*)values;
+        if (lrec < 144)
+            return;
+        memset(t, 0, (size_t)lrec);
+        memcpy(t, p->modelfile, strnlen(p->modelfile, 80));
+        memcpy(t + 80, p->program, strnlen(p->program, 16));
+        memcpy(t + 96, p->release, strnlen(p->release, 5));
+        memcpy(t + 112, p->time, strnlen(p->time, 10));
+        memcpy(t + 128, p->date, strnlen(p->date, 10));
+        return;
+    }
+    int filled = 0;
+    vdm_LibraryReadModelDataset(s->connect, s->coordsys, s->elemgroups, s->nodegroups, NULL, NULL,
+                                s->eprop, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, s->gprop,
+                                s->units, kind, id1, (p->frame.conv & 0x10) != 0, values, &filled);
+}
+} // namespace vdm_sdrclibimpl
+
+void vdm_SDRCLibReadDataset(vdm_SDRCLib* p, int idst, void* values)
+{
+    vdm_sdrclibimpl::readData(p, "ReadDataset", idst, 0, NULL, values, NULL, 0);
+}
+
+void vdm_SDRCLibReadDatasetCols(vdm_SDRCLib* p, int idst, int ncols, const int* cols,
+                                void* values, int64_t* offsets)
+{
+    vdm_sdrclibimpl::readData(p, "ReadDatasetCols", idst, ncols, cols, values, offsets, 1);
+}
+
+void vdm_SDRCLibWriteModel(vdm_SDRCLib* p, vis_Model* model)
+{
+    vis_SDRCLwt* w = vis_SDRCLwtBegin();
+    if (!w)
+    {
+        vdm_ReadFrameFail(&p->frame, "WriteModel", SYS_ERROR_MEMORY, "%s", "");
+        return;
+    }
+    vis_SDRCLwtWriteModel(w, model, p->path);
+    int e = vis_SDRCLwtError(w);
+    if (e)
+        vdm_ReadFrameFail(&p->frame, "WriteModel", e, "%s", "");
+    vis_SDRCLwtEnd(w);
+}
+
+void vdm_SDRCLibWriteState(vdm_SDRCLib* p, vis_State* state, vis_Connect* connect)
+{
+    (void)connect;
+    vis_SDRCLwt* w = vis_SDRCLwtBegin();
+    if (!w)
+    {
+        vdm_ReadFrameFail(&p->frame, "WriteState", SYS_ERROR_MEMORY, "%s", "");
+        return;
+    }
+    vis_SDRCLwtWriteState(w, state, NULL, p->path);
+    int e = vis_SDRCLwtError(w);
+    if (e)
+        vdm_ReadFrameFail(&p->frame, "WriteState", e, "%s", "");
+    vis_SDRCLwtEnd(w);
+}
+
+void vdm_SDRCLibDataFun(vdm_SDRCLib* p, vdm_DataFun* df)
+{
+    vdm_ReadFrameDataFun(p, df);
+    vdm_DataFunSet(df, 3, (vdm_SlotFunc)vdm_SDRCLibOpen);
+    vdm_DataFunSet(df, 4, (vdm_SlotFunc)vdm_SDRCLibClose);
+    vdm_DataFunSet(df, 9, (vdm_SlotFunc)vdm_SDRCLibReadDataset);
+    vdm_DataFunSet(df, 13, (vdm_SlotFunc)vdm_SDRCLibAppend);
+    vdm_DataFunSet(df, 15, (vdm_SlotFunc)vdm_SDRCLibWriteModel);
+    vdm_DataFunSet(df, 16, (vdm_SlotFunc)vdm_SDRCLibWriteState);
+    vdm_DataFunSet(df, 33, (vdm_SlotFunc)vdm_SDRCLibReadDatasetCols);
+}

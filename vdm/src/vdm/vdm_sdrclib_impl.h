@@ -1,0 +1,94 @@
+/* vdm_sdrclib_impl.h - what the sources of the universal file reader share:
+ * the staged mesh of the scan, the groups, and the result declarations. */
+#ifndef VDM_SDRCLIB_IMPL_H
+#define VDM_SDRCLIB_IMPL_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct vdm_SDRCLib;
+struct vdm_SDRCDataLoc;
+struct vdm_ConnOrder;
+struct vis_Connect;
+struct vis_GProp;
+struct vis_Units;
+struct vsy_HashTable;
+struct vsy_Dictionary;
+
+struct vdm_SDRCLibNode
+{
+    int label, dispsys, colour;
+    double x[3];
+};
+
+struct vdm_SDRCLibElem
+{
+    int label, desc, prop, mat, colour;
+    int shape, maxi, maxj, maxk;
+    int feature, planar, syscode, fore;
+    size_t first;
+    int n;
+};
+
+struct vdm_SDRCLibGroup
+{
+    std::string name;
+    std::vector<int> nodes, elems; /* labels */
+};
+
+/* per-element value sets of a result with sections */
+struct vdm_SDRCLibSections
+{
+    std::vector<int> count;      /* sets per element index - 1 */
+    std::vector<int64_t> start;  /* first value position / values per set */
+};
+
+struct vdm_SDRCLibState
+{
+    std::vector<vdm_SDRCLibNode> nodes;
+    std::vector<vdm_SDRCLibElem> elems;
+    std::vector<int> conn; /* node labels, then indices once finished */
+    std::unordered_map<int, int> nodeix, elemix; /* label -> index */
+    std::map<int, vdm_SDRCLibGroup> groups;
+    std::vector<unsigned char> inverted;
+    bool finished = false;
+    bool nodesread = false, elemsread = false;
+    vis_Connect* connect = nullptr;
+    vis_GProp* gprop = nullptr;
+    vis_Units* units = nullptr;
+    vsy_HashTable* coordsys = nullptr;
+    vsy_HashTable* eprop = nullptr;
+    vsy_HashTable* nodegroups = nullptr;
+    vsy_HashTable* elemgroups = nullptr;
+    vsy_Dictionary* sectdict = nullptr;
+    int numsect = 0;
+    vdm_ConnOrder* order = nullptr;
+    std::vector<std::unique_ptr<vdm_SDRCDataLoc>> locs;
+    std::vector<std::unique_ptr<vdm_SDRCLibSections>> sections;
+    std::map<std::string, int> timeids;
+    int prevstep = 0, prevsub = 0;
+    int firstids[2] = {0, 0};
+    int results = 0;
+    std::vector<int> intbuf;
+    std::vector<float> values, reordered; /* one element record */
+};
+
+/* Result datasets: the scan hands each 55, 56 or 2414 here; false on a
+   format error or an early end (the open fails with "Read") */
+bool vdm_SDRCLibDeclareResult(vdm_SDRCLib* p, int number, int64_t start);
+/* values of a result dataset with its locator */
+void vdm_SDRCLibReadResult(vdm_SDRCLib* p, struct vdm_Dataset* d, const vdm_SDRCDataLoc* loc,
+                           int ncols, const int* cols, void* values, int64_t* offsets);
+/* the text scanner's reading of n values, six to a line */
+bool vdm_SDRCLibReadValues(vdm_SDRCLib* p, int n, int integer, void* out);
+void vdm_SDRCLibFreeResults(vdm_SDRCLibState* s);
+/* solution and analysis type of the library from its first result */
+void vdm_SDRCLibFirstResult(vdm_SDRCLib* p, int model, int analysis);
+
+#endif

@@ -1,0 +1,876 @@
+/* vdm_sdrclibres.cpp - result datasets of the universal file reader: the
+ * declarations the open scan makes of datasets 55, 56 and 2414, and the
+ * reading of their values at the place each locator keeps. */
+#include "vdm_sdrclib.h"
+#include "vdm_sdrclib_impl.h"
+
+#include "vdm_attribute.h"
+#include "vdm_auxtab.h"
+#include "vdm_dataset.h"
+#include "vdm_describe.h"
+#include "vdm_library.h"
+#include "vdm_nametab.h"
+#include "vdm_readutil.h"
+#include "vdm_resultdef.h"
+#include "vis_idtran.h"
+#include "vis_sdrclwt.h"
+#include "vsy_dictionary.h"
+#include "vut_err.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vdm_sdrclibres
+{
+/* a text attribute given a new value, or added when the dataset has none */
+void putText(vdm_Dataset* ds, const char* name, const char* text)
+{
+    int idx = -1, n = 0;
+    vdm_DatasetSearchAttribute(ds, name, 1, &idx, &n);
+    vdm_Attribute* a = nullptr;
+    if (n >= 1)
+        vdm_DatasetGetAttribute(ds, idx, &a);
+    if (!a)
+    {
+        vdm_DatasetAddAttributec(ds, name, text);
+        return;
+    }
+    vdm_AttributeDef(a, name, (int)strlen(text) + 1, 3);
+    vdm_AttributeSetValue(a, text);
+}
+
+void addTitle(vdm_Dataset* ds, const char* name, const char* text, const char* unless2)
+{
+    if (!text[0] || strncmp(text, "NONE", 4) == 0)
+        return;
+    if (unless2 && strncmp(text, unless2, strlen(unless2)) == 0)
+        return;
+    vdm_DatasetAddAttributec(ds, name, text);
+}
+
+bool startsWith(const char* s, const char* prefix)
+{
+    return strncmp(s, prefix, strlen(prefix)) == 0;
+}
+
+/* blanks turned into underscores, runs kept as one, at most 28 characters */
+std::string nameText(const char* s)
+{
+    std::string out;
+    for (; *s && out.size() < 28; s++)
+    {
+        char c = *s == ' ' ? '_' : *s;
+        if (c == '_' && !out.empty() && out.back() == '_')
+            continue;
+        out += c;
+    }
+    return out;
+}
+
+/* the thermal producers' result types renamed by the dataset name */
+int thermalType(int t, const char* name)
+{
+    bool plus = strstr(name, " +VE ") || strstr(name, " +ve ");
+    auto is = [&](const char* p) { return startsWith(name, p); };
+    if (t == 94 && is("MASS FLUX"))
+        return 43;
+    if (t == 94 || t == 5)
+    {
+        if (is("ELEM MAX TEMP"))
+            return 201;
+        if (is("ELEM MIN TEMP"))
+            return 202;
+    }
+    if ((t == 94 || t == 168) && is("ELEM TIME OF MAX TEMP"))
+        return 203;
+    if ((t == 94 || t == 168) && is("ELEM TIME OF MIN TEMP"))
+        return 204;
+    if ((t == 94 || t == 6) && is("ELEM CONDUCTIVE HEAT FLUX"))
+        return 205;
+    if ((t == 94 || t == 54) && (is("NODE APPLIED HEAT FLUX") || is("ELEM APPLIED HEAT FLUX")))
+        return 206;
+    if ((t == 94 || t == 46) && is("ELEM RESIDUALS"))
+        return 207;
+    if ((t == 94 || t == 45) && (is("NODE VIEW FACT") || is("ELEM VIEW FACT")))
+        return 208;
+    if ((t == 94 || t == 11) && is("VELOCITY-A"))
+        return 209;
+    if (t == 94 || t == 15)
+    {
+        if (is("PRESSURE"))
+            return plus ? 210 : 211;
+        if (is("STAT-PRESS"))
+            return 212;
+        if (is("TOTL-PRESS"))
+            return 213;
+    }
+    if (t == 94 || t == 29)
+    {
+        if (is("TURB ENERG"))
+            return 214;
+        if (is("TURB DISS"))
+            return 215;
+    }
+    if (t == 94 && is("DENSITY"))
+        return 216;
+    if ((t == 94 || t == 2) && is("SHEAR STRS"))
+        return plus ? 217 : 218;
+    if ((t == 94 || t == 28) && is("ROUGHNESS"))
+        return plus ? 219 : 220;
+    if (t == 94 && is("Y_PLUS"))
+        return plus ? 221 : 222;
+    if ((t == 94 || t == 5) && is("FLUID-TEMP"))
+        return 223;
+    if ((t == 94 || t == 134) && is("HEAT FLUX"))
+        return 224;
+    if ((t == 94 || t == 38) && is("HEAT COEFF"))
+        return 225;
+    if (is("BULK HEAT"))
+        return 226;
+    return t;
+}
+
+struct Naming
+{
+    int prefix = VDM_PREFIX_UNKNOWN;
+    int nqual = 0;
+    int qual[4] = {0, 0, 0, 0};
+    std::string text;
+    int ncomp = 1;
+    int strain = 0;
+    int cplx = 0; /* 0 real, 1 split, 5 pairs */
+    int category = 0;
+    int step = 0, sub = 0;
+};
+
+void nameAndQuals(vdm_SDRCLib* p, const vdm_SDRCResultHeader& h, int rtype, const char* line1,
+                  Naming& n)
+{
+    int prefix = -1, count = 0, flag = 0;
+    vis_SDRCLwtResultType(rtype, &prefix, &count, &flag);
+    if (rtype == 0 || (rtype >= 94 && rtype <= 99) || prefix < 0)
+    {
+        n.nqual = 0;
+        n.text = nameText(line1);
+    }
+    else
+    {
+        char extra[40];
+        int q[2] = {0, 0};
+        vis_SDRCLwtResultQuals(rtype, &n.nqual, q, extra);
+        n.qual[0] = q[0];
+        n.qual[1] = q[1];
+        n.text = extra;
+    }
+    if (p->acoustic == 1)
+        n.nqual = 0;
+    else if (p->acoustic == 2)
+    {
+        n.nqual = 1;
+        n.qual[0] = 72;
+    }
+    if (p->pegasus && rtype > 1000)
+        n.text = line1;
+    if (startsWith(h.id[4], "NX_UNV_DATASET_QUALIFIER"))
+    {
+        const char* s = h.id[4] + strlen("NX_UNV_DATASET_QUALIFIER");
+        std::string words;
+        int count4 = 0;
+        while (*s && count4 < 4)
+        {
+            while (*s == ' ')
+                s++;
+            const char* b = s;
+            while (*s && *s != ' ')
+                s++;
+            if (s > b)
+            {
+                if (!words.empty())
+                    words += ',';
+                words.append(b, (size_t)(s - b));
+                count4++;
+            }
+        }
+        if (!words.empty())
+            n.text = n.text.empty() ? words : n.text + "," + words;
+    }
+}
+
+int categoryOf(int analysis)
+{
+    if (analysis == 2)
+        return 2;
+    if (analysis == 3 || analysis == 6 || analysis == 7 || analysis == -3)
+        return 1;
+    return 0;
+}
+
+void stepAttrs(vdm_Dataset* ds, int dataset, int analysis, const float* r)
+{
+    auto put = [&](const char* name, float v) { vdm_DatasetAddAttributefv(ds, name, 1, &v); };
+    if (dataset != 2414)
+    {
+        switch (analysis)
+        {
+        case 2:
+            put("Frequency", r[0]);
+            put("GeneralizedMass", r[1]);
+            break;
+        case 3:
+        case 7:
+        case -3:
+            put("EigenvalueReal", r[0]);
+            put("EigenvalueImag", r[1]);
+            break;
+        case 4:
+            put("Time", r[0]);
+            break;
+        case 5:
+            put("Frequency", r[0]);
+            break;
+        case 6:
+            put("LoadFactor", r[0]);
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    switch (analysis)
+    {
+    case 2:
+        put("Frequency", r[1]);
+        put("GeneralizedMass", r[3]);
+        break;
+    case 4:
+    case 9:
+        put("Time", r[0]);
+        break;
+    case 5:
+    case 17:
+        put("Frequency", r[1]);
+        break;
+    case 6:
+        put("LoadFactor", r[2]);
+        break;
+    case 3:
+    case 7:
+    case -3:
+        put("EigenvalueReal", r[6]);
+        put("EigenvalueImag", r[7]);
+        break;
+    default:
+        break;
+    }
+}
+
+void titles(vdm_Dataset* ds, int dataset, const vdm_SDRCResultHeader& h, int rtype, int strain)
+{
+    if (dataset != 2414)
+    {
+        addTitle(ds, "Title", h.id[1], nullptr);
+        addTitle(ds, "Subtitle", h.id[0], nullptr);
+        addTitle(ds, "Label", h.id[4], nullptr);
+        addTitle(ds, "Subtitle1", h.id[2], nullptr);
+        addTitle(ds, "Subtitle2", h.id[3], nullptr);
+    }
+    else
+    {
+        addTitle(ds, "Title", h.name, nullptr);
+        addTitle(ds, "Subtitle", h.id[0], nullptr);
+        addTitle(ds, "Label", h.label, nullptr);
+        addTitle(ds, "Subtitle1", h.id[1], nullptr);
+        addTitle(ds, "Subtitle2", h.id[2], nullptr);
+        addTitle(ds, "Subtitle3", h.id[3], nullptr);
+        addTitle(ds, "Subtitle4", h.id[4], "NX_UNV_DATASET_QUALIFIER");
+    }
+    vdm_DatasetSetStrainType(ds, strain);
+    char src[16];
+    snprintf(src, sizeof src, "%d", rtype);
+    vdm_DatasetAddAttributec(ds, "DataSource", src);
+    static const char* const kinds[5] = {"Vector", "SixDof", "Tensor", "GeneralTensor",
+                                         "ElementResult"};
+    if (rtype >= 95 && rtype <= 99)
+        putText(ds, "DataType", kinds[rtype - 95]);
+}
+
+/* steps of a 2414 dataset by its analysis type */
+void steps2414(vdm_SDRCLib* p, const vdm_SDRCResultHeader& h, Naming& n)
+{
+    vdm_SDRCLibState* s = p->st;
+    const int* I = h.ip;
+    int step = s->prevstep, sub = s->prevsub;
+    switch (h.analysistype)
+    {
+    case 0:
+        step = I[2];
+        sub = 0;
+        if (startsWith(h.id[4], "SUBCASE"))
+            sscanf(h.id[4] + 7, "%d", &sub);
+        break;
+    case 1:
+        step = I[2];
+        sub = I[4] == 0 ? 1 : I[4];
+        break;
+    case 2:
+    case 3:
+    case 7:
+    case -3:
+    case 17:
+        step = I[2];
+        sub = I[5];
+        break;
+    case 4:
+        step = I[4] != 0 ? I[4] : I[2];
+        sub = I[6];
+        if (p->thermal && I[6] == 0)
+        {
+            if (h.rp[0] == 0.0f)
+                sub = 0;
+            else
+            {
+                char key[40];
+                snprintf(key, sizeof key, "%25.16e", (double)h.rp[0]);
+                auto it = s->timeids.find(key);
+                if (it == s->timeids.end())
+                    it = s->timeids.emplace(key, (int)s->timeids.size() + 1).first;
+                sub = it->second;
+            }
+            if (step < 1)
+                step = 1;
+        }
+        if (sub != 0 && step == 0)
+            step = 1;
+        break;
+    case 5:
+        step = I[4] != 0 ? I[4] : I[2];
+        sub = I[7];
+        break;
+    case 6:
+        step = I[4] != 0 ? I[4] : I[2];
+        sub = I[5];
+        break;
+    case 9:
+        if (I[2] != 0)
+        {
+            step = I[2];
+            sub = I[6];
+        }
+        else
+        {
+            step = I[6];
+            sub = 0;
+        }
+        break;
+    default:
+        break;
+    }
+    s->prevstep = step;
+    s->prevsub = sub;
+    n.step = step;
+    n.sub = sub;
+}
+
+void combineIds(vdm_SDRCLib* p, Naming& n)
+{
+    int id[2] = {n.step, n.sub};
+    vdm_IdRangeCombine(p->frame.iparam[0], &p->frame.iparam[1], p->st->firstids, id);
+    n.step = id[0];
+    n.sub = id[1];
+}
+
+vdm_SDRCDataLoc* newLoc(vdm_SDRCLib* p, int64_t position, int nval, int kind, int dataset,
+                        int part)
+{
+    p->st->locs.emplace_back(new vdm_SDRCDataLoc());
+    vdm_SDRCDataLoc* l = p->st->locs.back().get();
+    memset(l, 0, sizeof *l);
+    l->position = position;
+    l->nval = nval;
+    l->kind = kind;
+    l->dataset = dataset;
+    l->complexpart = part;
+    return l;
+}
+
+/* the entities of a 2414 dataset at open: labels found in the mesh, and
+   for elements the value sets of each; false on a bad record */
+bool scanRecords(vdm_SDRCLib* p, const vdm_SDRCResultHeader& h, int fn, bool elem,
+                 std::vector<int>& sets, int* found)
+{
+    vdm_SDRCFile* f = p->file;
+    vdm_SDRCLibState* s = p->st;
+    char line[VDM_SDRCFILE_LINE + 4];
+    *found = 0;
+    for (;;)
+    {
+        int label = 0, nvalues = fn;
+        if (f->binary)
+        {
+            int status = 0;
+            vdm_SDRCFileReadInts(f, f->swap, 1, &label, &status);
+            if (status)
+                return false;
+            if (label == -1)
+                break;
+            if (elem)
+            {
+                vdm_SDRCFileReadInts(f, f->swap, 1, &nvalues, &status);
+                if (status)
+                    return false;
+            }
+            if (nvalues < 0 || (int64_t)nvalues * 4 > vdm_SDRCFileBytesLeft(f))
+                return false;
+            if (nvalues > 0)
+                fseeko(f->file, (off_t)nvalues * 4, SEEK_CUR);
+        }
+        else
+        {
+            int status = 0;
+            vdm_SDRCFileReadLine(f, line, &status);
+            if (status)
+                return false;
+            if (vdm_SDRCIsDelimiter(line))
+                break;
+            int v[2] = {0, 0};
+            if (vdm_SDRCScanInts(line, 10, elem ? 2 : 1, v) < (elem ? 2 : 1))
+                return false;
+            label = v[0];
+            if (elem)
+                nvalues = v[1];
+            if (nvalues < 0 || nvalues > vdm_SDRCFileBytesLeft(f))
+                return false;
+            for (int k = 0; k < nvalues; k += 6)
+            {
+                vdm_SDRCFileReadLine(f, line, &status);
+                if (status)
+                    return false;
+            }
+        }
+        /* the value buffers hold one element record, never more */
+        if (elem && nvalues > VDM_SDRCLIB_BUFVALUES)
+            return false;
+        const std::unordered_map<int, int>& ix = elem ? s->elemix : s->nodeix;
+        auto it = ix.find(label);
+        if (it == ix.end())
+            continue;
+        (*found)++;
+        if (elem)
+        {
+            int m = fn > 0 ? nvalues / fn : 1;
+            sets[(size_t)it->second - 1] = m > 1 ? m : 1;
+        }
+    }
+    (void)h;
+    return true;
+}
+
+void declare(vdm_SDRCLib* p, int number, int64_t start, const vdm_SDRCResultHeader& h, int rtype,
+             Naming& n, bool elem, const std::vector<int>* sets)
+{
+    vdm_ReadFrame* f = &p->frame;
+    vdm_SDRCLibState* s = p->st;
+    int parts[2] = {n.cplx == 1 ? 1 : n.cplx, 3};
+    int nparts = n.cplx == 1 ? 2 : 1;
+    int uniq = 0;
+    bool withsect = false;
+    if (sets)
+        for (int m : *sets)
+            withsect = withsect || m > 1;
+    for (int k = 0; k < nparts; k++)
+    {
+        vdm_Dataset* ds = nullptr;
+        int step = n.step;
+        if (k == 1 && n.step == 0 && n.sub == 0 && uniq)
+            step = uniq;
+        if (!elem)
+            vdm_DatasetDefResult(0, n.prefix, n.nqual, n.qual, n.text.c_str(), 0, parts[k],
+                                 n.category, 0, n.ncomp, f->numnp, step, n.sub, 0, &ds);
+        else
+            vdm_DatasetDefResultE(0, n.prefix, n.nqual, n.qual, n.text.c_str(), 0, parts[k],
+                                  n.category, 0, 0, n.ncomp, f->numel, step, n.sub, 0, &ds);
+        if (!ds)
+            return;
+        if (number == 2414 && k == 0)
+            vdm_LibraryUniqueName(f->library, ds, &uniq);
+        if (h.datatype == 1)
+            vdm_DatasetSetType(ds, SYS_INTEGER);
+        vdm_SDRCDataLoc* loc =
+            newLoc(p, start, n.ncomp, elem ? 2000 : 3000, number, parts[k]);
+        if (elem && withsect)
+        {
+            loc->section = -4;
+            s->sections.emplace_back(new vdm_SDRCLibSections());
+            vdm_SDRCLibSections* sc = s->sections.back().get();
+            sc->count = *sets;
+            sc->start.resize(sets->size());
+            int64_t total = 0;
+            vis_IdTran* sect = vis_IdTranBegin();
+            if (sect)
+                vis_IdTranDef(sect, f->numel);
+            for (size_t e = 0; e < sets->size(); e++)
+            {
+                sc->start[e] = total;
+                total += (*sets)[e];
+                if (sect)
+                    vis_IdTranSetId(sect, (int)e + 1, (*sets)[e]);
+            }
+            if (sect)
+            {
+                if (!s->sectdict)
+                    s->sectdict = vsy_DictionaryBegin();
+                char name[VDM_NAME_MAX];
+                vdm_LibraryDefElemSect(f->library, s->sectdict, &s->numsect, sect, f->numel,
+                                       p->chainplace, name, NULL, NULL);
+                vdm_DatasetAddAttributec(ds, "Link.Section", name);
+                vis_IdTranEnd(sect);
+            }
+            char dname[VDM_NAME_MAX];
+            int64_t lrec = 0;
+            int nrow = 0, ncol = 0, type = 0;
+            vdm_DatasetInq(ds, dname, &lrec, &nrow, &ncol, &type);
+            vdm_DatasetSetLenRec(ds, total * nrow);
+            loc->sectiontable = (int)s->sections.size();
+        }
+        vdm_DatasetSetObject(ds, loc);
+        titles(ds, number, h, rtype, n.strain);
+        stepAttrs(ds, number, h.analysistype, h.rp);
+        vdm_LibraryAppendDataset(f->library, ds);
+    }
+    vdm_LibraryNumDataset(f->library, &f->numdataset);
+}
+} // namespace vdm_sdrclibres
+
+bool vdm_SDRCLibDeclareResult(vdm_SDRCLib* p, int number, int64_t start)
+{
+    using namespace vdm_sdrclibres;
+    vdm_SDRCFile* f = p->file;
+    vdm_SDRCLibState* s = p->st;
+    vdm_SDRCResultHeader h;
+    memset(&h, 0, sizeof h);
+    int status = 0;
+    Naming n;
+    int rtype = 0;
+    bool elem = number == 56;
+    if (number == 2414)
+    {
+        vdm_SDRCReadAnalysisHeader(f, f->binary, &h, &status);
+        if (status)
+            return false;
+        if (h.location != 1 && h.location != 2)
+        {
+            /* the binary form is skipped by the caller's seek */
+            if (!f->binary)
+                vdm_SDRCFileSkipDataset(f, &status);
+            return status == 0;
+        }
+        elem = h.location == 2;
+        p->thermal = startsWith(h.id[1], "TMG Analysis")  ? 1
+                     : startsWith(h.id[1], "ESC Thermal") ? 2
+                     : startsWith(h.id[1], "NX Thermal")  ? 3
+                                                          : 0;
+        rtype = p->thermal ? thermalType(h.resulttype, h.name) : h.resulttype;
+        if (startsWith(h.name, "PEGASUS"))
+            p->pegasus = 1;
+        if (p->actran)
+            p->acoustic = startsWith(h.name, "Acoustic level")      ? 1
+                          : startsWith(h.name, "Acoustic velocity") ? 2
+                                                                    : 0;
+    }
+    else
+    {
+        vdm_SDRCReadResultHeader(f, &h, &status);
+        if (status)
+            return false;
+        rtype = h.resulttype;
+    }
+    bool complex = h.datatype == 5 || (number == 2414 && h.datatype == 6);
+    if (complex)
+        n.cplx = (p->frame.conv & 0x100000) ? 5 : 1;
+    int prefix = -1, count = 0, flag = 0;
+    vis_SDRCLwtResultType(rtype, &prefix, &count, &flag);
+    if (prefix < 0)
+    {
+        n.prefix = VDM_PREFIX_UNKNOWN;
+        n.ncomp = h.nval;
+        n.strain = 0;
+    }
+    else
+    {
+        n.prefix = prefix;
+        n.strain = flag;
+        n.ncomp = count;
+        static const int bychar[7] = {0, 1, 3, 6, 6, 0, 8};
+        if (h.datachar >= 1 && h.datachar <= 6 && bychar[h.datachar])
+            n.ncomp = bychar[h.datachar];
+        if (number == 2414)
+        {
+            static const int expect[6] = {1, 3, 6, 6, 9, 8};
+            if (rtype >= 94 && rtype <= 99 && h.nval == expect[rtype - 94])
+                n.ncomp = h.nval;
+            else if (h.datachar == 1)
+                n.ncomp = complex && elem ? h.nval / 2 : h.nval;
+        }
+    }
+    if (p->acoustic == 1)
+    {
+        n.prefix = 156;
+        n.ncomp = h.nval;
+        n.strain = 0;
+    }
+    if (n.ncomp < 1)
+        n.ncomp = 1;
+    n.category = categoryOf(h.analysistype);
+    if (number == 2414)
+        steps2414(p, h, n);
+    else if (h.nint > 0)
+    {
+        n.step = h.ip[0];
+        n.sub = h.nint >= 2 ? h.ip[1] : 0;
+        if (n.sub != 0 && n.step == 0)
+            n.step = 1;
+    }
+    combineIds(p, n);
+    nameAndQuals(p, h, rtype, number == 2414 ? h.name : h.id[0], n);
+    if (number == 2414 && h.analysistype == 17)
+    {
+        char t[32];
+        int i5 = h.ip[4] < 0 ? -h.ip[4] : h.ip[4];
+        snprintf(t, sizeof t, "Harmonic=%d", i5);
+        n.text += t;
+        if (n.nqual < 4)
+            n.qual[n.nqual++] = h.ip[4] >= 1 ? 141 : 142;
+    }
+    if (number == 2414 && startsWith(h.id[2], "SCALARLABEL"))
+    {
+        int labels = 0;
+        const char* r = strlen(h.id[2]) > 12 ? h.id[2] + 12 : "";
+        std::string rest = r;
+        while (!rest.empty() && rest.back() == ' ')
+            rest.pop_back();
+        if (!rest.empty())
+        {
+            labels = 1;
+            for (char c : rest)
+                labels += c == ':';
+            if (labels > 16)
+                labels = 16;
+            n.ncomp = labels;
+        }
+    }
+    s->results++;
+    if (s->results == 1)
+    {
+        vdm_SDRCLibFirstResult(p, h.modeltype, h.analysistype);
+    }
+    int fn = h.nval * (complex ? 2 : 1);
+    if (number == 2414)
+    {
+        std::vector<int> sets;
+        if (elem)
+            sets.assign((size_t)p->frame.numel, 1);
+        int found = 0;
+        if (!scanRecords(p, h, fn, elem, sets, &found))
+            return false;
+        if (found == 0)
+            return true;
+        declare(p, number, start, h, rtype, n, elem, elem ? &sets : nullptr);
+        return true;
+    }
+    declare(p, number, start, h, rtype, n, elem, nullptr);
+    vdm_SDRCFileSkipDataset(f, &status);
+    return status == 0;
+}
+
+bool vdm_SDRCLibReadValues(vdm_SDRCLib* p, int n, int integer, void* out)
+{
+    vdm_SDRCFile* f = p->file;
+    int status = 0;
+    if (n <= 0)
+        return true;
+    if (f->binary)
+    {
+        vdm_SDRCFileReadInts(f, f->swap, n, (int*)out, &status);
+        return status == 0;
+    }
+    char line[VDM_SDRCFILE_LINE + 4];
+    for (int k = 0; k < n; k += 6)
+    {
+        vdm_SDRCFileReadLine(f, line, &status);
+        if (status || vdm_SDRCIsDelimiter(line))
+            return false;
+        int m = n - k < 6 ? n - k : 6;
+        if (integer)
+            vdm_SDRCScanInts(line, 13, m, (int*)out + k);
+        else
+            vdm_SDRCScanFloats(line, 13, m, (float*)out + k);
+    }
+    return true;
+}
+
+void vdm_SDRCLibReadResult(vdm_SDRCLib* p, vdm_Dataset* d, const vdm_SDRCDataLoc* loc, int ncols,
+                           const int* cols, void* values, int64_t* offsets)
+{
+    vdm_SDRCLibState* s = p->st;
+    vdm_SDRCFile* f = p->file;
+    char dname[VDM_NAME_MAX];
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    vdm_DatasetInq(d, dname, &lrec, &nrow, &ncol, &type);
+    const int c = loc->complexpart == 5 || loc->complexpart == 6 ? 2 : 1;
+    const int64_t words = lrec * c;
+    vdm_DataTypeFill(values, (int)lrec, type, p->frame.undefmode);
+    uint32_t* out = (uint32_t*)values;
+    const bool elem = loc->kind == 2000;
+    std::unordered_map<int, int> colix;
+    if (ncols > 0)
+    {
+        for (int k = 0; k < ncols; k++)
+        {
+            colix.emplace(cols[k], k);
+            if (offsets)
+                offsets[k] = -1;
+        }
+    }
+    if (!f->file || fseeko(f->file, (off_t)loc->position, SEEK_SET) != 0)
+        return;
+    vdm_SDRCResultHeader h;
+    memset(&h, 0, sizeof h);
+    int status = 0;
+    if (loc->dataset == 2414)
+        vdm_SDRCReadAnalysisHeader(f, f->binary, &h, &status);
+    else
+        vdm_SDRCReadResultHeader(f, &h, &status);
+    if (status)
+        return;
+    const bool complex = h.datatype == 5 || (loc->dataset == 2414 && h.datatype == 6);
+    const int fn = h.nval * (complex ? 2 : 1);
+    const int integer = h.datatype == 1;
+    const int w = loc->nval;
+    const int copy = h.nval < w ? h.nval : w;
+    const vdm_SDRCLibSections* sect =
+        loc->section == -4 && loc->sectiontable > 0 && loc->sectiontable <= (int)s->sections.size()
+            ? s->sections[(size_t)loc->sectiontable - 1].get()
+            : nullptr;
+    static const int tensor[6] = {0, 2, 5, 1, 4, 3};
+    const bool sym = h.datachar == 4 && copy == 6;
+    std::vector<float>& buf = s->values;
+    int64_t running = 0;
+    char line[VDM_SDRCFILE_LINE + 4];
+    for (;;)
+    {
+        int label = 0, nvalues = fn;
+        if (f->binary)
+        {
+            vdm_SDRCFileReadInts(f, f->swap, 1, &label, &status);
+            if (status || label == -1)
+                break;
+            if (elem)
+            {
+                vdm_SDRCFileReadInts(f, f->swap, 1, &nvalues, &status);
+                if (status)
+                    break;
+            }
+        }
+        else
+        {
+            vdm_SDRCFileReadLine(f, line, &status);
+            if (status || vdm_SDRCIsDelimiter(line))
+                break;
+            int v[2] = {0, 0};
+            if (vdm_SDRCScanInts(line, 10, elem ? 2 : 1, v) < (elem ? 2 : 1))
+                break;
+            label = v[0];
+            if (elem)
+                nvalues = v[1];
+        }
+        if (nvalues < 0 || nvalues > VDM_SDRCLIB_BUFVALUES)
+            break;
+        if (!vdm_SDRCLibReadValues(p, nvalues, integer, buf.data()))
+            break;
+        const std::unordered_map<int, int>& ix = elem ? s->elemix : s->nodeix;
+        auto it = ix.find(label);
+        if (it == ix.end())
+            continue;
+        int index = it->second;
+        int col = -1;
+        if (ncols > 0)
+        {
+            auto ci = colix.find(index);
+            if (ci == colix.end())
+                continue;
+            col = ci->second;
+        }
+        int nsets = elem && fn > 0 ? nvalues / fn : 1;
+        if (!sect && nsets > 1)
+            nsets = 1;
+        if (sect && nsets > sect->count[(size_t)index - 1])
+            nsets = sect->count[(size_t)index - 1];
+        int64_t pos;
+        if (ncols > 0)
+        {
+            pos = running;
+            if (offsets && offsets[col] < 0)
+                offsets[col] = pos;
+        }
+        else if (sect)
+            pos = sect->start[(size_t)index - 1] * w * c;
+        else
+            pos = (int64_t)w * (index - 1) * c;
+        running = pos + (int64_t)w * c * nsets;
+        for (int k = 0; k < nsets; k++)
+        {
+            const uint32_t* src = (const uint32_t*)buf.data() + (size_t)k * fn;
+            uint32_t* dst = out + pos + (int64_t)k * w * c;
+            if (pos + (int64_t)(k + 1) * w * c > words)
+                break;
+            for (int j = 0; j < copy; j++)
+            {
+                int from = sym ? tensor[j] : j;
+                if (c == 2)
+                {
+                    dst[2 * j] = src[2 * from];
+                    dst[2 * j + 1] = src[2 * from + 1];
+                }
+                else if (loc->complexpart == 1)
+                    dst[j] = src[2 * from];
+                else if (loc->complexpart == 3)
+                    dst[j] = src[2 * from + 1];
+                else
+                    dst[j] = src[from];
+            }
+            if (p->frame.undefmode)
+                for (int j = copy * c; j < w * c; j++)
+                    dst[j] = 0;
+        }
+    }
+    if (ncols > 0 && offsets)
+        offsets[ncols] = running;
+}
+
+void vdm_SDRCLibFreeResults(vdm_SDRCLibState* s)
+{
+    s->locs.clear();
+    s->sections.clear();
+    if (s->sectdict)
+    {
+        vsy_DictionaryInitIter(s->sectdict);
+        for (;;)
+        {
+            char* key = nullptr;
+            void* v = nullptr;
+            vsy_DictionaryNextIter(s->sectdict, &key, &v);
+            if (!key)
+                break;
+            if (v)
+                vis_IdTranEnd((vis_IdTran*)v);
+        }
+        vsy_DictionaryEnd(s->sectdict);
+    }
+    s->sectdict = nullptr;
+    s->numsect = 0;
+}
