@@ -34,6 +34,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -582,7 +583,10 @@ bool readHeader(vdm_SDRCLib* p, bool binary)
             return false;
         p->releasenum = v[0];
         p->versionnum = v[1];
-        snprintf(p->release, sizeof p->release, "%d", v[0] % 100000);
+        char num[16];
+        snprintf(num, sizeof num, "%d", v[0]);
+        memcpy(p->release, num, 5);
+        p->release[5] = '\0';
     }
     else
     {
@@ -733,6 +737,18 @@ const PropValueRow kPropValues[] = {
     {62, 0, 1, 0, 52, 0},  {159, 0, 1, 1, 51, 0}, {160, 0, 1, 2, 51, 0}, {161, 0, 1, 3, 51, 0},
 };
 
+/* values for a type as long as the property takes them: a file may give
+   fewer or more */
+std::vector<float> sized(vis_EProp* ep, int type, const std::vector<float>& v)
+{
+    int length = 0, nloc = 0, datatype = 0;
+    vis_EPropValueParams(ep, type, &length, &nloc, &datatype);
+    size_t n = (size_t)(length > 0 ? length : 1) * (size_t)(nloc > 1 ? nloc : 1);
+    std::vector<float> out(n > v.size() ? n : v.size(), 0.0f);
+    std::copy(v.begin(), v.end(), out.begin());
+    return out;
+}
+
 void storePropValues(vis_EProp* ep, const PropValueRow& r, std::vector<float>& v)
 {
     if (v.empty())
@@ -751,12 +767,10 @@ void storePropValues(vis_EProp* ep, const PropValueRow& r, std::vector<float>& v
     }
     if (r.special > 0)
     {
-        float cur[64];
-        memset(cur, 0, sizeof cur);
-        vis_EPropValueFloat(ep, r.type, cur);
-        if (r.special <= 64)
-            cur[r.special - 1] = v[0];
-        vis_EPropSetValuefv(ep, r.type, cur);
+        std::vector<float> cur = sized(ep, r.type, std::vector<float>((size_t)r.special, 0.0f));
+        vis_EPropValueFloat(ep, r.type, cur.data());
+        cur[(size_t)r.special - 1] = v[0];
+        vis_EPropSetValuefv(ep, r.type, cur.data());
     }
     else if (r.special == -2)
     {
@@ -768,12 +782,12 @@ void storePropValues(vis_EProp* ep, const PropValueRow& r, std::vector<float>& v
     {
         if (v.size() > 5)
             std::swap(v[4], v[5]);
-        vis_EPropSetValuefv(ep, r.type, v.data());
+        vis_EPropSetValuefv(ep, r.type, sized(ep, r.type, v).data());
     }
     else if (v.size() == 1)
         vis_EPropSetValuef(ep, r.type, v[0]);
     else
-        vis_EPropSetValuefv(ep, r.type, v.data());
+        vis_EPropSetValuefv(ep, r.type, sized(ep, r.type, v).data());
 }
 
 bool readPropTables(vdm_SDRCLib* p)
