@@ -856,6 +856,70 @@ TEST(SDRCLib, ElementRecordLargerThanTheBuffersFails)
     EXPECT_TRUE(lib.errorWith("|Read"));
 }
 
+/* a 57 dataset of one value per node over element 1 of the cube */
+Unv elemNodeResult(Unv u, int blocksPerNode, int nvalues)
+{
+    u.open(57);
+    for (int k = 0; k < 5; k++)
+        u.line("NONE");
+    u.ints({1, 1, 1, 5, 2, 1});
+    u.ints({1, 1, 1});
+    u.reals({0}, 13);
+    u.ints({1, 1, 8, nvalues});
+    for (int n = 1; n <= 8; n++)
+        for (int k = 0; k < nvalues; k += 6)
+        {
+            std::string l;
+            for (int j = k; j < k + 6 && j < nvalues; j++)
+            {
+                char t[16];
+                snprintf(t, sizeof t, "%13.5E", 10.0 * n + j);
+                l += t;
+            }
+            u.line(l);
+        }
+    (void)blocksPerNode;
+    return u.close();
+}
+
+TEST(SDRCLib, ElementNodeValuesFollowTheMirroredConnectivity)
+{
+    Unv u;
+    u.nodes({{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 1, 1, 0}, {4, 0, 1, 0},
+             {5, 0, 0, 1}, {6, 1, 0, 1}, {7, 1, 1, 1}, {8, 0, 1, 1}});
+    u.elements({{{1, 115}, {5, 6, 7, 8, 1, 2, 3, 4}}});
+    Lib lib;
+    ASSERT_EQ(lib.openText(elemNodeResult(u, 1, 1).s), 0);
+    ASSERT_EQ(vdm_SDRCLibInverted(lib.p, 1), 1);
+    int t = lib.result("TEMP");
+    ASSERT_GE(t, 0) << lib.namesText();
+    std::vector<float> v = lib.values(t);
+    ASSERT_EQ(v.size(), 8u);
+    // file node k (value 10 k) sits at file position k; the kit holds the
+    // element as 1..8, so its first node (file position 5) has 50
+    const float expect[8] = {50, 60, 70, 80, 10, 20, 30, 40};
+    for (int k = 0; k < 8; k++)
+        EXPECT_FLOAT_EQ(v[(size_t)k], expect[k]) << k;
+
+    Lib plain;
+    ASSERT_EQ(plain.openText(elemNodeResult(cube(), 1, 1).s), 0);
+    std::vector<float> w = plain.values(plain.result("TEMP"));
+    ASSERT_EQ(w.size(), 8u);
+    EXPECT_FLOAT_EQ(w[0], 10.0f);
+    EXPECT_FLOAT_EQ(w[7], 80.0f);
+}
+
+TEST(SDRCLib, ElementNodeRecordLargerThanTheBuffersFails)
+{
+    // eight blocks of 9300 values: more than one record's buffers hold
+    Lib lib;
+    EXPECT_NE(lib.openText(elemNodeResult(cube(), 1, 9300).s), 0);
+    EXPECT_TRUE(lib.errorWith("|Read"));
+    // the same record with as many values as the buffers hold is read
+    Lib fits;
+    EXPECT_EQ(fits.openText(elemNodeResult(cube(), 1, 9213).s), 0);
+}
+
 TEST(SDRCLib, ElementValueSetsBecomeSections)
 {
     Unv u = cube();

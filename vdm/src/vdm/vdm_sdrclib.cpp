@@ -306,6 +306,7 @@ bool addElement(vdm_SDRCLib* p, int label, int desc, int prop, int mat, int colo
             missing += in[(size_t)k] < 1;
         variant = solidOrder(p, missing, e.shape, e.maxi, variant);
     }
+    e.variant = variant;
     std::vector<int> out((size_t)count, 0);
     if (count > 0)
         vdm_ConnOrderApply(s->order, count, e.shape, variant, in.data(), out.data());
@@ -437,6 +438,13 @@ bool readElements(vdm_SDRCLib* p, int number, bool binary)
 
 /* ---- coordinate systems ---- */
 
+/* kit type of a system type: 0 cartesian, 1 cylindrical, 2 spherical; others
+   are taken as cartesian */
+int systemType(int t)
+{
+    return t >= 0 && t <= 2 ? t + 1 : 1;
+}
+
 vis_CoordSys* findSystem(vdm_SDRCLib* p, int label)
 {
     void* v = nullptr;
@@ -498,7 +506,7 @@ bool readSystems2420(vdm_SDRCLib* p, bool binary)
         vis_CoordSys* cs = findSystem(p, v[0]);
         if (!cs)
             return false;
-        vis_CoordSysDef(cs, v[1] + 1);
+        vis_CoordSysDef(cs, systemType(v[1]));
         vis_CoordSysSetOriginTriad(cs, m + 9, m);
         int resolved = 0;
         vis_CoordSysResolve(cs, &resolved);
@@ -530,7 +538,7 @@ bool readSystems18(vdm_SDRCLib* p)
         vis_CoordSys* cs = findSystem(p, v[0]);
         if (!cs)
             return false;
-        vis_CoordSysDef(cs, v[1] + 1);
+        vis_CoordSysDef(cs, systemType(v[1]));
         vis_CoordSysSetPoints(cs, 1, a, a + 3, c, v[2]);
         vis_CoordSysSetObject(cs, 1020, p->st->coordsys);
     }
@@ -1018,23 +1026,7 @@ void fixInverted(vdm_SDRCLib* p)
             vut_invMat3f(1, J, inv, &det);
             if (det >= 0.0f)
                 continue;
-            const int* mir = nullptr;
-            bool quad = e.maxi == 3;
-            switch (e.shape)
-            {
-            case 4:
-                mir = quad ? kMirTet2 : kMirTet;
-                break;
-            case 5:
-                mir = quad ? kMirPyr2 : kMirPyr;
-                break;
-            case 6:
-                mir = quad ? kMirWed2 : kMirWed;
-                break;
-            default:
-                mir = quad ? kMirHex2 : kMirHex;
-                break;
-            }
+            const int* mir = vdm_SDRCLibMirror(e.shape, e.maxi);
             int old[27];
             memcpy(old, &s->conn[e.first], sizeof(int) * (size_t)nn);
             for (int k = 0; k < nn; k++)
@@ -1238,6 +1230,25 @@ void resetFields(vdm_SDRCLib* p)
 
 } // namespace vdm_sdrclibimpl
 
+const int* vdm_SDRCLibMirror(int shape, int maxi)
+{
+    using namespace vdm_sdrclibimpl;
+    bool quad = maxi > 2;
+    switch (shape)
+    {
+    case 4:
+        return quad ? kMirTet2 : kMirTet;
+    case 5:
+        return quad ? kMirPyr2 : kMirPyr;
+    case 6:
+        return quad ? kMirWed2 : kMirWed;
+    case 7:
+        return quad ? kMirHex2 : kMirHex;
+    default:
+        return nullptr;
+    }
+}
+
 void vdm_SDRCLibFirstResult(vdm_SDRCLib* p, int model, int analysis)
 {
     if (p->soltype == 0)
@@ -1297,7 +1308,7 @@ int scanDataset(vdm_SDRCLib* p, int number, int64_t start, int64_t length)
     const bool binary = p->file->binary != 0;
     bool ok = true;
     bool handled = true;
-    bool isResult = number == 55 || number == 56 || number == 2414;
+    bool isResult = number == 55 || number == 56 || number == 57 || number == 2414;
     if (isResult && !s->finished)
     {
         if (!finishModel(p))

@@ -32,6 +32,7 @@ struct vdm_SDRCLibElem
     int label, desc, prop, mat, colour;
     int shape, maxi, maxj, maxk;
     int feature, planar, syscode, fore;
+    int variant; /* node order of the file, for element-node values */
     size_t first;
     int n;
 };
@@ -88,6 +89,8 @@ void vdm_SDRCLibReadResult(vdm_SDRCLib* p, struct vdm_Dataset* d, const vdm_SDRC
 /* the text scanner's reading of n values, six to a line */
 bool vdm_SDRCLibReadValues(vdm_SDRCLib* p, int n, int integer, void* out);
 void vdm_SDRCLibFreeResults(vdm_SDRCLibState* s);
+/* the mirror order (1-based) of an inside-out solid, null for others */
+const int* vdm_SDRCLibMirror(int shape, int maxi);
 /* solution and analysis type of the library from its first result */
 void vdm_SDRCLibFirstResult(vdm_SDRCLib* p, int model, int analysis);
 

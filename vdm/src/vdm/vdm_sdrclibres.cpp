@@ -12,7 +12,9 @@
 #include "vdm_nametab.h"
 #include "vdm_readutil.h"
 #include "vdm_resultdef.h"
+#include "vis_connect.h"
 #include "vis_idtran.h"
+#include "vis_shape.h"
 #include "vis_sdrclwt.h"
 #include "vsy_dictionary.h"
 #include "vut_err.h"
@@ -20,6 +22,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -397,10 +400,66 @@ vdm_SDRCDataLoc* newLoc(vdm_SDRCLib* p, int64_t position, int nval, int kind, in
     return l;
 }
 
-/* the entities of a 2414 dataset at open: labels found in the mesh, and
+/* the head of one data record: entity label, and for element records the
+   values (element-node records: values per node and the blocks that
+   follow); false when the dataset ends or a record is bad */
+bool recordHead(vdm_SDRCFile* f, int kind, int location, int fn, int* label, int* nvalues,
+                int* blocks, bool* end)
+{
+    *end = false;
+    *nvalues = fn;
+    *blocks = 1;
+    int v[4] = {0, 0, 0, 0};
+    int want = kind == 0 ? 1 : (kind == 2 || location == 7 ? 4 : 2);
+    int status = 0;
+    if (f->binary)
+    {
+        vdm_SDRCFileReadInts(f, f->swap, 1, v, &status);
+        if (status)
+            return false;
+        if (v[0] == -1)
+        {
+            *end = true;
+            return true;
+        }
+        vdm_SDRCFileReadInts(f, f->swap, want - 1, v + 1, &status);
+        if (status)
+            return false;
+    }
+    else
+    {
+        char line[VDM_SDRCFILE_LINE + 4];
+        vdm_SDRCFileReadLine(f, line, &status);
+        if (status)
+            return false;
+        if (vdm_SDRCIsDelimiter(line))
+        {
+            *end = true;
+            return true;
+        }
+        if (vdm_SDRCScanInts(line, 10, want, v) < want)
+            return false;
+    }
+    *label = v[0];
+    if (kind == 1)
+        *nvalues = v[want - 1];
+    else if (kind == 2)
+    {
+        *nvalues = v[3];
+        *blocks = v[1] == 1 ? v[2] : 1;
+    }
+    if (*nvalues < 0 || *blocks < 0)
+        return false;
+    /* the value buffers hold one element record, never more */
+    if (kind != 0 && (int64_t)*nvalues * *blocks > VDM_SDRCLIB_BUFVALUES)
+        return false;
+    return true;
+}
+
+/* the entities of a result dataset at open: labels found in the mesh, and
    for elements the value sets of each; false on a bad record */
-bool scanRecords(vdm_SDRCLib* p, const vdm_SDRCResultHeader& h, int fn, bool elem,
-                 std::vector<int>& sets, int* found)
+bool scanRecords(vdm_SDRCLib* p, int kind, int location, int fn, std::vector<int>& sets,
+                 int* found)
 {
     vdm_SDRCFile* f = p->file;
     vdm_SDRCLibState* s = p->st;
@@ -408,69 +467,49 @@ bool scanRecords(vdm_SDRCLib* p, const vdm_SDRCResultHeader& h, int fn, bool ele
     *found = 0;
     for (;;)
     {
-        int label = 0, nvalues = fn;
+        int label = 0, nvalues = 0, blocks = 1;
+        bool end = false;
+        if (!recordHead(f, kind, location, fn, &label, &nvalues, &blocks, &end))
+            return false;
+        if (end)
+            break;
+        int64_t total = (int64_t)nvalues * blocks;
         if (f->binary)
         {
-            int status = 0;
-            vdm_SDRCFileReadInts(f, f->swap, 1, &label, &status);
-            if (status)
+            if (total * 4 > vdm_SDRCFileBytesLeft(f))
                 return false;
-            if (label == -1)
-                break;
-            if (elem)
-            {
-                vdm_SDRCFileReadInts(f, f->swap, 1, &nvalues, &status);
-                if (status)
-                    return false;
-            }
-            if (nvalues < 0 || (int64_t)nvalues * 4 > vdm_SDRCFileBytesLeft(f))
-                return false;
-            if (nvalues > 0)
-                fseeko(f->file, (off_t)nvalues * 4, SEEK_CUR);
+            if (total > 0)
+                fseeko(f->file, (off_t)total * 4, SEEK_CUR);
         }
         else
         {
+            if (total > vdm_SDRCFileBytesLeft(f))
+                return false;
             int status = 0;
-            vdm_SDRCFileReadLine(f, line, &status);
-            if (status)
-                return false;
-            if (vdm_SDRCIsDelimiter(line))
-                break;
-            int v[2] = {0, 0};
-            if (vdm_SDRCScanInts(line, 10, elem ? 2 : 1, v) < (elem ? 2 : 1))
-                return false;
-            label = v[0];
-            if (elem)
-                nvalues = v[1];
-            if (nvalues < 0 || nvalues > vdm_SDRCFileBytesLeft(f))
-                return false;
-            for (int k = 0; k < nvalues; k += 6)
-            {
-                vdm_SDRCFileReadLine(f, line, &status);
-                if (status)
-                    return false;
-            }
+            for (int64_t b = 0; b < blocks; b++)
+                for (int k = 0; k < nvalues; k += 6)
+                {
+                    vdm_SDRCFileReadLine(f, line, &status);
+                    if (status)
+                        return false;
+                }
         }
-        /* the value buffers hold one element record, never more */
-        if (elem && nvalues > VDM_SDRCLIB_BUFVALUES)
-            return false;
-        const std::unordered_map<int, int>& ix = elem ? s->elemix : s->nodeix;
+        const std::unordered_map<int, int>& ix = kind == 0 ? s->nodeix : s->elemix;
         auto it = ix.find(label);
         if (it == ix.end())
             continue;
         (*found)++;
-        if (elem)
+        if (kind != 0)
         {
             int m = fn > 0 ? nvalues / fn : 1;
             sets[(size_t)it->second - 1] = m > 1 ? m : 1;
         }
     }
-    (void)h;
     return true;
 }
 
 void declare(vdm_SDRCLib* p, int number, int64_t start, const vdm_SDRCResultHeader& h, int rtype,
-             Naming& n, bool elem, const std::vector<int>* sets)
+             Naming& n, int kind, const std::vector<int>* sets)
 {
     vdm_ReadFrame* f = &p->frame;
     vdm_SDRCLibState* s = p->st;
@@ -487,12 +526,20 @@ void declare(vdm_SDRCLib* p, int number, int64_t start, const vdm_SDRCResultHead
         int step = n.step;
         if (k == 1 && n.step == 0 && n.sub == 0 && uniq)
             step = uniq;
-        if (!elem)
+        if (kind == 0)
             vdm_DatasetDefResult(0, n.prefix, n.nqual, n.qual, n.text.c_str(), 0, parts[k],
                                  n.category, 0, n.ncomp, f->numnp, step, n.sub, 0, &ds);
-        else
+        else if (kind == 1)
             vdm_DatasetDefResultE(0, n.prefix, n.nqual, n.qual, n.text.c_str(), 0, parts[k],
                                   n.category, 0, 0, n.ncomp, f->numel, step, n.sub, 0, &ds);
+        else
+        {
+            int64_t lng = 0;
+            vis_ConnectLngElemNode(f->connect, &lng);
+            vdm_DatasetDefResultEL(0, n.prefix, n.nqual, n.qual, n.text.c_str(), 0, parts[k],
+                                   n.category, 0, 0, lng * n.ncomp, n.ncomp, f->numel, step,
+                                   n.sub, 0, &ds);
+        }
         if (!ds)
             return;
         if (number == 2414 && k == 0)
@@ -500,8 +547,9 @@ void declare(vdm_SDRCLib* p, int number, int64_t start, const vdm_SDRCResultHead
         if (h.datatype == 1)
             vdm_DatasetSetType(ds, SYS_INTEGER);
         vdm_SDRCDataLoc* loc =
-            newLoc(p, start, n.ncomp, elem ? 2000 : 3000, number, parts[k]);
-        if (elem && withsect)
+            newLoc(p, start, n.ncomp, kind == 0 ? 3000 : (kind == 1 ? 2000 : 4000), number,
+                   parts[k]);
+        if (kind != 0 && withsect)
         {
             loc->section = -4;
             s->sections.emplace_back(new vdm_SDRCLibSections());
@@ -514,8 +562,11 @@ void declare(vdm_SDRCLib* p, int number, int64_t start, const vdm_SDRCResultHead
                 vis_IdTranDef(sect, f->numel);
             for (size_t e = 0; e < sets->size(); e++)
             {
+                int nodes = 1;
+                if (kind == 2)
+                    vis_ConnectNumElemNode(f->connect, (int)e + 1, &nodes);
                 sc->start[e] = total;
-                total += (*sets)[e];
+                total += (int64_t)(*sets)[e] * nodes;
                 if (sect)
                     vis_IdTranSetId(sect, (int)e + 1, (*sets)[e]);
             }
@@ -543,6 +594,60 @@ void declare(vdm_SDRCLib* p, int number, int64_t start, const vdm_SDRCResultHead
     }
     vdm_LibraryNumDataset(f->library, &f->numdataset);
 }
+/* the blocks of one element-node record, read into the object's first
+   buffer, in the kit's node order in the second: reordered like the
+   connectivity, mirrored for an inverted element; false when the record
+   does not fit the element */
+bool elemNodeBlocks(vdm_SDRCLib* p, int index, int m, int blocks)
+{
+    vdm_SDRCLibState* s = p->st;
+    const vdm_SDRCLibElem& e = s->elems[(size_t)index - 1];
+    std::vector<float>& in = s->values;
+    std::vector<float>& out = s->reordered;
+    if (blocks <= 1)
+    {
+        std::copy(in.begin(), in.begin() + m, out.begin());
+        return true;
+    }
+    int nominal = e.n;
+    vis_ElemNodeNum(e.shape, e.maxi, e.maxj & 0xffff, e.maxk, &nominal);
+    if (e.shape == 0)
+        nominal = e.n;
+    if (blocks != nominal && blocks != e.n)
+        return false;
+    if ((int64_t)blocks * m > VDM_SDRCLIB_BUFVALUES)
+        return false;
+    vdm_ConnOrderApplyBlock(s->order, blocks, e.shape, e.variant, m, in.data(), out.data());
+    if (blocks == nominal && nominal != e.n)
+    {
+        /* midside nodes the element lacks have no place in the kit order */
+        static const int corners[8] = {1, 2, 3, 4, 4, 5, 6, 8};
+        int nc = corners[e.shape & 7], kept = nc;
+        for (int k = nc; k < nominal; k++)
+        {
+            int bit = k - nc < 15 ? (e.maxj >> (16 + (k - nc))) & 1 : 0;
+            if (!bit)
+            {
+                if (kept != k)
+                    std::copy(out.begin() + (ptrdiff_t)k * m, out.begin() + (ptrdiff_t)(k + 1) * m,
+                              out.begin() + (ptrdiff_t)kept * m);
+                kept++;
+            }
+        }
+    }
+    if (s->inverted.size() >= (size_t)index && s->inverted[(size_t)index - 1])
+    {
+        const int* mir = vdm_SDRCLibMirror(e.shape, e.maxi);
+        if (mir)
+        {
+            std::copy(out.begin(), out.begin() + (ptrdiff_t)e.n * m, in.begin());
+            for (int k = 0; k < e.n; k++)
+                std::copy(in.begin() + (ptrdiff_t)(mir[k] - 1) * m,
+                          in.begin() + (ptrdiff_t)mir[k] * m, out.begin() + (ptrdiff_t)k * m);
+        }
+    }
+    return true;
+}
 } // namespace vdm_sdrclibres
 
 bool vdm_SDRCLibDeclareResult(vdm_SDRCLib* p, int number, int64_t start)
@@ -555,20 +660,21 @@ bool vdm_SDRCLibDeclareResult(vdm_SDRCLib* p, int number, int64_t start)
     int status = 0;
     Naming n;
     int rtype = 0;
-    bool elem = number == 56;
+    /* 0 nodes, 1 elements, 2 nodes on elements */
+    int kind = number == 56 ? 1 : (number == 57 ? 2 : 0);
     if (number == 2414)
     {
         vdm_SDRCReadAnalysisHeader(f, f->binary, &h, &status);
         if (status)
             return false;
-        if (h.location != 1 && h.location != 2)
+        if (h.location != 1 && h.location != 2 && h.location != 3)
         {
             /* the binary form is skipped by the caller's seek */
             if (!f->binary)
                 vdm_SDRCFileSkipDataset(f, &status);
             return status == 0;
         }
-        elem = h.location == 2;
+        kind = h.location - 1;
         p->thermal = startsWith(h.id[1], "TMG Analysis")  ? 1
                      : startsWith(h.id[1], "ESC Thermal") ? 2
                      : startsWith(h.id[1], "NX Thermal")  ? 3
@@ -613,7 +719,7 @@ bool vdm_SDRCLibDeclareResult(vdm_SDRCLib* p, int number, int64_t start)
             if (rtype >= 94 && rtype <= 99 && h.nval == expect[rtype - 94])
                 n.ncomp = h.nval;
             else if (h.datachar == 1)
-                n.ncomp = complex && elem ? h.nval / 2 : h.nval;
+                n.ncomp = complex && kind == 1 ? h.nval / 2 : h.nval;
         }
     }
     if (p->acoustic == 1)
@@ -639,8 +745,8 @@ bool vdm_SDRCLibDeclareResult(vdm_SDRCLib* p, int number, int64_t start)
     if (number == 2414 && h.analysistype == 17)
     {
         char t[32];
-        int i5 = h.ip[4] < 0 ? -h.ip[4] : h.ip[4];
-        snprintf(t, sizeof t, "Harmonic=%d", i5);
+        long long i5 = h.ip[4] < 0 ? -(long long)h.ip[4] : h.ip[4];
+        snprintf(t, sizeof t, "Harmonic=%lld", i5);
         n.text += t;
         if (n.nqual < 4)
             n.qual[n.nqual++] = h.ip[4] >= 1 ? 141 : 142;
@@ -668,20 +774,20 @@ bool vdm_SDRCLibDeclareResult(vdm_SDRCLib* p, int number, int64_t start)
         vdm_SDRCLibFirstResult(p, h.modeltype, h.analysistype);
     }
     int fn = h.nval * (complex ? 2 : 1);
-    if (number == 2414)
+    if (number == 2414 || number == 57)
     {
         std::vector<int> sets;
-        if (elem)
+        if (kind != 0)
             sets.assign((size_t)p->frame.numel, 1);
         int found = 0;
-        if (!scanRecords(p, h, fn, elem, sets, &found))
+        if (!scanRecords(p, kind, h.location, fn, sets, &found))
             return false;
         if (found == 0)
             return true;
-        declare(p, number, start, h, rtype, n, elem, elem ? &sets : nullptr);
+        declare(p, number, start, h, rtype, n, kind, kind != 0 ? &sets : nullptr);
         return true;
     }
-    declare(p, number, start, h, rtype, n, elem, nullptr);
+    declare(p, number, start, h, rtype, n, kind, nullptr);
     vdm_SDRCFileSkipDataset(f, &status);
     return status == 0;
 }
@@ -715,6 +821,7 @@ bool vdm_SDRCLibReadValues(vdm_SDRCLib* p, int n, int integer, void* out)
 void vdm_SDRCLibReadResult(vdm_SDRCLib* p, vdm_Dataset* d, const vdm_SDRCDataLoc* loc, int ncols,
                            const int* cols, void* values, int64_t* offsets)
 {
+    using namespace vdm_sdrclibres;
     vdm_SDRCLibState* s = p->st;
     vdm_SDRCFile* f = p->file;
     char dname[VDM_NAME_MAX];
@@ -725,7 +832,8 @@ void vdm_SDRCLibReadResult(vdm_SDRCLib* p, vdm_Dataset* d, const vdm_SDRCDataLoc
     const int64_t words = lrec * c;
     vdm_DataTypeFill(values, (int)lrec, type, p->frame.undefmode);
     uint32_t* out = (uint32_t*)values;
-    const bool elem = loc->kind == 2000;
+    const int kind = loc->kind == 2000 ? 1 : (loc->kind == 4000 ? 2 : 0);
+    const int location = loc->dataset == 56 ? 2 : 1;
     std::unordered_map<int, int> colix;
     if (ncols > 0)
     {
@@ -760,43 +868,30 @@ void vdm_SDRCLibReadResult(vdm_SDRCLib* p, vdm_Dataset* d, const vdm_SDRCDataLoc
     const bool sym = h.datachar == 4 && copy == 6;
     std::vector<float>& buf = s->values;
     int64_t running = 0;
-    char line[VDM_SDRCFILE_LINE + 4];
     for (;;)
     {
-        int label = 0, nvalues = fn;
-        if (f->binary)
-        {
-            vdm_SDRCFileReadInts(f, f->swap, 1, &label, &status);
-            if (status || label == -1)
-                break;
-            if (elem)
-            {
-                vdm_SDRCFileReadInts(f, f->swap, 1, &nvalues, &status);
-                if (status)
-                    break;
-            }
-        }
-        else
-        {
-            vdm_SDRCFileReadLine(f, line, &status);
-            if (status || vdm_SDRCIsDelimiter(line))
-                break;
-            int v[2] = {0, 0};
-            if (vdm_SDRCScanInts(line, 10, elem ? 2 : 1, v) < (elem ? 2 : 1))
-                break;
-            label = v[0];
-            if (elem)
-                nvalues = v[1];
-        }
-        if (nvalues < 0 || nvalues > VDM_SDRCLIB_BUFVALUES)
+        int label = 0, nvalues = 0, blocks = 1;
+        bool end = false;
+        if (!recordHead(f, kind, location, fn, &label, &nvalues, &blocks, &end) || end)
             break;
-        if (!vdm_SDRCLibReadValues(p, nvalues, integer, buf.data()))
+        /* each node's block starts on a line of its own */
+        bool read = true;
+        for (int b = 0; b < blocks && read; b++)
+            read = vdm_SDRCLibReadValues(p, nvalues, integer, buf.data() + (size_t)b * nvalues);
+        if (!read)
             break;
-        const std::unordered_map<int, int>& ix = elem ? s->elemix : s->nodeix;
+        const std::unordered_map<int, int>& ix = kind != 0 ? s->elemix : s->nodeix;
         auto it = ix.find(label);
         if (it == ix.end())
             continue;
         int index = it->second;
+        int nodes = 1;
+        if (kind == 2)
+        {
+            if (!elemNodeBlocks(p, index, nvalues, blocks))
+                continue;
+            nodes = s->elems[(size_t)index - 1].n;
+        }
         int col = -1;
         if (ncols > 0)
         {
@@ -805,7 +900,7 @@ void vdm_SDRCLibReadResult(vdm_SDRCLib* p, vdm_Dataset* d, const vdm_SDRCDataLoc
                 continue;
             col = ci->second;
         }
-        int nsets = elem && fn > 0 ? nvalues / fn : 1;
+        int nsets = kind != 0 && fn > 0 ? nvalues / fn : 1;
         if (!sect && nsets > 1)
             nsets = 1;
         if (sect && nsets > sect->count[(size_t)index - 1])
@@ -819,12 +914,24 @@ void vdm_SDRCLibReadResult(vdm_SDRCLib* p, vdm_Dataset* d, const vdm_SDRCDataLoc
         }
         else if (sect)
             pos = sect->start[(size_t)index - 1] * w * c;
+        else if (kind == 2)
+        {
+            int64_t ind = 0;
+            vis_ConnectIndElemNodeLong(s->connect, index, &ind);
+            pos = ind * w * c;
+        }
         else
             pos = (int64_t)w * (index - 1) * c;
-        running = pos + (int64_t)w * c * nsets;
-        for (int k = 0; k < nsets; k++)
+        running = pos + (int64_t)w * c * nsets * nodes;
+        /* node by node (the same block for every node without expansion),
+           set by set */
+        const std::vector<float>& from = kind == 2 ? s->reordered : buf;
+        for (int k = 0; k < nsets * nodes; k++)
         {
-            const uint32_t* src = (const uint32_t*)buf.data() + (size_t)k * fn;
+            int set = k / nodes, node = k % nodes;
+            size_t block = kind == 2 && blocks > 1 ? (size_t)node : 0;
+            const uint32_t* src =
+                (const uint32_t*)from.data() + block * (size_t)nvalues + (size_t)set * fn;
             uint32_t* dst = out + pos + (int64_t)k * w * c;
             if (pos + (int64_t)(k + 1) * w * c > words)
                 break;
