@@ -450,8 +450,8 @@ bool recordHead(vdm_SDRCFile* f, int kind, int location, int fn, int* label, int
     }
     if (*nvalues < 0 || *blocks < 0)
         return false;
-    /* the value buffers hold one element record, never more */
-    if (kind != 0 && (int64_t)*nvalues * *blocks > VDM_SDRCLIB_BUFVALUES)
+    /* the value buffers hold one record, never more */
+    if ((int64_t)*nvalues * *blocks > VDM_SDRCLIB_BUFVALUES)
         return false;
     return true;
 }
@@ -695,6 +695,9 @@ bool vdm_SDRCLibDeclareResult(vdm_SDRCLib* p, int number, int64_t start)
         rtype = h.resulttype;
     }
     bool complex = h.datatype == 5 || (number == 2414 && h.datatype == 6);
+    /* a node's or an element's values go through one record buffer */
+    if (h.nval < 0 || (int64_t)h.nval * 2 > VDM_SDRCLIB_BUFVALUES)
+        return false;
     if (complex)
         n.cplx = (p->frame.conv & 0x100000) ? 5 : 1;
     int prefix = -1, count = 0, flag = 0;
@@ -856,6 +859,8 @@ void vdm_SDRCLibReadResult(vdm_SDRCLib* p, vdm_Dataset* d, const vdm_SDRCDataLoc
     if (status)
         return;
     const bool complex = h.datatype == 5 || (loc->dataset == 2414 && h.datatype == 6);
+    if (h.nval < 0 || (int64_t)h.nval * 2 > VDM_SDRCLIB_BUFVALUES)
+        return;
     const int fn = h.nval * (complex ? 2 : 1);
     const int integer = h.datatype == 1;
     const int w = loc->nval;
