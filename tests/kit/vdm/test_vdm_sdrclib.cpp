@@ -626,6 +626,23 @@ TEST(SDRCLib, ShellTableFillsItsThicknesses)
     EXPECT_EQ(lib.p->thickflag, 1);
 }
 
+TEST(SDRCLib, ShellThicknessAtTheNodes)
+{
+    Unv u;
+    u.nodes({{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 1, 1, 0}, {4, 0, 1, 0}});
+    u.elements({{{1, 94}, {1, 2, 3, 4}}});
+    u.open(2437).ints({1, 90, 1}).line("SHELL");
+    u.ints({1, 2, 4}).line("  2.0  0.0  3.0  0.0");
+    u.close();
+    Lib lib;
+    ASSERT_EQ(lib.openText(u.s), 0);
+    int idst = lib.find("THICKNESS.EL");
+    ASSERT_GE(idst, 0) << lib.namesText();
+    std::vector<double> t(4, -1.0);
+    vdm_SDRCLibReadDataset(lib.p, idst, t.data());
+    EXPECT_EQ(t, (std::vector<double>{2, 2, 3, 2}));
+}
+
 TEST(SDRCLib, GroupOfNodesAndElements)
 {
     Unv u = cube();

@@ -1544,6 +1544,43 @@ int vdm_SDRCLibInverted(const vdm_SDRCLib* p, int index)
 
 namespace vdm_sdrclibimpl
 {
+/* "THICKNESS.EL": the four thicknesses of each shell's property at its
+   corners, a thickness of 0 or less taking the first, midside nodes
+   between their corners */
+void shellThickness(vdm_SDRCLib* p, double* values, int64_t lrec)
+{
+    vdm_SDRCLibState* s = p->st;
+    memset(values, 0, (size_t)(lrec > 0 ? lrec : 0) * sizeof(double));
+    static const int corners[8] = {1, 2, 3, 4, 4, 5, 6, 8};
+    for (size_t i = 0; i < s->elems.size(); i++)
+    {
+        const vdm_SDRCLibElem& e = s->elems[i];
+        if (e.feature != 2 || e.n <= 0 || e.n > 64)
+            continue;
+        void* v = nullptr;
+        vsy_HashTableLookup(s->eprop, e.prop, &v);
+        if (!v)
+            continue;
+        float t[64];
+        memset(t, 0, sizeof t);
+        vis_EPropValueFloat((vis_EProp*)v, 7, t);
+        for (int k = 1; k < 4; k++)
+            if (!(t[k] > 0.0f))
+                t[k] = t[0];
+        int nc = corners[e.shape & 7];
+        float node[64];
+        memset(node, 0, sizeof node);
+        for (int k = 0; k < nc && k < 4; k++)
+            node[k] = t[k];
+        if (e.n > nc)
+            vdm_ElemMidsideFill(e.shape, e.maxi, e.maxj, 1, node);
+        int64_t ind = 0;
+        vis_ConnectIndElemNodeLong(s->connect, (int)i + 1, &ind);
+        for (int k = 0; k < e.n && ind + k < lrec; k++)
+            values[ind + k] = node[k];
+    }
+}
+
 void readData(vdm_SDRCLib* p, const char* op, int idst, int ncols, const int* cols, void* values,
               int64_t* offsets, int withcols)
 {
@@ -1597,6 +1634,11 @@ void readData(vdm_SDRCLib* p, const char* op, int idst, int ncols, const int* co
         memcpy(t + 96, p->release, strnlen(p->release, 5));
         memcpy(t + 112, p->time, strnlen(p->time, 10));
         memcpy(t + 128, p->date, strnlen(p->date, 10));
+        return;
+    }
+    if (kind == 1050)
+    {
+        shellThickness(p, (double*)values, lrec);
         return;
     }
     int filled = 0;
