@@ -10,6 +10,9 @@
 #include "vdm_library.h"
 #include "vis_connect.h"
 #include "vis_eprop.h"
+#include "vis_gprop.h"
+#include "vis_lcase.h"
+#include "vis_rcase.h"
 #include "vis_units.h"
 #include "vsy_hashtable.h"
 #include "vut_err.h"
@@ -641,6 +644,74 @@ TEST(SDRCLib, ShellThicknessAtTheNodes)
     std::vector<double> t(4, -1.0);
     vdm_SDRCLibReadDataset(lib.p, idst, t.data());
     EXPECT_EQ(t, (std::vector<double>{2, 2, 3, 2}));
+}
+
+TEST(SDRCLib, LoadAndRestraintSets)
+{
+    Unv u = cube();
+    // set 1: a force on node 2; set 2: no switch set, so no set at all
+    u.open(790).ints({1, 1}).line("LOADS");
+    u.line("         2         0 1 0 0 0 0 0").reals({5, 0, 0}).reals({0, 0, 0}).line("");
+    u.close();
+    u.open(790).ints({2, 1}).line("EMPTY");
+    u.line("         3         0 0 0 0 0 0 0").reals({5, 0, 0}).reals({0, 0, 0}).line("");
+    u.close();
+    u.open(790).ints({3, 6}).line("TEMPERATURES");
+    char t[80];
+    snprintf(t, sizeof t, "%10d%10d%25.16E%10d", 4, 0, 75.0, 0);
+    u.line(t).close();
+    // node 1 fixed in all six freedoms
+    u.open(791).ints({9, 1}).line("FIXED");
+    u.line("         1         0 0 0 0 0 0 0 0 1 0").reals({0, 0, 0}).reals({0, 0, 0}).line("");
+    u.close();
+    Lib lib;
+    ASSERT_EQ(lib.openText(u.s), 0) << (g_errors.empty() ? "" : g_errors.back());
+    void* v = nullptr;
+    vsy_HashTableLookup(lib.p->st->lcase, 1, &v);
+    ASSERT_NE(v, nullptr);
+    double f[3] = {0, 0, 0};
+    vis_LCaseConcdv((vis_LCase*)v, 2, 1, f);
+    EXPECT_DOUBLE_EQ(f[0], 5.0);
+    v = nullptr;
+    vsy_HashTableLookup(lib.p->st->lcase, 2, &v);
+    EXPECT_EQ(v, nullptr);
+    vsy_HashTableLookup(lib.p->st->lcase, 3, &v);
+    ASSERT_NE(v, nullptr);
+    double temp = 0;
+    vis_LCaseConcdv((vis_LCase*)v, 4, 3, &temp);
+    EXPECT_DOUBLE_EQ(temp, 75.0);
+    v = nullptr;
+    vsy_HashTableLookup(lib.p->st->rcase, 9, &v);
+    ASSERT_NE(v, nullptr);
+    int num = 0, nv = 0, nm = 0;
+    vis_RCaseSPCNum((vis_RCase*)v, &num, &nv, &nm);
+    EXPECT_EQ(num, 1);
+    int tags[16] = {0};
+    int ntags = 0;
+    vis_RCaseSPCTag((vis_RCase*)v, 1, &ntags, tags);
+    EXPECT_EQ(ntags, 6);
+}
+
+TEST(SDRCLib, ColoursAndTheGlobalFlag)
+{
+    Unv u = cube();
+    u.open(436).line("         2  1.00000E+00  0.50000E+00  0.25000E+00").close();
+    u.open(2491).ints({2}).close();
+    Lib lib;
+    ASSERT_EQ(lib.openText(u.s), 0);
+    int idst = lib.find("COLORMAP.T");
+    ASSERT_GE(idst, 0) << lib.namesText();
+    std::vector<float> c = lib.values(idst);
+    ASSERT_EQ(c.size(), 48u);
+    EXPECT_FLOAT_EQ(c[6], 1.0f);
+    EXPECT_FLOAT_EQ(c[7], 0.5f);
+    EXPECT_FLOAT_EQ(c[8], 0.25f);
+    EXPECT_FLOAT_EQ(c[0], 0.0f);
+    int g0 = 0, g15 = 0;
+    vis_GPropValueInteger(lib.p->st->gprop, 0, &g0);
+    vis_GPropValueInteger(lib.p->st->gprop, 15, &g15);
+    EXPECT_EQ(g0, 13);
+    EXPECT_EQ(g15, 3);
 }
 
 TEST(SDRCLib, GroupOfNodesAndElements)

@@ -7,7 +7,9 @@
 #include "vdm_connorder.h"
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
+#include "vdm_casedef.h"
 #include "vdm_globdef.h"
+#include "vdm_loaddef.h"
 #include "vdm_library.h"
 #include "vdm_meshdef.h"
 #include "vdm_modelparam.h"
@@ -20,6 +22,8 @@
 #include "vis_gprop.h"
 #include "vis_idtran.h"
 #include "vis_jacobian.h"
+#include "vis_lcase.h"
+#include "vis_rcase.h"
 #include "vis_modelwriters.h"
 #include "vis_natcoords.h"
 #include "vis_sdrclwt.h"
@@ -974,6 +978,288 @@ bool readGroups(vdm_SDRCLib* p, int number, bool binary)
     return true;
 }
 
+/* ---- colours, global flag ---- */
+
+bool readColours(vdm_SDRCLib* p, int64_t start)
+{
+    vdm_SDRCLibState* s = p->st;
+    char line[VDM_SDRCFILE_LINE + 4];
+    if (!s->colourflag)
+    {
+        vdm_Dataset* d = vdm_DatasetBegin();
+        if (d)
+        {
+            vdm_DatasetDef(d, "COLORMAP.T", 48, 3, 16, SYS_SINGLE);
+            vdm_DatasetSetKind(d, 1029);
+            s->locs.emplace_back(new vdm_SDRCDataLoc());
+            vdm_SDRCDataLoc* l = s->locs.back().get();
+            memset(l, 0, sizeof *l);
+            l->position = start;
+            l->nval = 3;
+            l->kind = 1029;
+            l->dataset = 436;
+            vdm_DatasetSetObject(d, l);
+            vdm_LibraryAppendDataset(p->frame.library, d);
+        }
+        memset(s->colours, 0, sizeof s->colours);
+        s->colourflag = true;
+    }
+    if (!readLine(p, line))
+        return false;
+    if (vdm_SDRCIsDelimiter(line))
+        return true;
+    int number = -1;
+    float rgb[3] = {0, 0, 0};
+    const char* c = line;
+    vdm_SDRCScanIntsAt(&c, 10, 1, &number);
+    if (vdm_SDRCScanFloatsAt(&c, 13, 3, rgb) < 3)
+    {
+        if (!readLine(p, line))
+            return false;
+        vdm_SDRCScanFloats(line, 13, 3, rgb);
+    }
+    if (number >= 0 && number <= 15)
+        memcpy(s->colours + 3 * number, rgb, sizeof rgb);
+    return skipRest(p);
+}
+
+bool readGlobalFlag(vdm_SDRCLib* p, bool binary)
+{
+    char line[VDM_SDRCFILE_LINE + 4];
+    int v[2] = {0, 0};
+    if (binary)
+    {
+        if (!ints(p, 2, v))
+            return false;
+    }
+    else
+    {
+        if (!readLine(p, line))
+            return false;
+        vdm_SDRCScanInts(line, 10, 1, v);
+        if (!skipRest(p))
+            return false;
+    }
+    static const int props[4][2] = {{0, 0}, {12, 1}, {13, 3}, {12, 2}};
+    if (v[0] >= 1 && v[0] <= 3)
+    {
+        vis_GPropSetValuei(p->st->gprop, 0, props[v[0]][0]);
+        vis_GPropSetValuei(p->st->gprop, 15, props[v[0]][1]);
+    }
+    return true;
+}
+
+/* ---- load and restraint sets ---- */
+
+/* node index of a label among the nodes read so far, 0 none */
+int nodeIndexOf(vdm_SDRCLib* p, int label)
+{
+    vdm_SDRCLibState* s = p->st;
+    if (s->nodeix.size() != s->nodes.size())
+    {
+        s->nodeix.clear();
+        s->nodeix.reserve(s->nodes.size());
+        for (size_t i = 0; i < s->nodes.size(); i++)
+            s->nodeix.emplace(s->nodes[i].label, (int)i + 1);
+    }
+    auto it = s->nodeix.find(label);
+    return it == s->nodeix.end() ? 0 : it->second;
+}
+
+bool reals(vdm_SDRCLib* p, int n, double* x)
+{
+    int status = 0;
+    vdm_SDRCFileReadReals(p->file, n, x, &status);
+    return status == 0;
+}
+
+bool readLoadSet(vdm_SDRCLib* p)
+{
+    vdm_SDRCLibState* s = p->st;
+    char line[VDM_SDRCFILE_LINE + 4];
+    int h[2] = {0, 0};
+    if (!readLine(p, line))
+        return false;
+    if (vdm_SDRCIsDelimiter(line))
+        return true;
+    vdm_SDRCScanInts(line, 10, 2, h);
+    if (!readLine(p, line))
+        return false;
+    void* v = nullptr;
+    vsy_HashTableLookup(s->lcase, h[0], &v);
+    vis_LCase* lc = (vis_LCase*)v;
+    bool made = false;
+    if (!lc)
+    {
+        lc = vis_LCaseBegin();
+        if (!lc)
+            return false;
+        vis_LCaseSetId(lc, h[0]);
+        made = true;
+    }
+    bool any = false, ok = true;
+    const int type = h[1];
+    if (type == 1 || type == 15)
+    {
+        for (;;)
+        {
+            if (!readLine(p, line))
+            {
+                ok = false;
+                break;
+            }
+            if (vdm_SDRCIsDelimiter(line))
+                break;
+            int r[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+            const char* c = line;
+            vdm_SDRCScanIntsAt(&c, 10, 2, r);
+            vdm_SDRCScanIntsAt(&c, 2, 6, r + 2);
+            double f[3] = {0, 0, 0}, m[3] = {0, 0, 0};
+            if (!reals(p, 3, f) || !reals(p, 3, m) || !skipLines(p, type == 1 ? 1 : 4))
+            {
+                ok = false;
+                break;
+            }
+            int ix = nodeIndexOf(p, r[0]);
+            if (!ix)
+                continue;
+            if (r[2] || r[3] || r[4])
+            {
+                vis_LCaseSetConcdv(lc, ix, 1, f);
+                any = true;
+            }
+            if (r[5] || r[6] || r[7])
+            {
+                vis_LCaseSetConcdv(lc, ix, 2, m);
+                any = true;
+            }
+        }
+    }
+    else if (type == 6)
+    {
+        for (;;)
+        {
+            if (!readLine(p, line))
+            {
+                ok = false;
+                break;
+            }
+            if (vdm_SDRCIsDelimiter(line))
+                break;
+            int r[2] = {0, 0};
+            double t = 0.0;
+            const char* c = line;
+            vdm_SDRCScanIntsAt(&c, 10, 2, r);
+            vdm_SDRCScanDoublesAt(&c, 25, 1, &t);
+            int ix = nodeIndexOf(p, r[0]);
+            if (!ix)
+                continue;
+            vis_LCaseSetConcdv(lc, ix, 3, &t);
+            any = true;
+        }
+    }
+    else
+        ok = skipRest(p);
+    if (made && !any)
+        vis_LCaseEnd(lc);
+    else if (made)
+        vsy_HashTableInsert(s->lcase, h[0], lc);
+    return ok;
+}
+
+bool readRestraintSet(vdm_SDRCLib* p)
+{
+    vdm_SDRCLibState* s = p->st;
+    char line[VDM_SDRCFILE_LINE + 4];
+    int h[2] = {0, 0};
+    if (!readLine(p, line))
+        return false;
+    if (vdm_SDRCIsDelimiter(line))
+        return true;
+    vdm_SDRCScanInts(line, 10, 2, h);
+    if (!readLine(p, line))
+        return false;
+    void* v = nullptr;
+    vsy_HashTableLookup(s->rcase, h[0], &v);
+    vis_RCase* rc = (vis_RCase*)v;
+    bool made = false;
+    if (!rc)
+    {
+        rc = vis_RCaseBegin();
+        if (!rc)
+            return false;
+        vis_RCaseSetId(rc, h[0]);
+        made = true;
+    }
+    bool any = false, ok = true;
+    const int type = h[1];
+    for (;;)
+    {
+        if (!readLine(p, line))
+        {
+            ok = false;
+            break;
+        }
+        if (vdm_SDRCIsDelimiter(line))
+            break;
+        const char* c = line;
+        if (type == 1 || type == 3)
+        {
+            int r[11] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+            vdm_SDRCScanIntsAt(&c, 10, 2, r);
+            vdm_SDRCScanIntsAt(&c, 2, 9, r + 2);
+            int kind = r[9];
+            int* sw = r + 2;
+            if (kind == 1 || kind == 5)
+                for (int k = 0; k < 6; k++)
+                    sw[k] = 1;
+            else if (kind == 2)
+                for (int k = 0; k < 3; k++)
+                    sw[k] = 1;
+            if (kind != 1 && kind != 2 && kind != 5 && kind != 7)
+                continue;
+            double x[6] = {0, 0, 0, 0, 0, 0};
+            if (!reals(p, 3, x) || !reals(p, 3, x + 3) || (type == 3 && !skipLines(p, 4)) ||
+                !skipLines(p, 1))
+            {
+                ok = false;
+                break;
+            }
+            int ix = nodeIndexOf(p, r[0]);
+            if (!ix)
+                continue;
+            for (int k = 0; k < 6; k++)
+                if (sw[k])
+                {
+                    vis_RCaseSetSPCdv(rc, ix, k + 1, 2, &x[k], 0);
+                    any = true;
+                }
+        }
+        else if (type == 2)
+        {
+            int r[3] = {0, 0, 0};
+            vdm_SDRCScanIntsAt(&c, 10, 3, r);
+            double x[2] = {0, 0};
+            if (!reals(p, 2, x))
+            {
+                ok = false;
+                break;
+            }
+            int ix = nodeIndexOf(p, r[0]);
+            if (!ix || r[2] < 0 || r[2] > 3)
+                continue;
+            double t = r[2] == 2 ? 0.5 * (x[0] + x[1]) : x[0];
+            vis_RCaseSetSPCdv(rc, ix, 7, 2, &t, 0);
+            any = true;
+        }
+    }
+    if (made && !any)
+        vis_RCaseEnd(rc);
+    else if (made)
+        vsy_HashTableInsert(s->rcase, h[0], rc);
+    return ok;
+}
+
 /* ---- the finished model ---- */
 
 template <typename T> void endValues(vsy_HashTable* t, void (*end)(T*))
@@ -1142,6 +1428,22 @@ bool finishModel(vdm_SDRCLib* p)
     vsy_HashTableCount(s->eprop, &count);
     if (count)
         vdm_LibraryDefEProp(lib, s->eprop);
+    for (vsy_HashTable* t : {s->rcase, s->lcase})
+    {
+        vsy_HashTableCount(t, &count);
+        if (!count)
+            continue;
+        std::vector<int> keys((size_t)count);
+        vsy_HashTableAllKeys(t, keys.data());
+        std::sort(keys.begin(), keys.end());
+        for (int key : keys)
+        {
+            if (t == s->rcase)
+                vdm_LibraryDefRCase(lib, t, key, nn);
+            else
+                vdm_LibraryDefLCase(lib, t, key, 6, nn, ne);
+        }
+    }
     int nng = 0, neg = 0;
     for (auto& kv : s->groups)
     {
@@ -1187,6 +1489,9 @@ void freeOpen(vdm_SDRCLib* p)
     endValues<vis_IdTran>(s->elemgroups, vis_IdTranEnd);
     endValues<vis_CoordSys>(s->coordsys, vis_CoordSysEnd);
     endValues<vis_EProp>(s->eprop, vis_EPropEnd);
+    endValues<vis_RCase>(s->rcase, vis_RCaseEnd);
+    endValues<vis_LCase>(s->lcase, vis_LCaseEnd);
+    s->colourflag = false;
     vdm_SDRCLibFreeResults(s);
     if (s->connect && !p->frame.connmode)
         vis_ConnectEnd(s->connect);
@@ -1362,6 +1667,14 @@ int scanDataset(vdm_SDRCLib* p, int number, int64_t start, int64_t length)
         ok = readUnits(p, binary);
     else if (number == 2437 || number == 2448 || number == 2470)
         ok = readPropTables(p);
+    else if (number == 436)
+        ok = readColours(p, start);
+    else if (number == 2491)
+        ok = readGlobalFlag(p, binary);
+    else if (number == 790)
+        ok = readLoadSet(p);
+    else if (number == 791)
+        ok = readRestraintSet(p);
     else if (isGroupDataset(number))
         ok = readGroups(p, number, binary);
     else if (isResult)
@@ -1410,6 +1723,8 @@ void vdm_SDRCLibInit(vdm_SDRCLib* p)
     {
         p->st->coordsys = vsy_HashTableBegin();
         p->st->eprop = vsy_HashTableBegin();
+        p->st->rcase = vsy_HashTableBegin();
+        p->st->lcase = vsy_HashTableBegin();
         p->st->nodegroups = vsy_HashTableBegin();
         p->st->elemgroups = vsy_HashTableBegin();
         p->st->order = vdm_ConnOrderBegin();
@@ -1430,7 +1745,8 @@ void vdm_SDRCLibTerm(vdm_SDRCLib* p)
     if (s)
     {
         vdm_sdrclibimpl::freeOpen(p);
-        vsy_HashTable* t[4] = {s->coordsys, s->eprop, s->nodegroups, s->elemgroups};
+        vsy_HashTable* t[6] = {s->coordsys, s->eprop,      s->nodegroups,
+                               s->elemgroups, s->rcase, s->lcase};
         for (vsy_HashTable* h : t)
             if (h)
                 vsy_HashTableEnd(h);
@@ -1460,7 +1776,7 @@ void vdm_SDRCLibOpen(vdm_SDRCLib* p, int domain, const char* path, int libtype)
         return;
     vdm_SDRCLibState* s = p->st;
     if (!s || !f->library || !s->coordsys || !s->eprop || !s->nodegroups || !s->elemgroups ||
-        !s->order)
+        !s->rcase || !s->lcase || !s->order)
     {
         vdm_ReadFrameFail(f, "Open", SYS_ERROR_MEMORY, "Creation Failure");
         return;
@@ -1597,6 +1913,12 @@ void readData(vdm_SDRCLib* p, const char* op, int idst, int ncols, const int* co
     vdm_DatasetInq(d, name, &lrec, &nrow, &ncol, &type);
     void* obj = NULL;
     vdm_DatasetGetObject(d, &obj);
+    if (obj && ((const vdm_SDRCDataLoc*)obj)->kind == 1029)
+    {
+        if (lrec >= 48)
+            memcpy(values, s->colours, sizeof s->colours);
+        return;
+    }
     if (obj)
     {
         vdm_SDRCLibReadResult(p, d, (const vdm_SDRCDataLoc*)obj, withcols ? ncols : 0, cols,
@@ -1643,7 +1965,8 @@ void readData(vdm_SDRCLib* p, const char* op, int idst, int ncols, const int* co
     }
     int filled = 0;
     vdm_LibraryReadModelDataset(s->connect, s->coordsys, s->elemgroups, s->nodegroups, NULL, NULL,
-                                s->eprop, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, s->gprop,
+                                s->eprop, NULL, s->rcase, NULL, s->lcase, NULL, NULL, NULL, NULL,
+                                s->gprop,
                                 s->units, kind, id1, (p->frame.conv & 0x10) != 0, values, &filled);
 }
 } // namespace vdm_sdrclibimpl

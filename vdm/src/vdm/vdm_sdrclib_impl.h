@@ -65,6 +65,10 @@ struct vdm_SDRCLibState
     vis_Units* units = nullptr;
     vsy_HashTable* coordsys = nullptr;
     vsy_HashTable* eprop = nullptr;
+    vsy_HashTable* rcase = nullptr; /* vis_RCase by restraint set */
+    vsy_HashTable* lcase = nullptr; /* vis_LCase by load set */
+    bool colourflag = false;
+    float colours[48] = {0};
     vsy_HashTable* nodegroups = nullptr;
     vsy_HashTable* elemgroups = nullptr;
     vsy_Dictionary* sectdict = nullptr;
