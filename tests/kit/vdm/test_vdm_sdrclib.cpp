@@ -12,6 +12,7 @@
 #include "vis_eprop.h"
 #include "vis_gprop.h"
 #include "vis_lcase.h"
+#include "vis_mprop.h"
 #include "vis_rcase.h"
 #include "vis_units.h"
 #include "vsy_hashtable.h"
@@ -622,10 +623,10 @@ TEST(SDRCLib, ShellTableFillsItsThicknesses)
     int cls = 0;
     vis_EPropInq((vis_EProp*)v, &cls);
     EXPECT_EQ(cls, 2);
-    float t[4] = {0, 0, 0, 0};
-    vis_EPropValueFloat((vis_EProp*)v, 7, t);
-    for (float x : t)
-        EXPECT_FLOAT_EQ(x, 2.0f);
+    std::vector<float> t(64, 0.0f);
+    vis_EPropValueFloat((vis_EProp*)v, 7, t.data());
+    for (int k = 0; k < 4; k++)
+        EXPECT_FLOAT_EQ(t[(size_t)k], 2.0f);
     EXPECT_EQ(lib.p->thickflag, 1);
 }
 
@@ -712,6 +713,84 @@ TEST(SDRCLib, ColoursAndTheGlobalFlag)
     vis_GPropValueInteger(lib.p->st->gprop, 15, &g15);
     EXPECT_EQ(g0, 13);
     EXPECT_EQ(g15, 3);
+}
+
+TEST(SDRCLib, BeamsShareTheCombinedPropertyOfTheirSection)
+{
+    Unv u;
+    u.nodes({{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 2, 0, 0}, {4, 3, 0, 0}});
+    u.open(2412);
+    for (int e = 1; e <= 3; e++)
+        u.ints({e, 21, 10, 1, 7, 2}).ints({0, e == 3 ? 6 : 5, 0}).ints({e, e + 1});
+    u.close();
+    u.open(2437).ints({10, 21, 0}).line("BEAM").close();
+    u.open(776);
+    for (int sect : {5, 6})
+    {
+        u.ints({sect, 1, 0}).line("");
+        u.line(" 2.0 3.0 0.0 0.0 0.0 0.0").line(" 0 0 0 0").line(" 0 0 0 0 0 0");
+        u.line(" 0 0 0 0 0 0").line(" 0 0 0 0 0 0");
+        for (int k = 0; k < 6; k++)
+            u.line("");
+    }
+    u.close();
+    Lib lib;
+    ASSERT_EQ(lib.openText(u.s), 0) << (g_errors.empty() ? "" : g_errors.back());
+    int pid[3] = {0, 0, 0};
+    for (int e = 1; e <= 3; e++)
+        vis_ConnectElemAssoc(lib.mesh(), 2, 1, &e, &pid[e - 1]);
+    EXPECT_EQ(pid[0], pid[1]);
+    EXPECT_NE(pid[0], pid[2]);
+    EXPECT_GT(pid[0], 10);
+    EXPECT_GT(pid[2], 10);
+    void* v = nullptr;
+    vsy_HashTableLookup(lib.p->st->eprop, pid[0], &v);
+    ASSERT_NE(v, nullptr);
+    int length = 0, nloc = 0, datatype = 0;
+    vis_EPropValueParams((vis_EProp*)v, 82, &length, &nloc, &datatype);
+    ASSERT_GE(length, 2);
+    std::vector<float> dims((size_t)length * (size_t)(nloc > 1 ? nloc : 1), 0.0f);
+    vis_EPropValueFloat((vis_EProp*)v, 82, dims.data());
+    EXPECT_FLOAT_EQ(dims[0], 2.0f);
+    EXPECT_FLOAT_EQ(dims[1], 3.0f);
+}
+
+TEST(SDRCLib, MaterialKindAndValues)
+{
+    Unv u = cube();
+    u.open(1710).line("a").line("b").line("c").line("         1STEEL");
+    for (int k = 0; k < 5; k++)
+        u.ints({0});
+    u.line("");
+    u.ints({0}).line("").ints({2}).line("");
+    u.line("MODULUS OF ELASTICITY X").line("").ints({0}).line("").line("");
+    u.line("CONSTANT").reals({2.1e11}).line("----");
+    u.line("ROW 1 MATERIAL PROPERTY MATRIX").line("").ints({0}).line("").line("");
+    u.ints({0}).line("CONSTANT").reals({1, 2, 3}).reals({4, 5, 6}).line("----");
+    u.line("").line("----").line("====").line("");
+    u.close();
+    Lib lib;
+    ASSERT_EQ(lib.openText(u.s), 0) << (g_errors.empty() ? "" : g_errors.back());
+    void* v = nullptr;
+    vsy_HashTableLookup(lib.p->st->mprop, 1, &v);
+    ASSERT_NE(v, nullptr);
+    vis_MProp* mp = (vis_MProp*)v;
+    int kind = 0;
+    vis_MPropInq(mp, &kind);
+    EXPECT_EQ(kind, 3);
+    char name[80] = {0};
+    vis_MPropGetName(mp, name);
+    EXPECT_STREQ(name, "STEEL");
+    double e[3] = {0, 0, 0};
+    vis_MPropValueDouble(mp, 7, e);
+    EXPECT_DOUBLE_EQ(e[0], 2.1e11);
+    double m[21] = {0};
+    vis_MPropValueDouble(mp, 11, m);
+    // row 1: (1,1) (1,2) ... (1,6) at j(j-1)/2
+    EXPECT_DOUBLE_EQ(m[0], 1.0);
+    EXPECT_DOUBLE_EQ(m[1], 2.0);
+    EXPECT_DOUBLE_EQ(m[3], 3.0);
+    EXPECT_DOUBLE_EQ(m[15], 6.0);
 }
 
 TEST(SDRCLib, GroupOfNodesAndElements)

@@ -23,6 +23,7 @@
 #include "vis_idtran.h"
 #include "vis_jacobian.h"
 #include "vis_lcase.h"
+#include "vis_mprop.h"
 #include "vis_rcase.h"
 #include "vis_modelwriters.h"
 #include "vis_natcoords.h"
@@ -169,6 +170,13 @@ bool doubles(vdm_SDRCLib* p, int n, double* v)
 {
     int status = 0;
     vdm_SDRCFileReadDoubles(p->file, p->file->swap, n, v, &status);
+    return status == 0;
+}
+
+bool reals(vdm_SDRCLib* p, int n, double* x)
+{
+    int status = 0;
+    vdm_SDRCFileReadReals(p->file, n, x, &status);
     return status == 0;
 }
 
@@ -978,6 +986,300 @@ bool readGroups(vdm_SDRCLib* p, int number, bool binary)
     return true;
 }
 
+/* ---- beam cross sections ---- */
+
+bool readBeamSections(vdm_SDRCLib* p)
+{
+    vdm_SDRCLibState* s = p->st;
+    char line[VDM_SDRCFILE_LINE + 4];
+    for (;;)
+    {
+        if (!readLine(p, line))
+            return false;
+        if (vdm_SDRCIsDelimiter(line))
+            break;
+        int h[3] = {0, 0, 0};
+        vdm_SDRCScanInts(line, 10, 3, h);
+        float D[6] = {0}, P[6] = {0}, Q[6] = {0}, skip[6];
+        float* rows[5] = {D, skip, P, Q, skip};
+        const int counts[5] = {6, 4, 6, 6, 6};
+        if (!skipLines(p, 1))
+            return false;
+        for (int r = 0; r < 5; r++)
+        {
+            if (!readLine(p, line))
+                return false;
+            vdm_SDRCScanFloats(line, 64, counts[r], rows[r]);
+        }
+        if (!skipLines(p, 6))
+            return false;
+        vis_EProp* ep = vis_EPropBegin();
+        if (!ep)
+            return false;
+        vis_EPropDef(ep, 4);
+        vis_EPropSetId(ep, h[0]);
+        float dims[20];
+        memset(dims, 0, sizeof dims);
+        int shape = 0;
+        switch (h[1])
+        {
+        case 1:
+            dims[0] = D[0], dims[1] = D[1], shape = 8;
+            break;
+        case 2:
+        {
+            const float d[6] = {D[0], D[1], D[2], D[2], D[3], D[3]};
+            memcpy(dims, d, sizeof d);
+            shape = 2;
+            break;
+        }
+        case 3:
+            dims[0] = D[0];
+            if (D[1] != 0.0f)
+                dims[1] = D[0] - D[1], shape = 6;
+            else
+                shape = 5;
+            break;
+        default:
+            break;
+        }
+        vis_EPropSetValuei(ep, 81, shape);
+        if (shape)
+            vis_EPropSetValuefv(ep, 82, sized(ep, 82, std::vector<float>(dims, dims + 20)).data());
+        else
+        {
+            const int types[9] = {14, 15, 16, 19, 20, 18, 25, 23, 24};
+            const float vals[9] = {P[0], P[1], P[2], P[3], P[4], P[5], Q[0], Q[2], Q[3]};
+            for (int k = 0; k < 9; k++)
+                vis_EPropSetValuef(ep, types[k], vals[k]);
+        }
+        void* old = nullptr;
+        vsy_HashTableLookup(s->beamsect, h[0], &old);
+        if (old)
+            vis_EPropEnd((vis_EProp*)old);
+        vsy_HashTableInsert(s->beamsect, h[0], ep);
+    }
+    return true;
+}
+
+/* ---- materials ---- */
+
+struct MatName
+{
+    const char* name;
+    int kind, type, position, count;
+};
+
+const MatName kMatNames[] = {
+    {"MODULUS OF ELASTICITY", 0, 1, 0, 1},
+    {"POISSONS RATIO", 0, 2, 0, 1},
+    {"SHEAR MODULUS", 0, 3, 0, 1},
+    {"MASS DENSITY", 0, 0, 0, 1},
+    {"COEFFICIENT OF THERMAL EXPANSION", 0, 4, 0, 1},
+    {"THERMAL CONDUCTIVITY", 0, 19, 0, 1},
+    {"THERMAL EXPANSION REFERENCE TEMPERATURE", 0, 6, 0, 1},
+    {"STRUCTURAL ELEMENT DAMPING COEFFICIENT", 0, 5, 0, 1},
+    {"SPECIFIC HEAT", 0, 20, 0, 1},
+    {"CONVECTIVE FILM COEFFICIENT", 0, 21, 0, 1},
+    {"MODULUS OF ELASTICITY X", 2, 7, 1, 1},
+    {"MODULUS OF ELASTICITY Y", 2, 7, 2, 1},
+    {"MODULUS OF ELASTICITY Z", 2, 7, 3, 1},
+    {"POISSONS RATIO XY", 2, 8, 1, 1},
+    {"POISSONS RATIO YZ", 2, 8, 2, 1},
+    {"POISSONS RATIO XZ", 2, 8, 3, 1},
+    {"SHEAR MODULUS XY", 2, 9, 1, 1},
+    {"SHEAR MODULUS YZ", 2, 9, 2, 1},
+    {"SHEAR MODULUS XZ", 2, 9, 3, 1},
+    {"COEFFICIENT OF THERMAL EXPANSION X", 2, 10, 1, 1},
+    {"COEFFICIENT OF THERMAL EXPANSION Y", 2, 10, 2, 1},
+    {"COEFFICIENT OF THERMAL EXPANSION Z", 2, 10, 3, 1},
+    {"ALLOWABLE STRESS IN TENSION X-DIR", 2, 13, 0, 1},
+    {"ALLOWABLE STRESS IN COMPRESSION X-DIR", 0, 14, 0, 1},
+    {"ALLOWABLE STRESS IN TENSION Y-DIR", 0, 15, 0, 1},
+    {"ALLOWABLE STRESS IN COMPRESSION Y-DIR", 0, 16, 0, 1},
+    {"ALLOWABLE IN-PLANE SHEAR STRESS", 0, 17, 0, 1},
+    {"INTERACTION TERM FOR TSAI-WU", 0, 32, 0, 1},
+    {"THERMAL CONDUCTIVITY X", 2, 25, 1, 1},
+    {"THERMAL CONDUCTIVITY Y", 2, 25, 2, 1},
+    {"THERMAL CONDUCTIVITY Z", 2, 25, 3, 1},
+    {"HEAT GENERATION RATE", 0, 22, 0, 1},
+    {"EMISSIVITY", 0, 24, 0, 1},
+    {"THERMAL EXPANSION VECTOR", 3, 12, 0, 6},
+    {"THERMAL CONDUCTIVITY MATRIX", 3, 26, 0, 6},
+    {"ROW 1 MATERIAL PROPERTY MATRIX", 3, 11, -1, 6},
+    {"ROW 2 MATERIAL PROPERTY MATRIX", 3, 11, -2, 5},
+    {"ROW 3 MATERIAL PROPERTY MATRIX", 3, 11, -3, 4},
+    {"ROW 4 MATERIAL PROPERTY MATRIX", 3, 11, -4, 3},
+    {"ROW 5 MATERIAL PROPERTY MATRIX", 3, 11, -5, 2},
+    {"ROW 6 MATERIAL PROPERTY MATRIX", 3, 11, -6, 1},
+};
+
+/* a count line and what it counts; false at the end of the file */
+bool countLine(vdm_SDRCLib* p, int* n)
+{
+    char line[VDM_SDRCFILE_LINE + 4];
+    if (!readLine(p, line) || vdm_SDRCIsDelimiter(line))
+        return false;
+    *n = 0;
+    vdm_SDRCScanInts(line, 10, 1, n);
+    return *n >= 0 && *n <= vdm_SDRCFileBytesLeft(p->file);
+}
+
+/* lines up to and with one that begins with mark */
+bool skipTo(vdm_SDRCLib* p, const char* mark)
+{
+    char line[VDM_SDRCFILE_LINE + 4];
+    for (;;)
+    {
+        if (!readLine(p, line) || vdm_SDRCIsDelimiter(line))
+            return false;
+        if (strncmp(line, mark, strlen(mark)) == 0)
+            return true;
+    }
+}
+
+void storeMaterialValue(vis_MProp* mp, const MatName& m, const std::vector<double>& v)
+{
+    if (v.empty())
+        return;
+    int length = 0, datatype = 0;
+    vis_MPropGetParams(mp, m.type, &length, &datatype);
+    if (m.position == 0)
+    {
+        if (v.size() == 1)
+            vis_MPropSetValued(mp, m.type, v[0]);
+        else
+        {
+            std::vector<double> all(v);
+            if ((int)all.size() < length)
+                all.resize((size_t)length, 0.0);
+            vis_MPropSetValuedv(mp, m.type, all.data());
+        }
+        return;
+    }
+    std::vector<double> cur((size_t)(length > 21 ? length : 21), 0.0);
+    vis_MPropValueDouble(mp, m.type, cur.data());
+    if (m.position > 0)
+        cur[(size_t)m.position - 1] = v[0];
+    else
+    {
+        /* row r of a symmetric 6 by 6 matrix, packed upper triangle by columns */
+        int r = -m.position;
+        for (int j = r, k = 0; j <= 6 && k < (int)v.size(); j++, k++)
+            cur[(size_t)(j * (j - 1) / 2 + r - 1)] = v[(size_t)k];
+    }
+    vis_MPropSetValuedv(mp, m.type, cur.data());
+}
+
+bool readMaterial(vdm_SDRCLib* p)
+{
+    vdm_SDRCLibState* s = p->st;
+    char line[VDM_SDRCFILE_LINE + 4];
+    if (!skipLines(p, 3) || !readLine(p, line))
+        return false;
+    int number = 0;
+    vdm_SDRCFieldInt(line, 0, &number);
+    char name[64] = {0};
+    {
+        int len = (int)strlen(line), k = 10;
+        while (k < len && k < 50 && line[k] == ' ')
+            k++;
+        int n = 0;
+        while (k < len && k < 50 && line[k] != '\n' && line[k] != '\r')
+            name[n++] = line[k++];
+        while (n > 0 && name[n - 1] == ' ')
+            name[--n] = '\0';
+    }
+    void* v = nullptr;
+    vsy_HashTableLookup(s->mprop, number, &v);
+    vis_MProp* mp = (vis_MProp*)v;
+    if (!mp)
+    {
+        mp = vis_MPropBegin();
+        if (!mp)
+            return false;
+        vis_MPropDef(mp, 5);
+        vis_MPropSetId(mp, number);
+        vis_MPropSetName(mp, name);
+        vsy_HashTableInsert(s->mprop, number, mp);
+    }
+    /* the descriptive blocks */
+    const int per[5] = {1, 1, 1, 2, 1};
+    for (int b = 0; b < 5; b++)
+    {
+        int n = 0;
+        if (!countLine(p, &n) || !skipLines(p, (int64_t)n * per[b] + (b == 4 ? 1 : 0)))
+            return false;
+    }
+    int n = 0;
+    if (!countLine(p, &n))
+        return false;
+    for (int k = 0; k < n; k++)
+    {
+        int m = 0;
+        if (!skipLines(p, 2) || !countLine(p, &m) || !skipLines(p, (int64_t)m + 3))
+            return false;
+    }
+    int nprop = 0;
+    if (!skipLines(p, 1) || !countLine(p, &nprop) || !skipLines(p, 1))
+        return false;
+    int kind = -1;
+    for (int k = 0; k < nprop; k++)
+    {
+        if (!readLine(p, line) || vdm_SDRCIsDelimiter(line))
+            return false;
+        char pname[VDM_SDRCFILE_LINE + 4];
+        vdm_TrimFixedText(line, VDM_SDRCFILE_LINE, pname);
+        const MatName* match = nullptr;
+        for (const MatName& mn : kMatNames)
+            if (strcmp(mn.name, pname) == 0)
+                match = &mn;
+        int m = 0;
+        if (!skipLines(p, 1) || !countLine(p, &m) || !skipLines(p, (int64_t)m + 2))
+            return false;
+        if (match)
+        {
+            /* the first match gives the kind; matrix wins over directional,
+               directional over plain */
+            if (match->kind > kind)
+                kind = match->kind;
+            if (match->count > 1)
+            {
+                int e = 0;
+                if (!countLine(p, &e) || !skipLines(p, 2 * (int64_t)e))
+                    return false;
+            }
+            if (!readLine(p, line) || vdm_SDRCIsDelimiter(line))
+                return false;
+            if (strncmp(line, "CONSTANT", 8) == 0)
+            {
+                std::vector<double> vals;
+                for (int i = 0; i < match->count; i += 3)
+                {
+                    double x[3] = {0, 0, 0};
+                    int c = match->count - i < 3 ? match->count - i : 3;
+                    if (!reals(p, c, x))
+                        return false;
+                    vals.insert(vals.end(), x, x + c);
+                }
+                storeMaterialValue(mp, *match, vals);
+            }
+        }
+        if (!skipTo(p, "----"))
+            return false;
+    }
+    if (nprop > 0)
+    {
+        if (!skipLines(p, 1) || !skipTo(p, "----"))
+            return false;
+    }
+    if (!skipTo(p, "====") || !skipLines(p, 1))
+        return false;
+    if (nprop > 0 && kind >= 0)
+        vis_MPropReDef(mp, kind);
+    return skipRest(p);
+}
+
 /* ---- colours, global flag ---- */
 
 bool readColours(vdm_SDRCLib* p, int64_t start)
@@ -1064,13 +1366,6 @@ int nodeIndexOf(vdm_SDRCLib* p, int label)
     }
     auto it = s->nodeix.find(label);
     return it == s->nodeix.end() ? 0 : it->second;
-}
-
-bool reals(vdm_SDRCLib* p, int n, double* x)
-{
-    int status = 0;
-    vdm_SDRCFileReadReals(p->file, n, x, &status);
-    return status == 0;
 }
 
 bool readLoadSet(vdm_SDRCLib* p)
@@ -1371,6 +1666,37 @@ bool finishModel(vdm_SDRCLib* p)
         if (v && cls == e.feature)
             vis_EPropSetValuei((vis_EProp*)v, 0, e.mat);
     }
+    /* a beam with a cross section gets one property of both, shared by
+       every beam of the same pair */
+    for (vdm_SDRCLibElem& e : s->elems)
+    {
+        if (e.feature != 4 || e.fore == 0)
+            continue;
+        void* prop = nullptr;
+        void* sect = nullptr;
+        vsy_HashTableLookup(s->eprop, e.prop, &prop);
+        vsy_HashTableLookup(s->beamsect, e.fore, &sect);
+        int cls = 0;
+        if (prop)
+            vis_EPropInq((vis_EProp*)prop, &cls);
+        if (!prop || !sect || cls != 4)
+            continue;
+        std::string key = std::to_string(e.prop) + " " + std::to_string(e.fore);
+        auto it = s->combined.find(key);
+        if (it == s->combined.end())
+        {
+            vis_EProp* c = vis_EPropBegin();
+            if (!c)
+                continue;
+            vis_EPropCopy(c, (vis_EProp*)prop);
+            vis_EPropMerge(c, (vis_EProp*)sect);
+            int id = ++p->maxpropid;
+            vis_EPropSetId(c, id);
+            vsy_HashTableInsert(s->eprop, id, c);
+            it = s->combined.emplace(key, id).first;
+        }
+        e.prop = it->second;
+    }
     int dbl = (f->conv & 0x10) != 0;
     s->connect = vis_ConnectBegin();
     if (!s->connect)
@@ -1425,6 +1751,9 @@ bool finishModel(vdm_SDRCLib* p)
     vdm_LibraryDefGProp(s->gprop, lib);
     if (s->units)
         vdm_LibraryDefUnits(s->units, lib);
+    vsy_HashTableCount(s->mprop, &count);
+    if (count)
+        vdm_LibraryDefMProp(lib, s->mprop);
     vsy_HashTableCount(s->eprop, &count);
     if (count)
         vdm_LibraryDefEProp(lib, s->eprop);
@@ -1489,6 +1818,9 @@ void freeOpen(vdm_SDRCLib* p)
     endValues<vis_IdTran>(s->elemgroups, vis_IdTranEnd);
     endValues<vis_CoordSys>(s->coordsys, vis_CoordSysEnd);
     endValues<vis_EProp>(s->eprop, vis_EPropEnd);
+    endValues<vis_EProp>(s->beamsect, vis_EPropEnd);
+    endValues<vis_MProp>(s->mprop, vis_MPropEnd);
+    s->combined.clear();
     endValues<vis_RCase>(s->rcase, vis_RCaseEnd);
     endValues<vis_LCase>(s->lcase, vis_LCaseEnd);
     s->colourflag = false;
@@ -1669,6 +2001,10 @@ int scanDataset(vdm_SDRCLib* p, int number, int64_t start, int64_t length)
         ok = readPropTables(p);
     else if (number == 436)
         ok = readColours(p, start);
+    else if (number == 776)
+        ok = readBeamSections(p);
+    else if (number == 1710 || number == 1714 || number == 1716)
+        ok = readMaterial(p);
     else if (number == 2491)
         ok = readGlobalFlag(p, binary);
     else if (number == 790)
@@ -1724,6 +2060,8 @@ void vdm_SDRCLibInit(vdm_SDRCLib* p)
         p->st->coordsys = vsy_HashTableBegin();
         p->st->eprop = vsy_HashTableBegin();
         p->st->rcase = vsy_HashTableBegin();
+        p->st->beamsect = vsy_HashTableBegin();
+        p->st->mprop = vsy_HashTableBegin();
         p->st->lcase = vsy_HashTableBegin();
         p->st->nodegroups = vsy_HashTableBegin();
         p->st->elemgroups = vsy_HashTableBegin();
@@ -1745,8 +2083,8 @@ void vdm_SDRCLibTerm(vdm_SDRCLib* p)
     if (s)
     {
         vdm_sdrclibimpl::freeOpen(p);
-        vsy_HashTable* t[6] = {s->coordsys, s->eprop,      s->nodegroups,
-                               s->elemgroups, s->rcase, s->lcase};
+        vsy_HashTable* t[8] = {s->coordsys, s->eprop, s->nodegroups, s->elemgroups,
+                               s->rcase,    s->lcase, s->beamsect,   s->mprop};
         for (vsy_HashTable* h : t)
             if (h)
                 vsy_HashTableEnd(h);
@@ -1776,7 +2114,7 @@ void vdm_SDRCLibOpen(vdm_SDRCLib* p, int domain, const char* path, int libtype)
         return;
     vdm_SDRCLibState* s = p->st;
     if (!s || !f->library || !s->coordsys || !s->eprop || !s->nodegroups || !s->elemgroups ||
-        !s->rcase || !s->lcase || !s->order)
+        !s->rcase || !s->lcase || !s->beamsect || !s->mprop || !s->order)
     {
         vdm_ReadFrameFail(f, "Open", SYS_ERROR_MEMORY, "Creation Failure");
         return;
@@ -1877,9 +2215,8 @@ void shellThickness(vdm_SDRCLib* p, double* values, int64_t lrec)
         vsy_HashTableLookup(s->eprop, e.prop, &v);
         if (!v)
             continue;
-        float t[64];
-        memset(t, 0, sizeof t);
-        vis_EPropValueFloat((vis_EProp*)v, 7, t);
+        std::vector<float> t = sized((vis_EProp*)v, 7, std::vector<float>(4, 0.0f));
+        vis_EPropValueFloat((vis_EProp*)v, 7, t.data());
         for (int k = 1; k < 4; k++)
             if (!(t[k] > 0.0f))
                 t[k] = t[0];
@@ -1964,8 +2301,8 @@ void readData(vdm_SDRCLib* p, const char* op, int idst, int ncols, const int* co
         return;
     }
     int filled = 0;
-    vdm_LibraryReadModelDataset(s->connect, s->coordsys, s->elemgroups, s->nodegroups, NULL, NULL,
-                                s->eprop, NULL, s->rcase, NULL, s->lcase, NULL, NULL, NULL, NULL,
+    vdm_LibraryReadModelDataset(s->connect, s->coordsys, s->elemgroups, s->nodegroups, NULL,
+                                s->mprop, s->eprop, NULL, s->rcase, NULL, s->lcase, NULL, NULL, NULL, NULL,
                                 s->gprop,
                                 s->units, kind, id1, (p->frame.conv & 0x10) != 0, values, &filled);
 }

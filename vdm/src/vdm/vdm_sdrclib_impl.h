@@ -65,6 +65,9 @@ struct vdm_SDRCLibState
     vis_Units* units = nullptr;
     vsy_HashTable* coordsys = nullptr;
     vsy_HashTable* eprop = nullptr;
+    vsy_HashTable* beamsect = nullptr; /* vis_EProp by beam cross section */
+    vsy_HashTable* mprop = nullptr;    /* vis_MProp by material */
+    std::map<std::string, int> combined; /* "property section" -> property id */
     vsy_HashTable* rcase = nullptr; /* vis_RCase by restraint set */
     vsy_HashTable* lcase = nullptr; /* vis_LCase by load set */
     bool colourflag = false;
