@@ -1127,6 +1127,48 @@ TEST(SDRCLib, StatusOtherThanOneReadsNothingAndKeepsThePath)
     EXPECT_EQ(std::string(lib.p->path), lib.dir.Path("out.unv"));
 }
 
+TEST(SDRCLib, AppendedFileReadsItsResultsOntoTheMesh)
+{
+    std::vector<std::vector<double>> rows;
+    for (int i = 0; i < 8; i++)
+        rows.push_back({1.0 + i});
+    Lib lib;
+    ASSERT_EQ(lib.openText(cube().s, "model.unv"), 0);
+    int before = lib.p->frame.numdataset;
+    std::string results = lib.dir.Path("results.unv");
+    // the appended file holds results only, and nodes it must skip
+    Unv r = nodeResult(Unv().nodes({{1, 5, 5, 5}}), "TEMPERATURE", "NONE", "NONE", 5, 1, 1, 2,
+                       rows);
+    std::ofstream(results, std::ios::binary) << r.s;
+    vdm_SDRCLibAppend(lib.p, results.c_str(), VDM_SDRCLIB_TYPE);
+    std::string all;
+    for (const std::string& e : g_errors)
+        all += e + "\n";
+    ASSERT_EQ(lib.p->frame.ierr, 0) << all;
+    int after = 0;
+    vdm_LibraryNumDataset(lib.p->frame.library, &after);
+    ASSERT_GT(after, before);
+    int t = -1;
+    for (int i = before; i < after; i++)
+    {
+        char name[VDM_NAME_MAX];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_LibraryInqDataset(lib.p->frame.library, i, name, &lrec, &nrow, &ncol, &type);
+        if (std::string(name).compare(0, 4, "TEMP") == 0)
+            t = i;
+    }
+    ASSERT_GE(t, 0);
+    std::vector<float> v(8, -1.0f);
+    vdm_SDRCLibReadDataset(lib.p, t, v.data());
+    EXPECT_FLOAT_EQ(v[0], 1.0f);
+    EXPECT_FLOAT_EQ(v[7], 8.0f);
+    double x[1][3];
+    int one = 1;
+    vis_ConnectCoordsdv(lib.mesh(), 1, &one, x);
+    EXPECT_DOUBLE_EQ(x[0][0], 0.0); // the appended file's node is not the mesh's
+}
+
 // ------------------------------------------------------------- binary form
 
 /* the binary form of the same model: nodes, elements and one 2414 */

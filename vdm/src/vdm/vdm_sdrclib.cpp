@@ -1809,6 +1809,57 @@ bool finishModel(vdm_SDRCLib* p)
     return true;
 }
 
+/* the staged mesh of a mesh given by SetConnect: labels, topologies and
+   node orders for placing values; its inverted elements are found again */
+void borrowMesh(vdm_SDRCLib* p, vis_Connect* c)
+{
+    vdm_SDRCLibState* s = p->st;
+    int nn = 0, ne = 0;
+    vis_ConnectNumber(c, SYS_NODE, &nn);
+    vis_ConnectNumber(c, SYS_ELEM, &ne);
+    s->nodes.resize((size_t)(nn > 0 ? nn : 0));
+    for (int i = 1; i <= nn; i++)
+    {
+        vdm_SDRCLibNode& n = s->nodes[(size_t)i - 1];
+        memset(&n, 0, sizeof n);
+        vis_ConnectNodeAssoc(c, 10, 1, &i, &n.label);
+        if (n.label == 0)
+            n.label = i;
+        double x[1][3];
+        vis_ConnectCoordsdv(c, 1, &i, x);
+        memcpy(n.x, x[0], sizeof n.x);
+        s->nodeix.emplace(n.label, i);
+    }
+    std::vector<int> ix(64);
+    for (int i = 1; i <= ne; i++)
+    {
+        vdm_SDRCLibElem e;
+        memset(&e, 0, sizeof e);
+        vis_ConnectElemAssoc(c, 10, 1, &i, &e.label);
+        if (e.label == 0)
+            e.label = i;
+        vis_ConnectElemAssoc(c, 8, 1, &i, &e.desc);
+        vis_ConnectTopology(c, i, &e.shape, &e.maxi, &e.maxj, &e.maxk);
+        int n = 0;
+        vis_ConnectNumElemNode(c, i, &n);
+        if (n > (int)ix.size())
+            ix.resize((size_t)n);
+        if (n > 0)
+            vis_ConnectElemNode(c, i, &n, ix.data());
+        e.variant = descRow(e.desc).v[6];
+        e.first = s->conn.size();
+        e.n = n;
+        s->conn.insert(s->conn.end(), ix.begin(), ix.begin() + (n > 0 ? n : 0));
+        s->elems.push_back(e);
+        s->elemix.emplace(e.label, i);
+    }
+    fixInverted(p);
+    p->frame.connect = c;
+    p->frame.numnp = nn;
+    p->frame.numel = ne;
+    s->finished = true;
+}
+
 void freeOpen(vdm_SDRCLib* p)
 {
     vdm_SDRCLibState* s = p->st;
@@ -1825,6 +1876,7 @@ void freeOpen(vdm_SDRCLib* p)
     endValues<vis_LCase>(s->lcase, vis_LCaseEnd);
     s->colourflag = false;
     vdm_SDRCLibFreeResults(s);
+    /* a mesh given by SetConnect is never ours to end */
     if (s->connect && !p->frame.connmode)
         vis_ConnectEnd(s->connect);
     s->connect = nullptr;
@@ -2146,6 +2198,8 @@ void vdm_SDRCLibOpen(vdm_SDRCLib* p, int domain, const char* path, int libtype)
     s->gprop = vis_GPropBegin();
     if (s->gprop)
         vis_GPropSetValuei(s->gprop, 2, VDM_SDRCLIB_TYPE);
+    if (p->extconnect)
+        borrowMesh(p, p->extconnect);
     for (;;)
     {
         int number = 0, status = 0;
@@ -2182,6 +2236,11 @@ void vdm_SDRCLibClose(vdm_SDRCLib* p)
         vdm_LibraryEnd(p->frame.library);
     p->frame.library = vdm_LibraryBegin();
     p->frame.numnp = p->frame.numel = 0;
+}
+
+void vdm_SDRCLibSetConnect(vdm_SDRCLib* p, vis_Connect* connect)
+{
+    p->extconnect = connect;
 }
 
 void vdm_SDRCLibAppend(vdm_SDRCLib* p, const char* path, int libtype)
@@ -2228,7 +2287,7 @@ void shellThickness(vdm_SDRCLib* p, double* values, int64_t lrec)
         if (e.n > nc)
             vdm_ElemMidsideFill(e.shape, e.maxi, e.maxj, 1, node);
         int64_t ind = 0;
-        vis_ConnectIndElemNodeLong(s->connect, (int)i + 1, &ind);
+        vis_ConnectIndElemNodeLong(p->frame.connect, (int)i + 1, &ind);
         for (int k = 0; k < e.n && ind + k < lrec; k++)
             values[ind + k] = node[k];
     }
@@ -2301,7 +2360,7 @@ void readData(vdm_SDRCLib* p, const char* op, int idst, int ncols, const int* co
         return;
     }
     int filled = 0;
-    vdm_LibraryReadModelDataset(s->connect, s->coordsys, s->elemgroups, s->nodegroups, NULL,
+    vdm_LibraryReadModelDataset(p->frame.connect, s->coordsys, s->elemgroups, s->nodegroups, NULL,
                                 s->mprop, s->eprop, NULL, s->rcase, NULL, s->lcase, NULL, NULL, NULL, NULL,
                                 s->gprop,
                                 s->units, kind, id1, (p->frame.conv & 0x10) != 0, values, &filled);
@@ -2355,6 +2414,7 @@ void vdm_SDRCLibDataFun(vdm_SDRCLib* p, vdm_DataFun* df)
     vdm_ReadFrameDataFun(p, df);
     vdm_DataFunSet(df, 3, (vdm_SlotFunc)vdm_SDRCLibOpen);
     vdm_DataFunSet(df, 4, (vdm_SlotFunc)vdm_SDRCLibClose);
+    vdm_DataFunSet(df, 18, (vdm_SlotFunc)vdm_SDRCLibSetConnect);
     vdm_DataFunSet(df, 9, (vdm_SlotFunc)vdm_SDRCLibReadDataset);
     vdm_DataFunSet(df, 13, (vdm_SlotFunc)vdm_SDRCLibAppend);
     vdm_DataFunSet(df, 15, (vdm_SlotFunc)vdm_SDRCLibWriteModel);

@@ -32,6 +32,7 @@ typedef struct vdm_SDRCLib
     int planar;
     int shellflag, thickflag;
     int maxpropid, maxelemlabel;
+    struct vis_Connect* extconnect; /* a mesh given by SetConnect: only results are read */
     vdm_SDRCFile fileobj;
     vdm_SDRCFile* file;
     char path[1024];
@@ -60,6 +61,7 @@ void vdm_SDRCLibTerm(vdm_SDRCLib* p);
 void vdm_SDRCLibEnd(vdm_SDRCLib* p);
 void vdm_SDRCLibDataFun(vdm_SDRCLib* p, struct vdm_DataFun* df);
 
+void vdm_SDRCLibSetConnect(vdm_SDRCLib* p, struct vis_Connect* connect);
 void vdm_SDRCLibOpen(vdm_SDRCLib* p, int domain, const char* path, int libtype);
 void vdm_SDRCLibClose(vdm_SDRCLib* p);
 void vdm_SDRCLibAppend(vdm_SDRCLib* p, const char* path, int libtype);

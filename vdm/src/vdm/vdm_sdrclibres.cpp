@@ -922,7 +922,7 @@ void vdm_SDRCLibReadResult(vdm_SDRCLib* p, vdm_Dataset* d, const vdm_SDRCDataLoc
         else if (kind == 2)
         {
             int64_t ind = 0;
-            vis_ConnectIndElemNodeLong(s->connect, index, &ind);
+            vis_ConnectIndElemNodeLong(p->frame.connect, index, &ind);
             pos = ind * w * c;
         }
         else
