@@ -951,6 +951,28 @@ TEST(SDRCLib, ResultNamesAndTitles)
     EXPECT_NE(temps[1].find(':'), std::string::npos);
 }
 
+TEST(SDRCLib, ScalarLabelsNameTheComponents)
+{
+    std::vector<std::vector<double>> one(1, {1.0, 2.0});
+    Unv u = nodeResult(cube(), "SCALARS", "NONE", "NONE", 94, 1, 2, 2, one, 2);
+    // the third ID line of the header carries the labels
+    size_t at = u.s.find("SCALARS\n");
+    ASSERT_NE(at, std::string::npos);
+    size_t id3 = u.s.find("NONE\nNONE\nNONE\n", at);
+    ASSERT_NE(id3, std::string::npos);
+    u.s.replace(id3, 15, "NONE\nNONE\nSCALARLABEL Alpha:Beta\n");
+    Lib lib;
+    ASSERT_EQ(lib.openText(u.s), 0) << (g_errors.empty() ? "" : g_errors.back());
+    int d = lib.result("UNKNOWN");
+    ASSERT_GE(d, 0) << lib.namesText();
+    EXPECT_EQ(lib.att(d, "DataType"), "Scalars");
+    EXPECT_EQ(lib.att(d, "Scalar1"), "Alpha");
+    EXPECT_EQ(lib.att(d, "Scalar2"), "Beta");
+    std::vector<float> v = lib.values(d);
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_FLOAT_EQ(v[1], 2.0f);
+}
+
 TEST(SDRCLib, ModalDataset55Attributes)
 {
     Unv u = cube();

@@ -148,6 +148,7 @@ struct Naming
     int cplx = 0; /* 0 real, 1 split, 5 pairs */
     int category = 0;
     int step = 0, sub = 0;
+    std::vector<std::string> labels; /* of the scalars, from a SCALARLABEL line */
 };
 
 void nameAndQuals(vdm_SDRCLib* p, const vdm_SDRCResultHeader& h, int rtype, const char* line1,
@@ -589,6 +590,16 @@ void declare(vdm_SDRCLib* p, int number, int64_t start, const vdm_SDRCResultHead
         }
         vdm_DatasetSetObject(ds, loc);
         titles(ds, number, h, rtype, n.strain);
+        if (kind == 1 && !n.labels.empty())
+        {
+            putText(ds, "DataType", "Scalars");
+            for (size_t i = 0; i < n.labels.size(); i++)
+            {
+                char an[24];
+                snprintf(an, sizeof an, "Scalar%d", (int)i + 1);
+                vdm_DatasetAddAttributec(ds, an, n.labels[i].c_str());
+            }
+        }
         stepAttrs(ds, number, h.analysistype, h.rp);
         vdm_LibraryAppendDataset(f->library, ds);
     }
@@ -756,20 +767,21 @@ bool vdm_SDRCLibDeclareResult(vdm_SDRCLib* p, int number, int64_t start)
     }
     if (number == 2414 && startsWith(h.id[2], "SCALARLABEL"))
     {
-        int labels = 0;
         const char* r = strlen(h.id[2]) > 12 ? h.id[2] + 12 : "";
         std::string rest = r;
         while (!rest.empty() && rest.back() == ' ')
             rest.pop_back();
-        if (!rest.empty())
+        size_t b = 0;
+        while (!rest.empty() && n.labels.size() < 16)
         {
-            labels = 1;
-            for (char c : rest)
-                labels += c == ':';
-            if (labels > 16)
-                labels = 16;
-            n.ncomp = labels;
+            size_t e = rest.find(':', b);
+            n.labels.push_back(rest.substr(b, e == std::string::npos ? std::string::npos : e - b));
+            if (e == std::string::npos)
+                break;
+            b = e + 1;
         }
+        if (!n.labels.empty())
+            n.ncomp = (int)n.labels.size();
     }
     s->results++;
     if (s->results == 1)
