@@ -793,6 +793,24 @@ TEST(SDRCLib, MaterialKindAndValues)
     EXPECT_DOUBLE_EQ(m[15], 6.0);
 }
 
+TEST(SDRCLib, ElementRecordsOf2490)
+{
+    Unv u = cube();
+    u.open(2490).ints({77}).ints({0}).ints({3, 4, 1}).ints({1}).close();
+    Lib lib;
+    ASSERT_EQ(lib.openText(u.s), 0) << (g_errors.empty() ? "" : g_errors.back());
+    int a = 0, one = 1;
+    vis_ConnectElemAssoc(lib.mesh(), 44, 1, &one, &a);
+    EXPECT_EQ(a, 77);
+    int n = 0, ids[1] = {0}, as[1] = {0};
+    vis_GPropValueInteger(lib.p->st->gprop, 16, &n);
+    vis_GPropValueInteger(lib.p->st->gprop, 17, ids);
+    vis_GPropValueInteger(lib.p->st->gprop, 18, as);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(ids[0], 77);
+    EXPECT_EQ(as[0], 3);
+}
+
 TEST(SDRCLib, GroupOfNodesAndElements)
 {
     Unv u = cube();

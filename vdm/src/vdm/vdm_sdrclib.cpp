@@ -1280,6 +1280,63 @@ bool readMaterial(vdm_SDRCLib* p)
     return skipRest(p);
 }
 
+/* ---- element records of dataset 2490 ---- */
+
+bool readElemRecords(vdm_SDRCLib* p, bool binary)
+{
+    vdm_SDRCLibState* s = p->st;
+    char line[VDM_SDRCFILE_LINE + 4];
+    for (;;)
+    {
+        int v[5] = {0, 0, 0, 0, 0};
+        if (binary)
+        {
+            if (!ints(p, 1, v))
+                return false;
+            if (v[0] == -1)
+                break;
+            if (!ints(p, 4, v + 1))
+                return false;
+        }
+        else
+        {
+            if (!readLine(p, line))
+                return false;
+            if (vdm_SDRCIsDelimiter(line))
+                return true;
+            vdm_SDRCScanInts(line, 10, 1, v);
+            if (!readLine(p, line) || !readLine(p, line))
+                return false;
+            vdm_SDRCScanInts(line, 10, 3, v + 2);
+        }
+        const int id = v[0], a = v[2], b = v[3], count = v[4];
+        s->rec2490[0].push_back(id);
+        s->rec2490[1].push_back(a);
+        s->rec2490[2].push_back(b);
+        if (count < 0 || (int64_t)count > vdm_SDRCFileBytesLeft(p->file))
+            return false;
+        for (int k = 0; k < count; k += 8)
+        {
+            int e[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+            int m = count - k < 8 ? count - k : 8;
+            if (binary)
+            {
+                if (!ints(p, m, e))
+                    return false;
+            }
+            else
+            {
+                if (!readLine(p, line) || vdm_SDRCIsDelimiter(line))
+                    return false;
+                vdm_SDRCScanInts(line, 10, m, e);
+            }
+            for (int j = 0; j < m; j++)
+                s->elem2490[e[j]] = id;
+        }
+    }
+    return true;
+}
+
 /* ---- colours, global flag ---- */
 
 bool readColours(vdm_SDRCLib* p, int64_t start)
@@ -1736,6 +1793,18 @@ bool finishModel(vdm_SDRCLib* p)
         if (p->dimension == 2)
             vis_ConnectSetElemAssoc(c, 25, ix, p->planar);
     }
+    if (!s->rec2490[0].empty())
+    {
+        vis_GPropSetValuei(s->gprop, 16, (int)s->rec2490[0].size());
+        for (int k = 0; k < 3; k++)
+            vis_GPropSetValueiv(s->gprop, 17 + k, s->rec2490[k].data());
+    }
+    for (int i = 0; i < ne && !s->elem2490.empty(); i++)
+    {
+        auto it = s->elem2490.find(s->elems[(size_t)i].label);
+        if (it != s->elem2490.end())
+            vis_ConnectSetElemAssoc(c, 44, i + 1, it->second);
+    }
     f->connect = c;
     f->numnp = nn;
     f->numel = ne;
@@ -1747,6 +1816,8 @@ bool finishModel(vdm_SDRCLib* p)
     int elemflags = p->dimension == 2 ? 0x521 : 0x501;
     if (p->shellflag && p->thickflag)
         elemflags |= 0x800;
+    if (!s->elem2490.empty())
+        elemflags |= 0x800000;
     vdm_LibraryDefConnect(c, lib, dbl ? 0x111 : 0x101, elemflags);
     vdm_LibraryDefGProp(s->gprop, lib);
     if (s->units)
@@ -1875,6 +1946,9 @@ void freeOpen(vdm_SDRCLib* p)
     endValues<vis_RCase>(s->rcase, vis_RCaseEnd);
     endValues<vis_LCase>(s->lcase, vis_LCaseEnd);
     s->colourflag = false;
+    for (std::vector<int>& r : s->rec2490)
+        r.clear();
+    s->elem2490.clear();
     vdm_SDRCLibFreeResults(s);
     /* a mesh given by SetConnect is never ours to end */
     if (s->connect && !p->frame.connmode)
@@ -2059,6 +2133,8 @@ int scanDataset(vdm_SDRCLib* p, int number, int64_t start, int64_t length)
         ok = readMaterial(p);
     else if (number == 2491)
         ok = readGlobalFlag(p, binary);
+    else if (number == 2490)
+        ok = readElemRecords(p, binary);
     else if (number == 790)
         ok = readLoadSet(p);
     else if (number == 791)

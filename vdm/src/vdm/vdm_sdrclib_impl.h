@@ -70,6 +70,8 @@ struct vdm_SDRCLibState
     std::map<std::string, int> combined; /* "property section" -> property id */
     vsy_HashTable* rcase = nullptr; /* vis_RCase by restraint set */
     vsy_HashTable* lcase = nullptr; /* vis_LCase by load set */
+    std::vector<int> rec2490[3];               /* id, a, b of each record */
+    std::unordered_map<int, int> elem2490;     /* element label -> record id */
     bool colourflag = false;
     float colours[48] = {0};
     vsy_HashTable* nodegroups = nullptr;
