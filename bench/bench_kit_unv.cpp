@@ -10,35 +10,27 @@
 
 #include <benchmark/benchmark.h>
 #include "bench_ratio.h"
+#include "bench_text_numbers.h"
 
 #include <unistd.h>
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace
 {
-int side()
-{
-    const char* n = std::getenv("CORVEX_BENCH_SIDE");
-    int v = n ? std::atoi(n) : 100;
-    return v > 1 ? v : 100;
-}
+using BenchTextNumbers::Side;
 
 int node(int i, int j, int k)
 {
-    int n = side();
-    return 1 + i + n * (j + n * k);
+    return BenchTextNumbers::CubeNode(i, j, k);
 }
 
 void writeUnv(const std::string& file)
 {
-    const int n = side();
+    const int n = Side();
     FILE* f = std::fopen(file.c_str(), "w");
     std::fprintf(f, "    -1\n  2411\n");
     for (int k = 0; k < n; k++)
@@ -76,34 +68,9 @@ const std::string& unvPath()
     return p;
 }
 
-/* every number of the text: blanks and line ends separate them */
-double parseAll(const std::string& text)
-{
-    double sum = 0.0;
-    const char* p = text.data();
-    const char* end = p + text.size();
-    while (p < end)
-    {
-        while (p < end && (*p == ' ' || *p == '\n'))
-            p++;
-        const char* b = p;
-        while (p < end && *p != ' ' && *p != '\n')
-            p++;
-        double v = 0.0;
-        if (std::from_chars(b, p, v).ec == std::errc())
-            sum += v;
-    }
-    return sum;
-}
-
 void BM_UnvFromChars(benchmark::State& state)
 {
-    for (auto _ : state)
-    {
-        std::ifstream in(unvPath(), std::ios::binary);
-        std::string text(std::istreambuf_iterator<char>(in), {});
-        benchmark::DoNotOptimize(parseAll(text));
-    }
+    BenchTextNumbers::FromChars(state, unvPath());
 }
 
 void Quiet(const char*, int, const char*) {}
@@ -111,7 +78,7 @@ void Quiet(const char*, int, const char*) {}
 void BM_OpenUnv(benchmark::State& state)
 {
     vut_setErrorHandler(Quiet);
-    const int64_t nn = (int64_t)side() * side() * side();
+    const int64_t nn = (int64_t)Side() * Side() * Side();
     for (auto _ : state)
     {
         vdm_SDRCLib* lib = vdm_SDRCLibBegin();
