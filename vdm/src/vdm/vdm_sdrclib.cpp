@@ -1425,30 +1425,57 @@ int nodeIndexOf(vdm_SDRCLib* p, int label)
     return it == s->nodeix.end() ? 0 : it->second;
 }
 
+/* the number and type of a load or restraint set and its name line: 0
+   read, 1 the dataset closed at once, -1 the file ended */
+int setHead(vdm_SDRCLib* p, int h[2])
+{
+    char line[VDM_SDRCFILE_LINE + 4];
+    h[0] = h[1] = 0;
+    if (!readLine(p, line))
+        return -1;
+    if (vdm_SDRCIsDelimiter(line))
+        return 1;
+    vdm_SDRCScanInts(line, 10, 2, h);
+    return readLine(p, line) ? 0 : -1;
+}
+
+/* the case of a set number in its table, or a new one (made set) */
+template <typename T>
+T* setCase(vsy_HashTable* t, int id, T* (*begin)(void), void (*setid)(T*, int), bool* made)
+{
+    void* v = nullptr;
+    vsy_HashTableLookup(t, id, &v);
+    *made = v == nullptr;
+    if (v)
+        return (T*)v;
+    T* c = begin();
+    if (c)
+        setid(c, id);
+    return c;
+}
+
+/* a new case is kept when it received something */
+template <typename T>
+void keepCase(vsy_HashTable* t, int id, T* c, bool made, bool any, void (*end)(T*))
+{
+    if (made && !any)
+        end(c);
+    else if (made)
+        vsy_HashTableInsert(t, id, c);
+}
+
 bool readLoadSet(vdm_SDRCLib* p)
 {
     vdm_SDRCLibState* s = p->st;
     char line[VDM_SDRCFILE_LINE + 4];
-    int h[2] = {0, 0};
-    if (!readLine(p, line))
-        return false;
-    if (vdm_SDRCIsDelimiter(line))
-        return true;
-    vdm_SDRCScanInts(line, 10, 2, h);
-    if (!readLine(p, line))
-        return false;
-    void* v = nullptr;
-    vsy_HashTableLookup(s->lcase, h[0], &v);
-    vis_LCase* lc = (vis_LCase*)v;
+    int h[2];
+    int head = setHead(p, h);
+    if (head != 0)
+        return head > 0;
     bool made = false;
+    vis_LCase* lc = setCase(s->lcase, h[0], vis_LCaseBegin, vis_LCaseSetId, &made);
     if (!lc)
-    {
-        lc = vis_LCaseBegin();
-        if (!lc)
-            return false;
-        vis_LCaseSetId(lc, h[0]);
-        made = true;
-    }
+        return false;
     bool any = false, ok = true;
     const int type = h[1];
     if (type == 1 || type == 15)
@@ -1512,10 +1539,7 @@ bool readLoadSet(vdm_SDRCLib* p)
     }
     else
         ok = skipRest(p);
-    if (made && !any)
-        vis_LCaseEnd(lc);
-    else if (made)
-        vsy_HashTableInsert(s->lcase, h[0], lc);
+    keepCase(s->lcase, h[0], lc, made, any, vis_LCaseEnd);
     return ok;
 }
 
@@ -1523,26 +1547,14 @@ bool readRestraintSet(vdm_SDRCLib* p)
 {
     vdm_SDRCLibState* s = p->st;
     char line[VDM_SDRCFILE_LINE + 4];
-    int h[2] = {0, 0};
-    if (!readLine(p, line))
-        return false;
-    if (vdm_SDRCIsDelimiter(line))
-        return true;
-    vdm_SDRCScanInts(line, 10, 2, h);
-    if (!readLine(p, line))
-        return false;
-    void* v = nullptr;
-    vsy_HashTableLookup(s->rcase, h[0], &v);
-    vis_RCase* rc = (vis_RCase*)v;
+    int h[2];
+    int head = setHead(p, h);
+    if (head != 0)
+        return head > 0;
     bool made = false;
+    vis_RCase* rc = setCase(s->rcase, h[0], vis_RCaseBegin, vis_RCaseSetId, &made);
     if (!rc)
-    {
-        rc = vis_RCaseBegin();
-        if (!rc)
-            return false;
-        vis_RCaseSetId(rc, h[0]);
-        made = true;
-    }
+        return false;
     bool any = false, ok = true;
     const int type = h[1];
     for (;;)
@@ -1605,29 +1617,23 @@ bool readRestraintSet(vdm_SDRCLib* p)
             any = true;
         }
     }
-    if (made && !any)
-        vis_RCaseEnd(rc);
-    else if (made)
-        vsy_HashTableInsert(s->rcase, h[0], rc);
+    keepCase(s->rcase, h[0], rc, made, any, vis_RCaseEnd);
     return ok;
 }
 
 /* ---- the finished model ---- */
 
-template <typename T> void endValues(vsy_HashTable* t, void (*end)(T*))
+template <typename T, void (*End)(T*)> void endValue(void* v)
+{
+    End((T*)v);
+}
+
+/* every value of a table ended, the table left empty */
+template <typename T, void (*End)(T*)> void endValues(vsy_HashTable* t)
 {
     if (!t)
         return;
-    vsy_HashTableInitIter(t);
-    for (;;)
-    {
-        int key = 0;
-        void* v = nullptr;
-        vsy_HashTableNextIter(t, &key, &v);
-        if (!v)
-            break;
-        end((T*)v);
-    }
+    vsy_HashTableForEach(t, endValue<T, End>);
     vsy_HashTableClear(t);
 }
 
@@ -1936,15 +1942,15 @@ void freeOpen(vdm_SDRCLib* p)
     vdm_SDRCLibState* s = p->st;
     if (!s)
         return;
-    endValues<vis_IdTran>(s->nodegroups, vis_IdTranEnd);
-    endValues<vis_IdTran>(s->elemgroups, vis_IdTranEnd);
-    endValues<vis_CoordSys>(s->coordsys, vis_CoordSysEnd);
-    endValues<vis_EProp>(s->eprop, vis_EPropEnd);
-    endValues<vis_EProp>(s->beamsect, vis_EPropEnd);
-    endValues<vis_MProp>(s->mprop, vis_MPropEnd);
+    endValues<vis_IdTran, vis_IdTranEnd>(s->nodegroups);
+    endValues<vis_IdTran, vis_IdTranEnd>(s->elemgroups);
+    endValues<vis_CoordSys, vis_CoordSysEnd>(s->coordsys);
+    endValues<vis_EProp, vis_EPropEnd>(s->eprop);
+    endValues<vis_EProp, vis_EPropEnd>(s->beamsect);
+    endValues<vis_MProp, vis_MPropEnd>(s->mprop);
     s->combined.clear();
-    endValues<vis_RCase>(s->rcase, vis_RCaseEnd);
-    endValues<vis_LCase>(s->lcase, vis_LCaseEnd);
+    endValues<vis_RCase, vis_RCaseEnd>(s->rcase);
+    endValues<vis_LCase, vis_LCaseEnd>(s->lcase);
     s->colourflag = false;
     for (std::vector<int>& r : s->rec2490)
         r.clear();
