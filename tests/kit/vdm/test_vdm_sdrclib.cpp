@@ -12,6 +12,7 @@
 #include "vis_eprop.h"
 #include "vis_gprop.h"
 #include "vis_lcase.h"
+#include "vis_model.h"
 #include "vis_mprop.h"
 #include "vis_rcase.h"
 #include "vis_units.h"
@@ -1207,6 +1208,29 @@ TEST(SDRCLib, AppendedFileReadsItsResultsOntoTheMesh)
     int one = 1;
     vis_ConnectCoordsdv(lib.mesh(), 1, &one, x);
     EXPECT_DOUBLE_EQ(x[0][0], 0.0); // the appended file's node is not the mesh's
+}
+
+TEST(SDRCLib, WriteModelWritesThePathKeptByOpenAndReadsBack)
+{
+    // one folder per test: every library made before any file is written
+    Lib src, out, back;
+    ASSERT_EQ(src.openText(cube().s), 0);
+    std::string path = out.dir.Path("written.unv");
+    vdm_ReadFrame_SetStatus(out.p, 2);
+    vdm_SDRCLibOpen(out.p, 0, path.c_str(), VDM_SDRCLIB_TYPE);
+    ASSERT_EQ(out.p->frame.ierr, 0);
+    vis_Model* m = vis_ModelBegin();
+    vis_ModelSetObject(m, 2080, src.mesh());
+    vdm_SDRCLibWriteModel(out.p, m);
+    vis_ModelEnd(m);
+    EXPECT_EQ(out.p->frame.ierr, 0) << (g_errors.empty() ? "" : g_errors.back());
+    ASSERT_EQ(back.openPath(path), 0) << (g_errors.empty() ? "" : g_errors.back());
+    EXPECT_EQ(back.p->frame.numnp, 8);
+    EXPECT_EQ(back.p->frame.numel, 1);
+    int shape = 0, maxi = 0, maxj = 0;
+    back.topology(1, &shape, &maxi, &maxj);
+    EXPECT_EQ(shape, 7);
+    EXPECT_EQ(back.elemNodes(1), src.elemNodes(1));
 }
 
 // ------------------------------------------------------------- binary form

@@ -2460,35 +2460,39 @@ void vdm_SDRCLibReadDatasetCols(vdm_SDRCLib* p, int idst, int ncols, const int* 
     vdm_sdrclibimpl::readData(p, "ReadDatasetCols", idst, ncols, cols, values, offsets, 1);
 }
 
-void vdm_SDRCLibWriteModel(vdm_SDRCLib* p, vis_Model* model)
+namespace vdm_sdrclibimpl
+{
+/* the universal file writer on the path kept by an Open that read nothing */
+void writeWith(vdm_SDRCLib* p, const char* op, vis_Model* model, vis_RProp* rprop,
+               vis_State* state)
 {
     vis_SDRCLwt* w = vis_SDRCLwtBegin();
     if (!w)
     {
-        vdm_ReadFrameFail(&p->frame, "WriteModel", SYS_ERROR_MEMORY, "%s", "");
+        vdm_ReadFrameFail(&p->frame, op, SYS_ERROR_MEMORY, "%s", "");
         return;
     }
-    vis_SDRCLwtWriteModel(w, model, p->path);
+    if (model)
+        vis_SDRCLwtWriteModel(w, model, p->path);
+    else
+        vis_SDRCLwtWriteState(w, state, rprop, p->path);
     int e = vis_SDRCLwtError(w);
     if (e)
-        vdm_ReadFrameFail(&p->frame, "WriteModel", e, "%s", "");
+        vdm_ReadFrameFail(&p->frame, op, e, "%s", "");
     vis_SDRCLwtEnd(w);
 }
+} // namespace vdm_sdrclibimpl
 
-void vdm_SDRCLibWriteState(vdm_SDRCLib* p, vis_State* state, vis_Connect* connect)
+void vdm_SDRCLibWriteModel(vdm_SDRCLib* p, vis_Model* model)
 {
-    (void)connect;
-    vis_SDRCLwt* w = vis_SDRCLwtBegin();
-    if (!w)
-    {
-        vdm_ReadFrameFail(&p->frame, "WriteState", SYS_ERROR_MEMORY, "%s", "");
-        return;
-    }
-    vis_SDRCLwtWriteState(w, state, NULL, p->path);
-    int e = vis_SDRCLwtError(w);
-    if (e)
-        vdm_ReadFrameFail(&p->frame, "WriteState", e, "%s", "");
-    vis_SDRCLwtEnd(w);
+    if (model)
+        vdm_sdrclibimpl::writeWith(p, "WriteModel", model, NULL, NULL);
+}
+
+void vdm_SDRCLibWriteState(vdm_SDRCLib* p, vis_RProp* rprop, vis_State* state)
+{
+    if (rprop && state)
+        vdm_sdrclibimpl::writeWith(p, "WriteState", NULL, rprop, state);
 }
 
 void vdm_SDRCLibDataFun(vdm_SDRCLib* p, vdm_DataFun* df)

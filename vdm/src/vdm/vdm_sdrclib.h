@@ -20,6 +20,7 @@ struct vdm_DataFun;
 struct vdm_SDRCLibState;
 struct vis_Model;
 struct vis_State;
+struct vis_RProp;
 
 typedef struct vdm_SDRCLib
 {
@@ -69,7 +70,8 @@ void vdm_SDRCLibReadDataset(vdm_SDRCLib* p, int idst, void* values);
 void vdm_SDRCLibReadDatasetCols(vdm_SDRCLib* p, int idst, int ncols, const int* cols,
                                 void* values, int64_t* offsets);
 void vdm_SDRCLibWriteModel(vdm_SDRCLib* p, struct vis_Model* model);
-void vdm_SDRCLibWriteState(vdm_SDRCLib* p, struct vis_State* state, struct vis_Connect* connect);
+/* the kit's WriteState slot: the result description, then the state */
+void vdm_SDRCLibWriteState(vdm_SDRCLib* p, struct vis_RProp* rprop, struct vis_State* state);
 
 /* the inverted-element flag of element index (from 1); 0 outside */
 int vdm_SDRCLibInverted(const vdm_SDRCLib* p, int index);
