@@ -1047,6 +1047,42 @@ TEST(SDRCLib, ColumnsAndUndefinedValues)
     EXPECT_FLOAT_EQ(c[(size_t)off[2]], 10.0f);
 }
 
+TEST(SDRCLib, PartialResultWithIndexLinks)
+{
+    Unv u = cube();
+    u.header2414(1, "TEMP", 1, "NONE", "NONE", {1, 1, 1, 5, 2, 1}, {1, 0, 1}, {});
+    for (int n : {4, 1, 2})
+        u.ints({n}).reals({10.0 * n}, 13);
+    u.close();
+    u.header2414(2, "TEMP", 2, "NONE", "NONE", {1, 1, 1, 5, 2, 1}, {1, 0, 2}, {});
+    u.ints({1, 3}).reals({1, 2, 3}, 13);
+    u.close();
+    Lib lib;
+    vdm_ReadFrame_SetConvention(lib.p, 0x4);
+    ASSERT_EQ(lib.openText(u.s), 0);
+    int t = lib.result("TEMP.N");
+    ASSERT_GE(t, 0) << lib.namesText();
+    std::string link = lib.att(t, "Link.Index");
+    ASSERT_NE(link, "<none>");
+    std::vector<float> v = lib.values(t);
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(v, (std::vector<float>{40, 10, 20}));
+    int ix = lib.find(link);
+    ASSERT_GE(ix, 0) << lib.namesText();
+    std::vector<int> ids(3, -1);
+    vdm_SDRCLibReadDataset(lib.p, ix, ids.data());
+    EXPECT_EQ(ids, (std::vector<int>{4, 1, 2}));
+    // element values in three sets: a section table names their counts
+    int e = lib.result("TEMP.E");
+    ASSERT_GE(e, 0) << lib.namesText();
+    std::string sect = lib.att(e, "Link.Section");
+    int sx = lib.find(sect);
+    ASSERT_GE(sx, 0) << lib.namesText();
+    std::vector<int> counts(1, -1);
+    vdm_SDRCLibReadDataset(lib.p, sx, counts.data());
+    EXPECT_EQ(counts[0], 3);
+}
+
 TEST(SDRCLib, ElementRecordLargerThanTheBuffersFails)
 {
     Unv u = cube();

@@ -8,6 +8,7 @@
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
 #include "vdm_casedef.h"
+#include "vdm_gather.h"
 #include "vdm_globdef.h"
 #include "vdm_loaddef.h"
 #include "vdm_library.h"
@@ -2434,6 +2435,16 @@ void readData(vdm_SDRCLib* p, const char* op, int idst, int ncols, const int* co
         memcpy(t + 96, p->release, strnlen(p->release, 5));
         memcpy(t + 112, p->time, strnlen(p->time, 10));
         memcpy(t + 128, p->date, strnlen(p->date, 10));
+        return;
+    }
+    if (kind == 5105 || kind == 3101 || kind == 2101)
+    {
+        vsy_Dictionary* dict =
+            kind == 5105 ? s->sectdict : (kind == 3101 ? s->nodeindex : s->elemindex);
+        int count = kind == 5105 ? p->frame.numel : (int)lrec;
+        if (dict && (kind == 5105 || !withcols))
+            vdm_IdTranDictGetIds(dict, name, count, withcols ? ncols : 0, cols, (int*)values,
+                                 withcols ? offsets : NULL);
         return;
     }
     if (kind == 1050)

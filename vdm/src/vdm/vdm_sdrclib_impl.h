@@ -78,6 +78,9 @@ struct vdm_SDRCLibState
     vsy_HashTable* elemgroups = nullptr;
     vsy_Dictionary* sectdict = nullptr;
     int numsect = 0;
+    vsy_Dictionary* nodeindex = nullptr; /* id lists of partial results */
+    vsy_Dictionary* elemindex = nullptr;
+    int numnodeindex = 0, numelemindex = 0;
     vdm_ConnOrder* order = nullptr;
     std::vector<std::unique_ptr<vdm_SDRCDataLoc>> locs;
     std::vector<std::unique_ptr<vdm_SDRCLibSections>> sections;

@@ -460,12 +460,13 @@ bool recordHead(vdm_SDRCFile* f, int kind, int location, int fn, int* label, int
 /* the entities of a result dataset at open: labels found in the mesh, and
    for elements the value sets of each; false on a bad record */
 bool scanRecords(vdm_SDRCLib* p, int kind, int location, int fn, std::vector<int>& sets,
-                 int* found)
+                 std::vector<int>& listed)
 {
     vdm_SDRCFile* f = p->file;
     vdm_SDRCLibState* s = p->st;
     char line[VDM_SDRCFILE_LINE + 4];
-    *found = 0;
+    listed.clear();
+    std::vector<unsigned char> seen((size_t)(kind == 0 ? p->frame.numnp : p->frame.numel), 0);
     for (;;)
     {
         int label = 0, nvalues = 0, blocks = 1;
@@ -499,7 +500,9 @@ bool scanRecords(vdm_SDRCLib* p, int kind, int location, int fn, std::vector<int
         auto it = ix.find(label);
         if (it == ix.end())
             continue;
-        (*found)++;
+        if (!seen[(size_t)it->second - 1])
+            listed.push_back(it->second);
+        seen[(size_t)it->second - 1] = 1;
         if (kind != 0)
         {
             int m = fn > 0 ? nvalues / fn : 1;
@@ -510,8 +513,38 @@ bool scanRecords(vdm_SDRCLib* p, int kind, int location, int fn, std::vector<int
 }
 
 void declare(vdm_SDRCLib* p, int number, int64_t start, const vdm_SDRCResultHeader& h, int rtype,
-             Naming& n, int kind, const std::vector<int>* sets)
+             Naming& n, int kind, const std::vector<int>* sets, const std::vector<int>* listed)
 {
+    /* a partial list with index links: the dataset holds the listed
+       entities only, named by an index dataset */
+    char indexname[VDM_NAME_MAX] = "";
+    int nent = kind == 0 ? p->frame.numnp : p->frame.numel;
+    int64_t listedlng = 0;
+    if (listed && (int)listed->size() < nent && (p->frame.conv & 0x4))
+    {
+        vdm_SDRCLibState* st = p->st;
+        vis_IdTran* t = vis_IdTranBegin();
+        if (t)
+        {
+            vis_IdTranDef(t, (int)listed->size());
+            for (size_t k = 0; k < listed->size(); k++)
+            {
+                vis_IdTranSetId(t, (int)k + 1, (*listed)[k]);
+                int nodes = 1;
+                if (kind == 2)
+                    vis_ConnectNumElemNode(p->frame.connect, (*listed)[k], &nodes);
+                listedlng += nodes;
+            }
+            vsy_Dictionary*& dict = kind == 0 ? st->nodeindex : st->elemindex;
+            if (!dict)
+                dict = vsy_DictionaryBegin();
+            vdm_LibraryDefIndex(p->frame.library, dict,
+                                kind == 0 ? &st->numnodeindex : &st->numelemindex,
+                                kind == 0 ? 1 : 4, t, indexname);
+            vis_IdTranEnd(t);
+            nent = (int)listed->size();
+        }
+    }
     vdm_ReadFrame* f = &p->frame;
     vdm_SDRCLibState* s = p->st;
     int parts[2] = {n.cplx == 1 ? 1 : n.cplx, 3};
@@ -529,16 +562,18 @@ void declare(vdm_SDRCLib* p, int number, int64_t start, const vdm_SDRCResultHead
             step = uniq;
         if (kind == 0)
             vdm_DatasetDefResult(0, n.prefix, n.nqual, n.qual, n.text.c_str(), 0, parts[k],
-                                 n.category, 0, n.ncomp, f->numnp, step, n.sub, 0, &ds);
+                                 n.category, 0, n.ncomp, nent, step, n.sub, 0, &ds);
         else if (kind == 1)
             vdm_DatasetDefResultE(0, n.prefix, n.nqual, n.qual, n.text.c_str(), 0, parts[k],
-                                  n.category, 0, 0, n.ncomp, f->numel, step, n.sub, 0, &ds);
+                                  n.category, 0, 0, n.ncomp, nent, step, n.sub, 0, &ds);
         else
         {
             int64_t lng = 0;
             vis_ConnectLngElemNode(f->connect, &lng);
+            if (indexname[0])
+                lng = listedlng;
             vdm_DatasetDefResultEL(0, n.prefix, n.nqual, n.qual, n.text.c_str(), 0, parts[k],
-                                   n.category, 0, 0, lng * n.ncomp, n.ncomp, f->numel, step,
+                                   n.category, 0, 0, lng * n.ncomp, n.ncomp, nent, step,
                                    n.sub, 0, &ds);
         }
         if (!ds)
@@ -587,6 +622,11 @@ void declare(vdm_SDRCLib* p, int number, int64_t start, const vdm_SDRCResultHead
             vdm_DatasetInq(ds, dname, &lrec, &nrow, &ncol, &type);
             vdm_DatasetSetLenRec(ds, total * nrow);
             loc->sectiontable = (int)s->sections.size();
+        }
+        if (indexname[0])
+        {
+            loc->indexed = 1;
+            vdm_DatasetAddAttributec(ds, "Link.Index", indexname);
         }
         vdm_DatasetSetObject(ds, loc);
         titles(ds, number, h, rtype, n.strain);
@@ -794,15 +834,15 @@ bool vdm_SDRCLibDeclareResult(vdm_SDRCLib* p, int number, int64_t start)
         std::vector<int> sets;
         if (kind != 0)
             sets.assign((size_t)p->frame.numel, 1);
-        int found = 0;
-        if (!scanRecords(p, kind, h.location, fn, sets, &found))
+        std::vector<int> listed;
+        if (!scanRecords(p, kind, h.location, fn, sets, listed))
             return false;
-        if (found == 0)
+        if (listed.empty())
             return true;
-        declare(p, number, start, h, rtype, n, kind, kind != 0 ? &sets : nullptr);
+        declare(p, number, start, h, rtype, n, kind, kind != 0 ? &sets : nullptr, &listed);
         return true;
     }
-    declare(p, number, start, h, rtype, n, kind, nullptr);
+    declare(p, number, start, h, rtype, n, kind, nullptr, nullptr);
     vdm_SDRCFileSkipDataset(f, &status);
     return status == 0;
 }
@@ -929,6 +969,8 @@ void vdm_SDRCLibReadResult(vdm_SDRCLib* p, vdm_Dataset* d, const vdm_SDRCDataLoc
             if (offsets && offsets[col] < 0)
                 offsets[col] = pos;
         }
+        else if (loc->indexed)
+            pos = running;
         else if (sect)
             pos = sect->start[(size_t)index - 1] * w * c;
         else if (kind == 2)
@@ -976,25 +1018,34 @@ void vdm_SDRCLibReadResult(vdm_SDRCLib* p, vdm_Dataset* d, const vdm_SDRCDataLoc
         offsets[ncols] = running;
 }
 
+namespace vdm_sdrclibres
+{
+void endIdLists(vsy_Dictionary*& dict)
+{
+    if (!dict)
+        return;
+    vsy_DictionaryInitIter(dict);
+    for (;;)
+    {
+        char* key = nullptr;
+        void* v = nullptr;
+        vsy_DictionaryNextIter(dict, &key, &v);
+        if (!key)
+            break;
+        if (v)
+            vis_IdTranEnd((vis_IdTran*)v);
+    }
+    vsy_DictionaryEnd(dict);
+    dict = nullptr;
+}
+} // namespace vdm_sdrclibres
+
 void vdm_SDRCLibFreeResults(vdm_SDRCLibState* s)
 {
     s->locs.clear();
     s->sections.clear();
-    if (s->sectdict)
-    {
-        vsy_DictionaryInitIter(s->sectdict);
-        for (;;)
-        {
-            char* key = nullptr;
-            void* v = nullptr;
-            vsy_DictionaryNextIter(s->sectdict, &key, &v);
-            if (!key)
-                break;
-            if (v)
-                vis_IdTranEnd((vis_IdTran*)v);
-        }
-        vsy_DictionaryEnd(s->sectdict);
-    }
-    s->sectdict = nullptr;
-    s->numsect = 0;
+    vdm_sdrclibres::endIdLists(s->sectdict);
+    vdm_sdrclibres::endIdLists(s->nodeindex);
+    vdm_sdrclibres::endIdLists(s->elemindex);
+    s->numsect = s->numnodeindex = s->numelemindex = 0;
 }
