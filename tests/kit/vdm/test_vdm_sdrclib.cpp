@@ -16,6 +16,8 @@
 #include "vis_mprop.h"
 #include "vis_rcase.h"
 #include "vis_units.h"
+#include "vis_uprop.h"
+#include "vis_idtran.h"
 #include "vsy_hashtable.h"
 #include "vut_err.h"
 
@@ -810,6 +812,39 @@ TEST(SDRCLib, ElementRecordsOf2490)
     EXPECT_EQ(n, 1);
     EXPECT_EQ(ids[0], 77);
     EXPECT_EQ(as[0], 3);
+}
+
+TEST(SDRCLib, ThermalStreamMakesElementAndNodeGroups)
+{
+    Unv u = cube();
+    u.open(4001).line("COOLANT").ints({1});
+    u.ints({12, 1, 1, 3, 4, 5, 6, 0}).ints({0, 0, 0, 0, 0, 0, 0, 0});
+    u.reals({2.5, 0, 0, 0, 0, 0}, 13).reals({0, 0, 0, 0, 0, 0}, 13);
+    u.ints({1}).ints({7});
+    u.line("").close();
+    Lib lib;
+    ASSERT_EQ(lib.openText(u.s), 0) << (g_errors.empty() ? "" : g_errors.back());
+    void* e = nullptr;
+    void* n = nullptr;
+    vsy_HashTableLookup(lib.p->st->elemgroups, 1, &e);
+    vsy_HashTableLookup(lib.p->st->nodegroups, 1, &n);
+    ASSERT_NE(e, nullptr);
+    ASSERT_NE(n, nullptr);
+    char name[84] = {0};
+    vis_IdTranGetName((vis_IdTran*)e, name);
+    EXPECT_STREQ(name, "COOLANT");
+    int tag = 0;
+    vis_IdTranGetTag((vis_IdTran*)n, &tag);
+    EXPECT_EQ(tag, 12);
+    vis_UProp* up = nullptr;
+    vis_IdTranGetUProp((vis_IdTran*)e, &up);
+    ASSERT_NE(up, nullptr);
+    float area = 0;
+    vis_UPropValueFloat(up, 1, &area);
+    EXPECT_FLOAT_EQ(area, 2.5f);
+    int inlet = 0;
+    vis_UPropValueInteger(up, 3, &inlet);
+    EXPECT_EQ(inlet, 3); // E4
 }
 
 TEST(SDRCLib, GroupOfNodesAndElements)

@@ -32,6 +32,7 @@
 #include "vis_shape.h"
 #include "vis_shapefunc.h"
 #include "vis_units.h"
+#include "vis_uprop.h"
 #include "vsy_hashtable.h"
 #include "vut_err.h"
 #include "vut_mem.h"
@@ -1338,6 +1339,131 @@ bool readElemRecords(vdm_SDRCLib* p, bool binary)
     return true;
 }
 
+/* ---- thermal streams, zones and voids ---- */
+
+/* n labels, eight to a line (binary: one run) */
+bool readLabels(vdm_SDRCLib* p, bool binary, int n, std::vector<int>& out)
+{
+    char line[VDM_SDRCFILE_LINE + 4];
+    if (n < 0 || (int64_t)n > vdm_SDRCFileBytesLeft(p->file))
+        return false;
+    out.assign((size_t)n, 0);
+    if (binary)
+        return n == 0 || ints(p, n, out.data());
+    for (int k = 0; k < n; k += 8)
+    {
+        if (!readLine(p, line) || vdm_SDRCIsDelimiter(line))
+            return false;
+        vdm_SDRCScanInts(line, 10, n - k < 8 ? n - k : 8, &out[(size_t)k]);
+    }
+    return true;
+}
+
+bool readThermal(vdm_SDRCLib* p, int number, bool binary)
+{
+    vdm_SDRCLibState* s = p->st;
+    char line[VDM_SDRCFILE_LINE + 4];
+    char name[84];
+    int count = 0;
+    if (binary)
+    {
+        if (!text(p, -80, name) || !ints(p, 1, &count))
+            return false;
+    }
+    else
+    {
+        if (!readLine(p, line))
+            return false;
+        if (vdm_SDRCIsDelimiter(line))
+            return true;
+        vdm_TrimFixedText(line, 80, name);
+        if (!readLine(p, line))
+            return false;
+        vdm_SDRCScanInts(line, 10, 1, &count);
+    }
+    size_t n = strlen(name);
+    while (n > 0 && name[n - 1] == ' ')
+        name[--n] = '\0';
+    if (count < 0 || (int64_t)count > vdm_SDRCFileBytesLeft(p->file))
+        return false;
+    for (int k = 0; k < count; k++)
+    {
+        vdm_SDRCLibThermal t;
+        t.dataset = number;
+        t.name = name;
+        int F[8];
+        float r[12] = {0};
+        memset(t.E, 0, sizeof t.E);
+        if (binary)
+        {
+            int status = 0;
+            if (!ints(p, 8, t.E) || !ints(p, 8, F))
+                return false;
+            vdm_SDRCFileReadFloats(p->file, p->file->swap, 12, r, &status);
+            if (status)
+                return false;
+        }
+        else
+        {
+            if (!readLine(p, line))
+                return false;
+            vdm_SDRCScanInts(line, 10, 8, t.E);
+            if (!skipLines(p, 1))
+                return false;
+            for (int l = 0; l < 2; l++)
+            {
+                if (!readLine(p, line))
+                    return false;
+                vdm_SDRCScanFloats(line, 13, 6, r + 6 * l);
+            }
+        }
+        t.area = r[0];
+        int ne = number == 4004 ? t.E[2] : t.E[1];
+        if (!readLabels(p, binary, ne, t.elems))
+            return false;
+        if (number == 4001 && t.E[2] != 0 && !readLabels(p, binary, t.E[2], t.nodes))
+            return false;
+        s->thermal.push_back(t);
+    }
+    if (binary)
+        return true;
+    return skipRest(p);
+}
+
+/* the user values of a thermal group */
+vis_UProp* thermalValues(const vdm_SDRCLibThermal& t)
+{
+    vis_UProp* u = vis_UPropBegin();
+    if (!u)
+        return nullptr;
+    vis_UPropSetType(u, 1, "Convecting area", 1, SYS_SINGLE);
+    vis_UPropSetValuef(u, 1, t.area);
+    const char* idname = t.dataset == 4001 ? "Stream id" : (t.dataset == 4003 ? "Zone id" : "Void id");
+    vis_UPropSetType(u, 2, idname, 1, SYS_INTEGER);
+    vis_UPropSetValuei(u, 2, t.E[0]);
+    struct V
+    {
+        const char* name;
+        int value;
+    };
+    std::vector<V> more;
+    if (t.dataset == 4001)
+        more = {{"Node id inlet", t.E[3]},
+                {"Node id outlet", t.E[4]},
+                {"Element id outlet", t.E[5]},
+                {"Element id wall", t.E[6]}};
+    else if (t.dataset == 4004)
+        more = {{"Region Index", t.E[1]}, {"Temperature type", t.E[3]}};
+    else
+        more = {{"Temperature type", t.E[2]}};
+    for (size_t k = 0; k < more.size(); k++)
+    {
+        vis_UPropSetType(u, (int)k + 3, more[k].name, 1, SYS_INTEGER);
+        vis_UPropSetValuei(u, (int)k + 3, more[k].value);
+    }
+    return u;
+}
+
 /* ---- colours, global flag ---- */
 
 bool readColours(vdm_SDRCLib* p, int64_t start)
@@ -1629,6 +1755,13 @@ template <typename T, void (*End)(T*)> void endValue(void* v)
     End((T*)v);
 }
 
+/* a group with the user values it may carry */
+void endGroup(vis_IdTran* t)
+{
+    vis_IdTranEndUProp(t);
+    vis_IdTranEnd(t);
+}
+
 /* every value of a table ended, the table left empty */
 template <typename T, void (*End)(T*)> void endValues(vsy_HashTable* t)
 {
@@ -1875,6 +2008,42 @@ bool finishModel(vdm_SDRCLib* p)
             (pass == 0 ? nng : neg)++;
         }
     }
+    for (const vdm_SDRCLibThermal& th : s->thermal)
+    {
+        for (int pass = 1; pass >= 0; pass--)
+        {
+            const std::vector<int>& ids = pass == 0 ? th.nodes : th.elems;
+            if (pass == 0 && ids.empty())
+                continue;
+            const std::unordered_map<int, int>& ix = pass == 0 ? s->nodeix : s->elemix;
+            vsy_HashTable* table = pass == 0 ? s->nodegroups : s->elemgroups;
+            int& count = pass == 0 ? nng : neg;
+            vis_IdTran* t = vis_IdTranBegin();
+            if (!t)
+                continue;
+            vis_IdTranSetName(t, th.name.c_str());
+            vis_IdTranSetEntType(t, pass == 0 ? 1 : 4, 0);
+            vis_IdTranSetTag(t, th.E[0]);
+            vis_IdTranSetUProp(t, thermalValues(th));
+            for (int id : ids)
+            {
+                auto it = ix.find(id);
+                if (it != ix.end())
+                    vis_IdTranAddId(t, it->second);
+            }
+            /* the next count that no group holds yet */
+            int key = count + 1;
+            for (void* used = nullptr;; key++)
+            {
+                used = nullptr;
+                vsy_HashTableLookup(table, key, &used);
+                if (!used)
+                    break;
+            }
+            vsy_HashTableInsert(table, key, t);
+            count++;
+        }
+    }
     if (nng)
         vdm_LibraryDefSets(s->nodegroups, lib, 1021);
     if (neg)
@@ -1943,8 +2112,9 @@ void freeOpen(vdm_SDRCLib* p)
     vdm_SDRCLibState* s = p->st;
     if (!s)
         return;
-    endValues<vis_IdTran, vis_IdTranEnd>(s->nodegroups);
-    endValues<vis_IdTran, vis_IdTranEnd>(s->elemgroups);
+    endValues<vis_IdTran, endGroup>(s->nodegroups);
+    endValues<vis_IdTran, endGroup>(s->elemgroups);
+    s->thermal.clear();
     endValues<vis_CoordSys, vis_CoordSysEnd>(s->coordsys);
     endValues<vis_EProp, vis_EPropEnd>(s->eprop);
     endValues<vis_EProp, vis_EPropEnd>(s->beamsect);
@@ -2142,6 +2312,8 @@ int scanDataset(vdm_SDRCLib* p, int number, int64_t start, int64_t length)
         ok = readGlobalFlag(p, binary);
     else if (number == 2490)
         ok = readElemRecords(p, binary);
+    else if (number >= 4001 && number <= 4004)
+        ok = readThermal(p, number, binary);
     else if (number == 790)
         ok = readLoadSet(p);
     else if (number == 791)

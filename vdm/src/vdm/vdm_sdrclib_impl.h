@@ -43,6 +43,17 @@ struct vdm_SDRCLibGroup
     std::vector<int> nodes, elems; /* labels */
 };
 
+/* one stream, zone or void of the thermal datasets: an element group (and
+   for streams a node group) with user values */
+struct vdm_SDRCLibThermal
+{
+    int dataset;
+    std::string name;
+    int E[8];
+    float area;
+    std::vector<int> elems, nodes; /* labels */
+};
+
 /* per-element value sets of a result with sections */
 struct vdm_SDRCLibSections
 {
@@ -57,6 +68,7 @@ struct vdm_SDRCLibState
     std::vector<int> conn; /* node labels, then indices once finished */
     std::unordered_map<int, int> nodeix, elemix; /* label -> index */
     std::map<int, vdm_SDRCLibGroup> groups;
+    std::vector<vdm_SDRCLibThermal> thermal;
     std::vector<unsigned char> inverted;
     bool finished = false;
     bool nodesread = false, elemsread = false;
