@@ -696,6 +696,29 @@ TEST(SDRCLib, LoadAndRestraintSets)
     EXPECT_EQ(ntags, 6);
 }
 
+TEST(SDRCLib, FacePressureGoesToTheKitFace)
+{
+    Unv u = cube();
+    u.open(790).ints({4, 2}).line("PRESSURE");
+    u.ints({0, 1, 4, 0}).reals({7.5}).line("");
+    u.close();
+    Lib lib;
+    ASSERT_EQ(lib.openText(u.s), 0) << (g_errors.empty() ? "" : g_errors.back());
+    void* v = nullptr;
+    vsy_HashTableLookup(lib.p->st->lcase, 4, &v);
+    ASSERT_NE(v, nullptr);
+    // the file's fourth hexahedron face is the kit's sixth
+    int num = 0, types[10] = {0};
+    vis_LCaseDistType((vis_LCase*)v, 3, 1, 6, &num, types);
+    ASSERT_EQ(num, 1);
+    EXPECT_EQ(types[0], 2);
+    vis_LCaseDistType((vis_LCase*)v, 3, 1, 4, &num, types);
+    EXPECT_EQ(num, 0);
+    double value[8] = {0};
+    vis_LCaseDistdv((vis_LCase*)v, 3, 1, 6, 2, 0, value);
+    EXPECT_DOUBLE_EQ(value[0], 7.5);
+}
+
 TEST(SDRCLib, ColoursAndTheGlobalFlag)
 {
     Unv u = cube();

@@ -21,6 +21,7 @@
 #include "vis_coordsys.h"
 #include "vis_eprop.h"
 #include "vis_gprop.h"
+#include "vis_gridfun.h"
 #include "vis_idtran.h"
 #include "vis_jacobian.h"
 #include "vis_lcase.h"
@@ -1591,6 +1592,40 @@ void keepCase(vsy_HashTable* t, int id, T* c, bool made, bool any, void (*end)(T
         vsy_HashTableInsert(t, id, c);
 }
 
+/* element index of a label among the elements read so far, 0 none */
+int elemIndexOf(vdm_SDRCLib* p, int label)
+{
+    vdm_SDRCLibState* s = p->st;
+    if (s->elemix.size() != s->elems.size())
+    {
+        s->elemix.clear();
+        s->elemix.reserve(s->elems.size());
+        for (size_t i = 0; i < s->elems.size(); i++)
+            s->elemix.emplace(s->elems[i].label, (int)i + 1);
+    }
+    auto it = s->elemix.find(label);
+    return it == s->elemix.end() ? 0 : it->second;
+}
+
+/* the kit face of a face number of the file, by element shape */
+int kitFace(int shape, int face)
+{
+    static const int tet[4] = {1, 2, 4, 3};
+    static const int wedge[5] = {1, 2, 3, 5, 4};
+    static const int hex[6] = {1, 2, 3, 6, 4, 5};
+    if (face < 1)
+        return 1;
+    if (shape == 4 && face <= 4)
+        return tet[face - 1];
+    if (shape == 6 && face <= 5)
+        return wedge[face - 1];
+    if (shape == 7 && face <= 6)
+        return hex[face - 1];
+    if (shape == 2 || shape == 3 || shape == 1)
+        return 1;
+    return face;
+}
+
 bool readLoadSet(vdm_SDRCLib* p)
 {
     vdm_SDRCLibState* s = p->st;
@@ -1661,6 +1696,35 @@ bool readLoadSet(vdm_SDRCLib* p)
             if (!ix)
                 continue;
             vis_LCaseSetConcdv(lc, ix, 3, &t);
+            any = true;
+        }
+    }
+    else if (type == 2 || type == 3 || type == 9)
+    {
+        for (;;)
+        {
+            if (!readLine(p, line))
+            {
+                ok = false;
+                break;
+            }
+            if (vdm_SDRCIsDelimiter(line))
+                break;
+            int r[4] = {0, 0, 0, 0};
+            vdm_SDRCScanInts(line, 10, 4, r);
+            double v[2] = {0, 0};
+            if (!reals(p, 1, v) || (type == 9 ? !reals(p, 1, v + 1) : !skipLines(p, 1)))
+            {
+                ok = false;
+                break;
+            }
+            int ix = elemIndexOf(p, r[1]);
+            if (!ix)
+                continue;
+            int face = kitFace(p->st->elems[(size_t)ix - 1].shape, r[2]);
+            vdm_SDRCLibState::FaceLoad fl = {h[0], ix, face, type == 9 ? 6 : (type == 2 ? 2 : 5),
+                                             {type == 9 ? v[1] : v[0], type == 9 ? v[0] : 0.0}};
+            s->faceloads.push_back(fl);
             any = true;
         }
     }
@@ -1945,6 +2009,30 @@ bool finishModel(vdm_SDRCLib* p)
         if (it != s->elem2490.end())
             vis_ConnectSetElemAssoc(c, 44, i + 1, it->second);
     }
+    /* load sets see the mesh through its grid functions */
+    s->gridfun = vis_GridFunBegin();
+    if (s->gridfun)
+    {
+        vis_ConnectGridFun(c, s->gridfun);
+        vsy_HashTableInitIter(s->lcase);
+        for (;;)
+        {
+            int key = 0;
+            void* v = nullptr;
+            vsy_HashTableNextIter(s->lcase, &key, &v);
+            if (!v)
+                break;
+            vis_LCaseSetObject((vis_LCase*)v, 2070, s->gridfun);
+        }
+        for (const vdm_SDRCLibState::FaceLoad& fl : s->faceloads)
+        {
+            void* v = nullptr;
+            vsy_HashTableLookup(s->lcase, fl.set, &v);
+            if (v)
+                vis_LCaseAddDistCentdv((vis_LCase*)v, 3, fl.index, fl.face, fl.type, fl.v);
+        }
+    }
+    s->faceloads.clear();
     f->connect = c;
     f->numnp = nn;
     f->numel = ne;
@@ -2122,6 +2210,10 @@ void freeOpen(vdm_SDRCLib* p)
     s->combined.clear();
     endValues<vis_RCase, vis_RCaseEnd>(s->rcase);
     endValues<vis_LCase, vis_LCaseEnd>(s->lcase);
+    s->faceloads.clear();
+    if (s->gridfun)
+        vis_GridFunEnd(s->gridfun);
+    s->gridfun = nullptr;
     s->colourflag = false;
     for (std::vector<int>& r : s->rec2490)
         r.clear();

@@ -16,6 +16,7 @@ struct vdm_SDRCLib;
 struct vdm_SDRCDataLoc;
 struct vdm_ConnOrder;
 struct vis_Connect;
+struct vis_GridFun;
 struct vis_GProp;
 struct vis_Units;
 struct vsy_HashTable;
@@ -69,6 +70,14 @@ struct vdm_SDRCLibState
     std::unordered_map<int, int> nodeix, elemix; /* label -> index */
     std::map<int, vdm_SDRCLibGroup> groups;
     std::vector<vdm_SDRCLibThermal> thermal;
+    /* face loads wait for the mesh: set, element index, kit face, type, values */
+    struct FaceLoad
+    {
+        int set, index, face, type;
+        double v[2];
+    };
+    std::vector<FaceLoad> faceloads;
+    vis_GridFun* gridfun = nullptr;
     std::vector<unsigned char> inverted;
     bool finished = false;
     bool nodesread = false, elemsread = false;
