@@ -1141,6 +1141,32 @@ TEST(SDRCLib, PartialResultWithIndexLinks)
     EXPECT_EQ(counts[0], 3);
 }
 
+TEST(SDRCLib, LayeredElementResults)
+{
+    Unv u = cube();
+    u.header2414(1, "STRESS", 7, "NONE", "NONE", {1, 1, 1, 94, 2, 1}, {1, 0, 1}, {});
+    u.ints({1, 1, 0, 1}).reals({11}, 13);
+    u.ints({1, 2, 2, 1}).reals({22}, 13);
+    u.close();
+    Lib lib;
+    ASSERT_EQ(lib.openText(u.s), 0) << (g_errors.empty() ? "" : g_errors.back());
+    int d = lib.result("UNKNOWN");
+    ASSERT_GE(d, 0) << lib.namesText();
+    EXPECT_NE(lib.names()[(size_t)d].find("PLY"), std::string::npos) << lib.namesText();
+    std::string lays = lib.att(d, "Link.Layers");
+    ASSERT_NE(lays, "<none>");
+    std::vector<float> v = lib.values(d);
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_FLOAT_EQ(v[0], 11.0f);
+    EXPECT_FLOAT_EQ(v[1], 22.0f);
+    int lx = lib.find(lays);
+    ASSERT_GE(lx, 0);
+    std::vector<int> l(2, -1);
+    vdm_SDRCLibReadDataset(lib.p, lx, l.data());
+    EXPECT_EQ(l[0], 1);
+    EXPECT_EQ(l[1], (1 << 24) + 2);
+}
+
 TEST(SDRCLib, ElementRecordLargerThanTheBuffersFails)
 {
     Unv u = cube();

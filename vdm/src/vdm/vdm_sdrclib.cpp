@@ -2701,6 +2701,13 @@ void readData(vdm_SDRCLib* p, const char* op, int idst, int ncols, const int* co
         memcpy(t + 128, p->date, strnlen(p->date, 10));
         return;
     }
+    if (kind == 5106)
+    {
+        if (s->laydict)
+            vdm_CVectDictGetValues(s->laydict, name, p->frame.numel, withcols ? ncols : 0, cols,
+                                   (int*)values, withcols ? offsets : NULL);
+        return;
+    }
     if (kind == 5105 || kind == 3101 || kind == 2101)
     {
         vsy_Dictionary* dict =

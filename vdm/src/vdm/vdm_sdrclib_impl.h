@@ -102,6 +102,8 @@ struct vdm_SDRCLibState
     vsy_Dictionary* nodeindex = nullptr; /* id lists of partial results */
     vsy_Dictionary* elemindex = nullptr;
     int numnodeindex = 0, numelemindex = 0;
+    vsy_Dictionary* laydict = nullptr; /* layer lists of layered results */
+    int numlays = 0;
     vdm_ConnOrder* order = nullptr;
     std::vector<std::unique_ptr<vdm_SDRCDataLoc>> locs;
     std::vector<std::unique_ptr<vdm_SDRCLibSections>> sections;

@@ -16,6 +16,7 @@
 #include "vis_idtran.h"
 #include "vis_shape.h"
 #include "vis_sdrclwt.h"
+#include "vsy_cvect.h"
 #include "vsy_dictionary.h"
 #include "vut_err.h"
 
@@ -405,7 +406,7 @@ vdm_SDRCDataLoc* newLoc(vdm_SDRCLib* p, int64_t position, int nval, int kind, in
    values (element-node records: values per node and the blocks that
    follow); false when the dataset ends or a record is bad */
 bool recordHead(vdm_SDRCFile* f, int kind, int location, int fn, int* label, int* nvalues,
-                int* blocks, bool* end)
+                int* blocks, bool* end, int* layer = nullptr)
 {
     *end = false;
     *nvalues = fn;
@@ -442,6 +443,13 @@ bool recordHead(vdm_SDRCFile* f, int kind, int location, int fn, int* label, int
             return false;
     }
     *label = v[0];
+    if (layer && location == 7)
+    {
+        /* the layer as the kit packs it: position code, then the number */
+        static const int codes[4] = {0, 7, 1, 8};
+        int code = v[2] >= 0 && v[2] <= 3 ? codes[v[2]] : 0;
+        vut_packTypeId(code, v[1], layer);
+    }
     if (kind == 1)
         *nvalues = v[want - 1];
     else if (kind == 2)
@@ -460,7 +468,7 @@ bool recordHead(vdm_SDRCFile* f, int kind, int location, int fn, int* label, int
 /* the entities of a result dataset at open: labels found in the mesh, and
    for elements the value sets of each; false on a bad record */
 bool scanRecords(vdm_SDRCLib* p, int kind, int location, int fn, std::vector<int>& sets,
-                 std::vector<int>& listed)
+                 std::vector<int>& listed, vsy_CVect* layers)
 {
     vdm_SDRCFile* f = p->file;
     vdm_SDRCLibState* s = p->st;
@@ -469,9 +477,9 @@ bool scanRecords(vdm_SDRCLib* p, int kind, int location, int fn, std::vector<int
     std::vector<unsigned char> seen((size_t)(kind == 0 ? p->frame.numnp : p->frame.numel), 0);
     for (;;)
     {
-        int label = 0, nvalues = 0, blocks = 1;
+        int label = 0, nvalues = 0, blocks = 1, layer = 0;
         bool end = false;
-        if (!recordHead(f, kind, location, fn, &label, &nvalues, &blocks, &end))
+        if (!recordHead(f, kind, location, fn, &label, &nvalues, &blocks, &end, &layer))
             return false;
         if (end)
             break;
@@ -500,10 +508,19 @@ bool scanRecords(vdm_SDRCLib* p, int kind, int location, int fn, std::vector<int
         auto it = ix.find(label);
         if (it == ix.end())
             continue;
-        if (!seen[(size_t)it->second - 1])
+        const bool first = !seen[(size_t)it->second - 1];
+        if (first)
             listed.push_back(it->second);
         seen[(size_t)it->second - 1] = 1;
-        if (kind != 0)
+        if (layers)
+        {
+            /* every record of an element is one more layer of it */
+            vsy_CVectAppend(layers, it->second, layer);
+            int m = 0;
+            vsy_CVectNum(layers, it->second, &m);
+            sets[(size_t)it->second - 1] = m;
+        }
+        else if (kind != 0)
         {
             int m = fn > 0 ? nvalues / fn : 1;
             sets[(size_t)it->second - 1] = m > 1 ? m : 1;
@@ -513,7 +530,8 @@ bool scanRecords(vdm_SDRCLib* p, int kind, int location, int fn, std::vector<int
 }
 
 void declare(vdm_SDRCLib* p, int number, int64_t start, const vdm_SDRCResultHeader& h, int rtype,
-             Naming& n, int kind, const std::vector<int>* sets, const std::vector<int>* listed)
+             Naming& n, int kind, const std::vector<int>* sets, const std::vector<int>* listed,
+             vsy_CVect* layers)
 {
     /* a partial list with index links: the dataset holds the listed
        entities only, named by an index dataset */
@@ -554,6 +572,15 @@ void declare(vdm_SDRCLib* p, int number, int64_t start, const vdm_SDRCResultHead
     if (sets)
         for (int m : *sets)
             withsect = withsect || m > 1;
+    withsect = withsect || layers != nullptr;
+    char laysname[VDM_NAME_MAX] = "";
+    if (layers)
+    {
+        if (!s->laydict)
+            s->laydict = vsy_DictionaryBegin();
+        int flag = 0;
+        vdm_LibraryDefElemLays(f->library, s->laydict, &s->numlays, layers, laysname, &flag);
+    }
     for (int k = 0; k < nparts; k++)
     {
         vdm_Dataset* ds = nullptr;
@@ -622,6 +649,11 @@ void declare(vdm_SDRCLib* p, int number, int64_t start, const vdm_SDRCResultHead
             vdm_DatasetInq(ds, dname, &lrec, &nrow, &ncol, &type);
             vdm_DatasetSetLenRec(ds, total * nrow);
             loc->sectiontable = (int)s->sections.size();
+            if (laysname[0])
+            {
+                loc->layered = 1;
+                vdm_DatasetAddAttributec(ds, "Link.Layers", laysname);
+            }
         }
         if (indexname[0])
         {
@@ -718,14 +750,14 @@ bool vdm_SDRCLibDeclareResult(vdm_SDRCLib* p, int number, int64_t start)
         vdm_SDRCReadAnalysisHeader(f, f->binary, &h, &status);
         if (status)
             return false;
-        if (h.location != 1 && h.location != 2 && h.location != 3)
+        if (h.location != 1 && h.location != 2 && h.location != 3 && h.location != 7)
         {
             /* the binary form is skipped by the caller's seek */
             if (!f->binary)
                 vdm_SDRCFileSkipDataset(f, &status);
             return status == 0;
         }
-        kind = h.location - 1;
+        kind = h.location == 7 ? 1 : h.location - 1;
         p->thermal = startsWith(h.id[1], "TMG Analysis")  ? 1
                      : startsWith(h.id[1], "ESC Thermal") ? 2
                      : startsWith(h.id[1], "NX Thermal")  ? 3
@@ -835,14 +867,27 @@ bool vdm_SDRCLibDeclareResult(vdm_SDRCLib* p, int number, int64_t start)
         if (kind != 0)
             sets.assign((size_t)p->frame.numel, 1);
         std::vector<int> listed;
-        if (!scanRecords(p, kind, h.location, fn, sets, listed))
-            return false;
-        if (listed.empty())
-            return true;
-        declare(p, number, start, h, rtype, n, kind, kind != 0 ? &sets : nullptr, &listed);
-        return true;
+        vsy_CVect* layers = nullptr;
+        if (h.location == 7)
+        {
+            layers = vsy_CVectBegin();
+            if (!layers)
+                return false;
+            vsy_CVectDef(layers, p->frame.numel);
+        }
+        bool ok = scanRecords(p, kind, h.location, fn, sets, listed, layers);
+        if (ok && !listed.empty())
+        {
+            if (layers && !(n.nqual > 0 && n.qual[n.nqual - 1] == 58) && n.nqual < 4)
+                n.qual[n.nqual++] = 58; /* PLY */
+            declare(p, number, start, h, rtype, n, kind, kind != 0 ? &sets : nullptr, &listed,
+                    layers);
+        }
+        if (layers)
+            vsy_CVectEnd(layers);
+        return ok;
     }
-    declare(p, number, start, h, rtype, n, kind, nullptr, nullptr);
+    declare(p, number, start, h, rtype, n, kind, nullptr, nullptr, nullptr);
     vdm_SDRCFileSkipDataset(f, &status);
     return status == 0;
 }
@@ -888,7 +933,7 @@ void vdm_SDRCLibReadResult(vdm_SDRCLib* p, vdm_Dataset* d, const vdm_SDRCDataLoc
     vdm_DataTypeFill(values, (int)lrec, type, p->frame.undefmode);
     uint32_t* out = (uint32_t*)values;
     const int kind = loc->kind == 2000 ? 1 : (loc->kind == 4000 ? 2 : 0);
-    const int location = loc->dataset == 56 ? 2 : 1;
+    int location = loc->dataset == 56 ? 2 : 1;
     std::unordered_map<int, int> colix;
     if (ncols > 0)
     {
@@ -910,6 +955,10 @@ void vdm_SDRCLibReadResult(vdm_SDRCLib* p, vdm_Dataset* d, const vdm_SDRCDataLoc
         vdm_SDRCReadResultHeader(f, &h, &status);
     if (status)
         return;
+    if (loc->dataset == 2414)
+        location = h.location;
+    /* sets of each element written so far, for layered results */
+    std::vector<int> filled(loc->layered ? (size_t)p->frame.numel : 0, 0);
     const bool complex = h.datatype == 5 || (loc->dataset == 2414 && h.datatype == 6);
     if (h.nval < 0 || (int64_t)h.nval * 2 > VDM_SDRCLIB_BUFVALUES)
         return;
@@ -971,6 +1020,14 @@ void vdm_SDRCLibReadResult(vdm_SDRCLib* p, vdm_Dataset* d, const vdm_SDRCDataLoc
         }
         else if (loc->indexed)
             pos = running;
+        else if (sect && loc->layered)
+        {
+            int done = filled[(size_t)index - 1];
+            if (done + nsets > sect->count[(size_t)index - 1])
+                continue;
+            pos = (sect->start[(size_t)index - 1] + done) * w * c;
+            filled[(size_t)index - 1] = done + nsets;
+        }
         else if (sect)
             pos = sect->start[(size_t)index - 1] * w * c;
         else if (kind == 2)
@@ -1047,5 +1104,22 @@ void vdm_SDRCLibFreeResults(vdm_SDRCLibState* s)
     vdm_sdrclibres::endIdLists(s->sectdict);
     vdm_sdrclibres::endIdLists(s->nodeindex);
     vdm_sdrclibres::endIdLists(s->elemindex);
+    if (s->laydict)
+    {
+        vsy_DictionaryInitIter(s->laydict);
+        for (;;)
+        {
+            char* key = nullptr;
+            void* v = nullptr;
+            vsy_DictionaryNextIter(s->laydict, &key, &v);
+            if (!key)
+                break;
+            if (v)
+                vsy_CVectEnd((vsy_CVect*)v);
+        }
+        vsy_DictionaryEnd(s->laydict);
+    }
+    s->laydict = nullptr;
+    s->numlays = 0;
     s->numsect = s->numnodeindex = s->numelemindex = 0;
 }
