@@ -719,6 +719,25 @@ TEST(SDRCLib, FacePressureGoesToTheKitFace)
     EXPECT_DOUBLE_EQ(value[0], 7.5);
 }
 
+TEST(SDRCLib, AccelerationOfALoadSet)
+{
+    Unv u = cube();
+    u.open(790).ints({5, 12}).line("GRAVITY");
+    u.reals({0, 0, -9.81}).reals({0, 0, 1}).reals({1, 2, 3}).reals({4, 5, 6}).reals({7, 8, 9});
+    u.line("").close();
+    Lib lib;
+    ASSERT_EQ(lib.openText(u.s), 0) << (g_errors.empty() ? "" : g_errors.back());
+    void* v = nullptr;
+    vsy_HashTableLookup(lib.p->st->lcase, 5, &v);
+    ASSERT_NE(v, nullptr);
+    double g[3], c[3], w[3], wd[3];
+    vis_LCaseAcceldv((vis_LCase*)v, g, c, w, wd);
+    EXPECT_DOUBLE_EQ(g[2], -10.81); // the first triple less the second
+    EXPECT_DOUBLE_EQ(c[1], 2.0);
+    EXPECT_DOUBLE_EQ(w[2], 6.0);
+    EXPECT_DOUBLE_EQ(wd[0], 7.0);
+}
+
 TEST(SDRCLib, ColoursAndTheGlobalFlag)
 {
     Unv u = cube();

@@ -1699,6 +1699,73 @@ bool readLoadSet(vdm_SDRCLib* p)
             any = true;
         }
     }
+    else if (type == 12)
+    {
+        for (;;)
+        {
+            if (!readLine(p, line))
+            {
+                ok = false;
+                break;
+            }
+            if (vdm_SDRCIsDelimiter(line))
+                break;
+            double t[5][3];
+            memset(t, 0, sizeof t);
+            vdm_SDRCScanDoubles(line, 25, 3, t[0]);
+            bool read = true;
+            for (int k = 1; k < 5 && read; k++)
+                read = reals(p, 3, t[k]);
+            if (!read || !skipLines(p, 1))
+            {
+                ok = false;
+                break;
+            }
+            const double grav[3] = {t[0][0] - t[1][0], t[0][1] - t[1][1], t[0][2] - t[1][2]};
+            vis_LCaseSetAcceldv(lc, grav, t[2], t[3], t[4]);
+            any = true;
+        }
+    }
+    else if (type == 14)
+    {
+        for (;;)
+        {
+            if (!readLine(p, line))
+            {
+                ok = false;
+                break;
+            }
+            if (vdm_SDRCIsDelimiter(line))
+                break;
+            int r[3] = {0, 0, 0}, sw[4] = {0, 0, 0, 0};
+            vdm_SDRCScanInts(line, 10, 3, r);
+            double F[3] = {0, 0, 0}, M[3] = {0, 0, 0};
+            if (!readLine(p, line))
+            {
+                ok = false;
+                break;
+            }
+            vdm_SDRCScanInts(line, 10, 4, sw);
+            if (!reals(p, 3, F) || !reals(p, 3, M))
+            {
+                ok = false;
+                break;
+            }
+            int ix = elemIndexOf(p, r[0]);
+            if (!ix || sw[0] || sw[1] || sw[2])
+                continue;
+            for (int which = 0; which < 2; which++)
+            {
+                const double* x = which == 0 ? F : M;
+                if (x[0] == 0.0 && x[1] == 0.0 && x[2] == 0.0)
+                    continue;
+                vdm_SDRCLibState::FaceLoad fl = {h[0], ix, 1, which == 0 ? 1 : 7,
+                                                 {x[0], x[1], x[2]}, 2};
+                s->faceloads.push_back(fl);
+                any = true;
+            }
+        }
+    }
     else if (type == 2 || type == 3 || type == 9)
     {
         for (;;)
@@ -1723,7 +1790,8 @@ bool readLoadSet(vdm_SDRCLib* p)
                 continue;
             int face = kitFace(p->st->elems[(size_t)ix - 1].shape, r[2]);
             vdm_SDRCLibState::FaceLoad fl = {h[0], ix, face, type == 9 ? 6 : (type == 2 ? 2 : 5),
-                                             {type == 9 ? v[1] : v[0], type == 9 ? v[0] : 0.0}};
+                                             {type == 9 ? v[1] : v[0], type == 9 ? v[0] : 0.0, 0.0},
+                                             3};
             s->faceloads.push_back(fl);
             any = true;
         }
@@ -2029,7 +2097,7 @@ bool finishModel(vdm_SDRCLib* p)
             void* v = nullptr;
             vsy_HashTableLookup(s->lcase, fl.set, &v);
             if (v)
-                vis_LCaseAddDistCentdv((vis_LCase*)v, 3, fl.index, fl.face, fl.type, fl.v);
+                vis_LCaseAddDistCentdv((vis_LCase*)v, fl.ent, fl.index, fl.face, fl.type, fl.v);
         }
     }
     s->faceloads.clear();

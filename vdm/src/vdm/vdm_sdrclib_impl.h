@@ -70,11 +70,13 @@ struct vdm_SDRCLibState
     std::unordered_map<int, int> nodeix, elemix; /* label -> index */
     std::map<int, vdm_SDRCLibGroup> groups;
     std::vector<vdm_SDRCLibThermal> thermal;
-    /* face loads wait for the mesh: set, element index, kit face, type, values */
+    /* face and edge loads wait for the mesh: set, element index, kit face or edge,
+       type, values */
     struct FaceLoad
     {
         int set, index, face, type;
-        double v[2];
+        double v[3];
+        int ent; /* 3 face, 2 edge */
     };
     std::vector<FaceLoad> faceloads;
     vis_GridFun* gridfun = nullptr;
