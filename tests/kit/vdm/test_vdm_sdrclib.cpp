@@ -1479,6 +1479,34 @@ TEST(SDRCLib, BinaryFormInEitherByteOrder)
     }
 }
 
+TEST(SDRCLib, TextRecordsOfDataset55InABinaryFile)
+{
+    Bun b(false);
+    b.s = bunCube(false, false);
+    std::string text = "NONE\nNONE\nNONE\nNONE\nNONE\n";
+    char l[128];
+    snprintf(l, sizeof l, "%10d%10d%10d%10d%10d%10d\n", 1, 1, 1, 5, 2, 1);
+    text += l;
+    snprintf(l, sizeof l, "%10d%10d%10d%10d\n", 2, 1, 1, 0);
+    text += l;
+    text += "  0.00000E+00\n";
+    for (int n = 1; n <= 8; n++)
+    {
+        snprintf(l, sizeof l, "%10d\n%13.5E\n", n, 5.0 * n);
+        text += l;
+    }
+    b.body = text;
+    b.dataset(55);
+    Lib lib;
+    ASSERT_EQ(lib.openText(b.s, "mixed.unv"), 0) << (g_errors.empty() ? "" : g_errors.back());
+    int t = lib.result("TEMP");
+    ASSERT_GE(t, 0) << lib.namesText();
+    std::vector<float> v = lib.values(t);
+    ASSERT_EQ(v.size(), 8u);
+    EXPECT_FLOAT_EQ(v[0], 5.0f);
+    EXPECT_FLOAT_EQ(v[7], 40.0f);
+}
+
 TEST(SDRCLib, BinaryMarkerOtherThanMinusOneFails)
 {
     std::string bytes = bunCube(false, false);

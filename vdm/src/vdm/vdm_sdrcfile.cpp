@@ -270,6 +270,13 @@ int64_t vdm_SDRCFileBytesLeft(vdm_SDRCFile* f)
 void vdm_SDRCFileReadLine(vdm_SDRCFile* f, char* line, int* status)
 {
     memset(line, 0, 81);
+    if (f->limit > 0 && vdm_sdrcfileimpl::tell(f->file) >= f->limit)
+    {
+        /* text records of a binary dataset end with the dataset */
+        strcpy(line, "    -1\n");
+        *status = 0;
+        return;
+    }
     *status = fgets(line, VDM_SDRCFILE_LINE, f->file) ? 0 : 1;
 }
 

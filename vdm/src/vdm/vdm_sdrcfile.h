@@ -21,6 +21,9 @@ typedef struct vdm_SDRCFile
     int swap; /* binary words are in the other byte order */
     int lenwidth;
     int64_t size; /* bytes in the file, for the checks of declared counts */
+    /* binary form: the end of the dataset being read; a text record read
+       there meets a closing delimiter (0: no end set) */
+    int64_t limit;
 } vdm_SDRCFile;
 
 /* The header records of a result dataset (55, 56, 57 or 2414). */

@@ -2406,6 +2406,10 @@ int scanDataset(vdm_SDRCLib* p, int number, int64_t start, int64_t length)
 {
     vdm_SDRCLibState* s = p->st;
     const bool binary = p->file->binary != 0;
+    /* text records in a binary file end where the dataset does */
+    p->file->limit = binary ? start + (length > 0 ? length : 0) : 0;
+    if (binary && p->file->limit <= start)
+        p->file->limit = start + 1;
     bool ok = true;
     bool handled = true;
     bool isResult = number == 55 || number == 56 || number == 57 || number == 2414;
@@ -2488,11 +2492,13 @@ int scanDataset(vdm_SDRCLib* p, int number, int64_t start, int64_t length)
         handled = false;
     if (!ok)
     {
+        p->file->limit = 0;
         if (p->frame.ierr == 0)
             fail(p, SYS_ERROR_FORMAT, "Read");
         return -1;
     }
     int status = 0;
+    p->file->limit = 0;
     if (binary)
         /* the next dataset starts where the length says, whatever was read */
         vdm_SDRCFileSeekDataset(p->file, start, length, &status);

@@ -47,6 +47,7 @@ typedef struct vdm_SDRCLib
 typedef struct vdm_SDRCDataLoc
 {
     int64_t position;
+    int64_t end; /* binary form: where the dataset ends */
     int nval;
     int kind; /* 3000 node, 2000 element */
     int section;

@@ -395,6 +395,7 @@ vdm_SDRCDataLoc* newLoc(vdm_SDRCLib* p, int64_t position, int nval, int kind, in
     vdm_SDRCDataLoc* l = p->st->locs.back().get();
     memset(l, 0, sizeof *l);
     l->position = position;
+    l->end = p->file->limit;
     l->nval = nval;
     l->kind = kind;
     l->dataset = dataset;
@@ -731,6 +732,19 @@ bool elemNodeBlocks(vdm_SDRCLib* p, int index, int m, int blocks)
     }
     return true;
 }
+/* datasets 55, 56 and 57 have text records only, also in a binary file:
+   the file is read as text while one of them is */
+struct TextRecords
+{
+    vdm_SDRCFile* f;
+    int binary;
+    TextRecords(vdm_SDRCFile* file, int dataset) : f(file), binary(file->binary)
+    {
+        if (dataset != 2414)
+            f->binary = 0;
+    }
+    ~TextRecords() { f->binary = binary; }
+};
 } // namespace vdm_sdrclibres
 
 bool vdm_SDRCLibDeclareResult(vdm_SDRCLib* p, int number, int64_t start)
@@ -738,6 +752,7 @@ bool vdm_SDRCLibDeclareResult(vdm_SDRCLib* p, int number, int64_t start)
     using namespace vdm_sdrclibres;
     vdm_SDRCFile* f = p->file;
     vdm_SDRCLibState* s = p->st;
+    TextRecords text(f, number);
     vdm_SDRCResultHeader h;
     memset(&h, 0, sizeof h);
     int status = 0;
@@ -888,6 +903,9 @@ bool vdm_SDRCLibDeclareResult(vdm_SDRCLib* p, int number, int64_t start)
         return ok;
     }
     declare(p, number, start, h, rtype, n, kind, nullptr, nullptr, nullptr);
+    /* a binary file has no closing delimiter: the caller seeks past */
+    if (text.binary)
+        return true;
     vdm_SDRCFileSkipDataset(f, &status);
     return status == 0;
 }
@@ -946,6 +964,13 @@ void vdm_SDRCLibReadResult(vdm_SDRCLib* p, vdm_Dataset* d, const vdm_SDRCDataLoc
     }
     if (!f->file || fseeko(f->file, (off_t)loc->position, SEEK_SET) != 0)
         return;
+    TextRecords text(f, loc->dataset);
+    struct Limit
+    {
+        vdm_SDRCFile* f;
+        ~Limit() { f->limit = 0; }
+    } limit{f};
+    f->limit = loc->end;
     vdm_SDRCResultHeader h;
     memset(&h, 0, sizeof h);
     int status = 0;
