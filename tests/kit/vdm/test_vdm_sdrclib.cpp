@@ -719,6 +719,29 @@ TEST(SDRCLib, FacePressureGoesToTheKitFace)
     EXPECT_DOUBLE_EQ(value[0], 7.5);
 }
 
+TEST(SDRCLib, EdgeLoadAtTheEdgeCorners)
+{
+    Unv u;
+    u.nodes({{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 1, 1, 0}, {4, 0, 1, 0}});
+    u.elements({{{1, 94}, {1, 2, 3, 4}}});
+    u.open(790).ints({6, 5}).line("EDGE");
+    u.ints({0, 1, 2, 0}).reals({3.0, 4.0}).line("");
+    u.close();
+    Lib lib;
+    ASSERT_EQ(lib.openText(u.s), 0) << (g_errors.empty() ? "" : g_errors.back());
+    void* v = nullptr;
+    vsy_HashTableLookup(lib.p->st->lcase, 6, &v);
+    ASSERT_NE(v, nullptr);
+    int num = 0, types[10] = {0};
+    vis_LCaseDistType((vis_LCase*)v, 2, 1, 2, &num, types);
+    ASSERT_EQ(num, 1);
+    EXPECT_EQ(types[0], 5);
+    double value[8] = {0};
+    vis_LCaseDistdv((vis_LCase*)v, 2, 1, 2, 5, 0, value);
+    EXPECT_DOUBLE_EQ(value[0], 3.0);
+    EXPECT_DOUBLE_EQ(value[1], 4.0);
+}
+
 TEST(SDRCLib, AccelerationOfALoadSet)
 {
     Unv u = cube();

@@ -1760,9 +1760,69 @@ bool readLoadSet(vdm_SDRCLib* p)
                 if (x[0] == 0.0 && x[1] == 0.0 && x[2] == 0.0)
                     continue;
                 vdm_SDRCLibState::FaceLoad fl = {h[0], ix, 1, which == 0 ? 1 : 7,
-                                                 {x[0], x[1], x[2]}, 2};
+                                                 {x[0], x[1], x[2]}, 2, 0};
                 s->faceloads.push_back(fl);
                 any = true;
+            }
+        }
+    }
+    else if (type == 4 || type == 5 || type == 7)
+    {
+        /* edge loads: pairs of values at the first and the last node of
+           the edge, one pair to a line */
+        for (;;)
+        {
+            if (!readLine(p, line))
+            {
+                ok = false;
+                break;
+            }
+            if (vdm_SDRCIsDelimiter(line))
+                break;
+            int r[4] = {0, 0, 0, 0};
+            vdm_SDRCScanInts(line, 10, 4, r);
+            const int npairs = type == 4 ? 4 : (type == 5 ? 1 : 2);
+            double pr[4][2];
+            memset(pr, 0, sizeof pr);
+            bool read = true;
+            for (int k = 0; k < npairs && read; k++)
+                read = reals(p, 2, pr[k]);
+            if (!read || !skipLines(p, 1))
+            {
+                ok = false;
+                break;
+            }
+            int ix = elemIndexOf(p, r[1]);
+            if (!ix)
+                continue;
+            auto stage = [&](int ltype, double a, double b)
+            {
+                vdm_SDRCLibState::FaceLoad fl = {h[0], ix, r[2] < 1 ? 1 : r[2], ltype, {a, b}, 2, 1};
+                s->faceloads.push_back(fl);
+                any = true;
+            };
+            if (type == 5)
+                stage(5, pr[0][0], pr[0][1]);
+            else if (type == 7)
+            {
+                /* Q1, P1, Q2, P2 */
+                vdm_SDRCLibState::FaceLoad fl = {h[0], ix, r[2] < 1 ? 1 : r[2], 6,
+                                                 {pr[1][0], pr[0][0], pr[1][1], pr[0][1]}, 2, 1};
+                s->faceloads.push_back(fl);
+                any = true;
+            }
+            else
+            {
+                const double* U = pr[0];
+                const double* V = pr[1];
+                const double* W = pr[2];
+                bool vectors = (V[0] == 0.0 && V[1] == 0.0) || U[0] != 0.0 || U[1] != 0.0 ||
+                               W[0] != 0.0 || W[1] != 0.0;
+                /* loads that need the edge's normal and tangent are left out */
+                if (!vectors)
+                    stage(3, V[0], V[1]);
+                if (pr[3][0] != 0.0 || pr[3][1] != 0.0)
+                    stage(4, pr[3][0], pr[3][1]);
             }
         }
     }
@@ -1790,8 +1850,8 @@ bool readLoadSet(vdm_SDRCLib* p)
                 continue;
             int face = kitFace(p->st->elems[(size_t)ix - 1].shape, r[2]);
             vdm_SDRCLibState::FaceLoad fl = {h[0], ix, face, type == 9 ? 6 : (type == 2 ? 2 : 5),
-                                             {type == 9 ? v[1] : v[0], type == 9 ? v[0] : 0.0, 0.0},
-                                             3};
+                                             {type == 9 ? v[1] : v[0], type == 9 ? v[0] : 0.0},
+                                             3, 0};
             s->faceloads.push_back(fl);
             any = true;
         }
@@ -2097,7 +2157,12 @@ bool finishModel(vdm_SDRCLib* p)
             void* v = nullptr;
             vsy_HashTableLookup(s->lcase, fl.set, &v);
             if (v)
-                vis_LCaseAddDistCentdv((vis_LCase*)v, fl.ent, fl.index, fl.face, fl.type, fl.v);
+            {
+                if (fl.corner)
+                    vis_LCaseAddDistCorndv((vis_LCase*)v, fl.ent, fl.index, fl.face, fl.type, fl.v);
+                else
+                    vis_LCaseAddDistCentdv((vis_LCase*)v, fl.ent, fl.index, fl.face, fl.type, fl.v);
+            }
         }
     }
     s->faceloads.clear();

@@ -75,8 +75,9 @@ struct vdm_SDRCLibState
     struct FaceLoad
     {
         int set, index, face, type;
-        double v[3];
-        int ent; /* 3 face, 2 edge */
+        double v[6];
+        int ent;    /* 3 face, 2 edge */
+        int corner; /* values at the corners of the face or edge */
     };
     std::vector<FaceLoad> faceloads;
     vis_GridFun* gridfun = nullptr;
