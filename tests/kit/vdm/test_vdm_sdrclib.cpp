@@ -742,6 +742,33 @@ TEST(SDRCLib, EdgeLoadAtTheEdgeCorners)
     EXPECT_DOUBLE_EQ(value[1], 4.0);
 }
 
+TEST(SDRCLib, EdgeLoadAcrossTheEdgeBecomesGlobalVectors)
+{
+    // a quadrilateral in the xy plane; its first edge runs along x
+    Unv u;
+    u.nodes({{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 1, 1, 0}, {4, 0, 1, 0}});
+    u.elements({{{1, 94}, {1, 2, 3, 4}}});
+    u.open(790).ints({8, 4}).line("EDGE");
+    u.ints({0, 1, 1, 0}).reals({2.0, 3.0}).reals({0, 0}).reals({0, 0}).reals({0, 0}).line("");
+    u.close();
+    Lib lib;
+    ASSERT_EQ(lib.openText(u.s), 0) << (g_errors.empty() ? "" : g_errors.back());
+    void* v = nullptr;
+    vsy_HashTableLookup(lib.p->st->lcase, 8, &v);
+    ASSERT_NE(v, nullptr);
+    double value[12] = {0};
+    int num = 0, types[10] = {0};
+    vis_LCaseDistType((vis_LCase*)v, 2, 1, 1, &num, types);
+    ASSERT_EQ(num, 1);
+    EXPECT_EQ(types[0], 1);
+    vis_LCaseDistdv((vis_LCase*)v, 2, 1, 1, 1, 0, value);
+    // U lies in the surface across the edge: along y, 2 at the first node, 3 at the last
+    EXPECT_NEAR(std::fabs(value[1]), 2.0, 1e-12);
+    EXPECT_NEAR(value[0], 0.0, 1e-12);
+    EXPECT_NEAR(value[2], 0.0, 1e-12);
+    EXPECT_NEAR(std::fabs(value[4]), 3.0, 1e-12);
+}
+
 TEST(SDRCLib, AccelerationOfALoadSet)
 {
     Unv u = cube();

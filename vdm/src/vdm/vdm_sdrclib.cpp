@@ -1818,8 +1818,14 @@ bool readLoadSet(vdm_SDRCLib* p)
                 const double* W = pr[2];
                 bool vectors = (V[0] == 0.0 && V[1] == 0.0) || U[0] != 0.0 || U[1] != 0.0 ||
                                W[0] != 0.0 || W[1] != 0.0;
-                /* loads that need the edge's normal and tangent are left out */
-                if (!vectors)
+                if (vectors)
+                {
+                    vdm_SDRCLibState::FaceLoad fl = {h[0], ix, r[2] < 1 ? 1 : r[2], 1,
+                                                     {U[0], U[1], V[0], V[1], W[0], W[1]}, 2, 2};
+                    s->faceloads.push_back(fl);
+                    any = true;
+                }
+                else
                     stage(3, V[0], V[1]);
                 if (pr[3][0] != 0.0 || pr[3][1] != 0.0)
                     stage(4, pr[3][0], pr[3][1]);
@@ -2007,6 +2013,50 @@ void fixInverted(vdm_SDRCLib* p)
     }
 }
 
+/* an edge load of U across the edge in the surface, V along the normal and
+   W along the edge, as global vectors at the edge's first and last node */
+bool edgeVectors(vdm_SDRCLib* p, const vdm_SDRCLibState::FaceLoad& fl, double g[6])
+{
+    vdm_SDRCLibState* s = p->st;
+    const vdm_SDRCLibElem& e = s->elems[(size_t)fl.index - 1];
+    if ((e.shape != 2 && e.shape != 3) || e.n < 3 || e.n > 27)
+        return false;
+    double xyz[27][3], nat[27][3];
+    for (int k = 0; k < e.n; k++)
+    {
+        int ix = s->conn[e.first + (size_t)k];
+        if (ix < 1 || ix > (int)s->nodes.size())
+            return false;
+        memcpy(xyz[k], s->nodes[(size_t)ix - 1].x, sizeof xyz[k]);
+    }
+    vis_ElemNatCoords(e.shape, e.maxi, e.maxj & 0xffff, e.maxk, nat);
+    int num = 0, en[27];
+    vis_ElemEdgeNodes(e.shape, e.maxi, e.maxj & 0xffff, e.maxk, fl.face - 1, &num, en);
+    if (num < 2 || num > 27)
+        return false;
+    double exyz[27][3];
+    /* edges and their nodes count from 0 here */
+    for (int k = 0; k < num; k++)
+    {
+        if (en[k] < 0 || en[k] >= e.n)
+            return false;
+        memcpy(exyz[k], xyz[en[k]], sizeof exyz[k]);
+    }
+    for (int end = 0; end < 2; end++)
+    {
+        int node = en[end == 0 ? 0 : num - 1];
+        double nrm[3], t[3];
+        vis_ElemNormal(e.shape, e.maxi, e.maxj & 0xffff, xyz, nat[node], nrm);
+        vis_LineTangent(num, exyz, t, end == 0 ? -1.0 : 1.0);
+        const double c[3] = {nrm[1] * t[2] - nrm[2] * t[1], nrm[2] * t[0] - nrm[0] * t[2],
+                             nrm[0] * t[1] - nrm[1] * t[0]};
+        const double U = fl.v[end], V = fl.v[2 + end], W = fl.v[4 + end];
+        for (int d = 0; d < 3; d++)
+            g[3 * end + d] = U * c[d] + V * nrm[d] + W * t[d];
+    }
+    return true;
+}
+
 bool finishModel(vdm_SDRCLib* p)
 {
     vdm_SDRCLibState* s = p->st;
@@ -2158,7 +2208,14 @@ bool finishModel(vdm_SDRCLib* p)
             vsy_HashTableLookup(s->lcase, fl.set, &v);
             if (v)
             {
-                if (fl.corner)
+                if (fl.corner == 2)
+                {
+                    double g[6];
+                    if (edgeVectors(p, fl, g))
+                        vis_LCaseAddDistCorndv((vis_LCase*)v, fl.ent, fl.index, fl.face, fl.type,
+                                               g);
+                }
+                else if (fl.corner)
                     vis_LCaseAddDistCorndv((vis_LCase*)v, fl.ent, fl.index, fl.face, fl.type, fl.v);
                 else
                     vis_LCaseAddDistCentdv((vis_LCase*)v, fl.ent, fl.index, fl.face, fl.type, fl.v);

@@ -77,7 +77,8 @@ struct vdm_SDRCLibState
         int set, index, face, type;
         double v[6];
         int ent;    /* 3 face, 2 edge */
-        int corner; /* values at the corners of the face or edge */
+        int corner; /* values at the corners of the face or edge; 2: U, V, W pairs to
+                       turn into global vectors */
     };
     std::vector<FaceLoad> faceloads;
     vis_GridFun* gridfun = nullptr;
