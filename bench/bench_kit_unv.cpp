@@ -44,8 +44,8 @@ void writeUnv(const std::string& file)
         for (int i = 0; i + 1 < n; i++)
             std::fprintf(f, "%10d%10d%10d%10d%10d%10d\n%10d%10d%10d%10d%10d%10d%10d%10d\n", e++,
                          115, 1, 1, 7, 8, node(i, j, 0), node(i + 1, j, 0), node(i + 1, j + 1, 0),
-                         node(i, j + 1, 0), node(i, j, 1), node(i + 1, j, 1),
-                         node(i + 1, j + 1, 1), node(i, j + 1, 1));
+                         node(i, j + 1, 0), node(i, j, 1), node(i + 1, j, 1), node(i + 1, j + 1, 1),
+                         node(i, j + 1, 1));
     std::fprintf(f, "    -1\n    -1\n  2414\n%10d\nTEMPERATURE\n%10d\n", 1, 1);
     std::fprintf(f, "NONE\nNONE\nNONE\nNONE\nNONE\n");
     std::fprintf(f, "%10d%10d%10d%10d%10d%10d\n", 1, 1, 1, 5, 2, 1);
@@ -60,7 +60,8 @@ void writeUnv(const std::string& file)
 
 const std::string& unvPath()
 {
-    static const std::string p = [] {
+    static const std::string p = []
+    {
         std::string f = "/tmp/bench_kit_unv_" + std::to_string((long)getpid()) + ".unv";
         writeUnv(f);
         return f;

@@ -50,8 +50,8 @@ TEST(SDRCFile, RecognisesTheFormFromTheFirstLines)
         {"empty file", "", 2, 0, 0},
         {"binary in this order", "BUN " + word(1, false) + word(0, false) + word(0, false), 0, 1,
          0},
-        {"binary in the other order", "BUN " + word(1, true) + word(0, true) + word(0, true), 0,
-         1, 1},
+        {"binary in the other order", "BUN " + word(1, true) + word(0, true) + word(0, true), 0, 1,
+         1},
         {"binary without its header", "BUN " + word(1, false), 2, 0, 0},
     };
     for (const FormCase& c : cases)
@@ -146,11 +146,11 @@ TEST(SDRCFile, ValuesPerEntityOfAnAnalysisHeader)
     {
         int type, characteristic, given, expected;
     } cases[] = {
-        {2, 2, 6, 3},   // vector with six values: three
-        {95, 2, 3, 3},  // the count result type 95 asks for stays
-        {94, 1, 4, 4},  // scalar keeps what it says
-        {96, 2, 5, 3},  // a count the type does not take: the characteristic decides
-        {8, 0, 7, 7},   // no characteristic: untouched
+        {2, 2, 6, 3},  // vector with six values: three
+        {95, 2, 3, 3}, // the count result type 95 asks for stays
+        {94, 1, 4, 4}, // scalar keeps what it says
+        {96, 2, 5, 3}, // a count the type does not take: the characteristic decides
+        {8, 0, 7, 7},  // no characteristic: untouched
         {8, 6, 2, 8},
     };
     for (const C& c : cases)

@@ -170,8 +170,14 @@ struct Unv
 Unv cube()
 {
     Unv u;
-    u.nodes({{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 1, 1, 0}, {4, 0, 1, 0},
-             {5, 0, 0, 1}, {6, 1, 0, 1}, {7, 1, 1, 1}, {8, 0, 1, 1}});
+    u.nodes({{1, 0, 0, 0},
+             {2, 1, 0, 0},
+             {3, 1, 1, 0},
+             {4, 0, 1, 0},
+             {5, 0, 0, 1},
+             {6, 1, 0, 1},
+             {7, 1, 1, 1},
+             {8, 0, 1, 1}});
     u.elements({{{1, 115}, {1, 2, 3, 4, 5, 6, 7, 8}}});
     return u;
 }
@@ -456,8 +462,14 @@ TEST(SDRCLib, BrickInFileOrderAndInvertedBrickMirrored)
 
     Lib inside;
     Unv u;
-    u.nodes({{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 1, 1, 0}, {4, 0, 1, 0},
-             {5, 0, 0, 1}, {6, 1, 0, 1}, {7, 1, 1, 1}, {8, 0, 1, 1}});
+    u.nodes({{1, 0, 0, 0},
+             {2, 1, 0, 0},
+             {3, 1, 1, 0},
+             {4, 0, 1, 0},
+             {5, 0, 0, 1},
+             {6, 1, 0, 1},
+             {7, 1, 1, 1},
+             {8, 0, 1, 1}});
     u.elements({{{1, 115}, {5, 6, 7, 8, 1, 2, 3, 4}}});
     ASSERT_EQ(inside.openText(u.s), 0);
     EXPECT_EQ(inside.elemNodes(1), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
@@ -467,8 +479,15 @@ TEST(SDRCLib, BrickInFileOrderAndInvertedBrickMirrored)
 TEST(SDRCLib, ElementForms)
 {
     Unv u;
-    u.nodes({{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 0, 1, 0}, {4, 0, 0, 1}, {5, 0.5, 0, 0},
-             {6, 0.5, 0.5, 0}, {7, 0, 0.5, 0}, {8, 0, 0, 0.5}, {9, 0.5, 0, 0.5},
+    u.nodes({{1, 0, 0, 0},
+             {2, 1, 0, 0},
+             {3, 0, 1, 0},
+             {4, 0, 0, 1},
+             {5, 0.5, 0, 0},
+             {6, 0.5, 0.5, 0},
+             {7, 0, 0.5, 0},
+             {8, 0, 0, 0.5},
+             {9, 0.5, 0, 0.5},
              {10, 0, 0.5, 0.5}});
     u.elements({{{1, 118}, {1, 0, 2, 6, 3, 7, 8, 9, 10, 4}},
                 {{2, 21}, {5, 0}},
@@ -552,7 +571,8 @@ TEST(SDRCLib, RefusalsOfBadFiles)
     {
         Lib lib;
         EXPECT_NE(lib.openText(c.text), 0) << c.what;
-        EXPECT_TRUE(lib.errorWith(c.error)) << c.what << ": " << (g_errors.empty() ? "" : g_errors.back());
+        EXPECT_TRUE(lib.errorWith(c.error))
+            << c.what << ": " << (g_errors.empty() ? "" : g_errors.back());
         EXPECT_EQ(lib.p->frame.type, VDM_SDRCLIB_TYPE) << c.what; // left open for the caller
     }
 }
@@ -1282,8 +1302,14 @@ Unv elemNodeResult(Unv u, int blocksPerNode, int nvalues)
 TEST(SDRCLib, ElementNodeValuesFollowTheMirroredConnectivity)
 {
     Unv u;
-    u.nodes({{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 1, 1, 0}, {4, 0, 1, 0},
-             {5, 0, 0, 1}, {6, 1, 0, 1}, {7, 1, 1, 1}, {8, 0, 1, 1}});
+    u.nodes({{1, 0, 0, 0},
+             {2, 1, 0, 0},
+             {3, 1, 1, 0},
+             {4, 0, 1, 0},
+             {5, 0, 0, 1},
+             {6, 1, 0, 1},
+             {7, 1, 1, 1},
+             {8, 0, 1, 1}});
     u.elements({{{1, 115}, {5, 6, 7, 8, 1, 2, 3, 4}}});
     Lib lib;
     ASSERT_EQ(lib.openText(elemNodeResult(u, 1, 1).s), 0);
@@ -1367,8 +1393,8 @@ TEST(SDRCLib, AppendedFileReadsItsResultsOntoTheMesh)
     int before = lib.p->frame.numdataset;
     std::string results = lib.dir.Path("results.unv");
     // the appended file holds results only, and nodes it must skip
-    Unv r = nodeResult(Unv().nodes({{1, 5, 5, 5}}), "TEMPERATURE", "NONE", "NONE", 5, 1, 1, 2,
-                       rows);
+    Unv r =
+        nodeResult(Unv().nodes({{1, 5, 5, 5}}), "TEMPERATURE", "NONE", "NONE", 5, 1, 1, 2, rows);
     std::ofstream(results, std::ios::binary) << r.s;
     vdm_SDRCLibAppend(lib.p, results.c_str(), VDM_SDRCLIB_TYPE);
     std::string all;

@@ -466,8 +466,7 @@ int vdm_SDRCValuesPerEntity(int resulttype, int datachar, int nval)
     return bychar[datachar];
 }
 
-void vdm_SDRCReadAnalysisHeader(vdm_SDRCFile* f, int binary, vdm_SDRCResultHeader* h,
-                                int* status)
+void vdm_SDRCReadAnalysisHeader(vdm_SDRCFile* f, int binary, vdm_SDRCResultHeader* h, int* status)
 {
     memset(h->ip, 0, sizeof h->ip);
     memset(h->rp, 0, sizeof h->rp);

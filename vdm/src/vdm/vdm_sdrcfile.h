@@ -81,8 +81,7 @@ void vdm_SDRCDExpToE(char* line);
 int vdm_SDRCIsDelimiter(const char* line);
 
 void vdm_SDRCReadResultHeader(vdm_SDRCFile* f, vdm_SDRCResultHeader* h, int* status);
-void vdm_SDRCReadAnalysisHeader(vdm_SDRCFile* f, int binary, vdm_SDRCResultHeader* h,
-                                int* status);
+void vdm_SDRCReadAnalysisHeader(vdm_SDRCFile* f, int binary, vdm_SDRCResultHeader* h, int* status);
 /* the values per entity a 2414 header is taken to hold */
 int vdm_SDRCValuesPerEntity(int resulttype, int datachar, int nval);
 

@@ -740,8 +740,8 @@ bool readUnits(vdm_SDRCLib* p, bool binary)
 
 int propClass(int tabletype)
 {
-    static const int pairs[16][2] = {{10, 4},  {21, 4},  {22, 4}, {23, 4},  {31, 4},  {32, 4},
-                                     {40, 1},  {50, 1},  {60, 2}, {80, 1},  {90, 2},  {100, 2},
+    static const int pairs[16][2] = {{10, 4},  {21, 4},  {22, 4},   {23, 4}, {31, 4}, {32, 4},
+                                     {40, 1},  {50, 1},  {60, 2},   {80, 1}, {90, 2}, {100, 2},
                                      {110, 1}, {151, 7}, {161, 13}, {170, 2}};
     for (const auto& pr : pairs)
         if (pr[0] == tabletype)
@@ -755,9 +755,9 @@ struct PropValueRow
 };
 
 const PropValueRow kPropValues[] = {
-    {1, 1, 1, 0, 7, 0},    {23, 0, 1, 0, 51, 0},  {25, 0, 1, 0, 11, 0}, {46, 0, 0, 0, 10, 0},
-    {47, 0, 0, 0, 9, 0},   {48, 0, 1, 0, 11, 0},  {52, 0, 0, -2, 12, 13}, {57, 0, 1, -1, 54, 0},
-    {62, 0, 1, 0, 52, 0},  {159, 0, 1, 1, 51, 0}, {160, 0, 1, 2, 51, 0}, {161, 0, 1, 3, 51, 0},
+    {1, 1, 1, 0, 7, 0},   {23, 0, 1, 0, 51, 0},  {25, 0, 1, 0, 11, 0},   {46, 0, 0, 0, 10, 0},
+    {47, 0, 0, 0, 9, 0},  {48, 0, 1, 0, 11, 0},  {52, 0, 0, -2, 12, 13}, {57, 0, 1, -1, 54, 0},
+    {62, 0, 1, 0, 52, 0}, {159, 0, 1, 1, 51, 0}, {160, 0, 1, 2, 51, 0},  {161, 0, 1, 3, 51, 0},
 };
 
 /* values for a type as long as the property takes them: a file may give
@@ -1439,7 +1439,8 @@ vis_UProp* thermalValues(const vdm_SDRCLibThermal& t)
         return nullptr;
     vis_UPropSetType(u, 1, "Convecting area", 1, SYS_SINGLE);
     vis_UPropSetValuef(u, 1, t.area);
-    const char* idname = t.dataset == 4001 ? "Stream id" : (t.dataset == 4003 ? "Zone id" : "Void id");
+    const char* idname =
+        t.dataset == 4001 ? "Stream id" : (t.dataset == 4003 ? "Zone id" : "Void id");
     vis_UPropSetType(u, 2, idname, 1, SYS_INTEGER);
     vis_UPropSetValuei(u, 2, t.E[0]);
     struct V
@@ -1759,8 +1760,8 @@ bool readLoadSet(vdm_SDRCLib* p)
                 const double* x = which == 0 ? F : M;
                 if (x[0] == 0.0 && x[1] == 0.0 && x[2] == 0.0)
                     continue;
-                vdm_SDRCLibState::FaceLoad fl = {h[0], ix, 1, which == 0 ? 1 : 7,
-                                                 {x[0], x[1], x[2]}, 2, 0};
+                vdm_SDRCLibState::FaceLoad fl = {
+                    h[0], ix, 1, which == 0 ? 1 : 7, {x[0], x[1], x[2]}, 2, 0};
                 s->faceloads.push_back(fl);
                 any = true;
             }
@@ -1797,7 +1798,8 @@ bool readLoadSet(vdm_SDRCLib* p)
                 continue;
             auto stage = [&](int ltype, double a, double b)
             {
-                vdm_SDRCLibState::FaceLoad fl = {h[0], ix, r[2] < 1 ? 1 : r[2], ltype, {a, b}, 2, 1};
+                vdm_SDRCLibState::FaceLoad fl = {h[0], ix, r[2] < 1 ? 1 : r[2], ltype, {a, b},
+                                                 2,    1};
                 s->faceloads.push_back(fl);
                 any = true;
             };
@@ -1806,8 +1808,9 @@ bool readLoadSet(vdm_SDRCLib* p)
             else if (type == 7)
             {
                 /* Q1, P1, Q2, P2 */
-                vdm_SDRCLibState::FaceLoad fl = {h[0], ix, r[2] < 1 ? 1 : r[2], 6,
-                                                 {pr[1][0], pr[0][0], pr[1][1], pr[0][1]}, 2, 1};
+                vdm_SDRCLibState::FaceLoad fl = {
+                    h[0], ix, r[2] < 1 ? 1 : r[2], 6, {pr[1][0], pr[0][0], pr[1][1], pr[0][1]},
+                    2,    1};
                 s->faceloads.push_back(fl);
                 any = true;
             }
@@ -1820,8 +1823,9 @@ bool readLoadSet(vdm_SDRCLib* p)
                                W[0] != 0.0 || W[1] != 0.0;
                 if (vectors)
                 {
-                    vdm_SDRCLibState::FaceLoad fl = {h[0], ix, r[2] < 1 ? 1 : r[2], 1,
-                                                     {U[0], U[1], V[0], V[1], W[0], W[1]}, 2, 2};
+                    vdm_SDRCLibState::FaceLoad fl = {
+                        h[0], ix, r[2] < 1 ? 1 : r[2], 1, {U[0], U[1], V[0], V[1], W[0], W[1]},
+                        2,    2};
                     s->faceloads.push_back(fl);
                     any = true;
                 }
@@ -1855,9 +1859,13 @@ bool readLoadSet(vdm_SDRCLib* p)
             if (!ix)
                 continue;
             int face = kitFace(p->st->elems[(size_t)ix - 1].shape, r[2]);
-            vdm_SDRCLibState::FaceLoad fl = {h[0], ix, face, type == 9 ? 6 : (type == 2 ? 2 : 5),
+            vdm_SDRCLibState::FaceLoad fl = {h[0],
+                                             ix,
+                                             face,
+                                             type == 9 ? 6 : (type == 2 ? 2 : 5),
                                              {type == 9 ? v[1] : v[0], type == 9 ? v[0] : 0.0},
-                                             3, 0};
+                                             3,
+                                             0};
             s->faceloads.push_back(fl);
             any = true;
         }
@@ -2860,8 +2868,8 @@ void readData(vdm_SDRCLib* p, const char* op, int idst, int ncols, const int* co
     }
     if (obj)
     {
-        vdm_SDRCLibReadResult(p, d, (const vdm_SDRCDataLoc*)obj, withcols ? ncols : 0, cols,
-                              values, offsets);
+        vdm_SDRCLibReadResult(p, d, (const vdm_SDRCDataLoc*)obj, withcols ? ncols : 0, cols, values,
+                              offsets);
         return;
     }
     int kind = 0, id1 = 0, id2 = 0, id3 = 0;
@@ -2921,9 +2929,9 @@ void readData(vdm_SDRCLib* p, const char* op, int idst, int ncols, const int* co
     }
     int filled = 0;
     vdm_LibraryReadModelDataset(p->frame.connect, s->coordsys, s->elemgroups, s->nodegroups, NULL,
-                                s->mprop, s->eprop, NULL, s->rcase, NULL, s->lcase, NULL, NULL, NULL, NULL,
-                                s->gprop,
-                                s->units, kind, id1, (p->frame.conv & 0x10) != 0, values, &filled);
+                                s->mprop, s->eprop, NULL, s->rcase, NULL, s->lcase, NULL, NULL,
+                                NULL, NULL, s->gprop, s->units, kind, id1,
+                                (p->frame.conv & 0x10) != 0, values, &filled);
 }
 } // namespace vdm_sdrclibimpl
 
@@ -2932,8 +2940,8 @@ void vdm_SDRCLibReadDataset(vdm_SDRCLib* p, int idst, void* values)
     vdm_sdrclibimpl::readData(p, "ReadDataset", idst, 0, NULL, values, NULL, 0);
 }
 
-void vdm_SDRCLibReadDatasetCols(vdm_SDRCLib* p, int idst, int ncols, const int* cols,
-                                void* values, int64_t* offsets)
+void vdm_SDRCLibReadDatasetCols(vdm_SDRCLib* p, int idst, int ncols, const int* cols, void* values,
+                                int64_t* offsets)
 {
     vdm_sdrclibimpl::readData(p, "ReadDatasetCols", idst, ncols, cols, values, offsets, 1);
 }
@@ -2941,8 +2949,7 @@ void vdm_SDRCLibReadDatasetCols(vdm_SDRCLib* p, int idst, int ncols, const int* 
 namespace vdm_sdrclibimpl
 {
 /* the universal file writer on the path kept by an Open that read nothing */
-void writeWith(vdm_SDRCLib* p, const char* op, vis_Model* model, vis_RProp* rprop,
-               vis_State* state)
+void writeWith(vdm_SDRCLib* p, const char* op, vis_Model* model, vis_RProp* rprop, vis_State* state)
 {
     vis_SDRCLwt* w = vis_SDRCLwtBegin();
     if (!w)

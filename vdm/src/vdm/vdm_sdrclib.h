@@ -51,7 +51,7 @@ typedef struct vdm_SDRCDataLoc
     int nval;
     int kind; /* 3000 node, 2000 element */
     int section;
-    int dataset; /* 55, 56, 2414 */
+    int dataset;     /* 55, 56, 2414 */
     int complexpart; /* 0 real, 1 real part, 3 imaginary part, 5 pairs */
     int indexed, layered;
     int sectiontable; /* 1-based table of value sets per element, 0 none */
@@ -68,8 +68,8 @@ void vdm_SDRCLibOpen(vdm_SDRCLib* p, int domain, const char* path, int libtype);
 void vdm_SDRCLibClose(vdm_SDRCLib* p);
 void vdm_SDRCLibAppend(vdm_SDRCLib* p, const char* path, int libtype);
 void vdm_SDRCLibReadDataset(vdm_SDRCLib* p, int idst, void* values);
-void vdm_SDRCLibReadDatasetCols(vdm_SDRCLib* p, int idst, int ncols, const int* cols,
-                                void* values, int64_t* offsets);
+void vdm_SDRCLibReadDatasetCols(vdm_SDRCLib* p, int idst, int ncols, const int* cols, void* values,
+                                int64_t* offsets);
 void vdm_SDRCLibWriteModel(vdm_SDRCLib* p, struct vis_Model* model);
 /* the kit's WriteState slot: the result description, then the state */
 void vdm_SDRCLibWriteState(vdm_SDRCLib* p, struct vis_RProp* rprop, struct vis_State* state);

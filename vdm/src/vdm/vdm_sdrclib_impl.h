@@ -58,15 +58,15 @@ struct vdm_SDRCLibThermal
 /* per-element value sets of a result with sections */
 struct vdm_SDRCLibSections
 {
-    std::vector<int> count;      /* sets per element index - 1 */
-    std::vector<int64_t> start;  /* first value position / values per set */
+    std::vector<int> count;     /* sets per element index - 1 */
+    std::vector<int64_t> start; /* first value position / values per set */
 };
 
 struct vdm_SDRCLibState
 {
     std::vector<vdm_SDRCLibNode> nodes;
     std::vector<vdm_SDRCLibElem> elems;
-    std::vector<int> conn; /* node labels, then indices once finished */
+    std::vector<int> conn;                       /* node labels, then indices once finished */
     std::unordered_map<int, int> nodeix, elemix; /* label -> index */
     std::map<int, vdm_SDRCLibGroup> groups;
     std::vector<vdm_SDRCLibThermal> thermal;
@@ -90,13 +90,13 @@ struct vdm_SDRCLibState
     vis_Units* units = nullptr;
     vsy_HashTable* coordsys = nullptr;
     vsy_HashTable* eprop = nullptr;
-    vsy_HashTable* beamsect = nullptr; /* vis_EProp by beam cross section */
-    vsy_HashTable* mprop = nullptr;    /* vis_MProp by material */
-    std::map<std::string, int> combined; /* "property section" -> property id */
-    vsy_HashTable* rcase = nullptr; /* vis_RCase by restraint set */
-    vsy_HashTable* lcase = nullptr; /* vis_LCase by load set */
-    std::vector<int> rec2490[3];               /* id, a, b of each record */
-    std::unordered_map<int, int> elem2490;     /* element label -> record id */
+    vsy_HashTable* beamsect = nullptr;     /* vis_EProp by beam cross section */
+    vsy_HashTable* mprop = nullptr;        /* vis_MProp by material */
+    std::map<std::string, int> combined;   /* "property section" -> property id */
+    vsy_HashTable* rcase = nullptr;        /* vis_RCase by restraint set */
+    vsy_HashTable* lcase = nullptr;        /* vis_LCase by load set */
+    std::vector<int> rec2490[3];           /* id, a, b of each record */
+    std::unordered_map<int, int> elem2490; /* element label -> record id */
     bool colourflag = false;
     float colours[48] = {0};
     vsy_HashTable* nodegroups = nullptr;

@@ -388,8 +388,7 @@ void combineIds(vdm_SDRCLib* p, Naming& n)
     n.sub = id[1];
 }
 
-vdm_SDRCDataLoc* newLoc(vdm_SDRCLib* p, int64_t position, int nval, int kind, int dataset,
-                        int part)
+vdm_SDRCDataLoc* newLoc(vdm_SDRCLib* p, int64_t position, int nval, int kind, int dataset, int part)
 {
     p->st->locs.emplace_back(new vdm_SDRCDataLoc());
     vdm_SDRCDataLoc* l = p->st->locs.back().get();
@@ -601,8 +600,8 @@ void declare(vdm_SDRCLib* p, int number, int64_t start, const vdm_SDRCResultHead
             if (indexname[0])
                 lng = listedlng;
             vdm_DatasetDefResultEL(0, n.prefix, n.nqual, n.qual, n.text.c_str(), 0, parts[k],
-                                   n.category, 0, 0, lng * n.ncomp, n.ncomp, nent, step,
-                                   n.sub, 0, &ds);
+                                   n.category, 0, 0, lng * n.ncomp, n.ncomp, nent, step, n.sub, 0,
+                                   &ds);
         }
         if (!ds)
             return;
@@ -610,9 +609,8 @@ void declare(vdm_SDRCLib* p, int number, int64_t start, const vdm_SDRCResultHead
             vdm_LibraryUniqueName(f->library, ds, &uniq);
         if (h.datatype == 1)
             vdm_DatasetSetType(ds, SYS_INTEGER);
-        vdm_SDRCDataLoc* loc =
-            newLoc(p, start, n.ncomp, kind == 0 ? 3000 : (kind == 1 ? 2000 : 4000), number,
-                   parts[k]);
+        vdm_SDRCDataLoc* loc = newLoc(
+            p, start, n.ncomp, kind == 0 ? 3000 : (kind == 1 ? 2000 : 4000), number, parts[k]);
         if (kind != 0 && withsect)
         {
             loc->section = -4;
