@@ -378,6 +378,7 @@ TEST(SDRCLib, RealMeshesCountAsTheIndependentReader)
         {"mesh_test_uff2412_mixed.uff", 5, 5, {0, 0, 4, 1, 0, 0, 0, 0}},
         {"mesh_Oros-modal_uff15_uff2412.uff", 96, 72, {0, 0, 0, 72, 0, 0, 0, 0}},
         {"gmsh-lbracket.unv", 90, 54, {0, 0, 0, 18, 0, 0, 0, 36}},
+        {"gmsh-cylinder.unv", 199, 951, {0, 0, 330, 0, 621, 0, 0, 0}},
     };
     for (const C& c : cases)
     {
@@ -423,6 +424,41 @@ TEST(SDRCLib, GroupsOfARealFile)
     }
     std::sort(labels.begin(), labels.end());
     EXPECT_EQ(labels, (std::vector<int>{6, 8, 17}));
+}
+
+TEST(SDRCLib, PhysicalGroupsOfGmshFiles)
+{
+    struct C
+    {
+        const char* file;
+        int group;
+        const char* name;
+        int elems;
+    } cases[] = {
+        {"gmsh-lbracket.unv", 1, "bracket", 36},
+        {"gmsh-lbracket.unv", 2, "fixed", 18},
+        {"gmsh-cylinder.unv", 1, "cylinder", 621},
+        {"gmsh-cylinder.unv", 2, "skin", 330},
+    };
+    for (const C& c : cases)
+    {
+        Lib lib;
+        ASSERT_EQ(lib.openPath(dataPath(c.file)), 0) << c.file;
+        void* v = nullptr;
+        vsy_HashTableLookup(lib.p->st->elemgroups, c.group, &v);
+        ASSERT_NE(v, nullptr) << c.file << " " << c.name;
+        char name[84] = {0};
+        vis_IdTranGetName((vis_IdTran*)v, name);
+        EXPECT_STREQ(name, c.name);
+        int n = 0;
+        vis_IdTranInq((vis_IdTran*)v, &n);
+        EXPECT_EQ(n, c.elems) << c.name;
+        // a mesher's solids are not inside out
+        int inverted = 0;
+        for (int e = 1; e <= lib.p->frame.numel; e++)
+            inverted += vdm_SDRCLibInverted(lib.p, e);
+        EXPECT_EQ(inverted, 0) << c.file;
+    }
 }
 
 TEST(SDRCLib, ModalDataOnARealMesh)
