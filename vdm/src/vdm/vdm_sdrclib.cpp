@@ -192,7 +192,7 @@ bool text(vdm_SDRCLib* p, int n, char* out)
 
 /* variant of a solid as the file lists it: with missing nodes, or written
    by the durability program into a "bud" file */
-int solidOrder(const vdm_SDRCLib* p, int missing, int shape, int maxi, int variant)
+int vdm_SDRCSolidOrder(const vdm_SDRCLib* p, int missing, int shape, int maxi, int variant)
 {
     if (shape < 4 || shape > 7)
         return variant;
@@ -319,7 +319,7 @@ bool addElement(vdm_SDRCLib* p, int label, int desc, int prop, int mat, int colo
         int missing = 0;
         for (int k = 0; k < count; k++)
             missing += in[(size_t)k] < 1;
-        variant = solidOrder(p, missing, e.shape, e.maxi, variant);
+        variant = vdm_SDRCSolidOrder(p, missing, e.shape, e.maxi, variant);
     }
     e.variant = variant;
     std::vector<int> out((size_t)count, 0);
@@ -1360,7 +1360,7 @@ bool readLabels(vdm_SDRCLib* p, bool binary, int n, std::vector<int>& out)
     return true;
 }
 
-bool readThermal(vdm_SDRCLib* p, int number, bool binary)
+bool vdm_SDRCLibReadThermal(vdm_SDRCLib* p, int number, bool binary)
 {
     vdm_SDRCLibState* s = p->st;
     char line[VDM_SDRCFILE_LINE + 4];
@@ -1627,7 +1627,7 @@ int kitFace(int shape, int face)
     return face;
 }
 
-bool readLoadSet(vdm_SDRCLib* p)
+bool vdm_SDRCLibReadLoadSet(vdm_SDRCLib* p)
 {
     vdm_SDRCLibState* s = p->st;
     char line[VDM_SDRCFILE_LINE + 4];
@@ -1978,7 +1978,7 @@ template <typename T, void (*End)(T*)> void endValues(vsy_HashTable* t)
 }
 
 /* the connectivity of inside-out solids mirrored, each flagged */
-void fixInverted(vdm_SDRCLib* p)
+void vdm_SDRCLibFixInverted(vdm_SDRCLib* p)
 {
     vdm_SDRCLibState* s = p->st;
     s->inverted.assign(s->elems.size(), 0);
@@ -2065,7 +2065,7 @@ bool edgeVectors(vdm_SDRCLib* p, const vdm_SDRCLibState::FaceLoad& fl, double g[
     return true;
 }
 
-bool finishModel(vdm_SDRCLib* p)
+bool vdm_SDRCLibFinishModel(vdm_SDRCLib* p)
 {
     vdm_SDRCLibState* s = p->st;
     vdm_ReadFrame* f = &p->frame;
@@ -2099,7 +2099,7 @@ bool finishModel(vdm_SDRCLib* p)
             id = it->second;
         }
     }
-    fixInverted(p);
+    vdm_SDRCLibFixInverted(p);
     /* a solid's or shell's material goes to its property */
     for (const vdm_SDRCLibElem& e : s->elems)
     {
@@ -2386,7 +2386,7 @@ void borrowMesh(vdm_SDRCLib* p, vis_Connect* c)
         s->elems.push_back(e);
         s->elemix.emplace(e.label, i);
     }
-    fixInverted(p);
+    vdm_SDRCLibFixInverted(p);
     p->frame.connect = c;
     p->frame.numnp = nn;
     p->frame.numel = ne;
@@ -2545,7 +2545,7 @@ int scanDataset(vdm_SDRCLib* p, int number, int64_t start, int64_t length)
     bool isResult = number == 55 || number == 56 || number == 57 || number == 2414;
     if (isResult && !s->finished)
     {
-        if (!finishModel(p))
+        if (!vdm_SDRCLibFinishModel(p))
             return -1;
     }
     if (number == 2400)
@@ -2607,9 +2607,9 @@ int scanDataset(vdm_SDRCLib* p, int number, int64_t start, int64_t length)
     else if (number == 2490)
         ok = readElemRecords(p, binary);
     else if (number >= 4001 && number <= 4004)
-        ok = readThermal(p, number, binary);
+        ok = vdm_SDRCLibReadThermal(p, number, binary);
     else if (number == 790)
-        ok = readLoadSet(p);
+        ok = vdm_SDRCLibReadLoadSet(p);
     else if (number == 791)
         ok = readRestraintSet(p);
     else if (isGroupDataset(number))
@@ -2774,7 +2774,7 @@ void vdm_SDRCLibOpen(vdm_SDRCLib* p, int domain, const char* path, int libtype)
             break;
     }
     if (!s->finished)
-        finishModel(p);
+        vdm_SDRCLibFinishModel(p);
     vdm_LibraryNumDataset(f->library, &f->numdataset);
 }
 
@@ -2844,8 +2844,8 @@ void shellThickness(vdm_SDRCLib* p, double* values, int64_t lrec)
     }
 }
 
-void readData(vdm_SDRCLib* p, const char* op, int idst, int ncols, const int* cols, void* values,
-              int64_t* offsets, int withcols)
+void vdm_SDRCLibReadData(vdm_SDRCLib* p, const char* op, int idst, int ncols, const int* cols,
+                         void* values, int64_t* offsets, int withcols)
 {
     if (vdm_ReadFrameReadFront(&p->frame, op, idst, ncols, cols, values, offsets, withcols) != 0)
         return;
@@ -2937,13 +2937,14 @@ void readData(vdm_SDRCLib* p, const char* op, int idst, int ncols, const int* co
 
 void vdm_SDRCLibReadDataset(vdm_SDRCLib* p, int idst, void* values)
 {
-    vdm_sdrclibimpl::readData(p, "ReadDataset", idst, 0, NULL, values, NULL, 0);
+    vdm_sdrclibimpl::vdm_SDRCLibReadData(p, "ReadDataset", idst, 0, NULL, values, NULL, 0);
 }
 
 void vdm_SDRCLibReadDatasetCols(vdm_SDRCLib* p, int idst, int ncols, const int* cols, void* values,
                                 int64_t* offsets)
 {
-    vdm_sdrclibimpl::readData(p, "ReadDatasetCols", idst, ncols, cols, values, offsets, 1);
+    vdm_sdrclibimpl::vdm_SDRCLibReadData(p, "ReadDatasetCols", idst, ncols, cols, values, offsets,
+                                         1);
 }
 
 namespace vdm_sdrclibimpl

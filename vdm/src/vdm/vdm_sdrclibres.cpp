@@ -152,8 +152,8 @@ struct Naming
     std::vector<std::string> labels; /* of the scalars, from a SCALARLABEL line */
 };
 
-void nameAndQuals(vdm_SDRCLib* p, const vdm_SDRCResultHeader& h, int rtype, const char* line1,
-                  Naming& n)
+void vdm_SDRCResultName(vdm_SDRCLib* p, const vdm_SDRCResultHeader& h, int rtype, const char* line1,
+                        Naming& n)
 {
     int prefix = -1, count = 0, flag = 0;
     vis_SDRCLwtResultType(rtype, &prefix, &count, &flag);
@@ -214,7 +214,7 @@ int categoryOf(int analysis)
     return 0;
 }
 
-void stepAttrs(vdm_Dataset* ds, int dataset, int analysis, const float* r)
+void vdm_SDRCStepAttrs(vdm_Dataset* ds, int dataset, int analysis, const float* r)
 {
     auto put = [&](const char* name, float v) { vdm_DatasetAddAttributefv(ds, name, 1, &v); };
     if (dataset != 2414)
@@ -273,7 +273,8 @@ void stepAttrs(vdm_Dataset* ds, int dataset, int analysis, const float* r)
     }
 }
 
-void titles(vdm_Dataset* ds, int dataset, const vdm_SDRCResultHeader& h, int rtype, int strain)
+void vdm_SDRCSetTitles(vdm_Dataset* ds, int dataset, const vdm_SDRCResultHeader& h, int rtype,
+                       int strain)
 {
     if (dataset != 2414)
     {
@@ -660,7 +661,7 @@ void declare(vdm_SDRCLib* p, int number, int64_t start, const vdm_SDRCResultHead
             vdm_DatasetAddAttributec(ds, "Link.Index", indexname);
         }
         vdm_DatasetSetObject(ds, loc);
-        titles(ds, number, h, rtype, n.strain);
+        vdm_SDRCSetTitles(ds, number, h, rtype, n.strain);
         if (kind == 1 && !n.labels.empty())
         {
             putText(ds, "DataType", "Scalars");
@@ -671,7 +672,7 @@ void declare(vdm_SDRCLib* p, int number, int64_t start, const vdm_SDRCResultHead
                 vdm_DatasetAddAttributec(ds, an, n.labels[i].c_str());
             }
         }
-        stepAttrs(ds, number, h.analysistype, h.rp);
+        vdm_SDRCStepAttrs(ds, number, h.analysistype, h.rp);
         vdm_LibraryAppendDataset(f->library, ds);
     }
     vdm_LibraryNumDataset(f->library, &f->numdataset);
@@ -840,7 +841,7 @@ bool vdm_SDRCLibDeclareResult(vdm_SDRCLib* p, int number, int64_t start)
             n.step = 1;
     }
     combineIds(p, n);
-    nameAndQuals(p, h, rtype, number == 2414 ? h.name : h.id[0], n);
+    vdm_SDRCResultName(p, h, rtype, number == 2414 ? h.name : h.id[0], n);
     if (number == 2414 && h.analysistype == 17)
     {
         char t[32];
