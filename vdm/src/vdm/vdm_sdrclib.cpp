@@ -1479,15 +1479,16 @@ bool readColours(vdm_SDRCLib* p, int64_t start)
         {
             vdm_DatasetDef(d, "COLORMAP.T", 48, 3, 16, SYS_SINGLE);
             vdm_DatasetSetKind(d, 1029);
-            s->locs.emplace_back(new vdm_SDRCDataLoc());
-            vdm_SDRCDataLoc* l = s->locs.back().get();
-            memset(l, 0, sizeof *l);
-            l->position = start;
-            l->nval = 3;
-            l->kind = 1029;
-            l->dataset = 436;
-            vdm_DatasetSetObject(d, l);
-            vdm_LibraryAppendDataset(p->frame.library, d);
+            vdm_SDRCDataLoc* l = vdm_SDRCDataLocBegin();
+            if (l)
+            {
+                s->locs.push_back(l);
+                vdm_SDRCDataLocDef(l, start, 3, 1029, 0, 436, 0);
+                vdm_DatasetSetObject(d, l);
+                vdm_LibraryAppendDataset(p->frame.library, d);
+            }
+            else
+                vdm_DatasetEnd(d);
         }
         memset(s->colours, 0, sizeof s->colours);
         s->colourflag = true;

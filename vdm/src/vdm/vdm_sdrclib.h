@@ -57,6 +57,19 @@ typedef struct vdm_SDRCDataLoc
     int sectiontable; /* 1-based table of value sets per element, 0 none */
 } vdm_SDRCDataLoc;
 
+/* Begin gives a locator with every field cleared; the reader keeps the
+   locators it makes and frees them at Close */
+vdm_SDRCDataLoc* vdm_SDRCDataLocBegin(void);
+void vdm_SDRCDataLocDef(vdm_SDRCDataLoc* p, int64_t position, int nval, int kind, int section,
+                        int dataset, int complexpart);
+void vdm_SDRCDataLocInq(const vdm_SDRCDataLoc* p, int64_t* position, int* nval, int* kind,
+                        int* section, int* dataset, int* complexpart);
+void vdm_SDRCDataLocSetIndexed(vdm_SDRCDataLoc* p, int flag);
+void vdm_SDRCDataLocGetIndexed(const vdm_SDRCDataLoc* p, int* flag);
+void vdm_SDRCDataLocSetLayered(vdm_SDRCDataLoc* p, int flag);
+void vdm_SDRCDataLocGetLayered(const vdm_SDRCDataLoc* p, int* flag);
+void vdm_SDRCDataLocFree(void* p);
+
 vdm_SDRCLib* vdm_SDRCLibBegin(void);
 void vdm_SDRCLibInit(vdm_SDRCLib* p);
 void vdm_SDRCLibTerm(vdm_SDRCLib* p);

@@ -109,7 +109,7 @@ struct vdm_SDRCLibState
     vsy_Dictionary* laydict = nullptr; /* layer lists of layered results */
     int numlays = 0;
     vdm_ConnOrder* order = nullptr;
-    std::vector<std::unique_ptr<vdm_SDRCDataLoc>> locs;
+    std::vector<vdm_SDRCDataLoc*> locs; /* freed with vdm_SDRCDataLocFree */
     std::vector<std::unique_ptr<vdm_SDRCLibSections>> sections;
     std::map<std::string, int> timeids;
     int prevstep = 0, prevsub = 0;

@@ -19,6 +19,7 @@
 #include "vsy_cvect.h"
 #include "vsy_dictionary.h"
 #include "vut_err.h"
+#include "vut_mem.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -391,15 +392,12 @@ void combineIds(vdm_SDRCLib* p, Naming& n)
 
 vdm_SDRCDataLoc* newLoc(vdm_SDRCLib* p, int64_t position, int nval, int kind, int dataset, int part)
 {
-    p->st->locs.emplace_back(new vdm_SDRCDataLoc());
-    vdm_SDRCDataLoc* l = p->st->locs.back().get();
-    memset(l, 0, sizeof *l);
-    l->position = position;
+    vdm_SDRCDataLoc* l = vdm_SDRCDataLocBegin();
+    if (!l)
+        return nullptr;
+    p->st->locs.push_back(l);
+    vdm_SDRCDataLocDef(l, position, nval, kind, 0, dataset, part);
     l->end = p->file->limit;
-    l->nval = nval;
-    l->kind = kind;
-    l->dataset = dataset;
-    l->complexpart = part;
     return l;
 }
 
@@ -612,6 +610,11 @@ void declare(vdm_SDRCLib* p, int number, int64_t start, const vdm_SDRCResultHead
             vdm_DatasetSetType(ds, SYS_INTEGER);
         vdm_SDRCDataLoc* loc = newLoc(
             p, start, n.ncomp, kind == 0 ? 3000 : (kind == 1 ? 2000 : 4000), number, parts[k]);
+        if (!loc)
+        {
+            vdm_DatasetEnd(ds);
+            return;
+        }
         if (kind != 0 && withsect)
         {
             loc->section = -4;
@@ -651,13 +654,13 @@ void declare(vdm_SDRCLib* p, int number, int64_t start, const vdm_SDRCResultHead
             loc->sectiontable = (int)s->sections.size();
             if (laysname[0])
             {
-                loc->layered = 1;
+                vdm_SDRCDataLocSetLayered(loc, 1);
                 vdm_DatasetAddAttributec(ds, "Link.Layers", laysname);
             }
         }
         if (indexname[0])
         {
-            loc->indexed = 1;
+            vdm_SDRCDataLocSetIndexed(loc, 1);
             vdm_DatasetAddAttributec(ds, "Link.Index", indexname);
         }
         vdm_DatasetSetObject(ds, loc);
@@ -1121,8 +1124,66 @@ void endIdLists(vsy_Dictionary*& dict)
 }
 } // namespace vdm_sdrclibres
 
+vdm_SDRCDataLoc* vdm_SDRCDataLocBegin(void)
+{
+    vdm_SDRCDataLoc* p = (vdm_SDRCDataLoc*)vut_mallocMem(sizeof(vdm_SDRCDataLoc));
+    if (p)
+        memset(p, 0, sizeof *p);
+    return p;
+}
+
+void vdm_SDRCDataLocDef(vdm_SDRCDataLoc* p, int64_t position, int nval, int kind, int section,
+                        int dataset, int complexpart)
+{
+    p->position = position;
+    p->nval = nval;
+    p->kind = kind;
+    p->section = section;
+    p->dataset = dataset;
+    p->complexpart = complexpart;
+}
+
+void vdm_SDRCDataLocInq(const vdm_SDRCDataLoc* p, int64_t* position, int* nval, int* kind,
+                        int* section, int* dataset, int* complexpart)
+{
+    *position = p->position;
+    *nval = p->nval;
+    *kind = p->kind;
+    *section = p->section;
+    *dataset = p->dataset;
+    *complexpart = p->complexpart;
+}
+
+void vdm_SDRCDataLocSetIndexed(vdm_SDRCDataLoc* p, int flag)
+{
+    p->indexed = flag;
+}
+
+void vdm_SDRCDataLocGetIndexed(const vdm_SDRCDataLoc* p, int* flag)
+{
+    *flag = p->indexed;
+}
+
+void vdm_SDRCDataLocSetLayered(vdm_SDRCDataLoc* p, int flag)
+{
+    p->layered = flag;
+}
+
+void vdm_SDRCDataLocGetLayered(const vdm_SDRCDataLoc* p, int* flag)
+{
+    *flag = p->layered;
+}
+
+void vdm_SDRCDataLocFree(void* p)
+{
+    if (p)
+        vut_freeMem(p);
+}
+
 void vdm_SDRCLibFreeResults(vdm_SDRCLibState* s)
 {
+    for (vdm_SDRCDataLoc* l : s->locs)
+        vdm_SDRCDataLocFree(l);
     s->locs.clear();
     s->sections.clear();
     vdm_sdrclibres::endIdLists(s->sectdict);
