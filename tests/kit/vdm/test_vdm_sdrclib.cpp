@@ -1175,6 +1175,32 @@ TEST(SDRCLib, ScalarLabelsNameTheComponents)
     EXPECT_FLOAT_EQ(v[1], 2.0f);
 }
 
+TEST(SDRCLib, ThermalTransientTimesNumberTheSubSteps)
+{
+    Unv u = cube();
+    for (double t : {0.5, 0.5, 1.5})
+    {
+        u.header2414(1, "TEMPERATURE", 1, "TMG Analysis", "NONE", {2, 4, 1, 5, 2, 1},
+                     {1, 0, 1, 0, 0, 0, 0}, {t});
+        for (int n = 1; n <= 8; n++)
+            u.ints({n}).reals({t}, 13);
+        u.close();
+    }
+    Lib lib;
+    ASSERT_EQ(lib.openText(u.s), 0);
+    std::vector<std::string> temps;
+    for (const std::string& n : lib.names())
+        if (n.compare(0, 4, "TEMP") == 0)
+            temps.push_back(n);
+    ASSERT_EQ(temps.size(), 3u) << lib.namesText();
+    EXPECT_NE(temps[0].find(":1:1"), std::string::npos) << temps[0];
+    EXPECT_NE(temps[2].find(":1:2"), std::string::npos) << temps[2];
+    EXPECT_EQ(lib.p->soltype, 2);
+    EXPECT_EQ(lib.p->anltype, 4);
+    int t = lib.result("TEMP");
+    EXPECT_EQ(lib.att(t, "Time"), "0.5");
+}
+
 TEST(SDRCLib, ModalDataset55Attributes)
 {
     Unv u = cube();
@@ -1408,6 +1434,35 @@ TEST(SDRCLib, SecondModelEndsTheScan)
     for (const std::string& name : lib.names())
         n += name.compare(0, 4, "TEMP") == 0;
     EXPECT_EQ(n, 1);
+}
+
+TEST(SDRCLib, AbortFromTheProgressFunctionStopsTheScan)
+{
+    std::vector<std::vector<double>> rows(8, {1.0});
+    Unv u = nodeResult(cube(), "TEMPERATURE", "NONE", "NONE", 5, 1, 1, 2, rows);
+    struct Seen
+    {
+        int calls = 0;
+        std::vector<std::string> texts;
+    } seen;
+    Lib lib;
+    vdm_ReadFrame_SetFunction(
+        lib.p, 2,
+        [](void* reader, void* data)
+        {
+            Seen* s = (Seen*)data;
+            s->texts.push_back(((vdm_SDRCLib*)reader)->frame.progtext);
+            // stop when the results come: the model is finished by then
+            if (++s->calls == 3)
+                vdm_ReadFrame_Abort(reader);
+        },
+        &seen);
+    EXPECT_EQ(lib.openText(u.s), 0);
+    ASSERT_GE(seen.texts.size(), 3u);
+    EXPECT_EQ(seen.texts[0], "dataset 2411");
+    EXPECT_EQ(seen.texts[1], "dataset 2412");
+    EXPECT_EQ(lib.result("TEMP"), -1) << lib.namesText();
+    EXPECT_EQ(lib.p->frame.type, VDM_SDRCLIB_TYPE);
 }
 
 TEST(SDRCLib, StatusOtherThanOneReadsNothingAndKeepsThePath)
