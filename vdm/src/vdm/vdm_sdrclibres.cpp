@@ -703,6 +703,13 @@ bool elemNodeBlocks(vdm_SDRCLib* p, int index, int m, int blocks)
         return false;
     if ((int64_t)blocks * m > VDM_SDRCLIB_BUFVALUES)
         return false;
+    if (blocks != nominal)
+    {
+        /* only the element's own nodes: the file order of a full element
+           does not apply to them, so they are kept as they come */
+        std::copy(in.begin(), in.begin() + (ptrdiff_t)blocks * m, out.begin());
+        return true;
+    }
     vdm_ConnOrderApplyBlock(s->order, blocks, e.shape, e.variant, m, in.data(), out.data());
     if (blocks == nominal && nominal != e.n)
     {
