@@ -689,6 +689,23 @@ TEST(SDRCLib, ShellTableFillsItsThicknesses)
     EXPECT_EQ(lib.p->thickflag, 1);
 }
 
+TEST(SDRCLib, OldShellThicknessDataset)
+{
+    Unv u = cube();
+    u.open(788).line("some other record").ints({12, 90, 1}).line("").line(" 1.5 1.5 2.5 2.5");
+    u.close();
+    Lib lib;
+    ASSERT_EQ(lib.openText(u.s), 0);
+    void* v = nullptr;
+    vsy_HashTableLookup(lib.p->st->eprop, 12, &v);
+    ASSERT_NE(v, nullptr);
+    std::vector<float> t(64, 0.0f);
+    vis_EPropValueFloat((vis_EProp*)v, 7, t.data());
+    EXPECT_FLOAT_EQ(t[0], 1.5f);
+    EXPECT_FLOAT_EQ(t[3], 2.5f);
+    EXPECT_EQ(lib.p->thickflag, 1);
+}
+
 TEST(SDRCLib, ShellThicknessAtTheNodes)
 {
     Unv u;

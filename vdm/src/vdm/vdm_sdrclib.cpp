@@ -899,6 +899,47 @@ bool readPropTables(vdm_SDRCLib* p)
     return true;
 }
 
+/* the shell thicknesses of the old physical property datasets */
+bool readShellThicknesses(vdm_SDRCLib* p)
+{
+    char line[VDM_SDRCFILE_LINE + 4];
+    for (;;)
+    {
+        if (!readLine(p, line))
+            return false;
+        if (vdm_SDRCIsDelimiter(line))
+            return true;
+        if ((int)strlen(line) < 20)
+            continue;
+        char col[11];
+        memcpy(col, line + 10, 10);
+        col[10] = '\0';
+        if (strcmp(col, "        60") != 0 && strcmp(col, "        90") != 0 &&
+            strcmp(col, "       100") != 0 && strcmp(col, "       170") != 0)
+            continue;
+        int h[3] = {0, 0, 0};
+        vdm_SDRCScanInts(line, 10, 3, h);
+        float t[4] = {0, 0, 0, 0};
+        if (!skipLines(p, 1) || !readLine(p, line))
+            return false;
+        vdm_SDRCScanFloats(line, 64, 4, t);
+        vis_EProp* ep = vis_EPropBegin();
+        if (!ep)
+            return false;
+        vis_EPropDef(ep, 2);
+        vis_EPropSetId(ep, h[0]);
+        vis_EPropSetValuefv(ep, 7, sized(ep, 7, std::vector<float>(t, t + 4)).data());
+        void* old = nullptr;
+        vsy_HashTableLookup(p->st->eprop, h[0], &old);
+        if (old)
+            vis_EPropEnd((vis_EProp*)old);
+        vsy_HashTableInsert(p->st->eprop, h[0], ep);
+        p->thickflag = 1;
+        if (h[0] > p->maxpropid)
+            p->maxpropid = h[0];
+    }
+}
+
 /* ---- groups ---- */
 
 bool readGroups(vdm_SDRCLib* p, int number, bool binary)
@@ -2597,6 +2638,8 @@ int scanDataset(vdm_SDRCLib* p, int number, int64_t start, int64_t length)
         ok = readUnits(p, binary);
     else if (number == 2437 || number == 2448 || number == 2470)
         ok = readPropTables(p);
+    else if (number == 731 || number == 772 || number == 788 || number == 789)
+        ok = readShellThicknesses(p);
     else if (number == 436)
         ok = readColours(p, start);
     else if (number == 776)
