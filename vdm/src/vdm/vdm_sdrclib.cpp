@@ -1669,6 +1669,143 @@ int kitFace(int shape, int face)
     return face;
 }
 
+/* one record of a load set whose first line is read; false when the file
+   ends inside it */
+bool loadRecord(vdm_SDRCLib* p, int type, int set, char* line, vis_LCase* lc, bool* any)
+{
+    vdm_SDRCLibState* s = p->st;
+    auto stage =
+        [&](int ix, int no, int ltype, std::initializer_list<double> v, int ent, int corner)
+    {
+        vdm_SDRCLibState::FaceLoad fl = {set, ix, no, ltype, {0, 0, 0, 0, 0, 0}, ent, corner};
+        std::copy(v.begin(), v.end(), fl.v);
+        s->faceloads.push_back(fl);
+        *any = true;
+    };
+    switch (type)
+    {
+    case 1:
+    case 15:
+    {
+        int r[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+        const char* c = line;
+        vdm_SDRCScanIntsAt(&c, 10, 2, r);
+        vdm_SDRCScanIntsAt(&c, 2, 6, r + 2);
+        double f[3] = {0, 0, 0}, m[3] = {0, 0, 0};
+        if (!reals(p, 3, f) || !reals(p, 3, m) || !skipLines(p, type == 1 ? 1 : 4))
+            return false;
+        int ix = nodeIndexOf(p, r[0]);
+        if (ix && (r[2] || r[3] || r[4]))
+            vis_LCaseSetConcdv(lc, ix, 1, f), *any = true;
+        if (ix && (r[5] || r[6] || r[7]))
+            vis_LCaseSetConcdv(lc, ix, 2, m), *any = true;
+        return true;
+    }
+    case 6:
+    {
+        int r[2] = {0, 0};
+        double t = 0.0;
+        const char* c = line;
+        vdm_SDRCScanIntsAt(&c, 10, 2, r);
+        vdm_SDRCScanDoublesAt(&c, 25, 1, &t);
+        int ix = nodeIndexOf(p, r[0]);
+        if (ix)
+            vis_LCaseSetConcdv(lc, ix, 3, &t), *any = true;
+        return true;
+    }
+    case 12:
+    {
+        double t[5][3];
+        memset(t, 0, sizeof t);
+        vdm_SDRCScanDoubles(line, 25, 3, t[0]);
+        for (int k = 1; k < 5; k++)
+            if (!reals(p, 3, t[k]))
+                return false;
+        if (!skipLines(p, 1))
+            return false;
+        const double grav[3] = {t[0][0] - t[1][0], t[0][1] - t[1][1], t[0][2] - t[1][2]};
+        vis_LCaseSetAcceldv(lc, grav, t[2], t[3], t[4]);
+        *any = true;
+        return true;
+    }
+    case 14:
+    {
+        int r[3] = {0, 0, 0}, sw[4] = {0, 0, 0, 0};
+        vdm_SDRCScanInts(line, 10, 3, r);
+        double F[3] = {0, 0, 0}, M[3] = {0, 0, 0};
+        if (!readLine(p, line))
+            return false;
+        vdm_SDRCScanInts(line, 10, 4, sw);
+        if (!reals(p, 3, F) || !reals(p, 3, M))
+            return false;
+        int ix = elemIndexOf(p, r[0]);
+        if (!ix || sw[0] || sw[1] || sw[2])
+            return true;
+        if (F[0] != 0.0 || F[1] != 0.0 || F[2] != 0.0)
+            stage(ix, 1, 1, {F[0], F[1], F[2]}, 2, 0);
+        if (M[0] != 0.0 || M[1] != 0.0 || M[2] != 0.0)
+            stage(ix, 1, 7, {M[0], M[1], M[2]}, 2, 0);
+        return true;
+    }
+    case 4:
+    case 5:
+    case 7:
+    {
+        /* edge loads: pairs of values at the first and the last node of
+           the edge, one pair to a line */
+        int r[4] = {0, 0, 0, 0};
+        vdm_SDRCScanInts(line, 10, 4, r);
+        const int npairs = type == 4 ? 4 : (type == 5 ? 1 : 2);
+        double pr[4][2];
+        memset(pr, 0, sizeof pr);
+        for (int k = 0; k < npairs; k++)
+            if (!reals(p, 2, pr[k]))
+                return false;
+        if (!skipLines(p, 1))
+            return false;
+        int ix = elemIndexOf(p, r[1]);
+        int edge = r[2] < 1 ? 1 : r[2];
+        if (!ix)
+            return true;
+        if (type == 5)
+            stage(ix, edge, 5, {pr[0][0], pr[0][1]}, 2, 1);
+        else if (type == 7)
+            stage(ix, edge, 6, {pr[1][0], pr[0][0], pr[1][1], pr[0][1]}, 2, 1); /* Q1 P1 Q2 P2 */
+        else
+        {
+            const double* U = pr[0];
+            const double* V = pr[1];
+            const double* W = pr[2];
+            if ((V[0] == 0.0 && V[1] == 0.0) || U[0] != 0.0 || U[1] != 0.0 || W[0] != 0.0 ||
+                W[1] != 0.0)
+                stage(ix, edge, 1, {U[0], U[1], V[0], V[1], W[0], W[1]}, 2, 2);
+            else
+                stage(ix, edge, 3, {V[0], V[1]}, 2, 1);
+            if (pr[3][0] != 0.0 || pr[3][1] != 0.0)
+                stage(ix, edge, 4, {pr[3][0], pr[3][1]}, 2, 1);
+        }
+        return true;
+    }
+    default: /* 2, 3 and 9: face loads */
+    {
+        int r[4] = {0, 0, 0, 0};
+        vdm_SDRCScanInts(line, 10, 4, r);
+        double v[2] = {0, 0};
+        if (!reals(p, 1, v) || (type == 9 ? !reals(p, 1, v + 1) : !skipLines(p, 1)))
+            return false;
+        int ix = elemIndexOf(p, r[1]);
+        if (!ix)
+            return true;
+        int face = kitFace(s->elems[(size_t)ix - 1].shape, r[2]);
+        if (type == 9)
+            stage(ix, face, 6, {v[1], v[0]}, 3, 0);
+        else
+            stage(ix, face, type == 2 ? 2 : 5, {v[0]}, 3, 0);
+        return true;
+    }
+    }
+}
+
 bool vdm_SDRCLibReadLoadSet(vdm_SDRCLib* p)
 {
     vdm_SDRCLibState* s = p->st;
@@ -1683,237 +1820,27 @@ bool vdm_SDRCLibReadLoadSet(vdm_SDRCLib* p)
         return false;
     bool any = false, ok = true;
     const int type = h[1];
-    if (type == 1 || type == 15)
-    {
-        for (;;)
-        {
-            if (!readLine(p, line))
-            {
-                ok = false;
-                break;
-            }
-            if (vdm_SDRCIsDelimiter(line))
-                break;
-            int r[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-            const char* c = line;
-            vdm_SDRCScanIntsAt(&c, 10, 2, r);
-            vdm_SDRCScanIntsAt(&c, 2, 6, r + 2);
-            double f[3] = {0, 0, 0}, m[3] = {0, 0, 0};
-            if (!reals(p, 3, f) || !reals(p, 3, m) || !skipLines(p, type == 1 ? 1 : 4))
-            {
-                ok = false;
-                break;
-            }
-            int ix = nodeIndexOf(p, r[0]);
-            if (!ix)
-                continue;
-            if (r[2] || r[3] || r[4])
-            {
-                vis_LCaseSetConcdv(lc, ix, 1, f);
-                any = true;
-            }
-            if (r[5] || r[6] || r[7])
-            {
-                vis_LCaseSetConcdv(lc, ix, 2, m);
-                any = true;
-            }
-        }
-    }
-    else if (type == 6)
-    {
-        for (;;)
-        {
-            if (!readLine(p, line))
-            {
-                ok = false;
-                break;
-            }
-            if (vdm_SDRCIsDelimiter(line))
-                break;
-            int r[2] = {0, 0};
-            double t = 0.0;
-            const char* c = line;
-            vdm_SDRCScanIntsAt(&c, 10, 2, r);
-            vdm_SDRCScanDoublesAt(&c, 25, 1, &t);
-            int ix = nodeIndexOf(p, r[0]);
-            if (!ix)
-                continue;
-            vis_LCaseSetConcdv(lc, ix, 3, &t);
-            any = true;
-        }
-    }
-    else if (type == 12)
-    {
-        for (;;)
-        {
-            if (!readLine(p, line))
-            {
-                ok = false;
-                break;
-            }
-            if (vdm_SDRCIsDelimiter(line))
-                break;
-            double t[5][3];
-            memset(t, 0, sizeof t);
-            vdm_SDRCScanDoubles(line, 25, 3, t[0]);
-            bool read = true;
-            for (int k = 1; k < 5 && read; k++)
-                read = reals(p, 3, t[k]);
-            if (!read || !skipLines(p, 1))
-            {
-                ok = false;
-                break;
-            }
-            const double grav[3] = {t[0][0] - t[1][0], t[0][1] - t[1][1], t[0][2] - t[1][2]};
-            vis_LCaseSetAcceldv(lc, grav, t[2], t[3], t[4]);
-            any = true;
-        }
-    }
-    else if (type == 14)
-    {
-        for (;;)
-        {
-            if (!readLine(p, line))
-            {
-                ok = false;
-                break;
-            }
-            if (vdm_SDRCIsDelimiter(line))
-                break;
-            int r[3] = {0, 0, 0}, sw[4] = {0, 0, 0, 0};
-            vdm_SDRCScanInts(line, 10, 3, r);
-            double F[3] = {0, 0, 0}, M[3] = {0, 0, 0};
-            if (!readLine(p, line))
-            {
-                ok = false;
-                break;
-            }
-            vdm_SDRCScanInts(line, 10, 4, sw);
-            if (!reals(p, 3, F) || !reals(p, 3, M))
-            {
-                ok = false;
-                break;
-            }
-            int ix = elemIndexOf(p, r[0]);
-            if (!ix || sw[0] || sw[1] || sw[2])
-                continue;
-            for (int which = 0; which < 2; which++)
-            {
-                const double* x = which == 0 ? F : M;
-                if (x[0] == 0.0 && x[1] == 0.0 && x[2] == 0.0)
-                    continue;
-                vdm_SDRCLibState::FaceLoad fl = {
-                    h[0], ix, 1, which == 0 ? 1 : 7, {x[0], x[1], x[2]}, 2, 0};
-                s->faceloads.push_back(fl);
-                any = true;
-            }
-        }
-    }
-    else if (type == 4 || type == 5 || type == 7)
-    {
-        /* edge loads: pairs of values at the first and the last node of
-           the edge, one pair to a line */
-        for (;;)
-        {
-            if (!readLine(p, line))
-            {
-                ok = false;
-                break;
-            }
-            if (vdm_SDRCIsDelimiter(line))
-                break;
-            int r[4] = {0, 0, 0, 0};
-            vdm_SDRCScanInts(line, 10, 4, r);
-            const int npairs = type == 4 ? 4 : (type == 5 ? 1 : 2);
-            double pr[4][2];
-            memset(pr, 0, sizeof pr);
-            bool read = true;
-            for (int k = 0; k < npairs && read; k++)
-                read = reals(p, 2, pr[k]);
-            if (!read || !skipLines(p, 1))
-            {
-                ok = false;
-                break;
-            }
-            int ix = elemIndexOf(p, r[1]);
-            if (!ix)
-                continue;
-            auto stage = [&](int ltype, double a, double b)
-            {
-                vdm_SDRCLibState::FaceLoad fl = {h[0], ix, r[2] < 1 ? 1 : r[2], ltype, {a, b},
-                                                 2,    1};
-                s->faceloads.push_back(fl);
-                any = true;
-            };
-            if (type == 5)
-                stage(5, pr[0][0], pr[0][1]);
-            else if (type == 7)
-            {
-                /* Q1, P1, Q2, P2 */
-                vdm_SDRCLibState::FaceLoad fl = {
-                    h[0], ix, r[2] < 1 ? 1 : r[2], 6, {pr[1][0], pr[0][0], pr[1][1], pr[0][1]},
-                    2,    1};
-                s->faceloads.push_back(fl);
-                any = true;
-            }
-            else
-            {
-                const double* U = pr[0];
-                const double* V = pr[1];
-                const double* W = pr[2];
-                bool vectors = (V[0] == 0.0 && V[1] == 0.0) || U[0] != 0.0 || U[1] != 0.0 ||
-                               W[0] != 0.0 || W[1] != 0.0;
-                if (vectors)
-                {
-                    vdm_SDRCLibState::FaceLoad fl = {
-                        h[0], ix, r[2] < 1 ? 1 : r[2], 1, {U[0], U[1], V[0], V[1], W[0], W[1]},
-                        2,    2};
-                    s->faceloads.push_back(fl);
-                    any = true;
-                }
-                else
-                    stage(3, V[0], V[1]);
-                if (pr[3][0] != 0.0 || pr[3][1] != 0.0)
-                    stage(4, pr[3][0], pr[3][1]);
-            }
-        }
-    }
-    else if (type == 2 || type == 3 || type == 9)
-    {
-        for (;;)
-        {
-            if (!readLine(p, line))
-            {
-                ok = false;
-                break;
-            }
-            if (vdm_SDRCIsDelimiter(line))
-                break;
-            int r[4] = {0, 0, 0, 0};
-            vdm_SDRCScanInts(line, 10, 4, r);
-            double v[2] = {0, 0};
-            if (!reals(p, 1, v) || (type == 9 ? !reals(p, 1, v + 1) : !skipLines(p, 1)))
-            {
-                ok = false;
-                break;
-            }
-            int ix = elemIndexOf(p, r[1]);
-            if (!ix)
-                continue;
-            int face = kitFace(p->st->elems[(size_t)ix - 1].shape, r[2]);
-            vdm_SDRCLibState::FaceLoad fl = {h[0],
-                                             ix,
-                                             face,
-                                             type == 9 ? 6 : (type == 2 ? 2 : 5),
-                                             {type == 9 ? v[1] : v[0], type == 9 ? v[0] : 0.0},
-                                             3,
-                                             0};
-            s->faceloads.push_back(fl);
-            any = true;
-        }
-    }
-    else
+    static const int known[] = {1, 2, 3, 4, 5, 6, 7, 9, 12, 14, 15};
+    bool read = false;
+    for (int k : known)
+        read = read || k == type;
+    if (!read)
         ok = skipRest(p);
+    while (read)
+    {
+        if (!readLine(p, line))
+        {
+            ok = false;
+            break;
+        }
+        if (vdm_SDRCIsDelimiter(line))
+            break;
+        if (!loadRecord(p, type, h[0], line, lc, &any))
+        {
+            ok = false;
+            break;
+        }
+    }
     keepCase(s->lcase, h[0], lc, made, any, vis_LCaseEnd);
     return ok;
 }
