@@ -551,6 +551,18 @@ TEST(SDRCLib, ElementForms)
     EXPECT_EQ(lib.elemNodes(4).size(), 1u);
 }
 
+TEST(SDRCLib, NodeLabelZeroTakesTheIndex)
+{
+    Unv u;
+    u.nodes({{5, 0, 0, 0}, {0, 1, 0, 0}, {7, 0, 1, 0}});
+    u.elements({{{0, 41}, {5, 2, 7}}});
+    Lib lib;
+    ASSERT_EQ(lib.openText(u.s), 0) << (g_errors.empty() ? "" : g_errors.back());
+    EXPECT_EQ(lib.indexOf(1, 2), 2); // the second node, label 0
+    EXPECT_EQ(lib.indexOf(4, 1), 1); // the first element, label 0
+    EXPECT_EQ(lib.elemNodes(1), (std::vector<int>{1, 2, 3}));
+}
+
 TEST(SDRCLib, PlaneStressMakesTheModelPlanar)
 {
     Unv u;
