@@ -1568,6 +1568,30 @@ TEST(SDRCLib, WriteModelWritesThePathKeptByOpenAndReadsBack)
     EXPECT_EQ(back.elemNodes(1), src.elemNodes(1));
 }
 
+TEST(SDRCLib, AppendedElementNodeValuesFollowThePrimarysMirroredElements)
+{
+    Unv u;
+    u.nodes({{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 1, 1, 0}, {4, 0, 1, 0},
+             {5, 0, 0, 1}, {6, 1, 0, 1}, {7, 1, 1, 1}, {8, 0, 1, 1}});
+    u.elements({{{1, 115}, {5, 6, 7, 8, 1, 2, 3, 4}}});
+    Lib lib;
+    ASSERT_EQ(lib.openText(u.s, "model.unv"), 0);
+    ASSERT_EQ(vdm_SDRCLibInverted(lib.p, 1), 1);
+    int before = lib.p->frame.numdataset;
+    std::string results = lib.dir.Path("results.unv");
+    std::ofstream(results, std::ios::binary) << elemNodeResult(Unv(), 1, 1).s;
+    vdm_SDRCLibAppend(lib.p, results.c_str(), VDM_SDRCLIB_TYPE);
+    ASSERT_EQ(lib.p->frame.ierr, 0) << (g_errors.empty() ? "" : g_errors.back());
+    int after = 0;
+    vdm_LibraryNumDataset(lib.p->frame.library, &after);
+    ASSERT_EQ(after, before + 1);
+    std::vector<float> v(8, -1.0f);
+    vdm_SDRCLibReadDataset(lib.p, before, v.data());
+    const float expect[8] = {50, 60, 70, 80, 10, 20, 30, 40};
+    for (int k = 0; k < 8; k++)
+        EXPECT_FLOAT_EQ(v[(size_t)k], expect[k]) << k;
+}
+
 // ------------------------------------------------------------- binary form
 
 /* the binary form of the same model: nodes, elements and one 2414 */

@@ -50,6 +50,8 @@ bool makeReader(vdm_Plex* p, Entry* e, vis_Connect* connect, int libtype)
     vdm_DataFunSetConnect(e->df, connect);
     if (kind->streamlength)
         kind->streamlength(reader, p->streamlen);
+    if (kind->primary && p->primary && p->primarytype == libtype)
+        kind->primary(reader, p->primary);
     e->reader = reader;
     e->kind = kind;
     return true;

@@ -17,6 +17,9 @@ typedef struct vdm_PlexReaderKind
     void (*end)(void* reader);
     /* null for readers that take no stream length */
     void (*streamlength)(void* reader, int64_t nbytes);
+    /* null for readers that take nothing from the primary reader of their
+       type (the one that appends them) */
+    void (*primary)(void* reader, void* primary);
 } vdm_PlexReaderKind;
 
 /* The reader kind of a library type; null for a type no appended file can

@@ -29,15 +29,22 @@ void memLibStreamLength(void* r, int64_t nbytes)
     vdm_MemLibSetStreamLength((vdm_MemLib*)r, nbytes);
 }
 
+void sdrcPrimary(void* r, void* primary)
+{
+    vdm_SDRCLibSetPrimary((vdm_SDRCLib*)r, (vdm_SDRCLib*)primary);
+}
+
 #define VDM_PLEX_KIND(type, R, prefix)                                                            \
     {                                                                                             \
-        type, begin<R, prefix##Begin>, datafun<R, prefix##DataFun>, end<R, prefix##End>, NULL     \
+        type, begin<R, prefix##Begin>, datafun<R, prefix##DataFun>, end<R, prefix##End>, NULL,    \
+            NULL                                                                                  \
     }
 
 const vdm_PlexReaderKind kinds[] = {
     /* a memory library's stream length is the owner's */
     {VDM_MEMLIB_TYPE, begin<vdm_MemLib, vdm_MemLibBegin>,
-     datafun<vdm_MemLib, vdm_MemLibDataFun>, end<vdm_MemLib, vdm_MemLibEnd>, memLibStreamLength},
+     datafun<vdm_MemLib, vdm_MemLibDataFun>, end<vdm_MemLib, vdm_MemLibEnd>, memLibStreamLength,
+     NULL},
     /* appended native files are read only: the default status */
     VDM_PLEX_KIND(VDM_NATIVE, vdm_NatLib, vdm_NatLib),
     /* a solution file reads onto the mesh of the file it is appended to */
@@ -48,8 +55,11 @@ const vdm_PlexReaderKind kinds[] = {
     /* OUTPUT2 result files; the same reader answers for its databases */
     VDM_PLEX_KIND(VDM_NASTRAN_OUTPUT2, vdm_NASLib, vdm_NASLib),
     VDM_PLEX_KIND(VDM_NASTRAN_XDB, vdm_NASLib, vdm_NASLib),
-    /* universal files append their results onto the first file's mesh */
-    VDM_PLEX_KIND(VDM_SDRCLIB_TYPE, vdm_SDRCLib, vdm_SDRCLib),
+    /* universal files append their results onto the first file's mesh and
+       take its inverted-element flags */
+    {VDM_SDRCLIB_TYPE, begin<vdm_SDRCLib, vdm_SDRCLibBegin>,
+     datafun<vdm_SDRCLib, vdm_SDRCLibDataFun>, end<vdm_SDRCLib, vdm_SDRCLibEnd>, NULL,
+     sdrcPrimary},
 };
 #undef VDM_PLEX_KIND
 } // namespace vdm_plexreaders

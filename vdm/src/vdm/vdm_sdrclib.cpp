@@ -2355,7 +2355,13 @@ void borrowMesh(vdm_SDRCLib* p, vis_Connect* c)
         s->elems.push_back(e);
         s->elemix.emplace(e.label, i);
     }
-    vdm_SDRCLibFixInverted(p);
+    /* the mesh's connectivity was mirrored when its own file was read: only
+       that reader knows which elements were */
+    const vdm_SDRCLibState* ps = p->primary ? p->primary->st : nullptr;
+    if (ps && ps->inverted.size() == s->elems.size())
+        s->inverted = ps->inverted;
+    else
+        vdm_SDRCLibFixInverted(p);
     p->frame.connect = c;
     p->frame.numnp = nn;
     p->frame.numel = ne;
@@ -2763,6 +2769,11 @@ void vdm_SDRCLibClose(vdm_SDRCLib* p)
 void vdm_SDRCLibSetConnect(vdm_SDRCLib* p, vis_Connect* connect)
 {
     p->extconnect = connect;
+}
+
+void vdm_SDRCLibSetPrimary(vdm_SDRCLib* p, vdm_SDRCLib* primary)
+{
+    p->primary = primary != p ? primary : nullptr;
 }
 
 void vdm_SDRCLibAppend(vdm_SDRCLib* p, const char* path, int libtype)

@@ -34,6 +34,7 @@ typedef struct vdm_SDRCLib
     int shellflag, thickflag;
     int maxpropid, maxelemlabel;
     struct vis_Connect* extconnect; /* a mesh given by SetConnect: only results are read */
+    struct vdm_SDRCLib* primary;    /* the reader that appends this one, or null */
     vdm_SDRCFile fileobj;
     vdm_SDRCFile* file;
     char path[1024];
@@ -77,6 +78,9 @@ void vdm_SDRCLibEnd(vdm_SDRCLib* p);
 void vdm_SDRCLibDataFun(vdm_SDRCLib* p, struct vdm_DataFun* df);
 
 void vdm_SDRCLibSetConnect(vdm_SDRCLib* p, struct vis_Connect* connect);
+/* the reader whose mesh this one reads results onto: its inverted-element
+   flags are taken instead of being looked for again */
+void vdm_SDRCLibSetPrimary(vdm_SDRCLib* p, vdm_SDRCLib* primary);
 void vdm_SDRCLibOpen(vdm_SDRCLib* p, int domain, const char* path, int libtype);
 void vdm_SDRCLibClose(vdm_SDRCLib* p);
 void vdm_SDRCLibAppend(vdm_SDRCLib* p, const char* path, int libtype);
