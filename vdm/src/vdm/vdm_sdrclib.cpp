@@ -1806,121 +1806,118 @@ bool loadRecord(vdm_SDRCLib* p, int type, int set, char* line, vis_LCase* lc, bo
     }
 }
 
-bool vdm_SDRCLibReadLoadSet(vdm_SDRCLib* p)
+/* A load or restraint set: its head, the case of its number (made when
+   new), every record up to the closing delimiter through record (false:
+   the file ended inside one), and the case kept when it received
+   something. Types record does not take are skipped whole. */
+template <typename T>
+bool readSet(vdm_SDRCLib* p, vsy_HashTable* table, T* (*begin)(void), void (*setid)(T*, int),
+             void (*end)(T*), bool (*takes)(int type),
+             bool (*record)(vdm_SDRCLib*, int type, int set, char* line, T* c, bool* any))
 {
-    vdm_SDRCLibState* s = p->st;
     char line[VDM_SDRCFILE_LINE + 4];
     int h[2];
     int head = setHead(p, h);
     if (head != 0)
         return head > 0;
     bool made = false;
-    vis_LCase* lc = setCase(s->lcase, h[0], vis_LCaseBegin, vis_LCaseSetId, &made);
-    if (!lc)
+    T* c = setCase(table, h[0], begin, setid, &made);
+    if (!c)
         return false;
     bool any = false, ok = true;
-    const int type = h[1];
-    static const int known[] = {1, 2, 3, 4, 5, 6, 7, 9, 12, 14, 15};
-    bool read = false;
-    for (int k : known)
-        read = read || k == type;
-    if (!read)
+    if (!takes(h[1]))
         ok = skipRest(p);
-    while (read)
-    {
-        if (!readLine(p, line))
+    else
+        for (;;)
         {
-            ok = false;
-            break;
+            if (!readLine(p, line))
+            {
+                ok = false;
+                break;
+            }
+            if (vdm_SDRCIsDelimiter(line))
+                break;
+            if (!record(p, h[1], h[0], line, c, &any))
+            {
+                ok = false;
+                break;
+            }
         }
-        if (vdm_SDRCIsDelimiter(line))
-            break;
-        if (!loadRecord(p, type, h[0], line, lc, &any))
-        {
-            ok = false;
-            break;
-        }
-    }
-    keepCase(s->lcase, h[0], lc, made, any, vis_LCaseEnd);
+    keepCase(table, h[0], c, made, any, end);
     return ok;
+}
+
+bool loadTypeRead(int type)
+{
+    static const int known[] = {1, 2, 3, 4, 5, 6, 7, 9, 12, 14, 15};
+    for (int k : known)
+        if (k == type)
+            return true;
+    return false;
+}
+
+bool vdm_SDRCLibReadLoadSet(vdm_SDRCLib* p)
+{
+    return readSet<vis_LCase>(p, p->st->lcase, vis_LCaseBegin, vis_LCaseSetId, vis_LCaseEnd,
+                              loadTypeRead, loadRecord);
+}
+
+/* one record of a restraint set whose first line is read */
+bool restraintRecord(vdm_SDRCLib* p, int type, int set, char* line, vis_RCase* rc, bool* any)
+{
+    (void)set;
+    const char* c = line;
+    if (type == 2)
+    {
+        int r[3] = {0, 0, 0};
+        vdm_SDRCScanIntsAt(&c, 10, 3, r);
+        double x[2] = {0, 0};
+        if (!reals(p, 2, x))
+            return false;
+        int ix = nodeIndexOf(p, r[0]);
+        if (!ix || r[2] < 0 || r[2] > 3)
+            return true;
+        double t = r[2] == 2 ? 0.5 * (x[0] + x[1]) : x[0];
+        vis_RCaseSetSPCdv(rc, ix, 7, 2, &t, 0);
+        *any = true;
+        return true;
+    }
+    int r[11] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    vdm_SDRCScanIntsAt(&c, 10, 2, r);
+    vdm_SDRCScanIntsAt(&c, 2, 9, r + 2);
+    int kind = r[9];
+    int* sw = r + 2;
+    if (kind == 1 || kind == 5)
+        for (int k = 0; k < 6; k++)
+            sw[k] = 1;
+    else if (kind == 2)
+        for (int k = 0; k < 3; k++)
+            sw[k] = 1;
+    if (kind != 1 && kind != 2 && kind != 5 && kind != 7)
+        return true;
+    double x[6] = {0, 0, 0, 0, 0, 0};
+    if (!reals(p, 3, x) || !reals(p, 3, x + 3) || (type == 3 && !skipLines(p, 4)) ||
+        !skipLines(p, 1))
+        return false;
+    int ix = nodeIndexOf(p, r[0]);
+    for (int k = 0; k < 6 && ix; k++)
+        if (sw[k])
+        {
+            vis_RCaseSetSPCdv(rc, ix, k + 1, 2, &x[k], 0);
+            *any = true;
+        }
+    return true;
+}
+
+bool restraintTypeRead(int type)
+{
+    return type >= 1 && type <= 3;
 }
 
 bool readRestraintSet(vdm_SDRCLib* p)
 {
-    vdm_SDRCLibState* s = p->st;
-    char line[VDM_SDRCFILE_LINE + 4];
-    int h[2];
-    int head = setHead(p, h);
-    if (head != 0)
-        return head > 0;
-    bool made = false;
-    vis_RCase* rc = setCase(s->rcase, h[0], vis_RCaseBegin, vis_RCaseSetId, &made);
-    if (!rc)
-        return false;
-    bool any = false, ok = true;
-    const int type = h[1];
-    for (;;)
-    {
-        if (!readLine(p, line))
-        {
-            ok = false;
-            break;
-        }
-        if (vdm_SDRCIsDelimiter(line))
-            break;
-        const char* c = line;
-        if (type == 1 || type == 3)
-        {
-            int r[11] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-            vdm_SDRCScanIntsAt(&c, 10, 2, r);
-            vdm_SDRCScanIntsAt(&c, 2, 9, r + 2);
-            int kind = r[9];
-            int* sw = r + 2;
-            if (kind == 1 || kind == 5)
-                for (int k = 0; k < 6; k++)
-                    sw[k] = 1;
-            else if (kind == 2)
-                for (int k = 0; k < 3; k++)
-                    sw[k] = 1;
-            if (kind != 1 && kind != 2 && kind != 5 && kind != 7)
-                continue;
-            double x[6] = {0, 0, 0, 0, 0, 0};
-            if (!reals(p, 3, x) || !reals(p, 3, x + 3) || (type == 3 && !skipLines(p, 4)) ||
-                !skipLines(p, 1))
-            {
-                ok = false;
-                break;
-            }
-            int ix = nodeIndexOf(p, r[0]);
-            if (!ix)
-                continue;
-            for (int k = 0; k < 6; k++)
-                if (sw[k])
-                {
-                    vis_RCaseSetSPCdv(rc, ix, k + 1, 2, &x[k], 0);
-                    any = true;
-                }
-        }
-        else if (type == 2)
-        {
-            int r[3] = {0, 0, 0};
-            vdm_SDRCScanIntsAt(&c, 10, 3, r);
-            double x[2] = {0, 0};
-            if (!reals(p, 2, x))
-            {
-                ok = false;
-                break;
-            }
-            int ix = nodeIndexOf(p, r[0]);
-            if (!ix || r[2] < 0 || r[2] > 3)
-                continue;
-            double t = r[2] == 2 ? 0.5 * (x[0] + x[1]) : x[0];
-            vis_RCaseSetSPCdv(rc, ix, 7, 2, &t, 0);
-            any = true;
-        }
-    }
-    keepCase(s->rcase, h[0], rc, made, any, vis_RCaseEnd);
-    return ok;
+    return readSet<vis_RCase>(p, p->st->rcase, vis_RCaseBegin, vis_RCaseSetId, vis_RCaseEnd,
+                              restraintTypeRead, restraintRecord);
 }
 
 /* ---- the finished model ---- */
