@@ -166,8 +166,8 @@ struct Unv
     }
 };
 
-/* a unit cube: nodes 1..8 and one brick */
-Unv cube()
+/* a unit cube: nodes 1..8 and one brick on them in the order given */
+Unv cubeWith(std::initializer_list<int> brick)
 {
     Unv u;
     u.nodes({{1, 0, 0, 0},
@@ -178,8 +178,19 @@ Unv cube()
              {6, 1, 0, 1},
              {7, 1, 1, 1},
              {8, 0, 1, 1}});
-    u.elements({{{1, 115}, {1, 2, 3, 4, 5, 6, 7, 8}}});
+    u.elements({{{1, 115}, std::vector<int>(brick)}});
     return u;
+}
+
+Unv cube()
+{
+    return cubeWith({1, 2, 3, 4, 5, 6, 7, 8});
+}
+
+/* the same brick with its top and bottom faces swapped */
+Unv insideOutCube()
+{
+    return cubeWith({5, 6, 7, 8, 1, 2, 3, 4});
 }
 
 struct Lib
@@ -497,16 +508,7 @@ TEST(SDRCLib, BrickInFileOrderAndInvertedBrickMirrored)
     EXPECT_EQ(vdm_SDRCLibInverted(lib.p, 1), 0);
 
     Lib inside;
-    Unv u;
-    u.nodes({{1, 0, 0, 0},
-             {2, 1, 0, 0},
-             {3, 1, 1, 0},
-             {4, 0, 1, 0},
-             {5, 0, 0, 1},
-             {6, 1, 0, 1},
-             {7, 1, 1, 1},
-             {8, 0, 1, 1}});
-    u.elements({{{1, 115}, {5, 6, 7, 8, 1, 2, 3, 4}}});
+    Unv u = insideOutCube();
     ASSERT_EQ(inside.openText(u.s), 0);
     EXPECT_EQ(inside.elemNodes(1), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(vdm_SDRCLibInverted(inside.p, 1), 1);
@@ -1392,16 +1394,7 @@ Unv elemNodeResult(Unv u, int blocksPerNode, int nvalues)
 
 TEST(SDRCLib, ElementNodeValuesFollowTheMirroredConnectivity)
 {
-    Unv u;
-    u.nodes({{1, 0, 0, 0},
-             {2, 1, 0, 0},
-             {3, 1, 1, 0},
-             {4, 0, 1, 0},
-             {5, 0, 0, 1},
-             {6, 1, 0, 1},
-             {7, 1, 1, 1},
-             {8, 0, 1, 1}});
-    u.elements({{{1, 115}, {5, 6, 7, 8, 1, 2, 3, 4}}});
+    Unv u = insideOutCube();
     Lib lib;
     ASSERT_EQ(lib.openText(elemNodeResult(u, 1, 1).s), 0);
     ASSERT_EQ(vdm_SDRCLibInverted(lib.p, 1), 1);
@@ -1570,10 +1563,7 @@ TEST(SDRCLib, WriteModelWritesThePathKeptByOpenAndReadsBack)
 
 TEST(SDRCLib, AppendedElementNodeValuesFollowThePrimarysMirroredElements)
 {
-    Unv u;
-    u.nodes({{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 1, 1, 0}, {4, 0, 1, 0},
-             {5, 0, 0, 1}, {6, 1, 0, 1}, {7, 1, 1, 1}, {8, 0, 1, 1}});
-    u.elements({{{1, 115}, {5, 6, 7, 8, 1, 2, 3, 4}}});
+    Unv u = insideOutCube();
     Lib lib;
     ASSERT_EQ(lib.openText(u.s, "model.unv"), 0);
     ASSERT_EQ(vdm_SDRCLibInverted(lib.p, 1), 1);
