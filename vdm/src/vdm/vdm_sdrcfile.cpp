@@ -128,6 +128,28 @@ void readKinds(const char* line, vdm_SDRCResultHeader* h)
 }
 } // namespace vdm_sdrcfileimpl
 
+namespace vdm_sdrcfileimpl
+{
+/* the five ID lines and the record of the data's kinds, shared by both
+   headers of the text form */
+bool readIdsAndKinds(vdm_SDRCFile* f, vdm_SDRCResultHeader* h, int* status)
+{
+    char line[VDM_SDRCFILE_LINE + 4];
+    for (int k = 0; k < 5; k++)
+    {
+        vdm_SDRCFileReadLine(f, line, status);
+        if (*status)
+            return false;
+        vdm_TrimFixedText(line, VDM_SDRCFILE_LINE, h->id[k]);
+    }
+    vdm_SDRCFileReadLine(f, line, status);
+    if (*status)
+        return false;
+    readKinds(line, h);
+    return true;
+}
+} // namespace vdm_sdrcfileimpl
+
 int vdm_SDRCIsDelimiter(const char* line)
 {
     return strncmp(line, "    -1", 6) == 0;
@@ -413,17 +435,8 @@ void vdm_SDRCFileNextDataset(vdm_SDRCFile* f, int* number, int64_t* start, int64
 void vdm_SDRCReadResultHeader(vdm_SDRCFile* f, vdm_SDRCResultHeader* h, int* status)
 {
     char line[VDM_SDRCFILE_LINE + 4];
-    for (int k = 0; k < 5; k++)
-    {
-        vdm_SDRCFileReadLine(f, line, status);
-        if (*status)
-            return;
-        vdm_TrimFixedText(line, VDM_SDRCFILE_LINE, h->id[k]);
-    }
-    vdm_SDRCFileReadLine(f, line, status);
-    if (*status)
+    if (!vdm_sdrcfileimpl::readIdsAndKinds(f, h, status))
         return;
-    vdm_sdrcfileimpl::readKinds(line, h);
     vdm_SDRCFileReadLine(f, line, status);
     if (*status)
         return;
@@ -488,17 +501,8 @@ void vdm_SDRCReadAnalysisHeader(vdm_SDRCFile* f, int binary, vdm_SDRCResultHeade
         if (*status)
             return;
         vdm_SDRCScanInts(line, 10, 1, &h->location);
-        for (int k = 0; k < 5; k++)
-        {
-            vdm_SDRCFileReadLine(f, line, status);
-            if (*status)
-                return;
-            vdm_TrimFixedText(line, VDM_SDRCFILE_LINE, h->id[k]);
-        }
-        vdm_SDRCFileReadLine(f, line, status);
-        if (*status)
+        if (!vdm_sdrcfileimpl::readIdsAndKinds(f, h, status))
             return;
-        vdm_sdrcfileimpl::readKinds(line, h);
         vdm_SDRCFileReadLine(f, line, status);
         if (*status)
             return;
