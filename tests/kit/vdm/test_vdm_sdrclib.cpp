@@ -565,6 +565,29 @@ TEST(SDRCLib, NodeLabelZeroTakesTheIndex)
     EXPECT_EQ(lib.elemNodes(1), (std::vector<int>{1, 2, 3}));
 }
 
+TEST(SDRCLib, HeaderDatasetFillsTheModelText)
+{
+    Unv u;
+    u.open(151).line("bracket.mf1").line("a bracket").line("creator").line("x").line("y");
+    u.line("   writer 2.0   ").line(" 24-Feb-23  22:10:15   12    3").line("more").close();
+    u.s += cube().s;
+    Lib lib;
+    ASSERT_EQ(lib.openText(u.s), 0);
+    EXPECT_STREQ(lib.p->modelfile, "bracket.mf1");
+    EXPECT_STREQ(lib.p->program, "writer 2.0");
+    EXPECT_STREQ(lib.p->date, "24-Feb-23");
+    EXPECT_STREQ(lib.p->time, "22:10:15");
+    EXPECT_EQ(lib.p->releasenum, 12);
+    EXPECT_EQ(lib.p->versionnum, 3);
+    int idst = lib.find("PARAMETER.HOL.T");
+    ASSERT_GE(idst, 0);
+    std::vector<char> t(200, 'x');
+    vdm_SDRCLibReadDataset(lib.p, idst, t.data());
+    EXPECT_STREQ(t.data(), "bracket.mf1");
+    EXPECT_STREQ(t.data() + 80, "writer 2.0");
+    EXPECT_STREQ(t.data() + 128, "24-Feb-23");
+}
+
 TEST(SDRCLib, PlaneStressMakesTheModelPlanar)
 {
     Unv u;
