@@ -1255,6 +1255,32 @@ TEST(SDRCLib, ThermalTransientTimesNumberTheSubSteps)
     EXPECT_EQ(lib.att(t, "Time"), "0.5");
 }
 
+TEST(SDRCLib, AcousticResultsOfActranFiles)
+{
+    std::vector<std::vector<double>> rows(8, {1.0});
+    Unv u;
+    u.open(151)
+        .line("m")
+        .line("d")
+        .line("Actran 2023")
+        .line("")
+        .line("")
+        .line("w")
+        .line("")
+        .close();
+    u.s += cube().s;
+    u = nodeResult(u, "Acoustic level", "NONE", "NONE", 94, 1, 1, 2, rows);
+    Lib lib;
+    ASSERT_EQ(lib.openText(u.s), 0) << (g_errors.empty() ? "" : g_errors.back());
+    EXPECT_GE(lib.result("SOUND_LEVEL"), 0) << lib.namesText();
+    // the same result from another program is an unknown quantity
+    Unv plain = nodeResult(cube(), "Acoustic level", "NONE", "NONE", 94, 1, 1, 2, rows);
+    Lib other;
+    ASSERT_EQ(other.openText(plain.s), 0);
+    EXPECT_EQ(other.result("SOUND_LEVEL"), -1);
+    EXPECT_GE(other.result("UNKNOWN"), 0) << other.namesText();
+}
+
 TEST(SDRCLib, ModalDataset55Attributes)
 {
     Unv u = cube();
