@@ -1,4 +1,4 @@
-/* vdm_sdrcfile.h - the record layer of the I-DEAS universal file reader:
+/* vdm_sdrcfile.h - the record layer of the universal file reader:
  * the text and the binary ("BUN") forms, dataset boundaries, fixed-width
  * fields, binary words in either byte order and the two headers of result
  * datasets. Every function reports through a status word: 0 success, 1

@@ -1,4 +1,4 @@
-/* vdm_sdrclib.h - the reader of I-DEAS universal files (library type 14),
+/* vdm_sdrclib.h - the reader of universal files (library type 14),
  * text or binary form. Open scans the file once: nodes, elements,
  * coordinate systems, units, the header, property tables and groups become
  * model datasets; result datasets (55, 56, 2414) are declared with the
