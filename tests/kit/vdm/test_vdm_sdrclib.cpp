@@ -1255,7 +1255,7 @@ TEST(SDRCLib, ThermalTransientTimesNumberTheSubSteps)
     EXPECT_EQ(lib.att(t, "Time"), "0.5");
 }
 
-TEST(SDRCLib, AcousticResultsOfActranFiles)
+TEST(SDRCLib, AcousticResultsOfTheAcousticsProgram)
 {
     std::vector<std::vector<double>> rows(8, {1.0});
     Unv u;
