@@ -200,7 +200,7 @@ int vdm_SDRCSolidOrder(const vdm_SDRCLib* p, int missing, int shape, int maxi, i
         return shape == 4 ? 2 : (shape == 5 ? 1 : 5);
     if (p->file->bud)
     {
-        if (p->nxdurability)
+        if (p->durabilitywriter)
         {
             if (shape == 4)
                 return maxi == 3 ? 2 : 3;
@@ -622,7 +622,7 @@ bool readHeader(vdm_SDRCLib* p, bool binary)
         if (!readLine(p, line))
             return false;
         if (strncmp(line, "Actran", 6) == 0)
-            p->actran = 1;
+            p->acousticwriter = 1;
         if (!skipLines(p, 2) || !readLine(p, line))
             return false;
         vdm_TrimFixedText(line, 80, p->program);
@@ -638,7 +638,7 @@ bool readHeader(vdm_SDRCLib* p, bool binary)
             return false;
     }
     if (strncmp(p->program, "NXAdvancedDurability", 20) == 0)
-        p->nxdurability = 1;
+        p->durabilitywriter = 1;
     vis_GProp* g = p->st->gprop;
     vis_GPropSetValuec(g, 3, p->modelfile);
     vis_GPropSetValuec(g, 5, p->program);
@@ -2427,7 +2427,7 @@ void resetFields(vdm_SDRCLib* p)
     p->modelfile[0] = p->description[0] = p->program[0] = '\0';
     p->date[0] = p->time[0] = p->release[0] = '\0';
     p->releasenum = p->versionnum = 0;
-    p->nxdurability = p->actran = p->pegasus = p->acoustic = p->thermal = 0;
+    p->durabilitywriter = p->acousticwriter = p->ownnames = p->acoustic = p->thermal = 0;
 }
 
 } // namespace vdm_sdrclibimpl

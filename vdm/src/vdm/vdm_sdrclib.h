@@ -40,7 +40,7 @@ typedef struct vdm_SDRCLib
     char path[1024];
     char modelfile[81], description[81], program[81], date[11], time[11], release[6];
     int releasenum, versionnum;
-    int nxdurability, actran, pegasus, acoustic, thermal;
+    int durabilitywriter, acousticwriter, ownnames, acoustic, thermal;
     struct vdm_SDRCLibState* st;
 } vdm_SDRCLib;
 

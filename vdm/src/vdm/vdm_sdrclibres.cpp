@@ -179,7 +179,7 @@ void vdm_SDRCResultName(vdm_SDRCLib* p, const vdm_SDRCResultHeader& h, int rtype
         n.nqual = 1;
         n.qual[0] = 72;
     }
-    if (p->pegasus && rtype > 1000)
+    if (p->ownnames && rtype > 1000)
         n.text = line1;
     if (startsWith(h.id[4], "NX_UNV_DATASET_QUALIFIER"))
     {
@@ -788,8 +788,8 @@ bool vdm_SDRCLibDeclareResult(vdm_SDRCLib* p, int number, int64_t start)
                                                           : 0;
         rtype = p->thermal ? thermalType(h.resulttype, h.name) : h.resulttype;
         if (startsWith(h.name, "PEGASUS"))
-            p->pegasus = 1;
-        if (p->actran)
+            p->ownnames = 1;
+        if (p->acousticwriter)
             p->acoustic = startsWith(h.name, "Acoustic level")      ? 1
                           : startsWith(h.name, "Acoustic velocity") ? 2
                                                                     : 0;
