@@ -1370,6 +1370,8 @@ TEST(SDRCLib, PartialResultWithIndexLinks)
     std::vector<int> counts(1, -1);
     vdm_SDRCLibReadDataset(lib.p, sx, counts.data());
     EXPECT_EQ(counts[0], 3);
+    std::vector<float> ev = lib.values(e);
+    EXPECT_EQ(ev, (std::vector<float>{1, 2, 3}));
 }
 
 TEST(SDRCLib, LayeredElementResults)

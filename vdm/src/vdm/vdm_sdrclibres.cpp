@@ -650,6 +650,18 @@ void declare(vdm_SDRCLib* p, int number, int64_t start, const vdm_SDRCResultHead
             int64_t lrec = 0;
             int nrow = 0, ncol = 0, type = 0;
             vdm_DatasetInq(ds, dname, &lrec, &nrow, &ncol, &type);
+            if (indexname[0] && listed)
+            {
+                /* an indexed dataset holds the values of its listed elements only */
+                total = 0;
+                for (int e : *listed)
+                {
+                    int nodes = 1;
+                    if (kind == 2)
+                        vis_ConnectNumElemNode(f->connect, e, &nodes);
+                    total += (int64_t)(*sets)[(size_t)e - 1] * nodes;
+                }
+            }
             vdm_DatasetSetLenRec(ds, total * nrow);
             loc->sectiontable = (int)s->sections.size();
             if (laysname[0])
