@@ -650,6 +650,33 @@ TEST(SDRCLib, RefusalsOfBadFiles)
     }
 }
 
+TEST(SDRCLib, RefusalsOfTheFronts)
+{
+    Lib lib;
+    std::string path = lib.dir.Path("cube.unv");
+    std::ofstream(path, std::ios::binary) << cube().s;
+    vdm_SDRCLibOpen(lib.p, 1, path.c_str(), VDM_SDRCLIB_TYPE);
+    EXPECT_TRUE(lib.errorWith("vdm_SDRCLibOpen|" + std::to_string(SYS_ERROR_OPERATION) +
+                              "|Multiple domains not supported"));
+    vdm_SDRCLibOpen(lib.p, 0, path.c_str(), 13);
+    EXPECT_TRUE(lib.errorWith("|type= 13"));
+    vdm_SDRCLibClose(lib.p);
+    EXPECT_TRUE(lib.errorWith("vdm_SDRCLibClose|" + std::to_string(SYS_ERROR_OPERATION) +
+                              "|Library not open"));
+    vdm_SDRCLibOpen(lib.p, 0, lib.dir.Path("missing.unv").c_str(), VDM_SDRCLIB_TYPE);
+    EXPECT_TRUE(lib.errorWith("|filename= " + lib.dir.Path("missing.unv")));
+    vdm_SDRCLibClose(lib.p);
+    g_errors.clear();
+    vdm_ReadFrame_Error(lib.p); /* the last error, taken and cleared */
+    ASSERT_EQ(lib.openPath(path), 0);
+    vdm_SDRCLibOpen(lib.p, 0, path.c_str(), VDM_SDRCLIB_TYPE);
+    EXPECT_TRUE(lib.errorWith("Library already open"));
+    std::vector<float> v(8);
+    vdm_SDRCLibReadDataset(lib.p, lib.p->frame.numdataset, v.data());
+    EXPECT_TRUE(lib.errorWith("vdm_SDRCLibReadDataset|" + std::to_string(SYS_ERROR_VALUE) +
+                              "|idst= " + std::to_string(lib.p->frame.numdataset)));
+}
+
 TEST(SDRCLib, SystemsThatReferToEachOtherFailInsteadOfLooping)
 {
     Unv u = cube();
