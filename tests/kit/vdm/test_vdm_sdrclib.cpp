@@ -1427,6 +1427,29 @@ TEST(SDRCLib, LayeredElementResults)
     EXPECT_EQ(l[1], (1 << 24) + 2);
 }
 
+TEST(SDRCLib, ElementColumnsOfAnElementResult)
+{
+    Unv u;
+    u.nodes({{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 1, 1, 0}, {4, 0, 1, 0}, {5, 2, 0, 0}, {6, 2, 1, 0}});
+    u.elements({{{10, 94}, {1, 2, 3, 4}}, {{20, 94}, {2, 5, 6, 3}}});
+    u.header2414(1, "ENERGY", 2, "NONE", "NONE", {1, 1, 1, 7, 2, 1}, {1, 0, 1}, {});
+    u.ints({20, 1}).reals({2.0}, 13);
+    u.ints({10, 1}).reals({1.0}, 13);
+    u.close();
+    Lib lib;
+    ASSERT_EQ(lib.openText(u.s), 0);
+    int d = lib.result("SE");
+    ASSERT_GE(d, 0) << lib.namesText();
+    EXPECT_EQ(lib.values(d), (std::vector<float>{1, 2}));
+    const int cols[1] = {2};
+    std::vector<float> v(2, -1.0f);
+    int64_t off[2] = {7, 7};
+    vdm_SDRCLibReadDatasetCols(lib.p, d, 1, cols, v.data(), off);
+    EXPECT_EQ(off[0], 0);
+    EXPECT_EQ(off[1], 1);
+    EXPECT_FLOAT_EQ(v[0], 2.0f);
+}
+
 TEST(SDRCLib, ElementRecordLargerThanTheBuffersFails)
 {
     Unv u = cube();
