@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 #include "bench_ratio.h"
+#include "bench_text_numbers.h"
 
 #include <unistd.h>
 
@@ -26,12 +27,7 @@
 
 namespace
 {
-int side()
-{
-    const char* n = std::getenv("CORVEX_BENCH_SIDE");
-    int v = n ? std::atoi(n) : 100;
-    return v > 1 ? v : 100;
-}
+using BenchTextNumbers::Side;
 
 std::string path(const char* ext)
 {
@@ -40,13 +36,12 @@ std::string path(const char* ext)
 
 int node(int i, int j, int k)
 {
-    int n = side();
-    return 1 + i + n * (j + n * k);
+    return BenchTextNumbers::CubeNode(i, j, k);
 }
 
 void writePermas(const std::string& file)
 {
-    const int n = side();
+    const int n = Side();
     FILE* f = std::fopen(file.c_str(), "w");
     std::fprintf(f, "$ENTER COMPONENT NAME = BENCH\n$STRUCTURE\n$COOR\n");
     for (int k = 0; k < n; k++)
@@ -66,7 +61,7 @@ void writePermas(const std::string& file)
 
 void writeNeutral(const std::string& file)
 {
-    const int n = side();
+    const int n = Side();
     FILE* f = std::fopen(file.c_str(), "w");
     std::fprintf(f, "   -1\n   100\nbench\n8.3,\n   -1\n   -1\n   403\n");
     for (int k = 0; k < n; k++)
@@ -115,49 +110,14 @@ const std::string& neutralPath()
     return p;
 }
 
-/* every number of the text: blanks, commas and line ends separate them */
-double parseAll(const std::string& text)
-{
-    double sum = 0.0;
-    const char* p = text.data();
-    const char* end = p + text.size();
-    while (p < end)
-    {
-        while (p < end && (*p == ' ' || *p == ',' || *p == '\n'))
-            p++;
-        const char* b = p;
-        while (p < end && *p != ' ' && *p != ',' && *p != '\n')
-            p++;
-        double v = 0.0;
-        if (std::from_chars(b, p, v).ec == std::errc())
-            sum += v;
-    }
-    return sum;
-}
-
-std::string slurp(const std::string& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void baseline(benchmark::State& state, const std::string& file)
-{
-    for (auto _ : state)
-    {
-        std::string text = slurp(file);
-        benchmark::DoNotOptimize(parseAll(text));
-    }
-}
-
 void BM_PermasFromChars(benchmark::State& state)
 {
-    baseline(state, permasPath());
+    BenchTextNumbers::FromChars(state, permasPath());
 }
 
 void BM_NeutralFromChars(benchmark::State& state)
 {
-    baseline(state, neutralPath());
+    BenchTextNumbers::FromChars(state, neutralPath());
 }
 
 void Quiet(const char*, int, const char*) {}
@@ -191,7 +151,7 @@ void BM_OpenPermas(benchmark::State& state)
                                 vdm_PERMASLibReadDataset((vdm_PERMASLib*)o, i, v);
                             },
                             lib);
-        if (n != 3LL * side() * side() * side())
+        if (n != 3LL * Side() * Side() * Side())
             state.SkipWithError("PERMAS file not read whole");
         vdm_PERMASLibEnd(lib);
     }
@@ -209,7 +169,7 @@ void BM_OpenNeutral(benchmark::State& state)
                                 vdm_FEMAPLibReadDataset((vdm_FEMAPLib*)o, i, v);
                             },
                             lib);
-        if (n != (int64_t)side() * side() * side())
+        if (n != (int64_t)Side() * Side() * Side())
             state.SkipWithError("neutral file not read whole");
         vdm_FEMAPLibEnd(lib);
     }

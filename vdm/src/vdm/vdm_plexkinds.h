@@ -17,7 +17,8 @@ typedef struct vdm_PlexReaderKind
     void (*end)(void* reader);
     /* null for readers that take no stream length */
     void (*streamlength)(void* reader, int64_t nbytes);
-    /* null for readers that take no primary library of the chain */
+    /* null for readers that take nothing from the primary reader of their
+       type (the one that appends them) */
     void (*primary)(void* reader, void* primary);
 } vdm_PlexReaderKind;
 

@@ -6,6 +6,7 @@
 #include "vdm_natlib.h"
 #include "vdm_patlib.h"
 #include "vdm_plot3dlib.h"
+#include "vdm_sdrclib.h"
 #include "vdm_tecplotlib.h"
 
 namespace vdm_plexreaders
@@ -35,6 +36,13 @@ void fluentPrimary(void* r, void* primary)
     vdm_FLUENTLibSetPrimary((vdm_FLUENTLib*)r, (vdm_FLUENTLib*)primary);
 }
 
+/* an appended universal file mirrors the values of the elements its
+   primary found inverted */
+void sdrcPrimary(void* r, void* primary)
+{
+    vdm_SDRCLibSetPrimary((vdm_SDRCLib*)r, (vdm_SDRCLib*)primary);
+}
+
 #define VDM_PLEX_KIND(type, R, prefix)                                                            \
     {                                                                                             \
         type, begin<R, prefix##Begin>, datafun<R, prefix##DataFun>, end<R, prefix##End>, NULL,    \
@@ -60,6 +68,11 @@ const vdm_PlexReaderKind kinds[] = {
     /* OUTPUT2 result files; the same reader answers for its databases */
     VDM_PLEX_KIND(VDM_NASTRAN_OUTPUT2, vdm_NASLib, vdm_NASLib),
     VDM_PLEX_KIND(VDM_NASTRAN_XDB, vdm_NASLib, vdm_NASLib),
+    /* universal files append their results onto the first file's mesh and
+       take its inverted-element flags */
+    {VDM_SDRCLIB_TYPE, begin<vdm_SDRCLib, vdm_SDRCLibBegin>,
+     datafun<vdm_SDRCLib, vdm_SDRCLibDataFun>, end<vdm_SDRCLib, vdm_SDRCLibEnd>, NULL,
+     sdrcPrimary},
 };
 #undef VDM_PLEX_KIND
 } // namespace vdm_plexreaders
