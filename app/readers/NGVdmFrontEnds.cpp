@@ -11,7 +11,10 @@
 #include "vdm_abalib.h"
 #include "vdm_ansinp.h"
 #include "vdm_cgnsvlib.h"
+#include "vdm_femaplib.h"
 #include "vdm_nasfil.h"
+#include "vdm_naslib.h"
+#include "vdm_sdrclib.h"
 #include "vdm_stublibs.h"
 
 #include <cctype>
@@ -187,7 +190,7 @@ bool g_multiFileFluent = false;
 
 NGNastranReader::NGNastranReader()
     : NGVdmFrontEnd("NGNastranReader", {"NASTRAN", "NAS", "NASTRAN OUTPUT2", "*.op2"},
-                    ng_vdm_front_ends::kNotBuiltIn, 10)
+                    NGMakeVdmKitLibrary(vdm_NASLibBegin, vdm_NASLibDataFun, vdm_NASLibEnd), 10)
 {
 }
 
@@ -378,7 +381,8 @@ bool NGVdmReadMaterialNumbers(NGVdmAccessLayer& access, int numElements, XJIntAr
 
 NGFemapReader::NGFemapReader()
     : NGVdmFrontEnd("NGFemapReader", {"FEMAP Neutral File", "fem", "Femap File", "*.neu"},
-                    ng_vdm_front_ends::kNotBuiltIn, 37)
+                    NGMakeVdmKitLibrary(vdm_FEMAPLibBegin, vdm_FEMAPLibDataFun, vdm_FEMAPLibEnd),
+                    37)
 {
 }
 
@@ -422,7 +426,7 @@ bool NGFemapReader::IsInterfaceFile(const XJString& fileName)
 NGIDEASUNVReader::NGIDEASUNVReader()
     : NGVdmFrontEnd("NGIDEASUNVReader",
                     {"IDEAS Universal File", "unv", "IDEAS Universal File", "*.unv;*.univ"},
-                    ng_vdm_front_ends::kNotBuiltIn, 14)
+                    NGMakeVdmKitLibrary(vdm_SDRCLibBegin, vdm_SDRCLibDataFun, vdm_SDRCLibEnd), 14)
 {
 }
 

@@ -478,6 +478,23 @@ TEST(ReaderFrontEnds, RealFilesOpenThroughTheirFrontEnds)
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->GetNumNodes(), 90);
     EXPECT_EQ(g->GetNumElements(), 36);
+
+    // The solver's OUTPUT2 file of the same brick as its deck.
+    g = OpenGeometry(m, DataPath("nastran/unit_pload4_chexa/chexa.op2"), &db, 1001);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->GetNumNodes(), 8);
+    EXPECT_EQ(g->GetNumElements(), 1);
+    ASSERT_NE(dynamic_cast<NGNastranReader*>(ReaderOf(db)), nullptr);
+    ExpectNode(ReaderOf(db), 21, 0.0f, 0.0f, 0.0f);
+    ExpectNode(ReaderOf(db), 28, 0.0f, 1.0f, 2.0f);
+
+    // A universal file of another tool: five nodes in dataset 15.
+    g = OpenGeometry(m, DataPath("unv/mesh_test_uff2412_mixed.uff"), &db, 1004);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->GetNumNodes(), 5);
+    ASSERT_NE(dynamic_cast<NGIDEASUNVReader*>(ReaderOf(db)), nullptr);
+    ExpectNode(ReaderOf(db), 3, 1.0f, 0.0f, 0.0f);
+    ExpectNode(ReaderOf(db), 11, 1.0f, 1.0f, 1.0f);
 }
 
 // A binary results file opens through its front-end (the shared real files
@@ -518,6 +535,8 @@ TEST(ReaderFrontEnds, MarcPostFileOpensThroughTheKit)
     EXPECT_GE(layer.GetNodeIndex(6), 1);
 }
 
+// Formats without a kit library refuse with 1002; the headers alone of
+// formats the kit reads are recognised, then fail as files it cannot read.
 TEST(ReaderFrontEnds, FormatsWithoutKitLibraryRefuse)
 {
     Folder dir;
@@ -525,11 +544,14 @@ TEST(ReaderFrontEnds, FormatsWithoutKitLibraryRefuse)
     {
         int id;
         std::string path;
-    } rows[] = {{1001, dir.Write("a.op2", TapeHeader(true))},
-                {1012, dir.Write("a.odb", std::string("HKSRD0") + std::string(6, '\0'))},
-                {1019, dir.Write("a.neu", "   -1\n   100\n")},
-                {1004, dir.Write("a.unv", "    -1\n  2411\n")},
-                {1011, dir.Write("a.cas", "(0 \"fluent\")\n")},
+        int code;
+        bool kit;
+    } rows[] = {{1001, dir.Write("a.op2", TapeHeader(true)), 1104, true},
+                {1012, dir.Write("a.odb", std::string("HKSRD0") + std::string(6, '\0')), 1002,
+                 false},
+                {1019, dir.Write("a.neu", "   -1\n   100\n"), 1104, true},
+                {1004, dir.Write("a.unv", "    -1\n  2411\n"), 1104, true},
+                {1011, dir.Write("a.cas", "(0 \"fluent\")\n"), 1002, false},
 };
     for (const auto& row : rows)
     {
@@ -538,8 +560,8 @@ TEST(ReaderFrontEnds, FormatsWithoutKitLibraryRefuse)
         names.Add(row.path.c_str());
         ASSERT_TRUE(reader->IsKnownDatabaseType(names)) << row.id;
         EXPECT_FALSE(reader->Init(names, nullptr)) << row.id;
-        EXPECT_EQ(reader->GetErrorCode(), 1002) << row.id;
-        EXPECT_FALSE(reader->HasKitLibrary()) << row.id;
+        EXPECT_EQ(reader->GetErrorCode(), row.code) << row.id;
+        EXPECT_EQ(reader->HasKitLibrary(), row.kit) << row.id;
     }
 }
 
