@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -107,6 +108,28 @@ TEST(VdmMeshDef, DeclaredDatasetsUnderTwoFlagWords)
         EXPECT_EQ(natlib::attText(l.lib, 19, "Contents"), "Thickness");
         EXPECT_EQ(natlib::attText(l.lib, 21, "Link.Index"), "INDX.ELEM.NORM.FACE.T");
         EXPECT_EQ(natlib::attText(l.lib, 21, "Structure"), "ElementFaceNode");
+    }
+    vis_ConnectEnd(c);
+}
+
+// A mesh of points has no element connectivity: the library refuses the
+// datasets of no length, and what it refused is not kept (nor leaked: the
+// leak check at the end of the test program sees it).
+TEST(VdmMeshDef, PointsWithoutElementsDeclareTheirNodes)
+{
+    vis_Connect* c = vis_ConnectBegin();
+    vis_ConnectDef(c, 2, 0);
+    const double x[2][3] = {{0, 0, 0}, {1, 2, 3}};
+    for (int i = 0; i < 2; i++)
+        vis_ConnectSetCoordsdv(c, i + 1, x[i]);
+    {
+        Lib l;
+        vdm_LibraryDefConnect(c, l.lib, 0, 0);
+        const std::vector<std::string> shapes = natlib::shapes(l.lib, true);
+        ASSERT_FALSE(shapes.empty());
+        EXPECT_NE(std::find(shapes.begin(), shapes.end(), "X.N 6 3 2 2 1020"), shapes.end());
+        for (const std::string& shape : shapes)
+            EXPECT_EQ(shape.find(".EL "), std::string::npos) << shape;
     }
     vis_ConnectEnd(c);
 }

@@ -12,6 +12,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <new>
@@ -175,8 +176,12 @@ void aheadEnd(vdm_ANSLibio* io, bool release)
 
 /* Asks for the block at offset into mem[target]; false when no thread can
    be had (the reads then stay on the caller's thread). */
+std::atomic<int> g_readAhead{1};
+
 bool aheadRequest(vdm_ANSLibio* io, int64_t offset, int target)
 {
+    if (!g_readAhead.load(std::memory_order_relaxed))
+        return false;
     vdm_ANSLibioAhead* a = io->ahead;
     if (a == NULL)
     {
@@ -1023,4 +1028,9 @@ void vdm_ANSLibioReadDouble(vdm_ANSLibio* io, int capacity, int* count, double* 
         }
     }
     *count = (int)n;
+}
+
+void vdm_ANSLibioSetReadAhead(int on)
+{
+    vdm_anslibio_detail::g_readAhead.store(on ? 1 : 0, std::memory_order_relaxed);
 }

@@ -128,6 +128,10 @@ void vdm_ANSLibioFill(vdm_ANSLibio* io, int64_t offset);
 /* Ends reading ahead (the thread waits for nothing between calls into
    the reader); the read position stays. */
 void vdm_ANSLibioRest(vdm_ANSLibio* io);
+/* Reading ahead on a thread is on by default. Off, every read stays on the
+   caller's thread: for runs that must repeat exactly whatever the timing
+   (the fuzz tests, whose coverage would follow the thread's). */
+void vdm_ANSLibioSetReadAhead(int on);
 /* n words into out through the buffer and on into continuation files;
    returns the words obtained. */
 int64_t vdm_ANSLibioReadWords(vdm_ANSLibio* io, int64_t n, int* out);

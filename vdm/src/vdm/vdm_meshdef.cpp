@@ -112,7 +112,7 @@ void declareAssoc(vdm_Library* lib, int enttype, int64_t n, int type, int kind)
     if (text[0])
         vdm_DatasetAddAttributec(d, "Description", text);
     vdm_DatasetSetKind(d, kind);
-    vdm_LibraryAppendDataset(lib, d);
+    vdm_natio::appendTaken(lib, d);
 }
 
 /* a mesh declared by its sizes alone (c NULL) has no optional values */

@@ -183,6 +183,19 @@ void describeNamed(vdm_DataFun* df, int idst, const char* model, const char* tex
     vdm_DataFunAddAttribute(df, idst, "Description", 0, 3, text);
 }
 
+/* The library refuses some datasets and then leaves them with the caller */
+vdm_Dataset* appendTaken(vdm_Library* lib, vdm_Dataset* d)
+{
+    const int before = vdm_LibraryNumDataset(lib, NULL);
+    vdm_LibraryAppendDataset(lib, d);
+    if (vdm_LibraryNumDataset(lib, NULL) == before)
+    {
+        vdm_DatasetEnd(d);
+        return NULL;
+    }
+    return d;
+}
+
 vdm_Dataset* declare(vdm_Library* lib, const char* text, int64_t lrec, int nrow, int ncol, int type,
                      int kind, int group, const char* description)
 {
@@ -192,8 +205,7 @@ vdm_Dataset* declare(vdm_Library* lib, const char* text, int64_t lrec, int nrow,
     vdm_DatasetDef(d, text, lrec, nrow, ncol, type);
     vdm_DatasetSetDescription(d, group, description);
     vdm_DatasetSetKind(d, kind);
-    vdm_LibraryAppendDataset(lib, d);
-    return d;
+    return appendTaken(lib, d);
 }
 
 vdm_Dataset* declareNamed(vdm_Library* lib, const char* text, int64_t lrec, int nrow, int ncol,
@@ -206,8 +218,7 @@ vdm_Dataset* declareNamed(vdm_Library* lib, const char* text, int64_t lrec, int 
     vdm_DatasetAddAttributec(d, "Model", model);
     vdm_DatasetAddAttributec(d, "Description", description);
     vdm_DatasetSetKind(d, kind);
-    vdm_LibraryAppendDataset(lib, d);
-    return d;
+    return appendTaken(lib, d);
 }
 
 void packName(const char* text, int* words)

@@ -56,6 +56,9 @@ int write(vdm_DataFun* df, const char* name, int64_t lrec, int nrow, int ncol, i
 void describe(vdm_DataFun* df, int idst, int group, const char* text);
 void describeNamed(vdm_DataFun* df, int idst, const char* model, const char* text);
 
+/* Appends a dataset to a library; one the library refuses (of no length,
+   say) is ended and null returned. */
+vdm_Dataset* appendTaken(vdm_Library* lib, vdm_Dataset* d);
 /* Appends a dataset to a library with its kind code and description. */
 vdm_Dataset* declare(vdm_Library* lib, const char* name, int64_t lrec, int nrow, int ncol, int type,
                      int kind, int group, const char* text);
