@@ -164,6 +164,11 @@ struct vdm_ABAFil
        takes the *KINEMATIC or *DISTRIBUTING that follows */
     struct vsy_Dictionary* couplings;
     char curcoupling[81];
+    /* interaction properties by name (held in eprops), and the contact
+       definitions of *CONTACT PAIR and *TIE in deck order, made into
+       cpairs after the last reading */
+    struct vsy_Dictionary* interactnames;
+    struct vdm_ABAFilContacts* contacts;
     /* the analysis history: the open step, its cases and output requests.
        rcid is negative while the current restraint case may still take
        constraints (until the step ends); load and restraint case ids run
@@ -356,6 +361,20 @@ void vdm_ABAFil_OutputRequest(vdm_ABAFil* p, int print);
 void vdm_ABAFil_Boundary(vdm_ABAFil* p);
 void vdm_ABAFil_RetainedDofs(vdm_ABAFil* p);
 void vdm_ABAFil_BaseMotion(vdm_ABAFil* p);
+/* point masses, springs, coupling elements and node systems */
+void vdm_ABAFil_Mass(vdm_ABAFil* p);
+void vdm_ABAFil_RotaryInertia(vdm_ABAFil* p);
+void vdm_ABAFil_SpringDashpot(vdm_ABAFil* p, int dashpot);
+void vdm_ABAFil_DistributingCoupling(vdm_ABAFil* p);
+void vdm_ABAFil_KinematicCoupling(vdm_ABAFil* p);
+void vdm_ABAFil_Transform(vdm_ABAFil* p);
+/* interactions, ties and contact pairs */
+void vdm_ABAFil_SurfaceInteraction(vdm_ABAFil* p);
+void vdm_ABAFil_SurfaceBehavior(vdm_ABAFil* p);
+void vdm_ABAFil_Tie(vdm_ABAFil* p);
+void vdm_ABAFil_ContactPair(vdm_ABAFil* p);
+void vdm_ABAFil_BuildContactPairs(vdm_ABAFil* p);
+void vdm_ABAFil_EndContacts(vdm_ABAFil* p);
 void vdm_ABAFil_Equation(vdm_ABAFil* p);
 void vdm_ABAFil_Mpc(vdm_ABAFil* p);
 /* the kit tag of a degree of freedom 1..12, 0 for none */

@@ -78,6 +78,16 @@ void readRadiate(vdm_ABAFil* p)
     vdm_ABAFil_FilmRadiate(p, 1);
 }
 
+void readSpring(vdm_ABAFil* p)
+{
+    vdm_ABAFil_SpringDashpot(p, 0);
+}
+
+void readDashpot(vdm_ABAFil* p)
+{
+    vdm_ABAFil_SpringDashpot(p, 1);
+}
+
 void readFileRequest(vdm_ABAFil* p)
 {
     vdm_ABAFil_OutputRequest(p, 0);
@@ -169,6 +179,17 @@ const KeywordEntry thirdReading[] = {
     {"NODEFILE", readFileRequest},
     {"ELPRINT", readPrintRequest},
     {"NODEPRINT", readPrintRequest},
+    {"MASS", vdm_ABAFil_Mass},
+    {"ROTARYINERTIA", vdm_ABAFil_RotaryInertia},
+    {"SPRING", readSpring},
+    {"DASHPOT", readDashpot},
+    {"DISTRIBUTINGCOUPLING", vdm_ABAFil_DistributingCoupling},
+    {"KINEMATICCOUPLING", vdm_ABAFil_KinematicCoupling},
+    {"TRANSFORM", vdm_ABAFil_Transform},
+    {"SURFACEINTERACTION", vdm_ABAFil_SurfaceInteraction},
+    {"SURFACEBEHAVIOR", vdm_ABAFil_SurfaceBehavior},
+    {"TIE", vdm_ABAFil_Tie},
+    {"CONTACTPAIR", vdm_ABAFil_ContactPair},
 };
 
 /* read in the first reading; the third passes them over without a log */
@@ -467,6 +488,7 @@ void vdm_ABAFil_ReadInput(vdm_ABAFil* deck, int* layout)
             return;
     }
     vdm_ABAFil_BuildCouplings(deck);
+    vdm_ABAFil_BuildContactPairs(deck);
     if (deck->parts)
     {
         char* name = nullptr;
