@@ -340,6 +340,8 @@ TEST(VdmABAFilContact, FaultsAreReported)
         {"*CONTACT PAIR\n", "Data line missing, keyword= CONTACTPAIR", 0},
         /* an unknown surface ends the tie: the later line makes nothing */
         {"*TIE, NAME=T\nTOP, NOPE\nTOP, BOT\n", nullptr, 0},
+        /* a node surface of no node (its line logged) gives no pair */
+        {"*SURFACE, TYPE=NODE, NAME=EMPTY\n99\n*CONTACT PAIR\nEMPTY, TOP\n", nullptr, 0},
     };
     for (const Case& c : cases)
     {

@@ -955,7 +955,14 @@ void vdm_ABAFil_BuildContactPairs(vdm_ABAFil* p)
         int skind = sg ? ctChild(sg) : 0;
         if (self)
             skind = 0;
-        vis_CPair* cp = (ms && !mg) || !sg ? nullptr : vis_CPairBegin();
+        /* a side left without entities gives no pair: there is nothing to
+           meet, and the pair's datasets would be empty */
+        int nm = 1, ns = 1, flags = 0;
+        if (mg)
+            vis_GroupCount(mg, &nm, &flags);
+        if (sg && !self)
+            vis_GroupCount(sg, &ns, &flags);
+        vis_CPair* cp = (ms && !mg) || !sg || !nm || !ns ? nullptr : vis_CPairBegin();
         if (cp)
         {
             vis_CPairDef(cp, mkind, skind);
