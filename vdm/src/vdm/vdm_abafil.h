@@ -375,6 +375,16 @@ void vdm_ABAFil_Tie(vdm_ABAFil* p);
 void vdm_ABAFil_ContactPair(vdm_ABAFil* p);
 void vdm_ABAFil_BuildContactPairs(vdm_ABAFil* p);
 void vdm_ABAFil_EndContacts(vdm_ABAFil* p);
+/* options of the current section, beam normals and releases, gaps and
+   cyclic symmetry */
+void vdm_ABAFil_Centroid(vdm_ABAFil* p);
+void vdm_ABAFil_ShearCenter(vdm_ABAFil* p);
+void vdm_ABAFil_SectionPoints(vdm_ABAFil* p);
+void vdm_ABAFil_TransverseShear(vdm_ABAFil* p);
+void vdm_ABAFil_Release(vdm_ABAFil* p);
+void vdm_ABAFil_Normal(vdm_ABAFil* p);
+void vdm_ABAFil_Gap(vdm_ABAFil* p);
+void vdm_ABAFil_CyclicSymmetry(vdm_ABAFil* p);
 void vdm_ABAFil_Equation(vdm_ABAFil* p);
 void vdm_ABAFil_Mpc(vdm_ABAFil* p);
 /* the kit tag of a degree of freedom 1..12, 0 for none */

@@ -190,6 +190,14 @@ const KeywordEntry thirdReading[] = {
     {"SURFACEBEHAVIOR", vdm_ABAFil_SurfaceBehavior},
     {"TIE", vdm_ABAFil_Tie},
     {"CONTACTPAIR", vdm_ABAFil_ContactPair},
+    {"CENTROID", vdm_ABAFil_Centroid},
+    {"SHEARCENTER", vdm_ABAFil_ShearCenter},
+    {"SECTIONPOINTS", vdm_ABAFil_SectionPoints},
+    {"TRANSVERSESHEARSTIFFNESS", vdm_ABAFil_TransverseShear},
+    {"RELEASE", vdm_ABAFil_Release},
+    {"NORMAL", vdm_ABAFil_Normal},
+    {"GAP", vdm_ABAFil_Gap},
+    {"CYCLICSYMMETRYMODEL", vdm_ABAFil_CyclicSymmetry},
 };
 
 /* read in the first reading; the third passes them over without a log */
