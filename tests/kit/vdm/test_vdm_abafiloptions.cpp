@@ -6,6 +6,9 @@
 #include "vis_elemdat.h"
 #include "vis_eprop.h"
 #include "vis_gprop.h"
+#include "vis_mprop.h"
+#include "vis_tcurve.h"
+#include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
 
 #include <gtest/gtest.h>
@@ -220,5 +223,70 @@ TEST(VdmABAFilOptions, CyclicSymmetryOfTheModel)
     Deck none;
     none.open("*NODE\n1, 0., 0., 0.\n2, 1., 0., 0.\n*ELEMENT, TYPE=T3D2\n1, 1, 2\n*CYCLIC SYMMETRY MODEL, N=4\n");
     EXPECT_TRUE(none.reported("Data line missing, keyword= CYCLICSYMMETRYMODEL"));
+}
+TEST(VdmABAFilOptions, HyperelasticForms)
+{
+    struct Case
+    {
+        const char* text;
+        int order;
+        double c10, c01, d1;
+    };
+    const Case cases[] = {
+        {"*HYPERELASTIC, MOONEY-RIVLIN\n0.5, 0.1, 0.001\n", 1, 0.5, 0.1, 0.001},
+        {"*HYPERELASTIC, NEO HOOKE\n0.5, 0.002\n", 1, 0.5, 0., 0.002},
+        {"*HYPERELASTIC, POLYNOMIAL, N=2\n1., 2., 3.\n", 2, 0., 0., 0.},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        Deck d;
+        ASSERT_EQ(d.open(std::string("*NODE\n1, 0., 0., 0.\n2, 1., 0., 0.\n*ELEMENT, TYPE=T3D2\n1, 1, 2\n"
+                                     "*MATERIAL, NAME=RUBBER\n*DENSITY\n1.1e-9\n") +
+                         c.text),
+                  0);
+        void* v = nullptr;
+        vsy_DictionaryLookup(d.p->mpropnames, "RUBBER", &v);
+        ASSERT_NE(v, nullptr);
+        vis_MProp* m = (vis_MProp*)v;
+        int type = -1, order = 0;
+        vis_MPropInq(m, &type);
+        EXPECT_EQ(type, 4);
+        vis_MPropValueInteger(m, 31, &order);
+        EXPECT_EQ(order, c.order);
+        std::vector<double> cij(27 * 4, -1.), di(6 * 4, -1.), rho(8, -1.);
+        vis_MPropValueDouble(m, 29, cij.data());
+        vis_MPropValueDouble(m, 30, di.data());
+        EXPECT_EQ(cij[0], c.c10);
+        EXPECT_EQ(cij[1], c.c01);
+        EXPECT_EQ(cij[2], 0.);
+        EXPECT_EQ(di[0], c.d1);
+        /* the density given before stays */
+        vis_MPropValueDouble(m, 0, rho.data());
+        EXPECT_EQ(rho[0], 1.1e-9);
+    }
+}
+
+TEST(VdmABAFilOptions, FilmPropertyIsTheCurveOfItsName)
+{
+    Deck d;
+    ASSERT_EQ(d.open("*NODE\n1, 0., 0., 0.\n2, 1., 0., 0.\n*ELEMENT, TYPE=T3D2\n1, 1, 2\n"
+                     "*FILM PROPERTY, NAME=FP\n10., 20.\n15., 100.\n"),
+              0);
+    void* v = nullptr;
+    vsy_DictionaryLookup(d.p->tcurvenames, "FP-FILMPROPERTY", &v);
+    ASSERT_NE(v, nullptr);
+    int n = 0;
+    vis_TCurveNum((vis_TCurve*)v, &n);
+    ASSERT_EQ(n, 2);
+    const int pts[2] = {1, 2};
+    double tt[2] = {0., 0.}, f[2] = {0., 0.};
+    vis_TCurveIndepdv((vis_TCurve*)v, 2, pts, tt);
+    vis_TCurveDepdv((vis_TCurve*)v, 2, pts, f);
+    /* temperature against coefficient */
+    EXPECT_EQ(tt[0], 20.);
+    EXPECT_EQ(tt[1], 100.);
+    EXPECT_EQ(f[0], 10.);
+    EXPECT_EQ(f[1], 15.);
 }
 } // namespace test_vdm_abafiloptions

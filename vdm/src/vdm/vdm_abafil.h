@@ -385,6 +385,8 @@ void vdm_ABAFil_Release(vdm_ABAFil* p);
 void vdm_ABAFil_Normal(vdm_ABAFil* p);
 void vdm_ABAFil_Gap(vdm_ABAFil* p);
 void vdm_ABAFil_CyclicSymmetry(vdm_ABAFil* p);
+void vdm_ABAFil_Hyperelastic(vdm_ABAFil* p);
+void vdm_ABAFil_FilmProperty(vdm_ABAFil* p);
 void vdm_ABAFil_Equation(vdm_ABAFil* p);
 void vdm_ABAFil_Mpc(vdm_ABAFil* p);
 /* the kit tag of a degree of freedom 1..12, 0 for none */

@@ -198,6 +198,8 @@ const KeywordEntry thirdReading[] = {
     {"NORMAL", vdm_ABAFil_Normal},
     {"GAP", vdm_ABAFil_Gap},
     {"CYCLICSYMMETRYMODEL", vdm_ABAFil_CyclicSymmetry},
+    {"HYPERELASTIC", vdm_ABAFil_Hyperelastic},
+    {"FILMPROPERTY", vdm_ABAFil_FilmProperty},
 };
 
 /* read in the first reading; the third passes them over without a log */

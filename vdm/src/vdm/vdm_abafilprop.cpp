@@ -6,6 +6,7 @@
  * them, so every section of the model shares one set of ids.
  */
 #include "vdm_abafil.h"
+#include "vdm_abafilhist.h"
 
 #include "vdm_abascan.h"
 #include "vdm_connorder.h"
@@ -1295,4 +1296,54 @@ vdm_ABAFil* vdm_ABAFil_DeckOf(vdm_ABAFil* p)
 int vdm_ABAFil_TableCurve(vdm_ABAFil* p, int npts, int nval, const double* t, const double* f)
 {
     return propTableCurve(deckOf(p), npts, nval, t, f);
+}
+
+void vdm_ABAFil_Hyperelastic(vdm_ABAFil* p)
+{
+    vis_MProp* m = p->curmaterial;
+    if (!m)
+        return;
+    int form = 0, order = 1; /* 0 polynomial, 1 neo-Hooke, 2 Mooney-Rivlin */
+    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
+    char pname[VDM_ABASCAN_TEXTLEN];
+    for (int i = 0; i < n; i++)
+    {
+        int kind = 0;
+        vdm_ABAScanParam(p->reader, i, pname, &kind);
+        if (propParam(pname, "NEOHOOKE", 4))
+            form = 1;
+        else if (propParam(pname, "MOONEY_RIVLIN", 4))
+            form = 2;
+        else if (propParam(pname, "POLYNOMIAL", 4))
+            form = 0;
+        else if (strcmp(pname, "N") == 0)
+            vdm_ABAScanIntegerAt(p->reader, i, &order);
+        else
+            vdm_ABAFil_LogBadParam(p, i);
+    }
+    double c[27] = {0.}, dv[6] = {0.};
+    if (vdm_ABAFil_NextDataLine(p) > 0)
+    {
+        if (form == 1)
+        {
+            c[0] = vdm_ABAFil_FieldReal(p, 0);
+            dv[0] = vdm_ABAFil_FieldReal(p, 1);
+        }
+        else if (form == 2)
+        {
+            c[0] = vdm_ABAFil_FieldReal(p, 0);
+            c[1] = vdm_ABAFil_FieldReal(p, 1);
+            dv[0] = vdm_ABAFil_FieldReal(p, 2);
+        }
+        while (vdm_ABAFil_NextDataLine(p) > 0)
+            ;
+    }
+    if (form != 0)
+        order = 1;
+    /* retyped, not redefined: the material keeps what its other keywords
+       gave it */
+    propRetype(m, 4);
+    vis_MPropSetValuei(m, 31, order);
+    vis_MPropSetValuedv(m, 29, c);
+    vis_MPropSetValuedv(m, 30, dv);
 }
