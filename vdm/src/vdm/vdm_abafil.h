@@ -340,6 +340,10 @@ void vdm_ABAFil_MakeCurveName(vdm_ABAFil* p, const char* name, const char* kind,
 int vdm_ABAFil_TableCurve(vdm_ABAFil* p, int npts, int nval, const double* t, const double* f);
 /* the deck object a part object belongs to (the object itself for a deck) */
 vdm_ABAFil* vdm_ABAFil_DeckOf(vdm_ABAFil* p);
+/* the element directions (made on first use) */
+struct vis_ElemDat* vdm_ABAFil_ElemDirs(vdm_ABAFil* p);
+/* a new unnamed property of the class and the next id, in eprops */
+struct vis_EProp* vdm_ABAFil_NewProp(vdm_ABAFil* p, int eclass, int* id);
 
 /* steps and procedures */
 void vdm_ABAFil_Step(vdm_ABAFil* p);

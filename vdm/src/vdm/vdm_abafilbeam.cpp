@@ -438,6 +438,22 @@ bool opLineElems(vdm_ABAFil* p, std::vector<int>& elems)
     }
     return true;
 }
+/* the required y, z line of an option of section e; false without a
+   section (the lines are left to the pass) or without the line */
+bool opPoint(vdm_ABAFil* p, vis_EProp* e, double* y, double* z)
+{
+    if (!e)
+        return false;
+    opNoParams(p);
+    if (vdm_ABAFil_NextDataLine(p) <= 0)
+    {
+        vdm_ABAFil_ReportError(p, 3, "");
+        return false;
+    }
+    *y = vdm_ABAFil_FieldReal(p, 0);
+    *z = vdm_ABAFil_FieldReal(p, 1);
+    return true;
+}
 } // namespace vdm_abafiloptimpl
 
 using namespace vdm_abafiloptimpl;
@@ -447,15 +463,9 @@ using namespace vdm_abafiloptimpl;
 void vdm_ABAFil_Centroid(vdm_ABAFil* p)
 {
     vis_EProp* e = p->cursection;
-    if (!e)
+    double y = 0., z = 0.;
+    if (!opPoint(p, e, &y, &z))
         return;
-    opNoParams(p);
-    if (vdm_ABAFil_NextDataLine(p) <= 0)
-    {
-        vdm_ABAFil_ReportError(p, 3, "");
-        return;
-    }
-    double y = vdm_ABAFil_FieldReal(p, 0), z = vdm_ABAFil_FieldReal(p, 1);
     if (opHas(e, 21))
     {
         vis_EPropSetValued(e, 21, opValue(e, 21) + y);
@@ -468,15 +478,9 @@ void vdm_ABAFil_Centroid(vdm_ABAFil* p)
 void vdm_ABAFil_ShearCenter(vdm_ABAFil* p)
 {
     vis_EProp* e = p->cursection;
-    if (!e)
+    double y = 0., z = 0.;
+    if (!opPoint(p, e, &y, &z))
         return;
-    opNoParams(p);
-    if (vdm_ABAFil_NextDataLine(p) <= 0)
-    {
-        vdm_ABAFil_ReportError(p, 3, "");
-        return;
-    }
-    double y = vdm_ABAFil_FieldReal(p, 0), z = vdm_ABAFil_FieldReal(p, 1);
     if (opHas(e, 23))
     {
         y += opValue(e, 23);
@@ -658,15 +662,8 @@ void vdm_ABAFil_Normal(vdm_ABAFil* p)
             if (len != 0.)
                 for (double& c : r)
                     c /= len;
-            if (!p->elemdirs)
-            {
-                p->elemdirs = vis_ElemDatBegin();
-                if (!p->elemdirs)
-                    return;
-                vis_ElemDatPre(p->elemdirs, 4);
-                vis_ElemDatDef(p->elemdirs, p->numelem, 4, 0, 1);
-                vis_ElemDatSetObject(p->elemdirs, VIS_GRIDFUN, p->gridfun);
-            }
+            if (!vdm_ABAFil_ElemDirs(p))
+                return;
             vis_ElemDatSetDatadv(p->elemdirs, el, 0, r);
             vis_ConnectSetElemAssoc(p->connect, 4, el, -4);
         }
@@ -715,13 +712,10 @@ void vdm_ABAFil_Gap(vdm_ABAFil* p)
         return;
     }
     double clearance = vdm_ABAFil_FieldReal(p, 0);
-    vis_EProp* e = vis_EPropBegin();
+    int id = 0;
+    vis_EProp* e = vdm_ABAFil_NewProp(p, 7, &id);
     if (!e)
         return;
-    vis_EPropDef(e, 7);
-    int id = ++p->numeprop;
-    vis_EPropSetId(e, id);
-    vsy_HashTableInsert(p->eprops, id, e);
     vis_EPropSetValued(e, 34, clearance);
     vdm_ABAFil_SetGroupAssoc(p, set, 2, id);
     p->cursection = e;

@@ -447,20 +447,6 @@ bool ptParam(const char* name, const char* full, int n)
     return strncmp(name, full, (size_t)n) == 0;
 }
 
-/* a new unnamed property of the class in the deck's properties */
-vis_EProp* ptMakeProp(vdm_ABAFil* p, int eclass, int* id)
-{
-    vis_EProp* e = vis_EPropBegin();
-    *id = 0;
-    if (!e)
-        return nullptr;
-    vis_EPropDef(e, eclass);
-    *id = ++p->numeprop;
-    vis_EPropSetId(e, *id);
-    vsy_HashTableInsert(p->eprops, *id, e);
-    return e;
-}
-
 void ptElemAssoc(vdm_ABAFil* p, vis_IdTran* set, int type, int value)
 {
     if (set)
@@ -582,7 +568,7 @@ void vdm_ABAFil_Mass(vdm_ABAFil* p)
     }
     double m = vdm_ABAFil_FieldReal(p, 0);
     int id = 0;
-    vis_EProp* e = ptMakeProp(p, 13, &id);
+    vis_EProp* e = vdm_ABAFil_NewProp(p, 13, &id);
     if (!e)
         return;
     vis_EPropSetValued(e, 51, m);
@@ -617,7 +603,7 @@ void vdm_ABAFil_RotaryInertia(vdm_ABAFil* p)
         in[k] = vdm_ABAFil_FieldReal(p, k);
     const double v[6] = {in[0], in[1], in[2], in[3], in[5], in[4]};
     int id = 0;
-    vis_EProp* e = ptMakeProp(p, 13, &id);
+    vis_EProp* e = vdm_ABAFil_NewProp(p, 13, &id);
     if (!e)
         return;
     vis_EPropSetValuedv(e, 53, v);
@@ -667,7 +653,7 @@ void vdm_ABAFil_SpringDashpot(vdm_ABAFil* p, int dashpot)
         }
     }
     int id = 0;
-    vis_EProp* e = ptMakeProp(p, 9, &id);
+    vis_EProp* e = vdm_ABAFil_NewProp(p, 9, &id);
     if (!e)
         return;
     vis_EPropSetValued(e, dashpot ? 48 : 47, value);
@@ -729,7 +715,7 @@ void vdm_ABAFil_DistributingCoupling(vdm_ABAFil* p)
     while (count > 2 && list[(size_t)count - 1].weight == list[(size_t)count - 2].weight)
         count--;
     int id = 0;
-    vis_EProp* e = ptMakeProp(p, 10, &id);
+    vis_EProp* e = vdm_ABAFil_NewProp(p, 10, &id);
     if (!e)
         return;
     ptStoreCoupling(e, list, count, true);
@@ -830,7 +816,7 @@ void vdm_ABAFil_KinematicCoupling(vdm_ABAFil* p)
         if (k == 1 || list[k].m86 != list[k - 1].m86)
             count = (int)k + 1;
     int id = 0;
-    vis_EProp* e = ptMakeProp(p, 10, &id);
+    vis_EProp* e = vdm_ABAFil_NewProp(p, 10, &id);
     if (!e)
         return;
     ptStoreCoupling(e, list, count, false);

@@ -1258,15 +1258,8 @@ void vdm_ABAFil_NodeDirections(vdm_ABAFil* p, vis_IdTran* set, int n1, int n2, i
             *code = -9;
             continue;
         }
-        if (!p->elemdirs)
-        {
-            p->elemdirs = vis_ElemDatBegin();
-            if (!p->elemdirs)
-                return;
-            vis_ElemDatPre(p->elemdirs, 4);
-            vis_ElemDatDef(p->elemdirs, p->numelem, 4, 0, 1);
-            vis_ElemDatSetObject(p->elemdirs, VIS_GRIDFUN, p->gridfun);
-        }
+        if (!vdm_ABAFil_ElemDirs(p))
+            return;
         double x0[3], x1[3];
         vis_ConnectCoordsdv(p->connect, 1, &ix[(size_t)first], &x0);
         vis_ConnectCoordsdv(p->connect, 1, &ix[(size_t)far], &x1);
@@ -1286,6 +1279,33 @@ void vdm_ABAFil_NodeDirections(vdm_ABAFil* p, vis_IdTran* set, int n1, int n2, i
         vis_ElemDatSetDatadv(p->elemdirs, el, 0, d);
         *code = -4;
     }
+}
+
+vis_ElemDat* vdm_ABAFil_ElemDirs(vdm_ABAFil* p)
+{
+    if (!p->elemdirs)
+    {
+        p->elemdirs = vis_ElemDatBegin();
+        if (!p->elemdirs)
+            return nullptr;
+        vis_ElemDatPre(p->elemdirs, 4);
+        vis_ElemDatDef(p->elemdirs, p->numelem, 4, 0, 1);
+        vis_ElemDatSetObject(p->elemdirs, VIS_GRIDFUN, p->gridfun);
+    }
+    return p->elemdirs;
+}
+
+vis_EProp* vdm_ABAFil_NewProp(vdm_ABAFil* p, int eclass, int* id)
+{
+    vis_EProp* e = vis_EPropBegin();
+    *id = 0;
+    if (!e)
+        return nullptr;
+    vis_EPropDef(e, eclass);
+    *id = ++p->numeprop;
+    vis_EPropSetId(e, *id);
+    vsy_HashTableInsert(p->eprops, *id, e);
+    return e;
 }
 
 vdm_ABAFil* vdm_ABAFil_DeckOf(vdm_ABAFil* p)

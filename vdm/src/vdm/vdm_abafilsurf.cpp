@@ -575,13 +575,10 @@ vis_EProp* ctInteraction(vdm_ABAFil* p, const char* name)
         vsy_DictionaryLookup(p->interactnames, name, &v);
     if (v)
         return (vis_EProp*)v;
-    vis_EProp* e = vis_EPropBegin();
+    int id = 0;
+    vis_EProp* e = vdm_ABAFil_NewProp(p, 14, &id);
     if (!e)
         return nullptr;
-    vis_EPropDef(e, 14);
-    int id = ++p->numeprop;
-    vis_EPropSetId(e, id);
-    vsy_HashTableInsert(p->eprops, id, e);
     char zid[32];
     if (!name)
     {
