@@ -319,6 +319,8 @@ int scopeStep(vdm_ABAFil* deck, vdm_ABAFil** cur, int reading, const char* k)
             if (c->ierr)
                 return 1;
         }
+        else if (reading == 3)
+            vdm_ABAFil_InstanceProperties(c, r);
         c->nodelabels = r->nodelabels;
         c->elemlabels = r->elemlabels;
         c->ininstance = 1;
