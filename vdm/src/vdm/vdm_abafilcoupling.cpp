@@ -161,6 +161,7 @@ void vdm_ABAFil_ReadCoupling(vdm_ABAFil* p)
     char pname[VDM_ABASCAN_TEXTLEN], value[VDM_ABASCAN_TEXTLEN], name[VDM_ABASCAN_TEXTLEN] = "";
     vdm_ABAFilCoupling c;
     memset(&c, 0, sizeof c);
+    int hasref = 0, hasradius = 0, surfparam = 0;
     for (int i = 0; i < n; i++)
     {
         int kind = 0;
@@ -170,6 +171,7 @@ void vdm_ABAFil_ReadCoupling(vdm_ABAFil* p)
             snprintf(name, sizeof name, "%s", value);
         else if (coupParam(pname, "REFNODE", 2))
         {
+            hasref = 1;
             vdm_ABAScanKind(p->reader, i, &kind);
             if (kind == 1)
             {
@@ -193,16 +195,34 @@ void vdm_ABAFil_ReadCoupling(vdm_ABAFil* p)
             }
         }
         else if (coupParam(pname, "SURFACE", 2))
+        {
             snprintf(c.surface, sizeof c.surface, "%s", value);
+            surfparam = i;
+        }
         else if (coupParam(pname, "INFLUENCERADIUS", 2))
+        {
             vdm_ABAScanDoubleAt(p->reader, i, &c.radius);
+            hasradius = 1;
+        }
         else if (coupParam(pname, "ORIENTATION", 2))
             vdm_ABAFil_FindCoordSys(p, value, &c.orientation, nullptr);
         else
             vdm_ABAFil_LogBadParam(p, i);
     }
-    if (!c.refnode || !name[0] || !p->couplings)
+    if (!hasref || !name[0] || (!c.surface[0] && !hasradius))
+    {
+        vdm_ABAFil_ReportError(p, 2, !hasref ? "REF NODE" : !name[0] ? "CONSTRAINT NAME" : "SURFACE");
         return;
+    }
+    if (!c.refnode || !p->couplings)
+        return;
+    if (c.surface[0])
+    {
+        void* sv = nullptr;
+        vdm_ABAFil_FindNamed(p, p->surfacenames, c.surface, &sv);
+        if (!sv)
+            vdm_ABAFil_LogBadValue(p, surfparam);
+    }
     char q[256];
     vdm_ABAFil_QualifyName(p, name, q);
     q[80] = '\0';
