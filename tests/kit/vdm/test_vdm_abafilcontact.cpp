@@ -478,4 +478,25 @@ TEST(VdmABAFilContact, GmshBracketWithContactsByHand)
     EXPECT_EQ(entities(c3, false).size(), freeHexFaces(d, members("bracket")));
     EXPECT_EQ(d.logged(), 0);
 }
+/* surfaces of an instance named from the assembly: the pair's names are
+   tried with the assembly's and the instance's prefixes */
+TEST(VdmABAFilContact, QualifiedNamesInAnAssembly)
+{
+    Deck d;
+    ASSERT_EQ(d.open("*PART, NAME=P\n*NODE\n1, 0., 0., 0.\n2, 1., 0., 0.\n3, 1., 1., 0.\n"
+                     "4, 0., 1., 0.\n5, 0., 0., 1.\n6, 1., 0., 1.\n7, 1., 1., 1.\n8, 0., 1., 1.\n"
+                     "*ELEMENT, TYPE=C3D8\n1, 1, 2, 3, 4, 5, 6, 7, 8\n*END PART\n"
+                     "*ASSEMBLY, NAME=A\n*INSTANCE, NAME=I1, PART=P\n"
+                     "*SURFACE, NAME=TOP\n1, S2\n*SURFACE, NAME=BOT\n1, S1\n"
+                     "*CONTACT PAIR\nTOP, BOT\n*END INSTANCE\n"
+                     "*CONTACT PAIR\nI1.TOP, I1.BOT\n*END ASSEMBLY\n"),
+              0);
+    ASSERT_EQ(d.numPairs(), 2);
+    for (int k = 1; k <= 2; k++)
+    {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(entities(d.pair(k), false), (std::vector<std::pair<int, int>>{{1, 1}}));
+        EXPECT_EQ(entities(d.pair(k), true), (std::vector<std::pair<int, int>>{{1, 2}}));
+    }
+}
 } // namespace test_vdm_abafilcontact

@@ -605,6 +605,28 @@ vis_IdTran* ctSurface(vdm_ABAFil* p, const char* name)
     return (vis_IdTran*)v;
 }
 
+/* the key under which the surface of a name is held, resolved where the
+   keyword stands (the pairs are built after the pass, outside any
+   instance); the name as written when it names none */
+std::string ctResolved(vdm_ABAFil* p, const std::string& name)
+{
+    void* v = nullptr;
+    if (!p->surfacenames)
+        return name;
+    vsy_DictionaryLookup(p->surfacenames, name.c_str(), &v);
+    if (v)
+        return name;
+    char q[256];
+    if (p->ininstance)
+        snprintf(q, sizeof q, "%s.%s.%s", p->assembly, p->instance, name.c_str());
+    else if (p->inassembly || (p->assembly[0] && !strstr(name.c_str(), p->assembly)))
+        snprintf(q, sizeof q, "%s.%s", p->assembly, name.c_str());
+    else
+        return name;
+    vsy_DictionaryLookup(p->surfacenames, q, &v);
+    return v ? std::string(q) : name;
+}
+
 int ctParent(vis_IdTran* s)
 {
     int parent = 0, child = 0;
@@ -834,8 +856,8 @@ void vdm_ABAFil_Tie(vdm_ABAFil* p)
         if (!list)
             continue;
         vdm_ABAFilContact c;
-        c.slave = slave;
-        c.master = master;
+        c.slave = ctResolved(p, slave);
+        c.master = ctResolved(p, master);
         c.name = std::string(name).substr(0, 80);
         c.surftosurf = nodetype ? 0 : 1;
         if (adjust)
@@ -923,8 +945,8 @@ void vdm_ABAFil_ContactPair(vdm_ABAFil* p)
         if (!list)
             continue;
         vdm_ABAFilContact c = proto;
-        c.slave = slave;
-        c.master = master;
+        c.slave = ctResolved(p, slave);
+        c.master = m ? ctResolved(p, master) : master;
         c.imaster = imaster;
         list->list.push_back(c);
         p->numcontact++;
