@@ -27,12 +27,6 @@ namespace test_vdm_abafilcontact
 
 struct Deck : test_vdm_abafil_deck::DeckBase
 {
-    vis_EProp* prop(int id)
-    {
-        void* v = nullptr;
-        vsy_HashTableLookup(p->eprops, id, &v);
-        return (vis_EProp*)v;
-    }
     vis_EProp* interaction(const char* name)
     {
         void* v = nullptr;

@@ -18,24 +18,6 @@ namespace test_vdm_abafilinstprops
 
 struct Deck : test_vdm_abafil_deck::DeckBase
 {
-    int assoc(int type, int el)
-    {
-        int v = 0;
-        vis_ConnectElemAssoc(p->connect, type, 1, &el, &v);
-        return v;
-    }
-    int nodeAssoc(int type, int node)
-    {
-        int v = 0;
-        vis_ConnectNodeAssoc(p->connect, type, 1, &node, &v);
-        return v;
-    }
-    vis_EProp* prop(int id)
-    {
-        void* v = nullptr;
-        vsy_HashTableLookup(p->eprops, id, &v);
-        return (vis_EProp*)v;
-    }
     vis_CoordSys* system(int id)
     {
         void* v = nullptr;

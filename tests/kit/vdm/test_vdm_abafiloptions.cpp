@@ -21,18 +21,6 @@ namespace test_vdm_abafiloptions
 
 struct Deck : test_vdm_abafil_deck::DeckBase
 {
-    vis_EProp* prop(int id)
-    {
-        void* v = nullptr;
-        vsy_HashTableLookup(p->eprops, id, &v);
-        return (vis_EProp*)v;
-    }
-    int assoc(int type, int el)
-    {
-        int v = 0;
-        vis_ConnectElemAssoc(p->connect, type, 1, &el, &v);
-        return v;
-    }
 };
 
 std::vector<double> dvalues(vis_EProp* e, int type, int n)
