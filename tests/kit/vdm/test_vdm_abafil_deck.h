@@ -5,6 +5,8 @@
 
 #include "../kit_test_util.h"
 #include "vdm_abafil.h"
+#include "vis_connect.h"
+#include "vsy_hashtable.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +50,25 @@ struct DeckBase
         int n = 0;
         vdm_ABAFilGetInteger(p, -1, &n);
         return n;
+    }
+    /* the element property of an id, null when there is none */
+    struct vis_EProp* prop(int id)
+    {
+        void* v = nullptr;
+        vsy_HashTableLookup(p->eprops, id, &v);
+        return (struct vis_EProp*)v;
+    }
+    int assoc(int type, int el)
+    {
+        int v = 0;
+        vis_ConnectElemAssoc(p->connect, type, 1, &el, &v);
+        return v;
+    }
+    int nodeAssoc(int type, int node)
+    {
+        int v = 0;
+        vis_ConnectNodeAssoc(p->connect, type, 1, &node, &v);
+        return v;
     }
     bool reported(const std::string& text)
     {

@@ -4,6 +4,7 @@
 #include "vdm_abafil.h"
 #include "vis_connect.h"
 #include "vis_eprop.h"
+#include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
 
 #include <gtest/gtest.h>
@@ -168,5 +169,39 @@ TEST(VdmABAFilCoupling, ElementSurfaceCouplesItsFaceNodes)
     vis_EPropValueDouble(e, 84, w);
     EXPECT_EQ(w[0], 0.);
     EXPECT_GT(w[1], 0.);
+}
+TEST(VdmABAFilCoupling, MissingParametersAreReported)
+{
+    struct Case
+    {
+        const char* line;
+        const char* report; /* null: the surface is logged, the coupling kept */
+    };
+    const Case cases[] = {
+        {"*COUPLING, CONSTRAINT NAME=C, SURFACE=NS\n", "keyword= COUPLING, parameter= REF NODE"},
+        {"*COUPLING, REF NODE=100, SURFACE=NS\n", "keyword= COUPLING, parameter= CONSTRAINT NAME"},
+        {"*COUPLING, CONSTRAINT NAME=C, REF NODE=100\n", "keyword= COUPLING, parameter= SURFACE"},
+        {"*COUPLING, CONSTRAINT NAME=C, REF NODE=100, SURFACE=LATER\n", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        Deck d;
+        d.open(std::string(mesh) + c.line + "*KINEMATIC\n1, 3\n");
+        void* v = nullptr;
+        vsy_DictionaryLookup(d.p->couplings, "C", &v);
+        if (c.report)
+        {
+            EXPECT_TRUE(d.reported(c.report));
+            EXPECT_EQ(v, nullptr);
+        }
+        else
+        {
+            EXPECT_EQ(d.logged(), 1);
+            EXPECT_NE(v, nullptr);
+        }
+        /* no coupling element without its surface */
+        EXPECT_EQ(d.p->numelem, 2);
+    }
 }
 } // namespace test_vdm_abafilcoupling

@@ -6,6 +6,7 @@
 #include "vdm_abascan.h"
 #include "vdm_asurfdef.h"
 #include "vdm_casedef.h"
+#include "vdm_contdef.h"
 #include "vdm_loaddef.h"
 #include "vdm_connorder.h"
 #include "vdm_datafun.h"
@@ -19,6 +20,7 @@
 #include "vdm_setdef.h"
 #include "vis_asurf.h"
 #include "vis_connect.h"
+#include "vis_cpair.h"
 #include "vis_coordsys.h"
 #include "vis_elemdat.h"
 #include "vis_eprop.h"
@@ -90,6 +92,11 @@ void endTCurve(void* v)
 void endASurf(void* v)
 {
     vis_ASurfEnd((vis_ASurf*)v);
+}
+
+void endCPair(void* v)
+{
+    vis_CPairEnd((vis_CPair*)v);
 }
 
 void endRCase(void* v)
@@ -302,6 +309,8 @@ void vdm_ABAFil_ReleaseModel(vdm_ABAFil* p, int endreader)
     endDict(&p->mpropnames);
     endDict(&p->asurfnames);
     vdm_ABAFil_EndCouplings(p);
+    endDict(&p->interactnames);
+    vdm_ABAFil_EndContacts(p);
     vdm_ABAFil_EndSurfaceWeights(p);
     p->numasurf = 0;
     if (p->beamdir)
@@ -332,7 +341,7 @@ void vdm_ABAFil_ReleaseModel(vdm_ABAFil* p, int endreader)
         vsy_CalcEnd(p->calc);
     p->calc = nullptr;
     endTable(&p->asurfs, endASurf);
-    endTable(&p->cpairs, nullptr);
+    endTable(&p->cpairs, endCPair);
     if (p->steps)
     {
         vsy_ListForEach(p->steps, endSProp);
@@ -408,10 +417,12 @@ int vdm_ABAFil_MakeModel(vdm_ABAFil* p)
     p->asurfnames = vsy_DictionaryBegin();
     p->nsurfweights = vsy_DictionaryBegin();
     p->couplings = vsy_DictionaryBegin();
+    p->interactnames = vsy_DictionaryBegin();
     p->tcurvenames = vsy_DictionaryBegin();
-    vsy_Dictionary* named[9] = {p->nsetnames,     p->elsetnames,    p->surfacenames,
-                                p->mpropnames,    p->coordsysnames, p->asurfnames,
-                                p->nsurfweights, p->couplings,     p->tcurvenames};
+    vsy_Dictionary* named[10] = {p->nsetnames,     p->elsetnames,    p->surfacenames,
+                                 p->mpropnames,    p->coordsysnames, p->asurfnames,
+                                 p->nsurfweights, p->couplings,     p->tcurvenames,
+                                 p->interactnames};
     for (vsy_Dictionary* d : named)
         if (d)
             vsy_DictionarySetParami(d, 2, 1);
@@ -432,7 +443,7 @@ int vdm_ABAFil_MakeModel(vdm_ABAFil* p)
     p->lcid = p->steplcid = p->rcid = p->steprcid = p->rcnew = p->mcid = 0;
     p->tempicid = p->basemotion = p->numequation = p->hasmpc = p->lcdropped = 0;
     return p->tcurvenames && p->csysrect && p->csysgen && p->csysmap && p->mpropnames && p->coordsysnames &&
-           p->asurfnames && p->nsurfweights && p->couplings &&
+           p->asurfnames && p->nsurfweights && p->couplings && p->interactnames &&
            p->elsets && p->nsets && p->surfaces && p->coordsys &&
            p->eprops && p->mprops && p->tcurves && p->rcases && p->lcases && p->icases &&
            p->mcases && p->asurfs && p->cpairs && p->steps && p->nsetnames && p->elsetnames &&
@@ -1174,4 +1185,8 @@ void vdm_ABAFil_Publish(vdm_ABAFil* p)
              [&](int n) { vdm_LibraryDefLCase(lib, p->lcases, n, 6, numnode, numelem); });
     if (p->hasmpc)
         vdm_LibraryDefMCase(lib, p->mcases, p->hasmpc);
+    int npairs = 0;
+    vsy_HashTableCount(p->cpairs, &npairs);
+    for (int k = 1; k <= npairs; k++)
+        vdm_LibraryDefCPair(lib, p->cpairs, k, npairs);
 }

@@ -164,6 +164,11 @@ struct vdm_ABAFil
        takes the *KINEMATIC or *DISTRIBUTING that follows */
     struct vsy_Dictionary* couplings;
     char curcoupling[81];
+    /* interaction properties by name (held in eprops), and the contact
+       definitions of *CONTACT PAIR and *TIE in deck order, made into
+       cpairs after the last reading */
+    struct vsy_Dictionary* interactnames;
+    struct vdm_ABAFilContacts* contacts;
     /* the analysis history: the open step, its cases and output requests.
        rcid is negative while the current restraint case may still take
        constraints (until the step ends); load and restraint case ids run
@@ -236,6 +241,8 @@ void vdm_ABAFil_FindInstance(vdm_ABAFil* p, char* name, vdm_ABAFilInstance** out
 void vdm_ABAFil_ReadAssembly(vdm_ABAFil* p, vdm_ABAFilInstance** out);
 void vdm_ABAFil_ReadInstance(vdm_ABAFil* p, vdm_ABAFilInstance** out);
 void vdm_ABAFil_PlaceInstance(vdm_ABAFil* p, const char* name);
+/* the part's properties, systems and directions for the instance */
+void vdm_ABAFil_InstanceProperties(vdm_ABAFil* p, vdm_ABAFilInstance* r);
 void vdm_ABAFil_ReadPart(vdm_ABAFil* p, vdm_ABAFil** out);
 void vdm_ABAFil_TransformPoint(const vdm_ABAFilInstance* rec, const double in[3], double out[3]);
 void vdm_ABAFil_FindNamed(vdm_ABAFil* p, struct vsy_Dictionary* dict, const char* name, void** out);
@@ -335,6 +342,10 @@ void vdm_ABAFil_MakeCurveName(vdm_ABAFil* p, const char* name, const char* kind,
 int vdm_ABAFil_TableCurve(vdm_ABAFil* p, int npts, int nval, const double* t, const double* f);
 /* the deck object a part object belongs to (the object itself for a deck) */
 vdm_ABAFil* vdm_ABAFil_DeckOf(vdm_ABAFil* p);
+/* the element directions (made on first use) */
+struct vis_ElemDat* vdm_ABAFil_ElemDirs(vdm_ABAFil* p);
+/* a new unnamed property of the class and the next id, in eprops */
+struct vis_EProp* vdm_ABAFil_NewProp(vdm_ABAFil* p, int eclass, int* id);
 
 /* steps and procedures */
 void vdm_ABAFil_Step(vdm_ABAFil* p);
@@ -356,6 +367,32 @@ void vdm_ABAFil_OutputRequest(vdm_ABAFil* p, int print);
 void vdm_ABAFil_Boundary(vdm_ABAFil* p);
 void vdm_ABAFil_RetainedDofs(vdm_ABAFil* p);
 void vdm_ABAFil_BaseMotion(vdm_ABAFil* p);
+/* point masses, springs, coupling elements and node systems */
+void vdm_ABAFil_Mass(vdm_ABAFil* p);
+void vdm_ABAFil_RotaryInertia(vdm_ABAFil* p);
+void vdm_ABAFil_SpringDashpot(vdm_ABAFil* p, int dashpot);
+void vdm_ABAFil_DistributingCoupling(vdm_ABAFil* p);
+void vdm_ABAFil_KinematicCoupling(vdm_ABAFil* p);
+void vdm_ABAFil_Transform(vdm_ABAFil* p);
+/* interactions, ties and contact pairs */
+void vdm_ABAFil_SurfaceInteraction(vdm_ABAFil* p);
+void vdm_ABAFil_SurfaceBehavior(vdm_ABAFil* p);
+void vdm_ABAFil_Tie(vdm_ABAFil* p);
+void vdm_ABAFil_ContactPair(vdm_ABAFil* p);
+void vdm_ABAFil_BuildContactPairs(vdm_ABAFil* p);
+void vdm_ABAFil_EndContacts(vdm_ABAFil* p);
+/* options of the current section, beam normals and releases, gaps and
+   cyclic symmetry */
+void vdm_ABAFil_Centroid(vdm_ABAFil* p);
+void vdm_ABAFil_ShearCenter(vdm_ABAFil* p);
+void vdm_ABAFil_SectionPoints(vdm_ABAFil* p);
+void vdm_ABAFil_TransverseShear(vdm_ABAFil* p);
+void vdm_ABAFil_Release(vdm_ABAFil* p);
+void vdm_ABAFil_Normal(vdm_ABAFil* p);
+void vdm_ABAFil_Gap(vdm_ABAFil* p);
+void vdm_ABAFil_CyclicSymmetry(vdm_ABAFil* p);
+void vdm_ABAFil_Hyperelastic(vdm_ABAFil* p);
+void vdm_ABAFil_FilmProperty(vdm_ABAFil* p);
 void vdm_ABAFil_Equation(vdm_ABAFil* p);
 void vdm_ABAFil_Mpc(vdm_ABAFil* p);
 /* the kit tag of a degree of freedom 1..12, 0 for none */

@@ -181,6 +181,9 @@ vis_EProp* beamMake(vdm_ABAFil* p, vis_IdTran* set, const char* keyword, const c
     vdm_ABAFil_NameProp(e, keyword, setname, id);
     vsy_HashTableInsert(p->eprops, id, e);
     vdm_ABAFil_SetGroupAssoc(p, set, 2, id);
+    /* *CENTROID, *SHEAR CENTER, *SECTION POINTS and *TRANSVERSE SHEAR
+       STIFFNESS that follow amend this section */
+    p->cursection = e;
     int nument = 0, pt = 0, ct = 0, dt = 0;
     vis_ElemDatInq(p->beamdir, &nument, &pt, &ct, &dt);
     int n = 0;
@@ -375,4 +378,379 @@ void vdm_ABAFil_ReadBeamGeneralSection(vdm_ABAFil* p)
     const double one[2] = {1., 1.};
     vis_EPropSetValuedv(e, 19, one);
     vis_EPropSetValuedv(e, 20, one);
+}
+
+/* Options of the current section, beam normals and end releases, gap
+ * clearances and the cyclic symmetry of the model. */
+#include "vdm_abafilhist.h"
+#include "vis_gprop.h"
+#include "vut_array.h"
+
+#include <math.h>
+
+namespace vdm_abafiloptimpl
+{
+bool opParam(const char* name, const char* full, int n)
+{
+    return strncmp(name, full, (size_t)n) == 0;
+}
+
+/* every parameter is unknown to the section options */
+void opNoParams(vdm_ABAFil* p)
+{
+    vdm_ABAFil_ForParams(p, [&](int i, const char*, const char*) {
+        vdm_ABAFil_LogBadParam(p, i);
+        return true;
+    });
+}
+
+bool opHas(vis_EProp* e, int type)
+{
+    int flag = 0;
+    vis_EPropValueFlag(e, type, &flag);
+    return flag != 0;
+}
+
+double opValue(vis_EProp* e, int type)
+{
+    double v[16] = {0.};
+    vis_EPropValueDouble(e, type, v);
+    return v[0];
+}
+
+/* the elements of field 0 of the line; false ends the keyword (a set that
+   is not found, code 4); an unknown label logs the line and gives none */
+bool opLineElems(vdm_ABAFil* p, std::vector<int>& elems)
+{
+    elems.clear();
+    int r = vdm_ABAFil_FieldElems(p, 0, false, elems);
+    if (r == -2)
+    {
+        char name[VDM_ABASCAN_TEXTLEN] = "";
+        vdm_ABAScanText(p->reader, 0, name);
+        vdm_ABAFil_ReportError(p, 4, name);
+        return false;
+    }
+    if (r != 1)
+    {
+        vdm_ABAFil_LogBadData(p);
+        elems.clear();
+    }
+    return true;
+}
+/* the required y, z line of an option of section e; false without a
+   section (the lines are left to the pass) or without the line */
+bool opPoint(vdm_ABAFil* p, vis_EProp* e, double* y, double* z)
+{
+    if (!e)
+        return false;
+    opNoParams(p);
+    if (vdm_ABAFil_NextDataLine(p) <= 0)
+    {
+        vdm_ABAFil_ReportError(p, 3, "");
+        return false;
+    }
+    *y = vdm_ABAFil_FieldReal(p, 0);
+    *z = vdm_ABAFil_FieldReal(p, 1);
+    return true;
+}
+} // namespace vdm_abafiloptimpl
+
+using namespace vdm_abafiloptimpl;
+
+/* The shear centre is kept from the section origin, the centroid added to
+   it, so either order of the two keywords gives the same values. */
+void vdm_ABAFil_Centroid(vdm_ABAFil* p)
+{
+    vis_EProp* e = p->cursection;
+    double y = 0., z = 0.;
+    if (!opPoint(p, e, &y, &z))
+        return;
+    if (opHas(e, 21))
+    {
+        vis_EPropSetValued(e, 21, opValue(e, 21) + y);
+        vis_EPropSetValued(e, 22, opValue(e, 22) + z);
+    }
+    vis_EPropSetValued(e, 23, y);
+    vis_EPropSetValued(e, 24, z);
+}
+
+void vdm_ABAFil_ShearCenter(vdm_ABAFil* p)
+{
+    vis_EProp* e = p->cursection;
+    double y = 0., z = 0.;
+    if (!opPoint(p, e, &y, &z))
+        return;
+    if (opHas(e, 23))
+    {
+        y += opValue(e, 23);
+        z += opValue(e, 24);
+    }
+    vis_EPropSetValued(e, 21, y);
+    vis_EPropSetValued(e, 22, z);
+}
+
+void vdm_ABAFil_SectionPoints(vdm_ABAFil* p)
+{
+    vis_EProp* e = p->cursection;
+    if (!e)
+        return;
+    opNoParams(p);
+    double pts[4][2] = {{0., 0.}, {0., 0.}, {0., 0.}, {0., 0.}};
+    int taken = 0;
+    int n = 0;
+    while ((n = vdm_ABAFil_NextDataLine(p)) > 0)
+    {
+        if (taken >= 4)
+            continue;
+        if (n == 2)
+        {
+            pts[taken][0] = vdm_ABAFil_FieldReal(p, 0);
+            pts[taken][1] = vdm_ABAFil_FieldReal(p, 1);
+            taken++;
+            continue;
+        }
+        /* a line holds eight values; pairs past them are logged, not read */
+        if (n > 8)
+        {
+            vdm_ABAFil_LogBadData(p);
+            n = 8;
+        }
+        int pairs = n / 2;
+        for (int k = 0; k < pairs && taken < 4; k++)
+        {
+            double y = vdm_ABAFil_FieldReal(p, 2 * k), z = vdm_ABAFil_FieldReal(p, 2 * k + 1);
+            if (k == pairs - 1 && k > 0 && y == 0. && z == 0.)
+                break;
+            pts[taken][0] = y;
+            pts[taken][1] = z;
+            taken++;
+        }
+    }
+    for (int k = 0; k < 4; k++)
+    {
+        const double v[4] = {pts[k][0], pts[k][1], pts[k][0], pts[k][1]};
+        vis_EPropSetValuedv(e, 30 + k, v);
+    }
+}
+
+void vdm_ABAFil_TransverseShear(vdm_ABAFil* p)
+{
+    vis_EProp* e = p->cursection;
+    if (!e)
+        return;
+    opNoParams(p);
+    if (vdm_ABAFil_NextDataLine(p) <= 0)
+    {
+        vdm_ABAFil_ReportError(p, 3, "");
+        return;
+    }
+    double k11 = vdm_ABAFil_FieldReal(p, 0), k22 = vdm_ABAFil_FieldReal(p, 1);
+    double k12 = vdm_ABAFil_FieldReal(p, 2);
+    if (k11 == 0.)
+        k11 = k22;
+    else if (k22 == 0.)
+        k22 = k11;
+    while (vdm_ABAFil_NextDataLine(p) > 0)
+        ;
+    int cls = 0;
+    vis_EPropInq(e, &cls);
+    if (cls == 4)
+    {
+        vis_EPropSetValued(e, 19, k11);
+        vis_EPropSetValued(e, 20, k22);
+    }
+    else if (cls == 2)
+    {
+        const double v[3] = {k11, k12, k22};
+        vis_EPropSetValuedv(e, 92, v);
+    }
+}
+
+void vdm_ABAFil_Release(vdm_ABAFil* p)
+{
+    bool ok = vdm_ABAFil_ForParams(p, [&](int i, const char* name, const char* value) {
+        if (opParam(name, "INPUT", 2))
+            return vdm_ABAFil_OpenInput(p, value) != 0;
+        vdm_ABAFil_LogBadParam(p, i);
+        return true;
+    });
+    if (!ok)
+        return;
+    std::vector<int> elems;
+    while (vdm_ABAFil_NextDataLine(p) > 0)
+    {
+        if (!opLineElems(p, elems))
+            return;
+        char end[VDM_ABASCAN_TEXTLEN] = "", combo[VDM_ABASCAN_TEXTLEN] = "";
+        vdm_ABAScanText(p->reader, 1, end);
+        vdm_ABAScanText(p->reader, 2, combo);
+        int o = strncmp(end, "S1", 2) == 0 ? 0 : 6;
+        bool m1 = false, m2 = false, t = false;
+        if (strncmp(combo, "M1-M2", 5) == 0)
+            m1 = m2 = true;
+        else if (strncmp(combo, "M1-T", 4) == 0)
+            m1 = t = true;
+        else if (strncmp(combo, "M2-T", 4) == 0)
+            m2 = t = true;
+        else if (strncmp(combo, "ALLM", 4) == 0)
+            m1 = m2 = t = true;
+        else if (strncmp(combo, "M1", 2) == 0)
+            m1 = true;
+        else if (strncmp(combo, "M2", 2) == 0)
+            m2 = true;
+        else if (combo[0] == 'T')
+            t = true;
+        for (int el : elems)
+        {
+            int word = 0, bits[12];
+            vis_ConnectElemAssoc(p->connect, 41, 1, &el, &word);
+            vut_unpackBits(12, word, bits);
+            if (m1)
+                bits[o + 3] = 1;
+            if (m2)
+                bits[o + 4] = 1;
+            if (t)
+                bits[o + 5] = 1;
+            vut_packBits(12, bits, &word);
+            vis_ConnectSetElemAssoc(p->connect, 41, el, word);
+        }
+    }
+}
+
+void vdm_ABAFil_Normal(vdm_ABAFil* p)
+{
+    bool ok = vdm_ABAFil_ForParams(p, [&](int i, const char* name, const char* value) {
+        if (opParam(name, "TYPE", 4))
+        {
+            if (opParam(value, "ELEMENT", 4))
+                return true;
+            vdm_ABAFil_LogBadValue(p, i);
+            return false;
+        }
+        vdm_ABAFil_LogBadParam(p, i);
+        return true;
+    });
+    if (!ok)
+        return;
+    std::vector<int> elems;
+    while (vdm_ABAFil_NextDataLine(p) > 0)
+    {
+        if (!opLineElems(p, elems))
+            return;
+        const double d[3] = {vdm_ABAFil_FieldReal(p, 2), vdm_ABAFil_FieldReal(p, 3),
+                             vdm_ABAFil_FieldReal(p, 4)};
+        for (int el : elems)
+        {
+            int fea = 0;
+            vis_ConnectElemAssoc(p->connect, 0, 1, &el, &fea);
+            if (fea != 4)
+                continue;
+            int n = 0, maxnode = 0;
+            vis_ConnectMaxElemNode(p->connect, &maxnode);
+            std::vector<int> ix((size_t)maxnode + 1);
+            vis_ConnectElemNode(p->connect, el, &n, ix.data());
+            if (n < 2)
+                continue;
+            double a[3], b[3];
+            vis_ConnectCoordsdv(p->connect, 1, &ix[0], (double(*)[3])a);
+            vis_ConnectCoordsdv(p->connect, 1, &ix[1], (double(*)[3])b);
+            const double t[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+            double r[3] = {d[1] * t[2] - d[2] * t[1], d[2] * t[0] - d[0] * t[2],
+                           d[0] * t[1] - d[1] * t[0]};
+            double len = sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+            if (len != 0.)
+                for (double& c : r)
+                    c /= len;
+            if (!vdm_ABAFil_ElemDirs(p))
+                return;
+            vis_ElemDatSetDatadv(p->elemdirs, el, 0, r);
+            vis_ConnectSetElemAssoc(p->connect, 4, el, -4);
+        }
+    }
+}
+
+void vdm_ABAFil_Gap(vdm_ABAFil* p)
+{
+    char setname[VDM_ABASCAN_TEXTLEN] = "";
+    vis_IdTran* set = nullptr;
+    int hasset = 0;
+    vdm_ABAFil_ForParams(p, [&](int i, const char* name, const char* value) {
+        if (opParam(name, "ELSET", 4))
+        {
+            hasset = 1;
+            snprintf(setname, sizeof setname, "%s", value);
+            void* v = nullptr;
+            vdm_ABAFil_FindNamed(p, p->elsetnames, value, &v);
+            set = (vis_IdTran*)v;
+        }
+        else
+            vdm_ABAFil_LogBadParam(p, i);
+        return true;
+    });
+    if (!hasset)
+    {
+        vdm_ABAFil_ReportError(p, 2, "ELSET");
+        return;
+    }
+    if (!set)
+    {
+        vdm_ABAFil_ReportError(p, 1, setname);
+        return;
+    }
+    int n = 0, first = 0, fea = 0;
+    vis_IdTranInq(set, &n);
+    if (n > 0)
+        vis_IdTranGetId(set, 1, &first);
+    if (first > 0)
+        vis_ConnectElemAssoc(p->connect, 0, 1, &first, &fea);
+    if (fea != 7)
+        return;
+    if (vdm_ABAFil_NextDataLine(p) <= 0)
+    {
+        vdm_ABAFil_ReportError(p, 3, "");
+        return;
+    }
+    double clearance = vdm_ABAFil_FieldReal(p, 0);
+    int id = 0;
+    vis_EProp* e = vdm_ABAFil_NewProp(p, 7, &id);
+    if (!e)
+        return;
+    vis_EPropSetValued(e, 34, clearance);
+    vdm_ABAFil_SetGroupAssoc(p, set, 2, id);
+    p->cursection = e;
+}
+
+void vdm_ABAFil_CyclicSymmetry(vdm_ABAFil* p)
+{
+    int sectors = 0, hassectors = 0;
+    vdm_ABAFil_ForParams(p, [&](int i, const char* name, const char*) {
+        if (name[0] == 'N')
+        {
+            vdm_ABAScanIntegerAt(p->reader, i, &sectors);
+            hassectors = 1;
+        }
+        return true;
+    });
+    if (hassectors && p->gprop)
+        vis_GPropSetValuei(p->gprop, 10, sectors);
+    if (vdm_ABAFil_NextDataLine(p) <= 0)
+    {
+        vdm_ABAFil_ReportError(p, 3, "");
+        return;
+    }
+    double a[3], axis[3];
+    for (int k = 0; k < 3; k++)
+    {
+        a[k] = vdm_ABAFil_FieldReal(p, k);
+        axis[k] = vdm_ABAFil_FieldReal(p, 3 + k) - a[k];
+    }
+    double len = sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+    if (len != 0.)
+        for (double& c : axis)
+            c /= len;
+    if (!p->gprop)
+        return;
+    vis_GPropSetValuedv(p->gprop, 11, a);
+    vis_GPropSetValuedv(p->gprop, 12, axis);
 }

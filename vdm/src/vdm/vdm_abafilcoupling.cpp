@@ -161,6 +161,7 @@ void vdm_ABAFil_ReadCoupling(vdm_ABAFil* p)
     char pname[VDM_ABASCAN_TEXTLEN], value[VDM_ABASCAN_TEXTLEN], name[VDM_ABASCAN_TEXTLEN] = "";
     vdm_ABAFilCoupling c;
     memset(&c, 0, sizeof c);
+    int hasref = 0, hasradius = 0, surfparam = 0;
     for (int i = 0; i < n; i++)
     {
         int kind = 0;
@@ -170,6 +171,7 @@ void vdm_ABAFil_ReadCoupling(vdm_ABAFil* p)
             snprintf(name, sizeof name, "%s", value);
         else if (coupParam(pname, "REFNODE", 2))
         {
+            hasref = 1;
             vdm_ABAScanKind(p->reader, i, &kind);
             if (kind == 1)
             {
@@ -193,16 +195,34 @@ void vdm_ABAFil_ReadCoupling(vdm_ABAFil* p)
             }
         }
         else if (coupParam(pname, "SURFACE", 2))
+        {
             snprintf(c.surface, sizeof c.surface, "%s", value);
+            surfparam = i;
+        }
         else if (coupParam(pname, "INFLUENCERADIUS", 2))
+        {
             vdm_ABAScanDoubleAt(p->reader, i, &c.radius);
+            hasradius = 1;
+        }
         else if (coupParam(pname, "ORIENTATION", 2))
             vdm_ABAFil_FindCoordSys(p, value, &c.orientation, nullptr);
         else
             vdm_ABAFil_LogBadParam(p, i);
     }
-    if (!c.refnode || !name[0] || !p->couplings)
+    if (!hasref || !name[0] || (!c.surface[0] && !hasradius))
+    {
+        vdm_ABAFil_ReportError(p, 2, !hasref ? "REF NODE" : !name[0] ? "CONSTRAINT NAME" : "SURFACE");
         return;
+    }
+    if (!c.refnode || !p->couplings)
+        return;
+    if (c.surface[0])
+    {
+        void* sv = nullptr;
+        vdm_ABAFil_FindNamed(p, p->surfacenames, c.surface, &sv);
+        if (!sv)
+            vdm_ABAFil_LogBadValue(p, surfparam);
+    }
     char q[256];
     vdm_ABAFil_QualifyName(p, name, q);
     q[80] = '\0';
@@ -417,5 +437,501 @@ void vdm_ABAFil_BuildCouplings(vdm_ABAFil* p)
         vis_EPropSetValueiv(e, 86, m86.data());
         vis_EPropSetValuedv(e, 84, w.data());
         vis_ConnectSetElemAssoc(p->connect, 12, el, 1);
+    }
+}
+
+/* point masses, rotary inertia, springs and dashpots,
+ * kinematic and distributing coupling elements, and node systems
+ * (*TRANSFORM) of an ABAQUS input deck.
+ */
+#include "vdm_abafilhist.h"
+
+#include "vdm_abascan.h"
+#include "vis_connect.h"
+#include "vis_coordsys.h"
+#include "vis_eprop.h"
+#include "vis_idtran.h"
+#include "vsy_csystem.h"
+#include "vsy_dictionary.h"
+#include "vsy_hashtable.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include <vector>
+
+namespace vdm_abafilpointimpl
+{
+bool ptParam(const char* name, const char* full, int n)
+{
+    return strncmp(name, full, (size_t)n) == 0;
+}
+
+void ptElemAssoc(vdm_ABAFil* p, vis_IdTran* set, int type, int value)
+{
+    if (set)
+        vdm_ABAFil_SetGroupAssoc(p, set, type, value);
+}
+
+/* the element set of an ELSET value; null when unknown (not logged) */
+vis_IdTran* ptElset(vdm_ABAFil* p, const char* value, char* setname)
+{
+    snprintf(setname, VDM_ABASCAN_TEXTLEN, "%s", value);
+    void* v = nullptr;
+    vdm_ABAFil_FindNamed(p, p->elsetnames, value, &v);
+    return (vis_IdTran*)v;
+}
+
+/* the part index coupling elements take: the instance's, or the
+   assembly's outside one; 0 when parts are not tracked */
+int ptPartId(vdm_ABAFil* p)
+{
+    if (!p->partsbydeck || p->inpart || !p->partids)
+        return -1;
+    int pid = 0;
+    const char* owner = p->ininstance && p->curinstance ? p->curinstance->name : p->assembly;
+    if (owner[0])
+        vsy_IntDictLookup(p->partids, owner, &pid);
+    return pid;
+}
+
+/* one node of a REF NODE value or of data field i: a label, or the first
+   node of a set; 0 with kind 5 for a label that is no node, -1 with kind 4
+   for an unknown set */
+int ptOneNode(vdm_ABAFil* p, int kind, int label, const char* name)
+{
+    if (kind == 1)
+    {
+        int node = 0;
+        if (p->nodelabels)
+            vsy_IntHashLookup(p->nodelabels, label, &node);
+        if (node <= 0)
+        {
+            vdm_ABAFil_ReportError(p, 5, "");
+            return 0;
+        }
+        return node;
+    }
+    void* v = nullptr;
+    vdm_ABAFil_FindNamed(p, p->nsetnames, name, &v);
+    int node = 0, n = 0;
+    if (v)
+    {
+        vis_IdTranInq((vis_IdTran*)v, &n);
+        if (n > 0)
+            vis_IdTranGetId((vis_IdTran*)v, 1, &node);
+    }
+    if (node <= 0)
+    {
+        vdm_ABAFil_ReportError(p, 4, name);
+        return -1;
+    }
+    return node;
+}
+
+/* a coupling's entries: node, weight, independent and dependent flags */
+struct PtEntry
+{
+    int node;
+    double weight;
+    int m85, m86;
+};
+
+void ptStoreCoupling(vis_EProp* e, const std::vector<PtEntry>& list, int count, bool weights)
+{
+    std::vector<int> m85, m86;
+    std::vector<double> w;
+    for (const PtEntry& en : list)
+    {
+        m85.push_back(en.m85);
+        m86.push_back(en.m86);
+        w.push_back(en.weight);
+    }
+    vis_EPropSetValuei(e, 83, count);
+    if (weights)
+        vis_EPropSetValuedv(e, 84, w.data());
+    vis_EPropSetValueiv(e, 85, m85.data());
+    vis_EPropSetValueiv(e, 86, m86.data());
+}
+
+/* element el becomes a point element of the entries' nodes */
+void ptShapeCoupling(vdm_ABAFil* p, int el, const std::vector<PtEntry>& list)
+{
+    std::vector<int> conn;
+    for (const PtEntry& en : list)
+        conn.push_back(en.node);
+    vis_ConnectSetTopology(p->connect, el, 0, (int)conn.size(), 0, 0);
+    vis_ConnectSetElemNode(p->connect, el, conn.data());
+    int pid = ptPartId(p);
+    if (pid >= 0)
+        vis_ConnectSetElemAssoc(p->connect, 3, el, pid);
+}
+} // namespace vdm_abafilpointimpl
+
+using namespace vdm_abafilpointimpl;
+
+void vdm_ABAFil_Mass(vdm_ABAFil* p)
+{
+    char setname[VDM_ABASCAN_TEXTLEN] = "";
+    vis_IdTran* set = nullptr;
+    vdm_ABAFil_ForParams(p, [&](int i, const char* name, const char* value) {
+        if (ptParam(name, "ELSET", 2))
+            set = ptElset(p, value, setname);
+        else
+            vdm_ABAFil_LogBadParam(p, i);
+        return true;
+    });
+    if (vdm_ABAFil_NextDataLine(p) <= 0)
+    {
+        vdm_ABAFil_ReportError(p, 3, "");
+        return;
+    }
+    double m = vdm_ABAFil_FieldReal(p, 0);
+    int id = 0;
+    vis_EProp* e = vdm_ABAFil_NewProp(p, 13, &id);
+    if (!e)
+        return;
+    vis_EPropSetValued(e, 51, m);
+    ptElemAssoc(p, set, 2, id);
+}
+
+void vdm_ABAFil_RotaryInertia(vdm_ABAFil* p)
+{
+    char setname[VDM_ABASCAN_TEXTLEN] = "";
+    vis_IdTran* set = nullptr;
+    int system = 0, hassystem = 0;
+    vdm_ABAFil_ForParams(p, [&](int i, const char* name, const char* value) {
+        if (ptParam(name, "ELSET", 2))
+            set = ptElset(p, value, setname);
+        else if (ptParam(name, "ORIENTATION", 2))
+        {
+            vdm_ABAFil_FindCoordSys(p, value, &system, nullptr);
+            hassystem = 1;
+        }
+        else
+            vdm_ABAFil_LogBadParam(p, i);
+        return true;
+    });
+    if (vdm_ABAFil_NextDataLine(p) <= 0)
+    {
+        vdm_ABAFil_ReportError(p, 3, "");
+        return;
+    }
+    /* I11, I22, I33, I12, I13, I23 into xx, yy, zz, xy, yz, zx */
+    double in[6];
+    for (int k = 0; k < 6; k++)
+        in[k] = vdm_ABAFil_FieldReal(p, k);
+    const double v[6] = {in[0], in[1], in[2], in[3], in[5], in[4]};
+    int id = 0;
+    vis_EProp* e = vdm_ABAFil_NewProp(p, 13, &id);
+    if (!e)
+        return;
+    vis_EPropSetValuedv(e, 53, v);
+    if (hassystem)
+    {
+        vis_EPropSetValuei(e, 5, system);
+        ptElemAssoc(p, set, 13, system);
+    }
+    ptElemAssoc(p, set, 2, id);
+}
+
+void vdm_ABAFil_SpringDashpot(vdm_ABAFil* p, int dashpot)
+{
+    char setname[VDM_ABASCAN_TEXTLEN] = "";
+    vis_IdTran* set = nullptr;
+    int system = 0, hassystem = 0;
+    bool ok = vdm_ABAFil_ForParams(p, [&](int i, const char* name, const char* value) {
+        if (ptParam(name, "ELSET", 4))
+            set = ptElset(p, value, setname);
+        else if (ptParam(name, "ORIENTATION", 4))
+        {
+            vdm_ABAFil_FindCoordSys(p, value, &system, nullptr);
+            hassystem = 1;
+        }
+        else if (ptParam(name, "NONLINEAR", 4) || ptParam(name, "DEPENDENCIES", 4))
+        {
+            vdm_ABAFil_LogBadParam(p, i);
+            return false;
+        }
+        else
+            vdm_ABAFil_LogBadParam(p, i);
+        return true;
+    });
+    if (!ok)
+        return;
+    int dof1 = 0, dof2 = 0;
+    double value = 0.;
+    if (vdm_ABAFil_NextDataLine(p) > 0)
+    {
+        dof1 = vdm_ABAFil_FieldInt(p, 0);
+        dof2 = vdm_ABAFil_FieldInt(p, 1);
+        if (vdm_ABAFil_NextDataLine(p) > 0)
+        {
+            value = vdm_ABAFil_FieldReal(p, 0);
+            while (vdm_ABAFil_NextDataLine(p) > 0)
+                ;
+        }
+    }
+    int id = 0;
+    vis_EProp* e = vdm_ABAFil_NewProp(p, 9, &id);
+    if (!e)
+        return;
+    vis_EPropSetValued(e, dashpot ? 48 : 47, value);
+    if (dof1 || dof2)
+    {
+        vis_EPropSetValuei(e, 49, dof1);
+        vis_EPropSetValuei(e, 50, dof2);
+    }
+    if (hassystem)
+        ptElemAssoc(p, set, 4, system);
+    ptElemAssoc(p, set, 2, id);
+}
+
+void vdm_ABAFil_DistributingCoupling(vdm_ABAFil* p)
+{
+    char setname[VDM_ABASCAN_TEXTLEN] = "";
+    vis_IdTran* set = nullptr;
+    int setparam = -1;
+    vdm_ABAFil_ForParams(p, [&](int i, const char* name, const char* value) {
+        if (ptParam(name, "ELSET", 2))
+        {
+            set = ptElset(p, value, setname);
+            setparam = i;
+        }
+        else
+            vdm_ABAFil_LogBadParam(p, i);
+        return true;
+    });
+    if (setparam < 0)
+    {
+        vdm_ABAFil_ReportError(p, 2, "ELSET");
+        return;
+    }
+    if (!set)
+    {
+        vdm_ABAFil_LogBadValue(p, setparam);
+        return;
+    }
+    std::vector<PtEntry> list;
+    list.push_back({0, 0., 0, 63});
+    int lines = 0;
+    while (vdm_ABAFil_NextDataLine(p) > 0)
+    {
+        lines++;
+        std::vector<int> nodes;
+        if (vdm_ABAFil_FieldNodes(p, 0, false, nodes) != 1 || nodes.empty())
+        {
+            vdm_ABAFil_LogBadData(p);
+            continue;
+        }
+        double w = vdm_ABAFil_FieldReal(p, 1);
+        for (int node : nodes)
+            list.push_back({node, w, 7, 0});
+    }
+    if (!lines)
+        vdm_ABAFil_ReportError(p, 3, "");
+    /* trailing coupled nodes of the same weight are one entry repeated */
+    int count = (int)list.size();
+    while (count > 2 && list[(size_t)count - 1].weight == list[(size_t)count - 2].weight)
+        count--;
+    int id = 0;
+    vis_EProp* e = vdm_ABAFil_NewProp(p, 10, &id);
+    if (!e)
+        return;
+    ptStoreCoupling(e, list, count, true);
+    int n = 0;
+    vis_IdTranInq(set, &n);
+    for (int k = 1; k <= n; k++)
+    {
+        int el = 0;
+        vis_IdTranGetId(set, k, &el);
+        if (el <= 0 || el > p->numelem)
+            continue;
+        int nn = 0;
+        vis_ConnectNumElemNode(p->connect, el, &nn);
+        int ix[1] = {0};
+        if (nn == 1)
+            vis_ConnectElemNode(p->connect, el, &nn, ix);
+        if (nn != 1 || ix[0] <= 0)
+        {
+            vdm_ABAFil_ReportError(p, 5, "");
+            return;
+        }
+        list[0].node = ix[0];
+        vis_ConnectSetParami(p->connect, 22, 1);
+        ptShapeCoupling(p, el, list);
+        vis_ConnectSetParami(p->connect, 22, 0);
+    }
+    ptElemAssoc(p, set, 2, id);
+}
+
+void vdm_ABAFil_KinematicCoupling(vdm_ABAFil* p)
+{
+    int ref = 0, system = 0, hasref = 0;
+    bool ok = vdm_ABAFil_ForParams(p, [&](int i, const char* name, const char* value) {
+        if (ptParam(name, "REFNODE", 2))
+        {
+            hasref = 1;
+            int kind = 0, label = 0;
+            vdm_ABAScanKind(p->reader, i, &kind);
+            if (kind == 1)
+                vdm_ABAScanIntegerAt(p->reader, i, &label);
+            char q[VDM_ABASCAN_TEXTLEN + 16];
+            if (kind != 1 && p->inassembly && !p->ininstance)
+                snprintf(q, sizeof q, "ASSEMBLY.%s", value);
+            else
+                snprintf(q, sizeof q, "%s", value);
+            ref = ptOneNode(p, kind, label, q);
+            return ref > 0;
+        }
+        if (ptParam(name, "ORIENTATION", 2))
+        {
+            vis_CoordSys* cs = nullptr;
+            vdm_ABAFil_FindCoordSys(p, value, &system, &cs);
+            /* an orientation of element nodes has no direction here */
+            void* ps = nullptr;
+            if (cs)
+                vis_CoordSysGetObject(cs, 1060, &ps);
+            if (ps)
+            {
+                vdm_ABAFil_ReportError(p, 5, "");
+                return false;
+            }
+            return true;
+        }
+        vdm_ABAFil_LogBadParam(p, i);
+        return true;
+    });
+    if (!ok)
+        return;
+    if (!hasref)
+    {
+        vdm_ABAFil_ReportError(p, 2, "REF NODE");
+        return;
+    }
+    std::vector<PtEntry> list;
+    list.push_back({ref, 0., 0, 63});
+    while (vdm_ABAFil_NextDataLine(p) > 0)
+    {
+        int kind = vdm_ABAFil_FieldKind(p, 0);
+        char name[VDM_ABASCAN_TEXTLEN] = "";
+        if (kind == 3)
+            vdm_ABAScanText(p->reader, 0, name);
+        int node = ptOneNode(p, kind == 3 ? 3 : 1, kind == 3 ? 0 : vdm_ABAFil_FieldInt(p, 0), name);
+        if (node <= 0)
+            return;
+        int first = vdm_ABAFil_FieldInt(p, 1), last = vdm_ABAFil_FieldInt(p, 2);
+        if (last == 0)
+            last = first;
+        int flags = 0;
+        for (int d = first; d <= last; d++)
+            if (d >= 1 && d <= 6)
+                flags |= 1 << (d - 1);
+        list.push_back({node, 0., 0, flags});
+    }
+    /* entries up to the last one whose flags change; the first coupled
+       node always counts */
+    int count = 1;
+    for (size_t k = 1; k < list.size(); k++)
+        if (k == 1 || list[k].m86 != list[k - 1].m86)
+            count = (int)k + 1;
+    int id = 0;
+    vis_EProp* e = vdm_ABAFil_NewProp(p, 10, &id);
+    if (!e)
+        return;
+    ptStoreCoupling(e, list, count, false);
+    int el = ++p->numelem;
+    ptShapeCoupling(p, el, list);
+    vis_ConnectSetElemAssoc(p->connect, 8, el, 0);
+    vis_ConnectSetElemAssoc(p->connect, 0, el, 10);
+    vis_ConnectSetElemAssoc(p->connect, 12, el, 0);
+    vis_ConnectSetElemAssoc(p->connect, 2, el, id);
+    vis_ConnectSetElemAssoc(p->connect, 4, el, system);
+    vdm_ABAFil_NamePart(p->partnames, "KINEMATICCOUPLING", "", p->ininstance ? p->instance : "",
+                        id);
+}
+
+void vdm_ABAFil_Transform(vdm_ABAFil* p)
+{
+    vis_IdTran* set = nullptr;
+    int hasset = 0, type = 1;
+    char setname[VDM_ABASCAN_TEXTLEN] = "";
+    bool ok = vdm_ABAFil_ForParams(p, [&](int i, const char* name, const char* value) {
+        if (ptParam(name, "NSET", 4))
+        {
+            hasset = 1;
+            snprintf(setname, sizeof setname, "%s", value);
+            void* v = nullptr;
+            vdm_ABAFil_FindNamed(p, p->nsetnames, value, &v);
+            set = (vis_IdTran*)v;
+        }
+        else if (ptParam(name, "TYPE", 4))
+        {
+            if (value[0] == 'R')
+                type = 1;
+            else if (value[0] == 'C')
+                type = 2;
+            else if (value[0] == 'S')
+                type = 3;
+            else
+            {
+                vdm_ABAFil_LogBadValue(p, i);
+                return false;
+            }
+        }
+        else
+            vdm_ABAFil_LogBadParam(p, i);
+        return true;
+    });
+    if (!ok)
+        return;
+    if (!hasset)
+    {
+        vdm_ABAFil_ReportError(p, 2, "NSET");
+        return;
+    }
+    if (!set)
+    {
+        vdm_ABAFil_ReportError(p, 1, setname);
+        return;
+    }
+    if (vdm_ABAFil_NextDataLine(p) <= 0)
+    {
+        vdm_ABAFil_ReportError(p, 3, "");
+        return;
+    }
+    double a[3], b[3];
+    for (int k = 0; k < 3; k++)
+    {
+        a[k] = vdm_ABAFil_FieldReal(p, k);
+        b[k] = vdm_ABAFil_FieldReal(p, 3 + k);
+    }
+    vsy_CSystem* g = p->csysgen;
+    vdm_ABAFil* d = vdm_ABAFil_DeckOf(p);
+    vis_CoordSys* cs = vis_CoordSysBegin();
+    if (!g || !cs)
+    {
+        if (cs)
+            vis_CoordSysEnd(cs);
+        return;
+    }
+    vsy_CSystemDefAxis(g, type, a, b);
+    int t = 0;
+    double origin[3], triad[9];
+    vsy_CSystemGetOriginTriad(g, &t, origin, triad);
+    vsy_CSystemDef(g, 1);
+    vis_CoordSysDef(cs, type);
+    vis_CoordSysSetOriginTriad(cs, origin, triad);
+    int id = ++d->numcoordsys;
+    vis_CoordSysSetId(cs, id);
+    vsy_HashTableInsert(d->coordsys, id, cs);
+    int n = 0;
+    vis_IdTranInq(set, &n);
+    for (int k = 1; k <= n; k++)
+    {
+        int node = 0;
+        vis_IdTranGetId(set, k, &node);
+        if (node > 0 && node <= p->numnode)
+            vis_ConnectSetNodeAssoc(p->connect, 4, node, id);
     }
 }

@@ -1964,3 +1964,165 @@ void vdm_ABAFil_ReadHeading(vdm_ABAFil* p)
         }
     }
 }
+
+/* The sections, systems and directions of an instance's part, placed as
+ * the instance is. Read after the part's own properties are known. */
+#include "vis_coordsys.h"
+#include "vis_elemdat.h"
+
+#include <map>
+#include <string>
+
+namespace vdm_abafilinstimpl
+{
+struct Transfer
+{
+    vdm_ABAFil* d;
+    vdm_ABAFil* part;
+    vdm_ABAFilInstance* r;
+    std::map<int, int> systems, props;
+};
+
+void turn(const double R[9], const double v[3], double out[3])
+{
+    double t[3];
+    for (int i = 0; i < 3; i++)
+        t[i] = R[3 * i] * v[0] + R[3 * i + 1] * v[1] + R[3 * i + 2] * v[2];
+    for (int i = 0; i < 3; i++)
+        out[i] = t[i];
+}
+
+/* the placed copy of a part system, made once per instance */
+int instSystem(Transfer& t, int id)
+{
+    auto it = t.systems.find(id);
+    if (it != t.systems.end())
+        return it->second;
+    void* v = nullptr;
+    vsy_HashTableLookup(t.d->coordsys, id, &v);
+    vis_CoordSys* cs = v ? vis_CoordSysBegin() : nullptr;
+    if (!cs)
+        return t.systems[id] = 0;
+    vis_CoordSysCopy(cs, (vis_CoordSys*)v);
+    double o[3], tr[9];
+    vis_CoordSysGetOriginTriad((vis_CoordSys*)v, o, tr);
+    vdm_ABAFil_TransformPoint(t.r, o, o);
+    for (int k = 0; k < 3; k++)
+        turn(t.r->R, tr + 3 * k, tr + 3 * k);
+    vis_CoordSysSetOriginTriad(cs, o, tr);
+    int n = ++t.d->numcoordsys;
+    vis_CoordSysSetId(cs, n);
+    vsy_HashTableInsert(t.d->coordsys, n, cs);
+    return t.systems[id] = n;
+}
+
+/* the instance's copy of a part property, made once per instance */
+int instProp(Transfer& t, int id)
+{
+    auto it = t.props.find(id);
+    if (it != t.props.end())
+        return it->second;
+    int n = ++t.d->numeprop;
+    t.props[id] = n;
+    /* the keyword and set of the part's section, from its name "KEYWORD
+       ELSET_SET": the part's display names share their ids with the
+       element sets' numbers */
+    void* ev = nullptr;
+    vsy_HashTableLookup(t.part->eprops, id, &ev);
+    char pname[256] = "";
+    if (ev)
+        vis_EPropGetName((vis_EProp*)ev, pname);
+    std::string s = pname, keyword, set;
+    size_t b = s.find(' ');
+    keyword = s.substr(0, b);
+    if (b != std::string::npos)
+    {
+        set = s.substr(b + 1);
+        if (set.compare(0, 6, "ELSET_") == 0)
+            set = set.substr(6);
+    }
+    if (!keyword.empty())
+        vdm_ABAFil_NamePart(t.d->partnames, keyword.c_str(), set.c_str(), t.r->name, n);
+    vis_EProp* e = ev ? vis_EPropBegin() : nullptr;
+    if (!e)
+        return n;
+    vis_EPropCopy(e, (vis_EProp*)ev);
+    vis_EPropSetId(e, n);
+    void* dn = nullptr;
+    vsy_HashTableLookup(t.d->partnames, n, &dn);
+    if (dn)
+        vis_EPropSetName(e, (const char*)dn);
+    int cls = 0, flag = 0, sys = 0;
+    vis_EPropInq(e, &cls);
+    vis_EPropValueFlag(e, 5, &flag);
+    if (flag && (cls == 1 || cls == 2 || cls == 3 || cls == 6))
+    {
+        int vals[16] = {0};
+        vis_EPropValueInteger(e, 5, vals);
+        sys = vals[0];
+        if (sys > 0)
+            vis_EPropSetValuei(e, 5, instSystem(t, sys));
+    }
+    vsy_HashTableInsert(t.d->eprops, n, e);
+    return n;
+}
+} // namespace vdm_abafilinstimpl
+
+void vdm_ABAFil_InstanceProperties(vdm_ABAFil* p, vdm_ABAFilInstance* r)
+{
+    using namespace vdm_abafilinstimpl;
+    void* v = nullptr;
+    if (p->parts)
+        vsy_DictionaryLookup(p->parts, r->part, &v);
+    vdm_ABAFil* part = (vdm_ABAFil*)v;
+    if (!part)
+    {
+        vdm_ABAFil_ReportError(p, 9, r->part);
+        return;
+    }
+    if (part->hasorient)
+        p->hasorient = 1;
+    Transfer t{p, part, r, {}, {}};
+    vis_Connect* pc = part->connect;
+    for (int i = 1; i <= part->numnode; i++)
+    {
+        int sys = 0, index = 0;
+        vis_ConnectNodeAssoc(pc, 4, 1, &i, &sys);
+        if (sys <= 0)
+            continue;
+        vsy_IntHashLookup(r->nodelabels, nodeLabel(pc, i), &index);
+        if (index > 0 && index <= p->numnode)
+            vis_ConnectSetNodeAssoc(p->connect, 4, index, instSystem(t, sys));
+    }
+    for (int e = 1; e <= part->numelem; e++)
+    {
+        int index = 0;
+        vsy_IntHashLookup(r->elemlabels, elemLabel(pc, e), &index);
+        if (index <= 0 || index > p->numelem)
+            continue;
+        int pid = 0, sys = 0, cmat = 0, cflag = 0;
+        vis_ConnectElemAssoc(pc, 2, 1, &e, &pid);
+        if (pid > 0)
+            vis_ConnectSetElemAssoc(p->connect, 2, index, instProp(t, pid));
+        vis_ConnectElemAssoc(pc, 13, 1, &e, &cmat);
+        vis_ConnectElemAssoc(pc, 14, 1, &e, &cflag);
+        vis_ConnectSetElemAssoc(p->connect, 13, index, cmat > 0 ? instSystem(t, cmat) : cmat);
+        vis_ConnectSetElemAssoc(p->connect, 14, index, cflag);
+        vis_ConnectElemAssoc(pc, 4, 1, &e, &sys);
+        if (sys > 0)
+            vis_ConnectSetElemAssoc(p->connect, 4, index, instSystem(t, sys));
+        else if (sys < 0)
+        {
+            vis_ConnectSetElemAssoc(p->connect, 4, index, sys);
+            int stat = 0;
+            if (part->elemdirs)
+                vis_ElemDatDataStat(part->elemdirs, e, 0, &stat);
+            if (!stat || !vdm_ABAFil_ElemDirs(p))
+                continue;
+            double dir[3] = {0., 0., 0.};
+            vis_ElemDatDatadv(part->elemdirs, e, 0, dir);
+            turn(r->R, dir, dir);
+            vis_ElemDatSetDatadv(p->elemdirs, index, 0, dir);
+        }
+    }
+}

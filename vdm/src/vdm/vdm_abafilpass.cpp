@@ -78,6 +78,16 @@ void readRadiate(vdm_ABAFil* p)
     vdm_ABAFil_FilmRadiate(p, 1);
 }
 
+void readSpring(vdm_ABAFil* p)
+{
+    vdm_ABAFil_SpringDashpot(p, 0);
+}
+
+void readDashpot(vdm_ABAFil* p)
+{
+    vdm_ABAFil_SpringDashpot(p, 1);
+}
+
 void readFileRequest(vdm_ABAFil* p)
 {
     vdm_ABAFil_OutputRequest(p, 0);
@@ -169,6 +179,27 @@ const KeywordEntry thirdReading[] = {
     {"NODEFILE", readFileRequest},
     {"ELPRINT", readPrintRequest},
     {"NODEPRINT", readPrintRequest},
+    {"MASS", vdm_ABAFil_Mass},
+    {"ROTARYINERTIA", vdm_ABAFil_RotaryInertia},
+    {"SPRING", readSpring},
+    {"DASHPOT", readDashpot},
+    {"DISTRIBUTINGCOUPLING", vdm_ABAFil_DistributingCoupling},
+    {"KINEMATICCOUPLING", vdm_ABAFil_KinematicCoupling},
+    {"TRANSFORM", vdm_ABAFil_Transform},
+    {"SURFACEINTERACTION", vdm_ABAFil_SurfaceInteraction},
+    {"SURFACEBEHAVIOR", vdm_ABAFil_SurfaceBehavior},
+    {"TIE", vdm_ABAFil_Tie},
+    {"CONTACTPAIR", vdm_ABAFil_ContactPair},
+    {"CENTROID", vdm_ABAFil_Centroid},
+    {"SHEARCENTER", vdm_ABAFil_ShearCenter},
+    {"SECTIONPOINTS", vdm_ABAFil_SectionPoints},
+    {"TRANSVERSESHEARSTIFFNESS", vdm_ABAFil_TransverseShear},
+    {"RELEASE", vdm_ABAFil_Release},
+    {"NORMAL", vdm_ABAFil_Normal},
+    {"GAP", vdm_ABAFil_Gap},
+    {"CYCLICSYMMETRYMODEL", vdm_ABAFil_CyclicSymmetry},
+    {"HYPERELASTIC", vdm_ABAFil_Hyperelastic},
+    {"FILMPROPERTY", vdm_ABAFil_FilmProperty},
 };
 
 /* read in the first reading; the third passes them over without a log */
@@ -288,6 +319,8 @@ int scopeStep(vdm_ABAFil* deck, vdm_ABAFil** cur, int reading, const char* k)
             if (c->ierr)
                 return 1;
         }
+        else if (reading == 3)
+            vdm_ABAFil_InstanceProperties(c, r);
         c->nodelabels = r->nodelabels;
         c->elemlabels = r->elemlabels;
         c->ininstance = 1;
@@ -467,6 +500,7 @@ void vdm_ABAFil_ReadInput(vdm_ABAFil* deck, int* layout)
             return;
     }
     vdm_ABAFil_BuildCouplings(deck);
+    vdm_ABAFil_BuildContactPairs(deck);
     if (deck->parts)
     {
         char* name = nullptr;

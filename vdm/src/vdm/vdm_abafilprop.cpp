@@ -6,6 +6,7 @@
  * them, so every section of the model shares one set of ids.
  */
 #include "vdm_abafil.h"
+#include "vdm_abafilhist.h"
 
 #include "vdm_abascan.h"
 #include "vdm_connorder.h"
@@ -1257,15 +1258,8 @@ void vdm_ABAFil_NodeDirections(vdm_ABAFil* p, vis_IdTran* set, int n1, int n2, i
             *code = -9;
             continue;
         }
-        if (!p->elemdirs)
-        {
-            p->elemdirs = vis_ElemDatBegin();
-            if (!p->elemdirs)
-                return;
-            vis_ElemDatPre(p->elemdirs, 4);
-            vis_ElemDatDef(p->elemdirs, p->numelem, 4, 0, 1);
-            vis_ElemDatSetObject(p->elemdirs, VIS_GRIDFUN, p->gridfun);
-        }
+        if (!vdm_ABAFil_ElemDirs(p))
+            return;
         double x0[3], x1[3];
         vis_ConnectCoordsdv(p->connect, 1, &ix[(size_t)first], &x0);
         vis_ConnectCoordsdv(p->connect, 1, &ix[(size_t)far], &x1);
@@ -1287,6 +1281,33 @@ void vdm_ABAFil_NodeDirections(vdm_ABAFil* p, vis_IdTran* set, int n1, int n2, i
     }
 }
 
+vis_ElemDat* vdm_ABAFil_ElemDirs(vdm_ABAFil* p)
+{
+    if (!p->elemdirs)
+    {
+        p->elemdirs = vis_ElemDatBegin();
+        if (!p->elemdirs)
+            return nullptr;
+        vis_ElemDatPre(p->elemdirs, 4);
+        vis_ElemDatDef(p->elemdirs, p->numelem, 4, 0, 1);
+        vis_ElemDatSetObject(p->elemdirs, VIS_GRIDFUN, p->gridfun);
+    }
+    return p->elemdirs;
+}
+
+vis_EProp* vdm_ABAFil_NewProp(vdm_ABAFil* p, int eclass, int* id)
+{
+    vis_EProp* e = vis_EPropBegin();
+    *id = 0;
+    if (!e)
+        return nullptr;
+    vis_EPropDef(e, eclass);
+    *id = ++p->numeprop;
+    vis_EPropSetId(e, *id);
+    vsy_HashTableInsert(p->eprops, *id, e);
+    return e;
+}
+
 vdm_ABAFil* vdm_ABAFil_DeckOf(vdm_ABAFil* p)
 {
     return deckOf(p);
@@ -1295,4 +1316,54 @@ vdm_ABAFil* vdm_ABAFil_DeckOf(vdm_ABAFil* p)
 int vdm_ABAFil_TableCurve(vdm_ABAFil* p, int npts, int nval, const double* t, const double* f)
 {
     return propTableCurve(deckOf(p), npts, nval, t, f);
+}
+
+void vdm_ABAFil_Hyperelastic(vdm_ABAFil* p)
+{
+    vis_MProp* m = p->curmaterial;
+    if (!m)
+        return;
+    int form = 0, order = 1; /* 0 polynomial, 1 neo-Hooke, 2 Mooney-Rivlin */
+    int n = vdm_ABAScanNumTokens(p->reader, nullptr);
+    char pname[VDM_ABASCAN_TEXTLEN];
+    for (int i = 0; i < n; i++)
+    {
+        int kind = 0;
+        vdm_ABAScanParam(p->reader, i, pname, &kind);
+        if (propParam(pname, "NEOHOOKE", 4))
+            form = 1;
+        else if (propParam(pname, "MOONEY_RIVLIN", 4))
+            form = 2;
+        else if (propParam(pname, "POLYNOMIAL", 4))
+            form = 0;
+        else if (strcmp(pname, "N") == 0)
+            vdm_ABAScanIntegerAt(p->reader, i, &order);
+        else
+            vdm_ABAFil_LogBadParam(p, i);
+    }
+    double c[27] = {0.}, dv[6] = {0.};
+    if (vdm_ABAFil_NextDataLine(p) > 0)
+    {
+        if (form == 1)
+        {
+            c[0] = vdm_ABAFil_FieldReal(p, 0);
+            dv[0] = vdm_ABAFil_FieldReal(p, 1);
+        }
+        else if (form == 2)
+        {
+            c[0] = vdm_ABAFil_FieldReal(p, 0);
+            c[1] = vdm_ABAFil_FieldReal(p, 1);
+            dv[0] = vdm_ABAFil_FieldReal(p, 2);
+        }
+        while (vdm_ABAFil_NextDataLine(p) > 0)
+            ;
+    }
+    if (form != 0)
+        order = 1;
+    /* retyped, not redefined: the material keeps what its other keywords
+       gave it */
+    propRetype(m, 4);
+    vis_MPropSetValuei(m, 31, order);
+    vis_MPropSetValuedv(m, 29, c);
+    vis_MPropSetValuedv(m, 30, dv);
 }

@@ -884,3 +884,43 @@ void vdm_ABAFil_EndStep(vdm_ABAFil* p)
         p->numstep++;
     p->basemotion = 0;
 }
+
+/* A film coefficient table against temperature, kept as the curve the
+   *FILM loads of the same name use. */
+void vdm_ABAFil_FilmProperty(vdm_ABAFil* p)
+{
+    char name[VDM_ABASCAN_TEXTLEN] = "";
+    int deps = 0;
+    vdm_ABAFil_ForParams(p, [&](int i, const char* pname, const char* value) {
+        if (strncmp(pname, "NAME", 2) == 0)
+            snprintf(name, sizeof name, "%s", value);
+        else if (strncmp(pname, "DEPENDENCIES", 2) == 0)
+            vdm_ABAScanIntegerAt(p->reader, i, &deps);
+        else
+            vdm_ABAFil_LogBadParam(p, i);
+        return true;
+    });
+    if (!name[0])
+        return;
+    int id = 0;
+    vis_TCurve* curve = nullptr;
+    vdm_ABAFil_MakeCurveName(p, name, "FILMPROPERTY", &id, &curve);
+    /* each point takes further lines for its dependencies */
+    int d = deps - 6, extra = d >= 8 ? d / 8 : 0;
+    std::vector<double> h, t;
+    while (vdm_ABAFil_NextDataLine(p) > 0)
+    {
+        h.push_back(vdm_ABAFil_FieldReal(p, 0));
+        t.push_back(vdm_ABAFil_FieldReal(p, 1));
+        for (int k = 0; k < extra; k++)
+            if (vdm_ABAFil_NextDataLine(p) <= 0)
+            {
+                vdm_ABAFil_ReportError(p, 3, "");
+                return;
+            }
+    }
+    if (!curve || h.empty())
+        return;
+    vis_TCurveDef(curve, 0, 1);
+    vis_TCurveSetPWLineardv(curve, (int)h.size(), t.data(), h.data());
+}

@@ -507,3 +507,530 @@ void vdm_ABAFil_ReadSurface(vdm_ABAFil* p)
         }
     }
 }
+
+/* interactions, ties and contact pairs of an
+ * ABAQUS input deck. The keywords record each pair by surface names; after
+ * the last reading the pairs become contact objects of faces, edges or
+ * nodes, since a pair may name a surface defined later in the deck.
+ */
+#include "vdm_abafilhist.h"
+
+#include "vdm_abascan.h"
+#include "vis_connect.h"
+#include "vis_cpair.h"
+#include "vis_eprop.h"
+#include "vis_group.h"
+#include "vis_idtran.h"
+#include "vis_shape.h"
+#include "vsy_dictionary.h"
+#include "vsy_hashtable.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct vdm_ABAFilContact
+{
+    std::string slave, master, name;
+    int type = 1, pid = 0, imaster = 0;
+    int small = -1, surftosurf = -1, project = -1;
+    bool hasadjust = false, hasextend = false, hashcrit = false, hassmooth = false,
+         haspostol = false;
+    double adjust = 0., extend = 0., hcrit = 0., smooth = 0., postol = 0.;
+};
+
+struct vdm_ABAFilContacts
+{
+    std::vector<vdm_ABAFilContact> list;
+};
+
+namespace vdm_abafilcontactimpl
+{
+bool ctParam(const char* name, const char* full, int n)
+{
+    return strncmp(name, full, (size_t)n) == 0;
+}
+
+vdm_ABAFilContacts* ctList(vdm_ABAFil* p)
+{
+    if (!p->contacts)
+        p->contacts = new (std::nothrow) vdm_ABAFilContacts;
+    return p->contacts;
+}
+
+/* the interaction property of the name, made (class 14) when missing */
+vis_EProp* ctInteraction(vdm_ABAFil* p, const char* name)
+{
+    if (!p->interactnames)
+        return nullptr;
+    void* v = nullptr;
+    if (name)
+        vsy_DictionaryLookup(p->interactnames, name, &v);
+    if (v)
+        return (vis_EProp*)v;
+    int id = 0;
+    vis_EProp* e = vdm_ABAFil_NewProp(p, 14, &id);
+    if (!e)
+        return nullptr;
+    char zid[32];
+    if (!name)
+    {
+        snprintf(zid, sizeof zid, "ZID%d", id);
+        name = zid;
+    }
+    vis_EPropSetName(e, name);
+    vsy_DictionaryInsert(p->interactnames, name, e);
+    return e;
+}
+
+int ctPropId(vis_EProp* e)
+{
+    int id = 0;
+    if (e)
+        vis_EPropGetId(e, &id);
+    return id;
+}
+
+vis_IdTran* ctSurface(vdm_ABAFil* p, const char* name)
+{
+    void* v = nullptr;
+    vdm_ABAFil_FindNamed(p, p->surfacenames, name, &v);
+    return (vis_IdTran*)v;
+}
+
+/* the key under which the surface of a name is held, resolved where the
+   keyword stands (the pairs are built after the pass, outside any
+   instance); the name as written when it names none */
+std::string ctResolved(vdm_ABAFil* p, const std::string& name)
+{
+    void* v = nullptr;
+    if (!p->surfacenames)
+        return name;
+    vsy_DictionaryLookup(p->surfacenames, name.c_str(), &v);
+    if (v)
+        return name;
+    char q[256];
+    if (p->ininstance)
+        snprintf(q, sizeof q, "%s.%s.%s", p->assembly, p->instance, name.c_str());
+    else if (p->inassembly || (p->assembly[0] && !strstr(name.c_str(), p->assembly)))
+        snprintf(q, sizeof q, "%s.%s", p->assembly, name.c_str());
+    else
+        return name;
+    vsy_DictionaryLookup(p->surfacenames, q, &v);
+    return v ? std::string(q) : name;
+}
+
+int ctParent(vis_IdTran* s)
+{
+    int parent = 0, child = 0;
+    vis_IdTranGetEntType(s, &parent, &child);
+    return parent;
+}
+
+/* a group of the surface's entities; an element surface without faces
+   becomes the free faces (solids) or free edges of its elements */
+vis_Group* ctGroup(vdm_ABAFil* p, vis_IdTran* s)
+{
+    int parent = 0, child = 0;
+    vis_IdTranGetEntType(s, &parent, &child);
+    vis_Group* g = vis_GroupBegin();
+    if (!g)
+        return nullptr;
+    if (parent != 4)
+    {
+        vis_GroupDef(g, p->numnode, 1, 0);
+        vis_GroupIdTran(g, s);
+        return g;
+    }
+    if (child != 0)
+    {
+        vis_GroupDef(g, p->numelem, 4, child);
+        vis_GroupIdTran(g, s);
+        return g;
+    }
+    int first = 0, n = 0;
+    vis_IdTranInq(s, &n);
+    if (n > 0)
+        vis_IdTranGetId(s, 1, &first);
+    int shape = 0, mi = 0, mj = 0, mk = 0;
+    if (first > 0 && first <= p->numelem)
+        vis_ConnectTopology(p->connect, first, &shape, &mi, &mj, &mk);
+    bool solid = shape >= SYS_SHAPE_TETRAHEDRON && shape <= SYS_SHAPE_HEXAHEDRON;
+    solid = solid || shape == SYS_SHAPE_POLYHEDRON;
+    /* a face (edge) is on the boundary when no other element of the set
+       holds the same nodes; elements outside the set, shells lying on
+       a solid's face among them, do not close it */
+    int type = solid ? 3 : 2;
+    vis_GroupDef(g, p->numelem, 4, type);
+    std::map<std::vector<int>, std::pair<int, int>> seen;
+    int maxnode = 0;
+    vis_ConnectMaxElemNode(p->connect, &maxnode);
+    std::vector<int> ix((size_t)maxnode + 1);
+    for (int k = 1; k <= n; k++)
+    {
+        int el = 0, num = 0;
+        vis_IdTranGetId(s, k, &el);
+        if (el <= 0 || el > p->numelem)
+            continue;
+        vis_ConnectElemNum(p->connect, type, el, &num);
+        for (int j = 1; j <= num; j++)
+        {
+            int nix = 0;
+            vis_ConnectElemCon(p->connect, type, el, j, &nix, ix.data());
+            if (nix <= 0 || nix > maxnode)
+                continue;
+            std::vector<int> key(ix.begin(), ix.begin() + nix);
+            std::sort(key.begin(), key.end());
+            auto it = seen.find(key);
+            if (it == seen.end())
+                seen.emplace(key, std::make_pair(el, j));
+            else if (it->second.first != el)
+                it->second.first = 0;
+        }
+    }
+    for (const auto& f : seen)
+        if (f.second.first > 0)
+            vis_GroupSetEntFlag(g, f.second.first, f.second.second, 1);
+    return g;
+}
+
+/* every flagged face or edge of the group, as master or slave */
+void ctEntities(vis_CPair* cp, vis_Group* g, bool slave)
+{
+    int index = 0, value = 0;
+    vis_GroupInitIter(g);
+    for (;;)
+    {
+        vis_GroupNextIter(g, &index, &value);
+        if (index == 0)
+            break;
+        for (int j = 1; j <= 32; j++)
+            if ((unsigned)value & (1u << (j - 1)))
+            {
+                if (slave)
+                    vis_CPairSetSlaveElem(cp, index, j);
+                else
+                    vis_CPairSetMaster(cp, index, j);
+            }
+    }
+}
+
+int ctChild(vis_Group* g)
+{
+    int n = 0, parent = 0, child = 0;
+    vis_GroupInq(g, &n, &parent, &child);
+    return parent == 1 ? 1 : child;
+}
+
+/* the surface name of data field i */
+std::string ctText(vdm_ABAFil* p, int i)
+{
+    char t[VDM_ABASCAN_TEXTLEN] = "";
+    vdm_ABAScanText(p->reader, i, t);
+    return t;
+}
+} // namespace vdm_abafilcontactimpl
+
+using namespace vdm_abafilcontactimpl;
+
+void vdm_ABAFil_EndContacts(vdm_ABAFil* p)
+{
+    delete p->contacts;
+    p->contacts = nullptr;
+}
+
+void vdm_ABAFil_SurfaceInteraction(vdm_ABAFil* p)
+{
+    char name[VDM_ABASCAN_TEXTLEN] = "";
+    vdm_ABAFil_ForParams(p, [&](int i, const char* pname, const char* value) {
+        if (ctParam(pname, "NAME", 4))
+            snprintf(name, sizeof name, "%s", value);
+        else
+            vdm_ABAFil_LogBadParam(p, i);
+        return true;
+    });
+    if (!name[0])
+    {
+        vdm_ABAFil_ReportError(p, 2, "NAME");
+        return;
+    }
+    vis_EProp* e = ctInteraction(p, name);
+    bool first = true;
+    while (vdm_ABAFil_NextDataLine(p) > 0)
+    {
+        double area = vdm_ABAFil_FieldReal(p, 0);
+        if (first && e && area != 0.)
+            vis_EPropSetValued(e, 14, area);
+        first = false;
+    }
+    if (e)
+        p->cursection = e;
+}
+
+void vdm_ABAFil_SurfaceBehavior(vdm_ABAFil* p)
+{
+    vis_EProp* e = p->cursection;
+    int noseparation = 0, linear = 0;
+    bool ok = vdm_ABAFil_ForParams(p, [&](int i, const char* pname, const char* value) {
+        if (ctParam(pname, "NOSE", 4))
+            noseparation = 1;
+        else if (ctParam(pname, "PRESSURE-OVERCLOSURE", 4))
+        {
+            if (ctParam(value, "LINEAR", 2))
+                linear = 1;
+            else if (!ctParam(value, "HARD", 2))
+            {
+                vdm_ABAFil_LogBadValue(p, i);
+                return false;
+            }
+        }
+        else
+            vdm_ABAFil_LogBadParam(p, i);
+        return true;
+    });
+    if (!ok)
+        return;
+    /* no data line with LINEAR: no stiffness given, so 0 */
+    double stiffness = 0.;
+    bool first = true;
+    while (vdm_ABAFil_NextDataLine(p) > 0)
+    {
+        if (first && linear)
+            stiffness = vdm_ABAFil_FieldReal(p, 0);
+        first = false;
+    }
+    if (!e)
+        return;
+    if (noseparation)
+        vis_EPropSetValuei(e, 45, 1);
+    vis_EPropSetValued(e, 36, stiffness);
+}
+
+void vdm_ABAFil_Tie(vdm_ABAFil* p)
+{
+    char name[VDM_ABASCAN_TEXTLEN] = "";
+    int adjust = 1, nodetype = 0;
+    double postol = 0.;
+    vdm_ABAFil_ForParams(p, [&](int i, const char* pname, const char* value) {
+        if (ctParam(pname, "NAME", 4))
+            snprintf(name, sizeof name, "%s", value);
+        else if (ctParam(pname, "ADJUST", 4))
+            adjust = ctParam(value, "YES", 3);
+        else if (ctParam(pname, "POSITION", 4))
+            vdm_ABAScanDoubleAt(p->reader, i, &postol);
+        else if (ctParam(pname, "TYPE", 4))
+            nodetype = ctParam(value, "NODE", 4);
+        else
+            vdm_ABAFil_LogBadParam(p, i);
+        return true;
+    });
+    if (!name[0])
+    {
+        vdm_ABAFil_ReportError(p, 2, "NAME");
+        return;
+    }
+    void* old = nullptr;
+    if (p->interactnames)
+        vsy_DictionaryLookup(p->interactnames, name, &old);
+    vis_EProp* e = ctInteraction(p, name);
+    if (e && !old)
+        vis_EPropSetValuei(e, 136, 1);
+    vdm_ABAFilContacts* list = ctList(p);
+    int lines = 0;
+    while (vdm_ABAFil_NextDataLine(p) > 0)
+    {
+        lines++;
+        std::string slave = ctText(p, 0), master = ctText(p, 1);
+        if (!ctSurface(p, slave.c_str()) || !ctSurface(p, master.c_str()))
+        {
+            vdm_ABAFil_LogBadData(p);
+            return;
+        }
+        if (!list)
+            continue;
+        vdm_ABAFilContact c;
+        c.slave = ctResolved(p, slave);
+        c.master = ctResolved(p, master);
+        c.name = std::string(name).substr(0, 80);
+        c.surftosurf = nodetype ? 0 : 1;
+        if (adjust)
+            c.project = 1;
+        c.haspostol = postol != 0.;
+        c.postol = postol;
+        c.pid = ctPropId(e);
+        list->list.push_back(c);
+        p->numcontact++;
+    }
+    if (!lines)
+        vdm_ABAFil_ReportError(p, 3, "");
+}
+
+void vdm_ABAFil_ContactPair(vdm_ABAFil* p)
+{
+    vdm_ABAFilContact proto;
+    char inter[VDM_ABASCAN_TEXTLEN] = "";
+    int tied = 0;
+    proto.small = 0;
+    vdm_ABAFil_ForParams(p, [&](int i, const char* pname, const char* value) {
+        if (ctParam(pname, "INTE", 4))
+            snprintf(inter, sizeof inter, "%s", value);
+        else if (ctParam(pname, "ADJU", 4))
+        {
+            vdm_ABAScanDoubleAt(p->reader, i, &proto.adjust);
+            proto.hasadjust = true;
+            proto.project = 1;
+        }
+        else if (ctParam(pname, "EXTE", 4))
+        {
+            vdm_ABAScanDoubleAt(p->reader, i, &proto.extend);
+            proto.hasextend = true;
+        }
+        else if (ctParam(pname, "HCRI", 4))
+        {
+            vdm_ABAScanDoubleAt(p->reader, i, &proto.hcrit);
+            proto.hashcrit = true;
+        }
+        else if (ctParam(pname, "SMAL", 4))
+            proto.small = 1;
+        else if (ctParam(pname, "SMOO", 4))
+        {
+            vdm_ABAScanDoubleAt(p->reader, i, &proto.smooth);
+            proto.hassmooth = true;
+        }
+        else if (ctParam(pname, "TIED", 4))
+            tied = 1;
+        else
+            vdm_ABAFil_LogBadParam(p, i);
+        return true;
+    });
+    vis_EProp* e = ctInteraction(p, inter[0] ? inter : nullptr);
+    if (e && tied)
+        vis_EPropSetValuei(e, 136, 1);
+    proto.pid = ctPropId(e);
+    vdm_ABAFilContacts* list = ctList(p);
+    int lines = 0;
+    while (vdm_ABAFil_NextDataLine(p) > 0)
+    {
+        lines++;
+        std::string slave = ctText(p, 0), master = ctText(p, 1);
+        if (master.empty())
+            master = slave;
+        vis_IdTran* s = ctSurface(p, slave.c_str());
+        vis_IdTran* m = ctSurface(p, master.c_str());
+        if (!s)
+            continue;
+        int imaster = 0;
+        if (!m)
+        {
+            void* v = nullptr;
+            vdm_ABAFil_FindNamed(p, p->asurfnames, master.c_str(), &v);
+            imaster = (int)(intptr_t)v;
+            if (!imaster)
+                continue;
+        }
+        if (m && ctParent(m) == 1)
+        {
+            if (ctParent(s) == 1)
+                continue;
+            std::swap(slave, master);
+            imaster = 0;
+        }
+        if (!list)
+            continue;
+        vdm_ABAFilContact c = proto;
+        c.slave = ctResolved(p, slave);
+        c.master = m ? ctResolved(p, master) : master;
+        c.imaster = imaster;
+        list->list.push_back(c);
+        p->numcontact++;
+    }
+    if (!lines)
+        vdm_ABAFil_ReportError(p, 3, "");
+}
+
+void vdm_ABAFil_BuildContactPairs(vdm_ABAFil* p)
+{
+    if (!p->contacts || !p->cpairs)
+        return;
+    int number = 0;
+    vsy_HashTableCount(p->cpairs, &number);
+    for (const vdm_ABAFilContact& c : p->contacts->list)
+    {
+        vis_IdTran* ms = ctSurface(p, c.master.c_str());
+        vis_IdTran* ss = ctSurface(p, c.slave.c_str());
+        if ((ms && ctParent(ms) != 4) || !ss)
+            continue;
+        vis_Group* mg = ms ? ctGroup(p, ms) : nullptr;
+        vis_Group* sg = ctGroup(p, ss);
+        bool self = c.slave == c.master;
+        int mkind = mg ? ctChild(mg) : 2660;
+        int skind = sg ? ctChild(sg) : 0;
+        if (self)
+            skind = 0;
+        /* a side left without entities gives no pair: there is nothing to
+           meet, and the pair's datasets would be empty */
+        int nm = 1, ns = 1, flags = 0;
+        if (mg)
+            vis_GroupCount(mg, &nm, &flags);
+        if (sg && !self)
+            vis_GroupCount(sg, &ns, &flags);
+        vis_CPair* cp = (ms && !mg) || !sg || !nm || !ns ? nullptr : vis_CPairBegin();
+        if (cp)
+        {
+            vis_CPairDef(cp, mkind, skind);
+            vis_CPairSetObject(cp, 2070, p->gridfun);
+            vis_CPairSetType(cp, c.type);
+            if (!mg)
+                vis_CPairSetAsid(cp, c.imaster);
+            else
+                ctEntities(cp, mg, false);
+            if (self)
+                vis_CPairSetValuei(cp, 7, 1);
+            else if (skind == 1)
+            {
+                int index = 0, value = 0;
+                vis_GroupInitIter(sg);
+                for (;;)
+                {
+                    vis_GroupNextIter(sg, &index, &value);
+                    if (index == 0)
+                        break;
+                    vis_CPairSetSlaveNodedv(cp, index, 1.);
+                }
+            }
+            else
+                ctEntities(cp, sg, true);
+            vis_CPairSetValuei(cp, 0, c.pid);
+            if (c.small >= 0)
+                vis_CPairSetValuei(cp, 2, c.small);
+            if (c.surftosurf >= 0)
+                vis_CPairSetValuei(cp, 8, c.surftosurf);
+            if (c.project >= 0)
+                vis_CPairSetValuei(cp, 10, c.project);
+            if (c.hasadjust)
+                vis_CPairSetValued(cp, 1, c.adjust);
+            if (c.hassmooth)
+                vis_CPairSetValued(cp, 4, c.smooth);
+            if (c.hashcrit)
+                vis_CPairSetValued(cp, 5, c.hcrit);
+            if (c.hasextend)
+                vis_CPairSetValued(cp, 6, c.extend);
+            if (c.haspostol)
+                vis_CPairSetValued(cp, 9, c.postol);
+            if (!c.name.empty())
+                vis_CPairSetName(cp, c.name.c_str());
+            vsy_HashTableInsert(p->cpairs, ++number, cp);
+        }
+        if (mg)
+            vis_GroupEnd(mg);
+        if (sg)
+            vis_GroupEnd(sg);
+    }
+}
