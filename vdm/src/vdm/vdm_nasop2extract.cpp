@@ -7,6 +7,7 @@
 
 #include "vdm_nasop2extract.h"
 #include "vdm_nasop2xform.h"
+#include "vdm_naslibio.h"
 
 #include "vut_matrix.h"
 
