@@ -166,8 +166,7 @@ TEST(VdmANSAhead, NoThreadOutlivesRestCloseAFailedOpenOrEnd)
 {
     const ansahead::Words file = ansahead::fileWords(2000003);
     const std::string path = ansahead::saveWords(file);
-    const int before = test_vdm_ansscratch::threadCount();
-    ASSERT_GT(before, 0);
+    const int before = test_vdm_ansscratch::readAheadThreads();
     std::vector<int> got(1000);
     // reads word after word until the reading runs ahead of them
     auto readOn = [&](vdm_ANSLibio* io)
@@ -189,18 +188,18 @@ TEST(VdmANSAhead, NoThreadOutlivesRestCloseAFailedOpenOrEnd)
         vdm_ANSLibioOpen(io, path.c_str(), &err);
         ASSERT_EQ(err, 0);
         ASSERT_TRUE(readOn(io));
-        EXPECT_EQ(test_vdm_ansscratch::threadCount(), before + 1) << "nothing read ahead";
+        EXPECT_EQ(test_vdm_ansscratch::readAheadThreads(), before + 1) << "nothing read ahead";
         std::string h(how);
         if (h == "rest")
         {
             vdm_ANSLibioRest(io);
-            EXPECT_EQ(test_vdm_ansscratch::threadCount(), before);
+            EXPECT_EQ(test_vdm_ansscratch::readAheadThreads(), before);
             // the position stays: the next words are the file's next ones
             ASSERT_EQ(vdm_ANSLibioReadWords(io, 1000, got.data()), 1000);
             EXPECT_EQ(ansahead::firstWrong(file, 200000, got.data(), 1000), -1);
             // reading on starts the thread again, which Close ends
             ASSERT_TRUE(readOn(io));
-            EXPECT_EQ(test_vdm_ansscratch::threadCount(), before + 1);
+            EXPECT_EQ(test_vdm_ansscratch::readAheadThreads(), before + 1);
             EXPECT_EQ(ansahead::firstWrong(file, 201000 + 199000, got.data(), 1000), -1);
             vdm_ANSLibioClose(io);
         }
@@ -217,9 +216,9 @@ TEST(VdmANSAhead, NoThreadOutlivesRestCloseAFailedOpenOrEnd)
             EXPECT_NE(err, 0);
         }
         if (h != "end")
-            EXPECT_EQ(test_vdm_ansscratch::threadCount(), before);
+            EXPECT_EQ(test_vdm_ansscratch::readAheadThreads(), before);
         vdm_ANSLibioEnd(io);
-        EXPECT_EQ(test_vdm_ansscratch::threadCount(), before);
+        EXPECT_EQ(test_vdm_ansscratch::readAheadThreads(), before);
     }
     std::remove(path.c_str());
     std::remove(notResults.c_str());

@@ -277,18 +277,17 @@ TEST(VdmANSBulk, SolutionCutShortLeavesTheInitialFill)
 
 TEST(VdmANSBulk, NoThreadReadsOnBetweenCallsOrAfterAFailedOpen)
 {
-    const int before = test_vdm_ansscratch::threadCount();
-    ASSERT_GT(before, 0);
+    const int before = test_vdm_ansscratch::readAheadThreads();
     File f;
     f.build();
     std::string whole = f.save(false, f.w.size());
     vdm_ANSLib* lib = vdm_ANSLibBegin();
     vdm_ANSLibOpen(lib, 0, whole.c_str(), VDM_ANSLIB_TYPE);
     ASSERT_EQ(vdm_ANSLibError(lib), 0);
-    EXPECT_EQ(test_vdm_ansscratch::threadCount(), before);
+    EXPECT_EQ(test_vdm_ansscratch::readAheadThreads(), before);
     std::vector<float> d = readNamed(lib, "D.N:1:1", 6, -99.0f);
     EXPECT_EQ(d[6 * (size_t)(kNodes - 1) + 1], (float)File::value(kNodes - 1, 1));
-    EXPECT_EQ(test_vdm_ansscratch::threadCount(), before);
+    EXPECT_EQ(test_vdm_ansscratch::readAheadThreads(), before);
     vdm_ANSLibEnd(lib);
     std::remove(whole.c_str());
 
@@ -297,7 +296,7 @@ TEST(VdmANSBulk, NoThreadReadsOnBetweenCallsOrAfterAFailedOpen)
     lib = vdm_ANSLibBegin();
     vdm_ANSLibOpen(lib, 0, cut.c_str(), VDM_ANSLIB_TYPE);
     EXPECT_NE(vdm_ANSLibError(lib), 0);
-    EXPECT_EQ(test_vdm_ansscratch::threadCount(), before);
+    EXPECT_EQ(test_vdm_ansscratch::readAheadThreads(), before);
     vdm_ANSLibEnd(lib);
     std::remove(cut.c_str());
 }

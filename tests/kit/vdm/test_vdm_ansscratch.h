@@ -2,6 +2,8 @@
 #ifndef TEST_VDM_ANSSCRATCH_H
 #define TEST_VDM_ANSSCRATCH_H
 
+#include "vdm_anslibio.h"
+
 #include <stdlib.h>
 
 #include <filesystem>
@@ -35,14 +37,13 @@ inline std::string scratchDir(const char* prefix)
 }
 
 // the threads this process runs now
-inline int threadCount()
+// Read-ahead threads the record layer has started and not joined: a thread
+// it ended is joined before the call that ends it returns. (Counting the
+// process's tasks raced with the kernel, which may list a joined thread a
+// little longer.)
+inline int readAheadThreads()
 {
-    int n = 0;
-    std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator("/proc/self/task", ec);
-         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
-        n++;
-    return n;
+    return vdm_ANSLibioAheadThreads();
 }
 } // namespace test_vdm_ansscratch
 

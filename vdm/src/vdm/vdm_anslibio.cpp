@@ -86,6 +86,9 @@ const int64_t AHEAD_HEAD = VDM_ANSLIBIO_BUFWORDS;
    little beside parsing it, few enough that the first touch of the two
    blocks costs little beside reading them */
 const int64_t AHEAD_WORDS = (int64_t)1 << 16;
+/* reading ahead on or off, and the threads started and not yet joined */
+std::atomic<int> g_readAhead{1};
+std::atomic<int> g_aheadThreads{0};
 } // namespace vdm_anslibio_detail
 
 /* While the reader parses its buffer, the next block of a sequential read
@@ -160,6 +163,7 @@ void aheadEnd(vdm_ANSLibio* io, bool release)
         }
         a->wake.notify_one();
         a->worker.join();
+        g_aheadThreads.fetch_sub(1, std::memory_order_relaxed);
     }
     a->stop = false;
     a->state = 0;
@@ -176,7 +180,6 @@ void aheadEnd(vdm_ANSLibio* io, bool release)
 
 /* Asks for the block at offset into mem[target]; false when no thread can
    be had (the reads then stay on the caller's thread). */
-std::atomic<int> g_readAhead{1};
 
 bool aheadRequest(vdm_ANSLibio* io, int64_t offset, int target)
 {
@@ -198,6 +201,7 @@ bool aheadRequest(vdm_ANSLibio* io, int64_t offset, int target)
         try
         {
             a->worker = std::thread(aheadRun, a);
+            g_aheadThreads.fetch_add(1, std::memory_order_relaxed);
         }
         catch (const std::system_error&)
         {
@@ -1033,4 +1037,9 @@ void vdm_ANSLibioReadDouble(vdm_ANSLibio* io, int capacity, int* count, double* 
 void vdm_ANSLibioSetReadAhead(int on)
 {
     vdm_anslibio_detail::g_readAhead.store(on ? 1 : 0, std::memory_order_relaxed);
+}
+
+int vdm_ANSLibioAheadThreads(void)
+{
+    return vdm_anslibio_detail::g_aheadThreads.load(std::memory_order_relaxed);
 }

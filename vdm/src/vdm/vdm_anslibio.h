@@ -132,6 +132,8 @@ void vdm_ANSLibioRest(vdm_ANSLibio* io);
    caller's thread: for runs that must repeat exactly whatever the timing
    (the fuzz tests, whose coverage would follow the thread's). */
 void vdm_ANSLibioSetReadAhead(int on);
+/* Read-ahead threads started and not yet joined, of all readers. */
+int vdm_ANSLibioAheadThreads(void);
 /* n words into out through the buffer and on into continuation files;
    returns the words obtained. */
 int64_t vdm_ANSLibioReadWords(vdm_ANSLibio* io, int64_t n, int* out);
