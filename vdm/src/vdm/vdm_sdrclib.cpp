@@ -38,6 +38,7 @@
 #include "vut_err.h"
 #include "vut_mem.h"
 
+#include <limits.h>
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
@@ -2098,6 +2099,10 @@ bool vdm_SDRCLibFinishModel(vdm_SDRCLib* p)
         auto it = s->combined.find(key);
         if (it == s->combined.end())
         {
+            /* a new id comes after the file's largest, which may be the
+               largest an int holds: then the beam keeps its own property */
+            if (p->maxpropid == INT_MAX)
+                continue;
             vis_EProp* c = vis_EPropBegin();
             if (!c)
                 continue;
