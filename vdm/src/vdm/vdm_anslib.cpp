@@ -11,6 +11,7 @@
 #include "vdm_dataset.h"
 #include "vdm_describe.h"
 #include "vdm_library.h"
+#include "vdm_natio.h"
 #include "vdm_meshdef.h"
 #include "vdm_nametab.h"
 #include "vdm_modelparam.h"
@@ -624,15 +625,8 @@ void addDataset(vdm_ANSLib* p, const char* name, int64_t lrec, int nval, int nen
         describeResult(ds, name, nval, d.kind == -4 && !d.perElem);
     if (pair)
         vdm_DatasetSetComplex(ds, 5, 0);
-    int before = 0, after = 0;
-    vdm_LibraryNumDataset(p->frame.library, &before);
-    vdm_LibraryAppendDataset(p->frame.library, ds);
-    vdm_LibraryNumDataset(p->frame.library, &after);
-    if (after != before + 1)
-    {
-        vdm_DatasetEnd(ds);
+    if (!vdm_natio::appendTaken(p->frame.library, ds))
         return;
-    }
     impl(p)->desc.push_back(dd);
     p->frame.numdataset++;
     if (d.kind != 0 && impl(p)->timeName)

@@ -7,6 +7,7 @@
 #include "vdm_dataset.h"
 #include "vdm_describe.h"
 #include "vdm_library.h"
+#include "vdm_natio.h"
 #include "vdm_nametab.h"
 #include "vdm_resultdef.h"
 #include "vis_connect.h"
@@ -352,17 +353,13 @@ vdm_CGNSVLibSrc* resultDataset(vdm_CGNSVLib* p, const ResultName& rn, bool verte
     }
     vdm_CGNSVLibSrcDef(src, k, state, 0, 0);
     vdm_DatasetSetObject(d, src);
-    int before = 0;
-    vdm_LibraryNumDataset(owner->frame.library, &before);
-    vdm_LibraryAppendDataset(owner->frame.library, d);
-    vdm_LibraryNumDataset(owner->frame.library, &owner->frame.numdataset);
-    if (owner->frame.numdataset != before + 1)
+    if (!vdm_natio::appendTaken(owner->frame.library, d))
     {
-        /* the table did not take it: it stays ours to free */
+        /* the table did not take the dataset (ended there): its source is ours */
         vdm_CGNSVLibSrcEnd(src);
-        vdm_DatasetEnd(d);
         return NULL;
     }
+    vdm_LibraryNumDataset(owner->frame.library, &owner->frame.numdataset);
     known[name] = owner->frame.numdataset - 1;
     return src;
 }
@@ -402,16 +399,13 @@ vdm_CGNSVLibSrc* gridDataset(vdm_CGNSVLib* p, int t, const std::string& grid)
         vdm_DatasetAddAttributefv(d, "Time", 1, &times[(size_t)t - 1]);
     vdm_CGNSVLibSrcDef(src, 3, t, 0, 0);
     vdm_DatasetSetObject(d, src);
-    int before = 0;
-    vdm_LibraryNumDataset(owner->frame.library, &before);
-    vdm_LibraryAppendDataset(owner->frame.library, d);
-    vdm_LibraryNumDataset(owner->frame.library, &owner->frame.numdataset);
-    if (owner->frame.numdataset != before + 1)
+    if (!vdm_natio::appendTaken(owner->frame.library, d))
     {
+        /* the table did not take the dataset (ended there): its source is ours */
         vdm_CGNSVLibSrcEnd(src);
-        vdm_DatasetEnd(d);
         return NULL;
     }
+    vdm_LibraryNumDataset(owner->frame.library, &owner->frame.numdataset);
     known[name] = owner->frame.numdataset - 1;
     return src;
 }

@@ -7,6 +7,7 @@
 #include "vdm_describe.h"
 #include "vdm_globdef.h"
 #include "vdm_library.h"
+#include "vdm_natio.h"
 #include "vdm_meshdef.h"
 #include "vdm_modelparam.h"
 #include "vdm_nametab.h"
@@ -697,8 +698,10 @@ bool Reader::nodes(int index, int64_t pos)
             vdm_FLUENTSourceSetPos(src, pos, 1);
             vdm_DatasetAddAttributefv(ds, "Time", 1, &p->time);
             vdm_DatasetSetObject(ds, src);
-            vdm_LibraryAppendDataset(p->frame.library, ds);
-            p->frame.numdataset++;
+            if (vdm_natio::appendTaken(p->frame.library, ds))
+                p->frame.numdataset++;
+            else
+                vdm_FLUENTSourceEnd(src);
         }
         else
         {
