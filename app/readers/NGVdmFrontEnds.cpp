@@ -12,6 +12,7 @@
 #include "vdm_ansinp.h"
 #include "vdm_cgnsvlib.h"
 #include "vdm_femaplib.h"
+#include "vdm_fluentlib.h"
 #include "vdm_nasfil.h"
 #include "vdm_naslib.h"
 #include "vdm_sdrclib.h"
@@ -177,9 +178,6 @@ bool FilHeader(const std::string& raw)
     return hours >= 0 && hours <= 24 && minutes >= 0 && minutes <= 59 && seconds >= 0 &&
            seconds <= 59;
 }
-
-// Formats whose kit library is not built in: Init refuses with 1002.
-const NGVdmKitLibrary kNotBuiltIn = {nullptr, nullptr, nullptr};
 
 bool g_multiFileFluent = false;
 
@@ -490,7 +488,9 @@ bool NGNASFilReader::IsInterfaceFile(const XJString& fileName)
 NGFLUMeshFileReader::NGFLUMeshFileReader()
     : NGVdmFrontEnd("NGFLUMeshFileReader",
                     {"FLUENT Mesh File", "MSH", "FLUENT Mesh File", "*.cas;*.dat"},
-                    ng_vdm_front_ends::kNotBuiltIn, 21)
+                    NGMakeVdmKitLibrary(vdm_FLUENTLibBegin, vdm_FLUENTLibDataFun,
+                                        vdm_FLUENTLibEnd),
+                    21)
 {
 }
 

@@ -31,6 +31,7 @@
 #include "XJOVectorArrays.h"
 
 #include "vdm_natlib.h"
+#include "vis_shape.h"
 
 #include <gtest/gtest.h>
 
@@ -535,6 +536,45 @@ TEST(ReaderFrontEnds, MarcPostFileOpensThroughTheKit)
     EXPECT_GE(layer.GetNodeIndex(6), 1);
 }
 
+// One hexahedron as a Fluent text case: its six faces with the cell on
+// their c0 side, as a solver writes a boundary.
+std::string OneHexFluentCase()
+{
+    const double xyz[8][3] = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0},
+                              {0, 0, 3}, {2, 0, 3}, {2, 1, 3}, {0, 1, 3}};
+    std::string s = "(0 \"fluent one cell\")\n(2 3)\n(10 (0 1 8 0 3))\n(12 (0 1 1 0))\n"
+                    "(13 (0 1 6 0))\n(12 (2 1 1 1 4))\n(13 (3 1 6 3 4)(\n";
+    for (int f = 0; f < 6; f++)
+    {
+        int pos[4], np = 0;
+        vis_ElemFaceCorners(SYS_SHAPE_HEXAHEDRON, 2, 0, 0, f, &np, pos);
+        for (int q = np - 1; q >= 0; q--)
+            s += std::to_string(pos[q] + 1) + " ";
+        s += "1 0\n";
+    }
+    s += "))\n(10 (1 1 8 1 3)(\n";
+    for (const auto& p : xyz)
+        s += std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]) + "\n";
+    return s + "))\n(45 (2 fluid brick)())\n(45 (3 wall skin)())\n";
+}
+
+// A case file opens as a database through the Fluent front-end and the
+// kit's reader.
+TEST(ReaderFrontEnds, FluentCaseOpensThroughTheKit)
+{
+    Manager m;
+    Folder dir;
+    const std::string path = dir.Write("brick.cas", OneHexFluentCase());
+    XJDatabase* db = nullptr;
+    const XJDataFEMGeometry* g = OpenGeometry(m, path, &db, 1011);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->GetNumNodes(), 8);
+    EXPECT_EQ(g->GetNumElements(), 1);
+    ASSERT_NE(dynamic_cast<NGFLUMeshFileReader*>(ReaderOf(db)), nullptr);
+    ExpectNode(ReaderOf(db), 1, 0.0f, 0.0f, 0.0f);
+    ExpectNode(ReaderOf(db), 7, 2.0f, 1.0f, 3.0f);
+}
+
 // Formats without a kit library refuse with 1002; the headers alone of
 // formats the kit reads are recognised, then fail as files it cannot read.
 TEST(ReaderFrontEnds, FormatsWithoutKitLibraryRefuse)
@@ -551,7 +591,7 @@ TEST(ReaderFrontEnds, FormatsWithoutKitLibraryRefuse)
                  false},
                 {1019, dir.Write("a.neu", "   -1\n   100\n"), 1104, true},
                 {1004, dir.Write("a.unv", "    -1\n  2411\n"), 1104, true},
-                {1011, dir.Write("a.cas", "(0 \"fluent\")\n"), 1002, false},
+                {1011, dir.Write("a.cas", "(0 \"fluent\")\n"), 1104, true},
 };
     for (const auto& row : rows)
     {

@@ -1331,7 +1331,13 @@ bool Reader::data(int index, int64_t pos)
                 vdm_DatasetAddAttributec(ds, "DataType", dt);
             }
             vdm_DatasetSetObject(ds, src);
-            vdm_LibraryAppendDataset(p->frame.library, ds);
+            /* a refused dataset must not take an index the library never gave */
+            if (!vdm_natio::appendTaken(p->frame.library, ds))
+            {
+                vdm_FLUENTSourceEnd(src);
+                skipSection(io, index);
+                return true;
+            }
             d->names[name] = p->frame.numdataset++;
             d->cursrc = src;
             if (ent != 4)
@@ -1883,6 +1889,9 @@ bool readFile(vdm_FLUENTLib* p, Reader& r)
     vdm_Library* lib = p->frame.library;
     vdm_LibraryDefConnect(p->own, lib, (p->frame.convention & 0x10) ? 16 : 0,
                           p->dim == 2 ? 1073 : 1041);
+    /* before the declaration: the datasets are sized from what the properties hold now */
+    if (p->gprop && p->version[0])
+        vis_GPropSetValuec(p->gprop, 6, p->version);
     vdm_LibraryDefGProp(p->gprop, lib);
     if (p->units)
         vdm_LibraryDefUnits(p->units, lib);
@@ -2166,8 +2175,6 @@ void vdm_FLUENTLibOpen(vdm_FLUENTLib* p, int domain, const char* path, int libty
     else
         p->frame.inuse = p->frame.connect;
     bool ok = readFile(p, r);
-    if (p->gprop && p->version[0])
-        vis_GPropSetValuec(p->gprop, 6, p->version);
     /* an abort asked for through the progress function is no failure */
     if (!ok && r.code)
         fail(p, "_Open", r.code, "%s", r.text);
