@@ -108,8 +108,8 @@ TEST(VdmABAFilHistoryDecks, SolverDeckOfALoadedBlock)
         EXPECT_EQ(d.conc(1, n, 1), (Reals{0., 1000., 0.})) << n;
     EXPECT_EQ(d.conc(1, 1, 1), (Reals{0., 0., 0.}));
     /* PREPRINT, RESTART, OUTPUT and FILE FORMAT belong to no reader
-       here, nor the INC of *STEP */
-    EXPECT_EQ(d.logKinds(), (Ints{-5, -6, -5, -5, -5, -5}));
+       here, nor the INC of *STEP; *END ASSEMBLY is noted with them */
+    EXPECT_EQ(d.logKinds(), (Ints{-5, -5, -6, -5, -5, -5, -5}));
     EXPECT_TRUE(d.hasDataset("REST", ":1"));
     EXPECT_TRUE(d.hasDataset("LOAD", ":1"));
     EXPECT_TRUE(d.hasDataset("SOLN", ""));

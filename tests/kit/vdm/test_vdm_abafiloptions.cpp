@@ -7,6 +7,7 @@
 #include "vis_eprop.h"
 #include "vis_gprop.h"
 #include "vis_mprop.h"
+#include "vis_state.h"
 #include "vis_tcurve.h"
 #include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
@@ -173,6 +174,41 @@ TEST(VdmABAFilOptions, NormalOfABeamIsTheCrossProductWithItsAxis)
     odd.open(std::string(beams) + "*NORMAL, TYPE=NODE\n1, 1, 0., 0., 1.\n");
     EXPECT_EQ(odd.p->elemdirs, nullptr);
     EXPECT_EQ(odd.logged(), 1);
+}
+
+TEST(VdmABAFilOptions, NodalThicknessByNodeAndNodeSet)
+{
+    const std::string nodes = std::string(beams) + "*NSET, NSET=ENDS\n1, 3\n";
+    Deck d;
+    ASSERT_EQ(d.open(nodes + "*NODAL THICKNESS\nENDS, 0.5\n2, 0.25\n9, 1.0\n"), 0);
+    ASSERT_NE(d.p->nodethick, nullptr);
+    EXPECT_EQ(d.p->hasnodethick, 1);
+    const double want[3] = {0.5, 0.25, 0.5};
+    for (int n = 1; n <= 3; n++)
+    {
+        double t = -1.;
+        vis_StateDatadv(d.p->nodethick, 1, &n, &t);
+        EXPECT_EQ(t, want[n - 1]) << n;
+    }
+    EXPECT_EQ(d.logged(), 1); // the unknown label 9
+
+    Deck generated;
+    ASSERT_EQ(generated.open(nodes + "*NODAL THICKNESS, GENERATE\n1, 2, 0.1\n"), 0);
+    EXPECT_EQ(generated.p->nodethick, nullptr);
+    EXPECT_EQ(generated.p->hasnodethick, 0);
+
+    // An unknown set ends the keyword; the deck still opens.
+    Deck noset;
+    ASSERT_EQ(noset.open(nodes + "*NODAL THICKNESS\n2, 0.25\nNOSET, 1.0\n1, 2.0\n"), 0);
+    ASSERT_NE(noset.p->nodethick, nullptr);
+    EXPECT_EQ(noset.p->hasnodethick, 0);
+    double t = -1.;
+    int n = 2;
+    vis_StateDatadv(noset.p->nodethick, 1, &n, &t);
+    EXPECT_EQ(t, 0.25);
+    n = 1;
+    vis_StateDatadv(noset.p->nodethick, 1, &n, &t);
+    EXPECT_NE(t, 2.0);
 }
 
 TEST(VdmABAFilOptions, GapOnlyOnGapElements)

@@ -32,6 +32,7 @@
 #include "vis_mcase.h"
 #include "vis_mprop.h"
 #include "vis_rcase.h"
+#include "vis_state.h"
 #include "vis_sprop.h"
 #include "vis_tcurve.h"
 #include "vsy_calc.h"
@@ -318,6 +319,10 @@ void vdm_ABAFil_ReleaseModel(vdm_ABAFil* p, int endreader)
     if (p->elemdirs)
         vis_ElemDatEnd(p->elemdirs);
     p->beamdir = p->elemdirs = nullptr;
+    if (p->nodethick)
+        vis_StateEnd(p->nodethick);
+    p->nodethick = nullptr;
+    p->hasnodethick = 0;
     endDict(&p->coordsysnames);
     p->curmaterial = nullptr;
     p->cursection = nullptr;

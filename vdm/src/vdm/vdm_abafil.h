@@ -156,6 +156,10 @@ struct vdm_ABAFil
     struct vis_ElemDat* beamdir;
     /* directions of orientations given by element nodes */
     struct vis_ElemDat* elemdirs;
+    /* *NODAL THICKNESS: one double a node, for the nodes defined when the
+       first such keyword came */
+    struct vis_State* nodethick;
+    int hasnodethick;
     /* analytic surfaces by qualified name (their ids), node surface
        weights by qualified name (vsy_DblVec, ascending node order) */
     int numasurf;
@@ -389,6 +393,7 @@ void vdm_ABAFil_SectionPoints(vdm_ABAFil* p);
 void vdm_ABAFil_TransverseShear(vdm_ABAFil* p);
 void vdm_ABAFil_Release(vdm_ABAFil* p);
 void vdm_ABAFil_Normal(vdm_ABAFil* p);
+void vdm_ABAFil_NodalThickness(vdm_ABAFil* p);
 void vdm_ABAFil_Gap(vdm_ABAFil* p);
 void vdm_ABAFil_CyclicSymmetry(vdm_ABAFil* p);
 void vdm_ABAFil_Hyperelastic(vdm_ABAFil* p);

@@ -10,6 +10,7 @@
 #include "vis_eprop.h"
 #include "vis_gridfun.h"
 #include "vis_idtran.h"
+#include "vis_state.h"
 #include "vis_mprop.h"
 #include "vsy_hashtable.h"
 
@@ -668,6 +669,55 @@ void vdm_ABAFil_Normal(vdm_ABAFil* p)
             vis_ConnectSetElemAssoc(p->connect, 4, el, -4);
         }
     }
+}
+
+void vdm_ABAFil_NodalThickness(vdm_ABAFil* p)
+{
+    bool generate = false;
+    bool ok = vdm_ABAFil_ForParams(p, [&](int i, const char* name, const char* value) {
+        if (opParam(name, "INPUT", 4))
+            return vdm_ABAFil_OpenInput(p, value) != 0;
+        if (opParam(name, "GENERATE", 4))
+            generate = true;
+        else
+            vdm_ABAFil_LogBadParam(p, i);
+        return true;
+    });
+    if (!ok || generate)
+        return;
+    if (!p->nodethick)
+    {
+        p->nodethick = vis_StateBegin();
+        if (!p->nodethick)
+            return;
+        vis_StatePre(p->nodethick, 4);
+        vis_StateDef(p->nodethick, p->numnode, SYS_NODE, 0, SYS_SCALAR);
+    }
+    int nument = 0, parent = 0, child = 0, type = 0;
+    vis_StateInq(p->nodethick, &nument, &parent, &child, &type);
+    std::vector<int> nodes;
+    while (vdm_ABAFil_NextDataLine(p) > 0)
+    {
+        int r = vdm_ABAFil_FieldNodes(p, 0, false, nodes);
+        if (r == -2)
+        {
+            char name[VDM_ABASCAN_TEXTLEN] = "";
+            vdm_ABAScanText(p->reader, 0, name);
+            vdm_ABAFil_ReportError(p, 4, name);
+            return;
+        }
+        if (r != 1)
+        {
+            vdm_ABAFil_LogBadData(p);
+            continue;
+        }
+        const double t = vdm_ABAFil_FieldReal(p, 1);
+        /* a node defined after the state was made has no place in it */
+        for (int n : nodes)
+            if (n >= 1 && n <= nument)
+                vis_StateSetDatadv(p->nodethick, n, &t);
+    }
+    p->hasnodethick = 1;
 }
 
 void vdm_ABAFil_Gap(vdm_ABAFil* p)

@@ -196,6 +196,7 @@ const KeywordEntry thirdReading[] = {
     {"TRANSVERSESHEARSTIFFNESS", vdm_ABAFil_TransverseShear},
     {"RELEASE", vdm_ABAFil_Release},
     {"NORMAL", vdm_ABAFil_Normal},
+    {"NODALTHICKNESS", vdm_ABAFil_NodalThickness},
     {"GAP", vdm_ABAFil_Gap},
     {"CYCLICSYMMETRYMODEL", vdm_ABAFil_CyclicSymmetry},
     {"HYPERELASTIC", vdm_ABAFil_Hyperelastic},
@@ -304,7 +305,11 @@ int scopeStep(vdm_ABAFil* deck, vdm_ABAFil** cur, int reading, const char* k)
         c->instance[0] = '\0';
         c->inassembly = 0;
         if (reading == 3)
+        {
+            /* noted once, with the keywords the reader passes over */
+            vdm_ABAFil_LogBadKeyword(c);
             c->nodelabels = c->elemlabels = nullptr;
+        }
         return 1;
     }
     if (strcmp(k, "INSTANCE") == 0)
