@@ -241,6 +241,37 @@ TEST(VdmABAFilContact, ElementSetSurfaceBecomesItsFreeFaces)
     EXPECT_EQ(entities(s.pair(2), false), m);
 }
 
+TEST(VdmABAFilContact, CoSimulationSurfacesBecomeOneSidedPairs)
+{
+    Deck d;
+    ASSERT_EQ(d.open(std::string(blocks) + "*CONTACT PAIR\nTOP, BOT\n"
+                                           "*CO-SIMULATION, NAME=FSI, PROGRAM=MULTIPHYSICS\n"
+                                           "TOP\nNS\nNOSUCH\nALL\n"),
+              0);
+    EXPECT_EQ(d.logged(), 1); // NOSUCH
+    /* the contact pair first, then one pair for each element surface; the
+       node surface gives none */
+    ASSERT_EQ(d.numPairs(), 3);
+    for (int k : {2, 3})
+    {
+        SCOPED_TRACE(k);
+        vis_CPair* cp = d.pair(k);
+        int type = 0, mkind = 0, skind = -1;
+        vis_CPairGetType(cp, &type);
+        vis_CPairInq(cp, &mkind, &skind);
+        EXPECT_EQ(type, 2);
+        EXPECT_EQ(mkind, 3);
+        EXPECT_EQ(skind, 0);
+        EXPECT_TRUE(entities(cp, true).empty());
+    }
+    char name[256] = "";
+    vis_CPairGetName(d.pair(2), name);
+    EXPECT_STREQ(name, "TOP");
+    EXPECT_EQ(entities(d.pair(2), false), (std::vector<std::pair<int, int>>{{1, 2}}));
+    /* an element set without faces: its free faces */
+    EXPECT_EQ(entities(d.pair(3), false).size(), 10u);
+}
+
 TEST(VdmABAFilContact, TieLinesShareOneTiedProperty)
 {
     Deck d;

@@ -394,6 +394,7 @@ void vdm_ABAFil_TransverseShear(vdm_ABAFil* p);
 void vdm_ABAFil_Release(vdm_ABAFil* p);
 void vdm_ABAFil_Normal(vdm_ABAFil* p);
 void vdm_ABAFil_NodalThickness(vdm_ABAFil* p);
+void vdm_ABAFil_CoSimulation(vdm_ABAFil* p);
 void vdm_ABAFil_Gap(vdm_ABAFil* p);
 void vdm_ABAFil_CyclicSymmetry(vdm_ABAFil* p);
 void vdm_ABAFil_Hyperelastic(vdm_ABAFil* p);

@@ -197,6 +197,7 @@ const KeywordEntry thirdReading[] = {
     {"RELEASE", vdm_ABAFil_Release},
     {"NORMAL", vdm_ABAFil_Normal},
     {"NODALTHICKNESS", vdm_ABAFil_NodalThickness},
+    {"CO-SIMULATION", vdm_ABAFil_CoSimulation},
     {"GAP", vdm_ABAFil_Gap},
     {"CYCLICSYMMETRYMODEL", vdm_ABAFil_CyclicSymmetry},
     {"HYPERELASTIC", vdm_ABAFil_Hyperelastic},

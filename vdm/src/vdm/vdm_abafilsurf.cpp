@@ -549,6 +549,8 @@ struct vdm_ABAFilContact
 struct vdm_ABAFilContacts
 {
     std::vector<vdm_ABAFilContact> list;
+    /* surfaces named by *CO-SIMULATION, resolved in their scope */
+    std::vector<std::string> cosim;
 };
 
 namespace vdm_abafilcontactimpl
@@ -955,6 +957,51 @@ void vdm_ABAFil_ContactPair(vdm_ABAFil* p)
         vdm_ABAFil_ReportError(p, 3, "");
 }
 
+void vdm_ABAFil_CoSimulation(vdm_ABAFil* p)
+{
+    /* the parameters choose the partner program and its controls, which
+       the model does not keep */
+    vdm_ABAFilContacts* list = ctList(p);
+    while (vdm_ABAFil_NextDataLine(p) > 0)
+    {
+        std::string name = ctText(p, 0);
+        if (name.empty() || !ctSurface(p, name.c_str()))
+        {
+            vdm_ABAFil_LogBadData(p);
+            continue;
+        }
+        if (list)
+            list->cosim.push_back(ctResolved(p, name));
+    }
+}
+
+/* a pair of one side for each co-simulation surface of elements */
+static void vdm_ABAFil_BuildCosimPairs(vdm_ABAFil* p, int* number)
+{
+    for (const std::string& name : p->contacts->cosim)
+    {
+        vis_IdTran* s = ctSurface(p, name.c_str());
+        if (!s || ctParent(s) != 4)
+            continue;
+        vis_Group* g = ctGroup(p, s);
+        if (!g)
+            continue;
+        int n = 0, flags = 0;
+        vis_GroupCount(g, &n, &flags);
+        vis_CPair* cp = n ? vis_CPairBegin() : nullptr;
+        if (cp)
+        {
+            vis_CPairDef(cp, ctChild(g), 0);
+            vis_CPairSetObject(cp, 2070, p->gridfun);
+            vis_CPairSetType(cp, 2);
+            ctEntities(cp, g, false);
+            vis_CPairSetName(cp, name.substr(0, 80).c_str());
+            vsy_HashTableInsert(p->cpairs, ++*number, cp);
+        }
+        vis_GroupEnd(g);
+    }
+}
+
 void vdm_ABAFil_BuildContactPairs(vdm_ABAFil* p)
 {
     if (!p->contacts || !p->cpairs)
@@ -1033,4 +1080,5 @@ void vdm_ABAFil_BuildContactPairs(vdm_ABAFil* p)
         if (sg)
             vis_GroupEnd(sg);
     }
+    vdm_ABAFil_BuildCosimPairs(p, &number);
 }
