@@ -272,6 +272,34 @@ TEST(VdmABAFilContact, CoSimulationSurfacesBecomeOneSidedPairs)
     EXPECT_EQ(entities(d.pair(3), false).size(), 10u);
 }
 
+TEST(VdmABAFilContact, AnalyticMasterGivesItsSurfaceNumber)
+{
+    Deck d;
+    ASSERT_EQ(d.open(std::string(blocks) +
+                     "*SURFACE, TYPE=SEGMENTS, NAME=FLOOR\nSTART, -1., 0.\nLINE, 2., 0.\n"
+                     "*SURFACE, TYPE=CYLINDER, NAME=ROLL\n0., 0., 3., 1., 0., 3.\n0., 1., 3.\n"
+                     "START, 0., 0.\nLINE, 1., 0.\n"
+                     "*CONTACT PAIR\nBOT, ROLL\nTOP, FLOOR\nTOP, NOSUCH\n"),
+              0);
+    /* the line naming no surface at all gives no pair */
+    ASSERT_EQ(d.numPairs(), 2);
+    const int want[2] = {2, 1};
+    for (int k = 1; k <= 2; k++)
+    {
+        SCOPED_TRACE(k);
+        vis_CPair* cp = d.pair(k);
+        int mkind = 0, skind = 0, asid = 0;
+        vis_CPairInq(cp, &mkind, &skind);
+        vis_CPairGetAsid(cp, &asid);
+        EXPECT_EQ(mkind, 2660);
+        EXPECT_EQ(skind, 3);
+        EXPECT_EQ(asid, want[k - 1]);
+        EXPECT_TRUE(entities(cp, false).empty());
+    }
+    EXPECT_EQ(entities(d.pair(1), true), (std::vector<std::pair<int, int>>{{2, 1}}));
+    EXPECT_EQ(entities(d.pair(2), true), (std::vector<std::pair<int, int>>{{1, 2}}));
+}
+
 TEST(VdmABAFilContact, TieLinesShareOneTiedProperty)
 {
     Deck d;
