@@ -315,6 +315,96 @@ TEST(KitPatLib, PacketForms)
     EXPECT_GE(lib.Dataset("PROP."), 0);
 }
 
+std::string Header3(int it, int id, int iv, int kc, int n1, int n3)
+{
+    char buf[96];
+    snprintf(buf, sizeof buf, "%2d%8d%8d%8d%8d%8d%8d%8d%8d\n", it, id, iv, kc, n1, 0, n3, 0, 0);
+    return buf;
+}
+
+/* a distributed load of case lc as its element's node values (layout 1) */
+std::vector<double> DistAtNodes(Lib& lib, int lc, int enttype, int e, int no, int type, int n)
+{
+    void* v = nullptr;
+    vsy_HashTableLookup(lib.p->lcase, lc, &v);
+    if (!v)
+        return {};
+    std::vector<double> out((size_t)n, -99.0);
+    vis_LCaseDistdv((vis_LCase*)v, enttype, e, no, type, 1, out.data());
+    return out;
+}
+
+TEST(KitPatLib, DistributedAndHeatLoadPackets)
+{
+    corvex_test::TempFolder tmp("patlibloads");
+    std::string text = Start();
+    const double xyz[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                              {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    for (int i = 0; i < 8; i++)
+        text += Node(i + 1, xyz[i][0], xyz[i][1], xyz[i][2]);
+    text += Element(1, 8, {1, 2, 3, 4, 5, 6, 7, 8});
+    text += Element(2, 4, {1, 2, 3, 4});
+    // a constant pressure through component 3 on the corners 5-8: face 2, negated
+    text += Header(6, 1, 3, 2) + "110001000000011110\n 2.500000000E+02\n";
+    // pressures by node through component 1 on corners 1, 4, 5, 8: face 5
+    text += Header(6, 1, 4, 2) + "101100000100110010\n" +
+            " 1.000000000E+00 4.000000000E+00 5.000000000E+00 8.000000000E+00\n";
+    // a constant edge load on the shell's edge 2-3 through component 1
+    text += Header(6, 2, 5, 2) + "010100000011000000\n 7.000000000E+00\n";
+    // flags of no face store nothing
+    text += Header(6, 1, 9, 2) + "110001000110000000\n 1.000000000E+00\n";
+    // heat at nodes 1 and 2, generation in the element, convection on face 2
+    text += Header3(16, 1, 6, 2, 1, 0) + "1 11000000\n 1.000000000E+01 2.000000000E+01\n";
+    text += Header3(16, 1, 7, 2, 1, 3) + "0 11111111\n 5.000000000E+00\n";
+    text += Header3(17, 1, 8, 2, 1, 0) + "0 00001111\n 3.000000000E+00\n";
+    // a heat flux on the shell's edge 1-2, by node
+    text += Header3(16, 2, 10, 2, 1, 2) + "1 11000000\n 1.000000000E+00 2.000000000E+00\n";
+    text += Header(99, 0, 0, 1);
+    Lib lib;
+    ASSERT_EQ(lib.Open(tmp, text), 0);
+    ASSERT_EQ(lib.p->frame.numelem, 2);
+    EXPECT_EQ(lib.p->analysis, 2);
+
+    const double c = -250.0;
+    EXPECT_EQ(DistAtNodes(lib, 3, 3, 1, 2, 2, 8),
+              (std::vector<double>{0, 0, 0, 0, c, c, c, c}));
+    EXPECT_EQ(DistAtNodes(lib, 4, 3, 1, 5, 2, 8),
+              (std::vector<double>{1, 0, 0, 4, 5, 0, 0, 8}));
+    const std::vector<double> edge = DistAtNodes(lib, 5, 2, 2, 2, 2, 4);
+    ASSERT_EQ(edge.size(), 4u);
+    EXPECT_EQ(edge[1], -7.0);
+    EXPECT_EQ(edge[2], -7.0);
+    void* none = nullptr;
+    vsy_HashTableLookup(lib.p->lcase, 9, &none);
+    if (none)
+    {
+        int num = 0, nvalues = 0;
+        vis_LCaseDistNum((vis_LCase*)none, 3, 2, &num, &nvalues);
+        EXPECT_EQ(num, 0);
+    }
+
+    void* heat = nullptr;
+    vsy_HashTableLookup(lib.p->lcase, 6, &heat);
+    ASSERT_NE(heat, nullptr);
+    double q[2] = {0, 0};
+    vis_LCaseConcdv((vis_LCase*)heat, 1, 3, &q[0]);
+    vis_LCaseConcdv((vis_LCase*)heat, 2, 3, &q[1]);
+    EXPECT_EQ(q[0], 10.0);
+    EXPECT_EQ(q[1], 20.0);
+    void* gen = nullptr;
+    vsy_HashTableLookup(lib.p->lcase, 7, &gen);
+    ASSERT_NE(gen, nullptr);
+    std::vector<double> g(8, -1.0);
+    vis_LCaseElemdv((vis_LCase*)gen, 1, 2, g.data());
+    EXPECT_EQ(g, std::vector<double>(8, 5.0));
+    EXPECT_EQ(DistAtNodes(lib, 8, 3, 1, 2, 6, 16),
+              (std::vector<double>{0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 3, 0, 3, 0, 3}));
+    const std::vector<double> flux = DistAtNodes(lib, 10, 2, 2, 1, 5, 4);
+    ASSERT_EQ(flux.size(), 4u);
+    EXPECT_EQ(flux[0], 1.0);
+    EXPECT_EQ(flux[1], 2.0);
+}
+
 TEST(KitPatLib, DamagedFiles)
 {
     corvex_test::TempFolder tmp("patlib");

@@ -27,6 +27,7 @@
 #include "vis_idtran.h"
 #include "vis_lcase.h"
 #include "vis_mcase.h"
+#include "vis_midside.h"
 #include "vis_patlwt.h"
 #include "vis_rcase.h"
 #include "vis_shape.h"
@@ -551,6 +552,271 @@ bool buildModel(vdm_PatLib* p)
     return true;
 }
 
+int shapeDimension(int shape)
+{
+    return shape == SYS_SHAPE_LINE                                           ? 1
+           : shape == SYS_SHAPE_TRIANGLE || shape == SYS_SHAPE_QUADRILATERAL ? 2
+           : shape >= SYS_SHAPE_TETRAHEDRON && shape <= SYS_SHAPE_HEXAHEDRON ? 3
+                                                                             : 0;
+}
+
+/* The position in the element's node list of corner k (from 0). */
+int cornerPosition(const Elem& e, int k)
+{
+    int corners = 0;
+    vis_ShapeCornerNum(e.shape, 0, &corners);
+    if (k < 0 || k >= corners || corners > 8)
+        return -1;
+    int ix[8];
+    vis_ElemCornerNodes(e.shape, e.maxi, e.maxj, e.maxk, ix);
+    return ix[k];
+}
+
+/* The face (faces true) or edge, from 1, whose corners are exactly the
+   flagged ones among the element's corners (flags by corner number); 0
+   when none is, and always for pyramids. */
+int flaggedSide(const Elem& e, bool faces, const int flags[8])
+{
+    if (e.shape == SYS_SHAPE_PYRAMID || !shapeDimension(e.shape))
+        return 0;
+    int corners = 0, nside = 0;
+    vis_ShapeCornerNum(e.shape, 0, &corners);
+    if (faces)
+        vis_ShapeFaceNum(e.shape, 0, &nside);
+    else
+        vis_ShapeEdgeNum(e.shape, 0, &nside);
+    for (int side = 1; side <= nside; side++)
+    {
+        int want[8] = {0, 0, 0, 0, 0, 0, 0, 0}, n = 2, ix[4] = {0, 0, 0, 0};
+        /* linear positions are the corner numbers */
+        if (faces)
+            vis_ElemFaceCorners(e.shape, 2, 0, 0, side - 1, &n, ix);
+        else
+            vis_ElemEdgeCorners(e.shape, 2, 0, 0, side - 1, ix);
+        for (int k = 0; k < n && k < 4; k++)
+            if (ix[k] >= 0 && ix[k] < 8)
+                want[ix[k]] = 1;
+        bool same = true;
+        for (int k = 0; k < corners && k < 8 && same; k++)
+            same = (flags[k] != 0) == (want[k] != 0);
+        if (same)
+            return side;
+    }
+    return 0;
+}
+
+/* Values at the nodes of a face or edge (from 1; ncomp a node, in the
+   side's own node order) from values at the element's corners (ncomp
+   each, by corner number), the other nodes interpolated; the number of
+   side nodes, 0 when the side holds more than 16. */
+int sideValues(const Elem& e, bool faces, int side, int ncomp, const double* corner,
+               double* out)
+{
+    int n = 0, pos[16], lin[4] = {0, 0, 0, 0}, act[4] = {0, 0, 0, 0}, nc = 0;
+    if (!faces)
+    {
+        vis_ElemEdgeNodeNum(e.shape, e.maxi, e.maxj, e.maxk, side - 1, &n);
+        if (n < 2 || n > 16)
+            return 0;
+        vis_ElemEdgeCorners(e.shape, 2, 0, 0, side - 1, lin);
+        /* an edge runs from its first corner to its second in equal steps */
+        for (int j = 0; j < n; j++)
+            for (int c = 0; c < ncomp; c++)
+            {
+                const double v0 = corner[lin[0] * ncomp + c], v1 = corner[lin[1] * ncomp + c];
+                out[j * ncomp + c] = v0 + (v1 - v0) * j / (n - 1);
+            }
+        return n;
+    }
+    int fshape = 0, fmaxi = 0, fmaxj = 0;
+    vis_ElemFaceTopology(e.shape, e.maxi, e.maxj, e.maxk, side - 1, &fshape, &fmaxi, &fmaxj);
+    vis_ElemNodeNum(fshape, fmaxi, fmaxj, 0, &n);
+    if (n < 1 || n > 16)
+        return 0;
+    vis_ElemFaceNodes(e.shape, e.maxi, e.maxj, e.maxk, side - 1, &n, pos);
+    vis_ElemFaceCorners(e.shape, 2, 0, 0, side - 1, &nc, lin);
+    vis_ElemFaceCorners(e.shape, e.maxi, e.maxj, e.maxk, side - 1, &nc, act);
+    for (int j = 0; j < n * ncomp; j++)
+        out[j] = 0.0;
+    for (int j = 0; j < n; j++)
+        for (int c = 0; c < nc && c < 4; c++)
+            if (pos[j] == act[c] && lin[c] >= 0 && lin[c] < 8)
+                for (int k = 0; k < ncomp; k++)
+                    out[j * ncomp + k] = corner[lin[c] * ncomp + k];
+    vis_ElemInterpMidside(fshape, fmaxi, fmaxj, 0, ncomp, out);
+    return n;
+}
+
+/* the load case of a distributed load, with the own grid functions */
+vis_LCase* distCase(vdm_PatLib* p, int id)
+{
+    vis_LCase* lc = NULL;
+    vdm_LCaseHashGet(p->lcase, p->gridfun, id, &lc);
+    if (lc)
+        vis_LCaseSetObject(lc, 2070, p->gridfun);
+    return lc;
+}
+
+bool planarShape(int shape)
+{
+    return shape == SYS_SHAPE_TRIANGLE || shape == SYS_SHAPE_QUADRILATERAL;
+}
+
+/* Packet 6: pressures on a face or edge, constant or by corner node. */
+void readDistLoad(vdm_PatLib* p, State* s, const Header& h, const Elem& e, int index)
+{
+    if (!nextCard(s))
+        return;
+    int face[1], elemconst[1], pernode[1], comps[6], nodes[8];
+    digitFlags(s->card, 1, 1, face);
+    digitFlags(s->card, 2, 1, elemconst);
+    digitFlags(s->card, 3, 1, pernode);
+    digitFlags(s->card, 4, 6, comps);
+    digitFlags(s->card, 10, 8, nodes);
+    int ncomp = 0, nnode = 0;
+    for (int c : comps)
+        ncomp += c;
+    for (int n : nodes)
+        nnode += n;
+    const int count = (nnode * pernode[0] + elemconst[0]) * ncomp;
+    std::vector<double> v;
+    if ((count + 4) / 5 > h.kc - 1 || !readValues(s, count, v))
+        return;
+    const int dim = shapeDimension(e.shape);
+    if (face[0] ? (dim != 2 && dim != 3) : (dim != 1 && dim != 2))
+        return;
+    const int side = flaggedSide(e, face[0] != 0, nodes);
+    if (!side)
+        return;
+    vis_LCase* lc = distCase(p, h.iv);
+    if (!lc)
+        return;
+    /* component c (1-6) of the group of flagged components from slot base */
+    auto valueOf = [&](size_t base, int c) {
+        size_t j = base;
+        for (int k = 0; k < c - 1; k++)
+            j += (size_t)comps[k];
+        return v[j];
+    };
+    double out[16];
+    if (elemconst[0])
+    {
+        static const int hexFace[6] = {3, -3, 2, -2, 1, -1};
+        static const int quadEdge[4] = {2, -1, -2, 1};
+        int which = 0;
+        if (face[0] && planarShape(e.shape))
+            which = 3;
+        else if (face[0] && e.shape == SYS_SHAPE_HEXAHEDRON)
+            which = hexFace[side - 1];
+        else if (!face[0] && e.shape == SYS_SHAPE_QUADRILATERAL)
+            which = quadEdge[side - 1];
+        const int c = which < 0 ? -which : which;
+        if (c && comps[c - 1])
+        {
+            const double pressure = which < 0 ? -valueOf(0, c) : valueOf(0, c);
+            for (double& x : out)
+                x = pressure;
+            vis_LCaseSetDistdv(lc, face[0] ? 3 : 2, index, side, 2, out);
+        }
+    }
+    if (pernode[0] && face[0])
+    {
+        const int c = planarShape(e.shape) ? 3 : 1;
+        if (!comps[c - 1])
+            return;
+        double corner[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+        size_t base = (size_t)(elemconst[0] ? ncomp : 0);
+        for (int k = 0; k < 8; k++)
+            if (nodes[k])
+            {
+                corner[k] = valueOf(base, c);
+                base += (size_t)ncomp;
+            }
+        if (sideValues(e, true, side, 1, corner, out))
+            vis_LCaseSetDistdv(lc, 3, index, side, 2, out);
+    }
+}
+
+/* Packets 16 (heat on an element: N3 0 node heat, 2 face or edge flux, 3
+   generation) and 17 (convection on a face or edge). */
+void readElemHeat(vdm_PatLib* p, State* s, const Header& h, const Elem& e, int index)
+{
+    if (!nextCard(s))
+        return;
+    p->analysis = 2;
+    int pernode[1], nodes[8];
+    digitFlags(s->card, 1, 1, pernode);
+    digitFlags(s->card, 3, 8, nodes);
+    int nnode = 0;
+    for (int n : nodes)
+        nnode += n;
+    std::vector<double> v;
+    const int count = pernode[0] ? nnode : 1;
+    if ((count + 4) / 5 > h.kc - 1 || !readValues(s, count, v))
+        return;
+    double corner[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    for (int k = 0, j = 0; k < 8; k++)
+        if (nodes[k])
+            corner[k] = pernode[0] ? v[(size_t)j++] : v[0];
+    const int mode = h.it == 17 ? 17 : h.n[2];
+    if (mode != 0 && mode != 2 && mode != 3 && mode != 17)
+        return;
+    vis_LCase* lc = mode == 0 ? NULL : distCase(p, h.iv);
+    if (mode == 0)
+    {
+        vdm_LCaseHashGet(p->lcase, p->gridfun, h.iv, &lc);
+        if (!lc)
+            return;
+        for (int k = 0; k < 8; k++)
+        {
+            const int at = nodes[k] ? cornerPosition(e, k) : -1;
+            if (at < 0 || at >= e.count)
+                continue;
+            auto it = s->nodeindex.find(s->conn[e.first + (size_t)at]);
+            if (it != s->nodeindex.end())
+                vis_LCaseSetConcdv(lc, it->second, 3, &corner[k]);
+        }
+        return;
+    }
+    if (!lc)
+        return;
+    if (mode == 3)
+    {
+        int n = 0;
+        vis_ElemNodeNum(e.shape, e.maxi, e.maxj, e.maxk, &n);
+        if (n < 1 || n > 64)
+            return;
+        double all[64];
+        for (double& x : all)
+            x = 0.0;
+        for (int k = 0; k < 8; k++)
+        {
+            const int at = cornerPosition(e, k);
+            if (at >= 0 && at < n)
+                all[at] = corner[k];
+        }
+        vis_ElemInterpMidside(e.shape, e.maxi, e.maxj, e.maxk, 1, all);
+        vis_LCaseSetElemdv(lc, index, 2, all);
+        return;
+    }
+    const bool face = shapeDimension(e.shape) == 3;
+    const int side = flaggedSide(e, face, nodes);
+    if (!side)
+        return;
+    double out[16 * 2];
+    if (mode == 2)
+    {
+        if (sideValues(e, face, side, 1, corner, out))
+            vis_LCaseSetDistdv(lc, face ? 3 : 2, index, side, 5, out);
+        return;
+    }
+    double pairs[16] = {0};
+    for (int k = 0; k < 8; k++)
+        pairs[2 * k + 1] = corner[k];
+    if (sideValues(e, face, side, 2, pairs, out))
+        vis_LCaseSetDistdv(lc, face ? 3 : 2, index, side, 6, out);
+}
+
 /* the second pass: the cases */
 bool secondPass(vdm_PatLib* p)
 {
@@ -729,6 +995,21 @@ bool secondPass(vdm_PatLib* p)
                 if (lc)
                     vis_LCaseSetConcdv(lc, n, 4, &value);
             }
+            break;
+        }
+        case 6:
+        case 16:
+        case 17:
+        {
+            /* N1 0 on a heat packet: nothing to store */
+            auto it = s->elemindex.find(h.id);
+            if (it == s->elemindex.end() || h.kc < 1 || (h.it != 6 && h.n[0] == 0))
+                break;
+            const Elem& e = s->elems[(size_t)it->second - 1];
+            if (h.it == 6)
+                readDistLoad(p, s, h, e, it->second);
+            else
+                readElemHeat(p, s, h, e, it->second);
             break;
         }
         case 14:
