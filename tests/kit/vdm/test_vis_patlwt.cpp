@@ -11,6 +11,7 @@
 #include "vis_model.h"
 #include "vis_modelwriters.h"
 #include "vis_patlwt.h"
+#include "vdm_patlib.h"
 #include "vis_rcase.h"
 #include "vis_rprop.h"
 #include "vis_state.h"
@@ -416,6 +417,82 @@ TEST(KitPatLwt, LoadsRestraintsAndConstraints)
     // temperature tag 7 as 1; coefficients -c / c1 on one line
     EXPECT_EQ(mpc[0].cards[2],
               "     102       1-5.000000000E-01     103       3 2.000000000E+00");
+}
+
+// A distributed load of case lc read back, at its element's nodes.
+std::vector<double> ReadBackDist(vdm_PatLib* lib, int lc, int enttype, int e, int no, int type,
+                                 int n)
+{
+    void* v = nullptr;
+    vsy_HashTableLookup(lib->lcase, lc, &v);
+    if (!v)
+        return {};
+    std::vector<double> out((size_t)n, -99.0);
+    vis_LCaseDistdv((vis_LCase*)v, enttype, e, no, type, 1, out.data());
+    return out;
+}
+
+TEST(KitPatLwt, PressuresHeatFluxesAndConvectionReadBack)
+{
+    corvex_test::TempFolder tmp("patlwtdist");
+    Model d;
+    d.Nodes(8);
+    d.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8});
+    d.Elem(3, 2, {1, 2, 3, 4});
+    vis_ModelSetObject(d.m, 2080, d.c);
+    void* gf = nullptr;
+    vis_ModelGetObject(d.m, 2070, &gf);
+    vis_LCase* lc = d.Own(vis_LCaseBegin(), vis_LCaseEnd);
+    vis_LCaseSetObject(lc, 2070, gf);
+    const double face2[4] = {5, 6, 7, 8}, edge1[2] = {3, 3}, edge2[2] = {4, 4};
+    vis_LCaseSetDistdv(lc, 3, 1, 2, 2, face2);
+    vis_LCaseSetDistdv(lc, 2, 2, 1, 2, edge1);
+    vis_LCaseSetDistdv(lc, 2, 2, 2, 2, edge2);
+    /* face 1 runs 1, 4, 3, 2: each corner gets its own number */
+    const double flux[4] = {1, 4, 3, 2}, film[4] = {0, 9, 0, 9};
+    vis_LCaseSetDistdv(lc, 3, 1, 1, 5, flux);
+    vis_LCaseSetDistdv(lc, 2, 2, 3, 6, film);
+    vsy_HashTableInsert(d.Table(2320), 3, lc);
+    const std::string text = d.Write(tmp);
+    const std::vector<Packet> all = Packets(text);
+
+    const std::vector<Packet> pres = OfType(all, 6);
+    ASSERT_EQ(pres.size(), 3u);
+    EXPECT_EQ(pres[0].id, 501);
+    EXPECT_EQ(pres[0].iv, 3);
+    EXPECT_EQ(pres[0].kc, 2);
+    // face, by node, the first component of a solid, the corners 5-8
+    EXPECT_EQ(pres[0].cards[0], "10110000000001111 0");
+    EXPECT_EQ(pres[0].cards[1],
+              " 5.000000000E+00 6.000000000E+00 7.000000000E+00 8.000000000E+00");
+    // the shell's edge 1 in the second component, edge 2 in the first, negated
+    EXPECT_EQ(pres[1].cards[0], "01001000011000000 0");
+    EXPECT_EQ(pres[1].cards[1], " 3.000000000E+00");
+    EXPECT_EQ(pres[2].cards[0], "01010000001100000 0");
+    EXPECT_EQ(pres[2].cards[1], "-4.000000000E+00");
+    const std::vector<Packet> heat = OfType(all, 16), conv = OfType(all, 17);
+    ASSERT_EQ(heat.size(), 1u);
+    EXPECT_EQ(heat[0].n[2], 2);
+    EXPECT_EQ(heat[0].cards[0], "1 11110000");
+    // by node, in the reader's node order
+    EXPECT_EQ(heat[0].cards[1],
+              " 1.000000000E+00 2.000000000E+00 3.000000000E+00 4.000000000E+00");
+    ASSERT_EQ(conv.size(), 1u);
+    EXPECT_EQ(conv[0].cards[0], "0 00110000");
+    EXPECT_EQ(conv[0].cards[1], " 9.000000000E+00");
+
+    // the kit's reader gives the same loads back
+    const std::string path = tmp.Path("model.out");
+    vdm_PatLib* lib = vdm_PatLibBegin();
+    vdm_PatLibOpen(lib, 0, path.c_str(), 20);
+    ASSERT_EQ(vdm_PatLibError(lib), 0);
+    EXPECT_EQ(ReadBackDist(lib, 3, 3, 1, 2, 2, 8), (std::vector<double>{0, 0, 0, 0, 5, 6, 7, 8}));
+    EXPECT_EQ(ReadBackDist(lib, 3, 2, 2, 1, 2, 4), (std::vector<double>{3, 3, 0, 0}));
+    EXPECT_EQ(ReadBackDist(lib, 3, 2, 2, 2, 2, 4), (std::vector<double>{0, 4, 4, 0}));
+    EXPECT_EQ(ReadBackDist(lib, 3, 3, 1, 1, 5, 8), (std::vector<double>{1, 2, 3, 4, 0, 0, 0, 0}));
+    EXPECT_EQ(ReadBackDist(lib, 3, 2, 2, 3, 6, 8), (std::vector<double>{0, 0, 0, 0, 0, 9, 0, 9}));
+    vdm_PatLibClose(lib);
+    vdm_PatLibEnd(lib);
 }
 
 TEST(KitPatLwt, FramesAndComponents)

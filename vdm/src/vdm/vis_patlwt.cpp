@@ -27,6 +27,7 @@
 #include <string.h>
 #include <time.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -366,6 +367,168 @@ void writeForces(Writer& w)
     });
 }
 
+/* Corner positions of side f (from 1) of an element, face or edge, in
+   ascending order, and the first eight PATRAN node flags of the side's
+   corners (the element's own shape and orders: a pyramid is not turned
+   into a hexahedron here); the number of corners. */
+int sideCorners(int shape, int maxi, int maxj, int maxk, bool face, int f, int pos[4],
+                int flags[8])
+{
+    int n = 2;
+    pos[0] = pos[1] = pos[2] = pos[3] = -1;
+    if (face)
+        vis_ElemFaceCorners(shape, maxi, maxj, maxk, f - 1, &n, pos);
+    else
+        vis_ElemEdgeCorners(shape, maxi, maxj, maxk, f - 1, pos);
+    if (n < 1 || n > 4)
+        n = 0;
+    int all[27] = {0}, out[27] = {0};
+    for (int k = 0; k < n; k++)
+        if (pos[k] >= 0 && pos[k] < 27)
+            all[pos[k]] = 1;
+    int num = 0;
+    vis_ElemNodeNum(shape, maxi, maxj, maxk, &num);
+    if (num < 0 || num > 27)
+        num = 27;
+    vis_PatLwt_NodeOrder(shape, maxi, maxj, maxk, &num, all, out);
+    for (int k = 0; k < 8; k++)
+        flags[k] = k < num ? out[k] : 0;
+    std::sort(pos, pos + n);
+    return n;
+}
+
+int shapeDim(int shape)
+{
+    return shape == 1 ? 1 : (shape == 2 || shape == 3) ? 2 : (shape >= 4 && shape <= 7) ? 3 : 0;
+}
+
+/* Every loaded side of one distributed load type of a case: f(e, shape,
+   face, side, values at the element's nodes) for elements written */
+template <class F> void eachLoadedSide(Writer& w, vis_LCase* lc, int enttype, int type, F f)
+{
+    int max = 0;
+    vis_LCaseDistMax(lc, enttype, type, &max);
+    std::vector<double> values(27 * 4, 0.0);
+    for (int e = 1; e <= max && e <= w.nelem; e++)
+    {
+        int mask = 0, feature = 0;
+        vis_LCaseDistFlag(lc, enttype, e, type, &mask);
+        vis_ConnectElemAssoc(w.c, 0, 1, &e, &feature);
+        if (!mask || !feature)
+            continue;
+        int shape = 0, maxi = 0, maxj = 0, maxk = 0, nside = 0;
+        vis_ConnectTopology(w.c, e, &shape, &maxi, &maxj, &maxk);
+        if (shape < 1 || shape > 7)
+            continue;
+        if (enttype == 3)
+            vis_ShapeFaceNum(shape, 0, &nside);
+        else
+            vis_ShapeEdgeNum(shape, 0, &nside);
+        for (int side = 1; side <= nside && side <= 32; side++)
+        {
+            if (!(mask & (1 << (side - 1))))
+                continue;
+            std::fill(values.begin(), values.end(), 0.0);
+            vis_LCaseDistdv(lc, enttype, e, side, type, 1, values.data());
+            f(e, shape, maxi, maxj, maxk, side, values.data());
+        }
+    }
+}
+
+/* Pressures on faces (by corner node) and on edges (one mean value). */
+void writePressures(Writer& w)
+{
+    each(table(w.p->model, 2320), [&](int lcid, void* v) {
+        vis_LCase* lc = (vis_LCase*)v;
+        eachLoadedSide(w, lc, 3, 2,
+                       [&](int e, int shape, int maxi, int maxj, int maxk, int side,
+                           const double* at) {
+                           int pos[4], flags[8];
+                           const int c = sideCorners(shape, maxi, maxj, maxk, true, side, pos, flags);
+                           if (!c)
+                               return;
+                           double data[4];
+                           for (int k = 0; k < c; k++)
+                               data[k] = at[pos[k]];
+                           const int comp = shapeDim(shape) == 3 ? 1 : 3;
+                           header(w.f, 6, w.elem(e), lcid, cards(c));
+                           fprintf(w.f, "%1d%1d%1d", 1, 0, 1);
+                           for (int k = 1; k <= 6; k++)
+                               fprintf(w.f, "%1d", k == comp ? 1 : 0);
+                           for (int k = 0; k < 8; k++)
+                               fprintf(w.f, "%1d", flags[k]);
+                           fprintf(w.f, "%2d\n", 0);
+                           vis_PatLwt_WriteValues(w.f, c, data);
+                       });
+        eachLoadedSide(w, lc, 2, 2,
+                       [&](int e, int shape, int maxi, int maxj, int maxk, int side,
+                           const double* at) {
+                           int pos[4], flags[8];
+                           if (sideCorners(shape, maxi, maxj, maxk, false, side, pos, flags) != 2)
+                               return;
+                           double mean = 0.5 * (at[pos[0]] + at[pos[1]]);
+                           /* a quadrilateral's edges 1 and 3 carry their load in
+                              the second component, 2 and 4 in the first, each with
+                              the sign the reader gives it back */
+                           int comp = 1;
+                           if (shape == 3)
+                           {
+                               static const int sign[4] = {1, -1, -1, 1};
+                               mean *= sign[side - 1];
+                               comp = (side == 1 || side == 3) ? 2 : 1;
+                           }
+                           header(w.f, 6, w.elem(e), lcid, 2);
+                           fprintf(w.f, "%1d%1d%1d", 0, 1, 0);
+                           for (int k = 1; k <= 6; k++)
+                               fprintf(w.f, "%1d", k == comp ? 1 : 0);
+                           for (int k = 0; k < 8; k++)
+                               fprintf(w.f, "%1d", flags[k]);
+                           fprintf(w.f, "%2d\n", 0);
+                           vis_PatLwt_WriteValues(w.f, 1, &mean);
+                       });
+    });
+}
+
+/* Heat fluxes (type 5, packet 16) or convection (type 6, packet 17) on
+   edges of planar elements, then on faces. */
+void writeHeatSides(Writer& w, int type)
+{
+    const int ncomp = type == 6 ? 2 : 1;
+    each(table(w.p->model, 2320), [&](int lcid, void* v) {
+        vis_LCase* lc = (vis_LCase*)v;
+        for (int enttype : {2, 3})
+            eachLoadedSide(w, lc, enttype, type,
+                           [&](int e, int shape, int maxi, int maxj, int maxk, int side,
+                               const double* at) {
+                               const int dim = shapeDim(shape);
+                               if (enttype == 2 ? dim != 2 : (dim != 2 && dim != 3))
+                                   return;
+                               int pos[4], flags[8];
+                               const int c =
+                                   sideCorners(shape, maxi, maxj, maxk, enttype == 3, side, pos, flags);
+                               if (!c)
+                                   return;
+                               /* corners in node order, as the reader assigns them */
+                               double data[4];
+                               for (int k = 0; k < c; k++)
+                                   data[k] = at[pos[k] * ncomp + ncomp - 1];
+                               bool same = true;
+                               for (int k = 1; k < c; k++)
+                                   same = same && data[k] == data[0];
+                               const int m = same ? 1 : c;
+                               if (type == 5)
+                                   header(w.f, 16, w.elem(e), lcid, cards(m), 1, 0, 2);
+                               else
+                                   header(w.f, 17, w.elem(e), lcid, cards(m), 1, 0, 0);
+                               fprintf(w.f, "%1d ", same ? 0 : 1);
+                               for (int k = 0; k < 8; k++)
+                                   fprintf(w.f, "%1d", flags[k]);
+                               fputc('\n', w.f);
+                               vis_PatLwt_WriteValues(w.f, m, data);
+                           });
+    });
+}
+
 void writeRestraints(Writer& w)
 {
     each(table(w.p->model, 2330), [&](int rcid, void* v) {
@@ -662,6 +825,7 @@ void vis_PatLwtWriteModel(vis_PatLwt* p, vis_Model* model, const char* path)
     writeFrames(w);
     if (w.c)
     {
+        writePressures(w);
         writeForces(w);
         writeRestraints(w);
         each(table(model, 2320), [&](int lcid, void* v) {
@@ -671,6 +835,8 @@ void vis_PatLwtWriteModel(vis_PatLwt* p, vis_Model* model, const char* path)
         each(table(model, 2320), [&](int lcid, void* v) {
             writeNodeScalar(w, (vis_LCase*)v, lcid, 3, 3, 15);
         });
+        writeHeatSides(w, 5);
+        writeHeatSides(w, 6);
         writeComponents(w);
     }
     header(w.f, 99, 0, 0, 1);
