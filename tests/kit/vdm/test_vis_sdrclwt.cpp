@@ -15,6 +15,8 @@
 #include "vis_state.h"
 #include "vdm_nametab.h"
 #include "vis_sdrclwt.h"
+#include "vdm_sdrclib.h"
+#include "vdm_sdrclib_impl.h"
 #include "vis_shape.h"
 #include "vis_units.h"
 #include "vsy_hashtable.h"
@@ -395,6 +397,72 @@ TEST(KitSDRCLwt, SystemsGroupsAndCases)
     EXPECT_EQ(names, (std::vector<std::string>{"CONSTRAINT SET 4", "CONSTRAINT SET 6"}));
     EXPECT_EQ(mpc[0].lines[2], "         1         2         2         1  0.00000E+00  0.00000E+00         0");
     EXPECT_EQ(mpc[0].lines[4], "       102 7 -1.00000E+00  0.00000E+00");
+}
+
+// A distributed load read back by the kit's universal-file reader.
+std::vector<double> ReadBackSide(vdm_SDRCLib* lib, int lc, int enttype, int e, int no, int type,
+                                 size_t n)
+{
+    void* v = nullptr;
+    vsy_HashTableLookup(lib->st->lcase, lc, &v);
+    if (!v)
+        return {};
+    std::vector<double> out(32, -99.0); // room for any side
+    vis_LCaseDistdv((vis_LCase*)v, enttype, e, no, type, 0, out.data());
+    out.resize(n);
+    return out;
+}
+
+TEST(KitSDRCLwt, ElementLoadSetsReadBack)
+{
+    corvex_test::TempFolder tmp("sdrclwtloads");
+    Model d;
+    d.Nodes(8);
+    d.Elem(7, 2, 1, {1, 2, 3, 4, 5, 6, 7, 8});
+    d.Elem(3, 2, 2, {1, 2, 3, 4});
+    vis_ModelSetObject(d.m, 2080, d.c);
+    void* gf = nullptr;
+    vis_ModelGetObject(d.m, 2070, &gf);
+    vis_LCase* lc = d.Own(vis_LCaseBegin(), vis_LCaseEnd);
+    vis_LCaseSetObject(lc, 2070, gf);
+    const double pres[4] = {7, 7, 7, 7}, flux[4] = {2, 2, 2, 2}, eflux[2] = {4, 4};
+    const double film[8] = {3, 300, 3, 300, 3, 300, 3, 300}, efilm[4] = {5, 20, 5, 20};
+    vis_LCaseSetDistdv(lc, 3, 1, 4, 2, pres); // the file's face 5
+    vis_LCaseSetDistdv(lc, 3, 1, 1, 5, flux);
+    vis_LCaseSetDistdv(lc, 3, 1, 2, 6, film);
+    vis_LCaseSetDistdv(lc, 2, 2, 2, 5, eflux);
+    vis_LCaseSetDistdv(lc, 2, 2, 3, 6, efilm);
+    vsy_HashTableInsert(d.Table(2320), 3, lc);
+    const std::vector<Dataset> all = Datasets(d.Write(tmp));
+    std::map<int, std::vector<std::string>> sets; // by load-set type
+    for (const Dataset& ds : OfNumber(all, 790))
+        sets[Ints(ds.lines[0])[1]] = ds.lines;
+    ASSERT_EQ(sets.count(2), 1u);
+    EXPECT_EQ(sets[2][2], "       501       501         5         1");
+    EXPECT_EQ(sets[2].size(), 5u);
+    ASSERT_EQ(sets.count(3), 1u);
+    EXPECT_EQ(sets[3][2], "       501       501         1         1");
+    ASSERT_EQ(sets.count(5), 1u);
+    EXPECT_EQ(sets[5][2], "       502       502         2         1");
+    ASSERT_EQ(sets.count(9), 1u);
+    ASSERT_EQ(sets.count(7), 1u);
+    EXPECT_EQ(sets.count(4), 0u);
+    // the element sets follow the force and heat sets in the reader's order
+    std::vector<int> order;
+    for (const Dataset& ds : OfNumber(all, 790))
+        order.push_back(Ints(ds.lines[0])[1]);
+    EXPECT_EQ(order, (std::vector<int>{2, 3, 5, 9, 7}));
+
+    vdm_SDRCLib* lib = vdm_SDRCLibBegin();
+    vdm_SDRCLibOpen(lib, 0, tmp.Path("model.unv").c_str(), VDM_SDRCLIB_TYPE);
+    ASSERT_EQ(lib->frame.ierr, 0);
+    EXPECT_EQ(ReadBackSide(lib, 3, 3, 1, 4, 2, 1)[0], 7.0);
+    EXPECT_EQ(ReadBackSide(lib, 3, 3, 1, 1, 5, 1)[0], 2.0);
+    EXPECT_EQ(ReadBackSide(lib, 3, 3, 1, 2, 6, 2), (std::vector<double>{3, 300}));
+    EXPECT_EQ(ReadBackSide(lib, 3, 2, 2, 2, 5, 2), (std::vector<double>{4, 4}));
+    EXPECT_EQ(ReadBackSide(lib, 3, 2, 2, 3, 6, 4), (std::vector<double>{5, 20, 5, 20}));
+    vdm_SDRCLibClose(lib);
+    vdm_SDRCLibEnd(lib);
 }
 
 TEST(KitSDRCLwt, ModelWriteTypeFourteenAndFailures)

@@ -3,6 +3,8 @@
 
 #include "vis_connect.h"
 #include "vis_gridfun.h"
+#include "vis_lcase.h"
+#include "vis_shape.h"
 #include "vis_model.h"
 #include "vis_userids.h"
 #include "vut_array.h"
@@ -91,4 +93,39 @@ void vis_FwtDropControl(char* text)
         if ((unsigned char)*in >= 32 && *in != 127)
             *out++ = *in;
     *out = 0;
+}
+
+void vis_FwtEachLoadedSide(vis_Connect* c, vis_LCase* lc, int enttype, int type, int layout,
+                           vis_FwtSideFunc fn, void* data)
+{
+    int max = 0, nelem = 0;
+    vis_LCaseDistMax(lc, enttype, type, &max);
+    vis_ConnectNumber(c, 4, &nelem);
+    /* 27 nodes of two values, twice for complex cases */
+    double values[27 * 2 * 2];
+    for (int e = 1; e <= max && e <= nelem; e++)
+    {
+        int mask = 0, feature = 0;
+        vis_LCaseDistFlag(lc, enttype, e, type, &mask);
+        vis_ConnectElemAssoc(c, 0, 1, &e, &feature);
+        if (!mask || !feature)
+            continue;
+        int shape = 0, maxi = 0, maxj = 0, maxk = 0, nside = 0, nnode = 0;
+        vis_ConnectTopology(c, e, &shape, &maxi, &maxj, &maxk);
+        vis_ElemNodeNum(shape, maxi, maxj, maxk, &nnode);
+        if (shape < 1 || shape > 7 || nnode > 27)
+            continue;
+        if (enttype == 3)
+            vis_ShapeFaceNum(shape, 0, &nside);
+        else
+            vis_ShapeEdgeNum(shape, 0, &nside);
+        for (int side = 1; side <= nside && side <= 31; side++)
+        {
+            if (!(mask & (1 << (side - 1))))
+                continue;
+            memset(values, 0, sizeof values);
+            vis_LCaseDistdv(lc, enttype, e, side, type, layout, values);
+            fn(data, e, shape, maxi, maxj, maxk, side, values);
+        }
+    }
 }

@@ -27,4 +27,14 @@ void vis_FwtDropControl(char* text);
 int vis_FwtNodeId(vis_ModelWriter* w, int index);
 int vis_FwtElemId(vis_ModelWriter* w, int index);
 
+/* Every loaded side of distributed load type `type` of a load case on
+   edges (enttype 2) or faces (3) of the elements the writers write
+   (featype not 0), in element order: fn(data, element, shape, maxi, maxj,
+   maxk, side from 1, values), the values side-local (layout 0) or at the
+   element's nodes (1). */
+typedef void (*vis_FwtSideFunc)(void* data, int e, int shape, int maxi, int maxj, int maxk,
+                                int side, const double* values);
+void vis_FwtEachLoadedSide(struct vis_Connect* c, struct vis_LCase* lc, int enttype, int type,
+                           int layout, vis_FwtSideFunc fn, void* data);
+
 #endif

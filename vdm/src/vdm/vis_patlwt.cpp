@@ -402,37 +402,14 @@ int shapeDim(int shape)
     return shape == 1 ? 1 : (shape == 2 || shape == 3) ? 2 : (shape >= 4 && shape <= 7) ? 3 : 0;
 }
 
-/* Every loaded side of one distributed load type of a case: f(e, shape,
-   face, side, values at the element's nodes) for elements written */
+/* the shared side walk with a lambda */
 template <class F> void eachLoadedSide(Writer& w, vis_LCase* lc, int enttype, int type, F f)
 {
-    int max = 0;
-    vis_LCaseDistMax(lc, enttype, type, &max);
-    std::vector<double> values(27 * 4, 0.0);
-    for (int e = 1; e <= max && e <= w.nelem; e++)
-    {
-        int mask = 0, feature = 0;
-        vis_LCaseDistFlag(lc, enttype, e, type, &mask);
-        vis_ConnectElemAssoc(w.c, 0, 1, &e, &feature);
-        if (!mask || !feature)
-            continue;
-        int shape = 0, maxi = 0, maxj = 0, maxk = 0, nside = 0;
-        vis_ConnectTopology(w.c, e, &shape, &maxi, &maxj, &maxk);
-        if (shape < 1 || shape > 7)
-            continue;
-        if (enttype == 3)
-            vis_ShapeFaceNum(shape, 0, &nside);
-        else
-            vis_ShapeEdgeNum(shape, 0, &nside);
-        for (int side = 1; side <= nside && side <= 32; side++)
-        {
-            if (!(mask & (1 << (side - 1))))
-                continue;
-            std::fill(values.begin(), values.end(), 0.0);
-            vis_LCaseDistdv(lc, enttype, e, side, type, 1, values.data());
-            f(e, shape, maxi, maxj, maxk, side, values.data());
-        }
-    }
+    vis_FwtEachLoadedSide(
+        w.c, lc, enttype, type, 1,
+        [](void* data, int e, int shape, int maxi, int maxj, int maxk, int side,
+           const double* values) { (*(F*)data)(e, shape, maxi, maxj, maxk, side, values); },
+        &f);
 }
 
 /* Pressures on faces (by corner node) and on edges (one mean value). */

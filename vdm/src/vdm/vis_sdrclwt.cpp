@@ -591,6 +591,99 @@ void writeGroups(Writer& w, vsy_HashTable* nsets, vsy_HashTable* esets)
     w.close();
 }
 
+/* the universal file's face number of a kit face */
+int ideasFace(int shape, int face)
+{
+    static const int tet[4] = {1, 2, 4, 3}, wedge[5] = {1, 2, 3, 5, 4}, hex[6] = {1, 2, 3, 5, 6, 4};
+    if (shape >= 1 && shape <= 3)
+        return 1;
+    if (shape == 4 && face >= 1 && face <= 4)
+        return tet[face - 1];
+    if (shape == 6 && face >= 1 && face <= 5)
+        return wedge[face - 1];
+    if (shape == 7 && face >= 1 && face <= 6)
+        return hex[face - 1];
+    return face;
+}
+
+/* One load set of element loads (790 of loadset type) from the sides of
+   one distributed load type; nothing when the case has none. record
+   writes one side's lines after its EID, EID, side, 1 line. */
+template <class F>
+void writeSideSet(Writer& w, int lcid, vis_LCase* lc, int enttype, int type, int loadset, F record)
+{
+    int max = 0;
+    vis_LCaseDistMax(lc, enttype, type, &max);
+    if (max <= 0)
+        return;
+    w.open(790);
+    fprintf(w.f, "%10d%10d\n", lcid, loadset);
+    fprintf(w.f, "LOAD SET %d\n", lcid);
+    struct Ctx
+    {
+        Writer* w;
+        int enttype;
+        F* record;
+    } ctx = {&w, enttype, &record};
+    vis_FwtEachLoadedSide(
+        w.c, lc, enttype, type, 0,
+        [](void* data, int e, int shape, int, int, int, int side, const double* v) {
+            Ctx* x = (Ctx*)data;
+            /* edge loads belong to elements that are not solids */
+            if (x->enttype == 2 && shape >= 4)
+                return;
+            const int no = x->enttype == 3 ? ideasFace(shape, side) : side;
+            fprintf(x->w->f, "%10d%10d%10d%10d\n", x->w->elem(e), x->w->elem(e), no, 1);
+            (*x->record)(v);
+        },
+        &ctx);
+    w.close();
+}
+
+void writeElementLoads(Writer& w, int lcid, vis_LCase* lc, bool heat)
+{
+    FILE* f = w.f;
+    if (!heat)
+    {
+        writeSideSet(w, lcid, lc, 3, 2, 2, [f](const double* v) {
+            vis_SDRCLwt_WriteD25(f, v[0], 1);
+            fprintf(f, "%10d\n", 0);
+        });
+        writeSideSet(w, lcid, lc, 2, 2, 4, [f](const double* v) {
+            const double rows[4][2] = {{v[0], v[0]}, {0, 0}, {0, 0}, {0, 0}};
+            for (const auto& r : rows)
+            {
+                vis_SDRCLwt_WriteD25(f, r[0], 0);
+                vis_SDRCLwt_WriteD25(f, r[1], 1);
+            }
+            fprintf(f, "%10d%10d%10d%10d\n", 0, 0, 0, 0);
+        });
+        return;
+    }
+    writeSideSet(w, lcid, lc, 3, 5, 3, [f](const double* v) {
+        vis_SDRCLwt_WriteD25(f, v[0], 1);
+        fprintf(f, "%10d\n", 0);
+    });
+    writeSideSet(w, lcid, lc, 2, 5, 5, [f](const double* v) {
+        vis_SDRCLwt_WriteD25(f, v[0], 0);
+        vis_SDRCLwt_WriteD25(f, v[0], 1);
+        fprintf(f, "%10d\n", 0);
+    });
+    /* the two convection values of the first node, in the file's order:
+       the universal-file reader stores them the other way round */
+    writeSideSet(w, lcid, lc, 3, 6, 9, [f](const double* v) {
+        vis_SDRCLwt_WriteD25(f, v[1], 1);
+        vis_SDRCLwt_WriteD25(f, v[0], 1);
+    });
+    writeSideSet(w, lcid, lc, 2, 6, 7, [f](const double* v) {
+        vis_SDRCLwt_WriteD25(f, v[1], 0);
+        vis_SDRCLwt_WriteD25(f, v[1], 1);
+        vis_SDRCLwt_WriteD25(f, v[0], 0);
+        vis_SDRCLwt_WriteD25(f, v[0], 1);
+        fprintf(f, "%10d\n", 0);
+    });
+}
+
 void writeLoads(Writer& w, int lcid, vis_LCase* lc)
 {
     int max = 0;
@@ -624,6 +717,8 @@ void writeLoads(Writer& w, int lcid, vis_LCase* lc)
         }
         w.close();
     }
+    if (w.c)
+        writeElementLoads(w, lcid, lc, false);
     vis_LCaseConcMax(lc, 3, &max);
     if (max > 0)
     {
@@ -644,6 +739,8 @@ void writeLoads(Writer& w, int lcid, vis_LCase* lc)
         }
         w.close();
     }
+    if (w.c)
+        writeElementLoads(w, lcid, lc, true);
     vis_LCaseConcMax(lc, 4, &max);
     if (max > 0)
     {
