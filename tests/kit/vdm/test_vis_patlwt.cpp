@@ -5,6 +5,7 @@
 #include "kit/kit_test_util.h"
 #include "vis_connect.h"
 #include "vis_coordsys.h"
+#include "vis_icase.h"
 #include "vis_idtran.h"
 #include "vis_lcase.h"
 #include "vis_mcase.h"
@@ -376,6 +377,12 @@ TEST(KitPatLwt, LoadsRestraintsAndConstraints)
     vis_RCaseSetSPCdv(rc, 3, 7, 2, &t, 0);
     vsy_HashTableInsert(d.Table(2330), 2, rc);
 
+    vis_ICase* ic = d.Own(vis_ICaseBegin(), vis_ICaseEnd);
+    const int seven = 7;
+    const double start = 20.0;
+    vis_ICaseSetSPVdv(ic, 2, 1, 1, &seven, &start);
+    vsy_HashTableInsert(d.Table(2340), 8, ic);
+
     vis_MCase* mc = d.Own(vis_MCaseBegin(), vis_MCaseEnd);
     const int ix[3] = {1, 2, 3}, ig[3] = {1, 7, 3};
     const double c[3] = {2.0, 1.0, -4.0};
@@ -400,12 +407,17 @@ TEST(KitPatLwt, LoadsRestraintsAndConstraints)
     EXPECT_EQ(disp[0].cards[1], " 0.000000000E+00 1.250000000E-01");
 
     const std::vector<Packet> temps = OfType(all, 10);
-    ASSERT_EQ(temps.size(), 2u);
+    ASSERT_EQ(temps.size(), 3u);
     EXPECT_EQ(temps[0].id, 103); // the restraint's first
     EXPECT_EQ(temps[0].iv, 2);
     EXPECT_EQ(temps[1].id, 104);
     EXPECT_EQ(temps[1].iv, 6);
     EXPECT_EQ(temps[1].cards[0], " 3.000000000E+02");
+    // then the initial temperatures, N2 -1
+    EXPECT_EQ(temps[2].id, 102);
+    EXPECT_EQ(temps[2].iv, 8);
+    EXPECT_EQ(temps[2].n[1], -1);
+    EXPECT_EQ(temps[2].cards[0], " 2.000000000E+01");
 
     const std::vector<Packet> mpc = OfType(all, 14);
     ASSERT_EQ(mpc.size(), 1u);

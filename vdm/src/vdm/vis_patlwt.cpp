@@ -4,6 +4,7 @@
 #include "vis_connect.h"
 #include "vis_coordsys.h"
 #include "vis_fwtframe.h"
+#include "vis_icase.h"
 #include "vis_idtran.h"
 #include "vis_lcase.h"
 #include "vis_mcase.h"
@@ -506,6 +507,30 @@ void writeHeatSides(Writer& w, int type)
     });
 }
 
+/* Initial temperatures (tag 7) as packets 10 with N2 -1. */
+void writeInitialTemperatures(Writer& w)
+{
+    each(table(w.p->model, 2340), [&](int icid, void* v) {
+        vis_ICase* ic = (vis_ICase*)v;
+        int max = 0;
+        vis_ICaseSPVMax(ic, 1, &max);
+        for (int n = 1; n <= max; n++)
+        {
+            if (!w.nodeLive(n))
+                continue;
+            int ntags = 0, tags[32];
+            double values[32];
+            vis_ICaseSPVdv(ic, n, 1, &ntags, tags, values);
+            for (int k = 0; k < ntags && k < 32; k++)
+                if (tags[k] == 7)
+                {
+                    header(w.f, 10, w.node(n), icid, 1, 1, -1);
+                    vis_PatLwt_WriteValues(w.f, 1, &values[k]);
+                }
+        }
+    });
+}
+
 void writeRestraints(Writer& w)
 {
     each(table(w.p->model, 2330), [&](int rcid, void* v) {
@@ -808,6 +833,7 @@ void vis_PatLwtWriteModel(vis_PatLwt* p, vis_Model* model, const char* path)
         each(table(model, 2320), [&](int lcid, void* v) {
             writeNodeScalar(w, (vis_LCase*)v, lcid, 4, 4, 10);
         });
+        writeInitialTemperatures(w);
         writeMPCs(w);
         each(table(model, 2320), [&](int lcid, void* v) {
             writeNodeScalar(w, (vis_LCase*)v, lcid, 3, 3, 15);
