@@ -635,6 +635,42 @@ TEST(KitANSFwt, FacePressures)
 
 namespace test_vis_ansfwt
 {
+TEST(KitANSFwt, FaceTractionsAsConsistentNodalForces)
+{
+    corvex_test::TempFolder tmp("ansfwt");
+    Model d;
+    d.Nodes(8);
+    // a shell on the unit square (nodes 1-4) and an interface element
+    const double square[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    for (int i = 1; i <= 4; i++)
+        vis_ConnectSetCoordsdv(d.c, i, square[i - 1]);
+    d.Elem(3, 2, 2, 2, {1, 2, 3, 4});
+    d.Elem(7, 2, 14, 3, {1, 2, 3, 4, 5, 6, 7, 8});
+    vis_ConnectSetElemAssoc(d.c, 12, 2, 6);
+    vis_ModelSetObject(d.m, 2080, d.c);
+    vis_SProp* sp = d.Step(1);
+    vis_SPropSetValuei(sp, 2, 1);
+    vis_SPropSetValuei(sp, 3, 1);
+    vis_LCase* lc = d.Own(vis_LCaseBegin(), vis_LCaseEnd);
+    void* gf = nullptr;
+    vis_ModelGetObject(d.m, 2070, &gf);
+    vis_LCaseSetObject(lc, 2070, gf);
+    // a uniform traction of 4 along z over the unit area: 1 at each corner
+    const double up[12] = {0, 0, 4, 0, 0, 4, 0, 0, 4, 0, 0, 4};
+    vis_LCaseSetDistdv(lc, 3, 1, 1, 1, up);
+    const double slant[12] = {0, 3, 4, 0, 3, 4, 0, 3, 4, 0, 3, 4};
+    vis_LCaseSetDistdv(lc, 3, 2, 1, 1, slant);
+    vsy_HashTableInsert(d.Table(2320), 1, lc);
+    const std::string deck = d.Write(tmp);
+    EXPECT_NE(deck.find("C***       Loads\nFCUM,ADD\nF,101,FZ,1.\nF,102,FZ,1.\nF,103,FZ,1.\n"
+                        "F,104,FZ,1.\nSFE,502,5,PRES,0,5.,0.,.6,.8\nFCUM,REPL\n"),
+              std::string::npos)
+        << deck;
+}
+} // namespace test_vis_ansfwt
+
+namespace test_vis_ansfwt
+{
 TEST(KitANSElem, MidsideNodesKeyOptionsAndValueOrders)
 {
     // all three midside nodes missing: a linear triangle

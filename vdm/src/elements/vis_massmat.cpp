@@ -222,3 +222,10 @@ void vis_SolidMassSolve(int shape, int maxi, int maxj, int maxk, const double* c
     vis_massmat::sampleSolid(shape, maxi, maxj, maxk, coords, S);
     vis_massmat::solveOrZero(S, vis_massmat::nodeCount(shape, maxi, maxj, maxk), ncomp, b, x);
 }
+
+void vis_ElemFaceLoadNodal(int shape, int maxi, int maxj, const double* coords, int ncomp,
+                           const double* values, double* out)
+{
+    /* the product with the face's consistent mass matrix is that integral */
+    vis_SurfMassMult(shape, maxi, maxj, coords, ncomp, values, out);
+}

@@ -17,6 +17,11 @@ void vis_SurfMassMult(int shape, int maxi, int maxj, const double* coords, int n
                       const double* f, double* out);
 void vis_SurfMassSolve(int shape, int maxi, int maxj, const double* coords, int ncomp,
                        const double* b, double* x);
+/* Consistent nodal values of a load given per node over a face of its own
+   shape (triangle or quadrilateral): the integral of each node's shape
+   function times the interpolated load, ncomp per node; out is zeroed. */
+void vis_ElemFaceLoadNodal(int shape, int maxi, int maxj, const double* coords, int ncomp,
+                           const double* values, double* out);
 /* Tetrahedron, pyramid, wedge or hexahedron. */
 void vis_SolidMassMult(int shape, int maxi, int maxj, int maxk, const double* coords, int ncomp,
                        const double* f, double* out);

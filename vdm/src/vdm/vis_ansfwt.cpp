@@ -12,6 +12,7 @@
 #include "vis_idtran.h"
 #include "vis_lcase.h"
 #include "vis_localsys.h"
+#include "vis_massmat.h"
 #include "vis_mcase.h"
 #include "vis_model.h"
 #include "vis_mprop.h"
@@ -1461,6 +1462,76 @@ void writeFaceLoads(Writer& w, vis_LCase* lc, int type)
     }
 }
 
+/* Tractions on faces (distributed type 1) as consistent nodal forces,
+   summed onto whatever the node holds; an interface element of kind 6
+   takes a pressure along the traction's direction instead. */
+void writeFaceTractions(Writer& w, vis_LCase* lc)
+{
+    vis_ANSFwt* p = w.p;
+    FILE* f = w.f;
+    int max = 0;
+    vis_LCaseDistMax(lc, 3, 1, &max);
+    bool started = false;
+    static const char* const label[3] = {"FX", "FY", "FZ"};
+    double kit[16 * 3 * 2], xyz[16][3], out[16 * 3];
+    int ix[17];
+    for (int e = 1; e <= max; e++)
+    {
+        int mask = 0, feature = 0;
+        vis_LCaseDistFlag(lc, 3, e, 1, &mask);
+        vis_GridFunElemAssoc(p->gridfun, 0, 1, &e, &feature);
+        if (!mask || !feature)
+            continue;
+        if (!started)
+        {
+            fputs("FCUM,ADD\n", f);
+            started = true;
+        }
+        int spec = 0, planar = 0;
+        vis_GridFunElemAssoc(p->gridfun, 12, 1, &e, &spec);
+        vis_GridFunElemAssoc(p->gridfun, 25, 1, &e, &planar);
+        for (int j = 1; j <= 6; j++)
+        {
+            if (!(mask & (1 << (j - 1))))
+                continue;
+            int fshape = 0, fmaxi = 0, fmaxj = 0, n = 0;
+            vis_GridFunElemTopo(p->gridfun, 3, e, j, &fshape, &fmaxi, &fmaxj);
+            vis_ElemNodeNum(fshape, fmaxi, fmaxj, 0, &n);
+            if (n < 1 || n > 16)
+                continue;
+            memset(kit, 0, sizeof kit);
+            vis_LCaseDistdv(lc, 3, e, j, 1, 0, kit);
+            if (feature == 14 && spec == 6)
+            {
+                const double m = sqrt(kit[0] * kit[0] + kit[1] * kit[1] + kit[2] * kit[2]);
+                const double v[4] = {m, m > 0.0 ? kit[0] / m : 0.0, m > 0.0 ? kit[1] / m : 0.0,
+                                     m > 0.0 ? kit[2] / m : 0.0};
+                fprintf(f, "SFE,%d,%d,PRES,0", vis_FwtElemId(p, e), planar == 0 ? 5 : 4);
+                vis_ANSFwtWriteValues(f, 4, v, 1);
+                continue;
+            }
+            int nix = 0;
+            vis_GridFunElemCnn(p->gridfun, 3, e, j, &nix, ix);
+            if (nix != n)
+                continue;
+            vis_GridFunCoordsdv(p->gridfun, n, ix, xyz);
+            vis_ElemFaceLoadNodal(fshape, fmaxi, fmaxj, &xyz[0][0], 3, kit, out);
+            for (int k = 0; k < n; k++)
+            {
+                const int id = vis_FwtNodeId(p, ix[k]);
+                for (int c = 0; c < 3; c++)
+                    if (out[3 * k + c] != 0.0)
+                    {
+                        fprintf(f, "F,%d,%s", id, label[c]);
+                        vis_ANSFwtWriteValue(f, 1, 1, out[3 * k + c]);
+                    }
+            }
+        }
+    }
+    if (started)
+        fputs("FCUM,REPL\n", f);
+}
+
 void writeLoads(Writer& w, int lid)
 {
     vsy_HashTable* h = table(w.m, 2320);
@@ -1525,6 +1596,7 @@ void writeLoads(Writer& w, int lid)
         }
     }
     writeFaceLoads(w, lc, 2);
+    writeFaceTractions(w, lc);
     int accel = 0;
     vis_LCaseAccelFlag(lc, &accel);
     if (accel)
