@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <climits>
 #include <vector>
 
 namespace test_userids
@@ -99,6 +100,35 @@ TEST(KitUserIds, RepeatedNodeIdsGiveIndicesForNodesOnly)
     int same[2] = {2, 1};
     vis_GridFunElemUserIds(f.gf, ef, 2, same, same);
     EXPECT_EQ(std::vector<int>(same, same + 2), (std::vector<int>{2, 1}));
+}
+
+TEST(KitUserIds, RepeatsFoundWhateverTheIdsSpan)
+{
+    // close ids and ids spread over the whole range a node id may take
+    // (negative node ids are refused by the mesh), zeros among them
+    const struct
+    {
+        std::vector<int> ids;
+        int repeated;
+    } rows[] = {
+        {{5, 6, 7, 8}, 0},
+        {{5, 6, 7, 5}, 1},
+        {{0, 3, 0}, 1},
+        {{1, 2000000000, 7}, 0},
+        {{1, 2000000000, 7, 2000000000}, 1},
+        {{0, INT_MAX, 1}, 0},
+        {{INT_MAX, 1, INT_MAX}, 1},
+    };
+    for (const auto& row : rows)
+    {
+        const int n = (int)row.ids.size();
+        Fixture f(n, 1);
+        for (int i = 0; i < n; i++)
+            vis_ConnectSetNodeAssoc(f.c, 10, i + 1, row.ids[(size_t)i]);
+        int nf = 9, ef = 9;
+        vis_GridFunCheckUserIds(f.gf, &nf, &ef);
+        EXPECT_EQ(nf, row.repeated) << ::testing::PrintToString(row.ids);
+    }
 }
 
 TEST(KitUserIds, ZerosStayAndSeparateOutputKeepsItsContents)
