@@ -70,6 +70,7 @@ struct Entry
 {
     const vdm_NASH5Row* row;
     int64_t position, length;
+    bool nodal; /* a dataset of NASTRAN/RESULT/NODAL, else of ELEMENTAL */
 };
 
 struct Result
@@ -163,7 +164,7 @@ struct vdm_NASH5
     vsy_HashTable* mprop = vsy_HashTableBegin();
     vsy_HashTable* coordsys = vsy_HashTableBegin();
     vis_GProp* gprop = vis_GPropBegin();
-    vdm_ConnOrder* order = nullptr;
+    std::unique_ptr<vdm_NASLibImpl> orderer; /* its node-order tables only */
     bool shells = false;
 
     ~vdm_NASH5()
@@ -179,8 +180,6 @@ struct vdm_NASH5
             vsy_DictionaryForEach(laysdict, vdm_NASH5EndCVect);
             vsy_DictionaryEnd(laysdict);
         }
-        if (order)
-            vdm_ConnOrderEnd(order);
         vdm_NASFilPropsFree(props, implicit);
         if (props)
             vsy_DictionaryEnd(props);
@@ -423,28 +422,26 @@ void grids(vdm_NASH5* s)
                 });
 }
 
-/* grids into the kit's node order for the row's shape */
-void kitOrder(vdm_NASH5* s, const vdm_NASElemRow& r, std::vector<int>& g)
+/* the kit's node order of a solid or shell as the file lists its grids,
+   quadratic ones keeping the midside grids they have (none: linear), by
+   the rules the other NASTRAN inputs share */
+void kitOrder(vdm_NASH5* s, Elem& e)
 {
-    int variant = r.ordervariant;
-    if (!variant || r.shape <= SYS_SHAPE_POINT || r.shape > SYS_SHAPE_HEXAHEDRON)
-        return;
-    if (!s->order)
-    {
-        s->order = vdm_ConnOrderBegin();
-        if (!s->order)
-            return;
-        vdm_ConnOrderDef(s->order, 10);
-    }
-    int count = (int)g.size();
-    if (count > VDM_CONNORDER_MAXNODE)
-        return;
-    int from[VDM_CONNORDER_MAXNODE];
-    vdm_ConnOrderGet(s->order, count, r.shape, variant, from);
-    for (int k = 0; k < count; k++)
-        if (from[k] < 0 || from[k] >= count)
-            return;
-    vdm_ConnOrderApplyInPlace(s->order, count, r.shape, variant, g.data());
+    if (!s->orderer)
+        s->orderer.reset(new vdm_NASLibImpl);
+    vdm_NASLibImpl::Elem g{};
+    g.row = e.row;
+    g.shape = e.shape;
+    g.maxi = e.maxi;
+    g.maxj = e.maxj;
+    g.maxk = e.maxk;
+    g.grids = std::move(e.grids);
+    vdm_NASLib_OrderElem(s->orderer.get(), g, vdm_NASElemTable[e.row].ordervariant);
+    e.shape = g.shape;
+    e.maxi = g.maxi;
+    e.maxj = g.maxj;
+    e.maxk = g.maxk;
+    e.grids = std::move(g.grids);
 }
 
 /* runs f with the group current when it exists */
@@ -604,7 +601,7 @@ void elementDataset(vdm_NASH5* s, const char* name, int rowno)
                     e.grids.assign((size_t)nnode, 0);
                     int count = 0;
                     vdm_H5GetInts(h, 2, nnode, e.grids.data(), &count);
-                    kitOrder(s, r, e.grids);
+                    kitOrder(s, e);
                     if (!shell)
                         return;
                     vdm_NASThickRec th = {(int)s->elems.size(), 0, {0.0, 0.0, 0.0, 0.0}, 0.0};
@@ -1641,8 +1638,10 @@ void stateAttributes(vdm_NASLib* p, vdm_Dataset* ds, const vdm_NASH5Row& row, co
    the element results of a subgroup wait in pending until their sections
    are known. */
 void defineResult(vdm_NASLib* p, vdm_NASH5* s, const vdm_NASH5Row& row, const Domain& d,
-                  int64_t position, int64_t length, std::map<std::string, Pending>* pending)
+                  const Entry& entry, std::map<std::string, Pending>* pending)
 {
+    if (row.loc == 1)
+        pending = nullptr;
     int prefix = -1;
     vdm_DatasetPrefixCode(row.prefix, &prefix);
     if (prefix < 0)
@@ -1719,14 +1718,14 @@ void defineResult(vdm_NASLib* p, vdm_NASH5* s, const vdm_NASH5Row& row, const Do
         if (!pending)
             vdm_LibraryAppendDataset(s->library, ds);
     }
-    res->entries.push_back({&row, position, length});
+    res->entries.push_back(entry);
 }
 
 /* the rows of an index dataset of the current group (domain id, position,
    length): each defines or extends the datasets of the table rows of its
    path that hold for the domain's subcase class and the schema */
 void indexRows(vdm_NASLib* p, vdm_NASH5* s, const char* name, const std::string& path,
-               std::map<std::string, Pending>* pending)
+               bool nodal, std::map<std::string, Pending>* pending)
 {
     vdm_H5* h = s->h5;
     auto rows = s->rowsByPath.equal_range(path);
@@ -1747,7 +1746,7 @@ void indexRows(vdm_NASLib* p, vdm_NASH5* s, const char* name, const std::string&
                     const vdm_NASH5Row& row = *it->second;
                     if (row.cls == cls && (!row.low || s->schema >= row.low) &&
                         (!row.high || s->schema < row.high))
-                        defineResult(p, s, row, dom->second, v[0], v[1], pending);
+                        defineResult(p, s, row, dom->second, {&row, v[0], v[1], nodal}, pending);
                 }
             });
 }
@@ -1823,7 +1822,8 @@ void declareSections(vdm_NASH5* s, vdm_Dataset* ds, Result& res)
                 continue;
             vdm_DatasetPrefixCode(e.row->prefix, &prefix);
             char path[VDM_H5_NAMEMAX + 32];
-            snprintf(path, sizeof path, "NASTRAN/RESULT/ELEMENTAL/%s", e.row->path);
+            snprintf(path, sizeof path, "NASTRAN/RESULT/%s/%s", e.nodal ? "NODAL" : "ELEMENTAL",
+                     e.row->path);
             int previous = 0;
             for (int64_t first = 0; first < e.length; first += kPiece)
             {
@@ -1915,6 +1915,31 @@ void declareSections(vdm_NASH5* s, vdm_Dataset* ds, Result& res)
     vdm_DatasetSetLenRec(ds, res.pairs ? total / 2 : total);
 }
 
+/* the element results of one group, in the order of their keys, each
+   with its sections */
+void appendPending(vdm_NASH5* s, std::map<std::string, Pending>& pending)
+{
+    for (auto& pd : pending)
+    {
+        /* a name another group gave already keeps its first rows */
+        char name[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0, idx = 0, found = 0;
+        vdm_DatasetInq(pd.second.ds, name, &lrec, &nrow, &ncol, &type);
+        vdm_LibrarySearchDataset(s->library, name, 1, &idx, &found);
+        if (found)
+        {
+            vdm_DatasetEnd(pd.second.ds);
+            continue;
+        }
+        declareSections(s, pd.second.ds, pd.second.result);
+        vdm_LibraryNumDataset(s->library, &idx);
+        vdm_LibraryAppendDataset(s->library, pd.second.ds);
+        s->results[idx] = std::move(pd.second.result);
+    }
+    pending.clear();
+}
+
 void scanResults(vdm_NASLib* p, vdm_NASH5* s)
 {
     vdm_H5* h = s->h5;
@@ -1925,6 +1950,8 @@ void scanResults(vdm_NASLib* p, vdm_NASH5* s)
     for (const Elem& e : s->elems)
         s->elemnodes += (int64_t)e.grids.size();
     inGroup(h, "NASTRAN/RESULT", [&]() { readDomains(s); });
+    /* grid point forces are nodal datasets of element-node results */
+    std::map<std::string, Pending> pending;
     inGroup(h, "INDEX/NASTRAN/RESULT/NODAL",
             [&]()
             {
@@ -1932,7 +1959,7 @@ void scanResults(vdm_NASLib* p, vdm_NASH5* s)
                            [&](int kind, const char* name)
                            {
                                if (kind == 2)
-                                   indexRows(p, s, name, name, nullptr);
+                                   indexRows(p, s, name, name, true, &pending);
                            });
             });
     int nn = (int)s->nodes.size();
@@ -1942,6 +1969,7 @@ void scanResults(vdm_NASLib* p, vdm_NASH5* s)
         for (int k = 0; k <= nn + 1; k++)
             r.second.first[(size_t)k] = (int64_t)(k ? k - 1 : 0) * r.second.nval;
     }
+    appendPending(s, pending);
     inGroup(h, "INDEX/NASTRAN/RESULT/ELEMENTAL",
             [&]()
             {
@@ -1951,7 +1979,6 @@ void scanResults(vdm_NASLib* p, vdm_NASH5* s)
                                if (kind != 1)
                                    return;
                                std::string sub = group;
-                               std::map<std::string, Pending> pending;
                                inGroup(h, group,
                                        [&]()
                                        {
@@ -1960,31 +1987,11 @@ void scanResults(vdm_NASLib* p, vdm_NASH5* s)
                                                       {
                                                           if (k == 2)
                                                               indexRows(p, s, name,
-                                                                        sub + "/" + name,
+                                                                        sub + "/" + name, false,
                                                                         &pending);
                                                       });
                                        });
-                               /* in the order of their keys, each with its
-                                  sections */
-                               for (auto& pd : pending)
-                               {
-                                   /* a name another subgroup gave already
-                                      keeps its first rows */
-                                   char name[256];
-                                   int64_t lrec = 0;
-                                   int nrow = 0, ncol = 0, type = 0, idx = 0, found = 0;
-                                   vdm_DatasetInq(pd.second.ds, name, &lrec, &nrow, &ncol, &type);
-                                   vdm_LibrarySearchDataset(s->library, name, 1, &idx, &found);
-                                   if (found)
-                                   {
-                                       vdm_DatasetEnd(pd.second.ds);
-                                       continue;
-                                   }
-                                   declareSections(s, pd.second.ds, pd.second.result);
-                                   vdm_LibraryNumDataset(s->library, &idx);
-                                   vdm_LibraryAppendDataset(s->library, pd.second.ds);
-                                   s->results[idx] = std::move(pd.second.result);
-                               }
+                               appendPending(s, pending);
                            });
             });
 }
@@ -2024,7 +2031,7 @@ void fillEntry(Fill& f, const Entry& e)
     const Result& res = f.res;
     bool nodal = row.loc == 1;
     char path[VDM_H5_NAMEMAX + 32];
-    snprintf(path, sizeof path, "NASTRAN/RESULT/%s/%s", nodal ? "NODAL" : "ELEMENTAL", row.path);
+    snprintf(path, sizeof path, "NASTRAN/RESULT/%s/%s", e.nodal ? "NODAL" : "ELEMENTAL", row.path);
     int prefix = -1;
     vdm_DatasetPrefixCode(row.prefix, &prefix);
     int w = res.pairs ? 2 : 1;

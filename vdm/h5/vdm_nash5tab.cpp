@@ -90,6 +90,22 @@ struct Table
         r.solid = code;
     }
 
+    /* a shell's fibres at its corners, the first of each array its
+       centre; the midside nodes of a quadratic shell are completed from
+       the corners */
+    void corners(const char* path, const char* prefix)
+    {
+        vdm_NASH5Row& r = add(base(path, prefix, 5, 6, {"X1", "Y1", "XY1", "X2", "Y2", "XY2"}));
+        setMap(r, 0, {1, 6, -1, 11, -1, -1});
+        setMap(r, 1, {2, 7, -1, 12, -1, -1});
+        r.arrays = 5;
+        r.group = 2;
+        r.nsect = 2;
+        r.sstride = 15;
+        r.pstride = 1;
+        r.npos = 4;
+    }
+
     /* a bar's four stress points at each end, the axial value added */
     void bar(const char* path, const char* prefix)
     {
@@ -195,6 +211,7 @@ std::vector<vdm_NASH5Row> build()
             t.fibres(path(g.group, s), g.prefix);
             t.plies(path(g.group, (std::string(s) + "_COMP").c_str()), g.prefix);
         }
+        t.corners(path(g.group, "QUAD_CN"), g.prefix);
         t.solid(path(g.group, "TETRA"), g.prefix, 5, 39 * g.sign);
         t.solid(path(g.group, "PENTA"), g.prefix, 7, 68 * g.sign);
         t.solid(path(g.group, "HEXA"), g.prefix, 9, 67 * g.sign);
