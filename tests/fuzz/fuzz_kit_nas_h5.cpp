@@ -35,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!corvex_fuzz::WriteScratch(path, data, size))
         return 0;
     vdm_NASLib* lib = vdm_NASLibBegin();
+    // inputs of odd length keep complex parts together, so both forms run
+    if (size & 1)
+        vdm_NASLibSetConvention(lib, 0x100000);
     vdm_NASLibOpen(lib, 0, path.c_str(), 34);
     if (vdm_NASLibError(lib) == 0)
     {
