@@ -24,6 +24,14 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libhdf5\n";
 }
 
+// Damaged files can make the HDF5 library ask for absurd blocks (hundreds of
+// terabytes for its metadata cache); it copes with a refusal, so the
+// sanitizer refuses rather than ends the run.
+extern "C" const char* __asan_default_options()
+{
+    return "allocator_may_return_null=1";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace FuzzKitNasH5;

@@ -1445,3 +1445,47 @@ TEST(NASH5, CornerStressesCompleteTheMidsideNodes)
     // fibre 2 of corner 1: X2, Y2, XY2 of the second corner entry
     EXPECT_EQ(slice(v, at + 8 * 6, 6), (std::vector<float>{-51, -61, 0, -71, 0, 0}));
 }
+
+// Shells' material directions, told as their angle from the element's first
+// side: an angle of its own, or that of a system's x axis laid onto the
+// shell.
+TEST(NASH5, ShellMaterialDirectionsByAngleOrSystem)
+{
+    Model m;
+    m.more = [](hid_t f)
+    {
+        Table t;
+        t.Int("EID").Int("PID").Int("G", 3).Real("THETA").Real("ZOFFS").Int("TFLAG");
+        t.Real("T", 3).Int("MCID");
+        t.Row().I(101).I(7).I(11).I(12).I(13).D(30).D(0).I(0).D(0).D(0).D(0).I(-1);
+        t.Row().I(102).I(7).I(11).I(12).I(13).D(0).D(0).I(0).D(0).D(0).D(0).I(5);
+        t.Write(f, "NASTRAN/INPUT/ELEMENT/CTRIA3");
+        // x along basic y
+        Table c;
+        c.Int("CID").Int("RID").Real("A1").Real("A2").Real("A3").Real("B1").Real("B2");
+        c.Real("B3").Real("C1").Real("C2").Real("C3");
+        c.Row().I(5).I(0).D(0).D(0).D(0).D(0).D(0).D(1).D(0).D(1).D(0);
+        c.Write(f, "NASTRAN/INPUT/COORDINATE_SYSTEM/CORD2R");
+    };
+    corvex_test::TempFolder dir("nash5");
+    Opened o;
+    writeAndOpen(o, dir, "matorient.h5", m);
+    ASSERT_EQ(o.err, 0) << o.text;
+    int d = o.find("EMT.VEC.E");
+    ASSERT_GE(d, 0) << o.names();
+    std::vector<float> v = o.read(d);
+    ASSERT_EQ(v.size(), 3u * 3u);
+    struct Case
+    {
+        int eid;
+        float degrees;
+    } cases[] = {{100, 0}, {101, 30}, {102, 90}};
+    for (const Case& c : cases)
+    {
+        int e = elemIndex(o.connect(), c.eid);
+        ASSERT_GT(e, 0);
+        EXPECT_NEAR(v[(size_t)(e - 1) * 3], c.degrees, 1e-4) << c.eid;
+        EXPECT_EQ(v[(size_t)(e - 1) * 3 + 1], 0.0f) << c.eid;
+        EXPECT_EQ(v[(size_t)(e - 1) * 3 + 2], 0.0f) << c.eid;
+    }
+}

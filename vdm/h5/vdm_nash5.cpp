@@ -140,6 +140,8 @@ struct vdm_NASH5
     std::vector<vdm_NASThickRec> thick;
     std::vector<vdm_NASElemSysRec> elemsys;
     std::vector<vdm_NASOffsetRec> offsets;
+    std::vector<vdm_NASOrientRec> matorients;
+    std::vector<float> elemangles; /* material angles by element, degrees */
     vsy_HashTable* rcase = vsy_HashTableBegin();
     vsy_HashTable* lcase = vsy_HashTableBegin();
     int rods = 0;
@@ -615,6 +617,17 @@ void elementDataset(vdm_NASH5* s, const char* name, int rowno)
                     if (zoffs >= 0)
                         th.zoffs = R(zoffs);
                     s->thick.push_back(th);
+                    /* the material direction: a system, or an angle when
+                       MCID is negative or missing */
+                    if (mcid >= 0 || theta >= 0)
+                    {
+                        vdm_NASOrientRec o;
+                        memset(&o, 0, sizeof o);
+                        o.elem = (int)s->elems.size();
+                        o.mcid = mcid >= 0 ? I(mcid) : -1;
+                        o.theta = theta >= 0 ? R(theta) : 0.0;
+                        s->matorients.push_back(o);
+                    }
                     s->shells = true;
                     return;
                 }
@@ -1514,7 +1527,7 @@ void vdm_NASLib_OpenH5(vdm_NASLib* p, const char* path)
         vdm_LibraryDefCoordSys(s->coordsys, lib, dbl);
     int flags = (s->shells ? 0x2C11 : 0x411) | (s->elemsys.empty() ? 0 : 0x02) |
                 (s->offsets.empty() ? 0 : 0x20000) | (s->orientgrid ? 0x1000 : 0) |
-                (s->pinflags ? 0x40000 : 0);
+                (s->pinflags ? 0x40000 : 0) | (s->matorients.empty() ? 0 : 0x08);
     vdm_LibraryDefConnect(s->connect, lib, dbl ? 19 : 3, flags);
     int count = 0;
     vsy_HashTableCount(s->mprop, &count);
@@ -1538,6 +1551,12 @@ void vdm_NASLib_OpenH5(vdm_NASLib* p, const char* path)
                 vdm_LibraryDefLCase(lib, cases, key, 6, nn, ne);
     }
     vdm_NASFilResolveOrient(s->elemsys.data(), s->elemsys.size(), s->connect, s->coordsys);
+    if (!s->matorients.empty())
+    {
+        s->elemangles.assign((size_t)ne, 0.0f);
+        vdm_NASFilResolveMatOrient(s->matorients.data(), s->matorients.size(), s->connect,
+                                   s->coordsys, s->elemangles.data());
+    }
     p->h5 = s.get();
     scanResults(p, s.get());
     /* the reader ends the mesh and the library from here on */
@@ -2196,6 +2215,7 @@ void vdm_NASLib_ReadDatasetH5(vdm_NASLib* p, int idst, void* values)
         f.xf.connect = m;
         f.xf.coordsys = s->coordsys;
         f.xf.eprop = s->eprop;
+        f.xf.elemangles = &s->elemangles;
         /* entities read start from 0; the others stay unset */
         memset(f.out, p->markundef ? 0xff : 0, (size_t)floats * sizeof(float));
         for (const Entry& e : r.entries)
@@ -2241,6 +2261,11 @@ void vdm_NASLib_ReadDatasetH5(vdm_NASLib* p, int idst, void* values)
         memset(values, 0, (size_t)lrec * sizeof(double));
         vdm_NASFilThicknessData(s->thick.data(), s->thick.size(), m, s->eprop, 0, kind,
                                 (double*)values);
+    }
+    else if (kind == 1061)
+    {
+        memset(values, 0, (size_t)lrec * sizeof(float));
+        vdm_NASFilVectorData(s->matorients.data(), s->matorients.size(), m, (float*)values);
     }
     else if (kind == 1018)
     {
