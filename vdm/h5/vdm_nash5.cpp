@@ -1797,6 +1797,8 @@ int64_t* readIds(vdm_NASH5* s, const char* path, const vdm_NASH5Row& row, int64_
 }
 
 const int64_t kPiece = 65536;
+/* plies of one element kept as sections at most */
+const size_t kMaxPlies = 65535;
 
 /* the element index of an element row, 0 when the model lacks it or the
    row is to be passed over: an id of 0 is the element of the row before
@@ -1863,8 +1865,9 @@ void declareSections(vdm_NASH5* s, vdm_Dataset* ds, Result& res)
                     }
                     std::vector<int>& list = res.plies[(size_t)ix];
                     int64_t ply = ids[r * per + 1];
-                    /* a ply number beyond what an int holds is no ply */
-                    if (ply > INT32_MIN && ply < INT32_MAX &&
+                    /* a ply number beyond what an int holds is no ply; a
+                       section count must fit its word */
+                    if (ply > INT32_MIN && ply < INT32_MAX && list.size() < kMaxPlies &&
                         std::find(list.begin(), list.end(), (int)ply) == list.end())
                         list.push_back((int)ply);
                 }
@@ -1986,7 +1989,8 @@ void scanResults(vdm_NASLib* p, vdm_NASH5* s)
     {
         r.second.first.resize((size_t)nn + 2);
         for (int k = 0; k <= nn + 1; k++)
-            r.second.first[(size_t)k] = (int64_t)(k ? k - 1 : 0) * r.second.nval;
+            r.second.first[(size_t)k] =
+                (int64_t)(k ? k - 1 : 0) * r.second.nval * (r.second.pairs ? 2 : 1);
     }
     appendPending(s, pending);
     inGroup(h, "INDEX/NASTRAN/RESULT/ELEMENTAL",
@@ -2098,6 +2102,8 @@ void fillEntry(Fill& f, const Entry& e)
             int s0 = 0, s1 = std::min(std::max(row.nsect, 1), nsect);
             if (layered(row))
             {
+                if ((size_t)ix >= res.plies.size())
+                    continue;
                 const std::vector<int>& list = res.plies[(size_t)ix];
                 int64_t ply = ids[r * perid + 1];
                 auto at = std::find(list.begin(), list.end(), (int)ply);
