@@ -173,6 +173,18 @@ struct Opened
         vdm_NASLibGetConnect(lib, &c);
         return c;
     }
+    // the name of dataset k
+    std::string nameOf(int k)
+    {
+        vdm_Dataset* d = nullptr;
+        vdm_LibraryGetDataset(library(), k, &d);
+        char got[256] = "";
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        if (d)
+            vdm_DatasetInq(d, got, &lrec, &nrow, &ncol, &type);
+        return got;
+    }
     // the index of the dataset of that name ("*" patterns searched), or -1
     int find(const char* name)
     {
@@ -181,16 +193,8 @@ struct Opened
             int num = 0;
             vdm_LibraryNumDataset(library(), &num);
             for (int k = 0; k < num; k++)
-            {
-                vdm_Dataset* d = nullptr;
-                vdm_LibraryGetDataset(library(), k, &d);
-                char got[256];
-                int64_t lrec = 0;
-                int nrow = 0, ncol = 0, type = 0;
-                vdm_DatasetInq(d, got, &lrec, &nrow, &ncol, &type);
-                if (std::strcmp(got, name) == 0)
+                if (nameOf(k) == name)
                     return k;
-            }
             return -1;
         }
         int idx[1] = {-1}, n = 0;
@@ -217,15 +221,7 @@ struct Opened
         int num = 0;
         vdm_LibraryNumDataset(library(), &num);
         for (int k = 0; k < num; k++)
-        {
-            vdm_Dataset* d = nullptr;
-            vdm_LibraryGetDataset(library(), k, &d);
-            char got[256];
-            int64_t lrec = 0;
-            int nrow = 0, ncol = 0, type = 0;
-            vdm_DatasetInq(d, got, &lrec, &nrow, &ncol, &type);
-            all += std::string(got) + " ";
-        }
+            all += nameOf(k) + " ";
         return all;
     }
     float attribute(int idst, const char* name)
@@ -300,14 +296,16 @@ void writeAndOpen(Opened& o, const corvex_test::TempFolder& dir, const char* fil
     writeModel(path, m);
     open(o, path);
 }
-// an element result block of a domain: its rows and its index row
-void block(hid_t f, const std::string& path, const Table& rows, int length, int domain = 1)
+// a result block of the first domain: its rows and its index row, of the
+// ELEMENTAL group or of another
+void block(hid_t f, const std::string& path, const Table& rows, int length,
+           const char* group = "ELEMENTAL")
 {
-    rows.Write(f, "NASTRAN/RESULT/ELEMENTAL/" + path);
+    rows.Write(f, std::string("NASTRAN/RESULT/") + group + "/" + path);
     Table index;
     index.Int("DOMAIN_ID").Int("POSITION").Int("LENGTH");
-    index.Row().I(domain).I(0).I(length);
-    index.Write(f, "INDEX/NASTRAN/RESULT/ELEMENTAL/" + path);
+    index.Row().I(1).I(0).I(length);
+    index.Write(f, std::string("INDEX/NASTRAN/RESULT/") + group + "/" + path);
 }
 
 // an element of grids 11, 12 ... of the model, of a card with members EID,
@@ -363,6 +361,15 @@ std::vector<float> slice(const std::vector<float>& v, size_t at, size_t n)
 {
     return at + n <= v.size() ? std::vector<float>(v.begin() + at, v.begin() + at + n)
                               : std::vector<float>();
+}
+// CORD2R 5, a quarter turn of the basic system about z: its x along basic y
+void quarterTurn(hid_t f)
+{
+    Table c;
+    c.Int("CID").Int("RID").Real("A1").Real("A2").Real("A3").Real("B1").Real("B2");
+    c.Real("B3").Real("C1").Real("C2").Real("C3");
+    c.Row().I(5).I(0).D(0).D(0).D(0).D(0).D(0).D(1).D(0).D(1).D(0);
+    c.Write(f, "NASTRAN/INPUT/COORDINATE_SYSTEM/CORD2R");
 }
 } // namespace test_vdm_nash5
 
@@ -963,11 +970,7 @@ TEST(NASH5, ShellForcesByElementWithTheKitsSign)
                 force.D(id == 0 ? 10 + k : id == 100 ? k : 50);
             force.I(1);
         }
-        force.Write(f, "NASTRAN/RESULT/ELEMENTAL/ELEMENT_FORCE/QUAD4");
-        Table index;
-        index.Int("DOMAIN_ID").Int("POSITION").Int("LENGTH");
-        index.Row().I(1).I(0).I(3);
-        index.Write(f, "INDEX/NASTRAN/RESULT/ELEMENTAL/ELEMENT_FORCE/QUAD4");
+        block(f, "ELEMENT_FORCE/QUAD4", force, 3);
     };
     corvex_test::TempFolder dir("nash5");
     Opened o;
@@ -996,11 +999,7 @@ TEST(NASH5, BarForcesAtTheElementNodes)
         for (int k = 1; k <= 8; k++)
             force.D(k);
         force.I(1);
-        force.Write(f, "NASTRAN/RESULT/ELEMENTAL/ELEMENT_FORCE/BAR");
-        Table index;
-        index.Int("DOMAIN_ID").Int("POSITION").Int("LENGTH");
-        index.Row().I(1).I(0).I(1);
-        index.Write(f, "INDEX/NASTRAN/RESULT/ELEMENTAL/ELEMENT_FORCE/BAR");
+        block(f, "ELEMENT_FORCE/BAR", force, 1);
     };
     corvex_test::TempFolder dir("nash5");
     Opened o;
@@ -1042,12 +1041,7 @@ TEST(NASH5, SolidStressesAndStrainsTurnIntoTheBasicSystem)
         psolid.Int("PID").Int("MID").Int("IN").Int("CORDM");
         psolid.Row().I(2).I(3).I(0).I(5);
         psolid.Write(f, "NASTRAN/INPUT/PROPERTY/PSOLID");
-        // local x along basic y, local z along basic z
-        Table c;
-        c.Int("CID").Int("RID").Real("A1").Real("A2").Real("A3").Real("B1").Real("B2");
-        c.Real("B3").Real("C1").Real("C2").Real("C3");
-        c.Row().I(5).I(0).D(0).D(0).D(0).D(0).D(0).D(1).D(0).D(1).D(0);
-        c.Write(f, "NASTRAN/INPUT/COORDINATE_SYSTEM/CORD2R");
+        quarterTurn(f);
         const double local[6] = {100, 20, 5, 7, 3, 2};
         for (const char* group : {"STRESS", "STRAIN"})
         {
@@ -1326,11 +1320,7 @@ TEST(NASH5, GridPointForcesGoToTheElementsNodes)
                     {12, "*TOTALS*", 0, 905}, {13, "QUAD4", 100, 8}};
         for (const R& r : rows)
             t.Row().I(r.grid).S(r.name).I(r.eid).D(r.f).D(1).D(2).D(3).D(4).D(5).I(1);
-        t.Write(f, "NASTRAN/RESULT/NODAL/GRID_FORCE");
-        Table index;
-        index.Int("DOMAIN_ID").Int("POSITION").Int("LENGTH");
-        index.Row().I(1).I(0).I(4);
-        index.Write(f, "INDEX/NASTRAN/RESULT/NODAL/GRID_FORCE");
+        block(f, "GRID_FORCE", t, 4, "NODAL");
     };
     corvex_test::TempFolder dir("nash5");
     Opened o;
@@ -1460,12 +1450,7 @@ TEST(NASH5, ShellMaterialDirectionsByAngleOrSystem)
         t.Row().I(101).I(7).I(11).I(12).I(13).D(30).D(0).I(0).D(0).D(0).D(0).I(-1);
         t.Row().I(102).I(7).I(11).I(12).I(13).D(0).D(0).I(0).D(0).D(0).D(0).I(5);
         t.Write(f, "NASTRAN/INPUT/ELEMENT/CTRIA3");
-        // x along basic y
-        Table c;
-        c.Int("CID").Int("RID").Real("A1").Real("A2").Real("A3").Real("B1").Real("B2");
-        c.Real("B3").Real("C1").Real("C2").Real("C3");
-        c.Row().I(5).I(0).D(0).D(0).D(0).D(0).D(0).D(1).D(0).D(1).D(0);
-        c.Write(f, "NASTRAN/INPUT/COORDINATE_SYSTEM/CORD2R");
+        quarterTurn(f);
     };
     corvex_test::TempFolder dir("nash5");
     Opened o;

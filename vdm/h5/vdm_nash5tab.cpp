@@ -66,15 +66,23 @@ struct Table
         add(r);
     }
 
-    /* stresses or strains of a shell at its two fibres */
-    void fibres(const char* path, const char* prefix)
+    /* stresses or strains of a shell at its two fibres: at the element, or
+       at its corners, where each value is an array whose first value is
+       the centre (the midside nodes of a quadratic shell are completed
+       from the corners) */
+    void fibres(const char* path, const char* prefix, bool corners)
     {
-        vdm_NASH5Row& r = add(base(path, prefix, 4, 6, {"X1", "Y1", "XY1", "X2", "Y2", "XY2"}));
-        setMap(r, 0, {0, 1, -1, 2, -1, -1});
-        setMap(r, 1, {0, 1, -1, 2, -1, -1});
+        vdm_NASH5Row& r = add(base(path, prefix, corners ? 5 : 4, 6,
+                                   {"X1", "Y1", "XY1", "X2", "Y2", "XY2"}));
+        int w = corners ? 5 : 1, c = corners ? 1 : 0;
+        setMap(r, 0, {c, w + c, -1, 2 * w + c, -1, -1});
+        setMap(r, 1, {2 * c, w + 2 * c, -1, 2 * w + 2 * c, -1, -1});
         r.group = 2;
         r.nsect = 2;
-        r.sstride = 3;
+        r.sstride = 3 * w;
+        r.pstride = c;
+        r.arrays = corners ? w : 0;
+        r.npos = corners ? 4 : 0;
     }
 
     /* a solid at its centre, the first of each array; the components are
@@ -88,22 +96,6 @@ struct Table
         r.arrays = points;
         r.nsect = 1;
         r.solid = code;
-    }
-
-    /* a shell's fibres at its corners, the first of each array its
-       centre; the midside nodes of a quadratic shell are completed from
-       the corners */
-    void corners(const char* path, const char* prefix)
-    {
-        vdm_NASH5Row& r = add(base(path, prefix, 5, 6, {"X1", "Y1", "XY1", "X2", "Y2", "XY2"}));
-        setMap(r, 0, {1, 6, -1, 11, -1, -1});
-        setMap(r, 1, {2, 7, -1, 12, -1, -1});
-        r.arrays = 5;
-        r.group = 2;
-        r.nsect = 2;
-        r.sstride = 15;
-        r.pstride = 1;
-        r.npos = 4;
     }
 
     /* a bar's four stress points at each end, the axial value added */
@@ -208,10 +200,10 @@ std::vector<vdm_NASH5Row> build()
     {
         for (const char* s : shells)
         {
-            t.fibres(path(g.group, s), g.prefix);
+            t.fibres(path(g.group, s), g.prefix, false);
             t.plies(path(g.group, (std::string(s) + "_COMP").c_str()), g.prefix);
         }
-        t.corners(path(g.group, "QUAD_CN"), g.prefix);
+        t.fibres(path(g.group, "QUAD_CN"), g.prefix, true);
         t.solid(path(g.group, "TETRA"), g.prefix, 5, 39 * g.sign);
         t.solid(path(g.group, "PENTA"), g.prefix, 7, 68 * g.sign);
         t.solid(path(g.group, "HEXA"), g.prefix, 9, 67 * g.sign);
