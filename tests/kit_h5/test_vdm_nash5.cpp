@@ -1035,8 +1035,8 @@ TEST(NASH5, SolidStressesAndStrainsTurnIntoTheBasicSystem)
     m.more = [](hid_t f)
     {
         // eight grids of the twenty: a linear hexahedron
-        element(f, "CHEXA", 600, 2, {21, 22, 23, 24, 25, 26, 27, 28, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                     0, 0});
+        element(f, "CHEXA", 600, 2,
+                {21, 22, 23, 24, 25, 26, 27, 28, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
         Table psolid;
         psolid.Int("PID").Int("MID").Int("IN").Int("CORDM");
         psolid.Row().I(2).I(3).I(0).I(5);
@@ -1121,9 +1121,9 @@ TEST(NASH5, ShellFibresOfTwoBlocksFeedOneSectionedStress)
     for (int e : {quad, tria})
     {
         float id = e == quad ? 100.0f : 101.0f;
-        EXPECT_EQ(slice(v, (size_t)(e - 1) * 12, 12),
-                  (std::vector<float>{id + 1, id + 2, 0, id + 3, 0, 0, id + 4, id + 5, 0, id + 6, 0,
-                                      0}))
+        EXPECT_EQ(
+            slice(v, (size_t)(e - 1) * 12, 12),
+            (std::vector<float>{id + 1, id + 2, 0, id + 3, 0, 0, id + 4, id + 5, 0, id + 6, 0, 0}))
             << e;
     }
 }
@@ -1188,9 +1188,8 @@ TEST(NASH5, BarStressPointsTakeTheAxialStressAndMarginsBecomeFactors)
         writeBar(f);
         Table t;
         t.Int("EID");
-        for (const char* v :
-             {"X1A", "X2A", "X3A", "X4A", "AX", "MAXA", "MINA", "MST", "X1B", "X2B", "X3B", "X4B",
-              "MAXB", "MINB", "MSC"})
+        for (const char* v : {"X1A", "X2A", "X3A", "X4A", "AX", "MAXA", "MINA", "MST", "X1B", "X2B",
+                              "X3B", "X4B", "MAXB", "MINB", "MSC"})
             t.Real(v);
         t.Int("DOMAIN_ID");
         t.Row().I(200).D(1).D(2).D(3).D(4).D(10).D(0).D(0).D(0.5).D(5).D(6).D(7).D(8).D(0).D(0);
@@ -1316,8 +1315,10 @@ TEST(NASH5, GridPointForcesGoToTheElementsNodes)
             const char* name;
             int eid;
             double f;
-        } rows[] = {{12, "APP-LOAD", 0, 900}, {12, "QUAD4", 100, 5},
-                    {12, "*TOTALS*", 0, 905}, {13, "QUAD4", 100, 8}};
+        } rows[] = {{12, "APP-LOAD", 0, 900},
+                    {12, "QUAD4", 100, 5},
+                    {12, "*TOTALS*", 0, 905},
+                    {13, "QUAD4", 100, 8}};
         for (const R& r : rows)
             t.Row().I(r.grid).S(r.name).I(r.eid).D(r.f).D(1).D(2).D(3).D(4).D(5).I(1);
         block(f, "GRID_FORCE", t, 4, "NODAL");

@@ -1,7 +1,8 @@
 /* vdm_nash5.cpp - NASTRAN HDF5 files as the NASTRAN reader's library type
  * 34: the model of NASTRAN/INPUT is stored with the bulk data reader's
- * storing routines into the kit's objects, and the nodal result blocks of
- * NASTRAN/RESULT become datasets read back on request. */
+ * storing routines into the kit's objects, and the result blocks of
+ * NASTRAN/RESULT (nodal, and element ones with their sections and plies)
+ * become datasets read back on request. */
 #include "vdm_nash5.h"
 #include "vdm_nash5tab.h"
 
@@ -150,14 +151,14 @@ struct vdm_NASH5
     std::unordered_map<int, int> elemix; /* element id to index, once the mesh stands */
     std::map<int, vdm_nash5::Domain> domains;
     std::map<int, vdm_nash5::Result> results; /* by dataset index */
-    std::vector<vdm_NASH5Row> rows;            /* the result rows in use */
+    std::vector<vdm_NASH5Row> rows;           /* the result rows in use */
     std::multimap<std::string, const vdm_NASH5Row*> rowsByPath;
-    vsy_Dictionary* sectdict = nullptr;        /* section tables by name */
-    vsy_Dictionary* laysdict = nullptr;        /* layer tables by name */
+    vsy_Dictionary* sectdict = nullptr; /* section tables by name */
+    vsy_Dictionary* laysdict = nullptr; /* layer tables by name */
     int numsect = 0, numlays = 0;
-    int sol = 1;                               /* the model's solution type */
-    int64_t elemnodes = 0;                     /* the elements' nodes, all told */
-    vis_Connect* connect = nullptr;           /* owned by the reader once adopted */
+    int sol = 1;                    /* the model's solution type */
+    int64_t elemnodes = 0;          /* the elements' nodes, all told */
+    vis_Connect* connect = nullptr; /* owned by the reader once adopted */
     vdm_Library* library = nullptr;
     vis_GridFun* gridfun = nullptr;
     vsy_Dictionary* props = vsy_DictionaryBegin();
@@ -1743,8 +1744,8 @@ void defineResult(vdm_NASLib* p, vdm_NASH5* s, const vdm_NASH5Row& row, const Do
 /* the rows of an index dataset of the current group (domain id, position,
    length): each defines or extends the datasets of the table rows of its
    path that hold for the domain's subcase class and the schema */
-void indexRows(vdm_NASLib* p, vdm_NASH5* s, const char* name, const std::string& path,
-               bool nodal, std::map<std::string, Pending>* pending)
+void indexRows(vdm_NASLib* p, vdm_NASH5* s, const char* name, const std::string& path, bool nodal,
+               std::map<std::string, Pending>* pending)
 {
     vdm_H5* h = s->h5;
     auto rows = s->rowsByPath.equal_range(path);
@@ -2088,8 +2089,8 @@ void fillEntry(Fill& f, const Entry& e)
             int ix = 0;
             if (nodal)
             {
-                auto it = id > INT32_MIN && id < INT32_MAX ? s->nodeix.find((int)id)
-                                                           : s->nodeix.end();
+                auto it =
+                    id > INT32_MIN && id < INT32_MAX ? s->nodeix.find((int)id) : s->nodeix.end();
                 ix = it == s->nodeix.end() ? 0 : it->second;
             }
             else

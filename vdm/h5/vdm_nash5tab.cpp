@@ -53,8 +53,7 @@ struct Table
 
     /* a nodal quantity in both schema layouts: one member per component
        from new, one VALUE array member before */
-    void nodal(const char* path, const char* prefix, const char* qual, int64_t fresh,
-               int64_t old)
+    void nodal(const char* path, const char* prefix, const char* qual, int64_t fresh, int64_t old)
     {
         vdm_NASH5Row r = base(path, prefix, 1, 6, {"X", "Y", "Z", "RX", "RY", "RZ"});
         r.qual[0] = qual;
@@ -72,8 +71,8 @@ struct Table
        from the corners) */
     void fibres(const char* path, const char* prefix, bool corners)
     {
-        vdm_NASH5Row& r = add(base(path, prefix, corners ? 5 : 4, 6,
-                                   {"X1", "Y1", "XY1", "X2", "Y2", "XY2"}));
+        vdm_NASH5Row& r =
+            add(base(path, prefix, corners ? 5 : 4, 6, {"X1", "Y1", "XY1", "X2", "Y2", "XY2"}));
         int w = corners ? 5 : 1, c = corners ? 1 : 0;
         setMap(r, 0, {c, w + c, -1, 2 * w + c, -1, -1});
         setMap(r, 1, {2 * c, w + 2 * c, -1, 2 * w + 2 * c, -1, -1});

@@ -31,9 +31,9 @@ struct vdm_NASH5Row
        element, every node at the element nodes) */
     signed char map[2][8];
     int sstride, pstride, npos;
-    int arrays; /* values of each array member, 0 when scalars */
-    int solid;  /* 39, 67, 68 solid stresses, negated for strains */
-    int bar;    /* 1 the axial value added, 2 margins turned into factors */
+    int arrays;        /* values of each array member, 0 when scalars */
+    int solid;         /* 39, 67, 68 solid stresses, negated for strains */
+    int bar;           /* 1 the axial value added, 2 margins turned into factors */
     int64_t low, high; /* the schema versions the row holds for (0: open) */
     int nreal;         /* of a row of both parts: where the imaginary ones start */
 };
