@@ -1475,3 +1475,37 @@ TEST(NASH5, ShellMaterialDirectionsByAngleOrSystem)
         EXPECT_EQ(v[(size_t)(e - 1) * 3 + 2], 0.0f) << c.eid;
     }
 }
+
+// With unset values marked, an element the rows reach reads 0 where they
+// give nothing, and one they do not reach stays unset in every word.
+TEST(NASH5, ElementsTheRowsMissStayUnset)
+{
+    Model m;
+    m.more = [](hid_t f)
+    {
+        element(f, "CTRIA3", 101, 7, {11, 12, 13});
+        Table t;
+        t.Int("EID").Real("X1").Real("Y1").Real("XY1").Real("X2").Real("Y2").Real("XY2");
+        t.Int("DOMAIN_ID");
+        t.Row().I(100).D(1).D(2).D(3).D(4).D(5).D(6).I(1);
+        block(f, "STRESS/QUAD4", t, 1);
+    };
+    corvex_test::TempFolder dir("nash5");
+    std::string path = dir.Path("unset.h5");
+    writeModel(path, m);
+    Opened o;
+    vdm_NASLibSetMode(o.lib, 1, 1);
+    open(o, path);
+    ASSERT_EQ(o.err, 0) << o.text;
+    int quad = elemIndex(o.connect(), 100), tria = elemIndex(o.connect(), 101);
+    int d = o.find("S.E:1:1");
+    ASSERT_GE(d, 0) << o.names();
+    std::vector<float> v = o.read(d);
+    // the quadrilateral's two fibres, the triangle's one section
+    ASSERT_EQ(v.size(), 12u + 6u);
+    size_t q = quad < tria ? 0 : 6, t = quad < tria ? 12 : 0;
+    EXPECT_EQ(slice(v, q, 12), (std::vector<float>{1, 2, 0, 3, 0, 0, 4, 5, 0, 6, 0, 0}));
+    std::vector<uint32_t> bits(6);
+    std::memcpy(bits.data(), v.data() + t, 6 * sizeof(float));
+    EXPECT_EQ(bits, std::vector<uint32_t>(6, 0xffffffffu));
+}
