@@ -81,12 +81,7 @@ struct Result
     bool pairs = false; /* both complex parts, two words a value */
     int part = 0;
     std::vector<Entry> entries;
-    /* the section word of each element (from 1), none without a table;
-       the ply ids of each element of a layered result, in section order */
-    std::vector<int> sect;
-    std::vector<std::vector<int>> plies;
-    /* the first word of each entity (from 1) and the total at the end */
-    std::vector<int64_t> first;
+    std::string sectname; /* the section table it links to, if any */
 };
 
 struct Elem
@@ -1820,23 +1815,77 @@ int elementOfRow(vdm_NASH5* s, const vdm_NASH5Row& row, int prefix, int64_t id, 
     return ix;
 }
 
-/* the section words of an element result's elements, the plies of a
-   layered one, and the table it links to; then where each element's
-   values start and the record length */
+/* The section of a ply of an element: the place of its id among the
+   element's plies in the order the rows give them, a new ply taking the
+   next place; -1 for a ply number beyond what an int holds or beyond the
+   plies a section word can count. */
+int plySection(std::unordered_map<int, std::vector<int>>& plies, int ix, int64_t ply)
+{
+    if (ply <= INT32_MIN || ply >= INT32_MAX)
+        return -1;
+    std::vector<int>& list = plies[ix];
+    auto at = std::find(list.begin(), list.end(), (int)ply);
+    if (at != list.end())
+        return (int)(at - list.begin());
+    if (list.size() >= kMaxPlies)
+        return -1;
+    list.push_back((int)ply);
+    return (int)list.size() - 1;
+}
+
+/* where each entity's values start (from 1; the total at the end), by the
+   section words of the elements (none: one section each) */
+std::vector<int64_t> spans(const vdm_NASH5* s, const Result& res, const std::vector<int>& sect)
+{
+    int n = res.loc == 1 ? (int)s->nodes.size() : (int)s->elems.size();
+    std::vector<int64_t> first((size_t)n + 2, 0);
+    int64_t total = 0;
+    for (int e = 1; e <= n; e++)
+    {
+        first[(size_t)e] = total;
+        int nsect = (size_t)e < sect.size() ? sect[(size_t)e] & 0xffffff : 1;
+        int positions = res.loc == 5 ? (int)s->elems[(size_t)e - 1].grids.size() : 1;
+        total += (int64_t)nsect * positions * res.nval * (res.pairs ? 2 : 1);
+    }
+    first[(size_t)n + 1] = total;
+    return first;
+}
+
+/* the section words of a result's elements from the table it links to;
+   none without one */
+std::vector<int> sectionWords(const vdm_NASH5* s, const Result& res)
+{
+    void* t = nullptr;
+    if (!res.sectname.empty() && s->sectdict)
+        vsy_DictionaryLookup(s->sectdict, res.sectname.c_str(), &t);
+    if (!t)
+        return {};
+    int ne = (int)s->elems.size(), have = 0;
+    vis_IdTranInq((vis_IdTran*)t, &have);
+    std::vector<int> sect((size_t)ne + 1, 0);
+    for (int e = 1; e <= ne && e <= have; e++)
+        vis_IdTranGetId((vis_IdTran*)t, e, &sect[(size_t)e]);
+    return sect;
+}
+
+/* The section words of an element result's elements and the plies of a
+   layered one, read from the rows; the tables it links to; the record
+   length. Only the tables are kept: a read finds its layout again from
+   them, so that many states of a large model hold no per-element lists. */
 void declareSections(vdm_NASH5* s, vdm_Dataset* ds, Result& res)
 {
     int ne = (int)s->elems.size();
-    bool sectioned = false, plies = false;
+    bool sectioned = false, layers = false;
     for (const Entry& e : res.entries)
     {
         sectioned = sectioned || e.row->nsect > 0 || layered(*e.row);
-        plies = plies || layered(*e.row);
+        layers = layers || layered(*e.row);
     }
+    std::vector<int> sect;
     if (sectioned)
     {
-        res.sect.assign((size_t)ne + 1, 0);
-        if (plies)
-            res.plies.assign((size_t)ne + 1, std::vector<int>());
+        sect.assign((size_t)ne + 1, 0);
+        std::unordered_map<int, std::vector<int>> plies;
         int prefix = -1;
         for (const Entry& e : res.entries)
         {
@@ -1859,52 +1908,46 @@ void declareSections(vdm_NASH5* s, vdm_Dataset* ds, Result& res)
                     int ix = elementOfRow(s, *e.row, prefix, ids[r * per], &previous);
                     if (ix <= 0 || ix > ne)
                         continue;
-                    if (!layered(*e.row))
-                    {
-                        vut_packTypeId(e.row->group, e.row->nsect, &res.sect[(size_t)ix]);
-                        continue;
-                    }
-                    std::vector<int>& list = res.plies[(size_t)ix];
-                    int64_t ply = ids[r * per + 1];
-                    /* a ply number beyond what an int holds is no ply; a
-                       section count must fit its word */
-                    if (ply > INT32_MIN && ply < INT32_MAX && list.size() < kMaxPlies &&
-                        std::find(list.begin(), list.end(), (int)ply) == list.end())
-                        list.push_back((int)ply);
+                    if (layered(*e.row))
+                        plySection(plies, ix, ids[r * per + 1]);
+                    else
+                        vut_packTypeId(e.row->group, e.row->nsect, &sect[(size_t)ix]);
                 }
                 free(ids);
             }
         }
-        vsy_CVect* lays = plies ? vsy_CVectBegin() : nullptr;
+        vsy_CVect* lays = layers ? vsy_CVectBegin() : nullptr;
         if (lays)
             vsy_CVectDef(lays, ne);
-        vis_IdTran* sect = vis_IdTranBegin();
-        if (sect)
-            vis_IdTranDef(sect, ne);
+        vis_IdTran* table = vis_IdTranBegin();
+        if (table)
+            vis_IdTranDef(table, ne);
         for (int e = 1; e <= ne; e++)
         {
-            int& word = res.sect[(size_t)e];
-            if (plies && !res.plies[(size_t)e].empty())
+            int& word = sect[(size_t)e];
+            auto it = plies.find(e);
+            if (it != plies.end() && !it->second.empty())
             {
-                vut_packTypeId(1, (int)res.plies[(size_t)e].size(), &word);
+                vut_packTypeId(1, (int)it->second.size(), &word);
                 if (lays)
-                    for (int ply : res.plies[(size_t)e])
+                    for (int ply : it->second)
                         vdm_LayerAppend(lays, e, 1, ply);
             }
             if ((word & 0xffffff) == 0)
                 vut_packTypeId(0, 1, &word);
-            if (sect)
-                vis_IdTranSetId(sect, e, word);
+            if (table)
+                vis_IdTranSetId(table, e, word);
         }
-        if (sect)
+        if (table)
         {
             if (!s->sectdict)
                 s->sectdict = vsy_DictionaryBegin();
             char name[VDM_NAME_MAX] = "";
-            vdm_LibraryDefElemSect(s->library, s->sectdict, &s->numsect, sect, ne, 0, name, nullptr,
-                                   nullptr);
-            vis_IdTranEnd(sect);
+            vdm_LibraryDefElemSect(s->library, s->sectdict, &s->numsect, table, ne, 0, name,
+                                   nullptr, nullptr);
+            vis_IdTranEnd(table);
             vdm_DatasetAddAttributec(ds, "Link.Section", name);
+            res.sectname = name;
         }
         if (lays)
         {
@@ -1925,16 +1968,7 @@ void declareSections(vdm_NASH5* s, vdm_Dataset* ds, Result& res)
             vsy_CVectEnd(lays);
         }
     }
-    res.first.assign((size_t)ne + 2, 0);
-    int64_t total = 0;
-    for (int e = 1; e <= ne; e++)
-    {
-        res.first[(size_t)e] = total;
-        int nsect = res.sect.empty() ? 1 : res.sect[(size_t)e] & 0xffffff;
-        int positions = res.loc == 5 ? (int)s->elems[(size_t)e - 1].grids.size() : 1;
-        total += (int64_t)nsect * positions * res.nval * (res.pairs ? 2 : 1);
-    }
-    res.first[(size_t)ne + 1] = total;
+    int64_t total = spans(s, res, sect).back();
     vdm_DatasetSetLenRec(ds, res.pairs ? total / 2 : total);
 }
 
@@ -1985,14 +2019,6 @@ void scanResults(vdm_NASLib* p, vdm_NASH5* s)
                                    indexRows(p, s, name, name, true, &pending);
                            });
             });
-    int nn = (int)s->nodes.size();
-    for (auto& r : s->results)
-    {
-        r.second.first.resize((size_t)nn + 2);
-        for (int k = 0; k <= nn + 1; k++)
-            r.second.first[(size_t)k] =
-                (int64_t)(k ? k - 1 : 0) * r.second.nval * (r.second.pairs ? 2 : 1);
-    }
     appendPending(s, pending);
     inGroup(h, "INDEX/NASTRAN/RESULT/ELEMENTAL",
             [&]()
@@ -2029,6 +2055,11 @@ struct Fill
     bool markundef;
     std::vector<char> touched;
     vdm_NASOP2Xform xf;
+    /* the layout of the record: the section words of its elements (none
+       without a table), where each entity starts, the plies met */
+    std::vector<int> sect;
+    std::vector<int64_t> first;
+    std::unordered_map<int, std::vector<int>> plies;
 };
 
 /* the sign the kit gives element forces: the moments of shells, the
@@ -2061,7 +2092,7 @@ void fillEntry(Fill& f, const Entry& e)
     int w = res.pairs ? 2 : 1;
     int nvalues = (int)row.values.size();
     int width = row.arrays ? nvalues * row.arrays : -1;
-    int nent = (int)res.first.size() - 2;
+    int nent = (int)f.first.size() - 2;
     int previous = 0;
     std::vector<float> corner;
     for (int64_t first = 0; first < e.length; first += kPiece)
@@ -2097,20 +2128,17 @@ void fillEntry(Fill& f, const Entry& e)
                 ix = elementOfRow(s, row, prefix, id, &previous);
             if (ix <= 0 || ix > nent)
                 continue;
-            int nsect = res.sect.empty() ? 1 : res.sect[(size_t)ix] & 0xffffff;
+            int nsect = (size_t)ix < f.sect.size() ? f.sect[(size_t)ix] & 0xffffff : 1;
             int positions = row.loc == 5 ? (int)s->elems[(size_t)ix - 1].grids.size() : 1;
             /* which sections and positions the row gives */
             int s0 = 0, s1 = std::min(std::max(row.nsect, 1), nsect);
             if (layered(row))
             {
-                if ((size_t)ix >= res.plies.size())
+                /* the plies take their sections in the order the open met
+                   them, the rows being met in the same order */
+                s0 = plySection(f.plies, ix, ids[r * perid + 1]);
+                if (s0 < 0 || s0 >= nsect)
                     continue;
-                const std::vector<int>& list = res.plies[(size_t)ix];
-                int64_t ply = ids[r * perid + 1];
-                auto at = std::find(list.begin(), list.end(), (int)ply);
-                if (ply <= INT32_MIN || ply >= INT32_MAX || at == list.end())
-                    continue;
-                s0 = (int)(at - list.begin());
                 s1 = s0 + 1;
             }
             int n0 = 0, n1 = row.npos ? std::min(row.npos, positions) : positions;
@@ -2124,10 +2152,10 @@ void fillEntry(Fill& f, const Entry& e)
                 n0 = (int)(at - g.begin());
                 n1 = n0 + 1;
             }
-            int64_t span = res.first[(size_t)ix + 1] - res.first[(size_t)ix];
+            int64_t span = f.first[(size_t)ix + 1] - f.first[(size_t)ix];
             if ((int64_t)nsect * positions * row.nval * w != span)
                 continue;
-            float* base = f.out + res.first[(size_t)ix];
+            float* base = f.out + f.first[(size_t)ix];
             /* the values of an entity read are 0 where the rows give none */
             if (f.markundef && !f.touched[(size_t)ix])
                 std::fill(base, base + span, 0.0f);
@@ -2215,10 +2243,11 @@ void vdm_NASLib_ReadDatasetH5(vdm_NASLib* p, int idst, void* values)
     {
         const Result& r = res->second;
         int64_t floats = lrec * (r.pairs ? 2 : 1);
-        if (r.first.size() < 2 || floats != r.first.back())
+        Fill f{s, r, (float*)values, p->markundef != 0, {}, {}, sectionWords(s, r), {}, {}};
+        f.first = spans(s, r, f.sect);
+        if (floats != f.first.back())
             return;
-        Fill f{s, r, (float*)values, p->markundef != 0, {}, {}};
-        f.touched.assign(r.first.size(), 0);
+        f.touched.assign(f.first.size(), 0);
         f.xf.connect = m;
         f.xf.coordsys = s->coordsys;
         f.xf.eprop = s->eprop;
