@@ -1509,3 +1509,39 @@ TEST(NASH5, ElementsTheRowsMissStayUnset)
     std::memcpy(bits.data(), v.data() + t, 6 * sizeof(float));
     EXPECT_EQ(bits, std::vector<uint32_t>(6, 0xffffffffu));
 }
+
+// Shell forces at the corners: each node takes its corner of every array
+// (the first value is the centre), the moments with the kit's sign.
+TEST(NASH5, CornerForcesAtTheElementNodes)
+{
+    Model m;
+    m.more = [](hid_t f)
+    {
+        Table t;
+        t.Int("EID").Text("TERM", 4).Int("GRID", 5);
+        for (const char* v : {"MX", "MY", "MXY", "BMX", "BMY", "BMXY", "TX", "TY"})
+            t.Real(v, 5);
+        t.Int("DOMAIN_ID");
+        t.Row().I(100).S("CEN").I(0).I(11).I(12).I(13).I(14);
+        for (int c = 0; c < 8; c++)
+            for (int k = 0; k < 5; k++)
+                t.D(100 * c + k);
+        t.I(1);
+        block(f, "ELEMENT_FORCE/QUAD4_CN", t, 1);
+    };
+    corvex_test::TempFolder dir("nash5");
+    Opened o;
+    writeAndOpen(o, dir, "corner_forces.h5", m);
+    ASSERT_EQ(o.err, 0) << o.text;
+    int d = o.find("SFM.EL:1:1");
+    ASSERT_GE(d, 0) << o.names();
+    std::vector<float> v = o.read(d);
+    ASSERT_EQ(v.size(), 4u * 8u);
+    for (int n = 0; n < 4; n++)
+    {
+        std::vector<float> want;
+        for (int c = 0; c < 8; c++)
+            want.push_back((c >= 3 && c <= 5 ? -1.0f : 1.0f) * (float)(100 * c + n + 1));
+        EXPECT_EQ(slice(v, (size_t)n * 8, 8), want) << n;
+    }
+}

@@ -162,9 +162,20 @@ struct Table
     }
 
     /* membrane forces, moments and shears of a shell */
-    void shellForces(const char* path)
+    /* at the element, or at the corners as arrays whose first value is
+       the centre */
+    void shellForces(const char* path, bool corners)
     {
-        add(base(path, "SFM", 4, 8, {"MX", "MY", "MXY", "BMX", "BMY", "BMXY", "TX", "TY"}));
+        vdm_NASH5Row& r = add(base(path, "SFM", corners ? 5 : 4, 8,
+                                   {"MX", "MY", "MXY", "BMX", "BMY", "BMXY", "TX", "TY"}));
+        if (!corners)
+            return;
+        for (int n = 0; n < 2; n++)
+            for (int k = 0; k < 8; k++)
+                r.map[n][k] = (signed char)(5 * k + 1 + n);
+        r.arrays = 5;
+        r.pstride = 1;
+        r.npos = 4;
     }
 };
 
@@ -218,7 +229,8 @@ std::vector<vdm_NASH5Row> build()
     t.margins("STRESS/BAR");
 
     for (const char* s : shells)
-        t.shellForces(path("ELEMENT_FORCE", s));
+        t.shellForces(path("ELEMENT_FORCE", s), false);
+    t.shellForces("ELEMENT_FORCE/QUAD4_CN", true);
     vdm_NASH5Row& bar = t.add(base("ELEMENT_FORCE/BAR", "SFM", 5, 8,
                                    {"BM1A", "BM2A", "BM1B", "BM2B", "TS1", "TS2", "AF", "TRQ"}));
     setMap(bar, 0, {6, 1, 0, 7, 4, 5, -1, -1});
