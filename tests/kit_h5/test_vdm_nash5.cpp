@@ -1271,26 +1271,19 @@ TEST(NASH5, ComplexRodStressesApartOrTogether)
             EXPECT_EQ(slice(a, at * 12, 4), (std::vector<float>{11, -3, 0, 0}));
             ASSERT_EQ(t.size(), 2u * 2u);
             EXPECT_EQ(slice(t, at * 2, 2), (std::vector<float>{7, 2}));
-            EXPECT_LT(o.find("S.E:1:1.I"), 0);
+            EXPECT_LT(o.find("S.I.E:1:1"), 0);
         }
         else
         {
             ASSERT_EQ(a.size(), 2u * 6u);
             EXPECT_EQ(slice(a, at * 6, 2), (std::vector<float>{11, 0}));
             EXPECT_EQ(attributeText(o, axial, "Complex"), "Real");
-            int ai = -1;
-            int num = 0;
-            vdm_LibraryNumDataset(o.library(), &num);
-            for (int k = 0; k < num; k++)
-                if (attributeText(o, k, "Complex") == "Imaginary" &&
-                    o.names().find("TORSION") != std::string::npos && ai < 0 && k != torsion)
-                {
-                    std::vector<float> im = o.read(k);
-                    if (im.size() == 2u * 6u)
-                        ai = k;
-                }
+            int ai = o.find("S.I.E:1:1"), ti = o.find("S.[TORSION].I.E:1:1");
             ASSERT_GE(ai, 0) << o.names();
+            ASSERT_GE(ti, 0) << o.names();
+            EXPECT_EQ(attributeText(o, ai, "Complex"), "Imaginary");
             EXPECT_EQ(slice(o.read(ai), at * 6, 2), (std::vector<float>{-3, 0}));
+            EXPECT_EQ(slice(o.read(ti), at, 1), (std::vector<float>{2}));
             EXPECT_EQ(slice(t, at, 1), (std::vector<float>{7}));
         }
     }
