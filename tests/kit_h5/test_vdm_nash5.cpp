@@ -1538,3 +1538,88 @@ TEST(NASH5, CornerForcesAtTheElementNodes)
         EXPECT_EQ(slice(v, (size_t)n * 8, 8), want) << n;
     }
 }
+
+// Complex shell results: forces take the kit's sign in both parts, whether
+// the parts are apart or together; fibre stresses kept together keep their
+// sections with two words a value.
+TEST(NASH5, ComplexShellForcesAndFibres)
+{
+    Model m;
+    m.domains = {{5, 400.0}};
+    m.more = [](hid_t f)
+    {
+        Table force;
+        force.Int("EID");
+        for (const char* part : {"R", "I"})
+            for (const char* v : {"MX", "MY", "MXY", "BMX", "BMY", "BMXY", "TX", "TY"})
+                force.Real((std::string(v) + part).c_str());
+        force.Int("DOMAIN_ID");
+        force.Row().I(100);
+        for (int k = 1; k <= 8; k++)
+            force.D(k);
+        for (int k = 1; k <= 8; k++)
+            force.D(10 + k);
+        force.I(1);
+        block(f, "ELEMENT_FORCE/QUAD4_CPLX", force, 1);
+        Table stress;
+        stress.Int("EID");
+        for (const char* v : {"X1", "Y1", "XY1", "X2", "Y2", "XY2"})
+            for (const char* part : {"R", "I"})
+                stress.Real((std::string(v) + part).c_str());
+        stress.Int("DOMAIN_ID");
+        stress.Row().I(100);
+        for (int k = 1; k <= 12; k++)
+            stress.D(k);
+        stress.I(1);
+        block(f, "STRESS/QUAD4_CPLX", stress, 1);
+    };
+    corvex_test::TempFolder dir("nash5");
+    const std::vector<float> sign = {1, 1, 1, -1, -1, -1, 1, 1};
+    for (bool together : {false, true})
+    {
+        SCOPED_TRACE(together ? "together" : "apart");
+        std::string path = dir.Path(together ? "cplx_together.h5" : "cplx_apart.h5");
+        writeModel(path, m);
+        Opened o;
+        if (together)
+            vdm_NASLibSetConvention(o.lib, 0x100000);
+        open(o, path);
+        ASSERT_EQ(o.err, 0) << o.text;
+        int real = o.find("SFM.E:1:1"), imag = o.find("SFM.I.E:1:1");
+        ASSERT_GE(real, 0) << o.names();
+        std::vector<float> want[2];
+        for (int k = 0; k < 8; k++)
+        {
+            want[0].push_back(sign[(size_t)k] * (float)(k + 1));
+            want[1].push_back(sign[(size_t)k] * (float)(k + 11));
+        }
+        if (together)
+        {
+            EXPECT_LT(imag, 0);
+            std::vector<float> both;
+            for (int k = 0; k < 8; k++)
+            {
+                both.push_back(want[0][(size_t)k]);
+                both.push_back(want[1][(size_t)k]);
+            }
+            EXPECT_EQ(o.read(real), both);
+            // the stress: x, y, xy of each fibre as (real, imaginary) pairs
+            int s = o.find("S.E:1:1");
+            ASSERT_GE(s, 0) << o.names();
+            EXPECT_EQ(linkedWords(o, s, "Link.Section"), std::vector<int>{sectionWord(2, 2)});
+            EXPECT_EQ(o.read(s), (std::vector<float>{1, 2, 3, 4,  0, 0, 5,  6,  0, 0, 0, 0,
+                                                     7, 8, 9, 10, 0, 0, 11, 12, 0, 0, 0, 0}));
+        }
+        else
+        {
+            ASSERT_GE(imag, 0) << o.names();
+            EXPECT_EQ(o.read(real), want[0]);
+            EXPECT_EQ(o.read(imag), want[1]);
+            int s = o.find("S.E:1:1"), si = o.find("S.I.E:1:1");
+            ASSERT_GE(s, 0) << o.names();
+            ASSERT_GE(si, 0) << o.names();
+            EXPECT_EQ(o.read(s), (std::vector<float>{1, 3, 0, 5, 0, 0, 7, 9, 0, 11, 0, 0}));
+            EXPECT_EQ(o.read(si), (std::vector<float>{2, 4, 0, 6, 0, 0, 8, 10, 0, 12, 0, 0}));
+        }
+    }
+}

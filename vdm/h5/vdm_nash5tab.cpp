@@ -41,6 +41,24 @@ void setMap(vdm_NASH5Row& r, int n, Map m)
         r.map[n][k] = -1;
 }
 
+/* a name kept as long as the table: base and suffix joined */
+const char* kept(const std::string& base, const char* suffix = "")
+{
+    static std::deque<std::string> names;
+    names.push_back(base + suffix);
+    return names.back().c_str();
+}
+
+/* the members of complex part 1 or 3: the real members' names with "R" or
+   "I" after them; those of real data as they stand */
+std::vector<const char*> parted(Values values, int part)
+{
+    std::vector<const char*> out;
+    for (const char* v : values)
+        out.push_back(part == 0 ? v : kept(v, part == 1 ? "R" : "I"));
+    return out;
+}
+
 struct Table
 {
     std::vector<vdm_NASH5Row> rows;
@@ -69,10 +87,11 @@ struct Table
        at its corners, where each value is an array whose first value is
        the centre (the midside nodes of a quadratic shell are completed
        from the corners) */
-    void fibres(const char* path, const char* prefix, bool corners)
+    void fibres(const char* path, const char* prefix, bool corners, int part = 0)
     {
-        vdm_NASH5Row& r =
-            add(base(path, prefix, corners ? 5 : 4, 6, {"X1", "Y1", "XY1", "X2", "Y2", "XY2"}));
+        vdm_NASH5Row& r = add(base(path, prefix, corners ? 5 : 4, 6, {}));
+        r.values = parted({"X1", "Y1", "XY1", "X2", "Y2", "XY2"}, part);
+        r.part = part;
         int w = corners ? 5 : 1, c = corners ? 1 : 0;
         setMap(r, 0, {c, w + c, -1, 2 * w + c, -1, -1});
         setMap(r, 1, {2 * c, w + 2 * c, -1, 2 * w + 2 * c, -1, -1});
@@ -164,10 +183,11 @@ struct Table
     /* membrane forces, moments and shears of a shell */
     /* at the element, or at the corners as arrays whose first value is
        the centre */
-    void shellForces(const char* path, bool corners)
+    void shellForces(const char* path, bool corners, int part = 0)
     {
-        vdm_NASH5Row& r = add(base(path, "SFM", corners ? 5 : 4, 8,
-                                   {"MX", "MY", "MXY", "BMX", "BMY", "BMXY", "TX", "TY"}));
+        vdm_NASH5Row& r = add(base(path, "SFM", corners ? 5 : 4, 8, {}));
+        r.values = parted({"MX", "MY", "MXY", "BMX", "BMY", "BMXY", "TX", "TY"}, part);
+        r.part = part;
         if (!corners)
             return;
         for (int n = 0; n < 2; n++)
@@ -199,19 +219,17 @@ std::vector<vdm_NASH5Row> build()
         int sign;
     };
     static const char* const shells[] = {"QUAD4", "TRIA3", "QUADR", "TRIAR", "QUAD8", "TRIA6"};
-    /* the paths live as long as the table */
-    static std::deque<std::string> paths;
-    auto path = [&](const char* group, const char* name) -> const char*
-    {
-        paths.push_back(std::string(group) + "/" + name);
-        return paths.back().c_str();
-    };
+    auto path = [&](const char* group, const std::string& name)
+    { return kept(std::string(group) + "/" + name); };
     for (const Group& g : {Group{"STRESS", "S", 1}, Group{"STRAIN", "E", -1}})
     {
         for (const char* s : shells)
         {
             t.fibres(path(g.group, s), g.prefix, false);
-            t.plies(path(g.group, (std::string(s) + "_COMP").c_str()), g.prefix);
+            t.plies(path(g.group, std::string(s) + "_COMP"), g.prefix);
+            /* complex parts: the members of each with "R" or "I" after them */
+            for (int part : {1, 3})
+                t.fibres(path(g.group, std::string(s) + "_CPLX"), g.prefix, false, part);
         }
         t.fibres(path(g.group, "QUAD_CN"), g.prefix, true);
         t.solid(path(g.group, "TETRA"), g.prefix, 5, 39 * g.sign);
@@ -221,7 +239,7 @@ std::vector<vdm_NASH5Row> build()
         for (const char* r : {"ROD", "CONROD", "TUBE"})
         {
             t.rod(path(g.group, r), g.prefix, false);
-            t.rod(path(g.group, (std::string(r) + "_CPLX").c_str()), g.prefix, true);
+            t.rod(path(g.group, std::string(r) + "_CPLX"), g.prefix, true);
         }
         for (const char* e : {"ELAS1", "ELAS2", "ELAS3", "ELAS4"})
             t.scalar(path(g.group, e), g.prefix, "S");
@@ -229,7 +247,11 @@ std::vector<vdm_NASH5Row> build()
     t.margins("STRESS/BAR");
 
     for (const char* s : shells)
+    {
         t.shellForces(path("ELEMENT_FORCE", s), false);
+        for (int part : {1, 3})
+            t.shellForces(path("ELEMENT_FORCE", std::string(s) + "_CPLX"), false, part);
+    }
     t.shellForces("ELEMENT_FORCE/QUAD4_CN", true);
     vdm_NASH5Row& bar = t.add(base("ELEMENT_FORCE/BAR", "SFM", 5, 8,
                                    {"BM1A", "BM2A", "BM1B", "BM2B", "TS1", "TS2", "AF", "TRQ"}));
