@@ -296,6 +296,18 @@ void writeAndOpen(Opened& o, const corvex_test::TempFolder& dir, const char* fil
     writeModel(path, m);
     open(o, path);
 }
+// writes the model, opens it and finds the dataset of that name: its index,
+// or -1 with the failure told
+int openAndFind(Opened& o, const corvex_test::TempFolder& dir, const char* file, const Model& m,
+                const char* name)
+{
+    writeAndOpen(o, dir, file, m);
+    EXPECT_EQ(o.err, 0) << o.text;
+    int d = o.err ? -1 : o.find(name);
+    EXPECT_GE(d, 0) << o.names();
+    return d;
+}
+
 // a result block of the first domain: its rows and its index row, of the
 // ELEMENTAL group or of another
 void block(hid_t f, const std::string& path, const Table& rows, int length,
@@ -695,9 +707,7 @@ TEST(NASH5, FailedBulkReadWritesNothing)
     m.indexLength = 9; // four rows are there
     corvex_test::TempFolder dir("nash5");
     Opened o;
-    writeAndOpen(o, dir, "short.h5", m);
-    ASSERT_EQ(o.err, 0) << o.text;
-    int d = o.find("D.N:1:1");
+    int d = openAndFind(o, dir, "short.h5", m, "D.N:1:1");
     ASSERT_GE(d, 0);
     std::vector<float> v = o.read(d);
     for (float x : v)
@@ -974,9 +984,7 @@ TEST(NASH5, ShellForcesByElementWithTheKitsSign)
     };
     corvex_test::TempFolder dir("nash5");
     Opened o;
-    writeAndOpen(o, dir, "forces.h5", m);
-    ASSERT_EQ(o.err, 0) << o.text;
-    int d = o.find("SFM.E:1:1");
+    int d = openAndFind(o, dir, "forces.h5", m, "SFM.E:1:1");
     ASSERT_GE(d, 0);
     std::vector<float> v = o.read(d);
     EXPECT_EQ(v, (std::vector<float>{11, 12, 13, -14, -15, -16, 17, 18}));
@@ -1003,9 +1011,7 @@ TEST(NASH5, BarForcesAtTheElementNodes)
     };
     corvex_test::TempFolder dir("nash5");
     Opened o;
-    writeAndOpen(o, dir, "bar.h5", m);
-    ASSERT_EQ(o.err, 0) << o.text;
-    int d = o.find("SFM.EL:1:1");
+    int d = openAndFind(o, dir, "bar.h5", m, "SFM.EL:1:1");
     ASSERT_GE(d, 0);
     std::vector<float> v = o.read(d);
     // eight values at each of the six element nodes; the bar's two take the
@@ -1107,10 +1113,8 @@ TEST(NASH5, ShellFibresOfTwoBlocksFeedOneSectionedStress)
     };
     corvex_test::TempFolder dir("nash5");
     Opened o;
-    writeAndOpen(o, dir, "fibres.h5", m);
-    ASSERT_EQ(o.err, 0) << o.text;
-    int d = o.find("S.E:1:1");
-    ASSERT_GE(d, 0) << o.names();
+    int d = openAndFind(o, dir, "fibres.h5", m, "S.E:1:1");
+    ASSERT_GE(d, 0);
     EXPECT_EQ(linkedWords(o, d, "Link.Section"),
               (std::vector<int>{sectionWord(2, 2), sectionWord(2, 2)}));
     std::vector<float> v = o.read(d);
@@ -1198,12 +1202,10 @@ TEST(NASH5, BarStressPointsTakeTheAxialStressAndMarginsBecomeFactors)
     };
     corvex_test::TempFolder dir("nash5");
     Opened o;
-    writeAndOpen(o, dir, "bar_stress.h5", m);
-    ASSERT_EQ(o.err, 0) << o.text;
+    int d = openAndFind(o, dir, "bar_stress.h5", m, "S.EL:1:1");
+    ASSERT_GE(d, 0);
     int bar = elemIndex(o.connect(), 200), quad = elemIndex(o.connect(), 100);
     ASSERT_GT(bar, 0);
-    int d = o.find("S.EL:1:1");
-    ASSERT_GE(d, 0) << o.names();
     std::vector<int> words = linkedWords(o, d, "Link.Section");
     ASSERT_EQ(words.size(), 2u);
     EXPECT_EQ(words[(size_t)bar - 1], sectionWord(0, 4));
@@ -1318,10 +1320,8 @@ TEST(NASH5, GridPointForcesGoToTheElementsNodes)
     };
     corvex_test::TempFolder dir("nash5");
     Opened o;
-    writeAndOpen(o, dir, "gpf.h5", m);
-    ASSERT_EQ(o.err, 0) << o.text;
-    int d = o.find("EN_FORC.EL:1:1");
-    ASSERT_GE(d, 0) << o.names();
+    int d = openAndFind(o, dir, "gpf.h5", m, "EN_FORC.EL:1:1");
+    ASSERT_GE(d, 0);
     std::vector<float> v = o.read(d);
     ASSERT_EQ(v.size(), 4u * 6u);
     // the quadrilateral's nodes are grids 11, 12, 13, 14
@@ -1406,12 +1406,10 @@ TEST(NASH5, CornerStressesCompleteTheMidsideNodes)
     };
     corvex_test::TempFolder dir("nash5");
     Opened o;
-    writeAndOpen(o, dir, "corners.h5", m);
-    ASSERT_EQ(o.err, 0) << o.text;
+    int d = openAndFind(o, dir, "corners.h5", m, "S.EL:1:1");
+    ASSERT_GE(d, 0);
     int quad8 = elemIndex(o.connect(), 700), quad = elemIndex(o.connect(), 100);
     ASSERT_GT(quad8, 0);
-    int d = o.find("S.EL:1:1");
-    ASSERT_GE(d, 0) << o.names();
     std::vector<float> v = o.read(d);
     ASSERT_EQ(v.size(), (2u * 8u + 4u) * 6u);
     size_t at = quad8 < quad ? 0 : 4 * 6;
@@ -1448,10 +1446,8 @@ TEST(NASH5, ShellMaterialDirectionsByAngleOrSystem)
     };
     corvex_test::TempFolder dir("nash5");
     Opened o;
-    writeAndOpen(o, dir, "matorient.h5", m);
-    ASSERT_EQ(o.err, 0) << o.text;
-    int d = o.find("EMT.VEC.E");
-    ASSERT_GE(d, 0) << o.names();
+    int d = openAndFind(o, dir, "matorient.h5", m, "EMT.VEC.E");
+    ASSERT_GE(d, 0);
     std::vector<float> v = o.read(d);
     ASSERT_EQ(v.size(), 3u * 3u);
     struct Case
@@ -1524,10 +1520,8 @@ TEST(NASH5, CornerForcesAtTheElementNodes)
     };
     corvex_test::TempFolder dir("nash5");
     Opened o;
-    writeAndOpen(o, dir, "corner_forces.h5", m);
-    ASSERT_EQ(o.err, 0) << o.text;
-    int d = o.find("SFM.EL:1:1");
-    ASSERT_GE(d, 0) << o.names();
+    int d = openAndFind(o, dir, "corner_forces.h5", m, "SFM.EL:1:1");
+    ASSERT_GE(d, 0);
     std::vector<float> v = o.read(d);
     ASSERT_EQ(v.size(), 4u * 8u);
     for (int n = 0; n < 4; n++)
