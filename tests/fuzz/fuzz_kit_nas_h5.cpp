@@ -24,6 +24,14 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libhdf5\n";
 }
 
+// Damaged files can make the HDF5 library ask for absurd blocks (hundreds of
+// terabytes for its metadata cache); it copes with a refusal, so the
+// sanitizer refuses rather than ends the run.
+extern "C" const char* __asan_default_options()
+{
+    return "allocator_may_return_null=1";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace FuzzKitNasH5;
@@ -35,6 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!corvex_fuzz::WriteScratch(path, data, size))
         return 0;
     vdm_NASLib* lib = vdm_NASLibBegin();
+    // inputs of odd length keep complex parts together, so both forms run
+    if (size & 1)
+        vdm_NASLibSetConvention(lib, 0x100000);
     vdm_NASLibOpen(lib, 0, path.c_str(), 34);
     if (vdm_NASLibError(lib) == 0)
     {

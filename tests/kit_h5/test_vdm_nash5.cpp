@@ -173,6 +173,18 @@ struct Opened
         vdm_NASLibGetConnect(lib, &c);
         return c;
     }
+    // the name of dataset k
+    std::string nameOf(int k)
+    {
+        vdm_Dataset* d = nullptr;
+        vdm_LibraryGetDataset(library(), k, &d);
+        char got[256] = "";
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        if (d)
+            vdm_DatasetInq(d, got, &lrec, &nrow, &ncol, &type);
+        return got;
+    }
     // the index of the dataset of that name ("*" patterns searched), or -1
     int find(const char* name)
     {
@@ -181,16 +193,8 @@ struct Opened
             int num = 0;
             vdm_LibraryNumDataset(library(), &num);
             for (int k = 0; k < num; k++)
-            {
-                vdm_Dataset* d = nullptr;
-                vdm_LibraryGetDataset(library(), k, &d);
-                char got[256];
-                int64_t lrec = 0;
-                int nrow = 0, ncol = 0, type = 0;
-                vdm_DatasetInq(d, got, &lrec, &nrow, &ncol, &type);
-                if (std::strcmp(got, name) == 0)
+                if (nameOf(k) == name)
                     return k;
-            }
             return -1;
         }
         int idx[1] = {-1}, n = 0;
@@ -205,9 +209,20 @@ struct Opened
         int64_t lrec = 0;
         int nrow = 0, ncol = 0, type = 0;
         vdm_DatasetInq(d, name, &lrec, &nrow, &ncol, &type);
-        std::vector<float> v((size_t)lrec, -7.0f);
+        // complex values kept together are two words each
+        std::vector<float> v((size_t)lrec * (type == 6 ? 2 : 1), -7.0f);
         vdm_NASLibReadDataset(lib, idst, v.data());
         return v;
+    }
+    // every dataset's name, for the messages of failed checks
+    std::string names()
+    {
+        std::string all;
+        int num = 0;
+        vdm_LibraryNumDataset(library(), &num);
+        for (int k = 0; k < num; k++)
+            all += nameOf(k) + " ";
+        return all;
     }
     float attribute(int idst, const char* name)
     {
@@ -280,6 +295,93 @@ void writeAndOpen(Opened& o, const corvex_test::TempFolder& dir, const char* fil
     std::string path = dir.Path(file);
     writeModel(path, m);
     open(o, path);
+}
+// writes the model, opens it and finds the dataset of that name: its index,
+// or -1 with the failure told
+int openAndFind(Opened& o, const corvex_test::TempFolder& dir, const char* file, const Model& m,
+                const char* name)
+{
+    writeAndOpen(o, dir, file, m);
+    EXPECT_EQ(o.err, 0) << o.text;
+    int d = o.err ? -1 : o.find(name);
+    EXPECT_GE(d, 0) << o.names();
+    return d;
+}
+
+// a result block of the first domain: its rows and its index row, of the
+// ELEMENTAL group or of another
+void block(hid_t f, const std::string& path, const Table& rows, int length,
+           const char* group = "ELEMENTAL")
+{
+    rows.Write(f, std::string("NASTRAN/RESULT/") + group + "/" + path);
+    Table index;
+    index.Int("DOMAIN_ID").Int("POSITION").Int("LENGTH");
+    index.Row().I(1).I(0).I(length);
+    index.Write(f, std::string("INDEX/NASTRAN/RESULT/") + group + "/" + path);
+}
+
+// an element of grids 11, 12 ... of the model, of a card with members EID,
+// PID and a G array
+void element(hid_t f, const char* card, int eid, int pid, std::vector<int> grids)
+{
+    Table t;
+    t.Int("EID").Int("PID").Int("G", (int)grids.size());
+    t.Row().I(eid).I(pid);
+    for (int g : grids)
+        t.I(g);
+    t.Write(f, std::string("NASTRAN/INPUT/ELEMENT/") + card);
+}
+
+std::string attributeText(Opened& o, int idst, const char* name)
+{
+    vdm_Dataset* d = nullptr;
+    vdm_LibraryGetDataset(o.library(), idst, &d);
+    int idx[1] = {-1}, n = 0;
+    vdm_DatasetSearchAttribute(d, name, 1, idx, &n);
+    if (!n)
+        return "";
+    vdm_Attribute* a = nullptr;
+    vdm_DatasetGetAttribute(d, idx[0], &a);
+    char text[256] = "";
+    vdm_AttributeValue(a, text);
+    return text;
+}
+
+// the words of the table a result links to under that attribute ("Link.Section"
+// or "Link.Layers"), empty when it links to none
+std::vector<int> linkedWords(Opened& o, int idst, const char* link)
+{
+    std::string name = attributeText(o, idst, link);
+    int t = name.empty() ? -1 : o.find(name.c_str());
+    if (t < 0)
+        return {};
+    std::vector<float> raw = o.read(t);
+    std::vector<int> words(raw.size());
+    std::memcpy(words.data(), raw.data(), raw.size() * sizeof(int));
+    return words;
+}
+
+int sectionWord(int code, int count)
+{
+    int w = 0;
+    vut_packTypeId(code, count, &w);
+    return w;
+}
+
+// the values of an element in a result without a section table of its own
+std::vector<float> slice(const std::vector<float>& v, size_t at, size_t n)
+{
+    return at + n <= v.size() ? std::vector<float>(v.begin() + at, v.begin() + at + n)
+                              : std::vector<float>();
+}
+// CORD2R 5, a quarter turn of the basic system about z: its x along basic y
+void quarterTurn(hid_t f)
+{
+    Table c;
+    c.Int("CID").Int("RID").Real("A1").Real("A2").Real("A3").Real("B1").Real("B2");
+    c.Real("B3").Real("C1").Real("C2").Real("C3");
+    c.Row().I(5).I(0).D(0).D(0).D(0).D(0).D(0).D(1).D(0).D(1).D(0);
+    c.Write(f, "NASTRAN/INPUT/COORDINATE_SYSTEM/CORD2R");
 }
 } // namespace test_vdm_nash5
 
@@ -605,9 +707,7 @@ TEST(NASH5, FailedBulkReadWritesNothing)
     m.indexLength = 9; // four rows are there
     corvex_test::TempFolder dir("nash5");
     Opened o;
-    writeAndOpen(o, dir, "short.h5", m);
-    ASSERT_EQ(o.err, 0) << o.text;
-    int d = o.find("D.N:1:1");
+    int d = openAndFind(o, dir, "short.h5", m, "D.N:1:1");
     ASSERT_GE(d, 0);
     std::vector<float> v = o.read(d);
     for (float x : v)
@@ -880,17 +980,11 @@ TEST(NASH5, ShellForcesByElementWithTheKitsSign)
                 force.D(id == 0 ? 10 + k : id == 100 ? k : 50);
             force.I(1);
         }
-        force.Write(f, "NASTRAN/RESULT/ELEMENTAL/ELEMENT_FORCE/QUAD4");
-        Table index;
-        index.Int("DOMAIN_ID").Int("POSITION").Int("LENGTH");
-        index.Row().I(1).I(0).I(3);
-        index.Write(f, "INDEX/NASTRAN/RESULT/ELEMENTAL/ELEMENT_FORCE/QUAD4");
+        block(f, "ELEMENT_FORCE/QUAD4", force, 3);
     };
     corvex_test::TempFolder dir("nash5");
     Opened o;
-    writeAndOpen(o, dir, "forces.h5", m);
-    ASSERT_EQ(o.err, 0) << o.text;
-    int d = o.find("SFM.E:1:1");
+    int d = openAndFind(o, dir, "forces.h5", m, "SFM.E:1:1");
     ASSERT_GE(d, 0);
     std::vector<float> v = o.read(d);
     EXPECT_EQ(v, (std::vector<float>{11, 12, 13, -14, -15, -16, 17, 18}));
@@ -913,17 +1007,11 @@ TEST(NASH5, BarForcesAtTheElementNodes)
         for (int k = 1; k <= 8; k++)
             force.D(k);
         force.I(1);
-        force.Write(f, "NASTRAN/RESULT/ELEMENTAL/ELEMENT_FORCE/BAR");
-        Table index;
-        index.Int("DOMAIN_ID").Int("POSITION").Int("LENGTH");
-        index.Row().I(1).I(0).I(1);
-        index.Write(f, "INDEX/NASTRAN/RESULT/ELEMENTAL/ELEMENT_FORCE/BAR");
+        block(f, "ELEMENT_FORCE/BAR", force, 1);
     };
     corvex_test::TempFolder dir("nash5");
     Opened o;
-    writeAndOpen(o, dir, "bar.h5", m);
-    ASSERT_EQ(o.err, 0) << o.text;
-    int d = o.find("SFM.EL:1:1");
+    int d = openAndFind(o, dir, "bar.h5", m, "SFM.EL:1:1");
     ASSERT_GE(d, 0);
     std::vector<float> v = o.read(d);
     // eight values at each of the six element nodes; the bar's two take the
@@ -940,4 +1028,592 @@ TEST(NASH5, BarForcesAtTheElementNodes)
               (std::vector<float>{7, -4, -3, 8, 5, 6, 0, 0}));
     EXPECT_EQ(std::vector<float>(v.begin() + other, v.begin() + other + 32),
               std::vector<float>(32, 0.0f));
+}
+
+// A hexahedron's stresses and strains at its centre (the first value of each
+// array) come in its material system, here one turned a quarter turn about
+// z: they are handed out in the basic system, strains with their
+// engineering shears.
+TEST(NASH5, SolidStressesAndStrainsTurnIntoTheBasicSystem)
+{
+    Model m;
+    m.moreGrids = 8;
+    m.more = [](hid_t f)
+    {
+        // eight grids of the twenty: a linear hexahedron
+        element(f, "CHEXA", 600, 2,
+                {21, 22, 23, 24, 25, 26, 27, 28, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        Table psolid;
+        psolid.Int("PID").Int("MID").Int("IN").Int("CORDM");
+        psolid.Row().I(2).I(3).I(0).I(5);
+        psolid.Write(f, "NASTRAN/INPUT/PROPERTY/PSOLID");
+        quarterTurn(f);
+        const double local[6] = {100, 20, 5, 7, 3, 2};
+        for (const char* group : {"STRESS", "STRAIN"})
+        {
+            Table t;
+            t.Int("EID").Int("CID").Int("GRID", 9);
+            for (const char* v : {"X", "Y", "Z", "TXY", "TYZ", "TZX"})
+                t.Real(v, 9);
+            t.Int("DOMAIN_ID");
+            t.Row().I(600).I(5);
+            for (int k = 0; k < 9; k++)
+                t.I(k ? 20 + k : 0);
+            // the corners hold other values than the centre
+            for (int c = 0; c < 6; c++)
+                for (int k = 0; k < 9; k++)
+                    t.D(k ? 1000 + k : local[c]);
+            t.I(1);
+            block(f, std::string(group) + "/HEXA", t, 1);
+        }
+    };
+    corvex_test::TempFolder dir("nash5");
+    Opened o;
+    writeAndOpen(o, dir, "hexa_stress.h5", m);
+    ASSERT_EQ(o.err, 0) << o.text;
+    int hexa = elemIndex(o.connect(), 600);
+    ASSERT_GT(hexa, 0);
+    const std::vector<float> basic = {20, 100, 5, -7, 2, -3};
+    for (const char* name : {"S.E:1:1", "E.E:1:1"})
+    {
+        SCOPED_TRACE(name);
+        int d = o.find(name);
+        ASSERT_GE(d, 0) << o.names();
+        std::vector<float> v = o.read(d);
+        ASSERT_EQ(v.size(), 2u * 6u);
+        std::vector<float> got = slice(v, (size_t)(hexa - 1) * 6, 6);
+        for (size_t k = 0; k < 6; k++)
+            EXPECT_NEAR(got[k], basic[k], 1e-4) << k;
+    }
+    EXPECT_EQ(attributeText(o, o.find("E.E:1:1"), "StrainType"), "Engineering");
+    EXPECT_EQ(attributeText(o, o.find("S.E:1:1"), "StrainType"), "");
+}
+
+// Shell stresses at two fibres: quadrilateral and triangle blocks of one
+// domain feed one dataset whose section table gives each shell its bottom
+// and top fibre; the components go to the kit's tensor order.
+TEST(NASH5, ShellFibresOfTwoBlocksFeedOneSectionedStress)
+{
+    Model m;
+    m.more = [](hid_t f)
+    {
+        element(f, "CTRIA3", 101, 7, {11, 12, 13});
+        for (const char* name : {"QUAD4", "TRIA3"})
+        {
+            int eid = name[0] == 'Q' ? 100 : 101;
+            Table t;
+            t.Int("EID");
+            for (const char* v : {"FD1", "X1", "Y1", "XY1", "FD2", "X2", "Y2", "XY2"})
+                t.Real(v);
+            t.Int("DOMAIN_ID");
+            t.Row().I(eid).D(-0.1).D(eid + 1).D(eid + 2).D(eid + 3).D(0.1).D(eid + 4).D(eid + 5);
+            t.D(eid + 6).I(1);
+            block(f, std::string("STRESS/") + name, t, 1);
+        }
+    };
+    corvex_test::TempFolder dir("nash5");
+    Opened o;
+    int d = openAndFind(o, dir, "fibres.h5", m, "S.E:1:1");
+    ASSERT_GE(d, 0);
+    EXPECT_EQ(linkedWords(o, d, "Link.Section"),
+              (std::vector<int>{sectionWord(2, 2), sectionWord(2, 2)}));
+    std::vector<float> v = o.read(d);
+    ASSERT_EQ(v.size(), 2u * 2u * 6u);
+    int quad = elemIndex(o.connect(), 100), tria = elemIndex(o.connect(), 101);
+    ASSERT_GT(quad, 0);
+    ASSERT_GT(tria, 0);
+    for (int e : {quad, tria})
+    {
+        float id = e == quad ? 100.0f : 101.0f;
+        EXPECT_EQ(
+            slice(v, (size_t)(e - 1) * 12, 12),
+            (std::vector<float>{id + 1, id + 2, 0, id + 3, 0, 0, id + 4, id + 5, 0, id + 6, 0, 0}))
+            << e;
+    }
+}
+
+// Composite plies: each ply the element has is one section of it, in-plane
+// stresses and interlaminar shears in datasets of their own; plies that are
+// not 1, 2, 3 ... of their element get a layer table naming them.
+TEST(NASH5, CompositePliesAreSectionsOfTheirElement)
+{
+    Model m;
+    m.more = [](hid_t f)
+    {
+        element(f, "CTRIA3", 101, 7, {11, 12, 13});
+        Table t;
+        t.Int("EID").Int("PLY");
+        for (const char* v : {"X1", "Y1", "T1", "L1", "L2"})
+            t.Real(v);
+        t.Int("DOMAIN_ID");
+        const int rows[5][2] = {{100, 1}, {100, 2}, {100, 3}, {101, 2}, {101, 5}};
+        for (const auto& r : rows)
+            t.Row().I(r[0]).I(r[1]).D(r[0] + r[1] * 10).D(1).D(2).D(3).D(4).I(1);
+        block(f, "STRESS/QUAD4_COMP", t, 5);
+    };
+    corvex_test::TempFolder dir("nash5");
+    Opened o;
+    writeAndOpen(o, dir, "plies.h5", m);
+    ASSERT_EQ(o.err, 0) << o.text;
+    int quad = elemIndex(o.connect(), 100), tria = elemIndex(o.connect(), 101);
+    ASSERT_GT(quad, 0);
+    ASSERT_GT(tria, 0);
+    int ply = o.find("S.[PLY].E:1:1"), inter = o.find("S.[INTERLAMINAR].E:1:1");
+    ASSERT_GE(ply, 0) << o.names();
+    ASSERT_GE(inter, 0) << o.names();
+    std::vector<int> words = linkedWords(o, ply, "Link.Section");
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_EQ(words[(size_t)quad - 1], sectionWord(1, 3));
+    EXPECT_EQ(words[(size_t)tria - 1], sectionWord(1, 2));
+    // the triangle's plies 2 and 5 are told in the layer table
+    std::vector<int> lays = linkedWords(o, ply, "Link.Layers");
+    EXPECT_FALSE(lays.empty());
+    EXPECT_NE(std::find(lays.begin(), lays.end(), sectionWord(1, 5)), lays.end());
+    std::vector<float> v = o.read(ply);
+    ASSERT_EQ(v.size(), 5u * 6u);
+    size_t q = quad < tria ? 0 : 12, t = quad < tria ? 18 : 0;
+    for (int k = 0; k < 3; k++)
+        EXPECT_EQ(slice(v, q + (size_t)k * 6, 6),
+                  (std::vector<float>{100.0f + 10 * (k + 1), 1, 0, 2, 0, 0}))
+            << k;
+    EXPECT_EQ(slice(v, t + 6, 6), (std::vector<float>{151, 1, 0, 2, 0, 0}));
+    std::vector<float> s = o.read(inter);
+    ASSERT_EQ(s.size(), 5u * 6u);
+    EXPECT_EQ(slice(s, t, 6), (std::vector<float>{0, 0, 0, 0, 4, 3}));
+}
+
+// A bar's four stress points at each end take the axial stress; its margins
+// of safety become safety factors, a zero staying zero.
+TEST(NASH5, BarStressPointsTakeTheAxialStressAndMarginsBecomeFactors)
+{
+    Model m;
+    m.more = [](hid_t f)
+    {
+        writeBar(f);
+        Table t;
+        t.Int("EID");
+        for (const char* v : {"X1A", "X2A", "X3A", "X4A", "AX", "MAXA", "MINA", "MST", "X1B", "X2B",
+                              "X3B", "X4B", "MAXB", "MINB", "MSC"})
+            t.Real(v);
+        t.Int("DOMAIN_ID");
+        t.Row().I(200).D(1).D(2).D(3).D(4).D(10).D(0).D(0).D(0.5).D(5).D(6).D(7).D(8).D(0).D(0);
+        t.D(0).I(1);
+        block(f, "STRESS/BAR", t, 1);
+    };
+    corvex_test::TempFolder dir("nash5");
+    Opened o;
+    int d = openAndFind(o, dir, "bar_stress.h5", m, "S.EL:1:1");
+    ASSERT_GE(d, 0);
+    int bar = elemIndex(o.connect(), 200), quad = elemIndex(o.connect(), 100);
+    ASSERT_GT(bar, 0);
+    std::vector<int> words = linkedWords(o, d, "Link.Section");
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_EQ(words[(size_t)bar - 1], sectionWord(0, 4));
+    std::vector<float> v = o.read(d);
+    // the quadrilateral's one section at four nodes, the bar's four at two
+    ASSERT_EQ(v.size(), (4u + 8u) * 6u);
+    size_t at = bar < quad ? 0 : 4 * 6;
+    for (int s = 0; s < 4; s++)
+        for (int n = 0; n < 2; n++)
+            EXPECT_EQ(slice(v, at + (size_t)(s * 2 + n) * 6, 6),
+                      (std::vector<float>{(float)(s + 1 + 4 * n + 10), 0, 0, 0, 0, 0}))
+                << s << " " << n;
+    for (const char* name : {"SAFE_FACT.[TENS].EL:1:1", "SAFE_FACT.[COMP].EL:1:1"})
+    {
+        SCOPED_TRACE(name);
+        int k = o.find(name);
+        ASSERT_GE(k, 0) << o.names();
+        std::vector<float> f = o.read(k);
+        ASSERT_EQ(f.size(), 6u);
+        float want = name[11] == 'T' ? 1.5f : 0.0f;
+        size_t b = bar < quad ? 0 : 4;
+        EXPECT_EQ(slice(f, b, 2), (std::vector<float>{want, want}));
+    }
+}
+
+// Complex rod stresses: real and imaginary parts in two datasets, or
+// together in one when the library is set to keep complex values together.
+TEST(NASH5, ComplexRodStressesApartOrTogether)
+{
+    Model m;
+    m.domains = {{5, 400.0}};
+    m.more = [](hid_t f)
+    {
+        element(f, "CROD", 300, 9, {11, 13});
+        Table prod;
+        prod.Int("PID").Int("MID").Real("A").Real("J").Real("C").Real("NSM");
+        prod.Row().I(9).I(3).D(1).D(0).D(0).D(0);
+        prod.Write(f, "NASTRAN/INPUT/PROPERTY/PROD");
+        Table t;
+        t.Int("EID").Real("ASR").Real("ASI").Real("TSR").Real("TSI").Int("DOMAIN_ID");
+        t.Row().I(300).D(11).D(-3).D(7).D(2).I(1);
+        block(f, "STRESS/ROD_CPLX", t, 1);
+    };
+    corvex_test::TempFolder dir("nash5");
+    for (bool together : {false, true})
+    {
+        SCOPED_TRACE(together ? "together" : "apart");
+        std::string path = dir.Path(together ? "rod_together.h5" : "rod_apart.h5");
+        writeModel(path, m);
+        Opened o;
+        if (together)
+            vdm_NASLibSetConvention(o.lib, 0x100000);
+        open(o, path);
+        ASSERT_EQ(o.err, 0) << o.text;
+        int rod = elemIndex(o.connect(), 300), quad = elemIndex(o.connect(), 100);
+        ASSERT_GT(rod, 0);
+        size_t at = rod < quad ? 0 : 1;
+        int axial = o.find("S.E:1:1"), torsion = o.find("S.[TORSION].E:1:1");
+        ASSERT_GE(axial, 0) << o.names();
+        ASSERT_GE(torsion, 0) << o.names();
+        std::vector<float> a = o.read(axial), t = o.read(torsion);
+        if (together)
+        {
+            ASSERT_EQ(a.size(), 2u * 6u * 2u);
+            EXPECT_EQ(slice(a, at * 12, 4), (std::vector<float>{11, -3, 0, 0}));
+            ASSERT_EQ(t.size(), 2u * 2u);
+            EXPECT_EQ(slice(t, at * 2, 2), (std::vector<float>{7, 2}));
+            EXPECT_LT(o.find("S.I.E:1:1"), 0);
+        }
+        else
+        {
+            ASSERT_EQ(a.size(), 2u * 6u);
+            EXPECT_EQ(slice(a, at * 6, 2), (std::vector<float>{11, 0}));
+            EXPECT_EQ(attributeText(o, axial, "Complex"), "Real");
+            int ai = o.find("S.I.E:1:1"), ti = o.find("S.[TORSION].I.E:1:1");
+            ASSERT_GE(ai, 0) << o.names();
+            ASSERT_GE(ti, 0) << o.names();
+            EXPECT_EQ(attributeText(o, ai, "Complex"), "Imaginary");
+            EXPECT_EQ(slice(o.read(ai), at * 6, 2), (std::vector<float>{-3, 0}));
+            EXPECT_EQ(slice(o.read(ti), at, 1), (std::vector<float>{2}));
+            EXPECT_EQ(slice(t, at, 1), (std::vector<float>{7}));
+        }
+    }
+}
+
+// Grid point forces: each element's row goes to the element's node at that
+// grid; the grid's applied load and totals, listed under element id 0, are
+// nobody's element values.
+TEST(NASH5, GridPointForcesGoToTheElementsNodes)
+{
+    Model m;
+    m.more = [](hid_t f)
+    {
+        Table t;
+        t.Int("ID").Text("ELNAME", 8).Int("EID");
+        for (const char* v : {"F1", "F2", "F3", "M1", "M2", "M3"})
+            t.Real(v);
+        t.Int("DOMAIN_ID");
+        struct R
+        {
+            int grid;
+            const char* name;
+            int eid;
+            double f;
+        } rows[] = {{12, "APP-LOAD", 0, 900},
+                    {12, "QUAD4", 100, 5},
+                    {12, "*TOTALS*", 0, 905},
+                    {13, "QUAD4", 100, 8}};
+        for (const R& r : rows)
+            t.Row().I(r.grid).S(r.name).I(r.eid).D(r.f).D(1).D(2).D(3).D(4).D(5).I(1);
+        block(f, "GRID_FORCE", t, 4, "NODAL");
+    };
+    corvex_test::TempFolder dir("nash5");
+    Opened o;
+    int d = openAndFind(o, dir, "gpf.h5", m, "EN_FORC.EL:1:1");
+    ASSERT_GE(d, 0);
+    std::vector<float> v = o.read(d);
+    ASSERT_EQ(v.size(), 4u * 6u);
+    // the quadrilateral's nodes are grids 11, 12, 13, 14
+    EXPECT_EQ(slice(v, 0, 6), std::vector<float>(6, 0.0f));
+    EXPECT_EQ(slice(v, 6, 6), (std::vector<float>{5, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(slice(v, 12, 6), (std::vector<float>{8, 1, 2, 3, 4, 5}));
+}
+
+// Strain energies by element: an element numbered like the file's total row
+// (10000000) takes no energy from it, while its stresses are read.
+TEST(NASH5, StrainEnergyPassesOverTheTotalRow)
+{
+    Model m;
+    m.more = [](hid_t f)
+    {
+        element(f, "CTRIA3", 10000000, 7, {11, 12, 13});
+        Table e;
+        e.Int("ID").Real("ENERGY").Real("PCT").Real("DEN").Int("DOMAIN_ID");
+        e.Row().I(100).D(5).D(40).D(2).I(1);
+        e.Row().I(10000000).D(12.5).D(100).D(0).I(1);
+        block(f, "ENERGY/STRAIN_ELEM", e, 2);
+        Table s;
+        s.Int("EID").Real("X1").Real("Y1").Real("XY1").Real("X2").Real("Y2").Real("XY2");
+        s.Int("DOMAIN_ID");
+        s.Row().I(10000000).D(1).D(2).D(3).D(4).D(5).D(6).I(1);
+        block(f, "STRESS/TRIA3", s, 1);
+    };
+    corvex_test::TempFolder dir("nash5");
+    Opened o;
+    writeAndOpen(o, dir, "energy.h5", m);
+    ASSERT_EQ(o.err, 0) << o.text;
+    int quad = elemIndex(o.connect(), 100), tria = elemIndex(o.connect(), 10000000);
+    ASSERT_GT(tria, 0);
+    struct Case
+    {
+        const char* name;
+        float quad;
+    } cases[] = {{"SE.E:1:1", 5}, {"SE_PERCENT.E:1:1", 40}, {"SE_DENSITY.E:1:1", 2}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        int d = o.find(c.name);
+        ASSERT_GE(d, 0) << o.names();
+        std::vector<float> v = o.read(d);
+        ASSERT_EQ(v.size(), 2u);
+        EXPECT_EQ(v[(size_t)quad - 1], c.quad);
+        EXPECT_EQ(v[(size_t)tria - 1], 0.0f);
+    }
+    int s = o.find("S.E:1:1");
+    ASSERT_GE(s, 0) << o.names();
+    std::vector<float> v = o.read(s);
+    // the quadrilateral has one section, the triangle two
+    size_t at = tria < quad ? 0 : 6;
+    EXPECT_EQ(slice(v, at, 12), (std::vector<float>{1, 2, 0, 3, 0, 0, 4, 5, 0, 6, 0, 0}));
+}
+
+// Corner stresses of an eight-node shell: the four corners from the arrays
+// (the first value the centre), the midside nodes completed from them.
+TEST(NASH5, CornerStressesCompleteTheMidsideNodes)
+{
+    Model m;
+    m.moreGrids = 4;
+    m.more = [](hid_t f)
+    {
+        Table q;
+        q.Int("EID").Int("PID").Int("G", 8).Real("THETA").Real("ZOFFS").Int("TFLAG");
+        q.Real("T", 4).Int("MCID");
+        q.Row().I(700).I(7).I(11).I(12).I(13).I(14).I(21).I(22).I(23).I(24).D(0).D(0).I(0);
+        q.D(0.25).D(0).D(0).D(0).I(-1);
+        q.Write(f, "NASTRAN/INPUT/ELEMENT/CQUAD8");
+        Table t;
+        t.Int("EID").Text("TERM", 4).Int("GRID", 5);
+        for (const char* v : {"FD1", "X1", "Y1", "XY1", "FD2", "X2", "Y2", "XY2"})
+            t.Real(v, 5);
+        t.Int("DOMAIN_ID");
+        t.Row().I(700).S("CEN").I(0).I(11).I(12).I(13).I(14);
+        for (int m = 0; m < 8; m++)
+            for (int k = 0; k < 5; k++)
+                t.D(m % 4 == 0 ? 0.1 : k == 0 ? 99 : (m < 4 ? 1 : -1) * (10.0 * m + k));
+        t.I(1);
+        block(f, "STRESS/QUAD_CN", t, 1);
+    };
+    corvex_test::TempFolder dir("nash5");
+    Opened o;
+    int d = openAndFind(o, dir, "corners.h5", m, "S.EL:1:1");
+    ASSERT_GE(d, 0);
+    int quad8 = elemIndex(o.connect(), 700), quad = elemIndex(o.connect(), 100);
+    ASSERT_GT(quad8, 0);
+    std::vector<float> v = o.read(d);
+    ASSERT_EQ(v.size(), (2u * 8u + 4u) * 6u);
+    size_t at = quad8 < quad ? 0 : 4 * 6;
+    // fibre 1 xx at the corners: X1 of corners 1..4 is 11..14
+    std::vector<float> xx;
+    for (int n = 0; n < 8; n++)
+        xx.push_back(v[at + (size_t)n * 6]);
+    EXPECT_EQ(slice(xx, 0, 4), (std::vector<float>{11, 12, 13, 14}));
+    // each midside between its two corners
+    for (int n = 4; n < 8; n++)
+    {
+        float a = xx[(size_t)(n - 4)], b = xx[(size_t)((n - 3) % 4)];
+        EXPECT_NEAR(xx[(size_t)n], 0.5f * (a + b), 1e-4) << n;
+    }
+    // fibre 2 of corner 1: X2, Y2, XY2 of the second corner entry
+    EXPECT_EQ(slice(v, at + 8 * 6, 6), (std::vector<float>{-51, -61, 0, -71, 0, 0}));
+}
+
+// Shells' material directions, told as their angle from the element's first
+// side: an angle of its own, or that of a system's x axis laid onto the
+// shell.
+TEST(NASH5, ShellMaterialDirectionsByAngleOrSystem)
+{
+    Model m;
+    m.more = [](hid_t f)
+    {
+        Table t;
+        t.Int("EID").Int("PID").Int("G", 3).Real("THETA").Real("ZOFFS").Int("TFLAG");
+        t.Real("T", 3).Int("MCID");
+        t.Row().I(101).I(7).I(11).I(12).I(13).D(30).D(0).I(0).D(0).D(0).D(0).I(-1);
+        t.Row().I(102).I(7).I(11).I(12).I(13).D(0).D(0).I(0).D(0).D(0).D(0).I(5);
+        t.Write(f, "NASTRAN/INPUT/ELEMENT/CTRIA3");
+        quarterTurn(f);
+    };
+    corvex_test::TempFolder dir("nash5");
+    Opened o;
+    int d = openAndFind(o, dir, "matorient.h5", m, "EMT.VEC.E");
+    ASSERT_GE(d, 0);
+    std::vector<float> v = o.read(d);
+    ASSERT_EQ(v.size(), 3u * 3u);
+    struct Case
+    {
+        int eid;
+        float degrees;
+    } cases[] = {{100, 0}, {101, 30}, {102, 90}};
+    for (const Case& c : cases)
+    {
+        int e = elemIndex(o.connect(), c.eid);
+        ASSERT_GT(e, 0);
+        EXPECT_NEAR(v[(size_t)(e - 1) * 3], c.degrees, 1e-4) << c.eid;
+        EXPECT_EQ(v[(size_t)(e - 1) * 3 + 1], 0.0f) << c.eid;
+        EXPECT_EQ(v[(size_t)(e - 1) * 3 + 2], 0.0f) << c.eid;
+    }
+}
+
+// With unset values marked, an element the rows reach reads 0 where they
+// give nothing, and one they do not reach stays unset in every word.
+TEST(NASH5, ElementsTheRowsMissStayUnset)
+{
+    Model m;
+    m.more = [](hid_t f)
+    {
+        element(f, "CTRIA3", 101, 7, {11, 12, 13});
+        Table t;
+        t.Int("EID").Real("X1").Real("Y1").Real("XY1").Real("X2").Real("Y2").Real("XY2");
+        t.Int("DOMAIN_ID");
+        t.Row().I(100).D(1).D(2).D(3).D(4).D(5).D(6).I(1);
+        block(f, "STRESS/QUAD4", t, 1);
+    };
+    corvex_test::TempFolder dir("nash5");
+    std::string path = dir.Path("unset.h5");
+    writeModel(path, m);
+    Opened o;
+    vdm_NASLibSetMode(o.lib, 1, 1);
+    open(o, path);
+    ASSERT_EQ(o.err, 0) << o.text;
+    int quad = elemIndex(o.connect(), 100), tria = elemIndex(o.connect(), 101);
+    int d = o.find("S.E:1:1");
+    ASSERT_GE(d, 0) << o.names();
+    std::vector<float> v = o.read(d);
+    // the quadrilateral's two fibres, the triangle's one section
+    ASSERT_EQ(v.size(), 12u + 6u);
+    size_t q = quad < tria ? 0 : 6, t = quad < tria ? 12 : 0;
+    EXPECT_EQ(slice(v, q, 12), (std::vector<float>{1, 2, 0, 3, 0, 0, 4, 5, 0, 6, 0, 0}));
+    std::vector<uint32_t> bits(6);
+    std::memcpy(bits.data(), v.data() + t, 6 * sizeof(float));
+    EXPECT_EQ(bits, std::vector<uint32_t>(6, 0xffffffffu));
+}
+
+// Shell forces at the corners: each node takes its corner of every array
+// (the first value is the centre), the moments with the kit's sign.
+TEST(NASH5, CornerForcesAtTheElementNodes)
+{
+    Model m;
+    m.more = [](hid_t f)
+    {
+        Table t;
+        t.Int("EID").Text("TERM", 4).Int("GRID", 5);
+        for (const char* v : {"MX", "MY", "MXY", "BMX", "BMY", "BMXY", "TX", "TY"})
+            t.Real(v, 5);
+        t.Int("DOMAIN_ID");
+        t.Row().I(100).S("CEN").I(0).I(11).I(12).I(13).I(14);
+        for (int c = 0; c < 8; c++)
+            for (int k = 0; k < 5; k++)
+                t.D(100 * c + k);
+        t.I(1);
+        block(f, "ELEMENT_FORCE/QUAD4_CN", t, 1);
+    };
+    corvex_test::TempFolder dir("nash5");
+    Opened o;
+    int d = openAndFind(o, dir, "corner_forces.h5", m, "SFM.EL:1:1");
+    ASSERT_GE(d, 0);
+    std::vector<float> v = o.read(d);
+    ASSERT_EQ(v.size(), 4u * 8u);
+    for (int n = 0; n < 4; n++)
+    {
+        std::vector<float> want;
+        for (int c = 0; c < 8; c++)
+            want.push_back((c >= 3 && c <= 5 ? -1.0f : 1.0f) * (float)(100 * c + n + 1));
+        EXPECT_EQ(slice(v, (size_t)n * 8, 8), want) << n;
+    }
+}
+
+// Complex shell results: forces take the kit's sign in both parts, whether
+// the parts are apart or together; fibre stresses kept together keep their
+// sections with two words a value.
+TEST(NASH5, ComplexShellForcesAndFibres)
+{
+    Model m;
+    m.domains = {{5, 400.0}};
+    m.more = [](hid_t f)
+    {
+        Table force;
+        force.Int("EID");
+        for (const char* part : {"R", "I"})
+            for (const char* v : {"MX", "MY", "MXY", "BMX", "BMY", "BMXY", "TX", "TY"})
+                force.Real((std::string(v) + part).c_str());
+        force.Int("DOMAIN_ID");
+        force.Row().I(100);
+        for (int k = 1; k <= 8; k++)
+            force.D(k);
+        for (int k = 1; k <= 8; k++)
+            force.D(10 + k);
+        force.I(1);
+        block(f, "ELEMENT_FORCE/QUAD4_CPLX", force, 1);
+        Table stress;
+        stress.Int("EID");
+        for (const char* v : {"X1", "Y1", "XY1", "X2", "Y2", "XY2"})
+            for (const char* part : {"R", "I"})
+                stress.Real((std::string(v) + part).c_str());
+        stress.Int("DOMAIN_ID");
+        stress.Row().I(100);
+        for (int k = 1; k <= 12; k++)
+            stress.D(k);
+        stress.I(1);
+        block(f, "STRESS/QUAD4_CPLX", stress, 1);
+    };
+    corvex_test::TempFolder dir("nash5");
+    const std::vector<float> sign = {1, 1, 1, -1, -1, -1, 1, 1};
+    for (bool together : {false, true})
+    {
+        SCOPED_TRACE(together ? "together" : "apart");
+        std::string path = dir.Path(together ? "cplx_together.h5" : "cplx_apart.h5");
+        writeModel(path, m);
+        Opened o;
+        if (together)
+            vdm_NASLibSetConvention(o.lib, 0x100000);
+        open(o, path);
+        ASSERT_EQ(o.err, 0) << o.text;
+        int real = o.find("SFM.E:1:1"), imag = o.find("SFM.I.E:1:1");
+        ASSERT_GE(real, 0) << o.names();
+        std::vector<float> want[2];
+        for (int k = 0; k < 8; k++)
+        {
+            want[0].push_back(sign[(size_t)k] * (float)(k + 1));
+            want[1].push_back(sign[(size_t)k] * (float)(k + 11));
+        }
+        if (together)
+        {
+            EXPECT_LT(imag, 0);
+            std::vector<float> both;
+            for (int k = 0; k < 8; k++)
+            {
+                both.push_back(want[0][(size_t)k]);
+                both.push_back(want[1][(size_t)k]);
+            }
+            EXPECT_EQ(o.read(real), both);
+            // the stress: x, y, xy of each fibre as (real, imaginary) pairs
+            int s = o.find("S.E:1:1");
+            ASSERT_GE(s, 0) << o.names();
+            EXPECT_EQ(linkedWords(o, s, "Link.Section"), std::vector<int>{sectionWord(2, 2)});
+            EXPECT_EQ(o.read(s), (std::vector<float>{1, 2, 3, 4,  0, 0, 5,  6,  0, 0, 0, 0,
+                                                     7, 8, 9, 10, 0, 0, 11, 12, 0, 0, 0, 0}));
+        }
+        else
+        {
+            ASSERT_GE(imag, 0) << o.names();
+            EXPECT_EQ(o.read(real), want[0]);
+            EXPECT_EQ(o.read(imag), want[1]);
+            int s = o.find("S.E:1:1"), si = o.find("S.I.E:1:1");
+            ASSERT_GE(s, 0) << o.names();
+            ASSERT_GE(si, 0) << o.names();
+            EXPECT_EQ(o.read(s), (std::vector<float>{1, 3, 0, 5, 0, 0, 7, 9, 0, 11, 0, 0}));
+            EXPECT_EQ(o.read(si), (std::vector<float>{2, 4, 0, 6, 0, 0, 8, 10, 0, 12, 0, 0}));
+        }
+    }
 }

@@ -1,8 +1,10 @@
 /* vdm_nash5.cpp - NASTRAN HDF5 files as the NASTRAN reader's library type
  * 34: the model of NASTRAN/INPUT is stored with the bulk data reader's
- * storing routines into the kit's objects, and the nodal result blocks of
- * NASTRAN/RESULT become datasets read back on request. */
+ * storing routines into the kit's objects, and the result blocks of
+ * NASTRAN/RESULT (nodal, and element ones with their sections and plies)
+ * become datasets read back on request. */
 #include "vdm_nash5.h"
+#include "vdm_nash5tab.h"
 
 #include <math.h>
 #include <stdio.h>
@@ -22,7 +24,9 @@
 #include "vdm_describe.h"
 #include "vdm_globdef.h"
 #include "vdm_h5.h"
+#include "vdm_gather.h"
 #include "vdm_library.h"
+#include "vdm_auxtab.h"
 #include "vdm_loaddef.h"
 #include "vdm_meshdef.h"
 #include "vdm_nametab.h"
@@ -32,6 +36,8 @@
 #include "vdm_nasfilmat.h"
 #include "vdm_nasfilprops.h"
 #include "vdm_naslib.h"
+#include "vdm_nasop2xform.h"
+#include "vdm_naslib_impl.h"
 #include "vdm_propdef.h"
 #include "vdm_readutil.h"
 #include "vdm_resultdef.h"
@@ -43,6 +49,7 @@
 #include "vis_lcase.h"
 #include "vis_rcase.h"
 #include "vis_shape.h"
+#include "vsy_cvect.h"
 #include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
 #include "vut_array.h"
@@ -51,72 +58,6 @@
 namespace vdm_nash5
 {
 const char* const kOpen = "vdm_NASLibOpen";
-
-/* a nodal result of the file: its dataset, class, kit prefix, values per
-   node, value members and the schema versions it holds for (high 0:
-   unbounded) */
-struct NodalRow
-{
-    const char* path;
-    int cls;
-    const char* prefix;
-    int nval;
-    const char* values[8];
-    int64_t low, high;
-    const char* qual; /* a qualifier of its own, or none */
-    /* element results (the path below NASTRAN/RESULT/ELEMENTAL, rows by
-       EID) whose moments change sign by the element's feature */
-    int elem, sfm;
-    /* at the element nodes: for the first two nodes, the index of each
-       component among the row's values (-1: none) */
-    int elemnode;
-    signed char map[2][8];
-};
-
-const NodalRow kNodal[] = {
-    {"DISPLACEMENT", 1, "D", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr, 0, 0, 0, {}},
-    {"DISPLACEMENT", 1, "D", 6, {"VALUE"}, 20160, 20170, nullptr, 0, 0, 0, {}},
-    {"EIGENVECTOR", 1, "D", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr, 0, 0, 0, {}},
-    {"EIGENVECTOR", 1, "D", 6, {"VALUE"}, 20160, 20170, nullptr, 0, 0, 0, {}},
-    {"VELOCITY", 1, "V", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr, 0, 0, 0, {}},
-    {"VELOCITY", 1, "V", 6, {"VALUE"}, 20160, 20170, nullptr, 0, 0, 0, {}},
-    {"VELOCITY", 2, "H", 1, {"X"}, 0, 0, nullptr, 0, 0, 0, {}},
-    {"ACCELERATION", 1, "A", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr, 0, 0, 0, {}},
-    {"ACCELERATION", 1, "A", 6, {"VALUE"}, 20160, 20170, nullptr, 0, 0, 0, {}},
-    {"SPC_FORCE", 1, "R", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr, 0, 0, 0, {}},
-    {"SPC_FORCE", 1, "R", 6, {"VALUE"}, 20160, 20170, nullptr, 0, 0, 0, {}},
-    {"APPLIED_LOAD", 1, "XF", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20170, 0, nullptr, 0, 0, 0, {}},
-    {"APPLIED_LOAD", 1, "XF", 6, {"VALUE"}, 20160, 20170, nullptr, 0, 0, 0, {}},
-    {"MPC_FORCE", 1, "R", 6, {"X", "Y", "Z", "RX", "RY", "RZ"}, 20180, 0, "MPC", 0, 0, 0, {}},
-    {"MPC_FORCE", 1, "R", 6, {"VALUE"}, 20160, 20170, "MPC", 0, 0, 0, {}},
-};
-
-const NodalRow kElemental[] = {
-    {"ELEMENT_FORCE/QUAD4",
-     1,
-     "SFM",
-     8,
-     {"MX", "MY", "MXY", "BMX", "BMY", "BMXY", "TX", "TY"},
-     0,
-     0,
-     nullptr,
-     1,
-     1,
-     0,
-     {}},
-    {"ELEMENT_FORCE/BAR",
-     1,
-     "SFM",
-     8,
-     {"BM1A", "BM2A", "BM1B", "BM2B", "TS1", "TS2", "AF", "TRQ"},
-     0,
-     0,
-     nullptr,
-     1,
-     1,
-     1,
-     {{6, 1, 0, 7, 4, 5, -1, -1}, {6, 3, 2, 7, 4, 5, -1, -1}}},
-};
 
 struct Domain
 {
@@ -128,14 +69,19 @@ struct Domain
 /* the rows of one data dataset that feed a kit dataset */
 struct Entry
 {
-    const NodalRow* row;
+    const vdm_NASH5Row* row;
     int64_t position, length;
+    bool nodal; /* a dataset of NASTRAN/RESULT/NODAL, else of ELEMENTAL */
 };
 
 struct Result
 {
     int nval = 0;
+    int loc = 1;        /* 1 node, 4 element, 5 element node */
+    bool pairs = false; /* both complex parts, two words a value */
+    int part = 0;
     std::vector<Entry> entries;
+    std::string sectname; /* the section table it links to, if any */
 };
 
 struct Elem
@@ -168,6 +114,16 @@ static void vdm_NASH5FreeLCase(void* v)
     vis_LCaseEnd((vis_LCase*)v);
 }
 
+static void vdm_NASH5EndIdTran(void* v)
+{
+    vis_IdTranEnd((vis_IdTran*)v);
+}
+
+static void vdm_NASH5EndCVect(void* v)
+{
+    vsy_CVectEnd((vsy_CVect*)v);
+}
+
 struct vdm_NASH5
 {
     vdm_H5* h5 = nullptr;
@@ -180,6 +136,8 @@ struct vdm_NASH5
     std::vector<vdm_NASThickRec> thick;
     std::vector<vdm_NASElemSysRec> elemsys;
     std::vector<vdm_NASOffsetRec> offsets;
+    std::vector<vdm_NASOrientRec> matorients;
+    std::vector<float> elemangles; /* material angles by element, degrees */
     vsy_HashTable* rcase = vsy_HashTableBegin();
     vsy_HashTable* lcase = vsy_HashTableBegin();
     int rods = 0;
@@ -188,7 +146,14 @@ struct vdm_NASH5
     std::unordered_map<int, int> elemix; /* element id to index, once the mesh stands */
     std::map<int, vdm_nash5::Domain> domains;
     std::map<int, vdm_nash5::Result> results; /* by dataset index */
-    vis_Connect* connect = nullptr;           /* owned by the reader once adopted */
+    std::vector<vdm_NASH5Row> rows;           /* the result rows in use */
+    std::multimap<std::string, const vdm_NASH5Row*> rowsByPath;
+    vsy_Dictionary* sectdict = nullptr; /* section tables by name */
+    vsy_Dictionary* laysdict = nullptr; /* layer tables by name */
+    int numsect = 0, numlays = 0;
+    int sol = 1;                    /* the model's solution type */
+    int64_t elemnodes = 0;          /* the elements' nodes, all told */
+    vis_Connect* connect = nullptr; /* owned by the reader once adopted */
     vdm_Library* library = nullptr;
     vis_GridFun* gridfun = nullptr;
     vsy_Dictionary* props = vsy_DictionaryBegin();
@@ -197,14 +162,22 @@ struct vdm_NASH5
     vsy_HashTable* mprop = vsy_HashTableBegin();
     vsy_HashTable* coordsys = vsy_HashTableBegin();
     vis_GProp* gprop = vis_GPropBegin();
-    vdm_ConnOrder* order = nullptr;
+    std::unique_ptr<vdm_NASLibImpl> orderer; /* its node-order tables only */
     bool shells = false;
 
     ~vdm_NASH5()
     {
         vdm_H5End(h5);
-        if (order)
-            vdm_ConnOrderEnd(order);
+        if (sectdict)
+        {
+            vsy_DictionaryForEach(sectdict, vdm_NASH5EndIdTran);
+            vsy_DictionaryEnd(sectdict);
+        }
+        if (laysdict)
+        {
+            vsy_DictionaryForEach(laysdict, vdm_NASH5EndCVect);
+            vsy_DictionaryEnd(laysdict);
+        }
         vdm_NASFilPropsFree(props, implicit);
         if (props)
             vsy_DictionaryEnd(props);
@@ -447,28 +420,26 @@ void grids(vdm_NASH5* s)
                 });
 }
 
-/* grids into the kit's node order for the row's shape */
-void kitOrder(vdm_NASH5* s, const vdm_NASElemRow& r, std::vector<int>& g)
+/* the kit's node order of a solid or shell as the file lists its grids,
+   quadratic ones keeping the midside grids they have (none: linear), by
+   the rules the other NASTRAN inputs share */
+void kitOrder(vdm_NASH5* s, Elem& e)
 {
-    int variant = r.ordervariant;
-    if (!variant || r.shape <= SYS_SHAPE_POINT || r.shape > SYS_SHAPE_HEXAHEDRON)
-        return;
-    if (!s->order)
-    {
-        s->order = vdm_ConnOrderBegin();
-        if (!s->order)
-            return;
-        vdm_ConnOrderDef(s->order, 10);
-    }
-    int count = (int)g.size();
-    if (count > VDM_CONNORDER_MAXNODE)
-        return;
-    int from[VDM_CONNORDER_MAXNODE];
-    vdm_ConnOrderGet(s->order, count, r.shape, variant, from);
-    for (int k = 0; k < count; k++)
-        if (from[k] < 0 || from[k] >= count)
-            return;
-    vdm_ConnOrderApplyInPlace(s->order, count, r.shape, variant, g.data());
+    if (!s->orderer)
+        s->orderer.reset(new vdm_NASLibImpl);
+    vdm_NASLibImpl::Elem g{};
+    g.row = e.row;
+    g.shape = e.shape;
+    g.maxi = e.maxi;
+    g.maxj = e.maxj;
+    g.maxk = e.maxk;
+    g.grids = std::move(e.grids);
+    vdm_NASLib_OrderElem(s->orderer.get(), g, vdm_NASElemTable[e.row].ordervariant);
+    e.shape = g.shape;
+    e.maxi = g.maxi;
+    e.maxj = g.maxj;
+    e.maxk = g.maxk;
+    e.grids = std::move(g.grids);
 }
 
 /* runs f with the group current when it exists */
@@ -508,19 +479,23 @@ Elem& newElem(vdm_NASH5* s, int rowno, int id, int pid)
     return s->elems.back();
 }
 
-/* a spring, damper or mass with one end grounded is a point on the other */
+/* a spring, damper or mass with one end grounded is a point on the other,
+   by the rule the other NASTRAN inputs share */
 void grounded(Elem& e)
 {
-    if (e.grids.size() != 2)
-        return;
-    if (e.grids[0] <= 0)
-        e.grids[0] = e.grids[1];
-    if (e.grids[0] <= 0 || e.grids[1] <= 0)
+    vdm_NASLibImpl::Elem g{};
+    g.grids = std::move(e.grids);
+    g.shape = e.shape;
+    g.maxi = e.maxi;
+    g.maxj = e.maxj;
+    g.maxk = e.maxk;
+    vdm_NASLib_GroundScalar(g);
+    e.grids = std::move(g.grids);
+    if (g.shape != e.shape)
     {
-        e.shape = SYS_SHAPE_POINT;
-        e.maxi = 1;
+        e.shape = g.shape;
+        e.maxi = g.maxi;
         e.maxj = e.maxk = 0;
-        e.grids.resize(1);
     }
 }
 
@@ -624,7 +599,7 @@ void elementDataset(vdm_NASH5* s, const char* name, int rowno)
                     e.grids.assign((size_t)nnode, 0);
                     int count = 0;
                     vdm_H5GetInts(h, 2, nnode, e.grids.data(), &count);
-                    kitOrder(s, r, e.grids);
+                    kitOrder(s, e);
                     if (!shell)
                         return;
                     vdm_NASThickRec th = {(int)s->elems.size(), 0, {0.0, 0.0, 0.0, 0.0}, 0.0};
@@ -638,6 +613,17 @@ void elementDataset(vdm_NASH5* s, const char* name, int rowno)
                     if (zoffs >= 0)
                         th.zoffs = R(zoffs);
                     s->thick.push_back(th);
+                    /* the material direction: a system, or an angle when
+                       MCID is negative or missing */
+                    if (mcid >= 0 || theta >= 0)
+                    {
+                        vdm_NASOrientRec o;
+                        memset(&o, 0, sizeof o);
+                        o.elem = (int)s->elems.size();
+                        o.mcid = mcid >= 0 ? I(mcid) : -1;
+                        o.theta = theta >= 0 ? R(theta) : 0.0;
+                        s->matorients.push_back(o);
+                    }
                     s->shells = true;
                     return;
                 }
@@ -1537,7 +1523,7 @@ void vdm_NASLib_OpenH5(vdm_NASLib* p, const char* path)
         vdm_LibraryDefCoordSys(s->coordsys, lib, dbl);
     int flags = (s->shells ? 0x2C11 : 0x411) | (s->elemsys.empty() ? 0 : 0x02) |
                 (s->offsets.empty() ? 0 : 0x20000) | (s->orientgrid ? 0x1000 : 0) |
-                (s->pinflags ? 0x40000 : 0);
+                (s->pinflags ? 0x40000 : 0) | (s->matorients.empty() ? 0 : 0x08);
     vdm_LibraryDefConnect(s->connect, lib, dbl ? 19 : 3, flags);
     int count = 0;
     vsy_HashTableCount(s->mprop, &count);
@@ -1561,6 +1547,12 @@ void vdm_NASLib_OpenH5(vdm_NASLib* p, const char* path)
                 vdm_LibraryDefLCase(lib, cases, key, 6, nn, ne);
     }
     vdm_NASFilResolveOrient(s->elemsys.data(), s->elemsys.size(), s->connect, s->coordsys);
+    if (!s->matorients.empty())
+    {
+        s->elemangles.assign((size_t)ne, 0.0f);
+        vdm_NASFilResolveMatOrient(s->matorients.data(), s->matorients.size(), s->connect,
+                                   s->coordsys, s->elemangles.data());
+    }
     p->h5 = s.get();
     scanResults(p, s.get());
     /* the reader ends the mesh and the library from here on */
@@ -1618,16 +1610,66 @@ int qualifier(const char* name)
     return -1;
 }
 
-void defineNodal(vdm_NASLib* p, vdm_NASH5* s, const NodalRow& row, const Domain& d,
-                 int64_t position, int64_t length)
+/* an element result of a subgroup, appended once its sections are known */
+struct Pending
 {
+    vdm_Dataset* ds = nullptr;
+    Result result;
+};
+
+bool layered(const vdm_NASH5Row& row)
+{
+    return row.second && row.kind == 1;
+}
+
+/* the state attributes of a new result dataset */
+void stateAttributes(vdm_NASLib* p, vdm_Dataset* ds, const vdm_NASH5Row& row, const Domain& d)
+{
+    vdm_DatasetSetTitles(ds, vdm_NASLib_H5SubcaseText(p, d.subcase, 1),
+                         vdm_NASLib_H5SubcaseText(p, d.subcase, 2),
+                         vdm_NASLib_H5SubcaseText(p, d.subcase, 3), "");
+    /* the path up to its first '/' */
+    char source[81];
+    snprintf(source, sizeof source, "%.*s", (int)strcspn(row.path, "/"), row.path);
+    vdm_DatasetAddAttributec(ds, "DataSource", source);
+    float v = (float)d.v1;
+    float freq =
+        v < 0.0f ? -sqrtf(fabsf(v)) / (2.0f * (float)M_PI) : sqrtf(v) / (2.0f * (float)M_PI);
+    if (d.analysis == 2)
+        vdm_DatasetAddAttributec(ds, "Category", "Vibration");
+    if (d.analysis == 2 || d.analysis == 5)
+    {
+        vdm_DatasetAddAttributefv(ds, "Frequency", 1, &freq);
+        vdm_DatasetAddAttributefv(ds, "Eigenvalue", 1, &v);
+    }
+    else if (d.analysis == 6)
+        vdm_DatasetAddAttributefv(ds, "Time", 1, &v);
+    else if (d.analysis == 8)
+        vdm_DatasetAddAttributefv(ds, "LoadFactor", 1, &v);
+}
+
+/* the dataset of a table row for one block of its rows: made, or the one
+   of the same name found again. Nodal results go to the library at once;
+   the element results of a subgroup wait in pending until their sections
+   are known. */
+void defineResult(vdm_NASLib* p, vdm_NASH5* s, const vdm_NASH5Row& row, const Domain& d,
+                  const Entry& entry, std::map<std::string, Pending>* pending)
+{
+    if (row.loc == 1)
+        pending = nullptr;
     int prefix = -1;
     vdm_DatasetPrefixCode(row.prefix, &prefix);
     if (prefix < 0)
         return;
-    int qual[2], nqual = 0;
-    if (row.qual && qualifier(row.qual) >= 0)
-        qual[nqual++] = qualifier(row.qual);
+    s->sol = d.analysis == 2   ? 2
+             : d.analysis == 5 ? 6
+             : d.analysis == 6 ? 4
+             : d.analysis == 8 ? 3
+                               : 1;
+    int qual[3], nqual = 0;
+    for (const char* q : row.qual)
+        if (q && qualifier(q) >= 0)
+            qual[nqual++] = qualifier(q);
     int q = d.random == 1   ? qualifier("PSD")
             : d.random == 3 ? qualifier("RMS")
             : d.random == 4 ? qualifier("NOZ")
@@ -1635,67 +1677,75 @@ void defineNodal(vdm_NASLib* p, vdm_NASH5* s, const NodalRow& row, const Domain&
     if (q >= 0)
         qual[nqual++] = q;
     vdm_Dataset* ds = nullptr;
-    int64_t elemnodes = 0;
-    for (const Elem& e : s->elems)
-        elemnodes += (int64_t)e.grids.size();
-    if (row.elemnode)
-        vdm_DatasetDefResultEL(0, prefix, nqual, qual, "", 0, 0, 0, 0, 0,
-                               (int64_t)row.nval * elemnodes, row.nval, (int)s->elems.size(),
-                               d.subcase, d.state, 0, &ds);
-    else if (row.elem)
-        vdm_DatasetDefResultE(0, prefix, nqual, qual, "", 0, 0, 0, 0, 0, row.nval,
-                              (int)s->elems.size(), d.subcase, d.state, 0, &ds);
+    int ne = (int)s->elems.size();
+    if (row.loc == 5)
+        vdm_DatasetDefResultEL(0, prefix, nqual, qual, "", 0, row.part, 0, 0, 0,
+                               (int64_t)row.nval * s->elemnodes, row.nval, ne, d.subcase, d.state,
+                               0, &ds);
+    else if (row.loc == 4)
+        vdm_DatasetDefResultE(0, prefix, nqual, qual, "", 0, row.part, 0, 0, 0, row.nval, ne,
+                              d.subcase, d.state, 0, &ds);
     else
-        vdm_DatasetDefResult(0, prefix, nqual, qual, "", 0, 0, 0, 0, row.nval, (int)s->nodes.size(),
-                             d.subcase, d.state, 0, &ds);
+        vdm_DatasetDefResult(0, prefix, nqual, qual, "", 0, row.part, 0, 0, row.nval,
+                             (int)s->nodes.size(), d.subcase, d.state, 0, &ds);
     if (!ds)
         return;
     char name[256];
     int64_t lrec = 0;
     int nrow = 0, ncol = 0, type = 0;
     vdm_DatasetInq(ds, name, &lrec, &nrow, &ncol, &type);
-    int idx = -1, found = 0;
-    vdm_LibrarySearchDataset(s->library, name, 1, &idx, &found);
-    if (found)
-        vdm_DatasetEnd(ds);
+    Result* res = nullptr;
+    bool fresh = true;
+    if (pending)
+    {
+        char key[300];
+        snprintf(key, sizeof key, "%010d %010d %s\n", d.subcase, d.state, name);
+        auto it = pending->find(key);
+        fresh = it == pending->end();
+        if (fresh)
+            it = pending->emplace(key, Pending()).first;
+        else
+            vdm_DatasetEnd(ds);
+        if (fresh)
+            it->second.ds = ds;
+        res = &it->second.result;
+    }
     else
     {
-        vdm_DatasetSetTitles(ds, vdm_NASLib_H5SubcaseText(p, d.subcase, 1),
-                             vdm_NASLib_H5SubcaseText(p, d.subcase, 2),
-                             vdm_NASLib_H5SubcaseText(p, d.subcase, 3), "");
-        /* the path up to its first '/' */
-        char source[81];
-        snprintf(source, sizeof source, "%.*s", (int)strcspn(row.path, "/"), row.path);
-        vdm_DatasetAddAttributec(ds, "DataSource", source);
-        float v = (float)d.v1;
-        float freq =
-            v < 0.0f ? -sqrtf(fabsf(v)) / (2.0f * (float)M_PI) : sqrtf(v) / (2.0f * (float)M_PI);
-        if (d.analysis == 2)
-            vdm_DatasetAddAttributec(ds, "Category", "Vibration");
-        if (d.analysis == 2 || d.analysis == 5)
-        {
-            vdm_DatasetAddAttributefv(ds, "Frequency", 1, &freq);
-            vdm_DatasetAddAttributefv(ds, "Eigenvalue", 1, &v);
-        }
-        else if (d.analysis == 6)
-            vdm_DatasetAddAttributefv(ds, "Time", 1, &v);
-        else if (d.analysis == 8)
-            vdm_DatasetAddAttributefv(ds, "LoadFactor", 1, &v);
-        vdm_LibraryNumDataset(s->library, &idx);
-        vdm_LibraryAppendDataset(s->library, ds);
-        s->results[idx].nval = row.nval;
+        int idx = -1, found = 0;
+        vdm_LibrarySearchDataset(s->library, name, 1, &idx, &found);
+        fresh = !found;
+        if (found)
+            vdm_DatasetEnd(ds);
+        else
+            vdm_LibraryNumDataset(s->library, &idx);
+        res = &s->results[idx];
     }
-    s->results[idx].entries.push_back({&row, position, length});
+    if (fresh)
+    {
+        if ((strcmp(row.prefix, "E") == 0 && row.nval == 6) || strcmp(row.prefix, "SEK") == 0)
+            vdm_DatasetSetStrainType(ds, 2);
+        stateAttributes(p, ds, row, d);
+        res->nval = row.nval;
+        res->loc = row.loc;
+        res->part = row.part;
+        res->pairs = row.part == 5;
+        if (!pending)
+            vdm_LibraryAppendDataset(s->library, ds);
+    }
+    res->entries.push_back(entry);
 }
 
 /* the rows of an index dataset of the current group (domain id, position,
    length): each defines or extends the datasets of the table rows of its
    path that hold for the domain's subcase class and the schema */
-template <size_t N>
-void indexRows(vdm_NASLib* p, vdm_NASH5* s, const char* name, const std::string& path,
-               const NodalRow (&rows)[N])
+void indexRows(vdm_NASLib* p, vdm_NASH5* s, const char* name, const std::string& path, bool nodal,
+               std::map<std::string, Pending>* pending)
 {
     vdm_H5* h = s->h5;
+    auto rows = s->rowsByPath.equal_range(path);
+    if (rows.first == rows.second)
+        return;
     eachRow(h, name,
             [&]()
             {
@@ -1706,17 +1756,259 @@ void indexRows(vdm_NASLib* p, vdm_NASH5* s, const char* name, const std::string&
                 if (dom == s->domains.end() || v[0] < 0 || v[1] <= 0)
                     return;
                 int cls = vdm_NASLib_H5SubcaseClass(p, dom->second.subcase);
-                for (const NodalRow& row : rows)
-                    if (path == row.path && row.cls == cls && (!row.low || s->schema >= row.low) &&
+                for (auto it = rows.first; it != rows.second; ++it)
+                {
+                    const vdm_NASH5Row& row = *it->second;
+                    if (row.cls == cls && (!row.low || s->schema >= row.low) &&
                         (!row.high || s->schema < row.high))
-                        defineNodal(p, s, row, dom->second, v[0], v[1]);
+                        defineResult(p, s, row, dom->second, {&row, v[0], v[1], nodal}, pending);
+                }
             });
+}
+
+/* the entity ids of rows [first, first + rows) of a data dataset: the
+   row's id member (element rows also under "EID"), and the second id
+   member when the row has one; NULL (nothing written) when unreadable */
+int64_t* readIds(vdm_NASH5* s, const char* path, const vdm_NASH5Row& row, int64_t first,
+                 int64_t rows, int* per)
+{
+    const char* names[2] = {row.id, row.second};
+    int count = row.second ? 2 : 1;
+    int64_t* ids = nullptr;
+    *per = 0;
+    vdm_H5ReadInts(s->h5, path, count, names, first, rows, &ids, per);
+    if ((vdm_H5Error(s->h5) || !ids) && row.loc != 1 && strcmp(row.id, "EID") != 0)
+    {
+        free(ids);
+        ids = nullptr;
+        names[0] = "EID";
+        vdm_H5ReadInts(s->h5, path, count, names, first, rows, &ids, per);
+    }
+    if (vdm_H5Error(s->h5) || !ids || *per != count)
+    {
+        free(ids);
+        return nullptr;
+    }
+    return ids;
+}
+
+const int64_t kPiece = 65536;
+/* plies of one element kept as sections at most */
+const size_t kMaxPlies = 65535;
+
+/* the element index of an element row, 0 when the model lacks it or the
+   row is to be passed over: an id of 0 is the element of the row before
+   (grid point forces list the grid's loads under it: none of theirs) */
+int elementOfRow(vdm_NASH5* s, const vdm_NASH5Row& row, int prefix, int64_t id, int* previous)
+{
+    int ix = 0;
+    if (id == 0)
+        ix = row.kind == 2 ? 0 : *previous;
+    else if ((prefix == 51 || prefix == 98 || prefix == 125) && id == 10000000)
+        ix = 0;
+    else if (id > INT32_MIN && id < INT32_MAX)
+    {
+        auto it = s->elemix.find((int)id);
+        ix = it == s->elemix.end() ? 0 : it->second;
+    }
+    *previous = ix;
+    return ix;
+}
+
+/* The section of a ply of an element: the place of its id among the
+   element's plies in the order the rows give them, a new ply taking the
+   next place; -1 for a ply number beyond what an int holds or beyond the
+   plies a section word can count. */
+int plySection(std::unordered_map<int, std::vector<int>>& plies, int ix, int64_t ply)
+{
+    if (ply <= INT32_MIN || ply >= INT32_MAX)
+        return -1;
+    std::vector<int>& list = plies[ix];
+    auto at = std::find(list.begin(), list.end(), (int)ply);
+    if (at != list.end())
+        return (int)(at - list.begin());
+    if (list.size() >= kMaxPlies)
+        return -1;
+    list.push_back((int)ply);
+    return (int)list.size() - 1;
+}
+
+/* where each entity's values start (from 1; the total at the end), by the
+   section words of the elements (none: one section each) */
+std::vector<int64_t> spans(const vdm_NASH5* s, const Result& res, const std::vector<int>& sect)
+{
+    int n = res.loc == 1 ? (int)s->nodes.size() : (int)s->elems.size();
+    std::vector<int64_t> first((size_t)n + 2, 0);
+    int64_t total = 0;
+    for (int e = 1; e <= n; e++)
+    {
+        first[(size_t)e] = total;
+        int nsect = (size_t)e < sect.size() ? sect[(size_t)e] & 0xffffff : 1;
+        int positions = res.loc == 5 ? (int)s->elems[(size_t)e - 1].grids.size() : 1;
+        total += (int64_t)nsect * positions * res.nval * (res.pairs ? 2 : 1);
+    }
+    first[(size_t)n + 1] = total;
+    return first;
+}
+
+/* the section words of a result's elements from the table it links to;
+   none without one */
+std::vector<int> sectionWords(const vdm_NASH5* s, const Result& res)
+{
+    void* t = nullptr;
+    if (!res.sectname.empty() && s->sectdict)
+        vsy_DictionaryLookup(s->sectdict, res.sectname.c_str(), &t);
+    if (!t)
+        return {};
+    int ne = (int)s->elems.size(), have = 0;
+    vis_IdTranInq((vis_IdTran*)t, &have);
+    std::vector<int> sect((size_t)ne + 1, 0);
+    for (int e = 1; e <= ne && e <= have; e++)
+        vis_IdTranGetId((vis_IdTran*)t, e, &sect[(size_t)e]);
+    return sect;
+}
+
+/* The section words of an element result's elements and the plies of a
+   layered one, read from the rows; the tables it links to; the record
+   length. Only the tables are kept: a read finds its layout again from
+   them, so that many states of a large model hold no per-element lists. */
+void declareSections(vdm_NASH5* s, vdm_Dataset* ds, Result& res)
+{
+    int ne = (int)s->elems.size();
+    bool sectioned = false, layers = false;
+    for (const Entry& e : res.entries)
+    {
+        sectioned = sectioned || e.row->nsect > 0 || layered(*e.row);
+        layers = layers || layered(*e.row);
+    }
+    std::vector<int> sect;
+    if (sectioned)
+    {
+        sect.assign((size_t)ne + 1, 0);
+        std::unordered_map<int, std::vector<int>> plies;
+        int prefix = -1;
+        for (const Entry& e : res.entries)
+        {
+            if (e.row->nsect <= 0 && !layered(*e.row))
+                continue;
+            vdm_DatasetPrefixCode(e.row->prefix, &prefix);
+            char path[VDM_H5_NAMEMAX + 32];
+            snprintf(path, sizeof path, "NASTRAN/RESULT/%s/%s", e.nodal ? "NODAL" : "ELEMENTAL",
+                     e.row->path);
+            int previous = 0;
+            for (int64_t first = 0; first < e.length; first += kPiece)
+            {
+                int64_t rows = std::min(e.length - first, kPiece);
+                int per = 0;
+                int64_t* ids = readIds(s, path, *e.row, e.position + first, rows, &per);
+                if (!ids)
+                    break;
+                for (int64_t r = 0; r < rows; r++)
+                {
+                    int ix = elementOfRow(s, *e.row, prefix, ids[r * per], &previous);
+                    if (ix <= 0 || ix > ne)
+                        continue;
+                    if (layered(*e.row))
+                        plySection(plies, ix, ids[r * per + 1]);
+                    else
+                        vut_packTypeId(e.row->group, e.row->nsect, &sect[(size_t)ix]);
+                }
+                free(ids);
+            }
+        }
+        vsy_CVect* lays = layers ? vsy_CVectBegin() : nullptr;
+        if (lays)
+            vsy_CVectDef(lays, ne);
+        vis_IdTran* table = vis_IdTranBegin();
+        if (table)
+            vis_IdTranDef(table, ne);
+        for (int e = 1; e <= ne; e++)
+        {
+            int& word = sect[(size_t)e];
+            auto it = plies.find(e);
+            if (it != plies.end() && !it->second.empty())
+            {
+                vut_packTypeId(1, (int)it->second.size(), &word);
+                if (lays)
+                    for (int ply : it->second)
+                        vdm_LayerAppend(lays, e, 1, ply);
+            }
+            if ((word & 0xffffff) == 0)
+                vut_packTypeId(0, 1, &word);
+            if (table)
+                vis_IdTranSetId(table, e, word);
+        }
+        if (table)
+        {
+            if (!s->sectdict)
+                s->sectdict = vsy_DictionaryBegin();
+            char name[VDM_NAME_MAX] = "";
+            vdm_LibraryDefElemSect(s->library, s->sectdict, &s->numsect, table, ne, 0, name,
+                                   nullptr, nullptr);
+            vis_IdTranEnd(table);
+            vdm_DatasetAddAttributec(ds, "Link.Section", name);
+            res.sectname = name;
+        }
+        if (lays)
+        {
+            /* the plies need a table of their own only where they are not
+               1, 2, 3 ... of every element */
+            int irregular = 0;
+            vdm_LayerCompress(lays, ne, nullptr, &irregular);
+            if (irregular)
+            {
+                if (!s->laysdict)
+                    s->laysdict = vsy_DictionaryBegin();
+                char name[VDM_NAME_MAX] = "";
+                int flag = 0;
+                vdm_LibraryDefElemLays(s->library, s->laysdict, &s->numlays, lays, name, &flag);
+                if (flag)
+                    vdm_DatasetAddAttributec(ds, "Link.Layers", name);
+            }
+            vsy_CVectEnd(lays);
+        }
+    }
+    int64_t total = spans(s, res, sect).back();
+    vdm_DatasetSetLenRec(ds, res.pairs ? total / 2 : total);
+}
+
+/* the element results of one group, in the order of their keys, each
+   with its sections */
+void appendPending(vdm_NASH5* s, std::map<std::string, Pending>& pending)
+{
+    for (auto& pd : pending)
+    {
+        /* a name another group gave already keeps its first rows */
+        char name[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0, idx = 0, found = 0;
+        vdm_DatasetInq(pd.second.ds, name, &lrec, &nrow, &ncol, &type);
+        vdm_LibrarySearchDataset(s->library, name, 1, &idx, &found);
+        if (found)
+        {
+            vdm_DatasetEnd(pd.second.ds);
+            continue;
+        }
+        declareSections(s, pd.second.ds, pd.second.result);
+        vdm_LibraryNumDataset(s->library, &idx);
+        vdm_LibraryAppendDataset(s->library, pd.second.ds);
+        s->results[idx] = std::move(pd.second.result);
+    }
+    pending.clear();
 }
 
 void scanResults(vdm_NASLib* p, vdm_NASH5* s)
 {
     vdm_H5* h = s->h5;
+    const std::vector<vdm_NASH5Row>& rows = vdm_NASH5ResultRows();
+    s->rows = (p->convention & 0x100000) ? vdm_NASH5MergedRows(rows) : rows;
+    for (const vdm_NASH5Row& r : s->rows)
+        s->rowsByPath.emplace(r.path, &r);
+    for (const Elem& e : s->elems)
+        s->elemnodes += (int64_t)e.grids.size();
     inGroup(h, "NASTRAN/RESULT", [&]() { readDomains(s); });
+    /* grid point forces are nodal datasets of element-node results */
+    std::map<std::string, Pending> pending;
     inGroup(h, "INDEX/NASTRAN/RESULT/NODAL",
             [&]()
             {
@@ -1724,9 +2016,10 @@ void scanResults(vdm_NASLib* p, vdm_NASH5* s)
                            [&](int kind, const char* name)
                            {
                                if (kind == 2)
-                                   indexRows(p, s, name, name, kNodal);
+                                   indexRows(p, s, name, name, true, &pending);
                            });
             });
+    appendPending(s, pending);
     inGroup(h, "INDEX/NASTRAN/RESULT/ELEMENTAL",
             [&]()
             {
@@ -1744,12 +2037,183 @@ void scanResults(vdm_NASLib* p, vdm_NASH5* s)
                                                       {
                                                           if (k == 2)
                                                               indexRows(p, s, name,
-                                                                        sub + "/" + name,
-                                                                        kElemental);
+                                                                        sub + "/" + name, false,
+                                                                        &pending);
                                                       });
                                        });
+                               appendPending(s, pending);
                            });
             });
+}
+
+/* the values of one block of rows into a result's record */
+struct Fill
+{
+    vdm_NASH5* s;
+    const Result& res;
+    float* out;
+    bool markundef;
+    std::vector<char> touched;
+    vdm_NASOP2Xform xf;
+    /* the layout of the record: the section words of its elements (none
+       without a table), where each entity starts, the plies met */
+    std::vector<int> sect;
+    std::vector<int64_t> first;
+    std::unordered_map<int, std::vector<int>> plies;
+};
+
+/* the sign the kit gives element forces: the moments of shells, the
+   shears of beams */
+void forceSigns(const Fill& f, const vdm_NASH5Row& row, int ix, float* at, int sect, int npos)
+{
+    int feature = vdm_NASElemTable[f.s->elems[(size_t)ix - 1].row].feature;
+    int from = feature == 2 ? 3 : feature == 4 ? 1 : 0;
+    int to = feature == 2 ? 5 : feature == 4 ? 2 : -1;
+    int w = f.res.pairs ? 2 : 1;
+    for (int n = 0; n < sect * npos; n++)
+        for (int k = from; k <= to && k < row.nval; k++)
+            for (int h = 0; h < w; h++)
+            {
+                float& v = at[((size_t)n * row.nval + k) * w + h];
+                v = w == 2 ? -v : vdm_NASLibNegate(row.part, v);
+            }
+}
+
+void fillEntry(Fill& f, const Entry& e)
+{
+    vdm_NASH5* s = f.s;
+    const vdm_NASH5Row& row = *e.row;
+    const Result& res = f.res;
+    bool nodal = row.loc == 1;
+    char path[VDM_H5_NAMEMAX + 32];
+    snprintf(path, sizeof path, "NASTRAN/RESULT/%s/%s", e.nodal ? "NODAL" : "ELEMENTAL", row.path);
+    int prefix = -1;
+    vdm_DatasetPrefixCode(row.prefix, &prefix);
+    int w = res.pairs ? 2 : 1;
+    int nvalues = (int)row.values.size();
+    int width = row.arrays ? nvalues * row.arrays : -1;
+    int nent = (int)f.first.size() - 2;
+    int previous = 0;
+    std::vector<float> corner;
+    for (int64_t first = 0; first < e.length; first += kPiece)
+    {
+        int64_t rows = std::min(e.length - first, kPiece);
+        int perid = 0, perrow = 0;
+        double* vals = nullptr;
+        int64_t* ids = readIds(s, path, row, e.position + first, rows, &perid);
+        if (ids)
+            vdm_H5ReadReals(s->h5, path, nvalues, row.values.data(), e.position + first, rows,
+                            &vals, &perrow);
+        /* a failed read defines nothing, rather than being read as though
+           it had values; arrays of another length than the row's are not
+           the layout the map reads */
+        if (!ids || vdm_H5Error(s->h5) || !vals || perrow < nvalues ||
+            (width > 0 && perrow != width))
+        {
+            free(ids);
+            free(vals);
+            return;
+        }
+        for (int64_t r = 0; r < rows; r++)
+        {
+            int64_t id = ids[r * perid];
+            int ix = 0;
+            if (nodal)
+            {
+                auto it =
+                    id > INT32_MIN && id < INT32_MAX ? s->nodeix.find((int)id) : s->nodeix.end();
+                ix = it == s->nodeix.end() ? 0 : it->second;
+            }
+            else
+                ix = elementOfRow(s, row, prefix, id, &previous);
+            if (ix <= 0 || ix > nent)
+                continue;
+            int nsect = (size_t)ix < f.sect.size() ? f.sect[(size_t)ix] & 0xffffff : 1;
+            int positions = row.loc == 5 ? (int)s->elems[(size_t)ix - 1].grids.size() : 1;
+            /* which sections and positions the row gives */
+            int s0 = 0, s1 = std::min(std::max(row.nsect, 1), nsect);
+            if (layered(row))
+            {
+                /* the plies take their sections in the order the open met
+                   them, the rows being met in the same order */
+                s0 = plySection(f.plies, ix, ids[r * perid + 1]);
+                if (s0 < 0 || s0 >= nsect)
+                    continue;
+                s1 = s0 + 1;
+            }
+            int n0 = 0, n1 = row.npos ? std::min(row.npos, positions) : positions;
+            if (row.kind == 2)
+            {
+                int64_t grid = ids[r * perid + 1];
+                const std::vector<int>& g = s->elems[(size_t)ix - 1].grids;
+                auto at = std::find(g.begin(), g.end(), (int)grid);
+                if (grid <= INT32_MIN || grid >= INT32_MAX || at == g.end())
+                    continue;
+                n0 = (int)(at - g.begin());
+                n1 = n0 + 1;
+            }
+            int64_t span = f.first[(size_t)ix + 1] - f.first[(size_t)ix];
+            if ((int64_t)nsect * positions * row.nval * w != span)
+                continue;
+            float* base = f.out + f.first[(size_t)ix];
+            /* the values of an entity read are 0 where the rows give none */
+            if (f.markundef && !f.touched[(size_t)ix])
+                std::fill(base, base + span, 0.0f);
+            f.touched[(size_t)ix] = 1;
+            const double* v = vals + (size_t)r * (size_t)perrow;
+            bool finite = true;
+            for (int sc = s0; sc < s1; sc++)
+                for (int n = n0; n < n1; n++)
+                {
+                    float* at = base + ((size_t)sc * positions + n) * row.nval * w;
+                    for (int k = 0; k < row.nval && k < 8; k++)
+                    {
+                        int from = row.map[n ? 1 : 0][k];
+                        if (from >= 0)
+                            from += sc * row.sstride + (n > 1 ? (n - 1) * row.pstride : 0);
+                        for (int h = 0; h < w; h++)
+                        {
+                            int idx = from >= 0 ? from + h * row.nreal : -1;
+                            double x = idx >= 0 && idx < perrow ? v[idx] : 0.0;
+                            if (idx >= 0 && !isfinite(x))
+                            {
+                                finite = false;
+                                x = 0.0;
+                            }
+                            at[k * w + h] = (float)x;
+                        }
+                    }
+                    /* the axial value belongs to every stress point */
+                    if (row.bar == 1)
+                        for (int h = 0; h < w; h++)
+                        {
+                            int idx = 4 + h * row.nreal;
+                            double x = idx < perrow ? v[idx] : 0.0;
+                            at[h] += isfinite(x) ? (float)x : 0.0f;
+                        }
+                    /* margins of safety become safety factors */
+                    if (row.bar == 2)
+                        for (int k = 0; k < row.nval * w; k++)
+                            if (at[k] != 0.0f)
+                                at[k] += 1.0f;
+                }
+            if (finite && row.solid && row.nval == 6)
+                for (int sc = s0; sc < s1; sc++)
+                    vdm_NASLibTransform(&f.xf, ix, abs(row.solid), 0, 0, 0, 0, 6, row.solid < 0,
+                                        row.part, base + (size_t)sc * positions * 6 * w);
+            if (prefix == 94)
+                for (int sc = s0; sc < s1; sc++)
+                    forceSigns(f, row, ix, base + ((size_t)sc * positions + n0) * row.nval * w, 1,
+                               n1 - n0);
+            const Elem& el = s->elems[(size_t)ix - 1];
+            if (row.loc == 5 && row.kind == 1 && el.maxi == 3)
+                for (int sc = s0; sc < s1; sc++)
+                    vdm_ElemMidsideFill(el.shape, el.maxi, el.maxj, row.nval * w,
+                                        base + (size_t)sc * positions * row.nval * w);
+        }
+        free(ids);
+        free(vals);
+    }
 }
 } // namespace vdm_nash5
 
@@ -1777,99 +2241,21 @@ void vdm_NASLib_ReadDatasetH5(vdm_NASLib* p, int idst, void* values)
     auto res = s->results.find(idst);
     if (res != s->results.end())
     {
-        float* out = (float*)values;
-        int nval = res->second.nval;
-        const NodalRow* first = res->second.entries.empty() ? nullptr : res->second.entries[0].row;
-        bool elem = first && first->elem;
-        bool elemnode = first && first->elemnode;
-        int nent = elem ? ne : nn;
-        const std::unordered_map<int, int>& index = elem ? s->elemix : s->nodeix;
-        /* where each element's values start: its index, or its first node
-           among all the elements' nodes */
-        std::vector<int64_t> start((size_t)nent + 1, 0);
-        for (int k = 1; k <= nent; k++)
-            start[(size_t)k] =
-                start[(size_t)k - 1] + (elemnode && (size_t)k <= s->elems.size()
-                                            ? (int64_t)s->elems[(size_t)k - 1].grids.size()
-                                            : 1);
-        if (lrec != (int64_t)nval * start[(size_t)nent])
+        const Result& r = res->second;
+        int64_t floats = lrec * (r.pairs ? 2 : 1);
+        Fill f{s, r, (float*)values, p->markundef != 0, {}, {}, sectionWords(s, r), {}, {}};
+        f.first = spans(s, r, f.sect);
+        if (floats != f.first.back())
             return;
+        f.touched.assign(f.first.size(), 0);
+        f.xf.connect = m;
+        f.xf.coordsys = s->coordsys;
+        f.xf.eprop = s->eprop;
+        f.xf.elemangles = &s->elemangles;
         /* entities read start from 0; the others stay unset */
-        memset(out, p->markundef ? 0xff : 0, (size_t)lrec * sizeof(float));
-        for (const Entry& e : res->second.entries)
-        {
-            char path[VDM_H5_NAMEMAX + 32];
-            snprintf(path, sizeof path, "NASTRAN/RESULT/%s/%s", elem ? "ELEMENTAL" : "NODAL",
-                     e.row->path);
-            const char* idname[1] = {elem ? "EID" : "ID"};
-            /* an element id of 0 is the element of the row before it */
-            int previous = 0;
-            int nvalues = 0;
-            while (nvalues < 8 && e.row->values[nvalues])
-                nvalues++;
-            /* the rows of the block a piece at a time, so that a large
-               block never needs one large array */
-            const int64_t kPiece = 65536;
-            for (int64_t first = 0; first < e.length; first += kPiece)
-            {
-                int64_t rows = e.length - first < kPiece ? e.length - first : kPiece;
-                int64_t* ids = nullptr;
-                double* vals = nullptr;
-                int perid = 0, perrow = 0;
-                vdm_H5ReadInts(s->h5, path, 1, idname, e.position + first, rows, &ids, &perid);
-                vdm_H5ReadReals(s->h5, path, nvalues, e.row->values, e.position + first, rows,
-                                &vals, &perrow);
-                /* a failed read defines nothing, rather than being read as
-                   though it had values */
-                if (vdm_H5Error(s->h5) || !ids || !vals || perid != 1 || perrow < nval)
-                {
-                    free(ids);
-                    free(vals);
-                    break;
-                }
-                for (int64_t r = 0; r < rows; r++)
-                {
-                    int64_t id = ids[r];
-                    int ix = 0;
-                    if (elem && id == 0)
-                        ix = previous;
-                    else
-                    {
-                        auto it =
-                            id > INT32_MIN && id < INT32_MAX ? index.find((int)id) : index.end();
-                        ix = it == index.end() ? 0 : it->second;
-                    }
-                    previous = ix;
-                    if (ix <= 0 || ix > nent)
-                        continue;
-                    float* at = out + (size_t)start[(size_t)ix - 1] * (size_t)nval;
-                    const double* row = vals + (size_t)r * (size_t)perrow;
-                    int positions = elemnode ? (int)(start[(size_t)ix] - start[(size_t)ix - 1]) : 1;
-                    if (positions > 2)
-                        positions = 2;
-                    for (int n = 0; n < positions; n++)
-                        for (int k = 0; k < nval; k++)
-                        {
-                            int from = elemnode ? e.row->map[n][k] : k;
-                            double v = from >= 0 && from < perrow ? row[from] : 0.0;
-                            at[n * nval + k] = isfinite(v) ? (float)v : 0.0f;
-                        }
-                    /* element forces: the kit's sign of the shells' moments and
-                       of the beams' shears */
-                    if (e.row->sfm && (size_t)ix <= s->elems.size())
-                    {
-                        int feature = vdm_NASElemTable[s->elems[(size_t)ix - 1].row].feature;
-                        int from = feature == 2 ? 3 : feature == 4 ? 1 : 0;
-                        int to = feature == 2 ? 5 : feature == 4 ? 2 : -1;
-                        for (int n = 0; n < positions; n++)
-                            for (int k = from; k <= to && k < nval; k++)
-                                at[n * nval + k] = -at[n * nval + k];
-                    }
-                }
-                free(ids);
-                free(vals);
-            }
-        }
+        memset(f.out, p->markundef ? 0xff : 0, (size_t)floats * sizeof(float));
+        for (const Entry& e : r.entries)
+            fillEntry(f, e);
         return;
     }
     if (kind == 1012 && lrec >= 14)
@@ -1878,7 +2264,17 @@ void vdm_NASLib_ReadDatasetH5(vdm_NASLib* p, int idst, void* values)
         memset(w, 0, (size_t)lrec * sizeof(int));
         w[0] = nn;
         w[1] = ne;
+        w[9] = s->sol;
         w[13] = 34;
+        return;
+    }
+    if (kind == 5105 || kind == 5106)
+    {
+        memset(values, 0, (size_t)lrec * sizeof(int));
+        if (kind == 5105)
+            vdm_IdTranDictGetIds(s->sectdict, name, ne, 0, nullptr, (int*)values, nullptr);
+        else
+            vdm_CVectDictGetValues(s->laysdict, name, ne, 0, nullptr, (int*)values, nullptr);
         return;
     }
     if (kind == 1013 && lrec >= 96)
@@ -1901,6 +2297,11 @@ void vdm_NASLib_ReadDatasetH5(vdm_NASLib* p, int idst, void* values)
         memset(values, 0, (size_t)lrec * sizeof(double));
         vdm_NASFilThicknessData(s->thick.data(), s->thick.size(), m, s->eprop, 0, kind,
                                 (double*)values);
+    }
+    else if (kind == 1061)
+    {
+        memset(values, 0, (size_t)lrec * sizeof(float));
+        vdm_NASFilVectorData(s->matorients.data(), s->matorients.size(), m, (float*)values);
     }
     else if (kind == 1018)
     {

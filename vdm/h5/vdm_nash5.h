@@ -1,5 +1,5 @@
 /* vdm_nash5.h - the NASTRAN HDF5 input of the NASTRAN reader (library type
- * 34): the model of NASTRAN/INPUT and the nodal results of
+ * 34): the model of NASTRAN/INPUT and the nodal and element results of
  * NASTRAN/RESULT, read through the vdm_H5 layer.
  */
 #ifndef VDM_NASH5_H
