@@ -18,6 +18,7 @@
 
 #include "vis_mprop.h"
 #include "vis_midside.h"
+#include "vut_matrix.h"
 
 #include <math.h>
 #include <stdarg.h>
@@ -36,7 +37,7 @@ struct Loc
     std::vector<Part> parts;
     int step = 0;
     int ncomp = 0;
-    bool element = false;
+    bool element = false, elemnode = false;
     int part = 0;
     int subcase = 0;
     /* section words by element index (empty: one section each), and from
@@ -1417,7 +1418,7 @@ vdm_Dataset* defineResult(Open& o, const vdm_NASXDBResult& row, int part)
    with this table's place added; false when none can be made */
 bool registerResult(Open& o, int rowindex, int64_t word, int64_t page, Loc** locs = nullptr)
 {
-    const vdm_NASXDBResult& row = vdm_NASXDBResults[rowindex];
+    const vdm_NASXDBResult& row = *vdm_NASXDBResultRow(rowindex);
     int together = (o.p->convention & 0x100000) != 0;
     int parts[2];
     complexParts(together, row.form, parts);
@@ -1468,6 +1469,7 @@ bool registerResult(Open& o, int rowindex, int64_t word, int64_t page, Loc** loc
         loc.step = o.x->step;
         loc.ncomp = row.ncomp;
         loc.element = row.card != nullptr;
+        loc.elemnode = row.card && row.elemnode;
         loc.part = parts[k];
         loc.subcase = o.x->subcase;
         auto made = o.x->pending.emplace(key, std::make_pair(ds, std::move(loc)));
@@ -1484,6 +1486,28 @@ int elementOf(const vdm_NASXDB* x, int entity, int type)
         return 0;
     auto it = x->elemcode.find(entity * 100 + type);
     return it == x->elemcode.end() ? 0 : it->second;
+}
+
+/* the element index of a result record's entity for a row: among the
+   type codes of the row's key kind where its elements are spread over
+   several, the first found */
+int elementOfRow(const vdm_NASXDB* x, int entity, int type, int keykind)
+{
+    int first = 0, last = 0;
+    if (!vdm_NASXDBScalarTypes(keykind, &first, &last))
+        return elementOf(x, entity, type);
+    for (int t = first; t <= last; t++)
+        if (int e = elementOf(x, entity, t))
+            return e;
+    return 0;
+}
+
+/* rows whose records of one key word carry further records of an element
+   under negative entities: layers, or a beam's stations */
+bool linkedRow(const vdm_NASXDBResult& row, int kw)
+{
+    return kw == 1 && (row.keykind == 41 || row.keykind == 42 || row.keykind == 5 ||
+                       row.keykind == 6);
 }
 
 /* the sections of an element in the datasets of a state */
@@ -1503,10 +1527,12 @@ void markSections(const vdm_NASXDB*, const std::array<Loc*, 2>& locs, int elem, 
 /* one scan of a result table for one row: the states its records carry */
 void readResults(Open& o, int rowindex)
 {
-    const vdm_NASXDBResult& row = vdm_NASXDBResults[rowindex];
+    const vdm_NASXDBResult& row = *vdm_NASXDBResultRow(rowindex);
     /* node rows of the structure or of the fluid only where the model has
        such elements */
     if ((row.keykind == 9 && o.x->nstruct == 0) || (row.keykind == 10 && o.x->nfluid == 0))
+        return;
+    if (!row.card && row.keykind != 0 && row.keykind != 9 && row.keykind != 10)
         return;
     int64_t word = 0, page = 0;
     vdm_XDBioDirPosition(o.x->io, &word, &page);
@@ -1514,6 +1540,10 @@ void readResults(Open& o, int rowindex)
     if (!o.openTable(&kw))
         return;
     vdm_XDBioError(o.x->io);
+    /* negative entities are the further records of an element */
+    bool linked = linkedRow(row, kw);
+    if (linked)
+        vdm_XDBioKeyFlag(o.x->io, 1);
     std::unordered_set<int> seen;
     /* the datasets of each state, for the sections of its elements */
     std::unordered_map<int, std::array<Loc*, 2>> bystep;
@@ -1524,12 +1554,15 @@ void readResults(Open& o, int rowindex)
     int key[4] = {0, 0, 0, 0}, last = INT_MIN;
     while (vdm_XDBioNextKey(o.x->io, 4, key))
     {
+        int f = kw == 3 ? key[1] : key[0];
+        if (linked && f <= 0)
+            continue;
         int step = kw == 1 ? key[1] : kw == 2 ? 1 : key[0];
         if (step == 0 && o.x->subcase != 0)
             step = 1;
+        int elem = row.sections ? elementOfRow(o.x, f, etype, row.keykind) : 0;
         if (row.sections && last != INT_MIN && bystep.count(step))
-            markSections(o.x, bystep[step], elementOf(o.x, kw == 3 ? key[1] : key[0], etype),
-                         row.sections, ne);
+            markSections(o.x, bystep[step], elem, row.sections, ne);
         /* the records of a state follow each other; in a node table a
            state met again after another ends the scan */
         if (step == last)
@@ -1548,8 +1581,7 @@ void readResults(Open& o, int rowindex)
             break;
         bystep[step] = {locs[0], locs[1]};
         if (row.sections)
-            markSections(o.x, bystep[step], elementOf(o.x, kw == 3 ? key[1] : key[0], etype),
-                         row.sections, ne);
+            markSections(o.x, bystep[step], elem, row.sections, ne);
     }
     if (vdm_XDBioError(o.x->io))
         o.invalid();
@@ -1910,7 +1942,11 @@ void declareSections(Open& o, vdm_Dataset* d, Loc& loc)
             word = 1;
         vis_IdTranSetId(sect, e, word);
         loc.first[(size_t)e] = total * loc.ncomp;
-        total += word & 0xffffff;
+        /* element-node values: the sections at each node */
+        int nodes = 1;
+        if (loc.elemnode)
+            vis_ConnectNumElemNode(o.m->connect, e, &nodes);
+        total += (int64_t)(word & 0xffffff) * nodes;
     }
     loc.first[(size_t)ne + 1] = total * loc.ncomp;
     vdm_NASOP2Results& res = o.m->results;
@@ -2066,12 +2102,48 @@ struct Slots
     }
 };
 
-/* how one location's components are read from the current record */
+/* a further record of an element (negative entity): its link to the
+   next, and its words from 1 */
+struct Side
+{
+    int link = 0;
+    std::vector<float> words;
+};
+
+/* how one location's components are read from the current record, or
+   from a side record */
 struct Group
 {
     vdm_XDBio* io;
     int keys, ncomp, part;
     bool pairs, undef;
+    /* a word holding the integer -1 leaves the value as it is */
+    bool minusone = false;
+    const Side* side = nullptr;
+
+    float word(int w) const
+    {
+        float v = 0.0f;
+        if (side)
+            v = w >= 1 && (size_t)w <= side->words.size() ? side->words[(size_t)w - 1] : 0.0f;
+        else
+            vdm_XDBioGetFloat(io, w, 1, &v);
+        return v;
+    }
+    bool unset(int w) const
+    {
+        if (!minusone)
+            return false;
+        int i = 0;
+        if (side)
+        {
+            float f = word(w);
+            memcpy(&i, &f, sizeof i);
+        }
+        else
+            vdm_XDBioGetInt(io, w, 1, &i);
+        return i == -1;
+    }
 };
 
 /* the components of one location into vals, taking what `at` holds where
@@ -2083,27 +2155,90 @@ bool readGroup(const Group& g, const int* re, const int* im, const float* at, fl
     {
         if (g.pairs)
         {
-            if (re[c] == 0 || im[c] == 0)
+            if (re[c] == 0 || im[c] == 0 || g.unset(re[c] + g.keys) ||
+                g.unset(im[c] + g.keys))
             {
                 vals[2 * c] = at[2 * c];
                 vals[2 * c + 1] = at[2 * c + 1];
                 continue;
             }
-            vdm_XDBioGetFloat(g.io, re[c] + g.keys, 1, &vals[2 * c]);
-            vdm_XDBioGetFloat(g.io, im[c] + g.keys, 1, &vals[2 * c + 1]);
+            vals[2 * c] = g.word(re[c] + g.keys);
+            vals[2 * c + 1] = g.word(im[c] + g.keys);
             any = true;
             continue;
         }
         int pos = g.part > 2 ? im[c] : re[c];
-        if (pos == 0)
+        if (pos == 0 || g.unset(pos + g.keys))
         {
             vals[c] = g.undef ? 0.0f : at[c];
             continue;
         }
-        vdm_XDBioGetFloat(g.io, pos + g.keys, 1, &vals[c]);
+        vals[c] = g.word(pos + g.keys);
         any = true;
     }
     return any;
+}
+
+/* `add` added to a value of complex part `part`: real and imaginary
+   values directly, a magnitude and phase pair (6) through its real and
+   imaginary parts */
+void addComplex(int part, float* value, const float* add)
+{
+    if (part == 6)
+    {
+        float x = 0, y = 0, ax = 0, ay = 0;
+        vut_polarToRectf(&x, &y, value[0], value[1]);
+        vut_polarToRectf(&ax, &ay, add[0], add[1]);
+        vut_rectToPolarf(&value[0], &value[1], x + ax, y + ay);
+    }
+    else if (part == 5)
+    {
+        value[0] += add[0];
+        value[1] += add[1];
+    }
+    else
+        value[0] += add[0];
+}
+
+/* what follows a location's components: a bar's axial value added to
+   each fibre value, resultants turned to the kit's sign, the rotation */
+void finishGroup(const Group& g, const vdm_NASXDBResult& row, const int* re, const int* im,
+                 const vdm_NASOP2Xform& xf, vis_Connect* c, int elem, float* vals)
+{
+    int w = g.pairs ? 2 : 1;
+    if (row.keykind == 11 && (row.prefix[0] == 'S' || row.prefix[0] == 'E') && !row.prefix[1] &&
+        re[7] != 0)
+    {
+        float add[2] = {g.word(re[7] + g.keys), 0.0f};
+        if (g.pairs)
+            add[1] = im[7] ? g.word(im[7] + g.keys) : 0.0f;
+        else if (g.part > 2)
+            add[0] = im[7] ? g.word(im[7] + g.keys) : 0.0f;
+        for (int k = 0; k < g.ncomp && k < 7; k++)
+            if (re[k] != 0)
+                addComplex(g.part, vals + k * w, add);
+    }
+    if (strcmp(row.prefix, "SFM") == 0)
+    {
+        int feature = 0;
+        vis_ConnectElemAssoc(c, 0, 1, &elem, &feature);
+        int from = feature == 4 ? 1 : feature == 2 ? 3 : 0;
+        int to = feature == 4 ? 3 : feature == 2 ? 6 : 0;
+        for (int k = from; k < to && k < g.ncomp; k++)
+        {
+            if (g.pairs)
+            {
+                int lo = g.part == 6 ? 2 : 1;
+                vals[2 * k] = vdm_NASLibNegate(lo, vals[2 * k]);
+                vals[2 * k + 1] = vdm_NASLibNegate(lo + 2, vals[2 * k + 1]);
+            }
+            else
+                vals[k] = vdm_NASLibNegate(g.part, vals[k]);
+        }
+    }
+    if (row.xform != 0)
+        vdm_NASLibTransform(&xf, elem, abs(row.xform), 0, 0, 0, 0, g.ncomp, row.xform < 0,
+                            g.pairs ? g.part : 0, vals);
 }
 
 /* the records of a force balance table for one of its four rows: loads,
@@ -2205,18 +2340,22 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
     int cols = n > 0 && list && offsets ? n : 0;
     /* in floats: complex values kept together are two each */
     const int64_t floats = lrec * (pairs ? 2 : 1);
-    int64_t limit = cols ? std::min<int64_t>(floats, (int64_t)cols * v) : floats;
-    /* with sections an element's span is as long as its sections */
-    if (cols && !loc.first.empty())
+    /* the values of an element: its sections at each of its locations */
+    auto sections = [&loc](int e)
+    { return e >= 1 && (size_t)e + 1 < loc.first.size() ? loc.sect[(size_t)e] & 0xffffff : 1; };
+    auto span = [&](int e)
+    {
+        int nodes = 1;
+        if (loc.elemnode)
+            vis_ConnectNumElemNode(m->connect, e, &nodes);
+        return (int64_t)sections(e) * nodes * v;
+    };
+    int64_t limit = floats;
+    if (cols)
     {
         int64_t sum = 0;
         for (int k = 0; k < cols; k++)
-        {
-            int e = list[k];
-            sum +=
-                (e >= 1 && (size_t)e + 1 < loc.first.size() ? loc.sect[(size_t)e] & 0xffffff : 1) *
-                (int64_t)v;
-        }
+            sum += loc.element ? span(list[k]) : v;
         limit = std::min<int64_t>(floats, sum);
     }
     vdm_DataTypeFill(values, (int)std::min<int64_t>(limit / (pairs ? 2 : 1), INT32_MAX), type,
@@ -2239,7 +2378,7 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
     vdm_XDBio* io = x->io;
     for (const Loc::Part& part : loc.parts)
     {
-        const vdm_NASXDBResult& row = vdm_NASXDBResults[part.row];
+        const vdm_NASXDBResult& row = *vdm_NASXDBResultRow(part.row);
         char entry[9];
         int kw = 0;
         vdm_XDBioError(io);
@@ -2261,19 +2400,50 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
         }
         const vdm_NASXDBElem* ek = row.card ? vdm_NASXDBElemOfCard(row.card) : nullptr;
         int etype = ek ? ek->type : -1;
+        bool linked = linkedRow(row, kw);
+        /* a beam's stations: the side records first, wherever they stand */
+        std::unordered_map<int, Side> sides;
+        if (linked)
+        {
+            vdm_XDBioKeyFlag(io, 1);
+            int key[4] = {0, 0, 0, 0};
+            while (vdm_XDBioNextKey(io, 4, key))
+            {
+                if (key[0] >= 0)
+                    continue;
+                int len = 0;
+                vdm_XDBioRecordLength(io, &len);
+                Side& sd = sides[key[0]];
+                vdm_XDBioGetInt(io, 2, 1, &sd.link);
+                sd.words.assign((size_t)std::max(len, 0), 0.0f);
+                if (len > 0)
+                    vdm_XDBioGetFloat(io, 1, len, sd.words.data());
+            }
+            if (vdm_XDBioError(io) || vdm_XDBioEntryAt(io, part.word, part.page, entry) != 0 ||
+                vdm_XDBioDataOpen(io, &kw) != 0)
+            {
+                readFailed(p, x);
+                break;
+            }
+            vdm_XDBioKeyFlag(io, 1);
+        }
         int key[4] = {0, 0, 0, 0};
         std::vector<float> vals((size_t)v);
         std::unordered_set<int> taken;
-        Group g{io, kw, loc.ncomp, loc.part, pairs, undef};
+        /* stations: after the key, the link and the station words */
+        Group g{io, kw + (row.keykind == 6 && linked ? 1 : 0), loc.ncomp, loc.part, pairs, undef};
+        g.minusone = row.keykind == 3 || row.keykind == 36 || row.keykind == 69;
         while (vdm_XDBioNextKey(io, 4, key))
         {
             int f = kw == 3 ? key[1] : key[0];
+            if (linked && f <= 0)
+                continue;
             int step = kw == 1 ? key[1] : kw == 2 ? 1 : key[0];
             if (step != 0 && step != loc.step)
                 continue;
             int entity = 0;
             if (row.card)
-                entity = elementOf(x, f, etype);
+                entity = elementOfRow(x, f, etype, row.keykind);
             else
             {
                 auto it = x->seqnode.find(f);
@@ -2291,51 +2461,96 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
             if (!row.elemnode)
             {
                 /* an element's sections one after another */
-                int nsect = 1;
+                int nsect = sections(entity);
                 int64_t whole = -1;
                 if (!loc.first.empty() && (size_t)entity + 1 < loc.first.size())
-                {
-                    nsect = loc.sect[(size_t)entity] & 0xffffff;
                     whole = loc.first[(size_t)entity] * (pairs ? 2 : 1);
-                }
                 int64_t at = slots.at(entity, (int64_t)v * nsect, whole);
                 for (int sct = 0; at >= 0 && sct < nsect && sct * 8 < VDM_NASXDB_GROUPS; sct++)
                 {
                     float* to = out + at + (int64_t)sct * v;
                     if (!readGroup(g, row.re[sct * 8], row.im[sct * 8], to, vals.data()))
                         continue;
-                    if (row.xform != 0)
-                        vdm_NASLibTransform(&xf, entity, abs(row.xform), 0, 0, 0, 0, loc.ncomp,
-                                            row.xform < 0, pairs ? loc.part : 0, vals.data());
+                    finishGroup(g, row, row.re[sct * 8], row.im[sct * 8], xf, m->connect, entity,
+                                vals.data());
                     memcpy(to, vals.data(), sizeof(float) * (size_t)v);
                 }
                 continue;
             }
-            /* corner values: an element takes the first record of it */
-            if (!taken.insert(entity).second)
+            /* corner values: an element takes the first record of it, but
+               where one value set serves every corner and at the stations
+               of a beam */
+            if (!row.shared && row.keykind != 6 && !taken.insert(entity).second)
                 continue;
             int shape = 0, maxi = 0, maxj = 0, maxk = 0, nnode = 0, corners = 0;
             vis_ConnectTopology(m->connect, entity, &shape, &maxi, &maxj, &maxk);
             vis_ConnectNumElemNode(m->connect, entity, &nnode);
             vis_ShapeCornerNum(shape, 0, &corners);
-            int64_t first = 0;
-            vis_ConnectIndElemNodeLong(m->connect, entity, &first);
-            int64_t at = slots.at(entity, (int64_t)v * nnode, first * v);
+            int nsect = sections(entity);
+            int64_t whole = -1;
+            if (!loc.first.empty() && (size_t)entity + 1 < loc.first.size())
+                whole = loc.first[(size_t)entity] * (pairs ? 2 : 1);
+            else
+            {
+                int64_t first = 0;
+                vis_ConnectIndElemNodeLong(m->connect, entity, &first);
+                whole = first * v;
+            }
+            int64_t at = slots.at(entity, (int64_t)v * nnode * nsect, whole);
             if (at < 0)
                 continue;
-            for (int i = 0; i < corners && i < nnode && i < VDM_NASXDB_GROUPS; i++)
+            /* the locations of this record: every corner, or a station's
+               end (0.0 the first node, 1.0 the second; stations between
+               them are not kept), itself and the stations it links */
+            std::vector<std::pair<int, const Side*>> places;
+            if (row.keykind == 6 && linked)
             {
-                float* to = out + at + (int64_t)i * v;
-                if (!readGroup(g, row.re[i], row.im[i], to, vals.data()))
+                const Side* sd = nullptr;
+                int link = 0;
+                vdm_XDBioGetInt(io, 2, 1, &link);
+                std::unordered_set<int> met;
+                for (int hop = 0;; hop++)
+                {
+                    float station = sd ? (sd->words.size() >= 3 ? sd->words[2] : -1.0f) : 0.0f;
+                    if (!sd)
+                        vdm_XDBioGetFloat(io, 3, 1, &station);
+                    if (station == 0.0f || station == 1.0f)
+                        places.emplace_back(station == 0.0f ? 0 : 1, sd);
+                    if (link == 0 || !met.insert(link).second)
+                        break;
+                    auto it = sides.find(link < 0 ? link : -link);
+                    if (it == sides.end())
+                        break;
+                    sd = &it->second;
+                    link = sd->link;
+                }
+            }
+            else
+                for (int i = 0; i < corners && i < nnode && i < 8; i++)
+                    places.emplace_back(i, nullptr);
+            for (const auto& pl : places)
+            {
+                int i = pl.first;
+                if (i >= nnode)
                     continue;
-                if (row.xform != 0)
-                    vdm_NASLibTransform(&xf, entity, abs(row.xform), 0, 0, 0, 0, loc.ncomp,
-                                        row.xform < 0, pairs ? loc.part : 0, vals.data());
-                memcpy(to, vals.data(), sizeof(float) * (size_t)v);
+                Group gi = g;
+                gi.side = pl.second;
+                for (int sct = 0; sct < nsect && sct * 8 < VDM_NASXDB_GROUPS; sct++)
+                {
+                    int grp = sct * 8 + (row.shared ? 0 : i);
+                    float* to = out + at + ((int64_t)sct * nnode + i) * v;
+                    if (!readGroup(gi, row.re[grp], row.im[grp], to, vals.data()))
+                        continue;
+                    finishGroup(gi, row, row.re[grp], row.im[grp], xf, m->connect, entity,
+                                vals.data());
+                    memcpy(to, vals.data(), sizeof(float) * (size_t)v);
+                }
             }
             /* the nodes between the corners take what the corners give */
             if (maxi == 3 && nnode > corners && nnode <= 4096)
-                vis_ElemInterpMidsidef(shape, maxi, maxj, maxk, v, out + at);
+                for (int sct = 0; sct < nsect; sct++)
+                    vis_ElemInterpMidsidef(shape, maxi, maxj, maxk, v,
+                                           out + at + (int64_t)sct * nnode * v);
         }
         if (vdm_XDBioError(io))
         {

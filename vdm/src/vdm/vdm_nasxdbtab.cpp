@@ -3,6 +3,11 @@
 
 #include <string.h>
 
+#include <deque>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
 namespace vdm_nasxdbtab_detail
 {
 const vdm_NASXDBElem kXdbElems[] = {
@@ -80,94 +85,340 @@ const vdm_NASXDBElem* vdm_NASXDBElemOfCard(const char* card)
     return nullptr;
 }
 
-#define XDB_NODE6                                                                                  \
-    {                                                                                              \
-        {                                                                                          \
-            1, 2, 3, 4, 5, 6, 0, 0                                                                 \
-        }                                                                                          \
+namespace vdm_nasxdbtab_rows
+{
+typedef std::initializer_list<int> Pos;
+
+/* the rows grouped by layout: one family of tables read by one rule */
+struct Maker
+{
+    std::vector<vdm_NASXDBResult> rows;
+    std::deque<std::string> names;
+
+    const char* pad(const std::string& n)
+    {
+        names.push_back(n);
+        names.back().resize(8, ' ');
+        return names.back().c_str();
     }
-#define XDB_IMAG6                                                                                  \
-    {                                                                                              \
-        {                                                                                          \
-            7, 8, 9, 10, 11, 12, 0, 0                                                              \
-        }                                                                                          \
+    vdm_NASXDBResult& add(const std::string& table, const char* card, int form, int ncomp,
+                          int xform, const char* prefix, const char* quals, int keykind)
+    {
+        vdm_NASXDBResult r;
+        memset(&r, 0, sizeof r);
+        r.table = pad(table);
+        r.card = card;
+        r.form = form;
+        r.ncomp = ncomp;
+        r.xform = xform;
+        r.prefix = prefix;
+        r.quals = quals;
+        r.keykind = keykind;
+        rows.push_back(r);
+        return rows.back();
     }
-#define XDB_NONE                                                                                   \
-    {                                                                                              \
-        {                                                                                          \
-            0                                                                                      \
-        }                                                                                          \
+};
+
+void at(int (*g)[8], int group, Pos p)
+{
+    int c = 0;
+    for (int v : p)
+        if (c < 8)
+            g[group][c++] = v;
+}
+
+/* the real and imaginary forms of a table: stem + "R", "RI" and "MP" */
+const char* const kForms[3] = {"R", "RI", "MP"};
+const int kFormCode[3] = {0, 5, 6};
+
+/* node rows: six values, then their second parts in the complex forms */
+void nodes(Maker& m, const char* stem, const char* prefix, const char* quals, int keykind,
+           bool pressure)
+{
+    for (int f = 0; f < 3; f++)
+    {
+        std::string t = std::string(stem) + kForms[f];
+        vdm_NASXDBResult& r = m.add(t, nullptr, kFormCode[f], 6, 0, prefix, quals, keykind);
+        at(r.re, 0, {1, 2, 3, 4, 5, 6});
+        if (f)
+            at(r.im, 0, {7, 8, 9, 10, 11, 12});
+        /* the pressure of fluid nodes in the first word */
+        if (pressure)
+        {
+            vdm_NASXDBResult& q = m.add(t, nullptr, kFormCode[f], 1, 0, "PRES", nullptr, 10);
+            at(q.re, 0, {1});
+            if (f)
+                at(q.im, 0, {7});
+        }
     }
-#define XDB_SOLID                                                                                  \
-    {                                                                                              \
-        {                                                                                          \
-            5, 13, 19, 6, 14, 20, 0, 0                                                             \
-        }                                                                                          \
+}
+
+/* solids: the centre, then each corner 21 words further on */
+void solid(Maker& m, const char* table, const char* card, int corners, int xform,
+           const char* prefix)
+{
+    vdm_NASXDBResult& c = m.add(table, card, 0, 6, xform, prefix, nullptr, 0);
+    at(c.re, 0, {5, 13, 19, 6, 14, 20});
+    vdm_NASXDBResult& n = m.add(table, card, 0, 6, xform, prefix, nullptr, 0);
+    n.elemnode = 1;
+    for (int k = 0; k < corners; k++)
+    {
+        int b = 21 * (k + 1);
+        at(n.re, k, {5 + b, 13 + b, 19 + b, 6 + b, 14 + b, 20 + b});
     }
-/* the corners of a tetrahedron's record, after its centre */
-/* the two fibres of a shell: xx, yy, (zz), xy of each */
-#define XDB_SHELL2                                                                                 \
-    {                                                                                              \
-        {2, 3, 0, 4, 0, 0, 0, 0}, {0}, {0}, {0}, {0}, {0}, {0}, {0},                               \
-        {                                                                                          \
-            10, 11, 0, 12, 0, 0, 0, 0                                                              \
-        }                                                                                          \
+}
+
+/* shells: two fibres (xx, yy, xy of each) at the centre, and the same
+   values at every corner */
+void shell(Maker& m, const char* stem, const char* card, const char* prefix)
+{
+    for (int f = 0; f < 3; f++)
+        for (int corner = 0; corner < 2; corner++)
+        {
+            vdm_NASXDBResult& r =
+                m.add(std::string(stem) + kForms[f], card, kFormCode[f], 6, 0, prefix, nullptr, 0);
+            r.sections = 2 << 24 | 2;
+            r.elemnode = r.shared = corner;
+            if (f == 0)
+            {
+                at(r.re, 0, {2, 3, 0, 4});
+                at(r.re, 8, {10, 11, 0, 12});
+            }
+            else
+            {
+                at(r.re, 0, {2, 4, 0, 6});
+                at(r.re, 8, {9, 11, 0, 13});
+                at(r.im, 0, {3, 5, 0, 7});
+                at(r.im, 8, {10, 12, 0, 14});
+            }
+        }
+}
+
+/* shell resultants: forces, moments and transverse shears, at the centre
+   and the same at every corner */
+void shellForces(Maker& m, const char* table, const char* card)
+{
+    for (int corner = 0; corner < 2; corner++)
+    {
+        vdm_NASXDBResult& r = m.add(table, card, 0, 8, 0, "SFM", nullptr, 0);
+        r.elemnode = r.shared = corner;
+        at(r.re, 0, {1, 2, 3, 4, 5, 6, 7, 8});
     }
-#define XDB_TETCORNERS                                                                             \
-    {                                                                                              \
-        {26, 34, 40, 27, 35, 41, 0, 0}, {47, 55, 61, 48, 56, 62, 0, 0},                            \
-            {68, 76, 82, 69, 77, 83, 0, 0},                                                        \
-        {                                                                                          \
-            89, 97, 103, 90, 98, 104, 0, 0                                                         \
-        }                                                                                          \
+}
+
+/* bars: the fibre stress of each of four points at ends A and B, with the
+   axial stress added; then the axial stress alone */
+void bar(Maker& m, const char* table, const char* prefix)
+{
+    vdm_NASXDBResult& r = m.add(table, "CBAR", 0, 6, 0, prefix, nullptr, 11);
+    r.elemnode = 1;
+    r.sections = 4 << 24 | 4;
+    for (int s = 0; s < 4; s++)
+    {
+        at(r.re, s * 8, {1 + s, 0, 0, 0, 0, 0, 0, 5});
+        at(r.re, s * 8 + 1, {10 + s, 0, 0, 0, 0, 0, 0, 5});
+    }
+    vdm_NASXDBResult& a = m.add(table, "CBAR", 0, 1, 0, prefix, "AXIAL", 0);
+    at(a.re, 0, {5});
+}
+
+/* beams, a record per station: the four points' fibre stresses after the
+   station word */
+void beam(Maker& m, const char* table, const char* prefix)
+{
+    vdm_NASXDBResult& r = m.add(table, "CBEAM", 0, 6, 0, prefix, nullptr, 6);
+    r.elemnode = 1;
+    r.sections = 4 << 24 | 4;
+    for (int s = 0; s < 4; s++)
+        for (int end = 0; end < 2; end++)
+            at(r.re, s * 8 + end, {2 + s});
+}
+
+/* energies of an element: total, percent of all, density */
+void energies(Maker& m, const char* table, const char* card, int keykind, bool kinetic)
+{
+    static const char* const se[3] = {"SE", "SE_PERCENT", "SE_DENSITY"};
+    static const char* const ke[3] = {"KE", "KE_PERCENT", "KE_DENSITY"};
+    for (int k = 0; k < 3; k++)
+    {
+        vdm_NASXDBResult& r =
+            m.add(table, card, 0, 1, 0, kinetic ? ke[k] : se[k], nullptr, keykind);
+        at(r.re, 0, {1 + k});
+    }
+}
+
+/* heat: temperature gradient and flux after the two words of the element
+   kind */
+void heat(Maker& m, const char* table, const char* card)
+{
+    vdm_NASXDBResult& g = m.add(table, card, 0, 3, 0, "TEMP_GRAD", nullptr, 69);
+    at(g.re, 0, {3, 4, 5});
+    vdm_NASXDBResult& f = m.add(table, card, 0, 3, 0, "HEAT_FLUX", nullptr, 69);
+    at(f.re, 0, {6, 7, 8});
+}
+
+/* one value of a scalar element */
+void scalar(Maker& m, const char* table, const char* card, const char* prefix, int keykind)
+{
+    vdm_NASXDBResult& r = m.add(table, card, 0, 1, 0, prefix, nullptr, keykind);
+    at(r.re, 0, {1});
+}
+
+void build(Maker& m)
+{
+    /* the grid point force balance: applied loads, single-point and
+       multipoint forces at the nodes, element forces at element nodes */
+    for (int f = 0; f < 3; f++)
+    {
+        std::string t = std::string("GPFV") + (f == 0 ? "" : f == 1 ? "RI" : "MP");
+        const char* pre[4] = {"XF", "R", "R", "EN_FORC"};
+        const char* qual[4] = {"GPF", "GPF", "MPC GPF", nullptr};
+        for (int k = 0; k < 4; k++)
+        {
+            vdm_NASXDBResult& r =
+                m.add(t, k == 3 ? "" : nullptr, kFormCode[f], 6, 0, pre[k], qual[k], 13 + k);
+            r.elemnode = k == 3;
+            at(r.re, 0, {1, 2, 3, 4, 5, 6});
+            if (f)
+                at(r.im, 0, {7, 8, 9, 10, 11, 12});
+        }
+    }
+    nodes(m, "DISP", "D", nullptr, 9, true);
+    nodes(m, "VELO", "V", nullptr, 9, false);
+    nodes(m, "ACCE", "A", nullptr, 9, false);
+    nodes(m, "SPCF", "R", nullptr, 0, false);
+    nodes(m, "MPCF", "R", "MPC", 9, false);
+    nodes(m, "LOAD", "XF", nullptr, 0, false);
+    vdm_NASXDBResult& t = m.add("THERR", nullptr, 0, 1, 0, "TEMP", nullptr, 0);
+    at(t.re, 0, {1});
+
+    solid(m, "STETR", "CTETRA", 4, 39, "S");
+    solid(m, "SPENR", "CPENTA", 6, 68, "S");
+    solid(m, "SHEXR", "CHEXA", 8, 67, "S");
+    solid(m, "ETETR", "CTETRA", 4, -39, "E");
+    solid(m, "EPENR", "CPENTA", 6, -68, "E");
+    solid(m, "EHEXR", "CHEXA", 8, -67, "E");
+
+    static const char* const shells[6][2] = {{"QD4", "CQUAD4"}, {"TR3", "CTRIA3"},
+                                             {"QD8", "CQUAD8"}, {"TR6", "CTRIA6"},
+                                             {"QDR", "CQUADR"}, {"TRR", "CTRIAR"}};
+    for (const auto& sh : shells)
+    {
+        shell(m, (std::string("S") + sh[0]).c_str(), sh[1], "S");
+        shell(m, (std::string("E") + sh[0]).c_str(), sh[1], "E");
+        shellForces(m, (std::string("F") + sh[0] + "R").c_str(), sh[1]);
     }
 
-const vdm_NASXDBResult vdm_NASXDBResults[] = {
-    {"GPFV    ", nullptr, 0, 6, 0, "XF", "GPF", 13, 0, 0, XDB_NODE6, XDB_NONE},
-    {"GPFV    ", nullptr, 0, 6, 0, "R", "GPF", 14, 0, 0, XDB_NODE6, XDB_NONE},
-    {"GPFV    ", nullptr, 0, 6, 0, "R", "MPC GPF", 15, 0, 0, XDB_NODE6, XDB_NONE},
-    {"GPFV    ", "", 0, 6, 0, "EN_FORC", nullptr, 16, 1, 0, XDB_NODE6, XDB_NONE},
-    {"GPFVRI  ", nullptr, 5, 6, 0, "XF", "GPF", 13, 0, 0, XDB_NODE6, XDB_IMAG6},
-    {"GPFVRI  ", nullptr, 5, 6, 0, "R", "GPF", 14, 0, 0, XDB_NODE6, XDB_IMAG6},
-    {"GPFVRI  ", nullptr, 5, 6, 0, "R", "MPC GPF", 15, 0, 0, XDB_NODE6, XDB_IMAG6},
-    {"GPFVRI  ", "", 5, 6, 0, "EN_FORC", nullptr, 16, 1, 0, XDB_NODE6, XDB_IMAG6},
-    {"GPFVMP  ", nullptr, 6, 6, 0, "XF", "GPF", 13, 0, 0, XDB_NODE6, XDB_IMAG6},
-    {"GPFVMP  ", nullptr, 6, 6, 0, "R", "GPF", 14, 0, 0, XDB_NODE6, XDB_IMAG6},
-    {"GPFVMP  ", nullptr, 6, 6, 0, "R", "MPC GPF", 15, 0, 0, XDB_NODE6, XDB_IMAG6},
-    {"GPFVMP  ", "", 6, 6, 0, "EN_FORC", nullptr, 16, 1, 0, XDB_NODE6, XDB_IMAG6},
-    {"DISPR   ", nullptr, 0, 6, 0, "D", nullptr, 9, 0, 0, XDB_NODE6, XDB_NONE},
-    {"DISPR   ", nullptr, 0, 1, 0, "PRES", nullptr, 10, 0, 0, {{1}}, XDB_NONE},
-    {"DISPRI  ", nullptr, 5, 6, 0, "D", nullptr, 9, 0, 0, XDB_NODE6, XDB_IMAG6},
-    {"DISPMP  ", nullptr, 6, 6, 0, "D", nullptr, 9, 0, 0, XDB_NODE6, XDB_IMAG6},
-    {"VELOR   ", nullptr, 0, 6, 0, "V", nullptr, 9, 0, 0, XDB_NODE6, XDB_NONE},
-    {"ACCER   ", nullptr, 0, 6, 0, "A", nullptr, 9, 0, 0, XDB_NODE6, XDB_NONE},
-    {"SPCFR   ", nullptr, 0, 6, 0, "R", nullptr, 0, 0, 0, XDB_NODE6, XDB_NONE},
-    {"STETR   ", "CTETRA", 0, 6, 39, "S", nullptr, 0, 0, 0, XDB_SOLID, XDB_NONE},
-    {"STETR   ", "CTETRA", 0, 6, 39, "S", nullptr, 0, 1, 0, XDB_TETCORNERS, XDB_NONE},
-    {"SQD4R   ", "CQUAD4", 0, 6, 0, "S", nullptr, 0, 0, 2 << 24 | 2, XDB_SHELL2, XDB_NONE},
-    {"STR3R   ", "CTRIA3", 0, 6, 0, "S", nullptr, 0, 0, 2 << 24 | 2, XDB_SHELL2, XDB_NONE},
-    {"SHEXR   ", "CHEXA", 0, 6, 67, "S", nullptr, 0, 0, 0, XDB_SOLID, XDB_NONE},
-    {"SPENR   ", "CPENTA", 0, 6, 68, "S", nullptr, 0, 0, 0, XDB_SOLID, XDB_NONE},
-    {"ETETR   ", "CTETRA", 0, 6, -39, "E", nullptr, 0, 0, 0, XDB_SOLID, XDB_NONE},
-    {"ETETR   ", "CTETRA", 0, 6, -39, "E", nullptr, 0, 1, 0, XDB_TETCORNERS, XDB_NONE},
-    {"EHEXR   ", "CHEXA", 0, 6, -67, "E", nullptr, 0, 0, 0, XDB_SOLID, XDB_NONE},
-    {"EPENR   ", "CPENTA", 0, 6, -68, "E", nullptr, 0, 0, 0, XDB_SOLID, XDB_NONE},
-    {nullptr, nullptr, 0, 0, 0, nullptr, nullptr, 0, 0, 0, XDB_NONE, XDB_NONE},
-};
+    bar(m, "SBARR", "S");
+    bar(m, "EBARR", "E");
+    /* bar forces at ends A and B: axial, shears, torque, bending moments */
+    vdm_NASXDBResult& fb = m.add("FBARR", "CBAR", 0, 8, 0, "SFM", nullptr, 0);
+    fb.elemnode = 1;
+    at(fb.re, 0, {7, 5, 6, 8, 1, 2});
+    at(fb.re, 1, {7, 5, 6, 8, 3, 4});
+    beam(m, "SBEMR", "S");
+    beam(m, "EBEMR", "E");
+    /* beam forces per station: the same order as the bar's */
+    vdm_NASXDBResult& fm = m.add("FBEMR", "CBEAM", 0, 8, 0, "SFM", nullptr, 6);
+    fm.elemnode = 1;
+    at(fm.re, 0, {6, 4, 5, 7, 2, 3});
+    at(fm.re, 1, {6, 4, 5, 7, 2, 3});
+
+    /* rods: axial force and torque; axial and torsional stress or strain */
+    static const char* const rods[3][2] = {{"ROD", "CROD"}, {"CON", "CONROD"}, {"TUB", "CTUBE"}};
+    for (const auto& rd : rods)
+    {
+        vdm_NASXDBResult& f = m.add(std::string("F") + rd[0] + "R", rd[1], 0, 8, 0, "SFM",
+                                    nullptr, 0);
+        at(f.re, 0, {1, 0, 0, 2});
+        for (const char* pre : {"S", "E"})
+        {
+            std::string tb = std::string(pre) + rd[0] + "R";
+            scalar(m, tb.c_str(), rd[1], pre, 0);
+            m.rows.back().quals = "AXIAL";
+            vdm_NASXDBResult& q = m.add(tb, rd[1], 0, 1, 0, pre, "TORSION", 0);
+            at(q.re, 0, {3});
+        }
+    }
+
+    /* springs and dampers of any of their four cards */
+    scalar(m, "FELSR", "CELAS1", "SFM", 3);
+    scalar(m, "SELSR", "CELAS1", "S", 36);
+    scalar(m, "EELSR", "CELAS1", "E", 36);
+    scalar(m, "FDMPR", "CDAMP1", "SFM", 4);
+
+    static const char* const strain[][2] = {
+        {"BAR", "CBAR"},     {"BEM", "CBEAM"},   {"BEN", "CBEND"},  {"BSH", "CBUSH"},
+        {"BS1", "CBUSH1D"},  {"CON", "CONROD"},  {"GAP", "CGAP"},   {"HEX", "CHEXA"},
+        {"PEN", "CPENTA"},   {"QD4", "CQUAD4"},  {"QD8", "CQUAD8"}, {"QDR", "CQUADR"},
+        {"ROD", "CROD"},     {"SHR", "CSHEAR"},  {"TET", "CTETRA"}, {"TR3", "CTRIA3"},
+        {"TRR", "CTRIAR"},   {"TR6", "CTRIA6"},  {"TX6", "CTRIAX6"}, {"TUB", "CTUBE"},
+        {"WLD", "CWELD"},    {"FST", "CFASTP"}};
+    for (const auto& e : strain)
+    {
+        bool rod = strcmp(e[0], "ROD") == 0;
+        energies(m, (std::string("U") + e[0] + "R").c_str(), e[1], rod ? 2 : 12, false);
+        energies(m, (std::string("K") + e[0] + "R").c_str(), e[1], 12, true);
+    }
+    energies(m, "UELSR", "CELAS1", 3, false);
+    energies(m, "KMASR", "CMASS1", 1, true);
+    energies(m, "KNM2R", "CONM2", 12, true);
+
+    static const char* const flux[][2] = {
+        {"BAR", "CBAR"},   {"QD4", "CQUAD4"}, {"QD8", "CQUAD8"}, {"ROD", "CROD"},
+        {"BEM", "CBEAM"},  {"CON", "CONROD"}, {"TET", "CTETRA"}, {"HEX", "CHEXA"},
+        {"PEN", "CPENTA"}, {"TR3", "CTRIA3"}, {"TR6", "CTRIA6"}, {"TX6", "CTRIAX6"},
+        {"TUB", "CTUBE"}};
+    for (const auto& e : flux)
+        heat(m, (std::string("Q") + e[0] + "R").c_str(), e[1]);
+}
+
+/* the rows and the names they point into */
+const Maker& table()
+{
+    static const Maker t = []
+    {
+        Maker m;
+        build(m);
+        return m;
+    }();
+    return t;
+}
+} // namespace vdm_nasxdbtab_rows
+
+const vdm_NASXDBResult* vdm_NASXDBResultRow(int r)
+{
+    const std::vector<vdm_NASXDBResult>& rows = vdm_nasxdbtab_rows::table().rows;
+    return r >= 0 && (size_t)r < rows.size() ? &rows[(size_t)r] : nullptr;
+}
 
 int vdm_NASXDBResultFind(const char* table, int n)
 {
+    const std::vector<vdm_NASXDBResult>& rows = vdm_nasxdbtab_rows::table().rows;
     int seen = 0;
-    for (int r = 0; vdm_NASXDBResults[r].table; r++)
-        if (strcmp(vdm_NASXDBResults[r].table, table) == 0 && ++seen == n)
-            return r;
+    for (size_t r = 0; r < rows.size(); r++)
+        if (strcmp(rows[r].table, table) == 0 && ++seen == n)
+            return (int)r;
     return -1;
 }
 
-/* the row macros stay in this file (unity builds join sources) */
-#undef XDB_NODE6
-#undef XDB_IMAG6
-#undef XDB_NONE
-#undef XDB_SOLID
-#undef XDB_SHELL2
-#undef XDB_TETCORNERS
+bool vdm_NASXDBScalarTypes(int keykind, int* first, int* last)
+{
+    switch (keykind)
+    {
+    case 1: /* masses */
+        *first = 24, *last = 27;
+        return true;
+    case 3: /* springs */
+    case 36:
+        *first = 16, *last = 19;
+        return true;
+    case 4: /* dampers */
+        *first = 20, *last = 23;
+        return true;
+    case 7: /* heat boundary elements */
+        *first = 44, *last = 46;
+        return true;
+    }
+    return false;
+}

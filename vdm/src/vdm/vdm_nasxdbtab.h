@@ -37,7 +37,7 @@ const vdm_NASXDBElem* vdm_NASXDBElemFind(const char* table);
 /* the element kind of a card name ("CHEXA"), NULL when none */
 const vdm_NASXDBElem* vdm_NASXDBElemOfCard(const char* card);
 
-#define VDM_NASXDB_GROUPS 16
+#define VDM_NASXDB_GROUPS 32
 
 typedef struct vdm_NASXDBResult
 {
@@ -50,19 +50,27 @@ typedef struct vdm_NASXDBResult
     const char* quals;  /* qualifier names, blank separated, or NULL */
     /* 0 plain, 9 structure nodes, 10 fluid nodes, 13 to 16 the grid point
        force balance (applied loads, single-point forces, multipoint
-       forces, element forces) */
+       forces, element forces), 11 bar stresses with their axial part,
+       6 stations of a beam, 1 3 36 4 7 scalar elements of several type
+       codes, 41 42 5 layered records, 8 three-node beams, 69 heat flux */
     int keykind;
     int elemnode; /* 1: a value set per corner of the element */
     /* sections of each element location, packed as type << 24 | count (0:
        one, nothing recorded); group s x 8 + location holds section s */
     int sections;
+    int shared; /* 1: one value set of the record serves every corner */
     /* word positions of the components after the key words (0 none), by
-       location: the element or node, or corner 1, 2, ... */
+       location: the element or node, or corner 1, 2, ...; entry 7 of a
+       bar row's group is its axial value */
     int re[VDM_NASXDB_GROUPS][8], im[VDM_NASXDB_GROUPS][8];
 } vdm_NASXDBResult;
 
-extern const vdm_NASXDBResult vdm_NASXDBResults[];
+/* the r-th row of the result tables (from 0), NULL past the last */
+const vdm_NASXDBResult* vdm_NASXDBResultRow(int r);
 /* the n-th row (from 1) of a table name, -1 when none */
 int vdm_NASXDBResultFind(const char* table, int n);
+/* the element type codes a scalar-element key kind searches, first and
+   last; false for other kinds */
+bool vdm_NASXDBScalarTypes(int keykind, int* first, int* last);
 
 #endif

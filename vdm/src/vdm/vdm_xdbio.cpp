@@ -512,7 +512,14 @@ int vdm_XDBioNextKey(vdm_XDBio* io, int capacity, int* key)
                 if (b > 0 || (b < 0 && io->keyflag))
                 {
                     int64_t d = io->keydiv;
-                    if (d == 1 || d == 0)
+                    /* a further record of an entity keeps its number as
+                       it stands */
+                    if (b < 0)
+                    {
+                        key[0] = b;
+                        key[1] = 0;
+                    }
+                    else if (d == 1 || d == 0)
                     {
                         key[0] = b;
                         key[1] = 1;
