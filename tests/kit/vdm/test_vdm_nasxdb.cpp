@@ -1315,3 +1315,233 @@ TEST(NASXDB, LibraryManagerLoadsModelAndState)
     vis_ModelEnd(model);
     vdm_LManEnd(lm);
 }
+
+namespace test_vdm_nasxdb
+{
+// the one dataset whose name starts with `prefix`, "" when none or several
+std::string named(Lib& l, const std::string& prefix)
+{
+    std::string found;
+    int count = 0;
+    for (const std::string& s : l.names())
+        if (s.rfind(prefix, 0) == 0)
+            found = s, count++;
+    return count == 1 ? found : "";
+}
+
+// a bar (grids 1, 2) and a beam (grids 2, 3) added to the cube's model
+void lines(Writer& w)
+{
+    w.add("CBAR").records.push_back({I(40), I(3), I(1), I(2), R(0.0), R(0.0), R(1.0)});
+    Record beam(20, I(0));
+    beam[0] = I(41);
+    beam[1] = I(3);
+    beam[2] = I(2);
+    beam[3] = I(3);
+    beam[4] = R(0.0);
+    beam[5] = R(0.0);
+    beam[6] = R(1.0);
+    w.add("CBEM").records.push_back(beam);
+    for (Table& t : w.tables)
+        if (std::strncmp(t.name, "EQEXINE", 7) == 0)
+        {
+            t.records.push_back({I(40), I(412)}); // internal 4, type 12
+            t.records.push_back({I(41), I(510)}); // internal 5, type 10
+        }
+}
+} // namespace test_vdm_nasxdb
+
+// The corner rows of shells hold the centre's two fibres at every corner,
+// each fibre a section; whole and by columns.
+TEST(NASXDB, ShellCornersShareTheCentreFibres)
+{
+    Writer w;
+    model(w);
+    Record r = {I(1), R(-0.1), R(11.0), R(12.0), R(13.0), R(0),   R(0),
+                R(0), R(0),    R(0.1),  R(21.0), R(22.0), R(23.0)};
+    w.add("SQD4R", 1, 0, 1).records.push_back(r);
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("shellcorners.xdb"))), 0);
+    std::string name = named(l, "S.EL");
+    ASSERT_FALSE(name.empty());
+    std::vector<float> v = l.read(name);
+    vis_Connect* c = l.mesh();
+    int quad = elemOf(c, 10), nix = 0;
+    vis_ConnectNumElemNode(c, quad, &nix);
+    ASSERT_EQ(nix, 4);
+    ASSERT_EQ(quad, 1);
+    // two sections at four corners: section s of corner l at (s * 4 + l) * 6
+    ASSERT_GE(v.size(), 48u);
+    for (int corner = 0; corner < 4; corner++)
+        for (int s = 0; s < 2; s++)
+        {
+            const float* at = &v[(size_t)(s * 4 + corner) * 6];
+            float base = s == 0 ? 10.0f : 20.0f;
+            EXPECT_FLOAT_EQ(at[0], base + 1) << corner << " " << s;
+            EXPECT_FLOAT_EQ(at[1], base + 2) << corner << " " << s;
+            EXPECT_FLOAT_EQ(at[3], base + 3) << corner << " " << s;
+            EXPECT_FLOAT_EQ(at[2], 0.0f);
+        }
+    std::vector<float> cols(48, -1.0f);
+    int64_t off[2] = {-5, -5};
+    vdm_DataFunReadDatasetCols(l.f(), l.find(name), 1, &quad, cols.data(), off);
+    EXPECT_EQ(off[0], 0);
+    EXPECT_EQ(off[1], 48);
+    EXPECT_FLOAT_EQ(cols[(size_t)(1 * 4 + 3) * 6 + 3], 23.0f);
+}
+
+namespace test_vdm_nasxdb
+{
+// a record of one key word: the key, then the words from position 1
+Record keyed(int key, std::vector<Word> words)
+{
+    Record r = {I(key)};
+    r.insert(r.end(), words.begin(), words.end());
+    return r;
+}
+// the values of one element read by columns
+std::vector<float> columns(Lib& l, const std::string& name, int elem, int64_t* count)
+{
+    std::vector<float> v(4096, -7.0f);
+    int64_t off[2] = {-5, -5};
+    vdm_DataFunReadDatasetCols(l.f(), l.find(name), 1, &elem, v.data(), off);
+    EXPECT_EQ(off[0], 0) << name;
+    *count = off[1];
+    v.resize(off[1] > 0 ? (size_t)off[1] : 0);
+    return v;
+}
+} // namespace test_vdm_nasxdb
+
+// Bar stresses: each of the four points at ends A and B is a section of
+// the end's node, its fibre stress with the axial stress added; the axial
+// stress alone is a dataset of its own.
+TEST(NASXDB, BarPointsCarryTheAxialStress)
+{
+    Writer w;
+    model(w);
+    lines(w);
+    // SA1..SA4 at positions 1-4, the axial stress at 5, SB1..SB4 at 10-13
+    std::vector<Word> words(13, R(0.0));
+    for (int s = 0; s < 4; s++)
+    {
+        words[(size_t)s] = R(10.0 + s);
+        words[(size_t)(9 + s)] = R(20.0 + s);
+    }
+    words[4] = R(100.0);
+    w.add("SBARR", 1, 0, 1).records.push_back(keyed(4, words));
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("bar.xdb"))), 0);
+    int bar = elemOf(l.mesh(), 40);
+    int64_t count = 0;
+    std::vector<float> v = columns(l, named(l, "S.EL"), bar, &count);
+    ASSERT_EQ(count, 4 * 2 * 6);
+    for (int s = 0; s < 4; s++)
+        for (int end = 0; end < 2; end++)
+        {
+            const float* at = &v[(size_t)(s * 2 + end) * 6];
+            EXPECT_FLOAT_EQ(at[0], (end ? 20.0f : 10.0f) + s + 100.0f) << s << " " << end;
+            for (int c = 1; c < 6; c++)
+                EXPECT_FLOAT_EQ(at[c], 0.0f) << s << " " << end << " " << c;
+        }
+    std::vector<float> axial = l.read("S.[AXIAL].E:1:1");
+    ASSERT_GE(axial.size(), (size_t)bar);
+    EXPECT_FLOAT_EQ(axial[(size_t)bar - 1], 100.0f);
+    EXPECT_FLOAT_EQ(axial[0], 0.0f);
+}
+
+// Beam stresses come a record per station: the record at 0.0 goes to the
+// first node, the one at 1.0 to the second, wherever its linked record
+// stands in the table; stations between them are not kept.
+TEST(NASXDB, BeamStationsGoToTheirEnds)
+{
+    Writer w;
+    model(w);
+    lines(w);
+    auto station = [](int key, int link, double at, double base)
+    {
+        return Record{I(key), I(link), R(at), R(base + 1), R(base + 2),
+                      R(base + 3), R(base + 4), R(0.0),     R(0.0)};
+    };
+    Table& t = w.add("SBEMR", 1, 0, 1);
+    t.records.push_back(station(-8, 0, 1.0, 30.0));
+    t.records.push_back(station(5, -7, 0.0, 10.0));
+    t.records.push_back(station(-7, -8, 0.5, 20.0));
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("beam.xdb"))), 0);
+    int beam = elemOf(l.mesh(), 41);
+    int64_t count = 0;
+    std::vector<float> v = columns(l, named(l, "S.EL"), beam, &count);
+    ASSERT_EQ(count, 4 * 2 * 6);
+    for (int s = 0; s < 4; s++)
+    {
+        EXPECT_FLOAT_EQ(v[(size_t)(s * 2 + 0) * 6], 11.0f + s) << s;
+        EXPECT_FLOAT_EQ(v[(size_t)(s * 2 + 1) * 6], 31.0f + s) << s;
+    }
+}
+
+// Stress and moment resultants in the kit's sign: the shears of bars and
+// beams and the moments of shells change sign, the rest stays; in
+// magnitude and phase form the magnitudes stay and the phases turn by 180
+// degrees.
+TEST(NASXDB, ResultantsTakeTheKitsSign)
+{
+    Writer w;
+    model(w);
+    lines(w);
+    // bar: BM1A BM2A BM1B BM2B TS1 TS2 AF TRQ, then their phases
+    std::vector<Word> bar, phases;
+    for (int k = 1; k <= 8; k++)
+        bar.push_back(R(k));
+    phases = bar;
+    for (int k = 1; k <= 8; k++)
+        phases.push_back(R(200.0 + k));
+    w.add("FBARR", 1, 0, 1).records.push_back(keyed(4, bar));
+    w.add("FBARMP", 2, 0, 1).records.push_back(keyed(4, phases));
+    // beam at its two stations: BM1 BM2 TS1 TS2 AF TTRQ after the station
+    Table& b = w.add("FBEMR", 1, 0, 1);
+    b.records.push_back({I(5), I(-9), R(0.0), R(1), R(2), R(3), R(4), R(5), R(6)});
+    b.records.push_back({I(-9), I(0), R(1.0), R(11), R(12), R(13), R(14), R(15), R(16)});
+    // shell: forces, moments, transverse shears
+    std::vector<Word> shell;
+    for (int k = 1; k <= 8; k++)
+        shell.push_back(R(k));
+    w.add("FQD4R", 1, 0, 1).records.push_back(keyed(1, shell));
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("resultants.xdb"))), 0);
+    vis_Connect* c = l.mesh();
+    int64_t count = 0;
+    std::string el = named(l, "SFM.EL:1:");
+    std::vector<float> v = columns(l, el, elemOf(c, 40), &count);
+    ASSERT_EQ(count, 16);
+    const float barA[8] = {7, -5, -6, 8, 1, 2, 0, 0}, barB[8] = {7, -5, -6, 8, 3, 4, 0, 0};
+    for (int k = 0; k < 8; k++)
+    {
+        EXPECT_FLOAT_EQ(v[(size_t)k], barA[k]) << k;
+        EXPECT_FLOAT_EQ(v[(size_t)(8 + k)], barB[k]) << k;
+    }
+    v = columns(l, el, elemOf(c, 41), &count);
+    ASSERT_EQ(count, 16);
+    const float beamA[8] = {5, -3, -4, 6, 1, 2, 0, 0}, beamB[8] = {15, -13, -14, 16, 11, 12, 0, 0};
+    for (int k = 0; k < 8; k++)
+    {
+        EXPECT_FLOAT_EQ(v[(size_t)k], beamA[k]) << k;
+        EXPECT_FLOAT_EQ(v[(size_t)(8 + k)], beamB[k]) << k;
+    }
+    v = columns(l, named(l, "SFM.E:1:"), elemOf(c, 10), &count);
+    ASSERT_EQ(count, 8);
+    const float quad[8] = {1, 2, 3, -4, -5, -6, 7, 8};
+    for (int k = 0; k < 8; k++)
+        EXPECT_FLOAT_EQ(v[(size_t)k], quad[k]) << k;
+    // magnitudes and phases of subcase 2 (parts apart): a phase of 205
+    // becomes 25
+    v = columns(l, "SFM.EL:2:1", elemOf(c, 40), &count);
+    ASSERT_EQ(count, 16);
+    const float mag[6] = {7, 5, 6, 8, 1, 2};
+    for (int k = 0; k < 6; k++)
+        EXPECT_FLOAT_EQ(v[(size_t)k], mag[k]) << k;
+    v = columns(l, "SFM.I.EL:2:1", elemOf(c, 40), &count);
+    ASSERT_EQ(count, 16);
+    const float phase[6] = {207, 25, 26, 208, 201, 202};
+    for (int k = 0; k < 6; k++)
+        EXPECT_NEAR(v[(size_t)k], phase[k], 1e-3) << k;
+}

@@ -311,11 +311,21 @@ void build(Maker& m)
 
     bar(m, "SBARR", "S");
     bar(m, "EBARR", "E");
-    /* bar forces at ends A and B: axial, shears, torque, bending moments */
-    vdm_NASXDBResult& fb = m.add("FBARR", "CBAR", 0, 8, 0, "SFM", nullptr, 0);
-    fb.elemnode = 1;
-    at(fb.re, 0, {7, 5, 6, 8, 1, 2});
-    at(fb.re, 1, {7, 5, 6, 8, 3, 4});
+    /* bar forces at ends A and B: axial, shears, torque, bending moments;
+       in the complex forms the second parts follow the eight first */
+    for (int f = 0; f < 3; f++)
+    {
+        vdm_NASXDBResult& fb = m.add(std::string("FBAR") + kForms[f], "CBAR", kFormCode[f], 8, 0,
+                                     "SFM", nullptr, 0);
+        fb.elemnode = 1;
+        at(fb.re, 0, {7, 5, 6, 8, 1, 2});
+        at(fb.re, 1, {7, 5, 6, 8, 3, 4});
+        if (f)
+        {
+            at(fb.im, 0, {15, 13, 14, 16, 9, 10});
+            at(fb.im, 1, {15, 13, 14, 16, 11, 12});
+        }
+    }
     beam(m, "SBEMR", "S");
     beam(m, "EBEMR", "E");
     /* beam forces per station: the same order as the bar's */
