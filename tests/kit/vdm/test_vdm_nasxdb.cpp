@@ -1545,3 +1545,161 @@ TEST(NASXDB, ResultantsTakeTheKitsSign)
     for (int k = 0; k < 6; k++)
         EXPECT_NEAR(v[(size_t)k], phase[k], 1e-3) << k;
 }
+
+// Corner stresses and strains of the other solids: each corner's six
+// values 21 words after the one before.
+TEST(NASXDB, SolidCornerRows)
+{
+    struct Case
+    {
+        const char* table;
+        int id, internal, corners;
+    };
+    for (const Case& k : {Case{"SHEXR", 30, 3, 8}, Case{"EPENR", 31, 6, 6}, Case{"ETETR", 20, 2, 4}})
+    {
+        Writer w;
+        w.pagesize = 512; // a hexahedron's record is 190 words
+        model(w);
+        w.add("CPEN").records.push_back(solid(31, 2, {1, 2, 3, 5, 6, 7}, 15));
+        for (Table& t : w.tables)
+            if (std::strncmp(t.name, "EQEXINE", 7) == 0)
+                t.records.push_back({I(31), I(606)});
+        Record r(1 + 21 * (k.corners + 1), R(0.0));
+        r[0] = I(k.internal);
+        for (int c = 0; c < k.corners; c++)
+        {
+            size_t b = (size_t)(21 * (c + 1));
+            r[b + 5] = R(100.0 + c); // xx
+            r[b + 13] = R(200.0 + c); // yy
+            r[b + 6] = R(300.0 + c); // xy
+        }
+        w.add(k.table, 1, 0, 1).records.push_back(r);
+        Lib l;
+        ASSERT_EQ(l.open(w.save(scratch("solidcorners.xdb"))), 0) << k.table;
+        int e = elemOf(l.mesh(), k.id), nix = 0;
+        vis_ConnectNumElemNode(l.mesh(), e, &nix);
+        ASSERT_EQ(nix, k.corners) << k.table;
+        std::string name = named(l, std::string(k.table[0] == 'S' ? "S" : "E") + ".EL:1:1");
+        int64_t count = 0;
+        std::vector<float> v = columns(l, name, e, &count);
+        ASSERT_EQ(count, 6 * k.corners) << k.table;
+        for (int c = 0; c < k.corners; c++)
+        {
+            EXPECT_NEAR(v[(size_t)c * 6 + 0], 100.0 + c, 1e-4) << k.table << " " << c;
+            EXPECT_NEAR(v[(size_t)c * 6 + 1], 200.0 + c, 1e-4) << k.table << " " << c;
+            EXPECT_NEAR(v[(size_t)c * 6 + 3], 300.0 + c, 1e-4) << k.table << " " << c;
+            EXPECT_EQ(v[(size_t)c * 6 + 2], 0.0f) << k.table << " " << c;
+        }
+    }
+}
+
+// Rows of one or three values: springs and masses found under any of
+// their four cards, a word of integer -1 leaving its value unread, element
+// energies, and the temperature gradient and flux of a solid.
+TEST(NASXDB, ValuesOfSpringsEnergiesAndHeat)
+{
+    Writer w;
+    model(w);
+    w.add("CELAS1").records.push_back({I(70), I(5), I(1), I(2), I(1), I(1)});
+    w.add("PELAS").records.push_back({I(5), R(100.0), R(0.0), R(0.0)});
+    w.add("CELAS2").records.push_back({I(71), R(50.0), I(2), I(3), I(1), I(1)});
+    w.add("CMASS2").records.push_back({I(72), R(2.0), I(3), I(4), I(1), I(1)});
+    for (Table& t : w.tables)
+        if (std::strncmp(t.name, "EQEXINE", 7) == 0)
+        {
+            t.records.push_back({I(70), I(716)});
+            t.records.push_back({I(71), I(817)});
+            t.records.push_back({I(72), I(925)});
+        }
+    Table& f = w.add("FELSR", 1, 0, 1);
+    f.records.push_back({I(7), R(1.5)});
+    f.records.push_back({I(8), R(2.5)});
+    Table& s = w.add("SELSR", 1, 0, 1);
+    s.records.push_back({I(7), I(-1)});
+    s.records.push_back({I(8), R(4.5)});
+    w.add("KMASR", 1, 0, 1).records.push_back({I(9), R(6.0), R(60.0), R(0.6)});
+    w.add("UQD4R", 1, 0, 1).records.push_back({I(1), R(5.0), R(50.0), R(0.5)});
+    w.add("QHEXR", 1, 0, 1)
+        .records.push_back(
+            {I(3), T("HEXA"), T("    "), R(1.0), I(-1), R(3.0), R(4.0), R(5.0), R(6.0)});
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("scalars.xdb"))), 0);
+    vis_Connect* c = l.mesh();
+    struct Case
+    {
+        const char* dataset;
+        int id, comp, ncomp;
+        float want;
+    };
+    const Case cases[] = {
+        {"SFM.E:1:1", 70, 0, 1, 1.5f},       {"SFM.E:1:1", 71, 0, 1, 2.5f},
+        {"S.E:1:1", 70, 0, 1, 0.0f},         {"S.E:1:1", 71, 0, 1, 4.5f},
+        {"KE.E:1:1", 72, 0, 1, 6.0f},        {"KE_PERCENT.E:1:1", 72, 0, 1, 60.0f},
+        {"KE_DENSITY.E:1:1", 72, 0, 1, 0.6f}, {"SE.E:1:1", 10, 0, 1, 5.0f},
+        {"SE_PERCENT.E:1:1", 10, 0, 1, 50.0f}, {"SE_DENSITY.E:1:1", 10, 0, 1, 0.5f},
+        {"TEMP_GRAD.E:1:1", 30, 0, 3, 1.0f}, {"TEMP_GRAD.E:1:1", 30, 1, 3, 0.0f},
+        {"TEMP_GRAD.E:1:1", 30, 2, 3, 3.0f}, {"HEAT_FLUX.E:1:1", 30, 2, 3, 6.0f},
+    };
+    for (const Case& k : cases)
+    {
+        std::vector<float> v = l.read(k.dataset);
+        int e = elemOf(c, k.id);
+        ASSERT_GT(e, 0) << k.id;
+        ASSERT_GE(v.size(), (size_t)(e * k.ncomp)) << k.dataset;
+        EXPECT_FLOAT_EQ(v[(size_t)((e - 1) * k.ncomp + k.comp)], k.want) << k.dataset << " " << k.id;
+    }
+}
+
+// Ply stresses of a composite shell come a record per ply, the first
+// linking the others (wherever they stand in the table): each ply is a
+// section of the element in the order met, and the element's plies are
+// listed in the layer table.
+TEST(NASXDB, PliesOfACompositeShell)
+{
+    Writer w;
+    model(w);
+    w.add("CQDR").records.push_back({I(60), I(1), I(5), I(6), I(7), I(8), R(0.0), R(0.25),
+                                     R(0.25), R(0.25), R(0.25), R(0.0), I(0), I(-1)});
+    for (Table& t : w.tables)
+        if (std::strncmp(t.name, "EQEXINE", 7) == 0)
+            t.records.push_back({I(60), I(629)});
+    auto ply = [](int key, int link, int layer, double base)
+    {
+        return Record{I(key),       I(link),     I(layer),    R(base + 1),
+                      R(base + 2), R(base + 3), R(base + 4), R(base + 5)};
+    };
+    Table& t = w.add("SQDRCR", 1, 0, 1);
+    t.records.push_back(ply(-12, 0, 3, 30.0));
+    t.records.push_back(ply(6, -11, 1, 10.0));
+    t.records.push_back(ply(-11, -12, 2, 20.0));
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("plies.xdb"))), 0);
+    std::string name = named(l, "S.[PLY].E");
+    ASSERT_FALSE(name.empty());
+    vis_Connect* c = l.mesh();
+    int e = elemOf(c, 60);
+    int64_t count = 0;
+    std::vector<float> v = columns(l, name, e, &count);
+    ASSERT_EQ(count, 18);
+    for (int k = 0; k < 3; k++)
+    {
+        // xx yy zz xy yz zx of ply k + 1
+        const float b = 10.0f * (k + 1);
+        const float want[6] = {b + 1, b + 2, 0, b + 3, b + 5, b + 4};
+        for (int j = 0; j < 6; j++)
+            EXPECT_FLOAT_EQ(v[(size_t)(k * 6 + j)], want[j]) << k << " " << j;
+    }
+    vdm_Library* lib = nullptr;
+    vdm_NASLibGetLibrary(l.p(), &lib);
+    vdm_Dataset* ds = nullptr;
+    vdm_LibraryGetDataset(lib, l.find(name), &ds);
+    char layers[256] = "";
+    ASSERT_TRUE(attrValue(ds, "Link.Layers", layers));
+    std::vector<int> lays(64, -1);
+    int64_t off[2] = {-5, -5};
+    vdm_DataFunReadDatasetCols(l.f(), l.find(layers), 1, &e, lays.data(), off);
+    ASSERT_EQ(off[1] - off[0], 3);
+    EXPECT_EQ(lays[(size_t)off[0]], 1);
+    EXPECT_EQ(lays[(size_t)off[0] + 1], 2);
+    EXPECT_EQ(lays[(size_t)off[0] + 2], 3);
+}

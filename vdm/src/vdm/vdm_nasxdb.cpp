@@ -12,12 +12,14 @@
 #include "vdm_nasop2xform.h"
 #include "vdm_nasop2grid.h"
 #include "vdm_auxtab.h"
+#include "vdm_gather.h"
 
 #include <array>
 #include <set>
 
 #include "vis_mprop.h"
 #include "vis_midside.h"
+#include "vsy_cvect.h"
 #include "vut_matrix.h"
 
 #include <math.h>
@@ -44,6 +46,16 @@ struct Loc
        them the first value of each element */
     std::vector<int> sect;
     std::vector<int64_t> first;
+    /* layer numbers by element index, of layered rows */
+    std::vector<std::vector<int>> lays;
+};
+
+/* a further record of an element (negative entity): its link to the
+   next, and its words from 1 */
+struct Side
+{
+    int link = 0;
+    std::vector<float> words;
 };
 
 struct Subcase
@@ -1524,6 +1536,72 @@ void markSections(const vdm_NASXDB*, const std::array<Loc*, 2>& locs, int elem, 
         }
 }
 
+/* a layer of an element in the datasets of a state: one section more,
+   the layer appended to the element's list */
+void markLayer(const std::array<Loc*, 2>& locs, int elem, int type, int layer, int ne)
+{
+    if (elem < 1 || elem > ne)
+        return;
+    for (Loc* l : locs)
+        if (l)
+        {
+            if (l->sect.empty())
+                l->sect.assign((size_t)ne + 1, 0);
+            if (l->lays.empty())
+                l->lays.resize((size_t)ne + 1);
+            int& word = l->sect[(size_t)elem];
+            word = type << 24 | ((word & 0xffffff) + 1);
+            l->lays[(size_t)elem].push_back(layer);
+        }
+}
+
+bool layeredRow(const vdm_NASXDBResult& row, int kw)
+{
+    return kw == 1 && (row.keykind == 41 || row.keykind == 42 || row.keykind == 5);
+}
+
+/* the further records of a linked table (negative entities) by entity:
+   their link and words; the table is opened again after */
+bool sideRecords(vdm_XDBio* io, int64_t word, int64_t page, std::unordered_map<int, Side>& out)
+{
+    vdm_XDBioKeyFlag(io, 1);
+    int key[4] = {0, 0, 0, 0};
+    while (vdm_XDBioNextKey(io, 4, key))
+    {
+        if (key[0] >= 0 || key[0] == -1)
+            continue;
+        int len = 0;
+        vdm_XDBioRecordLength(io, &len);
+        Side& sd = out[key[0]];
+        vdm_XDBioGetInt(io, 2, 1, &sd.link);
+        sd.words.assign((size_t)std::max(len, 0), 0.0f);
+        if (len > 0)
+            vdm_XDBioGetFloat(io, 1, len, sd.words.data());
+    }
+    char entry[9];
+    int kw = 0;
+    if (vdm_XDBioError(io) || vdm_XDBioEntryAt(io, word, page, entry) != 0 ||
+        vdm_XDBioDataOpen(io, &kw) != 0)
+        return false;
+    vdm_XDBioKeyFlag(io, 1);
+    return true;
+}
+
+/* the chain of further records a record links (its word 2), each once */
+template <class F>
+void followLinks(const std::unordered_map<int, Side>& sides, int link, F f)
+{
+    std::unordered_set<int> met;
+    while (link != 0 && met.insert(link).second)
+    {
+        auto it = sides.find(link < 0 ? link : -link);
+        if (it == sides.end())
+            break;
+        f(it->second);
+        link = it->second.link;
+    }
+}
+
 /* one scan of a result table for one row: the states its records carry */
 void readResults(Open& o, int rowindex)
 {
@@ -1542,6 +1620,13 @@ void readResults(Open& o, int rowindex)
     vdm_XDBioError(o.x->io);
     /* negative entities are the further records of an element */
     bool linked = linkedRow(row, kw);
+    bool layered = layeredRow(row, kw);
+    std::unordered_map<int, Side> sides;
+    if (layered && !sideRecords(o.x->io, word, page, sides))
+    {
+        o.invalid();
+        return;
+    }
     if (linked)
         vdm_XDBioKeyFlag(o.x->io, 1);
     std::unordered_set<int> seen;
@@ -1561,8 +1646,29 @@ void readResults(Open& o, int rowindex)
         if (step == 0 && o.x->subcase != 0)
             step = 1;
         int elem = row.sections ? elementOfRow(o.x, f, etype, row.keykind) : 0;
+        /* the layers of a record: its own (word 3) and those it links */
+        auto layers = [&](const std::array<Loc*, 2>& locs)
+        {
+            int link = 0, layer = 0;
+            vdm_XDBioGetInt(o.x->io, 2, 1, &link);
+            vdm_XDBioGetInt(o.x->io, 3, 1, &layer);
+            markLayer(locs, elem, row.sections >> 24, layer, ne);
+            followLinks(sides, link,
+                        [&](const Side& sd)
+                        {
+                            float w3 = sd.words.size() >= 3 ? sd.words[2] : 0.0f;
+                            int l = 0;
+                            memcpy(&l, &w3, sizeof l);
+                            markLayer(locs, elem, row.sections >> 24, l, ne);
+                        });
+        };
         if (row.sections && last != INT_MIN && bystep.count(step))
-            markSections(o.x, bystep[step], elem, row.sections, ne);
+        {
+            if (layered)
+                layers(bystep[step]);
+            else
+                markSections(o.x, bystep[step], elem, row.sections, ne);
+        }
         /* the records of a state follow each other; in a node table a
            state met again after another ends the scan */
         if (step == last)
@@ -1580,7 +1686,9 @@ void readResults(Open& o, int rowindex)
         if (!registerResult(o, rowindex, word, page, locs))
             break;
         bystep[step] = {locs[0], locs[1]};
-        if (row.sections)
+        if (layered)
+            layers(bystep[step]);
+        else if (row.sections)
             markSections(o.x, bystep[step], elem, row.sections, ne);
     }
     if (vdm_XDBioError(o.x->io))
@@ -1958,6 +2066,23 @@ void declareSections(Open& o, vdm_Dataset* d, Loc& loc)
     vis_IdTranEnd(sect);
     vdm_DatasetAddAttributec(d, "Link.Section", name);
     vdm_DatasetSetLenRec(d, total * loc.ncomp);
+    vsy_CVect* lays = loc.lays.empty() ? nullptr : vsy_CVectBegin();
+    if (lays)
+    {
+        vsy_CVectDef(lays, ne);
+        for (int e = 1; e <= ne; e++)
+            for (int layer : loc.lays[(size_t)e])
+                vsy_CVectAppend(lays, e, layer);
+        if (!res.laysdict)
+            res.laysdict = vsy_DictionaryBegin();
+        char lname[VDM_NAME_MAX] = "";
+        int flag = 0;
+        vdm_LibraryDefElemLays(o.m->library, res.laysdict, &res.numlays, lays, lname, &flag);
+        vsy_CVectEnd(lays);
+        if (flag)
+            vdm_DatasetAddAttributec(d, "Link.Layers", lname);
+    }
+    loc.lays.clear();
 }
 
 /* the result datasets in the order of their keys */
@@ -2100,14 +2225,6 @@ struct Slots
         }
         return off;
     }
-};
-
-/* a further record of an element (negative entity): its link to the
-   next, and its words from 1 */
-struct Side
-{
-    int link = 0;
-    std::vector<float> words;
 };
 
 /* how one location's components are read from the current record, or
@@ -2323,7 +2440,24 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
         return 0;
     auto found = x->locs.find(idst);
     if (found == x->locs.end())
-        return 0;
+    {
+        /* the layer tables of layered results are the reader's own */
+        vdm_Dataset* ds = nullptr;
+        vdm_LibraryGetDataset(m->library, idst, &ds);
+        int kind = 0;
+        if (ds)
+            vdm_DatasetKind(ds, &kind);
+        if (kind != 5106 || !m->results.laysdict || !values)
+            return 0;
+        char name[VDM_NAME_MAX];
+        vdm_DatasetGetName(ds, name);
+        int nn = 0, ne = 0;
+        vis_ConnectInq(m->connect, &nn, &ne);
+        bool cols = n > 0 && list && offsets;
+        vdm_CVectDictGetValues(m->results.laysdict, name, ne, cols ? n : 0, list, (int*)values,
+                               cols ? offsets : nullptr);
+        return 1;
+    }
     const Loc& loc = found->second;
     vdm_Dataset* ds = nullptr;
     vdm_LibraryGetDataset(m->library, idst, &ds);
@@ -2403,35 +2537,21 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
         bool linked = linkedRow(row, kw);
         /* a beam's stations: the side records first, wherever they stand */
         std::unordered_map<int, Side> sides;
-        if (linked)
+        if (linked && !sideRecords(io, part.word, part.page, sides))
         {
-            vdm_XDBioKeyFlag(io, 1);
-            int key[4] = {0, 0, 0, 0};
-            while (vdm_XDBioNextKey(io, 4, key))
-            {
-                if (key[0] >= 0)
-                    continue;
-                int len = 0;
-                vdm_XDBioRecordLength(io, &len);
-                Side& sd = sides[key[0]];
-                vdm_XDBioGetInt(io, 2, 1, &sd.link);
-                sd.words.assign((size_t)std::max(len, 0), 0.0f);
-                if (len > 0)
-                    vdm_XDBioGetFloat(io, 1, len, sd.words.data());
-            }
-            if (vdm_XDBioError(io) || vdm_XDBioEntryAt(io, part.word, part.page, entry) != 0 ||
-                vdm_XDBioDataOpen(io, &kw) != 0)
-            {
-                readFailed(p, x);
-                break;
-            }
-            vdm_XDBioKeyFlag(io, 1);
+            readFailed(p, x);
+            break;
         }
+        bool layered = layeredRow(row, kw);
+        /* the records of each element so far in this table */
+        std::unordered_map<int, int> counter;
         int key[4] = {0, 0, 0, 0};
         std::vector<float> vals((size_t)v);
         std::unordered_set<int> taken;
-        /* stations: after the key, the link and the station words */
-        Group g{io, kw + (row.keykind == 6 && linked ? 1 : 0), loc.ncomp, loc.part, pairs, undef};
+        /* stations: after the key, the link and the station words; layers
+           after the key, the link and the layer words */
+        Group g{io, kw + (layered ? 2 : row.keykind == 6 && linked ? 1 : 0), loc.ncomp, loc.part,
+                pairs, undef};
         g.minusone = row.keykind == 3 || row.keykind == 36 || row.keykind == 69;
         while (vdm_XDBioNextKey(io, 4, key))
         {
@@ -2466,6 +2586,29 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
                 if (!loc.first.empty() && (size_t)entity + 1 < loc.first.size())
                     whole = loc.first[(size_t)entity] * (pairs ? 2 : 1);
                 int64_t at = slots.at(entity, (int64_t)v * nsect, whole);
+                if (layered)
+                {
+                    /* an element's records stack, whatever layer they name */
+                    if (at < 0)
+                        continue;
+                    int& count = counter[entity];
+                    auto one = [&](const Side* sd)
+                    {
+                        if (count >= nsect)
+                            return;
+                        Group gl = g;
+                        gl.side = sd;
+                        float* to = out + at + (int64_t)count * v;
+                        count++;
+                        if (readGroup(gl, row.re[0], row.im[0], to, vals.data()))
+                            memcpy(to, vals.data(), sizeof(float) * (size_t)v);
+                    };
+                    one(nullptr);
+                    int link = 0;
+                    vdm_XDBioGetInt(io, 2, 1, &link);
+                    followLinks(sides, link, [&](const Side& sd) { one(&sd); });
+                    continue;
+                }
                 for (int sct = 0; at >= 0 && sct < nsect && sct * 8 < VDM_NASXDB_GROUPS; sct++)
                 {
                     float* to = out + at + (int64_t)sct * v;
@@ -2505,25 +2648,18 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
             std::vector<std::pair<int, const Side*>> places;
             if (row.keykind == 6 && linked)
             {
-                const Side* sd = nullptr;
-                int link = 0;
-                vdm_XDBioGetInt(io, 2, 1, &link);
-                std::unordered_set<int> met;
-                for (int hop = 0;; hop++)
+                auto place = [&places](float station, const Side* sd)
                 {
-                    float station = sd ? (sd->words.size() >= 3 ? sd->words[2] : -1.0f) : 0.0f;
-                    if (!sd)
-                        vdm_XDBioGetFloat(io, 3, 1, &station);
                     if (station == 0.0f || station == 1.0f)
                         places.emplace_back(station == 0.0f ? 0 : 1, sd);
-                    if (link == 0 || !met.insert(link).second)
-                        break;
-                    auto it = sides.find(link < 0 ? link : -link);
-                    if (it == sides.end())
-                        break;
-                    sd = &it->second;
-                    link = sd->link;
-                }
+                };
+                int link = 0;
+                float station = -1.0f;
+                vdm_XDBioGetInt(io, 2, 1, &link);
+                vdm_XDBioGetFloat(io, 3, 1, &station);
+                place(station, nullptr);
+                followLinks(sides, link, [&](const Side& sd)
+                            { place(sd.words.size() >= 3 ? sd.words[2] : -1.0f, &sd); });
             }
             else
                 for (int i = 0; i < corners && i < nnode && i < 8; i++)

@@ -234,6 +234,16 @@ void beam(Maker& m, const char* table, const char* prefix)
             at(r.re, s * 8 + end, {2 + s});
 }
 
+/* ply stresses or strains of composite shells, a record per layer: the
+   two normal values, the in-plane shear and the two transverse shears
+   after the link and layer words */
+void plies(Maker& m, const char* table, const char* card, const char* prefix)
+{
+    vdm_NASXDBResult& r = m.add(table, card, 0, 6, 0, prefix, "PLY", 41);
+    r.sections = 1 << 24;
+    at(r.re, 0, {1, 2, 0, 3, 5, 4});
+}
+
 /* energies of an element: total, percent of all, density */
 void energies(Maker& m, const char* table, const char* card, int keykind, bool kinetic)
 {
@@ -308,6 +318,11 @@ void build(Maker& m)
         shell(m, (std::string("E") + sh[0]).c_str(), sh[1], "E");
         shellForces(m, (std::string("F") + sh[0] + "R").c_str(), sh[1]);
     }
+
+    plies(m, "SQDRCR", "CQUADR", "S");
+    plies(m, "EQDRCR", "CQUADR", "E");
+    plies(m, "STRRCR", "CTRIAR", "S");
+    plies(m, "ETRRCR", "CTRIAR", "E");
 
     bar(m, "SBARR", "S");
     bar(m, "EBARR", "E");
