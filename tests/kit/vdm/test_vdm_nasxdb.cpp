@@ -17,6 +17,7 @@
 #include "vdm_attribute.h"
 #include "vdm_nasfildata.h"
 #include "vis_gridfun.h"
+#include "vis_gprop.h"
 #include "vis_idtran.h"
 #include "vis_model.h"
 #include "vis_rprop.h"
@@ -1702,4 +1703,65 @@ TEST(NASXDB, PliesOfACompositeShell)
     EXPECT_EQ(lays[(size_t)off[0]], 1);
     EXPECT_EQ(lays[(size_t)off[0] + 1], 2);
     EXPECT_EQ(lays[(size_t)off[0] + 2], 3);
+}
+
+// The model parameters of a database: counts, the mesh dimension (2 for
+// a model of plane or axisymmetric elements only, with their kind), the
+// thermal results and heat transfer met, the library type; the general
+// properties name the database as their source.
+TEST(NASXDB, ModelParametersAndSource)
+{
+    struct Case
+    {
+        bool plane;
+        int dim, twod, thermal, heat, nodes, elems;
+    };
+    for (const Case& k : {Case{false, 3, 0, 2, 1, 8, 3}, Case{true, 2, 3, 0, 0, 3, 1}})
+    {
+        Writer w;
+        if (k.plane)
+        {
+            Table& g = w.add("GRID");
+            for (int n = 1; n <= 3; n++)
+                g.records.push_back(grid(n, n == 2, n == 3, 0.0));
+            w.add("CTX6").records.push_back(
+                {I(15), I(1), I(1), I(0), I(2), I(0), I(3), I(0), I(-1)});
+            w.add("MAT1").records.push_back({I(1), R(210000.0), R(0.0), R(0.3), R(7.8e-9)});
+        }
+        else
+        {
+            model(w);
+            Table& t = w.add("THERR", 1, 0, 5);
+            for (int n = 1; n <= 8; n++)
+                t.records.push_back({I(n), R(20.0 + n)});
+        }
+        Lib l;
+        ASSERT_EQ(l.open(w.save(scratch("params.xdb"))), 0) << k.plane;
+        std::vector<float> raw = l.read("PARAMETER.INT.T");
+        ASSERT_GE(raw.size(), 14u);
+        std::vector<int> iv(raw.size());
+        std::memcpy(iv.data(), raw.data(), sizeof(int) * raw.size());
+        EXPECT_EQ(iv[0], k.nodes) << k.plane;
+        EXPECT_EQ(iv[1], k.elems) << k.plane;
+        EXPECT_EQ(iv[2], k.dim) << k.plane;
+        EXPECT_EQ(iv[3], 6) << k.plane;
+        EXPECT_EQ(iv[8], k.thermal) << k.plane;
+        EXPECT_EQ(iv[10], k.twod) << k.plane;
+        EXPECT_EQ(iv[11], k.heat) << k.plane;
+        EXPECT_EQ(iv[13], 33) << k.plane;
+        vdm_LMan* lm = vdm_LManBegin();
+        vdm_LManSetObject(lm, VDM_DATAFUN, l.f());
+        vis_Model* model = vis_ModelBegin();
+        vdm_LManLoadModel(lm, model);
+        EXPECT_EQ(vdm_LManError(lm), 0);
+        vis_GProp* gp = nullptr;
+        vis_ModelGetObject(model, VIS_GPROP, (void**)&gp);
+        ASSERT_NE(gp, nullptr);
+        int source = 0;
+        vis_GPropValueInteger(gp, 2, &source);
+        EXPECT_EQ(source, 33) << k.plane;
+        vis_ModelFreeObjects(model);
+        vis_ModelEnd(model);
+        vdm_LManEnd(lm);
+    }
 }

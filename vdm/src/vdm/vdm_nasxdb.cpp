@@ -18,6 +18,7 @@
 #include <set>
 
 #include "vis_mprop.h"
+#include "vis_gprop.h"
 #include "vis_midside.h"
 #include "vsy_cvect.h"
 #include "vut_matrix.h"
@@ -120,6 +121,9 @@ struct vdm_NASXDB
     int nfluid = 0, nstruct = 0;
     /* the analysis of the entry being read in pass 3 */
     int solkind = 1, modekind = 0, heat = 0;
+    /* the solution kind of the last result table, and 2 once a table of
+       temperatures, gradients or fluxes was met */
+    int resultsol = 0, thermal = 0;
     /* result datasets by state key until they are declared; then their
        places by dataset index */
     std::map<std::string, std::pair<vdm_Dataset*, vdm_nasxdb_detail::Loc>> pending;
@@ -1476,6 +1480,7 @@ bool registerResult(Open& o, int rowindex, int64_t word, int64_t page, Loc** loc
         /* strain tensors of the solver hold engineering shears */
         if (strcmp(row.prefix, "E") == 0 && row.ncomp == 6)
             vdm_DatasetSetStrainType(ds, 2);
+        o.x->resultsol = o.x->solkind;
         Loc loc;
         loc.parts.push_back({word, page, rowindex});
         loc.step = o.x->step;
@@ -1606,6 +1611,9 @@ void followLinks(const std::unordered_map<int, Side>& sides, int link, F f)
 void readResults(Open& o, int rowindex)
 {
     const vdm_NASXDBResult& row = *vdm_NASXDBResultRow(rowindex);
+    if (strcmp(row.prefix, "TEMP") == 0 || strcmp(row.prefix, "HEAT_FLUX") == 0 ||
+        strcmp(row.prefix, "TEMP_GRAD") == 0)
+        o.x->thermal = 2;
     /* node rows of the structure or of the fluid only where the model has
        such elements */
     if ((row.keykind == 9 && o.x->nstruct == 0) || (row.keykind == 10 && o.x->nfluid == 0))
@@ -2166,7 +2174,12 @@ void vdm_NASLib_OpenXDB(vdm_NASLib* p, const char* path)
         givenElements(o);
     }
     if (!m->given)
+    {
         afterAssembly(o);
+        /* the shared assembly names the OUTPUT2 reader as the source */
+        if (m->gprop)
+            vis_GPropSetValuei(m->gprop, 2, VDM_NASTRAN_XDB);
+    }
     if (!walk(o, 3))
         return;
     /* restraint and load cases of pass 3; loads only on a mesh of our own */
@@ -2447,6 +2460,30 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
         int kind = 0;
         if (ds)
             vdm_DatasetKind(ds, &kind);
+        if (kind == 1012 && values && n == 0)
+        {
+            /* the model parameters the database gives */
+            char name[VDM_NAME_MAX];
+            int64_t lrec = 0;
+            int nrow = 0, ncol = 0, type = 0;
+            vdm_DatasetInq(ds, name, &lrec, &nrow, &ncol, &type);
+            if (lrec < 14)
+                return 0;
+            int nn = 0, ne = 0;
+            vis_ConnectInq(m->connect, &nn, &ne);
+            int* iv = (int*)values;
+            memset(iv, 0, sizeof(int) * (size_t)lrec);
+            iv[0] = nn;
+            iv[1] = ne;
+            iv[2] = x->twod > 0 ? 2 : 3;
+            iv[3] = 6;
+            iv[8] = x->thermal;
+            iv[9] = x->resultsol > 0 ? x->resultsol : 1;
+            iv[10] = x->twod > 0 ? x->twod : 0;
+            iv[11] = x->heat;
+            iv[13] = VDM_NASTRAN_XDB;
+            return 1;
+        }
         if (kind != 5106 || !m->results.laysdict || !values)
             return 0;
         char name[VDM_NAME_MAX];
