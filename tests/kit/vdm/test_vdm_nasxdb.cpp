@@ -1707,8 +1707,9 @@ TEST(NASXDB, PliesOfACompositeShell)
 
 // The model parameters of a database: counts, the mesh dimension (2 for
 // a model of plane or axisymmetric elements only, with their kind), the
-// thermal results and heat transfer met, the library type; the general
-// properties name the database as their source.
+// thermal results and heat transfer met, the library type; the header
+// names the program; the general properties name the database as their
+// source.
 TEST(NASXDB, ModelParametersAndSource)
 {
     struct Case
@@ -1749,6 +1750,13 @@ TEST(NASXDB, ModelParametersAndSource)
         EXPECT_EQ(iv[10], k.twod) << k.plane;
         EXPECT_EQ(iv[11], k.heat) << k.plane;
         EXPECT_EQ(iv[13], 33) << k.plane;
+        // the header: the program, the version of header word 13, no date
+        std::vector<float> head = l.read("PARAMETER.HOL.T");
+        ASSERT_GE(head.size() * 4, 144u);
+        const char* text = (const char*)head.data();
+        EXPECT_EQ(std::string(text + 80, 8), std::string("NASTRAN\0", 8));
+        EXPECT_STREQ(text + 96, "2005");
+        EXPECT_EQ(std::string(text + 128, 8), "00/00/00");
         vdm_LMan* lm = vdm_LManBegin();
         vdm_LManSetObject(lm, VDM_DATAFUN, l.f());
         vis_Model* model = vis_ModelBegin();
@@ -1764,4 +1772,45 @@ TEST(NASXDB, ModelParametersAndSource)
         vis_ModelEnd(model);
         vdm_LManEnd(lm);
     }
+}
+
+// Complex shell fibres: each fibre's real and imaginary parts side by side
+// in the record; apart in two datasets, or together in pairs, at the
+// centre and at every corner.
+TEST(NASXDB, ComplexShellFibres)
+{
+    Writer w;
+    model(w);
+    // fibre 1: distance, then (re, im) of xx, yy, xy; fibre 2 likewise
+    Record r = {I(1),    R(-0.1), R(11.0), R(-11.0), R(12.0), R(-12.0), R(13.0),
+                R(-13.0), R(0.1), R(21.0), R(-21.0), R(22.0), R(-22.0), R(23.0), R(-23.0)};
+    w.add("SQD4RI", 1, 0, 5).records.push_back(r);
+    std::string path = w.save(scratch("cshell.xdb"));
+    Lib apart;
+    ASSERT_EQ(apart.open(path), 0);
+    int quad = elemOf(apart.mesh(), 10);
+    int64_t count = 0;
+    std::vector<float> re = columns(apart, "S.E:1:1", quad, &count);
+    ASSERT_EQ(count, 12);
+    std::vector<float> im = columns(apart, named(apart, "S.I.E:1:1"), quad, &count);
+    ASSERT_EQ(count, 12);
+    const float want[12] = {11, 12, 0, 13, 0, 0, 21, 22, 0, 23, 0, 0};
+    for (int k = 0; k < 12; k++)
+    {
+        EXPECT_FLOAT_EQ(re[(size_t)k], want[k]) << k;
+        EXPECT_FLOAT_EQ(im[(size_t)k], -want[k]) << k;
+    }
+    Lib together;
+    vdm_NASLibSetConvention(together.p(), 0x100000);
+    ASSERT_EQ(together.open(path), 0);
+    std::vector<float> el = columns(together, "S.EL:1:1", quad, &count);
+    // two fibres at four corners, six pairs each
+    ASSERT_EQ(count, 2 * 4 * 12);
+    for (int corner = 0; corner < 4; corner++)
+        for (int s = 0; s < 2; s++)
+        {
+            const float* at = &el[(size_t)(s * 4 + corner) * 12];
+            EXPECT_FLOAT_EQ(at[6], want[s * 6 + 3]) << corner << " " << s;
+            EXPECT_FLOAT_EQ(at[7], -want[s * 6 + 3]) << corner << " " << s;
+        }
 }

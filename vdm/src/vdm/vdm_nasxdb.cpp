@@ -2484,6 +2484,29 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
             iv[13] = VDM_NASTRAN_XDB;
             return 1;
         }
+        if (kind == 1013 && values && n == 0)
+        {
+            /* the header: the program's name, its version and an empty
+               date (the database has none) */
+            char name[VDM_NAME_MAX];
+            int64_t lrec = 0;
+            int nrow = 0, ncol = 0, type = 0;
+            vdm_DatasetInq(ds, name, &lrec, &nrow, &ncol, &type);
+            if (lrec * 4 < 144)
+                return 0;
+            char* c = (char*)values;
+            memset(c, 0, (size_t)lrec * 4);
+            const size_t t = strnlen(m->title, 80);
+            memcpy(c, m->title, t);
+            memcpy(c + 80, "NASTRAN", 8);
+            double zero = 0.0;
+            memcpy(c + 88, &zero, sizeof zero);
+            memcpy(c + 96, x->version, strnlen(x->version, 16));
+            char d[32];
+            snprintf(d, sizeof d, "%02d/%02d/%02d", m->date[0], m->date[1], m->date[2]);
+            memcpy(c + 128, d, strnlen(d, 16));
+            return 1;
+        }
         if (kind != 5106 || !m->results.laysdict || !values)
             return 0;
         char name[VDM_NAME_MAX];
