@@ -1706,7 +1706,8 @@ TEST(NASXDB, PliesOfACompositeShell)
 }
 
 // The model parameters of a database: counts, the mesh dimension (2 for
-// a model of plane or axisymmetric elements only, with their kind), the
+// a model of plane or axisymmetric elements only, with their kind and its
+// element dataset; weld ends have theirs), the
 // thermal results and heat transfer met, the library type; the header
 // names the program; the general properties name the database as their
 // source.
@@ -1717,7 +1718,7 @@ TEST(NASXDB, ModelParametersAndSource)
         bool plane;
         int dim, twod, thermal, heat, nodes, elems;
     };
-    for (const Case& k : {Case{false, 3, 0, 2, 1, 8, 3}, Case{true, 2, 3, 0, 0, 3, 1}})
+    for (const Case& k : {Case{false, 3, 0, 2, 1, 8, 4}, Case{true, 2, 3, 0, 0, 3, 1}})
     {
         Writer w;
         if (k.plane)
@@ -1732,6 +1733,12 @@ TEST(NASXDB, ModelParametersAndSource)
         else
         {
             model(w);
+            // a weld of a quadrilateral patch on grid 5
+            Record weld(24, I(0));
+            weld[0] = I(50), weld[1] = I(7), weld[2] = I(5), weld[3] = I(2), weld[6] = I(40);
+            for (int g = 0; g < 4; g++)
+                weld[(size_t)(8 + g)] = I(g + 1);
+            w.add("CWELD").records.push_back(weld);
             Table& t = w.add("THERR", 1, 0, 5);
             for (int n = 1; n <= 8; n++)
                 t.records.push_back({I(n), R(20.0 + n)});
@@ -1750,6 +1757,18 @@ TEST(NASXDB, ModelParametersAndSource)
         EXPECT_EQ(iv[10], k.twod) << k.plane;
         EXPECT_EQ(iv[11], k.heat) << k.plane;
         EXPECT_EQ(iv[13], 33) << k.plane;
+        // the element datasets of the plane kind and of weld ends
+        EXPECT_EQ(l.find("ELEM.TWOD.E") >= 0, k.plane);
+        EXPECT_EQ(l.find("ENDA.TOPO.E") >= 0, !k.plane);
+        EXPECT_EQ(l.find("ENDB.CON.E") >= 0, !k.plane);
+        if (k.plane)
+        {
+            std::vector<float> twod = l.read("ELEM.TWOD.E");
+            ASSERT_EQ(twod.size(), 1u);
+            int kind = 0;
+            std::memcpy(&kind, twod.data(), sizeof kind);
+            EXPECT_EQ(kind, 3);
+        }
         // the header: the program, the version of header word 13, no date
         std::vector<float> head = l.read("PARAMETER.HOL.T");
         ASSERT_GE(head.size() * 4, 144u);

@@ -2764,6 +2764,7 @@ bool assembleModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* fn)
         elemflags |= 0x02;
     if (!m->offsets.empty())
         elemflags |= 0x20000;
+    elemflags |= m->extraelemflags;
     if (nn > 0 && ne > 0)
         vdm_LibraryDefConnect(m->connect, m->library, 0x01 | (scalar ? 0x02 : 0) | 0x10,
                               elemflags);

@@ -124,6 +124,8 @@ struct vdm_NASXDB
     /* the solution kind of the last result table, and 2 once a table of
        temperatures, gradients or fluxes was met */
     int resultsol = 0, thermal = 0;
+    /* a weld table was read */
+    bool welds = false;
     /* result datasets by state key until they are declared; then their
        places by dataset index */
     std::map<std::string, std::pair<vdm_Dataset*, vdm_nasxdb_detail::Loc>> pending;
@@ -530,6 +532,7 @@ void readWelds(Open& o)
     const vdm_NASXDBElem* e = vdm_NASXDBElemFind(o.x->table);
     if (row < 0 || !e || !o.openTable())
         return;
+    o.x->welds = true;
     int shapes[2] = {0, 0};
     while (o.record())
     {
@@ -2152,6 +2155,11 @@ void vdm_NASLib_OpenXDB(vdm_NASLib* p, const char* path)
             return;
         }
         buildSets(o);
+        /* the plane kinds of a two-dimensional model, the ends of welds */
+        if (x->twod > 0)
+            m->extraelemflags |= 0x20;
+        if (x->welds)
+            m->extraelemflags |= 0xC0;
         if (!vdm_NASLib_AssembleModel(p, m.get(), kFn))
             return;
     }
