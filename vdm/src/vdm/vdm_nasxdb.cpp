@@ -1595,12 +1595,13 @@ bool sideRecords(vdm_XDBio* io, int64_t word, int64_t page, std::unordered_map<i
     return true;
 }
 
-/* the chain of further records a record links (its word 2), each once */
+/* the chain of further records a record links (its word 2), each once; a
+   chain longer than any laminate or beam has is cut there */
 template <class F>
 void followLinks(const std::unordered_map<int, Side>& sides, int link, F f)
 {
     std::unordered_set<int> met;
-    while (link != 0 && met.insert(link).second)
+    while (link != 0 && met.size() < 1000 && met.insert(link).second)
     {
         auto it = sides.find(link < 0 ? link : -link);
         if (it == sides.end())
