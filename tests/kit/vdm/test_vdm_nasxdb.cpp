@@ -1787,6 +1787,13 @@ TEST(NASXDB, ModelParametersAndSource)
         int source = 0;
         vis_GPropValueInteger(gp, 2, &source);
         EXPECT_EQ(source, 33) << k.plane;
+        // the plane kind of a two-dimensional model
+        int flag = 0, kind = 0;
+        vis_GPropValueFlag(gp, 1, &flag);
+        EXPECT_EQ(flag != 0, k.plane);
+        if (flag)
+            vis_GPropValueInteger(gp, 1, &kind);
+        EXPECT_EQ(kind, k.twod) << k.plane;
         vis_ModelFreeObjects(model);
         vis_ModelEnd(model);
         vdm_LManEnd(lm);

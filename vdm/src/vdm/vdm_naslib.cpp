@@ -1744,6 +1744,8 @@ void buildAnalysis(vdm_NASLibImpl* m, const std::unordered_set<int>& elemids)
         vis_GPropSetValuec(m->gprop, 5, "Nastran");
         vis_GPropSetValuec(m->gprop, 6, m->verstext);
         vis_GPropSetValuec(m->gprop, 8, date);
+        if (m->planekind > 0)
+            vis_GPropSetValuei(m->gprop, 1, m->planekind);
     }
     auto sprop = [&](size_t r) -> vis_SProp* {
         while (m->sprops.size() <= r)

@@ -180,8 +180,9 @@ struct vdm_NASLibImpl
 {
     /* the state of an XDB database read (library type 33); owned */
     vdm_NASXDB* xdb = nullptr;
-    /* further element dataset flags an input asks of the assembly */
-    int extraelemflags = 0;
+    /* further element dataset flags an input asks of the assembly, and
+       the plane kind of a two-dimensional model (0 none) */
+    int extraelemflags = 0, planekind = 0;
     vdm_NASLibio* io = nullptr;
     /* a superelement's object reads through its root's reader */
     bool ownio = true;

@@ -2158,7 +2158,10 @@ void vdm_NASLib_OpenXDB(vdm_NASLib* p, const char* path)
         buildSets(o);
         /* the plane kinds of a two-dimensional model, the ends of welds */
         if (x->twod > 0)
+        {
             m->extraelemflags |= 0x20;
+            m->planekind = x->twod;
+        }
         if (x->welds)
             m->extraelemflags |= 0xC0;
         if (!vdm_NASLib_AssembleModel(p, m.get(), kFn))
