@@ -1840,3 +1840,55 @@ TEST(NASXDB, ComplexShellFibres)
             EXPECT_FLOAT_EQ(at[7], -want[s * 6 + 3]) << corner << " " << s;
         }
 }
+
+// With unset values marked: an element that has a record reads 0 where no
+// record gives a value (a beam's end without a station, the components a
+// row has no word for); entities without a record stay unset.
+TEST(NASXDB, UnsetValuesWhereNoRecordGives)
+{
+    Writer w;
+    model(w);
+    lines(w);
+    w.add("SBEMR", 1, 0, 1)
+        .records.push_back({I(5), I(0), R(0.0), R(1), R(2), R(3), R(4), R(0.0), R(0.0)});
+    Table& d = w.add("DISPR", 1, 0, 1);
+    for (int k = 1; k <= 7; k++)
+        d.records.push_back({I(k), R(k), R(0), R(0), R(0), R(0), R(0)});
+    Lib l;
+    vdm_NASLibSetMode(l.p(), 1, 1);
+    ASSERT_EQ(l.open(w.save(scratch("unset.xdb"))), 0);
+    auto unset = [](float f)
+    {
+        uint32_t u = 0;
+        std::memcpy(&u, &f, sizeof u);
+        return u == 0xffffffffu;
+    };
+    vis_Connect* c = l.mesh();
+    int64_t count = 0;
+    std::vector<float> v = columns(l, "S.EL:1:1", elemOf(c, 41), &count);
+    ASSERT_EQ(count, 48);
+    for (int s = 0; s < 4; s++)
+        for (int j = 0; j < 6; j++)
+        {
+            // first node: the station's fibre stress, 0 for the rest;
+            // second node: 0
+            float first = v[(size_t)(s * 2) * 6 + j], second = v[(size_t)(s * 2 + 1) * 6 + j];
+            EXPECT_FLOAT_EQ(first, j == 0 ? 1.0f + s : 0.0f) << s << " " << j;
+            EXPECT_FLOAT_EQ(second, 0.0f) << s << " " << j;
+        }
+    // read whole, only the beam's span is set: four sections at its two
+    // nodes; one section at each node of the others
+    v = l.read("S.EL:1:1");
+    ASSERT_EQ(v.size(), (size_t)(4 + 4 + 8 + 2 + 2 * 4) * 6);
+    size_t set = 0;
+    for (float f : v)
+        set += !unset(f);
+    EXPECT_EQ(set, 48u);
+    std::vector<float> dn = l.read("D.N:1:1");
+    ASSERT_EQ(dn.size(), 48u);
+    for (int i = 1; i <= 8; i++)
+    {
+        int id = nodeId(c, i);
+        EXPECT_EQ(unset(dn[(size_t)(i - 1) * 6]), id == 8) << id;
+    }
+}

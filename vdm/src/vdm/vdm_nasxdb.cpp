@@ -2582,6 +2582,14 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
     xf.eprop = m->eprop;
     xf.family = 2;
     vdm_XDBio* io = x->io;
+    /* with unset values marked, an element that has a record reads 0
+       where no record gives a value */
+    std::unordered_set<int> cleared;
+    auto clear = [&](int entity, int64_t at, int64_t words)
+    {
+        if (undef && cleared.insert(entity).second)
+            std::fill(out + at, out + at + words, 0.0f);
+    };
     for (const Loc::Part& part : loc.parts)
     {
         const vdm_NASXDBResult& row = *vdm_NASXDBResultRow(part.row);
@@ -2658,6 +2666,8 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
                 if (!loc.first.empty() && (size_t)entity + 1 < loc.first.size())
                     whole = loc.first[(size_t)entity] * (pairs ? 2 : 1);
                 int64_t at = slots.at(entity, (int64_t)v * nsect, whole);
+                if (at >= 0)
+                    clear(entity, at, (int64_t)v * nsect);
                 if (layered)
                 {
                     /* an element's records stack, whatever layer they name */
@@ -2714,6 +2724,7 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
             int64_t at = slots.at(entity, (int64_t)v * nnode * nsect, whole);
             if (at < 0)
                 continue;
+            clear(entity, at, (int64_t)v * nnode * nsect);
             /* the locations of this record: every corner, or a station's
                end (0.0 the first node, 1.0 the second; stations between
                them are not kept), itself and the stations it links */
