@@ -133,6 +133,16 @@ Record stress(int internal, const double v[6])
     return r;
 }
 
+// the cube's model with the two fibres of its quadrilateral: distance,
+// xx, yy, xy of each (11, 12, 13 and 21, 22, 23)
+void shellFibres(Writer& w)
+{
+    model(w);
+    Record r = {I(1), R(-0.1), R(11.0), R(12.0), R(13.0), R(0),   R(0),
+                R(0), R(0),    R(0.1),  R(21.0), R(22.0), R(23.0)};
+    w.add("SQD4R", 1, 0, 1).records.push_back(r);
+}
+
 struct Lib
 {
     std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> lib{vdm_NASLibBegin(), vdm_NASLibEnd};
@@ -896,10 +906,7 @@ TEST(NASXDB, SetNumbersGatherSets)
 TEST(NASXDB, ShellFibresAreSections)
 {
     Writer w;
-    model(w);
-    Record r = {I(1), R(-0.1), R(11.0), R(12.0), R(13.0), R(0),   R(0),
-                R(0), R(0),    R(0.1),  R(21.0), R(22.0), R(23.0)};
-    w.add("SQD4R", 1, 0, 1).records.push_back(r);
+    shellFibres(w);
     Lib l;
     ASSERT_EQ(l.open(w.save(scratch("fibres.xdb"))), 0);
     int idst = l.find("S.E:1:1");
@@ -1357,10 +1364,7 @@ void lines(Writer& w)
 TEST(NASXDB, ShellCornersShareTheCentreFibres)
 {
     Writer w;
-    model(w);
-    Record r = {I(1), R(-0.1), R(11.0), R(12.0), R(13.0), R(0),   R(0),
-                R(0), R(0),    R(0.1),  R(21.0), R(22.0), R(23.0)};
-    w.add("SQD4R", 1, 0, 1).records.push_back(r);
+    shellFibres(w);
     Lib l;
     ASSERT_EQ(l.open(w.save(scratch("shellcorners.xdb"))), 0);
     std::string name = named(l, "S.EL");

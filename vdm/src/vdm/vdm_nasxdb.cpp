@@ -1530,8 +1530,11 @@ bool linkedRow(const vdm_NASXDBResult& row, int kw)
                        row.keykind == 6);
 }
 
-/* the sections of an element in the datasets of a state */
-void markSections(const vdm_NASXDB*, const std::array<Loc*, 2>& locs, int elem, int word, int ne)
+/* the sections of an element in the datasets of a state: its packed
+   section word, or with a layer one section more and the layer appended
+   to the element's list */
+void markSections(const std::array<Loc*, 2>& locs, int elem, int word, int ne,
+                  const int* layer = nullptr)
 {
     if (elem < 1 || elem > ne)
         return;
@@ -1540,26 +1543,16 @@ void markSections(const vdm_NASXDB*, const std::array<Loc*, 2>& locs, int elem, 
         {
             if (l->sect.empty())
                 l->sect.assign((size_t)ne + 1, 0);
-            l->sect[(size_t)elem] = word;
-        }
-}
-
-/* a layer of an element in the datasets of a state: one section more,
-   the layer appended to the element's list */
-void markLayer(const std::array<Loc*, 2>& locs, int elem, int type, int layer, int ne)
-{
-    if (elem < 1 || elem > ne)
-        return;
-    for (Loc* l : locs)
-        if (l)
-        {
-            if (l->sect.empty())
-                l->sect.assign((size_t)ne + 1, 0);
+            int& w = l->sect[(size_t)elem];
+            if (!layer)
+            {
+                w = word;
+                continue;
+            }
             if (l->lays.empty())
                 l->lays.resize((size_t)ne + 1);
-            int& word = l->sect[(size_t)elem];
-            word = type << 24 | ((word & 0xffffff) + 1);
-            l->lays[(size_t)elem].push_back(layer);
+            w = (word & ~0xffffff) | ((w & 0xffffff) + 1);
+            l->lays[(size_t)elem].push_back(*layer);
         }
 }
 
@@ -1664,14 +1657,14 @@ void readResults(Open& o, int rowindex)
             int link = 0, layer = 0;
             vdm_XDBioGetInt(o.x->io, 2, 1, &link);
             vdm_XDBioGetInt(o.x->io, 3, 1, &layer);
-            markLayer(locs, elem, row.sections >> 24, layer, ne);
+            markSections(locs, elem, row.sections, ne, &layer);
             followLinks(sides, link,
                         [&](const Side& sd)
                         {
                             float w3 = sd.words.size() >= 3 ? sd.words[2] : 0.0f;
                             int l = 0;
                             memcpy(&l, &w3, sizeof l);
-                            markLayer(locs, elem, row.sections >> 24, l, ne);
+                            markSections(locs, elem, row.sections, ne, &l);
                         });
         };
         if (row.sections && last != INT_MIN && bystep.count(step))
@@ -1679,7 +1672,7 @@ void readResults(Open& o, int rowindex)
             if (layered)
                 layers(bystep[step]);
             else
-                markSections(o.x, bystep[step], elem, row.sections, ne);
+                markSections(bystep[step], elem, row.sections, ne);
         }
         /* the records of a state follow each other; in a node table a
            state met again after another ends the scan */
@@ -1701,7 +1694,7 @@ void readResults(Open& o, int rowindex)
         if (layered)
             layers(bystep[step]);
         else if (row.sections)
-            markSections(o.x, bystep[step], elem, row.sections, ne);
+            markSections(bystep[step], elem, row.sections, ne);
     }
     if (vdm_XDBioError(o.x->io))
         o.invalid();
