@@ -1500,7 +1500,10 @@ TEST(NASXDB, ResultantsTakeTheKitsSign)
     phases = bar;
     for (int k = 1; k <= 8; k++)
         phases.push_back(R(200.0 + k));
-    w.add("FBARR", 1, 0, 1).records.push_back(keyed(4, bar));
+    Table& fb = w.add("FBARR", 1, 0, 1);
+    fb.records.push_back(keyed(4, bar));
+    // a second record of the bar: an element's corners take its first
+    fb.records.push_back(keyed(4, std::vector<Word>(8, R(99.0))));
     w.add("FBARMP", 2, 0, 1).records.push_back(keyed(4, phases));
     // beam at its two stations: BM1 BM2 TS1 TS2 AF TTRQ after the station
     Table& b = w.add("FBEMR", 1, 0, 1);
