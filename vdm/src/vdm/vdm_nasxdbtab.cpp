@@ -383,7 +383,9 @@ void build(Maker& m)
     {
         bool rod = strcmp(e[0], "ROD") == 0;
         energies(m, (std::string("U") + e[0] + "R").c_str(), e[1], rod ? 2 : 12, false);
-        energies(m, (std::string("K") + e[0] + "R").c_str(), e[1], 12, true);
+        /* bushes and gaps have no kinetic energy table */
+        if (strcmp(e[0], "BSH") != 0 && strcmp(e[0], "BS1") != 0 && strcmp(e[0], "GAP") != 0)
+            energies(m, (std::string("K") + e[0] + "R").c_str(), e[1], 12, true);
     }
     energies(m, "UELSR", "CELAS1", 3, false);
     energies(m, "KMASR", "CMASS1", 1, true);
