@@ -1899,3 +1899,43 @@ TEST(NASXDB, UnsetValuesWhereNoRecordGives)
         EXPECT_EQ(unset(dn[(size_t)(i - 1) * 6]), id == 8) << id;
     }
 }
+
+// Ply records keyed by three words (step, element, ply) stack as the
+// element's sections in the order met, the plies listed from the key.
+TEST(NASXDB, PliesKeyedByThreeWords)
+{
+    Writer w;
+    model(w);
+    w.add("CQDR").records.push_back({I(60), I(1), I(5), I(6), I(7), I(8), R(0.0), R(0.25),
+                                     R(0.25), R(0.25), R(0.25), R(0.0), I(0), I(-1)});
+    for (Table& t : w.tables)
+        if (std::strncmp(t.name, "EQEXINE", 7) == 0)
+            t.records.push_back({I(60), I(629)});
+    Table& t = w.add("SQDRCR", 1, 0, 1);
+    t.layout = 3;
+    t.keys = 3;
+    for (int ply = 1; ply <= 2; ply++)
+        t.records.push_back({I(1), I(6), I(10 * ply), R(ply), R(0), R(0), R(0), R(0)});
+    Lib l;
+    ASSERT_EQ(l.open(w.save(scratch("plies3.xdb"))), 0);
+    std::string name = named(l, "S.[PLY].E");
+    ASSERT_FALSE(name.empty());
+    int e = elemOf(l.mesh(), 60);
+    int64_t count = 0;
+    std::vector<float> v = columns(l, name, e, &count);
+    ASSERT_EQ(count, 12);
+    EXPECT_FLOAT_EQ(v[0], 1.0f);
+    EXPECT_FLOAT_EQ(v[6], 2.0f);
+    vdm_Library* lib = nullptr;
+    vdm_NASLibGetLibrary(l.p(), &lib);
+    vdm_Dataset* ds = nullptr;
+    vdm_LibraryGetDataset(lib, l.find(name), &ds);
+    char layers[256] = "";
+    ASSERT_TRUE(attrValue(ds, "Link.Layers", layers));
+    std::vector<int> lays(64, -1);
+    int64_t off[2] = {-5, -5};
+    vdm_DataFunReadDatasetCols(l.f(), l.find(layers), 1, &e, lays.data(), off);
+    ASSERT_EQ(off[1] - off[0], 2);
+    EXPECT_EQ(lays[(size_t)off[0]], 10);
+    EXPECT_EQ(lays[(size_t)off[0] + 1], 20);
+}

@@ -88,6 +88,8 @@ struct Table
     std::vector<Record> records;
     bool badfirst = false; // first data page beyond the file
     bool badlink = false;  // the last data page links to a page beyond it
+    // records keyed by one word (1), none (2) or `keys` words (3)
+    int layout = 1, keys = 0;
 };
 
 struct Writer
@@ -169,7 +171,10 @@ struct Writer
             for (const Record& r : tb.records)
                 len = std::max(len, r.size());
             reclen[t] = (int64_t)len;
-            int64_t per = (pagesize - 4) / (int64_t)len;
+            // pages of records keyed by several words have a fifth header
+            // word: the words used and the record length in words 3 and 4
+            const int64_t head = tb.layout == 3 ? 5 : 4;
+            int64_t per = (pagesize - head) / (int64_t)len;
             int64_t n = (int64_t)tb.records.size();
             int64_t pages = n == 0 ? 1 : (n + per - 1) / per;
             first[t] = next;
@@ -178,12 +183,18 @@ struct Writer
                 int64_t page = next + p;
                 int64_t count = std::min<int64_t>(per, n - p * per);
                 put(page, 1, p + 1 < pages ? page + 1 : tb.badlink ? page + 1000 : 0);
-                put(page, 3, count < 0 ? 0 : count);
+                if (tb.layout == 3)
+                {
+                    put(page, 3, head + (count < 0 ? 0 : count) * (int64_t)len);
+                    put(page, 4, (int64_t)len);
+                }
+                else
+                    put(page, 3, count < 0 ? 0 : count);
                 for (int64_t k = 0; k < count; k++)
                 {
                     const Record& r = tb.records[(size_t)(p * per + k)];
                     for (size_t w = 0; w < r.size(); w++)
-                        putWord(page, 4 + k * (int64_t)len + (int64_t)w, r[w]);
+                        putWord(page, head + k * (int64_t)len + (int64_t)w, r[w]);
                 }
             }
             next += pages;
@@ -207,7 +218,8 @@ struct Writer
                 put(page, e + 5, tables[t].subcase);
                 put(page, e + 6, tables[t].set);
                 put(page, e + 7, tables[t].acode);
-                put(page, e + 13, 1);
+                put(page, e + 13, tables[t].layout);
+                put(page, e + 17, tables[t].keys);
                 put(page, e + 15, tables[t].badfirst ? next + 100 : first[t]);
                 put(page, e + 16, reclen[t]);
             }

@@ -1556,9 +1556,11 @@ void markSections(const std::array<Loc*, 2>& locs, int elem, int word, int ne,
         }
 }
 
+/* rows whose records are an element's layers: linked through further
+   records with one key word, the layer a key word with two or three */
 bool layeredRow(const vdm_NASXDBResult& row, int kw)
 {
-    return kw == 1 && (row.keykind == 41 || row.keykind == 42 || row.keykind == 5);
+    return kw >= 1 && kw <= 3 && (row.keykind == 41 || row.keykind == 42 || row.keykind == 5);
 }
 
 /* the further records of a linked table (negative entities) by entity:
@@ -1627,7 +1629,7 @@ void readResults(Open& o, int rowindex)
     bool linked = linkedRow(row, kw);
     bool layered = layeredRow(row, kw);
     std::unordered_map<int, Side> sides;
-    if (layered && !sideRecords(o.x->io, word, page, sides))
+    if (layered && linked && !sideRecords(o.x->io, word, page, sides))
     {
         o.invalid();
         return;
@@ -1651,12 +1653,14 @@ void readResults(Open& o, int rowindex)
         if (step == 0 && o.x->subcase != 0)
             step = 1;
         int elem = row.sections ? elementOfRow(o.x, f, etype, row.keykind) : 0;
-        /* the layers of a record: its own (word 3) and those it links */
+        /* the layers of a record: its own (word 3 after the link, else the
+           last key word) and those it links */
         auto layers = [&](const std::array<Loc*, 2>& locs)
         {
             int link = 0, layer = 0;
-            vdm_XDBioGetInt(o.x->io, 2, 1, &link);
-            vdm_XDBioGetInt(o.x->io, 3, 1, &layer);
+            if (linked)
+                vdm_XDBioGetInt(o.x->io, 2, 1, &link);
+            vdm_XDBioGetInt(o.x->io, linked ? 3 : kw, 1, &layer);
             markSections(locs, elem, row.sections, ne, &layer);
             followLinks(sides, link,
                         [&](const Side& sd)
@@ -2623,8 +2627,8 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
         std::unordered_set<int> taken;
         /* stations: after the key, the link and the station words; layers
            after the key, the link and the layer words */
-        Group g{io, kw + (layered ? 2 : row.keykind == 6 && linked ? 1 : 0), loc.ncomp, loc.part,
-                pairs, undef};
+        Group g{io, kw + (layered && linked ? 2 : row.keykind == 6 && linked ? 1 : 0), loc.ncomp,
+                loc.part, pairs, undef};
         g.minusone = row.keykind == 3 || row.keykind == 36 || row.keykind == 69;
         while (vdm_XDBioNextKey(io, 4, key))
         {
@@ -2680,7 +2684,8 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
                     };
                     one(nullptr);
                     int link = 0;
-                    vdm_XDBioGetInt(io, 2, 1, &link);
+                    if (linked)
+                        vdm_XDBioGetInt(io, 2, 1, &link);
                     followLinks(sides, link, [&](const Side& sd) { one(&sd); });
                     continue;
                 }
