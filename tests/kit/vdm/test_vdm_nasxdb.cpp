@@ -1658,6 +1658,37 @@ TEST(NASXDB, ValuesOfSpringsEnergiesAndHeat)
     }
 }
 
+namespace test_vdm_nasxdb
+{
+// the cube's model with a composite CQUADR (id 60, internal 6) on its top
+void compositeShell(Writer& w)
+{
+    model(w);
+    w.add("CQDR").records.push_back({I(60), I(1), I(5), I(6), I(7), I(8), R(0.0), R(0.25),
+                                     R(0.25), R(0.25), R(0.25), R(0.0), I(0), I(-1)});
+    for (Table& t : w.tables)
+        if (std::strncmp(t.name, "EQEXINE", 7) == 0)
+            t.records.push_back({I(60), I(629)});
+}
+// the layers of an element in the layer table its dataset links
+std::vector<int> layersOf(Lib& l, const std::string& name, int elem)
+{
+    vdm_Library* lib = nullptr;
+    vdm_NASLibGetLibrary(l.p(), &lib);
+    vdm_Dataset* ds = nullptr;
+    vdm_LibraryGetDataset(lib, l.find(name), &ds);
+    char layers[256] = "";
+    if (!ds || !attrValue(ds, "Link.Layers", layers))
+        return {};
+    std::vector<int> lays(64, -1);
+    int64_t off[2] = {-5, -5};
+    vdm_DataFunReadDatasetCols(l.f(), l.find(layers), 1, &elem, lays.data(), off);
+    if (off[0] < 0 || off[1] < off[0] || off[1] > 64)
+        return {};
+    return std::vector<int>(lays.begin() + off[0], lays.begin() + off[1]);
+}
+} // namespace test_vdm_nasxdb
+
 // Ply stresses of a composite shell come a record per ply, the first
 // linking the others (wherever they stand in the table): each ply is a
 // section of the element in the order met, and the element's plies are
@@ -1665,12 +1696,7 @@ TEST(NASXDB, ValuesOfSpringsEnergiesAndHeat)
 TEST(NASXDB, PliesOfACompositeShell)
 {
     Writer w;
-    model(w);
-    w.add("CQDR").records.push_back({I(60), I(1), I(5), I(6), I(7), I(8), R(0.0), R(0.25),
-                                     R(0.25), R(0.25), R(0.25), R(0.0), I(0), I(-1)});
-    for (Table& t : w.tables)
-        if (std::strncmp(t.name, "EQEXINE", 7) == 0)
-            t.records.push_back({I(60), I(629)});
+    compositeShell(w);
     auto ply = [](int key, int link, int layer, double base)
     {
         return Record{I(key),       I(link),     I(layer),    R(base + 1),
@@ -1697,19 +1723,7 @@ TEST(NASXDB, PliesOfACompositeShell)
         for (int j = 0; j < 6; j++)
             EXPECT_FLOAT_EQ(v[(size_t)(k * 6 + j)], want[j]) << k << " " << j;
     }
-    vdm_Library* lib = nullptr;
-    vdm_NASLibGetLibrary(l.p(), &lib);
-    vdm_Dataset* ds = nullptr;
-    vdm_LibraryGetDataset(lib, l.find(name), &ds);
-    char layers[256] = "";
-    ASSERT_TRUE(attrValue(ds, "Link.Layers", layers));
-    std::vector<int> lays(64, -1);
-    int64_t off[2] = {-5, -5};
-    vdm_DataFunReadDatasetCols(l.f(), l.find(layers), 1, &e, lays.data(), off);
-    ASSERT_EQ(off[1] - off[0], 3);
-    EXPECT_EQ(lays[(size_t)off[0]], 1);
-    EXPECT_EQ(lays[(size_t)off[0] + 1], 2);
-    EXPECT_EQ(lays[(size_t)off[0] + 2], 3);
+    EXPECT_EQ(layersOf(l, name, e), (std::vector<int>{1, 2, 3}));
 }
 
 // The model parameters of a database: counts, the mesh dimension (2 for
@@ -1905,12 +1919,7 @@ TEST(NASXDB, UnsetValuesWhereNoRecordGives)
 TEST(NASXDB, PliesKeyedByThreeWords)
 {
     Writer w;
-    model(w);
-    w.add("CQDR").records.push_back({I(60), I(1), I(5), I(6), I(7), I(8), R(0.0), R(0.25),
-                                     R(0.25), R(0.25), R(0.25), R(0.0), I(0), I(-1)});
-    for (Table& t : w.tables)
-        if (std::strncmp(t.name, "EQEXINE", 7) == 0)
-            t.records.push_back({I(60), I(629)});
+    compositeShell(w);
     Table& t = w.add("SQDRCR", 1, 0, 1);
     t.layout = 3;
     t.keys = 3;
@@ -1926,16 +1935,5 @@ TEST(NASXDB, PliesKeyedByThreeWords)
     ASSERT_EQ(count, 12);
     EXPECT_FLOAT_EQ(v[0], 1.0f);
     EXPECT_FLOAT_EQ(v[6], 2.0f);
-    vdm_Library* lib = nullptr;
-    vdm_NASLibGetLibrary(l.p(), &lib);
-    vdm_Dataset* ds = nullptr;
-    vdm_LibraryGetDataset(lib, l.find(name), &ds);
-    char layers[256] = "";
-    ASSERT_TRUE(attrValue(ds, "Link.Layers", layers));
-    std::vector<int> lays(64, -1);
-    int64_t off[2] = {-5, -5};
-    vdm_DataFunReadDatasetCols(l.f(), l.find(layers), 1, &e, lays.data(), off);
-    ASSERT_EQ(off[1] - off[0], 2);
-    EXPECT_EQ(lays[(size_t)off[0]], 10);
-    EXPECT_EQ(lays[(size_t)off[0] + 1], 20);
+    EXPECT_EQ(layersOf(l, name, e), (std::vector<int>{10, 20}));
 }
