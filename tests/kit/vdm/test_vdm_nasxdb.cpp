@@ -1456,31 +1456,38 @@ TEST(NASXDB, BarPointsCarryTheAxialStress)
 
 // Beam stresses come a record per station: the record at 0.0 goes to the
 // first node, the one at 1.0 to the second, wherever its linked record
-// stands in the table; stations between them are not kept.
+// stands in the table; stations between them are not kept. The further
+// records keep their negative numbers also where the keys carry a step
+// (divisor 100).
 TEST(NASXDB, BeamStationsGoToTheirEnds)
 {
-    Writer w;
-    model(w);
-    lines(w);
-    auto station = [](int key, int link, double at, double base)
+    for (int divisor : {1, 100})
     {
-        return Record{I(key), I(link), R(at), R(base + 1), R(base + 2),
-                      R(base + 3), R(base + 4), R(0.0),     R(0.0)};
-    };
-    Table& t = w.add("SBEMR", 1, 0, 1);
-    t.records.push_back(station(-8, 0, 1.0, 30.0));
-    t.records.push_back(station(5, -7, 0.0, 10.0));
-    t.records.push_back(station(-7, -8, 0.5, 20.0));
-    Lib l;
-    ASSERT_EQ(l.open(w.save(scratch("beam.xdb"))), 0);
-    int beam = elemOf(l.mesh(), 41);
-    int64_t count = 0;
-    std::vector<float> v = columns(l, named(l, "S.EL"), beam, &count);
-    ASSERT_EQ(count, 4 * 2 * 6);
-    for (int s = 0; s < 4; s++)
-    {
-        EXPECT_FLOAT_EQ(v[(size_t)(s * 2 + 0) * 6], 11.0f + s) << s;
-        EXPECT_FLOAT_EQ(v[(size_t)(s * 2 + 1) * 6], 31.0f + s) << s;
+        Writer w;
+        model(w);
+        lines(w);
+        auto station = [](int key, int link, double at, double base)
+        {
+            return Record{I(key), I(link), R(at), R(base + 1), R(base + 2),
+                          R(base + 3), R(base + 4), R(0.0),     R(0.0)};
+        };
+        Table& t = w.add("SBEMR", 1, 0, 1);
+        if (divisor > 1)
+            t.records.push_back({I(0), I(divisor)});
+        t.records.push_back(station(-8, 0, 1.0, 30.0));
+        t.records.push_back(station(divisor > 1 ? 5 * divisor + 1 : 5, -7, 0.0, 10.0));
+        t.records.push_back(station(-7, -8, 0.5, 20.0));
+        Lib l;
+        ASSERT_EQ(l.open(w.save(scratch("beam.xdb"))), 0);
+        int beam = elemOf(l.mesh(), 41);
+        int64_t count = 0;
+        std::vector<float> v = columns(l, named(l, "S.EL"), beam, &count);
+        ASSERT_EQ(count, 4 * 2 * 6) << divisor;
+        for (int s = 0; s < 4; s++)
+        {
+            EXPECT_FLOAT_EQ(v[(size_t)(s * 2 + 0) * 6], 11.0f + s) << s << " " << divisor;
+            EXPECT_FLOAT_EQ(v[(size_t)(s * 2 + 1) * 6], 31.0f + s) << s << " " << divisor;
+        }
     }
 }
 
