@@ -1350,6 +1350,34 @@ TEST(NASFil, PlainLinesStageWhatTheFieldTableStages)
          "GRID    9               1.      2.      3.\n"
          "CTRIA3  30      1       1       2       9\n"
          "FOOBAR  3\n"},
+        {"runs of one name broken by markers, continuations, comments and other names",
+         "GRID    1               0.      0.      0.\n"
+         "GRID    2               1.      0.      0.\n"
+         "grid    3               1.      1.      0.\n"
+         "GRID    4               0.      1.      0.\n"
+         /* a marker that the next GRID line's name continues */
+         "GRID    5               2.      0.      0.                              +RID\n"
+         "GRID    6               2.      1.      0.\n"
+         "GRID    7               3.      0.      0.\n"
+         "GRID    8               3.      1.      0.\n"
+         "CQUAD4  50      1       1       2       3       4\n"
+         "CQUAD4  51      1       2       5       7       3\n"
+         "+               1       .1      .2      .3      .4\n"
+         "CQUAD4  52      1       5       7       8       3\n"
+         "                        .6\n"
+         "CQUAD4  53      1       1       2       3       4\n"
+         "$ a comment between two cards of a run\n"
+         "CQUAD4  54      1       1       2       3       4       10.\n"
+         "CQUAD4  55      1       1       2       3       4                       +QUAD4\n"
+         "CQUAD4  56      1       1       2       3       4\n"
+         "cquad4  57      1       1       2       3       4\n"
+         "CQUAD4  58      1       1       2       3       4\n"
+         "CTRIA3  59      1       1       2       3\n"
+         "CQUAD4  60      1       1       2       3       4\n"
+         "CQUAD4  61      1       1       2       3       4\n"
+         "CROD    90      1       1       2\n"
+         "CROD    91      1       2       3\n"
+         "CROD    92      1       3       4\n"},
         {"an element naming a grid no card defines",
          "GRID    1               0.      0.      0.\n"
          "GRID    2               1.      0.      0.\n"
@@ -1409,7 +1437,18 @@ TEST(NASFil, PlainLinesStageWhatTheFieldTableStages)
     EXPECT_EQ(repl.mesh.nodeIds, (std::vector<int>{1, 2, 3, 4, 9}));
     EXPECT_EQ(repl.mesh.xyz[3], (std::vector<double>{2.5, 2.0, 3.0}));
     EXPECT_EQ(repl.unrecLines, (std::vector<int>{8, 11}));
-    Staged bad = staged(cases[5].bulk, "plain.bdf");
+    Staged runs = staged(cases[5].bulk, "plain.bdf");
+    ASSERT_EQ(runs.err, 0) << runs.text;
+    // grid 6's line continues grid 5, and CQUAD4 56 continues 55
+    EXPECT_EQ(runs.mesh.nodeIds, (std::vector<int>{1, 2, 3, 4, 5, 7, 8}));
+    EXPECT_EQ(runs.mesh.elemIds,
+              (std::vector<int>{50, 51, 52, 53, 54, 55, 57, 58, 59, 60, 61, 90, 91, 92}));
+    EXPECT_EQ(runs.mesh.xyz[2], (std::vector<double>{1.0, 1.0, 0.0}));
+    EXPECT_EQ(runs.mesh.conn[1], (std::vector<int>{2, 5, 7, 3}));
+    ASSERT_EQ(runs.thickness.size(), 11u);
+    EXPECT_EQ(runs.thickness[1], (std::vector<double>{2, 1, .1, .2, .3, .4, 0}));
+    EXPECT_EQ(runs.thickness[2], (std::vector<double>{3, 0, .6, .6, .6, .6, 0}));
+    Staged bad = staged(cases[6].bulk, "plain.bdf");
     EXPECT_NE(bad.err, 0);
     EXPECT_EQ(bad.text, "Undefined element connection, element= 40, index= 1, node= 77");
 }

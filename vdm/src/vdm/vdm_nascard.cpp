@@ -708,21 +708,16 @@ void splitFixed(vdm_NASCard* p)
    first ten columns, and none of the lines the general reading treats
    apart (blank, continued or ENDDATA by a blank or 'E' first, INCLUDE,
    the pre-processor words). The image, its length and every mark are
-   what the general reading leaves. False leaves the line unread. */
-bool plainLineInPlace(vdm_NASCard* p)
+   what the general reading leaves. False leaves the line unread.
+   scanPlainLine checks the line at s (96 bytes of which can be looked
+   at) and makes its image: upper case, blanks from its end on; *take_ is
+   the line's length before its newline, *textlen its last text column. */
+bool scanPlainLine(const char* s, char img[96], int* take_, int* textlen)
 {
-    if (p->depth < 1)
-        return false;
-    vdm_NASCardFile* e = &p->stack[p->depth - 1];
-    /* far enough from the block's end that 96 bytes can be looked at */
-    if (e->pos >= e->len || e->len - e->pos < 96)
-        return false;
-    const char* s = e->block + e->pos;
     unsigned char first = (unsigned char)s[0];
     if (first == ' ' || first == 'E' || first == 'e' || first == 'I' || first == 'i' ||
         first >= 0x80)
         return false;
-    char img[96];
 #if defined(__SSE2__)
     /* one sweep over 80 bytes: the line's end, the bytes that send it the
        general way, its last text column, then upper case with blanks
@@ -803,6 +798,15 @@ bool plainLineInPlace(vdm_NASCard* p)
 #endif
     if (img[1] == 'U' || img[1] == 'H')
         return false;
+    *take_ = take;
+    *textlen = n;
+    return true;
+}
+
+/* the line scanned at the block's position becomes the image at hand,
+   with every mark the general reading gives it but the name */
+void takePlainLine(vdm_NASCard* p, vdm_NASCardFile* e, const char* img, int take, int n)
+{
     p->imageoff = e->base + (long long)e->pos;
     p->imagedepth = p->depth;
     p->imagebefore = e->lines;
@@ -818,6 +822,21 @@ bool plainLineInPlace(vdm_NASCard* p)
     p->textlen = n;
     p->plain = 1;
     p->freefield = 0;
+}
+
+bool plainLineInPlace(vdm_NASCard* p)
+{
+    if (p->depth < 1)
+        return false;
+    vdm_NASCardFile* e = &p->stack[p->depth - 1];
+    /* far enough from the block's end that 96 bytes can be looked at */
+    if (e->pos >= e->len || e->len - e->pos < 96)
+        return false;
+    char img[96];
+    int take = 0, n = 0;
+    if (!scanPlainLine(e->block + e->pos, img, &take, &n))
+        return false;
+    takePlainLine(p, e, img, take, n);
     setNameWidth(p, p->line, 8);
     return true;
 }
@@ -1302,6 +1321,53 @@ int vdm_NASCardReadPlain(vdm_NASCard* p)
 const char* vdm_NASCardPlainImage(vdm_NASCard* p)
 {
     return p->plainimg;
+}
+
+int vdm_NASCardPlainRun(vdm_NASCard* p, const char* name, int max,
+                        int (*each)(void* data, const char* image), void* data)
+{
+    /* the image at hand must be one vdm_NASCardReadPlain holds: of the
+       main deck, read not rebuilt, small field, no marker in columns 73
+       to 80 (so a line of another name starts a card of its own) */
+    if (max <= 0 || p->depth != 1 || p->imagedepth != 1 || p->replica || p->replactive ||
+        p->end || p->comment || p->include || p->freefield || p->nosplit || !p->plain ||
+        p->length != 80 || p->width != 8 || p->textlen > 72 || strcmp(p->name, name) != 0)
+        return 0;
+    vdm_NASCardFile* e = &p->stack[0];
+    memset(p->plainimg + 80, ' ', sizeof p->plainimg - 81);
+    p->plainimg[sizeof p->plainimg - 1] = '\0';
+    int done = 0, text = 0, first = 0;
+    bool go = true;
+    char img[96];
+    while (go && done < max && e->pos < e->len && e->len - e->pos >= 96)
+    {
+        /* the image at hand is a card whole when the line after it is one
+           of the same eight columns: a name of two letters or more is no
+           continuation of an image without a marker */
+        int take = 0, n = 0;
+        if (!scanPlainLine(e->block + e->pos, img, &take, &n) || memcmp(img, p->line, 8) != 0 ||
+            n > 72)
+            break;
+        memcpy(p->plainimg, p->line, 80);
+        text = p->textlen;
+        first = p->imageline;
+        go = each(data, p->plainimg) != 0;
+        /* the name and width of the same eight columns stay as they are */
+        takePlainLine(p, e, img, take, n);
+        done++;
+    }
+    if (done == 0)
+        return 0;
+    /* what reading the last card whole leaves */
+    memcpy(p->prevname, p->name, sizeof p->prevname);
+    memcpy(p->saved, p->plainimg, (size_t)text);
+    p->saved[text] = '\0';
+    p->cardfree = 0;
+    p->owed = 1;
+    plainMarker(p, p->plainimg);
+    p->numfields = 0;
+    p->cardline = first;
+    return done;
 }
 
 int vdm_NASCardIsComment(vdm_NASCard* p)

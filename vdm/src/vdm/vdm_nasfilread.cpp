@@ -1713,6 +1713,24 @@ void reserveForDeck(vdm_NASFil* p)
     p->stage->nodeIndex.reserve(cards / 2);
 }
 
+/* the cards of a run of plain images of one name, as the first pass
+   reads each from its image */
+struct PlainRun
+{
+    vdm_NASFil* p;
+    int kind; /* -1 GRID, else the shell or solid row */
+};
+
+int plainRunCard(void* data, const char* image)
+{
+    const PlainRun* r = (const PlainRun*)data;
+    if (r->kind == -1)
+        gridFrom(r->p, vdm_NASFilImageFields(image));
+    else
+        vdm_NASFilPlainShellSolid(r->p, r->kind, image);
+    return !r->p->frame.ierr;
+}
+
 /* A run of lines of the main deck that the second pass reads for nothing:
    comments and first-pass cards whose every line is in fixed fields. The
    second pass steps from its first line to the line after it, where it
@@ -1921,6 +1939,26 @@ bool readPass(vdm_NASFil* p, int pass, int* bulkonly, std::vector<SkipRun>* runs
                 note(startsRun && known && !beginLine && !c->cardfree && !c->include &&
                          !include,
                      start, name);
+            }
+            /* the cards of the same name that follow, one plain image each,
+               read in one run up to the next progress point; each counts
+               as a line and joins the run the second pass steps over */
+            if (held && pass == 1 && !p->frame.ierr && !vdm_NASCardAtEnd(c))
+            {
+                PlainRun pr = {p, plainKind};
+                long long first = c->imageoff;
+                int room = line % 1000 == 0 ? 0 : 1000 - line % 1000;
+                int k = vdm_NASCardPlainRun(c, name, room, plainRunCard, &pr);
+                line += k;
+                if (k > 0 && runs && !p->frame.ierr)
+                {
+                    if (run.count == 0)
+                        run.start = first;
+                    run.count += k;
+                    run.end = c->imageoff;
+                    run.endlines = c->imagebefore;
+                    memcpy(run.last, name, sizeof run.last);
+                }
             }
         }
         if (p->frame.ierr)
