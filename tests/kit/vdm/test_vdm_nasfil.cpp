@@ -1446,6 +1446,11 @@ TEST(NASFil, PlainLinesStageWhatTheFieldTableStages)
     EXPECT_EQ(runs.mesh.xyz[2], (std::vector<double>{1.0, 1.0, 0.0}));
     EXPECT_EQ(runs.mesh.conn[1], (std::vector<int>{2, 5, 7, 3}));
     ASSERT_EQ(runs.thickness.size(), 11u);
+    // records of zeros where no thickness is given, in element order
+    // among those given
+    EXPECT_EQ(runs.thickness[0], (std::vector<double>{1, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(runs.thickness[3], (std::vector<double>{4, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(runs.thickness[10], (std::vector<double>{11, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(runs.thickness[1], (std::vector<double>{2, 1, .1, .2, .3, .4, 0}));
     EXPECT_EQ(runs.thickness[2], (std::vector<double>{3, 0, .6, .6, .6, .6, 0}));
     Staged bad = staged(cases[6].bulk, "plain.bdf");

@@ -164,6 +164,13 @@ public:
         return true;
     }
     void clear() { n = 0; }
+    bool reserve(size_t k) { return k <= cap || grow(k); }
+    void swap(PodArray& o)
+    {
+        std::swap(d, o.d);
+        std::swap(n, o.n);
+        std::swap(cap, o.cap);
+    }
     size_t size() const { return n; }
     bool empty() const { return n == 0; }
     T* data() { return d; }
@@ -279,9 +286,11 @@ struct vdm_NASFilStage
         int row, eid, mid, pid, shape, maxi, maxj, maxk;
         size_t first;
         int nnode;
-        /* 1: the element takes the values every shell of a blank or real
-           THETA gives (14 as 1, 13 as -4, or -26 for a feature 2 row),
-           before any extras given it */
+        /* bit 1: the element takes the values every shell of a blank or
+           real THETA gives (14 as 1, 13 as -4, or -26 for a feature 2 row),
+           before any extras given it; bit 2: its thickness record is one
+           of zeros (TFLAG 0, no corner thickness, no ZOFFS), made only
+           when the records are asked for */
         int orient;
     };
     /* an element association beyond those of the element's row, in the
@@ -300,7 +309,8 @@ struct vdm_NASFilStage
     vdm_nasfilreadimpl::IdIndex nodeIndex;
     vdm_nasfilreadimpl::PodArray<Elem> elems;
     vdm_nasfilreadimpl::PodArray<Extra> extras;
-    size_t orients = 0; /* the elements whose orient is 1 */
+    size_t orients = 0;    /* the elements whose orient has bit 1 */
+    size_t zeroThick = 0; /* those whose orient has bit 2 */
     vdm_nasfilreadimpl::PodArray<int> conn;
     std::vector<int> scratch;
     std::vector<Unrec> unrec;
@@ -370,6 +380,7 @@ void vdm_NASFilStageClear(vdm_NASFilStage* s)
     s->elems.clear();
     s->extras.clear();
     s->orients = 0;
+    s->zeroThick = 0;
     s->elemIndex.clear();
     s->boundaryIndex.clear();
     s->conn.clear();
@@ -387,6 +398,31 @@ void vdm_NASFilStageClear(vdm_NASFilStage* s)
 
 void vdm_NASFilStageThickness(vdm_NASFilStage* s, const vdm_NASThickRec** recs, size_t* n)
 {
+    /* the records of zeros the elements carry as a mark take their
+       places: an element's own record comes after its mark, as it was
+       queued after it */
+    vdm_nasfilreadimpl::PodArray<vdm_NASThickRec> all;
+    if (s->zeroThick && all.reserve(s->thickness.size() + s->zeroThick))
+    {
+        const vdm_NASThickRec zero = {0, 0, {0.0, 0.0, 0.0, 0.0}, 0.0};
+        size_t j = 0;
+        for (size_t i = 0; i < s->elems.size(); i++)
+        {
+            const int elem = (int)i + 1;
+            while (j < s->thickness.size() && s->thickness[j].elem < elem)
+                all.push_back(s->thickness[j++]);
+            if (s->elems[i].orient & 2)
+            {
+                all.push_back(zero);
+                all.back().elem = elem;
+                s->elems[i].orient &= ~2;
+            }
+        }
+        while (j < s->thickness.size())
+            all.push_back(s->thickness[j++]);
+        s->thickness.swap(all);
+        s->zeroThick = 0;
+    }
     *recs = s->thickness.data();
     *n = s->thickness.size();
 }
@@ -557,6 +593,14 @@ void compactMidside(int shape, int* maxi, int* maxj, int maxk, int* nodes, int* 
 /* a file order applies to a list of n grids only when it takes every grid
    from among those n: a nine-grid order on eight grids would read past
    them */
+/* +0.0 and no other value */
+bool positiveZero(double v)
+{
+    uint64_t bits;
+    memcpy(&bits, &v, sizeof bits);
+    return bits == 0;
+}
+
 bool orderFits(vdm_ConnOrder* order, int n, int shape, int variant)
 {
     if (n <= 0 || n > VDM_CONNORDER_MAXNODE)
@@ -640,8 +684,20 @@ void vdm_NASFilQueueThickness(vdm_NASFil* p, int tflag, const double t[4], doubl
     vdm_NASFilStage* s = p->stage;
     if (s->elems.empty())
         return;
+    const int elem = (int)s->elems.size();
+    /* the usual record, of zeros, is a mark on the element (one only when
+       the element has no record yet) */
+    vdm_NASFilStage::Elem& last = s->elems.back();
+    if (tflag == 0 && t[1] <= 0.0 && t[2] <= 0.0 && t[3] <= 0.0 && positiveZero(t[0]) &&
+        positiveZero(zoffs) && !(last.orient & 2) &&
+        (s->thickness.empty() || s->thickness.back().elem != elem))
+    {
+        last.orient |= 2;
+        s->zeroThick++;
+        return;
+    }
     vdm_NASThickRec r;
-    r.elem = (int)s->elems.size();
+    r.elem = elem;
     r.tflag = tflag;
     for (int k = 0; k < 4; k++)
         r.t[k] = t[k] > 0.0 ? t[k] : t[0];
@@ -722,7 +778,7 @@ void vdm_NASFilQueueMatOrient(vdm_NASFil* p, int mcid, double theta)
     }
     /* the two values every such shell gives, marked on the element: no
        extra of those types comes before them */
-    s->elems.back().orient = 1;
+    s->elems.back().orient |= 1;
     s->orients++;
 }
 
@@ -1175,8 +1231,28 @@ bool buildMesh(vdm_NASFil* p)
         return false;
     }
     const size_t nn = s->nodes.size();
-    for (size_t i = 0; i < nn; i++)
-        vis_ConnectSetCoordsdv(m, (int)i + 1, s->nodes[i].x);
+    /* the coordinates in runs, in the mesh's precision: what a call a node
+       gives, the doubles made floats as that call makes them */
+    const bool dbl = (p->frame.convention & 0x10) != 0;
+    const size_t chunk = 2048;
+    std::vector<double> xd(dbl ? 3 * chunk : 0);
+    std::vector<float> xf(dbl ? 0 : 3 * chunk);
+    for (size_t at = 0; at < nn; at += chunk)
+    {
+        const size_t cnt = nn - at < chunk ? nn - at : chunk;
+        for (size_t i = 0; i < cnt; i++)
+            for (int k = 0; k < 3; k++)
+            {
+                if (dbl)
+                    xd[3 * i + (size_t)k] = s->nodes[at + i].x[k];
+                else
+                    xf[3 * i + (size_t)k] = (float)s->nodes[at + i].x[k];
+            }
+        if (dbl)
+            vis_ConnectSetCoordsRangedv(m, (int)at + 1, (int)cnt, (const double(*)[3])xd.data());
+        else
+            vis_ConnectSetCoordsRange(m, (int)at + 1, (int)cnt, (const float(*)[3])xf.data());
+    }
     /* the node values a type at a time, each where the deck gives it; a
        type no grid gives gets no table */
     std::vector<int> vals(nn);
@@ -1528,7 +1604,7 @@ bool buildElements(vdm_NASFil* p)
         rowValues(s->elems.data(), rows.data(), ne, type, vals.data());
         if (s->orients && (type == 13 || type == 14))
             for (size_t i = 0; i < ne; i++)
-                if (s->elems[i].orient)
+                if (s->elems[i].orient & 1)
                     vals[i] = type == 14 ? 1
                               : vdm_NASElemTable[rows[i]].feature == 2 ? -26
                                                                       : -4;
