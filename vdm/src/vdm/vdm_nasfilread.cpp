@@ -1459,8 +1459,8 @@ void rowValues(const vdm_NASFilStage::Elem* e, const unsigned char* rows, size_t
         for (size_t i = 0; i < n; i++)
             out[i] = byRow[rows[i]][(size_t)type];
     else
-        for (size_t i = 0; i < n; i++)
-            out[i] = rowValue(e[i], type);
+        /* no other type follows from the element's row */
+        std::fill(out, out + n, 0);
 }
 
 /* the elements' grid ids become node indices; false on an element naming
