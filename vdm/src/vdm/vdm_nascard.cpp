@@ -723,18 +723,18 @@ bool scanPlainLine(const char* s, char img[96], int* take_, int* textlen)
        general way, its last text column, then upper case with blanks
        from the end on. Every byte below a blank (the tab, the carriage
        return, NUL and the other controls) and from 0x80 up sends the line
-       the general way, which reads those as it always has. */
+       the general way, which reads those as it always has; the newline is
+       one of those bytes, so the first of them must be the line's end. */
     __m128i v[5];
-    uint64_t nlLo = 0, nlHi = 0, spLo = 0, spHi = 0, txLo = 0, txHi = 0, freeMarks = 0;
+    uint64_t badLo = 0, badHi = 0, txLo = 0, txHi = 0, freeMarks = 0;
     for (int k = 0; k < 5; k++)
     {
         v[k] = _mm_loadu_si128((const __m128i*)(s + 16 * k));
-        uint64_t nl = (uint64_t)_mm_movemask_epi8(_mm_cmpeq_epi8(v[k], _mm_set1_epi8('\n')));
         /* signed: bytes from 0x80 up are below a blank too */
-        __m128i sp = _mm_or_si128(_mm_cmplt_epi8(v[k], _mm_set1_epi8(' ')),
-                                  _mm_cmpeq_epi8(v[k], _mm_set1_epi8('\'')));
-        sp = _mm_or_si128(sp, _mm_cmpeq_epi8(v[k], _mm_set1_epi8('$')));
-        uint64_t spm = (uint64_t)_mm_movemask_epi8(sp);
+        __m128i bad = _mm_or_si128(_mm_cmplt_epi8(v[k], _mm_set1_epi8(' ')),
+                                   _mm_cmpeq_epi8(v[k], _mm_set1_epi8('\'')));
+        bad = _mm_or_si128(bad, _mm_cmpeq_epi8(v[k], _mm_set1_epi8('$')));
+        uint64_t bm = (uint64_t)_mm_movemask_epi8(bad);
         uint64_t tx =
             (uint64_t)(~_mm_movemask_epi8(_mm_cmpeq_epi8(v[k], _mm_set1_epi8(' '))) & 0xffff);
         if (k == 0)
@@ -743,26 +743,23 @@ bool scanPlainLine(const char* s, char img[96], int* take_, int* textlen)
                              _mm_cmpeq_epi8(v[k], _mm_set1_epi8('='))));
         if (k < 4)
         {
-            nlLo |= nl << (16 * k);
-            spLo |= spm << (16 * k);
+            badLo |= bm << (16 * k);
             txLo |= tx << (16 * k);
         }
         else
         {
-            nlHi = nl;
-            spHi = spm;
+            badHi = bm;
             txHi = tx;
         }
     }
     /* a line of 80 columns ends in column 81 */
-    int take = nlLo ? __builtin_ctzll(nlLo) : nlHi ? 64 + __builtin_ctzll(nlHi)
-                                     : s[80] == '\n' ? 80 : 96;
-    if (take > 80 || take < 2)
+    int take = badLo ? __builtin_ctzll(badLo) : badHi ? 64 + __builtin_ctzll(badHi) : 80;
+    if (s[take] != '\n' || take < 2)
         return false;
     /* the bits of the bytes before the newline */
     const uint64_t loKeep = take >= 64 ? ~0ull : ((uint64_t)1 << take) - 1;
     const uint64_t hiKeep = take <= 64 ? 0 : ((uint64_t)1 << (take - 64)) - 1;
-    if ((spLo & loKeep) || (spHi & hiKeep) || (freeMarks & 0x3ff & loKeep))
+    if (freeMarks & 0x3ff & loKeep)
         return false;
     txLo &= loKeep;
     txHi &= hiKeep;
