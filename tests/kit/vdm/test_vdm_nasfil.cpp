@@ -747,6 +747,65 @@ TEST(NASFil, ShellsOfEveryOrientationCarryTheirOrientationValues)
     EXPECT_EQ(elemAssocsById(c, 14, eids), (std::vector<int>{1, 1, 1, 1, 1, 1}));
 }
 
+/* the material orientation records the open leaves: element, by id,
+   system, angle and the resolved direction */
+std::vector<std::vector<double>> orientRecords(const std::string& bulk, const char* file)
+{
+    Deck d(std::string(kBulk) + bulk, file);
+    EXPECT_EQ(d.r.err, 0) << d.firstText();
+    std::vector<std::vector<double>> out;
+    vdm_NASOrientRec* o = nullptr;
+    size_t n = 0;
+    vdm_NASFilStageMatOrient(d.r.nas->stage, &o, &n);
+    for (size_t i = 0; i < n; i++)
+        out.push_back({(double)o[i].elem, (double)o[i].byid, (double)o[i].mcid, o[i].theta,
+                       o[i].v[0], o[i].v[1], o[i].v[2]});
+    return out;
+}
+
+// Shells and plane elements of a blank THETA, among others of an angle, a
+// system and systems given by element id: every record in the order the
+// deck gave them, with its resolved direction.
+TEST(NASFil, MaterialOrientationsKeepTheirOrderAndDirections)
+{
+    const std::string grids = "GRID    1               0.      0.      0.\n"
+                              "GRID    2               1.      0.      0.\n"
+                              "GRID    3               1.      1.      0.\n"
+                              "GRID    4               0.      1.      0.\n";
+    const std::string shells = grids +
+                               "CORD2R  7               0.      0.      0.      0.      0.      1.\n"
+                               "+       0.      1.      0.\n"
+                               "PSHELL  1       1       .1\n"
+                               "MAT1    1       200000.         .3\n"
+                               "CQUAD4  1       1       1       2       3       4\n"
+                               "CQUAD4  2       1       1       2       3       4       30.\n"
+                               "CQUAD4  3       1       1       2       3       4       7\n"
+                               "CQUAD4  4       1       1       2       3       4\n"
+                               "CQUAD4  5       1       1       2       3       4\n"
+                               "MATCID  7       5\n"
+                               "CQUAD4  6       1       1       2       3       4       -0.\n"
+                               "CROD    90      1       1       2\n"
+                               "CROD    91      1       2       3\n";
+    const std::vector<std::vector<double>> wantShells = {
+        {1, 0, -1, 0, 0, 0, 0},  {2, 0, -1, 30, 30, 0, 0}, {3, 0, 7, 90, 90, 0, 0},
+        {4, 0, -1, 0, 0, 0, 0},  {5, 0, -1, 0, 0, 0, 0},   {6, 0, -1, -0.0, 0, 0, 0},
+        {5, 0, 7, 90, 90, 0, 0},
+    };
+    EXPECT_EQ(orientRecords(shells, "shells.bdf"), wantShells);
+    const std::string plane = grids + "PPLANE  6       1\n"
+                                      "MAT1    1       200000.         .3\n"
+                                      "CPLSTN4 1       6       1       2       3       4\n"
+                                      "CPLSTN4 2       6       1       2       3       4       90.\n"
+                                      "CPLSTN4 3       6       1       2       3       4\n"
+                                      "CROD    90      1       1       2\n"
+                                      "CROD    91      1       2       3\n";
+    std::vector<std::vector<double>> got = orientRecords(plane, "plane.bdf");
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0], (std::vector<double>{1, 0, -1, 0, 1, 0, 0}));
+    EXPECT_EQ(got[1], (std::vector<double>{2, 0, -1, 90, 0, 1, 0}));
+    EXPECT_EQ(got[2], (std::vector<double>{3, 0, -1, 0, 1, 0, 0}));
+}
+
 TEST(NASFil, ElementsInRunsAndAlternatingTakeTheirPropertiesAndParts)
 {
     /* runs of one property, properties alternating, and a PID two cards

@@ -290,7 +290,9 @@ struct vdm_NASFilStage
            real THETA gives (14 as 1, 13 as -4, or -26 for a feature 2 row),
            before any extras given it; bit 2: its thickness record is one
            of zeros (TFLAG 0, no corner thickness, no ZOFFS), made only
-           when the records are asked for */
+           when the records are asked for; bit 4: the same for its
+           material orientation record of a blank THETA (MCID -1, angle
+           0), which nothing resolves but on a feature 1 element */
         int orient;
     };
     /* an element association beyond those of the element's row, in the
@@ -311,6 +313,7 @@ struct vdm_NASFilStage
     vdm_nasfilreadimpl::PodArray<Extra> extras;
     size_t orients = 0;    /* the elements whose orient has bit 1 */
     size_t zeroThick = 0; /* those whose orient has bit 2 */
+    size_t plainOrient = 0; /* those whose orient has bit 4 */
     vdm_nasfilreadimpl::PodArray<int> conn;
     std::vector<int> scratch;
     std::vector<Unrec> unrec;
@@ -326,6 +329,41 @@ struct vdm_NASFilStage
     /* per element data for the resolution after the passes */
     vdm_nasfilreadimpl::PodArray<vdm_NASThickRec> thickness;
     vdm_nasfilreadimpl::PodArray<vdm_NASOrientRec> matorient;
+    /* for each of those, the marked records queued before it */
+    vdm_nasfilreadimpl::PodArray<size_t> orientAfter;
+    bool pushOrient(const vdm_NASOrientRec& r)
+    {
+        return orientAfter.push_back(plainOrient) && matorient.push_back(r);
+    }
+    /* the marked orientation records made, each where it was queued;
+       false when there is no room for them (nothing changed) */
+    bool makeOrients()
+    {
+        if (!plainOrient)
+            return true;
+        vdm_nasfilreadimpl::PodArray<vdm_NASOrientRec> all;
+        if (!all.reserve(matorient.size() + plainOrient))
+            return false;
+        size_t j = 0, made = 0;
+        for (size_t i = 0; i < elems.size(); i++)
+        {
+            if (!(elems[i].orient & 4))
+                continue;
+            while (j < matorient.size() && orientAfter[j] <= made)
+                all.push_back(matorient[j++]);
+            all.push_back({(int)i + 1, 0, -1, 0.0, {0.0, 0.0, 0.0}});
+            elems[i].orient &= ~4;
+            made++;
+        }
+        while (j < matorient.size())
+            all.push_back(matorient[j++]);
+        matorient.swap(all);
+        orientAfter.clear();
+        for (size_t k = 0; k < matorient.size(); k++)
+            orientAfter.push_back(0);
+        plainOrient = 0;
+        return true;
+    }
     std::vector<vdm_NASOffsetRec> offsets;
     std::vector<vdm_NASElemSysRec> elemsys;
     /* CWELD cards, made into elements once every other element is known */
@@ -381,6 +419,8 @@ void vdm_NASFilStageClear(vdm_NASFilStage* s)
     s->extras.clear();
     s->orients = 0;
     s->zeroThick = 0;
+    s->plainOrient = 0;
+    s->orientAfter.clear();
     s->elemIndex.clear();
     s->boundaryIndex.clear();
     s->conn.clear();
@@ -427,8 +467,14 @@ void vdm_NASFilStageThickness(vdm_NASFilStage* s, const vdm_NASThickRec** recs, 
     *n = s->thickness.size();
 }
 
+size_t vdm_NASFilStageNumMatOrient(vdm_NASFilStage* s)
+{
+    return s->matorient.size() + s->plainOrient;
+}
+
 void vdm_NASFilStageMatOrient(vdm_NASFilStage* s, vdm_NASOrientRec** recs, size_t* n)
 {
+    s->makeOrients();
     *recs = s->matorient.data();
     *n = s->matorient.size();
 }
@@ -765,13 +811,22 @@ void vdm_NASFilQueueMatOrient(vdm_NASFil* p, int mcid, double theta)
     if (mcid >= 0)
     {
         vdm_NASFilLastElemAssoc(p, 14, 1);
-        if (!s->matorient.push_back({elem, 0, mcid, 0.0, {0.0, 0.0, 0.0}}))
+        if (!s->pushOrient({elem, 0, mcid, 0.0, {0.0, 0.0, 0.0}}))
             vdm_NASFilFail(p, "vdm_NASFilStoreMatOrient", SYS_ERROR_MEMORY, "Allocation");
         return;
     }
     if (mcid != -1 && theta == 0.0)
         return;
-    if (!s->matorient.push_back({elem, 0, mcid, theta, {0.0, 0.0, 0.0}}))
+    vdm_NASFilStage::Elem& last = s->elems.back();
+    if (mcid == -1 && positiveZero(theta) && !(last.orient & 4))
+    {
+        /* the usual record, a mark on the element */
+        last.orient |= 4 | 1;
+        s->plainOrient++;
+        s->orients++;
+        return;
+    }
+    if (!s->pushOrient({elem, 0, mcid, theta, {0.0, 0.0, 0.0}}))
     {
         vdm_NASFilFail(p, "vdm_NASFilStoreMatOrient", SYS_ERROR_MEMORY, "Allocation");
         return;
@@ -1686,7 +1741,7 @@ void matcid(vdm_NASFil* p)
 {
     vdm_NASCard* c = p->card;
     int cid = vdm_NASCardInt(c, 0), e1 = vdm_NASCardInt(c, 1);
-    auto& q = p->stage->matorient;
+    vdm_NASFilStage* q = p->stage;
     if (strstr(std::string(vdm_NASCardText(c, 2)).substr(0, 16).c_str(), "THRU"))
     {
         int e2 = vdm_NASCardInt(c, 3);
@@ -1697,10 +1752,10 @@ void matcid(vdm_NASFil* p)
         if (step < 1)
             step = 1;
         for (long long e = e1, n = 0; e <= e2 && n <= p->frame.numelem; e += step, n++)
-            q.push_back({(int)e, 1, cid, 0.0, {0.0, 0.0, 0.0}});
+            q->pushOrient({(int)e, 1, cid, 0.0, {0.0, 0.0, 0.0}});
     }
     else
-        q.push_back({e1, 1, cid, 0.0, {0.0, 0.0, 0.0}});
+        q->pushOrient({e1, 1, cid, 0.0, {0.0, 0.0, 0.0}});
     if (cid > 0)
         p->contentbits |= 4 | 8;
 }
@@ -2210,6 +2265,11 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
         /* the systems as the deck gave them, before the orientations
            became angles */
         std::vector<int> elems, systems;
+        if (!st->makeOrients())
+        {
+            vdm_NASFilFail(p, fn, SYS_ERROR_MEMORY, "Allocation");
+            return 0;
+        }
         for (const vdm_NASOrientRec& q : st->matorient)
         {
             elems.push_back(q.byid ? vdm_NASFilElemIndex(p, q.elem) : q.elem);
@@ -2220,6 +2280,25 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
     }
     if (p->numrod)
         vdm_NASFilBeamToTruss(p->eprop, p->own, p->frame.numelem);
+    /* the marked records resolve to what they hold but on feature 1
+       elements: only then are they made before the resolution */
+    if (st->plainOrient)
+    {
+        int nelem = 0;
+        vis_ConnectNumber(p->own, 4, &nelem);
+        std::vector<int> features(nelem > 0 ? (size_t)nelem : 0);
+        if (nelem > 0)
+            vis_ConnectElemAssocArray(p->own, 0, features.data());
+        bool resolved = false;
+        for (size_t i = 0; i < st->elems.size() && !resolved; i++)
+            resolved = (st->elems[i].orient & 4) &&
+                       (i >= features.size() || features[i] == 1);
+        if (resolved && !st->makeOrients())
+        {
+            vdm_NASFilFail(p, fn, SYS_ERROR_MEMORY, "Allocation");
+            return 0;
+        }
+    }
     vdm_NASFilResolveMatOrient(st->matorient.data(), st->matorient.size(), p->own, st->csys,
                                nullptr);
     vdm_NASFilResolveOffsets(st->offsets.data(), st->offsets.size(), p->own, st->csys);
