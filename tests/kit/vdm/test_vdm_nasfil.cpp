@@ -1473,6 +1473,11 @@ TEST(NASFil, PlainLinesStageWhatTheFieldTableStages)
     EXPECT_EQ(defaults.nodeValues[4 * 2 + 0], (std::vector<int>{7, 1, 345}));
     EXPECT_EQ(defaults.nodeValues[4 * 2 + 1], (std::vector<int>{7, 2, 6}));
     EXPECT_EQ(grids.mesh.nodeIds, (std::vector<int>{1, 2, 12345678, 3, 4, 5, 6}));
+    // grid 4, the fifth, is the first to give a PS: the grids before it
+    // have none, those after it none either (seven grids a type)
+    for (int i = 0; i < 7; i++)
+        EXPECT_EQ(grids.nodeValues[4 * 7 + (size_t)i],
+                  (std::vector<int>{7, i + 1, i == 4 ? 123456 : 0}));
     EXPECT_EQ(grids.mesh.xyz[1], (std::vector<double>{(double)1.5e-3f, -2e4, 100.0}));
     EXPECT_EQ(grids.mesh.xyz[2], (std::vector<double>{(double)-1.234e5f, 50.0, (double)-0.05f}));
     EXPECT_EQ(grids.mesh.xyz[3], (std::vector<double>{7.0, -0.0, 0.0}));

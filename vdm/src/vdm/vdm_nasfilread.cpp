@@ -278,8 +278,14 @@ struct vdm_NASFilStage
 {
     struct Node
     {
-        int id, kind, cp, cd, ps, seid;
+        int id, kind;
         double x[3];
+    };
+    /* a grid's systems and ids beyond its own, apart: most decks give
+       none of them, and then no grid has a record of them */
+    struct NodeSys
+    {
+        int cp, cd, ps, seid;
     };
     struct Elem
     {
@@ -308,6 +314,12 @@ struct vdm_NASFilStage
         std::string image, name;
     };
     vdm_nasfilreadimpl::PodArray<Node> nodes;
+    /* empty while every grid's are 0, else one a grid */
+    vdm_nasfilreadimpl::PodArray<NodeSys> nodeSys;
+    NodeSys sysOf(size_t i) const
+    {
+        return i < nodeSys.size() ? nodeSys[i] : NodeSys{0, 0, 0, 0};
+    }
     vdm_nasfilreadimpl::IdIndex nodeIndex;
     vdm_nasfilreadimpl::PodArray<Elem> elems;
     vdm_nasfilreadimpl::PodArray<Extra> extras;
@@ -414,6 +426,7 @@ void vdm_NASFilStageEnd(vdm_NASFilStage* s)
 void vdm_NASFilStageClear(vdm_NASFilStage* s)
 {
     s->nodes.clear();
+    s->nodeSys.clear();
     s->nodeIndex.clear();
     s->elems.clear();
     s->extras.clear();
@@ -507,13 +520,20 @@ int vdm_NASFilStoreGrid(vdm_NASFil* p, int kind, int id, int cp, const double x[
     vdm_NASFilStage::Node n;
     n.id = id;
     n.kind = kind;
-    n.cp = cp;
-    n.cd = cd;
-    n.ps = ps;
-    n.seid = seid;
     for (int i = 0; i < 3; i++)
         n.x[i] = kind == 2 ? 0.0 : x[i];
-    if (!s->nodes.push_back(n))
+    bool ok = true;
+    const bool given = cp != 0 || cd != 0 || ps != 0 || seid != 0;
+    if (given && s->nodeSys.size() < s->nodes.size())
+    {
+        /* the first grid with any: every grid before it has zeros */
+        ok = s->nodeSys.reserve(s->nodes.size() + 1);
+        while (ok && s->nodeSys.size() < s->nodes.size())
+            s->nodeSys.push_back({0, 0, 0, 0});
+    }
+    if (ok && (given || !s->nodeSys.empty()))
+        ok = s->nodeSys.push_back({cp, cd, ps, seid});
+    if (!ok || !s->nodes.push_back(n))
     {
         vdm_NASFilFail(p, "vdm_NASFilStoreGrid", SYS_ERROR_MEMORY, "Allocation");
         return 0;
@@ -1317,8 +1337,9 @@ bool buildMesh(vdm_NASFil* p)
         for (size_t i = 0; i < nn; i++)
         {
             const vdm_NASFilStage::Node& n = s->nodes[i];
-            int v = type == 0 ? n.kind : type == 10 ? n.id : type == 9 ? n.cp
-                  : type == 4 ? n.cd : type == 7 ? n.ps : n.seid;
+            const vdm_NASFilStage::NodeSys y = s->sysOf(i);
+            int v = type == 0 ? n.kind : type == 10 ? n.id : type == 9 ? y.cp
+                  : type == 4 ? y.cd : type == 7 ? y.ps : y.seid;
             bool given = type == 0 || (type == 4 ? v >= 0 : type == 3 ? v != 0 : v > 0);
             vals[i] = given ? v : 0;
             any = any || given;
@@ -1340,8 +1361,8 @@ bool resolveCoordSystems(vdm_NASFil* p)
     if (s->csys)
         vsy_HashTableCount(s->csys, &numsys);
     bool local = false;
-    for (const auto& n : s->nodes)
-        local = local || n.cp != 0;
+    for (const auto& y : s->nodeSys)
+        local = local || y.cp != 0;
     if (numsys == 0 && !local)
         return true;
     vis_Connect* m = p->own;
@@ -1382,10 +1403,11 @@ bool resolveCoordSystems(vdm_NASFil* p)
     for (size_t i = 0; ok && i < s->nodes.size(); i++)
     {
         vdm_NASFilStage::Node& n = s->nodes[i];
-        if (n.cp == 0 || n.kind != 1)
+        const int cp = s->sysOf(i).cp;
+        if (cp == 0 || n.kind != 1)
             continue;
         void* v = nullptr;
-        vsy_HashTableLookup(s->csys, n.cp, &v);
+        vsy_HashTableLookup(s->csys, cp, &v);
         if (!v)
         {
             ok = false;
@@ -1397,7 +1419,7 @@ bool resolveCoordSystems(vdm_NASFil* p)
     }
     if (ok)
         for (size_t i = 0; i < s->nodes.size(); i++)
-            if (s->nodes[i].cp != 0 && s->nodes[i].kind == 1)
+            if (s->sysOf(i).cp != 0 && s->nodes[i].kind == 1)
                 vis_ConnectSetCoordsdv(m, (int)i + 1, s->nodes[i].x);
     /* the systems keep no pointer to what is freed here */
     if (s->csys)
