@@ -11,6 +11,10 @@
 #include <stdint.h>
 #include <string.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 /* the fields the card reader split */
 struct vdm_NASFilTableFields
 {
@@ -50,6 +54,24 @@ struct vdm_NASFilImageFields
     mutable unsigned made = 0;
     explicit vdm_NASFilImageFields(const char* img)
     {
+#if defined(__SSE2__)
+        /* bit i set where column 9 + i is no blank: a field's width is its
+           byte's highest bit */
+        uint64_t text = 0;
+        for (int q = 0; q < 4; q++)
+        {
+            __m128i v = _mm_loadu_si128((const __m128i*)(img + 8 + 16 * q));
+            text |= (uint64_t)(~_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))) &
+                               0xffff)
+                    << (16 * q);
+        }
+        for (int k = 0; k < 8; k++)
+        {
+            memcpy(&w[k], img + 8 + 8 * k, 8);
+            unsigned b = (unsigned)(text >> (8 * k)) & 0xffu;
+            len[k] = (unsigned char)(b ? 32 - __builtin_clz(b) : 0);
+        }
+#else
         for (int k = 0; k < 8; k++)
         {
             uint64_t x;
@@ -62,6 +84,7 @@ struct vdm_NASFilImageFields
             w[k] = x;
             len[k] = (unsigned char)n;
         }
+#endif
     }
     const char* text(int n) const
     {
