@@ -784,7 +784,7 @@ bool scanPlainLine(const char* s, char img[96], int* take_, int* textlen)
     if (take < 2)
         return false;
     memcpy(img, s, 80);
-    memset(img + take, ' ', sizeof img - (size_t)take);
+    memset(img + take, ' ', 96 - (size_t)take);
     if (memchr(img, 0, (size_t)take) || memchr(img, ',', 10) || memchr(img, '=', 10))
         return false;
     int n = take;
@@ -801,8 +801,9 @@ bool scanPlainLine(const char* s, char img[96], int* take_, int* textlen)
 }
 
 /* the line scanned at the block's position becomes the image at hand,
-   with every mark the general reading gives it but the name */
-void takePlainLine(vdm_NASCard* p, vdm_NASCardFile* e, const char* img, int take, int n)
+   with every mark the general reading gives it but the name: where it
+   lies (passing over it), then its image */
+void passPlainLine(vdm_NASCard* p, vdm_NASCardFile* e, int take)
 {
     p->imageoff = e->base + (long long)e->pos;
     p->imagedepth = p->depth;
@@ -811,6 +812,10 @@ void takePlainLine(vdm_NASCard* p, vdm_NASCardFile* e, const char* img, int take
     e->lines++;
     p->end = 0;
     p->cardline = p->imageline = e->lines;
+}
+
+void setPlainImage(vdm_NASCard* p, const char* img, int n)
+{
     p->comment = 0;
     p->include = 0;
     memcpy(p->line, img, 80);
@@ -819,6 +824,12 @@ void takePlainLine(vdm_NASCard* p, vdm_NASCardFile* e, const char* img, int take
     p->textlen = n;
     p->plain = 1;
     p->freefield = 0;
+}
+
+void takePlainLine(vdm_NASCard* p, vdm_NASCardFile* e, const char* img, int take, int n)
+{
+    passPlainLine(p, e, take);
+    setPlainImage(p, img, n);
 }
 
 bool plainLineInPlace(vdm_NASCard* p)
@@ -1333,28 +1344,40 @@ int vdm_NASCardPlainRun(vdm_NASCard* p, const char* name, int max,
     vdm_NASCardFile* e = &p->stack[0];
     memset(p->plainimg + 80, ' ', sizeof p->plainimg - 81);
     p->plainimg[sizeof p->plainimg - 1] = '\0';
+    /* the image at hand and the next line's in turn, copied out once */
+    char img[2][96];
+    memcpy(img[0], p->line, 80);
+    memset(img[0] + 80, ' ', 15);
+    memset(img[1] + 80, ' ', 15);
+    img[0][95] = img[1][95] = '\0';
+    int cur = 0, curText = p->textlen, curLine = p->imageline;
     int done = 0, text = 0, first = 0;
     bool go = true;
-    char img[96];
     while (go && done < max && e->pos < e->len && e->len - e->pos >= 96)
     {
         /* the image at hand is a card whole when the line after it is one
            of the same eight columns: a name of two letters or more is no
            continuation of an image without a marker */
         int take = 0, n = 0;
-        if (!scanPlainLine(e->block + e->pos, img, &take, &n) || memcmp(img, p->line, 8) != 0 ||
+        char* next = img[cur ^ 1];
+        if (!scanPlainLine(e->block + e->pos, next, &take, &n) || memcmp(next, img[cur], 8) != 0 ||
             n > 72)
             break;
-        memcpy(p->plainimg, p->line, 80);
-        text = p->textlen;
-        first = p->imageline;
-        go = each(data, p->plainimg) != 0;
-        /* the name and width of the same eight columns stay as they are */
-        takePlainLine(p, e, img, take, n);
+        text = curText;
+        first = curLine;
+        go = each(data, img[cur]) != 0;
+        passPlainLine(p, e, take);
+        curText = n;
+        curLine = p->imageline;
+        cur ^= 1;
         done++;
     }
     if (done == 0)
         return 0;
+    /* the line after the last card is the image at hand; its name and
+       width, of the same eight columns, stay as they are */
+    setPlainImage(p, img[cur], curText);
+    memcpy(p->plainimg, img[cur ^ 1], 80);
     /* what reading the last card whole leaves */
     memcpy(p->prevname, p->name, sizeof p->prevname);
     memcpy(p->saved, p->plainimg, (size_t)text);
