@@ -174,7 +174,8 @@ int main(int argc, char** argv)
     const double open = reporter.Time("BM_OpenDeck/iterations:3/real_time");
     if (base > 0.0)
         std::printf("deck open / from_chars over the same numbers: %.2f\n", open / base);
-    const double meshio = meshioMillis(deckPath());
+    /* CORVEX_BENCH_NO_PEER set: the peer is not run (repeated timings) */
+    const double meshio = std::getenv("CORVEX_BENCH_NO_PEER") ? -1.0 : meshioMillis(deckPath());
     if (meshio > 0.0 && open > 0.0)
         std::printf("python3-meshio read of the same deck: %.0f ms, deck open / meshio: %.3f\n",
                     meshio, open / meshio);

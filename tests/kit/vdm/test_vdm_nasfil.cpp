@@ -747,6 +747,65 @@ TEST(NASFil, ShellsOfEveryOrientationCarryTheirOrientationValues)
     EXPECT_EQ(elemAssocsById(c, 14, eids), (std::vector<int>{1, 1, 1, 1, 1, 1}));
 }
 
+/* the material orientation records the open leaves: element, by id,
+   system, angle and the resolved direction */
+std::vector<std::vector<double>> orientRecords(const std::string& bulk, const char* file)
+{
+    Deck d(std::string(kBulk) + bulk, file);
+    EXPECT_EQ(d.r.err, 0) << d.firstText();
+    std::vector<std::vector<double>> out;
+    vdm_NASOrientRec* o = nullptr;
+    size_t n = 0;
+    vdm_NASFilStageMatOrient(d.r.nas->stage, &o, &n);
+    for (size_t i = 0; i < n; i++)
+        out.push_back({(double)o[i].elem, (double)o[i].byid, (double)o[i].mcid, o[i].theta,
+                       o[i].v[0], o[i].v[1], o[i].v[2]});
+    return out;
+}
+
+// Shells and plane elements of a blank THETA, among others of an angle, a
+// system and systems given by element id: every record in the order the
+// deck gave them, with its resolved direction.
+TEST(NASFil, MaterialOrientationsKeepTheirOrderAndDirections)
+{
+    const std::string grids = "GRID    1               0.      0.      0.\n"
+                              "GRID    2               1.      0.      0.\n"
+                              "GRID    3               1.      1.      0.\n"
+                              "GRID    4               0.      1.      0.\n";
+    const std::string shells = grids +
+                               "CORD2R  7               0.      0.      0.      0.      0.      1.\n"
+                               "+       0.      1.      0.\n"
+                               "PSHELL  1       1       .1\n"
+                               "MAT1    1       200000.         .3\n"
+                               "CQUAD4  1       1       1       2       3       4\n"
+                               "CQUAD4  2       1       1       2       3       4       30.\n"
+                               "CQUAD4  3       1       1       2       3       4       7\n"
+                               "CQUAD4  4       1       1       2       3       4\n"
+                               "CQUAD4  5       1       1       2       3       4\n"
+                               "MATCID  7       5\n"
+                               "CQUAD4  6       1       1       2       3       4       -0.\n"
+                               "CROD    90      1       1       2\n"
+                               "CROD    91      1       2       3\n";
+    const std::vector<std::vector<double>> wantShells = {
+        {1, 0, -1, 0, 0, 0, 0},  {2, 0, -1, 30, 30, 0, 0}, {3, 0, 7, 90, 90, 0, 0},
+        {4, 0, -1, 0, 0, 0, 0},  {5, 0, -1, 0, 0, 0, 0},   {6, 0, -1, -0.0, 0, 0, 0},
+        {5, 0, 7, 90, 90, 0, 0},
+    };
+    EXPECT_EQ(orientRecords(shells, "shells.bdf"), wantShells);
+    const std::string plane = grids + "PPLANE  6       1\n"
+                                      "MAT1    1       200000.         .3\n"
+                                      "CPLSTN4 1       6       1       2       3       4\n"
+                                      "CPLSTN4 2       6       1       2       3       4       90.\n"
+                                      "CPLSTN4 3       6       1       2       3       4\n"
+                                      "CROD    90      1       1       2\n"
+                                      "CROD    91      1       2       3\n";
+    std::vector<std::vector<double>> got = orientRecords(plane, "plane.bdf");
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0], (std::vector<double>{1, 0, -1, 0, 1, 0, 0}));
+    EXPECT_EQ(got[1], (std::vector<double>{2, 0, -1, 90, 0, 1, 0}));
+    EXPECT_EQ(got[2], (std::vector<double>{3, 0, -1, 0, 1, 0, 0}));
+}
+
 TEST(NASFil, ElementsInRunsAndAlternatingTakeTheirPropertiesAndParts)
 {
     /* runs of one property, properties alternating, and a PID two cards
@@ -1350,6 +1409,34 @@ TEST(NASFil, PlainLinesStageWhatTheFieldTableStages)
          "GRID    9               1.      2.      3.\n"
          "CTRIA3  30      1       1       2       9\n"
          "FOOBAR  3\n"},
+        {"runs of one name broken by markers, continuations, comments and other names",
+         "GRID    1               0.      0.      0.\n"
+         "GRID    2               1.      0.      0.\n"
+         "grid    3               1.      1.      0.\n"
+         "GRID    4               0.      1.      0.\n"
+         /* a marker that the next GRID line's name continues */
+         "GRID    5               2.      0.      0.                              +RID\n"
+         "GRID    6               2.      1.      0.\n"
+         "GRID    7               3.      0.      0.\n"
+         "GRID    8               3.      1.      0.\n"
+         "CQUAD4  50      1       1       2       3       4\n"
+         "CQUAD4  51      1       2       5       7       3\n"
+         "+               1       .1      .2      .3      .4\n"
+         "CQUAD4  52      1       5       7       8       3\n"
+         "                        .6\n"
+         "CQUAD4  53      1       1       2       3       4\n"
+         "$ a comment between two cards of a run\n"
+         "CQUAD4  54      1       1       2       3       4       10.\n"
+         "CQUAD4  55      1       1       2       3       4                       +QUAD4\n"
+         "CQUAD4  56      1       1       2       3       4\n"
+         "cquad4  57      1       1       2       3       4\n"
+         "CQUAD4  58      1       1       2       3       4\n"
+         "CTRIA3  59      1       1       2       3\n"
+         "CQUAD4  60      1       1       2       3       4\n"
+         "CQUAD4  61      1       1       2       3       4\n"
+         "CROD    90      1       1       2\n"
+         "CROD    91      1       2       3\n"
+         "CROD    92      1       3       4\n"},
         {"an element naming a grid no card defines",
          "GRID    1               0.      0.      0.\n"
          "GRID    2               1.      0.      0.\n"
@@ -1386,6 +1473,11 @@ TEST(NASFil, PlainLinesStageWhatTheFieldTableStages)
     EXPECT_EQ(defaults.nodeValues[4 * 2 + 0], (std::vector<int>{7, 1, 345}));
     EXPECT_EQ(defaults.nodeValues[4 * 2 + 1], (std::vector<int>{7, 2, 6}));
     EXPECT_EQ(grids.mesh.nodeIds, (std::vector<int>{1, 2, 12345678, 3, 4, 5, 6}));
+    // grid 4, the fifth, is the first to give a PS: the grids before it
+    // have none, those after it none either (seven grids a type)
+    for (int i = 0; i < 7; i++)
+        EXPECT_EQ(grids.nodeValues[4 * 7 + (size_t)i],
+                  (std::vector<int>{7, i + 1, i == 4 ? 123456 : 0}));
     EXPECT_EQ(grids.mesh.xyz[1], (std::vector<double>{(double)1.5e-3f, -2e4, 100.0}));
     EXPECT_EQ(grids.mesh.xyz[2], (std::vector<double>{(double)-1.234e5f, 50.0, (double)-0.05f}));
     EXPECT_EQ(grids.mesh.xyz[3], (std::vector<double>{7.0, -0.0, 0.0}));
@@ -1409,7 +1501,23 @@ TEST(NASFil, PlainLinesStageWhatTheFieldTableStages)
     EXPECT_EQ(repl.mesh.nodeIds, (std::vector<int>{1, 2, 3, 4, 9}));
     EXPECT_EQ(repl.mesh.xyz[3], (std::vector<double>{2.5, 2.0, 3.0}));
     EXPECT_EQ(repl.unrecLines, (std::vector<int>{8, 11}));
-    Staged bad = staged(cases[5].bulk, "plain.bdf");
+    Staged runs = staged(cases[5].bulk, "plain.bdf");
+    ASSERT_EQ(runs.err, 0) << runs.text;
+    // grid 6's line continues grid 5, and CQUAD4 56 continues 55
+    EXPECT_EQ(runs.mesh.nodeIds, (std::vector<int>{1, 2, 3, 4, 5, 7, 8}));
+    EXPECT_EQ(runs.mesh.elemIds,
+              (std::vector<int>{50, 51, 52, 53, 54, 55, 57, 58, 59, 60, 61, 90, 91, 92}));
+    EXPECT_EQ(runs.mesh.xyz[2], (std::vector<double>{1.0, 1.0, 0.0}));
+    EXPECT_EQ(runs.mesh.conn[1], (std::vector<int>{2, 5, 7, 3}));
+    ASSERT_EQ(runs.thickness.size(), 11u);
+    // records of zeros where no thickness is given, in element order
+    // among those given
+    EXPECT_EQ(runs.thickness[0], (std::vector<double>{1, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(runs.thickness[3], (std::vector<double>{4, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(runs.thickness[10], (std::vector<double>{11, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(runs.thickness[1], (std::vector<double>{2, 1, .1, .2, .3, .4, 0}));
+    EXPECT_EQ(runs.thickness[2], (std::vector<double>{3, 0, .6, .6, .6, .6, 0}));
+    Staged bad = staged(cases[6].bulk, "plain.bdf");
     EXPECT_NE(bad.err, 0);
     EXPECT_EQ(bad.text, "Undefined element connection, element= 40, index= 1, node= 77");
 }

@@ -708,38 +708,33 @@ void splitFixed(vdm_NASCard* p)
    first ten columns, and none of the lines the general reading treats
    apart (blank, continued or ENDDATA by a blank or 'E' first, INCLUDE,
    the pre-processor words). The image, its length and every mark are
-   what the general reading leaves. False leaves the line unread. */
-bool plainLineInPlace(vdm_NASCard* p)
+   what the general reading leaves. False leaves the line unread.
+   scanPlainLine checks the line at s (96 bytes of which can be looked
+   at) and makes its image: upper case, blanks from its end on; *take_ is
+   the line's length before its newline, *textlen its last text column. */
+bool scanPlainLine(const char* s, char img[96], int* take_, int* textlen)
 {
-    if (p->depth < 1)
-        return false;
-    vdm_NASCardFile* e = &p->stack[p->depth - 1];
-    /* far enough from the block's end that 96 bytes can be looked at */
-    if (e->pos >= e->len || e->len - e->pos < 96)
-        return false;
-    const char* s = e->block + e->pos;
     unsigned char first = (unsigned char)s[0];
     if (first == ' ' || first == 'E' || first == 'e' || first == 'I' || first == 'i' ||
         first >= 0x80)
         return false;
-    char img[96];
 #if defined(__SSE2__)
     /* one sweep over 80 bytes: the line's end, the bytes that send it the
        general way, its last text column, then upper case with blanks
        from the end on. Every byte below a blank (the tab, the carriage
        return, NUL and the other controls) and from 0x80 up sends the line
-       the general way, which reads those as it always has. */
+       the general way, which reads those as it always has; the newline is
+       one of those bytes, so the first of them must be the line's end. */
     __m128i v[5];
-    uint64_t nlLo = 0, nlHi = 0, spLo = 0, spHi = 0, txLo = 0, txHi = 0, freeMarks = 0;
+    uint64_t badLo = 0, badHi = 0, txLo = 0, txHi = 0, freeMarks = 0;
     for (int k = 0; k < 5; k++)
     {
         v[k] = _mm_loadu_si128((const __m128i*)(s + 16 * k));
-        uint64_t nl = (uint64_t)_mm_movemask_epi8(_mm_cmpeq_epi8(v[k], _mm_set1_epi8('\n')));
         /* signed: bytes from 0x80 up are below a blank too */
-        __m128i sp = _mm_or_si128(_mm_cmplt_epi8(v[k], _mm_set1_epi8(' ')),
-                                  _mm_cmpeq_epi8(v[k], _mm_set1_epi8('\'')));
-        sp = _mm_or_si128(sp, _mm_cmpeq_epi8(v[k], _mm_set1_epi8('$')));
-        uint64_t spm = (uint64_t)_mm_movemask_epi8(sp);
+        __m128i bad = _mm_or_si128(_mm_cmplt_epi8(v[k], _mm_set1_epi8(' ')),
+                                   _mm_cmpeq_epi8(v[k], _mm_set1_epi8('\'')));
+        bad = _mm_or_si128(bad, _mm_cmpeq_epi8(v[k], _mm_set1_epi8('$')));
+        uint64_t bm = (uint64_t)_mm_movemask_epi8(bad);
         uint64_t tx =
             (uint64_t)(~_mm_movemask_epi8(_mm_cmpeq_epi8(v[k], _mm_set1_epi8(' '))) & 0xffff);
         if (k == 0)
@@ -748,26 +743,23 @@ bool plainLineInPlace(vdm_NASCard* p)
                              _mm_cmpeq_epi8(v[k], _mm_set1_epi8('='))));
         if (k < 4)
         {
-            nlLo |= nl << (16 * k);
-            spLo |= spm << (16 * k);
+            badLo |= bm << (16 * k);
             txLo |= tx << (16 * k);
         }
         else
         {
-            nlHi = nl;
-            spHi = spm;
+            badHi = bm;
             txHi = tx;
         }
     }
     /* a line of 80 columns ends in column 81 */
-    int take = nlLo ? __builtin_ctzll(nlLo) : nlHi ? 64 + __builtin_ctzll(nlHi)
-                                     : s[80] == '\n' ? 80 : 96;
-    if (take > 80 || take < 2)
+    int take = badLo ? __builtin_ctzll(badLo) : badHi ? 64 + __builtin_ctzll(badHi) : 80;
+    if (s[take] != '\n' || take < 2)
         return false;
     /* the bits of the bytes before the newline */
     const uint64_t loKeep = take >= 64 ? ~0ull : ((uint64_t)1 << take) - 1;
     const uint64_t hiKeep = take <= 64 ? 0 : ((uint64_t)1 << (take - 64)) - 1;
-    if ((spLo & loKeep) || (spHi & hiKeep) || (freeMarks & 0x3ff & loKeep))
+    if (freeMarks & 0x3ff & loKeep)
         return false;
     txLo &= loKeep;
     txHi &= hiKeep;
@@ -792,7 +784,7 @@ bool plainLineInPlace(vdm_NASCard* p)
     if (take < 2)
         return false;
     memcpy(img, s, 80);
-    memset(img + take, ' ', sizeof img - (size_t)take);
+    memset(img + take, ' ', 96 - (size_t)take);
     if (memchr(img, 0, (size_t)take) || memchr(img, ',', 10) || memchr(img, '=', 10))
         return false;
     int n = take;
@@ -803,6 +795,16 @@ bool plainLineInPlace(vdm_NASCard* p)
 #endif
     if (img[1] == 'U' || img[1] == 'H')
         return false;
+    *take_ = take;
+    *textlen = n;
+    return true;
+}
+
+/* the line scanned at the block's position becomes the image at hand,
+   with every mark the general reading gives it but the name: where it
+   lies (passing over it), then its image */
+void passPlainLine(vdm_NASCard* p, vdm_NASCardFile* e, int take)
+{
     p->imageoff = e->base + (long long)e->pos;
     p->imagedepth = p->depth;
     p->imagebefore = e->lines;
@@ -810,6 +812,10 @@ bool plainLineInPlace(vdm_NASCard* p)
     e->lines++;
     p->end = 0;
     p->cardline = p->imageline = e->lines;
+}
+
+void setPlainImage(vdm_NASCard* p, const char* img, int n)
+{
     p->comment = 0;
     p->include = 0;
     memcpy(p->line, img, 80);
@@ -818,6 +824,27 @@ bool plainLineInPlace(vdm_NASCard* p)
     p->textlen = n;
     p->plain = 1;
     p->freefield = 0;
+}
+
+void takePlainLine(vdm_NASCard* p, vdm_NASCardFile* e, const char* img, int take, int n)
+{
+    passPlainLine(p, e, take);
+    setPlainImage(p, img, n);
+}
+
+bool plainLineInPlace(vdm_NASCard* p)
+{
+    if (p->depth < 1)
+        return false;
+    vdm_NASCardFile* e = &p->stack[p->depth - 1];
+    /* far enough from the block's end that 96 bytes can be looked at */
+    if (e->pos >= e->len || e->len - e->pos < 96)
+        return false;
+    char img[96];
+    int take = 0, n = 0;
+    if (!scanPlainLine(e->block + e->pos, img, &take, &n))
+        return false;
+    takePlainLine(p, e, img, take, n);
     setNameWidth(p, p->line, 8);
     return true;
 }
@@ -1302,6 +1329,65 @@ int vdm_NASCardReadPlain(vdm_NASCard* p)
 const char* vdm_NASCardPlainImage(vdm_NASCard* p)
 {
     return p->plainimg;
+}
+
+int vdm_NASCardPlainRun(vdm_NASCard* p, const char* name, int max,
+                        int (*each)(void* data, const char* image), void* data)
+{
+    /* the image at hand must be one vdm_NASCardReadPlain holds: of the
+       main deck, read not rebuilt, small field, no marker in columns 73
+       to 80 (so a line of another name starts a card of its own) */
+    if (max <= 0 || p->depth != 1 || p->imagedepth != 1 || p->replica || p->replactive ||
+        p->end || p->comment || p->include || p->freefield || p->nosplit || !p->plain ||
+        p->length != 80 || p->width != 8 || p->textlen > 72 || strcmp(p->name, name) != 0)
+        return 0;
+    vdm_NASCardFile* e = &p->stack[0];
+    memset(p->plainimg + 80, ' ', sizeof p->plainimg - 81);
+    p->plainimg[sizeof p->plainimg - 1] = '\0';
+    /* the image at hand and the next line's in turn, copied out once */
+    char img[2][96];
+    memcpy(img[0], p->line, 80);
+    memset(img[0] + 80, ' ', 15);
+    memset(img[1] + 80, ' ', 15);
+    img[0][95] = img[1][95] = '\0';
+    int cur = 0, curText = p->textlen, curLine = p->imageline;
+    int done = 0, text = 0, first = 0;
+    bool go = true;
+    while (go && done < max && e->pos < e->len && e->len - e->pos >= 96)
+    {
+        /* the image at hand is a card whole when the line after it is one
+           of the same eight columns: a name of two letters or more is no
+           continuation of an image without a marker */
+        int take = 0, n = 0;
+        char* next = img[cur ^ 1];
+        if (!scanPlainLine(e->block + e->pos, next, &take, &n) || memcmp(next, img[cur], 8) != 0 ||
+            n > 72)
+            break;
+        text = curText;
+        first = curLine;
+        go = each(data, img[cur]) != 0;
+        passPlainLine(p, e, take);
+        curText = n;
+        curLine = p->imageline;
+        cur ^= 1;
+        done++;
+    }
+    if (done == 0)
+        return 0;
+    /* the line after the last card is the image at hand; its name and
+       width, of the same eight columns, stay as they are */
+    setPlainImage(p, img[cur], curText);
+    memcpy(p->plainimg, img[cur ^ 1], 80);
+    /* what reading the last card whole leaves */
+    memcpy(p->prevname, p->name, sizeof p->prevname);
+    memcpy(p->saved, p->plainimg, (size_t)text);
+    p->saved[text] = '\0';
+    p->cardfree = 0;
+    p->owed = 1;
+    plainMarker(p, p->plainimg);
+    p->numfields = 0;
+    p->cardline = first;
+    return done;
 }
 
 int vdm_NASCardIsComment(vdm_NASCard* p)

@@ -88,6 +88,14 @@ void vdm_NASCardRead(vdm_NASCard* p);
    split as vdm_NASCardRead does. */
 int vdm_NASCardReadPlain(vdm_NASCard* p);
 const char* vdm_NASCardPlainImage(vdm_NASCard* p);
+/* the cards of one plain image each that follow, the image at hand
+   first, while they are plain small field images of the main deck of
+   card `name` whose next line is one of the same eight columns: each
+   card's 80 columns go to `each` (0 from it stops after that card), at
+   most max cards. The reader is left as vdm_NASCardReadPlain leaves it
+   after the last card handed over; the count handed over is returned. */
+int vdm_NASCardPlainRun(vdm_NASCard* p, const char* name, int max,
+                        int (*each)(void* data, const char* image), void* data);
 void vdm_NASCardSplit(vdm_NASCard* p);
 int vdm_NASCardIsComment(vdm_NASCard* p);
 int vdm_NASCardAtEnd(vdm_NASCard* p);

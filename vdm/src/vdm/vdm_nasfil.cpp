@@ -365,10 +365,7 @@ void vdm_NASFilOpen(vdm_NASFil* p, int domain, const char* path, int libtype)
            offset one, material orientations their directions */
         if (p->numshell)
             elemflags |= 0x2C00 | (p->offsetflag ? 0x10000 : 0);
-        vdm_NASOrientRec* orient = NULL;
-        size_t norient = 0;
-        vdm_NASFilStageMatOrient(p->stage, &orient, &norient);
-        if (norient)
+        if (vdm_NASFilStageNumMatOrient(p->stage))
             elemflags |= 0x08 | (p->contentbits & 0x04);
         vdm_NASOffsetRec* offs = NULL;
         vdm_NASElemSysRec* sys = NULL;

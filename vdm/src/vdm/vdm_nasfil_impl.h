@@ -32,6 +32,8 @@ struct vdm_NASThickRec;
 struct vdm_NASOrientRec;
 void vdm_NASFilStageThickness(vdm_NASFilStage* s, const vdm_NASThickRec** recs, size_t* n);
 void vdm_NASFilStageMatOrient(vdm_NASFilStage* s, vdm_NASOrientRec** recs, size_t* n);
+/* the count the records above will have, without making them */
+size_t vdm_NASFilStageNumMatOrient(vdm_NASFilStage* s);
 struct vdm_NASOffsetRec;
 struct vdm_NASElemSysRec;
 void vdm_NASFilStageOffsets(vdm_NASFilStage* s, vdm_NASOffsetRec** recs, size_t* n);

@@ -264,6 +264,14 @@ void vdm_NASFilResolveMatOrient(vdm_NASOrientRec* recs, size_t n, vis_Connect* m
         return;
     int nelem = 0;
     vis_ConnectNumber(mesh, 4, &nelem);
+    /* the feature types read at once when most elements have a record
+       (nothing below changes them) */
+    std::vector<int> features;
+    if (nelem > 0 && n >= (size_t)nelem / 8)
+    {
+        features.resize((size_t)nelem);
+        vis_ConnectElemAssocArray(mesh, 0, features.data());
+    }
     for (size_t r = 0; r < n; r++)
     {
         vdm_NASOrientRec& q = recs[r];
@@ -279,7 +287,7 @@ void vdm_NASFilResolveMatOrient(vdm_NASOrientRec* recs, size_t n, vis_Connect* m
         }
         if (ix < 1 || ix > nelem)
             continue;
-        int feature = D::elemAssoc(mesh, 0, ix);
+        int feature = features.empty() ? D::elemAssoc(mesh, 0, ix) : features[(size_t)ix - 1];
         double theta = q.theta;
         if (q.mcid >= 0)
         {

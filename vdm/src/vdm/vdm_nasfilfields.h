@@ -11,6 +11,10 @@
 #include <stdint.h>
 #include <string.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 /* the fields the card reader split */
 struct vdm_NASFilTableFields
 {
@@ -42,28 +46,59 @@ inline bool vdm_NASFilDigitsValue(uint64_t x, int n, uint64_t* out)
    eighth are blank there too */
 struct vdm_NASFilImageFields
 {
-    char f[8][9];
     uint64_t w[8];       /* a field's columns, its first in the lowest byte */
     unsigned char len[8]; /* its width without trailing blanks */
+    /* a field's text, made when first asked for: most fields are read
+       from their columns alone */
+    mutable char f[8][9];
+    mutable unsigned made = 0;
     explicit vdm_NASFilImageFields(const char* img)
     {
+#if defined(__SSE2__)
+        /* bit i set where column 9 + i is no blank: a field's width is its
+           byte's highest bit */
+        uint64_t text = 0;
+        for (int q = 0; q < 4; q++)
+        {
+            __m128i v = _mm_loadu_si128((const __m128i*)(img + 8 + 16 * q));
+            text |= (uint64_t)(~_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))) &
+                               0xffff)
+                    << (16 * q);
+        }
+        for (int k = 0; k < 8; k++)
+        {
+            memcpy(&w[k], img + 8 + 8 * k, 8);
+            unsigned b = (unsigned)(text >> (8 * k)) & 0xffu;
+            len[k] = (unsigned char)(b ? 32 - __builtin_clz(b) : 0);
+        }
+#else
         for (int k = 0; k < 8; k++)
         {
             uint64_t x;
             memcpy(&x, img + 8 + 8 * k, 8);
-            memcpy(f[k], &x, 8);
             /* 0x80 in every byte that is no blank; the last such ends it */
             uint64_t v = x ^ 0x2020202020202020ull;
             uint64_t m = (((v & 0x7f7f7f7f7f7f7f7full) + 0x7f7f7f7f7f7f7f7full) | v) &
                          0x8080808080808080ull;
             int n = m ? (63 - __builtin_clzll(m)) / 8 + 1 : 0;
-            f[k][n] = '\0';
-            f[k][8] = '\0';
             w[k] = x;
             len[k] = (unsigned char)n;
         }
+#endif
     }
-    const char* text(int n) const { return n >= 0 && n < 8 ? f[n] : ""; }
+    const char* text(int n) const
+    {
+        if (n < 0 || n >= 8)
+            return "";
+        if (!(made & (1u << n)))
+        {
+            memcpy(f[n], &w[n], 8);
+            f[n][len[n]] = '\0';
+            f[n][8] = '\0';
+            made |= 1u << n;
+        }
+        return f[n];
+    }
     int count() const { return 8; }
 
     /* a field of leading blanks, a sign and digits alone, the usual

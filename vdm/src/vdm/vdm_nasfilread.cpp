@@ -164,6 +164,13 @@ public:
         return true;
     }
     void clear() { n = 0; }
+    bool reserve(size_t k) { return k <= cap || grow(k); }
+    void swap(PodArray& o)
+    {
+        std::swap(d, o.d);
+        std::swap(n, o.n);
+        std::swap(cap, o.cap);
+    }
     size_t size() const { return n; }
     bool empty() const { return n == 0; }
     T* data() { return d; }
@@ -271,17 +278,27 @@ struct vdm_NASFilStage
 {
     struct Node
     {
-        int id, kind, cp, cd, ps, seid;
+        int id, kind;
         double x[3];
+    };
+    /* a grid's systems and ids beyond its own, apart: most decks give
+       none of them, and then no grid has a record of them */
+    struct NodeSys
+    {
+        int cp, cd, ps, seid;
     };
     struct Elem
     {
         int row, eid, mid, pid, shape, maxi, maxj, maxk;
         size_t first;
         int nnode;
-        /* 1: the element takes the values every shell of a blank or real
-           THETA gives (14 as 1, 13 as -4, or -26 for a feature 2 row),
-           before any extras given it */
+        /* bit 1: the element takes the values every shell of a blank or
+           real THETA gives (14 as 1, 13 as -4, or -26 for a feature 2 row),
+           before any extras given it; bit 2: its thickness record is one
+           of zeros (TFLAG 0, no corner thickness, no ZOFFS), made only
+           when the records are asked for; bit 4: the same for its
+           material orientation record of a blank THETA (MCID -1, angle
+           0), which nothing resolves but on a feature 1 element */
         int orient;
     };
     /* an element association beyond those of the element's row, in the
@@ -297,10 +314,18 @@ struct vdm_NASFilStage
         std::string image, name;
     };
     vdm_nasfilreadimpl::PodArray<Node> nodes;
+    /* empty while every grid's are 0, else one a grid */
+    vdm_nasfilreadimpl::PodArray<NodeSys> nodeSys;
+    NodeSys sysOf(size_t i) const
+    {
+        return i < nodeSys.size() ? nodeSys[i] : NodeSys{0, 0, 0, 0};
+    }
     vdm_nasfilreadimpl::IdIndex nodeIndex;
     vdm_nasfilreadimpl::PodArray<Elem> elems;
     vdm_nasfilreadimpl::PodArray<Extra> extras;
-    size_t orients = 0; /* the elements whose orient is 1 */
+    size_t orients = 0;    /* the elements whose orient has bit 1 */
+    size_t zeroThick = 0; /* those whose orient has bit 2 */
+    size_t plainOrient = 0; /* those whose orient has bit 4 */
     vdm_nasfilreadimpl::PodArray<int> conn;
     std::vector<int> scratch;
     std::vector<Unrec> unrec;
@@ -316,6 +341,41 @@ struct vdm_NASFilStage
     /* per element data for the resolution after the passes */
     vdm_nasfilreadimpl::PodArray<vdm_NASThickRec> thickness;
     vdm_nasfilreadimpl::PodArray<vdm_NASOrientRec> matorient;
+    /* for each of those, the marked records queued before it */
+    vdm_nasfilreadimpl::PodArray<size_t> orientAfter;
+    bool pushOrient(const vdm_NASOrientRec& r)
+    {
+        return orientAfter.push_back(plainOrient) && matorient.push_back(r);
+    }
+    /* the marked orientation records made, each where it was queued;
+       false when there is no room for them (nothing changed) */
+    bool makeOrients()
+    {
+        if (!plainOrient)
+            return true;
+        vdm_nasfilreadimpl::PodArray<vdm_NASOrientRec> all;
+        if (!all.reserve(matorient.size() + plainOrient))
+            return false;
+        size_t j = 0, made = 0;
+        for (size_t i = 0; i < elems.size(); i++)
+        {
+            if (!(elems[i].orient & 4))
+                continue;
+            while (j < matorient.size() && orientAfter[j] <= made)
+                all.push_back(matorient[j++]);
+            all.push_back({(int)i + 1, 0, -1, 0.0, {0.0, 0.0, 0.0}});
+            elems[i].orient &= ~4;
+            made++;
+        }
+        while (j < matorient.size())
+            all.push_back(matorient[j++]);
+        matorient.swap(all);
+        orientAfter.clear();
+        for (size_t k = 0; k < matorient.size(); k++)
+            orientAfter.push_back(0);
+        plainOrient = 0;
+        return true;
+    }
     std::vector<vdm_NASOffsetRec> offsets;
     std::vector<vdm_NASElemSysRec> elemsys;
     /* CWELD cards, made into elements once every other element is known */
@@ -366,10 +426,14 @@ void vdm_NASFilStageEnd(vdm_NASFilStage* s)
 void vdm_NASFilStageClear(vdm_NASFilStage* s)
 {
     s->nodes.clear();
+    s->nodeSys.clear();
     s->nodeIndex.clear();
     s->elems.clear();
     s->extras.clear();
     s->orients = 0;
+    s->zeroThick = 0;
+    s->plainOrient = 0;
+    s->orientAfter.clear();
     s->elemIndex.clear();
     s->boundaryIndex.clear();
     s->conn.clear();
@@ -387,12 +451,43 @@ void vdm_NASFilStageClear(vdm_NASFilStage* s)
 
 void vdm_NASFilStageThickness(vdm_NASFilStage* s, const vdm_NASThickRec** recs, size_t* n)
 {
+    /* the records of zeros the elements carry as a mark take their
+       places: an element's own record comes after its mark, as it was
+       queued after it */
+    vdm_nasfilreadimpl::PodArray<vdm_NASThickRec> all;
+    if (s->zeroThick && all.reserve(s->thickness.size() + s->zeroThick))
+    {
+        const vdm_NASThickRec zero = {0, 0, {0.0, 0.0, 0.0, 0.0}, 0.0};
+        size_t j = 0;
+        for (size_t i = 0; i < s->elems.size(); i++)
+        {
+            const int elem = (int)i + 1;
+            while (j < s->thickness.size() && s->thickness[j].elem < elem)
+                all.push_back(s->thickness[j++]);
+            if (s->elems[i].orient & 2)
+            {
+                all.push_back(zero);
+                all.back().elem = elem;
+                s->elems[i].orient &= ~2;
+            }
+        }
+        while (j < s->thickness.size())
+            all.push_back(s->thickness[j++]);
+        s->thickness.swap(all);
+        s->zeroThick = 0;
+    }
     *recs = s->thickness.data();
     *n = s->thickness.size();
 }
 
+size_t vdm_NASFilStageNumMatOrient(vdm_NASFilStage* s)
+{
+    return s->matorient.size() + s->plainOrient;
+}
+
 void vdm_NASFilStageMatOrient(vdm_NASFilStage* s, vdm_NASOrientRec** recs, size_t* n)
 {
+    s->makeOrients();
     *recs = s->matorient.data();
     *n = s->matorient.size();
 }
@@ -425,13 +520,20 @@ int vdm_NASFilStoreGrid(vdm_NASFil* p, int kind, int id, int cp, const double x[
     vdm_NASFilStage::Node n;
     n.id = id;
     n.kind = kind;
-    n.cp = cp;
-    n.cd = cd;
-    n.ps = ps;
-    n.seid = seid;
     for (int i = 0; i < 3; i++)
         n.x[i] = kind == 2 ? 0.0 : x[i];
-    if (!s->nodes.push_back(n))
+    bool ok = true;
+    const bool given = cp != 0 || cd != 0 || ps != 0 || seid != 0;
+    if (given && s->nodeSys.size() < s->nodes.size())
+    {
+        /* the first grid with any: every grid before it has zeros */
+        ok = s->nodeSys.reserve(s->nodes.size() + 1);
+        while (ok && s->nodeSys.size() < s->nodes.size())
+            s->nodeSys.push_back({0, 0, 0, 0});
+    }
+    if (ok && (given || !s->nodeSys.empty()))
+        ok = s->nodeSys.push_back({cp, cd, ps, seid});
+    if (!ok || !s->nodes.push_back(n))
     {
         vdm_NASFilFail(p, "vdm_NASFilStoreGrid", SYS_ERROR_MEMORY, "Allocation");
         return 0;
@@ -557,6 +659,14 @@ void compactMidside(int shape, int* maxi, int* maxj, int maxk, int* nodes, int* 
 /* a file order applies to a list of n grids only when it takes every grid
    from among those n: a nine-grid order on eight grids would read past
    them */
+/* +0.0 and no other value */
+bool positiveZero(double v)
+{
+    uint64_t bits;
+    memcpy(&bits, &v, sizeof bits);
+    return bits == 0;
+}
+
 bool orderFits(vdm_ConnOrder* order, int n, int shape, int variant)
 {
     if (n <= 0 || n > VDM_CONNORDER_MAXNODE)
@@ -640,8 +750,20 @@ void vdm_NASFilQueueThickness(vdm_NASFil* p, int tflag, const double t[4], doubl
     vdm_NASFilStage* s = p->stage;
     if (s->elems.empty())
         return;
+    const int elem = (int)s->elems.size();
+    /* the usual record, of zeros, is a mark on the element (one only when
+       the element has no record yet) */
+    vdm_NASFilStage::Elem& last = s->elems.back();
+    if (tflag == 0 && t[1] <= 0.0 && t[2] <= 0.0 && t[3] <= 0.0 && positiveZero(t[0]) &&
+        positiveZero(zoffs) && !(last.orient & 2) &&
+        (s->thickness.empty() || s->thickness.back().elem != elem))
+    {
+        last.orient |= 2;
+        s->zeroThick++;
+        return;
+    }
     vdm_NASThickRec r;
-    r.elem = (int)s->elems.size();
+    r.elem = elem;
     r.tflag = tflag;
     for (int k = 0; k < 4; k++)
         r.t[k] = t[k] > 0.0 ? t[k] : t[0];
@@ -709,20 +831,29 @@ void vdm_NASFilQueueMatOrient(vdm_NASFil* p, int mcid, double theta)
     if (mcid >= 0)
     {
         vdm_NASFilLastElemAssoc(p, 14, 1);
-        if (!s->matorient.push_back({elem, 0, mcid, 0.0, {0.0, 0.0, 0.0}}))
+        if (!s->pushOrient({elem, 0, mcid, 0.0, {0.0, 0.0, 0.0}}))
             vdm_NASFilFail(p, "vdm_NASFilStoreMatOrient", SYS_ERROR_MEMORY, "Allocation");
         return;
     }
     if (mcid != -1 && theta == 0.0)
         return;
-    if (!s->matorient.push_back({elem, 0, mcid, theta, {0.0, 0.0, 0.0}}))
+    vdm_NASFilStage::Elem& last = s->elems.back();
+    if (mcid == -1 && positiveZero(theta) && !(last.orient & 4))
+    {
+        /* the usual record, a mark on the element */
+        last.orient |= 4 | 1;
+        s->plainOrient++;
+        s->orients++;
+        return;
+    }
+    if (!s->pushOrient({elem, 0, mcid, theta, {0.0, 0.0, 0.0}}))
     {
         vdm_NASFilFail(p, "vdm_NASFilStoreMatOrient", SYS_ERROR_MEMORY, "Allocation");
         return;
     }
     /* the two values every such shell gives, marked on the element: no
        extra of those types comes before them */
-    s->elems.back().orient = 1;
+    s->elems.back().orient |= 1;
     s->orients++;
 }
 
@@ -1175,8 +1306,28 @@ bool buildMesh(vdm_NASFil* p)
         return false;
     }
     const size_t nn = s->nodes.size();
-    for (size_t i = 0; i < nn; i++)
-        vis_ConnectSetCoordsdv(m, (int)i + 1, s->nodes[i].x);
+    /* the coordinates in runs, in the mesh's precision: what a call a node
+       gives, the doubles made floats as that call makes them */
+    const bool dbl = (p->frame.convention & 0x10) != 0;
+    const size_t chunk = 2048;
+    std::vector<double> xd(dbl ? 3 * chunk : 0);
+    std::vector<float> xf(dbl ? 0 : 3 * chunk);
+    for (size_t at = 0; at < nn; at += chunk)
+    {
+        const size_t cnt = nn - at < chunk ? nn - at : chunk;
+        for (size_t i = 0; i < cnt; i++)
+            for (int k = 0; k < 3; k++)
+            {
+                if (dbl)
+                    xd[3 * i + (size_t)k] = s->nodes[at + i].x[k];
+                else
+                    xf[3 * i + (size_t)k] = (float)s->nodes[at + i].x[k];
+            }
+        if (dbl)
+            vis_ConnectSetCoordsRangedv(m, (int)at + 1, (int)cnt, (const double(*)[3])xd.data());
+        else
+            vis_ConnectSetCoordsRange(m, (int)at + 1, (int)cnt, (const float(*)[3])xf.data());
+    }
     /* the node values a type at a time, each where the deck gives it; a
        type no grid gives gets no table */
     std::vector<int> vals(nn);
@@ -1186,8 +1337,9 @@ bool buildMesh(vdm_NASFil* p)
         for (size_t i = 0; i < nn; i++)
         {
             const vdm_NASFilStage::Node& n = s->nodes[i];
-            int v = type == 0 ? n.kind : type == 10 ? n.id : type == 9 ? n.cp
-                  : type == 4 ? n.cd : type == 7 ? n.ps : n.seid;
+            const vdm_NASFilStage::NodeSys y = s->sysOf(i);
+            int v = type == 0 ? n.kind : type == 10 ? n.id : type == 9 ? y.cp
+                  : type == 4 ? y.cd : type == 7 ? y.ps : y.seid;
             bool given = type == 0 || (type == 4 ? v >= 0 : type == 3 ? v != 0 : v > 0);
             vals[i] = given ? v : 0;
             any = any || given;
@@ -1209,8 +1361,8 @@ bool resolveCoordSystems(vdm_NASFil* p)
     if (s->csys)
         vsy_HashTableCount(s->csys, &numsys);
     bool local = false;
-    for (const auto& n : s->nodes)
-        local = local || n.cp != 0;
+    for (const auto& y : s->nodeSys)
+        local = local || y.cp != 0;
     if (numsys == 0 && !local)
         return true;
     vis_Connect* m = p->own;
@@ -1251,10 +1403,11 @@ bool resolveCoordSystems(vdm_NASFil* p)
     for (size_t i = 0; ok && i < s->nodes.size(); i++)
     {
         vdm_NASFilStage::Node& n = s->nodes[i];
-        if (n.cp == 0 || n.kind != 1)
+        const int cp = s->sysOf(i).cp;
+        if (cp == 0 || n.kind != 1)
             continue;
         void* v = nullptr;
-        vsy_HashTableLookup(s->csys, n.cp, &v);
+        vsy_HashTableLookup(s->csys, cp, &v);
         if (!v)
         {
             ok = false;
@@ -1266,7 +1419,7 @@ bool resolveCoordSystems(vdm_NASFil* p)
     }
     if (ok)
         for (size_t i = 0; i < s->nodes.size(); i++)
-            if (s->nodes[i].cp != 0 && s->nodes[i].kind == 1)
+            if (s->sysOf(i).cp != 0 && s->nodes[i].kind == 1)
                 vis_ConnectSetCoordsdv(m, (int)i + 1, s->nodes[i].x);
     /* the systems keep no pointer to what is freed here */
     if (s->csys)
@@ -1383,8 +1536,8 @@ void rowValues(const vdm_NASFilStage::Elem* e, const unsigned char* rows, size_t
         for (size_t i = 0; i < n; i++)
             out[i] = byRow[rows[i]][(size_t)type];
     else
-        for (size_t i = 0; i < n; i++)
-            out[i] = rowValue(e[i], type);
+        /* no other type follows from the element's row */
+        std::fill(out, out + n, 0);
 }
 
 /* the elements' grid ids become node indices; false on an element naming
@@ -1528,7 +1681,7 @@ bool buildElements(vdm_NASFil* p)
         rowValues(s->elems.data(), rows.data(), ne, type, vals.data());
         if (s->orients && (type == 13 || type == 14))
             for (size_t i = 0; i < ne; i++)
-                if (s->elems[i].orient)
+                if (s->elems[i].orient & 1)
                     vals[i] = type == 14 ? 1
                               : vdm_NASElemTable[rows[i]].feature == 2 ? -26
                                                                       : -4;
@@ -1610,7 +1763,7 @@ void matcid(vdm_NASFil* p)
 {
     vdm_NASCard* c = p->card;
     int cid = vdm_NASCardInt(c, 0), e1 = vdm_NASCardInt(c, 1);
-    auto& q = p->stage->matorient;
+    vdm_NASFilStage* q = p->stage;
     if (strstr(std::string(vdm_NASCardText(c, 2)).substr(0, 16).c_str(), "THRU"))
     {
         int e2 = vdm_NASCardInt(c, 3);
@@ -1621,10 +1774,10 @@ void matcid(vdm_NASFil* p)
         if (step < 1)
             step = 1;
         for (long long e = e1, n = 0; e <= e2 && n <= p->frame.numelem; e += step, n++)
-            q.push_back({(int)e, 1, cid, 0.0, {0.0, 0.0, 0.0}});
+            q->pushOrient({(int)e, 1, cid, 0.0, {0.0, 0.0, 0.0}});
     }
     else
-        q.push_back({e1, 1, cid, 0.0, {0.0, 0.0, 0.0}});
+        q->pushOrient({e1, 1, cid, 0.0, {0.0, 0.0, 0.0}});
     if (cid > 0)
         p->contentbits |= 4 | 8;
 }
@@ -1711,6 +1864,24 @@ void reserveForDeck(vdm_NASFil* p)
     if (cards > ((size_t)1 << 24))
         cards = (size_t)1 << 24;
     p->stage->nodeIndex.reserve(cards / 2);
+}
+
+/* the cards of a run of plain images of one name, as the first pass
+   reads each from its image */
+struct PlainRun
+{
+    vdm_NASFil* p;
+    int kind; /* -1 GRID, else the shell or solid row */
+};
+
+int plainRunCard(void* data, const char* image)
+{
+    const PlainRun* r = (const PlainRun*)data;
+    if (r->kind == -1)
+        gridFrom(r->p, vdm_NASFilImageFields(image));
+    else
+        vdm_NASFilPlainShellSolid(r->p, r->kind, image);
+    return !r->p->frame.ierr;
 }
 
 /* A run of lines of the main deck that the second pass reads for nothing:
@@ -1922,6 +2093,26 @@ bool readPass(vdm_NASFil* p, int pass, int* bulkonly, std::vector<SkipRun>* runs
                          !include,
                      start, name);
             }
+            /* the cards of the same name that follow, one plain image each,
+               read in one run up to the next progress point; each counts
+               as a line and joins the run the second pass steps over */
+            if (held && pass == 1 && !p->frame.ierr && !vdm_NASCardAtEnd(c))
+            {
+                PlainRun pr = {p, plainKind};
+                long long first = c->imageoff;
+                int room = line % 1000 == 0 ? 0 : 1000 - line % 1000;
+                int k = vdm_NASCardPlainRun(c, name, room, plainRunCard, &pr);
+                line += k;
+                if (k > 0 && runs && !p->frame.ierr)
+                {
+                    if (run.count == 0)
+                        run.start = first;
+                    run.count += k;
+                    run.end = c->imageoff;
+                    run.endlines = c->imagebefore;
+                    memcpy(run.last, name, sizeof run.last);
+                }
+            }
         }
         if (p->frame.ierr)
             break;
@@ -2096,6 +2287,11 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
         /* the systems as the deck gave them, before the orientations
            became angles */
         std::vector<int> elems, systems;
+        if (!st->makeOrients())
+        {
+            vdm_NASFilFail(p, fn, SYS_ERROR_MEMORY, "Allocation");
+            return 0;
+        }
         for (const vdm_NASOrientRec& q : st->matorient)
         {
             elems.push_back(q.byid ? vdm_NASFilElemIndex(p, q.elem) : q.elem);
@@ -2106,6 +2302,25 @@ int vdm_NASFil_ReadBULKDATA(vdm_NASFil* p, int* interrupted)
     }
     if (p->numrod)
         vdm_NASFilBeamToTruss(p->eprop, p->own, p->frame.numelem);
+    /* the marked records resolve to what they hold but on feature 1
+       elements: only then are they made before the resolution */
+    if (st->plainOrient)
+    {
+        int nelem = 0;
+        vis_ConnectNumber(p->own, 4, &nelem);
+        std::vector<int> features(nelem > 0 ? (size_t)nelem : 0);
+        if (nelem > 0)
+            vis_ConnectElemAssocArray(p->own, 0, features.data());
+        bool resolved = false;
+        for (size_t i = 0; i < st->elems.size() && !resolved; i++)
+            resolved = (st->elems[i].orient & 4) &&
+                       (i >= features.size() || features[i] == 1);
+        if (resolved && !st->makeOrients())
+        {
+            vdm_NASFilFail(p, fn, SYS_ERROR_MEMORY, "Allocation");
+            return 0;
+        }
+    }
     vdm_NASFilResolveMatOrient(st->matorient.data(), st->matorient.size(), p->own, st->csys,
                                nullptr);
     vdm_NASFilResolveOffsets(st->offsets.data(), st->offsets.size(), p->own, st->csys);
