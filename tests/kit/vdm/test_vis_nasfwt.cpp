@@ -1,0 +1,964 @@
+// The NASTRAN bulk data deck writer: fitted numbers, case control, cards of
+// elements, properties and loads, ids it adds, node results appended, and
+// decks read back by meshio and by the kit's own bulk data reader.
+#include "common/corvex_test_env.h"
+#include "kit/kit_test_util.h"
+#include "vdm_datafun.h"
+#include "vdm_nasfil.h"
+#include "vis_connect.h"
+#include "vis_elemdat.h"
+#include "vis_eprop.h"
+#include "vis_lcase.h"
+#include "vis_model.h"
+#include "vis_mprop.h"
+#include "vis_nasfwt.h"
+#include "vis_rprop.h"
+#include "vis_sprop.h"
+#include "vis_state.h"
+#include "vsy_hashtable.h"
+#include "vsy_list.h"
+#include "vut_err.h"
+#include "vut_number.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace test_vis_nasfwt
+{
+using kittest::ReportCapture;
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        out.push_back(line);
+    return out;
+}
+
+int Count(const std::string& text, const std::string& prefix)
+{
+    int n = 0;
+    for (const std::string& l : Lines(text))
+        n += l.compare(0, prefix.size(), prefix) == 0;
+    return n;
+}
+
+// What a field writer puts on a stream.
+std::string Out(const std::function<void(FILE*)>& write)
+{
+    char* buf = nullptr;
+    size_t size = 0;
+    FILE* f = open_memstream(&buf, &size);
+    write(f);
+    fclose(f);
+    std::string s(buf, size);
+    free(buf);
+    return s;
+}
+
+// The lines between a section comment and the next comment line.
+std::vector<std::string> Section(const std::string& deck, const std::string& title)
+{
+    std::vector<std::string> out;
+    bool in = false;
+    for (const std::string& l : Lines(deck))
+    {
+        if (l == "$          " + title)
+        {
+            in = true;
+            continue;
+        }
+        if (in && (l.compare(0, 1, "$") == 0 || l == "ENDDATA"))
+            break;
+        if (in)
+            out.push_back(l);
+    }
+    return out;
+}
+
+std::string Python(const std::string& code)
+{
+    std::string cmd = "/usr/bin/python3 -c '" + code + "' 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p)
+        return "popen failed";
+    std::string out;
+    char buf[256];
+    while (fgets(buf, sizeof buf, p))
+        out += buf;
+    pclose(p);
+    return out;
+}
+
+struct Elem
+{
+    int shape, maxi, maxj;
+    std::vector<int> nodes;
+    int feature;
+    int pid;
+};
+
+vis_Connect* Mesh(const std::vector<std::vector<double>>& xyz, const std::vector<Elem>& elems,
+                  const std::vector<int>& nodeIds = {}, const std::vector<int>& elemIds = {})
+{
+    vis_Connect* c = vis_ConnectBegin();
+    vis_ConnectDef(c, (int)xyz.size(), (int)elems.size());
+    for (size_t i = 0; i < xyz.size(); i++)
+    {
+        double x[3] = {xyz[i][0], xyz[i][1], xyz[i][2]};
+        vis_ConnectSetCoordsdv(c, (int)i + 1, x);
+        vis_ConnectSetNodeAssoc(c, 0, (int)i + 1, 1);
+        vis_ConnectSetNodeAssoc(c, 10, (int)i + 1, nodeIds.empty() ? (int)i + 1 : nodeIds[i]);
+    }
+    for (size_t e = 0; e < elems.size(); e++)
+    {
+        vis_ConnectSetTopology(c, (int)e + 1, elems[e].shape, elems[e].maxi, elems[e].maxj, 0);
+        vis_ConnectSetElemNode(c, (int)e + 1, elems[e].nodes.data());
+        vis_ConnectSetElemAssoc(c, 0, (int)e + 1, elems[e].feature);
+        vis_ConnectSetElemAssoc(c, 2, (int)e + 1, elems[e].pid);
+        vis_ConnectSetElemAssoc(c, 10, (int)e + 1, elemIds.empty() ? (int)e + 1 : elemIds[e]);
+    }
+    return c;
+}
+
+std::vector<std::vector<double>> Grid(int n)
+{
+    std::vector<std::vector<double>> x;
+    for (int i = 0; i < n; i++)
+        x.push_back({(double)(i % 3), (double)((i / 3) % 3), (double)(i / 9)});
+    return x;
+}
+
+vis_Model* ModelOf(vis_Connect* c)
+{
+    vis_Model* m = vis_ModelBegin();
+    vis_ModelSetObject(m, 2080, c);
+    return m;
+}
+
+vis_GridFun* GridFunOf(vis_Model* m)
+{
+    void* gf = nullptr;
+    vis_ModelGetObject(m, 2070, &gf);
+    return (vis_GridFun*)gf;
+}
+
+vsy_HashTable* Table(std::initializer_list<std::pair<int, void*>> entries)
+{
+    vsy_HashTable* t = vsy_HashTableBegin();
+    for (auto& e : entries)
+        vsy_HashTableInsert(t, e.first, e.second);
+    return t;
+}
+
+struct Deck
+{
+    corvex_test::TempFolder tmp{"nasfwt"};
+    std::string path = tmp.Path("model.bdf");
+    std::string Write(vis_Model* m, int* err = nullptr)
+    {
+        vis_NASFwt* w = vis_NASFwtBegin();
+        vis_NASFwtWriteModel(w, m, path.c_str());
+        int e = vis_NASFwtError(w);
+        if (err)
+            *err = e;
+        else
+            EXPECT_EQ(e, 0);
+        vis_NASFwtEnd(w);
+        return ReadFile(path);
+    }
+};
+
+void Free(vis_Model* m)
+{
+    vis_ModelFreeObjects(m);
+    vis_ModelEnd(m);
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(NASFwt, NumbersFittedIntoTheirFields)
+{
+    struct Row
+    {
+        double v;
+        const char *f8, *f16, *grid;
+    };
+    const Row rows[] = {
+        {0.0, "     0. ", "             0. ", " 0.0000000000E+0"},
+        {1.5, "    1.5 ", "            1.5 ", " 1.5000000000E+0"},
+        {-0.25, "   -.25 ", "           -.25 ", "-2.5000000000E-1"},
+        {0.0001, "  .0001 ", "          .0001 ", " 1.0000000000E-4"},
+        {1.5e-10, " 1.5E-10", "        1.5E-10 ", " 1.500000000E-10"},
+        {1e10, " 1.0E+10", "        1.0E+10 ", " 1.000000000E+10"},
+        {123456789.0, "1.234E+8", "     123456789. ", " 1.2345678900E+8"},
+        {-123.456, "-1.23E+2", "       -123.456 ", "-1.2345600000E+2"},
+        {3.14159265358979, "3.141592", "3.14159265358979", " 3.1415926535E+0"},
+        {-1.5e-100, "-1.E-100", "      -1.5E-100 ", "-1.50000000E-100"},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.v);
+        EXPECT_EQ(Out([&](FILE* f) { vis_NASFwtWriteReal8(f, 0, 0, r.v); }), r.f8);
+        EXPECT_EQ(Out([&](FILE* f) { vis_NASFwtWriteReal16(f, 0, r.v); }), r.f16);
+        char t[40];
+        vut_formatNumber(16, 0, 1, 0, t, r.v);
+        EXPECT_EQ(std::string(t), r.grid);
+    }
+    // blank fields first, the line end only after the last value
+    const double v[3] = {1.0, 2.0, 3.0};
+    EXPECT_EQ(Out([&](FILE* f) { vis_NASFwtWriteReals8(f, 2, 3, v, 1); }),
+              "                     1.      2.      3. \n");
+    EXPECT_EQ(Out([&](FILE* f) { vis_NASFwtWriteInt8(f, 1, 42, 1); }), "              42\n");
+}
+
+TEST(NASFwt, GridPointsAndScalarPointsByNodeKind)
+{
+    Deck d;
+    vis_Connect* c = Mesh({{1.5, -0.25, 0}, {0, 0, 0}, {2, 2, 2}}, {}, {7, 8, 9});
+    vis_ConnectSetNodeAssoc(c, 0, 2, 2);
+    vis_ConnectSetNodeAssoc(c, 0, 3, 0);
+    vis_ConnectSetNodeAssoc(c, 4, 1, 5);
+    vis_Model* m = ModelOf(c);
+    const std::string deck = d.Write(m);
+    const std::vector<std::string> grid = Section(deck, "Grid points");
+    ASSERT_EQ(grid.size(), 3u) << deck;
+    EXPECT_EQ(grid[0], "GRID*                  7               0 1.5000000000E+0-2.5000000000E-1");
+    EXPECT_EQ(grid[1], "*        0.0000000000E+0               5");
+    EXPECT_EQ(grid[2], "SPOINT         8");
+    // no solution properties: the version line comes first, ENDDATA last
+    EXPECT_EQ(deck.compare(0, 6, "$ ZID "), 0);
+    EXPECT_EQ(Lines(deck).back(), "ENDDATA");
+    EXPECT_EQ(Count(deck, "BEGIN BULK"), 1);
+    Free(m);
+}
+
+vis_SProp* SProp(int cls, std::initializer_list<std::pair<int, int>> ints)
+{
+    vis_SProp* sp = vis_SPropBegin();
+    vis_SPropDef(sp, cls);
+    for (auto& kv : ints)
+        vis_SPropSetValuei(sp, kv.first, kv.second);
+    return sp;
+}
+
+vsy_List* Solutions(std::initializer_list<std::pair<int, vis_SProp*>> entries)
+{
+    vsy_List* l = vsy_ListBegin();
+    for (auto& e : entries)
+        vsy_ListInsert(l, e.first, e.second);
+    return l;
+}
+
+std::string CaseControl(const std::string& deck)
+{
+    return deck.substr(0, deck.find("$ ZID"));
+}
+
+TEST(NASFwt, StaticSubcaseCaseControl)
+{
+    Deck d;
+    d.path = d.tmp.Path("model.bdf");
+    vis_Model* m = ModelOf(Mesh(Grid(2), {}));
+    vis_SProp* sp = SProp(1, {{0, 1}, {2, 1}, {8, 2}, {30, 1}, {32, 1}});
+    int lc[1] = {10}, plot[1] = {1}, print[1] = {35};
+    vis_SPropSetValueiv(sp, 3, lc);
+    vis_SPropSetValueiv(sp, 31, plot);
+    vis_SPropSetValueiv(sp, 33, print);
+    vis_ModelSetList(m, 2280, Solutions({{1, sp}}));
+    const std::string deck = d.Write(m);
+    const std::string head = "ASSIGN,OUTPUT2='" + d.tmp.Path("model.op2") + "',UNIT=12\n" +
+                             "ID,NASTRAN," + d.tmp.Path("model") + "\n";
+    EXPECT_EQ(CaseControl(deck), head + "SOL 101\nTIME 10000\nCEND\nECHO = NONE\nSUBCASE = 1\n"
+                                        "OUTPUT\nDISPLACEMENT(PLOT) = ALL\n"
+                                        "STRESS(PRINT,CORNER) = ALL\nSPC = 2\nLOAD = 10\n");
+    EXPECT_NE(deck.find("$ ZID"), std::string::npos);
+    EXPECT_NE(deck.find("BEGIN BULK\nPARAM,POST,-1\n"), std::string::npos);
+    Free(m);
+}
+
+// A directory with a point in its name keeps it: only the file name's
+// extension gives way to .op2.
+TEST(NASFwt, Output2NameReplacesTheFileExtension)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"run.1/model.bdf", "run.1/model.op2"},
+        {"model.bdf", "model.op2"},
+        {"run.1/model", "run.1/model.op2"},
+        {"/a.b/c.d.dat", "/a.b/c.d.op2"},
+        {"dir/.deck", "dir/.deck.op2"},
+    };
+    for (auto& r : rows)
+    {
+        char name[256];
+        vis_NASFwtOutput2Name(r.first, name, (int)sizeof name);
+        EXPECT_STREQ(name, r.second) << r.first;
+    }
+    corvex_test::TempFolder tmp("nasfwtdir");
+    const std::string dir = tmp.Path("run.1");
+    ASSERT_EQ(system(("mkdir -p '" + dir + "'").c_str()), 0);
+    vis_Model* m = ModelOf(Mesh(Grid(1), {}));
+    vis_ModelSetList(m, 2280, Solutions({{1, SProp(1, {})}}));
+    vis_NASFwt* w = vis_NASFwtBegin();
+    vis_NASFwtWriteModel(w, m, (dir + "/model.bdf").c_str());
+    EXPECT_EQ(vis_NASFwtError(w), 0);
+    vis_NASFwtEnd(w);
+    const std::vector<std::string> l = Lines(ReadFile(dir + "/model.bdf"));
+    ASSERT_GE(l.size(), 2u);
+    EXPECT_EQ(l[0], "ASSIGN,OUTPUT2='" + dir + "/model.op2',UNIT=12");
+    EXPECT_EQ(l[1], "ID,NASTRAN," + dir + "/model");
+    Free(m);
+}
+
+TEST(NASFwt, SolutionStatementByClassesAndKeys)
+{
+    struct Row
+    {
+        const char* what;
+        std::vector<std::pair<int, vis_SProp*>> props;
+        std::string sol;      // "" for none
+        std::string subcases; // lines after ECHO
+    };
+    std::vector<Row> rows;
+    rows.push_back({"static then buckling",
+                    {{1, SProp(1, {{16, 1}})}, {2, SProp(3, {})}},
+                    "SOL 105\n",
+                    "SUBCASE = 1\nNLPARM = 1\nSUBCASE = 2\nMETHOD = 2\n"});
+    rows.push_back({"no key 1", {{2, SProp(2, {})}}, "", "SUBCASE = 2\nMETHOD = 2\n"});
+    rows.push_back({"non-linear static", {{1, SProp(1, {{16, 1}, {22, 7}})}}, "SOL 106\n",
+                    "SUBCASE = 1\nNLPARM = 7\n"});
+    rows.push_back({"heat", {{1, SProp(1, {{0, 2}})}}, "SOL 153\n", "SUBCASE = 1\n"});
+    rows.push_back({"modes", {{1, SProp(2, {})}}, "SOL 103\n", "SUBCASE = 1\nMETHOD = 1\n"});
+    rows.push_back({"transient", {{1, SProp(4, {})}}, "SOL 159\n", "SUBCASE = 1\n"});
+    rows.push_back({"unknown class", {{1, SProp(9, {})}}, "", "SUBCASE = 1\n"});
+    for (Row& r : rows)
+    {
+        SCOPED_TRACE(r.what);
+        Deck d;
+        vis_Model* m = ModelOf(Mesh(Grid(1), {}));
+        vsy_List* l = vsy_ListBegin();
+        for (auto& e : r.props)
+            vsy_ListInsert(l, e.first, e.second);
+        vis_ModelSetList(m, 2280, l);
+        std::string cc = CaseControl(d.Write(m));
+        cc = cc.substr(cc.find('\n', cc.find("ID,NASTRAN")) + 1);
+        const bool heat = r.sol == "SOL 153\n";
+        EXPECT_EQ(cc, r.sol + "TIME 10000\nCEND\n" + (heat ? "ANALYSIS = HEAT\n" : "") +
+                          "ECHO = NONE\n" + r.subcases);
+        Free(m);
+    }
+}
+
+TEST(NASFwt, EigenvalueCardForms)
+{
+    // fields 3 to 5 of the card ("" a blank field), then the normalisation
+    struct Row
+    {
+        int range;
+        bool v1, v2;
+        int nd, norm;
+        const char *f3, *f4, *f5, *tail;
+    };
+    const std::string mass = std::string(27, ' ') + "MASS", max = std::string(27, ' ') + "MAX";
+    const Row rows[] = {
+        {1, true, true, 0, 0, "    10. ", "   100. ", "", mass.c_str()},
+        {1, false, true, 0, 8, "", "   100. ", "", max.c_str()},
+        {2, true, true, 5, 0, "    10. ", "   100. ", "       5", mass.c_str()},
+        {2, true, false, 5, 0, "    10. ", "", "       5", mass.c_str()},
+        {2, false, true, 5, 0, "", "   100. ", "       5", mass.c_str()},
+        {2, false, false, 5, 0, "", "", "       5", mass.c_str()},
+        {2, true, true, 0, 0, "", "", "       1", mass.c_str()},
+        {2, false, false, 0, 0, "", "", "       1", mass.c_str()},
+        {3, false, false, 4, 0, "", "", "       4", mass.c_str()},
+        {3, false, false, 0, 3, "", "", "       1", ""},
+    };
+    auto field = [](const char* t) { return t[0] ? std::string(t) : std::string(8, ' '); };
+    for (const Row& r : rows)
+    {
+        const std::string line = "EIGRL          1" + field(r.f3) + field(r.f4) + field(r.f5) + r.tail;
+        SCOPED_TRACE(line);
+        Deck d;
+        vis_Model* m = ModelOf(Mesh(Grid(1), {}));
+        vis_SProp* sp = SProp(2, {{34, r.range}});
+        if (r.v1)
+            vis_SPropSetValued(sp, 11, 10.0);
+        if (r.v2)
+            vis_SPropSetValued(sp, 12, 100.0);
+        if (r.nd)
+            vis_SPropSetValuei(sp, 1, r.nd);
+        if (r.norm)
+            vis_SPropSetValuei(sp, 39, r.norm);
+        vis_ModelSetList(m, 2280, Solutions({{1, sp}}));
+        const std::string deck = d.Write(m);
+        int n = 0;
+        for (const std::string& l : Lines(deck))
+            if (l.compare(0, 5, "EIGRL") == 0)
+            {
+                EXPECT_EQ(l, line);
+                n++;
+            }
+        EXPECT_EQ(n, 1);
+        Free(m);
+    }
+}
+
+std::vector<std::string> ElementCards(vis_Model* m)
+{
+    Deck d;
+    return Section(d.Write(m), "Elements");
+}
+
+TEST(NASFwt, SolidCardsAndNodeOrders)
+{
+    // pyramid: CHEXA with the apex in its last four fields
+    {
+        vis_Model* m = ModelOf(Mesh(Grid(5), {{5, 2, 0, {1, 2, 3, 4, 5}, 1, 3}}));
+        const std::vector<std::string> cards = ElementCards(m);
+        ASSERT_EQ(cards.size(), 2u);
+        EXPECT_EQ(cards[0], "CHEXA          1       3       1       2       3       4       5       5");
+        EXPECT_EQ(cards[1], "               5       5");
+        Free(m);
+    }
+    // 10-node tetrahedron in corner-first order, with its last midside
+    // node flagged missing: expanded, the missing node written as 0
+    {
+        vis_Model* m = ModelOf(Mesh(Grid(10), {{4, 3, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 1, 2}}));
+        std::vector<std::string> cards = ElementCards(m);
+        ASSERT_EQ(cards.size(), 2u);
+        EXPECT_EQ(cards[0], "CTETRA         1       2       1       2       3       4       5       6");
+        EXPECT_EQ(cards[1], "               7       8       9      10");
+        Free(m);
+        // the present nodes spread over every position of the shape
+        int list[64] = {11, 12, 13, 14, 15, 16, 17, 18, 19};
+        vis_NASFwtExpandElemNodes(4, 3, 1 << (16 + 5), 0, list);
+        EXPECT_EQ(std::vector<int>(list, list + 10),
+                  (std::vector<int>{11, 12, 13, 14, 15, 16, 17, 18, 19, 0}));
+        int first[64] = {11, 12, 13, 14, 15, 16, 17, 18, 19};
+        vis_NASFwtExpandElemNodes(4, 3, 1 << 16, 0, first);
+        EXPECT_EQ(std::vector<int>(first, first + 10),
+                  (std::vector<int>{11, 12, 13, 14, 0, 15, 16, 17, 18, 19}));
+    }
+    // wedge, quadrilateral, triangle; and an axisymmetric triangle
+    {
+        vis_Connect* c = Mesh(Grid(6), {{6, 2, 0, {1, 2, 3, 4, 5, 6}, 1, 1},
+                                        {3, 2, 0, {1, 2, 3, 4}, 1, 1},
+                                        {2, 2, 0, {1, 2, 3}, 1, 1},
+                                        {2, 2, 0, {4, 5, 6}, 1, 1}},
+                              {}, {11, 12, 13, 14});
+        vis_ConnectSetElemAssoc(c, 25, 4, 3);
+        vis_Model* m = ModelOf(c);
+        const std::vector<std::string> cards = ElementCards(m);
+        ASSERT_EQ(cards.size(), 4u);
+        EXPECT_EQ(cards[0], "CPENTA        11       1       1       2       3       4       5       6");
+        EXPECT_EQ(cards[1], "CQUAD4        12       1       1       2       3       4");
+        EXPECT_EQ(cards[2], "CTRIA3        13       1       1       2       3");
+        EXPECT_EQ(cards[3], "CTRIAX        14       1       4       5       6");
+        Free(m);
+    }
+}
+
+vis_EProp* EProp(int cls)
+{
+    vis_EProp* ep = vis_EPropBegin();
+    vis_EPropDef(ep, cls);
+    return ep;
+}
+
+void SourceCard(vis_Connect* c, int e, const char* name)
+{
+    int v[2] = {0, 0};
+    for (int k = 0; k < 8 && name[k]; k++)
+        v[k / 4] |= (unsigned char)name[k] << (8 * (k % 4));
+    vis_ConnectSetElemAssoc(c, 31, e, v[0]);
+    vis_ConnectSetElemAssoc(c, 32, e, v[1]);
+}
+
+TEST(NASFwt, LineMassAndRigidCards)
+{
+    vis_Connect* c = Mesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+                          {
+                              {1, 2, 0, {1, 2}, 4, 5},    // beam read from CBAR
+                              {1, 2, 0, {1, 2}, 4, 6},    // other beam
+                              {1, 2, 0, {1, 2}, 5, 7},    // truss
+                              {0, 0, 0, {3}, 9, 8},       // single-node bush
+                              {1, 2, 0, {1, 2}, 10, 0},   // rigid read from RBAR
+                              {0, 0, 0, {3}, 13, 9},      // mass
+                          });
+    SourceCard(c, 1, "CBAR");
+    SourceCard(c, 5, "RBAR");
+    vis_ConnectSetElemAssoc(c, 12, 4, 3);
+    vis_ConnectSetElemAssoc(c, 4, 1, -4);
+    vis_ConnectSetElemAssoc(c, 4, 2, -4);
+    vis_Model* m = ModelOf(c);
+    vis_ElemDat* ed = vis_ElemDatBegin();
+    vis_ElemDatDef(ed, 6, 4, 0, 1);
+    vis_ElemDatSetObject(ed, 2070, GridFunOf(m));
+    const double y[3] = {0, 1, 0};
+    vis_ElemDatSetDatadv(ed, 1, 0, y);
+    vis_ElemDatSetDatadv(ed, 2, 0, y);
+    vis_ModelSetHashTable(m, 2540, Table({{28, ed}}));
+    vis_EProp* mass = EProp(13);
+    vis_EPropSetValued(mass, 51, 2.5);
+    vis_EProp* bar = EProp(4);
+    vis_EPropSetValuei(bar, 0, 1);
+    vis_EProp* beam = EProp(4);
+    vis_EPropSetValuei(beam, 0, 1);
+    vis_ModelSetHashTable(m, 2300, Table({{5, bar}, {6, beam}, {9, mass}}));
+    Deck d;
+    const std::string deck = d.Write(m);
+    const std::vector<std::string> cards = Section(deck, "Elements");
+    ASSERT_EQ(cards.size(), 6u) << deck;
+    EXPECT_EQ(cards[0], "CBAR           1       5       1       2     0.      1.      0. ");
+    EXPECT_EQ(cards[1], "CBEAM          2       6       1       2     0.      1.      0. ");
+    EXPECT_EQ(cards[2], "CROD           3       7       1       2");
+    EXPECT_EQ(cards[3], "CBUSH          4       8       3                                       0");
+    EXPECT_EQ(cards[4], "RBAR           5       1       2  123456");
+    // a mass without inertia is one line
+    EXPECT_EQ(cards[5], "CONM2          6       3       0    2.5      0.      0.      0. ");
+    // the bar's property is a PBAR, the beam's a PBEAM
+    EXPECT_EQ(Count(deck, "PBAR "), 1);
+    EXPECT_EQ(Count(deck, "PBEAM "), 1);
+    Free(m);
+}
+
+TEST(NASFwt, InterfaceSurfacesOfSolidFaces)
+{
+    struct Row
+    {
+        int shape, maxi, nodes;
+        const char* type;
+    };
+    const Row rows[] = {
+        {4, 2, 4, "AREA3"},
+        {7, 2, 8, "AREA4"},
+        {4, 3, 10, "AREA6"},
+        {7, 3, 20, "AREA8"},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.type);
+        std::vector<int> ix;
+        for (int i = 1; i <= r.nodes; i++)
+            ix.push_back(i);
+        vis_Connect* c = Mesh(Grid(r.nodes), {{r.shape, r.maxi, 0, ix, 14, 4}});
+        vis_ConnectSetElemAssoc(c, 12, 1, 37);
+        vis_Model* m = ModelOf(c);
+        vis_ModelSetHashTable(m, 2300, Table({{4, EProp(14)}}));
+        const std::vector<std::string> cards = ElementCards(m);
+        ASSERT_GE(cards.size(), 3u);
+        char head[80];
+        snprintf(head, sizeof head, "CHBDYG         1        %8s", r.type);
+        EXPECT_EQ(cards[0], head);
+        // one field per face node after the blank first field
+        EXPECT_EQ(cards[1].size(), 8u + 8u * (size_t)atoi(r.type + 4));
+        EXPECT_EQ(cards[2].compare(0, 24, "CONV           1       4"), 0);
+        Free(m);
+    }
+}
+
+vis_LCase* TempCase(int nodes, int loaded, int firstRun, double a, double b)
+{
+    vis_LCase* lc = vis_LCaseBegin();
+    for (int i = 1; i <= loaded; i++)
+    {
+        double t[3] = {i <= firstRun ? a : b, 0, 0};
+        vis_LCaseSetConcdv(lc, i, 4, t);
+    }
+    (void)nodes;
+    return lc;
+}
+
+TEST(NASFwt, DefaultTemperatureOfALoadCase)
+{
+    struct Row
+    {
+        int loaded, firstRun;
+        double a, b;
+        const char* tempd; // "" for none
+        int temps;
+    };
+    const Row rows[] = {
+        {150, 100, 20.0, 35.0, "TEMPD          1    20. ", 50},
+        {60, 60, 20.0, 20.0, "TEMPD          1     0. ", 60},
+        {100, 100, 20.0, 20.0, "", 100},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.loaded);
+        vis_Model* m = ModelOf(Mesh(Grid(150), {}));
+        vis_ModelSetHashTable(m, 2320, Table({{1, TempCase(150, r.loaded, r.firstRun, r.a, r.b)}}));
+        Deck d;
+        const std::vector<std::string> loads = Section(d.Write(m), "Loads");
+        int tempd = 0, temp = 0;
+        for (const std::string& l : loads)
+        {
+            if (l.compare(0, 5, "TEMPD") == 0)
+            {
+                EXPECT_EQ(l, r.tempd);
+                tempd++;
+            }
+            temp += l.compare(0, 5, "TEMP ") == 0;
+        }
+        EXPECT_EQ(tempd, r.tempd[0] ? 1 : 0);
+        EXPECT_EQ(temp, r.temps);
+        Free(m);
+    }
+}
+
+TEST(NASFwt, ForcesSkipZeroVectorsAndNodesOfNoKind)
+{
+    vis_Connect* c = Mesh(Grid(3), {});
+    vis_ConnectSetNodeAssoc(c, 0, 3, 0);
+    vis_Model* m = ModelOf(c);
+    vis_LCase* lc = vis_LCaseBegin();
+    const double f1[3] = {0, 0, -10}, f0[3] = {0, 0, 0};
+    vis_LCaseSetConcdv(lc, 1, 1, f1);
+    vis_LCaseSetConcdv(lc, 2, 1, f0);
+    vis_LCaseSetConcdv(lc, 3, 1, f1);
+    vis_ModelSetHashTable(m, 2320, Table({{4, lc}}));
+    Deck d;
+    const std::vector<std::string> loads = Section(d.Write(m), "Loads");
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0], "FORCE          4       1       0    10.      0.      0.     -1. ");
+    Free(m);
+}
+
+// Ids the loads section adds lie above every id of the model: the
+// rotation centre grid, the scalar points and surface elements of
+// convections, and their PCONV and MAT4 ids, also when the model's own
+// materials are numbered above its properties.
+TEST(NASFwt, AddedIdsStayAboveTheModelIds)
+{
+    vis_Connect* c = Mesh(Grid(8), {{7, 2, 0, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 1}}, {}, {40});
+    vis_Model* m = ModelOf(c);
+    vis_ModelSetHashTable(m, 2300, Table({{1, EProp(1)}}));
+    vis_MProp* mat = vis_MPropBegin();
+    vis_MPropDef(mat, 0);
+    vis_MPropSetValued(mat, 19, 45.0);
+    vis_ModelSetHashTable(m, 2310, Table({{3, mat}, {7, vis_MPropBegin()}}));
+    vis_LCase* lc = vis_LCaseBegin();
+    vis_LCaseSetObject(lc, 2070, GridFunOf(m));
+    const double conv[8] = {300, 25, 300, 25, 300, 25, 300, 25};
+    vis_LCaseSetDistdv(lc, 3, 1, 1, 6, conv);
+    vis_LCaseSetDistdv(lc, 3, 1, 2, 6, conv);
+    const double g[3] = {0, 0, 0}, centre[3] = {5, 5, 5}, w[3] = {0, 0, 6.283185307179586},
+                 a[3] = {0, 0, 0};
+    vis_LCaseSetAcceldv(lc, g, centre, w, a);
+    vis_ModelSetHashTable(m, 2320, Table({{1, lc}}));
+    Deck d;
+    const std::string deck = d.Write(m);
+    const std::vector<std::string> loads = Section(deck, "Loads");
+    std::vector<int> grids, spoints, chbdye, pconv, mat4;
+    for (const std::string& l : loads)
+    {
+        const int id = atoi(l.substr(8, 8).c_str());
+        if (l.compare(0, 5, "GRID ") == 0)
+            grids.push_back(id);
+        else if (l.compare(0, 6, "SPOINT") == 0)
+            spoints.push_back(id);
+        else if (l.compare(0, 6, "CHBDYE") == 0)
+            chbdye.push_back(id);
+        else if (l.compare(0, 5, "PCONV") == 0)
+            pconv.push_back(id), mat4.push_back(atoi(l.substr(16, 8).c_str()));
+    }
+    ASSERT_EQ(grids.size(), 1u) << deck;
+    ASSERT_EQ(spoints.size(), 2u);
+    EXPECT_EQ(grids[0], 9);
+    EXPECT_EQ(spoints, (std::vector<int>{10, 11}));
+    EXPECT_EQ(chbdye, (std::vector<int>{41, 42}));
+    EXPECT_EQ(pconv, (std::vector<int>{2, 3}));
+    // above the model's materials 3 and 7: the MAT1/MAT4 of material 3
+    // keeps its id to itself
+    EXPECT_EQ(mat4, (std::vector<int>{8, 9}));
+    EXPECT_EQ(Count(deck, "MAT4    "), 2);
+    EXPECT_EQ(Count(deck, "MAT4*                  3"), 1);
+    EXPECT_NE(deck.find("RFORCE         1       9             1.      0.      0.      1. "),
+              std::string::npos);
+    Free(m);
+}
+
+TEST(NASFwt, ConstraintsOfARestraintCase)
+{
+    vis_Model* m = ModelOf(Mesh(Grid(2), {}));
+    vis_RCase* rc = vis_RCaseBegin();
+    const double v5[1] = {0.5};
+    vis_RCaseSetSPCdv(rc, 1, 1, 1, NULL, 0);
+    vis_RCaseSetSPCdv(rc, 1, 2, 2, v5, 0);
+    vis_RCaseSetSPCdv(rc, 1, 3, 2, v5, 0);
+    vis_RCaseSetSPCdv(rc, 2, 1, 1, NULL, 0);
+    vis_RCaseSetSPCdv(rc, 2, 2, 1, NULL, 0);
+    vis_ModelSetHashTable(m, 2330, Table({{3, rc}}));
+    Deck d;
+    const std::vector<std::string> spc = Section(d.Write(m), "Restraints");
+    ASSERT_EQ(spc.size(), 3u);
+    EXPECT_EQ(spc[0], "SPC1           3       1       1");
+    EXPECT_EQ(spc[1], "SPC            3       1     23      .5 ");
+    EXPECT_EQ(spc[2], "SPC1           3      12       2");
+    Free(m);
+}
+
+// ---- node results ----
+
+struct StateOf
+{
+    vis_State* s = vis_StateBegin();
+    vis_RProp* rp = vis_RPropBegin();
+    StateOf(vis_Connect* c, int type, const std::vector<std::vector<double>>& v, vis_GridFun* gf)
+    {
+        vis_StateDef(s, (int)v.size(), 1, 0, type);
+        for (size_t i = 0; i < v.size(); i++)
+            if (!v[i].empty())
+                vis_StateSetDatadv(s, (int)i + 1, v[i].data());
+        vis_StateSetObject(s, 2070, gf);
+        vis_RPropDef(rp, 1, 0);
+        vis_RPropSetValuec(rp, 9, "load 1");
+        (void)c;
+    }
+    ~StateOf()
+    {
+        vis_StateEnd(s);
+        vis_RPropEnd(rp);
+    }
+};
+
+TEST(NASFwt, NodeResultsTwiceKeepOneEnddata)
+{
+    vis_Connect* c = Mesh(Grid(2), {}, {7, 8});
+    vis_Model* m = ModelOf(c);
+    Deck d;
+    d.Write(m);
+    StateOf temp(c, 0, {{1.5}, {}}, GridFunOf(m));
+    StateOf force(c, 1, {{1.5, 0, -0.25}, {1, 2, 3}}, GridFunOf(m));
+    vis_NASFwt* w = vis_NASFwtBegin();
+    vis_NASFwtWriteState(w, temp.rp, temp.s, d.path.c_str());
+    vis_NASFwtWriteState(w, force.rp, force.s, d.path.c_str());
+    EXPECT_EQ(vis_NASFwtError(w), 0);
+    vis_NASFwtEnd(w);
+    const std::string deck = ReadFile(d.path);
+    EXPECT_EQ(Count(deck, "ENDDATA"), 1);
+    EXPECT_EQ(Lines(deck).back(), "ENDDATA");
+    const std::vector<std::string> s1 = Section(deck, "Node scalar, load 1");
+    ASSERT_EQ(s1.size(), 1u);
+    EXPECT_EQ(s1[0], "TEMP*                  1               7            1.5 ");
+    const std::vector<std::string> s2 = Section(deck, "Node vector, load 1");
+    ASSERT_EQ(s2.size(), 4u);
+    EXPECT_EQ(s2[0], "FORCE*                 2               7               0        1.000000");
+    EXPECT_EQ(s2[1], "*                   1.5              0.            -.25 ");
+    Free(m);
+}
+
+// However the deck ends, the cards go in front of its closing ENDDATA, or
+// after its last line when it has none.
+TEST(NASFwt, NodeResultsFindTheClosingLine)
+{
+    struct Row
+    {
+        const char* deck;
+        const char* result;
+    };
+    const Row rows[] = {
+        {"GRID,7\nENDDATA\n", "GRID,7\n$          Node scalar, load 1\nTEMP*"},
+        {"GRID,7\nENDDATA", "GRID,7\n$          Node scalar, load 1\nTEMP*"},
+        {"GRID,7\nENDDATA\n\n   \n\n", "GRID,7\n$          Node scalar, load 1\nTEMP*"},
+        {"ENDDATA", "$          Node scalar, load 1\nTEMP*"},
+        {"GRID,7", "GRID,7\n$          Node scalar, load 1\nTEMP*"},
+        {"", "$          Node scalar, load 1\nTEMP*"},
+        {"XENDDATA\n", "XENDDATA\n$          Node scalar, load 1\nTEMP*"},
+    };
+    vis_Connect* c = Mesh(Grid(1), {}, {7});
+    vis_Model* m = ModelOf(c);
+    StateOf temp(c, 0, {{2.0}}, GridFunOf(m));
+    corvex_test::TempFolder tmp("nasfwtstate");
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.deck);
+        const std::string path = tmp.Path("d.bdf");
+        WriteFile(path, r.deck);
+        vis_NASFwt* w = vis_NASFwtBegin();
+        vis_NASFwtWriteState(w, temp.rp, temp.s, path.c_str());
+        EXPECT_EQ(vis_NASFwtError(w), 0);
+        vis_NASFwtEnd(w);
+        const std::string out = ReadFile(path);
+        EXPECT_EQ(out.compare(0, strlen(r.result), r.result), 0) << out;
+        EXPECT_EQ(Count(out, "ENDDATA"), 1);
+        EXPECT_EQ(out.substr(out.size() - 8), "ENDDATA\n");
+    }
+    Free(m);
+}
+
+TEST(NASFwt, NodeResultsFailures)
+{
+    ReportCapture rc;
+    vis_Connect* c = Mesh(Grid(1), {});
+    vis_Model* m = ModelOf(c);
+    StateOf temp(c, 0, {{2.0}}, nullptr);
+    corvex_test::TempFolder tmp("nasfwtfail");
+    vis_NASFwt* w = vis_NASFwtBegin();
+    const std::string missing = tmp.Path("none.bdf");
+    vis_NASFwtWriteState(w, temp.rp, temp.s, missing.c_str());
+    EXPECT_EQ(vis_NASFwtError(w), SYS_ERROR_FILE);
+    EXPECT_EQ(rc.reports().back().text, "path= " + missing);
+    const std::string path = tmp.Path("d.bdf");
+    WriteFile(path, "ENDDATA\n");
+    vis_NASFwtWriteState(w, temp.rp, temp.s, path.c_str());
+    EXPECT_EQ(vis_NASFwtError(w), SYS_ERROR_NULLOBJECT);
+    EXPECT_EQ(rc.reports().back().text, "GridFun");
+    EXPECT_EQ(ReadFile(path), "ENDDATA\n");
+    vis_NASFwtEnd(w);
+    Free(m);
+}
+
+// ---- read back ----
+
+// A deck of every common element read by meshio, an independent reader.
+TEST(NASFwt, DeckReadBackByMeshio)
+{
+    std::vector<std::vector<double>> x;
+    for (int i = 0; i < 27; i++)
+        x.push_back({0.5 * (i % 3), 0.25 * ((i / 3) % 3) - 1.0, 2.0 * (i / 9) + 1e-3});
+    std::vector<int> ids;
+    for (int i = 0; i < 27; i++)
+        ids.push_back(101 + 2 * i);
+    vis_Connect* c = Mesh(x,
+                          {
+                              {7, 2, 0, {1, 2, 5, 4, 10, 11, 14, 13}, 1, 1},
+                              {4, 2, 0, {2, 3, 6, 12}, 1, 1},
+                              {6, 2, 0, {4, 5, 7, 13, 14, 16}, 1, 1},
+                              {5, 2, 0, {5, 6, 9, 8, 15}, 1, 1},
+                              {3, 2, 0, {19, 20, 23, 22}, 2, 2},
+                              {2, 2, 0, {20, 21, 24}, 2, 2},
+                              {1, 2, 0, {25, 26}, 5, 3},
+                          },
+                          ids, {11, 12, 13, 14, 15, 16, 17});
+    vis_Model* m = ModelOf(c);
+    Deck d;
+    d.Write(m);
+    const std::string out =
+        Python("import meshio\n"
+               "m=meshio.read(\"" +
+               d.path +
+               "\", file_format=\"nastran\")\n"
+               "print(len(m.points))\n"
+               "print(\" \".join(\"%s:%d\" % (b.type, len(b.data)) for b in m.cells))\n"
+               "print(\" \".join(\"%g\" % v for v in m.points[4]))\n"
+               "print(\" \".join(str(v) for v in m.points_id[:4]))\n"
+               "print(\" \".join(str(c[0]) for c in m.cells_id))\n"
+               "print(\" \".join(str(v) for v in m.points_id[m.cells[1].data[0]]))\n");
+    // the pyramid goes as a CHEXA with its apex repeated; the nodes of a
+    // card on one line are compared (meshio takes a continuation line only
+    // after an 80-column line)
+    EXPECT_EQ(out, "27\n"
+                   "hexahedron:1 tetra:1 wedge:1 hexahedron:1 quad:1 triangle:1 line:1\n"
+                   "0.5 -0.75 0.001\n"
+                   "101 103 105 107\n"
+                   "11 12 13 14 15 16 17\n"
+                   "103 105 111 123\n")
+        << "meshio output";
+    Free(m);
+}
+
+// The kit's own bulk data reader takes the deck back: the same nodes by
+// id and coordinates, the same elements by id, shape and nodes.
+TEST(NASFwt, DeckReadBackByTheKitReader)
+{
+    vis_Connect* c = Mesh({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.5, 0.5, 1.25}},
+                          {{5, 2, 0, {1, 2, 3, 4, 5}, 1, 1}, {3, 2, 0, {1, 2, 3, 4}, 2, 2}},
+                          {10, 20, 30, 40, 50}, {7, 9});
+    vis_Model* m = ModelOf(c);
+    vis_EProp* shell = EProp(2);
+    vis_EPropSetValuei(shell, 0, 1);
+    vis_EPropSetValued(shell, 7, 0.125);
+    vis_EProp* solid = EProp(1);
+    vis_EPropSetValuei(solid, 0, 1);
+    vis_MProp* steel = vis_MPropBegin();
+    vis_MPropDef(steel, 0);
+    vis_MPropSetValued(steel, 1, 2.1e11);
+    vis_MPropSetValued(steel, 2, 0.3);
+    vis_ModelSetHashTable(m, 2300, Table({{1, solid}, {2, shell}}));
+    vis_ModelSetHashTable(m, 2310, Table({{1, steel}}));
+    Deck d;
+    d.Write(m);
+    vdm_NASFil* nas = vdm_NASFilBegin();
+    vdm_DataFun* df = vdm_DataFunBegin();
+    vdm_NASFilDataFun(nas, df);
+    vdm_DataFunOpen(df, 0, d.path.c_str(), 18);
+    ASSERT_EQ(vdm_DataFunError(df), 0);
+    int nn = 0, ne = 0;
+    vdm_DataFunGetNumEntities(df, 1, &nn);
+    vdm_DataFunGetNumEntities(df, 4, &ne);
+    EXPECT_EQ(nn, 5);
+    EXPECT_EQ(ne, 2);
+    vis_Connect* r = nullptr;
+    vdm_DataFunGetConnect(df, &r);
+    ASSERT_NE(r, nullptr);
+    for (int i = 1; i <= nn; i++)
+    {
+        int id = 0;
+        vis_ConnectNodeAssoc(r, 10, 1, &i, &id);
+        double xr[1][3], xw[1][3];
+        vis_ConnectCoordsdv(r, 1, &i, xr);
+        const int w = id / 10;
+        ASSERT_GE(w, 1);
+        ASSERT_LE(w, 5);
+        vis_ConnectCoordsdv(c, 1, &w, xw);
+        for (int k = 0; k < 3; k++)
+            EXPECT_NEAR(xr[0][k], xw[0][k], 1e-9) << "node " << id;
+    }
+    std::vector<int> eids;
+    for (int e = 1; e <= ne; e++)
+    {
+        int id = 0, n = 0, ix[20];
+        vis_ConnectElemAssoc(r, 10, 1, &e, &id);
+        eids.push_back(id);
+        vis_ConnectElemNode(r, e, &n, ix);
+        EXPECT_EQ(n, id == 7 ? 8 : 4);
+    }
+    EXPECT_EQ(eids, (std::vector<int>{7, 9}));
+    vdm_DataFunClose(df);
+    vdm_DataFunEnd(df);
+    vdm_NASFilEnd(nas);
+    Free(m);
+}
+
+TEST(NASFwt, FrameFailures)
+{
+    ReportCapture rc;
+    corvex_test::TempFolder tmp("nasfwtframe");
+    vis_Model* m = vis_ModelBegin();
+    vis_NASFwt* w = vis_NASFwtBegin();
+    vis_NASFwtWriteModel(w, m, tmp.Path("a.bdf").c_str());
+    EXPECT_EQ(vis_NASFwtError(w), SYS_ERROR_NULLOBJECT);
+    EXPECT_EQ(vis_NASFwtError(w), 0);
+    EXPECT_EQ(rc.reports().back().name, "vis_NASFwtWriteModel");
+    EXPECT_EQ(rc.reports().back().text, "GridFun");
+    vis_ModelSetObject(m, 2080, Mesh(Grid(1), {}));
+    vis_NASFwtWriteModel(w, m, "/no/such/dir/a.bdf");
+    EXPECT_EQ(vis_NASFwtError(w), SYS_ERROR_FILE);
+    EXPECT_EQ(rc.reports().back().text, "path= /no/such/dir/a.bdf");
+    vis_NASFwtEnd(w);
+    Free(m);
+}
+} // namespace test_vis_nasfwt
