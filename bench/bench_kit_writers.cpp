@@ -1,6 +1,7 @@
 // Writing a mesh of a million nodes (a 1000 x 1000 grid of quadrilaterals)
 // as a text STL file, an ANSYS input deck, a PATRAN neutral file and an
-// I-DEAS universal file. The baseline of each is a
+// I-DEAS universal file, and a block of a million nodes (100 x 100 x 100,
+// hexahedra) as a NASTRAN bulk data deck. The baseline of each is a
 // plain loop printing the same numbers with the same fprintf formats from
 // arrays already in memory, to the same kind of file; the ratio of writer
 // to baseline is printed (target: within 1.5x).
@@ -11,10 +12,12 @@
 #include "vis_ansfwt.h"
 #include "vis_connect.h"
 #include "vis_model.h"
+#include "vis_nasfwt.h"
 #include "vis_patlwt.h"
 #include "vis_sdrclwt.h"
 #include "vis_stlfwt.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -234,6 +237,116 @@ void BM_UnvWriter(benchmark::State& state)
         vis_SDRCLwtEnd(w);
     }
 }
+const int kBlock = 100;
+
+// a million nodes in a block of hexahedra
+struct Block
+{
+    std::vector<double> xyz;
+    std::vector<int> hexes; // eight 1-based nodes each
+    vis_Connect* c = nullptr;
+    vis_Model* m = nullptr;
+
+    Block()
+    {
+        const int n = kBlock;
+        xyz.resize((size_t)3 * n * n * n);
+        for (int k = 0; k < n; k++)
+            for (int j = 0; j < n; j++)
+                for (int i = 0; i < n; i++)
+                {
+                    double* x = &xyz[(size_t)3 * ((k * n + j) * n + i)];
+                    x[0] = 0.01 * i;
+                    x[1] = -0.02 * j + 0.5;
+                    x[2] = 0.001 * std::sin(0.05 * (i + j + k)) + 0.03 * k;
+                }
+        auto at = [n](int i, int j, int k) { return 1 + (k * n + j) * n + i; };
+        for (int k = 0; k + 1 < n; k++)
+            for (int j = 0; j + 1 < n; j++)
+                for (int i = 0; i + 1 < n; i++)
+                    hexes.insert(hexes.end(),
+                                 {at(i, j, k), at(i + 1, j, k), at(i + 1, j + 1, k), at(i, j + 1, k),
+                                  at(i, j, k + 1), at(i + 1, j, k + 1), at(i + 1, j + 1, k + 1),
+                                  at(i, j + 1, k + 1)});
+        c = vis_ConnectBegin();
+        const int nn = n * n * n, ne = (int)hexes.size() / 8;
+        vis_ConnectPre(c, 4);
+        vis_ConnectDef(c, nn, ne);
+        for (int i = 1; i <= nn; i++)
+        {
+            vis_ConnectSetCoordsdv(c, i, &xyz[(size_t)3 * (i - 1)]);
+            vis_ConnectSetNodeAssoc(c, 0, i, 1);
+            vis_ConnectSetNodeAssoc(c, 10, i, i);
+        }
+        for (int e = 1; e <= ne; e++)
+        {
+            vis_ConnectSetTopology(c, e, 7, 2, 0, 0);
+            vis_ConnectSetElemNode(c, e, &hexes[(size_t)8 * (e - 1)]);
+            vis_ConnectSetElemAssoc(c, 0, e, 1);
+            vis_ConnectSetElemAssoc(c, 2, e, 1);
+            vis_ConnectSetElemAssoc(c, 10, e, e);
+        }
+        m = vis_ModelBegin();
+        vis_ModelSetObject(m, 2080, c);
+    }
+    ~Block()
+    {
+        vis_ModelEnd(m);
+        vis_ConnectEnd(c);
+    }
+};
+
+Block& TheBlock()
+{
+    static Block block;
+    return block;
+}
+
+// The same cards from the arrays: the coordinates' exponent texts from
+// std::to_chars, every field with fprintf.
+void BM_NasBaseline(benchmark::State& state)
+{
+    Block& b = TheBlock();
+    for (auto _ : state)
+    {
+        FILE* f = fopen(Path(".base.bdf").c_str(), "wb");
+        fputs("BEGIN BULK\n$          Grid points\n", f);
+        const int nn = kBlock * kBlock * kBlock;
+        for (int i = 0; i < nn; i++)
+        {
+            char t[3][32];
+            for (int k = 0; k < 3; k++)
+            {
+                std::to_chars_result r = std::to_chars(t[k], t[k] + 31, b.xyz[(size_t)3 * i + k],
+                                                       std::chars_format::scientific, 10);
+                *r.ptr = 0;
+            }
+            fprintf(f, "GRID*   %16d%16d%16s%16s\n*       %16s%16d\n", i + 1, 0, t[0], t[1], t[2], 0);
+        }
+        fputs("$          Elements\n", f);
+        for (size_t h = 0; h < b.hexes.size(); h += 8)
+        {
+            const int* g = &b.hexes[h];
+            fprintf(f, "%-8s%8d%8d%8d%8d%8d%8d%8d%8d\n        %8d%8d\n", "CHEXA", (int)(h / 8) + 1, 1,
+                    g[0], g[1], g[2], g[3], g[4], g[5], g[6], g[7]);
+        }
+        fputs("ENDDATA\n", f);
+        fclose(f);
+    }
+}
+
+void BM_NasWriter(benchmark::State& state)
+{
+    Block& b = TheBlock();
+    for (auto _ : state)
+    {
+        vis_NASFwt* w = vis_NASFwtBegin();
+        vis_NASFwtWriteModel(w, b.m, Path(".kit.bdf").c_str());
+        if (vis_NASFwtError(w))
+            state.SkipWithError("NASTRAN write failed");
+        vis_NASFwtEnd(w);
+    }
+}
 } // namespace bench_kit_writers
 
 using namespace bench_kit_writers;
@@ -245,6 +358,8 @@ BENCHMARK(BM_PatBaseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 BENCHMARK(BM_PatWriter)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_UnvBaseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_UnvWriter)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_NasBaseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_NasWriter)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 int main(int argc, char** argv)
 {
@@ -262,8 +377,9 @@ int main(int argc, char** argv)
     ratio("BM_AnsWriter", "BM_AnsBaseline", "ANSYS deck writer");
     ratio("BM_PatWriter", "BM_PatBaseline", "PATRAN neutral writer");
     ratio("BM_UnvWriter", "BM_UnvBaseline", "I-DEAS universal writer");
+    ratio("BM_NasWriter", "BM_NasBaseline", "NASTRAN bulk data writer");
     for (const char* s : {".base.stl", ".kit.stl", ".base.inp", ".kit.inp", ".base.pat",
-                          ".kit.pat", ".base.unv", ".kit.unv"})
+                          ".kit.pat", ".base.unv", ".kit.unv", ".base.bdf", ".kit.bdf"})
         std::remove(Path(s).c_str());
     return 0;
 }

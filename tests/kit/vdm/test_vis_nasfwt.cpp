@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -717,6 +718,139 @@ TEST(NASFwt, ConstraintsOfARestraintCase)
     EXPECT_EQ(spc[0], "SPC1           3       1       1");
     EXPECT_EQ(spc[1], "SPC            3       1     23      .5 ");
     EXPECT_EQ(spc[2], "SPC1           3      12       2");
+    Free(m);
+}
+
+std::vector<std::string> PropertyCards(vis_Model* m, const char* section)
+{
+    Deck d;
+    return Section(d.Write(m), section);
+}
+
+TEST(NASFwt, ShellSolidAndCompositeProperties)
+{
+    vis_Connect* c = Mesh(Grid(4), {{3, 2, 0, {1, 2, 3, 4}, 2, 1}});
+    vis_Model* m = ModelOf(c);
+    vis_EProp* shell = EProp(2);
+    vis_EPropSetValuei(shell, 0, 1);
+    vis_EProp* solid = EProp(1);
+    vis_EPropSetValuei(solid, 0, 4);
+    vis_EPropSetValuei(solid, 5, -3);
+    vis_EProp* comp = EProp(2);
+    vis_EPropSetValuei(comp, 89, 2);
+    vis_EPropSetValuei(comp, 96, 3);
+    const int mids[3] = {5, 6, 7};
+    const double t[3] = {0.5, 0.25, 0.5}, th[3] = {0, 45, 90};
+    vis_EPropSetValueiv(comp, 99, mids);
+    vis_EPropSetValuedv(comp, 97, t);
+    vis_EPropSetValuedv(comp, 98, th);
+    vis_EProp* empty = EProp(2);
+    vis_EPropSetValuei(empty, 89, 2);
+    vis_ModelSetHashTable(m, 2300, Table({{1, shell}, {2, solid}, {3, comp}, {4, empty}}));
+    const std::vector<std::string> cards = PropertyCards(m, "Element properties");
+    ASSERT_EQ(cards.size(), 5u);
+    // without a thickness T is the text of 0 and TS/T the default ratio
+    EXPECT_NE(std::find(cards.begin(), cards.end(),
+                        "PSHELL         1       1      0.       1     1.        1.8333333     0. "),
+              cards.end());
+    // a negative material system reads as -1
+    EXPECT_NE(std::find(cards.begin(), cards.end(), "PSOLID         2       4      -1"), cards.end());
+    // three plies: two lines, the second with one ply; no layers, no card
+    auto at = std::find(cards.begin(), cards.end(),
+                        "PCOMP          3" + std::string(40, ' ') + "     0. ");
+    ASSERT_NE(at, cards.end());
+    ASSERT_GE(cards.end() - at, 3);
+    EXPECT_EQ(*(at + 1), "               5     .5      0.  YES           6    .25     45.  YES    ");
+    EXPECT_EQ(*(at + 2), "               7     .5     90.  YES    ");
+    Free(m);
+}
+
+TEST(NASFwt, SolidPropertyOfAPlaneStressModelIsAShell)
+{
+    vis_Connect* c = Mesh(Grid(4), {{3, 2, 0, {1, 2, 3, 4}, 1, 1}});
+    vis_ConnectSetElemAssoc(c, 25, 1, 2);
+    vis_Model* m = ModelOf(c);
+    vis_EProp* solid = EProp(1);
+    vis_EPropSetValuei(solid, 0, 4);
+    vis_ModelSetHashTable(m, 2300, Table({{1, solid}}));
+    const std::vector<std::string> cards = PropertyCards(m, "Element properties");
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0], "PSHELL         1       41.000000");
+    Free(m);
+}
+
+TEST(NASFwt, BarPropertiesBySectionAndRotation)
+{
+    struct Row
+    {
+        int section;
+        double rotation;
+        std::vector<std::string> cards;
+    };
+    const Row rows[] = {
+        {5, 0.0, {"PBARL          1       3             ROD", "            .25 "}},
+        {5, 90.0, {}},
+        {0, 0.0, {"PBAR           1       3     2.      0.      0.      0.      0. "}},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.section * 1000 + r.rotation);
+        vis_Connect* c = Mesh({{0, 0, 0}, {1, 0, 0}}, {{1, 2, 0, {1, 2}, 4, 1}});
+        SourceCard(c, 1, "CBAR");
+        vis_ConnectSetElemAssoc(c, 4, 1, -4);
+        vis_Model* m = ModelOf(c);
+        vis_EProp* bar = EProp(4);
+        vis_EPropSetValuei(bar, 0, 3);
+        vis_EPropSetValuei(bar, 81, r.section);
+        vis_EPropSetValued(bar, 104, r.rotation);
+        std::vector<double> dims(40, 0.0);
+        dims[0] = 0.25;
+        const double area[2] = {2.0, 2.0};
+        vis_EPropSetValuedv(bar, 82, dims.data());
+        vis_EPropSetValuedv(bar, 14, area);
+        vis_ModelSetHashTable(m, 2300, Table({{1, bar}}));
+        EXPECT_EQ(PropertyCards(m, "Element properties"), r.cards);
+        Free(m);
+    }
+}
+
+vis_MProp* Material(int type, std::initializer_list<std::pair<int, std::vector<double>>> values)
+{
+    vis_MProp* mp = vis_MPropBegin();
+    vis_MPropDef(mp, type);
+    for (auto& v : values)
+        vis_MPropSetValuedv(mp, v.first, v.second.data());
+    return mp;
+}
+
+TEST(NASFwt, MaterialCardsByTypeAndUse)
+{
+    vis_Connect* c = Mesh(Grid(4), {{3, 2, 0, {1, 2, 3, 4}, 1, 1}});
+    vis_Model* m = ModelOf(c);
+    vis_EProp* solid = EProp(1);
+    vis_EPropSetValuei(solid, 0, 2);
+    vis_ModelSetHashTable(m, 2300, Table({{1, solid}}));
+    std::vector<double> d(21, 1.0), k(6, 2.0);
+    vis_ModelSetHashTable(
+        m, 2310,
+        Table({{1, Material(0, {{1, {2.0e11}}, {2, {0.3}}, {0, {7800.0}}, {19, {45.0}}})},
+               {2, Material(2, {{7, {1, 2, 3}}, {8, {0.1, 0.2, 0.3}}})},
+               {3, Material(3, {{11, d}, {26, k}})},
+               {4, Material(3, {{26, k}})}}));
+    Deck dk;
+    const std::string deck = dk.Write(m);
+    const std::vector<std::string> cards = Section(deck, "Material properties");
+    // isotropic: MAT1 and MAT4 under one id; orthotropic used by a solid
+    // only: nothing; both matrices and no property using them: nothing;
+    // the K matrix alone: MAT5
+    EXPECT_EQ(Count(deck, "MAT1*                  1"), 1);
+    EXPECT_EQ(Count(deck, "MAT4*                  1             45."), 1);
+    EXPECT_EQ(Count(deck, "MAT8*"), 0);
+    EXPECT_EQ(Count(deck, "MAT9*"), 0);
+    EXPECT_EQ(Count(deck, "MAT2*"), 0);
+    EXPECT_EQ(Count(deck, "MAT5*"), 1);
+    EXPECT_EQ(Count(deck, "MAT5*                  4  2.00000000E+00"), 1);
+    EXPECT_EQ(cards.size(), 3u + 3u);
     Free(m);
 }
 
