@@ -12,6 +12,7 @@
 #include "vis_model.h"
 #include "vis_mprop.h"
 #include "vis_nasfwt.h"
+#include "vis_nasfwt_impl.h"
 #include "vis_rprop.h"
 #include "vis_sprop.h"
 #include "vis_state.h"
@@ -27,6 +28,7 @@
 #include <cstring>
 #include <fstream>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -234,6 +236,29 @@ TEST(NASFwt, NumbersFittedIntoTheirFields)
     EXPECT_EQ(Out([&](FILE* f) { vis_NASFwtWriteReals8(f, 2, 3, v, 1); }),
               "                     1.      2.      3. \n");
     EXPECT_EQ(Out([&](FILE* f) { vis_NASFwtWriteInt8(f, 1, 42, 1); }), "              42\n");
+}
+
+// The grid points' own conversion gives the kit's exponent text exactly.
+TEST(NASFwt, GridCoordinateTextIsTheKitsExponentText)
+{
+    std::vector<double> values = {0.0,     -0.0,     1.0,       -1.0,     9.999999999999999e9,
+                                  1e-5,    1e-10,    1e100,     -1e-100,  1.7976931348623157e308,
+                                  5e-324,  0.1,      2.0 / 3.0, -1e300,   123456789012.5};
+    unsigned state = 12345;
+    for (int i = 0; i < 2000; i++)
+    {
+        state = state * 1103515245u + 12345u;
+        const double mant = (double)(state >> 8) / (double)(1u << 24) - 0.5;
+        state = state * 1103515245u + 12345u;
+        values.push_back(mant * std::pow(10.0, (int)(state >> 16) % 80 - 40));
+    }
+    for (double v : values)
+    {
+        char kit[40], ours[40];
+        vut_formatNumber(16, 0, 1, 0, kit, v);
+        vis_nasfwtimpl::gridText(ours, v);
+        ASSERT_STREQ(ours, kit) << v;
+    }
 }
 
 TEST(NASFwt, GridPointsAndScalarPointsByNodeKind)

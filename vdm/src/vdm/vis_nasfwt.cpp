@@ -28,6 +28,7 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <cmath>
 #include <string.h>
 
@@ -53,6 +54,75 @@ int elemAssoc(vis_Connect* c, int type, int elem)
 void fit(int width, char* text, double value)
 {
     vut_formatField(width, 1, 1, text, value);
+}
+
+void gridText(char text[24], double value)
+{
+    if (!std::isfinite(value))
+    {
+        vut_formatNumber(16, 0, 1, 0, text, value);
+        return;
+    }
+    /* the digits of "%23.15E": shortest round trip is not what is asked,
+       fifteen decimals are */
+    char buf[40];
+    std::to_chars_result r =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 15);
+    *r.ptr = 0;
+    const char* e = strchr(buf, 'e');
+    if (!e || e - buf != 17)
+    {
+        vut_formatNumber(16, 0, 1, 0, text, value);
+        return;
+    }
+    const char* digits = e + 2;
+    size_t nd = strlen(digits);
+    if (nd == 2 && digits[0] == '0')
+        digits++, nd--;
+    int m = 16 - 2 - (int)nd; /* sign position, digit, point and decimals */
+    text[0] = std::signbit(value) ? '-' : ' ';
+    memcpy(text + 1, buf, (size_t)(m - 1));
+    text[m] = 'E';
+    text[m + 1] = e[1];
+    memcpy(text + m + 2, digits, nd + 1);
+}
+
+void Line::num(int value, int width)
+{
+    char t[16];
+    std::to_chars_result r = std::to_chars(t, t + sizeof t, value);
+    int len = (int)(r.ptr - t);
+    for (int k = len; k < width; k++)
+        b[n++] = ' ';
+    memcpy(b + n, t, (size_t)len);
+    n += len;
+}
+
+void Line::text(const char* t, int width)
+{
+    int len = (int)strlen(t);
+    if (len > 400)
+        len = 400;
+    for (int k = len; k < width; k++)
+        b[n++] = ' ';
+    memcpy(b + n, t, (size_t)len);
+    n += len;
+}
+
+void Line::left(const char* t, int width)
+{
+    int len = (int)strlen(t);
+    if (len > 400)
+        len = 400;
+    memcpy(b + n, t, (size_t)len);
+    n += len;
+    for (int k = len; k < width; k++)
+        b[n++] = ' ';
+}
+
+void Line::raw(const char* t)
+{
+    text(t, 0);
 }
 } // namespace vis_nasfwtimpl
 
@@ -590,11 +660,20 @@ void grids(Deck& d)
             vis_ConnectCoordsdv(d.c, 1, &i, x);
             char t[3][40];
             for (int k = 0; k < 3; k++)
-                vut_formatNumber(16, 0, 1, 0, t[k], x[0][k]);
+                gridText(t[k], x[0][k]);
             int cd = 0;
             vis_ConnectNodeAssoc(d.c, 4, 1, &i, &cd);
-            fprintf(f, "GRID*   %16d%16d%16s%16s\n*       %16s%16d\n", vis_FwtNodeId(d.p, i), 0,
-                    t[0], t[1], t[2], cd);
+            Line l;
+            l.raw("GRID*   ");
+            l.num(vis_FwtNodeId(d.p, i), 16);
+            l.num(0, 16);
+            l.text(t[0], 16);
+            l.text(t[1], 16);
+            l.put(f);
+            l.raw("*       ");
+            l.text(t[2], 16);
+            l.num(cd, 16);
+            l.put(f);
         }
     }
 }

@@ -38,6 +38,28 @@ int nodeKind(vis_Connect* c, int node);
 int elemAssoc(vis_Connect* c, int type, int elem);
 /* the text of a real fitted into width columns (trailing zeros dropped) */
 void fit(int width, char* text, double value);
+/* a grid coordinate: the 16-column exponent text of vut_formatNumber
+   (width 16, one-digit exponents below 10, upper case, zeros kept) */
+void gridText(char text[24], double value);
+
+/* One card line gathered before it is written: the formats of the cards
+   the deck holds millions of, without a printf per field. */
+struct Line
+{
+    char b[512];
+    int n = 0;
+    /* value right-justified in width columns, wider when it needs more */
+    void num(int value, int width);
+    void text(const char* t, int width);
+    void left(const char* t, int width);
+    void raw(const char* t);
+    void put(FILE* f)
+    {
+        b[n++] = '\n';
+        fwrite(b, 1, (size_t)n, f);
+        n = 0;
+    }
+};
 
 void writeElements(Deck& d);
 void writeProperties(Deck& d);

@@ -8,6 +8,7 @@
 #include "vis_eprop.h"
 #include "vis_fwtframe.h"
 #include "vis_shape.h"
+#include "vis_userids.h"
 #include "vsy_hashtable.h"
 #include "vut_array.h"
 
@@ -128,6 +129,30 @@ std::string cardName(const Elem& e, int shape, const char* dflt)
     return dflt;
 }
 
+/* a card of a name and the element's number, property and nodes at the
+   positions listed, a continuation line after every group */
+void card(FILE* f, const Elem& e, const std::string& name,
+          std::initializer_list<std::initializer_list<int>> lines)
+{
+    vis_nasfwtimpl::Line l;
+    l.left(name.c_str(), 8);
+    l.num(e.eid, 8);
+    l.num(e.pid, 8);
+    bool first = true;
+    for (const std::initializer_list<int>& line : lines)
+    {
+        if (!first)
+        {
+            l.put(f);
+            l.raw("        ");
+        }
+        first = false;
+        for (int k : line)
+            l.num(e.g[(size_t)k], 8);
+    }
+    l.put(f);
+}
+
 void solid(FILE* f, Elem& e, int planar)
 {
     const char* nm = NULL;
@@ -161,70 +186,40 @@ void solid(FILE* f, Elem& e, int planar)
     {
     case SYS_SHAPE_TRIANGLE:
         nm = planar == 3 ? "CTRIAX" : quad ? "CTRIA6" : "CTRIA3";
-        fprintf(f, "%-8s%8d%8d", cardName(e, shape, nm).c_str(), e.eid, e.pid);
         if (quad)
-            nodes(f, e, {0, 1, 2, 3, 4, 5});
+            card(f, e, cardName(e, shape, nm), {{0, 1, 2, 3, 4, 5}});
         else
-            nodes(f, e, {0, 1, 2});
-        fputc('\n', f);
+            card(f, e, cardName(e, shape, nm), {{0, 1, 2}});
         break;
     case SYS_SHAPE_QUADRILATERAL:
         nm = planar == 3 ? "CQUADX" : quad ? "CQUAD8" : "CQUAD4";
-        fprintf(f, "%-8s%8d%8d", cardName(e, shape, nm).c_str(), e.eid, e.pid);
         if (quad)
-        {
-            nodes(f, e, {0, 1, 2, 3, 4, 5});
-            fputs("\n        ", f);
-            nodes(f, e, {6, 7});
-        }
+            card(f, e, cardName(e, shape, nm), {{0, 1, 2, 3, 4, 5}, {6, 7}});
         else
-            nodes(f, e, {0, 1, 2, 3});
-        fputc('\n', f);
+            card(f, e, cardName(e, shape, nm), {{0, 1, 2, 3}});
         break;
     case SYS_SHAPE_TETRAHEDRON:
-        fprintf(f, "%-8s%8d%8d", cardName(e, shape, "CTETRA").c_str(), e.eid, e.pid);
         if (!quad)
-            nodes(f, e, {0, 1, 2, 3});
+            card(f, e, cardName(e, shape, "CTETRA"), {{0, 1, 2, 3}});
         else if ((e.maxj & 0xffff) == 3)
-        {
-            nodes(f, e, {0, 2, 5, 9, 1, 4});
-            fputs("\n        ", f);
-            nodes(f, e, {3, 6, 7, 8});
-        }
+            card(f, e, cardName(e, shape, "CTETRA"), {{0, 2, 5, 9, 1, 4}, {3, 6, 7, 8}});
         else
-        {
-            nodes(f, e, {0, 1, 2, 3, 4, 5});
-            fputs("\n        ", f);
-            nodes(f, e, {6, 7, 8, 9});
-        }
-        fputc('\n', f);
+            card(f, e, cardName(e, shape, "CTETRA"), {{0, 1, 2, 3, 4, 5}, {6, 7, 8, 9}});
         break;
     case SYS_SHAPE_PENTAHEDRON:
-        fprintf(f, "%-8s%8d%8d", cardName(e, shape, "CPENTA").c_str(), e.eid, e.pid);
-        nodes(f, e, {0, 1, 2, 3, 4, 5});
         if (quad)
-        {
-            fputs("\n        ", f);
-            nodes(f, e, {6, 7, 8, 12, 13, 14, 9, 10});
-            fputs("\n        ", f);
-            nodes(f, e, {11});
-        }
-        fputc('\n', f);
+            card(f, e, cardName(e, shape, "CPENTA"),
+                 {{0, 1, 2, 3, 4, 5}, {6, 7, 8, 12, 13, 14, 9, 10}, {11}});
+        else
+            card(f, e, cardName(e, shape, "CPENTA"), {{0, 1, 2, 3, 4, 5}});
         break;
     case SYS_SHAPE_PYRAMID:
     case SYS_SHAPE_HEXAHEDRON:
-        fprintf(f, "%-8s%8d%8d", cardName(e, shape, "CHEXA").c_str(), e.eid, e.pid);
-        nodes(f, e, {0, 1, 2, 3, 4, 5});
-        fputs("\n        ", f);
         if (quad)
-        {
-            nodes(f, e, {6, 7, 8, 9, 10, 11, 16, 17});
-            fputs("\n        ", f);
-            nodes(f, e, {18, 19, 12, 13, 14, 15});
-        }
+            card(f, e, cardName(e, shape, "CHEXA"),
+                 {{0, 1, 2, 3, 4, 5}, {6, 7, 8, 9, 10, 11, 16, 17}, {18, 19, 12, 13, 14, 15}});
         else
-            nodes(f, e, {6, 7});
-        fputc('\n', f);
+            card(f, e, cardName(e, shape, "CHEXA"), {{0, 1, 2, 3, 4, 5}, {6, 7}});
         break;
     default:
         break;
@@ -658,31 +653,38 @@ void vis_nasfwtimpl::writeElements(Deck& d)
             continue;
         e.first[0] = ix[0];
         e.first[1] = e.n > 1 ? ix[1] : ix[0];
-        e.cd = 0;
-        vis_ConnectNodeAssoc(d.c, 4, 1, &ix[0], &e.cd);
         std::fill(e.g.begin(), e.g.end(), 0);
-        for (int k = 0; k < e.n; k++)
-            e.g[(size_t)k] = vis_FwtNodeId(p, ix[(size_t)k]);
+        vis_GridFunNodeUserIds(p->gridfun, p->nodeflag, e.n, ix.data(), e.g.data());
         e.eid = vis_FwtElemId(p, el);
         if (e.eid == 0)
             e.eid = ++p->naselem;
         e.pid = elemAssoc(d.c, 2, el);
-        e.cid = elemAssoc(d.c, 4, el);
-        e.special = elemAssoc(d.c, 12, el);
-        e.planar = elemAssoc(d.c, 25, el);
-        e.g0 = elemAssoc(d.c, 30, el);
+        /* the rest only where a card of the feature asks for it: a deck of
+           millions of solids reads nothing more */
+        const int f0 = e.feature;
+        const bool line = f0 == 4 || f0 == 7 || f0 == 9;
+        e.cid = f0 == 13 || line ? elemAssoc(d.c, 4, el) : 0;
+        e.special = f0 == 9 || f0 == 10 || f0 == 14 ? elemAssoc(d.c, 12, el) : 0;
+        e.planar = f0 == 1 ? elemAssoc(d.c, 25, el) : 0;
+        e.g0 = f0 == 4 || f0 == 9 ? elemAssoc(d.c, 30, el) : 0;
         if (e.g0 > 0)
             e.g0 = vis_FwtNodeId(p, e.g0);
-        e.pins = elemAssoc(d.c, 41, el);
-        int name[2] = {elemAssoc(d.c, 31, el), elemAssoc(d.c, 32, el)};
-        for (int k = 0; k < 8; k++)
-            e.card[k] = (char)((name[k / 4] >> (8 * (k % 4))) & 0xff);
-        e.card[8] = 0;
+        e.pins = f0 == 4 ? elemAssoc(d.c, 41, el) : 0;
+        e.cd = 0;
+        if (f0 == 4 || f0 == 7)
+            vis_ConnectNodeAssoc(d.c, 4, 1, &ix[0], &e.cd);
+        memset(e.card, 0, sizeof e.card);
+        if (f0 == 4 || f0 == 10)
+        {
+            int name[2] = {elemAssoc(d.c, 31, el), elemAssoc(d.c, 32, el)};
+            for (int k = 0; k < 8; k++)
+                e.card[k] = (char)((name[k / 4] >> (8 * (k % 4))) & 0xff);
+        }
         e.mcid[0] = 0;
-        if (elemAssoc(d.c, 14, el))
+        if ((f0 == 2 || f0 == 3) && elemAssoc(d.c, 14, el))
             snprintf(e.mcid, sizeof e.mcid, "%8d", elemAssoc(d.c, 13, el));
         e.orient[0] = e.orient[1] = e.orient[2] = 0.0;
-        if (orient && (e.feature == 4 || e.feature == 7 || e.feature == 9))
+        if (orient && line)
         {
             double o[16] = {0.0};
             vis_ElemDatDatadv(orient, el, 0, o);
