@@ -6,6 +6,7 @@
 #include "vdm_datafun.h"
 #include "vdm_nasfil.h"
 #include "vis_connect.h"
+#include "vis_connectmesh.h"
 #include "vis_elemdat.h"
 #include "vis_eprop.h"
 #include "vis_lcase.h"
@@ -1099,6 +1100,26 @@ TEST(NASFwt, DeckReadBackByTheKitReader)
     vdm_DataFunClose(df);
     vdm_DataFunEnd(df);
     vdm_NASFilEnd(nas);
+    Free(m);
+}
+
+// The mesh write and the model write of type 18 both reach this writer.
+TEST(NASFwt, ReachedThroughTheKitWrites)
+{
+    corvex_test::TempFolder tmp("nasfwtkit");
+    vis_Connect* c = Mesh(Grid(4), {{3, 2, 0, {1, 2, 3, 4}, 2, 1}}, {5, 6, 7, 8}, {3});
+    const std::string a = tmp.Path("mesh.bdf"), b = tmp.Path("model.bdf");
+    vis_ConnectWrite(c, 18, a.c_str());
+    vis_Model* m = ModelOf(c);
+    vis_ModelWrite(m, 18, b.c_str());
+    EXPECT_EQ(vis_ModelError(m), 0);
+    for (const std::string& path : {a, b})
+    {
+        const std::string deck = ReadFile(path);
+        EXPECT_EQ(Count(deck, "GRID*"), 4) << path;
+        EXPECT_EQ(Section(deck, "Elements"),
+                  (std::vector<std::string>{"CQUAD4         3       1       5       6       7       8        "}));
+    }
     Free(m);
 }
 
