@@ -33,12 +33,62 @@ std::string Path(const char* what)
     return "/tmp/bench_kit_writers_" + std::to_string((long)getpid()) + what;
 }
 
-struct Grid
+// A mesh of one element shape from coordinate and connectivity arrays: every
+// node a grid point, node and element ids the indices, elements of feature 1
+// under property pid (0: none).
+template <class T>
+vis_Connect* MeshOf(const std::vector<T>& xyz, const std::vector<int>& conn, int shape, int per,
+                    int pid)
+{
+    vis_Connect* c = vis_ConnectBegin();
+    const int nn = (int)(xyz.size() / 3), ne = (int)(conn.size() / (size_t)per);
+    if (sizeof(T) == sizeof(double))
+        vis_ConnectPre(c, 4);
+    vis_ConnectDef(c, nn, ne);
+    for (int i = 1; i <= nn; i++)
+    {
+        const T* x = &xyz[(size_t)3 * (i - 1)];
+        if constexpr (sizeof(T) == sizeof(double))
+            vis_ConnectSetCoordsdv(c, i, x);
+        else
+            vis_ConnectSetCoords(c, i, x);
+        vis_ConnectSetNodeAssoc(c, 0, i, 1);
+        vis_ConnectSetNodeAssoc(c, 10, i, i);
+    }
+    for (int e = 1; e <= ne; e++)
+    {
+        vis_ConnectSetTopology(c, e, shape, 2, 0, 0);
+        vis_ConnectSetElemNode(c, e, &conn[(size_t)per * (e - 1)]);
+        vis_ConnectSetElemAssoc(c, 0, e, 1);
+        if (pid)
+            vis_ConnectSetElemAssoc(c, 2, e, pid);
+        vis_ConnectSetElemAssoc(c, 10, e, e);
+    }
+    return c;
+}
+
+// the mesh in a model of its own, both ended with the holder
+struct Held
+{
+    vis_Connect* c = nullptr;
+    vis_Model* m = nullptr;
+    void Hold(vis_Connect* mesh)
+    {
+        c = mesh;
+        m = vis_ModelBegin();
+        vis_ModelSetObject(m, 2080, c);
+    }
+    ~Held()
+    {
+        vis_ModelEnd(m);
+        vis_ConnectEnd(c);
+    }
+};
+
+struct Grid : Held
 {
     std::vector<float> xyz;
     std::vector<int> quads; // four 1-based nodes each
-    vis_Connect* c = nullptr;
-    vis_Model* m = nullptr;
 
     Grid()
     {
@@ -58,29 +108,7 @@ struct Grid
                 int a = 1 + j * n + i;
                 quads.insert(quads.end(), {a, a + 1, a + 1 + n, a + n});
             }
-        c = vis_ConnectBegin();
-        const int nq = (int)quads.size() / 4;
-        vis_ConnectDef(c, n * n, nq);
-        for (int i = 1; i <= n * n; i++)
-        {
-            vis_ConnectSetCoords(c, i, &xyz[(size_t)3 * (i - 1)]);
-            vis_ConnectSetNodeAssoc(c, 0, i, 1);
-            vis_ConnectSetNodeAssoc(c, 10, i, i);
-        }
-        for (int e = 1; e <= nq; e++)
-        {
-            vis_ConnectSetTopology(c, e, 3, 2, 0, 0);
-            vis_ConnectSetElemNode(c, e, &quads[(size_t)4 * (e - 1)]);
-            vis_ConnectSetElemAssoc(c, 0, e, 1);
-            vis_ConnectSetElemAssoc(c, 10, e, e);
-        }
-        m = vis_ModelBegin();
-        vis_ModelSetObject(m, 2080, c);
-    }
-    ~Grid()
-    {
-        vis_ModelEnd(m);
-        vis_ConnectEnd(c);
+        Hold(MeshOf(xyz, quads, 3, 4, 0));
     }
 };
 
@@ -240,12 +268,10 @@ void BM_UnvWriter(benchmark::State& state)
 const int kBlock = 100;
 
 // a million nodes in a block of hexahedra
-struct Block
+struct Block : Held
 {
     std::vector<double> xyz;
     std::vector<int> hexes; // eight 1-based nodes each
-    vis_Connect* c = nullptr;
-    vis_Model* m = nullptr;
 
     Block()
     {
@@ -268,31 +294,7 @@ struct Block
                                  {at(i, j, k), at(i + 1, j, k), at(i + 1, j + 1, k), at(i, j + 1, k),
                                   at(i, j, k + 1), at(i + 1, j, k + 1), at(i + 1, j + 1, k + 1),
                                   at(i, j + 1, k + 1)});
-        c = vis_ConnectBegin();
-        const int nn = n * n * n, ne = (int)hexes.size() / 8;
-        vis_ConnectPre(c, 4);
-        vis_ConnectDef(c, nn, ne);
-        for (int i = 1; i <= nn; i++)
-        {
-            vis_ConnectSetCoordsdv(c, i, &xyz[(size_t)3 * (i - 1)]);
-            vis_ConnectSetNodeAssoc(c, 0, i, 1);
-            vis_ConnectSetNodeAssoc(c, 10, i, i);
-        }
-        for (int e = 1; e <= ne; e++)
-        {
-            vis_ConnectSetTopology(c, e, 7, 2, 0, 0);
-            vis_ConnectSetElemNode(c, e, &hexes[(size_t)8 * (e - 1)]);
-            vis_ConnectSetElemAssoc(c, 0, e, 1);
-            vis_ConnectSetElemAssoc(c, 2, e, 1);
-            vis_ConnectSetElemAssoc(c, 10, e, e);
-        }
-        m = vis_ModelBegin();
-        vis_ModelSetObject(m, 2080, c);
-    }
-    ~Block()
-    {
-        vis_ModelEnd(m);
-        vis_ConnectEnd(c);
+        Hold(MeshOf(xyz, hexes, 7, 8, 1));
     }
 };
 

@@ -369,37 +369,38 @@ void vdm_NASop2ioDataAdd(vdm_NASop2io* p, int n, const void* words)
     }
 }
 
-void vdm_NASop2ioDataAddC(vdm_NASop2io* p, int n, const char* chars)
+namespace vdm_nasop2io_detail
 {
-    const char* fn = "vdm_NASop2ioDataAddC";
+/* n items of two words each, through a small array: numbers turned to
+   the file's order word by word (a double's halves keep their order),
+   characters as they are */
+void addPairs(vdm_NASop2io* p, const char* fn, int n, const void* items, bool numbers)
+{
+    const unsigned char* src = (const unsigned char*)items;
     int32_t chunk[256];
     while (n > 0)
     {
         int k = n < 128 ? n : 128;
-        memcpy(chunk, chars, (size_t)k * 8);
+        memcpy(chunk, src, (size_t)k * 8);
+        if (numbers)
+            for (int i = 0; i < 2 * k; i++)
+                chunk[i] = order(p, chunk[i]);
         if (!add(p, fn, chunk, 2 * k))
             return;
-        chars += 8 * (size_t)k;
+        src += 8 * (size_t)k;
         n -= k;
     }
+}
+} // namespace vdm_nasop2io_detail
+
+void vdm_NASop2ioDataAddC(vdm_NASop2io* p, int n, const char* chars)
+{
+    addPairs(p, "vdm_NASop2ioDataAddC", n, chars, false);
 }
 
 void vdm_NASop2ioDataAddD(vdm_NASop2io* p, int n, const double* values)
 {
-    const char* fn = "vdm_NASop2ioDataAddD";
-    int32_t chunk[256];
-    while (n > 0)
-    {
-        int k = n < 128 ? n : 128;
-        memcpy(chunk, values, (size_t)k * 8);
-        /* each half turned round on its own; the halves keep their order */
-        for (int i = 0; i < 2 * k; i++)
-            chunk[i] = order(p, chunk[i]);
-        if (!add(p, fn, chunk, 2 * k))
-            return;
-        values += k;
-        n -= k;
-    }
+    addPairs(p, "vdm_NASop2ioDataAddD", n, values, true);
 }
 
 void vdm_NASop2ioDataTerm(vdm_NASop2io* p)

@@ -7,6 +7,7 @@
 #include "vdm_nametab.h"
 #include "vis_connect.h"
 #include "vis_coordsys.h"
+#include "vis_eprop.h"
 #include "vis_fwtframe.h"
 #include "vis_gprop.h"
 #include "vis_gridfun.h"
@@ -49,6 +50,60 @@ int elemAssoc(vis_Connect* c, int type, int elem)
     int v = 0;
     vis_ConnectElemAssoc(c, type, 1, &elem, &v);
     return v;
+}
+
+namespace propvalues
+{
+template <class T> std::vector<T> propValues(vis_EProp* ep, int type, size_t n,
+                                             void (*get)(vis_EProp*, int, T*))
+{
+    std::vector<T> v(n, T(0));
+    int flag = 0;
+    if (ep)
+        vis_EPropValueFlag(ep, type, &flag);
+    if (!flag)
+        return v;
+    int len = 0, nloc = 0, dt = 0;
+    vis_EPropValueParams(ep, type, &len, &nloc, &dt);
+    size_t all = (size_t)(len > 1 ? len : 1) * (size_t)(nloc > 1 ? nloc : 1);
+    if (all > v.size())
+        v.resize(all, T(0));
+    get(ep, type, v.data());
+    return v;
+}
+} // namespace propvalues
+
+bool Prop::set(int type) const
+{
+    int flag = 0;
+    if (ep)
+        vis_EPropValueFlag(ep, type, &flag);
+    return flag != 0;
+}
+
+std::vector<double> Prop::d(int type, size_t n) const
+{
+    return propvalues::propValues<double>(ep, type, n, vis_EPropValueDouble);
+}
+
+std::vector<int> Prop::i(int type, size_t n) const
+{
+    return propvalues::propValues<int>(ep, type, n, vis_EPropValueInteger);
+}
+
+double Prop::d1(int type, double dflt) const
+{
+    return set(type) ? d(type, 1)[0] : dflt;
+}
+
+int Prop::i1(int type, int dflt) const
+{
+    return set(type) ? i(type, 1)[0] : dflt;
+}
+
+double Prop::end(int type, int which) const
+{
+    return d(type, 2)[(size_t)which];
 }
 
 void fit(int width, char* text, double value)

@@ -14,9 +14,27 @@ struct vis_GridFun;
 struct vis_Model;
 struct vis_GProp;
 struct vsy_HashTable;
+struct vis_EProp;
+
+#include <vector>
 
 namespace vis_nasfwtimpl
 {
+/* The values of an element property the cards read; a null property
+   answers as one with no value set. Lists hold at least n entries, 0 where
+   the property gives none. */
+struct Prop
+{
+    vis_EProp* ep;
+    bool set(int type) const;
+    std::vector<double> d(int type, size_t n) const;
+    std::vector<int> i(int type, size_t n) const;
+    double d1(int type, double dflt) const;
+    int i1(int type, int dflt) const;
+    /* a value per end: end A (0), end B (1) */
+    double end(int type, int which) const;
+};
+
 struct Deck
 {
     vis_NASFwt* p = nullptr;

@@ -46,56 +46,22 @@ vis_ElemDat* elemData(Deck& d, int id)
 
 int pint(vis_EProp* ep, int type, int dflt)
 {
-    if (!ep)
-        return dflt;
-    int flag = 0;
-    vis_EPropValueFlag(ep, type, &flag);
-    if (!flag)
-        return dflt;
-    int len = 0, nloc = 0, dt = 0;
-    vis_EPropValueParams(ep, type, &len, &nloc, &dt);
-    std::vector<int> v((size_t)((len > 1 ? len : 1) * (nloc > 1 ? nloc : 1)), dflt);
-    vis_EPropValueInteger(ep, type, v.data());
-    return v[0];
+    return vis_nasfwtimpl::Prop{ep}.i1(type, dflt);
 }
 
-/* every value of a property value, at least n of them (0 where unset) */
 std::vector<double> pdoubles(vis_EProp* ep, int type, size_t n)
 {
-    std::vector<double> v(n, 0.0);
-    if (!ep)
-        return v;
-    int flag = 0;
-    vis_EPropValueFlag(ep, type, &flag);
-    if (!flag)
-        return v;
-    int len = 0, nloc = 0, dt = 0;
-    vis_EPropValueParams(ep, type, &len, &nloc, &dt);
-    size_t all = (size_t)(len > 1 ? len : 1) * (size_t)(nloc > 1 ? nloc : 1);
-    if (all > v.size())
-        v.resize(all, 0.0);
-    vis_EPropValueDouble(ep, type, v.data());
-    return v;
+    return vis_nasfwtimpl::Prop{ep}.d(type, n);
 }
 
 std::vector<int> pints(vis_EProp* ep, int type, size_t n)
 {
-    std::vector<int> v(n, 0);
-    int len = 0, nloc = 0, dt = 0;
-    vis_EPropValueParams(ep, type, &len, &nloc, &dt);
-    size_t all = (size_t)(len > 1 ? len : 1) * (size_t)(nloc > 1 ? nloc : 1);
-    if (all > v.size())
-        v.resize(all, 0);
-    vis_EPropValueInteger(ep, type, v.data());
-    return v;
+    return vis_nasfwtimpl::Prop{ep}.i(type, n);
 }
 
 bool pset(vis_EProp* ep, int type)
 {
-    int flag = 0;
-    if (ep)
-        vis_EPropValueFlag(ep, type, &flag);
-    return flag != 0;
+    return vis_nasfwtimpl::Prop{ep}.set(type);
 }
 
 int code(int mask)

@@ -19,56 +19,7 @@ namespace vis_nasfwtprop
 {
 using vis_nasfwtimpl::Deck;
 
-struct Prop
-{
-    vis_EProp* ep;
-    bool set(int type) const
-    {
-        int flag = 0;
-        vis_EPropValueFlag(ep, type, &flag);
-        return flag != 0;
-    }
-    std::vector<double> d(int type, size_t n) const
-    {
-        std::vector<double> v(n, 0.0);
-        if (!set(type))
-            return v;
-        int len = 0, nloc = 0, dt = 0;
-        vis_EPropValueParams(ep, type, &len, &nloc, &dt);
-        size_t all = (size_t)(len > 1 ? len : 1) * (size_t)(nloc > 1 ? nloc : 1);
-        if (all > v.size())
-            v.resize(all, 0.0);
-        vis_EPropValueDouble(ep, type, v.data());
-        return v;
-    }
-    double d1(int type, double dflt) const
-    {
-        return set(type) ? d(type, 1)[0] : dflt;
-    }
-    /* a value per end: end A, end B */
-    double end(int type, int which) const
-    {
-        std::vector<double> v = d(type, 2);
-        return v[(size_t)which];
-    }
-    std::vector<int> i(int type, size_t n) const
-    {
-        std::vector<int> v(n, 0);
-        if (!set(type))
-            return v;
-        int len = 0, nloc = 0, dt = 0;
-        vis_EPropValueParams(ep, type, &len, &nloc, &dt);
-        size_t all = (size_t)(len > 1 ? len : 1) * (size_t)(nloc > 1 ? nloc : 1);
-        if (all > v.size())
-            v.resize(all, 0);
-        vis_EPropValueInteger(ep, type, v.data());
-        return v;
-    }
-    int i1(int type, int dflt) const
-    {
-        return set(type) ? i(type, 1)[0] : dflt;
-    }
-};
+using vis_nasfwtimpl::Prop;
 
 void reals(FILE* f, int n, std::initializer_list<double> v, int endline)
 {
