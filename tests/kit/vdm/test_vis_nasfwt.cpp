@@ -202,6 +202,13 @@ void Free(vis_Model* m)
     vis_ModelEnd(m);
 }
 
+vis_EProp* EProp(int cls)
+{
+    vis_EProp* ep = vis_EPropBegin();
+    vis_EPropDef(ep, cls);
+    return ep;
+}
+
 // ---------------------------------------------------------------------------
 
 TEST(NASFwt, NumbersFittedIntoTheirFields)
@@ -399,6 +406,38 @@ TEST(NASFwt, SolutionStatementByClassesAndKeys)
     }
 }
 
+// Lists longer than the old fixed buffers (eight load cases, 4096 plies)
+// are written whole.
+TEST(NASFwt, ListsLongerThanTheOldBuffers)
+{
+    Deck d;
+    vis_Model* m = ModelOf(Mesh(Grid(4), {{3, 2, 0, {1, 2, 3, 4}, 2, 1}}));
+    vis_SProp* sp = SProp(1, {{2, 12}});
+    std::vector<int> ids;
+    for (int i = 1; i <= 12; i++)
+        ids.push_back(100 + i);
+    vis_SPropSetValueiv(sp, 3, ids.data());
+    vis_SProp* sp2 = SProp(1, {{2, 1}});
+    const int one[1] = {7};
+    vis_SPropSetValueiv(sp2, 3, one);
+    vis_ModelSetList(m, 2280, Solutions({{1, sp}, {2, sp2}}));
+    const int plies = 5000;
+    vis_EProp* comp = EProp(2);
+    vis_EPropSetValuei(comp, 89, 2);
+    vis_EPropSetValuei(comp, 96, plies);
+    std::vector<int> mids((size_t)plies, 3);
+    std::vector<double> t((size_t)plies, 0.1), th((size_t)plies, 45.0);
+    vis_EPropSetValueiv(comp, 99, mids.data());
+    vis_EPropSetValuedv(comp, 97, t.data());
+    vis_EPropSetValuedv(comp, 98, th.data());
+    vis_ModelSetHashTable(m, 2300, Table({{1, comp}}));
+    const std::string deck = d.Write(m);
+    EXPECT_EQ(Count(deck, "LOAD = "), 13);
+    EXPECT_NE(deck.find("LOAD = 112\nSUBCASE = 2\nLOAD = 7\n"), std::string::npos);
+    EXPECT_EQ(Count(deck, "               3     .1     45.  YES"), plies / 2);
+    Free(m);
+}
+
 TEST(NASFwt, EigenvalueCardForms)
 {
     // fields 3 to 5 of the card ("" a blank field), then the normalisation
@@ -505,13 +544,6 @@ TEST(NASFwt, SolidCardsAndNodeOrders)
         EXPECT_EQ(cards[3], "CTRIAX        14       1       4       5       6");
         Free(m);
     }
-}
-
-vis_EProp* EProp(int cls)
-{
-    vis_EProp* ep = vis_EPropBegin();
-    vis_EPropDef(ep, cls);
-    return ep;
 }
 
 void SourceCard(vis_Connect* c, int e, const char* name)

@@ -388,7 +388,7 @@ double sdouble(vis_SProp* sp, int type, double dflt, int* set = NULL)
     return v[0];
 }
 
-/* every entry of an integer list value (at most n entries asked) */
+/* the first n entries of an integer list value, as many as it has */
 std::vector<int> sints(vis_SProp* sp, int type, int n)
 {
     int flag = 0;
@@ -397,10 +397,13 @@ std::vector<int> sints(vis_SProp* sp, int type, int n)
         return {};
     int len = 0, dt = 0;
     vis_SPropValueParams(sp, type, &len, &dt);
-    size_t room = (size_t)(len > n ? len : n);
-    std::vector<int> v(room, 0);
+    if (len <= 0)
+        return {};
+    std::vector<int> v((size_t)len, 0);
     vis_SPropValueInteger(sp, type, v.data());
-    v.resize((size_t)n);
+    /* a count above the list's length takes what the list holds */
+    if ((size_t)n < v.size())
+        v.resize((size_t)n);
     return v;
 }
 

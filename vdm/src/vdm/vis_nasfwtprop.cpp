@@ -59,9 +59,12 @@ void shell(Deck& d, int pid, const Prop& p, std::unordered_map<int, int>& usage)
     if (p.i1(89, 0) == 2)
     {
         int n = p.i1(96, 0);
+        /* as many plies as the property holds materials for */
+        std::vector<int> mid = p.i(99, 0);
+        if ((size_t)n > mid.size())
+            n = (int)mid.size();
         if (n <= 0)
             return;
-        std::vector<int> mid = p.i(99, (size_t)n);
         std::vector<double> t = p.d(97, (size_t)n), th = p.d(98, (size_t)n);
         fprintf(f, "PCOMP   %8d", pid);
         if (p.set(101))
