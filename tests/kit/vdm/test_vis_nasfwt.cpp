@@ -7,7 +7,10 @@
 #include "vdm_nasfil.h"
 #include "vis_connect.h"
 #include "vis_connectmesh.h"
+#include "vis_coordsys.h"
 #include "vis_elemdat.h"
+#include "vis_icase.h"
+#include "vis_mcase.h"
 #include "vis_eprop.h"
 #include "vis_lcase.h"
 #include "vis_model.h"
@@ -909,6 +912,118 @@ TEST(NASFwt, MaterialCardsByTypeAndUse)
     EXPECT_EQ(Count(deck, "MAT5*"), 1);
     EXPECT_EQ(Count(deck, "MAT5*                  4  2.00000000E+00"), 1);
     EXPECT_EQ(cards.size(), 3u + 3u);
+    Free(m);
+}
+
+TEST(NASFwt, ShellThicknessesAndMaterialSystems)
+{
+    struct Row
+    {
+        const char* what;
+        std::vector<double> node; // thickness at the element's nodes
+        int mcid;                 // -1: no material system
+        std::vector<std::string> cards;
+    };
+    const Row rows[] = {
+        {"equal to the property", {0.5, 0.5 + 1e-7, 0.5}, -1,
+         {"CTRIA3         1       1       1       2       3        "}},
+        {"one corner differs", {0.5, 0.5, 0.6}, -1,
+         {"CTRIA3         1       1       1       2       3        ",
+          "                             .5      .5      .6 "}},
+        {"material system", {}, 12, {"CTRIA3         1       1       1       2       3      12"}},
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(r.what);
+        vis_Connect* c = Mesh(Grid(3), {{2, 2, 0, {1, 2, 3}, 2, 1}});
+        if (r.mcid >= 0)
+        {
+            vis_ConnectSetElemAssoc(c, 14, 1, 1);
+            vis_ConnectSetElemAssoc(c, 13, 1, r.mcid);
+        }
+        vis_Model* m = ModelOf(c);
+        vis_EProp* shell = EProp(2);
+        const double t[4] = {0.5, 0.5, 0.5, 0.5};
+        vis_EPropSetValuedv(shell, 7, t);
+        vis_ModelSetHashTable(m, 2300, Table({{1, shell}}));
+        if (!r.node.empty())
+        {
+            vis_ElemDat* ed = vis_ElemDatBegin();
+            vis_ElemDatDef(ed, 1, 4, 1, 0);
+            vis_ElemDatSetObject(ed, 2070, GridFunOf(m));
+            vis_ElemDatSetDatadv(ed, 1, 0, r.node.data());
+            vis_ModelSetHashTable(m, 2540, Table({{2, ed}}));
+        }
+        EXPECT_EQ(ElementCards(m), r.cards);
+        Free(m);
+    }
+}
+
+TEST(NASFwt, RigidElementsOfOneNode)
+{
+    vis_Connect* c = Mesh(Grid(2), {{0, 0, 0, {1}, 10, 0}, {0, 0, 0, {2}, 10, 0}});
+    vis_ConnectSetElemAssoc(c, 12, 2, 1);
+    vis_Model* m = ModelOf(c);
+    // without a property a lone node is its own dependent set, all six
+    // degrees of freedom
+    EXPECT_EQ(ElementCards(m), (std::vector<std::string>{"RBE2           1       1  123456",
+                                                          "RBE3           2               2  123456"}));
+    Free(m);
+}
+
+TEST(NASFwt, SystemsEquationsAndInitialValues)
+{
+    vis_Model* m = ModelOf(Mesh(Grid(3), {}));
+    vis_CoordSys* cs = vis_CoordSysBegin();
+    vis_CoordSysDef(cs, 1);
+    const double o[3] = {1, 2, 3}, t[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+    vis_CoordSysSetOriginTriad(cs, o, t);
+    vis_ModelSetHashTable(m, 2100, Table({{5, cs}}));
+    vis_MCase* mc = vis_MCaseBegin();
+    const int ix[3] = {1, 2, 3}, ig[3] = {1, 7, 3};
+    const double cf[3] = {1.0, -0.5, 2.0};
+    vis_MCaseSetMPCdv(mc, 1, 3, ix, ig, cf, 0.0);
+    vis_ModelSetHashTable(m, 2550, Table({{9, mc}}));
+    vis_ICase* ic = vis_ICaseBegin();
+    const int tags[2] = {3, 7};
+    const double vals[2] = {0.25, 20.0};
+    vis_ICaseSetSPVdv(ic, 2, 1, 2, tags, vals);
+    vis_ModelSetHashTable(m, 2340, Table({{4, ic}}));
+    Deck d;
+    const std::string deck = d.Write(m);
+    EXPECT_EQ(Section(deck, "Coordinate systems"),
+              (std::vector<std::string>{
+                  "CORD2R*                5               0             1.              2. ",
+                  "*                    3.              1.              2.              4. ",
+                  "*                    1.              3.              3. "}));
+    EXPECT_EQ(Section(deck, "Multipoint constraints"),
+              (std::vector<std::string>{
+                  "MPC*                   9               1               1  1.00000000E+00",
+                  "*                      2               1 -5.00000000E-01                ",
+                  "*                                      3               3  2.00000000E+00"}));
+    EXPECT_EQ(Section(deck, "Initial conditions"),
+              (std::vector<std::string>{"TEMP           4       2    20. ",
+                                        "TIC            4       2       3    .25      0. "}));
+    Free(m);
+}
+
+TEST(NASFwt, PressuresOnShellsAndSolids)
+{
+    vis_Connect* c = Mesh(Grid(12), {{3, 2, 0, {1, 2, 5, 4}, 2, 1}, {7, 2, 0, {1, 2, 5, 4, 10, 11, 12, 12}, 1, 1}});
+    vis_Model* m = ModelOf(c);
+    vis_LCase* lc = vis_LCaseBegin();
+    vis_LCaseSetObject(lc, 2070, GridFunOf(m));
+    const double p4[4] = {3, 3, 3, 3}, q4[4] = {1, 2, 3, 4};
+    vis_LCaseSetDistdv(lc, 3, 1, 1, 2, p4);
+    vis_LCaseSetDistdv(lc, 3, 2, 1, 2, q4);
+    vis_ModelSetHashTable(m, 2320, Table({{6, lc}}));
+    Deck d;
+    const std::vector<std::string> loads = Section(d.Write(m), "Loads");
+    ASSERT_EQ(loads.size(), 2u);
+    // a uniform pressure on a linear shell: PLOAD2 of the negated value
+    EXPECT_EQ(loads[0], "PLOAD2         6    -3.        1");
+    // on a solid face: the corner values, G1 and the opposite corner
+    EXPECT_EQ(loads[1], "PLOAD4         6       2     1.      2.      3.      4.        1       5");
     Free(m);
 }
 
