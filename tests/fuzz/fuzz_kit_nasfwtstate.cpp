@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <strings.h>
+
 namespace FuzzKitNasfwtstate
 {
 void Quiet(const char*, int, const char*) {}
@@ -98,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // what the cards replaced: nothing, a line feed added, or the old
         // closing line with blanks after it
         const std::string gone = in.substr(at < in.size() ? at : in.size());
-        if (!(gone.empty() || (gone.compare(0, 7, "ENDDATA") == 0 && Blank(gone.substr(7)))))
+        if (!(gone.empty() ||
+              (gone.size() >= 7 && strncasecmp(gone.c_str(), "ENDDATA", 7) == 0 && Blank(gone.substr(7)))))
             abort();
     }
     remove(path.c_str());

@@ -1094,6 +1094,7 @@ TEST(NASFwt, NodeResultsFindTheClosingLine)
         {"GRID,7", "GRID,7\n$          Node scalar, load 1\nTEMP*"},
         {"", "$          Node scalar, load 1\nTEMP*"},
         {"XENDDATA\n", "XENDDATA\n$          Node scalar, load 1\nTEMP*"},
+        {"GRID,7\nEndData\r\n", "GRID,7\n$          Node scalar, load 1\nTEMP*"},
     };
     vis_Connect* c = Mesh(Grid(1), {}, {7});
     vis_Model* m = ModelOf(c);

@@ -198,10 +198,9 @@ bool tailIsEOD(vdm_NASop2io* p)
 }
 } // namespace vdm_nasop2io_detail
 
-using namespace vdm_nasop2io_detail;
-
 vdm_NASop2io* vdm_NASop2ioBegin(void)
 {
+    using namespace vdm_nasop2io_detail;
     vdm_NASop2io* p = (vdm_NASop2io*)vut_mallocMem(sizeof(vdm_NASop2io));
     if (!p)
         return NULL;
@@ -221,6 +220,7 @@ vdm_NASop2io* vdm_NASop2ioBegin(void)
 
 void vdm_NASop2ioEnd(vdm_NASop2io* p)
 {
+    using namespace vdm_nasop2io_detail;
     if (!p)
         return;
     /* a file left open would leak its handle */
@@ -232,6 +232,7 @@ void vdm_NASop2ioEnd(vdm_NASop2io* p)
 
 int vdm_NASop2ioError(vdm_NASop2io* p)
 {
+    using namespace vdm_nasop2io_detail;
     int e = p->ierr;
     p->ierr = 0;
     return e;
@@ -239,6 +240,7 @@ int vdm_NASop2ioError(vdm_NASop2io* p)
 
 void vdm_NASop2ioOpen(vdm_NASop2io* p, const char* path, int mode)
 {
+    using namespace vdm_nasop2io_detail;
     const char* fn = "vdm_NASop2ioOpen";
     char text[1100];
     if (p->fp)
@@ -296,6 +298,7 @@ void vdm_NASop2ioOpen(vdm_NASop2io* p, const char* path, int mode)
 
 void vdm_NASop2ioClose(vdm_NASop2io* p)
 {
+    using namespace vdm_nasop2io_detail;
     if (!p->fp)
         return;
     if (!drain(p, "vdm_NASLibClose"))
@@ -307,6 +310,7 @@ void vdm_NASop2ioClose(vdm_NASop2io* p)
 
 void vdm_NASop2ioWriteLabel(vdm_NASop2io* p, int day, int month, int year)
 {
+    using namespace vdm_nasop2io_detail;
     const char* fn = "vdm_NASop2ioWriteLabel";
     int32_t date[3] = {month, day, year};
     char label[8];
@@ -319,6 +323,7 @@ void vdm_NASop2ioWriteLabel(vdm_NASop2io* p, int day, int month, int year)
 void vdm_NASop2ioWriteDBHead(vdm_NASop2io* p, const char* name, const int trailer[7],
                              const char* hdrname, int n, const int* words)
 {
+    using namespace vdm_nasop2io_detail;
     const char* fn = "vdm_NASop2ioWriteDBHead";
     if (!isOpen(p, fn))
         return;
@@ -344,6 +349,7 @@ void vdm_NASop2ioWriteDBHead(vdm_NASop2io* p, const char* name, const int traile
 
 void vdm_NASop2ioDataInit(vdm_NASop2io* p)
 {
+    using namespace vdm_nasop2io_detail;
     const char* fn = "vdm_NASop2ioDataInit";
     if (key(p, fn, kOne) && key(p, fn, kZero))
         openRecord(p, fn);
@@ -351,6 +357,7 @@ void vdm_NASop2ioDataInit(vdm_NASop2io* p)
 
 void vdm_NASop2ioDataAdd(vdm_NASop2io* p, int n, const void* words)
 {
+    using namespace vdm_nasop2io_detail;
     const char* fn = "vdm_NASop2ioDataAdd";
     const unsigned char* src = (const unsigned char*)words;
     int32_t chunk[256];
@@ -395,16 +402,19 @@ void addPairs(vdm_NASop2io* p, const char* fn, int n, const void* items, bool nu
 
 void vdm_NASop2ioDataAddC(vdm_NASop2io* p, int n, const char* chars)
 {
+    using namespace vdm_nasop2io_detail;
     addPairs(p, "vdm_NASop2ioDataAddC", n, chars, false);
 }
 
 void vdm_NASop2ioDataAddD(vdm_NASop2io* p, int n, const double* values)
 {
+    using namespace vdm_nasop2io_detail;
     addPairs(p, "vdm_NASop2ioDataAddD", n, values, true);
 }
 
 void vdm_NASop2ioDataTerm(vdm_NASop2io* p)
 {
+    using namespace vdm_nasop2io_detail;
     const char* fn = "vdm_NASop2ioDataTerm";
     if (!isOpen(p, fn))
         return;
@@ -417,17 +427,20 @@ void vdm_NASop2ioDataTerm(vdm_NASop2io* p)
 
 void vdm_NASop2ioWriteDBTail(vdm_NASop2io* p)
 {
+    using namespace vdm_nasop2io_detail;
     const char* fn = "vdm_NASop2ioWriteDBTail";
     (void)(key(p, fn, kOne) && key(p, fn, kZero) && key(p, fn, kZero));
 }
 
 void vdm_NASop2ioWriteEOD(vdm_NASop2io* p)
 {
+    using namespace vdm_nasop2io_detail;
     key(p, "vdm_NASop2ioWriteEOD", kZero);
 }
 
 void vdm_NASop2ioRewindEOD(vdm_NASop2io* p)
 {
+    using namespace vdm_nasop2io_detail;
     const char* fn = "vdm_NASop2ioRewindEOD";
     if (!isOpen(p, fn) || !drain(p, fn))
         return;

@@ -27,6 +27,7 @@
 #include "vut_err.h"
 #include "vut_number.h"
 
+#include <strings.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -181,12 +182,12 @@ void Line::raw(const char* t)
 }
 } // namespace vis_nasfwtimpl
 
-using namespace vis_nasfwtimpl;
-
 /* ---- field writers ---- */
 
 namespace vis_nasfwtfield
 {
+using namespace vis_nasfwtimpl;
+
 void blanks(FILE* f, int n)
 {
     for (int i = 0; i < n; i++)
@@ -196,6 +197,7 @@ void blanks(FILE* f, int n)
 
 void vis_NASFwtWriteInt8(FILE* f, int n, int value, int endline)
 {
+    using namespace vis_nasfwtimpl;
     vis_nasfwtfield::blanks(f, n);
     fprintf(f, "%8d", value);
     if (endline)
@@ -204,6 +206,7 @@ void vis_NASFwtWriteInt8(FILE* f, int n, int value, int endline)
 
 void vis_NASFwtWriteText8(FILE* f, int n, const char* text, int endline)
 {
+    using namespace vis_nasfwtimpl;
     vis_nasfwtfield::blanks(f, n);
     fprintf(f, "%8s", text);
     if (endline)
@@ -212,6 +215,7 @@ void vis_NASFwtWriteText8(FILE* f, int n, const char* text, int endline)
 
 void vis_NASFwtWriteReal8(FILE* f, int n, int endline, double value)
 {
+    using namespace vis_nasfwtimpl;
     vis_nasfwtfield::blanks(f, n);
     char t[40];
     fit(8, t, value);
@@ -222,6 +226,7 @@ void vis_NASFwtWriteReal8(FILE* f, int n, int endline, double value)
 
 void vis_NASFwtWriteReals8(FILE* f, int n, int count, const double* values, int endline)
 {
+    using namespace vis_nasfwtimpl;
     if (count < 1)
         count = 1;
     for (int i = 0; i < count; i++)
@@ -230,6 +235,7 @@ void vis_NASFwtWriteReals8(FILE* f, int n, int count, const double* values, int 
 
 void vis_NASFwtWriteReal16(FILE* f, int endline, double value)
 {
+    using namespace vis_nasfwtimpl;
     char t[40];
     fit(16, t, value);
     fprintf(f, strlen(t) <= 14 ? "%15s " : "%16s", t);
@@ -239,6 +245,7 @@ void vis_NASFwtWriteReal16(FILE* f, int endline, double value)
 
 void vis_NASFwtWriteReals16(FILE* f, int count, const double* values, int endline)
 {
+    using namespace vis_nasfwtimpl;
     for (int i = 0; i < count; i++)
         vis_NASFwtWriteReal16(f, endline && i == count - 1, values[i]);
 }
@@ -248,6 +255,7 @@ void vis_NASFwtWriteReals16(FILE* f, int count, const double* values, int endlin
 void vis_NASFwtRotateVector(vsy_HashTable* systems, int id, const double point[3],
                             const double vector[3], double result[3], int* status)
 {
+    using namespace vis_nasfwtimpl;
     if (id == 0)
     {
         for (int k = 0; k < 3; k++)
@@ -272,6 +280,7 @@ void vis_NASFwtRotateVector(vsy_HashTable* systems, int id, const double point[3
 void vis_NASFwtBeamAxisVector(vsy_HashTable* systems, int a, int b, const double x[2][3],
                               const double vector[3], double result[3], int* status)
 {
+    using namespace vis_nasfwtimpl;
     *status = 0;
     result[0] = result[1] = result[2] = 0.0;
     if ((a > 0 || b != 0) && !systems)
@@ -326,6 +335,7 @@ void vis_NASFwtBeamAxisVector(vsy_HashTable* systems, int a, int b, const double
 
 void vis_NASFwtExpandElemNodes(int shape, int maxi, int maxj, int maxk, int* nodes)
 {
+    using namespace vis_nasfwtimpl;
     int n = 0;
     int map[64];
     vis_ElemNodeNum(shape, maxi, maxj & 0xffff, maxk, &n);
@@ -340,11 +350,13 @@ void vis_NASFwtExpandElemNodes(int shape, int maxi, int maxj, int maxk, int* nod
 
 void vis_NASFwtOutputQualifier(int plot, int print, char* text)
 {
+    using namespace vis_nasfwtimpl;
     strcpy(text, plot && print ? "PLOT,PRINT" : plot ? "PLOT" : print ? "PRINT" : "");
 }
 
 void vis_NASFwtOutput2Name(const char* path, char* name, int size)
 {
+    using namespace vis_nasfwtimpl;
     std::string s = path ? path : "";
     size_t slash = s.find_last_of('/');
     size_t base = slash == std::string::npos ? 0 : slash + 1;
@@ -360,6 +372,8 @@ void vis_NASFwtOutput2Name(const char* path, char* name, int size)
 
 namespace vis_nasfwtcase
 {
+using namespace vis_nasfwtimpl;
+
 int sint(vis_SProp* sp, int type, int dflt)
 {
     int flag = 0;
@@ -515,6 +529,7 @@ bool hasTemperatures(vsy_HashTable* lcases, int id)
 
 void vis_NASFwtWriteCaseControl(vis_NASFwt* p, vsy_List* sprops)
 {
+    using namespace vis_nasfwtimpl;
     using namespace vis_nasfwtcase;
     FILE* f = p->file;
     char name[1100];
@@ -596,6 +611,8 @@ void vis_NASFwtWriteCaseControl(vis_NASFwt* p, vsy_List* sprops)
 
 namespace vis_nasfwtcase
 {
+using namespace vis_nasfwtimpl;
+
 void eigrl(FILE* f, vis_SProp* sp, int id)
 {
     fprintf(f, "EIGRL   %8d", id);
@@ -701,6 +718,8 @@ void parameters(vis_NASFwt* p, FILE* f, vsy_List* sprops, vis_GProp* gprop)
 
 namespace vis_nasfwtbulk
 {
+using namespace vis_nasfwtimpl;
+
 void grids(Deck& d)
 {
     FILE* f = d.f;
@@ -980,6 +999,7 @@ int maxKey(vsy_HashTable* t)
 
 void vis_NASFwtWriteModel(vis_NASFwt* p, vis_Model* model, const char* path)
 {
+    using namespace vis_nasfwtimpl;
     using namespace vis_nasfwtbulk;
     const char* fn = "vis_NASFwtWriteModel";
     p->nastemp = 0;
@@ -1066,6 +1086,8 @@ void vis_NASFwtWriteModel(vis_NASFwt* p, vis_Model* model, const char* path)
 
 namespace vis_nasfwtstate
 {
+using namespace vis_nasfwtimpl;
+
 bool blank(char ch)
 {
     return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n';
@@ -1104,7 +1126,8 @@ long findEnddata(FILE* f)
             {
                 size_t begin = start == std::string::npos ? 0 : start + 1;
                 std::string line = tail.substr(begin, last - begin);
-                if (line == "ENDDATA")
+                /* the solver reads card names in either case */
+                if (line.size() == 7 && strncasecmp(line.c_str(), "ENDDATA", 7) == 0)
                     return pos + (long)begin;
                 return -1;
             }
@@ -1160,6 +1183,7 @@ std::string label(vis_RProp* rp)
 
 void vis_NASFwtWriteState(vis_NASFwt* p, vis_RProp* rprop, vis_State* state, const char* path)
 {
+    using namespace vis_nasfwtimpl;
     using namespace vis_nasfwtstate;
     const char* fn = "vis_NASFwtWriteState";
     snprintf(p->path, sizeof p->path, "%s", path ? path : "");
