@@ -1027,6 +1027,77 @@ TEST(NASFwt, PressuresOnShellsAndSolids)
     Free(m);
 }
 
+TEST(NASFwt, MomentsGravityScalarAndHeatLoads)
+{
+    vis_Connect* c = Mesh(Grid(4), {{3, 2, 0, {1, 2, 3, 4}, 2, 1}}, {}, {5});
+    vis_Model* m = ModelOf(c);
+    vis_LCase* lc = vis_LCaseBegin();
+    vis_LCaseSetObject(lc, 2070, GridFunOf(m));
+    const double mo[3] = {0, 4, 0}, sl[3] = {2.5, 0, 0};
+    vis_LCaseSetConcdv(lc, 2, 2, mo);
+    vis_LCaseSetConcdv(lc, 3, 3, sl);
+    const double g[3] = {0, 0, -9.81}, z[3] = {0, 0, 0};
+    vis_LCaseSetAcceldv(lc, g, z, z, z);
+    const double q[4] = {100, 100, 100, 100}, flux[4] = {7, 7, 7, 7};
+    vis_LCaseSetElemdv(lc, 1, 2, q);
+    vis_LCaseSetDistdv(lc, 3, 1, 1, 5, flux);
+    vis_ModelSetHashTable(m, 2320, Table({{2, lc}}));
+    Deck d;
+    EXPECT_EQ(Section(d.Write(m), "Loads"),
+              (std::vector<std::string>{
+                  "MOMENT         2       2       0     4.      0.      1.      0. ",
+                  "GRAV           2       0     1.      0.      0.   -9.81 ",
+                  "SLOAD*                 2               3  2.50000000E+00",
+                  "QVOL*                  2  1.00000000E+02               0               5",
+                  "CHBDYE         6       5       1",
+                  "QBDY1          2      7.       6"}));
+    Free(m);
+}
+
+TEST(NASFwt, SpringsGapsAndTheirProperties)
+{
+    vis_Connect* c = Mesh({{0, 0, 0}, {2, 0, 0}}, {{1, 2, 0, {1, 2}, 9, 1},
+                                                   {1, 2, 0, {1, 2}, 7, 2},
+                                                   {1, 2, 0, {1, 2}, 9, 3}});
+    vis_ConnectSetElemAssoc(c, 12, 3, 3);
+    vis_ConnectSetElemAssoc(c, 4, 2, 8);
+    vis_ConnectSetElemAssoc(c, 4, 3, 8);
+    vis_Model* m = ModelOf(c);
+    vis_ElemDat* off = vis_ElemDatBegin();
+    vis_ElemDatDef(off, 3, 4, 0, 9);
+    vis_ElemDatSetObject(off, 2070, GridFunOf(m));
+    const double o[6] = {0.5, 0, 0, 0.5, 0, 0};
+    vis_ElemDatSetDatadv(off, 3, 0, o);
+    vis_ModelSetHashTable(m, 2540, Table({{37, off}}));
+    vis_EProp* spring = EProp(9);
+    vis_EPropSetValuei(spring, 49, 1);
+    vis_EPropSetValuei(spring, 50, 2);
+    vis_EPropSetValued(spring, 47, 1000.0);
+    vis_EProp* bush = EProp(9);
+    const double k[3] = {1, 2, 3};
+    vis_EPropSetValuedv(bush, 74, k);
+    vis_ModelSetHashTable(m, 2300, Table({{1, spring}, {2, EProp(7)}, {3, bush}}));
+    Deck d;
+    const std::string deck = d.Write(m);
+    EXPECT_EQ(Section(deck, "Elements"),
+              (std::vector<std::string>{
+                  "CELAS1         1       1       1       1       2       2",
+                  "CGAP           2       2       1       2  0.0000  0.0000  0.0000       8",
+                  "CBUSH          3       3       1       2                               8",
+                  // end offsets that do not add up to the length: OCID 0 and end A's
+                  "                       0     .5      0.      0. "}));
+    const std::vector<std::string> props = Section(deck, "Element properties");
+    EXPECT_NE(std::find(props.begin(), props.end(), "PELAS          1  1000.      0.      0. "),
+              props.end());
+    EXPECT_NE(std::find(props.begin(), props.end(),
+                        "PBUSH          3   K         1.      2.      3.      0.      0.      0. "),
+              props.end());
+    EXPECT_NE(std::find(props.begin(), props.end(),
+                        "PGAP           2     0.      0.      0.      0.      0.      0.      0. "),
+              props.end());
+    Free(m);
+}
+
 // ---- node results ----
 
 struct StateOf
