@@ -3,6 +3,7 @@
 // the other byte order, and its failures.
 #include "common/corvex_test_env.h"
 #include "kit/kit_test_util.h"
+#include "kit/kit_text.h"
 #include "vdm_nasop2io.h"
 #include "vut_err.h"
 
@@ -17,15 +18,8 @@
 
 namespace test_vdm_nasop2io
 {
+using kit_text::ReadFile;
 using kittest::ReportCapture;
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 std::vector<int32_t> Words(const std::string& bytes)
 {

@@ -3,6 +3,7 @@
 // decks read back by meshio and by the kit's own bulk data reader.
 #include "common/corvex_test_env.h"
 #include "kit/kit_test_util.h"
+#include "kit/kit_text.h"
 #include "vdm_datafun.h"
 #include "vdm_nasfil.h"
 #include "vis_connect.h"
@@ -40,37 +41,15 @@
 
 namespace test_vis_nasfwt
 {
+using kit_text::Count;
+using kit_text::Lines;
+using kit_text::Python;
+using kit_text::ReadFile;
 using kittest::ReportCapture;
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 void WriteFile(const std::string& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        out.push_back(line);
-    return out;
-}
-
-int Count(const std::string& text, const std::string& prefix)
-{
-    int n = 0;
-    for (const std::string& l : Lines(text))
-        n += l.compare(0, prefix.size(), prefix) == 0;
-    return n;
 }
 
 // What a field writer puts on a stream.
@@ -103,20 +82,6 @@ std::vector<std::string> Section(const std::string& deck, const std::string& tit
         if (in)
             out.push_back(l);
     }
-    return out;
-}
-
-std::string Python(const std::string& code)
-{
-    std::string cmd = "/usr/bin/python3 -c '" + code + "' 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return "popen failed";
-    std::string out;
-    char buf[256];
-    while (fgets(buf, sizeof buf, p))
-        out += buf;
-    pclose(p);
     return out;
 }
 
