@@ -1279,6 +1279,21 @@ TEST(NASFwt, DeckReadBackByTheKitReader)
         eids.push_back(id);
         vis_ConnectElemNode(r, e, &n, ix);
         EXPECT_EQ(n, id == 7 ? 8 : 4);
+        int pid = 0, shape = 0, mi = 0, mj = 0, mk = 0;
+        vis_ConnectElemAssoc(r, 2, 1, &e, &pid);
+        EXPECT_EQ(pid, id == 7 ? 1 : 2);
+        vis_ConnectTopology(r, e, &shape, &mi, &mj, &mk);
+        EXPECT_EQ(shape, id == 7 ? 7 : 3);
+        // the pyramid's apex (node 50) fills the top face of its CHEXA
+        std::vector<int> ids;
+        for (int k = 0; k < n; k++)
+        {
+            int nid = 0;
+            vis_ConnectNodeAssoc(r, 10, 1, &ix[k], &nid);
+            ids.push_back(nid);
+        }
+        EXPECT_EQ(ids, id == 7 ? (std::vector<int>{10, 20, 30, 40, 50, 50, 50, 50})
+                               : (std::vector<int>{10, 20, 30, 40}));
     }
     EXPECT_EQ(eids, (std::vector<int>{7, 9}));
     vdm_DataFunClose(df);
