@@ -4,7 +4,9 @@
 #include "common/corvex_test_env.h"
 #include "kit/kit_test_util.h"
 #include "kit/kit_text.h"
+#include "vdm_naslib.h"
 #include "vdm_nasop2io.h"
+#include "vis_connect.h"
 #include "vut_err.h"
 
 #include <gtest/gtest.h>
@@ -283,6 +285,62 @@ TEST(NASop2io, RewindLeavesOneEndMark)
     // a short name padded with blanks, a long one cut to eight
     EXPECT_EQ(std::string((const char*)recs[9].w.data(), 8), "ABC     ");
     EXPECT_EQ(std::string((const char*)recs[17].w.data(), 8), "ABCDEFGH");
+}
+
+// A grid table whose record runs over the 4098-word limit, read back by
+// the kit's OUTPUT2 reader.
+TEST(NASop2io, SplitTableReadBackByTheKitReader)
+{
+    Writer t;
+    vdm_NASop2ioOpen(t.w, t.path.c_str(), 2);
+    vdm_NASop2ioWriteLabel(t.w, 19, 12, 26);
+    const int trailer[7] = {101, 0, 2048, 8, 0, 0, 0};
+    vdm_NASop2ioWriteDBHead(t.w, "GEOM1S", trailer, "GEOM1", 0, nullptr);
+    vdm_NASop2ioDataInit(t.w);
+    const int key[3] = {4501, 45, 1};
+    vdm_NASop2ioDataAdd(t.w, 3, key);
+    const int n = 600; // 3 + 8 * 600 words: records of 4098 and 705
+    for (int i = 1; i <= n; i++)
+    {
+        const float x[3] = {0.5f * (float)i, -1.0f, 2.0f};
+        int32_t w[8] = {1000 + i, 0, 0, 0, 0, 0, 0, 0};
+        memcpy(&w[2], x, 12);
+        vdm_NASop2ioDataAdd(t.w, 8, w);
+    }
+    vdm_NASop2ioDataTerm(t.w);
+    vdm_NASop2ioDataInit(t.w);
+    const int end[3] = {65535, 65535, 65535};
+    vdm_NASop2ioDataAdd(t.w, 3, end);
+    vdm_NASop2ioDataTerm(t.w);
+    vdm_NASop2ioWriteDBTail(t.w);
+    vdm_NASop2ioWriteEOD(t.w);
+    vdm_NASop2ioClose(t.w);
+    ASSERT_EQ(vdm_NASop2ioError(t.w), 0);
+    const std::vector<Rec> recs = Records(ReadFile(t.path), false);
+    ASSERT_GT(recs.size(), 24u);
+    EXPECT_EQ(recs[22].w.size(), 4098u);
+    EXPECT_EQ(recs[24].w.size(), 705u);
+
+    vdm_NASLib* r = vdm_NASLibBegin();
+    vdm_NASLibOpen(r, t.path.c_str());
+    ASSERT_EQ(vdm_NASLibError(r), 0);
+    vis_Connect* c = vdm_NASLibGetConnect(r);
+    ASSERT_NE(c, nullptr);
+    int nn = 0;
+    vis_ConnectNumber(c, 1, &nn);
+    ASSERT_EQ(nn, n);
+    for (int i : {1, 511, 512, 600})
+    {
+        int id = 0;
+        vis_ConnectNodeAssoc(c, 10, 1, &i, &id);
+        EXPECT_EQ(id, 1000 + i);
+        double x[1][3];
+        vis_ConnectCoordsdv(c, 1, &i, x);
+        EXPECT_DOUBLE_EQ(x[0][0], 0.5 * i);
+        EXPECT_DOUBLE_EQ(x[0][1], -1.0);
+        EXPECT_DOUBLE_EQ(x[0][2], 2.0);
+    }
+    vdm_NASLibEnd(r);
 }
 
 TEST(NASop2io, Failures)
