@@ -368,6 +368,29 @@ TEST(NASop2io, Failures)
     vdm_NASop2ioWriteDBHead(t.w, "GEOM1", kTrailer, "GEOM1", 0, nullptr);
     vdm_NASop2ioClose(t.w);
     EXPECT_EQ(vdm_NASop2ioError(t.w), 0);
+    // a device that takes no byte: the failed write is reported, not passed
+    // over, under the operation that wrote the buffer
+    FILE* probe = fopen("/dev/full", "wb");
+    if (probe)
+    {
+        fclose(probe);
+        rc.clear();
+        vdm_NASop2ioOpen(t.w, "/dev/full", 2);
+        ASSERT_EQ(vdm_NASop2ioError(t.w), 0);
+        vdm_NASop2ioWriteLabel(t.w, 1, 2, 3);
+        vdm_NASop2ioDataInit(t.w);
+        EXPECT_EQ(vdm_NASop2ioError(t.w), SYS_ERROR_FILE);
+        ASSERT_FALSE(rc.reports().empty());
+        EXPECT_EQ(rc.reports().back().name, "vdm_NASop2ioDataInit");
+        EXPECT_EQ(rc.reports().back().text, "Unable to write record");
+        vdm_NASop2ioWriteEOD(t.w);
+        vdm_NASop2ioClose(t.w);
+        EXPECT_EQ(vdm_NASop2ioError(t.w), SYS_ERROR_FILE);
+        EXPECT_EQ(rc.reports().back().name, "vdm_NASLibClose");
+        // the file stays open after the failed close; a second one ends it
+        vdm_NASop2ioClose(t.w);
+        EXPECT_EQ(vdm_NASop2ioError(t.w), 0);
+    }
     // without its end mark (and cut short, and under 12 bytes) the file is
     // no OUTPUT2 file to append to
     const std::string label = ReadFile(t.path);

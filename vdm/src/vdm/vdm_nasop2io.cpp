@@ -268,6 +268,9 @@ void vdm_NASop2ioOpen(vdm_NASop2io* p, const char* path, int mode)
         fail(p, fn, SYS_ERROR_FILE, text);
         return;
     }
+    /* the buffer here is the only one: every write reaches the file at
+       once, so a short write shows under the operation that made it */
+    setvbuf(p->fp, NULL, _IONBF, 0);
     if (mode == 2)
         return;
     snprintf(text, sizeof text, "File %s is not op2 format", path);
