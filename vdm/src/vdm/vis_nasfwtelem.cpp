@@ -613,14 +613,15 @@ void vis_nasfwtimpl::writeElements(Deck& d)
             e.feature == 12 || e.feature == 15)
             continue;
         e.n = 0;
-        std::fill(ix.begin(), ix.end(), 0);
         vis_ConnectElemNode(d.c, el, &e.n, ix.data());
         if (e.n <= 0 || (size_t)e.n > room)
             continue;
         e.first[0] = ix[0];
         e.first[1] = e.n > 1 ? ix[1] : ix[0];
-        std::fill(e.g.begin(), e.g.end(), 0);
         vis_GridFunNodeUserIds(p->gridfun, p->nodeflag, e.n, ix.data(), e.g.data());
+        /* positions past the stored nodes read as 0: a card's position list
+           may name more than an element of that shape stores */
+        std::fill(e.g.begin() + e.n, e.g.begin() + (e.n < 27 ? 27 : e.n), 0);
         e.eid = vis_FwtElemId(p, el);
         if (e.eid == 0)
             e.eid = ++p->naselem;
