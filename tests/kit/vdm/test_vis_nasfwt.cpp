@@ -1063,6 +1063,59 @@ TEST(NASFwt, SpringsGapsAndTheirProperties)
     Free(m);
 }
 
+TEST(NASFwt, BeamSectionAndOrthotropicShellCards)
+{
+    vis_Connect* c = Mesh({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
+                          {{1, 2, 0, {1, 2}, 4, 1}, {3, 2, 0, {1, 2, 3, 4}, 2, 2}});
+    vis_ConnectSetElemAssoc(c, 4, 1, -4);
+    vis_Model* m = ModelOf(c);
+    vis_EProp* beam = EProp(4);
+    vis_EPropSetValuei(beam, 0, 3);
+    const double a[2] = {2, 3}, iy[2] = {4, 4}, iz[2] = {5, 5}, ny[2] = {0.1, 0.2},
+                 nz[2] = {0.3, 0.4};
+    vis_EPropSetValuedv(beam, 14, a);
+    vis_EPropSetValuedv(beam, 15, iy);
+    vis_EPropSetValuedv(beam, 16, iz);
+    vis_EPropSetValuedv(beam, 21, ny);
+    vis_EPropSetValuedv(beam, 22, nz);
+    vis_EPropSetValued(beam, 19, 0.5);
+    vis_EProp* shell = EProp(2);
+    vis_EPropSetValuei(shell, 0, 2);
+    vis_EPropSetValued(shell, 7, 0.01);
+    vis_ModelSetHashTable(m, 2300, Table({{1, beam}, {2, shell}}));
+    vis_ModelSetHashTable(m, 2310, Table({{2, Material(2, {{7, {1, 2, 3}},
+                                                           {8, {0.1, 0.2, 0.3}},
+                                                           {9, {4, 5, 6}}})}}));
+    Deck d;
+    const std::string deck = d.Write(m);
+    const std::string zeros8 = std::string(8, ' ') + [] {
+        std::string z;
+        for (int k = 0; k < 8; k++)
+            z += "     0. ";
+        return z;
+    }();
+    // the properties come in the table's order: the beam's six lines as a run
+    const std::vector<std::string> all = Section(deck, "Element properties");
+    ASSERT_EQ(all.size(), 7u);
+    auto at = std::find_if(all.begin(), all.end(),
+                           [](const std::string& l) { return l.compare(0, 5, "PBEAM") == 0; });
+    ASSERT_GE(all.end() - at, 6);
+    const std::vector<std::string> props(at, at + 6);
+    EXPECT_EQ(props[0], "PBEAM          1       3     2.      5.      4.      0.      0.      0. ");
+    EXPECT_EQ(props[1], zeros8);
+    EXPECT_EQ(props[2], "            YES     1.0      3.      5.      4.      0.      0.      0. ");
+    EXPECT_EQ(props[3], zeros8);
+    EXPECT_EQ(props[4], "             .5      0. " + std::string(32, ' ') + "     0.      0. ");
+    EXPECT_EQ(props[5], std::string(40, ' ') + "    -.1     -.3     -.2     -.4 ");
+    EXPECT_EQ(Count(deck, "PSHELL         2       2     .01       2"), 1);
+    EXPECT_EQ(Section(deck, "Material properties"),
+              (std::vector<std::string>{
+                  "MAT8*                  2  1.00000000E+00  2.00000000E+00  1.00000000E-01",
+                  "*         4.00000000E+00  6.00000000E+00  5.00000000E+00  0.00000000E+00",
+                  "*         0.00000000E+00  0.00000000E+00  0.00000000E+00                "}));
+    Free(m);
+}
+
 // ---- node results ----
 
 struct StateOf
