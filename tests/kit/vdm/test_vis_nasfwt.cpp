@@ -13,6 +13,7 @@
 #include "vis_icase.h"
 #include "vis_mcase.h"
 #include "vis_eprop.h"
+#include "vis_gprop.h"
 #include "vis_lcase.h"
 #include "vis_model.h"
 #include "vis_mprop.h"
@@ -372,6 +373,34 @@ TEST(NASFwt, SolutionStatementByClassesAndKeys)
                           "ECHO = NONE\n" + r.subcases);
         Free(m);
     }
+}
+
+TEST(NASFwt, ParameterCardsAndHeatRequests)
+{
+    Deck d;
+    vis_Model* m = ModelOf(Mesh(Grid(1), {}));
+    vis_SProp* sp = SProp(1, {{0, 2}, {16, 1}, {22, 5}, {24, 1}, {26, 1}, {30, 3}});
+    vis_SPropSetValued(sp, 6, 0.1);
+    vis_SPropSetValued(sp, 7, 1.0);
+    const int plot[3] = {15, 6, 119};
+    vis_SPropSetValueiv(sp, 31, plot);
+    vis_ModelSetList(m, 2280, Solutions({{1, sp}}));
+    vis_GProp* gp = vis_GPropBegin();
+    vis_GPropSetValuei(gp, 22, 0);
+    vis_ModelSetObject(m, 2674, gp);
+    const std::string deck = d.Write(m);
+    // heat transfer: its own requests, the thermal ones always for plotting
+    EXPECT_NE(deck.find("SOL 153\nTIME 10000\nCEND\nANALYSIS = HEAT\nECHO = NONE\nSUBCASE = 1\n"
+                        "OUTPUT\nTHERMAL(PLOT) = ALL\nFLUX(PLOT) = ALL\nOLOAD(PLOT) = ALL\n"),
+              std::string::npos)
+        << deck;
+    EXPECT_NE(deck.find("BEGIN BULK\nPARAM,POST,-1\nPARAM,PATVER,3.0\nPARAM,K6ROT,100.0\n"
+                        "PARAM,MAXRATIO,1.E+8\nPARAM,GRDPNT,0\nPARAM,INREL,-2\n"
+                        "NLPARM         5      10" +
+                        std::string(40, ' ') + "     YES\nPARAM,AUTOSPC,NO\n"),
+              std::string::npos)
+        << deck;
+    Free(m);
 }
 
 // Lists longer than the old fixed buffers (eight load cases, 4096 plies)
