@@ -291,9 +291,9 @@ struct Block : Held
             for (int j = 0; j + 1 < n; j++)
                 for (int i = 0; i + 1 < n; i++)
                     hexes.insert(hexes.end(),
-                                 {at(i, j, k), at(i + 1, j, k), at(i + 1, j + 1, k), at(i, j + 1, k),
-                                  at(i, j, k + 1), at(i + 1, j, k + 1), at(i + 1, j + 1, k + 1),
-                                  at(i, j + 1, k + 1)});
+                                 {at(i, j, k), at(i + 1, j, k), at(i + 1, j + 1, k),
+                                  at(i, j + 1, k), at(i, j, k + 1), at(i + 1, j, k + 1),
+                                  at(i + 1, j + 1, k + 1), at(i, j + 1, k + 1)});
         Hold(MeshOf(xyz, hexes, 7, 8, 1));
     }
 };
@@ -323,14 +323,15 @@ void BM_NasBaseline(benchmark::State& state)
                                                        std::chars_format::scientific, 10);
                 *r.ptr = 0;
             }
-            fprintf(f, "GRID*   %16d%16d%16s%16s\n*       %16s%16d\n", i + 1, 0, t[0], t[1], t[2], 0);
+            fprintf(f, "GRID*   %16d%16d%16s%16s\n*       %16s%16d\n", i + 1, 0, t[0], t[1], t[2],
+                    0);
         }
         fputs("$          Elements\n", f);
         for (size_t h = 0; h < b.hexes.size(); h += 8)
         {
             const int* g = &b.hexes[h];
-            fprintf(f, "%-8s%8d%8d%8d%8d%8d%8d%8d%8d\n        %8d%8d\n", "CHEXA", (int)(h / 8) + 1, 1,
-                    g[0], g[1], g[2], g[3], g[4], g[5], g[6], g[7]);
+            fprintf(f, "%-8s%8d%8d%8d%8d%8d%8d%8d%8d\n        %8d%8d\n", "CHEXA", (int)(h / 8) + 1,
+                    1, g[0], g[1], g[2], g[3], g[4], g[5], g[6], g[7]);
         }
         fputs("ENDDATA\n", f);
         fclose(f);
@@ -380,8 +381,8 @@ int main(int argc, char** argv)
     ratio("BM_PatWriter", "BM_PatBaseline", "PATRAN neutral writer");
     ratio("BM_UnvWriter", "BM_UnvBaseline", "I-DEAS universal writer");
     ratio("BM_NasWriter", "BM_NasBaseline", "NASTRAN bulk data writer");
-    for (const char* s : {".base.stl", ".kit.stl", ".base.inp", ".kit.inp", ".base.pat",
-                          ".kit.pat", ".base.unv", ".kit.unv", ".base.bdf", ".kit.bdf"})
+    for (const char* s : {".base.stl", ".kit.stl", ".base.inp", ".kit.inp", ".base.pat", ".kit.pat",
+                          ".base.unv", ".kit.unv", ".base.bdf", ".kit.bdf"})
         std::remove(Path(s).c_str());
     return 0;
 }

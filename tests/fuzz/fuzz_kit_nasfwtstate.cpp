@@ -86,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         const std::string in((const char*)data, size), out = Read(path);
         const std::string tail = "ENDDATA\n";
-        if (out.size() < tail.size() || out.compare(out.size() - tail.size(), tail.size(), tail) != 0)
+        if (out.size() < tail.size() ||
+            out.compare(out.size() - tail.size(), tail.size(), tail) != 0)
             abort();
         const size_t at = out.rfind("$          Node scalar, fuzz\n");
         if (at == std::string::npos)
@@ -100,8 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // what the cards replaced: nothing, a line feed added, or the old
         // closing line with blanks after it
         const std::string gone = in.substr(at < in.size() ? at : in.size());
-        if (!(gone.empty() ||
-              (gone.size() >= 7 && strncasecmp(gone.c_str(), "ENDDATA", 7) == 0 && Blank(gone.substr(7)))))
+        if (!(gone.empty() || (gone.size() >= 7 && strncasecmp(gone.c_str(), "ENDDATA", 7) == 0 &&
+                               Blank(gone.substr(7)))))
             abort();
     }
     remove(path.c_str());

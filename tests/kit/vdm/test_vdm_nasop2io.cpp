@@ -58,7 +58,8 @@ std::vector<Rec> Records(const std::string& bytes, bool swapped)
             break;
         }
         EXPECT_EQ(w[i + n + 1], w[i]) << "closing length of the record at word " << i;
-        out.push_back({std::vector<int32_t>(w.begin() + (long)i + 1, w.begin() + (long)(i + 1 + n))});
+        out.push_back(
+            {std::vector<int32_t>(w.begin() + (long)i + 1, w.begin() + (long)(i + 1 + n))});
         i += n + 2;
     }
     return out;
@@ -102,10 +103,10 @@ TEST(NASop2io, NewFileLayout)
     // label 8, header 11, group 4, tail 3, end 1
     ASSERT_EQ(recs.size(), 28u);
     EXPECT_EQ(Keys(recs, false),
-              (std::vector<int>{3, -9999, 7, -9999, 2, -9999, -1, 0,            // label
-                                2, -9999, -1, 7, -9999, -2, 1, 0, 2, -9999, -3, // header
-                                1, 0, 10, -9999, -4,                            // group
-                                1, 0, 0, 0}));
+              (std::vector<int>{3, -9999, 7,  -9999, 2,     -9999, -1, 0,               // label
+                                2, -9999, -1, 7,     -9999, -2,    1,  0, 2, -9999, -3, // header
+                                1, 0,     10, -9999, -4,                                // group
+                                1, 0,     0,  0}));
     EXPECT_EQ(recs[1].w, (std::vector<int32_t>{10, 29, 15})); // month, day, year
     EXPECT_EQ(recs[22].w, std::vector<int32_t>(ten, ten + 10));
     const std::vector<int32_t> w = Words(bytes);
@@ -116,8 +117,7 @@ TEST(NASop2io, NewFileLayout)
 // its own words, give the same bytes (the label text aside).
 TEST(NASop2io, LayoutOfASolverFile)
 {
-    const std::string real =
-        ReadFile(corvex_test::DataPath("nastran/unit_pload4_chexa/chexa.op2"));
+    const std::string real = ReadFile(corvex_test::DataPath("nastran/unit_pload4_chexa/chexa.op2"));
     ASSERT_GT(real.size(), 408u);
     const std::vector<int32_t> rw = Words(real.substr(0, 408));
     Writer t;
@@ -245,8 +245,8 @@ TEST(NASop2io, AppendToAFileOfTheOtherByteOrder)
     ASSERT_GT(after.size(), before.size());
     EXPECT_EQ(after.substr(0, before.size() - 12), before.substr(0, before.size() - 12));
     const std::vector<Rec> recs = Records(after.substr(before.size() - 12), true);
-    EXPECT_EQ(Keys(recs, true), (std::vector<int>{2, -9999, -1, 7, -9999, -2, 1, 0, 4, -9999, -3, 1,
-                                                  0, 7, -9999, -4, 1, 0, 0, 0}));
+    EXPECT_EQ(Keys(recs, true), (std::vector<int>{2,  -9999, -1, 7, -9999, -2, 1, 0, 4, -9999,
+                                                  -3, 1,     0,  7, -9999, -4, 1, 0, 0, 0}));
     EXPECT_EQ(std::string((const char*)recs[1].w.data(), 8), "OUG1    ");
     EXPECT_EQ(Swap(recs[4].w[0]), 101);
     EXPECT_EQ(std::string((const char*)recs[9].w.data(), 8), "OUGV1   ");
@@ -280,8 +280,9 @@ TEST(NASop2io, RewindLeavesOneEndMark)
     vdm_NASop2ioClose(t.w);
     ASSERT_EQ(vdm_NASop2ioError(t.w), 0);
     const std::vector<Rec> recs = Records(ReadFile(t.path), false);
-    EXPECT_EQ(Keys(recs, false), (std::vector<int>{3, -9999, 7, -9999, 2, -9999, -1, 0, 2, -9999, -1,
-                                                   7, -9999, -2, 1, 0, 2, -9999, -3, 1, 0, 0, 0}));
+    EXPECT_EQ(Keys(recs, false),
+              (std::vector<int>{3,     -9999, 7, -9999, 2, -9999, -1, 0, 2, -9999, -1, 7,
+                                -9999, -2,    1, 0,     2, -9999, -3, 1, 0, 0,     0}));
     // a short name padded with blanks, a long one cut to eight
     EXPECT_EQ(std::string((const char*)recs[9].w.data(), 8), "ABC     ");
     EXPECT_EQ(std::string((const char*)recs[17].w.data(), 8), "ABCDEFGH");

@@ -218,9 +218,9 @@ TEST(NASFwt, NumbersFittedIntoTheirFields)
 // The grid points' own conversion gives the kit's exponent text exactly.
 TEST(NASFwt, GridCoordinateTextIsTheKitsExponentText)
 {
-    std::vector<double> values = {0.0,     -0.0,     1.0,       -1.0,     9.999999999999999e9,
-                                  1e-5,    1e-10,    1e100,     -1e-100,  1.7976931348623157e308,
-                                  5e-324,  0.1,      2.0 / 3.0, -1e300,   123456789012.5};
+    std::vector<double> values = {0.0,    -0.0,  1.0,       -1.0,    9.999999999999999e9,
+                                  1e-5,   1e-10, 1e100,     -1e-100, 1.7976931348623157e308,
+                                  5e-324, 0.1,   2.0 / 3.0, -1e300,  123456789012.5};
     unsigned state = 12345;
     for (int i = 0; i < 2000; i++)
     {
@@ -308,10 +308,8 @@ TEST(NASFwt, StaticSubcaseCaseControl)
 TEST(NASFwt, Output2NameReplacesTheFileExtension)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"run.1/model.bdf", "run.1/model.op2"},
-        {"model.bdf", "model.op2"},
-        {"run.1/model", "run.1/model.op2"},
-        {"/a.b/c.d.dat", "/a.b/c.d.op2"},
+        {"run.1/model.bdf", "run.1/model.op2"}, {"model.bdf", "model.op2"},
+        {"run.1/model", "run.1/model.op2"},     {"/a.b/c.d.dat", "/a.b/c.d.op2"},
         {"dir/.deck", "dir/.deck.op2"},
     };
     for (auto& r : rows)
@@ -351,7 +349,9 @@ TEST(NASFwt, SolutionStatementByClassesAndKeys)
                     "SOL 105\n",
                     "SUBCASE = 1\nNLPARM = 1\nSUBCASE = 2\nMETHOD = 2\n"});
     rows.push_back({"no key 1", {{2, SProp(2, {})}}, "", "SUBCASE = 2\nMETHOD = 2\n"});
-    rows.push_back({"non-linear static", {{1, SProp(1, {{16, 1}, {22, 7}})}}, "SOL 106\n",
+    rows.push_back({"non-linear static",
+                    {{1, SProp(1, {{16, 1}, {22, 7}})}},
+                    "SOL 106\n",
                     "SUBCASE = 1\nNLPARM = 7\n"});
     rows.push_back({"heat", {{1, SProp(1, {{0, 2}})}}, "SOL 153\n", "SUBCASE = 1\n"});
     rows.push_back({"modes", {{1, SProp(2, {})}}, "SOL 103\n", "SUBCASE = 1\nMETHOD = 1\n"});
@@ -461,7 +461,8 @@ TEST(NASFwt, EigenvalueCardForms)
     auto field = [](const char* t) { return t[0] ? std::string(t) : std::string(8, ' '); };
     for (const Row& r : rows)
     {
-        const std::string line = "EIGRL          1" + field(r.f3) + field(r.f4) + field(r.f5) + r.tail;
+        const std::string line =
+            "EIGRL          1" + field(r.f3) + field(r.f4) + field(r.f5) + r.tail;
         SCOPED_TRACE(line);
         Deck d;
         vis_Model* m = ModelOf(Mesh(Grid(1), {}));
@@ -501,7 +502,8 @@ TEST(NASFwt, SolidCardsAndNodeOrders)
         vis_Model* m = ModelOf(Mesh(Grid(5), {{5, 2, 0, {1, 2, 3, 4, 5}, 1, 3}}));
         const std::vector<std::string> cards = ElementCards(m);
         ASSERT_EQ(cards.size(), 2u);
-        EXPECT_EQ(cards[0], "CHEXA          1       3       1       2       3       4       5       5");
+        EXPECT_EQ(cards[0],
+                  "CHEXA          1       3       1       2       3       4       5       5");
         EXPECT_EQ(cards[1], "               5       5");
         Free(m);
     }
@@ -511,7 +513,8 @@ TEST(NASFwt, SolidCardsAndNodeOrders)
         vis_Model* m = ModelOf(Mesh(Grid(10), {{4, 3, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 1, 2}}));
         std::vector<std::string> cards = ElementCards(m);
         ASSERT_EQ(cards.size(), 2u);
-        EXPECT_EQ(cards[0], "CTETRA         1       2       1       2       3       4       5       6");
+        EXPECT_EQ(cards[0],
+                  "CTETRA         1       2       1       2       3       4       5       6");
         EXPECT_EQ(cards[1], "               7       8       9      10");
         Free(m);
         // the present nodes spread over every position of the shape
@@ -526,16 +529,18 @@ TEST(NASFwt, SolidCardsAndNodeOrders)
     }
     // wedge, quadrilateral, triangle; and an axisymmetric triangle
     {
-        vis_Connect* c = Mesh(Grid(6), {{6, 2, 0, {1, 2, 3, 4, 5, 6}, 1, 1},
-                                        {3, 2, 0, {1, 2, 3, 4}, 1, 1},
-                                        {2, 2, 0, {1, 2, 3}, 1, 1},
-                                        {2, 2, 0, {4, 5, 6}, 1, 1}},
+        vis_Connect* c = Mesh(Grid(6),
+                              {{6, 2, 0, {1, 2, 3, 4, 5, 6}, 1, 1},
+                               {3, 2, 0, {1, 2, 3, 4}, 1, 1},
+                               {2, 2, 0, {1, 2, 3}, 1, 1},
+                               {2, 2, 0, {4, 5, 6}, 1, 1}},
                               {}, {11, 12, 13, 14});
         vis_ConnectSetElemAssoc(c, 25, 4, 3);
         vis_Model* m = ModelOf(c);
         const std::vector<std::string> cards = ElementCards(m);
         ASSERT_EQ(cards.size(), 4u);
-        EXPECT_EQ(cards[0], "CPENTA        11       1       1       2       3       4       5       6");
+        EXPECT_EQ(cards[0],
+                  "CPENTA        11       1       1       2       3       4       5       6");
         EXPECT_EQ(cards[1], "CQUAD4        12       1       1       2       3       4");
         EXPECT_EQ(cards[2], "CTRIA3        13       1       1       2       3");
         EXPECT_EQ(cards[3], "CTRIAX        14       1       4       5       6");
@@ -556,12 +561,12 @@ TEST(NASFwt, LineMassAndRigidCards)
 {
     vis_Connect* c = Mesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
                           {
-                              {1, 2, 0, {1, 2}, 4, 5},    // beam read from CBAR
-                              {1, 2, 0, {1, 2}, 4, 6},    // other beam
-                              {1, 2, 0, {1, 2}, 5, 7},    // truss
-                              {0, 0, 0, {3}, 9, 8},       // single-node bush
-                              {1, 2, 0, {1, 2}, 10, 0},   // rigid read from RBAR
-                              {0, 0, 0, {3}, 13, 9},      // mass
+                              {1, 2, 0, {1, 2}, 4, 5},  // beam read from CBAR
+                              {1, 2, 0, {1, 2}, 4, 6},  // other beam
+                              {1, 2, 0, {1, 2}, 5, 7},  // truss
+                              {0, 0, 0, {3}, 9, 8},     // single-node bush
+                              {1, 2, 0, {1, 2}, 10, 0}, // rigid read from RBAR
+                              {0, 0, 0, {3}, 13, 9},    // mass
                           });
     SourceCard(c, 1, "CBAR");
     SourceCard(c, 5, "RBAR");
@@ -809,13 +814,15 @@ TEST(NASFwt, ShellSolidAndCompositeProperties)
                         "PSHELL         1       1      0.       1     1.        1.8333333     0. "),
               cards.end());
     // a negative material system reads as -1
-    EXPECT_NE(std::find(cards.begin(), cards.end(), "PSOLID         2       4      -1"), cards.end());
+    EXPECT_NE(std::find(cards.begin(), cards.end(), "PSOLID         2       4      -1"),
+              cards.end());
     // three plies: two lines, the second with one ply; no layers, no card
     auto at = std::find(cards.begin(), cards.end(),
                         "PCOMP          3" + std::string(40, ' ') + "     0. ");
     ASSERT_NE(at, cards.end());
     ASSERT_GE(cards.end() - at, 3);
-    EXPECT_EQ(*(at + 1), "               5     .5      0.  YES           6    .25     45.  YES    ");
+    EXPECT_EQ(*(at + 1),
+              "               5     .5      0.  YES           6    .25     45.  YES    ");
     EXPECT_EQ(*(at + 2), "               7     .5     90.  YES    ");
     Free(m);
 }
@@ -919,9 +926,13 @@ TEST(NASFwt, ShellThicknessesAndMaterialSystems)
         std::vector<std::string> cards;
     };
     const Row rows[] = {
-        {"equal to the property", {0.5, 0.5 + 1e-7, 0.5}, -1,
+        {"equal to the property",
+         {0.5, 0.5 + 1e-7, 0.5},
+         -1,
          {"CTRIA3         1       1       1       2       3        "}},
-        {"one corner differs", {0.5, 0.5, 0.6}, -1,
+        {"one corner differs",
+         {0.5, 0.5, 0.6},
+         -1,
          {"CTRIA3         1       1       1       2       3        ",
           "                             .5      .5      .6 "}},
         {"material system", {}, 12, {"CTRIA3         1       1       1       2       3      12"}},
@@ -960,8 +971,9 @@ TEST(NASFwt, RigidElementsOfOneNode)
     vis_Model* m = ModelOf(c);
     // without a property a lone node is its own dependent set, all six
     // degrees of freedom
-    EXPECT_EQ(ElementCards(m), (std::vector<std::string>{"RBE2           1       1  123456",
-                                                          "RBE3           2               2  123456"}));
+    EXPECT_EQ(ElementCards(m),
+              (std::vector<std::string>{"RBE2           1       1  123456",
+                                        "RBE3           2               2  123456"}));
     Free(m);
 }
 
@@ -1003,7 +1015,8 @@ TEST(NASFwt, SystemsEquationsAndInitialValues)
 
 TEST(NASFwt, PressuresOnShellsAndSolids)
 {
-    vis_Connect* c = Mesh(Grid(12), {{3, 2, 0, {1, 2, 5, 4}, 2, 1}, {7, 2, 0, {1, 2, 5, 4, 10, 11, 12, 12}, 1, 1}});
+    vis_Connect* c = Mesh(
+        Grid(12), {{3, 2, 0, {1, 2, 5, 4}, 2, 1}, {7, 2, 0, {1, 2, 5, 4, 10, 11, 12, 12}, 1, 1}});
     vis_Model* m = ModelOf(c);
     vis_LCase* lc = vis_LCaseBegin();
     vis_LCaseSetObject(lc, 2070, GridFunOf(m));
@@ -1043,16 +1056,15 @@ TEST(NASFwt, MomentsGravityScalarAndHeatLoads)
                   "GRAV           2       0     1.      0.      0.   -9.81 ",
                   "SLOAD*                 2               3  2.50000000E+00",
                   "QVOL*                  2  1.00000000E+02               0               5",
-                  "CHBDYE         6       5       1",
-                  "QBDY1          2      7.       6"}));
+                  "CHBDYE         6       5       1", "QBDY1          2      7.       6"}));
     Free(m);
 }
 
 TEST(NASFwt, SpringsGapsAndTheirProperties)
 {
-    vis_Connect* c = Mesh({{0, 0, 0}, {2, 0, 0}}, {{1, 2, 0, {1, 2}, 9, 1},
-                                                   {1, 2, 0, {1, 2}, 7, 2},
-                                                   {1, 2, 0, {1, 2}, 9, 3}});
+    vis_Connect* c =
+        Mesh({{0, 0, 0}, {2, 0, 0}},
+             {{1, 2, 0, {1, 2}, 9, 1}, {1, 2, 0, {1, 2}, 7, 2}, {1, 2, 0, {1, 2}, 9, 3}});
     vis_ConnectSetElemAssoc(c, 12, 3, 3);
     vis_ConnectSetElemAssoc(c, 4, 2, 8);
     vis_ConnectSetElemAssoc(c, 4, 3, 8);
@@ -1112,12 +1124,12 @@ TEST(NASFwt, BeamSectionAndOrthotropicShellCards)
     vis_EPropSetValuei(shell, 0, 2);
     vis_EPropSetValued(shell, 7, 0.01);
     vis_ModelSetHashTable(m, 2300, Table({{1, beam}, {2, shell}}));
-    vis_ModelSetHashTable(m, 2310, Table({{2, Material(2, {{7, {1, 2, 3}},
-                                                           {8, {0.1, 0.2, 0.3}},
-                                                           {9, {4, 5, 6}}})}}));
+    vis_ModelSetHashTable(
+        m, 2310, Table({{2, Material(2, {{7, {1, 2, 3}}, {8, {0.1, 0.2, 0.3}}, {9, {4, 5, 6}}})}}));
     Deck d;
     const std::string deck = d.Write(m);
-    const std::string zeros8 = std::string(8, ' ') + [] {
+    const std::string zeros8 = std::string(8, ' ') + []
+    {
         std::string z;
         for (int k = 0; k < 8; k++)
             z += "     0. ";
@@ -1399,7 +1411,8 @@ TEST(NASFwt, ReachedThroughTheKitWrites)
         const std::string deck = ReadFile(path);
         EXPECT_EQ(Count(deck, "GRID*"), 4) << path;
         EXPECT_EQ(Section(deck, "Elements"),
-                  (std::vector<std::string>{"CQUAD4         3       1       5       6       7       8        "}));
+                  (std::vector<std::string>{
+                      "CQUAD4         3       1       5       6       7       8        "}));
     }
     Free(m);
 }

@@ -16,8 +16,8 @@
 struct vdm_NASop2io
 {
     int ierr;
-    int recno;    /* the key that ends the next data record group */
-    int nbuf;     /* words in the buffer */
+    int recno; /* the key that ends the next data record group */
+    int nbuf;  /* words in the buffer */
     int blocksize;
     int32_t blockword, bytesword; /* 4098 and 16392 as written */
     int reversed;

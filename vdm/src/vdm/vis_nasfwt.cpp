@@ -55,8 +55,8 @@ int elemAssoc(vis_Connect* c, int type, int elem)
 
 namespace propvalues
 {
-template <class T> std::vector<T> propValues(vis_EProp* ep, int type, size_t n,
-                                             void (*get)(vis_EProp*, int, T*))
+template <class T>
+std::vector<T> propValues(vis_EProp* ep, int type, size_t n, void (*get)(vis_EProp*, int, T*))
 {
     std::vector<T> v(n, T(0));
     int flag = 0;
@@ -771,7 +771,10 @@ void systems(Deck& d)
         vis_CoordSysGetOriginTriad(cs, a, t);
         double b[3] = {a[0] + t[6], a[1] + t[7], a[2] + t[8]};
         double c[3] = {a[0] + t[0], a[1] + t[1], a[2] + t[2]};
-        const char* name = type == 1 ? "CORD2R*" : type == 2 ? "CORD2C*" : type == 4 ? "CORD2S*" : NULL;
+        const char* name = type == 1   ? "CORD2R*"
+                           : type == 2 ? "CORD2C*"
+                           : type == 4 ? "CORD2S*"
+                                       : NULL;
         /* a system of another kind has no card of its own: writing its
            continuation lines without a card would break the deck */
         if (!name)

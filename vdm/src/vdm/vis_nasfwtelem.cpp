@@ -245,7 +245,8 @@ void shell(Deck& d, FILE* f, Elem& e)
             fprintf(f, "        %8s\n", e.mcid);
         return;
     }
-    fprintf(f, "%-8s%8d%8d", cardName(e, e.shape, quad ? "CQUAD8" : "CQUAD4").c_str(), e.eid, e.pid);
+    fprintf(f, "%-8s%8d%8d", cardName(e, e.shape, quad ? "CQUAD8" : "CQUAD4").c_str(), e.eid,
+            e.pid);
     if (!quad)
     {
         nodes(f, e, {0, 1, 2, 3});

@@ -216,7 +216,9 @@ void pressures(Deck& d, vis_LCase* lc, int sid, std::vector<int>& ix)
             vis_LCaseDistdv(lc, 3, e, k, type, 0, val.data());
             int fs = 0, fi = 0, fj = 0;
             vis_ConnectElemTopo(d.c, 3, e, k, &fs, &fi, &fj);
-            int cpos[8] = {0}, nc = fs == SYS_SHAPE_TRIANGLE ? 3 : fs == SYS_SHAPE_QUADRILATERAL ? 4 : 0;
+            int cpos[8] = {0}, nc = fs == SYS_SHAPE_TRIANGLE        ? 3
+                                    : fs == SYS_SHAPE_QUADRILATERAL ? 4
+                                                                    : 0;
             if (nc == 0)
                 continue;
             vis_ElemCornerNodes(fs, fi, fj & 0xffff, 0, cpos);
@@ -383,11 +385,13 @@ void sides(Deck& d, vis_LCase* lc, int sid, int type, int enttype, std::vector<i
                 else
                 {
                     fprintf(f, "QBDY2   %8d%8d", sid, s);
-                    const int* order =
-                        enttype == 3 && solidShape && el.feature != 14 ? qbdyOrder(el.shape, n) : NULL;
+                    const int* order = enttype == 3 && solidShape && el.feature != 14
+                                           ? qbdyOrder(el.shape, n)
+                                           : NULL;
                     for (int k = 0; k < cnt; k++)
                     {
-                        int at = order && k < 8 && order[k] >= 1 && order[k] <= cnt ? order[k] - 1 : k;
+                        int at =
+                            order && k < 8 && order[k] >= 1 && order[k] <= cnt ? order[k] - 1 : k;
                         if (k == 6)
                             fputs("\n        ", f);
                         fprintf(f, "%8s", fitted(val[(size_t)at]).c_str());
@@ -404,7 +408,8 @@ void sides(Deck& d, vis_LCase* lc, int sid, int type, int enttype, std::vector<i
                 fprintf(f, "TEMP    %8d%8d%8s\n", sid, point, fitted(val[0]).c_str());
                 fprintf(f, "CONV    %8d%8d                %8d\n", s, pconv, point);
                 fprintf(f, "PCONV   %8d%8d\n", pconv, mat4);
-                fprintf(f, "MAT4    %8d                        %8s\n", mat4, fitted(val[1]).c_str());
+                fprintf(f, "MAT4    %8d                        %8s\n", mat4,
+                        fitted(val[1]).c_str());
             }
         }
     }

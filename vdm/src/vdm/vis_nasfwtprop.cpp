@@ -411,10 +411,7 @@ struct Mat
         vis_MPropValueDouble(mp, type, v.data());
         return v;
     }
-    double d1(int type) const
-    {
-        return d(type, 1)[0];
-    }
+    double d1(int type) const { return d(type, 1)[0]; }
 };
 
 void materials(Deck& d, const std::unordered_map<int, int>& usage)
@@ -493,7 +490,8 @@ void materials(Deck& d, const std::unordered_map<int, int>& usage)
                 }
                 else if (use == 2)
                 {
-                    fprintf(f, "MAT2*   %16d%16.8E%16.8E%16.8E\n", mid, at(0, 0), at(1, 0), at(3, 0));
+                    fprintf(f, "MAT2*   %16d%16.8E%16.8E%16.8E\n", mid, at(0, 0), at(1, 0),
+                            at(3, 0));
                     fprintf(f, "*       %16.8E%16.8E%16.8E%16.8E\n", at(1, 1), at(3, 1), at(3, 3),
                             rho);
                     fprintf(f, "*       %16.8E%16.8E%16.8E%16.8E\n", av[0], av[1], av[3], tref);
