@@ -1163,7 +1163,8 @@ struct StateOf
 {
     vis_State* s = vis_StateBegin();
     vis_RProp* rp = vis_RPropBegin();
-    StateOf(vis_Connect* c, int type, const std::vector<std::vector<double>>& v, vis_GridFun* gf)
+    StateOf(vis_Connect* c, int type, const std::vector<std::vector<double>>& v, vis_GridFun* gf,
+            const char* name = "load 1")
     {
         vis_StateDef(s, (int)v.size(), 1, 0, type);
         for (size_t i = 0; i < v.size(); i++)
@@ -1171,7 +1172,8 @@ struct StateOf
                 vis_StateSetDatadv(s, (int)i + 1, v[i].data());
         vis_StateSetObject(s, 2070, gf);
         vis_RPropDef(rp, 1, 0);
-        vis_RPropSetValuec(rp, 9, "load 1");
+        if (name)
+            vis_RPropSetValuec(rp, 9, name);
         (void)c;
     }
     ~StateOf()
@@ -1244,6 +1246,32 @@ TEST(NASFwt, NodeResultsFindTheClosingLine)
         EXPECT_EQ(Count(out, "ENDDATA"), 1);
         EXPECT_EQ(out.substr(out.size() - 8), "ENDDATA\n");
     }
+    Free(m);
+}
+
+// Without a name of its own the result is labelled from its type and
+// qualifiers; another entity type or value count adds no cards.
+TEST(NASFwt, NodeResultLabelsAndOtherStates)
+{
+    vis_Connect* c = Mesh(Grid(1), {}, {7});
+    vis_Model* m = ModelOf(c);
+    Deck d;
+    d.Write(m);
+    StateOf temp(c, 0, {{2.0}}, GridFunOf(m), nullptr);
+    vis_RPropSetType(temp.rp, 15);
+    vis_RPropSetQual(temp.rp, 0, nullptr, "top");
+    StateOf tensor(c, 2, {{1, 2, 3, 4, 5, 6}}, GridFunOf(m));
+    vis_NASFwt* w = vis_NASFwtBegin();
+    vis_NASFwtWriteState(w, temp.rp, temp.s, d.path.c_str());
+    vis_NASFwtWriteState(w, tensor.rp, tensor.s, d.path.c_str());
+    EXPECT_EQ(vis_NASFwtError(w), 0);
+    vis_NASFwtEnd(w);
+    const std::string deck = ReadFile(d.path);
+    EXPECT_EQ(
+        Section(deck, "Node scalar, top Temperature"),
+        (std::vector<std::string>{"TEMP*                  1               7             2. "}));
+    EXPECT_EQ(Count(deck, "$          Node"), 1);
+    EXPECT_EQ(Count(deck, "ENDDATA"), 1);
     Free(m);
 }
 
