@@ -1,6 +1,7 @@
 // Writing a mesh of a million nodes (a 1000 x 1000 grid of quadrilaterals)
 // as a text STL file, an ANSYS input deck, a PATRAN neutral file and an
-// I-DEAS universal file. The baseline of each is a
+// I-DEAS universal file, and a block of a million nodes (100 x 100 x 100,
+// hexahedra) as a NASTRAN bulk data deck. The baseline of each is a
 // plain loop printing the same numbers with the same fprintf formats from
 // arrays already in memory, to the same kind of file; the ratio of writer
 // to baseline is printed (target: within 1.5x).
@@ -11,10 +12,12 @@
 #include "vis_ansfwt.h"
 #include "vis_connect.h"
 #include "vis_model.h"
+#include "vis_nasfwt.h"
 #include "vis_patlwt.h"
 #include "vis_sdrclwt.h"
 #include "vis_stlfwt.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -30,12 +33,62 @@ std::string Path(const char* what)
     return "/tmp/bench_kit_writers_" + std::to_string((long)getpid()) + what;
 }
 
-struct Grid
+// A mesh of one element shape from coordinate and connectivity arrays: every
+// node a grid point, node and element ids the indices, elements of feature 1
+// under property pid (0: none).
+template <class T>
+vis_Connect* MeshOf(const std::vector<T>& xyz, const std::vector<int>& conn, int shape, int per,
+                    int pid)
+{
+    vis_Connect* c = vis_ConnectBegin();
+    const int nn = (int)(xyz.size() / 3), ne = (int)(conn.size() / (size_t)per);
+    if (sizeof(T) == sizeof(double))
+        vis_ConnectPre(c, 4);
+    vis_ConnectDef(c, nn, ne);
+    for (int i = 1; i <= nn; i++)
+    {
+        const T* x = &xyz[(size_t)3 * (i - 1)];
+        if constexpr (sizeof(T) == sizeof(double))
+            vis_ConnectSetCoordsdv(c, i, x);
+        else
+            vis_ConnectSetCoords(c, i, x);
+        vis_ConnectSetNodeAssoc(c, 0, i, 1);
+        vis_ConnectSetNodeAssoc(c, 10, i, i);
+    }
+    for (int e = 1; e <= ne; e++)
+    {
+        vis_ConnectSetTopology(c, e, shape, 2, 0, 0);
+        vis_ConnectSetElemNode(c, e, &conn[(size_t)per * (e - 1)]);
+        vis_ConnectSetElemAssoc(c, 0, e, 1);
+        if (pid)
+            vis_ConnectSetElemAssoc(c, 2, e, pid);
+        vis_ConnectSetElemAssoc(c, 10, e, e);
+    }
+    return c;
+}
+
+// the mesh in a model of its own, both ended with the holder
+struct Held
+{
+    vis_Connect* c = nullptr;
+    vis_Model* m = nullptr;
+    void Hold(vis_Connect* mesh)
+    {
+        c = mesh;
+        m = vis_ModelBegin();
+        vis_ModelSetObject(m, 2080, c);
+    }
+    ~Held()
+    {
+        vis_ModelEnd(m);
+        vis_ConnectEnd(c);
+    }
+};
+
+struct Grid : Held
 {
     std::vector<float> xyz;
     std::vector<int> quads; // four 1-based nodes each
-    vis_Connect* c = nullptr;
-    vis_Model* m = nullptr;
 
     Grid()
     {
@@ -55,29 +108,7 @@ struct Grid
                 int a = 1 + j * n + i;
                 quads.insert(quads.end(), {a, a + 1, a + 1 + n, a + n});
             }
-        c = vis_ConnectBegin();
-        const int nq = (int)quads.size() / 4;
-        vis_ConnectDef(c, n * n, nq);
-        for (int i = 1; i <= n * n; i++)
-        {
-            vis_ConnectSetCoords(c, i, &xyz[(size_t)3 * (i - 1)]);
-            vis_ConnectSetNodeAssoc(c, 0, i, 1);
-            vis_ConnectSetNodeAssoc(c, 10, i, i);
-        }
-        for (int e = 1; e <= nq; e++)
-        {
-            vis_ConnectSetTopology(c, e, 3, 2, 0, 0);
-            vis_ConnectSetElemNode(c, e, &quads[(size_t)4 * (e - 1)]);
-            vis_ConnectSetElemAssoc(c, 0, e, 1);
-            vis_ConnectSetElemAssoc(c, 10, e, e);
-        }
-        m = vis_ModelBegin();
-        vis_ModelSetObject(m, 2080, c);
-    }
-    ~Grid()
-    {
-        vis_ModelEnd(m);
-        vis_ConnectEnd(c);
+        Hold(MeshOf(xyz, quads, 3, 4, 0));
     }
 };
 
@@ -234,6 +265,91 @@ void BM_UnvWriter(benchmark::State& state)
         vis_SDRCLwtEnd(w);
     }
 }
+const int kBlock = 100;
+
+// a million nodes in a block of hexahedra
+struct Block : Held
+{
+    std::vector<double> xyz;
+    std::vector<int> hexes; // eight 1-based nodes each
+
+    Block()
+    {
+        const int n = kBlock;
+        xyz.resize((size_t)3 * n * n * n);
+        for (int k = 0; k < n; k++)
+            for (int j = 0; j < n; j++)
+                for (int i = 0; i < n; i++)
+                {
+                    double* x = &xyz[(size_t)3 * ((k * n + j) * n + i)];
+                    x[0] = 0.01 * i;
+                    x[1] = -0.02 * j + 0.5;
+                    x[2] = 0.001 * std::sin(0.05 * (i + j + k)) + 0.03 * k;
+                }
+        auto at = [n](int i, int j, int k) { return 1 + (k * n + j) * n + i; };
+        for (int k = 0; k + 1 < n; k++)
+            for (int j = 0; j + 1 < n; j++)
+                for (int i = 0; i + 1 < n; i++)
+                    hexes.insert(hexes.end(),
+                                 {at(i, j, k), at(i + 1, j, k), at(i + 1, j + 1, k),
+                                  at(i, j + 1, k), at(i, j, k + 1), at(i + 1, j, k + 1),
+                                  at(i + 1, j + 1, k + 1), at(i, j + 1, k + 1)});
+        Hold(MeshOf(xyz, hexes, 7, 8, 1));
+    }
+};
+
+Block& TheBlock()
+{
+    static Block block;
+    return block;
+}
+
+// The same cards from the arrays: the coordinates' exponent texts from
+// std::to_chars, every field with fprintf.
+void BM_NasBaseline(benchmark::State& state)
+{
+    Block& b = TheBlock();
+    for (auto _ : state)
+    {
+        FILE* f = fopen(Path(".base.bdf").c_str(), "wb");
+        fputs("BEGIN BULK\n$          Grid points\n", f);
+        const int nn = kBlock * kBlock * kBlock;
+        for (int i = 0; i < nn; i++)
+        {
+            char t[3][32];
+            for (int k = 0; k < 3; k++)
+            {
+                std::to_chars_result r = std::to_chars(t[k], t[k] + 31, b.xyz[(size_t)3 * i + k],
+                                                       std::chars_format::scientific, 10);
+                *r.ptr = 0;
+            }
+            fprintf(f, "GRID*   %16d%16d%16s%16s\n*       %16s%16d\n", i + 1, 0, t[0], t[1], t[2],
+                    0);
+        }
+        fputs("$          Elements\n", f);
+        for (size_t h = 0; h < b.hexes.size(); h += 8)
+        {
+            const int* g = &b.hexes[h];
+            fprintf(f, "%-8s%8d%8d%8d%8d%8d%8d%8d%8d\n        %8d%8d\n", "CHEXA", (int)(h / 8) + 1,
+                    1, g[0], g[1], g[2], g[3], g[4], g[5], g[6], g[7]);
+        }
+        fputs("ENDDATA\n", f);
+        fclose(f);
+    }
+}
+
+void BM_NasWriter(benchmark::State& state)
+{
+    Block& b = TheBlock();
+    for (auto _ : state)
+    {
+        vis_NASFwt* w = vis_NASFwtBegin();
+        vis_NASFwtWriteModel(w, b.m, Path(".kit.bdf").c_str());
+        if (vis_NASFwtError(w))
+            state.SkipWithError("NASTRAN write failed");
+        vis_NASFwtEnd(w);
+    }
+}
 } // namespace bench_kit_writers
 
 using namespace bench_kit_writers;
@@ -245,6 +361,8 @@ BENCHMARK(BM_PatBaseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 BENCHMARK(BM_PatWriter)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_UnvBaseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_UnvWriter)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_NasBaseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_NasWriter)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 int main(int argc, char** argv)
 {
@@ -262,8 +380,9 @@ int main(int argc, char** argv)
     ratio("BM_AnsWriter", "BM_AnsBaseline", "ANSYS deck writer");
     ratio("BM_PatWriter", "BM_PatBaseline", "PATRAN neutral writer");
     ratio("BM_UnvWriter", "BM_UnvBaseline", "I-DEAS universal writer");
-    for (const char* s : {".base.stl", ".kit.stl", ".base.inp", ".kit.inp", ".base.pat",
-                          ".kit.pat", ".base.unv", ".kit.unv"})
+    ratio("BM_NasWriter", "BM_NasBaseline", "NASTRAN bulk data writer");
+    for (const char* s : {".base.stl", ".kit.stl", ".base.inp", ".kit.inp", ".base.pat", ".kit.pat",
+                          ".base.unv", ".kit.unv", ".base.bdf", ".kit.bdf"})
         std::remove(Path(s).c_str());
     return 0;
 }

@@ -434,35 +434,36 @@ TEST(Model, WriteDispatch)
     vis_ModelWrite(m, 10, "/tmp/x");
     EXPECT_EQ(rc.reports().back().text, "type= 10");
     EXPECT_EQ(vis_ModelError(m), SYS_ERROR_ENUM);
+    // type 18 reaches the NASTRAN deck writer, whose own failure becomes
+    // the model's
+    vis_Connect* c = twoHexes(false);
+    vis_ModelSetObject(m, VIS_CONNECT, c);
     rc.clear();
-    vis_ModelWrite(m, 18, "bulk.dat");
-    EXPECT_TRUE(rc.reports().empty());
-    EXPECT_EQ(writer.last().libtype, 18);
-    EXPECT_EQ(writer.last().model, m);
-    EXPECT_EQ(writer.last().path, "bulk.dat");
-    writer.FailNext(SYS_ERROR_FILE);
-    vis_ModelWrite(m, 18, "/no/such/dir/x.k");
-    ASSERT_EQ(rc.reports().size(), 1u);
-    EXPECT_EQ(rc.reports()[0].code, SYS_ERROR_FILE);
-    EXPECT_EQ(rc.reports()[0].text, "path= /no/such/dir/x.k");
+    vis_ModelWrite(m, 18, "/no/such/dir/x.bdf");
+    ASSERT_EQ(rc.reports().size(), 2u);
+    EXPECT_EQ(rc.reports()[0].name, "vis_NASFwtWriteModel");
+    EXPECT_EQ(rc.reports()[1].name, "vis_ModelWrite");
+    EXPECT_EQ(rc.reports()[1].code, SYS_ERROR_FILE);
+    EXPECT_EQ(rc.reports()[1].text, "path= /no/such/dir/x.bdf");
     EXPECT_EQ(vis_ModelError(m), SYS_ERROR_FILE);
     writer.RefuseNext();
-    vis_ModelWrite(m, 18, "a.inp");
+    vis_ModelWrite(m, 18, "a.bdf");
     EXPECT_EQ(vis_ModelError(m), SYS_ERROR_MEMORY);
-    EXPECT_EQ(rc.reports().size(), 1u);
+    EXPECT_EQ(rc.reports().size(), 2u);
     vis_ModelEnd(m);
+    vis_ConnectEnd(c);
 }
 
-// With no writer behind it a write must not pass for one that wrote.
-TEST(Model, WriteWithoutWritersFails)
+// A write that could not run must not pass for one that wrote.
+TEST(Model, WriteWithoutMeshFails)
 {
     ReportCapture rc;
-    ASSERT_EQ(vis_ModelWriterGetFun(), nullptr);
     vis_Model* m = vis_ModelBegin();
     vis_ModelWrite(m, 18, "bulk.dat");
-    EXPECT_EQ(vis_ModelError(m), SYS_ERROR_OPERATION);
-    ASSERT_EQ(rc.reports().size(), 1u);
-    EXPECT_EQ(rc.reports()[0].text, "path= bulk.dat");
+    EXPECT_EQ(vis_ModelError(m), SYS_ERROR_NULLOBJECT);
+    ASSERT_EQ(rc.reports().size(), 2u);
+    EXPECT_EQ(rc.reports()[0].text, "GridFun");
+    EXPECT_EQ(rc.reports()[1].text, "path= bulk.dat");
     vis_ModelEnd(m);
 }
 

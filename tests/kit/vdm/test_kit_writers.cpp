@@ -10,6 +10,7 @@
 #include "vis_d3dfwt.h"
 #include "vis_model.h"
 #include "vis_modelwriters.h"
+#include "vis_nasfwt.h"
 #include "vis_objfwt.h"
 #include "vis_stlfwt.h"
 #include "vut_err.h"
@@ -131,6 +132,8 @@ const WriterKind kWriters[] = {
      "vis_D3DFwtWriteModel"},
     {"ANS", vis_ANSFwtBegin, vis_ANSFwtWriteModel, vis_ANSFwtError, vis_ANSFwtEnd,
      "vis_ANSFwtWriteModel"},
+    {"NAS", vis_NASFwtBegin, vis_NASFwtWriteModel, vis_NASFwtError, vis_NASFwtEnd,
+     "vis_NASFwtWriteModel"},
 };
 
 TEST(KitWriters, FrameFailuresOfEveryWriter)

@@ -3,9 +3,10 @@
  *
  * Every writer is one vis_ModelWriter: the shared head (error code, the
  * file while a write runs, the model's grid function and counts) and the
- * few fields a single writer adds. The STL, OBJ, LS-DYNA keyword and ANSYS
- * input writers write their files themselves (vis_stlfwt.h, vis_objfwt.h,
- * vis_d3dfwt.h, vis_ansfwt.h); the Fluent mesh writer is its own object
+ * few fields a single writer adds. The STL, OBJ, LS-DYNA keyword, ANSYS
+ * input and NASTRAN bulk data writers write their files themselves
+ * (vis_stlfwt.h, vis_objfwt.h, vis_d3dfwt.h, vis_ansfwt.h, vis_nasfwt.h);
+ * the Fluent mesh writer is its own object
  * (vis_fluentlwt.h). The others have no file writer of their own
  * yet: their writes go to the writer table a program installs with
  * vis_ModelWriterSetFun, and without one leave SYS_ERROR_OPERATION.
@@ -37,6 +38,10 @@ typedef struct vis_ModelWriter
     int filetype;                     /* STL: 11 text, 12 binary */
     int maxnodeid, maxtcurveid, lcid; /* LS-DYNA node ids added, load curve */
     int ansparam[4];                  /* ANSYS writer parameters */
+    /* NASTRAN deck: the largest element, node, property and material
+       numbers (raised for every id the deck adds), the largest temperature
+       set, the solution class, the analysis kind and the 2-D type */
+    int naselem, nasnode, nasprop, nasmat, nastemp, nasclass, naskind, nas2d;
     char path[1024];
 } vis_ModelWriter;
 
