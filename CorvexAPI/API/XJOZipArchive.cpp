@@ -22,6 +22,9 @@
 #include <mutex>
 #include <new>
 #include <sys/stat.h>
+#include <tbb/blocked_range.h>
+#include <tbb/global_control.h>
+#include <tbb/parallel_for.h>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -1102,6 +1105,29 @@ int XJZipArchive::FindEntry(const XJString& name, bool* failed)
 
 // ------------------------------------------------------- kept entries
 
+namespace XJZipArchiveInternal
+{
+// A kept entry of many megabytes lands in fresh pages: the first touch of
+// each costs a trap, so the copy runs on several threads.
+void CopyKept(uint8_t* to, const uint8_t* from, size_t n)
+{
+    const size_t kBlock = size_t(2) << 20;
+    if (n < 4 * kBlock)
+    {
+        std::memcpy(to, from, n);
+        return;
+    }
+    tbb::parallel_for(tbb::blocked_range<size_t>(0, (n + kBlock - 1) / kBlock),
+                      [to, from, n, kBlock](const tbb::blocked_range<size_t>& r) {
+                          for (size_t b = r.begin(); b != r.end(); ++b)
+                          {
+                              const size_t at = b * kBlock;
+                              std::memcpy(to + at, from + at, std::min(kBlock, n - at));
+                          }
+                      });
+}
+} // namespace XJZipArchiveInternal
+
 bool XJZipArchive::KeepInflated(int index, uint8_t* data, size_t length)
 {
     if (IsClosed() || !m_bReadOnly || index < 0 || index >= GetNumEntries() || IsKept(index) ||
@@ -1163,7 +1189,7 @@ bool XJZipArchive::FeedKept(int index, XJZipEntrySink* sink, bool* outOfMemory)
             break;
         }
         const size_t n = std::min(room, kept.length - done);
-        std::memcpy(to, kept.data + done, n);
+        XJZipArchiveInternal::CopyKept(to, kept.data + done, n);
         sink->Took(n);
         done += n;
     }
@@ -1505,11 +1531,13 @@ bool XJZipArchive::ReadEntriesInOrder(const int* indices, int count, XJZipOrdere
         InflateAhead pool(&ahead, m_maxEntrySize);
         if (planned >= kAheadFloor)
         {
-            const unsigned int cores = std::thread::hardware_concurrency();
-            const unsigned int threads = std::min<size_t>(
-                {static_cast<size_t>(kAheadThreads), static_cast<size_t>(cores > 1 ? cores - 1 : 1),
-                 ahead.size()});
-            pool.Start(m_layer, threads);
+            // The program's thread setting holds here too: with one thread
+            // allowed ("-notbb") the reader inflates every entry itself.
+            const size_t allowed = tbb::global_control::active_value(
+                tbb::global_control::max_allowed_parallelism);
+            const size_t threads = std::min<size_t>(
+                {static_cast<size_t>(kAheadThreads), allowed > 1 ? allowed - 1 : 0, ahead.size()});
+            pool.Start(m_layer, static_cast<unsigned int>(threads));
         }
         for (int i = 0; i < count; ++i)
         {

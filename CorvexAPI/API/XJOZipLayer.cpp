@@ -599,15 +599,22 @@ bool XJZipLayer::GetEntryStamp(int64_t index, XJZipEntryStamp* stamp) const
     if (!IsOpen() || index < 0 || m_pImpl->FindPending(index) ||
         zip_stat_index(m_pImpl->archive, static_cast<zip_uint64_t>(index), 0, &st) != 0)
         return false;
-    const zip_uint64_t needed = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC |
-                                ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
-    if ((st.valid & needed) != needed)
+    if (!(st.valid & ZIP_STAT_SIZE))
         return false;
+    // Small encrypted entries record no check sum: what is recorded counts.
+    *stamp = XJZipEntryStamp();
     stamp->size = st.size;
-    stamp->compressedSize = st.comp_size;
-    stamp->crc = st.crc;
-    stamp->method = st.comp_method;
-    stamp->encryption = st.encryption_method;
+    stamp->recorded = static_cast<unsigned int>(
+        st.valid & (ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD |
+                    ZIP_STAT_ENCRYPTION_METHOD));
+    if (st.valid & ZIP_STAT_COMP_SIZE)
+        stamp->compressedSize = st.comp_size;
+    if (st.valid & ZIP_STAT_CRC)
+        stamp->crc = st.crc;
+    if (st.valid & ZIP_STAT_COMP_METHOD)
+        stamp->method = st.comp_method;
+    if (st.valid & ZIP_STAT_ENCRYPTION_METHOD)
+        stamp->encryption = st.encryption_method;
     return true;
 }
 

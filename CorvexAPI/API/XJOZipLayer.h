@@ -119,10 +119,12 @@ struct XJZipEntryStamp
     uint32_t crc = 0;
     int method = -1;
     int encryption = -1;
+    // Which of the fields after size the directory recorded.
+    unsigned int recorded = 0;
     bool operator==(const XJZipEntryStamp& o) const
     {
         return size == o.size && compressedSize == o.compressedSize && crc == o.crc &&
-               method == o.method && encryption == o.encryption;
+               method == o.method && encryption == o.encryption && recorded == o.recorded;
     }
 };
 
