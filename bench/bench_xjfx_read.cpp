@@ -16,21 +16,17 @@
 #include "XJODataMetaData.h"
 #include "XJODataModelResults.h"
 #include "XJODataQuery.h"
-#include "XJOElementTypes.h"
 #include "XJOError.h"
 #include "XJORef.h"
 #include "XJOXJFxAccess.h"
-#include "XJOXJFxBlocks.h"
-#include "XJOXJFxDatabase.h"
 #include "XJOXJFxInterface.h"
-#include "XJOXJFxResultBlocks.h"
-#include "XJOXJFxXmlDocument.h"
 #include "XJOZipArchive.h"
 
 #include <benchmark/benchmark.h>
 #include <zip.h>
 
 #include "bench_ratio.h"
+#include "../tests/common/corvex_xjfx_strip.h"
 
 #include <cstdio>
 #include <vector>
@@ -39,101 +35,21 @@ namespace BenchXjfxRead
 {
 const int kNodes = 1000000;
 
-XJRef<XJZipMemFile> MakeArchive(bool sign)
-{
-    XJRef<XJZipMemFile> mem(new XJZipMemFile);
-    XJFxAccess access;
-    access.Open(mem.Get(), 2);
-    access.SetCreateDigitalSignature(sign);
-    XJFxXmlDocument main(true);
-    main.CreateMainDocument("Corvex Pelta", "bench", 1, nullptr);
-    access.WriteXmlFile("XJF.xml", &main, false);
-    {
-        XJFxDatabase db(&access);
-        db.Create("Bench", 1, "");
-        XJVectorArray xyz;
-        xyz.SetSize(kNodes);
-        for (int i = 0; i < kNodes; ++i)
-            xyz.SetGrow(i, XJVector(static_cast<float>(i / 2), static_cast<float>(i % 2), 0));
-        XJFxNodeBlock nodes(&db, 1);
-        nodes.SetNodes(xyz, nullptr);
-        nodes.WriteBlock();
-        XJFxElementGroup* group = new XJFxElementGroup;
-        group->ElementType = XJElementTypeFromName("Triangle");
-        group->NumElements = kNodes - 2;
-        group->Connectivity.SetSize(3 * (kNodes - 2));
-        for (int e = 0; e < kNodes - 2; ++e)
-            for (int k = 0; k < 3; ++k)
-                group->Connectivity.Add(e + k);
-        XJFxElementBlock elements(&db, 1);
-        elements.SetNodeBlockID(1);
-        elements.AddElementGroup(group);
-        elements.WriteBlock();
-        XJFxGeometryBlock geometry(&db, 1);
-        XJFxGeometryState* state = new XJFxGeometryState;
-        state->StateID = 1;
-        state->GeometryID = 1;
-        XJFxGeometryPart* part = new XJFxGeometryPart;
-        part->BlockID = 1;
-        part->PartID = 1;
-        state->AddPart(part);
-        geometry.AddState(state);
-        geometry.WriteBlock();
-        XJFxStateInfoBlock states(&db, 1);
-        XJFxStateInfoEntry* entry = new XJFxStateInfoEntry;
-        entry->ID = 1;
-        entry->Name = "Step 1";
-        states.AddState(entry);
-        states.WriteBlock();
-        for (int type : {0, 1})
-        {
-            XJFxResultBlock result(&db, type + 1);
-            result.SetName(type == 0 ? "Temperature" : "Velocity");
-            result.SetResultType(type);
-            result.SetResultMapping(1);
-            result.SetResultID(XJResultID(0, -1));
-            XJFxStateBlockIDs* ids = new XJFxStateBlockIDs;
-            ids->StateID = -1;
-            ids->BlockIDs.Add(type + 1);
-            result.AddState(ids);
-            result.WriteBlock();
-            XJFxResultValuesBlock values(&db, type + 1);
-            values.SetMapToBlockID(1);
-            values.SetMapToBlockType(XJFX_BLOCK_NODES);
-            values.SetNumDimensions(type == 0 ? 1 : 3);
-            if (type == 0)
-            {
-                XJFloatArray f;
-                f.SetSize(kNodes);
-                for (int i = 0; i < kNodes; ++i)
-                    f.SetGrow(i, 0.5f * static_cast<float>(i % 1000));
-                values.SetResults(f, nullptr);
-            }
-            else
-            {
-                XJVectorArray v;
-                v.SetSize(kNodes);
-                for (int i = 0; i < kNodes; ++i)
-                    v.SetGrow(i, XJVector(1, static_cast<float>(i % 7), 0));
-                values.SetResults(v, nullptr);
-            }
-            values.WriteBlock();
-        }
-        db.WriteTOC();
-    }
-    access.Close();
-    return mem;
-}
-
 XJZipMemFile* Archive(bool sign)
 {
-    static XJRef<XJZipMemFile> archives[2] = {MakeArchive(false), MakeArchive(true)};
+    static XJRef<XJZipMemFile> archives[2] = {corvex_test::MakeXJFxStrip(kNodes, "bench", false),
+                                              corvex_test::MakeXJFxStrip(kNodes, "bench", true)};
     return archives[sign ? 1 : 0].Get();
 }
 
 void BM_Interface(benchmark::State& state, bool sign)
 {
     XJZipMemFile* mem = Archive(sign);
+    if (!mem)
+    {
+        state.SkipWithError("archive not written");
+        return;
+    }
     for (auto _ : state)
     {
         XJDataXJFxInterface xjfx(nullptr);
@@ -169,6 +85,11 @@ void BM_Interface(benchmark::State& state, bool sign)
 void BM_LibzipExtract(benchmark::State& state, bool sign)
 {
     XJZipMemFile* mem = Archive(sign);
+    if (!mem)
+    {
+        state.SkipWithError("archive not written");
+        return;
+    }
     for (auto _ : state)
     {
         zip_error_t error;
@@ -209,6 +130,11 @@ void BM_LibzipExtract(benchmark::State& state, bool sign)
 void BM_ArchiveExtract(benchmark::State& state, bool sign)
 {
     XJZipMemFile* mem = Archive(sign);
+    if (!mem)
+    {
+        state.SkipWithError("archive not written");
+        return;
+    }
     for (auto _ : state)
     {
         XJZipArchive archive;
@@ -239,6 +165,11 @@ void BM_ArchiveExtract(benchmark::State& state, bool sign)
 void BM_DigestEveryEntry(benchmark::State& state)
 {
     XJZipMemFile* mem = Archive(true);
+    if (!mem)
+    {
+        state.SkipWithError("archive not written");
+        return;
+    }
     std::vector<XJUbyteArray> entries;
     {
         XJZipArchive archive;

@@ -1406,8 +1406,16 @@ void InflateAhead::Work(XJZipLayer* twin)
         if (k >= count)
             return;
         AheadSink sink(this, k);
-        const bool ok = twin->ReadEntry(m_entries[static_cast<size_t>(k)].index, m_maxSize,
-                                        &sink) == XJ_ZIP_OK;
+        bool ok = false;
+        try
+        {
+            ok = twin->ReadEntry(m_entries[static_cast<size_t>(k)].index, m_maxSize, &sink) ==
+                 XJ_ZIP_OK;
+        }
+        catch (...)
+        {
+            // Nothing may leave a worker: the reader reads the entry itself.
+        }
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_entries[static_cast<size_t>(k)].state = ok ? kAheadDone : kAheadFailed;
@@ -1501,10 +1509,10 @@ bool XJZipArchive::ReadEntriesInOrder(const int* indices, int count, XJZipOrdere
                                       bool* outOfMemory)
 {
     using namespace XJZipArchiveInternal;
-    const char* method = "XJZipArchive::ReadEntry";
+    const char* method = "XJZipArchive::ReadEntriesInOrder";
     bool unused = false;
-    bool& short_ = outOfMemory ? *outOfMemory : unused;
-    short_ = false;
+    bool& memoryShort = outOfMemory ? *outOfMemory : unused;
+    memoryShort = false;
     if (!sink || count < 0 || (count > 0 && !indices))
         return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
     if (IsClosed())
@@ -1579,7 +1587,7 @@ bool XJZipArchive::ReadEntriesInOrder(const int* indices, int count, XJZipOrdere
             ForwardSink forward(sink, index, k >= 0, seen, fed);
             if (!ReadIndex(index, &forward, method))
             {
-                short_ = forward.IsOutOfMemory();
+                memoryShort = forward.IsOutOfMemory();
                 return false;
             }
             if (forward.Changed())
@@ -1596,7 +1604,7 @@ bool XJZipArchive::ReadEntriesInOrder(const int* indices, int count, XJZipOrdere
     }
     catch (const std::bad_alloc&)
     {
-        short_ = true;
+        memoryShort = true;
         return SetError(XJ_ERROR_LOCATION(method), 1002);
     }
     return true;

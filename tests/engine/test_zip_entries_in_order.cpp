@@ -9,20 +9,16 @@
 #include "XJODataPartResults.h"
 #include "XJODataQuery.h"
 #include "XJODigitalSignature.h"
-#include "XJOElementTypes.h"
 #include "XJONumericArrays.h"
 #include "XJORef.h"
 #include "XJOVectorArrays.h"
 #include "XJOXJFxAccess.h"
-#include "XJOXJFxBlocks.h"
-#include "XJOXJFxDatabase.h"
 #include "XJOXJFxInterface.h"
-#include "XJOXJFxResultBlocks.h"
-#include "XJOXJFxXmlDocument.h"
 #include "XJOZipArchive.h"
 #include "corvex_error_capture.h"
 #include "corvex_error_text.h"
 #include "corvex_test_env.h"
+#include "corvex_xjfx_strip.h"
 
 #include <gtest/gtest.h>
 
@@ -106,95 +102,6 @@ std::string Text(XJErrorBase& holder)
 {
     const XJError* e = holder.GetErrorRecord();
     return e ? std::string(~e->GetText()) : std::string();
-}
-
-// A model of n nodes in a strip of triangles with a scalar and a vector on
-// the nodes, as the XJFx writer stores it.
-XJRef<XJZipMemFile> StripModel(int n, bool sign)
-{
-    XJRef<XJZipMemFile> mem(new XJZipMemFile);
-    XJFxAccess access;
-    EXPECT_TRUE(access.Open(mem.Get(), 2));
-    access.SetCreateDigitalSignature(sign);
-    XJFxXmlDocument main(true);
-    main.CreateMainDocument("Corvex Pelta", "strip", 1, nullptr);
-    EXPECT_TRUE(access.WriteXmlFile("XJF.xml", &main, false));
-    {
-        XJFxDatabase db(&access);
-        EXPECT_TRUE(db.Create("Strip", 1, ""));
-        XJVectorArray xyz;
-        xyz.SetSize(n);
-        for (int i = 0; i < n; ++i)
-            xyz.SetGrow(i, XJVector(0.25f * static_cast<float>(i / 2), static_cast<float>(i % 2),
-                                    static_cast<float>(i % 5)));
-        XJFxNodeBlock nodes(&db, 1);
-        nodes.SetNodes(xyz, nullptr);
-        EXPECT_TRUE(nodes.WriteBlock());
-        XJFxElementGroup* group = new XJFxElementGroup;
-        group->ElementType = XJElementTypeFromName("Triangle");
-        group->NumElements = n - 2;
-        group->Connectivity.SetSize(3 * (n - 2));
-        for (int e = 0; e < n - 2; ++e)
-            for (int k = 0; k < 3; ++k)
-                group->Connectivity.Add(e + k);
-        XJFxElementBlock elements(&db, 1);
-        elements.SetNodeBlockID(1);
-        elements.AddElementGroup(group);
-        EXPECT_TRUE(elements.WriteBlock());
-        XJFxGeometryBlock geometry(&db, 1);
-        XJFxGeometryState* state = new XJFxGeometryState;
-        state->StateID = 1;
-        state->GeometryID = 1;
-        XJFxGeometryPart* part = new XJFxGeometryPart;
-        part->BlockID = 1;
-        part->PartID = 1;
-        state->AddPart(part);
-        geometry.AddState(state);
-        EXPECT_TRUE(geometry.WriteBlock());
-        XJFxStateInfoBlock states(&db, 1);
-        XJFxStateInfoEntry* entry = new XJFxStateInfoEntry;
-        entry->ID = 1;
-        entry->Name = "Step 1";
-        states.AddState(entry);
-        EXPECT_TRUE(states.WriteBlock());
-        for (int type : {0, 1})
-        {
-            XJFxResultBlock result(&db, type + 1);
-            result.SetName(type == 0 ? "Temperature" : "Velocity");
-            result.SetResultType(type);
-            result.SetResultMapping(1);
-            result.SetResultID(XJResultID(0, -1));
-            XJFxStateBlockIDs* ids = new XJFxStateBlockIDs;
-            ids->StateID = -1;
-            ids->BlockIDs.Add(type + 1);
-            result.AddState(ids);
-            EXPECT_TRUE(result.WriteBlock());
-            XJFxResultValuesBlock values(&db, type + 1);
-            values.SetMapToBlockID(1);
-            values.SetMapToBlockType(XJFX_BLOCK_NODES);
-            values.SetNumDimensions(type == 0 ? 1 : 3);
-            if (type == 0)
-            {
-                XJFloatArray f;
-                f.SetSize(n);
-                for (int i = 0; i < n; ++i)
-                    f.SetGrow(i, 0.5f * static_cast<float>(i % 1001) - 3.0f);
-                values.SetResults(f, nullptr);
-            }
-            else
-            {
-                XJVectorArray v;
-                v.SetSize(n);
-                for (int i = 0; i < n; ++i)
-                    v.SetGrow(i, XJVector(1, static_cast<float>(i % 7), -static_cast<float>(i)));
-                values.SetResults(v, nullptr);
-            }
-            EXPECT_TRUE(values.WriteBlock());
-        }
-        EXPECT_TRUE(db.WriteTOC());
-    }
-    EXPECT_TRUE(access.Close());
-    return mem;
 }
 
 template <class T> void Append(std::string* to, const T* data, int n)
@@ -426,8 +333,9 @@ TEST(ZipEntriesInOrder, ADamagedEntryFailsAsItsOwnReadDoes)
 TEST(ZipEntriesInOrder, SignedArchivesOfMegabytesVerifyAndLoadAsUnsignedOnes)
 {
     const int n = 150000;
-    XJRef<XJZipMemFile> plain = tzo::StripModel(n, false);
-    XJRef<XJZipMemFile> signedModel = tzo::StripModel(n, true);
+    XJRef<XJZipMemFile> plain = corvex_test::MakeXJFxStrip(n, "strip", false);
+    XJRef<XJZipMemFile> signedModel = corvex_test::MakeXJFxStrip(n, "strip", true);
+    ASSERT_TRUE(plain && signedModel);
     std::string failure;
     const std::string expected = tzo::LoadedModel(plain.Get(), &failure);
     ASSERT_FALSE(expected.empty()) << failure;
