@@ -1,6 +1,7 @@
 // Entries read in the order a caller lists them, inflated ahead on several
-// threads: every byte arrives once and in order, entries within the budget
-// stay kept for their next read, a damaged entry fails as its own read does,
+// threads: every byte arrives once and in order (on one thread too, and for
+// sizes no worker may trust), entries within the budget stay kept for their
+// next read, a damaged entry fails as its own read does,
 // and a signed archive of several megabytes verifies (or not) and loads the
 // same model as an unsigned one.
 #include "XJODataFEMGeometry.h"
@@ -21,10 +22,13 @@
 #include "corvex_xjfx_strip.h"
 
 #include <gtest/gtest.h>
+#include <tbb/global_control.h>
+#include <zip.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -217,6 +221,64 @@ TEST(ZipEntriesInOrder, EveryByteArrivesInListOrderAndStaysKept)
         ASSERT_TRUE(archive.ReadEntriesInOrder(list.data(), 2, &third, nullptr));
         EXPECT_TRUE(third.received[list[0]] == entries[4].bytes);
         EXPECT_TRUE(archive.IsKept(list[0]));
+        ASSERT_TRUE(archive.Close());
+    }
+}
+
+TEST(ZipEntriesInOrder, OneThreadAndEntriesOfUnbelievableSizesGiveTheSameBytes)
+{
+    // The large entries bzip2-compressed, written by the library itself: a
+    // declared size no worker may trust, so the reader reads them itself.
+    const std::vector<tzo::Entry> entries = tzo::FiveEntries();
+    corvex_test::TempFolder temp("zip_in_order_bzip2");
+    const std::string path = temp.Path("bzip2.zip");
+    {
+        int error = 0;
+        zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        ASSERT_NE(z, nullptr);
+        for (const tzo::Entry& e : entries)
+        {
+            zip_source_t* src = zip_source_buffer(z, e.bytes.data(), e.bytes.size(), 0);
+            ASSERT_NE(src, nullptr);
+            const zip_int64_t i = zip_file_add(z, e.name, src, 0);
+            ASSERT_GE(i, 0);
+            if (e.bytes.size() > 1000)
+                ASSERT_EQ(zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_BZIP2,
+                                                   0),
+                          0);
+        }
+        ASSERT_EQ(zip_close(z), 0);
+    }
+    XJRef<XJZipMemFile> deflated(new XJZipMemFile);
+    {
+        XJZipArchive writer;
+        ASSERT_TRUE(writer.Open(deflated.Get(), 2));
+        tzo::Write(writer, entries, nullptr, 6);
+    }
+    for (int form = 0; form < 3; ++form)
+    {
+        SCOPED_TRACE(form == 0 ? "bzip2" : form == 1 ? "bzip2, one thread" : "deflate, one thread");
+        std::unique_ptr<tbb::global_control> oneThread;
+        if (form > 0)
+            oneThread.reset(
+                new tbb::global_control(tbb::global_control::max_allowed_parallelism, 1));
+        XJZipArchive archive;
+        ASSERT_TRUE(form < 2 ? archive.Open(XJString(path.c_str()), 1)
+                             : archive.Open(deflated.Get(), 1));
+        std::vector<int> list;
+        for (const tzo::Entry& e : entries)
+            list.push_back(archive.FindFile(e.name));
+        tzo::Recorder recorder;
+        ASSERT_TRUE(archive.ReadEntriesInOrder(list.data(), static_cast<int>(list.size()),
+                                               &recorder, nullptr))
+            << corvex_test::AllTexts(archive);
+        for (size_t i = 0; i < entries.size(); ++i)
+        {
+            EXPECT_TRUE(recorder.received[list[i]] == entries[i].bytes) << entries[i].name;
+            EXPECT_TRUE(archive.IsKept(list[i])) << entries[i].name;
+            EXPECT_TRUE(tzo::ReadBack(archive, entries[i].name) == entries[i].bytes)
+                << entries[i].name;
+        }
         ASSERT_TRUE(archive.Close());
     }
 }
