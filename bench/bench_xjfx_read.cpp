@@ -7,7 +7,8 @@
 // the same inflation. The engine's archive layer extracting every entry on
 // its own is measured too, to tell the archive's share from the model's.
 // The digest a signed opening computes is timed alone on the inflated
-// bytes, as the floor of what verifying adds. After the runs the ratios to
+// bytes, as the floor of what verifying adds, and the signed opening alone
+// against it. After the runs the ratios to
 // the libzip extraction are printed.
 //
 // Run in a Release build without sanitizers; times are wall-clock.
@@ -124,6 +125,27 @@ void BM_LibzipExtract(benchmark::State& state, bool sign)
     }
 }
 
+// Opening alone: for a signed archive, the check of its signature, which
+// inflates and hashes every covered entry before anything loads.
+void BM_Open(benchmark::State& state, bool sign)
+{
+    XJZipMemFile* mem = Archive(sign);
+    if (!mem)
+    {
+        state.SkipWithError("archive not written");
+        return;
+    }
+    for (auto _ : state)
+    {
+        XJDataXJFxInterface xjfx(nullptr);
+        if (!xjfx.Open(mem, -1, nullptr))
+        {
+            state.SkipWithError("open failed");
+            break;
+        }
+    }
+}
+
 // The engine's archive layer alone doing what the libzip extraction does:
 // every entry into an array of its own. It shows how much of the
 // interface's time is the archive's and how much is building the model.
@@ -206,6 +228,7 @@ BENCHMARK_CAPTURE(BM_LibzipExtract, unsigned, false)->Unit(benchmark::kMilliseco
 BENCHMARK_CAPTURE(BM_ArchiveExtract, unsigned, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Interface, signed, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_LibzipExtract, signed, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Open, signed, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DigestEveryEntry)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace BenchXjfxRead
 
@@ -241,6 +264,11 @@ int main(int argc, char** argv)
             std::printf("signed archive: signed / unsigned interface: %.2f; digest of the "
                         "covered entries alone / libzip extraction: %.2f\n",
                         *added, *digest);
+        const std::optional<double> open =
+            reporter.Ratio("BM_Open/signed/real_time", "BM_DigestEveryEntry/real_time");
+        if (open)
+            std::printf("signed archive: opening (the signature check) / digest alone: %.2f\n",
+                        *open);
     }
     return 0;
 }
