@@ -12,11 +12,7 @@
 // the libzip extraction are printed.
 //
 // Run in a Release build without sanitizers; times are wall-clock.
-#include "XJODataFEMGeometry.h"
 #include "XJODigitalSignature.h"
-#include "XJODataMetaData.h"
-#include "XJODataModelResults.h"
-#include "XJODataQuery.h"
 #include "XJOError.h"
 #include "XJORef.h"
 #include "XJOXJFxAccess.h"
@@ -30,6 +26,7 @@
 #include "../tests/common/corvex_xjfx_strip.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace BenchXjfxRead
@@ -43,54 +40,38 @@ XJZipMemFile* Archive(bool sign)
     return archives[sign ? 1 : 0].Get();
 }
 
-void BM_Interface(benchmark::State& state, bool sign)
+// The archive, or null with the benchmark skipped.
+XJZipMemFile* ArchiveOrSkip(benchmark::State& state, bool sign)
 {
     XJZipMemFile* mem = Archive(sign);
     if (!mem)
-    {
         state.SkipWithError("archive not written");
-        return;
-    }
+    return mem;
+}
+
+void BM_Interface(benchmark::State& state, bool sign)
+{
+    XJZipMemFile* mem = ArchiveOrSkip(state, sign);
     for (auto _ : state)
     {
-        XJDataXJFxInterface xjfx(nullptr);
-        XJDatabaseMetaData meta(nullptr);
-        XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
-        XJFEMGeometrySpec spec;
-        spec.m_iGeometryID = 1;
-        spec.m_iStateID = 1;
-        spec.m_iFEMModelID = 1;
-        if (!xjfx.Open(mem, -1, nullptr) || !xjfx.GetMetaData(&meta, 0) ||
-            !xjfx.GetGeometry(spec, geometry.Get(), nullptr))
+        if (!mem)
+            break;
+        corvex_test::XJFxStripPicture picture;
+        std::string failure;
+        if (!corvex_test::LoadXJFxStripPicture(mem, &picture, &failure))
         {
-            state.SkipWithError("open failed");
+            state.SkipWithError(failure.c_str());
             break;
         }
-        XJFEMResultSpec request;
-        request.m_iStateID = 1;
-        request.m_iResultID = 0;
-        request.m_iResultSectionID = -1;
-        request.SetGeometry(geometry.Get());
-        XJRef<XJDataScalarResult> scalar(new XJDataScalarResult);
-        XJRef<XJDataVectorResult> vector(new XJDataVectorResult);
-        if (!xjfx.GetScalar(request, scalar.Get(), nullptr) ||
-            !xjfx.GetVector(request, vector.Get(), nullptr))
-        {
-            state.SkipWithError("results failed");
-            break;
-        }
-        benchmark::DoNotOptimize(vector->GetPartResult(0));
+        benchmark::DoNotOptimize(picture.vector->GetPartResult(0));
     }
 }
 
 void BM_LibzipExtract(benchmark::State& state, bool sign)
 {
-    XJZipMemFile* mem = Archive(sign);
+    XJZipMemFile* mem = ArchiveOrSkip(state, sign);
     if (!mem)
-    {
-        state.SkipWithError("archive not written");
         return;
-    }
     for (auto _ : state)
     {
         zip_error_t error;
@@ -129,12 +110,9 @@ void BM_LibzipExtract(benchmark::State& state, bool sign)
 // inflates and hashes every covered entry before anything loads.
 void BM_Open(benchmark::State& state, bool sign)
 {
-    XJZipMemFile* mem = Archive(sign);
+    XJZipMemFile* mem = ArchiveOrSkip(state, sign);
     if (!mem)
-    {
-        state.SkipWithError("archive not written");
         return;
-    }
     for (auto _ : state)
     {
         XJDataXJFxInterface xjfx(nullptr);
@@ -151,12 +129,9 @@ void BM_Open(benchmark::State& state, bool sign)
 // interface's time is the archive's and how much is building the model.
 void BM_ArchiveExtract(benchmark::State& state, bool sign)
 {
-    XJZipMemFile* mem = Archive(sign);
+    XJZipMemFile* mem = ArchiveOrSkip(state, sign);
     if (!mem)
-    {
-        state.SkipWithError("archive not written");
         return;
-    }
     for (auto _ : state)
     {
         XJZipArchive archive;
@@ -186,12 +161,9 @@ void BM_ArchiveExtract(benchmark::State& state, bool sign)
 // since the digest is one sequential stream.
 void BM_DigestEveryEntry(benchmark::State& state)
 {
-    XJZipMemFile* mem = Archive(true);
+    XJZipMemFile* mem = ArchiveOrSkip(state, true);
     if (!mem)
-    {
-        state.SkipWithError("archive not written");
         return;
-    }
     std::vector<XJUbyteArray> entries;
     {
         XJZipArchive archive;

@@ -1,18 +1,27 @@
 // A model of n nodes in a strip of triangles, with a scalar and a vector
 // on the nodes, written as an XJFx archive in memory (deflated, signed when
-// asked): the large model the archive tests and the reading benchmark share.
+// asked), and what a first picture of it loads: the large model the archive
+// tests and the reading benchmark share.
 #pragma once
 
+#include "XJODataFEMGeometry.h"
+#include "XJODataMetaData.h"
+#include "XJODataModelResults.h"
+#include "XJODataQuery.h"
 #include "XJOElementTypes.h"
+#include "XJOError.h"
 #include "XJORef.h"
 #include "XJONumericArrays.h"
 #include "XJOVectorArrays.h"
 #include "XJOXJFxAccess.h"
 #include "XJOXJFxBlocks.h"
 #include "XJOXJFxDatabase.h"
+#include "XJOXJFxInterface.h"
 #include "XJOXJFxResultBlocks.h"
 #include "XJOXJFxXmlDocument.h"
 #include "XJOZipArchive.h"
+
+#include <string>
 
 namespace corvex_test
 {
@@ -101,5 +110,45 @@ inline XJRef<XJZipMemFile> MakeXJFxStrip(int n, const char* application, bool si
     }
     ok = access.Close() && ok;
     return ok ? mem : XJRef<XJZipMemFile>();
+}
+
+// What a first picture of the strip loads through the XJFx data interface:
+// the metadata, the first state's geometry, the scalar and the vector.
+struct XJFxStripPicture
+{
+    XJRef<XJDataFEMGeometry> geometry;
+    XJRef<XJDataScalarResult> scalar;
+    XJRef<XJDataVectorResult> vector;
+};
+
+// False, with the interface's error code and text in *failure, when a step
+// failed.
+inline bool LoadXJFxStripPicture(XJZipMemFile* mem, XJFxStripPicture* picture,
+                                 std::string* failure)
+{
+    XJDataXJFxInterface xjfx(nullptr);
+    XJDatabaseMetaData meta(nullptr);
+    picture->geometry = XJRef<XJDataFEMGeometry>(new XJDataFEMGeometry);
+    picture->scalar = XJRef<XJDataScalarResult>(new XJDataScalarResult);
+    picture->vector = XJRef<XJDataVectorResult>(new XJDataVectorResult);
+    XJFEMGeometrySpec spec;
+    spec.m_iGeometryID = 1;
+    spec.m_iStateID = 1;
+    spec.m_iFEMModelID = 1;
+    if (xjfx.Open(mem, -1, nullptr) && xjfx.GetMetaData(&meta, 0) &&
+        xjfx.GetGeometry(spec, picture->geometry.Get(), nullptr))
+    {
+        XJFEMResultSpec request;
+        request.m_iStateID = 1;
+        request.m_iResultID = 0;
+        request.m_iResultSectionID = -1;
+        request.SetGeometry(picture->geometry.Get());
+        if (xjfx.GetScalar(request, picture->scalar.Get(), nullptr) &&
+            xjfx.GetVector(request, picture->vector.Get(), nullptr))
+            return true;
+    }
+    const XJError* e = xjfx.GetErrorRecord();
+    *failure = e ? std::to_string(e->GetCode()) + " " + ~e->GetText() : std::string("no error");
+    return false;
 }
 } // namespace corvex_test

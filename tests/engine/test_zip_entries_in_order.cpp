@@ -118,42 +118,24 @@ template <class T> void Append(std::string* to, const T* data, int n)
 // the scalar and the vector values; empty when anything failed.
 std::string LoadedModel(XJZipMemFile* mem, std::string* failure)
 {
-    XJDataXJFxInterface xjfx(nullptr);
-    XJDatabaseMetaData meta(nullptr);
-    XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
-    XJFEMGeometrySpec spec;
-    spec.m_iGeometryID = 1;
-    spec.m_iStateID = 1;
-    spec.m_iFEMModelID = 1;
-    if (!xjfx.Open(mem, -1, nullptr) || !xjfx.GetMetaData(&meta, 0) ||
-        !xjfx.GetGeometry(spec, geometry.Get(), nullptr))
+    corvex_test::XJFxStripPicture picture;
+    if (!corvex_test::LoadXJFxStripPicture(mem, &picture, failure))
+        return "";
+    if (picture.geometry->GetNumParts() != 1 || !picture.scalar->GetPartResult(0) ||
+        !picture.vector->GetPartResult(0))
     {
-        *failure = std::to_string(corvex_test::Code(xjfx)) + " " + Text(xjfx);
+        *failure = "not one part with both results";
         return "";
     }
-    XJFEMResultSpec request;
-    request.m_iStateID = 1;
-    request.m_iResultID = 0;
-    request.m_iResultSectionID = -1;
-    request.SetGeometry(geometry.Get());
-    XJRef<XJDataScalarResult> scalar(new XJDataScalarResult);
-    XJRef<XJDataVectorResult> vector(new XJDataVectorResult);
-    if (!xjfx.GetScalar(request, scalar.Get(), nullptr) ||
-        !xjfx.GetVector(request, vector.Get(), nullptr) || geometry->GetNumParts() != 1 ||
-        !scalar->GetPartResult(0) || !vector->GetPartResult(0))
-    {
-        *failure = std::to_string(corvex_test::Code(xjfx)) + " " + Text(xjfx);
-        return "";
-    }
-    XJDataFEMPart* part = geometry->GetPart(0);
+    XJDataFEMPart* part = picture.geometry->GetPart(0);
     std::string bytes;
     const XJVectorArray* xyz = part->GetNodes()->GetCoordinateArray();
     Append(&bytes, xyz->GetData(), xyz->GetNumItems());
     XJIntArray& connectivity = part->GetElements()->GetConnectivity();
     Append(&bytes, connectivity.GetData(), connectivity.GetNumItems());
-    const XJFloatArray* values = scalar->GetPartResult(0)->GetValues();
+    const XJFloatArray* values = picture.scalar->GetPartResult(0)->GetValues();
     Append(&bytes, values->GetData(), values->GetNumItems());
-    const XJVectorArray* vectors = vector->GetPartResult(0)->GetVectors();
+    const XJVectorArray* vectors = picture.vector->GetPartResult(0)->GetVectors();
     Append(&bytes, vectors->GetData(), vectors->GetNumItems());
     return bytes;
 }
