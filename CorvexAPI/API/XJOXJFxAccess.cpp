@@ -776,9 +776,9 @@ class DigestFeed : public XJZipOrderedSink
     void Bytes(int, const uint8_t* data, size_t length) override
     {
         // The digest takes int lengths; a kept entry may not fit one.
-        const size_t kPiece = size_t(1) << 30;
-        for (size_t done = 0; done < length; done += kPiece)
-            m_pDigest->Update(data + done, static_cast<int>(std::min(kPiece, length - done)));
+        const size_t kChunk = size_t(1) << 30;
+        for (size_t done = 0; done < length; done += kChunk)
+            m_pDigest->Update(data + done, static_cast<int>(std::min(kChunk, length - done)));
     }
 
   private:

@@ -1207,7 +1207,7 @@ const size_t kAheadFloor = size_t(1) << 20;
 const unsigned int kAheadThreads = 4;
 // Bytes a worker inflates before it tells the reader: small enough for the
 // reader to follow closely, large enough that telling costs nothing.
-const size_t kAheadPiece = size_t(1) << 20;
+const size_t kAheadStep = size_t(1) << 20;
 const size_t kForwardWindow = 256 * 1024;
 
 enum AheadState
@@ -1353,7 +1353,7 @@ class InflateAhead
 };
 
 // A worker's sink: the whole entry in one buffer made at its declared size,
-// filled piece by piece, each piece announced. A size the compressed bytes
+// filled a step at a time, each step announced. A size the compressed bytes
 // could not hold is left to the reader's own read, which grows its buffer
 // only with bytes that really arrive.
 class AheadSink : public XJZipEntrySink
@@ -1380,7 +1380,7 @@ class AheadSink : public XJZipEntrySink
         // The reader gave up: the read ends here, refused.
         if (m_pPool->Stopping() || m_used >= m_size)
             return nullptr;
-        *room = std::min(kAheadPiece, m_size - m_used);
+        *room = std::min(kAheadStep, m_size - m_used);
         return m_pData + m_used;
     }
     void Took(size_t n) override
