@@ -7,168 +7,71 @@
 // the same inflation. The engine's archive layer extracting every entry on
 // its own is measured too, to tell the archive's share from the model's.
 // The digest a signed opening computes is timed alone on the inflated
-// bytes, as the floor of what verifying adds. After the runs the ratios to
+// bytes, as the floor of what verifying adds, and the signed opening alone
+// against it. After the runs the ratios to
 // the libzip extraction are printed.
 //
 // Run in a Release build without sanitizers; times are wall-clock.
-#include "XJODataFEMGeometry.h"
 #include "XJODigitalSignature.h"
-#include "XJODataMetaData.h"
-#include "XJODataModelResults.h"
-#include "XJODataQuery.h"
-#include "XJOElementTypes.h"
 #include "XJOError.h"
 #include "XJORef.h"
 #include "XJOXJFxAccess.h"
-#include "XJOXJFxBlocks.h"
-#include "XJOXJFxDatabase.h"
 #include "XJOXJFxInterface.h"
-#include "XJOXJFxResultBlocks.h"
-#include "XJOXJFxXmlDocument.h"
 #include "XJOZipArchive.h"
 
 #include <benchmark/benchmark.h>
 #include <zip.h>
 
 #include "bench_ratio.h"
+#include "../tests/common/corvex_xjfx_strip.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace BenchXjfxRead
 {
 const int kNodes = 1000000;
 
-XJRef<XJZipMemFile> MakeArchive(bool sign)
-{
-    XJRef<XJZipMemFile> mem(new XJZipMemFile);
-    XJFxAccess access;
-    access.Open(mem.Get(), 2);
-    access.SetCreateDigitalSignature(sign);
-    XJFxXmlDocument main(true);
-    main.CreateMainDocument("Corvex Pelta", "bench", 1, nullptr);
-    access.WriteXmlFile("XJF.xml", &main, false);
-    {
-        XJFxDatabase db(&access);
-        db.Create("Bench", 1, "");
-        XJVectorArray xyz;
-        xyz.SetSize(kNodes);
-        for (int i = 0; i < kNodes; ++i)
-            xyz.SetGrow(i, XJVector(static_cast<float>(i / 2), static_cast<float>(i % 2), 0));
-        XJFxNodeBlock nodes(&db, 1);
-        nodes.SetNodes(xyz, nullptr);
-        nodes.WriteBlock();
-        XJFxElementGroup* group = new XJFxElementGroup;
-        group->ElementType = XJElementTypeFromName("Triangle");
-        group->NumElements = kNodes - 2;
-        group->Connectivity.SetSize(3 * (kNodes - 2));
-        for (int e = 0; e < kNodes - 2; ++e)
-            for (int k = 0; k < 3; ++k)
-                group->Connectivity.Add(e + k);
-        XJFxElementBlock elements(&db, 1);
-        elements.SetNodeBlockID(1);
-        elements.AddElementGroup(group);
-        elements.WriteBlock();
-        XJFxGeometryBlock geometry(&db, 1);
-        XJFxGeometryState* state = new XJFxGeometryState;
-        state->StateID = 1;
-        state->GeometryID = 1;
-        XJFxGeometryPart* part = new XJFxGeometryPart;
-        part->BlockID = 1;
-        part->PartID = 1;
-        state->AddPart(part);
-        geometry.AddState(state);
-        geometry.WriteBlock();
-        XJFxStateInfoBlock states(&db, 1);
-        XJFxStateInfoEntry* entry = new XJFxStateInfoEntry;
-        entry->ID = 1;
-        entry->Name = "Step 1";
-        states.AddState(entry);
-        states.WriteBlock();
-        for (int type : {0, 1})
-        {
-            XJFxResultBlock result(&db, type + 1);
-            result.SetName(type == 0 ? "Temperature" : "Velocity");
-            result.SetResultType(type);
-            result.SetResultMapping(1);
-            result.SetResultID(XJResultID(0, -1));
-            XJFxStateBlockIDs* ids = new XJFxStateBlockIDs;
-            ids->StateID = -1;
-            ids->BlockIDs.Add(type + 1);
-            result.AddState(ids);
-            result.WriteBlock();
-            XJFxResultValuesBlock values(&db, type + 1);
-            values.SetMapToBlockID(1);
-            values.SetMapToBlockType(XJFX_BLOCK_NODES);
-            values.SetNumDimensions(type == 0 ? 1 : 3);
-            if (type == 0)
-            {
-                XJFloatArray f;
-                f.SetSize(kNodes);
-                for (int i = 0; i < kNodes; ++i)
-                    f.SetGrow(i, 0.5f * static_cast<float>(i % 1000));
-                values.SetResults(f, nullptr);
-            }
-            else
-            {
-                XJVectorArray v;
-                v.SetSize(kNodes);
-                for (int i = 0; i < kNodes; ++i)
-                    v.SetGrow(i, XJVector(1, static_cast<float>(i % 7), 0));
-                values.SetResults(v, nullptr);
-            }
-            values.WriteBlock();
-        }
-        db.WriteTOC();
-    }
-    access.Close();
-    return mem;
-}
-
 XJZipMemFile* Archive(bool sign)
 {
-    static XJRef<XJZipMemFile> archives[2] = {MakeArchive(false), MakeArchive(true)};
+    static XJRef<XJZipMemFile> archives[2] = {corvex_test::MakeXJFxStrip(kNodes, "bench", false),
+                                              corvex_test::MakeXJFxStrip(kNodes, "bench", true)};
     return archives[sign ? 1 : 0].Get();
+}
+
+// The archive, or null with the benchmark skipped.
+XJZipMemFile* ArchiveOrSkip(benchmark::State& state, bool sign)
+{
+    XJZipMemFile* mem = Archive(sign);
+    if (!mem)
+        state.SkipWithError("archive not written");
+    return mem;
 }
 
 void BM_Interface(benchmark::State& state, bool sign)
 {
-    XJZipMemFile* mem = Archive(sign);
+    XJZipMemFile* mem = ArchiveOrSkip(state, sign);
     for (auto _ : state)
     {
-        XJDataXJFxInterface xjfx(nullptr);
-        XJDatabaseMetaData meta(nullptr);
-        XJRef<XJDataFEMGeometry> geometry(new XJDataFEMGeometry);
-        XJFEMGeometrySpec spec;
-        spec.m_iGeometryID = 1;
-        spec.m_iStateID = 1;
-        spec.m_iFEMModelID = 1;
-        if (!xjfx.Open(mem, -1, nullptr) || !xjfx.GetMetaData(&meta, 0) ||
-            !xjfx.GetGeometry(spec, geometry.Get(), nullptr))
+        if (!mem)
+            break;
+        corvex_test::XJFxStripPicture picture;
+        std::string failure;
+        if (!corvex_test::LoadXJFxStripPicture(mem, &picture, &failure))
         {
-            state.SkipWithError("open failed");
+            state.SkipWithError(failure.c_str());
             break;
         }
-        XJFEMResultSpec request;
-        request.m_iStateID = 1;
-        request.m_iResultID = 0;
-        request.m_iResultSectionID = -1;
-        request.SetGeometry(geometry.Get());
-        XJRef<XJDataScalarResult> scalar(new XJDataScalarResult);
-        XJRef<XJDataVectorResult> vector(new XJDataVectorResult);
-        if (!xjfx.GetScalar(request, scalar.Get(), nullptr) ||
-            !xjfx.GetVector(request, vector.Get(), nullptr))
-        {
-            state.SkipWithError("results failed");
-            break;
-        }
-        benchmark::DoNotOptimize(vector->GetPartResult(0));
+        benchmark::DoNotOptimize(picture.vector->GetPartResult(0));
     }
 }
 
 void BM_LibzipExtract(benchmark::State& state, bool sign)
 {
-    XJZipMemFile* mem = Archive(sign);
+    XJZipMemFile* mem = ArchiveOrSkip(state, sign);
+    if (!mem)
+        return;
     for (auto _ : state)
     {
         zip_error_t error;
@@ -203,12 +106,32 @@ void BM_LibzipExtract(benchmark::State& state, bool sign)
     }
 }
 
+// Opening alone: for a signed archive, the check of its signature, which
+// inflates and hashes every covered entry before anything loads.
+void BM_Open(benchmark::State& state, bool sign)
+{
+    XJZipMemFile* mem = ArchiveOrSkip(state, sign);
+    if (!mem)
+        return;
+    for (auto _ : state)
+    {
+        XJDataXJFxInterface xjfx(nullptr);
+        if (!xjfx.Open(mem, -1, nullptr))
+        {
+            state.SkipWithError("open failed");
+            break;
+        }
+    }
+}
+
 // The engine's archive layer alone doing what the libzip extraction does:
 // every entry into an array of its own. It shows how much of the
 // interface's time is the archive's and how much is building the model.
 void BM_ArchiveExtract(benchmark::State& state, bool sign)
 {
-    XJZipMemFile* mem = Archive(sign);
+    XJZipMemFile* mem = ArchiveOrSkip(state, sign);
+    if (!mem)
+        return;
     for (auto _ : state)
     {
         XJZipArchive archive;
@@ -238,7 +161,9 @@ void BM_ArchiveExtract(benchmark::State& state, bool sign)
 // since the digest is one sequential stream.
 void BM_DigestEveryEntry(benchmark::State& state)
 {
-    XJZipMemFile* mem = Archive(true);
+    XJZipMemFile* mem = ArchiveOrSkip(state, true);
+    if (!mem)
+        return;
     std::vector<XJUbyteArray> entries;
     {
         XJZipArchive archive;
@@ -275,6 +200,7 @@ BENCHMARK_CAPTURE(BM_LibzipExtract, unsigned, false)->Unit(benchmark::kMilliseco
 BENCHMARK_CAPTURE(BM_ArchiveExtract, unsigned, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Interface, signed, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_LibzipExtract, signed, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Open, signed, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DigestEveryEntry)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace BenchXjfxRead
 
@@ -310,6 +236,11 @@ int main(int argc, char** argv)
             std::printf("signed archive: signed / unsigned interface: %.2f; digest of the "
                         "covered entries alone / libzip extraction: %.2f\n",
                         *added, *digest);
+        const std::optional<double> open =
+            reporter.Ratio("BM_Open/signed/real_time", "BM_DigestEveryEntry/real_time");
+        if (open)
+            std::printf("signed archive: opening (the signature check) / digest alone: %.2f\n",
+                        *open);
     }
     return 0;
 }

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <new>
 #include <sys/stat.h>
-#include <tbb/task_group.h>
+#include <vector>
 
 namespace XJFxAccessImpl
 {
@@ -768,84 +768,21 @@ bool XJFxAccess::StoreDigitalSignature(const XJString& signature)
 
 namespace XJFxAccessInternal
 {
-// Feeds each entry to the digest as it inflates, through one window, so a
-// large archive is hashed without holding any entry whole.
-class DigestSink : public XJZipEntrySink
+// Feeds the covered entries' bytes to the digest as they arrive.
+class DigestFeed : public XJZipOrderedSink
 {
   public:
-    explicit DigestSink(XJODigitalSignature* digest) : m_pDigest(digest) {}
-    ~DigestSink() override { std::free(m_pWindow); }
-    DigestSink(const DigestSink&) = delete;
-    DigestSink& operator=(const DigestSink&) = delete;
-
-    bool Begin(size_t declared, bool) override
+    explicit DigestFeed(XJODigitalSignature* digest) : m_pDigest(digest) {}
+    void Bytes(int, const uint8_t* data, size_t length) override
     {
-        if (declared == 0 || m_pWindow)
-            return true;
-        m_pWindow = static_cast<uint8_t*>(std::malloc(kWindow));
-        m_bOutOfMemory = !m_pWindow;
-        return m_pWindow != nullptr;
-    }
-    uint8_t* Room(size_t* room) override
-    {
-        *room = kWindow;
-        return m_pWindow;
-    }
-    void Took(size_t n) override { m_pDigest->Update(m_pWindow, static_cast<int>(n)); }
-
-  private:
-    static const size_t kWindow = 256 * 1024;
-    XJODigitalSignature* m_pDigest;
-    uint8_t* m_pWindow = nullptr;
-};
-
-// Hashes whole entries on another thread, one at a time and in order, while
-// the caller inflates the next; each buffer then goes to the archive to keep
-// (or is freed when the archive will not). Finish, and the destructor on
-// every early return, wait for the hashing still running: it uses the
-// caller's digest.
-class PipelinedDigest
-{
-  public:
-    PipelinedDigest(XJZipArchive* archive, XJODigitalSignature* digest)
-        : m_pArchive(archive), m_pDigest(digest)
-    {
-    }
-    ~PipelinedDigest() { Finish(); }
-    PipelinedDigest(const PipelinedDigest&) = delete;
-    PipelinedDigest& operator=(const PipelinedDigest&) = delete;
-
-    void Hash(int index, uint8_t* data, size_t length)
-    {
-        Finish();
-        m_iIndex = index;
-        m_pData = data;
-        m_length = length;
-        XJODigitalSignature* digest = m_pDigest;
-        m_hashing.run([digest, data, length]() {
-            // The digest takes int lengths; an entry may not fit one.
-            const size_t kPiece = size_t(1) << 30;
-            for (size_t done = 0; done < length; done += kPiece)
-                digest->Update(data + done, static_cast<int>(std::min(kPiece, length - done)));
-        });
-    }
-    void Finish()
-    {
-        m_hashing.wait();
-        if (m_iIndex >= 0 && !m_pArchive->KeepInflated(m_iIndex, m_pData, m_length))
-            std::free(m_pData);
-        m_iIndex = -1;
-        m_pData = nullptr;
-        m_length = 0;
+        // The digest takes int lengths; a kept entry may not fit one.
+        const size_t kChunk = size_t(1) << 30;
+        for (size_t done = 0; done < length; done += kChunk)
+            m_pDigest->Update(data + done, static_cast<int>(std::min(kChunk, length - done)));
     }
 
   private:
-    XJZipArchive* m_pArchive;
     XJODigitalSignature* m_pDigest;
-    tbb::task_group m_hashing;
-    int m_iIndex = -1;
-    uint8_t* m_pData = nullptr;
-    size_t m_length = 0;
 };
 } // namespace XJFxAccessInternal
 
@@ -856,64 +793,44 @@ bool XJFxAccess::CreateDigitalSignature(XJString* signature)
         return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
     if (IsClosed())
         return SetError(XJ_ERROR_LOCATION(method), 1104, "Archive is not open.");
-    XJODigitalSignature digest(m_sSignatureText);
-    XJFxAccessInternal::DigestSink window(&digest);
-    // An archive opened for reading inflates each entry whole, hashes it on
-    // another thread while the next one inflates, and keeps the bytes for the
-    // reads that follow (within the archive's budget). Others, and entries
-    // beyond the budget, go through one window as they inflate.
-    XJFxAccessInternal::PipelinedDigest pipeline(this, &digest);
-    size_t planned = 0;
-    const int n = GetNumEntries();
-    for (int i = 0; i < n; ++i)
+    std::vector<int> covered;
+    try
     {
-        XJString folder;
-        if (!GetEntryFolder(i, folder))
-            continue;
-        const XJString upper = folder.ToUpper();
-        if (!upper.StartsWith("DATABASE") && !upper.StartsWith("CASE"))
-            continue;
-        uint64_t packed = 0;
-        uint64_t size = 0;
-        const bool whole = IsReadOnly() && GetEntrySizes(i, &packed, &size) &&
-                           size <= GetKeepBudget() - planned;
-        bool extracted = false;
-        bool outOfMemory = false;
-        if (whole)
+        const int n = GetNumEntries();
+        for (int i = 0; i < n; ++i)
         {
-            planned += static_cast<size_t>(size);
-            XJZipBufferSink sink;
-            extracted = ReadEntry(i, &sink);
-            outOfMemory = sink.IsOutOfMemory();
-            if (extracted)
-            {
-                size_t length = 0;
-                uint8_t* data = sink.Release(&length);
-                pipeline.Hash(i, data, length);
-            }
-        }
-        else
-        {
-            pipeline.Finish();
-            extracted = ReadEntry(i, &window);
-            outOfMemory = window.IsOutOfMemory();
-        }
-        if (!extracted && outOfMemory)
-            return SetAllocError(XJ_ERROR_LOCATION(method));
-        if (!extracted)
-        {
-            // A library failure (a wrong or missing password among them) has
-            // closed the archive; anything else left it as it was.
-            if (IsClosed())
-            {
-                const XJError* e = GetErrorRecord();
-                return SetErrorText(XJ_ERROR_LOCATION(method), 1105,
-                                    e ? e->GetText() : XJString(""));
-            }
-            return PushError(XJ_ERROR_LOCATION(method), 1253, "%s", "");
+            XJString folder;
+            if (!GetEntryFolder(i, folder))
+                continue;
+            const XJString upper = folder.ToUpper();
+            if (upper.StartsWith("DATABASE") || upper.StartsWith("CASE"))
+                covered.push_back(i);
         }
     }
-    pipeline.Finish();
+    catch (const std::bad_alloc&)
+    {
+        return SetAllocError(XJ_ERROR_LOCATION(method));
+    }
+    // An archive opened for reading inflates the entries on a few threads
+    // while the digest follows them in order, and keeps the bytes for the
+    // reads that follow (within the archive's budget).
+    XJODigitalSignature digest(m_sSignatureText);
+    XJFxAccessInternal::DigestFeed feed(&digest);
+    bool outOfMemory = false;
+    if (!ReadEntriesInOrder(covered.data(), static_cast<int>(covered.size()), &feed,
+                            &outOfMemory))
+    {
+        if (outOfMemory)
+            return SetAllocError(XJ_ERROR_LOCATION(method));
+        // A library failure (a wrong or missing password among them) has
+        // closed the archive; anything else left it as it was.
+        if (IsClosed())
+        {
+            const XJError* e = GetErrorRecord();
+            return SetErrorText(XJ_ERROR_LOCATION(method), 1105, e ? e->GetText() : XJString(""));
+        }
+        return PushError(XJ_ERROR_LOCATION(method), 1253, "%s", "");
+    }
     *signature = digest.GetSignature();
     return true;
 }

@@ -330,11 +330,24 @@ bool XJFxBlock::CheckNodeIndices(const XJIntArray& indices, int nodeBlockID, con
         return SetError(XJ_ERROR_LOCATION(method), 1252, "Node block %d of %s block %d not found",
                         nodeBlockID, GetTypeName(), m_iID);
     const int count = nodes->GetNumNodes();
-    for (int k = 0; k < indices.GetNumItems(); ++k)
-        if (indices[k] < 0 || indices[k] >= count)
+    const int n = indices.GetNumItems();
+    const int* p = indices.GetData();
+    // The range of millions of indices in one pass the compiler can widen;
+    // the first index outside is looked for only when there is one.
+    int low = 0;
+    int high = count - 1;
+    for (int k = 0; k < n; ++k)
+    {
+        low = std::min(low, p[k]);
+        high = std::max(high, p[k]);
+    }
+    if (low >= 0 && high < count)
+        return true;
+    for (int k = 0; k < n; ++k)
+        if (p[k] < 0 || p[k] >= count)
             return SetError(XJ_ERROR_LOCATION(method), 1252,
                             "Node index %d outside the %d nodes of node block %d (%s block %d)",
-                            indices[k], count, nodeBlockID, GetTypeName(), m_iID);
+                            p[k], count, nodeBlockID, GetTypeName(), m_iID);
     return true;
 }
 

@@ -90,6 +90,7 @@ bool CompactNodeReferences(int* refs, int numRefs, XJFxNodeBlock& nodes, bool by
         return false;
     }
     map.Fill(-1);
+    int* marks = map.GetData();
     for (int k = 0; k < numRefs; ++k)
     {
         const int index = byID ? nodes.GetNodeIndex(refs[k]) : refs[k];
@@ -98,15 +99,19 @@ bool CompactNodeReferences(int* refs, int numRefs, XJFxNodeBlock& nodes, bool by
             *bad = refs[k];
             return false;
         }
-        refs[k] = index;
-        map[index] = 1;
+        if (byID)
+            refs[k] = index;
+        marks[index] = 1;
     }
     int next = 0;
     for (int j = 0; j < numNodes; ++j)
-        if (map[j] > 0)
-            map[j] = next++;
-    for (int k = 0; k < numRefs; ++k)
-        refs[k] = map[refs[k]];
+        if (marks[j] > 0)
+            marks[j] = next++;
+    // Every node used: the numbers stay as they are (millions of
+    // references not rewritten).
+    if (next != numNodes)
+        for (int k = 0; k < numRefs; ++k)
+            refs[k] = marks[refs[k]];
     *used = next;
     return true;
 }

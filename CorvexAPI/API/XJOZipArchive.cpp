@@ -12,12 +12,20 @@
 #include "XJOZipLayer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <sys/stat.h>
+#include <tbb/blocked_range.h>
+#include <tbb/global_control.h>
+#include <tbb/parallel_for.h>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -1097,6 +1105,29 @@ int XJZipArchive::FindEntry(const XJString& name, bool* failed)
 
 // ------------------------------------------------------- kept entries
 
+namespace XJZipArchiveInternal
+{
+// A kept entry of many megabytes lands in fresh pages: the first touch of
+// each costs a trap, so the copy runs on several threads.
+void CopyKept(uint8_t* to, const uint8_t* from, size_t n)
+{
+    const size_t kBlock = size_t(2) << 20;
+    if (n < 4 * kBlock)
+    {
+        std::memcpy(to, from, n);
+        return;
+    }
+    tbb::parallel_for(tbb::blocked_range<size_t>(0, (n + kBlock - 1) / kBlock),
+                      [to, from, n, kBlock](const tbb::blocked_range<size_t>& r) {
+                          for (size_t b = r.begin(); b != r.end(); ++b)
+                          {
+                              const size_t at = b * kBlock;
+                              std::memcpy(to + at, from + at, std::min(kBlock, n - at));
+                          }
+                      });
+}
+} // namespace XJZipArchiveInternal
+
 bool XJZipArchive::KeepInflated(int index, uint8_t* data, size_t length)
 {
     if (IsClosed() || !m_bReadOnly || index < 0 || index >= GetNumEntries() || IsKept(index) ||
@@ -1158,11 +1189,423 @@ bool XJZipArchive::FeedKept(int index, XJZipEntrySink* sink, bool* outOfMemory)
             break;
         }
         const size_t n = std::min(room, kept.length - done);
-        std::memcpy(to, kept.data + done, n);
+        XJZipArchiveInternal::CopyKept(to, kept.data + done, n);
         sink->Took(n);
         done += n;
     }
     std::free(kept.data);
     *outOfMemory = !ok;
+    return true;
+}
+
+// ------------------------------------------------------- entries in order
+
+namespace XJZipArchiveInternal
+{
+// Below this many bytes in all, starting threads costs more than it saves.
+const size_t kAheadFloor = size_t(1) << 20;
+const unsigned int kAheadThreads = 4;
+// Bytes a worker inflates before it tells the reader: small enough for the
+// reader to follow closely, large enough that telling costs nothing.
+const size_t kAheadStep = size_t(1) << 20;
+const size_t kForwardWindow = 256 * 1024;
+
+enum AheadState
+{
+    kAheadRunning = 0,
+    kAheadDone = 1,
+    kAheadFailed = 2
+};
+
+struct AheadEntry
+{
+    int index = -1;
+    XJZipEntryStamp stamp;
+    // Guarded by the pool's mutex: the buffer (from malloc, set before any
+    // byte arrives), the bytes in it so far, and whether the read ended.
+    uint8_t* data = nullptr;
+    size_t arrived = 0;
+    int state = kAheadRunning;
+};
+
+// Entries inflated ahead of the one reader that follows them in order: each
+// by one worker, on a layer of its own over the same archive, into a buffer
+// of its own; the reader passes bytes on as they arrive. The workers claim
+// entries in order; an entry nobody claimed yet when the reader reaches it
+// is the reader's to read itself, so the reader never waits for an entry no
+// worker holds. Every worker is joined before the pool goes.
+class InflateAhead
+{
+  public:
+    InflateAhead(std::vector<AheadEntry>* entries, uint64_t maxSize)
+        : m_entries(*entries), m_maxSize(maxSize)
+    {
+    }
+    ~InflateAhead()
+    {
+        Stop();
+        for (AheadEntry& e : m_entries)
+        {
+            std::free(e.data);
+            e.data = nullptr;
+        }
+    }
+    InflateAhead(const InflateAhead&) = delete;
+    InflateAhead& operator=(const InflateAhead&) = delete;
+
+    // Up to threads workers, each on a twin of layer that records every
+    // entry as layer does; fewer (none) when twins or threads cannot be had.
+    void Start(const XJZipLayer& layer, unsigned int threads)
+    {
+        try
+        {
+            m_twins.reserve(threads);
+            m_workers.reserve(threads);
+            for (unsigned int t = 0; t < threads; ++t)
+            {
+                std::unique_ptr<XJZipLayer> twin(new XJZipLayer);
+                if (twin->OpenTwin(layer) != XJ_ZIP_OK || !Agrees(*twin))
+                    break;
+                m_twins.push_back(std::move(twin));
+                XJZipLayer* own = m_twins.back().get();
+                m_workers.emplace_back([this, own]() { Work(own); });
+            }
+        }
+        catch (const std::exception&)
+        {
+            // Memory or threads ran short: the workers started go on, the
+            // reader reads the rest itself.
+        }
+    }
+
+    // Entry k for the reader to read itself, when no worker has claimed it.
+    bool ClaimForReader(int k) { return m_next.compare_exchange_strong(k, k + 1); }
+
+    // Waits until entry k holds more than fed bytes or its read has ended.
+    void Follow(int k, size_t fed, const uint8_t** data, size_t* arrived, int* state)
+    {
+        AheadEntry& e = m_entries[static_cast<size_t>(k)];
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&e, fed]() { return e.arrived > fed || e.state != kAheadRunning; });
+        *data = e.data;
+        *arrived = e.arrived;
+        *state = e.state;
+    }
+
+    // The buffer of entry k, whose read has ended, handed to the caller.
+    uint8_t* Take(int k)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        AheadEntry& e = m_entries[static_cast<size_t>(k)];
+        uint8_t* data = e.data;
+        e.data = nullptr;
+        return data;
+    }
+
+    void Stop()
+    {
+        m_stop.store(true);
+        for (std::thread& worker : m_workers)
+            worker.join();
+        m_workers.clear();
+        m_twins.clear();
+    }
+
+    bool Stopping() const { return m_stop.load(std::memory_order_relaxed); }
+
+    void Placed(int k, uint8_t* data)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_entries[static_cast<size_t>(k)].data = data;
+    }
+
+    void Arrived(int k, size_t arrived)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_entries[static_cast<size_t>(k)].arrived = arrived;
+        }
+        m_changed.notify_all();
+    }
+
+  private:
+    bool Agrees(const XJZipLayer& twin) const
+    {
+        for (const AheadEntry& e : m_entries)
+        {
+            XJZipEntryStamp stamp;
+            if (!twin.GetEntryStamp(e.index, &stamp) || !(stamp == e.stamp))
+                return false;
+        }
+        return true;
+    }
+
+    void Work(XJZipLayer* twin);
+
+    std::vector<AheadEntry>& m_entries;
+    uint64_t m_maxSize;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::atomic<int> m_next{0};
+    std::atomic<bool> m_stop{false};
+    std::vector<std::unique_ptr<XJZipLayer>> m_twins;
+    std::vector<std::thread> m_workers;
+};
+
+// A worker's sink: the whole entry in one buffer made at its declared size,
+// filled a step at a time, each step announced. A size the compressed bytes
+// could not hold is left to the reader's own read, which grows its buffer
+// only with bytes that really arrive.
+class AheadSink : public XJZipEntrySink
+{
+  public:
+    AheadSink(InflateAhead* pool, int k) : m_pPool(pool), m_k(k) {}
+
+    bool Begin(size_t declared, bool believable) override
+    {
+        if (!believable)
+            return false;
+        m_size = declared;
+        if (declared == 0)
+            return true;
+        m_pData = static_cast<uint8_t*>(std::malloc(declared));
+        if (!m_pData)
+            return false;
+        XJZipPreferLargePages(m_pData, declared);
+        m_pPool->Placed(m_k, m_pData);
+        return true;
+    }
+    uint8_t* Room(size_t* room) override
+    {
+        // The reader gave up: the read ends here, refused.
+        if (m_pPool->Stopping() || m_used >= m_size)
+            return nullptr;
+        *room = std::min(kAheadStep, m_size - m_used);
+        return m_pData + m_used;
+    }
+    void Took(size_t n) override
+    {
+        m_used += n;
+        m_pPool->Arrived(m_k, m_used);
+    }
+
+  private:
+    InflateAhead* m_pPool;
+    int m_k;
+    uint8_t* m_pData = nullptr;
+    size_t m_size = 0;
+    size_t m_used = 0;
+};
+
+void InflateAhead::Work(XJZipLayer* twin)
+{
+    const int count = static_cast<int>(m_entries.size());
+    while (!Stopping())
+    {
+        const int k = m_next.fetch_add(1);
+        if (k >= count)
+            return;
+        AheadSink sink(this, k);
+        bool ok = false;
+        try
+        {
+            ok = twin->ReadEntry(m_entries[static_cast<size_t>(k)].index, m_maxSize, &sink) ==
+                 XJ_ZIP_OK;
+        }
+        catch (...)
+        {
+            // Nothing may leave a worker: the reader reads the entry itself.
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_entries[static_cast<size_t>(k)].state = ok ? kAheadDone : kAheadFailed;
+        }
+        m_changed.notify_all();
+        // A failure the library reported has closed this twin.
+        if (!twin->IsOpen())
+            return;
+    }
+}
+
+// The reader's own read of an entry: bytes passed on to the ordered sink as
+// they inflate, whole in one buffer to keep or through a window. The first
+// skip of them were passed on already by a worker that then failed: they are
+// compared with what it had, not passed on again.
+class ForwardSink : public XJZipEntrySink
+{
+  public:
+    ForwardSink(XJZipOrderedSink* to, int index, bool whole, const uint8_t* seen, size_t skip)
+        : m_pTo(to), m_index(index), m_bWhole(whole), m_pSeen(seen), m_skip(skip)
+    {
+    }
+    ~ForwardSink() override { std::free(m_pWindow); }
+    ForwardSink(const ForwardSink&) = delete;
+    ForwardSink& operator=(const ForwardSink&) = delete;
+
+    bool Begin(size_t declared, bool believable) override
+    {
+        if (m_bWhole)
+        {
+            const bool ok = m_buffer.Begin(declared, believable);
+            m_bOutOfMemory = m_buffer.IsOutOfMemory();
+            return ok;
+        }
+        if (declared == 0 || m_pWindow)
+            return true;
+        m_pWindow = static_cast<uint8_t*>(std::malloc(kForwardWindow));
+        m_bOutOfMemory = !m_pWindow;
+        return m_pWindow != nullptr;
+    }
+    uint8_t* Room(size_t* room) override
+    {
+        if (m_bWhole)
+        {
+            m_pLast = m_buffer.Room(room);
+            m_bOutOfMemory = m_buffer.IsOutOfMemory();
+            return m_pLast;
+        }
+        *room = kForwardWindow;
+        m_pLast = m_pWindow;
+        return m_pLast;
+    }
+    void Took(size_t n) override
+    {
+        const uint8_t* p = m_pLast;
+        if (m_bWhole)
+            m_buffer.Took(n);
+        if (m_done < m_skip)
+        {
+            const size_t same = std::min(n, m_skip - m_done);
+            if (std::memcmp(p, m_pSeen + m_done, same) != 0)
+                m_bChanged = true;
+            p += same;
+            n -= same;
+            m_done += same;
+        }
+        if (n > 0)
+            m_pTo->Bytes(m_index, p, n);
+        m_done += n;
+    }
+    // The whole entry's buffer (null for an empty entry).
+    uint8_t* Release(size_t* length) { return m_buffer.Release(length); }
+    // Whether the bytes differ from those the failed worker passed on.
+    bool Changed() const { return m_bChanged || m_done < m_skip; }
+
+  private:
+    XJZipOrderedSink* m_pTo;
+    int m_index;
+    bool m_bWhole;
+    const uint8_t* m_pSeen;
+    size_t m_skip;
+    size_t m_done = 0;
+    bool m_bChanged = false;
+    XJZipBufferSink m_buffer;
+    uint8_t* m_pWindow = nullptr;
+    uint8_t* m_pLast = nullptr;
+};
+} // namespace XJZipArchiveInternal
+
+bool XJZipArchive::ReadEntriesInOrder(const int* indices, int count, XJZipOrderedSink* sink,
+                                      bool* outOfMemory)
+{
+    using namespace XJZipArchiveInternal;
+    const char* method = "XJZipArchive::ReadEntriesInOrder";
+    bool unused = false;
+    bool& memoryShort = outOfMemory ? *outOfMemory : unused;
+    memoryShort = false;
+    if (!sink || count < 0 || (count > 0 && !indices))
+        return SetError(XJ_ERROR_LOCATION(method), 1004, "%s", "");
+    if (IsClosed())
+        return SetError(XJ_ERROR_LOCATION(method), 1104, "Archive is not open.");
+    // The plan: which entries inflate whole, to be kept, within the budget.
+    std::vector<int> slots;
+    std::vector<AheadEntry> ahead;
+    try
+    {
+        slots.assign(static_cast<size_t>(count), -1);
+        const size_t room = m_keepBudget > m_keptBytes ? m_keepBudget - m_keptBytes : 0;
+        size_t planned = 0;
+        for (int i = 0; m_bReadOnly && i < count; ++i)
+        {
+            AheadEntry e;
+            e.index = indices[i];
+            if (IsKept(e.index) || !m_layer.GetEntryStamp(e.index, &e.stamp) ||
+                e.stamp.size > m_maxEntrySize || e.stamp.size > room - planned)
+                continue;
+            planned += static_cast<size_t>(e.stamp.size);
+            slots[static_cast<size_t>(i)] = static_cast<int>(ahead.size());
+            ahead.push_back(e);
+        }
+        InflateAhead pool(&ahead, m_maxEntrySize);
+        if (planned >= kAheadFloor)
+        {
+            // The program's thread setting holds here too: with one thread
+            // allowed ("-notbb") the reader inflates every entry itself.
+            const size_t allowed = tbb::global_control::active_value(
+                tbb::global_control::max_allowed_parallelism);
+            const size_t threads = std::min<size_t>(
+                {static_cast<size_t>(kAheadThreads), allowed > 1 ? allowed - 1 : 0, ahead.size()});
+            pool.Start(m_layer, static_cast<unsigned int>(threads));
+        }
+        for (int i = 0; i < count; ++i)
+        {
+            const int index = indices[i];
+            const int k = slots[static_cast<size_t>(i)];
+            if (k < 0 && IsKept(index))
+            {
+                const KeptEntry& kept = m_kept[static_cast<size_t>(index)];
+                if (kept.length > 0)
+                    sink->Bytes(index, kept.data, kept.length);
+                continue;
+            }
+            // What a worker passed on before its read failed, if one did.
+            const uint8_t* seen = nullptr;
+            size_t fed = 0;
+            if (k >= 0 && !pool.ClaimForReader(k))
+            {
+                int state = kAheadRunning;
+                for (;;)
+                {
+                    size_t arrived = 0;
+                    pool.Follow(k, fed, &seen, &arrived, &state);
+                    if (arrived > fed)
+                        sink->Bytes(index, seen + fed, arrived - fed);
+                    fed = arrived;
+                    if (state != kAheadRunning)
+                        break;
+                }
+                if (state == kAheadDone)
+                {
+                    uint8_t* data = pool.Take(k);
+                    if (!KeepInflated(index, data, fed))
+                        std::free(data);
+                    continue;
+                }
+            }
+            // The reader's own read: a failed worker's one again, with the
+            // archive's own errors.
+            ForwardSink forward(sink, index, k >= 0, seen, fed);
+            if (!ReadIndex(index, &forward, method))
+            {
+                memoryShort = forward.IsOutOfMemory();
+                return false;
+            }
+            if (forward.Changed())
+                return SetError(XJ_ERROR_LOCATION(method), 1105,
+                                "Entry %d changed while it was read", index);
+            if (k >= 0)
+            {
+                size_t length = 0;
+                uint8_t* data = forward.Release(&length);
+                if (!KeepInflated(index, data, length))
+                    std::free(data);
+            }
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        memoryShort = true;
+        return SetError(XJ_ERROR_LOCATION(method), 1002);
+    }
     return true;
 }

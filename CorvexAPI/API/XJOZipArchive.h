@@ -45,6 +45,16 @@ class XJZipMemFile : public XJRefCountClass
     XJZipLayerMemory m_memory;
 };
 
+// Takes the bytes of the entries XJZipArchive::ReadEntriesInOrder reads.
+class XJZipOrderedSink
+{
+  public:
+    virtual ~XJZipOrderedSink() = default;
+    // The next bytes of entry index: every byte of each listed entry, entry
+    // after entry, in the order listed.
+    virtual void Bytes(int index, const uint8_t* data, size_t length) = 0;
+};
+
 class XJZipArchive : public XJObject, public XJErrorBase
 {
   public:
@@ -112,6 +122,16 @@ class XJZipArchive : public XJObject, public XJErrorBase
     // Entry index handed to the sink piece by piece as it inflates; errors
     // as ExtractFile's (a sink out of memory is 1002).
     bool ReadEntry(int index, XJZipEntrySink* sink);
+    // Every byte of the listed entries to the sink, in list order, on the
+    // calling thread. On an archive open for reading, entries within the
+    // keep budget inflate on a few threads ahead of the sink, are passed on
+    // as their bytes arrive and are kept for their next read (KeepInflated);
+    // an entry kept already is passed on and stays kept. Errors are
+    // ReadEntry's, for the first listed entry that fails (*outOfMemory when
+    // memory ran short); the sink has then had the bytes before it. No
+    // thread outlives the call.
+    bool ReadEntriesInOrder(const int* indices, int count, XJZipOrderedSink* sink,
+                            bool* outOfMemory);
     bool Delete(const XJString& name);
     bool Rename(const XJString& name, const XJString& newName);
 

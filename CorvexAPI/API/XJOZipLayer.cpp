@@ -489,6 +489,27 @@ XJZipLayerResult XJZipLayer::OpenMemory(XJZipLayerMemory* memory, int mode)
     return XJ_ZIP_OK;
 }
 
+XJZipLayerResult XJZipLayer::OpenTwin(const XJZipLayer& other)
+{
+    if (&other == this)
+        return Refuse("An archive cannot be its own twin");
+    Discard();
+    const XJZipLayerImpl* from = other.m_pImpl;
+    if (!m_pImpl)
+        return Refuse("Out of memory");
+    if (!from || !from->archive || from->mode != kModeReadOnly)
+        return Refuse("The archive is not open for reading");
+    const XJString password = from->password;
+    const XJZipLayerResult r = from->memory ? OpenMemory(from->memory, kModeReadOnly)
+                                            : OpenFile(~from->path, kModeReadOnly);
+    if (r != XJ_ZIP_OK || password.IsEmpty())
+        return r;
+    if (zip_set_default_password(m_pImpl->archive, ~password) != 0)
+        return Fail(zip_strerror(m_pImpl->archive));
+    m_pImpl->password = password;
+    return XJ_ZIP_OK;
+}
+
 XJZipLayerResult XJZipLayer::Close()
 {
     using namespace XJZipLayerInternal;
@@ -569,6 +590,32 @@ bool XJZipLayer::IsEncrypted(int64_t index) const
         zip_stat_index(m_pImpl->archive, static_cast<zip_uint64_t>(index), 0, &st) != 0)
         return false;
     return (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+}
+
+bool XJZipLayer::GetEntryStamp(int64_t index, XJZipEntryStamp* stamp) const
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (!IsOpen() || index < 0 || m_pImpl->FindPending(index) ||
+        zip_stat_index(m_pImpl->archive, static_cast<zip_uint64_t>(index), 0, &st) != 0)
+        return false;
+    if (!(st.valid & ZIP_STAT_SIZE))
+        return false;
+    // Small encrypted entries record no check sum: what is recorded counts.
+    *stamp = XJZipEntryStamp();
+    stamp->size = st.size;
+    stamp->recorded = static_cast<unsigned int>(
+        st.valid & (ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD |
+                    ZIP_STAT_ENCRYPTION_METHOD));
+    if (st.valid & ZIP_STAT_COMP_SIZE)
+        stamp->compressedSize = st.comp_size;
+    if (st.valid & ZIP_STAT_CRC)
+        stamp->crc = st.crc;
+    if (st.valid & ZIP_STAT_COMP_METHOD)
+        stamp->method = st.comp_method;
+    if (st.valid & ZIP_STAT_ENCRYPTION_METHOD)
+        stamp->encryption = st.encryption_method;
+    return true;
 }
 
 void XJZipPreferLargePages(void* buffer, size_t length)

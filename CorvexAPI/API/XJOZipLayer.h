@@ -110,6 +110,24 @@ void XJZipPreferLargePages(void* buffer, size_t length);
 
 struct XJZipLayerImpl;
 
+// What the directory records of an entry: two openings of one archive that
+// agree on it read the same bytes for it.
+struct XJZipEntryStamp
+{
+    uint64_t size = 0;
+    uint64_t compressedSize = 0;
+    uint32_t crc = 0;
+    int method = -1;
+    int encryption = -1;
+    // Which of the fields after size the directory recorded.
+    unsigned int recorded = 0;
+    bool operator==(const XJZipEntryStamp& o) const
+    {
+        return size == o.size && compressedSize == o.compressedSize && crc == o.crc &&
+               method == o.method && encryption == o.encryption && recorded == o.recorded;
+    }
+};
+
 class XJZipLayer
 {
   public:
@@ -128,6 +146,10 @@ class XJZipLayer
 
     XJZipLayerResult OpenFile(const char* path, int mode);
     XJZipLayerResult OpenMemory(XJZipLayerMemory* memory, int mode);
+    // Opens, read-only and with its password, the archive another layer has
+    // open read-only, so that a second thread can read entries of it at the
+    // same time (each layer is used by one thread at a time).
+    XJZipLayerResult OpenTwin(const XJZipLayer& other);
     bool IsOpen() const;
     // False when the layer could not get its state: it then never opens.
     bool HasState() const { return m_pImpl != nullptr; }
@@ -144,6 +166,7 @@ class XJZipLayer
     bool GetEntryName(int64_t index, XJString& name) const;
     int64_t Locate(const char* name) const;
     bool IsEncrypted(int64_t index) const;
+    bool GetEntryStamp(int64_t index, XJZipEntryStamp* stamp) const;
     // Sizes as the directory records them; an entry added since the archive
     // was opened is not compressed yet and reports its length for both.
     bool GetEntrySizes(int64_t index, uint64_t* compressed, uint64_t* uncompressed) const;

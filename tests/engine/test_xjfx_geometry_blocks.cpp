@@ -1063,6 +1063,12 @@ TEST(XJFxIndexedFaceSetBlock, FaceSetsForTheDataModel)
          false,
          "Node index 10 outside the 10 nodes of node block 1 "
          "(IndexedFaceSet block 2)"},
+        // The first index outside is named, not the farthest.
+        {{0, 12, -1, 30},
+         {0},
+         false,
+         "Node index 12 outside the 10 nodes of node block 1 "
+         "(IndexedFaceSet block 2)"},
         // The face set counts a polygon's nodes in a byte.
         {std::vector<int>(300, 1), {0}, false, "Polygon 0 of IFS block 2 is malformed"},
     };

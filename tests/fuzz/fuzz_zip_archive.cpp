@@ -1,6 +1,7 @@
 // Opens one input as a read-only ZIP archive held in memory and reads every
 // entry through each typed read, the folder listings and the hash look-up.
 // A read that fails closes the archive; it is opened again for the next.
+// Then every entry is read in one ordered pass, twice.
 #include "XJONumericArrays.h"
 #include "XJORGBImage.h"
 #include "XJORef.h"
@@ -13,6 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
+#include <vector>
 
 namespace FuzzZipArchive
 {
@@ -77,6 +80,53 @@ void ReadEntry(XJZipArchive& archive, const XJString& name, int index)
         archive.ExtractFile(index, mem.Get());
     }
 }
+// Takes the bytes of entries read in order; a byte beyond what an entry
+// declares, or an entry coming twice, is a fault of the reader.
+class InOrder : public XJZipOrderedSink
+{
+  public:
+    explicit InOrder(XJZipArchive& archive) : m_archive(archive) {}
+    void Bytes(int index, const uint8_t* data, size_t length) override
+    {
+        if (index != m_last)
+        {
+            if (m_seen.count(index))
+                std::abort();
+            m_seen.insert(index);
+            m_last = index;
+            m_arrived = 0;
+            uint64_t packed = 0;
+            m_declared = 0;
+            m_archive.GetEntrySizes(index, &packed, &m_declared);
+        }
+        m_arrived += length;
+        if (!data || m_arrived > m_declared)
+            std::abort();
+    }
+
+  private:
+    XJZipArchive& m_archive;
+    std::set<int> m_seen;
+    int m_last = -1;
+    uint64_t m_arrived = 0;
+    uint64_t m_declared = 0;
+};
+
+// Every entry in reverse directory order, as a signature check reads them
+// (kept afterwards), then every one again from what was kept.
+void ReadInOrder(XJZipArchive& archive)
+{
+    if (!EnsureOpen(archive))
+        return;
+    std::vector<int> list;
+    for (int i = archive.GetNumEntries() - 1; i >= 0 && list.size() < 64; --i)
+        list.push_back(i);
+    for (int pass = 0; pass < 2 && EnsureOpen(archive); ++pass)
+    {
+        InOrder sink(archive);
+        archive.ReadEntriesInOrder(list.data(), static_cast<int>(list.size()), &sink, nullptr);
+    }
+}
 } // namespace FuzzZipArchive
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -97,6 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             archive.BuildHashTable();
             for (int k = 0; k < names.GetNumItems() && k < 64; ++k)
                 FuzzZipArchive::ReadEntry(archive, names[k], archive.FindFile(names[k]));
+            FuzzZipArchive::ReadInOrder(archive);
             archive.Close();
         }
     }
