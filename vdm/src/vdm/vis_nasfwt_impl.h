@@ -7,7 +7,7 @@
 
 #include <unordered_map>
 
-#include "vis_nasfwt.h"
+#include "vis_modelwriters.h"
 
 struct vis_Connect;
 struct vis_GridFun;
