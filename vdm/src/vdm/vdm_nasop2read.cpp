@@ -1321,7 +1321,8 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
     bool cols = node || code == -66 || code == -62 || code == -48 || code == -47 || code == -37 ||
                 code == -36 || code == -23 || code == -29 || code == -2 || code == -50 ||
                 code == -28 || code == -3 || code == -20 || code == -4 || code == -6 ||
-                code == -46 || code == -39 || code == -8 || code == -19 || code == -21;
+                code == -46 || code == -39 || code == -8 || code == -19 || code == -32 ||
+                code == -21;
     if (!cols)
         r.n = 0;
     if (r.n > 0)
@@ -1389,6 +1390,7 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
     case -39:
     case -8:
     case -19:
+    case -32:
         vdm_NASOP2PlyRule(r);
         break;
     case -21:
