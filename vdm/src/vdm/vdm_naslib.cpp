@@ -1694,8 +1694,7 @@ void buildSets(vdm_NASLibImpl* m)
                 if (known.empty())
                 {
                     if (grids)
-                        for (const auto& g : m->nodeindex)
-                            known.push_back(g.first);
+                        m->nodeindex.keys(known);
                     else
                         known.assign(elemids.begin(), elemids.end());
                     std::sort(known.begin(), known.end());
@@ -2139,7 +2138,7 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
     int n = (int)m->grids.size();
     /* grid ids to node indices; an element naming a grid the file never
        defines ends the model */
-    std::unordered_map<int, int>& index = m->nodeindex;
+    vdm_NASIdIndex& index = m->nodeindex;
     index.reserve((size_t)n);
     for (int i = 0; i < n; i++)
         if (m->grids[(size_t)i].id > 0)
@@ -2261,14 +2260,34 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
         systems, g0s;
     if (withprops)
         rows.resize(ne), parts.resize(ne);
-    size_t at = 0;
+    /* elements of one topology in a row go to the mesh as one run */
+    for (size_t k = 0, at = 0; k < ne;)
+    {
+        const vdm_NASLibImpl::Elem& e = *kept[k];
+        int npe = 0;
+        if (e.shape >= 0 && e.shape < SYS_SHAPE_POLYGON)
+            vis_ElemNodeNum(e.shape, e.maxi, e.maxj, e.maxk, &npe);
+        size_t j = k + 1;
+        if (npe > 0 && e.grids.size() == (size_t)npe)
+            while (j < ne && kept[j]->shape == e.shape && kept[j]->maxi == e.maxi &&
+                   kept[j]->maxj == e.maxj && kept[j]->maxk == e.maxk &&
+                   kept[j]->grids.size() == (size_t)npe)
+                j++;
+        if (j - k > 1)
+            vis_ConnectSetElemRange(m->connect, (int)k + 1, (int)(j - k), e.shape, e.maxi, e.maxj,
+                                    e.maxk, conn.data() + at);
+        else
+        {
+            vis_ConnectSetTopology(m->connect, (int)k + 1, e.shape, e.maxi, e.maxj, e.maxk);
+            vis_ConnectSetElemNode(m->connect, (int)k + 1, conn.data() + at);
+        }
+        for (; k < j; k++)
+            at += kept[k]->grids.size();
+    }
     for (size_t k = 0; k < ne; k++)
     {
         const vdm_NASLibImpl::Elem& e = *kept[k];
         int i = (int)k + 1;
-        vis_ConnectSetTopology(m->connect, i, e.shape, e.maxi, e.maxj, e.maxk);
-        vis_ConnectSetElemNode(m->connect, i, conn.data() + at);
-        at += e.grids.size();
         const vdm_NASElemRow& r = vdm_NASElemTable[e.row];
         userids[k] = e.id;
         features[k] = r.feature;

@@ -6,6 +6,7 @@
 
 
 #include "vdm_naslibio.h"
+#include "vdm_nasidindex.h"
 #include "vdm_naselemtable.h"
 #include "vdm_library.h"
 #include "vdm_dataset.h"
@@ -95,12 +96,80 @@ inline void freeIdTran(void* v)
 } // namespace vdm_naslib_detail
 
 /* A set of ids that keeps no node per id (the tables give hundreds of
-   thousands): open addressing over a power-of-two table. */
+   thousands): ids from 0 to a few times the count held in a bit array,
+   others by open addressing over a power-of-two table. */
 class vdm_NASOP2IdSet
 {
   public:
     /* true when the id was not in the set yet */
     bool insert(int id)
+    {
+        if (id >= 0 && (denseHolds(id) || denseGrowsTo(id)))
+        {
+            uint64_t& w = m_bits[(size_t)id >> 6];
+            uint64_t bit = (uint64_t)1 << (id & 63);
+            if (w & bit)
+                return false;
+            w |= bit;
+            m_count++;
+            return true;
+        }
+        return hashInsert(id);
+    }
+    /* room for n ids without growing */
+    void reserve(size_t n)
+    {
+        size_t want = std::min(kDenseMax, 2 * n + 1024);
+        if (want > m_bits.size() * 64)
+            growDense(want);
+    }
+    size_t size() const { return m_count; }
+
+  private:
+    static constexpr int kEmpty = INT_MIN;
+    /* the bit array never covers more ids than this (16 MB) */
+    static constexpr size_t kDenseMax = (size_t)1 << 27;
+    bool denseHolds(int id) const { return (size_t)id < m_bits.size() * 64; }
+    /* grows the bit array over id while ids stay dense */
+    bool denseGrowsTo(int id)
+    {
+        size_t bound = std::min(kDenseMax, 4 * (m_count + 1) + 1024);
+        if ((size_t)id >= bound)
+            return false;
+        growDense(std::min(bound, std::max((size_t)id + 1, 2 * m_bits.size() * 64)));
+        return true;
+    }
+    void growDense(size_t ids)
+    {
+        size_t old = m_bits.size() * 64;
+        m_bits.resize((ids + 63) / 64, 0);
+        size_t now = m_bits.size() * 64;
+        /* ids the table held that the bit array now covers move there */
+        if (m_slots.empty())
+            return;
+        std::vector<int> keep;
+        for (int v : m_slots)
+            if (v != kEmpty)
+            {
+                if (v >= 0 && (size_t)v >= old && (size_t)v < now)
+                {
+                    m_bits[(size_t)v >> 6] |= (uint64_t)1 << (v & 63);
+                    m_hashed--;
+                }
+                else
+                    keep.push_back(v);
+            }
+        m_slots.assign(m_slots.size(), kEmpty);
+        size_t mask = m_slots.size() - 1;
+        for (int v : keep)
+        {
+            size_t h = slotOf(v) & mask;
+            while (m_slots[h] != kEmpty)
+                h = (h + 1) & mask;
+            m_slots[h] = v;
+        }
+    }
+    bool hashInsert(int id)
     {
         if (id == kEmpty)
         {
@@ -109,8 +178,8 @@ class vdm_NASOP2IdSet
             m_count += fresh ? 1 : 0;
             return fresh;
         }
-        if (2 * (m_count + 1) > m_slots.size())
-            rehash(2 * (m_count + 1));
+        if (2 * (m_hashed + 1) > m_slots.size())
+            rehash(2 * (m_hashed + 1));
         size_t mask = m_slots.size() - 1;
         for (size_t h = slotOf(id) & mask;; h = (h + 1) & mask)
         {
@@ -120,20 +189,11 @@ class vdm_NASOP2IdSet
             {
                 m_slots[h] = id;
                 m_count++;
+                m_hashed++;
                 return true;
             }
         }
     }
-    /* room for n ids without growing */
-    void reserve(size_t n)
-    {
-        if (2 * (n + 1) > m_slots.size())
-            rehash(2 * (n + 1));
-    }
-    size_t size() const { return m_count; }
-
-  private:
-    static constexpr int kEmpty = INT_MIN;
     /* every bit of the id stirs the low bits the table uses: ids that
        step by a power of two do not pile up */
     static size_t slotOf(int id)
@@ -163,8 +223,9 @@ class vdm_NASOP2IdSet
                 m_slots[h] = id;
             }
     }
+    std::vector<uint64_t> m_bits;
     std::vector<int> m_slots;
-    size_t m_count = 0;
+    size_t m_count = 0, m_hashed = 0;
     bool m_hasempty = false;
 };
 
@@ -309,7 +370,7 @@ struct vdm_NASLibImpl
     vis_Units* units = nullptr;
     int sol = 0;
     /* grid id to node index, once the mesh stands */
-    std::unordered_map<int, int> nodeindex;
+    vdm_NASIdIndex nodeindex;
     /* only the first table of each family is read */
     bool eptread = false, mptread = false;
     int matorient = 0, thermal = 0;

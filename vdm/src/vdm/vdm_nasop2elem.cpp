@@ -635,14 +635,19 @@ void defaultSections(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh)
     if (r->lays)
         vsy_CVectClear(r->lays);
     r->layeredindex.clear();
+    /* the features and specs of all elements in two calls */
+    std::vector<int> features((size_t)mesh->numelem, 0), specs((size_t)mesh->numelem, 0);
+    if (mesh->connect && mesh->numelem > 0)
+    {
+        std::vector<int> ix((size_t)mesh->numelem);
+        for (int i = 1; i <= mesh->numelem; i++)
+            ix[(size_t)i - 1] = i;
+        vis_ConnectElemAssoc(mesh->connect, 0, mesh->numelem, ix.data(), features.data());
+        vis_ConnectElemAssoc(mesh->connect, 12, mesh->numelem, ix.data(), specs.data());
+    }
     for (int i = 1; i <= mesh->numelem; i++)
     {
-        int feature = 0, spec = 0;
-        if (mesh->connect)
-        {
-            vis_ConnectElemAssoc(mesh->connect, 0, 1, &i, &feature);
-            vis_ConnectElemAssoc(mesh->connect, 12, 1, &i, &spec);
-        }
+        int feature = features[(size_t)i - 1], spec = specs[(size_t)i - 1];
         int word = 0;
         if (feature == 2)
             vut_packTypeId(2, 2, &word);
