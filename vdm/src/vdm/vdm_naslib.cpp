@@ -389,7 +389,8 @@ void orderElem(vdm_NASLibImpl* m, vdm_NASLibImpl::Elem& el, int variant)
 void addElem(vdm_NASLibImpl* m, int row, int type, const ElemLayout& lay, const int* e, int len)
 {
     const vdm_NASElemRow& r = vdm_NASElemTable[row];
-    vdm_NASLibImpl::Elem el;
+    vdm_NASLibImpl::Elem& el = m->making;
+    static_cast<vdm_NASLibImpl::ElemHead&>(el) = vdm_NASLibImpl::ElemHead();
     el.id = e[0];
     el.row = row;
     el.pid = lay.pid >= 0 ? e[lay.pid] : 0;
@@ -427,7 +428,7 @@ void addElem(vdm_NASLibImpl* m, int row, int type, const ElemLayout& lay, const 
         el.g0 = e[6];
     if (isRepeat(m, el.id, el.shape))
         return;
-    m->elems.push_back(std::move(el));
+    m->elems.push_back(el);
     elemExtras(m, type, len, e, (int)m->elems.size());
 }
 
@@ -491,7 +492,7 @@ void addConnector(vdm_NASLibImpl* m, int row, int id, int pid, const std::vector
     grids.insert(grids.end(), b.begin(), b.end());
     if (!addPoint(m, row, id, pid, grids))
         return;
-    vdm_NASLibImpl::Elem& el = m->elems.back();
+    vdm_NASLibImpl::ElemRec& el = m->elems.back();
     el.connector = true;
     el.enda = (int)a.size();
     el.endb = (int)b.size();
@@ -768,7 +769,7 @@ void enterSideFaces(vdm_NASLibImpl* m)
             continue;
         int shape = 0, maxi = 0, maxj = 0, maxk = 0, n = 0;
         {
-            const vdm_NASLibImpl::Elem& e = m->elems[it->second];
+            const vdm_NASLibImpl::ElemRec& e = m->elems[it->second];
             n = vdm_NASFilSideTopology(vdm_NASElemTable[e.row].feature, e.shape, e.maxi, e.maxj,
                                        e.grids.data(), (int)e.grids.size(), 0, s[2], &shape,
                                        &maxi, &maxj, &maxk, nodes.data());
@@ -865,7 +866,7 @@ bool readGeom2Records(vdm_NASLibImpl* m)
                 if (left > len)
                 {
                     size_t more = (size_t)(left / len);
-                    growFor(m->elems, more);
+                    m->elems.makeRoom(more, more * (size_t)n);
                     m->elemids.reserve(m->elemids.size() + more);
                     if (type == 177 || type == 282 || type == 326 || type == 327 || type == 367 ||
                         type == 385)
@@ -2143,7 +2144,7 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
     for (int i = 0; i < n; i++)
         if (m->grids[(size_t)i].id > 0)
             index[m->grids[(size_t)i].id] = i + 1;
-    std::vector<const vdm_NASLibImpl::Elem*> kept;
+    std::vector<const vdm_NASLibImpl::ElemRec*> kept;
     /* the node indices of every element in turn, looked up once */
     std::vector<int> conn;
     for (const auto& e : m->elems)
@@ -2263,7 +2264,7 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
     /* elements of one topology in a row go to the mesh as one run */
     for (size_t k = 0, at = 0; k < ne;)
     {
-        const vdm_NASLibImpl::Elem& e = *kept[k];
+        const vdm_NASLibImpl::ElemRec& e = *kept[k];
         int npe = 0;
         if (e.shape >= 0 && e.shape < SYS_SHAPE_POLYGON)
             vis_ElemNodeNum(e.shape, e.maxi, e.maxj, e.maxk, &npe);
@@ -2286,7 +2287,7 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
     }
     for (size_t k = 0; k < ne; k++)
     {
-        const vdm_NASLibImpl::Elem& e = *kept[k];
+        const vdm_NASLibImpl::ElemRec& e = *kept[k];
         int i = (int)k + 1;
         const vdm_NASElemRow& r = vdm_NASElemTable[e.row];
         userids[k] = e.id;

@@ -266,7 +266,7 @@ struct vdm_NASLibImpl
     vdm_NASOP2IdSet gridids;
     /* grid point definitions without ids: node index, system, coordinates */
     std::vector<Grid> gpdt;
-    struct Elem
+    struct ElemHead
     {
         int id, row, pid, mid;
         int shape, maxi, maxj;
@@ -279,9 +279,73 @@ struct vdm_NASLibImpl
            that join them */
         bool connector = false;
         int enda = 0, endb = 0, cona = 0, conb = 0;
+    };
+    /* an element as an input makes it */
+    struct Elem : ElemHead
+    {
         std::vector<int> grids;
     };
-    std::vector<Elem> elems;
+    /* the grids of a kept element: its run of the list's pool */
+    struct GridRun
+    {
+        const std::vector<int>* pool = nullptr;
+        size_t first = 0, count = 0;
+        const int* data() const { return pool->data() + first; }
+        size_t size() const { return count; }
+        bool empty() const { return count == 0; }
+        const int* begin() const { return data(); }
+        const int* end() const { return data() + count; }
+        int operator[](size_t k) const { return data()[k]; }
+    };
+    /* an element as kept */
+    struct ElemRec : ElemHead
+    {
+        GridRun grids;
+    };
+    /* The elements in the order made, their grids one after another in
+       one pool: a million elements cost no million small lists. */
+    class ElemList
+    {
+      public:
+        ElemList() = default;
+        /* the records point into this list's own pool */
+        ElemList(const ElemList&) = delete;
+        ElemList& operator=(const ElemList&) = delete;
+        void push_back(const Elem& e)
+        {
+            ElemRec r;
+            static_cast<ElemHead&>(r) = e;
+            r.grids.pool = &m_pool;
+            r.grids.first = m_pool.size();
+            r.grids.count = e.grids.size();
+            m_pool.insert(m_pool.end(), e.grids.begin(), e.grids.end());
+            m_recs.push_back(r);
+        }
+        size_t size() const { return m_recs.size(); }
+        bool empty() const { return m_recs.empty(); }
+        /* room for more elements and grids, at least doubling */
+        void makeRoom(size_t elems, size_t grids)
+        {
+            if (m_recs.capacity() - m_recs.size() < elems)
+                m_recs.reserve(std::max(m_recs.size() + elems, 2 * m_recs.capacity()));
+            if (m_pool.capacity() - m_pool.size() < grids)
+                m_pool.reserve(std::max(m_pool.size() + grids, 2 * m_pool.capacity()));
+        }
+        ElemRec& operator[](size_t i) { return m_recs[i]; }
+        const ElemRec& operator[](size_t i) const { return m_recs[i]; }
+        ElemRec& back() { return m_recs.back(); }
+        const ElemRec* data() const { return m_recs.data(); }
+        const ElemRec* begin() const { return m_recs.data(); }
+        const ElemRec* end() const { return m_recs.data() + m_recs.size(); }
+
+      private:
+        std::vector<ElemRec> m_recs;
+        std::vector<int> m_pool;
+    };
+    ElemList elems;
+    /* the element being made from a table entry (its grid list kept
+       from entry to entry) */
+    Elem making;
     /* surfaces on sides of other elements (id, element id, side), entered
        once the table that lists them has all its elements */
     std::vector<std::array<int, 3>> sides;
