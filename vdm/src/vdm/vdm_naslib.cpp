@@ -2092,10 +2092,7 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
         }
     /* grids of springs, dampers and masses that no table declares are
        scalar points */
-    bool scalars = false;
-    for (const auto& e : m->elems)
-        scalars = scalars || scalarRow(e.row);
-    if (scalars)
+    if (m->elems.anyRow(scalarRow))
     {
         vdm_NASOP2IdSet known;
         known.reserve(m->grids.size());
@@ -2147,6 +2144,8 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
     std::vector<const vdm_NASLibImpl::ElemRec*> kept;
     /* the node indices of every element in turn, looked up once */
     std::vector<int> conn;
+    conn.reserve(m->elems.grids());
+    kept.reserve(m->elems.size());
     for (const auto& e : m->elems)
     {
         for (int g : e.grids)

@@ -320,7 +320,22 @@ struct vdm_NASLibImpl
             r.grids.count = e.grids.size();
             m_pool.insert(m_pool.end(), e.grids.begin(), e.grids.end());
             m_recs.push_back(r);
+            if (e.row >= 0)
+            {
+                if ((size_t)e.row >= m_rows.size())
+                    m_rows.resize((size_t)e.row + 1, 0);
+                m_rows[(size_t)e.row] = 1;
+            }
         }
+        /* whether some element is of a row that pick takes */
+        template <class F> bool anyRow(F pick) const
+        {
+            for (size_t row = 0; row < m_rows.size(); row++)
+                if (m_rows[row] && pick((int)row))
+                    return true;
+            return false;
+        }
+        size_t grids() const { return m_pool.size(); }
         size_t size() const { return m_recs.size(); }
         bool empty() const { return m_recs.empty(); }
         /* room for more elements and grids, at least doubling */
@@ -341,6 +356,8 @@ struct vdm_NASLibImpl
       private:
         std::vector<ElemRec> m_recs;
         std::vector<int> m_pool;
+        /* the rows of the element table the elements are of */
+        std::vector<unsigned char> m_rows;
     };
     ElemList elems;
     /* the element being made from a table entry (its grid list kept
