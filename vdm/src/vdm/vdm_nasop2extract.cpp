@@ -930,12 +930,10 @@ struct PlyFace
     int n;
     int at[4], opp[4];
 };
-const PlyFace kWedgePlyFaces[] = {{3, {0, 1, 2, 0}, {3, 4, 5, 0}},
-                                  {3, {3, 4, 5, 0}, {0, 1, 2, 0}}};
-const PlyFace kHexaPlyFaces[] = {
-    {4, {0, 1, 2, 3}, {4, 5, 6, 7}}, {4, {4, 5, 6, 7}, {0, 1, 2, 3}},
-    {4, {0, 4, 5, 1}, {3, 7, 6, 2}}, {4, {3, 7, 6, 2}, {0, 4, 5, 1}},
-    {4, {0, 3, 7, 4}, {1, 2, 6, 5}}, {4, {1, 2, 6, 5}, {0, 3, 7, 4}}};
+const PlyFace kWedgePlyFaces[] = {{3, {0, 1, 2, 0}, {3, 4, 5, 0}}, {3, {3, 4, 5, 0}, {0, 1, 2, 0}}};
+const PlyFace kHexaPlyFaces[] = {{4, {0, 1, 2, 3}, {4, 5, 6, 7}}, {4, {4, 5, 6, 7}, {0, 1, 2, 3}},
+                                 {4, {0, 4, 5, 1}, {3, 7, 6, 2}}, {4, {3, 7, 6, 2}, {0, 4, 5, 1}},
+                                 {4, {0, 3, 7, 4}, {1, 2, 6, 5}}, {4, {1, 2, 6, 5}, {0, 3, 7, 4}}};
 
 /* the first face whose first three nodes are the grids at the three
    words named; null when none is (a ply naming other grids writes
@@ -1007,8 +1005,8 @@ void layeredPly(Read& r, const vdm_NASOP2Entry& e, int number, int occurrence, i
     const bool cplx = d->cplx != 0, vm1 = d->vonmises == 1, vm2 = d->vonmises == 2;
     const bool scalar = r.ncomp == 1, lower = t == 267 || t == 268;
     int l = cplx ? 13 + (vm2 ? 1 : 0) : d->random ? 7 + (vm1 ? 1 : 0) : lower ? r.ncomp + 1 : 8;
-    int groups = t == 269   ? (r.ident[13] != 0 ? 5 : 1)
-                 : t == 270 ? (r.ident[13] != 0 ? 4 : 1)
+    int groups = t == 269         ? (r.ident[13] != 0 ? 5 : 1)
+                 : t == 270       ? (r.ident[13] != 0 ? 4 : 1)
                  : layeredHexa(t) ? 4
                                   : 3;
     int m = lower && r.ncomp > 1 ? 4 : 3;
@@ -1063,7 +1061,8 @@ void layeredFailure(Read& r, const vdm_NASOP2Entry& e, int number, int occurrenc
     if (f <= 0 || (lower ? r.ncomp != 6 : r.ncomp != 1) || t >= 304)
         return;
     std::vector<float> val((size_t)r.ncomp);
-    auto words = [&](int at) {
+    auto words = [&](int at)
+    {
         if (at < 0 || at + r.ncomp > e.len)
             return false;
         std::copy(e.f + at, e.f + at + r.ncomp, val.begin());
