@@ -866,7 +866,6 @@ bool readGeom2Records(vdm_NASLibImpl* m)
                 if (left > len)
                 {
                     size_t more = (size_t)(left / len);
-                    m->elems.makeRoom(more, more * (size_t)n);
                     m->elemids.reserve(m->elemids.size() + more);
                     if (type == 177 || type == 282 || type == 326 || type == 327 || type == 367 ||
                         type == 385)
@@ -2141,6 +2140,8 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
     for (int i = 0; i < n; i++)
         if (m->grids[(size_t)i].id > 0)
             index[m->grids[(size_t)i].id] = i + 1;
+    /* every element is kept (one naming an undefined grid ends the
+       model): kept[k] is the k-th */
     std::vector<const vdm_NASLibImpl::ElemRec*> kept;
     /* the node indices of every element in turn, looked up once */
     std::vector<int> conn;
@@ -2167,7 +2168,7 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
     {
         std::vector<int> meshindex(m->elems.size() + 1, 0);
         for (size_t k = 0; k < kept.size(); k++)
-            meshindex[(size_t)(kept[k] - m->elems.data()) + 1] = (int)k + 1;
+            meshindex[k + 1] = (int)k + 1;
         auto remap = [&](auto& recs) {
             size_t out = 0;
             for (auto& r : recs)
@@ -2213,8 +2214,7 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
                     {
                         auto it = byid.find((int)id);
                         if (it != byid.end())
-                            give((int)(kept[(size_t)it->second - 1] - m->elems.data()) + 1,
-                                 ms.sys);
+                            give(it->second, ms.sys);
                     }
                 }
                 else
@@ -2222,7 +2222,7 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
                     {
                         int id = kept[k]->id;
                         if (id >= ms.first && id <= ms.last && (id - ms.first) % ms.step == 0)
-                            give((int)(kept[k] - m->elems.data()) + 1, ms.sys);
+                            give((int)k + 1, ms.sys);
                     }
             }
         }

@@ -288,38 +288,38 @@ struct vdm_NASLibImpl
     /* the grids of a kept element: its run of the list's pool */
     struct GridRun
     {
-        const std::vector<int>* pool = nullptr;
-        size_t first = 0, count = 0;
-        const int* data() const { return pool->data() + first; }
+        const int* p = nullptr;
+        size_t count = 0;
+        const int* data() const { return p; }
         size_t size() const { return count; }
         bool empty() const { return count == 0; }
-        const int* begin() const { return data(); }
-        const int* end() const { return data() + count; }
-        int operator[](size_t k) const { return data()[k]; }
+        const int* begin() const { return p; }
+        const int* end() const { return p + count; }
+        int operator[](size_t k) const { return p[k]; }
     };
     /* an element as kept */
     struct ElemRec : ElemHead
     {
         GridRun grids;
     };
-    /* The elements in the order made, their grids one after another in
-       one pool: a million elements cost no million small lists. */
+    /* The elements in the order made, their grids one after another in a
+       pool. Both are kept in blocks that never move, so that a million
+       elements cost no million small lists and no copying as they grow. */
     class ElemList
     {
       public:
         ElemList() = default;
-        /* the records point into this list's own pool */
         ElemList(const ElemList&) = delete;
         ElemList& operator=(const ElemList&) = delete;
         void push_back(const Elem& e)
         {
-            ElemRec r;
+            if ((m_count & kMask) == 0)
+                m_blocks.emplace_back(new ElemRec[kBlock]);
+            ElemRec& r = m_blocks.back()[m_count & kMask];
             static_cast<ElemHead&>(r) = e;
-            r.grids.pool = &m_pool;
-            r.grids.first = m_pool.size();
             r.grids.count = e.grids.size();
-            m_pool.insert(m_pool.end(), e.grids.begin(), e.grids.end());
-            m_recs.push_back(r);
+            r.grids.p = store(e.grids.data(), e.grids.size());
+            m_count++;
             if (e.row >= 0)
             {
                 if ((size_t)e.row >= m_rows.size())
@@ -335,27 +335,58 @@ struct vdm_NASLibImpl
                     return true;
             return false;
         }
-        size_t grids() const { return m_pool.size(); }
-        size_t size() const { return m_recs.size(); }
-        bool empty() const { return m_recs.empty(); }
-        /* room for more elements and grids, at least doubling */
-        void makeRoom(size_t elems, size_t grids)
+        size_t size() const { return m_count; }
+        bool empty() const { return m_count == 0; }
+        /* the grids of all elements */
+        size_t grids() const { return m_grids; }
+        ElemRec& operator[](size_t i) { return m_blocks[i >> kShift][i & kMask]; }
+        const ElemRec& operator[](size_t i) const { return m_blocks[i >> kShift][i & kMask]; }
+        ElemRec& back() { return (*this)[m_count - 1]; }
+        class const_iterator
         {
-            if (m_recs.capacity() - m_recs.size() < elems)
-                m_recs.reserve(std::max(m_recs.size() + elems, 2 * m_recs.capacity()));
-            if (m_pool.capacity() - m_pool.size() < grids)
-                m_pool.reserve(std::max(m_pool.size() + grids, 2 * m_pool.capacity()));
-        }
-        ElemRec& operator[](size_t i) { return m_recs[i]; }
-        const ElemRec& operator[](size_t i) const { return m_recs[i]; }
-        ElemRec& back() { return m_recs.back(); }
-        const ElemRec* data() const { return m_recs.data(); }
-        const ElemRec* begin() const { return m_recs.data(); }
-        const ElemRec* end() const { return m_recs.data() + m_recs.size(); }
+          public:
+            const_iterator(const ElemList* l, size_t i) : m_l(l), m_i(i) {}
+            const ElemRec& operator*() const { return (*m_l)[m_i]; }
+            const ElemRec* operator->() const { return &(*m_l)[m_i]; }
+            const_iterator& operator++()
+            {
+                m_i++;
+                return *this;
+            }
+            bool operator!=(const const_iterator& o) const { return m_i != o.m_i; }
+            bool operator==(const const_iterator& o) const { return m_i == o.m_i; }
+
+          private:
+            const ElemList* m_l;
+            size_t m_i;
+        };
+        const_iterator begin() const { return const_iterator(this, 0); }
+        const_iterator end() const { return const_iterator(this, m_count); }
 
       private:
-        std::vector<ElemRec> m_recs;
-        std::vector<int> m_pool;
+        static constexpr size_t kShift = 14, kBlock = (size_t)1 << kShift, kMask = kBlock - 1;
+        /* a pool block holds this many grids, or one element's when more */
+        static constexpr size_t kPoolBlock = (size_t)1 << 20;
+        const int* store(const int* g, size_t n)
+        {
+            m_grids += n;
+            if (n == 0)
+                return nullptr;
+            if (m_pool.empty() || m_poolused + n > m_poolsize)
+            {
+                m_poolsize = std::max(kPoolBlock, n);
+                m_pool.emplace_back(new int[m_poolsize]);
+                m_poolused = 0;
+            }
+            int* at = m_pool.back().get() + m_poolused;
+            std::copy(g, g + n, at);
+            m_poolused += n;
+            return at;
+        }
+        std::vector<std::unique_ptr<ElemRec[]>> m_blocks;
+        size_t m_count = 0;
+        std::vector<std::unique_ptr<int[]>> m_pool;
+        size_t m_poolused = 0, m_poolsize = 0, m_grids = 0;
         /* the rows of the element table the elements are of */
         std::vector<unsigned char> m_rows;
     };
