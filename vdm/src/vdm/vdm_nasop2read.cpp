@@ -59,11 +59,19 @@ vdm_NASOP2ReadCache* cacheOf(const vdm_NASOP2ReadModel* m)
     c->maxi.assign((size_t)ne, 0);
     c->maxj.assign((size_t)ne, 0);
     c->elemnum.reserve((size_t)ne);
+    /* the element ids in one call */
+    std::vector<int> ids((size_t)ne, 0);
+    if (ne > 0)
+    {
+        std::vector<int> ix((size_t)ne);
+        for (int i = 1; i <= ne; i++)
+            ix[(size_t)i - 1] = i;
+        vis_ConnectElemAssoc(m->connect, 10, ne, ix.data(), ids.data());
+    }
     int64_t at = 0;
     for (int i = 1; i <= ne; i++)
     {
-        int id = 0, nix = 0, shape = 0, mi = 0, mj = 0, mk = 0;
-        vis_ConnectElemAssoc(m->connect, 10, 1, &i, &id);
+        int id = ids[(size_t)i - 1], nix = 0, shape = 0, mi = 0, mj = 0, mk = 0;
         vis_ConnectNumElemNode(m->connect, i, &nix);
         vis_ConnectTopology(m->connect, i, &shape, &mi, &mj, &mk);
         c->elemnum.emplace(id, i);
