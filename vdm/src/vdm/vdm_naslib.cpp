@@ -81,6 +81,8 @@ struct ElemLayout
 {
     bool ok;
     int first, pid, mid;
+    /* the row's grid count, once the table's rows are known */
+    int nodes = 0;
 };
 
 ElemLayout elemLayout(int row, int type, int family)
@@ -399,8 +401,7 @@ void addElem(vdm_NASLibImpl* m, int row, int type, const ElemLayout& lay, const 
     el.maxi = r.maxi;
     el.maxj = r.maxj;
     int variant = r.ordervariant;
-    int n = 0;
-    vis_ElemNodeNum(r.shape, r.maxi, r.maxj, r.maxk, &n);
+    int n = lay.nodes;
     el.grids.assign(e + lay.first, e + lay.first + n);
     /* a nine-node quadrilateral without its centre grid has eight */
     if (r.feature == 1 && r.shape == SYS_SHAPE_QUADRILATERAL && r.maxi == 3 && r.maxj == 3 &&
@@ -839,6 +840,7 @@ bool readGeom2Records(vdm_NASLibImpl* m)
             const vdm_NASElemRow& r = vdm_NASElemTable[row];
             int n = 0;
             vis_ElemNodeNum(r.shape, r.maxi, r.maxj, r.maxk, &n);
+            lay.nodes = n;
             int len = hint ? hint : r.words;
             bool shell = !hint && (type == 177 || type == 282);
             /* every word an entry is read for: the grids and, for the
