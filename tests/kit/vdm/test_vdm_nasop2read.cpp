@@ -2142,4 +2142,70 @@ TEST(NASOP2Read, FailureIndicesOfLayeredSolids)
         EXPECT_EQ(t.read("FAIL_INDEX.[INTERLAMINAR,SOLID].E:1:1"), want);
     }
 }
+
+// Grid and element ids far apart and out of order: a grid id first met
+// beyond the run of small ids, one far beyond any, a grid and an element
+// given twice (the first stands). Nodes, connectivity and results follow
+// the ids as the file gives them.
+TEST(NASOP2Read, ScatteredAndRepeatedIds)
+{
+    Writer w;
+    w.ws = 4;
+    w.label("NX10.1  ");
+    const int far = 200000000;
+    Words grid = {4501, 45, 1};
+    auto add = [&](int id, double x)
+    { grid.insert(grid.end(), {(uint64_t)id, 0, w.real(x), w.real(0), w.real(0), 0, 0, 0}); };
+    add(1500, 15.0);
+    for (int k = 1; k <= 600; k++)
+        add(k, k);
+    add(far, -1.0);
+    add(1500, 99.0);
+    w.table("GEOM1   ", {grid});
+    Words quads = {2958, 51, 177};
+    auto quad = [&](int id, std::array<int, 4> g)
+    {
+        quads.insert(quads.end(), {(uint64_t)id, 1, (uint64_t)g[0], (uint64_t)g[1],
+                                   (uint64_t)g[2], (uint64_t)g[3], w.real(0), w.real(0), 0, 0,
+                                   w.real(1), w.real(1), w.real(1), w.real(1)});
+    };
+    quad(5000, {1500, 1, 2, far});
+    for (int e = 1; e <= 3; e++)
+        quad(e, {e, e + 1, e + 101, e + 100});
+    quad(5000, {3, 4, 5, 6});
+    w.table("GEOM2   ", {quads});
+    Words id = gridIdent(0, 1, 8);
+    Words values;
+    for (std::pair<int, double> gv : {std::make_pair(far, 7.0), {1500, 3.0}, {2, 5.0}})
+    {
+        values.insert(values.end(), {(uint64_t)(10 * gv.first + 1), 1, w.real(gv.second)});
+        for (int c = 1; c < 6; c++)
+            values.push_back(w.real(0));
+    }
+    w.table("OUGV1   ", {id, values});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_scatteredids")));
+    std::vector<int> nids = t.ints("NID.N");
+    ASSERT_EQ(nids.size(), 602u);
+    EXPECT_EQ(nids[0], 1500);
+    EXPECT_EQ(nids[1], 1);
+    EXPECT_EQ(nids[600], 600);
+    EXPECT_EQ(nids[601], far);
+    std::vector<double> x(602 * 3);
+    ASSERT_GE(t.find("X.N"), 0);
+    vdm_DataFunReadDataset(t.f(), t.find("X.N"), x.data());
+    EXPECT_EQ(x[0], 15.0);
+    EXPECT_EQ(x[601 * 3], -1.0);
+    EXPECT_EQ(t.ints("EID.E"), (std::vector<int>{5000, 1, 2, 3}));
+    // nodes from 1: grid k is node k + 1
+    EXPECT_EQ(t.ints("ELEM.NODE.EL"), (std::vector<int>{1, 2, 3, 602, 2, 3, 103, 102, 3, 4, 104,
+                                                        103, 4, 5, 105, 104}));
+    std::vector<float> d = t.read("D.N:1:1");
+    ASSERT_EQ(d.size(), 602u * 6);
+    std::vector<float> want(602 * 6, 0.0f);
+    want[0] = 3.0f;
+    want[2 * 6] = 5.0f;
+    want[601 * 6] = 7.0f;
+    EXPECT_EQ(d, want);
+}
 } // namespace test_vdm_nasop2read
