@@ -903,10 +903,18 @@ void defSections(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, std::stri
     if (!sect)
         return;
     vis_IdTranDef(sect, mesh->numelem);
+    /* one word for all elements is the table the calls one by one would
+       make, at once */
+    bool same = true;
+    for (int i = 2; i <= mesh->numelem && same; i++)
+        same = r->sections[(size_t)i] == r->sections[1];
+    if (same && mesh->numelem > 0)
+        vis_IdTranSetAllId(sect, r->sections[1]);
     for (int i = 1; i <= mesh->numelem; i++)
     {
         int word = r->sections[(size_t)i];
-        vis_IdTranSetId(sect, i, word);
+        if (!same)
+            vis_IdTranSetId(sect, i, word);
         int c = word & 0xffffff;
         int nn = 1;
         if (mesh->connect)
