@@ -1580,11 +1580,11 @@ TEST(NASOP2Read, ElementNodeForcesOfATetrahedronOfTenNodes)
 }
 // grids 1 to 8 at the corners of the unit cube (grid k + 1 at the bits of
 // k) and the eight-node hexahedron 9 over them
-Writer hexModel()
+Writer hexModel(const char* label = "NX10.1  ")
 {
     Writer w;
     w.ws = 4;
-    w.label("NX10.1  ");
+    w.label(label);
     Words grid = {4501, 45, 1};
     for (int k = 0; k < 8; k++)
         grid.insert(grid.end(), {(uint64_t)(k + 1), 0, w.real(k & 1), w.real((k >> 1) & 1),
@@ -2017,5 +2017,179 @@ TEST(NASOP2Read, PlyStressesOfALayeredSolid)
             for (int c = 0; c < 6; c++)
                 want.push_back(1000.0f * ply + 10 * node + c);
     EXPECT_EQ(t.read("S.[PLY].EL:1:1"), want);
+}
+
+// The hexahedron's nodes hold grids 1 2 4 3 5 6 8 7. A layered solid's
+// ply names three grids of one face and gives values at its nodes; each
+// goes to the face node and to the node opposite it.
+TEST(NASOP2Read, PlyStressesOfLayeredSolidsOnFaces)
+{
+    struct Case
+    {
+        const char* what;
+        const char* label;
+        int etype, len, gridword, valueword;
+        int grids[3];
+        int face[4], opp[4]; // node positions from 0; face[0] -1: nothing
+    } cases[] = {
+        {"269 side, v10", "NX10.1  ", 269, 42, 11, 12, {1, 5, 6}, {0, 4, 5, 1}, {3, 7, 6, 2}},
+        {"269 side, v11", "NX11.0  ", 269, 42, 11, 12, {1, 5, 6}, {0, 4, 5, 1}, {3, 7, 6, 2}},
+        {"304, bottom face", "NX10.1  ", 304, 34, 3, 4, {1, 2, 4}, {0, 1, 2, 3}, {4, 5, 6, 7}},
+        {"304, top face", "NX10.1  ", 304, 34, 3, 4, {5, 6, 8}, {4, 5, 6, 7}, {0, 1, 2, 3}},
+        {"269, grids of no face", "NX10.1  ", 269, 42, 11, 12, {1, 2, 8}, {-1}, {-1}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Writer w = hexModel(c.label);
+        Words data((size_t)c.len, 0);
+        data[0] = 91;
+        for (int k = 1; k < c.len; k++)
+            data[(size_t)k] = w.real(0.5);
+        for (int j = 0; j < 3; j++)
+            data[(size_t)(c.gridword + 8 * j)] = (uint64_t)c.grids[j];
+        for (int i = 0; i < 4; i++)
+            for (int k = 0; k < 6; k++)
+                data[(size_t)(c.valueword + 8 * i + k)] = w.real(100 * (i + 1) + k);
+        Words id = elemIdent(5, c.etype, c.len);
+        id[13] = 1; // values at the plies' nodes
+        id[14] = 1;
+        w.table("OES1C   ", {id, data});
+        Table t;
+        ASSERT_TRUE(t.open(writeFile(w.b, "read_layeredfaces")));
+        ASSERT_EQ(t.ints("ELEM.NODE.EL"), (std::vector<int>{1, 2, 4, 3, 5, 6, 8, 7}));
+        std::vector<float> want(48, 0.0f);
+        const bool older = std::string(c.label) == "NX10.1  ";
+        const int order[6] = {0, 1, older ? 3 : 2, older ? 2 : 3, older ? 5 : 4, older ? 4 : 5};
+        for (int i = 0; i < 4 && c.face[0] >= 0; i++)
+            for (int node : {c.face[i], c.opp[i]})
+                for (int k = 0; k < 6; k++)
+                    want[(size_t)(node * 6 + k)] = 100.0f * (i + 1) + order[k];
+        EXPECT_EQ(t.read("S.[PLY].EL:1:1"), want);
+    }
+}
+
+// Failure indices of layered solids:
+// six words for each bottom node of a 267, given to it and to the node
+// above; one value for each face node of a 269; at the centre, a value
+// written as the int -1 reads 0.
+TEST(NASOP2Read, FailureIndicesOfLayeredSolids)
+{
+    {
+        Writer w = hexModel();
+        Words data(45, 0);
+        data[0] = 91;
+        for (int i = 0; i < 4; i++)
+            for (int k = 0; k < 6; k++)
+                data[(size_t)(13 + 8 * i + k)] = w.real(10 * (i + 1) + k);
+        Words id = elemIdent(25, 267, 45);
+        id[13] = 1;
+        w.table("OEFIIP  ", {id, data});
+        w.table("OEFIIS  ", {id, data});
+        Table t;
+        ASSERT_TRUE(t.open(writeFile(w.b, "read_layeredfail267")));
+        std::vector<float> want(48, 0.0f);
+        for (int i = 0; i < 4; i++)
+            for (int node : {i, i + 4})
+                for (int k = 0; k < 6; k++)
+                    want[(size_t)(node * 6 + k)] = 10.0f * (i + 1) + k;
+        EXPECT_EQ(t.read("FAIL_INDEX.[PLY,SOLID].EL:1:1"), want);
+        // six words have no place in one value a node
+        EXPECT_EQ(t.read("FAIL_INDEX.[INTERLAMINAR,SOLID].EL:1:1"), std::vector<float>(8, 0.0f));
+    }
+    {
+        Writer w = hexModel();
+        Words data(18, 0);
+        data[0] = 91;
+        // the top face: grids 5 6 8 at nodes 5 6 7 (from 1)
+        data[6] = 5, data[9] = 6, data[12] = 8;
+        for (int i = 0; i < 4; i++)
+            data[(size_t)(8 + 3 * i)] = w.real(1.5 + i);
+        Words id = elemIdent(25, 269, 18);
+        id[13] = 1;
+        w.table("OEFIIS  ", {id, data});
+        Table t;
+        ASSERT_TRUE(t.open(writeFile(w.b, "read_layeredfail269")));
+        EXPECT_EQ(t.read("FAIL_INDEX.[INTERLAMINAR,SOLID].EL:1:1"),
+                  (std::vector<float>{1.5f, 2.5f, 3.5f, 4.5f, 1.5f, 2.5f, 3.5f, 4.5f}));
+    }
+    // an entry of 10 words holds two plies, at words 5 and 9
+    for (uint64_t word5 : {(uint64_t)0x40200000u, (uint64_t)0xffffffffu})
+    {
+        Writer w = hexModel();
+        Words data = {91, 0, 0, 0, 0, word5, 0, 0, 0, w.real(4.5)};
+        w.table("OEFIIS  ", {elemIdent(25, 269, 10), data});
+        Table t;
+        ASSERT_TRUE(t.open(writeFile(w.b, "read_layeredfailcentre")));
+        const std::vector<float> want =
+            word5 == 0xffffffffu ? std::vector<float>(2, 0.0f) : std::vector<float>{2.5f, 4.5f};
+        EXPECT_EQ(t.read("FAIL_INDEX.[INTERLAMINAR,SOLID].E:1:1"), want);
+    }
+}
+
+// Grid and element ids far apart and out of order: a grid id first met
+// beyond the run of small ids, one far beyond any, a grid and an element
+// given twice (the first stands). Nodes, connectivity and results follow
+// the ids as the file gives them.
+TEST(NASOP2Read, ScatteredAndRepeatedIds)
+{
+    Writer w;
+    w.ws = 4;
+    w.label("NX10.1  ");
+    const int far = 200000000;
+    Words grid = {4501, 45, 1};
+    auto add = [&](int id, double x)
+    { grid.insert(grid.end(), {(uint64_t)id, 0, w.real(x), w.real(0), w.real(0), 0, 0, 0}); };
+    add(1500, 15.0);
+    for (int k = 1; k <= 600; k++)
+        add(k, k);
+    add(far, -1.0);
+    add(1500, 99.0);
+    w.table("GEOM1   ", {grid});
+    Words quads = {2958, 51, 177};
+    auto quad = [&](int id, std::array<int, 4> g)
+    {
+        quads.insert(quads.end(), {(uint64_t)id, 1, (uint64_t)g[0], (uint64_t)g[1],
+                                   (uint64_t)g[2], (uint64_t)g[3], w.real(0), w.real(0), 0, 0,
+                                   w.real(1), w.real(1), w.real(1), w.real(1)});
+    };
+    quad(5000, {1500, 1, 2, far});
+    for (int e = 1; e <= 3; e++)
+        quad(e, {e, e + 1, e + 101, e + 100});
+    quad(5000, {3, 4, 5, 6});
+    w.table("GEOM2   ", {quads});
+    Words id = gridIdent(0, 1, 8);
+    Words values;
+    for (std::pair<int, double> gv : {std::make_pair(far, 7.0), {1500, 3.0}, {2, 5.0}})
+    {
+        values.insert(values.end(), {(uint64_t)(10 * gv.first + 1), 1, w.real(gv.second)});
+        for (int c = 1; c < 6; c++)
+            values.push_back(w.real(0));
+    }
+    w.table("OUGV1   ", {id, values});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_scatteredids")));
+    std::vector<int> nids = t.ints("NID.N");
+    ASSERT_EQ(nids.size(), 602u);
+    EXPECT_EQ(nids[0], 1500);
+    EXPECT_EQ(nids[1], 1);
+    EXPECT_EQ(nids[600], 600);
+    EXPECT_EQ(nids[601], far);
+    std::vector<double> x(602 * 3);
+    ASSERT_GE(t.find("X.N"), 0);
+    vdm_DataFunReadDataset(t.f(), t.find("X.N"), x.data());
+    EXPECT_EQ(x[0], 15.0);
+    EXPECT_EQ(x[601 * 3], -1.0);
+    EXPECT_EQ(t.ints("EID.E"), (std::vector<int>{5000, 1, 2, 3}));
+    // nodes from 1: grid k is node k + 1
+    EXPECT_EQ(t.ints("ELEM.NODE.EL"), (std::vector<int>{1, 2, 3, 602, 2, 3, 103, 102, 3, 4, 104,
+                                                        103, 4, 5, 105, 104}));
+    std::vector<float> d = t.read("D.N:1:1");
+    ASSERT_EQ(d.size(), 602u * 6);
+    std::vector<float> want(602 * 6, 0.0f);
+    want[0] = 3.0f;
+    want[2 * 6] = 5.0f;
+    want[601 * 6] = 7.0f;
+    EXPECT_EQ(d, want);
 }
 } // namespace test_vdm_nasop2read

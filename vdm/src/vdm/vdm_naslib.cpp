@@ -81,6 +81,8 @@ struct ElemLayout
 {
     bool ok;
     int first, pid, mid;
+    /* the row's grid count, once the table's rows are known */
+    int nodes = 0;
 };
 
 ElemLayout elemLayout(int row, int type, int family)
@@ -389,7 +391,8 @@ void orderElem(vdm_NASLibImpl* m, vdm_NASLibImpl::Elem& el, int variant)
 void addElem(vdm_NASLibImpl* m, int row, int type, const ElemLayout& lay, const int* e, int len)
 {
     const vdm_NASElemRow& r = vdm_NASElemTable[row];
-    vdm_NASLibImpl::Elem el;
+    vdm_NASLibImpl::Elem& el = m->making;
+    static_cast<vdm_NASLibImpl::ElemHead&>(el) = vdm_NASLibImpl::ElemHead();
     el.id = e[0];
     el.row = row;
     el.pid = lay.pid >= 0 ? e[lay.pid] : 0;
@@ -398,8 +401,7 @@ void addElem(vdm_NASLibImpl* m, int row, int type, const ElemLayout& lay, const 
     el.maxi = r.maxi;
     el.maxj = r.maxj;
     int variant = r.ordervariant;
-    int n = 0;
-    vis_ElemNodeNum(r.shape, r.maxi, r.maxj, r.maxk, &n);
+    int n = lay.nodes;
     el.grids.assign(e + lay.first, e + lay.first + n);
     /* a nine-node quadrilateral without its centre grid has eight */
     if (r.feature == 1 && r.shape == SYS_SHAPE_QUADRILATERAL && r.maxi == 3 && r.maxj == 3 &&
@@ -427,7 +429,7 @@ void addElem(vdm_NASLibImpl* m, int row, int type, const ElemLayout& lay, const 
         el.g0 = e[6];
     if (isRepeat(m, el.id, el.shape))
         return;
-    m->elems.push_back(std::move(el));
+    m->elems.push_back(el);
     elemExtras(m, type, len, e, (int)m->elems.size());
 }
 
@@ -491,7 +493,7 @@ void addConnector(vdm_NASLibImpl* m, int row, int id, int pid, const std::vector
     grids.insert(grids.end(), b.begin(), b.end());
     if (!addPoint(m, row, id, pid, grids))
         return;
-    vdm_NASLibImpl::Elem& el = m->elems.back();
+    vdm_NASLibImpl::ElemRec& el = m->elems.back();
     el.connector = true;
     el.enda = (int)a.size();
     el.endb = (int)b.size();
@@ -768,7 +770,7 @@ void enterSideFaces(vdm_NASLibImpl* m)
             continue;
         int shape = 0, maxi = 0, maxj = 0, maxk = 0, n = 0;
         {
-            const vdm_NASLibImpl::Elem& e = m->elems[it->second];
+            const vdm_NASLibImpl::ElemRec& e = m->elems[it->second];
             n = vdm_NASFilSideTopology(vdm_NASElemTable[e.row].feature, e.shape, e.maxi, e.maxj,
                                        e.grids.data(), (int)e.grids.size(), 0, s[2], &shape,
                                        &maxi, &maxj, &maxk, nodes.data());
@@ -838,6 +840,7 @@ bool readGeom2Records(vdm_NASLibImpl* m)
             const vdm_NASElemRow& r = vdm_NASElemTable[row];
             int n = 0;
             vis_ElemNodeNum(r.shape, r.maxi, r.maxj, r.maxk, &n);
+            lay.nodes = n;
             int len = hint ? hint : r.words;
             bool shell = !hint && (type == 177 || type == 282);
             /* every word an entry is read for: the grids and, for the
@@ -865,7 +868,6 @@ bool readGeom2Records(vdm_NASLibImpl* m)
                 if (left > len)
                 {
                     size_t more = (size_t)(left / len);
-                    growFor(m->elems, more);
                     m->elemids.reserve(m->elemids.size() + more);
                     if (type == 177 || type == 282 || type == 326 || type == 327 || type == 367 ||
                         type == 385)
@@ -1694,8 +1696,7 @@ void buildSets(vdm_NASLibImpl* m)
                 if (known.empty())
                 {
                     if (grids)
-                        for (const auto& g : m->nodeindex)
-                            known.push_back(g.first);
+                        m->nodeindex.keys(known);
                     else
                         known.assign(elemids.begin(), elemids.end());
                     std::sort(known.begin(), known.end());
@@ -2094,10 +2095,7 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
         }
     /* grids of springs, dampers and masses that no table declares are
        scalar points */
-    bool scalars = false;
-    for (const auto& e : m->elems)
-        scalars = scalars || scalarRow(e.row);
-    if (scalars)
+    if (m->elems.anyRow(scalarRow))
     {
         vdm_NASOP2IdSet known;
         known.reserve(m->grids.size());
@@ -2141,14 +2139,18 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
     int n = (int)m->grids.size();
     /* grid ids to node indices; an element naming a grid the file never
        defines ends the model */
-    std::unordered_map<int, int>& index = m->nodeindex;
+    vdm_NASIdIndex& index = m->nodeindex;
     index.reserve((size_t)n);
     for (int i = 0; i < n; i++)
         if (m->grids[(size_t)i].id > 0)
             index[m->grids[(size_t)i].id] = i + 1;
-    std::vector<const vdm_NASLibImpl::Elem*> kept;
+    /* every element is kept (one naming an undefined grid ends the
+       model): kept[k] is the k-th */
+    std::vector<const vdm_NASLibImpl::ElemRec*> kept;
     /* the node indices of every element in turn, looked up once */
     std::vector<int> conn;
+    conn.reserve(m->elems.grids());
+    kept.reserve(m->elems.size());
     for (const auto& e : m->elems)
     {
         for (int g : e.grids)
@@ -2170,7 +2172,7 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
     {
         std::vector<int> meshindex(m->elems.size() + 1, 0);
         for (size_t k = 0; k < kept.size(); k++)
-            meshindex[(size_t)(kept[k] - m->elems.data()) + 1] = (int)k + 1;
+            meshindex[k + 1] = (int)k + 1;
         auto remap = [&](auto& recs) {
             size_t out = 0;
             for (auto& r : recs)
@@ -2216,8 +2218,7 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
                     {
                         auto it = byid.find((int)id);
                         if (it != byid.end())
-                            give((int)(kept[(size_t)it->second - 1] - m->elems.data()) + 1,
-                                 ms.sys);
+                            give(it->second, ms.sys);
                     }
                 }
                 else
@@ -2225,7 +2226,7 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
                     {
                         int id = kept[k]->id;
                         if (id >= ms.first && id <= ms.last && (id - ms.first) % ms.step == 0)
-                            give((int)(kept[k] - m->elems.data()) + 1, ms.sys);
+                            give((int)k + 1, ms.sys);
                     }
             }
         }
@@ -2263,14 +2264,34 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
         systems, g0s;
     if (withprops)
         rows.resize(ne), parts.resize(ne);
-    size_t at = 0;
+    /* elements of one topology in a row go to the mesh as one run */
+    for (size_t k = 0, at = 0; k < ne;)
+    {
+        const vdm_NASLibImpl::ElemRec& e = *kept[k];
+        int npe = 0;
+        if (e.shape >= 0 && e.shape < SYS_SHAPE_POLYGON)
+            vis_ElemNodeNum(e.shape, e.maxi, e.maxj, e.maxk, &npe);
+        size_t j = k + 1;
+        if (npe > 0 && e.grids.size() == (size_t)npe)
+            while (j < ne && kept[j]->shape == e.shape && kept[j]->maxi == e.maxi &&
+                   kept[j]->maxj == e.maxj && kept[j]->maxk == e.maxk &&
+                   kept[j]->grids.size() == (size_t)npe)
+                j++;
+        if (j - k > 1)
+            vis_ConnectSetElemRange(m->connect, (int)k + 1, (int)(j - k), e.shape, e.maxi, e.maxj,
+                                    e.maxk, conn.data() + at);
+        else
+        {
+            vis_ConnectSetTopology(m->connect, (int)k + 1, e.shape, e.maxi, e.maxj, e.maxk);
+            vis_ConnectSetElemNode(m->connect, (int)k + 1, conn.data() + at);
+        }
+        for (; k < j; k++)
+            at += kept[k]->grids.size();
+    }
     for (size_t k = 0; k < ne; k++)
     {
-        const vdm_NASLibImpl::Elem& e = *kept[k];
+        const vdm_NASLibImpl::ElemRec& e = *kept[k];
         int i = (int)k + 1;
-        vis_ConnectSetTopology(m->connect, i, e.shape, e.maxi, e.maxj, e.maxk);
-        vis_ConnectSetElemNode(m->connect, i, conn.data() + at);
-        at += e.grids.size();
         const vdm_NASElemRow& r = vdm_NASElemTable[e.row];
         userids[k] = e.id;
         features[k] = r.feature;

@@ -6,6 +6,7 @@
 
 
 #include "vdm_naslibio.h"
+#include "vdm_nasidindex.h"
 #include "vdm_naselemtable.h"
 #include "vdm_library.h"
 #include "vdm_dataset.h"
@@ -95,12 +96,80 @@ inline void freeIdTran(void* v)
 } // namespace vdm_naslib_detail
 
 /* A set of ids that keeps no node per id (the tables give hundreds of
-   thousands): open addressing over a power-of-two table. */
+   thousands): ids from 0 to a few times the count held in a bit array,
+   others by open addressing over a power-of-two table. */
 class vdm_NASOP2IdSet
 {
   public:
     /* true when the id was not in the set yet */
     bool insert(int id)
+    {
+        if (id >= 0 && (denseHolds(id) || denseGrowsTo(id)))
+        {
+            uint64_t& w = m_bits[(size_t)id >> 6];
+            uint64_t bit = (uint64_t)1 << (id & 63);
+            if (w & bit)
+                return false;
+            w |= bit;
+            m_count++;
+            return true;
+        }
+        return hashInsert(id);
+    }
+    /* room for n ids without growing */
+    void reserve(size_t n)
+    {
+        size_t want = std::min(kDenseMax, 2 * n + 1024);
+        if (want > m_bits.size() * 64)
+            growDense(want);
+    }
+    size_t size() const { return m_count; }
+
+  private:
+    static constexpr int kEmpty = INT_MIN;
+    /* the bit array never covers more ids than this (16 MB) */
+    static constexpr size_t kDenseMax = (size_t)1 << 27;
+    bool denseHolds(int id) const { return (size_t)id < m_bits.size() * 64; }
+    /* grows the bit array over id while ids stay dense */
+    bool denseGrowsTo(int id)
+    {
+        size_t bound = std::min(kDenseMax, 4 * (m_count + 1) + 1024);
+        if ((size_t)id >= bound)
+            return false;
+        growDense(std::min(bound, std::max((size_t)id + 1, 2 * m_bits.size() * 64)));
+        return true;
+    }
+    void growDense(size_t ids)
+    {
+        size_t old = m_bits.size() * 64;
+        m_bits.resize((ids + 63) / 64, 0);
+        size_t now = m_bits.size() * 64;
+        /* ids the table held that the bit array now covers move there */
+        if (m_slots.empty())
+            return;
+        std::vector<int> keep;
+        for (int v : m_slots)
+            if (v != kEmpty)
+            {
+                if (v >= 0 && (size_t)v >= old && (size_t)v < now)
+                {
+                    m_bits[(size_t)v >> 6] |= (uint64_t)1 << (v & 63);
+                    m_hashed--;
+                }
+                else
+                    keep.push_back(v);
+            }
+        m_slots.assign(m_slots.size(), kEmpty);
+        size_t mask = m_slots.size() - 1;
+        for (int v : keep)
+        {
+            size_t h = slotOf(v) & mask;
+            while (m_slots[h] != kEmpty)
+                h = (h + 1) & mask;
+            m_slots[h] = v;
+        }
+    }
+    bool hashInsert(int id)
     {
         if (id == kEmpty)
         {
@@ -109,8 +178,8 @@ class vdm_NASOP2IdSet
             m_count += fresh ? 1 : 0;
             return fresh;
         }
-        if (2 * (m_count + 1) > m_slots.size())
-            rehash(2 * (m_count + 1));
+        if (2 * (m_hashed + 1) > m_slots.size())
+            rehash(2 * (m_hashed + 1));
         size_t mask = m_slots.size() - 1;
         for (size_t h = slotOf(id) & mask;; h = (h + 1) & mask)
         {
@@ -120,20 +189,11 @@ class vdm_NASOP2IdSet
             {
                 m_slots[h] = id;
                 m_count++;
+                m_hashed++;
                 return true;
             }
         }
     }
-    /* room for n ids without growing */
-    void reserve(size_t n)
-    {
-        if (2 * (n + 1) > m_slots.size())
-            rehash(2 * (n + 1));
-    }
-    size_t size() const { return m_count; }
-
-  private:
-    static constexpr int kEmpty = INT_MIN;
     /* every bit of the id stirs the low bits the table uses: ids that
        step by a power of two do not pile up */
     static size_t slotOf(int id)
@@ -163,8 +223,9 @@ class vdm_NASOP2IdSet
                 m_slots[h] = id;
             }
     }
+    std::vector<uint64_t> m_bits;
     std::vector<int> m_slots;
-    size_t m_count = 0;
+    size_t m_count = 0, m_hashed = 0;
     bool m_hasempty = false;
 };
 
@@ -208,7 +269,7 @@ struct vdm_NASLibImpl
     vdm_NASOP2IdSet gridids;
     /* grid point definitions without ids: node index, system, coordinates */
     std::vector<Grid> gpdt;
-    struct Elem
+    struct ElemHead
     {
         int id, row, pid, mid;
         int shape, maxi, maxj;
@@ -221,9 +282,121 @@ struct vdm_NASLibImpl
            that join them */
         bool connector = false;
         int enda = 0, endb = 0, cona = 0, conb = 0;
+    };
+    /* an element as an input makes it */
+    struct Elem : ElemHead
+    {
         std::vector<int> grids;
     };
-    std::vector<Elem> elems;
+    /* the grids of a kept element: its run of the list's pool */
+    struct GridRun
+    {
+        const int* p = nullptr;
+        size_t count = 0;
+        const int* data() const { return p; }
+        size_t size() const { return count; }
+        bool empty() const { return count == 0; }
+        const int* begin() const { return p; }
+        const int* end() const { return p + count; }
+        int operator[](size_t k) const { return p[k]; }
+    };
+    /* an element as kept */
+    struct ElemRec : ElemHead
+    {
+        GridRun grids;
+    };
+    /* The elements in the order made, their grids one after another in a
+       pool. Both are kept in blocks that never move, so that a million
+       elements cost no million small lists and no copying as they grow. */
+    class ElemList
+    {
+      public:
+        ElemList() = default;
+        ElemList(const ElemList&) = delete;
+        ElemList& operator=(const ElemList&) = delete;
+        void push_back(const Elem& e)
+        {
+            if ((m_count & kMask) == 0)
+                m_blocks.emplace_back(new ElemRec[kBlock]);
+            ElemRec& r = m_blocks.back()[m_count & kMask];
+            static_cast<ElemHead&>(r) = e;
+            r.grids.count = e.grids.size();
+            r.grids.p = store(e.grids.data(), e.grids.size());
+            m_count++;
+            if (e.row >= 0)
+            {
+                if ((size_t)e.row >= m_rows.size())
+                    m_rows.resize((size_t)e.row + 1, 0);
+                m_rows[(size_t)e.row] = 1;
+            }
+        }
+        /* whether some element is of a row that pick takes */
+        template <class F> bool anyRow(F pick) const
+        {
+            for (size_t row = 0; row < m_rows.size(); row++)
+                if (m_rows[row] && pick((int)row))
+                    return true;
+            return false;
+        }
+        size_t size() const { return m_count; }
+        bool empty() const { return m_count == 0; }
+        /* the grids of all elements */
+        size_t grids() const { return m_grids; }
+        ElemRec& operator[](size_t i) { return m_blocks[i >> kShift][i & kMask]; }
+        const ElemRec& operator[](size_t i) const { return m_blocks[i >> kShift][i & kMask]; }
+        ElemRec& back() { return (*this)[m_count - 1]; }
+        class const_iterator
+        {
+          public:
+            const_iterator(const ElemList* l, size_t i) : m_l(l), m_i(i) {}
+            const ElemRec& operator*() const { return (*m_l)[m_i]; }
+            const ElemRec* operator->() const { return &(*m_l)[m_i]; }
+            const_iterator& operator++()
+            {
+                m_i++;
+                return *this;
+            }
+            bool operator!=(const const_iterator& o) const { return m_i != o.m_i; }
+            bool operator==(const const_iterator& o) const { return m_i == o.m_i; }
+
+          private:
+            const ElemList* m_l;
+            size_t m_i;
+        };
+        const_iterator begin() const { return const_iterator(this, 0); }
+        const_iterator end() const { return const_iterator(this, m_count); }
+
+      private:
+        static constexpr size_t kShift = 14, kBlock = (size_t)1 << kShift, kMask = kBlock - 1;
+        /* a pool block holds this many grids, or one element's when more */
+        static constexpr size_t kPoolBlock = (size_t)1 << 20;
+        const int* store(const int* g, size_t n)
+        {
+            m_grids += n;
+            if (n == 0)
+                return nullptr;
+            if (m_pool.empty() || m_poolused + n > m_poolsize)
+            {
+                m_poolsize = std::max(kPoolBlock, n);
+                m_pool.emplace_back(new int[m_poolsize]);
+                m_poolused = 0;
+            }
+            int* at = m_pool.back().get() + m_poolused;
+            std::copy(g, g + n, at);
+            m_poolused += n;
+            return at;
+        }
+        std::vector<std::unique_ptr<ElemRec[]>> m_blocks;
+        size_t m_count = 0;
+        std::vector<std::unique_ptr<int[]>> m_pool;
+        size_t m_poolused = 0, m_poolsize = 0, m_grids = 0;
+        /* the rows of the element table the elements are of */
+        std::vector<unsigned char> m_rows;
+    };
+    ElemList elems;
+    /* the element being made from a table entry (its grid list kept
+       from entry to entry) */
+    Elem making;
     /* surfaces on sides of other elements (id, element id, side), entered
        once the table that lists them has all its elements */
     std::vector<std::array<int, 3>> sides;
@@ -312,7 +485,7 @@ struct vdm_NASLibImpl
     vis_Units* units = nullptr;
     int sol = 0;
     /* grid id to node index, once the mesh stands */
-    std::unordered_map<int, int> nodeindex;
+    vdm_NASIdIndex nodeindex;
     /* only the first table of each family is read */
     bool eptread = false, mptread = false;
     int matorient = 0, thermal = 0;

@@ -583,9 +583,10 @@ bool dropWords(vdm_NASLibio* io, int64_t n, int* status, int* failed)
 
 /* Reads the IDENT records and their entries (word 10 words each) from the
    table start up to the third occurrence of the first element type, or to
-   the end when whole; fn sees every whole entry. */
-void eachEntry(vdm_NASOP2Results* r, int64_t start, bool whole,
-               const std::function<void(const int*, const int*, int)>& fn)
+   the end when whole; fn sees every whole entry until it returns false,
+   which passes over the rest of that subtable's entries. */
+void eachEntryWhile(vdm_NASOP2Results* r, int64_t start, bool whole,
+                    const std::function<bool(const int*, const int*, int)>& fn)
 {
     vdm_NASLibio* io = r->io;
     vdm_NASLibioSeek(io, start);
@@ -616,15 +617,25 @@ void eachEntry(vdm_NASOP2Results* r, int64_t start, bool whole,
             vdm_NASLibioReadData(io, e.data(), n, 0, &nread, &status, &failed);
             if (failed)
                 break;
-            if (nread == n)
-                fn(ident, e.data(), n);
-            if (status != 0)
+            if (nread == n && !fn(ident, e.data(), n) && status == 0)
+                vdm_NASLibioReadData(io, nullptr, 0, 1, &nread, &status, &failed);
+            if (failed || status != 0)
                 break;
         }
         if (failed || status == 2)
             break;
     }
     vdm_NASLibioSeek(io, start);
+}
+
+/* the same for an fn that sees every entry */
+void eachEntry(vdm_NASOP2Results* r, int64_t start, bool whole,
+               const std::function<void(const int*, const int*, int)>& fn)
+{
+    eachEntryWhile(r, start, whole, [&](const int* w, const int* e, int n) {
+        fn(w, e, n);
+        return true;
+    });
 }
 
 /* the sections of elements without ply output: two fibres of a shell,
@@ -635,14 +646,19 @@ void defaultSections(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh)
     if (r->lays)
         vsy_CVectClear(r->lays);
     r->layeredindex.clear();
+    /* the features and specs of all elements in two calls */
+    std::vector<int> features((size_t)mesh->numelem, 0), specs((size_t)mesh->numelem, 0);
+    if (mesh->connect && mesh->numelem > 0)
+    {
+        std::vector<int> ix((size_t)mesh->numelem);
+        for (int i = 1; i <= mesh->numelem; i++)
+            ix[(size_t)i - 1] = i;
+        vis_ConnectElemAssoc(mesh->connect, 0, mesh->numelem, ix.data(), features.data());
+        vis_ConnectElemAssoc(mesh->connect, 12, mesh->numelem, ix.data(), specs.data());
+    }
     for (int i = 1; i <= mesh->numelem; i++)
     {
-        int feature = 0, spec = 0;
-        if (mesh->connect)
-        {
-            vis_ConnectElemAssoc(mesh->connect, 0, 1, &i, &feature);
-            vis_ConnectElemAssoc(mesh->connect, 12, 1, &i, &spec);
-        }
+        int feature = features[(size_t)i - 1], spec = specs[(size_t)i - 1];
         int word = 0;
         if (feature == 2)
             vut_packTypeId(2, 2, &word);
@@ -887,10 +903,18 @@ void defSections(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, std::stri
     if (!sect)
         return;
     vis_IdTranDef(sect, mesh->numelem);
+    /* one word for all elements is the table the calls one by one would
+       make, at once */
+    bool same = true;
+    for (int i = 2; i <= mesh->numelem && same; i++)
+        same = r->sections[(size_t)i] == r->sections[1];
+    if (same && mesh->numelem > 0)
+        vis_IdTranSetAllId(sect, r->sections[1]);
     for (int i = 1; i <= mesh->numelem; i++)
     {
         int word = r->sections[(size_t)i];
-        vis_IdTranSetId(sect, i, word);
+        if (!same)
+            vis_IdTranSetId(sect, i, word);
         int c = word & 0xffffff;
         int nn = 1;
         if (mesh->connect)
@@ -1232,7 +1256,7 @@ void stressKinds(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, const cha
     if (!((c->layout == -27 || c->layout == -21) && r->sol != 401))
     {
         f->centroid = f->barend = false;
-        eachEntry(r, start, false, [&](const int* w, const int* e, int n) {
+        eachEntryWhile(r, start, false, [&](const int* w, const int* e, int n) {
             int t = w[2];
             if (centroidType(r, t, false))
                 f->centroid = true;
@@ -1278,6 +1302,9 @@ void stressKinds(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, const cha
                 else
                     structentry = true;
             }
+            /* beyond its first entry a subtable of other types tells
+               nothing more */
+            return anyOf(t, {1, 3, 10, 34, 100, 69, 2}) || rvmtable || mesh->acoustic;
         });
     }
     if (is(name, "RSFAIL1 "))

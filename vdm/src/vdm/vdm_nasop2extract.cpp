@@ -10,6 +10,7 @@
 #include "vdm_naslibio.h"
 
 #include "vut_matrix.h"
+#include "vis_connect.h"
 
 #include <string.h>
 
@@ -911,6 +912,203 @@ bool failureValue(const Read& r, const vdm_NASOP2Entry& e, float* v)
     v[0] = e.i[slot] == -1 ? 0.0f : e.f[slot];
     return true;
 }
+/* layered solids of the family-7 producer: hexahedra 267, 269, 304, 306
+   and wedges 268, 270, 305, 307 */
+bool layeredSolid(int etype)
+{
+    return (etype >= 267 && etype <= 270) || (etype >= 304 && etype <= 307);
+}
+bool layeredHexa(int etype)
+{
+    return any(etype, {267, 269, 304, 306});
+}
+
+/* the faces a ply's values may lie on: node positions (from 0) of the
+   face, then of the nodes opposite them */
+struct PlyFace
+{
+    int n;
+    int at[4], opp[4];
+};
+const PlyFace kWedgePlyFaces[] = {{3, {0, 1, 2, 0}, {3, 4, 5, 0}}, {3, {3, 4, 5, 0}, {0, 1, 2, 0}}};
+const PlyFace kHexaPlyFaces[] = {{4, {0, 1, 2, 3}, {4, 5, 6, 7}}, {4, {4, 5, 6, 7}, {0, 1, 2, 3}},
+                                 {4, {0, 4, 5, 1}, {3, 7, 6, 2}}, {4, {3, 7, 6, 2}, {0, 4, 5, 1}},
+                                 {4, {0, 3, 7, 4}, {1, 2, 6, 5}}, {4, {1, 2, 6, 5}, {0, 3, 7, 4}}};
+
+/* the first face whose first three nodes are the grids at the three
+   words named; null when none is (a ply naming other grids writes
+   nothing) */
+const PlyFace* plyFace(const Read& r, int number, bool hexa, const int words[3])
+{
+    int nodes[3];
+    for (int j = 0; j < 3; j++)
+        if (words[j] < 0 || words[j] >= r.elen || !r.nodeNumber(r.ei[(size_t)words[j]], &nodes[j]))
+            return nullptr;
+    int conn[64], nix = 0;
+    vis_ConnectNumElemNode(r.m->connect, number, &nix);
+    if (nix < (hexa ? 8 : 6) || nix > 64)
+        return nullptr;
+    vis_ConnectElemNode(r.m->connect, number, &nix, conn);
+    const PlyFace* faces = hexa ? kHexaPlyFaces : kWedgePlyFaces;
+    int count = hexa ? 6 : 2;
+    for (int k = 0; k < count; k++)
+    {
+        const PlyFace& f = faces[k];
+        if (conn[f.at[0]] == nodes[0] && conn[f.at[1]] == nodes[1] && conn[f.at[2]] == nodes[2])
+            return &f;
+    }
+    return nullptr;
+}
+
+/* ncomp words of a layered solid from word at; six-word tensors of
+   versions before 11 swap the second and third pairs' order */
+bool layeredWords(const Read& r, int at, float* v)
+{
+    static const int older[6] = {0, 1, 3, 2, 5, 4};
+    if (at < 0 || at + r.ncomp > r.elen)
+        return false;
+    bool swapped = r.ncomp == 6 && r.m->xform.version < 11.0f;
+    for (int c = 0; c < r.ncomp; c++)
+        v[c] = r.ef[(size_t)(at + (swapped ? older[c] : c))];
+    return true;
+}
+
+/* Where one layered-solid entry's values go. slot(q) gives the start of
+   the element's q-th group of locations (false past the element's room);
+   each value set lands at a location (from 0) of that group. */
+struct LayeredOut
+{
+    Read& r;
+    int64_t base;
+    int64_t locs;
+    int room;
+    bool place(int q, int64_t loc, const float* v)
+    {
+        if (q < 0 || q >= room || loc < 0 || loc >= locs)
+            return false;
+        int64_t at = base + ((int64_t)q * locs + loc) * r.ncomp;
+        for (int c = 0; c < r.ncomp; c++)
+            r.put(at + c, v[c]);
+        return true;
+    }
+};
+
+/* ply stresses and strains of a layered solid: per ply the values at the
+   grids of one face, given to that face and to the face opposite */
+void layeredPly(Read& r, const vdm_NASOP2Entry& e, int number, int occurrence, int nsec,
+                LayeredOut& o)
+{
+    const vdm_NASOP2Desc* d = r.desc;
+    const int t = e.etype;
+    if (d->cplx == 5 || d->cplx == 6)
+        return;
+    const bool cplx = d->cplx != 0, vm1 = d->vonmises == 1, vm2 = d->vonmises == 2;
+    const bool scalar = r.ncomp == 1, lower = t == 267 || t == 268;
+    int l = cplx ? 13 + (vm2 ? 1 : 0) : d->random ? 7 + (vm1 ? 1 : 0) : lower ? r.ncomp + 1 : 8;
+    int groups = t == 269         ? (r.ident[13] != 0 ? 5 : 1)
+                 : t == 270       ? (r.ident[13] != 0 ? 4 : 1)
+                 : layeredHexa(t) ? 4
+                                  : 3;
+    int m = lower && r.ncomp > 1 ? 4 : 3;
+    int v = 0;
+    if (cplx)
+        v = scalar && vm2 ? 16 : (d->cplx == 3 || d->cplx == 4 ? 10 : 4);
+    else
+        v = scalar && d->random && vm1 ? m + 7 : m + 1;
+    int a = t == 269 || t == 270 ? l : 0;
+    std::vector<float> val((size_t)r.ncomp);
+    for (int s = 0; s < nsec; s++)
+    {
+        int q = (occurrence - 1) * nsec + s;
+        if (d->elem)
+        {
+            /* only the two producing centre values */
+            if ((t == 269 || t == 270) && layeredWords(r, s * (groups * l + 1) + v, val.data()))
+                o.place(q, 0, val.data());
+            continue;
+        }
+        if (groups == 1)
+        {
+            if (!layeredWords(r, s * (l + 1) + v, val.data()))
+                continue;
+            for (int k = 0; k < (t == 269 ? 8 : 6); k++)
+                o.place(q, k, val.data());
+            continue;
+        }
+        int b = s * (groups * l + 1);
+        const int words[3] = {b + m + a, b + m + a + l, b + m + a + 2 * l};
+        const PlyFace* f = plyFace(r, number, layeredHexa(t), words);
+        if (!f)
+            continue;
+        for (int i = 0; i < f->n; i++)
+            if (layeredWords(r, b + v + a + i * l, val.data()))
+            {
+                o.place(q, f->at[i], val.data());
+                o.place(q, f->opp[i], val.data());
+            }
+    }
+}
+
+/* failure indices and strength ratios of a layered solid (f = entry
+   length - 2): six words a ply for 267 and 268, one value for 269 and
+   270; a dataset of another component count gets nothing */
+void layeredFailure(Read& r, const vdm_NASOP2Entry& e, int number, int occurrence, int nsec,
+                    LayeredOut& o)
+{
+    const vdm_NASOP2Desc* d = r.desc;
+    const int t = e.etype, f = e.len - 2;
+    const bool lower = t == 267 || t == 268;
+    if (f <= 0 || (lower ? r.ncomp != 6 : r.ncomp != 1) || t >= 304)
+        return;
+    std::vector<float> val((size_t)r.ncomp);
+    auto words = [&](int at)
+    {
+        if (at < 0 || at + r.ncomp > e.len)
+            return false;
+        std::copy(e.f + at, e.f + at + r.ncomp, val.begin());
+        return true;
+    };
+    if (d->elem)
+    {
+        int per = lower ? 9 : 4, plies = f / per;
+        bool none = !lower && d->slot >= 0 && d->slot < e.len && e.i[d->slot] == -1;
+        for (int i = 0; i < plies; i++)
+        {
+            if (!words(per * i + 5))
+                continue;
+            if (none)
+                val[0] = 0.0f;
+            o.place((occurrence - 1) * plies + i, 0, val.data());
+        }
+        return;
+    }
+    for (int s = 0; s < nsec; s++)
+    {
+        int q = (occurrence - 1) * nsec + s;
+        if (lower)
+        {
+            int g = s * ((f / nsec - 1) / 8 * 8 + 1) + 13, bottom = t == 267 ? 4 : 3;
+            for (int i = 0; i < bottom; i++)
+                if (words(g + 8 * i))
+                {
+                    o.place(q, i, val.data());
+                    o.place(q, i + bottom, val.data());
+                }
+            continue;
+        }
+        int b = ((f / nsec - 1) / 3 * 3 + 1) * s + 6;
+        const int ids[3] = {b, b + 3, b + 6};
+        const PlyFace* face = plyFace(r, number, t == 269, ids);
+        if (!face)
+            continue;
+        for (int i = 0; i < face->n; i++)
+            if (words(b + 2 + 3 * i))
+            {
+                o.place(q, face->at[i], val.data());
+                o.place(q, face->opp[i], val.data());
+            }
+    }
+}
 } // namespace vdm_nasop2extract
 
 void vdm_NASOP2PlyRule(Read& r)
@@ -924,7 +1122,7 @@ void vdm_NASOP2PlyRule(Read& r)
     /* the n-th entry of an element is its n-th ply */
     std::unordered_map<int, int> occurrence;
     std::vector<float> v((size_t)r.ncomp);
-    const bool failure = d->layout == -19;
+    const bool failure = d->layout == -19 || d->layout == -32;
     for (int64_t pos : r.positions())
     {
         if (!r.table(pos))
@@ -934,9 +1132,10 @@ void vdm_NASOP2PlyRule(Read& r)
         int eid = 0;
         while (r.entry(len))
         {
-            /* failure indices name the element as it stands, and -1 for
-               the element of the entry before */
-            if (!failure)
+            /* composite shell failure indices name the element as it
+               stands, and -1 for the element of the entry before; the
+               layered solids' tables number it as the description does */
+            if (d->layout != -19)
                 eid = r.ei[0] / 10;
             else if (r.ei[0] != -1)
                 eid = r.ei[0];
@@ -951,7 +1150,24 @@ void vdm_NASOP2PlyRule(Read& r)
             e.f = r.ef.data();
             /* layered solids of the family-7 producer hold six values at
                each node: for six-component datasets at element nodes only */
-            const bool pernode = !failure && r.m->xform.family == 7 && etype >= 355 && etype <= 358;
+            const bool family7 = r.m->xform.family == 7;
+            const bool pernode = !failure && family7 && etype >= 355 && etype <= 358;
+            if (family7 && vdm_nasop2extract::layeredSolid(etype))
+            {
+                int nsec = sectioned ? sectcount[(size_t)number] : 1;
+                int64_t locs = d->elem ? 1 : r.cache->nnodes[(size_t)number - 1];
+                int64_t at = 0;
+                if (sectioned && r.n == 0)
+                    at = sectfirst[(size_t)number];
+                else if (!r.slotElemNodes(number, locs * r.ncomp * nsec, &at))
+                    continue;
+                vdm_nasop2extract::LayeredOut o{r, at, locs, nsec};
+                if (failure)
+                    vdm_nasop2extract::layeredFailure(r, e, number, n, nsec, o);
+                else
+                    vdm_nasop2extract::layeredPly(r, e, number, n, nsec, o);
+                continue;
+            }
             if (pernode   ? r.ncomp != 6 || d->elem
                 : failure ? !failureValue(r, e, v.data())
                           : !plyValues(r, e, v.data()))

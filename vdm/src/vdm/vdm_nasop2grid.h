@@ -12,6 +12,8 @@
 
 #include <stdint.h>
 
+#include "vdm_nasidindex.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -78,7 +80,7 @@ struct vdm_NASOP2Results
     int numnode = 0;
     int numfluid = 0; /* fluid grids among them */
     bool structelems = false, fluidelems = false; /* elements of either */
-    const std::unordered_map<int, int>* nodeindex = nullptr; /* grid id -> index */
+    const vdm_NASIdIndex* nodeindex = nullptr;    /* grid id -> index */
     bool cidwanted = false; /* some grid has a displacement system */
     /* the restraints of the constraint modes and of the attachment modes,
        and their constrained (grid index, freedom) pairs in order, made on

@@ -59,11 +59,19 @@ vdm_NASOP2ReadCache* cacheOf(const vdm_NASOP2ReadModel* m)
     c->maxi.assign((size_t)ne, 0);
     c->maxj.assign((size_t)ne, 0);
     c->elemnum.reserve((size_t)ne);
+    /* the element ids in one call */
+    std::vector<int> ids((size_t)ne, 0);
+    if (ne > 0)
+    {
+        std::vector<int> ix((size_t)ne);
+        for (int i = 1; i <= ne; i++)
+            ix[(size_t)i - 1] = i;
+        vis_ConnectElemAssoc(m->connect, 10, ne, ix.data(), ids.data());
+    }
     int64_t at = 0;
     for (int i = 1; i <= ne; i++)
     {
-        int id = 0, nix = 0, shape = 0, mi = 0, mj = 0, mk = 0;
-        vis_ConnectElemAssoc(m->connect, 10, 1, &i, &id);
+        int id = ids[(size_t)i - 1], nix = 0, shape = 0, mi = 0, mj = 0, mk = 0;
         vis_ConnectNumElemNode(m->connect, i, &nix);
         vis_ConnectTopology(m->connect, i, &shape, &mi, &mj, &mk);
         c->elemnum.emplace(id, i);
@@ -1321,7 +1329,8 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
     bool cols = node || code == -66 || code == -62 || code == -48 || code == -47 || code == -37 ||
                 code == -36 || code == -23 || code == -29 || code == -2 || code == -50 ||
                 code == -28 || code == -3 || code == -20 || code == -4 || code == -6 ||
-                code == -46 || code == -39 || code == -8 || code == -19 || code == -21;
+                code == -46 || code == -39 || code == -8 || code == -19 || code == -32 ||
+                code == -21;
     if (!cols)
         r.n = 0;
     if (r.n > 0)
@@ -1389,6 +1398,7 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
     case -39:
     case -8:
     case -19:
+    case -32:
         vdm_NASOP2PlyRule(r);
         break;
     case -21:

@@ -13,6 +13,8 @@
 
 #include <stdint.h>
 
+#include "vdm_nasidindex.h"
+
 #include <unordered_map>
 #include <vector>
 
@@ -45,7 +47,7 @@ typedef struct vdm_NASOP2ReadModel
     vsy_HashTable* elemsets = nullptr;
     vis_GProp* gprop = nullptr;
     vis_Units* units = nullptr;
-    const std::unordered_map<int, int>* nodeindex = nullptr; /* grid id -> node from 1 */
+    const vdm_NASIdIndex* nodeindex = nullptr; /* grid id -> node from 1 */
     const vdm_NASOP2Results* results = nullptr;
     vdm_NASOP2Xform xform;
     int markundef = 0;

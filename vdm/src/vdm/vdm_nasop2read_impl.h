@@ -16,7 +16,7 @@ struct vdm_ConnOrder;
 struct vdm_NASOP2ReadCache
 {
     int numnode = 0, numelem = 0;
-    std::unordered_map<int, int> elemnum; /* element id -> number from 1 */
+    vdm_NASIdIndex elemnum; /* element id -> number from 1 */
     std::vector<int64_t> elemstart;       /* first element-node position */
     std::vector<int> nnodes, shape, maxi, maxj;
     /* the entities of the last column read and their places from 1 */

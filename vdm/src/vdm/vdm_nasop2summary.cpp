@@ -234,9 +234,10 @@ bool defPanelContrib1(vdm_NASOP2Results* r, const char* name)
             return;
         if (grids)
         {
-            auto it = r->nodeindex ? r->nodeindex->find(e[0])
-                                   : std::unordered_map<int, int>::const_iterator();
-            if (r->nodeindex && it != r->nodeindex->end())
+            if (!r->nodeindex)
+                return;
+            auto it = r->nodeindex->find(e[0]);
+            if (it != r->nodeindex->end())
                 ents.push_back(it->second);
             return;
         }

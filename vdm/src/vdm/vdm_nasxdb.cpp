@@ -840,7 +840,7 @@ void readBoundary(Open& o)
             auto found = hosts.find(on);
             if (found == hosts.end())
                 continue;
-            const vdm_NASLibImpl::Elem* host = &o.m->elems[found->second];
+            const vdm_NASLibImpl::ElemRec* host = &o.m->elems[found->second];
             int feat = vdm_NASElemTable[host->row].feature;
             int sides[54];
             int mk = 0;
@@ -2000,7 +2000,7 @@ void afterAssembly(Open& o)
     x->fluidnode.assign((size_t)nn + 1, 0);
     for (int i = 1; i <= ne; i++)
     {
-        const vdm_NASLibImpl::Elem& e = m->elems[(size_t)i - 1];
+        const vdm_NASLibImpl::ElemRec& e = m->elems[(size_t)i - 1];
         bool fluid = false;
         void* ep = nullptr;
         if (e.pid > 0)
