@@ -921,10 +921,11 @@ int NGDynaAccess::GetResultLocation(int resultID)
 
 namespace ng_dyna_access
 {
-int SolidRest(const NGDynaControlData& c)
+/* in 64 bits: the words come from the file and may be anything */
+int64_t SolidRest(const NGDynaControlData& c)
 {
-    return c.Get(NGDynaControlData::kNV3D) - c.Get(NGDynaControlData::kNEIPH) -
-           6 * int(c.Get(NGDynaControlData::kISTRN) > 0);
+    return (int64_t)c.Get(NGDynaControlData::kNV3D) - c.Get(NGDynaControlData::kNEIPH) -
+           6 * int64_t(c.Get(NGDynaControlData::kISTRN) > 0);
 }
 
 int64_t LayerSize(const NGDynaControlData& c)
@@ -983,7 +984,7 @@ int Components(int resultID, const NGDynaControlData& c)
 
 int64_t NGDynaAccess::GetSolidResultOffset(const NGDynaControlData& c, int resultID, int)
 {
-    const int r = SolidRest(c);
+    const int64_t r = SolidRest(c);
     const int nv = c.Get(NGDynaControlData::kNV3D);
     int64_t inRecord = -1;
     switch (resultID)
@@ -998,7 +999,7 @@ int64_t NGDynaAccess::GetSolidResultOffset(const NGDynaControlData& c, int resul
         inRecord = c.Get(NGDynaControlData::kNEIPH) > 0 ? 6 * Flag(r >= 6) + Flag(r == 1 || r == 7) : -1;
         break;
     case kStrain:
-        inRecord = c.Get(NGDynaControlData::kISTRN) > 0 ? nv - 6 : -1;
+        inRecord = c.Get(NGDynaControlData::kISTRN) > 0 ? (int64_t)nv - 6 : -1;
         break;
     default:
         break;
