@@ -42,8 +42,11 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <memory>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <string>
 #include <algorithm>
@@ -486,15 +489,26 @@ bool readRecordOf(vdm_ANSLib* p, std::vector<T>& out, int64_t cap, std::vector<T
     return true;
 }
 
+/* the scratch buffers of a thread reading a range of elements: the
+   library's own are the caller's thread's */
+struct ThreadScratch
+{
+    std::vector<int> i;
+    std::vector<double> d;
+};
+thread_local ThreadScratch* t_scratch = NULL;
+
 /* one integer record of at most cap values */
 bool readInts(vdm_ANSLib* p, std::vector<int>& out, int64_t cap)
 {
-    return readRecordOf(p, out, cap, impl(p)->iscratch, vdm_ANSLibioReadInt);
+    return readRecordOf(p, out, cap, t_scratch ? t_scratch->i : impl(p)->iscratch,
+                        vdm_ANSLibioReadInt);
 }
 
 bool readReals(vdm_ANSLib* p, std::vector<double>& out, int64_t cap)
 {
-    return readRecordOf(p, out, cap, impl(p)->dscratch, vdm_ANSLibioReadDouble);
+    return readRecordOf(p, out, cap, t_scratch ? t_scratch->d : impl(p)->dscratch,
+                        vdm_ANSLibioReadDouble);
 }
 
 int64_t fileWords(const char* path)
@@ -2249,6 +2263,204 @@ void locationOf(vdm_ANSLib* p, int i, const double* v, bool rotations,
     }
 }
 
+/* Element loops over many elements go on several threads, a range of
+   elements each, reading through handles of their own on the file. A
+   thread is worth it for this many elements at least. */
+std::atomic<int> g_elementGrain{16384};
+const int kElementThreads = 4;
+
+/* how many ranges the loop over numel elements takes; below 2 it stays on
+   the caller's thread */
+int elementRanges(int numel)
+{
+    int grain = g_elementGrain.load(std::memory_order_relaxed);
+    int64_t n = grain > 0 ? numel / grain : 0;
+    unsigned cores = std::thread::hardware_concurrency();
+    if (cores > 0 && n > (int64_t)cores)
+        n = cores;
+    return n < 2 ? 0 : (n > kElementThreads ? kElementThreads : (int)n);
+}
+
+int rangeStart(int numel, int parts, int k)
+{
+    return (int)((int64_t)numel * k / parts);
+}
+
+/* Runs body(q, k, lo, hi) for range k of parts, [lo, hi) of the elements,
+   range 0 on this thread and the others on threads of their own, each with
+   q a copy of p reading through a clone of its file handle; every thread
+   has ended when it returns. False when a handle or thread could not be
+   had, or a range failed (body false, a read failed, no memory): the
+   caller then does the whole work again on its own handle, which reports
+   what fails, so that a damaged file tells the same either way. */
+template <class Body> bool runElementRanges(vdm_ANSLib* p, int numel, int parts, Body& body)
+{
+    std::vector<vdm_ANSLibio*> ios((size_t)parts, NULL);
+    bool ok = true;
+    for (int k = 0; k < parts && ok; k++)
+        ok = (ios[(size_t)k] = vdm_ANSLibioClone(p->io)) != NULL;
+    std::vector<char> good((size_t)parts, 0);
+    auto run = [&](int k)
+    {
+        vdm_ANSLib q = *p;
+        q.io = ios[(size_t)k];
+        bool g = false;
+        ThreadScratch own;
+        ThreadScratch* was = t_scratch;
+        t_scratch = &own;
+        try
+        {
+            g = body(&q, k, rangeStart(numel, parts, k), rangeStart(numel, parts, k + 1));
+        }
+        catch (...)
+        {
+            g = false;
+        }
+        t_scratch = was;
+        good[(size_t)k] = g && vdm_ANSLibioFailures(q.io) == 0;
+    };
+    std::vector<std::thread> threads;
+    if (ok)
+    {
+        try
+        {
+            for (int k = 1; k < parts; k++)
+                threads.emplace_back(run, k);
+        }
+        catch (const std::exception&)
+        {
+            ok = false;
+        }
+        if (ok)
+            run(0);
+        for (std::thread& t : threads)
+            t.join();
+    }
+    for (vdm_ANSLibio* io : ios)
+        vdm_ANSLibioEnd(io);
+    for (char g : good)
+        ok = ok && g;
+    return ok;
+}
+
+/* the seven values of a plain location record at r into v: number,
+   coordinates and, when the node is turned (the return), its angles */
+bool locationValues(vdm_ANSLibio* io, int reverse, int single, const int* r, double v[7])
+{
+    if (single)
+    {
+        vdm_ANSLibioDoubles(io, r, 7, single, v);
+        return v[4] != 0.0 || v[5] != 0.0 || v[6] != 0.0;
+    }
+    for (int k = 0; k < 4; k++)
+        v[k] = vdm_ANSLibioDoubleAt(reverse, r + 2 * k);
+    /* angles of all zero bits but the sign read as 0: most nodes are not
+       turned and need no more */
+    uint64_t bits = 0;
+    for (int k = 4; k < 7; k++)
+    {
+        uint64_t u;
+        memcpy(&u, r + 2 * k, 8);
+        bits |= u;
+    }
+    const uint64_t signs = reverse ? 0x80ull : 0x8000000000000000ull;
+    if ((bits & ~signs) == 0)
+        return false;
+    for (int k = 4; k < 7; k++)
+        v[k] = vdm_ANSLibioDoubleAt(reverse, r + 2 * k);
+    return v[4] != 0.0 || v[5] != 0.0 || v[6] != 0.0;
+}
+
+/* a turned node met on a thread, turned on the caller's once all are read */
+struct TurnedNode
+{
+    int i;
+    double a[3];
+};
+
+/* Location records read on several threads, when the first record is
+   plain and every record of the nnode is laid out as it is (each range
+   checks its own; the layout of all follows): number and coordinates at
+   once, the turned nodes after, in order. Nodes go a slab at a time
+   through coordinates of our own, so that the copy costs little memory.
+   False when not worth it or any record is another case: the caller then
+   reads them all the usual way. */
+bool locationsOnThreads(vdm_ANSLib* p, int nnode, vis_Connect* mesh, bool dblxyz,
+                        int64_t locbase, std::map<std::string, int>& made)
+{
+    Impl* m = impl(p);
+    const int kSlab = 1 << 18;
+    const int slab = nnode < kSlab ? nnode : kSlab;
+    if (elementRanges(slab) < 2 || p->iversion < 86)
+        return false;
+    const int* h = vdm_ANSLibioPeek(p->io, 2);
+    int flags = 0;
+    int64_t nw = h ? vdm_ANSLibioPlainWords(p->io, h, &flags) : -1;
+    const int single = (flags & (1 << 30)) != 0;
+    if (nw < 1 || (single ? nw : nw / 2) != 7)
+        return false;
+    const int head[2] = {h[0], h[1]};
+    const int64_t R = nw + 3;
+    const int reverse = p->io->reverse;
+    std::vector<float> xf;
+    std::vector<double> xd;
+    try
+    {
+        if (dblxyz)
+            xd.resize(3 * (size_t)slab);
+        else
+            xf.resize(3 * (size_t)slab);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    std::vector<std::vector<TurnedNode>> turned;
+    const int zero[2] = {0, 0};
+    for (int first = 0; first < nnode; first += slab)
+    {
+        const int n = nnode - first < slab ? nnode - first : slab;
+        const int parts = elementRanges(n) >= 2 ? elementRanges(n) : 1;
+        std::vector<std::vector<TurnedNode>> found((size_t)parts);
+        auto body = [&](vdm_ANSLib* q, int k, int lo, int hi)
+        {
+            if (!seek(q, zero, locbase + R * (int64_t)(first + lo)))
+                return false;
+            for (int j = lo; j < hi; j++)
+            {
+                const int* w = vdm_ANSLibioPeek(q->io, R);
+                if (w == NULL || w[0] != head[0] || w[1] != head[1])
+                    return false;
+                double v[7];
+                if (locationValues(q->io, reverse, single, w + 2, v))
+                    found[(size_t)k].push_back({first + j, {v[4], v[5], v[6]}});
+                m->locnum[(size_t)(first + j)] = fabs(v[0]) < 2147483647.0 ? (int)v[0] : 0;
+                for (int c = 0; c < 3; c++)
+                {
+                    if (dblxyz)
+                        xd[3 * (size_t)j + (size_t)c] = v[1 + c];
+                    else
+                        xf[3 * (size_t)j + (size_t)c] = (float)v[1 + c];
+                }
+                vdm_ANSLibioSkip(q->io, R);
+            }
+            return true;
+        };
+        if (!runElementRanges(p, n, parts, body))
+            return false;
+        if (dblxyz)
+            vis_ConnectSetCoordsRangedv(mesh, first + 1, n, (const double(*)[3])xd.data());
+        else
+            vis_ConnectSetCoordsRange(mesh, first + 1, n, (const float(*)[3])xf.data());
+        for (std::vector<TurnedNode>& f : found)
+            turned.push_back(std::move(f));
+    }
+    for (const std::vector<TurnedNode>& f : turned)
+        for (const TurnedNode& t : f)
+            rotateNode(m, t.i, t.a, made);
+    return true;
+}
+
 /* Location records of nodes i, i + 1, ... that lie whole in the reading
    buffer and hold seven plain values, read in place, their coordinates
    given to the mesh a run at a time; returns how many (0 when node i's
@@ -2284,36 +2496,8 @@ int locationRun(vdm_ANSLib* p, int i, int nnode, vis_Connect* mesh, bool dblxyz,
         }
         if (avail - at < nw + 3)
             break;
-        const int* r = w + at + 2;
         double v[7];
-        bool turned;
-        if (single)
-        {
-            vdm_ANSLibioDoubles(p->io, r, 7, single, v);
-            turned = v[4] != 0.0 || v[5] != 0.0 || v[6] != 0.0;
-        }
-        else
-        {
-            for (int k = 0; k < 4; k++)
-                v[k] = vdm_ANSLibioDoubleAt(reverse, r + 2 * k);
-            /* angles of all zero bits but the sign read as 0: most nodes
-               are not turned and need no more */
-            uint64_t bits = 0;
-            for (int k = 4; k < 7; k++)
-            {
-                uint64_t u;
-                memcpy(&u, r + 2 * k, 8);
-                bits |= u;
-            }
-            const uint64_t signs = reverse ? 0x80ull : 0x8000000000000000ull;
-            turned = (bits & ~signs) != 0;
-            if (turned)
-            {
-                for (int k = 4; k < 7; k++)
-                    v[k] = vdm_ANSLibioDoubleAt(reverse, r + 2 * k);
-                turned = v[4] != 0.0 || v[5] != 0.0 || v[6] != 0.0;
-            }
-        }
+        bool turned = locationValues(p->io, reverse, single, w + at + 2, v);
         if (turned)
             locationOf(p, i + done, v, true, made);
         else
@@ -2477,7 +2661,8 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         return false;
     }
     std::map<std::string, int> made;
-    for (int i = 0; i < nnode; i++)
+    const bool threaded = locationsOnThreads(p, nnode, mesh, dblxyz, locbase, made);
+    for (int i = threaded ? nnode : 0; i < nnode; i++)
     {
         const double* v;
         if (p->iversion >= 86)
@@ -3100,11 +3285,21 @@ int temperatureCount(vdm_ANSLib* p, int e, int entry, int64_t ebase, std::vector
     }
 }
 
+/* what one range of a scan found beside the per-element counts */
+struct ScanPart
+{
+    int slotMax[25] = {0};
+    int maxCount = 1, maxLayers = 1, maxTcount = 1, maxSdv = 0;
+    bool failLayered = false, elemSystems = false;
+};
+
+bool scanRange(vdm_ANSLib* p, const std::vector<int>& table, int64_t tbase, int w, SetScan& sc,
+               ScanPart& sp, int lo, int hi);
+
 /* which records a set's elements have and their section points; false
    (reported) when an index record cannot be read */
 bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& sc)
 {
-    Impl* m = impl(p);
     int numel = p->frame.numel;
     for (int k = 0; k < 25; k++)
         sc.slotMax[k] = 0;
@@ -3117,8 +3312,6 @@ bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& s
     sc.maxTcount = 1;
     sc.elemSystems = false;
     sc.maxSdv = 0;
-    std::vector<int> scratch;
-    int index[25];
     const std::vector<int>* kept = readIndexTable(p, setbase, ptr);
     if (kept == NULL)
     {
@@ -3127,8 +3320,47 @@ bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& s
     }
     const std::vector<int>& table = *kept;
     int64_t tbase = p->longptr ? setbase + pair64(ptr) : 0;
+    const int parts = elementRanges(numel);
+    std::vector<ScanPart> found((size_t)(parts > 1 ? parts : 1));
+    auto body = [&](vdm_ANSLib* q, int k, int lo, int hi)
+    { return scanRange(q, table, tbase, w, sc, found[(size_t)k], lo, hi); };
+    if (parts < 2 || !runElementRanges(p, numel, parts, body))
+    {
+        /* the per-element counts start afresh */
+        sc.counts.assign((size_t)numel, 1);
+        sc.kinds.assign((size_t)numel, 0);
+        sc.tcounts.assign((size_t)numel, 1);
+        found.assign(1, ScanPart());
+        if (!scanRange(p, table, tbase, w, sc, found[0], 0, numel))
+        {
+            fail(p, SYS_ERROR_FILE, "Premature EOF");
+            return false;
+        }
+    }
+    for (const ScanPart& sp : found)
+    {
+        for (int k = 0; k < 25; k++)
+            sc.slotMax[k] = std::max(sc.slotMax[k], sp.slotMax[k]);
+        sc.maxCount = std::max(sc.maxCount, sp.maxCount);
+        sc.maxLayers = std::max(sc.maxLayers, sp.maxLayers);
+        sc.maxTcount = std::max(sc.maxTcount, sp.maxTcount);
+        sc.maxSdv = std::max(sc.maxSdv, sp.maxSdv);
+        sc.failLayered = sc.failLayered || sp.failLayered;
+        sc.elemSystems = sc.elemSystems || sp.elemSystems;
+    }
+    return true;
+}
+
+/* the scan of elements [lo, hi): their counts into sc, the rest into sp;
+   false when an index record cannot be read */
+bool scanRange(vdm_ANSLib* p, const std::vector<int>& table, int64_t tbase, int w, SetScan& sc,
+               ScanPart& sp, int lo, int hi)
+{
+    Impl* m = impl(p);
+    std::vector<int> scratch;
+    int index[25];
     std::vector<double> buf;
-    for (int e = 0; e < numel; e++)
+    for (int e = lo; e < hi; e++)
     {
         int pos[2];
         indexPosition(p, table, e, pos);
@@ -3136,33 +3368,30 @@ bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& s
         if ((pos[0] == 0 && pos[1] == 0) || t == 0)
             continue;
         if (!indexRecordAt(p, pos, tbase, scratch, index))
-        {
-            fail(p, SYS_ERROR_FILE, "Premature EOF");
             return false;
-        }
         for (int k = 0; k < 25; k++)
         {
             int v = index[(size_t)k];
             if (v < 0 && (k == 2 || k == 9 || k == 16))
                 v = v == INT32_MIN ? 0 : -v;
-            if (v > sc.slotMax[k])
-                sc.slotMax[k] = v;
+            if (v > sp.slotMax[k])
+                sp.slotMax[k] = v;
         }
         int64_t ebase0 = p->longptr ? tbase + pair64(pos) : 0;
-        if (!sc.elemSystems && index[9] > 0)
+        if (!sp.elemSystems && index[9] > 0)
         {
             int cls9 = typeClass(m->etyRoutine[(size_t)t], m->etyKeyopt1[(size_t)t]);
             int len = 0;
             if (cls9 >= 1 && cls9 <= 3 && readRecordAt(p, index[9], ebase0, buf, &len))
-                for (int k = 0; k < len && !sc.elemSystems; k++)
-                    sc.elemSystems = buf[(size_t)k] != 0.0;
+                for (int k = 0; k < len && !sp.elemSystems; k++)
+                    sp.elemSystems = buf[(size_t)k] != 0.0;
         }
         if (index[16] != 0)
         {
             int tc = temperatureCount(p, e, index[16], ebase0, buf);
             sc.tcounts[(size_t)e] = tc;
-            if (tc > sc.maxTcount)
-                sc.maxTcount = tc;
+            if (tc > sp.maxTcount)
+                sp.maxTcount = tc;
         }
         /* state variables: their record's length over the result nodes
            and the section points */
@@ -3179,8 +3408,8 @@ bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& s
                must not declare them by the hundred thousand */
             if (nsdv > 1000)
                 nsdv = 1000;
-            if (nsdv > sc.maxSdv)
-                sc.maxSdv = (int)nsdv;
+            if (nsdv > sp.maxSdv)
+                sp.maxSdv = (int)nsdv;
         };
         int entry = index[2];
         if (entry == 0)
@@ -3241,11 +3470,11 @@ bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& s
         sc.counts[(size_t)e] = count;
         sc.kinds[(size_t)e] = kind;
         int layers = kind == 2 ? count / 2 : (kind == 3 ? count / 3 : count);
-        if (layers > sc.maxLayers)
-            sc.maxLayers = layers;
-        sc.failLayered = sc.failLayered || r == 46 || r == 91 || r == 99 || r == 191;
-        if (count > sc.maxCount)
-            sc.maxCount = count;
+        if (layers > sp.maxLayers)
+            sp.maxLayers = layers;
+        sp.failLayered = sp.failLayered || r == 46 || r == 91 || r == 99 || r == 191;
+        if (count > sp.maxCount)
+            sp.maxCount = count;
         stateVariables(count);
     }
     return true;
@@ -4083,23 +4312,59 @@ void readShellBeamForces(vdm_ANSLib* p, const Desc& d, int e, const std::vector<
    layout: per element, section point after section point, kit node after
    kit node, the components. Elements without a record keep what the buffer
    was filled with. */
+void elementResultRange(vdm_ANSLib* p, const Desc& d, float* out, const std::vector<char>* want,
+                        std::vector<char>* got, double* dout, const std::vector<int>& table,
+                        int64_t tbase, int lo, int hi, int64_t start);
+
 void readElementResult(vdm_ANSLib* p, const Desc& d, float* out, const std::vector<char>* want,
                        std::vector<char>* got, double* dout = NULL)
 {
     Impl* m = impl(p);
     int numel = p->frame.numel;
     int64_t setbase = p->longptr ? d.set : 0;
-    std::vector<int> scratch;
-    int index[25];
     const std::vector<int>* kept = readIndexTable(p, setbase, d.ptr);
     if (kept == NULL)
         return;
     const std::vector<int>& table = *kept;
-    const Sections* sect = d.sect >= 0 ? &m->sections[(size_t)d.sect] : NULL;
     int64_t tbase = p->longptr ? setbase + pair64(d.ptr) : 0;
+    const int parts = elementRanges(numel);
+    if (parts >= 2)
+    {
+        /* where each range's rows begin */
+        const Sections* sect = d.sect >= 0 ? &m->sections[(size_t)d.sect] : NULL;
+        std::vector<int64_t> starts((size_t)parts, 0);
+        int64_t start = 0;
+        for (int e = 0, k = 0; e < numel; e++)
+        {
+            while (k < parts && e == rangeStart(numel, parts, k))
+                starts[(size_t)k++] = start;
+            int n = d.perElem != 0 ? 1 : m->elemConn[(size_t)e];
+            start += (int64_t)n * (sect ? sect->counts[(size_t)e] : 1);
+        }
+        auto body = [&](vdm_ANSLib* q, int k, int lo, int hi)
+        {
+            elementResultRange(q, d, out, want, got, dout, table, tbase, lo, hi,
+                               starts[(size_t)k]);
+            return true;
+        };
+        if (runElementRanges(p, numel, parts, body))
+            return;
+    }
+    elementResultRange(p, d, out, want, got, dout, table, tbase, 0, numel, 0);
+}
+
+/* the values of elements [lo, hi), the rows of a sectioned dataset
+   beginning at start */
+void elementResultRange(vdm_ANSLib* p, const Desc& d, float* out, const std::vector<char>* want,
+                        std::vector<char>* got, double* dout, const std::vector<int>& table,
+                        int64_t tbase, int lo, int hi, int64_t start)
+{
+    Impl* m = impl(p);
+    std::vector<int> scratch;
+    int index[25];
+    const Sections* sect = d.sect >= 0 ? &m->sections[(size_t)d.sect] : NULL;
     std::vector<double> v;
-    int64_t start = 0;
-    for (int e = 0; e < numel; e++)
+    for (int e = lo; e < hi; e++)
     {
         bool perElement = d.perElem != 0;
         int n = perElement ? 1 : m->elemConn[(size_t)e];
@@ -5204,6 +5469,11 @@ void vdm_ANSLibSetFunction(vdm_ANSLib* p, int functype, vdm_ReadFrameProgress fu
 void vdm_ANSLibSetProgress(vdm_ANSLib* p, vdm_ReadFrameProgress func, void* data)
 {
     vdm_ReadFrame_SetProgress(p, func, data);
+}
+
+void vdm_ANSLibSetThreadGrain(int elements)
+{
+    anslibd::g_elementGrain.store(elements > 0 ? elements : 0, std::memory_order_relaxed);
 }
 
 void vdm_ANSLibAbort(vdm_ANSLib* p)
