@@ -695,6 +695,248 @@ bool placeElement(vdm_ANSLib* p, int e, const int* nums, int have);
 void flushElemRun(vdm_ANSLib* p);
 void setElementAssociations(vdm_ANSLib* p, vis_Connect* c);
 
+/* Element loops over many elements go on several threads, a range of
+   elements each, reading through handles of their own on the file. A
+   thread is worth it for this many elements at least. */
+std::atomic<int> g_elementGrain{16384};
+const int kElementThreads = 4;
+
+/* how many ranges the loop over numel elements takes; below 2 it stays on
+   the caller's thread */
+int elementRanges(int numel)
+{
+    int grain = g_elementGrain.load(std::memory_order_relaxed);
+    int64_t n = grain > 0 ? numel / grain : 0;
+    unsigned cores = std::thread::hardware_concurrency();
+    if (cores > 0 && n > (int64_t)cores)
+        n = cores;
+    return n < 2 ? 0 : (n > kElementThreads ? kElementThreads : (int)n);
+}
+
+int rangeStart(int numel, int parts, int k)
+{
+    return (int)((int64_t)numel * k / parts);
+}
+
+/* Runs body(q, k, lo, hi) for range k of parts, [lo, hi) of the elements,
+   range 0 on this thread and the others on threads of their own, each with
+   q a copy of p reading through a clone of its file handle; every thread
+   has ended when it returns. False when a handle or thread could not be
+   had, or a range failed (body false, a read failed, no memory): the
+   caller then does the whole work again on its own handle, which reports
+   what fails, so that a damaged file tells the same either way. */
+template <class Body> bool runElementRanges(vdm_ANSLib* p, int numel, int parts, Body& body)
+{
+    std::vector<vdm_ANSLibio*> ios((size_t)parts, NULL);
+    bool ok = true;
+    for (int k = 0; k < parts && ok; k++)
+        ok = (ios[(size_t)k] = vdm_ANSLibioClone(p->io)) != NULL;
+    std::vector<char> good((size_t)parts, 0);
+    auto run = [&](int k)
+    {
+        vdm_ANSLib q = *p;
+        q.io = ios[(size_t)k];
+        bool g = false;
+        ThreadScratch own;
+        ThreadScratch* was = t_scratch;
+        t_scratch = &own;
+        try
+        {
+            g = body(&q, k, rangeStart(numel, parts, k), rangeStart(numel, parts, k + 1));
+        }
+        catch (...)
+        {
+            g = false;
+        }
+        t_scratch = was;
+        good[(size_t)k] = g && vdm_ANSLibioFailures(q.io) == 0;
+    };
+    std::vector<std::thread> threads;
+    if (ok)
+    {
+        try
+        {
+            for (int k = 1; k < parts; k++)
+                threads.emplace_back(run, k);
+        }
+        catch (const std::exception&)
+        {
+            ok = false;
+        }
+        if (ok)
+            run(0);
+        for (std::thread& t : threads)
+            t.join();
+    }
+    for (vdm_ANSLibio* io : ios)
+        vdm_ANSLibioEnd(io);
+    for (char g : good)
+        ok = ok && g;
+    return ok;
+}
+
+/* an element's kit topology as placeElement works it out */
+struct ElemShape
+{
+    int shape, maxi, maxj, maxk, topo, r;
+};
+
+bool shapeElement(const Impl* m, int e, const int* nums, int have, std::vector<int>& ix,
+                  ElemShape& es, int* bad);
+void putElement(vdm_ANSLib* p, int e, const ElemShape& es, const std::vector<int>& ix);
+void elementProperty(vdm_ANSLib* p, int e, int r);
+
+/* what the element records tell of the model as a whole */
+struct ElemFlags
+{
+    bool solid = false, shell = false, beam = false, link = false, contact = false,
+         surfaceContact = false, orient = false;
+    void add(const ElemFlags& f)
+    {
+        solid = solid || f.solid;
+        shell = shell || f.shell;
+        beam = beam || f.beam;
+        link = link || f.link;
+        contact = contact || f.contact;
+        surfaceContact = surfaceContact || f.surfaceContact;
+        orient = orient || f.orient;
+    }
+    void into(Impl* m) const
+    {
+        m->hasSolid = m->hasSolid || solid;
+        m->hasShell = m->hasShell || shell;
+        m->hasBeam = m->hasBeam || beam;
+        m->hasLink = m->hasLink || link;
+        m->hasContact = m->hasContact || contact;
+        m->hasSurfaceContact = m->hasSurfaceContact || surfaceContact;
+        m->anyOrient = m->anyOrient || orient;
+    }
+};
+
+/* element e's record (its position in the table read last) into rec: its
+   type and the numbers it gives into the per-element tables, its node
+   count into *nodes (the numbers at rec.data() + 10); false when it cannot
+   be read */
+bool elementRecord(vdm_ANSLib* p, int e, int64_t base, int nety, std::vector<int>& rec,
+                   ElemFlags& fl, int* nodes)
+{
+    Impl* m = impl(p);
+    const std::vector<int>& eidTable = m->indexTable;
+    int at[2] = {p->iversion >= 86 ? eidTable[2 * (size_t)e] : eidTable[(size_t)e],
+                 p->iversion >= 86 ? eidTable[2 * (size_t)e + 1] : 0};
+    if (!seek(p, at, base) || !readInts(p, rec, 4096) || rec.size() < 10)
+        return false;
+    int t = rec[1];
+    *nodes = 0;
+    if (t >= 1 && t <= nety)
+    {
+        *nodes = m->etyNodes[(size_t)t];
+        if (*nodes < 0 || (size_t)*nodes > rec.size() - 10)
+            *nodes = (int)rec.size() - 10;
+        int r = m->etyRoutine[(size_t)t];
+        int cls = typeClass(r, m->etyKeyopt1[(size_t)t]);
+        fl.solid = fl.solid || cls == 1;
+        fl.shell = fl.shell || cls == 2 || cls == 3;
+        fl.beam = fl.beam || cls == 4;
+        fl.link = fl.link || r == 180;
+        const vdm_ANSElemEntry* crow = vdm_ANSElemTable(r);
+        int ccls = crow ? vdm_ANSElemClassOf(r, &m->etyKeyopts[12 * (size_t)t]) : 0;
+        fl.contact = fl.contact || ccls == 7;
+        fl.surfaceContact = fl.surfaceContact || (ccls == 14 && crow->col[5] == 1);
+    }
+    else
+        t = 0;
+    m->elemType[(size_t)e] = t;
+    m->elemNodes[(size_t)e] = *nodes;
+    if (p->iversion >= 55 && p->suffix != 4)
+        m->elemSecnum[(size_t)e] = rec[3];
+    m->elemMat[(size_t)e] = rec[0];
+    m->elemReal[(size_t)e] = rec[2];
+    m->elemCsys[(size_t)e] = rec[4];
+    /* a beam of a model in space names its orientation node after its own
+       nodes */
+    if (t)
+    {
+        const vdm_ANSElemEntry* row = vdm_ANSElemTable(m->etyRoutine[(size_t)t]);
+        int own = row ? row->col[6] : 0;
+        if (row && row->col[4] == 4 && row->col[8] == 0 && own > 0 && *nodes == own + 1 &&
+            rec[10 + (size_t)own] != 0)
+        {
+            m->elemOrient[(size_t)e] = rec[10 + (size_t)own];
+            fl.orient = true;
+        }
+    }
+    return true;
+}
+
+/* Element records read and their shapes worked out on several threads, a
+   slab of elements at a time (what the threads found waits for the mesh
+   in memory of its own), the mesh taking them in order on this thread.
+   Returns the first element not placed: numel when all were, else the
+   first of the slab a thread could not read or place (the per-element
+   tables from there on cleared), from which the caller goes on. */
+int placeOnThreads(vdm_ANSLib* p, int64_t base, int nety, ElemFlags& flags)
+{
+    Impl* m = impl(p);
+    const int numel = p->frame.numel;
+    const int kSlab = 1 << 18;
+    if (elementRanges(numel < kSlab ? numel : kSlab) < 2)
+        return 0;
+    struct Placed
+    {
+        std::vector<ElemShape> shapes;
+        std::vector<int> ix;   /* every element's kit nodes, one after the other */
+        std::vector<int> ends; /* where each element's end in ix */
+        ElemFlags flags;
+    };
+    for (int first = 0; first < numel; first += kSlab)
+    {
+        const int n = numel - first < kSlab ? numel - first : kSlab;
+        const int parts = elementRanges(n) >= 2 ? elementRanges(n) : 1;
+        std::vector<Placed> placed((size_t)parts);
+        auto body = [&](vdm_ANSLib* q, int k, int lo, int hi)
+        {
+            Placed& pl = placed[(size_t)k];
+            pl.shapes.reserve((size_t)(hi - lo));
+            pl.ends.reserve((size_t)(hi - lo));
+            std::vector<int> rec, ix;
+            for (int e = first + lo; e < first + hi; e++)
+            {
+                int nodes = 0, bad = 0;
+                ElemShape es;
+                if (!elementRecord(q, e, base, nety, rec, pl.flags, &nodes) ||
+                    !shapeElement(m, e, rec.data() + 10, nodes, ix, es, &bad))
+                    return false;
+                elementProperty(q, e, es.r);
+                pl.shapes.push_back(es);
+                pl.ix.insert(pl.ix.end(), ix.begin(), ix.end());
+                pl.ends.push_back((int)pl.ix.size());
+            }
+            return true;
+        };
+        if (!runElementRanges(p, n, parts, body))
+        {
+            for (std::vector<int>* v : {&m->elemType, &m->elemNodes, &m->elemSecnum, &m->elemMat,
+                                        &m->elemReal, &m->elemCsys, &m->elemOrient, &m->elemPid})
+                std::fill(v->begin() + first, v->end(), 0);
+            return first;
+        }
+        std::vector<int>& ix = m->elemScratch;
+        for (int k = 0, e = first; k < parts; k++)
+        {
+            const Placed& pl = placed[(size_t)k];
+            for (size_t j = 0; j < pl.shapes.size(); j++, e++)
+            {
+                int from = j ? pl.ends[j - 1] : 0;
+                ix.assign(pl.ix.begin() + from, pl.ix.begin() + pl.ends[j]);
+                putElement(p, e, pl.shapes[j], ix);
+            }
+            flags.add(pl.flags);
+        }
+    }
+    return numel;
+}
+
 /* element types and element records: each element's type and node count */
 bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
 {
@@ -788,63 +1030,25 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
         fail(p, SYS_ERROR_FORMAT, "Read element description");
         return false;
     }
-    for (int e = 0; e < numel; e++)
+    ElemFlags flags;
+    int first = placeOnThreads(p, base, nety, flags);
+    /* what the threads did not place (all, or from a slab one of them
+       could not), the usual way: its reports are the file's */
+    for (int e = first; e < numel; e++)
     {
-        int at[2] = {p->iversion >= 86 ? eidTable[2 * (size_t)e] : eidTable[(size_t)e],
-                     p->iversion >= 86 ? eidTable[2 * (size_t)e + 1] : 0};
-        if (!seek(p, at, base) || !readInts(p, rec, 4096) || rec.size() < 10)
-        {
-            flushElemRun(p);
-            fail(p, SYS_ERROR_FORMAT, "Read element description");
-            return false;
-        }
-        int t = rec[1];
         int nodes = 0;
-        if (t >= 1 && t <= nety)
-        {
-            nodes = m->etyNodes[(size_t)t];
-            if (nodes < 0 || (size_t)nodes > rec.size() - 10)
-                nodes = (int)rec.size() - 10;
-            int r = m->etyRoutine[(size_t)t];
-            int cls = typeClass(r, m->etyKeyopt1[(size_t)t]);
-            m->hasSolid = m->hasSolid || cls == 1;
-            m->hasShell = m->hasShell || cls == 2 || cls == 3;
-            m->hasBeam = m->hasBeam || cls == 4;
-            m->hasLink = m->hasLink || r == 180;
-            const vdm_ANSElemEntry* crow = vdm_ANSElemTable(r);
-            int ccls = crow ? vdm_ANSElemClassOf(r, &m->etyKeyopts[12 * (size_t)t]) : 0;
-            m->hasContact = m->hasContact || ccls == 7;
-            m->hasSurfaceContact = m->hasSurfaceContact || (ccls == 14 && crow->col[5] == 1);
-        }
-        else
-            t = 0;
-        m->elemType[(size_t)e] = t;
-        m->elemNodes[(size_t)e] = nodes;
-        if (p->iversion >= 55 && p->suffix != 4)
-            m->elemSecnum[(size_t)e] = rec[3];
-        m->elemMat[(size_t)e] = rec[0];
-        m->elemReal[(size_t)e] = rec[2];
-        m->elemCsys[(size_t)e] = rec[4];
-        /* a beam of a model in space names its orientation node after its
-           own nodes */
-        if (t)
-        {
-            const vdm_ANSElemEntry* row = vdm_ANSElemTable(m->etyRoutine[(size_t)t]);
-            int own = row ? row->col[6] : 0;
-            if (row && row->col[4] == 4 && row->col[8] == 0 && own > 0 && nodes == own + 1 &&
-                rec[10 + (size_t)own] != 0)
-            {
-                m->elemOrient[(size_t)e] = rec[10 + (size_t)own];
-                m->anyOrient = true;
-            }
-        }
+        bool ok = elementRecord(p, e, base, nety, rec, flags, &nodes);
+        if (!ok)
+            fail(p, SYS_ERROR_FORMAT, "Read element description");
         /* an element naming an unknown node has been reported */
-        if (!placeElement(p, e, rec.data() + 10, nodes))
+        if (!ok || !placeElement(p, e, rec.data() + 10, nodes))
         {
+            flags.into(m);
             flushElemRun(p);
             return false;
         }
     }
+    flags.into(m);
     flushElemRun(p);
     setElementAssociations(p, p->frame.connect);
     return true;
@@ -1556,110 +1760,140 @@ void queueElem(vdm_ANSLib* p, int index, int shape, int maxi, int maxj, int maxk
     run.n++;
 }
 
+/* element e's kit topology and nodes (kit node numbers into ix) from the
+   have node numbers of its record at nums; false with *bad the number
+   when it names a node the model does not have */
+bool shapeElement(const Impl* m, int e, const int* nums, int have, std::vector<int>& ix,
+                  ElemShape& es, int* bad)
+{
+    int t = m->elemType[(size_t)e];
+    int r = t ? m->etyRoutine[(size_t)t] : 0;
+    const vdm_ANSElemEntry* row = vdm_ANSElemTable(r);
+    int shape = row ? row->col[0] : SYS_SHAPE_POINT;
+    int maxi = row ? row->col[1] : 0, maxj = row ? row->col[2] : 0;
+    int maxk = row ? row->col[3] : 0, n = row ? row->col[6] : 0;
+    int topoOut = 0;
+    ix.clear();
+    if (shape <= SYS_SHAPE_POINT || n > have)
+    {
+        /* points (and what the table cannot place) keep their nonzero
+           nodes */
+        shape = SYS_SHAPE_POINT;
+        maxj = maxk = 0;
+        for (int k = 0; k < have; k++)
+            if (nums[k] != 0)
+                ix.push_back(nums[k]);
+        maxi = (int)ix.size();
+    }
+    else
+    {
+        ix.assign(nums, nums + n);
+        int corners = cornerCount(shape);
+        bool midside = false;
+        for (int k = corners; k < n; k++)
+            midside = midside || nums[k] != 0;
+        /* a quadratic element without its mid-side nodes is linear */
+        if (maxi == 3 && n > corners && !midside)
+        {
+            ix.resize((size_t)corners);
+            n = corners;
+            maxi = 2;
+            maxj = maxk = 0;
+        }
+        /* repeated nodes collapse the element to another shape; a
+           3-node line puts its middle node between its ends */
+        int topo = vdm_ANSFilDegenerate(r, &m->etyKeyopts[12 * (size_t)t], shape, n, ix.data());
+        const vdm_ANSCollapse* cr = vdm_ANSCollapseRow(topo);
+        if (cr)
+        {
+            std::vector<int> to((size_t)cr->nodes, 0);
+            int cc = cornerCount(cr->shape);
+            for (int k = 0; k < n && k < cr->nperm; k++)
+            {
+                int at = cr->perm[k];
+                if (at >= cc || ix[(size_t)k] != 0)
+                    to[(size_t)at] = ix[(size_t)k];
+            }
+            ix.swap(to);
+            shape = cr->shape;
+            maxi = cr->maxi;
+            maxj = cr->maxj;
+            maxk = cr->maxk;
+            topoOut = topo;
+        }
+        /* missing mid-side nodes leave the element: bit 16 + m of maxj
+           marks mid-side m as missing */
+        corners = cornerCount(shape);
+        if (maxi == 3 && (int)ix.size() > corners)
+        {
+            std::vector<int> kept(ix.begin(), ix.begin() + corners);
+            for (size_t k = (size_t)corners; k < ix.size(); k++)
+            {
+                if (ix[k] != 0)
+                    kept.push_back(ix[k]);
+                else if (k - (size_t)corners < 15)
+                    maxj |= 1 << (16 + (int)(k - (size_t)corners));
+            }
+            if ((int)kept.size() == corners)
+            {
+                maxi = 2;
+                maxj = maxk = 0;
+            }
+            ix.swap(kept);
+        }
+    }
+    for (int& id : ix)
+    {
+        int at = m->locOf(id);
+        if (at < 0)
+        {
+            *bad = id;
+            return false;
+        }
+        id = at + 1;
+    }
+    es = {shape, maxi, maxj, maxk, topoOut, r};
+    return true;
+}
+
+/* the kit's report of a connection to an unknown node */
+void unknownNode(vdm_ANSLib* p, int e, int id)
+{
+    Impl* m = impl(p);
+    char text[128];
+    snprintf(text, sizeof text, "Undefined element connection, element= %d, index= %d, node= %d",
+             m->elm.empty() ? e + 1 : m->elm[(size_t)e], e + 1, id);
+    fail(p, SYS_ERROR_OPERATION, text);
+}
+
+/* element e, of the shape and nodes shapeElement gave, into the mesh */
+void putElement(vdm_ANSLib* p, int e, const ElemShape& es, const std::vector<int>& ix)
+{
+    Impl* m = impl(p);
+    if (es.topo)
+        m->elemTopo[(size_t)e] = (unsigned char)es.topo;
+    m->elemConn[(size_t)e] = (int)ix.size();
+    m->elemShape[(size_t)e] = es.shape;
+    m->elemMaxi[(size_t)e] = es.maxi;
+    m->elemMaxj[(size_t)e] = es.maxj;
+    m->elemStart[(size_t)e] = m->elemNodeTotal;
+    m->elemNodeTotal += (int64_t)ix.size();
+    queueElem(p, e + 1, es.shape, es.maxi, es.maxj, es.maxk, ix);
+}
+
 bool placeElement(vdm_ANSLib* p, int e, const int* nums, int have)
 {
     Impl* m = impl(p);
     std::vector<int>& ix = m->elemScratch;
+    ElemShape es;
+    int bad = 0;
+    if (!shapeElement(m, e, nums, have, ix, es, &bad))
     {
-        int t = m->elemType[(size_t)e];
-        int r = t ? m->etyRoutine[(size_t)t] : 0;
-        const vdm_ANSElemEntry* row = vdm_ANSElemTable(r);
-        int shape = row ? row->col[0] : SYS_SHAPE_POINT;
-        int maxi = row ? row->col[1] : 0, maxj = row ? row->col[2] : 0;
-        int maxk = row ? row->col[3] : 0, n = row ? row->col[6] : 0;
-        ix.clear();
-        if (shape <= SYS_SHAPE_POINT || n > have)
-        {
-            /* points (and what the table cannot place) keep their nonzero
-               nodes */
-            shape = SYS_SHAPE_POINT;
-            maxj = maxk = 0;
-            for (int k = 0; k < have; k++)
-                if (nums[k] != 0)
-                    ix.push_back(nums[k]);
-            maxi = (int)ix.size();
-        }
-        else
-        {
-            ix.assign(nums, nums + n);
-            int corners = cornerCount(shape);
-            bool midside = false;
-            for (int k = corners; k < n; k++)
-                midside = midside || nums[k] != 0;
-            /* a quadratic element without its mid-side nodes is linear */
-            if (maxi == 3 && n > corners && !midside)
-            {
-                ix.resize((size_t)corners);
-                n = corners;
-                maxi = 2;
-                maxj = maxk = 0;
-            }
-            /* repeated nodes collapse the element to another shape; a
-               3-node line puts its middle node between its ends */
-            int topo = vdm_ANSFilDegenerate(r, &m->etyKeyopts[12 * (size_t)t], shape, n, ix.data());
-            const vdm_ANSCollapse* cr = vdm_ANSCollapseRow(topo);
-            if (cr)
-            {
-                std::vector<int> to((size_t)cr->nodes, 0);
-                int cc = cornerCount(cr->shape);
-                for (int k = 0; k < n && k < cr->nperm; k++)
-                {
-                    int at = cr->perm[k];
-                    if (at >= cc || ix[(size_t)k] != 0)
-                        to[(size_t)at] = ix[(size_t)k];
-                }
-                ix.swap(to);
-                shape = cr->shape;
-                maxi = cr->maxi;
-                maxj = cr->maxj;
-                maxk = cr->maxk;
-                m->elemTopo[(size_t)e] = (unsigned char)topo;
-            }
-            /* missing mid-side nodes leave the element: bit 16 + m of maxj
-               marks mid-side m as missing */
-            corners = cornerCount(shape);
-            if (maxi == 3 && (int)ix.size() > corners)
-            {
-                std::vector<int> kept(ix.begin(), ix.begin() + corners);
-                for (size_t k = (size_t)corners; k < ix.size(); k++)
-                {
-                    if (ix[k] != 0)
-                        kept.push_back(ix[k]);
-                    else if (k - (size_t)corners < 15)
-                        maxj |= 1 << (16 + (int)(k - (size_t)corners));
-                }
-                if ((int)kept.size() == corners)
-                {
-                    maxi = 2;
-                    maxj = maxk = 0;
-                }
-                ix.swap(kept);
-            }
-        }
-        for (int& id : ix)
-        {
-            int at = m->locOf(id);
-            if (at < 0)
-            {
-                /* the kit's report of a connection to an unknown node */
-                char text[128];
-                snprintf(text, sizeof text,
-                         "Undefined element connection, element= %d, index= %d, node= %d",
-                         m->elm.empty() ? e + 1 : m->elm[(size_t)e], e + 1, id);
-                fail(p, SYS_ERROR_OPERATION, text);
-                return false;
-            }
-            id = at + 1;
-        }
-        m->elemConn[(size_t)e] = (int)ix.size();
-        m->elemShape[(size_t)e] = shape;
-        m->elemMaxi[(size_t)e] = maxi;
-        m->elemMaxj[(size_t)e] = maxj;
-        m->elemStart[(size_t)e] = m->elemNodeTotal;
-        m->elemNodeTotal += (int64_t)ix.size();
-        queueElem(p, e + 1, shape, maxi, maxj, maxk, ix);
-        elementProperty(p, e, r);
+        unknownNode(p, e, bad);
+        return false;
     }
+    putElement(p, e, es, ix);
+    elementProperty(p, e, es.r);
     return true;
 }
 
@@ -2261,86 +2495,6 @@ void locationOf(vdm_ANSLib* p, int i, const double* v, bool rotations,
         if (a[0] != 0.0 || a[1] != 0.0 || a[2] != 0.0)
             rotateNode(m, i, a, made);
     }
-}
-
-/* Element loops over many elements go on several threads, a range of
-   elements each, reading through handles of their own on the file. A
-   thread is worth it for this many elements at least. */
-std::atomic<int> g_elementGrain{16384};
-const int kElementThreads = 4;
-
-/* how many ranges the loop over numel elements takes; below 2 it stays on
-   the caller's thread */
-int elementRanges(int numel)
-{
-    int grain = g_elementGrain.load(std::memory_order_relaxed);
-    int64_t n = grain > 0 ? numel / grain : 0;
-    unsigned cores = std::thread::hardware_concurrency();
-    if (cores > 0 && n > (int64_t)cores)
-        n = cores;
-    return n < 2 ? 0 : (n > kElementThreads ? kElementThreads : (int)n);
-}
-
-int rangeStart(int numel, int parts, int k)
-{
-    return (int)((int64_t)numel * k / parts);
-}
-
-/* Runs body(q, k, lo, hi) for range k of parts, [lo, hi) of the elements,
-   range 0 on this thread and the others on threads of their own, each with
-   q a copy of p reading through a clone of its file handle; every thread
-   has ended when it returns. False when a handle or thread could not be
-   had, or a range failed (body false, a read failed, no memory): the
-   caller then does the whole work again on its own handle, which reports
-   what fails, so that a damaged file tells the same either way. */
-template <class Body> bool runElementRanges(vdm_ANSLib* p, int numel, int parts, Body& body)
-{
-    std::vector<vdm_ANSLibio*> ios((size_t)parts, NULL);
-    bool ok = true;
-    for (int k = 0; k < parts && ok; k++)
-        ok = (ios[(size_t)k] = vdm_ANSLibioClone(p->io)) != NULL;
-    std::vector<char> good((size_t)parts, 0);
-    auto run = [&](int k)
-    {
-        vdm_ANSLib q = *p;
-        q.io = ios[(size_t)k];
-        bool g = false;
-        ThreadScratch own;
-        ThreadScratch* was = t_scratch;
-        t_scratch = &own;
-        try
-        {
-            g = body(&q, k, rangeStart(numel, parts, k), rangeStart(numel, parts, k + 1));
-        }
-        catch (...)
-        {
-            g = false;
-        }
-        t_scratch = was;
-        good[(size_t)k] = g && vdm_ANSLibioFailures(q.io) == 0;
-    };
-    std::vector<std::thread> threads;
-    if (ok)
-    {
-        try
-        {
-            for (int k = 1; k < parts; k++)
-                threads.emplace_back(run, k);
-        }
-        catch (const std::exception&)
-        {
-            ok = false;
-        }
-        if (ok)
-            run(0);
-        for (std::thread& t : threads)
-            t.join();
-    }
-    for (vdm_ANSLibio* io : ios)
-        vdm_ANSLibioEnd(io);
-    for (char g : good)
-        ok = ok && g;
-    return ok;
 }
 
 /* the seven values of a plain location record at r into v: number,
@@ -4769,6 +4923,9 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
 /* A plain nodal record of one value row per node, whole in the main file,
    is converted piece by piece through the reading buffer: no array of the
    record's size to fill first. False leaves the record to readNodal. */
+bool nodalRows(const Impl* m, vdm_ANSLibio* io, const Desc& d, float* out, int single,
+               int64_t lo, int64_t hi, int64_t rows);
+
 bool streamNodal(vdm_ANSLib* p, const Desc& d, float* out, int64_t cap)
 {
     Impl* m = impl(p);
@@ -4791,15 +4948,40 @@ bool streamNodal(vdm_ANSLib* p, const Desc& d, float* out, int64_t cap)
     int64_t rows = (VDM_ANSLIBIO_BUFWORDS - 2) / (d.width * wpv);
     if (rows < 1)
         return false;
-    vdm_ANSLibioSkip(io, 2);
-    std::vector<double> v((size_t)(rows * d.width));
-    for (int64_t k0 = 0; k0 < stored; k0 += rows)
+    /* many rows: a range of them each on several threads, read from where
+       their values lie in the main file (the whole record is in it) */
+    const int parts = elementRanges((int)stored);
+    if (parts >= 2)
     {
-        int64_t nr = stored - k0 < rows ? stored - k0 : rows;
+        const int64_t data = io->bufstart + (io->bufpos + 2) * 4;
+        auto body = [&](vdm_ANSLib* q, int, int lo, int hi)
+        {
+            vdm_ANSLibioFill(q->io, data + (int64_t)lo * d.width * wpv * 4);
+            return nodalRows(m, q->io, d, out, single, lo, hi, rows);
+        };
+        if (runElementRanges(p, (int)stored, parts, body))
+            return true;
+    }
+    vdm_ANSLibioSkip(io, 2);
+    /* false: the file changed under us, and what was read stays */
+    nodalRows(m, io, d, out, single, 0, stored, rows);
+    return true;
+}
+
+/* rows [lo, hi) of a plain nodal record, its values from the read
+   position of io on, rows a piece; false when the file ends first */
+bool nodalRows(const Impl* m, vdm_ANSLibio* io, const Desc& d, float* out, int single,
+               int64_t lo, int64_t hi, int64_t rows)
+{
+    const int64_t wpv = single ? 1 : 2;
+    std::vector<double> v((size_t)(rows * d.width));
+    for (int64_t k0 = lo; k0 < hi; k0 += rows)
+    {
+        int64_t nr = hi - k0 < rows ? hi - k0 : rows;
         int64_t words = nr * d.width * wpv;
         const int* w = vdm_ANSLibioPeek(io, words);
         if (w == NULL)
-            return true; /* the file changed under us: what was read stays */
+            return false;
         vdm_ANSLibioDoubles(io, w, nr * d.width, single, v.data());
         vdm_ANSLibioSkip(io, words);
         for (int64_t k = 0; k < nr; k++)
