@@ -2580,23 +2580,31 @@ bool locationsOnThreads(vdm_ANSLib* p, int nnode, vis_Connect* mesh, bool dblxyz
         {
             if (!seek(q, zero, locbase + R * (int64_t)(first + lo)))
                 return false;
-            for (int j = lo; j < hi; j++)
+            for (int j = lo; j < hi;)
             {
-                const int* w = vdm_ANSLibioPeek(q->io, R);
-                if (w == NULL || w[0] != head[0] || w[1] != head[1])
+                /* the records the buffer holds whole, then a refill */
+                if (vdm_ANSLibioPeek(q->io, R) == NULL)
                     return false;
-                double v[7];
-                if (locationValues(q->io, reverse, single, w + 2, v))
-                    found[(size_t)k].push_back({first + j, {v[4], v[5], v[6]}});
-                m->locnum[(size_t)(first + j)] = fabs(v[0]) < 2147483647.0 ? (int)v[0] : 0;
-                for (int c = 0; c < 3; c++)
+                int64_t avail = 0, at = 0;
+                const int* w = vdm_ANSLibioBuffered(q->io, &avail);
+                for (; j < hi && avail - at >= R; j++, at += R)
                 {
-                    if (dblxyz)
-                        xd[3 * (size_t)j + (size_t)c] = v[1 + c];
-                    else
-                        xf[3 * (size_t)j + (size_t)c] = (float)v[1 + c];
+                    const int* r = w + at;
+                    if (r[0] != head[0] || r[1] != head[1])
+                        return false;
+                    double v[7];
+                    if (locationValues(q->io, reverse, single, r + 2, v))
+                        found[(size_t)k].push_back({first + j, {v[4], v[5], v[6]}});
+                    m->locnum[(size_t)(first + j)] = fabs(v[0]) < 2147483647.0 ? (int)v[0] : 0;
+                    for (int c = 0; c < 3; c++)
+                    {
+                        if (dblxyz)
+                            xd[3 * (size_t)j + (size_t)c] = v[1 + c];
+                        else
+                            xf[3 * (size_t)j + (size_t)c] = (float)v[1 + c];
+                    }
                 }
-                vdm_ANSLibioSkip(q->io, R);
+                vdm_ANSLibioSkip(q->io, at);
             }
             return true;
         };
