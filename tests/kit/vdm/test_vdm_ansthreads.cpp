@@ -151,3 +151,36 @@ TEST(VdmANSThreads, FilesCutShortFailAlikeOnOneThreadAndOnSeveral)
         }
     }
 }
+
+TEST(VdmANSThreads, DamagedWordsReadAlikeOnOneThreadAndOnSeveral)
+{
+    // one word changed at a time, all through the file: where a thread's
+    // range meets it (a bad record head, a node the model lacks, a value),
+    // the file tells the same as on one thread
+    const int values[] = {99999, (int)0x7ffffff0, -1, 1 << 30, 0};
+    for (const char* file : {"beam44.rst", "shell181_4sets.rst"})
+    {
+        std::ifstream in(test_vdm_ansthreads::dataPath(file), std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 4096u) << file;
+        const size_t words = bytes.size() / 4;
+        for (int k = 1; k <= 10; k++)
+        {
+            const size_t at = words * (size_t)k / 11 + (size_t)k;
+            const int value = values[k % 5];
+            SCOPED_TRACE(std::string(file) + " word " + std::to_string(at) + " = " +
+                         std::to_string(value));
+            std::vector<char> damaged = bytes;
+            std::memcpy(&damaged[4 * at], &value, 4);
+            const std::string path =
+                test_vdm_ansscratch::scratchDir("kitansthreads") + "/damaged.rst";
+            FILE* f = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fwrite(damaged.data(), 1, damaged.size(), f);
+            std::fclose(f);
+            test_vdm_ansthreads::expectSame(test_vdm_ansthreads::readAll(path, false),
+                                            test_vdm_ansthreads::readAll(path, true));
+            std::remove(path.c_str());
+        }
+    }
+}
