@@ -886,7 +886,7 @@ int placeOnThreads(vdm_ANSLib* p, int64_t base, int nety, ElemFlags& flags)
     {
         std::vector<ElemShape> shapes;
         std::vector<int> ix;   /* every element's kit nodes, one after the other */
-        std::vector<int> ends; /* where each element's end in ix */
+        std::vector<int> ends; /* where each element ends in ix */
         ElemFlags flags;
     };
     for (int first = 0; first < numel; first += kSlab)
@@ -1038,13 +1038,13 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
     {
         int nodes = 0;
         bool ok = elementRecord(p, e, base, nety, rec, flags, &nodes);
-        if (!ok)
-            fail(p, SYS_ERROR_FORMAT, "Read element description");
         /* an element naming an unknown node has been reported */
         if (!ok || !placeElement(p, e, rec.data() + 10, nodes))
         {
             flags.into(m);
             flushElemRun(p);
+            if (!ok)
+                fail(p, SYS_ERROR_FORMAT, "Read element description");
             return false;
         }
     }
