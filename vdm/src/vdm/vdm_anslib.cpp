@@ -783,7 +783,7 @@ struct ElemShape
 
 bool shapeElement(const Impl* m, int e, const int* nums, int have, std::vector<int>& ix,
                   ElemShape& es, int* bad);
-void putElement(vdm_ANSLib* p, int e, const ElemShape& es, const std::vector<int>& ix);
+void putElement(vdm_ANSLib* p, int e, const ElemShape& es, const int* ix, size_t nix);
 void elementProperty(vdm_ANSLib* p, int e, int r);
 
 /* what the element records tell of the model as a whole */
@@ -921,15 +921,13 @@ int placeOnThreads(vdm_ANSLib* p, int64_t base, int nety, ElemFlags& flags)
                 std::fill(v->begin() + first, v->end(), 0);
             return first;
         }
-        std::vector<int>& ix = m->elemScratch;
         for (int k = 0, e = first; k < parts; k++)
         {
             const Placed& pl = placed[(size_t)k];
             for (size_t j = 0; j < pl.shapes.size(); j++, e++)
             {
                 int from = j ? pl.ends[j - 1] : 0;
-                ix.assign(pl.ix.begin() + from, pl.ix.begin() + pl.ends[j]);
-                putElement(p, e, pl.shapes[j], ix);
+                putElement(p, e, pl.shapes[j], pl.ix.data() + from, (size_t)(pl.ends[j] - from));
             }
             flags.add(pl.flags);
         }
@@ -1720,10 +1718,10 @@ void flushElemRun(vdm_ANSLib* p)
     run.ix.clear();
 }
 
-/* element `index` (from 1) of this topology and nodes: joins the pending
-   run when it continues it, else goes after it */
-void queueElem(vdm_ANSLib* p, int index, int shape, int maxi, int maxj, int maxk,
-               const std::vector<int>& ix)
+/* element `index` (from 1) of this topology and its nix nodes at ix:
+   joins the pending run when it continues it, else goes after it */
+void queueElem(vdm_ANSLib* p, int index, int shape, int maxi, int maxj, int maxk, const int* ix,
+               size_t nix)
 {
     Impl::ElemRun& run = impl(p)->elemRun;
     const int kMaxRun = 4096;
@@ -1735,12 +1733,12 @@ void queueElem(vdm_ANSLib* p, int index, int shape, int maxi, int maxj, int maxk
         int npe = 0;
         if (shape >= 0 && shape < SYS_SHAPE_POLYGON)
             vis_ElemNodeNum(shape, maxi, maxj, maxk, &npe);
-        if (npe <= 0 || (size_t)npe != ix.size())
+        if (npe <= 0 || (size_t)npe != nix)
         {
             /* what a run cannot hold goes in on its own */
             vis_ConnectSetTopology(p->frame.connect, index, shape, maxi, maxj, maxk);
-            if (!ix.empty())
-                vis_ConnectSetElemNode(p->frame.connect, index, ix.data());
+            if (nix > 0)
+                vis_ConnectSetElemNode(p->frame.connect, index, ix);
             return;
         }
         run.first = index;
@@ -1750,13 +1748,13 @@ void queueElem(vdm_ANSLib* p, int index, int shape, int maxi, int maxj, int maxk
         run.maxk = maxk;
         run.npe = npe;
     }
-    else if ((size_t)run.npe != ix.size())
+    else if ((size_t)run.npe != nix)
     {
         flushElemRun(p);
-        queueElem(p, index, shape, maxi, maxj, maxk, ix);
+        queueElem(p, index, shape, maxi, maxj, maxk, ix, nix);
         return;
     }
-    run.ix.insert(run.ix.end(), ix.begin(), ix.end());
+    run.ix.insert(run.ix.end(), ix, ix + nix);
     run.n++;
 }
 
@@ -1866,19 +1864,19 @@ void unknownNode(vdm_ANSLib* p, int e, int id)
     fail(p, SYS_ERROR_OPERATION, text);
 }
 
-/* element e, of the shape and nodes shapeElement gave, into the mesh */
-void putElement(vdm_ANSLib* p, int e, const ElemShape& es, const std::vector<int>& ix)
+/* element e, of the shape and nix nodes shapeElement gave, into the mesh */
+void putElement(vdm_ANSLib* p, int e, const ElemShape& es, const int* ix, size_t nix)
 {
     Impl* m = impl(p);
     if (es.topo)
         m->elemTopo[(size_t)e] = (unsigned char)es.topo;
-    m->elemConn[(size_t)e] = (int)ix.size();
+    m->elemConn[(size_t)e] = (int)nix;
     m->elemShape[(size_t)e] = es.shape;
     m->elemMaxi[(size_t)e] = es.maxi;
     m->elemMaxj[(size_t)e] = es.maxj;
     m->elemStart[(size_t)e] = m->elemNodeTotal;
-    m->elemNodeTotal += (int64_t)ix.size();
-    queueElem(p, e + 1, es.shape, es.maxi, es.maxj, es.maxk, ix);
+    m->elemNodeTotal += (int64_t)nix;
+    queueElem(p, e + 1, es.shape, es.maxi, es.maxj, es.maxk, ix, nix);
 }
 
 bool placeElement(vdm_ANSLib* p, int e, const int* nums, int have)
@@ -1892,7 +1890,7 @@ bool placeElement(vdm_ANSLib* p, int e, const int* nums, int have)
         unknownNode(p, e, bad);
         return false;
     }
-    putElement(p, e, es, ix);
+    putElement(p, e, es, ix.data(), ix.size());
     elementProperty(p, e, es.r);
     return true;
 }
