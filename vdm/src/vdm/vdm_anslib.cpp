@@ -2530,6 +2530,30 @@ struct TurnedNode
     double a[3];
 };
 
+/* the node numbers of locations read: the least, the largest, and whether
+   they are 1, 2, ... in order */
+struct NumberSpan
+{
+    int lo = 0, hi = 0;
+    bool ident = true, any = false;
+    void add(int i, int num)
+    {
+        lo = !any || num < lo ? num : lo;
+        hi = !any || num > hi ? num : hi;
+        ident = ident && num == i + 1;
+        any = true;
+    }
+    void add(const NumberSpan& o)
+    {
+        if (!o.any)
+            return;
+        lo = !any || o.lo < lo ? o.lo : lo;
+        hi = !any || o.hi > hi ? o.hi : hi;
+        ident = ident && o.ident;
+        any = true;
+    }
+};
+
 /* Location records read on several threads, when the first record is
    plain and every record of the nnode is laid out as it is (each range
    checks its own; the layout of all follows): number and coordinates at
@@ -2538,7 +2562,7 @@ struct TurnedNode
    False when not worth it or any record is another case: the caller then
    reads them all the usual way. */
 bool locationsOnThreads(vdm_ANSLib* p, int nnode, vis_Connect* mesh, bool dblxyz,
-                        int64_t locbase, std::map<std::string, int>& made)
+                        int64_t locbase, std::map<std::string, int>& made, NumberSpan& numbers)
 {
     Impl* m = impl(p);
     const int kSlab = 1 << 18;
@@ -2574,6 +2598,7 @@ bool locationsOnThreads(vdm_ANSLib* p, int nnode, vis_Connect* mesh, bool dblxyz
         const int n = nnode - first < slab ? nnode - first : slab;
         const int parts = elementRanges(n) >= 2 ? elementRanges(n) : 1;
         std::vector<std::vector<TurnedNode>> found((size_t)parts);
+        std::vector<NumberSpan> spans((size_t)parts);
         auto body = [&](vdm_ANSLib* q, int k, int lo, int hi)
         {
             if (!seek(q, zero, locbase + R * (int64_t)(first + lo)))
@@ -2593,7 +2618,9 @@ bool locationsOnThreads(vdm_ANSLib* p, int nnode, vis_Connect* mesh, bool dblxyz
                     double v[7];
                     if (locationValues(q->io, reverse, single, r + 2, v))
                         found[(size_t)k].push_back({first + j, {v[4], v[5], v[6]}});
-                    m->locnum[(size_t)(first + j)] = fabs(v[0]) < 2147483647.0 ? (int)v[0] : 0;
+                    const int num = fabs(v[0]) < 2147483647.0 ? (int)v[0] : 0;
+                    m->locnum[(size_t)(first + j)] = num;
+                    spans[(size_t)k].add(first + j, num);
                     for (int c = 0; c < 3; c++)
                     {
                         if (dblxyz)
@@ -2614,6 +2641,8 @@ bool locationsOnThreads(vdm_ANSLib* p, int nnode, vis_Connect* mesh, bool dblxyz
             vis_ConnectSetCoordsRange(mesh, first + 1, n, (const float(*)[3])xf.data());
         for (std::vector<TurnedNode>& f : found)
             turned.push_back(std::move(f));
+        for (const NumberSpan& sp : spans)
+            numbers.add(sp);
     }
     for (const std::vector<TurnedNode>& f : turned)
         for (const TurnedNode& t : f)
@@ -2821,7 +2850,8 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         return false;
     }
     std::map<std::string, int> made;
-    const bool threaded = locationsOnThreads(p, nnode, mesh, dblxyz, locbase, made);
+    NumberSpan numbers;
+    const bool threaded = locationsOnThreads(p, nnode, mesh, dblxyz, locbase, made, numbers);
     for (int i = threaded ? nnode : 0; i < nnode; i++)
     {
         const double* v;
@@ -2858,15 +2888,15 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         fail(p, SYS_ERROR_MEMORY, "Read node locations");
         return false;
     }
-    int lo = 0, hi = 0;
-    bool ident = true;
-    for (int i = 0; i < nnode; i++)
+    /* the threads that read the locations saw their numbers */
+    if (!threaded)
     {
-        int num = m->locnum[(size_t)i];
-        lo = i == 0 || num < lo ? num : lo;
-        hi = i == 0 || num > hi ? num : hi;
-        ident = ident && num == i + 1;
+        numbers = NumberSpan();
+        for (int i = 0; i < nnode; i++)
+            numbers.add(i, m->locnum[(size_t)i]);
     }
+    const int lo = numbers.lo, hi = numbers.hi;
+    const bool ident = numbers.ident;
     /* nodes numbered in order need no map (it would cost as much memory
        as their numbers); a later location of the same number wins */
     m->locident = ident && nnode > 0;
