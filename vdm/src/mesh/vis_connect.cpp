@@ -1439,6 +1439,25 @@ void vis_ConnectCoordsdv(vis_Connect* c, int nix, const int* ix, double (*x)[3])
 
 void vis_ConnectCoordsArray(vis_Connect* c, float (*x)[3])
 {
+    /* float coordinates of our own go out a block at a time, as readNode
+       would give them node by node */
+    if (!c->state && !vis_connectimpl::slot(c, 5) && c->pre == 2)
+    {
+        int have = vis_connectimpl::hasCoords(c) ? c->numnode : 0;
+        have = have < c->nodecap ? have : c->nodecap;
+        have = have < c->cfill ? have : c->cfill;
+        const int per = 1 << c->cshift;
+        for (int i = 0; i < have;)
+        {
+            int b = i >> c->cshift, at = i - (b << c->cshift);
+            int n = have - i < per - at ? have - i : per - at;
+            memcpy(x[i], c->coords[b] + 3 * (size_t)at, 3 * sizeof(float) * (size_t)n);
+            i += n;
+        }
+        if (c->numnode > have && have >= 0)
+            memset(x[have], 0, 3 * sizeof(float) * (size_t)(c->numnode - have));
+        return;
+    }
     for (int i = 1; i <= c->numnode; i++)
     {
         if (c->state || vis_connectimpl::slot(c, 5))

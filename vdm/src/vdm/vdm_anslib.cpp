@@ -42,8 +42,11 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <memory>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <string>
 #include <algorithm>
@@ -486,15 +489,26 @@ bool readRecordOf(vdm_ANSLib* p, std::vector<T>& out, int64_t cap, std::vector<T
     return true;
 }
 
+/* the scratch buffers of a thread reading a range of elements: the
+   library's own are the caller's thread's */
+struct ThreadScratch
+{
+    std::vector<int> i;
+    std::vector<double> d;
+};
+thread_local ThreadScratch* t_scratch = NULL;
+
 /* one integer record of at most cap values */
 bool readInts(vdm_ANSLib* p, std::vector<int>& out, int64_t cap)
 {
-    return readRecordOf(p, out, cap, impl(p)->iscratch, vdm_ANSLibioReadInt);
+    return readRecordOf(p, out, cap, t_scratch ? t_scratch->i : impl(p)->iscratch,
+                        vdm_ANSLibioReadInt);
 }
 
 bool readReals(vdm_ANSLib* p, std::vector<double>& out, int64_t cap)
 {
-    return readRecordOf(p, out, cap, impl(p)->dscratch, vdm_ANSLibioReadDouble);
+    return readRecordOf(p, out, cap, t_scratch ? t_scratch->d : impl(p)->dscratch,
+                        vdm_ANSLibioReadDouble);
 }
 
 int64_t fileWords(const char* path)
@@ -681,6 +695,246 @@ bool placeElement(vdm_ANSLib* p, int e, const int* nums, int have);
 void flushElemRun(vdm_ANSLib* p);
 void setElementAssociations(vdm_ANSLib* p, vis_Connect* c);
 
+/* Element loops over many elements go on several threads, a range of
+   elements each, reading through handles of their own on the file. A
+   thread is worth it for this many elements at least. */
+std::atomic<int> g_elementGrain{16384};
+const int kElementThreads = 4;
+
+/* how many ranges the loop over numel elements takes; below 2 it stays on
+   the caller's thread */
+int elementRanges(int numel)
+{
+    int grain = g_elementGrain.load(std::memory_order_relaxed);
+    int64_t n = grain > 0 ? numel / grain : 0;
+    unsigned cores = std::thread::hardware_concurrency();
+    if (cores > 0 && n > (int64_t)cores)
+        n = cores;
+    return n < 2 ? 0 : (n > kElementThreads ? kElementThreads : (int)n);
+}
+
+int rangeStart(int numel, int parts, int k)
+{
+    return (int)((int64_t)numel * k / parts);
+}
+
+/* Runs body(q, k, lo, hi) for range k of parts, [lo, hi) of the elements,
+   range 0 on this thread and the others on threads of their own, each with
+   q a copy of p reading through a clone of its file handle; every thread
+   has ended when it returns. False when a handle or thread could not be
+   had, or a range failed (body false, a read failed, no memory): the
+   caller then does the whole work again on its own handle, which reports
+   what fails, so that a damaged file tells the same either way. */
+template <class Body> bool runElementRanges(vdm_ANSLib* p, int numel, int parts, Body& body)
+{
+    std::vector<vdm_ANSLibio*> ios((size_t)parts, NULL);
+    bool ok = true;
+    for (int k = 0; k < parts && ok; k++)
+        ok = (ios[(size_t)k] = vdm_ANSLibioClone(p->io)) != NULL;
+    std::vector<char> good((size_t)parts, 0);
+    auto run = [&](int k)
+    {
+        vdm_ANSLib q = *p;
+        q.io = ios[(size_t)k];
+        bool g = false;
+        ThreadScratch own;
+        ThreadScratch* was = t_scratch;
+        t_scratch = &own;
+        try
+        {
+            g = body(&q, k, rangeStart(numel, parts, k), rangeStart(numel, parts, k + 1));
+        }
+        catch (...)
+        {
+            g = false;
+        }
+        t_scratch = was;
+        good[(size_t)k] = g && vdm_ANSLibioFailures(q.io) == 0;
+    };
+    std::vector<std::thread> threads;
+    if (ok)
+    {
+        try
+        {
+            for (int k = 1; k < parts; k++)
+                threads.emplace_back(run, k);
+        }
+        catch (const std::exception&)
+        {
+            ok = false;
+        }
+        if (ok)
+            run(0);
+        for (std::thread& t : threads)
+            t.join();
+    }
+    for (vdm_ANSLibio* io : ios)
+        vdm_ANSLibioEnd(io);
+    for (char g : good)
+        ok = ok && g;
+    return ok;
+}
+
+/* an element's kit topology as placeElement works it out */
+struct ElemShape
+{
+    int shape, maxi, maxj, maxk, topo, r;
+};
+
+bool shapeElement(const Impl* m, int e, const int* nums, int have, std::vector<int>& ix,
+                  ElemShape& es, int* bad);
+void putElement(vdm_ANSLib* p, int e, const ElemShape& es, const int* ix, size_t nix);
+void elementProperty(vdm_ANSLib* p, int e, int r);
+
+/* what the element records tell of the model as a whole */
+struct ElemFlags
+{
+    bool solid = false, shell = false, beam = false, link = false, contact = false,
+         surfaceContact = false, orient = false;
+    void add(const ElemFlags& f)
+    {
+        solid = solid || f.solid;
+        shell = shell || f.shell;
+        beam = beam || f.beam;
+        link = link || f.link;
+        contact = contact || f.contact;
+        surfaceContact = surfaceContact || f.surfaceContact;
+        orient = orient || f.orient;
+    }
+    void into(Impl* m) const
+    {
+        m->hasSolid = m->hasSolid || solid;
+        m->hasShell = m->hasShell || shell;
+        m->hasBeam = m->hasBeam || beam;
+        m->hasLink = m->hasLink || link;
+        m->hasContact = m->hasContact || contact;
+        m->hasSurfaceContact = m->hasSurfaceContact || surfaceContact;
+        m->anyOrient = m->anyOrient || orient;
+    }
+};
+
+/* element e's record (its position in the table read last) into rec: its
+   type and the numbers it gives into the per-element tables, its node
+   count into *nodes (the numbers at rec.data() + 10); false when it cannot
+   be read */
+bool elementRecord(vdm_ANSLib* p, int e, int64_t base, int nety, std::vector<int>& rec,
+                   ElemFlags& fl, int* nodes)
+{
+    Impl* m = impl(p);
+    const std::vector<int>& eidTable = m->indexTable;
+    int at[2] = {p->iversion >= 86 ? eidTable[2 * (size_t)e] : eidTable[(size_t)e],
+                 p->iversion >= 86 ? eidTable[2 * (size_t)e + 1] : 0};
+    if (!seek(p, at, base) || !readInts(p, rec, 4096) || rec.size() < 10)
+        return false;
+    int t = rec[1];
+    *nodes = 0;
+    if (t >= 1 && t <= nety)
+    {
+        *nodes = m->etyNodes[(size_t)t];
+        if (*nodes < 0 || (size_t)*nodes > rec.size() - 10)
+            *nodes = (int)rec.size() - 10;
+        int r = m->etyRoutine[(size_t)t];
+        int cls = typeClass(r, m->etyKeyopt1[(size_t)t]);
+        fl.solid = fl.solid || cls == 1;
+        fl.shell = fl.shell || cls == 2 || cls == 3;
+        fl.beam = fl.beam || cls == 4;
+        fl.link = fl.link || r == 180;
+        const vdm_ANSElemEntry* crow = vdm_ANSElemTable(r);
+        int ccls = crow ? vdm_ANSElemClassOf(r, &m->etyKeyopts[12 * (size_t)t]) : 0;
+        fl.contact = fl.contact || ccls == 7;
+        fl.surfaceContact = fl.surfaceContact || (ccls == 14 && crow->col[5] == 1);
+    }
+    else
+        t = 0;
+    m->elemType[(size_t)e] = t;
+    m->elemNodes[(size_t)e] = *nodes;
+    if (p->iversion >= 55 && p->suffix != 4)
+        m->elemSecnum[(size_t)e] = rec[3];
+    m->elemMat[(size_t)e] = rec[0];
+    m->elemReal[(size_t)e] = rec[2];
+    m->elemCsys[(size_t)e] = rec[4];
+    /* a beam of a model in space names its orientation node after its own
+       nodes */
+    if (t)
+    {
+        const vdm_ANSElemEntry* row = vdm_ANSElemTable(m->etyRoutine[(size_t)t]);
+        int own = row ? row->col[6] : 0;
+        if (row && row->col[4] == 4 && row->col[8] == 0 && own > 0 && *nodes == own + 1 &&
+            rec[10 + (size_t)own] != 0)
+        {
+            m->elemOrient[(size_t)e] = rec[10 + (size_t)own];
+            fl.orient = true;
+        }
+    }
+    return true;
+}
+
+/* Element records read and their shapes worked out on several threads, a
+   slab of elements at a time (what the threads found waits for the mesh
+   in memory of its own), the mesh taking them in order on this thread.
+   Returns the first element not placed: numel when all were, else the
+   first of the slab a thread could not read or place (the per-element
+   tables from there on cleared), from which the caller goes on. */
+int placeOnThreads(vdm_ANSLib* p, int64_t base, int nety, ElemFlags& flags)
+{
+    Impl* m = impl(p);
+    const int numel = p->frame.numel;
+    const int kSlab = 1 << 18;
+    if (elementRanges(numel < kSlab ? numel : kSlab) < 2)
+        return 0;
+    struct Placed
+    {
+        std::vector<ElemShape> shapes;
+        std::vector<int> ix;   /* every element's kit nodes, one after the other */
+        std::vector<int> ends; /* where each element ends in ix */
+        ElemFlags flags;
+    };
+    for (int first = 0; first < numel; first += kSlab)
+    {
+        const int n = numel - first < kSlab ? numel - first : kSlab;
+        const int parts = elementRanges(n) >= 2 ? elementRanges(n) : 1;
+        std::vector<Placed> placed((size_t)parts);
+        auto body = [&](vdm_ANSLib* q, int k, int lo, int hi)
+        {
+            Placed& pl = placed[(size_t)k];
+            pl.shapes.reserve((size_t)(hi - lo));
+            pl.ends.reserve((size_t)(hi - lo));
+            std::vector<int> rec, ix;
+            for (int e = first + lo; e < first + hi; e++)
+            {
+                int nodes = 0, bad = 0;
+                ElemShape es;
+                if (!elementRecord(q, e, base, nety, rec, pl.flags, &nodes) ||
+                    !shapeElement(m, e, rec.data() + 10, nodes, ix, es, &bad))
+                    return false;
+                elementProperty(q, e, es.r);
+                pl.shapes.push_back(es);
+                pl.ix.insert(pl.ix.end(), ix.begin(), ix.end());
+                pl.ends.push_back((int)pl.ix.size());
+            }
+            return true;
+        };
+        if (!runElementRanges(p, n, parts, body))
+        {
+            for (std::vector<int>* v : {&m->elemType, &m->elemNodes, &m->elemSecnum, &m->elemMat,
+                                        &m->elemReal, &m->elemCsys, &m->elemOrient, &m->elemPid})
+                std::fill(v->begin() + first, v->end(), 0);
+            return first;
+        }
+        for (int k = 0, e = first; k < parts; k++)
+        {
+            const Placed& pl = placed[(size_t)k];
+            for (size_t j = 0; j < pl.shapes.size(); j++, e++)
+            {
+                int from = j ? pl.ends[j - 1] : 0;
+                putElement(p, e, pl.shapes[j], pl.ix.data() + from, (size_t)(pl.ends[j] - from));
+            }
+            flags.add(pl.flags);
+        }
+    }
+    return numel;
+}
+
 /* element types and element records: each element's type and node count */
 bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
 {
@@ -774,63 +1028,25 @@ bool readElements(vdm_ANSLib* p, const std::vector<int>& geo)
         fail(p, SYS_ERROR_FORMAT, "Read element description");
         return false;
     }
-    for (int e = 0; e < numel; e++)
+    ElemFlags flags;
+    int first = placeOnThreads(p, base, nety, flags);
+    /* what the threads did not place (all, or from a slab one of them
+       could not), the usual way: its reports are the file's */
+    for (int e = first; e < numel; e++)
     {
-        int at[2] = {p->iversion >= 86 ? eidTable[2 * (size_t)e] : eidTable[(size_t)e],
-                     p->iversion >= 86 ? eidTable[2 * (size_t)e + 1] : 0};
-        if (!seek(p, at, base) || !readInts(p, rec, 4096) || rec.size() < 10)
-        {
-            flushElemRun(p);
-            fail(p, SYS_ERROR_FORMAT, "Read element description");
-            return false;
-        }
-        int t = rec[1];
         int nodes = 0;
-        if (t >= 1 && t <= nety)
-        {
-            nodes = m->etyNodes[(size_t)t];
-            if (nodes < 0 || (size_t)nodes > rec.size() - 10)
-                nodes = (int)rec.size() - 10;
-            int r = m->etyRoutine[(size_t)t];
-            int cls = typeClass(r, m->etyKeyopt1[(size_t)t]);
-            m->hasSolid = m->hasSolid || cls == 1;
-            m->hasShell = m->hasShell || cls == 2 || cls == 3;
-            m->hasBeam = m->hasBeam || cls == 4;
-            m->hasLink = m->hasLink || r == 180;
-            const vdm_ANSElemEntry* crow = vdm_ANSElemTable(r);
-            int ccls = crow ? vdm_ANSElemClassOf(r, &m->etyKeyopts[12 * (size_t)t]) : 0;
-            m->hasContact = m->hasContact || ccls == 7;
-            m->hasSurfaceContact = m->hasSurfaceContact || (ccls == 14 && crow->col[5] == 1);
-        }
-        else
-            t = 0;
-        m->elemType[(size_t)e] = t;
-        m->elemNodes[(size_t)e] = nodes;
-        if (p->iversion >= 55 && p->suffix != 4)
-            m->elemSecnum[(size_t)e] = rec[3];
-        m->elemMat[(size_t)e] = rec[0];
-        m->elemReal[(size_t)e] = rec[2];
-        m->elemCsys[(size_t)e] = rec[4];
-        /* a beam of a model in space names its orientation node after its
-           own nodes */
-        if (t)
-        {
-            const vdm_ANSElemEntry* row = vdm_ANSElemTable(m->etyRoutine[(size_t)t]);
-            int own = row ? row->col[6] : 0;
-            if (row && row->col[4] == 4 && row->col[8] == 0 && own > 0 && nodes == own + 1 &&
-                rec[10 + (size_t)own] != 0)
-            {
-                m->elemOrient[(size_t)e] = rec[10 + (size_t)own];
-                m->anyOrient = true;
-            }
-        }
+        bool ok = elementRecord(p, e, base, nety, rec, flags, &nodes);
         /* an element naming an unknown node has been reported */
-        if (!placeElement(p, e, rec.data() + 10, nodes))
+        if (!ok || !placeElement(p, e, rec.data() + 10, nodes))
         {
+            flags.into(m);
             flushElemRun(p);
+            if (!ok)
+                fail(p, SYS_ERROR_FORMAT, "Read element description");
             return false;
         }
     }
+    flags.into(m);
     flushElemRun(p);
     setElementAssociations(p, p->frame.connect);
     return true;
@@ -1502,10 +1718,10 @@ void flushElemRun(vdm_ANSLib* p)
     run.ix.clear();
 }
 
-/* element `index` (from 1) of this topology and nodes: joins the pending
-   run when it continues it, else goes after it */
-void queueElem(vdm_ANSLib* p, int index, int shape, int maxi, int maxj, int maxk,
-               const std::vector<int>& ix)
+/* element `index` (from 1) of this topology and its nix nodes at ix:
+   joins the pending run when it continues it, else goes after it */
+void queueElem(vdm_ANSLib* p, int index, int shape, int maxi, int maxj, int maxk, const int* ix,
+               size_t nix)
 {
     Impl::ElemRun& run = impl(p)->elemRun;
     const int kMaxRun = 4096;
@@ -1517,12 +1733,12 @@ void queueElem(vdm_ANSLib* p, int index, int shape, int maxi, int maxj, int maxk
         int npe = 0;
         if (shape >= 0 && shape < SYS_SHAPE_POLYGON)
             vis_ElemNodeNum(shape, maxi, maxj, maxk, &npe);
-        if (npe <= 0 || (size_t)npe != ix.size())
+        if (npe <= 0 || (size_t)npe != nix)
         {
             /* what a run cannot hold goes in on its own */
             vis_ConnectSetTopology(p->frame.connect, index, shape, maxi, maxj, maxk);
-            if (!ix.empty())
-                vis_ConnectSetElemNode(p->frame.connect, index, ix.data());
+            if (nix > 0)
+                vis_ConnectSetElemNode(p->frame.connect, index, ix);
             return;
         }
         run.first = index;
@@ -1532,120 +1748,150 @@ void queueElem(vdm_ANSLib* p, int index, int shape, int maxi, int maxj, int maxk
         run.maxk = maxk;
         run.npe = npe;
     }
-    else if ((size_t)run.npe != ix.size())
+    else if ((size_t)run.npe != nix)
     {
         flushElemRun(p);
-        queueElem(p, index, shape, maxi, maxj, maxk, ix);
+        queueElem(p, index, shape, maxi, maxj, maxk, ix, nix);
         return;
     }
-    run.ix.insert(run.ix.end(), ix.begin(), ix.end());
+    run.ix.insert(run.ix.end(), ix, ix + nix);
     run.n++;
+}
+
+/* element e's kit topology and nodes (kit node numbers into ix) from the
+   have node numbers of its record at nums; false with *bad the number
+   when it names a node the model does not have */
+bool shapeElement(const Impl* m, int e, const int* nums, int have, std::vector<int>& ix,
+                  ElemShape& es, int* bad)
+{
+    int t = m->elemType[(size_t)e];
+    int r = t ? m->etyRoutine[(size_t)t] : 0;
+    const vdm_ANSElemEntry* row = vdm_ANSElemTable(r);
+    int shape = row ? row->col[0] : SYS_SHAPE_POINT;
+    int maxi = row ? row->col[1] : 0, maxj = row ? row->col[2] : 0;
+    int maxk = row ? row->col[3] : 0, n = row ? row->col[6] : 0;
+    int topoOut = 0;
+    ix.clear();
+    if (shape <= SYS_SHAPE_POINT || n > have)
+    {
+        /* points (and what the table cannot place) keep their nonzero
+           nodes */
+        shape = SYS_SHAPE_POINT;
+        maxj = maxk = 0;
+        for (int k = 0; k < have; k++)
+            if (nums[k] != 0)
+                ix.push_back(nums[k]);
+        maxi = (int)ix.size();
+    }
+    else
+    {
+        ix.assign(nums, nums + n);
+        int corners = cornerCount(shape);
+        bool midside = false;
+        for (int k = corners; k < n; k++)
+            midside = midside || nums[k] != 0;
+        /* a quadratic element without its mid-side nodes is linear */
+        if (maxi == 3 && n > corners && !midside)
+        {
+            ix.resize((size_t)corners);
+            n = corners;
+            maxi = 2;
+            maxj = maxk = 0;
+        }
+        /* repeated nodes collapse the element to another shape; a
+           3-node line puts its middle node between its ends */
+        int topo = vdm_ANSFilDegenerate(r, &m->etyKeyopts[12 * (size_t)t], shape, n, ix.data());
+        const vdm_ANSCollapse* cr = vdm_ANSCollapseRow(topo);
+        if (cr)
+        {
+            std::vector<int> to((size_t)cr->nodes, 0);
+            int cc = cornerCount(cr->shape);
+            for (int k = 0; k < n && k < cr->nperm; k++)
+            {
+                int at = cr->perm[k];
+                if (at >= cc || ix[(size_t)k] != 0)
+                    to[(size_t)at] = ix[(size_t)k];
+            }
+            ix.swap(to);
+            shape = cr->shape;
+            maxi = cr->maxi;
+            maxj = cr->maxj;
+            maxk = cr->maxk;
+            topoOut = topo;
+        }
+        /* missing mid-side nodes leave the element: bit 16 + m of maxj
+           marks mid-side m as missing */
+        corners = cornerCount(shape);
+        if (maxi == 3 && (int)ix.size() > corners)
+        {
+            std::vector<int> kept(ix.begin(), ix.begin() + corners);
+            for (size_t k = (size_t)corners; k < ix.size(); k++)
+            {
+                if (ix[k] != 0)
+                    kept.push_back(ix[k]);
+                else if (k - (size_t)corners < 15)
+                    maxj |= 1 << (16 + (int)(k - (size_t)corners));
+            }
+            if ((int)kept.size() == corners)
+            {
+                maxi = 2;
+                maxj = maxk = 0;
+            }
+            ix.swap(kept);
+        }
+    }
+    for (int& id : ix)
+    {
+        int at = m->locOf(id);
+        if (at < 0)
+        {
+            *bad = id;
+            return false;
+        }
+        id = at + 1;
+    }
+    es = {shape, maxi, maxj, maxk, topoOut, r};
+    return true;
+}
+
+/* the kit's report of a connection to an unknown node */
+void unknownNode(vdm_ANSLib* p, int e, int id)
+{
+    Impl* m = impl(p);
+    char text[128];
+    snprintf(text, sizeof text, "Undefined element connection, element= %d, index= %d, node= %d",
+             m->elm.empty() ? e + 1 : m->elm[(size_t)e], e + 1, id);
+    fail(p, SYS_ERROR_OPERATION, text);
+}
+
+/* element e, of the shape and nix nodes shapeElement gave, into the mesh */
+void putElement(vdm_ANSLib* p, int e, const ElemShape& es, const int* ix, size_t nix)
+{
+    Impl* m = impl(p);
+    if (es.topo)
+        m->elemTopo[(size_t)e] = (unsigned char)es.topo;
+    m->elemConn[(size_t)e] = (int)nix;
+    m->elemShape[(size_t)e] = es.shape;
+    m->elemMaxi[(size_t)e] = es.maxi;
+    m->elemMaxj[(size_t)e] = es.maxj;
+    m->elemStart[(size_t)e] = m->elemNodeTotal;
+    m->elemNodeTotal += (int64_t)nix;
+    queueElem(p, e + 1, es.shape, es.maxi, es.maxj, es.maxk, ix, nix);
 }
 
 bool placeElement(vdm_ANSLib* p, int e, const int* nums, int have)
 {
     Impl* m = impl(p);
     std::vector<int>& ix = m->elemScratch;
+    ElemShape es;
+    int bad = 0;
+    if (!shapeElement(m, e, nums, have, ix, es, &bad))
     {
-        int t = m->elemType[(size_t)e];
-        int r = t ? m->etyRoutine[(size_t)t] : 0;
-        const vdm_ANSElemEntry* row = vdm_ANSElemTable(r);
-        int shape = row ? row->col[0] : SYS_SHAPE_POINT;
-        int maxi = row ? row->col[1] : 0, maxj = row ? row->col[2] : 0;
-        int maxk = row ? row->col[3] : 0, n = row ? row->col[6] : 0;
-        ix.clear();
-        if (shape <= SYS_SHAPE_POINT || n > have)
-        {
-            /* points (and what the table cannot place) keep their nonzero
-               nodes */
-            shape = SYS_SHAPE_POINT;
-            maxj = maxk = 0;
-            for (int k = 0; k < have; k++)
-                if (nums[k] != 0)
-                    ix.push_back(nums[k]);
-            maxi = (int)ix.size();
-        }
-        else
-        {
-            ix.assign(nums, nums + n);
-            int corners = cornerCount(shape);
-            bool midside = false;
-            for (int k = corners; k < n; k++)
-                midside = midside || nums[k] != 0;
-            /* a quadratic element without its mid-side nodes is linear */
-            if (maxi == 3 && n > corners && !midside)
-            {
-                ix.resize((size_t)corners);
-                n = corners;
-                maxi = 2;
-                maxj = maxk = 0;
-            }
-            /* repeated nodes collapse the element to another shape; a
-               3-node line puts its middle node between its ends */
-            int topo = vdm_ANSFilDegenerate(r, &m->etyKeyopts[12 * (size_t)t], shape, n, ix.data());
-            const vdm_ANSCollapse* cr = vdm_ANSCollapseRow(topo);
-            if (cr)
-            {
-                std::vector<int> to((size_t)cr->nodes, 0);
-                int cc = cornerCount(cr->shape);
-                for (int k = 0; k < n && k < cr->nperm; k++)
-                {
-                    int at = cr->perm[k];
-                    if (at >= cc || ix[(size_t)k] != 0)
-                        to[(size_t)at] = ix[(size_t)k];
-                }
-                ix.swap(to);
-                shape = cr->shape;
-                maxi = cr->maxi;
-                maxj = cr->maxj;
-                maxk = cr->maxk;
-                m->elemTopo[(size_t)e] = (unsigned char)topo;
-            }
-            /* missing mid-side nodes leave the element: bit 16 + m of maxj
-               marks mid-side m as missing */
-            corners = cornerCount(shape);
-            if (maxi == 3 && (int)ix.size() > corners)
-            {
-                std::vector<int> kept(ix.begin(), ix.begin() + corners);
-                for (size_t k = (size_t)corners; k < ix.size(); k++)
-                {
-                    if (ix[k] != 0)
-                        kept.push_back(ix[k]);
-                    else if (k - (size_t)corners < 15)
-                        maxj |= 1 << (16 + (int)(k - (size_t)corners));
-                }
-                if ((int)kept.size() == corners)
-                {
-                    maxi = 2;
-                    maxj = maxk = 0;
-                }
-                ix.swap(kept);
-            }
-        }
-        for (int& id : ix)
-        {
-            int at = m->locOf(id);
-            if (at < 0)
-            {
-                /* the kit's report of a connection to an unknown node */
-                char text[128];
-                snprintf(text, sizeof text,
-                         "Undefined element connection, element= %d, index= %d, node= %d",
-                         m->elm.empty() ? e + 1 : m->elm[(size_t)e], e + 1, id);
-                fail(p, SYS_ERROR_OPERATION, text);
-                return false;
-            }
-            id = at + 1;
-        }
-        m->elemConn[(size_t)e] = (int)ix.size();
-        m->elemShape[(size_t)e] = shape;
-        m->elemMaxi[(size_t)e] = maxi;
-        m->elemMaxj[(size_t)e] = maxj;
-        m->elemStart[(size_t)e] = m->elemNodeTotal;
-        m->elemNodeTotal += (int64_t)ix.size();
-        queueElem(p, e + 1, shape, maxi, maxj, maxk, ix);
-        elementProperty(p, e, r);
+        unknownNode(p, e, bad);
+        return false;
     }
+    putElement(p, e, es, ix.data(), ix.size());
+    elementProperty(p, e, es.r);
     return true;
 }
 
@@ -2249,6 +2495,161 @@ void locationOf(vdm_ANSLib* p, int i, const double* v, bool rotations,
     }
 }
 
+/* the seven values of a plain location record at r into v: number,
+   coordinates and, when the node is turned (the return), its angles */
+bool locationValues(vdm_ANSLibio* io, int reverse, int single, const int* r, double v[7])
+{
+    if (single)
+    {
+        vdm_ANSLibioDoubles(io, r, 7, single, v);
+        return v[4] != 0.0 || v[5] != 0.0 || v[6] != 0.0;
+    }
+    for (int k = 0; k < 4; k++)
+        v[k] = vdm_ANSLibioDoubleAt(reverse, r + 2 * k);
+    /* angles of all zero bits but the sign read as 0: most nodes are not
+       turned and need no more */
+    uint64_t bits = 0;
+    for (int k = 4; k < 7; k++)
+    {
+        uint64_t u;
+        memcpy(&u, r + 2 * k, 8);
+        bits |= u;
+    }
+    const uint64_t signs = reverse ? 0x80ull : 0x8000000000000000ull;
+    if ((bits & ~signs) == 0)
+        return false;
+    for (int k = 4; k < 7; k++)
+        v[k] = vdm_ANSLibioDoubleAt(reverse, r + 2 * k);
+    return v[4] != 0.0 || v[5] != 0.0 || v[6] != 0.0;
+}
+
+/* a turned node met on a thread, turned on the caller's once all are read */
+struct TurnedNode
+{
+    int i;
+    double a[3];
+};
+
+/* the node numbers of locations read: the least, the largest, and whether
+   they are 1, 2, ... in order */
+struct NumberSpan
+{
+    int lo = 0, hi = 0;
+    bool ident = true, any = false;
+    void add(int i, int num)
+    {
+        lo = !any || num < lo ? num : lo;
+        hi = !any || num > hi ? num : hi;
+        ident = ident && num == i + 1;
+        any = true;
+    }
+    void add(const NumberSpan& o)
+    {
+        if (!o.any)
+            return;
+        lo = !any || o.lo < lo ? o.lo : lo;
+        hi = !any || o.hi > hi ? o.hi : hi;
+        ident = ident && o.ident;
+        any = true;
+    }
+};
+
+/* Location records read on several threads, when the first record is
+   plain and every record of the nnode is laid out as it is (each range
+   checks its own; the layout of all follows): number and coordinates at
+   once, the turned nodes after, in order. Nodes go a slab at a time
+   through coordinates of our own, so that the copy costs little memory.
+   False when not worth it or any record is another case: the caller then
+   reads them all the usual way. */
+bool locationsOnThreads(vdm_ANSLib* p, int nnode, vis_Connect* mesh, bool dblxyz,
+                        int64_t locbase, std::map<std::string, int>& made, NumberSpan& numbers)
+{
+    Impl* m = impl(p);
+    const int kSlab = 1 << 18;
+    const int slab = nnode < kSlab ? nnode : kSlab;
+    if (elementRanges(slab) < 2 || p->iversion < 86)
+        return false;
+    const int* h = vdm_ANSLibioPeek(p->io, 2);
+    int flags = 0;
+    int64_t nw = h ? vdm_ANSLibioPlainWords(p->io, h, &flags) : -1;
+    const int single = (flags & (1 << 30)) != 0;
+    if (nw < 1 || (single ? nw : nw / 2) != 7)
+        return false;
+    const int head[2] = {h[0], h[1]};
+    const int64_t R = nw + 3;
+    const int reverse = p->io->reverse;
+    std::vector<float> xf;
+    std::vector<double> xd;
+    try
+    {
+        if (dblxyz)
+            xd.resize(3 * (size_t)slab);
+        else
+            xf.resize(3 * (size_t)slab);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    std::vector<std::vector<TurnedNode>> turned;
+    const int zero[2] = {0, 0};
+    for (int first = 0; first < nnode; first += slab)
+    {
+        const int n = nnode - first < slab ? nnode - first : slab;
+        const int parts = elementRanges(n) >= 2 ? elementRanges(n) : 1;
+        std::vector<std::vector<TurnedNode>> found((size_t)parts);
+        std::vector<NumberSpan> spans((size_t)parts);
+        auto body = [&](vdm_ANSLib* q, int k, int lo, int hi)
+        {
+            if (!seek(q, zero, locbase + R * (int64_t)(first + lo)))
+                return false;
+            for (int j = lo; j < hi;)
+            {
+                /* the records the buffer holds whole, then a refill */
+                if (vdm_ANSLibioPeek(q->io, R) == NULL)
+                    return false;
+                int64_t avail = 0, at = 0;
+                const int* w = vdm_ANSLibioBuffered(q->io, &avail);
+                for (; j < hi && avail - at >= R; j++, at += R)
+                {
+                    const int* r = w + at;
+                    if (r[0] != head[0] || r[1] != head[1])
+                        return false;
+                    double v[7];
+                    if (locationValues(q->io, reverse, single, r + 2, v))
+                        found[(size_t)k].push_back({first + j, {v[4], v[5], v[6]}});
+                    const int num = fabs(v[0]) < 2147483647.0 ? (int)v[0] : 0;
+                    m->locnum[(size_t)(first + j)] = num;
+                    spans[(size_t)k].add(first + j, num);
+                    for (int c = 0; c < 3; c++)
+                    {
+                        if (dblxyz)
+                            xd[3 * (size_t)j + (size_t)c] = v[1 + c];
+                        else
+                            xf[3 * (size_t)j + (size_t)c] = (float)v[1 + c];
+                    }
+                }
+                vdm_ANSLibioSkip(q->io, at);
+            }
+            return true;
+        };
+        if (!runElementRanges(p, n, parts, body))
+            return false;
+        if (dblxyz)
+            vis_ConnectSetCoordsRangedv(mesh, first + 1, n, (const double(*)[3])xd.data());
+        else
+            vis_ConnectSetCoordsRange(mesh, first + 1, n, (const float(*)[3])xf.data());
+        for (std::vector<TurnedNode>& f : found)
+            turned.push_back(std::move(f));
+        for (const NumberSpan& sp : spans)
+            numbers.add(sp);
+    }
+    for (const std::vector<TurnedNode>& f : turned)
+        for (const TurnedNode& t : f)
+            rotateNode(m, t.i, t.a, made);
+    return true;
+}
+
 /* Location records of nodes i, i + 1, ... that lie whole in the reading
    buffer and hold seven plain values, read in place, their coordinates
    given to the mesh a run at a time; returns how many (0 when node i's
@@ -2284,36 +2685,8 @@ int locationRun(vdm_ANSLib* p, int i, int nnode, vis_Connect* mesh, bool dblxyz,
         }
         if (avail - at < nw + 3)
             break;
-        const int* r = w + at + 2;
         double v[7];
-        bool turned;
-        if (single)
-        {
-            vdm_ANSLibioDoubles(p->io, r, 7, single, v);
-            turned = v[4] != 0.0 || v[5] != 0.0 || v[6] != 0.0;
-        }
-        else
-        {
-            for (int k = 0; k < 4; k++)
-                v[k] = vdm_ANSLibioDoubleAt(reverse, r + 2 * k);
-            /* angles of all zero bits but the sign read as 0: most nodes
-               are not turned and need no more */
-            uint64_t bits = 0;
-            for (int k = 4; k < 7; k++)
-            {
-                uint64_t u;
-                memcpy(&u, r + 2 * k, 8);
-                bits |= u;
-            }
-            const uint64_t signs = reverse ? 0x80ull : 0x8000000000000000ull;
-            turned = (bits & ~signs) != 0;
-            if (turned)
-            {
-                for (int k = 4; k < 7; k++)
-                    v[k] = vdm_ANSLibioDoubleAt(reverse, r + 2 * k);
-                turned = v[4] != 0.0 || v[5] != 0.0 || v[6] != 0.0;
-            }
-        }
+        bool turned = locationValues(p->io, reverse, single, w + at + 2, v);
         if (turned)
             locationOf(p, i + done, v, true, made);
         else
@@ -2477,7 +2850,9 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         return false;
     }
     std::map<std::string, int> made;
-    for (int i = 0; i < nnode; i++)
+    NumberSpan numbers;
+    const bool threaded = locationsOnThreads(p, nnode, mesh, dblxyz, locbase, made, numbers);
+    for (int i = threaded ? nnode : 0; i < nnode; i++)
     {
         const double* v;
         if (p->iversion >= 86)
@@ -2513,15 +2888,15 @@ bool readModel(vdm_ANSLib* p, std::vector<int>& res, std::vector<int64_t>& sets)
         fail(p, SYS_ERROR_MEMORY, "Read node locations");
         return false;
     }
-    int lo = 0, hi = 0;
-    bool ident = true;
-    for (int i = 0; i < nnode; i++)
+    /* the threads that read the locations saw their numbers */
+    if (!threaded)
     {
-        int num = m->locnum[(size_t)i];
-        lo = i == 0 || num < lo ? num : lo;
-        hi = i == 0 || num > hi ? num : hi;
-        ident = ident && num == i + 1;
+        numbers = NumberSpan();
+        for (int i = 0; i < nnode; i++)
+            numbers.add(i, m->locnum[(size_t)i]);
     }
+    const int lo = numbers.lo, hi = numbers.hi;
+    const bool ident = numbers.ident;
     /* nodes numbered in order need no map (it would cost as much memory
        as their numbers); a later location of the same number wins */
     m->locident = ident && nnode > 0;
@@ -3100,11 +3475,21 @@ int temperatureCount(vdm_ANSLib* p, int e, int entry, int64_t ebase, std::vector
     }
 }
 
+/* what one range of a scan found beside the per-element counts */
+struct ScanPart
+{
+    int slotMax[25] = {0};
+    int maxCount = 1, maxLayers = 1, maxTcount = 1, maxSdv = 0;
+    bool failLayered = false, elemSystems = false;
+};
+
+bool scanRange(vdm_ANSLib* p, const std::vector<int>& table, int64_t tbase, int w, SetScan& sc,
+               ScanPart& sp, int lo, int hi);
+
 /* which records a set's elements have and their section points; false
    (reported) when an index record cannot be read */
 bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& sc)
 {
-    Impl* m = impl(p);
     int numel = p->frame.numel;
     for (int k = 0; k < 25; k++)
         sc.slotMax[k] = 0;
@@ -3117,8 +3502,6 @@ bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& s
     sc.maxTcount = 1;
     sc.elemSystems = false;
     sc.maxSdv = 0;
-    std::vector<int> scratch;
-    int index[25];
     const std::vector<int>* kept = readIndexTable(p, setbase, ptr);
     if (kept == NULL)
     {
@@ -3127,8 +3510,47 @@ bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& s
     }
     const std::vector<int>& table = *kept;
     int64_t tbase = p->longptr ? setbase + pair64(ptr) : 0;
+    const int parts = elementRanges(numel);
+    std::vector<ScanPart> found((size_t)(parts > 1 ? parts : 1));
+    auto body = [&](vdm_ANSLib* q, int k, int lo, int hi)
+    { return scanRange(q, table, tbase, w, sc, found[(size_t)k], lo, hi); };
+    if (parts < 2 || !runElementRanges(p, numel, parts, body))
+    {
+        /* the per-element counts start afresh */
+        sc.counts.assign((size_t)numel, 1);
+        sc.kinds.assign((size_t)numel, 0);
+        sc.tcounts.assign((size_t)numel, 1);
+        found.assign(1, ScanPart());
+        if (!scanRange(p, table, tbase, w, sc, found[0], 0, numel))
+        {
+            fail(p, SYS_ERROR_FILE, "Premature EOF");
+            return false;
+        }
+    }
+    for (const ScanPart& sp : found)
+    {
+        for (int k = 0; k < 25; k++)
+            sc.slotMax[k] = std::max(sc.slotMax[k], sp.slotMax[k]);
+        sc.maxCount = std::max(sc.maxCount, sp.maxCount);
+        sc.maxLayers = std::max(sc.maxLayers, sp.maxLayers);
+        sc.maxTcount = std::max(sc.maxTcount, sp.maxTcount);
+        sc.maxSdv = std::max(sc.maxSdv, sp.maxSdv);
+        sc.failLayered = sc.failLayered || sp.failLayered;
+        sc.elemSystems = sc.elemSystems || sp.elemSystems;
+    }
+    return true;
+}
+
+/* the scan of elements [lo, hi): their counts into sc, the rest into sp;
+   false when an index record cannot be read */
+bool scanRange(vdm_ANSLib* p, const std::vector<int>& table, int64_t tbase, int w, SetScan& sc,
+               ScanPart& sp, int lo, int hi)
+{
+    Impl* m = impl(p);
+    std::vector<int> scratch;
+    int index[25];
     std::vector<double> buf;
-    for (int e = 0; e < numel; e++)
+    for (int e = lo; e < hi; e++)
     {
         int pos[2];
         indexPosition(p, table, e, pos);
@@ -3136,33 +3558,30 @@ bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& s
         if ((pos[0] == 0 && pos[1] == 0) || t == 0)
             continue;
         if (!indexRecordAt(p, pos, tbase, scratch, index))
-        {
-            fail(p, SYS_ERROR_FILE, "Premature EOF");
             return false;
-        }
         for (int k = 0; k < 25; k++)
         {
             int v = index[(size_t)k];
             if (v < 0 && (k == 2 || k == 9 || k == 16))
                 v = v == INT32_MIN ? 0 : -v;
-            if (v > sc.slotMax[k])
-                sc.slotMax[k] = v;
+            if (v > sp.slotMax[k])
+                sp.slotMax[k] = v;
         }
         int64_t ebase0 = p->longptr ? tbase + pair64(pos) : 0;
-        if (!sc.elemSystems && index[9] > 0)
+        if (!sp.elemSystems && index[9] > 0)
         {
             int cls9 = typeClass(m->etyRoutine[(size_t)t], m->etyKeyopt1[(size_t)t]);
             int len = 0;
             if (cls9 >= 1 && cls9 <= 3 && readRecordAt(p, index[9], ebase0, buf, &len))
-                for (int k = 0; k < len && !sc.elemSystems; k++)
-                    sc.elemSystems = buf[(size_t)k] != 0.0;
+                for (int k = 0; k < len && !sp.elemSystems; k++)
+                    sp.elemSystems = buf[(size_t)k] != 0.0;
         }
         if (index[16] != 0)
         {
             int tc = temperatureCount(p, e, index[16], ebase0, buf);
             sc.tcounts[(size_t)e] = tc;
-            if (tc > sc.maxTcount)
-                sc.maxTcount = tc;
+            if (tc > sp.maxTcount)
+                sp.maxTcount = tc;
         }
         /* state variables: their record's length over the result nodes
            and the section points */
@@ -3179,8 +3598,8 @@ bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& s
                must not declare them by the hundred thousand */
             if (nsdv > 1000)
                 nsdv = 1000;
-            if (nsdv > sc.maxSdv)
-                sc.maxSdv = (int)nsdv;
+            if (nsdv > sp.maxSdv)
+                sp.maxSdv = (int)nsdv;
         };
         int entry = index[2];
         if (entry == 0)
@@ -3241,11 +3660,11 @@ bool scanSet(vdm_ANSLib* p, int64_t setbase, const int ptr[2], int w, SetScan& s
         sc.counts[(size_t)e] = count;
         sc.kinds[(size_t)e] = kind;
         int layers = kind == 2 ? count / 2 : (kind == 3 ? count / 3 : count);
-        if (layers > sc.maxLayers)
-            sc.maxLayers = layers;
-        sc.failLayered = sc.failLayered || r == 46 || r == 91 || r == 99 || r == 191;
-        if (count > sc.maxCount)
-            sc.maxCount = count;
+        if (layers > sp.maxLayers)
+            sp.maxLayers = layers;
+        sp.failLayered = sp.failLayered || r == 46 || r == 91 || r == 99 || r == 191;
+        if (count > sp.maxCount)
+            sp.maxCount = count;
         stateVariables(count);
     }
     return true;
@@ -4083,23 +4502,59 @@ void readShellBeamForces(vdm_ANSLib* p, const Desc& d, int e, const std::vector<
    layout: per element, section point after section point, kit node after
    kit node, the components. Elements without a record keep what the buffer
    was filled with. */
+void elementResultRange(vdm_ANSLib* p, const Desc& d, float* out, const std::vector<char>* want,
+                        std::vector<char>* got, double* dout, const std::vector<int>& table,
+                        int64_t tbase, int lo, int hi, int64_t start);
+
 void readElementResult(vdm_ANSLib* p, const Desc& d, float* out, const std::vector<char>* want,
                        std::vector<char>* got, double* dout = NULL)
 {
     Impl* m = impl(p);
     int numel = p->frame.numel;
     int64_t setbase = p->longptr ? d.set : 0;
-    std::vector<int> scratch;
-    int index[25];
     const std::vector<int>* kept = readIndexTable(p, setbase, d.ptr);
     if (kept == NULL)
         return;
     const std::vector<int>& table = *kept;
-    const Sections* sect = d.sect >= 0 ? &m->sections[(size_t)d.sect] : NULL;
     int64_t tbase = p->longptr ? setbase + pair64(d.ptr) : 0;
+    const int parts = elementRanges(numel);
+    if (parts >= 2)
+    {
+        /* where each range's rows begin */
+        const Sections* sect = d.sect >= 0 ? &m->sections[(size_t)d.sect] : NULL;
+        std::vector<int64_t> starts((size_t)parts, 0);
+        int64_t start = 0;
+        for (int e = 0, k = 0; e < numel; e++)
+        {
+            while (k < parts && e == rangeStart(numel, parts, k))
+                starts[(size_t)k++] = start;
+            int n = d.perElem != 0 ? 1 : m->elemConn[(size_t)e];
+            start += (int64_t)n * (sect ? sect->counts[(size_t)e] : 1);
+        }
+        auto body = [&](vdm_ANSLib* q, int k, int lo, int hi)
+        {
+            elementResultRange(q, d, out, want, got, dout, table, tbase, lo, hi,
+                               starts[(size_t)k]);
+            return true;
+        };
+        if (runElementRanges(p, numel, parts, body))
+            return;
+    }
+    elementResultRange(p, d, out, want, got, dout, table, tbase, 0, numel, 0);
+}
+
+/* the values of elements [lo, hi), the rows of a sectioned dataset
+   beginning at start */
+void elementResultRange(vdm_ANSLib* p, const Desc& d, float* out, const std::vector<char>* want,
+                        std::vector<char>* got, double* dout, const std::vector<int>& table,
+                        int64_t tbase, int lo, int hi, int64_t start)
+{
+    Impl* m = impl(p);
+    std::vector<int> scratch;
+    int index[25];
+    const Sections* sect = d.sect >= 0 ? &m->sections[(size_t)d.sect] : NULL;
     std::vector<double> v;
-    int64_t start = 0;
-    for (int e = 0; e < numel; e++)
+    for (int e = lo; e < hi; e++)
     {
         bool perElement = d.perElem != 0;
         int n = perElement ? 1 : m->elemConn[(size_t)e];
@@ -4504,6 +4959,9 @@ bool declareElements(vdm_ANSLib* p, const std::vector<int>& res, const std::vect
 /* A plain nodal record of one value row per node, whole in the main file,
    is converted piece by piece through the reading buffer: no array of the
    record's size to fill first. False leaves the record to readNodal. */
+bool nodalRows(const Impl* m, vdm_ANSLibio* io, const Desc& d, float* out, int single,
+               int64_t lo, int64_t hi, int64_t rows);
+
 bool streamNodal(vdm_ANSLib* p, const Desc& d, float* out, int64_t cap)
 {
     Impl* m = impl(p);
@@ -4526,15 +4984,40 @@ bool streamNodal(vdm_ANSLib* p, const Desc& d, float* out, int64_t cap)
     int64_t rows = (VDM_ANSLIBIO_BUFWORDS - 2) / (d.width * wpv);
     if (rows < 1)
         return false;
-    vdm_ANSLibioSkip(io, 2);
-    std::vector<double> v((size_t)(rows * d.width));
-    for (int64_t k0 = 0; k0 < stored; k0 += rows)
+    /* many rows: a range of them each on several threads, read from where
+       their values lie in the main file (the whole record is in it) */
+    const int parts = elementRanges((int)stored);
+    if (parts >= 2)
     {
-        int64_t nr = stored - k0 < rows ? stored - k0 : rows;
+        const int64_t data = io->bufstart + (io->bufpos + 2) * 4;
+        auto body = [&](vdm_ANSLib* q, int, int lo, int hi)
+        {
+            vdm_ANSLibioFill(q->io, data + (int64_t)lo * d.width * wpv * 4);
+            return nodalRows(m, q->io, d, out, single, lo, hi, rows);
+        };
+        if (runElementRanges(p, (int)stored, parts, body))
+            return true;
+    }
+    vdm_ANSLibioSkip(io, 2);
+    /* false: the file changed under us, and what was read stays */
+    nodalRows(m, io, d, out, single, 0, stored, rows);
+    return true;
+}
+
+/* rows [lo, hi) of a plain nodal record, its values from the read
+   position of io on, rows a piece; false when the file ends first */
+bool nodalRows(const Impl* m, vdm_ANSLibio* io, const Desc& d, float* out, int single,
+               int64_t lo, int64_t hi, int64_t rows)
+{
+    const int64_t wpv = single ? 1 : 2;
+    std::vector<double> v((size_t)(rows * d.width));
+    for (int64_t k0 = lo; k0 < hi; k0 += rows)
+    {
+        int64_t nr = hi - k0 < rows ? hi - k0 : rows;
         int64_t words = nr * d.width * wpv;
         const int* w = vdm_ANSLibioPeek(io, words);
         if (w == NULL)
-            return true; /* the file changed under us: what was read stays */
+            return false;
         vdm_ANSLibioDoubles(io, w, nr * d.width, single, v.data());
         vdm_ANSLibioSkip(io, words);
         for (int64_t k = 0; k < nr; k++)
@@ -5204,6 +5687,11 @@ void vdm_ANSLibSetFunction(vdm_ANSLib* p, int functype, vdm_ReadFrameProgress fu
 void vdm_ANSLibSetProgress(vdm_ANSLib* p, vdm_ReadFrameProgress func, void* data)
 {
     vdm_ReadFrame_SetProgress(p, func, data);
+}
+
+void vdm_ANSLibSetThreadGrain(int elements)
+{
+    anslibd::g_elementGrain.store(elements > 0 ? elements : 0, std::memory_order_relaxed);
 }
 
 void vdm_ANSLibAbort(vdm_ANSLib* p)

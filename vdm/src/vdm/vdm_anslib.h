@@ -78,6 +78,12 @@ void vdm_ANSLibGetString(vdm_ANSLib* p, int type, char* string);
 void vdm_ANSLibSetFunction(vdm_ANSLib* p, int functype, vdm_ReadFrameProgress func, void* data);
 void vdm_ANSLibSetProgress(vdm_ANSLib* p, vdm_ReadFrameProgress func, void* data);
 void vdm_ANSLibAbort(vdm_ANSLib* p);
+/* Loops over the elements of a model go on several threads, each reading
+   through a handle of its own, when every thread gets this many elements
+   at least (16384 unless set; the tests set it small to run the threaded
+   loops on small files); 0 keeps them on the caller's thread, as does
+   vdm_ANSLibioSetReadAhead(0). Results are the same either way. */
+void vdm_ANSLibSetThreadGrain(int elements);
 /* 1: Open reads the components ("CMBLOCK", "CM" of "NSEL"/"ESEL"
    selections) of the input file the search path names; 0: it does not */
 void vdm_ANSLibSetSearch(vdm_ANSLib* p, int search);

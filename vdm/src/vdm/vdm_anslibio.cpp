@@ -28,9 +28,14 @@ const int FLAG_PACKED = (1 << 28) | (1 << 27);
 const int FLAG_BITMASK = 1 << 27;
 const int64_t ZPIECE = 1000000;
 
-int fail(int* err, const char* name, int code, const char* text)
+int fail(vdm_ANSLibio* io, int* err, const char* name, int code, const char* text)
 {
     *err = code;
+    if (io->quiet)
+    {
+        io->failures++;
+        return code;
+    }
     vut_reportError(name, code, text);
     return code;
 }
@@ -430,7 +435,7 @@ void vdm_ANSLibioOpen(vdm_ANSLibio* io, const char* path, int* err)
     vdm_ANSLibioClose(io);
     if (path == NULL || strlen(path) >= sizeof io->path)
     {
-        fail(err, name, SYS_ERROR_FILE, "path missing or too long");
+        fail(io, err, name, SYS_ERROR_FILE, "path missing or too long");
         return;
     }
     snprintf(io->path, sizeof io->path, "%s", path);
@@ -439,7 +444,7 @@ void vdm_ANSLibioOpen(vdm_ANSLibio* io, const char* path, int* err)
         io->files[0] = vut_fopen(path, "wb+");
         if (io->files[0] == NULL)
         {
-            fail(err, name, SYS_ERROR_FILE, "cannot create file");
+            fail(io, err, name, SYS_ERROR_FILE, "cannot create file");
             return;
         }
         io->fp = io->files[0];
@@ -452,7 +457,7 @@ void vdm_ANSLibioOpen(vdm_ANSLibio* io, const char* path, int* err)
     io->files[0] = vut_fopen(path, "rb");
     if (io->files[0] == NULL)
     {
-        fail(err, name, SYS_ERROR_FILE, "cannot open file");
+        fail(io, err, name, SYS_ERROR_FILE, "cannot open file");
         return;
     }
     io->fp = io->files[0];
@@ -470,7 +475,7 @@ void vdm_ANSLibioOpen(vdm_ANSLibio* io, const char* path, int* err)
     if (vdm_ANSLibioReadWords(io, 2, w) != 2)
     {
         vdm_ANSLibioClose(io);
-        fail(err, name, SYS_ERROR_FORMAT, "not an ANSYS binary file");
+        fail(io, err, name, SYS_ERROR_FORMAT, "not an ANSYS binary file");
         return;
     }
     if (w[0] != 100 && w[0] != 404)
@@ -479,7 +484,7 @@ void vdm_ANSLibioOpen(vdm_ANSLibio* io, const char* path, int* err)
         if (w[0] != 100 && w[0] != 404)
         {
             vdm_ANSLibioClose(io);
-            fail(err, name, SYS_ERROR_FORMAT, "not an ANSYS binary file");
+            fail(io, err, name, SYS_ERROR_FORMAT, "not an ANSYS binary file");
             return;
         }
         io->reverse = 1;
@@ -488,7 +493,7 @@ void vdm_ANSLibioOpen(vdm_ANSLibio* io, const char* path, int* err)
     if (dataWords(io, w[0]) != 100)
     {
         vdm_ANSLibioClose(io);
-        fail(err, name, SYS_ERROR_FORMAT, "not an ANSYS binary file");
+        fail(io, err, name, SYS_ERROR_FORMAT, "not an ANSYS binary file");
         return;
     }
     int head[101];
@@ -496,7 +501,7 @@ void vdm_ANSLibioOpen(vdm_ANSLibio* io, const char* path, int* err)
     if (vdm_ANSLibioReadWords(io, 101, head) != 101 || vdm_ANSLibioReadWords(io, 3, next) != 3)
     {
         vdm_ANSLibioClose(io);
-        fail(err, name, SYS_ERROR_FORMAT, "not an ANSYS binary file");
+        fail(io, err, name, SYS_ERROR_FORMAT, "not an ANSYS binary file");
         return;
     }
     char rel[5];
@@ -528,7 +533,7 @@ void vdm_ANSLibioOpen(vdm_ANSLibio* io, const char* path, int* err)
     if (first != 12)
     {
         vdm_ANSLibioClose(io);
-        fail(err, name, SYS_ERROR_FORMAT, "not an ANSYS results file");
+        fail(io, err, name, SYS_ERROR_FORMAT, "not an ANSYS results file");
         return;
     }
     if (io->release >= 17.0f && io->zmem == NULL)
@@ -605,7 +610,7 @@ void vdm_ANSLibioFill(vdm_ANSLibio* io, int64_t offset)
         io->buflast = got - 1;
         io->bufshort = shortfill;
     }
-    if (!io->bufshort && carried && io->status == 1)
+    if (!io->bufshort && carried && io->status == 1 && !io->quiet)
         aheadRequest(io, io->bufend, next);
 }
 
@@ -740,7 +745,7 @@ void vdm_ANSLibioSeek(vdm_ANSLibio* io, const int pointer[2], const int base[2],
         target += pair64(io->baseA) + pair64(io->baseB) + pair64(base);
     if (target < 0 || io->files[0] == NULL)
     {
-        fail(err, name, SYS_ERROR_VALUE, "invalid position");
+        fail(io, err, name, SYS_ERROR_VALUE, "invalid position");
         return;
     }
     int64_t k = 0, word = target;
@@ -753,14 +758,14 @@ void vdm_ANSLibioSeek(vdm_ANSLibio* io, const int pointer[2], const int base[2],
     /* the file number comes from the file's pointers: keep it to the handles */
     if (k > VDM_ANSLIBIO_MAXFILES - 1)
     {
-        fail(err, name, SYS_ERROR_VALUE, "position beyond the continuation files");
+        fail(io, err, name, SYS_ERROR_VALUE, "position beyond the continuation files");
         return;
     }
     if (k != io->fileindex)
     {
         if (!selectFile(io, (int)k))
         {
-            fail(err, name, SYS_ERROR_VALUE, "cannot open continuation file");
+            fail(io, err, name, SYS_ERROR_VALUE, "cannot open continuation file");
             return;
         }
     }
@@ -872,7 +877,7 @@ void vdm_ANSLibioReadInt(vdm_ANSLibio* io, int capacity, int* count, int* values
     int length, flags;
     if (!readHead(io, &length, &flags))
     {
-        fail(err, name, SYS_ERROR_VALUE, "cannot read record header");
+        fail(io, err, name, SYS_ERROR_VALUE, "cannot read record header");
         return;
     }
     int64_t nw = dataWords(io, length);
@@ -884,7 +889,7 @@ void vdm_ANSLibioReadInt(vdm_ANSLibio* io, int capacity, int* count, int* values
         if (!readScratch(io, nw) ||
             !inflateScratch(io, nw, (int64_t)capacity * 4, (unsigned char*)values, &bytes))
         {
-            fail(err, name, SYS_ERROR_VALUE, "bad compressed record or larger than the array");
+            fail(io, err, name, SYS_ERROR_VALUE, "bad compressed record or larger than the array");
             return;
         }
         n = bytes / 4;
@@ -893,7 +898,7 @@ void vdm_ANSLibioReadInt(vdm_ANSLibio* io, int capacity, int* count, int* values
     {
         if (!readScratch(io, nw))
         {
-            fail(err, name, SYS_ERROR_VALUE, "cannot read record");
+            fail(io, err, name, SYS_ERROR_VALUE, "cannot read record");
             return;
         }
         if (io->reverse)
@@ -903,7 +908,7 @@ void vdm_ANSLibioReadInt(vdm_ANSLibio* io, int capacity, int* count, int* values
         if (vdm_ANSLibioUnpack(1, reduced, (flags & FLAG_BITMASK) != 0, io->iscratch, nw,
                                (int64_t)capacity * (reduced ? 2 : 4), values, &n))
         {
-            fail(err, name, SYS_ERROR_VALUE, "bad packed record or larger than the array");
+            fail(io, err, name, SYS_ERROR_VALUE, "bad packed record or larger than the array");
             return;
         }
         if (reduced)
@@ -918,18 +923,18 @@ void vdm_ANSLibioReadInt(vdm_ANSLibio* io, int capacity, int* count, int* values
         n = nw;
         if (n < 1 || n > capacity)
         {
-            fail(err, name, SYS_ERROR_VALUE, "bad record length or larger than the array");
+            fail(io, err, name, SYS_ERROR_VALUE, "bad record length or larger than the array");
             return;
         }
         if (vdm_ANSLibioReadWords(io, n, values) != n)
         {
-            fail(err, name, SYS_ERROR_VALUE, "cannot read record");
+            fail(io, err, name, SYS_ERROR_VALUE, "cannot read record");
             return;
         }
     }
     if (!readTrailer(io))
     {
-        fail(err, name, SYS_ERROR_VALUE, "cannot read record trailer");
+        fail(io, err, name, SYS_ERROR_VALUE, "cannot read record trailer");
         return;
     }
     if (io->reverse && !swapped)
@@ -945,7 +950,7 @@ void vdm_ANSLibioReadDouble(vdm_ANSLibio* io, int capacity, int* count, double* 
     int length, flags;
     if (!readHead(io, &length, &flags))
     {
-        fail(err, name, SYS_ERROR_VALUE, "cannot read record header");
+        fail(io, err, name, SYS_ERROR_VALUE, "cannot read record header");
         return;
     }
     if (length == 0)
@@ -959,7 +964,7 @@ void vdm_ANSLibioReadDouble(vdm_ANSLibio* io, int capacity, int* count, double* 
         capacity = 0;
     if (single && !grow(&io->fscratch, &io->nfscratch, capacity > 0 ? capacity : 1))
     {
-        fail(err, name, SYS_ERROR_MEMORY, "no memory");
+        fail(io, err, name, SYS_ERROR_MEMORY, "no memory");
         return;
     }
     unsigned char* dst = single ? (unsigned char*)io->fscratch : (unsigned char*)values;
@@ -969,7 +974,7 @@ void vdm_ANSLibioReadDouble(vdm_ANSLibio* io, int capacity, int* count, double* 
         int64_t bytes = 0;
         if (!readScratch(io, nw) || !inflateScratch(io, nw, dstbytes, dst, &bytes))
         {
-            fail(err, name, SYS_ERROR_VALUE, "bad compressed record or larger than the array");
+            fail(io, err, name, SYS_ERROR_VALUE, "bad compressed record or larger than the array");
             return;
         }
         n = bytes / (4 * wpv);
@@ -978,7 +983,7 @@ void vdm_ANSLibioReadDouble(vdm_ANSLibio* io, int capacity, int* count, double* 
     {
         if (!readScratch(io, nw))
         {
-            fail(err, name, SYS_ERROR_VALUE, "cannot read record");
+            fail(io, err, name, SYS_ERROR_VALUE, "cannot read record");
             return;
         }
         if (io->reverse)
@@ -988,7 +993,7 @@ void vdm_ANSLibioReadDouble(vdm_ANSLibio* io, int capacity, int* count, double* 
         if (vdm_ANSLibioUnpack(0, single, (flags & FLAG_BITMASK) != 0, io->iscratch, nw, dstbytes,
                                dst, &words))
         {
-            fail(err, name, SYS_ERROR_VALUE, "bad packed record or larger than the array");
+            fail(io, err, name, SYS_ERROR_VALUE, "bad packed record or larger than the array");
             return;
         }
         n = words / wpv;
@@ -997,20 +1002,20 @@ void vdm_ANSLibioReadDouble(vdm_ANSLibio* io, int capacity, int* count, double* 
     {
         if (nw < 0 || nw / wpv > capacity)
         {
-            fail(err, name, SYS_ERROR_VALUE, "bad record length or larger than the array");
+            fail(io, err, name, SYS_ERROR_VALUE, "bad record length or larger than the array");
             return;
         }
         n = nw / wpv;
         if (vdm_ANSLibioReadWords(io, n * wpv, (int*)dst) != n * wpv ||
             (nw % wpv && vdm_ANSLibioReadWords(io, 1, (int*)&length) != 1))
         {
-            fail(err, name, SYS_ERROR_VALUE, "cannot read record");
+            fail(io, err, name, SYS_ERROR_VALUE, "cannot read record");
             return;
         }
     }
     if (!readTrailer(io))
     {
-        fail(err, name, SYS_ERROR_VALUE, "cannot read record trailer");
+        fail(io, err, name, SYS_ERROR_VALUE, "cannot read record trailer");
         return;
     }
     if (single)
@@ -1032,6 +1037,58 @@ void vdm_ANSLibioReadDouble(vdm_ANSLibio* io, int capacity, int* count, double* 
         }
     }
     *count = (int)n;
+}
+
+vdm_ANSLibio* vdm_ANSLibioClone(const vdm_ANSLibio* from)
+{
+    if (from == NULL || from->files[0] == NULL || from->status != 1 || !g_readAhead.load())
+        return NULL;
+    /* the same open file: what was opened is what is read, whatever
+       became of its name since */
+    int fd = dup(fileno(from->files[0]));
+    if (fd < 0)
+        return NULL;
+    FILE* f = fdopen(fd, "rb");
+    if (f == NULL)
+    {
+        close(fd);
+        return NULL;
+    }
+    vdm_ANSLibio* io = vdm_ANSLibioBegin();
+    if (io == NULL)
+    {
+        fclose(f);
+        return NULL;
+    }
+    memcpy(io->path, from->path, sizeof io->path);
+    io->files[0] = f;
+    io->fp = f;
+    io->reverse = from->reverse;
+    io->revheader = from->revheader;
+    io->newptr = from->newptr;
+    io->lowfirst = from->lowfirst;
+    io->param = from->param;
+    io->release = from->release;
+    io->wordsperfile = from->wordsperfile;
+    memcpy(io->baseA, from->baseA, sizeof io->baseA);
+    memcpy(io->baseB, from->baseB, sizeof io->baseB);
+    io->bytelengths = from->bytelengths;
+    io->quiet = 1;
+    if (from->zmem)
+    {
+        io->zmem = vsy_ZMemBegin();
+        if (io->zmem == NULL)
+        {
+            vdm_ANSLibioEnd(io);
+            return NULL;
+        }
+    }
+    return io;
+}
+
+int64_t vdm_ANSLibioFailures(const vdm_ANSLibio* io)
+{
+    return io->failures + io->conterr;
 }
 
 void vdm_ANSLibioSetReadAhead(int on)

@@ -57,6 +57,8 @@ typedef struct vdm_ANSLibio
     struct vsy_ZMem* zmem;
     int bytelengths;     /* 1: 404 files, lengths in bytes */
     int conterr;         /* a continuation file could not be opened */
+    int quiet;           /* a clone: failures counted, not reported */
+    int64_t failures;
 } vdm_ANSLibio;
 
 vdm_ANSLibio* vdm_ANSLibioBegin(void);
@@ -128,9 +130,19 @@ void vdm_ANSLibioFill(vdm_ANSLibio* io, int64_t offset);
 /* Ends reading ahead (the thread waits for nothing between calls into
    the reader); the read position stays. */
 void vdm_ANSLibioRest(vdm_ANSLibio* io);
+/* A second handle on the file io has open for reading, for reading
+   another part of it on another thread: the same file and layout, a buffer
+   and position of its own, no read-ahead thread. Its failures are not
+   reported but counted (vdm_ANSLibioFailures), so that the caller can do
+   the work again the reported way. NULL when io reads no file, when
+   reading ahead is off, or when no handle can be had. */
+vdm_ANSLibio* vdm_ANSLibioClone(const vdm_ANSLibio* io);
+int64_t vdm_ANSLibioFailures(const vdm_ANSLibio* io);
 /* Reading ahead on a thread is on by default. Off, every read stays on the
-   caller's thread: for runs that must repeat exactly whatever the timing
-   (the fuzz tests, whose coverage would follow the thread's). */
+   caller's thread and no clone is made (so the results reader keeps its
+   element loops on one thread too): for runs that must repeat exactly
+   whatever the timing (the fuzz tests, whose coverage would follow the
+   thread's). */
 void vdm_ANSLibioSetReadAhead(int on);
 /* Read-ahead threads started and not yet joined, of all readers. */
 int vdm_ANSLibioAheadThreads(void);
