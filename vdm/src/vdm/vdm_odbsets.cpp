@@ -23,6 +23,7 @@
 #include "vis_uprop.h"
 #include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
+#include "vsy_list.h"
 
 #include <math.h>
 #include <stdio.h>
@@ -741,6 +742,14 @@ void vdm_odb_EndOpen(vdm_ABALib* p)
     vdm_OdbState* s = vdm_odbState(p);
     if (!s || !p->connect)
         return;
+    /* one solution property per step read */
+    if (s->sprops)
+    {
+        int n = 0;
+        vsy_ListCount(s->sprops, &n);
+        if (n > 0)
+            vdm_LibraryDefSProp(p->library, s->sprops);
+    }
     /* a name the library has already gets the dataset count after it */
     std::vector<vdm_Dataset*> pending;
     pending.swap(s->pending);
