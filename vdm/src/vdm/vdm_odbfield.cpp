@@ -36,6 +36,8 @@
 namespace vdm_odbfield_detail
 {
 const int kRotAng = 157;
+/* room for any attribute's text and its terminator */
+const int kAttMax = 1024;
 
 int partOf(vdm_OdbState* s, const std::string& instance)
 {
@@ -848,7 +850,13 @@ void partialIndexPass(vdm_ABALib* p, vdm_OdbState* s)
         }
         vis_IdTranSetEntType(list, type, 0);
         const int all = type == 1 ? p->numnode : p->numelem;
-        if (count != all)
+        if (count == 0)
+        {
+            /* nothing of the model is covered; the end of the open drops it */
+            vdm_DatasetSetLenRec(d, 0);
+            vdm_ABAResultSetLength(r, 0);
+        }
+        else if (count != all)
         {
             char index[VDM_NAME_MAX] = "";
             if (!s->idLists)
@@ -856,7 +864,7 @@ void partialIndexPass(vdm_ABALib* p, vdm_OdbState* s)
             vdm_LibraryDefIndex(p->library, s->idLists, &s->indexCounter, type, list, index);
             vdm_LibraryNumDataset(p->library, &p->numdataset);
             vdm_DatasetAddAttributec(d, "Link.Index", index);
-            char structure[VDM_NAME_MAX] = "", section[VDM_NAME_MAX] = "";
+            char structure[kAttMax] = "", section[kAttMax] = "";
             attText(d, "Structure", structure);
             vis_IdTran* sect = nullptr;
             if (attText(d, "Link.Section", section) && s->elemSectTables)
@@ -987,7 +995,7 @@ void replay(Ctx& c)
             vdm_DatasetSetDataType(ds, dt);
             vdm_DatasetSetInt(ds, 1, dt);
         }
-        char text[VDM_NAME_MAX];
+        char text[kAttMax];
         for (const char* att : {"DataSource", "Link.Section", "Link.Layers", "Subtitle",
                                 "Subtitle1", "Label1", "StrainType", "Link.Index"})
             if (!hasAtt(ds, att) && attText(d, att, text))

@@ -24,6 +24,7 @@
 #include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
 #include "vsy_list.h"
+#include "vdm_abaloc.h"
 
 #include <math.h>
 #include <stdio.h>
@@ -755,6 +756,19 @@ void vdm_odb_EndOpen(vdm_ABALib* p)
     pending.swap(s->pending);
     for (vdm_Dataset* d : pending)
     {
+        /* an output that covers no entity of the model has nothing to
+           read: the library would refuse it, so it goes with its record */
+        int64_t lrec = 0;
+        vdm_DatasetLenRec(d, &lrec);
+        if (lrec <= 0)
+        {
+            void* record = nullptr;
+            vdm_DatasetGetObject(d, &record);
+            if (record)
+                vdm_ABALocFree(record);
+            vdm_DatasetEnd(d);
+            continue;
+        }
         int n = 0;
         vdm_LibraryUniqueName(p->library, d, &n);
         vdm_LibraryAppendDataset(p->library, d);
