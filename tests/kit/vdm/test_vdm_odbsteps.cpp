@@ -888,6 +888,157 @@ TEST_F(VdmOdbSteps, ComplexHistoriesPairOrInterleave)
     }
 }
 
+BulkBlock faces(std::vector<int> labels, std::vector<int> codes)
+{
+    BulkBlock b = elems(5, labels);
+    b.faces = std::move(codes);
+    return b;
+}
+
+FakeDatabase& solids(Double& d, const char* path)
+{
+    FakeDatabase& db = d.add(path, "prod x 2024");
+    FakeEntity& inst = db.m_root.addInstance("I1");
+    for (int i = 0; i < 12; i++)
+        inst.addNode(i + 1, (float)(i & 1), (float)((i >> 1) & 1), (float)(i >> 2));
+    inst.addElement(1, "C3D8", {1, 2, 4, 3, 5, 6, 8, 7});
+    inst.addElement(2, "C3D8", {5, 6, 8, 7, 9, 10, 12, 11});
+    return db;
+}
+
+TEST_F(VdmOdbSteps, FacesWholeElementsAndHarmonics)
+{
+    struct Case
+    {
+        const char* what;
+        bool solid;
+        FieldOutput output;
+        bool sector;
+        const char* name;
+        int kind;
+        const char* index;
+        int64_t values;
+    };
+    const Case cases[] = {
+        {"shell edges", false, out("PDLOAD", 2, {faces({1, 2}, {101, 103})}), false,
+         "PRES.[APPLIED].EE:1:1", -8, "INDX.ELEM.EDGE.T:1", 2},
+        {"solid faces", true, out("PDLOAD", 2, {faces({1, 2, 2}, {11, 12, 99})}), false,
+         "PRES.[APPLIED].EF:1:1", -7, "INDX.ELEM.FACE.T:1", 2},
+        {"another face output", true, out("TRSHR", 3, {faces({1}, {12})}), false,
+         "UNKNOWN.[TRSHR].EF:1:1", -7, "INDX.ELEM.FACE.T:1", 3},
+        {"whole elements", false, out("ELSE", 2, {elems(8, {1, 2})}), false, "SE.E:1:1", -2,
+         "<none>", 2},
+        {"harmonic", false, out("U", 3, {nodes({1, 2, 3, 4, 5, 6})}), true,
+         "D.[SYM,Harmonic=2].N:1:1", 3000, "<none>", 36},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Double d;
+        FakeDatabase& db = c.solid ? solids(d, "face.odb") : plates(d, "face.odb");
+        db.m_hasSector = c.sector;
+        FakeFrame f = frame(1, 1, {c.output});
+        f.info.cyclicModeNumber = 2;
+        db.m_steps = {step("A", "*STATIC", {frame(0, 0, {}), f})};
+        vdm_ABALib* lib = open("face.odb");
+        Closer closer{lib};
+        ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+        vdm_Dataset* ds = dataset(lib, c.name);
+        ASSERT_NE(ds, nullptr) << ::testing::PrintToString(names(lib));
+        EXPECT_EQ(def(ds).kind, c.kind);
+        EXPECT_EQ(text(ds, "Link.Index"), c.index);
+        if (std::string(c.index) != "<none>")
+            EXPECT_TRUE(has(lib, c.index));
+        EXPECT_EQ(length(ds), c.values);
+    }
+}
+
+TEST_F(VdmOdbSteps, SectionedResultsCountTheirSectionsAndLinkTheirTable)
+{
+    for (bool table : {true, false})
+    {
+        SCOPED_TRACE(table);
+        Double d;
+        FakeDatabase& db = table ? plates(d, "sect.odb") : solids(d, "sect.odb");
+        if (table)
+        {
+            FakeEntity& inst = static_cast<FakeEntity&>(db.m_root.instance(0));
+            for (vdm_odbapi::Element& e : inst.m_elements)
+                e.category.sectionPoints = {"SNEG, (fraction = -1.0)", "(fraction = 0.0)",
+                                            "SPOS, (fraction = 1.0)"};
+        }
+        FieldOutput s = out("S", 6, {elems(4, {1, 2}, 1, 1), elems(4, {1, 2}, 1, table ? 3 : 2)});
+        db.m_steps = {step("A", "*STATIC", {frame(0, 0, {}), frame(1, 1, {s})})};
+        vdm_ABALib* lib = open("sect.odb", kPreferCentroid);
+        Closer closer{lib};
+        ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+        vdm_Dataset* ds = dataset(lib, "S.E:1:1");
+        ASSERT_NE(ds, nullptr);
+        EXPECT_EQ(def(ds).section, -4);
+        // two sections of two elements, six components each
+        EXPECT_EQ(length(ds), 24);
+        if (table)
+        {
+            EXPECT_EQ(text(ds, "Link.Section"), "ELEM.SECT.E:1");
+            EXPECT_TRUE(has(lib, "ELEM.SECT.E:1"));
+        }
+        else
+            EXPECT_EQ(text(ds, "Link.Section"), "<none>");
+    }
+}
+
+// An output none of whose labels the model has used to leave a dataset of
+// no values, which the library refuses and which then leaked.
+TEST_F(VdmOdbSteps, AnOutputCoveringNoEntityDeclaresNothing)
+{
+    Double d;
+    FakeDatabase& db = plates(d, "none.odb");
+    FieldOutput s = out("S", 6, {elems(4, {98, 99})});
+    FieldOutput rf = out("RF", 3, {nodes({77})});
+    FieldOutput u = out("U", 3, {nodes({1, 2, 3, 4, 5, 6})});
+    db.m_steps = {step("A", "*STATIC", {frame(0, 0, {}), frame(1, 1, {s, rf, u})})};
+    kittest::ReportCapture cap;
+    vdm_ABALib* lib = open("none.odb", kPreferCentroid);
+    Closer closer{lib};
+    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    EXPECT_TRUE(cap.reports().empty());
+    EXPECT_FALSE(has(lib, "S.E:1:1"));
+    EXPECT_FALSE(has(lib, "R.N:1:1"));
+    EXPECT_TRUE(has(lib, "D.N:1:1"));
+    EXPECT_TRUE(vdm_odbState(lib)->pending.empty());
+}
+
+TEST_F(VdmOdbSteps, HistoryOfASecondInstanceIsKeptUnderTheModelIds)
+{
+    Double d;
+    FakeDatabase& db = plates(d, "two.odb");
+    FakeEntity& i2 = db.m_root.addInstance("I2");
+    i2.addNode(1, 5, 0, 0).addNode(2, 6, 0, 0).addNode(3, 6, 1, 0).addNode(4, 5, 1, 0);
+    i2.addElement(1, "S4R", {1, 2, 3, 4});
+    FakeStep st = step("A", "*STATIC", {});
+    HistoryRegion r = region(1, 3, {hist("U3", {{0, 1}, {1, 2}})});
+    r.point.instanceName = "I2";
+    HistoryRegion missing = region(1, 42, {hist("U3", {{0, 1}, {1, 2}})});
+    st.history = {r, missing};
+    db.m_steps = {st};
+    vdm_ABALib* lib = open("two.odb");
+    Closer closer{lib};
+    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    vdm_OdbHistSet* set = vdm_odbState(lib)->histSteps[1].node.find("HIST.D.N:1");
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->hash.size(), 1u);
+    EXPECT_EQ(set->hash[0].first, 9); // six nodes of I1, then I2's third
+    // the label the instance lacks goes to the set's own curve
+    EXPECT_NE(set->data, nullptr);
+    vdm_Dataset* ds = dataset(lib, "HIST.D.N:1");
+    ASSERT_NE(ds, nullptr);
+    char name[256];
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    vdm_DatasetInq(ds, name, &lrec, &nrow, &ncol, &type);
+    EXPECT_EQ(ncol, 1);
+}
+
 std::string& stopAt()
 {
     static std::string at;
@@ -898,6 +1049,48 @@ int& stopCount()
 {
     static int n = 0;
     return n;
+}
+
+TEST_F(VdmOdbSteps, InterruptsAtAStepOrAFrameKeepWhatCameBefore)
+{
+    struct Case
+    {
+        const char* at;
+        std::vector<const char*> kept, lost;
+    };
+    const Case cases[] = {
+        {"B", {"D.N:1:1", "SOLN.TYPE.T"}, {"D.N:2:1"}},
+        {"second", {"D.N:1:1", "D.N:2:1"}, {"D.N:2:2"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.at);
+        Double d;
+        FakeDatabase& db = plates(d, "ints.odb");
+        FieldOutput u = out("U", 3, {nodes({1, 2, 3, 4, 5, 6})});
+        db.m_steps = {step("A", "*STATIC", {frame(0, 0, {}), frame(1, 1, {u})}),
+                      step("B", "*STATIC",
+                           {frame(0, 0, {}), frame(1, 1, {u}), frame(2, 2, {u}, "second")})};
+        vdm_ABALib* lib = vdm_ABALibBegin();
+        m_libs.push_back(lib);
+        Closer closer{lib};
+        stopAt() = c.at;
+        vdm_ABALibSetCallback(
+            lib,
+            [](void* obj, void*)
+            {
+                vdm_ABALib* l = (vdm_ABALib*)obj;
+                if (stopAt() == l->progtext)
+                    vdm_ABALibInterrupt(l);
+            },
+            nullptr);
+        vdm_ABALibOpen(lib, 0, "ints.odb", VDM_ABALIB_ODB);
+        EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
+        for (const char* n : c.kept)
+            EXPECT_TRUE(has(lib, n)) << n;
+        for (const char* n : c.lost)
+            EXPECT_FALSE(has(lib, n)) << n;
+    }
 }
 
 // An interrupt among the steps used to end the open before the declared
