@@ -142,6 +142,7 @@ struct vdm_OdbState
     int nonlinearFrames = 0;
     std::map<std::string, vis_Group*> frameGroups;
     std::vector<vdm_Dataset*> frameDatasets; /* in the order finished */
+    std::vector<vdm_ABAResult*> frameRecords; /* made in the frame */
 
     /* the field output being declared */
     char outputName[1024] = "";

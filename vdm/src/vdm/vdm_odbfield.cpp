@@ -913,6 +913,10 @@ void partialIndexPass(vdm_ABALib* p, vdm_OdbState* s)
 
 void endFrame(vdm_OdbState* s)
 {
+    /* the groups go with the frame: no record may keep one */
+    for (vdm_ABAResult* r : s->frameRecords)
+        vdm_ABAResultSetGroup(r, nullptr);
+    s->frameRecords.clear();
     for (auto& kv : s->frameGroups)
         vis_GroupEnd(kv.second);
     s->frameGroups.clear();
@@ -1114,6 +1118,8 @@ void vdm_odb_AddDataset(vdm_ABALib* p, vdm_ABAResult* r, vdm_Dataset* ds)
     vdm_OdbState* s = vdm_odbState(p);
     s->pending.push_back(ds);
     vdm_DatasetSetObject(ds, r);
+    if (s->inFrames)
+        s->frameRecords.push_back(r);
     if (s->firstFrameState == 1)
         s->firstFrameDatasets.push_back(ds);
     p->numdataset += 1;
