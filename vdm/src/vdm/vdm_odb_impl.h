@@ -253,6 +253,16 @@ void vdm_odb_AddQualifier(int* nqual, const int** qual, char text[81], const cha
                           int code, int buffer[4]);
 void vdm_odb_SetUnknownType(int prefix, int type, vdm_Dataset* ds);
 
+/* the part index of an instance name (empty: the root assembly), 0 when
+   unknown */
+int vdm_odb_PartOf(vdm_OdbState* s, const std::string& instance);
+/* the model id of a node or element label of part k, 0 when the part has
+   no such label */
+int vdm_odb_LabelId(vdm_OdbState* s, int k, int label, bool nodes);
+/* the kit face number of database face side (1..6) of a solid of a kit
+   shape; 0 where the shape has no such face */
+int vdm_odb_SolidFace(int shape, int side);
+
 /* solution property type and classification of a procedure text */
 int vdm_odb_ProcedureType(const char* procedure);
 void vdm_odb_Classify(const char* procedure, vdm_OdbStepClass* c);

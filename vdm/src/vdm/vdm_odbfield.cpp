@@ -41,9 +41,7 @@ const int kAttMax = 1024;
 
 int partOf(vdm_OdbState* s, const std::string& instance)
 {
-    int k = 0;
-    vsy_IntDictLookup(s->partByName, instance.empty() ? s->rootName : instance.c_str(), &k);
-    return (k >= 1 && k <= s->numParts) ? k : 0;
+    return vdm_odb_PartOf(s, instance);
 }
 
 /* position of a label in part k (from 1), 0 when absent */
@@ -69,7 +67,7 @@ int idAt(vdm_OdbState* s, int k, int q, bool nodes)
 
 int labelId(vdm_OdbState* s, int k, int label, bool nodes)
 {
-    return idAt(s, k, positionOf(s, k, label, nodes), nodes);
+    return vdm_odb_LabelId(s, k, label, nodes);
 }
 
 int elemAssoc(vis_Connect* c, int type, int e)
@@ -543,11 +541,7 @@ bool output(Ctx& c, const std::string& key)
                 {
                     int shape = 0, mi = 0, mj = 0, mk = 0;
                     vis_ConnectTopology(p->connect, e, &shape, &mi, &mj, &mk);
-                    static const int map[8][6] = {
-                        {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {1, 2, 3, 0, 0, 0},
-                        {1, 2, 3, 4, 0, 0}, {1, 2, 4, 3, 0, 0}, {0, 0, 0, 0, 0, 0},
-                        {1, 2, 3, 5, 4, 0}, {1, 2, 3, 6, 4, 5}};
-                    face = (shape >= 0 && shape <= 7 && side <= 6) ? map[shape][side - 1] : 0;
+                    face = vdm_odb_SolidFace(shape, side);
                 }
                 const int j = kind == 3 ? 0 : 1;
                 if (!lists[j])
@@ -1110,6 +1104,21 @@ bool vdm_odb_Frames(vdm_ABALib* p, int st, int sn, int domain, int eigen, bool n
             return false;
     }
     return true;
+}
+
+int vdm_odb_PartOf(vdm_OdbState* s, const std::string& instance)
+{
+    int k = 0;
+    vsy_IntDictLookup(s->partByName, instance.empty() ? s->rootName : instance.c_str(), &k);
+    return (k >= 1 && k <= s->numParts) ? k : 0;
+}
+
+int vdm_odb_LabelId(vdm_OdbState* s, int k, int label, bool nodes)
+{
+    using namespace vdm_odbfield_detail;
+    if (k < 1 || k > s->numParts)
+        return 0;
+    return idAt(s, k, positionOf(s, k, label, nodes), nodes);
 }
 
 void vdm_odb_AddDataset(vdm_ABALib* p, vdm_ABAResult* r, vdm_Dataset* ds)

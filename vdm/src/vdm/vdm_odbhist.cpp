@@ -62,30 +62,6 @@ void appendText(char text[81], const char* piece)
     snprintf(text + t, 81 - t, "%s%s", t ? "," : "", piece);
 }
 
-int partOf(vdm_OdbState* s, const std::string& instance)
-{
-    int k = 0;
-    vsy_IntDictLookup(s->partByName, instance.empty() ? s->rootName : instance.c_str(), &k);
-    return (k >= 1 && k <= s->numParts) ? k : 0;
-}
-
-int labelId(vdm_OdbState* s, int k, int label, bool nodes)
-{
-    if (k == 0)
-        return 0;
-    vdm_OdbInstance& r = s->instances[(size_t)k - 1];
-    int q = 0;
-    vis_IdTranIndex(nodes ? r.nodeLabels : r.elemLabels, label, &q);
-    if (q < 1)
-        return 0;
-    void* v = nullptr;
-    vsy_HashTableLookup(nodes ? s->nodeMaps : s->elemMaps, k, &v);
-    int id = 0;
-    if (v)
-        vis_IdTranGetId((vis_IdTran*)v, q, &id);
-    return id;
-}
-
 vis_TCurve* newCurve(int ncomp, int n, const std::vector<float>& t)
 {
     vis_TCurve* c = vis_TCurveBegin();
@@ -165,13 +141,13 @@ void vdm_odb_History(vdm_ABALib* p, int st, int sn, int eigen)
     for (const vdm_odbapi::HistoryRegion& region : regions)
     {
         const vdm_odbapi::HistoryPoint& pt = region.point;
-        const int k = partOf(s, pt.instanceName);
+        const int k = vdm_odb_PartOf(s, pt.instanceName);
         int entity = 0, ip = 0, sp = 0, enttype = 0;
         vdm_OdbHistGroup* group = nullptr;
         switch (pt.position)
         {
         case 1:
-            entity = labelId(s, k, pt.nodeLabel, true);
+            entity = vdm_odb_LabelId(s, k, pt.nodeLabel, true);
             enttype = 1;
             group = &hs.node;
             break;
@@ -180,7 +156,7 @@ void vdm_odb_History(vdm_ABALib* p, int st, int sn, int eigen)
             sp = pt.sectionPoint < 0 ? 0 : pt.sectionPoint;
             /* fall through */
         case 8:
-            entity = labelId(s, k, pt.elementLabel, false);
+            entity = vdm_odb_LabelId(s, k, pt.elementLabel, false);
             enttype = 4;
             group = &hs.elem;
             break;

@@ -267,3 +267,13 @@ void vdm_odb_SetUnknownType(int prefix, int type, vdm_Dataset* ds)
         vdm_DatasetSetInt(ds, 1, 2);
     }
 }
+
+int vdm_odb_SolidFace(int shape, int side)
+{
+    static const int faces[8][6] = {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {1, 2, 3, 0, 0, 0},
+                                    {1, 2, 3, 4, 0, 0}, {1, 2, 4, 3, 0, 0}, {0, 0, 0, 0, 0, 0},
+                                    {1, 2, 3, 5, 4, 0}, {1, 2, 3, 6, 4, 5}};
+    if (shape < 0 || shape > 7 || side < 1 || side > 6)
+        return 0;
+    return faces[shape][side - 1];
+}
