@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,7 @@ struct vdm_OdbState
     bool nodeSystemsDeclared = false;
     /* datasets the steps declare, appended at the end of the open */
     std::vector<struct vdm_Dataset*> pending;
+    std::unordered_map<std::string, int> pendingByName; /* first of a name */
 
     /* steps */
     vsy_List* sprops = nullptr; /* 1..numSteps */
@@ -277,9 +279,10 @@ void vdm_odb_DeclareHistory(vdm_ABALib* p, vdm_OdbHistGroup& group, int mode, in
 
 /* dataset registration */
 void vdm_odb_AddDataset(vdm_ABALib* p, vdm_ABAResult* r, vdm_Dataset* ds);
-/* the first dataset of the name in the list */
-void vdm_odb_FindDataset(const std::vector<vdm_Dataset*>& list, const char* name, int* index,
-                         int* found);
+/* queues a dataset in pending */
+void vdm_odb_Pend(vdm_OdbState* s, vdm_Dataset* ds);
+/* the first pending dataset of the name */
+void vdm_odb_FindPending(vdm_OdbState* s, const char* name, int* index, int* found);
 void vdm_odb_FinishResult(vdm_ABALib* p, int j, vdm_ABAResult* r, vdm_Dataset* ds, int sectioned);
 void vdm_odb_LinkSections(vdm_ABALib* p, vdm_Dataset* ds, int perNode, int* declared);
 /* location 0 element, 1 element node, -1 integration point */

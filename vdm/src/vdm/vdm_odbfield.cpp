@@ -595,7 +595,7 @@ bool output(Ctx& c, const std::string& key)
                 vdm_odb_SetUnknownType(n.prefix, o.type, ds);
                 int index = 0, found = 0;
                 if (s->mergeCode != 0)
-                    vdm_odb_FindDataset(s->pending, nameOf(ds).c_str(), &index, &found);
+                    vdm_odb_FindPending(s, nameOf(ds).c_str(), &index, &found);
                 if (!found)
                 {
                     vdm_DatasetSetDataSource(ds, s->outputName);
@@ -1125,7 +1125,7 @@ void vdm_odb_AddDataset(vdm_ABALib* p, vdm_ABAResult* r, vdm_Dataset* ds)
 {
     using namespace vdm_odbfield_detail;
     vdm_OdbState* s = vdm_odbState(p);
-    s->pending.push_back(ds);
+    vdm_odb_Pend(s, ds);
     vdm_DatasetSetObject(ds, r);
     if (s->inFrames)
         s->frameRecords.push_back(r);
@@ -1134,19 +1134,18 @@ void vdm_odb_AddDataset(vdm_ABALib* p, vdm_ABAResult* r, vdm_Dataset* ds)
     p->numdataset += 1;
 }
 
-void vdm_odb_FindDataset(const std::vector<vdm_Dataset*>& list, const char* name, int* index,
-                         int* found)
+void vdm_odb_Pend(vdm_OdbState* s, vdm_Dataset* ds)
 {
     using namespace vdm_odbfield_detail;
-    *index = 0;
-    *found = 0;
-    for (size_t i = 0; i < list.size(); i++)
-        if (nameOf(list[i]) == name)
-        {
-            *index = (int)i;
-            *found = 1;
-            return;
-        }
+    s->pendingByName.emplace(nameOf(ds), (int)s->pending.size());
+    s->pending.push_back(ds);
+}
+
+void vdm_odb_FindPending(vdm_OdbState* s, const char* name, int* index, int* found)
+{
+    auto it = s->pendingByName.find(name);
+    *found = it != s->pendingByName.end();
+    *index = *found ? it->second : 0;
 }
 
 void vdm_odb_FinishResult(vdm_ABALib* p, int j, vdm_ABAResult* r, vdm_Dataset* ds, int sectioned)
@@ -1227,7 +1226,7 @@ void vdm_odb_FinishResult(vdm_ABALib* p, int j, vdm_ABAResult* r, vdm_Dataset* d
     const std::string rname = nameOf(rot);
     vdm_DatasetAddAttributec(ds, "Link.RotAng", rname.c_str());
     int index = 0, found = 0;
-    vdm_odb_FindDataset(s->pending, rname.c_str(), &index, &found);
+    vdm_odb_FindPending(s, rname.c_str(), &index, &found);
     if (found)
     {
         vdm_DatasetEnd(rot);
@@ -1348,7 +1347,7 @@ void vdm_odb_MergeResult(vdm_ABALib* p, int location, int prefix, int nqual, con
     vdm_DatasetMakeName(0, prefix, nqual, qual, text, j == 1 ? 3 : 0, 4,
                         location == 0 ? 0 : location == 1 ? 1 : 12, step, frame, 0, name);
     int index = 0, found = 0;
-    vdm_odb_FindDataset(s->pending, name, &index, &found);
+    vdm_odb_FindPending(s, name, &index, &found);
     if (!found)
         return;
     vdm_Dataset* d = s->pending[(size_t)index];

@@ -467,7 +467,7 @@ void vdm_odb_DeclareHistory(vdm_ABALib* p, vdm_OdbHistGroup& group, int mode, in
                 vdm_Dataset* x = vdm_DatasetBegin();
                 vdm_DatasetDef(x, index, count, 1, count, SYS_INTEGER);
                 vdm_DatasetSetKind(x, mode == 1 ? 3101 : 2101);
-                s->pending.push_back(x);
+                vdm_odb_Pend(s, x);
                 p->numdataset += 1;
             }
             vis_IdTranEnd(list);
@@ -493,7 +493,7 @@ void vdm_odb_DeclareHistory(vdm_ABALib* p, vdm_OdbHistGroup& group, int mode, in
         if (set.cplx != 1 && set.cplx != 3)
             continue;
         int index = 0, found = 0;
-        vdm_odb_FindDataset(s->pending, name.c_str(), &index, &found);
+        vdm_odb_FindPending(s, name.c_str(), &index, &found);
         if (!found)
             continue;
         vdm_Dataset* ds = s->pending[(size_t)index];
@@ -504,7 +504,7 @@ void vdm_odb_DeclareHistory(vdm_ABALib* p, vdm_OdbHistGroup& group, int mode, in
         else
         {
             int pi = 0, pf = 0;
-            vdm_odb_FindDataset(s->pending, set.cplxds.c_str(), &pi, &pf);
+            vdm_odb_FindPending(s, set.cplxds.c_str(), &pi, &pf);
             vdm_DatasetSetComplex(ds, 1, pf);
         }
     }

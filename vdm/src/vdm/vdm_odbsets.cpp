@@ -733,6 +733,7 @@ void vdm_odb_EndOpen(vdm_ABALib* p)
     /* a name the library has already gets the dataset count after it */
     std::vector<vdm_Dataset*> pending;
     pending.swap(s->pending);
+    s->pendingByName.clear();
     for (vdm_Dataset* d : pending)
     {
         /* an output that covers no entity of the model has nothing to
