@@ -460,6 +460,12 @@ TEST_F(VdmOdbSteps, FieldOutputsAreNamedByLocation)
             EXPECT_TRUE(has(lib, n)) << n;
         for (const char* n : c.absent)
             EXPECT_FALSE(has(lib, n)) << n;
+        // six components at two elements of four nodes and four points
+        const std::pair<const char*, int64_t> sizes[] = {
+            {"S.EL:1:1", 48}, {"S.EIP:1:1", 48}, {"S.E:1:1", 12}, {"D.N:1:1", 36}};
+        for (const auto& z : sizes)
+            if (has(lib, z.first))
+                EXPECT_EQ(length(dataset(lib, z.first)), z.second) << z.first;
         if (!(c.convention & kKeepIncrement0))
             EXPECT_TRUE(starting(lib, "D.N:1").size() == 1);
     }
