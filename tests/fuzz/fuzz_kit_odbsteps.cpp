@@ -9,8 +9,6 @@
 #include "vdm_odb_impl.h"
 #include "vut_err.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,7 +16,7 @@
 
 namespace fuzz_kit_odbsteps
 {
-void Quiet(const char* a, int b, const char* c) { if (getenv("FUZZ_SAY")) fprintf(stderr, "REPORT %s %d %s\n", a, b, c); }
+void Quiet(const char*, int, const char*) {}
 
 struct Bytes
 {
@@ -39,7 +37,10 @@ struct Bytes
         return c == 255 ? i32() : c % 9 - 1;
     }
     float real() { return (float)(int8_t)u8() / 8.0f; }
-    std::string pick(const std::vector<std::string>& from) { return from[(size_t)u8() % from.size()]; }
+    std::string pick(const std::vector<std::string>& from)
+    {
+        return from[(size_t)u8() % from.size()];
+    }
     std::vector<int> labels(int max)
     {
         std::vector<int> v((size_t)(u8() % (max + 1)));
@@ -49,16 +50,54 @@ struct Bytes
     }
 };
 
-const std::vector<std::string> kProcedures = {
-    "*STATIC", "*FREQUENCY", "*BUCKLE", "*COMPLEX FREQUENCY", "*STEADY STATE DYNAMICS",
-    "*HEAT TRANSFER, STEADY STATE", "*DYNAMIC", "*MODAL DYNAMIC", "*ODD", ""};
-const std::vector<std::string> kOutputs = {
-    "U", "UR", "S", "E", "SF", "SM", "PEEQ", "NFORC3", "NT12", "LE_OUTPUT", "_OUTPUT", "SDV3",
-    "UVARM1", "FV 1: x.y", "CPRESS   PAIR", "COPEN", "PDLOAD", "ELSE", "EVOL", "STATUS",
-    "S, Extrap. x", "IVOL", "TEMP", "RF", std::string(300, 'Q')};
-const std::vector<std::string> kHistory = {
-    "U1", "U2", "UR3", "RF1", "ALLKE", "ALLSE", "ELSE", "S11", "XYZ", "CPRESS   ASSEMBLY_P",
-    "NT11", "", std::string(40, 'H') + " x"};
+const std::vector<std::string> kProcedures = {"*STATIC",
+                                              "*FREQUENCY",
+                                              "*BUCKLE",
+                                              "*COMPLEX FREQUENCY",
+                                              "*STEADY STATE DYNAMICS",
+                                              "*HEAT TRANSFER, STEADY STATE",
+                                              "*DYNAMIC",
+                                              "*MODAL DYNAMIC",
+                                              "*ODD",
+                                              ""};
+const std::vector<std::string> kOutputs = {"U",
+                                           "UR",
+                                           "S",
+                                           "E",
+                                           "SF",
+                                           "SM",
+                                           "PEEQ",
+                                           "NFORC3",
+                                           "NT12",
+                                           "LE_OUTPUT",
+                                           "_OUTPUT",
+                                           "SDV3",
+                                           "UVARM1",
+                                           "FV 1: x.y",
+                                           "CPRESS   PAIR",
+                                           "COPEN",
+                                           "PDLOAD",
+                                           "ELSE",
+                                           "EVOL",
+                                           "STATUS",
+                                           "S, Extrap. x",
+                                           "IVOL",
+                                           "TEMP",
+                                           "RF",
+                                           std::string(300, 'Q')};
+const std::vector<std::string> kHistory = {"U1",
+                                           "U2",
+                                           "UR3",
+                                           "RF1",
+                                           "ALLKE",
+                                           "ALLSE",
+                                           "ELSE",
+                                           "S11",
+                                           "XYZ",
+                                           "CPRESS   ASSEMBLY_P",
+                                           "NT11",
+                                           "",
+                                           std::string(40, 'H') + " x"};
 const std::vector<std::string> kInstances = {"I1", "", "NOSUCH"};
 const std::vector<std::string> kDescriptions = {"frame", "Mode 1: EigenValue = 2.5E+01",
                                                 "EigenValue", "EigenValue = x", ""};

@@ -401,9 +401,17 @@ TEST_F(VdmOdbSteps, RecordsKeepTheirEntriesInOrderWithTheContactRule)
         vdm_ABAResultGetVar(r, i, name, &f, &vk, &ck);
         got.push_back(name);
     }
-    const std::vector<std::string> want = {
-        "V1", "V2", "V3", "V4", "V5", "V6", "V7", std::string(254, 'L'),
-        "CSHEAR1", "CSHEAR1  PAIR-A", "CSHEAR1  PAIR-B"};
+    const std::vector<std::string> want = {"V1",
+                                           "V2",
+                                           "V3",
+                                           "V4",
+                                           "V5",
+                                           "V6",
+                                           "V7",
+                                           std::string(254, 'L'),
+                                           "CSHEAR1",
+                                           "CSHEAR1  PAIR-A",
+                                           "CSHEAR1  PAIR-B"};
     EXPECT_EQ(got, want);
 
     vdm_ABAResult* c = vdm_ABAResultBegin();
@@ -438,9 +446,10 @@ TEST_F(VdmOdbSteps, FieldOutputsAreNamedByLocation)
     const Case cases[] = {
         {"nodes and element nodes", 0, {"D.N:1:1", "S.EL:1:1"}, {"S.EIP:1:1", "S.E:1:1"}},
         {"with integration point counts", kCountIps, {"S.EL:1:1", "S.EIP:1:1"}, {"S.E:1:1"}},
-        {"centroid preferred", kCountIps | kPreferCentroid, {"S.E:1:1", "S.EIP:1:1"},
-         {"S.EL:1:1"}},
-        {"integration points skipped", kCountIps | kSkipIp, {"D.N:1:1"},
+        {"centroid preferred", kCountIps | kPreferCentroid, {"S.E:1:1", "S.EIP:1:1"}, {"S.EL:1:1"}},
+        {"integration points skipped",
+         kCountIps | kSkipIp,
+         {"D.N:1:1"},
          {"S.EL:1:1", "S.EIP:1:1", "S.E:1:1"}},
         {"increment 0 kept", kKeepIncrement0, {"D.N:1", "D.N:1:1"}, {}},
     };
@@ -485,8 +494,8 @@ TEST_F(VdmOdbSteps, AStaticDatabaseEndToEnd)
     FieldOutput boolean = out("STATUSXFEM", 1, {elems(4, {1})});
     FieldOutput unknown = out("UVARM1", 2, {elems(4, {1, 2})});
     db.m_steps = {
-        step("Preload", "*STATIC", {frame(0, 0, {u}), frame(1, 0.5f, {u, ur, s, sf, sm, partial, boolean, unknown})},
-             0),
+        step("Preload", "*STATIC",
+             {frame(0, 0, {u}), frame(1, 0.5f, {u, ur, s, sf, sm, partial, boolean, unknown})}, 0),
         step("Load", "*STATIC", {frame(1, 0.25f, {u})}, 1.0),
     };
     db.m_steps[0].info.description = "first load";
@@ -554,10 +563,10 @@ TEST_F(VdmOdbSteps, AFrequencyDatabaseEndToEnd)
     Double d;
     FakeDatabase& db = plates(d, "freq.odb");
     FieldOutput u = out("U", 3, {nodes({1, 2, 3, 4, 5, 6})});
-    FakeStep modes = step("Modes", "*FREQUENCY", {frame(0, 0, {u}), frame(1, 12.5f, {u}), frame(2, 30, {u})});
+    FakeStep modes =
+        step("Modes", "*FREQUENCY", {frame(0, 0, {u}), frame(1, 12.5f, {u}), frame(2, 30, {u})});
     modes.info.domain = 1;
-    FakeStep buckle = step("Buckle", "*BUCKLE",
-                           {frame(1, 0, {u}, "Mode 1: EigenValue = 2.5E+01")});
+    FakeStep buckle = step("Buckle", "*BUCKLE", {frame(1, 0, {u}, "Mode 1: EigenValue = 2.5E+01")});
     db.m_steps = {modes, buckle};
     vdm_ABALib* lib = open("freq.odb");
     Closer closer{lib};
@@ -583,7 +592,8 @@ TEST_F(VdmOdbSteps, AComplexDatabaseEndToEnd)
         FakeDatabase& db = plates(d, "cplx.odb");
         FieldOutput u = out("U", 3, {nodes({1, 2, 3, 4, 5, 6})}, true);
         FieldOutput s = out("S", 6, {elems(4, {1, 2})}, true);
-        FakeStep ss = step("SSD", "*STEADY STATE DYNAMICS", {frame(0, 0, {}), frame(1, 50, {u, s})});
+        FakeStep ss =
+            step("SSD", "*STEADY STATE DYNAMICS", {frame(0, 0, {}), frame(1, 50, {u, s})});
         ss.info.domain = 1;
         db.m_steps = {ss};
         vdm_ABALib* lib = open("cplx.odb", kPreferCentroid | (interleaved ? kInterleaved : 0));
@@ -623,8 +633,8 @@ TEST_F(VdmOdbSteps, SectionPointsDecideTheSectionLink)
     {
         const char* what;
         const char* type;
-        std::vector<int> sps;   // one block per section point
-        bool category;          // the shell's category has section points
+        std::vector<int> sps; // one block per section point
+        bool category;        // the shell's category has section points
         bool sectioned;
     };
     const Case cases[] = {
@@ -832,7 +842,8 @@ TEST_F(VdmOdbSteps, HistoryOutputsBecomeHistDatasetsWithTimeAxes)
     EXPECT_EQ(text(rf, "Link.Time"), "HIST.TIME.T:3:1");
 
     // integration points carry their number; unknown names keep their text
-    EXPECT_TRUE(has(lib, "HIST.S.[IntPnt=4].E:3")) << ::testing::PrintToString(starting(lib, "HIST.S"));
+    EXPECT_TRUE(has(lib, "HIST.S.[IntPnt=4].E:3"))
+        << ::testing::PrintToString(starting(lib, "HIST.S"));
     EXPECT_TRUE(has(lib, "HIST.UNKNOWN.[XYZ,IntPnt=4].E:3"))
         << ::testing::PrintToString(starting(lib, "HIST.UNKNOWN"));
     // a contact name is matched before its blanks, the rest a qualifier
@@ -1074,9 +1085,9 @@ TEST_F(VdmOdbSteps, InterruptsAtAStepOrAFrameKeepWhatCameBefore)
         Double d;
         FakeDatabase& db = plates(d, "ints.odb");
         FieldOutput u = out("U", 3, {nodes({1, 2, 3, 4, 5, 6})});
-        db.m_steps = {step("A", "*STATIC", {frame(0, 0, {}), frame(1, 1, {u})}),
-                      step("B", "*STATIC",
-                           {frame(0, 0, {}), frame(1, 1, {u}), frame(2, 2, {u}, "second")})};
+        db.m_steps = {
+            step("A", "*STATIC", {frame(0, 0, {}), frame(1, 1, {u})}),
+            step("B", "*STATIC", {frame(0, 0, {}), frame(1, 1, {u}), frame(2, 2, {u}, "second")})};
         vdm_ABALib* lib = vdm_ABALibBegin();
         m_libs.push_back(lib);
         Closer closer{lib};

@@ -48,7 +48,6 @@ void append(vdm_ABAResultVars& v, const char* name, int first, int valuekind, in
 }
 } // namespace vdm_abaresult_detail
 
-
 vdm_ABAResult* vdm_ABAResultBegin(void)
 {
     using namespace vdm_abaresult_detail;
@@ -86,8 +85,7 @@ void vdm_ABAResultDef(vdm_ABAResult* p, int step, void* link, int frame, int kin
 }
 
 void vdm_ABAResultInq(const vdm_ABAResult* p, int* step, void** link, int* frame, int* kind,
-                      int* section, int* variable, int* reserved1, int* components,
-                      int* reserved2)
+                      int* section, int* variable, int* reserved1, int* components, int* reserved2)
 {
     using namespace vdm_abaresult_detail;
     *step = p->position;
@@ -135,8 +133,8 @@ void vdm_ABAResultAddVar(vdm_ABAResult* p, const char* name, int first, int valu
                          int contactkind)
 {
     using namespace vdm_abaresult_detail;
-    static const char* const contact[6] = {"COPEN", "CPRESS", "CSHEAR1", "CSHEAR2", "CSLIP1",
-                                           "CSLIP2"};
+    static const char* const contact[6] = {"COPEN",   "CPRESS", "CSHEAR1",
+                                           "CSHEAR2", "CSLIP1", "CSLIP2"};
     vdm_ABAResultVars& v = vars(p);
     const char* n = name ? name : "";
     for (int i = 0; i < 6; i++)
@@ -153,8 +151,8 @@ void vdm_ABAResultAddVar(vdm_ABAResult* p, const char* name, int first, int valu
     append(v, n, first, valuekind, contactkind);
 }
 
-void vdm_ABAResultGetVar(const vdm_ABAResult* p, int index, char* name, int* first,
-                         int* valuekind, int* contactkind)
+void vdm_ABAResultGetVar(const vdm_ABAResult* p, int index, char* name, int* first, int* valuekind,
+                         int* contactkind)
 {
     using namespace vdm_abaresult_detail;
     const vdm_ABAResultVars& v = vars(p);

@@ -19,8 +19,7 @@ void vdm_ABAResultEnd(vdm_ABAResult* p);
 void vdm_ABAResultDef(vdm_ABAResult* p, int step, void* link, int frame, int kind, int section,
                       int variable, int reserved1, int components, int reserved2);
 void vdm_ABAResultInq(const vdm_ABAResult* p, int* step, void** link, int* frame, int* kind,
-                      int* section, int* variable, int* reserved1, int* components,
-                      int* reserved2);
+                      int* section, int* variable, int* reserved1, int* components, int* reserved2);
 void vdm_ABAResultSetComplex(vdm_ABAResult* p, int code);
 void vdm_ABAResultGetComplex(const vdm_ABAResult* p, int* code);
 void vdm_ABAResultSetSpare(vdm_ABAResult* p, int value);
@@ -31,8 +30,8 @@ void vdm_ABAResultNumVar(const vdm_ABAResult* p, int* n);
 void vdm_ABAResultAddVar(vdm_ABAResult* p, const char* name, int first, int valuekind,
                          int contactkind);
 /* index from 1; name holds 256 characters */
-void vdm_ABAResultGetVar(const vdm_ABAResult* p, int index, char* name, int* first,
-                         int* valuekind, int* contactkind);
+void vdm_ABAResultGetVar(const vdm_ABAResult* p, int index, char* name, int* first, int* valuekind,
+                         int* contactkind);
 void vdm_ABAResultSetRange(vdm_ABAResult* p, int first, int last);
 void vdm_ABAResultGetRange(const vdm_ABAResult* p, int* first, int* last);
 /* q takes p's definition for another frame, its complex code, spare,

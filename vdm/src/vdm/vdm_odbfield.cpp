@@ -100,8 +100,7 @@ struct KitName
 
 /* the row's values go into the reader's per-output state unless only the
    name is wanted */
-bool kitName(vdm_OdbState* s, const char* name, KitName& n, int* nc, bool setState,
-             bool keepMerge)
+bool kitName(vdm_OdbState* s, const char* name, KitName& n, int* nc, bool setState, bool keepMerge)
 {
     int rows = 0;
     const vdm_OdbVariable* table = vdm_odbVariableTable(&rows);
@@ -417,7 +416,8 @@ bool output(Ctx& c, const std::string& key)
             else if (!allNodes && named && k > 0)
             {
                 gN = frameGroup(s, nName, p->numnode, 1, true);
-                const size_t n = std::min<size_t>((size_t)std::max(b.length, 0), b.nodeLabels.size());
+                const size_t n =
+                    std::min<size_t>((size_t)std::max(b.length, 0), b.nodeLabels.size());
                 for (size_t i = 0; i < n; i++)
                 {
                     const int id = labelId(s, k, b.nodeLabels[i], true);
@@ -525,8 +525,8 @@ bool output(Ctx& c, const std::string& key)
             const int k = partOf(s, b.instanceName);
             if (k == 0)
                 continue;
-            const size_t n = std::min<size_t>({(size_t)std::max(b.length, 0), b.elementLabels.size(),
-                                       b.faces.size()});
+            const size_t n = std::min<size_t>(
+                {(size_t)std::max(b.length, 0), b.elementLabels.size(), b.faces.size()});
             for (size_t i = 0; i < n; i++)
             {
                 const int e = labelId(s, k, b.elementLabels[i], false);
@@ -788,10 +788,9 @@ bool output(Ctx& c, const std::string& key)
                                                c.eigen, link, 0, (int64_t)nc * s->lngElemNode, nc,
                                                p->numelem, c.sn, c.f, 0, &ds);
                     else
-                        vdm_DatasetDefResultEIP(0, n.prefix, n.nqual, n.qual, n.text, dbl,
-                                                codes[j], c.eigen, link, 0,
-                                                (int64_t)nc * s->lngEIP, nc, p->numelem, c.sn,
-                                                c.f, 0, &ds);
+                        vdm_DatasetDefResultEIP(0, n.prefix, n.nqual, n.qual, n.text, dbl, codes[j],
+                                                c.eigen, link, 0, (int64_t)nc * s->lngEIP, nc,
+                                                p->numelem, c.sn, c.f, 0, &ds);
                     if (!ds)
                         continue;
                     vdm_odb_SetUnknownType(n.prefix, o.type, ds);
@@ -951,7 +950,7 @@ void replay(Ctx& c)
             ids[1] = 0;
         }
         const int dbl = (enttype == 1 || enttype == 4) ? (type == 4 || type == 7)
-                                                      : ((p->convention & 0x2) ? 1 : 0);
+                                                       : ((p->convention & 0x2) ? 1 : 0);
         const int category = rot ? 0 : c.eigen;
         const int link = hasAtt(d, "Link.Cid") ? 1 : 0;
         vdm_Dataset* ds = nullptr;
@@ -1031,7 +1030,6 @@ void replay(Ctx& c)
     }
 }
 } // namespace vdm_odbfield_detail
-
 
 bool vdm_odb_Frames(vdm_ABALib* p, int st, int sn, int domain, int eigen, bool nlgeom)
 {
@@ -1211,8 +1209,8 @@ void vdm_odb_FinishResult(vdm_ABALib* p, int j, vdm_ABAResult* r, vdm_Dataset* d
     {
         s->rotAngCount[1]++;
         kind = -5;
-        vdm_DatasetDefResultEL(0, kRotAng, 0, nullptr, "", dbl, 0, 0, 0, 0, 3 * s->lngElemNode,
-                               3, p->numelem, s->rotAngCount[1], 0, 0, &rot);
+        vdm_DatasetDefResultEL(0, kRotAng, 0, nullptr, "", dbl, 0, 0, 0, 0, 3 * s->lngElemNode, 3,
+                               p->numelem, s->rotAngCount[1], 0, 0, &rot);
     }
     else
     {
@@ -1316,8 +1314,8 @@ void vdm_odb_LinkSections(vdm_ABALib* p, vdm_Dataset* ds, int perNode, int* decl
         vis_IdTranDef(s->valueOffsets, p->numelem);
         vdm_LayerCompress(s->elemSectLists, p->numelem, s->valueOffsets, &irregular);
         char name[VDM_NAME_MAX] = "";
-        vdm_LibraryDefElemSect(p->library, s->elemSectTables, &s->sectTableCounter,
-                               s->valueOffsets, p->numelem, 0, name, s->elemSectGroups, g);
+        vdm_LibraryDefElemSect(p->library, s->elemSectTables, &s->sectTableCounter, s->valueOffsets,
+                               p->numelem, 0, name, s->elemSectGroups, g);
         vdm_LibraryNumDataset(p->library, &p->numdataset);
         vdm_DatasetAddAttributec(ds, "Link.Section", name);
         if (irregular)
@@ -1345,7 +1343,10 @@ void vdm_odb_MergeResult(vdm_ABALib* p, int location, int prefix, int nqual, con
     *merged = 0;
     char name[VDM_NAME_MAX];
     vdm_DatasetMakeName(0, prefix, nqual, qual, text, j == 1 ? 3 : 0, 4,
-                        location == 0 ? 0 : location == 1 ? 1 : 12, step, frame, 0, name);
+                        location == 0   ? 0
+                        : location == 1 ? 1
+                                        : 12,
+                        step, frame, 0, name);
     int index = 0, found = 0;
     vdm_odb_FindPending(s, name, &index, &found);
     if (!found)

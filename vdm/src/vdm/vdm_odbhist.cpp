@@ -95,8 +95,7 @@ vdm_OdbHistSet& findOrMake(vdm_OdbHistGroup& g, const std::string& name, bool* m
     return g.sets[name];
 }
 
-vis_TCurve* curveOf(vdm_OdbHistSet& set, int entity, int ncomp, int n,
-                    const std::vector<float>& t)
+vis_TCurve* curveOf(vdm_OdbHistSet& set, int entity, int ncomp, int n, const std::vector<float>& t)
 {
     if (entity == 0)
     {
@@ -113,7 +112,6 @@ vis_TCurve* curveOf(vdm_OdbHistSet& set, int entity, int ncomp, int n,
     return c;
 }
 } // namespace vdm_odbhist_detail
-
 
 void vdm_odb_History(vdm_ABALib* p, int st, int sn, int eigen)
 {

@@ -33,7 +33,6 @@ bool procBegins(const std::string& t, const char* what)
 }
 } // namespace vdm_odbsteps_detail
 
-
 int vdm_odb_ProcedureType(const char* procedure)
 {
     using namespace vdm_odbsteps_detail;

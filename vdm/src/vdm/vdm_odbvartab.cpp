@@ -12,6 +12,7 @@
 
 namespace vdm_odbvartab_detail
 {
+// clang-format off
 enum Prefix
 {
     X = 0, D = 1, XF = 2, R = 3, V = 4, A = 5, HEAT_FLUX = 6, DENS = 8, TEMP = 15, TF = 18,
@@ -136,6 +137,7 @@ const vdm_OdbVariable rows[] = {
     ROW("AR3", A, 6, 0, 6, 1, "", none, none, -1),
 };
 #undef ROW
+// clang-format on
 
 const int numRows = (int)(sizeof rows / sizeof rows[0]);
 
@@ -153,7 +155,6 @@ const vdm_OdbVariable wholeModel[] = {
     {"ALLSE", SE, 1, 0, 1, 0, "", {none, none}, 0},
 };
 } // namespace vdm_odbvartab_detail
-
 
 int vdm_OdbVariable::numQual() const
 {
@@ -237,8 +238,8 @@ void vdm_odb_UnknownVariable(const char* name, char text[81], int* prefix)
     text[20] = '\0';
 }
 
-void vdm_odb_AddQualifier(int* nqual, const int** qual, char text[81], const char* extra,
-                          int code, int buffer[4])
+void vdm_odb_AddQualifier(int* nqual, const int** qual, char text[81], const char* extra, int code,
+                          int buffer[4])
 {
     using namespace vdm_odbvartab_detail;
     const int n = *nqual < 3 ? *nqual : 3;
