@@ -923,6 +923,30 @@ FakeDatabase& solids(Double& d, const char* path)
     return db;
 }
 
+TEST_F(VdmOdbSteps, ContactPairsOfOneVariableShareANodeDataset)
+{
+    Double d;
+    FakeDatabase& db = plates(d, "contact.odb");
+    FieldOutput a = out("CPRESS   ASSEMBLY_PAIR-A", 2, {nodes({1, 2})});
+    FieldOutput b = out("CPRESS   ASSEMBLY_PAIR-B", 2, {nodes({5, 6})});
+    FieldOutput gap = out("COPEN    ASSEMBLY_PAIR-A", 2, {nodes({1, 2})});
+    db.m_steps = {step("A", "*STATIC", {frame(0, 0, {}), frame(1, 1, {a, b, gap})})};
+    vdm_ABALib* lib = open("contact.odb");
+    Closer closer{lib};
+    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    vdm_Dataset* p = dataset(lib, "PRES.[CONTACT].N:1:1");
+    ASSERT_NE(p, nullptr) << ::testing::PrintToString(names(lib));
+    EXPECT_EQ(starting(lib, "PRES.").size(), 1u);
+    EXPECT_EQ(vars(p),
+              (std::vector<std::pair<std::string, int>>{{"CPRESS", 1}, {a.name, 1}, {b.name, 1}}));
+    // the pairs cover four nodes of six
+    EXPECT_EQ(text(p, "Link.Index"), "INDX.NODE.T:1");
+    EXPECT_EQ(length(p), 4);
+    vdm_Dataset* g = dataset(lib, "GAP.[CONTACT,NORMAL].N:1:1");
+    ASSERT_NE(g, nullptr) << ::testing::PrintToString(names(lib));
+    EXPECT_EQ(text(g, "Link.Index"), "INDX.NODE.T:2");
+}
+
 TEST_F(VdmOdbSteps, FacesWholeElementsAndHarmonics)
 {
     struct Case
