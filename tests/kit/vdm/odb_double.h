@@ -232,10 +232,11 @@ class FakeDatabase : public vdm_odbapi::Database
     {
         return m_steps.at((size_t)step).frames.at((size_t)frame);
     }
-    // the call named by m_throwIn throws the library's exception
+    // the call named by m_throwIn throws the library's exception, after
+    // m_throwSkip calls of it went well
     void check(const char* call)
     {
-        if (m_throwIn == call)
+        if (m_throwIn == call && m_throwSkip-- <= 0)
             throw vdm_odbapi::Exception(m_throwMessage);
     }
 
@@ -254,6 +255,7 @@ class FakeDatabase : public vdm_odbapi::Database
     std::vector<std::vector<std::vector<vdm_odbapi::BulkBlock>>> m_frames; // by step, frame
     std::vector<FakeStep> m_steps;
     std::string m_throwIn, m_throwMessage;
+    int m_throwSkip = 0;
 
   private:
     Double* m_owner;

@@ -947,6 +947,29 @@ TEST_F(VdmOdbSteps, ContactPairsOfOneVariableShareANodeDataset)
     EXPECT_EQ(text(g, "Link.Index"), "INDX.NODE.T:2");
 }
 
+// A failure among the outputs ends the open with its message and gives
+// back what was declared (the sanitizer's leak check sees the rest).
+TEST_F(VdmOdbSteps, AFailureAmongTheOutputsEndsTheOpen)
+{
+    Double d;
+    FakeDatabase& db = plates(d, "fail.odb");
+    FieldOutput u = out("U", 3, {nodes({1, 2, 3, 4, 5, 6})});
+    FieldOutput s = out("S", 6, {elems(4, {1, 2})});
+    db.m_steps = {
+        step("A", "*STATIC", {frame(0, 0, {}), frame(1, 1, {u, s}), frame(2, 2, {u, s})})};
+    db.m_throwIn = "fieldOutput";
+    db.m_throwSkip = 3;
+    db.m_throwMessage = "field output unreadable";
+    kittest::ReportCapture cap;
+    vdm_ABALib* lib = open("fail.odb", kPreferCentroid);
+    Closer closer{lib};
+    EXPECT_EQ(vdm_ABALibGetErr(lib), SYS_ERROR_FILE);
+    ASSERT_FALSE(cap.reports().empty());
+    EXPECT_EQ(cap.reports().back().text, "field output unreadable");
+    EXPECT_EQ(d.count("close fail.odb"), 1);
+    EXPECT_EQ(vdm_odbState(lib), nullptr);
+}
+
 TEST_F(VdmOdbSteps, FacesWholeElementsAndHarmonics)
 {
     struct Case

@@ -832,17 +832,29 @@ void partialIndexPass(vdm_ABALib* p, vdm_OdbState* s)
             continue;
         int n = 0, type = 0, child = 0;
         vis_GroupInq(g, &n, &type, &child);
-        vis_IdTran* list = vis_IdTranBegin();
         int count = 0;
         for (int i = 1; i <= n; i++)
         {
             int v = 0;
             vis_GroupGetIndex(g, i, &v);
-            if (v)
-                vis_IdTranSetId(list, ++count, i);
+            count += v != 0;
+        }
+        const int all = type == 1 ? p->numnode : p->numelem;
+        /* the list is made only for a result that covers part of the model */
+        vis_IdTran* list = vis_IdTranBegin();
+        if (count != 0 && count != all)
+        {
+            vis_IdTranDef(list, count);
+            int k = 0;
+            for (int i = 1; i <= n; i++)
+            {
+                int v = 0;
+                vis_GroupGetIndex(g, i, &v);
+                if (v)
+                    vis_IdTranSetId(list, ++k, i);
+            }
         }
         vis_IdTranSetEntType(list, type, 0);
-        const int all = type == 1 ? p->numnode : p->numelem;
         if (count == 0)
         {
             /* nothing of the model is covered; the end of the open drops it */
