@@ -2,7 +2,7 @@
 // connectors between instances, element types, section-point tables and the
 // small helpers, all through the in-memory backend of odb_double.h.
 #include "../kit_test_util.h"
-#include "odb_double.h"
+#include "odb_test.h"
 #include "vdm_abaelemtab.h"
 #include "vdm_abalib.h"
 #include "vdm_odb_impl.h"
@@ -29,28 +29,10 @@ using odbdouble::Double;
 using odbdouble::FakeDatabase;
 using odbdouble::FakeEntity;
 
-class VdmOdbMesh : public ::testing::Test
+class VdmOdbMesh : public odbtest::Fixture
 {
   protected:
-    void SetUp() override
-    {
-        vdm_ABAOdbFuns funs = vdm_odbFuns();
-        vdm_ABALibSetOdbFuns(&funs);
-    }
-    void TearDown() override
-    {
-        for (vdm_ABALib* lib : m_libs)
-            vdm_ABALibEnd(lib);
-        EXPECT_EQ(vdm_odbOpenCountsExist(), 0);
-    }
-    vdm_ABALib* open(const char* path, int convention = 0)
-    {
-        vdm_ABALib* lib = vdm_ABALibBegin();
-        m_libs.push_back(lib);
-        vdm_ABALibSetConvention(lib, convention);
-        vdm_ABALibOpen(lib, 0, path, VDM_ABALIB_ODB);
-        return lib;
-    }
+    vdm_ABALib* open(const char* path, int convention = 0) { return openLib(path, convention, 1); }
     static vis_Connect* connect(vdm_ABALib* lib)
     {
         vis_Connect* c = nullptr;
@@ -81,7 +63,6 @@ class VdmOdbMesh : public ::testing::Test
         vis_ConnectCoordsdv(connect(lib), 1, &n, x);
         return {x[0][0], x[0][1], x[0][2]};
     }
-    std::vector<vdm_ABALib*> m_libs;
 };
 
 // Two instances of one part reuse their labels; the root assembly holds a

@@ -3,7 +3,7 @@
 // odb_double.h (no real database file exists here; the double is the
 // source of every case).
 #include "../kit_test_util.h"
-#include "odb_double.h"
+#include "odb_test.h"
 #include "vdm_abalib.h"
 #include "vdm_abaresult.h"
 #include "vdm_attribute.h"
@@ -37,15 +37,7 @@ using vdm_odbapi::HistoryRegion;
 const int kPreferCentroid = 0x1000, kKeepIncrement0 = 0x2000, kSameFrames = 0x80000;
 const int kInterleaved = 0x100000, kCountIps = 0x800, kSkipIp = 0x100;
 
-struct Closer
-{
-    vdm_ABALib* lib = nullptr;
-    ~Closer()
-    {
-        if (lib && lib->opentype)
-            vdm_ABALibClose(lib);
-    }
-};
+using odbtest::Closer;
 
 // one instance of two quadrilateral shells, nodes 1..6, elements 1 and 2
 FakeDatabase& plates(Double& d, const char* path, const char* type = "S4R")
@@ -121,57 +113,10 @@ FakeStep step(const std::string& name, const std::string& procedure, std::vector
     return s;
 }
 
-class VdmOdbSteps : public ::testing::Test
+class VdmOdbSteps : public odbtest::Fixture
 {
   protected:
-    void SetUp() override
-    {
-        vdm_ABAOdbFuns funs = vdm_odbFuns();
-        vdm_ABALibSetOdbFuns(&funs);
-    }
-    void TearDown() override
-    {
-        for (vdm_ABALib* lib : m_libs)
-            vdm_ABALibEnd(lib);
-        EXPECT_EQ(vdm_odbOpenCountsExist(), 0);
-    }
-    vdm_ABALib* open(const char* path, int convention = 0)
-    {
-        vdm_ABALib* lib = vdm_ABALibBegin();
-        m_libs.push_back(lib);
-        vdm_ABALibSetConvention(lib, convention);
-        vdm_ABALibOpen(lib, 0, path, VDM_ABALIB_ODB);
-        return lib;
-    }
-    static std::vector<std::string> names(vdm_ABALib* lib)
-    {
-        int n = 0;
-        vdm_ABALibNumDataset(lib, &n);
-        std::vector<std::string> v;
-        for (int i = 0; i < n; i++)
-        {
-            char name[256] = "";
-            int64_t lrec = 0;
-            int nrow = 0, ncol = 0, type = 0;
-            vdm_ABALibInqDataset(lib, i, name, &lrec, &nrow, &ncol, &type);
-            v.push_back(name);
-        }
-        return v;
-    }
-    static bool has(vdm_ABALib* lib, const std::string& name)
-    {
-        const std::vector<std::string> v = names(lib);
-        return std::find(v.begin(), v.end(), name) != v.end();
-    }
-    // the names that begin with a text, in library order
-    static std::vector<std::string> starting(vdm_ABALib* lib, const std::string& prefix)
-    {
-        std::vector<std::string> v;
-        for (const std::string& n : names(lib))
-            if (n.compare(0, prefix.size(), prefix) == 0)
-                v.push_back(n);
-        return v;
-    }
+    vdm_ABALib* open(const char* path, int convention = 0) { return openLib(path, convention, 1); }
     static vdm_Dataset* dataset(vdm_ABALib* lib, const std::string& name)
     {
         vdm_Library* l = nullptr;
@@ -258,7 +203,6 @@ class VdmOdbSteps : public ::testing::Test
         vdm_DatasetType(d, &t);
         return t;
     }
-    std::vector<vdm_ABALib*> m_libs;
 };
 
 TEST_F(VdmOdbSteps, ProceduresGiveSolutionTypesAndClassifications)
