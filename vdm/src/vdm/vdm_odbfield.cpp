@@ -173,6 +173,15 @@ vdm_ABAResult* newRecord(vdm_Dataset* ds)
     return r;
 }
 
+/* the marks, the source and a new record of a result dataset of the
+   current output; null (the dataset ended) when memory runs out */
+vdm_ABAResult* sourced(vdm_OdbState* s, vdm_Dataset* ds, int prefix, int type)
+{
+    vdm_odb_SetUnknownType(prefix, type, ds);
+    vdm_DatasetSetDataSource(ds, s->outputName);
+    return newRecord(ds);
+}
+
 std::string nameOf(vdm_Dataset* ds)
 {
     char name[VDM_NAME_MAX] = "";
@@ -683,9 +692,7 @@ bool output(Ctx& c, const std::string& key)
                                             count, c.sn, c.f, 0, &ds);
                     if (!ds)
                         continue;
-                    vdm_odb_SetUnknownType(n.prefix, o.type, ds);
-                    vdm_DatasetSetDataSource(ds, s->outputName);
-                    vdm_ABAResult* r = newRecord(ds);
+                    vdm_ABAResult* r = sourced(s, ds, n.prefix, o.type);
                     if (!r)
                         continue;
                     vdm_ABAResultDef(r, c.sn, nullptr, c.f, j2 == 0 ? -7 : -8, 0, variable, 0, nc,
@@ -720,9 +727,7 @@ bool output(Ctx& c, const std::string& key)
                                   nc, p->numelem, c.sn, c.f, 0, &ds);
             if (!ds)
                 continue;
-            vdm_odb_SetUnknownType(n.prefix, o.type, ds);
-            vdm_DatasetSetDataSource(ds, s->outputName);
-            vdm_ABAResult* r = newRecord(ds);
+            vdm_ABAResult* r = sourced(s, ds, n.prefix, o.type);
             if (!r)
                 continue;
             vdm_ABAResultDef(r, c.sn, nullptr, c.f, -2, 0, w, 0, nc, 0);
@@ -793,9 +798,7 @@ bool output(Ctx& c, const std::string& key)
                                                 p->numelem, c.sn, c.f, 0, &ds);
                     if (!ds)
                         continue;
-                    vdm_odb_SetUnknownType(n.prefix, o.type, ds);
-                    vdm_DatasetSetDataSource(ds, s->outputName);
-                    vdm_ABAResult* r = newRecord(ds);
+                    vdm_ABAResult* r = sourced(s, ds, n.prefix, o.type);
                     if (!r)
                         continue;
                     vdm_ABAResultSetGroup(r, gE);
