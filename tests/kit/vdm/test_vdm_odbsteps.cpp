@@ -727,7 +727,8 @@ TEST_F(VdmOdbSteps, HistoryOutputsBecomeHistDatasetsWithTimeAxes)
                   region(1, 5, {hist("RF1", other)}),
                   region(3, 2, {hist("S11", t3), hist("XYZ", t3)}, 4),
                   region(1, 5, {hist("CPRESS   ASSEMBLY_PAIR", t3)}),
-                  region(7, 5, {hist("U1", t3)})};
+                  region(7, 5, {hist("U1", t3)}),
+                  region(1, 5, {hist("XYZ", t3)})};
     FakeStep s4 = step("Four", "*STATIC", {});
     s4.history = {region(1, 5, {hist("V1", t3)}), region(1, 6, {hist("V1", t3)})};
     FakeStep s5 = step("Five", "*STATIC", {});
@@ -790,6 +791,7 @@ TEST_F(VdmOdbSteps, HistoryOutputsBecomeHistDatasetsWithTimeAxes)
         << ::testing::PrintToString(starting(lib, "HIST.S"));
     EXPECT_TRUE(has(lib, "HIST.UNKNOWN.[XYZ,IntPnt=4].E:3"))
         << ::testing::PrintToString(starting(lib, "HIST.UNKNOWN"));
+    EXPECT_TRUE(has(lib, "HIST.UNKNOWN.[XYZ].N:3"));
     // a contact name is matched before its blanks, the rest a qualifier
     EXPECT_EQ(starting(lib, "HIST.PRES.[ASSEMBLY_PAIR].N:3").size(), 1u)
         << ::testing::PrintToString(starting(lib, "HIST.PRES"));
