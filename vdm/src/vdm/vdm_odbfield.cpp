@@ -375,9 +375,8 @@ bool output(Ctx& c, const std::string& key)
         return true;
     const int typeNc = nc;
     snprintf(s->outputName, sizeof s->outputName, "%s", o.name.c_str());
-    char text[256];
-    snprintf(text, sizeof text, "%s", s->outputName);
-    if (!vdm_odb_Checkpoint(p, text))
+    /* the status text keeps what fits of it */
+    if (!vdm_odb_Checkpoint(p, s->outputName))
         return false;
     snprintf(s->histSubtitle, sizeof s->histSubtitle, "%s", o.description.c_str());
 
@@ -1064,9 +1063,8 @@ bool vdm_odb_Frames(vdm_ABALib* p, int st, int sn, int domain, int eigen, bool n
             c.harmonicCode = fr.isImaginary ? 142 : 141;
         }
         snprintf(s->frameDescription, sizeof s->frameDescription, "%s", fr.description.c_str());
-        char text[256];
-        snprintf(text, sizeof text, "%s", s->frameDescription);
-        if (!vdm_odb_Checkpoint(p, text))
+        /* the status text keeps what fits of it */
+        if (!vdm_odb_Checkpoint(p, s->frameDescription))
         {
             endFrame(s);
             return false;

@@ -124,9 +124,8 @@ void vdm_odb_Steps(vdm_ABALib* p)
         vis_SPropSetValuei(sp, 16, info.nlgeom ? 1 : 0);
         number++;
         snprintf(s->stepName, sizeof s->stepName, "%s", info.name.c_str());
-        char text[256];
-        snprintf(text, sizeof text, "%s", s->stepName);
-        if (!vdm_odb_Checkpoint(p, text))
+        /* the status text keeps what fits of it */
+        if (!vdm_odb_Checkpoint(p, s->stepName))
             return;
         snprintf(s->stepDescription, sizeof s->stepDescription, "%s", info.description.c_str());
         vdm_odb_Classify(info.procedure.c_str(), &c);
