@@ -29,6 +29,25 @@ struct Closer
     }
 };
 
+// Makes the library's progress callback interrupt the open the time
+// after skip times that the status text is text.
+inline void interruptAt(vdm_ABALib* lib, const std::string& text, int skip = 0)
+{
+    static std::string at;
+    static int left = 0;
+    at = text;
+    left = skip;
+    vdm_ABALibSetCallback(
+        lib,
+        [](void* obj, void*)
+        {
+            vdm_ABALib* l = (vdm_ABALib*)obj;
+            if (at == l->progtext && left-- == 0)
+                vdm_ABALibInterrupt(l);
+        },
+        nullptr);
+}
+
 class Fixture : public ::testing::Test
 {
   protected:

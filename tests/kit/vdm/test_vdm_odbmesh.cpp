@@ -204,11 +204,6 @@ TEST_F(VdmOdbMesh, ElementTypesAndTheirCorrections)
 
 // The caller stops the open as the nodes, or the elements, are about to be
 // read: no error, the library open, nothing of what was not reached.
-std::string& stopAt()
-{
-    static std::string where;
-    return where;
-}
 
 TEST_F(VdmOdbMesh, InterruptEndsTheOpenQuietly)
 {
@@ -224,15 +219,7 @@ TEST_F(VdmOdbMesh, InterruptEndsTheOpenQuietly)
         twoInstances(d);
         vdm_ABALib* lib = vdm_ABALibBegin();
         m_libs.push_back(lib);
-        stopAt() = c.at;
-        vdm_ABALibSetCallback(
-            lib,
-            [](void* obj, void*) {
-                vdm_ABALib* l = (vdm_ABALib*)obj;
-                if (stopAt() == l->progtext)
-                    vdm_ABALibInterrupt(l);
-            },
-            nullptr);
+        odbtest::interruptAt(lib, c.at);
         kittest::ReportCapture cap;
         vdm_ABALibOpen(lib, 0, "m.odb", VDM_ABALIB_ODB);
         EXPECT_EQ(vdm_ABALibGetErr(lib), 0);

@@ -935,12 +935,6 @@ TEST_F(VdmOdbModel, ModelOnlyOpenStopsAtReadLevelTwo)
         EXPECT_EQ(n.find("SOLN"), std::string::npos) << n;
     }
 }
-std::string& stopAt()
-{
-    static std::string at;
-    return at;
-}
-
 // An interrupt at a phase text ends the open without an error, keeping the
 // datasets declared before it.
 TEST_F(VdmOdbModel, InterruptKeepsWhatWasDeclared)
@@ -972,16 +966,7 @@ TEST_F(VdmOdbModel, InterruptKeepsWhatWasDeclared)
         vdm_ABALib* lib = vdm_ABALibBegin();
         m_libs.push_back(lib);
         Closer closer{lib};
-        stopAt() = c.at;
-        vdm_ABALibSetCallback(
-            lib,
-            [](void* obj, void*)
-            {
-                vdm_ABALib* l = (vdm_ABALib*)obj;
-                if (stopAt() == l->progtext)
-                    vdm_ABALibInterrupt(l);
-            },
-            nullptr);
+        odbtest::interruptAt(lib, c.at);
         kittest::ReportCapture cap;
         vdm_ABALibOpen(lib, 0, "int.odb", VDM_ABALIB_ODB);
         EXPECT_EQ(vdm_ABALibGetErr(lib), 0);

@@ -1049,18 +1049,6 @@ TEST_F(VdmOdbSteps, HistoryOfASecondInstanceIsKeptUnderTheModelIds)
     EXPECT_EQ(ncol, 1);
 }
 
-std::string& stopAt()
-{
-    static std::string at;
-    return at;
-}
-
-int& stopCount()
-{
-    static int n = 0;
-    return n;
-}
-
 TEST_F(VdmOdbSteps, InterruptsAtAStepOrAFrameKeepWhatCameBefore)
 {
     struct Case
@@ -1084,16 +1072,7 @@ TEST_F(VdmOdbSteps, InterruptsAtAStepOrAFrameKeepWhatCameBefore)
         vdm_ABALib* lib = vdm_ABALibBegin();
         m_libs.push_back(lib);
         Closer closer{lib};
-        stopAt() = c.at;
-        vdm_ABALibSetCallback(
-            lib,
-            [](void* obj, void*)
-            {
-                vdm_ABALib* l = (vdm_ABALib*)obj;
-                if (stopAt() == l->progtext)
-                    vdm_ABALibInterrupt(l);
-            },
-            nullptr);
+        odbtest::interruptAt(lib, c.at);
         vdm_ABALibOpen(lib, 0, "ints.odb", VDM_ABALIB_ODB);
         EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
         for (const char* n : c.kept)
@@ -1117,17 +1096,7 @@ TEST_F(VdmOdbSteps, AnInterruptAtAnOutputNameKeepsWhatWasDeclared)
     m_libs.push_back(lib);
     Closer closer{lib};
     vdm_ABALibSetConvention(lib, kPreferCentroid);
-    stopAt() = "S";
-    stopCount() = 0;
-    vdm_ABALibSetCallback(
-        lib,
-        [](void* obj, void*)
-        {
-            vdm_ABALib* l = (vdm_ABALib*)obj;
-            if (stopAt() == l->progtext && ++stopCount() == 2)
-                vdm_ABALibInterrupt(l);
-        },
-        nullptr);
+    odbtest::interruptAt(lib, "S", 1); // the second frame's S
     kittest::ReportCapture cap;
     vdm_ABALibOpen(lib, 0, "int.odb", VDM_ABALIB_ODB);
     EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
