@@ -661,6 +661,10 @@ TEST_F(VdmOdbSteps, RotationAnglesAcrossStepsAndFramesReplayedWithSameFrames)
         ASSERT_NE(r1, nullptr);
         EXPECT_EQ(def(r1).kind, -4);
         EXPECT_EQ(def(r1).components, 3);
+        // its entity group went with its frame
+        vis_Group* g = reinterpret_cast<vis_Group*>(1);
+        vdm_ABAResultGetGroup(record(r1), &g);
+        EXPECT_EQ(g, nullptr);
         vdm_Dataset* b0 = dataset(lib, "S.E:2:1");
         ASSERT_NE(b0, nullptr);
         EXPECT_EQ(text(b0, "Link.RotAng"), "ROT_ANG.E:2");
