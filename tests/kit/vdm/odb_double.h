@@ -116,6 +116,23 @@ class FakeEntity : public vdm_odbapi::Assembly
     std::vector<std::pair<std::string, vdm_odbapi::DatumCsys>> m_datums;
 };
 
+// a frame with its field outputs in repository order, and the subsets the
+// library would compute for an output at a position
+struct FakeFrame
+{
+    vdm_odbapi::FrameInfo info;
+    std::vector<vdm_odbapi::FieldOutput> outputs;
+    std::map<std::pair<std::string, int>, std::vector<vdm_odbapi::BulkBlock>> subsets;
+};
+
+struct FakeStep
+{
+    vdm_odbapi::StepInfo info;
+    std::vector<FakeFrame> frames;
+    std::vector<vdm_odbapi::HistoryRegion> history;
+    bool historyThrows = false;
+};
+
 class FakeDatabase : public vdm_odbapi::Database
 {
   public:
@@ -143,23 +160,83 @@ class FakeDatabase : public vdm_odbapi::Database
         auto it = m_profiles.find(name);
         return it == m_profiles.end() ? nullptr : &it->second;
     }
+    // the steps are m_steps when there are any, else the frames of m_frames
+    // (which hold only "IVOL" blocks)
     int numSteps() override
     {
         check("steps");
-        return (int)m_frames.size();
+        return (int)(m_steps.empty() ? m_frames.size() : m_steps.size());
     }
-    int numFrames(int step) override { return (int)m_frames.at((size_t)step).size(); }
+    int numFrames(int step) override
+    {
+        if (m_steps.empty())
+            return (int)m_frames.at((size_t)step).size();
+        return (int)m_steps.at((size_t)step).frames.size();
+    }
     // a frame listed with no blocks has no "IVOL" output
     bool ivol(int step, int frame, std::vector<vdm_odbapi::BulkBlock>* blocks) override
     {
+        if (!m_steps.empty())
+        {
+            for (const vdm_odbapi::FieldOutput& o : fake(step, frame).outputs)
+                if (o.name == "IVOL")
+                {
+                    *blocks = o.blocks;
+                    return true;
+                }
+            return false;
+        }
         const std::vector<vdm_odbapi::BulkBlock>& b = m_frames.at((size_t)step).at((size_t)frame);
         *blocks = b;
         return !b.empty();
     }
-    // the call named by m_throwIn throws the library's exception
+    vdm_odbapi::StepInfo step(int i) override
+    {
+        return m_steps.empty() ? vdm_odbapi::StepInfo() : m_steps.at((size_t)i).info;
+    }
+    vdm_odbapi::FrameInfo frame(int step, int frame) override
+    {
+        return m_steps.empty() ? vdm_odbapi::FrameInfo() : fake(step, frame).info;
+    }
+    std::vector<std::string> fieldOutputKeys(int step, int frame) override
+    {
+        std::vector<std::string> keys;
+        if (!m_steps.empty())
+            for (const vdm_odbapi::FieldOutput& o : fake(step, frame).outputs)
+                keys.push_back(o.name);
+        return keys;
+    }
+    vdm_odbapi::FieldOutput fieldOutput(int step, int frame, const std::string& key) override
+    {
+        check("fieldOutput");
+        for (const vdm_odbapi::FieldOutput& o : fake(step, frame).outputs)
+            if (o.name == key)
+                return o;
+        throw vdm_odbapi::Exception("no field output " + key);
+    }
+    std::vector<vdm_odbapi::BulkBlock> fieldSubset(int step, int frame, const std::string& key,
+                                                   int position) override
+    {
+        const FakeFrame& f = fake(step, frame);
+        auto it = f.subsets.find({key, position});
+        return it == f.subsets.end() ? std::vector<vdm_odbapi::BulkBlock>() : it->second;
+    }
+    std::vector<vdm_odbapi::HistoryRegion> historyRegions(int step) override
+    {
+        const FakeStep& st = m_steps.at((size_t)step);
+        if (st.historyThrows)
+            throw vdm_odbapi::Exception("history unreadable");
+        return st.history;
+    }
+    const FakeFrame& fake(int step, int frame) const
+    {
+        return m_steps.at((size_t)step).frames.at((size_t)frame);
+    }
+    // the call named by m_throwIn throws the library's exception, after
+    // m_throwSkip calls of it went well
     void check(const char* call)
     {
-        if (m_throwIn == call)
+        if (m_throwIn == call && m_throwSkip-- <= 0)
             throw vdm_odbapi::Exception(m_throwMessage);
     }
 
@@ -176,7 +253,9 @@ class FakeDatabase : public vdm_odbapi::Database
     std::vector<vdm_odbapi::Section> m_sections;
     std::map<std::string, vdm_odbapi::Profile> m_profiles;
     std::vector<std::vector<std::vector<vdm_odbapi::BulkBlock>>> m_frames; // by step, frame
+    std::vector<FakeStep> m_steps;
     std::string m_throwIn, m_throwMessage;
+    int m_throwSkip = 0;
 
   private:
     Double* m_owner;

@@ -1,7 +1,7 @@
 // The output-database side of vdm_ABALib: open, open counts, release and
 // upgrade, driven through the in-memory backend of odb_double.h.
 #include "../kit_test_util.h"
-#include "odb_double.h"
+#include "odb_test.h"
 #include "vdm_abalib.h"
 #include "vdm_odb.h"
 
@@ -30,28 +30,12 @@ odbdouble::FakeDatabase& simple(Double& d, const std::string& path,
 }
 
 // every test starts from the table the library is built with
-class VdmOdb : public ::testing::Test
+class VdmOdb : public odbtest::Fixture
 {
   protected:
-    void SetUp() override
-    {
-        vdm_ABAOdbFuns funs = vdm_odbFuns();
-        vdm_ABALibSetOdbFuns(&funs);
-    }
-    void TearDown() override
-    {
-        for (vdm_ABALib* lib : m_libs)
-            vdm_ABALibEnd(lib);
-        EXPECT_EQ(vdm_odbOpenCountsExist(), 0);
-    }
     vdm_ABALib* open(const char* path, int status = 1, int convention = 0)
     {
-        vdm_ABALib* lib = vdm_ABALibBegin();
-        m_libs.push_back(lib);
-        vdm_ABALibSetConvention(lib, convention);
-        vdm_ABALibSetStatus(lib, status);
-        vdm_ABALibOpen(lib, 0, path, VDM_ABALIB_ODB);
-        return lib;
+        return openLib(path, convention, status);
     }
     static int upgradeFlag(vdm_ABALib* lib)
     {
@@ -59,7 +43,6 @@ class VdmOdb : public ::testing::Test
         vdm_ABALibGetInteger(lib, -1, &v);
         return v;
     }
-    std::vector<vdm_ABALib*> m_libs;
 };
 
 TEST_F(VdmOdb, WithoutDatabaseSupportEveryOpenFailsAndLeavesTheCallerAsItWas)

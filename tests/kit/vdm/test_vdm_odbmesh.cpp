@@ -2,7 +2,7 @@
 // connectors between instances, element types, section-point tables and the
 // small helpers, all through the in-memory backend of odb_double.h.
 #include "../kit_test_util.h"
-#include "odb_double.h"
+#include "odb_test.h"
 #include "vdm_abaelemtab.h"
 #include "vdm_abalib.h"
 #include "vdm_odb_impl.h"
@@ -29,28 +29,10 @@ using odbdouble::Double;
 using odbdouble::FakeDatabase;
 using odbdouble::FakeEntity;
 
-class VdmOdbMesh : public ::testing::Test
+class VdmOdbMesh : public odbtest::Fixture
 {
   protected:
-    void SetUp() override
-    {
-        vdm_ABAOdbFuns funs = vdm_odbFuns();
-        vdm_ABALibSetOdbFuns(&funs);
-    }
-    void TearDown() override
-    {
-        for (vdm_ABALib* lib : m_libs)
-            vdm_ABALibEnd(lib);
-        EXPECT_EQ(vdm_odbOpenCountsExist(), 0);
-    }
-    vdm_ABALib* open(const char* path, int convention = 0)
-    {
-        vdm_ABALib* lib = vdm_ABALibBegin();
-        m_libs.push_back(lib);
-        vdm_ABALibSetConvention(lib, convention);
-        vdm_ABALibOpen(lib, 0, path, VDM_ABALIB_ODB);
-        return lib;
-    }
+    vdm_ABALib* open(const char* path, int convention = 0) { return openLib(path, convention, 1); }
     static vis_Connect* connect(vdm_ABALib* lib)
     {
         vis_Connect* c = nullptr;
@@ -81,7 +63,6 @@ class VdmOdbMesh : public ::testing::Test
         vis_ConnectCoordsdv(connect(lib), 1, &n, x);
         return {x[0][0], x[0][1], x[0][2]};
     }
-    std::vector<vdm_ABALib*> m_libs;
 };
 
 // Two instances of one part reuse their labels; the root assembly holds a
@@ -223,11 +204,6 @@ TEST_F(VdmOdbMesh, ElementTypesAndTheirCorrections)
 
 // The caller stops the open as the nodes, or the elements, are about to be
 // read: no error, the library open, nothing of what was not reached.
-std::string& stopAt()
-{
-    static std::string where;
-    return where;
-}
 
 TEST_F(VdmOdbMesh, InterruptEndsTheOpenQuietly)
 {
@@ -243,15 +219,7 @@ TEST_F(VdmOdbMesh, InterruptEndsTheOpenQuietly)
         twoInstances(d);
         vdm_ABALib* lib = vdm_ABALibBegin();
         m_libs.push_back(lib);
-        stopAt() = c.at;
-        vdm_ABALibSetCallback(
-            lib,
-            [](void* obj, void*) {
-                vdm_ABALib* l = (vdm_ABALib*)obj;
-                if (stopAt() == l->progtext)
-                    vdm_ABALibInterrupt(l);
-            },
-            nullptr);
+        odbtest::interruptAt(lib, c.at);
         kittest::ReportCapture cap;
         vdm_ABALibOpen(lib, 0, "m.odb", VDM_ABALIB_ODB);
         EXPECT_EQ(vdm_ABALibGetErr(lib), 0);

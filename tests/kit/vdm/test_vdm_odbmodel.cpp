@@ -2,7 +2,7 @@
 // analytic surfaces and the model datasets, all through the in-memory
 // backend of odb_double.h.
 #include "../kit_test_util.h"
-#include "odb_double.h"
+#include "odb_test.h"
 #include "vdm_abalib.h"
 #include "vdm_abalib_impl.h"
 #include "vdm_dataset.h"
@@ -33,29 +33,17 @@ using vdm_odbapi::Material;
 using vdm_odbapi::Section;
 using vdm_odbapi::Set;
 
-class VdmOdbModel : public ::testing::Test
+class VdmOdbModel : public odbtest::Fixture
 {
   protected:
-    void SetUp() override
-    {
-        vdm_ABAOdbFuns funs = vdm_odbFuns();
-        vdm_ABALibSetOdbFuns(&funs);
-    }
     void TearDown() override
     {
-        for (vdm_ABALib* lib : m_libs)
-            vdm_ABALibEnd(lib);
+        odbtest::Fixture::TearDown();
         vdm_odbSetPhase(11, nullptr);
-        EXPECT_EQ(vdm_odbOpenCountsExist(), 0);
     }
     vdm_ABALib* open(const char* path, int convention = 0, int status = 1)
     {
-        vdm_ABALib* lib = vdm_ABALibBegin();
-        m_libs.push_back(lib);
-        vdm_ABALibSetConvention(lib, convention);
-        vdm_ABALibSetStatus(lib, status);
-        vdm_ABALibOpen(lib, 0, path, VDM_ABALIB_ODB);
-        return lib;
+        return openLib(path, convention, status);
     }
     static vdm_OdbState* st(vdm_ABALib* lib) { return vdm_odbState(lib); }
     static void* at(vsy_HashTable* t, int k)
@@ -67,34 +55,11 @@ class VdmOdbModel : public ::testing::Test
     }
     static vis_MProp* mprop(vdm_ABALib* lib, int k) { return (vis_MProp*)at(st(lib)->mprops, k); }
     static vis_EProp* eprop(vdm_ABALib* lib, int k) { return (vis_EProp*)at(st(lib)->eprops, k); }
-    static std::vector<std::string> datasets(vdm_ABALib* lib)
-    {
-        int n = 0;
-        vdm_ABALibNumDataset(lib, &n);
-        std::vector<std::string> names;
-        for (int i = 0; i < n; i++)
-        {
-            char name[256] = "";
-            int64_t lrec = 0;
-            int nrow = 0, ncol = 0, type = 0;
-            vdm_ABALibInqDataset(lib, i, name, &lrec, &nrow, &ncol, &type);
-            names.push_back(name);
-        }
-        return names;
-    }
-    static bool hasDataset(vdm_ABALib* lib, const std::string& name)
-    {
-        for (const std::string& n : datasets(lib))
-            if (n == name)
-                return true;
-        return false;
-    }
+    static std::vector<std::string> datasets(vdm_ABALib* lib) { return names(lib); }
+    static bool hasDataset(vdm_ABALib* lib, const std::string& name) { return has(lib, name); }
     static int countPrefix(vdm_ABALib* lib, const std::string& prefix)
     {
-        int c = 0;
-        for (const std::string& n : datasets(lib))
-            c += n.compare(0, prefix.size(), prefix) == 0;
-        return c;
+        return (int)starting(lib, prefix).size();
     }
     static int elemAssoc(vdm_ABALib* lib, int type, int e)
     {
@@ -138,20 +103,9 @@ class VdmOdbModel : public ::testing::Test
         }
         return v;
     }
-    std::vector<vdm_ABALib*> m_libs;
 };
 
-// closes a library before the double it reads from goes (declare it after
-// the double)
-struct Closer
-{
-    vdm_ABALib* lib = nullptr;
-    ~Closer()
-    {
-        if (lib && lib->opentype)
-            vdm_ABALibClose(lib);
-    }
-};
+using odbtest::Closer;
 
 // one instance of two quadrilaterals, nodes 1..6
 FakeEntity& plate(FakeEntity& inst)
@@ -981,12 +935,6 @@ TEST_F(VdmOdbModel, ModelOnlyOpenStopsAtReadLevelTwo)
         EXPECT_EQ(n.find("SOLN"), std::string::npos) << n;
     }
 }
-std::string& stopAt()
-{
-    static std::string at;
-    return at;
-}
-
 // An interrupt at a phase text ends the open without an error, keeping the
 // datasets declared before it.
 TEST_F(VdmOdbModel, InterruptKeepsWhatWasDeclared)
@@ -1018,16 +966,7 @@ TEST_F(VdmOdbModel, InterruptKeepsWhatWasDeclared)
         vdm_ABALib* lib = vdm_ABALibBegin();
         m_libs.push_back(lib);
         Closer closer{lib};
-        stopAt() = c.at;
-        vdm_ABALibSetCallback(
-            lib,
-            [](void* obj, void*)
-            {
-                vdm_ABALib* l = (vdm_ABALib*)obj;
-                if (stopAt() == l->progtext)
-                    vdm_ABALibInterrupt(l);
-            },
-            nullptr);
+        odbtest::interruptAt(lib, c.at);
         kittest::ReportCapture cap;
         vdm_ABALibOpen(lib, 0, "int.odb", VDM_ABALIB_ODB);
         EXPECT_EQ(vdm_ABALibGetErr(lib), 0);

@@ -14,8 +14,11 @@ vdm_ABALoc* vdm_ABALocBegin(void)
 
 void vdm_ABALocEnd(vdm_ABALoc* p)
 {
-    if (p)
-        vut_freeMem(p);
+    if (!p)
+        return;
+    if (p->vars)
+        vdm_ABAResultFreeVars(p->vars);
+    vut_freeMem(p);
 }
 
 void vdm_ABALocFree(void* p)

@@ -19,6 +19,9 @@ typedef struct vdm_ABALoc
     int first;   /* first component from 1; -1, -2 magnitude and phase halves */
     int ncomp;
     int plain;   /* 1: values in record order */
+    /* the variable entries, range, length and group of an output-database
+       record (vdm_abaresult.h); null for results-file records */
+    struct vdm_ABAResultVars* vars;
 } vdm_ABALoc;
 
 /* the same description under the output-database side's name */
@@ -30,6 +33,8 @@ void vdm_ABALocSet(vdm_ABALoc* p, int position, int64_t blockoff, int count, int
                    int section, int key, int first, int ncomp, int plain);
 void vdm_ABALocGet(const vdm_ABALoc* p, int* position, int64_t* blockoff, int* count, int* kind,
                    int* section, int* key, int* first, int* ncomp, int* plain);
+/* frees the variable entries of a record (vdm_abaresult.cpp) */
+void vdm_ABAResultFreeVars(struct vdm_ABAResultVars* vars);
 /* for vdm_LibraryFreeObjects */
 void vdm_ABALocFree(void* p);
 

@@ -18,6 +18,8 @@
 #include "vis_gridfun.h"
 #include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
+#include "vsy_list.h"
+#include "vdm_abaloc.h"
 #include "vut_mem.h"
 #include "vut_err.h"
 
@@ -112,7 +114,14 @@ void freeState(vdm_ABALib* p)
         vis_ElemDatEnd(s->beamDat);
     /* an open that ended before appending them still owns them */
     for (vdm_Dataset* d : s->pending)
+    {
+        void* record = nullptr;
+        vdm_DatasetGetObject(d, &record);
+        if (record)
+            vdm_ABALocFree(record);
         vdm_DatasetEnd(d);
+    }
+    vdm_odb_FreeSteps(s);
     delete s;
     p->odb = nullptr;
 }
@@ -134,6 +143,7 @@ void resetState(vdm_ABALib* p)
     s->nodeSets = vsy_HashTableBegin();
     s->faceSets = vsy_HashTableBegin();
     s->csyses = vsy_HashTableBegin();
+    s->sprops = vsy_ListBegin();
     s->sameFrames = (p->convention & 0x80000) != 0;
     p->odb = s;
     p->upgrade = 0;
@@ -246,8 +256,13 @@ void odbOpenBody(vdm_ABALib* p, const char* path, int status)
             vdm_odb_Mesh(p);
         else if (phase == 10)
             vdm_odb_Model(p);
+        else if (phase == 11)
+            vdm_odb_Steps(p);
         else
             continue;
+        /* an interrupt among the steps keeps what they declared */
+        if (s->interrupted && p->ierr == 0 && p->phase == 3)
+            vdm_odb_EndOpen(p);
         if (p->ierr != 0 || s->interrupted || s->modelOnly)
             return;
         if (phase == 6)

@@ -5,7 +5,10 @@
 
 #include "vdm_odb.h"
 
+#include <stdint.h>
+
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,46 @@ struct vis_MProp;
 struct vis_EProp;
 struct vis_ElemDat;
 struct vsy_Dictionary;
+struct vsy_List;
+struct vsy_CVect;
+struct vsy_IntVec;
+struct vis_TCurve;
+struct vdm_Dataset;
+typedef struct vdm_ABALoc vdm_ABAResult;
+
+/* how a step's procedure was classified */
+struct vdm_OdbStepClass
+{
+    int sproptype = 0;
+    int analysis = 0, solution = 0, global = 0, eigen = 0;
+};
+
+/* the description of one history dataset of a step: its curves by entity
+   id (in the order met) or, for the whole model, one curve */
+struct vdm_OdbHistSet
+{
+    bool hasHash = false;
+    std::vector<std::pair<int, vis_TCurve*>> hash;
+    vis_TCurve* data = nullptr;
+    int ntyp = 0, ncmp = 0, ieig = 0, iglv = 0, ntim = 0, cplx = 0;
+    std::string dtname, subtitle, label, cplxds, stname;
+    vis_TCurve* curve(int entity) const;
+};
+
+/* the descriptions of one group of a step, in the order they were made */
+struct vdm_OdbHistGroup
+{
+    bool present = false;
+    std::vector<std::string> order;
+    std::map<std::string, vdm_OdbHistSet> sets;
+    vdm_OdbHistSet* find(const std::string& name);
+};
+
+struct vdm_OdbHistStep
+{
+    vdm_OdbHistGroup node, elem, model;
+    std::vector<std::pair<std::string, vis_TCurve*>> time;
+};
 
 /* one per part index: the instances, then the root assembly */
 struct vdm_OdbInstance
@@ -83,6 +126,56 @@ struct vdm_OdbState
     bool nodeSystemsDeclared = false;
     /* datasets the steps declare, appended at the end of the open */
     std::vector<struct vdm_Dataset*> pending;
+    std::unordered_map<std::string, int> pendingByName; /* first of a name */
+
+    /* steps */
+    vsy_List* sprops = nullptr; /* 1..numSteps */
+    std::vector<vdm_OdbStepClass> stepClasses;
+    int globalKind = 0;
+    float stepTotalTime = 0;
+    char stepName[1024] = "", stepDescription[1024] = "";
+    int maxElemNode = 0;
+    int64_t lngElemNode = 0, lngEIP = 0;
+
+    /* the frame being walked */
+    int inFrames = 0;
+    char frameDescription[1024] = "";
+    float stepTime = 0, loadFactor = 0, frequency = 0;
+    int nonlinearFrames = 0;
+    std::map<std::string, vis_Group*> frameGroups;
+    std::vector<vdm_Dataset*> frameDatasets; /* in the order finished */
+    std::vector<vdm_ABAResult*> frameRecords; /* made in the frame */
+
+    /* the field output being declared */
+    char outputName[1024] = "";
+    char histSubtitle[256] = "";
+    int strainType = 0, firstComponent = 1, countCode = 0, mergeCode = 0;
+    int complexMode = 0, complexPair = 0, rotAngState = 0;
+    vis_Group* resultElemGroup = nullptr;
+    int rotAngEver = 0;                  /* an output needed rotation angles */
+    int rotAngCount[3] = {0, 0, 0};      /* E, EL, EIP */
+
+    /* sections of element results */
+    vis_IdTran* valueOffsets = nullptr;
+    vsy_Dictionary* elemSectTables = nullptr;
+    vsy_Dictionary* elemSectGroups = nullptr;
+    vsy_Dictionary* elemLayerTables = nullptr;
+    int sectTableCounter = 0, layerTableCounter = 0;
+    vsy_CVect* elemSectLists = nullptr;
+
+    /* replay of a step's first walked frame */
+    int firstFrameState = 0;
+    bool firstFrameList = false;
+    std::vector<vdm_Dataset*> firstFrameDatasets;
+
+    /* index lists of partial results and histories */
+    vsy_Dictionary* idLists = nullptr;
+    int indexCounter = 0;
+
+    /* histories by step number */
+    std::map<int, vdm_OdbHistStep> histSteps;
+    vsy_Dictionary* histStepVectors = nullptr;
+    int histStepCounter = 0;
 
     /* mesh */
     int numParts = 0;
@@ -138,6 +231,65 @@ void vdm_odb_EndOpen(vdm_ABALib* p);
 /* writes the phase text and asks the progress callback; false when it
    interrupted (the open ends without an error) */
 bool vdm_odb_Checkpoint(vdm_ABALib* p, const char* what);
+
+/* a row of the output-variable tables */
+struct vdm_OdbVariable
+{
+    const char* name;
+    int prefix, ncomp, strain, first, valuekind;
+    const char* text;
+    int qual[2]; /* -1 for none */
+    int contact;
+    int numQual() const;
+};
+const vdm_OdbVariable* vdm_odbVariableTable(int* n);
+const vdm_OdbVariable* vdm_odbWholeElemTable(int* n);
+const vdm_OdbVariable* vdm_odbWholeModelTable(int* n);
+/* the row of an output name (a trailing "_OUTPUT" stripped and noted in
+   text as "Filtered"), -1 when none; text receives the row's text */
+int vdm_odb_LookupVariable(const char* name, char text[81]);
+/* prefix and text of a name no row knows; prefix -1: not declared */
+void vdm_odb_UnknownVariable(const char* name, char text[81], int* prefix);
+/* one more qualifier code into buffer and one more piece of text */
+void vdm_odb_AddQualifier(int* nqual, const int** qual, char text[81], const char* extra,
+                          int code, int buffer[4]);
+void vdm_odb_SetUnknownType(int prefix, int type, vdm_Dataset* ds);
+
+/* the part index of an instance name (empty: the root assembly), 0 when
+   unknown */
+int vdm_odb_PartOf(vdm_OdbState* s, const std::string& instance);
+/* the model id of a node or element label of part k, 0 when the part has
+   no such label */
+int vdm_odb_LabelId(vdm_OdbState* s, int k, int label, bool nodes);
+/* the kit face number of database face side (1..6) of a solid of a kit
+   shape; 0 where the shape has no such face */
+int vdm_odb_SolidFace(int shape, int side);
+
+/* solution property type and classification of a procedure text */
+int vdm_odb_ProcedureType(const char* procedure);
+void vdm_odb_Classify(const char* procedure, vdm_OdbStepClass* c);
+/* phase 11: every step with its frames and history outputs */
+void vdm_odb_Steps(vdm_ABALib* p);
+/* the frames of step st (0-based) numbered s; false on an interrupt */
+bool vdm_odb_Frames(vdm_ABALib* p, int st, int s, int domain, int eigen, bool nlgeom);
+/* the history outputs of step st numbered s */
+void vdm_odb_History(vdm_ABALib* p, int st, int s, int eigen);
+/* mode 1 nodes, 4 elements, 0 whole model */
+void vdm_odb_DeclareHistory(vdm_ABALib* p, vdm_OdbHistGroup& group, int mode, int s);
+
+/* dataset registration */
+void vdm_odb_AddDataset(vdm_ABALib* p, vdm_ABAResult* r, vdm_Dataset* ds);
+/* queues a dataset in pending */
+void vdm_odb_Pend(vdm_OdbState* s, vdm_Dataset* ds);
+/* the first pending dataset of the name */
+void vdm_odb_FindPending(vdm_OdbState* s, const char* name, int* index, int* found);
+void vdm_odb_FinishResult(vdm_ABALib* p, int j, vdm_ABAResult* r, vdm_Dataset* ds, int sectioned);
+void vdm_odb_LinkSections(vdm_ABALib* p, vdm_Dataset* ds, int perNode, int* declared);
+/* location 0 element, 1 element node, -1 integration point */
+void vdm_odb_MergeResult(vdm_ABALib* p, int location, int prefix, int nqual, const int* qual,
+                         const char* text, int j, int step, int frame, int ncomp, int* merged);
+/* frees what the steps made */
+void vdm_odb_FreeSteps(vdm_OdbState* s);
 
 /* Section-position codes of a category's section points, in their order
    (the table without its leading count). */

@@ -23,6 +23,8 @@
 #include "vis_uprop.h"
 #include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
+#include "vsy_list.h"
+#include "vdm_abaloc.h"
 
 #include <math.h>
 #include <stdio.h>
@@ -61,17 +63,7 @@ int partNamed(vdm_OdbState* s, const std::string& name)
 /* the model id of a label of part k, 0 when the part has no such label */
 int idOfLabel(vdm_OdbState* s, int k, int label, bool nodes)
 {
-    if (k < 1 || k > s->numParts)
-        return 0;
-    vdm_OdbInstance& r = s->instances[(size_t)k - 1];
-    vis_IdTran* labels = nodes ? r.nodeLabels : r.elemLabels;
-    int q = 0;
-    vis_IdTranIndex(labels, label, &q);
-    if (q < 1)
-        return 0;
-    int id = 0;
-    vis_IdTranGetId(idtranOf(nodes ? s->nodeMaps : s->elemMaps, k), q, &id);
-    return id;
+    return vdm_odb_LabelId(s, k, label, nodes);
 }
 
 /* member lists of a set with the part index each belongs to */
@@ -395,17 +387,6 @@ bool datumSystems(vdm_ABALib* p, vsy_Dictionary* work)
     return any;
 }
 
-/* the kit face number of a database face on a solid of a shape */
-int solidFace(int shape, int side)
-{
-    static const int faces[8][6] = {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {1, 2, 3, 0, 0, 0},
-                                    {1, 2, 3, 4, 0, 0}, {1, 2, 4, 3, 0, 0}, {0, 0, 0, 0, 0, 0},
-                                    {1, 2, 3, 5, 4, 0}, {1, 2, 3, 6, 4, 5}};
-    if (shape < 0 || shape > 7 || side < 1 || side > 6)
-        return 0;
-    return faces[shape][side - 1];
-}
-
 void surfaces(vdm_ABALib* p, vsy_Dictionary* work)
 {
     vdm_OdbState* s = vdm_odbState(p);
@@ -458,7 +439,7 @@ void surfaces(vdm_ABALib* p, vsy_Dictionary* work)
                                    int shape = 0, mi = 0, mj = 0, mk = 0;
                                    vis_ConnectTopology(p->connect, e, &shape, &mi, &mj, &mk);
                                    j = 0;
-                                   no = solidFace(shape, side);
+                                   no = vdm_odb_SolidFace(shape, side);
                                }
                                vis_IdTran* g = groups[j];
                                vsy_DictionaryInsert(work, j == 0 ? faceName.c_str()
@@ -741,11 +722,33 @@ void vdm_odb_EndOpen(vdm_ABALib* p)
     vdm_OdbState* s = vdm_odbState(p);
     if (!s || !p->connect)
         return;
+    /* one solution property per step read */
+    if (s->sprops)
+    {
+        int n = 0;
+        vsy_ListCount(s->sprops, &n);
+        if (n > 0)
+            vdm_LibraryDefSProp(p->library, s->sprops);
+    }
     /* a name the library has already gets the dataset count after it */
     std::vector<vdm_Dataset*> pending;
     pending.swap(s->pending);
+    s->pendingByName.clear();
     for (vdm_Dataset* d : pending)
     {
+        /* an output that covers no entity of the model has nothing to
+           read: the library would refuse it, so it goes with its record */
+        int64_t lrec = 0;
+        vdm_DatasetLenRec(d, &lrec);
+        if (lrec <= 0)
+        {
+            void* record = nullptr;
+            vdm_DatasetGetObject(d, &record);
+            if (record)
+                vdm_ABALocFree(record);
+            vdm_DatasetEnd(d);
+            continue;
+        }
         int n = 0;
         vdm_LibraryUniqueName(p->library, d, &n);
         vdm_LibraryAppendDataset(p->library, d);

@@ -6,6 +6,7 @@
 
 #include "vdm_attribute.h"
 #include "vdm_auxtab.h"
+#include "vdm_connorder.h"
 #include "vdm_dataset.h"
 #include "vdm_describe.h"
 #include "vdm_library.h"

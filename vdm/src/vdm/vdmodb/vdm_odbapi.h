@@ -178,13 +178,75 @@ struct AnalyticSurface
     std::vector<std::vector<float>> localCoordData;
 };
 
-/* a bulk block of a field output: position 3 is integration points */
+/* a bulk block of a field output. Positions: 1 nodal, 2 element nodal,
+   3 integration point, 4 centroid, 5 element face, 8 whole element.
+   length is the number of value rows; the label lists run beside them. */
 struct BulkBlock
 {
     int position = 0;
     std::string instanceName;
     int numberOfElements = 0;
     std::vector<int> elementLabels, integrationPoints;
+    int length = 0;
+    std::vector<int> nodeLabels;
+    std::vector<int> faces; /* face codes of element-face rows */
+    int sectionPoint = -1;  /* -1 when the block has none */
+    bool doublePrecision = false;
+    /* local systems, localCsysWidth values (4 or 2) per row; empty when
+       the block has none */
+    int localCsysWidth = 0;
+    std::vector<double> localCsys;
+};
+
+/* a step of the database */
+struct StepInfo
+{
+    std::string name, description, procedure;
+    bool nlgeom = false;
+    int domain = 0; /* 0 time, 1 frequency, 2 modal */
+    double totalTime = 0;
+};
+
+struct FrameInfo
+{
+    int cyclicModeNumber = -1;
+    bool isImaginary = false;
+    std::string description;
+    int incrementNumber = 0;
+    float frameValue = 0, frequency = 0;
+};
+
+/* Types: 2 scalar, 3 vector, 5..9 tensors; other codes (booleans,
+   integers, quaternions) are not results the kit shows. */
+struct FieldOutput
+{
+    std::string name, description;
+    int type = 0;
+    bool isComplex = false;
+    std::vector<BulkBlock> blocks;
+};
+
+/* Positions: 1 node, 3 integration point, 8 whole element, 11 whole
+   model. */
+struct HistoryPoint
+{
+    int position = 0;
+    std::string instanceName;
+    int nodeLabel = 0, elementLabel = 0;
+    int integrationPoint = 0, sectionPoint = 0;
+};
+
+struct HistoryOutput
+{
+    std::string name, description;
+    std::vector<std::pair<float, float>> data, conjugateData;
+};
+
+struct HistoryRegion
+{
+    std::string name;
+    HistoryPoint point;
+    std::vector<HistoryOutput> outputs; /* key order */
 };
 
 /* an instance, or the root assembly with its own nodes and elements */
@@ -264,6 +326,48 @@ class Database
     {
         (void)step;
         return 0;
+    }
+    virtual StepInfo step(int i)
+    {
+        (void)i;
+        return {};
+    }
+    virtual FrameInfo frame(int step, int frame)
+    {
+        (void)step;
+        (void)frame;
+        return {};
+    }
+    /* keys of the frame's field outputs in repository order */
+    virtual std::vector<std::string> fieldOutputKeys(int step, int frame)
+    {
+        (void)step;
+        (void)frame;
+        return {};
+    }
+    virtual FieldOutput fieldOutput(int step, int frame, const std::string& key)
+    {
+        (void)step;
+        (void)frame;
+        (void)key;
+        return {};
+    }
+    /* the output's values at another position (4 centroid, 2 element
+       nodal), as the library computes them */
+    virtual std::vector<BulkBlock> fieldSubset(int step, int frame, const std::string& key,
+                                               int position)
+    {
+        (void)step;
+        (void)frame;
+        (void)key;
+        (void)position;
+        return {};
+    }
+    /* in key order; the library may throw here */
+    virtual std::vector<HistoryRegion> historyRegions(int step)
+    {
+        (void)step;
+        return {};
     }
     /* false when the frame has no field output "IVOL" */
     virtual bool ivol(int step, int frame, std::vector<BulkBlock>* blocks)
