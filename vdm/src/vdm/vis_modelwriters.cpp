@@ -1,6 +1,5 @@
-/* The model writers' objects and entry points. The writers without a file
- * writer of their own hand their writes to the installed writer table
- * (vis_modelwriters.h).
+/* The model writers' objects and entry points; the installed writer table
+ * (vis_modelwriters.h) may refuse a new writer.
  */
 #include "vis_modelwriters.h"
 
@@ -73,18 +72,6 @@ vis_ModelWriter* begin(int libtype, const char* name)
     }
     return w;
 }
-
-void write(vis_ModelWriter* w, vis_Model* model, const char* path)
-{
-    w->model = model;
-    strncpy(w->path, path ? path : "", sizeof(w->path) - 1);
-    w->path[sizeof(w->path) - 1] = 0;
-    const vis_ModelWriterFun* fun = table.load();
-    if (fun && fun->writeModel)
-        fun->writeModel(w, model, path);
-    else
-        w->ierr = SYS_ERROR_OPERATION;
-}
 } // namespace vis_modelwritersimpl
 
 /* The frame functions of every writer; the writers with their own file
@@ -111,13 +98,6 @@ void write(vis_ModelWriter* w, vis_Model* model, const char* path)
         return vis_FwtError(w);                                                                    \
     }
 
-#define VIS_MODELWRITER_STANDIN(N, T)                                                              \
-    VIS_MODELWRITER_FRAME(N, T)                                                                    \
-    void vis_##N##WriteModel(vis_##N* w, struct vis_Model* model, const char* path)                \
-    {                                                                                              \
-        vis_modelwritersimpl::write(w, model, path);                                               \
-    }
-
 VIS_MODELWRITER_FRAME(ABAFwt, 13)
 VIS_MODELWRITER_FRAME(SDRCLwt, 14)
 VIS_MODELWRITER_FRAME(NASFwt, 18)
@@ -127,7 +107,6 @@ VIS_MODELWRITER_FRAME(D3DFwt, 25)
 VIS_MODELWRITER_FRAME(STLFwt, 11)
 VIS_MODELWRITER_FRAME(OBJFwt, 41)
 
-#undef VIS_MODELWRITER_STANDIN
 #undef VIS_MODELWRITER_FRAME
 
 const vis_ModelWriterFun* vis_ModelWriterSetFun(const vis_ModelWriterFun* fun)
