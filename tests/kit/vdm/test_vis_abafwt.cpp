@@ -5,6 +5,9 @@
 #include "vdm_abafil.h"
 #include "vis_abafwt.h"
 #include "vis_connect.h"
+#include "vis_coordsys.h"
+#include "vis_eprop.h"
+#include "vis_idtran.h"
 #include "vis_model.h"
 #include "vis_sprop.h"
 #include "vsy_enum.h"
@@ -13,6 +16,8 @@
 #include "vut_err.h"
 
 #include <gtest/gtest.h>
+
+#include <stdio.h>
 
 #include <fstream>
 #include <sstream>
@@ -36,15 +41,73 @@ struct Fixture
     vsy_List* sprops = vsy_ListBegin();
     vis_SProp* sp = nullptr;
     int elems = 0;
+    std::vector<vsy_HashTable*> tables;
+    std::vector<void (*)(void*)> enders;
+    std::vector<void*> objects;
 
     ~Fixture()
     {
+        for (size_t i = 0; i < objects.size(); i++)
+            enders[i](objects[i]);
+        for (vsy_HashTable* h : tables)
+            vsy_HashTableEnd(h);
         if (sp)
             vis_SPropEnd(sp);
         vsy_ListEnd(sprops);
         vis_ModelEnd(m);
         vis_ConnectEnd(c);
     }
+    template <class T> T* Own(T* object, void (*end)(T*))
+    {
+        objects.push_back(object);
+        enders.push_back(reinterpret_cast<void (*)(void*)>(end));
+        return object;
+    }
+    vsy_HashTable* Table(int type)
+    {
+        vsy_HashTable* h = nullptr;
+        vis_ModelGetHashTable(m, type, &h);
+        if (!h)
+        {
+            h = vsy_HashTableBegin();
+            tables.push_back(h);
+            vis_ModelSetHashTable(m, type, h);
+        }
+        return h;
+    }
+    // a node (2113) or element (2114) set of indices
+    vis_IdTran* Set(int type, int id, const std::vector<int>& ids, const char* name, int kind = 0)
+    {
+        vis_IdTran* t = Own(vis_IdTranBegin(), vis_IdTranEnd);
+        for (int i : ids)
+            vis_IdTranAddId(t, i);
+        if (name)
+            vis_IdTranSetName(t, name);
+        if (kind)
+            vis_IdTranSetType(t, kind);
+        vsy_HashTableInsert(Table(type), id, t);
+        return t;
+    }
+    vis_EProp* Prop(int pid, int cls)
+    {
+        vis_EProp* ep = Own(vis_EPropBegin(), vis_EPropEnd);
+        vis_EPropDef(ep, cls);
+        vsy_HashTableInsert(Table(2300), pid, ep);
+        return ep;
+    }
+    // the first solution property, which carries the title and the kind
+    vis_SProp* Step()
+    {
+        if (!sp)
+        {
+            sp = vis_SPropBegin();
+            vis_SPropDef(sp, 1);
+            vsy_ListAppend(sprops, sp);
+            vis_ModelSetList(m, 2280, sprops);
+        }
+        return sp;
+    }
+    void HeatTransfer() { vis_SPropSetValuei(Step(), 0, 2); }
     void Nodes(const std::vector<std::vector<double>>& xyz, const std::vector<int>& ids, int ne)
     {
         vis_ConnectDef(c, (int)xyz.size(), ne);
@@ -57,24 +120,20 @@ struct Fixture
         }
     }
     void Elem(int shape, int maxi, std::vector<int> nodes, int cls, int pid, int uid,
-              int planar = 0)
+              int planar = 0, int spec = 0, int sys = 0, int pins = 0)
     {
         ++elems;
         vis_ConnectSetTopology(c, elems, shape, maxi, 0, 0);
+        vis_ConnectSetElemAssoc(c, 12, elems, spec);
+        vis_ConnectSetElemAssoc(c, 4, elems, sys);
+        vis_ConnectSetElemAssoc(c, 41, elems, pins);
         vis_ConnectSetElemNode(c, elems, nodes.data());
         vis_ConnectSetElemAssoc(c, 0, elems, cls);
         vis_ConnectSetElemAssoc(c, 2, elems, pid);
         vis_ConnectSetElemAssoc(c, 10, elems, uid);
         vis_ConnectSetElemAssoc(c, 25, elems, planar);
     }
-    void Title(const char* t)
-    {
-        sp = vis_SPropBegin();
-        vis_SPropDef(sp, 1);
-        vis_SPropSetValuec(sp, 19, t);
-        vsy_ListAppend(sprops, sp);
-        vis_ModelSetList(m, 2280, sprops);
-    }
+    void Title(const char* t) { vis_SPropSetValuec(Step(), 19, t); }
     std::string Write(const corvex_test::TempFolder& tmp)
     {
         vis_ModelSetObject(m, 2080, c);
@@ -266,5 +325,332 @@ TEST(KitABAFwt, FrameFailures)
     EXPECT_EQ(vis_ModelError(f.m), SYS_ERROR_FILE);
     ASSERT_FALSE(rc.reports().empty());
     EXPECT_EQ(rc.reports().back().text, "path= " + bad);
+}
+// Text of the deck from its first line that starts with `from`.
+std::string From(const std::string& deck, const std::string& from)
+{
+    const size_t at = deck.find(from);
+    return at == std::string::npos ? std::string() : deck.substr(at);
+}
+
+// Text written to a scratch file by fn.
+template <class F> std::string Written(F fn)
+{
+    FILE* f = tmpfile();
+    fn(f);
+    std::string out;
+    rewind(f);
+    int ch;
+    while ((ch = fgetc(f)) != EOF)
+        out += (char)ch;
+    fclose(f);
+    return out;
+}
+
+TEST(KitABAFwt, NumberTexts)
+{
+    struct Case
+    {
+        double v;
+        const char* text;
+    } cases[] = {
+        {1.5, "1.5"},      {.001, ".001"},       {0.0, "0."},           {1.0e-5, "1.0E-5"},
+        {2.0e12, "2.0E+12"}, {-0.25, "-.25"},    {200.0, "200."},       {123456.789, "123456.789"},
+        {1.0e6, "1.0E+6"}, {-1.25e-7, "-1.25E-7"}, {1.0 / 3.0, ".333333333333333"},
+        {2.5e-4, ".00025"},  {-9.87654321e20, "-9.87654321E+20"},
+    };
+    for (const Case& c : cases)
+    {
+        char t[48];
+        vis_ABAFwtNumberText(c.v, t);
+        EXPECT_STREQ(t, c.text) << c.v;
+        EXPECT_LE(strlen(t), 16u) << c.v;
+    }
+    const double v[3] = {200.0, 80.0, 0.0};
+    EXPECT_EQ(Written([&](FILE* f) { vis_ABAFwtWriteNumbers(f, 0, 3, v, 1); }), "200., 80., 0.\n");
+    EXPECT_EQ(Written([&](FILE* f) { vis_ABAFwtWriteNumbers(f, 1, 2, v, 2); }), ", 200., 80.,\n");
+    EXPECT_EQ(Written(
+                  [&](FILE* f)
+                  {
+                      vis_ABAFwtWriteNumber(f, 1, 1, 20.0);
+                      vis_ABAFwtWriteParam(f, "TEMPERATURE", 100.0);
+                      vis_ABAFwtWriteCommaEnd(f);
+                  }),
+              ", 20.\n, TEMPERATURE=100., \n");
+}
+
+// A node set of every node names the node block and is not written again;
+// names lose dots, commas and control characters; unnamed sets are
+// numbered; a set of kind 14 is a node-based surface; an element set of
+// exactly one property's elements names that property's block.
+TEST(KitABAFwt, NodeSetsSurfacesAndElementSets)
+{
+    corvex_test::TempFolder tmp("abafwt");
+    Fixture f;
+    std::vector<std::vector<double>> xyz;
+    std::vector<int> ids, all;
+    for (int i = 1; i <= 12; i++)
+    {
+        xyz.push_back({(double)i, 0, 0});
+        ids.push_back(100 + i);
+        all.push_back(i);
+    }
+    f.Nodes(xyz, ids, 3);
+    vis_ConnectSetNodeAssoc(f.c, 0, 12, 2); // a scalar point
+    f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 3, 501);
+    f.Elem(7, 2, {2, 3, 4, 5, 6, 7, 8, 9}, 1, 3, 502);
+    f.Elem(7, 2, {3, 4, 5, 6, 7, 8, 9, 10}, 1, 4, 503);
+    f.Set(2113, 3, all, "EVERY");
+    f.Set(2113, 5, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, "a.b");
+    f.Set(2113, 7, {12, 2}, nullptr);
+    f.Set(2113, 9, {4, 9}, "top", 14);
+    f.Set(2113, 11, {1, 0, 40}, "bad\n*END,x");
+    f.Set(2113, 13, {40}, "gone"); // nothing of it left: not written
+    f.Set(2114, 2, {1, 2}, "SOLID3");
+    f.Set(2114, 4, {3, 1}, nullptr);
+    const std::string deck = ReadAll(f.Write(tmp));
+    EXPECT_NE(deck.find("*NODE, NSET=EVERY\n"), std::string::npos) << deck;
+    EXPECT_EQ(deck.find("\n112, "), std::string::npos) << "the scalar point is no node line";
+    EXPECT_NE(deck.find("*ELEMENT, TYPE=C3D8, ELSET=SOLID3\n501,"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("*ELEMENT, TYPE=C3D8, ELSET=PID4\n503,"), std::string::npos) << deck;
+    EXPECT_EQ(From(deck, "**         Node sets"), "**         Node sets\n"
+                                                  "*NSET, NSET=a_b\n"
+                                                  "101,102,103,104,105,106,107,108,\n"
+                                                  "109,110,\n"
+                                                  "*NSET, NSET=NODE_SET7\n"
+                                                  "112,102,\n"
+                                                  "*SURFACE, TYPE=NODE, NAME=top\n"
+                                                  "104,1.\n"
+                                                  "109,1.\n"
+                                                  "*NSET, NSET=bad*END_x\n"
+                                                  "101,\n"
+                                                  "**         Element sets\n"
+                                                  "*ELSET, ELSET=ELEM_SET4\n"
+                                                  "503,501,\n");
+}
+
+// Nodes in DOF systems are gathered per system for *TRANSFORM, in a
+// structural deck only.
+TEST(KitABAFwt, TransformsOfNodeSystems)
+{
+    for (int heat : {0, 1})
+    {
+        SCOPED_TRACE(heat);
+        corvex_test::TempFolder tmp("abafwt");
+        Fixture f;
+        Cube(f, {101, 102, 103, 104, 105, 106, 107, 108, 109}, 1);
+        f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 3, 1);
+        vis_ConnectSetNodeAssoc(f.c, 4, 1, 5);
+        vis_ConnectSetNodeAssoc(f.c, 4, 2, 2);
+        vis_ConnectSetNodeAssoc(f.c, 4, 3, 5);
+        vis_CoordSys* rect = f.Own(vis_CoordSysBegin(), vis_CoordSysEnd);
+        vis_CoordSysDef(rect, 1);
+        const double o0[3] = {0, 0, 0}, t0[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+        vis_CoordSysSetOriginTriad(rect, o0, t0);
+        vis_CoordSys* cyl = f.Own(vis_CoordSysBegin(), vis_CoordSysEnd);
+        vis_CoordSysDef(cyl, 2);
+        const double o1[3] = {1, 2, 3}, t1[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        vis_CoordSysSetOriginTriad(cyl, o1, t1);
+        vsy_HashTableInsert(f.Table(2100), 2, rect);
+        vsy_HashTableInsert(f.Table(2100), 5, cyl);
+        if (heat)
+            f.HeatTransfer();
+        const std::string deck = ReadAll(f.Write(tmp));
+        const std::string block = "**         Transform node sets\n"
+                                  "*NSET, NSET=CID2\n"
+                                  "102\n"
+                                  "*NSET, NSET=CID5\n"
+                                  "101,103\n"
+                                  "**         Transforms\n"
+                                  "*TRANSFORM, NSET=CID2, TYPE=R\n"
+                                  "0., 1., 0., -1., 0., 0.\n"
+                                  "*TRANSFORM, NSET=CID5, TYPE=C\n"
+                                  "1., 2., 3., 1., 2., 4.\n"
+                                  "**         Elements\n";
+        if (heat)
+        {
+            EXPECT_EQ(deck.find("TRANSFORM"), std::string::npos) << deck;
+            EXPECT_NE(deck.find("*ELEMENT, TYPE=DC3D8, ELSET=PID3\n"), std::string::npos) << deck;
+        }
+        else
+            EXPECT_NE(deck.find(block), std::string::npos) << deck;
+    }
+}
+
+// One element of each kind: the *ELEMENT line it gets (empty: none at all)
+// in a structural and in a heat-transfer deck.
+TEST(KitABAFwt, ElementTypeTable)
+{
+    struct Case
+    {
+        int shape, maxi;
+        std::vector<int> nodes;
+        int cls, planar, spec, sys;
+        const char *structural, *heat;
+    } cases[] = {
+        {7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 0, 0, 0, "TYPE=C3D8, ELSET=PID7", "TYPE=DC3D8, ELSET=PID7"},
+        {2, 2, {1, 2, 3}, 1, 2, 0, 0, "TYPE=CPS3, ELSET=PID7", "TYPE=DC2D3, ELSET=PID7"},
+        {2, 2, {1, 2, 3}, 1, 1, 0, 0, "TYPE=CPE3, ELSET=PID7", "TYPE=DC2D3, ELSET=PID7"},
+        {2, 2, {1, 2, 3}, 1, 3, 0, 0, "TYPE=CAX3, ELSET=PID7", "TYPE=DCAX3, ELSET=PID7"},
+        {1, 2, {1, 2}, 2, 3, 0, 0, "TYPE=SAX1, ELSET=PID7", "TYPE=DSAX1, ELSET=PID7"},
+        {1, 2, {1, 2}, 2, 0, 0, 0, "", ""},
+        {1, 2, {1, 2}, 3, 0, 0, 0, "", ""},
+        {3, 2, {1, 2, 3, 4}, 2, 0, 0, 0, "TYPE=S4R, ELSET=PID7", "TYPE=DS4, ELSET=PID7"},
+        {1, 2, {1, 2}, 4, 0, 0, 0, "TYPE=B31, ELSET=PID7", "TYPE=DC1D2, ELSET=PID7"},
+        {0, 0, {1}, 9, 0, 0, 0, "TYPE=SPRING1, ELSET=PID7_CID0", "TYPE=SPRING1, ELSET=PID7_CID0"},
+        {1, 2, {1, 2}, 9, 0, 0, 3, "TYPE=SPRING2, ELSET=PID7_CID3", "TYPE=SPRING2, ELSET=PID7_CID3"},
+        {1, 2, {1, 2}, 7, 0, 0, 2, "TYPE=GAPUNI, ELSET=PID7_CID2", "TYPE=GAPUNI, ELSET=PID7_CID2"},
+        {1, 2, {1, 2}, 7, 0, 0, 0, "TYPE=GAPUNI, ELSET=PID7_ID42", "TYPE=GAPUNI, ELSET=PID7_ID42"},
+        {3, 2, {1, 2, 3, 4}, 14, 0, 6, 0, "TYPE=SFM3D4, ELSET=PID7", "TYPE=DS4, ELSET=PHBDY"},
+        {3, 2, {1, 2, 3, 4}, 14, 0, 1, 0, "", ""},
+        {1, 2, {1, 2}, 11, 0, 0, 0, "", ""},
+        {1, 2, {1, 2}, 10, 0, 0, 0, "", ""},
+        {1, 2, {1, 2}, 10, 0, 2, 0, "TYPE=DCOUP3D, ELSET=PID7_ID42", "TYPE=DCOUP3D, ELSET=PID7_ID42"},
+    };
+    for (const Case& c : cases)
+        for (int heat : {0, 1})
+        {
+            SCOPED_TRACE(::testing::Message() << c.cls << " " << c.shape << " " << c.planar << " "
+                                              << c.spec << " heat " << heat);
+            corvex_test::TempFolder tmp("abafwt");
+            Fixture f;
+            Cube(f, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 1);
+            f.Elem(c.shape, c.maxi, c.nodes, c.cls, 7, 42, c.planar, c.spec, c.sys);
+            if (heat)
+                f.HeatTransfer();
+            const std::string deck = ReadAll(f.Write(tmp));
+            const std::string want = heat ? c.heat : c.structural;
+            std::string line = "42,";
+            for (size_t k = 0; k < c.nodes.size(); k++)
+                line += " " + std::to_string(c.nodes[k]) + (k + 1 < c.nodes.size() ? "," : "\n");
+            if (want.empty())
+                EXPECT_EQ(deck.find("*ELEMENT"), std::string::npos) << deck;
+            else
+                EXPECT_NE(deck.find("*ELEMENT, " + want + "\n" + line), std::string::npos) << deck;
+            EXPECT_EQ(deck.find("PHBDY") != std::string::npos,
+                      heat && c.cls == 14 && !want.empty())
+                << deck;
+        }
+}
+
+// A property's own type name for the shape replaces the computed one.
+TEST(KitABAFwt, PropertyTypeNameAndHeatBoundarySection)
+{
+    corvex_test::TempFolder tmp("abafwt");
+    Fixture f;
+    Cube(f, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 2);
+    vis_EPropSetValuec(f.Prop(7, 1), 66 + 7, "C3D8R");
+    f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 7, 1);
+    f.Elem(3, 2, {1, 2, 3, 4}, 14, 8, 2, 0, 37);
+    f.HeatTransfer();
+    const std::string deck = ReadAll(f.Write(tmp));
+    EXPECT_NE(deck.find("*ELEMENT, TYPE=C3D8R, ELSET=PID7\n1, 1, 2,"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("*ELEMENT, TYPE=DS4, ELSET=PHBDY\n2, 1, 2, 3, 4\n"
+                        "**         HBDY Section and material\n"
+                        "*SHELL SECTION, ELSET=PHBDY, MATERIAL=MHBDY\n"
+                        "1.,1\n"
+                        "*MATERIAL, NAME=MHBDY\n"
+                        "*CONDUCTIVITY, TYPE=ISO\n"
+                        "0.,\n"),
+              std::string::npos)
+        << deck;
+}
+
+// A point mass with rotary inertia is a MASS element and, before the next
+// element of another class, a ROTARYI element numbered after the largest
+// element id. Each run of rotary elements opens its own block, even for
+// the property of an earlier run: else it would join the block before.
+TEST(KitABAFwt, MassesWithRotaryInertia)
+{
+    corvex_test::TempFolder tmp("abafwt");
+    Fixture f;
+    Cube(f, {101, 102, 103, 104, 105, 106, 107, 108, 109}, 5);
+    vis_EProp* ep = f.Prop(5, 13);
+    vis_EPropSetValued(ep, 51, 5.0);
+    const double inertia[6] = {1, 2, 3, 0, 0, 0};
+    vis_EPropSetValuedv(ep, 53, inertia);
+    vis_EProp* only = f.Prop(6, 13);
+    vis_EPropSetValuedv(only, 53, inertia);
+    f.Elem(0, 0, {1}, 13, 5, 601);
+    f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 3, 602);
+    f.Elem(0, 0, {9}, 13, 5, 603);
+    f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 3, 604);
+    f.Elem(0, 0, {2}, 13, 6, 605);
+    const std::string deck = ReadAll(f.Write(tmp));
+    EXPECT_EQ(From(deck, "**         Elements"),
+              "**         Elements\n"
+              "*ELEMENT, TYPE=MASS, ELSET=PID5\n"
+              "601, 101\n"
+              "*ELEMENT, TYPE=ROTARYI, ELSET=PID5_CID0\n"
+              "606,101\n"
+              "*ELEMENT, TYPE=C3D8, ELSET=PID3\n"
+              "602, 101, 102, 103, 104, 105, 106, 107, 108\n"
+              "*ELEMENT, TYPE=MASS, ELSET=PID5\n"
+              "603, 109\n"
+              "*ELEMENT, TYPE=ROTARYI, ELSET=PID5_CID0\n"
+              "607,109\n"
+              "*ELEMENT, TYPE=C3D8, ELSET=PID3\n"
+              "604, 101, 102, 103, 104, 105, 106, 107, 108\n"
+              "*ELEMENT, TYPE=ROTARYI, ELSET=PID6_CID0\n"
+              "605, 102\n");
+}
+
+// Pin flags of beams: bits 3-5 release end 1, bits 9-11 end 2.
+TEST(KitABAFwt, BeamEndReleases)
+{
+    corvex_test::TempFolder tmp("abafwt");
+    Fixture f;
+    Cube(f, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 3);
+    f.Elem(1, 2, {1, 2}, 4, 3, 11, 0, 0, 0, (1 << 3) | (1 << 5) | (1 << 9) | (1 << 10));
+    f.Elem(1, 2, {2, 3}, 4, 3, 12, 0, 0, 0, 7 | (1 << 11)); // bits 0-2 mean nothing
+    f.Elem(1, 2, {3, 4}, 4, 3, 13, 0, 0, 0, 7);
+    const std::string deck = ReadAll(f.Write(tmp));
+    EXPECT_EQ(From(deck, "**         End releases"), "**         End releases\n"
+                                                     "*RELEASE\n"
+                                                     "11, S1, M1-T\n"
+                                                     "11, S2, M1-M2\n"
+                                                     "12, S2, T\n");
+}
+
+// An independent reader takes the deck: counts, ids, coordinates and node
+// sets.
+TEST(KitABAFwt, MeshioReadsTheDeck)
+{
+    corvex_test::TempFolder tmp("abafwt");
+    Fixture f;
+    Cube(f, {11, 12, 13, 14, 15, 16, 17, 18, 19}, 4);
+    f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 10, 501);
+    f.Elem(4, 2, {1, 2, 4, 9}, 1, 10, 502);
+    f.Elem(3, 2, {5, 6, 7, 8}, 2, 20, 503);
+    f.Elem(1, 2, {1, 9}, 4, 30, 504);
+    f.Set(2113, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9}, "ALL");
+    f.Set(2113, 2, {9, 5, 6}, "tip.set");
+    f.Set(2114, 3, {2, 3}, "mixed");
+    const std::string path = f.Write(tmp);
+    std::string out;
+    {
+        const std::string cmd =
+            "/usr/bin/python3 -c 'import meshio\n"
+            "m=meshio.read(\"" +
+            path +
+            "\", file_format=\"abaqus\")\n"
+            "print(len(m.points), \" \".join(\"%s:%d\" % (b.type, len(b.data)) for b in m.cells))\n"
+            "print(\" \".join(\"%g\" % v for v in m.points.reshape(-1)))\n"
+            "print(\" \".join(\"%s=%s\" % (k, list(v)) for k, v in sorted(m.point_sets.items())))\n"
+            "print(list(m.cells[0].data[0]), list(m.cells[1].data[0]))' 2>&1";
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        char buf[512];
+        while (fgets(buf, sizeof buf, p))
+            out += buf;
+        pclose(p);
+    }
+    EXPECT_EQ(out, "9 hexahedron:1 tetra:1 quad:1 line:1\n"
+                   "0 0 0 1 0 0 1 1 0 0 1 0 0 0 1.5 1 0 1.5 1 1 1.5 0 1 1.5 0.5 0.5 -0.25\n"
+                   "tip_set=[8, 4, 5]\n"
+                   "[0, 1, 2, 3, 4, 5, 6, 7] [0, 1, 3, 8]\n");
+    const std::string deck = ReadAll(path);
+    EXPECT_NE(deck.find("*NODE, NSET=ALL\n"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("*ELSET, ELSET=mixed\n502,503,\n"), std::string::npos) << deck;
 }
 } // namespace test_vis_abafwt

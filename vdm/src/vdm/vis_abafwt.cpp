@@ -523,6 +523,19 @@ void writeRotary(Deck& d, std::vector<int>& queue, std::vector<int>& ix)
     queue.clear();
 }
 
+/* The first of a property's values, whatever their number. */
+double firstDouble(vis_EProp* ep, int type)
+{
+    int len = 0, nloc = 0, dt = 0;
+    vis_EPropValueParams(ep, type, &len, &nloc, &dt);
+    const long long n = (long long)(len > 0 ? len : 1) * (nloc > 0 ? nloc : 1);
+    if (n > 1 << 20)
+        return 0.0;
+    std::vector<double> v((size_t)n + 1, 0.0);
+    vis_EPropValueDouble(ep, type, v.data());
+    return v[0];
+}
+
 const char* releaseName(int bits)
 {
     static const char* const names[8] = {NULL, "M1", "M2", "M1-M2", "T", "M1-T", "M2-T", "ALLM"};
@@ -721,7 +734,7 @@ void writeElements(Deck& d)
             {
                 vis_EPropValueFlag(ep, 51, &hasMass);
                 if (hasMass)
-                    vis_EPropValueDouble(ep, 51, &mass);
+                    mass = firstDouble(ep, 51);
                 vis_EPropValueFlag(ep, 53, &hasRotary);
             }
             if (mass != 0.0)
