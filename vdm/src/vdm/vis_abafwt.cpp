@@ -1,5 +1,6 @@
 /* ABAQUS input deck writer (vis_abafwt.h). */
 #include "vis_abafwt.h"
+#include "vis_abafwt_impl.h"
 #include "vdm_abaelemtab.h"
 #include "vis_connect.h"
 #include "vis_coordsys.h"
@@ -131,67 +132,6 @@ void vis_ABAFwtSetName(const char* stored, char* name)
 
 namespace vis_abafwt
 {
-vsy_HashTable* table(vis_Model* m, int type)
-{
-    vsy_HashTable* h = NULL;
-    vis_ModelGetHashTable(m, type, &h);
-    return h;
-}
-
-void* lookup(vsy_HashTable* h, int key)
-{
-    void* v = NULL;
-    if (h)
-        vsy_HashTableLookup(h, key, &v);
-    return v;
-}
-
-/* every entry, in slot order or in ascending key order */
-template <class F> void each(vsy_HashTable* h, bool ordered, F f)
-{
-    if (!h)
-        return;
-    int key = 0;
-    void* v = NULL;
-    if (ordered)
-        vsy_HashTableInitIterOrder(h);
-    else
-        vsy_HashTableInitIter(h);
-    for (vsy_HashTableNextIter(h, &key, &v); v; vsy_HashTableNextIter(h, &key, &v))
-        f(key, v);
-}
-
-std::string storedName(vis_IdTran* t)
-{
-    char raw[128] = {0};
-    vis_IdTranGetName(t, raw);
-    return raw;
-}
-
-/* What the section writers share during one write. */
-struct Deck
-{
-    vis_ABAFwt* p = NULL;
-    vis_Model* m = NULL;
-    FILE* f = NULL;
-    vis_Connect* c = NULL;
-    int kind = 1; /* 1 structural, else heat transfer */
-    int maxNodeId = 0;
-    int maxElemId = 0;
-    std::string nodeBlockName;
-    std::set<std::string> elemSetNames;
-    std::map<int, std::string> propNames;
-    bool allElemSet = false;
-    int beamSysKind = 0;
-    int kinematicCoupling = 0, distributingCoupling = 0;
-
-    std::string propName(int pid) const
-    {
-        auto it = propNames.find(pid);
-        return it != propNames.end() ? it->second : "PID" + std::to_string(pid);
-    }
-};
-
 void writeHeading(Deck& d, vis_SProp* sp)
 {
     FILE* f = d.f;
@@ -869,5 +809,8 @@ void vis_ABAFwtWriteModel(vis_ABAFwt* p, vis_Model* model, const char* path)
         vis_abafwt::writeSets(d, 1);
         vis_abafwt::writeSets(d, 4);
     }
+    vis_abafwt::writeModelData(d, first);
+    if (l)
+        vis_abafwt::writeSteps(d, l);
     vis_FwtClose(p, fn);
 }
