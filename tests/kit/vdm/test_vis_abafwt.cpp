@@ -8,6 +8,8 @@
 #include "vis_coordsys.h"
 #include "vis_eprop.h"
 #include "vis_idtran.h"
+#include "vis_lcase.h"
+#include "vis_mcase.h"
 #include "vis_model.h"
 #include "vis_sprop.h"
 #include "vsy_enum.h"
@@ -108,6 +110,25 @@ struct Fixture
         return sp;
     }
     void HeatTransfer() { vis_SPropSetValuei(Step(), 0, 2); }
+    // a further solution property of the given type
+    vis_SProp* Next(int type)
+    {
+        Step();
+        vis_SProp* n = Own(vis_SPropBegin(), vis_SPropEnd);
+        vis_SPropDef(n, type);
+        vsy_ListAppend(sprops, n);
+        return n;
+    }
+    vis_LCase* Load(int id)
+    {
+        vis_ModelSetObject(m, 2080, c);
+        vis_LCase* lc = Own(vis_LCaseBegin(), vis_LCaseEnd);
+        void* gf = nullptr;
+        vis_ModelGetObject(m, 2070, &gf);
+        vis_LCaseSetObject(lc, 2070, gf);
+        vsy_HashTableInsert(Table(2320), id, lc);
+        return lc;
+    }
     void Nodes(const std::vector<std::vector<double>>& xyz, const std::vector<int>& ids, int ne)
     {
         vis_ConnectDef(c, (int)xyz.size(), ne);
@@ -204,7 +225,11 @@ TEST(KitABAFwt, GoldenDeck)
                                "*ELEMENT, TYPE=T3D2, ELSET=PID50\n"
                                "8, 103, 104\n"
                                "*ELEMENT, TYPE=S4R, ELSET=PID60\n"
-                               "9, 105, 106, 107, 108\n";
+                               "9, 105, 106, 107, 108\n"
+                               "**         Steps\n"
+                               "*STEP\n"
+                               "*STATIC\n"
+                               "*END STEP\n";
     EXPECT_EQ(deck, expect);
 }
 
@@ -652,5 +677,191 @@ TEST(KitABAFwt, MeshioReadsTheDeck)
     const std::string deck = ReadAll(path);
     EXPECT_NE(deck.find("*NODE, NSET=ALL\n"), std::string::npos) << deck;
     EXPECT_NE(deck.find("*ELSET, ELSET=mixed\n502,503,\n"), std::string::npos) << deck;
+}
+// A static entry followed by a buckling entry is one step; a type-5 entry
+// adds the substructure step; file requests list their names on one line,
+// print requests one keyword line per name.
+TEST(KitABAFwt, StepsProceduresAndOutputRequests)
+{
+    corvex_test::TempFolder tmp("abafwt");
+    Fixture f;
+    Cube(f, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 1);
+    f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 3, 1);
+    vis_SProp* s1 = f.Step();
+    vis_SPropSetValuei(s1, 16, 1);
+    vis_SPropSetValuec(s1, 20, "sub");
+    vis_SPropSetValuec(s1, 21, "lab");
+    vis_SProp* s2 = f.Next(3);
+    vis_SPropSetValuei(s2, 1, 4);
+    vis_SPropSetValued(s2, 12, 100.0);
+    vis_SPropSetValuei(s2, 26, 0);
+    const int codes[2] = {1, 3};
+    vis_SPropSetValuei(s2, 30, 2);
+    vis_SPropSetValueiv(s2, 31, codes);
+    vis_SPropSetValuei(s2, 32, 2);
+    vis_SPropSetValueiv(s2, 33, codes);
+    vis_SProp* s3 = f.Next(5);
+    vis_SPropSetValuei(s3, 1, 6);
+    vis_SPropSetValuei(s3, 26, 5);
+    const int stress[1] = {35};
+    vis_SPropSetValuei(s3, 30, 1);
+    vis_SPropSetValueiv(s3, 31, stress);
+    vis_SProp* s4 = f.Next(4);
+    vis_SPropSetValued(s4, 6, 0.5);
+    vis_SPropSetValued(s4, 7, 2.0);
+    const std::string deck = ReadAll(f.Write(tmp));
+    EXPECT_EQ(From(deck, "**         Steps"),
+              "**         Steps\n"
+              "*STEP, NLGEOM\n"
+              "sub\n"
+              "lab\n"
+              "*BUCKLE\n"
+              "4, 1.000000000E+02,\n"
+              "*NODE FILE, FREQUENCY=1000000\n"
+              "U, RF\n"
+              "*NODE PRINT, FREQUENCY=1000000\n"
+              "U\n"
+              "*NODE PRINT, FREQUENCY=1000000\n"
+              "RF\n"
+              "*END STEP\n"
+              "*STEP\n"
+              "*FREQUENCY, EIGENSOLVER=LANCZOS\n"
+              "6,,,\n"
+              "*EL FILE, FREQUENCY=5, POSITION=NODES\n"
+              "S\n"
+              "*END STEP\n"
+              "*STEP\n"
+              "*SUBSTRUCTURE GENERATE, TYPE=Z1, OVERWRITE, MASS MATRIX=YES\n"
+              "*SELECT EIGENMODES,GENERATE\n"
+              "1,6,1\n"
+              "*SUBSTRUCTURE MATRIX OUTPUT, STIFFNESS=YES, MASS=YES\n"
+              "*END STEP\n"
+              "*STEP\n"
+              "*DYNAMIC\n"
+              " 5.000000000E-01, 2.000000000E+00,\n"
+              "*END STEP\n");
+}
+
+// Loads over three steps: a kind of load the step before had is cleared by
+// an empty block, then not named again; shell pressure acts against the
+// normal; the set of all elements is model data, written once before the
+// steps.
+TEST(KitABAFwt, LoadsOfSteps)
+{
+    corvex_test::TempFolder tmp("abafwt");
+    Fixture f;
+    Cube(f, {101, 102, 103, 104, 105, 106, 107, 108, 109}, 2);
+    f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 3, 1);
+    f.Elem(3, 2, {5, 6, 7, 8}, 2, 4, 2);
+    vis_LCase* l1 = f.Load(1);
+    const double force[3] = {1.0, 0.0, -2.0};
+    vis_LCaseSetConcdv(l1, 2, 1, force);
+    const double three[4] = {3, 3, 3, 3}, two[4] = {2, 2, 2, 2};
+    vis_LCaseSetDistdv(l1, 3, 1, 4, 2, three);
+    vis_LCaseSetDistdv(l1, 3, 2, 1, 2, two);
+    const double none[3] = {0, 0, 0}, centre[3] = {1, 0, 0}, spin[3] = {0, 0, 2};
+    vis_LCaseSetAcceldv(l1, none, centre, spin, none);
+    vis_LCase* l2 = f.Load(2);
+    const double g[3] = {0, 0, -9.81};
+    vis_LCaseSetAcceldv(l2, g, none, none, none);
+    vis_SProp* s1 = f.Step();
+    vis_SPropSetValuei(s1, 2, 1);
+    vis_SPropSetValuei(s1, 3, 1);
+    vis_SProp* s2 = f.Next(1);
+    vis_SPropSetValuei(s2, 2, 1);
+    vis_SPropSetValuei(s2, 3, 2);
+    f.Next(1);
+    const std::string deck = ReadAll(f.Write(tmp));
+    EXPECT_NE(deck.find("**         All elements set\n*ELSET, ELSET=EALL\nPID3\nPID4\n"
+                        "**         Steps\n"),
+              std::string::npos)
+        << deck;
+    EXPECT_EQ(deck.find("ELSET=EALL"), deck.rfind("ELSET=EALL"));
+    EXPECT_EQ(From(deck, "**         Steps"),
+              "**         Steps\n"
+              "*STEP\n"
+              "*STATIC\n"
+              "*CLOAD, OP=NEW\n"
+              "**         Forces and moments\n"
+              "102, 1, 1.\n"
+              "102, 3, -2.\n"
+              "*DLOAD, OP=NEW\n"
+              "**         Distributed face pressure\n"
+              "1,P5, 3.\n"
+              "2,P, -2.\n"
+              "EALL, CENTRIF, 4., 1., 0., 0., 0., 0., 1.\n"
+              "*END STEP\n"
+              "*STEP\n"
+              "*STATIC\n"
+              "*CLOAD, OP=NEW\n"
+              "*DLOAD, OP=NEW\n"
+              ", GRAV, 9.81, 0., 0., -1.\n"
+              "*END STEP\n"
+              "*STEP\n"
+              "*STATIC\n"
+              "*DLOAD, OP=NEW\n"
+              "*END STEP\n");
+}
+
+// Equations and MPC lines name nodes by their user ids, as every other
+// line of the deck does.
+TEST(KitABAFwt, ConstraintsUseUserIds)
+{
+    for (int equation : {1, 0})
+    {
+        SCOPED_TRACE(equation);
+        corvex_test::TempFolder tmp("abafwt");
+        Fixture f;
+        Cube(f, {101, 102, 103, 104, 105, 106, 107, 108, 109}, 1);
+        f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 3, 1);
+        vis_MCase* mc = f.Own(vis_MCaseBegin(), vis_MCaseEnd);
+        const int ix[4] = {1, 2, 3, 4}, ig[4] = {1, 2, 7, 1};
+        const double c[4] = {1.0, -0.5, 2.0, 4.0};
+        if (equation)
+            vis_MCaseSetMPCdv(mc, 1, 4, ix, ig, c, 0.0);
+        const int pair[2] = {1, 2}, other[2] = {3, 4};
+        vis_MCaseSetCon(mc, 2, 2, pair);
+        vis_MCaseSetCon(mc, 3, 5, other);
+        vsy_HashTableInsert(f.Table(2550), 4, mc);
+        vis_SPropSetValuei(f.Step(), 18, 4);
+        const std::string deck = ReadAll(f.Write(tmp));
+        const std::string want =
+            equation ? "**         multi-point constraints\n*EQUATION\n4\n"
+                       "101, 1, 1.000000000E+00,102, 2,-5.000000000E-01,103,11, 2.000000000E+00,\n"
+                       "104, 1, 4.000000000E+00\n**         Steps\n"
+                     : "**         multi-point constraints\n*MPC\nTIE, 101, 102\nBEAM, 103, 104\n"
+                       "**         Steps\n";
+        EXPECT_NE(deck.find(want), std::string::npos) << deck;
+    }
+}
+
+// Faces of solids take their ABAQUS numbers, shells SPOS; names lose dots;
+// an unnamed face set is numbered.
+TEST(KitABAFwt, ElementFaceSets)
+{
+    corvex_test::TempFolder tmp("abafwt");
+    Fixture f;
+    Cube(f, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 2);
+    f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 3, 11);
+    f.Elem(3, 2, {5, 6, 7, 8}, 2, 4, 12);
+    vis_IdTran* named = f.Own(vis_IdTranBegin(), vis_IdTranEnd);
+    vis_IdTranSetEntType(named, 4, 3);
+    vis_IdTranSetName(named, "load.face");
+    vis_IdTranAddId(named, 1);
+    vis_IdTranAddId(named, 2);
+    vis_IdTranSetEnt(named, 1, 4);
+    vis_IdTranSetEnt(named, 2, 1);
+    vsy_HashTableInsert(f.Table(2116), 3, named);
+    vis_IdTran* bare = f.Own(vis_IdTranBegin(), vis_IdTranEnd);
+    vis_IdTranSetEntType(bare, 4, 3);
+    vis_IdTranAddId(bare, 1);
+    vis_IdTranSetEnt(bare, 1, 6);
+    vsy_HashTableInsert(f.Table(2116), 7, bare);
+    const std::string deck = ReadAll(f.Write(tmp));
+    EXPECT_NE(deck.find("**         Element Face sets\n"
+                        "*SURFACE, TYPE=ELEMENT, NAME=load_face\n11,S5\n12,SPOS\n"
+                        "*SURFACE, TYPE=ELEMENT, NAME=ELEMENT_FACE_SET7\n11,S4\n"),
+              std::string::npos)
+        << deck;
 }
 } // namespace test_vis_abafwt
