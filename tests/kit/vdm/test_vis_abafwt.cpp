@@ -10,6 +10,8 @@
 #include "vis_idtran.h"
 #include "vis_lcase.h"
 #include "vis_mcase.h"
+#include "vis_mprop.h"
+#include "vis_tcurve.h"
 #include "vis_model.h"
 #include "vis_sprop.h"
 #include "vsy_enum.h"
@@ -617,7 +619,14 @@ TEST(KitABAFwt, MassesWithRotaryInertia)
               "*ELEMENT, TYPE=C3D8, ELSET=PID3\n"
               "604, 101, 102, 103, 104, 105, 106, 107, 108\n"
               "*ELEMENT, TYPE=ROTARYI, ELSET=PID6_CID0\n"
-              "605, 102\n");
+              "605, 102\n"
+              "**         Element properties\n"
+              "*MASS, ELSET=PID5\n"
+              "5.,\n"
+              "*ROTARY INERTIA, ELSET=PID5_CID0\n"
+              "1., 2., 3., 0., 0., 0.\n"
+              "*ROTARY INERTIA, ELSET=PID6_CID0\n"
+              "1., 2., 3., 0., 0., 0.\n");
 }
 
 // Pin flags of beams: bits 3-5 release end 1, bits 9-11 end 2.
@@ -863,5 +872,113 @@ TEST(KitABAFwt, ElementFaceSets)
                         "*SURFACE, TYPE=ELEMENT, NAME=ELEMENT_FACE_SET7\n11,S4\n"),
               std::string::npos)
         << deck;
+}
+// Sections name their orientation once; shells carry ",1" in a heat
+// transfer deck; a beam's elastic line holds E, G and the expansion.
+TEST(KitABAFwt, SectionsAndOrientations)
+{
+    for (int heat : {0, 1})
+    {
+        SCOPED_TRACE(heat);
+        corvex_test::TempFolder tmp("abafwt");
+        Fixture f;
+        Cube(f, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 5);
+        f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 1, 1);
+        f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 2, 2);
+        f.Elem(3, 2, {5, 6, 7, 8}, 2, 3, 3);
+        f.Elem(1, 2, {1, 2}, 4, 4, 4);
+        f.Elem(1, 2, {1, 5}, 7, 5, 5);
+        vis_CoordSys* cs = f.Own(vis_CoordSysBegin(), vis_CoordSysEnd);
+        vis_CoordSysDef(cs, 1);
+        const double o[3] = {0, 0, 0}, t[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+        vis_CoordSysSetOriginTriad(cs, o, t);
+        vsy_HashTableInsert(f.Table(2100), 4, cs);
+        for (int pid : {1, 2})
+        {
+            vis_EProp* solid = f.Prop(pid, 1);
+            vis_EPropSetValuei(solid, 0, 7);
+            vis_EPropSetValuei(solid, 5, 4);
+        }
+        vis_EProp* shell = f.Prop(3, 2);
+        vis_EPropSetValuei(shell, 0, 7);
+        vis_EPropSetValued(shell, 7, 2.5);
+        vis_EProp* beam = f.Prop(4, 4);
+        vis_EPropSetValuei(beam, 0, 7);
+        vis_EPropSetValued(beam, 14, 3.0);
+        vis_EProp* gap = f.Prop(5, 7);
+        vis_EPropSetValued(gap, 34, 0.1);
+        vis_MProp* mp = f.Own(vis_MPropBegin(), vis_MPropEnd);
+        vis_MPropDef(mp, 0);
+        vis_MPropSetValued(mp, 1, 200.0);
+        vis_MPropSetValued(mp, 2, 0.25);
+        vsy_HashTableInsert(f.Table(2310), 7, mp);
+        if (heat)
+            f.HeatTransfer();
+        const std::string deck = ReadAll(f.Write(tmp));
+        const std::string beamLines =
+            heat ? "*SOLID SECTION, ELSET=PID4, MATERIAL=MID7\n3.,\n"
+                 : "*BEAM GENERAL SECTION, ELSET=PID4\n3., 0., 0., 0., 0.\n.5773, .5773, .5773\n"
+                   "200., 80., 0.\n";
+        EXPECT_NE(deck.find("**         Element properties\n"
+                            "*ORIENTATION, NAME=MCID4\n0., 1., 0., -1., 0., 0.\n1, 0.\n"
+                            "*SOLID SECTION, ELSET=PID1, MATERIAL=MID7, ORIENTATION=MCID4\n"
+                            "*SOLID SECTION, ELSET=PID2, MATERIAL=MID7, ORIENTATION=MCID4\n"
+                            "*SHELL SECTION, ELSET=PID3, MATERIAL=MID7\n" +
+                            std::string(heat ? "2.5,1\n" : "2.5\n") + beamLines +
+                            "*GAP, ELSET=PID5_ID5\n.1, 0., 0., 1., 1.,\n"),
+                  std::string::npos)
+            << deck;
+    }
+}
+
+// A modulus over temperature gives one elastic line per temperature; a
+// constant expansion one line ending ", "; no density block for 0; the
+// reference temperature makes initial temperatures.
+TEST(KitABAFwt, MaterialsOverTemperature)
+{
+    corvex_test::TempFolder tmp("abafwt");
+    Fixture f;
+    Cube(f, {101, 102, 103, 104, 105, 106, 107, 108, 109}, 2);
+    f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 1, 1);
+    f.Elem(1, 2, {8, 9}, 5, 2, 2);
+    vis_EProp* solid = f.Prop(1, 1);
+    vis_EPropSetValuei(solid, 0, 3);
+    vis_EProp* truss = f.Prop(2, 5);
+    vis_EPropSetValuei(truss, 0, 4);
+    vis_TCurve* tc = f.Own(vis_TCurveBegin(), vis_TCurveEnd);
+    vis_TCurveDef(tc, 0, 1);
+    const double temps[2] = {20.0, 100.0}, moduli[2] = {2.0e5, 1.8e5};
+    vis_TCurveSetPWLineardv(tc, 2, temps, moduli);
+    vsy_HashTableInsert(f.Table(2560), 9, tc);
+    vis_MProp* steel = f.Own(vis_MPropBegin(), vis_MPropEnd);
+    vis_MPropDef(steel, 0);
+    vis_MPropSetValueId(steel, 1, 9);
+    vis_MPropSetValued(steel, 2, 0.3);
+    vis_MPropSetValued(steel, 4, 1.2e-5);
+    vis_MPropSetValued(steel, 0, 0.0);
+    vis_MPropSetValued(steel, 6, 293.0);
+    vsy_HashTableInsert(f.Table(2310), 3, steel);
+    vis_MProp* other = f.Own(vis_MPropBegin(), vis_MPropEnd);
+    vis_MPropDef(other, 0);
+    vis_MPropSetValued(other, 0, 7.8e-9);
+    vis_MPropSetValued(other, 6, 300.0);
+    vsy_HashTableInsert(f.Table(2310), 4, other);
+    const std::string deck = ReadAll(f.Write(tmp));
+    EXPECT_EQ(From(deck, "**         Material properties"),
+              "**         Material properties\n"
+              "*MATERIAL, NAME=MID3\n"
+              "*ELASTIC, TYPE=ISOTROPIC\n"
+              "2.0E+5, .3, 20.\n"
+              "1.8E+5, .3, 100.\n"
+              "*EXPANSION, TYPE=ISO\n"
+              "1.2E-5, \n"
+              "*MATERIAL, NAME=MID4\n"
+              "*DENSITY\n"
+              "7.8E-9, \n"
+              "**         Initial Temperatures\n"
+              "*INITIAL CONDITIONS, TYPE=TEMPERATURE\n"
+              "NALL, 293.\n"
+              "108, 300.\n"
+              "109, 300.\n");
 }
 } // namespace test_vis_abafwt

@@ -463,17 +463,26 @@ void writeRotary(Deck& d, std::vector<int>& queue, std::vector<int>& ix)
     queue.clear();
 }
 
-/* The first of a property's values, whatever their number. */
-double firstDouble(vis_EProp* ep, int type)
+std::vector<double> epropValues(vis_EProp* ep, int type, size_t atLeast)
 {
-    int len = 0, nloc = 0, dt = 0;
+    int flag = 0, len = 0, nloc = 0, dt = 0;
+    vis_EPropValueFlag(ep, type, &flag);
+    std::vector<double> v(atLeast, 0.0);
+    if (!flag)
+        return v;
     vis_EPropValueParams(ep, type, &len, &nloc, &dt);
     const long long n = (long long)(len > 0 ? len : 1) * (nloc > 0 ? nloc : 1);
     if (n > 1 << 20)
-        return 0.0;
-    std::vector<double> v((size_t)n + 1, 0.0);
+        return v;
+    if ((size_t)n + 1 > v.size())
+        v.resize((size_t)n + 1, 0.0);
     vis_EPropValueDouble(ep, type, v.data());
-    return v[0];
+    return v;
+}
+
+double firstDouble(vis_EProp* ep, int type)
+{
+    return epropValues(ep, type, 1)[0];
 }
 
 const char* releaseName(int bits)
@@ -809,6 +818,10 @@ void vis_ABAFwtWriteModel(vis_ABAFwt* p, vis_Model* model, const char* path)
         vis_abafwt::writeSets(d, 1);
         vis_abafwt::writeSets(d, 4);
     }
+    vis_abafwt::writeFaceSets(d);
+    if (d.c)
+        vis_abafwt::writeEProps(d);
+    vis_abafwt::writeMProps(d);
     vis_abafwt::writeModelData(d, first);
     if (l)
         vis_abafwt::writeSteps(d, l);

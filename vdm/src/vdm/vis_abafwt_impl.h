@@ -5,6 +5,7 @@
 #define VIS_ABAFWT_IMPL_H
 
 #include "vis_abafwt.h"
+#include "vis_eprop.h"
 #include "vis_idtran.h"
 #include "vis_model.h"
 #include "vsy_hashtable.h"
@@ -12,6 +13,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 struct vis_Connect;
 struct vis_SProp;
@@ -75,6 +77,7 @@ struct Deck
     /* DLOAD, CLOAD, TEMPERATURE, CFLUX, DFLUX, CFILM, FILM: each keyword's
        largest loaded index of the last step that wrote loads */
     int loadFlags[7] = {0, 0, 0, 0, 0, 0, 0};
+    std::set<int> nodalThickness; /* properties whose shells carry them */
 
     std::string propName(int pid) const
     {
@@ -83,9 +86,15 @@ struct Deck
     }
 };
 
+/* a property's values, as many as it holds and at least atLeast (0 when
+   not set) */
+std::vector<double> epropValues(vis_EProp* ep, int type, size_t atLeast);
+
 void writeElements(Deck& d);
-/* the model data after the sets: element face and edge sets, the set of
-   all elements when a step will need it, the constraints */
+void writeFaceSets(Deck& d);
+void writeEProps(Deck& d);
+void writeMProps(Deck& d);
+/* the multi-point constraints of the first step */
 void writeModelData(Deck& d, vis_SProp* first);
 void writeSteps(Deck& d, vsy_List* steps);
 } // namespace vis_abafwt

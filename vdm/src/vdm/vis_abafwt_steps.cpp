@@ -233,7 +233,6 @@ void writeConstraints(Deck& d, vis_SProp* first)
 
 void writeModelData(Deck& d, vis_SProp* first)
 {
-    writeFaceSets(d);
     writeConstraints(d, first);
 }
 
