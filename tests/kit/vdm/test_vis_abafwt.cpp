@@ -231,6 +231,7 @@ TEST(KitABAFwt, GoldenDeck)
                                "**         Steps\n"
                                "*STEP\n"
                                "*STATIC\n"
+                               "*BOUNDARY, OP=NEW\n"
                                "*END STEP\n";
     EXPECT_EQ(deck, expect);
 }
@@ -726,6 +727,7 @@ TEST(KitABAFwt, StepsProceduresAndOutputRequests)
               "lab\n"
               "*BUCKLE\n"
               "4, 1.000000000E+02,\n"
+              "*BOUNDARY, OP=NEW\n"
               "*NODE FILE, FREQUENCY=1000000\n"
               "U, RF\n"
               "*NODE PRINT, FREQUENCY=1000000\n"
@@ -736,11 +738,13 @@ TEST(KitABAFwt, StepsProceduresAndOutputRequests)
               "*STEP\n"
               "*FREQUENCY, EIGENSOLVER=LANCZOS\n"
               "6,,,\n"
+              "*BOUNDARY, OP=NEW\n"
               "*EL FILE, FREQUENCY=5, POSITION=NODES\n"
               "S\n"
               "*END STEP\n"
               "*STEP\n"
               "*SUBSTRUCTURE GENERATE, TYPE=Z1, OVERWRITE, MASS MATRIX=YES\n"
+              "*RETAINED NODAL DOFS, SORTED=NO\n"
               "*SELECT EIGENMODES,GENERATE\n"
               "1,6,1\n"
               "*SUBSTRUCTURE MATRIX OUTPUT, STIFFNESS=YES, MASS=YES\n"
@@ -748,6 +752,7 @@ TEST(KitABAFwt, StepsProceduresAndOutputRequests)
               "*STEP\n"
               "*DYNAMIC\n"
               " 5.000000000E-01, 2.000000000E+00,\n"
+              "*BOUNDARY, OP=NEW\n"
               "*END STEP\n");
 }
 
@@ -790,6 +795,7 @@ TEST(KitABAFwt, LoadsOfSteps)
               "**         Steps\n"
               "*STEP\n"
               "*STATIC\n"
+              "*BOUNDARY, OP=NEW\n"
               "*CLOAD, OP=NEW\n"
               "**         Forces and moments\n"
               "102, 1, 1.\n"
@@ -802,12 +808,14 @@ TEST(KitABAFwt, LoadsOfSteps)
               "*END STEP\n"
               "*STEP\n"
               "*STATIC\n"
+              "*BOUNDARY, OP=NEW\n"
               "*CLOAD, OP=NEW\n"
               "*DLOAD, OP=NEW\n"
               ", GRAV, 9.81, 0., 0., -1.\n"
               "*END STEP\n"
               "*STEP\n"
               "*STATIC\n"
+              "*BOUNDARY, OP=NEW\n"
               "*DLOAD, OP=NEW\n"
               "*END STEP\n");
 }

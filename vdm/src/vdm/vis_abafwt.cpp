@@ -822,6 +822,7 @@ void vis_ABAFwtWriteModel(vis_ABAFwt* p, vis_Model* model, const char* path)
     if (d.c)
         vis_abafwt::writeEProps(d);
     vis_abafwt::writeMProps(d);
+    vis_abafwt::writeCPairs(d);
     vis_abafwt::writeModelData(d, first);
     if (l)
         vis_abafwt::writeSteps(d, l);

@@ -94,6 +94,12 @@ void writeElements(Deck& d);
 void writeFaceSets(Deck& d);
 void writeEProps(Deck& d);
 void writeMProps(Deck& d);
+void writeCPairs(Deck& d);
+/* mode 5: the retained degrees of freedom of a substructure */
+void writeBoundary(Deck& d, int mode, int rid);
+void writeSurfBehavior(FILE* f, vis_EProp* ep);
+/* ABAQUS face number of kit face n (from 1) of a solid */
+int faceLabel(int shape, int n);
 /* the multi-point constraints of the first step */
 void writeModelData(Deck& d, vis_SProp* first);
 void writeSteps(Deck& d, vsy_List* steps);

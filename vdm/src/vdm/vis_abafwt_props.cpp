@@ -455,6 +455,7 @@ void writeEProps(Deck& d)
         const double v[5] = {closed == 0.0 ? epropValues(ep, 34, 1)[0] : 0.0, dir[0], dir[1], dir[2],
                              1.0};
         vis_ABAFwtWriteNumbers(f, 0, 5, v, 2);
+        writeSurfBehavior(f, ep);
     }
 }
 

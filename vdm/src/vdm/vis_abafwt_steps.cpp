@@ -19,7 +19,6 @@
 
 namespace vis_abafwt
 {
-/* ABAQUS face number of kit face n (from 1) of a solid */
 int faceLabel(int shape, int n)
 {
     static const int table[8][6] = {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {1, 2, 3, 0, 0, 0},
@@ -856,15 +855,19 @@ void writeSteps(Deck& d, vsy_List* steps)
         default:
             break;
         }
+        writeBoundary(d, 0, spropInt(sp, 8, 0));
         writeLoads(d, sp);
         writeOutput(d, sp, mk);
         fputs("*END STEP\n", f);
         if (type == 5)
+        {
+            fputs("*STEP\n*SUBSTRUCTURE GENERATE, TYPE=Z1, OVERWRITE, MASS MATRIX=YES\n", f);
+            writeBoundary(d, 5, spropInt(sp, 8, 0));
             fprintf(f,
-                    "*STEP\n*SUBSTRUCTURE GENERATE, TYPE=Z1, OVERWRITE, MASS MATRIX=YES\n"
                     "*SELECT EIGENMODES,GENERATE\n1,%d,1\n"
                     "*SUBSTRUCTURE MATRIX OUTPUT, STIFFNESS=YES, MASS=YES\n*END STEP\n",
                     spropInt(sp, 1, 0));
+        }
     }
 }
 } // namespace vis_abafwt
