@@ -6,11 +6,13 @@
 #include "vis_abafwt.h"
 #include "vis_connect.h"
 #include "vis_coordsys.h"
+#include "vis_cpair.h"
 #include "vis_eprop.h"
 #include "vis_idtran.h"
 #include "vis_lcase.h"
 #include "vis_mcase.h"
 #include "vis_mprop.h"
+#include "vis_rcase.h"
 #include "vis_tcurve.h"
 #include "vis_model.h"
 #include "vis_sprop.h"
@@ -988,5 +990,79 @@ TEST(KitABAFwt, MaterialsOverTemperature)
               "NALL, 293.\n"
               "108, 300.\n"
               "109, 300.\n");
+}
+// Consecutive fixed tags go as one range line, others one line per tag;
+// a prescribed value follows an empty field; temperature is 11.
+TEST(KitABAFwt, BoundaryConditions)
+{
+    corvex_test::TempFolder tmp("abafwt");
+    Fixture f;
+    Cube(f, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 1);
+    f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 3, 1);
+    vis_RCase* rc = f.Own(vis_RCaseBegin(), vis_RCaseEnd);
+    const double zero = 0.0, shift = 0.01;
+    for (int tag : {1, 2, 3})
+        vis_RCaseSetSPCdv(rc, 1, tag, 1, &zero, 0);
+    for (int tag : {1, 3})
+        vis_RCaseSetSPCdv(rc, 2, tag, 1, &zero, 0);
+    vis_RCaseSetSPCdv(rc, 3, 2, 2, &shift, 0);
+    vis_RCaseSetSPCdv(rc, 4, 7, 1, &zero, 0);
+    vis_RCaseSetSPCdv(rc, 4, 8, 1, &zero, 0);
+    vsy_HashTableInsert(f.Table(2330), 6, rc);
+    vis_SPropSetValuei(f.Step(), 8, 6);
+    const std::string deck = ReadAll(f.Write(tmp));
+    EXPECT_NE(deck.find("*STATIC\n*BOUNDARY, OP=NEW\n1, 1, 3\n2, 1,\n2, 3,\n3, 2,, .01\n4,11,\n4, 8,\n"
+                        "*END STEP\n"),
+              std::string::npos)
+        << deck;
+}
+
+// A contact pair's faces and slave nodes become surfaces; both directions
+// give two data lines; the interaction's stiffness table and friction.
+TEST(KitABAFwt, ContactPairAndInteraction)
+{
+    corvex_test::TempFolder tmp("abafwt");
+    Fixture f;
+    Cube(f, {11, 12, 13, 14, 15, 16, 17, 18, 19}, 2);
+    f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 3, 1);
+    f.Elem(3, 2, {5, 6, 7, 8}, 2, 4, 2);
+    vis_ModelSetObject(f.m, 2080, f.c);
+    void* gf = nullptr;
+    vis_ModelGetObject(f.m, 2070, &gf);
+    vis_CPair* cp = f.Own(vis_CPairBegin(), vis_CPairEnd);
+    vis_CPairDef(cp, 3, 1);
+    vis_CPairSetObject(cp, 2070, gf);
+    vis_CPairSetType(cp, 1);
+    vis_CPairSetMaster(cp, 1, 4);
+    vis_CPairSetMaster(cp, 2, 1);
+    vis_CPairSetSlaveNodedv(cp, 5, 0.0);
+    vis_CPairSetSlaveNodedv(cp, 6, 2.5);
+    vis_CPairSetValuei(cp, 7, 1);
+    vis_CPairSetValuei(cp, 0, 9);
+    vsy_HashTableInsert(f.Table(2600), 1, cp);
+    vis_EProp* ep = f.Prop(9, 14);
+    vis_EPropSetValued(ep, 36, 100.0);
+    vis_EPropSetValued(ep, 37, 1.0);
+    vis_EPropSetValued(ep, 34, 0.5);
+    vis_EPropSetValued(ep, 39, 0.3);
+    vis_EPropSetValued(ep, 40, 0.3);
+    const std::string deck = ReadAll(f.Write(tmp));
+    EXPECT_EQ(From(deck, "**         Contact pair"), "**         Contact pair, Co-simulation and Tie\n"
+                                                     "*SURFACE, TYPE=ELEMENT, NAME=MASTER1\n"
+                                                     "1,S5\n"
+                                                     "2,SPOS\n"
+                                                     "*SURFACE, TYPE=NODE, NAME=SLAVE1\n"
+                                                     "15, \n"
+                                                     "16, 2.5\n"
+                                                     "*CONTACT PAIR, INTERACTION=CPAIR1\n"
+                                                     "SLAVE1, MASTER1\n"
+                                                     "MASTER1, SLAVE1\n"
+                                                     "*SURFACE INTERACTION, NAME=CPAIR1\n"
+                                                     "*SURFACE BEHAVIOR, PRESSURE-OVERCLOSURE=TABULAR\n"
+                                                     "0., 0.\n"
+                                                     ".5, .5\n"
+                                                     "100.5, 1.5\n"
+                                                     "*FRICTION\n"
+                                                     ".3,\n");
 }
 } // namespace test_vis_abafwt
