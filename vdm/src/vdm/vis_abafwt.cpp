@@ -819,6 +819,7 @@ void vis_ABAFwtWriteModel(vis_ABAFwt* p, vis_Model* model, const char* path)
         vis_abafwt::writeSets(d, 4);
     }
     vis_abafwt::writeFaceSets(d);
+    vis_abafwt::writeCouplings(d);
     if (d.c)
         vis_abafwt::writeEProps(d);
     vis_abafwt::writeMProps(d);

@@ -9,6 +9,9 @@
 
 #include <stdio.h>
 
+#include <algorithm>
+#include <set>
+
 #include <string>
 #include <vector>
 
@@ -327,5 +330,162 @@ void writeCPairs(Deck& d)
              if (ep)
                  writeSurfBehavior(f, ep);
          });
+}
+} // namespace vis_abafwt
+
+namespace vis_abafwt
+{
+/* The stored name of a face set whose nodes, ascending, are exactly the
+   given nodes, else of a node set holding them in the given order. */
+std::string findSetName(Deck& d, const std::vector<int>& nodes)
+{
+    std::string name;
+    vsy_HashTable* faceSets = table(d.m, 2116);
+    each(faceSets, true,
+         [&](int, void* v)
+         {
+             vis_IdTran* t = (vis_IdTran*)v;
+             int parent = 0, child = 0, n = 0;
+             vis_IdTranGetEntType(t, &parent, &child);
+             if (!name.empty() || child == 2)
+                 return;
+             vis_IdTranInq(t, &n);
+             std::set<int> held;
+             int buf[64];
+             for (int k = 1; k <= n; k++)
+             {
+                 int e = 0, no = 0, m = 0;
+                 vis_IdTranGetId(t, k, &e);
+                 vis_IdTranGetEnt(t, k, &no);
+                 if (e < 1 || e > d.p->numel)
+                     continue;
+                 int sides = 0;
+                 vis_ConnectElemNum(d.c, 3, e, &sides);
+                 if (no < 1 || no > sides)
+                     continue;
+                 vis_ConnectElemCon(d.c, 3, e, no, &m, buf);
+                 for (int j = 0; j < m && j < 64; j++)
+                     held.insert(buf[j]);
+             }
+             if (held.size() == nodes.size() && std::equal(held.begin(), held.end(), nodes.begin()))
+                 name = storedName(t);
+         });
+    if (!name.empty())
+        return name;
+    each(table(d.m, 2113), false,
+         [&](int, void* v)
+         {
+             vis_IdTran* t = (vis_IdTran*)v;
+             int n = 0;
+             vis_IdTranInq(t, &n);
+             if (!name.empty() || n != (int)nodes.size())
+                 return;
+             for (int k = 1; k <= n; k++)
+             {
+                 int id = 0;
+                 vis_IdTranGetId(t, k, &id);
+                 if (id != nodes[(size_t)k - 1])
+                     return;
+             }
+             name = storedName(t);
+         });
+    return name;
+}
+
+/* the degrees of freedom of a coupling mask, one "k, k" line each */
+void writeDofMask(FILE* f, int mask, bool kinematic)
+{
+    if (mask == 63)
+    {
+        if (kinematic)
+            fputc('\n', f);
+        return;
+    }
+    if (mask == 7)
+    {
+        fprintf(f, "%2d,%2d\n", 1, 3);
+        return;
+    }
+    for (int k = 1; k <= 6; k++)
+        if (mask & (1 << (k - 1)))
+            fprintf(f, "%2d,%2d\n", k, k);
+}
+
+void writeCouplings(Deck& d)
+{
+    vis_Connect* c = d.c;
+    if (!c || (!d.distributingCoupling && !d.kinematicCoupling))
+        return;
+    FILE* f = d.f;
+    vis_ABAFwt* p = d.p;
+    vsy_HashTable* props = table(d.m, 2300);
+    int maxnode = 0;
+    vis_ConnectMaxElemNode(c, &maxnode);
+    std::vector<int> ix((size_t)(maxnode > 20 ? maxnode : 20), 0);
+    for (int pass = 0; pass < 2; pass++)
+    {
+        const bool kinematic = pass == 1;
+        if (!(kinematic ? d.kinematicCoupling : d.distributingCoupling))
+            continue;
+        fputs(kinematic ? "**         Kinematic couplings\n" : "**         Distributing couplings\n", f);
+        for (int e = 1; e <= p->numel; e++)
+        {
+            int cls = 0, spec = 0, pid = 0;
+            vis_ConnectElemAssoc(c, 0, 1, &e, &cls);
+            vis_ConnectElemAssoc(c, 12, 1, &e, &spec);
+            if (cls != 10 || (kinematic ? spec != 0 : (spec != 1 && spec != 4)))
+                continue;
+            vis_ConnectElemAssoc(c, 2, 1, &e, &pid);
+            vis_EProp* ep = pid > 0 ? (vis_EProp*)lookup(props, pid) : NULL;
+            int mask = 65535, couple = 0;
+            if (!kinematic)
+            {
+                if (!ep)
+                    continue;
+                int weights = 0, flag57 = 0;
+                vis_EPropValueFlag(ep, 57, &flag57);
+                if (flag57)
+                    weights = epropFlagInt(ep, 57) + 1;
+                int flag83 = 0;
+                vis_EPropValueFlag(ep, 83, &flag83);
+                if (flag83)
+                    weights = epropFlagInt(ep, 83);
+                if (weights == 0)
+                    continue;
+                mask = epropFlagInt(ep, 86);
+                couple = (int)epropValues(ep, 85, 2)[1];
+            }
+            else if (ep)
+            {
+                int flag = 0;
+                vis_EPropValueFlag(ep, 59, &flag);
+                if (flag)
+                    mask = epropFlagInt(ep, 59);
+            }
+            int n = 0;
+            vis_ConnectElemNode(c, e, &n, ix.data());
+            if (n < 2)
+                continue;
+            const std::vector<int> surface(ix.begin() + 1, ix.begin() + n);
+            char name[256];
+            vis_ABAFwtSetName(findSetName(d, surface).c_str(), name);
+            if (!name[0])
+            {
+                snprintf(name, sizeof name, "COUP_SURF_%d", e);
+                fprintf(f, "*SURFACE, TYPE=NODE, NAME=%s\n", name);
+                for (int node : surface)
+                    fprintf(f, "%d, %f\n", vis_FwtNodeId(p, node), 1.0);
+            }
+            fprintf(f, "*COUPLING, CONSTRAINT NAME=COUP_ELEM_%d, REF NODE=%d, SURFACE=%s\n", e,
+                    vis_FwtNodeId(p, ix[0]), name);
+            if (kinematic)
+                fputs("*KINEMATIC\n", f);
+            else
+                fputs(couple == 63 ? "*DISTRIBUTING, WEIGHTING METHOD=UNIFORM, COUPLING=STRUCTURAL\n"
+                                   : "*DISTRIBUTING, WEIGHTING METHOD=UNIFORM\n",
+                      f);
+            writeDofMask(f, mask, kinematic);
+        }
+    }
 }
 } // namespace vis_abafwt

@@ -95,6 +95,7 @@ void writeFaceSets(Deck& d);
 void writeEProps(Deck& d);
 void writeMProps(Deck& d);
 void writeCPairs(Deck& d);
+void writeCouplings(Deck& d);
 /* mode 5: the retained degrees of freedom of a substructure */
 void writeBoundary(Deck& d, int mode, int rid);
 void writeSurfBehavior(FILE* f, vis_EProp* ep);
