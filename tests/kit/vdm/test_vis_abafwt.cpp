@@ -1065,4 +1065,46 @@ TEST(KitABAFwt, ContactPairAndInteraction)
                                                      "*FRICTION\n"
                                                      ".3,\n");
 }
+// Rigid elements become couplings: the first node the reference, the
+// others the surface, a node set of exactly those nodes named instead of
+// a surface of its own; masks pick the constrained degrees of freedom.
+TEST(KitABAFwt, Couplings)
+{
+    corvex_test::TempFolder tmp("abafwt");
+    Fixture f;
+    Cube(f, {11, 12, 13, 14, 15, 16, 17, 18, 19}, 4);
+    f.Elem(1, 3, {9, 1, 2}, 10, 0, 1);       // kinematic, no property
+    f.Elem(1, 3, {9, 3, 4}, 10, 5, 2);       // kinematic, mask 63
+    f.Elem(1, 3, {9, 5, 6}, 10, 6, 3, 0, 4); // distributing
+    f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 3, 4);
+    vis_EPropSetValuei(f.Prop(5, 10), 59, 63);
+    vis_EProp* dist = f.Prop(6, 10);
+    vis_EPropSetValuei(dist, 83, 2); // two weights
+    const int dofs[2] = {7, 7};
+    vis_EPropSetValueiv(dist, 86, dofs);
+    const int couple[2] = {0, 63};
+    vis_EPropSetValueiv(dist, 85, couple);
+    f.Set(2113, 4, {5, 6}, "top.pair");
+    const std::string deck = ReadAll(f.Write(tmp));
+    EXPECT_NE(deck.find("**         Distributing couplings\n"
+                        "*COUPLING, CONSTRAINT NAME=COUP_ELEM_3, REF NODE=19, SURFACE=top_pair\n"
+                        "*DISTRIBUTING, WEIGHTING METHOD=UNIFORM, COUPLING=STRUCTURAL\n"
+                        " 1, 3\n"
+                        "**         Kinematic couplings\n"
+                        "*SURFACE, TYPE=NODE, NAME=COUP_SURF_1\n"
+                        "11, 1.000000\n"
+                        "12, 1.000000\n"
+                        "*COUPLING, CONSTRAINT NAME=COUP_ELEM_1, REF NODE=19, SURFACE=COUP_SURF_1\n"
+                        "*KINEMATIC\n"
+                        " 1, 1\n 2, 2\n 3, 3\n 4, 4\n 5, 5\n 6, 6\n"
+                        "*SURFACE, TYPE=NODE, NAME=COUP_SURF_2\n"
+                        "13, 1.000000\n"
+                        "14, 1.000000\n"
+                        "*COUPLING, CONSTRAINT NAME=COUP_ELEM_2, REF NODE=19, SURFACE=COUP_SURF_2\n"
+                        "*KINEMATIC\n"
+                        "\n"),
+              std::string::npos)
+        << deck;
+    EXPECT_EQ(deck.find("*ELEMENT, TYPE=DCOUP"), std::string::npos) << deck;
+}
 } // namespace test_vis_abafwt

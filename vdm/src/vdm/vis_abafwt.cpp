@@ -480,6 +480,23 @@ std::vector<double> epropValues(vis_EProp* ep, int type, size_t atLeast)
     return v;
 }
 
+std::vector<int> epropInts(vis_EProp* ep, int type, size_t atLeast)
+{
+    int flag = 0, len = 0, nloc = 0, dt = 0;
+    vis_EPropValueFlag(ep, type, &flag);
+    std::vector<int> v(atLeast, 0);
+    if (!flag)
+        return v;
+    vis_EPropValueParams(ep, type, &len, &nloc, &dt);
+    const long long n = (long long)(len > 0 ? len : 1) * (nloc > 0 ? nloc : 1);
+    if (n > 1 << 20)
+        return v;
+    if ((size_t)n + 1 > v.size())
+        v.resize((size_t)n + 1, 0);
+    vis_EPropValueInteger(ep, type, v.data());
+    return v;
+}
+
 double firstDouble(vis_EProp* ep, int type)
 {
     return epropValues(ep, type, 1)[0];

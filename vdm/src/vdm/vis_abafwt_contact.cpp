@@ -24,11 +24,7 @@ double epropNumber(vis_EProp* ep, int type)
 
 int epropFlagInt(vis_EProp* ep, int type)
 {
-    int flag = 0, v = 0;
-    vis_EPropValueFlag(ep, type, &flag);
-    if (flag)
-        vis_EPropValueInteger(ep, type, &v);
-    return v;
+    return epropInts(ep, type, 1)[0];
 }
 
 void writeSurfBehavior(FILE* f, vis_EProp* ep)
@@ -453,7 +449,7 @@ void writeCouplings(Deck& d)
                 if (weights == 0)
                     continue;
                 mask = epropFlagInt(ep, 86);
-                couple = (int)epropValues(ep, 85, 2)[1];
+                couple = epropInts(ep, 85, 2)[1];
             }
             else if (ep)
             {

@@ -89,6 +89,7 @@ struct Deck
 /* a property's values, as many as it holds and at least atLeast (0 when
    not set) */
 std::vector<double> epropValues(vis_EProp* ep, int type, size_t atLeast);
+std::vector<int> epropInts(vis_EProp* ep, int type, size_t atLeast);
 
 void writeElements(Deck& d);
 void writeFaceSets(Deck& d);

@@ -28,11 +28,7 @@ std::string csysName(int id, const char* prefix)
 
 int epropInt(vis_EProp* ep, int type)
 {
-    int flag = 0, v = 0;
-    vis_EPropValueFlag(ep, type, &flag);
-    if (flag)
-        vis_EPropValueInteger(ep, type, &v);
-    return v;
+    return epropInts(ep, type, 1)[0];
 }
 
 bool epropSet(vis_EProp* ep, int type)
