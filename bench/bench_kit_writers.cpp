@@ -8,6 +8,7 @@
 
 #include "bench_ratio.h"
 
+#include "vis_abafwt.h"
 #include "vis_ansfwt.h"
 #include "vis_connect.h"
 #include "vis_model.h"
@@ -234,6 +235,38 @@ void BM_UnvWriter(benchmark::State& state)
         vis_SDRCLwtEnd(w);
     }
 }
+
+void BM_AbaBaseline(benchmark::State& state)
+{
+    Grid& g = TheGrid();
+    for (auto _ : state)
+    {
+        FILE* f = fopen(Path(".base.aba").c_str(), "w");
+        fputs("**         Nodes\n*NODE, NSET=NALL\n", f);
+        const int nn = kSide * kSide;
+        for (int i = 0; i < nn; i++)
+            fprintf(f, "%d,%16.9E,%16.9E,%16.9E\n", i + 1, (double)g.xyz[(size_t)3 * i],
+                    (double)g.xyz[(size_t)3 * i + 1], (double)g.xyz[(size_t)3 * i + 2]);
+        fputs("**         Elements\n*ELEMENT, TYPE=CPS4, ELSET=PID0\n", f);
+        for (size_t q = 0; q < g.quads.size(); q += 4)
+            fprintf(f, "%d, %d, %d, %d, %d\n", (int)(q / 4) + 1, g.quads[q], g.quads[q + 1],
+                    g.quads[q + 2], g.quads[q + 3]);
+        fclose(f);
+    }
+}
+
+void BM_AbaWriter(benchmark::State& state)
+{
+    Grid& g = TheGrid();
+    for (auto _ : state)
+    {
+        vis_ABAFwt* w = vis_ABAFwtBegin();
+        vis_ABAFwtWriteModel(w, g.m, Path(".kit.aba").c_str());
+        if (vis_ABAFwtError(w))
+            state.SkipWithError("ABAQUS write failed");
+        vis_ABAFwtEnd(w);
+    }
+}
 } // namespace bench_kit_writers
 
 using namespace bench_kit_writers;
@@ -245,6 +278,8 @@ BENCHMARK(BM_PatBaseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 BENCHMARK(BM_PatWriter)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_UnvBaseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_UnvWriter)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_AbaBaseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_AbaWriter)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 int main(int argc, char** argv)
 {
@@ -262,8 +297,9 @@ int main(int argc, char** argv)
     ratio("BM_AnsWriter", "BM_AnsBaseline", "ANSYS deck writer");
     ratio("BM_PatWriter", "BM_PatBaseline", "PATRAN neutral writer");
     ratio("BM_UnvWriter", "BM_UnvBaseline", "I-DEAS universal writer");
+    ratio("BM_AbaWriter", "BM_AbaBaseline", "ABAQUS deck writer");
     for (const char* s : {".base.stl", ".kit.stl", ".base.inp", ".kit.inp", ".base.pat",
-                          ".kit.pat", ".base.unv", ".kit.unv"})
+                          ".kit.pat", ".base.unv", ".kit.unv", ".base.aba", ".kit.aba"})
         std::remove(Path(s).c_str());
     return 0;
 }

@@ -1107,4 +1107,76 @@ TEST(KitABAFwt, Couplings)
         << deck;
     EXPECT_EQ(deck.find("*ELEMENT, TYPE=DCOUP"), std::string::npos) << deck;
 }
+// A deck of every block the model holds goes back through the kit's deck
+// reader: counts, and the sets among its datasets.
+TEST(KitABAFwt, FullDeckReadBackThroughInputReader)
+{
+    corvex_test::TempFolder tmp("abafwt");
+    Fixture f;
+    Cube(f, {11, 12, 13, 14, 15, 16, 17, 18, 19}, 3);
+    f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 3, 1);
+    f.Elem(3, 2, {5, 6, 7, 8}, 2, 4, 2);
+    f.Elem(1, 2, {1, 9}, 4, 5, 3);
+    f.Set(2113, 2, {9, 5, 6}, "tip.set");
+    f.Set(2114, 3, {1, 2}, "both");
+    vis_EPropSetValuei(f.Prop(3, 1), 0, 7);
+    vis_EProp* shell = f.Prop(4, 2);
+    vis_EPropSetValuei(shell, 0, 7);
+    vis_EPropSetValued(shell, 7, 0.5);
+    vis_EProp* beam = f.Prop(5, 4);
+    vis_EPropSetValuei(beam, 0, 7);
+    vis_EPropSetValued(beam, 14, 2.0);
+    vis_MProp* mp = f.Own(vis_MPropBegin(), vis_MPropEnd);
+    vis_MPropDef(mp, 0);
+    vis_MPropSetValued(mp, 1, 200.0);
+    vis_MPropSetValued(mp, 2, 0.3);
+    vis_MPropSetValued(mp, 0, 7.8e-9);
+    vsy_HashTableInsert(f.Table(2310), 7, mp);
+    vis_RCase* rc = f.Own(vis_RCaseBegin(), vis_RCaseEnd);
+    const double zero = 0.0;
+    for (int tag : {1, 2, 3})
+        vis_RCaseSetSPCdv(rc, 1, tag, 1, &zero, 0);
+    vsy_HashTableInsert(f.Table(2330), 1, rc);
+    vis_LCase* lc = f.Load(1);
+    const double force[3] = {0.0, 0.0, -5.0};
+    vis_LCaseSetConcdv(lc, 7, 1, force);
+    vis_SProp* sp = f.Step();
+    vis_SPropSetValuei(sp, 8, 1);
+    vis_SPropSetValuei(sp, 2, 1);
+    vis_SPropSetValuei(sp, 3, 1);
+    const std::string path = f.Write(tmp);
+
+    kittest::ReportCapture capture;
+    vdm_ABAFil* p = vdm_ABAFilBegin();
+    vdm_ABAFilOpen(p, 0, path.c_str(), VDM_ABAFIL_TYPE);
+    std::string said;
+    for (const auto& r : capture.reports())
+        said += r.name + ": " + r.text + "\n";
+    ASSERT_EQ(vdm_ABAFilError(p), 0) << said << ReadAll(path);
+    int nn = 0, ne = 0;
+    vdm_ABAFilGetNumEntities(p, 1, &nn);
+    vdm_ABAFilGetNumEntities(p, 4, &ne);
+    EXPECT_EQ(nn, 9);
+    EXPECT_EQ(ne, 3);
+    int nd = 0;
+    vdm_ABAFilNumDataset(p, &nd);
+    std::string names;
+    for (int i = 0; i < nd; i++)
+    {
+        char name[256] = {0};
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_ABAFilInqDataset(p, i, name, &lrec, &nrow, &ncol, &type);
+        names += std::string(name) + "\n";
+    }
+    // NALL and tip_set; the three property sets and "both"; the step's
+    // material, restraint and load
+    for (const char* want : {"\nSET.NODE.T:2\n", "\nSET.ELEM.T:4\n", "\nMATL.T\n",
+                             "\nREST.TAG.T:1\n", "\nLOAD.CONC.N:1\n"})
+        EXPECT_NE(names.find(want), std::string::npos) << want << names;
+    EXPECT_EQ(names.find("\nSET.NODE.T:3\n"), std::string::npos) << names;
+    EXPECT_EQ(names.find("\nSET.ELEM.T:5\n"), std::string::npos) << names;
+    vdm_ABAFilClose(p);
+    vdm_ABAFilEnd(p);
+}
 } // namespace test_vis_abafwt
