@@ -21,6 +21,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <set>
 #include <string>
@@ -132,6 +133,13 @@ void vis_ABAFwtSetName(const char* stored, char* name)
 
 namespace vis_abafwt
 {
+void appendInt(std::string& s, int v)
+{
+    char t[16];
+    const std::to_chars_result r = std::to_chars(t, t + sizeof t, v);
+    s.append(t, r.ptr);
+}
+
 void writeHeading(Deck& d, vis_SProp* sp)
 {
     FILE* f = d.f;
@@ -258,6 +266,7 @@ void writeNodes(Deck& d)
     vis_ABAFwtSetName(d.nodeBlockName.c_str(), name);
     fprintf(f, "**         Nodes\n*NODE, NSET=%s\n", name[0] ? name : "NALL");
     std::vector<std::pair<int, int>> inSystem;
+    std::string line;
     d.maxNodeId = 0;
     for (int i = 1; i <= p->numnp; i++)
     {
@@ -273,14 +282,20 @@ void writeNodes(Deck& d)
             inSystem.emplace_back(i, sys);
         double x[1][3];
         vis_ConnectCoordsdv(c, 1, &i, x);
-        fprintf(f, "%d", id);
+        line.clear();
+        appendInt(line, id);
         for (int k = 0; k < 3; k++)
         {
             char t[32];
             vut_formatNumber(16, 2, 1, 0, t, x[0][k]);
-            fprintf(f, ",%16s", t);
+            const size_t len = strlen(t);
+            line += ',';
+            if (len < 16)
+                line.append(16 - len, ' ');
+            line += t;
         }
-        fputc('\n', f);
+        line += '\n';
+        fwrite(line.data(), 1, line.size(), f);
     }
     writeTransforms(d, inSystem);
 }
@@ -542,7 +557,15 @@ void writeElements(Deck& d)
         int cls = 0, n = 0, pid = 0, sys = 0, mass = 0;
         bool withSys = false, withMass = false;
     } last;
+    struct
+    {
+        bool valid = false, skip = false;
+        int cls = 0, shape = 0, planar = 0, n = 0, pid = 0;
+        char rest[300];
+        std::string prop;
+    } memo;
     std::vector<int> rotary, released;
+    std::string line;
     int massKind = 0;
     bool boundary = false;
     for (int e = 1; e <= p->numel; e++)
@@ -639,6 +662,12 @@ void writeElements(Deck& d)
         bool withSys = false, withMass = false, single = false;
         bool named = false;
         std::string prop;
+        /* an element of the kind of the one before takes its names */
+        const bool memoHit = cls >= 1 && cls <= 5 && memo.valid && memo.cls == cls &&
+                             memo.shape == shape && memo.planar == planar && memo.n == n &&
+                             memo.pid == pid;
+        if (memoHit && memo.skip)
+            continue;
         switch (cls)
         {
         case 1:
@@ -647,6 +676,19 @@ void writeElements(Deck& d)
         case 4:
         case 5:
         {
+            if (memoHit)
+            {
+                prop = memo.prop;
+                memcpy(rest, memo.rest, sizeof rest);
+                break;
+            }
+            memo.valid = true;
+            memo.cls = cls;
+            memo.shape = shape;
+            memo.planar = planar;
+            memo.n = n;
+            memo.pid = pid;
+            memo.skip = true;
             typeName(cls, shape, planar, n, heat, type);
             if (cls <= 4 && ep && shape <= 7)
             {
@@ -666,6 +708,9 @@ void writeElements(Deck& d)
                 continue;
             prop = d.propName(pid);
             snprintf(rest, sizeof rest, "TYPE=%s, ELSET=%s\n", type, prop.c_str());
+            memo.skip = false;
+            memo.prop = prop;
+            memcpy(memo.rest, rest, sizeof rest);
             break;
         }
         case 7:
@@ -756,19 +801,23 @@ void writeElements(Deck& d)
             last.sys = sys;
             last.mass = massKind;
         }
-        fprintf(f, "%d,", vis_FwtElemId(p, e));
+        line.clear();
+        appendInt(line, vis_FwtElemId(p, e));
+        line += ',';
         for (int k = 0; k < n; k++)
         {
-            int id = vis_FwtNodeId(p, ix[(size_t)k]);
+            line += ' ';
+            appendInt(line, vis_FwtNodeId(p, ix[(size_t)k]));
             if (k == n - 1)
-                fprintf(f, " %d\n", id);
+                line += '\n';
             else
             {
-                fprintf(f, " %d,", id);
+                line += ',';
                 if ((k + 1) % perline == 0)
-                    fputc('\n', f);
+                    line += '\n';
             }
         }
+        fwrite(line.data(), 1, line.size(), f);
     }
     writeRotary(d, rotary, hx);
     if (!released.empty())
