@@ -184,12 +184,18 @@ void Cube(Fixture& f, const std::vector<int>& ids, int ne)
             ids, ne);
 }
 
+// The cube with one solid hexahedron of property pid over its corners.
+void HexCube(Fixture& f, const std::vector<int>& ids, int ne, int pid, int uid)
+{
+    Cube(f, ids, ne);
+    f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, pid, uid);
+}
+
 TEST(KitABAFwt, GoldenDeck)
 {
     corvex_test::TempFolder tmp("abafwt");
     Fixture f;
-    Cube(f, {101, 102, 103, 104, 105, 106, 107, 108, 109}, 9);
-    f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 10, 1);
+    HexCube(f, {101, 102, 103, 104, 105, 106, 107, 108, 109}, 9, 10, 1);
     f.Elem(7, 2, {5, 6, 7, 8, 1, 2, 3, 4}, 1, 10, 2); // same block
     f.Elem(5, 2, {1, 2, 3, 4, 9}, 1, 10, 3);          // pyramid: C3D8, apex x4
     f.Elem(3, 2, {1, 2, 3, 4}, 1, 20, 4, 2);          // plane stress
@@ -279,8 +285,7 @@ TEST(KitABAFwt, ReadBackThroughInputReader)
 {
     corvex_test::TempFolder tmp("abafwt");
     Fixture f;
-    Cube(f, {11, 12, 13, 14, 15, 16, 17, 18, 19}, 3);
-    f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 10, 501);
+    HexCube(f, {11, 12, 13, 14, 15, 16, 17, 18, 19}, 3, 10, 501);
     f.Elem(4, 2, {1, 2, 4, 9}, 1, 10, 502);
     f.Elem(3, 2, {5, 6, 7, 8}, 2, 20, 503);
     const std::string path = f.Write(tmp);
@@ -468,8 +473,7 @@ TEST(KitABAFwt, TransformsOfNodeSystems)
         SCOPED_TRACE(heat);
         corvex_test::TempFolder tmp("abafwt");
         Fixture f;
-        Cube(f, {101, 102, 103, 104, 105, 106, 107, 108, 109}, 1);
-        f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 3, 1);
+        HexCube(f, {101, 102, 103, 104, 105, 106, 107, 108, 109}, 1, 3, 1);
         vis_ConnectSetNodeAssoc(f.c, 4, 1, 5);
         vis_ConnectSetNodeAssoc(f.c, 4, 2, 2);
         vis_ConnectSetNodeAssoc(f.c, 4, 3, 5);
@@ -655,8 +659,7 @@ TEST(KitABAFwt, MeshioReadsTheDeck)
 {
     corvex_test::TempFolder tmp("abafwt");
     Fixture f;
-    Cube(f, {11, 12, 13, 14, 15, 16, 17, 18, 19}, 4);
-    f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 10, 501);
+    HexCube(f, {11, 12, 13, 14, 15, 16, 17, 18, 19}, 4, 10, 501);
     f.Elem(4, 2, {1, 2, 4, 9}, 1, 10, 502);
     f.Elem(3, 2, {5, 6, 7, 8}, 2, 20, 503);
     f.Elem(1, 2, {1, 9}, 4, 30, 504);
@@ -697,8 +700,7 @@ TEST(KitABAFwt, StepsProceduresAndOutputRequests)
 {
     corvex_test::TempFolder tmp("abafwt");
     Fixture f;
-    Cube(f, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 1);
-    f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 3, 1);
+    HexCube(f, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 1, 3, 1);
     vis_SProp* s1 = f.Step();
     vis_SPropSetValuei(s1, 16, 1);
     vis_SPropSetValuec(s1, 20, "sub");
@@ -766,8 +768,7 @@ TEST(KitABAFwt, LoadsOfSteps)
 {
     corvex_test::TempFolder tmp("abafwt");
     Fixture f;
-    Cube(f, {101, 102, 103, 104, 105, 106, 107, 108, 109}, 2);
-    f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 3, 1);
+    HexCube(f, {101, 102, 103, 104, 105, 106, 107, 108, 109}, 2, 3, 1);
     f.Elem(3, 2, {5, 6, 7, 8}, 2, 4, 2);
     vis_LCase* l1 = f.Load(1);
     const double force[3] = {1.0, 0.0, -2.0};
@@ -831,8 +832,7 @@ TEST(KitABAFwt, ConstraintsUseUserIds)
         SCOPED_TRACE(equation);
         corvex_test::TempFolder tmp("abafwt");
         Fixture f;
-        Cube(f, {101, 102, 103, 104, 105, 106, 107, 108, 109}, 1);
-        f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 3, 1);
+        HexCube(f, {101, 102, 103, 104, 105, 106, 107, 108, 109}, 1, 3, 1);
         vis_MCase* mc = f.Own(vis_MCaseBegin(), vis_MCaseEnd);
         const int ix[4] = {1, 2, 3, 4}, ig[4] = {1, 2, 7, 1};
         const double c[4] = {1.0, -0.5, 2.0, 4.0};
@@ -860,8 +860,7 @@ TEST(KitABAFwt, ElementFaceSets)
 {
     corvex_test::TempFolder tmp("abafwt");
     Fixture f;
-    Cube(f, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 2);
-    f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 3, 11);
+    HexCube(f, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 2, 3, 11);
     f.Elem(3, 2, {5, 6, 7, 8}, 2, 4, 12);
     vis_IdTran* named = f.Own(vis_IdTranBegin(), vis_IdTranEnd);
     vis_IdTranSetEntType(named, 4, 3);
@@ -892,8 +891,7 @@ TEST(KitABAFwt, SectionsAndOrientations)
         SCOPED_TRACE(heat);
         corvex_test::TempFolder tmp("abafwt");
         Fixture f;
-        Cube(f, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 5);
-        f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 1, 1);
+        HexCube(f, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 5, 1, 1);
         f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 2, 2);
         f.Elem(3, 2, {5, 6, 7, 8}, 2, 3, 3);
         f.Elem(1, 2, {1, 2}, 4, 4, 4);
@@ -948,8 +946,7 @@ TEST(KitABAFwt, MaterialsOverTemperature)
 {
     corvex_test::TempFolder tmp("abafwt");
     Fixture f;
-    Cube(f, {101, 102, 103, 104, 105, 106, 107, 108, 109}, 2);
-    f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 1, 1);
+    HexCube(f, {101, 102, 103, 104, 105, 106, 107, 108, 109}, 2, 1, 1);
     f.Elem(1, 2, {8, 9}, 5, 2, 2);
     vis_EProp* solid = f.Prop(1, 1);
     vis_EPropSetValuei(solid, 0, 3);
@@ -997,8 +994,7 @@ TEST(KitABAFwt, BoundaryConditions)
 {
     corvex_test::TempFolder tmp("abafwt");
     Fixture f;
-    Cube(f, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 1);
-    f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 3, 1);
+    HexCube(f, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 1, 3, 1);
     vis_RCase* rc = f.Own(vis_RCaseBegin(), vis_RCaseEnd);
     const double zero = 0.0, shift = 0.01;
     for (int tag : {1, 2, 3})
@@ -1023,8 +1019,7 @@ TEST(KitABAFwt, ContactPairAndInteraction)
 {
     corvex_test::TempFolder tmp("abafwt");
     Fixture f;
-    Cube(f, {11, 12, 13, 14, 15, 16, 17, 18, 19}, 2);
-    f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 3, 1);
+    HexCube(f, {11, 12, 13, 14, 15, 16, 17, 18, 19}, 2, 3, 1);
     f.Elem(3, 2, {5, 6, 7, 8}, 2, 4, 2);
     vis_ModelSetObject(f.m, 2080, f.c);
     void* gf = nullptr;
@@ -1113,8 +1108,7 @@ TEST(KitABAFwt, FullDeckReadBackThroughInputReader)
 {
     corvex_test::TempFolder tmp("abafwt");
     Fixture f;
-    Cube(f, {11, 12, 13, 14, 15, 16, 17, 18, 19}, 3);
-    f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 3, 1);
+    HexCube(f, {11, 12, 13, 14, 15, 16, 17, 18, 19}, 3, 3, 1);
     f.Elem(3, 2, {5, 6, 7, 8}, 2, 4, 2);
     f.Elem(1, 2, {1, 9}, 4, 5, 3);
     f.Set(2113, 2, {9, 5, 6}, "tip.set");

@@ -478,11 +478,13 @@ void writeRotary(Deck& d, std::vector<int>& queue, std::vector<int>& ix)
     queue.clear();
 }
 
-std::vector<double> epropValues(vis_EProp* ep, int type, size_t atLeast)
+/* a property value of any length, as the property sizes it */
+template <class T, class Get>
+std::vector<T> epropArray(vis_EProp* ep, int type, size_t atLeast, Get get)
 {
     int flag = 0, len = 0, nloc = 0, dt = 0;
     vis_EPropValueFlag(ep, type, &flag);
-    std::vector<double> v(atLeast, 0.0);
+    std::vector<T> v(atLeast, T());
     if (!flag)
         return v;
     vis_EPropValueParams(ep, type, &len, &nloc, &dt);
@@ -490,26 +492,19 @@ std::vector<double> epropValues(vis_EProp* ep, int type, size_t atLeast)
     if (n > 1 << 20)
         return v;
     if ((size_t)n + 1 > v.size())
-        v.resize((size_t)n + 1, 0.0);
-    vis_EPropValueDouble(ep, type, v.data());
+        v.resize((size_t)n + 1, T());
+    get(ep, type, v.data());
     return v;
+}
+
+std::vector<double> epropValues(vis_EProp* ep, int type, size_t atLeast)
+{
+    return epropArray<double>(ep, type, atLeast, vis_EPropValueDouble);
 }
 
 std::vector<int> epropInts(vis_EProp* ep, int type, size_t atLeast)
 {
-    int flag = 0, len = 0, nloc = 0, dt = 0;
-    vis_EPropValueFlag(ep, type, &flag);
-    std::vector<int> v(atLeast, 0);
-    if (!flag)
-        return v;
-    vis_EPropValueParams(ep, type, &len, &nloc, &dt);
-    const long long n = (long long)(len > 0 ? len : 1) * (nloc > 0 ? nloc : 1);
-    if (n > 1 << 20)
-        return v;
-    if ((size_t)n + 1 > v.size())
-        v.resize((size_t)n + 1, 0);
-    vis_EPropValueInteger(ep, type, v.data());
-    return v;
+    return epropArray<int>(ep, type, atLeast, vis_EPropValueInteger);
 }
 
 double firstDouble(vis_EProp* ep, int type)

@@ -266,6 +266,20 @@ void writeBeamSection(Deck& d, int pid, vis_EProp* ep, const std::string& prop)
     }
 }
 
+/* An element's class, property id and system, and its property with
+   the property's class when the table holds it. */
+vis_EProp* elemProp(vis_Connect* c, vsy_HashTable* props, int e, int* cls, int* pid, int* sys,
+                    int* pcls)
+{
+    vis_ConnectElemAssoc(c, 0, 1, &e, cls);
+    vis_ConnectElemAssoc(c, 2, 1, &e, pid);
+    vis_ConnectElemAssoc(c, 4, 1, &e, sys);
+    vis_EProp* ep = *pid > 0 ? (vis_EProp*)lookup(props, *pid) : NULL;
+    if (ep)
+        vis_EPropInq(ep, pcls);
+    return ep;
+}
+
 void writeEProps(Deck& d)
 {
     vsy_HashTable* h = table(d.m, 2300);
@@ -349,15 +363,9 @@ void writeEProps(Deck& d)
     for (int e = 1; springsOrMasses && e <= p->numel; e++)
     {
         int cls = 0, pid = 0, sys = 0, pcls = 0;
-        vis_ConnectElemAssoc(c, 0, 1, &e, &cls);
-        if (cls != 9 && cls != 13)
+        vis_EProp* ep = elemProp(c, h, e, &cls, &pid, &sys, &pcls);
+        if (!ep || (cls != 9 && cls != 13))
             continue;
-        vis_ConnectElemAssoc(c, 2, 1, &e, &pid);
-        vis_ConnectElemAssoc(c, 4, 1, &e, &sys);
-        vis_EProp* ep = pid > 0 ? (vis_EProp*)lookup(h, pid) : NULL;
-        if (!ep)
-            continue;
-        vis_EPropInq(ep, &pcls);
         const std::string withSys = "PID" + std::to_string(pid) + "_CID" + std::to_string(sys);
         const std::string orient = csysName(sys, "CID");
         if (pcls == 9 && !written.count(withSys))
@@ -399,16 +407,8 @@ void writeEProps(Deck& d)
     for (int e = 1; gaps && e <= p->numel; e++)
     {
         int cls = 0, pid = 0, sys = 0, pcls = 0;
-        vis_ConnectElemAssoc(c, 0, 1, &e, &cls);
-        if (cls != 7)
-            continue;
-        vis_ConnectElemAssoc(c, 2, 1, &e, &pid);
-        vis_ConnectElemAssoc(c, 4, 1, &e, &sys);
-        vis_EProp* ep = pid > 0 ? (vis_EProp*)lookup(h, pid) : NULL;
-        if (!ep)
-            continue;
-        vis_EPropInq(ep, &pcls);
-        if (pcls != 7)
+        vis_EProp* ep = elemProp(c, h, e, &cls, &pid, &sys, &pcls);
+        if (!ep || cls != 7 || pcls != 7)
             continue;
         double dir[3] = {1.0, 0.0, 0.0};
         if (sys > 0)
