@@ -1173,4 +1173,36 @@ TEST(KitABAFwt, FullDeckReadBackThroughInputReader)
     vdm_ABAFilClose(p);
     vdm_ABAFilEnd(p);
 }
+// Heat loads of a heat-transfer deck: face flux of a solid, edge flux and
+// convection of a plane solid, element heat generation; no temperature
+// block in a heat-transfer deck.
+TEST(KitABAFwt, HeatLoads)
+{
+    corvex_test::TempFolder tmp("abafwt");
+    Fixture f;
+    HexCube(f, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 2, 3, 1);
+    f.Elem(3, 2, {1, 2, 3, 4}, 1, 4, 2, 2);
+    f.HeatTransfer();
+    vis_LCase* lc = f.Load(1);
+    const double q[4] = {7, 7, 7, 7}, edge[2] = {2, 2}, film[4] = {10, 300, 10, 300};
+    vis_LCaseSetDistdv(lc, 3, 1, 6, 5, q);
+    vis_LCaseSetDistdv(lc, 2, 2, 3, 5, edge);
+    vis_LCaseSetDistdv(lc, 2, 2, 1, 6, film);
+    const double gen[8] = {4, 4, 4, 4, 4, 4, 4, 4}, temp[1] = {20};
+    vis_LCaseSetElemdv(lc, 1, 2, gen);
+    vis_LCaseSetConcdv(lc, 3, 4, temp);
+    vis_SProp* sp = f.Step();
+    vis_SPropSetValuei(sp, 2, 1);
+    vis_SPropSetValuei(sp, 3, 1);
+    const std::string deck = ReadAll(f.Write(tmp));
+    EXPECT_EQ(deck.find("*TEMPERATURE"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("*DFLUX, OP=NEW\n"
+                        "**         Distributed face flux\n1,S4, 7.\n"
+                        "**         Distributed edge flux\n2,S3, 2.\n"
+                        "**         Distributed element heat generation\n1,BF, 4.\n"
+                        "*FILM, OP=NEW\n"
+                        "**         Distributed edge convection\n2,F1, 10., 300.\n"),
+              std::string::npos)
+        << deck;
+}
 } // namespace test_vis_abafwt

@@ -252,6 +252,7 @@ struct StepLoads
 {
     std::vector<vis_LCase*> cases;
     int value[7] = {0, 0, 0, 0, 0, 0, 0};
+    bool planeFlux = false, planeFilm = false;
 };
 
 int concMax(vis_LCase* lc, int type)
@@ -434,6 +435,27 @@ void writeTemperatures(Deck& d, vis_LCase* lc)
     }
 }
 
+/* edge loads of plane solids: "%d,<label>%d" and the values */
+void writeSolidEdges(Deck& d, vis_LCase* lc, int type, const char* comment, const char* label,
+                     int nvalues)
+{
+    if (!distMax(lc, 2, type))
+        return;
+    FILE* f = d.f;
+    fputs(comment, f);
+    eachSide(d, lc, 2, type,
+             [&](int e, int cls, int shape, int k, const double* v)
+             {
+                 if (cls != 1)
+                     return;
+                 fprintf(f, "%d,%s%d", vis_FwtElemId(d.p, e), label, faceLabel(shape, k));
+                 if (nvalues == 1)
+                     vis_ABAFwtWriteNumber(f, 1, 1, v[0]);
+                 else
+                     vis_ABAFwtWriteNumbers(f, 1, nvalues, v, 1);
+             });
+}
+
 void writeDistributed(Deck& d, vis_LCase* lc)
 {
     FILE* f = d.f;
@@ -454,18 +476,7 @@ void writeDistributed(Deck& d, vis_LCase* lc)
                      vis_ABAFwtWriteNumber(f, 1, 1, cls == 1 ? v[0] : -v[0]);
                  });
     }
-    if (distMax(lc, 2, 2))
-    {
-        fputs("**         Distributed edge pressure\n", f);
-        eachSide(d, lc, 2, 2,
-                 [&](int e, int cls, int shape, int k, const double* v)
-                 {
-                     if (cls != 1)
-                         return;
-                     fprintf(f, "%d,P%d", vis_FwtElemId(p, e), faceLabel(shape, k));
-                     vis_ABAFwtWriteNumber(f, 1, 1, v[0]);
-                 });
-    }
+    writeSolidEdges(d, lc, 2, "**         Distributed edge pressure\n", "P", 1);
     if (distMax(lc, 3, 1))
     {
         fputs("**         Distributed face traction\n", f);
@@ -520,7 +531,7 @@ void writeDistributed(Deck& d, vis_LCase* lc)
     }
 }
 
-void writeFluxes(Deck& d, vis_LCase* lc)
+void writeFluxes(Deck& d, vis_LCase* lc, bool planeEdges)
 {
     FILE* f = d.f;
     vis_ABAFwt* p = d.p;
@@ -539,6 +550,8 @@ void writeFluxes(Deck& d, vis_LCase* lc)
                      vis_ABAFwtWriteNumber(f, 1, 1, v[0]);
                  });
     }
+    if (planeEdges)
+        writeSolidEdges(d, lc, 5, "**         Distributed edge flux\n", "S", 1);
     int max = 0;
     vis_LCaseElemMax(lc, 2, &max);
     if (max)
@@ -559,24 +572,27 @@ void writeFluxes(Deck& d, vis_LCase* lc)
     }
 }
 
-void writeFilms(Deck& d, vis_LCase* lc)
+void writeFilms(Deck& d, vis_LCase* lc, bool planeEdges)
 {
     FILE* f = d.f;
     vis_ABAFwt* p = d.p;
-    if (!distMax(lc, 3, 6))
-        return;
-    fputs("**         Distributed face convection\n", f);
-    eachSide(d, lc, 3, 6,
-             [&](int e, int cls, int shape, int k, const double* v)
-             {
-                 if (cls == 1)
-                     fprintf(f, "%d,F%d", vis_FwtElemId(p, e), faceLabel(shape, k));
-                 else if (cls == 2 || cls == 14)
-                     fprintf(f, "%d,FPOS", vis_FwtElemId(p, e));
-                 else
-                     return;
-                 vis_ABAFwtWriteNumbers(f, 1, 2, v, 1);
-             });
+    if (distMax(lc, 3, 6))
+    {
+        fputs("**         Distributed face convection\n", f);
+        eachSide(d, lc, 3, 6,
+                 [&](int e, int cls, int shape, int k, const double* v)
+                 {
+                     if (cls == 1)
+                         fprintf(f, "%d,F%d", vis_FwtElemId(p, e), faceLabel(shape, k));
+                     else if (cls == 2 || cls == 14)
+                         fprintf(f, "%d,FPOS", vis_FwtElemId(p, e));
+                     else
+                         return;
+                     vis_ABAFwtWriteNumbers(f, 1, 2, v, 1);
+                 });
+    }
+    if (planeEdges)
+        writeSolidEdges(d, lc, 6, "**         Distributed edge convection\n", "F", 2);
 }
 
 void writeLoads(Deck& d, vis_SProp* sp)
@@ -605,6 +621,19 @@ void writeLoads(Deck& d, vis_SProp* sp)
         vis_LCaseElemMax(lc, 2, &heat);
         raise(s.value[kDFLUX], heat);
         raise(s.value[kFILM], distMax(lc, 3, 6));
+        /* edge flux and convection of plane solids go as element edge
+           loads */
+        for (int type : {5, 6})
+        {
+            bool plane = false;
+            eachSide(d, lc, 2, type,
+                     [&](int, int cls, int shape, int, const double*)
+                     { plane = plane || (cls == 1 && (shape == 2 || shape == 3)); });
+            if (!plane)
+                continue;
+            (type == 5 ? s.planeFlux : s.planeFilm) = true;
+            raise(s.value[type == 5 ? kDFLUX : kFILM], distMax(lc, 2, type));
+        }
     }
     static const char* const keywords[7] = {"*DLOAD, OP=NEW\n", "*CLOAD, OP=NEW\n",
                                             "*TEMPERATURE, OP=NEW\n", "*CFLUX, OP=NEW\n",
@@ -637,10 +666,10 @@ void writeLoads(Deck& d, vis_SProp* sp)
                 writeDistributed(d, lc);
                 break;
             case kDFLUX:
-                writeFluxes(d, lc);
+                writeFluxes(d, lc, s.planeFlux);
                 break;
             case kFILM:
-                writeFilms(d, lc);
+                writeFilms(d, lc, s.planeFilm);
                 break;
             default:
                 break;
