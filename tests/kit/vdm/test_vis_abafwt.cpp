@@ -8,6 +8,7 @@
 #include "vis_coordsys.h"
 #include "vis_cpair.h"
 #include "vis_eprop.h"
+#include "vis_icase.h"
 #include "vis_idtran.h"
 #include "vis_lcase.h"
 #include "vis_mcase.h"
@@ -1204,5 +1205,27 @@ TEST(KitABAFwt, HeatLoads)
                         "**         Distributed edge convection\n2,F1, 10., 300.\n"),
               std::string::npos)
         << deck;
+}
+// The only initial-condition case of the model gives temperatures and
+// velocities node by node.
+TEST(KitABAFwt, InitialConditions)
+{
+    corvex_test::TempFolder tmp("abafwt");
+    Fixture f;
+    HexCube(f, {11, 12, 13, 14, 15, 16, 17, 18, 19}, 1, 3, 1);
+    vis_ICase* ic = f.Own(vis_ICaseBegin(), vis_ICaseEnd);
+    const int seven[1] = {7}, vel[2] = {1, 3};
+    const double hot[1] = {300.0}, v[2] = {2.5, -1.0};
+    vis_ICaseSetSPVdv(ic, 2, 1, 1, seven, hot);
+    vis_ICaseSetSPVdv(ic, 4, 2, 2, vel, v);
+    vsy_HashTableInsert(f.Table(2340), 5, ic);
+    const std::string deck = ReadAll(f.Write(tmp));
+    EXPECT_EQ(From(deck, "**         Initial Conditions"),
+              "**         Initial Conditions\n"
+              "*INITIAL CONDITIONS, TYPE=TEMPERATURE\n"
+              "12, 300.\n"
+              "*INITIAL CONDITIONS, TYPE=VELOCITY\n"
+              "14,1, 2.5\n"
+              "14,3, -1.\n");
 }
 } // namespace test_vis_abafwt

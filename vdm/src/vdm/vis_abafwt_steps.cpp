@@ -5,6 +5,7 @@
 #include "vis_connect.h"
 #include "vis_coordsys.h"
 #include "vis_fwtframe.h"
+#include "vis_icase.h"
 #include "vis_lcase.h"
 #include "vis_mcase.h"
 #include "vis_sprop.h"
@@ -230,9 +231,69 @@ void writeConstraints(Deck& d, vis_SProp* first)
     }
 }
 
+/* Initial temperatures (tag 7 of kind 1) and velocities (tags 1-6 of
+   kind 2) of the first step's case, or of the only case there is. */
+void writeInitialConditions(Deck& d, vis_SProp* first)
+{
+    vsy_HashTable* h = table(d.m, 2340);
+    if (!h || !d.c)
+        return;
+    const int id = first ? spropInt(first, 10, 0) : 0;
+    vis_ICase* ic = NULL;
+    if (id)
+        ic = (vis_ICase*)lookup(h, id);
+    else
+    {
+        int count = 0;
+        vsy_HashTableCount(h, &count);
+        if (count == 1)
+            each(h, false, [&](int, void* v) { ic = (vis_ICase*)v; });
+    }
+    if (!ic)
+        return;
+    FILE* f = d.f;
+    fputs("**         Initial Conditions\n", f);
+    for (int kind = 1; kind <= 2; kind++)
+    {
+        int num = 0, tags[64];
+        vis_ICaseSPVUseTag(ic, kind, &num, tags);
+        bool wanted = false;
+        for (int k = 0; k < num && k < 64; k++)
+            wanted = wanted || (kind == 1 ? tags[k] == 7 : tags[k] >= 1 && tags[k] <= 6);
+        if (!wanted)
+            continue;
+        fputs(kind == 1 ? "*INITIAL CONDITIONS, TYPE=TEMPERATURE\n"
+                        : "*INITIAL CONDITIONS, TYPE=VELOCITY\n",
+              f);
+        int max = 0;
+        vis_ICaseSPVMax(ic, kind, &max);
+        for (int i = 1; i <= max && i <= d.p->numnp; i++)
+        {
+            int node = 0, n = 0, t[64];
+            double v[64];
+            vis_ConnectNodeAssoc(d.c, 0, 1, &i, &node);
+            if (node == 0)
+                continue;
+            vis_ICaseSPVdv(ic, i, kind, &n, t, v);
+            const int uid = vis_FwtNodeId(d.p, i);
+            for (int k = 0; k < n && k < 64; k++)
+            {
+                if (kind == 1 && t[k] == 7)
+                    fprintf(f, "%d", uid);
+                else if (kind == 2 && t[k] >= 1 && t[k] <= 6)
+                    fprintf(f, "%d,%d", uid, t[k]);
+                else
+                    continue;
+                vis_ABAFwtWriteNumber(f, 1, 1, v[k]);
+            }
+        }
+    }
+}
+
 void writeModelData(Deck& d, vis_SProp* first)
 {
     writeConstraints(d, first);
+    writeInitialConditions(d, first);
 }
 
 /* ---- loads of a step ---- */
