@@ -298,8 +298,8 @@ int main(int argc, char** argv)
     ratio("BM_PatWriter", "BM_PatBaseline", "PATRAN neutral writer");
     ratio("BM_UnvWriter", "BM_UnvBaseline", "I-DEAS universal writer");
     ratio("BM_AbaWriter", "BM_AbaBaseline", "ABAQUS deck writer");
-    for (const char* s : {".base.stl", ".kit.stl", ".base.inp", ".kit.inp", ".base.pat",
-                          ".kit.pat", ".base.unv", ".kit.unv", ".base.aba", ".kit.aba"})
+    for (const char* s : {".base.stl", ".kit.stl", ".base.inp", ".kit.inp", ".base.pat", ".kit.pat",
+                          ".base.unv", ".kit.unv", ".base.aba", ".kit.aba"})
         std::remove(Path(s).c_str());
     return 0;
 }

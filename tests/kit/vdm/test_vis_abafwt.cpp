@@ -390,10 +390,19 @@ TEST(KitABAFwt, NumberTexts)
         double v;
         const char* text;
     } cases[] = {
-        {1.5, "1.5"},      {.001, ".001"},       {0.0, "0."},           {1.0e-5, "1.0E-5"},
-        {2.0e12, "2.0E+12"}, {-0.25, "-.25"},    {200.0, "200."},       {123456.789, "123456.789"},
-        {1.0e6, "1.0E+6"}, {-1.25e-7, "-1.25E-7"}, {1.0 / 3.0, ".333333333333333"},
-        {2.5e-4, ".00025"},  {-9.87654321e20, "-9.87654321E+20"},
+        {1.5, "1.5"},
+        {.001, ".001"},
+        {0.0, "0."},
+        {1.0e-5, "1.0E-5"},
+        {2.0e12, "2.0E+12"},
+        {-0.25, "-.25"},
+        {200.0, "200."},
+        {123456.789, "123456.789"},
+        {1.0e6, "1.0E+6"},
+        {-1.25e-7, "-1.25E-7"},
+        {1.0 / 3.0, ".333333333333333"},
+        {2.5e-4, ".00025"},
+        {-9.87654321e20, "-9.87654321E+20"},
     };
     for (const Case& c : cases)
     {
@@ -523,7 +532,15 @@ TEST(KitABAFwt, ElementTypeTable)
         int cls, planar, spec, sys;
         const char *structural, *heat;
     } cases[] = {
-        {7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 0, 0, 0, "TYPE=C3D8, ELSET=PID7", "TYPE=DC3D8, ELSET=PID7"},
+        {7,
+         2,
+         {1, 2, 3, 4, 5, 6, 7, 8},
+         1,
+         0,
+         0,
+         0,
+         "TYPE=C3D8, ELSET=PID7",
+         "TYPE=DC3D8, ELSET=PID7"},
         {2, 2, {1, 2, 3}, 1, 2, 0, 0, "TYPE=CPS3, ELSET=PID7", "TYPE=DC2D3, ELSET=PID7"},
         {2, 2, {1, 2, 3}, 1, 1, 0, 0, "TYPE=CPE3, ELSET=PID7", "TYPE=DC2D3, ELSET=PID7"},
         {2, 2, {1, 2, 3}, 1, 3, 0, 0, "TYPE=CAX3, ELSET=PID7", "TYPE=DCAX3, ELSET=PID7"},
@@ -533,14 +550,30 @@ TEST(KitABAFwt, ElementTypeTable)
         {3, 2, {1, 2, 3, 4}, 2, 0, 0, 0, "TYPE=S4R, ELSET=PID7", "TYPE=DS4, ELSET=PID7"},
         {1, 2, {1, 2}, 4, 0, 0, 0, "TYPE=B31, ELSET=PID7", "TYPE=DC1D2, ELSET=PID7"},
         {0, 0, {1}, 9, 0, 0, 0, "TYPE=SPRING1, ELSET=PID7_CID0", "TYPE=SPRING1, ELSET=PID7_CID0"},
-        {1, 2, {1, 2}, 9, 0, 0, 3, "TYPE=SPRING2, ELSET=PID7_CID3", "TYPE=SPRING2, ELSET=PID7_CID3"},
+        {1,
+         2,
+         {1, 2},
+         9,
+         0,
+         0,
+         3,
+         "TYPE=SPRING2, ELSET=PID7_CID3",
+         "TYPE=SPRING2, ELSET=PID7_CID3"},
         {1, 2, {1, 2}, 7, 0, 0, 2, "TYPE=GAPUNI, ELSET=PID7_CID2", "TYPE=GAPUNI, ELSET=PID7_CID2"},
         {1, 2, {1, 2}, 7, 0, 0, 0, "TYPE=GAPUNI, ELSET=PID7_ID42", "TYPE=GAPUNI, ELSET=PID7_ID42"},
         {3, 2, {1, 2, 3, 4}, 14, 0, 6, 0, "TYPE=SFM3D4, ELSET=PID7", "TYPE=DS4, ELSET=PHBDY"},
         {3, 2, {1, 2, 3, 4}, 14, 0, 1, 0, "", ""},
         {1, 2, {1, 2}, 11, 0, 0, 0, "", ""},
         {1, 2, {1, 2}, 10, 0, 0, 0, "", ""},
-        {1, 2, {1, 2}, 10, 0, 2, 0, "TYPE=DCOUP3D, ELSET=PID7_ID42", "TYPE=DCOUP3D, ELSET=PID7_ID42"},
+        {1,
+         2,
+         {1, 2},
+         10,
+         0,
+         2,
+         0,
+         "TYPE=DCOUP3D, ELSET=PID7_ID42",
+         "TYPE=DCOUP3D, ELSET=PID7_ID42"},
     };
     for (const Case& c : cases)
         for (int heat : {0, 1})
@@ -562,8 +595,7 @@ TEST(KitABAFwt, ElementTypeTable)
                 EXPECT_EQ(deck.find("*ELEMENT"), std::string::npos) << deck;
             else
                 EXPECT_NE(deck.find("*ELEMENT, " + want + "\n" + line), std::string::npos) << deck;
-            EXPECT_EQ(deck.find("PHBDY") != std::string::npos,
-                      heat && c.cls == 14 && !want.empty())
+            EXPECT_EQ(deck.find("PHBDY") != std::string::npos, heat && c.cls == 14 && !want.empty())
                 << deck;
         }
 }
@@ -612,29 +644,28 @@ TEST(KitABAFwt, MassesWithRotaryInertia)
     f.Elem(7, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 1, 3, 604);
     f.Elem(0, 0, {2}, 13, 6, 605);
     const std::string deck = ReadAll(f.Write(tmp));
-    EXPECT_EQ(From(deck, "**         Elements"),
-              "**         Elements\n"
-              "*ELEMENT, TYPE=MASS, ELSET=PID5\n"
-              "601, 101\n"
-              "*ELEMENT, TYPE=ROTARYI, ELSET=PID5_CID0\n"
-              "606,101\n"
-              "*ELEMENT, TYPE=C3D8, ELSET=PID3\n"
-              "602, 101, 102, 103, 104, 105, 106, 107, 108\n"
-              "*ELEMENT, TYPE=MASS, ELSET=PID5\n"
-              "603, 109\n"
-              "*ELEMENT, TYPE=ROTARYI, ELSET=PID5_CID0\n"
-              "607,109\n"
-              "*ELEMENT, TYPE=C3D8, ELSET=PID3\n"
-              "604, 101, 102, 103, 104, 105, 106, 107, 108\n"
-              "*ELEMENT, TYPE=ROTARYI, ELSET=PID6_CID0\n"
-              "605, 102\n"
-              "**         Element properties\n"
-              "*MASS, ELSET=PID5\n"
-              "5.,\n"
-              "*ROTARY INERTIA, ELSET=PID5_CID0\n"
-              "1., 2., 3., 0., 0., 0.\n"
-              "*ROTARY INERTIA, ELSET=PID6_CID0\n"
-              "1., 2., 3., 0., 0., 0.\n");
+    EXPECT_EQ(From(deck, "**         Elements"), "**         Elements\n"
+                                                 "*ELEMENT, TYPE=MASS, ELSET=PID5\n"
+                                                 "601, 101\n"
+                                                 "*ELEMENT, TYPE=ROTARYI, ELSET=PID5_CID0\n"
+                                                 "606,101\n"
+                                                 "*ELEMENT, TYPE=C3D8, ELSET=PID3\n"
+                                                 "602, 101, 102, 103, 104, 105, 106, 107, 108\n"
+                                                 "*ELEMENT, TYPE=MASS, ELSET=PID5\n"
+                                                 "603, 109\n"
+                                                 "*ELEMENT, TYPE=ROTARYI, ELSET=PID5_CID0\n"
+                                                 "607,109\n"
+                                                 "*ELEMENT, TYPE=C3D8, ELSET=PID3\n"
+                                                 "604, 101, 102, 103, 104, 105, 106, 107, 108\n"
+                                                 "*ELEMENT, TYPE=ROTARYI, ELSET=PID6_CID0\n"
+                                                 "605, 102\n"
+                                                 "**         Element properties\n"
+                                                 "*MASS, ELSET=PID5\n"
+                                                 "5.,\n"
+                                                 "*ROTARY INERTIA, ELSET=PID5_CID0\n"
+                                                 "1., 2., 3., 0., 0., 0.\n"
+                                                 "*ROTARY INERTIA, ELSET=PID6_CID0\n"
+                                                 "1., 2., 3., 0., 0., 0.\n");
 }
 
 // Pin flags of beams: bits 3-5 release end 1, bits 9-11 end 2.
@@ -795,33 +826,32 @@ TEST(KitABAFwt, LoadsOfSteps)
               std::string::npos)
         << deck;
     EXPECT_EQ(deck.find("ELSET=EALL"), deck.rfind("ELSET=EALL"));
-    EXPECT_EQ(From(deck, "**         Steps"),
-              "**         Steps\n"
-              "*STEP\n"
-              "*STATIC\n"
-              "*BOUNDARY, OP=NEW\n"
-              "*CLOAD, OP=NEW\n"
-              "**         Forces and moments\n"
-              "102, 1, 1.\n"
-              "102, 3, -2.\n"
-              "*DLOAD, OP=NEW\n"
-              "**         Distributed face pressure\n"
-              "1,P5, 3.\n"
-              "2,P, -2.\n"
-              "EALL, CENTRIF, 4., 1., 0., 0., 0., 0., 1.\n"
-              "*END STEP\n"
-              "*STEP\n"
-              "*STATIC\n"
-              "*BOUNDARY, OP=NEW\n"
-              "*CLOAD, OP=NEW\n"
-              "*DLOAD, OP=NEW\n"
-              ", GRAV, 9.81, 0., 0., -1.\n"
-              "*END STEP\n"
-              "*STEP\n"
-              "*STATIC\n"
-              "*BOUNDARY, OP=NEW\n"
-              "*DLOAD, OP=NEW\n"
-              "*END STEP\n");
+    EXPECT_EQ(From(deck, "**         Steps"), "**         Steps\n"
+                                              "*STEP\n"
+                                              "*STATIC\n"
+                                              "*BOUNDARY, OP=NEW\n"
+                                              "*CLOAD, OP=NEW\n"
+                                              "**         Forces and moments\n"
+                                              "102, 1, 1.\n"
+                                              "102, 3, -2.\n"
+                                              "*DLOAD, OP=NEW\n"
+                                              "**         Distributed face pressure\n"
+                                              "1,P5, 3.\n"
+                                              "2,P, -2.\n"
+                                              "EALL, CENTRIF, 4., 1., 0., 0., 0., 0., 1.\n"
+                                              "*END STEP\n"
+                                              "*STEP\n"
+                                              "*STATIC\n"
+                                              "*BOUNDARY, OP=NEW\n"
+                                              "*CLOAD, OP=NEW\n"
+                                              "*DLOAD, OP=NEW\n"
+                                              ", GRAV, 9.81, 0., 0., -1.\n"
+                                              "*END STEP\n"
+                                              "*STEP\n"
+                                              "*STATIC\n"
+                                              "*BOUNDARY, OP=NEW\n"
+                                              "*DLOAD, OP=NEW\n"
+                                              "*END STEP\n");
 }
 
 // Equations and MPC lines name nodes by their user ids, as every other
@@ -1008,9 +1038,10 @@ TEST(KitABAFwt, BoundaryConditions)
     vsy_HashTableInsert(f.Table(2330), 6, rc);
     vis_SPropSetValuei(f.Step(), 8, 6);
     const std::string deck = ReadAll(f.Write(tmp));
-    EXPECT_NE(deck.find("*STATIC\n*BOUNDARY, OP=NEW\n1, 1, 3\n2, 1,\n2, 3,\n3, 2,, .01\n4,11,\n4, 8,\n"
-                        "*END STEP\n"),
-              std::string::npos)
+    EXPECT_NE(
+        deck.find("*STATIC\n*BOUNDARY, OP=NEW\n1, 1, 3\n2, 1,\n2, 3,\n3, 2,, .01\n4,11,\n4, 8,\n"
+                  "*END STEP\n"),
+        std::string::npos)
         << deck;
 }
 
@@ -1043,23 +1074,24 @@ TEST(KitABAFwt, ContactPairAndInteraction)
     vis_EPropSetValued(ep, 39, 0.3);
     vis_EPropSetValued(ep, 40, 0.3);
     const std::string deck = ReadAll(f.Write(tmp));
-    EXPECT_EQ(From(deck, "**         Contact pair"), "**         Contact pair, Co-simulation and Tie\n"
-                                                     "*SURFACE, TYPE=ELEMENT, NAME=MASTER1\n"
-                                                     "1,S5\n"
-                                                     "2,SPOS\n"
-                                                     "*SURFACE, TYPE=NODE, NAME=SLAVE1\n"
-                                                     "15, \n"
-                                                     "16, 2.5\n"
-                                                     "*CONTACT PAIR, INTERACTION=CPAIR1\n"
-                                                     "SLAVE1, MASTER1\n"
-                                                     "MASTER1, SLAVE1\n"
-                                                     "*SURFACE INTERACTION, NAME=CPAIR1\n"
-                                                     "*SURFACE BEHAVIOR, PRESSURE-OVERCLOSURE=TABULAR\n"
-                                                     "0., 0.\n"
-                                                     ".5, .5\n"
-                                                     "100.5, 1.5\n"
-                                                     "*FRICTION\n"
-                                                     ".3,\n");
+    EXPECT_EQ(From(deck, "**         Contact pair"),
+              "**         Contact pair, Co-simulation and Tie\n"
+              "*SURFACE, TYPE=ELEMENT, NAME=MASTER1\n"
+              "1,S5\n"
+              "2,SPOS\n"
+              "*SURFACE, TYPE=NODE, NAME=SLAVE1\n"
+              "15, \n"
+              "16, 2.5\n"
+              "*CONTACT PAIR, INTERACTION=CPAIR1\n"
+              "SLAVE1, MASTER1\n"
+              "MASTER1, SLAVE1\n"
+              "*SURFACE INTERACTION, NAME=CPAIR1\n"
+              "*SURFACE BEHAVIOR, PRESSURE-OVERCLOSURE=TABULAR\n"
+              "0., 0.\n"
+              ".5, .5\n"
+              "100.5, 1.5\n"
+              "*FRICTION\n"
+              ".3,\n");
 }
 // Rigid elements become couplings: the first node the reference, the
 // others the surface, a node set of exactly those nodes named instead of
@@ -1220,12 +1252,11 @@ TEST(KitABAFwt, InitialConditions)
     vis_ICaseSetSPVdv(ic, 4, 2, 2, vel, v);
     vsy_HashTableInsert(f.Table(2340), 5, ic);
     const std::string deck = ReadAll(f.Write(tmp));
-    EXPECT_EQ(From(deck, "**         Initial Conditions"),
-              "**         Initial Conditions\n"
-              "*INITIAL CONDITIONS, TYPE=TEMPERATURE\n"
-              "12, 300.\n"
-              "*INITIAL CONDITIONS, TYPE=VELOCITY\n"
-              "14,1, 2.5\n"
-              "14,3, -1.\n");
+    EXPECT_EQ(From(deck, "**         Initial Conditions"), "**         Initial Conditions\n"
+                                                           "*INITIAL CONDITIONS, TYPE=TEMPERATURE\n"
+                                                           "12, 300.\n"
+                                                           "*INITIAL CONDITIONS, TYPE=VELOCITY\n"
+                                                           "14,1, 2.5\n"
+                                                           "14,3, -1.\n");
 }
 } // namespace test_vis_abafwt

@@ -361,7 +361,8 @@ void writeSets(Deck& d, int settype)
 namespace vis_abafwt
 {
 /* The element type name of a solid, shell, membrane, beam or truss; empty
-   when the element is not written. */
+   when the element is not written. name holds 16 bytes; a name longer than
+   8 characters is no element type. */
 void typeName(int cls, int shape, int planar, int n, int heat, char* name)
 {
     name[0] = 0;
@@ -370,42 +371,42 @@ void typeName(int cls, int shape, int planar, int n, int heat, char* name)
     {
     case 1:
         if (face)
-            snprintf(name, 9, "%s%d",
+            snprintf(name, 16, "%s%d",
                      planar == 3 ? (heat ? "DCAX" : "CAX")
                                  : (heat ? "DC2D" : (planar == 1 ? "CPE" : "CPS")),
                      n);
         else
-            snprintf(name, 9, "%s%d", heat ? "DC3D" : "C3D", n);
+            snprintf(name, 16, "%s%d", heat ? "DC3D" : "C3D", n);
         break;
     case 2:
         if (shape == 1)
         {
             if (planar == 3)
-                snprintf(name, 9, "%s%d", heat ? "DSAX" : "SAX", n - 1);
+                snprintf(name, 16, "%s%d", heat ? "DSAX" : "SAX", n - 1);
         }
         else if (heat)
-            snprintf(name, 9, "DS%d", n);
+            snprintf(name, 16, "DS%d", n);
         else if (n == 3 || n == 4 || n == 6 || n == 8 || n == 9)
         {
             static const char* const s[10] = {"", "",       "", "S3R", "S4R",
                                               "", "STRI65", "", "S8R", "S9R5"};
-            snprintf(name, 9, "%s", s[n]);
+            snprintf(name, 16, "%s", s[n]);
         }
         break;
     case 3:
         if (shape == 1)
         {
             if (planar == 3 && !heat)
-                snprintf(name, 9, "MAX%d", n - 1);
+                snprintf(name, 16, "MAX%d", n - 1);
         }
         else
-            snprintf(name, 9, "%s%d", heat ? "DS" : "M3D", n);
+            snprintf(name, 16, "%s%d", heat ? "DS" : "M3D", n);
         break;
     case 4:
-        snprintf(name, 9, heat ? "DC1D%d" : "B3%d", heat ? n : n - 1);
+        snprintf(name, 16, heat ? "DC1D%d" : "B3%d", heat ? n : n - 1);
         break;
     case 5:
-        snprintf(name, 9, "%s%d", heat ? "DC1D" : "T3D", n);
+        snprintf(name, 16, "%s%d", heat ? "DC1D" : "T3D", n);
         break;
     default:
         break;
@@ -596,7 +597,8 @@ void writeElements(Deck& d)
             else
             {
                 std::vector<int> b(ix.begin(), ix.begin() + 13);
-                const int order[20] = {0, 1, 2, 3, 4, 4, 4, 4, 5, 6, 7, 8, 4, 4, 4, 4, 9, 10, 11, 12};
+                const int order[20] = {0, 1, 2, 3, 4, 4, 4, 4,  5,  6,
+                                       7, 8, 4, 4, 4, 4, 9, 10, 11, 12};
                 for (int k = 0; k < 20; k++)
                     ix[(size_t)k] = b[(size_t)order[k]];
                 n = 20;
@@ -685,6 +687,8 @@ void writeElements(Deck& d)
             memo.pid = pid;
             memo.skip = true;
             typeName(cls, shape, planar, n, heat, type);
+            if (strlen(type) > 8)
+                type[0] = 0;
             if (cls <= 4 && ep && shape <= 7)
             {
                 int flag = 0;
@@ -695,7 +699,7 @@ void writeElements(Deck& d)
                     vis_EPropValueString(ep, 66 + shape, t);
                     vis_ABAFwtSetName(t, t);
                     if (t[0])
-                        snprintf(type, 9, "%s", t);
+                        snprintf(type, 9, "%.8s", t);
                     named = type[0] != 0;
                 }
             }
@@ -709,7 +713,7 @@ void writeElements(Deck& d)
             break;
         }
         case 7:
-            snprintf(type, 9, "GAPUNI");
+            snprintf(type, sizeof type, "GAPUNI");
             if (sys > 0)
             {
                 withSys = true;
@@ -723,7 +727,7 @@ void writeElements(Deck& d)
             }
             break;
         case 9:
-            snprintf(type, 9, shape == 0 ? "SPRING1" : "SPRING2");
+            snprintf(type, sizeof type, shape == 0 ? "SPRING1" : "SPRING2");
             withSys = true;
             snprintf(rest, sizeof rest, "TYPE=%s, ELSET=PID%d_CID%d\n", type, pid, sys);
             break;
@@ -760,9 +764,11 @@ void writeElements(Deck& d)
             if (!surfaceElem)
                 continue;
             if (heat)
-                snprintf(type, 9, "%s%d", planar == 3 ? "DSAX" : "DS", planar == 3 ? n - 1 : n);
+                snprintf(type, sizeof type, "%s%d", planar == 3 ? "DSAX" : "DS",
+                         planar == 3 ? n - 1 : n);
             else
-                snprintf(type, 9, "%s%d", planar == 3 ? "SFMAX" : "SFM3D", planar == 3 ? n - 1 : n);
+                snprintf(type, sizeof type, "%s%d", planar == 3 ? "SFMAX" : "SFM3D",
+                         planar == 3 ? n - 1 : n);
             if (vdm_ABALib_ElemTypeRow(type) == VDM_ABA_UNKNOWNROW)
                 continue;
             if (heat)

@@ -252,9 +252,9 @@ void writeCPairs(Deck& d)
              int ment = 0, sent = 0, type = 0;
              vis_CPairInq(cp, &ment, &sent);
              vis_CPairGetType(cp, &type);
-             const std::string master =
-                 ment == 2 || ment == 3 ? writeElemSurface(d, cp, 1, ment, pid, "MASTER")
-                                        : "MASTER" + std::to_string(pid);
+             const std::string master = ment == 2 || ment == 3
+                                            ? writeElemSurface(d, cp, 1, ment, pid, "MASTER")
+                                            : "MASTER" + std::to_string(pid);
              std::string slave;
              if (sent == 1)
                  slave = writeNodeSurface(d, cp, pid);
@@ -423,7 +423,9 @@ void writeCouplings(Deck& d)
         const bool kinematic = pass == 1;
         if (!(kinematic ? d.kinematicCoupling : d.distributingCoupling))
             continue;
-        fputs(kinematic ? "**         Kinematic couplings\n" : "**         Distributing couplings\n", f);
+        fputs(kinematic ? "**         Kinematic couplings\n"
+                        : "**         Distributing couplings\n",
+              f);
         for (int e = 1; e <= p->numel; e++)
         {
             int cls = 0, spec = 0, pid = 0;
@@ -477,8 +479,9 @@ void writeCouplings(Deck& d)
             if (kinematic)
                 fputs("*KINEMATIC\n", f);
             else
-                fputs(couple == 63 ? "*DISTRIBUTING, WEIGHTING METHOD=UNIFORM, COUPLING=STRUCTURAL\n"
-                                   : "*DISTRIBUTING, WEIGHTING METHOD=UNIFORM\n",
+                fputs(couple == 63
+                          ? "*DISTRIBUTING, WEIGHTING METHOD=UNIFORM, COUPLING=STRUCTURAL\n"
+                          : "*DISTRIBUTING, WEIGHTING METHOD=UNIFORM\n",
                       f);
             writeDofMask(f, mask, kinematic);
         }

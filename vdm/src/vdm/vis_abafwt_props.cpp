@@ -162,7 +162,8 @@ void writeRowLine(FILE* f, const std::vector<double>& row, const std::vector<int
             first = true;
             continue;
         }
-        vis_ABAFwtWriteNumber(f, first ? 0 : 1, 0, (size_t)k <= row.size() ? row[(size_t)k - 1] : 0.0);
+        vis_ABAFwtWriteNumber(f, first ? 0 : 1, 0,
+                              (size_t)k <= row.size() ? row[(size_t)k - 1] : 0.0);
         first = false;
     }
 }
@@ -314,8 +315,8 @@ void writeEProps(Deck& d)
              {
                  if (sys != 0)
                      writeOrientation(d, orientations, sys, orient);
-                 fprintf(f, "*%s SECTION, ELSET=%s, MATERIAL=MID%d", cls == 2 ? "SHELL" : "MEMBRANE",
-                         prop.c_str(), mid);
+                 fprintf(f, "*%s SECTION, ELSET=%s, MATERIAL=MID%d",
+                         cls == 2 ? "SHELL" : "MEMBRANE", prop.c_str(), mid);
                  if (sys != 0)
                      fprintf(f, ", ORIENTATION=%s", orient.c_str());
                  double thick = epropValues(ep, 7, 1)[0];
@@ -448,8 +449,8 @@ void writeEProps(Deck& d)
                     v /= len;
         }
         const double closed = epropValues(ep, 36, 1)[0];
-        const double v[5] = {closed == 0.0 ? epropValues(ep, 34, 1)[0] : 0.0, dir[0], dir[1], dir[2],
-                             1.0};
+        const double v[5] = {closed == 0.0 ? epropValues(ep, 34, 1)[0] : 0.0, dir[0], dir[1],
+                             dir[2], 1.0};
         vis_ABAFwtWriteNumbers(f, 0, 5, v, 2);
         writeSurfBehavior(f, ep);
     }
@@ -562,8 +563,8 @@ void writeMProps(Deck& d)
              else if (type == 3)
              {
                  writeTable(d, mp, "*ELASTIC, TYPE=ANISOTROPIC\n", {11},
-                            {1, 2, 3, 4, 5, 6, 7, 8, 0, 9, 10, 16, 17, 18, 19, 21, 11, 0, 12, 13, 14,
-                             20, 15},
+                            {1,  2,  3,  4,  5,  6, 7,  8,  0,  9,  10, 16,
+                             17, 18, 19, 21, 11, 0, 12, 13, 14, 20, 15},
                             false);
                  writeTable(d, mp, "*EXPANSION, TYPE=ANISO\n", {12}, range(1, 6), false);
                  writeTable(d, mp, "*CONDUCTIVITY, TYPE=ANISO\n", {26}, range(1, 6), false);

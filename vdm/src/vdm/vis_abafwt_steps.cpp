@@ -571,7 +571,8 @@ void writeDistributed(Deck& d, vis_LCase* lc)
     {
         double g[3], c[3], w[3], a[3];
         vis_LCaseAcceldv(lc, g, c, w, a);
-        const auto present = [](const double* x) { return x[0] != 0.0 || x[1] != 0.0 || x[2] != 0.0; };
+        const auto present = [](const double* x)
+        { return x[0] != 0.0 || x[1] != 0.0 || x[2] != 0.0; };
         if (present(g))
         {
             fputs(", GRAV", f);
@@ -584,8 +585,8 @@ void writeDistributed(Deck& d, vis_LCase* lc)
             if (!present(x))
                 continue;
             const double len = sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
-            const double v[7] = {r == 0 ? len * len : len, c[0], c[1], c[2],
-                                 x[0] / len, x[1] / len, x[2] / len};
+            const double v[7] = {
+                r == 0 ? len * len : len, c[0], c[1], c[2], x[0] / len, x[1] / len, x[2] / len};
             fputs(r == 0 ? "EALL, CENTRIF" : "EALL, ROTA", f);
             vis_ABAFwtWriteNumbers(f, 1, 7, v, 1);
         }
@@ -696,10 +697,9 @@ void writeLoads(Deck& d, vis_SProp* sp)
             raise(s.value[type == 5 ? kDFLUX : kFILM], distMax(lc, 2, type));
         }
     }
-    static const char* const keywords[7] = {"*DLOAD, OP=NEW\n", "*CLOAD, OP=NEW\n",
-                                            "*TEMPERATURE, OP=NEW\n", "*CFLUX, OP=NEW\n",
-                                            "*DFLUX, OP=NEW\n", "*CFILM, OP=NEW\n",
-                                            "*FILM, OP=NEW\n"};
+    static const char* const keywords[7] = {
+        "*DLOAD, OP=NEW\n", "*CLOAD, OP=NEW\n", "*TEMPERATURE, OP=NEW\n", "*CFLUX, OP=NEW\n",
+        "*DFLUX, OP=NEW\n", "*CFILM, OP=NEW\n", "*FILM, OP=NEW\n"};
     static const int order[7] = {kCLOAD, kCFLUX, kCFILM, kTEMPERATURE, kDLOAD, kDFLUX, kFILM};
     for (int k : order)
     {
@@ -744,17 +744,30 @@ const char* outputName(int code)
 {
     switch (code)
     {
-    case 1: return "U";
-    case 3: return "RF";
-    case 6: return "HFL";
-    case 15: return "NT";
-    case 30: return "E";
-    case 35: return "S";
-    case 81: return "RFL";
-    case 94: case 121: return "SF";
-    case 95: case 122: return "SE";
-    case 98: return "ELEN";
-    default: return "";
+    case 1:
+        return "U";
+    case 3:
+        return "RF";
+    case 6:
+        return "HFL";
+    case 15:
+        return "NT";
+    case 30:
+        return "E";
+    case 35:
+        return "S";
+    case 81:
+        return "RFL";
+    case 94:
+    case 121:
+        return "SF";
+    case 95:
+    case 122:
+        return "SE";
+    case 98:
+        return "ELEN";
+    default:
+        return "";
     }
 }
 
