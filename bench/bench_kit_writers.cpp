@@ -9,6 +9,7 @@
 
 #include "bench_ratio.h"
 
+#include "vis_abafwt.h"
 #include "vis_ansfwt.h"
 #include "vis_connect.h"
 #include "vis_model.h"
@@ -338,6 +339,25 @@ void BM_NasBaseline(benchmark::State& state)
     }
 }
 
+void BM_AbaBaseline(benchmark::State& state)
+{
+    Grid& g = TheGrid();
+    for (auto _ : state)
+    {
+        FILE* f = fopen(Path(".base.aba").c_str(), "w");
+        fputs("**         Nodes\n*NODE, NSET=NALL\n", f);
+        const int nn = kSide * kSide;
+        for (int i = 0; i < nn; i++)
+            fprintf(f, "%d,%16.9E,%16.9E,%16.9E\n", i + 1, (double)g.xyz[(size_t)3 * i],
+                    (double)g.xyz[(size_t)3 * i + 1], (double)g.xyz[(size_t)3 * i + 2]);
+        fputs("**         Elements\n*ELEMENT, TYPE=CPS4, ELSET=PID0\n", f);
+        for (size_t q = 0; q < g.quads.size(); q += 4)
+            fprintf(f, "%d, %d, %d, %d, %d\n", (int)(q / 4) + 1, g.quads[q], g.quads[q + 1],
+                    g.quads[q + 2], g.quads[q + 3]);
+        fclose(f);
+    }
+}
+
 void BM_NasWriter(benchmark::State& state)
 {
     Block& b = TheBlock();
@@ -348,6 +368,19 @@ void BM_NasWriter(benchmark::State& state)
         if (vis_NASFwtError(w))
             state.SkipWithError("NASTRAN write failed");
         vis_NASFwtEnd(w);
+    }
+}
+
+void BM_AbaWriter(benchmark::State& state)
+{
+    Grid& g = TheGrid();
+    for (auto _ : state)
+    {
+        vis_ABAFwt* w = vis_ABAFwtBegin();
+        vis_ABAFwtWriteModel(w, g.m, Path(".kit.aba").c_str());
+        if (vis_ABAFwtError(w))
+            state.SkipWithError("ABAQUS write failed");
+        vis_ABAFwtEnd(w);
     }
 }
 } // namespace bench_kit_writers
@@ -363,6 +396,8 @@ BENCHMARK(BM_UnvBaseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 BENCHMARK(BM_UnvWriter)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_NasBaseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_NasWriter)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_AbaBaseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_AbaWriter)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 int main(int argc, char** argv)
 {
@@ -381,8 +416,9 @@ int main(int argc, char** argv)
     ratio("BM_PatWriter", "BM_PatBaseline", "PATRAN neutral writer");
     ratio("BM_UnvWriter", "BM_UnvBaseline", "I-DEAS universal writer");
     ratio("BM_NasWriter", "BM_NasBaseline", "NASTRAN bulk data writer");
+    ratio("BM_AbaWriter", "BM_AbaBaseline", "ABAQUS deck writer");
     for (const char* s : {".base.stl", ".kit.stl", ".base.inp", ".kit.inp", ".base.pat", ".kit.pat",
-                          ".base.unv", ".kit.unv", ".base.bdf", ".kit.bdf"})
+                          ".base.unv", ".kit.unv", ".base.bdf", ".kit.bdf", ".base.aba", ".kit.aba"})
         std::remove(Path(s).c_str());
     return 0;
 }
