@@ -1238,6 +1238,35 @@ TEST(KitABAFwt, HeatLoads)
               std::string::npos)
         << deck;
 }
+// Heat flux and convection on shell edges go as nodal fluxes and films:
+// the flux's consistent nodal shares summed a node, the film with each
+// node's share of the edge area.
+TEST(KitABAFwt, ShellEdgeHeatLoadsAsNodalFluxesAndFilms)
+{
+    corvex_test::TempFolder tmp("abafwt");
+    Fixture f;
+    Cube(f, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 1);
+    f.Elem(3, 2, {1, 2, 3, 4}, 2, 4, 1); // a shell on the unit square
+    vis_EPropSetValued(f.Prop(4, 2), 7, 0.5);
+    f.HeatTransfer();
+    vis_LCase* lc = f.Load(1);
+    const double two[2] = {2, 2}, four[2] = {4, 4}, film[4] = {10, 300, 10, 300};
+    vis_LCaseSetDistdv(lc, 2, 1, 1, 5, two);
+    vis_LCaseSetDistdv(lc, 2, 1, 2, 5, four);
+    vis_LCaseSetDistdv(lc, 2, 1, 3, 6, film);
+    vis_SProp* sp = f.Step();
+    vis_SPropSetValuei(sp, 2, 1);
+    vis_SPropSetValuei(sp, 3, 1);
+    const std::string deck = ReadAll(f.Write(tmp));
+    EXPECT_NE(deck.find("*CFLUX, OP=NEW\n"
+                        "**         Distributed edge heat flux\n1,11, 1.\n2,11, 3.\n3,11, 2.\n"
+                        "*CFILM, OP=NEW\n"
+                        "**         Distributed edge heat convection\n"
+                        "3, .25, 10., 300.\n4, .25, 10., 300.\n"),
+              std::string::npos)
+        << deck;
+}
+
 // The only initial-condition case of the model gives temperatures and
 // velocities node by node.
 TEST(KitABAFwt, InitialConditions)

@@ -229,3 +229,10 @@ void vis_ElemFaceLoadNodal(int shape, int maxi, int maxj, const double* coords, 
     /* the product with the face's consistent mass matrix is that integral */
     vis_SurfMassMult(shape, maxi, maxj, coords, ncomp, values, out);
 }
+
+void vis_LineNodalLoads(int n, const double* coords, int ncomp, const double* values,
+                        double* out)
+{
+    /* the line's mass product uses that very rule */
+    vis_LineMassMult(n, coords, ncomp, values, out);
+}

@@ -17,6 +17,11 @@ void vis_SurfMassMult(int shape, int maxi, int maxj, const double* coords, int n
                       const double* f, double* out);
 void vis_SurfMassSolve(int shape, int maxi, int maxj, const double* coords, int ncomp,
                        const double* b, double* x);
+/* Consistent nodal values of an intensity given per node along a line of
+   n nodes (0 stands for 2): an (n - 1)-point rule over the line's shape
+   functions, ncomp per node. */
+void vis_LineNodalLoads(int n, const double* coords, int ncomp, const double* values,
+                        double* out);
 /* Consistent nodal values of a load given per node over a face of its own
    shape (triangle or quadrilateral): the integral of each node's shape
    function times the interpolated load, ncomp per node; out is zeroed. */

@@ -7,7 +7,9 @@
 #include "vis_fwtframe.h"
 #include "vis_icase.h"
 #include "vis_lcase.h"
+#include "vis_massmat.h"
 #include "vis_mcase.h"
+#include "vis_model.h"
 #include "vis_sprop.h"
 #include "vsy_list.h"
 #include "vut_number.h"
@@ -314,6 +316,7 @@ struct StepLoads
     std::vector<vis_LCase*> cases;
     int value[7] = {0, 0, 0, 0, 0, 0, 0};
     bool planeFlux = false, planeFilm = false;
+    bool shellFlux = false, shellFilm = false;
 };
 
 int concMax(vis_LCase* lc, int type)
@@ -657,6 +660,65 @@ void writeFilms(Deck& d, vis_LCase* lc, bool planeEdges)
         writeSolidEdges(d, lc, 6, "**         Distributed edge convection\n", "F", 2);
 }
 
+/* Heat flux (type 5) or convection (6) on shell edges as nodal loads:
+   the flux's consistent nodal values summed a node, or each edge node's
+   share of the edge area (from the element's nodal thicknesses) with the
+   two convection values. */
+void writeShellEdges(Deck& d, vis_LCase* lc, int type)
+{
+    FILE* f = d.f;
+    fputs(type == 5 ? "**         Distributed edge heat flux\n"
+                    : "**         Distributed edge heat convection\n",
+          f);
+    std::vector<double> sum(type == 5 ? (size_t)d.p->numnp + 1 : 0, 0.0);
+    eachSide(d, lc, 2, type,
+             [&](int e, int cls, int, int k, const double* v)
+             {
+                 if (cls != 2)
+                     return;
+                 int n = 0, ix[16], pos[16];
+                 vis_ConnectElemCon(d.c, 2, e, k, &n, ix);
+                 if (n < 2 || n > 4)
+                     return;
+                 double xyz[4][3], out[4];
+                 vis_ConnectCoordsdv(d.c, n, ix, xyz);
+                 if (type == 5)
+                 {
+                     vis_LineNodalLoads(n, &xyz[0][0], 1, v, out);
+                     for (int j = 0; j < n; j++)
+                         if (ix[j] >= 1 && ix[j] <= d.p->numnp)
+                             sum[(size_t)ix[j]] += out[j];
+                     return;
+                 }
+                 double thick[64] = {0}, t[4];
+                 int m = 0;
+                 vis_ConnectElemCnn(d.c, 2, e, k, &m, pos);
+                 vis_ModelElemThickness(d.m, e, thick);
+                 for (int j = 0; j < n; j++)
+                     t[j] = j < m && pos[j] >= 1 && pos[j] <= 64 ? thick[pos[j] - 1] : 0.0;
+                 vis_LineNodalLoads(n, &xyz[0][0], 1, t, out);
+                 for (int j = 0; j < n; j++)
+                 {
+                     int kind = 0;
+                     vis_ConnectNodeAssoc(d.c, 0, 1, &ix[j], &kind);
+                     if (kind == 0)
+                         continue;
+                     const double row[3] = {out[j], v[2 * j], v[2 * j + 1]};
+                     fprintf(f, "%d", vis_FwtNodeId(d.p, ix[j]));
+                     vis_ABAFwtWriteNumbers(f, 1, 3, row, 1);
+                 }
+             });
+    for (int i = 1; type == 5 && i <= d.p->numnp; i++)
+    {
+        int kind = 0;
+        vis_ConnectNodeAssoc(d.c, 0, 1, &i, &kind);
+        if (kind == 0 || sum[(size_t)i] == 0.0)
+            continue;
+        fprintf(f, "%d,%2d", vis_FwtNodeId(d.p, i), 11);
+        vis_ABAFwtWriteNumber(f, 1, 1, sum[(size_t)i]);
+    }
+}
+
 void writeLoads(Deck& d, vis_SProp* sp)
 {
     vsy_HashTable* h = table(d.m, 2320);
@@ -696,6 +758,17 @@ void writeLoads(Deck& d, vis_SProp* sp)
             (type == 5 ? s.planeFlux : s.planeFilm) = true;
             raise(s.value[type == 5 ? kDFLUX : kFILM], distMax(lc, 2, type));
         }
+        /* and those of shells as nodal fluxes and films */
+        for (int type : {5, 6})
+        {
+            bool shell = false;
+            eachSide(d, lc, 2, type, [&](int, int cls, int, int, const double*)
+                     { shell = shell || cls == 2; });
+            if (!shell)
+                continue;
+            (type == 5 ? s.shellFlux : s.shellFilm) = true;
+            raise(s.value[type == 5 ? kCFLUX : kCFILM], distMax(lc, 2, type));
+        }
     }
     static const char* const keywords[7] = {
         "*DLOAD, OP=NEW\n", "*CLOAD, OP=NEW\n", "*TEMPERATURE, OP=NEW\n", "*CFLUX, OP=NEW\n",
@@ -719,6 +792,12 @@ void writeLoads(Deck& d, vis_SProp* sp)
                 break;
             case kCFLUX:
                 writeNodeValues(d, lc, 3, "**         Heat source\n", 11);
+                if (s.shellFlux)
+                    writeShellEdges(d, lc, 5);
+                break;
+            case kCFILM:
+                if (s.shellFilm)
+                    writeShellEdges(d, lc, 6);
                 break;
             case kTEMPERATURE:
                 writeTemperatures(d, lc);
