@@ -7,6 +7,7 @@
 #include "vis_connect.h"
 #include "vis_coordsys.h"
 #include "vis_cpair.h"
+#include "vis_elemdat.h"
 #include "vis_eprop.h"
 #include "vis_icase.h"
 #include "vis_idtran.h"
@@ -1264,6 +1265,37 @@ TEST(KitABAFwt, ShellEdgeHeatLoadsAsNodalFluxesAndFilms)
                         "**         Distributed edge heat convection\n"
                         "3, .25, 10., 300.\n4, .25, 10., 300.\n"),
               std::string::npos)
+        << deck;
+}
+
+// A shell whose element carries its own nodal thicknesses declares them on
+// its section, which then holds 0, and the nodes list theirs.
+TEST(KitABAFwt, NodalThicknessesOfShells)
+{
+    corvex_test::TempFolder tmp("abafwt");
+    Fixture f;
+    Cube(f, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 2);
+    f.Elem(3, 2, {1, 2, 3, 4}, 2, 4, 1);
+    f.Elem(3, 2, {5, 6, 7, 8}, 2, 5, 2);
+    vis_EPropSetValued(f.Prop(4, 2), 7, 0.5);
+    vis_EPropSetValued(f.Prop(5, 2), 7, 0.75);
+    vis_ElemDat* ed = f.Own(vis_ElemDatBegin(), vis_ElemDatEnd);
+    vis_ElemDatPre(ed, 4);
+    vis_ElemDatDef(ed, 2, 4, 1, 0);
+    void* gf = nullptr;
+    vis_ModelSetObject(f.m, 2080, f.c);
+    vis_ModelGetObject(f.m, 2070, &gf);
+    vis_ElemDatSetObject(ed, 2070, gf);
+    const double own[4] = {0.1, 0.2, 0.3, 0.4};
+    vis_ElemDatSetDatadv(ed, 1, 0, own);
+    vsy_HashTableInsert(f.Table(2540), 2, ed);
+    vis_SProp* sp = f.Step();
+    vis_SPropSetValuei(sp, 2, 1);
+    const std::string deck = ReadAll(f.Write(tmp));
+    EXPECT_NE(deck.find("ELSET=PID4, MATERIAL=MID0, NODAL THICKNESS\n0.\n"), std::string::npos)
+        << deck;
+    EXPECT_NE(deck.find("ELSET=PID5, MATERIAL=MID0\n.75\n"), std::string::npos) << deck;
+    EXPECT_NE(deck.find("*NODAL THICKNESS\n1, .1\n2, .2\n3, .3\n4, .4\n*"), std::string::npos)
         << deck;
 }
 

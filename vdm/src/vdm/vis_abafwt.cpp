@@ -4,6 +4,7 @@
 #include "vdm_abaelemtab.h"
 #include "vis_connect.h"
 #include "vis_coordsys.h"
+#include "vis_elemdat.h"
 #include "vis_eprop.h"
 #include "vis_fwtframe.h"
 #include "vis_idtran.h"
@@ -539,6 +540,23 @@ void writeElements(Deck& d)
             d.maxElemId = id;
     }
     findPropertySets(d, pids);
+    /* shells whose elements carry their own nodal thicknesses */
+    d.nodalThickness.clear();
+    if (vis_ElemDat* thick = (vis_ElemDat*)lookup(table(d.m, 2540), 2))
+    {
+        std::vector<double> v((size_t)(maxnode > 27 ? maxnode : 27) * 2, 0.0);
+        for (int e = 1; e <= p->numel; e++)
+        {
+            int cls = 0;
+            vis_ConnectElemAssoc(c, 0, 1, &e, &cls);
+            if (cls != 2 || pids[(size_t)e] == 0)
+                continue;
+            std::fill(v.begin(), v.end(), 0.0);
+            vis_ElemDatDatadv(thick, e, 1, v.data());
+            if (v[0] != 0.0)
+                d.nodalThickness.insert(pids[(size_t)e]);
+        }
+    }
     vsy_HashTable* eprops = table(d.m, 2300);
     int digits = 1;
     for (int v = d.maxNodeId; v >= 10; v /= 10)

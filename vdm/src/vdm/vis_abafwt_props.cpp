@@ -3,6 +3,7 @@
 #include "vis_abafwt_impl.h"
 #include "vis_connect.h"
 #include "vis_coordsys.h"
+#include "vis_elemdat.h"
 #include "vis_eprop.h"
 #include "vis_fwtframe.h"
 #include "vis_mprop.h"
@@ -281,6 +282,53 @@ vis_EProp* elemProp(vis_Connect* c, vsy_HashTable* props, int e, int* cls, int* 
     return ep;
 }
 
+/* The nodes' thicknesses of the shells whose sections declared them: each
+   element's own values, else its property's thickness at its nodes; a
+   later element overwrites an earlier one at a shared node. */
+void writeNodalThicknesses(Deck& d, vsy_HashTable* props)
+{
+    vis_ElemDat* thick = (vis_ElemDat*)lookup(table(d.m, 2540), 2);
+    if (d.nodalThickness.empty() || !thick || !d.c)
+        return;
+    vis_Connect* c = d.c;
+    vis_ABAFwt* p = d.p;
+    int maxnode = 0;
+    vis_ConnectMaxElemNode(c, &maxnode);
+    const size_t room = (size_t)(maxnode > 27 ? maxnode : 27);
+    std::vector<double> node((size_t)p->numnp + 1, 0.0), v(room * 2, 0.0);
+    std::vector<int> ix(room, 0);
+    for (int e = 1; e <= p->numel; e++)
+    {
+        int cls = 0, pid = 0, sys = 0, pcls = 0;
+        vis_EProp* ep = elemProp(c, props, e, &cls, &pid, &sys, &pcls);
+        if (!ep || pcls != 2 || !d.nodalThickness.count(pid))
+            continue;
+        int n = 0, shape = 0, maxi = 0, maxj = 0, maxk = 0;
+        vis_ConnectElemNode(c, e, &n, ix.data());
+        std::fill(v.begin(), v.end(), 0.0);
+        vis_ElemDatDatadv(thick, e, 1, v.data());
+        if (v[0] == 0.0)
+        {
+            vis_ConnectTopology(c, e, &shape, &maxi, &maxj, &maxk);
+            vis_EPropEvaldv(ep, 7, shape, maxi, maxj, v.data());
+        }
+        for (int k = 0; k < n && k < (int)room; k++)
+            if (ix[(size_t)k] >= 1 && ix[(size_t)k] <= p->numnp)
+                node[(size_t)ix[(size_t)k]] = v[(size_t)k];
+    }
+    FILE* f = d.f;
+    fputs("*NODAL THICKNESS\n", f);
+    for (int i = 1; i <= p->numnp; i++)
+    {
+        int kind = 0;
+        vis_ConnectNodeAssoc(c, 0, 1, &i, &kind);
+        if (kind == 0 || node[(size_t)i] == 0.0)
+            continue;
+        fprintf(f, "%d", vis_FwtNodeId(p, i));
+        vis_ABAFwtWriteNumber(f, 1, 1, node[(size_t)i]);
+    }
+}
+
 void writeEProps(Deck& d)
 {
     vsy_HashTable* h = table(d.m, 2300);
@@ -454,6 +502,7 @@ void writeEProps(Deck& d)
         vis_ABAFwtWriteNumbers(f, 0, 5, v, 2);
         writeSurfBehavior(f, ep);
     }
+    writeNodalThicknesses(d, h);
 }
 
 void writeInitialTemperatures(Deck& d)
