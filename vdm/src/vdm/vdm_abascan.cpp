@@ -12,6 +12,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <charconv>
+
 namespace vdm_abascanimpl
 {
 enum
@@ -48,6 +50,28 @@ int readRaw(FILE* f, char* buf)
     int n = 0;
     while (n < VDM_ABASCAN_TEXTLEN - 1)
     {
+#if defined(__GLIBC__)
+        /* whole runs out of the stream's buffer: a deck of a million lines
+           otherwise costs a call per character */
+        if (f->_IO_read_ptr < f->_IO_read_end)
+        {
+            size_t avail = (size_t)(f->_IO_read_end - f->_IO_read_ptr);
+            size_t room = (size_t)(VDM_ABASCAN_TEXTLEN - 1 - n);
+            if (avail > room)
+                avail = room;
+            const char* from = f->_IO_read_ptr;
+            const char* eol = (const char*)memchr(from, '\n', avail);
+            size_t take = eol ? (size_t)(eol - from) + 1 : avail;
+            memcpy(buf + n, from, take);
+            f->_IO_read_ptr += take;
+            for (char* z = buf + n; (z = (char*)memchr(z, 0, take - (size_t)(z - (buf + n))));)
+                *z = (char)0x7f;
+            n += (int)take;
+            if (eol)
+                break;
+            continue;
+        }
+#endif
         int c = getc_unlocked(f);
         if (c == EOF)
             break;
@@ -118,7 +142,7 @@ int readPhysical(vdm_ABAScan* p, int dataswitch, int* hadend)
             while (*s == ' ' || *s == '\t')
                 s++;
             p->linestart = s;
-            size_t len = strlen(s);
+            size_t len = (size_t)n - (size_t)(s - p->line); /* no NUL inside: see readRaw */
             while (len > 0 && (s[len - 1] == '\r' || s[len - 1] == '\n'))
                 s[--len] = '\0';
             return READ_LINE;
@@ -252,10 +276,18 @@ int plainNumber(const char* t, int* kind, int* ivalue, double* dvalue)
     }
     if (*q)
         return 0;
-    char* end = nullptr;
-    double v = strtod(t, &end);
-    if (end != q)
-        return 0;
+    /* the form is checked: from_chars reads it as strtod would, faster;
+       a value out of range is left to strtod's overflow and underflow */
+    double v = 0.;
+    const char* from = t[0] == '+' ? t + 1 : t;
+    std::from_chars_result r = std::from_chars(from, q, v);
+    if (r.ec != std::errc() || r.ptr != q)
+    {
+        char* end = nullptr;
+        v = strtod(t, &end);
+        if (end != q)
+            return 0;
+    }
     *dvalue = v;
     *ivalue = 0;
     *kind = 4;
@@ -536,9 +568,79 @@ int include(vdm_ABAScan* p)
     return 1;
 }
 
+/* The data lines of numbers only that make up the bulk of a deck, split
+   in place; -1 for any other line, which the full scan below reads. The
+   fields, kinds and values are those the full scan gives. */
+int numberFields(vdm_ABAScan* p, int mode)
+{
+    char* s = p->linestart;
+    int lastcomma = -1, commas = 0;
+    int i = 0;
+    for (; s[i]; i++)
+    {
+        int c = (unsigned char)s[i];
+        if (c == ',')
+        {
+            commas++;
+            lastcomma = i;
+        }
+        else if (c == 'e')
+            s[i] = 'E';
+        else if (!isDigit(c) && c != '.' && c != '-' && c != '+' && c != 'E' && c != ' ' && c != '\t')
+            return -1;
+    }
+    if (commas >= VDM_ABASCAN_MAXTOKENS || i >= VDM_ABASCAN_TEXTLEN)
+        return -1;
+    int t = 0;
+    const char* f = s;
+    for (;;)
+    {
+        const char* e = f;
+        while (*e && *e != ',')
+            e++;
+        const char* a = f;
+        const char* b = e;
+        while (a < b && (*a == ' ' || *a == '\t'))
+            a++;
+        while (b > a && (b[-1] == ' ' || b[-1] == '\t'))
+            b--;
+        for (const char* k = a; k < b; k++)
+            if (*k == ' ' || *k == '\t')
+                return -1; /* blanks inside a field: the full scan decides */
+        size_t len = (size_t)(b - a);
+        memcpy(p->text[t], a, len);
+        p->text[t][len] = '\0';
+        p->name[t][0] = '\0';
+        p->isref[t] = 0;
+        t++;
+        if (!*e)
+            break;
+        f = e + 1;
+    }
+    p->numtokens = t;
+    /* a line ending with a comma: the empty last field is dropped */
+    if (lastcomma >= 0 && !p->text[t - 1][0])
+        p->numtokens--;
+    for (int k = 0; k < p->numtokens; k++)
+        classify(p, k);
+    substitute(p, 3);
+    if (mode == 2 && lastcomma >= 0 && !(commas == 1 && lastcomma == 0))
+    {
+        int k = lastcomma + 1;
+        while (s[k] == ' ' || s[k] == '\t')
+            k++;
+        if (!s[k])
+            return 5;
+    }
+    return 2;
+}
+
 /* Data line fields of modes 1 and 2; status 2, 3 or 5. */
 int dataFields(vdm_ABAScan* p, int mode)
 {
+    int quick = numberFields(p, mode);
+    if (quick >= 0)
+        return quick;
     char* s = p->linestart;
     int t = 0;
     int len = 0;
