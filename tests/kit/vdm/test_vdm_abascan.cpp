@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -533,5 +534,41 @@ TEST(VdmABAScan, RealsOutOfRangeAndNulBytes)
     ASSERT_EQ(s.count(), 2);
     EXPECT_EQ(s.ival(0), 4);
     EXPECT_EQ(s.ival(1), 5);
+}
+/* reals of every length read exactly as strtod reads them, bit for bit */
+TEST(VdmABAScan, RealsReadAsStrtodReadsThem)
+{
+    std::mt19937 rng(120);
+    std::vector<std::string> fields;
+    std::string deck = "*NODE\n";
+    for (int line = 0; line < 400; line++)
+    {
+        for (int k = 0; k < 8; k++)
+        {
+            std::string f = rng() % 3 == 0 ? "-" : (rng() % 5 == 0 ? "+" : "");
+            int ndig = 1 + (int)(rng() % 9), nfrac = (int)(rng() % 12);
+            for (int d = 0; d < ndig; d++)
+                f += (char)('0' + rng() % 10);
+            f += '.';
+            for (int d = 0; d < nfrac; d++)
+                f += (char)('0' + rng() % 10);
+            fields.push_back(f);
+            deck += f + (k < 7 ? ", " : "\n");
+        }
+    }
+    Scan s;
+    ASSERT_EQ(s.open(writeFile("reals.inp", deck)), 0);
+    ASSERT_EQ(s.next(), 1);
+    for (size_t i = 0; i < fields.size(); i += 8)
+    {
+        ASSERT_EQ(s.read(1), 2);
+        ASSERT_EQ(s.count(), 8);
+        for (int k = 0; k < 8; k++)
+        {
+            EXPECT_EQ(s.kind(k), 4) << fields[i + (size_t)k];
+            EXPECT_EQ(s.dval(k), std::strtod(fields[i + (size_t)k].c_str(), nullptr))
+                << fields[i + (size_t)k];
+        }
+    }
 }
 } // namespace test_vdm_abascan

@@ -261,9 +261,27 @@ int plainNumber(const char* t, int* kind, int* ivalue, double* dvalue)
     }
     if (*q != '.' || ndig == 0)
         return 0;
-    q++;
+    const char* f0 = ++q;
     while (isDigit(*q))
         q++;
+    int nfrac = (int)(q - f0);
+    if (!*q && ndig + nfrac <= 15)
+    {
+        /* digits that fit a double exactly over an exact power of ten: one
+           division, correctly rounded, gives what strtod gives */
+        static const double tens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        long long m = 0;
+        for (const char* r = d0; r < d0 + ndig; r++)
+            m = m * 10 + (*r - '0');
+        for (const char* r = f0; r < q; r++)
+            m = m * 10 + (*r - '0');
+        double v = (double)m / tens[nfrac];
+        *dvalue = t[0] == '-' ? -v : v;
+        *ivalue = 0;
+        *kind = 4;
+        return 1;
+    }
     if (*q == 'E')
     {
         q++;
@@ -573,49 +591,61 @@ int include(vdm_ABAScan* p)
    fields, kinds and values are those the full scan gives. */
 int numberFields(vdm_ABAScan* p, int mode)
 {
+    /* 1 number character, 2 lower-case exponent, 3 blank, 4 comma, 5 end */
+    static const struct NumberChars
+    {
+        unsigned char cls[256];
+        NumberChars() : cls()
+        {
+            for (const char* c = "0123456789.+-E"; *c; c++)
+                cls[(unsigned char)*c] = 1;
+            cls[(unsigned char)'e'] = 2;
+            cls[(unsigned char)' '] = cls[(unsigned char)'\t'] = 3;
+            cls[(unsigned char)','] = 4;
+            cls[0] = 5;
+        }
+    } table;
     char* s = p->linestart;
     int lastcomma = -1, commas = 0;
-    int i = 0;
-    for (; s[i]; i++)
-    {
-        int c = (unsigned char)s[i];
-        if (c == ',')
-        {
-            commas++;
-            lastcomma = i;
-        }
-        else if (c == 'e')
-            s[i] = 'E';
-        else if (!isDigit(c) && c != '.' && c != '-' && c != '+' && c != 'E' && c != ' ' && c != '\t')
-            return -1;
-    }
-    if (commas >= VDM_ABASCAN_MAXTOKENS || i >= VDM_ABASCAN_TEXTLEN)
-        return -1;
     int t = 0;
-    const char* f = s;
-    for (;;)
+    int start = -1, stop = -1, gap = 0; /* the field's first and last characters */
+    for (int i = 0;; i++)
     {
-        const char* e = f;
-        while (*e && *e != ',')
-            e++;
-        const char* a = f;
-        const char* b = e;
-        while (a < b && (*a == ' ' || *a == '\t'))
-            a++;
-        while (b > a && (b[-1] == ' ' || b[-1] == '\t'))
-            b--;
-        for (const char* k = a; k < b; k++)
-            if (*k == ' ' || *k == '\t')
-                return -1; /* blanks inside a field: the full scan decides */
-        size_t len = (size_t)(b - a);
-        memcpy(p->text[t], a, len);
+        unsigned char c = (unsigned char)s[i];
+        switch (table.cls[c])
+        {
+        case 2:
+            s[i] = 'E';
+            /* fall through */
+        case 1:
+            if (stop >= 0 && stop < i - 1)
+                gap = 1;
+            if (start < 0)
+                start = i;
+            stop = i;
+            continue;
+        case 3:
+            continue;
+        case 4:
+        case 5:
+            break;
+        default:
+            return -1;
+        }
+        if (gap || t >= VDM_ABASCAN_MAXTOKENS)
+            return -1; /* blanks inside a field, or too many: the full scan decides */
+        size_t len = start < 0 ? 0 : (size_t)(stop - start + 1);
+        memcpy(p->text[t], s + (start < 0 ? i : start), len);
         p->text[t][len] = '\0';
         p->name[t][0] = '\0';
         p->isref[t] = 0;
         t++;
-        if (!*e)
+        if (!c)
             break;
-        f = e + 1;
+        commas++;
+        lastcomma = i;
+        start = stop = -1;
+        gap = 0;
     }
     p->numtokens = t;
     /* a line ending with a comma: the empty last field is dropped */
