@@ -201,7 +201,10 @@ int shapeDim(int shape)
 void rowRecord(int row, vdm_ABAFilElemType* r)
 {
     const vdm_ABAElemType* t = &vdm_ABAElemTypeTable[row];
-    snprintf(r->name, sizeof r->name, "%s", t->name);
+    /* once per element line: a plain bounded copy, not a formatted one */
+    size_t len = strnlen(t->name, sizeof r->name - 1);
+    memcpy(r->name, t->name, len);
+    r->name[len] = '\0';
     r->shape = t->shape;
     r->maxi = t->maxi;
     r->maxj = t->maxj;

@@ -608,34 +608,30 @@ int numberFields(vdm_ABAScan* p, int mode)
     char* s = p->linestart;
     int lastcomma = -1, commas = 0;
     int t = 0;
-    int start = -1, stop = -1, gap = 0; /* the field's first and last characters */
-    for (int i = 0;; i++)
+    int i = 0;
+    for (;;)
     {
-        unsigned char c = (unsigned char)s[i];
-        switch (table.cls[c])
+        while (table.cls[(unsigned char)s[i]] == 3)
+            i++;
+        int start = i;
+        for (;; i++)
         {
-        case 2:
-            s[i] = 'E';
-            /* fall through */
-        case 1:
-            if (stop >= 0 && stop < i - 1)
-                gap = 1;
-            if (start < 0)
-                start = i;
-            stop = i;
-            continue;
-        case 3:
-            continue;
-        case 4:
-        case 5:
-            break;
-        default:
-            return -1;
+            unsigned char k = table.cls[(unsigned char)s[i]];
+            if (k == 2)
+                s[i] = 'E';
+            else if (k != 1)
+                break;
         }
-        if (gap || t >= VDM_ABASCAN_MAXTOKENS)
-            return -1; /* blanks inside a field, or too many: the full scan decides */
-        size_t len = start < 0 ? 0 : (size_t)(stop - start + 1);
-        memcpy(p->text[t], s + (start < 0 ? i : start), len);
+        int stop = i;
+        while (table.cls[(unsigned char)s[i]] == 3)
+            i++;
+        unsigned char c = (unsigned char)s[i];
+        /* blanks inside a field, any other character or too many fields:
+           the full scan decides */
+        if ((c != ',' && c != '\0') || t >= VDM_ABASCAN_MAXTOKENS)
+            return -1;
+        size_t len = (size_t)(stop - start);
+        memcpy(p->text[t], s + start, len);
         p->text[t][len] = '\0';
         p->name[t][0] = '\0';
         p->isref[t] = 0;
@@ -643,9 +639,7 @@ int numberFields(vdm_ABAScan* p, int mode)
         if (!c)
             break;
         commas++;
-        lastcomma = i;
-        start = stop = -1;
-        gap = 0;
+        lastcomma = i++;
     }
     p->numtokens = t;
     /* a line ending with a comma: the empty last field is dropped */
