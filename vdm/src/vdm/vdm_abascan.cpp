@@ -244,6 +244,10 @@ int plainNumber(const char* t, int* kind, int* ivalue, double* dvalue)
     if (*q == '-' || *q == '+')
         q++;
     const char* d0 = q;
+    /* the digits are summed as they are passed: up to 18 fit exactly */
+    unsigned long long m = 0;
+    while (isDigit(*q) && q - d0 < 18)
+        m = m * 10 + (unsigned)(*q++ - '0');
     while (isDigit(*q))
         q++;
     int ndig = (int)(q - d0);
@@ -251,10 +255,7 @@ int plainNumber(const char* t, int* kind, int* ivalue, double* dvalue)
     {
         if (ndig == 0 || ndig > 9)
             return 0;
-        long v = 0;
-        for (const char* r = d0; r < q; r++)
-            v = v * 10 + (*r - '0');
-        *ivalue = (int)(t[0] == '-' ? -v : v);
+        *ivalue = (int)(t[0] == '-' ? -(long long)m : (long long)m);
         *dvalue = *ivalue;
         *kind = 1;
         return 1;
@@ -262,6 +263,8 @@ int plainNumber(const char* t, int* kind, int* ivalue, double* dvalue)
     if (*q != '.' || ndig == 0)
         return 0;
     const char* f0 = ++q;
+    while (isDigit(*q) && ndig + (q - f0) < 18)
+        m = m * 10 + (unsigned)(*q++ - '0');
     while (isDigit(*q))
         q++;
     int nfrac = (int)(q - f0);
@@ -271,11 +274,6 @@ int plainNumber(const char* t, int* kind, int* ivalue, double* dvalue)
            division, correctly rounded, gives what strtod gives */
         static const double tens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-        long long m = 0;
-        for (const char* r = d0; r < d0 + ndig; r++)
-            m = m * 10 + (*r - '0');
-        for (const char* r = f0; r < q; r++)
-            m = m * 10 + (*r - '0');
         double v = (double)m / tens[nfrac];
         *dvalue = t[0] == '-' ? -v : v;
         *ivalue = 0;
@@ -586,6 +584,24 @@ int include(vdm_ABAScan* p)
     return 1;
 }
 
+/* The kinds and values of the fields split from line s, and the status:
+   5 where mode 2 sees the line end with a comma that asks for more. */
+int endFields(vdm_ABAScan* p, int mode, const char* s, int commas, int lastcomma)
+{
+    for (int k = 0; k < p->numtokens; k++)
+        classify(p, k);
+    substitute(p, 3);
+    if (mode == 2 && lastcomma >= 0 && !(commas == 1 && lastcomma == 0))
+    {
+        int k = lastcomma + 1;
+        while (s[k] == ' ' || s[k] == '\t')
+            k++;
+        if (!s[k])
+            return 5;
+    }
+    return 2;
+}
+
 /* The data lines of numbers only that make up the bulk of a deck, split
    in place; -1 for any other line, which the full scan below reads. The
    fields, kinds and values are those the full scan gives. */
@@ -645,18 +661,7 @@ int numberFields(vdm_ABAScan* p, int mode)
     /* a line ending with a comma: the empty last field is dropped */
     if (lastcomma >= 0 && !p->text[t - 1][0])
         p->numtokens--;
-    for (int k = 0; k < p->numtokens; k++)
-        classify(p, k);
-    substitute(p, 3);
-    if (mode == 2 && lastcomma >= 0 && !(commas == 1 && lastcomma == 0))
-    {
-        int k = lastcomma + 1;
-        while (s[k] == ' ' || s[k] == '\t')
-            k++;
-        if (!s[k])
-            return 5;
-    }
-    return 2;
+    return endFields(p, mode, s, commas, lastcomma);
 }
 
 /* Data line fields of modes 1 and 2; status 2, 3 or 5. */
@@ -767,18 +772,7 @@ int dataFields(vdm_ABAScan* p, int mode)
         if (trailing)
             p->numtokens--;
     }
-    for (int k = 0; k < p->numtokens; k++)
-        classify(p, k);
-    substitute(p, 3);
-    if (mode == 2 && lastcomma >= 0 && !(commas == 1 && lastcomma == 0))
-    {
-        int k = lastcomma + 1;
-        while (s[k] == ' ' || s[k] == '\t')
-            k++;
-        if (!s[k])
-            return 5;
-    }
-    return 2;
+    return endFields(p, mode, s, commas, lastcomma);
 }
 
 /* Number text of an expression: pending state 0 none, 1 digits, 2 fraction,
