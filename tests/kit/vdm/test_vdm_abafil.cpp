@@ -203,6 +203,71 @@ TEST(VdmABAFil, FlatDeckPublishesMesh)
     EXPECT_TRUE(d.reported("idst= " + std::to_string(n)));
 }
 
+/* Labels that start dense and then jump far, come back below the jump
+   and fill in between: each resolves to its own node and element whatever
+   path the reader takes to find it. */
+TEST(VdmABAFil, DenseAndSparseLabelsResolveAlike)
+{
+    Deck d;
+    ASSERT_EQ(d.openText("*NODE\n1, 1., 0., 0.\n2, 2., 0., 0.\n3, 3., 0., 0.\n"
+                         "2000000000, 4., 0., 0.\n4, 5., 0., 0.\n70000, 6., 0., 0.\n"
+                         "69000, 7., 0., 0.\n100, 8., 0., 0.\n1500000, 9., 0., 0.\n"
+                         "*ELEMENT, TYPE=S4R\n1, 1, 2, 3, 4\n900000000, 70000, 69000, 100, 2000000000\n"
+                         "2, 1500000, 4, 3, 2\n80000, 2, 70000, 1500000, 100\n"),
+              0);
+    std::vector<std::pair<int, double>> nodes = {
+        {1, 1.},     {2, 2.},     {3, 3.},   {2000000000, 4.}, {4, 5.},
+        {70000, 6.}, {69000, 7.}, {100, 8.}, {1500000, 9.}};
+    EXPECT_EQ(d.p->numnode, (int)nodes.size());
+    /* enough nodes that the labels around the far ones become dense too */
+    std::string deck = "*NODE\n70000, 1., 0., 0.\n";
+    nodes = {{70000, 1.}};
+    for (int label = 1; label <= 700; label++)
+        nodes.push_back({label, 2.});
+    for (int label : {69999, 70001, 140000, 70002})
+        nodes.push_back({label, (double)label});
+    for (const auto& n : nodes)
+        if (n.first != 70000)
+            deck += std::to_string(n.first) + ", " + std::to_string(n.second) + ", 0., 0.\n";
+    deck += "*ELEMENT, TYPE=S4R\n5, 70000, 69999, 70001, 140000\n6, 70002, 70000, 1, 700\n";
+    Deck g;
+    ASSERT_EQ(g.openText(deck), 0);
+    EXPECT_EQ(g.p->numnode, (int)nodes.size());
+    for (const auto& n : nodes)
+    {
+        ASSERT_GT(g.node(n.first), 0) << n.first;
+        EXPECT_EQ(g.xyz(g.node(n.first))[0], n.second) << n.first;
+    }
+    EXPECT_EQ(g.elemNodes(1),
+              (std::vector<int>{g.node(70000), g.node(69999), g.node(70001), g.node(140000)}));
+    EXPECT_EQ(g.elemNodes(2), (std::vector<int>{g.node(70002), g.node(70000), g.node(1), g.node(700)}));
+    nodes = {{1, 1.},     {2, 2.},     {3, 3.},   {2000000000, 4.}, {4, 5.},
+             {70000, 6.}, {69000, 7.}, {100, 8.}, {1500000, 9.}};
+    EXPECT_EQ(d.p->numnode, (int)nodes.size());
+    for (const auto& n : nodes)
+    {
+        ASSERT_GT(d.node(n.first), 0) << n.first;
+        EXPECT_EQ(d.xyz(d.node(n.first))[0], n.second) << n.first;
+    }
+    const std::vector<std::pair<int, std::vector<int>>> elems = {
+        {1, {1, 2, 3, 4}},
+        {900000000, {70000, 69000, 100, 2000000000}},
+        {2, {1500000, 4, 3, 2}},
+        {80000, {2, 70000, 1500000, 100}}};
+    EXPECT_EQ(d.p->numelem, (int)elems.size());
+    for (const auto& e : elems)
+    {
+        int index = 0;
+        vsy_IntHashLookup(d.p->elemlabels, e.first, &index);
+        ASSERT_GT(index, 0) << e.first;
+        EXPECT_EQ(d.elemAssoc(10, index), e.first);
+        std::vector<int> want;
+        for (int label : e.second)
+            want.push_back(d.node(label));
+        EXPECT_EQ(d.elemNodes(index), want) << e.first;
+    }
+}
+
 TEST(VdmABAFil, InstancesArePlacedWithTheirOwnLabels)
 {
     const std::string deck = "*PART, NAME=P\n*NODE, NSET=S\n1, 1., 0., 0.\n2, 2., 0., 0.\n"

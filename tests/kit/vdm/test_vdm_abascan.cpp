@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -452,6 +453,122 @@ TEST(VdmABAScan, NumbersAgreeWithTheKitScan)
         EXPECT_EQ(s.kind(i), kind) << fields[i];
         EXPECT_EQ(s.ival(i), iv) << fields[i];
         EXPECT_DOUBLE_EQ(s.dval(i), dv) << fields[i];
+    }
+}
+struct NumberLineCase
+{
+    const char* line;
+    int mode;
+    int status;
+    std::vector<int> kinds;
+    std::vector<double> values;
+    const char* echo; /* the line as read back */
+};
+
+/* lines of numbers only, as most of a deck is, in the forms they take */
+TEST(VdmABAScan, NumberLinesTable)
+{
+    const std::vector<NumberLineCase> cases = {
+        {"1, 2.5e3, -3.e-2,", 1, 2, {1, 4, 4}, {1, 2500, -0.03}, "1, 2.5E3, -3.E-2,"},
+        {"1, 2.5e3, -3.e-2,", 2, 5, {1, 4, 4}, {1, 2500, -0.03}, "1, 2.5E3, -3.E-2,"},
+        {"\t7 ,\t8 ", 1, 2, {1, 1}, {7, 8}, "7 ,\t8 "},
+        {"1,,3", 1, 2, {1, 0, 1}, {1, 0, 3}, "1,,3"},
+        {"+2., -0.0, 1.E-2", 1, 2, {4, 4, 4}, {2, -0.0, 0.01}, "+2., -0.0, 1.E-2"},
+        {"1, 2 3", 1, 3, {}, {}, "1, 2 3"},
+        {"1, 2, 3 ,", 2, 5, {1, 1, 1}, {1, 2, 3}, "1, 2, 3 ,"},
+        {"-", 1, 2, {}, {}, "-"},
+    };
+    std::string deck = "*NODE\n";
+    for (const NumberLineCase& c : cases)
+        deck += std::string(c.line) + "\n";
+    Scan s;
+    ASSERT_EQ(s.open(writeFile("numberlines.inp", deck)), 0);
+    ASSERT_EQ(s.next(), 1);
+    for (const NumberLineCase& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        ASSERT_EQ(s.read(c.mode), c.status);
+        char t[VDM_ABASCAN_TEXTLEN];
+        vdm_ABAScanLine(s.p, t);
+        EXPECT_STREQ(t, c.echo);
+        if (c.kinds.empty())
+            continue;
+        ASSERT_EQ(s.count(), (int)c.kinds.size());
+        for (size_t i = 0; i < c.kinds.size(); i++)
+        {
+            EXPECT_EQ(s.kind((int)i), c.kinds[i]) << i;
+            EXPECT_DOUBLE_EQ(s.dval((int)i), c.values[i]) << i;
+        }
+    }
+    EXPECT_EQ(s.read(1), 4);
+}
+
+/* reals past the range of a double read as the kit's number scan reads
+   them; a NUL byte in a data line is a syntax error for that line only */
+TEST(VdmABAScan, RealsOutOfRangeAndNulBytes)
+{
+    const char* fields[] = {"1.E400", "-1.E400", "1.E-400", "2.5E-320", "0.000000000000000000001"};
+    std::string line;
+    for (const char* f : fields)
+        line += std::string(line.empty() ? "" : ", ") + f;
+    std::string deck = "*NODE\n" + line + "\n1, 2";
+    deck += '\0';
+    deck += ", 3\n4, 5\n";
+    Scan s;
+    ASSERT_EQ(s.open(writeFile("ranges.inp", deck)), 0);
+    ASSERT_EQ(s.next(), 1);
+    ASSERT_EQ(s.read(1), 2);
+    ASSERT_EQ(s.count(), 5);
+    for (int i = 0; i < 5; i++)
+    {
+        int kind = -1, iv = 0;
+        double dv = 0;
+        vut_numScan(fields[i], 0, &kind, &iv, &dv);
+        EXPECT_EQ(s.kind(i), kind) << fields[i];
+        EXPECT_EQ(s.dval(i), dv) << fields[i];
+    }
+    EXPECT_EQ(s.read(1), 3);
+    EXPECT_EQ(s.line(), 3);
+    ASSERT_EQ(s.read(1), 2);
+    EXPECT_EQ(s.line(), 4);
+    ASSERT_EQ(s.count(), 2);
+    EXPECT_EQ(s.ival(0), 4);
+    EXPECT_EQ(s.ival(1), 5);
+}
+/* reals of every length read exactly as strtod reads them, bit for bit */
+TEST(VdmABAScan, RealsReadAsStrtodReadsThem)
+{
+    std::mt19937 rng(120);
+    std::vector<std::string> fields;
+    std::string deck = "*NODE\n";
+    for (int line = 0; line < 400; line++)
+    {
+        for (int k = 0; k < 8; k++)
+        {
+            std::string f = rng() % 3 == 0 ? "-" : (rng() % 5 == 0 ? "+" : "");
+            int ndig = 1 + (int)(rng() % 9), nfrac = (int)(rng() % 12);
+            for (int d = 0; d < ndig; d++)
+                f += (char)('0' + rng() % 10);
+            f += '.';
+            for (int d = 0; d < nfrac; d++)
+                f += (char)('0' + rng() % 10);
+            fields.push_back(f);
+            deck += f + (k < 7 ? ", " : "\n");
+        }
+    }
+    Scan s;
+    ASSERT_EQ(s.open(writeFile("reals.inp", deck)), 0);
+    ASSERT_EQ(s.next(), 1);
+    for (size_t i = 0; i < fields.size(); i += 8)
+    {
+        ASSERT_EQ(s.read(1), 2);
+        ASSERT_EQ(s.count(), 8);
+        for (int k = 0; k < 8; k++)
+        {
+            EXPECT_EQ(s.kind(k), 4) << fields[i + (size_t)k];
+            EXPECT_EQ(s.dval(k), std::strtod(fields[i + (size_t)k].c_str(), nullptr))
+                << fields[i + (size_t)k];
+        }
     }
 }
 } // namespace test_vdm_abascan

@@ -21,6 +21,7 @@
 #include "vut_mem.h"
 #include "vut_rotate.h"
 
+#include <limits.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -34,24 +35,44 @@
 #define VDM_ABAFIL_MAXELEMNODE 512
 #define VDM_ABAFIL_LABELCACHE 4096
 
+/* Labels of a table that started empty, mirrored in an array indexed by
+   label while they stay dense: a million-node deck otherwise spends its
+   time probing the hash. The hash still holds every label (the rest of
+   the reader looks there); below cap the array is authoritative. */
+struct vdm_ABAFilDenseLabels
+{
+    const vsy_IntHash* table;
+    int* index;
+    int cap;
+    int spill; /* smallest label kept only in the hash: cap stays below it */
+};
+
+#define VDM_ABAFIL_DENSETABLES 4
+
 struct vdm_ABAFilLabelCache
 {
     const vsy_IntHash* table[VDM_ABAFIL_LABELCACHE];
     int label[VDM_ABAFIL_LABELCACHE];
     int index[VDM_ABAFIL_LABELCACHE];
+    vdm_ABAFilDenseLabels dense[VDM_ABAFIL_DENSETABLES];
+    int nextdense;
 };
 
 void vdm_ABAFil_ClearLabelCache(vdm_ABAFil* p)
 {
     if (p->labelcache)
+    {
+        for (int k = 0; k < VDM_ABAFIL_DENSETABLES; k++)
+            if (p->labelcache->dense[k].index)
+                vut_freeMem(p->labelcache->dense[k].index);
         vut_freeMem(p->labelcache);
+    }
     p->labelcache = nullptr;
 }
 
 namespace vdm_abafilmeshimpl
 {
-/* The index of a label in a table, 0 when absent; through the cache. */
-int labelIndex(vdm_ABAFil* p, const vsy_IntHash* t, int label)
+vdm_ABAFilLabelCache* labelCache(vdm_ABAFil* p)
 {
     vdm_ABAFilLabelCache* c = p->labelcache;
     if (!c)
@@ -63,6 +84,82 @@ int labelIndex(vdm_ABAFil* p, const vsy_IntHash* t, int label)
             p->labelcache = c;
         }
     }
+    return c;
+}
+
+vdm_ABAFilDenseLabels* denseLabels(vdm_ABAFilLabelCache* c, const vsy_IntHash* t)
+{
+    if (!c)
+        return nullptr;
+    for (int k = 0; k < VDM_ABAFIL_DENSETABLES; k++)
+        if (c->dense[k].table == t)
+            return &c->dense[k];
+    return nullptr;
+}
+
+/* A mirror for a table seen empty; any other table is left to the hash. */
+vdm_ABAFilDenseLabels* adoptLabels(vdm_ABAFilLabelCache* c, const vsy_IntHash* t)
+{
+    vdm_ABAFilDenseLabels* d = denseLabels(c, t);
+    if (d || !c)
+        return d;
+    int count = 0;
+    vsy_IntHashCount(t, &count);
+    if (count)
+        return nullptr;
+    d = &c->dense[c->nextdense];
+    c->nextdense = (c->nextdense + 1) % VDM_ABAFIL_DENSETABLES;
+    if (d->index)
+        vut_freeMem(d->index);
+    d->table = t;
+    d->index = nullptr;
+    d->cap = 0;
+    d->spill = INT_MAX;
+    return d;
+}
+
+/* Room in the mirror for label, while labels stay within a few times the
+   count given so far; 0 when the label is kept in the hash only. The
+   count is taken with the label already inserted. */
+int denseRoom(vdm_ABAFilDenseLabels* d, const vsy_IntHash* t, int label)
+{
+    if (label < d->cap)
+        return 1;
+    int count = 0;
+    vsy_IntHashCount(t, &count);
+    long want = std::max<long>(std::max<long>((long)label + 1, 2L * d->cap), 1024L);
+    want = std::min<long>(want, (long)d->spill);
+    if (label >= want || label > 8L * count + 65536L)
+        return 0;
+    int* grown = (int*)vut_reallocMem(d->index, sizeof(int) * (uint64_t)want);
+    if (!grown)
+        return 0;
+    memset(grown + d->cap, 0, sizeof(int) * (size_t)(want - d->cap));
+    d->index = grown;
+    d->cap = (int)want;
+    return 1;
+}
+
+/* Every label given to a table of this reader goes through here. */
+void labelInsert(vdm_ABAFil* p, vsy_IntHash* t, int label, int index)
+{
+    vdm_ABAFilDenseLabels* d = adoptLabels(labelCache(p), t);
+    vsy_IntHashInsert(t, label, index);
+    if (!d || label <= 0)
+        return;
+    if (denseRoom(d, t, label))
+        d->index[label] = index;
+    else if (label < d->spill)
+        d->spill = label;
+}
+
+/* The index of a label in a table, 0 when absent; through the cache. */
+int labelIndex(vdm_ABAFil* p, const vsy_IntHash* t, int label)
+{
+    vdm_ABAFilLabelCache* c = labelCache(p);
+    vdm_ABAFilDenseLabels* d = denseLabels(c, t);
+    if (d && label > 0 && label < d->spill)
+        return label < d->cap ? d->index[label] : 0; /* no label there is in the hash */
     unsigned slot = (unsigned)label & (VDM_ABAFIL_LABELCACHE - 1);
     if (c && c->table[slot] == t && c->label[slot] == label)
         return c->index[slot];
@@ -104,7 +201,10 @@ int shapeDim(int shape)
 void rowRecord(int row, vdm_ABAFilElemType* r)
 {
     const vdm_ABAElemType* t = &vdm_ABAElemTypeTable[row];
-    snprintf(r->name, sizeof r->name, "%s", t->name);
+    /* once per element line: a plain bounded copy, not a formatted one */
+    size_t len = strnlen(t->name, sizeof r->name - 1);
+    memcpy(r->name, t->name, len);
+    r->name[len] = '\0';
     r->shape = t->shape;
     r->maxi = t->maxi;
     r->maxj = t->maxj;
@@ -203,7 +303,7 @@ int splitReference(vdm_ABAFil* p, int i, char* inst, int* label)
 int newNode(vdm_ABAFil* p, int label, vsy_IntHash* labels)
 {
     int index = ++p->numnode;
-    vsy_IntHashInsert(labels, label, index);
+    labelInsert(p, labels, label, index);
     double zero[3] = {0., 0., 0.};
     vis_ConnectSetCoordsdv(p->connect, index, zero);
     vis_ConnectSetNodeAssoc(p->connect, 10, index, label);
@@ -473,12 +573,11 @@ void vdm_ABAFil_PlaceInstance(vdm_ABAFil* p, const char* name)
     for (int i = 1; i <= nn; i++)
     {
         int label = nodeLabel(pc, i);
-        int index = 0;
-        vsy_IntHashLookup(r->nodelabels, label, &index);
+        int index = labelIndex(p, r->nodelabels, label);
         if (!index)
         {
             index = ++p->numnode;
-            vsy_IntHashInsert(r->nodelabels, label, index);
+            labelInsert(p, r->nodelabels, label, index);
         }
         nodemap[(size_t)i] = index;
         double x[3];
@@ -494,12 +593,11 @@ void vdm_ABAFil_PlaceInstance(vdm_ABAFil* p, const char* name)
     for (int e = 1; e <= ne; e++)
     {
         int label = elemLabel(pc, e);
-        int index = 0;
-        vsy_IntHashLookup(r->elemlabels, label, &index);
+        int index = labelIndex(p, r->elemlabels, label);
         if (!index)
         {
             index = ++p->numelem;
-            vsy_IntHashInsert(r->elemlabels, label, index);
+            labelInsert(p, r->elemlabels, label, index);
         }
         elemmap[(size_t)e] = index;
         int shape = 0, maxi = 0, maxj = 0, maxk = 0, nn2 = 0;
@@ -694,7 +792,7 @@ void vdm_ABAFil_MakeNode(vdm_ABAFil* p, int label, double xyz[3], int addtoset, 
     if (!index)
     {
         index = ++p->numnode;
-        vsy_IntHashInsert(p->nodelabels, label, index);
+        labelInsert(p, p->nodelabels, label, index);
     }
     if (addtoset && set)
         vis_IdTranAddId(set, index);
@@ -857,12 +955,11 @@ void vdm_ABAFil_MakeElement(vdm_ABAFil* p, int label, int reorder, int key, cons
     }
     if (n > VDM_ABAFIL_MAXELEMNODE)
         return;
-    int index = 0;
-    vsy_IntHashLookup(p->elemlabels, label, &index);
+    int index = labelIndex(p, p->elemlabels, label);
     if (!index)
     {
         index = ++p->numelem;
-        vsy_IntHashInsert(p->elemlabels, label, index);
+        labelInsert(p, p->elemlabels, label, index);
     }
     else
     {

@@ -12,6 +12,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <charconv>
+
 namespace vdm_abascanimpl
 {
 enum
@@ -48,6 +50,28 @@ int readRaw(FILE* f, char* buf)
     int n = 0;
     while (n < VDM_ABASCAN_TEXTLEN - 1)
     {
+#if defined(__GLIBC__)
+        /* whole runs out of the stream's buffer: a deck of a million lines
+           otherwise costs a call per character */
+        if (f->_IO_read_ptr < f->_IO_read_end)
+        {
+            size_t avail = (size_t)(f->_IO_read_end - f->_IO_read_ptr);
+            size_t room = (size_t)(VDM_ABASCAN_TEXTLEN - 1 - n);
+            if (avail > room)
+                avail = room;
+            const char* from = f->_IO_read_ptr;
+            const char* eol = (const char*)memchr(from, '\n', avail);
+            size_t take = eol ? (size_t)(eol - from) + 1 : avail;
+            memcpy(buf + n, from, take);
+            f->_IO_read_ptr += take;
+            for (char* z = buf + n; (z = (char*)memchr(z, 0, take - (size_t)(z - (buf + n))));)
+                *z = (char)0x7f;
+            n += (int)take;
+            if (eol)
+                break;
+            continue;
+        }
+#endif
         int c = getc_unlocked(f);
         if (c == EOF)
             break;
@@ -118,7 +142,7 @@ int readPhysical(vdm_ABAScan* p, int dataswitch, int* hadend)
             while (*s == ' ' || *s == '\t')
                 s++;
             p->linestart = s;
-            size_t len = strlen(s);
+            size_t len = (size_t)n - (size_t)(s - p->line); /* no NUL inside: see readRaw */
             while (len > 0 && (s[len - 1] == '\r' || s[len - 1] == '\n'))
                 s[--len] = '\0';
             return READ_LINE;
@@ -220,6 +244,10 @@ int plainNumber(const char* t, int* kind, int* ivalue, double* dvalue)
     if (*q == '-' || *q == '+')
         q++;
     const char* d0 = q;
+    /* the digits are summed as they are passed: up to 18 fit exactly */
+    unsigned long long m = 0;
+    while (isDigit(*q) && q - d0 < 18)
+        m = m * 10 + (unsigned)(*q++ - '0');
     while (isDigit(*q))
         q++;
     int ndig = (int)(q - d0);
@@ -227,19 +255,31 @@ int plainNumber(const char* t, int* kind, int* ivalue, double* dvalue)
     {
         if (ndig == 0 || ndig > 9)
             return 0;
-        long v = 0;
-        for (const char* r = d0; r < q; r++)
-            v = v * 10 + (*r - '0');
-        *ivalue = (int)(t[0] == '-' ? -v : v);
+        *ivalue = (int)(t[0] == '-' ? -(long long)m : (long long)m);
         *dvalue = *ivalue;
         *kind = 1;
         return 1;
     }
     if (*q != '.' || ndig == 0)
         return 0;
-    q++;
+    const char* f0 = ++q;
+    while (isDigit(*q) && ndig + (q - f0) < 18)
+        m = m * 10 + (unsigned)(*q++ - '0');
     while (isDigit(*q))
         q++;
+    int nfrac = (int)(q - f0);
+    if (!*q && ndig + nfrac <= 15)
+    {
+        /* digits that fit a double exactly over an exact power of ten: one
+           division, correctly rounded, gives what strtod gives */
+        static const double tens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        double v = (double)m / tens[nfrac];
+        *dvalue = t[0] == '-' ? -v : v;
+        *ivalue = 0;
+        *kind = 4;
+        return 1;
+    }
     if (*q == 'E')
     {
         q++;
@@ -252,10 +292,18 @@ int plainNumber(const char* t, int* kind, int* ivalue, double* dvalue)
     }
     if (*q)
         return 0;
-    char* end = nullptr;
-    double v = strtod(t, &end);
-    if (end != q)
-        return 0;
+    /* the form is checked: from_chars reads it as strtod would, faster;
+       a value out of range is left to strtod's overflow and underflow */
+    double v = 0.;
+    const char* from = t[0] == '+' ? t + 1 : t;
+    std::from_chars_result r = std::from_chars(from, q, v);
+    if (r.ec != std::errc() || r.ptr != q)
+    {
+        char* end = nullptr;
+        v = strtod(t, &end);
+        if (end != q)
+            return 0;
+    }
     *dvalue = v;
     *ivalue = 0;
     *kind = 4;
@@ -536,9 +584,92 @@ int include(vdm_ABAScan* p)
     return 1;
 }
 
+/* The kinds and values of the fields split from line s, and the status:
+   5 where mode 2 sees the line end with a comma that asks for more. */
+int endFields(vdm_ABAScan* p, int mode, const char* s, int commas, int lastcomma)
+{
+    for (int k = 0; k < p->numtokens; k++)
+        classify(p, k);
+    substitute(p, 3);
+    if (mode == 2 && lastcomma >= 0 && !(commas == 1 && lastcomma == 0))
+    {
+        int k = lastcomma + 1;
+        while (s[k] == ' ' || s[k] == '\t')
+            k++;
+        if (!s[k])
+            return 5;
+    }
+    return 2;
+}
+
+/* The data lines of numbers only that make up the bulk of a deck, split
+   in place; -1 for any other line, which the full scan below reads. The
+   fields, kinds and values are those the full scan gives. */
+int numberFields(vdm_ABAScan* p, int mode)
+{
+    /* 1 number character, 2 lower-case exponent, 3 blank, 4 comma, 5 end */
+    static const struct NumberChars
+    {
+        unsigned char cls[256];
+        NumberChars() : cls()
+        {
+            for (const char* c = "0123456789.+-E"; *c; c++)
+                cls[(unsigned char)*c] = 1;
+            cls[(unsigned char)'e'] = 2;
+            cls[(unsigned char)' '] = cls[(unsigned char)'\t'] = 3;
+            cls[(unsigned char)','] = 4;
+            cls[0] = 5;
+        }
+    } table;
+    char* s = p->linestart;
+    int lastcomma = -1, commas = 0;
+    int t = 0;
+    int i = 0;
+    for (;;)
+    {
+        while (table.cls[(unsigned char)s[i]] == 3)
+            i++;
+        int start = i;
+        for (;; i++)
+        {
+            unsigned char k = table.cls[(unsigned char)s[i]];
+            if (k == 2)
+                s[i] = 'E';
+            else if (k != 1)
+                break;
+        }
+        int stop = i;
+        while (table.cls[(unsigned char)s[i]] == 3)
+            i++;
+        unsigned char c = (unsigned char)s[i];
+        /* blanks inside a field, any other character or too many fields:
+           the full scan decides */
+        if ((c != ',' && c != '\0') || t >= VDM_ABASCAN_MAXTOKENS)
+            return -1;
+        size_t len = (size_t)(stop - start);
+        memcpy(p->text[t], s + start, len);
+        p->text[t][len] = '\0';
+        p->name[t][0] = '\0';
+        p->isref[t] = 0;
+        t++;
+        if (!c)
+            break;
+        commas++;
+        lastcomma = i++;
+    }
+    p->numtokens = t;
+    /* a line ending with a comma: the empty last field is dropped */
+    if (lastcomma >= 0 && !p->text[t - 1][0])
+        p->numtokens--;
+    return endFields(p, mode, s, commas, lastcomma);
+}
+
 /* Data line fields of modes 1 and 2; status 2, 3 or 5. */
 int dataFields(vdm_ABAScan* p, int mode)
 {
+    int quick = numberFields(p, mode);
+    if (quick >= 0)
+        return quick;
     char* s = p->linestart;
     int t = 0;
     int len = 0;
@@ -641,18 +772,7 @@ int dataFields(vdm_ABAScan* p, int mode)
         if (trailing)
             p->numtokens--;
     }
-    for (int k = 0; k < p->numtokens; k++)
-        classify(p, k);
-    substitute(p, 3);
-    if (mode == 2 && lastcomma >= 0 && !(commas == 1 && lastcomma == 0))
-    {
-        int k = lastcomma + 1;
-        while (s[k] == ' ' || s[k] == '\t')
-            k++;
-        if (!s[k])
-            return 5;
-    }
-    return 2;
+    return endFields(p, mode, s, commas, lastcomma);
 }
 
 /* Number text of an expression: pending state 0 none, 1 digits, 2 fraction,
