@@ -15,8 +15,11 @@
 #include "vdm_permastab.h"
 #include "vdm_readutil.h"
 #include "vdm_setdef.h"
+#include "vdm_propdef.h"
 #include "vis_connect.h"
 #include "vis_coordsys.h"
+#include "vis_elemdat.h"
+#include "vis_eprop.h"
 #include "vis_gprop.h"
 #include "vis_gridfun.h"
 #include "vis_idtran.h"
@@ -24,6 +27,7 @@
 #include "vsy_hashtable.h"
 #include "vut_err.h"
 #include "vut_mem.h"
+#include "vut_rotate.h"
 
 #include <stdarg.h>
 #include <stdio.h>
@@ -32,6 +36,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <set>
 #include <memory>
@@ -103,6 +108,25 @@ struct vdm_PERMASResult
     std::vector<vdm_PERMASResultPiece> pieces;
 };
 
+/* a block whose lines are read once the whole model is known */
+struct vdm_PERMASLibNote
+{
+    std::string file;
+    int64_t position = 0;
+    int line = 0;
+    int value = 0;     /* ROTB: system id; NTRSYS: rule (0 ITEM, 1 RANGE) */
+    std::string text;  /* NTRSYS: table name; ELSYS: first parameter */
+};
+
+/* a GEODAT record: its type, column names (from 1) and values by column
+   group (from 1) and place in the group */
+struct vdm_PERMASLibGeodat
+{
+    std::string type;
+    std::vector<std::string> cols;
+    std::map<std::pair<int, int>, std::string> values;
+};
+
 struct vdm_PERMASLibState
 {
     std::vector<vdm_PERMASLibNode> nodes;
@@ -117,6 +141,17 @@ struct vdm_PERMASLibState
     /* situations: CONSTRAINTS, SYSTEM, LOADING, MODIFICATION, RESULTS */
     std::vector<std::array<std::string, 5>> situations;
     int stage = 0;
+    int maxrsys = 0; /* highest RSYS id met */
+    std::vector<vdm_PERMASLibNote> rotb, ntrsys, elsys, elprop;
+    std::map<std::string, vdm_PERMASLibGeodat> geodat;
+    bool needelemsys = false;
+    /* NTRSYS tables kept (system per node index from 0); a table equal to
+       another refers to it, one equal to the nodes' own systems is dropped */
+    std::map<std::string, std::vector<int>> ntrtables;
+    std::map<std::string, std::string> ntralias;
+    std::set<std::string> ntrdropped;
+    /* ELPROP: "GEODAT MATERIAL" keys and material names to numbers */
+    std::map<std::string, int> propkeys, materials;
 };
 
 namespace vdm_permaslib
@@ -552,6 +587,35 @@ void situation(vdm_PERMASLib* p, int count)
     }
 }
 
+/* a system of the data line just read: by the node ids at tokens 2, 4
+   and 6 below gidlimit tokens, else by the points at 2-4, 6-8, 10-12 and,
+   with 14 tokens, the system those points are given in */
+vis_CoordSys* systemOfLine(vdm_PERMASLib* p, int type, int n, int gidlimit)
+{
+    vis_CoordSys* cs = vis_CoordSysBegin();
+    if (!cs)
+    {
+        fail(p, kOpen, SYS_ERROR_MEMORY, "Creation Failure");
+        return nullptr;
+    }
+    int iop = type == 1 ? 0 : 1;
+    vis_CoordSysDef(cs, type);
+    if (n < gidlimit)
+        vis_CoordSysSetGids(cs, iop, toInt(param(p, 2)), toInt(param(p, 4)), toInt(param(p, 6)));
+    else
+    {
+        double a[3], b[3], c[3];
+        for (int k = 0; k < 3; k++)
+        {
+            a[k] = toDouble(param(p, 2 + k));
+            b[k] = toDouble(param(p, 6 + k));
+            c[k] = toDouble(param(p, 10 + k));
+        }
+        vis_CoordSysSetPointsdv(cs, iop, a, b, c, n == 14 ? toInt(param(p, 14)) : 0);
+    }
+    return cs;
+}
+
 /* coordinate systems by three nodes or by three points */
 void rsysBlock(vdm_PERMASLib* p, int count)
 {
@@ -571,7 +635,6 @@ void rsysBlock(vdm_PERMASLib* p, int count)
             return;
         }
     }
-    int iop = type == 1 ? 0 : 1;
     for (;;)
     {
         int n = 0;
@@ -579,31 +642,543 @@ void rsysBlock(vdm_PERMASLib* p, int count)
         if (n <= 0)
             return;
         int id = toInt(param(p, 1));
-        vis_CoordSys* cs = vis_CoordSysBegin();
+        vis_CoordSys* cs = systemOfLine(p, type, n, 12);
         if (!cs)
             return;
-        vis_CoordSysDef(cs, type);
-        if (n < 12)
-            vis_CoordSysSetGids(cs, iop, toInt(param(p, 2)), toInt(param(p, 4)),
-                                toInt(param(p, 6)));
-        else
-        {
-            double a[3], b[3], c[3];
-            for (int k = 0; k < 3; k++)
-            {
-                a[k] = toDouble(param(p, 2 + k));
-                b[k] = toDouble(param(p, 6 + k));
-                c[k] = toDouble(param(p, 10 + k));
-            }
-            vis_CoordSysSetPointsdv(cs, iop, a, b, c, n == 14 ? toInt(param(p, 14)) : 0);
-        }
         vis_CoordSysSetId(cs, id);
         void* old = nullptr;
         vsy_HashTableLookup(p->coordsys, id, &old);
         if (old)
             vis_CoordSysEnd((vis_CoordSys*)old);
         vsy_HashTableInsert(p->coordsys, id, cs);
+        p->st->maxrsys = std::max(p->st->maxrsys, id);
     }
+}
+
+bool isInt(const std::string& s)
+{
+    if (s.empty())
+        return false;
+    char* end = nullptr;
+    strtol(s.c_str(), &end, 10);
+    return end && *end == '\0';
+}
+
+/* the place of the block just begun, its lines passed over for now */
+void noteBlock(vdm_PERMASLib* p, std::vector<vdm_PERMASLibNote>& notes, int value,
+               const std::string& text)
+{
+    char file[1024];
+    vdm_PERMASLibNote n;
+    vdm_PERMASInpTell(p->inp, file, &n.position, &n.line);
+    n.file = file;
+    n.value = value;
+    n.text = text;
+    notes.push_back(n);
+    skipBlock(p);
+}
+
+void rotbBlock(vdm_PERMASLib* p, int count)
+{
+    int rsys = 0;
+    char v[VDM_PERMAS_TOKEN];
+    for (int i = 1; i <= count; i++)
+        if (param(p, i) == "RSYS")
+        {
+            if (vdm_PERMASLibParamValue(p, p->inp, count, i, "ROTB", "RSYS", v))
+                return;
+            rsys = (int)strtol(v, nullptr, 10);
+            i += 2;
+        }
+    noteBlock(p, p->st->rotb, rsys, "");
+}
+
+void ntrsysBlock(vdm_PERMASLib* p, int count)
+{
+    std::string name;
+    int rule = 0;
+    char v[VDM_PERMAS_TOKEN];
+    for (int i = 1; i <= count; i++)
+    {
+        std::string w = param(p, i);
+        if (w != "NAME" && w != "RULE")
+            continue;
+        if (vdm_PERMASLibParamValue(p, p->inp, count, i, "NTRSYS", w.c_str(), v))
+            return;
+        if (w == "NAME")
+            name = std::string(v).substr(0, 80);
+        else
+            rule = strcmp(v, "RANGE") == 0 ? 1 : 0;
+        i += 2;
+    }
+    noteBlock(p, p->st->ntrsys, rule, name);
+}
+
+void elsysBlock(vdm_PERMASLib* p, int count)
+{
+    std::string first = count >= 1 ? param(p, 1) : "";
+    if (first != "RSYS")
+        p->st->needelemsys = true;
+    noteBlock(p, p->st->elsys, 0, first);
+}
+
+void geodatBlock(vdm_PERMASLib* p, int count)
+{
+    vdm_PERMASLibGeodat rec;
+    rec.type = count >= 1 ? param(p, 1) : "";
+    bool incols = false;
+    for (int i = 2; i <= count; i++)
+    {
+        std::string w = param(p, i);
+        if (w == "CONT")
+            incols = true;
+        else if (w == "NODES")
+            incols = false;
+        else if (incols && w != "=")
+            rec.cols.push_back(w);
+    }
+    if (rec.type == "BEAM" && std::find(rec.cols.begin(), rec.cols.end(), "PREF") != rec.cols.end())
+        p->st->needelemsys = true;
+    for (;;)
+    {
+        int n = 0;
+        vdm_PERMASInpNextDataLine(p->inp, &n);
+        if (n <= 0)
+            return;
+        vdm_PERMASLibGeodat& r = p->st->geodat[param(p, 1)];
+        r.type = rec.type;
+        r.cols = rec.cols;
+        r.values.clear();
+        int group = 1, at = 0;
+        for (int t = 2; t <= n; t++)
+        {
+            std::string w = param(p, t);
+            if (w == "NODES")
+                break;
+            if (w == ":")
+            {
+                group++;
+                at = 0;
+                continue;
+            }
+            r.values[{group, at++}] = w;
+        }
+    }
+}
+
+/* what the blocks read after the model pass work on */
+struct vdm_PERMASLibFinish
+{
+    vis_Connect* m;
+    const std::unordered_map<int, int>* nodeix;
+    const std::unordered_map<int, int>* elemix;
+    std::vector<int> ownsys; /* node association 4 per node index from 0 */
+};
+
+/* the lines of a noted block, each handed to line with its token count */
+template <class F>
+void visitNote(vdm_PERMASLib* p, const vdm_PERMASLibNote& note, F line)
+{
+    vdm_PERMASInpPushFile(p->inp, note.file.c_str());
+    vdm_PERMASInpSeek(p->inp, note.line, note.position, SEEK_SET);
+    for (;;)
+    {
+        int n = 0;
+        vdm_PERMASInpNextDataLine(p->inp, &n);
+        if (n <= 0 || p->frame.ierr)
+            break;
+        line(n);
+    }
+    vdm_PERMASInpPopFile(p->inp);
+}
+
+/* the indices (from 1) a token names: an id, or the members of a set */
+void indicesOf(vdm_PERMASLib* p, int kind, const std::unordered_map<int, int>& index,
+               const std::string& token, std::vector<int>& out, bool* isset)
+{
+    out.clear();
+    auto s = p->st->setindex[kind].find(token);
+    *isset = false;
+    if (!isInt(token) && s != p->st->setindex[kind].end())
+    {
+        *isset = true;
+        out = p->st->sets[kind][(size_t)s->second].ids;
+        return;
+    }
+    auto it = index.find(toInt(token));
+    if (it != index.end())
+        out.push_back(it->second);
+}
+
+vis_ElemDat* elemVectors(vdm_PERMASLib* p)
+{
+    if (!p->elemvec)
+    {
+        p->elemvec = vis_ElemDatBegin();
+        if (!p->elemvec)
+            return nullptr;
+        vis_ElemDatPre(p->elemvec, 4);
+        vis_ElemDatDef(p->elemvec, (int)p->st->elems.size(), 4, 0, 1);
+        if (p->gridfun)
+            vis_ElemDatSetObject(p->elemvec, VIS_GRIDFUN, p->gridfun);
+    }
+    return p->elemvec;
+}
+
+void nodeCoords(vdm_PERMASLibFinish& f, int id, double x[3])
+{
+    x[0] = x[1] = x[2] = 0.0;
+    auto it = f.nodeix->find(id);
+    if (it == f.nodeix->end())
+        return;
+    double c[1][3];
+    int n = it->second;
+    vis_ConnectCoordsdv(f.m, 1, &n, c);
+    for (int k = 0; k < 3; k++)
+        x[k] = c[0][k];
+}
+
+/* the direction from each element's first node to a point */
+void pointElems(vdm_PERMASLib* p, vdm_PERMASLibFinish& f, const std::vector<int>& elems,
+                const double pt[3])
+{
+    vis_ElemDat* d = elemVectors(p);
+    if (!d)
+        return;
+    for (int e : elems)
+    {
+        double x[3], v[3];
+        const vdm_PERMASLibElem& el = p->st->elems[(size_t)e - 1];
+        nodeCoords(f, el.n > 0 ? p->st->conn[el.first] : 0, x);
+        for (int k = 0; k < 3; k++)
+            v[k] = pt[k] - x[k];
+        vis_ElemDatSetDatadv(d, e, 0, v);
+        vis_ConnectSetElemAssoc(f.m, 4, e, -4);
+    }
+}
+
+void elemProp(vdm_PERMASLib* p, vdm_PERMASLibFinish& f, const vdm_PERMASLibNote& note)
+{
+    vdm_PERMASLibState* s = p->st;
+    std::vector<int> elems;
+    visitNote(p, note, [&](int n) {
+        bool isset = false;
+        indicesOf(p, 1, *f.elemix, param(p, 1), elems, &isset);
+        std::string geo, mat;
+        for (int t = 2; t <= n;)
+        {
+            std::string w = param(p, t);
+            if ((w == "GEODAT" || w == "MATERIAL") && t + 2 <= n)
+            {
+                (w == "GEODAT" ? geo : mat) = param(p, t + 2);
+                t += 3;
+            }
+            else
+                t++;
+        }
+        int matno = 0;
+        if (mat.empty())
+            mat = "__ZIDNOMAT__";
+        else
+        {
+            auto it = p->st->materials.find(mat);
+            if (it == p->st->materials.end())
+                it = p->st->materials.emplace(mat, (int)p->st->materials.size() + 1).first;
+            matno = it->second;
+        }
+        bool named = !geo.empty();
+        if (!named)
+            geo = "__ZIDNOGEODAT__";
+        bool haveref = false;
+        double ref[3] = {0, 0, 0};
+        auto g = s->geodat.find(geo);
+        if (g != s->geodat.end() && g->second.type == "BEAM")
+            for (size_t k = 0; k < g->second.cols.size(); k++)
+                if (g->second.cols[k] == "PREF")
+                {
+                    haveref = true;
+                    for (int c = 0; c < 3; c++)
+                    {
+                        auto v = g->second.values.find({(int)k + 1, c});
+                        ref[c] = v == g->second.values.end() ? 0.0 : toDouble(v->second);
+                    }
+                    break;
+                }
+        std::string key = geo + " " + mat;
+        auto pk = p->st->propkeys.find(key);
+        vis_EProp* ep = nullptr;
+        int number = 0;
+        if (pk == p->st->propkeys.end())
+        {
+            number = (int)p->st->propkeys.size() + 1;
+            p->st->propkeys.emplace(key, number);
+            ep = vis_EPropBegin();
+            if (!ep)
+            {
+                fail(p, kOpen, SYS_ERROR_MEMORY, "Creation Failure");
+                return;
+            }
+            vsy_HashTableInsert(p->eprop, number, ep);
+            if (named)
+            {
+                vis_EPropSetName(ep, geo.substr(0, 80).c_str());
+                vis_EPropSetId(ep, number);
+            }
+        }
+        else
+        {
+            number = pk->second;
+            void* v = nullptr;
+            vsy_HashTableLookup(p->eprop, number, &v);
+            ep = (vis_EProp*)v;
+        }
+        for (int e : elems)
+        {
+            if (isset)
+                vis_ConnectSetElemAssoc(f.m, 2, e, number);
+            vis_ConnectSetElemAssoc(f.m, 3, e, number);
+        }
+        if (ep && !elems.empty())
+        {
+            int feature = s->elems[(size_t)elems[0] - 1].feature;
+            if (feature)
+            {
+                vis_EPropDef(ep, feature);
+                vis_EPropSetValuei(ep, 0, matno);
+            }
+            else
+            {
+                vis_EPropEnd(ep);
+                vsy_HashTableRemove(p->eprop, number);
+            }
+        }
+        if (haveref)
+            pointElems(p, f, elems, ref);
+    });
+}
+
+void rotbNotes(vdm_PERMASLib* p, vdm_PERMASLibFinish& f)
+{
+    vdm_PERMASLibState* s = p->st;
+    std::vector<vis_CoordSys*> made;
+    std::vector<int> nodes;
+    for (const vdm_PERMASLibNote& note : s->rotb)
+        visitNote(p, note, [&](int n) {
+            bool isset = false;
+            indicesOf(p, 0, *f.nodeix, param(p, 1), nodes, &isset);
+            int sys = note.value;
+            if (!sys)
+            {
+                vis_CoordSys* cs = systemOfLine(p, 1, n, 8);
+                if (!cs)
+                    return;
+                made.push_back(cs);
+                sys = -(int)made.size();
+            }
+            for (int i : nodes)
+                if (isset || note.value == 0 || f.ownsys[(size_t)i - 1] == 0)
+                    f.ownsys[(size_t)i - 1] = sys;
+        });
+    for (size_t c = 0; c < made.size(); c++)
+    {
+        int id = s->maxrsys + (int)c + 1;
+        vis_CoordSysSetId(made[c], id);
+        void* old = nullptr;
+        vsy_HashTableLookup(p->coordsys, id, &old);
+        if (old)
+            vis_CoordSysEnd((vis_CoordSys*)old);
+        vsy_HashTableInsert(p->coordsys, id, made[c]);
+    }
+    for (int& v : f.ownsys)
+        if (v < 0)
+            v = s->maxrsys - v;
+}
+
+void ntrsysNotes(vdm_PERMASLib* p, vdm_PERMASLibFinish& f)
+{
+    vdm_PERMASLibState* s = p->st;
+    int nn = (int)s->nodes.size();
+    std::vector<int> nodes;
+    for (const vdm_PERMASLibNote& note : s->ntrsys)
+    {
+        std::vector<int> table((size_t)nn, 0);
+        visitNote(p, note, [&](int n) {
+            std::string last = param(p, n);
+            bool own = last == "ROTB";
+            int sys = own ? 0 : toInt(last);
+            auto give = [&](int i) { table[(size_t)i - 1] = own ? f.ownsys[(size_t)i - 1] : sys; };
+            for (int t = 1; t < n; t++)
+            {
+                std::string w = param(p, t);
+                if (w == ":")
+                    break;
+                if (w == ",")
+                    continue;
+                if (note.value == 0)
+                {
+                    bool isset = false;
+                    indicesOf(p, 0, *f.nodeix, w, nodes, &isset);
+                    for (int i : nodes)
+                        give(i);
+                    continue;
+                }
+                std::string next = param(p, t + 1);
+                int lo = toInt(w), hi = t + 1 < n && next != ":" ? toInt(next) : lo;
+                if (hi != lo || next != ":")
+                    t++;
+                /* walked over the nodes, not the ids: a range may be huge */
+                for (int k = 0; k < nn; k++)
+                    if (s->nodes[(size_t)k].id >= lo && s->nodes[(size_t)k].id <= hi)
+                        give(k + 1);
+            }
+        });
+        if (p->frame.ierr)
+            return;
+        if (table == f.ownsys)
+        {
+            s->ntrdropped.insert(note.text);
+            continue;
+        }
+        bool same = false;
+        for (const auto& kv : s->ntrtables)
+            if (kv.second == table)
+            {
+                s->ntralias[note.text] = kv.first;
+                same = true;
+                break;
+            }
+        if (!same)
+            s->ntrtables[note.text] = table;
+    }
+}
+
+/* x, y, z at tokens t to t+2, or the node at token t */
+void pointOfTokens(vdm_PERMASLib* p, vdm_PERMASLibFinish& f, int t, bool node, double x[3])
+{
+    if (node)
+    {
+        nodeCoords(f, toInt(param(p, t)), x);
+        return;
+    }
+    for (int k = 0; k < 3; k++)
+        x[k] = toDouble(param(p, t + k));
+}
+
+void toGlobal(vdm_PERMASLib* p, int sys, double x[3])
+{
+    void* v = nullptr;
+    if (sys)
+        vsy_HashTableLookup(p->coordsys, sys, &v);
+    if (!v)
+        return;
+    double l[3] = {x[0], x[1], x[2]};
+    vis_CoordSysLocalToGlobaldv((vis_CoordSys*)v, l, x);
+}
+
+void unit(double v[3])
+{
+    double l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (l > 0)
+        for (int k = 0; k < 3; k++)
+            v[k] /= l;
+}
+
+void cross(const double a[3], const double b[3], double c[3])
+{
+    c[0] = a[1] * b[2] - a[2] * b[1];
+    c[1] = a[2] * b[0] - a[0] * b[2];
+    c[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+bool elemSys(vdm_PERMASLib* p, vdm_PERMASLibFinish& f)
+{
+    vis_ElemDat* d = elemVectors(p);
+    if (!d)
+    {
+        fail(p, kOpen, SYS_ERROR_MEMORY, "Creation Failure");
+        return false;
+    }
+    std::vector<int> elems;
+    for (const vdm_PERMASLibNote& note : p->st->elsys)
+    {
+        const std::string& kind = note.text;
+        bool pref = kind == "PREF";
+        bool triad = kind == "REFSYS" || kind == "REFSYSX" || kind == "POINTS";
+        visitNote(p, note, [&](int n) {
+            std::string t1 = param(p, 1);
+            bool isset = false;
+            if (!isInt(t1) && !p->st->setindex[1].count(t1))
+            {
+                fail(p, kOpen, SYS_ERROR_FILE, "Invalid ELSYS data= %s", t1.c_str());
+                return;
+            }
+            if (!pref && !triad)
+                return;
+            indicesOf(p, 1, *f.elemix, t1, elems, &isset);
+            if (pref)
+            {
+                double pt[3];
+                pointOfTokens(p, f, 2, n < 4, pt);
+                if (n >= 4 && n == 6)
+                    toGlobal(p, toInt(param(p, 6)), pt);
+                pointElems(p, f, elems, pt);
+                return;
+            }
+            for (int e : elems)
+            {
+                double m[9];
+                int axi = p->st->elems[(size_t)e - 1].axisym == 1;
+                if (axi)
+                {
+                    double a[3], b[3];
+                    bool xy = param(p, 3) != ":" && n >= 6;
+                    if (xy)
+                    {
+                        a[0] = toDouble(param(p, 2)), a[1] = toDouble(param(p, 3)), a[2] = 0;
+                        b[0] = toDouble(param(p, 5)), b[1] = toDouble(param(p, 6)), b[2] = 0;
+                        if (n == 8)
+                            toGlobal(p, toInt(param(p, 8)), a), toGlobal(p, toInt(param(p, 8)), b);
+                    }
+                    else
+                    {
+                        pointOfTokens(p, f, 2, true, a);
+                        pointOfTokens(p, f, 4, true, b);
+                    }
+                    double e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+                    unit(e1);
+                    double r[9] = {e1[0], e1[1], e1[2], -e1[1], e1[0], 0, 0, 0, 1};
+                    memcpy(m, r, sizeof m);
+                }
+                else
+                {
+                    double q[3][3];
+                    bool nodes = n < 12;
+                    for (int k = 0; k < 3; k++)
+                    {
+                        pointOfTokens(p, f, 2 + (nodes ? 2 : 4) * k, nodes, q[k]);
+                        if (!nodes && n == 14)
+                            toGlobal(p, toInt(param(p, 14)), q[k]);
+                    }
+                    double e1[3], w[3], e2[3], e3[3];
+                    for (int k = 0; k < 3; k++)
+                        e1[k] = q[1][k] - q[0][k], w[k] = q[2][k] - q[0][k];
+                    unit(e1);
+                    cross(e1, w, e3);
+                    unit(e3);
+                    cross(e3, e1, e2);
+                    for (int k = 0; k < 3; k++)
+                        m[k] = e1[k], m[3 + k] = e2[k], m[6 + k] = e3[k];
+                }
+                double rv[3];
+                vut_rotMatToVec(m, rv);
+                vis_ElemDatSetDatadv(d, e, 0, rv);
+                vis_ConnectSetElemAssoc(f.m, 4, e, -18);
+            }
+        });
+        if (p->frame.ierr)
+            return false;
+    }
+    return true;
 }
 
 void parameterBlock(vdm_PERMASLib* p)
@@ -708,8 +1283,8 @@ bool resolveSets(vdm_PERMASLib* p, int kind, const std::unordered_map<int, int>&
 
 void freeModel(vdm_PERMASLib* p)
 {
-    vsy_HashTable* tables[3] = {p->nodesets, p->elemsets, p->coordsys};
-    for (int k = 0; k < 3; k++)
+    vsy_HashTable* tables[4] = {p->nodesets, p->elemsets, p->coordsys, p->eprop};
+    for (int k = 0; k < 4; k++)
     {
         vsy_HashTable* t = tables[k];
         if (!t)
@@ -724,8 +1299,10 @@ void freeModel(vdm_PERMASLib* p)
                 break;
             if (k < 2)
                 vis_IdTranEnd((vis_IdTran*)v);
-            else
+            else if (k == 2)
                 vis_CoordSysEnd((vis_CoordSys*)v);
+            else
+                vis_EPropEnd((vis_EProp*)v);
         }
         vsy_HashTableClear(t);
     }
@@ -745,6 +1322,9 @@ void freeModel(vdm_PERMASLib* p)
     if (p->gprop)
         vis_GPropEnd(p->gprop);
     p->gprop = nullptr;
+    if (p->elemvec)
+        vis_ElemDatEnd(p->elemvec);
+    p->elemvec = nullptr;
     if (p->gridfun)
         vis_GridFunEnd(p->gridfun);
     p->gridfun = nullptr;
@@ -888,6 +1468,17 @@ void readData(vdm_PERMASLib* p, int count)
             ncol = atoi(v);
         else if (w == "ELTYPE")
             eltype = v;
+        else if (w == "RSYS")
+        {
+            /* a table dropped for matching the nodes' own systems is those */
+            std::string r = v;
+            if (r != "ROTB" && !s->ntrtables.count(r) && !s->ntralias.count(r) &&
+                !s->ntrdropped.count(r) && !isInt(r))
+            {
+                fail(p, kOpen, SYS_ERROR_FILE, "RSYS: Unknown system= %s", v);
+                return;
+            }
+        }
         else if (w == "DATTYPE")
         {
             std::string d = v;
@@ -1219,6 +1810,24 @@ bool finish(vdm_PERMASLib* p)
     }
     p->frame.numnode = nn;
     p->frame.numelem = ne;
+    /* set rules first: property, displacement-system and transformation
+       lines may name sets made by ALL or BOOLEAN */
+    if (!resolveSets(p, 1, elemix, ne) || !resolveSets(p, 0, nodeix, nn))
+        return false;
+    vdm_PERMASLibFinish f{m, &nodeix, &elemix, std::vector<int>((size_t)nn, 0)};
+    for (const vdm_PERMASLibNote& note : s->elprop)
+    {
+        elemProp(p, f, note);
+        if (p->frame.ierr)
+            return false;
+    }
+    rotbNotes(p, f);
+    ntrsysNotes(p, f);
+    if (p->frame.ierr)
+        return false;
+    for (int i = 0; i < nn; i++)
+        if (f.ownsys[(size_t)i])
+            vis_ConnectSetNodeAssoc(m, 4, i + 1, f.ownsys[(size_t)i]);
     int nsys = 0;
     vsy_HashTableCount(p->coordsys, &nsys);
     if (nsys)
@@ -1246,13 +1855,17 @@ bool finish(vdm_PERMASLib* p)
             return false;
         }
     }
-    if (!resolveSets(p, 1, elemix, ne) || !resolveSets(p, 0, nodeix, nn))
-        return false;
     vdm_Library* lib = p->frame.library;
     int dbl = (p->frame.convention & 0x10) != 0;
     if (nsys)
         vdm_LibraryDefCoordSys(p->coordsys, lib, dbl);
-    vdm_LibraryDefConnect(m, lib, dbl ? 17 : 1, 1041);
+    int nprop = 0;
+    vsy_HashTableCount(p->eprop, &nprop);
+    if (nprop)
+        vdm_LibraryDefEProp(lib, p->eprop);
+    if (s->needelemsys && !elemSys(p, f))
+        return false;
+    vdm_LibraryDefConnect(m, lib, dbl ? 17 : 1, s->needelemsys || p->elemvec ? 1043 : 1041);
     for (int kind = 0; kind < 2; kind++)
     {
         vsy_HashTable* table = kind == 0 ? p->nodesets : p->elemsets;
@@ -1348,7 +1961,8 @@ void vdm_PERMASLibInit(vdm_PERMASLib* p)
     p->coordsys = vsy_HashTableBegin();
     p->nodesets = vsy_HashTableBegin();
     p->elemsets = vsy_HashTableBegin();
-    if (!p->order || !p->coordsys || !p->nodesets || !p->elemsets)
+    p->eprop = vsy_HashTableBegin();
+    if (!p->order || !p->coordsys || !p->nodesets || !p->elemsets || !p->eprop)
         fail(p, "PERMASLib", SYS_ERROR_MEMORY, "Creation Failure");
 }
 
@@ -1358,7 +1972,7 @@ void vdm_PERMASLibTerm(vdm_PERMASLib* p)
     if (!p)
         return;
     freeModel(p);
-    vsy_HashTable** tables[3] = {&p->coordsys, &p->nodesets, &p->elemsets};
+    vsy_HashTable** tables[4] = {&p->coordsys, &p->nodesets, &p->elemsets, &p->eprop};
     for (vsy_HashTable** t : tables)
     {
         if (*t)
@@ -1435,7 +2049,7 @@ void vdm_PERMASLibOpen(vdm_PERMASLib* p, int domain, const char* path, int libty
         fail(p, kOpen, SYS_ERROR_ENUM, "type= %d", libtype);
         return;
     }
-    if (!p->order || !p->coordsys || !p->nodesets || !p->elemsets)
+    if (!p->order || !p->coordsys || !p->nodesets || !p->elemsets || !p->eprop)
     {
         fail(p, kOpen, SYS_ERROR_MEMORY, "Creation Failure");
         return;
@@ -1505,6 +2119,16 @@ void vdm_PERMASLibOpen(vdm_PERMASLib* p, int domain, const char* path, int libty
             rsysBlock(p, count);
         else if (k == "SITUATION")
             situation(p, count);
+        else if (k == "ROTB")
+            rotbBlock(p, count);
+        else if (k == "NTRSYS")
+            ntrsysBlock(p, count);
+        else if (k == "ELSYS")
+            elsysBlock(p, count);
+        else if (k == "GEODAT")
+            geodatBlock(p, count);
+        else if (k == "ELPROP")
+            noteBlock(p, p->st->elprop, 0, "");
         else
             skipBlock(p);
         if (p->frame.ierr)
@@ -1614,7 +2238,25 @@ void vdm_PERMASLibReadDataset(vdm_PERMASLib* p, int idst, void* data)
         memcpy(t + 80, "PERMAS", 6);
         return;
     }
-    vdm_LibraryReadModelDataset(p->own, p->coordsys, p->elemsets, p->nodesets, NULL, NULL, NULL,
+    if (kind == 1018)
+    {
+        /* one vector per element: a direction (-4) or a rotation (-18) */
+        float* v = (float*)data;
+        memset(v, 0, (size_t)lrec * sizeof(float));
+        for (int e = 1; p->elemvec && e <= p->frame.numelem && 3 * (int64_t)e <= lrec; e++)
+        {
+            int flag = 0;
+            vis_ElemDatDataStat(p->elemvec, e, 0, &flag);
+            if (!flag)
+                continue;
+            double x[3] = {0, 0, 0};
+            vis_ElemDatDatadv(p->elemvec, e, 0, x);
+            for (int k = 0; k < 3; k++)
+                v[3 * (e - 1) + k] = (float)x[k];
+        }
+        return;
+    }
+    vdm_LibraryReadModelDataset(p->own, p->coordsys, p->elemsets, p->nodesets, NULL, NULL, p->eprop,
                                 NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, p->gprop, NULL,
                                 kind, id1, (p->frame.convention & 0x10) != 0, data, &filled);
 }

@@ -16,6 +16,7 @@ struct vdm_PERMASLibState;
 struct vdm_ConnOrder;
 struct vis_GProp;
 struct vis_GridFun;
+struct vis_ElemDat;
 struct vsy_HashTable;
 
 typedef struct vdm_PERMASLib
@@ -34,6 +35,8 @@ typedef struct vdm_PERMASLib
     struct vsy_HashTable* coordsys; /* vis_CoordSys by id */
     struct vsy_HashTable* nodesets; /* vis_IdTran by set number */
     struct vsy_HashTable* elemsets;
+    struct vsy_HashTable* eprop; /* vis_EProp by property number */
+    struct vis_ElemDat* elemvec; /* element directions and rotations */
     struct vdm_PERMASLibState* st;
 } vdm_PERMASLib;
 
