@@ -1,10 +1,14 @@
 // The PERMAS reader: files written by meshio (an independent writer) with
 // one element of every type it knows, compared with what meshio reads back;
 // small decks for lines, tokens, includes and set rules.
+#include "vdm_attribute.h"
 #include "vdm_dataset.h"
 #include "vdm_library.h"
 #include "vdm_permasinp.h"
 #include "vdm_permaslib.h"
+#include "vdm_propdef.h"
+#include "vis_elemdat.h"
+#include "vis_eprop.h"
 #include "vis_connect.h"
 #include "vis_idtran.h"
 #include "vsy_hashtable.h"
@@ -211,6 +215,26 @@ struct Reader
             out.push_back(id);
         }
         return out;
+    }
+    std::string attribute(const char* dataset, const char* name)
+    {
+        int idx = -1, n = 0;
+        vdm_LibrarySearchDataset(p->frame.library, dataset, 1, &idx, &n);
+        if (n < 1)
+            return "<no dataset>";
+        vdm_Dataset* d = nullptr;
+        vdm_LibraryGetDataset(p->frame.library, idx, &d);
+        vdm_DatasetSearchAttribute(d, name, 1, &idx, &n);
+        if (n < 1)
+            return "<none>";
+        vdm_Attribute* a = nullptr;
+        vdm_DatasetGetAttribute(d, idx, &a);
+        char an[64];
+        int len = 0, type = 0;
+        vdm_AttributeInq(a, an, &len, &type);
+        std::string text((size_t)len + 1, '\0');
+        vdm_AttributeValue(a, &text[0]);
+        return text.c_str();
     }
     bool reported(const std::string& part)
     {
@@ -713,4 +737,180 @@ TEST(VdmPERMASLib, TwistAndThicknessColumnsOnlyWithTheirElements)
     ASSERT_EQ(shell.openText(nodes + "$ELEMENT TYPE = TRIMS3\n1 1 2 3\n" + data), 0);
     EXPECT_TRUE(has(shell, "THICKNESS.[INC].N:1"));
     EXPECT_FALSE(has(shell, "D.[FLUID].N:1"));
+}
+
+namespace test_vdm_permas
+{
+/* two quadrilaterals over six nodes: 1 2 3 4 and 2 5 6 3 */
+const char* kTwoQuads = "$COOR\n1 0 0 0\n2 1 0 0\n3 1 1 0\n4 0 1 0\n5 2 0 0\n6 2 1 0\n"
+                        "$ELEMENT TYPE = QUAD4\n10 1 2 3 4\n11 2 5 6 3\n";
+
+int nodeAssoc(Reader& r, int type, int index)
+{
+    int v = -99;
+    vis_ConnectNodeAssoc(r.p->own, type, 1, &index, &v);
+    return v;
+}
+
+std::string propName(Reader& r, int number)
+{
+    void* v = nullptr;
+    vsy_HashTableLookup(r.p->eprop, number, &v);
+    if (!v)
+        return "<none>";
+    char name[96] = "";
+    vis_EPropGetName((vis_EProp*)v, name);
+    return name;
+}
+
+std::array<double, 3> elemVector(Reader& r, int e)
+{
+    std::array<double, 3> x = {0, 0, 0};
+    if (r.p->elemvec)
+        vis_ElemDatDatadv(r.p->elemvec, e, 0, x.data());
+    return x;
+}
+} // namespace test_vdm_permas
+
+/* properties, displacement systems and transformation tables are read
+   after the model; the sets they name by ALL or BOOLEAN rules are filled
+   by then, also sets defined later in the file */
+TEST(VdmPERMASLib, PropertiesAndDisplacementSystemsSeeResolvedSets)
+{
+    using namespace test_vdm_permas;
+    std::string deck = std::string(kTwoQuads) +
+                       "$ESET NAME = EVERY RULE = ALL\n"
+                       "$ELPROP\nEVERY GEODAT = G1 MATERIAL = STEEL\n11 MATERIAL = ALU\n"
+                       "$NSET NAME = RIGHT RULE = BOOLEAN\nALLN AND NOT LEFT\n"
+                       "$ROTB RSYS = 7\nRIGHT\n"
+                       "$ROTB\nLEFT 1 , 2 , 4\n"
+                       "$NSET NAME = ALLN RULE = ALL\n"
+                       "$NSET NAME = LEFT\n1 4\n"
+                       "$RSYS\n7 1 , 4 , 2\n";
+    Reader r;
+    ASSERT_EQ(r.openText(deck), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    /* the set's property on both, element 11's own line after it */
+    EXPECT_EQ(r.elemAssoc(2, 1), 1);
+    EXPECT_EQ(r.elemAssoc(3, 1), 1);
+    EXPECT_EQ(r.elemAssoc(2, 2), 1);
+    EXPECT_EQ(r.elemAssoc(3, 2), 2);
+    EXPECT_EQ(propName(r, 1), "G1");
+    EXPECT_EQ(propName(r, 2), "");
+    int idst = -1, n = 0;
+    vdm_LibrarySearchEProp(r.p->frame.library, &idst, &n);
+    EXPECT_GT(n, 0);
+    /* RIGHT = nodes 2 3 5 6 get system 7; LEFT a new system after the
+       highest RSYS id */
+    std::vector<int> got;
+    for (int i = 1; i <= 6; i++)
+        got.push_back(nodeAssoc(r, 4, i));
+    EXPECT_EQ(got, (std::vector<int>{8, 7, 7, 8, 7, 7}));
+    void* cs = nullptr;
+    vsy_HashTableLookup(r.p->coordsys, 8, &cs);
+    EXPECT_TRUE(cs);
+}
+
+/* NTRSYS tables: kept, shared when equal, dropped when they give every
+   node its own displacement system; a result naming a dropped table
+   reads as the nodes' own systems */
+TEST(VdmPERMASLib, TransformationTablesAndTheResultSystemsTheyName)
+{
+    using namespace test_vdm_permas;
+    const std::string model = std::string(kTwoQuads) +
+                              "$RSYS\n3 1 , 2 , 4\n"
+                              "$ROTB RSYS = 3\n1\n2\n"
+                              "$NTRSYS NAME = OWN\n1 2 : ROTB\n"
+                              "$NTRSYS NAME = KEPT RULE = RANGE\n4 6 : 3\n"
+                              "$NTRSYS NAME = TWIN RULE = RANGE\n4 : 3\n5 6 : 3\n";
+    /* nodes 1 and 4 in each block: own systems 3 and 0 */
+    std::string deck = model;
+    const char* kinds[] = {"OWN", "KEPT", "TWIN", "3", "ROTB"};
+    for (int k = 0; k < 5; k++)
+        deck += "$DATA DISP NCOL = 3 LPAT = " + std::to_string(k + 1) + " RSYS = " + kinds[k] +
+                "\n1 1 2 3\n4 4 5 6\n";
+    Reader r;
+    ASSERT_EQ(r.openText(deck), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    struct Expect
+    {
+        const char* dataset;
+        const char* link;
+    } expect[] = {{"D.N:1", "DOF.CID.N"},   {"D.N:2", "DOF.CID.N:1"}, {"D.N:3", "DOF.CID.N:1"},
+                  {"D.N:4", "DOF.CID.N:2"}, {"D.N:5", "DOF.CID.N"}};
+    for (const Expect& e : expect)
+        EXPECT_EQ(r.attribute(e.dataset, "Link.Cid"), e.link) << e.dataset;
+    /* the kept tables: KEPT gives node 1 no system, node 4 system 3 */
+    struct Table
+    {
+        const char* name;
+        std::vector<int> values;
+    } tables[] = {{"DOF.CID.N:1", {0, 0, 0, 3, 0, 0}}, {"DOF.CID.N:2", {3, 0, 0, 3, 0, 0}}};
+    for (const Table& t : tables)
+    {
+        int idx = -1, n = 0;
+        vdm_LibrarySearchDataset(r.p->frame.library, t.name, 1, &idx, &n);
+        ASSERT_EQ(n, 1) << t.name;
+        std::vector<int> v(6, -7);
+        vdm_PERMASLibReadDataset(r.p, idx, v.data());
+        EXPECT_EQ(v, t.values) << t.name;
+    }
+    int idx = -1, n = 0;
+    vdm_LibrarySearchDataset(r.p->frame.library, "DOF.CID.N:3", 1, &idx, &n);
+    EXPECT_EQ(n, 0);
+
+    Reader b;
+    g_errors.clear();
+    EXPECT_EQ(b.openText(model + "$DATA DISP NCOL = 3 RSYS = ELSEWHERE\n1 1 2 3\n"),
+              SYS_ERROR_FILE);
+    EXPECT_TRUE(b.reported("RSYS: Unknown system= ELSEWHERE"));
+}
+
+/* element systems: a reference point from a node, three nodes making a
+   triad, and beam properties whose GEODAT record carries a PREF point */
+TEST(VdmPERMASLib, ElementSystemsFromPointsTriadsAndBeamRecords)
+{
+    using namespace test_vdm_permas;
+    Reader r;
+    ASSERT_EQ(r.openText(std::string(kTwoQuads) +
+                         "$COOR\n20 0 0 0\n21 0 0 1\n"
+                         "$ELEMENT TYPE = BECOS ESET = BEAMS\n30 20 21\n"
+                         "$ESET NAME = QUADS\n10 11\n"
+                         "$ELSYS PREF\nQUADS 6\n"
+                         "$ELSYS REFSYS\n11 2 , 3 , 1\n"
+                         "$GEODAT BEAM CONT = AREA PREF NODES\nB1 2.5 : 5 7 9\n"
+                         "$ELPROP\nBEAMS GEODAT = B1\n"),
+              0)
+        << (g_errors.empty() ? "" : g_errors[0]);
+    /* element 10: from node 1 (0 0 0) to node 6 (2 1 0) */
+    EXPECT_EQ(r.elemAssoc(4, 1), -4);
+    auto v = elemVector(r, 1);
+    EXPECT_NEAR(v[0], 2.0, 1e-12);
+    EXPECT_NEAR(v[1], 1.0, 1e-12);
+    EXPECT_NEAR(v[2], 0.0, 1e-12);
+    /* element 11: first axis 2 -> 3 is global y, the plane the xy plane:
+       a quarter turn about z */
+    EXPECT_EQ(r.elemAssoc(4, 2), -18);
+    v = elemVector(r, 2);
+    EXPECT_NEAR(std::fabs(v[2]), M_PI / 2, 1e-9);
+    EXPECT_NEAR(v[0], 0.0, 1e-9);
+    EXPECT_NEAR(v[1], 0.0, 1e-9);
+    /* the beam: from node 20 to the PREF point 5 7 9 of group 2 */
+    EXPECT_EQ(r.elemAssoc(4, 3), -4);
+    v = elemVector(r, 3);
+    EXPECT_NEAR(v[0], 5.0, 1e-6);
+    EXPECT_NEAR(v[1], 7.0, 1e-6);
+    EXPECT_NEAR(v[2], 9.0, 1e-6);
+    EXPECT_EQ(propName(r, 1), "B1");
+    /* the vectors reach the element system dataset */
+    int idx = -1, n = 0;
+    vdm_LibrarySearchDataset(r.p->frame.library, "ERS.VEC.E", 1, &idx, &n);
+    ASSERT_EQ(n, 1);
+    std::vector<float> ers(9, -1.0f);
+    vdm_PERMASLibReadDataset(r.p, idx, ers.data());
+    EXPECT_FLOAT_EQ(ers[0], 2.0f);
+    EXPECT_FLOAT_EQ(ers[7], 7.0f);
+
+    Reader b;
+    g_errors.clear();
+    EXPECT_EQ(b.openText(std::string(kTwoQuads) + "$ELSYS PREF\nNOSUCHSET 1\n"), SYS_ERROR_FILE);
+    EXPECT_TRUE(b.reported("Invalid ELSYS data= NOSUCHSET"));
 }

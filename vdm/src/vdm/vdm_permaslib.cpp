@@ -152,6 +152,13 @@ struct vdm_PERMASLibState
     std::set<std::string> ntrdropped;
     /* ELPROP: "GEODAT MATERIAL" keys and material names to numbers */
     std::map<std::string, int> propkeys, materials;
+    std::vector<int> ownsys; /* node association 4 per node index from 0 */
+    /* result systems: the datasets whose node system table is being
+       filled, that table (-1 where no line gave one), and the tables kept
+       as DOF.CID.N:n (n from 1) */
+    std::vector<vdm_Dataset*> cidpending;
+    std::vector<int> cidtable;
+    std::vector<std::vector<int>> cidtables;
 };
 
 namespace vdm_permaslib
@@ -810,17 +817,29 @@ void indicesOf(vdm_PERMASLib* p, int kind, const std::unordered_map<int, int>& i
         out.push_back(it->second);
 }
 
+/* the mesh's query table, made once: element data and systems by nodes
+   need it */
+vis_GridFun* gridFun(vdm_PERMASLib* p)
+{
+    if (!p->gridfun && p->own)
+    {
+        p->gridfun = vis_GridFunBegin();
+        if (p->gridfun)
+            vis_ConnectGridFun(p->own, p->gridfun);
+    }
+    return p->gridfun;
+}
+
 vis_ElemDat* elemVectors(vdm_PERMASLib* p)
 {
-    if (!p->elemvec)
+    if (!p->elemvec && gridFun(p))
     {
         p->elemvec = vis_ElemDatBegin();
         if (!p->elemvec)
             return nullptr;
         vis_ElemDatPre(p->elemvec, 4);
         vis_ElemDatDef(p->elemvec, (int)p->st->elems.size(), 4, 0, 1);
-        if (p->gridfun)
-            vis_ElemDatSetObject(p->elemvec, VIS_GRIDFUN, p->gridfun);
+        vis_ElemDatSetObject(p->elemvec, VIS_GRIDFUN, p->gridfun);
     }
     return p->elemvec;
 }
@@ -1411,6 +1430,79 @@ uint32_t bitsOf(float v)
     return b;
 }
 
+/* the result system of the pending datasets: none beyond the nodes' own,
+   one kept before, or a new table of its own */
+void dofCid(vdm_PERMASLib* p)
+{
+    vdm_PERMASLibState* s = p->st;
+    if (s->cidpending.empty())
+        return;
+    const std::vector<int>& t = s->cidtable;
+    auto covers = [&](const std::vector<int>& by) {
+        for (size_t i = 0; i < t.size(); i++)
+            if (t[i] != -1 && t[i] != by[i])
+                return false;
+        return true;
+    };
+    std::string link = "DOF.CID.N";
+    if (!covers(s->ownsys))
+    {
+        size_t b = 0;
+        while (b < s->cidtables.size() && !covers(s->cidtables[b]))
+            b++;
+        link += ":" + std::to_string(b + 1);
+        if (b == s->cidtables.size())
+        {
+            s->cidtables.push_back(t);
+            vdm_Dataset* d = vdm_DatasetBegin();
+            if (d)
+            {
+                vdm_DatasetDef(d, link.c_str(), (int64_t)t.size(), (int)t.size(), 1, SYS_INTEGER);
+                vdm_DatasetSetKind(d, -2);
+                vdm_DatasetSetInt(d, 1, (int)b + 1);
+                vdm_LibraryAppendDataset(p->frame.library, d);
+            }
+        }
+    }
+    for (vdm_Dataset* d : s->cidpending)
+        vdm_DatasetAddAttributec(d, "Link.Cid", link.c_str());
+    s->cidpending.clear();
+    s->cidtable.clear();
+}
+
+/* a DATA block's result system per node of its lines, -1 elsewhere; the
+   lines are read to the block's end */
+void blockSystems(vdm_PERMASLib* p, const std::string& rsys, std::vector<int>& out)
+{
+    vdm_PERMASLibState* s = p->st;
+    size_t nn = s->nodes.size();
+    out.assign(nn, -1);
+    const std::vector<int>* per = nullptr;
+    std::string name = rsys;
+    auto alias = s->ntralias.find(name);
+    if (alias != s->ntralias.end())
+        name = alias->second;
+    auto table = s->ntrtables.find(name);
+    if (table != s->ntrtables.end())
+        per = &table->second;
+    else if (rsys == "ROTB" || s->ntrdropped.count(rsys))
+        per = &s->ownsys;
+    int fixed = per ? 0 : toInt(rsys);
+    std::unordered_map<int, int> nodeix;
+    for (size_t i = 0; i < nn; i++)
+        nodeix.emplace(s->nodes[i].id, (int)i);
+    for (;;)
+    {
+        int n = 0;
+        vdm_PERMASInpNextDataLine(p->inp, &n);
+        if (n <= 0)
+            return;
+        auto it = nodeix.find(toInt(param(p, 1)));
+        if (it != nodeix.end())
+            out[(size_t)it->second] = per ? (*per)[(size_t)it->second] : fixed;
+    }
+}
+
 /* a DATA block: its datasets declared (or found) and its place noted */
 void readData(vdm_PERMASLib* p, int count)
 {
@@ -1432,7 +1524,8 @@ void readData(vdm_PERMASLib* p, int count)
         return;
     }
     int lpat = 1, mode = 0, ncol = 0, cplx = 0, tokens = 1;
-    std::string eltype;
+    std::string eltype, rsys;
+    std::vector<vdm_Dataset*> nodal; /* datasets of the block's nodal entries */
     bool haveTime = false, haveFreq = false, haveLoad = false, orig = true;
     float time = 0, freq = 0, load = 0;
     char v[VDM_PERMAS_TOKEN];
@@ -1472,6 +1565,7 @@ void readData(vdm_PERMASLib* p, int count)
         {
             /* a table dropped for matching the nodes' own systems is those */
             std::string r = v;
+            rsys = r;
             if (r != "ROTB" && !s->ntrtables.count(r) && !s->ntralias.count(r) &&
                 !s->ntrdropped.count(r) && !isInt(r))
             {
@@ -1603,9 +1697,34 @@ void readData(vdm_PERMASLib* p, int count)
                 vdm_LibraryAppendDataset(p->frame.library, ds);
             }
             res->pieces.push_back({file, position, line, ncol, half ? 2 : 0, eltype, &en});
+            if (en.loc == 0)
+                nodal.push_back(ds);
         }
     }
-    skipBlock(p);
+    if (rsys.empty() || nodal.empty())
+    {
+        skipBlock(p);
+        return;
+    }
+    std::vector<int> sys;
+    blockSystems(p, rsys, sys);
+    /* an entry's real and imaginary datasets make one pair */
+    for (size_t k = 0; k < nodal.size();)
+    {
+        size_t pair = cplx == 1 && k + 1 < nodal.size() ? 2 : 1;
+        std::vector<vdm_Dataset*> these(nodal.begin() + (ptrdiff_t)k,
+                                        nodal.begin() + (ptrdiff_t)(k + pair));
+        if (these != s->cidpending)
+        {
+            dofCid(p);
+            s->cidpending = these;
+            s->cidtable.assign(sys.size(), -1);
+        }
+        for (size_t i = 0; i < sys.size(); i++)
+            if (sys[i] != -1)
+                s->cidtable[i] = sys[i];
+        k += pair;
+    }
 }
 
 /* the second pass: DATA blocks of the main file and its includes */
@@ -1631,6 +1750,7 @@ bool resultPass(vdm_PERMASLib* p)
         if (p->frame.ierr)
             return false;
     }
+    dofCid(p);
     vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
     return true;
 }
@@ -1828,17 +1948,17 @@ bool finish(vdm_PERMASLib* p)
     for (int i = 0; i < nn; i++)
         if (f.ownsys[(size_t)i])
             vis_ConnectSetNodeAssoc(m, 4, i + 1, f.ownsys[(size_t)i]);
+    s->ownsys = f.ownsys;
     int nsys = 0;
     vsy_HashTableCount(p->coordsys, &nsys);
     if (nsys)
     {
         /* systems on nodes need the mesh and the node ids */
-        vis_GridFun* gf = vis_GridFunBegin();
+        vis_GridFun* gf = gridFun(p);
         vis_IdTran* ids = vis_IdTranBegin();
         int status = gf && ids ? 0 : 1;
         if (!status)
         {
-            vis_ConnectGridFun(m, gf);
             vis_IdTranDef(ids, nn);
             for (int i = 0; i < nn; i++)
                 vis_IdTranSetId(ids, i + 1, s->nodes[(size_t)i].id);
@@ -1848,7 +1968,6 @@ bool finish(vdm_PERMASLib* p)
             vdm_ConnectNodesToGlobal(m, p->coordsys);
         if (ids)
             vis_IdTranEnd(ids);
-        p->gridfun = gf;
         if (status)
         {
             fail(p, kOpen, SYS_ERROR_OPERATION, "Resolve coordinate systems");
@@ -2236,6 +2355,21 @@ void vdm_PERMASLibReadDataset(vdm_PERMASLib* p, int idst, void* data)
         memset(t, 0, 96);
         memcpy(t, p->component, strnlen(p->component, 80));
         memcpy(t + 80, "PERMAS", 6);
+        return;
+    }
+    if (kind == -2)
+    {
+        /* a kept node system table, no system written as 0 */
+        int n = 0;
+        vdm_DatasetGetInt(d, 1, &n);
+        int* v = (int*)data;
+        memset(v, 0, (size_t)lrec * sizeof(int));
+        if (n >= 1 && (size_t)n <= p->st->cidtables.size())
+        {
+            const std::vector<int>& t = p->st->cidtables[(size_t)n - 1];
+            for (size_t i = 0; i < t.size() && (int64_t)i < lrec; i++)
+                v[i] = t[i] < 0 ? 0 : t[i];
+        }
         return;
     }
     if (kind == 1018)
