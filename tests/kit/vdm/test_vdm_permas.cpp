@@ -914,3 +914,72 @@ TEST(VdmPERMASLib, ElementSystemsFromPointsTriadsAndBeamRecords)
     EXPECT_EQ(b.openText(std::string(kTwoQuads) + "$ELSYS PREF\nNOSUCHSET 1\n"), SYS_ERROR_FILE);
     EXPECT_TRUE(b.reported("Invalid ELSYS data= NOSUCHSET"));
 }
+
+namespace test_vdm_permas
+{
+/* the values of the one dataset of that name, empty when there is none */
+std::vector<float> datasetValues(Reader& r, const std::string& name)
+{
+    int idx = -1, n = 0;
+    vdm_LibrarySearchDataset(r.p->frame.library, name.c_str(), 1, &idx, &n);
+    if (n != 1)
+        return {};
+    vdm_Dataset* d = nullptr;
+    vdm_LibraryGetDataset(r.p->frame.library, idx, &d);
+    char dn[256];
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    vdm_DatasetInq(d, dn, &lrec, &nrow, &ncol, &type);
+    std::vector<float> v((size_t)lrec, -1.0f);
+    vdm_PERMASLibReadDataset(r.p, idx, v.data());
+    return v;
+}
+
+std::vector<float> placed(size_t n, size_t at, std::vector<float> values)
+{
+    std::vector<float> v(n, 0.0f);
+    for (size_t k = 0; k < values.size(); k++)
+        v[at + k] = values[k];
+    return v;
+}
+} // namespace test_vdm_permas
+
+/* result rows of each layout: nodal, element and element-node rows, rows
+   whose COLUMN picks one entry, and columns filling components further on */
+TEST(VdmPERMASLib, ResultRowsOfEachLayout)
+{
+    using namespace test_vdm_permas;
+    const std::string model = "$COOR\n1 0 0 0\n2 1 0 0\n3 2 0 0\n$ELEMENT TYPE = FLA2\n1 1 2\n";
+    struct Case
+    {
+        const char* block;
+        const char* dataset;
+        std::vector<float> values;
+    } cases[] = {
+        {"CASYS NCOL = 3 COLUMN = 2\n2 0.5 0.25 2", "DIR_COS.[NORMAL,CONTACT].N:1",
+         placed(27, 9 + 3, {0.5f, 0.25f, 2})},
+        {"CASYS NCOL = 3 COLUMN = 3\n1 7 8 9", "DIR_COS.[NORMAL,CONTACT].N:1",
+         placed(27, 6, {7, 8, 9})},
+        {"CADEF NCOL = 1 COLUMN = 5\n3 42", "UNKNOWN.[KINK_ANGLE].N:1", {0, 0, 42}},
+        {"PRINSTRESS NCOL = 12\n1 1 2 3 4 5 6 7 8 9 10 11 12", "S.[PRINCIPAL].N:1",
+         placed(9, 0, {1, 2, 3})},
+        {"PRINSTRESS NCOL = 12\n1 1 2 3 4 5 6 7 8 9 10 11 12", "DIR_COS.[PRINCIPAL,STRESS].N:1",
+         placed(27, 0, {4, 5, 6, 7, 8, 9, 10, 11, 12})},
+        {"EKINMASS NCOL = 1\n1 5.5", "UNKNOWN.[KINETIC_ENERGY_PER_MASS].E:1", {5.5f}},
+        {"MAFORCE ELTYPE = FLA2 NCOL = 6\n1 1 2 3 4 5 6", "FORCE.[MAG].EL:1", {1, 2, 3, 4, 5, 6}},
+        {"POTE NCOL = 4\n2 1 2 3 4", "ELEC_POT.N:1", {0, 4, 0}},
+        {"CAPRESV NCOL = 6\n3 1 2 3 4 5 6", "TRAC.[CONTACT,SHEAR].N:1", placed(9, 6, {4, 5, 6})},
+    };
+    for (const Case& c : cases)
+    {
+        Reader r;
+        g_errors.clear();
+        ASSERT_EQ(r.openText(model + "$DATA " + c.block + "\n"), 0) << c.block;
+        EXPECT_EQ(datasetValues(r, c.dataset), c.values) << c.block << " -> " << c.dataset;
+    }
+    /* a per-column row without COLUMN declares nothing */
+    Reader none;
+    ASSERT_EQ(none.openText(model + "$DATA CADEF NCOL = 1\n3 42\n"), 0);
+    EXPECT_TRUE(datasetValues(none, "UNKNOWN.[KINK_ANGLE].N:1").empty());
+    EXPECT_TRUE(datasetValues(none, "UNKNOWN.[DEF_COUNTER].N:1").empty());
+}

@@ -83,8 +83,9 @@ struct vdm_PERMASResultEntry
 struct vdm_PERMASResultRow
 {
     const char* name;
-    vdm_PERMASResultEntry entries[5];
+    int percol; /* the block's COLUMN picks the one entry */
     int nentries;
+    vdm_PERMASResultEntry entries[6];
 };
 
 /* where a block of values lies and how its lines are read */
@@ -1365,54 +1366,154 @@ bool progress(vdm_PERMASLib* p)
     return true;
 }
 
-/* the result blocks read: nodal rows (each row's first entries) and
-   element rows without element-type filters */
+/* the result blocks read, by layout: one entry per dataset, or with
+   percol one entry per COLUMN of the block */
 const vdm_PERMASResultRow kResults[] = {
-    {"DISP",
-     {{"D", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
+    {"ACCE", 0, 3, {{"A", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
+      {"UNKNOWN", {"RATE_TWIST_ACCEL", "", ""}, 0, 1, {7}, {1}},
+      {"A", {"FLUID", "", ""}, 0, 1, {8}, {1}}}},
+    {"ACCPOTE", 0, 2, {{"UNKNOWN", {"ACC_MAGPOT", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}},
+      {"UNKNOWN", {"ACC_ELECPOT", "", ""}, 0, 1, {4}, {1}}}},
+    {"CADEF", 1, 6, {{"UNKNOWN", {"DEF_COUNTER", "", ""}, 0, 1, {1}, {1}},
+      {"UNKNOWN", {"DEF_TYPE", "", ""}, 0, 1, {1}, {1}},
+      {"UNKNOWN", {"DOF_FAM_TYPE", "", ""}, 0, 1, {1}, {1}},
+      {"UNKNOWN", {"ISOLATION_TYPE", "", ""}, 0, 1, {1}, {1}},
+      {"UNKNOWN", {"KINK_ANGLE", "", ""}, 0, 1, {1}, {1}},
+      {"UNKNOWN", {"DOUBLET_TYPE", "", ""}, 0, 1, {1}, {1}}}},
+    {"INICADEF", 1, 6, {{"UNKNOWN", {"INITIAL", "DEF_COUNTER", ""}, 0, 1, {1}, {1}},
+      {"UNKNOWN", {"INITIAL", "DEF_TYPE", ""}, 0, 1, {1}, {1}},
+      {"UNKNOWN", {"INITIAL", "DOF_FAM_TYPE", ""}, 0, 1, {1}, {1}},
+      {"UNKNOWN", {"INITIAL", "ISOLATION_TYPE", ""}, 0, 1, {1}, {1}},
+      {"UNKNOWN", {"INITIAL", "KINK_ANGLE", ""}, 0, 1, {1}, {1}},
+      {"UNKNOWN", {"INITIAL", "DOUBLET_TYPE", ""}, 0, 1, {1}, {1}}}},
+    {"CADISP", 0, 2, {{"GAP", {"NORMAL", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}},
+      {"GAP", {"SHEAR", "", ""}, 0, 3, {4, 5, 6}, {1, 2, 3}}}},
+    {"CAFRATIO", 0, 4, {{"UNKNOWN", {"EFF_FRIC_COEFF", "", ""}, 0, 1, {1}, {1}},
+      {"UNKNOWN", {"PERCENT_SATUR_STICK_FORC", "", ""}, 0, 1, {2}, {1}},
+      {"UNKNOWN", {"PERCENT_SLIP_SATUR_DEFICIT", "", ""}, 0, 1, {3}, {1}},
+      {"UNKNOWN", {"SLIP_FORC_DECL_ANGLE", "", ""}, 0, 1, {4}, {1}}}},
+    {"CAFWORK", 0, 1, {{"ENERGY", {"FRICTION", "", ""}, 0, 1, {1}, {1}}}},
+    {"CAFWORKDENS", 0, 1, {{"ENERGY_DENSITY", {"FRICTION", "", ""}, 0, 1, {1}, {1}}}},
+    {"CAGAPS", 0, 1, {{"GAP", {"NORMAL", "MAG", ""}, 0, 1, {1}, {1}}}},
+    {"CAGAPV", 0, 2, {{"GAP", {"NORMAL", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}},
+      {"GAP", {"TANG", "", ""}, 0, 3, {4, 5, 6}, {1, 2, 3}}}},
+    {"CAGGEO", 0, 1, {{"UNKNOWN", {"NADIR_VECTOR", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}}}},
+    {"INICAGEO", 0, 1, {{"UNKNOWN", {"INITIAL", "NADIR_VECTOR", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}}}},
+    {"CAPRES", 0, 2, {{"PRES", {"CONTACT", "", ""}, 0, 1, {1}, {1}},
+      {"UNKNOWN", {"FRICTION_SHEAR_VECTOR", "", ""}, 0, 3, {2, 3, 4}, {1, 2, 3}}}},
+    {"CAPRESV", 0, 2, {{"TRAC", {"CONTACT", "NORMAL", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}},
+      {"TRAC", {"CONTACT", "SHEAR", ""}, 0, 3, {4, 5, 6}, {1, 2, 3}}}},
+    {"CAREAK", 0, 2, {{"FORCE", {"NORMAL", "CONTACT", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}},
+      {"FORCE", {"CONTACT", "SHEAR", ""}, 0, 3, {4, 5, 6}, {1, 2, 3}}}},
+    {"CAREL", 0, 2, {{"D", {"NORMAL", "CONTACT", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}},
+      {"D", {"CONTACT", "TANG", ""}, 0, 3, {4, 5, 6}, {1, 2, 3}}}},
+    {"CAVELO", 0, 2, {{"V", {"NORMAL", "CONTACT", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}},
+      {"V", {"CONTACT", "TANG", ""}, 0, 3, {4, 5, 6}, {1, 2, 3}}}},
+    {"COORCHANGE", 0, 1, {{"X", {"CHANGE", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}}}},
+    {"COORMOD", 0, 1, {{"X", {"MOD", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}}}},
+    {"CUTTINGFLUX", 0, 2, {{"UNKNOWN", {"", "", ""}, 0, 1, {1}, {1}},
+      {"UNKNOWN", {"DIFF", "", ""}, 0, 1, {2}, {1}}}},
+    {"CARESI", 0, 2, {{"R", {"NORMAL", "CONTACT", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}},
+      {"R", {"CONTACT", "TANG", ""}, 0, 3, {4, 5, 6}, {1, 2, 3}}}},
+    {"CASTATE", 0, 1, {{"STAT", {"CONTACT", "", ""}, 0, 1, {1}, {1}}}},
+    {"CASYS", 1, 3, {{"DIR_COS", {"NORMAL", "CONTACT", ""}, 0, 9, {1, 2, 3}, {1, 2, 3}},
+      {"DIR_COS", {"NORMAL", "CONTACT", ""}, 0, 9, {1, 2, 3}, {4, 5, 6}},
+      {"DIR_COS", {"NORMAL", "CONTACT", ""}, 0, 9, {1, 2, 3}, {7, 8, 9}}}},
+    {"INICASYS", 1, 3, {{"DIR_COS", {"NORMAL", "CONTACT", "INITIAL"}, 0, 9, {1, 2, 3}, {1, 2, 3}},
+      {"DIR_COS", {"NORMAL", "CONTACT", "INITIAL"}, 0, 9, {1, 2, 3}, {4, 5, 6}},
+      {"DIR_COS", {"NORMAL", "CONTACT", "INITIAL"}, 0, 9, {1, 2, 3}, {7, 8, 9}}}},
+    {"INIPTSYS", 1, 3, {{"DIR_COS", {"INITIAL", "PRETENSION", ""}, 0, 9, {1, 2, 3}, {1, 2, 3}},
+      {"DIR_COS", {"INITIAL", "PRETENSION", ""}, 0, 9, {1, 2, 3}, {4, 5, 6}},
+      {"DIR_COS", {"INITIAL", "PRETENSION", ""}, 0, 9, {1, 2, 3}, {7, 8, 9}}}},
+    {"INITHREADSYS", 1, 3, {{"DIR_COS", {"INITIAL", "THREAD", ""}, 0, 9, {1, 2, 3}, {1, 2, 3}},
+      {"DIR_COS", {"INITIAL", "THREAD", ""}, 0, 9, {1, 2, 3}, {4, 5, 6}},
+      {"DIR_COS", {"INITIAL", "THREAD", ""}, 0, 9, {1, 2, 3}, {7, 8, 9}}}},
+    {"INIPTDEF", 1, 3, {{"UNKNOWN", {"INITIAL", "PRETENSION", "DEF_TYPE"}, 0, 1, {1}, {1}},
+      {"UNKNOWN", {"INITIAL", "PRETENSION", "DEP_TYPE"}, 0, 1, {1}, {1}},
+      {"UNKNOWN", {"INITIAL", "PRETENSION", "ISOLATION_TYPE"}, 0, 1, {1}, {1}}}},
+    {"CAGEOUPRESI", 0, 1, {{"R", {"CONTACT", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}}}},
+    {"DISP", 0, 5, {{"D", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
       {"UNKNOWN", {"TWIST", "", ""}, 0, 1, {7}, {1}},
       {"D", {"FLUID", "", ""}, 0, 1, {8}, {1}},
       {"D", {"SCALAR", "", ""}, 0, 1, {9}, {1}},
-      {"THICKNESS", {"INC", "", ""}, 0, 1, {10}, {1}}},
-     5},
-    {"VELO",
-     {{"V", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
-      {"UNKNOWN", {"RATE_TWIST_VEL", "", ""}, 0, 1, {7}, {1}},
-      {"V", {"FLUID", "", ""}, 0, 1, {8}, {1}}},
-     3},
-    {"ACCE",
-     {{"A", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
-      {"UNKNOWN", {"RATE_TWIST_ACCEL", "", ""}, 0, 1, {7}, {1}},
-      {"A", {"FLUID", "", ""}, 0, 1, {8}, {1}}},
-     3},
-    {"REAK",
-     {{"R", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
+      {"THICKNESS", {"INC", "", ""}, 0, 1, {10}, {1}}}},
+    {"DIVA", 0, 1, {{"UNKNOWN", {"DIVA", "", ""}, 2, 1, {1}, {1}}}},
+    {"EFFCREEPSTRN", 0, 1, {{"E", {"EFF", "CREEP", ""}, 2, 1, {1}, {1}}}},
+    {"EFFCREEPSTRS", 0, 1, {{"S", {"EFF", "CREEP", ""}, 2, 1, {1}, {1}}}},
+    {"EFFELASSTRN", 0, 1, {{"E", {"EFF", "ELAST", ""}, 2, 1, {1}, {1}}}},
+    {"EFFELASSTRS", 0, 1, {{"S", {"EFF", "ELAST", ""}, 2, 1, {1}, {1}}}},
+    {"EFFPLASTSTRN", 0, 1, {{"E", {"EFF", "PLAST", ""}, 2, 1, {1}, {1}}}},
+    {"EFRATIO", 0, 1, {{"UNKNOWN", {"FILL_RATIO", "", ""}, 1, 1, {1}, {1}}}},
+    {"ESRAD", 0, 1, {{"POWER", {"SOUND", "", ""}, 1, 1, {1}, {1}}}},
+    {"ESOUNDRADD", 0, 1, {{"POWER_DENSITY", {"SOUND", "", ""}, 1, 1, {1}, {1}}}},
+    {"ETEMP", 0, 1, {{"TEMP", {"", "", ""}, 2, 1, {1}, {1}}}},
+    {"GKCLOSURE", 0, 1, {{"UNKNOWN", {"GASKET_CLOSURE", "", ""}, 2, 1, {1}, {1}}}},
+    {"GKPRESSURE", 0, 1, {{"PRES", {"GASKET", "", ""}, 2, 1, {1}, {1}}}},
+    {"EMIS", 0, 3, {{"S", {"VONMISES", "MAXIMUM", ""}, 1, 1, {1}, {1}},
+      {"S", {"VONMISES", "MEAN", ""}, 1, 1, {2}, {1}},
+      {"S", {"VONMISES", "MINIMUM", ""}, 1, 1, {3}, {1}}}},
+    {"ELCHARGE", 0, 1, {{"Q", {"", "", ""}, 2, 1, {1}, {1}}}},
+    {"ELCURR", 0, 1, {{"J", {"", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}}}},
+    {"ELFIELDST", 0, 1, {{"ELEC_FIELD", {"", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}}}},
+    {"ELFLUXD", 0, 1, {{"ELEC_FLUX", {"", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}}}},
+    {"MAFIELDST", 0, 1, {{"MAG_FIELD", {"", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}}}},
+    {"MAFORCE", 0, 1, {{"FORCE", {"MAG", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}}}},
+    {"MAFLUXD", 0, 1, {{"MAG_FLUX", {"", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}}}},
+    {"ELFORCE", 0, 1, {{"UNKNOWN", {"ELEC_FORCE", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}}}},
+    {"EKIN", 0, 1, {{"KE", {"", "", ""}, 1, 1, {1}, {1}}}},
+    {"EKINVOL", 0, 1, {{"KE_DENSITY", {"", "", ""}, 1, 1, {1}, {1}}}},
+    {"EKINMASS", 0, 1, {{"UNKNOWN", {"KINETIC_ENERGY_PER_MASS", "", ""}, 1, 1, {1}, {1}}}},
+    {"ELSE", 0, 1, {{"SE", {"", "", ""}, 1, 1, {1}, {1}}}},
+    {"ELSEVOL", 0, 1, {{"SE_DENSITY", {"", "", ""}, 1, 1, {1}, {1}}}},
+    {"ELSEMASS", 0, 1, {{"UNKNOWN", {"STRAIN_ENERGY_PER_MASS", "", ""}, 1, 1, {1}, {1}}}},
+    {"ELEMENTCOG", 0, 1, {{"X", {"COG", "", ""}, 1, 3, {1, 2, 3}, {1, 2, 3}}}},
+    {"HEATFLUX", 0, 1, {{"HEAT_FLUX", {"MAG", "", ""}, 1, 1, {1}, {1}}}},
+    {"HEATFLUXDENS", 0, 1, {{"UNKNOWN", {"HEAT_FLUX_DENS", "", ""}, 1, 1, {1}, {1}}}},
+    {"INICAGAPS", 0, 1, {{"GAP", {"INITIAL", "", ""}, 0, 1, {1}, {1}}}},
+    {"FLUIDNORMAL", 0, 1, {{"UNKNOWN", {"FLUID", "NORMAL", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}}}},
+    {"INICAGAPV", 0, 2, {{"GAP", {"INITIAL", "NORMAL", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}},
+      {"GAP", {"INITIAL", "TANG", ""}, 0, 3, {4, 5, 6}, {1, 2, 3}}}},
+    {"INICASTATE", 0, 1, {{"STAT", {"INITIAL", "CONTACT", ""}, 0, 1, {1}, {1}}}},
+    {"NPSTRAIN", 0, 1, {{"E", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}}},
+    {"NPSTRESS", 0, 1, {{"S", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}}},
+    {"POTE", 0, 2, {{"MAG_POT", {"", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}},
+      {"ELEC_POT", {"", "", ""}, 0, 1, {4}, {1}}}},
+    {"PRES", 0, 1, {{"PRES", {"", "", ""}, 0, 1, {1}, {1}}}},
+    {"YIELDLIMIT", 0, 1, {{"S", {"YIELD", "", ""}, 0, 1, {1}, {1}}}},
+    {"PTFORCE", 0, 1, {{"FORCE", {"PRETENSION", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}}}},
+    {"SFSMOOTHING", 0, 1, {{"UNKNOWN", {"SURF_SMOOTHING", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}}}},
+    {"SFSYSTEM", 0, 1, {{"UNKNOWN", {"NORMAL", "SURF", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}}}},
+    {"SNDPARTVEL", 0, 1, {{"V", {"SOUND", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}}}},
+    {"SNDPARTVMAG", 0, 1, {{"V", {"SOUND", "MAG", ""}, 0, 1, {1}, {1}}}},
+    {"PRINSTRAIN", 0, 2, {{"E", {"PRINCIPAL", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}},
+      {"DIR_COS", {"PRINCIPAL", "STRAIN", ""}, 0, 9, {4, 5, 6, 7, 8, 9, 10, 11, 12}, {1, 2, 3, 4, 5, 6, 7, 8, 9}}}},
+    {"PRINSTRESS", 0, 2, {{"S", {"PRINCIPAL", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}},
+      {"DIR_COS", {"PRINCIPAL", "STRESS", ""}, 0, 9, {4, 5, 6, 7, 8, 9, 10, 11, 12}, {1, 2, 3, 4, 5, 6, 7, 8, 9}}}},
+    {"REAK", 0, 5, {{"R", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
       {"UNKNOWN", {"BIMOMENT", "", ""}, 0, 1, {7}, {1}},
       {"PRES", {"FLUID", "", ""}, 0, 1, {8}, {1}},
       {"R", {"SCALAR", "", ""}, 0, 1, {9}, {1}},
-      {"UNKNOWN", {"THICK_CHANGE_FORCE", "", ""}, 0, 1, {10}, {1}}},
-     5},
-    {"TEMP",
-     {{"TEMP", {"", "", ""}, 0, 1, {1}, {1}}, {"TEMP", {"INC", "", ""}, 0, 1, {2}, {1}}},
-     2},
-    {"PRES", {{"PRES", {"", "", ""}, 0, 1, {1}, {1}}}, 1},
-    {"NPSTRESS", {{"S", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}}, 1},
-    {"NPSTRAIN", {{"E", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}}, 1},
-    {"EMIS",
-     {{"S", {"VONMISES", "MAXIMUM", ""}, 1, 1, {1}, {1}},
-      {"S", {"VONMISES", "MEAN", ""}, 1, 1, {2}, {1}},
-      {"S", {"VONMISES", "MINIMUM", ""}, 1, 1, {3}, {1}}},
-     3},
-    {"EKIN", {{"KE", {"", "", ""}, 1, 1, {1}, {1}}}, 1},
-    {"EKINVOL", {{"KE_DENSITY", {"", "", ""}, 1, 1, {1}, {1}}}, 1},
-    {"ELSE", {{"SE", {"", "", ""}, 1, 1, {1}, {1}}}, 1},
-    {"ELSEVOL", {{"SE_DENSITY", {"", "", ""}, 1, 1, {1}, {1}}}, 1},
-    {"ELEMENTCOG", {{"X", {"COG", "", ""}, 1, 3, {1, 2, 3}, {1, 2, 3}}}, 1},
-    {"HEATFLUX", {{"HEAT_FLUX", {"MAG", "", ""}, 1, 1, {1}, {1}}}, 1},
-    {"ETEMP", {{"TEMP", {"", "", ""}, 2, 1, {1}, {1}}}, 1},
-    {"ELCURR", {{"J", {"", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}}}, 1},
-    {"GKPRESSURE", {{"PRES", {"GASKET", "", ""}, 2, 1, {1}, {1}}}, 1},
-    {"X_ELPRINCMP", {{"S", {"PRINCIPAL", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}}}, 1},
+      {"UNKNOWN", {"THICK_CHANGE_FORCE", "", ""}, 0, 1, {10}, {1}}}},
+    {"CUTTINGFORCE", 0, 5, {{"FORCE", {"CUTTING", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
+      {"UNKNOWN", {"CUTTING", "", ""}, 0, 1, {7}, {1}},
+      {"PRES", {"FLUID", "CUTTING", ""}, 0, 1, {8}, {1}},
+      {"R", {"SCALAR", "CUTTING", ""}, 0, 1, {9}, {1}},
+      {"UNKNOWN", {"THICK_CHANGE_FORCE", "CUTTING", ""}, 0, 1, {10}, {1}}}},
+    {"REAKD", 0, 3, {{"R", {"DEP_DOFS", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
+      {"UNKNOWN", {"BIMOMENT", "DEP_DOFS", ""}, 0, 1, {7}, {1}},
+      {"PRES", {"FLUID", "DEP_DOFS", ""}, 0, 1, {8}, {1}}}},
+    {"TEMP", 0, 2, {{"TEMP", {"", "", ""}, 0, 1, {1}, {1}},
+      {"TEMP", {"INC", "", ""}, 0, 1, {2}, {1}}}},
+    {"NFRATIO", 0, 1, {{"UNKNOWN", {"FILLING_RATIO", "", ""}, 0, 1, {1}, {1}}}},
+    {"NPGRADTEMP", 0, 1, {{"TEMP_GRAD", {"", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}}}},
+    {"NPHEATFLOW", 0, 1, {{"HEAT_FLOW", {"", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}}}},
+    {"VELO", 0, 3, {{"V", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
+      {"UNKNOWN", {"RATE_TWIST_VEL", "", ""}, 0, 1, {7}, {1}},
+      {"V", {"FLUID", "", ""}, 0, 1, {8}, {1}}}},
+    {"VELPOTE", 0, 2, {{"UNKNOWN", {"VEL_MAGPOT", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}},
+      {"UNKNOWN", {"VEL_ELECPOT", "", ""}, 0, 1, {4}, {1}}}},
+    {"X_ELPRINCMP", 0, 1, {{"S", {"PRINCIPAL", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}}}},
+    {"X_ELVE", 0, 1, {{"UNKNOWN", {"TEST_INFO", "", ""}, 1, 1, {1}, {1}}}},
 };
 
 int qualCode(const char* name)
@@ -1523,7 +1624,7 @@ void readData(vdm_PERMASLib* p, int count)
         skipBlock(p);
         return;
     }
-    int lpat = 1, mode = 0, ncol = 0, cplx = 0, tokens = 1;
+    int lpat = 1, mode = 0, ncol = 0, cplx = 0, tokens = 1, column = 0;
     std::string eltype, rsys;
     std::vector<vdm_Dataset*> nodal; /* datasets of the block's nodal entries */
     bool haveTime = false, haveFreq = false, haveLoad = false, orig = true;
@@ -1559,6 +1660,8 @@ void readData(vdm_PERMASLib* p, int count)
             mode = atoi(v);
         else if (w == "NCOL")
             ncol = atoi(v);
+        else if (w == "COLUMN")
+            column = atoi(v);
         else if (w == "ELTYPE")
             eltype = v;
         else if (w == "RSYS")
@@ -1620,6 +1723,8 @@ void readData(vdm_PERMASLib* p, int count)
     for (int e = 0; e < row->nentries; e++)
     {
         const vdm_PERMASResultEntry& en = row->entries[e];
+        if (row->percol && e + 1 != column)
+            continue;
         if (gated && ((e == 1 && !met({"BECOP", "BEAM2W"})) || (e == 2 && !met({"FSCPIPE2"})) ||
                       e == 3 ||
                       (e == 4 && !met({"TRIMS3", "TRIMS6", "QUAMS4", "QUAMS8", "QUAMS9"}))))
@@ -1641,6 +1746,9 @@ void readData(vdm_PERMASLib* p, int count)
                 else
                     extra += (extra.empty() ? "" : ",") + std::string(en.qual[q]);
             }
+        /* a column picked from a row of several columns names its dataset */
+        if (column > 0 && !row->percol)
+            extra += (extra.empty() ? "" : ",") + std::string("COL=") + std::to_string(column);
         /* imaginary, amplitude and phase blocks name their own datasets */
         int dcplx = cplx < 0 ? -cplx : cplx;
         for (int half = 0; half < (cplx == 1 ? 2 : 1); half++)
