@@ -983,3 +983,41 @@ TEST(VdmPERMASLib, ResultRowsOfEachLayout)
     EXPECT_TRUE(datasetValues(none, "UNKNOWN.[KINK_ANGLE].N:1").empty());
     EXPECT_TRUE(datasetValues(none, "UNKNOWN.[DEF_COUNTER].N:1").empty());
 }
+
+/* section forces and moments: entries chosen by the block's ELTYPE, column
+   lists that fill components out of order, and values given at the corner
+   nodes only that the other nodes take by interpolation */
+TEST(VdmPERMASLib, StressResultantsByElementType)
+{
+    using namespace test_vdm_permas;
+    /* connectivity places: FLA3 0-2, BECOS 3-4, QUAD4 5-8, DAMP3 9-10 */
+    const std::string model = "$COOR\n1 0 0 0\n2 1 0 0\n3 2 0 0\n4 2 1 0\n"
+                              "$ELEMENT TYPE = FLA3\n1 1 2 3\n$ELEMENT TYPE = BECOS\n2 3 4\n"
+                              "$ELEMENT TYPE = QUAD4\n3 1 2 3 4\n$ELEMENT TYPE = DAMP3\n4 2 4\n";
+    struct Case
+    {
+        const char* block;
+        const char* dataset;
+        std::vector<float> values;
+    } cases[] = {
+        {"ELTYPE = FLA3 NCOL = 2\n1 10 30", "SFM.[NORMAL].EL:1", placed(11, 0, {10, 20, 30})},
+        {"ELTYPE = BECOS NCOL = 12\n2 1 2 3 4 5 6 11 12 13 14 15 16", "SFM.EL:1",
+         placed(88, 24, {1, 4, 5, 6, 2, 3, 0, 0, 11, 14, 15, 16, 12, 13, 0, 0})},
+        {"ELTYPE = QUAD4 NCOL = 8\n3 1 2 3 4 5 6 7 8", "SFM.E:1",
+         placed(32, 16, {1, 2, 3, 6, 7, 8, 5, 4})},
+        {"ELTYPE = DAMP3 NCOL = 6\n4 1 2 3 4 5 6", "SFM.EL:1", placed(33, 27, {1, 2, 3, 4, 5, 6})},
+    };
+    for (const Case& c : cases)
+    {
+        Reader r;
+        g_errors.clear();
+        ASSERT_EQ(r.openText(model + "$DATA STRESSRES " + c.block + "\n"), 0) << c.block;
+        EXPECT_EQ(datasetValues(r, c.dataset), c.values) << c.block << " -> " << c.dataset;
+    }
+    /* a type the row has no entry for declares nothing */
+    Reader r;
+    ASSERT_EQ(r.openText(model + "$DATA STRESSRES ELTYPE = HEXE8 NCOL = 8\n1 1 2 3 4 5 6 7 8\n"),
+              0);
+    EXPECT_TRUE(datasetValues(r, "SFM.EL:1").empty());
+    EXPECT_TRUE(datasetValues(r, "SFM.E:1").empty());
+}

@@ -23,6 +23,7 @@
 #include "vis_gprop.h"
 #include "vis_gridfun.h"
 #include "vis_idtran.h"
+#include "vis_midside.h"
 #include "vis_shape.h"
 #include "vsy_hashtable.h"
 #include "vut_err.h"
@@ -78,6 +79,10 @@ struct vdm_PERMASResultEntry
     int ncomp;
     int cols[10]; /* 0 ends */
     int comps[10];
+    /* blocks of these ELTYPEs only (blank-separated); "!" blocks of any
+       other type when no earlier entry served them; null any block */
+    const char* eltypes;
+    int corners; /* element-node values at the corner nodes only */
 };
 
 struct vdm_PERMASResultRow
@@ -85,7 +90,7 @@ struct vdm_PERMASResultRow
     const char* name;
     int percol; /* the block's COLUMN picks the one entry */
     int nentries;
-    vdm_PERMASResultEntry entries[6];
+    vdm_PERMASResultEntry entries[8];
 };
 
 /* where a block of values lies and how its lines are read */
@@ -1369,151 +1374,163 @@ bool progress(vdm_PERMASLib* p)
 /* the result blocks read, by layout: one entry per dataset, or with
    percol one entry per COLUMN of the block */
 const vdm_PERMASResultRow kResults[] = {
-    {"ACCE", 0, 3, {{"A", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
-      {"UNKNOWN", {"RATE_TWIST_ACCEL", "", ""}, 0, 1, {7}, {1}},
-      {"A", {"FLUID", "", ""}, 0, 1, {8}, {1}}}},
-    {"ACCPOTE", 0, 2, {{"UNKNOWN", {"ACC_MAGPOT", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}},
-      {"UNKNOWN", {"ACC_ELECPOT", "", ""}, 0, 1, {4}, {1}}}},
-    {"CADEF", 1, 6, {{"UNKNOWN", {"DEF_COUNTER", "", ""}, 0, 1, {1}, {1}},
-      {"UNKNOWN", {"DEF_TYPE", "", ""}, 0, 1, {1}, {1}},
-      {"UNKNOWN", {"DOF_FAM_TYPE", "", ""}, 0, 1, {1}, {1}},
-      {"UNKNOWN", {"ISOLATION_TYPE", "", ""}, 0, 1, {1}, {1}},
-      {"UNKNOWN", {"KINK_ANGLE", "", ""}, 0, 1, {1}, {1}},
-      {"UNKNOWN", {"DOUBLET_TYPE", "", ""}, 0, 1, {1}, {1}}}},
-    {"INICADEF", 1, 6, {{"UNKNOWN", {"INITIAL", "DEF_COUNTER", ""}, 0, 1, {1}, {1}},
-      {"UNKNOWN", {"INITIAL", "DEF_TYPE", ""}, 0, 1, {1}, {1}},
-      {"UNKNOWN", {"INITIAL", "DOF_FAM_TYPE", ""}, 0, 1, {1}, {1}},
-      {"UNKNOWN", {"INITIAL", "ISOLATION_TYPE", ""}, 0, 1, {1}, {1}},
-      {"UNKNOWN", {"INITIAL", "KINK_ANGLE", ""}, 0, 1, {1}, {1}},
-      {"UNKNOWN", {"INITIAL", "DOUBLET_TYPE", ""}, 0, 1, {1}, {1}}}},
-    {"CADISP", 0, 2, {{"GAP", {"NORMAL", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}},
-      {"GAP", {"SHEAR", "", ""}, 0, 3, {4, 5, 6}, {1, 2, 3}}}},
-    {"CAFRATIO", 0, 4, {{"UNKNOWN", {"EFF_FRIC_COEFF", "", ""}, 0, 1, {1}, {1}},
-      {"UNKNOWN", {"PERCENT_SATUR_STICK_FORC", "", ""}, 0, 1, {2}, {1}},
-      {"UNKNOWN", {"PERCENT_SLIP_SATUR_DEFICIT", "", ""}, 0, 1, {3}, {1}},
-      {"UNKNOWN", {"SLIP_FORC_DECL_ANGLE", "", ""}, 0, 1, {4}, {1}}}},
-    {"CAFWORK", 0, 1, {{"ENERGY", {"FRICTION", "", ""}, 0, 1, {1}, {1}}}},
-    {"CAFWORKDENS", 0, 1, {{"ENERGY_DENSITY", {"FRICTION", "", ""}, 0, 1, {1}, {1}}}},
-    {"CAGAPS", 0, 1, {{"GAP", {"NORMAL", "MAG", ""}, 0, 1, {1}, {1}}}},
-    {"CAGAPV", 0, 2, {{"GAP", {"NORMAL", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}},
-      {"GAP", {"TANG", "", ""}, 0, 3, {4, 5, 6}, {1, 2, 3}}}},
-    {"CAGGEO", 0, 1, {{"UNKNOWN", {"NADIR_VECTOR", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}}}},
-    {"INICAGEO", 0, 1, {{"UNKNOWN", {"INITIAL", "NADIR_VECTOR", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}}}},
-    {"CAPRES", 0, 2, {{"PRES", {"CONTACT", "", ""}, 0, 1, {1}, {1}},
-      {"UNKNOWN", {"FRICTION_SHEAR_VECTOR", "", ""}, 0, 3, {2, 3, 4}, {1, 2, 3}}}},
-    {"CAPRESV", 0, 2, {{"TRAC", {"CONTACT", "NORMAL", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}},
-      {"TRAC", {"CONTACT", "SHEAR", ""}, 0, 3, {4, 5, 6}, {1, 2, 3}}}},
-    {"CAREAK", 0, 2, {{"FORCE", {"NORMAL", "CONTACT", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}},
-      {"FORCE", {"CONTACT", "SHEAR", ""}, 0, 3, {4, 5, 6}, {1, 2, 3}}}},
-    {"CAREL", 0, 2, {{"D", {"NORMAL", "CONTACT", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}},
-      {"D", {"CONTACT", "TANG", ""}, 0, 3, {4, 5, 6}, {1, 2, 3}}}},
-    {"CAVELO", 0, 2, {{"V", {"NORMAL", "CONTACT", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}},
-      {"V", {"CONTACT", "TANG", ""}, 0, 3, {4, 5, 6}, {1, 2, 3}}}},
-    {"COORCHANGE", 0, 1, {{"X", {"CHANGE", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}}}},
-    {"COORMOD", 0, 1, {{"X", {"MOD", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}}}},
-    {"CUTTINGFLUX", 0, 2, {{"UNKNOWN", {"", "", ""}, 0, 1, {1}, {1}},
-      {"UNKNOWN", {"DIFF", "", ""}, 0, 1, {2}, {1}}}},
-    {"CARESI", 0, 2, {{"R", {"NORMAL", "CONTACT", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}},
-      {"R", {"CONTACT", "TANG", ""}, 0, 3, {4, 5, 6}, {1, 2, 3}}}},
-    {"CASTATE", 0, 1, {{"STAT", {"CONTACT", "", ""}, 0, 1, {1}, {1}}}},
-    {"CASYS", 1, 3, {{"DIR_COS", {"NORMAL", "CONTACT", ""}, 0, 9, {1, 2, 3}, {1, 2, 3}},
-      {"DIR_COS", {"NORMAL", "CONTACT", ""}, 0, 9, {1, 2, 3}, {4, 5, 6}},
-      {"DIR_COS", {"NORMAL", "CONTACT", ""}, 0, 9, {1, 2, 3}, {7, 8, 9}}}},
-    {"INICASYS", 1, 3, {{"DIR_COS", {"NORMAL", "CONTACT", "INITIAL"}, 0, 9, {1, 2, 3}, {1, 2, 3}},
-      {"DIR_COS", {"NORMAL", "CONTACT", "INITIAL"}, 0, 9, {1, 2, 3}, {4, 5, 6}},
-      {"DIR_COS", {"NORMAL", "CONTACT", "INITIAL"}, 0, 9, {1, 2, 3}, {7, 8, 9}}}},
-    {"INIPTSYS", 1, 3, {{"DIR_COS", {"INITIAL", "PRETENSION", ""}, 0, 9, {1, 2, 3}, {1, 2, 3}},
-      {"DIR_COS", {"INITIAL", "PRETENSION", ""}, 0, 9, {1, 2, 3}, {4, 5, 6}},
-      {"DIR_COS", {"INITIAL", "PRETENSION", ""}, 0, 9, {1, 2, 3}, {7, 8, 9}}}},
-    {"INITHREADSYS", 1, 3, {{"DIR_COS", {"INITIAL", "THREAD", ""}, 0, 9, {1, 2, 3}, {1, 2, 3}},
-      {"DIR_COS", {"INITIAL", "THREAD", ""}, 0, 9, {1, 2, 3}, {4, 5, 6}},
-      {"DIR_COS", {"INITIAL", "THREAD", ""}, 0, 9, {1, 2, 3}, {7, 8, 9}}}},
-    {"INIPTDEF", 1, 3, {{"UNKNOWN", {"INITIAL", "PRETENSION", "DEF_TYPE"}, 0, 1, {1}, {1}},
-      {"UNKNOWN", {"INITIAL", "PRETENSION", "DEP_TYPE"}, 0, 1, {1}, {1}},
-      {"UNKNOWN", {"INITIAL", "PRETENSION", "ISOLATION_TYPE"}, 0, 1, {1}, {1}}}},
-    {"CAGEOUPRESI", 0, 1, {{"R", {"CONTACT", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}}}},
-    {"DISP", 0, 5, {{"D", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
-      {"UNKNOWN", {"TWIST", "", ""}, 0, 1, {7}, {1}},
-      {"D", {"FLUID", "", ""}, 0, 1, {8}, {1}},
-      {"D", {"SCALAR", "", ""}, 0, 1, {9}, {1}},
-      {"THICKNESS", {"INC", "", ""}, 0, 1, {10}, {1}}}},
-    {"DIVA", 0, 1, {{"UNKNOWN", {"DIVA", "", ""}, 2, 1, {1}, {1}}}},
-    {"EFFCREEPSTRN", 0, 1, {{"E", {"EFF", "CREEP", ""}, 2, 1, {1}, {1}}}},
-    {"EFFCREEPSTRS", 0, 1, {{"S", {"EFF", "CREEP", ""}, 2, 1, {1}, {1}}}},
-    {"EFFELASSTRN", 0, 1, {{"E", {"EFF", "ELAST", ""}, 2, 1, {1}, {1}}}},
-    {"EFFELASSTRS", 0, 1, {{"S", {"EFF", "ELAST", ""}, 2, 1, {1}, {1}}}},
-    {"EFFPLASTSTRN", 0, 1, {{"E", {"EFF", "PLAST", ""}, 2, 1, {1}, {1}}}},
-    {"EFRATIO", 0, 1, {{"UNKNOWN", {"FILL_RATIO", "", ""}, 1, 1, {1}, {1}}}},
-    {"ESRAD", 0, 1, {{"POWER", {"SOUND", "", ""}, 1, 1, {1}, {1}}}},
-    {"ESOUNDRADD", 0, 1, {{"POWER_DENSITY", {"SOUND", "", ""}, 1, 1, {1}, {1}}}},
-    {"ETEMP", 0, 1, {{"TEMP", {"", "", ""}, 2, 1, {1}, {1}}}},
-    {"GKCLOSURE", 0, 1, {{"UNKNOWN", {"GASKET_CLOSURE", "", ""}, 2, 1, {1}, {1}}}},
-    {"GKPRESSURE", 0, 1, {{"PRES", {"GASKET", "", ""}, 2, 1, {1}, {1}}}},
-    {"EMIS", 0, 3, {{"S", {"VONMISES", "MAXIMUM", ""}, 1, 1, {1}, {1}},
-      {"S", {"VONMISES", "MEAN", ""}, 1, 1, {2}, {1}},
-      {"S", {"VONMISES", "MINIMUM", ""}, 1, 1, {3}, {1}}}},
-    {"ELCHARGE", 0, 1, {{"Q", {"", "", ""}, 2, 1, {1}, {1}}}},
-    {"ELCURR", 0, 1, {{"J", {"", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}}}},
-    {"ELFIELDST", 0, 1, {{"ELEC_FIELD", {"", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}}}},
-    {"ELFLUXD", 0, 1, {{"ELEC_FLUX", {"", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}}}},
-    {"MAFIELDST", 0, 1, {{"MAG_FIELD", {"", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}}}},
-    {"MAFORCE", 0, 1, {{"FORCE", {"MAG", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}}}},
-    {"MAFLUXD", 0, 1, {{"MAG_FLUX", {"", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}}}},
-    {"ELFORCE", 0, 1, {{"UNKNOWN", {"ELEC_FORCE", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}}}},
-    {"EKIN", 0, 1, {{"KE", {"", "", ""}, 1, 1, {1}, {1}}}},
-    {"EKINVOL", 0, 1, {{"KE_DENSITY", {"", "", ""}, 1, 1, {1}, {1}}}},
-    {"EKINMASS", 0, 1, {{"UNKNOWN", {"KINETIC_ENERGY_PER_MASS", "", ""}, 1, 1, {1}, {1}}}},
-    {"ELSE", 0, 1, {{"SE", {"", "", ""}, 1, 1, {1}, {1}}}},
-    {"ELSEVOL", 0, 1, {{"SE_DENSITY", {"", "", ""}, 1, 1, {1}, {1}}}},
-    {"ELSEMASS", 0, 1, {{"UNKNOWN", {"STRAIN_ENERGY_PER_MASS", "", ""}, 1, 1, {1}, {1}}}},
-    {"ELEMENTCOG", 0, 1, {{"X", {"COG", "", ""}, 1, 3, {1, 2, 3}, {1, 2, 3}}}},
-    {"HEATFLUX", 0, 1, {{"HEAT_FLUX", {"MAG", "", ""}, 1, 1, {1}, {1}}}},
-    {"HEATFLUXDENS", 0, 1, {{"UNKNOWN", {"HEAT_FLUX_DENS", "", ""}, 1, 1, {1}, {1}}}},
-    {"INICAGAPS", 0, 1, {{"GAP", {"INITIAL", "", ""}, 0, 1, {1}, {1}}}},
-    {"FLUIDNORMAL", 0, 1, {{"UNKNOWN", {"FLUID", "NORMAL", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}}}},
-    {"INICAGAPV", 0, 2, {{"GAP", {"INITIAL", "NORMAL", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}},
-      {"GAP", {"INITIAL", "TANG", ""}, 0, 3, {4, 5, 6}, {1, 2, 3}}}},
-    {"INICASTATE", 0, 1, {{"STAT", {"INITIAL", "CONTACT", ""}, 0, 1, {1}, {1}}}},
-    {"NPSTRAIN", 0, 1, {{"E", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}}},
-    {"NPSTRESS", 0, 1, {{"S", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}}},
-    {"POTE", 0, 2, {{"MAG_POT", {"", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}},
-      {"ELEC_POT", {"", "", ""}, 0, 1, {4}, {1}}}},
-    {"PRES", 0, 1, {{"PRES", {"", "", ""}, 0, 1, {1}, {1}}}},
-    {"YIELDLIMIT", 0, 1, {{"S", {"YIELD", "", ""}, 0, 1, {1}, {1}}}},
-    {"PTFORCE", 0, 1, {{"FORCE", {"PRETENSION", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}}}},
-    {"SFSMOOTHING", 0, 1, {{"UNKNOWN", {"SURF_SMOOTHING", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}}}},
-    {"SFSYSTEM", 0, 1, {{"UNKNOWN", {"NORMAL", "SURF", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}}}},
-    {"SNDPARTVEL", 0, 1, {{"V", {"SOUND", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}}}},
-    {"SNDPARTVMAG", 0, 1, {{"V", {"SOUND", "MAG", ""}, 0, 1, {1}, {1}}}},
-    {"PRINSTRAIN", 0, 2, {{"E", {"PRINCIPAL", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}},
-      {"DIR_COS", {"PRINCIPAL", "STRAIN", ""}, 0, 9, {4, 5, 6, 7, 8, 9, 10, 11, 12}, {1, 2, 3, 4, 5, 6, 7, 8, 9}}}},
-    {"PRINSTRESS", 0, 2, {{"S", {"PRINCIPAL", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}},
-      {"DIR_COS", {"PRINCIPAL", "STRESS", ""}, 0, 9, {4, 5, 6, 7, 8, 9, 10, 11, 12}, {1, 2, 3, 4, 5, 6, 7, 8, 9}}}},
-    {"REAK", 0, 5, {{"R", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
-      {"UNKNOWN", {"BIMOMENT", "", ""}, 0, 1, {7}, {1}},
-      {"PRES", {"FLUID", "", ""}, 0, 1, {8}, {1}},
-      {"R", {"SCALAR", "", ""}, 0, 1, {9}, {1}},
-      {"UNKNOWN", {"THICK_CHANGE_FORCE", "", ""}, 0, 1, {10}, {1}}}},
-    {"CUTTINGFORCE", 0, 5, {{"FORCE", {"CUTTING", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
-      {"UNKNOWN", {"CUTTING", "", ""}, 0, 1, {7}, {1}},
-      {"PRES", {"FLUID", "CUTTING", ""}, 0, 1, {8}, {1}},
-      {"R", {"SCALAR", "CUTTING", ""}, 0, 1, {9}, {1}},
-      {"UNKNOWN", {"THICK_CHANGE_FORCE", "CUTTING", ""}, 0, 1, {10}, {1}}}},
-    {"REAKD", 0, 3, {{"R", {"DEP_DOFS", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
-      {"UNKNOWN", {"BIMOMENT", "DEP_DOFS", ""}, 0, 1, {7}, {1}},
-      {"PRES", {"FLUID", "DEP_DOFS", ""}, 0, 1, {8}, {1}}}},
-    {"TEMP", 0, 2, {{"TEMP", {"", "", ""}, 0, 1, {1}, {1}},
-      {"TEMP", {"INC", "", ""}, 0, 1, {2}, {1}}}},
-    {"NFRATIO", 0, 1, {{"UNKNOWN", {"FILLING_RATIO", "", ""}, 0, 1, {1}, {1}}}},
-    {"NPGRADTEMP", 0, 1, {{"TEMP_GRAD", {"", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}}}},
-    {"NPHEATFLOW", 0, 1, {{"HEAT_FLOW", {"", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}}}},
-    {"VELO", 0, 3, {{"V", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
-      {"UNKNOWN", {"RATE_TWIST_VEL", "", ""}, 0, 1, {7}, {1}},
-      {"V", {"FLUID", "", ""}, 0, 1, {8}, {1}}}},
-    {"VELPOTE", 0, 2, {{"UNKNOWN", {"VEL_MAGPOT", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}},
-      {"UNKNOWN", {"VEL_ELECPOT", "", ""}, 0, 1, {4}, {1}}}},
-    {"X_ELPRINCMP", 0, 1, {{"S", {"PRINCIPAL", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}}}},
-    {"X_ELVE", 0, 1, {{"UNKNOWN", {"TEST_INFO", "", ""}, 1, 1, {1}, {1}}}},
+    {"ACCE", 0, 3, {{"A", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, nullptr, 0},
+      {"UNKNOWN", {"RATE_TWIST_ACCEL", "", ""}, 0, 1, {7}, {1}, nullptr, 0},
+      {"A", {"FLUID", "", ""}, 0, 1, {8}, {1}, nullptr, 0}}},
+    {"ACCPOTE", 0, 2, {{"UNKNOWN", {"ACC_MAGPOT", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
+      {"UNKNOWN", {"ACC_ELECPOT", "", ""}, 0, 1, {4}, {1}, nullptr, 0}}},
+    {"CADEF", 1, 6, {{"UNKNOWN", {"DEF_COUNTER", "", ""}, 0, 1, {1}, {1}, nullptr, 0},
+      {"UNKNOWN", {"DEF_TYPE", "", ""}, 0, 1, {1}, {1}, nullptr, 0},
+      {"UNKNOWN", {"DOF_FAM_TYPE", "", ""}, 0, 1, {1}, {1}, nullptr, 0},
+      {"UNKNOWN", {"ISOLATION_TYPE", "", ""}, 0, 1, {1}, {1}, nullptr, 0},
+      {"UNKNOWN", {"KINK_ANGLE", "", ""}, 0, 1, {1}, {1}, nullptr, 0},
+      {"UNKNOWN", {"DOUBLET_TYPE", "", ""}, 0, 1, {1}, {1}, nullptr, 0}}},
+    {"INICADEF", 1, 6, {{"UNKNOWN", {"INITIAL", "DEF_COUNTER", ""}, 0, 1, {1}, {1}, nullptr, 0},
+      {"UNKNOWN", {"INITIAL", "DEF_TYPE", ""}, 0, 1, {1}, {1}, nullptr, 0},
+      {"UNKNOWN", {"INITIAL", "DOF_FAM_TYPE", ""}, 0, 1, {1}, {1}, nullptr, 0},
+      {"UNKNOWN", {"INITIAL", "ISOLATION_TYPE", ""}, 0, 1, {1}, {1}, nullptr, 0},
+      {"UNKNOWN", {"INITIAL", "KINK_ANGLE", ""}, 0, 1, {1}, {1}, nullptr, 0},
+      {"UNKNOWN", {"INITIAL", "DOUBLET_TYPE", ""}, 0, 1, {1}, {1}, nullptr, 0}}},
+    {"CADISP", 0, 2, {{"GAP", {"NORMAL", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
+      {"GAP", {"SHEAR", "", ""}, 0, 3, {4, 5, 6}, {1, 2, 3}, nullptr, 0}}},
+    {"CAFRATIO", 0, 4, {{"UNKNOWN", {"EFF_FRIC_COEFF", "", ""}, 0, 1, {1}, {1}, nullptr, 0},
+      {"UNKNOWN", {"PERCENT_SATUR_STICK_FORC", "", ""}, 0, 1, {2}, {1}, nullptr, 0},
+      {"UNKNOWN", {"PERCENT_SLIP_SATUR_DEFICIT", "", ""}, 0, 1, {3}, {1}, nullptr, 0},
+      {"UNKNOWN", {"SLIP_FORC_DECL_ANGLE", "", ""}, 0, 1, {4}, {1}, nullptr, 0}}},
+    {"CAFWORK", 0, 1, {{"ENERGY", {"FRICTION", "", ""}, 0, 1, {1}, {1}, nullptr, 0}}},
+    {"CAFWORKDENS", 0, 1, {{"ENERGY_DENSITY", {"FRICTION", "", ""}, 0, 1, {1}, {1}, nullptr, 0}}},
+    {"CAGAPS", 0, 1, {{"GAP", {"NORMAL", "MAG", ""}, 0, 1, {1}, {1}, nullptr, 0}}},
+    {"CAGAPV", 0, 2, {{"GAP", {"NORMAL", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
+      {"GAP", {"TANG", "", ""}, 0, 3, {4, 5, 6}, {1, 2, 3}, nullptr, 0}}},
+    {"CAGGEO", 0, 1, {{"UNKNOWN", {"NADIR_VECTOR", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"INICAGEO", 0, 1, {{"UNKNOWN", {"INITIAL", "NADIR_VECTOR", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"CAPRES", 0, 2, {{"PRES", {"CONTACT", "", ""}, 0, 1, {1}, {1}, nullptr, 0},
+      {"UNKNOWN", {"FRICTION_SHEAR_VECTOR", "", ""}, 0, 3, {2, 3, 4}, {1, 2, 3}, nullptr, 0}}},
+    {"CAPRESV", 0, 2, {{"TRAC", {"CONTACT", "NORMAL", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
+      {"TRAC", {"CONTACT", "SHEAR", ""}, 0, 3, {4, 5, 6}, {1, 2, 3}, nullptr, 0}}},
+    {"CAREAK", 0, 2, {{"FORCE", {"NORMAL", "CONTACT", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
+      {"FORCE", {"CONTACT", "SHEAR", ""}, 0, 3, {4, 5, 6}, {1, 2, 3}, nullptr, 0}}},
+    {"CAREL", 0, 2, {{"D", {"NORMAL", "CONTACT", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
+      {"D", {"CONTACT", "TANG", ""}, 0, 3, {4, 5, 6}, {1, 2, 3}, nullptr, 0}}},
+    {"CAVELO", 0, 2, {{"V", {"NORMAL", "CONTACT", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
+      {"V", {"CONTACT", "TANG", ""}, 0, 3, {4, 5, 6}, {1, 2, 3}, nullptr, 0}}},
+    {"COORCHANGE", 0, 1, {{"X", {"CHANGE", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"COORMOD", 0, 1, {{"X", {"MOD", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"CUTTINGFLUX", 0, 2, {{"UNKNOWN", {"", "", ""}, 0, 1, {1}, {1}, nullptr, 0},
+      {"UNKNOWN", {"DIFF", "", ""}, 0, 1, {2}, {1}, nullptr, 0}}},
+    {"CARESI", 0, 2, {{"R", {"NORMAL", "CONTACT", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
+      {"R", {"CONTACT", "TANG", ""}, 0, 3, {4, 5, 6}, {1, 2, 3}, nullptr, 0}}},
+    {"CASTATE", 0, 1, {{"STAT", {"CONTACT", "", ""}, 0, 1, {1}, {1}, nullptr, 0}}},
+    {"CASYS", 1, 3, {{"DIR_COS", {"NORMAL", "CONTACT", ""}, 0, 9, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
+      {"DIR_COS", {"NORMAL", "CONTACT", ""}, 0, 9, {1, 2, 3}, {4, 5, 6}, nullptr, 0},
+      {"DIR_COS", {"NORMAL", "CONTACT", ""}, 0, 9, {1, 2, 3}, {7, 8, 9}, nullptr, 0}}},
+    {"INICASYS", 1, 3, {{"DIR_COS", {"NORMAL", "CONTACT", "INITIAL"}, 0, 9, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
+      {"DIR_COS", {"NORMAL", "CONTACT", "INITIAL"}, 0, 9, {1, 2, 3}, {4, 5, 6}, nullptr, 0},
+      {"DIR_COS", {"NORMAL", "CONTACT", "INITIAL"}, 0, 9, {1, 2, 3}, {7, 8, 9}, nullptr, 0}}},
+    {"INIPTSYS", 1, 3, {{"DIR_COS", {"INITIAL", "PRETENSION", ""}, 0, 9, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
+      {"DIR_COS", {"INITIAL", "PRETENSION", ""}, 0, 9, {1, 2, 3}, {4, 5, 6}, nullptr, 0},
+      {"DIR_COS", {"INITIAL", "PRETENSION", ""}, 0, 9, {1, 2, 3}, {7, 8, 9}, nullptr, 0}}},
+    {"INITHREADSYS", 1, 3, {{"DIR_COS", {"INITIAL", "THREAD", ""}, 0, 9, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
+      {"DIR_COS", {"INITIAL", "THREAD", ""}, 0, 9, {1, 2, 3}, {4, 5, 6}, nullptr, 0},
+      {"DIR_COS", {"INITIAL", "THREAD", ""}, 0, 9, {1, 2, 3}, {7, 8, 9}, nullptr, 0}}},
+    {"INIPTDEF", 1, 3, {{"UNKNOWN", {"INITIAL", "PRETENSION", "DEF_TYPE"}, 0, 1, {1}, {1}, nullptr, 0},
+      {"UNKNOWN", {"INITIAL", "PRETENSION", "DEP_TYPE"}, 0, 1, {1}, {1}, nullptr, 0},
+      {"UNKNOWN", {"INITIAL", "PRETENSION", "ISOLATION_TYPE"}, 0, 1, {1}, {1}, nullptr, 0}}},
+    {"CAGEOUPRESI", 0, 1, {{"R", {"CONTACT", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"DISP", 0, 5, {{"D", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, nullptr, 0},
+      {"UNKNOWN", {"TWIST", "", ""}, 0, 1, {7}, {1}, nullptr, 0},
+      {"D", {"FLUID", "", ""}, 0, 1, {8}, {1}, nullptr, 0},
+      {"D", {"SCALAR", "", ""}, 0, 1, {9}, {1}, nullptr, 0},
+      {"THICKNESS", {"INC", "", ""}, 0, 1, {10}, {1}, nullptr, 0}}},
+    {"DIVA", 0, 1, {{"UNKNOWN", {"DIVA", "", ""}, 2, 1, {1}, {1}, nullptr, 0}}},
+    {"EFFCREEPSTRN", 0, 1, {{"E", {"EFF", "CREEP", ""}, 2, 1, {1}, {1}, nullptr, 0}}},
+    {"EFFCREEPSTRS", 0, 1, {{"S", {"EFF", "CREEP", ""}, 2, 1, {1}, {1}, nullptr, 0}}},
+    {"EFFELASSTRN", 0, 1, {{"E", {"EFF", "ELAST", ""}, 2, 1, {1}, {1}, nullptr, 0}}},
+    {"EFFELASSTRS", 0, 1, {{"S", {"EFF", "ELAST", ""}, 2, 1, {1}, {1}, nullptr, 0}}},
+    {"EFFPLASTSTRN", 0, 1, {{"E", {"EFF", "PLAST", ""}, 2, 1, {1}, {1}, nullptr, 0}}},
+    {"EFRATIO", 0, 1, {{"UNKNOWN", {"FILL_RATIO", "", ""}, 1, 1, {1}, {1}, nullptr, 0}}},
+    {"ESRAD", 0, 1, {{"POWER", {"SOUND", "", ""}, 1, 1, {1}, {1}, nullptr, 0}}},
+    {"ESOUNDRADD", 0, 1, {{"POWER_DENSITY", {"SOUND", "", ""}, 1, 1, {1}, {1}, nullptr, 0}}},
+    {"ETEMP", 0, 1, {{"TEMP", {"", "", ""}, 2, 1, {1}, {1}, nullptr, 0}}},
+    {"GKCLOSURE", 0, 1, {{"UNKNOWN", {"GASKET_CLOSURE", "", ""}, 2, 1, {1}, {1}, nullptr, 0}}},
+    {"GKPRESSURE", 0, 1, {{"PRES", {"GASKET", "", ""}, 2, 1, {1}, {1}, nullptr, 0}}},
+    {"EMIS", 0, 3, {{"S", {"VONMISES", "MAXIMUM", ""}, 1, 1, {1}, {1}, nullptr, 0},
+      {"S", {"VONMISES", "MEAN", ""}, 1, 1, {2}, {1}, nullptr, 0},
+      {"S", {"VONMISES", "MINIMUM", ""}, 1, 1, {3}, {1}, nullptr, 0}}},
+    {"ELCHARGE", 0, 1, {{"Q", {"", "", ""}, 2, 1, {1}, {1}, nullptr, 0}}},
+    {"ELCURR", 0, 1, {{"J", {"", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"ELFIELDST", 0, 1, {{"ELEC_FIELD", {"", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"ELFLUXD", 0, 1, {{"ELEC_FLUX", {"", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"MAFIELDST", 0, 1, {{"MAG_FIELD", {"", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"MAFORCE", 0, 1, {{"FORCE", {"MAG", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"MAFLUXD", 0, 1, {{"MAG_FLUX", {"", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"ELFORCE", 0, 1, {{"UNKNOWN", {"ELEC_FORCE", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"EKIN", 0, 1, {{"KE", {"", "", ""}, 1, 1, {1}, {1}, nullptr, 0}}},
+    {"EKINVOL", 0, 1, {{"KE_DENSITY", {"", "", ""}, 1, 1, {1}, {1}, nullptr, 0}}},
+    {"EKINMASS", 0, 1, {{"UNKNOWN", {"KINETIC_ENERGY_PER_MASS", "", ""}, 1, 1, {1}, {1}, nullptr, 0}}},
+    {"ELSE", 0, 1, {{"SE", {"", "", ""}, 1, 1, {1}, {1}, nullptr, 0}}},
+    {"ELSEVOL", 0, 1, {{"SE_DENSITY", {"", "", ""}, 1, 1, {1}, {1}, nullptr, 0}}},
+    {"ELSEMASS", 0, 1, {{"UNKNOWN", {"STRAIN_ENERGY_PER_MASS", "", ""}, 1, 1, {1}, {1}, nullptr, 0}}},
+    {"ELEMENTCOG", 0, 1, {{"X", {"COG", "", ""}, 1, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"HEATFLUX", 0, 1, {{"HEAT_FLUX", {"MAG", "", ""}, 1, 1, {1}, {1}, nullptr, 0}}},
+    {"HEATFLUXDENS", 0, 1, {{"UNKNOWN", {"HEAT_FLUX_DENS", "", ""}, 1, 1, {1}, {1}, nullptr, 0}}},
+    {"INICAGAPS", 0, 1, {{"GAP", {"INITIAL", "", ""}, 0, 1, {1}, {1}, nullptr, 0}}},
+    {"FLUIDNORMAL", 0, 1, {{"UNKNOWN", {"FLUID", "NORMAL", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"INICAGAPV", 0, 2, {{"GAP", {"INITIAL", "NORMAL", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
+      {"GAP", {"INITIAL", "TANG", ""}, 0, 3, {4, 5, 6}, {1, 2, 3}, nullptr, 0}}},
+    {"INICASTATE", 0, 1, {{"STAT", {"INITIAL", "CONTACT", ""}, 0, 1, {1}, {1}, nullptr, 0}}},
+    {"NPSTRAIN", 0, 1, {{"E", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, nullptr, 0}}},
+    {"NPSTRESS", 0, 1, {{"S", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, nullptr, 0}}},
+    {"POTE", 0, 2, {{"MAG_POT", {"", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
+      {"ELEC_POT", {"", "", ""}, 0, 1, {4}, {1}, nullptr, 0}}},
+    {"PRES", 0, 1, {{"PRES", {"", "", ""}, 0, 1, {1}, {1}, nullptr, 0}}},
+    {"YIELDLIMIT", 0, 1, {{"S", {"YIELD", "", ""}, 0, 1, {1}, {1}, nullptr, 0}}},
+    {"PTFORCE", 0, 1, {{"FORCE", {"PRETENSION", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"SFSMOOTHING", 0, 1, {{"UNKNOWN", {"SURF_SMOOTHING", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"SFSYSTEM", 0, 1, {{"UNKNOWN", {"NORMAL", "SURF", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"SNDPARTVEL", 0, 1, {{"V", {"SOUND", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"SNDPARTVMAG", 0, 1, {{"V", {"SOUND", "MAG", ""}, 0, 1, {1}, {1}, nullptr, 0}}},
+    {"PRINSTRAIN", 0, 2, {{"E", {"PRINCIPAL", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
+      {"DIR_COS", {"PRINCIPAL", "STRAIN", ""}, 0, 9, {4, 5, 6, 7, 8, 9, 10, 11, 12}, {1, 2, 3, 4, 5, 6, 7, 8, 9}, nullptr, 0}}},
+    {"PRINSTRESS", 0, 2, {{"S", {"PRINCIPAL", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
+      {"DIR_COS", {"PRINCIPAL", "STRESS", ""}, 0, 9, {4, 5, 6, 7, 8, 9, 10, 11, 12}, {1, 2, 3, 4, 5, 6, 7, 8, 9}, nullptr, 0}}},
+    {"REAK", 0, 5, {{"R", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, nullptr, 0},
+      {"UNKNOWN", {"BIMOMENT", "", ""}, 0, 1, {7}, {1}, nullptr, 0},
+      {"PRES", {"FLUID", "", ""}, 0, 1, {8}, {1}, nullptr, 0},
+      {"R", {"SCALAR", "", ""}, 0, 1, {9}, {1}, nullptr, 0},
+      {"UNKNOWN", {"THICK_CHANGE_FORCE", "", ""}, 0, 1, {10}, {1}, nullptr, 0}}},
+    {"CUTTINGFORCE", 0, 5, {{"FORCE", {"CUTTING", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, nullptr, 0},
+      {"UNKNOWN", {"CUTTING", "", ""}, 0, 1, {7}, {1}, nullptr, 0},
+      {"PRES", {"FLUID", "CUTTING", ""}, 0, 1, {8}, {1}, nullptr, 0},
+      {"R", {"SCALAR", "CUTTING", ""}, 0, 1, {9}, {1}, nullptr, 0},
+      {"UNKNOWN", {"THICK_CHANGE_FORCE", "CUTTING", ""}, 0, 1, {10}, {1}, nullptr, 0}}},
+    {"REAKD", 0, 3, {{"R", {"DEP_DOFS", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, nullptr, 0},
+      {"UNKNOWN", {"BIMOMENT", "DEP_DOFS", ""}, 0, 1, {7}, {1}, nullptr, 0},
+      {"PRES", {"FLUID", "DEP_DOFS", ""}, 0, 1, {8}, {1}, nullptr, 0}}},
+    {"STRESSRES", 0, 8,
+     {{"SFM", {"NORMAL", "", ""}, 2, 1, {1}, {1}, "FLA2 FLA3", 1},
+      {"SFM", {"", "", ""}, 2, 8, {1, 4, 5, 6, 2, 3}, {1, 2, 3, 4, 5, 6}, "BECOS BECOC BETAC BECOP", 1},
+      {"UNKNOWN", {"BIMOMENT", "", ""}, 2, 1, {7}, {1}, "BECOP", 1},
+      {"SFM", {"", "", ""}, 2, 8, {1, 4, 5, 6, 2, 3}, {1, 2, 3, 4, 5, 6}, "FSCPIPE2 FDPIPE2", 1},
+      {"PRES", {"FLUID", "", ""}, 2, 1, {7}, {1}, "FSCPIPE2 FDPIPE2", 1},
+      {"SFM", {"", "", ""}, 1, 8, {1, 2, 3, 6, 7, 8, 5, 4}, {1, 2, 3, 4, 5, 6, 7, 8},
+       "QUAD4 QUAD4S SHELL3 SHELL4 TRIA3 TRIA3K TRIA3S", 0},
+      {"SFM", {"", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3},
+       "DAMP3 X1DAMP3 X2DAMP3 SPRING3 X1STIFF3 X2STIFF3", 0},
+      {"SFM", {"", "", ""}, 2, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6},
+       "DAMP6 X1DAMP6 X2DAMP6 SPRING6 X1STIFF6 X2STIFF6", 0}}},
+    {"TEMP", 0, 2, {{"TEMP", {"", "", ""}, 0, 1, {1}, {1}, nullptr, 0},
+      {"TEMP", {"INC", "", ""}, 0, 1, {2}, {1}, nullptr, 0}}},
+    {"NFRATIO", 0, 1, {{"UNKNOWN", {"FILLING_RATIO", "", ""}, 0, 1, {1}, {1}, nullptr, 0}}},
+    {"NPGRADTEMP", 0, 1, {{"TEMP_GRAD", {"", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"NPHEATFLOW", 0, 1, {{"HEAT_FLOW", {"", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"VELO", 0, 3, {{"V", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, nullptr, 0},
+      {"UNKNOWN", {"RATE_TWIST_VEL", "", ""}, 0, 1, {7}, {1}, nullptr, 0},
+      {"V", {"FLUID", "", ""}, 0, 1, {8}, {1}, nullptr, 0}}},
+    {"VELPOTE", 0, 2, {{"UNKNOWN", {"VEL_MAGPOT", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
+      {"UNKNOWN", {"VEL_ELECPOT", "", ""}, 0, 1, {4}, {1}, nullptr, 0}}},
+    {"X_ELPRINCMP", 0, 1, {{"S", {"PRINCIPAL", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"X_ELVE", 0, 1, {{"UNKNOWN", {"TEST_INFO", "", ""}, 1, 1, {1}, {1}, nullptr, 0}}},
 };
 
 int qualCode(const char* name)
@@ -1604,6 +1621,17 @@ void blockSystems(vdm_PERMASLib* p, const std::string& rsys, std::vector<int>& o
     }
 }
 
+/* word is one of the blank-separated names of list */
+bool listed(const char* list, const std::string& word)
+{
+    if (word.empty())
+        return false;
+    for (const char* at = strstr(list, word.c_str()); at; at = strstr(at + 1, word.c_str()))
+        if ((at == list || at[-1] == ' ') && (at[word.size()] == ' ' || at[word.size()] == '\0'))
+            return true;
+    return false;
+}
+
 /* a DATA block: its datasets declared (or found) and its place noted */
 void readData(vdm_PERMASLib* p, int count)
 {
@@ -1627,6 +1655,7 @@ void readData(vdm_PERMASLib* p, int count)
     int lpat = 1, mode = 0, ncol = 0, cplx = 0, tokens = 1, column = 0;
     std::string eltype, rsys;
     std::vector<vdm_Dataset*> nodal; /* datasets of the block's nodal entries */
+    bool served = false;             /* an entry was declared for the block */
     bool haveTime = false, haveFreq = false, haveLoad = false, orig = true;
     float time = 0, freq = 0, load = 0;
     char v[VDM_PERMAS_TOKEN];
@@ -1725,6 +1754,9 @@ void readData(vdm_PERMASLib* p, int count)
         const vdm_PERMASResultEntry& en = row->entries[e];
         if (row->percol && e + 1 != column)
             continue;
+        if (en.eltypes && strcmp(en.eltypes, "!") == 0 ? served
+            : en.eltypes && !listed(en.eltypes, eltype))
+            continue;
         if (gated && ((e == 1 && !met({"BECOP", "BEAM2W"})) || (e == 2 && !met({"FSCPIPE2"})) ||
                       e == 3 ||
                       (e == 4 && !met({"TRIMS3", "TRIMS6", "QUAMS4", "QUAMS8", "QUAMS9"}))))
@@ -1734,6 +1766,7 @@ void readData(vdm_PERMASLib* p, int count)
             used = used || en.cols[k] <= ncol;
         if (!used)
             continue;
+        served = true;
         int prefix = -1, nqual = 0, qual[3];
         std::string extra;
         vdm_DatasetPrefixCode(en.prefix, &prefix);
@@ -1889,14 +1922,25 @@ void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t tot
     for (const vdm_PERMASResultPiece& pc : res->pieces)
     {
         const vdm_PERMASElemRow* row = loc == 2 ? elemRow(pc.eltype.c_str()) : nullptr;
-        int P = 1;
+        int P = 1, full = 1, cornerAt[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+        bool corners = loc == 2 && pc.entry->corners;
         if (loc == 2)
         {
             if (!row)
                 continue;
-            vis_ElemNodeNum(row->shape, row->maxi, row->maxj, row->maxk, &P);
-            if (P < 1 || P > VDM_CONNORDER_MAXNODE)
+            vis_ElemNodeNum(row->shape, row->maxi, row->maxj, row->maxk, &full);
+            if (full < 1 || full > VDM_CONNORDER_MAXNODE)
                 continue;
+            static const int kCorners[8] = {1, 2, 3, 4, 4, 5, 6, 8};
+            P = corners && row->shape >= 0 && row->shape < 8 ? std::min(kCorners[row->shape], full)
+                                                               : full;
+            if (corners)
+            {
+                vis_ElemCornerNodes(row->shape, row->maxi, row->maxj, row->maxk, cornerAt);
+                for (int q = 0; q < P; q++)
+                    if (cornerAt[q] < 0 || cornerAt[q] >= full)
+                        cornerAt[q] = q;
+            }
         }
         int c = loc == 2 ? pc.ncol / P : pc.ncol;
         if (loc == 2 && c < 1)
@@ -1919,13 +1963,13 @@ void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t tot
             {
                 const vdm_PERMASLibElem& el = p->st->elems[(size_t)it->second - 1];
                 /* a block of another element type does not fit this element */
-                if (el.n != P)
+                if (el.n != full)
                     continue;
                 b = first[(size_t)it->second] * L;
-                gather.assign((size_t)(P * L), 0.0f);
+                gather.assign((size_t)(full * L), 0.0f);
             }
             if (p->frame.mode1)
-                for (int64_t k = b; k < b + L * P && k < total; k++)
+                for (int64_t k = b; k < b + L * full && k < total; k++)
                 {
                     uint32_t bits;
                     memcpy(&bits, &out[k], 4);
@@ -1946,9 +1990,10 @@ void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t tot
                     float im = f == 2 && t + 2 <= n ? (float)toDouble(param(p, t + 2)) : 0.0f;
                     if (loc == 2)
                     {
-                        gather[(size_t)(pt * L + f * (j - 1))] = re;
+                        int at = corners ? cornerAt[pt] : pt;
+                        gather[(size_t)(at * L + f * (j - 1))] = re;
                         if (f == 2)
-                            gather[(size_t)(pt * L + f * (j - 1) + 1)] = im;
+                            gather[(size_t)(at * L + f * (j - 1) + 1)] = im;
                         continue;
                     }
                     int64_t at = b + (int64_t)f * (j - 1);
@@ -1957,10 +2002,18 @@ void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t tot
                     if (f == 2 && at + 1 < total)
                         out[at + 1] = im;
                 }
-            if (loc == 2 && b + P * L <= total)
+            if (loc == 2 && b + full * L <= total)
             {
                 kit.assign(gather.size(), 0.0f);
-                if (row->order)
+                /* corner values stand at the kit's corners; the other
+                   nodes take the corners' interpolation */
+                if (corners)
+                {
+                    vis_ElemInterpMidsidef(row->shape, row->maxi, row->maxj, row->maxk, (int)L,
+                                           gather.data());
+                    kit = gather;
+                }
+                else if (row->order)
                     vdm_ConnOrderApplyBlock(p->order, P, row->shape, row->order, (int)L,
                                             gather.data(), kit.data());
                 else
