@@ -1804,6 +1804,13 @@ void readData(vdm_PERMASLib* p, int count)
             int64_t lrec = 0;
             int nrow = 0, ncl = 0, type = 0;
             vdm_DatasetInq(ds, dname, &lrec, &nrow, &ncl, &type);
+            /* elements without nodes hold no element-node values: the
+               library refuses an empty dataset */
+            if (lrec <= 0)
+            {
+                vdm_DatasetEnd(ds);
+                continue;
+            }
             int idx = -1, found = 0;
             vdm_LibrarySearchDataset(p->frame.library, dname, 1, &idx, &found);
             vdm_PERMASResult* res = nullptr;
