@@ -1021,3 +1021,44 @@ TEST(VdmPERMASLib, StressResultantsByElementType)
     EXPECT_TRUE(datasetValues(r, "SFM.EL:1").empty());
     EXPECT_TRUE(datasetValues(r, "SFM.E:1").empty());
 }
+
+/* reading the listed nodes or elements only: each where its first line
+   puts it, an id without lines at -1, the total last */
+TEST(VdmPERMASLib, ListedEntitiesReadInTheOrderOfTheirLines)
+{
+    using namespace test_vdm_permas;
+    Reader r;
+    ASSERT_EQ(r.openText("$COOR\n1 0 0 0\n2 1 0 0\n3 2 0 0\n$ELEMENT TYPE = FLA2\n5 1 2\n6 2 3\n"
+                         "$DATA DISP NCOL = 6\n3 1 2 3 4 5 6\n1 7 8 9 10 11 12\n2 0 0 0 0 0 1\n"
+                         "$DATA ETEMP ELTYPE = FLA2 NCOL = 2\n5 1 2\n6 3 4\n"),
+              0)
+        << (g_errors.empty() ? "" : g_errors[0]);
+    auto index = [&](const char* name) {
+        int idx = -1, n = 0;
+        vdm_LibrarySearchDataset(r.p->frame.library, name, 1, &idx, &n);
+        return n == 1 ? idx : -1;
+    };
+    const int nodes[3] = {1, 99, 3};
+    std::vector<float> v(18, -5.0f);
+    int64_t pos[4] = {7, 7, 7, 7};
+    ASSERT_GE(index("D.N:1"), 0);
+    vdm_PERMASLibReadDatasetCols(r.p, index("D.N:1"), 3, nodes, v.data(), pos);
+    EXPECT_EQ(std::vector<int64_t>(pos, pos + 4), (std::vector<int64_t>{6, -1, 0, 12}));
+    EXPECT_EQ(std::vector<float>(v.begin(), v.begin() + 12),
+              (std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(v[12], -5.0f);
+
+    const int elems[1] = {6};
+    int64_t epos[2] = {7, 7};
+    ASSERT_GE(index("TEMP.EL:1"), 0);
+    vdm_PERMASLibReadDatasetCols(r.p, index("TEMP.EL:1"), 1, elems, v.data(), epos);
+    EXPECT_EQ(epos[0], 0);
+    EXPECT_EQ(epos[1], 2);
+    EXPECT_EQ(v[0], 3.0f);
+    EXPECT_EQ(v[1], 4.0f);
+
+    g_errors.clear();
+    int64_t bad[2] = {7, 7};
+    vdm_PERMASLibReadDatasetCols(r.p, 9999, 1, elems, v.data(), bad);
+    EXPECT_TRUE(r.reported("idst= 9999"));
+}

@@ -1904,7 +1904,13 @@ bool resultPass(vdm_PERMASLib* p)
 }
 
 /* the values of a result dataset, block by block */
-void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t total)
+/* the values of a result dataset: all of them in entity order, or with
+   ask (entity id -> place in the list) only the listed entities, each
+   where its first line puts it (position[k], -1 until then; *next the
+   running total) */
+void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t total,
+                const std::unordered_map<int, int>* ask = nullptr, int64_t* position = nullptr,
+                int64_t* next = nullptr)
 {
     std::unordered_map<int, int> nodeix;
     int loc = res->pieces.empty() ? 0 : res->pieces[0].entry->loc;
@@ -1975,7 +1981,24 @@ void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t tot
                 b = first[(size_t)it->second] * L;
                 gather.assign((size_t)(full * L), 0.0f);
             }
-            if (p->frame.mode1)
+            if (ask)
+            {
+                auto k = ask->find(it->first);
+                if (k == ask->end())
+                    continue;
+                int64_t size = L * (loc == 2 ? full : 1);
+                if (position[k->second] < 0)
+                {
+                    if (*next + size > total)
+                        continue;
+                    position[k->second] = *next;
+                    for (int64_t v = *next; v < *next + size; v++)
+                        out[v] = 0.0f;
+                    *next += size;
+                }
+                b = position[k->second];
+            }
+            if (p->frame.mode1 && !ask)
                 for (int64_t k = b; k < b + L * full && k < total; k++)
                 {
                     uint32_t bits;
@@ -2563,6 +2586,49 @@ void vdm_PERMASLibReadDataset(vdm_PERMASLib* p, int idst, void* data)
                                 kind, id1, (p->frame.convention & 0x10) != 0, data, &filled);
 }
 
+void vdm_PERMASLibReadDatasetCols(vdm_PERMASLib* p, int idst, int n, const int* ids, void* data,
+                                  int64_t* position)
+{
+    using namespace vdm_permaslib;
+    const char* fn = "vdm_PERMASLibReadDatasetCols";
+    if (!p->frame.library || idst < 0 || idst >= p->frame.numdataset)
+    {
+        if (!p->frame.plex || idst < 0)
+        {
+            fail(p, fn, SYS_ERROR_VALUE, "idst= %d", idst);
+            return;
+        }
+    }
+    if (position)
+        position[0] = -2;
+    if (vdm_LibFrameReadSplit(&p->frame, "ReadDatasetCols", idst, n, ids, data, position, 1) != 0)
+        return;
+    vdm_Dataset* d = NULL;
+    vdm_LibraryGetDataset(p->frame.library, idst, &d);
+    if (!d || !data || !position || n < 0 || (n > 0 && !ids))
+        return;
+    void* obj = nullptr;
+    vdm_DatasetGetObject(d, &obj);
+    for (int k = 0; k < n; k++)
+        position[k] = -1;
+    position[n] = 0;
+    if (!obj)
+        return;
+    char dname[256];
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    vdm_DatasetInq(d, dname, &lrec, &nrow, &ncol, &type);
+    vdm_PERMASResult* res = (vdm_PERMASResult*)obj;
+    /* the output holds at most what the whole dataset holds */
+    int64_t total = lrec * (res->cplx == 5 ? 2 : 1);
+    std::unordered_map<int, int> ask;
+    for (int k = 0; k < n; k++)
+        ask.emplace(ids[k], k);
+    int64_t next = 0;
+    readResult(p, res, (float*)data, total, &ask, position, &next);
+    position[n] = next;
+}
+
 void vdm_PERMASLibDataFun(vdm_PERMASLib* p, vdm_DataFun* df)
 {
     vdm_LibFrameDataFun(p, df);
@@ -2576,4 +2642,5 @@ void vdm_PERMASLibDataFun(vdm_PERMASLib* p, vdm_DataFun* df)
     vdm_DataFunSet(df, 19, (vdm_SlotFunc)vdm_PERMASLibGetConnect);
     vdm_DataFunSet(df, 28, (vdm_SlotFunc)vdm_PERMASLibGetInteger);
     vdm_DataFunSet(df, 29, (vdm_SlotFunc)vdm_PERMASLibGetString);
+    vdm_DataFunSet(df, 33, (vdm_SlotFunc)vdm_PERMASLibReadDatasetCols);
 }

@@ -58,6 +58,11 @@ void vdm_PERMASLibGetInteger(vdm_PERMASLib* p, int type, int* value);
 /* 2 the keyword being handled */
 void vdm_PERMASLibGetString(vdm_PERMASLib* p, int type, char* text);
 void vdm_PERMASLibReadDataset(vdm_PERMASLib* p, int idst, void* data);
+/* the values of the n entities (node or element ids) listed, one after the
+   other in the order their lines come; position[k] where entity k begins
+   (-1 without values), position[n] the total */
+void vdm_PERMASLibReadDatasetCols(vdm_PERMASLib* p, int idst, int n, const int* ids, void* data,
+                                  int64_t* position);
 
 /* the value after "name =" at parameter i of a keyword line of count
    parameters into value (VDM_PERMAS_TOKEN bytes); 0 or an error code */
