@@ -1062,3 +1062,78 @@ TEST(VdmPERMASLib, ListedEntitiesReadInTheOrderOfTheirLines)
     vdm_PERMASLibReadDatasetCols(r.p, 9999, 1, elems, v.data(), bad);
     EXPECT_TRUE(r.reported("idst= 9999"));
 }
+
+namespace test_vdm_permas
+{
+/* from .. to, continued on "&" lines after every 24 numbers: lines over
+   256 characters read as several */
+std::string numbers(int from, int to)
+{
+    std::string s;
+    for (int i = from; i <= to; i++)
+        s += " " + std::to_string(i) + ((i - from) % 24 == 23 && i < to ? "\n&" : "");
+    return s;
+}
+
+std::vector<float> range(int from, int to)
+{
+    std::vector<float> v;
+    for (int i = from; i <= to; i++)
+        v.push_back((float)i);
+    return v;
+}
+} // namespace test_vdm_permas
+
+/* lines with several sections per element: shells take their own entry,
+   other types the "!" entry; at each point of a line the sections stand
+   last first; one section each keeps the plain layout */
+TEST(VdmPERMASLib, SectionedStressesAndTheEntryForOtherTypes)
+{
+    using namespace test_vdm_permas;
+    std::string model = "$COOR\n";
+    for (int n = 1; n <= 8; n++)
+        model += std::to_string(n) + " " + std::to_string(n % 2) + " " + std::to_string(n / 3) +
+                 " " + std::to_string(n / 5) + "\n";
+    model += "$ELEMENT TYPE = SHELL4\n1 1 2 3 4\n$ELEMENT TYPE = HEXE8\n2 1 2 3 4 5 6 7 8\n";
+    Reader r;
+    ASSERT_EQ(r.openText(model +
+                         "$DATA X_ELSTRESS ELTYPE = SHELL4 NCOL = 10\n1 1 2 3 4 5 11 12 13 14 15\n"
+                         "$DATA X_ELSTRESS ELTYPE = HEXE8 NCOL = 48\n2" +
+                         numbers(1, 48) +
+                         "\n"
+                         "$DATA X_ELSTRAIN ELTYPE = HEXE8 NCOL = 96\n2" +
+                         numbers(1, 96) + "\n"),
+              0)
+        << (g_errors.empty() ? "" : g_errors[0]);
+    /* the shell: two sections, the one given last first */
+    EXPECT_EQ(datasetValues(r, "S.E:1"),
+              (std::vector<float>{11, 12, 0, 13, 14, 15, 1, 2, 0, 3, 4, 5}));
+    std::string link = r.attribute("S.E:1", "Link.Section");
+    EXPECT_EQ(link.rfind("ELEM.SECT.E:", 0), 0u) << link;
+    std::vector<int> sections(2, -1);
+    int idx = -1, n = 0;
+    vdm_LibrarySearchDataset(r.p->frame.library, link.c_str(), 1, &idx, &n);
+    ASSERT_EQ(n, 1);
+    vdm_PERMASLibReadDataset(r.p, idx, sections.data());
+    EXPECT_EQ(sections, (std::vector<int>{2, 0}));
+    /* the solid, one section: the plain element-node layout after the
+       shell's four nodes */
+    EXPECT_EQ(datasetValues(r, "S.EL:1"), placed(72, 24, range(1, 48)));
+    EXPECT_EQ(r.attribute("S.EL:1", "Link.Section"), "<none>");
+    /* two sections of a solid: the element's room holds both, each in the
+       kit's node order; on the line each node gives both sections */
+    std::vector<float> strain;
+    for (int sec = 0; sec < 2; sec++)
+        for (int pt = 0; pt < 8; pt++)
+            for (int k = 1; k <= 6; k++)
+                strain.push_back((float)(12 * pt + (sec == 0 ? 6 : 0) + k));
+    EXPECT_EQ(datasetValues(r, "E.EL:1"), strain);
+    EXPECT_NE(r.attribute("E.EL:1", "Link.Section"), "<none>");
+
+    /* a shell block alone declares no dataset of the "!" entry */
+    Reader shell;
+    ASSERT_EQ(shell.openText(model + "$DATA X_ELSTRESS ELTYPE = SHELL4 NCOL = 5\n1 1 2 3 4 5\n"),
+              0);
+    EXPECT_EQ(datasetValues(shell, "S.E:1"), (std::vector<float>{1, 2, 0, 3, 4, 5, 0, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(datasetValues(shell, "S.EL:1").empty());
+}

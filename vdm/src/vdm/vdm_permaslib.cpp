@@ -3,6 +3,9 @@
  * datasets. */
 #include "vdm_permaslib.h"
 #include "vdm_connorder.h"
+#include "vsy_dictionary.h"
+#include "vdm_gather.h"
+#include "vdm_auxtab.h"
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
 #include "vdm_describe.h"
@@ -82,7 +85,8 @@ struct vdm_PERMASResultEntry
     /* blocks of these ELTYPEs only (blank-separated); "!" blocks of any
        other type when no earlier entry served them; null any block */
     const char* eltypes;
-    int corners; /* element-node values at the corner nodes only */
+    int flags; /* 1 element-node values at the corner nodes only, 2 sections:
+                  several value sets per element on each line */
 };
 
 struct vdm_PERMASResultRow
@@ -103,6 +107,7 @@ struct vdm_PERMASResultPiece
     int part; /* 0, or 2 for the imaginary parts of COMPLEX lines */
     std::string eltype; /* of element-node blocks */
     const vdm_PERMASResultEntry* entry;
+    int sections = 1; /* per element on each line */
 };
 
 struct vdm_PERMASResult
@@ -112,6 +117,11 @@ struct vdm_PERMASResult
     int cplx = 0;   /* complex mode of the dataset */
     int ncomp = 1;
     std::vector<vdm_PERMASResultPiece> pieces;
+    /* sectioned datasets: sections per element index from 0 while the
+       blocks are met, then each element's first value in units of ncomp
+       (element count + 1 entries) when an element has other than one */
+    std::vector<int> sect;
+    std::vector<int64_t> offsets;
 };
 
 /* a block whose lines are read once the whole model is known */
@@ -165,6 +175,9 @@ struct vdm_PERMASLibState
     std::vector<vdm_Dataset*> cidpending;
     std::vector<int> cidtable;
     std::vector<std::vector<int>> cidtables;
+    /* element section tables declared, by dataset name */
+    struct vsy_Dictionary* sectdict = nullptr;
+    int numsect = 0;
 };
 
 namespace vdm_permaslib
@@ -1353,6 +1366,21 @@ void freeModel(vdm_PERMASLib* p)
     if (p->gridfun)
         vis_GridFunEnd(p->gridfun);
     p->gridfun = nullptr;
+    if (p->st && p->st->sectdict)
+    {
+        vsy_DictionaryInitIter(p->st->sectdict);
+        for (;;)
+        {
+            char* key = nullptr;
+            void* v = nullptr;
+            vsy_DictionaryNextIter(p->st->sectdict, &key, &v);
+            if (!key)
+                break;
+            if (v)
+                vis_IdTranEnd((vis_IdTran*)v);
+        }
+        vsy_DictionaryEnd(p->st->sectdict);
+    }
     delete p->st;
     p->st = nullptr;
     vdm_LibFrameCloseChain(&p->frame);
@@ -1530,6 +1558,30 @@ const vdm_PERMASResultRow kResults[] = {
     {"VELPOTE", 0, 2, {{"UNKNOWN", {"VEL_MAGPOT", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
       {"UNKNOWN", {"VEL_ELECPOT", "", ""}, 0, 1, {4}, {1}, nullptr, 0}}},
     {"X_ELPRINCMP", 0, 1, {{"S", {"PRINCIPAL", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"X_ELSTRAIN", 0, 2,
+     {{"E", {"", "", ""}, 1, 6, {1, 2, 3, 4, 5}, {1, 2, 4, 5, 6}, "SHELL3 SHELL4", 2},
+      {"E", {"", "", ""}, 2, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, "!", 2}}},
+    {"X_ELSTRESS", 0, 2,
+     {{"S", {"", "", ""}, 1, 6, {1, 2, 3, 4, 5}, {1, 2, 4, 5, 6}, "SHELL3 SHELL4", 2},
+      {"S", {"", "", ""}, 2, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, "!", 2}}},
+    {"X_BACKSTRESS", 0, 2,
+     {{"S", {"BACK", "", ""}, 1, 6, {1, 2, 3, 4, 5}, {1, 2, 4, 5, 6}, "SHELL3 SHELL4", 2},
+      {"S", {"BACK", "", ""}, 2, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, "!", 2}}},
+    {"X_CREEPSTRN", 0, 2,
+     {{"E", {"CREEP", "", ""}, 1, 6, {1, 2, 3, 4, 5}, {1, 2, 4, 5, 6}, "SHELL3 SHELL4", 2},
+      {"E", {"CREEP", "", ""}, 2, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, "!", 2}}},
+    {"X_ELASSTRN", 0, 2,
+     {{"E", {"ELAST", "", ""}, 1, 6, {1, 2, 3, 4, 5}, {1, 2, 4, 5, 6}, "SHELL3 SHELL4", 2},
+      {"E", {"ELAST", "", ""}, 2, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, "!", 2}}},
+    {"X_PLASTSTRN", 0, 2,
+     {{"E", {"PLAST", "", ""}, 1, 6, {1, 2, 3, 4, 5}, {1, 2, 4, 5, 6}, "SHELL3 SHELL4", 2},
+      {"E", {"PLAST", "", ""}, 2, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, "!", 2}}},
+    {"X_TOTALSTRN", 0, 2,
+     {{"E", {"TOT", "", ""}, 1, 6, {1, 2, 3, 4, 5}, {1, 2, 4, 5, 6}, "SHELL3 SHELL4", 2},
+      {"E", {"TOT", "", ""}, 2, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, "!", 2}}},
+    {"X_INISTRN", 0, 2,
+     {{"E", {"INITIAL", "", ""}, 1, 6, {1, 2, 3, 4, 5}, {1, 2, 4, 5, 6}, "SHELL3 SHELL4", 2},
+      {"E", {"INITIAL", "", ""}, 2, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, "!", 2}}},
     {"X_ELVE", 0, 1, {{"UNKNOWN", {"TEST_INFO", "", ""}, 1, 1, {1}, {1}, nullptr, 0}}},
 };
 
@@ -1656,6 +1708,7 @@ void readData(vdm_PERMASLib* p, int count)
     std::string eltype, rsys;
     std::vector<vdm_Dataset*> nodal; /* datasets of the block's nodal entries */
     bool served = false;             /* an entry was declared for the block */
+    std::vector<std::pair<vdm_PERMASResult*, int>> sectioned; /* with their sections */
     bool haveTime = false, haveFreq = false, haveLoad = false, orig = true;
     float time = 0, freq = 0, load = 0;
     char v[VDM_PERMAS_TOKEN];
@@ -1767,6 +1820,23 @@ void readData(vdm_PERMASLib* p, int count)
         if (!used)
             continue;
         served = true;
+        int sections = 1;
+        if (en.flags & 2)
+        {
+            int pts = 1, ncols = 0;
+            const vdm_PERMASElemRow* er = en.loc == 2 ? elemRow(eltype.c_str()) : nullptr;
+            if (en.loc == 2 && !er)
+                continue;
+            if (er)
+                vis_ElemNodeNum(er->shape, er->maxi, er->maxj, er->maxk, &pts);
+            while (ncols < 10 && en.cols[ncols])
+                ncols++;
+            sections = pts > 0 && ncols > 0 ? ncol / (pts * ncols) : 0;
+            if (tokens == 3)
+                sections /= 2;
+            if (sections < 1)
+                continue;
+        }
         int prefix = -1, nqual = 0, qual[3];
         std::string extra;
         vdm_DatasetPrefixCode(en.prefix, &prefix);
@@ -1844,9 +1914,32 @@ void readData(vdm_PERMASLib* p, int count)
                     vdm_DatasetSetStrainType(ds, 2);
                 vdm_LibraryAppendDataset(p->frame.library, ds);
             }
-            res->pieces.push_back({file, position, line, ncol, half ? 2 : 0, eltype, &en});
+            res->pieces.push_back({file, position, line, ncol, half ? 2 : 0, eltype, &en, sections});
             if (en.loc == 0)
                 nodal.push_back(ds);
+            if (en.flags & 2)
+                sectioned.push_back({res, sections});
+        }
+    }
+    if (!sectioned.empty())
+    {
+        /* each element of the block's lines gets its section count */
+        std::unordered_map<int, int> elemix;
+        for (size_t i = 0; i < s->elems.size(); i++)
+            elemix.emplace(s->elems[i].id, (int)i);
+        for (auto& rs : sectioned)
+            if (rs.first->sect.empty())
+                rs.first->sect.assign(s->elems.size(), 0);
+        for (;;)
+        {
+            int n = 0;
+            vdm_PERMASInpNextDataLine(p->inp, &n);
+            if (n <= 0)
+                return;
+            auto it = elemix.find(toInt(param(p, 1)));
+            if (it != elemix.end())
+                for (auto& rs : sectioned)
+                    rs.first->sect[(size_t)it->second] = rs.second;
         }
     }
     if (rsys.empty() || nodal.empty())
@@ -1875,6 +1968,52 @@ void readData(vdm_PERMASLib* p, int count)
     }
 }
 
+/* a dataset whose elements carry other than one section each: its room
+   per element, its length and its section table */
+void declareSections(vdm_PERMASLib* p, vdm_Dataset* d, vdm_PERMASResult* res)
+{
+    vdm_PERMASLibState* s = p->st;
+    if (res->sect.empty())
+        return;
+    int loc = res->pieces.empty() ? 1 : res->pieces[0].entry->loc;
+    int most = 0;
+    int64_t sum = 0;
+    std::vector<int64_t> offsets(res->sect.size() + 1, 0);
+    for (size_t e = 0; e < res->sect.size(); e++)
+    {
+        int sc = res->sect[e];
+        most = std::max(most, sc);
+        sum += (int64_t)sc * (loc == 2 ? s->elems[e].n : 1);
+        offsets[e + 1] = sum;
+    }
+    if (most == 1)
+    {
+        res->sect.clear();
+        return;
+    }
+    vis_IdTran* sect = vis_IdTranBegin();
+    if (!s->sectdict)
+        s->sectdict = vsy_DictionaryBegin();
+    if (!sect || !s->sectdict)
+    {
+        if (sect)
+            vis_IdTranEnd(sect);
+        fail(p, kOpen, SYS_ERROR_MEMORY, "Creation Failure");
+        return;
+    }
+    int ne = (int)res->sect.size();
+    vis_IdTranDef(sect, ne);
+    for (int e = 1; e <= ne; e++)
+        vis_IdTranSetId(sect, e, res->sect[(size_t)e - 1]);
+    char name[VDM_NAME_MAX];
+    vdm_LibraryDefElemSect(p->frame.library, s->sectdict, &s->numsect, sect, ne, 0, name, NULL,
+                           NULL);
+    vis_IdTranEnd(sect);
+    vdm_DatasetAddAttributec(d, "Link.Section", name);
+    vdm_DatasetSetLenRec(d, sum * res->ncomp);
+    res->offsets.swap(offsets);
+}
+
 /* the second pass: DATA blocks of the main file and its includes */
 bool resultPass(vdm_PERMASLib* p)
 {
@@ -1899,6 +2038,18 @@ bool resultPass(vdm_PERMASLib* p)
             return false;
     }
     dofCid(p);
+    int num = 0;
+    vdm_LibraryNumDataset(p->frame.library, &num);
+    for (int idst = 0; idst < num; idst++)
+    {
+        vdm_Dataset* d = nullptr;
+        vdm_LibraryGetDataset(p->frame.library, idst, &d);
+        void* obj = nullptr;
+        if (d)
+            vdm_DatasetGetObject(d, &obj);
+        if (obj)
+            declareSections(p, d, (vdm_PERMASResult*)obj);
+    }
     vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
     return true;
 }
@@ -1936,7 +2087,7 @@ void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t tot
     {
         const vdm_PERMASElemRow* row = loc == 2 ? elemRow(pc.eltype.c_str()) : nullptr;
         int P = 1, full = 1, cornerAt[8] = {0, 1, 2, 3, 4, 5, 6, 7};
-        bool corners = loc == 2 && pc.entry->corners;
+        bool corners = loc == 2 && (pc.entry->flags & 1);
         if (loc == 2)
         {
             if (!row)
@@ -1955,9 +2106,11 @@ void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t tot
                         cornerAt[q] = q;
             }
         }
-        int c = loc == 2 ? pc.ncol / P : pc.ncol;
-        if (loc == 2 && c < 1)
+        int S = pc.sections > 0 ? pc.sections : 1;
+        int c = pc.ncol / (P * S);
+        if ((loc == 2 || S > 1) && c < 1)
             continue;
+        bool sectioned = !res->offsets.empty() && loc != 0;
         vdm_PERMASInpPushFile(p->inp, pc.file.c_str());
         vdm_PERMASInpSeek(p->inp, pc.line, pc.position, SEEK_SET);
         int saved = p->inp->pushed;
@@ -1979,14 +2132,24 @@ void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t tot
                 if (el.n != full)
                     continue;
                 b = first[(size_t)it->second] * L;
-                gather.assign((size_t)(full * L), 0.0f);
+                gather.assign((size_t)(S * full * L), 0.0f);
             }
+            if (sectioned)
+            {
+                /* the element's room holds the sections the blocks gave it */
+                size_t e = (size_t)it->second - 1;
+                if (e >= res->sect.size() || res->sect[e] != S)
+                    continue;
+                b = res->offsets[e] * L;
+            }
+            else if (S != 1)
+                continue;
             if (ask)
             {
                 auto k = ask->find(it->first);
                 if (k == ask->end())
                     continue;
-                int64_t size = L * (loc == 2 ? full : 1);
+                int64_t size = L * S * (loc == 2 ? full : 1);
                 if (position[k->second] < 0)
                 {
                     if (*next + size > total)
@@ -1999,20 +2162,23 @@ void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t tot
                 b = position[k->second];
             }
             if (p->frame.mode1 && !ask)
-                for (int64_t k = b; k < b + L * full && k < total; k++)
+                for (int64_t k = b; k < b + L * S * full && k < total; k++)
                 {
                     uint32_t bits;
                     memcpy(&bits, &out[k], 4);
                     if (bits == 0xffffffffu)
                         out[k] = 0.0f;
                 }
+            for (int sec = 0; sec < S; sec++)
             for (int pt = 0; pt < P; pt++)
                 for (int k = 0; pc.entry->cols[k]; k++)
                 {
                     int col = pc.entry->cols[k];
                     if (col > c)
                         continue;
-                    int t = res->tokens * (col - 1) + res->tokens * pt * c + 2 + pc.part;
+                    /* sections stand last first on the line */
+                    int t = res->tokens * (col - 1) +
+                            res->tokens * ((S - 1 - sec) * c + S * pt * c) + 2 + pc.part;
                     int j = pc.entry->comps[k];
                     if (t > n || j < 1 || j > res->ncomp)
                         continue;
@@ -2020,34 +2186,38 @@ void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t tot
                     float im = f == 2 && t + 2 <= n ? (float)toDouble(param(p, t + 2)) : 0.0f;
                     if (loc == 2)
                     {
-                        int at = corners ? cornerAt[pt] : pt;
+                        int at = sec * full + (corners ? cornerAt[pt] : pt);
                         gather[(size_t)(at * L + f * (j - 1))] = re;
                         if (f == 2)
                             gather[(size_t)(at * L + f * (j - 1) + 1)] = im;
                         continue;
                     }
-                    int64_t at = b + (int64_t)f * (j - 1);
+                    int64_t at = b + sec * L + (int64_t)f * (j - 1);
                     if (at < total)
                         out[at] = re;
                     if (f == 2 && at + 1 < total)
                         out[at + 1] = im;
                 }
-            if (loc == 2 && b + full * L <= total)
+            if (loc == 2 && b + S * full * L <= total)
             {
                 kit.assign(gather.size(), 0.0f);
-                /* corner values stand at the kit's corners; the other
-                   nodes take the corners' interpolation */
-                if (corners)
+                for (int sec = 0; sec < S; sec++)
                 {
-                    vis_ElemInterpMidsidef(row->shape, row->maxi, row->maxj, row->maxk, (int)L,
-                                           gather.data());
-                    kit = gather;
+                    float* g = gather.data() + (size_t)sec * full * L;
+                    float* k = kit.data() + (size_t)sec * full * L;
+                    /* corner values stand at the kit's corners; the other
+                       nodes take the corners' interpolation */
+                    if (corners)
+                    {
+                        vis_ElemInterpMidsidef(row->shape, row->maxi, row->maxj, row->maxk,
+                                               (int)L, g);
+                        memcpy(k, g, (size_t)(full * L) * sizeof(float));
+                    }
+                    else if (row->order)
+                        vdm_ConnOrderApplyBlock(p->order, P, row->shape, row->order, (int)L, g, k);
+                    else
+                        memcpy(k, g, (size_t)(full * L) * sizeof(float));
                 }
-                else if (row->order)
-                    vdm_ConnOrderApplyBlock(p->order, P, row->shape, row->order, (int)L,
-                                            gather.data(), kit.data());
-                else
-                    kit = gather;
                 memcpy(out + b, kit.data(), kit.size() * sizeof(float));
             }
         }
@@ -2546,6 +2716,13 @@ void vdm_PERMASLibReadDataset(vdm_PERMASLib* p, int idst, void* data)
         memset(t, 0, 96);
         memcpy(t, p->component, strnlen(p->component, 80));
         memcpy(t + 80, "PERMAS", 6);
+        return;
+    }
+    if (kind == 5105)
+    {
+        if (p->st && p->st->sectdict)
+            vdm_IdTranDictGetIds(p->st->sectdict, dname, p->frame.numelem, 0, NULL, (int*)data,
+                                 NULL);
         return;
     }
     if (kind == -2)
