@@ -935,6 +935,24 @@ std::vector<float> datasetValues(Reader& r, const std::string& name)
     return v;
 }
 
+/* a DATA block on a model and the values of one dataset it declares */
+struct RowCase
+{
+    const char* block;
+    const char* dataset;
+    std::vector<float> values;
+};
+
+std::vector<float> datasetValues(Reader& r, const std::string& name);
+
+void expectRow(const std::string& model, const char* name, const RowCase& c)
+{
+    Reader r;
+    g_errors.clear();
+    ASSERT_EQ(r.openText(model + "$DATA " + name + c.block + "\n"), 0) << c.block;
+    EXPECT_EQ(datasetValues(r, c.dataset), c.values) << c.block << " -> " << c.dataset;
+}
+
 std::vector<float> placed(size_t n, size_t at, std::vector<float> values)
 {
     std::vector<float> v(n, 0.0f);
@@ -950,12 +968,7 @@ TEST(VdmPERMASLib, ResultRowsOfEachLayout)
 {
     using namespace test_vdm_permas;
     const std::string model = "$COOR\n1 0 0 0\n2 1 0 0\n3 2 0 0\n$ELEMENT TYPE = FLA2\n1 1 2\n";
-    struct Case
-    {
-        const char* block;
-        const char* dataset;
-        std::vector<float> values;
-    } cases[] = {
+    const RowCase cases[] = {
         {"CASYS NCOL = 3 COLUMN = 2\n2 0.5 0.25 2", "DIR_COS.[NORMAL,CONTACT].N:1",
          placed(27, 9 + 3, {0.5f, 0.25f, 2})},
         {"CASYS NCOL = 3 COLUMN = 3\n1 7 8 9", "DIR_COS.[NORMAL,CONTACT].N:1",
@@ -970,13 +983,8 @@ TEST(VdmPERMASLib, ResultRowsOfEachLayout)
         {"POTE NCOL = 4\n2 1 2 3 4", "ELEC_POT.N:1", {0, 4, 0}},
         {"CAPRESV NCOL = 6\n3 1 2 3 4 5 6", "TRAC.[CONTACT,SHEAR].N:1", placed(9, 6, {4, 5, 6})},
     };
-    for (const Case& c : cases)
-    {
-        Reader r;
-        g_errors.clear();
-        ASSERT_EQ(r.openText(model + "$DATA " + c.block + "\n"), 0) << c.block;
-        EXPECT_EQ(datasetValues(r, c.dataset), c.values) << c.block << " -> " << c.dataset;
-    }
+    for (const RowCase& c : cases)
+        expectRow(model, "", c);
     /* a per-column row without COLUMN declares nothing */
     Reader none;
     ASSERT_EQ(none.openText(model + "$DATA CADEF NCOL = 1\n3 42\n"), 0);
@@ -994,12 +1002,7 @@ TEST(VdmPERMASLib, StressResultantsByElementType)
     const std::string model = "$COOR\n1 0 0 0\n2 1 0 0\n3 2 0 0\n4 2 1 0\n"
                               "$ELEMENT TYPE = FLA3\n1 1 2 3\n$ELEMENT TYPE = BECOS\n2 3 4\n"
                               "$ELEMENT TYPE = QUAD4\n3 1 2 3 4\n$ELEMENT TYPE = DAMP3\n4 2 4\n";
-    struct Case
-    {
-        const char* block;
-        const char* dataset;
-        std::vector<float> values;
-    } cases[] = {
+    const RowCase cases[] = {
         {"ELTYPE = FLA3 NCOL = 2\n1 10 30", "SFM.[NORMAL].EL:1", placed(11, 0, {10, 20, 30})},
         {"ELTYPE = BECOS NCOL = 12\n2 1 2 3 4 5 6 11 12 13 14 15 16", "SFM.EL:1",
          placed(88, 24, {1, 4, 5, 6, 2, 3, 0, 0, 11, 14, 15, 16, 12, 13, 0, 0})},
@@ -1007,13 +1010,8 @@ TEST(VdmPERMASLib, StressResultantsByElementType)
          placed(32, 16, {1, 2, 3, 6, 7, 8, 5, 4})},
         {"ELTYPE = DAMP3 NCOL = 6\n4 1 2 3 4 5 6", "SFM.EL:1", placed(33, 27, {1, 2, 3, 4, 5, 6})},
     };
-    for (const Case& c : cases)
-    {
-        Reader r;
-        g_errors.clear();
-        ASSERT_EQ(r.openText(model + "$DATA STRESSRES " + c.block + "\n"), 0) << c.block;
-        EXPECT_EQ(datasetValues(r, c.dataset), c.values) << c.block << " -> " << c.dataset;
-    }
+    for (const RowCase& c : cases)
+        expectRow(model, "STRESSRES ", c);
     /* a type the row has no entry for declares nothing */
     Reader r;
     ASSERT_EQ(r.openText(model + "$DATA STRESSRES ELTYPE = HEXE8 NCOL = 8\n1 1 2 3 4 5 6 7 8\n"),

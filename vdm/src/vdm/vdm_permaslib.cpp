@@ -2226,6 +2226,16 @@ void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t tot
     }
 }
 
+/* an index of this library or of an appended one; reported when not */
+bool indexKnown(vdm_PERMASLib* p, const char* fn, int idst)
+{
+    if ((p->frame.library && idst >= 0 && idst < p->frame.numdataset) ||
+        (p->frame.plex && idst >= 0))
+        return true;
+    fail(p, fn, SYS_ERROR_VALUE, "idst= %d", idst);
+    return false;
+}
+
 /* the mesh, the sets and the datasets; false on an error */
 bool finish(vdm_PERMASLib* p)
 {
@@ -2663,14 +2673,8 @@ void vdm_PERMASLibReadDataset(vdm_PERMASLib* p, int idst, void* data)
 {
     using namespace vdm_permaslib;
     const char* fn = "vdm_PERMASLibReadDataset";
-    if (!p->frame.library || idst < 0 || idst >= p->frame.numdataset)
-    {
-        if (!p->frame.plex || idst < 0)
-        {
-            fail(p, fn, SYS_ERROR_VALUE, "idst= %d", idst);
-            return;
-        }
-    }
+    if (!indexKnown(p, fn, idst))
+        return;
     if (vdm_LibFrameReadSplit(&p->frame, "ReadDataset", idst, 0, NULL, data, NULL, 0) != 0)
         return;
     vdm_Dataset* d = NULL;
@@ -2768,14 +2772,8 @@ void vdm_PERMASLibReadDatasetCols(vdm_PERMASLib* p, int idst, int n, const int* 
 {
     using namespace vdm_permaslib;
     const char* fn = "vdm_PERMASLibReadDatasetCols";
-    if (!p->frame.library || idst < 0 || idst >= p->frame.numdataset)
-    {
-        if (!p->frame.plex || idst < 0)
-        {
-            fail(p, fn, SYS_ERROR_VALUE, "idst= %d", idst);
-            return;
-        }
-    }
+    if (!indexKnown(p, fn, idst))
+        return;
     if (position)
         position[0] = -2;
     if (vdm_LibFrameReadSplit(&p->frame, "ReadDatasetCols", idst, n, ids, data, position, 1) != 0)
