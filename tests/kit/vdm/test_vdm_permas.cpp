@@ -1135,3 +1135,19 @@ TEST(VdmPERMASLib, SectionedStressesAndTheEntryForOtherTypes)
     EXPECT_EQ(datasetValues(shell, "S.E:1"), (std::vector<float>{1, 2, 0, 3, 4, 5, 0, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(datasetValues(shell, "S.EL:1").empty());
 }
+
+/* an NCOL beyond what the lines hold gives the elements no room: nothing
+   is sized from the count alone */
+TEST(VdmPERMASLib, SectionCountsBeyondTheLinesAreRefused)
+{
+    using namespace test_vdm_permas;
+    Reader r;
+    ASSERT_EQ(r.openText("$COOR\n1 0 0 0\n2 1 0 0\n3 1 1 0\n4 0 1 0\n"
+                         "$ELEMENT TYPE = SHELL4\n1 1 2 3 4\n"
+                         "$DATA X_ELSTRESS ELTYPE = SHELL4 NCOL = 2000000000\n1 1 2 3 4 5\n"),
+              0)
+        << (g_errors.empty() ? "" : g_errors[0]);
+    std::vector<float> v = datasetValues(r, "S.E:1");
+    EXPECT_EQ(v, std::vector<float>(6, 0.0f));
+    EXPECT_EQ(r.attribute("S.E:1", "Link.Section"), "<none>");
+}

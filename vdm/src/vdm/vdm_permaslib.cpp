@@ -1930,6 +1930,9 @@ void readData(vdm_PERMASLib* p, int count)
         for (auto& rs : sectioned)
             if (rs.first->sect.empty())
                 rs.first->sect.assign(s->elems.size(), 0);
+        /* NCOL comes from the file: only a line that holds the values it
+           announces gives its element room for them */
+        int64_t need = (int64_t)ncol * tokens;
         for (;;)
         {
             int n = 0;
@@ -1937,7 +1940,7 @@ void readData(vdm_PERMASLib* p, int count)
             if (n <= 0)
                 return;
             auto it = elemix.find(toInt(param(p, 1)));
-            if (it != elemix.end())
+            if (it != elemix.end() && n - 1 >= need)
                 for (auto& rs : sectioned)
                     rs.first->sect[(size_t)it->second] = rs.second;
         }
@@ -1986,7 +1989,8 @@ void declareSections(vdm_PERMASLib* p, vdm_Dataset* d, vdm_PERMASResult* res)
         sum += (int64_t)sc * (loc == 2 ? s->elems[e].n : 1);
         offsets[e + 1] = sum;
     }
-    if (most == 1)
+    /* one section each, or no element with values: the plain layout */
+    if (most <= 1)
     {
         res->sect.clear();
         return;
@@ -2132,7 +2136,6 @@ void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t tot
                 if (el.n != full)
                     continue;
                 b = first[(size_t)it->second] * L;
-                gather.assign((size_t)(S * full * L), 0.0f);
             }
             if (sectioned)
             {
@@ -2144,6 +2147,8 @@ void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t tot
             }
             else if (S != 1)
                 continue;
+            if (loc == 2)
+                gather.assign((size_t)(S * full * L), 0.0f);
             if (ask)
             {
                 auto k = ask->find(it->first);
