@@ -6,6 +6,7 @@
 #include "vdm_permaslib.h"
 #include "vut_err.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -68,6 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         size_t width = (size_t)vdm_DataTypeSize(type);
         std::vector<unsigned char> buf((size_t)lrec * width + 64, 0xa5);
         vdm_PERMASLibReadDataset(lib, idst, buf.data());
+        for (size_t i = (size_t)lrec * width; i < buf.size(); i++)
+            if (buf[i] != 0xa5)
+                __builtin_trap();
+        /* a few listed ids, twice one of them: never more than the whole */
+        const int ids[4] = {1, 2, 1, 3};
+        int64_t position[5] = {0, 0, 0, 0, 0};
+        std::fill(buf.begin(), buf.end(), 0xa5);
+        vdm_PERMASLibReadDatasetCols(lib, idst, 4, ids, buf.data(), position);
         for (size_t i = (size_t)lrec * width; i < buf.size(); i++)
             if (buf[i] != 0xa5)
                 __builtin_trap();

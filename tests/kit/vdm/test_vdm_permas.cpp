@@ -1,10 +1,14 @@
 // The PERMAS reader: files written by meshio (an independent writer) with
 // one element of every type it knows, compared with what meshio reads back;
 // small decks for lines, tokens, includes and set rules.
+#include "vdm_attribute.h"
 #include "vdm_dataset.h"
 #include "vdm_library.h"
 #include "vdm_permasinp.h"
 #include "vdm_permaslib.h"
+#include "vdm_propdef.h"
+#include "vis_elemdat.h"
+#include "vis_eprop.h"
 #include "vis_connect.h"
 #include "vis_idtran.h"
 #include "vsy_hashtable.h"
@@ -211,6 +215,26 @@ struct Reader
             out.push_back(id);
         }
         return out;
+    }
+    std::string attribute(const char* dataset, const char* name)
+    {
+        int idx = -1, n = 0;
+        vdm_LibrarySearchDataset(p->frame.library, dataset, 1, &idx, &n);
+        if (n < 1)
+            return "<no dataset>";
+        vdm_Dataset* d = nullptr;
+        vdm_LibraryGetDataset(p->frame.library, idx, &d);
+        vdm_DatasetSearchAttribute(d, name, 1, &idx, &n);
+        if (n < 1)
+            return "<none>";
+        vdm_Attribute* a = nullptr;
+        vdm_DatasetGetAttribute(d, idx, &a);
+        char an[64];
+        int len = 0, type = 0;
+        vdm_AttributeInq(a, an, &len, &type);
+        std::string text((size_t)len + 1, '\0');
+        vdm_AttributeValue(a, &text[0]);
+        return text.c_str();
     }
     bool reported(const std::string& part)
     {
@@ -713,4 +737,417 @@ TEST(VdmPERMASLib, TwistAndThicknessColumnsOnlyWithTheirElements)
     ASSERT_EQ(shell.openText(nodes + "$ELEMENT TYPE = TRIMS3\n1 1 2 3\n" + data), 0);
     EXPECT_TRUE(has(shell, "THICKNESS.[INC].N:1"));
     EXPECT_FALSE(has(shell, "D.[FLUID].N:1"));
+}
+
+namespace test_vdm_permas
+{
+/* two quadrilaterals over six nodes: 1 2 3 4 and 2 5 6 3 */
+const char* kTwoQuads = "$COOR\n1 0 0 0\n2 1 0 0\n3 1 1 0\n4 0 1 0\n5 2 0 0\n6 2 1 0\n"
+                        "$ELEMENT TYPE = QUAD4\n10 1 2 3 4\n11 2 5 6 3\n";
+
+int nodeAssoc(Reader& r, int type, int index)
+{
+    int v = -99;
+    vis_ConnectNodeAssoc(r.p->own, type, 1, &index, &v);
+    return v;
+}
+
+std::string propName(Reader& r, int number)
+{
+    void* v = nullptr;
+    vsy_HashTableLookup(r.p->eprop, number, &v);
+    if (!v)
+        return "<none>";
+    char name[96] = "";
+    vis_EPropGetName((vis_EProp*)v, name);
+    return name;
+}
+
+std::array<double, 3> elemVector(Reader& r, int e)
+{
+    std::array<double, 3> x = {0, 0, 0};
+    if (r.p->elemvec)
+        vis_ElemDatDatadv(r.p->elemvec, e, 0, x.data());
+    return x;
+}
+} // namespace test_vdm_permas
+
+/* properties, displacement systems and transformation tables are read
+   after the model; the sets they name by ALL or BOOLEAN rules are filled
+   by then, also sets defined later in the file */
+TEST(VdmPERMASLib, PropertiesAndDisplacementSystemsSeeResolvedSets)
+{
+    using namespace test_vdm_permas;
+    std::string deck = std::string(kTwoQuads) +
+                       "$ESET NAME = EVERY RULE = ALL\n"
+                       "$ELPROP\nEVERY GEODAT = G1 MATERIAL = STEEL\n11 MATERIAL = ALU\n"
+                       "$NSET NAME = RIGHT RULE = BOOLEAN\nALLN AND NOT LEFT\n"
+                       "$ROTB RSYS = 7\nRIGHT\n"
+                       "$ROTB\nLEFT 1 , 2 , 4\n"
+                       "$NSET NAME = ALLN RULE = ALL\n"
+                       "$NSET NAME = LEFT\n1 4\n"
+                       "$RSYS\n7 1 , 4 , 2\n";
+    Reader r;
+    ASSERT_EQ(r.openText(deck), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    /* the set's property on both, element 11's own line after it */
+    EXPECT_EQ(r.elemAssoc(2, 1), 1);
+    EXPECT_EQ(r.elemAssoc(3, 1), 1);
+    EXPECT_EQ(r.elemAssoc(2, 2), 1);
+    EXPECT_EQ(r.elemAssoc(3, 2), 2);
+    EXPECT_EQ(propName(r, 1), "G1");
+    EXPECT_EQ(propName(r, 2), "");
+    int idst = -1, n = 0;
+    vdm_LibrarySearchEProp(r.p->frame.library, &idst, &n);
+    EXPECT_GT(n, 0);
+    /* RIGHT = nodes 2 3 5 6 get system 7; LEFT a new system after the
+       highest RSYS id */
+    std::vector<int> got;
+    for (int i = 1; i <= 6; i++)
+        got.push_back(nodeAssoc(r, 4, i));
+    EXPECT_EQ(got, (std::vector<int>{8, 7, 7, 8, 7, 7}));
+    void* cs = nullptr;
+    vsy_HashTableLookup(r.p->coordsys, 8, &cs);
+    EXPECT_TRUE(cs);
+}
+
+/* NTRSYS tables: kept, shared when equal, dropped when they give every
+   node its own displacement system; a result naming a dropped table
+   reads as the nodes' own systems */
+TEST(VdmPERMASLib, TransformationTablesAndTheResultSystemsTheyName)
+{
+    using namespace test_vdm_permas;
+    const std::string model = std::string(kTwoQuads) +
+                              "$RSYS\n3 1 , 2 , 4\n"
+                              "$ROTB RSYS = 3\n1\n2\n"
+                              "$NTRSYS NAME = OWN\n1 2 : ROTB\n"
+                              "$NTRSYS NAME = KEPT RULE = RANGE\n4 6 : 3\n"
+                              "$NTRSYS NAME = TWIN RULE = RANGE\n4 : 3\n5 6 : 3\n";
+    /* nodes 1 and 4 in each block: own systems 3 and 0 */
+    std::string deck = model;
+    const char* kinds[] = {"OWN", "KEPT", "TWIN", "3", "ROTB"};
+    for (int k = 0; k < 5; k++)
+        deck += "$DATA DISP NCOL = 3 LPAT = " + std::to_string(k + 1) + " RSYS = " + kinds[k] +
+                "\n1 1 2 3\n4 4 5 6\n";
+    Reader r;
+    ASSERT_EQ(r.openText(deck), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    struct Expect
+    {
+        const char* dataset;
+        const char* link;
+    } expect[] = {{"D.N:1", "DOF.CID.N"},   {"D.N:2", "DOF.CID.N:1"}, {"D.N:3", "DOF.CID.N:1"},
+                  {"D.N:4", "DOF.CID.N:2"}, {"D.N:5", "DOF.CID.N"}};
+    for (const Expect& e : expect)
+        EXPECT_EQ(r.attribute(e.dataset, "Link.Cid"), e.link) << e.dataset;
+    /* the kept tables: KEPT gives node 1 no system, node 4 system 3 */
+    struct Table
+    {
+        const char* name;
+        std::vector<int> values;
+    } tables[] = {{"DOF.CID.N:1", {0, 0, 0, 3, 0, 0}}, {"DOF.CID.N:2", {3, 0, 0, 3, 0, 0}}};
+    for (const Table& t : tables)
+    {
+        int idx = -1, n = 0;
+        vdm_LibrarySearchDataset(r.p->frame.library, t.name, 1, &idx, &n);
+        ASSERT_EQ(n, 1) << t.name;
+        std::vector<int> v(6, -7);
+        vdm_PERMASLibReadDataset(r.p, idx, v.data());
+        EXPECT_EQ(v, t.values) << t.name;
+    }
+    int idx = -1, n = 0;
+    vdm_LibrarySearchDataset(r.p->frame.library, "DOF.CID.N:3", 1, &idx, &n);
+    EXPECT_EQ(n, 0);
+
+    Reader b;
+    g_errors.clear();
+    EXPECT_EQ(b.openText(model + "$DATA DISP NCOL = 3 RSYS = ELSEWHERE\n1 1 2 3\n"),
+              SYS_ERROR_FILE);
+    EXPECT_TRUE(b.reported("RSYS: Unknown system= ELSEWHERE"));
+}
+
+/* element systems: a reference point from a node, three nodes making a
+   triad, and beam properties whose GEODAT record carries a PREF point */
+TEST(VdmPERMASLib, ElementSystemsFromPointsTriadsAndBeamRecords)
+{
+    using namespace test_vdm_permas;
+    Reader r;
+    ASSERT_EQ(r.openText(std::string(kTwoQuads) +
+                         "$COOR\n20 0 0 0\n21 0 0 1\n"
+                         "$ELEMENT TYPE = BECOS ESET = BEAMS\n30 20 21\n"
+                         "$ESET NAME = QUADS\n10 11\n"
+                         "$ELSYS PREF\nQUADS 6\n"
+                         "$ELSYS REFSYS\n11 2 , 3 , 1\n"
+                         "$GEODAT BEAM CONT = AREA PREF NODES\nB1 2.5 : 5 7 9\n"
+                         "$ELPROP\nBEAMS GEODAT = B1\n"),
+              0)
+        << (g_errors.empty() ? "" : g_errors[0]);
+    /* element 10: from node 1 (0 0 0) to node 6 (2 1 0) */
+    EXPECT_EQ(r.elemAssoc(4, 1), -4);
+    auto v = elemVector(r, 1);
+    EXPECT_NEAR(v[0], 2.0, 1e-12);
+    EXPECT_NEAR(v[1], 1.0, 1e-12);
+    EXPECT_NEAR(v[2], 0.0, 1e-12);
+    /* element 11: first axis 2 -> 3 is global y, the plane the xy plane:
+       a quarter turn about z */
+    EXPECT_EQ(r.elemAssoc(4, 2), -18);
+    v = elemVector(r, 2);
+    EXPECT_NEAR(std::fabs(v[2]), M_PI / 2, 1e-9);
+    EXPECT_NEAR(v[0], 0.0, 1e-9);
+    EXPECT_NEAR(v[1], 0.0, 1e-9);
+    /* the beam: from node 20 to the PREF point 5 7 9 of group 2 */
+    EXPECT_EQ(r.elemAssoc(4, 3), -4);
+    v = elemVector(r, 3);
+    EXPECT_NEAR(v[0], 5.0, 1e-6);
+    EXPECT_NEAR(v[1], 7.0, 1e-6);
+    EXPECT_NEAR(v[2], 9.0, 1e-6);
+    EXPECT_EQ(propName(r, 1), "B1");
+    /* the vectors reach the element system dataset */
+    int idx = -1, n = 0;
+    vdm_LibrarySearchDataset(r.p->frame.library, "ERS.VEC.E", 1, &idx, &n);
+    ASSERT_EQ(n, 1);
+    std::vector<float> ers(9, -1.0f);
+    vdm_PERMASLibReadDataset(r.p, idx, ers.data());
+    EXPECT_FLOAT_EQ(ers[0], 2.0f);
+    EXPECT_FLOAT_EQ(ers[7], 7.0f);
+
+    Reader b;
+    g_errors.clear();
+    EXPECT_EQ(b.openText(std::string(kTwoQuads) + "$ELSYS PREF\nNOSUCHSET 1\n"), SYS_ERROR_FILE);
+    EXPECT_TRUE(b.reported("Invalid ELSYS data= NOSUCHSET"));
+}
+
+namespace test_vdm_permas
+{
+/* the values of the one dataset of that name, empty when there is none */
+std::vector<float> datasetValues(Reader& r, const std::string& name)
+{
+    int idx = -1, n = 0;
+    vdm_LibrarySearchDataset(r.p->frame.library, name.c_str(), 1, &idx, &n);
+    if (n != 1)
+        return {};
+    vdm_Dataset* d = nullptr;
+    vdm_LibraryGetDataset(r.p->frame.library, idx, &d);
+    char dn[256];
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    vdm_DatasetInq(d, dn, &lrec, &nrow, &ncol, &type);
+    std::vector<float> v((size_t)lrec, -1.0f);
+    vdm_PERMASLibReadDataset(r.p, idx, v.data());
+    return v;
+}
+
+/* a DATA block on a model and the values of one dataset it declares */
+struct RowCase
+{
+    const char* block;
+    const char* dataset;
+    std::vector<float> values;
+};
+
+std::vector<float> datasetValues(Reader& r, const std::string& name);
+
+void expectRow(const std::string& model, const char* name, const RowCase& c)
+{
+    Reader r;
+    g_errors.clear();
+    ASSERT_EQ(r.openText(model + "$DATA " + name + c.block + "\n"), 0) << c.block;
+    EXPECT_EQ(datasetValues(r, c.dataset), c.values) << c.block << " -> " << c.dataset;
+}
+
+std::vector<float> placed(size_t n, size_t at, std::vector<float> values)
+{
+    std::vector<float> v(n, 0.0f);
+    for (size_t k = 0; k < values.size(); k++)
+        v[at + k] = values[k];
+    return v;
+}
+} // namespace test_vdm_permas
+
+/* result rows of each layout: nodal, element and element-node rows, rows
+   whose COLUMN picks one entry, and columns filling components further on */
+TEST(VdmPERMASLib, ResultRowsOfEachLayout)
+{
+    using namespace test_vdm_permas;
+    const std::string model = "$COOR\n1 0 0 0\n2 1 0 0\n3 2 0 0\n$ELEMENT TYPE = FLA2\n1 1 2\n";
+    const RowCase cases[] = {
+        {"CASYS NCOL = 3 COLUMN = 2\n2 0.5 0.25 2", "DIR_COS.[NORMAL,CONTACT].N:1",
+         placed(27, 9 + 3, {0.5f, 0.25f, 2})},
+        {"CASYS NCOL = 3 COLUMN = 3\n1 7 8 9", "DIR_COS.[NORMAL,CONTACT].N:1",
+         placed(27, 6, {7, 8, 9})},
+        {"CADEF NCOL = 1 COLUMN = 5\n3 42", "UNKNOWN.[KINK_ANGLE].N:1", {0, 0, 42}},
+        {"PRINSTRESS NCOL = 12\n1 1 2 3 4 5 6 7 8 9 10 11 12", "S.[PRINCIPAL].N:1",
+         placed(9, 0, {1, 2, 3})},
+        {"PRINSTRESS NCOL = 12\n1 1 2 3 4 5 6 7 8 9 10 11 12", "DIR_COS.[PRINCIPAL,STRESS].N:1",
+         placed(27, 0, {4, 5, 6, 7, 8, 9, 10, 11, 12})},
+        {"EKINMASS NCOL = 1\n1 5.5", "UNKNOWN.[KINETIC_ENERGY_PER_MASS].E:1", {5.5f}},
+        {"MAFORCE ELTYPE = FLA2 NCOL = 6\n1 1 2 3 4 5 6", "FORCE.[MAG].EL:1", {1, 2, 3, 4, 5, 6}},
+        {"POTE NCOL = 4\n2 1 2 3 4", "ELEC_POT.N:1", {0, 4, 0}},
+        {"CAPRESV NCOL = 6\n3 1 2 3 4 5 6", "TRAC.[CONTACT,SHEAR].N:1", placed(9, 6, {4, 5, 6})},
+    };
+    for (const RowCase& c : cases)
+        expectRow(model, "", c);
+    /* a per-column row without COLUMN declares nothing */
+    Reader none;
+    ASSERT_EQ(none.openText(model + "$DATA CADEF NCOL = 1\n3 42\n"), 0);
+    EXPECT_TRUE(datasetValues(none, "UNKNOWN.[KINK_ANGLE].N:1").empty());
+    EXPECT_TRUE(datasetValues(none, "UNKNOWN.[DEF_COUNTER].N:1").empty());
+}
+
+/* section forces and moments: entries chosen by the block's ELTYPE, column
+   lists that fill components out of order, and values given at the corner
+   nodes only that the other nodes take by interpolation */
+TEST(VdmPERMASLib, StressResultantsByElementType)
+{
+    using namespace test_vdm_permas;
+    /* connectivity places: FLA3 0-2, BECOS 3-4, QUAD4 5-8, DAMP3 9-10 */
+    const std::string model = "$COOR\n1 0 0 0\n2 1 0 0\n3 2 0 0\n4 2 1 0\n"
+                              "$ELEMENT TYPE = FLA3\n1 1 2 3\n$ELEMENT TYPE = BECOS\n2 3 4\n"
+                              "$ELEMENT TYPE = QUAD4\n3 1 2 3 4\n$ELEMENT TYPE = DAMP3\n4 2 4\n";
+    const RowCase cases[] = {
+        {"ELTYPE = FLA3 NCOL = 2\n1 10 30", "SFM.[NORMAL].EL:1", placed(11, 0, {10, 20, 30})},
+        {"ELTYPE = BECOS NCOL = 12\n2 1 2 3 4 5 6 11 12 13 14 15 16", "SFM.EL:1",
+         placed(88, 24, {1, 4, 5, 6, 2, 3, 0, 0, 11, 14, 15, 16, 12, 13, 0, 0})},
+        {"ELTYPE = QUAD4 NCOL = 8\n3 1 2 3 4 5 6 7 8", "SFM.E:1",
+         placed(32, 16, {1, 2, 3, 6, 7, 8, 5, 4})},
+        {"ELTYPE = DAMP3 NCOL = 6\n4 1 2 3 4 5 6", "SFM.EL:1", placed(33, 27, {1, 2, 3, 4, 5, 6})},
+    };
+    for (const RowCase& c : cases)
+        expectRow(model, "STRESSRES ", c);
+    /* a type the row has no entry for declares nothing */
+    Reader r;
+    ASSERT_EQ(r.openText(model + "$DATA STRESSRES ELTYPE = HEXE8 NCOL = 8\n1 1 2 3 4 5 6 7 8\n"),
+              0);
+    EXPECT_TRUE(datasetValues(r, "SFM.EL:1").empty());
+    EXPECT_TRUE(datasetValues(r, "SFM.E:1").empty());
+}
+
+/* reading the listed nodes or elements only: each where its first line
+   puts it, an id without lines at -1, the total last */
+TEST(VdmPERMASLib, ListedEntitiesReadInTheOrderOfTheirLines)
+{
+    using namespace test_vdm_permas;
+    Reader r;
+    ASSERT_EQ(r.openText("$COOR\n1 0 0 0\n2 1 0 0\n3 2 0 0\n$ELEMENT TYPE = FLA2\n5 1 2\n6 2 3\n"
+                         "$DATA DISP NCOL = 6\n3 1 2 3 4 5 6\n1 7 8 9 10 11 12\n2 0 0 0 0 0 1\n"
+                         "$DATA ETEMP ELTYPE = FLA2 NCOL = 2\n5 1 2\n6 3 4\n"),
+              0)
+        << (g_errors.empty() ? "" : g_errors[0]);
+    auto index = [&](const char* name) {
+        int idx = -1, n = 0;
+        vdm_LibrarySearchDataset(r.p->frame.library, name, 1, &idx, &n);
+        return n == 1 ? idx : -1;
+    };
+    const int nodes[3] = {1, 99, 3};
+    std::vector<float> v(18, -5.0f);
+    int64_t pos[4] = {7, 7, 7, 7};
+    ASSERT_GE(index("D.N:1"), 0);
+    vdm_PERMASLibReadDatasetCols(r.p, index("D.N:1"), 3, nodes, v.data(), pos);
+    EXPECT_EQ(std::vector<int64_t>(pos, pos + 4), (std::vector<int64_t>{6, -1, 0, 12}));
+    EXPECT_EQ(std::vector<float>(v.begin(), v.begin() + 12),
+              (std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(v[12], -5.0f);
+
+    const int elems[1] = {6};
+    int64_t epos[2] = {7, 7};
+    ASSERT_GE(index("TEMP.EL:1"), 0);
+    vdm_PERMASLibReadDatasetCols(r.p, index("TEMP.EL:1"), 1, elems, v.data(), epos);
+    EXPECT_EQ(epos[0], 0);
+    EXPECT_EQ(epos[1], 2);
+    EXPECT_EQ(v[0], 3.0f);
+    EXPECT_EQ(v[1], 4.0f);
+
+    g_errors.clear();
+    int64_t bad[2] = {7, 7};
+    vdm_PERMASLibReadDatasetCols(r.p, 9999, 1, elems, v.data(), bad);
+    EXPECT_TRUE(r.reported("idst= 9999"));
+}
+
+namespace test_vdm_permas
+{
+/* from .. to, continued on "&" lines after every 24 numbers: lines over
+   256 characters read as several */
+std::string numbers(int from, int to)
+{
+    std::string s;
+    for (int i = from; i <= to; i++)
+        s += " " + std::to_string(i) + ((i - from) % 24 == 23 && i < to ? "\n&" : "");
+    return s;
+}
+
+std::vector<float> range(int from, int to)
+{
+    std::vector<float> v;
+    for (int i = from; i <= to; i++)
+        v.push_back((float)i);
+    return v;
+}
+} // namespace test_vdm_permas
+
+/* lines with several sections per element: shells take their own entry,
+   other types the "!" entry; at each point of a line the sections stand
+   last first; one section each keeps the plain layout */
+TEST(VdmPERMASLib, SectionedStressesAndTheEntryForOtherTypes)
+{
+    using namespace test_vdm_permas;
+    std::string model = "$COOR\n";
+    for (int n = 1; n <= 8; n++)
+        model += std::to_string(n) + " " + std::to_string(n % 2) + " " + std::to_string(n / 3) +
+                 " " + std::to_string(n / 5) + "\n";
+    model += "$ELEMENT TYPE = SHELL4\n1 1 2 3 4\n$ELEMENT TYPE = HEXE8\n2 1 2 3 4 5 6 7 8\n";
+    Reader r;
+    ASSERT_EQ(r.openText(model +
+                         "$DATA X_ELSTRESS ELTYPE = SHELL4 NCOL = 10\n1 1 2 3 4 5 11 12 13 14 15\n"
+                         "$DATA X_ELSTRESS ELTYPE = HEXE8 NCOL = 48\n2" +
+                         numbers(1, 48) +
+                         "\n"
+                         "$DATA X_ELSTRAIN ELTYPE = HEXE8 NCOL = 96\n2" +
+                         numbers(1, 96) + "\n"),
+              0)
+        << (g_errors.empty() ? "" : g_errors[0]);
+    /* the shell: two sections, the one given last first */
+    EXPECT_EQ(datasetValues(r, "S.E:1"),
+              (std::vector<float>{11, 12, 0, 13, 14, 15, 1, 2, 0, 3, 4, 5}));
+    std::string link = r.attribute("S.E:1", "Link.Section");
+    EXPECT_EQ(link.rfind("ELEM.SECT.E:", 0), 0u) << link;
+    std::vector<int> sections(2, -1);
+    int idx = -1, n = 0;
+    vdm_LibrarySearchDataset(r.p->frame.library, link.c_str(), 1, &idx, &n);
+    ASSERT_EQ(n, 1);
+    vdm_PERMASLibReadDataset(r.p, idx, sections.data());
+    EXPECT_EQ(sections, (std::vector<int>{2, 0}));
+    /* the solid, one section: the plain element-node layout after the
+       shell's four nodes */
+    EXPECT_EQ(datasetValues(r, "S.EL:1"), placed(72, 24, range(1, 48)));
+    EXPECT_EQ(r.attribute("S.EL:1", "Link.Section"), "<none>");
+    /* two sections of a solid: the element's room holds both, each in the
+       kit's node order; on the line each node gives both sections */
+    std::vector<float> strain;
+    for (int sec = 0; sec < 2; sec++)
+        for (int pt = 0; pt < 8; pt++)
+            for (int k = 1; k <= 6; k++)
+                strain.push_back((float)(12 * pt + (sec == 0 ? 6 : 0) + k));
+    EXPECT_EQ(datasetValues(r, "E.EL:1"), strain);
+    EXPECT_NE(r.attribute("E.EL:1", "Link.Section"), "<none>");
+
+    /* a shell block alone declares no dataset of the "!" entry */
+    Reader shell;
+    ASSERT_EQ(shell.openText(model + "$DATA X_ELSTRESS ELTYPE = SHELL4 NCOL = 5\n1 1 2 3 4 5\n"),
+              0);
+    EXPECT_EQ(datasetValues(shell, "S.E:1"), (std::vector<float>{1, 2, 0, 3, 4, 5, 0, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(datasetValues(shell, "S.EL:1").empty());
+}
+
+/* an NCOL beyond what the lines hold gives the elements no room: nothing
+   is sized from the count alone */
+TEST(VdmPERMASLib, SectionCountsBeyondTheLinesAreRefused)
+{
+    using namespace test_vdm_permas;
+    Reader r;
+    ASSERT_EQ(r.openText("$COOR\n1 0 0 0\n2 1 0 0\n3 1 1 0\n4 0 1 0\n"
+                         "$ELEMENT TYPE = SHELL4\n1 1 2 3 4\n"
+                         "$DATA X_ELSTRESS ELTYPE = SHELL4 NCOL = 2000000000\n1 1 2 3 4 5\n"),
+              0)
+        << (g_errors.empty() ? "" : g_errors[0]);
+    std::vector<float> v = datasetValues(r, "S.E:1");
+    EXPECT_EQ(v, std::vector<float>(6, 0.0f));
+    EXPECT_EQ(r.attribute("S.E:1", "Link.Section"), "<none>");
 }

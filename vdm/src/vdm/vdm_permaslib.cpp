@@ -3,6 +3,9 @@
  * datasets. */
 #include "vdm_permaslib.h"
 #include "vdm_connorder.h"
+#include "vsy_dictionary.h"
+#include "vdm_gather.h"
+#include "vdm_auxtab.h"
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
 #include "vdm_describe.h"
@@ -15,15 +18,20 @@
 #include "vdm_permastab.h"
 #include "vdm_readutil.h"
 #include "vdm_setdef.h"
+#include "vdm_propdef.h"
 #include "vis_connect.h"
 #include "vis_coordsys.h"
+#include "vis_elemdat.h"
+#include "vis_eprop.h"
 #include "vis_gprop.h"
 #include "vis_gridfun.h"
 #include "vis_idtran.h"
+#include "vis_midside.h"
 #include "vis_shape.h"
 #include "vsy_hashtable.h"
 #include "vut_err.h"
 #include "vut_mem.h"
+#include "vut_rotate.h"
 
 #include <stdarg.h>
 #include <stdio.h>
@@ -32,6 +40,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <set>
 #include <memory>
@@ -73,13 +82,19 @@ struct vdm_PERMASResultEntry
     int ncomp;
     int cols[10]; /* 0 ends */
     int comps[10];
+    /* blocks of these ELTYPEs only (blank-separated); "!" blocks of any
+       other type when no earlier entry served them; null any block */
+    const char* eltypes;
+    int flags; /* 1 element-node values at the corner nodes only, 2 sections:
+                  several value sets per element on each line */
 };
 
 struct vdm_PERMASResultRow
 {
     const char* name;
-    vdm_PERMASResultEntry entries[5];
+    int percol; /* the block's COLUMN picks the one entry */
     int nentries;
+    vdm_PERMASResultEntry entries[8];
 };
 
 /* where a block of values lies and how its lines are read */
@@ -92,6 +107,7 @@ struct vdm_PERMASResultPiece
     int part; /* 0, or 2 for the imaginary parts of COMPLEX lines */
     std::string eltype; /* of element-node blocks */
     const vdm_PERMASResultEntry* entry;
+    int sections = 1; /* per element on each line */
 };
 
 struct vdm_PERMASResult
@@ -101,6 +117,30 @@ struct vdm_PERMASResult
     int cplx = 0;   /* complex mode of the dataset */
     int ncomp = 1;
     std::vector<vdm_PERMASResultPiece> pieces;
+    /* sectioned datasets: sections per element index from 0 while the
+       blocks are met, then each element's first value in units of ncomp
+       (element count + 1 entries) when an element has other than one */
+    std::vector<int> sect;
+    std::vector<int64_t> offsets;
+};
+
+/* a block whose lines are read once the whole model is known */
+struct vdm_PERMASLibNote
+{
+    std::string file;
+    int64_t position = 0;
+    int line = 0;
+    int value = 0;     /* ROTB: system id; NTRSYS: rule (0 ITEM, 1 RANGE) */
+    std::string text;  /* NTRSYS: table name; ELSYS: first parameter */
+};
+
+/* a GEODAT record: its type, column names (from 1) and values by column
+   group (from 1) and place in the group */
+struct vdm_PERMASLibGeodat
+{
+    std::string type;
+    std::vector<std::string> cols;
+    std::map<std::pair<int, int>, std::string> values;
 };
 
 struct vdm_PERMASLibState
@@ -117,6 +157,27 @@ struct vdm_PERMASLibState
     /* situations: CONSTRAINTS, SYSTEM, LOADING, MODIFICATION, RESULTS */
     std::vector<std::array<std::string, 5>> situations;
     int stage = 0;
+    int maxrsys = 0; /* highest RSYS id met */
+    std::vector<vdm_PERMASLibNote> rotb, ntrsys, elsys, elprop;
+    std::map<std::string, vdm_PERMASLibGeodat> geodat;
+    bool needelemsys = false;
+    /* NTRSYS tables kept (system per node index from 0); a table equal to
+       another refers to it, one equal to the nodes' own systems is dropped */
+    std::map<std::string, std::vector<int>> ntrtables;
+    std::map<std::string, std::string> ntralias;
+    std::set<std::string> ntrdropped;
+    /* ELPROP: "GEODAT MATERIAL" keys and material names to numbers */
+    std::map<std::string, int> propkeys, materials;
+    std::vector<int> ownsys; /* node association 4 per node index from 0 */
+    /* result systems: the datasets whose node system table is being
+       filled, that table (-1 where no line gave one), and the tables kept
+       as DOF.CID.N:n (n from 1) */
+    std::vector<vdm_Dataset*> cidpending;
+    std::vector<int> cidtable;
+    std::vector<std::vector<int>> cidtables;
+    /* element section tables declared, by dataset name */
+    struct vsy_Dictionary* sectdict = nullptr;
+    int numsect = 0;
 };
 
 namespace vdm_permaslib
@@ -552,6 +613,35 @@ void situation(vdm_PERMASLib* p, int count)
     }
 }
 
+/* a system of the data line just read: by the node ids at tokens 2, 4
+   and 6 below gidlimit tokens, else by the points at 2-4, 6-8, 10-12 and,
+   with 14 tokens, the system those points are given in */
+vis_CoordSys* systemOfLine(vdm_PERMASLib* p, int type, int n, int gidlimit)
+{
+    vis_CoordSys* cs = vis_CoordSysBegin();
+    if (!cs)
+    {
+        fail(p, kOpen, SYS_ERROR_MEMORY, "Creation Failure");
+        return nullptr;
+    }
+    int iop = type == 1 ? 0 : 1;
+    vis_CoordSysDef(cs, type);
+    if (n < gidlimit)
+        vis_CoordSysSetGids(cs, iop, toInt(param(p, 2)), toInt(param(p, 4)), toInt(param(p, 6)));
+    else
+    {
+        double a[3], b[3], c[3];
+        for (int k = 0; k < 3; k++)
+        {
+            a[k] = toDouble(param(p, 2 + k));
+            b[k] = toDouble(param(p, 6 + k));
+            c[k] = toDouble(param(p, 10 + k));
+        }
+        vis_CoordSysSetPointsdv(cs, iop, a, b, c, n == 14 ? toInt(param(p, 14)) : 0);
+    }
+    return cs;
+}
+
 /* coordinate systems by three nodes or by three points */
 void rsysBlock(vdm_PERMASLib* p, int count)
 {
@@ -571,7 +661,6 @@ void rsysBlock(vdm_PERMASLib* p, int count)
             return;
         }
     }
-    int iop = type == 1 ? 0 : 1;
     for (;;)
     {
         int n = 0;
@@ -579,31 +668,555 @@ void rsysBlock(vdm_PERMASLib* p, int count)
         if (n <= 0)
             return;
         int id = toInt(param(p, 1));
-        vis_CoordSys* cs = vis_CoordSysBegin();
+        vis_CoordSys* cs = systemOfLine(p, type, n, 12);
         if (!cs)
             return;
-        vis_CoordSysDef(cs, type);
-        if (n < 12)
-            vis_CoordSysSetGids(cs, iop, toInt(param(p, 2)), toInt(param(p, 4)),
-                                toInt(param(p, 6)));
-        else
-        {
-            double a[3], b[3], c[3];
-            for (int k = 0; k < 3; k++)
-            {
-                a[k] = toDouble(param(p, 2 + k));
-                b[k] = toDouble(param(p, 6 + k));
-                c[k] = toDouble(param(p, 10 + k));
-            }
-            vis_CoordSysSetPointsdv(cs, iop, a, b, c, n == 14 ? toInt(param(p, 14)) : 0);
-        }
         vis_CoordSysSetId(cs, id);
         void* old = nullptr;
         vsy_HashTableLookup(p->coordsys, id, &old);
         if (old)
             vis_CoordSysEnd((vis_CoordSys*)old);
         vsy_HashTableInsert(p->coordsys, id, cs);
+        p->st->maxrsys = std::max(p->st->maxrsys, id);
     }
+}
+
+bool isInt(const std::string& s)
+{
+    if (s.empty())
+        return false;
+    char* end = nullptr;
+    strtol(s.c_str(), &end, 10);
+    return end && *end == '\0';
+}
+
+/* the place of the block just begun, its lines passed over for now */
+void noteBlock(vdm_PERMASLib* p, std::vector<vdm_PERMASLibNote>& notes, int value,
+               const std::string& text)
+{
+    char file[1024];
+    vdm_PERMASLibNote n;
+    vdm_PERMASInpTell(p->inp, file, &n.position, &n.line);
+    n.file = file;
+    n.value = value;
+    n.text = text;
+    notes.push_back(n);
+    skipBlock(p);
+}
+
+void rotbBlock(vdm_PERMASLib* p, int count)
+{
+    int rsys = 0;
+    char v[VDM_PERMAS_TOKEN];
+    for (int i = 1; i <= count; i++)
+        if (param(p, i) == "RSYS")
+        {
+            if (vdm_PERMASLibParamValue(p, p->inp, count, i, "ROTB", "RSYS", v))
+                return;
+            rsys = (int)strtol(v, nullptr, 10);
+            i += 2;
+        }
+    noteBlock(p, p->st->rotb, rsys, "");
+}
+
+void ntrsysBlock(vdm_PERMASLib* p, int count)
+{
+    std::string name;
+    int rule = 0;
+    char v[VDM_PERMAS_TOKEN];
+    for (int i = 1; i <= count; i++)
+    {
+        std::string w = param(p, i);
+        if (w != "NAME" && w != "RULE")
+            continue;
+        if (vdm_PERMASLibParamValue(p, p->inp, count, i, "NTRSYS", w.c_str(), v))
+            return;
+        if (w == "NAME")
+            name = std::string(v).substr(0, 80);
+        else
+            rule = strcmp(v, "RANGE") == 0 ? 1 : 0;
+        i += 2;
+    }
+    noteBlock(p, p->st->ntrsys, rule, name);
+}
+
+void elsysBlock(vdm_PERMASLib* p, int count)
+{
+    std::string first = count >= 1 ? param(p, 1) : "";
+    if (first != "RSYS")
+        p->st->needelemsys = true;
+    noteBlock(p, p->st->elsys, 0, first);
+}
+
+void geodatBlock(vdm_PERMASLib* p, int count)
+{
+    vdm_PERMASLibGeodat rec;
+    rec.type = count >= 1 ? param(p, 1) : "";
+    bool incols = false;
+    for (int i = 2; i <= count; i++)
+    {
+        std::string w = param(p, i);
+        if (w == "CONT")
+            incols = true;
+        else if (w == "NODES")
+            incols = false;
+        else if (incols && w != "=")
+            rec.cols.push_back(w);
+    }
+    if (rec.type == "BEAM" && std::find(rec.cols.begin(), rec.cols.end(), "PREF") != rec.cols.end())
+        p->st->needelemsys = true;
+    for (;;)
+    {
+        int n = 0;
+        vdm_PERMASInpNextDataLine(p->inp, &n);
+        if (n <= 0)
+            return;
+        vdm_PERMASLibGeodat& r = p->st->geodat[param(p, 1)];
+        r.type = rec.type;
+        r.cols = rec.cols;
+        r.values.clear();
+        int group = 1, at = 0;
+        for (int t = 2; t <= n; t++)
+        {
+            std::string w = param(p, t);
+            if (w == "NODES")
+                break;
+            if (w == ":")
+            {
+                group++;
+                at = 0;
+                continue;
+            }
+            r.values[{group, at++}] = w;
+        }
+    }
+}
+
+/* what the blocks read after the model pass work on */
+struct vdm_PERMASLibFinish
+{
+    vis_Connect* m;
+    const std::unordered_map<int, int>* nodeix;
+    const std::unordered_map<int, int>* elemix;
+    std::vector<int> ownsys; /* node association 4 per node index from 0 */
+};
+
+/* the lines of a noted block, each handed to line with its token count */
+template <class F>
+void visitNote(vdm_PERMASLib* p, const vdm_PERMASLibNote& note, F line)
+{
+    vdm_PERMASInpPushFile(p->inp, note.file.c_str());
+    vdm_PERMASInpSeek(p->inp, note.line, note.position, SEEK_SET);
+    for (;;)
+    {
+        int n = 0;
+        vdm_PERMASInpNextDataLine(p->inp, &n);
+        if (n <= 0 || p->frame.ierr)
+            break;
+        line(n);
+    }
+    vdm_PERMASInpPopFile(p->inp);
+}
+
+/* the indices (from 1) a token names: an id, or the members of a set */
+void indicesOf(vdm_PERMASLib* p, int kind, const std::unordered_map<int, int>& index,
+               const std::string& token, std::vector<int>& out, bool* isset)
+{
+    out.clear();
+    auto s = p->st->setindex[kind].find(token);
+    *isset = false;
+    if (!isInt(token) && s != p->st->setindex[kind].end())
+    {
+        *isset = true;
+        out = p->st->sets[kind][(size_t)s->second].ids;
+        return;
+    }
+    auto it = index.find(toInt(token));
+    if (it != index.end())
+        out.push_back(it->second);
+}
+
+/* the mesh's query table, made once: element data and systems by nodes
+   need it */
+vis_GridFun* gridFun(vdm_PERMASLib* p)
+{
+    if (!p->gridfun && p->own)
+    {
+        p->gridfun = vis_GridFunBegin();
+        if (p->gridfun)
+            vis_ConnectGridFun(p->own, p->gridfun);
+    }
+    return p->gridfun;
+}
+
+vis_ElemDat* elemVectors(vdm_PERMASLib* p)
+{
+    if (!p->elemvec && gridFun(p))
+    {
+        p->elemvec = vis_ElemDatBegin();
+        if (!p->elemvec)
+            return nullptr;
+        vis_ElemDatPre(p->elemvec, 4);
+        vis_ElemDatDef(p->elemvec, (int)p->st->elems.size(), 4, 0, 1);
+        vis_ElemDatSetObject(p->elemvec, VIS_GRIDFUN, p->gridfun);
+    }
+    return p->elemvec;
+}
+
+void nodeCoords(vdm_PERMASLibFinish& f, int id, double x[3])
+{
+    x[0] = x[1] = x[2] = 0.0;
+    auto it = f.nodeix->find(id);
+    if (it == f.nodeix->end())
+        return;
+    double c[1][3];
+    int n = it->second;
+    vis_ConnectCoordsdv(f.m, 1, &n, c);
+    for (int k = 0; k < 3; k++)
+        x[k] = c[0][k];
+}
+
+/* the direction from each element's first node to a point */
+void pointElems(vdm_PERMASLib* p, vdm_PERMASLibFinish& f, const std::vector<int>& elems,
+                const double pt[3])
+{
+    vis_ElemDat* d = elemVectors(p);
+    if (!d)
+        return;
+    for (int e : elems)
+    {
+        double x[3], v[3];
+        const vdm_PERMASLibElem& el = p->st->elems[(size_t)e - 1];
+        nodeCoords(f, el.n > 0 ? p->st->conn[el.first] : 0, x);
+        for (int k = 0; k < 3; k++)
+            v[k] = pt[k] - x[k];
+        vis_ElemDatSetDatadv(d, e, 0, v);
+        vis_ConnectSetElemAssoc(f.m, 4, e, -4);
+    }
+}
+
+void elemProp(vdm_PERMASLib* p, vdm_PERMASLibFinish& f, const vdm_PERMASLibNote& note)
+{
+    vdm_PERMASLibState* s = p->st;
+    std::vector<int> elems;
+    visitNote(p, note, [&](int n) {
+        bool isset = false;
+        indicesOf(p, 1, *f.elemix, param(p, 1), elems, &isset);
+        std::string geo, mat;
+        for (int t = 2; t <= n;)
+        {
+            std::string w = param(p, t);
+            if ((w == "GEODAT" || w == "MATERIAL") && t + 2 <= n)
+            {
+                (w == "GEODAT" ? geo : mat) = param(p, t + 2);
+                t += 3;
+            }
+            else
+                t++;
+        }
+        int matno = 0;
+        if (mat.empty())
+            mat = "__ZIDNOMAT__";
+        else
+        {
+            auto it = p->st->materials.find(mat);
+            if (it == p->st->materials.end())
+                it = p->st->materials.emplace(mat, (int)p->st->materials.size() + 1).first;
+            matno = it->second;
+        }
+        bool named = !geo.empty();
+        if (!named)
+            geo = "__ZIDNOGEODAT__";
+        bool haveref = false;
+        double ref[3] = {0, 0, 0};
+        auto g = s->geodat.find(geo);
+        if (g != s->geodat.end() && g->second.type == "BEAM")
+            for (size_t k = 0; k < g->second.cols.size(); k++)
+                if (g->second.cols[k] == "PREF")
+                {
+                    haveref = true;
+                    for (int c = 0; c < 3; c++)
+                    {
+                        auto v = g->second.values.find({(int)k + 1, c});
+                        ref[c] = v == g->second.values.end() ? 0.0 : toDouble(v->second);
+                    }
+                    break;
+                }
+        std::string key = geo + " " + mat;
+        auto pk = p->st->propkeys.find(key);
+        vis_EProp* ep = nullptr;
+        int number = 0;
+        if (pk == p->st->propkeys.end())
+        {
+            number = (int)p->st->propkeys.size() + 1;
+            p->st->propkeys.emplace(key, number);
+            ep = vis_EPropBegin();
+            if (!ep)
+            {
+                fail(p, kOpen, SYS_ERROR_MEMORY, "Creation Failure");
+                return;
+            }
+            vsy_HashTableInsert(p->eprop, number, ep);
+            if (named)
+            {
+                vis_EPropSetName(ep, geo.substr(0, 80).c_str());
+                vis_EPropSetId(ep, number);
+            }
+        }
+        else
+        {
+            number = pk->second;
+            void* v = nullptr;
+            vsy_HashTableLookup(p->eprop, number, &v);
+            ep = (vis_EProp*)v;
+        }
+        for (int e : elems)
+        {
+            if (isset)
+                vis_ConnectSetElemAssoc(f.m, 2, e, number);
+            vis_ConnectSetElemAssoc(f.m, 3, e, number);
+        }
+        if (ep && !elems.empty())
+        {
+            int feature = s->elems[(size_t)elems[0] - 1].feature;
+            if (feature)
+            {
+                vis_EPropDef(ep, feature);
+                vis_EPropSetValuei(ep, 0, matno);
+            }
+            else
+            {
+                vis_EPropEnd(ep);
+                vsy_HashTableRemove(p->eprop, number);
+            }
+        }
+        if (haveref)
+            pointElems(p, f, elems, ref);
+    });
+}
+
+void rotbNotes(vdm_PERMASLib* p, vdm_PERMASLibFinish& f)
+{
+    vdm_PERMASLibState* s = p->st;
+    std::vector<vis_CoordSys*> made;
+    std::vector<int> nodes;
+    for (const vdm_PERMASLibNote& note : s->rotb)
+        visitNote(p, note, [&](int n) {
+            bool isset = false;
+            indicesOf(p, 0, *f.nodeix, param(p, 1), nodes, &isset);
+            int sys = note.value;
+            if (!sys)
+            {
+                vis_CoordSys* cs = systemOfLine(p, 1, n, 8);
+                if (!cs)
+                    return;
+                made.push_back(cs);
+                sys = -(int)made.size();
+            }
+            for (int i : nodes)
+                if (isset || note.value == 0 || f.ownsys[(size_t)i - 1] == 0)
+                    f.ownsys[(size_t)i - 1] = sys;
+        });
+    for (size_t c = 0; c < made.size(); c++)
+    {
+        int id = s->maxrsys + (int)c + 1;
+        vis_CoordSysSetId(made[c], id);
+        void* old = nullptr;
+        vsy_HashTableLookup(p->coordsys, id, &old);
+        if (old)
+            vis_CoordSysEnd((vis_CoordSys*)old);
+        vsy_HashTableInsert(p->coordsys, id, made[c]);
+    }
+    for (int& v : f.ownsys)
+        if (v < 0)
+            v = s->maxrsys - v;
+}
+
+void ntrsysNotes(vdm_PERMASLib* p, vdm_PERMASLibFinish& f)
+{
+    vdm_PERMASLibState* s = p->st;
+    int nn = (int)s->nodes.size();
+    std::vector<int> nodes;
+    for (const vdm_PERMASLibNote& note : s->ntrsys)
+    {
+        std::vector<int> table((size_t)nn, 0);
+        visitNote(p, note, [&](int n) {
+            std::string last = param(p, n);
+            bool own = last == "ROTB";
+            int sys = own ? 0 : toInt(last);
+            auto give = [&](int i) { table[(size_t)i - 1] = own ? f.ownsys[(size_t)i - 1] : sys; };
+            for (int t = 1; t < n; t++)
+            {
+                std::string w = param(p, t);
+                if (w == ":")
+                    break;
+                if (w == ",")
+                    continue;
+                if (note.value == 0)
+                {
+                    bool isset = false;
+                    indicesOf(p, 0, *f.nodeix, w, nodes, &isset);
+                    for (int i : nodes)
+                        give(i);
+                    continue;
+                }
+                std::string next = param(p, t + 1);
+                int lo = toInt(w), hi = t + 1 < n && next != ":" ? toInt(next) : lo;
+                if (hi != lo || next != ":")
+                    t++;
+                /* walked over the nodes, not the ids: a range may be huge */
+                for (int k = 0; k < nn; k++)
+                    if (s->nodes[(size_t)k].id >= lo && s->nodes[(size_t)k].id <= hi)
+                        give(k + 1);
+            }
+        });
+        if (p->frame.ierr)
+            return;
+        if (table == f.ownsys)
+        {
+            s->ntrdropped.insert(note.text);
+            continue;
+        }
+        bool same = false;
+        for (const auto& kv : s->ntrtables)
+            if (kv.second == table)
+            {
+                s->ntralias[note.text] = kv.first;
+                same = true;
+                break;
+            }
+        if (!same)
+            s->ntrtables[note.text] = table;
+    }
+}
+
+/* x, y, z at tokens t to t+2, or the node at token t */
+void pointOfTokens(vdm_PERMASLib* p, vdm_PERMASLibFinish& f, int t, bool node, double x[3])
+{
+    if (node)
+    {
+        nodeCoords(f, toInt(param(p, t)), x);
+        return;
+    }
+    for (int k = 0; k < 3; k++)
+        x[k] = toDouble(param(p, t + k));
+}
+
+void toGlobal(vdm_PERMASLib* p, int sys, double x[3])
+{
+    void* v = nullptr;
+    if (sys)
+        vsy_HashTableLookup(p->coordsys, sys, &v);
+    if (!v)
+        return;
+    double l[3] = {x[0], x[1], x[2]};
+    vis_CoordSysLocalToGlobaldv((vis_CoordSys*)v, l, x);
+}
+
+void unit(double v[3])
+{
+    double l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (l > 0)
+        for (int k = 0; k < 3; k++)
+            v[k] /= l;
+}
+
+void cross(const double a[3], const double b[3], double c[3])
+{
+    c[0] = a[1] * b[2] - a[2] * b[1];
+    c[1] = a[2] * b[0] - a[0] * b[2];
+    c[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+bool elemSys(vdm_PERMASLib* p, vdm_PERMASLibFinish& f)
+{
+    vis_ElemDat* d = elemVectors(p);
+    if (!d)
+    {
+        fail(p, kOpen, SYS_ERROR_MEMORY, "Creation Failure");
+        return false;
+    }
+    std::vector<int> elems;
+    for (const vdm_PERMASLibNote& note : p->st->elsys)
+    {
+        const std::string& kind = note.text;
+        bool pref = kind == "PREF";
+        bool triad = kind == "REFSYS" || kind == "REFSYSX" || kind == "POINTS";
+        visitNote(p, note, [&](int n) {
+            std::string t1 = param(p, 1);
+            bool isset = false;
+            if (!isInt(t1) && !p->st->setindex[1].count(t1))
+            {
+                fail(p, kOpen, SYS_ERROR_FILE, "Invalid ELSYS data= %s", t1.c_str());
+                return;
+            }
+            if (!pref && !triad)
+                return;
+            indicesOf(p, 1, *f.elemix, t1, elems, &isset);
+            if (pref)
+            {
+                double pt[3];
+                pointOfTokens(p, f, 2, n < 4, pt);
+                if (n >= 4 && n == 6)
+                    toGlobal(p, toInt(param(p, 6)), pt);
+                pointElems(p, f, elems, pt);
+                return;
+            }
+            for (int e : elems)
+            {
+                double m[9];
+                int axi = p->st->elems[(size_t)e - 1].axisym == 1;
+                if (axi)
+                {
+                    double a[3], b[3];
+                    bool xy = param(p, 3) != ":" && n >= 6;
+                    if (xy)
+                    {
+                        a[0] = toDouble(param(p, 2)), a[1] = toDouble(param(p, 3)), a[2] = 0;
+                        b[0] = toDouble(param(p, 5)), b[1] = toDouble(param(p, 6)), b[2] = 0;
+                        if (n == 8)
+                            toGlobal(p, toInt(param(p, 8)), a), toGlobal(p, toInt(param(p, 8)), b);
+                    }
+                    else
+                    {
+                        pointOfTokens(p, f, 2, true, a);
+                        pointOfTokens(p, f, 4, true, b);
+                    }
+                    double e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+                    unit(e1);
+                    double r[9] = {e1[0], e1[1], e1[2], -e1[1], e1[0], 0, 0, 0, 1};
+                    memcpy(m, r, sizeof m);
+                }
+                else
+                {
+                    double q[3][3];
+                    bool nodes = n < 12;
+                    for (int k = 0; k < 3; k++)
+                    {
+                        pointOfTokens(p, f, 2 + (nodes ? 2 : 4) * k, nodes, q[k]);
+                        if (!nodes && n == 14)
+                            toGlobal(p, toInt(param(p, 14)), q[k]);
+                    }
+                    double e1[3], w[3], e2[3], e3[3];
+                    for (int k = 0; k < 3; k++)
+                        e1[k] = q[1][k] - q[0][k], w[k] = q[2][k] - q[0][k];
+                    unit(e1);
+                    cross(e1, w, e3);
+                    unit(e3);
+                    cross(e3, e1, e2);
+                    for (int k = 0; k < 3; k++)
+                        m[k] = e1[k], m[3 + k] = e2[k], m[6 + k] = e3[k];
+                }
+                double rv[3];
+                vut_rotMatToVec(m, rv);
+                vis_ElemDatSetDatadv(d, e, 0, rv);
+                vis_ConnectSetElemAssoc(f.m, 4, e, -18);
+            }
+        });
+        if (p->frame.ierr)
+            return false;
+    }
+    return true;
 }
 
 void parameterBlock(vdm_PERMASLib* p)
@@ -708,8 +1321,8 @@ bool resolveSets(vdm_PERMASLib* p, int kind, const std::unordered_map<int, int>&
 
 void freeModel(vdm_PERMASLib* p)
 {
-    vsy_HashTable* tables[3] = {p->nodesets, p->elemsets, p->coordsys};
-    for (int k = 0; k < 3; k++)
+    vsy_HashTable* tables[4] = {p->nodesets, p->elemsets, p->coordsys, p->eprop};
+    for (int k = 0; k < 4; k++)
     {
         vsy_HashTable* t = tables[k];
         if (!t)
@@ -724,8 +1337,10 @@ void freeModel(vdm_PERMASLib* p)
                 break;
             if (k < 2)
                 vis_IdTranEnd((vis_IdTran*)v);
-            else
+            else if (k == 2)
                 vis_CoordSysEnd((vis_CoordSys*)v);
+            else
+                vis_EPropEnd((vis_EProp*)v);
         }
         vsy_HashTableClear(t);
     }
@@ -745,9 +1360,27 @@ void freeModel(vdm_PERMASLib* p)
     if (p->gprop)
         vis_GPropEnd(p->gprop);
     p->gprop = nullptr;
+    if (p->elemvec)
+        vis_ElemDatEnd(p->elemvec);
+    p->elemvec = nullptr;
     if (p->gridfun)
         vis_GridFunEnd(p->gridfun);
     p->gridfun = nullptr;
+    if (p->st && p->st->sectdict)
+    {
+        vsy_DictionaryInitIter(p->st->sectdict);
+        for (;;)
+        {
+            char* key = nullptr;
+            void* v = nullptr;
+            vsy_DictionaryNextIter(p->st->sectdict, &key, &v);
+            if (!key)
+                break;
+            if (v)
+                vis_IdTranEnd((vis_IdTran*)v);
+        }
+        vsy_DictionaryEnd(p->st->sectdict);
+    }
     delete p->st;
     p->st = nullptr;
     vdm_LibFrameCloseChain(&p->frame);
@@ -766,54 +1399,190 @@ bool progress(vdm_PERMASLib* p)
     return true;
 }
 
-/* the result blocks read: nodal rows (each row's first entries) and
-   element rows without element-type filters */
+/* the result blocks read, by layout: one entry per dataset, or with
+   percol one entry per COLUMN of the block */
 const vdm_PERMASResultRow kResults[] = {
-    {"DISP",
-     {{"D", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
-      {"UNKNOWN", {"TWIST", "", ""}, 0, 1, {7}, {1}},
-      {"D", {"FLUID", "", ""}, 0, 1, {8}, {1}},
-      {"D", {"SCALAR", "", ""}, 0, 1, {9}, {1}},
-      {"THICKNESS", {"INC", "", ""}, 0, 1, {10}, {1}}},
-     5},
-    {"VELO",
-     {{"V", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
-      {"UNKNOWN", {"RATE_TWIST_VEL", "", ""}, 0, 1, {7}, {1}},
-      {"V", {"FLUID", "", ""}, 0, 1, {8}, {1}}},
-     3},
-    {"ACCE",
-     {{"A", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
-      {"UNKNOWN", {"RATE_TWIST_ACCEL", "", ""}, 0, 1, {7}, {1}},
-      {"A", {"FLUID", "", ""}, 0, 1, {8}, {1}}},
-     3},
-    {"REAK",
-     {{"R", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}},
-      {"UNKNOWN", {"BIMOMENT", "", ""}, 0, 1, {7}, {1}},
-      {"PRES", {"FLUID", "", ""}, 0, 1, {8}, {1}},
-      {"R", {"SCALAR", "", ""}, 0, 1, {9}, {1}},
-      {"UNKNOWN", {"THICK_CHANGE_FORCE", "", ""}, 0, 1, {10}, {1}}},
-     5},
-    {"TEMP",
-     {{"TEMP", {"", "", ""}, 0, 1, {1}, {1}}, {"TEMP", {"INC", "", ""}, 0, 1, {2}, {1}}},
-     2},
-    {"PRES", {{"PRES", {"", "", ""}, 0, 1, {1}, {1}}}, 1},
-    {"NPSTRESS", {{"S", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}}, 1},
-    {"NPSTRAIN", {{"E", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}}, 1},
-    {"EMIS",
-     {{"S", {"VONMISES", "MAXIMUM", ""}, 1, 1, {1}, {1}},
-      {"S", {"VONMISES", "MEAN", ""}, 1, 1, {2}, {1}},
-      {"S", {"VONMISES", "MINIMUM", ""}, 1, 1, {3}, {1}}},
-     3},
-    {"EKIN", {{"KE", {"", "", ""}, 1, 1, {1}, {1}}}, 1},
-    {"EKINVOL", {{"KE_DENSITY", {"", "", ""}, 1, 1, {1}, {1}}}, 1},
-    {"ELSE", {{"SE", {"", "", ""}, 1, 1, {1}, {1}}}, 1},
-    {"ELSEVOL", {{"SE_DENSITY", {"", "", ""}, 1, 1, {1}, {1}}}, 1},
-    {"ELEMENTCOG", {{"X", {"COG", "", ""}, 1, 3, {1, 2, 3}, {1, 2, 3}}}, 1},
-    {"HEATFLUX", {{"HEAT_FLUX", {"MAG", "", ""}, 1, 1, {1}, {1}}}, 1},
-    {"ETEMP", {{"TEMP", {"", "", ""}, 2, 1, {1}, {1}}}, 1},
-    {"ELCURR", {{"J", {"", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}}}, 1},
-    {"GKPRESSURE", {{"PRES", {"GASKET", "", ""}, 2, 1, {1}, {1}}}, 1},
-    {"X_ELPRINCMP", {{"S", {"PRINCIPAL", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}}}, 1},
+    {"ACCE", 0, 3, {{"A", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, nullptr, 0},
+      {"UNKNOWN", {"RATE_TWIST_ACCEL", "", ""}, 0, 1, {7}, {1}, nullptr, 0},
+      {"A", {"FLUID", "", ""}, 0, 1, {8}, {1}, nullptr, 0}}},
+    {"ACCPOTE", 0, 2, {{"UNKNOWN", {"ACC_MAGPOT", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
+      {"UNKNOWN", {"ACC_ELECPOT", "", ""}, 0, 1, {4}, {1}, nullptr, 0}}},
+    {"CADEF", 1, 6, {{"UNKNOWN", {"DEF_COUNTER", "", ""}, 0, 1, {1}, {1}, nullptr, 0},
+      {"UNKNOWN", {"DEF_TYPE", "", ""}, 0, 1, {1}, {1}, nullptr, 0},
+      {"UNKNOWN", {"DOF_FAM_TYPE", "", ""}, 0, 1, {1}, {1}, nullptr, 0},
+      {"UNKNOWN", {"ISOLATION_TYPE", "", ""}, 0, 1, {1}, {1}, nullptr, 0},
+      {"UNKNOWN", {"KINK_ANGLE", "", ""}, 0, 1, {1}, {1}, nullptr, 0},
+      {"UNKNOWN", {"DOUBLET_TYPE", "", ""}, 0, 1, {1}, {1}, nullptr, 0}}},
+    {"INICADEF", 1, 6, {{"UNKNOWN", {"INITIAL", "DEF_COUNTER", ""}, 0, 1, {1}, {1}, nullptr, 0},
+      {"UNKNOWN", {"INITIAL", "DEF_TYPE", ""}, 0, 1, {1}, {1}, nullptr, 0},
+      {"UNKNOWN", {"INITIAL", "DOF_FAM_TYPE", ""}, 0, 1, {1}, {1}, nullptr, 0},
+      {"UNKNOWN", {"INITIAL", "ISOLATION_TYPE", ""}, 0, 1, {1}, {1}, nullptr, 0},
+      {"UNKNOWN", {"INITIAL", "KINK_ANGLE", ""}, 0, 1, {1}, {1}, nullptr, 0},
+      {"UNKNOWN", {"INITIAL", "DOUBLET_TYPE", ""}, 0, 1, {1}, {1}, nullptr, 0}}},
+    {"CADISP", 0, 2, {{"GAP", {"NORMAL", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
+      {"GAP", {"SHEAR", "", ""}, 0, 3, {4, 5, 6}, {1, 2, 3}, nullptr, 0}}},
+    {"CAFRATIO", 0, 4, {{"UNKNOWN", {"EFF_FRIC_COEFF", "", ""}, 0, 1, {1}, {1}, nullptr, 0},
+      {"UNKNOWN", {"PERCENT_SATUR_STICK_FORC", "", ""}, 0, 1, {2}, {1}, nullptr, 0},
+      {"UNKNOWN", {"PERCENT_SLIP_SATUR_DEFICIT", "", ""}, 0, 1, {3}, {1}, nullptr, 0},
+      {"UNKNOWN", {"SLIP_FORC_DECL_ANGLE", "", ""}, 0, 1, {4}, {1}, nullptr, 0}}},
+    {"CAFWORK", 0, 1, {{"ENERGY", {"FRICTION", "", ""}, 0, 1, {1}, {1}, nullptr, 0}}},
+    {"CAFWORKDENS", 0, 1, {{"ENERGY_DENSITY", {"FRICTION", "", ""}, 0, 1, {1}, {1}, nullptr, 0}}},
+    {"CAGAPS", 0, 1, {{"GAP", {"NORMAL", "MAG", ""}, 0, 1, {1}, {1}, nullptr, 0}}},
+    {"CAGAPV", 0, 2, {{"GAP", {"NORMAL", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
+      {"GAP", {"TANG", "", ""}, 0, 3, {4, 5, 6}, {1, 2, 3}, nullptr, 0}}},
+    {"CAGGEO", 0, 1, {{"UNKNOWN", {"NADIR_VECTOR", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"INICAGEO", 0, 1, {{"UNKNOWN", {"INITIAL", "NADIR_VECTOR", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"CAPRES", 0, 2, {{"PRES", {"CONTACT", "", ""}, 0, 1, {1}, {1}, nullptr, 0},
+      {"UNKNOWN", {"FRICTION_SHEAR_VECTOR", "", ""}, 0, 3, {2, 3, 4}, {1, 2, 3}, nullptr, 0}}},
+    {"CAPRESV", 0, 2, {{"TRAC", {"CONTACT", "NORMAL", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
+      {"TRAC", {"CONTACT", "SHEAR", ""}, 0, 3, {4, 5, 6}, {1, 2, 3}, nullptr, 0}}},
+    {"CAREAK", 0, 2, {{"FORCE", {"NORMAL", "CONTACT", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
+      {"FORCE", {"CONTACT", "SHEAR", ""}, 0, 3, {4, 5, 6}, {1, 2, 3}, nullptr, 0}}},
+    {"CAREL", 0, 2, {{"D", {"NORMAL", "CONTACT", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
+      {"D", {"CONTACT", "TANG", ""}, 0, 3, {4, 5, 6}, {1, 2, 3}, nullptr, 0}}},
+    {"CAVELO", 0, 2, {{"V", {"NORMAL", "CONTACT", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
+      {"V", {"CONTACT", "TANG", ""}, 0, 3, {4, 5, 6}, {1, 2, 3}, nullptr, 0}}},
+    {"COORCHANGE", 0, 1, {{"X", {"CHANGE", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"COORMOD", 0, 1, {{"X", {"MOD", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"CUTTINGFLUX", 0, 2, {{"UNKNOWN", {"", "", ""}, 0, 1, {1}, {1}, nullptr, 0},
+      {"UNKNOWN", {"DIFF", "", ""}, 0, 1, {2}, {1}, nullptr, 0}}},
+    {"CARESI", 0, 2, {{"R", {"NORMAL", "CONTACT", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
+      {"R", {"CONTACT", "TANG", ""}, 0, 3, {4, 5, 6}, {1, 2, 3}, nullptr, 0}}},
+    {"CASTATE", 0, 1, {{"STAT", {"CONTACT", "", ""}, 0, 1, {1}, {1}, nullptr, 0}}},
+    {"CASYS", 1, 3, {{"DIR_COS", {"NORMAL", "CONTACT", ""}, 0, 9, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
+      {"DIR_COS", {"NORMAL", "CONTACT", ""}, 0, 9, {1, 2, 3}, {4, 5, 6}, nullptr, 0},
+      {"DIR_COS", {"NORMAL", "CONTACT", ""}, 0, 9, {1, 2, 3}, {7, 8, 9}, nullptr, 0}}},
+    {"INICASYS", 1, 3, {{"DIR_COS", {"NORMAL", "CONTACT", "INITIAL"}, 0, 9, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
+      {"DIR_COS", {"NORMAL", "CONTACT", "INITIAL"}, 0, 9, {1, 2, 3}, {4, 5, 6}, nullptr, 0},
+      {"DIR_COS", {"NORMAL", "CONTACT", "INITIAL"}, 0, 9, {1, 2, 3}, {7, 8, 9}, nullptr, 0}}},
+    {"INIPTSYS", 1, 3, {{"DIR_COS", {"INITIAL", "PRETENSION", ""}, 0, 9, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
+      {"DIR_COS", {"INITIAL", "PRETENSION", ""}, 0, 9, {1, 2, 3}, {4, 5, 6}, nullptr, 0},
+      {"DIR_COS", {"INITIAL", "PRETENSION", ""}, 0, 9, {1, 2, 3}, {7, 8, 9}, nullptr, 0}}},
+    {"INITHREADSYS", 1, 3, {{"DIR_COS", {"INITIAL", "THREAD", ""}, 0, 9, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
+      {"DIR_COS", {"INITIAL", "THREAD", ""}, 0, 9, {1, 2, 3}, {4, 5, 6}, nullptr, 0},
+      {"DIR_COS", {"INITIAL", "THREAD", ""}, 0, 9, {1, 2, 3}, {7, 8, 9}, nullptr, 0}}},
+    {"INIPTDEF", 1, 3, {{"UNKNOWN", {"INITIAL", "PRETENSION", "DEF_TYPE"}, 0, 1, {1}, {1}, nullptr, 0},
+      {"UNKNOWN", {"INITIAL", "PRETENSION", "DEP_TYPE"}, 0, 1, {1}, {1}, nullptr, 0},
+      {"UNKNOWN", {"INITIAL", "PRETENSION", "ISOLATION_TYPE"}, 0, 1, {1}, {1}, nullptr, 0}}},
+    {"CAGEOUPRESI", 0, 1, {{"R", {"CONTACT", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"DISP", 0, 5, {{"D", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, nullptr, 0},
+      {"UNKNOWN", {"TWIST", "", ""}, 0, 1, {7}, {1}, nullptr, 0},
+      {"D", {"FLUID", "", ""}, 0, 1, {8}, {1}, nullptr, 0},
+      {"D", {"SCALAR", "", ""}, 0, 1, {9}, {1}, nullptr, 0},
+      {"THICKNESS", {"INC", "", ""}, 0, 1, {10}, {1}, nullptr, 0}}},
+    {"DIVA", 0, 1, {{"UNKNOWN", {"DIVA", "", ""}, 2, 1, {1}, {1}, nullptr, 0}}},
+    {"EFFCREEPSTRN", 0, 1, {{"E", {"EFF", "CREEP", ""}, 2, 1, {1}, {1}, nullptr, 0}}},
+    {"EFFCREEPSTRS", 0, 1, {{"S", {"EFF", "CREEP", ""}, 2, 1, {1}, {1}, nullptr, 0}}},
+    {"EFFELASSTRN", 0, 1, {{"E", {"EFF", "ELAST", ""}, 2, 1, {1}, {1}, nullptr, 0}}},
+    {"EFFELASSTRS", 0, 1, {{"S", {"EFF", "ELAST", ""}, 2, 1, {1}, {1}, nullptr, 0}}},
+    {"EFFPLASTSTRN", 0, 1, {{"E", {"EFF", "PLAST", ""}, 2, 1, {1}, {1}, nullptr, 0}}},
+    {"EFRATIO", 0, 1, {{"UNKNOWN", {"FILL_RATIO", "", ""}, 1, 1, {1}, {1}, nullptr, 0}}},
+    {"ESRAD", 0, 1, {{"POWER", {"SOUND", "", ""}, 1, 1, {1}, {1}, nullptr, 0}}},
+    {"ESOUNDRADD", 0, 1, {{"POWER_DENSITY", {"SOUND", "", ""}, 1, 1, {1}, {1}, nullptr, 0}}},
+    {"ETEMP", 0, 1, {{"TEMP", {"", "", ""}, 2, 1, {1}, {1}, nullptr, 0}}},
+    {"GKCLOSURE", 0, 1, {{"UNKNOWN", {"GASKET_CLOSURE", "", ""}, 2, 1, {1}, {1}, nullptr, 0}}},
+    {"GKPRESSURE", 0, 1, {{"PRES", {"GASKET", "", ""}, 2, 1, {1}, {1}, nullptr, 0}}},
+    {"EMIS", 0, 3, {{"S", {"VONMISES", "MAXIMUM", ""}, 1, 1, {1}, {1}, nullptr, 0},
+      {"S", {"VONMISES", "MEAN", ""}, 1, 1, {2}, {1}, nullptr, 0},
+      {"S", {"VONMISES", "MINIMUM", ""}, 1, 1, {3}, {1}, nullptr, 0}}},
+    {"ELCHARGE", 0, 1, {{"Q", {"", "", ""}, 2, 1, {1}, {1}, nullptr, 0}}},
+    {"ELCURR", 0, 1, {{"J", {"", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"ELFIELDST", 0, 1, {{"ELEC_FIELD", {"", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"ELFLUXD", 0, 1, {{"ELEC_FLUX", {"", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"MAFIELDST", 0, 1, {{"MAG_FIELD", {"", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"MAFORCE", 0, 1, {{"FORCE", {"MAG", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"MAFLUXD", 0, 1, {{"MAG_FLUX", {"", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"ELFORCE", 0, 1, {{"UNKNOWN", {"ELEC_FORCE", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"EKIN", 0, 1, {{"KE", {"", "", ""}, 1, 1, {1}, {1}, nullptr, 0}}},
+    {"EKINVOL", 0, 1, {{"KE_DENSITY", {"", "", ""}, 1, 1, {1}, {1}, nullptr, 0}}},
+    {"EKINMASS", 0, 1, {{"UNKNOWN", {"KINETIC_ENERGY_PER_MASS", "", ""}, 1, 1, {1}, {1}, nullptr, 0}}},
+    {"ELSE", 0, 1, {{"SE", {"", "", ""}, 1, 1, {1}, {1}, nullptr, 0}}},
+    {"ELSEVOL", 0, 1, {{"SE_DENSITY", {"", "", ""}, 1, 1, {1}, {1}, nullptr, 0}}},
+    {"ELSEMASS", 0, 1, {{"UNKNOWN", {"STRAIN_ENERGY_PER_MASS", "", ""}, 1, 1, {1}, {1}, nullptr, 0}}},
+    {"ELEMENTCOG", 0, 1, {{"X", {"COG", "", ""}, 1, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"HEATFLUX", 0, 1, {{"HEAT_FLUX", {"MAG", "", ""}, 1, 1, {1}, {1}, nullptr, 0}}},
+    {"HEATFLUXDENS", 0, 1, {{"UNKNOWN", {"HEAT_FLUX_DENS", "", ""}, 1, 1, {1}, {1}, nullptr, 0}}},
+    {"INICAGAPS", 0, 1, {{"GAP", {"INITIAL", "", ""}, 0, 1, {1}, {1}, nullptr, 0}}},
+    {"FLUIDNORMAL", 0, 1, {{"UNKNOWN", {"FLUID", "NORMAL", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"INICAGAPV", 0, 2, {{"GAP", {"INITIAL", "NORMAL", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
+      {"GAP", {"INITIAL", "TANG", ""}, 0, 3, {4, 5, 6}, {1, 2, 3}, nullptr, 0}}},
+    {"INICASTATE", 0, 1, {{"STAT", {"INITIAL", "CONTACT", ""}, 0, 1, {1}, {1}, nullptr, 0}}},
+    {"NPSTRAIN", 0, 1, {{"E", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, nullptr, 0}}},
+    {"NPSTRESS", 0, 1, {{"S", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, nullptr, 0}}},
+    {"POTE", 0, 2, {{"MAG_POT", {"", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
+      {"ELEC_POT", {"", "", ""}, 0, 1, {4}, {1}, nullptr, 0}}},
+    {"PRES", 0, 1, {{"PRES", {"", "", ""}, 0, 1, {1}, {1}, nullptr, 0}}},
+    {"YIELDLIMIT", 0, 1, {{"S", {"YIELD", "", ""}, 0, 1, {1}, {1}, nullptr, 0}}},
+    {"PTFORCE", 0, 1, {{"FORCE", {"PRETENSION", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"SFSMOOTHING", 0, 1, {{"UNKNOWN", {"SURF_SMOOTHING", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"SFSYSTEM", 0, 1, {{"UNKNOWN", {"NORMAL", "SURF", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"SNDPARTVEL", 0, 1, {{"V", {"SOUND", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"SNDPARTVMAG", 0, 1, {{"V", {"SOUND", "MAG", ""}, 0, 1, {1}, {1}, nullptr, 0}}},
+    {"PRINSTRAIN", 0, 2, {{"E", {"PRINCIPAL", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
+      {"DIR_COS", {"PRINCIPAL", "STRAIN", ""}, 0, 9, {4, 5, 6, 7, 8, 9, 10, 11, 12}, {1, 2, 3, 4, 5, 6, 7, 8, 9}, nullptr, 0}}},
+    {"PRINSTRESS", 0, 2, {{"S", {"PRINCIPAL", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
+      {"DIR_COS", {"PRINCIPAL", "STRESS", ""}, 0, 9, {4, 5, 6, 7, 8, 9, 10, 11, 12}, {1, 2, 3, 4, 5, 6, 7, 8, 9}, nullptr, 0}}},
+    {"REAK", 0, 5, {{"R", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, nullptr, 0},
+      {"UNKNOWN", {"BIMOMENT", "", ""}, 0, 1, {7}, {1}, nullptr, 0},
+      {"PRES", {"FLUID", "", ""}, 0, 1, {8}, {1}, nullptr, 0},
+      {"R", {"SCALAR", "", ""}, 0, 1, {9}, {1}, nullptr, 0},
+      {"UNKNOWN", {"THICK_CHANGE_FORCE", "", ""}, 0, 1, {10}, {1}, nullptr, 0}}},
+    {"CUTTINGFORCE", 0, 5, {{"FORCE", {"CUTTING", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, nullptr, 0},
+      {"UNKNOWN", {"CUTTING", "", ""}, 0, 1, {7}, {1}, nullptr, 0},
+      {"PRES", {"FLUID", "CUTTING", ""}, 0, 1, {8}, {1}, nullptr, 0},
+      {"R", {"SCALAR", "CUTTING", ""}, 0, 1, {9}, {1}, nullptr, 0},
+      {"UNKNOWN", {"THICK_CHANGE_FORCE", "CUTTING", ""}, 0, 1, {10}, {1}, nullptr, 0}}},
+    {"REAKD", 0, 3, {{"R", {"DEP_DOFS", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, nullptr, 0},
+      {"UNKNOWN", {"BIMOMENT", "DEP_DOFS", ""}, 0, 1, {7}, {1}, nullptr, 0},
+      {"PRES", {"FLUID", "DEP_DOFS", ""}, 0, 1, {8}, {1}, nullptr, 0}}},
+    {"STRESSRES", 0, 8,
+     {{"SFM", {"NORMAL", "", ""}, 2, 1, {1}, {1}, "FLA2 FLA3", 1},
+      {"SFM", {"", "", ""}, 2, 8, {1, 4, 5, 6, 2, 3}, {1, 2, 3, 4, 5, 6}, "BECOS BECOC BETAC BECOP", 1},
+      {"UNKNOWN", {"BIMOMENT", "", ""}, 2, 1, {7}, {1}, "BECOP", 1},
+      {"SFM", {"", "", ""}, 2, 8, {1, 4, 5, 6, 2, 3}, {1, 2, 3, 4, 5, 6}, "FSCPIPE2 FDPIPE2", 1},
+      {"PRES", {"FLUID", "", ""}, 2, 1, {7}, {1}, "FSCPIPE2 FDPIPE2", 1},
+      {"SFM", {"", "", ""}, 1, 8, {1, 2, 3, 6, 7, 8, 5, 4}, {1, 2, 3, 4, 5, 6, 7, 8},
+       "QUAD4 QUAD4S SHELL3 SHELL4 TRIA3 TRIA3K TRIA3S", 0},
+      {"SFM", {"", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3},
+       "DAMP3 X1DAMP3 X2DAMP3 SPRING3 X1STIFF3 X2STIFF3", 0},
+      {"SFM", {"", "", ""}, 2, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6},
+       "DAMP6 X1DAMP6 X2DAMP6 SPRING6 X1STIFF6 X2STIFF6", 0}}},
+    {"TEMP", 0, 2, {{"TEMP", {"", "", ""}, 0, 1, {1}, {1}, nullptr, 0},
+      {"TEMP", {"INC", "", ""}, 0, 1, {2}, {1}, nullptr, 0}}},
+    {"NFRATIO", 0, 1, {{"UNKNOWN", {"FILLING_RATIO", "", ""}, 0, 1, {1}, {1}, nullptr, 0}}},
+    {"NPGRADTEMP", 0, 1, {{"TEMP_GRAD", {"", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"NPHEATFLOW", 0, 1, {{"HEAT_FLOW", {"", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"VELO", 0, 3, {{"V", {"", "", ""}, 0, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, nullptr, 0},
+      {"UNKNOWN", {"RATE_TWIST_VEL", "", ""}, 0, 1, {7}, {1}, nullptr, 0},
+      {"V", {"FLUID", "", ""}, 0, 1, {8}, {1}, nullptr, 0}}},
+    {"VELPOTE", 0, 2, {{"UNKNOWN", {"VEL_MAGPOT", "", ""}, 0, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0},
+      {"UNKNOWN", {"VEL_ELECPOT", "", ""}, 0, 1, {4}, {1}, nullptr, 0}}},
+    {"X_ELPRINCMP", 0, 1, {{"S", {"PRINCIPAL", "", ""}, 2, 3, {1, 2, 3}, {1, 2, 3}, nullptr, 0}}},
+    {"X_ELSTRAIN", 0, 2,
+     {{"E", {"", "", ""}, 1, 6, {1, 2, 3, 4, 5}, {1, 2, 4, 5, 6}, "SHELL3 SHELL4", 2},
+      {"E", {"", "", ""}, 2, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, "!", 2}}},
+    {"X_ELSTRESS", 0, 2,
+     {{"S", {"", "", ""}, 1, 6, {1, 2, 3, 4, 5}, {1, 2, 4, 5, 6}, "SHELL3 SHELL4", 2},
+      {"S", {"", "", ""}, 2, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, "!", 2}}},
+    {"X_BACKSTRESS", 0, 2,
+     {{"S", {"BACK", "", ""}, 1, 6, {1, 2, 3, 4, 5}, {1, 2, 4, 5, 6}, "SHELL3 SHELL4", 2},
+      {"S", {"BACK", "", ""}, 2, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, "!", 2}}},
+    {"X_CREEPSTRN", 0, 2,
+     {{"E", {"CREEP", "", ""}, 1, 6, {1, 2, 3, 4, 5}, {1, 2, 4, 5, 6}, "SHELL3 SHELL4", 2},
+      {"E", {"CREEP", "", ""}, 2, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, "!", 2}}},
+    {"X_ELASSTRN", 0, 2,
+     {{"E", {"ELAST", "", ""}, 1, 6, {1, 2, 3, 4, 5}, {1, 2, 4, 5, 6}, "SHELL3 SHELL4", 2},
+      {"E", {"ELAST", "", ""}, 2, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, "!", 2}}},
+    {"X_PLASTSTRN", 0, 2,
+     {{"E", {"PLAST", "", ""}, 1, 6, {1, 2, 3, 4, 5}, {1, 2, 4, 5, 6}, "SHELL3 SHELL4", 2},
+      {"E", {"PLAST", "", ""}, 2, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, "!", 2}}},
+    {"X_TOTALSTRN", 0, 2,
+     {{"E", {"TOT", "", ""}, 1, 6, {1, 2, 3, 4, 5}, {1, 2, 4, 5, 6}, "SHELL3 SHELL4", 2},
+      {"E", {"TOT", "", ""}, 2, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, "!", 2}}},
+    {"X_INISTRN", 0, 2,
+     {{"E", {"INITIAL", "", ""}, 1, 6, {1, 2, 3, 4, 5}, {1, 2, 4, 5, 6}, "SHELL3 SHELL4", 2},
+      {"E", {"INITIAL", "", ""}, 2, 6, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, "!", 2}}},
+    {"X_ELVE", 0, 1, {{"UNKNOWN", {"TEST_INFO", "", ""}, 1, 1, {1}, {1}, nullptr, 0}}},
 };
 
 int qualCode(const char* name)
@@ -829,6 +1598,90 @@ uint32_t bitsOf(float v)
     uint32_t b;
     memcpy(&b, &v, 4);
     return b;
+}
+
+/* the result system of the pending datasets: none beyond the nodes' own,
+   one kept before, or a new table of its own */
+void dofCid(vdm_PERMASLib* p)
+{
+    vdm_PERMASLibState* s = p->st;
+    if (s->cidpending.empty())
+        return;
+    const std::vector<int>& t = s->cidtable;
+    auto covers = [&](const std::vector<int>& by) {
+        for (size_t i = 0; i < t.size(); i++)
+            if (t[i] != -1 && t[i] != by[i])
+                return false;
+        return true;
+    };
+    std::string link = "DOF.CID.N";
+    if (!covers(s->ownsys))
+    {
+        size_t b = 0;
+        while (b < s->cidtables.size() && !covers(s->cidtables[b]))
+            b++;
+        link += ":" + std::to_string(b + 1);
+        if (b == s->cidtables.size())
+        {
+            s->cidtables.push_back(t);
+            vdm_Dataset* d = vdm_DatasetBegin();
+            if (d)
+            {
+                vdm_DatasetDef(d, link.c_str(), (int64_t)t.size(), (int)t.size(), 1, SYS_INTEGER);
+                vdm_DatasetSetKind(d, -2);
+                vdm_DatasetSetInt(d, 1, (int)b + 1);
+                vdm_LibraryAppendDataset(p->frame.library, d);
+            }
+        }
+    }
+    for (vdm_Dataset* d : s->cidpending)
+        vdm_DatasetAddAttributec(d, "Link.Cid", link.c_str());
+    s->cidpending.clear();
+    s->cidtable.clear();
+}
+
+/* a DATA block's result system per node of its lines, -1 elsewhere; the
+   lines are read to the block's end */
+void blockSystems(vdm_PERMASLib* p, const std::string& rsys, std::vector<int>& out)
+{
+    vdm_PERMASLibState* s = p->st;
+    size_t nn = s->nodes.size();
+    out.assign(nn, -1);
+    const std::vector<int>* per = nullptr;
+    std::string name = rsys;
+    auto alias = s->ntralias.find(name);
+    if (alias != s->ntralias.end())
+        name = alias->second;
+    auto table = s->ntrtables.find(name);
+    if (table != s->ntrtables.end())
+        per = &table->second;
+    else if (rsys == "ROTB" || s->ntrdropped.count(rsys))
+        per = &s->ownsys;
+    int fixed = per ? 0 : toInt(rsys);
+    std::unordered_map<int, int> nodeix;
+    for (size_t i = 0; i < nn; i++)
+        nodeix.emplace(s->nodes[i].id, (int)i);
+    for (;;)
+    {
+        int n = 0;
+        vdm_PERMASInpNextDataLine(p->inp, &n);
+        if (n <= 0)
+            return;
+        auto it = nodeix.find(toInt(param(p, 1)));
+        if (it != nodeix.end())
+            out[(size_t)it->second] = per ? (*per)[(size_t)it->second] : fixed;
+    }
+}
+
+/* word is one of the blank-separated names of list */
+bool listed(const char* list, const std::string& word)
+{
+    if (word.empty())
+        return false;
+    for (const char* at = strstr(list, word.c_str()); at; at = strstr(at + 1, word.c_str()))
+        if ((at == list || at[-1] == ' ') && (at[word.size()] == ' ' || at[word.size()] == '\0'))
+            return true;
+    return false;
 }
 
 /* a DATA block: its datasets declared (or found) and its place noted */
@@ -851,8 +1704,11 @@ void readData(vdm_PERMASLib* p, int count)
         skipBlock(p);
         return;
     }
-    int lpat = 1, mode = 0, ncol = 0, cplx = 0, tokens = 1;
-    std::string eltype;
+    int lpat = 1, mode = 0, ncol = 0, cplx = 0, tokens = 1, column = 0;
+    std::string eltype, rsys;
+    std::vector<vdm_Dataset*> nodal; /* datasets of the block's nodal entries */
+    bool served = false;             /* an entry was declared for the block */
+    std::vector<std::pair<vdm_PERMASResult*, int>> sectioned; /* with their sections */
     bool haveTime = false, haveFreq = false, haveLoad = false, orig = true;
     float time = 0, freq = 0, load = 0;
     char v[VDM_PERMAS_TOKEN];
@@ -886,8 +1742,22 @@ void readData(vdm_PERMASLib* p, int count)
             mode = atoi(v);
         else if (w == "NCOL")
             ncol = atoi(v);
+        else if (w == "COLUMN")
+            column = atoi(v);
         else if (w == "ELTYPE")
             eltype = v;
+        else if (w == "RSYS")
+        {
+            /* a table dropped for matching the nodes' own systems is those */
+            std::string r = v;
+            rsys = r;
+            if (r != "ROTB" && !s->ntrtables.count(r) && !s->ntralias.count(r) &&
+                !s->ntrdropped.count(r) && !isInt(r))
+            {
+                fail(p, kOpen, SYS_ERROR_FILE, "RSYS: Unknown system= %s", v);
+                return;
+            }
+        }
         else if (w == "DATTYPE")
         {
             std::string d = v;
@@ -935,6 +1805,11 @@ void readData(vdm_PERMASLib* p, int count)
     for (int e = 0; e < row->nentries; e++)
     {
         const vdm_PERMASResultEntry& en = row->entries[e];
+        if (row->percol && e + 1 != column)
+            continue;
+        if (en.eltypes && strcmp(en.eltypes, "!") == 0 ? served
+            : en.eltypes && !listed(en.eltypes, eltype))
+            continue;
         if (gated && ((e == 1 && !met({"BECOP", "BEAM2W"})) || (e == 2 && !met({"FSCPIPE2"})) ||
                       e == 3 ||
                       (e == 4 && !met({"TRIMS3", "TRIMS6", "QUAMS4", "QUAMS8", "QUAMS9"}))))
@@ -944,6 +1819,24 @@ void readData(vdm_PERMASLib* p, int count)
             used = used || en.cols[k] <= ncol;
         if (!used)
             continue;
+        served = true;
+        int sections = 1;
+        if (en.flags & 2)
+        {
+            int pts = 1, ncols = 0;
+            const vdm_PERMASElemRow* er = en.loc == 2 ? elemRow(eltype.c_str()) : nullptr;
+            if (en.loc == 2 && !er)
+                continue;
+            if (er)
+                vis_ElemNodeNum(er->shape, er->maxi, er->maxj, er->maxk, &pts);
+            while (ncols < 10 && en.cols[ncols])
+                ncols++;
+            sections = pts > 0 && ncols > 0 ? ncol / (pts * ncols) : 0;
+            if (tokens == 3)
+                sections /= 2;
+            if (sections < 1)
+                continue;
+        }
         int prefix = -1, nqual = 0, qual[3];
         std::string extra;
         vdm_DatasetPrefixCode(en.prefix, &prefix);
@@ -956,6 +1849,9 @@ void readData(vdm_PERMASLib* p, int count)
                 else
                     extra += (extra.empty() ? "" : ",") + std::string(en.qual[q]);
             }
+        /* a column picked from a row of several columns names its dataset */
+        if (column > 0 && !row->percol)
+            extra += (extra.empty() ? "" : ",") + std::string("COL=") + std::to_string(column);
         /* imaginary, amplitude and phase blocks name their own datasets */
         int dcplx = cplx < 0 ? -cplx : cplx;
         for (int half = 0; half < (cplx == 1 ? 2 : 1); half++)
@@ -978,6 +1874,13 @@ void readData(vdm_PERMASLib* p, int count)
             int64_t lrec = 0;
             int nrow = 0, ncl = 0, type = 0;
             vdm_DatasetInq(ds, dname, &lrec, &nrow, &ncl, &type);
+            /* elements without nodes hold no element-node values: the
+               library refuses an empty dataset */
+            if (lrec <= 0)
+            {
+                vdm_DatasetEnd(ds);
+                continue;
+            }
             int idx = -1, found = 0;
             vdm_LibrarySearchDataset(p->frame.library, dname, 1, &idx, &found);
             vdm_PERMASResult* res = nullptr;
@@ -1011,10 +1914,108 @@ void readData(vdm_PERMASLib* p, int count)
                     vdm_DatasetSetStrainType(ds, 2);
                 vdm_LibraryAppendDataset(p->frame.library, ds);
             }
-            res->pieces.push_back({file, position, line, ncol, half ? 2 : 0, eltype, &en});
+            res->pieces.push_back({file, position, line, ncol, half ? 2 : 0, eltype, &en, sections});
+            if (en.loc == 0)
+                nodal.push_back(ds);
+            if (en.flags & 2)
+                sectioned.push_back({res, sections});
         }
     }
-    skipBlock(p);
+    if (!sectioned.empty())
+    {
+        /* each element of the block's lines gets its section count */
+        std::unordered_map<int, int> elemix;
+        for (size_t i = 0; i < s->elems.size(); i++)
+            elemix.emplace(s->elems[i].id, (int)i);
+        for (auto& rs : sectioned)
+            if (rs.first->sect.empty())
+                rs.first->sect.assign(s->elems.size(), 0);
+        /* NCOL comes from the file: only a line that holds the values it
+           announces gives its element room for them */
+        int64_t need = (int64_t)ncol * tokens;
+        for (;;)
+        {
+            int n = 0;
+            vdm_PERMASInpNextDataLine(p->inp, &n);
+            if (n <= 0)
+                return;
+            auto it = elemix.find(toInt(param(p, 1)));
+            if (it != elemix.end() && n - 1 >= need)
+                for (auto& rs : sectioned)
+                    rs.first->sect[(size_t)it->second] = rs.second;
+        }
+    }
+    if (rsys.empty() || nodal.empty())
+    {
+        skipBlock(p);
+        return;
+    }
+    std::vector<int> sys;
+    blockSystems(p, rsys, sys);
+    /* an entry's real and imaginary datasets make one pair */
+    for (size_t k = 0; k < nodal.size();)
+    {
+        size_t pair = cplx == 1 && k + 1 < nodal.size() ? 2 : 1;
+        std::vector<vdm_Dataset*> these(nodal.begin() + (ptrdiff_t)k,
+                                        nodal.begin() + (ptrdiff_t)(k + pair));
+        if (these != s->cidpending)
+        {
+            dofCid(p);
+            s->cidpending = these;
+            s->cidtable.assign(sys.size(), -1);
+        }
+        for (size_t i = 0; i < sys.size(); i++)
+            if (sys[i] != -1)
+                s->cidtable[i] = sys[i];
+        k += pair;
+    }
+}
+
+/* a dataset whose elements carry other than one section each: its room
+   per element, its length and its section table */
+void declareSections(vdm_PERMASLib* p, vdm_Dataset* d, vdm_PERMASResult* res)
+{
+    vdm_PERMASLibState* s = p->st;
+    if (res->sect.empty())
+        return;
+    int loc = res->pieces.empty() ? 1 : res->pieces[0].entry->loc;
+    int most = 0;
+    int64_t sum = 0;
+    std::vector<int64_t> offsets(res->sect.size() + 1, 0);
+    for (size_t e = 0; e < res->sect.size(); e++)
+    {
+        int sc = res->sect[e];
+        most = std::max(most, sc);
+        sum += (int64_t)sc * (loc == 2 ? s->elems[e].n : 1);
+        offsets[e + 1] = sum;
+    }
+    /* one section each, or no element with values: the plain layout */
+    if (most <= 1)
+    {
+        res->sect.clear();
+        return;
+    }
+    vis_IdTran* sect = vis_IdTranBegin();
+    if (!s->sectdict)
+        s->sectdict = vsy_DictionaryBegin();
+    if (!sect || !s->sectdict)
+    {
+        if (sect)
+            vis_IdTranEnd(sect);
+        fail(p, kOpen, SYS_ERROR_MEMORY, "Creation Failure");
+        return;
+    }
+    int ne = (int)res->sect.size();
+    vis_IdTranDef(sect, ne);
+    for (int e = 1; e <= ne; e++)
+        vis_IdTranSetId(sect, e, res->sect[(size_t)e - 1]);
+    char name[VDM_NAME_MAX];
+    vdm_LibraryDefElemSect(p->frame.library, s->sectdict, &s->numsect, sect, ne, 0, name, NULL,
+                           NULL);
+    vis_IdTranEnd(sect);
+    vdm_DatasetAddAttributec(d, "Link.Section", name);
+    vdm_DatasetSetLenRec(d, sum * res->ncomp);
+    res->offsets.swap(offsets);
 }
 
 /* the second pass: DATA blocks of the main file and its includes */
@@ -1040,12 +2041,31 @@ bool resultPass(vdm_PERMASLib* p)
         if (p->frame.ierr)
             return false;
     }
+    dofCid(p);
+    int num = 0;
+    vdm_LibraryNumDataset(p->frame.library, &num);
+    for (int idst = 0; idst < num; idst++)
+    {
+        vdm_Dataset* d = nullptr;
+        vdm_LibraryGetDataset(p->frame.library, idst, &d);
+        void* obj = nullptr;
+        if (d)
+            vdm_DatasetGetObject(d, &obj);
+        if (obj)
+            declareSections(p, d, (vdm_PERMASResult*)obj);
+    }
     vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
     return true;
 }
 
 /* the values of a result dataset, block by block */
-void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t total)
+/* the values of a result dataset: all of them in entity order, or with
+   ask (entity id -> place in the list) only the listed entities, each
+   where its first line puts it (position[k], -1 until then; *next the
+   running total) */
+void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t total,
+                const std::unordered_map<int, int>* ask = nullptr, int64_t* position = nullptr,
+                int64_t* next = nullptr)
 {
     std::unordered_map<int, int> nodeix;
     int loc = res->pieces.empty() ? 0 : res->pieces[0].entry->loc;
@@ -1070,18 +2090,31 @@ void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t tot
     for (const vdm_PERMASResultPiece& pc : res->pieces)
     {
         const vdm_PERMASElemRow* row = loc == 2 ? elemRow(pc.eltype.c_str()) : nullptr;
-        int P = 1;
+        int P = 1, full = 1, cornerAt[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+        bool corners = loc == 2 && (pc.entry->flags & 1);
         if (loc == 2)
         {
             if (!row)
                 continue;
-            vis_ElemNodeNum(row->shape, row->maxi, row->maxj, row->maxk, &P);
-            if (P < 1 || P > VDM_CONNORDER_MAXNODE)
+            vis_ElemNodeNum(row->shape, row->maxi, row->maxj, row->maxk, &full);
+            if (full < 1 || full > VDM_CONNORDER_MAXNODE)
                 continue;
+            static const int kCorners[8] = {1, 2, 3, 4, 4, 5, 6, 8};
+            P = corners && row->shape >= 0 && row->shape < 8 ? std::min(kCorners[row->shape], full)
+                                                               : full;
+            if (corners)
+            {
+                vis_ElemCornerNodes(row->shape, row->maxi, row->maxj, row->maxk, cornerAt);
+                for (int q = 0; q < P; q++)
+                    if (cornerAt[q] < 0 || cornerAt[q] >= full)
+                        cornerAt[q] = q;
+            }
         }
-        int c = loc == 2 ? pc.ncol / P : pc.ncol;
-        if (loc == 2 && c < 1)
+        int S = pc.sections > 0 ? pc.sections : 1;
+        int c = pc.ncol / (P * S);
+        if ((loc == 2 || S > 1) && c < 1)
             continue;
+        bool sectioned = !res->offsets.empty() && loc != 0;
         vdm_PERMASInpPushFile(p->inp, pc.file.c_str());
         vdm_PERMASInpSeek(p->inp, pc.line, pc.position, SEEK_SET);
         int saved = p->inp->pushed;
@@ -1100,26 +2133,57 @@ void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t tot
             {
                 const vdm_PERMASLibElem& el = p->st->elems[(size_t)it->second - 1];
                 /* a block of another element type does not fit this element */
-                if (el.n != P)
+                if (el.n != full)
                     continue;
                 b = first[(size_t)it->second] * L;
-                gather.assign((size_t)(P * L), 0.0f);
             }
-            if (p->frame.mode1)
-                for (int64_t k = b; k < b + L * P && k < total; k++)
+            if (sectioned)
+            {
+                /* the element's room holds the sections the blocks gave it */
+                size_t e = (size_t)it->second - 1;
+                if (e >= res->sect.size() || res->sect[e] != S)
+                    continue;
+                b = res->offsets[e] * L;
+            }
+            else if (S != 1)
+                continue;
+            if (loc == 2)
+                gather.assign((size_t)(S * full * L), 0.0f);
+            if (ask)
+            {
+                auto k = ask->find(it->first);
+                if (k == ask->end())
+                    continue;
+                int64_t size = L * S * (loc == 2 ? full : 1);
+                if (position[k->second] < 0)
+                {
+                    if (*next + size > total)
+                        continue;
+                    position[k->second] = *next;
+                    for (int64_t v = *next; v < *next + size; v++)
+                        out[v] = 0.0f;
+                    *next += size;
+                }
+                b = position[k->second];
+            }
+            if (p->frame.mode1 && !ask)
+                for (int64_t k = b; k < b + L * S * full && k < total; k++)
                 {
                     uint32_t bits;
                     memcpy(&bits, &out[k], 4);
                     if (bits == 0xffffffffu)
                         out[k] = 0.0f;
                 }
+            for (int sec = 0; sec < S; sec++)
             for (int pt = 0; pt < P; pt++)
                 for (int k = 0; pc.entry->cols[k]; k++)
                 {
                     int col = pc.entry->cols[k];
                     if (col > c)
                         continue;
-                    int t = res->tokens * (col - 1) + res->tokens * pt * c + 2 + pc.part;
+                    /* sections stand last first on the line */
+                    int t = res->tokens * (col - 1) +
+                            res->tokens * ((S - 1 - sec) * c + S * pt * c) + 2 + pc.part;
                     int j = pc.entry->comps[k];
                     if (t > n || j < 1 || j > res->ncomp)
                         continue;
@@ -1127,31 +2191,54 @@ void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t tot
                     float im = f == 2 && t + 2 <= n ? (float)toDouble(param(p, t + 2)) : 0.0f;
                     if (loc == 2)
                     {
-                        gather[(size_t)(pt * L + f * (j - 1))] = re;
+                        int at = sec * full + (corners ? cornerAt[pt] : pt);
+                        gather[(size_t)(at * L + f * (j - 1))] = re;
                         if (f == 2)
-                            gather[(size_t)(pt * L + f * (j - 1) + 1)] = im;
+                            gather[(size_t)(at * L + f * (j - 1) + 1)] = im;
                         continue;
                     }
-                    int64_t at = b + (int64_t)f * (j - 1);
+                    int64_t at = b + sec * L + (int64_t)f * (j - 1);
                     if (at < total)
                         out[at] = re;
                     if (f == 2 && at + 1 < total)
                         out[at + 1] = im;
                 }
-            if (loc == 2 && b + P * L <= total)
+            if (loc == 2 && b + S * full * L <= total)
             {
                 kit.assign(gather.size(), 0.0f);
-                if (row->order)
-                    vdm_ConnOrderApplyBlock(p->order, P, row->shape, row->order, (int)L,
-                                            gather.data(), kit.data());
-                else
-                    kit = gather;
+                for (int sec = 0; sec < S; sec++)
+                {
+                    float* g = gather.data() + (size_t)sec * full * L;
+                    float* k = kit.data() + (size_t)sec * full * L;
+                    /* corner values stand at the kit's corners; the other
+                       nodes take the corners' interpolation */
+                    if (corners)
+                    {
+                        vis_ElemInterpMidsidef(row->shape, row->maxi, row->maxj, row->maxk,
+                                               (int)L, g);
+                        memcpy(k, g, (size_t)(full * L) * sizeof(float));
+                    }
+                    else if (row->order)
+                        vdm_ConnOrderApplyBlock(p->order, P, row->shape, row->order, (int)L, g, k);
+                    else
+                        memcpy(k, g, (size_t)(full * L) * sizeof(float));
+                }
                 memcpy(out + b, kit.data(), kit.size() * sizeof(float));
             }
         }
         p->inp->pushed = saved;
         vdm_PERMASInpPopFile(p->inp);
     }
+}
+
+/* an index of this library or of an appended one; reported when not */
+bool indexKnown(vdm_PERMASLib* p, const char* fn, int idst)
+{
+    if ((p->frame.library && idst >= 0 && idst < p->frame.numdataset) ||
+        (p->frame.plex && idst >= 0))
+        return true;
+    fail(p, fn, SYS_ERROR_VALUE, "idst= %d", idst);
+    return false;
 }
 
 /* the mesh, the sets and the datasets; false on an error */
@@ -1219,17 +2306,35 @@ bool finish(vdm_PERMASLib* p)
     }
     p->frame.numnode = nn;
     p->frame.numelem = ne;
+    /* set rules first: property, displacement-system and transformation
+       lines may name sets made by ALL or BOOLEAN */
+    if (!resolveSets(p, 1, elemix, ne) || !resolveSets(p, 0, nodeix, nn))
+        return false;
+    vdm_PERMASLibFinish f{m, &nodeix, &elemix, std::vector<int>((size_t)nn, 0)};
+    for (const vdm_PERMASLibNote& note : s->elprop)
+    {
+        elemProp(p, f, note);
+        if (p->frame.ierr)
+            return false;
+    }
+    rotbNotes(p, f);
+    ntrsysNotes(p, f);
+    if (p->frame.ierr)
+        return false;
+    for (int i = 0; i < nn; i++)
+        if (f.ownsys[(size_t)i])
+            vis_ConnectSetNodeAssoc(m, 4, i + 1, f.ownsys[(size_t)i]);
+    s->ownsys = f.ownsys;
     int nsys = 0;
     vsy_HashTableCount(p->coordsys, &nsys);
     if (nsys)
     {
         /* systems on nodes need the mesh and the node ids */
-        vis_GridFun* gf = vis_GridFunBegin();
+        vis_GridFun* gf = gridFun(p);
         vis_IdTran* ids = vis_IdTranBegin();
         int status = gf && ids ? 0 : 1;
         if (!status)
         {
-            vis_ConnectGridFun(m, gf);
             vis_IdTranDef(ids, nn);
             for (int i = 0; i < nn; i++)
                 vis_IdTranSetId(ids, i + 1, s->nodes[(size_t)i].id);
@@ -1239,20 +2344,23 @@ bool finish(vdm_PERMASLib* p)
             vdm_ConnectNodesToGlobal(m, p->coordsys);
         if (ids)
             vis_IdTranEnd(ids);
-        p->gridfun = gf;
         if (status)
         {
             fail(p, kOpen, SYS_ERROR_OPERATION, "Resolve coordinate systems");
             return false;
         }
     }
-    if (!resolveSets(p, 1, elemix, ne) || !resolveSets(p, 0, nodeix, nn))
-        return false;
     vdm_Library* lib = p->frame.library;
     int dbl = (p->frame.convention & 0x10) != 0;
     if (nsys)
         vdm_LibraryDefCoordSys(p->coordsys, lib, dbl);
-    vdm_LibraryDefConnect(m, lib, dbl ? 17 : 1, 1041);
+    int nprop = 0;
+    vsy_HashTableCount(p->eprop, &nprop);
+    if (nprop)
+        vdm_LibraryDefEProp(lib, p->eprop);
+    if (s->needelemsys && !elemSys(p, f))
+        return false;
+    vdm_LibraryDefConnect(m, lib, dbl ? 17 : 1, s->needelemsys || p->elemvec ? 1043 : 1041);
     for (int kind = 0; kind < 2; kind++)
     {
         vsy_HashTable* table = kind == 0 ? p->nodesets : p->elemsets;
@@ -1348,7 +2456,8 @@ void vdm_PERMASLibInit(vdm_PERMASLib* p)
     p->coordsys = vsy_HashTableBegin();
     p->nodesets = vsy_HashTableBegin();
     p->elemsets = vsy_HashTableBegin();
-    if (!p->order || !p->coordsys || !p->nodesets || !p->elemsets)
+    p->eprop = vsy_HashTableBegin();
+    if (!p->order || !p->coordsys || !p->nodesets || !p->elemsets || !p->eprop)
         fail(p, "PERMASLib", SYS_ERROR_MEMORY, "Creation Failure");
 }
 
@@ -1358,7 +2467,7 @@ void vdm_PERMASLibTerm(vdm_PERMASLib* p)
     if (!p)
         return;
     freeModel(p);
-    vsy_HashTable** tables[3] = {&p->coordsys, &p->nodesets, &p->elemsets};
+    vsy_HashTable** tables[4] = {&p->coordsys, &p->nodesets, &p->elemsets, &p->eprop};
     for (vsy_HashTable** t : tables)
     {
         if (*t)
@@ -1435,7 +2544,7 @@ void vdm_PERMASLibOpen(vdm_PERMASLib* p, int domain, const char* path, int libty
         fail(p, kOpen, SYS_ERROR_ENUM, "type= %d", libtype);
         return;
     }
-    if (!p->order || !p->coordsys || !p->nodesets || !p->elemsets)
+    if (!p->order || !p->coordsys || !p->nodesets || !p->elemsets || !p->eprop)
     {
         fail(p, kOpen, SYS_ERROR_MEMORY, "Creation Failure");
         return;
@@ -1505,6 +2614,16 @@ void vdm_PERMASLibOpen(vdm_PERMASLib* p, int domain, const char* path, int libty
             rsysBlock(p, count);
         else if (k == "SITUATION")
             situation(p, count);
+        else if (k == "ROTB")
+            rotbBlock(p, count);
+        else if (k == "NTRSYS")
+            ntrsysBlock(p, count);
+        else if (k == "ELSYS")
+            elsysBlock(p, count);
+        else if (k == "GEODAT")
+            geodatBlock(p, count);
+        else if (k == "ELPROP")
+            noteBlock(p, p->st->elprop, 0, "");
         else
             skipBlock(p);
         if (p->frame.ierr)
@@ -1559,14 +2678,8 @@ void vdm_PERMASLibReadDataset(vdm_PERMASLib* p, int idst, void* data)
 {
     using namespace vdm_permaslib;
     const char* fn = "vdm_PERMASLibReadDataset";
-    if (!p->frame.library || idst < 0 || idst >= p->frame.numdataset)
-    {
-        if (!p->frame.plex || idst < 0)
-        {
-            fail(p, fn, SYS_ERROR_VALUE, "idst= %d", idst);
-            return;
-        }
-    }
+    if (!indexKnown(p, fn, idst))
+        return;
     if (vdm_LibFrameReadSplit(&p->frame, "ReadDataset", idst, 0, NULL, data, NULL, 0) != 0)
         return;
     vdm_Dataset* d = NULL;
@@ -1614,9 +2727,86 @@ void vdm_PERMASLibReadDataset(vdm_PERMASLib* p, int idst, void* data)
         memcpy(t + 80, "PERMAS", 6);
         return;
     }
-    vdm_LibraryReadModelDataset(p->own, p->coordsys, p->elemsets, p->nodesets, NULL, NULL, NULL,
+    if (kind == 5105)
+    {
+        if (p->st && p->st->sectdict)
+            vdm_IdTranDictGetIds(p->st->sectdict, dname, p->frame.numelem, 0, NULL, (int*)data,
+                                 NULL);
+        return;
+    }
+    if (kind == -2)
+    {
+        /* a kept node system table, no system written as 0 */
+        int n = 0;
+        vdm_DatasetGetInt(d, 1, &n);
+        int* v = (int*)data;
+        memset(v, 0, (size_t)lrec * sizeof(int));
+        if (n >= 1 && (size_t)n <= p->st->cidtables.size())
+        {
+            const std::vector<int>& t = p->st->cidtables[(size_t)n - 1];
+            for (size_t i = 0; i < t.size() && (int64_t)i < lrec; i++)
+                v[i] = t[i] < 0 ? 0 : t[i];
+        }
+        return;
+    }
+    if (kind == 1018)
+    {
+        /* one vector per element: a direction (-4) or a rotation (-18) */
+        float* v = (float*)data;
+        memset(v, 0, (size_t)lrec * sizeof(float));
+        for (int e = 1; p->elemvec && e <= p->frame.numelem && 3 * (int64_t)e <= lrec; e++)
+        {
+            int flag = 0;
+            vis_ElemDatDataStat(p->elemvec, e, 0, &flag);
+            if (!flag)
+                continue;
+            double x[3] = {0, 0, 0};
+            vis_ElemDatDatadv(p->elemvec, e, 0, x);
+            for (int k = 0; k < 3; k++)
+                v[3 * (e - 1) + k] = (float)x[k];
+        }
+        return;
+    }
+    vdm_LibraryReadModelDataset(p->own, p->coordsys, p->elemsets, p->nodesets, NULL, NULL, p->eprop,
                                 NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, p->gprop, NULL,
                                 kind, id1, (p->frame.convention & 0x10) != 0, data, &filled);
+}
+
+void vdm_PERMASLibReadDatasetCols(vdm_PERMASLib* p, int idst, int n, const int* ids, void* data,
+                                  int64_t* position)
+{
+    using namespace vdm_permaslib;
+    const char* fn = "vdm_PERMASLibReadDatasetCols";
+    if (!indexKnown(p, fn, idst))
+        return;
+    if (position)
+        position[0] = -2;
+    if (vdm_LibFrameReadSplit(&p->frame, "ReadDatasetCols", idst, n, ids, data, position, 1) != 0)
+        return;
+    vdm_Dataset* d = NULL;
+    vdm_LibraryGetDataset(p->frame.library, idst, &d);
+    if (!d || !data || !position || n < 0 || (n > 0 && !ids))
+        return;
+    void* obj = nullptr;
+    vdm_DatasetGetObject(d, &obj);
+    for (int k = 0; k < n; k++)
+        position[k] = -1;
+    position[n] = 0;
+    if (!obj)
+        return;
+    char dname[256];
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    vdm_DatasetInq(d, dname, &lrec, &nrow, &ncol, &type);
+    vdm_PERMASResult* res = (vdm_PERMASResult*)obj;
+    /* the output holds at most what the whole dataset holds */
+    int64_t total = lrec * (res->cplx == 5 ? 2 : 1);
+    std::unordered_map<int, int> ask;
+    for (int k = 0; k < n; k++)
+        ask.emplace(ids[k], k);
+    int64_t next = 0;
+    readResult(p, res, (float*)data, total, &ask, position, &next);
+    position[n] = next;
 }
 
 void vdm_PERMASLibDataFun(vdm_PERMASLib* p, vdm_DataFun* df)
@@ -1632,4 +2822,5 @@ void vdm_PERMASLibDataFun(vdm_PERMASLib* p, vdm_DataFun* df)
     vdm_DataFunSet(df, 19, (vdm_SlotFunc)vdm_PERMASLibGetConnect);
     vdm_DataFunSet(df, 28, (vdm_SlotFunc)vdm_PERMASLibGetInteger);
     vdm_DataFunSet(df, 29, (vdm_SlotFunc)vdm_PERMASLibGetString);
+    vdm_DataFunSet(df, 33, (vdm_SlotFunc)vdm_PERMASLibReadDatasetCols);
 }

@@ -16,6 +16,7 @@ struct vdm_PERMASLibState;
 struct vdm_ConnOrder;
 struct vis_GProp;
 struct vis_GridFun;
+struct vis_ElemDat;
 struct vsy_HashTable;
 
 typedef struct vdm_PERMASLib
@@ -34,6 +35,8 @@ typedef struct vdm_PERMASLib
     struct vsy_HashTable* coordsys; /* vis_CoordSys by id */
     struct vsy_HashTable* nodesets; /* vis_IdTran by set number */
     struct vsy_HashTable* elemsets;
+    struct vsy_HashTable* eprop; /* vis_EProp by property number */
+    struct vis_ElemDat* elemvec; /* element directions and rotations */
     struct vdm_PERMASLibState* st;
 } vdm_PERMASLib;
 
@@ -55,6 +58,11 @@ void vdm_PERMASLibGetInteger(vdm_PERMASLib* p, int type, int* value);
 /* 2 the keyword being handled */
 void vdm_PERMASLibGetString(vdm_PERMASLib* p, int type, char* text);
 void vdm_PERMASLibReadDataset(vdm_PERMASLib* p, int idst, void* data);
+/* the values of the n entities (node or element ids) listed, one after the
+   other in the order their lines come; position[k] where entity k begins
+   (-1 without values), position[n] the total */
+void vdm_PERMASLibReadDatasetCols(vdm_PERMASLib* p, int idst, int n, const int* ids, void* data,
+                                  int64_t* position);
 
 /* the value after "name =" at parameter i of a keyword line of count
    parameters into value (VDM_PERMAS_TOKEN bytes); 0 or an error code */
