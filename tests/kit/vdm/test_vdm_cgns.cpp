@@ -17,6 +17,9 @@
 #include "vis_idtran.h"
 #include "vis_shape.h"
 #include "vsy_hashtable.h"
+#include "vsy_list.h"
+#include "vis_sprop.h"
+#include "vdm_propdef.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +29,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -1940,5 +1944,364 @@ TEST(VdmCGNS, DecomposedSetsInNumberedDirectories)
         ASSERT_EQ(lib.open(run2 + "/p0/case.cgns.0"), 0);
         EXPECT_EQ(fileNumbers(lib.mesh()), (std::vector<int>{0, 1}));
     }
+}
+
+// ------------------------------------------------------------ base and zone data
+
+// the user values of a solution property by name: kind and value as text
+// (numbers joined by blanks)
+std::map<std::string, std::pair<int, std::string>> userValues(vis_SProp* sp)
+{
+    std::map<std::string, std::pair<int, std::string>> out;
+    int n = 0, flag = 0;
+    vis_SPropValueFlag(sp, 59, &flag);
+    if (flag)
+        vis_SPropValueInteger(sp, 59, &n);
+    for (int k = 0; k < n; k++)
+    {
+        char name[256] = {0};
+        vis_SPropValueString(sp, k - 3000000, name);
+        int kind = 0, length = 0, type = 0;
+        vis_SPropValueInteger(sp, k - 4000000, &kind);
+        vis_SPropValueParams(sp, k - 5000000, &length, &type);
+        std::string text;
+        if (kind == 3)
+        {
+            std::vector<char> t((size_t)length + 1, 0);
+            vis_SPropValueString(sp, k - 5000000, t.data());
+            text = t.data();
+        }
+        else
+        {
+            std::vector<double> v((size_t)length + 1, 0);
+            vis_SPropValueDouble(sp, k - 5000000, v.data());
+            char buf[64];
+            for (int i = 0; i < length; i++)
+            {
+                snprintf(buf, sizeof buf, "%s%g", i ? " " : "", v[(size_t)i]);
+                text += buf;
+            }
+        }
+        out[name] = {kind, text};
+    }
+    return out;
+}
+
+// the solution properties as the library's datasets give them back
+vsy_List* loadSProps(vdm_CGNSVLib* p)
+{
+    vdm_Library* l = nullptr;
+    vdm_LibFrame_GetLibrary(p, &l);
+    int idst = -1, count = 0;
+    vdm_LibrarySearchSProp(l, &idst, &count);
+    vsy_List* list = vsy_ListBegin();
+    if (idst < 0 || count == 0)
+        return list;
+    vdm_DataFun* df = vdm_DataFunBegin();
+    vdm_CGNSVLibDataFun(p, df);
+    vdm_LibraryLoadSProp(df, l, list, idst);
+    vdm_DataFunEnd(df);
+    return list;
+}
+
+void endSProps(vsy_List* list)
+{
+    vsy_ListForEach(list, [](void* s) { vis_SPropEnd((vis_SProp*)s); });
+    vsy_ListEnd(list);
+}
+
+vis_SProp* firstOf(vsy_List* list)
+{
+    void* ptr = nullptr;
+    vsy_ListLookup(list, 0, &ptr);
+    return (vis_SProp*)ptr;
+}
+
+void flowDataFile(const std::string& path)
+{
+    File f(path);
+    int Z = f.unstructured("fluid", 4, 1);
+    std::vector<double> x = {0, 1, 0, 0}, y = {0, 0, 1, 0}, z = {0, 0, 0, 1};
+    f.coords(Z, x, y, &z);
+    f.section(Z, "t", TETRA_4, 1, 1, {1, 2, 3, 4});
+    ASSERT_EQ(cg_simulation_type_write(f.fn, f.B, TimeAccurate), 0);
+    ASSERT_EQ(cg_goto(f.fn, f.B, "end"), 0);
+    ASSERT_EQ(cg_state_write("free stream"), 0);
+    ASSERT_EQ(cg_goto(f.fn, f.B, "ReferenceState_t", 1, "end"), 0);
+    ASSERT_EQ(cg_descriptor_write("Origin", "wind tunnel"), 0);
+    double mach = 0.8;
+    cgsize_t one = 1;
+    ASSERT_EQ(cg_array_write("Mach", RealDouble, 1, &one, &mach), 0);
+    float pressure = 2.5f;
+    ASSERT_EQ(cg_array_write("Pressure", RealSingle, 1, &one, &pressure), 0);
+    ASSERT_EQ(cg_goto(f.fn, f.B, "ReferenceState_t", 1, "DataArray_t", 2, "end"), 0);
+    float exps[5] = {1, -1, -2, 0, 0};
+    ASSERT_EQ(cg_exponents_write(RealSingle, exps), 0);
+    ASSERT_EQ(cg_goto(f.fn, f.B, "end"), 0);
+    ASSERT_EQ(cg_equationset_write(3), 0);
+    ASSERT_EQ(cg_goto(f.fn, f.B, "FlowEquationSet_t", 1, "end"), 0);
+    ASSERT_EQ(cg_governing_write(NSTurbulent), 0);
+    ASSERT_EQ(cg_model_write("GasModel_t", Ideal), 0);
+    ASSERT_EQ(cg_model_write("TurbulenceModel_t", OneEquation_SpalartAllmaras), 0);
+    ASSERT_EQ(cg_goto(f.fn, f.B, "end"), 0);
+    ASSERT_EQ(cg_user_data_write("Solver"), 0);
+    ASSERT_EQ(cg_goto(f.fn, f.B, "UserDefinedData_t", 1, "end"), 0);
+    cgsize_t four = 4;
+    ASSERT_EQ(cg_array_write("Code", Character, 1, &four, "abcd"), 0);
+    int iters[2] = {100, 7};
+    cgsize_t two = 2;
+    ASSERT_EQ(cg_array_write("Iterations", Integer, 1, &two, iters), 0);
+    ASSERT_EQ(cg_goto(f.fn, f.B, "Zone_t", Z, "end"), 0);
+    ASSERT_EQ(cg_user_data_write("Material"), 0);
+    ASSERT_EQ(cg_goto(f.fn, f.B, "Zone_t", Z, "UserDefinedData_t", 1, "end"), 0);
+    float density = 1.25f;
+    ASSERT_EQ(cg_array_write("Density", RealSingle, 1, &one, &density), 0);
+}
+
+using Values = std::map<std::string, std::pair<int, std::string>>;
+
+const Values flowDataValues = {
+    {"SimulationType", {3, "TimeAccurate"}},
+    {"ReferenceState/ReferenceStateDescription", {3, "free stream"}},
+    {"ReferenceState/Origin", {3, "wind tunnel"}},
+    {"ReferenceState/Mach", {2, "0.8"}},
+    {"ReferenceState/Pressure", {2, "2.5"}},
+    {"ReferenceState/Pressure/DimensionalExponents", {2, "1 -1 -2 0 0"}},
+    {"FlowEquationSet/EquationDimension", {1, "3"}},
+    {"FlowEquationSet/GoverningEquations", {3, "NSTurbulent"}},
+    {"FlowEquationSet/GasModel", {3, "Ideal"}},
+    {"FlowEquationSet/TurbulenceModel", {3, "OneEquation_SpalartAllmaras"}},
+    {"Solver/Code", {3, "abcd"}},
+    {"Solver/Iterations", {1, "100 7"}},
+};
+
+TEST(VdmCGNS, BaseDataBecomeSolutionPropertyValues)
+{
+    std::string path = tempFile("flowdata.cgns");
+    flowDataFile(path);
+    Lib lib;
+    ASSERT_EQ(lib.open(path), 0);
+    vsy_List* list = loadSProps(lib.p);
+    ASSERT_NE(firstOf(list), nullptr);
+    EXPECT_EQ(userValues(firstOf(list)), flowDataValues);
+    endSProps(list);
+    // the zone's user data ride on its cells' element property
+    vis_Connect* c = lib.mesh();
+    int prop = elemAssoc(c, 2, 1);
+    ASSERT_GT(prop, 0);
+    void* ptr = nullptr;
+    vsy_HashTableLookup(lib.p->eprops, prop, &ptr);
+    ASSERT_NE(ptr, nullptr);
+    vis_EProp* ep = (vis_EProp*)ptr;
+    char name[256] = {0};
+    vis_EPropValueString(ep, -3000000, name);
+    EXPECT_STREQ(name, "Material/Density");
+    float density = 0;
+    vis_EPropValueFloat(ep, -5000000, &density);
+    EXPECT_FLOAT_EQ(density, 1.25f);
+}
+
+TEST(VdmCGNS, PlainBaseHasNoZoneProperty)
+{
+    std::string path = tempFile("plaindata.cgns");
+    {
+        File f(path);
+        int Z = f.unstructured("z", 4, 1);
+        std::vector<double> x = {0, 1, 0, 0}, y = {0, 0, 1, 0}, z = {0, 0, 0, 1};
+        f.coords(Z, x, y, &z);
+        f.section(Z, "t", TETRA_4, 1, 1, {1, 2, 3, 4});
+    }
+    Lib lib;
+    ASSERT_EQ(lib.open(path), 0);
+    EXPECT_EQ(elemAssoc(lib.mesh(), 2, 1), 0);
+    int n = -1;
+    vsy_HashTableCount(lib.p->eprops, &n);
+    EXPECT_EQ(n, 0);
+}
+
+TEST(VdmCGNS, BaseDataWrittenBackAndReadAgain)
+{
+    std::string src = tempFile("flowsrc.cgns"), out = tempFile("flowout.cgns");
+    flowDataFile(src);
+    Lib in;
+    ASSERT_EQ(in.open(src), 0);
+    vsy_List* list = loadSProps(in.p);
+    {
+        Writer w(out);
+        vis_Model* m = vis_ModelBegin();
+        vis_ModelSetObject(m, VIS_CONNECT, in.mesh());
+        vis_ModelSetList(m, 2280, list);
+        vdm_CGNSVLibWriteModel(w.p, m);
+        vis_ModelSetObject(m, VIS_CONNECT, nullptr);
+        vis_ModelSetList(m, 2280, nullptr);
+        vis_ModelEnd(m);
+        EXPECT_EQ(vdm_CGNSVLibError(w.p), 0);
+        vdm_CGNSVLibClose(w.p);
+    }
+    endSProps(list);
+    EXPECT_TRUE(cgnscheckPasses(out));
+    // the nodes themselves, through the CGNS library
+    int fn = 0;
+    ASSERT_EQ(cg_open(out.c_str(), CG_MODE_READ, &fn), 0);
+    SimulationType_t st = SimulationTypeNull;
+    EXPECT_EQ(cg_simulation_type_read(fn, 1, &st), 0);
+    EXPECT_EQ(st, TimeAccurate);
+    ASSERT_EQ(cg_goto(fn, 1, "end"), 0);
+    int dim = 0, g = 0, gas = 0, visc = 0, cond = 0, clos = 0, turb = 0;
+    ASSERT_EQ(cg_equationset_read(&dim, &g, &gas, &visc, &cond, &clos, &turb), 0);
+    EXPECT_EQ(dim, 3);
+    EXPECT_EQ(g, 1);
+    EXPECT_EQ(gas, 1);
+    EXPECT_EQ(visc, 0);
+    EXPECT_EQ(turb, 1);
+    ASSERT_EQ(cg_goto(fn, 1, "FlowEquationSet_t", 1, "end"), 0);
+    ModelType_t model = ModelTypeNull;
+    ASSERT_EQ(cg_model_read("GasModel_t", &model), 0);
+    EXPECT_EQ(model, Ideal);
+    cg_close(fn);
+    // and everything the reader made of them
+    Lib back;
+    ASSERT_EQ(back.open(out), 0);
+    vsy_List* again = loadSProps(back.p);
+    ASSERT_NE(firstOf(again), nullptr);
+    EXPECT_EQ(userValues(firstOf(again)), flowDataValues);
+    endSProps(again);
+}
+
+// writes the tetrahedron of a small file with the given user values and
+// returns the writer's reports
+std::vector<std::string>
+writeUserValues(const std::string& out,
+                const std::vector<std::pair<std::string, std::string>>& vals)
+{
+    std::string src = tempFile("uvsrc.cgns");
+    {
+        File f(src);
+        int Z = f.unstructured("z", 4, 1);
+        std::vector<double> x = {0, 1, 0, 0}, y = {0, 0, 1, 0}, z = {0, 0, 0, 1};
+        f.coords(Z, x, y, &z);
+        f.section(Z, "t", TETRA_4, 1, 1, {1, 2, 3, 4});
+    }
+    Lib in;
+    EXPECT_EQ(in.open(src), 0);
+    vis_SProp* sp = vis_SPropBegin();
+    vis_SPropDef(sp, 1);
+    for (const auto& v : vals)
+    {
+        // numbers are given as "#n", texts as they are
+        if (v.second.rfind("#", 0) == 0)
+        {
+            int n = std::atoi(v.second.c_str() + 1), one = 1;
+            vis_SPropAddUserValue(sp, 1, v.first.c_str(), &one, 1, &n);
+        }
+        else
+        {
+            int len = (int)v.second.size() + 1;
+            vis_SPropAddUserValue(sp, 1, v.first.c_str(), &len, 3, v.second.c_str());
+        }
+    }
+    vsy_List* list = vsy_ListBegin();
+    vsy_ListAppend(list, sp);
+    ReportCapture cap;
+    {
+        Writer w(out);
+        vis_Model* m = vis_ModelBegin();
+        vis_ModelSetObject(m, VIS_CONNECT, in.mesh());
+        vis_ModelSetList(m, 2280, list);
+        vdm_CGNSVLibWriteModel(w.p, m);
+        vis_ModelSetObject(m, VIS_CONNECT, nullptr);
+        vis_ModelSetList(m, 2280, nullptr);
+        vis_ModelEnd(m);
+        vdm_CGNSVLibClose(w.p);
+    }
+    endSProps(list);
+    std::vector<std::string> texts;
+    for (const auto& r : cap.reports())
+        texts.push_back(r.name + ": " + r.text);
+    return texts;
+}
+
+// the names of the children of a node, by path
+std::vector<std::string> childrenOf(int fn, const char* path)
+{
+    std::vector<std::string> out;
+    if (cg_gopath(fn, path))
+        return out;
+    int na = 0, nu = 0;
+    cg_narrays(&na);
+    for (int a = 1; a <= na; a++)
+    {
+        char name[64] = {0};
+        DataType_t t;
+        int d;
+        cgsize_t dims[12];
+        cg_array_info(a, name, &t, &d, dims);
+        out.push_back(name);
+    }
+    cg_nuser_data(&nu);
+    for (int u = 1; u <= nu; u++)
+    {
+        char name[64] = {0};
+        cg_user_data_read(u, name);
+        out.push_back(std::string("user:") + name);
+    }
+    return out;
+}
+
+TEST(VdmCGNS, UserValuesWithoutNodesOfTheirOwn)
+{
+    std::string out = tempFile("uvout.cgns");
+    // flow-equation children without a node share one user data node, and
+    // make the equation set with dimension 3
+    EXPECT_TRUE(writeUserValues(out, {{"FlowEquationSet/Foo", "#4"},
+                                      {"FlowEquationSet/Bar", "bar"},
+                                      {"FlowEquationSet/GasModel", "Steam"}})
+                    .empty());
+    {
+        int fn = 0;
+        ASSERT_EQ(cg_open(out.c_str(), CG_MODE_READ, &fn), 0);
+        EXPECT_EQ(childrenOf(fn, "/Base/FlowEquationSet"),
+                  (std::vector<std::string>{"user:UserData"}));
+        EXPECT_EQ(childrenOf(fn, "/Base/FlowEquationSet/UserData"),
+                  (std::vector<std::string>{"Foo", "Bar", "GasModel"}));
+        ASSERT_EQ(cg_goto(fn, 1, "end"), 0);
+        int dim = 0, g, gas = -1, v, c, cl, t;
+        ASSERT_EQ(cg_equationset_read(&dim, &g, &gas, &v, &c, &cl, &t), 0);
+        EXPECT_EQ(dim, 3);
+        EXPECT_EQ(gas, 0);
+        cg_close(fn);
+    }
+    // a name without a parent lands under the base-level marker; an unknown
+    // simulation type writes nothing
+    EXPECT_TRUE(writeUserValues(out, {{"Something", "#7"}, {"SimulationType", "Steady"}}).empty());
+    {
+        int fn = 0;
+        ASSERT_EQ(cg_open(out.c_str(), CG_MODE_READ, &fn), 0);
+        EXPECT_EQ(childrenOf(fn, "/Base"), (std::vector<std::string>{"user:__zId@@_"}));
+        EXPECT_EQ(childrenOf(fn, "/Base/__zId@@_"), (std::vector<std::string>{"Something"}));
+        SimulationType_t st = TimeAccurate;
+        cg_simulation_type_read(fn, 1, &st);
+        EXPECT_EQ(st, SimulationTypeNull);
+        cg_close(fn);
+    }
+    EXPECT_TRUE(cgnscheckPasses(out));
+}
+
+TEST(VdmCGNS, ReferenceStateValuesNeedOneDescription)
+{
+    std::string out = tempFile("uvref.cgns");
+    const struct
+    {
+        std::vector<std::pair<std::string, std::string>> values;
+        const char* report;
+    } cases[] = {
+        {{{"ReferenceState/Mach", "#1"}},
+         "vdm_CGNSVLibWriteModel: ReferenceState data with no Description"},
+        {{{"ReferenceState/ReferenceStateDescription", "a"},
+          {"ReferenceState/ReferenceStateDescription", "b"}},
+         "vdm_CGNSVLibWriteModel: Invalid or multiple ReferenceStateDescription"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(writeUserValues(out, c.values), (std::vector<std::string>{c.report}));
 }
 } // namespace test_vdm_cgns

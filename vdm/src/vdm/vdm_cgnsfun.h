@@ -95,6 +95,33 @@ typedef struct vdm_CGNSFun
     int (*ziter_write)(int fn, int B, int Z, const char* name);
     int (*array_write)(const char* name, DataType_t type, int dim, const cgsize_t* dims,
                        const void* values);
+    /* base and zone data beside the grid: simulation type, reference
+       state, flow equation set, user data */
+    int (*simulation_type_read)(int fn, int B, SimulationType_t* type);
+    int (*simulation_type_write)(int fn, int B, SimulationType_t type);
+    int (*state_read)(char** text);
+    int (*state_write)(const char* text);
+    int (*ndescriptors)(int* n);
+    int (*descriptor_read)(int D, char* name, char** text);
+    int (*descriptor_write)(const char* name, const char* text);
+    int (*array_read)(int A, void* values);
+    int (*nexponents)(int* n);
+    int (*exponents_info)(DataType_t* type);
+    int (*exponents_read)(void* values);
+    int (*exponents_write)(DataType_t type, const void* values);
+    int (*equationset_read)(int* dim, int* governing, int* gas, int* viscosity, int* conductivity,
+                            int* closure, int* turbulence);
+    int (*equationset_write)(int dim);
+    int (*governing_read)(GoverningEquationsType_t* type);
+    int (*governing_write)(GoverningEquationsType_t type);
+    int (*model_read)(const char* label, ModelType_t* type);
+    int (*model_write)(const char* label, ModelType_t type);
+    int (*nuser_data)(int* n);
+    int (*user_data_read)(int U, char* name);
+    int (*user_data_write)(const char* name);
+    int (*release)(void* data);
+    /* cg_goto below base B to the child of the given name under (l1, i1) */
+    int (*go_name)(int fn, int B, const char* l1, int i1, const char* name);
 } vdm_CGNSFun;
 
 /* the table in use: entries may be replaced by a test */

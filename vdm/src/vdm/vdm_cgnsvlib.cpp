@@ -19,9 +19,11 @@
 #include "vis_eprop.h"
 #include "vis_gprop.h"
 #include "vis_idtran.h"
+#include "vis_sprop.h"
 #include "vis_units.h"
 #include "vis_shape.h"
 #include "vsy_hashtable.h"
+#include "vsy_list.h"
 #include "vut_err.h"
 #include "vut_mem.h"
 #include "vut_number.h"
@@ -323,6 +325,13 @@ struct Builder
         return true;
     }
     int nextId() { return p->elemidoffset + ++p->numelem; }
+    /* the zone's element property id for elements of the base's cell
+       dimension */
+    int prop(int kind) const
+    {
+        const std::vector<int>& zp = p->zones->zoneprop;
+        return kind == 1 && zone >= 1 && (size_t)zone <= zp.size() ? zp[(size_t)zone - 1] : 0;
+    }
     void common(int id, int part, int kind, int prop)
     {
         vis_ConnectSetElemAssoc(p->own, 0, id, kind);
@@ -387,7 +396,7 @@ void structuredZone(vdm_CGNSVLib* p, Builder& b, int idim, const cgsize_t* size)
                 vis_ConnectSetElemAssoc(p->own, 8, id, code);
                 if (idim == 2 && p->axisym == 3)
                     vis_ConnectSetElemAssoc(p->own, 25, id, 3);
-                b.common(id, part, 1, 0);
+                b.common(id, part, 1, b.prop(1));
             }
 }
 
@@ -553,7 +562,7 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
             pos += (size_t)enodes;
             bool boundary = l - start < nbndry;
             int kind = boundary ? 14 : (shapeDim(eshape) == p->celldim ? 1 : 2);
-            int prop = 0;
+            int prop = b.prop(kind);
             if (eshape == SYS_SHAPE_POLYHEDRON)
             {
                 Poly c;
@@ -629,7 +638,7 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
         vis_ConnectSetElemNode(p->own, id, list.data());
         vis_ConnectSetElemAssoc(p->own, 8, id, NFACE_n);
         vis_ConnectSetElemAssoc(p->own, 12, id, 1);
-        b.common(id, c.part, 1, 0);
+        b.common(id, c.part, 1, b.prop(1));
         std::vector<int>& map = p->zones->elemmap[(size_t)Z - 1];
         if (map.size() < (size_t)c.number + 1)
             map.resize((size_t)c.number + 1, 0);
@@ -647,9 +656,53 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
         vis_ConnectSetElemNode(p->own, id, list.data());
         vis_ConnectSetElemAssoc(p->own, 8, id, NGON_n);
         vis_ConnectSetElemAssoc(p->own, 12, id, 1);
-        b.common(id, faces[k].part, faces[k].kind, 0);
+        b.common(id, faces[k].part, faces[k].kind, b.prop(faces[k].kind));
     }
     return true;
+}
+
+/* the base's simulation type, reference state, flow equation set and
+   user data as the solution property of the model */
+void readBaseProps(vdm_CGNSVLib* p)
+{
+    vis_SProp* sp = vis_SPropBegin();
+    if (!sp)
+        return;
+    vis_SPropDef(sp, 1);
+    vis_SPropSetValuei(sp, 0, 5);
+    int count = 0;
+    vdm_CGNSVLibReadProps(p->fileindex, p->base, 0, sp, NULL, &count);
+    if (count == 0 || p->sprops)
+    {
+        vis_SPropEnd(sp);
+        return;
+    }
+    p->sprops = vsy_ListBegin();
+    vsy_ListAppend(p->sprops, sp);
+}
+
+/* a zone's user data as an element property its cells carry */
+void readZoneProps(vdm_CGNSVLib* p, int z)
+{
+    vdm_CGNSVLibZones* zs = p->zones;
+    zs->zoneprop.resize((size_t)p->numzone > (size_t)z ? (size_t)p->numzone : (size_t)z, 0);
+    vis_EProp* ep = vis_EPropBegin();
+    if (!ep)
+        return;
+    vis_EPropDef(ep, 1);
+    int count = 0;
+    vdm_CGNSVLibReadProps(p->fileindex, p->base, z, NULL, ep, &count);
+    if (count == 0)
+    {
+        vis_EPropEnd(ep);
+        return;
+    }
+    /* the members of a decomposed set number into their master's table */
+    vdm_CGNSVLib* owner = p->member == -1 && p->master ? p->master : p;
+    int id = ++owner->zones->propcount;
+    vis_EPropSetId(ep, id);
+    vsy_HashTableInsert(owner->eprops, id, ep);
+    zs->zoneprop[(size_t)z - 1] = id;
 }
 
 /* the steps of the base and their times */
@@ -798,6 +851,8 @@ void openBase(vdm_CGNSVLib* p)
     if (p->member != -1 && f->go(fn, B, "ReferenceState_t", 1, NULL, 0, NULL, 0) == 0 &&
         f->nunits(&nu) == 0)
         vdm_CGNSVLibReadUnits(p);
+    if (p->member != -1)
+        readBaseProps(p);
     readBaseIterative(p);
     p->numzone = nz;
     zs->indexdim.assign((size_t)nz, 1);
@@ -809,6 +864,7 @@ void openBase(vdm_CGNSVLib* p)
     zs->coords.assign((size_t)nz, std::vector<double>());
     zs->elemmap.assign((size_t)nz, std::vector<int>());
     zs->ztype.assign((size_t)nz, 0);
+    zs->zoneprop.assign((size_t)nz, 0);
     for (int z = 1; z <= nz; z++)
         f->index_dim(fn, B, z, &zs->indexdim[(size_t)z - 1]);
     /* zone scan: sizes and node offsets */
@@ -853,6 +909,7 @@ void openBase(vdm_CGNSVLib* p)
         zs->ztype[(size_t)z - 1] = (int)ztypes[(size_t)z - 1];
         zs->name[(size_t)z - 1] = name32(zname);
         zs->zoneindex.emplace(zs->name[(size_t)z - 1], z);
+        readZoneProps(p, z);
     }
     /* coordinates */
     bool any = false;
@@ -988,9 +1045,11 @@ void openBase(vdm_CGNSVLib* p)
     {
         for (size_t k = 0; k < zs->periodic.size(); k++)
         {
-            vis_EPropSetId(zs->periodic[k], (int)k + 1);
-            vsy_HashTableInsert(p->eprops, (int)k + 1, zs->periodic[k]);
+            vis_EPropSetId(zs->periodic[k], zs->propcount + (int)k + 1);
+            vsy_HashTableInsert(p->eprops, zs->propcount + (int)k + 1, zs->periodic[k]);
         }
+        int first = zs->propcount;
+        zs->propcount += (int)zs->periodic.size();
         zs->periodic.clear();
         for (const std::vector<int>& pr : zs->keptpairs)
         {
@@ -1002,7 +1061,7 @@ void openBase(vdm_CGNSVLib* p)
             int id = p->elemidoffset + ++p->numelem;
             vis_ConnectSetTopology(p->own, id, SYS_SHAPE_LINE, 0, 0, 0);
             vis_ConnectSetElemNode(p->own, id, ix);
-            vis_ConnectSetElemAssoc(p->own, 2, id, pr[2] > 0 ? pr[2] : 0);
+            vis_ConnectSetElemAssoc(p->own, 2, id, pr[2] > 0 ? first + pr[2] : 0);
             vis_ConnectSetElemAssoc(p->own, 0, id, 14);
             vis_ConnectSetElemAssoc(p->own, 12, id, pr[2] > 0 ? 11 : 2);
             vis_ConnectSetElemAssoc(p->own, 8, id, BAR_2);
@@ -1039,6 +1098,8 @@ void declareModel(vdm_CGNSVLib* p)
     if (p->units)
         vdm_LibraryDefUnits(p->units, lib);
     vdm_LibraryDefGProp(p->gprop, lib);
+    if (p->sprops)
+        vdm_LibraryDefSProp(lib, p->sprops);
     p->frame.numnode = p->numnode;
     p->frame.numelem = p->numelem;
     vdm_LibraryNumDataset(lib, &p->frame.numdataset);
@@ -1052,6 +1113,11 @@ void endBaseObject(void* o)
 void endEProp(void* e)
 {
     vis_EPropEnd((vis_EProp*)e);
+}
+
+void endSProp(void* s)
+{
+    vis_SPropEnd((vis_SProp*)s);
 }
 
 void endIdTran(void* t)
@@ -1090,6 +1156,12 @@ void releaseOpen(vdm_CGNSVLib* p)
     if (p->units)
         vis_UnitsEnd(p->units);
     p->units = NULL;
+    if (p->sprops)
+    {
+        vsy_ListForEach(p->sprops, endSProp);
+        vsy_ListEnd(p->sprops);
+    }
+    p->sprops = NULL;
     if (p->zones)
         for (vis_EProp* e : p->zones->periodic)
             vis_EPropEnd(e);
@@ -1706,8 +1778,8 @@ void vdm_CGNSVLibReadDataset(vdm_CGNSVLib* p, int idst, void* data)
     }
     vdm_DatasetIds(d, &id1, &id2, &id3);
     vdm_LibraryReadModelDataset(p->own, NULL, NULL, p->nodesets, NULL, NULL, p->eprops, NULL, NULL,
-                                NULL, NULL, NULL, NULL, NULL, NULL, p->gprop, p->units, kind, id1,
-                                (p->frame.convention & 0x10) != 0, data, &filled);
+                                NULL, NULL, NULL, NULL, NULL, p->sprops, p->gprop, p->units, kind,
+                                id1, (p->frame.convention & 0x10) != 0, data, &filled);
     if (kind == 1012 && lrec >= 14)
     {
         int* v = (int*)data;

@@ -46,6 +46,9 @@ struct vdm_CGNSVLibZones
     std::map<std::string, int> writesols;
     std::vector<std::string> solorder;
     std::vector<float> times;
+    /* element properties made so far; each zone's property id */
+    int propcount = 0;
+    std::vector<int> zoneprop;
     /* result datasets made by the scan, by name */
     std::map<std::string, int> results;
 };
@@ -95,6 +98,15 @@ void vdm_CGNSVLibReadUnits(vdm_CGNSVLib* p);
 void vdm_CGNSVLibUnitsOf(struct vis_Units* units, int out[5]);
 /* the boundary conditions of a zone as node sets and element markers */
 void vdm_CGNSVLibReadBC(vdm_CGNSVLib* p, int zone);
+
+/* the base's (zone 0) or a zone's data beside the grid as user values of
+   sprop or eprop; count receives how many were stored */
+void vdm_CGNSVLibReadProps(int fn, int B, int zone, struct vis_SProp* sprop,
+                           struct vis_EProp* eprop, int* count);
+/* the user values of the model's first solution property back as the
+   base's flow equation set, reference state, simulation type and user
+   data */
+void vdm_CGNSVLib_WriteFlowEquationSet(vdm_CGNSVLib* p, struct vis_Model* model);
 
 /* CGNS type code of a kit topology, -1 when none */
 int vdm_CGNSVLibTypeCode(int shape, int maxi, int maxj, int maxk);
