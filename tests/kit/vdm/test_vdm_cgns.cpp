@@ -2304,4 +2304,71 @@ TEST(VdmCGNS, ReferenceStateValuesNeedOneDescription)
     for (const auto& c : cases)
         EXPECT_EQ(writeUserValues(out, c.values), (std::vector<std::string>{c.report}));
 }
+
+TEST(VdmCGNS, FamilyConditionsTakeTheirFamilysType)
+{
+    std::string path = tempFile("families.cgns");
+    {
+        File f(path);
+        int Z = f.unstructured("z", 4, 1);
+        std::vector<double> x = seq(4, 1), y = seq(4, 2), z = seq(4, 3);
+        f.coords(Z, x, y, &z);
+        f.section(Z, "t", TETRA_4, 1, 1, {1, 2, 3, 4});
+        int F = 0, FB = 0;
+        ASSERT_EQ(cg_family_write(f.fn, f.B, "Hull", &F), 0);
+        ASSERT_EQ(cg_fambc_write(f.fn, f.B, F, "FamBC", BCWall, &FB), 0);
+        ASSERT_EQ(cg_family_write(f.fn, f.B, "Inlet", &F), 0);
+        ASSERT_EQ(cg_fambc_write(f.fn, f.B, F, "FamBC", BCInflow, &FB), 0);
+        ASSERT_EQ(cg_family_write(f.fn, f.B, "Bare", &F), 0);
+        const struct
+        {
+            const char* name;
+            const char* family;
+            cgsize_t node;
+        } conds[] = {
+            {"hull", "Hull", 1}, {"ghost", "Ghost", 2}, {"bare", "Bare", 3}, {"inlet", "Inlet", 4}};
+        for (const auto& c : conds)
+        {
+            int BC = 0;
+            ASSERT_EQ(
+                cg_boco_write(f.fn, f.B, Z, c.name, FamilySpecified, PointList, 1, &c.node, &BC), 0)
+                << cg_get_error();
+            ASSERT_EQ(cg_goto(f.fn, f.B, "Zone_t", Z, "ZoneBC_t", 1, "BC_t", BC, "end"), 0);
+            ASSERT_EQ(cg_famname_write(c.family), 0);
+        }
+    }
+    Lib lib;
+    ASSERT_EQ(lib.open(path), 0);
+    // each set by name, its spec and its nodes (the CGNS library refuses
+    // blank condition names, so every set takes its condition's own name)
+    std::map<std::string, std::pair<int, std::vector<int>>> sets;
+    for (int k = 1;; k++)
+    {
+        void* ptr = nullptr;
+        vsy_HashTableLookup(lib.p->nodesets, k, &ptr);
+        if (!ptr)
+            break;
+        vis_IdTran* set = (vis_IdTran*)ptr;
+        char name[81] = {0};
+        vis_IdTranGetName(set, name);
+        int spec = -1, n = 0;
+        vis_IdTranGetSpec(set, &spec);
+        vis_IdTranInq(set, &n);
+        std::vector<int> ids;
+        for (int i = 1; i <= n; i++)
+        {
+            int id = 0;
+            vis_IdTranGetId(set, i, &id);
+            ids.push_back(id);
+        }
+        sets[name] = {spec, ids};
+    }
+    const std::map<std::string, std::pair<int, std::vector<int>>> want = {
+        {"hull", {3, {1}}},
+        {"ghost", {0, {2}}},
+        {"bare", {0, {3}}},
+        {"inlet", {10, {4}}},
+    };
+    EXPECT_EQ(sets, want);
+}
 } // namespace test_vdm_cgns

@@ -63,6 +63,38 @@ const BCRow& bcRow(int code)
     return defaultRow;
 }
 
+/* a condition of a family: the family's own condition type when the base
+   has a family of that name (the last one counts), else the family's name
+   with kit zone type 0. The name lives in the object's name store. */
+BCRow familyRow(vdm_CGNSVLib* p, int zone, int bc)
+{
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
+    int fn = p->fileindex, B = p->base;
+    char fam[64] = {0};
+    if (f->go(fn, B, "Zone_t", zone, "ZoneBC_t", 1, "BC_t", bc) || f->famname_read(fam))
+        return defaultRow;
+    std::string family(fam, strnlen(fam, 32));
+    const BCRow* found = NULL;
+    int nf = 0;
+    if (f->nfamilies(fn, B, &nf))
+        nf = 0;
+    for (int F = 1; F <= nf; F++)
+    {
+        char fname[64] = {0}, bname[64] = {0};
+        int nboco = 0, ngeo = 0;
+        if (f->family_read(fn, B, F, fname, &nboco, &ngeo) ||
+            family != std::string(fname, strnlen(fname, 32)))
+            continue;
+        BCType_t t = BCTypeNull;
+        found =
+            nboco > 0 && f->fambc_read(fn, B, F, 1, bname, &t) == 0 ? &bcRow((int)t) : &defaultRow;
+    }
+    if (found)
+        return *found;
+    std::set<std::string>& names = p->zones->familynames;
+    return {0, names.insert(family).first->c_str(), 0};
+}
+
 /* zone node index of structured indices, 0 when outside the zone */
 int64_t nodeIndex(int idim, const cgsize_t* size, const cgsize_t* ijk, bool structured)
 {
@@ -451,7 +483,7 @@ void vdm_CGNSVLibReadBC(vdm_CGNSVLib* p, int zone)
             npnts = 2;
         if (npnts <= 0)
             continue;
-        const BCRow& row = bcRow((int)type);
+        BCRow row = type == FamilySpecified ? familyRow(p, zone, bc) : bcRow((int)type);
         std::string own(name, strnlen(name, 32));
         std::string setname = own.empty() ? row.name : own;
         std::vector<cgsize_t> pts;

@@ -119,6 +119,10 @@ vdm_CGNSFun library()
     t.user_data_write = cg_user_data_write;
     t.release = cg_free;
     t.go_name = goName;
+    t.nfamilies = cg_nfamilies;
+    t.family_read = cg_family_read;
+    t.fambc_read = cg_fambc_read;
+    t.famname_read = cg_famname_read;
     return t;
 }
 

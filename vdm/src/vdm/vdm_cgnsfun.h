@@ -120,6 +120,12 @@ typedef struct vdm_CGNSFun
     int (*user_data_read)(int U, char* name);
     int (*user_data_write)(const char* name);
     int (*release)(void* data);
+    /* families of a base and the family a condition names (at the
+       current position) */
+    int (*nfamilies)(int fn, int B, int* n);
+    int (*family_read)(int fn, int B, int F, char* name, int* nboco, int* ngeos);
+    int (*fambc_read)(int fn, int B, int F, int BC, char* name, BCType_t* type);
+    int (*famname_read)(char* name);
     /* cg_goto below base B to the child of the given name under (l1, i1) */
     int (*go_name)(int fn, int B, const char* l1, int i1, const char* name);
 } vdm_CGNSFun;

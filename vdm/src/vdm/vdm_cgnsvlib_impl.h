@@ -8,6 +8,7 @@
 #include "vdm_cgnsfun.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ struct vdm_CGNSVLibZones
     /* node sets by name; numbers of conditions that mark elements */
     std::map<std::string, struct vis_IdTran*> nodesetbyname;
     std::map<std::string, int> bcnumber;
+    /* names of families that conditions name, for their sets */
+    std::set<std::string> familynames;
     /* writing: CGNS element index of each kit element (0: not written),
        the last index, the zone's cells and their dimension */
     std::vector<int> written;
