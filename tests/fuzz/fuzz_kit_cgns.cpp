@@ -266,6 +266,19 @@ bool build(Bytes& b, const std::string& path)
                           ps == PointRange ? 2 : n, pts.data(), &BC);
             if (BC && b.next(2))
                 cg_boco_gridlocation_write(fn, B, z, BC, (GridLocation_t)(2 + b.next(7)));
+            /* data sets whose arrays need not match the points */
+            int DS = 0;
+            if (BC && b.next(2) && cg_dataset_write(fn, B, z, BC, "d", BCTypeNull, &DS) == 0)
+            {
+                BCDataType_t kind = b.next(2) ? Dirichlet : Neumann;
+                static const char* const names[] = {"VelocityX", "VelocityY", "Pressure", "X", "Q"};
+                int na = 1 + b.next(3);
+                if (cg_bcdata_write(fn, B, z, BC, DS, kind) == 0)
+                    for (int a = 0; a < na; a++)
+                        if (cg_goto(fn, B, "Zone_t", z, "ZoneBC_t", 1, "BC_t", BC, "BCDataSet_t",
+                                    DS, "BCData_t", (int)kind, "end") == 0)
+                            dataArray(b, names[b.next(5)]);
+            }
         }
     }
     baseData(b, fn, B, nz);

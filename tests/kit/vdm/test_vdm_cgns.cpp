@@ -3,6 +3,7 @@
 #include "kit/kit_test_util.h"
 #include "vdm_cgnsfun.h"
 #include "vdm_cgnsvlib.h"
+#include "vdm_cgnsvlib_impl.h"
 #include "vdm_attribute.h"
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
@@ -15,6 +16,7 @@
 #include "vis_state.h"
 #include "vis_units.h"
 #include "vis_idtran.h"
+#include "vis_lcase.h"
 #include "vis_shape.h"
 #include "vsy_hashtable.h"
 #include "vsy_list.h"
@@ -2370,5 +2372,86 @@ TEST(VdmCGNS, FamilyConditionsTakeTheirFamilysType)
         {"inlet", {10, {4}}},
     };
     EXPECT_EQ(sets, want);
+}
+
+// one data set of a condition with arrays of one value per point
+void conditionData(File& f, int Z, int BC, BCDataType_t kind,
+                   const std::vector<std::pair<const char*, std::vector<float>>>& arrays)
+{
+    int DS = 0;
+    ASSERT_EQ(cg_dataset_write(f.fn, f.B, Z, BC, "data", BCTypeNull, &DS), 0) << cg_get_error();
+    ASSERT_EQ(cg_bcdata_write(f.fn, f.B, Z, BC, DS, kind), 0) << cg_get_error();
+    for (const auto& a : arrays)
+    {
+        ASSERT_EQ(cg_goto(f.fn, f.B, "Zone_t", Z, "ZoneBC_t", 1, "BC_t", BC, "BCDataSet_t", DS,
+                          "BCData_t", (int)kind, "end"),
+                  0)
+            << cg_get_error();
+        cgsize_t n = (cgsize_t)a.second.size();
+        ASSERT_EQ(cg_array_write(a.first, RealSingle, 1, &n, a.second.data()), 0) << cg_get_error();
+    }
+}
+
+TEST(VdmCGNS, ConditionDataSetsBecomeLoadCases)
+{
+    std::string path = tempFile("bcdata.cgns");
+    {
+        File f(path);
+        int Z = f.unstructured("z", 4, 1);
+        std::vector<double> x = {0, 1, 0, 0}, y = {0, 0, 1, 0}, z = {0, 0, 0, 1};
+        f.coords(Z, x, y, &z);
+        f.section(Z, "t", TETRA_4, 1, 1, {1, 2, 3, 4});
+        f.section(Z, "w", TRI_3, 2, 2, {1, 2, 3}, 1);
+        cgsize_t nodes[3] = {1, 2, 3}, tri = 2;
+        int BC = 0;
+        ASSERT_EQ(cg_boco_write(f.fn, f.B, Z, "inlet", BCInflow, PointList, 3, nodes, &BC), 0);
+        conditionData(
+            f, Z, BC, Dirichlet,
+            {{"VelocityX", {1, 2, 3}}, {"VelocityY", {4, 5, 6}}, {"Pressure", {7, 8, 9}}});
+        ASSERT_EQ(cg_boco_write(f.fn, f.B, Z, "wall", BCWall, PointList, 1, &tri, &BC), 0);
+        ASSERT_EQ(cg_boco_gridlocation_write(f.fn, f.B, Z, BC, FaceCenter), 0);
+        conditionData(f, Z, BC, Neumann, {{"HeatFlux", {5}}});
+    }
+    Lib lib;
+    ASSERT_EQ(lib.open(path), 0);
+    ASSERT_NE(lib.p->zones->lcases, nullptr);
+    void* ptr = nullptr;
+    vsy_HashTableLookup(lib.p->zones->lcases, 1, &ptr);
+    ASSERT_NE(ptr, nullptr);
+    vis_LCase* inlet = (vis_LCase*)ptr;
+    char name[81] = {0};
+    vis_LCaseGetName(inlet, name);
+    EXPECT_STREQ(name, "z.inlet");
+    // the two velocity arrays make one vector per node, the pressure a scalar
+    for (int node = 1; node <= 3; node++)
+    {
+        float v[3] = {-1, -1, -1}, pres = -1;
+        vis_LCaseConc(inlet, node, 1, v);
+        vis_LCaseConc(inlet, node, 3, &pres);
+        EXPECT_EQ(std::vector<float>(v, v + 3), (std::vector<float>{(float)node, node + 3.f, 0}))
+            << node;
+        EXPECT_EQ(pres, node + 6.f) << node;
+    }
+    int flag = 1;
+    vis_LCaseConcFlag(inlet, 4, 1, &flag);
+    EXPECT_EQ(flag, 0);
+    ptr = nullptr;
+    vsy_HashTableLookup(lib.p->zones->lcases, 2, &ptr);
+    ASSERT_NE(ptr, nullptr);
+    vis_LCase* wall = (vis_LCase*)ptr;
+    vis_LCaseGetName(wall, name);
+    EXPECT_STREQ(name, "z.wall");
+    // the face value on the boundary triangle, at each of its nodes
+    std::vector<float> heat(64, -1.f);
+    vis_LCaseDist(wall, 3, 2, 1, 2, 0, heat.data());
+    EXPECT_EQ(std::vector<float>(heat.begin(), heat.begin() + 3), (std::vector<float>(3, 5.f)));
+    // the scalars are offered as datasets of the load cases
+    int heatset = findDataset(lib.p, "LOAD.HEAT.N:1");
+    ASSERT_GE(heatset, 0);
+    std::vector<double> values(16, -1.0);
+    vdm_CGNSVLibReadDataset(lib.p, heatset, values.data());
+    EXPECT_EQ(std::vector<double>(values.begin(), values.begin() + 3),
+              (std::vector<double>{7, 8, 9}));
+    EXPECT_GE(findDataset(lib.p, "LOAD.NAME.T:2"), 0);
 }
 } // namespace test_vdm_cgns

@@ -6,14 +6,20 @@
 #include "vdm_cgnsvlib_impl.h"
 #include "vis_connect.h"
 #include "vis_eprop.h"
+#include "vis_gridfun.h"
 #include "vis_idtran.h"
+#include "vis_lcase.h"
 #include "vis_units.h"
 #include "vsy_hashtable.h"
 #include "vut_err.h"
 
 #include <stdint.h>
+#include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
+#include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -93,6 +99,127 @@ BCRow familyRow(vdm_CGNSVLib* p, int zone, int bc)
         return *found;
     std::set<std::string>& names = p->zones->familynames;
     return {0, names.insert(family).first->c_str(), 0};
+}
+
+/* room for a value per node of any face or edge */
+const size_t distValues = 64;
+
+/* the data sets of a condition as one load case: vertex values become
+   concentrated loads of its nodes, values elsewhere distributed loads of
+   its elements; targets holds the mesh id of each point (0: none) */
+void readDataSets(vdm_CGNSVLib* p, int zone, int bc, int ndataset, const std::string& own,
+                  GridLocation_t loc, const std::vector<int>& targets)
+{
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
+    int fn = p->fileindex, B = p->base;
+    /* members of a decomposed set add to their master's load cases */
+    vdm_CGNSVLib* owner = p->member == -1 && p->master ? p->master : p;
+    vdm_CGNSVLibZones* oz = owner->zones;
+    if (!oz->lcases)
+        oz->lcases = vsy_HashTableBegin();
+    if (!oz->gridfun && (oz->gridfun = vis_GridFunBegin()) != NULL)
+        vis_ConnectGridFun(p->own, oz->gridfun);
+    vis_LCase* lc = oz->lcases ? vis_LCaseBegin() : NULL;
+    if (!lc)
+        return;
+    vis_LCaseSetObject(lc, 2070, oz->gridfun);
+    vsy_HashTableInsert(oz->lcases, ++oz->nlcase, lc);
+    char lname[160];
+    snprintf(lname, sizeof lname, "%s.%s", p->zones->name[(size_t)zone - 1].c_str(), own.c_str());
+    vis_LCaseSetName(lc, lname);
+    const bool nodal = loc == Vertex;
+    /* vectors gathered by mesh id; set once the condition is read */
+    std::map<int, std::array<float, 3>> vectors;
+    for (int ds = 1; ds <= ndataset; ds++)
+    {
+        char dname[64] = {0};
+        BCType_t dtype = BCTypeNull;
+        int dir = 0, neu = 0;
+        if (f->dataset_read(fn, B, zone, bc, ds, dname, &dtype, &dir, &neu))
+            continue;
+        for (int index : {2, 3})
+        {
+            int na = 0;
+            if ((index == 2 ? !dir : !neu) || f->go_bcdata(fn, B, zone, bc, ds, index) ||
+                f->narrays(&na))
+                continue;
+            /* one-dimensional arrays grouped: X, Y and Z ends name the
+               components of a vector, anything else is a scalar */
+            std::vector<std::string> names((size_t)na);
+            std::vector<cgsize_t> lengths((size_t)na, 0);
+            std::map<std::string, int> groups;
+            for (int a = 1; a <= na; a++)
+            {
+                char aname[64] = {0};
+                DataType_t t;
+                int dim = 0;
+                cgsize_t dims[12] = {0};
+                if (f->array_info(a, aname, &t, &dim, dims) || dim != 1)
+                    continue;
+                std::string n(aname, strnlen(aname, 32));
+                names[(size_t)a - 1] = n;
+                lengths[(size_t)a - 1] = dims[0];
+                char last = n.empty() ? 0 : n.back();
+                if (last == 'X' || last == 'Y' || last == 'Z')
+                    groups[n.substr(0, n.size() - 1)] |= last == 'X' ? 1 : last == 'Y' ? 2 : 4;
+                else
+                    groups[n] |= 8;
+            }
+            for (const auto& g : groups)
+            {
+                for (int a = 1; a <= na; a++)
+                {
+                    const std::string& n = names[(size_t)a - 1];
+                    cgsize_t len = lengths[(size_t)a - 1];
+                    if (n.empty() || n.compare(0, g.first.size(), g.first) != 0 || len < 1 ||
+                        len > (cgsize_t)targets.size() + 1024)
+                        continue;
+                    std::vector<float> v((size_t)len, 0.f);
+                    if (f->go_bcdata(fn, B, zone, bc, ds, index) ||
+                        f->array_read_as(a, RealSingle, v.data()))
+                        continue;
+                    int comp = n.back() == 'X' ? 0 : n.back() == 'Y' ? 1 : n.back() == 'Z' ? 2 : -1;
+                    size_t count = std::min(v.size(), targets.size());
+                    for (size_t k = 0; k < count; k++)
+                    {
+                        int id = targets[k];
+                        if (id <= 0)
+                            continue;
+                        if (g.second == 8)
+                        {
+                            if (nodal)
+                                vis_LCaseSetConc(lc, id, 3, &v[k]);
+                            else
+                            {
+                                /* the load case takes a value per node of
+                                   the face or edge: the same one for each */
+                                std::vector<float> each(distValues, v[k]);
+                                vis_LCaseSetDist(lc, loc == EdgeCenter ? 2 : 3, id, 1, 2,
+                                                 each.data());
+                            }
+                        }
+                        else if (comp >= 0)
+                        {
+                            auto it = vectors.emplace(id, std::array<float, 3>{0, 0, 0}).first;
+                            it->second[(size_t)comp] = v[k];
+                        }
+                    }
+                }
+            }
+        }
+    }
+    std::vector<float> each(distValues * 3, 0.f);
+    for (const auto& e : vectors)
+    {
+        if (nodal)
+        {
+            vis_LCaseSetConc(lc, e.first, 1, e.second.data());
+            continue;
+        }
+        for (size_t q = 0; q < each.size(); q++)
+            each[q] = e.second[q % 3];
+        vis_LCaseSetDist(lc, loc == EdgeCenter ? 2 : 3, e.first, 1, 1, each.data());
+    }
 }
 
 /* zone node index of structured indices, 0 when outside the zone */
@@ -540,6 +667,28 @@ void vdm_CGNSVLibReadBC(vdm_CGNSVLib* p, int zone)
                     v[(size_t)d] = pts[(size_t)q * per + d];
                 points.push_back(v);
             }
+        if (ndataset > 0 && p->own)
+        {
+            std::vector<int> targets(points.size(), 0);
+            int first = zs->elemoffset[(size_t)zone - 1] + p->elemidoffset;
+            for (size_t k = 0; k < points.size(); k++)
+            {
+                const std::vector<cgsize_t>& v = points[k];
+                if (loc == Vertex)
+                {
+                    int64_t x = nodeIndex(idim, size, v.data(), structured);
+                    int id = 0;
+                    if (x > 0)
+                        vis_IdTranGetId(p->nodetran, zs->nodeoffset[(size_t)zone - 1] + (int)x,
+                                        &id);
+                    targets[k] = id > 0 ? id + p->nodeidoffset : 0;
+                }
+                else if (!structured && zs->elemmap[(size_t)zone - 1].empty() && v[0] >= 1 &&
+                         v[0] <= zs->numelem[(size_t)zone - 1])
+                    targets[k] = first + (int)v[0];
+            }
+            readDataSets(p, zone, bc, ndataset, own.empty() ? setname : own, loc, targets);
+        }
         if (loc == Vertex)
         {
             vis_IdTran* set = NULL;

@@ -21,6 +21,12 @@ int goName(int fn, int B, const char* l1, int i1, const char* name)
     return cg_goto(fn, B, l1, i1, name, 0, "end");
 }
 
+int goBCData(int fn, int B, int Z, int BC, int DS, int index)
+{
+    return cg_goto(fn, B, "Zone_t", Z, "ZoneBC_t", 1, "BC_t", BC, "BCDataSet_t", DS, "BCData_t",
+                   index, "end");
+}
+
 int openFile(const char* path, int mode, int* fn)
 {
     return cg_open(path, mode, fn);
@@ -119,6 +125,8 @@ vdm_CGNSFun library()
     t.user_data_write = cg_user_data_write;
     t.release = cg_free;
     t.go_name = goName;
+    t.dataset_read = cg_dataset_read;
+    t.go_bcdata = goBCData;
     t.nfamilies = cg_nfamilies;
     t.family_read = cg_family_read;
     t.fambc_read = cg_fambc_read;

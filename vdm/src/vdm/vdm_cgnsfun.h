@@ -126,6 +126,11 @@ typedef struct vdm_CGNSFun
     int (*family_read)(int fn, int B, int F, char* name, int* nboco, int* ngeos);
     int (*fambc_read)(int fn, int B, int F, int BC, char* name, BCType_t* type);
     int (*famname_read)(char* name);
+    /* boundary-condition data sets; go_bcdata moves to the Dirichlet (2)
+       or Neumann (3) data of one */
+    int (*dataset_read)(int fn, int B, int Z, int BC, int DS, char* name, BCType_t* type,
+                        int* dirichlet, int* neumann);
+    int (*go_bcdata)(int fn, int B, int Z, int BC, int DS, int index);
     /* cg_goto below base B to the child of the given name under (l1, i1) */
     int (*go_name)(int fn, int B, const char* l1, int i1, const char* name);
 } vdm_CGNSFun;

@@ -10,6 +10,7 @@
 #include "vdm_dataset.h"
 #include "vdm_globdef.h"
 #include "vdm_library.h"
+#include "vdm_loaddef.h"
 #include "vdm_meshdef.h"
 #include "vdm_modelparam.h"
 #include "vdm_propdef.h"
@@ -18,7 +19,9 @@
 #include "vis_connect.h"
 #include "vis_eprop.h"
 #include "vis_gprop.h"
+#include "vis_gridfun.h"
 #include "vis_idtran.h"
+#include "vis_lcase.h"
 #include "vis_sprop.h"
 #include "vis_units.h"
 #include "vis_shape.h"
@@ -1100,6 +1103,8 @@ void declareModel(vdm_CGNSVLib* p)
     vdm_LibraryDefGProp(p->gprop, lib);
     if (p->sprops)
         vdm_LibraryDefSProp(lib, p->sprops);
+    for (int k = 1; p->zones->lcases && k <= p->zones->nlcase; k++)
+        vdm_LibraryDefLCase(lib, p->zones->lcases, k, 6, p->numnode, p->numelem);
     p->frame.numnode = p->numnode;
     p->frame.numelem = p->numelem;
     vdm_LibraryNumDataset(lib, &p->frame.numdataset);
@@ -1113,6 +1118,11 @@ void endBaseObject(void* o)
 void endEProp(void* e)
 {
     vis_EPropEnd((vis_EProp*)e);
+}
+
+void endLCase(void* l)
+{
+    vis_LCaseEnd((vis_LCase*)l);
 }
 
 void endSProp(void* s)
@@ -1163,8 +1173,17 @@ void releaseOpen(vdm_CGNSVLib* p)
     }
     p->sprops = NULL;
     if (p->zones)
+    {
         for (vis_EProp* e : p->zones->periodic)
             vis_EPropEnd(e);
+        if (p->zones->lcases)
+        {
+            vsy_HashTableForEach(p->zones->lcases, endLCase);
+            vsy_HashTableEnd(p->zones->lcases);
+        }
+        if (p->zones->gridfun)
+            vis_GridFunEnd(p->zones->gridfun);
+    }
     if (p->nodetran)
         vis_IdTranEnd(p->nodetran);
     p->nodetran = NULL;
@@ -1778,8 +1797,9 @@ void vdm_CGNSVLibReadDataset(vdm_CGNSVLib* p, int idst, void* data)
     }
     vdm_DatasetIds(d, &id1, &id2, &id3);
     vdm_LibraryReadModelDataset(p->own, NULL, NULL, p->nodesets, NULL, NULL, p->eprops, NULL, NULL,
-                                NULL, NULL, NULL, NULL, NULL, p->sprops, p->gprop, p->units, kind,
-                                id1, (p->frame.convention & 0x10) != 0, data, &filled);
+                                NULL, p->zones ? p->zones->lcases : NULL, NULL, NULL, NULL,
+                                p->sprops, p->gprop, p->units, kind, id1,
+                                (p->frame.convention & 0x10) != 0, data, &filled);
     if (kind == 1012 && lrec >= 14)
     {
         int* v = (int*)data;

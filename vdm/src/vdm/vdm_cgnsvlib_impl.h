@@ -39,6 +39,11 @@ struct vdm_CGNSVLibZones
     /* node sets by name; numbers of conditions that mark elements */
     std::map<std::string, struct vis_IdTran*> nodesetbyname;
     std::map<std::string, int> bcnumber;
+    /* load cases of conditions with data sets, by number from 1, and the
+       grid function they see the mesh through */
+    struct vsy_HashTable* lcases = nullptr;
+    struct vis_GridFun* gridfun = nullptr;
+    int nlcase = 0;
     /* names of families that conditions name, for their sets */
     std::set<std::string> familynames;
     /* writing: CGNS element index of each kit element (0: not written),
