@@ -247,6 +247,25 @@ bool build(Bytes& b, const std::string& path)
         }
         if (b.next(3) == 0)
         {
+            /* a general interface with points and donors of any number */
+            int n = 1 + b.next(4), nd = 1 + b.next(4), I = 0;
+            std::vector<cgsize_t> pts((size_t)n * 3), dpts((size_t)nd * 3);
+            for (cgsize_t& v : pts)
+                v = b.next(10) - 1;
+            for (cgsize_t& v : dpts)
+                v = b.next(10) - 1;
+            int nzs = 0;
+            cg_nzones(fn, B, &nzs);
+            ZoneType_t dz = Unstructured;
+            cg_zone_type(fn, B, nzs, &dz);
+            bool range = b.next(2);
+            cg_conn_write(fn, B, z, "gen", b.next(4) ? Vertex : CellCenter, Abutting1to1,
+                          range ? PointRange : PointList, range ? 2 : n, pts.data(),
+                          nzs > 1 ? "zone2" : "zone1", dz, PointListDonor, Integer, nd, dpts.data(),
+                          &I);
+        }
+        if (b.next(3) == 0)
+        {
             int n = 1 + b.next(4), H = 0;
             std::vector<cgsize_t> pts((size_t)n * 3 * 2);
             for (cgsize_t& v : pts)

@@ -2454,4 +2454,69 @@ TEST(VdmCGNS, ConditionDataSetsBecomeLoadCases)
               (std::vector<double>{7, 8, 9}));
     EXPECT_GE(findDataset(lib.p, "LOAD.NAME.T:2"), 0);
 }
+
+TEST(VdmCGNS, GeneralAbuttingInterfacesJoinNodes)
+{
+    std::string path = tempFile("conn.cgns");
+    const struct
+    {
+        std::vector<cgsize_t> donor;
+        bool periodic;
+        int nodes, lines;
+    } cases[] = {
+        {{1, 2, 3}, false, 5, 0},
+        // a donor node outside its zone pairs nothing
+        {{1, 99, 3}, false, 6, 0},
+        // periodic interfaces keep their pairs apart as lines
+        {{1, 2, 3}, true, 8, 3},
+    };
+    for (const auto& c : cases)
+    {
+        {
+            File f(path);
+            int Z[2] = {0, 0};
+            for (int k = 0; k < 2; k++)
+            {
+                Z[k] = f.unstructured(k ? "b" : "a", 4, 1);
+                std::vector<double> x = {0, 1, 0, 0}, y = {0, 0, 1, 0}, z = {0, 0, 0, 1};
+                f.coords(Z[k], x, y, &z);
+                f.section(Z[k], "t", TETRA_4, 1, 1, {1, 2, 3, 4});
+            }
+            cgsize_t mine[3] = {2, 3, 4};
+            int I = 0;
+            ASSERT_EQ(cg_conn_write(f.fn, f.B, Z[0], "ab", Vertex, Abutting1to1, PointList, 3, mine,
+                                    "b", Unstructured, PointListDonor, Integer, 3, c.donor.data(),
+                                    &I),
+                      0)
+                << cg_get_error();
+            if (c.periodic)
+            {
+                float center[3] = {0, 0, 0}, angle[3] = {0, 0, 90}, shift[3] = {0, 0, 0};
+                ASSERT_EQ(cg_conn_periodic_write(f.fn, f.B, Z[0], I, center, angle, shift), 0)
+                    << cg_get_error();
+            }
+        }
+        Lib lib;
+        ASSERT_EQ(lib.open(path), 0);
+        vis_Connect* m = lib.mesh();
+        int nn = 0, ne = 0;
+        vis_ConnectInq(m, &nn, &ne);
+        EXPECT_EQ(nn, c.nodes) << c.donor[1] << c.periodic;
+        EXPECT_EQ(ne, 2 + c.lines) << c.donor[1] << c.periodic;
+        if (!c.periodic && c.nodes == 5)
+            // the second tetrahedron's first three nodes are the first one's last three
+            EXPECT_EQ(nodesOf(m, 2), (std::vector<int>{2, 3, 4, 5}));
+        if (c.lines)
+        {
+            EXPECT_EQ(elemAssoc(m, 12, 3), 11);
+            EXPECT_EQ(nodesOf(m, 3), (std::vector<int>{2, 5}));
+            void* ptr = nullptr;
+            vsy_HashTableLookup(lib.p->eprops, elemAssoc(m, 2, 3), &ptr);
+            ASSERT_NE(ptr, nullptr);
+            char name[256] = {0};
+            vis_EPropGetName((vis_EProp*)ptr, name);
+            EXPECT_STREQ(name, "ab:a -> b");
+        }
+    }
+}
 } // namespace test_vdm_cgns

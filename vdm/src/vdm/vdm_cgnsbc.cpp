@@ -336,6 +336,162 @@ int vdm_CGNSVLibBCNameCode(const char* name)
     return 0;
 }
 
+namespace vdm_cgnsbcimpl
+{
+/* the property of a periodic interface: its centre, angle and shift */
+vis_EProp* periodicProp(const char* name, const char* zone, const char* donor, const float* center,
+                        const float* angle, const float* shift)
+{
+    vis_EProp* per = vis_EPropBegin();
+    if (!per)
+        return NULL;
+    char pname[256];
+    snprintf(pname, sizeof pname, "%s:%s -> %s", name, zone, donor);
+    vis_EPropDef(per, 10);
+    vis_EPropSetName(per, pname);
+    vis_EPropSetValuefv(per, 131, center);
+    vis_EPropSetValuefv(per, 133, angle);
+    vis_EPropSetValuefv(per, 132, shift);
+    return per;
+}
+
+/* file nodes m and q of an interface: one node, or a pair kept apart
+   (periodic ones with their property, whose key its first pair takes) */
+void pairNodes(vdm_CGNSVLib* p, int m, int q, vis_EProp* per, int& key)
+{
+    vdm_CGNSVLibZones* zs = p->zones;
+    if (m >= q)
+        return;
+    if (per)
+    {
+        if (key == 0)
+        {
+            zs->periodic.push_back(per);
+            key = (int)zs->periodic.size();
+        }
+        zs->keptpairs.push_back({m, q, key});
+    }
+    else if (p->frame.convention & 0x40000)
+        zs->keptpairs.push_back({m, q, -1});
+    else
+        vis_IdTranEquId(p->nodetran, m, q);
+}
+
+/* the zone nodes of an interface's points (0 for one outside the zone):
+   a range walked i fastest, a list as it stands; structured points by
+   their indices, unstructured ones by number */
+std::vector<int64_t> interfaceNodes(vdm_CGNSVLib* p, int zone, const cgsize_t* size, bool range,
+                                    const std::vector<cgsize_t>& pts, cgsize_t n)
+{
+    vdm_CGNSVLibZones* zs = p->zones;
+    const bool structured = zs->ztype[(size_t)zone - 1] == Structured;
+    const int per = structured ? zs->indexdim[(size_t)zone - 1] : 1;
+    const int64_t bound = (int64_t)zs->numnode[(size_t)zone - 1] + 1;
+    std::vector<int64_t> out;
+    if (range)
+    {
+        cgsize_t lo[3] = {1, 1, 1}, hi[3] = {1, 1, 1};
+        int64_t count = 1;
+        for (int d = 0; d < per; d++)
+        {
+            lo[d] = pts[(size_t)d];
+            hi[d] = pts[(size_t)per + d];
+            count *= hi[d] >= lo[d] ? (int64_t)(hi[d] - lo[d] + 1) : 0;
+        }
+        if (count <= 0 || count > bound)
+            return out;
+        for (cgsize_t k = lo[2]; k <= hi[2]; k++)
+            for (cgsize_t j = lo[1]; j <= hi[1]; j++)
+                for (cgsize_t i = lo[0]; i <= hi[0]; i++)
+                {
+                    cgsize_t ijk[3] = {i, j, k};
+                    out.push_back(nodeIndex(per, size, ijk, structured));
+                }
+        return out;
+    }
+    for (cgsize_t q = 0; q < n; q++)
+    {
+        cgsize_t ijk[3] = {1, 1, 1};
+        for (int d = 0; d < per; d++)
+            ijk[d] = pts[(size_t)q * per + d];
+        out.push_back(nodeIndex(per, size, ijk, structured));
+    }
+    return out;
+}
+
+/* the abutting one-to-one general interfaces of a zone at its vertices */
+bool readGeneralConn(vdm_CGNSVLib* p, int zone, const std::vector<std::vector<cgsize_t>>& sizes)
+{
+    const char* op = "vdm_CGNSVLibOpen";
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
+    int fn = p->fileindex, B = p->base;
+    vdm_CGNSVLibZones* zs = p->zones;
+    int n = 0;
+    if (f->nconns(fn, B, zone, &n))
+    {
+        vdm_CGNSVLibFail(p, op, SYS_ERROR_FILE,
+                         "Unable to read nconns for zone= %d\nCGNS Error: %s", zone,
+                         vdm_CGNSVLibCGNSError());
+        return false;
+    }
+    for (int I = 1; I <= n; I++)
+    {
+        char name[64] = {0}, donor[64] = {0};
+        GridLocation_t loc = GridLocationNull;
+        GridConnectivityType_t type = GridConnectivityTypeNull;
+        PointSetType_t ptset = PointSetTypeNull, dptset = PointSetTypeNull;
+        ZoneType_t dztype = ZoneTypeNull;
+        DataType_t ddata = DataTypeNull;
+        cgsize_t npnts = 0, ndonor = 0;
+        if (f->conn_info(fn, B, zone, I, name, &loc, &type, &ptset, &npnts, donor, &dztype, &dptset,
+                         &ddata, &ndonor))
+        {
+            vdm_CGNSVLibFail(p, op, SYS_ERROR_FILE,
+                             "Unable to read conn_info for zone= %d, I= %d\nCGNS Error: %s", zone,
+                             I, vdm_CGNSVLibCGNSError());
+            return false;
+        }
+        auto it = zs->zoneindex.find(std::string(donor, strnlen(donor, 32)));
+        int D = it == zs->zoneindex.end() ? 0 : it->second;
+        if (loc != Vertex || type != Abutting1to1 || D < zone)
+            continue;
+        bool range = ptset == PointRange;
+        if (!range && ptset != PointList)
+            continue;
+        if (range)
+            npnts = 2;
+        /* no more points than the zones have nodes */
+        if (npnts < 1 || ndonor < 1 || npnts > (cgsize_t)zs->numnode[(size_t)zone - 1] + 2 ||
+            ndonor > (cgsize_t)zs->numnode[(size_t)D - 1])
+            continue;
+        std::vector<cgsize_t> pts((size_t)npnts * 3, 0), dpts((size_t)ndonor * 3, 0);
+        if (f->conn_read(fn, B, zone, I, pts.data(), Integer, dpts.data()))
+        {
+            vdm_CGNSVLibFail(p, op, SYS_ERROR_FILE,
+                             "Unable to read conn data for zone= %d, I= %d\nCGNS Error: %s", zone,
+                             I, vdm_CGNSVLibCGNSError());
+            return false;
+        }
+        float center[3] = {0, 0, 0}, angle[3] = {0, 0, 0}, shift[3] = {0, 0, 0};
+        vis_EProp* per = NULL;
+        if (f->conn_periodic_read(fn, B, zone, I, center, angle, shift) == 0)
+            per =
+                periodicProp(name, zs->name[(size_t)zone - 1].c_str(), donor, center, angle, shift);
+        std::vector<int64_t> mine =
+            interfaceNodes(p, zone, sizes[(size_t)zone - 1].data(), range, pts, npnts);
+        std::vector<int64_t> theirs = interfaceNodes(p, D, sizes[(size_t)D - 1].data(),
+                                                     dptset == PointRangeDonor, dpts, ndonor);
+        int key = 0, T = zs->nodeoffset[(size_t)zone - 1], TD = zs->nodeoffset[(size_t)D - 1];
+        for (size_t k = 0; k < mine.size() && k < theirs.size(); k++)
+            if (mine[k] > 0 && theirs[k] > 0)
+                pairNodes(p, (int)(mine[k] + T), (int)(theirs[k] + TD), per, key);
+        if (per && key == 0)
+            vis_EPropEnd(per);
+    }
+    return true;
+}
+} // namespace vdm_cgnsbcimpl
+
 bool vdm_CGNSVLibReadConn(vdm_CGNSVLib* p, int zone,
                           const std::vector<std::vector<cgsize_t>>& sizes)
 {
@@ -353,7 +509,7 @@ bool vdm_CGNSVLibReadConn(vdm_CGNSVLib* p, int zone,
         return false;
     }
     if (zs->ztype[(size_t)zone - 1] != Structured)
-        return true;
+        n = 0;
     const int idim = zs->indexdim[(size_t)zone - 1];
     const cgsize_t* size = sizes[(size_t)zone - 1].data();
     for (int I = 1; I <= n; I++)
@@ -379,20 +535,8 @@ bool vdm_CGNSVLibReadConn(vdm_CGNSVLib* p, int zone,
         float center[3] = {0, 0, 0}, angle[3] = {0, 0, 0}, shift[3] = {0, 0, 0};
         vis_EProp* per = NULL;
         if (f->one2one_periodic_read(fn, B, zone, I, center, angle, shift) == 0)
-        {
-            per = vis_EPropBegin();
-            if (per)
-            {
-                char pname[256];
-                snprintf(pname, sizeof pname, "%s:%s -> %s", name,
-                         zs->name[(size_t)zone - 1].c_str(), donor);
-                vis_EPropDef(per, 10);
-                vis_EPropSetName(per, pname);
-                vis_EPropSetValuefv(per, 131, center);
-                vis_EPropSetValuefv(per, 133, angle);
-                vis_EPropSetValuefv(per, 132, shift);
-            }
-        }
+            per =
+                periodicProp(name, zs->name[(size_t)zone - 1].c_str(), donor, center, angle, shift);
         int key = 0;
         int M[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
         bool ok = true;
@@ -439,29 +583,12 @@ bool vdm_CGNSVLibReadConn(vdm_CGNSVLib* p, int zone,
                     int64_t q = nodeIndex(idim, dsize, d, true);
                     if (m == 0 || q == 0)
                         continue;
-                    m += T;
-                    q += TD;
-                    if (m >= q)
-                        continue;
-                    if (per)
-                    {
-                        /* the property's key is taken by its first pair */
-                        if (key == 0)
-                        {
-                            zs->periodic.push_back(per);
-                            key = (int)zs->periodic.size();
-                        }
-                        zs->keptpairs.push_back({(int)m, (int)q, key});
-                    }
-                    else if (p->frame.convention & 0x40000)
-                        zs->keptpairs.push_back({(int)m, (int)q, -1});
-                    else
-                        vis_IdTranEquId(p->nodetran, (int)m, (int)q);
+                    pairNodes(p, (int)(m + T), (int)(q + TD), per, key);
                 }
         if (per && key == 0)
             vis_EPropEnd(per);
     }
-    return true;
+    return readGeneralConn(p, zone, sizes);
 }
 
 void vdm_CGNSVLibReadHoles(vdm_CGNSVLib* p, int zone)

@@ -125,6 +125,10 @@ vdm_CGNSFun library()
     t.user_data_write = cg_user_data_write;
     t.release = cg_free;
     t.go_name = goName;
+    t.nconns = cg_nconns;
+    t.conn_info = cg_conn_info;
+    t.conn_read = cg_conn_read;
+    t.conn_periodic_read = cg_conn_periodic_read;
     t.dataset_read = cg_dataset_read;
     t.go_bcdata = goBCData;
     t.nfamilies = cg_nfamilies;

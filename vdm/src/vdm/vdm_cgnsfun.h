@@ -126,6 +126,16 @@ typedef struct vdm_CGNSFun
     int (*family_read)(int fn, int B, int F, char* name, int* nboco, int* ngeos);
     int (*fambc_read)(int fn, int B, int F, int BC, char* name, BCType_t* type);
     int (*famname_read)(char* name);
+    /* general interfaces */
+    int (*nconns)(int fn, int B, int Z, int* n);
+    int (*conn_info)(int fn, int B, int Z, int I, char* name, GridLocation_t* location,
+                     GridConnectivityType_t* type, PointSetType_t* ptset, cgsize_t* npnts,
+                     char* donor, ZoneType_t* donorzonetype, PointSetType_t* donorptset,
+                     DataType_t* donordatatype, cgsize_t* ndonor);
+    int (*conn_read)(int fn, int B, int Z, int I, cgsize_t* points, DataType_t donordatatype,
+                     cgsize_t* donorpoints);
+    int (*conn_periodic_read)(int fn, int B, int Z, int I, float* center, float* angle,
+                              float* translation);
     /* boundary-condition data sets; go_bcdata moves to the Dirichlet (2)
        or Neumann (3) data of one */
     int (*dataset_read)(int fn, int B, int Z, int BC, int DS, char* name, BCType_t* type,
