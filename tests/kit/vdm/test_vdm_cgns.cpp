@@ -2519,4 +2519,29 @@ TEST(VdmCGNS, GeneralAbuttingInterfacesJoinNodes)
         }
     }
 }
+
+TEST(VdmCGNS, StateNumbersFollowTheRenumbering)
+{
+    SolFile sf;
+    // one solution per location: state 1 before renumbering
+    sf.write({{{"VelocityX", {1, 2, 3, 4}},
+               {"VelocityY", {5, 6, 7, 8}},
+               {"VelocityZ", {9, 10, 11, 12}}}});
+    const struct
+    {
+        int mode, increment;
+        const char* name;
+    } cases[] = {
+        {0, 0, "V.N:1"}, {0, 10, "V.N:11"}, {1, 5, "V.N:5"}, {2, 4, "V.N:4"}, {5, 3, "V.N:1"},
+    };
+    for (const auto& c : cases)
+    {
+        Lib lib;
+        vdm_LibFrame_SetParams(lib.p, c.mode, c.increment, 0, 0);
+        ASSERT_EQ(lib.open(sf.path), 0);
+        EXPECT_EQ(resultNames(lib.p), (std::vector<std::string>{c.name})) << c.mode;
+        std::vector<float> v = readFloats(lib.p, findDataset(lib.p, c.name));
+        EXPECT_EQ(v, (std::vector<float>{1, 5, 9, 2, 6, 10, 3, 7, 11, 4, 8, 12})) << c.mode;
+    }
+}
 } // namespace test_vdm_cgns

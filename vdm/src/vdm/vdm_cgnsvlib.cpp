@@ -1545,6 +1545,7 @@ void searchMembers(vdm_CGNSVLib* p)
         m->member = -1;
         m->master = p;
         m->frame.convention = p->frame.convention;
+        memcpy(m->frame.params, p->frame.params, sizeof m->frame.params);
         m->frame.progress = p->frame.progress;
         m->frame.progressdata = p->frame.progressdata;
         m->own = p->own;
