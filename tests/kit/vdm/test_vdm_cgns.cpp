@@ -2544,4 +2544,75 @@ TEST(VdmCGNS, StateNumbersFollowTheRenumbering)
         EXPECT_EQ(v, (std::vector<float>{1, 5, 9, 2, 6, 10, 3, 7, 11, 4, 8, 12})) << c.mode;
     }
 }
+
+TEST(VdmCGNS, StructuredFaceConditionsBecomeFaceSets)
+{
+    std::string path = tempFile("facesets.cgns");
+    {
+        File f(path);
+        // 3 x 2 x 2 nodes: two cells along i
+        int Z = f.structured("blk", 3, 2, 2);
+        // the i = 1 faces, the far i = 3 side and a k = 1 face
+        cgsize_t near[6] = {1, 1, 1, 1, 1, 1}, far[6] = {3, 1, 1, 3, 1, 1},
+                 bottom[6] = {1, 1, 1, 2, 1, 1};
+        const struct
+        {
+            const char* name;
+            cgsize_t* range;
+            GridLocation_t loc;
+        } conds[] = {{"inlet", near, IFaceCenter},
+                     {"outlet", far, IFaceCenter},
+                     {"floor", bottom, KFaceCenter}};
+        for (const auto& c : conds)
+        {
+            int BC = 0;
+            ASSERT_EQ(cg_boco_write(f.fn, f.B, Z, c.name, BCWall, PointRange, 2, c.range, &BC), 0)
+                << cg_get_error();
+            ASSERT_EQ(cg_boco_gridlocation_write(f.fn, f.B, Z, BC, c.loc), 0) << cg_get_error();
+        }
+    }
+    Lib lib;
+    ASSERT_EQ(lib.open(path), 0);
+    vis_Connect* c = lib.mesh();
+    ASSERT_NE(lib.p->zones->facesets, nullptr);
+    // each set: its element faces, and the one coordinate all their nodes share
+    const struct
+    {
+        int number;
+        const char* name;
+        std::vector<std::pair<int, int>> faces;
+        int axis;
+        double at;
+    } want[] = {{1, "inlet", {{1, 5}}, 0, 0.0},
+                {2, "outlet", {{2, 6}}, 0, 2.0},
+                {3, "floor", {{1, 1}, {2, 1}}, 2, 0.0}};
+    for (const auto& w : want)
+    {
+        void* ptr = nullptr;
+        vsy_HashTableLookup(lib.p->zones->facesets, w.number, &ptr);
+        ASSERT_NE(ptr, nullptr) << w.name;
+        vis_IdTran* set = (vis_IdTran*)ptr;
+        char name[81] = {0};
+        vis_IdTranGetName(set, name);
+        EXPECT_STREQ(name, w.name);
+        int n = 0;
+        vis_IdTranInq(set, &n);
+        std::vector<std::pair<int, int>> faces;
+        for (int i = 1; i <= n; i++)
+        {
+            int id = 0, no = 0;
+            vis_IdTranGetId(set, i, &id);
+            vis_IdTranGetEnt(set, i, &no);
+            faces.push_back({id, no});
+            int nix = 0, ix[32] = {0};
+            vis_ConnectElemCon(c, SYS_FACE, id, no, &nix, ix);
+            EXPECT_EQ(nix, 4) << w.name;
+            for (int k = 0; k < nix; k++)
+                EXPECT_EQ(xyz(c, ix[k])[(size_t)w.axis], w.at * (w.axis == 2 ? 100 : 1))
+                    << w.name << " node " << ix[k];
+        }
+        EXPECT_EQ(faces, w.faces) << w.name;
+    }
+    EXPECT_GE(findDataset(lib.p, "SET.ELEM.FACE.T:1"), 0);
+}
 } // namespace test_vdm_cgns

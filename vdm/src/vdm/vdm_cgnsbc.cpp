@@ -101,6 +101,69 @@ BCRow familyRow(vdm_CGNSVLib* p, int zone, int bc)
     return {0, names.insert(family).first->c_str(), 0};
 }
 
+/* the faces of a structured zone's cells that a condition at I, J or K
+   face centres names, as an element face set of the condition's name. A
+   face index past the last cell (the zone's far side) is the far face of
+   the cell before it. */
+void structuredFaces(vdm_CGNSVLib* p, int zone, const cgsize_t* size, GridLocation_t loc,
+                     const std::string& own, int code,
+                     const std::vector<std::vector<cgsize_t>>& points)
+{
+    vdm_CGNSVLibZones* zs = p->zones;
+    vdm_CGNSVLib* owner = p->member == -1 && p->master ? p->master : p;
+    vdm_CGNSVLibZones* oz = owner->zones;
+    const int axis = (int)loc - (int)IFaceCenter;
+    static const int nearFace[3] = {5, 3, 1}, farFace[3] = {6, 4, 2};
+    const cgsize_t cells[3] = {size[3], size[4], size[5]};
+    if (!oz->facesets)
+        oz->facesets = vsy_HashTableBegin();
+    if (!oz->facesets)
+        return;
+    int number = 0;
+    auto it = oz->bcnumber.find(own);
+    if (it != oz->bcnumber.end())
+        number = it->second;
+    else
+        oz->bcnumber[own] = number = (int)oz->bcnumber.size() + 1;
+    void* ptr = NULL;
+    vsy_HashTableLookup(oz->facesets, number, &ptr);
+    vis_IdTran* set = (vis_IdTran*)ptr;
+    if (!set)
+    {
+        if (!(set = vis_IdTranBegin()))
+            return;
+        vis_IdTranDef(set, 0);
+        vis_IdTranSetEntType(set, 4, 3);
+        vis_IdTranSetSpec(set, code);
+        vis_IdTranSetName(set, own.c_str());
+        vsy_HashTableInsert(oz->facesets, number, set);
+    }
+    const int first = p->elemidoffset + zs->elemoffset[(size_t)zone - 1];
+    for (const std::vector<cgsize_t>& v : points)
+    {
+        cgsize_t c[3] = {v[0], v[1], v[2]};
+        int face = nearFace[axis];
+        if (c[axis] == size[axis] && c[axis] > 1)
+        {
+            c[axis]--;
+            face = farFace[axis];
+        }
+        bool inside = true;
+        for (int d = 0; d < 3; d++)
+            inside = inside && c[d] >= 1 && c[d] <= cells[d];
+        if (!inside)
+            continue;
+        int64_t cell =
+            c[0] + (int64_t)(c[1] - 1) * cells[0] + (int64_t)(c[2] - 1) * cells[0] * cells[1];
+        if (cell > zs->numelem[(size_t)zone - 1])
+            continue;
+        int n = 0;
+        vis_IdTranInq(set, &n);
+        vis_IdTranSetId(set, n + 1, first + (int)cell);
+        vis_IdTranSetEnt(set, n + 1, face);
+    }
+}
+
 /* room for a value per node of any face or edge */
 const size_t distValues = 64;
 
@@ -847,6 +910,9 @@ void vdm_CGNSVLibReadBC(vdm_CGNSVLib* p, int zone)
                     vis_IdTranAddId(set, id + p->nodeidoffset);
             }
         }
+        else if (structured && idim == 3 && p->own &&
+                 (loc == IFaceCenter || loc == JFaceCenter || loc == KFaceCenter))
+            structuredFaces(p, zone, size, loc, own, row.zonetype, points);
         else if (!structured && (loc == FaceCenter || loc == EdgeCenter || loc == CellCenter) &&
                  p->own && zs->elemmap[(size_t)zone - 1].empty())
         {

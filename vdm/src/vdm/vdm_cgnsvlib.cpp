@@ -1103,6 +1103,8 @@ void declareModel(vdm_CGNSVLib* p)
     vdm_LibraryDefGProp(p->gprop, lib);
     if (p->sprops)
         vdm_LibraryDefSProp(lib, p->sprops);
+    if (p->zones->facesets)
+        vdm_LibraryDefFaceSets(p->zones->facesets, lib);
     for (int k = 1; p->zones->lcases && k <= p->zones->nlcase; k++)
         vdm_LibraryDefLCase(lib, p->zones->lcases, k, 6, p->numnode, p->numelem);
     p->frame.numnode = p->numnode;
@@ -1183,6 +1185,11 @@ void releaseOpen(vdm_CGNSVLib* p)
         }
         if (p->zones->gridfun)
             vis_GridFunEnd(p->zones->gridfun);
+        if (p->zones->facesets)
+        {
+            vsy_HashTableForEach(p->zones->facesets, vdm_cgnsvlibimpl::endIdTran);
+            vsy_HashTableEnd(p->zones->facesets);
+        }
     }
     if (p->nodetran)
         vis_IdTranEnd(p->nodetran);
@@ -1797,10 +1804,10 @@ void vdm_CGNSVLibReadDataset(vdm_CGNSVLib* p, int idst, void* data)
         return;
     }
     vdm_DatasetIds(d, &id1, &id2, &id3);
-    vdm_LibraryReadModelDataset(p->own, NULL, NULL, p->nodesets, NULL, NULL, p->eprops, NULL, NULL,
-                                NULL, p->zones ? p->zones->lcases : NULL, NULL, NULL, NULL,
-                                p->sprops, p->gprop, p->units, kind, id1,
-                                (p->frame.convention & 0x10) != 0, data, &filled);
+    vdm_LibraryReadModelDataset(
+        p->own, NULL, NULL, p->nodesets, p->zones ? p->zones->facesets : NULL, NULL, p->eprops,
+        NULL, NULL, NULL, p->zones ? p->zones->lcases : NULL, NULL, NULL, NULL, p->sprops, p->gprop,
+        p->units, kind, id1, (p->frame.convention & 0x10) != 0, data, &filled);
     if (kind == 1012 && lrec >= 14)
     {
         int* v = (int*)data;
