@@ -2615,4 +2615,32 @@ TEST(VdmCGNS, StructuredFaceConditionsBecomeFaceSets)
     }
     EXPECT_GE(findDataset(lib.p, "SET.ELEM.FACE.T:1"), 0);
 }
+
+TEST(VdmCGNS, FacesInsideAConditionsNodesBecomeBoundaryElements)
+{
+    std::string path = tempFile("bcmark.cgns");
+    {
+        File f(path);
+        int Z = f.unstructured("z", 4, 1);
+        std::vector<double> x = {0, 1, 0, 0}, y = {0, 0, 1, 0}, z = {0, 0, 0, 1};
+        f.coords(Z, x, y, &z);
+        f.section(Z, "t", TETRA_4, 1, 1, {1, 2, 3, 4});
+        // two faces in a section of their own, not marked as boundary
+        f.section(Z, "faces", TRI_3, 2, 3, {1, 2, 3, 2, 3, 4});
+        cgsize_t nodes[3] = {1, 2, 3};
+        int BC = 0;
+        ASSERT_EQ(cg_boco_write(f.fn, f.B, Z, "wall", BCWall, PointList, 3, nodes, &BC), 0);
+    }
+    Lib lib;
+    ASSERT_EQ(lib.open(path), 0);
+    vis_Connect* c = lib.mesh();
+    // the face on the wall's nodes is a wall element; the other stays a face,
+    // the cell a cell
+    const int kinds[3] = {1, 14, 2}, specs[3] = {1, 3, 1};
+    for (int e = 1; e <= 3; e++)
+    {
+        EXPECT_EQ(elemAssoc(c, 0, e), kinds[e - 1]) << e;
+        EXPECT_EQ(elemAssoc(c, 12, e), specs[e - 1]) << e;
+    }
+}
 } // namespace test_vdm_cgns

@@ -1086,11 +1086,74 @@ void openBase(vdm_CGNSVLib* p)
         vdm_CGNSVLibReadBC(p, z);
 }
 
+/* elements all of whose nodes lie in a condition's node set become
+   boundary elements of that condition's type, unless already marked */
+void markBoundaryElements(vdm_CGNSVLib* p)
+{
+    vdm_CGNSVLibZones* zs = p->zones;
+    if (!p->own || p->celldim < 2 || zs->nodesetbyname.empty())
+        return;
+    int nn = 0, ne = 0;
+    vis_ConnectNumber(p->own, SYS_NODE, &nn);
+    vis_ConnectNumber(p->own, SYS_ELEM, &ne);
+    std::vector<char> finished((size_t)ne + 1, 0), flag((size_t)nn + 1, 0);
+    std::vector<int> ix;
+    for (const auto& entry : zs->nodesetbyname)
+    {
+        vis_IdTran* set = entry.second;
+        int code = 0, n = 0;
+        vis_IdTranGetSpec(set, &code);
+        vis_IdTranInq(set, &n);
+        std::vector<int> ids;
+        for (int i = 1; i <= n; i++)
+        {
+            int id = 0;
+            vis_IdTranGetId(set, i, &id);
+            if (id >= 1 && id <= nn)
+            {
+                flag[(size_t)id] = 1;
+                ids.push_back(id);
+            }
+        }
+        for (int e = 1; e <= ne; e++)
+        {
+            if (finished[(size_t)e])
+                continue;
+            int kind = 0, spec = 0;
+            vis_ConnectElemAssoc(p->own, 0, 1, &e, &kind);
+            vis_ConnectElemAssoc(p->own, 12, 1, &e, &spec);
+            if ((kind != 2 && kind != 4 && kind != 14) || (kind == 14 && spec == 11))
+            {
+                finished[(size_t)e] = 1;
+                continue;
+            }
+            int nix = 0;
+            vis_ConnectElemNum(p->own, SYS_NODE, e, &nix);
+            if (nix <= 0)
+                continue;
+            ix.assign((size_t)nix, 0);
+            vis_ConnectElemNode(p->own, e, &nix, ix.data());
+            bool all = true;
+            for (int k = 0; k < nix && all; k++)
+                all = ix[(size_t)k] >= 1 && ix[(size_t)k] <= nn && flag[(size_t)ix[(size_t)k]];
+            if (!all || (kind == 14 && code != 0))
+                continue;
+            vis_ConnectSetElemAssoc(p->own, 0, e, 14);
+            vis_ConnectSetElemAssoc(p->own, 12, e, code);
+            finished[(size_t)e] = 1;
+        }
+        for (int id : ids)
+            flag[(size_t)id] = 0;
+    }
+}
+
 void declareModel(vdm_CGNSVLib* p)
 {
     vdm_Library* lib = p->frame.library;
     if (!p->own || p->numnode == 0 || p->numelem == 0)
         return;
+    if (p->member != -1)
+        markBoundaryElements(p);
     int dbl = (p->frame.convention & 0x10) != 0;
     vdm_LibraryDefConnect(p->own, lib, 1 | (dbl ? 0x10 : 0), 1040);
     vdm_LibraryDefSets(p->nodesets, lib, 1021);
