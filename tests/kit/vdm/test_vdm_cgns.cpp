@@ -921,6 +921,13 @@ TEST(VdmCGNS, CylindricalVelocitySetsTheNodeSystem)
     int id = 3, cs = 0;
     vis_ConnectNodeAssoc(lib.mesh(), 4, 1, &id, &cs);
     EXPECT_EQ(cs, 3);
+    // the dataset the link names holds each node's system
+    int cid = findDataset(lib.p, "DOF.CID.N");
+    ASSERT_GE(cid, 0);
+    std::vector<int> ids(8, -1);
+    vdm_CGNSVLibReadDataset(lib.p, cid, ids.data());
+    EXPECT_EQ(std::vector<int>(ids.begin(), ids.begin() + 4), std::vector<int>(4, 3));
+    EXPECT_GE(findDataset(lib.p, "CSYS.T"), 0);
 }
 
 TEST(VdmCGNS, UndefinedValuesWhereAZoneLacksTheField)

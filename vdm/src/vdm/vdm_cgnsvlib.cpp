@@ -17,6 +17,7 @@
 #include "vdm_readutil.h"
 #include "vdm_setdef.h"
 #include "vis_connect.h"
+#include "vis_coordsys.h"
 #include "vis_eprop.h"
 #include "vis_gprop.h"
 #include "vis_gridfun.h"
@@ -1155,7 +1156,36 @@ void declareModel(vdm_CGNSVLib* p)
     if (p->member != -1)
         markBoundaryElements(p);
     int dbl = (p->frame.convention & 0x10) != 0;
+    /* the systems that result fields in other than Cartesian components
+       name: cylindrical 3, spherical 2, and cylindrical about X, 4 */
+    vdm_CGNSVLibZones* zs = p->zones;
+    if (!zs->coordsys && (zs->coordsys = vsy_HashTableBegin()) != NULL)
+    {
+        const int ids[3] = {3, 2, 4}, types[3] = {2, 3, 2};
+        for (int k = 0; k < 3; k++)
+        {
+            vis_CoordSys* cs = vis_CoordSysBegin();
+            if (!cs)
+                continue;
+            vis_CoordSysDef(cs, types[k]);
+            if (ids[k] == 4)
+            {
+                const double origin[3] = {0, 0, 0}, triad[9] = {0, 0, 1, 0, 1, 0, 1, 0, 0};
+                vis_CoordSysSetOriginTriad(cs, origin, triad);
+            }
+            vis_CoordSysSetId(cs, ids[k]);
+            vsy_HashTableInsert(zs->coordsys, ids[k], cs);
+        }
+        vdm_LibraryDefCoordSys(zs->coordsys, lib, dbl);
+    }
+    /* the node system dataset is offered whether or not results set it */
+    int first = p->nodeidoffset + 1, cid = 0;
+    vis_ConnectNodeAssoc(p->own, 4, 1, &first, &cid);
+    if (cid == 0)
+        vis_ConnectSetNodeAssoc(p->own, 4, first, 1);
     vdm_LibraryDefConnect(p->own, lib, 1 | (dbl ? 0x10 : 0), 1040);
+    if (cid == 0)
+        vis_ConnectSetNodeAssoc(p->own, 4, first, 0);
     vdm_LibraryDefSets(p->nodesets, lib, 1021);
     int neprop = 0;
     vsy_HashTableCount(p->eprops, &neprop);
@@ -1183,6 +1213,11 @@ void endBaseObject(void* o)
 void endEProp(void* e)
 {
     vis_EPropEnd((vis_EProp*)e);
+}
+
+void endCoordSys(void* c)
+{
+    vis_CoordSysEnd((vis_CoordSys*)c);
 }
 
 void endLCase(void* l)
@@ -1248,6 +1283,11 @@ void releaseOpen(vdm_CGNSVLib* p)
         }
         if (p->zones->gridfun)
             vis_GridFunEnd(p->zones->gridfun);
+        if (p->zones->coordsys)
+        {
+            vsy_HashTableForEach(p->zones->coordsys, endCoordSys);
+            vsy_HashTableEnd(p->zones->coordsys);
+        }
         if (p->zones->facesets)
         {
             vsy_HashTableForEach(p->zones->facesets, vdm_cgnsvlibimpl::endIdTran);
@@ -1867,10 +1907,11 @@ void vdm_CGNSVLibReadDataset(vdm_CGNSVLib* p, int idst, void* data)
         return;
     }
     vdm_DatasetIds(d, &id1, &id2, &id3);
-    vdm_LibraryReadModelDataset(
-        p->own, NULL, NULL, p->nodesets, p->zones ? p->zones->facesets : NULL, NULL, p->eprops,
-        NULL, NULL, NULL, p->zones ? p->zones->lcases : NULL, NULL, NULL, NULL, p->sprops, p->gprop,
-        p->units, kind, id1, (p->frame.convention & 0x10) != 0, data, &filled);
+    vdm_LibraryReadModelDataset(p->own, p->zones ? p->zones->coordsys : NULL, NULL, p->nodesets,
+                                p->zones ? p->zones->facesets : NULL, NULL, p->eprops, NULL, NULL,
+                                NULL, p->zones ? p->zones->lcases : NULL, NULL, NULL, NULL,
+                                p->sprops, p->gprop, p->units, kind, id1,
+                                (p->frame.convention & 0x10) != 0, data, &filled);
     if (kind == 1012 && lrec >= 14)
     {
         int* v = (int*)data;

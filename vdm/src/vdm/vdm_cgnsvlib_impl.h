@@ -39,6 +39,8 @@ struct vdm_CGNSVLibZones
     /* node sets by name; numbers of conditions that mark elements */
     std::map<std::string, struct vis_IdTran*> nodesetbyname;
     std::map<std::string, int> bcnumber;
+    /* the coordinate systems result fields name, by id */
+    struct vsy_HashTable* coordsys = nullptr;
     /* element face sets of conditions at face centres, by number */
     struct vsy_HashTable* facesets = nullptr;
     /* load cases of conditions with data sets, by number from 1, and the
