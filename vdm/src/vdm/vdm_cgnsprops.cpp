@@ -30,38 +30,6 @@ struct Enum
 const Enum simulationTypes[] = {
     {0, "Null"}, {1, "UserDefined"}, {2, "TimeAccurate"}, {3, "NonTimeAccurate"}, {-1, NULL}};
 
-/* the texts the reader stores for a flow-equation node */
-const Enum governingRead[] = {{1, "UserDefined"},
-                              {2, "FullPotential"},
-                              {3, "Euler"},
-                              {4, "NSLaminar"},
-                              {5, "NSTurbulent"},
-                              {6, "NSLaminarIncompressible"},
-                              {7, "NSTurbulentIncompressible"},
-                              {-1, NULL}};
-const Enum gasRead[] = {{1, "UserDefined"},       {2, "Ideal"},
-                        {3, "VanderWaals"},       {19, "CaloricallyPerfect"},
-                        {20, "ThermallyPerfect"}, {-1, NULL}};
-const Enum viscosityRead[] = {
-    {1, "UserDefined"}, {4, "Constant"}, {5, "PowerLaw"}, {6, "SutherlandLaw"}, {-1, NULL}};
-const Enum conductivityRead[] = {
-    {1, "UserDefined"}, {5, "PowerLaw"}, {6, "SutherlandLaw"}, {7, "ConstantPrandtl"}, {-1, NULL}};
-const Enum closureRead[] = {{1, "UserDefined"},
-                            {8, "EddyViscosity"},
-                            {9, "ReynoldsStress"},
-                            {10, "ReynoldsStressAlgebraic"},
-                            {-1, NULL}};
-const Enum turbulenceRead[] = {{1, "UserDefined"},
-                               {11, "Algebraic_BaldwinLomax"},
-                               {12, "Algebraic_CebeciSmith"},
-                               {13, "HalfEquation_JohnsonKing"},
-                               {14, "OneEquation_BaldwinBarth"},
-                               {15, "OneEquation_SpalartAllmaras"},
-                               {16, "TwoEquation_JonesLaunder"},
-                               {17, "TwoEquation_MenterSST"},
-                               {18, "TwoEquation_Wilcox"},
-                               {-1, NULL}};
-
 const char* textOf(const Enum* table, int code)
 {
     for (; table->text; table++)
@@ -323,12 +291,9 @@ struct Props
                                               "ThermalConductivityModel_t",
                                               "TurbulenceClosure_t",
                                               "TurbulenceModel_t"};
-        static const char* const names[6] = {
-            "FlowEquationSet/GoverningEquations", "FlowEquationSet/GasModel",
-            "FlowEquationSet/ViscosityModel",     "FlowEquationSet/ThermalConductivityModel",
-            "FlowEquationSet/TurbulenceClosure",  "FlowEquationSet/TurbulenceModel"};
-        static const Enum* const tables[6] = {governingRead,    gasRead,     viscosityRead,
-                                              conductivityRead, closureRead, turbulenceRead};
+        static const char* const children[6] = {"GoverningEquations", "GasModel",
+                                                "ViscosityModel",     "ThermalConductivityModel",
+                                                "TurbulenceClosure",  "TurbulenceModel"};
         for (int k = 0; k < 6; k++)
         {
             if (!flag[k] || f->go(fn, B, "FlowEquationSet_t", 1, NULL, 0, NULL, 0))
@@ -348,7 +313,13 @@ struct Props
                     continue;
                 code = (int)m;
             }
-            addText(names[k], textOf(tables[k], code));
+            /* the texts are those the writer takes back */
+            const Enum* codes = NULL;
+            for (const ModelRow& m : modelRows)
+                if (strcmp(m.child, children[k]) == 0)
+                    codes = m.codes;
+            std::string name = std::string("FlowEquationSet/") + children[k];
+            addText(name.c_str(), codes ? textOf(codes, code) : "Null");
         }
         f->go(fn, B, NULL, 0, NULL, 0, NULL, 0);
     }
