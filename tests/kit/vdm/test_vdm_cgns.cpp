@@ -143,6 +143,15 @@ struct File
         return Z;
     }
     bool cellDim3 = false;
+    // a zone of one unit tetrahedron in a section of its own
+    int tet(const char* name, const char* section = "t")
+    {
+        int Z = unstructured(name, 4, 1);
+        std::vector<double> x = {0, 1, 0, 0}, y = {0, 0, 1, 0}, z = {0, 0, 0, 1};
+        coords(Z, x, y, &z);
+        this->section(Z, section, TETRA_4, 1, 1, {1, 2, 3, 4});
+        return Z;
+    }
     int unstructured(const char* name, int nnode, int ncell)
     {
         cgsize_t size[3] = {nnode, ncell, 0};
@@ -2029,10 +2038,7 @@ vis_SProp* firstOf(vsy_List* list)
 void flowDataFile(const std::string& path)
 {
     File f(path);
-    int Z = f.unstructured("fluid", 4, 1);
-    std::vector<double> x = {0, 1, 0, 0}, y = {0, 0, 1, 0}, z = {0, 0, 0, 1};
-    f.coords(Z, x, y, &z);
-    f.section(Z, "t", TETRA_4, 1, 1, {1, 2, 3, 4});
+    int Z = f.tet("fluid");
     ASSERT_EQ(cg_simulation_type_write(f.fn, f.B, TimeAccurate), 0);
     ASSERT_EQ(cg_goto(f.fn, f.B, "end"), 0);
     ASSERT_EQ(cg_state_write("free stream"), 0);
@@ -2115,10 +2121,7 @@ TEST(VdmCGNS, PlainBaseHasNoZoneProperty)
     std::string path = tempFile("plaindata.cgns");
     {
         File f(path);
-        int Z = f.unstructured("z", 4, 1);
-        std::vector<double> x = {0, 1, 0, 0}, y = {0, 0, 1, 0}, z = {0, 0, 0, 1};
-        f.coords(Z, x, y, &z);
-        f.section(Z, "t", TETRA_4, 1, 1, {1, 2, 3, 4});
+        f.tet("z");
     }
     Lib lib;
     ASSERT_EQ(lib.open(path), 0);
@@ -2186,10 +2189,7 @@ writeUserValues(const std::string& out,
     std::string src = tempFile("uvsrc.cgns");
     {
         File f(src);
-        int Z = f.unstructured("z", 4, 1);
-        std::vector<double> x = {0, 1, 0, 0}, y = {0, 0, 1, 0}, z = {0, 0, 0, 1};
-        f.coords(Z, x, y, &z);
-        f.section(Z, "t", TETRA_4, 1, 1, {1, 2, 3, 4});
+        f.tet("z");
     }
     Lib in;
     EXPECT_EQ(in.open(src), 0);
@@ -2319,10 +2319,7 @@ TEST(VdmCGNS, FamilyConditionsTakeTheirFamilysType)
     std::string path = tempFile("families.cgns");
     {
         File f(path);
-        int Z = f.unstructured("z", 4, 1);
-        std::vector<double> x = seq(4, 1), y = seq(4, 2), z = seq(4, 3);
-        f.coords(Z, x, y, &z);
-        f.section(Z, "t", TETRA_4, 1, 1, {1, 2, 3, 4});
+        int Z = f.tet("z");
         int F = 0, FB = 0;
         ASSERT_EQ(cg_family_write(f.fn, f.B, "Hull", &F), 0);
         ASSERT_EQ(cg_fambc_write(f.fn, f.B, F, "FamBC", BCWall, &FB), 0);
@@ -2404,10 +2401,7 @@ TEST(VdmCGNS, ConditionDataSetsBecomeLoadCases)
     std::string path = tempFile("bcdata.cgns");
     {
         File f(path);
-        int Z = f.unstructured("z", 4, 1);
-        std::vector<double> x = {0, 1, 0, 0}, y = {0, 0, 1, 0}, z = {0, 0, 0, 1};
-        f.coords(Z, x, y, &z);
-        f.section(Z, "t", TETRA_4, 1, 1, {1, 2, 3, 4});
+        int Z = f.tet("z");
         f.section(Z, "w", TRI_3, 2, 2, {1, 2, 3}, 1);
         cgsize_t nodes[3] = {1, 2, 3}, tri = 2;
         int BC = 0;
@@ -2484,10 +2478,7 @@ TEST(VdmCGNS, GeneralAbuttingInterfacesJoinNodes)
             int Z[2] = {0, 0};
             for (int k = 0; k < 2; k++)
             {
-                Z[k] = f.unstructured(k ? "b" : "a", 4, 1);
-                std::vector<double> x = {0, 1, 0, 0}, y = {0, 0, 1, 0}, z = {0, 0, 0, 1};
-                f.coords(Z[k], x, y, &z);
-                f.section(Z[k], "t", TETRA_4, 1, 1, {1, 2, 3, 4});
+                Z[k] = f.tet(k ? "b" : "a");
             }
             cgsize_t mine[3] = {2, 3, 4};
             int I = 0;
@@ -2628,10 +2619,7 @@ TEST(VdmCGNS, FacesInsideAConditionsNodesBecomeBoundaryElements)
     std::string path = tempFile("bcmark.cgns");
     {
         File f(path);
-        int Z = f.unstructured("z", 4, 1);
-        std::vector<double> x = {0, 1, 0, 0}, y = {0, 0, 1, 0}, z = {0, 0, 0, 1};
-        f.coords(Z, x, y, &z);
-        f.section(Z, "t", TETRA_4, 1, 1, {1, 2, 3, 4});
+        int Z = f.tet("z");
         // two faces in a section of their own, not marked as boundary
         f.section(Z, "faces", TRI_3, 2, 3, {1, 2, 3, 2, 3, 4});
         cgsize_t nodes[3] = {1, 2, 3};
