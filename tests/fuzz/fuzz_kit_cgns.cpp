@@ -1,7 +1,9 @@
 // CGNS files shaped by the input: the bytes choose the base's dimensions,
 // the zones (structured or not, their sizes), the coordinate names, the
 // element sections (types, ranges, connectivity, also node numbers and
-// element codes that are out of place) and a flow solution; the file is
+// element codes that are out of place), a flow solution and the base and
+// zone data beside the grid (simulation type, reference state, flow
+// equation set, user data arrays of any type); the file is
 // written through the CGNS library, then opened and every dataset read.
 // Sizes stay small so that each input is cheap.
 #include "fuzz_scratch.h"
@@ -14,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -74,6 +77,79 @@ void section(Bytes& b, int fn, int B, int Z, int nnode, int* next)
     else
         cg_section_write(fn, B, Z, name, (ElementType_t)code, start, end, nb, conn.data(), &S);
     *next += count;
+}
+
+/* one data array at the current position: any type, one or two
+   dimensions, or a single value (the CGNS library itself leaks on opening
+   a reference state that holds more) */
+void dataArray(Bytes& b, const char* name, bool single = false)
+{
+    static const DataType_t types[] = {Integer, RealSingle, RealDouble, Character, LongInteger};
+    DataType_t t = types[b.next(5)];
+    int dim = single ? 1 : 1 + b.next(2);
+    cgsize_t dims[2] = {single ? 1 : 1 + b.next(4), single ? 1 : 1 + b.next(3)};
+    std::vector<double> v((size_t)(dims[0] * dims[1]) + 1, 0);
+    for (double& x : v)
+        x = b.next(256) - 128;
+    std::vector<unsigned char> raw(v.size() * 8, 'a');
+    if (t == Integer)
+        for (size_t k = 0; k < v.size(); k++)
+            ((int*)raw.data())[k] = (int)v[k];
+    else if (t == RealSingle)
+        for (size_t k = 0; k < v.size(); k++)
+            ((float*)raw.data())[k] = (float)v[k];
+    else if (t != Character)
+        std::memcpy(raw.data(), v.data(), v.size() * 8);
+    cg_array_write(name, t, dim, dims, raw.data());
+}
+
+/* simulation type, reference state, flow equation set and user data of
+   the base and its zones, codes and shapes as the bytes say */
+void baseData(Bytes& b, int fn, int B, int nz)
+{
+    if (b.next(2) == 0)
+        return;
+    cg_simulation_type_write(fn, B, (SimulationType_t)b.next(5));
+    if (cg_goto(fn, B, "end") == 0 && b.next(2))
+    {
+        cg_state_write("state");
+        if (cg_goto(fn, B, "ReferenceState_t", 1, "end") == 0)
+        {
+            dataArray(b, "Mach", true);
+            if (b.next(2) && cg_goto(fn, B, "ReferenceState_t", 1, "DataArray_t", 1, "end") == 0)
+            {
+                float e[5] = {1, 0, -1, 0, 0};
+                cg_exponents_write(b.next(2) ? RealSingle : RealDouble, e);
+            }
+        }
+    }
+    if (cg_goto(fn, B, "end") == 0 && b.next(2))
+    {
+        cg_equationset_write(b.next(4));
+        if (cg_goto(fn, B, "FlowEquationSet_t", 1, "end") == 0)
+        {
+            cg_governing_write((GoverningEquationsType_t)b.next(10));
+            cg_model_write("GasModel_t", (ModelType_t)b.next(40));
+            cg_model_write("TurbulenceModel_t", (ModelType_t)b.next(40));
+        }
+    }
+    for (int z = 0; z <= nz; z++)
+    {
+        if (!b.next(2))
+            continue;
+        int r = z ? cg_goto(fn, B, "Zone_t", z, "end") : cg_goto(fn, B, "end");
+        if (r || cg_user_data_write(z ? "ZoneData" : "BaseData"))
+            continue;
+        r = z ? cg_goto(fn, B, "Zone_t", z, "UserDefinedData_t", 1, "end")
+              : cg_goto(fn, B, "UserDefinedData_t", 1, "end");
+        int na = 1 + b.next(3);
+        for (int a = 0; a < na && r == 0; a++)
+        {
+            char name[8];
+            std::snprintf(name, sizeof name, "a%d", a);
+            dataArray(b, name);
+        }
+    }
 }
 
 bool build(Bytes& b, const std::string& path)
@@ -171,6 +247,25 @@ bool build(Bytes& b, const std::string& path)
         }
         if (b.next(3) == 0)
         {
+            /* a general interface with points and donors of any number */
+            int n = 1 + b.next(4), nd = 1 + b.next(4), I = 0;
+            std::vector<cgsize_t> pts((size_t)n * 3), dpts((size_t)nd * 3);
+            for (cgsize_t& v : pts)
+                v = b.next(10) - 1;
+            for (cgsize_t& v : dpts)
+                v = b.next(10) - 1;
+            int nzs = 0;
+            cg_nzones(fn, B, &nzs);
+            ZoneType_t dz = Unstructured;
+            cg_zone_type(fn, B, nzs, &dz);
+            bool range = b.next(2);
+            cg_conn_write(fn, B, z, "gen", b.next(4) ? Vertex : CellCenter, Abutting1to1,
+                          range ? PointRange : PointList, range ? 2 : n, pts.data(),
+                          nzs > 1 ? "zone2" : "zone1", dz, PointListDonor, Integer, nd, dpts.data(),
+                          &I);
+        }
+        if (b.next(3) == 0)
+        {
             int n = 1 + b.next(4), H = 0;
             std::vector<cgsize_t> pts((size_t)n * 3 * 2);
             for (cgsize_t& v : pts)
@@ -190,8 +285,22 @@ bool build(Bytes& b, const std::string& path)
                           ps == PointRange ? 2 : n, pts.data(), &BC);
             if (BC && b.next(2))
                 cg_boco_gridlocation_write(fn, B, z, BC, (GridLocation_t)(2 + b.next(7)));
+            /* data sets whose arrays need not match the points */
+            int DS = 0;
+            if (BC && b.next(2) && cg_dataset_write(fn, B, z, BC, "d", BCTypeNull, &DS) == 0)
+            {
+                BCDataType_t kind = b.next(2) ? Dirichlet : Neumann;
+                static const char* const names[] = {"VelocityX", "VelocityY", "Pressure", "X", "Q"};
+                int na = 1 + b.next(3);
+                if (cg_bcdata_write(fn, B, z, BC, DS, kind) == 0)
+                    for (int a = 0; a < na; a++)
+                        if (cg_goto(fn, B, "Zone_t", z, "ZoneBC_t", 1, "BC_t", BC, "BCDataSet_t",
+                                    DS, "BCData_t", (int)kind, "end") == 0)
+                            dataArray(b, names[b.next(5)]);
+            }
         }
     }
+    baseData(b, fn, B, nz);
     cg_close(fn);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "kit/kit_test_util.h"
 #include "vdm_cgnsfun.h"
 #include "vdm_cgnsvlib.h"
+#include "vdm_cgnsvlib_impl.h"
 #include "vdm_attribute.h"
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
@@ -15,8 +16,12 @@
 #include "vis_state.h"
 #include "vis_units.h"
 #include "vis_idtran.h"
+#include "vis_lcase.h"
 #include "vis_shape.h"
 #include "vsy_hashtable.h"
+#include "vsy_list.h"
+#include "vis_sprop.h"
+#include "vdm_propdef.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +31,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -137,6 +143,15 @@ struct File
         return Z;
     }
     bool cellDim3 = false;
+    // a zone of one unit tetrahedron in a section of its own
+    int tet(const char* name, const char* section = "t")
+    {
+        int Z = unstructured(name, 4, 1);
+        std::vector<double> x = {0, 1, 0, 0}, y = {0, 0, 1, 0}, z = {0, 0, 0, 1};
+        coords(Z, x, y, &z);
+        this->section(Z, section, TETRA_4, 1, 1, {1, 2, 3, 4});
+        return Z;
+    }
     int unstructured(const char* name, int nnode, int ncell)
     {
         cgsize_t size[3] = {nnode, ncell, 0};
@@ -915,6 +930,13 @@ TEST(VdmCGNS, CylindricalVelocitySetsTheNodeSystem)
     int id = 3, cs = 0;
     vis_ConnectNodeAssoc(lib.mesh(), 4, 1, &id, &cs);
     EXPECT_EQ(cs, 3);
+    // the dataset the link names holds each node's system
+    int cid = findDataset(lib.p, "DOF.CID.N");
+    ASSERT_GE(cid, 0);
+    std::vector<int> ids(8, -1);
+    vdm_CGNSVLibReadDataset(lib.p, cid, ids.data());
+    EXPECT_EQ(std::vector<int>(ids.begin(), ids.begin() + 4), std::vector<int>(4, 3));
+    EXPECT_GE(findDataset(lib.p, "CSYS.T"), 0);
 }
 
 TEST(VdmCGNS, UndefinedValuesWhereAZoneLacksTheField)
@@ -1939,6 +1961,681 @@ TEST(VdmCGNS, DecomposedSetsInNumberedDirectories)
         vdm_CGNSVLibSetSearch(lib.p, 2);
         ASSERT_EQ(lib.open(run2 + "/p0/case.cgns.0"), 0);
         EXPECT_EQ(fileNumbers(lib.mesh()), (std::vector<int>{0, 1}));
+    }
+}
+
+// ------------------------------------------------------------ base and zone data
+
+// the user values of a solution property by name: kind and value as text
+// (numbers joined by blanks)
+std::map<std::string, std::pair<int, std::string>> userValues(vis_SProp* sp)
+{
+    std::map<std::string, std::pair<int, std::string>> out;
+    int n = 0, flag = 0;
+    vis_SPropValueFlag(sp, 59, &flag);
+    if (flag)
+        vis_SPropValueInteger(sp, 59, &n);
+    for (int k = 0; k < n; k++)
+    {
+        char name[256] = {0};
+        vis_SPropValueString(sp, k - 3000000, name);
+        int kind = 0, length = 0, type = 0;
+        vis_SPropValueInteger(sp, k - 4000000, &kind);
+        vis_SPropValueParams(sp, k - 5000000, &length, &type);
+        std::string text;
+        if (kind == 3)
+        {
+            std::vector<char> t((size_t)length + 1, 0);
+            vis_SPropValueString(sp, k - 5000000, t.data());
+            text = t.data();
+        }
+        else
+        {
+            std::vector<double> v((size_t)length + 1, 0);
+            vis_SPropValueDouble(sp, k - 5000000, v.data());
+            char buf[64];
+            for (int i = 0; i < length; i++)
+            {
+                snprintf(buf, sizeof buf, "%s%g", i ? " " : "", v[(size_t)i]);
+                text += buf;
+            }
+        }
+        out[name] = {kind, text};
+    }
+    return out;
+}
+
+// the solution properties as the library's datasets give them back
+vsy_List* loadSProps(vdm_CGNSVLib* p)
+{
+    vdm_Library* l = nullptr;
+    vdm_LibFrame_GetLibrary(p, &l);
+    int idst = -1, count = 0;
+    vdm_LibrarySearchSProp(l, &idst, &count);
+    vsy_List* list = vsy_ListBegin();
+    if (idst < 0 || count == 0)
+        return list;
+    vdm_DataFun* df = vdm_DataFunBegin();
+    vdm_CGNSVLibDataFun(p, df);
+    vdm_LibraryLoadSProp(df, l, list, idst);
+    vdm_DataFunEnd(df);
+    return list;
+}
+
+void endSProps(vsy_List* list)
+{
+    vsy_ListForEach(list, [](void* s) { vis_SPropEnd((vis_SProp*)s); });
+    vsy_ListEnd(list);
+}
+
+vis_SProp* firstOf(vsy_List* list)
+{
+    void* ptr = nullptr;
+    vsy_ListLookup(list, 0, &ptr);
+    return (vis_SProp*)ptr;
+}
+
+void flowDataFile(const std::string& path)
+{
+    File f(path);
+    int Z = f.tet("fluid");
+    ASSERT_EQ(cg_simulation_type_write(f.fn, f.B, TimeAccurate), 0);
+    ASSERT_EQ(cg_goto(f.fn, f.B, "end"), 0);
+    ASSERT_EQ(cg_state_write("free stream"), 0);
+    ASSERT_EQ(cg_goto(f.fn, f.B, "ReferenceState_t", 1, "end"), 0);
+    ASSERT_EQ(cg_descriptor_write("Origin", "wind tunnel"), 0);
+    double mach = 0.8;
+    cgsize_t one = 1;
+    ASSERT_EQ(cg_array_write("Mach", RealDouble, 1, &one, &mach), 0);
+    float pressure = 2.5f;
+    ASSERT_EQ(cg_array_write("Pressure", RealSingle, 1, &one, &pressure), 0);
+    ASSERT_EQ(cg_goto(f.fn, f.B, "ReferenceState_t", 1, "DataArray_t", 2, "end"), 0);
+    float exps[5] = {1, -1, -2, 0, 0};
+    ASSERT_EQ(cg_exponents_write(RealSingle, exps), 0);
+    ASSERT_EQ(cg_goto(f.fn, f.B, "end"), 0);
+    ASSERT_EQ(cg_equationset_write(3), 0);
+    ASSERT_EQ(cg_goto(f.fn, f.B, "FlowEquationSet_t", 1, "end"), 0);
+    ASSERT_EQ(cg_governing_write(NSTurbulent), 0);
+    ASSERT_EQ(cg_model_write("GasModel_t", Ideal), 0);
+    ASSERT_EQ(cg_model_write("TurbulenceModel_t", OneEquation_SpalartAllmaras), 0);
+    ASSERT_EQ(cg_goto(f.fn, f.B, "end"), 0);
+    ASSERT_EQ(cg_user_data_write("Solver"), 0);
+    ASSERT_EQ(cg_goto(f.fn, f.B, "UserDefinedData_t", 1, "end"), 0);
+    cgsize_t four = 4;
+    ASSERT_EQ(cg_array_write("Code", Character, 1, &four, "abcd"), 0);
+    int iters[2] = {100, 7};
+    cgsize_t two = 2;
+    ASSERT_EQ(cg_array_write("Iterations", Integer, 1, &two, iters), 0);
+    ASSERT_EQ(cg_goto(f.fn, f.B, "Zone_t", Z, "end"), 0);
+    ASSERT_EQ(cg_user_data_write("Material"), 0);
+    ASSERT_EQ(cg_goto(f.fn, f.B, "Zone_t", Z, "UserDefinedData_t", 1, "end"), 0);
+    float density = 1.25f;
+    ASSERT_EQ(cg_array_write("Density", RealSingle, 1, &one, &density), 0);
+}
+
+using Values = std::map<std::string, std::pair<int, std::string>>;
+
+const Values flowDataValues = {
+    {"SimulationType", {3, "TimeAccurate"}},
+    {"ReferenceState/ReferenceStateDescription", {3, "free stream"}},
+    {"ReferenceState/Origin", {3, "wind tunnel"}},
+    {"ReferenceState/Mach", {2, "0.8"}},
+    {"ReferenceState/Pressure", {2, "2.5"}},
+    {"ReferenceState/Pressure/DimensionalExponents", {2, "1 -1 -2 0 0"}},
+    {"FlowEquationSet/EquationDimension", {1, "3"}},
+    {"FlowEquationSet/GoverningEquations", {3, "NSTurbulent"}},
+    {"FlowEquationSet/GasModel", {3, "Ideal"}},
+    {"FlowEquationSet/TurbulenceModel", {3, "OneEquation_SpalartAllmaras"}},
+    {"Solver/Code", {3, "abcd"}},
+    {"Solver/Iterations", {1, "100 7"}},
+};
+
+TEST(VdmCGNS, BaseDataBecomeSolutionPropertyValues)
+{
+    std::string path = tempFile("flowdata.cgns");
+    flowDataFile(path);
+    Lib lib;
+    ASSERT_EQ(lib.open(path), 0);
+    vsy_List* list = loadSProps(lib.p);
+    ASSERT_NE(firstOf(list), nullptr);
+    EXPECT_EQ(userValues(firstOf(list)), flowDataValues);
+    endSProps(list);
+    // the zone's user data ride on its cells' element property
+    vis_Connect* c = lib.mesh();
+    int prop = elemAssoc(c, 2, 1);
+    ASSERT_GT(prop, 0);
+    void* ptr = nullptr;
+    vsy_HashTableLookup(lib.p->eprops, prop, &ptr);
+    ASSERT_NE(ptr, nullptr);
+    vis_EProp* ep = (vis_EProp*)ptr;
+    char name[256] = {0};
+    vis_EPropValueString(ep, -3000000, name);
+    EXPECT_STREQ(name, "Material/Density");
+    float density = 0;
+    vis_EPropValueFloat(ep, -5000000, &density);
+    EXPECT_FLOAT_EQ(density, 1.25f);
+}
+
+TEST(VdmCGNS, PlainBaseHasNoZoneProperty)
+{
+    std::string path = tempFile("plaindata.cgns");
+    {
+        File f(path);
+        f.tet("z");
+    }
+    Lib lib;
+    ASSERT_EQ(lib.open(path), 0);
+    EXPECT_EQ(elemAssoc(lib.mesh(), 2, 1), 0);
+    int n = -1;
+    vsy_HashTableCount(lib.p->eprops, &n);
+    EXPECT_EQ(n, 0);
+}
+
+TEST(VdmCGNS, BaseDataWrittenBackAndReadAgain)
+{
+    std::string src = tempFile("flowsrc.cgns"), out = tempFile("flowout.cgns");
+    flowDataFile(src);
+    Lib in;
+    ASSERT_EQ(in.open(src), 0);
+    vsy_List* list = loadSProps(in.p);
+    {
+        Writer w(out);
+        vis_Model* m = vis_ModelBegin();
+        vis_ModelSetObject(m, VIS_CONNECT, in.mesh());
+        vis_ModelSetList(m, 2280, list);
+        vdm_CGNSVLibWriteModel(w.p, m);
+        vis_ModelSetObject(m, VIS_CONNECT, nullptr);
+        vis_ModelSetList(m, 2280, nullptr);
+        vis_ModelEnd(m);
+        EXPECT_EQ(vdm_CGNSVLibError(w.p), 0);
+        vdm_CGNSVLibClose(w.p);
+    }
+    endSProps(list);
+    EXPECT_TRUE(cgnscheckPasses(out));
+    // the nodes themselves, through the CGNS library
+    int fn = 0;
+    ASSERT_EQ(cg_open(out.c_str(), CG_MODE_READ, &fn), 0);
+    SimulationType_t st = SimulationTypeNull;
+    EXPECT_EQ(cg_simulation_type_read(fn, 1, &st), 0);
+    EXPECT_EQ(st, TimeAccurate);
+    ASSERT_EQ(cg_goto(fn, 1, "end"), 0);
+    int dim = 0, g = 0, gas = 0, visc = 0, cond = 0, clos = 0, turb = 0;
+    ASSERT_EQ(cg_equationset_read(&dim, &g, &gas, &visc, &cond, &clos, &turb), 0);
+    EXPECT_EQ(dim, 3);
+    EXPECT_EQ(g, 1);
+    EXPECT_EQ(gas, 1);
+    EXPECT_EQ(visc, 0);
+    EXPECT_EQ(turb, 1);
+    ASSERT_EQ(cg_goto(fn, 1, "FlowEquationSet_t", 1, "end"), 0);
+    ModelType_t model = ModelTypeNull;
+    ASSERT_EQ(cg_model_read("GasModel_t", &model), 0);
+    EXPECT_EQ(model, Ideal);
+    cg_close(fn);
+    // and everything the reader made of them
+    Lib back;
+    ASSERT_EQ(back.open(out), 0);
+    vsy_List* again = loadSProps(back.p);
+    ASSERT_NE(firstOf(again), nullptr);
+    EXPECT_EQ(userValues(firstOf(again)), flowDataValues);
+    endSProps(again);
+}
+
+// writes the tetrahedron of a small file with the given user values and
+// returns the writer's reports
+std::vector<std::string>
+writeUserValues(const std::string& out,
+                const std::vector<std::pair<std::string, std::string>>& vals)
+{
+    std::string src = tempFile("uvsrc.cgns");
+    {
+        File f(src);
+        f.tet("z");
+    }
+    Lib in;
+    EXPECT_EQ(in.open(src), 0);
+    vis_SProp* sp = vis_SPropBegin();
+    vis_SPropDef(sp, 1);
+    for (const auto& v : vals)
+    {
+        // numbers are given as "#n", texts as they are
+        if (v.second.rfind("#", 0) == 0)
+        {
+            int n = std::atoi(v.second.c_str() + 1), one = 1;
+            vis_SPropAddUserValue(sp, 1, v.first.c_str(), &one, 1, &n);
+        }
+        else
+        {
+            int len = (int)v.second.size() + 1;
+            vis_SPropAddUserValue(sp, 1, v.first.c_str(), &len, 3, v.second.c_str());
+        }
+    }
+    vsy_List* list = vsy_ListBegin();
+    vsy_ListAppend(list, sp);
+    ReportCapture cap;
+    {
+        Writer w(out);
+        vis_Model* m = vis_ModelBegin();
+        vis_ModelSetObject(m, VIS_CONNECT, in.mesh());
+        vis_ModelSetList(m, 2280, list);
+        vdm_CGNSVLibWriteModel(w.p, m);
+        vis_ModelSetObject(m, VIS_CONNECT, nullptr);
+        vis_ModelSetList(m, 2280, nullptr);
+        vis_ModelEnd(m);
+        vdm_CGNSVLibClose(w.p);
+    }
+    endSProps(list);
+    std::vector<std::string> texts;
+    for (const auto& r : cap.reports())
+        texts.push_back(r.name + ": " + r.text);
+    return texts;
+}
+
+// the names of the children of a node, by path
+std::vector<std::string> childrenOf(int fn, const char* path)
+{
+    std::vector<std::string> out;
+    if (cg_gopath(fn, path))
+        return out;
+    int na = 0, nu = 0;
+    cg_narrays(&na);
+    for (int a = 1; a <= na; a++)
+    {
+        char name[64] = {0};
+        DataType_t t;
+        int d;
+        cgsize_t dims[12];
+        cg_array_info(a, name, &t, &d, dims);
+        out.push_back(name);
+    }
+    cg_nuser_data(&nu);
+    for (int u = 1; u <= nu; u++)
+    {
+        char name[64] = {0};
+        cg_user_data_read(u, name);
+        out.push_back(std::string("user:") + name);
+    }
+    return out;
+}
+
+TEST(VdmCGNS, UserValuesWithoutNodesOfTheirOwn)
+{
+    std::string out = tempFile("uvout.cgns");
+    // flow-equation children without a node share one user data node, and
+    // make the equation set with dimension 3
+    EXPECT_TRUE(writeUserValues(out, {{"FlowEquationSet/Foo", "#4"},
+                                      {"FlowEquationSet/Bar", "bar"},
+                                      {"FlowEquationSet/GasModel", "Steam"}})
+                    .empty());
+    {
+        int fn = 0;
+        ASSERT_EQ(cg_open(out.c_str(), CG_MODE_READ, &fn), 0);
+        EXPECT_EQ(childrenOf(fn, "/Base/FlowEquationSet"),
+                  (std::vector<std::string>{"user:UserData"}));
+        EXPECT_EQ(childrenOf(fn, "/Base/FlowEquationSet/UserData"),
+                  (std::vector<std::string>{"Foo", "Bar", "GasModel"}));
+        ASSERT_EQ(cg_goto(fn, 1, "end"), 0);
+        int dim = 0, g, gas = -1, v, c, cl, t;
+        ASSERT_EQ(cg_equationset_read(&dim, &g, &gas, &v, &c, &cl, &t), 0);
+        EXPECT_EQ(dim, 3);
+        EXPECT_EQ(gas, 0);
+        cg_close(fn);
+    }
+    // a name without a parent lands under the base-level marker; an unknown
+    // simulation type writes nothing
+    EXPECT_TRUE(writeUserValues(out, {{"Something", "#7"}, {"SimulationType", "Steady"}}).empty());
+    {
+        int fn = 0;
+        ASSERT_EQ(cg_open(out.c_str(), CG_MODE_READ, &fn), 0);
+        EXPECT_EQ(childrenOf(fn, "/Base"), (std::vector<std::string>{"user:__zId@@_"}));
+        EXPECT_EQ(childrenOf(fn, "/Base/__zId@@_"), (std::vector<std::string>{"Something"}));
+        SimulationType_t st = TimeAccurate;
+        cg_simulation_type_read(fn, 1, &st);
+        EXPECT_EQ(st, SimulationTypeNull);
+        cg_close(fn);
+    }
+    EXPECT_TRUE(cgnscheckPasses(out));
+}
+
+TEST(VdmCGNS, ReferenceStateValuesNeedOneDescription)
+{
+    std::string out = tempFile("uvref.cgns");
+    const struct
+    {
+        std::vector<std::pair<std::string, std::string>> values;
+        const char* report;
+    } cases[] = {
+        {{{"ReferenceState/Mach", "#1"}},
+         "vdm_CGNSVLibWriteModel: ReferenceState data with no Description"},
+        {{{"ReferenceState/ReferenceStateDescription", "a"},
+          {"ReferenceState/ReferenceStateDescription", "b"}},
+         "vdm_CGNSVLibWriteModel: Invalid or multiple ReferenceStateDescription"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(writeUserValues(out, c.values), (std::vector<std::string>{c.report}));
+}
+
+TEST(VdmCGNS, FamilyConditionsTakeTheirFamilysType)
+{
+    std::string path = tempFile("families.cgns");
+    {
+        File f(path);
+        int Z = f.tet("z");
+        int F = 0, FB = 0;
+        ASSERT_EQ(cg_family_write(f.fn, f.B, "Hull", &F), 0);
+        ASSERT_EQ(cg_fambc_write(f.fn, f.B, F, "FamBC", BCWall, &FB), 0);
+        ASSERT_EQ(cg_family_write(f.fn, f.B, "Inlet", &F), 0);
+        ASSERT_EQ(cg_fambc_write(f.fn, f.B, F, "FamBC", BCInflow, &FB), 0);
+        ASSERT_EQ(cg_family_write(f.fn, f.B, "Bare", &F), 0);
+        const struct
+        {
+            const char* name;
+            const char* family;
+            cgsize_t node;
+        } conds[] = {
+            {"hull", "Hull", 1}, {"ghost", "Ghost", 2}, {"bare", "Bare", 3}, {"inlet", "Inlet", 4}};
+        for (const auto& c : conds)
+        {
+            int BC = 0;
+            ASSERT_EQ(
+                cg_boco_write(f.fn, f.B, Z, c.name, FamilySpecified, PointList, 1, &c.node, &BC), 0)
+                << cg_get_error();
+            ASSERT_EQ(cg_goto(f.fn, f.B, "Zone_t", Z, "ZoneBC_t", 1, "BC_t", BC, "end"), 0);
+            ASSERT_EQ(cg_famname_write(c.family), 0);
+        }
+    }
+    Lib lib;
+    ASSERT_EQ(lib.open(path), 0);
+    // each set by name, its spec and its nodes (the CGNS library refuses
+    // blank condition names, so every set takes its condition's own name)
+    std::map<std::string, std::pair<int, std::vector<int>>> sets;
+    for (int k = 1;; k++)
+    {
+        void* ptr = nullptr;
+        vsy_HashTableLookup(lib.p->nodesets, k, &ptr);
+        if (!ptr)
+            break;
+        vis_IdTran* set = (vis_IdTran*)ptr;
+        char name[81] = {0};
+        vis_IdTranGetName(set, name);
+        int spec = -1, n = 0;
+        vis_IdTranGetSpec(set, &spec);
+        vis_IdTranInq(set, &n);
+        std::vector<int> ids;
+        for (int i = 1; i <= n; i++)
+        {
+            int id = 0;
+            vis_IdTranGetId(set, i, &id);
+            ids.push_back(id);
+        }
+        sets[name] = {spec, ids};
+    }
+    const std::map<std::string, std::pair<int, std::vector<int>>> want = {
+        {"hull", {3, {1}}},
+        {"ghost", {0, {2}}},
+        {"bare", {0, {3}}},
+        {"inlet", {10, {4}}},
+    };
+    EXPECT_EQ(sets, want);
+}
+
+// one data set of a condition with arrays of one value per point
+void conditionData(File& f, int Z, int BC, BCDataType_t kind,
+                   const std::vector<std::pair<const char*, std::vector<float>>>& arrays)
+{
+    int DS = 0;
+    ASSERT_EQ(cg_dataset_write(f.fn, f.B, Z, BC, "data", BCTypeNull, &DS), 0) << cg_get_error();
+    ASSERT_EQ(cg_bcdata_write(f.fn, f.B, Z, BC, DS, kind), 0) << cg_get_error();
+    for (const auto& a : arrays)
+    {
+        ASSERT_EQ(cg_goto(f.fn, f.B, "Zone_t", Z, "ZoneBC_t", 1, "BC_t", BC, "BCDataSet_t", DS,
+                          "BCData_t", (int)kind, "end"),
+                  0)
+            << cg_get_error();
+        cgsize_t n = (cgsize_t)a.second.size();
+        ASSERT_EQ(cg_array_write(a.first, RealSingle, 1, &n, a.second.data()), 0) << cg_get_error();
+    }
+}
+
+TEST(VdmCGNS, ConditionDataSetsBecomeLoadCases)
+{
+    std::string path = tempFile("bcdata.cgns");
+    {
+        File f(path);
+        int Z = f.tet("z");
+        f.section(Z, "w", TRI_3, 2, 2, {1, 2, 3}, 1);
+        cgsize_t nodes[3] = {1, 2, 3}, tri = 2;
+        int BC = 0;
+        ASSERT_EQ(cg_boco_write(f.fn, f.B, Z, "inlet", BCInflow, PointList, 3, nodes, &BC), 0);
+        conditionData(
+            f, Z, BC, Dirichlet,
+            {{"VelocityX", {1, 2, 3}}, {"VelocityY", {4, 5, 6}}, {"Pressure", {7, 8, 9}}});
+        ASSERT_EQ(cg_boco_write(f.fn, f.B, Z, "wall", BCWall, PointList, 1, &tri, &BC), 0);
+        ASSERT_EQ(cg_boco_gridlocation_write(f.fn, f.B, Z, BC, FaceCenter), 0);
+        conditionData(f, Z, BC, Neumann, {{"HeatFlux", {5}}});
+    }
+    Lib lib;
+    ASSERT_EQ(lib.open(path), 0);
+    ASSERT_NE(lib.p->zones->lcases, nullptr);
+    void* ptr = nullptr;
+    vsy_HashTableLookup(lib.p->zones->lcases, 1, &ptr);
+    ASSERT_NE(ptr, nullptr);
+    vis_LCase* inlet = (vis_LCase*)ptr;
+    char name[81] = {0};
+    vis_LCaseGetName(inlet, name);
+    EXPECT_STREQ(name, "z.inlet");
+    // the two velocity arrays make one vector per node, the pressure a scalar
+    for (int node = 1; node <= 3; node++)
+    {
+        float v[3] = {-1, -1, -1}, pres = -1;
+        vis_LCaseConc(inlet, node, 1, v);
+        vis_LCaseConc(inlet, node, 3, &pres);
+        EXPECT_EQ(std::vector<float>(v, v + 3), (std::vector<float>{(float)node, node + 3.f, 0}))
+            << node;
+        EXPECT_EQ(pres, node + 6.f) << node;
+    }
+    int flag = 1;
+    vis_LCaseConcFlag(inlet, 4, 1, &flag);
+    EXPECT_EQ(flag, 0);
+    ptr = nullptr;
+    vsy_HashTableLookup(lib.p->zones->lcases, 2, &ptr);
+    ASSERT_NE(ptr, nullptr);
+    vis_LCase* wall = (vis_LCase*)ptr;
+    vis_LCaseGetName(wall, name);
+    EXPECT_STREQ(name, "z.wall");
+    // the face value on the boundary triangle, at each of its nodes
+    std::vector<float> heat(64, -1.f);
+    vis_LCaseDist(wall, 3, 2, 1, 2, 0, heat.data());
+    EXPECT_EQ(std::vector<float>(heat.begin(), heat.begin() + 3), (std::vector<float>(3, 5.f)));
+    // the scalars are offered as datasets of the load cases
+    int heatset = findDataset(lib.p, "LOAD.HEAT.N:1");
+    ASSERT_GE(heatset, 0);
+    std::vector<double> values(16, -1.0);
+    vdm_CGNSVLibReadDataset(lib.p, heatset, values.data());
+    EXPECT_EQ(std::vector<double>(values.begin(), values.begin() + 3),
+              (std::vector<double>{7, 8, 9}));
+    EXPECT_GE(findDataset(lib.p, "LOAD.NAME.T:2"), 0);
+}
+
+TEST(VdmCGNS, GeneralAbuttingInterfacesJoinNodes)
+{
+    std::string path = tempFile("conn.cgns");
+    const struct
+    {
+        std::vector<cgsize_t> donor;
+        bool periodic;
+        int nodes, lines;
+    } cases[] = {
+        {{1, 2, 3}, false, 5, 0},
+        // a donor node outside its zone pairs nothing
+        {{1, 99, 3}, false, 6, 0},
+        // periodic interfaces keep their pairs apart as lines
+        {{1, 2, 3}, true, 8, 3},
+    };
+    for (const auto& c : cases)
+    {
+        {
+            File f(path);
+            int Z[2] = {0, 0};
+            for (int k = 0; k < 2; k++)
+            {
+                Z[k] = f.tet(k ? "b" : "a");
+            }
+            cgsize_t mine[3] = {2, 3, 4};
+            int I = 0;
+            ASSERT_EQ(cg_conn_write(f.fn, f.B, Z[0], "ab", Vertex, Abutting1to1, PointList, 3, mine,
+                                    "b", Unstructured, PointListDonor, Integer, 3, c.donor.data(),
+                                    &I),
+                      0)
+                << cg_get_error();
+            if (c.periodic)
+            {
+                float center[3] = {0, 0, 0}, angle[3] = {0, 0, 90}, shift[3] = {0, 0, 0};
+                ASSERT_EQ(cg_conn_periodic_write(f.fn, f.B, Z[0], I, center, angle, shift), 0)
+                    << cg_get_error();
+            }
+        }
+        Lib lib;
+        ASSERT_EQ(lib.open(path), 0);
+        vis_Connect* m = lib.mesh();
+        int nn = 0, ne = 0;
+        vis_ConnectInq(m, &nn, &ne);
+        EXPECT_EQ(nn, c.nodes) << c.donor[1] << c.periodic;
+        EXPECT_EQ(ne, 2 + c.lines) << c.donor[1] << c.periodic;
+        if (!c.periodic && c.nodes == 5)
+            // the second tetrahedron's first three nodes are the first one's last three
+            EXPECT_EQ(nodesOf(m, 2), (std::vector<int>{2, 3, 4, 5}));
+        if (c.lines)
+        {
+            EXPECT_EQ(elemAssoc(m, 12, 3), 11);
+            EXPECT_EQ(nodesOf(m, 3), (std::vector<int>{2, 5}));
+            void* ptr = nullptr;
+            vsy_HashTableLookup(lib.p->eprops, elemAssoc(m, 2, 3), &ptr);
+            ASSERT_NE(ptr, nullptr);
+            char name[256] = {0};
+            vis_EPropGetName((vis_EProp*)ptr, name);
+            EXPECT_STREQ(name, "ab:a -> b");
+        }
+    }
+}
+
+TEST(VdmCGNS, StateNumbersFollowTheRenumbering)
+{
+    SolFile sf;
+    // one solution per location: state 1 before renumbering
+    sf.write({{{"VelocityX", {1, 2, 3, 4}},
+               {"VelocityY", {5, 6, 7, 8}},
+               {"VelocityZ", {9, 10, 11, 12}}}});
+    const struct
+    {
+        int mode, increment;
+        const char* name;
+    } cases[] = {
+        {0, 0, "V.N:1"}, {0, 10, "V.N:11"}, {1, 5, "V.N:5"}, {2, 4, "V.N:4"}, {5, 3, "V.N:1"},
+    };
+    for (const auto& c : cases)
+    {
+        Lib lib;
+        vdm_LibFrame_SetParams(lib.p, c.mode, c.increment, 0, 0);
+        ASSERT_EQ(lib.open(sf.path), 0);
+        EXPECT_EQ(resultNames(lib.p), (std::vector<std::string>{c.name})) << c.mode;
+        std::vector<float> v = readFloats(lib.p, findDataset(lib.p, c.name));
+        EXPECT_EQ(v, (std::vector<float>{1, 5, 9, 2, 6, 10, 3, 7, 11, 4, 8, 12})) << c.mode;
+    }
+}
+
+TEST(VdmCGNS, StructuredFaceConditionsBecomeFaceSets)
+{
+    std::string path = tempFile("facesets.cgns");
+    {
+        File f(path);
+        // 3 x 2 x 2 nodes: two cells along i
+        int Z = f.structured("blk", 3, 2, 2);
+        // the i = 1 faces, the far i = 3 side and a k = 1 face
+        cgsize_t near[6] = {1, 1, 1, 1, 1, 1}, far[6] = {3, 1, 1, 3, 1, 1},
+                 bottom[6] = {1, 1, 1, 2, 1, 1};
+        const struct
+        {
+            const char* name;
+            cgsize_t* range;
+            GridLocation_t loc;
+        } conds[] = {{"inlet", near, IFaceCenter},
+                     {"outlet", far, IFaceCenter},
+                     {"floor", bottom, KFaceCenter}};
+        for (const auto& c : conds)
+        {
+            int BC = 0;
+            ASSERT_EQ(cg_boco_write(f.fn, f.B, Z, c.name, BCWall, PointRange, 2, c.range, &BC), 0)
+                << cg_get_error();
+            ASSERT_EQ(cg_boco_gridlocation_write(f.fn, f.B, Z, BC, c.loc), 0) << cg_get_error();
+        }
+    }
+    Lib lib;
+    ASSERT_EQ(lib.open(path), 0);
+    vis_Connect* c = lib.mesh();
+    ASSERT_NE(lib.p->zones->facesets, nullptr);
+    // each set: its element faces, and the one coordinate all their nodes share
+    const struct
+    {
+        int number;
+        const char* name;
+        std::vector<std::pair<int, int>> faces;
+        int axis;
+        double at;
+    } want[] = {{1, "inlet", {{1, 5}}, 0, 0.0},
+                {2, "outlet", {{2, 6}}, 0, 2.0},
+                {3, "floor", {{1, 1}, {2, 1}}, 2, 0.0}};
+    for (const auto& w : want)
+    {
+        void* ptr = nullptr;
+        vsy_HashTableLookup(lib.p->zones->facesets, w.number, &ptr);
+        ASSERT_NE(ptr, nullptr) << w.name;
+        vis_IdTran* set = (vis_IdTran*)ptr;
+        char name[81] = {0};
+        vis_IdTranGetName(set, name);
+        EXPECT_STREQ(name, w.name);
+        int n = 0;
+        vis_IdTranInq(set, &n);
+        std::vector<std::pair<int, int>> faces;
+        for (int i = 1; i <= n; i++)
+        {
+            int id = 0, no = 0;
+            vis_IdTranGetId(set, i, &id);
+            vis_IdTranGetEnt(set, i, &no);
+            faces.push_back({id, no});
+            int nix = 0, ix[32] = {0};
+            vis_ConnectElemCon(c, SYS_FACE, id, no, &nix, ix);
+            EXPECT_EQ(nix, 4) << w.name;
+            for (int k = 0; k < nix; k++)
+                EXPECT_EQ(xyz(c, ix[k])[(size_t)w.axis], w.at * (w.axis == 2 ? 100 : 1))
+                    << w.name << " node " << ix[k];
+        }
+        EXPECT_EQ(faces, w.faces) << w.name;
+    }
+    EXPECT_GE(findDataset(lib.p, "SET.ELEM.FACE.T:1"), 0);
+}
+
+TEST(VdmCGNS, FacesInsideAConditionsNodesBecomeBoundaryElements)
+{
+    std::string path = tempFile("bcmark.cgns");
+    {
+        File f(path);
+        int Z = f.tet("z");
+        // two faces in a section of their own, not marked as boundary
+        f.section(Z, "faces", TRI_3, 2, 3, {1, 2, 3, 2, 3, 4});
+        cgsize_t nodes[3] = {1, 2, 3};
+        int BC = 0;
+        ASSERT_EQ(cg_boco_write(f.fn, f.B, Z, "wall", BCWall, PointList, 3, nodes, &BC), 0);
+    }
+    Lib lib;
+    ASSERT_EQ(lib.open(path), 0);
+    vis_Connect* c = lib.mesh();
+    // the face on the wall's nodes is a wall element; the other stays a face,
+    // the cell a cell
+    const int kinds[3] = {1, 14, 2}, specs[3] = {1, 3, 1};
+    for (int e = 1; e <= 3; e++)
+    {
+        EXPECT_EQ(elemAssoc(c, 0, e), kinds[e - 1]) << e;
+        EXPECT_EQ(elemAssoc(c, 12, e), specs[e - 1]) << e;
     }
 }
 } // namespace test_vdm_cgns

@@ -6,14 +6,20 @@
 #include "vdm_cgnsvlib_impl.h"
 #include "vis_connect.h"
 #include "vis_eprop.h"
+#include "vis_gridfun.h"
 #include "vis_idtran.h"
+#include "vis_lcase.h"
 #include "vis_units.h"
 #include "vsy_hashtable.h"
 #include "vut_err.h"
 
 #include <stdint.h>
+#include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
+#include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -61,6 +67,222 @@ const BCRow& bcRow(int code)
         if (r.code == code)
             return r;
     return defaultRow;
+}
+
+/* a condition of a family: the family's own condition type when the base
+   has a family of that name (the last one counts), else the family's name
+   with kit zone type 0. The name lives in the object's name store. */
+BCRow familyRow(vdm_CGNSVLib* p, int zone, int bc)
+{
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
+    int fn = p->fileindex, B = p->base;
+    char fam[64] = {0};
+    if (f->go(fn, B, "Zone_t", zone, "ZoneBC_t", 1, "BC_t", bc) || f->famname_read(fam))
+        return defaultRow;
+    std::string family(fam, strnlen(fam, 32));
+    const BCRow* found = NULL;
+    int nf = 0;
+    if (f->nfamilies(fn, B, &nf))
+        nf = 0;
+    for (int F = 1; F <= nf; F++)
+    {
+        char fname[64] = {0}, bname[64] = {0};
+        int nboco = 0, ngeo = 0;
+        if (f->family_read(fn, B, F, fname, &nboco, &ngeo) ||
+            family != std::string(fname, strnlen(fname, 32)))
+            continue;
+        BCType_t t = BCTypeNull;
+        found =
+            nboco > 0 && f->fambc_read(fn, B, F, 1, bname, &t) == 0 ? &bcRow((int)t) : &defaultRow;
+    }
+    if (found)
+        return *found;
+    std::set<std::string>& names = p->zones->familynames;
+    return {0, names.insert(family).first->c_str(), 0};
+}
+
+/* the faces of a structured zone's cells that a condition at I, J or K
+   face centres names, as an element face set of the condition's name. A
+   face index past the last cell (the zone's far side) is the far face of
+   the cell before it. */
+void structuredFaces(vdm_CGNSVLib* p, int zone, const cgsize_t* size, GridLocation_t loc,
+                     const std::string& own, int code,
+                     const std::vector<std::vector<cgsize_t>>& points)
+{
+    vdm_CGNSVLibZones* zs = p->zones;
+    vdm_CGNSVLib* owner = p->member == -1 && p->master ? p->master : p;
+    vdm_CGNSVLibZones* oz = owner->zones;
+    const int axis = (int)loc - (int)IFaceCenter;
+    static const int nearFace[3] = {5, 3, 1}, farFace[3] = {6, 4, 2};
+    const cgsize_t cells[3] = {size[3], size[4], size[5]};
+    if (!oz->facesets)
+        oz->facesets = vsy_HashTableBegin();
+    if (!oz->facesets)
+        return;
+    int number = 0;
+    auto it = oz->bcnumber.find(own);
+    if (it != oz->bcnumber.end())
+        number = it->second;
+    else
+        oz->bcnumber[own] = number = (int)oz->bcnumber.size() + 1;
+    void* ptr = NULL;
+    vsy_HashTableLookup(oz->facesets, number, &ptr);
+    vis_IdTran* set = (vis_IdTran*)ptr;
+    if (!set)
+    {
+        if (!(set = vis_IdTranBegin()))
+            return;
+        vis_IdTranDef(set, 0);
+        vis_IdTranSetEntType(set, 4, 3);
+        vis_IdTranSetSpec(set, code);
+        vis_IdTranSetName(set, own.c_str());
+        vsy_HashTableInsert(oz->facesets, number, set);
+    }
+    const int first = p->elemidoffset + zs->elemoffset[(size_t)zone - 1];
+    for (const std::vector<cgsize_t>& v : points)
+    {
+        cgsize_t c[3] = {v[0], v[1], v[2]};
+        int face = nearFace[axis];
+        if (c[axis] == size[axis] && c[axis] > 1)
+        {
+            c[axis]--;
+            face = farFace[axis];
+        }
+        bool inside = true;
+        for (int d = 0; d < 3; d++)
+            inside = inside && c[d] >= 1 && c[d] <= cells[d];
+        if (!inside)
+            continue;
+        int64_t cell =
+            c[0] + (int64_t)(c[1] - 1) * cells[0] + (int64_t)(c[2] - 1) * cells[0] * cells[1];
+        if (cell > zs->numelem[(size_t)zone - 1])
+            continue;
+        int n = 0;
+        vis_IdTranInq(set, &n);
+        vis_IdTranSetId(set, n + 1, first + (int)cell);
+        vis_IdTranSetEnt(set, n + 1, face);
+    }
+}
+
+/* room for a value per node of any face or edge */
+const size_t distValues = 64;
+
+/* the data sets of a condition as one load case: vertex values become
+   concentrated loads of its nodes, values elsewhere distributed loads of
+   its elements; targets holds the mesh id of each point (0: none) */
+void readDataSets(vdm_CGNSVLib* p, int zone, int bc, int ndataset, const std::string& own,
+                  GridLocation_t loc, const std::vector<int>& targets)
+{
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
+    int fn = p->fileindex, B = p->base;
+    /* members of a decomposed set add to their master's load cases */
+    vdm_CGNSVLib* owner = p->member == -1 && p->master ? p->master : p;
+    vdm_CGNSVLibZones* oz = owner->zones;
+    if (!oz->lcases)
+        oz->lcases = vsy_HashTableBegin();
+    if (!oz->gridfun && (oz->gridfun = vis_GridFunBegin()) != NULL)
+        vis_ConnectGridFun(p->own, oz->gridfun);
+    vis_LCase* lc = oz->lcases ? vis_LCaseBegin() : NULL;
+    if (!lc)
+        return;
+    vis_LCaseSetObject(lc, 2070, oz->gridfun);
+    vsy_HashTableInsert(oz->lcases, ++oz->nlcase, lc);
+    char lname[160];
+    snprintf(lname, sizeof lname, "%s.%s", p->zones->name[(size_t)zone - 1].c_str(), own.c_str());
+    vis_LCaseSetName(lc, lname);
+    const bool nodal = loc == Vertex;
+    /* vectors gathered by mesh id; set once the condition is read */
+    std::map<int, std::array<float, 3>> vectors;
+    for (int ds = 1; ds <= ndataset; ds++)
+    {
+        char dname[64] = {0};
+        BCType_t dtype = BCTypeNull;
+        int dir = 0, neu = 0;
+        if (f->dataset_read(fn, B, zone, bc, ds, dname, &dtype, &dir, &neu))
+            continue;
+        for (int index : {2, 3})
+        {
+            int na = 0;
+            if ((index == 2 ? !dir : !neu) || f->go_bcdata(fn, B, zone, bc, ds, index) ||
+                f->narrays(&na))
+                continue;
+            /* one-dimensional arrays grouped: X, Y and Z ends name the
+               components of a vector, anything else is a scalar */
+            std::vector<std::string> names((size_t)na);
+            std::vector<cgsize_t> lengths((size_t)na, 0);
+            std::map<std::string, int> groups;
+            for (int a = 1; a <= na; a++)
+            {
+                char aname[64] = {0};
+                DataType_t t;
+                int dim = 0;
+                cgsize_t dims[12] = {0};
+                if (f->array_info(a, aname, &t, &dim, dims) || dim != 1)
+                    continue;
+                std::string n(aname, strnlen(aname, 32));
+                names[(size_t)a - 1] = n;
+                lengths[(size_t)a - 1] = dims[0];
+                char last = n.empty() ? 0 : n.back();
+                if (last == 'X' || last == 'Y' || last == 'Z')
+                    groups[n.substr(0, n.size() - 1)] |= last == 'X' ? 1 : last == 'Y' ? 2 : 4;
+                else
+                    groups[n] |= 8;
+            }
+            for (const auto& g : groups)
+            {
+                for (int a = 1; a <= na; a++)
+                {
+                    const std::string& n = names[(size_t)a - 1];
+                    cgsize_t len = lengths[(size_t)a - 1];
+                    if (n.empty() || n.compare(0, g.first.size(), g.first) != 0 || len < 1 ||
+                        len > (cgsize_t)targets.size() + 1024)
+                        continue;
+                    std::vector<float> v((size_t)len, 0.f);
+                    if (f->go_bcdata(fn, B, zone, bc, ds, index) ||
+                        f->array_read_as(a, RealSingle, v.data()))
+                        continue;
+                    int comp = n.back() == 'X' ? 0 : n.back() == 'Y' ? 1 : n.back() == 'Z' ? 2 : -1;
+                    size_t count = std::min(v.size(), targets.size());
+                    for (size_t k = 0; k < count; k++)
+                    {
+                        int id = targets[k];
+                        if (id <= 0)
+                            continue;
+                        if (g.second == 8)
+                        {
+                            if (nodal)
+                                vis_LCaseSetConc(lc, id, 3, &v[k]);
+                            else
+                            {
+                                /* the load case takes a value per node of
+                                   the face or edge: the same one for each */
+                                std::vector<float> each(distValues, v[k]);
+                                vis_LCaseSetDist(lc, loc == EdgeCenter ? 2 : 3, id, 1, 2,
+                                                 each.data());
+                            }
+                        }
+                        else if (comp >= 0)
+                        {
+                            auto it = vectors.emplace(id, std::array<float, 3>{0, 0, 0}).first;
+                            it->second[(size_t)comp] = v[k];
+                        }
+                    }
+                }
+            }
+        }
+    }
+    std::vector<float> each(distValues * 3, 0.f);
+    for (const auto& e : vectors)
+    {
+        if (nodal)
+        {
+            vis_LCaseSetConc(lc, e.first, 1, e.second.data());
+            continue;
+        }
+        for (size_t q = 0; q < each.size(); q++)
+            each[q] = e.second[q % 3];
+        vis_LCaseSetDist(lc, loc == EdgeCenter ? 2 : 3, e.first, 1, 1, each.data());
+    }
 }
 
 /* zone node index of structured indices, 0 when outside the zone */
@@ -177,6 +399,162 @@ int vdm_CGNSVLibBCNameCode(const char* name)
     return 0;
 }
 
+namespace vdm_cgnsbcimpl
+{
+/* the property of a periodic interface: its centre, angle and shift */
+vis_EProp* periodicProp(const char* name, const char* zone, const char* donor, const float* center,
+                        const float* angle, const float* shift)
+{
+    vis_EProp* per = vis_EPropBegin();
+    if (!per)
+        return NULL;
+    char pname[256];
+    snprintf(pname, sizeof pname, "%s:%s -> %s", name, zone, donor);
+    vis_EPropDef(per, 10);
+    vis_EPropSetName(per, pname);
+    vis_EPropSetValuefv(per, 131, center);
+    vis_EPropSetValuefv(per, 133, angle);
+    vis_EPropSetValuefv(per, 132, shift);
+    return per;
+}
+
+/* file nodes m and q of an interface: one node, or a pair kept apart
+   (periodic ones with their property, whose key its first pair takes) */
+void pairNodes(vdm_CGNSVLib* p, int m, int q, vis_EProp* per, int& key)
+{
+    vdm_CGNSVLibZones* zs = p->zones;
+    if (m >= q)
+        return;
+    if (per)
+    {
+        if (key == 0)
+        {
+            zs->periodic.push_back(per);
+            key = (int)zs->periodic.size();
+        }
+        zs->keptpairs.push_back({m, q, key});
+    }
+    else if (p->frame.convention & 0x40000)
+        zs->keptpairs.push_back({m, q, -1});
+    else
+        vis_IdTranEquId(p->nodetran, m, q);
+}
+
+/* the zone nodes of an interface's points (0 for one outside the zone):
+   a range walked i fastest, a list as it stands; structured points by
+   their indices, unstructured ones by number */
+std::vector<int64_t> interfaceNodes(vdm_CGNSVLib* p, int zone, const cgsize_t* size, bool range,
+                                    const std::vector<cgsize_t>& pts, cgsize_t n)
+{
+    vdm_CGNSVLibZones* zs = p->zones;
+    const bool structured = zs->ztype[(size_t)zone - 1] == Structured;
+    const int per = structured ? zs->indexdim[(size_t)zone - 1] : 1;
+    const int64_t bound = (int64_t)zs->numnode[(size_t)zone - 1] + 1;
+    std::vector<int64_t> out;
+    if (range)
+    {
+        cgsize_t lo[3] = {1, 1, 1}, hi[3] = {1, 1, 1};
+        int64_t count = 1;
+        for (int d = 0; d < per; d++)
+        {
+            lo[d] = pts[(size_t)d];
+            hi[d] = pts[(size_t)per + d];
+            count *= hi[d] >= lo[d] ? (int64_t)(hi[d] - lo[d] + 1) : 0;
+        }
+        if (count <= 0 || count > bound)
+            return out;
+        for (cgsize_t k = lo[2]; k <= hi[2]; k++)
+            for (cgsize_t j = lo[1]; j <= hi[1]; j++)
+                for (cgsize_t i = lo[0]; i <= hi[0]; i++)
+                {
+                    cgsize_t ijk[3] = {i, j, k};
+                    out.push_back(nodeIndex(per, size, ijk, structured));
+                }
+        return out;
+    }
+    for (cgsize_t q = 0; q < n; q++)
+    {
+        cgsize_t ijk[3] = {1, 1, 1};
+        for (int d = 0; d < per; d++)
+            ijk[d] = pts[(size_t)q * per + d];
+        out.push_back(nodeIndex(per, size, ijk, structured));
+    }
+    return out;
+}
+
+/* the abutting one-to-one general interfaces of a zone at its vertices */
+bool readGeneralConn(vdm_CGNSVLib* p, int zone, const std::vector<std::vector<cgsize_t>>& sizes)
+{
+    const char* op = "vdm_CGNSVLibOpen";
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
+    int fn = p->fileindex, B = p->base;
+    vdm_CGNSVLibZones* zs = p->zones;
+    int n = 0;
+    if (f->nconns(fn, B, zone, &n))
+    {
+        vdm_CGNSVLibFail(p, op, SYS_ERROR_FILE,
+                         "Unable to read nconns for zone= %d\nCGNS Error: %s", zone,
+                         vdm_CGNSVLibCGNSError());
+        return false;
+    }
+    for (int I = 1; I <= n; I++)
+    {
+        char name[64] = {0}, donor[64] = {0};
+        GridLocation_t loc = GridLocationNull;
+        GridConnectivityType_t type = GridConnectivityTypeNull;
+        PointSetType_t ptset = PointSetTypeNull, dptset = PointSetTypeNull;
+        ZoneType_t dztype = ZoneTypeNull;
+        DataType_t ddata = DataTypeNull;
+        cgsize_t npnts = 0, ndonor = 0;
+        if (f->conn_info(fn, B, zone, I, name, &loc, &type, &ptset, &npnts, donor, &dztype, &dptset,
+                         &ddata, &ndonor))
+        {
+            vdm_CGNSVLibFail(p, op, SYS_ERROR_FILE,
+                             "Unable to read conn_info for zone= %d, I= %d\nCGNS Error: %s", zone,
+                             I, vdm_CGNSVLibCGNSError());
+            return false;
+        }
+        auto it = zs->zoneindex.find(std::string(donor, strnlen(donor, 32)));
+        int D = it == zs->zoneindex.end() ? 0 : it->second;
+        if (loc != Vertex || type != Abutting1to1 || D < zone)
+            continue;
+        bool range = ptset == PointRange;
+        if (!range && ptset != PointList)
+            continue;
+        if (range)
+            npnts = 2;
+        /* no more points than the zones have nodes */
+        if (npnts < 1 || ndonor < 1 || npnts > (cgsize_t)zs->numnode[(size_t)zone - 1] + 2 ||
+            ndonor > (cgsize_t)zs->numnode[(size_t)D - 1])
+            continue;
+        std::vector<cgsize_t> pts((size_t)npnts * 3, 0), dpts((size_t)ndonor * 3, 0);
+        if (f->conn_read(fn, B, zone, I, pts.data(), Integer, dpts.data()))
+        {
+            vdm_CGNSVLibFail(p, op, SYS_ERROR_FILE,
+                             "Unable to read conn data for zone= %d, I= %d\nCGNS Error: %s", zone,
+                             I, vdm_CGNSVLibCGNSError());
+            return false;
+        }
+        float center[3] = {0, 0, 0}, angle[3] = {0, 0, 0}, shift[3] = {0, 0, 0};
+        vis_EProp* per = NULL;
+        if (f->conn_periodic_read(fn, B, zone, I, center, angle, shift) == 0)
+            per =
+                periodicProp(name, zs->name[(size_t)zone - 1].c_str(), donor, center, angle, shift);
+        std::vector<int64_t> mine =
+            interfaceNodes(p, zone, sizes[(size_t)zone - 1].data(), range, pts, npnts);
+        std::vector<int64_t> theirs = interfaceNodes(p, D, sizes[(size_t)D - 1].data(),
+                                                     dptset == PointRangeDonor, dpts, ndonor);
+        int key = 0, T = zs->nodeoffset[(size_t)zone - 1], TD = zs->nodeoffset[(size_t)D - 1];
+        for (size_t k = 0; k < mine.size() && k < theirs.size(); k++)
+            if (mine[k] > 0 && theirs[k] > 0)
+                pairNodes(p, (int)(mine[k] + T), (int)(theirs[k] + TD), per, key);
+        if (per && key == 0)
+            vis_EPropEnd(per);
+    }
+    return true;
+}
+} // namespace vdm_cgnsbcimpl
+
 bool vdm_CGNSVLibReadConn(vdm_CGNSVLib* p, int zone,
                           const std::vector<std::vector<cgsize_t>>& sizes)
 {
@@ -194,7 +572,7 @@ bool vdm_CGNSVLibReadConn(vdm_CGNSVLib* p, int zone,
         return false;
     }
     if (zs->ztype[(size_t)zone - 1] != Structured)
-        return true;
+        n = 0;
     const int idim = zs->indexdim[(size_t)zone - 1];
     const cgsize_t* size = sizes[(size_t)zone - 1].data();
     for (int I = 1; I <= n; I++)
@@ -220,20 +598,8 @@ bool vdm_CGNSVLibReadConn(vdm_CGNSVLib* p, int zone,
         float center[3] = {0, 0, 0}, angle[3] = {0, 0, 0}, shift[3] = {0, 0, 0};
         vis_EProp* per = NULL;
         if (f->one2one_periodic_read(fn, B, zone, I, center, angle, shift) == 0)
-        {
-            per = vis_EPropBegin();
-            if (per)
-            {
-                char pname[256];
-                snprintf(pname, sizeof pname, "%s:%s -> %s", name,
-                         zs->name[(size_t)zone - 1].c_str(), donor);
-                vis_EPropDef(per, 10);
-                vis_EPropSetName(per, pname);
-                vis_EPropSetValuefv(per, 131, center);
-                vis_EPropSetValuefv(per, 133, angle);
-                vis_EPropSetValuefv(per, 132, shift);
-            }
-        }
+            per =
+                periodicProp(name, zs->name[(size_t)zone - 1].c_str(), donor, center, angle, shift);
         int key = 0;
         int M[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
         bool ok = true;
@@ -280,29 +646,12 @@ bool vdm_CGNSVLibReadConn(vdm_CGNSVLib* p, int zone,
                     int64_t q = nodeIndex(idim, dsize, d, true);
                     if (m == 0 || q == 0)
                         continue;
-                    m += T;
-                    q += TD;
-                    if (m >= q)
-                        continue;
-                    if (per)
-                    {
-                        /* the property's key is taken by its first pair */
-                        if (key == 0)
-                        {
-                            zs->periodic.push_back(per);
-                            key = (int)zs->periodic.size();
-                        }
-                        zs->keptpairs.push_back({(int)m, (int)q, key});
-                    }
-                    else if (p->frame.convention & 0x40000)
-                        zs->keptpairs.push_back({(int)m, (int)q, -1});
-                    else
-                        vis_IdTranEquId(p->nodetran, (int)m, (int)q);
+                    pairNodes(p, (int)(m + T), (int)(q + TD), per, key);
                 }
         if (per && key == 0)
             vis_EPropEnd(per);
     }
-    return true;
+    return readGeneralConn(p, zone, sizes);
 }
 
 void vdm_CGNSVLibReadHoles(vdm_CGNSVLib* p, int zone)
@@ -451,7 +800,7 @@ void vdm_CGNSVLibReadBC(vdm_CGNSVLib* p, int zone)
             npnts = 2;
         if (npnts <= 0)
             continue;
-        const BCRow& row = bcRow((int)type);
+        BCRow row = type == FamilySpecified ? familyRow(p, zone, bc) : bcRow((int)type);
         std::string own(name, strnlen(name, 32));
         std::string setname = own.empty() ? row.name : own;
         std::vector<cgsize_t> pts;
@@ -508,6 +857,28 @@ void vdm_CGNSVLibReadBC(vdm_CGNSVLib* p, int zone)
                     v[(size_t)d] = pts[(size_t)q * per + d];
                 points.push_back(v);
             }
+        if (ndataset > 0 && p->own)
+        {
+            std::vector<int> targets(points.size(), 0);
+            int first = zs->elemoffset[(size_t)zone - 1] + p->elemidoffset;
+            for (size_t k = 0; k < points.size(); k++)
+            {
+                const std::vector<cgsize_t>& v = points[k];
+                if (loc == Vertex)
+                {
+                    int64_t x = nodeIndex(idim, size, v.data(), structured);
+                    int id = 0;
+                    if (x > 0)
+                        vis_IdTranGetId(p->nodetran, zs->nodeoffset[(size_t)zone - 1] + (int)x,
+                                        &id);
+                    targets[k] = id > 0 ? id + p->nodeidoffset : 0;
+                }
+                else if (!structured && zs->elemmap[(size_t)zone - 1].empty() && v[0] >= 1 &&
+                         v[0] <= zs->numelem[(size_t)zone - 1])
+                    targets[k] = first + (int)v[0];
+            }
+            readDataSets(p, zone, bc, ndataset, own.empty() ? setname : own, loc, targets);
+        }
         if (loc == Vertex)
         {
             vis_IdTran* set = NULL;
@@ -539,6 +910,9 @@ void vdm_CGNSVLibReadBC(vdm_CGNSVLib* p, int zone)
                     vis_IdTranAddId(set, id + p->nodeidoffset);
             }
         }
+        else if (structured && idim == 3 && p->own &&
+                 (loc == IFaceCenter || loc == JFaceCenter || loc == KFaceCenter))
+            structuredFaces(p, zone, size, loc, own, row.zonetype, points);
         else if (!structured && (loc == FaceCenter || loc == EdgeCenter || loc == CellCenter) &&
                  p->own && zs->elemmap[(size_t)zone - 1].empty())
         {

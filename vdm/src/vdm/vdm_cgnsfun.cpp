@@ -16,6 +16,17 @@ int go(int fn, int B, const char* l1, int i1, const char* l2, int i2, const char
     return cg_goto(fn, B, l1, i1, l2, i2, l3, i3, "end");
 }
 
+int goName(int fn, int B, const char* l1, int i1, const char* name)
+{
+    return cg_goto(fn, B, l1, i1, name, 0, "end");
+}
+
+int goBCData(int fn, int B, int Z, int BC, int DS, int index)
+{
+    return cg_goto(fn, B, "Zone_t", Z, "ZoneBC_t", 1, "BC_t", BC, "BCDataSet_t", DS, "BCData_t",
+                   index, "end");
+}
+
 int openFile(const char* path, int mode, int* fn)
 {
     return cg_open(path, mode, fn);
@@ -91,6 +102,39 @@ vdm_CGNSFun library()
     t.biter_write = cg_biter_write;
     t.ziter_write = cg_ziter_write;
     t.array_write = cg_array_write;
+    t.simulation_type_read = cg_simulation_type_read;
+    t.simulation_type_write = cg_simulation_type_write;
+    t.state_read = cg_state_read;
+    t.state_write = cg_state_write;
+    t.ndescriptors = cg_ndescriptors;
+    t.descriptor_read = cg_descriptor_read;
+    t.descriptor_write = cg_descriptor_write;
+    t.array_read = cg_array_read;
+    t.nexponents = cg_nexponents;
+    t.exponents_info = cg_exponents_info;
+    t.exponents_read = cg_exponents_read;
+    t.exponents_write = cg_exponents_write;
+    t.equationset_read = cg_equationset_read;
+    t.equationset_write = cg_equationset_write;
+    t.governing_read = cg_governing_read;
+    t.governing_write = cg_governing_write;
+    t.model_read = cg_model_read;
+    t.model_write = cg_model_write;
+    t.nuser_data = cg_nuser_data;
+    t.user_data_read = cg_user_data_read;
+    t.user_data_write = cg_user_data_write;
+    t.release = cg_free;
+    t.go_name = goName;
+    t.nconns = cg_nconns;
+    t.conn_info = cg_conn_info;
+    t.conn_read = cg_conn_read;
+    t.conn_periodic_read = cg_conn_periodic_read;
+    t.dataset_read = cg_dataset_read;
+    t.go_bcdata = goBCData;
+    t.nfamilies = cg_nfamilies;
+    t.family_read = cg_family_read;
+    t.fambc_read = cg_fambc_read;
+    t.famname_read = cg_famname_read;
     return t;
 }
 

@@ -95,6 +95,54 @@ typedef struct vdm_CGNSFun
     int (*ziter_write)(int fn, int B, int Z, const char* name);
     int (*array_write)(const char* name, DataType_t type, int dim, const cgsize_t* dims,
                        const void* values);
+    /* base and zone data beside the grid: simulation type, reference
+       state, flow equation set, user data */
+    int (*simulation_type_read)(int fn, int B, SimulationType_t* type);
+    int (*simulation_type_write)(int fn, int B, SimulationType_t type);
+    int (*state_read)(char** text);
+    int (*state_write)(const char* text);
+    int (*ndescriptors)(int* n);
+    int (*descriptor_read)(int D, char* name, char** text);
+    int (*descriptor_write)(const char* name, const char* text);
+    int (*array_read)(int A, void* values);
+    int (*nexponents)(int* n);
+    int (*exponents_info)(DataType_t* type);
+    int (*exponents_read)(void* values);
+    int (*exponents_write)(DataType_t type, const void* values);
+    int (*equationset_read)(int* dim, int* governing, int* gas, int* viscosity, int* conductivity,
+                            int* closure, int* turbulence);
+    int (*equationset_write)(int dim);
+    int (*governing_read)(GoverningEquationsType_t* type);
+    int (*governing_write)(GoverningEquationsType_t type);
+    int (*model_read)(const char* label, ModelType_t* type);
+    int (*model_write)(const char* label, ModelType_t type);
+    int (*nuser_data)(int* n);
+    int (*user_data_read)(int U, char* name);
+    int (*user_data_write)(const char* name);
+    int (*release)(void* data);
+    /* families of a base and the family a condition names (at the
+       current position) */
+    int (*nfamilies)(int fn, int B, int* n);
+    int (*family_read)(int fn, int B, int F, char* name, int* nboco, int* ngeos);
+    int (*fambc_read)(int fn, int B, int F, int BC, char* name, BCType_t* type);
+    int (*famname_read)(char* name);
+    /* general interfaces */
+    int (*nconns)(int fn, int B, int Z, int* n);
+    int (*conn_info)(int fn, int B, int Z, int I, char* name, GridLocation_t* location,
+                     GridConnectivityType_t* type, PointSetType_t* ptset, cgsize_t* npnts,
+                     char* donor, ZoneType_t* donorzonetype, PointSetType_t* donorptset,
+                     DataType_t* donordatatype, cgsize_t* ndonor);
+    int (*conn_read)(int fn, int B, int Z, int I, cgsize_t* points, DataType_t donordatatype,
+                     cgsize_t* donorpoints);
+    int (*conn_periodic_read)(int fn, int B, int Z, int I, float* center, float* angle,
+                              float* translation);
+    /* boundary-condition data sets; go_bcdata moves to the Dirichlet (2)
+       or Neumann (3) data of one */
+    int (*dataset_read)(int fn, int B, int Z, int BC, int DS, char* name, BCType_t* type,
+                        int* dirichlet, int* neumann);
+    int (*go_bcdata)(int fn, int B, int Z, int BC, int DS, int index);
+    /* cg_goto below base B to the child of the given name under (l1, i1) */
+    int (*go_name)(int fn, int B, const char* l1, int i1, const char* name);
 } vdm_CGNSFun;
 
 /* the table in use: entries may be replaced by a test */

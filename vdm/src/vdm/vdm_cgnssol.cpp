@@ -4,6 +4,7 @@
 #include "vdm_cgnsfun.h"
 #include "vdm_cgnsvlib.h"
 #include "vdm_cgnsvlib_impl.h"
+#include "vdm_readutil.h"
 #include "vdm_dataset.h"
 #include "vdm_describe.h"
 #include "vdm_library.h"
@@ -618,6 +619,8 @@ void vdm_CGNSVLibScanZone(vdm_CGNSVLib* p, int z, int check)
             state = a;
         if (check == 1)
             state = 1;
+        /* the caller's renumbering of states (SetParams) */
+        vdm_IdOffsetCombine(p->frame.params[0], p->frame.params[1], &p->frame.first[0], &state);
         if (loc != Vertex && loc != CellCenter)
             continue;
         int nf = 0;

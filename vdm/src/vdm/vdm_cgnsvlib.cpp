@@ -10,18 +10,24 @@
 #include "vdm_dataset.h"
 #include "vdm_globdef.h"
 #include "vdm_library.h"
+#include "vdm_loaddef.h"
 #include "vdm_meshdef.h"
 #include "vdm_modelparam.h"
 #include "vdm_propdef.h"
 #include "vdm_readutil.h"
 #include "vdm_setdef.h"
 #include "vis_connect.h"
+#include "vis_coordsys.h"
 #include "vis_eprop.h"
 #include "vis_gprop.h"
+#include "vis_gridfun.h"
 #include "vis_idtran.h"
+#include "vis_lcase.h"
+#include "vis_sprop.h"
 #include "vis_units.h"
 #include "vis_shape.h"
 #include "vsy_hashtable.h"
+#include "vsy_list.h"
 #include "vut_err.h"
 #include "vut_mem.h"
 #include "vut_number.h"
@@ -323,6 +329,13 @@ struct Builder
         return true;
     }
     int nextId() { return p->elemidoffset + ++p->numelem; }
+    /* the zone's element property id for elements of the base's cell
+       dimension */
+    int prop(int kind) const
+    {
+        const std::vector<int>& zp = p->zones->zoneprop;
+        return kind == 1 && zone >= 1 && (size_t)zone <= zp.size() ? zp[(size_t)zone - 1] : 0;
+    }
     void common(int id, int part, int kind, int prop)
     {
         vis_ConnectSetElemAssoc(p->own, 0, id, kind);
@@ -387,7 +400,7 @@ void structuredZone(vdm_CGNSVLib* p, Builder& b, int idim, const cgsize_t* size)
                 vis_ConnectSetElemAssoc(p->own, 8, id, code);
                 if (idim == 2 && p->axisym == 3)
                     vis_ConnectSetElemAssoc(p->own, 25, id, 3);
-                b.common(id, part, 1, 0);
+                b.common(id, part, 1, b.prop(1));
             }
 }
 
@@ -553,7 +566,7 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
             pos += (size_t)enodes;
             bool boundary = l - start < nbndry;
             int kind = boundary ? 14 : (shapeDim(eshape) == p->celldim ? 1 : 2);
-            int prop = 0;
+            int prop = b.prop(kind);
             if (eshape == SYS_SHAPE_POLYHEDRON)
             {
                 Poly c;
@@ -629,7 +642,7 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
         vis_ConnectSetElemNode(p->own, id, list.data());
         vis_ConnectSetElemAssoc(p->own, 8, id, NFACE_n);
         vis_ConnectSetElemAssoc(p->own, 12, id, 1);
-        b.common(id, c.part, 1, 0);
+        b.common(id, c.part, 1, b.prop(1));
         std::vector<int>& map = p->zones->elemmap[(size_t)Z - 1];
         if (map.size() < (size_t)c.number + 1)
             map.resize((size_t)c.number + 1, 0);
@@ -647,9 +660,53 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
         vis_ConnectSetElemNode(p->own, id, list.data());
         vis_ConnectSetElemAssoc(p->own, 8, id, NGON_n);
         vis_ConnectSetElemAssoc(p->own, 12, id, 1);
-        b.common(id, faces[k].part, faces[k].kind, 0);
+        b.common(id, faces[k].part, faces[k].kind, b.prop(faces[k].kind));
     }
     return true;
+}
+
+/* the base's simulation type, reference state, flow equation set and
+   user data as the solution property of the model */
+void readBaseProps(vdm_CGNSVLib* p)
+{
+    vis_SProp* sp = vis_SPropBegin();
+    if (!sp)
+        return;
+    vis_SPropDef(sp, 1);
+    vis_SPropSetValuei(sp, 0, 5);
+    int count = 0;
+    vdm_CGNSVLibReadProps(p->fileindex, p->base, 0, sp, NULL, &count);
+    if (count == 0 || p->sprops)
+    {
+        vis_SPropEnd(sp);
+        return;
+    }
+    p->sprops = vsy_ListBegin();
+    vsy_ListAppend(p->sprops, sp);
+}
+
+/* a zone's user data as an element property its cells carry */
+void readZoneProps(vdm_CGNSVLib* p, int z)
+{
+    vdm_CGNSVLibZones* zs = p->zones;
+    zs->zoneprop.resize((size_t)p->numzone > (size_t)z ? (size_t)p->numzone : (size_t)z, 0);
+    vis_EProp* ep = vis_EPropBegin();
+    if (!ep)
+        return;
+    vis_EPropDef(ep, 1);
+    int count = 0;
+    vdm_CGNSVLibReadProps(p->fileindex, p->base, z, NULL, ep, &count);
+    if (count == 0)
+    {
+        vis_EPropEnd(ep);
+        return;
+    }
+    /* the members of a decomposed set number into their master's table */
+    vdm_CGNSVLib* owner = p->member == -1 && p->master ? p->master : p;
+    int id = ++owner->zones->propcount;
+    vis_EPropSetId(ep, id);
+    vsy_HashTableInsert(owner->eprops, id, ep);
+    zs->zoneprop[(size_t)z - 1] = id;
 }
 
 /* the steps of the base and their times */
@@ -798,6 +855,8 @@ void openBase(vdm_CGNSVLib* p)
     if (p->member != -1 && f->go(fn, B, "ReferenceState_t", 1, NULL, 0, NULL, 0) == 0 &&
         f->nunits(&nu) == 0)
         vdm_CGNSVLibReadUnits(p);
+    if (p->member != -1)
+        readBaseProps(p);
     readBaseIterative(p);
     p->numzone = nz;
     zs->indexdim.assign((size_t)nz, 1);
@@ -809,6 +868,7 @@ void openBase(vdm_CGNSVLib* p)
     zs->coords.assign((size_t)nz, std::vector<double>());
     zs->elemmap.assign((size_t)nz, std::vector<int>());
     zs->ztype.assign((size_t)nz, 0);
+    zs->zoneprop.assign((size_t)nz, 0);
     for (int z = 1; z <= nz; z++)
         f->index_dim(fn, B, z, &zs->indexdim[(size_t)z - 1]);
     /* zone scan: sizes and node offsets */
@@ -853,6 +913,7 @@ void openBase(vdm_CGNSVLib* p)
         zs->ztype[(size_t)z - 1] = (int)ztypes[(size_t)z - 1];
         zs->name[(size_t)z - 1] = name32(zname);
         zs->zoneindex.emplace(zs->name[(size_t)z - 1], z);
+        readZoneProps(p, z);
     }
     /* coordinates */
     bool any = false;
@@ -988,9 +1049,11 @@ void openBase(vdm_CGNSVLib* p)
     {
         for (size_t k = 0; k < zs->periodic.size(); k++)
         {
-            vis_EPropSetId(zs->periodic[k], (int)k + 1);
-            vsy_HashTableInsert(p->eprops, (int)k + 1, zs->periodic[k]);
+            vis_EPropSetId(zs->periodic[k], zs->propcount + (int)k + 1);
+            vsy_HashTableInsert(p->eprops, zs->propcount + (int)k + 1, zs->periodic[k]);
         }
+        int first = zs->propcount;
+        zs->propcount += (int)zs->periodic.size();
         zs->periodic.clear();
         for (const std::vector<int>& pr : zs->keptpairs)
         {
@@ -1002,7 +1065,7 @@ void openBase(vdm_CGNSVLib* p)
             int id = p->elemidoffset + ++p->numelem;
             vis_ConnectSetTopology(p->own, id, SYS_SHAPE_LINE, 0, 0, 0);
             vis_ConnectSetElemNode(p->own, id, ix);
-            vis_ConnectSetElemAssoc(p->own, 2, id, pr[2] > 0 ? pr[2] : 0);
+            vis_ConnectSetElemAssoc(p->own, 2, id, pr[2] > 0 ? first + pr[2] : 0);
             vis_ConnectSetElemAssoc(p->own, 0, id, 14);
             vis_ConnectSetElemAssoc(p->own, 12, id, pr[2] > 0 ? 11 : 2);
             vis_ConnectSetElemAssoc(p->own, 8, id, BAR_2);
@@ -1024,13 +1087,105 @@ void openBase(vdm_CGNSVLib* p)
         vdm_CGNSVLibReadBC(p, z);
 }
 
+/* elements all of whose nodes lie in a condition's node set become
+   boundary elements of that condition's type, unless already marked */
+void markBoundaryElements(vdm_CGNSVLib* p)
+{
+    vdm_CGNSVLibZones* zs = p->zones;
+    if (!p->own || p->celldim < 2 || zs->nodesetbyname.empty())
+        return;
+    int nn = 0, ne = 0;
+    vis_ConnectNumber(p->own, SYS_NODE, &nn);
+    vis_ConnectNumber(p->own, SYS_ELEM, &ne);
+    std::vector<char> finished((size_t)ne + 1, 0), flag((size_t)nn + 1, 0);
+    std::vector<int> ix;
+    for (const auto& entry : zs->nodesetbyname)
+    {
+        vis_IdTran* set = entry.second;
+        int code = 0, n = 0;
+        vis_IdTranGetSpec(set, &code);
+        vis_IdTranInq(set, &n);
+        std::vector<int> ids;
+        for (int i = 1; i <= n; i++)
+        {
+            int id = 0;
+            vis_IdTranGetId(set, i, &id);
+            if (id >= 1 && id <= nn)
+            {
+                flag[(size_t)id] = 1;
+                ids.push_back(id);
+            }
+        }
+        for (int e = 1; e <= ne; e++)
+        {
+            if (finished[(size_t)e])
+                continue;
+            int kind = 0, spec = 0;
+            vis_ConnectElemAssoc(p->own, 0, 1, &e, &kind);
+            vis_ConnectElemAssoc(p->own, 12, 1, &e, &spec);
+            if ((kind != 2 && kind != 4 && kind != 14) || (kind == 14 && spec == 11))
+            {
+                finished[(size_t)e] = 1;
+                continue;
+            }
+            int nix = 0;
+            vis_ConnectElemNum(p->own, SYS_NODE, e, &nix);
+            if (nix <= 0)
+                continue;
+            ix.assign((size_t)nix, 0);
+            vis_ConnectElemNode(p->own, e, &nix, ix.data());
+            bool all = true;
+            for (int k = 0; k < nix && all; k++)
+                all = ix[(size_t)k] >= 1 && ix[(size_t)k] <= nn && flag[(size_t)ix[(size_t)k]];
+            if (!all || (kind == 14 && code != 0))
+                continue;
+            vis_ConnectSetElemAssoc(p->own, 0, e, 14);
+            vis_ConnectSetElemAssoc(p->own, 12, e, code);
+            finished[(size_t)e] = 1;
+        }
+        for (int id : ids)
+            flag[(size_t)id] = 0;
+    }
+}
+
 void declareModel(vdm_CGNSVLib* p)
 {
     vdm_Library* lib = p->frame.library;
     if (!p->own || p->numnode == 0 || p->numelem == 0)
         return;
+    if (p->member != -1)
+        markBoundaryElements(p);
     int dbl = (p->frame.convention & 0x10) != 0;
+    /* the systems that result fields in other than Cartesian components
+       name: cylindrical 3, spherical 2, and cylindrical about X, 4 */
+    vdm_CGNSVLibZones* zs = p->zones;
+    if (!zs->coordsys && (zs->coordsys = vsy_HashTableBegin()) != NULL)
+    {
+        const int ids[3] = {3, 2, 4}, types[3] = {2, 3, 2};
+        for (int k = 0; k < 3; k++)
+        {
+            vis_CoordSys* cs = vis_CoordSysBegin();
+            if (!cs)
+                continue;
+            vis_CoordSysDef(cs, types[k]);
+            if (ids[k] == 4)
+            {
+                const double origin[3] = {0, 0, 0}, triad[9] = {0, 0, 1, 0, 1, 0, 1, 0, 0};
+                vis_CoordSysSetOriginTriad(cs, origin, triad);
+            }
+            vis_CoordSysSetId(cs, ids[k]);
+            vsy_HashTableInsert(zs->coordsys, ids[k], cs);
+        }
+        vdm_LibraryDefCoordSys(zs->coordsys, lib, dbl);
+    }
+    /* the node system dataset is offered whether or not results set it */
+    int first = p->nodeidoffset + 1, cid = 0;
+    vis_ConnectNodeAssoc(p->own, 4, 1, &first, &cid);
+    if (cid == 0)
+        vis_ConnectSetNodeAssoc(p->own, 4, first, 1);
     vdm_LibraryDefConnect(p->own, lib, 1 | (dbl ? 0x10 : 0), 1040);
+    if (cid == 0)
+        vis_ConnectSetNodeAssoc(p->own, 4, first, 0);
     vdm_LibraryDefSets(p->nodesets, lib, 1021);
     int neprop = 0;
     vsy_HashTableCount(p->eprops, &neprop);
@@ -1039,6 +1194,12 @@ void declareModel(vdm_CGNSVLib* p)
     if (p->units)
         vdm_LibraryDefUnits(p->units, lib);
     vdm_LibraryDefGProp(p->gprop, lib);
+    if (p->sprops)
+        vdm_LibraryDefSProp(lib, p->sprops);
+    if (p->zones->facesets)
+        vdm_LibraryDefFaceSets(p->zones->facesets, lib);
+    for (int k = 1; p->zones->lcases && k <= p->zones->nlcase; k++)
+        vdm_LibraryDefLCase(lib, p->zones->lcases, k, 6, p->numnode, p->numelem);
     p->frame.numnode = p->numnode;
     p->frame.numelem = p->numelem;
     vdm_LibraryNumDataset(lib, &p->frame.numdataset);
@@ -1052,6 +1213,21 @@ void endBaseObject(void* o)
 void endEProp(void* e)
 {
     vis_EPropEnd((vis_EProp*)e);
+}
+
+void endCoordSys(void* c)
+{
+    vis_CoordSysEnd((vis_CoordSys*)c);
+}
+
+void endLCase(void* l)
+{
+    vis_LCaseEnd((vis_LCase*)l);
+}
+
+void endSProp(void* s)
+{
+    vis_SPropEnd((vis_SProp*)s);
 }
 
 void endIdTran(void* t)
@@ -1090,9 +1266,34 @@ void releaseOpen(vdm_CGNSVLib* p)
     if (p->units)
         vis_UnitsEnd(p->units);
     p->units = NULL;
+    if (p->sprops)
+    {
+        vsy_ListForEach(p->sprops, endSProp);
+        vsy_ListEnd(p->sprops);
+    }
+    p->sprops = NULL;
     if (p->zones)
+    {
         for (vis_EProp* e : p->zones->periodic)
             vis_EPropEnd(e);
+        if (p->zones->lcases)
+        {
+            vsy_HashTableForEach(p->zones->lcases, endLCase);
+            vsy_HashTableEnd(p->zones->lcases);
+        }
+        if (p->zones->gridfun)
+            vis_GridFunEnd(p->zones->gridfun);
+        if (p->zones->coordsys)
+        {
+            vsy_HashTableForEach(p->zones->coordsys, endCoordSys);
+            vsy_HashTableEnd(p->zones->coordsys);
+        }
+        if (p->zones->facesets)
+        {
+            vsy_HashTableForEach(p->zones->facesets, vdm_cgnsvlibimpl::endIdTran);
+            vsy_HashTableEnd(p->zones->facesets);
+        }
+    }
     if (p->nodetran)
         vis_IdTranEnd(p->nodetran);
     p->nodetran = NULL;
@@ -1454,6 +1655,7 @@ void searchMembers(vdm_CGNSVLib* p)
         m->member = -1;
         m->master = p;
         m->frame.convention = p->frame.convention;
+        memcpy(m->frame.params, p->frame.params, sizeof m->frame.params);
         m->frame.progress = p->frame.progress;
         m->frame.progressdata = p->frame.progressdata;
         m->own = p->own;
@@ -1705,8 +1907,10 @@ void vdm_CGNSVLibReadDataset(vdm_CGNSVLib* p, int idst, void* data)
         return;
     }
     vdm_DatasetIds(d, &id1, &id2, &id3);
-    vdm_LibraryReadModelDataset(p->own, NULL, NULL, p->nodesets, NULL, NULL, p->eprops, NULL, NULL,
-                                NULL, NULL, NULL, NULL, NULL, NULL, p->gprop, p->units, kind, id1,
+    vdm_LibraryReadModelDataset(p->own, p->zones ? p->zones->coordsys : NULL, NULL, p->nodesets,
+                                p->zones ? p->zones->facesets : NULL, NULL, p->eprops, NULL, NULL,
+                                NULL, p->zones ? p->zones->lcases : NULL, NULL, NULL, NULL,
+                                p->sprops, p->gprop, p->units, kind, id1,
                                 (p->frame.convention & 0x10) != 0, data, &filled);
     if (kind == 1012 && lrec >= 14)
     {

@@ -16,6 +16,7 @@ struct vis_IdTran;
 struct vdm_ConnOrder;
 struct vdm_CGNSVLibZones;
 struct vsy_HashTable;
+struct vsy_List;
 struct vis_Model;
 struct vis_RProp;
 struct vis_State;
@@ -49,6 +50,7 @@ typedef struct vdm_CGNSVLib
     struct vsy_HashTable* nodesets; /* node sets of boundary conditions, by number */
     struct vsy_HashTable* eprops;   /* element properties, by id */
     struct vis_Units* units;        /* the first DimensionalUnits found */
+    struct vsy_List* sprops;        /* the base's solution property, when it holds values */
     /* further bases: the master of a base's object, the object the
        queries address, and a base object's own library dataset */
     struct vdm_CGNSVLib* parent;

@@ -8,6 +8,7 @@
 #include "vdm_cgnsfun.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,17 @@ struct vdm_CGNSVLibZones
     /* node sets by name; numbers of conditions that mark elements */
     std::map<std::string, struct vis_IdTran*> nodesetbyname;
     std::map<std::string, int> bcnumber;
+    /* the coordinate systems result fields name, by id */
+    struct vsy_HashTable* coordsys = nullptr;
+    /* element face sets of conditions at face centres, by number */
+    struct vsy_HashTable* facesets = nullptr;
+    /* load cases of conditions with data sets, by number from 1, and the
+       grid function they see the mesh through */
+    struct vsy_HashTable* lcases = nullptr;
+    struct vis_GridFun* gridfun = nullptr;
+    int nlcase = 0;
+    /* names of families that conditions name, for their sets */
+    std::set<std::string> familynames;
     /* writing: CGNS element index of each kit element (0: not written),
        the last index, the zone's cells and their dimension */
     std::vector<int> written;
@@ -46,6 +58,9 @@ struct vdm_CGNSVLibZones
     std::map<std::string, int> writesols;
     std::vector<std::string> solorder;
     std::vector<float> times;
+    /* element properties made so far; each zone's property id */
+    int propcount = 0;
+    std::vector<int> zoneprop;
     /* result datasets made by the scan, by name */
     std::map<std::string, int> results;
 };
@@ -95,6 +110,15 @@ void vdm_CGNSVLibReadUnits(vdm_CGNSVLib* p);
 void vdm_CGNSVLibUnitsOf(struct vis_Units* units, int out[5]);
 /* the boundary conditions of a zone as node sets and element markers */
 void vdm_CGNSVLibReadBC(vdm_CGNSVLib* p, int zone);
+
+/* the base's (zone 0) or a zone's data beside the grid as user values of
+   sprop or eprop; count receives how many were stored */
+void vdm_CGNSVLibReadProps(int fn, int B, int zone, struct vis_SProp* sprop,
+                           struct vis_EProp* eprop, int* count);
+/* the user values of the model's first solution property back as the
+   base's flow equation set, reference state, simulation type and user
+   data */
+void vdm_CGNSVLib_WriteFlowEquationSet(vdm_CGNSVLib* p, struct vis_Model* model);
 
 /* CGNS type code of a kit topology, -1 when none */
 int vdm_CGNSVLibTypeCode(int shape, int maxi, int maxj, int maxk);

@@ -523,6 +523,7 @@ void vdm_CGNSVLibWriteModel(vdm_CGNSVLib* p, vis_Model* model)
             return;
         }
     }
+    vdm_CGNSVLib_WriteFlowEquationSet(p, model);
 }
 
 void vdm_CGNSVLibWriteState(vdm_CGNSVLib* p, vis_RProp* rprop, vis_State* state)
