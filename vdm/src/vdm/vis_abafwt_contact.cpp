@@ -1,5 +1,6 @@
 /* ABAQUS input deck writer: contact pairs, co-simulation interfaces,
  * surface behaviour and boundary conditions (vis_abafwt.h). */
+#include "vis_abafwt.h"
 #include "vis_abafwt_impl.h"
 #include "vis_connect.h"
 #include "vis_cpair.h"

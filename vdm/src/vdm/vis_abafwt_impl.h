@@ -4,11 +4,13 @@
 #ifndef VIS_ABAFWT_IMPL_H
 #define VIS_ABAFWT_IMPL_H
 
-#include "vis_abafwt.h"
+#include "vis_modelwriters.h"
 #include "vis_eprop.h"
 #include "vis_idtran.h"
 #include "vis_model.h"
 #include "vsy_hashtable.h"
+
+#include <stdio.h>
 
 #include <map>
 #include <set>

@@ -1,5 +1,6 @@
 /* ABAQUS input deck writer: sections, orientations, materials over
  * temperature and initial temperatures (vis_abafwt.h). */
+#include "vis_abafwt.h"
 #include "vis_abafwt_impl.h"
 #include "vis_connect.h"
 #include "vis_coordsys.h"

@@ -1,6 +1,7 @@
 /* ABAQUS input deck writer: element face sets, the set of all elements,
  * multi-point constraints, steps with their procedures, loads and output
  * requests (vis_abafwt.h). */
+#include "vis_abafwt.h"
 #include "vis_abafwt_impl.h"
 #include "vis_connect.h"
 #include "vis_coordsys.h"

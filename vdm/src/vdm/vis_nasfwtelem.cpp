@@ -1,5 +1,6 @@
 /* The elements section of the NASTRAN deck (vis_nasfwt_impl.h): one card,
  * or a card family, per element by its feature, shape and orders. */
+#include "vis_nasfwt.h"
 #include "vis_nasfwt_impl.h"
 
 #include "vis_connect.h"

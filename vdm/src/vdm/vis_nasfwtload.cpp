@@ -2,6 +2,7 @@
  * section adds (surface elements, scalar points, a rotation centre,
  * convection properties and materials) come from the writer's counters,
  * which start above every id of the model. */
+#include "vis_nasfwt.h"
 #include "vis_nasfwt_impl.h"
 
 #include "vis_connect.h"

@@ -1,5 +1,6 @@
 /* The properties and materials sections of the NASTRAN deck
  * (vis_nasfwt_impl.h). */
+#include "vis_nasfwt.h"
 #include "vis_nasfwt_impl.h"
 
 #include "vis_connect.h"
