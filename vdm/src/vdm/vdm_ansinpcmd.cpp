@@ -12,6 +12,7 @@
 #include "vis_gprop.h"
 #include "vis_gridfun.h"
 #include "vis_idtran.h"
+#include "vis_shape.h"
 #include "vsy_hashtable.h"
 #include "vut_err.h"
 
@@ -1819,11 +1820,33 @@ bool buildMesh(vdm_ANSFil* p)
     }
     vis_ConnectGridFun(m, p->gridfun);
     {
-        std::vector<int> ids(s->nodes.size());
-        for (size_t i = 0; i < s->nodes.size(); i++)
+        /* coordinates a chunk at a time, in the mesh's own precision, as
+           one call per node would give them */
+        const bool dbl = (p->frame.convention & 0x10) != 0;
+        const size_t nn = s->nodes.size(), chunk = 2048;
+        std::vector<int> ids(nn);
+        std::vector<double> xd(dbl ? 3 * std::min(nn, chunk) : 0);
+        std::vector<float> xf(dbl ? 0 : 3 * std::min(nn, chunk));
+        for (size_t at = 0; at < nn; at += chunk)
         {
-            vis_ConnectSetCoordsdv(m, (int)i + 1, s->nodes[i].x);
-            ids[i] = s->nodes[i].number;
+            const size_t cnt = std::min(chunk, nn - at);
+            for (size_t i = 0; i < cnt; i++)
+            {
+                const vdm_ANSFilNode& nd = s->nodes[at + i];
+                ids[at + i] = nd.number;
+                for (int k = 0; k < 3; k++)
+                {
+                    if (dbl)
+                        xd[3 * i + (size_t)k] = nd.x[k];
+                    else
+                        xf[3 * i + (size_t)k] = (float)nd.x[k];
+                }
+            }
+            if (dbl)
+                vis_ConnectSetCoordsRangedv(m, (int)at + 1, (int)cnt,
+                                            (const double(*)[3])xd.data());
+            else
+                vis_ConnectSetCoordsRange(m, (int)at + 1, (int)cnt, (const float(*)[3])xf.data());
         }
         if (!ids.empty())
             vis_ConnectSetNodeAssocArray(m, 10, (int)ids.size(), ids.data());
@@ -1841,6 +1864,59 @@ bool buildMesh(vdm_ANSFil* p)
     for (std::vector<int>& v : assoc)
         v.assign(ne, 0);
     bool plain = false; /* an element that is no rigid region */
+    /* neighbouring elements of one topology whose node lists follow each
+       other in the staged connectivity go to the mesh as one run */
+    struct Run
+    {
+        int first = 0, n = 0, shape = 0, maxi = 0, maxj = 0, maxk = 0, npe = 0;
+        int64_t from = 0;
+    } run;
+    auto flush = [&]()
+    {
+        if (run.n > 0)
+            vis_ConnectSetElemRange(m, run.first, run.n, run.shape, run.maxi, run.maxj, run.maxk,
+                                    &s->conn[(size_t)run.from]);
+        run.n = 0;
+    };
+    int npeShape = -1, npeMaxi = 0, npeMaxj = 0, npeMaxk = 0, npe = 0;
+    auto place = [&](int ix, const vdm_ANSFilElem& el, int maxj, int maxk)
+    {
+        if (el.shape != npeShape || el.maxi != npeMaxi || maxj != npeMaxj || maxk != npeMaxk)
+        {
+            npeShape = el.shape;
+            npeMaxi = el.maxi;
+            npeMaxj = maxj;
+            npeMaxk = maxk;
+            npe = 0;
+            if (el.shape >= 0 && el.shape < SYS_SHAPE_POLYGON)
+                vis_ElemNodeNum(el.shape, el.maxi, maxj, maxk, &npe);
+        }
+        if (el.nnode <= 0 || el.nnode != npe)
+        {
+            /* one alone, as its node count is not its topology's */
+            flush();
+            vis_ConnectSetTopology(m, ix, el.shape, el.maxi, maxj, maxk);
+            if (el.nnode > 0)
+                vis_ConnectSetElemNode(m, ix, &s->conn[(size_t)el.first]);
+            return;
+        }
+        if (run.n > 0 && run.first + run.n == ix && run.shape == el.shape &&
+            run.maxi == el.maxi && run.maxj == maxj && run.maxk == maxk &&
+            run.from + (int64_t)run.n * npe == el.first)
+        {
+            run.n++;
+            return;
+        }
+        flush();
+        run.first = ix;
+        run.n = 1;
+        run.shape = el.shape;
+        run.maxi = el.maxi;
+        run.maxj = maxj;
+        run.maxk = maxk;
+        run.npe = npe;
+        run.from = el.first;
+    };
     for (size_t e = 0; e < s->elems.size(); e++)
     {
         const vdm_ANSFilElem& el = s->elems[e];
@@ -1848,8 +1924,7 @@ bool buildMesh(vdm_ANSFil* p)
         if (el.type == -1)
         {
             /* a rigid region */
-            vis_ConnectSetTopology(m, ix, el.shape, el.maxi, 0, 0);
-            vis_ConnectSetElemNode(m, ix, &s->conn[(size_t)el.first]);
+            place(ix, el, 0, 0);
             assoc[0][e] = 10;
             assoc[2][e] = el.pid;
             assoc[3][e] = el.pid;
@@ -1870,11 +1945,7 @@ bool buildMesh(vdm_ANSFil* p)
         }
         /* a target on a face takes its form once every element has its own */
         if (!onFace(p, el))
-        {
-            vis_ConnectSetTopology(m, ix, el.shape, el.maxi, el.maxj, el.maxk);
-            if (el.nnode > 0)
-                vis_ConnectSetElemNode(m, ix, &s->conn[(size_t)el.first]);
-        }
+            place(ix, el, el.maxj, el.maxk);
         assoc[0][e] = cls;
         assoc[1][e] = el.mat;
         int pid = el.pid;
@@ -1910,6 +1981,7 @@ bool buildMesh(vdm_ANSFil* p)
         if ((routine == 169 || routine == 170) && el.shapekey < 0)
             vis_ConnectSetElemAssoc(m, 17, ix, el.shapekey);
     }
+    flush();
     /* a model of rigid regions only has none of the other types */
     for (int k = 0; k < 11 && ne > 0; k++)
         if (plain || kAll[k] == 0 || kAll[k] == 2 || kAll[k] == 3 || kAll[k] == 10)
