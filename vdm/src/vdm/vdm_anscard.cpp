@@ -452,7 +452,9 @@ int dataRecord(vdm_ANSCard* p)
             uint64_t x;
             memcpy(&x, e - 8, 8);
             uint64_t sp = x ^ 0x2020202020202020ULL;
-            if (w == 8 || skipSpaces(line + start, e - 8) == e - 8)
+            /* the characters before those eight are blanks (one in the
+               usual width of nine) */
+            if (w == 8 || (w == 9 ? line[start] == ' ' : skipSpaces(line + start, e - 8) == e - 8))
             {
                 if (sp == 0)
                 {
