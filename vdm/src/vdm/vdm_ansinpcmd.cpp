@@ -1860,9 +1860,27 @@ bool buildMesh(vdm_ANSFil* p)
        those of a rigid region's types it has not are 0, as if unset */
     static const int kAll[11] = {0, 1, 2, 3, 4, 8, 10, 15, 16, 31, 32};
     const size_t ne = s->elems.size();
-    std::vector<int> assoc[11];
-    for (std::vector<int>& v : assoc)
-        v.assign(ne, 0);
+    /* one value an element each; most are the same for every element, so
+       a whole array is kept only once two differ */
+    struct Column
+    {
+        std::vector<int> v;
+        int first = 0;
+        bool varies = false;
+        void put(size_t e, int x, size_t ne)
+        {
+            if (varies)
+                v[e] = x;
+            else if (e == 0)
+                first = x;
+            else if (x != first)
+            {
+                v.assign(ne, first);
+                varies = true;
+                v[e] = x;
+            }
+        }
+    } vals[11];
     bool plain = false; /* an element that is no rigid region */
     /* neighbouring elements of one topology whose node lists follow each
        other in the staged connectivity go to the mesh as one run */
@@ -1925,10 +1943,9 @@ bool buildMesh(vdm_ANSFil* p)
         {
             /* a rigid region */
             place(ix, el, 0, 0);
-            assoc[0][e] = 10;
-            assoc[2][e] = el.pid;
-            assoc[3][e] = el.pid;
-            assoc[6][e] = el.number;
+            const int rigid[11] = {10, 0, el.pid, el.pid, 0, 0, el.number, 0, 0, 0, 0};
+            for (int k = 0; k < 11; k++)
+                vals[k].put(e, rigid[k], ne);
             continue;
         }
         plain = true;
@@ -1946,34 +1963,34 @@ bool buildMesh(vdm_ANSFil* p)
         /* a target on a face takes its form once every element has its own */
         if (!onFace(p, el))
             place(ix, el, el.maxj, el.maxk);
-        assoc[0][e] = cls;
-        assoc[1][e] = el.mat;
+        vals[0].put(e, cls, ne);
+        vals[1].put(e, el.mat, ne);
         int pid = el.pid;
-        assoc[2][e] = pid;
-        assoc[3][e] = el.body ? el.body : pid;
+        vals[2].put(e, pid, ne);
+        vals[3].put(e, el.body ? el.body : pid, ne);
         if (el.body)
             parts[el.body] = s->bodyname;
         int esys = el.esys;
-        assoc[4][e] = esys;
+        vals[4].put(e, esys, ne);
         if (esys > 0)
         {
             vis_ConnectSetElemAssoc(m, 13, ix, esys);
             vis_ConnectSetElemAssoc(m, 14, ix, 1);
         }
-        assoc[5][e] = el.type;
-        assoc[6][e] = el.number;
+        vals[5].put(e, el.type, ne);
+        vals[6].put(e, el.number, ne);
         if (row && row->col[5])
             vis_ConnectSetElemAssoc(m, 12, ix, row->col[5]);
-        assoc[7][e] = el.collapse;
-        assoc[8][e] = routine;
+        vals[7].put(e, el.collapse, ne);
+        vals[8].put(e, routine, ne);
         char name[8] = {0};
         if (row && row->name)
             for (int k = 0; k < 8 && row->name[k]; k++)
                 name[k] = row->name[k];
         int w[2];
         memcpy(w, name, 8);
-        assoc[9][e] = w[0];
-        assoc[10][e] = w[1];
+        vals[9].put(e, w[0], ne);
+        vals[10].put(e, w[1], ne);
         if (el.planar)
             vis_ConnectSetElemAssoc(m, 25, ix, el.planar);
         if (el.orient)
@@ -1983,9 +2000,15 @@ bool buildMesh(vdm_ANSFil* p)
     }
     flush();
     /* a model of rigid regions only has none of the other types */
+    std::vector<int> same;
     for (int k = 0; k < 11 && ne > 0; k++)
         if (plain || kAll[k] == 0 || kAll[k] == 2 || kAll[k] == 3 || kAll[k] == 10)
-            vis_ConnectSetElemAssocArray(m, kAll[k], (int)ne, assoc[k].data());
+        {
+            if (!vals[k].varies)
+                same.assign(ne, vals[k].first);
+            vis_ConnectSetElemAssocArray(m, kAll[k], (int)ne,
+                                         vals[k].varies ? vals[k].v.data() : same.data());
+        }
     for (const auto& kv : parts)
         vis_ConnectSetPartName(m, kv.first, kv.second.c_str());
     targetsOnFaces(p);
