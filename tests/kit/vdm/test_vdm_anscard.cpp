@@ -391,6 +391,8 @@ TEST(VdmANSCard, BlockLinesReadInPlaceAgreeWithThePlainRules)
         "123456789-12345678                                          +12345678",
         "-00000001+0      0                                    99999999    1",
         "       13    -   1                                          12 34",
+        "3" + std::string(15, ' ') + "-7", // a digit before eight blanks: the field is 3, not blank
+        "-       7        -",  // a sign apart from its digits, a sign alone
     };
     std::string head = "(2i9,2e21.13,i24)\n";
     std::string body;

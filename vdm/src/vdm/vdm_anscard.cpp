@@ -368,6 +368,25 @@ inline const char* skipSpaces(const char* b, const char* e)
     return b;
 }
 
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+/* the last m (1 to 8) of the eight characters in x, all digits, as a
+   number; false when one is not a digit */
+inline bool digits8(uint64_t x, ptrdiff_t m, int* value)
+{
+    /* the characters before the digits become leading zeros */
+    uint64_t keep = ~0ULL << (8 * (8 - m));
+    x = (x & keep) | (0x3030303030303030ULL & ~keep);
+    if ((((x & 0xF0F0F0F0F0F0F0F0ULL) |
+          (((x + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4)) !=
+         0x3333333333333333ULL))
+        return false;
+    x = (x & 0x0F0F0F0F0F0F0F0FULL) * 2561 >> 8;
+    x = (x & 0x00FF00FF00FF00FFULL) * 6553601 >> 16;
+    *value = (int)(uint32_t)((x & 0x0000FFFF0000FFFFULL) * 42949672960001ULL >> 32);
+    return true;
+}
+#endif
+
 /* an integer field of up to 18 digits read here, anything else by scanInt;
    a field that ends in at most eight digits (the usual right-aligned one)
    is read eight characters at once, from the line that starts at lo */
@@ -378,20 +397,13 @@ inline bool fieldInt(const char* b, const char* e, const char* lo, int* value)
         bool neg = *b == '-';
         const char* d = b + (*b == '-' || *b == '+');
         ptrdiff_t m = e - d;
+        int v = 0;
         if (m >= 1 && m <= 8 && e - 8 >= lo)
         {
             uint64_t x;
             memcpy(&x, e - 8, 8);
-            /* the characters before the digits become leading zeros */
-            uint64_t keep = ~0ULL << (8 * (8 - m));
-            x = (x & keep) | (0x3030303030303030ULL & ~keep);
-            if ((((x & 0xF0F0F0F0F0F0F0F0ULL) |
-                  (((x + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4)) ==
-                 0x3333333333333333ULL))
+            if (digits8(x, m, &v))
             {
-                x = (x & 0x0F0F0F0F0F0F0F0FULL) * 2561 >> 8;
-                x = (x & 0x00FF00FF00FF00FFULL) * 6553601 >> 16;
-                int v = (int)(uint32_t)((x & 0x0000FFFF0000FFFFULL) * 42949672960001ULL >> 32);
                 *value = neg ? -v : v;
                 return true;
             }
@@ -430,6 +442,41 @@ int dataRecord(vdm_ANSCard* p)
         p->type[i] = t;
         p->ival[i] = 0;
         p->dval[i] = 0.0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        /* the usual integer field, whole in the line: blanks, a sign and at
+           most eight digits up to its end, read from its last eight
+           characters at once; any other form goes the general way */
+        if (t == 1 && w >= 8 && start + w <= L)
+        {
+            const char* e = line + start + w;
+            uint64_t x;
+            memcpy(&x, e - 8, 8);
+            uint64_t sp = x ^ 0x2020202020202020ULL;
+            /* the characters before those eight are blanks (one in the
+               usual width of nine) */
+            if (w == 8 || (w == 9 ? line[start] == ' ' : skipSpaces(line + start, e - 8) == e - 8))
+            {
+                if (sp == 0)
+                {
+                    start += w; /* a blank field */
+                    continue;
+                }
+                int lead = __builtin_ctzll(sp) >> 3;
+                char c = (char)(x >> (8 * lead));
+                bool sign = c == '-' || c == '+';
+                ptrdiff_t m = 8 - lead - (sign ? 1 : 0);
+                int v = 0;
+                if (m >= 1 && digits8(x, m, &v))
+                {
+                    v = c == '-' ? -v : v;
+                    p->ival[i] = v;
+                    p->dval[i] = v;
+                    start += w;
+                    continue;
+                }
+            }
+        }
+#endif
         /* a field the line's end cuts short ends there (its text is padded
            with blanks, which a number ignores); one past it stays 0 */
         if (start < L && (t == 1 || t == 4))

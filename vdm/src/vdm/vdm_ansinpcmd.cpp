@@ -12,6 +12,7 @@
 #include "vis_gprop.h"
 #include "vis_gridfun.h"
 #include "vis_idtran.h"
+#include "vis_shape.h"
 #include "vsy_hashtable.h"
 #include "vut_err.h"
 
@@ -1819,11 +1820,33 @@ bool buildMesh(vdm_ANSFil* p)
     }
     vis_ConnectGridFun(m, p->gridfun);
     {
-        std::vector<int> ids(s->nodes.size());
-        for (size_t i = 0; i < s->nodes.size(); i++)
+        /* coordinates a chunk at a time, in the mesh's own precision, as
+           one call per node would give them */
+        const bool dbl = (p->frame.convention & 0x10) != 0;
+        const size_t nn = s->nodes.size(), chunk = 2048;
+        std::vector<int> ids(nn);
+        std::vector<double> xd(dbl ? 3 * std::min(nn, chunk) : 0);
+        std::vector<float> xf(dbl ? 0 : 3 * std::min(nn, chunk));
+        for (size_t at = 0; at < nn; at += chunk)
         {
-            vis_ConnectSetCoordsdv(m, (int)i + 1, s->nodes[i].x);
-            ids[i] = s->nodes[i].number;
+            const size_t cnt = std::min(chunk, nn - at);
+            for (size_t i = 0; i < cnt; i++)
+            {
+                const vdm_ANSFilNode& nd = s->nodes[at + i];
+                ids[at + i] = nd.number;
+                for (int k = 0; k < 3; k++)
+                {
+                    if (dbl)
+                        xd[3 * i + (size_t)k] = nd.x[k];
+                    else
+                        xf[3 * i + (size_t)k] = (float)nd.x[k];
+                }
+            }
+            if (dbl)
+                vis_ConnectSetCoordsRangedv(m, (int)at + 1, (int)cnt,
+                                            (const double(*)[3])xd.data());
+            else
+                vis_ConnectSetCoordsRange(m, (int)at + 1, (int)cnt, (const float(*)[3])xf.data());
         }
         if (!ids.empty())
             vis_ConnectSetNodeAssocArray(m, 10, (int)ids.size(), ids.data());
@@ -1837,10 +1860,81 @@ bool buildMesh(vdm_ANSFil* p)
        those of a rigid region's types it has not are 0, as if unset */
     static const int kAll[11] = {0, 1, 2, 3, 4, 8, 10, 15, 16, 31, 32};
     const size_t ne = s->elems.size();
-    std::vector<int> assoc[11];
-    for (std::vector<int>& v : assoc)
-        v.assign(ne, 0);
+    /* one value an element each; most are the same for every element, so
+       a whole array is kept only once two differ */
+    struct Column
+    {
+        std::vector<int> v;
+        int first = 0;
+        bool varies = false;
+        void put(size_t e, int x, size_t ne)
+        {
+            if (varies)
+                v[e] = x;
+            else if (e == 0)
+                first = x;
+            else if (x != first)
+            {
+                v.assign(ne, first);
+                varies = true;
+                v[e] = x;
+            }
+        }
+    } vals[11];
     bool plain = false; /* an element that is no rigid region */
+    /* neighbouring elements of one topology whose node lists follow each
+       other in the staged connectivity go to the mesh as one run */
+    struct Run
+    {
+        int first = 0, n = 0, shape = 0, maxi = 0, maxj = 0, maxk = 0, npe = 0;
+        int64_t from = 0;
+    } run;
+    auto flush = [&]()
+    {
+        if (run.n > 0)
+            vis_ConnectSetElemRange(m, run.first, run.n, run.shape, run.maxi, run.maxj, run.maxk,
+                                    &s->conn[(size_t)run.from]);
+        run.n = 0;
+    };
+    int npeShape = -1, npeMaxi = 0, npeMaxj = 0, npeMaxk = 0, npe = 0;
+    auto place = [&](int ix, const vdm_ANSFilElem& el, int maxj, int maxk)
+    {
+        if (el.shape != npeShape || el.maxi != npeMaxi || maxj != npeMaxj || maxk != npeMaxk)
+        {
+            npeShape = el.shape;
+            npeMaxi = el.maxi;
+            npeMaxj = maxj;
+            npeMaxk = maxk;
+            npe = 0;
+            if (el.shape >= 0 && el.shape < SYS_SHAPE_POLYGON)
+                vis_ElemNodeNum(el.shape, el.maxi, maxj, maxk, &npe);
+        }
+        if (el.nnode <= 0 || el.nnode != npe)
+        {
+            /* one alone, as its node count is not its topology's */
+            flush();
+            vis_ConnectSetTopology(m, ix, el.shape, el.maxi, maxj, maxk);
+            if (el.nnode > 0)
+                vis_ConnectSetElemNode(m, ix, &s->conn[(size_t)el.first]);
+            return;
+        }
+        if (run.n > 0 && run.first + run.n == ix && run.shape == el.shape &&
+            run.maxi == el.maxi && run.maxj == maxj && run.maxk == maxk &&
+            run.from + (int64_t)run.n * npe == el.first)
+        {
+            run.n++;
+            return;
+        }
+        flush();
+        run.first = ix;
+        run.n = 1;
+        run.shape = el.shape;
+        run.maxi = el.maxi;
+        run.maxj = maxj;
+        run.maxk = maxk;
+        run.npe = npe;
+        run.from = el.first;
+    };
     for (size_t e = 0; e < s->elems.size(); e++)
     {
         const vdm_ANSFilElem& el = s->elems[e];
@@ -1848,12 +1942,10 @@ bool buildMesh(vdm_ANSFil* p)
         if (el.type == -1)
         {
             /* a rigid region */
-            vis_ConnectSetTopology(m, ix, el.shape, el.maxi, 0, 0);
-            vis_ConnectSetElemNode(m, ix, &s->conn[(size_t)el.first]);
-            assoc[0][e] = 10;
-            assoc[2][e] = el.pid;
-            assoc[3][e] = el.pid;
-            assoc[6][e] = el.number;
+            place(ix, el, 0, 0);
+            const int rigid[11] = {10, 0, el.pid, el.pid, 0, 0, el.number, 0, 0, 0, 0};
+            for (int k = 0; k < 11; k++)
+                vals[k].put(e, rigid[k], ne);
             continue;
         }
         plain = true;
@@ -1870,39 +1962,35 @@ bool buildMesh(vdm_ANSFil* p)
         }
         /* a target on a face takes its form once every element has its own */
         if (!onFace(p, el))
-        {
-            vis_ConnectSetTopology(m, ix, el.shape, el.maxi, el.maxj, el.maxk);
-            if (el.nnode > 0)
-                vis_ConnectSetElemNode(m, ix, &s->conn[(size_t)el.first]);
-        }
-        assoc[0][e] = cls;
-        assoc[1][e] = el.mat;
+            place(ix, el, el.maxj, el.maxk);
+        vals[0].put(e, cls, ne);
+        vals[1].put(e, el.mat, ne);
         int pid = el.pid;
-        assoc[2][e] = pid;
-        assoc[3][e] = el.body ? el.body : pid;
+        vals[2].put(e, pid, ne);
+        vals[3].put(e, el.body ? el.body : pid, ne);
         if (el.body)
             parts[el.body] = s->bodyname;
         int esys = el.esys;
-        assoc[4][e] = esys;
+        vals[4].put(e, esys, ne);
         if (esys > 0)
         {
             vis_ConnectSetElemAssoc(m, 13, ix, esys);
             vis_ConnectSetElemAssoc(m, 14, ix, 1);
         }
-        assoc[5][e] = el.type;
-        assoc[6][e] = el.number;
+        vals[5].put(e, el.type, ne);
+        vals[6].put(e, el.number, ne);
         if (row && row->col[5])
             vis_ConnectSetElemAssoc(m, 12, ix, row->col[5]);
-        assoc[7][e] = el.collapse;
-        assoc[8][e] = routine;
+        vals[7].put(e, el.collapse, ne);
+        vals[8].put(e, routine, ne);
         char name[8] = {0};
         if (row && row->name)
             for (int k = 0; k < 8 && row->name[k]; k++)
                 name[k] = row->name[k];
         int w[2];
         memcpy(w, name, 8);
-        assoc[9][e] = w[0];
-        assoc[10][e] = w[1];
+        vals[9].put(e, w[0], ne);
+        vals[10].put(e, w[1], ne);
         if (el.planar)
             vis_ConnectSetElemAssoc(m, 25, ix, el.planar);
         if (el.orient)
@@ -1910,10 +1998,17 @@ bool buildMesh(vdm_ANSFil* p)
         if ((routine == 169 || routine == 170) && el.shapekey < 0)
             vis_ConnectSetElemAssoc(m, 17, ix, el.shapekey);
     }
+    flush();
     /* a model of rigid regions only has none of the other types */
+    std::vector<int> same;
     for (int k = 0; k < 11 && ne > 0; k++)
         if (plain || kAll[k] == 0 || kAll[k] == 2 || kAll[k] == 3 || kAll[k] == 10)
-            vis_ConnectSetElemAssocArray(m, kAll[k], (int)ne, assoc[k].data());
+        {
+            if (!vals[k].varies)
+                same.assign(ne, vals[k].first);
+            vis_ConnectSetElemAssocArray(m, kAll[k], (int)ne,
+                                         vals[k].varies ? vals[k].v.data() : same.data());
+        }
     for (const auto& kv : parts)
         vis_ConnectSetPartName(m, kv.first, kv.second.c_str());
     targetsOnFaces(p);
