@@ -55,6 +55,14 @@ void vdm_odb_LastName(char* text);
 void vdm_odb_FaceCode(int planeKind, struct vis_Connect* connect, int code, int elem, int* side,
                       int* kind);
 
+/* Reads dataset idst whole (ncols 0) or for ncols node or element ids into
+   values; offsets as the library's column read gives them. A database
+   exception becomes ierr 6 under "vdm_ABALibReadDataset". */
+void vdm_odbReadDataset(vdm_ABALib* p, int idst, int ncols, const int* cols, void* values,
+                        int64_t* offsets);
+void vdm_odb_ReadDataset(vdm_ABALib* p, int idst, int ncols, const int* cols, int* idata,
+                         float* fdata, double* ddata, int64_t* offsets);
+
 /* Value placement. Slots of a value: base + (entity - 1) x perEntity, or
    twice that when cplx is 5 (real at even, imaginary at odd slots). row
    picks the component order (0 full tensor, 1 plane, 2 four-component,
