@@ -264,9 +264,9 @@ class FakeDatabase : public vdm_odbapi::Database
                         to.insert(to.end(), from.begin() + (long)r * b.width,
                                   from.begin() + (long)(r + 1) * b.width);
                 };
-                if (!b.nodeLabels.empty())
+                if ((size_t)r < b.nodeLabels.size())
                     c.nodeLabels.push_back(b.nodeLabels[(size_t)r]);
-                if (!b.elementLabels.empty())
+                if ((size_t)r < b.elementLabels.size())
                     c.elementLabels.push_back(b.elementLabels[(size_t)r]);
                 copyRow(b.values, c.values);
                 copyRow(b.valuesD, c.valuesD);
@@ -274,8 +274,8 @@ class FakeDatabase : public vdm_odbapi::Database
                 copyRow(b.conjugateValuesD, c.conjugateValuesD);
                 c.length++;
             }
-            if (b.numberOfElements > 0 && b.length > 0)
-                c.numberOfElements = c.length / (b.length / b.numberOfElements);
+            const int per = b.numberOfElements > 0 ? b.length / b.numberOfElements : 0;
+            c.numberOfElements = per > 0 ? c.length / per : 0;
             out.push_back(c);
         }
         return out;
