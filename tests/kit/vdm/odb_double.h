@@ -280,6 +280,8 @@ class FakeDatabase : public vdm_odbapi::Database
         }
         return out;
     }
+    std::string creationTime() override { return m_creationTime; }
+    std::string m_creationTime;
     std::map<std::string, MadeSet> m_madeSets;
     std::vector<std::string> m_setOrder;
     std::string m_refuseSet, m_refuseText;

@@ -56,7 +56,8 @@ TEST(VdmOdbPlace, RowsEntitiesAndFirstComponent)
         // four-component tensor into a three-component entity drops xy
         {1, 1, 3, 3, 1, {1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         std::vector<float> out(12, 0);
         vdm_odb_PlaceValues(in, nullptr, 0, 0, 0, out.data(), nullptr, 0, c.entity, c.row,
                             c.firstComp, c.perEntity, c.available, 0, 0);
@@ -109,13 +110,14 @@ TEST(VdmOdbPlace, SelectorPicksSectionValues)
         int selector, number;
         bool placed;
     };
-    const Case cases[] = {{2, 2, true}, {2, -1, true}, {2, 3, false},
+    const Case cases[] = {{2, 2, true},  {2, -1, true},  {2, 3, false},
                           {-4, 9, true}, {-3, 1, false}, {0, 7, true}};
     const float in[2] = {5, 6};
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         std::vector<float> out(2, 0);
-        vdm_odb_PlaceValues(in, nullptr, 0, c.selector, c.number, out.data(), nullptr, 0, 1, 3,
-                            1, 2, 2, 0, 0);
+        vdm_odb_PlaceValues(in, nullptr, 0, c.selector, c.number, out.data(), nullptr, 0, 1, 3, 1,
+                            2, 2, 0, 0);
         EXPECT_EQ(out, c.placed ? (std::vector<float>{5, 6}) : (std::vector<float>{0, 0}))
             << c.selector << " " << c.number;
     }
@@ -143,13 +145,17 @@ TEST(VdmOdbPlace, ResultantLayoutsForBothPrecisions)
     };
     const float in[6] = {1, 2, 3, 4, 5, 6};
     const double ind[6] = {1, 2, 3, 4, 5, 6};
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         std::vector<float> f(8, unset);
         std::vector<double> d(8, unset);
-        if (c.doubleInput) {
+        if (c.doubleInput)
+        {
             vdm_odb_PlaceResultantdf(f.data(), ind, nullptr, 0, 6, c.layout, 0);
             vdm_odb_PlaceResultantd(d.data(), ind, nullptr, 0, 6, c.layout, 0);
-        } else {
+        }
+        else
+        {
             vdm_odb_PlaceResultantf(f.data(), in, nullptr, 0, 6, c.layout, 0);
             vdm_odb_PlaceResultantfd(d.data(), in, nullptr, 0, 6, c.layout, 0);
         }
@@ -183,19 +189,19 @@ TEST(VdmOdbPlace, CombineModesOverAnUnsetSlot)
         float want;
     };
     const Case cases[] = {
-        {0, {4, -9, 2}, 2},     {1, {-5, 3}, -5},    {2, {5, -7}, -7},
-        {2, {5, -7, 3}, 3},     {3, {1, 2, 3}, 6},   {4, {-1, 8, 2}, 8},
-        {9, {4, 7}, 4},         {-1, {4, 7}, 7},
+        {0, {4, -9, 2}, 2}, {1, {-5, 3}, -5},   {2, {5, -7}, -7}, {2, {5, -7, 3}, 3},
+        {3, {1, 2, 3}, 6},  {4, {-1, 8, 2}, 8}, {9, {4, 7}, 4},   {-1, {4, 7}, 7},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         std::vector<float> slot = unsetFloats(1);
         std::vector<double> slotd(1);
         std::memset(slotd.data(), 0xFF, sizeof(double));
-        for (float v : c.values) {
+        for (float v : c.values)
+        {
             const double vd = v;
             vdm_odb_CombineValues(&v, nullptr, 0, 1, 1, 1, slot.data(), nullptr, 0, c.mode, 0);
-            vdm_odb_CombineValuesd(&vd, nullptr, 0, 1, 1, 1, nullptr, slotd.data(), 0, c.mode,
-                                   0);
+            vdm_odb_CombineValuesd(&vd, nullptr, 0, 1, 1, 1, nullptr, slotd.data(), 0, c.mode, 0);
         }
         EXPECT_EQ(slot[0], c.want) << "mode " << c.mode;
         EXPECT_EQ(slotd[0], c.want) << "mode " << c.mode;

@@ -190,8 +190,7 @@ TEST_F(VdmOdbRead, ElementValuesPositionsAndTheUndefinedMarker)
     const std::string name = s[0];
     std::vector<float> v = whole(lib, name);
     ASSERT_EQ(v.size(), 12u);
-    EXPECT_EQ(std::vector<float>(v.begin(), v.begin() + 6),
-              (std::vector<float>{1, 2, 3, 4, 6, 5}));
+    EXPECT_EQ(std::vector<float>(v.begin(), v.begin() + 6), (std::vector<float>{1, 2, 3, 4, 6, 5}));
     EXPECT_EQ(std::vector<float>(v.begin() + 6, v.end()), std::vector<float>(6, 0));
 
     // marking: element 2 keeps all-bits-set words, element 1 none
@@ -263,6 +262,41 @@ TEST_F(VdmOdbRead, WholeElementDeletedStatusAndModelParameters)
     EXPECT_EQ(par[2], 3);
     EXPECT_EQ(par[13], 8);
     EXPECT_EQ(par[20], 0);
+}
+
+TEST_F(VdmOdbRead, TextParametersSplitTheCreationTime)
+{
+    struct Case
+    {
+        const char* created;
+        std::string time, date;
+    };
+    const Case cases[] = {
+        {"Thu Mar 4 10:00:00 2021", "10:00:00", "Mar 4 2021"},
+        {"nodate", "", ""},
+        {"a b", "", "b b"},
+    };
+    for (const Case& c : cases)
+    {
+        Double d;
+        FakeDatabase& db = plates(d, "t.odb");
+        db.m_title = "Bracket";
+        db.m_creationTime = c.created;
+        vdm_ABALib* lib = openLib("t.odb", 0, 1);
+        odbtest::Closer closer{lib};
+        ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+        const int i = index(lib, "PARAMETER.HOL.T");
+        ASSERT_GE(i, 0);
+        std::vector<char> t(4096, 'x');
+        vdm_ABALibReadDataset(lib, i, t.data());
+        auto field = [&](int at, int n)
+        { return std::string(t.data() + at, strnlen(t.data() + at, (size_t)n)); };
+        EXPECT_EQ(field(0, 80), "Bracket");
+        EXPECT_EQ(field(80, 16), "prod");
+        EXPECT_EQ(field(96, 16), "2024");
+        EXPECT_EQ(field(112, 16), c.time) << c.created;
+        EXPECT_EQ(field(128, 16), c.date) << c.created;
+    }
 }
 
 TEST_F(VdmOdbRead, FailuresDuringARead)
@@ -422,19 +456,28 @@ TEST_F(VdmOdbRead, DisplayBodiesMoveRigidly)
     {
         const char* what;
         std::vector<int> refs;
-        std::vector<float> u; // U of nodes 1..4 (only reference nodes matter)
+        std::vector<float> u;    // U of nodes 1..4 (only reference nodes matter)
         std::vector<float> want; // x, y, z displacement of nodes 1..4
         int ierr;
     };
     // turned 90 degrees about z through node 1, then shifted by (1, 0, 0):
     // (x, y) -> (1 - y, x)
     const Case cases[] = {
-        {"one node", {1}, {2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-         {2, 3, 4, 2, 3, 4, 2, 3, 4, 2, 3, 4}, 0},
-        {"three nodes", {1, 2, 3}, {1, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0},
-         {1, 0, 0, 0, 1, 0, 0, -1, 0, -1, 0, 0}, 0},
-        {"collinear", {1, 2, 3}, {0, 0, 0, 0, 0, 0, 1, -1, 0, 0, 0, 0},
-         {0, 0, 0, 0, 0, 0, 1, -1, 0, 0, 0, 0}, SYS_ERROR_COMPUTE},
+        {"one node",
+         {1},
+         {2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         {2, 3, 4, 2, 3, 4, 2, 3, 4, 2, 3, 4},
+         0},
+        {"three nodes",
+         {1, 2, 3},
+         {1, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0},
+         {1, 0, 0, 0, 1, 0, 0, -1, 0, -1, 0, 0},
+         0},
+        {"collinear",
+         {1, 2, 3},
+         {0, 0, 0, 0, 0, 0, 1, -1, 0, 0, 0, 0},
+         {0, 0, 0, 0, 0, 0, 1, -1, 0, 0, 0, 0},
+         SYS_ERROR_COMPUTE},
     };
     for (const Case& c : cases)
     {

@@ -33,7 +33,8 @@ const Entry layoutm2[] = {{0, 1, 1}, {1, 2, -1}, {2, 3, 1}};
 
 const Entry* entries(int layout, bool doubleInput, int* n)
 {
-    switch (layout) {
+    switch (layout)
+    {
     case 1:
         *n = 5;
         return doubleInput ? layout1d : layout1f;
@@ -83,18 +84,9 @@ struct Out
         else if (d)
             d[slot] = v;
     }
-    bool unset(long slot) const
-    {
-        return f ? unsetf(f + slot) : (d ? unsetd(d + slot) : false);
-    }
-    double get(long slot) const
-    {
-        return f ? (double)f[slot] : (d ? d[slot] : 0.0);
-    }
-    Out at(long slot) const
-    {
-        return Out{f ? f + slot : nullptr, d ? d + slot : nullptr};
-    }
+    bool unset(long slot) const { return f ? unsetf(f + slot) : (d ? unsetd(d + slot) : false); }
+    double get(long slot) const { return f ? (double)f[slot] : (d ? d[slot] : 0.0); }
+    Out at(long slot) const { return Out{f ? f + slot : nullptr, d ? d + slot : nullptr}; }
 };
 
 /* the resultant layout of one value at out (its first slot); input
@@ -106,12 +98,14 @@ void resultant(Out out, const T* re, const T* im, int first, int available, int 
     int n = 0;
     const Entry* e = entries(layout, doubleInput, &n);
     const int mul = cplx == 5 ? 2 : 1;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
+    {
         if (e[i].in >= available)
             continue;
         double v = (double)re[first + e[i].in];
         out.put((long)mul * e[i].out, e[i].sign * clamp(v));
-        if (cplx == 5 && im) {
+        if (cplx == 5 && im)
+        {
             double w = (double)im[first + e[i].in];
             out.put((long)mul * e[i].out + 1, e[i].sign * clamp(w));
         }
@@ -119,9 +113,9 @@ void resultant(Out out, const T* re, const T* im, int first, int available, int 
 }
 
 template <typename T>
-void place(const T* re, const T* im, int first, int selector, int number, float* outf,
-           double* outd, int base, int entity, int row, int firstComp, int perEntity,
-           int available, int layout, int cplx, bool doubleInput)
+void place(const T* re, const T* im, int first, int selector, int number, float* outf, double* outd,
+           int base, int entity, int row, int firstComp, int perEntity, int available, int layout,
+           int cplx, bool doubleInput)
 {
     if (!re || perEntity <= 0 || entity < 1)
         return;
@@ -131,22 +125,29 @@ void place(const T* re, const T* im, int first, int selector, int number, float*
     if (row < 0 || row > 3)
         row = 3;
     int column0 = 0;
-    if (selector == 0) {
+    if (selector == 0)
+    {
         column0 = firstComp - 1;
-    } else if (selector > 0) {
+    }
+    else if (selector > 0)
+    {
         if (number != selector && number >= 0)
             return;
-    } else if (selector != -4) {
+    }
+    else if (selector != -4)
+    {
         return;
     }
-    if (layout != 0) {
+    if (layout != 0)
+    {
         /* eight kit components; a narrower entity cannot take them */
         if (perEntity >= 8)
             resultant(out, re, im, first, available, layout, cplx, doubleInput);
         return;
     }
     const int n = perEntity < available ? perEntity : available;
-    for (int k = 0; k < n; ++k) {
+    for (int k = 0; k < n; ++k)
+    {
         const int column = column0 + k;
         if (column < 0)
             continue;
@@ -163,12 +164,14 @@ void place(const T* re, const T* im, int first, int selector, int number, float*
 void combineOne(Out out, long slot, double v, int mode)
 {
     const double c = clamp(v);
-    if (mode <= 0 || out.unset(slot)) {
+    if (mode <= 0 || out.unset(slot))
+    {
         out.put(slot, c);
         return;
     }
     const double s = out.get(slot);
-    switch (mode) {
+    switch (mode)
+    {
     case 1:
         if (std::fabs(v) > std::fabs(s))
             out.put(slot, c);
@@ -190,22 +193,24 @@ void combineOne(Out out, long slot, double v, int mode)
 }
 
 template <typename T>
-void combine(const T* re, const T* im, int first, int firstSlot, int limit, int count,
-             float* outf, double* outd, int layout, int mode, int cplx, bool doubleInput)
+void combine(const T* re, const T* im, int first, int firstSlot, int limit, int count, float* outf,
+             double* outd, int layout, int mode, int cplx, bool doubleInput)
 {
     if (!re || firstSlot < 1 || limit <= 0)
         return;
     const bool complex = cplx == 5;
     const int mul = complex ? 2 : 1;
     Out out{outf, outd};
-    if (layout != 0) {
+    if (layout != 0)
+    {
         if (limit - (firstSlot - 1) >= 8)
             resultant(out.at((long)mul * (firstSlot - 1)), re, im, first, count, layout, cplx,
                       doubleInput);
         return;
     }
     const int n = limit < count ? limit : count;
-    for (int i = 0; i < n && firstSlot - 1 + i < limit; ++i) {
+    for (int i = 0; i < n && firstSlot - 1 + i < limit; ++i)
+    {
         const long slot = (long)mul * (firstSlot - 1 + i);
         combineOne(out, slot, (double)re[first + i], mode);
         if (complex && im)
@@ -223,39 +228,39 @@ void vdm_odb_PlaceValues(const float* re, const float* im, int first, int select
 }
 
 void vdm_odb_PlaceValuesd(const double* re, const double* im, int first, int selector, int number,
-                          float* outf, double* outd, int base, int entity, int row,
-                          int firstComp, int perEntity, int available, int layout, int cplx)
+                          float* outf, double* outd, int base, int entity, int row, int firstComp,
+                          int perEntity, int available, int layout, int cplx)
 {
     vdm_odbplace::place(re, im, first, selector, number, outf, outd, base, entity, row, firstComp,
                         perEntity, available, layout, cplx, true);
 }
 
-void vdm_odb_PlaceResultantf(float* out, const float* re, const float* im, int first,
-                             int available, int layout, int cplx)
+void vdm_odb_PlaceResultantf(float* out, const float* re, const float* im, int first, int available,
+                             int layout, int cplx)
 {
-    vdm_odbplace::resultant(vdm_odbplace::Out{out, nullptr}, re, im, first, available, layout,
-                            cplx, false);
+    vdm_odbplace::resultant(vdm_odbplace::Out{out, nullptr}, re, im, first, available, layout, cplx,
+                            false);
 }
 
 void vdm_odb_PlaceResultantfd(double* out, const float* re, const float* im, int first,
                               int available, int layout, int cplx)
 {
-    vdm_odbplace::resultant(vdm_odbplace::Out{nullptr, out}, re, im, first, available, layout,
-                            cplx, false);
+    vdm_odbplace::resultant(vdm_odbplace::Out{nullptr, out}, re, im, first, available, layout, cplx,
+                            false);
 }
 
 void vdm_odb_PlaceResultantdf(float* out, const double* re, const double* im, int first,
                               int available, int layout, int cplx)
 {
-    vdm_odbplace::resultant(vdm_odbplace::Out{out, nullptr}, re, im, first, available, layout,
-                            cplx, true);
+    vdm_odbplace::resultant(vdm_odbplace::Out{out, nullptr}, re, im, first, available, layout, cplx,
+                            true);
 }
 
 void vdm_odb_PlaceResultantd(double* out, const double* re, const double* im, int first,
                              int available, int layout, int cplx)
 {
-    vdm_odbplace::resultant(vdm_odbplace::Out{nullptr, out}, re, im, first, available, layout,
-                            cplx, true);
+    vdm_odbplace::resultant(vdm_odbplace::Out{nullptr, out}, re, im, first, available, layout, cplx,
+                            true);
 }
 
 void vdm_odb_CombineValues(const float* re, const float* im, int first, int firstSlot, int limit,
@@ -265,9 +270,8 @@ void vdm_odb_CombineValues(const float* re, const float* im, int first, int firs
                           false);
 }
 
-void vdm_odb_CombineValuesd(const double* re, const double* im, int first, int firstSlot,
-                            int limit, int count, float* outf, double* outd, int layout, int mode,
-                            int cplx)
+void vdm_odb_CombineValuesd(const double* re, const double* im, int first, int firstSlot, int limit,
+                            int count, float* outf, double* outd, int layout, int mode, int cplx)
 {
     vdm_odbplace::combine(re, im, first, firstSlot, limit, count, outf, outd, layout, mode, cplx,
                           true);

@@ -101,7 +101,8 @@ int64_t columnSpan(Read& rd, int id, int64_t span)
     if (it == rd.colOf.end())
         return -1;
     int64_t& o = rd.offsets[it->second];
-    if (o == -1) {
+    if (o == -1)
+    {
         if (rd.packed + span > totalWords(rd))
             return -1;
         o = rd.packed;
@@ -116,11 +117,15 @@ bool isMinimumRow(const vdm_odbapi::BulkBlock& b, size_t at, int width)
 {
     if (width <= 0)
         return false;
-    for (int i = 0; i < width; ++i) {
-        if (b.doublePrecision) {
+    for (int i = 0; i < width; ++i)
+    {
+        if (b.doublePrecision)
+        {
             if (at + i >= b.valuesD.size() || b.valuesD[at + i] != -1.7976931348623157e308)
                 return false;
-        } else if (at + i >= b.values.size() || b.values[at + i] != -3.4028235e38f) {
+        }
+        else if (at + i >= b.values.size() || b.values[at + i] != -3.4028235e38f)
+        {
             return false;
         }
     }
@@ -144,41 +149,47 @@ void arrays(const Read& rd, const std::vector<T>& v, const std::vector<T>& c, co
             const T** im)
 {
     *im = nullptr;
-    if (rd.cplx == 0 || rd.cplx == 1) {
+    if (rd.cplx == 0 || rd.cplx == 1)
+    {
         *re = v.data();
-    } else if (rd.cplx == 5) {
+    }
+    else if (rd.cplx == 5)
+    {
         *re = v.data();
         *im = c.empty() ? nullptr : c.data();
-    } else {
+    }
+    else
+    {
         *re = c.data();
     }
 }
 
 /* places one row into the slot at "at" (words) by combining */
-void combineRow(Read& rd, const vdm_odbapi::BulkBlock& b, size_t first, int firstComp,
-                int category, int mode, int64_t at)
+void combineRow(Read& rd, const vdm_odbapi::BulkBlock& b, size_t first, int firstComp, int category,
+                int mode, int64_t at)
 {
     const int64_t span = rd.words;
     if (at < 0 || at + span > totalWords(rd))
         return;
     float* f = fdata(rd);
     double* d = ddata(rd);
-    if (b.doublePrecision) {
+    if (b.doublePrecision)
+    {
         const double *re = nullptr, *im = nullptr;
         arrays(rd, b.valuesD, b.conjugateValuesD, &re, &im);
         if (!re)
             return;
         vdm_odb_CombineValuesd(re, im, (int)first, firstComp, rd.nrow, b.width,
-                               f ? f + at : nullptr, d ? d + at : nullptr, category, mode,
-                               rd.cplx);
-    } else {
+                               f ? f + at : nullptr, d ? d + at : nullptr, category, mode, rd.cplx);
+    }
+    else
+    {
         const float *re = nullptr, *im = nullptr;
         arrays(rd, b.values, b.conjugateValues, &re, &im);
         if (!re)
             return;
-        vdm_odb_CombineValues(re, im, (int)first, firstComp, rd.nrow, b.width,
-                              f ? f + at : nullptr, d ? d + at : nullptr, category, mode,
-                              rd.cplx);
+        vdm_odb_CombineValues(re, im, (int)first, firstComp, rd.nrow, b.width, f ? f + at : nullptr,
+                              d ? d + at : nullptr, category, mode, rd.cplx);
     }
 }
 
@@ -194,13 +205,13 @@ int categoryOf(const char* name, bool nodal)
 
 /* the passes over one variable: the whole output, or one subset a
    requested instance */
-std::vector<std::vector<vdm_odbapi::BulkBlock>> passes(Read& rd, const std::string& key,
-                                                       bool nodes)
+std::vector<std::vector<vdm_odbapi::BulkBlock>> passes(Read& rd, const std::string& key, bool nodes)
 {
     std::vector<std::vector<vdm_odbapi::BulkBlock>> out;
     vdm_odbapi::Database* db = rd.s->odb;
     const vdm_OdbState::Columns& c = nodes ? rd.s->nodeCols : rd.s->elemCols;
-    if (rd.whole || c.whole) {
+    if (rd.whole || c.whole)
+    {
         out.push_back(db->fieldOutput(rd.step - 1, rd.frame, key).blocks);
         return out;
     }
@@ -234,8 +245,10 @@ int elemOf(Read& rd, const std::string& instance, int label)
 /* the slot of an entity in a whole read, -1 when the dataset has none */
 int64_t wholeSlot(Read& rd, int id, bool nodes)
 {
-    if (nodes) {
-        if (rd.index) {
+    if (nodes)
+    {
+        if (rd.index)
+        {
             auto it = rd.indexPos.find(id);
             return it == rd.indexPos.end() ? -1 : (int64_t)it->second * rd.words;
         }
@@ -256,27 +269,32 @@ void readEntities(Read& rd, bool nodes)
     const bool deleted = !nodes && !strcmp(rd.base, "DELETED.E");
     int nvar = 0;
     vdm_ABAResultNumVar(rd.r, &nvar);
-    for (int j = 1; j <= nvar; ++j) {
+    for (int j = 1; j <= nvar; ++j)
+    {
         char var[256] = "";
         int first = 1, valuekind = 0, contact = 0;
         vdm_ABAResultGetVar(rd.r, j, var, &first, &valuekind, &contact);
         if (!var[0])
             continue;
         const int category = categoryOf(var, nodes);
-        for (std::vector<vdm_odbapi::BulkBlock>& blocks : passes(rd, var, nodes)) {
-            for (vdm_odbapi::BulkBlock& b : blocks) {
+        for (std::vector<vdm_odbapi::BulkBlock>& blocks : passes(rd, var, nodes))
+        {
+            for (vdm_odbapi::BulkBlock& b : blocks)
+            {
                 if (nodes ? b.position != 1 : b.position == 1)
                     continue;
                 if (!hasArray(b, rd.cplx > 1 && rd.cplx != 5) && !(deleted && hasArray(b, false)))
                     continue;
-                if (deleted) {
+                if (deleted)
+                {
                     for (float& v : b.values)
                         v = v == 0 ? 1.0f : 0.0f;
                     for (double& v : b.valuesD)
                         v = v == 0 ? 1.0 : 0.0;
                 }
                 const std::vector<int>& labels = nodes ? b.nodeLabels : b.elementLabels;
-                for (int row = 0; row < b.length && row < (int)labels.size(); ++row) {
+                for (int row = 0; row < b.length && row < (int)labels.size(); ++row)
+                {
                     const size_t at = (size_t)row * (size_t)b.width;
                     const int id = nodes ? nodeOf(rd, b.instanceName, labels[row])
                                          : elemOf(rd, b.instanceName, labels[row]);
@@ -284,7 +302,8 @@ void readEntities(Read& rd, bool nodes)
                         continue;
                     const bool skipMin = contact != 0 && rd.mark && isMinimumRow(b, at, b.width);
                     int64_t slot;
-                    if (rd.whole) {
+                    if (rd.whole)
+                    {
                         if (skipMin)
                             continue;
                         slot = wholeSlot(rd, id, nodes);
@@ -292,7 +311,9 @@ void readEntities(Read& rd, bool nodes)
                             continue;
                         if (rd.mark)
                             unsetToZero(rd, slot, rd.words);
-                    } else {
+                    }
+                    else
+                    {
                         if (rd.colOf.find(id) == rd.colOf.end() || skipMin)
                             continue;
                         slot = columnSpan(rd, id, rd.words);
@@ -313,7 +334,8 @@ void readFaces(Read& rd)
     int nvar = 0;
     vdm_ABAResultNumVar(rd.r, &nvar);
     int64_t pos = 0;
-    for (int j = 1; j <= nvar; ++j) {
+    for (int j = 1; j <= nvar; ++j)
+    {
         char var[256] = "";
         int first = 1, valuekind = 0, contact = 0;
         vdm_ABAResultGetVar(rd.r, j, var, &first, &valuekind, &contact);
@@ -321,10 +343,12 @@ void readFaces(Read& rd)
             continue;
         const int category = categoryOf(var, false);
         const vdm_odbapi::FieldOutput fo = rd.s->odb->fieldOutput(rd.step - 1, rd.frame, var);
-        for (const vdm_odbapi::BulkBlock& b : fo.blocks) {
+        for (const vdm_odbapi::BulkBlock& b : fo.blocks)
+        {
             if (b.position != 5 || !hasArray(b, rd.cplx > 1 && rd.cplx != 5))
                 continue;
-            for (int row = 0; row < b.length && row < (int)b.elementLabels.size(); ++row) {
+            for (int row = 0; row < b.length && row < (int)b.elementLabels.size(); ++row)
+            {
                 const int id = elemOf(rd, b.instanceName, b.elementLabels[row]);
                 if (id == 0 || row >= (int)b.faces.size())
                     continue;
@@ -352,14 +376,17 @@ void placeRow(Read& rd, const vdm_odbapi::BulkBlock& b, size_t first, int firstC
         return;
     float* f = fdata(rd);
     double* d = ddata(rd);
-    if (b.doublePrecision) {
+    if (b.doublePrecision)
+    {
         const double *re = nullptr, *im = nullptr;
         arrays(rd, b.valuesD, b.conjugateValuesD, &re, &im);
         if (re)
             vdm_odb_PlaceValuesd(re, im, (int)first, 0, 1, f ? f + at : nullptr,
                                  d ? d + at : nullptr, 0, location, tensor, firstComp, rd.nrow,
                                  b.width, category, rd.cplx);
-    } else {
+    }
+    else
+    {
         const float *re = nullptr, *im = nullptr;
         arrays(rd, b.values, b.conjugateValues, &re, &im);
         if (re)
@@ -389,7 +416,8 @@ void readElements(Read& rd)
     const bool skipIp = (rd.p->convention & 0x100) != 0;
     int nvar = 0;
     vdm_ABAResultNumVar(rd.r, &nvar);
-    for (int j = 1; j <= nvar; ++j) {
+    for (int j = 1; j <= nvar; ++j)
+    {
         char var[256] = "";
         int first = 1, valuekind = 0, contact = 0;
         vdm_ABAResultGetVar(rd.r, j, var, &first, &valuekind, &contact);
@@ -397,26 +425,32 @@ void readElements(Read& rd)
             continue;
         const vdm_odbapi::FieldOutput fo = rd.s->odb->fieldOutput(rd.step - 1, rd.frame, var);
         const int tensor = tensorKind(fo.type);
-        for (int m = std::max(0, rd.rangeFirst); m <= std::min(2, rd.rangeLast); ++m) {
+        for (int m = std::max(0, rd.rangeFirst); m <= std::min(2, rd.rangeLast); ++m)
+        {
             const int pcode = positions[m];
             if (pcode == 3 && skipIp)
                 continue;
             std::vector<vdm_odbapi::BulkBlock> blocks;
-            if (rd.subtype == 12 || pcode != 3) {
+            if (rd.subtype == 12 || pcode != 3)
+            {
                 for (const vdm_odbapi::BulkBlock& b : fo.blocks)
                     if (b.position == pcode || (rd.subtype == 12 && b.position == 3))
                         blocks.push_back(b);
-            } else {
+            }
+            else
+            {
                 blocks = rd.s->odb->fieldSubset(rd.step - 1, rd.frame, var, centroid ? 4 : 2);
             }
             const bool perNode = rd.subtype == 1 && (pcode == 2 || (pcode == 3 && !centroid));
-            for (const vdm_odbapi::BulkBlock& b : blocks) {
+            for (const vdm_odbapi::BulkBlock& b : blocks)
+            {
                 if (b.position == 1 || !hasArray(b, rd.cplx > 1 && rd.cplx != 5))
                     continue;
                 int category = categoryOf(var, false);
                 const int firstId =
                     b.elementLabels.empty() ? 0 : elemOf(rd, b.instanceName, b.elementLabels[0]);
-                if (category && firstId) {
+                if (category && firstId)
+                {
                     int cls = 0;
                     vis_ConnectElemAssoc(rd.p->connect, 0, 1, &firstId, &cls);
                     if (cls == 4)
@@ -426,7 +460,8 @@ void readElements(Read& rd)
                 const int per = nel > 0 ? b.length / nel : 0;
                 if (per <= 0)
                     continue;
-                for (int e = 0; e < nel; ++e) {
+                for (int e = 0; e < nel; ++e)
+                {
                     const int row0 = e * per;
                     if (row0 >= (int)b.elementLabels.size())
                         break;
@@ -440,21 +475,27 @@ void readElements(Read& rd)
                         vis_ConnectNumEIP(rd.p->connect, id, &locs);
                     const int64_t span = (int64_t)rd.words * (locs > 0 ? locs : 1);
                     int64_t at;
-                    if (rd.whole) {
+                    if (rd.whole)
+                    {
                         at = wholeSlot(rd, id, false);
                         if (at < 0)
                             continue;
                         if (rd.mark)
                             unsetToZero(rd, at, span);
-                    } else {
+                    }
+                    else
+                    {
                         at = columnSpan(rd, id, span);
                         if (at < 0)
                             continue;
                     }
-                    if (rd.subtype == 0) {
+                    if (rd.subtype == 0)
+                    {
                         placeRow(rd, b, (size_t)row0 * b.width, first, 1, tensor, category, at,
                                  rd.words);
-                    } else if (perNode) {
+                    }
+                    else if (perNode)
+                    {
                         int nix = 0;
                         int ix[64];
                         vis_ConnectNumElemNode(rd.p->connect, id, &nix);
@@ -462,14 +503,16 @@ void readElements(Read& rd)
                             continue;
                         vis_ConnectElemNode(rd.p->connect, id, &nix, ix);
                         std::vector<bool> used((size_t)nix, false);
-                        for (int q = 0; q < per; ++q) {
+                        for (int q = 0; q < per; ++q)
+                        {
                             const int row = row0 + q;
                             if (row >= (int)b.nodeLabels.size())
                                 break;
                             const int nd = nodeOf(rd, b.instanceName, b.nodeLabels[(size_t)row]);
                             int place = -1;
                             for (int k = 0; k < nix; ++k)
-                                if (ix[k] == nd && !used[(size_t)k]) {
+                                if (ix[k] == nd && !used[(size_t)k])
+                                {
                                     place = k;
                                     break;
                                 }
@@ -479,12 +522,16 @@ void readElements(Read& rd)
                             placeRow(rd, b, (size_t)row * b.width, first, place + 1, tensor,
                                      category, at, span);
                         }
-                    } else if (rd.subtype == 1) {
+                    }
+                    else if (rd.subtype == 1)
+                    {
                         /* one row for every node of the element */
                         for (int k = 1; k <= locs; ++k)
-                            placeRow(rd, b, (size_t)row0 * b.width, first, k, tensor, category,
-                                     at, span);
-                    } else {
+                            placeRow(rd, b, (size_t)row0 * b.width, first, k, tensor, category, at,
+                                     span);
+                    }
+                    else
+                    {
                         for (int q = 0; q < per && q < locs; ++q)
                             placeRow(rd, b, (size_t)(row0 + q) * b.width, first, q + 1, tensor,
                                      category, at, span);
@@ -518,7 +565,8 @@ void setAt(Read& rd, int64_t at, double v)
 bool frameOf(const double p1[3], const double p2[3], const double p3[3], double f[9])
 {
     double a[3], b[3], n[3], m[3];
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
+    {
         a[i] = p2[i] - p1[i];
         b[i] = p3[i] - p1[i];
     }
@@ -530,9 +578,10 @@ bool frameOf(const double p1[3], const double p2[3], const double p3[3], double 
     m[2] = n[0] * a[1] - n[1] * a[0];
     double* rows[3] = {a, m, n};
     bool ok = true;
-    for (int r = 0; r < 3; ++r) {
-        double l = sqrt(rows[r][0] * rows[r][0] + rows[r][1] * rows[r][1] +
-                        rows[r][2] * rows[r][2]);
+    for (int r = 0; r < 3; ++r)
+    {
+        double l =
+            sqrt(rows[r][0] * rows[r][0] + rows[r][1] * rows[r][1] + rows[r][2] * rows[r][2]);
         if (l != 0)
             for (int i = 0; i < 3; ++i)
                 rows[r][i] /= l;
@@ -548,20 +597,24 @@ bool frameOf(const double p1[3], const double p2[3], const double p3[3], double 
 void displayBodies(Read& rd)
 {
     const int c = rd.words;
-    for (const vdm_OdbInstance& in : rd.s->instances) {
+    for (const vdm_OdbInstance& in : rd.s->instances)
+    {
         const int r1 = in.refNode[0], r2 = in.refNode[1], r3 = in.refNode[2];
         if (!in.displayBody || r1 < 1 || r1 > rd.p->numnode || c < 3)
             continue;
         double u1[3], R[9];
         for (int i = 0; i < 3; ++i)
             u1[i] = valueAt(rd, (int64_t)(r1 - 1) * c + i);
-        if (r2 < 1 || r3 < 1 || r2 > rd.p->numnode || r3 > rd.p->numnode) {
+        if (r2 < 1 || r3 < 1 || r2 > rd.p->numnode || r3 > rd.p->numnode)
+        {
             double v[3] = {0, 0, 0};
             if (c >= 6)
                 for (int i = 0; i < 3; ++i)
                     v[i] = valueAt(rd, (int64_t)(r1 - 1) * c + 3 + i);
             vut_rotVecToMat(v, R);
-        } else {
+        }
+        else
+        {
             const int ids[3] = {r1, r2, r3};
             double P[3][3], Q[3][3];
             vis_ConnectCoordsdv(rd.p->connect, 3, ids, P);
@@ -570,14 +623,16 @@ void displayBodies(Read& rd)
                     Q[k][i] = P[k][i] + valueAt(rd, (int64_t)(ids[k] - 1) * c + i);
             double F0[9], F1[9];
             frameOf(P[0], P[1], P[2], F0);
-            if (!frameOf(Q[0], Q[1], Q[2], F1)) {
+            if (!frameOf(Q[0], Q[1], Q[2], F1))
+            {
                 rd.p->ierr = SYS_ERROR_COMPUTE;
                 vut_reportError(kOp, SYS_ERROR_COMPUTE, "Colinear reference nodes detected");
                 continue;
             }
             /* R = F1^T F0 carries the undeformed frame onto the deformed */
             for (int i = 0; i < 3; ++i)
-                for (int j = 0; j < 3; ++j) {
+                for (int j = 0; j < 3; ++j)
+                {
                     double sum = 0;
                     for (int k = 0; k < 3; ++k)
                         sum += F1[3 * k + i] * F0[3 * k + j];
@@ -587,7 +642,8 @@ void displayBodies(Read& rd)
         double X1[3][3];
         vis_ConnectCoordsdv(rd.p->connect, 1, &r1, X1);
         const int part = in.index + 1;
-        for (int id = 1; id <= rd.p->numnode; ++id) {
+        for (int id = 1; id <= rd.p->numnode; ++id)
+        {
             if ((size_t)id >= rd.s->nodePart.size() || rd.s->nodePart[(size_t)id] != part)
                 continue;
             double X[1][3];
@@ -596,7 +652,8 @@ void displayBodies(Read& rd)
             const int64_t slot = (int64_t)(id - 1) * c;
             for (int i = 0; i < c; ++i)
                 setAt(rd, slot + i, 0);
-            for (int i = 0; i < 3; ++i) {
+            for (int i = 0; i < 3; ++i)
+            {
                 double m = 0;
                 for (int k = 0; k < 3; ++k)
                     m += (R[3 * i + k] - (i == k ? 1 : 0)) * dx[k];
@@ -614,7 +671,8 @@ void curveValues(Read& rd, vis_TCurve* tc, int64_t* at, int step)
     int npts = 0;
     vis_TCurveNum(tc, &npts);
     std::vector<double> f((size_t)(nval > 0 ? nval : 1));
-    for (int i = 1; i <= npts; ++i) {
+    for (int i = 1; i <= npts; ++i)
+    {
         vis_TCurveDepdv(tc, 1, &i, f.data());
         for (int k = 0; k < nval && k < rd.nrow * (rd.cplx == 5 ? 2 : 1); ++k)
             setAt(rd, *at + k, f[(size_t)k]);
@@ -624,14 +682,17 @@ void curveValues(Read& rd, vis_TCurve* tc, int64_t* at, int step)
 
 void readHistory(Read& rd)
 {
-    if (rd.rkind == 5101) {
+    if (rd.rkind == 5101)
+    {
         /* a time axis may be shared by steps: any step that holds it */
         for (auto& st : rd.s->histSteps)
             for (auto& t : st.second.time)
-                if (t.first == rd.name && t.second) {
+                if (t.first == rd.name && t.second)
+                {
                     int npts = 0;
                     vis_TCurveNum(t.second, &npts);
-                    for (int i = 1; i <= npts && i <= rd.lrec; ++i) {
+                    for (int i = 1; i <= npts && i <= rd.lrec; ++i)
+                    {
                         double x = 0;
                         vis_TCurveIndepdv(t.second, 1, &i, &x);
                         setAt(rd, i - 1, x);
@@ -650,7 +711,8 @@ void readHistory(Read& rd)
         return;
     const int step = rd.nrow * (rd.cplx == 5 ? 2 : 1);
     int64_t at = 0;
-    if (rd.rkind == 5100) {
+    if (rd.rkind == 5100)
+    {
         if (set->data)
             curveValues(rd, set->data, &at, step);
         return;
@@ -677,6 +739,53 @@ void readParameters(Read& rd)
     iv[13] = 8;
 }
 
+/* at most n characters of text at byte at, no terminator when full */
+void putText(Read& rd, int at, int n, const std::string& text)
+{
+    char* c = (char*)rd.data;
+    const int64_t bytes = rd.lrec * (int64_t)vdm_DataTypeSize(rd.type);
+    for (int i = 0; i < n && i < (int)text.size() && at + i < bytes; ++i)
+        c[at + i] = text[(size_t)i];
+}
+
+/* Time and date of a creation time text: the words after the first and
+   second blanks and the text after the last blank make the date, the word
+   after the third blank the time. */
+void splitCreationTime(const std::string& text, std::string* date, std::string* time)
+{
+    date->clear();
+    time->clear();
+    std::vector<size_t> blanks;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == ' ')
+            blanks.push_back(i);
+    auto word = [&](size_t k)
+    {
+        const size_t from = blanks[k] + 1;
+        const size_t to = k + 1 < blanks.size() ? blanks[k + 1] : text.size();
+        return text.substr(from, to - from);
+    };
+    if (blanks.size() >= 1)
+        *date += word(0) + " ";
+    if (blanks.size() >= 2)
+        *date += word(1) + " ";
+    if (blanks.size() >= 3)
+        *time = word(2);
+    if (!blanks.empty())
+        *date += text.substr(blanks.back() + 1);
+}
+
+void readTexts(Read& rd)
+{
+    putText(rd, 0, 80, rd.s->title);
+    putText(rd, 80, 16, rd.s->product);
+    putText(rd, 96, 16, rd.s->release);
+    std::string date, time;
+    splitCreationTime(rd.s->odb ? rd.s->odb->creationTime().substr(0, 80) : "", &date, &time);
+    putText(rd, 112, 16, time);
+    putText(rd, 128, 16, date);
+}
+
 void readIdList(Read& rd, bool withEntities)
 {
     void* v = nullptr;
@@ -688,15 +797,19 @@ void readIdList(Read& rd, bool withEntities)
     int n = 0;
     vis_IdTranInq(t, &n);
     int* iv = (int*)rd.data;
-    if (withEntities) {
-        for (int i = 1; i <= n && i <= rd.ncol && 2 * (int64_t)i <= rd.lrec; ++i) {
+    if (withEntities)
+    {
+        for (int i = 1; i <= n && i <= rd.ncol && 2 * (int64_t)i <= rd.lrec; ++i)
+        {
             int id = 0, no = 0;
             vis_IdTranGetId(t, i, &id);
             vis_IdTranGetEnt(t, i, &no);
             iv[2 * i - 2] = id;
             iv[2 * i - 1] = no;
         }
-    } else {
+    }
+    else
+    {
         for (int i = 1; i <= n && i <= rd.lrec; ++i)
             vis_IdTranGetId(t, i, &iv[i - 1]);
     }
@@ -729,7 +842,8 @@ void defineOffsets(Read& rd)
     else
         vis_ConnectNumber(rd.p->connect, nodes ? 1 : 4, &n);
     int64_t running = 0;
-    for (int m = 1; m <= n; ++m) {
+    for (int m = 1; m <= n; ++m)
+    {
         int id = m;
         if (rd.index)
             vis_IdTranGetId(rd.index, m, &id);
@@ -754,14 +868,18 @@ int vdm_odb_SubsetSets(vdm_ABALib* p, int kind, int n, const int* ids, vis_IdTra
     const int limit = nodes ? p->numnode : p->numelem;
     std::vector<int> list((size_t)(n > 0 ? n : 0), 0);
     bool any = false;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
+    {
         int id = ids[i];
         bool ok = false;
-        if (idtran) {
+        if (idtran)
+        {
             int q = 0;
             vis_IdTranIndex(idtran, id, &q);
             ok = q > 0;
-        } else {
+        }
+        else
+        {
             ok = id >= 1 && id <= limit;
         }
         if (ok && (id < 1 || id > limit))
@@ -782,14 +900,16 @@ int vdm_odb_SubsetSets(vdm_ABALib* p, int kind, int n, const int* ids, vis_IdTra
     std::map<int, std::vector<int>> labels; /* part index -> labels */
     const std::vector<int>& partOf = nodes ? s->nodePart : s->elemPart;
     const std::vector<int>& localOf = nodes ? s->nodeLocal : s->elemLocal;
-    for (int id : list) {
+    for (int id : list)
+    {
         if (id == 0 || (size_t)id >= partOf.size())
             continue;
         const int k = partOf[(size_t)id];
         if (k < 1 || (size_t)k > parts)
             continue;
         cols->flags[(size_t)k - 1] = 1;
-        if (k == s->numParts) {
+        if (k == s->numParts)
+        {
             cols->whole = 1;
             return 1;
         }
@@ -798,19 +918,24 @@ int vdm_odb_SubsetSets(vdm_ABALib* p, int kind, int n, const int* ids, vis_IdTra
         vis_IdTranGetId(nodes ? in.nodeLabels : in.elemLabels, localOf[(size_t)id], &label);
         labels[k].push_back(label);
     }
-    for (auto& e : labels) {
+    for (auto& e : labels)
+    {
         const size_t j = (size_t)e.first - 1;
         char name[32];
         snprintf(name, sizeof name, "zid-%d", ++s->subsetSetCount);
-        try {
+        try
+        {
             s->odb->makeSet(name, nodes, s->instances[j].name, e.second);
             cols->sets[j] = name;
             cols->flags[j] = 1;
             cols->whole = 0;
-        } catch (const vdm_odbapi::Exception& ex) {
+        }
+        catch (const vdm_odbapi::Exception& ex)
+        {
             const std::string& text = ex.message();
             if (text.find(nodes ? "Invalid node label" : "Invalid element label") !=
-                std::string::npos) {
+                std::string::npos)
+            {
                 cols->whole = 1;
                 break;
             }
@@ -854,32 +979,41 @@ void vdm_odb_ReadDataset(vdm_ABALib* p, int idst, int ncols, const int* cols, in
     if (rd.ncols)
         offsets[0] = -2;
     rd.rkind = rd.kind;
-    if (rd.r) {
+    if (rd.r)
+    {
         void* link = nullptr;
         int variable = 0, res1 = 0, res2 = 0;
-        vdm_ABAResultInq(rd.r, &rd.step, &link, &rd.frame, &rd.rkind, &rd.section, &variable,
-                         &res1, &rd.components, &res2);
+        vdm_ABAResultInq(rd.r, &rd.step, &link, &rd.frame, &rd.rkind, &rd.section, &variable, &res1,
+                         &rd.components, &res2);
         int count = 0;
         vdm_DatasetGetIndex(rd.ds, rd.s->idLists, &count, &rd.index);
-        if (rd.index) {
+        if (rd.index)
+        {
             int n = 0;
             vis_IdTranInq(rd.index, &n);
-            for (int m = 1; m <= n; ++m) {
+            for (int m = 1; m <= n; ++m)
+            {
                 int id = 0;
                 vis_IdTranGetId(rd.index, m, &id);
                 rd.indexPos.emplace(id, m - 1);
             }
         }
-        if (rd.whole) {
+        if (rd.whole)
+        {
             if (rd.enttype == 1 || rd.enttype == 4)
                 defineOffsets(rd);
-        } else if (rd.kind == 1 && rd.s->hasDisplayBodies) {
+        }
+        else if (rd.kind == 1 && rd.s->hasDisplayBodies)
+        {
             rd.whole = true; /* the bodies move with nodes of the whole dataset */
-        } else {
+        }
+        else
+        {
             for (int k = 0; k < rd.ncols; ++k)
                 offsets[k] = -1;
             offsets[rd.ncols] = 0;
-            if (rd.enttype == 1 || rd.enttype == 4) {
+            if (rd.enttype == 1 || rd.enttype == 4)
+            {
                 vdm_OdbState::Columns* c = rd.enttype == 4 ? &rd.s->elemCols : &rd.s->nodeCols;
                 if (!vdm_odb_SubsetSets(p, rd.enttype, rd.ncols, cols, rd.index, c))
                     return;
@@ -895,7 +1029,8 @@ void vdm_odb_ReadDataset(vdm_ABALib* p, int idst, int ncols, const int* cols, in
     if (rd.lrec <= 0 || rd.lrec > INT32_MAX)
         return;
     vdm_DataTypeFill(rd.data, (int)rd.lrec, rd.type, 0);
-    if (!rd.r) {
+    if (!rd.r)
+    {
         int filled = 0;
         vdm_LibraryReadModelDataset(p->connect, rd.s->csyses, rd.s->elemSets, rd.s->nodeSets,
                                     rd.s->faceSets, rd.s->mprops, rd.s->eprops, rd.s->tcurves,
@@ -911,9 +1046,13 @@ void vdm_odb_ReadDataset(vdm_ABALib* p, int idst, int ncols, const int* cols, in
         ((fieldKind && rd.whole) || rd.rkind == -7 || rd.rkind == -8 || rd.rkind == 2100 ||
          rd.rkind == 3100 || rd.rkind == 5100 || rd.rkind == 5101))
         vdm_DataTypeFill(rd.data, (int)rd.lrec, rd.type, 1);
-    switch (rd.rkind) {
+    switch (rd.rkind)
+    {
     case 1012:
         readParameters(rd);
+        break;
+    case 1013:
+        readTexts(rd);
         break;
     case 5102:
         readStepVector(rd);
@@ -961,15 +1100,20 @@ void vdm_odb_ReadDataset(vdm_ABALib* p, int idst, int ncols, const int* cols, in
 void vdm_odbReadDataset(vdm_ABALib* p, int idst, int ncols, const int* cols, void* values,
                         int64_t* offsets)
 {
-    try {
+    try
+    {
         vdm_odb_ReadDataset(p, idst, ncols, cols, (int*)values, (float*)values, (double*)values,
                             offsets);
-    } catch (const vdm_odbapi::Exception& e) {
+    }
+    catch (const vdm_odbapi::Exception& e)
+    {
         p->ierr = SYS_ERROR_FILE;
         char buf[1024];
         snprintf(buf, sizeof buf, "%s", e.message().c_str());
         vut_reportError(vdm_odbread::kOp, SYS_ERROR_FILE, buf);
-    } catch (...) {
+    }
+    catch (...)
+    {
         /* nothing may cross the kit's function table */
         p->ierr = SYS_ERROR_FILE;
         vut_reportError(vdm_odbread::kOp, SYS_ERROR_FILE, "");

@@ -368,6 +368,8 @@ class Database
         (void)position;
         return {};
     }
+    /* the job's creation time text, as "Thu Mar  4 10:00:00 2021" */
+    virtual std::string creationTime() { return std::string(); }
     /* Makes a set of the root assembly holding the labels of one
        instance (elements, or nodes when nodes is set); may throw. */
     virtual void makeSet(const std::string& name, bool nodes, const std::string& instance,
