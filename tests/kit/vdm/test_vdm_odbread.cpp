@@ -264,6 +264,32 @@ TEST_F(VdmOdbRead, WholeElementDeletedStatusAndModelParameters)
     EXPECT_EQ(par[20], 0);
 }
 
+TEST_F(VdmOdbRead, RotationAnglesOfLocalAxesInDegrees)
+{
+    Double d;
+    FakeDatabase& db = plates(d, "r.odb");
+    // element 1 turned 90 degrees about z, element 2 by a half turn about x
+    BulkBlock b = perElement(4, {1, 2}, {1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6}, 6);
+    b.localCsysWidth = 4;
+    b.localCsys = {0, 0, std::sqrt(0.5), std::sqrt(0.5), 1, 0, 0, 0};
+    FakeStep st = oneFrame({out("S", 5, {b})});
+    st.frames[0].subsets[{"S", 4}] = {b};
+    db.m_steps = {st};
+    vdm_ABALib* lib = openLib("r.odb", kPreferCentroid, 1);
+    odbtest::Closer closer{lib};
+    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    const std::vector<std::string> r = starting(lib, "ROT_ANG.E");
+    ASSERT_EQ(r.size(), 1u) << ::testing::PrintToString(names(lib));
+    const std::vector<float> v = whole(lib, r[0]);
+    ASSERT_EQ(v.size(), 6u);
+    EXPECT_NEAR(v[0], 0, 1e-4);
+    EXPECT_NEAR(v[1], 0, 1e-4);
+    EXPECT_NEAR(v[2], 90, 1e-4);
+    EXPECT_NEAR(std::fabs(v[3]), 180, 1e-3);
+    EXPECT_NEAR(v[4], 0, 1e-4);
+    EXPECT_NEAR(v[5], 0, 1e-4);
+}
+
 TEST_F(VdmOdbRead, TextParametersSplitTheCreationTime)
 {
     struct Case

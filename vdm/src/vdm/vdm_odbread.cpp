@@ -396,6 +396,26 @@ void placeRow(Read& rd, const vdm_odbapi::BulkBlock& b, size_t first, int firstC
     }
 }
 
+void setAt(Read& rd, int64_t at, double v);
+
+/* the rotation vector in degrees of a block row's local axes, three
+   values at "at" */
+void placeRotation(Read& rd, const vdm_odbapi::BulkBlock& b, int row, int64_t at)
+{
+    const int w = b.localCsysWidth;
+    if (w <= 0 || at < 0 || at + 3 > totalWords(rd) ||
+        (size_t)(row + 1) * (size_t)w > b.localCsys.size())
+        return;
+    double q[4] = {0, 0, 0, 1};
+    for (int i = 0; i < w && i < 4; ++i)
+        q[i] = b.localCsys[(size_t)row * (size_t)w + (size_t)i];
+    double m[9], v[3];
+    vdm_odb_QuatToMatrix(w, q, m);
+    vut_rotMatToVec(m, v);
+    for (int i = 0; i < 3; ++i)
+        setAt(rd, at + i, v[i] * 180.0 / M_PI);
+}
+
 int tensorKind(int type)
 {
     if (type == 2 || type == 3)
@@ -414,6 +434,7 @@ void readElements(Read& rd)
     static const int positions[3] = {4, 3, 2};
     const bool centroid = (rd.p->convention & 0x1000) != 0;
     const bool skipIp = (rd.p->convention & 0x100) != 0;
+    const bool rotation = rd.rkind < 0;
     int nvar = 0;
     vdm_ABAResultNumVar(rd.r, &nvar);
     for (int j = 1; j <= nvar; ++j)
@@ -444,7 +465,9 @@ void readElements(Read& rd)
             const bool perNode = rd.subtype == 1 && (pcode == 2 || (pcode == 3 && !centroid));
             for (const vdm_odbapi::BulkBlock& b : blocks)
             {
-                if (b.position == 1 || !hasArray(b, rd.cplx > 1 && rd.cplx != 5))
+                if (b.position == 1)
+                    continue;
+                if (rotation ? b.localCsysWidth <= 0 : !hasArray(b, rd.cplx > 1 && rd.cplx != 5))
                     continue;
                 int category = categoryOf(var, false);
                 const int firstId =
@@ -489,7 +512,14 @@ void readElements(Read& rd)
                         if (at < 0)
                             continue;
                     }
-                    if (rd.subtype == 0)
+                    if (rotation)
+                    {
+                        /* three angles a location; one row an element is
+                           the angle of all its nodes */
+                        for (int q = 0; q < locs; ++q)
+                            placeRotation(rd, b, q < per ? row0 + q : row0, at + 3 * (int64_t)q);
+                    }
+                    else if (rd.subtype == 0)
                     {
                         placeRow(rd, b, (size_t)row0 * b.width, first, 1, tensor, category, at,
                                  rd.words);
@@ -1041,7 +1071,8 @@ void vdm_odb_ReadDataset(vdm_ABALib* p, int idst, int ncols, const int* cols, in
             return;
     }
     const bool fieldKind = rd.rkind == 3000 || rd.rkind == -2 || rd.rkind == 2000 ||
-                           rd.rkind == 4000 || rd.rkind == 5116;
+                           rd.rkind == 4000 || rd.rkind == 5116 || rd.rkind == -4 ||
+                           rd.rkind == -5 || rd.rkind == -6;
     if (rd.mark && rd.r &&
         ((fieldKind && rd.whole) || rd.rkind == -7 || rd.rkind == -8 || rd.rkind == 2100 ||
          rd.rkind == 3100 || rd.rkind == 5100 || rd.rkind == 5101))
@@ -1089,6 +1120,9 @@ void vdm_odb_ReadDataset(vdm_ABALib* p, int idst, int ncols, const int* cols, in
     case 2000:
     case 4000:
     case 5116:
+    case -4:
+    case -5:
+    case -6:
         if (stepExists(rd))
             readElements(rd);
         break;
