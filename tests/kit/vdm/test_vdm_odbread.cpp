@@ -290,6 +290,44 @@ TEST_F(VdmOdbRead, RotationAnglesOfLocalAxesInDegrees)
     EXPECT_NEAR(v[5], 0, 1e-4);
 }
 
+TEST_F(VdmOdbRead, ElementSectionTableWholeAndByColumns)
+{
+    Double d;
+    FakeDatabase& db = plates(d, "st.odb");
+    FakeEntity& inst = static_cast<FakeEntity&>(db.m_root.instance(0));
+    for (vdm_odbapi::Element& e : inst.m_elements)
+        e.category.sectionPoints = {"SNEG, (fraction = -1.0)", "(fraction = 0.0)",
+                                    "SPOS, (fraction = 1.0)"};
+    BulkBlock b1 = perElement(4, {1, 2}, std::vector<float>(12, 1), 6);
+    BulkBlock b3 = perElement(4, {1, 2}, std::vector<float>(12, 3), 6);
+    b1.sectionPoint = 1;
+    b3.sectionPoint = 3;
+    db.m_steps = {oneFrame({out("S", 5, {b1, b3})})};
+    vdm_ABALib* lib = openLib("st.odb", kPreferCentroid, 1);
+    odbtest::Closer closer{lib};
+    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    const int i = index(lib, "ELEM.SECT.E:1");
+    ASSERT_GE(i, 0) << ::testing::PrintToString(names(lib));
+    ASSERT_EQ(length(lib, i), 2);
+    std::vector<int> v(2, -7);
+    vdm_ABALibReadDataset(lib, i, v.data());
+    EXPECT_NE(v[0], 0);
+    EXPECT_EQ(v[0], v[1]); // one category, one packed entry
+    const int cols[1] = {2};
+    std::vector<int> c(2, -7);
+    int64_t off[2] = {9, 9};
+    vdm_ABALibReadDatasetCols(lib, i, 1, cols, c.data(), off);
+    EXPECT_EQ(c[0], v[1]);
+    EXPECT_EQ(off[0], 0);
+    EXPECT_EQ(off[1], 1);
+    // more columns than the table has values: nothing is written past it
+    const int many[3] = {1, 2, 1};
+    std::vector<int> m(2, -7);
+    int64_t off3[4] = {9, 9, 9, 9};
+    vdm_ABALibReadDatasetCols(lib, i, 3, many, m.data(), off3);
+    EXPECT_EQ(m, (std::vector<int>{0, 0}));
+}
+
 TEST_F(VdmOdbRead, TextParametersSplitTheCreationTime)
 {
     struct Case

@@ -7,12 +7,14 @@
 #include "vdm_abaresult.h"
 #include "vdm_auxtab.h"
 #include "vdm_dataset.h"
+#include "vdm_gather.h"
 #include "vdm_library.h"
 #include "vdm_readutil.h"
 #include "vdmodb/vdm_odbapi.h"
 #include "vis_connect.h"
 #include "vis_idtran.h"
 #include "vis_tcurve.h"
+#include "vsy_cvect.h"
 #include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
 #include "vsy_vector.h"
@@ -857,6 +859,25 @@ void readStepVector(Read& rd)
         vsy_IntVecGet((vsy_IntVec*)v, i, &iv[i - 1]);
 }
 
+/* how many values a layer-table read gives, more than any buffer when
+   the table is missing */
+int64_t layerValues(Read& rd)
+{
+    void* v = nullptr;
+    vsy_DictionaryLookup(rd.s->elemLayerTables, rd.name, &v);
+    if (!v)
+        return INT64_MAX;
+    int64_t total = 0;
+    const int n = rd.ncols ? rd.ncols : rd.p->numelem;
+    for (int i = 0; i < n; ++i)
+    {
+        int len = 0;
+        vsy_CVectNum((vsy_CVect*)v, rd.ncols ? rd.cols[i] : i + 1, &len);
+        total += len > 0 ? len : 0;
+    }
+    return total;
+}
+
 /* the per-entity offsets of a whole element read */
 void defineOffsets(Read& rd)
 {
@@ -1085,6 +1106,17 @@ void vdm_odb_ReadDataset(vdm_ABALib* p, int idst, int ncols, const int* cols, in
     case 1013:
         readTexts(rd);
         break;
+    case 5105:
+        /* one id an element or a column: never more than the buffer holds */
+        if (rd.s->elemSectTables && (rd.ncols ? rd.ncols : p->numelem) <= rd.lrec)
+            vdm_IdTranDictGetIds(rd.s->elemSectTables, rd.name, p->numelem, rd.ncols, cols,
+                                 (int*)rd.data, offsets);
+        break;
+    case 5106:
+        if (rd.s->elemLayerTables && layerValues(rd) <= rd.lrec)
+            vdm_CVectDictGetValues(rd.s->elemLayerTables, rd.name, p->numelem, rd.ncols, cols,
+                                   (int*)rd.data, offsets);
+        break;
     case 5102:
         readStepVector(rd);
         break;
@@ -1123,7 +1155,9 @@ void vdm_odb_ReadDataset(vdm_ABALib* p, int idst, int ncols, const int* cols, in
     case -4:
     case -5:
     case -6:
-        if (stepExists(rd))
+        /* values laid out per element section are not read yet: zeroes
+           rather than values at the wrong sections */
+        if (stepExists(rd) && rd.section != -4)
             readElements(rd);
         break;
     default:
