@@ -265,10 +265,10 @@ int64_t wholeSlot(Read& rd, int id, bool nodes)
     return (int64_t)o * (rd.cplx == 5 ? 2 : 1);
 }
 
-/* nodal (3000) and whole-element (-2) field outputs */
-void readEntities(Read& rd, bool nodes)
+/* f(name, first component, contact kind) for every named variable of the
+   record */
+template <class F> void forEachVariable(Read& rd, F f)
 {
-    const bool deleted = !nodes && !strcmp(rd.base, "DELETED.E");
     int nvar = 0;
     vdm_ABAResultNumVar(rd.r, &nvar);
     for (int j = 1; j <= nvar; ++j)
@@ -276,98 +276,107 @@ void readEntities(Read& rd, bool nodes)
         char var[256] = "";
         int first = 1, valuekind = 0, contact = 0;
         vdm_ABAResultGetVar(rd.r, j, var, &first, &valuekind, &contact);
-        if (!var[0])
-            continue;
-        const int category = categoryOf(var, nodes);
-        for (std::vector<vdm_odbapi::BulkBlock>& blocks : passes(rd, var, nodes))
-        {
-            for (vdm_odbapi::BulkBlock& b : blocks)
-            {
-                if (nodes ? b.position != 1 : b.position == 1)
-                    continue;
-                if (!hasArray(b, rd.cplx > 1 && rd.cplx != 5) && !(deleted && hasArray(b, false)))
-                    continue;
-                if (deleted)
-                {
-                    for (float& v : b.values)
-                        v = v == 0 ? 1.0f : 0.0f;
-                    for (double& v : b.valuesD)
-                        v = v == 0 ? 1.0 : 0.0;
-                }
-                const std::vector<int>& labels = nodes ? b.nodeLabels : b.elementLabels;
-                for (int row = 0; row < b.length && row < (int)labels.size(); ++row)
-                {
-                    const size_t at = (size_t)row * (size_t)b.width;
-                    const int id = nodes ? nodeOf(rd, b.instanceName, labels[row])
-                                         : elemOf(rd, b.instanceName, labels[row]);
-                    if (id == 0)
-                        continue;
-                    const bool skipMin = contact != 0 && rd.mark && isMinimumRow(b, at, b.width);
-                    int64_t slot;
-                    if (rd.whole)
-                    {
-                        if (skipMin)
-                            continue;
-                        slot = wholeSlot(rd, id, nodes);
-                        if (slot < 0)
-                            continue;
-                        if (rd.mark)
-                            unsetToZero(rd, slot, rd.words);
-                    }
-                    else
-                    {
-                        if (rd.colOf.find(id) == rd.colOf.end() || skipMin)
-                            continue;
-                        slot = columnSpan(rd, id, rd.words);
-                        if (slot < 0)
-                            continue;
-                    }
-                    combineRow(rd, b, at, first, category, contact, slot);
-                }
-            }
-        }
+        if (var[0])
+            f(var, first, contact);
     }
+}
+
+/* nodal (3000) and whole-element (-2) field outputs */
+void readEntities(Read& rd, bool nodes)
+{
+    const bool deleted = !nodes && !strcmp(rd.base, "DELETED.E");
+    forEachVariable(rd,
+                    [&](const char* var, int first, int contact)
+                    {
+                        const int category = categoryOf(var, nodes);
+                        for (std::vector<vdm_odbapi::BulkBlock>& blocks : passes(rd, var, nodes))
+                        {
+                            for (vdm_odbapi::BulkBlock& b : blocks)
+                            {
+                                if (nodes ? b.position != 1 : b.position == 1)
+                                    continue;
+                                if (!hasArray(b, rd.cplx > 1 && rd.cplx != 5) &&
+                                    !(deleted && hasArray(b, false)))
+                                    continue;
+                                if (deleted)
+                                {
+                                    for (float& v : b.values)
+                                        v = v == 0 ? 1.0f : 0.0f;
+                                    for (double& v : b.valuesD)
+                                        v = v == 0 ? 1.0 : 0.0;
+                                }
+                                const std::vector<int>& labels =
+                                    nodes ? b.nodeLabels : b.elementLabels;
+                                for (int row = 0; row < b.length && row < (int)labels.size(); ++row)
+                                {
+                                    const size_t at = (size_t)row * (size_t)b.width;
+                                    const int id = nodes ? nodeOf(rd, b.instanceName, labels[row])
+                                                         : elemOf(rd, b.instanceName, labels[row]);
+                                    if (id == 0)
+                                        continue;
+                                    const bool skipMin =
+                                        contact != 0 && rd.mark && isMinimumRow(b, at, b.width);
+                                    int64_t slot;
+                                    if (rd.whole)
+                                    {
+                                        if (skipMin)
+                                            continue;
+                                        slot = wholeSlot(rd, id, nodes);
+                                        if (slot < 0)
+                                            continue;
+                                        if (rd.mark)
+                                            unsetToZero(rd, slot, rd.words);
+                                    }
+                                    else
+                                    {
+                                        if (rd.colOf.find(id) == rd.colOf.end() || skipMin)
+                                            continue;
+                                        slot = columnSpan(rd, id, rd.words);
+                                        if (slot < 0)
+                                            continue;
+                                    }
+                                    combineRow(rd, b, at, first, category, contact, slot);
+                                }
+                            }
+                        }
+                    });
 }
 
 /* element-face (-7) and edge (-8) field outputs, packed in block order */
 void readFaces(Read& rd)
 {
     const int want = rd.rkind == -7 ? 3 : 2;
-    int nvar = 0;
-    vdm_ABAResultNumVar(rd.r, &nvar);
     int64_t pos = 0;
-    for (int j = 1; j <= nvar; ++j)
-    {
-        char var[256] = "";
-        int first = 1, valuekind = 0, contact = 0;
-        vdm_ABAResultGetVar(rd.r, j, var, &first, &valuekind, &contact);
-        if (!var[0])
-            continue;
-        const int category = categoryOf(var, false);
-        const vdm_odbapi::FieldOutput fo = rd.s->odb->fieldOutput(rd.step - 1, rd.frame, var);
-        for (const vdm_odbapi::BulkBlock& b : fo.blocks)
+    forEachVariable(
+        rd,
+        [&](const char* var, int first, int contact)
         {
-            if (b.position != 5 || !hasArray(b, rd.cplx > 1 && rd.cplx != 5))
-                continue;
-            for (int row = 0; row < b.length && row < (int)b.elementLabels.size(); ++row)
+            const int category = categoryOf(var, false);
+            const vdm_odbapi::FieldOutput fo = rd.s->odb->fieldOutput(rd.step - 1, rd.frame, var);
+            for (const vdm_odbapi::BulkBlock& b : fo.blocks)
             {
-                const int id = elemOf(rd, b.instanceName, b.elementLabels[row]);
-                if (id == 0 || row >= (int)b.faces.size())
+                if (b.position != 5 || !hasArray(b, rd.cplx > 1 && rd.cplx != 5))
                     continue;
-                int side = 0, ekind = 0;
-                vdm_odb_FaceCode(rd.p->planekind, rd.p->connect, b.faces[row], id, &side, &ekind);
-                if (ekind != want)
-                    continue;
-                const size_t at = (size_t)row * (size_t)b.width;
-                const int64_t slot = pos++ * rd.words;
-                if (rd.mark && contact != 0 && isMinimumRow(b, at, b.width))
-                    continue;
-                if (rd.mark)
-                    unsetToZero(rd, slot, rd.words);
-                combineRow(rd, b, at, first, category, contact, slot);
+                for (int row = 0; row < b.length && row < (int)b.elementLabels.size(); ++row)
+                {
+                    const int id = elemOf(rd, b.instanceName, b.elementLabels[row]);
+                    if (id == 0 || row >= (int)b.faces.size())
+                        continue;
+                    int side = 0, ekind = 0;
+                    vdm_odb_FaceCode(rd.p->planekind, rd.p->connect, b.faces[row], id, &side,
+                                     &ekind);
+                    if (ekind != want)
+                        continue;
+                    const size_t at = (size_t)row * (size_t)b.width;
+                    const int64_t slot = pos++ * rd.words;
+                    if (rd.mark && contact != 0 && isMinimumRow(b, at, b.width))
+                        continue;
+                    if (rd.mark)
+                        unsetToZero(rd, slot, rd.words);
+                    combineRow(rd, b, at, first, category, contact, slot);
+                }
             }
-        }
-    }
+        });
 }
 
 /* places one element row through the order table */
@@ -437,141 +446,140 @@ void readElements(Read& rd)
     const bool centroid = (rd.p->convention & 0x1000) != 0;
     const bool skipIp = (rd.p->convention & 0x100) != 0;
     const bool rotation = rd.rkind < 0;
-    int nvar = 0;
-    vdm_ABAResultNumVar(rd.r, &nvar);
-    for (int j = 1; j <= nvar; ++j)
-    {
-        char var[256] = "";
-        int first = 1, valuekind = 0, contact = 0;
-        vdm_ABAResultGetVar(rd.r, j, var, &first, &valuekind, &contact);
-        if (!var[0])
-            continue;
-        const vdm_odbapi::FieldOutput fo = rd.s->odb->fieldOutput(rd.step - 1, rd.frame, var);
-        const int tensor = tensorKind(fo.type);
-        for (int m = std::max(0, rd.rangeFirst); m <= std::min(2, rd.rangeLast); ++m)
+    forEachVariable(
+        rd,
+        [&](const char* var, int first, int /* contact */)
         {
-            const int pcode = positions[m];
-            if (pcode == 3 && skipIp)
-                continue;
-            std::vector<vdm_odbapi::BulkBlock> blocks;
-            if (rd.subtype == 12 || pcode != 3)
+            const vdm_odbapi::FieldOutput fo = rd.s->odb->fieldOutput(rd.step - 1, rd.frame, var);
+            const int tensor = tensorKind(fo.type);
+            for (int m = std::max(0, rd.rangeFirst); m <= std::min(2, rd.rangeLast); ++m)
             {
-                for (const vdm_odbapi::BulkBlock& b : fo.blocks)
-                    if (b.position == pcode || (rd.subtype == 12 && b.position == 3))
-                        blocks.push_back(b);
-            }
-            else
-            {
-                blocks = rd.s->odb->fieldSubset(rd.step - 1, rd.frame, var, centroid ? 4 : 2);
-            }
-            const bool perNode = rd.subtype == 1 && (pcode == 2 || (pcode == 3 && !centroid));
-            for (const vdm_odbapi::BulkBlock& b : blocks)
-            {
-                if (b.position == 1)
+                const int pcode = positions[m];
+                if (pcode == 3 && skipIp)
                     continue;
-                if (rotation ? b.localCsysWidth <= 0 : !hasArray(b, rd.cplx > 1 && rd.cplx != 5))
-                    continue;
-                int category = categoryOf(var, false);
-                const int firstId =
-                    b.elementLabels.empty() ? 0 : elemOf(rd, b.instanceName, b.elementLabels[0]);
-                if (category && firstId)
+                std::vector<vdm_odbapi::BulkBlock> blocks;
+                if (rd.subtype == 12 || pcode != 3)
                 {
-                    int cls = 0;
-                    vis_ConnectElemAssoc(rd.p->connect, 0, 1, &firstId, &cls);
-                    if (cls == 4)
-                        category = -category;
+                    for (const vdm_odbapi::BulkBlock& b : fo.blocks)
+                        if (b.position == pcode || (rd.subtype == 12 && b.position == 3))
+                            blocks.push_back(b);
                 }
-                const int nel = b.numberOfElements > 0 ? b.numberOfElements : b.length;
-                const int per = nel > 0 ? b.length / nel : 0;
-                if (per <= 0)
-                    continue;
-                for (int e = 0; e < nel; ++e)
+                else
                 {
-                    const int row0 = e * per;
-                    if (row0 >= (int)b.elementLabels.size())
-                        break;
-                    const int id = elemOf(rd, b.instanceName, b.elementLabels[row0]);
-                    if (id == 0)
+                    blocks = rd.s->odb->fieldSubset(rd.step - 1, rd.frame, var, centroid ? 4 : 2);
+                }
+                const bool perNode = rd.subtype == 1 && (pcode == 2 || (pcode == 3 && !centroid));
+                for (const vdm_odbapi::BulkBlock& b : blocks)
+                {
+                    if (b.position == 1)
                         continue;
-                    int locs = 1;
-                    if (rd.subtype == 1)
-                        vis_ConnectNumElemNode(rd.p->connect, id, &locs);
-                    else if (rd.subtype == 12)
-                        vis_ConnectNumEIP(rd.p->connect, id, &locs);
-                    const int64_t span = (int64_t)rd.words * (locs > 0 ? locs : 1);
-                    int64_t at;
-                    if (rd.whole)
+                    if (rotation ? b.localCsysWidth <= 0
+                                 : !hasArray(b, rd.cplx > 1 && rd.cplx != 5))
+                        continue;
+                    int category = categoryOf(var, false);
+                    const int firstId = b.elementLabels.empty()
+                                            ? 0
+                                            : elemOf(rd, b.instanceName, b.elementLabels[0]);
+                    if (category && firstId)
                     {
-                        at = wholeSlot(rd, id, false);
-                        if (at < 0)
+                        int cls = 0;
+                        vis_ConnectElemAssoc(rd.p->connect, 0, 1, &firstId, &cls);
+                        if (cls == 4)
+                            category = -category;
+                    }
+                    const int nel = b.numberOfElements > 0 ? b.numberOfElements : b.length;
+                    const int per = nel > 0 ? b.length / nel : 0;
+                    if (per <= 0)
+                        continue;
+                    for (int e = 0; e < nel; ++e)
+                    {
+                        const int row0 = e * per;
+                        if (row0 >= (int)b.elementLabels.size())
+                            break;
+                        const int id = elemOf(rd, b.instanceName, b.elementLabels[row0]);
+                        if (id == 0)
                             continue;
-                        if (rd.mark)
-                            unsetToZero(rd, at, span);
-                    }
-                    else
-                    {
-                        at = columnSpan(rd, id, span);
-                        if (at < 0)
-                            continue;
-                    }
-                    if (rotation)
-                    {
-                        /* three angles a location; one row an element is
-                           the angle of all its nodes */
-                        for (int q = 0; q < locs; ++q)
-                            placeRotation(rd, b, q < per ? row0 + q : row0, at + 3 * (int64_t)q);
-                    }
-                    else if (rd.subtype == 0)
-                    {
-                        placeRow(rd, b, (size_t)row0 * b.width, first, 1, tensor, category, at,
-                                 rd.words);
-                    }
-                    else if (perNode)
-                    {
-                        int nix = 0;
-                        int ix[64];
-                        vis_ConnectNumElemNode(rd.p->connect, id, &nix);
-                        if (nix <= 0 || nix > 64)
-                            continue;
-                        vis_ConnectElemNode(rd.p->connect, id, &nix, ix);
-                        std::vector<bool> used((size_t)nix, false);
-                        for (int q = 0; q < per; ++q)
+                        int locs = 1;
+                        if (rd.subtype == 1)
+                            vis_ConnectNumElemNode(rd.p->connect, id, &locs);
+                        else if (rd.subtype == 12)
+                            vis_ConnectNumEIP(rd.p->connect, id, &locs);
+                        const int64_t span = (int64_t)rd.words * (locs > 0 ? locs : 1);
+                        int64_t at;
+                        if (rd.whole)
                         {
-                            const int row = row0 + q;
-                            if (row >= (int)b.nodeLabels.size())
-                                break;
-                            const int nd = nodeOf(rd, b.instanceName, b.nodeLabels[(size_t)row]);
-                            int place = -1;
-                            for (int k = 0; k < nix; ++k)
-                                if (ix[k] == nd && !used[(size_t)k])
-                                {
-                                    place = k;
-                                    break;
-                                }
-                            if (place < 0)
+                            at = wholeSlot(rd, id, false);
+                            if (at < 0)
                                 continue;
-                            used[(size_t)place] = true;
-                            placeRow(rd, b, (size_t)row * b.width, first, place + 1, tensor,
-                                     category, at, span);
+                            if (rd.mark)
+                                unsetToZero(rd, at, span);
+                        }
+                        else
+                        {
+                            at = columnSpan(rd, id, span);
+                            if (at < 0)
+                                continue;
+                        }
+                        if (rotation)
+                        {
+                            /* three angles a location; one row an element is
+                               the angle of all its nodes */
+                            for (int q = 0; q < locs; ++q)
+                                placeRotation(rd, b, q < per ? row0 + q : row0,
+                                              at + 3 * (int64_t)q);
+                        }
+                        else if (rd.subtype == 0)
+                        {
+                            placeRow(rd, b, (size_t)row0 * b.width, first, 1, tensor, category, at,
+                                     rd.words);
+                        }
+                        else if (perNode)
+                        {
+                            int nix = 0;
+                            int ix[64];
+                            vis_ConnectNumElemNode(rd.p->connect, id, &nix);
+                            if (nix <= 0 || nix > 64)
+                                continue;
+                            vis_ConnectElemNode(rd.p->connect, id, &nix, ix);
+                            std::vector<bool> used((size_t)nix, false);
+                            for (int q = 0; q < per; ++q)
+                            {
+                                const int row = row0 + q;
+                                if (row >= (int)b.nodeLabels.size())
+                                    break;
+                                const int nd =
+                                    nodeOf(rd, b.instanceName, b.nodeLabels[(size_t)row]);
+                                int place = -1;
+                                for (int k = 0; k < nix; ++k)
+                                    if (ix[k] == nd && !used[(size_t)k])
+                                    {
+                                        place = k;
+                                        break;
+                                    }
+                                if (place < 0)
+                                    continue;
+                                used[(size_t)place] = true;
+                                placeRow(rd, b, (size_t)row * b.width, first, place + 1, tensor,
+                                         category, at, span);
+                            }
+                        }
+                        else if (rd.subtype == 1)
+                        {
+                            /* one row for every node of the element */
+                            for (int k = 1; k <= locs; ++k)
+                                placeRow(rd, b, (size_t)row0 * b.width, first, k, tensor, category,
+                                         at, span);
+                        }
+                        else
+                        {
+                            for (int q = 0; q < per && q < locs; ++q)
+                                placeRow(rd, b, (size_t)(row0 + q) * b.width, first, q + 1, tensor,
+                                         category, at, span);
                         }
                     }
-                    else if (rd.subtype == 1)
-                    {
-                        /* one row for every node of the element */
-                        for (int k = 1; k <= locs; ++k)
-                            placeRow(rd, b, (size_t)row0 * b.width, first, k, tensor, category, at,
-                                     span);
-                    }
-                    else
-                    {
-                        for (int q = 0; q < per && q < locs; ++q)
-                            placeRow(rd, b, (size_t)(row0 + q) * b.width, first, q + 1, tensor,
-                                     category, at, span);
-                    }
                 }
             }
-        }
-    }
+        });
 }
 
 /* reads a value of the dataset's precision */
