@@ -328,6 +328,49 @@ TEST_F(VdmOdbRead, ElementSectionTableWholeAndByColumns)
     EXPECT_EQ(m, (std::vector<int>{0, 0}));
 }
 
+vdm_odbapi::HistoryRegion nodeHistory(int label, const std::string& name,
+                                      std::vector<std::pair<float, float>> data)
+{
+    vdm_odbapi::HistoryRegion r;
+    r.point.position = 1;
+    r.point.instanceName = "I1";
+    r.point.nodeLabel = label;
+    vdm_odbapi::HistoryOutput o;
+    o.name = name;
+    o.description = name;
+    o.data = std::move(data);
+    r.outputs.push_back(o);
+    return r;
+}
+
+TEST_F(VdmOdbRead, HistoriesTheirTimesAndIds)
+{
+    Double d;
+    FakeDatabase& db = plates(d, "h.odb");
+    FakeStep st = oneFrame({});
+    st.history = {nodeHistory(5, "U1", {{0, 1}, {0.5f, 2}, {1, 3}}),
+                  nodeHistory(2, "U1", {{0, 4}, {0.5f, 5}, {1, 6}})};
+    db.m_steps = {st};
+    vdm_ABALib* lib = openLib("h.odb", 0, 1);
+    odbtest::Closer closer{lib};
+    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    // points by entity in the region order, six rows a point (U1 first)
+    const std::vector<float> u = whole(lib, "HIST.D.N:1");
+    ASSERT_EQ(u.size(), 36u) << ::testing::PrintToString(names(lib));
+    EXPECT_EQ((std::vector<float>{u[0], u[6], u[12], u[18], u[24], u[30]}),
+              (std::vector<float>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(whole(lib, "HIST.TIME.T:1"), (std::vector<float>{0, 0.5f, 1}));
+    const std::vector<std::string> ids = starting(lib, "HIST.NODE.T");
+    ASSERT_EQ(ids.size(), 1u);
+    const int i = index(lib, ids[0]);
+    std::vector<int> v(2, -7);
+    vdm_ABALibReadDataset(lib, i, v.data());
+    EXPECT_EQ(v, (std::vector<int>{5, 2}));
+    // with marking every point's curve overwrites the marker: no word left
+    vdm_ABALibSetMode(lib, 1, 1);
+    EXPECT_EQ(whole(lib, "HIST.D.N:1"), u);
+}
+
 TEST_F(VdmOdbRead, TextParametersSplitTheCreationTime)
 {
     struct Case
