@@ -2,11 +2,13 @@
 // in-memory database of odb_double.h over a small fixed mesh of shells,
 // beams and a solid, then opened: any procedures, frames with any
 // increments, field outputs of any names, types, positions, labels, counts,
-// section points, local systems and face codes, history regions with any
-// points and curves, any conventions, and an interrupt at any check.
+// section points, local systems, face codes and values, history regions
+// with any points and curves, a display body, any conventions and an
+// interrupt at any check; then every dataset is read whole and by columns.
 #include "../kit/vdm/odb_double.h"
 #include "vdm_abalib.h"
 #include "vdm_odb_impl.h"
+#include "vdm_dataset.h"
 #include "vut_err.h"
 
 #include <cstddef>
@@ -128,6 +130,29 @@ vdm_odbapi::BulkBlock block(Bytes& b)
         for (double& x : blk.localCsys)
             x = b.real();
     }
+    // values, often as many as the rows need, sometimes any number
+    blk.width = b.u8() % 9 - 1;
+    blk.doublePrecision = b.u8() & 1;
+    const int rows = blk.length > 0 && blk.length < 64 ? blk.length : 0;
+    const size_t n = (b.u8() & 3) ? (size_t)(rows * (blk.width > 0 ? blk.width : 0))
+                                  : (size_t)(b.u8() % 24);
+    const bool conjugate = b.u8() & 1;
+    for (size_t i = 0; i < n; i++)
+    {
+        const float v = (b.u8() & 15) == 0 ? -3.4028235e38f : b.real();
+        if (blk.doublePrecision)
+        {
+            blk.valuesD.push_back(v == -3.4028235e38f ? -1.7976931348623157e308 : v);
+            if (conjugate)
+                blk.conjugateValuesD.push_back(-v);
+        }
+        else
+        {
+            blk.values.push_back(v);
+            if (conjugate)
+                blk.conjugateValues.push_back(-v);
+        }
+    }
     return blk;
 }
 
@@ -217,6 +242,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         db.m_steps.push_back(st);
     }
 
+    const int modes = b.u8();
+    std::vector<int> cols = b.labels(6);
+    if (b.u8() & 1)
+    {
+        // a display body over some nodes of the instance
+        vdm_odbapi::Constraint c;
+        c.isDisplayBody = c.hasValue = true;
+        c.instanceName = "I1";
+        for (int j = 0; j < 3; j++)
+        {
+            c.referenceLabel[j] = b.u8() % 10 - 1;
+            c.referenceInstance[j] = "I1";
+        }
+        db.m_constraints.push_back(c);
+    }
+
     vdm_ABALib* lib = vdm_ABALibBegin();
     vdm_ABALibSetConvention(lib, convention);
     vdm_ABALibSetCallback(
@@ -238,6 +279,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             int64_t lrec = 0;
             int nrow = 0, ncol = 0, type = 0;
             vdm_ABALibInqDataset(lib, i, name, &lrec, &nrow, &ncol, &type);
+            const int width = vdm_DataTypeSize(type);
+            if (lrec <= 0 || lrec > (1 << 20) || width <= 0)
+                continue;
+            // every dataset read whole and for some columns, exactly sized
+            std::vector<unsigned char> buf((size_t)lrec * (size_t)width);
+            vdm_ABALibSetMode(lib, 1, (modes >> (i % 8)) & 1);
+            vdm_ABALibReadDataset(lib, i, buf.data());
+            vdm_ABALibGetErr(lib);
+            std::vector<int64_t> offsets(cols.size() + 1);
+            vdm_ABALibReadDatasetCols(lib, i, (int)cols.size(), cols.data(), buf.data(),
+                                      offsets.data());
+            vdm_ABALibGetErr(lib);
         }
         vdm_ABALibClose(lib);
     }

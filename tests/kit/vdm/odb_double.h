@@ -6,6 +6,8 @@
 
 #include "vdmodb/vdm_odbapi.h"
 
+#include <algorithm>
+
 #include <cfenv>
 #include <map>
 #include <memory>
@@ -221,6 +223,69 @@ class FakeDatabase : public vdm_odbapi::Database
         auto it = f.subsets.find({key, position});
         return it == f.subsets.end() ? std::vector<vdm_odbapi::BulkBlock>() : it->second;
     }
+    // sets made for column reads, by name: element or node, instance,
+    // labels; m_refuseSet names an instance whose sets throw m_refuseText
+    struct MadeSet
+    {
+        bool nodes = false;
+        std::string instance;
+        std::vector<int> labels;
+    };
+    void makeSet(const std::string& name, bool nodes, const std::string& instance,
+                 const std::vector<int>& labels) override
+    {
+        if (instance == m_refuseSet)
+            throw vdm_odbapi::Exception(m_refuseText);
+        m_madeSets[name] = MadeSet{nodes, instance, labels};
+        m_setOrder.push_back(name);
+    }
+    std::vector<vdm_odbapi::BulkBlock> fieldSetSubset(int step, int frame, const std::string& key,
+                                                      const std::string& set) override
+    {
+        const MadeSet& m = m_madeSets.at(set);
+        std::vector<vdm_odbapi::BulkBlock> out;
+        for (const vdm_odbapi::BulkBlock& b : fieldOutput(step, frame, key).blocks)
+        {
+            if (b.instanceName != m.instance || (b.position == 1) != m.nodes)
+                continue;
+            vdm_odbapi::BulkBlock c = b;
+            c.nodeLabels.clear(), c.elementLabels.clear(), c.integrationPoints.clear();
+            c.faces.clear(), c.values.clear(), c.valuesD.clear();
+            c.conjugateValues.clear(), c.conjugateValuesD.clear();
+            c.length = 0;
+            const std::vector<int>& labels = m.nodes ? b.nodeLabels : b.elementLabels;
+            for (int r = 0; r < b.length && r < (int)labels.size(); r++)
+            {
+                if (std::find(m.labels.begin(), m.labels.end(), labels[(size_t)r]) ==
+                    m.labels.end())
+                    continue;
+                auto copyRow = [&](const auto& from, auto& to) {
+                    if (from.size() >= (size_t)(r + 1) * (size_t)b.width)
+                        to.insert(to.end(), from.begin() + (long)r * b.width,
+                                  from.begin() + (long)(r + 1) * b.width);
+                };
+                if ((size_t)r < b.nodeLabels.size())
+                    c.nodeLabels.push_back(b.nodeLabels[(size_t)r]);
+                if ((size_t)r < b.elementLabels.size())
+                    c.elementLabels.push_back(b.elementLabels[(size_t)r]);
+                copyRow(b.values, c.values);
+                copyRow(b.valuesD, c.valuesD);
+                copyRow(b.conjugateValues, c.conjugateValues);
+                copyRow(b.conjugateValuesD, c.conjugateValuesD);
+                c.length++;
+            }
+            const int per = b.numberOfElements > 0 ? b.length / b.numberOfElements : 0;
+            c.numberOfElements = per > 0 ? c.length / per : 0;
+            out.push_back(c);
+        }
+        return out;
+    }
+    std::string creationTime() override { return m_creationTime; }
+    std::string m_creationTime;
+    std::map<std::string, MadeSet> m_madeSets;
+    std::vector<std::string> m_setOrder;
+    std::string m_refuseSet, m_refuseText;
+
     std::vector<vdm_odbapi::HistoryRegion> historyRegions(int step) override
     {
         const FakeStep& st = m_steps.at((size_t)step);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace test_vdm_odb
 {
@@ -83,8 +84,14 @@ TEST_F(VdmOdb, CallersRoundingModeIsBackAfterOpenReadAndClose)
     EXPECT_EQ(std::fegetround(), FE_UPWARD);
     EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
     EXPECT_EQ(d.count("initialize"), 2);
-    float v = 0;
-    vdm_ABALibReadDataset(lib, 0, &v);
+    // a read now fills the dataset: the buffer takes its whole length
+    char name[256] = "";
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    vdm_ABALibInqDataset(lib, 0, name, &lrec, &nrow, &ncol, &type);
+    ASSERT_GT(lrec, 0);
+    std::vector<double> v((size_t)lrec * 2);
+    vdm_ABALibReadDataset(lib, 0, v.data());
     EXPECT_EQ(std::fegetround(), FE_UPWARD);
     vdm_ABALibClose(lib);
     EXPECT_EQ(std::fegetround(), FE_UPWARD);

@@ -395,6 +395,7 @@ vdm_ABAOdbFuns vdm_odbFuns(void)
     f.finalize = finalizeApi;
     f.open = vdm_odbOpen;
     f.close = vdm_odbClose;
+    f.read = vdm_odbReadDataset;
     f.upgrade = vdm_odbUpgrade;
     return f;
 }

@@ -55,4 +55,44 @@ void vdm_odb_LastName(char* text);
 void vdm_odb_FaceCode(int planeKind, struct vis_Connect* connect, int code, int elem, int* side,
                       int* kind);
 
+/* Reads dataset idst whole (ncols 0) or for ncols node or element ids into
+   values; offsets as the library's column read gives them. A database
+   exception becomes ierr 6 under "vdm_ABALibReadDataset". */
+void vdm_odbReadDataset(vdm_ABALib* p, int idst, int ncols, const int* cols, void* values,
+                        int64_t* offsets);
+void vdm_odb_ReadDataset(vdm_ABALib* p, int idst, int ncols, const int* cols, int* idata,
+                         float* fdata, double* ddata, int64_t* offsets);
+
+/* Value placement. Slots of a value: base + (entity - 1) x perEntity, or
+   twice that when cplx is 5 (real at even, imaginary at odd slots). row
+   picks the component order (0 full tensor, 1 plane, 2 four-component,
+   3 as given); layout other than 0 places section resultants into eight
+   kit components; a magnitude of 1e-20 or less is stored as 0. Exactly
+   one of outf and outd is given. */
+void vdm_odb_PlaceValues(const float* re, const float* im, int first, int selector, int number,
+                         float* outf, double* outd, int base, int entity, int row, int firstComp,
+                         int perEntity, int available, int layout, int cplx);
+void vdm_odb_PlaceValuesd(const double* re, const double* im, int first, int selector, int number,
+                          float* outf, double* outd, int base, int entity, int row,
+                          int firstComp, int perEntity, int available, int layout, int cplx);
+/* one resultant value at its first slot; input components from
+   available on are not read */
+void vdm_odb_PlaceResultantf(float* out, const float* re, const float* im, int first,
+                             int available, int layout, int cplx);
+void vdm_odb_PlaceResultantfd(double* out, const float* re, const float* im, int first,
+                              int available, int layout, int cplx);
+void vdm_odb_PlaceResultantdf(float* out, const double* re, const double* im, int first,
+                              int available, int layout, int cplx);
+void vdm_odb_PlaceResultantd(double* out, const double* re, const double* im, int first,
+                             int available, int layout, int cplx);
+/* Merges the smaller of limit and count components into slots
+   firstSlot.. (1-based, never past limit). A slot with all bits set, or a
+   mode of 0 or less, takes the value; mode 1 larger magnitude, 2 more
+   extreme in the value's direction, 3 sum, 4 larger. */
+void vdm_odb_CombineValues(const float* re, const float* im, int first, int firstSlot, int limit,
+                           int count, float* outf, double* outd, int layout, int mode, int cplx);
+void vdm_odb_CombineValuesd(const double* re, const double* im, int first, int firstSlot,
+                            int limit, int count, float* outf, double* outd, int layout, int mode,
+                            int cplx);
+
 #endif

@@ -97,6 +97,16 @@ struct vdm_OdbState
     char rootName[256] = "";
     vis_GridFun* gridfun = nullptr;
     int subsetSetCount = 0;
+    /* the entity lists the column sets were last built for, and per
+       instance position the set name and whether the request holds it */
+    struct Columns
+    {
+        bool built = false;
+        std::vector<int> list;
+        std::vector<std::string> sets;
+        std::vector<int> flags;
+        int whole = 0;
+    } nodeCols, elemCols;
     int numSteps = 0;
     int numTCurves = 0, numMProps = 0, lastCsysId = 0;
     int hasMaterialOrientations = 0, hasDisplayBodies = 0;
@@ -202,6 +212,11 @@ struct vdm_OdbState
     int lastTable = 0;
 };
 
+/* Builds the instance sets of a column request (kind 4 elements, 1
+   nodes) into cols; idtran, when given, holds the ids a dataset covers.
+   0 when no requested id is valid. */
+int vdm_odb_SubsetSets(vdm_ABALib* p, int kind, int n, const int* ids, vis_IdTran* idtran,
+                       vdm_OdbState::Columns* cols);
 /* phases 6 to 9: instances, nodes, display bodies, elements */
 void vdm_odb_Mesh(vdm_ABALib* p);
 /* frees what the mesh phases made */

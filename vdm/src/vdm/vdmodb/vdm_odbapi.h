@@ -196,6 +196,11 @@ struct BulkBlock
        the block has none */
     int localCsysWidth = 0;
     std::vector<double> localCsys;
+    /* width values a row, float or double by doublePrecision; the
+       conjugate arrays hold imaginary parts and may be empty */
+    int width = 0;
+    std::vector<float> values, conjugateValues;
+    std::vector<double> valuesD, conjugateValuesD;
 };
 
 /* a step of the database */
@@ -362,6 +367,23 @@ class Database
         (void)key;
         (void)position;
         return {};
+    }
+    /* the job's creation time text, as "Thu Mar  4 10:00:00 2021" */
+    virtual std::string creationTime() { return std::string(); }
+    /* Makes a set of the root assembly holding the labels of one
+       instance (elements, or nodes when nodes is set); may throw. */
+    virtual void makeSet(const std::string& name, bool nodes, const std::string& instance,
+                         const std::vector<int>& labels)
+    {
+        (void)name, (void)nodes, (void)instance, (void)labels;
+        throw Exception("sets cannot be made");
+    }
+    /* the blocks of an output limited to a set made by makeSet */
+    virtual std::vector<BulkBlock> fieldSetSubset(int step, int frame, const std::string& key,
+                                                  const std::string& set)
+    {
+        (void)set;
+        return fieldOutput(step, frame, key).blocks;
     }
     /* in key order; the library may throw here */
     virtual std::vector<HistoryRegion> historyRegions(int step)

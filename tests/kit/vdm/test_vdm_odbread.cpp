@@ -1,0 +1,620 @@
+// Reading the declared datasets of an output database back: values of the
+// double's bulk blocks, whole and by columns, instance sets of a column
+// read, display bodies and the failure paths.
+#include "../kit_test_util.h"
+#include "odb_test.h"
+#include "vdm_abalib.h"
+#include "vdm_odb.h"
+#include "vdm_odb_impl.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace test_vdm_odbread
+{
+using odbdouble::Double;
+using odbdouble::FakeDatabase;
+using odbdouble::FakeEntity;
+using odbdouble::FakeFrame;
+using odbdouble::FakeStep;
+using vdm_odbapi::BulkBlock;
+using vdm_odbapi::FieldOutput;
+
+const int kPreferCentroid = 0x1000;
+
+// one instance I1 of two shells over nodes 1..6
+FakeDatabase& plates(Double& d, const char* path)
+{
+    FakeDatabase& db = d.add(path, "prod x 2024");
+    FakeEntity& inst = db.m_root.addInstance("I1");
+    inst.addNode(1, 0, 0, 0).addNode(2, 1, 0, 0).addNode(3, 2, 0, 0);
+    inst.addNode(4, 0, 1, 0).addNode(5, 1, 1, 0).addNode(6, 2, 1, 0);
+    vdm_odbapi::SectionCategory cat;
+    cat.name = "shell";
+    inst.addElement(1, "S4R", {1, 2, 5, 4}, cat).addElement(2, "S4R", {2, 3, 6, 5}, cat);
+    return db;
+}
+
+// a nodal block of width values a node: value = 10 x label + component
+BulkBlock nodal(const std::string& instance, std::vector<int> labels, int width, float scale = 1)
+{
+    BulkBlock b;
+    b.position = 1;
+    b.instanceName = instance;
+    b.nodeLabels = labels;
+    b.length = (int)labels.size();
+    b.width = width;
+    for (int l : labels)
+        for (int c = 1; c <= width; c++)
+            b.values.push_back(scale * (10.0f * (float)l + (float)c));
+    return b;
+}
+
+// an element block, one row an element at a position
+BulkBlock perElement(int position, std::vector<int> labels, std::vector<float> values, int width)
+{
+    BulkBlock b;
+    b.position = position;
+    b.instanceName = "I1";
+    b.elementLabels = labels;
+    b.integrationPoints.assign(labels.size(), 1);
+    b.length = (int)labels.size();
+    b.numberOfElements = (int)labels.size();
+    b.width = width;
+    b.values = std::move(values);
+    return b;
+}
+
+FieldOutput out(const std::string& name, int type, std::vector<BulkBlock> blocks)
+{
+    FieldOutput o;
+    o.name = name;
+    o.description = name;
+    o.type = type;
+    o.blocks = std::move(blocks);
+    return o;
+}
+
+FakeStep oneFrame(std::vector<FieldOutput> outputs)
+{
+    FakeStep s;
+    s.info.name = "Load";
+    s.info.procedure = "*STATIC";
+    FakeFrame f;
+    f.info.incrementNumber = 1;
+    f.info.frameValue = 1;
+    f.info.description = "frame";
+    f.outputs = std::move(outputs);
+    s.frames.push_back(f);
+    return s;
+}
+
+class VdmOdbRead : public odbtest::Fixture
+{
+  protected:
+    int index(vdm_ABALib* lib, const std::string& name)
+    {
+        const std::vector<std::string> v = names(lib);
+        for (size_t i = 0; i < v.size(); i++)
+            if (v[i] == name)
+                return (int)i;
+        return -1;
+    }
+    static int64_t length(vdm_ABALib* lib, int i)
+    {
+        char name[256] = "";
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_ABALibInqDataset(lib, i, name, &lrec, &nrow, &ncol, &type);
+        return lrec;
+    }
+    // a whole read into floats
+    std::vector<float> whole(vdm_ABALib* lib, const std::string& name)
+    {
+        const int i = index(lib, name);
+        EXPECT_GE(i, 0) << name << " among " << ::testing::PrintToString(names(lib));
+        if (i < 0)
+            return {};
+        std::vector<float> v((size_t)length(lib, i), -99);
+        vdm_ABALibReadDataset(lib, i, v.data());
+        return v;
+    }
+};
+
+TEST_F(VdmOdbRead, NodalValuesWholeAndByColumns)
+{
+    Double d;
+    FakeDatabase& db = plates(d, "n.odb");
+    db.m_steps = {oneFrame({out("U", 3, {nodal("I1", {6, 5, 4, 3, 2, 1}, 3)}),
+                            out("UR", 3, {nodal("I1", {1, 2, 3, 4, 5, 6}, 3, -1)})})};
+    vdm_ABALib* lib = openLib("n.odb", 0, 1);
+    odbtest::Closer closer{lib};
+    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    // U and UR share D.N:1, six values a node in node order
+    const std::vector<float> all = whole(lib, "D.N:1");
+    ASSERT_EQ(all.size(), 36u);
+    for (int n = 1; n <= 6; n++)
+        for (int c = 1; c <= 3; c++)
+        {
+            EXPECT_EQ(all[(size_t)(n - 1) * 6 + (size_t)c - 1], 10.0f * (float)n + (float)c);
+            EXPECT_EQ(all[(size_t)(n - 1) * 6 + 2 + (size_t)c], -(10.0f * (float)n + (float)c));
+        }
+
+    // columns 2, 99 and 5: packed in the order the rows meet them (the U
+    // block runs 6 .. 1, so node 5 comes first), 99 has no values
+    const int i = index(lib, "D.N:1");
+    const int cols[3] = {2, 99, 5};
+    std::vector<float> v(36, -99);
+    int64_t offsets[4] = {7, 7, 7, 7};
+    vdm_ABALibReadDatasetCols(lib, i, 3, cols, v.data(), offsets);
+    EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
+    EXPECT_EQ(offsets[0], 6);
+    EXPECT_EQ(offsets[1], -1);
+    EXPECT_EQ(offsets[2], 0);
+    EXPECT_EQ(offsets[3], 12);
+    EXPECT_EQ(std::vector<float>(v.begin(), v.begin() + 6),
+              (std::vector<float>{51, 52, 53, -51, -52, -53}));
+    EXPECT_EQ(std::vector<float>(v.begin() + 6, v.begin() + 12),
+              (std::vector<float>{21, 22, 23, -21, -22, -23}));
+    EXPECT_EQ(v[12], 0); // the rest of the buffer is zeroed
+
+    // no valid id: every entry -1 and the buffer untouched
+    const int none[2] = {0, 1000};
+    int64_t off2[3] = {7, 7, 7};
+    std::vector<float> u(36, -99);
+    vdm_ABALibReadDatasetCols(lib, i, 2, none, u.data(), off2);
+    EXPECT_EQ(off2[0], -1);
+    EXPECT_EQ(off2[1], -1);
+    EXPECT_EQ(u, std::vector<float>(36, -99));
+}
+
+TEST_F(VdmOdbRead, ElementValuesPositionsAndTheUndefinedMarker)
+{
+    Double d;
+    FakeDatabase& db = plates(d, "e.odb");
+    // full tensor at the centroid of element 1 only; element 2 has an
+    // integration-point block whose centroid value the database lacks
+    BulkBlock c = perElement(4, {1}, {1, 2, 3, 4, 5, 6}, 6);
+    BulkBlock ip = perElement(3, {2}, {9, 9, 9, 9, 9, 9}, 6);
+    db.m_steps = {oneFrame({out("S", 5, {c, ip})})};
+    vdm_ABALib* lib = openLib("e.odb", kPreferCentroid, 1);
+    odbtest::Closer closer{lib};
+    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    const std::vector<std::string> s = starting(lib, "S.E");
+    ASSERT_FALSE(s.empty());
+    const std::string name = s[0];
+    std::vector<float> v = whole(lib, name);
+    ASSERT_EQ(v.size(), 12u);
+    EXPECT_EQ(std::vector<float>(v.begin(), v.begin() + 6), (std::vector<float>{1, 2, 3, 4, 6, 5}));
+    EXPECT_EQ(std::vector<float>(v.begin() + 6, v.end()), std::vector<float>(6, 0));
+
+    // marking: element 2 keeps all-bits-set words, element 1 none
+    vdm_ABALibSetMode(lib, 1, 1);
+    v = whole(lib, name);
+    for (size_t k = 0; k < 6; k++)
+    {
+        uint32_t a, b;
+        std::memcpy(&a, &v[k], 4);
+        std::memcpy(&b, &v[6 + k], 4);
+        EXPECT_NE(a, 0xFFFFFFFFu) << k;
+        EXPECT_EQ(b, 0xFFFFFFFFu) << k;
+    }
+}
+
+TEST_F(VdmOdbRead, ElementNodalValuesBeatCentroidValues)
+{
+    Double d;
+    FakeDatabase& db = plates(d, "en.odb");
+    BulkBlock cen = perElement(4, {1, 2}, {1, 1, 2, 2}, 2);
+    BulkBlock en;
+    en.position = 2;
+    en.instanceName = "I1";
+    en.elementLabels = {1, 1, 1, 1};
+    en.nodeLabels = {4, 5, 2, 1}; // rows in another order than the element's nodes
+    en.length = 4;
+    en.numberOfElements = 1;
+    en.width = 2;
+    en.values = {40, 41, 50, 51, 20, 21, 10, 11};
+    db.m_steps = {oneFrame({out("UVARM1", 2, {cen, en}), out("UVARM2", 2, {})})};
+    vdm_ABALib* lib = openLib("en.odb", 0, 1);
+    odbtest::Closer closer{lib};
+    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    const std::vector<std::string> el = starting(lib, "UNKNOWN.[UVARM1].EL");
+    ASSERT_FALSE(el.empty()) << ::testing::PrintToString(names(lib));
+    // the element-nodal dataset holds each node's row at its place
+    for (const std::string& n : el)
+    {
+        if (n.find(".EL") == std::string::npos)
+            continue;
+        const std::vector<float> v = whole(lib, n);
+        ASSERT_GE(v.size(), 4u);
+        // element 1's nodes 1, 2, 5, 4, one value each
+        EXPECT_EQ(std::vector<float>(v.begin(), v.begin() + 4),
+                  (std::vector<float>{10, 20, 50, 40}))
+            << n;
+    }
+}
+
+TEST_F(VdmOdbRead, WholeElementDeletedStatusAndModelParameters)
+{
+    Double d;
+    FakeDatabase& db = plates(d, "w.odb");
+    BulkBlock st = perElement(8, {1, 2}, {0, 1}, 1);
+    db.m_steps = {oneFrame({out("STATUS", 2, {st})})};
+    vdm_ABALib* lib = openLib("w.odb", 0, 1);
+    odbtest::Closer closer{lib};
+    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    const std::vector<std::string> del = starting(lib, "DELETED.E");
+    ASSERT_FALSE(del.empty()) << ::testing::PrintToString(names(lib));
+    // status 0 is a deleted element
+    EXPECT_EQ(whole(lib, del[0]), (std::vector<float>{1, 0}));
+    const int ip = index(lib, "PARAMETER.INT.T");
+    ASSERT_GE(ip, 0);
+    std::vector<int> par((size_t)length(lib, ip), -5);
+    vdm_ABALibReadDataset(lib, ip, par.data());
+    EXPECT_EQ(par[0], 6);
+    EXPECT_EQ(par[1], 2);
+    EXPECT_EQ(par[2], 3);
+    EXPECT_EQ(par[13], 8);
+    EXPECT_EQ(par[20], 0);
+}
+
+TEST_F(VdmOdbRead, RotationAnglesOfLocalAxesInDegrees)
+{
+    Double d;
+    FakeDatabase& db = plates(d, "r.odb");
+    // element 1 turned 90 degrees about z, element 2 by a half turn about x
+    BulkBlock b = perElement(4, {1, 2}, {1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6}, 6);
+    b.localCsysWidth = 4;
+    b.localCsys = {0, 0, std::sqrt(0.5), std::sqrt(0.5), 1, 0, 0, 0};
+    FakeStep st = oneFrame({out("S", 5, {b})});
+    st.frames[0].subsets[{"S", 4}] = {b};
+    db.m_steps = {st};
+    vdm_ABALib* lib = openLib("r.odb", kPreferCentroid, 1);
+    odbtest::Closer closer{lib};
+    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    const std::vector<std::string> r = starting(lib, "ROT_ANG.E");
+    ASSERT_EQ(r.size(), 1u) << ::testing::PrintToString(names(lib));
+    const std::vector<float> v = whole(lib, r[0]);
+    ASSERT_EQ(v.size(), 6u);
+    EXPECT_NEAR(v[0], 0, 1e-4);
+    EXPECT_NEAR(v[1], 0, 1e-4);
+    EXPECT_NEAR(v[2], 90, 1e-4);
+    EXPECT_NEAR(std::fabs(v[3]), 180, 1e-3);
+    EXPECT_NEAR(v[4], 0, 1e-4);
+    EXPECT_NEAR(v[5], 0, 1e-4);
+}
+
+TEST_F(VdmOdbRead, ElementSectionTableWholeAndByColumns)
+{
+    Double d;
+    FakeDatabase& db = plates(d, "st.odb");
+    FakeEntity& inst = static_cast<FakeEntity&>(db.m_root.instance(0));
+    for (vdm_odbapi::Element& e : inst.m_elements)
+        e.category.sectionPoints = {"SNEG, (fraction = -1.0)", "(fraction = 0.0)",
+                                    "SPOS, (fraction = 1.0)"};
+    BulkBlock b1 = perElement(4, {1, 2}, std::vector<float>(12, 1), 6);
+    BulkBlock b3 = perElement(4, {1, 2}, std::vector<float>(12, 3), 6);
+    b1.sectionPoint = 1;
+    b3.sectionPoint = 3;
+    db.m_steps = {oneFrame({out("S", 5, {b1, b3})})};
+    vdm_ABALib* lib = openLib("st.odb", kPreferCentroid, 1);
+    odbtest::Closer closer{lib};
+    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    const int i = index(lib, "ELEM.SECT.E:1");
+    ASSERT_GE(i, 0) << ::testing::PrintToString(names(lib));
+    ASSERT_EQ(length(lib, i), 2);
+    std::vector<int> v(2, -7);
+    vdm_ABALibReadDataset(lib, i, v.data());
+    EXPECT_NE(v[0], 0);
+    EXPECT_EQ(v[0], v[1]); // one category, one packed entry
+    const int cols[1] = {2};
+    std::vector<int> c(2, -7);
+    int64_t off[2] = {9, 9};
+    vdm_ABALibReadDatasetCols(lib, i, 1, cols, c.data(), off);
+    EXPECT_EQ(c[0], v[1]);
+    EXPECT_EQ(off[0], 0);
+    EXPECT_EQ(off[1], 1);
+    // more columns than the table has values: nothing is written past it
+    const int many[3] = {1, 2, 1};
+    std::vector<int> m(2, -7);
+    int64_t off3[4] = {9, 9, 9, 9};
+    vdm_ABALibReadDatasetCols(lib, i, 3, many, m.data(), off3);
+    EXPECT_EQ(m, (std::vector<int>{0, 0}));
+}
+
+vdm_odbapi::HistoryRegion nodeHistory(int label, const std::string& name,
+                                      std::vector<std::pair<float, float>> data)
+{
+    vdm_odbapi::HistoryRegion r;
+    r.point.position = 1;
+    r.point.instanceName = "I1";
+    r.point.nodeLabel = label;
+    vdm_odbapi::HistoryOutput o;
+    o.name = name;
+    o.description = name;
+    o.data = std::move(data);
+    r.outputs.push_back(o);
+    return r;
+}
+
+TEST_F(VdmOdbRead, HistoriesTheirTimesAndIds)
+{
+    Double d;
+    FakeDatabase& db = plates(d, "h.odb");
+    FakeStep st = oneFrame({});
+    st.history = {nodeHistory(5, "U1", {{0, 1}, {0.5f, 2}, {1, 3}}),
+                  nodeHistory(2, "U1", {{0, 4}, {0.5f, 5}, {1, 6}})};
+    db.m_steps = {st};
+    vdm_ABALib* lib = openLib("h.odb", 0, 1);
+    odbtest::Closer closer{lib};
+    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    // points by entity in the region order, six rows a point (U1 first)
+    const std::vector<float> u = whole(lib, "HIST.D.N:1");
+    ASSERT_EQ(u.size(), 36u) << ::testing::PrintToString(names(lib));
+    EXPECT_EQ((std::vector<float>{u[0], u[6], u[12], u[18], u[24], u[30]}),
+              (std::vector<float>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(whole(lib, "HIST.TIME.T:1"), (std::vector<float>{0, 0.5f, 1}));
+    const std::vector<std::string> ids = starting(lib, "HIST.NODE.T");
+    ASSERT_EQ(ids.size(), 1u);
+    const int i = index(lib, ids[0]);
+    std::vector<int> v(2, -7);
+    vdm_ABALibReadDataset(lib, i, v.data());
+    EXPECT_EQ(v, (std::vector<int>{5, 2}));
+    // with marking every point's curve overwrites the marker: no word left
+    vdm_ABALibSetMode(lib, 1, 1);
+    EXPECT_EQ(whole(lib, "HIST.D.N:1"), u);
+}
+
+TEST_F(VdmOdbRead, TextParametersSplitTheCreationTime)
+{
+    struct Case
+    {
+        const char* created;
+        std::string time, date;
+    };
+    const Case cases[] = {
+        {"Thu Mar 4 10:00:00 2021", "10:00:00", "Mar 4 2021"},
+        {"nodate", "", ""},
+        {"a b", "", "b b"},
+    };
+    for (const Case& c : cases)
+    {
+        Double d;
+        FakeDatabase& db = plates(d, "t.odb");
+        db.m_title = "Bracket";
+        db.m_creationTime = c.created;
+        vdm_ABALib* lib = openLib("t.odb", 0, 1);
+        odbtest::Closer closer{lib};
+        ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+        const int i = index(lib, "PARAMETER.HOL.T");
+        ASSERT_GE(i, 0);
+        std::vector<char> t(4096, 'x');
+        vdm_ABALibReadDataset(lib, i, t.data());
+        auto field = [&](int at, int n)
+        { return std::string(t.data() + at, strnlen(t.data() + at, (size_t)n)); };
+        EXPECT_EQ(field(0, 80), "Bracket");
+        EXPECT_EQ(field(80, 16), "prod");
+        EXPECT_EQ(field(96, 16), "2024");
+        EXPECT_EQ(field(112, 16), c.time) << c.created;
+        EXPECT_EQ(field(128, 16), c.date) << c.created;
+    }
+}
+
+TEST_F(VdmOdbRead, FailuresDuringARead)
+{
+    Double d;
+    FakeDatabase& db = plates(d, "f.odb");
+    db.m_steps = {oneFrame({out("U", 3, {nodal("I1", {1, 2, 3, 4, 5, 6}, 3)})})};
+    vdm_ABALib* lib = openLib("f.odb", 0, 1);
+    odbtest::Closer closer{lib};
+    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    const int i = index(lib, "D.N:1");
+    ASSERT_GE(i, 0);
+    const size_t n = (size_t)length(lib, i);
+    {
+        // the database throws while the values are fetched
+        db.m_throwIn = "fieldOutput";
+        db.m_throwMessage = "bulk data unreadable";
+        db.m_throwSkip = 0;
+        kittest::ReportCapture cap;
+        std::vector<float> v(n, -99);
+        vdm_ABALibReadDataset(lib, i, v.data());
+        ASSERT_EQ(cap.reports().size(), 1u);
+        EXPECT_EQ(cap.reports()[0].name, "vdm_ABALibReadDataset");
+        EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_FILE);
+        EXPECT_EQ(cap.reports()[0].text, "bulk data unreadable");
+        EXPECT_EQ(vdm_ABALibGetErr(lib), SYS_ERROR_FILE);
+        db.m_throwIn.clear();
+    }
+    {
+        // an error nobody has taken yet: the buffer is not touched
+        lib->ierr = SYS_ERROR_VALUE;
+        std::vector<float> v(n, -99);
+        vdm_ABALibReadDataset(lib, i, v.data());
+        EXPECT_EQ(v, std::vector<float>(n, -99));
+        EXPECT_EQ(vdm_ABALibGetErr(lib), SYS_ERROR_VALUE);
+    }
+    {
+        // the step is gone from the database: zeroes and no report
+        db.m_steps.clear();
+        kittest::ReportCapture cap;
+        std::vector<float> v(n, -99);
+        vdm_ABALibReadDataset(lib, i, v.data());
+        EXPECT_EQ(v, std::vector<float>(n, 0));
+        EXPECT_TRUE(cap.reports().empty());
+        EXPECT_EQ(vdm_ABALibGetErr(lib), 0);
+    }
+    {
+        kittest::ReportCapture cap;
+        std::vector<float> v(4);
+        vdm_ABALibReadDataset(lib, 100000, v.data());
+        ASSERT_EQ(cap.reports().size(), 1u);
+        EXPECT_EQ(cap.reports()[0].text, "idst= 100000");
+    }
+}
+
+// two instances A (elements 1..4) and B (5..8) and a node of the root
+FakeDatabase& twoParts(Double& d, const char* path)
+{
+    FakeDatabase& db = d.add(path, "prod x 2024");
+    for (int k = 0; k < 2; k++)
+    {
+        FakeEntity& in = db.m_root.addInstance(k == 0 ? "A" : "B");
+        for (int n = 1; n <= 10; n++)
+            in.addNode(100 * (k + 1) + n, n, k, 0);
+        for (int e = 0; e < 4; e++)
+            in.addElement(1000 * (k + 1) + e, "T3D2",
+                          {100 * (k + 1) + e + 1, 100 * (k + 1) + e + 2});
+    }
+    db.m_root.addNode(7, 0, 0, 9);
+    return db;
+}
+
+TEST_F(VdmOdbRead, ColumnRequestsBecomeInstanceSets)
+{
+    Double d;
+    FakeDatabase& db = twoParts(d, "s.odb");
+    vdm_ABALib* lib = openLib("s.odb", 0, 1);
+    odbtest::Closer closer{lib};
+    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    vdm_OdbState* s = vdm_odbState(lib);
+    ASSERT_EQ(lib->numelem, 8);
+    const int ids[3] = {3, 7, 7000};
+    ASSERT_EQ(vdm_odb_SubsetSets(lib, 4, 3, ids, nullptr, &s->elemCols), 1);
+    ASSERT_EQ(db.m_setOrder, (std::vector<std::string>{"zid-1", "zid-2"}));
+    EXPECT_EQ(db.m_madeSets["zid-1"].instance, "A");
+    EXPECT_EQ(db.m_madeSets["zid-1"].labels, std::vector<int>{1002});
+    EXPECT_EQ(db.m_madeSets["zid-2"].instance, "B");
+    EXPECT_EQ(db.m_madeSets["zid-2"].labels, std::vector<int>{2002});
+    EXPECT_FALSE(db.m_madeSets["zid-1"].nodes);
+    EXPECT_EQ(s->elemCols.flags[0], 1);
+    EXPECT_EQ(s->elemCols.flags[1], 1);
+    EXPECT_EQ(s->elemCols.whole, 0);
+    // the same list again makes nothing new
+    ASSERT_EQ(vdm_odb_SubsetSets(lib, 4, 3, ids, nullptr, &s->elemCols), 1);
+    EXPECT_EQ(db.m_setOrder.size(), 2u);
+    EXPECT_EQ(s->subsetSetCount, 2);
+    // nothing valid
+    const int bad[2] = {0, 9};
+    EXPECT_EQ(vdm_odb_SubsetSets(lib, 4, 2, bad, nullptr, &s->elemCols), 0);
+    EXPECT_EQ(db.m_setOrder.size(), 2u);
+    // a root-assembly node asks for the whole output
+    const int rootNode = lib->numnode; // the root's node comes last
+    ASSERT_EQ(s->nodePart[(size_t)rootNode], s->numParts);
+    const int nodes[2] = {1, rootNode};
+    ASSERT_EQ(vdm_odb_SubsetSets(lib, 1, 2, nodes, nullptr, &s->nodeCols), 1);
+    EXPECT_EQ(s->nodeCols.whole, 1);
+    EXPECT_EQ(db.m_setOrder.size(), 2u);
+    // a label the database refuses as invalid also reads the whole output
+    db.m_refuseSet = "B";
+    db.m_refuseText = "Invalid node label 201";
+    const int bnodes[2] = {1, 12};
+    ASSERT_EQ(vdm_odb_SubsetSets(lib, 1, 2, bnodes, nullptr, &s->nodeCols), 1);
+    EXPECT_EQ(s->nodeCols.whole, 1);
+    // another refusal only drops that instance
+    db.m_refuseText = "out of memory";
+    const int belems[2] = {1, 6};
+    ASSERT_EQ(vdm_odb_SubsetSets(lib, 4, 2, belems, nullptr, &s->elemCols), 1);
+    EXPECT_EQ(s->elemCols.whole, 0);
+    EXPECT_EQ(s->elemCols.flags[0], 1);
+    EXPECT_EQ(s->elemCols.flags[1], 0);
+}
+
+// one instance with a display body of reference nodes r1..r3 (labels)
+FakeDatabase& body(Double& d, const char* path, std::vector<int> refs)
+{
+    FakeDatabase& db = d.add(path, "prod x 2024");
+    FakeEntity& in = db.m_root.addInstance("R");
+    in.addNode(1, 0, 0, 0).addNode(2, 1, 0, 0).addNode(3, 0, 1, 0).addNode(4, 1, 1, 0);
+    in.addElement(1, "R3D4", {1, 2, 4, 3});
+    vdm_odbapi::Constraint c;
+    c.isDisplayBody = c.hasValue = true;
+    c.instanceName = "R";
+    for (size_t j = 0; j < refs.size(); j++)
+    {
+        c.referenceLabel[j] = refs[j];
+        c.referenceInstance[j] = "R";
+    }
+    db.m_constraints.push_back(c);
+    return db;
+}
+
+BulkBlock rows(std::vector<int> labels, std::vector<float> values, int width)
+{
+    BulkBlock b;
+    b.position = 1;
+    b.instanceName = "R";
+    b.nodeLabels = labels;
+    b.length = (int)labels.size();
+    b.width = width;
+    b.values = std::move(values);
+    return b;
+}
+
+TEST_F(VdmOdbRead, DisplayBodiesMoveRigidly)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> refs;
+        std::vector<float> u;    // U of nodes 1..4 (only reference nodes matter)
+        std::vector<float> want; // x, y, z displacement of nodes 1..4
+        int ierr;
+    };
+    // turned 90 degrees about z through node 1, then shifted by (1, 0, 0):
+    // (x, y) -> (1 - y, x)
+    const Case cases[] = {
+        {"one node",
+         {1},
+         {2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         {2, 3, 4, 2, 3, 4, 2, 3, 4, 2, 3, 4},
+         0},
+        {"three nodes",
+         {1, 2, 3},
+         {1, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0},
+         {1, 0, 0, 0, 1, 0, 0, -1, 0, -1, 0, 0},
+         0},
+        {"collinear",
+         {1, 2, 3},
+         {0, 0, 0, 0, 0, 0, 1, -1, 0, 0, 0, 0},
+         {0, 0, 0, 0, 0, 0, 1, -1, 0, 0, 0, 0},
+         SYS_ERROR_COMPUTE},
+    };
+    for (const Case& c : cases)
+    {
+        Double d;
+        FakeDatabase& db = body(d, "b.odb", c.refs);
+        db.m_steps = {oneFrame({out("U", 3, {rows({1, 2, 3, 4}, c.u, 3)})})};
+        vdm_ABALib* lib = openLib("b.odb", 0, 1);
+        odbtest::Closer closer{lib};
+        ASSERT_EQ(vdm_ABALibGetErr(lib), 0) << c.what;
+        kittest::ReportCapture cap;
+        std::vector<float> v = whole(lib, "D.N:1");
+        // translations and rotations: six values a node
+        ASSERT_EQ(v.size(), 24u) << c.what;
+        for (size_t n = 0; n < 4; n++)
+            for (size_t k = 0; k < 6; k++)
+                EXPECT_NEAR(v[6 * n + k], k < 3 ? c.want[3 * n + k] : 0.0f, 1e-5)
+                    << c.what << " node " << n + 1 << " component " << k;
+        EXPECT_EQ(vdm_ABALibGetErr(lib), c.ierr) << c.what;
+        if (c.ierr)
+        {
+            ASSERT_EQ(cap.reports().size(), 1u);
+            EXPECT_EQ(cap.reports()[0].text, "Colinear reference nodes detected");
+        }
+        // a column read of the displacements reads them whole
+        const int i = index(lib, "D.N:1");
+        const int cols[1] = {2};
+        int64_t off[2] = {5, 5};
+        std::vector<float> w(24, -1);
+        vdm_ABALibReadDatasetCols(lib, i, 1, cols, w.data(), off);
+        EXPECT_EQ(off[0], -2) << c.what;
+    }
+}
+} // namespace test_vdm_odbread
