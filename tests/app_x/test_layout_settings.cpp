@@ -32,12 +32,13 @@
 namespace test_layout_settings
 {
 
-// Events run until the window is on the screen (at most two seconds).
+// Events run until the window is on the screen (at most ten seconds: a busy
+// machine can keep the display server waiting).
 bool Exposed(QWidget* window)
 {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 2000)
+    while (timer.elapsed() < 10000)
     {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         if (window->windowHandle() && window->windowHandle()->isExposed())
