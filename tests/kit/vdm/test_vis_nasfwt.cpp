@@ -1464,3 +1464,56 @@ TEST(NASFwt, FrameFailures)
     Free(m);
 }
 } // namespace test_vis_nasfwt
+
+namespace test_vis_nasfwt
+{
+// The bulk data library opened for writing hands its model write to the
+// deck writer; the deck reads back through the same library.
+TEST(NASFwt, BulkLibraryWritesTheDeckWhenOpenedForWriting)
+{
+    corvex_test::TempFolder tmp("nasfillib");
+    vis_Connect* c = Mesh(Grid(8), {{7, 2, 0, {1, 2, 5, 4, 3, 6, 8, 7}, 1, 1}});
+    vis_Model* m = ModelOf(c);
+    const std::string path = tmp.Path("written.bdf");
+    vdm_NASFil* nas = vdm_NASFilBegin();
+    vdm_DataFun* df = vdm_DataFunBegin();
+    vdm_NASFilDataFun(nas, df);
+    vdm_DataFunSetStatus(df, 2);
+    vdm_DataFunOpen(df, 0, path.c_str(), 18);
+    ASSERT_EQ(vdm_DataFunError(df), 0);
+    vdm_DataFunWriteModel(df, m, 0);
+    EXPECT_EQ(vdm_DataFunError(df), 0);
+    vdm_DataFunClose(df);
+    vdm_DataFunEnd(df);
+    vdm_NASFilEnd(nas);
+    ASSERT_NE(kit_text::ReadFile(path).find("ENDDATA"), std::string::npos);
+
+    vdm_NASFil* back = vdm_NASFilBegin();
+    vdm_DataFun* rf = vdm_DataFunBegin();
+    vdm_NASFilDataFun(back, rf);
+    vdm_DataFunOpen(rf, 0, path.c_str(), 18);
+    ASSERT_EQ(vdm_DataFunError(rf), 0);
+    int nn = 0, ne = 0;
+    vdm_DataFunGetNumEntities(rf, 1, &nn);
+    vdm_DataFunGetNumEntities(rf, 4, &ne);
+    EXPECT_EQ(nn, 8);
+    EXPECT_EQ(ne, 1);
+    vdm_DataFunClose(rf);
+    vdm_DataFunEnd(rf);
+    vdm_NASFilEnd(back);
+
+    // a path that cannot be written fails the write with the writer's error
+    kittest::ReportCapture rc;
+    vdm_NASFil* bad = vdm_NASFilBegin();
+    vdm_DataFun* bf = vdm_DataFunBegin();
+    vdm_NASFilDataFun(bad, bf);
+    vdm_DataFunSetStatus(bf, 2);
+    vdm_DataFunOpen(bf, 0, tmp.Path("no/such/dir/x.bdf").c_str(), 18);
+    vdm_DataFunWriteModel(bf, m, 0);
+    EXPECT_EQ(vdm_DataFunError(bf), SYS_ERROR_FILE);
+    vdm_DataFunClose(bf);
+    vdm_DataFunEnd(bf);
+    vdm_NASFilEnd(bad);
+    Free(m);
+}
+} // namespace test_vis_nasfwt

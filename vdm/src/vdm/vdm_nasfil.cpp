@@ -15,6 +15,7 @@
 #include "vdm_propdef.h"
 #include "vdm_readutil.h"
 #include "vdm_setdef.h"
+#include "vis_nasfwt.h"
 #include "vis_connect.h"
 #include "vis_gprop.h"
 #include "vis_idtran.h"
@@ -489,6 +490,39 @@ void vdm_NASFilReadDataset(vdm_NASFil* p, int idst, void* data)
     }
 }
 
+void vdm_NASFilWriteModel(vdm_NASFil* p, vis_Model* model, int variant)
+{
+    (void)variant;
+    const char* fn = "vdm_NASFilWriteModel";
+    vis_NASFwt* w = vis_NASFwtBegin();
+    if (!w)
+    {
+        vdm_NASFilFail(p, fn, SYS_ERROR_MEMORY, "%s", "");
+        return;
+    }
+    vis_NASFwtWriteModel(w, model, p->writename);
+    const int err = vis_NASFwtError(w);
+    if (err)
+        vdm_NASFilFail(p, fn, err, "%s", "");
+    vis_NASFwtEnd(w);
+}
+
+void vdm_NASFilWriteState(vdm_NASFil* p, vis_RProp* rprop, vis_State* state)
+{
+    const char* fn = "vdm_NASFilWriteState";
+    vis_NASFwt* w = vis_NASFwtBegin();
+    if (!w)
+    {
+        vdm_NASFilFail(p, fn, SYS_ERROR_MEMORY, "%s", "");
+        return;
+    }
+    vis_NASFwtWriteState(w, rprop, state, p->writename);
+    const int err = vis_NASFwtError(w);
+    if (err)
+        vdm_NASFilFail(p, fn, err, "%s", "");
+    vis_NASFwtEnd(w);
+}
+
 void vdm_NASFilDataFun(vdm_NASFil* p, vdm_DataFun* df)
 {
     vdm_LibFrameDataFun(p, df);
@@ -503,6 +537,8 @@ void vdm_NASFilDataFun(vdm_NASFil* p, vdm_DataFun* df)
     vdm_DataFunSet(df, 28, (vdm_SlotFunc)vdm_NASFilGetInteger);
     vdm_DataFunSet(df, 29, (vdm_SlotFunc)vdm_NASFilGetString);
     vdm_DataFunSet(df, 30, (vdm_SlotFunc)vdm_NASFilStub);
+    vdm_DataFunSetWriteModelFun(df, (vdm_WriteModelFunc)vdm_NASFilWriteModel);
+    vdm_DataFunSetWriteStateFun(df, (vdm_WriteStateFunc)vdm_NASFilWriteState);
 }
 
 void vdm_NASFil_ssINCLUDE(vdm_NASFil* p, int section)

@@ -85,6 +85,10 @@ void vdm_NASFilSetFunction(vdm_NASFil* p, int functype, vdm_LibFrameProgress fun
 void vdm_NASFilSetCallback(vdm_NASFil* p, vdm_LibFrameProgress func, void* data);
 void vdm_NASFilInterrupt(vdm_NASFil* p);
 void vdm_NASFilStub(vdm_NASFil* p, int a, int b, int* value);
+/* A library opened for writing (status 2) writes a model as a bulk data
+   deck into its file, and a state's node results into that deck. */
+void vdm_NASFilWriteModel(vdm_NASFil* p, struct vis_Model* model, int variant);
+void vdm_NASFilWriteState(vdm_NASFil* p, struct vis_RProp* rprop, struct vis_State* state);
 /* one pointer per unrecognized line (GetInteger -1 of them): -4 its first
    card image, -5 its card name, -6 and -7 (fields, values) NULL */
 void vdm_NASFilGetStringPtr(vdm_NASFil* p, int type, const char** texts);
