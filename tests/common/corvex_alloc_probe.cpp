@@ -8,6 +8,10 @@
 namespace corvex_alloc_probe_impl
 {
 std::atomic<bool> g_armed{false};
+/* only the thread that armed the probe counts and fails: a worker of the
+   task scheduler allocating meanwhile would otherwise take the failure and
+   end the process */
+thread_local bool t_prober = false;
 std::atomic<long> g_count{0};
 std::atomic<long> g_failAt{0};
 std::atomic<bool> g_failed{false};
@@ -24,6 +28,7 @@ AllocationProbe::AllocationProbe(long failAt)
     g_largest = 0;
     g_failed = false;
     g_failAt = failAt;
+    t_prober = true;
     g_armed = true;
 }
 
@@ -31,6 +36,7 @@ AllocationProbe::~AllocationProbe()
 {
     corvex_alloc_probe_impl::g_armed = false;
     corvex_alloc_probe_impl::g_failAt = 0;
+    corvex_alloc_probe_impl::t_prober = false;
 }
 
 long AllocationProbe::Count() const
@@ -68,7 +74,7 @@ using DeleteNothrowFn = void (*)(void*, const std::nothrow_t&) noexcept;
 
 bool CountAndDecide(std::size_t n)
 {
-    if (!g_armed.load(std::memory_order_relaxed))
+    if (!g_armed.load(std::memory_order_relaxed) || !t_prober)
         return true;
     const long k = g_count.fetch_add(1, std::memory_order_relaxed) + 1;
     std::size_t seen = g_largest.load(std::memory_order_relaxed);

@@ -12,6 +12,7 @@ class AllocationProbe
 {
 public:
     // failAt 0 never fails; N > 0 fails the Nth allocation counted from here.
+    // Only allocations of the thread that made the probe are counted.
     explicit AllocationProbe(long failAt = 0);
     ~AllocationProbe();
     AllocationProbe(const AllocationProbe&) = delete;
