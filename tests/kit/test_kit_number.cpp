@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -96,6 +97,44 @@ TEST(KitNumber, FormatNumberTable)
 
 // A field too narrow for any exponent text gets no text instead of a text
 // that runs past the field.
+// The mantissa and exponent are those of printf's "%.15E", whatever the
+// value: every binary exponent, both signs, subnormals; field widths from
+// the shortest to the full mantissa.
+TEST(KitNumber, FormatNumberDigitsAreThoseOfPrintf)
+{
+    uint64_t state = 0x9e3779b97f4a7c15ull;
+    auto next = [&state]()
+    {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int k = 0; k < 20000; k++)
+    {
+        uint64_t bits = next();
+        if (k % 3 == 0)
+            bits &= 0x800fffffffffffffull | ((uint64_t)(k % 2047) << 52); // every exponent
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (!std::isfinite(v))
+            continue;
+        char ref[64];
+        std::snprintf(ref, sizeof ref, "%23.15E", v);
+        const char* e = std::strchr(ref, 'E');
+        ASSERT_NE(e, nullptr);
+        const std::string mantissa(e - 18, 18), exponent(e + 1);
+        for (int width : {10, 16, 22})
+        {
+            char got[64];
+            vut_formatNumber(width, 2, 1, 0, got, v);
+            const int m = width - 2 - (int)(exponent.size() - 1);
+            const std::string want = mantissa.substr(0, (size_t)m) + "E" + exponent;
+            EXPECT_EQ(std::string(got), want) << ref << " width " << width;
+        }
+    }
+}
+
 TEST(KitNumber, FormattingNeverRunsPastTheField)
 {
     const double values[] = {0.0,    1.0,     -1.0,      0.5,      -0.25,     123.456,

@@ -10,6 +10,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <charconv>
+
 namespace vut_numberimpl
 {
 /* Float-to-int conversions that stay defined for NaN and huge values. */
@@ -211,9 +213,16 @@ void vut_formatNumber(int width, int expdigits, int upper, int style, char* text
         vut_numberimpl::nonFinite(width, upper, text, value);
         return;
     }
+    /* the text of "%23.15E" from its sign position on: std::to_chars rounds
+       the fifteen decimals exactly as printf does, without a format to parse */
     char buffer[64];
-    snprintf(buffer, sizeof(buffer), "%23.15E", value);
-    const char* e = strchr(buffer, 'E');
+    buffer[0] = signbit(value) ? '-' : ' ';
+    std::to_chars_result r = std::to_chars(buffer + 1, buffer + sizeof(buffer) - 1, fabs(value),
+                                           std::chars_format::scientific, 15);
+    *r.ptr = '\0';
+    char* e = strchr(buffer, 'e');
+    if (e)
+        *e = 'E';
     if (!e || e - buffer < 18)
         return;
     /* Sign position, digit, point and 15 decimals. */
