@@ -635,6 +635,11 @@ void vis_ShapeFaceNum(int shape, int n, int* num)
     vis_shape_detail::shapeCount(vis_shapetab::faces, shape, n, num);
 }
 
+int vis_ShapeDimension(int shape)
+{
+    return shape >= 0 && shape < 10 ? vis_shapetab::dimension[shape] : 0;
+}
+
 void vis_ElemCornerNodes(int shape, int maxi, int maxj, int maxk, int ix[])
 {
     Form f;

@@ -35,6 +35,9 @@ void vis_ElemNodeNum(int shape, int maxi, int maxj, int maxk, int* num);
 void vis_ShapeCornerNum(int shape, int n, int* num);
 void vis_ShapeEdgeNum(int shape, int n, int* num);
 void vis_ShapeFaceNum(int shape, int n, int* num);
+/* 0 point, 1 line, 2 triangle, quadrilateral and polygon, 3 the solids;
+   0 for a code that is no shape. */
+int vis_ShapeDimension(int shape);
 
 /* Corner positions in corner order (maxi entries for polygon and
    polyhedron), in the numbering without flagged edges' midside nodes. */

@@ -552,14 +552,6 @@ bool buildModel(vdm_PatLib* p)
     return true;
 }
 
-int shapeDimension(int shape)
-{
-    return shape == SYS_SHAPE_LINE                                           ? 1
-           : shape == SYS_SHAPE_TRIANGLE || shape == SYS_SHAPE_QUADRILATERAL ? 2
-           : shape >= SYS_SHAPE_TETRAHEDRON && shape <= SYS_SHAPE_HEXAHEDRON ? 3
-                                                                             : 0;
-}
-
 /* The position in the element's node list of corner k (from 0). */
 int cornerPosition(const Elem& e, int k)
 {
@@ -577,7 +569,7 @@ int cornerPosition(const Elem& e, int k)
    when none is, and always for pyramids. */
 int flaggedSide(const Elem& e, bool faces, const int flags[8])
 {
-    if (e.shape == SYS_SHAPE_PYRAMID || !shapeDimension(e.shape))
+    if (e.shape < SYS_SHAPE_LINE || e.shape > SYS_SHAPE_HEXAHEDRON || e.shape == SYS_SHAPE_PYRAMID)
         return 0;
     int corners = 0, nside = 0;
     vis_ShapeCornerNum(e.shape, 0, &corners);
@@ -647,16 +639,6 @@ int sideValues(const Elem& e, bool faces, int side, int ncomp, const double* cor
     return n;
 }
 
-/* the load case of a distributed load, with the own grid functions */
-vis_LCase* distCase(vdm_PatLib* p, int id)
-{
-    vis_LCase* lc = NULL;
-    vdm_LCaseHashGet(p->lcase, p->gridfun, id, &lc);
-    if (lc)
-        vis_LCaseSetObject(lc, 2070, p->gridfun);
-    return lc;
-}
-
 bool planarShape(int shape)
 {
     return shape == SYS_SHAPE_TRIANGLE || shape == SYS_SHAPE_QUADRILATERAL;
@@ -682,13 +664,14 @@ void readDistLoad(vdm_PatLib* p, State* s, const Header& h, const Elem& e, int i
     std::vector<double> v;
     if ((count + 4) / 5 > h.kc - 1 || !readValues(s, count, v))
         return;
-    const int dim = shapeDimension(e.shape);
+    const int dim = vis_ShapeDimension(e.shape);
     if (face[0] ? (dim != 2 && dim != 3) : (dim != 1 && dim != 2))
         return;
     const int side = flaggedSide(e, face[0] != 0, nodes);
     if (!side)
         return;
-    vis_LCase* lc = distCase(p, h.iv);
+    vis_LCase* lc = NULL;
+    vdm_LCaseHashGet(p->lcase, p->gridfun, h.iv, &lc);
     if (!lc)
         return;
     /* component c (1-6) of the group of flagged components from slot base */
@@ -761,12 +744,13 @@ void readElemHeat(vdm_PatLib* p, State* s, const Header& h, const Elem& e, int i
     const int mode = h.it == 17 ? 17 : h.n[2];
     if (mode != 0 && mode != 2 && mode != 3 && mode != 17)
         return;
-    vis_LCase* lc = mode == 0 ? NULL : distCase(p, h.iv);
+    /* load cases come with the own grid functions, as distributed loads need */
+    vis_LCase* lc = NULL;
+    vdm_LCaseHashGet(p->lcase, p->gridfun, h.iv, &lc);
+    if (!lc)
+        return;
     if (mode == 0)
     {
-        vdm_LCaseHashGet(p->lcase, p->gridfun, h.iv, &lc);
-        if (!lc)
-            return;
         for (int k = 0; k < 8; k++)
         {
             const int at = nodes[k] ? cornerPosition(e, k) : -1;
@@ -778,8 +762,6 @@ void readElemHeat(vdm_PatLib* p, State* s, const Header& h, const Elem& e, int i
         }
         return;
     }
-    if (!lc)
-        return;
     if (mode == 3)
     {
         int n = 0;
@@ -799,7 +781,7 @@ void readElemHeat(vdm_PatLib* p, State* s, const Header& h, const Elem& e, int i
         vis_LCaseSetElemdv(lc, index, 2, all);
         return;
     }
-    const bool face = shapeDimension(e.shape) == 3;
+    const bool face = vis_ShapeDimension(e.shape) == 3;
     const int side = flaggedSide(e, face, nodes);
     if (!side)
         return;

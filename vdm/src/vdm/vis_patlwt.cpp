@@ -398,11 +398,6 @@ int sideCorners(int shape, int maxi, int maxj, int maxk, bool face, int f, int p
     return n;
 }
 
-int shapeDim(int shape)
-{
-    return shape == 1 ? 1 : (shape == 2 || shape == 3) ? 2 : (shape >= 4 && shape <= 7) ? 3 : 0;
-}
-
 /* the shared side walk with a lambda */
 template <class F> void eachLoadedSide(Writer& w, vis_LCase* lc, int enttype, int type, F f)
 {
@@ -428,7 +423,7 @@ void writePressures(Writer& w)
                            double data[4];
                            for (int k = 0; k < c; k++)
                                data[k] = at[pos[k]];
-                           const int comp = shapeDim(shape) == 3 ? 1 : 3;
+                           const int comp = vis_ShapeDimension(shape) == 3 ? 1 : 3;
                            header(w.f, 6, w.elem(e), lcid, cards(c));
                            fprintf(w.f, "%1d%1d%1d", 1, 0, 1);
                            for (int k = 1; k <= 6; k++)
@@ -478,7 +473,7 @@ void writeHeatSides(Writer& w, int type)
             eachLoadedSide(w, lc, enttype, type,
                            [&](int e, int shape, int maxi, int maxj, int maxk, int side,
                                const double* at) {
-                               const int dim = shapeDim(shape);
+                               const int dim = vis_ShapeDimension(shape);
                                if (enttype == 2 ? dim != 2 : (dim != 2 && dim != 3))
                                    return;
                                int pos[4], flags[8];
