@@ -101,8 +101,8 @@ void vis_FwtEachLoadedSide(vis_Connect* c, vis_LCase* lc, int enttype, int type,
     int max = 0, nelem = 0;
     vis_LCaseDistMax(lc, enttype, type, &max);
     vis_ConnectNumber(c, 4, &nelem);
-    /* 27 nodes of two values, twice for complex cases */
-    double values[27 * 2 * 2];
+    /* 27 nodes of up to three values (tractions), twice for complex cases */
+    double values[27 * 3 * 2];
     for (int e = 1; e <= max && e <= nelem; e++)
     {
         int mask = 0, feature = 0;
