@@ -59,6 +59,19 @@ if(CORVEX_SANITIZE)
   string(REPLACE "-g" "-g1" CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
 endif()
 
+# The sanitizer build spends two thirds of a library's compile on -O1, and
+# the tests run most of the kit's and the program's code only a few times:
+# those layers compile at -O0 (about three times faster; their tests and fuzz
+# targets run about a third slower). The engine keeps -O1: its tests and
+# fuzz targets run its loops hard enough that -O0 would cost more test time
+# than it saves compile time. A later -O wins, so this overrides the -O1
+# above for the target's own sources only.
+function(corvex_sanitizer_compile_light target)
+  if(CORVEX_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 # Collects the sources of one layer; CONFIGURE_DEPENDS so that a new file
 # is picked up by the next build without touching the lists.
 function(corvex_glob_sources out)
