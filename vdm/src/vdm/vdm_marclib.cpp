@@ -1780,30 +1780,18 @@ bool checkElements(vdm_MarcLib* p)
 
 bool placeElements(vdm_MarcLib* p)
 {
+    if (!checkElements(p))
+        return false;
     Impl* m = impl(p);
     vis_Connect* c = p->frame.connect;
     std::vector<int> ix;
-    m->totalElemNodes = 0;
-    m->totalEIP = 0;
-    m->enStart.assign(m->elems.size(), 0);
-    m->eipStart.assign(m->elems.size(), 0);
     for (size_t e = 0; e < m->elems.size(); e++)
     {
         const Elem& el = m->elems[e];
         int index = (int)e + 1;
         ix.assign(m->enodes.begin() + el.first, m->enodes.begin() + el.first + el.nn);
         for (int& id : ix)
-        {
-            int at = m->nodeIndex.find(id);
-            if (at <= 0)
-            {
-                failOpen(p, SYS_ERROR_OPERATION,
-                         "Undefined element connection, element= %d, index= %d, node= %d",
-                         el.id, index, id);
-                return false;
-            }
-            id = at;
-        }
+            id = m->nodeIndex.find(id);
         vis_ConnectSetTopology(c, index, el.shape, el.maxi, el.maxj, el.maxk);
         vis_ConnectSetNumEIP(c, index, el.neip > 0 ? el.neip : 1);
         if (!ix.empty())
@@ -1826,10 +1814,6 @@ bool placeElements(vdm_MarcLib* p)
         memcpy(two, txt, 8);
         vis_ConnectSetElemAssoc(c, 31, index, two[0]);
         vis_ConnectSetElemAssoc(c, 32, index, two[1]);
-        m->enStart[e] = m->totalElemNodes;
-        m->eipStart[e] = m->totalEIP;
-        m->totalElemNodes += (int64_t)ix.size();
-        m->totalEIP += el.neip > 0 ? el.neip : 1;
     }
     return true;
 }
@@ -2109,6 +2093,7 @@ bool ensureMesh(vdm_MarcLib* p, const char* op)
     {
         buildMesh(p);
         vis_Connect* c = p->frame.connect;
+        /* the element checks of Open pass again: the model is in memory */
         bool ok = c && placeElements(p);
         /* the mesh datasets were declared at Open from the model's counts */
         int nn = 0, ne = 0;
