@@ -641,7 +641,7 @@ bool Reader::values(int k)
     const int* role = p->zones->role;
     int64_t nn = z.numnode, ne = z.numelem;
     xyzlater = !z.datapack && (z.share != -1 || (z.parent < 0 && !p->zones->trees.count(k)));
-    if (xyzlater)
+    if (xyzlater || (scan && z.datapack))
         xyz.clear();
     else
         xyz.assign((size_t)(3 * nn), 0.0);
@@ -765,10 +765,13 @@ bool Reader::values(int k)
         {
             if (hz->numnode != nn)
                 return failed(SYS_ERROR_OPERATION, "Improper variable sharing");
-            vdm_TecplotLibioSeek(io, hz->lncvar[0], &e);
+            if (!scan)
+                vdm_TecplotLibioSeek(io, hz->lncvar[0], &e);
         }
         Zone& h = *hz;
-        for (int64_t i = 0; i < nn; i++)
+        /* a scan only steps over the zone's records: their bytes were
+           counted against the file above, the holder's when it was read */
+        for (int64_t i = 0; i < nn && !scan; i++)
             for (int v = 0; v < N; v++)
             {
                 if (h.shrvar[(size_t)v] >= 0 || h.pasvar[(size_t)v])
@@ -781,7 +784,7 @@ bool Reader::values(int k)
                     if (role[a] == v + 1)
                         xyz[(size_t)(3 * i + a)] = d;
             }
-        if (holder != k)
+        if (holder != k || scan)
         {
             vdm_TecplotLibioSeek(io, pos, &e);
             /* this zone's own records still follow */
