@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -619,6 +620,29 @@ TEST(VdmTecplot, PolyhedraBecomeHexahedraWhereAllAllow)
             std::sort(sorted.begin(), sorted.end());
             EXPECT_EQ(sorted, (std::vector<int>{2, 3, 5, 6, 8, 9, 11, 12}));
         }
+    }
+}
+
+TEST(VdmTecplot, FaceNodesOutsideTheZoneAreRefused)
+{
+    // the first face node of the two cubes' polyhedra (eleven faces of 44
+    // nodes, then the left and right elements) set to what the zone lacks
+    struct Case
+    {
+        int stored;
+        const char* text;
+    };
+    const Case cases[] = {{12, "Invalid node in face node= 1, ix= 13"},
+                          {-1, "Invalid node in face node= 1, ix= 0"},
+                          {INT_MAX, "Invalid node in face node= 1, ix= 2147483648"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.stored);
+        Bytes b = polyFile(false);
+        std::memcpy(&b.b[b.b.size() - 4 * (44 + 2 * 11)], &c.stored, 4);
+        Opened o(b, tmp("facenode"));
+        EXPECT_EQ(o.error, SYS_ERROR_FORMAT);
+        EXPECT_EQ(o.lastText(), c.text);
     }
 }
 

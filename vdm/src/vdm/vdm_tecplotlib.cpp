@@ -1107,10 +1107,12 @@ bool Reader::polyElements(int k, Zone& z)
         return cut();
     for (int64_t i = 0; i < nfn; i++)
     {
-        int m = mapNode(z, fn[(size_t)i] + 1);
+        /* the one-based number of a stored INT_MAX leaves int */
+        const int64_t n = (int64_t)fn[(size_t)i] + 1;
+        int m = n <= INT_MAX ? mapNode(z, (int)n) : 0;
         if (m == 0)
-            return failed(SYS_ERROR_FORMAT, "Invalid node in face node= %lld, ix= %d",
-                          (long long)i + 1, fn[(size_t)i] + 1);
+            return failed(SYS_ERROR_FORMAT, "Invalid node in face node= %lld, ix= %lld",
+                          (long long)i + 1, (long long)n);
         fn[(size_t)i] = m;
     }
     for (int64_t f = 0; f < nf; f++)
