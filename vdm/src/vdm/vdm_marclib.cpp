@@ -2306,11 +2306,33 @@ void readNodalHalf(Impl* m, vdm_MarcLibio* io, int d, int64_t pos, int cplx, int
         return;
     std::vector<float> v((size_t)nvals);
     int keep = std::min(nvals, ncomp - offset);
+    /* a word stream whose values all lie inside the file is read many
+       nodes at a time */
+    int64_t at0 = -1;
+    if (io->form == 2)
+        vdm_MarcLibioTell(io, &at0);
+    const int64_t words = mul(parts, D.nnode, nvals);
+    const int chunk = std::max(1, std::min(D.nnode, (1 << 18) / nvals));
+    if (at0 >= 0 && words < INT64_MAX / 4 && at0 + 4 * words <= io->size && D.nnode > 0)
+        v.resize((size_t)nvals * (size_t)chunk);
+    else
+        at0 = -1;
     for (int part = 0; part < parts; part++)
         for (int n = 0; n < D.nnode; n++)
         {
-            if (!readFloats(io, nvals, v.data()))
-                return;
+            const float* vals = v.data();
+            if (at0 < 0)
+            {
+                if (!readFloats(io, nvals, v.data()))
+                    return;
+            }
+            else
+            {
+                const int j = n % chunk;
+                if (j == 0 && !readFloats(io, std::min(chunk, D.nnode - n) * nvals, v.data()))
+                    return;
+                vals += (size_t)j * (size_t)nvals;
+            }
             int id = D.nodeIds[(size_t)n];
             int at = m->nodeIndex.find(id);
             if (at <= 0)
@@ -2322,7 +2344,7 @@ void readNodalHalf(Impl* m, vdm_MarcLibio* io, int d, int64_t pos, int cplx, int
             {
                 int64_t at = base + (int64_t)(offset + j) * parts;
                 if (at >= 0 && at < lrec)
-                    out[at] = v[(size_t)j];
+                    out[at] = vals[j];
             }
         }
 }
