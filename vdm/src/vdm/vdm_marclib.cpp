@@ -535,8 +535,17 @@ void nodes(vdm_MarcLib* p, vdm_MarcLibio* io, int d, int id)
     m->xyz.reserve(m->xyz.size() + 3 * (size_t)count);
     m->nodeCsys.reserve(m->nodeCsys.size() + (size_t)count);
     float c[MAXCOORDS];
-    int rec[1 + MAXCOORDS];
     const bool binary = io->form != 1;
+    /* a word stream whose records all lie inside the file is read many
+       nodes at a time, else one node at a time */
+    const int per = 1 + ncoord;
+    int64_t at0 = -1;
+    if (io->form == 2)
+        vdm_MarcLibioTell(io, &at0);
+    int chunk = 1;
+    if (at0 >= 0 && at0 + 4 * (int64_t)count * per <= io->size)
+        chunk = std::max(1, std::min(count, (1 << 16) / per));
+    std::vector<int> recs((size_t)chunk * (size_t)per);
     for (int k = 0; k < count; k++)
     {
         int nid = 0;
@@ -544,8 +553,10 @@ void nodes(vdm_MarcLib* p, vdm_MarcLibio* io, int d, int id)
         if (binary)
         {
             /* id and coordinates are words of the same order: one read */
-            if (!readInts(io, 1 + ncoord, rec))
+            const int j = k % chunk;
+            if (j == 0 && !readInts(io, std::min(chunk, count - k) * per, recs.data()))
                 break;
+            const int* rec = recs.data() + (size_t)j * (size_t)per;
             nid = rec[0];
             memcpy(c, rec + 1, sizeof(float) * (size_t)ncoord);
         }
