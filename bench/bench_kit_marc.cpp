@@ -5,6 +5,7 @@
 // the ratio.
 #include "vdm_library.h"
 #include "vdm_marclib.h"
+#include "vis_connect.h"
 
 #include <benchmark/benchmark.h>
 #include "bench_ratio.h"
@@ -165,10 +166,29 @@ void BM_OpenAndReadDisplacements(benchmark::State& state)
         benchmark::DoNotOptimize(d[0]);
     }
 }
+/* Open with the kit mesh, which Open leaves to its first use, built */
+void BM_OpenAndBuildMesh(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        vdm_MarcLib* lib = vdm_MarcLibBegin();
+        vdm_MarcLibOpen(lib, 0, postPath().c_str(), VDM_MARCLIB_TYPE);
+        vis_Connect* c = NULL;
+        vdm_MarcLibGetConnect(lib, &c);
+        int nn = 0, ne = 0;
+        if (c)
+            vis_ConnectInq(c, &nn, &ne);
+        if (vdm_MarcLibError(lib) != 0 || nn != nodeCount())
+            state.SkipWithError("the generated file did not open");
+        vdm_MarcLibEnd(lib);
+        benchmark::DoNotOptimize(ne);
+    }
+}
 } // namespace
 
 BENCHMARK(BM_PlainReadPostFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_OpenAndReadDisplacements)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_OpenAndBuildMesh)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char** argv)
 {
@@ -179,8 +199,12 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double plain = reporter.Time("BM_PlainReadPostFile/iterations:3/real_time");
     const double marc = reporter.Time("BM_OpenAndReadDisplacements/iterations:3/real_time");
+    const double mesh = reporter.Time("BM_OpenAndBuildMesh/iterations:3/real_time");
     if (plain > 0.0)
+    {
         std::printf("post file open and read / plain read: %.2f\n", marc / plain);
+        std::printf("post file open and kit mesh built / plain read: %.2f\n", mesh / plain);
+    }
     std::remove(postPath().c_str());
     return 0;
 }

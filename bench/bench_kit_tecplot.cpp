@@ -7,6 +7,7 @@
 #include "vdm_datafun.h"
 #include "vdm_library.h"
 #include "vdm_tecplotlib.h"
+#include "vis_connect.h"
 
 #include <benchmark/benchmark.h>
 
@@ -138,6 +139,24 @@ void BM_TecplotOpenAndReadVariable(benchmark::State& state)
     }
 }
 
+/* the same with the kit mesh, which Open leaves to its first use, built */
+void BM_TecplotOpenAndBuildMesh(benchmark::State& state)
+{
+    const std::string& path = filePath();
+    for (auto _ : state)
+    {
+        OpenFile f(path);
+        vis_Connect* c = NULL;
+        vdm_DataFunGetConnect(f.df, &c);
+        int nn = 0, ne = 0;
+        if (c)
+            vis_ConnectInq(c, &nn, &ne);
+        if (f.idst < 0 || nn != N * N * N)
+            state.SkipWithError("open failed or no mesh");
+        benchmark::DoNotOptimize(ne);
+    }
+}
+
 void BM_RawReadOfTheSameBytes(benchmark::State& state)
 {
     const std::string& path = filePath();
@@ -187,6 +206,9 @@ void BM_RawReadOfOneVariable(benchmark::State& state)
     }
 }
 
+/* first: the others' many short rounds leave the allocator handing the
+   mesh fresh pages on every round */
+BENCHMARK(BM_TecplotOpenAndBuildMesh)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TecplotOpenAndReadVariable)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawReadOfTheSameBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TecplotReadVariableOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -200,6 +222,9 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     BenchRatio::PrintRatio("Tecplot open + one variable / raw read of the file",
                            reporter.Time("BM_TecplotOpenAndReadVariable"),
+                           reporter.Time("BM_RawReadOfTheSameBytes"));
+    BenchRatio::PrintRatio("Tecplot open + kit mesh built / raw read of the file",
+                           reporter.Time("BM_TecplotOpenAndBuildMesh"),
                            reporter.Time("BM_RawReadOfTheSameBytes"));
     BenchRatio::PrintRatio("Tecplot read of one variable / raw read of its bytes",
                            reporter.Time("BM_TecplotReadVariableOnly"),

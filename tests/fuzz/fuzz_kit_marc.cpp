@@ -16,12 +16,15 @@ namespace fuzz_kit_marc
 {
 void Quiet(const char*, int, const char*) {}
 
-void readAll(vdm_MarcLib* top, vdm_MarcLib* lib)
+/* backwards: the results before the mesh datasets, so the mesh is built
+   after them */
+void readAll(vdm_MarcLib* top, vdm_MarcLib* lib, bool backwards)
 {
     int num = 0;
     vdm_LibraryNumDataset(lib->frame.library, &num);
-    for (int idst = 0; idst < num; idst++)
+    for (int k = 0; k < num; k++)
     {
+        const int idst = backwards ? num - 1 - k : k;
         char name[256];
         int64_t lrec = 0;
         int nrow = 0, ncol = 0, type = 0;
@@ -55,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         lib->frame.conv = 0x100000 | 0x800 | 0x200000 | 0x10;
     vdm_MarcLibOpen(lib, 0, path.c_str(), VDM_MARCLIB_TYPE);
     vdm_MarcLibError(lib);
-    fuzz_kit_marc::readAll(lib, lib);
+    fuzz_kit_marc::readAll(lib, lib, (size & 2) != 0);
     if (lib->frame.type)
         vdm_MarcLibClose(lib);
     vdm_MarcLibEnd(lib);

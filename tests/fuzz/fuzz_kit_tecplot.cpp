@@ -1,6 +1,6 @@
 // Tecplot binary files from anywhere: opened through the library (with
 // polyhedra turned into standard shapes on every other input), every
-// dataset read, then closed.
+// dataset read (forwards or backwards), then closed.
 #include "fuzz_scratch.h"
 #include "vdm_datafun.h"
 #include "vdm_tecplotlib.h"
@@ -25,8 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         int num = 0;
         vdm_DataFunNumDataset(df, &num);
-        for (int i = 0; i < num; i++)
+        // every other size reads the results before the mesh datasets, so
+        // the mesh Open left for later is built after them
+        for (int k = 0; k < num; k++)
         {
+            const int i = size & 2 ? num - 1 - k : k;
             char name[256];
             int64_t lrec = 0;
             int nrow = 0, ncol = 0, type = 0;

@@ -836,3 +836,77 @@ TEST(MarcLib, AnElementWithTooFewNodesIsAnUndefinedConnection)
               "Undefined element connection, element= 5, index= 1, node= 0");
 }
 } // namespace vdmmarclib_test
+
+namespace vdmmarclib_later_test
+{
+using marcfixture::Model;
+using marcfixture::Writer;
+using vdmmarclib_test::Lib;
+
+/* an integer dataset as the library gives it, with its declared length */
+std::vector<int> ints(Lib& lib, const char* name, int64_t* lrec)
+{
+    int k = lib.index(name);
+    EXPECT_GE(k, 0) << name;
+    if (k < 0)
+        return {};
+    char nm[256];
+    int nrow, ncol, type;
+    vdm_LibraryInqDataset(lib.p->frame.library, k, nm, lrec, &nrow, &ncol, &type);
+    std::vector<int> v((size_t)*lrec, -7);
+    vdm_MarcLibReadDataset(lib.p, k, v.data());
+    return v;
+}
+
+// The mesh is built when first asked for: what its datasets declared at
+// Open must be what it holds then, whether results were read before or not.
+TEST(MarcLibLater, MeshBuiltWhenAskedHoldsWhatItsDatasetsDeclared)
+{
+    for (int form : {1, 2, 3})
+        for (int conv : {0, 0x10})
+        {
+            SCOPED_TRACE(testing::Message() << "form " << form << " conv " << conv);
+            Writer w(form, false);
+            Model m;
+            m.deletedAt = 1; // a deleted element holds no place in the mesh
+            m.nodeIds = {4, 5, 6, 1, 2, 3};
+            marcfixture::writeModel(w, m);
+            Lib first, later;
+            kittest::ReportCapture cap;
+            const std::string path = first.save(w, "later");
+            first.open(path, conv);
+            later.open(path, conv);
+            ASSERT_EQ(vdm_MarcLibError(first.p), 0) << cap.reports().back().text;
+            ASSERT_EQ(vdm_MarcLibError(later.p), 0);
+
+            std::vector<float> d = first.read("D.N:1:1");
+            int64_t lconn = 0, lshape = 0;
+            std::vector<int> conn = ints(first, "ELEM.NODE.EL", &lconn);
+            std::vector<int> shape = ints(first, "ELEM.SHAP.E", &lshape);
+            std::vector<float> x = first.read("X.N");
+            EXPECT_EQ(first.read("D.N:1:1"), d);
+            EXPECT_EQ(vdm_MarcLibError(first.p), 0);
+            // node ids 1..6 are mesh nodes 4, 5, 6, 1, 2, 3
+            EXPECT_EQ(conn, (std::vector<int>{4, 5, 2, 1, 5, 6, 3, 2}));
+            EXPECT_EQ(shape, (std::vector<int>{SYS_SHAPE_QUADRILATERAL, SYS_SHAPE_QUADRILATERAL}));
+            vis_Connect* c = nullptr;
+            vdm_MarcLibGetConnect(first.p, &c);
+            ASSERT_NE(c, nullptr);
+            int nn = 0, ne = 0;
+            int64_t lng = 0;
+            vis_ConnectInq(c, &nn, &ne);
+            vis_ConnectLngElemNode(c, &lng);
+            EXPECT_EQ(nn, 6);
+            EXPECT_EQ(ne, 2);
+            EXPECT_EQ(lconn, lng);
+            EXPECT_EQ(lshape, ne);
+
+            // the other order gives the same values
+            EXPECT_EQ(later.read("X.N"), x);
+            EXPECT_EQ(later.read("D.N:1:1"), d);
+            ASSERT_EQ(d.size(), 36u);
+            // mesh node 1 is node id 4
+            EXPECT_FLOAT_EQ(d[0], marcfixture::nodeValue(4, 0) + 1000);
+        }
+}
+} // namespace vdmmarclib_later_test

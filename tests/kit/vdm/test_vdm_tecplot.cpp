@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -622,6 +623,29 @@ TEST(VdmTecplot, PolyhedraBecomeHexahedraWhereAllAllow)
     }
 }
 
+TEST(VdmTecplot, FaceNodesOutsideTheZoneAreRefused)
+{
+    // the first face node of the two cubes' polyhedra (eleven faces of 44
+    // nodes, then the left and right elements) set to what the zone lacks
+    struct Case
+    {
+        int stored;
+        const char* text;
+    };
+    const Case cases[] = {{12, "Invalid node in face node= 1, ix= 13"},
+                          {-1, "Invalid node in face node= 1, ix= 0"},
+                          {INT_MAX, "Invalid node in face node= 1, ix= 2147483648"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.stored);
+        Bytes b = polyFile(false);
+        std::memcpy(&b.b[b.b.size() - 4 * (44 + 2 * 11)], &c.stored, 4);
+        Opened o(b, tmp("facenode"));
+        EXPECT_EQ(o.error, SYS_ERROR_FORMAT);
+        EXPECT_EQ(o.lastText(), c.text);
+    }
+}
+
 TEST(VdmTecplot, CutFilesAndCountsTheFileCannotHold)
 {
     // a zone whose data stop half way fails the Open
@@ -930,3 +954,167 @@ TEST(VdmTecplotRuns, ResultReadOverOldContentsZeroesWhatNoZoneHolds)
     }
 }
 } // namespace test_vdm_tecplot_runs
+
+namespace test_vdm_tecplot_later
+{
+using namespace tecplot_fixture;
+
+/* zones of every plain kind, each its own part: ordered lines, quadrilaterals
+   and hexahedra, finite-element triangles, tetrahedra and bricks; X Y Z P,
+   P distinct everywhere */
+Bytes everyKind()
+{
+    struct Kind
+    {
+        int type, a, b, c;
+        std::vector<int> conn;
+    };
+    const std::vector<Kind> kinds = {{0, 4, 1, 1, {}},
+                                     {0, 3, 2, 1, {}},
+                                     {0, 2, 2, 2, {}},
+                                     {2, 3, 1, 0, {0, 1, 2}},
+                                     {4, 4, 1, 0, {0, 1, 2, 3}},
+                                     {5, 8, 1, 0, {0, 1, 3, 2, 4, 5, 7, 6}}};
+    Bytes b;
+    fileHead(b, {"X", "Y", "Z", "P"});
+    for (size_t k = 0; k < kinds.size(); k++)
+    {
+        ZoneHead h;
+        h.name = "Zone " + std::to_string(k);
+        h.type = kinds[k].type;
+        h.sizes[0] = kinds[k].a;
+        h.sizes[1] = kinds[k].b;
+        h.sizes[2] = kinds[k].type == 0 ? kinds[k].c : 1;
+        zoneHead(b, h, 4);
+    }
+    b.f(357.0f);
+    for (size_t k = 0; k < kinds.size(); k++)
+    {
+        const Kind& z = kinds[k];
+        const int nn = z.type == 0 ? z.a * z.b * z.c : z.a;
+        ZoneData d;
+        d.values.assign(4, std::vector<double>());
+        for (int n = 0; n < nn; n++)
+        {
+            d.values[0].push_back(n % 2 + 10.0 * (double)k);
+            d.values[1].push_back(n / 2 % 2);
+            d.values[2].push_back(n / 4);
+            d.values[3].push_back(100.0 * (double)k + n);
+        }
+        d.conn = z.conn;
+        zoneData(b, d);
+    }
+    return b;
+}
+
+std::string tmp(const char* what)
+{
+    return std::string(::testing::TempDir()) + "vdm_tecplot_later_" + std::to_string(getpid()) +
+           "_" + what + ".plt";
+}
+
+/* a dataset's bytes as the library gives them, with its declared size */
+std::vector<int> raw(Opened& o, const char* name, int64_t* lrec = nullptr)
+{
+    int k = o.find(name);
+    EXPECT_GE(k, 0) << name;
+    if (k < 0)
+        return {};
+    char n[256];
+    int64_t len = 0;
+    int nrow, ncol, type;
+    vdm_LibraryInqDataset(o.lib->frame.library, k, n, &len, &nrow, &ncol, &type);
+    if (lrec)
+        *lrec = len;
+    std::vector<int> out((size_t)len * (type == SYS_DOUBLE ? 2 : 1), -99);
+    vdm_TecplotLibReadDataset(o.lib, k, out.data());
+    return out;
+}
+
+TEST(VdmTecplotLater, MeshDatasetsHoldWhatTheBuiltMeshHolds)
+{
+    for (int convention : {0, 0x10})
+    {
+        SCOPED_TRACE(convention);
+        Opened o(everyKind(), tmp("kinds"), convention);
+        ASSERT_EQ(o.error, 0) << o.lastText();
+        // declared before anything is built: sizes must be the built mesh's
+        int64_t lconn = 0, lshape = 0, lxyz = 0;
+        std::vector<int> conn = raw(o, "ELEM.NODE.EL", &lconn);
+        std::vector<int> shape = raw(o, "ELEM.SHAP.E", &lshape);
+        std::vector<int> xyz = raw(o, "X.N", &lxyz);
+        EXPECT_EQ(vdm_TecplotLibError(o.lib), 0);
+        vis_Connect* c = o.mesh();
+        ASSERT_NE(c, nullptr);
+        int nn = 0, ne = 0;
+        int64_t lng = 0;
+        vis_ConnectInq(c, &nn, &ne);
+        vis_ConnectLngElemNode(c, &lng);
+        EXPECT_EQ(nn, 4 + 6 + 8 + 3 + 4 + 8);
+        EXPECT_EQ(ne, 3 + 2 + 1 + 1 + 1 + 1);
+        EXPECT_EQ(lconn, 3 * 2 + 2 * 4 + 8 + 3 + 4 + 8);
+        EXPECT_EQ(lconn, lng);
+        EXPECT_EQ(lshape, ne);
+        EXPECT_EQ(lxyz, 3 * (int64_t)nn);
+        std::vector<int> all;
+        for (int e = 1; e <= ne; e++)
+        {
+            std::vector<int> ix = o.elem(e);
+            all.insert(all.end(), ix.begin(), ix.end());
+        }
+        EXPECT_EQ(conn, all);
+        EXPECT_EQ(shape, (std::vector<int>{1, 1, 1, 3, 3, 7, 2, 4, 7}));
+        // the bricks' zone starts at node 26: its nodes in the file's order
+        EXPECT_EQ(o.elem(9), (std::vector<int>{26, 27, 29, 28, 30, 31, 33, 32}));
+        EXPECT_EQ(o.xyz(26), (std::vector<double>{50, 0, 0}));
+        EXPECT_EQ(o.xyz(33), (std::vector<double>{51, 1, 1}));
+        EXPECT_EQ(o.assoc(3, 9), 6);
+    }
+}
+
+TEST(VdmTecplotLater, ResultsReadTheSameBeforeAndAfterTheMesh)
+{
+    std::vector<double> p1;
+    for (size_t k = 0; k < 6; k++)
+        for (int n = 0; n < std::vector<int>{4, 6, 8, 3, 4, 8}[k]; n++)
+            p1.push_back(100.0 * (double)k + n);
+    Opened first(everyKind(), tmp("resultsfirst"));
+    ASSERT_EQ(first.error, 0) << first.lastText();
+    EXPECT_EQ(first.read("PRES.N"), p1);
+    std::vector<double> x1 = first.read("X.N");
+    EXPECT_EQ(first.read("PRES.N"), p1);
+
+    Opened later(everyKind(), tmp("meshfirst"));
+    ASSERT_EQ(later.error, 0) << later.lastText();
+    EXPECT_EQ(later.read("X.N"), x1);
+    EXPECT_EQ(later.read("PRES.N"), p1);
+    EXPECT_EQ(vdm_TecplotLibError(later.lib), 0);
+    ASSERT_EQ(x1.size(), (size_t)3 * 33);
+    EXPECT_EQ(x1[3 * 32], 51.0);
+}
+
+TEST(VdmTecplotLater, AMeshAskedForAfterTheFileWasCutIsAFailure)
+{
+    const Bytes b = everyKind();
+    Opened o(b, tmp("cutlater"));
+    ASSERT_EQ(o.error, 0) << o.lastText();
+    // the results still read; the mesh, built from the file now, cannot be
+    // (the bricks' connectivity is gone)
+    ASSERT_EQ(truncate(o.path.c_str(), (off_t)(b.b.size() - 16)), 0);
+    o.cap.clear();
+    std::vector<double> p = o.read("PRES.N");
+    EXPECT_EQ(vdm_TecplotLibError(o.lib), 0);
+    EXPECT_EQ(p[0], 0.0);
+    EXPECT_EQ(p[5], 101.0);
+    o.read("X.N");
+    EXPECT_EQ(vdm_TecplotLibError(o.lib), SYS_ERROR_FILE);
+    EXPECT_EQ(o.lastText(), "filename= " + o.path);
+    // asked again, the same answer, not a second build over the first
+    o.cap.clear();
+    o.read("ELEM.NODE.EL");
+    EXPECT_EQ(vdm_TecplotLibError(o.lib), SYS_ERROR_FILE);
+    vis_Connect* c = nullptr;
+    vdm_TecplotLibGetObject(o.lib, &c);
+    EXPECT_EQ(vdm_TecplotLibError(o.lib), SYS_ERROR_FILE);
+}
+} // namespace test_vdm_tecplot_later

@@ -155,7 +155,13 @@ struct Opened
     {
         return cap.reports().empty() ? "<none>" : cap.reports().back().text;
     }
-    vis_Connect* mesh() const { return lib->frame.inuse; }
+    /* the mesh as callers get it: built first when Open left it for later */
+    vis_Connect* mesh() const
+    {
+        vis_Connect* c = nullptr;
+        vdm_TecplotLibGetObject(lib, &c);
+        return c;
+    }
     int count(int type) const
     {
         int n = -1;

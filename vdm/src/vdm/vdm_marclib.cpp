@@ -237,6 +237,9 @@ struct Impl
     std::map<std::string, int> sectWords;          /* dataset name -> sections */
     int current = 0; /* domain being scanned */
     vdm_MarcLib* top = NULL;
+    /* the kit mesh of a plain model is built when first needed: 1 not yet,
+       -1 its build failed, 0 built (or built at Open) */
+    int meshlater = 0;
 };
 
 Impl* impl(vdm_MarcLib* p)
@@ -532,8 +535,17 @@ void nodes(vdm_MarcLib* p, vdm_MarcLibio* io, int d, int id)
     m->xyz.reserve(m->xyz.size() + 3 * (size_t)count);
     m->nodeCsys.reserve(m->nodeCsys.size() + (size_t)count);
     float c[MAXCOORDS];
-    int rec[1 + MAXCOORDS];
     const bool binary = io->form != 1;
+    /* a word stream whose records all lie inside the file is read many
+       nodes at a time, else one node at a time */
+    const int per = 1 + ncoord;
+    int64_t at0 = -1;
+    if (io->form == 2)
+        vdm_MarcLibioTell(io, &at0);
+    int chunk = 1;
+    if (at0 >= 0 && at0 + 4 * (int64_t)count * per <= io->size)
+        chunk = std::max(1, std::min(count, (1 << 16) / per));
+    std::vector<int> recs((size_t)chunk * (size_t)per);
     for (int k = 0; k < count; k++)
     {
         int nid = 0;
@@ -541,8 +553,10 @@ void nodes(vdm_MarcLib* p, vdm_MarcLibio* io, int d, int id)
         if (binary)
         {
             /* id and coordinates are words of the same order: one read */
-            if (!readInts(io, 1 + ncoord, rec))
+            const int j = k % chunk;
+            if (j == 0 && !readInts(io, std::min(chunk, count - k) * per, recs.data()))
                 break;
+            const int* rec = recs.data() + (size_t)j * (size_t)per;
             nid = rec[0];
             memcpy(c, rec + 1, sizeof(float) * (size_t)ncoord);
         }
@@ -1744,11 +1758,11 @@ void buildMesh(vdm_MarcLib* p)
             vis_ConnectSetNodeAssoc(c, 4, i + 1, m->nodeCsys[(size_t)i]);
 }
 
-bool placeElements(vdm_MarcLib* p)
+/* every element's nodes defined, and where each element's nodes and
+   points start among all of them */
+bool checkElements(vdm_MarcLib* p)
 {
     Impl* m = impl(p);
-    vis_Connect* c = p->frame.connect;
-    std::vector<int> ix;
     m->totalElemNodes = 0;
     m->totalEIP = 0;
     m->enStart.assign(m->elems.size(), 0);
@@ -1756,20 +1770,39 @@ bool placeElements(vdm_MarcLib* p)
     for (size_t e = 0; e < m->elems.size(); e++)
     {
         const Elem& el = m->elems[e];
-        int index = (int)e + 1;
-        ix.assign(m->enodes.begin() + el.first, m->enodes.begin() + el.first + el.nn);
-        for (int& id : ix)
+        for (int k = 0; k < el.nn; k++)
         {
-            int at = m->nodeIndex.find(id);
-            if (at <= 0)
+            const int id = m->enodes[(size_t)el.first + (size_t)k];
+            if (m->nodeIndex.find(id) <= 0)
             {
                 failOpen(p, SYS_ERROR_OPERATION,
                          "Undefined element connection, element= %d, index= %d, node= %d",
-                         el.id, index, id);
+                         el.id, (int)e + 1, id);
                 return false;
             }
-            id = at;
         }
+        m->enStart[e] = m->totalElemNodes;
+        m->eipStart[e] = m->totalEIP;
+        m->totalElemNodes += el.nn;
+        m->totalEIP += el.neip > 0 ? el.neip : 1;
+    }
+    return true;
+}
+
+bool placeElements(vdm_MarcLib* p)
+{
+    if (!checkElements(p))
+        return false;
+    Impl* m = impl(p);
+    vis_Connect* c = p->frame.connect;
+    std::vector<int> ix;
+    for (size_t e = 0; e < m->elems.size(); e++)
+    {
+        const Elem& el = m->elems[e];
+        int index = (int)e + 1;
+        ix.assign(m->enodes.begin() + el.first, m->enodes.begin() + el.first + el.nn);
+        for (int& id : ix)
+            id = m->nodeIndex.find(id);
         vis_ConnectSetTopology(c, index, el.shape, el.maxi, el.maxj, el.maxk);
         vis_ConnectSetNumEIP(c, index, el.neip > 0 ? el.neip : 1);
         if (!ix.empty())
@@ -1792,10 +1825,6 @@ bool placeElements(vdm_MarcLib* p)
         memcpy(two, txt, 8);
         vis_ConnectSetElemAssoc(c, 31, index, two[0]);
         vis_ConnectSetElemAssoc(c, 32, index, two[1]);
-        m->enStart[e] = m->totalElemNodes;
-        m->eipStart[e] = m->totalEIP;
-        m->totalElemNodes += (int64_t)ix.size();
-        m->totalEIP += el.neip > 0 ? el.neip : 1;
     }
     return true;
 }
@@ -2009,16 +2038,36 @@ bool defineDatasets(vdm_MarcLib* p)
         failOpen(p, SYS_ERROR_OPERATION, "No nodes or elements defined");
         return false;
     }
-    buildMesh(p);
-    if (!f->connect || !placeElements(p))
-        return false;
     int dbl = (f->conv & 0x10) != 0;
-    vdm_LibraryDefCoordSys(m->coordsys, f->library, dbl);
     int eflags = (m->shellflag == 2 ? 0x421 : 0x401) | ((f->conv & 0x800) ? 0x200000 : 0);
-    vdm_LibraryDefConnect(f->connect, f->library, dbl ? 17 : 1, eflags);
+    /* a model of one file and one domain, without contact pairs or node
+       systems, declares its mesh from its counts and builds it when asked;
+       its elements are checked now, as building them would */
+    int npairs = 0;
+    vsy_HashTableCount(m->cpairs, &npairs);
+    bool later = m->top == NULL && m->subs.empty() && numDomains(m) == 1 && npairs == 0 &&
+                 std::none_of(m->nodeCsys.begin(), m->nodeCsys.end(), [](int v) { return v != 0; });
+    if (later)
+    {
+        if (!checkElements(p))
+            return false;
+        vdm_LibraryDefCoordSys(m->coordsys, f->library, dbl);
+        vdm_LibraryDefConnectSized(f->library, (int)m->nodeIdOf.size(), (int)m->elems.size(),
+                                   m->totalElemNodes, 0, dbl ? 17 : 1, eflags);
+        m->meshlater = 1;
+    }
+    else
+    {
+        buildMesh(p);
+        if (!f->connect || !placeElements(p))
+            return false;
+        vdm_LibraryDefCoordSys(m->coordsys, f->library, dbl);
+        vdm_LibraryDefConnect(f->connect, f->library, dbl ? 17 : 1, eflags);
+    }
     vdm_LibraryDefSets(m->nodesets, f->library, 1021);
     vdm_LibraryDefSets(m->elemsets, f->library, 1019);
-    vis_ConnectKernel(f->connect, 0);
+    if (!later)
+        vis_ConnectKernel(f->connect, 0);
     deformablePairs(p);
     vdm_LibraryDefGProp(m->gprop, f->library);
     vdm_LibraryDefASurf(f->library, m->asurf);
@@ -2042,6 +2091,39 @@ bool defineDatasets(vdm_MarcLib* p)
     m->bufA.clear();
     m->bufB.clear();
     return true;
+}
+
+/* the mesh Open left for later, built; false (reported under op) when it
+   cannot be */
+bool ensureMesh(vdm_MarcLib* p, const char* op)
+{
+    Impl* m = impl(p);
+    if (!m || m->meshlater == 0)
+        return true;
+    if (m->meshlater == 1)
+    {
+        buildMesh(p);
+        vis_Connect* c = p->frame.connect;
+        /* the element checks of Open pass again: the model is in memory */
+        bool ok = c && placeElements(p);
+        /* the mesh datasets were declared at Open from the model's counts */
+        int nn = 0, ne = 0;
+        int64_t lng = 0;
+        if (ok)
+        {
+            vis_ConnectInq(c, &nn, &ne);
+            vis_ConnectLngElemNode(c, &lng);
+            ok = nn == (int)m->nodeIdOf.size() && ne == (int)m->elems.size() &&
+                 lng == m->totalElemNodes;
+        }
+        if (ok)
+            vis_ConnectKernel(c, 0);
+        m->meshlater = ok ? 0 : -1;
+        if (ok)
+            return true;
+    }
+    vdm_ReadFrameFail(&p->frame, op, SYS_ERROR_MEMORY, "Mesh not built");
+    return false;
 }
 
 /* ------------------------------------------------------------ lifecycle */
@@ -2235,11 +2317,33 @@ void readNodalHalf(Impl* m, vdm_MarcLibio* io, int d, int64_t pos, int cplx, int
         return;
     std::vector<float> v((size_t)nvals);
     int keep = std::min(nvals, ncomp - offset);
+    /* a word stream whose values all lie inside the file is read many
+       nodes at a time */
+    int64_t at0 = -1;
+    if (io->form == 2)
+        vdm_MarcLibioTell(io, &at0);
+    const int64_t words = mul(parts, D.nnode, nvals);
+    const int chunk = std::max(1, std::min(D.nnode, (1 << 18) / nvals));
+    if (at0 >= 0 && words < INT64_MAX / 4 && at0 + 4 * words <= io->size && D.nnode > 0)
+        v.resize((size_t)nvals * (size_t)chunk);
+    else
+        at0 = -1;
     for (int part = 0; part < parts; part++)
         for (int n = 0; n < D.nnode; n++)
         {
-            if (!readFloats(io, nvals, v.data()))
-                return;
+            const float* vals = v.data();
+            if (at0 < 0)
+            {
+                if (!readFloats(io, nvals, v.data()))
+                    return;
+            }
+            else
+            {
+                const int j = n % chunk;
+                if (j == 0 && !readFloats(io, std::min(chunk, D.nnode - n) * nvals, v.data()))
+                    return;
+                vals += (size_t)j * (size_t)nvals;
+            }
             int id = D.nodeIds[(size_t)n];
             int at = m->nodeIndex.find(id);
             if (at <= 0)
@@ -2251,7 +2355,7 @@ void readNodalHalf(Impl* m, vdm_MarcLibio* io, int d, int64_t pos, int cplx, int
             {
                 int64_t at = base + (int64_t)(offset + j) * parts;
                 if (at >= 0 && at < lrec)
-                    out[at] = v[(size_t)j];
+                    out[at] = vals[j];
             }
         }
 }
@@ -2646,6 +2750,7 @@ void vdm_MarcLibDataFun(vdm_MarcLib* p, vdm_DataFun* df)
     vdm_DataFunSet(df, 4, (vdm_SlotFunc)vdm_MarcLibClose);
     vdm_DataFunSet(df, 9, (vdm_SlotFunc)vdm_MarcLibReadDataset);
     vdm_DataFunSet(df, 13, (vdm_SlotFunc)vdm_MarcLibAppend);
+    vdm_DataFunSet(df, 19, (vdm_SlotFunc)vdm_MarcLibGetConnect);
     vdm_DataFunSet(df, 20, (vdm_SlotFunc)vdm_ReadFrame_LibDataset);
 }
 
@@ -2801,6 +2906,13 @@ void vdm_MarcLibAppend(vdm_MarcLib* p, const char* path, int libtype)
     vdm_ReadFrameFail(&p->frame, "Append", SYS_ERROR_OPERATION, "Not supported");
 }
 
+void vdm_MarcLibGetConnect(vdm_MarcLib* p, vis_Connect** connect)
+{
+    vdm_MarcLib* c = (vdm_MarcLib*)(p->frame.current ? p->frame.current : &p->frame);
+    vdm_marclib_detail::ensureMesh(c, "GetConnect");
+    vdm_ReadFrame_GetConnect(p, connect);
+}
+
 void vdm_MarcLibReadDataset(vdm_MarcLib* p, int idst, void* values)
 {
     if (vdm_ReadFrameReadFront(&p->frame, "ReadDataset", idst, 0, NULL, values, NULL, 0) != 0)
@@ -2864,6 +2976,8 @@ void vdm_MarcLibReadDataset(vdm_MarcLib* p, int idst, void* values)
         memcpy(t + 96, c->revtext, strnlen(c->revtext, 15));
         return;
     }
+    if (!ensureMesh(c, "ReadDataset"))
+        return;
     vdm_LibraryReadModelDataset(c->frame.connect, m->coordsys, m->elemsets, m->nodesets, NULL,
                                 NULL, NULL, NULL, NULL, NULL, NULL, NULL, m->asurf, m->cpairs, NULL,
                                 m->gprop, NULL, kind, id1, (c->frame.conv & 0x10) != 0, values,

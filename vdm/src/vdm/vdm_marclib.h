@@ -1,7 +1,9 @@
 /* vdm_marclib.h - reader of MARC post files (library type 27).
  *
- * Open walks the file once block by block: the mesh, its coordinate
- * systems and sets are built, and for every increment the place of each
+ * Open walks the file once block by block: the model, its coordinate
+ * systems and sets are read (the kit mesh of a model of one file and
+ * domain without contact pairs or node systems is built when first asked
+ * for), and for every increment the place of each
  * nodal and element result in the file is recorded; values are read only
  * when a dataset is asked for. A job split into domains is read from the
  * top-level file and one file per domain ("/d/run.t16" with three domains:
@@ -23,6 +25,7 @@
 #define VDM_MARCLIB_TYPE 27
 
 struct vdm_DataFun;
+struct vis_Connect;
 
 typedef struct vdm_MarcLib
 {
@@ -43,6 +46,8 @@ void vdm_MarcLibDataFun(vdm_MarcLib* p, struct vdm_DataFun* df);
 void vdm_MarcLibOpen(vdm_MarcLib* p, int domain, const char* path, int libtype);
 void vdm_MarcLibClose(vdm_MarcLib* p);
 void vdm_MarcLibAppend(vdm_MarcLib* p, const char* path, int libtype);
+/* the mesh, built first when Open left it for the first request */
+void vdm_MarcLibGetConnect(vdm_MarcLib* p, struct vis_Connect** connect);
 /* values as 4-byte floats (coordinates as doubles with convention 0x10),
    identifiers as 4-byte integers */
 void vdm_MarcLibReadDataset(vdm_MarcLib* p, int idst, void* values);

@@ -504,6 +504,16 @@ void vdm_LibraryDefConnectSized(vdm_Library* lib, int numnode, int numelem, int6
                                  elemflags);
 }
 
+void vdm_LibraryDefConnectCounts(vis_Connect* c, vdm_Library* lib, int numnode, int numelem,
+                                 int64_t lngelemnode, int nodeflags, int elemflags)
+{
+    if (!c || !lib)
+        return;
+    int q = 0;
+    vis_ConnectNumPartIJK(c, &q);
+    vdm_meshdefimpl::declareMesh(c, lib, numnode, numelem, lngelemnode, q, nodeflags, elemflags);
+}
+
 void vdm_LibraryReadConnect(vis_Connect* c, int kind, int dbl, int* ibuf, float* fbuf, double* dbuf)
 {
     using namespace vdm_meshdefimpl;

@@ -25,6 +25,12 @@ void vdm_LibraryDefConnect(struct vis_Connect* connect, struct vdm_Library* lib,
    carries none of the optional values */
 void vdm_LibraryDefConnectSized(struct vdm_Library* lib, int numnode, int numelem,
                                 int64_t lngelemnode, int numpartijk, int nodeflags, int elemflags);
+/* the declarations of vdm_LibraryDefConnect for a mesh whose nodes and
+   elements are not built yet: its counts and connectivity length given,
+   its part names and part IJK data and which optional values exist taken
+   from connect as it is */
+void vdm_LibraryDefConnectCounts(struct vis_Connect* connect, struct vdm_Library* lib, int numnode,
+                                 int numelem, int64_t lngelemnode, int nodeflags, int elemflags);
 /* dbl chooses double (dbuf) or single (fbuf) coordinates for kind 1020;
    other kinds fill ibuf or dbuf as their data type asks; an unknown kind
    leaves the buffers untouched */

@@ -75,6 +75,13 @@ struct vdm_TecplotLibZones
     std::map<std::string, int> names; /* dataset name to dataset number */
     int numown = 0;
     int64_t filesize = 0;
+    /* the kit mesh of a plain file is built when something first needs it:
+       the zones as the header pass left them and where their data begins
+       let the data pass run again, this time into the mesh */
+    int meshlater = 0; /* 1 not built yet, 2 built, -1 its build failed */
+    std::vector<vdm_tecplotlibimpl::Zone> headers;
+    int64_t datapos = 0;
+    int64_t lng = 0; /* the connectivity length declared */
 };
 
 namespace vdm_tecplotlibimpl
@@ -393,6 +400,10 @@ struct Reader
        zone matches against: read by nodes() from the file, a chunk at a
        time, instead of held here whole */
     bool xyzlater = false;
+    /* the data pass checks and records the zones' data without building
+       the mesh (scan), or builds it without progress points (quiet) */
+    bool scan = false, quiet = false;
+    int64_t lng = 0; /* element nodes of the zones' own connectivity */
 
     bool failed(int c, const char* fmt, ...)
     {
@@ -630,7 +641,7 @@ bool Reader::values(int k)
     const int* role = p->zones->role;
     int64_t nn = z.numnode, ne = z.numelem;
     xyzlater = !z.datapack && (z.share != -1 || (z.parent < 0 && !p->zones->trees.count(k)));
-    if (xyzlater)
+    if (xyzlater || (scan && z.datapack))
         xyz.clear();
     else
         xyz.assign((size_t)(3 * nn), 0.0);
@@ -698,7 +709,7 @@ bool Reader::values(int k)
                         xyz[(size_t)(3 * (i + j) + r)] = chunk[(size_t)j];
                 }
             }
-            else if (r == 3 || r == 4)
+            else if ((r == 3 || r == 4) && !scan)
             {
                 std::vector<double> ids((size_t)count);
                 vdm_TecplotLibioReadValues(io, fmt, (int)count, ids.data(), &e);
@@ -754,10 +765,13 @@ bool Reader::values(int k)
         {
             if (hz->numnode != nn)
                 return failed(SYS_ERROR_OPERATION, "Improper variable sharing");
-            vdm_TecplotLibioSeek(io, hz->lncvar[0], &e);
+            if (!scan)
+                vdm_TecplotLibioSeek(io, hz->lncvar[0], &e);
         }
         Zone& h = *hz;
-        for (int64_t i = 0; i < nn; i++)
+        /* a scan only steps over the zone's records: their bytes were
+           counted against the file above, the holder's when it was read */
+        for (int64_t i = 0; i < nn && !scan; i++)
             for (int v = 0; v < N; v++)
             {
                 if (h.shrvar[(size_t)v] >= 0 || h.pasvar[(size_t)v])
@@ -770,7 +784,7 @@ bool Reader::values(int k)
                     if (role[a] == v + 1)
                         xyz[(size_t)(3 * i + a)] = d;
             }
-        if (holder != k)
+        if (holder != k || scan)
         {
             vdm_TecplotLibioSeek(io, pos, &e);
             /* this zone's own records still follow */
@@ -786,7 +800,8 @@ bool Reader::values(int k)
         vdm_TecplotLibioTell(io, &end);
         for (int a = 3; a < 5; a++)
         {
-            if (!role[a] || z.shrvar[(size_t)role[a] - 1] >= 0 || z.pasvar[(size_t)role[a] - 1])
+            if (!role[a] || z.shrvar[(size_t)role[a] - 1] >= 0 || z.pasvar[(size_t)role[a] - 1] ||
+                scan)
                 continue;
             int64_t count = a == 3 ? nn : (ne < nn ? ne : nn);
             std::vector<int>& dst = a == 3 ? nid : eid;
@@ -823,6 +838,8 @@ bool Reader::nodes(int k)
     Zone& z = p->zones->zones[(size_t)k];
     vis_Connect* c = p->frame.inuse;
     int64_t nn = z.numnode;
+    if (scan)
+        return true;
     if (xyzlater)
         return streamNodes(z);
     if (z.parent >= 0)
@@ -989,7 +1006,8 @@ bool Reader::elements(int k)
         /* as many cells as the zone declares: a line zone is its first
            row, a quadrilateral zone its first layer */
         const int* child = z.parent >= 0 && !z.childmap.empty() ? z.childmap.data() : NULL;
-        if (z.numelem)
+        lng += z.numelem * (z.shape == 1 ? 2 : z.shape == 3 ? 4 : 8);
+        if (z.numelem && !scan)
         {
             vis_ConnectSetElemGrid(p->frame.inuse, id + 1, z.shape, z.ijk[0], z.ijk[1], z.ijk[2],
                                    z.stanode, child);
@@ -1024,6 +1042,7 @@ bool Reader::elements(int k)
         return failed(SYS_ERROR_FORMAT, "Zone type= %d", z.zonetype);
     if (z.numelem * cnt * 4 > left())
         return cut();
+    lng += z.numelem * cnt;
     /* elements go to the mesh a run at a time, read into this buffer */
     const int64_t RUN = 65536;
     std::vector<int> run;
@@ -1044,10 +1063,11 @@ bool Reader::elements(int k)
                               (long long)(q + r / cnt + 1), r % cnt + 1, (long long)n);
             run[(size_t)r] = child ? child[n - 1] : z.stanode + (int)n;
         }
-        vis_ConnectSetElemRange(p->frame.inuse, id + 1, m, z.shape, 0, 0, 0, run.data());
+        if (!scan)
+            vis_ConnectSetElemRange(p->frame.inuse, id + 1, m, z.shape, 0, 0, 0, run.data());
         id += m;
     }
-    if (z.numelem)
+    if (z.numelem && !scan)
         zoneValues(z, z.staelem + 1, (int)z.numelem, z.shape);
     return true;
 }
@@ -1087,10 +1107,12 @@ bool Reader::polyElements(int k, Zone& z)
         return cut();
     for (int64_t i = 0; i < nfn; i++)
     {
-        int m = mapNode(z, fn[(size_t)i] + 1);
+        /* the one-based number of a stored INT_MAX leaves int */
+        const int64_t n = (int64_t)fn[(size_t)i] + 1;
+        int m = n <= INT_MAX ? mapNode(z, (int)n) : 0;
         if (m == 0)
-            return failed(SYS_ERROR_FORMAT, "Invalid node in face node= %lld, ix= %d",
-                          (long long)i + 1, fn[(size_t)i] + 1);
+            return failed(SYS_ERROR_FORMAT, "Invalid node in face node= %lld, ix= %lld",
+                          (long long)i + 1, (long long)n);
         fn[(size_t)i] = m;
     }
     for (int64_t f = 0; f < nf; f++)
@@ -1281,7 +1303,7 @@ bool Reader::data(int k)
     if (!z.fem)
         vis_ConnectSetPartIJK(c, k + 1, z.ijk);
     /* room for the zone's nodes and elements at once */
-    if (z.share == -1)
+    if (z.share == -1 && !scan)
         vis_ConnectReserve(c, z.parent < 0 ? z.stanode + (int)z.numnode : 0,
                            z.staelem + (int)z.numelem);
     if (!values(k))
@@ -1328,6 +1350,68 @@ bool Reader::data(int k)
     }
     z.hasdata = true;
     return true;
+}
+
+/* every zone's data record from where the header pass ended */
+bool dataPass(vdm_TecplotLib* p, Reader& r)
+{
+    for (int k = 0; k < (int)p->zones->zones.size(); k++)
+    {
+        if (!r.quiet && !progress(p))
+            return false;
+        int found = 0;
+        vdm_TecplotLibioFindMarker(r.io, 1, &found);
+        if (found == 1)
+        {
+            /* a zone whose data never came is a cut file, not a smaller mesh */
+            return r.failed(SYS_ERROR_FORMAT, "Zone data missing, zone= %d", k + 1);
+        }
+        if (!r.data(k))
+            return false;
+    }
+    return true;
+}
+
+/* the mesh of a file whose Open only checked its data: the data pass again,
+   building it; op names the request that needs it */
+bool ensureMesh(vdm_TecplotLib* p, const char* op)
+{
+    vdm_TecplotLibZones* Z = p->zones;
+    if (!Z || Z->meshlater == 0 || Z->meshlater == 2)
+        return true;
+    if (Z->meshlater == 1)
+    {
+        std::vector<Zone> checked = Z->zones;
+        const int nn = p->frame.numnode, ne = p->frame.numelem;
+        Z->zones = Z->headers;
+        Z->parts.clear();
+        Z->numown = 0;
+        p->frame.numnode = p->frame.numelem = 0;
+        Reader r;
+        r.p = p;
+        r.io = p->io;
+        r.N = p->numvars;
+        r.quiet = true;
+        int e = 0;
+        vdm_TecplotLibioSeek(p->io, Z->datapos, &e);
+        bool ok = !e && dataPass(p, r) && p->frame.numnode == nn && p->frame.numelem == ne;
+        /* the mesh datasets were declared at Open: a mesh of other sizes
+           would be read past their buffers */
+        int bn = 0, be = 0;
+        int64_t bl = 0;
+        vis_ConnectInq(p->own, &bn, &be);
+        vis_ConnectLngElemNode(p->own, &bl);
+        ok = ok && bn == nn && be == ne && bl == Z->lng;
+        Z->zones.swap(checked);
+        p->frame.numnode = nn;
+        p->frame.numelem = ne;
+        Z->meshlater = ok ? 2 : -1;
+        Z->headers.clear();
+    }
+    if (Z->meshlater == 2)
+        return true;
+    fail(p, op, SYS_ERROR_FILE, "filename= %s", p->filename);
+    return false;
 }
 
 /* what Open does after the file opened; false with r.code set on failure,
@@ -1420,21 +1504,22 @@ bool readFile(vdm_TecplotLib* p, Reader& r)
                 return r.failed(SYS_ERROR_MEMORY, "Creation Failure");
             Z->trees[z.parent] = t;
         }
-    /* data pass */
-    for (int k = 0; k < (int)Z->zones.size(); k++)
+    /* A mesh of its own, of plain zones, is built only when asked for: the
+       data pass then checks and records what the zones hold, reporting what
+       it would report building. Child zones, polygons and polyhedra build
+       theirs as they are read. */
+    r.scan = !p->frame.connect;
+    for (const Zone& z : Z->zones)
+        if (z.parent >= 0 || z.shape == 8 || z.shape == 9)
+            r.scan = false;
+    if (r.scan)
     {
-        if (!progress(p))
-            return false;
-        int found = 0;
-        vdm_TecplotLibioFindMarker(io, 1, &found);
-        if (found == 1)
-        {
-            /* a zone whose data never came is a cut file, not a smaller mesh */
-            return r.failed(SYS_ERROR_FORMAT, "Zone data missing, zone= %d", k + 1);
-        }
-        if (!r.data(k))
-            return false;
+        Z->headers = Z->zones;
+        vdm_TecplotLibioTell(io, &Z->datapos);
     }
+    /* data pass */
+    if (!dataPass(p, r))
+        return false;
     for (auto& t : Z->trees)
         vsy_OctTreeEnd(t.second);
     Z->trees.clear();
@@ -1450,9 +1535,25 @@ bool readFile(vdm_TecplotLib* p, Reader& r)
     /* the kit's mesh datasets hold no empty mesh */
     if (p->frame.numnode == 0 || p->frame.numelem == 0)
         return r.failed(SYS_ERROR_FORMAT, "No elements found");
+    if (r.scan)
+    {
+        Z->meshlater = 1;
+        /* element ids given per node reach past their zone's elements: the
+           mesh's own counts then decide, so it is built now */
+        for (const Zone& z : Z->zones)
+            if (Z->role[4] && z.share < 0 && !z.locvar[(size_t)Z->role[4] - 1] &&
+                !z.pasvar[(size_t)Z->role[4] - 1] && Z->meshlater == 1 &&
+                !ensureMesh(p, "_Open"))
+                return r.failed(SYS_ERROR_FILE, "filename= %s", p->filename);
+    }
     /* datasets */
     vdm_Library* lib = p->frame.library;
-    if (!p->frame.connect)
+    Z->lng = r.lng;
+    if (Z->meshlater == 1)
+        vdm_LibraryDefConnectCounts(p->own, lib, p->frame.numnode, p->frame.numelem, r.lng,
+                                    (p->frame.convention & 0x10) ? 0x10 : 0,
+                                    p->hasbc ? 0x411 : 0x401);
+    else if (!p->frame.connect)
         vdm_LibraryDefConnect(p->own, lib, (p->frame.convention & 0x10) ? 0x10 : 0,
                               p->hasbc ? 0x411 : 0x401);
     vdm_LibraryDefGProp(p->gprop, lib);
@@ -1875,6 +1976,21 @@ void vdm_TecplotLibClose(vdm_TecplotLib* p)
     p->frame.library = NULL;
 }
 
+void vdm_TecplotLibGetObject(vdm_TecplotLib* p, vis_Connect** connect)
+{
+    if (p->frame.open)
+        vdm_tecplotlibimpl::ensureMesh(p, "GetObject");
+    vdm_LibFrame_GetObject(p, connect);
+}
+
+void vdm_TecplotLibAppend(vdm_TecplotLib* p, const char* path, int libtype)
+{
+    /* appended files are given the mesh */
+    if (p->frame.open && !vdm_tecplotlibimpl::ensureMesh(p, "Append"))
+        return;
+    vdm_LibFrame_Append(p, path, libtype);
+}
+
 void vdm_TecplotLibGetNumEntities(vdm_TecplotLib* p, int enttype, int* num)
 {
     vdm_LibFrame_GetNumEntities(p, enttype, num);
@@ -1906,6 +2022,8 @@ void vdm_TecplotLibReadDataset(vdm_TecplotLib* p, int idst, void* data)
         vdm_tecplotlibimpl::readResult(p, idst, (vdm_TecplotSource*)obj, nrow, data, lrec, type);
         return;
     }
+    if (kind != 1012 && kind != 1013 && !vdm_tecplotlibimpl::ensureMesh(p, "ReadDataset"))
+        return;
     vut_zeroType(data, lrec, type);
     int filled = 0;
     vis_Connect* c = p->frame.inuse;
@@ -1976,6 +2094,8 @@ void vdm_TecplotLibDataFun(vdm_TecplotLib* p, vdm_DataFun* df)
     vdm_DataFunSet(df, 3, (vdm_SlotFunc)vdm_TecplotLibOpen);
     vdm_DataFunSet(df, 4, (vdm_SlotFunc)vdm_TecplotLibClose);
     vdm_DataFunSet(df, 9, (vdm_SlotFunc)vdm_TecplotLibReadDataset);
+    vdm_DataFunSet(df, 13, (vdm_SlotFunc)vdm_TecplotLibAppend);
+    vdm_DataFunSet(df, 19, (vdm_SlotFunc)vdm_TecplotLibGetObject);
     vdm_DataFunSet(df, 14, (vdm_SlotFunc)vdm_TecplotLibError);
     vdm_DataFunSet(df, 15, (vdm_SlotFunc)vdm_TecplotLibWriteModel);
     vdm_DataFunSet(df, 16, (vdm_SlotFunc)vdm_TecplotLibWriteState);

@@ -2,7 +2,8 @@
  * Opened with status 1 it reads a whole file at Open into one mesh, one
  * part per distinct zone title, and declares one result dataset per
  * result variable and state; values stay in the file until a dataset is
- * read. Zones that reuse an earlier zone's connectivity are further states
+ * read. A mesh of plain zones is only checked at Open and built when it is
+ * first needed (a mesh dataset, GetObject or Append). Zones that reuse an earlier zone's connectivity are further states
  * of it.
  *
  * Opened with any other status it writes: WriteModel and WriteState keep
@@ -19,6 +20,7 @@
 #define VDM_TECPLOT_LIBTYPE 23
 
 struct vdm_DataFun;
+struct vis_Connect;
 struct vis_GProp;
 struct vdm_TecplotLibZones;
 struct vdm_TecplotLibWriter;
@@ -57,6 +59,9 @@ void vdm_TecplotLibSetConvention(vdm_TecplotLib* p, int mask);
 void vdm_TecplotLibOpen(vdm_TecplotLib* p, int domain, const char* path, int libtype);
 void vdm_TecplotLibClose(vdm_TecplotLib* p);
 void vdm_TecplotLibReadDataset(vdm_TecplotLib* p, int idst, void* data);
+/* the mesh, built first when Open left it for later */
+void vdm_TecplotLibGetObject(vdm_TecplotLib* p, struct vis_Connect** connect);
+void vdm_TecplotLibAppend(vdm_TecplotLib* p, const char* path, int libtype);
 void vdm_TecplotLibGetNumEntities(vdm_TecplotLib* p, int enttype, int* num);
 void vdm_TecplotLibSetFunction(vdm_TecplotLib* p, int functype, vdm_LibFrameProgress func,
                                void* data);
