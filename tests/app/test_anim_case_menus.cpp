@@ -34,7 +34,7 @@ class AnimCaseMenus : public app_test_env::CommandTest
     void SetUp() override
     {
         app_test_env::CommandTest::SetUp();
-        if (HasFatalFailure())
+        if (HasFatalFailure() || IsSkipped())
             return;
         window.reset(new XJQMainWindow(nullptr, "window"));
         menus = new NGAnimCaseMenus(window.get());

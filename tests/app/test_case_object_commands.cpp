@@ -47,7 +47,7 @@ class CaseObjectCommands : public app_test_env::CommandTest
     void SetUp() override
     {
         CommandTest::SetUp();
-        if (HasFatalFailure())
+        if (HasFatalFailure() || IsSkipped())
             return;
         viewCase = OpenTwoSolids();
         ASSERT_NE(viewCase, nullptr) << Messages();
