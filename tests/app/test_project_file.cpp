@@ -177,9 +177,12 @@ class ProjectFile : public ::testing::Test
             app_test_env::App()->CloseProject();
         if (NGUILink* link = app_test_env::App() ? app_test_env::App()->GetUILink() : nullptr)
             link->SetInteractive(m_bWasInteractive);
-        fs::current_path(m_cwd);
+        // a test skipped before SetUp got this far has no directory to go back to
         std::error_code ignored;
-        fs::remove_all(dir, ignored);
+        if (!m_cwd.empty())
+            fs::current_path(m_cwd);
+        if (!dir.empty())
+            fs::remove_all(dir, ignored);
         m_window.reset();
         m_managers.reset();
     }
