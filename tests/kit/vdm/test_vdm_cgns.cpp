@@ -1294,39 +1294,88 @@ TEST(VdmCGNS, WriterRoundTripKeepsElementsAndCellValues)
     EXPECT_EQ(readFloats(back.p, pres), (std::vector<float>{20, 30, 0}));
 }
 
+// two unit cubes side by side, each one polyhedron of six of the eleven
+// faces, the shared face used with opposite signs; the faces numbered from
+// faceFirst, the two cells from cellFirst
+int twoCubes(File& f, int faceFirst, int cellFirst)
+{
+    int Z = f.unstructured("z", 12, 2);
+    std::vector<double> x, y, z;
+    for (int k = 0; k < 2; k++)
+        for (int j = 0; j < 2; j++)
+            for (int i = 0; i < 3; i++)
+                x.push_back(i), y.push_back(j), z.push_back(k);
+    f.coords(Z, x, y, &z);
+    auto n = [](int i, int j, int k) { return (cgsize_t)(1 + i + 3 * j + 6 * k); };
+    std::vector<std::vector<cgsize_t>> faces;
+    for (int c = 0; c < 2; c++)
+    {
+        faces.push_back({n(c, 0, 0), n(c, 1, 0), n(c + 1, 1, 0), n(c + 1, 0, 0)});
+        faces.push_back({n(c, 0, 1), n(c + 1, 0, 1), n(c + 1, 1, 1), n(c, 1, 1)});
+        faces.push_back({n(c, 0, 0), n(c + 1, 0, 0), n(c + 1, 0, 1), n(c, 0, 1)});
+        faces.push_back({n(c, 1, 0), n(c, 1, 1), n(c + 1, 1, 1), n(c + 1, 1, 0)});
+    }
+    faces.push_back({n(0, 0, 0), n(0, 0, 1), n(0, 1, 1), n(0, 1, 0)});
+    faces.push_back({n(1, 0, 0), n(1, 1, 0), n(1, 1, 1), n(1, 0, 1)}); // shared
+    faces.push_back({n(2, 0, 0), n(2, 1, 0), n(2, 1, 1), n(2, 0, 1)});
+    std::vector<cgsize_t> ngon;
+    for (const auto& q : faces)
+    {
+        ngon.push_back(4);
+        ngon.insert(ngon.end(), q.begin(), q.end());
+    }
+    std::vector<cgsize_t> cells = {6, 1, 2, 3, 4, 9, 10, 6, 5, 6, 7, 8, -10, 11};
+    for (size_t k = 0; k < cells.size(); k++)
+        if (k != 0 && k != 7)
+            cells[k] += cells[k] < 0 ? -(faceFirst - 1) : faceFirst - 1;
+    if (faceFirst < cellFirst)
+        f.section(Z, "box-Pg", NGON_n, faceFirst, faceFirst + 10, ngon);
+    f.section(Z, "box-Ph", NFACE_n, cellFirst, cellFirst + 1, cells);
+    if (faceFirst > cellFirst)
+        f.section(Z, "box-Pg", NGON_n, faceFirst, faceFirst + 10, ngon);
+    return Z;
+}
+
+// cell-centred values follow the cells whether the faces are numbered
+// before or after them
+TEST(VdmCGNS, CellValuesOfPolyhedraFollowTheCells)
+{
+    struct Case
+    {
+        int faceFirst, cellFirst;
+    };
+    for (const Case& k : {Case{1, 12}, Case{3, 1}})
+    {
+        SCOPED_TRACE(k.faceFirst);
+        std::string path = tempFile("polycells.cgns");
+        {
+            File f(path);
+            int Z = twoCubes(f, k.faceFirst, k.cellFirst);
+            int S = 0, F = 0;
+            const double pres[2] = {5, 7};
+            ASSERT_EQ(cg_sol_write(f.fn, f.B, Z, "FlowSolution", CellCenter, &S), 0);
+            ASSERT_EQ(cg_field_write(f.fn, f.B, Z, S, RealDouble, "Pressure", pres, &F), 0);
+        }
+        Lib lib;
+        ASSERT_EQ(lib.open(path), 0);
+        vis_Connect* c = lib.mesh();
+        ASSERT_EQ(shapeOf(c, 1), SYS_SHAPE_POLYHEDRON);
+        // the first cell holds nodes 1 and 2, the second nodes 2 and 3
+        std::vector<int> first = nodesOf(c, 1);
+        EXPECT_NE(std::find(first.begin(), first.end(), 1), first.end());
+        std::vector<int> second = nodesOf(c, 2);
+        EXPECT_NE(std::find(second.begin(), second.end(), 3), second.end());
+        EXPECT_EQ(readFloats(lib.p, findDataset(lib.p, "PRES.E:1")),
+                  (std::vector<float>{5, 7}));
+    }
+}
+
 TEST(VdmCGNS, WriterPolyhedraShareAFaceWithOppositeSigns)
 {
-    // two unit cubes side by side, each one polyhedron
     std::string src = tempFile("wpsrc.cgns"), out = tempFile("wpout.cgns");
     {
         File f(src);
-        int Z = f.unstructured("z", 12, 2);
-        std::vector<double> x, y, z;
-        for (int k = 0; k < 2; k++)
-            for (int j = 0; j < 2; j++)
-                for (int i = 0; i < 3; i++)
-                    x.push_back(i), y.push_back(j), z.push_back(k);
-        f.coords(Z, x, y, &z);
-        auto n = [](int i, int j, int k) { return (cgsize_t)(1 + i + 3 * j + 6 * k); };
-        std::vector<std::vector<cgsize_t>> faces;
-        for (int c = 0; c < 2; c++)
-        {
-            faces.push_back({n(c, 0, 0), n(c, 1, 0), n(c + 1, 1, 0), n(c + 1, 0, 0)});
-            faces.push_back({n(c, 0, 1), n(c + 1, 0, 1), n(c + 1, 1, 1), n(c, 1, 1)});
-            faces.push_back({n(c, 0, 0), n(c + 1, 0, 0), n(c + 1, 0, 1), n(c, 0, 1)});
-            faces.push_back({n(c, 1, 0), n(c, 1, 1), n(c + 1, 1, 1), n(c + 1, 1, 0)});
-        }
-        faces.push_back({n(0, 0, 0), n(0, 0, 1), n(0, 1, 1), n(0, 1, 0)});
-        faces.push_back({n(1, 0, 0), n(1, 1, 0), n(1, 1, 1), n(1, 0, 1)}); // shared
-        faces.push_back({n(2, 0, 0), n(2, 1, 0), n(2, 1, 1), n(2, 0, 1)});
-        std::vector<cgsize_t> ngon;
-        for (const auto& q : faces)
-        {
-            ngon.push_back(4);
-            ngon.insert(ngon.end(), q.begin(), q.end());
-        }
-        f.section(Z, "box-Pg", NGON_n, 1, 11, ngon);
-        f.section(Z, "box-Ph", NFACE_n, 12, 13, {6, 1, 2, 3, 4, 9, 10, 6, 5, 6, 7, 8, -10, 11});
+        twoCubes(f, 1, 12);
     }
     Lib in;
     ASSERT_EQ(in.open(src), 0);
@@ -1337,6 +1386,8 @@ TEST(VdmCGNS, WriterPolyhedraShareAFaceWithOppositeSigns)
     {
         Writer w(out);
         writeModelOf(c, w.p);
+        EXPECT_EQ(vdm_CGNSVLibError(w.p), 0);
+        writeElemScalar(c, w, 19, 1);
         EXPECT_EQ(vdm_CGNSVLibError(w.p), 0);
         vdm_CGNSVLibClose(w.p);
     }
@@ -1380,6 +1431,10 @@ TEST(VdmCGNS, WriterPolyhedraShareAFaceWithOppositeSigns)
     EXPECT_EQ(ne, 2);
     EXPECT_EQ(shapeOf(back.mesh(), 1), SYS_SHAPE_POLYHEDRON);
     EXPECT_EQ(nodesOf(back.mesh(), 2).size(), 30u);
+    // the cells' values come back on their cells, though the faces are
+    // numbered before them
+    EXPECT_EQ(readFloats(back.p, findDataset(back.p, "PRES.E:1")),
+              (std::vector<float>{10, 20}));
 }
 
 TEST(VdmCGNS, WriterCutsLongSectionNamesUniquely)

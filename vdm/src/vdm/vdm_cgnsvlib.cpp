@@ -445,6 +445,10 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
     std::vector<int> facebynumber; /* CGNS element number to faces index + 1 */
     std::vector<Poly> cells;       /* polyhedra, signed face numbers */
     std::vector<int> facemeshed;   /* faces index: 1 already in the mesh */
+    /* in a zone with polyhedra, its cells (elements of the base's cell
+       dimension) by CGNS element number: cell-centred values follow them
+       in that order, wherever the faces are numbered */
+    std::vector<std::pair<int, int>> cellids;
     std::vector<std::string> partnames;
     const std::string& zname = p->zones->name[(size_t)Z - 1];
     for (int s = 1; s <= ns; s++)
@@ -614,6 +618,8 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
             vis_ConnectSetElemAssoc(p->own, 8, id, etype);
             vis_ConnectSetElemAssoc(p->own, 12, id, boundary ? bccode : 1);
             b.common(id, part, kind, prop);
+            if (hasnface && kind == 1)
+                cellids.push_back({(int)l, id});
         }
     }
     /* polyhedra: each face's nodes closed by its first node, reversed for a
@@ -643,10 +649,15 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
         vis_ConnectSetElemAssoc(p->own, 8, id, NFACE_n);
         vis_ConnectSetElemAssoc(p->own, 12, id, 1);
         b.common(id, c.part, 1, b.prop(1));
+        cellids.push_back({c.number, id});
+    }
+    if (!cellids.empty())
+    {
+        std::stable_sort(cellids.begin(), cellids.end());
         std::vector<int>& map = p->zones->elemmap[(size_t)Z - 1];
-        if (map.size() < (size_t)c.number + 1)
-            map.resize((size_t)c.number + 1, 0);
-        map[(size_t)c.number] = id;
+        map.assign(cellids.size() + 1, 0);
+        for (size_t k = 0; k < cellids.size(); k++)
+            map[k + 1] = cellids[k].second;
     }
     /* interior faces that no polyhedron uses stay as polygons */
     for (size_t k = 0; k < faces.size(); k++)

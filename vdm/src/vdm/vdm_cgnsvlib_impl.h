@@ -20,7 +20,8 @@ struct vdm_CGNSVLibZones
     std::vector<int> indexdim, ztype, nodeoffset, elemoffset, numnode, numelem;
     std::vector<std::string> name;
     std::vector<std::vector<double>> coords;
-    /* zones with polyhedra: CGNS element number to kit element id */
+    /* zones with polyhedra: the kit element id of cell j (from 1), the
+       cells in CGNS element number order */
     std::vector<std::vector<int>> elemmap;
     /* solution names by first appearance, from 1 */
     std::map<std::string, int> solnames;
@@ -50,8 +51,9 @@ struct vdm_CGNSVLibZones
     int nlcase = 0;
     /* names of families that conditions name, for their sets */
     std::set<std::string> familynames;
-    /* writing: CGNS element index of each kit element (0: not written),
-       the last index, the zone's cells and their dimension */
+    /* writing: the cell position of each kit element (0: no cell of the
+       zone), the last CGNS element index, the zone's cells and their
+       dimension */
     std::vector<int> written;
     int ncgnselem = 0, ncell = 0, writtendim = 0;
     /* written solutions by name, in order, and their times */
