@@ -323,10 +323,24 @@ struct Builder
                 return false;
             local[(size_t)k] = T + (int)v[k];
         }
-        vis_IdTranGetIds(p->nodetran, n, local.data(), merged.data());
-        for (int k = 0; k < n; k++)
-            merged[(size_t)k] += p->nodeidoffset;
+        toMesh(n, local.data(), merged.data());
         return true;
+    }
+    /* file node numbers to mesh ids, in place allowed */
+    void toMesh(int64_t n, const int* file, int* mesh) const
+    {
+        if (p->zones->identity)
+        {
+            for (int64_t k = 0; k < n; k++)
+                mesh[k] = file[k] + p->nodeidoffset;
+            return;
+        }
+        const int step = 1 << 20;
+        for (int64_t at = 0; at < n; at += step)
+            vis_IdTranGetIds(p->nodetran, (int)std::min<int64_t>(step, n - at), file + at,
+                             mesh + at);
+        for (int64_t k = 0; k < n; k++)
+            mesh[k] += p->nodeidoffset;
     }
     int nextId() { return p->elemidoffset + ++p->numelem; }
     /* the zone's element property id for elements of the base's cell
@@ -415,6 +429,80 @@ int sectionError(vdm_CGNSVLib* p, int zone, const char* what)
     fail(p, "vdm_CGNSVLibOpen", SYS_ERROR_FILE, "Invalid element data for zone= %d: %s", zone,
          what);
     return 0;
+}
+
+/* a section of one element type with a fixed node count */
+struct Section
+{
+    int64_t start, end;
+    int nbndry, shape, maxi, maxj, maxk, variant, nodes, type, part, bccode;
+};
+
+/* The elements of such a section go to the mesh in runs, each ending
+   where the element count reaches the next multiple of 1000 (where the
+   progress function is called, as element by element) or where the
+   boundary elements end; the same mesh as one element at a time. */
+bool fixedSection(vdm_CGNSVLib* p, Builder& b, const Section& s, const cgsize_t* conn)
+{
+    const int npe = s.nodes;
+    std::vector<int> ix, ordered;
+    int64_t l = s.start;
+    while (l <= s.end)
+    {
+        const bool boundary = l - s.start < s.nbndry;
+        const int kind = boundary ? 14 : (shapeDim(s.shape) == p->celldim ? 1 : 2);
+        const int64_t runend = boundary ? std::min<int64_t>(s.end, s.start + s.nbndry - 1) : s.end;
+        const int64_t n = std::min<int64_t>(runend - l + 1, 1000 - p->numelem % 1000);
+        const cgsize_t* v = conn + (size_t)(l - s.start) * (size_t)npe;
+        ix.resize((size_t)n * (size_t)npe);
+        int64_t good = n;
+        for (int64_t e = 0; e < n && good == n; e++)
+            for (int k = 0; k < npe; k++)
+            {
+                cgsize_t x = v[(size_t)e * (size_t)npe + (size_t)k];
+                if (x < 1 || x > b.zonenodes)
+                {
+                    good = e;
+                    break;
+                }
+                ix[(size_t)e * (size_t)npe + (size_t)k] = b.T + (int)x;
+            }
+        b.toMesh(good * npe, ix.data(), ix.data());
+        if (s.variant)
+        {
+            ordered.resize((size_t)npe);
+            for (int64_t e = 0; e < good; e++)
+            {
+                int* q = &ix[(size_t)e * (size_t)npe];
+                vdm_ConnOrderApply(p->order, npe, s.shape, s.variant, q, ordered.data());
+                std::copy(ordered.begin(), ordered.end(), q);
+            }
+        }
+        vis_Connect* c = p->own;
+        const int first = p->elemidoffset + p->numelem + 1, m = (int)good;
+        if (m > 0)
+        {
+            vis_ConnectSetElemRange(c, first, m, s.shape, s.maxi, s.maxj, s.maxk, ix.data());
+            if (boundary)
+                vis_ConnectSetElemAssocRange(c, 37, first, m, 1);
+            vis_ConnectSetElemAssocRange(c, 8, first, m, s.type);
+            vis_ConnectSetElemAssocRange(c, 12, first, m, boundary ? s.bccode : 1);
+            vis_ConnectSetElemAssocRange(c, 0, first, m, kind);
+            vis_ConnectSetElemAssocRange(c, 3, first, m, s.part);
+            vis_ConnectSetElemAssocRange(c, 2, first, m, b.prop(kind));
+            p->numelem += m;
+        }
+        if (good < n)
+            return sectionError(p, b.zone, "node number outside the zone");
+        if (p->numelem % 1000 == 0)
+        {
+            setText(p, "zonename= %s, elem= %d", p->zones->name[(size_t)b.zone - 1].c_str(),
+                    first + m - 1);
+            progress(p);
+        }
+        l += n;
+    }
+    return true;
 }
 
 /* the unstructured build of one zone; false ends the zone */
@@ -535,9 +623,18 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
             std::string full = p->numzone == 1 ? pname : zname + "." + pname;
             vis_ConnectSetPartName(p->own, part, full.c_str());
         }
+        const int bccode = vdm_CGNSVLibBCNameCode(sname);
+        if (stype != MIXED && nodes > 0 && shape >= 0 && shape != SYS_SHAPE_POLYGON &&
+            shape != SYS_SHAPE_POLYHEDRON)
+        {
+            Section sec = {start, end, nbndry, shape, maxi, maxj, maxk, variant, nodes,
+                           (int)stype, part, bccode};
+            if (!fixedSection(p, b, sec, conn))
+                return false;
+            continue;
+        }
         size_t pos = 0;
         std::vector<int> ordered;
-        const int bccode = vdm_CGNSVLibBCNameCode(sname);
         for (int64_t l = start; l <= end; l++)
         {
             int eshape = shape, emaxi = maxi, emaxj = maxj, emaxk = maxk, evar = variant,
@@ -965,13 +1062,19 @@ void openBase(vdm_CGNSVLib* p)
     int merged = 0;
     vis_IdTranEquNumber(p->nodetran, &merged);
     p->numnode = merged;
-    std::vector<int> mult((size_t)merged + 1, 0);
-    for (int i = 1; i <= p->nodetotal; i++)
+    /* no two file nodes joined: each is its own mesh node, in order */
+    zs->identity = merged == p->nodetotal;
+    std::vector<int> mult;
+    if (!zs->identity)
     {
-        int m = 0;
-        vis_IdTranGetId(p->nodetran, i, &m);
-        if (m > 0 && m <= merged)
-            mult[(size_t)m]++;
+        mult.assign((size_t)merged + 1, 0);
+        for (int i = 1; i <= p->nodetotal; i++)
+        {
+            int m = 0;
+            vis_IdTranGetId(p->nodetran, i, &m);
+            if (m > 0 && m <= merged)
+                mult[(size_t)m]++;
+        }
     }
     /* the mesh is sized once for what the zones announce, so that
        millions of elements do not grow its arrays one by one */
@@ -1006,9 +1109,21 @@ void openBase(vdm_CGNSVLib* p)
     }
     if (p->nodeidoffset == 0 && p->elemidoffset == 0 && expect < LIMIT)
         vis_ConnectDef(p->own, merged, (int)expect);
-    const double zero[3] = {0, 0, 0};
-    for (int m = 1; m <= merged; m++)
-        vis_ConnectSetCoordsdv(p->own, p->nodeidoffset + m, zero);
+    /* the merged nodes' positions, summed zone by zone in the mesh's
+       precision and given to the mesh at once after the zones */
+    int pre = 2;
+    vis_ConnectInqPre(p->own, &pre);
+    const bool single = pre != 4;
+    std::vector<double> position;
+    try
+    {
+        position.assign((size_t)merged * 3, 0.0);
+    }
+    catch (const std::bad_alloc&)
+    {
+        fail(p, opb, SYS_ERROR_MEMORY, "Unable to allocate coordinates");
+        return;
+    }
     /* elements, zone by zone; a zone that fails keeps what it made and the
        next zone is read */
     Builder b;
@@ -1034,18 +1149,21 @@ void openBase(vdm_CGNSVLib* p)
         if (!xyz.empty())
         {
             int n = zs->numnode[(size_t)z - 1];
-            double x[3];
             for (int k = 1; k <= n; k++)
             {
-                int m = 0;
-                vis_IdTranGetId(p->nodetran, b.T + k, &m);
+                int m = b.T + k;
+                if (!zs->identity)
+                    vis_IdTranGetId(p->nodetran, b.T + k, &m);
                 if (m < 1 || m > merged)
                     continue;
-                int id = p->nodeidoffset + m;
-                vis_ConnectCoordsdv(p->own, 1, &id, &x);
+                const int share = zs->identity ? 1 : mult[(size_t)m];
+                double* x = &position[(size_t)(m - 1) * 3];
                 for (int d = 0; d < 3; d++)
-                    x[d] += xyz[(size_t)(k - 1) * 3 + d] / mult[(size_t)m];
-                vis_ConnectSetCoordsdv(p->own, id, x);
+                {
+                    x[d] += xyz[(size_t)(k - 1) * 3 + d] / share;
+                    if (single)
+                        x[d] = (double)(float)x[d];
+                }
             }
         }
         setText(p, "zonename= %s, Coordinates", zs->name[(size_t)z - 1].c_str());
@@ -1054,6 +1172,10 @@ void openBase(vdm_CGNSVLib* p)
         b.T += zs->numnode[(size_t)z - 1];
         std::vector<double>().swap(xyz);
     }
+    if (merged > 0)
+        vis_ConnectSetCoordsRangedv(p->own, p->nodeidoffset + 1, merged,
+                                    (const double(*)[3])position.data());
+    std::vector<double>().swap(position);
     /* interface pairs kept apart become line elements; a periodic pair
        carries its interface's property */
     if (!zs->keptpairs.empty() && p->member != -1)

@@ -20,6 +20,8 @@ struct vdm_CGNSVLibZones
     std::vector<int> indexdim, ztype, nodeoffset, elemoffset, numnode, numelem;
     std::vector<std::string> name;
     std::vector<std::vector<double>> coords;
+    /* no interface joined file nodes: file node i is merged node i */
+    bool identity = false;
     /* zones with polyhedra: the kit element id of cell j (from 1), the
        cells in CGNS element number order */
     std::vector<std::vector<int>> elemmap;
