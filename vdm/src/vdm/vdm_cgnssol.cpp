@@ -760,7 +760,7 @@ void vdm_CGNSVLibReadSolution(vdm_CGNSVLib* p, vdm_Dataset* d, void* data)
             int id = 0;
             if (vertex)
             {
-                vis_IdTranGetId(o->nodetran, o->zones->nodeoffset[(size_t)z - 1] + (int)j + 1, &id);
+                id = vdm_CGNSVLibMergedNode(o, o->zones->nodeoffset[(size_t)z - 1] + (int)j + 1);
                 if (id <= 0)
                     continue;
                 id += o->nodeidoffset;
@@ -822,7 +822,7 @@ void vdm_CGNSVLibReadGrid(vdm_CGNSVLib* p, vdm_Dataset* d, void* data)
         for (int u = 0; u < m && (size_t)u * 3 + 2 < xyz.size(); u++)
         {
             int id = 0;
-            vis_IdTranGetId(o->nodetran, o->zones->nodeoffset[(size_t)z - 1] + u + 1, &id);
+            id = vdm_CGNSVLibMergedNode(o, o->zones->nodeoffset[(size_t)z - 1] + u + 1);
             id += o->nodeidoffset;
             if (id <= 0 || id > nent)
                 continue;

@@ -1058,11 +1058,15 @@ void openBase(vdm_CGNSVLib* p)
     for (int z = 1; z <= nz; z++)
         if (!vdm_CGNSVLibReadConn(p, z, zsize))
             return;
-    vis_IdTranEquResolve(p->nodetran);
-    int merged = 0;
-    vis_IdTranEquNumber(p->nodetran, &merged);
+    int merged = p->nodetotal;
+    if (zs->joined)
+    {
+        vis_IdTranEquResolve(p->nodetran);
+        vis_IdTranEquNumber(p->nodetran, &merged);
+    }
     p->numnode = merged;
-    /* no two file nodes joined: each is its own mesh node, in order */
+    /* no two file nodes joined: each is its own mesh node, in order, and
+       the translation is never asked */
     zs->identity = merged == p->nodetotal;
     std::vector<int> mult;
     if (!zs->identity)
@@ -1151,9 +1155,7 @@ void openBase(vdm_CGNSVLib* p)
             int n = zs->numnode[(size_t)z - 1];
             for (int k = 1; k <= n; k++)
             {
-                int m = b.T + k;
-                if (!zs->identity)
-                    vis_IdTranGetId(p->nodetran, b.T + k, &m);
+                int m = vdm_CGNSVLibMergedNode(p, b.T + k);
                 if (m < 1 || m > merged)
                     continue;
                 const int share = zs->identity ? 1 : mult[(size_t)m];
@@ -1172,7 +1174,14 @@ void openBase(vdm_CGNSVLib* p)
         b.T += zs->numnode[(size_t)z - 1];
         std::vector<double>().swap(xyz);
     }
-    if (merged > 0)
+    if (merged > 0 && single)
+    {
+        /* each value is a float already */
+        std::vector<float> xf(position.begin(), position.end());
+        vis_ConnectSetCoordsRange(p->own, p->nodeidoffset + 1, merged,
+                                  (const float(*)[3])xf.data());
+    }
+    else if (merged > 0)
         vis_ConnectSetCoordsRangedv(p->own, p->nodeidoffset + 1, merged,
                                     (const double(*)[3])position.data());
     std::vector<double>().swap(position);
@@ -1191,8 +1200,8 @@ void openBase(vdm_CGNSVLib* p)
         for (const std::vector<int>& pr : zs->keptpairs)
         {
             int ix[2] = {0, 0};
-            vis_IdTranGetId(p->nodetran, pr[0], &ix[0]);
-            vis_IdTranGetId(p->nodetran, pr[1], &ix[1]);
+            ix[0] = vdm_CGNSVLibMergedNode(p, pr[0]);
+            ix[1] = vdm_CGNSVLibMergedNode(p, pr[1]);
             ix[0] += p->nodeidoffset;
             ix[1] += p->nodeidoffset;
             int id = p->elemidoffset + ++p->numelem;
@@ -1459,6 +1468,17 @@ void vdm_CGNSVLibFail(vdm_CGNSVLib* p, const char* name, int code, const char* f
     va_end(ap);
     p->frame.ierr = code;
     vut_reportError(name, code, text);
+}
+
+int vdm_CGNSVLibMergedNode(const vdm_CGNSVLib* p, int filenode)
+{
+    if (filenode < 1 || filenode > p->nodetotal)
+        return 0;
+    if (p->zones && p->zones->identity)
+        return filenode;
+    int id = 0;
+    vis_IdTranGetId(p->nodetran, filenode, &id);
+    return id;
 }
 
 bool vdm_CGNSVLibReadCoords(vdm_CGNSVLib* p, int zone, const char* gridname)

@@ -20,8 +20,9 @@ struct vdm_CGNSVLibZones
     std::vector<int> indexdim, ztype, nodeoffset, elemoffset, numnode, numelem;
     std::vector<std::string> name;
     std::vector<std::vector<double>> coords;
-    /* no interface joined file nodes: file node i is merged node i */
-    bool identity = false;
+    /* an interface joined file nodes; none did: file node i is merged
+       node i */
+    bool joined = false, identity = false;
     /* zones with polyhedra: the kit element id of cell j (from 1), the
        cells in CGNS element number order */
     std::vector<std::vector<int>> elemmap;
@@ -93,6 +94,9 @@ void vdm_CGNSVLibSrcReset(vdm_CGNSVLibSrc* r);
 void vdm_CGNSVLibSrcNext(vdm_CGNSVLibSrc* r, vdm_CGNSVLib** object, int* zone, int* sol, int* field,
                          int* comp);
 void vdm_CGNSVLibSrcEnd(void* r);
+
+/* the merged node number of a file node, 0 when none */
+int vdm_CGNSVLibMergedNode(const vdm_CGNSVLib* p, int filenode);
 
 /* sets the error code and reports once */
 void vdm_CGNSVLibFail(vdm_CGNSVLib* p, const char* name, int code, const char* fmt, ...)
