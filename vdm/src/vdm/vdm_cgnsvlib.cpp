@@ -456,6 +456,9 @@ bool fixedSection(vdm_CGNSVLib* p, Builder& b, const Section& s, const cgsize_t*
         const cgsize_t* v = conn + (size_t)(l - s.start) * (size_t)npe;
         ix.resize((size_t)n * (size_t)npe);
         int64_t good = n;
+        const bool identity = p->zones->identity;
+        /* file node T + x; without joined nodes already the mesh id */
+        const int base = b.T + (identity ? p->nodeidoffset : 0);
         for (int64_t e = 0; e < n && good == n; e++)
             for (int k = 0; k < npe; k++)
             {
@@ -465,9 +468,10 @@ bool fixedSection(vdm_CGNSVLib* p, Builder& b, const Section& s, const cgsize_t*
                     good = e;
                     break;
                 }
-                ix[(size_t)e * (size_t)npe + (size_t)k] = b.T + (int)x;
+                ix[(size_t)e * (size_t)npe + (size_t)k] = base + (int)x;
             }
-        b.toMesh(good * npe, ix.data(), ix.data());
+        if (!identity)
+            b.toMesh(good * npe, ix.data(), ix.data());
         if (s.variant)
         {
             ordered.resize((size_t)npe);
@@ -1114,14 +1118,44 @@ void openBase(vdm_CGNSVLib* p)
     if (p->nodeidoffset == 0 && p->elemidoffset == 0 && expect < LIMIT)
         vis_ConnectDef(p->own, merged, (int)expect);
     /* the merged nodes' positions, summed zone by zone in the mesh's
-       precision and given to the mesh at once after the zones */
+       precision and given to the mesh at once after the zones; without
+       joined nodes each zone's nodes are the mesh nodes that follow the
+       earlier zones' and go to the mesh as they are */
     int pre = 2;
     vis_ConnectInqPre(p->own, &pre);
     const bool single = pre != 4;
+    std::vector<float> xf;
+    auto putCoords = [&](int first, int n, const double* x)
+    {
+        const int step = 1 << 16;
+        for (int at = 0; at < n; at += step)
+        {
+            const int cnt = std::min(step, n - at);
+            if (x && !single)
+            {
+                vis_ConnectSetCoordsRangedv(p->own, first + at, cnt,
+                                            (const double(*)[3])(x + (size_t)at * 3));
+                continue;
+            }
+            xf.assign((size_t)cnt * 3, 0.f);
+            if (x)
+                for (size_t q = 0; q < (size_t)cnt * 3; q++)
+                    xf[q] = (float)x[(size_t)at * 3 + q];
+            if (single)
+                vis_ConnectSetCoordsRange(p->own, first + at, cnt, (const float(*)[3])xf.data());
+            else
+            {
+                const std::vector<double> zero((size_t)cnt * 3, 0.0);
+                vis_ConnectSetCoordsRangedv(p->own, first + at, cnt,
+                                            (const double(*)[3])zero.data());
+            }
+        }
+    };
     std::vector<double> position;
     try
     {
-        position.assign((size_t)merged * 3, 0.0);
+        if (!zs->identity)
+            position.assign((size_t)merged * 3, 0.0);
     }
     catch (const std::bad_alloc&)
     {
@@ -1150,7 +1184,10 @@ void openBase(vdm_CGNSVLib* p)
         progress(p);
         /* a merged node takes the mean position of its file nodes */
         std::vector<double>& xyz = zs->coords[(size_t)z - 1];
-        if (!xyz.empty())
+        if (zs->identity && zs->numnode[(size_t)z - 1] > 0)
+            putCoords(p->nodeidoffset + b.T + 1, zs->numnode[(size_t)z - 1],
+                      xyz.empty() ? NULL : xyz.data());
+        else if (!xyz.empty())
         {
             int n = zs->numnode[(size_t)z - 1];
             for (int k = 1; k <= n; k++)
@@ -1174,16 +1211,8 @@ void openBase(vdm_CGNSVLib* p)
         b.T += zs->numnode[(size_t)z - 1];
         std::vector<double>().swap(xyz);
     }
-    if (merged > 0 && single)
-    {
-        /* each value is a float already */
-        std::vector<float> xf(position.begin(), position.end());
-        vis_ConnectSetCoordsRange(p->own, p->nodeidoffset + 1, merged,
-                                  (const float(*)[3])xf.data());
-    }
-    else if (merged > 0)
-        vis_ConnectSetCoordsRangedv(p->own, p->nodeidoffset + 1, merged,
-                                    (const double(*)[3])position.data());
+    if (!zs->identity && merged > 0)
+        putCoords(p->nodeidoffset + 1, merged, position.data());
     std::vector<double>().swap(position);
     /* interface pairs kept apart become line elements; a periodic pair
        carries its interface's property */
