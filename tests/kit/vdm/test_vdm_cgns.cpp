@@ -1370,6 +1370,82 @@ TEST(VdmCGNS, CellValuesOfPolyhedraFollowTheCells)
     }
 }
 
+// a zone of the unit tetrahedron's size without coordinates or elements:
+// only a vertex field and a cell field
+void solutionOnly(const std::string& path)
+{
+    File f(path);
+    int Z = f.unstructured("zone1", 4, 1);
+    int S = 0, F = 0;
+    const double pres[4] = {1, 2, 3, 4}, temp[1] = {9};
+    ASSERT_EQ(cg_sol_write(f.fn, f.B, Z, "Nodal", Vertex, &S), 0);
+    ASSERT_EQ(cg_field_write(f.fn, f.B, Z, S, RealDouble, "Pressure", pres, &F), 0);
+    ASSERT_EQ(cg_sol_write(f.fn, f.B, Z, "Cells", CellCenter, &S), 0);
+    ASSERT_EQ(cg_field_write(f.fn, f.B, Z, S, RealDouble, "Temperature", temp, &F), 0);
+}
+
+// a mesh given by SetConnect receives the solutions of a file that has no
+// grid of its own; it is neither changed nor ended with the library
+TEST(VdmCGNS, GivenMeshTakesTheSolutionsOfAFileWithoutAGrid)
+{
+    std::string grid = tempFile("given_grid.cgns"), sol = tempFile("given_sol.cgns");
+    {
+        File f(grid);
+        f.tet("zone1");
+    }
+    solutionOnly(sol);
+    Lib a;
+    ASSERT_EQ(a.open(grid), 0);
+    vis_Connect* mesh = a.mesh();
+    {
+        Lib b;
+        vdm_LibFrame_SetConnect(b.p, mesh);
+        ASSERT_EQ(b.open(sol), 0);
+        EXPECT_EQ(b.mesh(), mesh);
+        EXPECT_EQ(findDataset(b.p, "X.N"), -1); // the mesh is its owner's to offer
+        ASSERT_EQ(resultNames(b.p), (std::vector<std::string>{"PRES.N:1", "TEMP.E:1"}));
+        EXPECT_EQ(readFloats(b.p, findDataset(b.p, "PRES.N:1")),
+                  (std::vector<float>{1, 2, 3, 4}));
+        EXPECT_EQ(readFloats(b.p, findDataset(b.p, "TEMP.E:1")), (std::vector<float>{9}));
+        int nodes = 0;
+        vdm_LibFrame_GetNumEntities(b.p, SYS_NODE, &nodes);
+        EXPECT_EQ(nodes, 4);
+        ReportCapture cap;
+        vdm_LibFrame_SetConnect(b.p, mesh);
+        ASSERT_EQ(cap.reports().size(), 1u);
+        EXPECT_EQ(cap.reports()[0].text, "Connect previous set");
+        vdm_CGNSVLibClose(b.p);
+    }
+    int nn = 0, ne = 0;
+    vis_ConnectInq(mesh, &nn, &ne);
+    EXPECT_EQ(nn, 4);
+    EXPECT_EQ(ne, 1);
+    EXPECT_EQ(nodesOf(mesh, 1), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(xyz(mesh, 2), (std::vector<double>{1, 0, 0}));
+}
+
+// a CGNS file appended to an open one puts its solutions after the first
+// file's datasets, read onto the first file's mesh
+TEST(VdmCGNS, AppendedFileReadsOntoTheFirstFilesMesh)
+{
+    std::string grid = tempFile("app_grid.cgns"), sol = tempFile("app_sol.cgns");
+    {
+        File f(grid);
+        f.tet("zone1");
+    }
+    solutionOnly(sol);
+    Lib a;
+    ASSERT_EQ(a.open(grid), 0);
+    int before = 0;
+    vdm_LibFrame_NumDataset(a.p, &before);
+    ASSERT_EQ(findDataset(a.p, "PRES.N:1"), -1);
+    vdm_CGNSVLibAppend(a.p, sol.c_str(), VDM_CGNS_LIBTYPE);
+    ASSERT_EQ(vdm_CGNSVLibError(a.p), 0);
+    int pres = findDataset(a.p, "PRES.N:1");
+    ASSERT_GE(pres, before) << ::testing::PrintToString(resultNames(a.p));
+    EXPECT_EQ(readFloats(a.p, pres), (std::vector<float>{1, 2, 3, 4}));
+}
+
 TEST(VdmCGNS, WriterPolyhedraShareAFaceWithOppositeSigns)
 {
     std::string src = tempFile("wpsrc.cgns"), out = tempFile("wpout.cgns");

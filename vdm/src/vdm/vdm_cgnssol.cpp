@@ -848,7 +848,8 @@ void vdm_CGNSVLibReadGrid(vdm_CGNSVLib* p, vdm_Dataset* d, void* data)
         if (set[(size_t)id])
             continue;
         double x[1][3] = {{0, 0, 0}};
-        vis_ConnectCoordsdv(p->own, 1, &id, x);
+        if (p->frame.inuse)
+            vis_ConnectCoordsdv(p->frame.inuse, 1, &id, x);
         for (int c = 0; c < 3; c++)
             if (dbl)
                 ((double*)data)[(size_t)(id - 1) * 3 + c] = x[0][c];

@@ -222,6 +222,10 @@ bool readCoords(vdm_CGNSVLib* p, int zone, const char* gridname)
              zone, 0, "zone size changed");
         return false;
     }
+    /* a given mesh keeps its own positions; a moving grid is read all
+       the same */
+    if (p->frame.connect && !gridname)
+        return true;
     /* the arrays must hold as many values as the zone has points before
        anything is allocated for them */
     if (f->go(fn, B, "Zone_t", zone, gridname ? gridname : "GridCoordinates", 0, NULL, 0) == 0)
@@ -899,6 +903,60 @@ void readZoneIterative(vdm_CGNSVLib* p, int z)
     }
 }
 
+/* a given mesh: the zones' elements are counted, never stored, and the
+   mesh's own counts are the model's */
+void givenMesh(vdm_CGNSVLib* p, vis_Connect* given, bool addonly,
+               const std::vector<ZoneType_t>& ztypes,
+               const std::vector<std::vector<cgsize_t>>& zsize)
+{
+    vdm_CGNSVLibZones* zs = p->zones;
+    int nn = 0, ne = 0;
+    vis_ConnectNumber(given, SYS_NODE, &nn);
+    vis_ConnectNumber(given, SYS_ELEM, &ne);
+    if (addonly)
+        zs->nodelimit = nn - p->nodeidoffset;
+    int run = 0;
+    for (int z = 1; z <= p->numzone; z++)
+    {
+        const cgsize_t* size = zsize[(size_t)z - 1].data();
+        if (!addonly)
+        {
+            int idim = zs->indexdim[(size_t)z - 1];
+            int64_t cells = 0;
+            if (ztypes[(size_t)z - 1] == Structured)
+            {
+                cells = 1;
+                for (int d = 0; d < idim; d++)
+                    cells *= size[idim + d] > 0 ? size[idim + d] : 1;
+                if (size[idim] == 0 && (idim < 2 || size[idim + 1] == 0) &&
+                    (idim < 3 || size[idim + 2] == 0))
+                    cells = 0;
+            }
+            else if (ztypes[(size_t)z - 1] == Unstructured)
+                cells = size[1];
+            zs->elemoffset[(size_t)z - 1] = run;
+            zs->numelem[(size_t)z - 1] = (int)std::min<int64_t>(cells, LIMIT);
+            run += zs->numelem[(size_t)z - 1];
+        }
+        setText(p, "zonename= %s, elem= %d", zs->name[(size_t)z - 1].c_str(),
+                p->elemidoffset + zs->elemoffset[(size_t)z - 1] + zs->numelem[(size_t)z - 1]);
+        progress(p);
+        std::vector<double>().swap(zs->coords[(size_t)z - 1]);
+    }
+    p->numnode = nn - p->nodeidoffset;
+    p->numelem = ne - p->elemidoffset;
+    if (p->numnode <= 0 || p->numelem <= 0)
+    {
+        p->numnode = std::max(p->numnode, 0);
+        p->numelem = std::max(p->numelem, 0);
+        if (!(p->numbase > 1 && p->base == 1))
+            fail(p, "vdm_CGNSVLib_Open", SYS_ERROR_OPERATION, "No nodes or elements defined");
+        return;
+    }
+    for (int z = 1; z <= p->numzone; z++)
+        vdm_CGNSVLibReadBC(p, z);
+}
+
 /* reads the base the object stands for into its mesh */
 void openBase(vdm_CGNSVLib* p)
 {
@@ -906,7 +964,12 @@ void openBase(vdm_CGNSVLib* p)
     const char* op = "vdm_CGNSVLibOpen";
     const vdm_CGNSFun* f = vdm_CGNSFunGet();
     int fn = p->fileindex;
-    if (!p->own)
+    /* a mesh given by SetConnect receives the model: nothing of this
+       file is stored in it */
+    vis_Connect* given = p->frame.connect;
+    if (given)
+        p->own = NULL;
+    else if (!p->own)
     {
         p->own = vis_ConnectBegin();
         if (!p->own)
@@ -918,7 +981,7 @@ void openBase(vdm_CGNSVLib* p)
             vis_ConnectPre(p->own, 4);
         vis_ConnectDef(p->own, 0, 0);
     }
-    p->frame.inuse = p->own;
+    p->frame.inuse = given ? given : p->own;
     if (p->base > p->numbase)
     {
         fail(p, opb, SYS_ERROR_FILE, "Base not found\nCGNS Error: %s", cgerr());
@@ -1044,6 +1107,29 @@ void openBase(vdm_CGNSVLib* p)
         for (int z = 1; z <= nz; z++)
             if (zs->numnode[(size_t)z - 1] > 0 && !readCoords(p, z, NULL))
                 return;
+    /* a file without coordinates only adds data to the given mesh: its
+       zones all start at the mesh's first node, and each zone's elements
+       are the mesh's elements of that zone's part */
+    const bool addonly = given && !any;
+    if (addonly)
+    {
+        total = 0;
+        int ne = 0, run = 0;
+        vis_ConnectNumber(given, SYS_ELEM, &ne);
+        std::vector<int> parts((size_t)ne, 0);
+        if (ne > 0)
+            vis_ConnectElemAssocArray(given, 3, parts.data());
+        for (int z = 1; z <= nz; z++)
+        {
+            zs->nodeoffset[(size_t)z - 1] = 0;
+            int count = 0;
+            for (int q : parts)
+                count += q == z;
+            zs->elemoffset[(size_t)z - 1] = run;
+            zs->numelem[(size_t)z - 1] = count;
+            run += count;
+        }
+    }
     zs->flowptr.assign((size_t)nz, std::map<std::string, int>());
     zs->gridptr.assign((size_t)nz, std::map<int, std::string>());
     if (zs->nsteps > 0)
@@ -1059,7 +1145,7 @@ void openBase(vdm_CGNSVLib* p)
     }
     vis_IdTranDef(p->nodetran, p->nodetotal);
     vis_IdTranClear(p->nodetran);
-    for (int z = 1; z <= nz; z++)
+    for (int z = 1; z <= nz && !addonly; z++)
         if (!vdm_CGNSVLibReadConn(p, z, zsize))
             return;
     int merged = p->nodetotal;
@@ -1072,6 +1158,12 @@ void openBase(vdm_CGNSVLib* p)
     /* no two file nodes joined: each is its own mesh node, in order, and
        the translation is never asked */
     zs->identity = merged == p->nodetotal;
+    zs->nodelimit = p->nodetotal;
+    if (given)
+    {
+        givenMesh(p, given, addonly, ztypes, zsize);
+        return;
+    }
     std::vector<int> mult;
     if (!zs->identity)
     {
@@ -1322,7 +1414,7 @@ void markBoundaryElements(vdm_CGNSVLib* p)
 void declareModel(vdm_CGNSVLib* p)
 {
     vdm_Library* lib = p->frame.library;
-    if (!p->own || p->numnode == 0 || p->numelem == 0)
+    if (!p->frame.inuse || p->numnode == 0 || p->numelem == 0)
         return;
     if (p->member != -1)
         markBoundaryElements(p);
@@ -1349,15 +1441,20 @@ void declareModel(vdm_CGNSVLib* p)
         }
         vdm_LibraryDefCoordSys(zs->coordsys, lib, dbl);
     }
-    /* the node system dataset is offered whether or not results set it */
-    int first = p->nodeidoffset + 1, cid = 0;
-    vis_ConnectNodeAssoc(p->own, 4, 1, &first, &cid);
-    if (cid == 0)
-        vis_ConnectSetNodeAssoc(p->own, 4, first, 1);
-    vdm_LibraryDefConnect(p->own, lib, 1 | (dbl ? 0x10 : 0), 1040);
-    if (cid == 0)
-        vis_ConnectSetNodeAssoc(p->own, 4, first, 0);
-    vdm_LibraryDefSets(p->nodesets, lib, 1021);
+    /* the mesh and its sets are declared only from a mesh of our own: a
+       given one is its owner's to offer. The node system dataset is
+       offered whether or not results set it. */
+    if (p->own)
+    {
+        int first = p->nodeidoffset + 1, cid = 0;
+        vis_ConnectNodeAssoc(p->own, 4, 1, &first, &cid);
+        if (cid == 0)
+            vis_ConnectSetNodeAssoc(p->own, 4, first, 1);
+        vdm_LibraryDefConnect(p->own, lib, 1 | (dbl ? 0x10 : 0), 1040);
+        if (cid == 0)
+            vis_ConnectSetNodeAssoc(p->own, 4, first, 0);
+        vdm_LibraryDefSets(p->nodesets, lib, 1021);
+    }
     int neprop = 0;
     vsy_HashTableCount(p->eprops, &neprop);
     if (neprop > 0)
@@ -1367,7 +1464,7 @@ void declareModel(vdm_CGNSVLib* p)
     vdm_LibraryDefGProp(p->gprop, lib);
     if (p->sprops)
         vdm_LibraryDefSProp(lib, p->sprops);
-    if (p->zones->facesets)
+    if (p->zones->facesets && p->own)
         vdm_LibraryDefFaceSets(p->zones->facesets, lib);
     for (int k = 1; p->zones->lcases && k <= p->zones->nlcase; k++)
         vdm_LibraryDefLCase(lib, p->zones->lcases, k, 6, p->numnode, p->numelem);
@@ -1501,7 +1598,7 @@ void vdm_CGNSVLibFail(vdm_CGNSVLib* p, const char* name, int code, const char* f
 
 int vdm_CGNSVLibMergedNode(const vdm_CGNSVLib* p, int filenode)
 {
-    if (filenode < 1 || filenode > p->nodetotal)
+    if (filenode < 1 || filenode > (p->zones ? p->zones->nodelimit : p->nodetotal))
         return 0;
     if (p->zones && p->zones->identity)
         return filenode;
@@ -1576,7 +1673,7 @@ void vdm_CGNSVLibInit(vdm_CGNSVLib* p)
     }
     memset(p, 0, sizeof *p);
     vdm_LibFrameInit(&p->frame, "vdm_CGNSVLib", VDM_LIBFRAME_STATUS_A, vdm_cgnsvlibimpl::keep,
-                     NULL);
+                     "Connect previous set");
     p->writefiletype = 2;
     p->base = 1;
     p->curobj = p;
@@ -1643,7 +1740,7 @@ void readBase(vdm_CGNSVLib* p)
 {
     vis_GPropSetValuec(p->gprop, 6, p->versiontext);
     openBase(p);
-    if (p->frame.ierr && !p->own)
+    if (p->frame.ierr && !p->frame.inuse)
         return;
     if (p->search != 0 && p->member == 0 && !p->parent && p->chosen)
         searchMembers(p);
@@ -1817,7 +1914,7 @@ void searchMembers(vdm_CGNSVLib* p)
         if (p->member == 0)
         {
             p->member = 1;
-            for (int id = 1; id <= p->numelem; id++)
+            for (int id = 1; id <= p->numelem && p->own; id++)
                 vis_ConnectSetElemAssoc(p->own, 42, id, own);
         }
         vdm_CGNSVLib* m = vdm_CGNSVLibBegin();
@@ -1841,6 +1938,7 @@ void searchMembers(vdm_CGNSVLib* p)
         m->frame.progress = p->frame.progress;
         m->frame.progressdata = p->frame.progressdata;
         m->own = p->own;
+        m->frame.connect = p->frame.connect;
         m->nodeidoffset = p->numnode;
         m->elemidoffset = p->numelem;
         m->partcount = p->partcount;
@@ -1862,7 +1960,7 @@ void searchMembers(vdm_CGNSVLib* p)
             m->version = 0;
         openBase(m);
         p->partcount = m->partcount;
-        for (int id = m->elemidoffset + 1; id <= m->elemidoffset + m->numelem; id++)
+        for (int id = m->elemidoffset + 1; id <= m->elemidoffset + m->numelem && p->own; id++)
             vis_ConnectSetElemAssoc(p->own, 42, id, c.first);
         p->numnode += m->numnode;
         p->numelem += m->numelem;

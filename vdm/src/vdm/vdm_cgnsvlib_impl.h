@@ -23,6 +23,9 @@ struct vdm_CGNSVLibZones
     /* an interface joined file nodes; none did: file node i is merged
        node i */
     bool joined = false, identity = false;
+    /* file nodes the translation answers: all of them, or for a file
+       that only adds data to a given mesh, that mesh's nodes */
+    int nodelimit = 0;
     /* zones with polyhedra: the kit element id of cell j (from 1), the
        cells in CGNS element number order */
     std::vector<std::vector<int>> elemmap;
