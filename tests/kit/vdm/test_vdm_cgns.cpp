@@ -261,6 +261,15 @@ std::vector<float> readFloats(vdm_CGNSVLib* p, int idst)
     return v;
 }
 
+std::vector<int> readInts(vdm_CGNSVLib* p, int idst)
+{
+    std::vector<float> raw = readFloats(p, idst);
+    std::vector<int> v(raw.size());
+    if (!raw.empty())
+        memcpy(v.data(), raw.data(), sizeof(int) * raw.size());
+    return v;
+}
+
 std::string attribute(vdm_CGNSVLib* p, int idst, const char* name)
 {
     vdm_Library* l = nullptr;
@@ -1147,6 +1156,37 @@ TEST(VdmCGNS, ConditionOnBoundaryElementsMarksThem)
     EXPECT_EQ(elemAssoc(c, 37, 1), 0);
     // not in the condition: keeps the boundary marker of its section
     EXPECT_EQ(elemAssoc(c, 37, 3), 1);
+}
+
+// the boundary elements each condition names become an element set of the
+// condition's name; a boundary element no condition names is in none
+TEST(VdmCGNS, ConditionsOnBoundaryElementsBecomeElementSets)
+{
+    std::string path = tempFile("bcsets.cgns");
+    {
+        File f(path);
+        int Z = f.unstructured("z", 5, 2);
+        std::vector<double> x = {0, 1, 0, 0, 1}, y = {0, 0, 1, 0, 1}, z = {0, 0, 0, 1, 1};
+        f.coords(Z, x, y, &z);
+        f.section(Z, "fluid", TETRA_4, 1, 2, {1, 2, 3, 4, 2, 3, 4, 5});
+        f.section(Z, "skin", TRI_3, 3, 6, {1, 2, 3, 1, 2, 4, 2, 3, 5, 3, 4, 5}, 4);
+        int BC;
+        cgsize_t wall[2] = {3, 5}, inlet[1] = {4};
+        ASSERT_EQ(cg_boco_write(f.fn, f.B, Z, "wall", BCWall, ElementList, 2, wall, &BC), 0);
+        ASSERT_EQ(cg_boco_write(f.fn, f.B, Z, "inlet", BCInflow, ElementList, 1, inlet, &BC), 0);
+    }
+    Lib lib;
+    ASSERT_EQ(lib.open(path), 0);
+    std::map<std::string, std::vector<int>> sets;
+    for (int k = 1; k <= 3; k++)
+    {
+        int d = findDataset(lib.p, "SET.ELEM.T:" + std::to_string(k));
+        if (d >= 0)
+            sets[attribute(lib.p, d, "Name")] = readInts(lib.p, d);
+    }
+    EXPECT_EQ(sets, (std::map<std::string, std::vector<int>>{{"wall", {3, 5}}, {"inlet", {4}}}));
+    // element 6 is a boundary element of no condition
+    EXPECT_EQ(elemAssoc(lib.mesh(), 0, 6), 14);
 }
 
 int outOfZoneBoco(int fn, int B, int Z, int BC, cgsize_t* pts, void* normals)

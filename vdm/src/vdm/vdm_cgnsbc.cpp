@@ -941,6 +941,9 @@ void vdm_CGNSVLibReadBC(vdm_CGNSVLib* p, int zone)
                 if (spec == 0)
                     vis_ConnectSetElemAssoc(p->own, 12, id, row.zonetype);
                 vis_ConnectSetElemAssoc(p->own, 37, id, number);
+                if (zs->claimed.size() <= (size_t)id)
+                    zs->claimed.resize((size_t)id + 1, 0);
+                zs->claimed[(size_t)id] = 1;
             }
         }
     }

@@ -1411,13 +1411,59 @@ void markBoundaryElements(vdm_CGNSVLib* p)
     }
 }
 
+/* the boundary elements each condition claimed, in element order, as an
+   element set of the condition's name, typed by the elements' kit zone
+   type */
+void boundaryElementSets(vdm_CGNSVLib* p)
+{
+    vdm_CGNSVLibZones* zs = p->zones;
+    if (!p->own || zs->claimed.empty())
+        return;
+    std::map<int, std::string> names;
+    for (const auto& kv : zs->bcnumber)
+        names[kv.second] = kv.first;
+    int ne = 0;
+    vis_ConnectNumber(p->own, SYS_ELEM, &ne);
+    for (int e = 1; e <= ne && (size_t)e < zs->claimed.size(); e++)
+    {
+        if (!zs->claimed[(size_t)e])
+            continue;
+        int kind = 0, index = 0;
+        vis_ConnectElemAssoc(p->own, 0, 1, &e, &kind);
+        vis_ConnectElemAssoc(p->own, 37, 1, &e, &index);
+        if (kind != 14 || index < 1)
+            continue;
+        if (!zs->elemsets && !(zs->elemsets = vsy_HashTableBegin()))
+            return;
+        void* found = NULL;
+        vsy_HashTableLookup(zs->elemsets, index, &found);
+        vis_IdTran* set = (vis_IdTran*)found;
+        if (!set)
+        {
+            if (!(set = vis_IdTranBegin()))
+                return;
+            int type = 0;
+            vis_ConnectElemAssoc(p->own, 12, 1, &e, &type);
+            vis_IdTranDef(set, 1);
+            vis_IdTranSetEntType(set, 4, 0);
+            vis_IdTranSetType(set, type);
+            vis_IdTranSetName(set, names[index].c_str());
+            vsy_HashTableInsert(zs->elemsets, index, set);
+        }
+        vis_IdTranAddId(set, e);
+    }
+}
+
 void declareModel(vdm_CGNSVLib* p)
 {
     vdm_Library* lib = p->frame.library;
     if (!p->frame.inuse || p->numnode == 0 || p->numelem == 0)
         return;
     if (p->member != -1)
+    {
         markBoundaryElements(p);
+        boundaryElementSets(p);
+    }
     int dbl = (p->frame.convention & 0x10) != 0;
     /* the systems that result fields in other than Cartesian components
        name: cylindrical 3, spherical 2, and cylindrical about X, 4 */
@@ -1454,6 +1500,8 @@ void declareModel(vdm_CGNSVLib* p)
         if (cid == 0)
             vis_ConnectSetNodeAssoc(p->own, 4, first, 0);
         vdm_LibraryDefSets(p->nodesets, lib, 1021);
+        if (zs->elemsets)
+            vdm_LibraryDefSets(zs->elemsets, lib, 1019);
     }
     int neprop = 0;
     vsy_HashTableCount(p->eprops, &neprop);
@@ -1560,6 +1608,11 @@ void releaseOpen(vdm_CGNSVLib* p)
         {
             vsy_HashTableForEach(p->zones->facesets, vdm_cgnsvlibimpl::endIdTran);
             vsy_HashTableEnd(p->zones->facesets);
+        }
+        if (p->zones->elemsets)
+        {
+            vsy_HashTableForEach(p->zones->elemsets, vdm_cgnsvlibimpl::endIdTran);
+            vsy_HashTableEnd(p->zones->elemsets);
         }
     }
     if (p->nodetran)
@@ -2187,7 +2240,8 @@ void vdm_CGNSVLibReadDataset(vdm_CGNSVLib* p, int idst, void* data)
         return;
     }
     vdm_DatasetIds(d, &id1, &id2, &id3);
-    vdm_LibraryReadModelDataset(p->own, p->zones ? p->zones->coordsys : NULL, NULL, p->nodesets,
+    vdm_LibraryReadModelDataset(p->own, p->zones ? p->zones->coordsys : NULL,
+                                p->zones ? p->zones->elemsets : NULL, p->nodesets,
                                 p->zones ? p->zones->facesets : NULL, NULL, p->eprops, NULL, NULL,
                                 NULL, p->zones ? p->zones->lcases : NULL, NULL, NULL, NULL,
                                 p->sprops, p->gprop, p->units, kind, id1,

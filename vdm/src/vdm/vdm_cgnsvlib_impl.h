@@ -48,6 +48,10 @@ struct vdm_CGNSVLibZones
     std::map<std::string, int> bcnumber;
     /* the coordinate systems result fields name, by id */
     struct vsy_HashTable* coordsys = nullptr;
+    /* boundary elements a condition claimed (by element id), and the
+       element sets of those conditions by their number */
+    std::vector<char> claimed;
+    struct vsy_HashTable* elemsets = nullptr;
     /* element face sets of conditions at face centres, by number */
     struct vsy_HashTable* facesets = nullptr;
     /* load cases of conditions with data sets, by number from 1, and the
