@@ -19,6 +19,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <vector>
@@ -755,6 +756,24 @@ void vdm_CGNSVLibReadSolution(vdm_CGNSVLib* p, vdm_Dataset* d, void* data)
             return;
         }
         const std::vector<int>& map = o->zones->elemmap[(size_t)z - 1];
+        if (vertex && o->zones->identity && !undef)
+        {
+            /* file node off + j + 1 is mesh node off + j + 1 + the id
+               offset: the values go in one sweep */
+            const int64_t off = o->zones->nodeoffset[(size_t)z - 1];
+            int64_t last = std::min<int64_t>(count, (int64_t)o->zones->nodelimit - off);
+            last = std::min<int64_t>(last, (int64_t)nent - off - o->nodeidoffset);
+            const int64_t first = std::max<int64_t>(0, -off - o->nodeidoffset);
+            for (int64_t j = first; j < last; j++)
+            {
+                const int64_t at = (off + j + o->nodeidoffset) * M + e.comp;
+                if (dbl)
+                    ((double*)data)[at] = values[(size_t)j];
+                else
+                    ((float*)data)[at] = (float)values[(size_t)j];
+            }
+            continue;
+        }
         for (int64_t j = 0; j < count; j++)
         {
             int id = 0;

@@ -290,8 +290,13 @@ bool readCoords(vdm_CGNSVLib* p, int zone, const char* gridname)
             xyz.clear();
             return false;
         }
-        for (int64_t i = 0; i < n; i++)
-            xyz[(size_t)i * 3 + s] = single ? (double)fbuf[(size_t)i] : buf[(size_t)i];
+        double* to = xyz.data() + s;
+        if (single)
+            for (size_t i = 0; i < (size_t)n; i++)
+                to[i * 3] = (double)fbuf[i];
+        else
+            for (size_t i = 0; i < (size_t)n; i++)
+                to[i * 3] = buf[i];
     }
     if (system > 0)
         for (int64_t i = 0; i < n; i++)
@@ -463,17 +468,29 @@ bool fixedSection(vdm_CGNSVLib* p, Builder& b, const Section& s, const cgsize_t*
         const bool identity = p->zones->identity;
         /* file node T + x; without joined nodes already the mesh id */
         const int base = b.T + (identity ? p->nodeidoffset : 0);
-        for (int64_t e = 0; e < n && good == n; e++)
-            for (int k = 0; k < npe; k++)
-            {
-                cgsize_t x = v[(size_t)e * (size_t)npe + (size_t)k];
-                if (x < 1 || x > b.zonenodes)
+        const size_t nv = (size_t)n * (size_t)npe;
+        /* one pass for the range of the run, a second one to find the
+           first element outside it only when there is one */
+        cgsize_t lo = nv ? v[0] : 1, hi = lo;
+        for (size_t q = 0; q < nv; q++)
+        {
+            lo = v[q] < lo ? v[q] : lo;
+            hi = v[q] > hi ? v[q] : hi;
+        }
+        if (lo < 1 || hi > b.zonenodes)
+            for (int64_t e = 0; e < n && good == n; e++)
+                for (int k = 0; k < npe; k++)
                 {
-                    good = e;
-                    break;
+                    cgsize_t x = v[(size_t)e * (size_t)npe + (size_t)k];
+                    if (x < 1 || x > b.zonenodes)
+                    {
+                        good = e;
+                        break;
+                    }
                 }
-                ix[(size_t)e * (size_t)npe + (size_t)k] = base + (int)x;
-            }
+        const size_t ngood = (size_t)good * (size_t)npe;
+        for (size_t q = 0; q < ngood; q++)
+            ix[q] = base + (int)v[q];
         if (!identity)
             b.toMesh(good * npe, ix.data(), ix.data());
         if (s.variant)
