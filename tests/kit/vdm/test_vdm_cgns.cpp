@@ -1410,11 +1410,15 @@ TEST(VdmCGNS, CellValuesOfPolyhedraFollowTheCells)
     }
 }
 
-// a zone of the unit tetrahedron's size without coordinates or elements:
-// only a vertex field and a cell field
-void solutionOnly(const std::string& path)
+// the unit tetrahedron in grid; in sol a zone of its size without
+// coordinates or elements: only a vertex field and a cell field
+void gridAndSolution(const std::string& grid, const std::string& sol)
 {
-    File f(path);
+    {
+        File g(grid);
+        g.tet("zone1");
+    }
+    File f(sol);
     int Z = f.unstructured("zone1", 4, 1);
     int S = 0, F = 0;
     const double pres[4] = {1, 2, 3, 4}, temp[1] = {9};
@@ -1429,11 +1433,7 @@ void solutionOnly(const std::string& path)
 TEST(VdmCGNS, GivenMeshTakesTheSolutionsOfAFileWithoutAGrid)
 {
     std::string grid = tempFile("given_grid.cgns"), sol = tempFile("given_sol.cgns");
-    {
-        File f(grid);
-        f.tet("zone1");
-    }
-    solutionOnly(sol);
+    gridAndSolution(grid, sol);
     Lib a;
     ASSERT_EQ(a.open(grid), 0);
     vis_Connect* mesh = a.mesh();
@@ -1469,11 +1469,7 @@ TEST(VdmCGNS, GivenMeshTakesTheSolutionsOfAFileWithoutAGrid)
 TEST(VdmCGNS, AppendedFileReadsOntoTheFirstFilesMesh)
 {
     std::string grid = tempFile("app_grid.cgns"), sol = tempFile("app_sol.cgns");
-    {
-        File f(grid);
-        f.tet("zone1");
-    }
-    solutionOnly(sol);
+    gridAndSolution(grid, sol);
     Lib a;
     ASSERT_EQ(a.open(grid), 0);
     int before = 0;
