@@ -400,31 +400,49 @@ void structuredZone(vdm_CGNSVLib* p, Builder& b, int idim, const cgsize_t* size)
     for (int d = 0; d < 3; d++)
         if (counts[d])
             dirs[nd++] = d;
-    cgsize_t v[8];
+    /* the cells go to the mesh in runs that end where the element count
+       reaches a multiple of 1000, where the progress function is called */
+    std::vector<int> run;
+    run.reserve((size_t)1000 * (size_t)nn);
+    const int prop = b.prop(1);
+    auto flush = [&]()
+    {
+        const int m = (int)(run.size() / (size_t)nn);
+        if (m == 0)
+            return;
+        b.toMesh((int64_t)run.size(), run.data(), run.data());
+        vis_Connect* c = p->own;
+        const int first = p->elemidoffset + p->numelem + 1;
+        vis_ConnectSetElemRange(c, first, m, shape, 0, 0, 0, run.data());
+        vis_ConnectSetElemAssocRange(c, 8, first, m, code);
+        if (idim == 2 && p->axisym == 3)
+            vis_ConnectSetElemAssocRange(c, 25, first, m, 3);
+        vis_ConnectSetElemAssocRange(c, 0, first, m, 1);
+        vis_ConnectSetElemAssocRange(c, 3, first, m, part);
+        vis_ConnectSetElemAssocRange(c, 2, first, m, prop);
+        p->numelem += m;
+        run.clear();
+        if (p->numelem % 1000 == 0)
+        {
+            setText(p, "zonename= %s, elem= %d", zname.c_str(), first + m - 1);
+            progress(p);
+        }
+    };
+    const int s0 = strides[dirs[0]], s1 = nd > 1 ? strides[dirs[1]] : 0,
+              s2 = nd > 2 ? strides[dirs[2]] : 0;
     for (int k = 1; k <= (CK ? CK : 1); k++)
         for (int j = 1; j <= (CJ ? CJ : 1); j++)
             for (int i = 1; i <= (CI ? CI : 1); i++)
             {
-                int base = 1 + (i - 1) * (CI ? 1 : 0) + (j - 1) * (CJ ? NI : 0) +
+                int base = b.T + 1 + (i - 1) * (CI ? 1 : 0) + (j - 1) * (CJ ? NI : 0) +
                            (k - 1) * (CK ? NI * NJ : 0);
-                int s0 = strides[dirs[0]], s1 = nd > 1 ? strides[dirs[1]] : 0,
-                    s2 = nd > 2 ? strides[dirs[2]] : 0;
-                v[0] = base;
-                v[1] = base + s0;
-                v[2] = base + s0 + s1;
-                v[3] = base + s1;
-                for (int q = 0; q < 4; q++)
-                    v[4 + q] = v[q] + s2;
-                if (!b.translate(nn, v))
-                    return;
-                int id = b.nextId();
-                vis_ConnectSetTopology(p->own, id, shape, 0, 0, 0);
-                vis_ConnectSetElemNode(p->own, id, b.merged.data());
-                vis_ConnectSetElemAssoc(p->own, 8, id, code);
-                if (idim == 2 && p->axisym == 3)
-                    vis_ConnectSetElemAssoc(p->own, 25, id, 3);
-                b.common(id, part, 1, b.prop(1));
+                const int v[8] = {base,      base + s0,      base + s0 + s1,      base + s1,
+                                  base + s2, base + s0 + s2, base + s0 + s1 + s2, base + s1 + s2};
+                run.insert(run.end(), v, v + nn);
+                if ((p->numelem + (int)(run.size() / (size_t)nn)) % 1000 == 0)
+                    flush();
             }
+    flush();
 }
 
 struct Poly
