@@ -1830,7 +1830,9 @@ void readBase(vdm_CGNSVLib* p)
     openBase(p);
     if (p->frame.ierr && !p->frame.inuse)
         return;
-    if (p->search != 0 && p->member == 0 && !p->parent && p->chosen)
+    /* the members of a decomposed set are read into a mesh of our own,
+       never into a given one */
+    if (p->search != 0 && p->member == 0 && !p->parent && p->chosen && !p->frame.connect)
         searchMembers(p);
 
     declareModel(p);
@@ -2026,7 +2028,6 @@ void searchMembers(vdm_CGNSVLib* p)
         m->frame.progress = p->frame.progress;
         m->frame.progressdata = p->frame.progressdata;
         m->own = p->own;
-        m->frame.connect = p->frame.connect;
         m->nodeidoffset = p->numnode;
         m->elemidoffset = p->numelem;
         m->partcount = p->partcount;
