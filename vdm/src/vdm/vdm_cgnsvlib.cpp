@@ -548,6 +548,52 @@ bool fixedSection(vdm_CGNSVLib* p, Builder& b, const Section& s, const cgsize_t*
     return true;
 }
 
+/* elements of a mixed section held back until the type, the boundary
+   state or the next progress point changes, then given to the mesh at once:
+   the same mesh as one element at a time */
+struct MixedRun
+{
+    vdm_CGNSVLib* p;
+    Builder* b;
+    int type = -1, shape = 0, maxi = 0, maxj = 0, maxk = 0, kind = 0, prop = 0, part = 0,
+        code = 0, count = 0;
+    bool boundary = false;
+    std::vector<int> nodes;
+    std::vector<int64_t> numbers;
+    /* the zone's cells, when it has polyhedra */
+    std::vector<std::pair<int, int>>* cells = nullptr;
+
+    bool same(int t, bool bnd) const { return count > 0 && t == type && bnd == boundary; }
+    void flush()
+    {
+        if (count == 0)
+            return;
+        vis_Connect* c = p->own;
+        const int first = p->elemidoffset + p->numelem + 1;
+        vis_ConnectSetElemRange(c, first, count, shape, maxi, maxj, maxk, nodes.data());
+        if (boundary)
+            vis_ConnectSetElemAssocRange(c, 37, first, count, 1);
+        vis_ConnectSetElemAssocRange(c, 8, first, count, type);
+        vis_ConnectSetElemAssocRange(c, 12, first, count, boundary ? code : 1);
+        vis_ConnectSetElemAssocRange(c, 0, first, count, kind);
+        vis_ConnectSetElemAssocRange(c, 3, first, count, part);
+        vis_ConnectSetElemAssocRange(c, 2, first, count, prop);
+        p->numelem += count;
+        if (cells && kind == 1)
+            for (int k = 0; k < count; k++)
+                cells->push_back({(int)numbers[(size_t)k], first + k});
+        if (p->numelem % 1000 == 0)
+        {
+            setText(p, "zonename= %s, elem= %d", p->zones->name[(size_t)b->zone - 1].c_str(),
+                    first + count - 1);
+            progress(p);
+        }
+        count = 0;
+        nodes.clear();
+        numbers.clear();
+    }
+};
+
 /* the unstructured build of one zone; false ends the zone */
 bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
 {
@@ -678,25 +724,31 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
         }
         size_t pos = 0;
         std::vector<int> ordered;
+        MixedRun run;
+        run.p = p;
+        run.b = &b;
+        run.cells = hasnface ? &cellids : nullptr;
         for (int64_t l = start; l <= end; l++)
         {
             int eshape = shape, emaxi = maxi, emaxj = maxj, emaxk = maxk, evar = variant,
                 enodes = nodes, etype = (int)stype;
             if (stype == MIXED)
             {
+                /* what came before a bad element is in the mesh */
                 if (pos >= connsize)
-                    return sectionError(p, Z, "connectivity length");
+                    return run.flush(), sectionError(p, Z, "connectivity length");
                 etype = (int)conn[pos++];
                 if (vdm_CGNSVLibElemType(etype, p->version, &eshape, &emaxi, &emaxj, &emaxk, &evar,
                                          &enodes) ||
                     eshape < 0 || eshape == SYS_SHAPE_POLYHEDRON ||
                     (enodes == 0 && eshape != SYS_SHAPE_POLYGON))
                 {
+                    run.flush();
                     fail(p, op, SYS_ERROR_FILE, "Invalid shape= %d", etype);
                     return false;
                 }
                 if (eshape == SYS_SHAPE_POLYGON && enodes == 0)
-                    return sectionError(p, Z, "polygon in mixed section");
+                    return run.flush(), sectionError(p, Z, "polygon in mixed section");
             }
             else if (stype == NGON_n || stype == NFACE_n)
             {
@@ -705,7 +757,7 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
                 enodes = (int)conn[pos++];
             }
             if (enodes < 1 || (int64_t)(connsize - pos) < enodes)
-                return sectionError(p, Z, "connectivity length");
+                return run.flush(), sectionError(p, Z, "connectivity length");
             const cgsize_t* v = &conn[pos];
             pos += (size_t)enodes;
             bool boundary = l - start < nbndry;
@@ -723,9 +775,10 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
                 continue;
             }
             if (!b.translate(enodes, v))
-                return sectionError(p, Z, "node number outside the zone");
+                return run.flush(), sectionError(p, Z, "node number outside the zone");
             if (eshape == SYS_SHAPE_POLYGON)
             {
+                run.flush();
                 if (hasnface)
                 {
                     if (facebynumber.size() < (size_t)l + 1)
@@ -750,6 +803,29 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
                 vdm_ConnOrderApply(p->order, enodes, eshape, evar, b.merged.data(), ordered.data());
                 b.merged = ordered;
             }
+            if (eshape != SYS_SHAPE_POLYGON)
+            {
+                if (!run.same(etype, boundary))
+                {
+                    run.flush();
+                    run.type = etype;
+                    run.shape = eshape;
+                    run.maxi = emaxi;
+                    run.maxj = emaxj;
+                    run.maxk = emaxk;
+                    run.boundary = boundary;
+                    run.kind = kind;
+                    run.prop = prop;
+                    run.part = part;
+                    run.code = bccode;
+                }
+                run.nodes.insert(run.nodes.end(), b.merged.begin(), b.merged.end());
+                run.numbers.push_back(l);
+                run.count++;
+                if ((p->numelem + run.count) % 1000 == 0)
+                    run.flush();
+                continue;
+            }
             int id = b.nextId();
             vis_ConnectSetTopology(p->own, id, eshape, emaxi, emaxj, emaxk);
             if (boundary)
@@ -761,6 +837,7 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
             if (hasnface && kind == 1)
                 cellids.push_back({(int)l, id});
         }
+        run.flush();
     }
     /* polyhedra: each face's nodes closed by its first node, reversed for a
        face used with a negative sign */
