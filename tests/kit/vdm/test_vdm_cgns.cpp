@@ -1482,6 +1482,41 @@ TEST(VdmCGNS, AppendedFileReadsOntoTheFirstFilesMesh)
     EXPECT_EQ(readFloats(a.p, pres), (std::vector<float>{1, 2, 3, 4}));
 }
 
+// cell-centred values belong to the zone's cells in element order, whether
+// a boundary section is numbered before or after them
+TEST(VdmCGNS, CellValuesSkipBoundaryElementsNumberedFirst)
+{
+    struct Case
+    {
+        bool boundaryFirst;
+        std::vector<float> want; // by kit element, in section order
+    };
+    for (const Case& k : {Case{true, {0, 5, 7}}, Case{false, {5, 7, 0}}})
+    {
+        SCOPED_TRACE(k.boundaryFirst);
+        std::string path = tempFile("cellorder.cgns");
+        {
+            File f(path);
+            int Z = f.unstructured("z", 5, 2);
+            std::vector<double> x = {0, 1, 0, 0, 1}, y = {0, 0, 1, 0, 1}, z = {0, 0, 0, 1, 1};
+            f.coords(Z, x, y, &z);
+            int cells = k.boundaryFirst ? 2 : 1, skin = k.boundaryFirst ? 1 : 3;
+            if (k.boundaryFirst)
+                f.section(Z, "skin", TRI_3, skin, skin, {1, 2, 3}, 1);
+            f.section(Z, "fluid", TETRA_4, cells, cells + 1, {1, 2, 3, 4, 2, 3, 4, 5});
+            if (!k.boundaryFirst)
+                f.section(Z, "skin", TRI_3, skin, skin, {1, 2, 3}, 1);
+            int S = 0, F = 0;
+            const double pres[2] = {5, 7};
+            ASSERT_EQ(cg_sol_write(f.fn, f.B, Z, "FlowSolution", CellCenter, &S), 0);
+            ASSERT_EQ(cg_field_write(f.fn, f.B, Z, S, RealDouble, "Pressure", pres, &F), 0);
+        }
+        Lib lib;
+        ASSERT_EQ(lib.open(path), 0);
+        EXPECT_EQ(readFloats(lib.p, findDataset(lib.p, "PRES.E:1")), k.want);
+    }
+}
+
 TEST(VdmCGNS, WriterPolyhedraShareAFaceWithOppositeSigns)
 {
     std::string src = tempFile("wpsrc.cgns"), out = tempFile("wpout.cgns");

@@ -755,7 +755,9 @@ void vdm_CGNSVLibReadSolution(vdm_CGNSVLib* p, vdm_Dataset* d, void* data)
                              e.sol, vdm_CGNSVLibCGNSError());
             return;
         }
-        const std::vector<int>& map = o->zones->elemmap[(size_t)z - 1];
+        const std::vector<int>& map = !o->zones->elemmap[(size_t)z - 1].empty()
+                                          ? o->zones->elemmap[(size_t)z - 1]
+                                          : o->zones->cellmap[(size_t)z - 1];
         if (vertex && o->zones->identity && !undef)
         {
             /* file node off + j + 1 is mesh node off + j + 1 + the id

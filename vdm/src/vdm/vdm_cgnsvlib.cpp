@@ -458,6 +458,13 @@ int sectionError(vdm_CGNSVLib* p, int zone, const char* what)
     return 0;
 }
 
+/* cells made one after another: CGNS numbers l.., kit ids id.. */
+struct CellRun
+{
+    int64_t l;
+    int id, n;
+};
+
 /* a section of one element type with a fixed node count */
 struct Section
 {
@@ -469,7 +476,8 @@ struct Section
    where the element count reaches the next multiple of 1000 (where the
    progress function is called, as element by element) or where the
    boundary elements end; the same mesh as one element at a time. */
-bool fixedSection(vdm_CGNSVLib* p, Builder& b, const Section& s, const cgsize_t* conn)
+bool fixedSection(vdm_CGNSVLib* p, Builder& b, const Section& s, const cgsize_t* conn,
+                  std::vector<CellRun>& cells)
 {
     const int npe = s.nodes;
     std::vector<int> ix, ordered;
@@ -534,6 +542,8 @@ bool fixedSection(vdm_CGNSVLib* p, Builder& b, const Section& s, const cgsize_t*
             vis_ConnectSetElemAssocRange(c, 3, first, m, s.part);
             vis_ConnectSetElemAssocRange(c, 2, first, m, b.prop(kind));
             p->numelem += m;
+            if (kind == 1)
+                cells.push_back({l, first, m});
         }
         if (good < n)
             return sectionError(p, b.zone, "node number outside the zone");
@@ -560,8 +570,8 @@ struct MixedRun
     bool boundary = false;
     std::vector<int> nodes;
     std::vector<int64_t> numbers;
-    /* the zone's cells, when it has polyhedra */
-    std::vector<std::pair<int, int>>* cells = nullptr;
+    /* the zone's cells */
+    std::vector<CellRun>* cells = nullptr;
 
     bool same(int t, bool bnd) const { return count > 0 && t == type && bnd == boundary; }
     void flush()
@@ -579,9 +589,9 @@ struct MixedRun
         vis_ConnectSetElemAssocRange(c, 3, first, count, part);
         vis_ConnectSetElemAssocRange(c, 2, first, count, prop);
         p->numelem += count;
+        /* the elements of a run have consecutive numbers */
         if (cells && kind == 1)
-            for (int k = 0; k < count; k++)
-                cells->push_back({(int)numbers[(size_t)k], first + k});
+            cells->push_back({numbers[0], first, count});
         if (p->numelem % 1000 == 0)
         {
             setText(p, "zonename= %s, elem= %d", p->zones->name[(size_t)b->zone - 1].c_str(),
@@ -622,10 +632,10 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
     std::vector<int> facebynumber; /* CGNS element number to faces index + 1 */
     std::vector<Poly> cells;       /* polyhedra, signed face numbers */
     std::vector<int> facemeshed;   /* faces index: 1 already in the mesh */
-    /* in a zone with polyhedra, its cells (elements of the base's cell
-       dimension) by CGNS element number: cell-centred values follow them
-       in that order, wherever the faces are numbered */
-    std::vector<std::pair<int, int>> cellids;
+    /* the zone's cells (elements of the base's cell dimension) as they
+       are made: cell-centred values follow them in CGNS element number
+       order, wherever faces or boundary elements are numbered */
+    std::vector<CellRun> cellruns;
     std::vector<std::string> partnames;
     const std::string& zname = p->zones->name[(size_t)Z - 1];
     for (int s = 1; s <= ns; s++)
@@ -718,7 +728,7 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
         {
             Section sec = {start, end, nbndry, shape, maxi, maxj, maxk, variant, nodes,
                            (int)stype, part, bccode};
-            if (!fixedSection(p, b, sec, conn))
+            if (!fixedSection(p, b, sec, conn, cellruns))
                 return false;
             continue;
         }
@@ -727,7 +737,7 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
         MixedRun run;
         run.p = p;
         run.b = &b;
-        run.cells = hasnface ? &cellids : nullptr;
+        run.cells = &cellruns;
         for (int64_t l = start; l <= end; l++)
         {
             int eshape = shape, emaxi = maxi, emaxj = maxj, emaxk = maxk, evar = variant,
@@ -834,8 +844,8 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
             vis_ConnectSetElemAssoc(p->own, 8, id, etype);
             vis_ConnectSetElemAssoc(p->own, 12, id, boundary ? bccode : 1);
             b.common(id, part, kind, prop);
-            if (hasnface && kind == 1)
-                cellids.push_back({(int)l, id});
+            if (kind == 1)
+                cellruns.push_back({l, id, 1});
         }
         run.flush();
     }
@@ -866,15 +876,29 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
         vis_ConnectSetElemAssoc(p->own, 8, id, NFACE_n);
         vis_ConnectSetElemAssoc(p->own, 12, id, 1);
         b.common(id, c.part, 1, b.prop(1));
-        cellids.push_back({c.number, id});
+        cellruns.push_back({c.number, id, 1});
     }
-    if (!cellids.empty())
+    /* cells that are the zone's first elements in number order need no
+       map: cell j is the zone's element j */
+    bool inorder = !hasnface;
+    int expect = p->elemidoffset + p->zones->elemoffset[(size_t)Z - 1] + 1;
+    int64_t prev = 0;
+    for (const CellRun& r : cellruns)
     {
-        std::stable_sort(cellids.begin(), cellids.end());
-        std::vector<int>& map = p->zones->elemmap[(size_t)Z - 1];
-        map.assign(cellids.size() + 1, 0);
-        for (size_t k = 0; k < cellids.size(); k++)
-            map[k + 1] = cellids[k].second;
+        inorder = inorder && r.id == expect && r.l > prev;
+        expect = r.id + r.n;
+        prev = r.l + r.n - 1;
+    }
+    if (!inorder && !cellruns.empty())
+    {
+        std::stable_sort(cellruns.begin(), cellruns.end(),
+                         [](const CellRun& a, const CellRun& c) { return a.l < c.l; });
+        std::vector<int>& map =
+            hasnface ? p->zones->elemmap[(size_t)Z - 1] : p->zones->cellmap[(size_t)Z - 1];
+        map.assign(1, 0);
+        for (const CellRun& r : cellruns)
+            for (int k = 0; k < r.n; k++)
+                map.push_back(r.id + k);
     }
     /* interior faces that no polyhedron uses stay as polygons */
     for (size_t k = 0; k < faces.size(); k++)
@@ -1154,6 +1178,7 @@ void openBase(vdm_CGNSVLib* p)
     zs->name.assign((size_t)nz, std::string());
     zs->coords.assign((size_t)nz, std::vector<double>());
     zs->elemmap.assign((size_t)nz, std::vector<int>());
+    zs->cellmap.assign((size_t)nz, std::vector<int>());
     zs->ztype.assign((size_t)nz, 0);
     zs->zoneprop.assign((size_t)nz, 0);
     for (int z = 1; z <= nz; z++)

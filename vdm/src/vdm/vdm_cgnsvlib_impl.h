@@ -29,6 +29,9 @@ struct vdm_CGNSVLibZones
     /* zones with polyhedra: the kit element id of cell j (from 1), the
        cells in CGNS element number order */
     std::vector<std::vector<int>> elemmap;
+    /* other zones whose cells are not their first elements in number
+       order (boundary elements numbered before them): the same map */
+    std::vector<std::vector<int>> cellmap;
     /* solution names by first appearance, from 1 */
     std::map<std::string, int> solnames;
     /* base iterative data: steps, their times; per zone the step of a
