@@ -1376,6 +1376,15 @@ int twoCubes(File& f, int faceFirst, int cellFirst)
     return Z;
 }
 
+// a cell-centred Pressure of 5 and 7 on a zone of two cells
+void cellPressure(File& f, int Z)
+{
+    int S = 0, F = 0;
+    const double pres[2] = {5, 7};
+    ASSERT_EQ(cg_sol_write(f.fn, f.B, Z, "FlowSolution", CellCenter, &S), 0);
+    ASSERT_EQ(cg_field_write(f.fn, f.B, Z, S, RealDouble, "Pressure", pres, &F), 0);
+}
+
 // cell-centred values follow the cells whether the faces are numbered
 // before or after them
 TEST(VdmCGNS, CellValuesOfPolyhedraFollowTheCells)
@@ -1391,10 +1400,7 @@ TEST(VdmCGNS, CellValuesOfPolyhedraFollowTheCells)
         {
             File f(path);
             int Z = twoCubes(f, k.faceFirst, k.cellFirst);
-            int S = 0, F = 0;
-            const double pres[2] = {5, 7};
-            ASSERT_EQ(cg_sol_write(f.fn, f.B, Z, "FlowSolution", CellCenter, &S), 0);
-            ASSERT_EQ(cg_field_write(f.fn, f.B, Z, S, RealDouble, "Pressure", pres, &F), 0);
+            cellPressure(f, Z);
         }
         Lib lib;
         ASSERT_EQ(lib.open(path), 0);
@@ -1506,10 +1512,7 @@ TEST(VdmCGNS, CellValuesSkipBoundaryElementsNumberedFirst)
             f.section(Z, "fluid", TETRA_4, cells, cells + 1, {1, 2, 3, 4, 2, 3, 4, 5});
             if (!k.boundaryFirst)
                 f.section(Z, "skin", TRI_3, skin, skin, {1, 2, 3}, 1);
-            int S = 0, F = 0;
-            const double pres[2] = {5, 7};
-            ASSERT_EQ(cg_sol_write(f.fn, f.B, Z, "FlowSolution", CellCenter, &S), 0);
-            ASSERT_EQ(cg_field_write(f.fn, f.B, Z, S, RealDouble, "Pressure", pres, &F), 0);
+            cellPressure(f, Z);
         }
         Lib lib;
         ASSERT_EQ(lib.open(path), 0);
