@@ -345,6 +345,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     vdm_DataFunOpen(df, 0, path.c_str(), VDM_CGNS_LIBTYPE);
     vdm_DataFunError(df);
     fuzz_kit_cgns::readAll(df);
+    vis_Connect* mesh = nullptr;
+    vdm_DataFunGetConnect(df, &mesh);
+    if (mesh)
+    {
+        // the same file read again onto the mesh it made, and appended to it
+        vdm_DataFun* dg = vdm_DataFunBegin();
+        vdm_CGNSVLib* q = vdm_CGNSVLibBegin();
+        vdm_CGNSVLibDataFun(q, dg);
+        vdm_DataFunSetConnect(dg, mesh);
+        vdm_DataFunOpen(dg, 0, path.c_str(), VDM_CGNS_LIBTYPE);
+        vdm_DataFunError(dg);
+        fuzz_kit_cgns::readAll(dg);
+        vdm_DataFunClose(dg);
+        vdm_DataFunError(dg);
+        vdm_CGNSVLibEnd(q);
+        vdm_DataFunEnd(dg);
+        vdm_DataFunAppend(df, path.c_str(), VDM_CGNS_LIBTYPE);
+        vdm_DataFunError(df);
+        fuzz_kit_cgns::readAll(df);
+    }
     vdm_DataFunClose(df);
     vdm_DataFunError(df);
     vdm_CGNSVLibEnd(p);

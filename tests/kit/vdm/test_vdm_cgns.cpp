@@ -261,6 +261,15 @@ std::vector<float> readFloats(vdm_CGNSVLib* p, int idst)
     return v;
 }
 
+std::vector<int> readInts(vdm_CGNSVLib* p, int idst)
+{
+    std::vector<float> raw = readFloats(p, idst);
+    std::vector<int> v(raw.size());
+    if (!raw.empty())
+        memcpy(v.data(), raw.data(), sizeof(int) * raw.size());
+    return v;
+}
+
 std::string attribute(vdm_CGNSVLib* p, int idst, const char* name)
 {
     vdm_Library* l = nullptr;
@@ -1149,6 +1158,37 @@ TEST(VdmCGNS, ConditionOnBoundaryElementsMarksThem)
     EXPECT_EQ(elemAssoc(c, 37, 3), 1);
 }
 
+// the boundary elements each condition names become an element set of the
+// condition's name; a boundary element no condition names is in none
+TEST(VdmCGNS, ConditionsOnBoundaryElementsBecomeElementSets)
+{
+    std::string path = tempFile("bcsets.cgns");
+    {
+        File f(path);
+        int Z = f.unstructured("z", 5, 2);
+        std::vector<double> x = {0, 1, 0, 0, 1}, y = {0, 0, 1, 0, 1}, z = {0, 0, 0, 1, 1};
+        f.coords(Z, x, y, &z);
+        f.section(Z, "fluid", TETRA_4, 1, 2, {1, 2, 3, 4, 2, 3, 4, 5});
+        f.section(Z, "skin", TRI_3, 3, 6, {1, 2, 3, 1, 2, 4, 2, 3, 5, 3, 4, 5}, 4);
+        int BC;
+        cgsize_t wall[2] = {3, 5}, inlet[1] = {4};
+        ASSERT_EQ(cg_boco_write(f.fn, f.B, Z, "wall", BCWall, ElementList, 2, wall, &BC), 0);
+        ASSERT_EQ(cg_boco_write(f.fn, f.B, Z, "inlet", BCInflow, ElementList, 1, inlet, &BC), 0);
+    }
+    Lib lib;
+    ASSERT_EQ(lib.open(path), 0);
+    std::map<std::string, std::vector<int>> sets;
+    for (int k = 1; k <= 3; k++)
+    {
+        int d = findDataset(lib.p, "SET.ELEM.T:" + std::to_string(k));
+        if (d >= 0)
+            sets[attribute(lib.p, d, "Name")] = readInts(lib.p, d);
+    }
+    EXPECT_EQ(sets, (std::map<std::string, std::vector<int>>{{"wall", {3, 5}}, {"inlet", {4}}}));
+    // element 6 is a boundary element of no condition
+    EXPECT_EQ(elemAssoc(lib.mesh(), 0, 6), 14);
+}
+
 int outOfZoneBoco(int fn, int B, int Z, int BC, cgsize_t* pts, void* normals)
 {
     int r = cg_boco_read(fn, B, Z, BC, pts, normals);
@@ -1294,39 +1334,198 @@ TEST(VdmCGNS, WriterRoundTripKeepsElementsAndCellValues)
     EXPECT_EQ(readFloats(back.p, pres), (std::vector<float>{20, 30, 0}));
 }
 
+// two unit cubes side by side, each one polyhedron of six of the eleven
+// faces, the shared face used with opposite signs; the faces numbered from
+// faceFirst, the two cells from cellFirst
+int twoCubes(File& f, int faceFirst, int cellFirst)
+{
+    int Z = f.unstructured("z", 12, 2);
+    std::vector<double> x, y, z;
+    for (int k = 0; k < 2; k++)
+        for (int j = 0; j < 2; j++)
+            for (int i = 0; i < 3; i++)
+                x.push_back(i), y.push_back(j), z.push_back(k);
+    f.coords(Z, x, y, &z);
+    auto n = [](int i, int j, int k) { return (cgsize_t)(1 + i + 3 * j + 6 * k); };
+    std::vector<std::vector<cgsize_t>> faces;
+    for (int c = 0; c < 2; c++)
+    {
+        faces.push_back({n(c, 0, 0), n(c, 1, 0), n(c + 1, 1, 0), n(c + 1, 0, 0)});
+        faces.push_back({n(c, 0, 1), n(c + 1, 0, 1), n(c + 1, 1, 1), n(c, 1, 1)});
+        faces.push_back({n(c, 0, 0), n(c + 1, 0, 0), n(c + 1, 0, 1), n(c, 0, 1)});
+        faces.push_back({n(c, 1, 0), n(c, 1, 1), n(c + 1, 1, 1), n(c + 1, 1, 0)});
+    }
+    faces.push_back({n(0, 0, 0), n(0, 0, 1), n(0, 1, 1), n(0, 1, 0)});
+    faces.push_back({n(1, 0, 0), n(1, 1, 0), n(1, 1, 1), n(1, 0, 1)}); // shared
+    faces.push_back({n(2, 0, 0), n(2, 1, 0), n(2, 1, 1), n(2, 0, 1)});
+    std::vector<cgsize_t> ngon;
+    for (const auto& q : faces)
+    {
+        ngon.push_back(4);
+        ngon.insert(ngon.end(), q.begin(), q.end());
+    }
+    std::vector<cgsize_t> cells = {6, 1, 2, 3, 4, 9, 10, 6, 5, 6, 7, 8, -10, 11};
+    for (size_t k = 0; k < cells.size(); k++)
+        if (k != 0 && k != 7)
+            cells[k] += cells[k] < 0 ? -(faceFirst - 1) : faceFirst - 1;
+    if (faceFirst < cellFirst)
+        f.section(Z, "box-Pg", NGON_n, faceFirst, faceFirst + 10, ngon);
+    f.section(Z, "box-Ph", NFACE_n, cellFirst, cellFirst + 1, cells);
+    if (faceFirst > cellFirst)
+        f.section(Z, "box-Pg", NGON_n, faceFirst, faceFirst + 10, ngon);
+    return Z;
+}
+
+// a cell-centred Pressure of 5 and 7 on a zone of two cells
+void cellPressure(File& f, int Z)
+{
+    int S = 0, F = 0;
+    const double pres[2] = {5, 7};
+    ASSERT_EQ(cg_sol_write(f.fn, f.B, Z, "FlowSolution", CellCenter, &S), 0);
+    ASSERT_EQ(cg_field_write(f.fn, f.B, Z, S, RealDouble, "Pressure", pres, &F), 0);
+}
+
+// cell-centred values follow the cells whether the faces are numbered
+// before or after them
+TEST(VdmCGNS, CellValuesOfPolyhedraFollowTheCells)
+{
+    struct Case
+    {
+        int faceFirst, cellFirst;
+    };
+    for (const Case& k : {Case{1, 12}, Case{3, 1}})
+    {
+        SCOPED_TRACE(k.faceFirst);
+        std::string path = tempFile("polycells.cgns");
+        {
+            File f(path);
+            int Z = twoCubes(f, k.faceFirst, k.cellFirst);
+            cellPressure(f, Z);
+        }
+        Lib lib;
+        ASSERT_EQ(lib.open(path), 0);
+        vis_Connect* c = lib.mesh();
+        ASSERT_EQ(shapeOf(c, 1), SYS_SHAPE_POLYHEDRON);
+        // the first cell holds nodes 1 and 2, the second nodes 2 and 3
+        std::vector<int> first = nodesOf(c, 1);
+        EXPECT_NE(std::find(first.begin(), first.end(), 1), first.end());
+        std::vector<int> second = nodesOf(c, 2);
+        EXPECT_NE(std::find(second.begin(), second.end(), 3), second.end());
+        EXPECT_EQ(readFloats(lib.p, findDataset(lib.p, "PRES.E:1")),
+                  (std::vector<float>{5, 7}));
+    }
+}
+
+// the unit tetrahedron in grid; in sol a zone of its size without
+// coordinates or elements: only a vertex field and a cell field
+void gridAndSolution(const std::string& grid, const std::string& sol)
+{
+    {
+        File g(grid);
+        g.tet("zone1");
+    }
+    File f(sol);
+    int Z = f.unstructured("zone1", 4, 1);
+    int S = 0, F = 0;
+    const double pres[4] = {1, 2, 3, 4}, temp[1] = {9};
+    ASSERT_EQ(cg_sol_write(f.fn, f.B, Z, "Nodal", Vertex, &S), 0);
+    ASSERT_EQ(cg_field_write(f.fn, f.B, Z, S, RealDouble, "Pressure", pres, &F), 0);
+    ASSERT_EQ(cg_sol_write(f.fn, f.B, Z, "Cells", CellCenter, &S), 0);
+    ASSERT_EQ(cg_field_write(f.fn, f.B, Z, S, RealDouble, "Temperature", temp, &F), 0);
+}
+
+// a mesh given by SetConnect receives the solutions of a file that has no
+// grid of its own; it is neither changed nor ended with the library
+TEST(VdmCGNS, GivenMeshTakesTheSolutionsOfAFileWithoutAGrid)
+{
+    std::string grid = tempFile("given_grid.cgns"), sol = tempFile("given_sol.cgns");
+    gridAndSolution(grid, sol);
+    Lib a;
+    ASSERT_EQ(a.open(grid), 0);
+    vis_Connect* mesh = a.mesh();
+    {
+        Lib b;
+        vdm_LibFrame_SetConnect(b.p, mesh);
+        ASSERT_EQ(b.open(sol), 0);
+        EXPECT_EQ(b.mesh(), mesh);
+        EXPECT_EQ(findDataset(b.p, "X.N"), -1); // the mesh is its owner's to offer
+        ASSERT_EQ(resultNames(b.p), (std::vector<std::string>{"PRES.N:1", "TEMP.E:1"}));
+        EXPECT_EQ(readFloats(b.p, findDataset(b.p, "PRES.N:1")),
+                  (std::vector<float>{1, 2, 3, 4}));
+        EXPECT_EQ(readFloats(b.p, findDataset(b.p, "TEMP.E:1")), (std::vector<float>{9}));
+        int nodes = 0;
+        vdm_LibFrame_GetNumEntities(b.p, SYS_NODE, &nodes);
+        EXPECT_EQ(nodes, 4);
+        ReportCapture cap;
+        vdm_LibFrame_SetConnect(b.p, mesh);
+        ASSERT_EQ(cap.reports().size(), 1u);
+        EXPECT_EQ(cap.reports()[0].text, "Connect previous set");
+        vdm_CGNSVLibClose(b.p);
+    }
+    int nn = 0, ne = 0;
+    vis_ConnectInq(mesh, &nn, &ne);
+    EXPECT_EQ(nn, 4);
+    EXPECT_EQ(ne, 1);
+    EXPECT_EQ(nodesOf(mesh, 1), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(xyz(mesh, 2), (std::vector<double>{1, 0, 0}));
+}
+
+// a CGNS file appended to an open one puts its solutions after the first
+// file's datasets, read onto the first file's mesh
+TEST(VdmCGNS, AppendedFileReadsOntoTheFirstFilesMesh)
+{
+    std::string grid = tempFile("app_grid.cgns"), sol = tempFile("app_sol.cgns");
+    gridAndSolution(grid, sol);
+    Lib a;
+    ASSERT_EQ(a.open(grid), 0);
+    int before = 0;
+    vdm_LibFrame_NumDataset(a.p, &before);
+    ASSERT_EQ(findDataset(a.p, "PRES.N:1"), -1);
+    vdm_CGNSVLibAppend(a.p, sol.c_str(), VDM_CGNS_LIBTYPE);
+    ASSERT_EQ(vdm_CGNSVLibError(a.p), 0);
+    int pres = findDataset(a.p, "PRES.N:1");
+    ASSERT_GE(pres, before) << ::testing::PrintToString(resultNames(a.p));
+    EXPECT_EQ(readFloats(a.p, pres), (std::vector<float>{1, 2, 3, 4}));
+}
+
+// cell-centred values belong to the zone's cells in element order, whether
+// a boundary section is numbered before or after them
+TEST(VdmCGNS, CellValuesSkipBoundaryElementsNumberedFirst)
+{
+    struct Case
+    {
+        bool boundaryFirst;
+        std::vector<float> want; // by kit element, in section order
+    };
+    for (const Case& k : {Case{true, {0, 5, 7}}, Case{false, {5, 7, 0}}})
+    {
+        SCOPED_TRACE(k.boundaryFirst);
+        std::string path = tempFile("cellorder.cgns");
+        {
+            File f(path);
+            int Z = f.unstructured("z", 5, 2);
+            std::vector<double> x = {0, 1, 0, 0, 1}, y = {0, 0, 1, 0, 1}, z = {0, 0, 0, 1, 1};
+            f.coords(Z, x, y, &z);
+            int cells = k.boundaryFirst ? 2 : 1, skin = k.boundaryFirst ? 1 : 3;
+            if (k.boundaryFirst)
+                f.section(Z, "skin", TRI_3, skin, skin, {1, 2, 3}, 1);
+            f.section(Z, "fluid", TETRA_4, cells, cells + 1, {1, 2, 3, 4, 2, 3, 4, 5});
+            if (!k.boundaryFirst)
+                f.section(Z, "skin", TRI_3, skin, skin, {1, 2, 3}, 1);
+            cellPressure(f, Z);
+        }
+        Lib lib;
+        ASSERT_EQ(lib.open(path), 0);
+        EXPECT_EQ(readFloats(lib.p, findDataset(lib.p, "PRES.E:1")), k.want);
+    }
+}
+
 TEST(VdmCGNS, WriterPolyhedraShareAFaceWithOppositeSigns)
 {
-    // two unit cubes side by side, each one polyhedron
     std::string src = tempFile("wpsrc.cgns"), out = tempFile("wpout.cgns");
     {
         File f(src);
-        int Z = f.unstructured("z", 12, 2);
-        std::vector<double> x, y, z;
-        for (int k = 0; k < 2; k++)
-            for (int j = 0; j < 2; j++)
-                for (int i = 0; i < 3; i++)
-                    x.push_back(i), y.push_back(j), z.push_back(k);
-        f.coords(Z, x, y, &z);
-        auto n = [](int i, int j, int k) { return (cgsize_t)(1 + i + 3 * j + 6 * k); };
-        std::vector<std::vector<cgsize_t>> faces;
-        for (int c = 0; c < 2; c++)
-        {
-            faces.push_back({n(c, 0, 0), n(c, 1, 0), n(c + 1, 1, 0), n(c + 1, 0, 0)});
-            faces.push_back({n(c, 0, 1), n(c + 1, 0, 1), n(c + 1, 1, 1), n(c, 1, 1)});
-            faces.push_back({n(c, 0, 0), n(c + 1, 0, 0), n(c + 1, 0, 1), n(c, 0, 1)});
-            faces.push_back({n(c, 1, 0), n(c, 1, 1), n(c + 1, 1, 1), n(c + 1, 1, 0)});
-        }
-        faces.push_back({n(0, 0, 0), n(0, 0, 1), n(0, 1, 1), n(0, 1, 0)});
-        faces.push_back({n(1, 0, 0), n(1, 1, 0), n(1, 1, 1), n(1, 0, 1)}); // shared
-        faces.push_back({n(2, 0, 0), n(2, 1, 0), n(2, 1, 1), n(2, 0, 1)});
-        std::vector<cgsize_t> ngon;
-        for (const auto& q : faces)
-        {
-            ngon.push_back(4);
-            ngon.insert(ngon.end(), q.begin(), q.end());
-        }
-        f.section(Z, "box-Pg", NGON_n, 1, 11, ngon);
-        f.section(Z, "box-Ph", NFACE_n, 12, 13, {6, 1, 2, 3, 4, 9, 10, 6, 5, 6, 7, 8, -10, 11});
+        twoCubes(f, 1, 12);
     }
     Lib in;
     ASSERT_EQ(in.open(src), 0);
@@ -1337,6 +1536,8 @@ TEST(VdmCGNS, WriterPolyhedraShareAFaceWithOppositeSigns)
     {
         Writer w(out);
         writeModelOf(c, w.p);
+        EXPECT_EQ(vdm_CGNSVLibError(w.p), 0);
+        writeElemScalar(c, w, 19, 1);
         EXPECT_EQ(vdm_CGNSVLibError(w.p), 0);
         vdm_CGNSVLibClose(w.p);
     }
@@ -1380,6 +1581,10 @@ TEST(VdmCGNS, WriterPolyhedraShareAFaceWithOppositeSigns)
     EXPECT_EQ(ne, 2);
     EXPECT_EQ(shapeOf(back.mesh(), 1), SYS_SHAPE_POLYHEDRON);
     EXPECT_EQ(nodesOf(back.mesh(), 2).size(), 30u);
+    // the cells' values come back on their cells, though the faces are
+    // numbered before them
+    EXPECT_EQ(readFloats(back.p, findDataset(back.p, "PRES.E:1")),
+              (std::vector<float>{10, 20}));
 }
 
 TEST(VdmCGNS, WriterCutsLongSectionNamesUniquely)

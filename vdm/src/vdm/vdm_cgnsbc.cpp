@@ -437,7 +437,10 @@ void pairNodes(vdm_CGNSVLib* p, int m, int q, vis_EProp* per, int& key)
     else if (p->frame.convention & 0x40000)
         zs->keptpairs.push_back({m, q, -1});
     else
+    {
+        zs->joined = true;
         vis_IdTranEquId(p->nodetran, m, q);
+    }
 }
 
 /* the zone nodes of an interface's points (0 for one outside the zone):
@@ -727,7 +730,7 @@ void vdm_CGNSVLibReadHoles(vdm_CGNSVLib* p, int zone)
                 int64_t x = nodeIndex(idim, size, v.data(), structured);
                 int id = 0;
                 if (x > 0)
-                    vis_IdTranGetId(p->nodetran, zs->nodeoffset[(size_t)zone - 1] + (int)x, &id);
+                    id = vdm_CGNSVLibMergedNode(p, zs->nodeoffset[(size_t)zone - 1] + (int)x);
                 if (id > 0)
                     vis_ConnectSetNodeAssoc(p->own, 6, id + p->nodeidoffset, 1);
                 continue;
@@ -869,8 +872,7 @@ void vdm_CGNSVLibReadBC(vdm_CGNSVLib* p, int zone)
                     int64_t x = nodeIndex(idim, size, v.data(), structured);
                     int id = 0;
                     if (x > 0)
-                        vis_IdTranGetId(p->nodetran, zs->nodeoffset[(size_t)zone - 1] + (int)x,
-                                        &id);
+                        id = vdm_CGNSVLibMergedNode(p, zs->nodeoffset[(size_t)zone - 1] + (int)x);
                     targets[k] = id > 0 ? id + p->nodeidoffset : 0;
                 }
                 else if (!structured && zs->elemmap[(size_t)zone - 1].empty() && v[0] >= 1 &&
@@ -905,7 +907,7 @@ void vdm_CGNSVLibReadBC(vdm_CGNSVLib* p, int zone)
                 if (x == 0)
                     continue;
                 int id = 0;
-                vis_IdTranGetId(p->nodetran, zs->nodeoffset[(size_t)zone - 1] + (int)x, &id);
+                id = vdm_CGNSVLibMergedNode(p, zs->nodeoffset[(size_t)zone - 1] + (int)x);
                 if (id > 0)
                     vis_IdTranAddId(set, id + p->nodeidoffset);
             }
@@ -939,6 +941,9 @@ void vdm_CGNSVLibReadBC(vdm_CGNSVLib* p, int zone)
                 if (spec == 0)
                     vis_ConnectSetElemAssoc(p->own, 12, id, row.zonetype);
                 vis_ConnectSetElemAssoc(p->own, 37, id, number);
+                if (zs->claimed.size() <= (size_t)id)
+                    zs->claimed.resize((size_t)id + 1, 0);
+                zs->claimed[(size_t)id] = 1;
             }
         }
     }

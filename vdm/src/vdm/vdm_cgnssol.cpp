@@ -19,6 +19,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <vector>
@@ -754,13 +755,33 @@ void vdm_CGNSVLibReadSolution(vdm_CGNSVLib* p, vdm_Dataset* d, void* data)
                              e.sol, vdm_CGNSVLibCGNSError());
             return;
         }
-        const std::vector<int>& map = o->zones->elemmap[(size_t)z - 1];
+        const std::vector<int>& map = !o->zones->elemmap[(size_t)z - 1].empty()
+                                          ? o->zones->elemmap[(size_t)z - 1]
+                                          : o->zones->cellmap[(size_t)z - 1];
+        if (vertex && o->zones->identity && !undef)
+        {
+            /* file node off + j + 1 is mesh node off + j + 1 + the id
+               offset: the values go in one sweep */
+            const int64_t off = o->zones->nodeoffset[(size_t)z - 1];
+            int64_t last = std::min<int64_t>(count, (int64_t)o->zones->nodelimit - off);
+            last = std::min<int64_t>(last, (int64_t)nent - off - o->nodeidoffset);
+            const int64_t first = std::max<int64_t>(0, -off - o->nodeidoffset);
+            for (int64_t j = first; j < last; j++)
+            {
+                const int64_t at = (off + j + o->nodeidoffset) * M + e.comp;
+                if (dbl)
+                    ((double*)data)[at] = values[(size_t)j];
+                else
+                    ((float*)data)[at] = (float)values[(size_t)j];
+            }
+            continue;
+        }
         for (int64_t j = 0; j < count; j++)
         {
             int id = 0;
             if (vertex)
             {
-                vis_IdTranGetId(o->nodetran, o->zones->nodeoffset[(size_t)z - 1] + (int)j + 1, &id);
+                id = vdm_CGNSVLibMergedNode(o, o->zones->nodeoffset[(size_t)z - 1] + (int)j + 1);
                 if (id <= 0)
                     continue;
                 id += o->nodeidoffset;
@@ -822,7 +843,7 @@ void vdm_CGNSVLibReadGrid(vdm_CGNSVLib* p, vdm_Dataset* d, void* data)
         for (int u = 0; u < m && (size_t)u * 3 + 2 < xyz.size(); u++)
         {
             int id = 0;
-            vis_IdTranGetId(o->nodetran, o->zones->nodeoffset[(size_t)z - 1] + u + 1, &id);
+            id = vdm_CGNSVLibMergedNode(o, o->zones->nodeoffset[(size_t)z - 1] + u + 1);
             id += o->nodeidoffset;
             if (id <= 0 || id > nent)
                 continue;
@@ -848,7 +869,8 @@ void vdm_CGNSVLibReadGrid(vdm_CGNSVLib* p, vdm_Dataset* d, void* data)
         if (set[(size_t)id])
             continue;
         double x[1][3] = {{0, 0, 0}};
-        vis_ConnectCoordsdv(p->own, 1, &id, x);
+        if (p->frame.inuse)
+            vis_ConnectCoordsdv(p->frame.inuse, 1, &id, x);
         for (int c = 0; c < 3; c++)
             if (dbl)
                 ((double*)data)[(size_t)(id - 1) * 3 + c] = x[0][c];

@@ -222,6 +222,10 @@ bool readCoords(vdm_CGNSVLib* p, int zone, const char* gridname)
              zone, 0, "zone size changed");
         return false;
     }
+    /* a given mesh keeps its own positions; a moving grid is read all
+       the same */
+    if (p->frame.connect && !gridname)
+        return true;
     /* the arrays must hold as many values as the zone has points before
        anything is allocated for them */
     if (f->go(fn, B, "Zone_t", zone, gridname ? gridname : "GridCoordinates", 0, NULL, 0) == 0)
@@ -286,8 +290,13 @@ bool readCoords(vdm_CGNSVLib* p, int zone, const char* gridname)
             xyz.clear();
             return false;
         }
-        for (int64_t i = 0; i < n; i++)
-            xyz[(size_t)i * 3 + s] = single ? (double)fbuf[(size_t)i] : buf[(size_t)i];
+        double* to = xyz.data() + s;
+        if (single)
+            for (size_t i = 0; i < (size_t)n; i++)
+                to[i * 3] = (double)fbuf[i];
+        else
+            for (size_t i = 0; i < (size_t)n; i++)
+                to[i * 3] = buf[i];
     }
     if (system > 0)
         for (int64_t i = 0; i < n; i++)
@@ -323,10 +332,24 @@ struct Builder
                 return false;
             local[(size_t)k] = T + (int)v[k];
         }
-        vis_IdTranGetIds(p->nodetran, n, local.data(), merged.data());
-        for (int k = 0; k < n; k++)
-            merged[(size_t)k] += p->nodeidoffset;
+        toMesh(n, local.data(), merged.data());
         return true;
+    }
+    /* file node numbers to mesh ids, in place allowed */
+    void toMesh(int64_t n, const int* file, int* mesh) const
+    {
+        if (p->zones->identity)
+        {
+            for (int64_t k = 0; k < n; k++)
+                mesh[k] = file[k] + p->nodeidoffset;
+            return;
+        }
+        const int step = 1 << 20;
+        for (int64_t at = 0; at < n; at += step)
+            vis_IdTranGetIds(p->nodetran, (int)std::min<int64_t>(step, n - at), file + at,
+                             mesh + at);
+        for (int64_t k = 0; k < n; k++)
+            mesh[k] += p->nodeidoffset;
     }
     int nextId() { return p->elemidoffset + ++p->numelem; }
     /* the zone's element property id for elements of the base's cell
@@ -377,31 +400,49 @@ void structuredZone(vdm_CGNSVLib* p, Builder& b, int idim, const cgsize_t* size)
     for (int d = 0; d < 3; d++)
         if (counts[d])
             dirs[nd++] = d;
-    cgsize_t v[8];
+    /* the cells go to the mesh in runs that end where the element count
+       reaches a multiple of 1000, where the progress function is called */
+    std::vector<int> run;
+    run.reserve((size_t)1000 * (size_t)nn);
+    const int prop = b.prop(1);
+    auto flush = [&]()
+    {
+        const int m = (int)(run.size() / (size_t)nn);
+        if (m == 0)
+            return;
+        b.toMesh((int64_t)run.size(), run.data(), run.data());
+        vis_Connect* c = p->own;
+        const int first = p->elemidoffset + p->numelem + 1;
+        vis_ConnectSetElemRange(c, first, m, shape, 0, 0, 0, run.data());
+        vis_ConnectSetElemAssocRange(c, 8, first, m, code);
+        if (idim == 2 && p->axisym == 3)
+            vis_ConnectSetElemAssocRange(c, 25, first, m, 3);
+        vis_ConnectSetElemAssocRange(c, 0, first, m, 1);
+        vis_ConnectSetElemAssocRange(c, 3, first, m, part);
+        vis_ConnectSetElemAssocRange(c, 2, first, m, prop);
+        p->numelem += m;
+        run.clear();
+        if (p->numelem % 1000 == 0)
+        {
+            setText(p, "zonename= %s, elem= %d", zname.c_str(), first + m - 1);
+            progress(p);
+        }
+    };
+    const int s0 = strides[dirs[0]], s1 = nd > 1 ? strides[dirs[1]] : 0,
+              s2 = nd > 2 ? strides[dirs[2]] : 0;
     for (int k = 1; k <= (CK ? CK : 1); k++)
         for (int j = 1; j <= (CJ ? CJ : 1); j++)
             for (int i = 1; i <= (CI ? CI : 1); i++)
             {
-                int base = 1 + (i - 1) * (CI ? 1 : 0) + (j - 1) * (CJ ? NI : 0) +
+                int base = b.T + 1 + (i - 1) * (CI ? 1 : 0) + (j - 1) * (CJ ? NI : 0) +
                            (k - 1) * (CK ? NI * NJ : 0);
-                int s0 = strides[dirs[0]], s1 = nd > 1 ? strides[dirs[1]] : 0,
-                    s2 = nd > 2 ? strides[dirs[2]] : 0;
-                v[0] = base;
-                v[1] = base + s0;
-                v[2] = base + s0 + s1;
-                v[3] = base + s1;
-                for (int q = 0; q < 4; q++)
-                    v[4 + q] = v[q] + s2;
-                if (!b.translate(nn, v))
-                    return;
-                int id = b.nextId();
-                vis_ConnectSetTopology(p->own, id, shape, 0, 0, 0);
-                vis_ConnectSetElemNode(p->own, id, b.merged.data());
-                vis_ConnectSetElemAssoc(p->own, 8, id, code);
-                if (idim == 2 && p->axisym == 3)
-                    vis_ConnectSetElemAssoc(p->own, 25, id, 3);
-                b.common(id, part, 1, b.prop(1));
+                const int v[8] = {base,      base + s0,      base + s0 + s1,      base + s1,
+                                  base + s2, base + s0 + s2, base + s0 + s1 + s2, base + s1 + s2};
+                run.insert(run.end(), v, v + nn);
+                if ((p->numelem + (int)(run.size() / (size_t)nn)) % 1000 == 0)
+                    flush();
             }
+    flush();
 }
 
 struct Poly
@@ -416,6 +457,152 @@ int sectionError(vdm_CGNSVLib* p, int zone, const char* what)
          what);
     return 0;
 }
+
+/* cells made one after another: CGNS numbers l.., kit ids id.. */
+struct CellRun
+{
+    int64_t l;
+    int id, n;
+};
+
+/* a section of one element type with a fixed node count */
+struct Section
+{
+    int64_t start, end;
+    int nbndry, shape, maxi, maxj, maxk, variant, nodes, type, part, bccode;
+};
+
+/* The elements of such a section go to the mesh in runs, each ending
+   where the element count reaches the next multiple of 1000 (where the
+   progress function is called, as element by element) or where the
+   boundary elements end; the same mesh as one element at a time. */
+bool fixedSection(vdm_CGNSVLib* p, Builder& b, const Section& s, const cgsize_t* conn,
+                  std::vector<CellRun>& cells)
+{
+    const int npe = s.nodes;
+    std::vector<int> ix, ordered;
+    int64_t l = s.start;
+    while (l <= s.end)
+    {
+        const bool boundary = l - s.start < s.nbndry;
+        const int kind = boundary ? 14 : (shapeDim(s.shape) == p->celldim ? 1 : 2);
+        const int64_t runend = boundary ? std::min<int64_t>(s.end, s.start + s.nbndry - 1) : s.end;
+        const int64_t n = std::min<int64_t>(runend - l + 1, 1000 - p->numelem % 1000);
+        const cgsize_t* v = conn + (size_t)(l - s.start) * (size_t)npe;
+        ix.resize((size_t)n * (size_t)npe);
+        int64_t good = n;
+        const bool identity = p->zones->identity;
+        /* file node T + x; without joined nodes already the mesh id */
+        const int base = b.T + (identity ? p->nodeidoffset : 0);
+        const size_t nv = (size_t)n * (size_t)npe;
+        /* one pass for the range of the run, a second one to find the
+           first element outside it only when there is one */
+        cgsize_t lo = nv ? v[0] : 1, hi = lo;
+        for (size_t q = 0; q < nv; q++)
+        {
+            lo = v[q] < lo ? v[q] : lo;
+            hi = v[q] > hi ? v[q] : hi;
+        }
+        if (lo < 1 || hi > b.zonenodes)
+            for (int64_t e = 0; e < n && good == n; e++)
+                for (int k = 0; k < npe; k++)
+                {
+                    cgsize_t x = v[(size_t)e * (size_t)npe + (size_t)k];
+                    if (x < 1 || x > b.zonenodes)
+                    {
+                        good = e;
+                        break;
+                    }
+                }
+        const size_t ngood = (size_t)good * (size_t)npe;
+        for (size_t q = 0; q < ngood; q++)
+            ix[q] = base + (int)v[q];
+        if (!identity)
+            b.toMesh(good * npe, ix.data(), ix.data());
+        if (s.variant)
+        {
+            ordered.resize((size_t)npe);
+            for (int64_t e = 0; e < good; e++)
+            {
+                int* q = &ix[(size_t)e * (size_t)npe];
+                vdm_ConnOrderApply(p->order, npe, s.shape, s.variant, q, ordered.data());
+                std::copy(ordered.begin(), ordered.end(), q);
+            }
+        }
+        vis_Connect* c = p->own;
+        const int first = p->elemidoffset + p->numelem + 1, m = (int)good;
+        if (m > 0)
+        {
+            vis_ConnectSetElemRange(c, first, m, s.shape, s.maxi, s.maxj, s.maxk, ix.data());
+            if (boundary)
+                vis_ConnectSetElemAssocRange(c, 37, first, m, 1);
+            vis_ConnectSetElemAssocRange(c, 8, first, m, s.type);
+            vis_ConnectSetElemAssocRange(c, 12, first, m, boundary ? s.bccode : 1);
+            vis_ConnectSetElemAssocRange(c, 0, first, m, kind);
+            vis_ConnectSetElemAssocRange(c, 3, first, m, s.part);
+            vis_ConnectSetElemAssocRange(c, 2, first, m, b.prop(kind));
+            p->numelem += m;
+            if (kind == 1)
+                cells.push_back({l, first, m});
+        }
+        if (good < n)
+            return sectionError(p, b.zone, "node number outside the zone");
+        if (p->numelem % 1000 == 0)
+        {
+            setText(p, "zonename= %s, elem= %d", p->zones->name[(size_t)b.zone - 1].c_str(),
+                    first + m - 1);
+            progress(p);
+        }
+        l += n;
+    }
+    return true;
+}
+
+/* elements of a mixed section held back until the type, the boundary
+   state or the next progress point changes, then given to the mesh at once:
+   the same mesh as one element at a time */
+struct MixedRun
+{
+    vdm_CGNSVLib* p;
+    Builder* b;
+    int type = -1, shape = 0, maxi = 0, maxj = 0, maxk = 0, kind = 0, prop = 0, part = 0,
+        code = 0, count = 0;
+    bool boundary = false;
+    std::vector<int> nodes;
+    std::vector<int64_t> numbers;
+    /* the zone's cells */
+    std::vector<CellRun>* cells = nullptr;
+
+    bool same(int t, bool bnd) const { return count > 0 && t == type && bnd == boundary; }
+    void flush()
+    {
+        if (count == 0)
+            return;
+        vis_Connect* c = p->own;
+        const int first = p->elemidoffset + p->numelem + 1;
+        vis_ConnectSetElemRange(c, first, count, shape, maxi, maxj, maxk, nodes.data());
+        if (boundary)
+            vis_ConnectSetElemAssocRange(c, 37, first, count, 1);
+        vis_ConnectSetElemAssocRange(c, 8, first, count, type);
+        vis_ConnectSetElemAssocRange(c, 12, first, count, boundary ? code : 1);
+        vis_ConnectSetElemAssocRange(c, 0, first, count, kind);
+        vis_ConnectSetElemAssocRange(c, 3, first, count, part);
+        vis_ConnectSetElemAssocRange(c, 2, first, count, prop);
+        p->numelem += count;
+        /* the elements of a run have consecutive numbers */
+        if (cells && kind == 1)
+            cells->push_back({numbers[0], first, count});
+        if (p->numelem % 1000 == 0)
+        {
+            setText(p, "zonename= %s, elem= %d", p->zones->name[(size_t)b->zone - 1].c_str(),
+                    first + count - 1);
+            progress(p);
+        }
+        count = 0;
+        nodes.clear();
+        numbers.clear();
+    }
+};
 
 /* the unstructured build of one zone; false ends the zone */
 bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
@@ -445,6 +632,10 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
     std::vector<int> facebynumber; /* CGNS element number to faces index + 1 */
     std::vector<Poly> cells;       /* polyhedra, signed face numbers */
     std::vector<int> facemeshed;   /* faces index: 1 already in the mesh */
+    /* the zone's cells (elements of the base's cell dimension) as they
+       are made: cell-centred values follow them in CGNS element number
+       order, wherever faces or boundary elements are numbered */
+    std::vector<CellRun> cellruns;
     std::vector<std::string> partnames;
     const std::string& zname = p->zones->name[(size_t)Z - 1];
     for (int s = 1; s <= ns; s++)
@@ -531,28 +722,43 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
             std::string full = p->numzone == 1 ? pname : zname + "." + pname;
             vis_ConnectSetPartName(p->own, part, full.c_str());
         }
+        const int bccode = vdm_CGNSVLibBCNameCode(sname);
+        if (stype != MIXED && nodes > 0 && shape >= 0 && shape != SYS_SHAPE_POLYGON &&
+            shape != SYS_SHAPE_POLYHEDRON)
+        {
+            Section sec = {start, end, nbndry, shape, maxi, maxj, maxk, variant, nodes,
+                           (int)stype, part, bccode};
+            if (!fixedSection(p, b, sec, conn, cellruns))
+                return false;
+            continue;
+        }
         size_t pos = 0;
         std::vector<int> ordered;
-        const int bccode = vdm_CGNSVLibBCNameCode(sname);
+        MixedRun run;
+        run.p = p;
+        run.b = &b;
+        run.cells = &cellruns;
         for (int64_t l = start; l <= end; l++)
         {
             int eshape = shape, emaxi = maxi, emaxj = maxj, emaxk = maxk, evar = variant,
                 enodes = nodes, etype = (int)stype;
             if (stype == MIXED)
             {
+                /* what came before a bad element is in the mesh */
                 if (pos >= connsize)
-                    return sectionError(p, Z, "connectivity length");
+                    return run.flush(), sectionError(p, Z, "connectivity length");
                 etype = (int)conn[pos++];
                 if (vdm_CGNSVLibElemType(etype, p->version, &eshape, &emaxi, &emaxj, &emaxk, &evar,
                                          &enodes) ||
                     eshape < 0 || eshape == SYS_SHAPE_POLYHEDRON ||
                     (enodes == 0 && eshape != SYS_SHAPE_POLYGON))
                 {
+                    run.flush();
                     fail(p, op, SYS_ERROR_FILE, "Invalid shape= %d", etype);
                     return false;
                 }
                 if (eshape == SYS_SHAPE_POLYGON && enodes == 0)
-                    return sectionError(p, Z, "polygon in mixed section");
+                    return run.flush(), sectionError(p, Z, "polygon in mixed section");
             }
             else if (stype == NGON_n || stype == NFACE_n)
             {
@@ -561,7 +767,7 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
                 enodes = (int)conn[pos++];
             }
             if (enodes < 1 || (int64_t)(connsize - pos) < enodes)
-                return sectionError(p, Z, "connectivity length");
+                return run.flush(), sectionError(p, Z, "connectivity length");
             const cgsize_t* v = &conn[pos];
             pos += (size_t)enodes;
             bool boundary = l - start < nbndry;
@@ -579,9 +785,10 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
                 continue;
             }
             if (!b.translate(enodes, v))
-                return sectionError(p, Z, "node number outside the zone");
+                return run.flush(), sectionError(p, Z, "node number outside the zone");
             if (eshape == SYS_SHAPE_POLYGON)
             {
+                run.flush();
                 if (hasnface)
                 {
                     if (facebynumber.size() < (size_t)l + 1)
@@ -606,6 +813,29 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
                 vdm_ConnOrderApply(p->order, enodes, eshape, evar, b.merged.data(), ordered.data());
                 b.merged = ordered;
             }
+            if (eshape != SYS_SHAPE_POLYGON)
+            {
+                if (!run.same(etype, boundary))
+                {
+                    run.flush();
+                    run.type = etype;
+                    run.shape = eshape;
+                    run.maxi = emaxi;
+                    run.maxj = emaxj;
+                    run.maxk = emaxk;
+                    run.boundary = boundary;
+                    run.kind = kind;
+                    run.prop = prop;
+                    run.part = part;
+                    run.code = bccode;
+                }
+                run.nodes.insert(run.nodes.end(), b.merged.begin(), b.merged.end());
+                run.numbers.push_back(l);
+                run.count++;
+                if ((p->numelem + run.count) % 1000 == 0)
+                    run.flush();
+                continue;
+            }
             int id = b.nextId();
             vis_ConnectSetTopology(p->own, id, eshape, emaxi, emaxj, emaxk);
             if (boundary)
@@ -614,7 +844,10 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
             vis_ConnectSetElemAssoc(p->own, 8, id, etype);
             vis_ConnectSetElemAssoc(p->own, 12, id, boundary ? bccode : 1);
             b.common(id, part, kind, prop);
+            if (kind == 1)
+                cellruns.push_back({l, id, 1});
         }
+        run.flush();
     }
     /* polyhedra: each face's nodes closed by its first node, reversed for a
        face used with a negative sign */
@@ -643,10 +876,29 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
         vis_ConnectSetElemAssoc(p->own, 8, id, NFACE_n);
         vis_ConnectSetElemAssoc(p->own, 12, id, 1);
         b.common(id, c.part, 1, b.prop(1));
-        std::vector<int>& map = p->zones->elemmap[(size_t)Z - 1];
-        if (map.size() < (size_t)c.number + 1)
-            map.resize((size_t)c.number + 1, 0);
-        map[(size_t)c.number] = id;
+        cellruns.push_back({c.number, id, 1});
+    }
+    /* cells that are the zone's first elements in number order need no
+       map: cell j is the zone's element j */
+    bool inorder = !hasnface;
+    int expect = p->elemidoffset + p->zones->elemoffset[(size_t)Z - 1] + 1;
+    int64_t prev = 0;
+    for (const CellRun& r : cellruns)
+    {
+        inorder = inorder && r.id == expect && r.l > prev;
+        expect = r.id + r.n;
+        prev = r.l + r.n - 1;
+    }
+    if (!inorder && !cellruns.empty())
+    {
+        std::stable_sort(cellruns.begin(), cellruns.end(),
+                         [](const CellRun& a, const CellRun& c) { return a.l < c.l; });
+        std::vector<int>& map =
+            hasnface ? p->zones->elemmap[(size_t)Z - 1] : p->zones->cellmap[(size_t)Z - 1];
+        map.assign(1, 0);
+        for (const CellRun& r : cellruns)
+            for (int k = 0; k < r.n; k++)
+                map.push_back(r.id + k);
     }
     /* interior faces that no polyhedron uses stay as polygons */
     for (size_t k = 0; k < faces.size(); k++)
@@ -787,6 +1039,60 @@ void readZoneIterative(vdm_CGNSVLib* p, int z)
     }
 }
 
+/* a given mesh: the zones' elements are counted, never stored, and the
+   mesh's own counts are the model's */
+void givenMesh(vdm_CGNSVLib* p, vis_Connect* given, bool addonly,
+               const std::vector<ZoneType_t>& ztypes,
+               const std::vector<std::vector<cgsize_t>>& zsize)
+{
+    vdm_CGNSVLibZones* zs = p->zones;
+    int nn = 0, ne = 0;
+    vis_ConnectNumber(given, SYS_NODE, &nn);
+    vis_ConnectNumber(given, SYS_ELEM, &ne);
+    if (addonly)
+        zs->nodelimit = nn - p->nodeidoffset;
+    int run = 0;
+    for (int z = 1; z <= p->numzone; z++)
+    {
+        const cgsize_t* size = zsize[(size_t)z - 1].data();
+        if (!addonly)
+        {
+            int idim = zs->indexdim[(size_t)z - 1];
+            int64_t cells = 0;
+            if (ztypes[(size_t)z - 1] == Structured)
+            {
+                cells = 1;
+                for (int d = 0; d < idim; d++)
+                    cells *= size[idim + d] > 0 ? size[idim + d] : 1;
+                if (size[idim] == 0 && (idim < 2 || size[idim + 1] == 0) &&
+                    (idim < 3 || size[idim + 2] == 0))
+                    cells = 0;
+            }
+            else if (ztypes[(size_t)z - 1] == Unstructured)
+                cells = size[1];
+            zs->elemoffset[(size_t)z - 1] = run;
+            zs->numelem[(size_t)z - 1] = (int)std::min<int64_t>(cells, LIMIT);
+            run += zs->numelem[(size_t)z - 1];
+        }
+        setText(p, "zonename= %s, elem= %d", zs->name[(size_t)z - 1].c_str(),
+                p->elemidoffset + zs->elemoffset[(size_t)z - 1] + zs->numelem[(size_t)z - 1]);
+        progress(p);
+        std::vector<double>().swap(zs->coords[(size_t)z - 1]);
+    }
+    p->numnode = nn - p->nodeidoffset;
+    p->numelem = ne - p->elemidoffset;
+    if (p->numnode <= 0 || p->numelem <= 0)
+    {
+        p->numnode = std::max(p->numnode, 0);
+        p->numelem = std::max(p->numelem, 0);
+        if (!(p->numbase > 1 && p->base == 1))
+            fail(p, "vdm_CGNSVLib_Open", SYS_ERROR_OPERATION, "No nodes or elements defined");
+        return;
+    }
+    for (int z = 1; z <= p->numzone; z++)
+        vdm_CGNSVLibReadBC(p, z);
+}
+
 /* reads the base the object stands for into its mesh */
 void openBase(vdm_CGNSVLib* p)
 {
@@ -794,7 +1100,12 @@ void openBase(vdm_CGNSVLib* p)
     const char* op = "vdm_CGNSVLibOpen";
     const vdm_CGNSFun* f = vdm_CGNSFunGet();
     int fn = p->fileindex;
-    if (!p->own)
+    /* a mesh given by SetConnect receives the model: nothing of this
+       file is stored in it */
+    vis_Connect* given = p->frame.connect;
+    if (given)
+        p->own = NULL;
+    else if (!p->own)
     {
         p->own = vis_ConnectBegin();
         if (!p->own)
@@ -806,7 +1117,7 @@ void openBase(vdm_CGNSVLib* p)
             vis_ConnectPre(p->own, 4);
         vis_ConnectDef(p->own, 0, 0);
     }
-    p->frame.inuse = p->own;
+    p->frame.inuse = given ? given : p->own;
     if (p->base > p->numbase)
     {
         fail(p, opb, SYS_ERROR_FILE, "Base not found\nCGNS Error: %s", cgerr());
@@ -867,6 +1178,7 @@ void openBase(vdm_CGNSVLib* p)
     zs->name.assign((size_t)nz, std::string());
     zs->coords.assign((size_t)nz, std::vector<double>());
     zs->elemmap.assign((size_t)nz, std::vector<int>());
+    zs->cellmap.assign((size_t)nz, std::vector<int>());
     zs->ztype.assign((size_t)nz, 0);
     zs->zoneprop.assign((size_t)nz, 0);
     for (int z = 1; z <= nz; z++)
@@ -932,6 +1244,29 @@ void openBase(vdm_CGNSVLib* p)
         for (int z = 1; z <= nz; z++)
             if (zs->numnode[(size_t)z - 1] > 0 && !readCoords(p, z, NULL))
                 return;
+    /* a file without coordinates only adds data to the given mesh: its
+       zones all start at the mesh's first node, and each zone's elements
+       are the mesh's elements of that zone's part */
+    const bool addonly = given && !any;
+    if (addonly)
+    {
+        total = 0;
+        int ne = 0, run = 0;
+        vis_ConnectNumber(given, SYS_ELEM, &ne);
+        std::vector<int> parts((size_t)ne, 0);
+        if (ne > 0)
+            vis_ConnectElemAssocArray(given, 3, parts.data());
+        for (int z = 1; z <= nz; z++)
+        {
+            zs->nodeoffset[(size_t)z - 1] = 0;
+            int count = 0;
+            for (int q : parts)
+                count += q == z;
+            zs->elemoffset[(size_t)z - 1] = run;
+            zs->numelem[(size_t)z - 1] = count;
+            run += count;
+        }
+    }
     zs->flowptr.assign((size_t)nz, std::map<std::string, int>());
     zs->gridptr.assign((size_t)nz, std::map<int, std::string>());
     if (zs->nsteps > 0)
@@ -947,20 +1282,36 @@ void openBase(vdm_CGNSVLib* p)
     }
     vis_IdTranDef(p->nodetran, p->nodetotal);
     vis_IdTranClear(p->nodetran);
-    for (int z = 1; z <= nz; z++)
+    for (int z = 1; z <= nz && !addonly; z++)
         if (!vdm_CGNSVLibReadConn(p, z, zsize))
             return;
-    vis_IdTranEquResolve(p->nodetran);
-    int merged = 0;
-    vis_IdTranEquNumber(p->nodetran, &merged);
-    p->numnode = merged;
-    std::vector<int> mult((size_t)merged + 1, 0);
-    for (int i = 1; i <= p->nodetotal; i++)
+    int merged = p->nodetotal;
+    if (zs->joined)
     {
-        int m = 0;
-        vis_IdTranGetId(p->nodetran, i, &m);
-        if (m > 0 && m <= merged)
-            mult[(size_t)m]++;
+        vis_IdTranEquResolve(p->nodetran);
+        vis_IdTranEquNumber(p->nodetran, &merged);
+    }
+    p->numnode = merged;
+    /* no two file nodes joined: each is its own mesh node, in order, and
+       the translation is never asked */
+    zs->identity = merged == p->nodetotal;
+    zs->nodelimit = p->nodetotal;
+    if (given)
+    {
+        givenMesh(p, given, addonly, ztypes, zsize);
+        return;
+    }
+    std::vector<int> mult;
+    if (!zs->identity)
+    {
+        mult.assign((size_t)merged + 1, 0);
+        for (int i = 1; i <= p->nodetotal; i++)
+        {
+            int m = 0;
+            vis_IdTranGetId(p->nodetran, i, &m);
+            if (m > 0 && m <= merged)
+                mult[(size_t)m]++;
+        }
     }
     /* the mesh is sized once for what the zones announce, so that
        millions of elements do not grow its arrays one by one */
@@ -995,9 +1346,51 @@ void openBase(vdm_CGNSVLib* p)
     }
     if (p->nodeidoffset == 0 && p->elemidoffset == 0 && expect < LIMIT)
         vis_ConnectDef(p->own, merged, (int)expect);
-    const double zero[3] = {0, 0, 0};
-    for (int m = 1; m <= merged; m++)
-        vis_ConnectSetCoordsdv(p->own, p->nodeidoffset + m, zero);
+    /* the merged nodes' positions, summed zone by zone in the mesh's
+       precision and given to the mesh at once after the zones; without
+       joined nodes each zone's nodes are the mesh nodes that follow the
+       earlier zones' and go to the mesh as they are */
+    int pre = 2;
+    vis_ConnectInqPre(p->own, &pre);
+    const bool single = pre != 4;
+    std::vector<float> xf;
+    auto putCoords = [&](int first, int n, const double* x)
+    {
+        const int step = 1 << 16;
+        for (int at = 0; at < n; at += step)
+        {
+            const int cnt = std::min(step, n - at);
+            if (x && !single)
+            {
+                vis_ConnectSetCoordsRangedv(p->own, first + at, cnt,
+                                            (const double(*)[3])(x + (size_t)at * 3));
+                continue;
+            }
+            xf.assign((size_t)cnt * 3, 0.f);
+            if (x)
+                for (size_t q = 0; q < (size_t)cnt * 3; q++)
+                    xf[q] = (float)x[(size_t)at * 3 + q];
+            if (single)
+                vis_ConnectSetCoordsRange(p->own, first + at, cnt, (const float(*)[3])xf.data());
+            else
+            {
+                const std::vector<double> zero((size_t)cnt * 3, 0.0);
+                vis_ConnectSetCoordsRangedv(p->own, first + at, cnt,
+                                            (const double(*)[3])zero.data());
+            }
+        }
+    };
+    std::vector<double> position;
+    try
+    {
+        if (!zs->identity)
+            position.assign((size_t)merged * 3, 0.0);
+    }
+    catch (const std::bad_alloc&)
+    {
+        fail(p, opb, SYS_ERROR_MEMORY, "Unable to allocate coordinates");
+        return;
+    }
     /* elements, zone by zone; a zone that fails keeps what it made and the
        next zone is read */
     Builder b;
@@ -1020,21 +1413,25 @@ void openBase(vdm_CGNSVLib* p)
         progress(p);
         /* a merged node takes the mean position of its file nodes */
         std::vector<double>& xyz = zs->coords[(size_t)z - 1];
-        if (!xyz.empty())
+        if (zs->identity && zs->numnode[(size_t)z - 1] > 0)
+            putCoords(p->nodeidoffset + b.T + 1, zs->numnode[(size_t)z - 1],
+                      xyz.empty() ? NULL : xyz.data());
+        else if (!xyz.empty())
         {
             int n = zs->numnode[(size_t)z - 1];
-            double x[3];
             for (int k = 1; k <= n; k++)
             {
-                int m = 0;
-                vis_IdTranGetId(p->nodetran, b.T + k, &m);
+                int m = vdm_CGNSVLibMergedNode(p, b.T + k);
                 if (m < 1 || m > merged)
                     continue;
-                int id = p->nodeidoffset + m;
-                vis_ConnectCoordsdv(p->own, 1, &id, &x);
+                const int share = zs->identity ? 1 : mult[(size_t)m];
+                double* x = &position[(size_t)(m - 1) * 3];
                 for (int d = 0; d < 3; d++)
-                    x[d] += xyz[(size_t)(k - 1) * 3 + d] / mult[(size_t)m];
-                vis_ConnectSetCoordsdv(p->own, id, x);
+                {
+                    x[d] += xyz[(size_t)(k - 1) * 3 + d] / share;
+                    if (single)
+                        x[d] = (double)(float)x[d];
+                }
             }
         }
         setText(p, "zonename= %s, Coordinates", zs->name[(size_t)z - 1].c_str());
@@ -1043,6 +1440,9 @@ void openBase(vdm_CGNSVLib* p)
         b.T += zs->numnode[(size_t)z - 1];
         std::vector<double>().swap(xyz);
     }
+    if (!zs->identity && merged > 0)
+        putCoords(p->nodeidoffset + 1, merged, position.data());
+    std::vector<double>().swap(position);
     /* interface pairs kept apart become line elements; a periodic pair
        carries its interface's property */
     if (!zs->keptpairs.empty() && p->member != -1)
@@ -1058,8 +1458,8 @@ void openBase(vdm_CGNSVLib* p)
         for (const std::vector<int>& pr : zs->keptpairs)
         {
             int ix[2] = {0, 0};
-            vis_IdTranGetId(p->nodetran, pr[0], &ix[0]);
-            vis_IdTranGetId(p->nodetran, pr[1], &ix[1]);
+            ix[0] = vdm_CGNSVLibMergedNode(p, pr[0]);
+            ix[1] = vdm_CGNSVLibMergedNode(p, pr[1]);
             ix[0] += p->nodeidoffset;
             ix[1] += p->nodeidoffset;
             int id = p->elemidoffset + ++p->numelem;
@@ -1148,13 +1548,59 @@ void markBoundaryElements(vdm_CGNSVLib* p)
     }
 }
 
+/* the boundary elements each condition claimed, in element order, as an
+   element set of the condition's name, typed by the elements' kit zone
+   type */
+void boundaryElementSets(vdm_CGNSVLib* p)
+{
+    vdm_CGNSVLibZones* zs = p->zones;
+    if (!p->own || zs->claimed.empty())
+        return;
+    std::map<int, std::string> names;
+    for (const auto& kv : zs->bcnumber)
+        names[kv.second] = kv.first;
+    int ne = 0;
+    vis_ConnectNumber(p->own, SYS_ELEM, &ne);
+    for (int e = 1; e <= ne && (size_t)e < zs->claimed.size(); e++)
+    {
+        if (!zs->claimed[(size_t)e])
+            continue;
+        int kind = 0, index = 0;
+        vis_ConnectElemAssoc(p->own, 0, 1, &e, &kind);
+        vis_ConnectElemAssoc(p->own, 37, 1, &e, &index);
+        if (kind != 14 || index < 1)
+            continue;
+        if (!zs->elemsets && !(zs->elemsets = vsy_HashTableBegin()))
+            return;
+        void* found = NULL;
+        vsy_HashTableLookup(zs->elemsets, index, &found);
+        vis_IdTran* set = (vis_IdTran*)found;
+        if (!set)
+        {
+            if (!(set = vis_IdTranBegin()))
+                return;
+            int type = 0;
+            vis_ConnectElemAssoc(p->own, 12, 1, &e, &type);
+            vis_IdTranDef(set, 1);
+            vis_IdTranSetEntType(set, 4, 0);
+            vis_IdTranSetType(set, type);
+            vis_IdTranSetName(set, names[index].c_str());
+            vsy_HashTableInsert(zs->elemsets, index, set);
+        }
+        vis_IdTranAddId(set, e);
+    }
+}
+
 void declareModel(vdm_CGNSVLib* p)
 {
     vdm_Library* lib = p->frame.library;
-    if (!p->own || p->numnode == 0 || p->numelem == 0)
+    if (!p->frame.inuse || p->numnode == 0 || p->numelem == 0)
         return;
     if (p->member != -1)
+    {
         markBoundaryElements(p);
+        boundaryElementSets(p);
+    }
     int dbl = (p->frame.convention & 0x10) != 0;
     /* the systems that result fields in other than Cartesian components
        name: cylindrical 3, spherical 2, and cylindrical about X, 4 */
@@ -1178,15 +1624,22 @@ void declareModel(vdm_CGNSVLib* p)
         }
         vdm_LibraryDefCoordSys(zs->coordsys, lib, dbl);
     }
-    /* the node system dataset is offered whether or not results set it */
-    int first = p->nodeidoffset + 1, cid = 0;
-    vis_ConnectNodeAssoc(p->own, 4, 1, &first, &cid);
-    if (cid == 0)
-        vis_ConnectSetNodeAssoc(p->own, 4, first, 1);
-    vdm_LibraryDefConnect(p->own, lib, 1 | (dbl ? 0x10 : 0), 1040);
-    if (cid == 0)
-        vis_ConnectSetNodeAssoc(p->own, 4, first, 0);
-    vdm_LibraryDefSets(p->nodesets, lib, 1021);
+    /* the mesh and its sets are declared only from a mesh of our own: a
+       given one is its owner's to offer. The node system dataset is
+       offered whether or not results set it. */
+    if (p->own)
+    {
+        int first = p->nodeidoffset + 1, cid = 0;
+        vis_ConnectNodeAssoc(p->own, 4, 1, &first, &cid);
+        if (cid == 0)
+            vis_ConnectSetNodeAssoc(p->own, 4, first, 1);
+        vdm_LibraryDefConnect(p->own, lib, 1 | (dbl ? 0x10 : 0), 1040);
+        if (cid == 0)
+            vis_ConnectSetNodeAssoc(p->own, 4, first, 0);
+        vdm_LibraryDefSets(p->nodesets, lib, 1021);
+        if (zs->elemsets)
+            vdm_LibraryDefSets(zs->elemsets, lib, 1019);
+    }
     int neprop = 0;
     vsy_HashTableCount(p->eprops, &neprop);
     if (neprop > 0)
@@ -1196,7 +1649,7 @@ void declareModel(vdm_CGNSVLib* p)
     vdm_LibraryDefGProp(p->gprop, lib);
     if (p->sprops)
         vdm_LibraryDefSProp(lib, p->sprops);
-    if (p->zones->facesets)
+    if (p->zones->facesets && p->own)
         vdm_LibraryDefFaceSets(p->zones->facesets, lib);
     for (int k = 1; p->zones->lcases && k <= p->zones->nlcase; k++)
         vdm_LibraryDefLCase(lib, p->zones->lcases, k, 6, p->numnode, p->numelem);
@@ -1293,6 +1746,11 @@ void releaseOpen(vdm_CGNSVLib* p)
             vsy_HashTableForEach(p->zones->facesets, vdm_cgnsvlibimpl::endIdTran);
             vsy_HashTableEnd(p->zones->facesets);
         }
+        if (p->zones->elemsets)
+        {
+            vsy_HashTableForEach(p->zones->elemsets, vdm_cgnsvlibimpl::endIdTran);
+            vsy_HashTableEnd(p->zones->elemsets);
+        }
     }
     if (p->nodetran)
         vis_IdTranEnd(p->nodetran);
@@ -1326,6 +1784,17 @@ void vdm_CGNSVLibFail(vdm_CGNSVLib* p, const char* name, int code, const char* f
     va_end(ap);
     p->frame.ierr = code;
     vut_reportError(name, code, text);
+}
+
+int vdm_CGNSVLibMergedNode(const vdm_CGNSVLib* p, int filenode)
+{
+    if (filenode < 1 || filenode > (p->zones ? p->zones->nodelimit : p->nodetotal))
+        return 0;
+    if (p->zones && p->zones->identity)
+        return filenode;
+    int id = 0;
+    vis_IdTranGetId(p->nodetran, filenode, &id);
+    return id;
 }
 
 bool vdm_CGNSVLibReadCoords(vdm_CGNSVLib* p, int zone, const char* gridname)
@@ -1394,7 +1863,7 @@ void vdm_CGNSVLibInit(vdm_CGNSVLib* p)
     }
     memset(p, 0, sizeof *p);
     vdm_LibFrameInit(&p->frame, "vdm_CGNSVLib", VDM_LIBFRAME_STATUS_A, vdm_cgnsvlibimpl::keep,
-                     NULL);
+                     "Connect previous set");
     p->writefiletype = 2;
     p->base = 1;
     p->curobj = p;
@@ -1461,9 +1930,11 @@ void readBase(vdm_CGNSVLib* p)
 {
     vis_GPropSetValuec(p->gprop, 6, p->versiontext);
     openBase(p);
-    if (p->frame.ierr && !p->own)
+    if (p->frame.ierr && !p->frame.inuse)
         return;
-    if (p->search != 0 && p->member == 0 && !p->parent && p->chosen)
+    /* the members of a decomposed set are read into a mesh of our own,
+       never into a given one */
+    if (p->search != 0 && p->member == 0 && !p->parent && p->chosen && !p->frame.connect)
         searchMembers(p);
 
     declareModel(p);
@@ -1635,7 +2106,7 @@ void searchMembers(vdm_CGNSVLib* p)
         if (p->member == 0)
         {
             p->member = 1;
-            for (int id = 1; id <= p->numelem; id++)
+            for (int id = 1; id <= p->numelem && p->own; id++)
                 vis_ConnectSetElemAssoc(p->own, 42, id, own);
         }
         vdm_CGNSVLib* m = vdm_CGNSVLibBegin();
@@ -1680,7 +2151,7 @@ void searchMembers(vdm_CGNSVLib* p)
             m->version = 0;
         openBase(m);
         p->partcount = m->partcount;
-        for (int id = m->elemidoffset + 1; id <= m->elemidoffset + m->numelem; id++)
+        for (int id = m->elemidoffset + 1; id <= m->elemidoffset + m->numelem && p->own; id++)
             vis_ConnectSetElemAssoc(p->own, 42, id, c.first);
         p->numnode += m->numnode;
         p->numelem += m->numelem;
@@ -1907,7 +2378,8 @@ void vdm_CGNSVLibReadDataset(vdm_CGNSVLib* p, int idst, void* data)
         return;
     }
     vdm_DatasetIds(d, &id1, &id2, &id3);
-    vdm_LibraryReadModelDataset(p->own, p->zones ? p->zones->coordsys : NULL, NULL, p->nodesets,
+    vdm_LibraryReadModelDataset(p->own, p->zones ? p->zones->coordsys : NULL,
+                                p->zones ? p->zones->elemsets : NULL, p->nodesets,
                                 p->zones ? p->zones->facesets : NULL, NULL, p->eprops, NULL, NULL,
                                 NULL, p->zones ? p->zones->lcases : NULL, NULL, NULL, NULL,
                                 p->sprops, p->gprop, p->units, kind, id1,

@@ -20,8 +20,18 @@ struct vdm_CGNSVLibZones
     std::vector<int> indexdim, ztype, nodeoffset, elemoffset, numnode, numelem;
     std::vector<std::string> name;
     std::vector<std::vector<double>> coords;
-    /* zones with polyhedra: CGNS element number to kit element id */
+    /* an interface joined file nodes; none did: file node i is merged
+       node i */
+    bool joined = false, identity = false;
+    /* file nodes the translation answers: all of them, or for a file
+       that only adds data to a given mesh, that mesh's nodes */
+    int nodelimit = 0;
+    /* zones with polyhedra: the kit element id of cell j (from 1), the
+       cells in CGNS element number order */
     std::vector<std::vector<int>> elemmap;
+    /* other zones whose cells are not their first elements in number
+       order (boundary elements numbered before them): the same map */
+    std::vector<std::vector<int>> cellmap;
     /* solution names by first appearance, from 1 */
     std::map<std::string, int> solnames;
     /* base iterative data: steps, their times; per zone the step of a
@@ -41,6 +51,10 @@ struct vdm_CGNSVLibZones
     std::map<std::string, int> bcnumber;
     /* the coordinate systems result fields name, by id */
     struct vsy_HashTable* coordsys = nullptr;
+    /* boundary elements a condition claimed (by element id), and the
+       element sets of those conditions by their number */
+    std::vector<char> claimed;
+    struct vsy_HashTable* elemsets = nullptr;
     /* element face sets of conditions at face centres, by number */
     struct vsy_HashTable* facesets = nullptr;
     /* load cases of conditions with data sets, by number from 1, and the
@@ -50,8 +64,9 @@ struct vdm_CGNSVLibZones
     int nlcase = 0;
     /* names of families that conditions name, for their sets */
     std::set<std::string> familynames;
-    /* writing: CGNS element index of each kit element (0: not written),
-       the last index, the zone's cells and their dimension */
+    /* writing: the cell position of each kit element (0: no cell of the
+       zone), the last CGNS element index, the zone's cells and their
+       dimension */
     std::vector<int> written;
     int ncgnselem = 0, ncell = 0, writtendim = 0;
     /* written solutions by name, in order, and their times */
@@ -89,6 +104,9 @@ void vdm_CGNSVLibSrcReset(vdm_CGNSVLibSrc* r);
 void vdm_CGNSVLibSrcNext(vdm_CGNSVLibSrc* r, vdm_CGNSVLib** object, int* zone, int* sol, int* field,
                          int* comp);
 void vdm_CGNSVLibSrcEnd(void* r);
+
+/* the merged node number of a file node, 0 when none */
+int vdm_CGNSVLibMergedNode(const vdm_CGNSVLib* p, int filenode);
 
 /* sets the error code and reports once */
 void vdm_CGNSVLibFail(vdm_CGNSVLib* p, const char* name, int code, const char* fmt, ...)

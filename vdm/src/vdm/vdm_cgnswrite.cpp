@@ -444,7 +444,18 @@ void vdm_CGNSVLibWriteModel(vdm_CGNSVLib* p, vis_Model* model)
         if (!writeSection(nm, NFACE_n, n0, 0, cells, coffs))
             return;
     }
-    p->zones->written.assign(index.begin(), index.end());
+    /* cell-centred values go by cell position, the zone's cells in CGNS
+       element order: the polyhedra come after the faces they use */
+    {
+        std::vector<std::pair<int, int>> cells;
+        for (const Elem& e : elems)
+            if (e.dim == writtendim && index[(size_t)e.id] > 0)
+                cells.push_back({index[(size_t)e.id], e.id});
+        std::sort(cells.begin(), cells.end());
+        p->zones->written.assign(index.size(), 0);
+        for (size_t k = 0; k < cells.size(); k++)
+            p->zones->written[(size_t)cells[k].second] = (int)k + 1;
+    }
     p->zones->ncgnselem = first - 1;
     p->zones->ncell = ncell;
     p->zones->writtendim = writtendim;

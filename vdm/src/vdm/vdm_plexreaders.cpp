@@ -1,5 +1,6 @@
 #include "vdm_plexkinds.h"
 
+#include "vdm_cgnsvlib.h"
 #include "vdm_fluentlib.h"
 #include "vdm_memlib.h"
 #include "vdm_naslib.h"
@@ -73,6 +74,8 @@ const vdm_PlexReaderKind kinds[] = {
     {VDM_SDRCLIB_TYPE, begin<vdm_SDRCLib, vdm_SDRCLibBegin>,
      datafun<vdm_SDRCLib, vdm_SDRCLibDataFun>, end<vdm_SDRCLib, vdm_SDRCLibEnd>, NULL,
      sdrcPrimary},
+    /* CGNS files: solutions read onto the mesh they are appended to */
+    VDM_PLEX_KIND(VDM_CGNS_LIBTYPE, vdm_CGNSVLib, vdm_CGNSVLib),
 };
 #undef VDM_PLEX_KIND
 } // namespace vdm_plexreaders
