@@ -1151,3 +1151,145 @@ TEST(VdmPERMASLib, SectionCountsBeyondTheLinesAreRefused)
     EXPECT_EQ(v, std::vector<float>(6, 0.0f));
     EXPECT_EQ(r.attribute("S.E:1", "Link.Section"), "<none>");
 }
+
+namespace test_vdm_permas
+{
+/* the index of the dataset of that name at or after index from, -1 */
+int datasetAfter(Reader& r, int from, const std::string& name)
+{
+    int num = 0;
+    vdm_LibraryNumDataset(r.p->frame.library, &num);
+    for (int i = from; i < num; i++)
+    {
+        char dn[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_LibraryInqDataset(r.p->frame.library, i, dn, &lrec, &nrow, &ncol, &type);
+        if (name == dn)
+            return i;
+    }
+    return -1;
+}
+
+template <class T> std::vector<T> readAt(Reader& r, int idx, size_t n)
+{
+    std::vector<T> v(n, (T)-1);
+    if (idx >= 0)
+        vdm_PERMASLibReadDataset(r.p, idx, v.data());
+    return v;
+}
+
+std::string attributeAt(Reader& r, int idx, const char* name)
+{
+    vdm_Dataset* d = nullptr;
+    vdm_LibraryGetDataset(r.p->frame.library, idx, &d);
+    int at = -1, n = 0;
+    if (d)
+        vdm_DatasetSearchAttribute(d, name, 1, &at, &n);
+    if (n < 1)
+        return "<none>";
+    vdm_Attribute* a = nullptr;
+    vdm_DatasetGetAttribute(d, at, &a);
+    char an[64];
+    int len = 0, type = 0;
+    vdm_AttributeInq(a, an, &len, &type);
+    std::string text((size_t)len + 1, '\0');
+    vdm_AttributeValue(a, &text[0]);
+    return text.c_str();
+}
+
+const char* kAppendModel = "$RSYS\n3 1 , 2 , 4\n"
+                           "$DATA DISP NCOL = 3 TIME = 0.5\n1 1 2 3\n"
+                           "$DATA DISP NCOL = 3 LPAT = 2 RSYS = 3\n4 7 8 9\n";
+} // namespace test_vdm_permas
+
+/* a results file appended to a model file: its values land on the model's
+   nodes and elements, its load cases and result system tables go on from
+   the model's numbers, and its own model blocks are not read */
+TEST(VdmPERMASLib, AppendedResultsReadOntoThePrimarysModel)
+{
+    using namespace test_vdm_permas;
+    Reader r;
+    ASSERT_EQ(r.openText(std::string(kTwoQuads) + kAppendModel, "model.dat"), 0)
+        << (g_errors.empty() ? "" : g_errors[0]);
+    ASSERT_EQ(r.attribute("D.N:2", "Link.Cid"), "DOF.CID.N:1");
+    int before = r.p->frame.numdataset;
+    std::string res = tmp("results.dat");
+    std::ofstream(res, std::ios::binary)
+        << "$COOR\n99 5 5 5\n$ELEMENT TYPE = QUAD4\n50 1 2 3 99\n"
+           "$DATA DISP NCOL = 3 TIME = 0.5\n5 10 20 30\n2 1 1 1\n"
+           "$DATA DISP NCOL = 3 TIME = 0.75\n6 4 5 6\n"
+           "$DATA DISP NCOL = 3 LPAT = 3 RSYS = 3\n1 1 1 1\n"
+           "$DATA EMIS NCOL = 1\n11 42\n";
+    vdm_PERMASLibAppend(r.p, res.c_str(), VDM_PERMASLIB_TYPE);
+    ASSERT_EQ(vdm_PERMASLibGetErr(r.p), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    EXPECT_GT(r.p->frame.numdataset, before);
+    /* the model is the primary's alone */
+    EXPECT_EQ(r.count(1), 6);
+    EXPECT_EQ(r.count(4), 2);
+
+    /* the same time as the model's block: the model's load case 1 */
+    int lc1 = datasetAfter(r, before, "D.N:1:1");
+    ASSERT_GE(lc1, before);
+    std::vector<float> both = placed(36, 6, {1, 1, 1});
+    both[24] = 10, both[25] = 20, both[26] = 30;
+    EXPECT_EQ(readAt<float>(r, lc1, 36), both);
+    EXPECT_EQ(readAt<float>(r, datasetAfter(r, before, "D.N:1:2"), 36), placed(36, 30, {4, 5, 6}));
+    EXPECT_EQ(readAt<float>(r, datasetAfter(r, before, "S.[VONMISES,MAXIMUM].E:1"), 2),
+              (std::vector<float>{0, 42}));
+    /* node 1 in system 3 where the model's table had node 4: a second table */
+    int d3 = datasetAfter(r, before, "D.N:3");
+    ASSERT_GE(d3, before);
+    EXPECT_EQ(attributeAt(r, d3, "Link.Cid"), "DOF.CID.N:2");
+    EXPECT_EQ(readAt<int>(r, datasetAfter(r, before, "DOF.CID.N:2"), 6),
+              (std::vector<int>{3, 0, 0, 0, 0, 0}));
+    /* the model's own datasets read as before */
+    EXPECT_EQ(datasetValues(r, "D.N:1:1"), placed(36, 0, {1, 2, 3}));
+
+    /* closing frees the appended file with the model; opened again, the
+       library holds only the model's datasets */
+    vdm_PERMASLibClose(r.p);
+    ASSERT_EQ(r.open(tmp("model.dat")), 0);
+    EXPECT_EQ(r.p->frame.numdataset, before);
+}
+
+/* lines naming ids the model lacks belong to another model's file: the
+   append is refused and the library stays as it was */
+TEST(VdmPERMASLib, AppendedLinesOfUnknownIdsAreRefused)
+{
+    using namespace test_vdm_permas;
+    struct Case
+    {
+        const char* results;
+        const char* message;
+    } cases[] = {
+        {"$DATA DISP NCOL = 3\n1 1 2 3\n99 1 2 3\n", "DATA DISP: Unknown node= 99"},
+        {"$DATA EMIS NCOL = 1\n10 1\n12 5\n", "DATA EMIS: Unknown element= 12"},
+        {"$DATA DISP NCOL = 3 RSYS = 3\n77 1 2 3\n", "DATA DISP: Unknown node= 77"},
+        {"$DATA X_ELSTRESS ELTYPE = QUAD4 NCOL = 24\n"
+         "13 1 2 3 4 5 6 1 2 3 4 5 6 1 2 3 4 5 6 1 2 3 4 5 6\n",
+         "DATA X_ELSTRESS: Unknown element= 13"},
+    };
+    for (const Case& c : cases)
+    {
+        Reader r;
+        ASSERT_EQ(r.openText(std::string(kTwoQuads) + kAppendModel, "model.dat"), 0);
+        int before = r.p->frame.numdataset;
+        std::string res = tmp("wrong.dat");
+        std::ofstream(res, std::ios::binary) << c.results;
+        g_errors.clear();
+        vdm_PERMASLibAppend(r.p, res.c_str(), VDM_PERMASLIB_TYPE);
+        EXPECT_EQ(vdm_PERMASLibGetErr(r.p), SYS_ERROR_FILE) << c.message;
+        EXPECT_TRUE(r.reported(c.message)) << c.message;
+        EXPECT_TRUE(r.reported("filename= " + res)) << c.message;
+        EXPECT_EQ(r.p->frame.numdataset, before) << c.message;
+        EXPECT_EQ(datasetValues(r, "D.N:1:1"), placed(36, 0, {1, 2, 3})) << c.message;
+    }
+    Reader r;
+    ASSERT_EQ(r.openText(std::string(kTwoQuads) + kAppendModel, "model.dat"), 0);
+    g_errors.clear();
+    std::string missing = tmp("no_such_results.dat");
+    vdm_PERMASLibAppend(r.p, missing.c_str(), VDM_PERMASLIB_TYPE);
+    EXPECT_EQ(vdm_PERMASLibGetErr(r.p), SYS_ERROR_FILE);
+    EXPECT_TRUE(r.reported("File= " + missing + " not found"));
+}

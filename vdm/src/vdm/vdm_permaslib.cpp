@@ -16,6 +16,7 @@
 #include "vdm_meshdef.h"
 #include "vdm_permasinp.h"
 #include "vdm_permastab.h"
+#include "vdm_plex.h"
 #include "vdm_readutil.h"
 #include "vdm_setdef.h"
 #include "vdm_propdef.h"
@@ -143,6 +144,53 @@ struct vdm_PERMASLibGeodat
     std::map<std::pair<int, int>, std::string> values;
 };
 
+/* entity id -> index from 1 (0 for none), the first of repeated ids
+   winning; ids that fill most of their range are looked up in a vector */
+struct vdm_PERMASLibIdIndex
+{
+    bool built = false;
+    int64_t lo = 0;
+    std::vector<int> dense;
+    std::unordered_map<int, int> sparse;
+
+    template <class V> void build(const V& items)
+    {
+        built = true;
+        dense.clear();
+        sparse.clear();
+        if (items.empty())
+            return;
+        int64_t mn = items[0].id, mx = items[0].id;
+        for (const auto& it : items)
+        {
+            mn = std::min<int64_t>(mn, it.id);
+            mx = std::max<int64_t>(mx, it.id);
+        }
+        lo = mn;
+        if (mx - mn < 2 * (int64_t)items.size() + 64)
+        {
+            dense.assign((size_t)(mx - mn + 1), 0);
+            for (size_t i = 0; i < items.size(); i++)
+            {
+                int& at = dense[(size_t)(items[i].id - mn)];
+                if (!at)
+                    at = (int)i + 1;
+            }
+            return;
+        }
+        sparse.reserve(items.size());
+        for (size_t i = 0; i < items.size(); i++)
+            sparse.emplace(items[i].id, (int)i + 1);
+    }
+    int find(int id) const
+    {
+        if (!dense.empty())
+            return id >= lo && id - lo < (int64_t)dense.size() ? dense[(size_t)(id - lo)] : 0;
+        auto it = sparse.find(id);
+        return it == sparse.end() ? 0 : it->second;
+    }
+};
+
 struct vdm_PERMASLibState
 {
     std::vector<vdm_PERMASLibNode> nodes;
@@ -178,6 +226,9 @@ struct vdm_PERMASLibState
     /* element section tables declared, by dataset name */
     struct vsy_Dictionary* sectdict = nullptr;
     int numsect = 0;
+    /* node and element indices by id once the model is finished (files
+       appended to the library read with them too) */
+    vdm_PERMASLibIdIndex nodeindex, elemindex;
 };
 
 namespace vdm_permaslib
@@ -1321,6 +1372,10 @@ bool resolveSets(vdm_PERMASLib* p, int kind, const std::unordered_map<int, int>&
 
 void freeModel(vdm_PERMASLib* p)
 {
+    /* files appended read through this model: they go first */
+    vdm_LibFrameCloseChain(&p->frame);
+    /* an appended file's model is its primary's */
+    bool owner = !p->primary;
     vsy_HashTable* tables[4] = {p->nodesets, p->elemsets, p->coordsys, p->eprop};
     for (int k = 0; k < 4; k++)
     {
@@ -1353,7 +1408,7 @@ void freeModel(vdm_PERMASLib* p)
     if (p->frame.library)
         vdm_LibraryEnd(p->frame.library);
     p->frame.library = nullptr;
-    if (p->own && !p->frame.mode2)
+    if (p->own && !p->frame.mode2 && owner)
         vis_ConnectEnd(p->own);
     p->own = nullptr;
     p->frame.connect = p->frame.inuse = nullptr;
@@ -1366,7 +1421,7 @@ void freeModel(vdm_PERMASLib* p)
     if (p->gridfun)
         vis_GridFunEnd(p->gridfun);
     p->gridfun = nullptr;
-    if (p->st && p->st->sectdict)
+    if (owner && p->st && p->st->sectdict)
     {
         vsy_DictionaryInitIter(p->st->sectdict);
         for (;;)
@@ -1381,9 +1436,9 @@ void freeModel(vdm_PERMASLib* p)
         }
         vsy_DictionaryEnd(p->st->sectdict);
     }
-    delete p->st;
+    if (owner)
+        delete p->st;
     p->st = nullptr;
-    vdm_LibFrameCloseChain(&p->frame);
     p->frame.numnode = p->frame.numelem = p->frame.numdataset = 0;
 }
 
@@ -1397,6 +1452,32 @@ bool progress(vdm_PERMASLib* p)
         return false;
     }
     return true;
+}
+
+const vdm_PERMASLibIdIndex& nodeIndex(vdm_PERMASLibState* s)
+{
+    if (!s->nodeindex.built)
+        s->nodeindex.build(s->nodes);
+    return s->nodeindex;
+}
+
+const vdm_PERMASLibIdIndex& elemIndex(vdm_PERMASLibState* s)
+{
+    if (!s->elemindex.built)
+        s->elemindex.build(s->elems);
+    return s->elemindex;
+}
+
+/* an appended file's lines must name nodes (elements) of the model it is
+   read onto: an id it lacks means a file of another model, whose values
+   would silently go nowhere */
+bool idOfModel(vdm_PERMASLib* p, bool elem, int id, int index)
+{
+    if (index || !p->primary)
+        return true;
+    fail(p, kOpen, SYS_ERROR_FILE, "DATA %s: Unknown %s= %d", p->keyword, elem ? "element" : "node",
+         id);
+    return false;
 }
 
 /* the result blocks read, by layout: one entry per dataset, or with
@@ -1658,18 +1739,18 @@ void blockSystems(vdm_PERMASLib* p, const std::string& rsys, std::vector<int>& o
     else if (rsys == "ROTB" || s->ntrdropped.count(rsys))
         per = &s->ownsys;
     int fixed = per ? 0 : toInt(rsys);
-    std::unordered_map<int, int> nodeix;
-    for (size_t i = 0; i < nn; i++)
-        nodeix.emplace(s->nodes[i].id, (int)i);
+    const vdm_PERMASLibIdIndex& nodeix = nodeIndex(s);
     for (;;)
     {
         int n = 0;
         vdm_PERMASInpNextDataLine(p->inp, &n);
         if (n <= 0)
             return;
-        auto it = nodeix.find(toInt(param(p, 1)));
-        if (it != nodeix.end())
-            out[(size_t)it->second] = per ? (*per)[(size_t)it->second] : fixed;
+        int id = toInt(param(p, 1)), i = nodeix.find(id);
+        if (!idOfModel(p, false, id, i))
+            return;
+        if (i)
+            out[(size_t)i - 1] = per ? (*per)[(size_t)i - 1] : fixed;
     }
 }
 
@@ -1682,6 +1763,22 @@ bool listed(const char* list, const std::string& word)
         if ((at == list || at[-1] == ' ') && (at[word.size()] == ' ' || at[word.size()] == '\0'))
             return true;
     return false;
+}
+
+/* the lines of a block read onto a primary's model name its entities */
+void checkIds(vdm_PERMASLib* p, int loc)
+{
+    const vdm_PERMASLibIdIndex& ix = loc == 0 ? nodeIndex(p->st) : elemIndex(p->st);
+    for (;;)
+    {
+        int n = 0;
+        vdm_PERMASInpNextDataLine(p->inp, &n);
+        if (n <= 0)
+            return;
+        int id = toInt(param(p, 1));
+        if (!idOfModel(p, loc != 0, id, ix.find(id)))
+            return;
+    }
 }
 
 /* a DATA block: its datasets declared (or found) and its place noted */
@@ -1924,9 +2021,7 @@ void readData(vdm_PERMASLib* p, int count)
     if (!sectioned.empty())
     {
         /* each element of the block's lines gets its section count */
-        std::unordered_map<int, int> elemix;
-        for (size_t i = 0; i < s->elems.size(); i++)
-            elemix.emplace(s->elems[i].id, (int)i);
+        const vdm_PERMASLibIdIndex& elemix = elemIndex(s);
         for (auto& rs : sectioned)
             if (rs.first->sect.empty())
                 rs.first->sect.assign(s->elems.size(), 0);
@@ -1939,15 +2034,20 @@ void readData(vdm_PERMASLib* p, int count)
             vdm_PERMASInpNextDataLine(p->inp, &n);
             if (n <= 0)
                 return;
-            auto it = elemix.find(toInt(param(p, 1)));
-            if (it != elemix.end() && n - 1 >= need)
+            int id = toInt(param(p, 1)), i = elemix.find(id);
+            if (!idOfModel(p, true, id, i))
+                return;
+            if (i && n - 1 >= need)
                 for (auto& rs : sectioned)
-                    rs.first->sect[(size_t)it->second] = rs.second;
+                    rs.first->sect[(size_t)i - 1] = rs.second;
         }
     }
     if (rsys.empty() || nodal.empty())
     {
-        skipBlock(p);
+        if (p->primary && served)
+            checkIds(p, !nodal.empty() ? 0 : 1);
+        else
+            skipBlock(p);
         return;
     }
     std::vector<int> sys;
@@ -2067,7 +2167,6 @@ void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t tot
                 const std::unordered_map<int, int>* ask = nullptr, int64_t* position = nullptr,
                 int64_t* next = nullptr)
 {
-    std::unordered_map<int, int> nodeix;
     int loc = res->pieces.empty() ? 0 : res->pieces[0].entry->loc;
     bool elem = loc != 0;
     std::vector<int64_t> first;
@@ -2079,12 +2178,7 @@ void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t tot
             first[i + 1] = (int64_t)p->st->elems[i].first;
     }
     std::vector<float> gather, kit;
-    if (elem)
-        for (int i = 0; i < (int)p->st->elems.size(); i++)
-            nodeix.emplace(p->st->elems[(size_t)i].id, i + 1);
-    else
-        for (int i = 0; i < (int)p->st->nodes.size(); i++)
-            nodeix.emplace(p->st->nodes[(size_t)i].id, i + 1);
+    const vdm_PERMASLibIdIndex& nodeix = elem ? elemIndex(p->st) : nodeIndex(p->st);
     int f = res->cplx == 5 ? 2 : 1;
     int64_t L = (int64_t)res->ncomp * f;
     for (const vdm_PERMASResultPiece& pc : res->pieces)
@@ -2125,22 +2219,22 @@ void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t tot
             vdm_PERMASInpNextDataLine(p->inp, &n);
             if (n <= 0)
                 break;
-            auto it = nodeix.find(toInt(param(p, 1)));
-            if (it == nodeix.end())
+            int id = toInt(param(p, 1)), index = nodeix.find(id);
+            if (!index)
                 continue;
-            int64_t b = (int64_t)(it->second - 1) * L;
+            int64_t b = (int64_t)(index - 1) * L;
             if (loc == 2)
             {
-                const vdm_PERMASLibElem& el = p->st->elems[(size_t)it->second - 1];
+                const vdm_PERMASLibElem& el = p->st->elems[(size_t)index - 1];
                 /* a block of another element type does not fit this element */
                 if (el.n != full)
                     continue;
-                b = first[(size_t)it->second] * L;
+                b = first[(size_t)index] * L;
             }
             if (sectioned)
             {
                 /* the element's room holds the sections the blocks gave it */
-                size_t e = (size_t)it->second - 1;
+                size_t e = (size_t)index - 1;
                 if (e >= res->sect.size() || res->sect[e] != S)
                     continue;
                 b = res->offsets[e] * L;
@@ -2151,7 +2245,7 @@ void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t tot
                 gather.assign((size_t)(S * full * L), 0.0f);
             if (ask)
             {
-                auto k = ask->find(it->first);
+                auto k = ask->find(id);
                 if (k == ask->end())
                     continue;
                 int64_t size = L * S * (loc == 2 ? full : 1);
@@ -2228,6 +2322,47 @@ void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t tot
         }
         p->inp->pushed = saved;
         vdm_PERMASInpPopFile(p->inp);
+    }
+}
+
+/* the open of a file appended to a PERMAS library: only its DATA blocks,
+   onto the primary's model; load cases, result system tables and section
+   tables are numbered on from the primary's */
+void openAppended(vdm_PERMASLib* p, const char* path)
+{
+    vdm_PERMASLib* q = p->primary;
+    if (!q->frame.open || !q->st)
+    {
+        fail(p, kOpen, SYS_ERROR_OPERATION, "Library not open");
+        p->frame.open = 0;
+        return;
+    }
+    p->st = q->st;
+    p->own = q->own;
+    p->frame.connect = q->frame.connect;
+    p->frame.inuse = q->frame.inuse;
+    p->frame.numnode = q->frame.numnode;
+    p->frame.numelem = q->frame.numelem;
+    snprintf(p->component, sizeof p->component, "%s", q->component);
+    p->inp = vdm_PERMASInpBegin();
+    p->frame.library = vdm_LibraryBegin();
+    int status = 1;
+    if (p->inp && p->frame.library)
+    {
+        vdm_LibraryDef(p->frame.library, path, VDM_PERMASLIB_TYPE);
+        vdm_PERMASInpOpen(p->inp, path, &status);
+        if (status)
+            fail(p, kOpen, SYS_ERROR_FILE, "File= %s not found", path);
+    }
+    else
+        fail(p, kOpen, SYS_ERROR_MEMORY, "Creation Failure");
+    p->frame.intanswer = 3;
+    if (status || !resultPass(p))
+    {
+        int err = p->frame.ierr;
+        freeModel(p);
+        p->frame.open = 0;
+        p->frame.ierr = err;
     }
 }
 
@@ -2562,6 +2697,11 @@ void vdm_PERMASLibOpen(vdm_PERMASLib* p, int domain, const char* path, int libty
     p->component[0] = '\0';
     p->analysis = p->physics = p->nonlinear = 0;
     p->frame.open = VDM_PERMASLIB_TYPE;
+    if (p->primary)
+    {
+        openAppended(p, path);
+        return;
+    }
     p->inp = vdm_PERMASInpBegin();
     p->frame.library = vdm_LibraryBegin();
     p->gprop = vis_GPropBegin();
@@ -2671,7 +2811,24 @@ void vdm_PERMASLibAppend(vdm_PERMASLib* p, const char* path, int libtype)
         fail(p, "vdm_PERMASLibAppend", SYS_ERROR_OPERATION, "Library not open");
         return;
     }
-    vdm_LibFrame_Append(p, path, libtype);
+    if (!p->frame.library)
+        return;
+    /* a PERMAS file appended reads onto this library's model */
+    int e = vdm_PlexChainAppend(&p->frame.plex, &p->frame.firstappended, p->frame.library,
+                                p->frame.inuse, p->frame.mode1, p->frame.convention, NULL,
+                                libtype == VDM_PERMASLIB_TYPE ? p : NULL, p->frame.streamlen,
+                                path, libtype);
+    if (e)
+    {
+        fail(p, "vdm_PERMASLibAppend", e, "filename= %s", path ? path : "");
+        return;
+    }
+    vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
+}
+
+void vdm_PERMASLibSetPrimary(vdm_PERMASLib* p, vdm_PERMASLib* primary)
+{
+    p->primary = primary != p ? primary : NULL;
 }
 
 void vdm_PERMASLibReadDataset(vdm_PERMASLib* p, int idst, void* data)

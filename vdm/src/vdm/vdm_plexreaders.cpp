@@ -5,6 +5,7 @@
 #include "vdm_naslib.h"
 #include "vdm_natlib.h"
 #include "vdm_patlib.h"
+#include "vdm_permaslib.h"
 #include "vdm_plot3dlib.h"
 #include "vdm_sdrclib.h"
 #include "vdm_tecplotlib.h"
@@ -43,6 +44,12 @@ void sdrcPrimary(void* r, void* primary)
     vdm_SDRCLibSetPrimary((vdm_SDRCLib*)r, (vdm_SDRCLib*)primary);
 }
 
+/* an appended PERMAS file reads its results onto its primary's model */
+void permasPrimary(void* r, void* primary)
+{
+    vdm_PERMASLibSetPrimary((vdm_PERMASLib*)r, (vdm_PERMASLib*)primary);
+}
+
 #define VDM_PLEX_KIND(type, R, prefix)                                                            \
     {                                                                                             \
         type, begin<R, prefix##Begin>, datafun<R, prefix##DataFun>, end<R, prefix##End>, NULL,    \
@@ -73,6 +80,9 @@ const vdm_PlexReaderKind kinds[] = {
     {VDM_SDRCLIB_TYPE, begin<vdm_SDRCLib, vdm_SDRCLibBegin>,
      datafun<vdm_SDRCLib, vdm_SDRCLibDataFun>, end<vdm_SDRCLib, vdm_SDRCLibEnd>, NULL,
      sdrcPrimary},
+    {VDM_PERMASLIB_TYPE, begin<vdm_PERMASLib, vdm_PERMASLibBegin>,
+     datafun<vdm_PERMASLib, vdm_PERMASLibDataFun>, end<vdm_PERMASLib, vdm_PERMASLibEnd>, NULL,
+     permasPrimary},
 };
 #undef VDM_PLEX_KIND
 } // namespace vdm_plexreaders
