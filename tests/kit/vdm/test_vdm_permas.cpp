@@ -1293,3 +1293,46 @@ TEST(VdmPERMASLib, AppendedLinesOfUnknownIdsAreRefused)
     EXPECT_EQ(vdm_PERMASLibGetErr(r.p), SYS_ERROR_FILE);
     EXPECT_TRUE(r.reported("File= " + missing + " not found"));
 }
+
+/* coordinates and ids read as the C library reads their text, whatever
+   the form: signs, exponents, many digits, hexadecimal, out of range */
+TEST(VdmPERMASLib, NumbersReadAsTheCLibraryReadsThem)
+{
+    using namespace test_vdm_permas;
+    const char* values[] = {"0.1",          "-0.0",        "5.",
+                            ".5",           "-.25",        "+2.5",
+                            "1.5E3",        "1.5D3",       "123456789012345678",
+                            "0.30000000000000004", "9007199254740993", "1E400",
+                            "-1E400",       "1E-320",      "0X1P3",
+                            "INF",          "1.2.3",       "1E",
+                            "-",            "123456.789012345", "0.000000000000000000001",
+                            "2.2250738585072014E-308"};
+    const char* ids[] = {"1", "+2", "0003", "-4", "99999999999999999999", "6X"};
+    const size_t n = sizeof values / sizeof values[0];
+    std::string deck = "$COOR\n";
+    for (size_t i = 0; i < n; i++)
+        deck += std::to_string(100 + i) + " " + values[i] + " " + values[(i + 1) % n] + " " +
+                values[(i + 2) % n] + "\n";
+    std::string elems = "$ELEMENT TYPE = PLOT2\n";
+    for (const char* id : ids)
+        elems += std::string(id) + " 100 101\n";
+    Reader r;
+    vdm_LibFrame_SetConvention(r.p, 0x10);
+    ASSERT_EQ(r.openText(deck + elems), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    ASSERT_EQ(r.count(1), (int)n);
+    for (size_t i = 0; i < n; i++)
+    {
+        int index = (int)i + 1;
+        double x[1][3];
+        vis_ConnectCoordsdv(r.p->own, 1, &index, x);
+        for (int k = 0; k < 3; k++)
+        {
+            double want = strtod(values[(i + (size_t)k) % n], nullptr);
+            EXPECT_EQ(memcmp(&x[0][k], &want, sizeof want), 0)
+                << values[(i + (size_t)k) % n] << " read as " << x[0][k];
+        }
+    }
+    ASSERT_EQ(r.count(4), 6);
+    for (int e = 1; e <= 6; e++)
+        EXPECT_EQ(r.elemAssoc(10, e), (int)strtol(ids[e - 1], nullptr, 10)) << ids[e - 1];
+}

@@ -40,6 +40,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <charconv>
 #include <array>
 #include <cmath>
 #include <map>
@@ -229,6 +230,7 @@ struct vdm_PERMASLibState
     /* node and element indices by id once the model is finished (files
        appended to the library read with them too) */
     vdm_PERMASLibIdIndex nodeindex, elemindex;
+    bool hasdata = false; /* the model pass met a DATA block */
 };
 
 namespace vdm_permaslib
@@ -266,28 +268,95 @@ const vdm_PERMASElemRow* elemRow(const char* name)
 
 std::string param(vdm_PERMASLib* p, int i)
 {
-    char b[VDM_PERMAS_TOKEN];
-    vdm_PERMASInpGetParam(p->inp, i, b);
-    return b;
+    return vdm_PERMASInpParam(p->inp, i);
+}
+
+/* a token as strtol reads it, plain decimal digits without a call */
+int textInt(const char* t)
+{
+    const char* c = t;
+    bool neg = *c == '-';
+    if (*c == '-' || *c == '+')
+        c++;
+    int64_t v = 0;
+    int digits = 0;
+    for (; *c >= '0' && *c <= '9'; c++)
+    {
+        if (++digits > 18)
+            return (int)strtol(t, nullptr, 10);
+        v = v * 10 + (*c - '0');
+    }
+    if (digits == 0)
+        return (int)strtol(t, nullptr, 10);
+    return (int)(neg ? -v : v);
+}
+
+/* a token as strtod reads it: plain decimal numbers through from_chars,
+   which rounds the same, anything else (blanks, hexadecimal, infinities,
+   a range error) through strtod */
+double textDouble(const char* t)
+{
+    /* the common short decimal: its digits and the power of ten are exact
+       doubles, so one division rounds it as strtod does */
+    static const double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    {
+        const char* c = t;
+        bool neg = *c == '-';
+        if (neg)
+            c++;
+        uint64_t m = 0;
+        int digits = 0, frac = 0;
+        for (; *c >= '0' && *c <= '9'; c++, digits++)
+            m = m * 10 + (uint64_t)(*c - '0');
+        if (*c == '.')
+            for (c++; *c >= '0' && *c <= '9'; c++, digits++, frac++)
+                m = m * 10 + (uint64_t)(*c - '0');
+        if (*c == '\0' && digits > 0 && digits <= 15 && frac <= 22)
+        {
+            double v = (double)m / kTens[frac];
+            return neg ? -v : v;
+        }
+    }
+    const char* e = t;
+    while ((*e >= '0' && *e <= '9') || *e == '.' || *e == '-' || *e == 'E' || *e == 'e' ||
+           *e == '+')
+        e++;
+    if (*e == '\0' && e != t && *t != '+')
+    {
+        double v = 0.0;
+        std::from_chars_result r = std::from_chars(t, e, v);
+        if (r.ec == std::errc() && r.ptr != t)
+            return v;
+    }
+    return strtod(t, nullptr);
 }
 
 int toInt(const std::string& s)
 {
-    return (int)strtol(s.c_str(), nullptr, 10);
+    return textInt(s.c_str());
 }
 
 double toDouble(const std::string& s)
 {
-    return strtod(s.c_str(), nullptr);
+    return textDouble(s.c_str());
+}
+
+int intParam(vdm_PERMASLib* p, int i)
+{
+    return textInt(vdm_PERMASInpParam(p->inp, i));
+}
+
+double dblParam(vdm_PERMASLib* p, int i)
+{
+    return textDouble(vdm_PERMASInpParam(p->inp, i));
 }
 
 /* skips the data lines of the block just read */
 void skipBlock(vdm_PERMASLib* p)
 {
-    int n = 0;
-    do
-        vdm_PERMASInpNextDataLine(p->inp, &n);
-    while (n > 0);
+    vdm_PERMASInpSkipBlock(p->inp);
 }
 
 /* "name = value" of a block's parameters: "=" checked with the block's own
@@ -328,7 +397,7 @@ void enterComponent(vdm_PERMASLib* p, int count)
             fail(p, kOpen, SYS_ERROR_FILE, "COMPONENTs %s and %s detected", p->component, value);
             return;
         }
-        snprintf(p->component, sizeof p->component, "%s", value);
+        snprintf(p->component, sizeof p->component, "%.80s", value);
         vis_GPropSetValuec(p->gprop, 3, p->component);
     }
     for (int i = 1; i <= count;)
@@ -403,10 +472,10 @@ void coor(vdm_PERMASLib* p, int count)
         if (n <= 0)
             return;
         vdm_PERMASLibNode node;
-        node.id = toInt(param(p, 1));
+        node.id = intParam(p, 1);
         node.rsys = rsys;
         for (int k = 0; k < 3; k++)
-            node.x[k] = k + 2 <= n ? toDouble(param(p, k + 2)) : 0.0;
+            node.x[k] = k + 2 <= n ? dblParam(p, k + 2) : 0.0;
         if (set >= 0)
             s->sets[0][(size_t)set].ids.push_back(node.id);
         s->nodes.push_back(node);
@@ -459,11 +528,11 @@ void element(vdm_PERMASLib* p, int count)
             return;
         vdm_PERMASLibElem e;
         memset(&e, 0, sizeof e);
-        e.id = toInt(param(p, 1));
+        e.id = intParam(p, 1);
         int nn = n - 1;
         in.resize((size_t)nn);
         for (int k = 0; k < nn; k++)
-            in[(size_t)k] = toInt(param(p, k + 2));
+            in[(size_t)k] = intParam(p, k + 2);
         if (row)
         {
             e.shape = row->shape;
@@ -561,8 +630,8 @@ void setBlock(vdm_PERMASLib* p, int kind, int count)
             }
         else if (rule == 2 && n >= 2)
         {
-            range[0] = toInt(param(p, 1));
-            range[1] = toInt(param(p, 2));
+            range[0] = intParam(p, 1);
+            range[1] = intParam(p, 2);
             haverange = true;
         }
         else if (rule == 3 && n >= 3)
@@ -678,17 +747,17 @@ vis_CoordSys* systemOfLine(vdm_PERMASLib* p, int type, int n, int gidlimit)
     int iop = type == 1 ? 0 : 1;
     vis_CoordSysDef(cs, type);
     if (n < gidlimit)
-        vis_CoordSysSetGids(cs, iop, toInt(param(p, 2)), toInt(param(p, 4)), toInt(param(p, 6)));
+        vis_CoordSysSetGids(cs, iop, intParam(p, 2), intParam(p, 4), intParam(p, 6));
     else
     {
         double a[3], b[3], c[3];
         for (int k = 0; k < 3; k++)
         {
-            a[k] = toDouble(param(p, 2 + k));
-            b[k] = toDouble(param(p, 6 + k));
-            c[k] = toDouble(param(p, 10 + k));
+            a[k] = dblParam(p, 2 + k);
+            b[k] = dblParam(p, 6 + k);
+            c[k] = dblParam(p, 10 + k);
         }
-        vis_CoordSysSetPointsdv(cs, iop, a, b, c, n == 14 ? toInt(param(p, 14)) : 0);
+        vis_CoordSysSetPointsdv(cs, iop, a, b, c, n == 14 ? intParam(p, 14) : 0);
     }
     return cs;
 }
@@ -718,7 +787,7 @@ void rsysBlock(vdm_PERMASLib* p, int count)
         vdm_PERMASInpNextDataLine(p->inp, &n);
         if (n <= 0)
             return;
-        int id = toInt(param(p, 1));
+        int id = intParam(p, 1);
         vis_CoordSys* cs = systemOfLine(p, type, n, 12);
         if (!cs)
             return;
@@ -843,12 +912,27 @@ void geodatBlock(vdm_PERMASLib* p, int count)
     }
 }
 
+/* built once the model pass is over: the ids do not change after it */
+const vdm_PERMASLibIdIndex& nodeIndex(vdm_PERMASLibState* s)
+{
+    if (!s->nodeindex.built)
+        s->nodeindex.build(s->nodes);
+    return s->nodeindex;
+}
+
+const vdm_PERMASLibIdIndex& elemIndex(vdm_PERMASLibState* s)
+{
+    if (!s->elemindex.built)
+        s->elemindex.build(s->elems);
+    return s->elemindex;
+}
+
 /* what the blocks read after the model pass work on */
 struct vdm_PERMASLibFinish
 {
     vis_Connect* m;
-    const std::unordered_map<int, int>* nodeix;
-    const std::unordered_map<int, int>* elemix;
+    const vdm_PERMASLibIdIndex* nodeix;
+    const vdm_PERMASLibIdIndex* elemix;
     std::vector<int> ownsys; /* node association 4 per node index from 0 */
 };
 
@@ -870,7 +954,7 @@ void visitNote(vdm_PERMASLib* p, const vdm_PERMASLibNote& note, F line)
 }
 
 /* the indices (from 1) a token names: an id, or the members of a set */
-void indicesOf(vdm_PERMASLib* p, int kind, const std::unordered_map<int, int>& index,
+void indicesOf(vdm_PERMASLib* p, int kind, const vdm_PERMASLibIdIndex& index,
                const std::string& token, std::vector<int>& out, bool* isset)
 {
     out.clear();
@@ -882,9 +966,8 @@ void indicesOf(vdm_PERMASLib* p, int kind, const std::unordered_map<int, int>& i
         out = p->st->sets[kind][(size_t)s->second].ids;
         return;
     }
-    auto it = index.find(toInt(token));
-    if (it != index.end())
-        out.push_back(it->second);
+    if (int i = index.find(toInt(token)))
+        out.push_back(i);
 }
 
 /* the mesh's query table, made once: element data and systems by nodes
@@ -917,11 +1000,10 @@ vis_ElemDat* elemVectors(vdm_PERMASLib* p)
 void nodeCoords(vdm_PERMASLibFinish& f, int id, double x[3])
 {
     x[0] = x[1] = x[2] = 0.0;
-    auto it = f.nodeix->find(id);
-    if (it == f.nodeix->end())
+    int n = f.nodeix->find(id);
+    if (!n)
         return;
     double c[1][3];
-    int n = it->second;
     vis_ConnectCoordsdv(f.m, 1, &n, c);
     for (int k = 0; k < 3; k++)
         x[k] = c[0][k];
@@ -1146,11 +1228,11 @@ void pointOfTokens(vdm_PERMASLib* p, vdm_PERMASLibFinish& f, int t, bool node, d
 {
     if (node)
     {
-        nodeCoords(f, toInt(param(p, t)), x);
+        nodeCoords(f, intParam(p, t), x);
         return;
     }
     for (int k = 0; k < 3; k++)
-        x[k] = toDouble(param(p, t + k));
+        x[k] = dblParam(p, t + k);
 }
 
 void toGlobal(vdm_PERMASLib* p, int sys, double x[3])
@@ -1209,7 +1291,7 @@ bool elemSys(vdm_PERMASLib* p, vdm_PERMASLibFinish& f)
                 double pt[3];
                 pointOfTokens(p, f, 2, n < 4, pt);
                 if (n >= 4 && n == 6)
-                    toGlobal(p, toInt(param(p, 6)), pt);
+                    toGlobal(p, intParam(p, 6), pt);
                 pointElems(p, f, elems, pt);
                 return;
             }
@@ -1223,10 +1305,10 @@ bool elemSys(vdm_PERMASLib* p, vdm_PERMASLibFinish& f)
                     bool xy = param(p, 3) != ":" && n >= 6;
                     if (xy)
                     {
-                        a[0] = toDouble(param(p, 2)), a[1] = toDouble(param(p, 3)), a[2] = 0;
-                        b[0] = toDouble(param(p, 5)), b[1] = toDouble(param(p, 6)), b[2] = 0;
+                        a[0] = dblParam(p, 2), a[1] = dblParam(p, 3), a[2] = 0;
+                        b[0] = dblParam(p, 5), b[1] = dblParam(p, 6), b[2] = 0;
                         if (n == 8)
-                            toGlobal(p, toInt(param(p, 8)), a), toGlobal(p, toInt(param(p, 8)), b);
+                            toGlobal(p, intParam(p, 8), a), toGlobal(p, intParam(p, 8), b);
                     }
                     else
                     {
@@ -1246,7 +1328,7 @@ bool elemSys(vdm_PERMASLib* p, vdm_PERMASLibFinish& f)
                     {
                         pointOfTokens(p, f, 2 + (nodes ? 2 : 4) * k, nodes, q[k]);
                         if (!nodes && n == 14)
-                            toGlobal(p, toInt(param(p, 14)), q[k]);
+                            toGlobal(p, intParam(p, 14), q[k]);
                     }
                     double e1[3], w[3], e2[3], e3[3];
                     for (int k = 0; k < 3; k++)
@@ -1294,7 +1376,7 @@ void parameterBlock(vdm_PERMASLib* p)
 }
 
 /* ids to indices, then ALL and BOOLEAN rules in sweeps until none waits */
-bool resolveSets(vdm_PERMASLib* p, int kind, const std::unordered_map<int, int>& index, int total)
+bool resolveSets(vdm_PERMASLib* p, int kind, const vdm_PERMASLibIdIndex& index, int total)
 {
     std::vector<vdm_PERMASLibSet>& sets = p->st->sets[kind];
     for (vdm_PERMASLibSet& s : sets)
@@ -1302,17 +1384,20 @@ bool resolveSets(vdm_PERMASLib* p, int kind, const std::unordered_map<int, int>&
         std::vector<int> ix;
         if (s.range)
         {
-            /* walked over the entities, not the ids: a range may be huge */
-            for (const auto& kv : index)
-                if (kv.first >= s.lo && kv.first <= s.hi)
-                    ix.push_back(kv.second);
-            std::sort(ix.begin(), ix.end());
+            /* walked over the entities, not the ids: a range may be huge;
+               a repeated id counts once, at its first entity */
+            size_t n = kind == 0 ? p->st->nodes.size() : p->st->elems.size();
+            for (size_t i = 0; i < n; i++)
+            {
+                int id = kind == 0 ? p->st->nodes[i].id : p->st->elems[i].id;
+                if (id >= s.lo && id <= s.hi && index.find(id) == (int)i + 1)
+                    ix.push_back((int)i + 1);
+            }
         }
         for (int id : s.ids)
         {
-            auto it = index.find(id);
-            if (it != index.end())
-                ix.push_back(it->second);
+            if (int i = index.find(id))
+                ix.push_back(i);
         }
         s.ids.swap(ix);
     }
@@ -1452,20 +1537,6 @@ bool progress(vdm_PERMASLib* p)
         return false;
     }
     return true;
-}
-
-const vdm_PERMASLibIdIndex& nodeIndex(vdm_PERMASLibState* s)
-{
-    if (!s->nodeindex.built)
-        s->nodeindex.build(s->nodes);
-    return s->nodeindex;
-}
-
-const vdm_PERMASLibIdIndex& elemIndex(vdm_PERMASLibState* s)
-{
-    if (!s->elemindex.built)
-        s->elemindex.build(s->elems);
-    return s->elemindex;
 }
 
 /* an appended file's lines must name nodes (elements) of the model it is
@@ -1746,7 +1817,7 @@ void blockSystems(vdm_PERMASLib* p, const std::string& rsys, std::vector<int>& o
         vdm_PERMASInpNextDataLine(p->inp, &n);
         if (n <= 0)
             return;
-        int id = toInt(param(p, 1)), i = nodeix.find(id);
+        int id = intParam(p, 1), i = nodeix.find(id);
         if (!idOfModel(p, false, id, i))
             return;
         if (i)
@@ -1775,7 +1846,7 @@ void checkIds(vdm_PERMASLib* p, int loc)
         vdm_PERMASInpNextDataLine(p->inp, &n);
         if (n <= 0)
             return;
-        int id = toInt(param(p, 1));
+        int id = intParam(p, 1);
         if (!idOfModel(p, loc != 0, id, ix.find(id)))
             return;
     }
@@ -2034,7 +2105,7 @@ void readData(vdm_PERMASLib* p, int count)
             vdm_PERMASInpNextDataLine(p->inp, &n);
             if (n <= 0)
                 return;
-            int id = toInt(param(p, 1)), i = elemix.find(id);
+            int id = intParam(p, 1), i = elemix.find(id);
             if (!idOfModel(p, true, id, i))
                 return;
             if (i && n - 1 >= need)
@@ -2123,7 +2194,10 @@ bool resultPass(vdm_PERMASLib* p)
 {
     vdm_PERMASInpRewind(p->inp);
     p->inp->pushed = 0;
-    for (;;)
+    /* a model without DATA blocks declares nothing more: the same keywords
+       would be read again for nothing */
+    bool scan = p->primary || p->st->hasdata;
+    while (scan)
     {
         int count = 0;
         char kw[256] = "";
@@ -2219,7 +2293,7 @@ void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t tot
             vdm_PERMASInpNextDataLine(p->inp, &n);
             if (n <= 0)
                 break;
-            int id = toInt(param(p, 1)), index = nodeix.find(id);
+            int id = intParam(p, 1), index = nodeix.find(id);
             if (!index)
                 continue;
             int64_t b = (int64_t)(index - 1) * L;
@@ -2281,8 +2355,8 @@ void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t tot
                     int j = pc.entry->comps[k];
                     if (t > n || j < 1 || j > res->ncomp)
                         continue;
-                    float re = (float)toDouble(param(p, t));
-                    float im = f == 2 && t + 2 <= n ? (float)toDouble(param(p, t + 2)) : 0.0f;
+                    float re = (float)dblParam(p, t);
+                    float im = f == 2 && t + 2 <= n ? (float)dblParam(p, t + 2) : 0.0f;
                     if (loc == 2)
                     {
                         int at = sec * full + (corners ? cornerAt[pt] : pt);
@@ -2386,11 +2460,8 @@ bool finish(vdm_PERMASLib* p)
         fail(p, kOpen, SYS_ERROR_OPERATION, "No nodes or elements defined");
         return false;
     }
-    std::unordered_map<int, int> nodeix, elemix;
-    for (int i = 0; i < nn; i++)
-        nodeix.emplace(s->nodes[(size_t)i].id, i + 1);
-    for (int i = 0; i < ne; i++)
-        elemix.emplace(s->elems[(size_t)i].id, i + 1);
+    const vdm_PERMASLibIdIndex& nodeix = nodeIndex(s);
+    const vdm_PERMASLibIdIndex& elemix = elemIndex(s);
     vis_Connect* m = vis_ConnectBegin();
     p->own = m;
     p->frame.connect = m;
@@ -2418,15 +2489,15 @@ bool finish(vdm_PERMASLib* p)
         ix.assign(s->conn.begin() + (ptrdiff_t)e.first, s->conn.begin() + (ptrdiff_t)e.first + e.n);
         for (int j = 0; j < e.n; j++)
         {
-            auto it = nodeix.find(ix[(size_t)j]);
-            if (it == nodeix.end())
+            int at = nodeix.find(ix[(size_t)j]);
+            if (!at)
             {
                 fail(p, kOpen, SYS_ERROR_OPERATION,
                      "Undefined element connection, element= %d, index= %d, node= %d", e.id, k,
                      ix[(size_t)j]);
                 return false;
             }
-            ix[(size_t)j] = it->second;
+            ix[(size_t)j] = at;
         }
         vis_ConnectSetTopology(m, k, e.shape, e.maxi, e.maxj, e.maxk);
         if (e.n > 0)
@@ -2765,7 +2836,12 @@ void vdm_PERMASLibOpen(vdm_PERMASLib* p, int domain, const char* path, int libty
         else if (k == "ELPROP")
             noteBlock(p, p->st->elprop, 0, "");
         else
+        {
+            /* the result pass reads these */
+            if (k == "DATA")
+                p->st->hasdata = true;
             skipBlock(p);
+        }
         if (p->frame.ierr)
             break;
     }
