@@ -1,8 +1,10 @@
 /* vdm_neutralfile.cpp - line reader of block-structured text files. */
 #include "vdm_neutralfile.h"
 
+#include "vdm_textnum.h"
 #include "vut_mem.h"
 
+#include <ctype.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -52,8 +54,9 @@ char* vdm_NeutralFileGetLine(vdm_NeutralFile* p, int* delimiter)
     memset(p->line, 0, (size_t)clear);
     /* up to 255 characters through the line feed; zero bytes of wide text
        are kept, so the line is read a byte at a time */
+    /* the stream is this reader's alone: no locking a byte */
     int n = 0, ch = 0;
-    while (n < VDM_NEUTRAL_LINE - 1 && (ch = fgetc(p->file)) != EOF)
+    while (n < VDM_NEUTRAL_LINE - 1 && (ch = getc_unlocked(p->file)) != EOF)
     {
         p->line[n++] = (char)ch;
         if (ch == '\n')
@@ -62,8 +65,10 @@ char* vdm_NeutralFileGetLine(vdm_NeutralFile* p, int* delimiter)
     if (n == 0)
         return NULL;
     p->line[n] = '\0';
+    /* every byte from n on is zero: the earlier line's were cleared above
+       and none past it is ever written */
     int len = -1;
-    for (int i = VDM_NEUTRAL_LINE - 1; i >= 0; i--)
+    for (int i = n - 1; i >= 0; i--)
         if (p->line[i])
         {
             len = i + 1;
@@ -77,7 +82,7 @@ char* vdm_NeutralFileGetLine(vdm_NeutralFile* p, int* delimiter)
         strcpy(p->line, " ");
     p->linenum++;
     p->length = len;
-    *delimiter = strlen(p->line) > 4 && strncmp(p->line, "   -1", 5) == 0;
+    *delimiter = strncmp(p->line, "   -1", 5) == 0;
     return p->line;
 }
 
@@ -131,20 +136,23 @@ void vdm_NeutralFileNextBlock(vdm_NeutralFile* p, int* id)
 
 void vdm_NeutralFileSplit(vdm_NeutralFile* p)
 {
-    char work[VDM_NEUTRAL_LINE];
-    memcpy(work, p->line, VDM_NEUTRAL_LINE);
-    work[VDM_NEUTRAL_LINE - 1] = '\0';
-    for (char* c = work; *c; c++)
-        if (*c == ',')
-            *c = ' ';
+    /* fields as "%255s" takes them: runs of what is not white space,
+       commas counting as blanks, at most 255 characters each */
+    const char* at = p->line;
+    const char* end = p->line + VDM_NEUTRAL_LINE - 1;
+    auto blank = [](char c) { return c == ',' || isspace((unsigned char)c); };
     int n = 0;
-    const char* at = work;
     while (n < VDM_NEUTRAL_FIELDS)
     {
-        int used = 0;
-        if (sscanf(at, "%255s%n", p->fields[n], &used) != 1)
+        while (at < end && *at && blank(*at))
+            at++;
+        if (at >= end || !*at)
             break;
-        at += used;
+        char* f = p->fields[n];
+        int k = 0;
+        while (at < end && *at && !blank(*at) && k < VDM_NEUTRAL_LINE - 1)
+            f[k++] = *at++;
+        f[k] = '\0';
         n++;
     }
     p->nfields = n ? n : -1;
@@ -153,6 +161,17 @@ void vdm_NeutralFileSplit(vdm_NeutralFile* p)
 
 namespace vdm_neutralimpl
 {
+/* the plain forms without scanf, the same values */
+bool fast(const char* text, int* v)
+{
+    return vdm_TextFastInt(text, v);
+}
+
+bool fast(const char* text, double* v)
+{
+    return vdm_TextFastDouble(text, v);
+}
+
 template <class T>
 int getValues(vdm_NeutralFile* p, int line, int field, int count, T* values, const char* format)
 {
@@ -164,7 +183,8 @@ int getValues(vdm_NeutralFile* p, int line, int field, int count, T* values, con
     {
         values[i] = 0;
         int k = field + i;
-        if (k >= 0 && k < p->nfields && k < VDM_NEUTRAL_FIELDS)
+        if (k >= 0 && k < p->nfields && k < VDM_NEUTRAL_FIELDS &&
+            !fast(p->fields[k], &values[i]))
             sscanf(p->fields[k], format, &values[i]);
     }
     return 0;

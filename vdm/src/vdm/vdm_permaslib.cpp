@@ -17,6 +17,7 @@
 #include "vdm_permasinp.h"
 #include "vdm_permastab.h"
 #include "vdm_plex.h"
+#include "vdm_textnum.h"
 #include "vdm_readutil.h"
 #include "vdm_setdef.h"
 #include "vdm_propdef.h"
@@ -271,61 +272,27 @@ std::string param(vdm_PERMASLib* p, int i)
     return vdm_PERMASInpParam(p->inp, i);
 }
 
-/* a token as strtol reads it, plain decimal digits without a call */
+/* a token as strtol reads it */
 int textInt(const char* t)
 {
-    const char* c = t;
-    bool neg = *c == '-';
-    if (*c == '-' || *c == '+')
-        c++;
-    int64_t v = 0;
-    int digits = 0;
-    for (; *c >= '0' && *c <= '9'; c++)
-    {
-        if (++digits > 18)
-            return (int)strtol(t, nullptr, 10);
-        v = v * 10 + (*c - '0');
-    }
-    if (digits == 0)
-        return (int)strtol(t, nullptr, 10);
-    return (int)(neg ? -v : v);
+    int v = 0;
+    return vdm_TextFastInt(t, &v) ? v : (int)strtol(t, nullptr, 10);
 }
 
-/* a token as strtod reads it: plain decimal numbers through from_chars,
-   which rounds the same, anything else (blanks, hexadecimal, infinities,
-   a range error) through strtod */
+/* a token as strtod reads it: the plain forms without a call, other
+   decimal ones through from_chars, which rounds the same, anything else
+   (blanks, hexadecimal, infinities, a range error) through strtod */
 double textDouble(const char* t)
 {
-    /* the common short decimal: its digits and the power of ten are exact
-       doubles, so one division rounds it as strtod does */
-    static const double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    {
-        const char* c = t;
-        bool neg = *c == '-';
-        if (neg)
-            c++;
-        uint64_t m = 0;
-        int digits = 0, frac = 0;
-        for (; *c >= '0' && *c <= '9'; c++, digits++)
-            m = m * 10 + (uint64_t)(*c - '0');
-        if (*c == '.')
-            for (c++; *c >= '0' && *c <= '9'; c++, digits++, frac++)
-                m = m * 10 + (uint64_t)(*c - '0');
-        if (*c == '\0' && digits > 0 && digits <= 15 && frac <= 22)
-        {
-            double v = (double)m / kTens[frac];
-            return neg ? -v : v;
-        }
-    }
+    double v = 0.0;
+    if (vdm_TextFastDouble(t, &v))
+        return v;
     const char* e = t;
     while ((*e >= '0' && *e <= '9') || *e == '.' || *e == '-' || *e == 'E' || *e == 'e' ||
            *e == '+')
         e++;
     if (*e == '\0' && e != t && *t != '+')
     {
-        double v = 0.0;
         std::from_chars_result r = std::from_chars(t, e, v);
         if (r.ec == std::errc() && r.ptr != t)
             return v;
