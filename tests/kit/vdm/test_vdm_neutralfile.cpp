@@ -118,6 +118,24 @@ TEST(VdmNeutralFile, LongEmptyAndWideLines)
     EXPECT_EQ(std::memcmp(buf, want, 14), 0);
 }
 
+/* a line of zero bytes after a wide text keeps the length before it: the
+   doubled length of the wide text is more than the line holds */
+TEST(VdmNeutralFile, ZeroLineAfterAWideTextStaysInsideTheLine)
+{
+    std::string wide;
+    for (int i = 0; i < 100; i++)
+        wide += std::string("A\0", 2);
+    Reader r("   -1\n   3\n" + wide + "\n" + std::string(8, '\0'));
+    EXPECT_EQ(r.next(), 3);
+    char buf[514];
+    EXPECT_EQ(vdm_NeutralFileText(r.p, 1, buf), 402);
+    memset(buf, 0x55, sizeof buf);
+    EXPECT_EQ(vdm_NeutralFileText(r.p, 2, buf), 258);
+    for (int i = 0; i < 258; i++)
+        ASSERT_EQ(buf[i], 0) << i;
+    EXPECT_EQ(buf[258], 0x55);
+}
+
 TEST(VdmNeutralFile, SeekBackResumesInsideABlock)
 {
     Reader r("   -1\n   5\n1\n2\n3\n   -1\n");

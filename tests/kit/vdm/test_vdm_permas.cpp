@@ -141,6 +141,26 @@ void gzipFile(const std::string& from, const std::string& to)
     gzclose(g);
 }
 
+/* the text of attribute name of dataset idx */
+std::string attributeAt(vdm_Library* lib, int idx, const char* name)
+{
+    vdm_Dataset* d = nullptr;
+    vdm_LibraryGetDataset(lib, idx, &d);
+    int at = -1, n = 0;
+    if (d)
+        vdm_DatasetSearchAttribute(d, name, 1, &at, &n);
+    if (n < 1)
+        return "<none>";
+    vdm_Attribute* a = nullptr;
+    vdm_DatasetGetAttribute(d, at, &a);
+    char an[64];
+    int len = 0, type = 0;
+    vdm_AttributeInq(a, an, &len, &type);
+    std::string text((size_t)len + 1, '\0');
+    vdm_AttributeValue(a, &text[0]);
+    return text.c_str();
+}
+
 struct Reader
 {
     vdm_PERMASLib* p = vdm_PERMASLibBegin();
@@ -222,19 +242,7 @@ struct Reader
         vdm_LibrarySearchDataset(p->frame.library, dataset, 1, &idx, &n);
         if (n < 1)
             return "<no dataset>";
-        vdm_Dataset* d = nullptr;
-        vdm_LibraryGetDataset(p->frame.library, idx, &d);
-        vdm_DatasetSearchAttribute(d, name, 1, &idx, &n);
-        if (n < 1)
-            return "<none>";
-        vdm_Attribute* a = nullptr;
-        vdm_DatasetGetAttribute(d, idx, &a);
-        char an[64];
-        int len = 0, type = 0;
-        vdm_AttributeInq(a, an, &len, &type);
-        std::string text((size_t)len + 1, '\0');
-        vdm_AttributeValue(a, &text[0]);
-        return text.c_str();
+        return attributeAt(p->frame.library, idx, name);
     }
     bool reported(const std::string& part)
     {
@@ -1179,25 +1187,6 @@ template <class T> std::vector<T> readAt(Reader& r, int idx, size_t n)
     return v;
 }
 
-std::string attributeAt(Reader& r, int idx, const char* name)
-{
-    vdm_Dataset* d = nullptr;
-    vdm_LibraryGetDataset(r.p->frame.library, idx, &d);
-    int at = -1, n = 0;
-    if (d)
-        vdm_DatasetSearchAttribute(d, name, 1, &at, &n);
-    if (n < 1)
-        return "<none>";
-    vdm_Attribute* a = nullptr;
-    vdm_DatasetGetAttribute(d, at, &a);
-    char an[64];
-    int len = 0, type = 0;
-    vdm_AttributeInq(a, an, &len, &type);
-    std::string text((size_t)len + 1, '\0');
-    vdm_AttributeValue(a, &text[0]);
-    return text.c_str();
-}
-
 const char* kAppendModel = "$RSYS\n3 1 , 2 , 4\n"
                            "$DATA DISP NCOL = 3 TIME = 0.5\n1 1 2 3\n"
                            "$DATA DISP NCOL = 3 LPAT = 2 RSYS = 3\n4 7 8 9\n";
@@ -1240,7 +1229,7 @@ TEST(VdmPERMASLib, AppendedResultsReadOntoThePrimarysModel)
     /* node 1 in system 3 where the model's table had node 4: a second table */
     int d3 = datasetAfter(r, before, "D.N:3");
     ASSERT_GE(d3, before);
-    EXPECT_EQ(attributeAt(r, d3, "Link.Cid"), "DOF.CID.N:2");
+    EXPECT_EQ(attributeAt(r.p->frame.library, d3, "Link.Cid"), "DOF.CID.N:2");
     EXPECT_EQ(readAt<int>(r, datasetAfter(r, before, "DOF.CID.N:2"), 6),
               (std::vector<int>{3, 0, 0, 0, 0, 0}));
     /* the model's own datasets read as before */

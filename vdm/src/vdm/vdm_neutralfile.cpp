@@ -111,8 +111,10 @@ char* vdm_NeutralFileGetLine(vdm_NeutralFile* p, int* delimiter)
             len = i + 1;
             break;
         }
+    /* a line of zero bytes keeps the length before it, which a wide text
+       may have doubled past the buffer */
     if (len < 0)
-        len = p->length;
+        len = p->length < VDM_NEUTRAL_LINE - 1 ? p->length : VDM_NEUTRAL_LINE - 1;
     while (len > 0 && (p->line[len - 1] == '\r' || p->line[len - 1] == '\n'))
         p->line[--len] = '\0';
     if (len == 0)

@@ -326,6 +326,14 @@ void skipBlock(vdm_PERMASLib* p)
     vdm_PERMASInpSkipBlock(p->inp);
 }
 
+/* the tokens of the block's next data line; 0 or less at its end */
+int dataLine(vdm_PERMASLib* p)
+{
+    int n = 0;
+    vdm_PERMASInpNextDataLine(p->inp, &n);
+    return n;
+}
+
 /* "name = value" of a block's parameters: "=" checked with the block's own
    text; false on an error */
 bool namedValue(vdm_PERMASLib* p, int count, int i, const char* text, std::string& value)
@@ -1778,12 +1786,8 @@ void blockSystems(vdm_PERMASLib* p, const std::string& rsys, std::vector<int>& o
         per = &s->ownsys;
     int fixed = per ? 0 : toInt(rsys);
     const vdm_PERMASLibIdIndex& nodeix = nodeIndex(s);
-    for (;;)
+    while (dataLine(p) > 0)
     {
-        int n = 0;
-        vdm_PERMASInpNextDataLine(p->inp, &n);
-        if (n <= 0)
-            return;
         int id = intParam(p, 1), i = nodeix.find(id);
         if (!idOfModel(p, false, id, i))
             return;
@@ -1807,12 +1811,8 @@ bool listed(const char* list, const std::string& word)
 void checkIds(vdm_PERMASLib* p, int loc)
 {
     const vdm_PERMASLibIdIndex& ix = loc == 0 ? nodeIndex(p->st) : elemIndex(p->st);
-    for (;;)
+    while (dataLine(p) > 0)
     {
-        int n = 0;
-        vdm_PERMASInpNextDataLine(p->inp, &n);
-        if (n <= 0)
-            return;
         int id = intParam(p, 1);
         if (!idOfModel(p, loc != 0, id, ix.find(id)))
             return;
@@ -2066,12 +2066,8 @@ void readData(vdm_PERMASLib* p, int count)
         /* NCOL comes from the file: only a line that holds the values it
            announces gives its element room for them */
         int64_t need = (int64_t)ncol * tokens;
-        for (;;)
+        for (int n; (n = dataLine(p)) > 0;)
         {
-            int n = 0;
-            vdm_PERMASInpNextDataLine(p->inp, &n);
-            if (n <= 0)
-                return;
             int id = intParam(p, 1), i = elemix.find(id);
             if (!idOfModel(p, true, id, i))
                 return;
@@ -2079,6 +2075,7 @@ void readData(vdm_PERMASLib* p, int count)
                 for (auto& rs : sectioned)
                     rs.first->sect[(size_t)i - 1] = rs.second;
         }
+        return;
     }
     if (rsys.empty() || nodal.empty())
     {
