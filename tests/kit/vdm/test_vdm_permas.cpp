@@ -1224,6 +1224,17 @@ TEST(VdmPERMASLib, AppendedResultsReadOntoThePrimarysModel)
     both[24] = 10, both[25] = 20, both[26] = 30;
     EXPECT_EQ(readAt<float>(r, lc1, 36), both);
     EXPECT_EQ(readAt<float>(r, datasetAfter(r, before, "D.N:1:2"), 36), placed(36, 30, {4, 5, 6}));
+    /* listed ids are read through the model's library too */
+    const int ids[2] = {5, 2};
+    std::vector<float> listed(36, -1.0f);
+    int64_t position[3] = {0, 0, 0};
+    vdm_PERMASLibReadDatasetCols(r.p, lc1, 2, ids, listed.data(), position);
+    ASSERT_EQ(vdm_PERMASLibGetErr(r.p), 0);
+    EXPECT_EQ(position[0], 0);
+    EXPECT_EQ(position[1], 6);
+    EXPECT_EQ(position[2], 12);
+    EXPECT_EQ(std::vector<float>(listed.begin(), listed.begin() + 12),
+              (std::vector<float>{10, 20, 30, 0, 0, 0, 1, 1, 1, 0, 0, 0}));
     EXPECT_EQ(readAt<float>(r, datasetAfter(r, before, "S.[VONMISES,MAXIMUM].E:1"), 2),
               (std::vector<float>{0, 42}));
     /* node 1 in system 3 where the model's table had node 4: a second table */
