@@ -283,7 +283,7 @@ void keyLine(vdm_PERMASInp* p, const char* text, char* name, int* count)
 void markContinuations(FileRec* f)
 {
     const size_t kLine = 256;
-    std::vector<char> buf((size_t)1 << 20);
+    std::vector<char> buf((size_t)1 << 16);
     size_t have = 0, pos = 0;
     bool eof = false;
     for (;;)
