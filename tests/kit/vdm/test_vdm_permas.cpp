@@ -1336,3 +1336,41 @@ TEST(VdmPERMASLib, NumbersReadAsTheCLibraryReadsThem)
     for (int e = 1; e <= 6; e++)
         EXPECT_EQ(r.elemAssoc(10, e), (int)strtol(ids[e - 1], nullptr, 10)) << ids[e - 1];
 }
+
+/* continuation lines all through a file far longer than one read of it,
+   some behind lines of more than 256 characters */
+TEST(VdmPERMASLib, ContinuationsThroughALongFile)
+{
+    using namespace test_vdm_permas;
+    const int n = 9000;
+    std::string deck = "$COOR\n";
+    for (int i = 1; i <= n; i++)
+    {
+        deck += std::to_string(i) + " " + std::to_string(i) + ".5";
+        /* blanks up to 256 characters, then a comment: the rest of the
+           line comes as a line of its own */
+        if (i % 97 == 0)
+        {
+            std::string line = " " + std::to_string(i % 7) + " " + std::to_string(i % 5);
+            deck += line + std::string(256 - (deck.size() - deck.rfind('\n') - 1) - line.size(),
+                                       ' ') +
+                    "!" + std::string(60, 'c') + "\n";
+        }
+        else
+            deck += "\n  & " + std::to_string(i % 7) + "\n& " + std::to_string(i % 5) + "\n";
+    }
+    deck += "$ELEMENT TYPE = PLOT2\n1 1 2\n";
+    ASSERT_GT(deck.size(), (size_t)3 << 16);
+    Reader r;
+    vdm_LibFrame_SetConvention(r.p, 0x10);
+    ASSERT_EQ(r.openText(deck), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    ASSERT_EQ(r.count(1), n);
+    for (int i = 1; i <= n; i++)
+    {
+        double x[1][3];
+        vis_ConnectCoordsdv(r.p->own, 1, &i, x);
+        ASSERT_EQ(x[0][0], i + 0.5) << i;
+        ASSERT_EQ(x[0][1], i % 7) << i;
+        ASSERT_EQ(x[0][2], i % 5) << i;
+    }
+}
