@@ -1,6 +1,8 @@
 // PERMAS files from anywhere, opened from a folder of the target's own.
 // An input that names a path ("/" anywhere) is passed over, so INCLUDE
 // lines can only name files beside it in that folder: never outside it.
+// Each input is opened alone, then appended as a results file to a small
+// model.
 #include "vdm_dataset.h"
 #include "vdm_library.h"
 #include "vdm_permaslib.h"
@@ -30,29 +32,11 @@ std::string MakeFolder()
         return "";
     return std::string(t.data());
 }
-} // namespace fuzz_kit_permas
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+/* every dataset of the library read whole and by a few ids, nothing
+   written past its length */
+void ReadAll(vdm_PERMASLib* lib)
 {
-    static const std::string path = []
-    {
-        vut_setErrorHandler(fuzz_kit_permas::Quiet);
-        std::string folder = fuzz_kit_permas::MakeFolder();
-        return folder.empty() ? folder : folder + "/MAIN.DAT";
-    }();
-    if (path.empty() || std::memchr(data, '/', size))
-        return 0;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return 0;
-    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    if (std::fclose(f) != 0 || !ok)
-        return 0;
-    vdm_PERMASLib* lib = vdm_PERMASLibBegin();
-    if (size & 1)
-        vdm_LibFrame_SetConvention(lib, 0x10);
-    vdm_PERMASLibOpen(lib, 0, path.c_str(), VDM_PERMASLIB_TYPE);
-    vdm_PERMASLibGetErr(lib);
     int num = lib->frame.numdataset;
     for (int idst = 0; idst < num && lib->frame.library; idst++)
     {
@@ -81,8 +65,57 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (buf[i] != 0xa5)
                 __builtin_trap();
     }
+}
+
+/* a small model the input is appended to as a results file */
+const char kModel[] = "$COOR\n1 0 0 0\n2 1 0 0\n3 1 1 0\n4 0 1 0\n5 2 0 0\n6 2 1 0\n"
+                      "$ELEMENT TYPE = QUAD4\n1 1 2 3 4\n$ELEMENT TYPE = SHELL4\n2 2 5 6 3\n"
+                      "$RSYS\n3 1 , 2 , 4\n$DATA DISP NCOL = 3 TIME = 0.5 RSYS = 3\n1 1 2 3\n";
+} // namespace fuzz_kit_permas
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const std::string path = []
+    {
+        vut_setErrorHandler(fuzz_kit_permas::Quiet);
+        std::string folder = fuzz_kit_permas::MakeFolder();
+        return folder.empty() ? folder : folder + "/MAIN.DAT";
+    }();
+    if (path.empty() || std::memchr(data, '/', size))
+        return 0;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return 0;
+    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
+    if (std::fclose(f) != 0 || !ok)
+        return 0;
+    vdm_PERMASLib* lib = vdm_PERMASLibBegin();
+    if (size & 1)
+        vdm_LibFrame_SetConvention(lib, 0x10);
+    vdm_PERMASLibOpen(lib, 0, path.c_str(), VDM_PERMASLIB_TYPE);
+    vdm_PERMASLibGetErr(lib);
+    fuzz_kit_permas::ReadAll(lib);
     if (lib->frame.open)
         vdm_PERMASLibClose(lib);
+
+    /* the same input appended to a model: read onto its nodes */
+    static const std::string model = [] {
+        std::string m = path.substr(0, path.size() - 8) + "MODEL.MOD";
+        if (FILE* g = std::fopen(m.c_str(), "wb"))
+        {
+            std::fputs(fuzz_kit_permas::kModel, g);
+            std::fclose(g);
+        }
+        return m;
+    }();
+    vdm_PERMASLibOpen(lib, 0, model.c_str(), VDM_PERMASLIB_TYPE);
+    if (vdm_PERMASLibGetErr(lib) == 0)
+    {
+        vdm_PERMASLibAppend(lib, path.c_str(), VDM_PERMASLIB_TYPE);
+        vdm_PERMASLibGetErr(lib);
+        fuzz_kit_permas::ReadAll(lib);
+        vdm_PERMASLibClose(lib);
+    }
     vdm_PERMASLibEnd(lib);
     return 0;
 }

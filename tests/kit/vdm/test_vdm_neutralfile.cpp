@@ -118,6 +118,24 @@ TEST(VdmNeutralFile, LongEmptyAndWideLines)
     EXPECT_EQ(std::memcmp(buf, want, 14), 0);
 }
 
+/* a line of zero bytes after a wide text keeps the length before it: the
+   doubled length of the wide text is more than the line holds */
+TEST(VdmNeutralFile, ZeroLineAfterAWideTextStaysInsideTheLine)
+{
+    std::string wide;
+    for (int i = 0; i < 100; i++)
+        wide += std::string("A\0", 2);
+    Reader r("   -1\n   3\n" + wide + "\n" + std::string(8, '\0'));
+    EXPECT_EQ(r.next(), 3);
+    char buf[514];
+    EXPECT_EQ(vdm_NeutralFileText(r.p, 1, buf), 402);
+    memset(buf, 0x55, sizeof buf);
+    EXPECT_EQ(vdm_NeutralFileText(r.p, 2, buf), 258);
+    for (int i = 0; i < 258; i++)
+        ASSERT_EQ(buf[i], 0) << i;
+    EXPECT_EQ(buf[258], 0x55);
+}
+
 TEST(VdmNeutralFile, SeekBackResumesInsideABlock)
 {
     Reader r("   -1\n   5\n1\n2\n3\n   -1\n");
@@ -137,6 +155,49 @@ TEST(VdmNeutralFile, SeekBackResumesInsideABlock)
     EXPECT_EQ(v, 2);
     vdm_NeutralFileGetLineNum(r.p, &line);
     EXPECT_EQ(line, 4);
+}
+
+/* fields read as scanf reads them, whatever their form: the plain ones
+   and the rest (exponents, signs, hexadecimal, stray text, out of range) */
+TEST(VdmNeutralFile, FieldsReadAsScanfReadsThem)
+{
+    const char* reals[] = {"0.1",       "-0.0",   "5.",     ".5",      "+2.5",      "1.5E3",
+                           "1.5e-07",   "1.5D3",  "1E400",  "1E-320",  "0x1p3",     "inf",
+                           "1.2.3",     "1E",     "-",      "7",       "123456789012345678",
+                           "9007199254740993",    "2.2250738585072014E-308", "1.25E+022", "x1"};
+    const char* ints[] = {"1", "+2", "0003", "-4", "2147483648", "99999999999", "6x", "1.9",
+                          "-", "", "0x10"};
+    const size_t nr = sizeof reals / sizeof reals[0], ni = sizeof ints / sizeof ints[0];
+    std::string text = "   -1\n   100\n";
+    for (size_t i = 0; i < nr; i++)
+        text += std::string(reals[i]) + (i + 1 < nr ? "," : "\n");
+    for (size_t i = 0; i < ni; i++)
+        text += std::string(ints[i]) + (i + 1 < ni ? "," : "\n");
+    text += "   -1\n";
+    Reader r(text);
+    ASSERT_EQ(r.next(), 100);
+    std::vector<double> d(nr, -99.0);
+    ASSERT_EQ(vdm_NeutralFileDoubles(r.p, 1, 0, (int)nr, d.data()), 0);
+    for (size_t i = 0; i < nr; i++)
+    {
+        double want = 0.0;
+        sscanf(reals[i], "%le", &want);
+        EXPECT_EQ(memcmp(&d[i], &want, sizeof want), 0) << reals[i] << " read as " << d[i];
+    }
+    /* the empty field between two commas is no field: the rest move up */
+    std::vector<int> v(ni, -99);
+    ASSERT_EQ(vdm_NeutralFileIntegers(r.p, 2, 0, (int)ni, v.data()), 0);
+    size_t k = 0;
+    for (size_t i = 0; i < ni; i++)
+    {
+        if (!*ints[i])
+            continue;
+        int want = 0;
+        sscanf(ints[i], "%d", &want);
+        EXPECT_EQ(v[k], want) << ints[i];
+        k++;
+    }
+    EXPECT_EQ(v[ni - 1], 0);
 }
 
 TEST(VdmNeutralFile, MissingFile)

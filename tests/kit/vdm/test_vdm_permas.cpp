@@ -141,6 +141,26 @@ void gzipFile(const std::string& from, const std::string& to)
     gzclose(g);
 }
 
+/* the text of attribute name of dataset idx */
+std::string attributeAt(vdm_Library* lib, int idx, const char* name)
+{
+    vdm_Dataset* d = nullptr;
+    vdm_LibraryGetDataset(lib, idx, &d);
+    int at = -1, n = 0;
+    if (d)
+        vdm_DatasetSearchAttribute(d, name, 1, &at, &n);
+    if (n < 1)
+        return "<none>";
+    vdm_Attribute* a = nullptr;
+    vdm_DatasetGetAttribute(d, at, &a);
+    char an[64];
+    int len = 0, type = 0;
+    vdm_AttributeInq(a, an, &len, &type);
+    std::string text((size_t)len + 1, '\0');
+    vdm_AttributeValue(a, &text[0]);
+    return text.c_str();
+}
+
 struct Reader
 {
     vdm_PERMASLib* p = vdm_PERMASLibBegin();
@@ -222,19 +242,7 @@ struct Reader
         vdm_LibrarySearchDataset(p->frame.library, dataset, 1, &idx, &n);
         if (n < 1)
             return "<no dataset>";
-        vdm_Dataset* d = nullptr;
-        vdm_LibraryGetDataset(p->frame.library, idx, &d);
-        vdm_DatasetSearchAttribute(d, name, 1, &idx, &n);
-        if (n < 1)
-            return "<none>";
-        vdm_Attribute* a = nullptr;
-        vdm_DatasetGetAttribute(d, idx, &a);
-        char an[64];
-        int len = 0, type = 0;
-        vdm_AttributeInq(a, an, &len, &type);
-        std::string text((size_t)len + 1, '\0');
-        vdm_AttributeValue(a, &text[0]);
-        return text.c_str();
+        return attributeAt(p->frame.library, idx, name);
     }
     bool reported(const std::string& part)
     {
@@ -1150,4 +1158,219 @@ TEST(VdmPERMASLib, SectionCountsBeyondTheLinesAreRefused)
     std::vector<float> v = datasetValues(r, "S.E:1");
     EXPECT_EQ(v, std::vector<float>(6, 0.0f));
     EXPECT_EQ(r.attribute("S.E:1", "Link.Section"), "<none>");
+}
+
+namespace test_vdm_permas
+{
+/* the index of the dataset of that name at or after index from, -1 */
+int datasetAfter(Reader& r, int from, const std::string& name)
+{
+    int num = 0;
+    vdm_LibraryNumDataset(r.p->frame.library, &num);
+    for (int i = from; i < num; i++)
+    {
+        char dn[256];
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_LibraryInqDataset(r.p->frame.library, i, dn, &lrec, &nrow, &ncol, &type);
+        if (name == dn)
+            return i;
+    }
+    return -1;
+}
+
+template <class T> std::vector<T> readAt(Reader& r, int idx, size_t n)
+{
+    std::vector<T> v(n, (T)-1);
+    if (idx >= 0)
+        vdm_PERMASLibReadDataset(r.p, idx, v.data());
+    return v;
+}
+
+const char* kAppendModel = "$RSYS\n3 1 , 2 , 4\n"
+                           "$DATA DISP NCOL = 3 TIME = 0.5\n1 1 2 3\n"
+                           "$DATA DISP NCOL = 3 LPAT = 2 RSYS = 3\n4 7 8 9\n";
+} // namespace test_vdm_permas
+
+/* a results file appended to a model file: its values land on the model's
+   nodes and elements, its load cases and result system tables go on from
+   the model's numbers, and its own model blocks are not read */
+TEST(VdmPERMASLib, AppendedResultsReadOntoThePrimarysModel)
+{
+    using namespace test_vdm_permas;
+    Reader r;
+    ASSERT_EQ(r.openText(std::string(kTwoQuads) + kAppendModel, "model.dat"), 0)
+        << (g_errors.empty() ? "" : g_errors[0]);
+    ASSERT_EQ(r.attribute("D.N:2", "Link.Cid"), "DOF.CID.N:1");
+    int before = r.p->frame.numdataset;
+    std::string res = tmp("results.dat");
+    std::ofstream(res, std::ios::binary)
+        << "$COOR\n99 5 5 5\n$ELEMENT TYPE = QUAD4\n50 1 2 3 99\n"
+           "$DATA DISP NCOL = 3 TIME = 0.5\n5 10 20 30\n2 1 1 1\n"
+           "$DATA DISP NCOL = 3 TIME = 0.75\n6 4 5 6\n"
+           "$DATA DISP NCOL = 3 LPAT = 3 RSYS = 3\n1 1 1 1\n"
+           "$DATA EMIS NCOL = 1\n11 42\n";
+    vdm_PERMASLibAppend(r.p, res.c_str(), VDM_PERMASLIB_TYPE);
+    ASSERT_EQ(vdm_PERMASLibGetErr(r.p), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    EXPECT_GT(r.p->frame.numdataset, before);
+    /* the model is the primary's alone */
+    EXPECT_EQ(r.count(1), 6);
+    EXPECT_EQ(r.count(4), 2);
+
+    /* the same time as the model's block: the model's load case 1 */
+    int lc1 = datasetAfter(r, before, "D.N:1:1");
+    ASSERT_GE(lc1, before);
+    std::vector<float> both = placed(36, 6, {1, 1, 1});
+    both[24] = 10, both[25] = 20, both[26] = 30;
+    EXPECT_EQ(readAt<float>(r, lc1, 36), both);
+    EXPECT_EQ(readAt<float>(r, datasetAfter(r, before, "D.N:1:2"), 36), placed(36, 30, {4, 5, 6}));
+    /* listed ids are read through the model's library too */
+    const int ids[2] = {5, 2};
+    std::vector<float> listed(36, -1.0f);
+    int64_t position[3] = {0, 0, 0};
+    vdm_PERMASLibReadDatasetCols(r.p, lc1, 2, ids, listed.data(), position);
+    ASSERT_EQ(vdm_PERMASLibGetErr(r.p), 0);
+    EXPECT_EQ(position[0], 0);
+    EXPECT_EQ(position[1], 6);
+    EXPECT_EQ(position[2], 12);
+    EXPECT_EQ(std::vector<float>(listed.begin(), listed.begin() + 12),
+              (std::vector<float>{10, 20, 30, 0, 0, 0, 1, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(readAt<float>(r, datasetAfter(r, before, "S.[VONMISES,MAXIMUM].E:1"), 2),
+              (std::vector<float>{0, 42}));
+    /* node 1 in system 3 where the model's table had node 4: a second table */
+    int d3 = datasetAfter(r, before, "D.N:3");
+    ASSERT_GE(d3, before);
+    EXPECT_EQ(attributeAt(r.p->frame.library, d3, "Link.Cid"), "DOF.CID.N:2");
+    EXPECT_EQ(readAt<int>(r, datasetAfter(r, before, "DOF.CID.N:2"), 6),
+              (std::vector<int>{3, 0, 0, 0, 0, 0}));
+    /* the model's own datasets read as before */
+    EXPECT_EQ(datasetValues(r, "D.N:1:1"), placed(36, 0, {1, 2, 3}));
+
+    /* closing frees the appended file with the model; opened again, the
+       library holds only the model's datasets */
+    vdm_PERMASLibClose(r.p);
+    ASSERT_EQ(r.open(tmp("model.dat")), 0);
+    EXPECT_EQ(r.p->frame.numdataset, before);
+}
+
+/* lines naming ids the model lacks belong to another model's file: the
+   append is refused and the library stays as it was */
+TEST(VdmPERMASLib, AppendedLinesOfUnknownIdsAreRefused)
+{
+    using namespace test_vdm_permas;
+    struct Case
+    {
+        const char* results;
+        const char* message;
+    } cases[] = {
+        {"$DATA DISP NCOL = 3\n1 1 2 3\n99 1 2 3\n", "DATA DISP: Unknown node= 99"},
+        {"$DATA EMIS NCOL = 1\n10 1\n12 5\n", "DATA EMIS: Unknown element= 12"},
+        {"$DATA DISP NCOL = 3 RSYS = 3\n77 1 2 3\n", "DATA DISP: Unknown node= 77"},
+        {"$DATA X_ELSTRESS ELTYPE = QUAD4 NCOL = 24\n"
+         "13 1 2 3 4 5 6 1 2 3 4 5 6 1 2 3 4 5 6 1 2 3 4 5 6\n",
+         "DATA X_ELSTRESS: Unknown element= 13"},
+    };
+    for (const Case& c : cases)
+    {
+        Reader r;
+        ASSERT_EQ(r.openText(std::string(kTwoQuads) + kAppendModel, "model.dat"), 0);
+        int before = r.p->frame.numdataset;
+        std::string res = tmp("wrong.dat");
+        std::ofstream(res, std::ios::binary) << c.results;
+        g_errors.clear();
+        vdm_PERMASLibAppend(r.p, res.c_str(), VDM_PERMASLIB_TYPE);
+        EXPECT_EQ(vdm_PERMASLibGetErr(r.p), SYS_ERROR_FILE) << c.message;
+        EXPECT_TRUE(r.reported(c.message)) << c.message;
+        EXPECT_TRUE(r.reported("filename= " + res)) << c.message;
+        EXPECT_EQ(r.p->frame.numdataset, before) << c.message;
+        EXPECT_EQ(datasetValues(r, "D.N:1:1"), placed(36, 0, {1, 2, 3})) << c.message;
+    }
+    Reader r;
+    ASSERT_EQ(r.openText(std::string(kTwoQuads) + kAppendModel, "model.dat"), 0);
+    g_errors.clear();
+    std::string missing = tmp("no_such_results.dat");
+    vdm_PERMASLibAppend(r.p, missing.c_str(), VDM_PERMASLIB_TYPE);
+    EXPECT_EQ(vdm_PERMASLibGetErr(r.p), SYS_ERROR_FILE);
+    EXPECT_TRUE(r.reported("File= " + missing + " not found"));
+}
+
+/* coordinates and ids read as the C library reads their text, whatever
+   the form: signs, exponents, many digits, hexadecimal, out of range */
+TEST(VdmPERMASLib, NumbersReadAsTheCLibraryReadsThem)
+{
+    using namespace test_vdm_permas;
+    const char* values[] = {"0.1",          "-0.0",        "5.",
+                            ".5",           "-.25",        "+2.5",
+                            "1.5E3",        "1.5D3",       "123456789012345678",
+                            "0.30000000000000004", "9007199254740993", "1E400",
+                            "-1E400",       "1E-320",      "0X1P3",
+                            "INF",          "1.2.3",       "1E",
+                            "-",            "123456.789012345", "0.000000000000000000001",
+                            "2.2250738585072014E-308"};
+    const char* ids[] = {"1", "+2", "0003", "-4", "99999999999999999999", "6X"};
+    const size_t n = sizeof values / sizeof values[0];
+    std::string deck = "$COOR\n";
+    for (size_t i = 0; i < n; i++)
+        deck += std::to_string(100 + i) + " " + values[i] + " " + values[(i + 1) % n] + " " +
+                values[(i + 2) % n] + "\n";
+    std::string elems = "$ELEMENT TYPE = PLOT2\n";
+    for (const char* id : ids)
+        elems += std::string(id) + " 100 101\n";
+    Reader r;
+    vdm_LibFrame_SetConvention(r.p, 0x10);
+    ASSERT_EQ(r.openText(deck + elems), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    ASSERT_EQ(r.count(1), (int)n);
+    for (size_t i = 0; i < n; i++)
+    {
+        int index = (int)i + 1;
+        double x[1][3];
+        vis_ConnectCoordsdv(r.p->own, 1, &index, x);
+        for (int k = 0; k < 3; k++)
+        {
+            double want = strtod(values[(i + (size_t)k) % n], nullptr);
+            EXPECT_EQ(memcmp(&x[0][k], &want, sizeof want), 0)
+                << values[(i + (size_t)k) % n] << " read as " << x[0][k];
+        }
+    }
+    ASSERT_EQ(r.count(4), 6);
+    for (int e = 1; e <= 6; e++)
+        EXPECT_EQ(r.elemAssoc(10, e), (int)strtol(ids[e - 1], nullptr, 10)) << ids[e - 1];
+}
+
+/* continuation lines all through a file far longer than one read of it,
+   some behind lines of more than 256 characters */
+TEST(VdmPERMASLib, ContinuationsThroughALongFile)
+{
+    using namespace test_vdm_permas;
+    const int n = 9000;
+    std::string deck = "$COOR\n";
+    for (int i = 1; i <= n; i++)
+    {
+        deck += std::to_string(i) + " " + std::to_string(i) + ".5";
+        /* blanks up to 256 characters, then a comment: the rest of the
+           line comes as a line of its own */
+        if (i % 97 == 0)
+        {
+            std::string line = " " + std::to_string(i % 7) + " " + std::to_string(i % 5);
+            deck += line + std::string(256 - (deck.size() - deck.rfind('\n') - 1) - line.size(),
+                                       ' ') +
+                    "!" + std::string(60, 'c') + "\n";
+        }
+        else
+            deck += "\n  & " + std::to_string(i % 7) + "\n& " + std::to_string(i % 5) + "\n";
+    }
+    deck += "$ELEMENT TYPE = PLOT2\n1 1 2\n";
+    ASSERT_GT(deck.size(), (size_t)3 << 16);
+    Reader r;
+    vdm_LibFrame_SetConvention(r.p, 0x10);
+    ASSERT_EQ(r.openText(deck), 0) << (g_errors.empty() ? "" : g_errors[0]);
+    ASSERT_EQ(r.count(1), n);
+    for (int i = 1; i <= n; i++)
+    {
+        double x[1][3];
+        vis_ConnectCoordsdv(r.p->own, 1, &i, x);
+        ASSERT_EQ(x[0][0], i + 0.5) << i;
+        ASSERT_EQ(x[0][1], i % 7) << i;
+        ASSERT_EQ(x[0][2], i % 5) << i;
+    }
 }

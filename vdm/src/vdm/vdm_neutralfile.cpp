@@ -1,8 +1,10 @@
 /* vdm_neutralfile.cpp - line reader of block-structured text files. */
 #include "vdm_neutralfile.h"
 
+#include "vdm_textnum.h"
 #include "vut_mem.h"
 
+#include <ctype.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -16,10 +18,41 @@ vdm_NeutralFile* vdm_NeutralFileBegin(void)
     return p;
 }
 
+namespace vdm_neutralimpl
+{
+const int kAhead = 1 << 16;
+
+/* nothing read ahead: the stream's own place is the next byte */
+void dropAhead(vdm_NeutralFile* p, int64_t start)
+{
+    p->start = start;
+    p->pos = p->have = 0;
+}
+
+/* at least a line's bytes ahead, unless the stream ends first */
+void fillAhead(vdm_NeutralFile* p)
+{
+    if (p->have - p->pos >= VDM_NEUTRAL_LINE || !p->ahead)
+        return;
+    int keep = p->have - p->pos;
+    memmove(p->ahead, p->ahead + p->pos, (size_t)keep);
+    p->start += p->pos;
+    p->pos = 0;
+    p->have = keep;
+    size_t got = fread(p->ahead + keep, 1, (size_t)(kAhead - keep), p->file);
+    p->have += (int)got;
+}
+} // namespace vdm_neutralimpl
+
 FILE* vdm_NeutralFileOpen(vdm_NeutralFile* p, const char* path, int* status)
 {
     vdm_NeutralFileClose(p);
     p->file = path ? fopen(path, "rb") : NULL;
+    if (p->file && !p->ahead)
+        p->ahead = (char*)vut_mallocMem(vdm_neutralimpl::kAhead);
+    if (p->file && !p->ahead)
+        vdm_NeutralFileClose(p);
+    vdm_neutralimpl::dropAhead(p, 0);
     *status = p->file ? 0 : 6;
     return p->file;
 }
@@ -29,6 +62,7 @@ void vdm_NeutralFileClose(vdm_NeutralFile* p)
     if (p->file)
         fclose(p->file);
     p->file = NULL;
+    vdm_neutralimpl::dropAhead(p, 0);
 }
 
 void vdm_NeutralFileEnd(vdm_NeutralFile* p)
@@ -36,6 +70,8 @@ void vdm_NeutralFileEnd(vdm_NeutralFile* p)
     if (!p)
         return;
     vdm_NeutralFileClose(p);
+    if (p->ahead)
+        vut_freeMem(p->ahead);
     vut_freeMem(p);
 }
 
@@ -52,32 +88,40 @@ char* vdm_NeutralFileGetLine(vdm_NeutralFile* p, int* delimiter)
     memset(p->line, 0, (size_t)clear);
     /* up to 255 characters through the line feed; zero bytes of wide text
        are kept, so the line is read a byte at a time */
-    int n = 0, ch = 0;
-    while (n < VDM_NEUTRAL_LINE - 1 && (ch = fgetc(p->file)) != EOF)
-    {
-        p->line[n++] = (char)ch;
-        if (ch == '\n')
-            break;
-    }
+    /* up to 255 bytes through the line feed, zero bytes of wide text kept */
+    vdm_neutralimpl::fillAhead(p);
+    int n = p->have - p->pos;
+    if (n > VDM_NEUTRAL_LINE - 1)
+        n = VDM_NEUTRAL_LINE - 1;
+    const char* from = p->ahead + p->pos;
+    const char* nl = n > 0 ? (const char*)memchr(from, '\n', (size_t)n) : NULL;
+    if (nl)
+        n = (int)(nl - from) + 1;
     if (n == 0)
         return NULL;
+    memcpy(p->line, from, (size_t)n);
+    p->pos += n;
     p->line[n] = '\0';
+    /* every byte from n on is zero: the earlier line's were cleared above
+       and none past it is ever written */
     int len = -1;
-    for (int i = VDM_NEUTRAL_LINE - 1; i >= 0; i--)
+    for (int i = n - 1; i >= 0; i--)
         if (p->line[i])
         {
             len = i + 1;
             break;
         }
+    /* a line of zero bytes keeps the length before it, which a wide text
+       may have doubled past the buffer */
     if (len < 0)
-        len = p->length;
+        len = p->length < VDM_NEUTRAL_LINE - 1 ? p->length : VDM_NEUTRAL_LINE - 1;
     while (len > 0 && (p->line[len - 1] == '\r' || p->line[len - 1] == '\n'))
         p->line[--len] = '\0';
     if (len == 0)
         strcpy(p->line, " ");
     p->linenum++;
     p->length = len;
-    *delimiter = strlen(p->line) > 4 && strncmp(p->line, "   -1", 5) == 0;
+    *delimiter = strncmp(p->line, "   -1", 5) == 0;
     return p->line;
 }
 
@@ -129,22 +173,63 @@ void vdm_NeutralFileNextBlock(vdm_NeutralFile* p, int* id)
     p->recline = 0;
 }
 
+namespace vdm_neutralimpl
+{
+/* what a byte is between fields: 0 part of one, 1 a blank (commas count
+   as blanks), 2 the end of the line, 3 a byte isspace decides. Printable
+   ASCII other than the blank is never white space in any locale. */
+struct FieldBytes
+{
+    unsigned char of[256];
+    FieldBytes()
+    {
+        for (int c = 0; c < 256; c++)
+            of[c] = c > ' ' && c < 0x7f ? 0 : 3;
+        of[(unsigned char)' '] = of[(unsigned char)','] = 1;
+        of[0] = 2;
+    }
+};
+const FieldBytes kFieldBytes;
+
+inline int fieldByte(const unsigned char* of, char c)
+{
+    int k = of[(unsigned char)c];
+    if (k == 3)
+        return isspace((unsigned char)c) ? 1 : 0;
+    return k;
+}
+} // namespace vdm_neutralimpl
+
 void vdm_NeutralFileSplit(vdm_NeutralFile* p)
 {
+    using vdm_neutralimpl::fieldByte;
+    const unsigned char* of = vdm_neutralimpl::kFieldBytes.of;
+    /* fields as "%255s" takes them: runs of what is not white space,
+       commas counting as blanks, at most 255 characters each */
     char work[VDM_NEUTRAL_LINE];
-    memcpy(work, p->line, VDM_NEUTRAL_LINE);
+    memcpy(work, p->line, VDM_NEUTRAL_LINE - 1);
     work[VDM_NEUTRAL_LINE - 1] = '\0';
-    for (char* c = work; *c; c++)
-        if (*c == ',')
-            *c = ' ';
-    int n = 0;
     const char* at = work;
+    int n = 0;
     while (n < VDM_NEUTRAL_FIELDS)
     {
-        int used = 0;
-        if (sscanf(at, "%255s%n", p->fields[n], &used) != 1)
+        int k;
+        while ((k = fieldByte(of, *at)) == 1)
+            at++;
+        if (k == 2)
             break;
-        at += used;
+        const char* from = at;
+        for (;;)
+        {
+            while (of[(unsigned char)*at] == 0)
+                at++;
+            if (fieldByte(of, *at) != 0)
+                break;
+            at++;
+        }
+        size_t len = (size_t)(at - from);
+        memcpy(p->fields[n], from, len);
+        p->fields[n][len] = '\0';
         n++;
     }
     p->nfields = n ? n : -1;
@@ -153,6 +238,17 @@ void vdm_NeutralFileSplit(vdm_NeutralFile* p)
 
 namespace vdm_neutralimpl
 {
+/* the plain forms without scanf, the same values */
+bool fast(const char* text, int* v)
+{
+    return vdm_TextFastInt(text, v);
+}
+
+bool fast(const char* text, double* v)
+{
+    return vdm_TextFastDouble(text, v);
+}
+
 template <class T>
 int getValues(vdm_NeutralFile* p, int line, int field, int count, T* values, const char* format)
 {
@@ -164,7 +260,8 @@ int getValues(vdm_NeutralFile* p, int line, int field, int count, T* values, con
     {
         values[i] = 0;
         int k = field + i;
-        if (k >= 0 && k < p->nfields && k < VDM_NEUTRAL_FIELDS)
+        if (k >= 0 && k < p->nfields && k < VDM_NEUTRAL_FIELDS &&
+            !fast(p->fields[k], &values[i]))
             sscanf(p->fields[k], format, &values[i]);
     }
     return 0;
@@ -232,19 +329,25 @@ int vdm_NeutralFileText(vdm_NeutralFile* p, int line, char* buffer)
 
 int64_t vdm_NeutralFileTell(vdm_NeutralFile* p, int64_t* position)
 {
-    *position = p->file ? (int64_t)ftello(p->file) : 0;
+    *position = p->file ? p->start + p->pos : 0;
     return *position;
 }
 
 int vdm_NeutralFileSeek(vdm_NeutralFile* p, int64_t position)
 {
-    return p->file ? fseeko(p->file, (off_t)position, SEEK_SET) : -1;
+    if (!p->file)
+        return -1;
+    int rc = fseeko(p->file, (off_t)position, SEEK_SET);
+    if (rc == 0)
+        vdm_neutralimpl::dropAhead(p, position);
+    return rc;
 }
 
 void vdm_NeutralFileRewind(vdm_NeutralFile* p)
 {
     if (p->file)
         rewind(p->file);
+    vdm_neutralimpl::dropAhead(p, 0);
     p->linenum = 0;
 }
 

@@ -26,6 +26,11 @@ typedef struct vdm_NeutralFile
     char fields[VDM_NEUTRAL_FIELDS][VDM_NEUTRAL_LINE];
     char line[VDM_NEUTRAL_LINE];
     int length;   /* characters of the line in the buffer */
+    /* bytes read ahead from the stream: have of them, the next at pos,
+       the first at byte start of the file */
+    char* ahead;
+    int64_t start;
+    int pos, have;
 } vdm_NeutralFile;
 
 vdm_NeutralFile* vdm_NeutralFileBegin(void);

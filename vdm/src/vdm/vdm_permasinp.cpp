@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,9 +38,25 @@ struct vdm_PERMASInpState
 {
     std::map<std::string, std::unique_ptr<vdm_permasinp::FileRec>> files;
     std::vector<vdm_permasinp::FileRec*> stack;
-    std::vector<std::string> tokens;
-    int building = 0; /* a token is being built */
+    /* the tokens of the line, each ended by a zero byte in one buffer that
+       is kept from line to line: where each begins */
+    std::vector<char> text;
+    std::vector<uint32_t> starts;
     char line[264];
+
+    size_t count() const
+    {
+        return starts.size();
+    }
+    char* token(size_t i)
+    {
+        return text.data() + starts[i];
+    }
+    void clear()
+    {
+        text.clear();
+        starts.clear();
+    }
 };
 
 namespace vdm_permasinp
@@ -76,27 +93,74 @@ const char* skipBlanks(const char* t)
     return t;
 }
 
+/* what a character is to the token splitter */
+enum
+{
+    kPlain,
+    kBlank,
+    kSeparator, /* "," ":" "=": tokens of their own */
+    kQuote,
+    kEnd /* end of the line, or a comment */
+};
+
+struct CharClasses
+{
+    unsigned char of[256];
+    CharClasses()
+    {
+        memset(of, kPlain, sizeof of);
+        of[(unsigned char)' '] = kBlank;
+        of[(unsigned char)','] = of[(unsigned char)':'] = of[(unsigned char)'='] = kSeparator;
+        of[(unsigned char)'"'] = of[(unsigned char)'\''] = of[(unsigned char)'`'] = kQuote;
+        of[0] = of[(unsigned char)'\n'] = of[(unsigned char)'\r'] = of[(unsigned char)'!'] = kEnd;
+    }
+};
+const CharClasses kClasses;
+
+/* the tokens of one line, added to those of the lines before it. A token
+   never goes on over the end of a line. */
 void tokenize(vdm_PERMASInp* p, const char* t)
 {
-    std::vector<std::string>& tok = p->st->tokens;
-    int& building = p->st->building;
+    vdm_PERMASInpState* s = p->st;
+    std::vector<char>& text = s->text;
+    /* room for every character and an ending zero after each */
+    size_t base = text.size(), len = strlen(t);
+    text.resize(base + 2 * len + 2);
+    char* const buf = text.data();
+    char* w = buf + base;
+    char* tok = nullptr; /* the token being built, null between tokens */
+    auto begin = [&] {
+        if (!tok)
+        {
+            tok = w;
+            s->starts.push_back((uint32_t)(w - buf));
+        }
+    };
+    auto end = [&] {
+        if (tok)
+            *w++ = '\0';
+        tok = nullptr;
+    };
+    auto add = [&](char c) {
+        if (w - tok < VDM_PERMAS_TOKEN - 1)
+            *w++ = c;
+    };
+    const unsigned char* c = (const unsigned char*)t;
     char quote = 0;
-    for (; *t && *t != '\n' && *t != '\r' && *t != '!'; t++)
+    for (;; c++)
     {
-        char c = *t;
-        if (c == '"' || c == '\'' || c == '`')
+        int k = kClasses.of[*c];
+        if (k == kEnd)
+            break;
+        if (k == kQuote)
         {
             if (!quote)
             {
-                quote = c;
-                if (!building)
-                {
-                    tok.emplace_back();
-                    building = 1;
-                }
+                quote = (char)*c;
+                begin();
                 continue;
             }
-            if (quote == c)
+            if (quote == (char)*c)
             {
                 quote = 0;
                 continue;
@@ -104,35 +168,34 @@ void tokenize(vdm_PERMASInp* p, const char* t)
         }
         if (quote)
         {
-            if (!building)
-            {
-                tok.emplace_back();
-                building = 1;
-            }
-            if (tok.back().size() < VDM_PERMAS_TOKEN - 1)
-                tok.back() += c;
+            begin();
+            add((char)*c);
             continue;
         }
-        if (c == ' ')
+        if (k == kBlank)
         {
-            building = 0;
+            end();
             continue;
         }
-        if (c == ',' || c == ':' || c == '=')
+        if (k == kSeparator)
         {
-            building = 0;
-            tok.emplace_back(1, c);
+            end();
+            begin();
+            add((char)*c);
+            end();
             continue;
         }
-        if (!building)
+        begin();
+        /* a run of plain characters, upper-cased */
+        while (kClasses.of[*c] == kPlain)
         {
-            tok.emplace_back();
-            building = 1;
+            unsigned char u = *c++;
+            add((char)(u >= 'a' && u <= 'z' ? u - 'a' + 'A' : u));
         }
-        if (tok.back().size() < VDM_PERMAS_TOKEN - 1)
-            tok.back() += (char)(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        c--;
     }
-    building = 0;
+    end();
+    text.resize((size_t)(w - buf));
 }
 
 /* the continuation lines that follow, across the end of an include. Files
@@ -168,49 +231,88 @@ void continuations(vdm_PERMASInp* p)
     }
 }
 
-void upper(std::string& s)
+void upper(char* s)
 {
-    for (char& c : s)
-        c = (char)toupper((unsigned char)c);
+    for (; *s; s++)
+        *s = (char)toupper((unsigned char)*s);
 }
 
 /* the text after "$" */
 void keyLine(vdm_PERMASInp* p, const char* text, char* name, int* count)
 {
-    std::vector<std::string>& tok = p->st->tokens;
-    tok.clear();
+    vdm_PERMASInpState* s = p->st;
+    s->clear();
     tokenize(p, text);
     continuations(p);
     FileRec* f = current(p);
     if (f)
         f->position = vut_ZFileTell(f->stream);
-    if (tok.empty())
+    size_t n = s->count();
+    if (n == 0)
     {
         *count = -2;
         p->firstparam = 1;
         return;
     }
-    upper(tok[0]);
+    upper(s->token(0));
     int first = 1;
-    std::string kw = tok[0];
+    std::string kw = s->token(0);
     if (kw == "ENTER" || kw == "END" || kw == "EXIT")
     {
-        if (tok.size() == 1)
+        if (n == 1)
         {
             *count = -3;
             p->firstparam = 1;
             return;
         }
-        upper(tok[1]);
-        kw += tok[1];
+        upper(s->token(1));
+        kw += s->token(1);
         first = 2;
     }
     snprintf(name, 256, "%s", kw.c_str());
-    for (size_t i = (size_t)first; i + 1 < tok.size(); i++)
-        if (tok[i + 1] == "=")
-            upper(tok[i]);
+    for (size_t i = (size_t)first; i + 1 < n; i++)
+        if (strcmp(s->token(i + 1), "=") == 0)
+            upper(s->token(i));
     p->firstparam = first;
-    *count = (int)tok.size() - first;
+    *count = (int)n - first;
+}
+
+/* which lines continue the one before ("&" first): the lines as the line
+   reader splits them, each ending after its line feed or after 256
+   characters, read here in large steps */
+void markContinuations(FileRec* f)
+{
+    const size_t kLine = 256;
+    std::vector<char> buf((size_t)1 << 16);
+    size_t have = 0, pos = 0;
+    bool eof = false;
+    for (;;)
+    {
+        if (!eof && have - pos <= kLine)
+        {
+            memmove(buf.data(), buf.data() + pos, have - pos);
+            have -= pos;
+            pos = 0;
+            int64_t got = vut_ZFileRead(f->stream, (int64_t)(buf.size() - have), buf.data() + have);
+            if (got <= 0)
+                eof = true;
+            else
+                have += (size_t)got;
+            continue;
+        }
+        if (pos >= have)
+            break;
+        const char* b = buf.data() + pos;
+        size_t limit = std::min(kLine, have - pos);
+        const char* nl = (const char*)memchr(b, '\n', limit);
+        size_t len = nl ? (size_t)(nl - b) + 1 : limit;
+        size_t k = 0;
+        while (k < len && b[k] == ' ')
+            k++;
+        f->cont.push_back(k < len && b[k] == '&' ? 1 : 0);
+        f->nlines++;
+        pos += len;
+    }
 }
 
 void openFile(vdm_PERMASInp* p, const char* path, int* status)
@@ -239,13 +341,7 @@ void openFile(vdm_PERMASInp* p, const char* path, int* status)
     }
     f->name = path;
     f->cont.push_back(0);
-    char buf[264];
-    while (vut_ZFileGets(f->stream, 257, buf))
-    {
-        f->nlines++;
-        const char* t = skipBlanks(buf);
-        f->cont.push_back(*t == '&' ? 1 : 0);
-    }
+    markContinuations(f.get());
     f->cont.push_back(0);
     vut_ZFileRewind(f->stream);
     s->stack.push_back(f.get());
@@ -342,22 +438,49 @@ void vdm_PERMASInpNextDataLine(vdm_PERMASInp* p, int* count)
             *count = 0;
             return;
         }
-        p->st->tokens.clear();
+        p->st->clear();
         tokenize(p, t);
         continuations(p);
         p->firstparam = 0;
-        *count = (int)p->st->tokens.size();
+        *count = (int)p->st->count();
         return;
     }
     *count = -1;
 }
 
-void vdm_PERMASInpGetParam(vdm_PERMASInp* p, int i, char* buffer)
+void vdm_PERMASInpSkipBlock(vdm_PERMASInp* p)
+{
+    using namespace vdm_permasinp;
+    /* continuation lines never begin with "$": passed over like the rest */
+    char* buf = p->st->line;
+    while (readLine(p, buf))
+    {
+        const char* t = skipBlanks(buf);
+        if (*t == '$')
+        {
+            p->pushedname[0] = '\0';
+            keyLine(p, t + 1, p->pushedname, &p->pushedcount);
+            p->pushed = 1;
+            return;
+        }
+    }
+}
+
+const char* vdm_PERMASInpParam(vdm_PERMASInp* p, int i)
 {
     long k = (long)p->firstparam + i - 1;
-    buffer[0] = '\0';
-    if (k >= 0 && k < (long)p->st->tokens.size())
-        snprintf(buffer, VDM_PERMAS_TOKEN, "%s", p->st->tokens[(size_t)k].c_str());
+    if (k >= 0 && k < (long)p->st->count())
+        return p->st->token((size_t)k);
+    return "";
+}
+
+void vdm_PERMASInpGetParam(vdm_PERMASInp* p, int i, char* buffer)
+{
+    /* a token holds at most VDM_PERMAS_TOKEN - 1 characters */
+    const char* t = vdm_PERMASInpParam(p, i);
+    size_t n = strnlen(t, VDM_PERMAS_TOKEN - 1);
+    memcpy(buffer, t, n);
+    buffer[n] = '\0';
 }
 
 void vdm_PERMASInpTell(vdm_PERMASInp* p, char* name, int64_t* position, int* line)
@@ -408,7 +531,7 @@ void vdm_PERMASInpCloseAll(vdm_PERMASInp* p)
 {
     p->st->stack.clear();
     p->st->files.clear();
-    p->st->tokens.clear();
+    p->st->clear();
     p->depth = 0;
     p->pushed = 0;
 }

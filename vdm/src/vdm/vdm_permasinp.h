@@ -38,9 +38,14 @@ void vdm_PERMASInpNextKeyword(vdm_PERMASInp* p, char* name, int* count);
 /* count: tokens, 0 when a keyword line ends the block (kept for the next
    keyword request), -1 end of input */
 void vdm_PERMASInpNextDataLine(vdm_PERMASInp* p, int* count);
+/* the data lines of the block passed over unsplit, up to the keyword line
+   that ends it (kept for the next keyword request) or the end of input */
+void vdm_PERMASInpSkipBlock(vdm_PERMASInp* p);
 /* parameter i from 1 (buffer of VDM_PERMAS_TOKEN bytes); empty outside
    the line's tokens */
 void vdm_PERMASInpGetParam(vdm_PERMASInp* p, int i, char* buffer);
+/* the same text in place, valid until the next line is read */
+const char* vdm_PERMASInpParam(vdm_PERMASInp* p, int i);
 /* name holds 1024 bytes */
 void vdm_PERMASInpTell(vdm_PERMASInp* p, char* name, int64_t* position, int* line);
 void vdm_PERMASInpSeek(vdm_PERMASInp* p, int line, int64_t position, int whence);

@@ -16,6 +16,8 @@
 #include "vdm_meshdef.h"
 #include "vdm_permasinp.h"
 #include "vdm_permastab.h"
+#include "vdm_plex.h"
+#include "vdm_textnum.h"
 #include "vdm_readutil.h"
 #include "vdm_setdef.h"
 #include "vdm_propdef.h"
@@ -39,6 +41,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <charconv>
 #include <array>
 #include <cmath>
 #include <map>
@@ -143,6 +146,53 @@ struct vdm_PERMASLibGeodat
     std::map<std::pair<int, int>, std::string> values;
 };
 
+/* entity id -> index from 1 (0 for none), the first of repeated ids
+   winning; ids that fill most of their range are looked up in a vector */
+struct vdm_PERMASLibIdIndex
+{
+    bool built = false;
+    int64_t lo = 0;
+    std::vector<int> dense;
+    std::unordered_map<int, int> sparse;
+
+    template <class V> void build(const V& items)
+    {
+        built = true;
+        dense.clear();
+        sparse.clear();
+        if (items.empty())
+            return;
+        int64_t mn = items[0].id, mx = items[0].id;
+        for (const auto& it : items)
+        {
+            mn = std::min<int64_t>(mn, it.id);
+            mx = std::max<int64_t>(mx, it.id);
+        }
+        lo = mn;
+        if (mx - mn < 2 * (int64_t)items.size() + 64)
+        {
+            dense.assign((size_t)(mx - mn + 1), 0);
+            for (size_t i = 0; i < items.size(); i++)
+            {
+                int& at = dense[(size_t)(items[i].id - mn)];
+                if (!at)
+                    at = (int)i + 1;
+            }
+            return;
+        }
+        sparse.reserve(items.size());
+        for (size_t i = 0; i < items.size(); i++)
+            sparse.emplace(items[i].id, (int)i + 1);
+    }
+    int find(int id) const
+    {
+        if (!dense.empty())
+            return id >= lo && id - lo < (int64_t)dense.size() ? dense[(size_t)(id - lo)] : 0;
+        auto it = sparse.find(id);
+        return it == sparse.end() ? 0 : it->second;
+    }
+};
+
 struct vdm_PERMASLibState
 {
     std::vector<vdm_PERMASLibNode> nodes;
@@ -178,6 +228,10 @@ struct vdm_PERMASLibState
     /* element section tables declared, by dataset name */
     struct vsy_Dictionary* sectdict = nullptr;
     int numsect = 0;
+    /* node and element indices by id once the model is finished (files
+       appended to the library read with them too) */
+    vdm_PERMASLibIdIndex nodeindex, elemindex;
+    bool hasdata = false; /* the model pass met a DATA block */
 };
 
 namespace vdm_permaslib
@@ -215,28 +269,69 @@ const vdm_PERMASElemRow* elemRow(const char* name)
 
 std::string param(vdm_PERMASLib* p, int i)
 {
-    char b[VDM_PERMAS_TOKEN];
-    vdm_PERMASInpGetParam(p->inp, i, b);
-    return b;
+    return vdm_PERMASInpParam(p->inp, i);
+}
+
+/* a token as strtol reads it */
+int textInt(const char* t)
+{
+    int v = 0;
+    return vdm_TextFastInt(t, &v) ? v : (int)strtol(t, nullptr, 10);
+}
+
+/* a token as strtod reads it: the plain forms without a call, other
+   decimal ones through from_chars, which rounds the same, anything else
+   (blanks, hexadecimal, infinities, a range error) through strtod */
+double textDouble(const char* t)
+{
+    double v = 0.0;
+    if (vdm_TextFastDouble(t, &v))
+        return v;
+    const char* e = t;
+    while ((*e >= '0' && *e <= '9') || *e == '.' || *e == '-' || *e == 'E' || *e == 'e' ||
+           *e == '+')
+        e++;
+    if (*e == '\0' && e != t && *t != '+')
+    {
+        std::from_chars_result r = std::from_chars(t, e, v);
+        if (r.ec == std::errc() && r.ptr != t)
+            return v;
+    }
+    return strtod(t, nullptr);
 }
 
 int toInt(const std::string& s)
 {
-    return (int)strtol(s.c_str(), nullptr, 10);
+    return textInt(s.c_str());
 }
 
 double toDouble(const std::string& s)
 {
-    return strtod(s.c_str(), nullptr);
+    return textDouble(s.c_str());
+}
+
+int intParam(vdm_PERMASLib* p, int i)
+{
+    return textInt(vdm_PERMASInpParam(p->inp, i));
+}
+
+double dblParam(vdm_PERMASLib* p, int i)
+{
+    return textDouble(vdm_PERMASInpParam(p->inp, i));
 }
 
 /* skips the data lines of the block just read */
 void skipBlock(vdm_PERMASLib* p)
 {
+    vdm_PERMASInpSkipBlock(p->inp);
+}
+
+/* the tokens of the block's next data line; 0 or less at its end */
+int dataLine(vdm_PERMASLib* p)
+{
     int n = 0;
-    do
-        vdm_PERMASInpNextDataLine(p->inp, &n);
-    while (n > 0);
+    vdm_PERMASInpNextDataLine(p->inp, &n);
+    return n;
 }
 
 /* "name = value" of a block's parameters: "=" checked with the block's own
@@ -277,7 +372,7 @@ void enterComponent(vdm_PERMASLib* p, int count)
             fail(p, kOpen, SYS_ERROR_FILE, "COMPONENTs %s and %s detected", p->component, value);
             return;
         }
-        snprintf(p->component, sizeof p->component, "%s", value);
+        snprintf(p->component, sizeof p->component, "%.80s", value);
         vis_GPropSetValuec(p->gprop, 3, p->component);
     }
     for (int i = 1; i <= count;)
@@ -352,10 +447,10 @@ void coor(vdm_PERMASLib* p, int count)
         if (n <= 0)
             return;
         vdm_PERMASLibNode node;
-        node.id = toInt(param(p, 1));
+        node.id = intParam(p, 1);
         node.rsys = rsys;
         for (int k = 0; k < 3; k++)
-            node.x[k] = k + 2 <= n ? toDouble(param(p, k + 2)) : 0.0;
+            node.x[k] = k + 2 <= n ? dblParam(p, k + 2) : 0.0;
         if (set >= 0)
             s->sets[0][(size_t)set].ids.push_back(node.id);
         s->nodes.push_back(node);
@@ -408,11 +503,11 @@ void element(vdm_PERMASLib* p, int count)
             return;
         vdm_PERMASLibElem e;
         memset(&e, 0, sizeof e);
-        e.id = toInt(param(p, 1));
+        e.id = intParam(p, 1);
         int nn = n - 1;
         in.resize((size_t)nn);
         for (int k = 0; k < nn; k++)
-            in[(size_t)k] = toInt(param(p, k + 2));
+            in[(size_t)k] = intParam(p, k + 2);
         if (row)
         {
             e.shape = row->shape;
@@ -510,8 +605,8 @@ void setBlock(vdm_PERMASLib* p, int kind, int count)
             }
         else if (rule == 2 && n >= 2)
         {
-            range[0] = toInt(param(p, 1));
-            range[1] = toInt(param(p, 2));
+            range[0] = intParam(p, 1);
+            range[1] = intParam(p, 2);
             haverange = true;
         }
         else if (rule == 3 && n >= 3)
@@ -627,17 +722,17 @@ vis_CoordSys* systemOfLine(vdm_PERMASLib* p, int type, int n, int gidlimit)
     int iop = type == 1 ? 0 : 1;
     vis_CoordSysDef(cs, type);
     if (n < gidlimit)
-        vis_CoordSysSetGids(cs, iop, toInt(param(p, 2)), toInt(param(p, 4)), toInt(param(p, 6)));
+        vis_CoordSysSetGids(cs, iop, intParam(p, 2), intParam(p, 4), intParam(p, 6));
     else
     {
         double a[3], b[3], c[3];
         for (int k = 0; k < 3; k++)
         {
-            a[k] = toDouble(param(p, 2 + k));
-            b[k] = toDouble(param(p, 6 + k));
-            c[k] = toDouble(param(p, 10 + k));
+            a[k] = dblParam(p, 2 + k);
+            b[k] = dblParam(p, 6 + k);
+            c[k] = dblParam(p, 10 + k);
         }
-        vis_CoordSysSetPointsdv(cs, iop, a, b, c, n == 14 ? toInt(param(p, 14)) : 0);
+        vis_CoordSysSetPointsdv(cs, iop, a, b, c, n == 14 ? intParam(p, 14) : 0);
     }
     return cs;
 }
@@ -667,7 +762,7 @@ void rsysBlock(vdm_PERMASLib* p, int count)
         vdm_PERMASInpNextDataLine(p->inp, &n);
         if (n <= 0)
             return;
-        int id = toInt(param(p, 1));
+        int id = intParam(p, 1);
         vis_CoordSys* cs = systemOfLine(p, type, n, 12);
         if (!cs)
             return;
@@ -792,12 +887,27 @@ void geodatBlock(vdm_PERMASLib* p, int count)
     }
 }
 
+/* built once the model pass is over: the ids do not change after it */
+const vdm_PERMASLibIdIndex& nodeIndex(vdm_PERMASLibState* s)
+{
+    if (!s->nodeindex.built)
+        s->nodeindex.build(s->nodes);
+    return s->nodeindex;
+}
+
+const vdm_PERMASLibIdIndex& elemIndex(vdm_PERMASLibState* s)
+{
+    if (!s->elemindex.built)
+        s->elemindex.build(s->elems);
+    return s->elemindex;
+}
+
 /* what the blocks read after the model pass work on */
 struct vdm_PERMASLibFinish
 {
     vis_Connect* m;
-    const std::unordered_map<int, int>* nodeix;
-    const std::unordered_map<int, int>* elemix;
+    const vdm_PERMASLibIdIndex* nodeix;
+    const vdm_PERMASLibIdIndex* elemix;
     std::vector<int> ownsys; /* node association 4 per node index from 0 */
 };
 
@@ -819,7 +929,7 @@ void visitNote(vdm_PERMASLib* p, const vdm_PERMASLibNote& note, F line)
 }
 
 /* the indices (from 1) a token names: an id, or the members of a set */
-void indicesOf(vdm_PERMASLib* p, int kind, const std::unordered_map<int, int>& index,
+void indicesOf(vdm_PERMASLib* p, int kind, const vdm_PERMASLibIdIndex& index,
                const std::string& token, std::vector<int>& out, bool* isset)
 {
     out.clear();
@@ -831,9 +941,8 @@ void indicesOf(vdm_PERMASLib* p, int kind, const std::unordered_map<int, int>& i
         out = p->st->sets[kind][(size_t)s->second].ids;
         return;
     }
-    auto it = index.find(toInt(token));
-    if (it != index.end())
-        out.push_back(it->second);
+    if (int i = index.find(toInt(token)))
+        out.push_back(i);
 }
 
 /* the mesh's query table, made once: element data and systems by nodes
@@ -866,11 +975,10 @@ vis_ElemDat* elemVectors(vdm_PERMASLib* p)
 void nodeCoords(vdm_PERMASLibFinish& f, int id, double x[3])
 {
     x[0] = x[1] = x[2] = 0.0;
-    auto it = f.nodeix->find(id);
-    if (it == f.nodeix->end())
+    int n = f.nodeix->find(id);
+    if (!n)
         return;
     double c[1][3];
-    int n = it->second;
     vis_ConnectCoordsdv(f.m, 1, &n, c);
     for (int k = 0; k < 3; k++)
         x[k] = c[0][k];
@@ -1095,11 +1203,11 @@ void pointOfTokens(vdm_PERMASLib* p, vdm_PERMASLibFinish& f, int t, bool node, d
 {
     if (node)
     {
-        nodeCoords(f, toInt(param(p, t)), x);
+        nodeCoords(f, intParam(p, t), x);
         return;
     }
     for (int k = 0; k < 3; k++)
-        x[k] = toDouble(param(p, t + k));
+        x[k] = dblParam(p, t + k);
 }
 
 void toGlobal(vdm_PERMASLib* p, int sys, double x[3])
@@ -1158,7 +1266,7 @@ bool elemSys(vdm_PERMASLib* p, vdm_PERMASLibFinish& f)
                 double pt[3];
                 pointOfTokens(p, f, 2, n < 4, pt);
                 if (n >= 4 && n == 6)
-                    toGlobal(p, toInt(param(p, 6)), pt);
+                    toGlobal(p, intParam(p, 6), pt);
                 pointElems(p, f, elems, pt);
                 return;
             }
@@ -1172,10 +1280,10 @@ bool elemSys(vdm_PERMASLib* p, vdm_PERMASLibFinish& f)
                     bool xy = param(p, 3) != ":" && n >= 6;
                     if (xy)
                     {
-                        a[0] = toDouble(param(p, 2)), a[1] = toDouble(param(p, 3)), a[2] = 0;
-                        b[0] = toDouble(param(p, 5)), b[1] = toDouble(param(p, 6)), b[2] = 0;
+                        a[0] = dblParam(p, 2), a[1] = dblParam(p, 3), a[2] = 0;
+                        b[0] = dblParam(p, 5), b[1] = dblParam(p, 6), b[2] = 0;
                         if (n == 8)
-                            toGlobal(p, toInt(param(p, 8)), a), toGlobal(p, toInt(param(p, 8)), b);
+                            toGlobal(p, intParam(p, 8), a), toGlobal(p, intParam(p, 8), b);
                     }
                     else
                     {
@@ -1195,7 +1303,7 @@ bool elemSys(vdm_PERMASLib* p, vdm_PERMASLibFinish& f)
                     {
                         pointOfTokens(p, f, 2 + (nodes ? 2 : 4) * k, nodes, q[k]);
                         if (!nodes && n == 14)
-                            toGlobal(p, toInt(param(p, 14)), q[k]);
+                            toGlobal(p, intParam(p, 14), q[k]);
                     }
                     double e1[3], w[3], e2[3], e3[3];
                     for (int k = 0; k < 3; k++)
@@ -1243,7 +1351,7 @@ void parameterBlock(vdm_PERMASLib* p)
 }
 
 /* ids to indices, then ALL and BOOLEAN rules in sweeps until none waits */
-bool resolveSets(vdm_PERMASLib* p, int kind, const std::unordered_map<int, int>& index, int total)
+bool resolveSets(vdm_PERMASLib* p, int kind, const vdm_PERMASLibIdIndex& index, int total)
 {
     std::vector<vdm_PERMASLibSet>& sets = p->st->sets[kind];
     for (vdm_PERMASLibSet& s : sets)
@@ -1251,17 +1359,20 @@ bool resolveSets(vdm_PERMASLib* p, int kind, const std::unordered_map<int, int>&
         std::vector<int> ix;
         if (s.range)
         {
-            /* walked over the entities, not the ids: a range may be huge */
-            for (const auto& kv : index)
-                if (kv.first >= s.lo && kv.first <= s.hi)
-                    ix.push_back(kv.second);
-            std::sort(ix.begin(), ix.end());
+            /* walked over the entities, not the ids: a range may be huge;
+               a repeated id counts once, at its first entity */
+            size_t n = kind == 0 ? p->st->nodes.size() : p->st->elems.size();
+            for (size_t i = 0; i < n; i++)
+            {
+                int id = kind == 0 ? p->st->nodes[i].id : p->st->elems[i].id;
+                if (id >= s.lo && id <= s.hi && index.find(id) == (int)i + 1)
+                    ix.push_back((int)i + 1);
+            }
         }
         for (int id : s.ids)
         {
-            auto it = index.find(id);
-            if (it != index.end())
-                ix.push_back(it->second);
+            if (int i = index.find(id))
+                ix.push_back(i);
         }
         s.ids.swap(ix);
     }
@@ -1321,6 +1432,10 @@ bool resolveSets(vdm_PERMASLib* p, int kind, const std::unordered_map<int, int>&
 
 void freeModel(vdm_PERMASLib* p)
 {
+    /* files appended read through this model: they go first */
+    vdm_LibFrameCloseChain(&p->frame);
+    /* an appended file's model is its primary's */
+    bool owner = !p->primary;
     vsy_HashTable* tables[4] = {p->nodesets, p->elemsets, p->coordsys, p->eprop};
     for (int k = 0; k < 4; k++)
     {
@@ -1353,7 +1468,7 @@ void freeModel(vdm_PERMASLib* p)
     if (p->frame.library)
         vdm_LibraryEnd(p->frame.library);
     p->frame.library = nullptr;
-    if (p->own && !p->frame.mode2)
+    if (p->own && !p->frame.mode2 && owner)
         vis_ConnectEnd(p->own);
     p->own = nullptr;
     p->frame.connect = p->frame.inuse = nullptr;
@@ -1366,7 +1481,7 @@ void freeModel(vdm_PERMASLib* p)
     if (p->gridfun)
         vis_GridFunEnd(p->gridfun);
     p->gridfun = nullptr;
-    if (p->st && p->st->sectdict)
+    if (owner && p->st && p->st->sectdict)
     {
         vsy_DictionaryInitIter(p->st->sectdict);
         for (;;)
@@ -1381,9 +1496,9 @@ void freeModel(vdm_PERMASLib* p)
         }
         vsy_DictionaryEnd(p->st->sectdict);
     }
-    delete p->st;
+    if (owner)
+        delete p->st;
     p->st = nullptr;
-    vdm_LibFrameCloseChain(&p->frame);
     p->frame.numnode = p->frame.numelem = p->frame.numdataset = 0;
 }
 
@@ -1397,6 +1512,18 @@ bool progress(vdm_PERMASLib* p)
         return false;
     }
     return true;
+}
+
+/* an appended file's lines must name nodes (elements) of the model it is
+   read onto: an id it lacks means a file of another model, whose values
+   would silently go nowhere */
+bool idOfModel(vdm_PERMASLib* p, bool elem, int id, int index)
+{
+    if (index || !p->primary)
+        return true;
+    fail(p, kOpen, SYS_ERROR_FILE, "DATA %s: Unknown %s= %d", p->keyword, elem ? "element" : "node",
+         id);
+    return false;
 }
 
 /* the result blocks read, by layout: one entry per dataset, or with
@@ -1658,18 +1785,14 @@ void blockSystems(vdm_PERMASLib* p, const std::string& rsys, std::vector<int>& o
     else if (rsys == "ROTB" || s->ntrdropped.count(rsys))
         per = &s->ownsys;
     int fixed = per ? 0 : toInt(rsys);
-    std::unordered_map<int, int> nodeix;
-    for (size_t i = 0; i < nn; i++)
-        nodeix.emplace(s->nodes[i].id, (int)i);
-    for (;;)
+    const vdm_PERMASLibIdIndex& nodeix = nodeIndex(s);
+    while (dataLine(p) > 0)
     {
-        int n = 0;
-        vdm_PERMASInpNextDataLine(p->inp, &n);
-        if (n <= 0)
+        int id = intParam(p, 1), i = nodeix.find(id);
+        if (!idOfModel(p, false, id, i))
             return;
-        auto it = nodeix.find(toInt(param(p, 1)));
-        if (it != nodeix.end())
-            out[(size_t)it->second] = per ? (*per)[(size_t)it->second] : fixed;
+        if (i)
+            out[(size_t)i - 1] = per ? (*per)[(size_t)i - 1] : fixed;
     }
 }
 
@@ -1682,6 +1805,18 @@ bool listed(const char* list, const std::string& word)
         if ((at == list || at[-1] == ' ') && (at[word.size()] == ' ' || at[word.size()] == '\0'))
             return true;
     return false;
+}
+
+/* the lines of a block read onto a primary's model name its entities */
+void checkIds(vdm_PERMASLib* p, int loc)
+{
+    const vdm_PERMASLibIdIndex& ix = loc == 0 ? nodeIndex(p->st) : elemIndex(p->st);
+    while (dataLine(p) > 0)
+    {
+        int id = intParam(p, 1);
+        if (!idOfModel(p, loc != 0, id, ix.find(id)))
+            return;
+    }
 }
 
 /* a DATA block: its datasets declared (or found) and its place noted */
@@ -1924,30 +2059,30 @@ void readData(vdm_PERMASLib* p, int count)
     if (!sectioned.empty())
     {
         /* each element of the block's lines gets its section count */
-        std::unordered_map<int, int> elemix;
-        for (size_t i = 0; i < s->elems.size(); i++)
-            elemix.emplace(s->elems[i].id, (int)i);
+        const vdm_PERMASLibIdIndex& elemix = elemIndex(s);
         for (auto& rs : sectioned)
             if (rs.first->sect.empty())
                 rs.first->sect.assign(s->elems.size(), 0);
         /* NCOL comes from the file: only a line that holds the values it
            announces gives its element room for them */
         int64_t need = (int64_t)ncol * tokens;
-        for (;;)
+        for (int n; (n = dataLine(p)) > 0;)
         {
-            int n = 0;
-            vdm_PERMASInpNextDataLine(p->inp, &n);
-            if (n <= 0)
+            int id = intParam(p, 1), i = elemix.find(id);
+            if (!idOfModel(p, true, id, i))
                 return;
-            auto it = elemix.find(toInt(param(p, 1)));
-            if (it != elemix.end() && n - 1 >= need)
+            if (i && n - 1 >= need)
                 for (auto& rs : sectioned)
-                    rs.first->sect[(size_t)it->second] = rs.second;
+                    rs.first->sect[(size_t)i - 1] = rs.second;
         }
+        return;
     }
     if (rsys.empty() || nodal.empty())
     {
-        skipBlock(p);
+        if (p->primary && served)
+            checkIds(p, !nodal.empty() ? 0 : 1);
+        else
+            skipBlock(p);
         return;
     }
     std::vector<int> sys;
@@ -2023,7 +2158,10 @@ bool resultPass(vdm_PERMASLib* p)
 {
     vdm_PERMASInpRewind(p->inp);
     p->inp->pushed = 0;
-    for (;;)
+    /* a model without DATA blocks declares nothing more: the same keywords
+       would be read again for nothing */
+    bool scan = p->primary || p->st->hasdata;
+    while (scan)
     {
         int count = 0;
         char kw[256] = "";
@@ -2067,7 +2205,6 @@ void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t tot
                 const std::unordered_map<int, int>* ask = nullptr, int64_t* position = nullptr,
                 int64_t* next = nullptr)
 {
-    std::unordered_map<int, int> nodeix;
     int loc = res->pieces.empty() ? 0 : res->pieces[0].entry->loc;
     bool elem = loc != 0;
     std::vector<int64_t> first;
@@ -2079,12 +2216,7 @@ void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t tot
             first[i + 1] = (int64_t)p->st->elems[i].first;
     }
     std::vector<float> gather, kit;
-    if (elem)
-        for (int i = 0; i < (int)p->st->elems.size(); i++)
-            nodeix.emplace(p->st->elems[(size_t)i].id, i + 1);
-    else
-        for (int i = 0; i < (int)p->st->nodes.size(); i++)
-            nodeix.emplace(p->st->nodes[(size_t)i].id, i + 1);
+    const vdm_PERMASLibIdIndex& nodeix = elem ? elemIndex(p->st) : nodeIndex(p->st);
     int f = res->cplx == 5 ? 2 : 1;
     int64_t L = (int64_t)res->ncomp * f;
     for (const vdm_PERMASResultPiece& pc : res->pieces)
@@ -2125,22 +2257,22 @@ void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t tot
             vdm_PERMASInpNextDataLine(p->inp, &n);
             if (n <= 0)
                 break;
-            auto it = nodeix.find(toInt(param(p, 1)));
-            if (it == nodeix.end())
+            int id = intParam(p, 1), index = nodeix.find(id);
+            if (!index)
                 continue;
-            int64_t b = (int64_t)(it->second - 1) * L;
+            int64_t b = (int64_t)(index - 1) * L;
             if (loc == 2)
             {
-                const vdm_PERMASLibElem& el = p->st->elems[(size_t)it->second - 1];
+                const vdm_PERMASLibElem& el = p->st->elems[(size_t)index - 1];
                 /* a block of another element type does not fit this element */
                 if (el.n != full)
                     continue;
-                b = first[(size_t)it->second] * L;
+                b = first[(size_t)index] * L;
             }
             if (sectioned)
             {
                 /* the element's room holds the sections the blocks gave it */
-                size_t e = (size_t)it->second - 1;
+                size_t e = (size_t)index - 1;
                 if (e >= res->sect.size() || res->sect[e] != S)
                     continue;
                 b = res->offsets[e] * L;
@@ -2151,7 +2283,7 @@ void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t tot
                 gather.assign((size_t)(S * full * L), 0.0f);
             if (ask)
             {
-                auto k = ask->find(it->first);
+                auto k = ask->find(id);
                 if (k == ask->end())
                     continue;
                 int64_t size = L * S * (loc == 2 ? full : 1);
@@ -2187,8 +2319,8 @@ void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t tot
                     int j = pc.entry->comps[k];
                     if (t > n || j < 1 || j > res->ncomp)
                         continue;
-                    float re = (float)toDouble(param(p, t));
-                    float im = f == 2 && t + 2 <= n ? (float)toDouble(param(p, t + 2)) : 0.0f;
+                    float re = (float)dblParam(p, t);
+                    float im = f == 2 && t + 2 <= n ? (float)dblParam(p, t + 2) : 0.0f;
                     if (loc == 2)
                     {
                         int at = sec * full + (corners ? cornerAt[pt] : pt);
@@ -2231,6 +2363,47 @@ void readResult(vdm_PERMASLib* p, vdm_PERMASResult* res, float* out, int64_t tot
     }
 }
 
+/* the open of a file appended to a PERMAS library: only its DATA blocks,
+   onto the primary's model; load cases, result system tables and section
+   tables are numbered on from the primary's */
+void openAppended(vdm_PERMASLib* p, const char* path)
+{
+    vdm_PERMASLib* q = p->primary;
+    if (!q->frame.open || !q->st)
+    {
+        fail(p, kOpen, SYS_ERROR_OPERATION, "Library not open");
+        p->frame.open = 0;
+        return;
+    }
+    p->st = q->st;
+    p->own = q->own;
+    p->frame.connect = q->frame.connect;
+    p->frame.inuse = q->frame.inuse;
+    p->frame.numnode = q->frame.numnode;
+    p->frame.numelem = q->frame.numelem;
+    snprintf(p->component, sizeof p->component, "%s", q->component);
+    p->inp = vdm_PERMASInpBegin();
+    p->frame.library = vdm_LibraryBegin();
+    int status = 1;
+    if (p->inp && p->frame.library)
+    {
+        vdm_LibraryDef(p->frame.library, path, VDM_PERMASLIB_TYPE);
+        vdm_PERMASInpOpen(p->inp, path, &status);
+        if (status)
+            fail(p, kOpen, SYS_ERROR_FILE, "File= %s not found", path);
+    }
+    else
+        fail(p, kOpen, SYS_ERROR_MEMORY, "Creation Failure");
+    p->frame.intanswer = 3;
+    if (status || !resultPass(p))
+    {
+        int err = p->frame.ierr;
+        freeModel(p);
+        p->frame.open = 0;
+        p->frame.ierr = err;
+    }
+}
+
 /* an index of this library or of an appended one; reported when not */
 bool indexKnown(vdm_PERMASLib* p, const char* fn, int idst)
 {
@@ -2251,11 +2424,8 @@ bool finish(vdm_PERMASLib* p)
         fail(p, kOpen, SYS_ERROR_OPERATION, "No nodes or elements defined");
         return false;
     }
-    std::unordered_map<int, int> nodeix, elemix;
-    for (int i = 0; i < nn; i++)
-        nodeix.emplace(s->nodes[(size_t)i].id, i + 1);
-    for (int i = 0; i < ne; i++)
-        elemix.emplace(s->elems[(size_t)i].id, i + 1);
+    const vdm_PERMASLibIdIndex& nodeix = nodeIndex(s);
+    const vdm_PERMASLibIdIndex& elemix = elemIndex(s);
     vis_Connect* m = vis_ConnectBegin();
     p->own = m;
     p->frame.connect = m;
@@ -2283,15 +2453,15 @@ bool finish(vdm_PERMASLib* p)
         ix.assign(s->conn.begin() + (ptrdiff_t)e.first, s->conn.begin() + (ptrdiff_t)e.first + e.n);
         for (int j = 0; j < e.n; j++)
         {
-            auto it = nodeix.find(ix[(size_t)j]);
-            if (it == nodeix.end())
+            int at = nodeix.find(ix[(size_t)j]);
+            if (!at)
             {
                 fail(p, kOpen, SYS_ERROR_OPERATION,
                      "Undefined element connection, element= %d, index= %d, node= %d", e.id, k,
                      ix[(size_t)j]);
                 return false;
             }
-            ix[(size_t)j] = it->second;
+            ix[(size_t)j] = at;
         }
         vis_ConnectSetTopology(m, k, e.shape, e.maxi, e.maxj, e.maxk);
         if (e.n > 0)
@@ -2562,6 +2732,11 @@ void vdm_PERMASLibOpen(vdm_PERMASLib* p, int domain, const char* path, int libty
     p->component[0] = '\0';
     p->analysis = p->physics = p->nonlinear = 0;
     p->frame.open = VDM_PERMASLIB_TYPE;
+    if (p->primary)
+    {
+        openAppended(p, path);
+        return;
+    }
     p->inp = vdm_PERMASInpBegin();
     p->frame.library = vdm_LibraryBegin();
     p->gprop = vis_GPropBegin();
@@ -2625,7 +2800,12 @@ void vdm_PERMASLibOpen(vdm_PERMASLib* p, int domain, const char* path, int libty
         else if (k == "ELPROP")
             noteBlock(p, p->st->elprop, 0, "");
         else
+        {
+            /* the result pass reads these */
+            if (k == "DATA")
+                p->st->hasdata = true;
             skipBlock(p);
+        }
         if (p->frame.ierr)
             break;
     }
@@ -2671,7 +2851,24 @@ void vdm_PERMASLibAppend(vdm_PERMASLib* p, const char* path, int libtype)
         fail(p, "vdm_PERMASLibAppend", SYS_ERROR_OPERATION, "Library not open");
         return;
     }
-    vdm_LibFrame_Append(p, path, libtype);
+    if (!p->frame.library)
+        return;
+    /* a PERMAS file appended reads onto this library's model */
+    int e = vdm_PlexChainAppend(&p->frame.plex, &p->frame.firstappended, p->frame.library,
+                                p->frame.inuse, p->frame.mode1, p->frame.convention, NULL,
+                                libtype == VDM_PERMASLIB_TYPE ? p : NULL, p->frame.streamlen,
+                                path, libtype);
+    if (e)
+    {
+        fail(p, "vdm_PERMASLibAppend", e, "filename= %s", path ? path : "");
+        return;
+    }
+    vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
+}
+
+void vdm_PERMASLibSetPrimary(vdm_PERMASLib* p, vdm_PERMASLib* primary)
+{
+    p->primary = primary != p ? primary : NULL;
 }
 
 void vdm_PERMASLibReadDataset(vdm_PERMASLib* p, int idst, void* data)

@@ -38,6 +38,8 @@ typedef struct vdm_PERMASLib
     struct vsy_HashTable* eprop; /* vis_EProp by property number */
     struct vis_ElemDat* elemvec; /* element directions and rotations */
     struct vdm_PERMASLibState* st;
+    /* the library whose model an appended file shares, or null */
+    struct vdm_PERMASLib* primary;
 } vdm_PERMASLib;
 
 vdm_PERMASLib* vdm_PERMASLibBegin(void);
@@ -50,6 +52,10 @@ int vdm_PERMASLibGetErr(vdm_PERMASLib* p);
 void vdm_PERMASLibOpen(vdm_PERMASLib* p, int domain, const char* path, int libtype);
 void vdm_PERMASLibClose(vdm_PERMASLib* p);
 void vdm_PERMASLibAppend(vdm_PERMASLib* p, const char* path, int libtype);
+/* made for a file appended to primary: its open reads only the DATA
+   blocks, onto the primary's nodes and elements, whose ids every line must
+   name */
+void vdm_PERMASLibSetPrimary(vdm_PERMASLib* p, vdm_PERMASLib* primary);
 void vdm_PERMASLibLibrary(vdm_PERMASLib* p, struct vdm_Library** lib);
 void vdm_PERMASLibGetConnect(vdm_PERMASLib* p, struct vis_Connect** connect);
 void vdm_PERMASLibGetNumEntities(vdm_PERMASLib* p, int enttype, int* num);

@@ -6,6 +6,7 @@
 #include "vdm_naslib.h"
 #include "vdm_natlib.h"
 #include "vdm_patlib.h"
+#include "vdm_permaslib.h"
 #include "vdm_plot3dlib.h"
 #include "vdm_sdrclib.h"
 #include "vdm_tecplotlib.h"
@@ -44,6 +45,12 @@ void sdrcPrimary(void* r, void* primary)
     vdm_SDRCLibSetPrimary((vdm_SDRCLib*)r, (vdm_SDRCLib*)primary);
 }
 
+/* an appended PERMAS file reads its results onto its primary's model */
+void permasPrimary(void* r, void* primary)
+{
+    vdm_PERMASLibSetPrimary((vdm_PERMASLib*)r, (vdm_PERMASLib*)primary);
+}
+
 #define VDM_PLEX_KIND(type, R, prefix)                                                            \
     {                                                                                             \
         type, begin<R, prefix##Begin>, datafun<R, prefix##DataFun>, end<R, prefix##End>, NULL,    \
@@ -76,6 +83,10 @@ const vdm_PlexReaderKind kinds[] = {
      sdrcPrimary},
     /* CGNS files: solutions read onto the mesh they are appended to */
     VDM_PLEX_KIND(VDM_CGNS_LIBTYPE, vdm_CGNSVLib, vdm_CGNSVLib),
+    /* PERMAS files read their DATA blocks onto the first file's model */
+    {VDM_PERMASLIB_TYPE, begin<vdm_PERMASLib, vdm_PERMASLibBegin>,
+     datafun<vdm_PERMASLib, vdm_PERMASLibDataFun>, end<vdm_PERMASLib, vdm_PERMASLibEnd>, NULL,
+     permasPrimary},
 };
 #undef VDM_PLEX_KIND
 } // namespace vdm_plexreaders

@@ -1,0 +1,94 @@
+/* vdm_textnum.h - the usual short numbers of text files read without a
+ * library call. A text that is a whole number of the plain forms gives the
+ * value strtod, strtol and the scanf conversions give it; anything else
+ * answers false and is left to them.
+ */
+#ifndef VDM_TEXTNUM_H
+#define VDM_TEXTNUM_H
+
+#include <stdint.h>
+
+/* [+-]digits[.digits][(E|e)[+-]digits], at least one digit before the
+   exponent, ending at the zero byte. A mantissa of at most 2^53 scaled by
+   an exact power of ten up to 1e22 rounds once, so the value is the
+   correctly rounded one. */
+inline bool vdm_TextFastDouble(const char* s, double* out)
+{
+    static const double kTens[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    bool neg = *s == '-';
+    if (*s == '+' || *s == '-')
+        s++;
+    uint64_t m = 0;
+    int digits = 0, frac = 0;
+    for (; *s >= '0' && *s <= '9'; s++)
+    {
+        if (++digits > 19)
+            return false;
+        m = m * 10 + (uint64_t)(*s - '0');
+    }
+    if (*s == '.')
+        for (s++; *s >= '0' && *s <= '9'; s++, frac++)
+        {
+            if (++digits > 19)
+                return false;
+            m = m * 10 + (uint64_t)(*s - '0');
+        }
+    if (digits == 0)
+        return false;
+    int e = 0;
+    if (*s == 'E' || *s == 'e')
+    {
+        s++;
+        bool eneg = *s == '-';
+        if (*s == '+' || *s == '-')
+            s++;
+        int ed = 0;
+        for (; *s >= '0' && *s <= '9'; s++)
+        {
+            if (++ed > 3)
+                return false;
+            e = e * 10 + (*s - '0');
+        }
+        if (ed == 0)
+            return false;
+        if (eneg)
+            e = -e;
+    }
+    if (*s != '\0' || m > ((uint64_t)1 << 53))
+        return false;
+    int p = e - frac;
+    double v = (double)m;
+    if (m == 0)
+        v = 0.0;
+    else if (p >= 0 && p <= 22)
+        v *= kTens[p];
+    else if (p < 0 && p >= -22)
+        v /= kTens[-p];
+    else
+        return false;
+    *out = neg ? -v : v;
+    return true;
+}
+
+/* [+-]digits of at most nine digits, ending at the zero byte */
+inline bool vdm_TextFastInt(const char* s, int* out)
+{
+    bool neg = *s == '-';
+    if (*s == '+' || *s == '-')
+        s++;
+    int v = 0, digits = 0;
+    for (; *s >= '0' && *s <= '9'; s++)
+    {
+        if (++digits > 9)
+            return false;
+        v = v * 10 + (*s - '0');
+    }
+    if (digits == 0 || *s != '\0')
+        return false;
+    *out = neg ? -v : v;
+    return true;
+}
+
+#endif
