@@ -1,0 +1,249 @@
+// Writing a kit model and its result states into a new output database of
+// the double, then reading the database back through the kit's reader.
+#include "../kit_test_util.h"
+#include "odb_test.h"
+#include "vdm_abalib.h"
+#include "vdm_odb.h"
+#include "vdm_odb_impl.h"
+
+#include "vis_connect.h"
+#include "vis_coordsys.h"
+#include "vis_eprop.h"
+#include "vis_gprop.h"
+#include "vis_gridfun.h"
+#include "vis_idtran.h"
+#include "vis_model.h"
+#include "vis_mprop.h"
+#include "vis_rprop.h"
+#include "vis_state.h"
+#include "vsy_hashtable.h"
+#include "vut_err.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace test_vdm_odbwrite
+{
+using odbdouble::Double;
+using odbdouble::FakeDatabase;
+using odbdouble::FakeEntity;
+using odbdouble::FakeFrame;
+using odbdouble::FakeStep;
+using vdm_odbapi::BulkBlock;
+
+const int NODESETS = 2113, ELEMSETS = 2114;
+
+vis_IdTran* idList(int type, const char* name, std::vector<int> ids)
+{
+    vis_IdTran* t = vis_IdTranBegin();
+    vis_IdTranSetEntType(t, type, 0);
+    for (int id : ids)
+        vis_IdTranAddId(t, id);
+    if (name)
+        vis_IdTranSetName(t, name);
+    return t;
+}
+
+// A model of two parts and a connector part:
+//   PLATE (part 1): a shell quad, element 1 (label 101), nodes 1-4 (11-14)
+//   BLOCK (part 2): a hexahedron, element 2 (label 201), nodes 5-12 (21-28)
+//   LINK  (part 3): a beam, element 3 (label 301), from node 3 to node 9,
+//                   so LINK is the assembly part
+struct Kit
+{
+    vis_Model* model = vis_ModelBegin();
+    vis_Connect* c = vis_ConnectBegin();
+    vis_GridFun* gf = vis_GridFunBegin();
+    vsy_HashTable* eprops = vsy_HashTableBegin();
+
+    explicit Kit(bool link = true, int shellPoints = 5)
+    {
+        const int ne = link ? 3 : 2;
+        vis_ConnectDef(c, 12, ne);
+        const float plate[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+        for (int i = 1; i <= 4; i++)
+        {
+            vis_ConnectSetCoords(c, i, plate[i - 1]);
+            vis_ConnectSetNodeAssoc(c, 10, i, 10 + i);
+            vis_ConnectSetNodeAssoc(c, 3, i, 1);
+        }
+        for (int i = 5; i <= 12; i++)
+        {
+            const int k = i - 5;
+            const float x[3] = {(float)((k & 1) ^ ((k >> 1) & 1)), (float)((k >> 1) & 1),
+                                1.0f + (float)(k >> 2)};
+            vis_ConnectSetCoords(c, i, x);
+            vis_ConnectSetNodeAssoc(c, 10, i, 16 + i);
+            vis_ConnectSetNodeAssoc(c, 3, i, 2);
+        }
+        const int quad[4] = {1, 2, 3, 4};
+        vis_ConnectSetTopology(c, 1, 3, 0, 0, 0);
+        vis_ConnectSetElemNode(c, 1, quad);
+        element(1, 2, 1, 1, 101);
+        const int hex[8] = {5, 6, 7, 8, 9, 10, 11, 12};
+        vis_ConnectSetTopology(c, 2, 7, 0, 0, 0);
+        vis_ConnectSetElemNode(c, 2, hex);
+        element(2, 1, 2, 2, 201);
+        if (link)
+        {
+            const int line[2] = {3, 9};
+            vis_ConnectSetTopology(c, 3, 1, 0, 0, 0);
+            vis_ConnectSetElemNode(c, 3, line);
+            element(3, 4, 3, 3, 301);
+        }
+        vis_ConnectSetPartName(c, 1, "PLATE");
+        vis_ConnectSetPartName(c, 2, "BLOCK");
+        if (link)
+            vis_ConnectSetPartName(c, 3, "LINK");
+        vis_ConnectSetDimension(c, 3);
+        vis_ConnectGridFun(c, gf);
+        vis_ModelSetObject(model, VIS_CONNECT, c);
+
+        // a homogeneous shell of shellPoints points and material 7
+        vis_EProp* shell = vis_EPropBegin();
+        vis_EPropDef(shell, 2);
+        vis_EPropSetId(shell, 1);
+        vis_EPropSetValuei(shell, 89, 0);
+        vis_EPropSetValuei(shell, 96, 1);
+        vis_EPropSetValuei(shell, 100, shellPoints);
+        vis_EPropSetValued(shell, 7, 0.25);
+        vis_EPropSetValuei(shell, 0, 7);
+        vsy_HashTableInsert(eprops, 1, shell);
+        vis_ModelSetHashTable(model, VIS_EPROP, eprops);
+    }
+    void element(int e, int featype, int prop, int part, int label)
+    {
+        vis_ConnectSetElemAssoc(c, 0, e, featype);
+        vis_ConnectSetElemAssoc(c, 2, e, prop);
+        vis_ConnectSetElemAssoc(c, 3, e, part);
+        vis_ConnectSetElemAssoc(c, 10, e, label);
+    }
+    void nodeSets(std::vector<vis_IdTran*> sets)
+    {
+        vsy_HashTable* t = vsy_HashTableBegin();
+        int k = 0;
+        for (vis_IdTran* s : sets)
+            vsy_HashTableInsert(t, ++k, s);
+        vis_ModelSetHashTable(model, NODESETS, t);
+    }
+    void elemSets(std::vector<vis_IdTran*> sets)
+    {
+        vsy_HashTable* t = vsy_HashTableBegin();
+        int k = 0;
+        for (vis_IdTran* s : sets)
+            vsy_HashTableInsert(t, ++k, s);
+        vis_ModelSetHashTable(model, ELEMSETS, t);
+    }
+    ~Kit()
+    {
+        vis_ModelFreeObjects(model);
+        vis_ModelEnd(model);
+        vis_GridFunEnd(gf);
+    }
+};
+
+class OdbWrite : public odbtest::Fixture
+{
+  protected:
+    // a library opened for writing path
+    vdm_ABALib* writer(const std::string& path, int convention = 0)
+    {
+        return openLib(path.c_str(), convention, 2);
+    }
+    // the material table of a library, as materials read before would be
+    void material(vdm_ABALib* lib, int id, const char* name)
+    {
+        vis_MProp* m = vis_MPropBegin();
+        vis_MPropDef(m, 0);
+        vis_MPropSetName(m, name);
+        vsy_HashTableInsert(vdm_odbState(lib)->mprops, id, m);
+    }
+    // every library closed while the double still stands
+    void TearDown() override
+    {
+        for (vdm_ABALib* lib : m_libs)
+            if (lib->opentype)
+                vdm_ABALibClose(lib);
+        odbtest::Fixture::TearDown();
+    }
+    Double d;
+};
+
+const FakeEntity* instanceOf(FakeDatabase& db, const std::string& name)
+{
+    for (auto& i : db.m_root.m_instances)
+        if (i->m_name == name)
+            return i.get();
+    return nullptr;
+}
+
+std::vector<int> nodeLabels(const FakeEntity& e)
+{
+    std::vector<int> v;
+    for (const vdm_odbapi::Node& n : e.m_nodes)
+        v.push_back(n.label);
+    return v;
+}
+
+std::vector<std::string> setNames(const std::vector<vdm_odbapi::Set>& sets)
+{
+    std::vector<std::string> v;
+    for (const vdm_odbapi::Set& s : sets)
+        v.push_back(s.name);
+    return v;
+}
+
+TEST_F(OdbWrite, ModelOfTwoPartsAndAConnectorGoesInAsPartsInstancesAndTheRootAssembly)
+{
+    Kit kit;
+    const std::string path = "/w/model.odb";
+    vdm_ABALib* lib = writer(path);
+    ASSERT_EQ(lib->ierr, 0);
+    vdm_ABALibWriteModel(lib, kit.model);
+    ASSERT_EQ(lib->ierr, 0);
+    FakeDatabase* db = d.find(path);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(db->m_partOrder, (std::vector<std::string>{"PLATE", "BLOCK"}));
+    EXPECT_EQ(db->m_embeddedSpace["PLATE"], 0);
+    ASSERT_EQ(db->m_root.m_instances.size(), 2u);
+    const FakeEntity* plate = instanceOf(*db, "PLATE");
+    const FakeEntity* block = instanceOf(*db, "BLOCK");
+    ASSERT_TRUE(plate && block);
+    EXPECT_EQ(nodeLabels(*plate), (std::vector<int>{11, 12, 13, 14}));
+    EXPECT_EQ(nodeLabels(*block), (std::vector<int>{21, 22, 23, 24, 25, 26, 27, 28}));
+    EXPECT_EQ(plate->m_nodes[2].coords[1], 1.0f);
+    EXPECT_EQ(block->m_nodes[4].coords[2], 2.0f);
+    EXPECT_EQ(setNames(plate->m_nodeSets), (std::vector<std::string>{"ALL_INSTANCE_NODES"}));
+    // the connector has no nodes of its own: no assembly nodes
+    EXPECT_TRUE(db->m_root.m_nodes.empty());
+    ASSERT_EQ(plate->m_elements.size(), 1u);
+    EXPECT_EQ(plate->m_elements[0].type, "S4");
+    EXPECT_EQ(plate->m_elements[0].label, 101);
+    EXPECT_EQ(plate->m_elements[0].nodeLabels, (std::vector<int>{11, 12, 13, 14}));
+    EXPECT_EQ(block->m_elements[0].type, "C3D8");
+    ASSERT_EQ(db->m_root.m_elements.size(), 1u);
+    const vdm_odbapi::Element& link = db->m_root.m_elements[0];
+    EXPECT_EQ(link.type, "B31");
+    EXPECT_EQ(link.label, 301);
+    EXPECT_EQ(link.nodeLabels, (std::vector<int>{13, 25}));
+    EXPECT_EQ(link.instanceNames, (std::vector<std::string>{"PLATE", "BLOCK"}));
+    // groups in order of first appearance: shell 1, solid 2, beam 3
+    EXPECT_EQ(setNames(plate->m_elementSets), (std::vector<std::string>{"eset-1"}));
+    EXPECT_EQ(setNames(block->m_elementSets), (std::vector<std::string>{"eset-2"}));
+    EXPECT_EQ(setNames(db->m_root.m_elementSets), (std::vector<std::string>{"eset-3"}));
+    EXPECT_EQ(link.category.name, "eset-3");
+    // the beam's four section points
+    EXPECT_EQ(link.category.sectionPoints,
+              (std::vector<std::string>{"(1-coordinate = 1.000000, 2-coordinate = 1.000000)",
+                                        "(1-coordinate = 1.000000, 2-coordinate = -1.000000)",
+                                        "(1-coordinate = -1.000000, 2-coordinate = 1.000000)",
+                                        "(1-coordinate = -1.000000, 2-coordinate = -1.000000)"}));
+    EXPECT_EQ(db->m_saves, 1);
+    EXPECT_EQ(vdm_odbOpenCount(path.c_str()), 11);
+}
+} // namespace test_vdm_odbwrite
