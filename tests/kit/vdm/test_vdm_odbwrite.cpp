@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -245,5 +246,146 @@ TEST_F(OdbWrite, ModelOfTwoPartsAndAConnectorGoesInAsPartsInstancesAndTheRootAss
                                         "(1-coordinate = -1.000000, 2-coordinate = -1.000000)"}));
     EXPECT_EQ(db->m_saves, 1);
     EXPECT_EQ(vdm_odbOpenCount(path.c_str()), 11);
+}
+} // namespace test_vdm_odbwrite
+
+namespace test_vdm_odbwrite
+{
+// a state of datatype over every entity of kind parent, each entity's
+// values from value(id, k)
+template <class F>
+vis_State* state(Kit& kit, int parent, int datatype, int n, int per, F value)
+{
+    vis_State* s = vis_StateBegin();
+    vis_StateDef(s, n, parent, 0, datatype);
+    vis_StateSetObject(s, VIS_GRIDFUN, kit.gf);
+    std::vector<double> v((size_t)per);
+    for (int id = 1; id <= n; id++)
+    {
+        bool any = false;
+        for (int k = 0; k < per; k++)
+        {
+            v[(size_t)k] = value(id, k);
+            any = any || !std::isnan(v[(size_t)k]);
+        }
+        if (any)
+            vis_StateSetDatadv(s, id, v.data());
+    }
+    return s;
+}
+
+vis_RProp* request(int parent, int child, int type, int id1, int id2)
+{
+    vis_RProp* r = vis_RPropBegin();
+    vis_RPropDef(r, parent, child);
+    vis_RPropSetType(r, type);
+    vis_RPropSetIds(r, id1, id2, 0);
+    return r;
+}
+
+// the names of the sets of a table in key order
+std::vector<std::string> tableNames(vsy_HashTable* t)
+{
+    std::vector<std::string> v;
+    vsy_HashTableInitIterOrder(t);
+    for (;;)
+    {
+        int key = 0;
+        void* p = nullptr;
+        vsy_HashTableNextIter(t, &key, &p);
+        if (!p)
+            return v;
+        char name[1024] = "";
+        vis_IdTranGetName((vis_IdTran*)p, name);
+        v.push_back(name);
+    }
+}
+
+TEST_F(OdbWrite, WrittenModelAndStatesReadBackThroughTheReader)
+{
+    const std::string path = "/w/trip.odb";
+    {
+        Kit kit;
+        vdm_ABALib* lib = writer(path);
+        vdm_ABALibWriteModel(lib, kit.model);
+        ASSERT_EQ(lib->ierr, 0);
+        vis_State* u = state(kit, SYS_NODE, 1, 12, 3,
+                             [](int id, int k) { return id * 10.0 + k + 1; });
+        vis_RProp* ur = request(SYS_NODE, 0, 1, 1, 1);
+        vdm_ABALibWriteState(lib, ur, u);
+        ASSERT_EQ(lib->ierr, 0);
+        vis_State* sg = state(kit, SYS_ELEM, 2, 3, 6,
+                              [](int id, int k) { return id == 3 ? NAN : id * 100.0 + k + 1; });
+        vis_RProp* sr = request(SYS_ELEM, 0, 35, 1, 1);
+        vdm_ABALibWriteState(lib, sr, sg);
+        ASSERT_EQ(lib->ierr, 0);
+        vdm_ABALibClose(lib);
+        for (vis_State* s : {u, sg})
+            vis_StateEnd(s);
+        for (vis_RProp* r : {ur, sr})
+            vis_RPropEnd(r);
+    }
+    vdm_ABALib* lib = openLib(path.c_str(), 0, 1);
+    ASSERT_EQ(lib->ierr, 0);
+    vis_Connect* c = lib->connect;
+    int nn = 0, ne = 0;
+    vis_ConnectNumber(c, SYS_NODE, &nn);
+    vis_ConnectNumber(c, SYS_ELEM, &ne);
+    ASSERT_EQ(nn, 12);
+    ASSERT_EQ(ne, 3);
+    std::vector<int> ids(12), labels(12);
+    for (int i = 0; i < 12; i++)
+        ids[(size_t)i] = i + 1;
+    vis_ConnectNodeAssoc(c, 10, 12, ids.data(), labels.data());
+    EXPECT_EQ(labels, (std::vector<int>{11, 12, 13, 14, 21, 22, 23, 24, 25, 26, 27, 28}));
+    float x[3];
+    int seven = 7;
+    vis_ConnectCoords(c, 1, &seven, (float(*)[3])x);
+    EXPECT_EQ(x[0], 1.0f);
+    EXPECT_EQ(x[1], 1.0f);
+    EXPECT_EQ(x[2], 1.0f);
+    int nix = 0, ix[8];
+    vis_ConnectElemNode(c, 2, &nix, ix);
+    EXPECT_EQ(std::vector<int>(ix, ix + nix), (std::vector<int>{5, 6, 7, 8, 9, 10, 11, 12}));
+    vis_ConnectElemNode(c, 3, &nix, ix);
+    EXPECT_EQ(std::vector<int>(ix, ix + nix), (std::vector<int>{3, 9}));
+    ASSERT_EQ(vdm_odbState(lib)->instances.size(), 3u);
+    EXPECT_STREQ(vdm_odbState(lib)->instances[0].name, "PLATE");
+    EXPECT_STREQ(vdm_odbState(lib)->instances[1].name, "BLOCK");
+
+    const vdm_OdbState* s = vdm_odbState(lib);
+    EXPECT_EQ(tableNames(s->nodeSets),
+              (std::vector<std::string>{"PLATE_ALL_INSTANCE_NODES", "BLOCK_ALL_INSTANCE_NODES"}));
+    EXPECT_EQ(tableNames(s->elemSets),
+              (std::vector<std::string>{"eset-3", "BLOCK_eset-2", "PLATE_eset-1"}));
+    ASSERT_NE(s, nullptr);
+    std::vector<std::string> sections;
+    for (const auto& e : s->epropBySection)
+        sections.push_back(e.first);
+    EXPECT_EQ(sections, (std::vector<std::string>{"eset-1", "eset-2"}));
+
+    const std::vector<std::string> all = names(lib);
+    auto read = [&](const std::string& name)
+    {
+        const size_t at = (size_t)(std::find(all.begin(), all.end(), name) - all.begin());
+        EXPECT_LT(at, all.size()) << name;
+        char dsname[256] = "";
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_ABALibInqDataset(lib, (int)at, dsname, &lrec, &nrow, &ncol, &type);
+        std::vector<float> v((size_t)(lrec * std::max(nrow, 1) * std::max(ncol, 1)), -1.0f);
+        vdm_ABALibReadDataset(lib, (int)at, v.data());
+        EXPECT_EQ(lib->ierr, 0) << name;
+        return v;
+    };
+    const std::vector<float> u = read("D.N:1:1");
+    EXPECT_EQ(u[0], 11.0f);
+    EXPECT_EQ(u[2], 13.0f);
+    // six numbers a node, rotations left 0
+    EXPECT_EQ(std::vector<float>(u.begin() + 66, u.begin() + 72),
+              (std::vector<float>{121, 122, 123, 0, 0, 0}));
+    const std::vector<float> sv = read("S.E:1:1");
+    EXPECT_EQ(std::vector<float>(sv.begin(), sv.begin() + 12),
+              (std::vector<float>{101, 102, 103, 104, 105, 106, 201, 202, 203, 204, 205, 206}));
 }
 } // namespace test_vdm_odbwrite
