@@ -389,3 +389,100 @@ TEST_F(OdbWrite, WrittenModelAndStatesReadBackThroughTheReader)
               (std::vector<float>{101, 102, 103, 104, 105, 106, 201, 202, 203, 204, 205, 206}));
 }
 } // namespace test_vdm_odbwrite
+
+namespace test_vdm_odbwrite
+{
+// A homogeneous shell's section takes the material of its property and its
+// own number of points; the points are labelled by their place through the
+// thickness.
+TEST_F(OdbWrite, HomogeneousShellSectionCarriesItsMaterialAndPointCount)
+{
+    struct Case
+    {
+        int points;
+        std::vector<std::string> labels;
+    };
+    const std::string sneg = "SNEG, (fraction = -1.0)", spos = "SPOS, (fraction = 1.0)",
+                      mid = "Mid, (fraction = 0.0)";
+    const Case cases[] = {
+        {1, {sneg}},
+        {3, {sneg, mid, spos}},
+        {5,
+         {sneg, "Section, (fraction = -0.500000)", mid, "Section, (fraction = 0.500000)", spos}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.points);
+        Kit kit(false, c.points);
+        const std::string path = "/w/shell" + std::to_string(c.points) + ".odb";
+        vdm_ABALib* lib = writer(path);
+        material(lib, 7, "STEEL");
+        vdm_ABALibWriteModel(lib, kit.model);
+        ASSERT_EQ(lib->ierr, 0);
+        FakeDatabase* db = d.find(path);
+        ASSERT_NE(db, nullptr);
+        ASSERT_EQ(db->m_sections.size(), 2u);
+        const vdm_odbapi::Section& shell = db->m_sections[0];
+        EXPECT_EQ(shell.kind, "HomogeneousShell");
+        EXPECT_EQ(shell.name, "eset-1");
+        EXPECT_EQ(shell.material, "STEEL");
+        EXPECT_EQ(shell.numIntPts, c.points);
+        EXPECT_EQ(shell.thickness, 0.25);
+        // the solid has no property: the default material text
+        EXPECT_EQ(db->m_sections[1].kind, "HomogeneousSolid");
+        EXPECT_EQ(db->m_sections[1].material, "NO_MATERIAL_DEFINED");
+        const FakeEntity* plate = instanceOf(*db, "PLATE");
+        ASSERT_TRUE(plate);
+        EXPECT_EQ(plate->m_elements.at(0).category.sectionPoints, c.labels);
+        vdm_ABALibClose(lib);
+    }
+}
+
+TEST_F(OdbWrite, PositionsOfShellPoints)
+{
+    EXPECT_EQ(vdm_odb_ShellPositions(2),
+              (std::vector<double>{-0.8660254037844386, 0.8660254037844386}));
+    EXPECT_EQ(vdm_odb_ShellPositions(5), (std::vector<double>{-1, -0.5, 0, 0.5, 1}));
+    EXPECT_TRUE(vdm_odb_ShellPositions(0).empty());
+    EXPECT_TRUE(vdm_odb_ShellPositions(-2).empty());
+    // the middle point of an even count is no "Mid"
+    EXPECT_EQ(vdm_odb_ShellPointLabel(2, 4, -1.0 / 3), "Section, (fraction = -0.333333)");
+}
+
+// A composite shell: one layer of each material, points placed through each
+// layer's own thickness.
+TEST_F(OdbWrite, CompositeShellLayersAndTheirPoints)
+{
+    Kit kit(false);
+    void* v = nullptr;
+    vsy_HashTableLookup(kit.eprops, 1, &v);
+    vis_EProp* ep = (vis_EProp*)v;
+    vis_EPropSetValuei(ep, 89, 2);
+    vis_EPropSetValuei(ep, 96, 2);
+    const int mats[2] = {7, 0}, pts[2] = {1, 2};
+    const double th[2] = {0.5, 1.5};
+    vis_EPropSetValueiv(ep, 99, mats);
+    vis_EPropSetValueiv(ep, 100, pts);
+    vis_EPropSetValuedv(ep, 97, th);
+    const std::string path = "/w/layers.odb";
+    vdm_ABALib* lib = writer(path);
+    material(lib, 7, "GLASS");
+    vdm_ABALibWriteModel(lib, kit.model);
+    ASSERT_EQ(lib->ierr, 0);
+    FakeDatabase* db = d.find(path);
+    const vdm_odbapi::Section& sec = db->m_sections.at(0);
+    EXPECT_EQ(sec.kind, "CompositeShell");
+    ASSERT_EQ(sec.layup.size(), 2u);
+    EXPECT_EQ(sec.layup[0].material, "GLASS");
+    EXPECT_EQ(sec.layup[1].material, "MATERIAL_LAYER_2_NOT_DEFINED");
+    EXPECT_EQ(sec.layup[1].thickness, 1.5);
+    EXPECT_EQ(sec.layup[1].numIntPts, 2);
+    // one point mid-layer 1 (0.25), two Gauss points in layer 2 about 1.25
+    const std::vector<std::string> labels =
+        instanceOf(*db, "PLATE")->m_elements.at(0).category.sectionPoints;
+    char second[64];
+    snprintf(second, sizeof second, "Section, (fraction = %f)", 1.25 - 0.75 / std::sqrt(3.0));
+    EXPECT_EQ(labels, (std::vector<std::string>{"SNEG, (fraction = -1.0)", second,
+                                                "SPOS, (fraction = 1.0)"}));
+}
+} // namespace test_vdm_odbwrite
