@@ -707,8 +707,12 @@ class Double : public vdm_odbapi::Backend
             throw vdm_odbapi::Exception(f->second);
         FakeDatabase& db = add(path, "Writer 1 2024-1");
         db.m_title = title;
+        db.m_writeThrowIn = m_newWriteThrowIn;
+        db.m_throwMessage = m_newThrowMessage;
         return &db;
     }
+    // the write call that new databases throw from, and its message
+    std::string m_newWriteThrowIn, m_newThrowMessage;
     FakeDatabase* find(const std::string& path)
     {
         auto d = m_dbs.find(path);

@@ -62,7 +62,7 @@ struct Kit
     vis_GridFun* gf = vis_GridFunBegin();
     vsy_HashTable* eprops = vsy_HashTableBegin();
 
-    explicit Kit(bool link = true, int shellPoints = 5)
+    explicit Kit(bool link = true, int shellPoints = 5, bool named = true)
     {
         const int ne = link ? 3 : 2;
         vis_ConnectDef(c, 12, ne);
@@ -97,10 +97,13 @@ struct Kit
             vis_ConnectSetElemNode(c, 3, line);
             element(3, 4, 3, 3, 301);
         }
-        vis_ConnectSetPartName(c, 1, "PLATE");
-        vis_ConnectSetPartName(c, 2, "BLOCK");
-        if (link)
-            vis_ConnectSetPartName(c, 3, "LINK");
+        if (named)
+        {
+            vis_ConnectSetPartName(c, 1, "PLATE");
+            vis_ConnectSetPartName(c, 2, "BLOCK");
+            if (link)
+                vis_ConnectSetPartName(c, 3, "LINK");
+        }
         vis_ConnectSetDimension(c, 3);
         vis_ConnectGridFun(c, gf);
         vis_ModelSetObject(model, VIS_CONNECT, c);
@@ -484,5 +487,164 @@ TEST_F(OdbWrite, CompositeShellLayersAndTheirPoints)
     snprintf(second, sizeof second, "Section, (fraction = %f)", 1.25 - 0.75 / std::sqrt(3.0));
     EXPECT_EQ(labels, (std::vector<std::string>{"SNEG, (fraction = -1.0)", second,
                                                 "SPOS, (fraction = 1.0)"}));
+}
+} // namespace test_vdm_odbwrite
+
+namespace test_vdm_odbwrite
+{
+struct Failure
+{
+    std::string name;
+    int code;
+    std::string text;
+};
+
+void expectOne(const kittest::ReportCapture& cap, const Failure& f)
+{
+    ASSERT_EQ(cap.reports().size(), 1u) << f.text;
+    EXPECT_EQ(cap.reports()[0].name, f.name);
+    EXPECT_EQ(cap.reports()[0].code, f.code);
+    EXPECT_EQ(cap.reports()[0].text, f.text);
+}
+
+// Every failure of the writers, each with its text under its operation.
+TEST_F(OdbWrite, ErrorTableOfTheWriters)
+{
+    const char* model = "vdm_ABALibWriteModel";
+    const char* states = "vdm_ABALibWriteState";
+    {
+        SCOPED_TRACE("second model");
+        Kit kit;
+        vdm_ABALib* lib = writer("/e/twice.odb");
+        vdm_ABALibWriteModel(lib, kit.model);
+        ASSERT_EQ(lib->ierr, 0);
+        kittest::ReportCapture cap;
+        vdm_ABALibWriteModel(lib, kit.model);
+        expectOne(cap, {model, SYS_ERROR_FILE, "File not opened with VDM_STATUS_NEW"});
+    }
+    {
+        SCOPED_TRACE("no mesh");
+        vis_Model* empty = vis_ModelBegin();
+        vdm_ABALib* lib = writer("/e/nomesh.odb");
+        kittest::ReportCapture cap;
+        vdm_ABALibWriteModel(lib, empty);
+        expectOne(cap, {model, SYS_ERROR_OPERATION, "No nodes and elements"});
+        vis_ModelEnd(empty);
+        EXPECT_EQ(d.find("/e/nomesh.odb"), nullptr);
+    }
+    {
+        SCOPED_TRACE("no elements");
+        vis_Model* m = vis_ModelBegin();
+        vis_Connect* c = vis_ConnectBegin();
+        vis_ConnectDef(c, 2, 0);
+        vis_ModelSetObject(m, VIS_CONNECT, c);
+        vdm_ABALib* lib = writer("/e/noelems.odb");
+        kittest::ReportCapture cap;
+        vdm_ABALibWriteModel(lib, m);
+        expectOne(cap, {model, SYS_ERROR_OPERATION, "No nodes or elements"});
+        vis_ModelFreeObjects(m);
+        vis_ModelEnd(m);
+    }
+    {
+        SCOPED_TRACE("no parts; a state later goes into the database made");
+        Kit kit(true, 5, false);
+        vdm_ABALib* lib = writer("/e/noparts.odb");
+        kittest::ReportCapture cap;
+        vdm_ABALibWriteModel(lib, kit.model);
+        expectOne(cap, {model, SYS_ERROR_OPERATION, "No VIS_PARTID defined"});
+        ASSERT_NE(d.find("/e/noparts.odb"), nullptr);
+        EXPECT_EQ(d.find("/e/noparts.odb")->m_saves, 0);
+        EXPECT_EQ(vdm_odbOpenCount("/e/noparts.odb"), 11);
+    }
+    {
+        SCOPED_TRACE("two assembly parts");
+        Kit kit;
+        // the plate's element now reaches into the block as well
+        const int quad[4] = {1, 2, 3, 9};
+        vis_ConnectSetElemNode(kit.c, 1, quad);
+        vdm_ABALib* lib = writer("/e/twoasm.odb");
+        kittest::ReportCapture cap;
+        vdm_ABALibWriteModel(lib, kit.model);
+        expectOne(cap,
+                  {model, SYS_ERROR_OPERATION, "Multiple VIS_PARTID values qualify as Assembly"});
+    }
+    {
+        SCOPED_TRACE("the database cannot be made");
+        Kit kit;
+        d.m_createFailures["/e/refused.odb"] = "disk full";
+        vdm_ABALib* lib = writer("/e/refused.odb");
+        kittest::ReportCapture cap;
+        vdm_ABALibWriteModel(lib, kit.model);
+        expectOne(cap, {model, SYS_ERROR_FILE, "disk full"});
+        EXPECT_EQ(lib->opentype, 0);
+        EXPECT_EQ(vdm_odbOpenCount("/e/refused.odb"), 0);
+    }
+    {
+        SCOPED_TRACE("the library throws while the model is written");
+        Kit kit;
+        d.m_newWriteThrowIn = "makeInstance";
+        d.m_newThrowMessage = "instance refused";
+        vdm_ABALib* lib = writer("/e/late.odb");
+        kittest::ReportCapture cap;
+        vdm_ABALibWriteModel(lib, kit.model);
+        d.m_newWriteThrowIn.clear();
+        expectOne(cap, {model, SYS_ERROR_FILE, "instance refused"});
+        EXPECT_EQ(d.find("/e/late.odb")->m_saves, 0);
+        EXPECT_EQ(vdm_odbOpenCount("/e/late.odb"), 11);
+    }
+    {
+        SCOPED_TRACE("a state before the model");
+        Kit kit;
+        vdm_ABALib* lib = writer("/e/early.odb");
+        vis_State* u = state(kit, SYS_NODE, 1, 12, 3, [](int, int) { return 1.0; });
+        vis_RProp* r = request(SYS_NODE, 0, 1, 1, 1);
+        kittest::ReportCapture cap;
+        vdm_ABALibWriteState(lib, r, u);
+        expectOne(cap, {states, SYS_ERROR_OPERATION, "Model not saved"});
+        vis_StateEnd(u);
+        vis_RPropEnd(r);
+    }
+    {
+        SCOPED_TRACE("no database at all");
+        Kit kit;
+        vdm_ABALib* lib = vdm_ABALibBegin();
+        m_libs.push_back(lib);
+        vis_State* u = state(kit, SYS_NODE, 1, 12, 3, [](int, int) { return 1.0; });
+        vis_RProp* r = request(SYS_NODE, 0, 1, 1, 1);
+        kittest::ReportCapture cap;
+        vdm_odbWriteState(lib, r, u);
+        expectOne(cap, {states, SYS_ERROR_FILE, "File not opened"});
+        vis_StateEnd(u);
+        vis_RPropEnd(r);
+    }
+    {
+        SCOPED_TRACE("node tensors; then a library exception");
+        Kit kit;
+        vdm_ABALib* lib = writer("/e/tensor.odb");
+        vdm_ABALibWriteModel(lib, kit.model);
+        ASSERT_EQ(lib->ierr, 0);
+        vis_State* t = state(kit, SYS_NODE, 2, 12, 6, [](int, int) { return 1.0; });
+        vis_RProp* r = request(SYS_NODE, 0, 35, 1, 1);
+        {
+            kittest::ReportCapture cap;
+            vdm_ABALibWriteState(lib, r, t);
+            expectOne(cap, {states, SYS_ERROR_OPERATION, "Nodal tensor data not supported"});
+        }
+        lib->ierr = 0;
+        vis_State* u = state(kit, SYS_NODE, 1, 12, 3, [](int, int) { return 1.0; });
+        vis_RProp* ur = request(SYS_NODE, 0, 1, 1, 1);
+        d.find("/e/tensor.odb")->m_writeThrowIn = "addData";
+        d.find("/e/tensor.odb")->m_throwMessage = "no room for values";
+        {
+            kittest::ReportCapture cap;
+            vdm_ABALibWriteState(lib, ur, u);
+            expectOne(cap, {states, SYS_ERROR_FILE, "no room for values"});
+        }
+        EXPECT_EQ(d.find("/e/tensor.odb")->m_saves, 1); // the model's save only
+        for (vis_State* s : {t, u})
+            vis_StateEnd(s);
+        for (vis_RProp* q : {r, ur})
+            vis_RPropEnd(q);
+    }
 }
 } // namespace test_vdm_odbwrite

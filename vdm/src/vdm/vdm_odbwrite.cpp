@@ -457,6 +457,16 @@ void writeBody(vdm_ABALib* p, vis_Model* model, vis_Connect* c, int numNodes, in
 
     /* nodes, per part in node order */
     std::vector<vis_IdTran*> lists((size_t)numParts);
+    struct Guard
+    {
+        std::vector<vis_IdTran*>& lists;
+        ~Guard()
+        {
+            for (vis_IdTran* l : lists)
+                if (l)
+                    vis_IdTranEnd(l);
+        }
+    } guard{lists};
     std::vector<std::vector<int>> labels((size_t)numParts);
     std::vector<std::vector<float>> coords((size_t)numParts);
     for (int n = 0; n < numParts; n++)

@@ -184,6 +184,19 @@ std::vector<float> rowOf(const Layout& L, const double* v, int planeKind)
     return row;
 }
 
+/* lists not handed over yet go with the guard, a library exception
+   included */
+struct ListGuard
+{
+    std::vector<vis_IdTran*>& lists;
+    ~ListGuard()
+    {
+        for (vis_IdTran*& l : lists)
+            if (l)
+                vis_IdTranEnd(l), l = nullptr;
+    }
+};
+
 void writeNodes(vdm_ABALib* p, vis_RProp* rprop, vis_State* state, vis_GridFun* gf,
                 const Layout& L, int type)
 {
@@ -194,6 +207,7 @@ void writeNodes(vdm_ABALib* p, vis_RProp* rprop, vis_State* state, vis_GridFun* 
     vis_GridFunNumber(gf, SYS_NODE, &numNodes);
     const size_t numParts = s->ordinalPart.size();
     std::vector<vis_IdTran*> lists(numParts, nullptr);
+    ListGuard guard{lists};
     std::vector<int> flags((size_t)numNodes + 1, 0), ids((size_t)numNodes + 1, 0);
     for (int i = 1; i <= numNodes; i++)
         ids[(size_t)i - 1] = i;
@@ -294,6 +308,19 @@ int selectorOf(bool sectioned, int featype, int sec, int t, int n)
 
 struct Group
 {
+    Group() = default;
+    Group(const Group&) = delete;
+    Group& operator=(const Group&) = delete;
+    ~Group() { reset(); }
+    void reset()
+    {
+        if (list)
+            vis_IdTranEnd(list);
+        list = nullptr;
+        part = numPoints = selector = 0;
+        labels.clear();
+        rows.clear();
+    }
     vis_IdTran* list = nullptr;
     int part = 0;
     std::vector<int> labels;
@@ -347,7 +374,9 @@ void writeElements(vdm_ABALib* p, vis_RProp* rprop, vis_State* state, vis_GridFu
             if (!g.list)
                 return;
             bool made = false;
-            const std::string set = setFor(p, rprop, g.list, false, &made);
+            vis_IdTran* list = g.list;
+            g.list = nullptr;
+            const std::string set = setFor(p, rprop, list, false, &made);
             const std::string instance = vdm_odb_WriteInstance(s, g.part);
             if (made)
             {
@@ -371,7 +400,7 @@ void writeElements(vdm_ABALib* p, vis_RProp* rprop, vis_State* state, vis_GridFu
             if (!(g.numPoints > 0 && g.selector > g.numPoints))
                 s->odb->addData(L.step, L.frame, L.label, child == 1 ? 2 : 4, instance, set,
                                 g.rows, sp);
-            g = Group();
+            g.reset();
         };
         for (int q = 0; q < count; q++)
         {
