@@ -3,6 +3,7 @@
 #include "../kit_test_util.h"
 #include "odb_test.h"
 #include "vdm_abalib.h"
+#include "vdm_nametab.h"
 #include "vdm_odb.h"
 #include "vdm_odb_impl.h"
 
@@ -646,5 +647,189 @@ TEST_F(OdbWrite, ErrorTableOfTheWriters)
         for (vis_RProp* q : {r, ur})
             vis_RPropEnd(q);
     }
+}
+} // namespace test_vdm_odbwrite
+
+namespace test_vdm_odbwrite
+{
+const BulkBlock* blockOf(const vdm_odbapi::FieldOutput& o, const std::string& instance)
+{
+    for (const BulkBlock& b : o.blocks)
+        if (b.instanceName == instance)
+            return &b;
+    return nullptr;
+}
+
+const vdm_odbapi::FieldOutput* outputOf(const FakeFrame& f, const std::string& name)
+{
+    for (const vdm_odbapi::FieldOutput& o : f.outputs)
+        if (o.name == name)
+            return &o;
+    return nullptr;
+}
+
+class OdbWriteStates : public OdbWrite
+{
+  protected:
+    void SetUp() override
+    {
+        OdbWrite::SetUp();
+        lib = writer(path);
+        vdm_ABALibWriteModel(lib, kit.model);
+        ASSERT_EQ(lib->ierr, 0);
+        db = d.find(path);
+        ASSERT_NE(db, nullptr);
+    }
+    void TearDown() override
+    {
+        for (vis_State* s : states)
+            vis_StateEnd(s);
+        for (vis_RProp* r : requests)
+            vis_RPropEnd(r);
+        OdbWrite::TearDown();
+    }
+    // writes a state, keeping what it made for the tear-down
+    void write(vis_RProp* r, vis_State* s)
+    {
+        requests.push_back(r);
+        states.push_back(s);
+        vdm_ABALibWriteState(lib, r, s);
+    }
+    // a node state of datatype with values on the listed nodes only
+    vis_State* nodes(int datatype, int per, std::vector<int> on)
+    {
+        return state(kit, SYS_NODE, datatype, 12, per,
+                     [on](int id, int k)
+                     {
+                         return std::find(on.begin(), on.end(), id) == on.end()
+                                    ? NAN
+                                    : id * 10.0 + k + 1;
+                     });
+    }
+    const std::string path = "/s/states.odb";
+    Kit kit;
+    vdm_ABALib* lib = nullptr;
+    FakeDatabase* db = nullptr;
+    std::vector<vis_State*> states;
+    std::vector<vis_RProp*> requests;
+};
+
+TEST_F(OdbWriteStates, FirstDisplacementMakesTheStepItsFramesAndTheDeformedField)
+{
+    write(request(SYS_NODE, 0, 1, 1, 1), nodes(1, 3, {1, 2, 3, 4, 5, 6}));
+    ASSERT_EQ(lib->ierr, 0);
+    ASSERT_EQ(db->m_steps.size(), 1u);
+    const FakeStep& st = db->m_steps[0];
+    EXPECT_EQ(st.info.name, "step-1");
+    EXPECT_EQ(st.info.description, "no description");
+    EXPECT_EQ(st.defaultDeformed, "U");
+    ASSERT_EQ(st.frames.size(), 2u);
+    EXPECT_EQ(st.frames[0].number, 0);
+    EXPECT_EQ(st.frames[0].info.description, "Null frame");
+    EXPECT_EQ(st.frames[1].number, 1);
+    EXPECT_EQ(st.frames[1].info.description, "frame description");
+    EXPECT_EQ(st.frames[1].info.frameValue, 0.0f);
+    const vdm_odbapi::FieldOutput* u = outputOf(st.frames[1], "U");
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->description, "Spatial displacement");
+    EXPECT_EQ(u->type, 3);
+    EXPECT_EQ(st.frames[1].components.at("U"), (std::vector<std::string>{"U1", "U2", "U3"}));
+    EXPECT_EQ(st.frames[1].invariants.at("U"), (std::vector<int>{8}));
+    // every node of the plate: the plate's own node set
+    const BulkBlock* plate = blockOf(*u, "PLATE");
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->nodeLabels, (std::vector<int>{11, 12, 13, 14}));
+    EXPECT_EQ(std::vector<float>(plate->values.begin(), plate->values.begin() + 3),
+              (std::vector<float>{11, 12, 13}));
+    // two nodes of the block: a set made for them
+    const BulkBlock* block = blockOf(*u, "BLOCK");
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->nodeLabels, (std::vector<int>{21, 22}));
+    EXPECT_EQ(block->values, (std::vector<float>{51, 52, 53, 61, 62, 63}));
+    const FakeEntity* b = instanceOf(*db, "BLOCK");
+    EXPECT_EQ(setNames(b->m_nodeSets),
+              (std::vector<std::string>{"ALL_INSTANCE_NODES", "zidNodeSet1"}));
+    EXPECT_EQ(db->m_saves, 2);
+}
+
+TEST_F(OdbWriteStates, RequestIdsNumberTheFramesOfAStep)
+{
+    // (1,1), (1,1), (1,2): frames 1, 1, 2 of step 1; the same set again
+    write(request(SYS_NODE, 0, 1, 1, 1), nodes(1, 3, {1, 2, 3, 4}));
+    write(request(SYS_NODE, 0, 4, 1, 1), nodes(1, 3, {1, 2, 3, 4}));
+    write(request(SYS_NODE, 0, 1, 1, 2), nodes(1, 3, {1, 2, 3, 4}));
+    ASSERT_EQ(lib->ierr, 0);
+    ASSERT_EQ(db->m_steps.size(), 1u);
+    const FakeStep& st = db->m_steps[0];
+    ASSERT_EQ(st.frames.size(), 3u);
+    std::vector<std::string> first, second;
+    for (const vdm_odbapi::FieldOutput& o : st.frames[1].outputs)
+        first.push_back(o.name);
+    for (const vdm_odbapi::FieldOutput& o : st.frames[2].outputs)
+        second.push_back(o.name);
+    EXPECT_EQ(first, (std::vector<std::string>{"U", "V"}));
+    EXPECT_EQ(second, (std::vector<std::string>{"U"}));
+    EXPECT_EQ(st.frames[2].number, 2);
+    EXPECT_EQ(outputOf(st.frames[1], "V")->description, "Spatial velocity");
+    EXPECT_EQ(setNames(instanceOf(*db, "PLATE")->m_nodeSets),
+              (std::vector<std::string>{"ALL_INSTANCE_NODES"}));
+    // a new first id starts a step of its own
+    write(request(SYS_NODE, 0, 1, 2, 1), nodes(1, 3, {1}));
+    ASSERT_EQ(db->m_steps.size(), 2u);
+    EXPECT_EQ(db->m_steps[1].info.name, "step-2");
+    EXPECT_EQ(db->m_steps[1].frames.back().number, 1);
+}
+
+TEST_F(OdbWriteStates, NamesOfTheFieldOutputs)
+{
+    struct Case
+    {
+        int type, datatype;
+        std::vector<std::string> outputs, descriptions;
+    };
+    char longName[256] = "", shortName[256] = "";
+    vdm_DatasetPrefixText(7, longName);
+    vdm_DatasetPrefixLabel(7, 10, shortName);
+    const Case cases[] = {
+        {1, 9, {"U", "UR"}, {"Spatial displacement", "Rotational displacement"}},
+        {3, 1, {"RF"}, {"Reaction force"}},
+        {15, 0, {"NT"}, {"Temperature"}},
+        {7,
+         9,
+         {shortName, std::string(shortName) + "R"},
+         {longName, std::string(longName) + " for rotations"}},
+    };
+    int step = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        const int per = c.datatype == 9 ? 6 : c.datatype == 0 ? 1 : 3;
+        write(request(SYS_NODE, 0, c.type, ++step, 1), nodes(c.datatype, per, {1, 2, 3, 4}));
+        ASSERT_EQ(lib->ierr, 0);
+        const FakeFrame& f = db->m_steps.back().frames.back();
+        std::vector<std::string> names, descriptions;
+        for (const vdm_odbapi::FieldOutput& o : f.outputs)
+            names.push_back(o.name), descriptions.push_back(o.description);
+        EXPECT_EQ(names, c.outputs);
+        EXPECT_EQ(descriptions, c.descriptions);
+        if (c.datatype == 9)
+        {
+            // rotations come from the fourth value on
+            const BulkBlock* r = blockOf(f.outputs[1], "PLATE");
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(std::vector<float>(r->values.begin(), r->values.begin() + 3),
+                      (std::vector<float>{14, 15, 16}));
+        }
+    }
+}
+
+TEST_F(OdbWriteStates, ImaginaryPartWritesNothing)
+{
+    vis_RProp* r = request(SYS_NODE, 0, 1, 1, 1);
+    vis_RPropSetCplx(r, 1);
+    write(r, nodes(1, 3, {1, 2}));
+    EXPECT_EQ(lib->ierr, 0);
+    EXPECT_TRUE(db->m_steps.empty());
+    EXPECT_EQ(db->m_saves, 1);
 }
 } // namespace test_vdm_odbwrite
