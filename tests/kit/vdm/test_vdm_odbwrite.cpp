@@ -63,10 +63,12 @@ struct Kit
     vis_GridFun* gf = vis_GridFunBegin();
     vsy_HashTable* eprops = vsy_HashTableBegin();
 
-    explicit Kit(bool link = true, int shellPoints = 5, bool named = true)
+    // extra: a second plate quad (label 102), then a truss of the plate
+    // (label 103) that no database type takes
+    explicit Kit(bool link = true, int shellPoints = 5, bool named = true, bool extra = false)
     {
         const int ne = link ? 3 : 2;
-        vis_ConnectDef(c, 12, ne);
+        vis_ConnectDef(c, 12, ne + (extra ? 2 : 0));
         const float plate[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
         for (int i = 1; i <= 4; i++)
         {
@@ -97,6 +99,16 @@ struct Kit
             vis_ConnectSetTopology(c, 3, 1, 0, 0, 0);
             vis_ConnectSetElemNode(c, 3, line);
             element(3, 4, 3, 3, 301);
+        }
+        if (extra)
+        {
+            const int quad2[4] = {1, 2, 3, 4}, truss[2] = {1, 2};
+            vis_ConnectSetTopology(c, ne + 1, 3, 0, 0, 0);
+            vis_ConnectSetElemNode(c, ne + 1, quad2);
+            element(ne + 1, 2, 1, 1, 102);
+            vis_ConnectSetTopology(c, ne + 2, 1, 0, 0, 0);
+            vis_ConnectSetElemNode(c, ne + 2, truss);
+            element(ne + 2, 5, 0, 1, 103);
         }
         if (named)
         {
@@ -831,5 +843,181 @@ TEST_F(OdbWriteStates, ImaginaryPartWritesNothing)
     EXPECT_EQ(lib->ierr, 0);
     EXPECT_TRUE(db->m_steps.empty());
     EXPECT_EQ(db->m_saves, 1);
+}
+} // namespace test_vdm_odbwrite
+
+namespace test_vdm_odbwrite
+{
+// the model with a second plate quad and a truss the database cannot type
+class OdbWriteElements : public OdbWrite
+{
+  protected:
+    void SetUp() override
+    {
+        OdbWrite::SetUp();
+        lib = writer(path);
+        vdm_ABALibWriteModel(lib, kit.model);
+        ASSERT_EQ(lib->ierr, 0);
+        db = d.find(path);
+        ASSERT_NE(db, nullptr);
+    }
+    void TearDown() override
+    {
+        for (vis_State* s : states)
+            vis_StateEnd(s);
+        for (vis_RProp* r : requests)
+            vis_RPropEnd(r);
+        OdbWrite::TearDown();
+    }
+    void write(vis_RProp* r, vis_State* s)
+    {
+        requests.push_back(r);
+        states.push_back(s);
+        vdm_ABALibWriteState(lib, r, s);
+    }
+    // an element state with values id x 100 + k + 1 on the listed elements
+    vis_State* elems(int datatype, int per, std::vector<int> on)
+    {
+        return state(kit, SYS_ELEM, datatype, 5, per,
+                     [on](int id, int k)
+                     {
+                         return std::find(on.begin(), on.end(), id) == on.end()
+                                    ? NAN
+                                    : id * 100.0 + k + 1;
+                     });
+    }
+    const FakeFrame& frame() { return db->m_steps.at(0).frames.back(); }
+    const std::string path = "/s/elements.odb";
+    Kit kit{true, 5, true, true};
+    vdm_ABALib* lib = nullptr;
+    FakeDatabase* db = nullptr;
+    std::vector<vis_State*> states;
+    std::vector<vis_RProp*> requests;
+};
+
+TEST_F(OdbWriteElements, TheTrussIsNeitherWrittenNorInAnySet)
+{
+    const FakeEntity* plate = instanceOf(*db, "PLATE");
+    ASSERT_TRUE(plate);
+    std::vector<int> labels;
+    for (const vdm_odbapi::Element& e : plate->m_elements)
+        labels.push_back(e.label);
+    EXPECT_EQ(labels, (std::vector<int>{101, 102}));
+    ASSERT_EQ(plate->m_elementSets.size(), 1u);
+    EXPECT_EQ(plate->m_elementSets[0].elements.at(0), (std::vector<int>{101, 102}));
+    // values on the truss go nowhere
+    write(request(SYS_ELEM, 0, 35, 1, 1), elems(2, 6, {5}));
+    EXPECT_EQ(lib->ierr, 0);
+    EXPECT_TRUE(outputOf(frame(), "S")->blocks.empty());
+}
+
+TEST_F(OdbWriteElements, StressOnWholeGroupsGoesToTheirSetsAtTheDefaultPoint)
+{
+    write(request(SYS_ELEM, 0, 35, 1, 1), elems(2, 6, {1, 2, 4}));
+    ASSERT_EQ(lib->ierr, 0);
+    const vdm_odbapi::FieldOutput* s = outputOf(frame(), "S");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(frame().components.at("S"),
+              (std::vector<std::string>{"S11", "S22", "S33", "S12", "S13", "S23"}));
+    const BulkBlock* plate = blockOf(*s, "PLATE");
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->position, 4);
+    EXPECT_EQ(plate->sectionPoint, -1);
+    EXPECT_EQ(plate->elementLabels, (std::vector<int>{101, 102}));
+    // kit order xx yy zz xy yz zx: the last two swap
+    EXPECT_EQ(std::vector<float>(plate->values.begin(), plate->values.begin() + 6),
+              (std::vector<float>{101, 102, 103, 104, 106, 105}));
+    EXPECT_EQ(std::vector<float>(plate->values.begin() + 6, plate->values.end()),
+              (std::vector<float>{401, 402, 403, 404, 406, 405}));
+    const BulkBlock* block = blockOf(*s, "BLOCK");
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->elementLabels, (std::vector<int>{201}));
+    EXPECT_EQ(setNames(instanceOf(*db, "PLATE")->m_elementSets),
+              (std::vector<std::string>{"eset-1"}));
+}
+
+TEST_F(OdbWriteElements, PartOfAGroupGetsASetOfItsOwn)
+{
+    write(request(SYS_NODE, 0, 1, 1, 1),
+          state(kit, SYS_NODE, 1, 12, 3, [](int id, int) { return id == 1 ? 1.0 : NAN; }));
+    write(request(SYS_ELEM, 0, 35, 1, 1), elems(2, 6, {4}));
+    ASSERT_EQ(lib->ierr, 0);
+    // the counter runs on from the node set
+    EXPECT_EQ(setNames(instanceOf(*db, "PLATE")->m_elementSets),
+              (std::vector<std::string>{"eset-1", "zidElemSet2"}));
+    const BulkBlock* plate = blockOf(*outputOf(frame(), "S"), "PLATE");
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->elementLabels, (std::vector<int>{102}));
+    // the same elements next frame: the set is found again
+    write(request(SYS_ELEM, 0, 35, 1, 2), elems(2, 6, {4}));
+    EXPECT_EQ(setNames(instanceOf(*db, "PLATE")->m_elementSets),
+              (std::vector<std::string>{"eset-1", "zidElemSet2"}));
+}
+
+TEST_F(OdbWriteElements, ResultantsSplitByFeatureType)
+{
+    // the plate (shell) and the link (beam)
+    write(request(SYS_ELEM, 0, 94, 1, 1), elems(5, 8, {1, 3}));
+    ASSERT_EQ(lib->ierr, 0);
+    std::vector<std::string> names;
+    for (const vdm_odbapi::FieldOutput& o : frame().outputs)
+        names.push_back(o.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"SF", "SM"}));
+    const vdm_odbapi::FieldOutput* sf = outputOf(frame(), "SF");
+    const vdm_odbapi::FieldOutput* sm = outputOf(frame(), "SM");
+    // shells: membrane forces with the transverse shears, then moments
+    const BulkBlock* shellF = blockOf(*sf, "PLATE");
+    const BulkBlock* shellM = blockOf(*sm, "PLATE");
+    ASSERT_TRUE(shellF && shellM);
+    EXPECT_EQ(shellF->values, (std::vector<float>{101, 102, 0, 103, 107, 108}));
+    EXPECT_EQ(shellM->values, (std::vector<float>{104, 105, 106, 0, 0, 0}));
+    // beams, on the root assembly: three components
+    const BulkBlock* beamF = blockOf(*sf, "");
+    ASSERT_NE(beamF, nullptr);
+    EXPECT_EQ(beamF->elementLabels, (std::vector<int>{301}));
+    EXPECT_EQ(beamF->values, (std::vector<float>{301, 302, 303}));
+    EXPECT_NE(blockOf(*sm, ""), nullptr);
+    // the shell kinds skip the beam, the beam kinds the shell
+    EXPECT_EQ(sf->blocks.size(), 2u);
+}
+
+TEST_F(OdbWriteElements, LayeredShellSectionsGoToTheirSectionPoints)
+{
+    vis_State* st = vis_StateBegin();
+    vis_StateDef(st, 5, SYS_ELEM, 0, 0);
+    vis_StateSetObject(st, VIS_GRIDFUN, kit.gf);
+    vis_StateSetDataSect(st, 1, 3);
+    vis_StateSetDataLayPos(st, 1, 2);
+    const double v[3] = {10, 20, 30};
+    vis_StateSetDatadv(st, 1, v);
+    write(request(SYS_ELEM, 0, 98, 1, 1), st);
+    ASSERT_EQ(lib->ierr, 0);
+    const vdm_odbapi::FieldOutput* o = outputOf(frame(), "ELSE");
+    ASSERT_NE(o, nullptr);
+    std::vector<int> points;
+    std::vector<float> values;
+    for (const BulkBlock& b : o->blocks)
+        points.push_back(b.sectionPoint), values.push_back(b.values.at(0));
+    // the first section at the first point, the last at the last (5)
+    EXPECT_EQ(points, (std::vector<int>{1, 2, 5}));
+    EXPECT_EQ(values, (std::vector<float>{10, 20, 30}));
+}
+
+TEST_F(OdbWriteElements, ElementNodalValuesRowByNode)
+{
+    vis_State* st = vis_StateBegin();
+    vis_StateDef(st, 5, SYS_ELEM, SYS_NODE, 0);
+    vis_StateSetObject(st, VIS_GRIDFUN, kit.gf);
+    std::vector<double> v(8);
+    for (int k = 0; k < 8; k++)
+        v[(size_t)k] = 1 + k;
+    vis_StateSetDatadv(st, 2, v.data());
+    write(request(SYS_ELEM, SYS_NODE, 15, 1, 1), st);
+    ASSERT_EQ(lib->ierr, 0);
+    const BulkBlock* b = blockOf(*outputOf(frame(), "NT"), "BLOCK");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->position, 2);
+    EXPECT_EQ(b->nodeLabels, (std::vector<int>{21, 22, 23, 24, 25, 26, 27, 28}));
+    EXPECT_EQ(b->values, (std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 } // namespace test_vdm_odbwrite

@@ -413,9 +413,10 @@ void writeElements(vdm_ABALib* p, vis_RProp* rprop, vis_State* state, vis_GridFu
             vis_StateDataStat(state, 1, &e, &has);
             if (!has)
                 continue;
-            int word = 0;
-            vis_StateDataSect(state, 1, &e, &word);
-            const int t = (word >> 24) & 0xff, n = word & 0xffffff;
+            /* the kit keeps the count and the layer position code apart */
+            int n = 1, t = 0;
+            vis_StateDataSect(state, 1, &e, &n);
+            vis_StateDataLayPos(state, 1, &e, &t);
             if (sectioned && n < sec)
                 continue;
             const int featype = gridAssoc(gf, false, 0, e);
