@@ -1021,3 +1021,116 @@ TEST_F(OdbWriteElements, ElementNodalValuesRowByNode)
     EXPECT_EQ(b->values, (std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 } // namespace test_vdm_odbwrite
+
+namespace test_vdm_odbwrite
+{
+// Model sets name the lists they equal and are written once; other sets
+// follow; rectangular, cylindrical and spherical systems become datum
+// systems.
+TEST_F(OdbWrite, ModelSetsAndSystems)
+{
+    Kit kit;
+    kit.nodeSets({idList(SYS_NODE, "BLOCKNODES", {5, 6, 7, 8, 9, 10, 11, 12}),
+                  idList(SYS_NODE, "TIPS", {3, 9}), idList(SYS_NODE, nullptr, {1, 2})});
+    kit.elemSets({idList(SYS_ELEM, "PLATES", {1}), idList(SYS_ELEM, "BOTH", {1, 2})});
+    vsy_HashTable* systems = vsy_HashTableBegin();
+    for (int type : {1, 4})
+    {
+        vis_CoordSys* cs = vis_CoordSysBegin();
+        vis_CoordSysDef(cs, type);
+        const double o[3] = {1, 2, 3}, t[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+        vis_CoordSysSetOriginTriad(cs, o, t);
+        vsy_HashTableInsert(systems, type == 1 ? 7 : 8, cs);
+    }
+    vis_ModelSetHashTable(kit.model, VIS_COORDSYS, systems);
+    const std::string path = "/w/sets.odb";
+    vdm_ABALib* lib = writer(path);
+    vdm_ABALibWriteModel(lib, kit.model);
+    ASSERT_EQ(lib->ierr, 0);
+    FakeDatabase* db = d.find(path);
+    const FakeEntity* plate = instanceOf(*db, "PLATE");
+    const FakeEntity* block = instanceOf(*db, "BLOCK");
+    EXPECT_EQ(setNames(block->m_nodeSets), (std::vector<std::string>{"BLOCKNODES"}));
+    // TIPS spans two parts: a root-assembly set, one list per instance
+    ASSERT_EQ(setNames(db->m_root.m_nodeSets), (std::vector<std::string>{"TIPS"}));
+    const vdm_odbapi::Set& tips = db->m_root.m_nodeSets[0];
+    EXPECT_EQ(tips.instanceNames, (std::vector<std::string>{"PLATE", "BLOCK"}));
+    EXPECT_EQ(tips.nodes, (std::vector<std::vector<int>>{{13}, {25}}));
+    EXPECT_EQ(setNames(plate->m_nodeSets),
+              (std::vector<std::string>{"ALL_INSTANCE_NODES", "nodeset-3"}));
+    EXPECT_EQ(setNames(plate->m_elementSets), (std::vector<std::string>{"PLATES"}));
+    ASSERT_EQ(setNames(db->m_root.m_elementSets),
+              (std::vector<std::string>{"eset-3", "BOTH"}));
+    EXPECT_EQ(db->m_root.m_elementSets[1].elements,
+              (std::vector<std::vector<int>>{{101}, {201}}));
+    ASSERT_EQ(db->m_root.m_datums.size(), 1u);
+    EXPECT_EQ(db->m_root.m_datums[0].first, "TRANSFORMATION-7");
+    const vdm_odbapi::DatumCsys& dc = db->m_root.m_datums[0].second;
+    EXPECT_EQ(dc.type, 1);
+    EXPECT_EQ(dc.origin[2], 3.0f);
+    EXPECT_EQ(dc.axes[0][1], 1.0f);
+    EXPECT_EQ(dc.axes[1][0], -1.0f);
+}
+
+// A plane mesh of axisymmetric elements: two coordinates a node, the third
+// written where a second is exactly 0, and likewise for vector values.
+TEST_F(OdbWrite, AxisymmetricMeshWritesTwoComponents)
+{
+    vis_Model* model = vis_ModelBegin();
+    vis_Connect* c = vis_ConnectBegin();
+    vis_GridFun* gf = vis_GridFunBegin();
+    vis_ConnectDef(c, 4, 1);
+    const float x[4][3] = {{5, 0, 2}, {6, 0, 2}, {6, 1, 0}, {5, 1, 0}};
+    for (int i = 1; i <= 4; i++)
+    {
+        vis_ConnectSetCoords(c, i, x[i - 1]);
+        vis_ConnectSetNodeAssoc(c, 10, i, i);
+        vis_ConnectSetNodeAssoc(c, 3, i, 1);
+    }
+    const int quad[4] = {1, 2, 3, 4};
+    vis_ConnectSetTopology(c, 1, 3, 0, 0, 0);
+    vis_ConnectSetElemNode(c, 1, quad);
+    vis_ConnectSetElemAssoc(c, 0, 1, 1);
+    vis_ConnectSetElemAssoc(c, 3, 1, 1);
+    vis_ConnectSetElemAssoc(c, 10, 1, 1);
+    vis_ConnectSetElemAssoc(c, 25, 1, 3);
+    vis_ConnectSetPartName(c, 1, "DISK");
+    vis_ConnectSetDimension(c, 2);
+    vis_ConnectGridFun(c, gf);
+    vis_ModelSetObject(model, VIS_CONNECT, c);
+    const std::string path = "/w/axi.odb";
+    vdm_ABALib* lib = writer(path);
+    vdm_ABALibWriteModel(lib, model);
+    ASSERT_EQ(lib->ierr, 0);
+    FakeDatabase* db = d.find(path);
+    EXPECT_EQ(db->m_embeddedSpace["DISK"], 2);
+    EXPECT_EQ(db->m_nodeWidth["DISK"], 2);
+    const FakeEntity* disk = instanceOf(*db, "DISK");
+    ASSERT_TRUE(disk);
+    EXPECT_EQ(disk->m_elements.at(0).type, "CAX4");
+    EXPECT_EQ(disk->m_nodes[0].coords[0], 5.0f);
+    EXPECT_EQ(disk->m_nodes[0].coords[1], 2.0f);
+    EXPECT_EQ(disk->m_nodes[2].coords[1], 1.0f);
+
+    vis_State* u = vis_StateBegin();
+    vis_StateDef(u, 4, SYS_NODE, 0, 1);
+    vis_StateSetObject(u, VIS_GRIDFUN, gf);
+    const double v1[3] = {4, 0, 7}, v2[3] = {1, 2, 3};
+    vis_StateSetDatadv(u, 1, v1);
+    vis_StateSetDatadv(u, 2, v2);
+    vis_RProp* r = request(SYS_NODE, 0, 1, 1, 1);
+    vdm_ABALibWriteState(lib, r, u);
+    ASSERT_EQ(lib->ierr, 0);
+    const FakeFrame& f = db->m_steps.at(0).frames.back();
+    EXPECT_EQ(f.components.at("U"), (std::vector<std::string>{"U1", "U2"}));
+    const BulkBlock* b = blockOf(*outputOf(f, "U"), "DISK");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->values, (std::vector<float>{4, 7, 1, 2}));
+    vis_StateEnd(u);
+    vis_RPropEnd(r);
+    vdm_ABALibClose(lib);
+    vis_ModelFreeObjects(model);
+    vis_ModelEnd(model);
+    vis_GridFunEnd(gf);
+}
+} // namespace test_vdm_odbwrite
