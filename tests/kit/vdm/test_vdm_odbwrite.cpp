@@ -1134,3 +1134,66 @@ TEST_F(OdbWrite, AxisymmetricMeshWritesTwoComponents)
     vis_GridFunEnd(gf);
 }
 } // namespace test_vdm_odbwrite
+
+namespace test_vdm_odbwrite
+{
+// A connector part that owns a node of its own: the node goes to the root
+// assembly, and the connector's element names the root assembly (the empty
+// instance name) for it, so the reader finds the node again.
+TEST_F(OdbWrite, ConnectorNodeOfTheAssemblyPartIsFoundAgain)
+{
+    const std::string path = "/w/own.odb";
+    {
+        vis_Model* model = vis_ModelBegin();
+        vis_Connect* c = vis_ConnectBegin();
+        vis_ConnectDef(c, 5, 2);
+        const float x[5][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 2, 2}};
+        for (int i = 1; i <= 5; i++)
+        {
+            vis_ConnectSetCoords(c, i, x[i - 1]);
+            vis_ConnectSetNodeAssoc(c, 10, i, i);
+            vis_ConnectSetNodeAssoc(c, 3, i, i == 5 ? 2 : 1);
+        }
+        const int quad[4] = {1, 2, 3, 4}, line[2] = {3, 5};
+        vis_ConnectSetTopology(c, 1, 3, 0, 0, 0);
+        vis_ConnectSetElemNode(c, 1, quad);
+        vis_ConnectSetTopology(c, 2, 1, 0, 0, 0);
+        vis_ConnectSetElemNode(c, 2, line);
+        const int assoc[2][3] = {{2, 1, 1}, {4, 2, 2}}; // feature, part, label
+        for (int e = 1; e <= 2; e++)
+        {
+            vis_ConnectSetElemAssoc(c, 0, e, assoc[e - 1][0]);
+            vis_ConnectSetElemAssoc(c, 3, e, assoc[e - 1][1]);
+            vis_ConnectSetElemAssoc(c, 10, e, assoc[e - 1][2]);
+        }
+        vis_ConnectSetPartName(c, 1, "A");
+        vis_ConnectSetPartName(c, 2, "C");
+        vis_ConnectSetDimension(c, 3);
+        vis_ModelSetObject(model, VIS_CONNECT, c);
+        vdm_ABALib* lib = writer(path);
+        vdm_ABALibWriteModel(lib, model);
+        ASSERT_EQ(lib->ierr, 0);
+        vdm_ABALibClose(lib);
+        vis_ModelFreeObjects(model);
+        vis_ModelEnd(model);
+    }
+    FakeDatabase* db = d.find(path);
+    EXPECT_EQ(nodeLabels(db->m_root), (std::vector<int>{5}));
+    EXPECT_EQ(setNames(db->m_root.m_nodeSets), (std::vector<std::string>{"ALL_ASSEMBLY_NODES"}));
+    ASSERT_EQ(db->m_root.m_elements.size(), 1u);
+    EXPECT_EQ(db->m_root.m_elements[0].instanceNames, (std::vector<std::string>{"A", ""}));
+
+    vdm_ABALib* lib = openLib(path.c_str(), 0, 1);
+    ASSERT_EQ(lib->ierr, 0);
+    int nix = 0, ix[4];
+    vis_ConnectElemNode(lib->connect, 2, &nix, ix);
+    ASSERT_EQ(nix, 2);
+    int labels[2] = {0, 0};
+    vis_ConnectNodeAssoc(lib->connect, 10, 2, ix, labels);
+    EXPECT_EQ(labels[0], 3);
+    EXPECT_EQ(labels[1], 5);
+    float x[1][3];
+    vis_ConnectCoords(lib->connect, 1, &ix[1], x);
+    EXPECT_EQ(x[0][0], 2.0f);
+}
+} // namespace test_vdm_odbwrite
