@@ -27,6 +27,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace test_vdm_odbwrite
@@ -680,9 +681,13 @@ const vdm_odbapi::FieldOutput* outputOf(const FakeFrame& f, const std::string& n
     return nullptr;
 }
 
-class OdbWriteStates : public OdbWrite
+// a model written into path, then states written one by one
+class WrittenModel : public OdbWrite
 {
   protected:
+    WrittenModel(std::string where, bool extra) : path(std::move(where)), kit(true, 5, true, extra)
+    {
+    }
     void SetUp() override
     {
         OdbWrite::SetUp();
@@ -707,23 +712,36 @@ class OdbWriteStates : public OdbWrite
         states.push_back(s);
         vdm_ABALibWriteState(lib, r, s);
     }
-    // a node state of datatype with values on the listed nodes only
-    vis_State* nodes(int datatype, int per, std::vector<int> on)
+    // a state of datatype with values id x scale + k + 1 on the listed
+    // entities only
+    vis_State* on(int parent, int datatype, int per, std::vector<int> ids, double scale)
     {
-        return state(kit, SYS_NODE, datatype, 12, per,
-                     [on](int id, int k)
+        int n = 0;
+        vis_ConnectNumber(kit.c, parent, &n);
+        return state(kit, parent, datatype, n, per,
+                     [ids, scale](int id, int k)
                      {
-                         return std::find(on.begin(), on.end(), id) == on.end()
+                         return std::find(ids.begin(), ids.end(), id) == ids.end()
                                     ? NAN
-                                    : id * 10.0 + k + 1;
+                                    : id * scale + k + 1;
                      });
     }
-    const std::string path = "/s/states.odb";
+    const std::string path;
     Kit kit;
     vdm_ABALib* lib = nullptr;
     FakeDatabase* db = nullptr;
     std::vector<vis_State*> states;
     std::vector<vis_RProp*> requests;
+};
+
+class OdbWriteStates : public WrittenModel
+{
+  protected:
+    OdbWriteStates() : WrittenModel("/s/states.odb", false) {}
+    vis_State* nodes(int datatype, int per, std::vector<int> ids)
+    {
+        return on(SYS_NODE, datatype, per, std::move(ids), 10.0);
+    }
 };
 
 TEST_F(OdbWriteStates, FirstDisplacementMakesTheStepItsFramesAndTheDeformedField)
@@ -849,50 +867,15 @@ TEST_F(OdbWriteStates, ImaginaryPartWritesNothing)
 namespace test_vdm_odbwrite
 {
 // the model with a second plate quad and a truss the database cannot type
-class OdbWriteElements : public OdbWrite
+class OdbWriteElements : public WrittenModel
 {
   protected:
-    void SetUp() override
+    OdbWriteElements() : WrittenModel("/s/elements.odb", true) {}
+    vis_State* elems(int datatype, int per, std::vector<int> ids)
     {
-        OdbWrite::SetUp();
-        lib = writer(path);
-        vdm_ABALibWriteModel(lib, kit.model);
-        ASSERT_EQ(lib->ierr, 0);
-        db = d.find(path);
-        ASSERT_NE(db, nullptr);
-    }
-    void TearDown() override
-    {
-        for (vis_State* s : states)
-            vis_StateEnd(s);
-        for (vis_RProp* r : requests)
-            vis_RPropEnd(r);
-        OdbWrite::TearDown();
-    }
-    void write(vis_RProp* r, vis_State* s)
-    {
-        requests.push_back(r);
-        states.push_back(s);
-        vdm_ABALibWriteState(lib, r, s);
-    }
-    // an element state with values id x 100 + k + 1 on the listed elements
-    vis_State* elems(int datatype, int per, std::vector<int> on)
-    {
-        return state(kit, SYS_ELEM, datatype, 5, per,
-                     [on](int id, int k)
-                     {
-                         return std::find(on.begin(), on.end(), id) == on.end()
-                                    ? NAN
-                                    : id * 100.0 + k + 1;
-                     });
+        return on(SYS_ELEM, datatype, per, std::move(ids), 100.0);
     }
     const FakeFrame& frame() { return db->m_steps.at(0).frames.back(); }
-    const std::string path = "/s/elements.odb";
-    Kit kit{true, 5, true, true};
-    vdm_ABALib* lib = nullptr;
-    FakeDatabase* db = nullptr;
-    std::vector<vis_State*> states;
-    std::vector<vis_RProp*> requests;
 };
 
 TEST_F(OdbWriteElements, TheTrussIsNeitherWrittenNorInAnySet)

@@ -7,6 +7,7 @@
 
 #include <stdint.h>
 
+#include <functional>
 #include <map>
 #include <unordered_map>
 #include <string>
@@ -232,6 +233,10 @@ namespace vdm_odb_detail
 /* one more user of a database path (the open-count dictionary) */
 void raiseCount(const char* path);
 } // namespace vdm_odb_detail
+
+/* runs f; false with the message of whatever it threw (empty when the
+   exception carries none) */
+bool vdm_odb_Caught(const std::function<void()>& f, std::string* message);
 
 /* the writers: model first, then one call per state */
 void vdm_odbWriteModel(vdm_ABALib* p, struct vis_Model* model);

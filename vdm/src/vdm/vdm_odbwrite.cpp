@@ -788,25 +788,14 @@ void vdm_odb_WriteModel(vdm_ABALib* p, vis_Model* model)
     }
 
     std::string message;
-    bool created = false;
-    try
-    {
-        s->odb = vdm_odbapi::backend().create(s->writePath, s->title, "");
-        if (!s->odb)
-            throw vdm_odbapi::Exception("Cannot create file " + std::string(s->writePath));
-        created = true;
-    }
-    catch (const vdm_odbapi::Exception& e)
-    {
-        message = e.message();
-    }
-    catch (const std::exception& e)
-    {
-        message = e.what();
-    }
-    catch (...)
-    {
-    }
+    const bool created = vdm_odb_Caught(
+        [&]
+        {
+            s->odb = vdm_odbapi::backend().create(s->writePath, s->title, "");
+            if (!s->odb)
+                throw vdm_odbapi::Exception("Cannot create file " + std::string(s->writePath));
+        },
+        &message);
     if (!created)
     {
         s->odb = nullptr;
@@ -824,24 +813,31 @@ void vdm_odb_WriteModel(vdm_ABALib* p, vis_Model* model)
     writeBody(p, model, c, numNodes, numElems);
 }
 
-void vdm_odbWriteModel(vdm_ABALib* p, vis_Model* model)
+bool vdm_odb_Caught(const std::function<void()>& f, std::string* message)
 {
-    std::string message;
     try
     {
-        vdm_odb_WriteModel(p, model);
-        return;
+        f();
+        return true;
     }
     catch (const vdm_odbapi::Exception& e)
     {
-        message = e.message();
+        *message = e.message();
     }
     catch (const std::exception& e)
     {
-        message = e.what();
+        *message = e.what();
     }
     catch (...)
     {
+        message->clear();
     }
-    wmFail(p, SYS_ERROR_FILE, message.c_str());
+    return false;
+}
+
+void vdm_odbWriteModel(vdm_ABALib* p, vis_Model* model)
+{
+    std::string message;
+    if (!vdm_odb_Caught([&] { vdm_odb_WriteModel(p, model); }, &message))
+        wmFail(p, SYS_ERROR_FILE, message.c_str());
 }

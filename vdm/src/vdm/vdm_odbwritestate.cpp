@@ -674,6 +674,48 @@ void vdm_odb_WriteState(vdm_ABALib* p, vis_RProp* rprop, vis_State* state, int k
     s->odb->save();
 }
 
+namespace vdm_odbwritestate_detail
+{
+/* one field output, or one for each resultant kind the elements with
+   values ask for */
+void writeKinds(vdm_ABALib* p, vis_RProp* rprop, vis_State* state)
+{
+    int nument = 0, parent = 0, child = 0, datatype = 0;
+    vis_StateInq(state, &nument, &parent, &child, &datatype);
+    if (datatype != 5)
+    {
+        vdm_odb_WriteState(p, rprop, state, 0);
+        return;
+    }
+    vis_GridFun* gf = nullptr;
+    vis_StateGetObject(state, VIS_GRIDFUN, (void**)&gf);
+    bool kinds[6] = {};
+    int numElems = 0;
+    vis_GridFunNumber(gf, SYS_ELEM, &numElems);
+    for (int e = 1; e <= numElems; e++)
+    {
+        int has = 0;
+        vis_StateDataStat(state, 1, &e, &has);
+        if (!has)
+            continue;
+        const int f = gridAssoc(gf, false, 0, e);
+        if (f == 2)
+            kinds[1] = kinds[2] = true;
+        else if (f == 3)
+            kinds[1] = true;
+        else if (f == 4)
+            kinds[3] = kinds[4] = true;
+        else if (f == 5)
+            kinds[3] = true;
+        else if (f == 9)
+            kinds[5] = true;
+    }
+    for (int k = 1; k <= 5; k++)
+        if (kinds[k])
+            vdm_odb_WriteState(p, rprop, state, k);
+}
+} // namespace vdm_odbwritestate_detail
+
 void vdm_odbWriteState(vdm_ABALib* p, vis_RProp* rprop, vis_State* state)
 {
     vdm_OdbState* s = wsState(p);
@@ -686,53 +728,6 @@ void vdm_odbWriteState(vdm_ABALib* p, vis_RProp* rprop, vis_State* state)
         return;
     }
     std::string message;
-    try
-    {
-        int nument = 0, parent = 0, child = 0, datatype = 0;
-        vis_StateInq(state, &nument, &parent, &child, &datatype);
-        if (datatype != 5)
-        {
-            vdm_odb_WriteState(p, rprop, state, 0);
-            return;
-        }
-        vis_GridFun* gf = nullptr;
-        vis_StateGetObject(state, VIS_GRIDFUN, (void**)&gf);
-        bool kinds[6] = {};
-        int numElems = 0;
-        vis_GridFunNumber(gf, SYS_ELEM, &numElems);
-        for (int e = 1; e <= numElems; e++)
-        {
-            int has = 0;
-            vis_StateDataStat(state, 1, &e, &has);
-            if (!has)
-                continue;
-            const int f = gridAssoc(gf, false, 0, e);
-            if (f == 2)
-                kinds[1] = kinds[2] = true;
-            else if (f == 3)
-                kinds[1] = true;
-            else if (f == 4)
-                kinds[3] = kinds[4] = true;
-            else if (f == 5)
-                kinds[3] = true;
-            else if (f == 9)
-                kinds[5] = true;
-        }
-        for (int k = 1; k <= 5; k++)
-            if (kinds[k])
-                vdm_odb_WriteState(p, rprop, state, k);
-        return;
-    }
-    catch (const vdm_odbapi::Exception& e)
-    {
-        message = e.message();
-    }
-    catch (const std::exception& e)
-    {
-        message = e.what();
-    }
-    catch (...)
-    {
-    }
-    failState(p, SYS_ERROR_FILE, message);
+    if (!vdm_odb_Caught([&] { writeKinds(p, rprop, state); }, &message))
+        failState(p, SYS_ERROR_FILE, message);
 }
