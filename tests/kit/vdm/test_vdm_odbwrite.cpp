@@ -958,8 +958,10 @@ TEST_F(OdbWriteElements, ResultantsSplitByFeatureType)
     const BulkBlock* beamF = blockOf(*sf, "");
     ASSERT_NE(beamF, nullptr);
     EXPECT_EQ(beamF->elementLabels, (std::vector<int>{301}));
-    EXPECT_EQ(beamF->values, (std::vector<float>{301, 302, 303}));
-    EXPECT_NE(blockOf(*sm, ""), nullptr);
+    // axial and shear forces; bending moments and torsion
+    EXPECT_EQ(beamF->values, (std::vector<float>{301, 306, 305}));
+    ASSERT_NE(blockOf(*sm, ""), nullptr);
+    EXPECT_EQ(blockOf(*sm, "")->values, (std::vector<float>{302, -303, 304}));
     // the shell kinds skip the beam, the beam kinds the shell
     EXPECT_EQ(sf->blocks.size(), 2u);
 }
@@ -1178,5 +1180,35 @@ TEST_F(OdbWrite, ConnectorNodeOfTheAssemblyPartIsFoundAgain)
     float x[1][3];
     vis_ConnectCoords(lib->connect, 1, &ix[1], x);
     EXPECT_EQ(x[0][0], 2.0f);
+}
+} // namespace test_vdm_odbwrite
+
+namespace test_vdm_odbwrite
+{
+// Section resultants of shells and beams read back as the kit values they
+// were written from.
+TEST_F(OdbWriteElements, ResultantsReadBackAsWritten)
+{
+    write(request(SYS_ELEM, 0, 94, 1, 1), elems(5, 8, {1, 3}));
+    ASSERT_EQ(lib->ierr, 0);
+    vdm_ABALibClose(lib);
+    vdm_ABALib* back = openLib(path.c_str(), 0, 1);
+    ASSERT_EQ(back->ierr, 0);
+    const std::vector<std::string> all = names(back);
+    const size_t at = (size_t)(std::find(all.begin(), all.end(), "SFM.E:1:1") - all.begin());
+    ASSERT_LT(at, all.size());
+    char name[256] = "";
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    vdm_ABALibInqDataset(back, (int)at, name, &lrec, &nrow, &ncol, &type);
+    // the two elements with values, eight numbers each
+    ASSERT_EQ(lrec, 16);
+    std::vector<float> v((size_t)(nrow * ncol));
+    vdm_ABALibReadDataset(back, (int)at, v.data());
+    ASSERT_EQ(back->ierr, 0);
+    EXPECT_EQ(std::vector<float>(v.begin(), v.begin() + 8),
+              (std::vector<float>{101, 102, 103, 104, 105, 106, 107, 108}));
+    EXPECT_EQ(std::vector<float>(v.begin() + 8, v.begin() + 14),
+              (std::vector<float>{301, 302, 303, 304, 305, 306}));
 }
 } // namespace test_vdm_odbwrite

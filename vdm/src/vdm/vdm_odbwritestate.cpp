@@ -68,7 +68,9 @@ struct Layout
     std::vector<std::string> components, rotComponents;
     std::vector<int> invariants;
     std::vector<int> index;
-    bool vector = false; /* the plane-kind 3 shift applies */
+    /* the value written as the second component of a plane-kind 3 mesh
+       when the second is exactly 0; 0 for none */
+    int shift = 0;
     bool rotations = false;
     int perEntity = 1;
 };
@@ -170,6 +172,12 @@ std::string setFor(vdm_ABALib* p, vis_RProp* rprop, vis_IdTran* list, bool nodes
     return name;
 }
 
+/* value k (1-based) of an entity, negated for -k, 0 for none */
+double at(const double* v, int k)
+{
+    return k == 0 ? 0.0 : k > 0 ? v[k - 1] : -v[-k - 1];
+}
+
 /* one output row from an entity's values v (perEntity values from first) */
 std::vector<float> rowOf(const Layout& L, const double* v, int planeKind)
 {
@@ -177,9 +185,9 @@ std::vector<float> rowOf(const Layout& L, const double* v, int planeKind)
     for (size_t c = 0; c < L.index.size(); c++)
     {
         int k = L.index[c];
-        if (L.vector && planeKind == 3 && c == 1 && v[1] == 0.0)
-            k = 3;
-        row.push_back(k == 0 ? 0.0f : (float)v[k - 1]);
+        if (L.shift && planeKind == 3 && c == 1 && at(v, k) == 0.0)
+            k = L.shift;
+        row.push_back((float)at(v, k));
     }
     return row;
 }
@@ -523,7 +531,7 @@ bool makeLayout(vdm_OdbState* s, vis_RProp* rprop, int datatype, int kind, int p
     auto asVector = [&](int dim)
     {
         L->odbType = 3;
-        L->vector = true;
+        L->shift = 3;
         L->invariants = {8};
         for (int d = 1; d <= dim; d++)
         {
@@ -567,8 +575,12 @@ bool makeLayout(vdm_OdbState* s, vis_RProp* rprop, int datatype, int kind, int p
             asTensor({4, 5, 6, 0, 0, 0});
         else
         {
-            /* three components, a 2-D mesh's third left 0 */
+            /* Beam forces and moments as the reader places them back (axial
+               and the two shears; the two bending moments and torsion, the
+               second negated), a 2-D mesh's third left 0. */
             asVector(3);
+            L->index = kind == 3 ? std::vector<int>{1, 6, 5} : std::vector<int>{2, -3, 4};
+            L->shift = L->index[2];
             for (int d = dim; d < 3; d++)
                 L->index[(size_t)d] = 0;
         }
