@@ -1212,3 +1212,64 @@ TEST_F(OdbWriteElements, ResultantsReadBackAsWritten)
               (std::vector<float>{301, 302, 303, 304, 305, 306}));
 }
 } // namespace test_vdm_odbwrite
+
+namespace test_vdm_odbwrite
+{
+// The request's own texts name the step, its description, the frame with
+// its value and a new set; a free qualifier text names a type 28 output.
+TEST_F(OdbWriteStates, RequestValuesNameStepFrameSetAndOutput)
+{
+    vis_RProp* r = request(SYS_NODE, 0, 28, 1, 1);
+    vis_RPropSetQual(r, 0, nullptr, "BOLTLOAD");
+    vis_RPropSetValuec(r, 18, "Preload");
+    vis_RPropSetValuec(r, 30, "bolts tightened");
+    vis_RPropSetValuec(r, 19, "Increment 3");
+    vis_RPropSetValued(r, 3, 0.75);
+    vis_RPropSetValuec(r, 29, "BOLTS");
+    write(r, nodes(0, 1, {5, 6}));
+    ASSERT_EQ(lib->ierr, 0);
+    ASSERT_EQ(db->m_steps.size(), 1u);
+    const FakeStep& st = db->m_steps[0];
+    EXPECT_EQ(st.info.name, "Preload");
+    EXPECT_EQ(st.info.description, "bolts tightened");
+    const FakeFrame& f = st.frames.back();
+    EXPECT_EQ(f.info.description, "Increment 3");
+    EXPECT_EQ(f.info.frameValue, 0.75f);
+    EXPECT_STREQ(vdm_odbState(lib)->outDescription, "Increment 3");
+    ASSERT_EQ(f.outputs.size(), 1u);
+    EXPECT_EQ(f.outputs[0].name, "BOLTLOAD");
+    EXPECT_EQ(f.outputs[0].description, "BOLTLOAD");
+    EXPECT_EQ(f.outputs[0].type, 2);
+    const BulkBlock* b = blockOf(f.outputs[0], "BLOCK");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->values, (std::vector<float>{51, 61}));
+    EXPECT_EQ(setNames(instanceOf(*db, "BLOCK")->m_nodeSets),
+              (std::vector<std::string>{"ALL_INSTANCE_NODES", "BOLTS"}));
+}
+} // namespace test_vdm_odbwrite
+
+namespace test_vdm_odbwrite
+{
+class OdbWriteNoBackend : public odbtest::Fixture
+{
+};
+
+// Without a database library the path is kept, and the model's write says
+// why nothing can be made; the library is closed by it.
+TEST_F(OdbWriteNoBackend, ModelWriteReportsTheMissingLibrary)
+{
+    Kit kit;
+    vdm_ABALib* lib = openLib("/n/none.odb", 0, 2);
+    ASSERT_EQ(lib->ierr, 0);
+    EXPECT_STREQ(vdm_odbWritePath(lib), "/n/none.odb");
+    kittest::ReportCapture cap;
+    vdm_ABALibWriteModel(lib, kit.model);
+    ASSERT_EQ(cap.reports().size(), 1u);
+    EXPECT_EQ(cap.reports()[0].name, "vdm_ABALibWriteModel");
+    EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_FILE);
+    EXPECT_EQ(cap.reports()[0].text,
+              "Cannot create file /n/none.odb: output database support not built");
+    EXPECT_EQ(lib->opentype, 0);
+    EXPECT_EQ(vdm_odbState(lib), nullptr);
+}
+} // namespace test_vdm_odbwrite
