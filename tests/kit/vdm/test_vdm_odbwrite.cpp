@@ -1273,3 +1273,40 @@ TEST_F(OdbWriteNoBackend, ModelWriteReportsTheMissingLibrary)
     EXPECT_EQ(vdm_odbState(lib), nullptr);
 }
 } // namespace test_vdm_odbwrite
+
+namespace test_vdm_odbwrite
+{
+// The model's title names the analysis; a model that came from an input
+// deck, written with instances taken as parts, drops the qualifiers of its
+// set names.
+TEST_F(OdbWrite, TitleAndQualifiedSetNamesOfADeckModel)
+{
+    struct Case
+    {
+        int source, convention;
+        const char* name;
+    };
+    const Case cases[] = {{13, 0x8, "TOPNODES"}, {13, 0, "BLOCK-1.TOPNODES"},
+                          {2, 0x8, "BLOCK-1.TOPNODES"}};
+    int k = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Kit kit;
+        kit.nodeSets({idList(SYS_NODE, "BLOCK-1.TOPNODES", {5, 6, 7, 8, 9, 10, 11, 12})});
+        vis_GProp* g = vis_GPropBegin();
+        vis_GPropSetValuec(g, 3, "Bracket");
+        vis_GPropSetValuei(g, 2, c.source);
+        vis_ModelSetObject(kit.model, VIS_GPROP, g);
+        const std::string path = "/w/deck" + std::to_string(++k) + ".odb";
+        vdm_ABALib* lib = writer(path, c.convention);
+        vdm_ABALibWriteModel(lib, kit.model);
+        ASSERT_EQ(lib->ierr, 0);
+        FakeDatabase* db = d.find(path);
+        EXPECT_EQ(db->m_title, "Bracket");
+        EXPECT_EQ(setNames(instanceOf(*db, "BLOCK")->m_nodeSets),
+                  (std::vector<std::string>{c.name}));
+        vdm_ABALibClose(lib);
+    }
+}
+} // namespace test_vdm_odbwrite
