@@ -1310,3 +1310,30 @@ TEST_F(OdbWrite, TitleAndQualifiedSetNamesOfADeckModel)
     }
 }
 } // namespace test_vdm_odbwrite
+
+namespace test_vdm_odbwrite
+{
+// A beam's section points where its property places them, defaults for the
+// others.
+TEST_F(OdbWrite, BeamSectionPointsFromItsProperty)
+{
+    Kit kit;
+    vis_EProp* beam = vis_EPropBegin();
+    vis_EPropDef(beam, 4);
+    vis_EPropSetId(beam, 3);
+    // two locations of a pair each; the first location is used
+    const double first[4] = {0.5, 0.25, 9, 9}, fourth[4] = {-2, 3, 9, 9};
+    vis_EPropSetValuedv(beam, 30, first);
+    vis_EPropSetValuedv(beam, 33, fourth);
+    vsy_HashTableInsert(kit.eprops, 3, beam);
+    const std::string path = "/w/beam.odb";
+    vdm_ABALib* lib = writer(path);
+    vdm_ABALibWriteModel(lib, kit.model);
+    ASSERT_EQ(lib->ierr, 0);
+    EXPECT_EQ(d.find(path)->m_root.m_elements.at(0).category.sectionPoints,
+              (std::vector<std::string>{"(1-coordinate = 0.500000, 2-coordinate = 0.250000)",
+                                        "(1-coordinate = 1.000000, 2-coordinate = -1.000000)",
+                                        "(1-coordinate = -1.000000, 2-coordinate = 1.000000)",
+                                        "(1-coordinate = -2.000000, 2-coordinate = 3.000000)"}));
+}
+} // namespace test_vdm_odbwrite

@@ -16,6 +16,7 @@
 #include "vis_intrule.h"
 #include "vis_model.h"
 #include "vis_mprop.h"
+#include "vis_propstore.h"
 #include "vis_sprop.h"
 #include "vsy_hashtable.h"
 #include "vsy_list.h"
@@ -100,35 +101,12 @@ vis_IdTran* copyNamed(vis_IdTran* from, const std::string& name)
     return t;
 }
 
-double epropDouble(vis_EProp* ep, int type, double fallback)
-{
-    int flag = 0;
-    if (ep)
-        vis_EPropValueFlag(ep, type, &flag);
-    if (!flag)
-        return fallback;
-    double v[64] = {};
-    vis_EPropValueDouble(ep, type, v);
-    return v[0];
-}
-
-int epropInt(vis_EProp* ep, int type, int fallback)
-{
-    int flag = 0;
-    if (ep)
-        vis_EPropValueFlag(ep, type, &flag);
-    if (!flag)
-        return fallback;
-    int v[64] = {};
-    vis_EPropValueInteger(ep, type, v);
-    return v[0];
-}
-
-/* a per-layer list of n values (shorter lists read as fallback) */
+/* the first n values of a property value (missing ones read as
+   fallback); the buffer holds whatever count the value has */
 template <class T>
 std::vector<T> epropList(vis_EProp* ep, int type, int n, T fallback)
 {
-    std::vector<T> out((size_t)n, fallback);
+    std::vector<T> out((size_t)std::max(n, 0), fallback);
     int flag = 0;
     if (ep)
         vis_EPropValueFlag(ep, type, &flag);
@@ -136,14 +114,35 @@ std::vector<T> epropList(vis_EProp* ep, int type, int n, T fallback)
         return out;
     int length = 0, nloc = 0, dtype = 0;
     vis_EPropValueParams(ep, type, &length, &nloc, &dtype);
-    std::vector<T> v((size_t)std::max(length, n) + 1);
-    if (sizeof(T) == sizeof(int))
-        vis_EPropValueInteger(ep, type, (int*)(void*)v.data());
-    else
-        vis_EPropValueDouble(ep, type, (double*)(void*)v.data());
-    for (int i = 0; i < n && i < length; i++)
-        out[(size_t)i] = v[(size_t)i];
+    if (length <= 0)
+        return out;
+    /* read as the value is kept, whichever kind the caller wants */
+    const size_t entries = (size_t)length * (size_t)std::max(nloc, 1);
+    if (dtype == vis_PropKindDataType('i'))
+    {
+        std::vector<int> v(entries + 1);
+        vis_EPropValueInteger(ep, type, v.data());
+        for (size_t i = 0; i < out.size() && i < entries; i++)
+            out[i] = (T)v[i];
+    }
+    else if (dtype == vis_PropKindDataType('d'))
+    {
+        std::vector<double> v(entries + 1);
+        vis_EPropValueDouble(ep, type, v.data());
+        for (size_t i = 0; i < out.size() && i < entries; i++)
+            out[i] = (T)v[i];
+    }
     return out;
+}
+
+double epropDouble(vis_EProp* ep, int type, double fallback)
+{
+    return epropList<double>(ep, type, 1, fallback)[0];
+}
+
+int epropInt(vis_EProp* ep, int type, int fallback)
+{
+    return epropList<int>(ep, type, 1, fallback)[0];
 }
 
 std::string materialName(vdm_OdbState* s, int id, const std::string& fallback)
@@ -178,7 +177,6 @@ struct Sections
         std::vector<double> positions = vdm_odb_ShellPositions(3);
         int count = 3;
         int kind = epropInt(ep, 89, 0);
-        bool homogeneousLabels = true;
         if (ep && kind == 0)
         {
             if (epropInt(ep, 96, 0) != 0)
@@ -231,10 +229,8 @@ struct Sections
                 count = 3;
                 positions = vdm_odb_ShellPositions(3);
             }
-            homogeneousLabels = false;
             db->makeSection(sec);
         }
-        (void)homogeneousLabels;
         for (int i = 1; i <= count && i <= (int)positions.size(); i++)
             db->addSectionPoint(cat, i,
                                 vdm_odb_ShellPointLabel(i, count, positions[(size_t)i - 1]));
@@ -251,8 +247,7 @@ struct Sections
                 vis_EPropValueFlag(ep, 30 + k, &flag);
             if (flag)
             {
-                double v[64] = {};
-                vis_EPropValueDouble(ep, 30 + k, v);
+                const std::vector<double> v = epropList<double>(ep, 30 + k, 2, 0.0);
                 xy[0] = v[0], xy[1] = v[1];
             }
             char label[128];
