@@ -607,29 +607,31 @@ TEST_F(OdbWrite, ErrorTableOfTheWriters)
         EXPECT_EQ(vdm_odbOpenCount("/e/late.odb"), 11);
     }
     {
-        SCOPED_TRACE("a state before the model");
+        // a state before the model; a library that never opened anything
+        vdm_ABALib* fresh = vdm_ABALibBegin();
+        m_libs.push_back(fresh);
+        const struct
+        {
+            vdm_ABALib* lib;
+            void (*write)(vdm_ABALib*, vis_RProp*, vis_State*);
+            Failure failure;
+        } cases[] = {
+            {writer("/e/early.odb"), vdm_ABALibWriteState,
+             {states, SYS_ERROR_OPERATION, "Model not saved"}},
+            {fresh, vdm_odbWriteState, {states, SYS_ERROR_FILE, "File not opened"}},
+        };
         Kit kit;
-        vdm_ABALib* lib = writer("/e/early.odb");
-        vis_State* u = state(kit, SYS_NODE, 1, 12, 3, [](int, int) { return 1.0; });
-        vis_RProp* r = request(SYS_NODE, 0, 1, 1, 1);
-        kittest::ReportCapture cap;
-        vdm_ABALibWriteState(lib, r, u);
-        expectOne(cap, {states, SYS_ERROR_OPERATION, "Model not saved"});
-        vis_StateEnd(u);
-        vis_RPropEnd(r);
-    }
-    {
-        SCOPED_TRACE("no database at all");
-        Kit kit;
-        vdm_ABALib* lib = vdm_ABALibBegin();
-        m_libs.push_back(lib);
-        vis_State* u = state(kit, SYS_NODE, 1, 12, 3, [](int, int) { return 1.0; });
-        vis_RProp* r = request(SYS_NODE, 0, 1, 1, 1);
-        kittest::ReportCapture cap;
-        vdm_odbWriteState(lib, r, u);
-        expectOne(cap, {states, SYS_ERROR_FILE, "File not opened"});
-        vis_StateEnd(u);
-        vis_RPropEnd(r);
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.failure.text);
+            vis_State* u = state(kit, SYS_NODE, 1, 12, 3, [](int, int) { return 1.0; });
+            vis_RProp* r = request(SYS_NODE, 0, 1, 1, 1);
+            kittest::ReportCapture cap;
+            c.write(c.lib, r, u);
+            expectOne(cap, c.failure);
+            vis_StateEnd(u);
+            vis_RPropEnd(r);
+        }
     }
     {
         SCOPED_TRACE("node tensors; then a library exception");
