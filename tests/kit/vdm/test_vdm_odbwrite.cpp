@@ -1339,3 +1339,42 @@ TEST_F(OdbWrite, BeamSectionPointsFromItsProperty)
                                         "(1-coordinate = -2.000000, 2-coordinate = 3.000000)"}));
 }
 } // namespace test_vdm_odbwrite
+
+namespace test_vdm_odbwrite
+{
+// A vector state kept in nodal systems is written in the global system and
+// handed back in its own.
+TEST_F(OdbWriteStates, LocalSystemValuesGoInGlobal)
+{
+    vis_CoordSys* cs = vis_CoordSysBegin();
+    vis_CoordSysDef(cs, 1);
+    const double o[3] = {0, 0, 0}, t[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+    vis_CoordSysSetOriginTriad(cs, o, t);
+    vsy_HashTable* systems = vsy_HashTableBegin();
+    vsy_HashTableInsert(systems, 5, cs);
+    vis_ConnectSetNodeAssoc(kit.c, 4, 1, 5);
+    vis_State* u = vis_StateBegin();
+    vis_StateDef(u, 12, SYS_NODE, 0, 1);
+    vis_StateSetObject(u, VIS_GRIDFUN, kit.gf);
+    vis_StateSetHashTable(u, VIS_COORDSYS, systems);
+    const double local[3] = {1, 2, 3};
+    vis_StateSetDatadv(u, 1, local);
+    vis_StateSetSystem(u, 1);
+    write(request(SYS_NODE, 0, 1, 1, 1), u);
+    ASSERT_EQ(lib->ierr, 0);
+    const BulkBlock* b = blockOf(*outputOf(db->m_steps.at(0).frames.back(), "U"), "PLATE");
+    ASSERT_NE(b, nullptr);
+    // the local x axis is the global y axis
+    EXPECT_EQ(b->values, (std::vector<float>{-2, 1, 3}));
+    int system = -1;
+    vis_StateGetSystem(u, &system);
+    EXPECT_EQ(system, 1);
+    double back[3] = {0, 0, 0};
+    int one = 1;
+    vis_StateDatadv(u, 1, &one, back);
+    EXPECT_NEAR(back[0], 1, 1e-12);
+    EXPECT_NEAR(back[1], 2, 1e-12);
+    vis_CoordSysEnd(cs);
+    vsy_HashTableEnd(systems);
+}
+} // namespace test_vdm_odbwrite
