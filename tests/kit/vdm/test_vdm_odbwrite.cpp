@@ -380,6 +380,14 @@ TEST_F(OdbWrite, WrittenModelAndStatesReadBackThroughTheReader)
     for (const auto& e : s->epropBySection)
         sections.push_back(e.first);
     EXPECT_EQ(sections, (std::vector<std::string>{"eset-1", "eset-2"}));
+    // the shell's own thickness and five points come back
+    vis_EProp* shell = s->epropBySection.at("eset-1");
+    int points[4] = {0, 0, 0, 0};
+    double thickness[4] = {0, 0, 0, 0};
+    vis_EPropValueInteger(shell, 100, points);
+    vis_EPropValueDouble(shell, 7, thickness);
+    EXPECT_EQ(points[0], 5);
+    EXPECT_EQ(thickness[0], 0.25);
 
     const std::vector<std::string> all = names(lib);
     auto read = [&](const std::string& name)

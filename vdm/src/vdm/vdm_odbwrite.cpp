@@ -188,6 +188,7 @@ struct Sections
             sec.name = cat;
             sec.kind = "HomogeneousShell";
             sec.thickness = epropDouble(ep, 7, 1.0);
+            sec.thicknessType = "UNIFORM";
             /* the section's own material and point count */
             sec.material = materialName(wmState(p), epropInt(ep, 0, 0), "NO_MATERIAL_DEFINED");
             sec.numIntPts = count;
@@ -203,6 +204,7 @@ struct Sections
             vdm_odbapi::Section sec;
             sec.name = cat;
             sec.kind = "CompositeShell";
+            sec.thicknessType = "UNIFORM";
             positions.clear();
             count = 0;
             double below = 0;
