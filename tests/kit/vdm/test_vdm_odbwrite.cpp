@@ -1386,3 +1386,23 @@ TEST_F(OdbWriteStates, LocalSystemValuesGoInGlobal)
     vsy_HashTableEnd(systems);
 }
 } // namespace test_vdm_odbwrite
+
+namespace test_vdm_odbwrite
+{
+// Back in a step written before, a state with new ids starts that step's
+// next frame instead of one it already holds.
+TEST_F(OdbWriteStates, ReturningToAnEarlierStepStartsItsNextFrame)
+{
+    const int ids[][2] = {{1, 1}, {1, 2}, {1, 3}, {2, 1}, {1, 4}, {1, 4}};
+    for (const auto& id : ids)
+        write(request(SYS_NODE, 0, 1, id[0], id[1]), nodes(1, 3, {1}));
+    ASSERT_EQ(lib->ierr, 0);
+    ASSERT_EQ(db->m_steps.size(), 2u);
+    std::vector<int> numbers;
+    for (const FakeFrame& f : db->m_steps[0].frames)
+        numbers.push_back(f.number);
+    EXPECT_EQ(numbers, (std::vector<int>{0, 1, 2, 3, 4}));
+    // the repeated ids wrote into the same frame again
+    EXPECT_EQ(outputOf(db->m_steps[0].frames.back(), "U")->blocks.size(), 2u);
+}
+} // namespace test_vdm_odbwrite

@@ -223,6 +223,7 @@ struct vdm_OdbState
     std::vector<int> writeElemLabels;                   /* element - 1 -> label */
     int numWriteGroups = 0;
     int lastFrame = -1;
+    std::map<std::string, int> stepLastFrame; /* step name -> its highest frame */
     bool elemIndexBuilt = false;
     std::map<std::pair<int, int>, int> elemIndexByLabel; /* (part, label) -> position + 1 */
     char outDescription[256] = "";

@@ -626,10 +626,18 @@ void vdm_odb_WriteState(vdm_ABALib* p, vis_RProp* rprop, vis_State* state, int k
         makeFrame = true;
     }
     else if (p->laststate[2] != s->lastFrame)
+    {
         makeFrame = true;
+        /* back in a step written before, whose frames may already hold
+           the number: the next frame of that step */
+        const int last = s->stepLastFrame[L.step];
+        if (p->laststate[2] <= last)
+            p->laststate[2] = last + 1;
+    }
     if (makeFrame)
     {
         s->lastFrame = p->laststate[2];
+        s->stepLastFrame[L.step] = std::max(s->stepLastFrame[L.step], p->laststate[2]);
         std::string description;
         if (rpropText(rprop, 19, &description))
             snprintf(s->outDescription, sizeof s->outDescription, "%s", description.c_str());
