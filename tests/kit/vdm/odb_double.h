@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include <cfenv>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -125,6 +126,11 @@ struct FakeFrame
     vdm_odbapi::FrameInfo info;
     std::vector<vdm_odbapi::FieldOutput> outputs;
     std::map<std::pair<std::string, int>, std::vector<vdm_odbapi::BulkBlock>> subsets;
+    // written frames: their number, and per output its component labels
+    // and invariants
+    int number = -1;
+    std::map<std::string, std::vector<std::string>> components;
+    std::map<std::string, std::vector<int>> invariants;
 };
 
 struct FakeStep
@@ -133,6 +139,7 @@ struct FakeStep
     std::vector<FakeFrame> frames;
     std::vector<vdm_odbapi::HistoryRegion> history;
     bool historyThrows = false;
+    std::string defaultDeformed; // written steps
 };
 
 class FakeDatabase : public vdm_odbapi::Database
@@ -305,6 +312,327 @@ class FakeDatabase : public vdm_odbapi::Database
             throw vdm_odbapi::Exception(m_throwMessage);
     }
 
+    // ---- the write side: what the writer made, readable as above ----
+    void makePart(const std::string& name, int embeddedSpace) override
+    {
+        writeCheck("makePart");
+        if (m_parts.count(name))
+            throw vdm_odbapi::Exception("Part " + name + " exists");
+        m_parts[name] = std::make_unique<FakeEntity>(name);
+        m_embeddedSpace[name] = embeddedSpace;
+        m_partOrder.push_back(name);
+    }
+    void addNodes(const std::string& part, const std::vector<int>& labels,
+                  const std::vector<float>& coords, int width, const std::string& setName) override
+    {
+        writeCheck("addNodes");
+        FakeEntity& e = partOrRoot(part);
+        if (width < 1 || coords.size() != labels.size() * (size_t)width)
+            throw vdm_odbapi::Exception("coordinates do not match the labels");
+        for (size_t i = 0; i < labels.size(); i++)
+        {
+            float x[3] = {0, 0, 0};
+            for (int k = 0; k < width && k < 3; k++)
+                x[k] = coords[i * (size_t)width + (size_t)k];
+            e.addNode(labels[i], x[0], x[1], x[2]);
+        }
+        m_nodeWidth[part] = width;
+        vdm_odbapi::Set set;
+        set.name = setName;
+        set.nodes.push_back(labels);
+        if (part.empty())
+            set.instanceNames.push_back("");
+        e.m_nodeSets.push_back(set);
+    }
+    void makeSectionCategory(const std::string& name, const std::string& description) override
+    {
+        writeCheck("makeSectionCategory");
+        m_categories[name].name = name;
+        m_categoryDescriptions[name] = description;
+    }
+    void addSectionPoint(const std::string& category, int number,
+                         const std::string& description) override
+    {
+        writeCheck("addSectionPoint");
+        vdm_odbapi::SectionCategory& c = m_categories.at(category);
+        if (number < 1)
+            throw vdm_odbapi::Exception("section point number");
+        if (c.sectionPoints.size() < (size_t)number)
+            c.sectionPoints.resize((size_t)number);
+        c.sectionPoints[(size_t)number - 1] = description;
+    }
+    void makeSection(const vdm_odbapi::Section& section) override
+    {
+        writeCheck("makeSection");
+        m_sections.push_back(section);
+    }
+    void addElements(const std::string& part, const std::vector<int>& labels,
+                     const std::vector<std::vector<int>>& connectivity,
+                     const std::vector<std::vector<std::string>>& instanceNames,
+                     const std::string& type, const std::string& setName,
+                     const std::string& category) override
+    {
+        writeCheck("addElements");
+        FakeEntity& e = partOrRoot(part);
+        if (connectivity.size() != labels.size() ||
+            (part.empty() && instanceNames.size() != labels.size()))
+            throw vdm_odbapi::Exception("connectivity does not match the labels");
+        for (size_t i = 0; i < labels.size(); i++)
+            e.addElement(labels[i], type, connectivity[i], m_categories.at(category),
+                         part.empty() ? instanceNames[i] : std::vector<std::string>());
+        vdm_odbapi::Set set;
+        set.name = setName;
+        set.elements.push_back(labels);
+        if (part.empty())
+            set.instanceNames.push_back("");
+        e.m_elementSets.push_back(set);
+    }
+    void makeInstance(const std::string& name, const std::string& part) override
+    {
+        writeCheck("makeInstance");
+        const FakeEntity& from = *m_parts.at(part);
+        FakeEntity& to = m_root.addInstance(name);
+        for (const vdm_odbapi::Node& n : from.m_nodes)
+            to.addNode(n.label, n.coords[0], n.coords[1], n.coords[2]);
+        to.m_elements = from.m_elements;
+        to.m_nodeSets = from.m_nodeSets;
+        to.m_elementSets = from.m_elementSets;
+    }
+    void addSet(const std::string& instance, bool nodes, const vdm_odbapi::Set& set) override
+    {
+        writeCheck("addSet");
+        FakeEntity& e = entity(instance);
+        std::vector<vdm_odbapi::Set>& sets = nodes ? e.m_nodeSets : e.m_elementSets;
+        for (const vdm_odbapi::Set& old : sets)
+            if (old.name == set.name)
+                throw vdm_odbapi::Exception("Set " + set.name + " exists");
+        const std::vector<std::vector<int>>& lists = nodes ? set.nodes : set.elements;
+        if (instance.empty() ? lists.size() != set.instanceNames.size() : lists.size() != 1)
+            throw vdm_odbapi::Exception("set members do not match their instances");
+        sets.push_back(set);
+    }
+    bool hasSet(const std::string& instance, bool nodes, const std::string& name) override
+    {
+        FakeEntity& e = entity(instance);
+        for (const vdm_odbapi::Set& old : nodes ? e.m_nodeSets : e.m_elementSets)
+            if (old.name == name)
+                return true;
+        return false;
+    }
+    void makeDatumCsys(const std::string& name, int type, const float o[3], const float p1[3],
+                       const float p2[3]) override
+    {
+        writeCheck("makeDatumCsys");
+        vdm_odbapi::DatumCsys d;
+        d.type = type;
+        float a[3], b[3];
+        for (int k = 0; k < 3; k++)
+            d.origin[k] = o[k], a[k] = p1[k] - o[k], b[k] = p2[k] - o[k];
+        auto unit = [](float* v)
+        {
+            float l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+            if (l == 0)
+                throw vdm_odbapi::Exception("degenerate datum system");
+            for (int k = 0; k < 3; k++)
+                v[k] /= l;
+        };
+        unit(a);
+        const float dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+        for (int k = 0; k < 3; k++)
+            b[k] -= dot * a[k];
+        unit(b);
+        const float c[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
+                            a[0] * b[1] - a[1] * b[0]};
+        for (int k = 0; k < 3; k++)
+            d.axes[0][k] = a[k], d.axes[1][k] = b[k], d.axes[2][k] = c[k];
+        m_root.m_datums.push_back({name, d});
+    }
+    bool hasStep(const std::string& name) override { return findStep(name) != nullptr; }
+    void makeStep(const std::string& name, const std::string& description, int domain,
+                  double timePeriod) override
+    {
+        writeCheck("makeStep");
+        FakeStep st;
+        st.info.name = name;
+        st.info.description = description;
+        st.info.domain = domain;
+        st.info.totalTime = timePeriod;
+        m_steps.push_back(st);
+    }
+    void makeFrame(const std::string& step, int number, float value,
+                   const std::string& description) override
+    {
+        writeCheck("makeFrame");
+        FakeStep& st = writtenStep(step);
+        for (const FakeFrame& f : st.frames)
+            if (f.number == number)
+                throw vdm_odbapi::Exception("Frame exists");
+        FakeFrame f;
+        f.number = number;
+        f.info.incrementNumber = number;
+        f.info.frameValue = value;
+        f.info.description = description;
+        st.frames.push_back(f);
+    }
+    bool hasFieldOutput(const std::string& step, int frame, const std::string& name) override
+    {
+        for (const vdm_odbapi::FieldOutput& o : writtenFrame(step, frame).outputs)
+            if (o.name == name)
+                return true;
+        return false;
+    }
+    void makeFieldOutput(const std::string& step, int frame, const std::string& name,
+                         const std::string& description, int type,
+                         const std::vector<std::string>& components,
+                         const std::vector<int>& invariants) override
+    {
+        writeCheck("makeFieldOutput");
+        FakeFrame& f = writtenFrame(step, frame);
+        vdm_odbapi::FieldOutput o;
+        o.name = name;
+        o.description = description;
+        o.type = type;
+        f.outputs.push_back(o);
+        f.components[name] = components;
+        f.invariants[name] = invariants;
+    }
+    void setDefaultDeformedField(const std::string& step, int frame,
+                                 const std::string& name) override
+    {
+        writtenOutput(step, frame, name);
+        writtenStep(step).defaultDeformed = name;
+    }
+    // one block per member list of the set, rows taken in turn
+    void addData(const std::string& step, int frame, const std::string& name, int position,
+                 const std::string& instance, const std::string& set,
+                 const std::vector<std::vector<float>>& rows, int sectionPoint) override
+    {
+        writeCheck("addData");
+        vdm_odbapi::FieldOutput& o = writtenOutput(step, frame, name);
+        FakeEntity& e = entity(instance);
+        const bool nodes = position == 1;
+        const vdm_odbapi::Set* found = nullptr;
+        for (const vdm_odbapi::Set& s : nodes ? e.m_nodeSets : e.m_elementSets)
+            if (s.name == set)
+                found = &s;
+        if (!found)
+            throw vdm_odbapi::Exception("Set " + set + " not found");
+        const std::vector<std::vector<int>>& lists = nodes ? found->nodes : found->elements;
+        size_t next = 0;
+        for (size_t l = 0; l < lists.size(); l++)
+        {
+            vdm_odbapi::BulkBlock b;
+            b.position = position;
+            b.instanceName = instance.empty() ? found->instanceNames.at(l) : instance;
+            b.sectionPoint = sectionPoint;
+            FakeEntity& owner = b.instanceName.empty() ? m_root : entity(b.instanceName);
+            auto take = [&](int nodeLabel, int elemLabel)
+            {
+                if (next >= rows.size())
+                    throw vdm_odbapi::Exception("fewer values than the set holds");
+                const std::vector<float>& r = rows[next++];
+                if (b.width == 0)
+                    b.width = (int)r.size();
+                if ((int)r.size() != b.width)
+                    throw vdm_odbapi::Exception("rows of different widths");
+                b.values.insert(b.values.end(), r.begin(), r.end());
+                if (nodes || position == 2)
+                    b.nodeLabels.push_back(nodeLabel);
+                if (!nodes)
+                    b.elementLabels.push_back(elemLabel);
+                b.length++;
+            };
+            for (int label : lists[l])
+            {
+                if (nodes)
+                    take(label, 0);
+                else if (position == 2)
+                    for (int n : elementOf(owner, label).nodeLabels)
+                        take(n, label);
+                else
+                    take(0, label);
+            }
+            b.numberOfElements = nodes ? 0 : (int)lists[l].size();
+            o.blocks.push_back(b);
+        }
+        if (next != rows.size())
+            throw vdm_odbapi::Exception("more values than the set holds");
+    }
+    void save() override
+    {
+        writeCheck("save");
+        m_saves++;
+    }
+
+    FakeEntity& partOrRoot(const std::string& part)
+    {
+        if (part.empty())
+            return m_root;
+        auto it = m_parts.find(part);
+        if (it == m_parts.end())
+            throw vdm_odbapi::Exception("Part " + part + " not found");
+        return *it->second;
+    }
+    FakeEntity& entity(const std::string& instance)
+    {
+        if (instance.empty())
+            return m_root;
+        for (auto& i : m_root.m_instances)
+            if (i->m_name == instance)
+                return *i;
+        throw vdm_odbapi::Exception("Instance " + instance + " not found");
+    }
+    static const vdm_odbapi::Element& elementOf(const FakeEntity& e, int label)
+    {
+        for (const vdm_odbapi::Element& el : e.m_elements)
+            if (el.label == label)
+                return el;
+        throw vdm_odbapi::Exception("Element " + std::to_string(label) + " not found");
+    }
+    FakeStep* findStep(const std::string& name)
+    {
+        for (FakeStep& st : m_steps)
+            if (st.info.name == name)
+                return &st;
+        return nullptr;
+    }
+    FakeStep& writtenStep(const std::string& name)
+    {
+        FakeStep* st = findStep(name);
+        if (!st)
+            throw vdm_odbapi::Exception("Step " + name + " not found");
+        return *st;
+    }
+    FakeFrame& writtenFrame(const std::string& step, int number)
+    {
+        for (FakeFrame& f : writtenStep(step).frames)
+            if (f.number == number)
+                return f;
+        throw vdm_odbapi::Exception("Frame " + std::to_string(number) + " not found");
+    }
+    vdm_odbapi::FieldOutput& writtenOutput(const std::string& step, int frame,
+                                           const std::string& name)
+    {
+        for (vdm_odbapi::FieldOutput& o : writtenFrame(step, frame).outputs)
+            if (o.name == name)
+                return o;
+        throw vdm_odbapi::Exception("Field output " + name + " not found");
+    }
+    // the write call named by m_writeThrowIn throws m_throwMessage
+    void writeCheck(const char* call)
+    {
+        if (m_writeThrowIn == call)
+            throw vdm_odbapi::Exception(m_throwMessage);
+    }
+
+    std::map<std::string, std::unique_ptr<FakeEntity>> m_parts;
+    std::vector<std::string> m_partOrder;
+    std::map<std::string, int> m_embeddedSpace, m_nodeWidth;
+    std::map<std::string, vdm_odbapi::SectionCategory> m_categories;
+    std::map<std::string, std::string> m_categoryDescriptions;
+    std::string m_writeThrowIn;
+    int m_saves = 0;
+
     std::string m_version;
     Throw m_versionThrow = Throw::None;
     std::string m_versionMessage;
@@ -368,6 +696,29 @@ class Double : public vdm_odbapi::Backend
             throw vdm_odbapi::Exception("no database " + path);
         return d->second.get();
     }
+    // a new database in place of whatever the path held
+    vdm_odbapi::Database* create(const std::string& path, const std::string& title,
+                                 const std::string& description) override
+    {
+        m_log.push_back("create " + path);
+        (void)description;
+        auto f = m_createFailures.find(path);
+        if (f != m_createFailures.end())
+            throw vdm_odbapi::Exception(f->second);
+        FakeDatabase& db = add(path, "Writer 1 2024-1");
+        db.m_title = title;
+        db.m_writeThrowIn = m_newWriteThrowIn;
+        db.m_throwMessage = m_newThrowMessage;
+        return &db;
+    }
+    // the write call that new databases throw from, and its message
+    std::string m_newWriteThrowIn, m_newThrowMessage;
+    FakeDatabase* find(const std::string& path)
+    {
+        auto d = m_dbs.find(path);
+        return d == m_dbs.end() ? nullptr : d->second.get();
+    }
+    std::map<std::string, std::string> m_createFailures;
     bool isUpgradeRequired(const std::string& path) override
     {
         m_log.push_back("isUpgradeRequired " + path);

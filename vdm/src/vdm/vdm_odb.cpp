@@ -397,6 +397,8 @@ vdm_ABAOdbFuns vdm_odbFuns(void)
     f.close = vdm_odbClose;
     f.read = vdm_odbReadDataset;
     f.upgrade = vdm_odbUpgrade;
+    f.writeModel = vdm_odbWriteModel;
+    f.writeState = vdm_odbWriteState;
     return f;
 }
 

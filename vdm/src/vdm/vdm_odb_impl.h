@@ -7,6 +7,7 @@
 
 #include <stdint.h>
 
+#include <functional>
 #include <map>
 #include <unordered_map>
 #include <string>
@@ -210,7 +211,47 @@ struct vdm_OdbState
     int numCategories = 0;
     std::string lastCategory;
     int lastTable = 0;
+
+    /* writing: what the model writer leaves for the state writer */
+    int sourceType = -1;
+    int writeDimension = 0, writePlaneKind = 0;
+    std::map<int, int> partOrdinal;     /* part id -> 1.. in named-part order */
+    std::vector<int> ordinalPart;       /* ordinal - 1 -> part id */
+    std::vector<std::string> ordinalName;
+    int asmPartId = -1, asmOrdinal = -1;
+    std::vector<int> elemGroup, elemOrder, elemSkipped; /* by position */
+    std::vector<int> writeElemLabels;                   /* element - 1 -> label */
+    int numWriteGroups = 0;
+    int lastFrame = -1;
+    std::map<std::string, int> stepLastFrame; /* step name -> its highest frame */
+    bool elemIndexBuilt = false;
+    std::map<std::pair<int, int>, int> elemIndexByLabel; /* (part, label) -> position + 1 */
+    char outDescription[256] = "";
 };
+
+namespace vdm_odb_detail
+{
+/* one more user of a database path (the open-count dictionary) */
+void raiseCount(const char* path);
+} // namespace vdm_odb_detail
+
+/* runs f; false with the message of whatever it threw (empty when the
+   exception carries none) */
+bool vdm_odb_Caught(const std::function<void()>& f, std::string* message);
+
+/* the writers: model first, then one call per state */
+void vdm_odbWriteModel(vdm_ABALib* p, struct vis_Model* model);
+void vdm_odb_WriteModel(vdm_ABALib* p, struct vis_Model* model);
+void vdm_odbWriteState(vdm_ABALib* p, struct vis_RProp* rprop, struct vis_State* state);
+void vdm_odb_WriteState(vdm_ABALib* p, struct vis_RProp* rprop, struct vis_State* state, int kind);
+/* Section point positions and labels of a homogeneous shell of n points
+   (n <= 0: none). */
+std::vector<double> vdm_odb_ShellPositions(int n);
+std::string vdm_odb_ShellPointLabel(int i, int n, double position);
+/* a registered set's name as the database knows it */
+std::string vdm_odb_WrittenSetName(vdm_ABALib* p, vis_IdTran* list);
+/* the part's instance name, empty for the assembly part */
+std::string vdm_odb_WriteInstance(vdm_OdbState* s, int partId);
 
 /* Builds the instance sets of a column request (kind 4 elements, 1
    nodes) into cols; idtran, when given, holds the ids a dataset covers.

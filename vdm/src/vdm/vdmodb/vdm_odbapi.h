@@ -399,6 +399,128 @@ class Database
         (void)blocks;
         return false;
     }
+
+    /* Writing a new database (one that Backend::create made). Every call
+       may throw; a database opened for reading throws on all of them. An
+       empty part or instance name is the root assembly throughout. */
+    virtual void makePart(const std::string& name, int embeddedSpace)
+    {
+        (void)name, (void)embeddedSpace;
+        throw readOnly();
+    }
+    /* width coordinates a node (2 or 3) */
+    virtual void addNodes(const std::string& part, const std::vector<int>& labels,
+                          const std::vector<float>& coords, int width, const std::string& setName)
+    {
+        (void)part, (void)labels, (void)coords, (void)width, (void)setName;
+        throw readOnly();
+    }
+    virtual void makeSectionCategory(const std::string& name, const std::string& description)
+    {
+        (void)name, (void)description;
+        throw readOnly();
+    }
+    virtual void addSectionPoint(const std::string& category, int number,
+                                 const std::string& description)
+    {
+        (void)category, (void)number, (void)description;
+        throw readOnly();
+    }
+    /* kind "HomogeneousSolid", "HomogeneousShell" or "CompositeShell" */
+    virtual void makeSection(const Section& section)
+    {
+        (void)section;
+        throw readOnly();
+    }
+    /* instanceNames: per element, per node (root assembly only) */
+    virtual void addElements(const std::string& part, const std::vector<int>& labels,
+                             const std::vector<std::vector<int>>& connectivity,
+                             const std::vector<std::vector<std::string>>& instanceNames,
+                             const std::string& type, const std::string& setName,
+                             const std::string& category)
+    {
+        (void)part, (void)labels, (void)connectivity, (void)instanceNames, (void)type;
+        (void)setName, (void)category;
+        throw readOnly();
+    }
+    virtual void makeInstance(const std::string& name, const std::string& part)
+    {
+        (void)name, (void)part;
+        throw readOnly();
+    }
+    /* a set of an instance (one member list) or of the root assembly (one
+       list per instance name); nodes or elements by nodes */
+    virtual void addSet(const std::string& instance, bool nodes, const Set& set)
+    {
+        (void)instance, (void)nodes, (void)set;
+        throw readOnly();
+    }
+    virtual bool hasSet(const std::string& instance, bool nodes, const std::string& name)
+    {
+        (void)instance, (void)nodes, (void)name;
+        return false;
+    }
+    /* a datum system through its origin, a point on its first axis and a
+       point in its first plane */
+    virtual void makeDatumCsys(const std::string& name, int type, const float origin[3],
+                               const float point1[3], const float point2[3])
+    {
+        (void)name, (void)type, (void)origin, (void)point1, (void)point2;
+        throw readOnly();
+    }
+    virtual bool hasStep(const std::string& name)
+    {
+        (void)name;
+        return false;
+    }
+    virtual void makeStep(const std::string& name, const std::string& description, int domain,
+                          double timePeriod)
+    {
+        (void)name, (void)description, (void)domain, (void)timePeriod;
+        throw readOnly();
+    }
+    virtual void makeFrame(const std::string& step, int number, float value,
+                           const std::string& description)
+    {
+        (void)step, (void)number, (void)value, (void)description;
+        throw readOnly();
+    }
+    virtual bool hasFieldOutput(const std::string& step, int frame, const std::string& name)
+    {
+        (void)step, (void)frame, (void)name;
+        return false;
+    }
+    /* type as FieldOutput::type; invariants are the library's codes */
+    virtual void makeFieldOutput(const std::string& step, int frame, const std::string& name,
+                                 const std::string& description, int type,
+                                 const std::vector<std::string>& components,
+                                 const std::vector<int>& invariants)
+    {
+        (void)step, (void)frame, (void)name, (void)description, (void)type;
+        (void)components, (void)invariants;
+        throw readOnly();
+    }
+    virtual void setDefaultDeformedField(const std::string& step, int frame,
+                                         const std::string& name)
+    {
+        (void)step, (void)frame, (void)name;
+        throw readOnly();
+    }
+    /* Values of the members of a set, rows in the set's order (element
+       nodal: each element's nodes in turn); position as BulkBlock's,
+       sectionPoint 1.. of the elements' category or -1 for the default. */
+    virtual void addData(const std::string& step, int frame, const std::string& name, int position,
+                         const std::string& instance, const std::string& set,
+                         const std::vector<std::vector<float>>& rows, int sectionPoint)
+    {
+        (void)step, (void)frame, (void)name, (void)position, (void)instance, (void)set;
+        (void)rows, (void)sectionPoint;
+        throw readOnly();
+    }
+    virtual void save() { throw readOnly(); }
+
+  private:
+    static Exception readOnly() { return Exception("The database is not open for writing"); }
 };
 
 class Backend
@@ -410,6 +532,13 @@ class Backend
     virtual void finalize() {}
     /* the database stays owned by the backend until its close() */
     virtual Database* open(const std::string& path, bool readOnly, bool secondFlag) = 0;
+    /* a new, empty database at path (replacing what is there) */
+    virtual Database* create(const std::string& path, const std::string& title,
+                             const std::string& description)
+    {
+        (void)title, (void)description;
+        throw Exception("Cannot create file " + path + ": output database support not built");
+    }
     virtual bool isUpgradeRequired(const std::string& path) = 0;
     virtual void upgrade(const std::string& oldPath, const std::string& newPath) = 0;
 };
