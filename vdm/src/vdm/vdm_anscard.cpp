@@ -360,9 +360,13 @@ bool scanInt(const char* s, const char* e, int* value)
     return true;
 }
 
+bool plainReal(const char* s, const char* e, double* value);
+
 bool scanReal(const char* s, const char* e, double* value)
 {
     s = skipBlanks(s, e);
+    if (plainReal(s, e, value))
+        return true;
     /* plain decimal fields, the common case, are read by from_chars; strtod
        takes the rest (a plus sign, hexadecimal) as scanf would */
     double v = 0.0;
@@ -430,6 +434,101 @@ inline bool digits8(uint64_t x, ptrdiff_t m, int* value)
     return digitsAfter(x, (unsigned)(8 - m), value);
 }
 #endif
+
+/* the digits from c on, up to lim, added to m; eight characters at a time
+   where eight are left (the many of a fraction), the digits among them
+   found at once. Where the run ends. */
+inline const char* digitRun(const char* c, const char* lim, uint64_t* m, bool eights)
+{
+    uint64_t acc = *m; /* kept local: the characters could alias it */
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    static const uint32_t p10[9] = {1,      10,      100,      1000,     10000,
+                                    100000, 1000000, 10000000, 100000000};
+    while (eights && lim - c >= 8)
+    {
+        uint64_t x;
+        memcpy(&x, c, 8);
+        /* 0x33 in every byte that is a digit (a byte above 0xf9 carries
+           only into bytes after it, past the run) */
+        const uint64_t z = ((x & 0xF0F0F0F0F0F0F0F0ULL) |
+                            (((x + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4)) ^
+                           0x3333333333333333ULL;
+        const unsigned n = z ? (unsigned)__builtin_ctzll(z) >> 3 : 8;
+        if (n == 0)
+            break;
+        /* the n digits moved to the top, zero bytes below them */
+        uint64_t y = (n == 8 ? x : x << (8 * (8 - n))) & 0x0F0F0F0F0F0F0F0FULL;
+        y = y * 2561 >> 8;
+        y = (y & 0x00FF00FF00FF00FFULL) * 6553601 >> 16;
+        acc = acc * p10[n] + (uint32_t)((y & 0x0000FFFF0000FFFFULL) * 42949672960001ULL >> 32);
+        c += n;
+        if (n < 8)
+        {
+            *m = acc;
+            return c;
+        }
+    }
+#else
+    (void)eights;
+#endif
+    for (unsigned d; c < lim && (d = (unsigned)(*c - '0')) <= 9; c++)
+        acc = acc * 10 + d;
+    *m = acc;
+    return c;
+}
+
+/* The usual real: an optional minus, digits with at most one point (one
+   before it at least) and an exponent of at most four digits, the digits
+   making an integer below 2^53 and the power of ten within 22 of it. The
+   integer and the power are then exact, and one multiplication or division
+   rounds once, to the value from_chars gives. False leaves the field to it. */
+bool plainReal(const char* s, const char* e, double* value)
+{
+    static const double p10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* c = s;
+    const bool neg = c < e && *c == '-';
+    c += neg;
+    uint64_t m = 0;
+    const char* d0 = c;
+    c = digitRun(c, e - c > 19 ? c + 19 : e, &m, false);
+    int whole = (int)(c - d0), frac = 0;
+    if (whole == 0)
+        return false;
+    if (c < e && *c == '.')
+    {
+        const char* f0 = ++c;
+        c = digitRun(c, e - c > 19 - whole ? c + (19 - whole) : e, &m, true);
+        frac = (int)(c - f0);
+    }
+    if (c < e && (unsigned)(*c - '0') <= 9)
+        return false; /* more digits than an integer holds */
+    int ex = 0;
+    if (c < e && (*c == 'e' || *c == 'E'))
+    {
+        const char* x = c + 1;
+        const bool eneg = x < e && *x == '-';
+        x += x < e && (*x == '-' || *x == '+');
+        const char* x0 = x;
+        while (x < e && (unsigned)(*x - '0') <= 9 && x - x0 < 4)
+            ex = ex * 10 + (*x++ - '0');
+        if (x == x0 || (x < e && (unsigned)(*x - '0') <= 9))
+            return false;
+        ex = eneg ? -ex : ex;
+        c = x;
+    }
+    /* "0x" starts a hexadecimal number, which goes the general way */
+    if (c < e && (*c == 'x' || *c == 'X'))
+        return false;
+    const int e10 = ex - frac;
+    if (m >= (1ULL << 53) || e10 < -22 || e10 > 22)
+        return false;
+    double v = (double)m;
+    v = e10 < 0 ? v / p10[-e10] : v * p10[e10];
+    *value = neg ? -v : v;
+    return true;
+}
 
 /* an integer field of up to 18 digits read here, anything else by scanInt;
    a field that ends in at most eight digits (the usual right-aligned one)
