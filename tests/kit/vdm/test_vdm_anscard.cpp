@@ -6,8 +6,10 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -460,6 +462,84 @@ TEST(VdmANSCard, BlockLinesReadInPlaceAgreeWithThePlainRules)
     EXPECT_EQ(k.integer(1), 2);
     EXPECT_EQ(k.integer(4), expect(lines[0], types, widths).ints[4]);
     EXPECT_EQ(k.line(), markline + 2);
+}
+
+// Reals of a block read as strtod reads their text, to the last bit: the
+// forms archives write and their neighbours (every power of ten about the
+// exact range, more digits than a word holds, signs, zeros, cut exponents,
+// hexadecimal), and random values in several printed forms.
+TEST(VdmANSCard, BlockRealsReadAsStrtodReadsThem)
+{
+    using namespace test_vdm_anscard;
+    std::vector<std::string> texts = {
+        "5.0000000000000E-01", "-2.5000000000000E+02", "-0.0000000000000E+00", "0.", "-0.",
+        "1.", "7", "123456789012345678", "1234567890123456789", "12345678901234567890",
+        "9007199254740993", "9007199254740992.", "0.9007199254740993", "1.5E", "1.5E+", "1.5e-",
+        "1.5D+01", "1.5e5x", "0x1p-2", ".5", "-.5", "+1.5", "1.0e+400", "1e-400", "1E-0001",
+        "1E-00001", "4.9406564584124654e-324", "2.2250738585072014e-308",
+        "1.7976931348623157e+308", "3.14159265358979323846", "1..5", "1.5.5", "-", "-e5",
+        "00000000000000000001.5", "0.0000000000000000000001",
+    };
+    for (int p = -30; p <= 30; p++)
+    {
+        texts.push_back("1e" + std::to_string(p));
+        texts.push_back("-123.456e" + std::to_string(p));
+        texts.push_back("9.999999999999999e" + std::to_string(p));
+    }
+    std::mt19937_64 gen(130);
+    const char* forms[] = {"%.13E", "%.17g", "%.15g", "%g", "%.6f", "%.3f"};
+    for (int i = 0; i < 3000; i++)
+    {
+        double v;
+        uint64_t bits = gen();
+        if (i % 2)
+            memcpy(&v, &bits, sizeof v); /* any double, any exponent */
+        else
+            v = (double)(int64_t)(bits % 2000001) / (double)(1 + bits % 977) *
+                std::pow(10.0, (int)(bits >> 40) % 13 - 6);
+        if (!std::isfinite(v))
+            continue;
+        char t[64];
+        snprintf(t, sizeof t, forms[i % 6], v);
+        if (strlen(t) <= 25)
+            texts.push_back(t);
+    }
+    /* three fields of 26 a line, each right-justified */
+    std::string body = "(3e26.0)\n";
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < texts.size(); i += 3)
+    {
+        std::string l;
+        for (size_t k = i; k < i + 3; k++)
+        {
+            const std::string& t = k < texts.size() ? texts[k] : texts[0];
+            l += std::string(26 - t.size(), ' ') + t;
+        }
+        lines.push_back(l);
+        body += l + "\n";
+    }
+    Card k(body, "reals.inp");
+    k.nodeFormat();
+    const std::vector<int> types = {4, 4, 4};
+    const std::vector<int> widths = {26, 26, 26};
+    for (const std::string& l : lines)
+    {
+        Expected x = expect(l, types, widths);
+        int r = k.read(VDM_ANSCARD_DATA);
+        if (!x.data)
+        {
+            ASSERT_EQ(r, VDM_ANSCARD_COMMAND) << l;
+            continue;
+        }
+        ASSERT_EQ(r, VDM_ANSCARD_DATA) << l;
+        for (int i = 0; i < 3; i++)
+        {
+            const double v = k.real(i), want = x.reals[(size_t)i];
+            EXPECT_EQ(std::signbit(v), std::signbit(want)) << l << " field " << i;
+            EXPECT_EQ(memcmp(&v, &want, sizeof v), 0)
+                << l << " field " << i << ": " << v << " against " << want;
+        }
+    }
 }
 
 TEST(VdmANSCard, FieldTextsFollowTheFormatTheRecordWasReadWith)

@@ -1238,7 +1238,7 @@ TEST(VdmANSFil, NumberIndexHoldsEveryNumberPattern)
             auto made = m.emplace(key, (int)want.size() + 1);
             bool fresh = want.emplace(key, (int)want.size() + 1).second;
             ASSERT_EQ(made.second, fresh) << "step " << step << " key " << key;
-            ASSERT_EQ(made.first->second, want[key]);
+            ASSERT_EQ(*made.first, want[key]);
         }
         ASSERT_EQ(m.size(), want.size());
         for (const auto& kv : want)
@@ -1258,4 +1258,38 @@ TEST(VdmANSFil, NumberIndexHoldsEveryNumberPattern)
     vdm_ANSFilIdMap empty;
     EXPECT_EQ(empty.find(1), empty.end());
     EXPECT_EQ(empty.begin(), empty.end());
+}
+
+TEST(VdmANSFil, NumberIndexKeepsNumbersMadeBeforeTheyCameDensely)
+{
+    /* numbers far ahead first, then the run from 1 that reaches them (the
+       far ones must be found, once each, after the run takes them in),
+       with a number met again in the middle */
+    std::vector<int> keys = {5000, 2600, 2147483000, 1500};
+    for (int k = 1; k <= 6000; k++)
+        keys.push_back(k);
+    vdm_ANSFilIdMap m;
+    m.reserve(100);
+    std::map<int, int> want;
+    for (int key : keys)
+    {
+        auto made = m.emplace(key, (int)want.size() + 1);
+        bool fresh = want.emplace(key, (int)want.size() + 1).second;
+        ASSERT_EQ(made.second, fresh) << key;
+        ASSERT_EQ(*made.first, want[key]) << key;
+    }
+    ASSERT_EQ(m.size(), want.size());
+    for (const auto& kv : want)
+    {
+        auto it = m.find(kv.first);
+        ASSERT_NE(it, m.end()) << kv.first;
+        EXPECT_EQ(it->second, kv.second) << kv.first;
+    }
+    std::map<int, int> seen;
+    for (const auto& kv : m)
+        EXPECT_TRUE(seen.emplace(kv.first, kv.second).second) << kv.first;
+    EXPECT_EQ(seen, want);
+    m.clear();
+    EXPECT_EQ(m.size(), 0u);
+    EXPECT_EQ(m.find(5000), m.end());
 }

@@ -1320,4 +1320,118 @@ TEST(KitABAFwt, InitialConditions)
                                                            "14,1, 2.5\n"
                                                            "14,3, -1.\n");
 }
+// From the line starting with the keyword up to the next keyword line.
+std::string Block(const std::string& deck, const std::string& keyword)
+{
+    const std::string rest = From(deck, keyword);
+    const size_t end = rest.find("\n*");
+    return end == std::string::npos ? rest : rest.substr(0, end + 1);
+}
+
+// Beams along x, y and a line off the origin, with elements that must give
+// no normal; key 28 holds the element-system vectors.
+struct BeamModel
+{
+    Fixture f;
+    vis_ElemDat* ed = nullptr;
+
+    BeamModel(bool perNode)
+    {
+        f.Nodes({{0, 0, 0}, {2, 0, 0}, {2, 3, 0}, {0, 5, 0}, {2, 5, 0}, {4, 0, 0}},
+                {101, 102, 103, 104, 105, 106}, 6);
+        f.Prop(3, 4);
+        f.Prop(5, 5);
+        ed = f.Own(vis_ElemDatBegin(), vis_ElemDatEnd);
+        vis_ElemDatPre(ed, 4);
+        vis_ElemDatDef(ed, 6, 4, perNode ? 1 : 0, 1);
+        void* gf = nullptr;
+        vis_ModelSetObject(f.m, 2080, f.c);
+        vis_ModelGetObject(f.m, 2070, &gf);
+        vis_ElemDatSetObject(ed, 2070, gf);
+        vsy_HashTableInsert(f.Table(2540), 28, ed);
+    }
+    // a 2-node element of class cls and property pid with its vectors
+    void Beam(int a, int b, int cls, int pid, int uid, int code, std::vector<double> vec)
+    {
+        f.Elem(1, 2, {a, b}, cls, pid, uid, 0, 0, code);
+        if (!vec.empty())
+            vis_ElemDatSetDatadv(ed, f.elems, 0, vec.data());
+    }
+};
+
+// The normal at each node is the third axis of the beam's own system: a
+// vector beside the axis (-4), a point the second axis heads for (-2, the
+// beam off the origin), a vector per node (-8); no line for a vector along
+// the axis, a system from the geometry alone, no vector or a truss.
+TEST(KitABAFwt, BeamNormalsFromElementSystems)
+{
+    struct Case
+    {
+        int a, b, cls, code;
+        bool perNode;
+        std::vector<double> vec;
+        const char* lines; // the block, "" for none
+    };
+    const Case cases[] = {
+        {1, 2, 4, -4, false, {0, 1, 0}, "11,101, 0., 0., 1.\n11,102, 0., 0., 1.\n"},
+        {2, 3, 4, -4, false, {0, 0, 2}, "11,102, 1., 0., 0.\n11,103, 1., 0., 0.\n"},
+        {4, 5, 4, -2, false, {1, 3, 0}, "11,104, 0., 0., -1.\n11,105, 0., 0., -1.\n"},
+        {1, 2, 4, -8, true, {0, 1, 0, 0, 0, 1}, "11,101, 0., 0., 1.\n11,102, 0., -1., 0.\n"},
+        {2, 6, 4, -4, false, {3, 0, 0}, ""},
+        {1, 2, 4, -3, false, {0, 1, 0}, ""},
+        {1, 2, 4, 0, false, {0, 1, 0}, ""},
+        {1, 2, 4, -4, false, {}, ""},
+        {1, 2, 5, -4, false, {0, 1, 0}, ""},
+    };
+    for (const Case& c : cases)
+    {
+        corvex_test::TempFolder tmp("abafwt");
+        BeamModel bm(c.perNode);
+        bm.Beam(c.a, c.b, c.cls, c.cls == 4 ? 3 : 5, 11, c.code, c.vec);
+        const std::string deck = ReadAll(bm.f.Write(tmp));
+        const std::string block = Block(deck, "*NORMAL, TYPE=ELEMENT\n");
+        if (c.lines[0])
+            EXPECT_EQ(block, std::string("*NORMAL, TYPE=ELEMENT\n") + c.lines)
+                << "code " << c.code << "\n" << deck;
+        else
+            EXPECT_EQ(deck.find("*NORMAL"), std::string::npos) << "code " << c.code << "\n"
+                                                              << deck;
+    }
+}
+
+// The kit's deck reader turns each normal back into the element's vector
+// beside its axis, under code -4.
+TEST(KitABAFwt, BeamNormalsReadBackAsElementVectors)
+{
+    corvex_test::TempFolder tmp("abafwt");
+    BeamModel bm(false);
+    bm.Beam(1, 2, 4, 3, 11, -4, {0, 1, 0});
+    bm.Beam(2, 3, 4, 3, 12, -4, {0, 0, 2});
+    bm.Beam(4, 5, 4, 3, 13, -2, {1, 3, 0});
+    const std::string path = bm.f.Write(tmp);
+
+    kittest::ReportCapture capture;
+    vdm_ABAFil* p = vdm_ABAFilBegin();
+    vdm_ABAFilOpen(p, 0, path.c_str(), VDM_ABAFIL_TYPE);
+    ASSERT_EQ(vdm_ABAFilError(p), 0) << ReadAll(path);
+    vis_Connect* rc = nullptr;
+    vdm_ABAFilGetConnect(p, &rc);
+    ASSERT_NE(rc, nullptr);
+    ASSERT_NE(p->elemdirs, nullptr) << ReadAll(path);
+    const double want[3][3] = {{0, 1, 0}, {0, 0, 1}, {0, -1, 0}};
+    for (int e = 0; e < 3; e++)
+    {
+        int idx = 0, code = 0;
+        vsy_IntHashLookup(p->elemlabels, 11 + e, &idx);
+        ASSERT_GT(idx, 0) << e;
+        vis_ConnectElemAssoc(rc, 4, 1, &idx, &code);
+        EXPECT_EQ(code, -4) << e;
+        double v[3] = {9, 9, 9};
+        vis_ElemDatDatadv(p->elemdirs, idx, 0, v);
+        for (int k = 0; k < 3; k++)
+            EXPECT_NEAR(v[k], want[e][k], 1e-12) << e << " " << k;
+    }
+    vdm_ABAFilClose(p);
+    vdm_ABAFilEnd(p);
+}
 } // namespace test_vis_abafwt

@@ -768,3 +768,8 @@ void vis_ElemSystemDataSolid(int shape, int maxi, int maxj, int maxk, int prec, 
     int count = dataCount(type, none, 11, three, 1, six, 2, perNode, 1, n);
     copyData(count, prec, type, data, angle, typeOut, dataOut, angleOut, err);
 }
+
+/* The same codes as the line data routine above: a vector of three per
+   element for -2, -4, -12, -18 and -26, one per node for -8, -13 and -19. */
+const int vis_ElemSysVecKind[32] = {0, 0, 1, 0, 1, 0, 0, 0, 2, 0, 0, 0, 1, 2, 0, 0,
+                                    0, 0, 1, 2, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0};

@@ -34,4 +34,9 @@ void vis_ElemSystemDataSolid(int shape, int maxi, int maxj, int maxk, int prec, 
                              double angle, const void* data, int* typeOut, double* dataOut,
                              double* angleOut, int* err);
 
+/* Direction data an element-system code takes, indexed by minus the code
+   (codes -1 to -31): 0 none, 1 one vector per element, 2 one vector per
+   element node. Points and matrices are not vectors and read 0. */
+extern const int vis_ElemSysVecKind[32];
+
 #endif

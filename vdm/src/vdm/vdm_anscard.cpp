@@ -13,6 +13,10 @@
 
 #include <charconv>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vdm_anscardimpl
 {
 void clearField(vdm_ANSCard* p, int i)
@@ -77,23 +81,56 @@ int readLine(vdm_ANSCard* p)
         return 0;
     const char* s = p->buf + p->bufpos;
     size_t take = avail < VDM_ANSCARD_LINE ? avail : VDM_ANSCARD_LINE;
-    const char* nl = (const char*)memchr(s, '\n', take);
-    size_t n = nl ? (size_t)(nl - s) + 1 : take;
-    p->bufpos += n;
-    const char* z = (const char*)memchr(s, '\0', n);
-    if (z)
-        n = (size_t)(z - s);
-    /* archives end a node block with a comment the block reader must see as
-       the command that ends it */
-    if (endsNodeBlock(s, n))
+    size_t n = 0;
+    bool plain = false;
+#if defined(__SSE2__)
+    /* the usual line, copied while its end is sought sixteen bytes at a
+       time; one with a NUL or a "!" before its end, or whose end is not in
+       a whole sixteen, goes the general way */
     {
-        strcpy(p->line, "N,R5.0,LOC,     -1,");
-        n = strlen(p->line);
+        const __m128i nl = _mm_set1_epi8('\n'), bang = _mm_set1_epi8('!');
+        const __m128i nul = _mm_setzero_si128();
+        for (size_t k = 0; k + 16 <= take; k += 16)
+        {
+            const __m128i v = _mm_loadu_si128((const __m128i*)(s + k));
+            _mm_storeu_si128((__m128i*)(p->line + k), v);
+            const int m = _mm_movemask_epi8(_mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(v, nl), _mm_cmpeq_epi8(v, nul)), _mm_cmpeq_epi8(v, bang)));
+            if (m)
+            {
+                const size_t at = k + (size_t)__builtin_ctz((unsigned)m);
+                plain = s[at] == '\n';
+                n = at + 1;
+                break;
+            }
+        }
+    }
+#endif
+    if (plain)
+    {
+        p->bufpos += n;
+        p->line[n] = '\0';
     }
     else
     {
-        memcpy(p->line, s, n);
-        p->line[n] = '\0';
+        const char* nl = (const char*)memchr(s, '\n', take);
+        n = nl ? (size_t)(nl - s) + 1 : take;
+        p->bufpos += n;
+        const char* z = (const char*)memchr(s, '\0', n);
+        if (z)
+            n = (size_t)(z - s);
+        /* archives end a node block with a comment the block reader must
+           see as the command that ends it */
+        if (endsNodeBlock(s, n))
+        {
+            strcpy(p->line, "N,R5.0,LOC,     -1,");
+            n = strlen(p->line);
+        }
+        else
+        {
+            memcpy(p->line, s, n);
+            p->line[n] = '\0';
+        }
     }
     if (n > 0 && (p->line[n - 1] == '\n' || p->line[n - 1] == '\r'))
         p->line[--n] = '\0';
@@ -323,9 +360,13 @@ bool scanInt(const char* s, const char* e, int* value)
     return true;
 }
 
+bool plainReal(const char* s, const char* e, double* value);
+
 bool scanReal(const char* s, const char* e, double* value)
 {
     s = skipBlanks(s, e);
+    if (plainReal(s, e, value))
+        return true;
     /* plain decimal fields, the common case, are read by from_chars; strtod
        takes the rest (a plus sign, hexadecimal) as scanf would */
     double v = 0.0;
@@ -369,13 +410,13 @@ inline const char* skipSpaces(const char* b, const char* e)
 }
 
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-/* the last m (1 to 8) of the eight characters in x, all digits, as a
-   number; false when one is not a digit */
-inline bool digits8(uint64_t x, ptrdiff_t m, int* value)
+/* the eight characters in x after the first skip (0 to 7), all digits, as
+   a number; false when one is not a digit */
+inline bool digitsAfter(uint64_t x, unsigned skip, int* value)
 {
-    /* the characters before the digits become leading zeros */
-    uint64_t keep = ~0ULL << (8 * (8 - m));
-    x = (x & keep) | (0x3030303030303030ULL & ~keep);
+    /* the characters skipped become leading zeros */
+    const uint64_t zeros = ~(~0ULL << (8 * skip)) & 0x3030303030303030ULL;
+    x = (x & (~0ULL << (8 * skip))) | zeros;
     if ((((x & 0xF0F0F0F0F0F0F0F0ULL) |
           (((x + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4)) !=
          0x3333333333333333ULL))
@@ -385,7 +426,109 @@ inline bool digits8(uint64_t x, ptrdiff_t m, int* value)
     *value = (int)(uint32_t)((x & 0x0000FFFF0000FFFFULL) * 42949672960001ULL >> 32);
     return true;
 }
+
+/* the last m (1 to 8) of the eight characters in x, all digits, as a
+   number; false when one is not a digit */
+inline bool digits8(uint64_t x, ptrdiff_t m, int* value)
+{
+    return digitsAfter(x, (unsigned)(8 - m), value);
+}
 #endif
+
+/* the digits from c on, up to lim, added to m; eight characters at a time
+   where eight are left (the many of a fraction), the digits among them
+   found at once. Where the run ends. */
+inline const char* digitRun(const char* c, const char* lim, uint64_t* m, bool eights)
+{
+    uint64_t acc = *m; /* kept local: the characters could alias it */
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    static const uint32_t p10[9] = {1,      10,      100,      1000,     10000,
+                                    100000, 1000000, 10000000, 100000000};
+    while (eights && lim - c >= 8)
+    {
+        uint64_t x;
+        memcpy(&x, c, 8);
+        /* 0x33 in every byte that is a digit (a byte above 0xf9 carries
+           only into bytes after it, past the run) */
+        const uint64_t z = ((x & 0xF0F0F0F0F0F0F0F0ULL) |
+                            (((x + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4)) ^
+                           0x3333333333333333ULL;
+        const unsigned n = z ? (unsigned)__builtin_ctzll(z) >> 3 : 8;
+        if (n == 0)
+            break;
+        /* the n digits moved to the top, zero bytes below them */
+        uint64_t y = (n == 8 ? x : x << (8 * (8 - n))) & 0x0F0F0F0F0F0F0F0FULL;
+        y = y * 2561 >> 8;
+        y = (y & 0x00FF00FF00FF00FFULL) * 6553601 >> 16;
+        acc = acc * p10[n] + (uint32_t)((y & 0x0000FFFF0000FFFFULL) * 42949672960001ULL >> 32);
+        c += n;
+        if (n < 8)
+        {
+            *m = acc;
+            return c;
+        }
+    }
+#else
+    (void)eights;
+#endif
+    for (unsigned d; c < lim && (d = (unsigned)(*c - '0')) <= 9; c++)
+        acc = acc * 10 + d;
+    *m = acc;
+    return c;
+}
+
+/* The usual real: an optional minus, digits with at most one point (one
+   before it at least) and an exponent of at most four digits, the digits
+   making an integer below 2^53 and the power of ten within 22 of it. The
+   integer and the power are then exact, and one multiplication or division
+   rounds once, to the value from_chars gives. False leaves the field to it. */
+bool plainReal(const char* s, const char* e, double* value)
+{
+    static const double p10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* c = s;
+    const bool neg = c < e && *c == '-';
+    c += neg;
+    uint64_t m = 0;
+    const char* d0 = c;
+    c = digitRun(c, e - c > 19 ? c + 19 : e, &m, false);
+    int whole = (int)(c - d0), frac = 0;
+    if (whole == 0)
+        return false;
+    if (c < e && *c == '.')
+    {
+        const char* f0 = ++c;
+        c = digitRun(c, e - c > 19 - whole ? c + (19 - whole) : e, &m, true);
+        frac = (int)(c - f0);
+    }
+    if (c < e && (unsigned)(*c - '0') <= 9)
+        return false; /* more digits than an integer holds */
+    int ex = 0;
+    if (c < e && (*c == 'e' || *c == 'E'))
+    {
+        const char* x = c + 1;
+        const bool eneg = x < e && *x == '-';
+        x += x < e && (*x == '-' || *x == '+');
+        const char* x0 = x;
+        while (x < e && (unsigned)(*x - '0') <= 9 && x - x0 < 4)
+            ex = ex * 10 + (*x++ - '0');
+        if (x == x0 || (x < e && (unsigned)(*x - '0') <= 9))
+            return false;
+        ex = eneg ? -ex : ex;
+        c = x;
+    }
+    /* "0x" starts a hexadecimal number, which goes the general way */
+    if (c < e && (*c == 'x' || *c == 'X'))
+        return false;
+    const int e10 = ex - frac;
+    if (m >= (1ULL << 53) || e10 < -22 || e10 > 22)
+        return false;
+    double v = (double)m;
+    v = e10 < 0 ? v / p10[-e10] : v * p10[e10];
+    *value = neg ? -v : v;
+    return true;
+}
 
 /* an integer field of up to 18 digits read here, anything else by scanInt;
    a field that ends in at most eight digits (the usual right-aligned one)
@@ -426,81 +569,143 @@ inline bool fieldInt(const char* b, const char* e, const char* lo, int* value)
     return true;
 }
 
+/* one field of a data record, at column start of the line (L long), by
+   its own type and width; false when it does not convert */
+inline bool dataField(vdm_ANSCard* p, int i, int start, int w, int t, int L)
+{
+    const char* line = p->line;
+    p->type[i] = t;
+    p->ival[i] = 0;
+    p->dval[i] = 0.0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    /* the usual integer field, whole in the line: blanks, a sign and at
+       most eight digits up to its end, read from its last eight
+       characters at once; any other form goes the general way */
+    if (t == 1 && w >= 8 && start + w <= L)
+    {
+        const char* e = line + start + w;
+        uint64_t x;
+        memcpy(&x, e - 8, 8);
+        uint64_t sp = x ^ 0x2020202020202020ULL;
+        /* the characters before those eight are blanks (one in the
+           usual width of nine) */
+        if (w == 8 || (w == 9 ? line[start] == ' ' : skipSpaces(line + start, e - 8) == e - 8))
+        {
+            if (sp == 0)
+                return true; /* a blank field */
+            int lead = __builtin_ctzll(sp) >> 3;
+            char c = (char)(x >> (8 * lead));
+            bool sign = c == '-' || c == '+';
+            ptrdiff_t m = 8 - lead - (sign ? 1 : 0);
+            int v = 0;
+            if (m >= 1 && digits8(x, m, &v))
+            {
+                v = c == '-' ? -v : v;
+                p->ival[i] = v;
+                p->dval[i] = v;
+                return true;
+            }
+        }
+    }
+#endif
+    /* a field the line's end cuts short ends there (its text is padded
+       with blanks, which a number ignores); one past it stays 0 */
+    if (start < L && (t == 1 || t == 4))
+    {
+        const char* e = line + (start + w <= L ? start + w : L);
+        const char* b = skipSpaces(line + start, e);
+        if (b < e)
+        {
+            if (t == 1)
+            {
+                int v = 0;
+                bool ok = fieldInt(b, e, line, &v);
+                p->ival[i] = v;
+                p->dval[i] = v;
+                return ok;
+            }
+            double v = 0;
+            bool ok = scanReal(b, e, &v);
+            p->dval[i] = v;
+            return ok;
+        }
+    }
+    return true;
+}
+
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+/* A run of integer fields of one width (9 to 16; W 9 is the usual one,
+   W 0 any other), whole in the line from column start: each read from its
+   last eight characters when the ones before are blanks, digits after
+   blanks first and a sign only when those fail; anything else by
+   dataField. Blocks of elements are nothing but such runs. */
+template <int W>
+inline bool intRun(vdm_ANSCard* p, int i, int count, int start, int width, int L)
+{
+    const int w = W ? W : width;
+    const char* f = p->line + start;
+    int* iv = p->ival + i;
+    double* dv = p->dval + i;
+    int* ty = p->type + i;
+    for (int k = 0; k < count; k++, f += w)
+    {
+        uint64_t x;
+        memcpy(&x, f + w - 8, 8);
+        const uint64_t sp = x ^ 0x2020202020202020ULL;
+        ty[k] = 1;
+        if (W == 9 ? f[0] == ' ' : skipSpaces(f, f + w - 8) == f + w - 8)
+        {
+            if (sp == 0)
+            {
+                iv[k] = 0;
+                dv[k] = 0.0;
+                continue;
+            }
+            const int lead = __builtin_ctzll(sp) >> 3;
+            int v = 0;
+            if (digitsAfter(x, (unsigned)lead, &v))
+            {
+                iv[k] = v;
+                dv[k] = v;
+                continue;
+            }
+            const char c = (char)(x >> (8 * lead));
+            if ((c == '-' || c == '+') && lead < 7 && digitsAfter(x, (unsigned)lead + 1, &v))
+            {
+                v = c == '-' ? -v : v;
+                iv[k] = v;
+                dv[k] = v;
+                continue;
+            }
+        }
+        if (!dataField(p, i + k, start + k * w, w, 1, L))
+            return false;
+    }
+    return true;
+}
+#endif
+
 int dataRecord(vdm_ANSCard* p)
 {
     int L = p->linelen;
     while (L > 0 && (p->line[L - 1] == '\n' || p->line[L - 1] == '\r'))
         L--;
-    int start = 0;
+    int start = 0, i = 0;
     bool ok = true;
     const int n = p->numfixed;
-    const char* line = p->line;
-    for (int i = 0; i < n && ok; i++)
+    for (int r = 0; r < p->numrun && ok; r++)
     {
-        int w = p->fixedwidth[i];
-        int t = p->fixedtype[i];
-        p->type[i] = t;
-        p->ival[i] = 0;
-        p->dval[i] = 0.0;
+        const int t = p->runtype[r], w = p->runwidth[r], count = p->runcount[r];
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-        /* the usual integer field, whole in the line: blanks, a sign and at
-           most eight digits up to its end, read from its last eight
-           characters at once; any other form goes the general way */
-        if (t == 1 && w >= 8 && start + w <= L)
-        {
-            const char* e = line + start + w;
-            uint64_t x;
-            memcpy(&x, e - 8, 8);
-            uint64_t sp = x ^ 0x2020202020202020ULL;
-            /* the characters before those eight are blanks (one in the
-               usual width of nine) */
-            if (w == 8 || (w == 9 ? line[start] == ' ' : skipSpaces(line + start, e - 8) == e - 8))
-            {
-                if (sp == 0)
-                {
-                    start += w; /* a blank field */
-                    continue;
-                }
-                int lead = __builtin_ctzll(sp) >> 3;
-                char c = (char)(x >> (8 * lead));
-                bool sign = c == '-' || c == '+';
-                ptrdiff_t m = 8 - lead - (sign ? 1 : 0);
-                int v = 0;
-                if (m >= 1 && digits8(x, m, &v))
-                {
-                    v = c == '-' ? -v : v;
-                    p->ival[i] = v;
-                    p->dval[i] = v;
-                    start += w;
-                    continue;
-                }
-            }
-        }
+        if (t == 1 && w >= 9 && w <= 16 && start + w * count <= L)
+            ok = w == 9 ? intRun<9>(p, i, count, start, w, L)
+                        : intRun<0>(p, i, count, start, w, L);
+        else
 #endif
-        /* a field the line's end cuts short ends there (its text is padded
-           with blanks, which a number ignores); one past it stays 0 */
-        if (start < L && (t == 1 || t == 4))
-        {
-            const char* e = line + (start + w <= L ? start + w : L);
-            const char* b = skipSpaces(line + start, e);
-            if (b < e)
-            {
-                if (t == 1)
-                {
-                    int v = 0;
-                    ok = fieldInt(b, e, line, &v);
-                    p->ival[i] = v;
-                    p->dval[i] = v;
-                }
-                else
-                {
-                    double v = 0;
-                    ok = scanReal(b, e, &v);
-                    p->dval[i] = v;
-                }
-            }
-        }
-        start += w;
+            for (int k = 0; k < count && ok; k++)
+                ok = dataField(p, i + k, start + k * w, w, t, L);
+        i += count;
+        start += w * count;
     }
     if (!ok)
     {
@@ -730,6 +935,20 @@ void vdm_ANSCardSetFormat(vdm_ANSCard* p, int count, const int* types, const int
         n++;
     }
     p->numfixed = n;
+    p->numrun = 0;
+    for (int i = 0; i < n; i++)
+    {
+        int r = p->numrun;
+        if (r > 0 && p->runtype[r - 1] == p->fixedtype[i] && p->runwidth[r - 1] == p->fixedwidth[i])
+            p->runcount[r - 1]++;
+        else
+        {
+            p->runtype[r] = p->fixedtype[i];
+            p->runwidth[r] = p->fixedwidth[i];
+            p->runcount[r] = 1;
+            p->numrun++;
+        }
+    }
 }
 
 void vdm_ANSCardNumField(vdm_ANSCard* p, int* count)

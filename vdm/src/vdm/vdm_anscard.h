@@ -55,6 +55,11 @@ typedef struct vdm_ANSCard
     int numfixed;
     int fixedtype[VDM_ANSCARD_FIXED];
     int fixedwidth[VDM_ANSCARD_FIXED];
+    /* the format in force as runs of fields of one type and width */
+    int numrun;
+    int runtype[VDM_ANSCARD_FIXED];
+    int runwidth[VDM_ANSCARD_FIXED];
+    int runcount[VDM_ANSCARD_FIXED];
     int numcmd;
     int nextcmd;
     unsigned char quoted[VDM_ANSCARD_FIELDS];

@@ -68,10 +68,12 @@ struct vdm_ANSFilSection
     bool layered = false;
 };
 
-/* ANSYS numbers to indices from 1: open addressing over one array, as a
-   million nodes made one by one must not cost an allocation each. Holds
-   the members the reader uses of a standard map; indices are never 0 (an
-   empty slot), iteration order is none in particular. */
+/* ANSYS numbers to indices from 1, as a million nodes made one by one
+   must not cost an allocation each: numbers that come densely from 1 (the
+   usual numbering) are held directly by number, any other in open
+   addressing over one array. Holds the members the reader uses of a
+   standard map; indices are never 0 (an empty slot), iteration order is
+   none in particular. */
 class vdm_ANSFilIdMap
 {
   public:
@@ -82,35 +84,54 @@ class vdm_ANSFilIdMap
     class iterator
     {
       public:
-        iterator(const Entry* e, const Entry* end) : e_(e), end_(end) { skip(); }
-        const Entry& operator*() const { return *e_; }
-        const Entry* operator->() const { return e_; }
+        iterator(const vdm_ANSFilIdMap* m, size_t pos) : m_(m), pos_(pos) { skip(); }
+        const Entry& operator*() const { return cur_; }
+        const Entry* operator->() const { return &cur_; }
         iterator& operator++()
         {
-            ++e_;
+            ++pos_;
             skip();
             return *this;
         }
-        bool operator==(const iterator& o) const { return e_ == o.e_; }
-        bool operator!=(const iterator& o) const { return e_ != o.e_; }
+        bool operator==(const iterator& o) const { return pos_ == o.pos_; }
+        bool operator!=(const iterator& o) const { return pos_ != o.pos_; }
 
       private:
-        friend class vdm_ANSFilIdMap;
+        /* positions below the direct part's size are numbers, the rest
+           slots of the open addressing */
         void skip()
         {
-            while (e_ != end_ && e_->second == 0)
-                ++e_;
+            const size_t nd = m_->dense_.size(), end = nd + m_->slots_.size();
+            for (; pos_ < end; ++pos_)
+            {
+                if (pos_ < nd)
+                {
+                    if (m_->dense_[pos_] != 0)
+                    {
+                        cur_ = Entry{(int)pos_, m_->dense_[pos_]};
+                        return;
+                    }
+                }
+                else if (m_->slots_[pos_ - nd].second != 0)
+                {
+                    cur_ = m_->slots_[pos_ - nd];
+                    return;
+                }
+            }
         }
-        const Entry* e_;
-        const Entry* end_;
+        const vdm_ANSFilIdMap* m_;
+        size_t pos_;
+        Entry cur_{0, 0};
     };
     using const_iterator = iterator;
 
     size_t size() const { return size_; }
-    iterator begin() const { return iterator(data(), data() + slots_.size()); }
-    iterator end() const { return iterator(data() + slots_.size(), data() + slots_.size()); }
+    iterator begin() const { return iterator(this, 0); }
+    iterator end() const { return iterator(this, dense_.size() + slots_.size()); }
     iterator find(int key) const
     {
+        if (key > 0 && (size_t)key < dense_.size())
+            return dense_[(size_t)key] != 0 ? iterator(this, (size_t)key) : end();
         if (slots_.empty())
             return end();
         size_t mask = slots_.size() - 1;
@@ -120,39 +141,37 @@ class vdm_ANSFilIdMap
             if (e.second == 0)
                 return end();
             if (e.first == key)
-                return iterator(&e, data() + slots_.size());
+                return iterator(this, dense_.size() + i);
         }
     }
     size_t count(int key) const { return find(key) != end() ? 1 : 0; }
-    /* the entry of key, made with value when missing; true when made */
-    std::pair<Entry*, bool> emplace(int key, int value)
+    /* the index of key, made with value when missing; true when made */
+    std::pair<int*, bool> emplace(int key, int value)
     {
-        if (2 * (size_ + 1) > slots_.size())
-            rehash(2 * (size_ + 1));
-        size_t mask = slots_.size() - 1;
-        for (size_t i = hash(key) & mask;; i = (i + 1) & mask)
+        if (key > 0 && (size_t)key >= dense_.size() && (size_t)key <= 2 * size_ + 1024)
+            growDense((size_t)key);
+        if (key > 0 && (size_t)key < dense_.size())
         {
-            Entry& e = slots_[i];
-            if (e.second == 0)
-            {
-                e.first = key;
-                e.second = value;
-                size_++;
-                return std::make_pair(&e, true);
-            }
-            if (e.first == key)
-                return std::make_pair(&e, false);
+            int& v = dense_[(size_t)key];
+            if (v != 0)
+                return std::make_pair(&v, false);
+            v = value;
+            size_++;
+            return std::make_pair(&v, true);
         }
+        return hashEmplace(key, value);
     }
+    /* room for n numbers made densely; sparse ones find theirs as they come */
     void reserve(size_t n)
     {
-        if (2 * n > slots_.size())
-            rehash(2 * n);
+        if (n + 1 > dense_.capacity())
+            dense_.reserve(n + 1);
     }
     void clear()
     {
+        dense_.clear();
         slots_.clear();
-        size_ = 0;
+        hashed_ = size_ = 0;
     }
 
   private:
@@ -165,7 +184,56 @@ class vdm_ANSFilIdMap
         uint64_t h = (uint64_t)(u >> 4) * 0x9E3779B97F4A7C15ULL;
         return (size_t)(((h >> 32) << 4) | (u & 15));
     }
-    const Entry* data() const { return slots_.data(); }
+    std::pair<int*, bool> hashEmplace(int key, int value)
+    {
+        if (2 * (hashed_ + 1) > slots_.size())
+            rehash(2 * (hashed_ + 1));
+        size_t mask = slots_.size() - 1;
+        for (size_t i = hash(key) & mask;; i = (i + 1) & mask)
+        {
+            Entry& e = slots_[i];
+            if (e.second == 0)
+            {
+                e.first = key;
+                e.second = value;
+                hashed_++;
+                size_++;
+                return std::make_pair(&e.second, true);
+            }
+            if (e.first == key)
+                return std::make_pair(&e.second, false);
+        }
+    }
+    /* the direct part takes numbers up to key at least; those the open
+       addressing held move over */
+    void growDense(size_t key)
+    {
+        size_t want = dense_.size() * 2;
+        if (want < key + 1)
+            want = key + 1;
+        if (want < 1024)
+            want = 1024;
+        if (want < dense_.capacity())
+            want = dense_.capacity();
+        dense_.resize(want, 0);
+        if (hashed_ == 0)
+            return;
+        std::vector<Entry> old;
+        old.swap(slots_);
+        hashed_ = 0;
+        for (const Entry& e : old)
+        {
+            if (e.second == 0)
+                continue;
+            if (e.first > 0 && (size_t)e.first < dense_.size())
+                dense_[(size_t)e.first] = e.second;
+            else
+            {
+                size_--; /* counted again as it goes back */
+                hashEmplace(e.first, e.second);
+            }
+        }
+    }
     void rehash(size_t want)
     {
         size_t cap = 16;
@@ -176,13 +244,15 @@ class vdm_ANSFilIdMap
         std::vector<Entry> old;
         old.swap(slots_);
         slots_.assign(cap, Entry{0, 0});
-        size_ = 0;
+        size_ -= hashed_;
+        hashed_ = 0;
         for (const Entry& e : old)
             if (e.second != 0)
-                emplace(e.first, e.second);
+                hashEmplace(e.first, e.second);
     }
+    std::vector<int> dense_;
     std::vector<Entry> slots_;
-    size_t size_ = 0;
+    size_t hashed_ = 0, size_ = 0;
 };
 
 struct vdm_ANSFilState

@@ -260,7 +260,7 @@ void addNode(vdm_ANSFil* p, int number, const double x[3], int csys)
         s->nodes.push_back(vdm_ANSFilNode{number, csys, {x[0], x[1], x[2]}});
     else
     {
-        vdm_ANSFilNode& n = s->nodes[(size_t)made.first->second - 1];
+        vdm_ANSFilNode& n = s->nodes[(size_t)*made.first - 1];
         memcpy(n.x, x, sizeof n.x);
         n.csys = csys;
     }

@@ -52,23 +52,30 @@ struct vdm_NASFilImageFields
        from their columns alone */
     mutable char f[8][9];
     mutable unsigned made = 0;
+    /* bit i set where column 9 + i is no blank, and where it is a digit
+       (left empty without SSE2: the fields are then read the longer way) */
+    uint64_t textMask = 0, digitMask = 0;
     explicit vdm_NASFilImageFields(const char* img)
     {
 #if defined(__SSE2__)
-        /* bit i set where column 9 + i is no blank: a field's width is its
-           byte's highest bit */
-        uint64_t text = 0;
+        /* a field's width is its byte's highest bit of text */
         for (int q = 0; q < 4; q++)
         {
             __m128i v = _mm_loadu_si128((const __m128i*)(img + 8 + 16 * q));
-            text |= (uint64_t)(~_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))) &
+            textMask |= (uint64_t)(~_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))) &
                                0xffff)
                     << (16 * q);
+            /* '0' to '9' are the bytes that less '0' and with the sign bit
+               flipped fall below -118 */
+            __m128i d = _mm_xor_si128(_mm_sub_epi8(v, _mm_set1_epi8('0')),
+                                      _mm_set1_epi8((char)0x80));
+            digitMask |= (uint64_t)(_mm_movemask_epi8(_mm_cmplt_epi8(d, _mm_set1_epi8(-118))) & 0xffff)
+                     << (16 * q);
         }
         for (int k = 0; k < 8; k++)
         {
             memcpy(&w[k], img + 8 + 8 * k, 8);
-            unsigned b = (unsigned)(text >> (8 * k)) & 0xffu;
+            unsigned b = (unsigned)(textMask >> (8 * k)) & 0xffu;
             len[k] = (unsigned char)(b ? 32 - __builtin_clz(b) : 0);
         }
 #else
@@ -136,6 +143,17 @@ struct vdm_NASFilImageFields
     /* the integer of field k as vdm_NASCardParseInt reads its text */
     bool intAt(int k, int* out) const
     {
+        /* the usual field: digits from its first column, blanks after */
+        const unsigned t = (unsigned)(textMask >> (8 * k)) & 0xffu;
+        if (t != 0 && t == ((unsigned)(digitMask >> (8 * k)) & 0xffu) && (t & (t + 1)) == 0)
+        {
+            uint64_t x = w[k] << (8 * (8 - len[k]));
+            x &= 0x0f0f0f0f0f0f0f0full;
+            x = (x * 2561) >> 8;
+            x = ((x & 0x00ff00ff00ff00ffull) * 6553601) >> 16;
+            *out = (int)(((x & 0x0000ffff0000ffffull) * 42949672960001ull) >> 32);
+            return true;
+        }
         bool neg = false;
         uint64_t v = 0;
         int l = 0;

@@ -1864,6 +1864,14 @@ void reserveForDeck(vdm_NASFil* p)
     if (cards > ((size_t)1 << 24))
         cards = (size_t)1 << 24;
     p->stage->nodeIndex.reserve(cards / 2);
+    /* the staged grids, elements and their grid ids likewise: grown by
+       doubling, each step below the allocator's mapping size copies the
+       whole array. Room asked for and never used is never touched; a
+       failure here only leaves the arrays to grow as they go. */
+    vdm_NASFilStage* s = p->stage;
+    (void)s->nodes.reserve(cards / 2);
+    (void)s->elems.reserve(cards / 2);
+    (void)s->conn.reserve(cards * 2);
 }
 
 /* the cards of a run of plain images of one name, as the first pass

@@ -8,6 +8,7 @@
 #include "vis_eprop.h"
 #include "vis_fwtframe.h"
 #include "vis_idtran.h"
+#include "vis_localsys.h"
 #include "vis_model.h"
 #include "vis_shape.h"
 #include "vis_sprop.h"
@@ -805,6 +806,8 @@ void writeElements(Deck& d)
         }
         if (pins != 0)
             released.push_back(e);
+        if (cls == 4 && sys < 0 && sys >= -31 && vis_ElemSysVecKind[-sys] > d.beamSysKind)
+            d.beamSysKind = vis_ElemSysVecKind[-sys];
         const bool same = last.open && !single && last.cls == cls && last.n == n &&
                           last.pid == pid && (!withSys || last.sys == sys) &&
                           (!withMass || last.mass == massKind);

@@ -7,14 +7,19 @@
 #include "vis_elemdat.h"
 #include "vis_eprop.h"
 #include "vis_fwtframe.h"
+#include "vis_localsys.h"
 #include "vis_mprop.h"
+#include "vis_natcoords.h"
+#include "vis_shape.h"
 #include "vis_tcurve.h"
+#include "vut_rotate.h"
 
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace vis_abafwt
@@ -283,6 +288,70 @@ vis_EProp* elemProp(vis_Connect* c, vsy_HashTable* props, int e, int* cls, int* 
     return ep;
 }
 
+/* The beam normals at every node of the beams with element-system vectors:
+   the third axis of the element's own system there. A code whose vectors
+   the element data holds in its layout builds that system; otherwise the
+   vector is taken as the direction beside the axis. A node whose system is
+   degenerate (no vector, or one along the axis) gets no line rather than a
+   zero normal, and a block without lines is not opened. */
+void writeBeamNormals(Deck& d, vsy_HashTable* props)
+{
+    vis_ElemDat* vec = (vis_ElemDat*)lookup(table(d.m, 2540), 28);
+    if (d.beamSysKind == 0 || !vec || !d.c)
+        return;
+    vis_Connect* c = d.c;
+    vis_ABAFwt* p = d.p;
+    int nument = 0, parent = 0, child = 0, dtype = 0;
+    vis_ElemDatInq(vec, &nument, &parent, &child, &dtype);
+    const bool perNode = child == 1;
+    int maxnode = 0;
+    vis_ConnectMaxElemNode(c, &maxnode);
+    const size_t room = (size_t)(maxnode > 27 ? maxnode : 27);
+    std::vector<int> ix(room, 0);
+    std::vector<double> v(room * 3, 0.0), x(room * 3, 0.0), nat(room * 3, 0.0);
+    FILE* f = d.f;
+    bool opened = false;
+    for (int e = 1; e <= p->numel; e++)
+    {
+        int cls = 0, pid = 0, sys = 0, pcls = 0;
+        vis_EProp* ep = elemProp(c, props, e, &cls, &pid, &sys, &pcls);
+        if (!ep || pcls != 4)
+            continue;
+        int n = 0, has = 0;
+        vis_ConnectElemNode(c, e, &n, ix.data());
+        vis_ElemDatDataStat(vec, e, 0, &has);
+        if (n < 2 || n > (int)room || !has)
+            continue;
+        std::fill(v.begin(), v.end(), 0.0);
+        vis_ElemDatDatadv(vec, e, 0, v.data());
+        vis_ConnectCoordsdv(c, n, ix.data(), (double(*)[3])x.data());
+        int shape = 0, maxi = 0, maxj = 0, maxk = 0;
+        vis_ConnectTopology(c, e, &shape, &maxi, &maxj, &maxk);
+        vis_ElemNatCoords(SYS_SHAPE_LINE, maxi, 0, 0, (double(*)[3])nat.data());
+        const int kind = sys < 0 && sys >= -31 ? vis_ElemSysVecKind[-sys] : 0;
+        const bool ownSystem = kind != 0 && (kind == 2) == perNode;
+        const double axis[3] = {x[3] - x[0], x[4] - x[1], x[5] - x[2]};
+        const int eid = vis_FwtElemId(p, e);
+        for (int k = 0; k < n; k++)
+        {
+            double t[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+            int err = 0;
+            if (ownSystem)
+                vis_ElemSystemLine(n, sys, v.data(), x.data(), t, 0.0, nat[(size_t)k * 3]);
+            else
+                vut_triadFromVectors(t, axis, &v[perNode ? (size_t)k * 3 : 0], &err);
+            const double len = t[6] * t[6] + t[7] * t[7] + t[8] * t[8];
+            if (err || !(len > 0.0) || !std::isfinite(len))
+                continue;
+            if (!opened)
+                fputs("*NORMAL, TYPE=ELEMENT\n", f);
+            opened = true;
+            fprintf(f, "%d,%d", eid, vis_FwtNodeId(p, ix[(size_t)k]));
+            vis_ABAFwtWriteNumbers(f, 1, 3, t + 6, 1);
+        }
+    }
+}
+
 /* The nodes' thicknesses of the shells whose sections declared them: each
    element's own values, else its property's thickness at its nodes; a
    later element overwrites an earlier one at a shared node. */
@@ -503,6 +572,7 @@ void writeEProps(Deck& d)
         vis_ABAFwtWriteNumbers(f, 0, 5, v, 2);
         writeSurfBehavior(f, ep);
     }
+    writeBeamNormals(d, h);
     writeNodalThicknesses(d, h);
 }
 
