@@ -40,6 +40,7 @@
 #include <new>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vdm_fluentlibimpl
@@ -332,6 +333,34 @@ int shapeNodes(int shape)
     return shape >= 0 && shape < 10 ? n[shape] : 0;
 }
 
+/* kit local face (edge) of a cell of fixed shape with nodes ix[0 .. nix - 1]
+   for the face's nodes; 0 none */
+int fixedFaceNumber(int shape, int nix, const int* ix, int n, const int* nodes)
+{
+    static const int masks[8][6] = {{0},
+                                    {0},
+                                    {03, 06, 05},
+                                    {03, 06, 014, 011},
+                                    {07, 013, 015, 016},
+                                    {017, 023, 026, 034, 031},
+                                    {07, 070, 033, 055, 066},
+                                    {017, 0360, 063, 0314, 0231, 0146}};
+    unsigned mask = 0;
+    for (int i = 0; i < n; i++)
+    {
+        int k = 0;
+        while (k < nix && ix[k] != nodes[i])
+            k++;
+        if (k == nix || k > 7)
+            return 0;
+        mask |= 1u << k;
+    }
+    for (int f = 0; f < 6; f++)
+        if (masks[shape][f] && (unsigned)masks[shape][f] == mask)
+            return f + 1;
+    return 0;
+}
+
 /* kit local face (edge) of the element for the face's nodes; 0 none */
 int faceNumber(vis_Connect* c, int n, const int* nodes, int e)
 {
@@ -343,30 +372,7 @@ int faceNumber(vis_Connect* c, int n, const int* nodes, int e)
     if (!ix)
         return 0;
     if (shape >= SYS_SHAPE_TRIANGLE && shape <= SYS_SHAPE_HEXAHEDRON)
-    {
-        static const int masks[8][6] = {{0},
-                                        {0},
-                                        {03, 06, 05},
-                                        {03, 06, 014, 011},
-                                        {07, 013, 015, 016},
-                                        {017, 023, 026, 034, 031},
-                                        {07, 070, 033, 055, 066},
-                                        {017, 0360, 063, 0314, 0231, 0146}};
-        unsigned mask = 0;
-        for (int i = 0; i < n; i++)
-        {
-            int k = 0;
-            while (k < nix && ix[k] != nodes[i])
-                k++;
-            if (k == nix || k > 7)
-                return 0;
-            mask |= 1u << k;
-        }
-        for (int f = 0; f < 6; f++)
-            if (masks[shape][f] && (unsigned)masks[shape][f] == mask)
-                return f + 1;
-        return 0;
-    }
+        return fixedFaceNumber(shape, nix, ix, n, nodes);
     int type = shape == SYS_SHAPE_POLYGON ? 2 : 3;
     int num = 0;
     vis_ConnectElemNum(c, type, e, &num);
@@ -600,31 +606,70 @@ bool Reader::faces(int index)
         z->type = btype;
         z->fidx0 = (int)d->fn.size() + 1;
     }
-    int nodes[1025];
+    int one[1027];
+    /* a binary body of fixed-size faces is taken many faces at a time */
+    const int per = ftype + 2;
+    const bool run = bf && ftype >= 2 && ftype <= 4;
+    std::vector<int> chunk(run ? (size_t)(VDM_FLUENTLIBIO_RAW / 8 / per * per) : 0);
+    int have = 0, at = 0;
+    /* with the face count declared, a fixed-size zone's tables are sized at
+       once (never beyond the count: the face past it is refused) */
+    size_t kept = d->fn.size(), nodesAt = d->fnodes.size();
+    const bool sized = passno == 2 && run && d->nfaces >= 0;
+    if (sized)
+    {
+        int64_t room = (int64_t)d->nfaces - (int64_t)kept, count = (int64_t)last - first + 1;
+        size_t k = (size_t)(room < 0 ? 0 : room < count ? room : count);
+        for (std::vector<int>* v : {&d->fn, &d->c0, &d->c1, &d->fzone, &d->fid})
+            v->resize(kept + k);
+        d->btype.resize(kept + k);
+        d->fstart.resize(kept + k);
+        d->fnodes.resize(nodesAt + k * (size_t)ftype);
+    }
     for (int f = first; f <= last; f++)
     {
         int fnum = ftype;
-        if (ftype == 0 || ftype == 5)
+        const int* nodes = one;
+        const int* cc = one + 1025;
+        if (run)
         {
-            vdm_FLUENTLibioReadInt(io, &fnum, &st);
+            if (at == have)
+            {
+                int64_t left = ((int64_t)last - f + 1) * per;
+                int want = left < (int64_t)chunk.size() ? (int)left : (int)chunk.size();
+                have = vdm_FLUENTLibioReadIntRun(io, want, chunk.data(), &st);
+                at = 0;
+            }
+            if (have - at < per)
+                return failed(SYS_ERROR_FORMAT, "IO error");
+            nodes = chunk.data() + at;
+            cc = nodes + ftype;
+            at += per;
+        }
+        else
+        {
+            if (ftype == 0 || ftype == 5)
+            {
+                vdm_FLUENTLibioReadInt(io, &fnum, &st);
+                if (st != 1)
+                    return failed(SYS_ERROR_FORMAT, "IO error");
+            }
+            if (fnum < 0 || fnum > 1024)
+                return failed(SYS_ERROR_FORMAT, "Bad grid or cell for face= %d", f);
+            vdm_FLUENTLibioReadInts(io, fnum, one, &st);
+            one[1025] = one[1026] = 0;
+            if (st == 1)
+                vdm_FLUENTLibioReadInts(io, 2, one + 1025, &st);
             if (st != 1)
                 return failed(SYS_ERROR_FORMAT, "IO error");
         }
-        if (fnum < 0 || fnum > 1024)
-            return failed(SYS_ERROR_FORMAT, "Bad grid or cell for face= %d", f);
-        vdm_FLUENTLibioReadInts(io, fnum, nodes, &st);
-        int cc[2] = {0, 0};
-        if (st == 1)
-            vdm_FLUENTLibioReadInts(io, 2, cc, &st);
-        if (st != 1)
-            return failed(SYS_ERROR_FORMAT, "IO error");
         bool bad = cc[0] < 0 || cc[1] < 0 || (d->ncells >= 0 && (cc[0] > d->ncells || cc[1] > d->ncells));
         if (passno == 2)
         {
             /* node ids and the face count are checked before they index */
             for (int i = 0; i < fnum && !bad; i++)
                 bad = nodes[i] < 1 || (d->nnodes >= 0 && nodes[i] > d->nnodes);
-            if (d->nfaces >= 0 && (int)d->fn.size() + 1 > d->nfaces)
+            if (d->nfaces >= 0 && (int64_t)kept + 1 > d->nfaces)
                 bad = true;
         }
         if (bad)
@@ -637,14 +682,30 @@ bool Reader::faces(int index)
                 d->maxcell = cc[1];
             continue;
         }
-        d->fn.push_back(fnum);
-        d->c0.push_back(cc[0]);
-        d->c1.push_back(cc[1]);
-        d->btype.push_back((short)btype);
-        d->fzone.push_back(zid);
-        d->fid.push_back(f);
-        d->fstart.push_back((int64_t)d->fnodes.size());
-        d->fnodes.insert(d->fnodes.end(), nodes, nodes + fnum);
+        if (sized)
+        {
+            d->fn[kept] = fnum;
+            d->c0[kept] = cc[0];
+            d->c1[kept] = cc[1];
+            d->btype[kept] = (short)btype;
+            d->fzone[kept] = zid;
+            d->fid[kept] = f;
+            d->fstart[kept] = (int64_t)nodesAt;
+            memcpy(d->fnodes.data() + nodesAt, nodes, (size_t)fnum * sizeof(int));
+        }
+        else
+        {
+            d->fn.push_back(fnum);
+            d->c0.push_back(cc[0]);
+            d->c1.push_back(cc[1]);
+            d->btype.push_back((short)btype);
+            d->fzone.push_back(zid);
+            d->fid.push_back(f);
+            d->fstart.push_back((int64_t)nodesAt);
+            d->fnodes.insert(d->fnodes.end(), nodes, nodes + fnum);
+        }
+        kept++;
+        nodesAt += (size_t)fnum;
     }
     vdm_FLUENTLibioSetFormat(io, bf ? bf : 2);
     closeAll(io);
@@ -718,15 +779,25 @@ bool Reader::nodes(int index, int64_t pos)
     vdm_FLUENTLibioBeginSection(io, &st);
     if (st != 1)
         return failed(SYS_ERROR_FORMAT, "IO error");
+    /* many nodes' values at a time */
+    const int dim = p->dim;
+    double chunk[1024 * 3];
+    int have = 0, at = 0;
     for (int k = first; k <= last; k++)
     {
-        double x[3] = {0, 0, 0};
-        for (int a = 0; a < p->dim; a++)
+        if (at == have)
         {
-            vdm_FLUENTLibioReadDouble(io, &x[a], &st);
-            if (st != 1)
-                return failed(SYS_ERROR_FORMAT, "IO error");
+            int64_t left = ((int64_t)last - k + 1) * dim;
+            int want = left < 1024 * dim ? (int)left : 1024 * dim;
+            have = vdm_FLUENTLibioReadDoubleRun(io, want, chunk, &st);
+            at = 0;
         }
+        if (have - at < dim)
+            return failed(SYS_ERROR_FORMAT, "IO error");
+        double x[3] = {0, 0, 0};
+        for (int a = 0; a < dim; a++)
+            x[a] = chunk[at + a];
+        at += dim;
         memcpy(&d->xyz[(size_t)(k - 1) * 3], x, sizeof x);
     }
     closeAll(io);
@@ -1521,6 +1592,52 @@ bool Reader::run()
     return true;
 }
 
+/* work(lo, hi) over items 1 .. n in ranges, on a few threads when there are
+   many; the first nonzero answer in item order, or 0. Each range writes only
+   its own items. Without threads the caller's thread does every range. */
+template <class Work> int inRanges(int n, Work& work)
+{
+    const int grain = 65536, most = 4;
+    unsigned cores = std::thread::hardware_concurrency();
+    int parts = n / grain;
+    if (parts > most)
+        parts = most;
+    if (cores > 0 && parts > (int)cores)
+        parts = (int)cores;
+    if (parts < 2)
+        return n > 0 ? work(1, n + 1) : 0;
+    std::vector<int> got((size_t)parts, 0);
+    auto range = [&](int k)
+    {
+        int lo = 1 + (int)((int64_t)n * k / parts), hi = 1 + (int)((int64_t)n * (k + 1) / parts);
+        got[(size_t)k] = work(lo, hi);
+    };
+    std::vector<std::thread> threads;
+    std::vector<char> started((size_t)parts, 0);
+    for (int k = 1; k < parts; k++)
+    {
+        try
+        {
+            threads.emplace_back(range, k);
+            started[(size_t)k] = 1;
+        }
+        catch (const std::exception&)
+        {
+            break;
+        }
+    }
+    range(0);
+    for (std::thread& t : threads)
+        t.join();
+    for (int k = 1; k < parts; k++)
+        if (!started[(size_t)k])
+            range(k);
+    for (int g : got)
+        if (g)
+            return g;
+    return 0;
+}
+
 /* the cells' nodes from their faces; false with the reader's error set */
 bool build(vdm_FLUENTLib* p, Reader& r)
 {
@@ -1552,10 +1669,11 @@ bool build(vdm_FLUENTLib* p, Reader& r)
     };
     auto used = [&](int f)
     { return d->fn[(size_t)f] >= 2 && d->btype[(size_t)f] <= 999 && d->link[(size_t)f] == 0; };
-    /* polyhedra are sized over exactly the faces the build adds */
+    /* each cell's faces, in face order, gathered in one flat table: a cell's
+       nodes depend only on the order its own faces come in, so cells can be
+       made one after another (and on several threads) alike */
     std::vector<int> size((size_t)ne + 1, 0);
-    for (int e = 1; e <= ne; e++)
-        size[(size_t)e] = shapeNodes(d->eshape[(size_t)e - 1]);
+    std::vector<int64_t> foff((size_t)ne + 2, 0);
     std::vector<int> polysize((size_t)ne + 1, 0);
     for (int f = 0; f < nf; f++)
     {
@@ -1565,8 +1683,31 @@ bool build(vdm_FLUENTLib* p, Reader& r)
         cellsOf(f, a, b);
         for (int c : {a, b})
             if (c)
-                polysize[(size_t)d->cellmap[(size_t)c]] += d->fn[(size_t)f] + 1;
+            {
+                int e = d->cellmap[(size_t)c];
+                polysize[(size_t)e] += d->fn[(size_t)f] + 1;
+                foff[(size_t)e + 1]++;
+            }
     }
+    for (int e = 1; e <= ne; e++)
+        foff[(size_t)e + 1] += foff[(size_t)e];
+    /* face index times two plus the side, for faces below 2^31 */
+    std::vector<uint32_t> sides((size_t)foff[(size_t)ne + 1]);
+    {
+        std::vector<int64_t> at(foff.begin(), foff.end() - 1);
+        for (int f = 0; f < nf; f++)
+        {
+            if (!used(f))
+                continue;
+            int a, b;
+            cellsOf(f, a, b);
+            if (a)
+                sides[(size_t)at[(size_t)d->cellmap[(size_t)a]]++] = (uint32_t)f * 2u;
+            if (b)
+                sides[(size_t)at[(size_t)d->cellmap[(size_t)b]]++] = (uint32_t)f * 2u + 1u;
+        }
+    }
+    /* polyhedra are sized over exactly the faces the build adds */
     for (int e = 1; e <= ne; e++)
     {
         int s = d->eshape[(size_t)e - 1];
@@ -1574,50 +1715,50 @@ bool build(vdm_FLUENTLib* p, Reader& r)
             size[(size_t)e] = polysize[(size_t)e];
         else if (s == SYS_SHAPE_POLYGON)
             size[(size_t)e] = polysize[(size_t)e] / 3 + 1; /* a closed loop of its edges */
+        else
+            size[(size_t)e] = shapeNodes(s);
     }
     std::vector<int64_t> off((size_t)ne + 2, 0);
     for (int e = 1; e <= ne; e++)
         off[(size_t)e + 1] = off[(size_t)e] + size[(size_t)e];
     std::vector<int> conn((size_t)off[(size_t)ne + 1], 0);
-    std::vector<int> rev(1100);
-    for (int f = 0; f < nf; f++)
+    const int numnode = p->frame.numnode;
+    /* cells lo .. hi - 1; the first one some face never reached, or 0 */
+    auto makeCells = [&](int lo, int hi) -> int
     {
-        if (!used(f))
-            continue;
-        int a, b;
-        cellsOf(f, a, b);
-        int n = d->fn[(size_t)f];
-        int* nodes = d->fnodes.data() + d->fstart[(size_t)f];
-        for (int side = 0; side < 2; side++)
+        int rev[1100];
+        int bad = 0;
+        for (int e = lo; e < hi; e++)
         {
-            int c = side ? b : a;
-            if (!c)
-                continue;
-            int e = d->cellmap[(size_t)c];
             int s = d->eshape[(size_t)e - 1];
-            rev.assign(nodes, nodes + n);
-            if (side)
-            {
-                if (n == 2)
-                    vis_LineFlipNodes(2, rev.data());
-                else
-                    vis_ElemFlipNodes(faceShape(n), n >= 5 ? n : 0, 0, rev.data());
-            }
             int ns = size[(size_t)e];
-            if (ns > 0)
-                vis_ElemAddFace(s, s == SYS_SHAPE_POLYGON ? 1 : 0, n, rev.data(), ns,
-                                &conn[(size_t)off[(size_t)e]]);
+            int* ce = conn.data() + off[(size_t)e];
+            for (int64_t k = foff[(size_t)e]; k < foff[(size_t)e + 1] && ns > 0; k++)
+            {
+                int f = (int)(sides[(size_t)k] >> 1);
+                int n = d->fn[(size_t)f];
+                memcpy(rev, d->fnodes.data() + d->fstart[(size_t)f], (size_t)n * sizeof(int));
+                if (sides[(size_t)k] & 1u)
+                {
+                    if (n == 2)
+                        vis_LineFlipNodes(2, rev);
+                    else
+                        vis_ElemFlipNodes(faceShape(n), n >= 5 ? n : 0, 0, rev);
+                }
+                vis_ElemAddFace(s, s == SYS_SHAPE_POLYGON ? 1 : 0, n, rev, ns, ce);
+            }
+            bool ok = ns > 0;
+            for (int k = 0; k < ns && ok; k++)
+                ok = ce[k] >= 1 && ce[k] <= numnode;
+            if (!ok && !bad)
+                bad = e;
         }
-    }
+        return bad;
+    };
+    int bad = vdm_fluentlibimpl::inRanges(ne, makeCells);
     /* a cell some face never reached is refused rather than made with holes */
-    for (int e = 1; e <= ne; e++)
-    {
-        bool ok = size[(size_t)e] > 0;
-        for (int64_t k = off[(size_t)e]; k < off[(size_t)e + 1] && ok; k++)
-            ok = conn[(size_t)k] >= 1 && conn[(size_t)k] <= p->frame.numnode;
-        if (!ok)
-            return r.failed(SYS_ERROR_FORMAT, "Incomplete cell= %d", d->ecell[(size_t)e - 1]);
-    }
+    if (bad)
+        return r.failed(SYS_ERROR_FORMAT, "Incomplete cell= %d", d->ecell[(size_t)bad - 1]);
     /* boundary faces as elements after the cells */
     std::vector<int> bfaces;
     if (p->frame.convention & 0x10000)
@@ -1633,18 +1774,32 @@ bool build(vdm_FLUENTLib* p, Reader& r)
     if (p->frame.numnode > 0)
         vis_ConnectSetCoordsRangedv(c, 1, p->frame.numnode, (const double(*)[3])d->xyz.data());
     vis_ConnectSetDimension(c, p->dim);
-    for (int e = 1; e <= ne; e++)
+    /* runs of cells of one shape and size go in at once */
+    for (int e = 1; e <= ne;)
     {
         int s = d->eshape[(size_t)e - 1];
         bool poly = s == SYS_SHAPE_POLYGON || s == SYS_SHAPE_POLYHEDRON;
-        vis_ConnectSetTopology(c, e, s, poly ? size[(size_t)e] : 2, 0, 0);
-        vis_ConnectSetElemNode(c, e, &conn[(size_t)off[(size_t)e]]);
+        int e1 = e + 1;
+        while (e1 <= ne && d->eshape[(size_t)e1 - 1] == s && size[(size_t)e1] == size[(size_t)e])
+            e1++;
+        vis_ConnectSetElemRange(c, e, e1 - e, s, poly ? size[(size_t)e] : 2, 0, 0,
+                                &conn[(size_t)off[(size_t)e]]);
+        e = e1;
     }
     /* the cells' associations in one call per type */
     std::vector<int> mats((size_t)ne), props((size_t)ne), spec((size_t)ne);
+    int lastzone = 0, lastmat = 0, lastprop = 0;
     for (int e = 1; e <= ne; e++)
     {
         int zid = d->ezone[(size_t)e - 1], mat = 0, prop = 0;
+        spec[(size_t)e - 1] = d->etype[(size_t)e - 1] == 17 ? 0 : 1;
+        /* cells come zone by zone: the zone's answers are looked up once */
+        if (e > 1 && zid == lastzone)
+        {
+            mats[(size_t)e - 1] = lastmat;
+            props[(size_t)e - 1] = lastprop;
+            continue;
+        }
         auto zr = d->zones.find(zid);
         if (zr != d->zones.end() && !zr->second.name.empty())
         {
@@ -1657,7 +1812,9 @@ bool build(vdm_FLUENTLib* p, Reader& r)
             prop = zp->second;
         mats[(size_t)e - 1] = mat;
         props[(size_t)e - 1] = prop;
-        spec[(size_t)e - 1] = d->etype[(size_t)e - 1] == 17 ? 0 : 1;
+        lastzone = zid;
+        lastmat = mat;
+        lastprop = prop;
     }
     if (ne > 0)
     {
@@ -1734,18 +1891,43 @@ bool build(vdm_FLUENTLib* p, Reader& r)
         else
         {
             vis_IdTranSetEntType(t, 4, p->dim == 2 ? 2 : 3);
-            int k = 0;
-            for (int id = z.first; id <= z.last; id++)
+            /* each face's cell and local face; those of fixed shapes on
+               several threads, the others (-1) after on this one */
+            int count = z.last - z.first + 1;
+            std::vector<int> fe((size_t)count, 0), fno((size_t)count, 0);
+            auto number = [&](int lo, int hi) -> int
             {
-                int f = z.fidx0 + (id - z.first) - 1;
-                if (f < 0 || f >= nf)
-                    continue;
-                int a = d->c0[(size_t)f];
-                if (a <= 0 || a >= (int)d->cellmap.size() || !d->cellmap[(size_t)a])
-                    continue;
-                int e = d->cellmap[(size_t)a];
-                int no = faceNumber(c, d->fn[(size_t)f], d->fnodes.data() + d->fstart[(size_t)f], e);
-                if (!no)
+                for (int q = lo; q < hi; q++)
+                {
+                    int f = z.fidx0 + q - 2;
+                    if (f < 0 || f >= nf)
+                        continue;
+                    int a = d->c0[(size_t)f];
+                    if (a <= 0 || a >= (int)d->cellmap.size() || !d->cellmap[(size_t)a])
+                        continue;
+                    int e = d->cellmap[(size_t)a];
+                    int es = e <= ne ? d->eshape[(size_t)e - 1] : -1;
+                    fe[(size_t)q - 1] = e;
+                    fno[(size_t)q - 1] =
+                        es >= SYS_SHAPE_TRIANGLE && es <= SYS_SHAPE_HEXAHEDRON
+                            ? fixedFaceNumber(es, size[(size_t)e], conn.data() + off[(size_t)e],
+                                              d->fn[(size_t)f],
+                                              d->fnodes.data() + d->fstart[(size_t)f])
+                            : -1;
+                }
+                return 0;
+            };
+            inRanges(count, number);
+            int k = 0;
+            for (int q = 0; q < count; q++)
+            {
+                int e = fe[(size_t)q], no = fno[(size_t)q];
+                if (no < 0)
+                {
+                    int f = z.fidx0 + q - 1;
+                    no = faceNumber(c, d->fn[(size_t)f], d->fnodes.data() + d->fstart[(size_t)f], e);
+                }
+                if (!e || !no)
                     continue;
                 vis_IdTranSetId(t, ++k, e);
                 vis_IdTranSetEnt(t, k, no);

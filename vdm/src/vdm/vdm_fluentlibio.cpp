@@ -344,6 +344,17 @@ void binInt(vdm_FLUENTLibio* p, int* value, int* status)
     *value = v;
 }
 
+/* the double of the 8 bytes at b (changed), in the file's byte order */
+double binDouble(vdm_FLUENTLibio* p, unsigned char* b)
+{
+    order(p, b, 8, p->swap < 0 ? judgeReal<double>(b) : 0);
+    double d;
+    memcpy(&d, b, 8);
+    if (p->clamp && (isnan(d) || fabs(d) <= 1e-37))
+        d = 0;
+    return d;
+}
+
 void binReal(vdm_FLUENTLibio* p, double* value, int* status)
 {
     if (p->format == 3)
@@ -360,12 +371,7 @@ void binReal(vdm_FLUENTLibio* p, double* value, int* status)
     unsigned char b[8];
     if (!item(p, 8, b, status))
         return;
-    order(p, b, 8, p->swap < 0 ? judgeReal<double>(b) : 0);
-    double d;
-    memcpy(&d, b, 8);
-    if (p->clamp && (isnan(d) || fabs(d) <= 1e-37))
-        d = 0;
-    *value = d;
+    *value = binDouble(p, b);
 }
 
 /* "(" digits and nothing else */
@@ -524,7 +530,7 @@ void vdm_FLUENTLibioReadInt(vdm_FLUENTLibio* p, int* value, int* status)
         token(p, KINT, value, status);
 }
 
-void vdm_FLUENTLibioReadInts(vdm_FLUENTLibio* p, int n, int* values, int* status)
+int vdm_FLUENTLibioReadIntRun(vdm_FLUENTLibio* p, int n, int* values, int* status)
 {
     *status = 1;
     /* binary runs are taken from the buffer in one piece */
@@ -542,11 +548,23 @@ void vdm_FLUENTLibioReadInts(vdm_FLUENTLibio* p, int n, int* values, int* status
                 for (int i = 0; i < n; i++)
                     reverse((unsigned char*)&values[i], 4);
             p->rawused += 4 * n;
-            return;
+            return n;
         }
     }
-    for (int i = 0; i < n && *status == 1; i++)
+    int i = 0;
+    while (i < n)
+    {
         vdm_FLUENTLibioReadInt(p, &values[i], status);
+        if (*status != 1)
+            break;
+        i++;
+    }
+    return i;
+}
+
+void vdm_FLUENTLibioReadInts(vdm_FLUENTLibio* p, int n, int* values, int* status)
+{
+    vdm_FLUENTLibioReadIntRun(p, n, values, status);
 }
 
 void vdm_FLUENTLibioReadDouble(vdm_FLUENTLibio* p, double* value, int* status)
@@ -555,6 +573,37 @@ void vdm_FLUENTLibioReadDouble(vdm_FLUENTLibio* p, double* value, int* status)
         binReal(p, value, status);
     else
         token(p, KREAL, value, status);
+}
+
+int vdm_FLUENTLibioReadDoubleRun(vdm_FLUENTLibio* p, int n, double* values, int* status)
+{
+    *status = 1;
+    int i = 0;
+    /* binary doubles straight from the buffer, each judged as ReadDouble would */
+    if (binary(p) && p->format == 4 && p->file && n > 0 && n <= VDM_FLUENTLIBIO_RAW / 16)
+    {
+        if (p->rawfill - p->rawused < 8 * n)
+            refill(p);
+        if (p->rawfill - p->rawused >= 8 * n)
+        {
+            for (; i < n; i++)
+            {
+                unsigned char b[8];
+                memcpy(b, p->raw + p->rawused, 8);
+                p->rawused += 8;
+                values[i] = binDouble(p, b);
+            }
+            return n;
+        }
+    }
+    while (i < n)
+    {
+        vdm_FLUENTLibioReadDouble(p, &values[i], status);
+        if (*status != 1)
+            break;
+        i++;
+    }
+    return i;
 }
 
 void vdm_FLUENTLibioReadString(vdm_FLUENTLibio* p, char* text, int* status)
