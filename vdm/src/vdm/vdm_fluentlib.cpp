@@ -1592,25 +1592,84 @@ bool Reader::run()
     return true;
 }
 
-/* work(lo, hi) over items 1 .. n in ranges, on a few threads when there are
-   many; the first nonzero answer in item order, or 0. Each range writes only
-   its own items. Without threads the caller's thread does every range. */
-template <class Work> int inRanges(int n, Work& work)
+/* vis_ElemAddFace for a hexahedron (8 entries) and a face of positive node
+   ids: the same placement, with each face node's place in the cell found
+   once per face instead of at every question */
+void addHexFace(int count, const int* face, int conn[8])
 {
-    const int grain = 65536, most = 4;
+    bool complete = true;
+    for (int i = 0; i < 8; i++)
+        complete = complete && conn[i] > 0;
+    if (complete || count != 4)
+        return;
+    if (conn[0] <= 0)
+    {
+        for (int i = 0; i < 4; i++)
+            conn[i] = face[i];
+        return;
+    }
+    int pos[4];
+    for (int k = 0; k < 4; k++)
+    {
+        pos[k] = -1;
+        for (int i = 0; i < 8 && pos[k] < 0; i++)
+            if (conn[i] == face[k])
+                pos[k] = i;
+    }
+    for (int k = 0; k < 4; k++)
+    {
+        int at = pos[k];
+        if (at < 0)
+            continue;
+        int layer = at < 4 ? 0 : 4;
+        int across = at < 4 ? at + 4 : at - 4;
+        const int nb[2] = {(k + 3) % 4, (k + 1) % 4};
+        for (int s = 0; s < 2; s++)
+        {
+            int q = pos[nb[1 - s]];
+            bool sameLayer = q >= layer && q < layer + 4;
+            if (sameLayer && conn[across] <= 0 && pos[nb[s]] < 0)
+            {
+                int v = face[nb[s]];
+                conn[across] = v;
+                /* the node was nowhere in the cell: now only there */
+                for (int j = 0; j < 4; j++)
+                    if (face[j] == v)
+                        pos[j] = across;
+            }
+        }
+    }
+}
+
+/* how many ranges work over n items takes: one below two grains of 32768, at most
+   four, never more than the machine's cores */
+int rangeParts(int n)
+{
+    const int grain = 32768, most = 4;
     unsigned cores = std::thread::hardware_concurrency();
     int parts = n / grain;
     if (parts > most)
         parts = most;
     if (cores > 0 && parts > (int)cores)
         parts = (int)cores;
+    return parts < 1 ? 1 : parts;
+}
+
+/* work(k, lo, hi) for range k of parts over items 1 .. n, range k on a
+   thread of its own (range 0 and any a thread could not be had for on the
+   caller's); the first nonzero answer in item order, or 0. Each range
+   writes only its own items. */
+template <class Work> int inRanges(int n, int parts, Work& work)
+{
+    if (n <= 0)
+        return 0;
     if (parts < 2)
-        return n > 0 ? work(1, n + 1) : 0;
+        return work(0, 1, n + 1);
     std::vector<int> got((size_t)parts, 0);
     auto range = [&](int k)
     {
         int lo = 1 + (int)((int64_t)n * k / parts), hi = 1 + (int)((int64_t)n * (k + 1) / parts);
-        got[(size_t)k] = work(lo, hi);
+        got[(size_t)k] = work(k, lo, hi);
     };
     std::vector<std::thread> threads;
     std::vector<char> started((size_t)parts, 0);
@@ -1636,6 +1695,30 @@ template <class Work> int inRanges(int n, Work& work)
         if (g)
             return g;
     return 0;
+}
+
+/* entries 1 .. n of a face set, as n SetId and SetEnt calls in turn would
+   leave them; a list those calls would keep as an array in ascending order
+   goes in at once */
+void faceSetEntries(vis_IdTran* t, int n, const int* ids, const int* nos)
+{
+    bool same = true, step = n >= 2, ascending = true;
+    for (int i = 1; i < n; i++)
+    {
+        same = same && ids[i] == ids[0];
+        step = step && (int64_t)ids[i] == (int64_t)ids[0] + i;
+        ascending = ascending && ids[i] >= ids[i - 1];
+    }
+    if (n >= 2 && !same && !step && ascending)
+    {
+        vis_IdTranSetIdEnts(t, n, ids, nos);
+        return;
+    }
+    for (int i = 0; i < n; i++)
+    {
+        vis_IdTranSetId(t, i + 1, ids[i]);
+        vis_IdTranSetEnt(t, i + 1, nos[i]);
+    }
 }
 
 /* the cells' nodes from their faces; false with the reader's error set */
@@ -1672,59 +1755,96 @@ bool build(vdm_FLUENTLib* p, Reader& r)
     /* each cell's faces, in face order, gathered in one flat table: a cell's
        nodes depend only on the order its own faces come in, so cells can be
        made one after another (and on several threads) alike */
-    std::vector<int> size((size_t)ne + 1, 0);
-    std::vector<int64_t> foff((size_t)ne + 2, 0);
-    std::vector<int> polysize((size_t)ne + 1, 0);
-    for (int f = 0; f < nf; f++)
+    const int fparts = rangeParts(nf);
+    /* per range of faces, how many of its faces each cell takes; then where
+       the range's entries of the cell start among the cell's */
+    std::vector<std::vector<uint32_t>> took((size_t)fparts);
+    for (std::vector<uint32_t>& t : took)
+        t.assign((size_t)ne + 1, 0);
+    auto countFaces = [&](int k, int lo, int hi) -> int
     {
-        if (!used(f))
-            continue;
-        int a, b;
-        cellsOf(f, a, b);
-        for (int c : {a, b})
-            if (c)
-            {
-                int e = d->cellmap[(size_t)c];
-                polysize[(size_t)e] += d->fn[(size_t)f] + 1;
-                foff[(size_t)e + 1]++;
-            }
-    }
-    for (int e = 1; e <= ne; e++)
-        foff[(size_t)e + 1] += foff[(size_t)e];
-    /* face index times two plus the side, for faces below 2^31 */
-    std::vector<uint32_t> sides((size_t)foff[(size_t)ne + 1]);
-    {
-        std::vector<int64_t> at(foff.begin(), foff.end() - 1);
-        for (int f = 0; f < nf; f++)
+        std::vector<uint32_t>& t = took[(size_t)k];
+        for (int f = lo - 1; f < hi - 1; f++)
         {
             if (!used(f))
                 continue;
             int a, b;
             cellsOf(f, a, b);
             if (a)
-                sides[(size_t)at[(size_t)d->cellmap[(size_t)a]]++] = (uint32_t)f * 2u;
+                t[(size_t)d->cellmap[(size_t)a]]++;
             if (b)
-                sides[(size_t)at[(size_t)d->cellmap[(size_t)b]]++] = (uint32_t)f * 2u + 1u;
+                t[(size_t)d->cellmap[(size_t)b]]++;
         }
-    }
-    /* polyhedra are sized over exactly the faces the build adds */
+        return 0;
+    };
+    inRanges(nf, fparts, countFaces);
+    std::vector<int64_t> foff((size_t)ne + 2, 0);
     for (int e = 1; e <= ne; e++)
     {
-        int s = d->eshape[(size_t)e - 1];
-        if (s == SYS_SHAPE_POLYHEDRON)
-            size[(size_t)e] = polysize[(size_t)e];
-        else if (s == SYS_SHAPE_POLYGON)
-            size[(size_t)e] = polysize[(size_t)e] / 3 + 1; /* a closed loop of its edges */
-        else
-            size[(size_t)e] = shapeNodes(s);
+        uint32_t before = 0;
+        for (std::vector<uint32_t>& t : took)
+        {
+            uint32_t n = t[(size_t)e];
+            t[(size_t)e] = before;
+            before += n;
+        }
+        foff[(size_t)e + 1] = foff[(size_t)e] + before;
     }
+    /* face index times two plus the side, for faces below 2^31 */
+    std::vector<uint32_t> sides((size_t)foff[(size_t)ne + 1]);
+    auto place = [&](int k, int lo, int hi) -> int
+    {
+        std::vector<uint32_t>& t = took[(size_t)k];
+        for (int f = lo - 1; f < hi - 1; f++)
+        {
+            if (!used(f))
+                continue;
+            int a, b;
+            cellsOf(f, a, b);
+            if (a)
+            {
+                int e = d->cellmap[(size_t)a];
+                sides[(size_t)(foff[(size_t)e] + t[(size_t)e]++)] = (uint32_t)f * 2u;
+            }
+            if (b)
+            {
+                int e = d->cellmap[(size_t)b];
+                sides[(size_t)(foff[(size_t)e] + t[(size_t)e]++)] = (uint32_t)f * 2u + 1u;
+            }
+        }
+        return 0;
+    };
+    inRanges(nf, fparts, place);
+    took.clear();
+    const int cparts = rangeParts(ne);
+    /* polyhedra are sized over exactly the faces the build adds */
+    std::vector<int> size((size_t)ne + 1, 0);
+    auto sizes = [&](int, int lo, int hi) -> int
+    {
+        for (int e = lo; e < hi; e++)
+        {
+            int s = d->eshape[(size_t)e - 1];
+            if (s != SYS_SHAPE_POLYHEDRON && s != SYS_SHAPE_POLYGON)
+            {
+                size[(size_t)e] = shapeNodes(s);
+                continue;
+            }
+            int sum = 0;
+            for (int64_t k = foff[(size_t)e]; k < foff[(size_t)e + 1]; k++)
+                sum += d->fn[(size_t)(sides[(size_t)k] >> 1)] + 1;
+            /* a polygon is a closed loop of its edges */
+            size[(size_t)e] = s == SYS_SHAPE_POLYHEDRON ? sum : sum / 3 + 1;
+        }
+        return 0;
+    };
+    inRanges(ne, cparts, sizes);
     std::vector<int64_t> off((size_t)ne + 2, 0);
     for (int e = 1; e <= ne; e++)
         off[(size_t)e + 1] = off[(size_t)e] + size[(size_t)e];
     std::vector<int> conn((size_t)off[(size_t)ne + 1], 0);
     const int numnode = p->frame.numnode;
     /* cells lo .. hi - 1; the first one some face never reached, or 0 */
-    auto makeCells = [&](int lo, int hi) -> int
+    auto makeCells = [&](int, int lo, int hi) -> int
     {
         int rev[1100];
         int bad = 0;
@@ -1745,7 +1865,10 @@ bool build(vdm_FLUENTLib* p, Reader& r)
                     else
                         vis_ElemFlipNodes(faceShape(n), n >= 5 ? n : 0, 0, rev);
                 }
-                vis_ElemAddFace(s, s == SYS_SHAPE_POLYGON ? 1 : 0, n, rev, ns, ce);
+                if (s == SYS_SHAPE_HEXAHEDRON && ns >= 8)
+                    addHexFace(n, rev, ce);
+                else
+                    vis_ElemAddFace(s, s == SYS_SHAPE_POLYGON ? 1 : 0, n, rev, ns, ce);
             }
             bool ok = ns > 0;
             for (int k = 0; k < ns && ok; k++)
@@ -1755,7 +1878,7 @@ bool build(vdm_FLUENTLib* p, Reader& r)
         }
         return bad;
     };
-    int bad = vdm_fluentlibimpl::inRanges(ne, makeCells);
+    int bad = inRanges(ne, cparts, makeCells);
     /* a cell some face never reached is refused rather than made with holes */
     if (bad)
         return r.failed(SYS_ERROR_FORMAT, "Incomplete cell= %d", d->ecell[(size_t)bad - 1]);
@@ -1895,7 +2018,7 @@ bool build(vdm_FLUENTLib* p, Reader& r)
                several threads, the others (-1) after on this one */
             int count = z.last - z.first + 1;
             std::vector<int> fe((size_t)count, 0), fno((size_t)count, 0);
-            auto number = [&](int lo, int hi) -> int
+            auto number = [&](int, int lo, int hi) -> int
             {
                 for (int q = lo; q < hi; q++)
                 {
@@ -1917,7 +2040,7 @@ bool build(vdm_FLUENTLib* p, Reader& r)
                 }
                 return 0;
             };
-            inRanges(count, number);
+            inRanges(count, rangeParts(count), number);
             int k = 0;
             for (int q = 0; q < count; q++)
             {
@@ -1929,9 +2052,11 @@ bool build(vdm_FLUENTLib* p, Reader& r)
                 }
                 if (!e || !no)
                     continue;
-                vis_IdTranSetId(t, ++k, e);
-                vis_IdTranSetEnt(t, k, no);
+                fe[(size_t)k] = e;
+                fno[(size_t)k] = no;
+                k++;
             }
+            faceSetEntries(t, k, fe.data(), fno.data());
             vis_IdTranSetType(t, 14);
             vis_IdTranSetSpec(t, code);
             if (z.uprop)
