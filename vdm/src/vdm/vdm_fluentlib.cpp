@@ -1727,10 +1727,12 @@ bool build(vdm_FLUENTLib* p, Reader& r)
     vdm_FLUENTLibData* d = p->d;
     int ne = (int)d->eshape.size();
     int nf = (int)d->fn.size();
-    if (d->parent.size() < (size_t)nf)
+    /* without face trees or links every face stands alone: no table of zeros */
+    if (!d->parent.empty() && d->parent.size() < (size_t)nf)
         d->parent.resize((size_t)nf, 0);
-    if (d->link.size() < (size_t)nf)
+    if (!d->link.empty() && d->link.size() < (size_t)nf)
         d->link.resize((size_t)nf, 0);
+    const bool trees = !d->parent.empty(), links = !d->link.empty();
     auto cellsOf = [&](int f, int& a, int& b)
     {
         a = d->c0[(size_t)f];
@@ -1740,7 +1742,7 @@ bool build(vdm_FLUENTLib* p, Reader& r)
             a = 0;
         if (dead(b))
             b = 0;
-        int par = d->parent[(size_t)f];
+        int par = trees ? d->parent[(size_t)f] : 0;
         if (par >= 1 && par <= nf)
         {
             int pa = d->c0[(size_t)par - 1], pb = d->c1[(size_t)par - 1];
@@ -1751,7 +1753,10 @@ bool build(vdm_FLUENTLib* p, Reader& r)
         }
     };
     auto used = [&](int f)
-    { return d->fn[(size_t)f] >= 2 && d->btype[(size_t)f] <= 999 && d->link[(size_t)f] == 0; };
+    {
+        return d->fn[(size_t)f] >= 2 && d->btype[(size_t)f] <= 999 &&
+               (!links || d->link[(size_t)f] == 0);
+    };
     /* each cell's faces, in face order, gathered in one flat table: a cell's
        nodes depend only on the order its own faces come in, so cells can be
        made one after another (and on several threads) alike */

@@ -96,6 +96,50 @@ bool rawLine(vdm_FLUENTLibio* p, bool* feed)
     return n > 0 || *feed;
 }
 
+/* Steps over one raw line without keeping it (binary bodies hold long
+   runs without a line feed): whether it is a section start, "(" digits
+   and nothing else (a carriage return may end it), and whether it begins
+   "End of Binar"; false at the end of the file. */
+bool stepLine(vdm_FLUENTLibio* p, bool* feed, bool* opens, bool* ends)
+{
+    static const char mark[] = "End of Binar";
+    int64_t n = 0;
+    int form = 0; /* 0 "(" wanted, 1 a digit, 2 digits, 3 "\r" was last, -1 none */
+    bool marked = true;
+    *feed = false;
+    for (;;)
+    {
+        if (p->rawused >= p->rawfill && !refill(p))
+            break;
+        const unsigned char* s = p->raw + p->rawused;
+        int avail = p->rawfill - p->rawused;
+        const unsigned char* nl = (const unsigned char*)memchr(s, '\n', (size_t)avail);
+        int take = nl ? (int)(nl - s) : avail;
+        for (int i = 0; i < take && (form >= 0 || (marked && n + i < 12)); i++)
+        {
+            unsigned char b = s[i];
+            if (marked && n + i < 12 && b != (unsigned char)mark[n + i])
+                marked = false;
+            bool digit = b >= '0' && b <= '9';
+            form = form == 0 ? (b == '(' ? 1 : -1)
+                 : form == 1 ? (digit ? 2 : -1)
+                 : form == 2 ? (digit ? 2 : b == '\r' ? 3 : -1)
+                             : -1;
+        }
+        n += take;
+        p->rawused += take;
+        if (nl)
+        {
+            p->rawused++;
+            *feed = true;
+            break;
+        }
+    }
+    *opens = form == 2 || form == 3;
+    *ends = marked && n >= 12;
+    return n > 0 || *feed;
+}
+
 /* the next line worth reading; false at the end of the file */
 bool nextLine(vdm_FLUENTLibio* p)
 {
@@ -645,18 +689,19 @@ void vdm_FLUENTLibioSkip(vdm_FLUENTLibio* p, int* status)
     bool check = true;
     while (p->level >= start)
     {
-        bool feed = false;
-        if (!rawLine(p, &feed))
+        bool feed = false, opens = false, ends = false;
+        if (!stepLine(p, &feed, &opens, &ends))
         {
             *status = 2;
             p->level = 0;
+            p->len = p->pos = 0;
             return;
         }
         int before = p->level;
-        if (check && feed && sectionStart(p->line, p->len))
-            for (int i = 0; i < p->len; i++)
-                p->level += p->line[i] == '(' ? 1 : p->line[i] == ')' ? -1 : 0;
-        if (strncmp(p->line, "End of Binar", 12) == 0)
+        /* a section start holds one "(" and no ")" */
+        if (check && feed && opens)
+            p->level++;
+        if (ends)
             p->level--;
         check = p->level != before;
     }
