@@ -539,14 +539,17 @@ bool Reader::cells(int index)
     z.first = first;
     z.last = last;
     z.type = type;
-    for (int c = first; c <= last; c++)
+    size_t at = d->eshape.size();
+    for (std::vector<int>* v : {&d->eshape, &d->ecell, &d->ezone, &d->etype})
+        v->resize(at + (size_t)(last - first + 1));
+    const int shape = cellShape(etype, p->dim);
+    for (int c = first; c <= last; c++, at++)
     {
-        int t = etype == 0 ? types[(size_t)(c - first)] : etype;
-        d->eshape.push_back(cellShape(t, p->dim));
-        d->ecell.push_back(c);
-        d->ezone.push_back(zid);
-        d->etype.push_back(type);
-        d->cellmap[(size_t)c] = (int)d->eshape.size();
+        d->eshape[at] = etype == 0 ? cellShape(types[(size_t)(c - first)], p->dim) : shape;
+        d->ecell[at] = c;
+        d->ezone[at] = zid;
+        d->etype[at] = type;
+        d->cellmap[(size_t)c] = (int)at + 1;
     }
     return true;
 }
@@ -1914,20 +1917,20 @@ bool build(vdm_FLUENTLib* p, Reader& r)
                                 &conn[(size_t)off[(size_t)e]]);
         e = e1;
     }
-    /* the cells' associations in one call per type */
-    std::vector<int> mats((size_t)ne), props((size_t)ne), spec((size_t)ne);
-    int lastzone = 0, lastmat = 0, lastprop = 0;
-    for (int e = 1; e <= ne; e++)
+    /* the cells' associations: the arrays in one call per type, the values
+       a zone shares (material, property, kind) in one call per run of it */
+    if (ne > 0)
     {
-        int zid = d->ezone[(size_t)e - 1], mat = 0, prop = 0;
-        spec[(size_t)e - 1] = d->etype[(size_t)e - 1] == 17 ? 0 : 1;
-        /* cells come zone by zone: the zone's answers are looked up once */
-        if (e > 1 && zid == lastzone)
-        {
-            mats[(size_t)e - 1] = lastmat;
-            props[(size_t)e - 1] = lastprop;
-            continue;
-        }
+        vis_ConnectSetElemAssocArray(c, 10, ne, d->ecell.data());
+        vis_ConnectSetElemAssocArray(c, 3, ne, d->ezone.data());
+        vis_ConnectSetElemAssocRange(c, 0, 1, ne, 1);
+    }
+    for (int e = 1; e <= ne;)
+    {
+        int zid = d->ezone[(size_t)e - 1], ztype = d->etype[(size_t)e - 1], mat = 0, prop = 0;
+        int e1 = e + 1;
+        while (e1 <= ne && d->ezone[(size_t)e1 - 1] == zid && d->etype[(size_t)e1 - 1] == ztype)
+            e1++;
         auto zr = d->zones.find(zid);
         if (zr != d->zones.end() && !zr->second.name.empty())
         {
@@ -1938,23 +1941,13 @@ bool build(vdm_FLUENTLib* p, Reader& r)
         auto zp = d->zoneprop.find(zid);
         if (zp != d->zoneprop.end())
             prop = zp->second;
-        mats[(size_t)e - 1] = mat;
-        props[(size_t)e - 1] = prop;
-        lastzone = zid;
-        lastmat = mat;
-        lastprop = prop;
+        vis_ConnectSetElemAssocRange(c, 12, e, e1 - e, ztype == 17 ? 0 : 1);
+        vis_ConnectSetElemAssocRange(c, 1, e, e1 - e, mat);
+        vis_ConnectSetElemAssocRange(c, 2, e, e1 - e, prop);
+        e = e1;
     }
-    if (ne > 0)
-    {
-        vis_ConnectSetElemAssocArray(c, 10, ne, d->ecell.data());
-        vis_ConnectSetElemAssocArray(c, 3, ne, d->ezone.data());
-        vis_ConnectSetElemAssocRange(c, 0, 1, ne, 1);
-        vis_ConnectSetElemAssocArray(c, 12, ne, spec.data());
-        vis_ConnectSetElemAssocArray(c, 1, ne, mats.data());
-        vis_ConnectSetElemAssocArray(c, 2, ne, props.data());
-        if (p->dim == 2)
-            vis_ConnectSetElemAssocRange(c, 25, 1, ne, 2);
-    }
+    if (ne > 0 && p->dim == 2)
+        vis_ConnectSetElemAssocRange(c, 25, 1, ne, 2);
     std::vector<int> fx;
     for (size_t k = 0; k < bfaces.size(); k++)
     {
