@@ -2323,17 +2323,23 @@ void readField(vdm_FLUENTLib* p, vdm_FLUENTSource* src, int64_t lrec, int nrow, 
                 return next + i;
             };
             bool compmajor = form == -1 && ssize > 1;
-            for (int64_t i = 0; i < nitem * ssize && st == 1; i++)
+            /* the values many at a time, up to the first that fails */
+            double chunk[1024];
+            const int64_t total = nitem * ssize;
+            for (int64_t i = 0; i < total && st == 1;)
             {
-                double x = 0;
-                vdm_FLUENTLibioReadDouble(io, &x, &st);
-                if (st != 1)
+                int want = total - i < 1024 ? (int)(total - i) : 1024;
+                int got = vdm_FLUENTLibioReadDoubleRun(io, want, chunk, &st);
+                for (int j = 0; j < got; j++, i++)
+                {
+                    int64_t item = compmajor ? i % nitem : i / ssize;
+                    int comp = compmajor ? (int)(i / nitem) : (int)(i % ssize);
+                    if (form == -3)
+                        comp = cpos;
+                    store(entryOf(item), comp, chunk[j]);
+                }
+                if (got < want)
                     break;
-                int64_t item = compmajor ? i % nitem : i / ssize;
-                int comp = compmajor ? (int)(i / nitem) : (int)(i % ssize);
-                if (form == -3)
-                    comp = cpos;
-                store(entryOf(item), comp, x);
             }
             if (face)
                 next += nitem;
