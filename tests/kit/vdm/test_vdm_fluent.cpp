@@ -1561,3 +1561,51 @@ TEST(FluentReader, CellsAreWhatTheirFacesInFileOrderMake)
     }
 }
 } // namespace test_vdm_fluent
+
+namespace test_vdm_fluent
+{
+// Binary bodies are read many values at a time; what is wrong in them is
+// still refused with the face it lies in, wherever that falls.
+TEST(FluentReader, DamagedBinaryBodiesAreRefusedAtTheirFace)
+{
+    corvex_test::TempFolder tmp("fluentdamage");
+    const int ni = 16, nj = 16, nk = 8, ncells = ni * nj * nk;
+    const int nnodes = (ni + 1) * (nj + 1) * (nk + 1);
+    std::vector<CellFace> faces = ShuffledGridFaces(ni, nj, nk, 3);
+    const int nf = (int)faces.size();
+    const std::string good = HexCase(faces, ncells, nnodes);
+    const size_t faceBody = good.find("(2013");
+    const size_t nodeBody = good.find("(3010");
+    ASSERT_NE(faceBody, std::string::npos);
+    ASSERT_NE(nodeBody, std::string::npos);
+    std::vector<CellFace> badNode = faces;
+    badNode[1999].nodes[2] = nnodes + 1;
+    std::string fewer = good;
+    std::string count = "(13 (0 1 " + Hex(nf) + " 0))";
+    fewer.replace(fewer.find(count), count.size(), "(13 (0 1 " + Hex(nf - 1) + " 0))");
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        std::string report;
+    } cases[] = {
+        {"a face body cut short", good.substr(0, faceBody + 40 + 24 * 3000), "IO error"},
+        {"a bad node past the first run", HexCase(badNode, ncells, nnodes),
+         "Bad grid or cell for face= 2000"},
+        {"more faces than declared", fewer, "Bad grid or cell for face= " + std::to_string(nf)},
+        {"a node body cut short", good.substr(0, nodeBody + 40 + 24 * 1500), "IO error"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Save(tmp.Path("bad.cas"), c.text);
+        Opened o(tmp.Path("bad.cas"));
+        EXPECT_EQ(o.error, SYS_ERROR_FORMAT);
+        EXPECT_EQ(o.lastText(), c.report);
+    }
+    Save(tmp.Path("good.cas"), good);
+    Opened o(tmp.Path("good.cas"));
+    EXPECT_EQ(o.error, 0) << o.lastText();
+    EXPECT_EQ(o.lib->frame.numelem, ncells);
+}
+} // namespace test_vdm_fluent
