@@ -37,6 +37,7 @@
 #include <string.h>
 
 #include <map>
+#include <memory>
 #include <new>
 #include <set>
 #include <string>
@@ -1767,11 +1768,10 @@ bool build(vdm_FLUENTLib* p, Reader& r)
     /* per range of faces, how many of its faces each cell takes; then where
        the range's entries of the cell start among the cell's */
     std::vector<std::vector<uint32_t>> took((size_t)fparts);
-    for (std::vector<uint32_t>& t : took)
-        t.assign((size_t)ne + 1, 0);
     auto countFaces = [&](int k, int lo, int hi) -> int
     {
         std::vector<uint32_t>& t = took[(size_t)k];
+        t.assign((size_t)ne + 1, 0);
         for (int f = lo - 1; f < hi - 1; f++)
         {
             if (!used(f))
@@ -1786,6 +1786,9 @@ bool build(vdm_FLUENTLib* p, Reader& r)
         return 0;
     };
     inRanges(nf, fparts, countFaces);
+    for (std::vector<uint32_t>& t : took)
+        if (t.size() != (size_t)ne + 1) /* no faces at all */
+            t.assign((size_t)ne + 1, 0);
     std::vector<int64_t> foff((size_t)ne + 2, 0);
     for (int e = 1; e <= ne; e++)
     {
@@ -1799,7 +1802,8 @@ bool build(vdm_FLUENTLib* p, Reader& r)
         foff[(size_t)e + 1] = foff[(size_t)e] + before;
     }
     /* face index times two plus the side, for faces below 2^31 */
-    std::vector<uint32_t> sides((size_t)foff[(size_t)ne + 1]);
+    /* every entry is written below, by the thread of its faces */
+    std::unique_ptr<uint32_t[]> sides(new uint32_t[(size_t)foff[(size_t)ne + 1]]);
     auto place = [&](int k, int lo, int hi) -> int
     {
         std::vector<uint32_t>& t = took[(size_t)k];
@@ -1849,7 +1853,8 @@ bool build(vdm_FLUENTLib* p, Reader& r)
     std::vector<int64_t> off((size_t)ne + 2, 0);
     for (int e = 1; e <= ne; e++)
         off[(size_t)e + 1] = off[(size_t)e] + size[(size_t)e];
-    std::vector<int> conn((size_t)off[(size_t)ne + 1], 0);
+    /* each cell's slots are cleared by the thread that makes the cell */
+    std::unique_ptr<int[]> conn(new int[(size_t)off[(size_t)ne + 1]]);
     const int numnode = p->frame.numnode;
     /* cells lo .. hi - 1; the first one some face never reached, or 0 */
     auto makeCells = [&](int, int lo, int hi) -> int
@@ -1860,7 +1865,8 @@ bool build(vdm_FLUENTLib* p, Reader& r)
         {
             int s = d->eshape[(size_t)e - 1];
             int ns = size[(size_t)e];
-            int* ce = conn.data() + off[(size_t)e];
+            int* ce = conn.get() + off[(size_t)e];
+            memset(ce, 0, (size_t)ns * sizeof(int));
             for (int64_t k = foff[(size_t)e]; k < foff[(size_t)e + 1] && ns > 0; k++)
             {
                 int f = (int)(sides[(size_t)k] >> 1);
@@ -2015,12 +2021,13 @@ bool build(vdm_FLUENTLib* p, Reader& r)
             /* each face's cell and local face; those of fixed shapes on
                several threads, the others (-1) after on this one */
             int count = z.last - z.first + 1;
-            std::vector<int> fe((size_t)count, 0), fno((size_t)count, 0);
+            std::unique_ptr<int[]> fe(new int[(size_t)count]), fno(new int[(size_t)count]);
             auto number = [&](int, int lo, int hi) -> int
             {
                 for (int q = lo; q < hi; q++)
                 {
                     int f = z.fidx0 + q - 2;
+                    fe[(size_t)q - 1] = fno[(size_t)q - 1] = 0;
                     if (f < 0 || f >= nf)
                         continue;
                     int a = d->c0[(size_t)f];
@@ -2031,7 +2038,7 @@ bool build(vdm_FLUENTLib* p, Reader& r)
                     fe[(size_t)q - 1] = e;
                     fno[(size_t)q - 1] =
                         es >= SYS_SHAPE_TRIANGLE && es <= SYS_SHAPE_HEXAHEDRON
-                            ? fixedFaceNumber(es, size[(size_t)e], conn.data() + off[(size_t)e],
+                            ? fixedFaceNumber(es, size[(size_t)e], conn.get() + off[(size_t)e],
                                               d->fn[(size_t)f],
                                               d->fnodes.data() + d->fstart[(size_t)f])
                             : -1;
@@ -2054,7 +2061,7 @@ bool build(vdm_FLUENTLib* p, Reader& r)
                 fno[(size_t)k] = no;
                 k++;
             }
-            faceSetEntries(t, k, fe.data(), fno.data());
+            faceSetEntries(t, k, fe.get(), fno.get());
             vis_IdTranSetType(t, 14);
             vis_IdTranSetSpec(t, code);
             if (z.uprop)
