@@ -1768,10 +1768,9 @@ bool build(vdm_FLUENTLib* p, Reader& r)
     /* per range of faces, how many of its faces each cell takes; then where
        the range's entries of the cell start among the cell's */
     std::vector<std::vector<uint32_t>> took((size_t)fparts);
-    auto countFaces = [&](int k, int lo, int hi) -> int
+    /* visit(cell, face, side) for the used faces lo - 1 .. hi - 2, in order */
+    auto eachSide = [&](int lo, int hi, auto&& visit)
     {
-        std::vector<uint32_t>& t = took[(size_t)k];
-        t.assign((size_t)ne + 1, 0);
         for (int f = lo - 1; f < hi - 1; f++)
         {
             if (!used(f))
@@ -1779,10 +1778,16 @@ bool build(vdm_FLUENTLib* p, Reader& r)
             int a, b;
             cellsOf(f, a, b);
             if (a)
-                t[(size_t)d->cellmap[(size_t)a]]++;
+                visit(d->cellmap[(size_t)a], f, 0u);
             if (b)
-                t[(size_t)d->cellmap[(size_t)b]]++;
+                visit(d->cellmap[(size_t)b], f, 1u);
         }
+    };
+    auto countFaces = [&](int k, int lo, int hi) -> int
+    {
+        std::vector<uint32_t>& t = took[(size_t)k];
+        t.assign((size_t)ne + 1, 0);
+        eachSide(lo, hi, [&](int e, int, unsigned) { t[(size_t)e]++; });
         return 0;
     };
     inRanges(nf, fparts, countFaces);
@@ -1801,29 +1806,14 @@ bool build(vdm_FLUENTLib* p, Reader& r)
         }
         foff[(size_t)e + 1] = foff[(size_t)e] + before;
     }
-    /* face index times two plus the side, for faces below 2^31 */
-    /* every entry is written below, by the thread of its faces */
+    /* face index times two plus the side, for faces below 2^31; every entry
+       is written below, by the thread of its faces */
     std::unique_ptr<uint32_t[]> sides(new uint32_t[(size_t)foff[(size_t)ne + 1]]);
     auto place = [&](int k, int lo, int hi) -> int
     {
         std::vector<uint32_t>& t = took[(size_t)k];
-        for (int f = lo - 1; f < hi - 1; f++)
-        {
-            if (!used(f))
-                continue;
-            int a, b;
-            cellsOf(f, a, b);
-            if (a)
-            {
-                int e = d->cellmap[(size_t)a];
-                sides[(size_t)(foff[(size_t)e] + t[(size_t)e]++)] = (uint32_t)f * 2u;
-            }
-            if (b)
-            {
-                int e = d->cellmap[(size_t)b];
-                sides[(size_t)(foff[(size_t)e] + t[(size_t)e]++)] = (uint32_t)f * 2u + 1u;
-            }
-        }
+        eachSide(lo, hi, [&](int e, int f, unsigned side)
+                 { sides[(size_t)(foff[(size_t)e] + t[(size_t)e]++)] = (uint32_t)f * 2u + side; });
         return 0;
     };
     inRanges(nf, fparts, place);

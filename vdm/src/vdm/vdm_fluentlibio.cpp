@@ -56,10 +56,13 @@ void dropBuffer(vdm_FLUENTLibio* p, int64_t pos)
     p->eof = 0;
 }
 
-/* one raw line into the line buffer without its line feed; false at the end */
-bool rawLine(vdm_FLUENTLibio* p, bool* feed)
+/* Hands the pieces of one raw line (without its line feed) to piece(s, n)
+   as the buffer holds them, each consumed once piece agrees; feed tells
+   whether a line feed ended the line, n its length. False when piece
+   refused one. */
+template <class Piece> bool walkLine(vdm_FLUENTLibio* p, bool* feed, int64_t* n, Piece piece)
 {
-    int n = 0;
+    *n = 0;
     *feed = false;
     for (;;)
     {
@@ -69,19 +72,9 @@ bool rawLine(vdm_FLUENTLibio* p, bool* feed)
         int avail = p->rawfill - p->rawused;
         const unsigned char* nl = (const unsigned char*)memchr(s, '\n', (size_t)avail);
         int take = nl ? (int)(nl - s) : avail;
-        if (n + take + 1 > p->linesize)
-        {
-            int size = p->linesize;
-            while (n + take + 1 > size)
-                size *= 2;
-            char* grown = (char*)vut_reallocMem(p->line, (size_t)size);
-            if (!grown)
-                return false;
-            p->line = grown;
-            p->linesize = size;
-        }
-        memcpy(p->line + n, s, (size_t)take);
-        n += take;
+        if (!piece(s, take))
+            return false;
+        *n += take;
         p->rawused += take;
         if (nl)
         {
@@ -90,10 +83,36 @@ bool rawLine(vdm_FLUENTLibio* p, bool* feed)
             break;
         }
     }
-    p->line[n] = 0;
-    p->len = n;
+    return true;
+}
+
+/* one raw line into the line buffer without its line feed; false at the end */
+bool rawLine(vdm_FLUENTLibio* p, bool* feed)
+{
+    int64_t len = 0; /* the walk adds each piece once it is kept */
+    auto keep = [&](const unsigned char* s, int take)
+    {
+        int have = (int)len;
+        if (have + take + 1 > p->linesize)
+        {
+            int size = p->linesize;
+            while (have + take + 1 > size)
+                size *= 2;
+            char* grown = (char*)vut_reallocMem(p->line, (size_t)size);
+            if (!grown)
+                return false;
+            p->line = grown;
+            p->linesize = size;
+        }
+        memcpy(p->line + have, s, (size_t)take);
+        return true;
+    };
+    if (!walkLine(p, feed, &len, keep))
+        return false;
+    p->line[len] = 0;
+    p->len = (int)len;
     p->pos = 0;
-    return n > 0 || *feed;
+    return len > 0 || *feed;
 }
 
 /* Steps over one raw line without keeping it (binary bodies hold long
@@ -103,18 +122,11 @@ bool rawLine(vdm_FLUENTLibio* p, bool* feed)
 bool stepLine(vdm_FLUENTLibio* p, bool* feed, bool* opens, bool* ends)
 {
     static const char mark[] = "End of Binar";
-    int64_t n = 0;
-    int form = 0; /* 0 "(" wanted, 1 a digit, 2 digits, 3 "\r" was last, -1 none */
+    int64_t n = 0; /* the walk adds each piece after it is looked at */
+    int form = 0;  /* 0 "(" wanted, 1 a digit, 2 digits, 3 "\r" was last, -1 none */
     bool marked = true;
-    *feed = false;
-    for (;;)
+    auto look = [&](const unsigned char* s, int take)
     {
-        if (p->rawused >= p->rawfill && !refill(p))
-            break;
-        const unsigned char* s = p->raw + p->rawused;
-        int avail = p->rawfill - p->rawused;
-        const unsigned char* nl = (const unsigned char*)memchr(s, '\n', (size_t)avail);
-        int take = nl ? (int)(nl - s) : avail;
         for (int i = 0; i < take && (form >= 0 || (marked && n + i < 12)); i++)
         {
             unsigned char b = s[i];
@@ -126,15 +138,9 @@ bool stepLine(vdm_FLUENTLibio* p, bool* feed, bool* opens, bool* ends)
                  : form == 2 ? (digit ? 2 : b == '\r' ? 3 : -1)
                              : -1;
         }
-        n += take;
-        p->rawused += take;
-        if (nl)
-        {
-            p->rawused++;
-            *feed = true;
-            break;
-        }
-    }
+        return true;
+    };
+    walkLine(p, feed, &n, look);
     *opens = form == 2 || form == 3;
     *ends = marked && n >= 12;
     return n > 0 || *feed;
