@@ -58,6 +58,14 @@ struct Zone
     int nuprop = 0;
 };
 
+/* the faces one section stored, from face index start (from 0) on: their
+   zone, the Fluent id of the first and their boundary type */
+struct FaceRun
+{
+    int start = 0, zid = 0, fid0 = 0;
+    short btype = 0;
+};
+
 /* a face dataset whose entries wait for the built mesh */
 struct FaceData
 {
@@ -79,8 +87,8 @@ struct vdm_FLUENTLibData
     std::vector<int> eshape, ecell, ezone, etype;
     std::vector<int> zonetypeOfCell;
     /* faces, by face index from 1 */
-    std::vector<int> fn, c0, c1, fzone, fid, parent, link;
-    std::vector<short> btype;
+    std::vector<int> fn, c0, c1, parent, link;
+    std::vector<vdm_fluentlibimpl::FaceRun> runs;
     std::vector<int64_t> fstart;
     std::vector<int> fnodes;
     std::map<int, vdm_fluentlibimpl::Zone> zones;
@@ -570,9 +578,8 @@ bool Reader::faces(int index)
         if (passno == 2)
         {
             /* the declared count, checked against the file, sizes the tables once */
-            for (std::vector<int>* v : {&d->fn, &d->c0, &d->c1, &d->fzone, &d->fid})
+            for (std::vector<int>* v : {&d->fn, &d->c0, &d->c1})
                 v->reserve((size_t)last);
-            d->btype.reserve((size_t)last);
             d->fstart.reserve((size_t)last);
             d->fnodes.reserve((size_t)last * 4);
         }
@@ -620,13 +627,21 @@ bool Reader::faces(int index)
        once (never beyond the count: the face past it is refused) */
     size_t kept = d->fn.size(), nodesAt = d->fnodes.size();
     const bool sized = passno == 2 && run && d->nfaces >= 0;
+    if (passno == 2)
+    {
+        FaceRun fr;
+        fr.start = (int)kept;
+        fr.zid = zid;
+        fr.fid0 = first;
+        fr.btype = (short)btype;
+        d->runs.push_back(fr);
+    }
     if (sized)
     {
         int64_t room = (int64_t)d->nfaces - (int64_t)kept, count = (int64_t)last - first + 1;
         size_t k = (size_t)(room < 0 ? 0 : room < count ? room : count);
-        for (std::vector<int>* v : {&d->fn, &d->c0, &d->c1, &d->fzone, &d->fid})
+        for (std::vector<int>* v : {&d->fn, &d->c0, &d->c1})
             v->resize(kept + k);
-        d->btype.resize(kept + k);
         d->fstart.resize(kept + k);
         d->fnodes.resize(nodesAt + k * (size_t)ftype);
     }
@@ -691,9 +706,6 @@ bool Reader::faces(int index)
             d->fn[kept] = fnum;
             d->c0[kept] = cc[0];
             d->c1[kept] = cc[1];
-            d->btype[kept] = (short)btype;
-            d->fzone[kept] = zid;
-            d->fid[kept] = f;
             d->fstart[kept] = (int64_t)nodesAt;
             memcpy(d->fnodes.data() + nodesAt, nodes, (size_t)fnum * sizeof(int));
         }
@@ -702,9 +714,6 @@ bool Reader::faces(int index)
             d->fn.push_back(fnum);
             d->c0.push_back(cc[0]);
             d->c1.push_back(cc[1]);
-            d->btype.push_back((short)btype);
-            d->fzone.push_back(zid);
-            d->fid.push_back(f);
             d->fstart.push_back((int64_t)nodesAt);
             d->fnodes.insert(d->fnodes.end(), nodes, nodes + fnum);
         }
@@ -1645,6 +1654,21 @@ void addHexFace(int count, const int* face, int conn[8])
     }
 }
 
+/* the run holding face index f (from 0; the first run for none) */
+size_t runAt(const vdm_FLUENTLibData* d, int f)
+{
+    size_t lo = 0, hi = d->runs.size();
+    while (hi - lo > 1)
+    {
+        size_t mid = (lo + hi) / 2;
+        if (d->runs[mid].start <= f)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
 /* how many ranges work over n items takes: one below two grains of 32768, at most
    four, never more than the machine's cores */
 int rangeParts(int n)
@@ -1756,10 +1780,18 @@ bool build(vdm_FLUENTLib* p, Reader& r)
                 b = 0;
         }
     };
-    auto used = [&](int f)
+    /* visit(f, run) for faces lo .. hi - 1 (indices from 0), run by run */
+    auto eachFace = [&](int lo, int hi, auto&& visit)
     {
-        return d->fn[(size_t)f] >= 2 && d->btype[(size_t)f] <= 999 &&
-               (!links || d->link[(size_t)f] == 0);
+        if (hi > nf)
+            hi = nf;
+        size_t r = runAt(d, lo);
+        for (int f = lo; f < hi; r++)
+        {
+            int end = r + 1 < d->runs.size() ? d->runs[r + 1].start : nf;
+            for (; f < end && f < hi; f++)
+                visit(f, d->runs[r]);
+        }
     };
     /* each cell's faces, in face order, gathered in one flat table: a cell's
        nodes depend only on the order its own faces come in, so cells can be
@@ -1771,17 +1803,18 @@ bool build(vdm_FLUENTLib* p, Reader& r)
     /* visit(cell, face, side) for the used faces lo - 1 .. hi - 2, in order */
     auto eachSide = [&](int lo, int hi, auto&& visit)
     {
-        for (int f = lo - 1; f < hi - 1; f++)
-        {
-            if (!used(f))
-                continue;
-            int a, b;
-            cellsOf(f, a, b);
-            if (a)
-                visit(d->cellmap[(size_t)a], f, 0u);
-            if (b)
-                visit(d->cellmap[(size_t)b], f, 1u);
-        }
+        eachFace(lo - 1, hi - 1,
+                 [&](int f, const FaceRun& run)
+                 {
+                     if (d->fn[(size_t)f] < 2 || run.btype > 999 || (links && d->link[(size_t)f]))
+                         return;
+                     int a, b;
+                     cellsOf(f, a, b);
+                     if (a)
+                         visit(d->cellmap[(size_t)a], f, 0u);
+                     if (b)
+                         visit(d->cellmap[(size_t)b], f, 1u);
+                 });
     };
     auto countFaces = [&](int k, int lo, int hi) -> int
     {
@@ -1889,13 +1922,15 @@ bool build(vdm_FLUENTLib* p, Reader& r)
     /* boundary faces as elements after the cells */
     std::vector<int> bfaces;
     if (p->frame.convention & 0x10000)
-        for (int f = 0; f < nf; f++)
-        {
-            int bt = d->btype[(size_t)f];
-            int a = d->c0[(size_t)f], b = d->c1[(size_t)f];
-            if (d->fn[(size_t)f] >= 2 && bt != 2 && bt != 31 && bt <= 999 && ((a != 0) != (b != 0)))
-                bfaces.push_back(f);
-        }
+        eachFace(0, nf,
+                 [&](int f, const FaceRun& run)
+                 {
+                     int bt = run.btype;
+                     int a = d->c0[(size_t)f], b = d->c1[(size_t)f];
+                     if (d->fn[(size_t)f] >= 2 && bt != 2 && bt != 31 && bt <= 999 &&
+                         ((a != 0) != (b != 0)))
+                         bfaces.push_back(f);
+                 });
     vis_Connect* c = p->own;
     vis_ConnectDef(c, p->frame.numnode, ne + (int)bfaces.size());
     if (p->frame.numnode > 0)
@@ -1963,17 +1998,18 @@ bool build(vdm_FLUENTLib* p, Reader& r)
         vis_ConnectSetTopology(c, e, s, n >= 5 ? n + 1 : 2, 0, 0);
         vis_ConnectSetElemNode(c, e, fx.data());
         int code = 0;
-        int bt = d->btype[(size_t)f];
+        const FaceRun& run = d->runs[runAt(d, f)];
+        int bt = run.btype, fid = run.fid0 + (f - run.start);
         boundaryName(bt, &code);
         vis_ConnectSetElemAssoc(c, 10, e, f + 1 + (d->ncells > 0 ? d->ncells : 0));
-        vis_ConnectSetElemAssoc(c, 3, e, d->fzone[(size_t)f]);
+        vis_ConnectSetElemAssoc(c, 3, e, run.zid);
         vis_ConnectSetElemAssoc(c, 0, e, 14);
-        vis_ConnectSetElemAssoc(c, 17, e, d->fid[(size_t)f]);
+        vis_ConnectSetElemAssoc(c, 17, e, fid);
         if (bt <= 37)
             vis_ConnectSetElemAssoc(c, 12, e, code);
         if (p->dim == 2)
             vis_ConnectSetElemAssoc(c, 25, e, 2);
-        d->faceelem[d->fid[(size_t)f]] = e;
+        d->faceelem[fid] = e;
     }
     vis_ConnectPolyAll(c);
     p->frame.numelem = ne + (int)bfaces.size();
