@@ -394,6 +394,21 @@ void binInt(vdm_FLUENTLibio* p, int* value, int* status)
     *value = v;
 }
 
+/* values read one by one with read, up to the first that fails; their count */
+template <class T, class Read>
+int readEach(vdm_FLUENTLibio* p, int n, T* values, int* status, Read read)
+{
+    int i = 0;
+    while (i < n)
+    {
+        read(p, &values[i], status);
+        if (*status != 1)
+            break;
+        i++;
+    }
+    return i;
+}
+
 /* the double of the 8 bytes at b (changed), in the file's byte order */
 double binDouble(vdm_FLUENTLibio* p, unsigned char* b)
 {
@@ -601,15 +616,7 @@ int vdm_FLUENTLibioReadIntRun(vdm_FLUENTLibio* p, int n, int* values, int* statu
             return n;
         }
     }
-    int i = 0;
-    while (i < n)
-    {
-        vdm_FLUENTLibioReadInt(p, &values[i], status);
-        if (*status != 1)
-            break;
-        i++;
-    }
-    return i;
+    return readEach(p, n, values, status, vdm_FLUENTLibioReadInt);
 }
 
 void vdm_FLUENTLibioReadInts(vdm_FLUENTLibio* p, int n, int* values, int* status)
@@ -628,7 +635,6 @@ void vdm_FLUENTLibioReadDouble(vdm_FLUENTLibio* p, double* value, int* status)
 int vdm_FLUENTLibioReadDoubleRun(vdm_FLUENTLibio* p, int n, double* values, int* status)
 {
     *status = 1;
-    int i = 0;
     /* binary doubles straight from the buffer, each judged as ReadDouble would */
     if (binary(p) && p->format == 4 && p->file && n > 0 && n <= VDM_FLUENTLIBIO_RAW / 16)
     {
@@ -636,7 +642,7 @@ int vdm_FLUENTLibioReadDoubleRun(vdm_FLUENTLibio* p, int n, double* values, int*
             refill(p);
         if (p->rawfill - p->rawused >= 8 * n)
         {
-            for (; i < n; i++)
+            for (int i = 0; i < n; i++)
             {
                 unsigned char b[8];
                 memcpy(b, p->raw + p->rawused, 8);
@@ -646,14 +652,7 @@ int vdm_FLUENTLibioReadDoubleRun(vdm_FLUENTLibio* p, int n, double* values, int*
             return n;
         }
     }
-    while (i < n)
-    {
-        vdm_FLUENTLibioReadDouble(p, &values[i], status);
-        if (*status != 1)
-            break;
-        i++;
-    }
-    return i;
+    return readEach(p, n, values, status, vdm_FLUENTLibioReadDouble);
 }
 
 void vdm_FLUENTLibioReadString(vdm_FLUENTLibio* p, char* text, int* status)
