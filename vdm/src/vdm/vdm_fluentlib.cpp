@@ -1686,7 +1686,8 @@ int rangeParts(int n)
 /* work(k, lo, hi) for range k of parts over items 1 .. n, range k on a
    thread of its own (range 0 and any a thread could not be had for on the
    caller's); the first nonzero answer in item order, or 0. Each range
-   writes only its own items. */
+   writes only its own items; when one threw, std::bad_alloc is thrown
+   once every range has ended, as the work on this thread alone would. */
 template <class Work> int inRanges(int n, int parts, Work& work)
 {
     if (n <= 0)
@@ -1694,10 +1695,18 @@ template <class Work> int inRanges(int n, int parts, Work& work)
     if (parts < 2)
         return work(0, 1, n + 1);
     std::vector<int> got((size_t)parts, 0);
+    std::vector<char> threw((size_t)parts, 0);
     auto range = [&](int k)
     {
         int lo = 1 + (int)((int64_t)n * k / parts), hi = 1 + (int)((int64_t)n * (k + 1) / parts);
-        got[(size_t)k] = work(k, lo, hi);
+        try
+        {
+            got[(size_t)k] = work(k, lo, hi);
+        }
+        catch (...)
+        {
+            threw[(size_t)k] = 1;
+        }
     };
     std::vector<std::thread> threads;
     std::vector<char> started((size_t)parts, 0);
@@ -1719,6 +1728,9 @@ template <class Work> int inRanges(int n, int parts, Work& work)
     for (int k = 1; k < parts; k++)
         if (!started[(size_t)k])
             range(k);
+    for (char t : threw)
+        if (t)
+            throw std::bad_alloc();
     for (int g : got)
         if (g)
             return g;
