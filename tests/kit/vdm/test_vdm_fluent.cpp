@@ -11,6 +11,7 @@
 #include "vis_connect.h"
 #include "vis_fluentlwt.h"
 #include "vis_model.h"
+#include "vis_rewrite.h"
 #include "vis_gridfun.h"
 #include "vis_rprop.h"
 #include "vis_state.h"
@@ -22,11 +23,13 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -1407,5 +1410,202 @@ TEST(FluentWriter, VelocityStateWritesComponentSectionsThatReadBack)
     ASSERT_EQ(d.error, 0) << d.lastText();
     std::vector<float> vel = d.read("V.E:1");
     EXPECT_EQ(vel, (std::vector<float>{1, 2, 3, 4, 5, 6})) << ::testing::PrintToString(d.names());
+}
+} // namespace test_vdm_fluent
+
+namespace test_vdm_fluent
+{
+// One face of a hexahedral case as the file lists it.
+struct CellFace
+{
+    int nodes[4];
+    int c0, c1;
+};
+
+// The faces of an ni x nj x nk grid of hexahedra, each once, in a shuffled
+// order, each cycle started at a random corner and seen from a random side.
+std::vector<CellFace> ShuffledGridFaces(int ni, int nj, int nk, unsigned seed)
+{
+    auto node = [&](int i, int j, int k) { return 1 + i + (ni + 1) * (j + (nj + 1) * k); };
+    auto cell = [&](int i, int j, int k)
+    { return i < 0 || j < 0 || k < 0 || i >= ni || j >= nj || k >= nk ? 0 : 1 + i + ni * (j + nj * k); };
+    std::vector<CellFace> faces;
+    for (int k = 0; k <= nk; k++)
+        for (int j = 0; j <= nj; j++)
+            for (int i = 0; i <= ni; i++)
+            {
+                if (j < nj && k < nk)
+                    faces.push_back({{node(i, j, k), node(i, j + 1, k), node(i, j + 1, k + 1), node(i, j, k + 1)},
+                                     cell(i - 1, j, k), cell(i, j, k)});
+                if (i < ni && k < nk)
+                    faces.push_back({{node(i, j, k), node(i, j, k + 1), node(i + 1, j, k + 1), node(i + 1, j, k)},
+                                     cell(i, j - 1, k), cell(i, j, k)});
+                if (i < ni && j < nj)
+                    faces.push_back({{node(i, j, k), node(i + 1, j, k), node(i + 1, j + 1, k), node(i, j + 1, k)},
+                                     cell(i, j, k - 1), cell(i, j, k)});
+            }
+    std::mt19937 rng(seed);
+    std::shuffle(faces.begin(), faces.end(), rng);
+    for (CellFace& f : faces)
+    {
+        std::rotate(f.nodes, f.nodes + rng() % 4, f.nodes + 4);
+        if (rng() % 2 || f.c0 == 0)
+        {
+            std::reverse(f.nodes, f.nodes + 4);
+            std::swap(f.c0, f.c1);
+        }
+    }
+    return faces;
+}
+
+// What the kit's face placement makes of each cell from its faces in file
+// order (the c1 side reversed); 0 where a node was never placed.
+std::vector<std::array<int, 8>> PlacedHexes(const std::vector<CellFace>& faces, int ncells)
+{
+    std::vector<std::array<int, 8>> cells((size_t)ncells + 1);
+    for (auto& c : cells)
+        c.fill(0);
+    for (const CellFace& f : faces)
+        for (int side = 0; side < 2; side++)
+        {
+            int c = side ? f.c1 : f.c0;
+            if (c < 1 || c > ncells)
+                continue;
+            int v[4] = {f.nodes[0], f.nodes[1], f.nodes[2], f.nodes[3]};
+            if (side)
+                vis_ElemFlipNodes(SYS_SHAPE_QUADRILATERAL, 0, 0, v);
+            vis_ElemAddFace(SYS_SHAPE_HEXAHEDRON, 0, 4, v, 8, cells[(size_t)c].data());
+        }
+    return cells;
+}
+
+// A binary case of hexahedra from the faces over the grid's nodes.
+std::string HexCase(const std::vector<CellFace>& faces, int ncells, int nnodes)
+{
+    std::vector<int> ints;
+    for (const CellFace& f : faces)
+        ints.insert(ints.end(), {f.nodes[0], f.nodes[1], f.nodes[2], f.nodes[3], f.c0, f.c1});
+    std::string s = "(0 \"shuffled\")\n(2 3)\n(10 (0 1 " + Hex(nnodes) + " 0 3))\n(12 (0 1 " +
+                    Hex(ncells) + " 0))\n(13 (0 1 " + Hex((int)faces.size()) + " 0))\n(12 (2 1 " +
+                    Hex(ncells) + " 1 4))\n(2013 (3 1 " + Hex((int)faces.size()) + " 3 4)\n(";
+    s += Bytes32(ints, false) + ")\nEnd of Binary Section   2013)\n(3010 (1 1 " + Hex(nnodes) + " 1 3)\n(";
+    std::vector<double> xyz((size_t)nnodes * 3);
+    for (size_t k = 0; k < xyz.size(); k++)
+        xyz[k] = (double)(k % 7);
+    s.append((const char*)xyz.data(), xyz.size() * sizeof(double));
+    return s + ")\nEnd of Binary Section   3010)\n";
+}
+
+// Cells are made from their faces in file order whatever that order is, on
+// several threads when there are many: each cell holds exactly what the
+// kit's face placement makes of its faces, and of cells left with holes the
+// first is named, wherever the others lie.
+TEST(FluentReader, CellsAreWhatTheirFacesInFileOrderMake)
+{
+    corvex_test::TempFolder tmp("fluentorder");
+    struct Row
+    {
+        const char* what;
+        int ni, nj, nk;
+        std::vector<int> dropped; /* cells whose faces are left out */
+        std::vector<int> merged;  /* grid nodes made node 1 */
+        bool holes;
+    };
+    const Row rows[] = {{"small grid", 5, 4, 3, {}, {}, false},
+                        {"a grid of two ranges", 64, 32, 32, {}, {}, false},
+                        {"holes in both ranges", 64, 32, 32, {50000, 20000}, {}, true},
+                        {"a collapsed edge", 4, 4, 4, {}, {2}, true},
+                        {"collapsed corners", 4, 4, 4, {}, {2, 8}, true}};
+    unsigned seed = 7;
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        int ncells = row.ni * row.nj * row.nk;
+        int nnodes = (row.ni + 1) * (row.nj + 1) * (row.nk + 1);
+        std::vector<CellFace> faces = ShuffledGridFaces(row.ni, row.nj, row.nk, seed++);
+        for (int gone : row.dropped)
+            faces.erase(std::remove_if(faces.begin(), faces.end(),
+                                       [&](const CellFace& f) { return f.c0 == gone || f.c1 == gone; }),
+                        faces.end());
+        for (CellFace& f : faces)
+            for (int& v : f.nodes)
+                if (std::find(row.merged.begin(), row.merged.end(), v) != row.merged.end())
+                    v = 1;
+        std::vector<std::array<int, 8>> want = PlacedHexes(faces, ncells);
+        int firstHole = 0;
+        for (int c = 1; c <= ncells && !firstHole; c++)
+            for (int v : want[(size_t)c])
+                if (v < 1)
+                    firstHole = c;
+        EXPECT_EQ(firstHole != 0, row.holes);
+        std::string path = tmp.Path("grid.cas");
+        Save(path, HexCase(faces, ncells, nnodes));
+        Opened o(path);
+        if (firstHole)
+        {
+            EXPECT_EQ(o.error, SYS_ERROR_FORMAT);
+            EXPECT_EQ(o.lastText(), "Incomplete cell= " + std::to_string(firstHole));
+            continue;
+        }
+        ASSERT_EQ(o.error, 0) << o.lastText();
+        ASSERT_EQ(o.lib->frame.numelem, ncells);
+        int wrong = 0;
+        for (int c = 1; c <= ncells; c++)
+        {
+            std::vector<int> got = o.elem(c);
+            std::vector<int> expect(want[(size_t)c].begin(), want[(size_t)c].end());
+            if (got != expect && wrong++ < 3)
+                ADD_FAILURE() << "cell " << c << ": " << ::testing::PrintToString(got) << " not "
+                              << ::testing::PrintToString(expect);
+        }
+    }
+}
+} // namespace test_vdm_fluent
+
+namespace test_vdm_fluent
+{
+// Binary bodies are read many values at a time; what is wrong in them is
+// still refused with the face it lies in, wherever that falls.
+TEST(FluentReader, DamagedBinaryBodiesAreRefusedAtTheirFace)
+{
+    corvex_test::TempFolder tmp("fluentdamage");
+    const int ni = 16, nj = 16, nk = 8, ncells = ni * nj * nk;
+    const int nnodes = (ni + 1) * (nj + 1) * (nk + 1);
+    std::vector<CellFace> faces = ShuffledGridFaces(ni, nj, nk, 3);
+    const int nf = (int)faces.size();
+    const std::string good = HexCase(faces, ncells, nnodes);
+    const size_t faceBody = good.find("(2013");
+    const size_t nodeBody = good.find("(3010");
+    ASSERT_NE(faceBody, std::string::npos);
+    ASSERT_NE(nodeBody, std::string::npos);
+    std::vector<CellFace> badNode = faces;
+    badNode[1999].nodes[2] = nnodes + 1;
+    std::string fewer = good;
+    std::string count = "(13 (0 1 " + Hex(nf) + " 0))";
+    fewer.replace(fewer.find(count), count.size(), "(13 (0 1 " + Hex(nf - 1) + " 0))");
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        std::string report;
+    } cases[] = {
+        {"a face body cut short", good.substr(0, faceBody + 40 + 24 * 3000), "IO error"},
+        {"a bad node past the first run", HexCase(badNode, ncells, nnodes),
+         "Bad grid or cell for face= 2000"},
+        {"more faces than declared", fewer, "Bad grid or cell for face= " + std::to_string(nf)},
+        {"a node body cut short", good.substr(0, nodeBody + 40 + 24 * 1500), "IO error"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Save(tmp.Path("bad.cas"), c.text);
+        Opened o(tmp.Path("bad.cas"));
+        EXPECT_EQ(o.error, SYS_ERROR_FORMAT);
+        EXPECT_EQ(o.lastText(), c.report);
+    }
+    Save(tmp.Path("good.cas"), good);
+    Opened o(tmp.Path("good.cas"));
+    EXPECT_EQ(o.error, 0) << o.lastText();
+    EXPECT_EQ(o.lib->frame.numelem, ncells);
 }
 } // namespace test_vdm_fluent

@@ -37,9 +37,11 @@
 #include <string.h>
 
 #include <map>
+#include <memory>
 #include <new>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vdm_fluentlibimpl
@@ -54,6 +56,14 @@ struct Zone
     std::string name;
     vis_UProp* uprop = nullptr; /* boundary values of a face zone */
     int nuprop = 0;
+};
+
+/* the faces one section stored, from face index start (from 0) on: their
+   zone, the Fluent id of the first and their boundary type */
+struct FaceRun
+{
+    int start = 0, zid = 0, fid0 = 0;
+    short btype = 0;
 };
 
 /* a face dataset whose entries wait for the built mesh */
@@ -77,8 +87,8 @@ struct vdm_FLUENTLibData
     std::vector<int> eshape, ecell, ezone, etype;
     std::vector<int> zonetypeOfCell;
     /* faces, by face index from 1 */
-    std::vector<int> fn, c0, c1, fzone, fid, parent, link;
-    std::vector<short> btype;
+    std::vector<int> fn, c0, c1, parent, link;
+    std::vector<vdm_fluentlibimpl::FaceRun> runs;
     std::vector<int64_t> fstart;
     std::vector<int> fnodes;
     std::map<int, vdm_fluentlibimpl::Zone> zones;
@@ -332,6 +342,34 @@ int shapeNodes(int shape)
     return shape >= 0 && shape < 10 ? n[shape] : 0;
 }
 
+/* kit local face (edge) of a cell of fixed shape with nodes ix[0 .. nix - 1]
+   for the face's nodes; 0 none */
+int fixedFaceNumber(int shape, int nix, const int* ix, int n, const int* nodes)
+{
+    static const int masks[8][6] = {{0},
+                                    {0},
+                                    {03, 06, 05},
+                                    {03, 06, 014, 011},
+                                    {07, 013, 015, 016},
+                                    {017, 023, 026, 034, 031},
+                                    {07, 070, 033, 055, 066},
+                                    {017, 0360, 063, 0314, 0231, 0146}};
+    unsigned mask = 0;
+    for (int i = 0; i < n; i++)
+    {
+        int k = 0;
+        while (k < nix && ix[k] != nodes[i])
+            k++;
+        if (k == nix || k > 7)
+            return 0;
+        mask |= 1u << k;
+    }
+    for (int f = 0; f < 6; f++)
+        if (masks[shape][f] && (unsigned)masks[shape][f] == mask)
+            return f + 1;
+    return 0;
+}
+
 /* kit local face (edge) of the element for the face's nodes; 0 none */
 int faceNumber(vis_Connect* c, int n, const int* nodes, int e)
 {
@@ -343,30 +381,7 @@ int faceNumber(vis_Connect* c, int n, const int* nodes, int e)
     if (!ix)
         return 0;
     if (shape >= SYS_SHAPE_TRIANGLE && shape <= SYS_SHAPE_HEXAHEDRON)
-    {
-        static const int masks[8][6] = {{0},
-                                        {0},
-                                        {03, 06, 05},
-                                        {03, 06, 014, 011},
-                                        {07, 013, 015, 016},
-                                        {017, 023, 026, 034, 031},
-                                        {07, 070, 033, 055, 066},
-                                        {017, 0360, 063, 0314, 0231, 0146}};
-        unsigned mask = 0;
-        for (int i = 0; i < n; i++)
-        {
-            int k = 0;
-            while (k < nix && ix[k] != nodes[i])
-                k++;
-            if (k == nix || k > 7)
-                return 0;
-            mask |= 1u << k;
-        }
-        for (int f = 0; f < 6; f++)
-            if (masks[shape][f] && (unsigned)masks[shape][f] == mask)
-                return f + 1;
-        return 0;
-    }
+        return fixedFaceNumber(shape, nix, ix, n, nodes);
     int type = shape == SYS_SHAPE_POLYGON ? 2 : 3;
     int num = 0;
     vis_ConnectElemNum(c, type, e, &num);
@@ -533,14 +548,17 @@ bool Reader::cells(int index)
     z.first = first;
     z.last = last;
     z.type = type;
-    for (int c = first; c <= last; c++)
+    size_t at = d->eshape.size();
+    for (std::vector<int>* v : {&d->eshape, &d->ecell, &d->ezone, &d->etype})
+        v->resize(at + (size_t)(last - first + 1));
+    const int shape = cellShape(etype, p->dim);
+    for (int c = first; c <= last; c++, at++)
     {
-        int t = etype == 0 ? types[(size_t)(c - first)] : etype;
-        d->eshape.push_back(cellShape(t, p->dim));
-        d->ecell.push_back(c);
-        d->ezone.push_back(zid);
-        d->etype.push_back(type);
-        d->cellmap[(size_t)c] = (int)d->eshape.size();
+        d->eshape[at] = etype == 0 ? cellShape(types[(size_t)(c - first)], p->dim) : shape;
+        d->ecell[at] = c;
+        d->ezone[at] = zid;
+        d->etype[at] = type;
+        d->cellmap[(size_t)c] = (int)at + 1;
     }
     return true;
 }
@@ -560,9 +578,8 @@ bool Reader::faces(int index)
         if (passno == 2)
         {
             /* the declared count, checked against the file, sizes the tables once */
-            for (std::vector<int>* v : {&d->fn, &d->c0, &d->c1, &d->fzone, &d->fid})
+            for (std::vector<int>* v : {&d->fn, &d->c0, &d->c1})
                 v->reserve((size_t)last);
-            d->btype.reserve((size_t)last);
             d->fstart.reserve((size_t)last);
             d->fnodes.reserve((size_t)last * 4);
         }
@@ -600,31 +617,78 @@ bool Reader::faces(int index)
         z->type = btype;
         z->fidx0 = (int)d->fn.size() + 1;
     }
-    int nodes[1025];
+    int one[1027];
+    /* a binary body of fixed-size faces is taken many faces at a time */
+    const int per = ftype + 2;
+    const bool run = bf && ftype >= 2 && ftype <= 4;
+    std::vector<int> chunk(run ? (size_t)(VDM_FLUENTLIBIO_RAW / 8 / per * per) : 0);
+    int have = 0, at = 0;
+    /* with the face count declared, a fixed-size zone's tables are sized at
+       once (never beyond the count: the face past it is refused) */
+    size_t kept = d->fn.size(), nodesAt = d->fnodes.size();
+    const bool sized = passno == 2 && run && d->nfaces >= 0;
+    if (passno == 2)
+    {
+        FaceRun fr;
+        fr.start = (int)kept;
+        fr.zid = zid;
+        fr.fid0 = first;
+        fr.btype = (short)btype;
+        d->runs.push_back(fr);
+    }
+    if (sized)
+    {
+        int64_t room = (int64_t)d->nfaces - (int64_t)kept, count = (int64_t)last - first + 1;
+        size_t k = (size_t)(room < 0 ? 0 : room < count ? room : count);
+        for (std::vector<int>* v : {&d->fn, &d->c0, &d->c1})
+            v->resize(kept + k);
+        d->fstart.resize(kept + k);
+        d->fnodes.resize(nodesAt + k * (size_t)ftype);
+    }
     for (int f = first; f <= last; f++)
     {
         int fnum = ftype;
-        if (ftype == 0 || ftype == 5)
+        const int* nodes = one;
+        const int* cc = one + 1025;
+        if (run)
         {
-            vdm_FLUENTLibioReadInt(io, &fnum, &st);
+            if (at == have)
+            {
+                int64_t left = ((int64_t)last - f + 1) * per;
+                int want = left < (int64_t)chunk.size() ? (int)left : (int)chunk.size();
+                have = vdm_FLUENTLibioReadIntRun(io, want, chunk.data(), &st);
+                at = 0;
+            }
+            if (have - at < per)
+                return failed(SYS_ERROR_FORMAT, "IO error");
+            nodes = chunk.data() + at;
+            cc = nodes + ftype;
+            at += per;
+        }
+        else
+        {
+            if (ftype == 0 || ftype == 5)
+            {
+                vdm_FLUENTLibioReadInt(io, &fnum, &st);
+                if (st != 1)
+                    return failed(SYS_ERROR_FORMAT, "IO error");
+            }
+            if (fnum < 0 || fnum > 1024)
+                return failed(SYS_ERROR_FORMAT, "Bad grid or cell for face= %d", f);
+            vdm_FLUENTLibioReadInts(io, fnum, one, &st);
+            one[1025] = one[1026] = 0;
+            if (st == 1)
+                vdm_FLUENTLibioReadInts(io, 2, one + 1025, &st);
             if (st != 1)
                 return failed(SYS_ERROR_FORMAT, "IO error");
         }
-        if (fnum < 0 || fnum > 1024)
-            return failed(SYS_ERROR_FORMAT, "Bad grid or cell for face= %d", f);
-        vdm_FLUENTLibioReadInts(io, fnum, nodes, &st);
-        int cc[2] = {0, 0};
-        if (st == 1)
-            vdm_FLUENTLibioReadInts(io, 2, cc, &st);
-        if (st != 1)
-            return failed(SYS_ERROR_FORMAT, "IO error");
         bool bad = cc[0] < 0 || cc[1] < 0 || (d->ncells >= 0 && (cc[0] > d->ncells || cc[1] > d->ncells));
         if (passno == 2)
         {
             /* node ids and the face count are checked before they index */
             for (int i = 0; i < fnum && !bad; i++)
                 bad = nodes[i] < 1 || (d->nnodes >= 0 && nodes[i] > d->nnodes);
-            if (d->nfaces >= 0 && (int)d->fn.size() + 1 > d->nfaces)
+            if (d->nfaces >= 0 && (int64_t)kept + 1 > d->nfaces)
                 bad = true;
         }
         if (bad)
@@ -637,14 +701,24 @@ bool Reader::faces(int index)
                 d->maxcell = cc[1];
             continue;
         }
-        d->fn.push_back(fnum);
-        d->c0.push_back(cc[0]);
-        d->c1.push_back(cc[1]);
-        d->btype.push_back((short)btype);
-        d->fzone.push_back(zid);
-        d->fid.push_back(f);
-        d->fstart.push_back((int64_t)d->fnodes.size());
-        d->fnodes.insert(d->fnodes.end(), nodes, nodes + fnum);
+        if (sized)
+        {
+            d->fn[kept] = fnum;
+            d->c0[kept] = cc[0];
+            d->c1[kept] = cc[1];
+            d->fstart[kept] = (int64_t)nodesAt;
+            memcpy(d->fnodes.data() + nodesAt, nodes, (size_t)fnum * sizeof(int));
+        }
+        else
+        {
+            d->fn.push_back(fnum);
+            d->c0.push_back(cc[0]);
+            d->c1.push_back(cc[1]);
+            d->fstart.push_back((int64_t)nodesAt);
+            d->fnodes.insert(d->fnodes.end(), nodes, nodes + fnum);
+        }
+        kept++;
+        nodesAt += (size_t)fnum;
     }
     vdm_FLUENTLibioSetFormat(io, bf ? bf : 2);
     closeAll(io);
@@ -718,15 +792,25 @@ bool Reader::nodes(int index, int64_t pos)
     vdm_FLUENTLibioBeginSection(io, &st);
     if (st != 1)
         return failed(SYS_ERROR_FORMAT, "IO error");
+    /* many nodes' values at a time */
+    const int dim = p->dim;
+    double chunk[1024 * 3];
+    int have = 0, at = 0;
     for (int k = first; k <= last; k++)
     {
-        double x[3] = {0, 0, 0};
-        for (int a = 0; a < p->dim; a++)
+        if (at == have)
         {
-            vdm_FLUENTLibioReadDouble(io, &x[a], &st);
-            if (st != 1)
-                return failed(SYS_ERROR_FORMAT, "IO error");
+            int64_t left = ((int64_t)last - k + 1) * dim;
+            int want = left < 1024 * dim ? (int)left : 1024 * dim;
+            have = vdm_FLUENTLibioReadDoubleRun(io, want, chunk, &st);
+            at = 0;
         }
+        if (have - at < dim)
+            return failed(SYS_ERROR_FORMAT, "IO error");
+        double x[3] = {0, 0, 0};
+        for (int a = 0; a < dim; a++)
+            x[a] = chunk[at + a];
+        at += dim;
         memcpy(&d->xyz[(size_t)(k - 1) * 3], x, sizeof x);
     }
     closeAll(io);
@@ -1521,16 +1605,174 @@ bool Reader::run()
     return true;
 }
 
+/* vis_ElemAddFace for a hexahedron (8 entries) and a face of positive node
+   ids: the same placement, with each face node's place in the cell found
+   once per face instead of at every question */
+void addHexFace(int count, const int* face, int conn[8])
+{
+    bool complete = true;
+    for (int i = 0; i < 8; i++)
+        complete = complete && conn[i] > 0;
+    if (complete || count != 4)
+        return;
+    if (conn[0] <= 0)
+    {
+        for (int i = 0; i < 4; i++)
+            conn[i] = face[i];
+        return;
+    }
+    int pos[4];
+    for (int k = 0; k < 4; k++)
+    {
+        pos[k] = -1;
+        for (int i = 0; i < 8 && pos[k] < 0; i++)
+            if (conn[i] == face[k])
+                pos[k] = i;
+    }
+    for (int k = 0; k < 4; k++)
+    {
+        int at = pos[k];
+        if (at < 0)
+            continue;
+        int layer = at < 4 ? 0 : 4;
+        int across = at < 4 ? at + 4 : at - 4;
+        const int nb[2] = {(k + 3) % 4, (k + 1) % 4};
+        for (int s = 0; s < 2; s++)
+        {
+            int q = pos[nb[1 - s]];
+            bool sameLayer = q >= layer && q < layer + 4;
+            if (sameLayer && conn[across] <= 0 && pos[nb[s]] < 0)
+            {
+                int v = face[nb[s]];
+                conn[across] = v;
+                /* the node was nowhere in the cell: now only there */
+                for (int j = 0; j < 4; j++)
+                    if (face[j] == v)
+                        pos[j] = across;
+            }
+        }
+    }
+}
+
+/* the run holding face index f (from 0; the first run for none) */
+size_t runAt(const vdm_FLUENTLibData* d, int f)
+{
+    size_t lo = 0, hi = d->runs.size();
+    while (hi - lo > 1)
+    {
+        size_t mid = (lo + hi) / 2;
+        if (d->runs[mid].start <= f)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+/* how many ranges work over n items takes: one below two grains of 32768, at most
+   four, never more than the machine's cores */
+int rangeParts(int n)
+{
+    const int grain = 32768, most = 4;
+    unsigned cores = std::thread::hardware_concurrency();
+    int parts = n / grain;
+    if (parts > most)
+        parts = most;
+    if (cores > 0 && parts > (int)cores)
+        parts = (int)cores;
+    return parts < 1 ? 1 : parts;
+}
+
+/* work(k, lo, hi) for range k of parts over items 1 .. n, range k on a
+   thread of its own (range 0 and any a thread could not be had for on the
+   caller's); the first nonzero answer in item order, or 0. Each range
+   writes only its own items; when one threw, std::bad_alloc is thrown
+   once every range has ended, as the work on this thread alone would. */
+template <class Work> int inRanges(int n, int parts, Work& work)
+{
+    if (n <= 0)
+        return 0;
+    if (parts < 2)
+        return work(0, 1, n + 1);
+    std::vector<int> got((size_t)parts, 0);
+    std::vector<char> threw((size_t)parts, 0);
+    auto range = [&](int k)
+    {
+        int lo = 1 + (int)((int64_t)n * k / parts), hi = 1 + (int)((int64_t)n * (k + 1) / parts);
+        try
+        {
+            got[(size_t)k] = work(k, lo, hi);
+        }
+        catch (...)
+        {
+            threw[(size_t)k] = 1;
+        }
+    };
+    std::vector<std::thread> threads;
+    std::vector<char> started((size_t)parts, 0);
+    for (int k = 1; k < parts; k++)
+    {
+        try
+        {
+            threads.emplace_back(range, k);
+            started[(size_t)k] = 1;
+        }
+        catch (const std::exception&)
+        {
+            break;
+        }
+    }
+    range(0);
+    for (std::thread& t : threads)
+        t.join();
+    for (int k = 1; k < parts; k++)
+        if (!started[(size_t)k])
+            range(k);
+    for (char t : threw)
+        if (t)
+            throw std::bad_alloc();
+    for (int g : got)
+        if (g)
+            return g;
+    return 0;
+}
+
+/* entries 1 .. n of a face set, as n SetId and SetEnt calls in turn would
+   leave them; a list those calls would keep as an array in ascending order
+   goes in at once */
+void faceSetEntries(vis_IdTran* t, int n, const int* ids, const int* nos)
+{
+    bool same = true, step = n >= 2, ascending = true;
+    for (int i = 1; i < n; i++)
+    {
+        same = same && ids[i] == ids[0];
+        step = step && (int64_t)ids[i] == (int64_t)ids[0] + i;
+        ascending = ascending && ids[i] >= ids[i - 1];
+    }
+    if (n >= 2 && !same && !step && ascending)
+    {
+        vis_IdTranSetIdEnts(t, n, ids, nos);
+        return;
+    }
+    for (int i = 0; i < n; i++)
+    {
+        vis_IdTranSetId(t, i + 1, ids[i]);
+        vis_IdTranSetEnt(t, i + 1, nos[i]);
+    }
+}
+
 /* the cells' nodes from their faces; false with the reader's error set */
 bool build(vdm_FLUENTLib* p, Reader& r)
 {
     vdm_FLUENTLibData* d = p->d;
     int ne = (int)d->eshape.size();
     int nf = (int)d->fn.size();
-    if (d->parent.size() < (size_t)nf)
+    /* without face trees or links every face stands alone: no table of zeros */
+    if (!d->parent.empty() && d->parent.size() < (size_t)nf)
         d->parent.resize((size_t)nf, 0);
-    if (d->link.size() < (size_t)nf)
+    if (!d->link.empty() && d->link.size() < (size_t)nf)
         d->link.resize((size_t)nf, 0);
+    const bool trees = !d->parent.empty(), links = !d->link.empty();
     auto cellsOf = [&](int f, int& a, int& b)
     {
         a = d->c0[(size_t)f];
@@ -1540,7 +1782,7 @@ bool build(vdm_FLUENTLib* p, Reader& r)
             a = 0;
         if (dead(b))
             b = 0;
-        int par = d->parent[(size_t)f];
+        int par = trees ? d->parent[(size_t)f] : 0;
         if (par >= 1 && par <= nf)
         {
             int pa = d->c0[(size_t)par - 1], pb = d->c1[(size_t)par - 1];
@@ -1550,101 +1792,188 @@ bool build(vdm_FLUENTLib* p, Reader& r)
                 b = 0;
         }
     };
-    auto used = [&](int f)
-    { return d->fn[(size_t)f] >= 2 && d->btype[(size_t)f] <= 999 && d->link[(size_t)f] == 0; };
+    /* visit(f, run) for faces lo .. hi - 1 (indices from 0), run by run */
+    auto eachFace = [&](int lo, int hi, auto&& visit)
+    {
+        if (hi > nf)
+            hi = nf;
+        size_t r = runAt(d, lo);
+        for (int f = lo; f < hi; r++)
+        {
+            int end = r + 1 < d->runs.size() ? d->runs[r + 1].start : nf;
+            for (; f < end && f < hi; f++)
+                visit(f, d->runs[r]);
+        }
+    };
+    /* each cell's faces, in face order, gathered in one flat table: a cell's
+       nodes depend only on the order its own faces come in, so cells can be
+       made one after another (and on several threads) alike */
+    const int fparts = rangeParts(nf);
+    /* per range of faces, how many of its faces each cell takes; then where
+       the range's entries of the cell start among the cell's */
+    std::vector<std::vector<uint32_t>> took((size_t)fparts);
+    /* visit(cell, face, side) for the used faces lo - 1 .. hi - 2, in order */
+    auto eachSide = [&](int lo, int hi, auto&& visit)
+    {
+        eachFace(lo - 1, hi - 1,
+                 [&](int f, const FaceRun& run)
+                 {
+                     if (d->fn[(size_t)f] < 2 || run.btype > 999 || (links && d->link[(size_t)f]))
+                         return;
+                     int a, b;
+                     cellsOf(f, a, b);
+                     if (a)
+                         visit(d->cellmap[(size_t)a], f, 0u);
+                     if (b)
+                         visit(d->cellmap[(size_t)b], f, 1u);
+                 });
+    };
+    auto countFaces = [&](int k, int lo, int hi) -> int
+    {
+        std::vector<uint32_t>& t = took[(size_t)k];
+        t.assign((size_t)ne + 1, 0);
+        eachSide(lo, hi, [&](int e, int, unsigned) { t[(size_t)e]++; });
+        return 0;
+    };
+    inRanges(nf, fparts, countFaces);
+    for (std::vector<uint32_t>& t : took)
+        if (t.size() != (size_t)ne + 1) /* no faces at all */
+            t.assign((size_t)ne + 1, 0);
+    std::vector<int64_t> foff((size_t)ne + 2, 0);
+    for (int e = 1; e <= ne; e++)
+    {
+        uint32_t before = 0;
+        for (std::vector<uint32_t>& t : took)
+        {
+            uint32_t n = t[(size_t)e];
+            t[(size_t)e] = before;
+            before += n;
+        }
+        foff[(size_t)e + 1] = foff[(size_t)e] + before;
+    }
+    /* face index times two plus the side, for faces below 2^31; every entry
+       is written below, by the thread of its faces */
+    std::unique_ptr<uint32_t[]> sides(new uint32_t[(size_t)foff[(size_t)ne + 1]]);
+    auto place = [&](int k, int lo, int hi) -> int
+    {
+        std::vector<uint32_t>& t = took[(size_t)k];
+        eachSide(lo, hi, [&](int e, int f, unsigned side)
+                 { sides[(size_t)(foff[(size_t)e] + t[(size_t)e]++)] = (uint32_t)f * 2u + side; });
+        return 0;
+    };
+    inRanges(nf, fparts, place);
+    took.clear();
+    const int cparts = rangeParts(ne);
     /* polyhedra are sized over exactly the faces the build adds */
     std::vector<int> size((size_t)ne + 1, 0);
-    for (int e = 1; e <= ne; e++)
-        size[(size_t)e] = shapeNodes(d->eshape[(size_t)e - 1]);
-    std::vector<int> polysize((size_t)ne + 1, 0);
-    for (int f = 0; f < nf; f++)
+    auto sizes = [&](int, int lo, int hi) -> int
     {
-        if (!used(f))
-            continue;
-        int a, b;
-        cellsOf(f, a, b);
-        for (int c : {a, b})
-            if (c)
-                polysize[(size_t)d->cellmap[(size_t)c]] += d->fn[(size_t)f] + 1;
-    }
-    for (int e = 1; e <= ne; e++)
-    {
-        int s = d->eshape[(size_t)e - 1];
-        if (s == SYS_SHAPE_POLYHEDRON)
-            size[(size_t)e] = polysize[(size_t)e];
-        else if (s == SYS_SHAPE_POLYGON)
-            size[(size_t)e] = polysize[(size_t)e] / 3 + 1; /* a closed loop of its edges */
-    }
+        for (int e = lo; e < hi; e++)
+        {
+            int s = d->eshape[(size_t)e - 1];
+            if (s != SYS_SHAPE_POLYHEDRON && s != SYS_SHAPE_POLYGON)
+            {
+                size[(size_t)e] = shapeNodes(s);
+                continue;
+            }
+            int sum = 0;
+            for (int64_t k = foff[(size_t)e]; k < foff[(size_t)e + 1]; k++)
+                sum += d->fn[(size_t)(sides[(size_t)k] >> 1)] + 1;
+            /* a polygon is a closed loop of its edges */
+            size[(size_t)e] = s == SYS_SHAPE_POLYHEDRON ? sum : sum / 3 + 1;
+        }
+        return 0;
+    };
+    inRanges(ne, cparts, sizes);
     std::vector<int64_t> off((size_t)ne + 2, 0);
     for (int e = 1; e <= ne; e++)
         off[(size_t)e + 1] = off[(size_t)e] + size[(size_t)e];
-    std::vector<int> conn((size_t)off[(size_t)ne + 1], 0);
-    std::vector<int> rev(1100);
-    for (int f = 0; f < nf; f++)
+    /* each cell's slots are cleared by the thread that makes the cell */
+    std::unique_ptr<int[]> conn(new int[(size_t)off[(size_t)ne + 1]]);
+    const int numnode = p->frame.numnode;
+    /* cells lo .. hi - 1; the first one some face never reached, or 0 */
+    auto makeCells = [&](int, int lo, int hi) -> int
     {
-        if (!used(f))
-            continue;
-        int a, b;
-        cellsOf(f, a, b);
-        int n = d->fn[(size_t)f];
-        int* nodes = d->fnodes.data() + d->fstart[(size_t)f];
-        for (int side = 0; side < 2; side++)
+        int rev[1100];
+        int bad = 0;
+        for (int e = lo; e < hi; e++)
         {
-            int c = side ? b : a;
-            if (!c)
-                continue;
-            int e = d->cellmap[(size_t)c];
             int s = d->eshape[(size_t)e - 1];
-            rev.assign(nodes, nodes + n);
-            if (side)
-            {
-                if (n == 2)
-                    vis_LineFlipNodes(2, rev.data());
-                else
-                    vis_ElemFlipNodes(faceShape(n), n >= 5 ? n : 0, 0, rev.data());
-            }
             int ns = size[(size_t)e];
-            if (ns > 0)
-                vis_ElemAddFace(s, s == SYS_SHAPE_POLYGON ? 1 : 0, n, rev.data(), ns,
-                                &conn[(size_t)off[(size_t)e]]);
+            int* ce = conn.get() + off[(size_t)e];
+            memset(ce, 0, (size_t)ns * sizeof(int));
+            for (int64_t k = foff[(size_t)e]; k < foff[(size_t)e + 1] && ns > 0; k++)
+            {
+                int f = (int)(sides[(size_t)k] >> 1);
+                int n = d->fn[(size_t)f];
+                memcpy(rev, d->fnodes.data() + d->fstart[(size_t)f], (size_t)n * sizeof(int));
+                if (sides[(size_t)k] & 1u)
+                {
+                    if (n == 2)
+                        vis_LineFlipNodes(2, rev);
+                    else
+                        vis_ElemFlipNodes(faceShape(n), n >= 5 ? n : 0, 0, rev);
+                }
+                if (s == SYS_SHAPE_HEXAHEDRON && ns >= 8)
+                    addHexFace(n, rev, ce);
+                else
+                    vis_ElemAddFace(s, s == SYS_SHAPE_POLYGON ? 1 : 0, n, rev, ns, ce);
+            }
+            bool ok = ns > 0;
+            for (int k = 0; k < ns && ok; k++)
+                ok = ce[k] >= 1 && ce[k] <= numnode;
+            if (!ok && !bad)
+                bad = e;
         }
-    }
+        return bad;
+    };
+    int bad = inRanges(ne, cparts, makeCells);
     /* a cell some face never reached is refused rather than made with holes */
-    for (int e = 1; e <= ne; e++)
-    {
-        bool ok = size[(size_t)e] > 0;
-        for (int64_t k = off[(size_t)e]; k < off[(size_t)e + 1] && ok; k++)
-            ok = conn[(size_t)k] >= 1 && conn[(size_t)k] <= p->frame.numnode;
-        if (!ok)
-            return r.failed(SYS_ERROR_FORMAT, "Incomplete cell= %d", d->ecell[(size_t)e - 1]);
-    }
+    if (bad)
+        return r.failed(SYS_ERROR_FORMAT, "Incomplete cell= %d", d->ecell[(size_t)bad - 1]);
     /* boundary faces as elements after the cells */
     std::vector<int> bfaces;
     if (p->frame.convention & 0x10000)
-        for (int f = 0; f < nf; f++)
-        {
-            int bt = d->btype[(size_t)f];
-            int a = d->c0[(size_t)f], b = d->c1[(size_t)f];
-            if (d->fn[(size_t)f] >= 2 && bt != 2 && bt != 31 && bt <= 999 && ((a != 0) != (b != 0)))
-                bfaces.push_back(f);
-        }
+        eachFace(0, nf,
+                 [&](int f, const FaceRun& run)
+                 {
+                     int bt = run.btype;
+                     int a = d->c0[(size_t)f], b = d->c1[(size_t)f];
+                     if (d->fn[(size_t)f] >= 2 && bt != 2 && bt != 31 && bt <= 999 &&
+                         ((a != 0) != (b != 0)))
+                         bfaces.push_back(f);
+                 });
     vis_Connect* c = p->own;
     vis_ConnectDef(c, p->frame.numnode, ne + (int)bfaces.size());
     if (p->frame.numnode > 0)
         vis_ConnectSetCoordsRangedv(c, 1, p->frame.numnode, (const double(*)[3])d->xyz.data());
     vis_ConnectSetDimension(c, p->dim);
-    for (int e = 1; e <= ne; e++)
+    /* runs of cells of one shape and size go in at once */
+    for (int e = 1; e <= ne;)
     {
         int s = d->eshape[(size_t)e - 1];
         bool poly = s == SYS_SHAPE_POLYGON || s == SYS_SHAPE_POLYHEDRON;
-        vis_ConnectSetTopology(c, e, s, poly ? size[(size_t)e] : 2, 0, 0);
-        vis_ConnectSetElemNode(c, e, &conn[(size_t)off[(size_t)e]]);
+        int e1 = e + 1;
+        while (e1 <= ne && d->eshape[(size_t)e1 - 1] == s && size[(size_t)e1] == size[(size_t)e])
+            e1++;
+        vis_ConnectSetElemRange(c, e, e1 - e, s, poly ? size[(size_t)e] : 2, 0, 0,
+                                &conn[(size_t)off[(size_t)e]]);
+        e = e1;
     }
-    /* the cells' associations in one call per type */
-    std::vector<int> mats((size_t)ne), props((size_t)ne), spec((size_t)ne);
-    for (int e = 1; e <= ne; e++)
+    /* the cells' associations: the arrays in one call per type, the values
+       a zone shares (material, property, kind) in one call per run of it */
+    if (ne > 0)
     {
-        int zid = d->ezone[(size_t)e - 1], mat = 0, prop = 0;
+        vis_ConnectSetElemAssocArray(c, 10, ne, d->ecell.data());
+        vis_ConnectSetElemAssocArray(c, 3, ne, d->ezone.data());
+        vis_ConnectSetElemAssocRange(c, 0, 1, ne, 1);
+    }
+    for (int e = 1; e <= ne;)
+    {
+        int zid = d->ezone[(size_t)e - 1], ztype = d->etype[(size_t)e - 1], mat = 0, prop = 0;
+        int e1 = e + 1;
+        while (e1 <= ne && d->ezone[(size_t)e1 - 1] == zid && d->etype[(size_t)e1 - 1] == ztype)
+            e1++;
         auto zr = d->zones.find(zid);
         if (zr != d->zones.end() && !zr->second.name.empty())
         {
@@ -1655,21 +1984,13 @@ bool build(vdm_FLUENTLib* p, Reader& r)
         auto zp = d->zoneprop.find(zid);
         if (zp != d->zoneprop.end())
             prop = zp->second;
-        mats[(size_t)e - 1] = mat;
-        props[(size_t)e - 1] = prop;
-        spec[(size_t)e - 1] = d->etype[(size_t)e - 1] == 17 ? 0 : 1;
+        vis_ConnectSetElemAssocRange(c, 12, e, e1 - e, ztype == 17 ? 0 : 1);
+        vis_ConnectSetElemAssocRange(c, 1, e, e1 - e, mat);
+        vis_ConnectSetElemAssocRange(c, 2, e, e1 - e, prop);
+        e = e1;
     }
-    if (ne > 0)
-    {
-        vis_ConnectSetElemAssocArray(c, 10, ne, d->ecell.data());
-        vis_ConnectSetElemAssocArray(c, 3, ne, d->ezone.data());
-        vis_ConnectSetElemAssocRange(c, 0, 1, ne, 1);
-        vis_ConnectSetElemAssocArray(c, 12, ne, spec.data());
-        vis_ConnectSetElemAssocArray(c, 1, ne, mats.data());
-        vis_ConnectSetElemAssocArray(c, 2, ne, props.data());
-        if (p->dim == 2)
-            vis_ConnectSetElemAssocRange(c, 25, 1, ne, 2);
-    }
+    if (ne > 0 && p->dim == 2)
+        vis_ConnectSetElemAssocRange(c, 25, 1, ne, 2);
     std::vector<int> fx;
     for (size_t k = 0; k < bfaces.size(); k++)
     {
@@ -1689,17 +2010,18 @@ bool build(vdm_FLUENTLib* p, Reader& r)
         vis_ConnectSetTopology(c, e, s, n >= 5 ? n + 1 : 2, 0, 0);
         vis_ConnectSetElemNode(c, e, fx.data());
         int code = 0;
-        int bt = d->btype[(size_t)f];
+        const FaceRun& run = d->runs[runAt(d, f)];
+        int bt = run.btype, fid = run.fid0 + (f - run.start);
         boundaryName(bt, &code);
         vis_ConnectSetElemAssoc(c, 10, e, f + 1 + (d->ncells > 0 ? d->ncells : 0));
-        vis_ConnectSetElemAssoc(c, 3, e, d->fzone[(size_t)f]);
+        vis_ConnectSetElemAssoc(c, 3, e, run.zid);
         vis_ConnectSetElemAssoc(c, 0, e, 14);
-        vis_ConnectSetElemAssoc(c, 17, e, d->fid[(size_t)f]);
+        vis_ConnectSetElemAssoc(c, 17, e, fid);
         if (bt <= 37)
             vis_ConnectSetElemAssoc(c, 12, e, code);
         if (p->dim == 2)
             vis_ConnectSetElemAssoc(c, 25, e, 2);
-        d->faceelem[d->fid[(size_t)f]] = e;
+        d->faceelem[fid] = e;
     }
     vis_ConnectPolyAll(c);
     p->frame.numelem = ne + (int)bfaces.size();
@@ -1734,22 +2056,50 @@ bool build(vdm_FLUENTLib* p, Reader& r)
         else
         {
             vis_IdTranSetEntType(t, 4, p->dim == 2 ? 2 : 3);
-            int k = 0;
-            for (int id = z.first; id <= z.last; id++)
+            /* each face's cell and local face; those of fixed shapes on
+               several threads, the others (-1) after on this one */
+            int count = z.last - z.first + 1;
+            std::unique_ptr<int[]> fe(new int[(size_t)count]), fno(new int[(size_t)count]);
+            auto number = [&](int, int lo, int hi) -> int
             {
-                int f = z.fidx0 + (id - z.first) - 1;
-                if (f < 0 || f >= nf)
+                for (int q = lo; q < hi; q++)
+                {
+                    int f = z.fidx0 + q - 2;
+                    fe[(size_t)q - 1] = fno[(size_t)q - 1] = 0;
+                    if (f < 0 || f >= nf)
+                        continue;
+                    int a = d->c0[(size_t)f];
+                    if (a <= 0 || a >= (int)d->cellmap.size() || !d->cellmap[(size_t)a])
+                        continue;
+                    int e = d->cellmap[(size_t)a];
+                    int es = e <= ne ? d->eshape[(size_t)e - 1] : -1;
+                    fe[(size_t)q - 1] = e;
+                    fno[(size_t)q - 1] =
+                        es >= SYS_SHAPE_TRIANGLE && es <= SYS_SHAPE_HEXAHEDRON
+                            ? fixedFaceNumber(es, size[(size_t)e], conn.get() + off[(size_t)e],
+                                              d->fn[(size_t)f],
+                                              d->fnodes.data() + d->fstart[(size_t)f])
+                            : -1;
+                }
+                return 0;
+            };
+            inRanges(count, rangeParts(count), number);
+            int k = 0;
+            for (int q = 0; q < count; q++)
+            {
+                int e = fe[(size_t)q], no = fno[(size_t)q];
+                if (no < 0)
+                {
+                    int f = z.fidx0 + q - 1;
+                    no = faceNumber(c, d->fn[(size_t)f], d->fnodes.data() + d->fstart[(size_t)f], e);
+                }
+                if (!e || !no)
                     continue;
-                int a = d->c0[(size_t)f];
-                if (a <= 0 || a >= (int)d->cellmap.size() || !d->cellmap[(size_t)a])
-                    continue;
-                int e = d->cellmap[(size_t)a];
-                int no = faceNumber(c, d->fn[(size_t)f], d->fnodes.data() + d->fstart[(size_t)f], e);
-                if (!no)
-                    continue;
-                vis_IdTranSetId(t, ++k, e);
-                vis_IdTranSetEnt(t, k, no);
+                fe[(size_t)k] = e;
+                fno[(size_t)k] = no;
+                k++;
             }
+            faceSetEntries(t, k, fe.get(), fno.get());
             vis_IdTranSetType(t, 14);
             vis_IdTranSetSpec(t, code);
             if (z.uprop)
@@ -2018,17 +2368,23 @@ void readField(vdm_FLUENTLib* p, vdm_FLUENTSource* src, int64_t lrec, int nrow, 
                 return next + i;
             };
             bool compmajor = form == -1 && ssize > 1;
-            for (int64_t i = 0; i < nitem * ssize && st == 1; i++)
+            /* the values many at a time, up to the first that fails */
+            double chunk[1024];
+            const int64_t total = nitem * ssize;
+            for (int64_t i = 0; i < total && st == 1;)
             {
-                double x = 0;
-                vdm_FLUENTLibioReadDouble(io, &x, &st);
-                if (st != 1)
+                int want = total - i < 1024 ? (int)(total - i) : 1024;
+                int got = vdm_FLUENTLibioReadDoubleRun(io, want, chunk, &st);
+                for (int j = 0; j < got; j++, i++)
+                {
+                    int64_t item = compmajor ? i % nitem : i / ssize;
+                    int comp = compmajor ? (int)(i / nitem) : (int)(i % ssize);
+                    if (form == -3)
+                        comp = cpos;
+                    store(entryOf(item), comp, chunk[j]);
+                }
+                if (got < want)
                     break;
-                int64_t item = compmajor ? i % nitem : i / ssize;
-                int comp = compmajor ? (int)(i / nitem) : (int)(i % ssize);
-                if (form == -3)
-                    comp = cpos;
-                store(entryOf(item), comp, x);
             }
             if (face)
                 next += nitem;

@@ -56,10 +56,13 @@ void dropBuffer(vdm_FLUENTLibio* p, int64_t pos)
     p->eof = 0;
 }
 
-/* one raw line into the line buffer without its line feed; false at the end */
-bool rawLine(vdm_FLUENTLibio* p, bool* feed)
+/* Hands the pieces of one raw line (without its line feed) to piece(s, n)
+   as the buffer holds them, each consumed once piece agrees; feed tells
+   whether a line feed ended the line, n its length. False when piece
+   refused one. */
+template <class Piece> bool walkLine(vdm_FLUENTLibio* p, bool* feed, int64_t* n, Piece piece)
 {
-    int n = 0;
+    *n = 0;
     *feed = false;
     for (;;)
     {
@@ -69,19 +72,9 @@ bool rawLine(vdm_FLUENTLibio* p, bool* feed)
         int avail = p->rawfill - p->rawused;
         const unsigned char* nl = (const unsigned char*)memchr(s, '\n', (size_t)avail);
         int take = nl ? (int)(nl - s) : avail;
-        if (n + take + 1 > p->linesize)
-        {
-            int size = p->linesize;
-            while (n + take + 1 > size)
-                size *= 2;
-            char* grown = (char*)vut_reallocMem(p->line, (size_t)size);
-            if (!grown)
-                return false;
-            p->line = grown;
-            p->linesize = size;
-        }
-        memcpy(p->line + n, s, (size_t)take);
-        n += take;
+        if (!piece(s, take))
+            return false;
+        *n += take;
         p->rawused += take;
         if (nl)
         {
@@ -90,9 +83,66 @@ bool rawLine(vdm_FLUENTLibio* p, bool* feed)
             break;
         }
     }
-    p->line[n] = 0;
-    p->len = n;
+    return true;
+}
+
+/* one raw line into the line buffer without its line feed; false at the end */
+bool rawLine(vdm_FLUENTLibio* p, bool* feed)
+{
+    int64_t len = 0; /* the walk adds each piece once it is kept */
+    auto keep = [&](const unsigned char* s, int take)
+    {
+        int have = (int)len;
+        if (have + take + 1 > p->linesize)
+        {
+            int size = p->linesize;
+            while (have + take + 1 > size)
+                size *= 2;
+            char* grown = (char*)vut_reallocMem(p->line, (size_t)size);
+            if (!grown)
+                return false;
+            p->line = grown;
+            p->linesize = size;
+        }
+        memcpy(p->line + have, s, (size_t)take);
+        return true;
+    };
+    if (!walkLine(p, feed, &len, keep))
+        return false;
+    p->line[len] = 0;
+    p->len = (int)len;
     p->pos = 0;
+    return len > 0 || *feed;
+}
+
+/* Steps over one raw line without keeping it (binary bodies hold long
+   runs without a line feed): whether it is a section start, "(" digits
+   and nothing else (a carriage return may end it), and whether it begins
+   "End of Binar"; false at the end of the file. */
+bool stepLine(vdm_FLUENTLibio* p, bool* feed, bool* opens, bool* ends)
+{
+    static const char mark[] = "End of Binar";
+    int64_t n = 0; /* the walk adds each piece after it is looked at */
+    int form = 0;  /* 0 "(" wanted, 1 a digit, 2 digits, 3 "\r" was last, -1 none */
+    bool marked = true;
+    auto look = [&](const unsigned char* s, int take)
+    {
+        for (int i = 0; i < take && (form >= 0 || (marked && n + i < 12)); i++)
+        {
+            unsigned char b = s[i];
+            if (marked && n + i < 12 && b != (unsigned char)mark[n + i])
+                marked = false;
+            bool digit = b >= '0' && b <= '9';
+            form = form == 0 ? (b == '(' ? 1 : -1)
+                 : form == 1 ? (digit ? 2 : -1)
+                 : form == 2 ? (digit ? 2 : b == '\r' ? 3 : -1)
+                             : -1;
+        }
+        return true;
+    };
+    walkLine(p, feed, &n, look);
+    *opens = form == 2 || form == 3;
+    *ends = marked && n >= 12;
     return n > 0 || *feed;
 }
 
@@ -344,6 +394,32 @@ void binInt(vdm_FLUENTLibio* p, int* value, int* status)
     *value = v;
 }
 
+/* values read one by one with read, up to the first that fails; their count */
+template <class T, class Read>
+int readEach(vdm_FLUENTLibio* p, int n, T* values, int* status, Read read)
+{
+    int i = 0;
+    while (i < n)
+    {
+        read(p, &values[i], status);
+        if (*status != 1)
+            break;
+        i++;
+    }
+    return i;
+}
+
+/* the double of the 8 bytes at b (changed), in the file's byte order */
+double binDouble(vdm_FLUENTLibio* p, unsigned char* b)
+{
+    order(p, b, 8, p->swap < 0 ? judgeReal<double>(b) : 0);
+    double d;
+    memcpy(&d, b, 8);
+    if (p->clamp && (isnan(d) || fabs(d) <= 1e-37))
+        d = 0;
+    return d;
+}
+
 void binReal(vdm_FLUENTLibio* p, double* value, int* status)
 {
     if (p->format == 3)
@@ -360,12 +436,7 @@ void binReal(vdm_FLUENTLibio* p, double* value, int* status)
     unsigned char b[8];
     if (!item(p, 8, b, status))
         return;
-    order(p, b, 8, p->swap < 0 ? judgeReal<double>(b) : 0);
-    double d;
-    memcpy(&d, b, 8);
-    if (p->clamp && (isnan(d) || fabs(d) <= 1e-37))
-        d = 0;
-    *value = d;
+    *value = binDouble(p, b);
 }
 
 /* "(" digits and nothing else */
@@ -524,7 +595,7 @@ void vdm_FLUENTLibioReadInt(vdm_FLUENTLibio* p, int* value, int* status)
         token(p, KINT, value, status);
 }
 
-void vdm_FLUENTLibioReadInts(vdm_FLUENTLibio* p, int n, int* values, int* status)
+int vdm_FLUENTLibioReadIntRun(vdm_FLUENTLibio* p, int n, int* values, int* status)
 {
     *status = 1;
     /* binary runs are taken from the buffer in one piece */
@@ -542,11 +613,15 @@ void vdm_FLUENTLibioReadInts(vdm_FLUENTLibio* p, int n, int* values, int* status
                 for (int i = 0; i < n; i++)
                     reverse((unsigned char*)&values[i], 4);
             p->rawused += 4 * n;
-            return;
+            return n;
         }
     }
-    for (int i = 0; i < n && *status == 1; i++)
-        vdm_FLUENTLibioReadInt(p, &values[i], status);
+    return readEach(p, n, values, status, vdm_FLUENTLibioReadInt);
+}
+
+void vdm_FLUENTLibioReadInts(vdm_FLUENTLibio* p, int n, int* values, int* status)
+{
+    vdm_FLUENTLibioReadIntRun(p, n, values, status);
 }
 
 void vdm_FLUENTLibioReadDouble(vdm_FLUENTLibio* p, double* value, int* status)
@@ -555,6 +630,29 @@ void vdm_FLUENTLibioReadDouble(vdm_FLUENTLibio* p, double* value, int* status)
         binReal(p, value, status);
     else
         token(p, KREAL, value, status);
+}
+
+int vdm_FLUENTLibioReadDoubleRun(vdm_FLUENTLibio* p, int n, double* values, int* status)
+{
+    *status = 1;
+    /* binary doubles straight from the buffer, each judged as ReadDouble would */
+    if (binary(p) && p->format == 4 && p->file && n > 0 && n <= VDM_FLUENTLIBIO_RAW / 16)
+    {
+        if (p->rawfill - p->rawused < 8 * n)
+            refill(p);
+        if (p->rawfill - p->rawused >= 8 * n)
+        {
+            for (int i = 0; i < n; i++)
+            {
+                unsigned char b[8];
+                memcpy(b, p->raw + p->rawused, 8);
+                p->rawused += 8;
+                values[i] = binDouble(p, b);
+            }
+            return n;
+        }
+    }
+    return readEach(p, n, values, status, vdm_FLUENTLibioReadDouble);
 }
 
 void vdm_FLUENTLibioReadString(vdm_FLUENTLibio* p, char* text, int* status)
@@ -596,18 +694,19 @@ void vdm_FLUENTLibioSkip(vdm_FLUENTLibio* p, int* status)
     bool check = true;
     while (p->level >= start)
     {
-        bool feed = false;
-        if (!rawLine(p, &feed))
+        bool feed = false, opens = false, ends = false;
+        if (!stepLine(p, &feed, &opens, &ends))
         {
             *status = 2;
             p->level = 0;
+            p->len = p->pos = 0;
             return;
         }
         int before = p->level;
-        if (check && feed && sectionStart(p->line, p->len))
-            for (int i = 0; i < p->len; i++)
-                p->level += p->line[i] == '(' ? 1 : p->line[i] == ')' ? -1 : 0;
-        if (strncmp(p->line, "End of Binar", 12) == 0)
+        /* a section start holds one "(" and no ")" */
+        if (check && feed && opens)
+            p->level++;
+        if (ends)
             p->level--;
         check = p->level != before;
     }

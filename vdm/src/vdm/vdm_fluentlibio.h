@@ -54,7 +54,11 @@ void vdm_FLUENTLibioBeginSection(vdm_FLUENTLibio* p, int* status);
 void vdm_FLUENTLibioLine(vdm_FLUENTLibio* p, char** line);
 void vdm_FLUENTLibioReadInt(vdm_FLUENTLibio* p, int* value, int* status);
 void vdm_FLUENTLibioReadInts(vdm_FLUENTLibio* p, int n, int* values, int* status);
+/* as ReadInts; the count of values read before the first that failed */
+int vdm_FLUENTLibioReadIntRun(vdm_FLUENTLibio* p, int n, int* values, int* status);
 void vdm_FLUENTLibioReadDouble(vdm_FLUENTLibio* p, double* value, int* status);
+/* as n calls of ReadDouble; the count read before the first that failed */
+int vdm_FLUENTLibioReadDoubleRun(vdm_FLUENTLibio* p, int n, double* values, int* status);
 /* text holds at least 256 bytes */
 void vdm_FLUENTLibioReadString(vdm_FLUENTLibio* p, char* text, int* status);
 void vdm_FLUENTLibioSkip(vdm_FLUENTLibio* p, int* status);
