@@ -112,7 +112,7 @@ ElemLayout elemLayout(int row, int type, int family)
 }
 
 /* springs, dampers and masses on scalar degrees of freedom */
-bool scalarRow(int row)
+inline bool scalarRow(int row)
 {
     const vdm_NASElemRow& r = vdm_NASElemTable[row];
     return (r.feature == 9 && (r.spec == 0 || r.spec == 4)) || (r.feature == 13 && r.spec == 0);
@@ -226,7 +226,7 @@ int ownValues(vdm_NASLibImpl* m, const char* card, const int* e)
 
 /* a real of the entry: the float of a 4-byte word (the entry may have
    come in two deliveries), or the double of an 8-byte word */
-double entryReal(vdm_NASLibImpl* m, const int* e, int k)
+inline double entryReal(vdm_NASLibImpl* m, const int* e, int k)
 {
     if (!m->wide)
     {
@@ -1058,7 +1058,15 @@ bool readGeom1(vdm_NASLibImpl* m)
                     vdm_NASLibImpl::Grid g;
                     g.id = e[0];
                     g.cp = e[1];
-                    if (m->wide || variant != 2)
+                    if (!m->wide && variant != 2)
+                        for (int k = 0; k < 3; k++)
+                        {
+                            /* the delivery's own words: floats in machine order */
+                            float f;
+                            memcpy(&f, &e[(size_t)(2 + k)], 4);
+                            g.x[k] = f;
+                        }
+                    else if (m->wide || variant != 2)
                         reals(io, 2, 3, g.x);
                     else
                         for (int k = 0; k < 3; k++)
@@ -2431,14 +2439,20 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
         int second = 0;
         elemtables = elemtables || vdm_NASOP2ElemClass(b.name, &second) != 0;
     }
-    for (int i = 1; elemtables && i <= ne; i++)
+    if (elemtables && ne > 0)
     {
-        int nix = 0, feature = 0;
-        vis_ConnectNumElemNode(m->connect, i, &nix);
-        mesh.elemnodes += nix;
-        vis_ConnectElemAssoc(m->connect, 0, 1, &i, &feature);
-        if (feature == 2 || feature == 4)
-            mesh.sectioned = true;
+        /* node counts and features of all elements, one call each */
+        std::vector<int> nums((size_t)ne), ix((size_t)ne), features((size_t)ne);
+        vis_ConnectNumElemNodeArray(m->connect, nums.data());
+        for (int i = 1; i <= ne; i++)
+            ix[(size_t)i - 1] = i;
+        vis_ConnectElemAssoc(m->connect, 0, ne, ix.data(), features.data());
+        for (int i = 0; i < ne; i++)
+        {
+            mesh.elemnodes += nums[(size_t)i];
+            if (features[(size_t)i] == 2 || features[(size_t)i] == 4)
+                mesh.sectioned = true;
+        }
     }
     mesh.elemsys = !m->elemsys.empty() || !m->matorients.empty();
     /* element ids are looked up only by the ply, pressure, state-variable

@@ -59,28 +59,27 @@ vdm_NASOP2ReadCache* cacheOf(const vdm_NASOP2ReadModel* m)
     c->maxi.assign((size_t)ne, 0);
     c->maxj.assign((size_t)ne, 0);
     c->elemnum.reserve((size_t)ne);
-    /* the element ids in one call */
-    std::vector<int> ids((size_t)ne, 0);
+    /* the element ids, node counts and topologies in one call each */
+    std::vector<int> ids((size_t)ne, 0), mijk((size_t)ne * 3, 0);
     if (ne > 0)
     {
         std::vector<int> ix((size_t)ne);
         for (int i = 1; i <= ne; i++)
             ix[(size_t)i - 1] = i;
         vis_ConnectElemAssoc(m->connect, 10, ne, ix.data(), ids.data());
+        vis_ConnectNumElemNodeArray(m->connect, c->nnodes.data());
+        vis_ConnectShapeArray(m->connect, c->shape.data());
+        vis_ConnectMIJKArray(m->connect, mijk.data());
     }
     int64_t at = 0;
     for (int i = 1; i <= ne; i++)
     {
-        int id = ids[(size_t)i - 1], nix = 0, shape = 0, mi = 0, mj = 0, mk = 0;
-        vis_ConnectNumElemNode(m->connect, i, &nix);
-        vis_ConnectTopology(m->connect, i, &shape, &mi, &mj, &mk);
-        c->elemnum.emplace(id, i);
-        c->elemstart[(size_t)i - 1] = at;
-        c->nnodes[(size_t)i - 1] = nix;
-        c->shape[(size_t)i - 1] = shape;
-        c->maxi[(size_t)i - 1] = mi;
-        c->maxj[(size_t)i - 1] = mj;
-        at += nix;
+        size_t k = (size_t)i - 1;
+        c->elemnum.emplace(ids[k], i);
+        c->elemstart[k] = at;
+        c->maxi[k] = mijk[3 * k];
+        c->maxj[k] = mijk[3 * k + 1];
+        at += c->nnodes[k];
     }
     c->elemstart[(size_t)ne] = at;
     *m->cache = c;
@@ -92,38 +91,6 @@ int cornersOf(int shape)
 {
     static const int corners[8] = {1, 2, 3, 4, 4, 5, 6, 8};
     return shape >= 0 && shape <= 7 ? corners[shape] : 1;
-}
-
-bool Read::nodeNumber(int id, int* number) const
-{
-    if (!m->nodeindex)
-        return false;
-    auto it = m->nodeindex->find(id);
-    if (it == m->nodeindex->end() || it->second < 1 || it->second > cache->numnode)
-        return false;
-    *number = it->second;
-    return true;
-}
-
-bool Read::elemNumber(int id, int* number) const
-{
-    auto it = cache->elemnum.find(id);
-    if (it == cache->elemnum.end())
-        return false;
-    *number = it->second;
-    return true;
-}
-
-void Read::put(int64_t at, float v)
-{
-    if (at >= 0 && at < limit)
-        out[at] = v;
-}
-
-int Read::listPlace(int number) const
-{
-    auto it = cache->reqpos.find(number);
-    return it == cache->reqpos.end() ? 0 : it->second;
 }
 
 bool Read::slotOne(int number, int64_t words, int64_t* at)
