@@ -2183,12 +2183,18 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
             meshindex[k + 1] = (int)k + 1;
         auto remap = [&](auto& recs) {
             size_t out = 0;
-            for (auto& r : recs)
+            for (size_t i = 0; i < recs.size(); i++)
+            {
+                auto& r = recs[i];
                 if (r.elem >= 1 && (size_t)r.elem < meshindex.size() && meshindex[(size_t)r.elem])
                 {
                     r.elem = meshindex[(size_t)r.elem];
-                    recs[out++] = r;
+                    /* records in place stay (most do: every element is kept) */
+                    if (out != i)
+                        recs[out] = r;
+                    out++;
                 }
+            }
             recs.resize(out);
         };
         /* material systems of the element lists: by element id, by position
@@ -2272,34 +2278,45 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
         systems, g0s;
     if (withprops)
         rows.resize(ne), parts.resize(ne);
-    /* elements of one topology in a row go to the mesh as one run */
-    for (size_t k = 0, at = 0; k < ne;)
-    {
-        const vdm_NASLibImpl::ElemRec& e = *kept[k];
-        int npe = 0;
-        if (e.shape >= 0 && e.shape < SYS_SHAPE_POLYGON)
-            vis_ElemNodeNum(e.shape, e.maxi, e.maxj, e.maxk, &npe);
-        size_t j = k + 1;
-        if (npe > 0 && e.grids.size() == (size_t)npe)
-            while (j < ne && kept[j]->shape == e.shape && kept[j]->maxi == e.maxi &&
-                   kept[j]->maxj == e.maxj && kept[j]->maxk == e.maxk &&
-                   kept[j]->grids.size() == (size_t)npe)
-                j++;
-        if (j - k > 1)
-            vis_ConnectSetElemRange(m->connect, (int)k + 1, (int)(j - k), e.shape, e.maxi, e.maxj,
-                                    e.maxk, conn.data() + at);
+    /* One pass over the elements (a million records are many cache
+       lines): their associations, and elements of one topology in a row
+       given to the mesh as one run; the welds' end values after all
+       topologies, as they always came. */
+    std::vector<size_t> connectors;
+    const vdm_NASLibImpl::ElemRec* first = nullptr;
+    size_t runk = 0, runat = 0, at = 0;
+    int runnpe = 0;
+    bool extends = false;
+    auto giveRun = [&](size_t end) {
+        const vdm_NASLibImpl::ElemRec& e = *first;
+        if (end - runk > 1)
+            vis_ConnectSetElemRange(m->connect, (int)runk + 1, (int)(end - runk), e.shape, e.maxi,
+                                    e.maxj, e.maxk, conn.data() + runat);
         else
         {
-            vis_ConnectSetTopology(m->connect, (int)k + 1, e.shape, e.maxi, e.maxj, e.maxk);
-            vis_ConnectSetElemNode(m->connect, (int)k + 1, conn.data() + at);
+            vis_ConnectSetTopology(m->connect, (int)runk + 1, e.shape, e.maxi, e.maxj, e.maxk);
+            vis_ConnectSetElemNode(m->connect, (int)runk + 1, conn.data() + runat);
         }
-        for (; k < j; k++)
-            at += kept[k]->grids.size();
-    }
+    };
     for (size_t k = 0; k < ne; k++)
     {
         const vdm_NASLibImpl::ElemRec& e = *kept[k];
-        int i = (int)k + 1;
+        bool joins = first && extends && e.shape == first->shape && e.maxi == first->maxi &&
+                     e.maxj == first->maxj && e.maxk == first->maxk &&
+                     e.grids.size() == (size_t)runnpe;
+        if (!joins)
+        {
+            if (first)
+                giveRun(k);
+            first = &e;
+            runk = k;
+            runat = at;
+            runnpe = 0;
+            if (e.shape >= 0 && e.shape < SYS_SHAPE_POLYGON)
+                vis_ElemNodeNum(e.shape, e.maxi, e.maxj, e.maxk, &runnpe);
+            extends = runnpe > 0 && e.grids.size() == (size_t)runnpe;
+        }
+        at += e.grids.size();
         const vdm_NASElemRow& r = vdm_NASElemTable[e.row];
         userids[k] = e.id;
         features[k] = r.feature;
@@ -2322,20 +2339,26 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
         sparse(own, e.implicit);
         sparse(systems, e.csys ? e.csys : r.syscode);
         sparse(g0s, e.g0);
-        /* a weld's two ends: point topologies of their grid counts, and
-           the grids they join */
         if (e.connector)
-        {
-            int topo = 0;
-            vis_ElemPackTopology(SYS_SHAPE_POINT, e.enda, 0, 0, &topo);
-            vis_ConnectSetElemAssoc(m->connect, 26, i, topo);
-            vis_ElemPackTopology(SYS_SHAPE_POINT, e.endb, 0, 0, &topo);
-            vis_ConnectSetElemAssoc(m->connect, 27, i, topo);
-            if (e.cona)
-                vis_ConnectSetElemAssoc(m->connect, 28, i, e.cona);
-            if (e.conb)
-                vis_ConnectSetElemAssoc(m->connect, 29, i, e.conb);
-        }
+            connectors.push_back(k);
+    }
+    if (first)
+        giveRun(ne);
+    /* a weld's two ends: point topologies of their grid counts, and the
+       grids they join */
+    for (size_t k : connectors)
+    {
+        const vdm_NASLibImpl::ElemRec& e = *kept[k];
+        int i = (int)k + 1;
+        int topo = 0;
+        vis_ElemPackTopology(SYS_SHAPE_POINT, e.enda, 0, 0, &topo);
+        vis_ConnectSetElemAssoc(m->connect, 26, i, topo);
+        vis_ElemPackTopology(SYS_SHAPE_POINT, e.endb, 0, 0, &topo);
+        vis_ConnectSetElemAssoc(m->connect, 27, i, topo);
+        if (e.cona)
+            vis_ConnectSetElemAssoc(m->connect, 28, i, e.cona);
+        if (e.conb)
+            vis_ConnectSetElemAssoc(m->connect, 29, i, e.conb);
     }
     if (ne > 0)
     {

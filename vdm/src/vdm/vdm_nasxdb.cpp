@@ -94,7 +94,7 @@ struct vdm_NASXDB
     std::vector<float> eigen, freq, times;
     bool complexeig = false;
     /* grid id to its position in the grids read (from 0) */
-    std::unordered_map<int, int> gridpos;
+    vdm_NASIdIndex gridpos;
     /* by grid position: the solver's sequence number (0 none) */
     std::vector<int> seq;
     /* per element type code: external element id to internal code */
@@ -108,7 +108,7 @@ struct vdm_NASXDB
     std::vector<int> elemtype;
     /* after assembly: sequence number to node index, internal element code
        to element index */
-    std::unordered_map<int, int> seqnode;
+    vdm_NASIdIndex seqnode;
     std::unordered_map<int, int> elemcode;
     /* external element id to internal code (kept for the force balance) */
     std::unordered_map<int, int> eqexid;
@@ -302,10 +302,12 @@ void addElem(Open& o, vdm_NASLibImpl::Elem&& el, int type, int variant)
         o.x->elemsets[o.x->setnum].push_back((int)o.m->elems.size());
 }
 
-vdm_NASLibImpl::Elem baseElem(Open& o, const Kind& k, int n)
+/* el made afresh from the record (its grid list keeps its room) */
+void baseElem(Open& o, const Kind& k, int n, vdm_NASLibImpl::Elem& el)
 {
     const vdm_NASElemRow& r = vdm_NASElemTable[k.row];
-    vdm_NASLibImpl::Elem el;
+    static_cast<vdm_NASLibImpl::ElemHead&>(el) = vdm_NASLibImpl::ElemHead();
+    el.grids.clear();
     el.id = o.I(k.e->idw);
     el.row = k.row;
     el.pid = k.e->pidw > 0 ? o.I(k.e->pidw) : 0;
@@ -319,7 +321,6 @@ vdm_NASLibImpl::Elem baseElem(Open& o, const Kind& k, int n)
         el.grids.resize((size_t)n);
         vdm_XDBioGetInt(o.x->io, k.e->nodew, n, el.grids.data());
     }
-    return el;
 }
 
 /* shells: corner thicknesses, offset and material orientation */
@@ -467,11 +468,13 @@ void readElements(Open& o)
     const vdm_NASElemRow& r = vdm_NASElemTable[k.row];
     int n = nodeCount(r);
     int h = k.e->handler;
+    /* one element made record by record: the list copies what it keeps */
+    vdm_NASLibImpl::Elem el;
     while (o.record())
     {
         if (!freshId(o, o.I(1)))
             return;
-        vdm_NASLibImpl::Elem el = baseElem(o, k, n);
+        baseElem(o, k, n, el);
         int variant = r.ordervariant;
         int at = (int)o.m->elems.size() + 1;
         if (h == VDM_NASXDB_SCALAR)
