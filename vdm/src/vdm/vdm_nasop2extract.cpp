@@ -786,8 +786,8 @@ void vdm_NASOP2ElemRule(Read& r)
             vdm_NASOP2Entry e;
             e.etype = etype;
             e.len = r.elen;
-            e.i = r.ei.data();
-            e.f = r.ef.data();
+            e.i = r.ei;
+            e.f = r.ef;
             int el = number - 1;
             int nn = r.cache->nnodes[(size_t)el];
             bool one = d->elem || nn <= 0;
@@ -878,8 +878,8 @@ void vdm_NASOP2ElemHistRule(Read& r)
             vdm_NASOP2Entry e;
             e.etype = etype;
             e.len = r.elen;
-            e.i = r.ei.data();
-            e.f = r.ef.data();
+            e.i = r.ei;
+            e.f = r.ef;
             if (d->elem)
             {
                 if (locationValues(r, e, number, 1, 0, v.data()))
@@ -1183,8 +1183,8 @@ void vdm_NASOP2PlyRule(Read& r)
             vdm_NASOP2Entry e;
             e.etype = etype;
             e.len = r.elen;
-            e.i = r.ei.data();
-            e.f = r.ef.data();
+            e.i = r.ei;
+            e.f = r.ef;
             /* layered solids of the family-7 producer hold six values at
                each node: for six-component datasets at element nodes only */
             const bool family7 = r.m->xform.family == 7;

@@ -190,8 +190,10 @@ void Read::refill()
     cpos = clen = 0;
     if (status != 0)
         return;
-    ci.resize(kChunk);
-    cf.resize(kChunk);
+    /* the room past a full delivery reads 0: an entry taken in place
+       there never reaches outside the buffers */
+    ci.resize(kChunk + kPad, 0);
+    cf.resize(kChunk + kPad, 0.0f);
     int nread = 0, failed = 0;
     vdm_NASLibioReadData(m->io, ci.data(), kChunk, 0, &nread, &status, &failed);
     if (failed)
@@ -203,6 +205,8 @@ void Read::refill()
        reals are narrowed */
     if (m->io->wide)
         vdm_NASLibioGetFloat(m->io, 0, nread, cf.data());
+    else
+        memcpy(cf.data(), ci.data(), (size_t)nread * 4);
     clen = nread;
 }
 
@@ -210,11 +214,29 @@ bool Read::words(int len, int at)
 {
     if (len <= 0 || at < 0 || at + len > kMaxEntry)
         return false;
-    if ((size_t)(at + len) > ei.size())
+    /* an entry that lies whole in the delivery is taken where it is */
+    if (at == 0 && clen - cpos >= len)
     {
-        ei.resize((size_t)(at + len));
-        ef.resize((size_t)(at + len));
+        ei = ci.data() + cpos;
+        ef = cf.data() + cpos;
+        cpos += len;
+        elen = len;
+        return true;
     }
+    /* else it is gathered below, after the words of it taken before */
+    bool below = ei == bi.data();
+    if ((size_t)(at + len) > bi.size())
+    {
+        bi.resize((size_t)(at + len));
+        bf.resize((size_t)(at + len));
+    }
+    if (at > 0 && !below && ei)
+    {
+        memcpy(bi.data(), ei, (size_t)at * 4);
+        memcpy(bf.data(), ef, (size_t)at * 4);
+    }
+    ei = bi.data();
+    ef = bf.data();
     int got = 0;
     while (got < len)
     {
@@ -225,10 +247,8 @@ bool Read::words(int len, int at)
                 break;
         }
         int k = std::min(len - got, clen - cpos);
-        memcpy(ei.data() + at + got, ci.data() + cpos, (size_t)k * 4);
-        memcpy(ef.data() + at + got,
-               m->io->wide ? (const void*)(cf.data() + cpos) : (const void*)(ci.data() + cpos),
-               (size_t)k * 4);
+        memcpy(bi.data() + at + got, ci.data() + cpos, (size_t)k * 4);
+        memcpy(bf.data() + at + got, cf.data() + cpos, (size_t)k * 4);
         got += k;
         cpos += k;
     }

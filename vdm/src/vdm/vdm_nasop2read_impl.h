@@ -33,6 +33,8 @@ namespace vdm_nasop2read
 const int kMaxEntry = 100000;
 /* words taken from the record reader at a time */
 const int kChunk = 8192;
+/* zeros kept past a delivery */
+const int kPad = 64;
 
 struct Read
 {
@@ -50,8 +52,12 @@ struct Read
     int ncomp = 1, part = 0, pw = 1;
     bool engstrain = false;
     int ident[VDM_NASOP2_IDENT];
-    std::vector<int> ei;
-    std::vector<float> ef;
+    /* the entry's words as ints and as floats: in the delivery where it
+       lies whole there, else gathered in bi and bf */
+    const int* ei = nullptr;
+    const float* ef = nullptr;
+    std::vector<int> bi;
+    std::vector<float> bf;
     int elen = 0;
     int status = 0;
     /* words delivered but not yet taken, as ints and as floats */
