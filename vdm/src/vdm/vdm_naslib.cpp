@@ -2476,7 +2476,10 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
             if (features[(size_t)i] == 2 || features[(size_t)i] == 4)
                 mesh.sectioned = true;
         }
+        mesh.nodecounts.swap(nums);
     }
+    else
+        mesh.nodecounts.clear();
     mesh.elemsys = !m->elemsys.empty() || !m->matorients.empty();
     /* element ids are looked up only by the ply, pressure, state-variable
        and acoustic tables */
