@@ -224,6 +224,35 @@ int ownValues(vdm_NASLibImpl* m, const char* card, const int* e)
     return 0;
 }
 
+/* entries of n words the file could still hold: those of the loaded
+   record and those after it */
+size_t fileRoom(vdm_NASLibio* io, int n)
+{
+    int64_t pos = 0;
+    vdm_NASLibioTell(io, &pos);
+    int64_t bytes = io->filesize - pos;
+    int64_t words = (bytes > 0 ? bytes / (io->wide ? 8 : 4) : 0) +
+                    (io->loaded ? io->recwords - io->cursor : 0);
+    return n > 0 && words > 0 ? (size_t)(words / n) : 0;
+}
+
+/* Room for more entries' records. A long list grows fourfold, as each
+   move touches all of it again, but never past what the rest of the
+   file could hold (room). */
+template <class T> void growFor(std::vector<T>& v, size_t more, size_t room)
+{
+    if (v.capacity() - v.size() < more)
+        v.reserve(std::max(v.size() + more, std::min(4 * v.capacity(), v.size() + room)));
+}
+
+/* one record more of an entry of len words */
+template <class T> void pushFor(vdm_NASLibImpl* m, std::vector<T>& v, const T& rec, int len)
+{
+    if (v.size() == v.capacity())
+        growFor(v, 1, fileRoom(m->io, len));
+    v.push_back(rec);
+}
+
 /* a real of the entry: the float of a 4-byte word (the entry may have
    come in two deliveries), or the double of an 8-byte word */
 inline double entryReal(vdm_NASLibImpl* m, const int* e, int k)
@@ -275,7 +304,7 @@ void elemExtras(vdm_NASLibImpl* m, int type, int len, const int* e, int at)
             t.t[k] = v < 0.0 ? 0.0 : v;
         }
         t.zoffs = R(zo);
-        m->thick.push_back(t);
+        pushFor(m, m->thick, t, len);
         /* an angle of 512 or more without a system names the system (one
            beyond any system id is left an angle) */
         int mcid = len > longer && len > mc ? e[mc] : -1;
@@ -290,7 +319,7 @@ void elemExtras(vdm_NASLibImpl* m, int type, int len, const int* e, int at)
         o.elem = at;
         o.mcid = mcid;
         o.theta = theta;
-        m->matorients.push_back(o);
+        pushFor(m, m->matorients, o, len);
         return;
     }
     bool bar = type == 180 || type == 298 || type == 60;
@@ -780,12 +809,6 @@ void enterSideFaces(vdm_NASLibImpl* m)
 }
 
 /* capacity for more entries, at least doubling */
-template <class T> void growFor(std::vector<T>& v, size_t more)
-{
-    if (v.capacity() - v.size() < more)
-        v.reserve(std::max(v.size() + more, 2 * v.capacity()));
-}
-
 bool readGeom2Records(vdm_NASLibImpl* m)
 {
     vdm_NASLibio* io = m->io;
@@ -872,8 +895,9 @@ bool readGeom2Records(vdm_NASLibImpl* m)
                     if (type == 177 || type == 282 || type == 326 || type == 327 || type == 367 ||
                         type == 385)
                     {
-                        growFor(m->thick, more);
-                        growFor(m->matorients, more);
+                        size_t room = fileRoom(io, len);
+                        growFor(m->thick, more, room);
+                        growFor(m->matorients, more, room);
                     }
                 }
                 std::vector<int> e((size_t)len + 1);
@@ -1085,6 +1109,8 @@ bool readGeom1(vdm_NASLibImpl* m)
                        its first definition */
                     if (g.id >= 0 && m->gridids.insert(g.id))
                     {
+                        if (m->grids.size() == m->grids.capacity())
+                            growFor(m->grids, 1, fileRoom(io, per));
                         m->grids.push_back(g);
                         if (g.kind == 1 && cdix < per && e[(size_t)cdix] == -1)
                             m->fluidgrids.insert(g.id);

@@ -6,6 +6,7 @@
 #include "vdm_nasop2read_impl.h"
 
 #include "vdm_nasop2grid.h"
+#include "vdm_nasop2elem.h"
 #include "vdm_nasop2hist.h"
 #include "vdm_naslibio.h"
 #include "vdm_library.h"
@@ -67,7 +68,12 @@ vdm_NASOP2ReadCache* cacheOf(const vdm_NASOP2ReadModel* m)
         for (int i = 1; i <= ne; i++)
             ix[(size_t)i - 1] = i;
         vis_ConnectElemAssoc(m->connect, 10, ne, ix.data(), ids.data());
-        vis_ConnectNumElemNodeArray(m->connect, c->nnodes.data());
+        /* the description asked the mesh for the node counts already */
+        const vdm_NASOP2ElemMesh* em = m->results ? m->results->emesh : nullptr;
+        if (em && em->connect == m->connect && em->nodecounts.size() == (size_t)ne)
+            c->nnodes = em->nodecounts;
+        else
+            vis_ConnectNumElemNodeArray(m->connect, c->nnodes.data());
         vis_ConnectShapeArray(m->connect, c->shape.data());
         vis_ConnectMIJKArray(m->connect, mijk.data());
     }
