@@ -236,20 +236,11 @@ size_t fileRoom(vdm_NASLibio* io, int n)
     return n > 0 && words > 0 ? (size_t)(words / n) : 0;
 }
 
-/* Room for more entries' records. A long list grows fourfold, as each
-   move touches all of it again, but never past what the rest of the
-   file could hold (room). */
-template <class T> void growFor(std::vector<T>& v, size_t more, size_t room)
-{
-    if (v.capacity() - v.size() < more)
-        v.reserve(std::max(v.size() + more, std::min(4 * v.capacity(), v.size() + room)));
-}
-
 /* one record more of an entry of len words */
 template <class T> void pushFor(vdm_NASLibImpl* m, std::vector<T>& v, const T& rec, int len)
 {
     if (v.size() == v.capacity())
-        growFor(v, 1, fileRoom(m->io, len));
+        vdm_NASGrowList(v, 1, fileRoom(m->io, len));
     v.push_back(rec);
 }
 
@@ -896,8 +887,8 @@ bool readGeom2Records(vdm_NASLibImpl* m)
                         type == 385)
                     {
                         size_t room = fileRoom(io, len);
-                        growFor(m->thick, more, room);
-                        growFor(m->matorients, more, room);
+                        vdm_NASGrowList(m->thick, more, room);
+                        vdm_NASGrowList(m->matorients, more, room);
                     }
                 }
                 std::vector<int> e((size_t)len + 1);
@@ -1110,7 +1101,7 @@ bool readGeom1(vdm_NASLibImpl* m)
                     if (g.id >= 0 && m->gridids.insert(g.id))
                     {
                         if (m->grids.size() == m->grids.capacity())
-                            growFor(m->grids, 1, fileRoom(io, per));
+                            vdm_NASGrowList(m->grids, 1, fileRoom(io, per));
                         m->grids.push_back(g);
                         if (g.kind == 1 && cdix < per && e[(size_t)cdix] == -1)
                             m->fluidgrids.insert(g.id);

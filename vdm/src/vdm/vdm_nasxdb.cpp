@@ -173,6 +173,12 @@ struct Open
     }
     void invalid() { fail(SYS_ERROR_FILE, "Invalid XDB file= %.400s", path); }
 
+    /* records of the current table the file could hold at most */
+    size_t room() const
+    {
+        int64_t bytes = (int64_t)x->io->reclen * (x->io->wide ? 8 : 4);
+        return (size_t)(x->io->filesize / (bytes > 0 ? bytes : 1));
+    }
     int I(int w)
     {
         int v = 0;
@@ -339,6 +345,8 @@ void shellExtras(Open& o, const vdm_NASXDBElem& e, int at, int shape)
                     t.t[i] = o.D(e.thick + 1 + i);
         if (e.offset > 0 && o.I(e.offset + 1) != -1)
             t.zoffs = o.D(e.offset + 1);
+        if (o.m->thick.size() == o.m->thick.capacity())
+            vdm_NASGrowList(o.m->thick, 1, o.room());
         o.m->thick.push_back(t);
     }
     int mcid = -1;
@@ -367,6 +375,8 @@ void shellExtras(Open& o, const vdm_NASXDBElem& e, int at, int shape)
     r.elem = at;
     r.mcid = mcid >= 0 ? mcid : -1;
     r.theta = angle;
+    if (o.m->matorients.size() == o.m->matorients.capacity())
+        vdm_NASGrowList(o.m->matorients, 1, o.room());
     o.m->matorients.push_back(r);
 }
 
@@ -616,6 +626,11 @@ int gridAt(Open& o, int id, bool* fresh)
     g.cp = 0;
     g.kind = 1;
     g.x[0] = g.x[1] = g.x[2] = 0.0;
+    if (o.m->grids.size() == o.m->grids.capacity())
+    {
+        vdm_NASGrowList(o.m->grids, 1, o.room());
+        vdm_NASGrowList(o.x->seq, 1, o.room());
+    }
     o.m->grids.push_back(g);
     o.x->seq.push_back(0);
     o.x->gridpos.emplace(id, at);
