@@ -2180,38 +2180,35 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
     {
         for (int g : e.grids)
         {
-            auto it = index.find(g);
-            if (it == index.end())
+            /* node indices are from 1: 0 is a grid no table defines */
+            int node = index.valueOr(g, 0);
+            if (node == 0)
             {
                 bad->elem = (int)kept.size() + 1;
                 bad->id = e.id;
                 bad->grid = g;
                 return false;
             }
-            conn.push_back(it->second);
+            conn.push_back(node);
         }
         kept.push_back(&e);
     }
     /* the extras follow their elements to the mesh; those of elements
        left out go */
     {
-        std::vector<int> meshindex(m->elems.size() + 1, 0);
-        for (size_t k = 0; k < kept.size(); k++)
-            meshindex[k + 1] = (int)k + 1;
+        /* every element is kept, in order (kept is the identity): a
+           record's position is its element's index, and only records
+           beyond the elements go; the others stay where they are */
+        const size_t count = kept.size();
         auto remap = [&](auto& recs) {
             size_t out = 0;
             for (size_t i = 0; i < recs.size(); i++)
-            {
-                auto& r = recs[i];
-                if (r.elem >= 1 && (size_t)r.elem < meshindex.size() && meshindex[(size_t)r.elem])
+                if (recs[i].elem >= 1 && (size_t)recs[i].elem <= count)
                 {
-                    r.elem = meshindex[(size_t)r.elem];
-                    /* records in place stay (most do: every element is kept) */
                     if (out != i)
-                        recs[out] = r;
+                        recs[out] = recs[i];
                     out++;
                 }
-            }
             recs.resize(out);
         };
         /* material systems of the element lists: by element id, by position
