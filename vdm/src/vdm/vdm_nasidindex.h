@@ -49,6 +49,18 @@ class vdm_NASIdIndex
         return it == m_sparse.end() ? end() : const_iterator(id, it->second);
     }
     const_iterator end() const { return const_iterator(); }
+    /* the value of id, or none when id is not held (one lookup, no
+       iterator: the model build asks this millions of times) */
+    int valueOr(int id, int none) const
+    {
+        if (id >= 0 && (size_t)id < m_dense.size())
+        {
+            int v = m_dense[(size_t)id];
+            return v == kAbsent ? none : v;
+        }
+        auto it = m_sparse.find(id);
+        return it == m_sparse.end() ? none : it->second;
+    }
     size_t count(int id) const { return find(id) != end() ? 1 : 0; }
     size_t size() const { return m_count; }
     bool empty() const { return m_count == 0; }

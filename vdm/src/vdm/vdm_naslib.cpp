@@ -112,7 +112,7 @@ ElemLayout elemLayout(int row, int type, int family)
 }
 
 /* springs, dampers and masses on scalar degrees of freedom */
-bool scalarRow(int row)
+inline bool scalarRow(int row)
 {
     const vdm_NASElemRow& r = vdm_NASElemTable[row];
     return (r.feature == 9 && (r.spec == 0 || r.spec == 4)) || (r.feature == 13 && r.spec == 0);
@@ -224,9 +224,29 @@ int ownValues(vdm_NASLibImpl* m, const char* card, const int* e)
     return 0;
 }
 
+/* entries of n words the file could still hold: those of the loaded
+   record and those after it */
+size_t fileRoom(vdm_NASLibio* io, int n)
+{
+    int64_t pos = 0;
+    vdm_NASLibioTell(io, &pos);
+    int64_t bytes = io->filesize - pos;
+    int64_t words = (bytes > 0 ? bytes / (io->wide ? 8 : 4) : 0) +
+                    (io->loaded ? io->recwords - io->cursor : 0);
+    return n > 0 && words > 0 ? (size_t)(words / n) : 0;
+}
+
+/* one record more of an entry of len words */
+template <class T> void pushFor(vdm_NASLibImpl* m, std::vector<T>& v, const T& rec, int len)
+{
+    if (v.size() == v.capacity())
+        vdm_NASGrowList(v, 1, fileRoom(m->io, len));
+    v.push_back(rec);
+}
+
 /* a real of the entry: the float of a 4-byte word (the entry may have
    come in two deliveries), or the double of an 8-byte word */
-double entryReal(vdm_NASLibImpl* m, const int* e, int k)
+inline double entryReal(vdm_NASLibImpl* m, const int* e, int k)
 {
     if (!m->wide)
     {
@@ -275,7 +295,7 @@ void elemExtras(vdm_NASLibImpl* m, int type, int len, const int* e, int at)
             t.t[k] = v < 0.0 ? 0.0 : v;
         }
         t.zoffs = R(zo);
-        m->thick.push_back(t);
+        pushFor(m, m->thick, t, len);
         /* an angle of 512 or more without a system names the system (one
            beyond any system id is left an angle) */
         int mcid = len > longer && len > mc ? e[mc] : -1;
@@ -290,7 +310,7 @@ void elemExtras(vdm_NASLibImpl* m, int type, int len, const int* e, int at)
         o.elem = at;
         o.mcid = mcid;
         o.theta = theta;
-        m->matorients.push_back(o);
+        pushFor(m, m->matorients, o, len);
         return;
     }
     bool bar = type == 180 || type == 298 || type == 60;
@@ -780,12 +800,6 @@ void enterSideFaces(vdm_NASLibImpl* m)
 }
 
 /* capacity for more entries, at least doubling */
-template <class T> void growFor(std::vector<T>& v, size_t more)
-{
-    if (v.capacity() - v.size() < more)
-        v.reserve(std::max(v.size() + more, 2 * v.capacity()));
-}
-
 bool readGeom2Records(vdm_NASLibImpl* m)
 {
     vdm_NASLibio* io = m->io;
@@ -872,8 +886,9 @@ bool readGeom2Records(vdm_NASLibImpl* m)
                     if (type == 177 || type == 282 || type == 326 || type == 327 || type == 367 ||
                         type == 385)
                     {
-                        growFor(m->thick, more);
-                        growFor(m->matorients, more);
+                        size_t room = fileRoom(io, len);
+                        vdm_NASGrowList(m->thick, more, room);
+                        vdm_NASGrowList(m->matorients, more, room);
                     }
                 }
                 std::vector<int> e((size_t)len + 1);
@@ -1058,7 +1073,15 @@ bool readGeom1(vdm_NASLibImpl* m)
                     vdm_NASLibImpl::Grid g;
                     g.id = e[0];
                     g.cp = e[1];
-                    if (m->wide || variant != 2)
+                    if (!m->wide && variant != 2)
+                        for (int k = 0; k < 3; k++)
+                        {
+                            /* the delivery's own words: floats in machine order */
+                            float f;
+                            memcpy(&f, &e[(size_t)(2 + k)], 4);
+                            g.x[k] = f;
+                        }
+                    else if (m->wide || variant != 2)
                         reals(io, 2, 3, g.x);
                     else
                         for (int k = 0; k < 3; k++)
@@ -1077,6 +1100,8 @@ bool readGeom1(vdm_NASLibImpl* m)
                        its first definition */
                     if (g.id >= 0 && m->gridids.insert(g.id))
                     {
+                        if (m->grids.size() == m->grids.capacity())
+                            vdm_NASGrowList(m->grids, 1, fileRoom(io, per));
                         m->grids.push_back(g);
                         if (g.kind == 1 && cdix < per && e[(size_t)cdix] == -1)
                             m->fluidgrids.insert(g.id);
@@ -2155,31 +2180,34 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
     {
         for (int g : e.grids)
         {
-            auto it = index.find(g);
-            if (it == index.end())
+            /* node indices are from 1: 0 is a grid no table defines */
+            int node = index.valueOr(g, 0);
+            if (node == 0)
             {
                 bad->elem = (int)kept.size() + 1;
                 bad->id = e.id;
                 bad->grid = g;
                 return false;
             }
-            conn.push_back(it->second);
+            conn.push_back(node);
         }
         kept.push_back(&e);
     }
     /* the extras follow their elements to the mesh; those of elements
        left out go */
     {
-        std::vector<int> meshindex(m->elems.size() + 1, 0);
-        for (size_t k = 0; k < kept.size(); k++)
-            meshindex[k + 1] = (int)k + 1;
+        /* every element is kept, in order (kept is the identity): a
+           record's position is its element's index, and only records
+           beyond the elements go; the others stay where they are */
+        const size_t count = kept.size();
         auto remap = [&](auto& recs) {
             size_t out = 0;
-            for (auto& r : recs)
-                if (r.elem >= 1 && (size_t)r.elem < meshindex.size() && meshindex[(size_t)r.elem])
+            for (size_t i = 0; i < recs.size(); i++)
+                if (recs[i].elem >= 1 && (size_t)recs[i].elem <= count)
                 {
-                    r.elem = meshindex[(size_t)r.elem];
-                    recs[out++] = r;
+                    if (out != i)
+                        recs[out] = recs[i];
+                    out++;
                 }
             recs.resize(out);
         };
@@ -2264,34 +2292,45 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
         systems, g0s;
     if (withprops)
         rows.resize(ne), parts.resize(ne);
-    /* elements of one topology in a row go to the mesh as one run */
-    for (size_t k = 0, at = 0; k < ne;)
-    {
-        const vdm_NASLibImpl::ElemRec& e = *kept[k];
-        int npe = 0;
-        if (e.shape >= 0 && e.shape < SYS_SHAPE_POLYGON)
-            vis_ElemNodeNum(e.shape, e.maxi, e.maxj, e.maxk, &npe);
-        size_t j = k + 1;
-        if (npe > 0 && e.grids.size() == (size_t)npe)
-            while (j < ne && kept[j]->shape == e.shape && kept[j]->maxi == e.maxi &&
-                   kept[j]->maxj == e.maxj && kept[j]->maxk == e.maxk &&
-                   kept[j]->grids.size() == (size_t)npe)
-                j++;
-        if (j - k > 1)
-            vis_ConnectSetElemRange(m->connect, (int)k + 1, (int)(j - k), e.shape, e.maxi, e.maxj,
-                                    e.maxk, conn.data() + at);
+    /* One pass over the elements (a million records are many cache
+       lines): their associations, and elements of one topology in a row
+       given to the mesh as one run; the welds' end values after all
+       topologies, as they always came. */
+    std::vector<size_t> connectors;
+    const vdm_NASLibImpl::ElemRec* first = nullptr;
+    size_t runk = 0, runat = 0, at = 0;
+    int runnpe = 0;
+    bool extends = false;
+    auto giveRun = [&](size_t end) {
+        const vdm_NASLibImpl::ElemRec& e = *first;
+        if (end - runk > 1)
+            vis_ConnectSetElemRange(m->connect, (int)runk + 1, (int)(end - runk), e.shape, e.maxi,
+                                    e.maxj, e.maxk, conn.data() + runat);
         else
         {
-            vis_ConnectSetTopology(m->connect, (int)k + 1, e.shape, e.maxi, e.maxj, e.maxk);
-            vis_ConnectSetElemNode(m->connect, (int)k + 1, conn.data() + at);
+            vis_ConnectSetTopology(m->connect, (int)runk + 1, e.shape, e.maxi, e.maxj, e.maxk);
+            vis_ConnectSetElemNode(m->connect, (int)runk + 1, conn.data() + runat);
         }
-        for (; k < j; k++)
-            at += kept[k]->grids.size();
-    }
+    };
     for (size_t k = 0; k < ne; k++)
     {
         const vdm_NASLibImpl::ElemRec& e = *kept[k];
-        int i = (int)k + 1;
+        bool joins = first && extends && e.shape == first->shape && e.maxi == first->maxi &&
+                     e.maxj == first->maxj && e.maxk == first->maxk &&
+                     e.grids.size() == (size_t)runnpe;
+        if (!joins)
+        {
+            if (first)
+                giveRun(k);
+            first = &e;
+            runk = k;
+            runat = at;
+            runnpe = 0;
+            if (e.shape >= 0 && e.shape < SYS_SHAPE_POLYGON)
+                vis_ElemNodeNum(e.shape, e.maxi, e.maxj, e.maxk, &runnpe);
+            extends = runnpe > 0 && e.grids.size() == (size_t)runnpe;
+        }
+        at += e.grids.size();
         const vdm_NASElemRow& r = vdm_NASElemTable[e.row];
         userids[k] = e.id;
         features[k] = r.feature;
@@ -2314,20 +2353,26 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
         sparse(own, e.implicit);
         sparse(systems, e.csys ? e.csys : r.syscode);
         sparse(g0s, e.g0);
-        /* a weld's two ends: point topologies of their grid counts, and
-           the grids they join */
         if (e.connector)
-        {
-            int topo = 0;
-            vis_ElemPackTopology(SYS_SHAPE_POINT, e.enda, 0, 0, &topo);
-            vis_ConnectSetElemAssoc(m->connect, 26, i, topo);
-            vis_ElemPackTopology(SYS_SHAPE_POINT, e.endb, 0, 0, &topo);
-            vis_ConnectSetElemAssoc(m->connect, 27, i, topo);
-            if (e.cona)
-                vis_ConnectSetElemAssoc(m->connect, 28, i, e.cona);
-            if (e.conb)
-                vis_ConnectSetElemAssoc(m->connect, 29, i, e.conb);
-        }
+            connectors.push_back(k);
+    }
+    if (first)
+        giveRun(ne);
+    /* a weld's two ends: point topologies of their grid counts, and the
+       grids they join */
+    for (size_t k : connectors)
+    {
+        const vdm_NASLibImpl::ElemRec& e = *kept[k];
+        int i = (int)k + 1;
+        int topo = 0;
+        vis_ElemPackTopology(SYS_SHAPE_POINT, e.enda, 0, 0, &topo);
+        vis_ConnectSetElemAssoc(m->connect, 26, i, topo);
+        vis_ElemPackTopology(SYS_SHAPE_POINT, e.endb, 0, 0, &topo);
+        vis_ConnectSetElemAssoc(m->connect, 27, i, topo);
+        if (e.cona)
+            vis_ConnectSetElemAssoc(m->connect, 28, i, e.cona);
+        if (e.conb)
+            vis_ConnectSetElemAssoc(m->connect, 29, i, e.conb);
     }
     if (ne > 0)
     {
@@ -2431,15 +2476,24 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
         int second = 0;
         elemtables = elemtables || vdm_NASOP2ElemClass(b.name, &second) != 0;
     }
-    for (int i = 1; elemtables && i <= ne; i++)
+    if (elemtables && ne > 0)
     {
-        int nix = 0, feature = 0;
-        vis_ConnectNumElemNode(m->connect, i, &nix);
-        mesh.elemnodes += nix;
-        vis_ConnectElemAssoc(m->connect, 0, 1, &i, &feature);
-        if (feature == 2 || feature == 4)
-            mesh.sectioned = true;
+        /* node counts and features of all elements, one call each */
+        std::vector<int> nums((size_t)ne), ix((size_t)ne), features((size_t)ne);
+        vis_ConnectNumElemNodeArray(m->connect, nums.data());
+        for (int i = 1; i <= ne; i++)
+            ix[(size_t)i - 1] = i;
+        vis_ConnectElemAssoc(m->connect, 0, ne, ix.data(), features.data());
+        for (int i = 0; i < ne; i++)
+        {
+            mesh.elemnodes += nums[(size_t)i];
+            if (features[(size_t)i] == 2 || features[(size_t)i] == 4)
+                mesh.sectioned = true;
+        }
+        mesh.nodecounts.swap(nums);
     }
+    else
+        mesh.nodecounts.clear();
     mesh.elemsys = !m->elemsys.empty() || !m->matorients.empty();
     /* element ids are looked up only by the ply, pressure, state-variable
        and acoustic tables */

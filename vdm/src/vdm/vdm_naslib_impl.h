@@ -66,6 +66,8 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -237,6 +239,15 @@ void vdm_NASLibEnd(vdm_NASLib* p);
 struct vdm_NASXDB;
 void vdm_NASXDBFree(vdm_NASXDB* x);
 
+/* Room for more records in a list of one record an entry, which may
+   reach millions: it grows fourfold (each move touches all of it again),
+   never past room records in all, the most the rest of the file holds. */
+template <class T> void vdm_NASGrowList(std::vector<T>& v, size_t more, size_t room)
+{
+    if (v.capacity() - v.size() < more)
+        v.reserve(std::max(v.size() + more, std::min(4 * v.capacity(), v.size() + room)));
+}
+
 struct vdm_NASLibImpl
 {
     /* the state of an XDB database read (library type 33); owned */
@@ -316,9 +327,11 @@ struct vdm_NASLibImpl
         ElemList& operator=(const ElemList&) = delete;
         void push_back(const Elem& e)
         {
+            /* a block is raw room: each record is made as it comes, so that
+               its memory is written once */
             if ((m_count & kMask) == 0)
-                m_blocks.emplace_back(new ElemRec[kBlock]);
-            ElemRec& r = m_blocks.back()[m_count & kMask];
+                m_blocks.emplace_back(static_cast<ElemRec*>(::operator new(kBlock * sizeof(ElemRec))));
+            ElemRec& r = *new (m_blocks.back().get() + (m_count & kMask)) ElemRec;
             static_cast<ElemHead&>(r) = e;
             r.grids.count = e.grids.size();
             r.grids.p = store(e.grids.data(), e.grids.size());
@@ -342,8 +355,8 @@ struct vdm_NASLibImpl
         bool empty() const { return m_count == 0; }
         /* the grids of all elements */
         size_t grids() const { return m_grids; }
-        ElemRec& operator[](size_t i) { return m_blocks[i >> kShift][i & kMask]; }
-        const ElemRec& operator[](size_t i) const { return m_blocks[i >> kShift][i & kMask]; }
+        ElemRec& operator[](size_t i) { return m_blocks[i >> kShift].get()[i & kMask]; }
+        const ElemRec& operator[](size_t i) const { return m_blocks[i >> kShift].get()[i & kMask]; }
         ElemRec& back() { return (*this)[m_count - 1]; }
         class const_iterator
         {
@@ -386,7 +399,15 @@ struct vdm_NASLibImpl
             m_poolused += n;
             return at;
         }
-        std::vector<std::unique_ptr<ElemRec[]>> m_blocks;
+        /* records hold plain values only: a block goes without running
+           their destructors */
+        struct FreeBlock
+        {
+            void operator()(ElemRec* p) const { ::operator delete(p); }
+        };
+        static_assert(std::is_trivially_destructible<ElemRec>::value,
+                      "element records are freed with their block");
+        std::vector<std::unique_ptr<ElemRec, FreeBlock>> m_blocks;
         size_t m_count = 0;
         std::vector<std::unique_ptr<int[]>> m_pool;
         size_t m_poolused = 0, m_poolsize = 0, m_grids = 0;

@@ -533,6 +533,19 @@ void vdm_NASLibioReadData(vdm_NASLibio* p, int* dst, int n, int skipend, int* nr
         *failed = 1;
         return;
     }
+    /* the common case, once an entry: the words lie whole in the loaded
+       record of 4-byte words */
+    if (p->loaded && p->recnum == 0 && !p->wide && !skipend && n > 0 &&
+        n <= p->recwords - p->cursor && n <= p->capacity)
+    {
+        const unsigned char* src = p->rbuf + 4 * (size_t)p->cursor;
+        memcpy(p->ibuf, src, 4 * (size_t)n);
+        if (!p->param1)
+            memcpy(dst, src, 4 * (size_t)n);
+        p->cursor += n;
+        *nread = n;
+        return;
+    }
     int c = 0;
     int w = n;
     bool load = !p->loaded;

@@ -910,15 +910,23 @@ void defSections(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh, std::stri
         same = r->sections[(size_t)i] == r->sections[1];
     if (same && mesh->numelem > 0)
         vis_IdTranSetAllId(sect, r->sections[1]);
+    std::vector<int> asked;
+    const int* counts = nullptr;
+    if (mesh->nodecounts.size() == (size_t)mesh->numelem)
+        counts = mesh->nodecounts.data();
+    else if (mesh->connect && mesh->numelem > 0)
+    {
+        asked.resize((size_t)mesh->numelem);
+        vis_ConnectNumElemNodeArray(mesh->connect, asked.data());
+        counts = asked.data();
+    }
     for (int i = 1; i <= mesh->numelem; i++)
     {
         int word = r->sections[(size_t)i];
         if (!same)
             vis_IdTranSetId(sect, i, word);
         int c = word & 0xffffff;
-        int nn = 1;
-        if (mesh->connect)
-            vis_ConnectNumElemNode(mesh->connect, i, &nn);
+        int nn = counts ? counts[(size_t)i - 1] : 1;
         *total += c;
         *points += (int64_t)c * nn;
     }

@@ -49,6 +49,8 @@ struct vdm_NASOP2ElemMesh
     bool sectioned = false; /* elements of feature 2 (shells) or 4 (beams) */
     const char* nextname = nullptr; /* the name of the block after this one */
     bool acoustic = false;          /* elements of the fluid */
+    /* each element's node count (empty: asked of the mesh) */
+    std::vector<int> nodecounts;
 };
 
 /* Declares the datasets of one element result block; the reader stands at

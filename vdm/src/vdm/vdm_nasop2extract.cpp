@@ -21,23 +21,47 @@ using vdm_nasop2read::Read;
 
 namespace vdm_nasop2extract
 {
-bool any(int t, std::initializer_list<int> l)
+inline bool any(int t, std::initializer_list<int> l)
 {
     return std::find(l.begin(), l.end(), t) != l.end();
 }
 
-bool isSolid(int t, bool nx)
+inline bool isSolid(int t, bool nx)
 {
     return t == 39 || t == 67 || t == 68 || (nx && t == 255);
 }
-bool isShell(int t, int len, bool nx)
+inline bool isShell(int t, int len, bool nx)
 {
     return any(t, {33, 74, 235, 236}) || ((t == 70 || t == 82) && len == 17) ||
            (nx && (t == 227 || t == 228));
 }
-bool isCornerShell(int t)
+inline bool isCornerShell(int t)
 {
     return any(t, {64, 70, 75, 82, 144, 237});
+}
+
+/* The plane stress tensor of a plain shell entry, asked for six
+   components: the first word of fibre 1 (b1) and 2 (b2) and the step
+   between its three words; false for any other type or ask. */
+bool shellFibres(const vdm_NASOP2ItemAsk& a, int t, int len, bool nx, int* b1, int* b2, int* s)
+{
+    if (!isShell(t, len, nx) || a.curvature)
+        return false;
+    bool second = a.part == 3 || a.part == 4;
+    int vm1 = a.vonmises == 1 ? 1 : 0, vm2 = a.vonmises == 2 ? 1 : 0;
+    if (a.part == 0)
+    {
+        *b1 = 2;
+        *b2 = a.random != 0 ? 6 + vm1 : 10;
+        *s = 1;
+    }
+    else
+    {
+        *b1 = second ? 3 : 2;
+        *b2 = 9 + 2 * vm1 + vm2 + (second ? 1 : 0);
+        *s = 2;
+    }
+    return true;
 }
 
 /* words of one entry, each checked against the entry length */
@@ -73,7 +97,7 @@ float safety(Words& w, int k)
     return 1.0f + w.f(k);
 }
 
-void tensor(float* v, float xx, float yy, float zz, float xy, float yz, float zx)
+inline void tensor(float* v, float xx, float yy, float zz, float xy, float yz, float zx)
 {
     v[0] = xx;
     v[1] = yy;
@@ -123,21 +147,9 @@ bool vdm_NASLibStressItem(const vdm_NASOP2Xform* xf, const vdm_NASOP2Entry& e,
             vdm_NASLibTransform(xf, a.elem, t, 0, 0, 0, 0, 6, a.engstrain, 0, v);
             return true;
         }
-        if (isShell(t, e.len, nx) && !a.curvature)
+        int b1, b2, s;
+        if (shellFibres(a, t, e.len, nx, &b1, &b2, &s))
         {
-            int b1, b2, s;
-            if (real)
-            {
-                b1 = 2;
-                b2 = rnd ? 6 + vm1 : 10;
-                s = 1;
-            }
-            else
-            {
-                b1 = second ? 3 : 2;
-                b2 = 9 + 2 * vm1 + vm2 + (second ? 1 : 0);
-                s = 2;
-            }
             int b = sec == 2 ? b2 : b1;
             if (sec != 1 && sec != 2)
                 return false;
@@ -648,6 +660,24 @@ int summaryWord(int t, bool nx, bool stress, bool elemflag, int j, int loc)
     }
 }
 
+/* what a stress or strain dataset asks of one location */
+vdm_NASOP2ItemAsk stressAsk(const Read& r, int number, int section, int loc)
+{
+    const vdm_NASOP2Desc* d = r.desc;
+    vdm_NASOP2ItemAsk a;
+    a.elem = number;
+    a.section = section;
+    a.location = loc;
+    a.slot = d->slot;
+    a.ncomp = d->ncomp;
+    a.part = d->cplx;
+    a.random = d->random;
+    a.vonmises = d->vonmises;
+    a.curvature = d->curv;
+    a.engstrain = r.engstrain ? 1 : 0;
+    return a;
+}
+
 /* the values of one location, or nothing */
 bool locationValues(Read& r, const vdm_NASOP2Entry& e, int number, int section, int loc,
                     float* v)
@@ -659,20 +689,7 @@ bool locationValues(Read& r, const vdm_NASOP2Entry& e, int number, int section, 
     case -3:
     case -28:
     case -10:
-    {
-        vdm_NASOP2ItemAsk a;
-        a.elem = number;
-        a.section = section;
-        a.location = loc;
-        a.slot = d->slot;
-        a.ncomp = d->ncomp;
-        a.part = d->cplx;
-        a.random = d->random;
-        a.vonmises = d->vonmises;
-        a.curvature = d->curv;
-        a.engstrain = r.engstrain ? 1 : 0;
-        return vdm_NASLibStressItem(xf, e, a, v);
-    }
+        return vdm_NASLibStressItem(xf, e, stressAsk(r, number, section, loc), v);
     case -20:
     {
         int t = e.etype, w;
@@ -751,6 +768,16 @@ void vdm_NASOP2ElemRule(Read& r)
             continue;
         int etype = r.ident[2];
         int len = r.ident[9];
+        /* a subtable of plain shells asked for their fibre tensors: the
+           words of each fibre are known before the first entry, and no
+           location is turned (what vdm_NASLibStressItem does for them) */
+        int fb1 = 0, fb2 = 0, fs = 0;
+        bool fibres = false;
+        if ((d->layout == -3 || d->layout == -28 || d->layout == -10) && d->ncomp == 6 &&
+            (d->slot == 1 || d->slot == 10) && d->cplx != 5 && d->cplx != 6 &&
+            !isSolid(etype, r.m->xform.family == 7))
+            fibres = shellFibres(stressAsk(r, 1, 1, 0), etype, len, r.m->xform.family == 7,
+                                 &fb1, &fb2, &fs);
         while (r.entry(len))
         {
             int number = 0;
@@ -759,8 +786,8 @@ void vdm_NASOP2ElemRule(Read& r)
             vdm_NASOP2Entry e;
             e.etype = etype;
             e.len = r.elen;
-            e.i = r.ei.data();
-            e.f = r.ef.data();
+            e.i = r.ei;
+            e.f = r.ef;
             int el = number - 1;
             int nn = r.cache->nnodes[(size_t)el];
             bool one = d->elem || nn <= 0;
@@ -782,6 +809,16 @@ void vdm_NASOP2ElemRule(Read& r)
             for (int j = 1; j <= nsec; j++)
             {
                 int64_t base = at + (int64_t)(j - 1) * locs * r.ncomp;
+                if (one && fibres && e.len == len)
+                {
+                    int b = j == 2 ? fb2 : fb1;
+                    if ((j != 1 && j != 2) || b + 2 * fs >= e.len)
+                        continue;
+                    tensor(v.data(), e.f[b], e.f[b + fs], 0.0f, e.f[b + 2 * fs], 0.0f, 0.0f);
+                    for (int k = 0; k < r.ncomp; k++)
+                        r.put(base + k, v[(size_t)k]);
+                    continue;
+                }
                 if (one)
                 {
                     if (locationValues(r, e, number, j, 0, v.data()))
@@ -841,8 +878,8 @@ void vdm_NASOP2ElemHistRule(Read& r)
             vdm_NASOP2Entry e;
             e.etype = etype;
             e.len = r.elen;
-            e.i = r.ei.data();
-            e.f = r.ef.data();
+            e.i = r.ei;
+            e.f = r.ef;
             if (d->elem)
             {
                 if (locationValues(r, e, number, 1, 0, v.data()))
@@ -1146,8 +1183,8 @@ void vdm_NASOP2PlyRule(Read& r)
             vdm_NASOP2Entry e;
             e.etype = etype;
             e.len = r.elen;
-            e.i = r.ei.data();
-            e.f = r.ef.data();
+            e.i = r.ei;
+            e.f = r.ef;
             /* layered solids of the family-7 producer hold six values at
                each node: for six-component datasets at element nodes only */
             const bool family7 = r.m->xform.family == 7;

@@ -6,6 +6,7 @@
 #include "vdm_nasop2read_impl.h"
 
 #include "vdm_nasop2grid.h"
+#include "vdm_nasop2elem.h"
 #include "vdm_nasop2hist.h"
 #include "vdm_naslibio.h"
 #include "vdm_library.h"
@@ -59,28 +60,32 @@ vdm_NASOP2ReadCache* cacheOf(const vdm_NASOP2ReadModel* m)
     c->maxi.assign((size_t)ne, 0);
     c->maxj.assign((size_t)ne, 0);
     c->elemnum.reserve((size_t)ne);
-    /* the element ids in one call */
-    std::vector<int> ids((size_t)ne, 0);
+    /* the element ids, node counts and topologies in one call each */
+    std::vector<int> ids((size_t)ne, 0), mijk((size_t)ne * 3, 0);
     if (ne > 0)
     {
         std::vector<int> ix((size_t)ne);
         for (int i = 1; i <= ne; i++)
             ix[(size_t)i - 1] = i;
         vis_ConnectElemAssoc(m->connect, 10, ne, ix.data(), ids.data());
+        /* the description asked the mesh for the node counts already */
+        const vdm_NASOP2ElemMesh* em = m->results ? m->results->emesh : nullptr;
+        if (em && em->connect == m->connect && em->nodecounts.size() == (size_t)ne)
+            c->nnodes = em->nodecounts;
+        else
+            vis_ConnectNumElemNodeArray(m->connect, c->nnodes.data());
+        vis_ConnectShapeArray(m->connect, c->shape.data());
+        vis_ConnectMIJKArray(m->connect, mijk.data());
     }
     int64_t at = 0;
     for (int i = 1; i <= ne; i++)
     {
-        int id = ids[(size_t)i - 1], nix = 0, shape = 0, mi = 0, mj = 0, mk = 0;
-        vis_ConnectNumElemNode(m->connect, i, &nix);
-        vis_ConnectTopology(m->connect, i, &shape, &mi, &mj, &mk);
-        c->elemnum.emplace(id, i);
-        c->elemstart[(size_t)i - 1] = at;
-        c->nnodes[(size_t)i - 1] = nix;
-        c->shape[(size_t)i - 1] = shape;
-        c->maxi[(size_t)i - 1] = mi;
-        c->maxj[(size_t)i - 1] = mj;
-        at += nix;
+        size_t k = (size_t)i - 1;
+        c->elemnum.emplace(ids[k], i);
+        c->elemstart[k] = at;
+        c->maxi[k] = mijk[3 * k];
+        c->maxj[k] = mijk[3 * k + 1];
+        at += c->nnodes[k];
     }
     c->elemstart[(size_t)ne] = at;
     *m->cache = c;
@@ -92,38 +97,6 @@ int cornersOf(int shape)
 {
     static const int corners[8] = {1, 2, 3, 4, 4, 5, 6, 8};
     return shape >= 0 && shape <= 7 ? corners[shape] : 1;
-}
-
-bool Read::nodeNumber(int id, int* number) const
-{
-    if (!m->nodeindex)
-        return false;
-    auto it = m->nodeindex->find(id);
-    if (it == m->nodeindex->end() || it->second < 1 || it->second > cache->numnode)
-        return false;
-    *number = it->second;
-    return true;
-}
-
-bool Read::elemNumber(int id, int* number) const
-{
-    auto it = cache->elemnum.find(id);
-    if (it == cache->elemnum.end())
-        return false;
-    *number = it->second;
-    return true;
-}
-
-void Read::put(int64_t at, float v)
-{
-    if (at >= 0 && at < limit)
-        out[at] = v;
-}
-
-int Read::listPlace(int number) const
-{
-    auto it = cache->reqpos.find(number);
-    return it == cache->reqpos.end() ? 0 : it->second;
 }
 
 bool Read::slotOne(int number, int64_t words, int64_t* at)
@@ -223,8 +196,10 @@ void Read::refill()
     cpos = clen = 0;
     if (status != 0)
         return;
-    ci.resize(kChunk);
-    cf.resize(kChunk);
+    /* the room past a full delivery reads 0: an entry taken in place
+       there never reaches outside the buffers */
+    ci.resize(kChunk + kPad, 0);
+    cf.resize(kChunk + kPad, 0.0f);
     int nread = 0, failed = 0;
     vdm_NASLibioReadData(m->io, ci.data(), kChunk, 0, &nread, &status, &failed);
     if (failed)
@@ -236,6 +211,8 @@ void Read::refill()
        reals are narrowed */
     if (m->io->wide)
         vdm_NASLibioGetFloat(m->io, 0, nread, cf.data());
+    else
+        memcpy(cf.data(), ci.data(), (size_t)nread * 4);
     clen = nread;
 }
 
@@ -243,11 +220,29 @@ bool Read::words(int len, int at)
 {
     if (len <= 0 || at < 0 || at + len > kMaxEntry)
         return false;
-    if ((size_t)(at + len) > ei.size())
+    /* an entry that lies whole in the delivery is taken where it is */
+    if (at == 0 && clen - cpos >= len)
     {
-        ei.resize((size_t)(at + len));
-        ef.resize((size_t)(at + len));
+        ei = ci.data() + cpos;
+        ef = cf.data() + cpos;
+        cpos += len;
+        elen = len;
+        return true;
     }
+    /* else it is gathered below, after the words of it taken before */
+    bool below = ei == bi.data();
+    if ((size_t)(at + len) > bi.size())
+    {
+        bi.resize((size_t)(at + len));
+        bf.resize((size_t)(at + len));
+    }
+    if (at > 0 && !below && ei)
+    {
+        memcpy(bi.data(), ei, (size_t)at * 4);
+        memcpy(bf.data(), ef, (size_t)at * 4);
+    }
+    ei = bi.data();
+    ef = bf.data();
     int got = 0;
     while (got < len)
     {
@@ -258,10 +253,8 @@ bool Read::words(int len, int at)
                 break;
         }
         int k = std::min(len - got, clen - cpos);
-        memcpy(ei.data() + at + got, ci.data() + cpos, (size_t)k * 4);
-        memcpy(ef.data() + at + got,
-               m->io->wide ? (const void*)(cf.data() + cpos) : (const void*)(ci.data() + cpos),
-               (size_t)k * 4);
+        memcpy(bi.data() + at + got, ci.data() + cpos, (size_t)k * 4);
+        memcpy(bf.data() + at + got, cf.data() + cpos, (size_t)k * 4);
         got += k;
         cpos += k;
     }

@@ -4,6 +4,7 @@
 #define VDM_NASOP2READ_IMPL_H
 
 #include "vdm_nasop2grid.h"
+#include "vdm_nasop2read.h"
 
 #include <stdint.h>
 
@@ -32,6 +33,8 @@ namespace vdm_nasop2read
 const int kMaxEntry = 100000;
 /* words taken from the record reader at a time */
 const int kChunk = 8192;
+/* zeros kept past a delivery */
+const int kPad = 64;
 
 struct Read
 {
@@ -49,8 +52,12 @@ struct Read
     int ncomp = 1, part = 0, pw = 1;
     bool engstrain = false;
     int ident[VDM_NASOP2_IDENT];
-    std::vector<int> ei;
-    std::vector<float> ef;
+    /* the entry's words as ints and as floats: in the delivery where it
+       lies whole there, else gathered in bi and bf */
+    const int* ei = nullptr;
+    const float* ef = nullptr;
+    std::vector<int> bi;
+    std::vector<float> bf;
     int elen = 0;
     int status = 0;
     /* words delivered but not yet taken, as ints and as floats */
@@ -59,14 +66,39 @@ struct Read
     int cpos = 0, clen = 0;
     void refill();
 
-    bool nodeNumber(int id, int* number) const;
-    bool elemNumber(int id, int* number) const;
-    int listPlace(int number) const;
+    /* these run once an entry or value: kept inline */
+    bool nodeNumber(int id, int* number) const
+    {
+        if (!m->nodeindex)
+            return false;
+        auto it = m->nodeindex->find(id);
+        if (it == m->nodeindex->end() || it->second < 1 || it->second > cache->numnode)
+            return false;
+        *number = it->second;
+        return true;
+    }
+    bool elemNumber(int id, int* number) const
+    {
+        auto it = cache->elemnum.find(id);
+        if (it == cache->elemnum.end())
+            return false;
+        *number = it->second;
+        return true;
+    }
+    int listPlace(int number) const
+    {
+        auto it = cache->reqpos.find(number);
+        return it == cache->reqpos.end() ? 0 : it->second;
+    }
     /* where the values of an entity go: one location, or the element's
        node range (reserved once in a column read) */
     bool slotOne(int number, int64_t words, int64_t* at);
     bool slotElemNodes(int number, int64_t words, int64_t* at);
-    void put(int64_t at, float v);
+    void put(int64_t at, float v)
+    {
+        if (at >= 0 && at < limit)
+            out[at] = v;
+    }
     void fillMidside(int number, int64_t at, int c);
     int cornerNode(int number, int corner) const;
     /* seeks to a subtable and reads its IDENT record */

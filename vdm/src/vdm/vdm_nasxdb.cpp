@@ -94,7 +94,7 @@ struct vdm_NASXDB
     std::vector<float> eigen, freq, times;
     bool complexeig = false;
     /* grid id to its position in the grids read (from 0) */
-    std::unordered_map<int, int> gridpos;
+    vdm_NASIdIndex gridpos;
     /* by grid position: the solver's sequence number (0 none) */
     std::vector<int> seq;
     /* per element type code: external element id to internal code */
@@ -108,7 +108,7 @@ struct vdm_NASXDB
     std::vector<int> elemtype;
     /* after assembly: sequence number to node index, internal element code
        to element index */
-    std::unordered_map<int, int> seqnode;
+    vdm_NASIdIndex seqnode;
     std::unordered_map<int, int> elemcode;
     /* external element id to internal code (kept for the force balance) */
     std::unordered_map<int, int> eqexid;
@@ -173,6 +173,12 @@ struct Open
     }
     void invalid() { fail(SYS_ERROR_FILE, "Invalid XDB file= %.400s", path); }
 
+    /* records of the current table the file could hold at most */
+    size_t room() const
+    {
+        int64_t bytes = (int64_t)x->io->reclen * (x->io->wide ? 8 : 4);
+        return (size_t)(x->io->filesize / (bytes > 0 ? bytes : 1));
+    }
     int I(int w)
     {
         int v = 0;
@@ -302,10 +308,12 @@ void addElem(Open& o, vdm_NASLibImpl::Elem&& el, int type, int variant)
         o.x->elemsets[o.x->setnum].push_back((int)o.m->elems.size());
 }
 
-vdm_NASLibImpl::Elem baseElem(Open& o, const Kind& k, int n)
+/* el made afresh from the record (its grid list keeps its room) */
+void baseElem(Open& o, const Kind& k, int n, vdm_NASLibImpl::Elem& el)
 {
     const vdm_NASElemRow& r = vdm_NASElemTable[k.row];
-    vdm_NASLibImpl::Elem el;
+    static_cast<vdm_NASLibImpl::ElemHead&>(el) = vdm_NASLibImpl::ElemHead();
+    el.grids.clear();
     el.id = o.I(k.e->idw);
     el.row = k.row;
     el.pid = k.e->pidw > 0 ? o.I(k.e->pidw) : 0;
@@ -319,7 +327,6 @@ vdm_NASLibImpl::Elem baseElem(Open& o, const Kind& k, int n)
         el.grids.resize((size_t)n);
         vdm_XDBioGetInt(o.x->io, k.e->nodew, n, el.grids.data());
     }
-    return el;
 }
 
 /* shells: corner thicknesses, offset and material orientation */
@@ -338,6 +345,8 @@ void shellExtras(Open& o, const vdm_NASXDBElem& e, int at, int shape)
                     t.t[i] = o.D(e.thick + 1 + i);
         if (e.offset > 0 && o.I(e.offset + 1) != -1)
             t.zoffs = o.D(e.offset + 1);
+        if (o.m->thick.size() == o.m->thick.capacity())
+            vdm_NASGrowList(o.m->thick, 1, o.room());
         o.m->thick.push_back(t);
     }
     int mcid = -1;
@@ -366,6 +375,8 @@ void shellExtras(Open& o, const vdm_NASXDBElem& e, int at, int shape)
     r.elem = at;
     r.mcid = mcid >= 0 ? mcid : -1;
     r.theta = angle;
+    if (o.m->matorients.size() == o.m->matorients.capacity())
+        vdm_NASGrowList(o.m->matorients, 1, o.room());
     o.m->matorients.push_back(r);
 }
 
@@ -467,11 +478,13 @@ void readElements(Open& o)
     const vdm_NASElemRow& r = vdm_NASElemTable[k.row];
     int n = nodeCount(r);
     int h = k.e->handler;
+    /* one element made record by record: the list copies what it keeps */
+    vdm_NASLibImpl::Elem el;
     while (o.record())
     {
         if (!freshId(o, o.I(1)))
             return;
-        vdm_NASLibImpl::Elem el = baseElem(o, k, n);
+        baseElem(o, k, n, el);
         int variant = r.ordervariant;
         int at = (int)o.m->elems.size() + 1;
         if (h == VDM_NASXDB_SCALAR)
@@ -613,6 +626,11 @@ int gridAt(Open& o, int id, bool* fresh)
     g.cp = 0;
     g.kind = 1;
     g.x[0] = g.x[1] = g.x[2] = 0.0;
+    if (o.m->grids.size() == o.m->grids.capacity())
+    {
+        vdm_NASGrowList(o.m->grids, 1, o.room());
+        vdm_NASGrowList(o.x->seq, 1, o.room());
+    }
     o.m->grids.push_back(g);
     o.x->seq.push_back(0);
     o.x->gridpos.emplace(id, at);
