@@ -4,7 +4,7 @@
 #define VDM_NASOP2READ_IMPL_H
 
 #include "vdm_nasop2grid.h"
-#include "vdm_nasop2read.h"
+#include "vdm_nasop2readmodel.h"
 
 #include <stdint.h>
 

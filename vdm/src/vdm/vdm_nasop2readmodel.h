@@ -1,0 +1,53 @@
+/* vdm_nasop2readmodel.h - what a read of OUTPUT2 values is given of the
+ * open file: its stream, the kit's model objects and the read cache. Apart
+ * from vdm_nasop2read.h so that the read's private parts can see it. */
+#ifndef VDM_NASOP2READMODEL_H
+#define VDM_NASOP2READMODEL_H
+
+#include "vdm_nasidindex.h"
+#include "vdm_nasop2xform.h"
+
+struct vdm_NASLibio;
+struct vdm_Library;
+struct vis_Connect;
+struct vis_GProp;
+struct vis_Units;
+struct vsy_HashTable;
+struct vdm_NASOP2Results;
+
+/* what a read keeps between calls: id maps and the last requested list;
+   never values */
+struct vdm_NASOP2ReadCache;
+void vdm_NASOP2ReadCacheEnd(vdm_NASOP2ReadCache* c);
+
+typedef struct vdm_NASOP2ReadModel
+{
+    vdm_NASLibio* io = nullptr;
+    vdm_Library* library = nullptr;
+    vis_Connect* connect = nullptr;
+    vsy_HashTable* eprop = nullptr;
+    vsy_HashTable* mprop = nullptr;
+    vsy_HashTable* rcase = nullptr;
+    vsy_HashTable* mcase = nullptr;
+    vsy_HashTable* lcase = nullptr;
+    vsy_HashTable* nodesets = nullptr;
+    vsy_HashTable* elemsets = nullptr;
+    vis_GProp* gprop = nullptr;
+    vis_Units* units = nullptr;
+    const vdm_NASIdIndex* nodeindex = nullptr; /* grid id -> node from 1 */
+    const vdm_NASOP2Results* results = nullptr;
+    vdm_NASOP2Xform xform;
+    int markundef = 0;
+    int convention = 0;
+    int swap = 0;
+    vdm_NASOP2ReadCache** cache = nullptr;
+    /* the parameter datasets: the header's title, version text and date
+       words, the solution sequence and the library type */
+    const char* title = "";
+    const char* verstext = "";
+    int date[3] = {0, 0, 0};
+    int sol = 0;
+    int libtype = 10;
+} vdm_NASOP2ReadModel;
+
+#endif
