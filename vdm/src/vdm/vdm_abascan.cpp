@@ -101,6 +101,7 @@ int popInclude(vdm_ABAScan* p)
         return 0;
     if (p->deck)
         fclose(p->deck);
+    p->blkvalid = 0;
     p->incldepth--;
     vdm_ABAScanIncl* s = &p->incl[p->incldepth];
     p->deck = s->file;
@@ -109,6 +110,77 @@ int popInclude(vdm_ABAScan* p)
     p->deckpos = s->pos;
     copyN(p->deckpath, s->path, VDM_ABASCAN_PATHLEN);
     return 1;
+}
+
+/* The number of a file's name among those whose data lines were learnt;
+   -1 when there is no room for another. */
+int fileId(vdm_ABAScan* p)
+{
+    for (int k = 0; k < p->numfiles; k++)
+        if (strcmp(p->files[k], p->deckpath) == 0)
+            return k;
+    if (p->numfiles == p->filecap)
+    {
+        int cap = p->filecap ? 2 * p->filecap : 4;
+        void* n = vut_reallocMem(p->files, (uint64_t)cap * VDM_ABASCAN_PATHLEN);
+        if (!n)
+            return -1;
+        p->files = (char(*)[VDM_ABASCAN_PATHLEN])n;
+        p->filecap = cap;
+    }
+    copyN(p->files[p->numfiles], p->deckpath, VDM_ABASCAN_PATHLEN);
+    return p->numfiles++;
+}
+
+/* The data lines of a keyword begin here. */
+void beginBlock(vdm_ABAScan* p)
+{
+    p->blkvalid = 0;
+    if (!p->deck || p->current != p->deck || p->secondary)
+        return;
+    int id = fileId(p);
+    if (id < 0)
+        return;
+    p->blkvalid = 1;
+    p->blkfile = id;
+    p->blkdepth = p->incldepth;
+    p->blkpos = p->deckpos;
+    p->blkline = p->deckline;
+}
+
+/* The data lines that began at beginBlock end here: at the next keyword,
+   or at the end of the top-level deck (eof). */
+void endBlock(vdm_ABAScan* p, int eof)
+{
+    if (!p->blkvalid || p->current != p->deck || p->incldepth != p->blkdepth)
+    {
+        p->blkvalid = 0;
+        return;
+    }
+    p->blkvalid = 0;
+    if (p->numknown > 0)
+    {
+        const vdm_ABAScanKnown* last = &p->known[p->numknown - 1];
+        if (last->file == p->blkfile && last->start == p->blkpos)
+            return; /* met again by the reading that follows a handler */
+    }
+    if (p->numknown == p->knowncap)
+    {
+        int cap = p->knowncap ? 2 * p->knowncap : 64;
+        if (cap <= p->knowncap)
+            return;
+        void* n = vut_reallocMem(p->known, (uint64_t)cap * sizeof(vdm_ABAScanKnown));
+        if (!n)
+            return;
+        p->known = (vdm_ABAScanKnown*)n;
+        p->knowncap = cap;
+    }
+    vdm_ABAScanKnown* k = &p->known[p->numknown++];
+    k->file = p->blkfile;
+    k->eof = eof;
+    k->lines = p->deckline - p->blkline;
+    k->start = p->blkpos;
+    k->end = p->deckpos;
 }
 
 /* One physical line into the line buffer. With dataswitch the end of the
@@ -563,6 +635,7 @@ int include(vdm_ABAScan* p)
     s->line = p->deckline;
     s->pos = p->deckpos;
     copyN(s->path, p->deckpath, VDM_ABASCAN_PATHLEN);
+    p->blkvalid = 0;
     p->incldepth++;
     int status = 0;
     p->deck = nullptr;
@@ -832,6 +905,7 @@ int isOperator(int c)
 int expressionLines(vdm_ABAScan* p)
 {
     p->lastmode = 4;
+    p->blkvalid = 0;
     p->numtokens = 0;
     if (!p->current)
         return 3;
@@ -1061,9 +1135,13 @@ int dataLine(vdm_ABAScan* p, int mode)
         int hadend = 0;
         int r = readPhysical(p, 1, &hadend);
         if (r == READ_POPPED)
+        {
+            p->blkvalid = 0;
             continue;
+        }
         if (r == READ_EOF)
         {
+            endBlock(p, 1);
             p->numtokens = 0;
             return 4;
         }
@@ -1091,6 +1169,7 @@ int dataLine(vdm_ABAScan* p, int mode)
             }
             if (isIncludeLine(s))
             {
+                p->blkvalid = 0;
                 unreadLine(p);
                 int st = keywordLine(p);
                 p->lastmode = mode;
@@ -1105,6 +1184,7 @@ int dataLine(vdm_ABAScan* p, int mode)
                 return 1;
             }
             unreadLine(p);
+            endBlock(p, 0);
             p->numtokens = 0;
             return 1;
         }
@@ -1171,6 +1251,10 @@ void vdm_ABAScanEnd(vdm_ABAScan* p)
         vut_freeMem(p->blocks);
     if (p->params)
         vsy_DictionaryEnd(p->params);
+    if (p->known)
+        vut_freeMem(p->known);
+    if (p->files)
+        vut_freeMem(p->files);
     vut_freeMem(p);
 }
 
@@ -1219,6 +1303,12 @@ void vdm_ABAScanOpen(vdm_ABAScan* p, const char* path, int* status)
     }
     if (!p->toppath[0])
         copyN(p->toppath, path, VDM_ABASCAN_PATHLEN);
+    if (p->incldepth == 0)
+    {
+        /* another deck: nothing learnt of the last one holds */
+        p->numknown = p->numfiles = p->knowncursor = 0;
+    }
+    p->blkvalid = 0;
     copyN(p->deckpath, path, VDM_ABASCAN_PATHLEN);
     p->deckline = 0;
     p->deckpos = 0;
@@ -1247,6 +1337,7 @@ void vdm_ABAScanClose(vdm_ABAScan* p)
 
 void vdm_ABAScanRewind(vdm_ABAScan* p)
 {
+    p->blkvalid = 0;
     closeSecondary(p);
     if (!p->current)
         return;
@@ -1273,6 +1364,8 @@ void vdm_ABAScanNextKeyword(vdm_ABAScan* p, int* status)
             }
             continue;
         }
+        if (st == 1)
+            beginBlock(p);
         *status = st;
         return;
     }
@@ -1284,6 +1377,40 @@ void vdm_ABAScanReadLine(vdm_ABAScan* p, int mode, int* status)
         *status = expressionLines(p);
     else
         *status = dataLine(p, mode);
+}
+
+int vdm_ABAScanSkipData(vdm_ABAScan* p)
+{
+    if (!p->blkvalid || !p->deck || p->current != p->deck || p->secondary ||
+        p->deckpos != p->blkpos || p->numknown == 0)
+        return 0;
+    /* the readings meet the keywords in the same order: the next entry is
+       nearly always the one */
+    const vdm_ABAScanKnown* k = nullptr;
+    for (int n = 0; n < 64 && n < p->numknown; n++)
+    {
+        int at = (p->knowncursor + n) % p->numknown;
+        const vdm_ABAScanKnown* c = &p->known[at];
+        if (c->file == p->blkfile && c->start == p->blkpos)
+        {
+            k = c;
+            p->knowncursor = (at + 1) % p->numknown;
+            break;
+        }
+    }
+    if (!k || (k->eof && p->incldepth != 0))
+        return 0;
+    if (fseek(p->deck, k->end, SEEK_SET) != 0)
+        return 0;
+    p->deckpos = k->end;
+    p->deckline = p->blkline + k->lines;
+    p->datapos = k->end;
+    p->datafromsec = 0;
+    p->lastmode = 3;
+    p->blkvalid = 0;
+    clearSlot(p, 0);
+    p->numtokens = 0;
+    return 1;
 }
 
 void vdm_ABAScanOpenInput(vdm_ABAScan* p, const char* path, int* status)
@@ -1308,6 +1435,7 @@ void vdm_ABAScanOpenInput(vdm_ABAScan* p, const char* path, int* status)
         return;
     }
     path = joined;
+    p->blkvalid = 0;
     p->secondary = f;
     p->current = f;
     p->secpos = 0;
