@@ -857,7 +857,42 @@ void vdm_ABAFil_ElemIndex(vdm_ABAFil* p, int* index, int i)
         *index = e;
 }
 
-void vdm_ABAFil_MakeNode(vdm_ABAFil* p, int label, double xyz[3], int addtoset, vis_IdTran* set)
+/* New nodes with consecutive indices, stored together at the end of a
+   block of node lines (or before a node given again is changed). */
+struct vdm_ABAFilNodeRun
+{
+    int first, n, partid;
+    std::vector<double> xyz;
+    std::vector<int> labels;
+};
+
+static void vdm_ABAFil_FlushNodeRun(vdm_ABAFil* p, vdm_ABAFilNodeRun* run)
+{
+    if (!run || run->n == 0)
+        return;
+    vis_Connect* c = p->connect;
+    if (c->pre == 2)
+    {
+        /* the single calls would narrow each coordinate the same way */
+        std::vector<float> x(run->xyz.size());
+        for (size_t k = 0; k < x.size(); k++)
+            x[k] = (float)run->xyz[k];
+        vis_ConnectSetCoordsRange(c, run->first, run->n, (const float(*)[3])x.data());
+    }
+    else
+        vis_ConnectSetCoordsRangedv(c, run->first, run->n, (const double(*)[3])run->xyz.data());
+    for (int k = 0; k < run->n; k++)
+        vis_ConnectSetNodeAssoc(c, 10, run->first + k, run->labels[(size_t)k]);
+    if (run->partid)
+        for (int k = 0; k < run->n; k++)
+            vis_ConnectSetNodeAssoc(c, 3, run->first + k, run->partid);
+    run->n = 0;
+    run->xyz.clear();
+    run->labels.clear();
+}
+
+static void vdm_ABAFil_MakeNodeIn(vdm_ABAFil* p, vdm_ABAFilNodeRun* run, int label, double xyz[3],
+                                  int addtoset, vis_IdTran* set)
 {
     if (!p->nodelabels)
         return;
@@ -867,23 +902,47 @@ void vdm_ABAFil_MakeNode(vdm_ABAFil* p, int label, double xyz[3], int addtoset, 
         index = ++p->numnode;
         labelInsert(p, p->nodelabels, label, index);
     }
+    else
+    {
+        /* the node given again may still wait in the run */
+        vdm_ABAFil_FlushNodeRun(p, run);
+        run = nullptr;
+    }
     if (addtoset && set)
         vis_IdTranAddId(set, index);
     if (p->ininstance && p->curinstance)
         vdm_ABAFil_TransformPoint(p->curinstance, xyz, xyz);
-    vis_ConnectSetCoordsdv(p->connect, index, xyz);
-    vis_ConnectSetNodeAssoc(p->connect, 10, index, label);
+    int partid = 0;
     if (p->partsbydeck)
     {
         if (p->ininstance && p->curinstance)
-        {
-            int id = 0;
-            vsy_IntDictLookup(p->partids, p->curinstance->name, &id);
-            vis_ConnectSetNodeAssoc(p->connect, 3, index, id);
-        }
+            vsy_IntDictLookup(p->partids, p->curinstance->name, &partid);
         else if (p->inassembly)
-            vis_ConnectSetNodeAssoc(p->connect, 3, index, assemblyPartId(p));
+            partid = assemblyPartId(p);
     }
+    if (run)
+    {
+        if (run->n && (run->first + run->n != index || run->partid != partid))
+            vdm_ABAFil_FlushNodeRun(p, run);
+        if (!run->n)
+        {
+            run->first = index;
+            run->partid = partid;
+        }
+        run->n++;
+        run->xyz.insert(run->xyz.end(), xyz, xyz + 3);
+        run->labels.push_back(label);
+        return;
+    }
+    vis_ConnectSetCoordsdv(p->connect, index, xyz);
+    vis_ConnectSetNodeAssoc(p->connect, 10, index, label);
+    if (partid)
+        vis_ConnectSetNodeAssoc(p->connect, 3, index, partid);
+}
+
+void vdm_ABAFil_MakeNode(vdm_ABAFil* p, int label, double xyz[3], int addtoset, vis_IdTran* set)
+{
+    vdm_ABAFil_MakeNodeIn(p, nullptr, label, xyz, addtoset, set);
 }
 
 void vdm_ABAFil_FindElemType(vsy_IntDict* uelkeys, vsy_HashTable* ueltypes, const char* name,
@@ -987,6 +1046,7 @@ struct ElemForm
     int shape, maxi, maxj, maxk, n, variant;
     int quad, c3d20r, dim;
     int w[2];
+    int fixed; /* the type alone decides: no node of the line changes it */
 };
 
 /* The form of an element of type key, 0 when none is made. */
@@ -1007,7 +1067,8 @@ int elemForm(vdm_ABAFil* p, int key, const char* tname, const int* nodes, ElemFo
     const vdm_ABAFilElemType& rec = f->rec;
     int shape = rec.shape, maxi = rec.maxi, maxj = rec.maxj, maxk = rec.maxk;
     int quad = 0, c3d20r = 0, dim = 0;
-    if (strstr(tname, "CONN") && nodes[1] == 0)
+    f->fixed = !strstr(tname, "CONN");
+    if (!f->fixed && nodes[1] == 0)
     {
         shape = SYS_SHAPE_POINT;
         maxi = 1;
@@ -1029,6 +1090,8 @@ int elemForm(vdm_ABAFil* p, int key, const char* tname, const int* nodes, ElemFo
         p->dimension = 2;
         p->planarkind = rec.planar;
     }
+    if (quad && maxj == 3 && maxk == 3 && (n == 27 || n == 18))
+        f->fixed = 0;
     if (quad && maxj == 3 && maxk == 3 && (n == 27 || n == 18) && n <= VDM_ABAFIL_MAXELEMNODE &&
         nodes[n - 1] == 0)
     {
@@ -1126,6 +1189,14 @@ struct vdm_ABAFilElemRun
     vis_IdTran* set;
     int first, n;
     std::vector<int> conn, labels;
+    /* the last form worked out, for the type key and name tname */
+    vdm_abafilmeshimpl::ElemForm last;
+    int lastkey;
+    const char* lasttname;
+    /* the node order of form (n, shape, variant): node k of the mesh's
+       list is node perm[k] of the line */
+    int permn, permshape, permvariant;
+    int perm[VDM_ABAFIL_MAXELEMNODE];
 };
 
 static void vdm_ABAFil_FlushElemRun(vdm_ABAFil* p, vdm_ABAFilElemRun* run)
@@ -1149,8 +1220,19 @@ static void vdm_ABAFil_MakeElementIn(vdm_ABAFil* p, vdm_ABAFilElemRun* run, int 
     if (!p->elemlabels)
         return;
     ElemForm f;
-    if (!elemForm(p, key, tname, nodes, &f))
-        return;
+    if (run && run->lasttname == tname && run->lastkey == key && run->last.fixed)
+        f = run->last;
+    else
+    {
+        if (!elemForm(p, key, tname, nodes, &f))
+            return;
+        if (run)
+        {
+            run->last = f;
+            run->lastkey = key;
+            run->lasttname = tname;
+        }
+    }
     int index = labelIndex(p, p->elemlabels, label);
     if (!index)
     {
@@ -1178,7 +1260,23 @@ static void vdm_ABAFil_MakeElementIn(vdm_ABAFil* p, vdm_ABAFilElemRun* run, int 
         p->quadratic = 1;
     int partid = elemPartId(p);
     int conn[VDM_ABAFIL_MAXELEMNODE];
-    if (reorder)
+    if (reorder && run)
+    {
+        if (run->permn != f.n || run->permshape != f.shape || run->permvariant != f.variant)
+        {
+            /* the order applied to the positions themselves */
+            int at[VDM_ABAFIL_MAXELEMNODE];
+            for (int k = 0; k < VDM_ABAFIL_MAXELEMNODE; k++)
+                at[k] = k;
+            vdm_ConnOrderApply(p->connorder, f.n, f.shape, f.variant, at, run->perm);
+            run->permn = f.n;
+            run->permshape = f.shape;
+            run->permvariant = f.variant;
+        }
+        for (int k = 0; k < f.n; k++)
+            conn[k] = nodes[run->perm[k]];
+    }
+    else if (reorder)
     {
         memset(conn, 0, sizeof(int) * (size_t)f.n);
         vdm_ConnOrderApply(p->connorder, f.n, f.shape, f.variant, nodes, conn);
@@ -1430,6 +1528,9 @@ void vdm_ABAFil_ReadElement(vdm_ABAFil* p)
     int count = 0, label = 0, inprogress = 0, logged = 0;
     vdm_ABAFilElemRun run;
     run.n = 0;
+    run.lastkey = -1;
+    run.lasttname = nullptr;
+    run.permn = -1;
     deferLabels(p, 1);
     for (;;)
     {
@@ -2061,6 +2162,8 @@ void vdm_ABAFil_ReadNode(vdm_ABAFil* p)
         else
             vdm_ABAFil_LogBadParam(p, i);
     }
+    vdm_ABAFilNodeRun run;
+    run.n = 0;
     deferLabels(p, 1);
     for (;;)
     {
@@ -2083,8 +2186,9 @@ void vdm_ABAFil_ReadNode(vdm_ABAFil* p)
             vsy_CSystemLocalToRect(p->csysgen, 1, x, x);
         if (p->systemon)
             vsy_CSystemLocalToRect(p->csysrect, 1, x, x);
-        vdm_ABAFil_MakeNode(p, label, x, set != nullptr, set);
+        vdm_ABAFil_MakeNodeIn(p, &run, label, x, set != nullptr, set);
     }
+    vdm_ABAFil_FlushNodeRun(p, &run);
     deferLabels(p, 0);
 }
 

@@ -657,13 +657,10 @@ int include(vdm_ABAScan* p)
     return 1;
 }
 
-/* The kinds and values of the fields split from line s, and the status:
-   5 where mode 2 sees the line end with a comma that asks for more. */
-int endFields(vdm_ABAScan* p, int mode, const char* s, int commas, int lastcomma)
+/* The status of a data line split into fields: 5 where mode 2 sees the
+   line end with a comma that asks for more, else 2. */
+int fieldsStatus(int mode, const char* s, int commas, int lastcomma)
 {
-    for (int k = 0; k < p->numtokens; k++)
-        classify(p, k);
-    substitute(p, 3);
     if (mode == 2 && lastcomma >= 0 && !(commas == 1 && lastcomma == 0))
     {
         int k = lastcomma + 1;
@@ -673,6 +670,59 @@ int endFields(vdm_ABAScan* p, int mode, const char* s, int commas, int lastcomma
             return 5;
     }
     return 2;
+}
+
+/* The kinds and values of the fields split from line s, and the status. */
+int endFields(vdm_ABAScan* p, int mode, const char* s, int commas, int lastcomma)
+{
+    for (int k = 0; k < p->numtokens; k++)
+        classify(p, k);
+    substitute(p, 3);
+    return fieldsStatus(mode, s, commas, lastcomma);
+}
+
+/* The two forms nearly every field of a mesh line takes, read as they are
+   split: an integer of at most nine digits, or digits and a point and
+   digits, at most fifteen in all. Kind, value and rounding are those of
+   plainNumber; 0 for any other text, which classify reads. */
+inline int quickNumber(const char* t, size_t len, int* kind, int* ivalue, double* dvalue)
+{
+    const char* q = t;
+    const char* end = t + len;
+    int neg = 0;
+    if (q < end && (*q == '-' || *q == '+'))
+        neg = *q++ == '-';
+    const char* d0 = q;
+    unsigned long long m = 0;
+    while (q < end && isDigit(*q))
+        m = m * 10 + (unsigned)(*q++ - '0');
+    const long ndig = q - d0;
+    if (ndig == 0 || ndig > 15)
+        return 0;
+    if (q == end)
+    {
+        if (ndig > 9)
+            return 0;
+        *ivalue = (int)(neg ? -(long long)m : (long long)m);
+        *dvalue = *ivalue;
+        *kind = 1;
+        return 1;
+    }
+    if (*q != '.')
+        return 0;
+    const char* f0 = ++q;
+    while (q < end && isDigit(*q))
+        m = m * 10 + (unsigned)(*q++ - '0');
+    const long nfrac = q - f0;
+    if (q != end || ndig + nfrac > 15)
+        return 0;
+    static const double tens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    double v = (double)m / tens[nfrac];
+    *dvalue = neg ? -v : v;
+    *ivalue = 0;
+    *kind = 4;
+    return 1;
 }
 
 /* The data lines of numbers only that make up the bulk of a deck, split
@@ -698,6 +748,7 @@ int numberFields(vdm_ABAScan* p, int mode)
     int lastcomma = -1, commas = 0;
     int t = 0;
     int i = 0;
+    int anytext = 0;
     for (;;)
     {
         while (table.cls[(unsigned char)s[i]] == 3)
@@ -724,6 +775,20 @@ int numberFields(vdm_ABAScan* p, int mode)
         p->text[t][len] = '\0';
         p->name[t][0] = '\0';
         p->isref[t] = 0;
+        if (len == 0)
+        {
+            /* an empty last field is dropped below, its values untouched */
+            if (c)
+            {
+                p->kind[t] = p->ivalue[t] = 0;
+                p->dvalue[t] = 0.;
+            }
+        }
+        else if (!quickNumber(s + start, len, &p->kind[t], &p->ivalue[t], &p->dvalue[t]))
+        {
+            classify(p, t);
+            anytext |= p->kind[t] == 3;
+        }
         t++;
         if (!c)
             break;
@@ -734,7 +799,10 @@ int numberFields(vdm_ABAScan* p, int mode)
     /* a line ending with a comma: the empty last field is dropped */
     if (lastcomma >= 0 && !p->text[t - 1][0])
         p->numtokens--;
-    return endFields(p, mode, s, commas, lastcomma);
+    /* only text fields take a parameter's value */
+    if (anytext)
+        substitute(p, 3);
+    return fieldsStatus(mode, s, commas, lastcomma);
 }
 
 /* Data line fields of modes 1 and 2; status 2, 3 or 5. */
