@@ -681,49 +681,10 @@ int endFields(vdm_ABAScan* p, int mode, const char* s, int commas, int lastcomma
     return fieldsStatus(mode, s, commas, lastcomma);
 }
 
-/* The two forms nearly every field of a mesh line takes, read as they are
-   split: an integer of at most nine digits, or digits and a point and
-   digits, at most fifteen in all. Kind, value and rounding are those of
-   plainNumber; 0 for any other text, which classify reads. */
-inline int quickNumber(const char* t, size_t len, int* kind, int* ivalue, double* dvalue)
-{
-    const char* q = t;
-    const char* end = t + len;
-    int neg = 0;
-    if (q < end && (*q == '-' || *q == '+'))
-        neg = *q++ == '-';
-    const char* d0 = q;
-    unsigned long long m = 0;
-    while (q < end && isDigit(*q))
-        m = m * 10 + (unsigned)(*q++ - '0');
-    const long ndig = q - d0;
-    if (ndig == 0 || ndig > 15)
-        return 0;
-    if (q == end)
-    {
-        if (ndig > 9)
-            return 0;
-        *ivalue = (int)(neg ? -(long long)m : (long long)m);
-        *dvalue = *ivalue;
-        *kind = 1;
-        return 1;
-    }
-    if (*q != '.')
-        return 0;
-    const char* f0 = ++q;
-    while (q < end && isDigit(*q))
-        m = m * 10 + (unsigned)(*q++ - '0');
-    const long nfrac = q - f0;
-    if (q != end || ndig + nfrac > 15)
-        return 0;
-    static const double tens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    double v = (double)m / tens[nfrac];
-    *dvalue = neg ? -v : v;
-    *ivalue = 0;
-    *kind = 4;
-    return 1;
-}
+/* exact powers of ten: digits of a double over one of them, divided once,
+   round as strtod rounds them */
+const double quickTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 /* The data lines of numbers only that make up the bulk of a deck, split
    in place; -1 for any other line, which the full scan below reads. The
@@ -745,6 +706,7 @@ int numberFields(vdm_ABAScan* p, int mode)
         }
     } table;
     char* s = p->linestart;
+    const char* linelimit = p->line + sizeof p->line;
     int lastcomma = -1, commas = 0;
     int t = 0;
     int i = 0;
@@ -754,6 +716,24 @@ int numberFields(vdm_ABAScan* p, int mode)
         while (table.cls[(unsigned char)s[i]] == 3)
             i++;
         int start = i;
+        /* the integer or plain real most fields are, read as it is passed */
+        int neg = 0;
+        if (s[i] == '-' || s[i] == '+')
+            neg = s[i++] == '-';
+        const int d0 = i;
+        unsigned long long m = 0;
+        while ((unsigned)(s[i] - '0') < 10)
+            m = m * 10 + (unsigned)(s[i++] - '0');
+        const int ndig = i - d0;
+        int nfrac = -1;
+        if (s[i] == '.')
+        {
+            const int f0 = ++i;
+            while ((unsigned)(s[i] - '0') < 10)
+                m = m * 10 + (unsigned)(s[i++] - '0');
+            nfrac = i - f0;
+        }
+        int plain = 1;
         for (;; i++)
         {
             unsigned char k = table.cls[(unsigned char)s[i]];
@@ -761,6 +741,7 @@ int numberFields(vdm_ABAScan* p, int mode)
                 s[i] = 'E';
             else if (k != 1)
                 break;
+            plain = 0;
         }
         int stop = i;
         while (table.cls[(unsigned char)s[i]] == 3)
@@ -771,7 +752,10 @@ int numberFields(vdm_ABAScan* p, int mode)
         if ((c != ',' && c != '\0') || t >= VDM_ABASCAN_MAXTOKENS)
             return -1;
         size_t len = (size_t)(stop - start);
-        memcpy(p->text[t], s + start, len);
+        if (len < 16 && s + start + 16 <= linelimit)
+            memcpy(p->text[t], s + start, 16); /* one fixed move; the end is marked below */
+        else
+            memcpy(p->text[t], s + start, len);
         p->text[t][len] = '\0';
         p->name[t][0] = '\0';
         p->isref[t] = 0;
@@ -784,7 +768,22 @@ int numberFields(vdm_ABAScan* p, int mode)
                 p->dvalue[t] = 0.;
             }
         }
-        else if (!quickNumber(s + start, len, &p->kind[t], &p->ivalue[t], &p->dvalue[t]))
+        else if (plain && ndig > 0 && nfrac < 0 && ndig <= 9)
+        {
+            /* as plainNumber reads an integer */
+            p->ivalue[t] = (int)(neg ? -(long long)m : (long long)m);
+            p->dvalue[t] = p->ivalue[t];
+            p->kind[t] = 1;
+        }
+        else if (plain && ndig > 0 && nfrac >= 0 && ndig + nfrac <= 15)
+        {
+            /* as plainNumber reads a real without exponent */
+            double v = (double)m / quickTens[nfrac];
+            p->dvalue[t] = neg ? -v : v;
+            p->ivalue[t] = 0;
+            p->kind[t] = 4;
+        }
+        else
         {
             classify(p, t);
             anytext |= p->kind[t] == 3;
