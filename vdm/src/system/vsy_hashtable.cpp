@@ -635,9 +635,15 @@ void vsy_IntHashInsert(vsy_IntHash* p, int key, int value)
         vsy_IntHash_Expand(p);
 }
 
-/* Many entries at once: the table they would grow it to is made first and
-   they are placed slot region by slot region, so that a table far larger
-   than the caches is written front to back instead of at random. */
+#if defined(__GNUC__)
+#define VSY_HASH_PREFETCH(a) __builtin_prefetch((a), 1)
+#else
+#define VSY_HASH_PREFETCH(a) ((void)(a))
+#endif
+
+/* Many entries at once: the table they would grow it to is made first,
+   and the slot of each entry is fetched ahead of its turn, so that a table
+   far larger than the caches is not waited on entry by entry. */
 void vsy_IntHashInsertMany(vsy_IntHash* p, int n, const int* keys, const int* values)
 {
     if (n <= 0)
@@ -647,100 +653,74 @@ void vsy_IntHashInsertMany(vsy_IntHash* p, int n, const int* keys, const int* va
         plain = values[i] != p->absent;
     if (!p->slots && plain)
         vsy_IntHashDef(p, 0);
-    if (!plain || !p->slots)
-    {
-        /* refused entries are reported one by one, as single inserts do */
-        for (int i = 0; i < n; i++)
-            vsy_IntHashInsert(p, keys[i], values[i]);
-        return;
-    }
     /* the size n single inserts of new keys end at */
     const int64_t total = (int64_t)p->numelt + n;
     int vsize = p->vsize;
-    while (total > vsize / 2)
+    while (plain && total > vsize / 2)
     {
         int next = vsy_hashtable_impl::nextSize(vsize);
         if (!next)
             break;
         vsize = next;
     }
-    const int absent = p->absent;
     vsy_IntHashSlot* slots = NULL;
-    if (total <= vsize / 2)
-        slots = vsize > p->vsize ? vsy_IntHash_Alloc(vsize, absent) : p->slots;
-    const int64_t held = slots != p->slots ? p->numelt : 0;
-    const int64_t m = held + n;
-    struct Entry
+    if (plain && p->slots && total <= vsize / 2)
+        slots = vsize > p->vsize ? vsy_IntHash_Alloc(vsize, p->absent) : p->slots;
+    if (!slots)
     {
-        int key, value, home;
-    };
-    Entry* entries = slots ? (Entry*)vut_mallocMem((uint64_t)m * sizeof(Entry)) : NULL;
-    Entry* sorted = entries ? (Entry*)vut_mallocMem((uint64_t)m * sizeof(Entry)) : NULL;
-    const int shift = 11;
-    const int64_t nbucket = ((int64_t)vsize >> shift) + 2;
-    int* start = sorted ? (int*)vut_mallocMem((uint64_t)nbucket * sizeof(int)) : NULL;
-    auto drop = [](void* q)
-    {
-        if (q)
-            vut_freeMem(q);
-    };
-    if (!start)
-    {
-        drop(entries);
-        drop(sorted);
-        if (slots != p->slots)
-            drop(slots);
+        /* refused entries are reported one by one, as single inserts do */
         for (int i = 0; i < n; i++)
             vsy_IntHashInsert(p, keys[i], values[i]);
         return;
     }
-    /* the entries held (when the table moves) then the new ones, in order */
-    int64_t e = 0;
-    if (held)
+    const int absent = p->absent;
+    int numelt = p->numelt;
+    if (slots != p->slots)
+    {
+        /* the entries held move first; the new table has room for all */
+        numelt = 0;
         for (int i = 0; i < p->vsize; i++)
             if (p->slots[i].value != absent)
-                entries[e++] = {p->slots[i].key, p->slots[i].value, 0};
-    for (int i = 0; i < n; i++)
-        entries[e++] = {keys[i], values[i], 0};
-    /* a stable counting sort by the region of each home slot: a key given
-       twice keeps its last value */
-    memset(start, 0, (size_t)nbucket * sizeof(int));
-    for (int64_t i = 0; i < m; i++)
-    {
-        entries[i].home = vsy_hashtable_impl::slotOf(entries[i].key, vsize);
-        start[(entries[i].home >> shift) + 1]++;
+                numelt += vsy_IntHash_Put(slots, vsize, absent, p->slots[i].key, p->slots[i].value);
     }
-    for (int64_t b = 1; b < nbucket; b++)
-        start[b] += start[b - 1];
-    for (int64_t i = 0; i < m; i++)
-        sorted[start[entries[i].home >> shift]++] = entries[i];
-    int numelt = held ? 0 : p->numelt;
-    for (int64_t k = 0; k < m; k++)
+    enum
     {
-        const Entry& en = sorted[k];
-        int h = en.home;
+        AHEAD = 16
+    };
+    int homes[AHEAD];
+    for (int i = 0; i < n && i < AHEAD; i++)
+    {
+        homes[i] = vsy_hashtable_impl::slotOf(keys[i], vsize);
+        VSY_HASH_PREFETCH(&slots[homes[i]]);
+    }
+    for (int i = 0; i < n; i++)
+    {
+        int h = homes[i % AHEAD];
+        if (i + AHEAD < n)
+        {
+            const int next = vsy_hashtable_impl::slotOf(keys[i + AHEAD], vsize);
+            homes[i % AHEAD] = next;
+            VSY_HASH_PREFETCH(&slots[next]);
+        }
         for (int probe = 0; probe < vsize; probe++)
         {
-            vsy_IntHashSlot* sl = &slots[h];
-            if (sl->value == absent)
+            vsy_IntHashSlot* s = &slots[h];
+            if (s->value == absent)
             {
-                sl->key = en.key;
-                sl->value = en.value;
+                s->key = keys[i];
+                s->value = values[i];
                 numelt++;
                 break;
             }
-            if (sl->key == en.key)
+            if (s->key == keys[i])
             {
-                sl->value = en.value;
+                s->value = values[i];
                 break;
             }
             if (++h == vsize)
                 h = 0;
         }
     }
-    drop(entries);
-    drop(sorted);
-    drop(start);
     if (slots != p->slots)
     {
         vut_freeMem(p->slots);
