@@ -34,6 +34,9 @@
 /* the most nodes an element line may give: beyond it nothing is stored */
 #define VDM_ABAFIL_MAXELEMNODE 512
 #define VDM_ABAFIL_LABELCACHE 4096
+/* the most nodes or elements stored together: their buffers stay in the
+   caches */
+#define VDM_ABAFIL_RUNLENGTH 8192
 
 /* Labels of a table that started empty, mirrored in an array indexed by
    label while they stay dense: a million-node deck otherwise spends its
@@ -62,6 +65,7 @@ struct vdm_ABAFilLabelCache
     vdm_ABAFilDenseLabels dense[VDM_ABAFIL_DENSETABLES];
     int nextdense;
     int defer; /* labels wait in the mirrors */
+    vdm_ABAFilDenseLabels* lastdense; /* the mirror found last */
 };
 
 namespace vdm_abafilmeshimpl
@@ -121,9 +125,12 @@ vdm_ABAFilDenseLabels* denseLabels(vdm_ABAFilLabelCache* c, const vsy_IntHash* t
 {
     if (!c)
         return nullptr;
+    /* a block of lines asks after one table again and again */
+    if (c->lastdense && c->lastdense->table == t)
+        return c->lastdense;
     for (int k = 0; k < VDM_ABAFIL_DENSETABLES; k++)
         if (c->dense[k].table == t)
-            return &c->dense[k];
+            return c->lastdense = &c->dense[k];
     return nullptr;
 }
 
@@ -922,7 +929,8 @@ static void vdm_ABAFil_MakeNodeIn(vdm_ABAFil* p, vdm_ABAFilNodeRun* run, int lab
     }
     if (run)
     {
-        if (run->n && (run->first + run->n != index || run->partid != partid))
+        if (run->n && (run->first + run->n != index || run->partid != partid ||
+                       run->n >= VDM_ABAFIL_RUNLENGTH))
             vdm_ABAFil_FlushNodeRun(p, run);
         if (!run->n)
         {
@@ -1287,7 +1295,8 @@ static void vdm_ABAFil_MakeElementIn(vdm_ABAFil* p, vdm_ABAFilElemRun* run, int 
     {
         if (run->n &&
             (!sameForm(run->form, f) || run->key != key || run->partid != partid ||
-             run->inset != inset || run->set != set || run->first + run->n != index))
+             run->inset != inset || run->set != set || run->first + run->n != index ||
+             run->n >= VDM_ABAFIL_RUNLENGTH))
             vdm_ABAFil_FlushElemRun(p, run);
         if (!run->n)
         {
