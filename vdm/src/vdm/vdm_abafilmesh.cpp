@@ -215,7 +215,8 @@ void labelInsert(vdm_ABAFil* p, vsy_IntHash* t, int label, int index)
     if (d && label > 0 && c->defer)
     {
         int count = 0;
-        vsy_IntHashCount(t, &count);
+        if (label >= d->cap)
+            vsy_IntHashCount(t, &count); /* only growing the mirror asks */
         if (denseRoom(d, count + d->npending + 1, label) && addPending(d, label))
         {
             d->index[label] = index;
