@@ -889,8 +889,7 @@ static void vdm_ABAFil_FlushNodeRun(vdm_ABAFil* p, vdm_ABAFilNodeRun* run)
     }
     else
         vis_ConnectSetCoordsRangedv(c, run->first, run->n, (const double(*)[3])run->xyz.data());
-    for (int k = 0; k < run->n; k++)
-        vis_ConnectSetNodeAssoc(c, 10, run->first + k, run->labels[(size_t)k]);
+    vis_ConnectSetNodeAssocValues(c, 10, run->first, run->n, run->labels.data());
     if (run->partid)
         for (int k = 0; k < run->n; k++)
             vis_ConnectSetNodeAssoc(c, 3, run->first + k, run->partid);
@@ -1163,8 +1162,7 @@ void storeAssocs(vdm_ABAFil* p, const ElemForm& f, int key, int partid, int firs
     vis_ConnectSetElemAssocRange(c, 32, first, n, f.w[1]);
     vis_ConnectSetElemAssocRange(c, 0, first, n, f.rec.eclass);
     vis_ConnectSetElemAssocRange(c, 12, first, n, f.rec.sub);
-    for (int k = 0; k < n; k++)
-        vis_ConnectSetElemAssoc(c, 10, first + k, labels[k]);
+    vis_ConnectSetElemAssocValues(c, 10, first, n, labels);
     vis_ConnectSetElemAssocRange(c, 4, first, n, f.rec.flag);
     if (f.c3d20r)
         vis_ConnectSetElemAssocRange(c, 11, first, n, 2);
