@@ -584,7 +584,7 @@ TEST(VdmABAScan, DataLinesPassedOverAtOnceByTheReadingsAfterTheFirst)
                             longline +
                             "\r\n*ELEMENT, TYPE=S4R,\nELSET=E\n1, 1, 2, 3, 4\n*NSET, NSET=N\n1,\n"
                             "*include, input=more.inp\n4\n*ELSET, ELSET=F\n1\n"
-                            "*INCLUDE, INPUT=sub.inp\n*ELSET, ELSET=G\n5\n6");
+                            "*INCLUDE, INPUT=sub.inp\n9\n*ELSET, ELSET=G\n5\n6");
     struct Met
     {
         std::string keyword, file;
@@ -604,13 +604,16 @@ TEST(VdmABAScan, DataLinesPassedOverAtOnceByTheReadingsAfterTheFirst)
         ASSERT_EQ(st, 1);
         first.push_back({s.keyword(), s.file(), s.line(), {}});
         /* one keyword's data read as a handler reads them, the next passed over */
-        const int mode = first.size() % 2 || first.size() == 4 ? 1 : 3;
+        const int mode = first.size() % 2 || first.size() == 4 || first.size() == 6 ? 1 : 3;
         while ((st = s.read(mode)) == 2)
             first.back().data.push_back(s.ival(0));
     }
     ASSERT_EQ(first.size(), 7u);
     EXPECT_EQ(first[3].data, (std::vector<int>{1, 2, 3, 4}));
-    const std::vector<int> passedOver = {1, 1, 1, 0, 0, 0, 1};
+    /* the data of *NSET, NSET=S run to the end of its file and on in the
+       includer */
+    EXPECT_EQ(first[5].data, (std::vector<int>{7, 8, 9}));
+    const std::vector<int> passedOver = {1, 1, 1, 0, 0, 1, 1};
     for (int reading = 2; reading <= 3; reading++)
     {
         vdm_ABAScanRewind(s.p);
@@ -624,6 +627,8 @@ TEST(VdmABAScan, DataLinesPassedOverAtOnceByTheReadingsAfterTheFirst)
             if (!skipped.back())
                 while ((st = s.read(again.size() == 4 ? 1 : 3)) == 2)
                     again.back().data.push_back(s.ival(0));
+            if (reading == 3 && again.size() == 6)
+                EXPECT_EQ(s.file(), top); /* back in the includer */
         }
         EXPECT_EQ(again, first) << "reading " << reading;
         EXPECT_EQ(skipped, passedOver) << "reading " << reading;
@@ -637,7 +642,7 @@ TEST(VdmABAScan, DataLinesPassedOverAtOnceByTheReadingsAfterTheFirst)
         EXPECT_EQ(again[2].line, 13);
         EXPECT_EQ(again[6].keyword, "ELSET");
         EXPECT_EQ(again[6].file, top);
-        EXPECT_EQ(again[6].line, 22);
+        EXPECT_EQ(again[6].line, 23);
     }
 }
 } // namespace test_vdm_abascan

@@ -148,11 +148,14 @@ void beginBlock(vdm_ABAScan* p)
     p->blkline = p->deckline;
 }
 
-/* The data lines that began at beginBlock end here: at the next keyword,
-   or at the end of the top-level deck (eof). */
+/* The data lines that began at beginBlock end here: at the next keyword
+   (eof 0), at the end of the top-level deck (1), or at the end of an
+   included file, where its includer reads on (2, called once the
+   includer is back). */
 void endBlock(vdm_ABAScan* p, int eof)
 {
-    if (!p->blkvalid || p->current != p->deck || p->incldepth != p->blkdepth)
+    const int depth = eof == 2 ? p->incldepth + 1 : p->incldepth;
+    if (!p->blkvalid || p->current != p->deck || depth != p->blkdepth)
     {
         p->blkvalid = 0;
         return;
@@ -1200,10 +1203,16 @@ int dataLine(vdm_ABAScan* p, int mode)
     for (;;)
     {
         int hadend = 0;
+        const int blkvalid = p->blkvalid;
         int r = readPhysical(p, 1, &hadend);
         if (r == READ_POPPED)
         {
-            p->blkvalid = 0;
+            /* the lines ran to the end of an included file: those of the
+               includer that follow make a block of their own */
+            p->blkvalid = blkvalid;
+            endBlock(p, 2);
+            if (blkvalid)
+                beginBlock(p);
             continue;
         }
         if (r == READ_EOF)
@@ -1465,8 +1474,18 @@ int vdm_ABAScanSkipData(vdm_ABAScan* p)
             break;
         }
     }
-    if (!k || (k->eof && p->incldepth != 0))
+    /* an end of file means the end of input only at the top level */
+    if (!k || (k->eof == 1 && p->incldepth != 0) || (k->eof == 2 && p->incldepth == 0))
         return 0;
+    if (k->eof == 2)
+    {
+        /* the included file is done with, as reading to its end leaves
+           it; the includer's lines that follow are passed over the same
+           way when they were learnt too, else read by the caller */
+        popInclude(p);
+        beginBlock(p);
+        return vdm_ABAScanSkipData(p);
+    }
     if (fseek(p->deck, k->end, SEEK_SET) != 0)
         return 0;
     p->deckpos = k->end;

@@ -46,7 +46,8 @@ typedef struct vdm_ABAScanIncl
 typedef struct vdm_ABAScanKnown
 {
     int file; /* in files */
-    int eof;  /* the lines run to the end of the top-level deck */
+    int eof;  /* 1 the lines run to the end of the top-level deck, 2 to
+                 the end of an included file */
     int lines;
     long start, end;
 } vdm_ABAScanKnown;
@@ -113,7 +114,9 @@ void vdm_ABAScanNextKeyword(vdm_ABAScan* p, int* status);
 void vdm_ABAScanReadLine(vdm_ABAScan* p, int mode, int* status);
 /* Right after a keyword: 1 when its data lines were read before and are
    now passed over at once, leaving the reader where reading them in mode
-   3 would; else 0, nothing read. */
+   3 would; else 0, and reading on in mode 3 from where the reader is
+   passes over the rest (lines that ran to the end of an included file
+   may have been passed over already). */
 int vdm_ABAScanSkipData(vdm_ABAScan* p);
 void vdm_ABAScanOpenInput(vdm_ABAScan* p, const char* path, int* status);
 void vdm_ABAScanKeyword(vdm_ABAScan* p, char* text);
