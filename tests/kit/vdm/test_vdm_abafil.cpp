@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -788,4 +789,118 @@ TEST(VdmABAFil, ProgressAndSkip)
     EXPECT_EQ(vdm_ABAFilError(d.p), SYS_ERROR_ENUM);
     EXPECT_TRUE(d.reported("functype= 3"));
 }
+
+/* One *ELEMENT block whose lines change form, set or label on the way
+   reads as the same elements given one keyword each; so does a *NODE
+   block that gives a label again. */
+TEST(VdmABAFil, BlocksThatChangeFormOnTheWayReadAsOneLineEach)
+{
+    std::string nodes = "*NODE\n";
+    for (int i = 1; i <= 30; i++)
+        nodes += std::to_string(i) + ", " + std::to_string(i) + ".5, 1., 2.\n";
+    nodes += "2, 20., 0., 0.\n31, 31., 0., 0.\n";
+    std::string seq20, seq27;
+    for (int i = 1; i <= 20; i++)
+        seq20 += std::to_string(i) + (i == 15 ? ",\n" : i < 20 ? ", " : "\n");
+    for (int i = 1; i <= 27; i++)
+        seq27 += std::to_string(i) + (i == 15 ? ",\n" : i < 27 ? ", " : "\n");
+    struct Line
+    {
+        const char* type;
+        const char* elset; /* "" for none */
+        std::string text;
+    };
+    const std::vector<Line> lines = {
+        {"CONN3D2", "C", "1, 1, 2\n"},
+        {"CONN3D2", "C", "2, , 3\n"}, /* one node: a point */
+        {"CONN3D2", "C", "3, 4, 5\n"},
+        {"C3D27", "H", "10, " + seq20}, /* twenty nodes: the 20-node form */
+        {"C3D27", "H", "11, " + seq27},
+        {"C3D27", "H", "12, " + seq20},
+        {"C3D20R", "H", "13, " + seq20},
+        {"S4R", "A", "20, 1, 2, 3, 4\n"},
+        {"S4R", "A", "21, 2, 3, 4, 5\n"},
+        {"S4R", "A", "20, 5, 6, 7, 8\n"}, /* given again: the new nodes */
+        {"S4R", "A", "21, 1, 2, 3\n"},
+        {"S4R", "A", "22, 100, 2, 3, 4\n"}, /* a node no line defines */
+        {"S4R", "B", "23, 1, 2, 3, 4\n"},
+        {"S4R", "", "24, 1, 2, 3, 4\n"},
+        {"CPE4", "", "30, 1, 2, 3, 4\n"},
+        {"S4R", "A", "31, 1, 2, 3, 4\n"},
+    };
+    std::string blocks = nodes, single = nodes;
+    for (size_t k = 0; k < lines.size(); k++)
+    {
+        std::string head = std::string("*ELEMENT, TYPE=") + lines[k].type +
+                           (lines[k].elset[0] ? std::string(", ELSET=") + lines[k].elset : "") +
+                           "\n";
+        if (k == 0 || lines[k].type != std::string(lines[k - 1].type) ||
+            lines[k].elset != std::string(lines[k - 1].elset))
+            blocks += head;
+        blocks += lines[k].text;
+        single += head + lines[k].text;
+    }
+    const std::string tail = "*NSET, NSET=ALL\n100, 2\n";
+    Deck a, b;
+    ASSERT_EQ(a.openText(blocks + tail), 0);
+    ASSERT_EQ(b.openText(single + tail), 0);
+    ASSERT_EQ(a.p->numnode, 32);
+    ASSERT_EQ(a.p->numelem, 14);
+    EXPECT_EQ(b.p->numnode, a.p->numnode);
+    EXPECT_EQ(b.p->numelem, a.p->numelem);
+    expectNear(a.xyz(a.node(2)), 20., 0., 0.);
+    expectNear(a.xyz(a.node(100)), 0., 0., 0.);
+    expectNear(a.xyz(a.node(31)), 31., 0., 0.);
+    const auto labelsOf = [](Deck& d, const std::vector<int>& ix)
+    {
+        std::vector<int> out;
+        for (int i : ix)
+        {
+            int label = 0;
+            vis_ConnectNodeAssoc(d.p->connect, 10, 1, &i, &label);
+            out.push_back(label);
+        }
+        return out;
+    };
+    for (int label : {1, 2, 3, 10, 11, 12, 13, 20, 21, 22, 23, 24, 30, 31})
+    {
+        int e = 0, f = 0;
+        vsy_IntHashLookup(a.p->elemlabels, label, &e);
+        vsy_IntHashLookup(b.p->elemlabels, label, &f);
+        ASSERT_GT(e, 0) << label;
+        ASSERT_EQ(e, f) << label;
+        int s1[4], s2[4];
+        vis_ConnectTopology(a.p->connect, e, &s1[0], &s1[1], &s1[2], &s1[3]);
+        vis_ConnectTopology(b.p->connect, e, &s2[0], &s2[1], &s2[2], &s2[3]);
+        EXPECT_EQ(std::vector<int>(s1, s1 + 4), std::vector<int>(s2, s2 + 4)) << label;
+        EXPECT_EQ(labelsOf(a, a.elemNodes(e)), labelsOf(b, b.elemNodes(e))) << label;
+        for (int type : {0, 2, 3, 4, 8, 10, 11, 12, 13, 14, 25, 31, 32})
+            EXPECT_EQ(a.elemAssoc(type, e), b.elemAssoc(type, e)) << label << " type " << type;
+    }
+    int e2 = 0, e20 = 0, e10 = 0, e11 = 0;
+    vsy_IntHashLookup(a.p->elemlabels, 2, &e2);
+    vsy_IntHashLookup(a.p->elemlabels, 20, &e20);
+    vsy_IntHashLookup(a.p->elemlabels, 10, &e10);
+    vsy_IntHashLookup(a.p->elemlabels, 11, &e11);
+    EXPECT_EQ(labelsOf(a, a.elemNodes(e2)), (std::vector<int>{3}));
+    EXPECT_EQ(labelsOf(a, a.elemNodes(e20)), (std::vector<int>{5, 6, 7, 8}));
+    EXPECT_EQ(a.elemNodes(e10).size(), 20u);
+    EXPECT_EQ(a.elemNodes(e11).size(), 27u);
+    EXPECT_EQ(a.typeName(e10), "C3D27   ");
+    EXPECT_NE(a.elemAssoc(2, e20), a.elemAssoc(2, e2));
+    /* the set made after the blocks finds the node they made */
+    vis_IdTran* all = vdm_ABAFil_FindOrMakeSet(a.p, 1, "ALL");
+    ASSERT_NE(all, nullptr);
+    int n = 0;
+    vis_IdTranInq(all, &n);
+    std::vector<int> members;
+    for (int k = 1; k <= n; k++)
+    {
+        int id = 0;
+        vis_IdTranGetId(all, k, &id);
+        members.push_back(id);
+    }
+    EXPECT_EQ(members, (std::vector<int>{a.node(2), a.node(100)}));
+}
+
 } // namespace test_vdm_abafil

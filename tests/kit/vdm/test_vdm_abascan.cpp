@@ -571,4 +571,78 @@ TEST(VdmABAScan, RealsReadAsStrtodReadsThem)
         }
     }
 }
+
+TEST(VdmABAScan, DataLinesPassedOverAtOnceByTheReadingsAfterTheFirst)
+{
+    mkdir((tempDir() + "skip").c_str(), 0700);
+    writeFile("skip/more.inp", "2,\n3\n");
+    writeFile("skip/sub.inp", "*NSET, NSET=S\n7\n8\n");
+    const std::string longline(600, '9');
+    const std::string top = writeFile(
+        "skip/top.inp", "*HEADING\ntitle line\n** comment\n*NODE\n1, 0, 0, 0\n\n2, 1, 0, 0\n"
+                        "** inside\n" +
+                            longline +
+                            "\r\n*ELEMENT, TYPE=S4R,\nELSET=E\n1, 1, 2, 3, 4\n*NSET, NSET=N\n1,\n"
+                            "*include, input=more.inp\n4\n*ELSET, ELSET=F\n1\n"
+                            "*INCLUDE, INPUT=sub.inp\n9\n*ELSET, ELSET=G\n5\n6");
+    struct Met
+    {
+        std::string keyword, file;
+        int line;
+        std::vector<int> data; /* first fields of the data lines, read in the first reading only */
+        bool operator==(const Met& o) const
+        {
+            return keyword == o.keyword && file == o.file && line == o.line;
+        }
+    };
+    Scan s;
+    ASSERT_EQ(s.open(top), 0);
+    std::vector<Met> first;
+    int st;
+    while ((st = s.next()) != 4)
+    {
+        ASSERT_EQ(st, 1);
+        first.push_back({s.keyword(), s.file(), s.line(), {}});
+        /* one keyword's data read as a handler reads them, the next passed over */
+        const int mode = first.size() % 2 || first.size() == 4 || first.size() == 6 ? 1 : 3;
+        while ((st = s.read(mode)) == 2)
+            first.back().data.push_back(s.ival(0));
+    }
+    ASSERT_EQ(first.size(), 7u);
+    EXPECT_EQ(first[3].data, (std::vector<int>{1, 2, 3, 4}));
+    /* the data of *NSET, NSET=S run to the end of its file and on in the
+       includer */
+    EXPECT_EQ(first[5].data, (std::vector<int>{7, 8, 9}));
+    const std::vector<int> passedOver = {1, 1, 1, 0, 0, 1, 1};
+    for (int reading = 2; reading <= 3; reading++)
+    {
+        vdm_ABAScanRewind(s.p);
+        std::vector<Met> again;
+        std::vector<int> skipped;
+        while ((st = s.next()) != 4)
+        {
+            ASSERT_EQ(st, 1);
+            again.push_back({s.keyword(), s.file(), s.line(), {}});
+            skipped.push_back(vdm_ABAScanSkipData(s.p));
+            if (!skipped.back())
+                while ((st = s.read(again.size() == 4 ? 1 : 3)) == 2)
+                    again.back().data.push_back(s.ival(0));
+            if (reading == 3 && again.size() == 6)
+                EXPECT_EQ(s.file(), top); /* back in the includer */
+        }
+        EXPECT_EQ(again, first) << "reading " << reading;
+        EXPECT_EQ(skipped, passedOver) << "reading " << reading;
+        ASSERT_EQ(again.size(), 7u);
+        /* the data after a block passed over are where they were */
+        EXPECT_EQ(again[3].data, first[3].data);
+        EXPECT_EQ(again[0].line, 1);
+        EXPECT_EQ(again[1].line, 4);
+        /* the long line counts once a 255-character piece; the keyword's
+           line is its continuation's */
+        EXPECT_EQ(again[2].line, 13);
+        EXPECT_EQ(again[6].keyword, "ELSET");
+        EXPECT_EQ(again[6].file, top);
+        EXPECT_EQ(again[6].line, 23);
+    }
+}
 } // namespace test_vdm_abascan

@@ -4430,6 +4430,50 @@ void vis_ConnectSetElemAssocRange(vis_Connect* c, int type, int first, int n, in
 
 namespace vis_connectimpl
 {
+/* values for entities first .. first + n - 1, one each: the checks made
+   once for the run where single calls would make them each time */
+void setAssocValues(vis_Connect* c, bool nodes, int type, int first, int n, const int* aids,
+                    const char* name)
+{
+    if (n <= 0 || !runFits(c, first, n, name))
+        return;
+    if (type < 0 || type > 44 || first < 1)
+    {
+        for (int k = 0; k < n; k++)
+            setAssoc(c, nodes, type, first + k, aids[k], name);
+        return;
+    }
+    vis_Assoc* a = assocTable(c, nodes ? c->nodeassoc : c->elemassoc, type);
+    vis_IdTran* t = type == 10 ? (nodes ? c->nodetran : c->elemtran) : NULL;
+    for (int k = 0; k < n; k++)
+    {
+        if (nodes && type == 10 && aids[k] < 0)
+        {
+            /* refused as the single call refuses it, in its turn */
+            takeAssocError(c, a);
+            setAssoc(c, nodes, type, first + k, aids[k], name);
+            continue;
+        }
+        vis_AssocSet(a, first + k, aids[k]);
+        if (t)
+            vis_IdTranSetId(t, first + k, aids[k]);
+    }
+    takeAssocError(c, a);
+}
+} // namespace vis_connectimpl
+
+void vis_ConnectSetNodeAssocValues(vis_Connect* c, int type, int first, int n, const int* aids)
+{
+    vis_connectimpl::setAssocValues(c, true, type, first, n, aids, "vis_ConnectSetNodeAssoc");
+}
+
+void vis_ConnectSetElemAssocValues(vis_Connect* c, int type, int first, int n, const int* aids)
+{
+    vis_connectimpl::setAssocValues(c, false, type, first, n, aids, "vis_ConnectSetElemAssoc");
+}
+
+namespace vis_connectimpl
+{
 /* cells of a structured grid, i fastest, and the node lists they take */
 struct GridCells
 {

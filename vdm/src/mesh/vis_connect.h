@@ -425,6 +425,10 @@ void vis_ConnectReserve(vis_Connect* c, int numnode, int numelem);
 void vis_ConnectSetElemRange(vis_Connect* c, int first, int n, int shape, int maxi, int maxj,
                              int maxk, const int* ix);
 void vis_ConnectSetElemAssocRange(vis_Connect* c, int type, int first, int n, int aid);
+/* SetNodeAssocValues, SetElemAssocValues: value aids[k] for entity first +
+   k, k from 0 to n - 1; what n single Set calls would do. */
+void vis_ConnectSetNodeAssocValues(vis_Connect* c, int type, int first, int n, const int* aids);
+void vis_ConnectSetElemAssocValues(vis_Connect* c, int type, int first, int n, const int* aids);
 /* SetElemGrid: from element first on, the cells of a structured grid of
    ni x nj x nk points, i fastest: shape SYS_SHAPE_LINE the ni - 1 lines
    of its first row, SYS_SHAPE_QUADRILATERAL the quadrilaterals of its

@@ -635,6 +635,102 @@ void vsy_IntHashInsert(vsy_IntHash* p, int key, int value)
         vsy_IntHash_Expand(p);
 }
 
+#if defined(__GNUC__)
+#define VSY_HASH_PREFETCH(a) __builtin_prefetch((a), 1)
+#else
+#define VSY_HASH_PREFETCH(a) ((void)(a))
+#endif
+
+/* Many entries at once: the table they would grow it to is made first,
+   and the slot of each entry is fetched ahead of its turn, so that a table
+   far larger than the caches is not waited on entry by entry. */
+void vsy_IntHashInsertMany(vsy_IntHash* p, int n, const int* keys, const int* values)
+{
+    if (n <= 0)
+        return;
+    bool plain = true;
+    for (int i = 0; i < n && plain; i++)
+        plain = values[i] != p->absent;
+    if (!p->slots && plain)
+        vsy_IntHashDef(p, 0);
+    /* the size n single inserts of new keys end at */
+    const int64_t total = (int64_t)p->numelt + n;
+    int vsize = p->vsize;
+    while (plain && total > vsize / 2)
+    {
+        int next = vsy_hashtable_impl::nextSize(vsize);
+        if (!next)
+            break;
+        vsize = next;
+    }
+    vsy_IntHashSlot* slots = NULL;
+    if (plain && p->slots && total <= vsize / 2)
+        slots = vsize > p->vsize ? vsy_IntHash_Alloc(vsize, p->absent) : p->slots;
+    if (!slots)
+    {
+        /* refused entries are reported one by one, as single inserts do */
+        for (int i = 0; i < n; i++)
+            vsy_IntHashInsert(p, keys[i], values[i]);
+        return;
+    }
+    const int absent = p->absent;
+    int numelt = p->numelt;
+    if (slots != p->slots)
+    {
+        /* the entries held move first; the new table has room for all */
+        numelt = 0;
+        for (int i = 0; i < p->vsize; i++)
+            if (p->slots[i].value != absent)
+                numelt += vsy_IntHash_Put(slots, vsize, absent, p->slots[i].key, p->slots[i].value);
+    }
+    enum
+    {
+        AHEAD = 16
+    };
+    int homes[AHEAD];
+    for (int i = 0; i < n && i < AHEAD; i++)
+    {
+        homes[i] = vsy_hashtable_impl::slotOf(keys[i], vsize);
+        VSY_HASH_PREFETCH(&slots[homes[i]]);
+    }
+    for (int i = 0; i < n; i++)
+    {
+        int h = homes[i % AHEAD];
+        if (i + AHEAD < n)
+        {
+            const int next = vsy_hashtable_impl::slotOf(keys[i + AHEAD], vsize);
+            homes[i % AHEAD] = next;
+            VSY_HASH_PREFETCH(&slots[next]);
+        }
+        for (int probe = 0; probe < vsize; probe++)
+        {
+            vsy_IntHashSlot* s = &slots[h];
+            if (s->value == absent)
+            {
+                s->key = keys[i];
+                s->value = values[i];
+                numelt++;
+                break;
+            }
+            if (s->key == keys[i])
+            {
+                s->value = values[i];
+                break;
+            }
+            if (++h == vsize)
+                h = 0;
+        }
+    }
+    if (slots != p->slots)
+    {
+        vut_freeMem(p->slots);
+        p->slots = slots;
+        p->vsize = vsize;
+        p->highwater = vsize / 2;
+    }
+    p->numelt = numelt;
+}
+
 void vsy_IntHashLookup(const vsy_IntHash* p, int key, int* value)
 {
     const int absent = p->absent;

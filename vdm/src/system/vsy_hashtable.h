@@ -95,6 +95,10 @@ void vsy_IntHashSetParami(vsy_IntHash* p, int type, int value);
 void vsy_IntHashDef(vsy_IntHash* p, int nument);
 void vsy_IntHashInsert(vsy_IntHash* p, int key, int value);
 void vsy_IntHashLookup(const vsy_IntHash* p, int key, int* value);
+/* The entries of n Inserts in turn (a key given twice keeps its last
+   value); for keys not held yet the table ends as large as those Inserts
+   would leave it. */
+void vsy_IntHashInsertMany(vsy_IntHash* p, int n, const int* keys, const int* values);
 void vsy_IntHashClear(vsy_IntHash* p);
 void vsy_IntHashCount(const vsy_IntHash* p, int* num);
 void vsy_IntHashCapacity(const vsy_IntHash* p, int* num);

@@ -49,7 +49,9 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 namespace vdm_abafilimpl
 {
@@ -1129,11 +1131,26 @@ void vdm_ABAFil_Publish(vdm_ABAFil* p)
             if (v)
                 vis_ConnectSetPartName(p->connect, id, (const char*)v);
         }
-        for (int e = 1; e <= p->numelem; e++)
+        /* the part of each element is its set's tag: copied a run of
+           equal tags at a time */
+        std::vector<int> pids((size_t)p->numelem);
+        for (int e = 1; e <= p->numelem;)
         {
-            int pid = 0;
-            vis_ConnectElemAssoc(p->connect, 2, 1, &e, &pid);
-            vis_ConnectSetElemAssoc(p->connect, 3, e, pid);
+            int n = std::min(p->numelem - e + 1, 65536);
+            std::vector<int> ix((size_t)n);
+            for (int k = 0; k < n; k++)
+                ix[(size_t)k] = e + k;
+            vis_ConnectElemAssoc(p->connect, 2, n, ix.data(), pids.data() + (e - 1));
+            e += n;
+        }
+        for (int e = 1; e <= p->numelem;)
+        {
+            int run = 1;
+            const int pid = pids[(size_t)e - 1];
+            while (e + run <= p->numelem && pids[(size_t)(e + run) - 1] == pid)
+                run++;
+            vis_ConnectSetElemAssocRange(p->connect, 3, e, run, pid);
+            e += run;
         }
     }
     else

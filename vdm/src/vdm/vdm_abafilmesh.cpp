@@ -34,17 +34,25 @@
 /* the most nodes an element line may give: beyond it nothing is stored */
 #define VDM_ABAFIL_MAXELEMNODE 512
 #define VDM_ABAFIL_LABELCACHE 4096
+/* the most nodes or elements stored together: their buffers stay in the
+   caches */
+#define VDM_ABAFIL_RUNLENGTH 8192
 
 /* Labels of a table that started empty, mirrored in an array indexed by
    label while they stay dense: a million-node deck otherwise spends its
-   time probing the hash. The hash still holds every label (the rest of
-   the reader looks there); below cap the array is authoritative. */
+   time probing the hash. Below cap the array is authoritative. While a
+   block of node or element lines is read, the labels it gives wait in the
+   array (pending) and go into the hash together when the block ends:
+   outside such a block the hash holds every label, as the rest of the
+   reader expects. */
 struct vdm_ABAFilDenseLabels
 {
-    const vsy_IntHash* table;
+    vsy_IntHash* table;
     int* index;
     int cap;
     int spill; /* smallest label kept only in the hash: cap stays below it */
+    int* pending;
+    int npending, pendcap;
 };
 
 #define VDM_ABAFIL_DENSETABLES 4
@@ -56,15 +64,41 @@ struct vdm_ABAFilLabelCache
     int index[VDM_ABAFIL_LABELCACHE];
     vdm_ABAFilDenseLabels dense[VDM_ABAFIL_DENSETABLES];
     int nextdense;
+    int defer; /* labels wait in the mirrors */
+    vdm_ABAFilDenseLabels* lastdense; /* the mirror found last */
 };
+
+namespace vdm_abafilmeshimpl
+{
+/* The labels waiting in a mirror, into its hash. */
+void flushPending(vdm_ABAFilDenseLabels* d)
+{
+    if (!d->npending)
+        return;
+    std::vector<int> values((size_t)d->npending);
+    for (int k = 0; k < d->npending; k++)
+        values[(size_t)k] = d->index[d->pending[k]];
+    vsy_IntHashInsertMany(d->table, d->npending, d->pending, values.data());
+    d->npending = 0;
+}
+
+void freeDense(vdm_ABAFilDenseLabels* d)
+{
+    if (d->index)
+        vut_freeMem(d->index);
+    if (d->pending)
+        vut_freeMem(d->pending);
+    d->index = d->pending = nullptr;
+    d->npending = d->pendcap = 0;
+}
+} // namespace vdm_abafilmeshimpl
 
 void vdm_ABAFil_ClearLabelCache(vdm_ABAFil* p)
 {
     if (p->labelcache)
     {
         for (int k = 0; k < VDM_ABAFIL_DENSETABLES; k++)
-            if (p->labelcache->dense[k].index)
-                vut_freeMem(p->labelcache->dense[k].index);
+            vdm_abafilmeshimpl::freeDense(&p->labelcache->dense[k]);
         vut_freeMem(p->labelcache);
     }
     p->labelcache = nullptr;
@@ -91,14 +125,30 @@ vdm_ABAFilDenseLabels* denseLabels(vdm_ABAFilLabelCache* c, const vsy_IntHash* t
 {
     if (!c)
         return nullptr;
+    /* a block of lines asks after one table again and again */
+    if (c->lastdense && c->lastdense->table == t)
+        return c->lastdense;
     for (int k = 0; k < VDM_ABAFIL_DENSETABLES; k++)
         if (c->dense[k].table == t)
-            return &c->dense[k];
+            return c->lastdense = &c->dense[k];
     return nullptr;
 }
 
+/* Labels given from here on wait in the mirrors (on), or every waiting
+   label goes into its hash now (off). */
+void deferLabels(vdm_ABAFil* p, int on)
+{
+    vdm_ABAFilLabelCache* c = labelCache(p);
+    if (!c)
+        return;
+    if (!on)
+        for (int k = 0; k < VDM_ABAFIL_DENSETABLES; k++)
+            flushPending(&c->dense[k]);
+    c->defer = on;
+}
+
 /* A mirror for a table seen empty; any other table is left to the hash. */
-vdm_ABAFilDenseLabels* adoptLabels(vdm_ABAFilLabelCache* c, const vsy_IntHash* t)
+vdm_ABAFilDenseLabels* adoptLabels(vdm_ABAFilLabelCache* c, vsy_IntHash* t)
 {
     vdm_ABAFilDenseLabels* d = denseLabels(c, t);
     if (d || !c)
@@ -109,24 +159,22 @@ vdm_ABAFilDenseLabels* adoptLabels(vdm_ABAFilLabelCache* c, const vsy_IntHash* t
         return nullptr;
     d = &c->dense[c->nextdense];
     c->nextdense = (c->nextdense + 1) % VDM_ABAFIL_DENSETABLES;
-    if (d->index)
-        vut_freeMem(d->index);
+    /* the table given up keeps every label in its hash */
+    flushPending(d);
+    freeDense(d);
     d->table = t;
-    d->index = nullptr;
     d->cap = 0;
     d->spill = INT_MAX;
     return d;
 }
 
 /* Room in the mirror for label, while labels stay within a few times the
-   count given so far; 0 when the label is kept in the hash only. The
-   count is taken with the label already inserted. */
-int denseRoom(vdm_ABAFilDenseLabels* d, const vsy_IntHash* t, int label)
+   count of labels given so far (label included); 0 when the label is kept
+   in the hash only. */
+int denseRoom(vdm_ABAFilDenseLabels* d, int count, int label)
 {
     if (label < d->cap)
         return 1;
-    int count = 0;
-    vsy_IntHashCount(t, &count);
     long want = std::max<long>(std::max<long>((long)label + 1, 2L * d->cap), 1024L);
     want = std::min<long>(want, (long)d->spill);
     if (label >= want || label > 8L * count + 65536L)
@@ -140,14 +188,47 @@ int denseRoom(vdm_ABAFilDenseLabels* d, const vsy_IntHash* t, int label)
     return 1;
 }
 
-/* Every label given to a table of this reader goes through here. */
+/* A label waiting for the hash; 0 when there is no room to keep it. */
+int addPending(vdm_ABAFilDenseLabels* d, int label)
+{
+    if (d->npending == d->pendcap)
+    {
+        int cap = d->pendcap ? 2 * d->pendcap : 1024;
+        if (cap <= d->pendcap)
+            return 0;
+        int* grown = (int*)vut_reallocMem(d->pending, sizeof(int) * (uint64_t)cap);
+        if (!grown)
+            return 0;
+        d->pending = grown;
+        d->pendcap = cap;
+    }
+    d->pending[d->npending++] = label;
+    return 1;
+}
+
+/* Every label given to a table of this reader goes through here; the
+   label is not in the table yet. */
 void labelInsert(vdm_ABAFil* p, vsy_IntHash* t, int label, int index)
 {
-    vdm_ABAFilDenseLabels* d = adoptLabels(labelCache(p), t);
+    vdm_ABAFilLabelCache* c = labelCache(p);
+    vdm_ABAFilDenseLabels* d = adoptLabels(c, t);
+    if (d && label > 0 && c->defer)
+    {
+        int count = 0;
+        if (label >= d->cap)
+            vsy_IntHashCount(t, &count); /* only growing the mirror asks */
+        if (denseRoom(d, count + d->npending + 1, label) && addPending(d, label))
+        {
+            d->index[label] = index;
+            return;
+        }
+    }
     vsy_IntHashInsert(t, label, index);
     if (!d || label <= 0)
         return;
-    if (denseRoom(d, t, label))
+    int count = 0;
+    vsy_IntHashCount(t, &count);
+    if (denseRoom(d, count + d->npending, label))
         d->index[label] = index;
     else if (label < d->spill)
         d->spill = label;
@@ -784,7 +865,41 @@ void vdm_ABAFil_ElemIndex(vdm_ABAFil* p, int* index, int i)
         *index = e;
 }
 
-void vdm_ABAFil_MakeNode(vdm_ABAFil* p, int label, double xyz[3], int addtoset, vis_IdTran* set)
+/* New nodes with consecutive indices, stored together at the end of a
+   block of node lines (or before a node given again is changed). */
+struct vdm_ABAFilNodeRun
+{
+    int first, n, partid;
+    std::vector<double> xyz;
+    std::vector<int> labels;
+};
+
+static void vdm_ABAFil_FlushNodeRun(vdm_ABAFil* p, vdm_ABAFilNodeRun* run)
+{
+    if (!run || run->n == 0)
+        return;
+    vis_Connect* c = p->connect;
+    if (c->pre == 2)
+    {
+        /* the single calls would narrow each coordinate the same way */
+        std::vector<float> x(run->xyz.size());
+        for (size_t k = 0; k < x.size(); k++)
+            x[k] = (float)run->xyz[k];
+        vis_ConnectSetCoordsRange(c, run->first, run->n, (const float(*)[3])x.data());
+    }
+    else
+        vis_ConnectSetCoordsRangedv(c, run->first, run->n, (const double(*)[3])run->xyz.data());
+    vis_ConnectSetNodeAssocValues(c, 10, run->first, run->n, run->labels.data());
+    if (run->partid)
+        for (int k = 0; k < run->n; k++)
+            vis_ConnectSetNodeAssoc(c, 3, run->first + k, run->partid);
+    run->n = 0;
+    run->xyz.clear();
+    run->labels.clear();
+}
+
+static void vdm_ABAFil_MakeNodeIn(vdm_ABAFil* p, vdm_ABAFilNodeRun* run, int label, double xyz[3],
+                                  int addtoset, vis_IdTran* set)
 {
     if (!p->nodelabels)
         return;
@@ -794,23 +909,48 @@ void vdm_ABAFil_MakeNode(vdm_ABAFil* p, int label, double xyz[3], int addtoset, 
         index = ++p->numnode;
         labelInsert(p, p->nodelabels, label, index);
     }
+    else
+    {
+        /* the node given again may still wait in the run */
+        vdm_ABAFil_FlushNodeRun(p, run);
+        run = nullptr;
+    }
     if (addtoset && set)
         vis_IdTranAddId(set, index);
     if (p->ininstance && p->curinstance)
         vdm_ABAFil_TransformPoint(p->curinstance, xyz, xyz);
-    vis_ConnectSetCoordsdv(p->connect, index, xyz);
-    vis_ConnectSetNodeAssoc(p->connect, 10, index, label);
+    int partid = 0;
     if (p->partsbydeck)
     {
         if (p->ininstance && p->curinstance)
-        {
-            int id = 0;
-            vsy_IntDictLookup(p->partids, p->curinstance->name, &id);
-            vis_ConnectSetNodeAssoc(p->connect, 3, index, id);
-        }
+            vsy_IntDictLookup(p->partids, p->curinstance->name, &partid);
         else if (p->inassembly)
-            vis_ConnectSetNodeAssoc(p->connect, 3, index, assemblyPartId(p));
+            partid = assemblyPartId(p);
     }
+    if (run)
+    {
+        if (run->n && (run->first + run->n != index || run->partid != partid ||
+                       run->n >= VDM_ABAFIL_RUNLENGTH))
+            vdm_ABAFil_FlushNodeRun(p, run);
+        if (!run->n)
+        {
+            run->first = index;
+            run->partid = partid;
+        }
+        run->n++;
+        run->xyz.insert(run->xyz.end(), xyz, xyz + 3);
+        run->labels.push_back(label);
+        return;
+    }
+    vis_ConnectSetCoordsdv(p->connect, index, xyz);
+    vis_ConnectSetNodeAssoc(p->connect, 10, index, label);
+    if (partid)
+        vis_ConnectSetNodeAssoc(p->connect, 3, index, partid);
+}
+
+void vdm_ABAFil_MakeNode(vdm_ABAFil* p, int label, double xyz[3], int addtoset, vis_IdTran* set)
+{
+    vdm_ABAFil_MakeNodeIn(p, nullptr, label, xyz, addtoset, set);
 }
 
 void vdm_ABAFil_FindElemType(vsy_IntDict* uelkeys, vsy_HashTable* ueltypes, const char* name,
@@ -904,27 +1044,39 @@ void vdm_ABAFil_SetGroupAssoc(vdm_ABAFil* p, vis_IdTran* set, int type, int valu
     }
 }
 
-void vdm_ABAFil_MakeElement(vdm_ABAFil* p, int label, int reorder, int key, const char* tname,
-                            const int* nodes, int inset, vis_IdTran* set)
+namespace vdm_abafilmeshimpl
 {
-    if (!p->elemlabels)
-        return;
+/* What an element line makes: its type record and the topology its nodes
+   give it. */
+struct ElemForm
+{
     vdm_ABAFilElemType rec;
+    int shape, maxi, maxj, maxk, n, variant;
+    int quad, c3d20r, dim;
+    int w[2];
+    int fixed; /* the type alone decides: no node of the line changes it */
+};
+
+/* The form of an element of type key, 0 when none is made. */
+int elemForm(vdm_ABAFil* p, int key, const char* tname, const int* nodes, ElemForm* f)
+{
     if (key > VDM_ABA_UNKNOWNROW)
     {
         void* v = nullptr;
         vsy_HashTableLookup(p->ueltypes, key, &v);
         if (!v)
-            return;
-        rec = *(vdm_ABAFilElemType*)v;
+            return 0;
+        f->rec = *(vdm_ABAFilElemType*)v;
     }
     else if (key >= 0)
-        rowRecord(key, &rec);
+        rowRecord(key, &f->rec);
     else
-        return;
+        return 0;
+    const vdm_ABAFilElemType& rec = f->rec;
     int shape = rec.shape, maxi = rec.maxi, maxj = rec.maxj, maxk = rec.maxk;
     int quad = 0, c3d20r = 0, dim = 0;
-    if (strstr(tname, "CONN") && nodes[1] == 0)
+    f->fixed = !strstr(tname, "CONN");
+    if (!f->fixed && nodes[1] == 0)
     {
         shape = SYS_SHAPE_POINT;
         maxi = 1;
@@ -946,6 +1098,8 @@ void vdm_ABAFil_MakeElement(vdm_ABAFil* p, int label, int reorder, int key, cons
         p->dimension = 2;
         p->planarkind = rec.planar;
     }
+    if (quad && maxj == 3 && maxk == 3 && (n == 27 || n == 18))
+        f->fixed = 0;
     if (quad && maxj == 3 && maxk == 3 && (n == 27 || n == 18) && n <= VDM_ABAFIL_MAXELEMNODE &&
         nodes[n - 1] == 0)
     {
@@ -954,7 +1108,138 @@ void vdm_ABAFil_MakeElement(vdm_ABAFil* p, int label, int reorder, int key, cons
         maxj = maxk = 0;
     }
     if (n > VDM_ABAFIL_MAXELEMNODE)
+        return 0;
+    f->shape = shape;
+    f->maxi = maxi;
+    f->maxj = maxj;
+    f->maxk = maxk;
+    f->n = n;
+    f->variant = variant;
+    f->quad = quad;
+    f->c3d20r = c3d20r;
+    f->dim = dim;
+    unsigned char b[8];
+    memset(b, ' ', 8);
+    memcpy(b, tname, strnlen(tname, 8));
+    for (int k = 0; k < 2; k++)
+        f->w[k] = (int)((unsigned)b[4 * k] | ((unsigned)b[4 * k + 1] << 8) |
+                        ((unsigned)b[4 * k + 2] << 16) | ((unsigned)b[4 * k + 3] << 24));
+    return 1;
+}
+
+/* The part id elements made here take, 0 for none. */
+int elemPartId(vdm_ABAFil* p)
+{
+    int id = 0;
+    if (p->partsbydeck && !p->inpart)
+    {
+        if (p->ininstance && p->curinstance)
+            vsy_IntDictLookup(p->partids, p->curinstance->name, &id);
+        else if (p->assembly[0])
+            id = partIdOf(p, p->assembly);
+    }
+    return id;
+}
+
+int sameForm(const ElemForm& a, const ElemForm& b)
+{
+    return a.shape == b.shape && a.maxi == b.maxi && a.maxj == b.maxj && a.maxk == b.maxk &&
+           a.n == b.n && a.variant == b.variant && a.c3d20r == b.c3d20r && a.dim == b.dim &&
+           a.w[0] == b.w[0] && a.w[1] == b.w[1] && a.rec.eclass == b.rec.eclass &&
+           a.rec.sub == b.rec.sub && a.rec.flag == b.rec.flag && a.rec.planar == b.rec.planar;
+}
+
+/* The values an element of form f takes, type by type, for elements first
+   .. first + n - 1 of one form, one label each. */
+void storeAssocs(vdm_ABAFil* p, const ElemForm& f, int key, int partid, int first, int n,
+                 const int* labels, int inset, vis_IdTran* set)
+{
+    vis_Connect* c = p->connect;
+    if (partid)
+        vis_ConnectSetElemAssocRange(c, 3, first, n, partid);
+    vis_ConnectSetElemAssocRange(c, 8, first, n, key);
+    vis_ConnectSetElemAssocRange(c, 31, first, n, f.w[0]);
+    vis_ConnectSetElemAssocRange(c, 32, first, n, f.w[1]);
+    vis_ConnectSetElemAssocRange(c, 0, first, n, f.rec.eclass);
+    vis_ConnectSetElemAssocRange(c, 12, first, n, f.rec.sub);
+    vis_ConnectSetElemAssocValues(c, 10, first, n, labels);
+    vis_ConnectSetElemAssocRange(c, 4, first, n, f.rec.flag);
+    if (f.c3d20r)
+        vis_ConnectSetElemAssocRange(c, 11, first, n, 2);
+    if (f.dim == 2 && f.rec.planar == 0)
+    {
+        vis_ConnectSetElemAssocRange(c, 13, first, n, f.rec.flag);
+        vis_ConnectSetElemAssocRange(c, 14, first, n, 1);
+    }
+    else if (f.rec.planar)
+        vis_ConnectSetElemAssocRange(c, 25, first, n, f.rec.planar);
+    if (inset && set)
+    {
+        int m = 0;
+        vis_IdTranGetTag(set, &m);
+        if (!p->partsbydeck)
+            vis_ConnectSetElemAssocRange(c, 2, first, n, m);
+        char sname[96];
+        vis_IdTranGetName(set, sname);
+        vdm_ABAFil_NamePart(p->partnames, "", sname, p->ininstance ? p->instance : "", m);
+    }
+}
+} // namespace vdm_abafilmeshimpl
+
+/* New elements of one form with consecutive indices, stored together: the
+   mesh's tables are written a run at a time instead of a value at a time.
+   Each table receives its values in the order single calls would give. */
+struct vdm_ABAFilElemRun
+{
+    vdm_abafilmeshimpl::ElemForm form;
+    int key, partid, inset;
+    vis_IdTran* set;
+    int first, n;
+    std::vector<int> conn, labels;
+    /* the last form worked out, for the type key and name tname */
+    vdm_abafilmeshimpl::ElemForm last;
+    int lastkey;
+    const char* lasttname;
+    /* the node order of form (n, shape, variant): node k of the mesh's
+       list is node perm[k] of the line */
+    int permn, permshape, permvariant;
+    int perm[VDM_ABAFIL_MAXELEMNODE];
+};
+
+static void vdm_ABAFil_FlushElemRun(vdm_ABAFil* p, vdm_ABAFilElemRun* run)
+{
+    if (!run || run->n == 0)
         return;
+    const vdm_abafilmeshimpl::ElemForm& f = run->form;
+    vis_ConnectSetElemRange(p->connect, run->first, run->n, f.shape, f.maxi, f.maxj, f.maxk,
+                            run->conn.data());
+    vdm_abafilmeshimpl::storeAssocs(p, f, run->key, run->partid, run->first, run->n,
+                                    run->labels.data(), run->inset, run->set);
+    run->n = 0;
+    run->conn.clear();
+    run->labels.clear();
+}
+
+static void vdm_ABAFil_MakeElementIn(vdm_ABAFil* p, vdm_ABAFilElemRun* run, int label, int reorder,
+                                     int key, const char* tname, const int* nodes, int inset,
+                                     vis_IdTran* set)
+{
+    if (!p->elemlabels)
+        return;
+    ElemForm f;
+    if (run && run->lasttname == tname && run->lastkey == key && run->last.fixed)
+        f = run->last;
+    else
+    {
+        if (!elemForm(p, key, tname, nodes, &f))
+            return;
+        if (run)
+        {
+            run->last = f;
+            run->lastkey = key;
+            run->lasttname = tname;
+        }
+    }
     int index = labelIndex(p, p->elemlabels, label);
     if (!index)
     {
@@ -963,11 +1248,14 @@ void vdm_ABAFil_MakeElement(vdm_ABAFil* p, int label, int reorder, int key, cons
     }
     else
     {
+        /* the run holds elements not in the mesh yet */
+        vdm_ABAFil_FlushElemRun(p, run);
+        run = nullptr;
         /* a label given again with another form cannot take the new
            nodes: the first definition stays and the line is logged */
         int s0 = 0, i0 = 0, j0 = 0, k0 = 0;
         vis_ConnectTopology(p->connect, index, &s0, &i0, &j0, &k0);
-        if (s0 != shape || i0 != maxi || j0 != maxj || k0 != maxk)
+        if (s0 != f.shape || i0 != f.maxi || j0 != f.maxj || k0 != f.maxk)
         {
             vdm_ABAFil_LogBadData(p);
             return;
@@ -975,60 +1263,67 @@ void vdm_ABAFil_MakeElement(vdm_ABAFil* p, int label, int reorder, int key, cons
     }
     if (inset && set)
         vis_IdTranAddId(set, index);
-    if (quad)
+    if (f.quad)
         p->quadratic = 1;
-    vis_ConnectSetTopology(p->connect, index, shape, maxi, maxj, maxk);
-    if (p->partsbydeck && !p->inpart)
+    int partid = elemPartId(p);
+    int conn[VDM_ABAFIL_MAXELEMNODE];
+    if (reorder && run)
     {
-        int id = 0;
-        if (p->ininstance && p->curinstance)
-            vsy_IntDictLookup(p->partids, p->curinstance->name, &id);
-        else if (p->assembly[0])
-            id = partIdOf(p, p->assembly);
-        /* a flat deck names no part: publication gives it "PART-1-1",
-           which a part under the empty name would prevent */
-        if (id)
-            vis_ConnectSetElemAssoc(p->connect, 3, index, id);
+        if (run->permn != f.n || run->permshape != f.shape || run->permvariant != f.variant)
+        {
+            /* the order applied to the positions themselves */
+            int at[VDM_ABAFIL_MAXELEMNODE];
+            for (int k = 0; k < VDM_ABAFIL_MAXELEMNODE; k++)
+                at[k] = k;
+            vdm_ConnOrderApply(p->connorder, f.n, f.shape, f.variant, at, run->perm);
+            run->permn = f.n;
+            run->permshape = f.shape;
+            run->permvariant = f.variant;
+        }
+        for (int k = 0; k < f.n; k++)
+            conn[k] = nodes[run->perm[k]];
     }
-    int conn[VDM_ABAFIL_MAXELEMNODE] = {0};
-    if (reorder)
-        vdm_ConnOrderApply(p->connorder, n, shape, variant, nodes, conn);
+    else if (reorder)
+    {
+        memset(conn, 0, sizeof(int) * (size_t)f.n);
+        vdm_ConnOrderApply(p->connorder, f.n, f.shape, f.variant, nodes, conn);
+    }
     else
-        memcpy(conn, nodes, sizeof(int) * (size_t)n);
+        memcpy(conn, nodes, sizeof(int) * (size_t)f.n);
+    if (run)
+    {
+        if (run->n &&
+            (!sameForm(run->form, f) || run->key != key || run->partid != partid ||
+             run->inset != inset || run->set != set || run->first + run->n != index ||
+             run->n >= VDM_ABAFIL_RUNLENGTH))
+            vdm_ABAFil_FlushElemRun(p, run);
+        if (!run->n)
+        {
+            run->form = f;
+            run->key = key;
+            run->partid = partid;
+            run->inset = inset;
+            run->set = set;
+            run->first = index;
+        }
+        run->n++;
+        run->conn.insert(run->conn.end(), conn, conn + f.n);
+        run->labels.push_back(label);
+        return;
+    }
+    vis_ConnectSetTopology(p->connect, index, f.shape, f.maxi, f.maxj, f.maxk);
+    /* a flat deck names no part: publication gives it "PART-1-1", which a
+       part under the empty name would prevent */
+    if (partid)
+        vis_ConnectSetElemAssoc(p->connect, 3, index, partid);
     vis_ConnectSetElemNode(p->connect, index, conn);
-    int w[2] = {0, 0};
-    unsigned char b[8];
-    memset(b, ' ', 8);
-    memcpy(b, tname, strnlen(tname, 8));
-    for (int k = 0; k < 2; k++)
-        w[k] = (int)((unsigned)b[4 * k] | ((unsigned)b[4 * k + 1] << 8) |
-                     ((unsigned)b[4 * k + 2] << 16) | ((unsigned)b[4 * k + 3] << 24));
-    vis_ConnectSetElemAssoc(p->connect, 8, index, key);
-    vis_ConnectSetElemAssoc(p->connect, 31, index, w[0]);
-    vis_ConnectSetElemAssoc(p->connect, 32, index, w[1]);
-    vis_ConnectSetElemAssoc(p->connect, 0, index, rec.eclass);
-    vis_ConnectSetElemAssoc(p->connect, 12, index, rec.sub);
-    vis_ConnectSetElemAssoc(p->connect, 10, index, label);
-    vis_ConnectSetElemAssoc(p->connect, 4, index, rec.flag);
-    if (c3d20r)
-        vis_ConnectSetElemAssoc(p->connect, 11, index, 2);
-    if (dim == 2 && rec.planar == 0)
-    {
-        vis_ConnectSetElemAssoc(p->connect, 13, index, rec.flag);
-        vis_ConnectSetElemAssoc(p->connect, 14, index, 1);
-    }
-    else if (rec.planar)
-        vis_ConnectSetElemAssoc(p->connect, 25, index, rec.planar);
-    if (inset && set)
-    {
-        int m = 0;
-        vis_IdTranGetTag(set, &m);
-        if (!p->partsbydeck)
-            vis_ConnectSetElemAssoc(p->connect, 2, index, m);
-        char sname[96];
-        vis_IdTranGetName(set, sname);
-        vdm_ABAFil_NamePart(p->partnames, "", sname, p->ininstance ? p->instance : "", m);
-    }
+    storeAssocs(p, f, key, 0, index, 1, &label, inset, set);
+}
+
+void vdm_ABAFil_MakeElement(vdm_ABAFil* p, int label, int reorder, int key, const char* tname,
+                            const int* nodes, int inset, vis_IdTran* set)
+{
+    vdm_ABAFil_MakeElementIn(p, nullptr, label, reorder, key, tname, nodes, inset, set);
 }
 
 void vdm_ABAFil_ReadUserElement(vdm_ABAFil* p)
@@ -1239,6 +1534,12 @@ void vdm_ABAFil_ReadElement(vdm_ABAFil* p)
     int conn = strstr(padded, "CONN") != nullptr;
     int nodes[VDM_ABAFIL_MAXELEMNODE];
     int count = 0, label = 0, inprogress = 0, logged = 0;
+    vdm_ABAFilElemRun run;
+    run.n = 0;
+    run.lastkey = -1;
+    run.lasttname = nullptr;
+    run.permn = -1;
+    deferLabels(p, 1);
     for (;;)
     {
         int st = 0;
@@ -1277,7 +1578,7 @@ void vdm_ABAFil_ReadElement(vdm_ABAFil* p)
         {
             for (int k = count; k < want; k++)
                 nodes[k] = 0;
-            vdm_ABAFil_MakeElement(p, label, 1, key, padded, nodes, set != nullptr, set);
+            vdm_ABAFil_MakeElementIn(p, &run, label, 1, key, padded, nodes, set != nullptr, set);
             inprogress = 0;
         }
     }
@@ -1285,8 +1586,10 @@ void vdm_ABAFil_ReadElement(vdm_ABAFil* p)
     {
         for (int k = count; k < want; k++)
             nodes[k] = 0;
-        vdm_ABAFil_MakeElement(p, label, 1, key, padded, nodes, set != nullptr, set);
+        vdm_ABAFil_MakeElementIn(p, &run, label, 1, key, padded, nodes, set != nullptr, set);
     }
+    vdm_ABAFil_FlushElemRun(p, &run);
+    deferLabels(p, 0);
 }
 
 /* The node labels, type key and name of element index e. */
@@ -1867,6 +2170,9 @@ void vdm_ABAFil_ReadNode(vdm_ABAFil* p)
         else
             vdm_ABAFil_LogBadParam(p, i);
     }
+    vdm_ABAFilNodeRun run;
+    run.n = 0;
+    deferLabels(p, 1);
     for (;;)
     {
         int st = 0;
@@ -1888,8 +2194,10 @@ void vdm_ABAFil_ReadNode(vdm_ABAFil* p)
             vsy_CSystemLocalToRect(p->csysgen, 1, x, x);
         if (p->systemon)
             vsy_CSystemLocalToRect(p->csysrect, 1, x, x);
-        vdm_ABAFil_MakeNode(p, label, x, set != nullptr, set);
+        vdm_ABAFil_MakeNodeIn(p, &run, label, x, set != nullptr, set);
     }
+    vdm_ABAFil_FlushNodeRun(p, &run);
+    deferLabels(p, 0);
 }
 
 void vdm_ABAFil_ReadNFill(vdm_ABAFil* p)

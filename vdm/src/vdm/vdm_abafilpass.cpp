@@ -395,6 +395,8 @@ using namespace vdm_abafilpassimpl;
 
 void vdm_ABAFil_SkipData(vdm_ABAFil* p)
 {
+    if (vdm_ABAScanSkipData(p->reader))
+        return;
     int st = 2;
     while (st == 2)
         vdm_ABAScanReadLine(p->reader, 3, &st);

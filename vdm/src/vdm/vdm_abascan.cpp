@@ -101,6 +101,7 @@ int popInclude(vdm_ABAScan* p)
         return 0;
     if (p->deck)
         fclose(p->deck);
+    p->blkvalid = 0;
     p->incldepth--;
     vdm_ABAScanIncl* s = &p->incl[p->incldepth];
     p->deck = s->file;
@@ -109,6 +110,80 @@ int popInclude(vdm_ABAScan* p)
     p->deckpos = s->pos;
     copyN(p->deckpath, s->path, VDM_ABASCAN_PATHLEN);
     return 1;
+}
+
+/* The number of a file's name among those whose data lines were learnt;
+   -1 when there is no room for another. */
+int fileId(vdm_ABAScan* p)
+{
+    for (int k = 0; k < p->numfiles; k++)
+        if (strcmp(p->files[k], p->deckpath) == 0)
+            return k;
+    if (p->numfiles == p->filecap)
+    {
+        int cap = p->filecap ? 2 * p->filecap : 4;
+        void* n = vut_reallocMem(p->files, (uint64_t)cap * VDM_ABASCAN_PATHLEN);
+        if (!n)
+            return -1;
+        p->files = (char(*)[VDM_ABASCAN_PATHLEN])n;
+        p->filecap = cap;
+    }
+    copyN(p->files[p->numfiles], p->deckpath, VDM_ABASCAN_PATHLEN);
+    return p->numfiles++;
+}
+
+/* The data lines of a keyword begin here. */
+void beginBlock(vdm_ABAScan* p)
+{
+    p->blkvalid = 0;
+    if (!p->deck || p->current != p->deck || p->secondary)
+        return;
+    int id = fileId(p);
+    if (id < 0)
+        return;
+    p->blkvalid = 1;
+    p->blkfile = id;
+    p->blkdepth = p->incldepth;
+    p->blkpos = p->deckpos;
+    p->blkline = p->deckline;
+}
+
+/* The data lines that began at beginBlock end here: at the next keyword
+   (eof 0), at the end of the top-level deck (1), or at the end of an
+   included file, where its includer reads on (2, called once the
+   includer is back). */
+void endBlock(vdm_ABAScan* p, int eof)
+{
+    const int depth = eof == 2 ? p->incldepth + 1 : p->incldepth;
+    if (!p->blkvalid || p->current != p->deck || depth != p->blkdepth)
+    {
+        p->blkvalid = 0;
+        return;
+    }
+    p->blkvalid = 0;
+    if (p->numknown > 0)
+    {
+        const vdm_ABAScanKnown* last = &p->known[p->numknown - 1];
+        if (last->file == p->blkfile && last->start == p->blkpos)
+            return; /* met again by the reading that follows a handler */
+    }
+    if (p->numknown == p->knowncap)
+    {
+        int cap = p->knowncap ? 2 * p->knowncap : 64;
+        if (cap <= p->knowncap)
+            return;
+        void* n = vut_reallocMem(p->known, (uint64_t)cap * sizeof(vdm_ABAScanKnown));
+        if (!n)
+            return;
+        p->known = (vdm_ABAScanKnown*)n;
+        p->knowncap = cap;
+    }
+    vdm_ABAScanKnown* k = &p->known[p->numknown++];
+    k->file = p->blkfile;
+    k->eof = eof;
+    k->lines = p->deckline - p->blkline;
+    k->start = p->blkpos;
+    k->end = p->deckpos;
 }
 
 /* One physical line into the line buffer. With dataswitch the end of the
@@ -563,6 +638,7 @@ int include(vdm_ABAScan* p)
     s->line = p->deckline;
     s->pos = p->deckpos;
     copyN(s->path, p->deckpath, VDM_ABASCAN_PATHLEN);
+    p->blkvalid = 0;
     p->incldepth++;
     int status = 0;
     p->deck = nullptr;
@@ -584,13 +660,10 @@ int include(vdm_ABAScan* p)
     return 1;
 }
 
-/* The kinds and values of the fields split from line s, and the status:
-   5 where mode 2 sees the line end with a comma that asks for more. */
-int endFields(vdm_ABAScan* p, int mode, const char* s, int commas, int lastcomma)
+/* The status of a data line split into fields: 5 where mode 2 sees the
+   line end with a comma that asks for more, else 2. */
+int fieldsStatus(int mode, const char* s, int commas, int lastcomma)
 {
-    for (int k = 0; k < p->numtokens; k++)
-        classify(p, k);
-    substitute(p, 3);
     if (mode == 2 && lastcomma >= 0 && !(commas == 1 && lastcomma == 0))
     {
         int k = lastcomma + 1;
@@ -601,6 +674,20 @@ int endFields(vdm_ABAScan* p, int mode, const char* s, int commas, int lastcomma
     }
     return 2;
 }
+
+/* The kinds and values of the fields split from line s, and the status. */
+int endFields(vdm_ABAScan* p, int mode, const char* s, int commas, int lastcomma)
+{
+    for (int k = 0; k < p->numtokens; k++)
+        classify(p, k);
+    substitute(p, 3);
+    return fieldsStatus(mode, s, commas, lastcomma);
+}
+
+/* exact powers of ten: digits of a double over one of them, divided once,
+   round as strtod rounds them */
+const double quickTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 /* The data lines of numbers only that make up the bulk of a deck, split
    in place; -1 for any other line, which the full scan below reads. The
@@ -622,14 +709,34 @@ int numberFields(vdm_ABAScan* p, int mode)
         }
     } table;
     char* s = p->linestart;
+    const char* linelimit = p->line + sizeof p->line;
     int lastcomma = -1, commas = 0;
     int t = 0;
     int i = 0;
+    int anytext = 0;
     for (;;)
     {
         while (table.cls[(unsigned char)s[i]] == 3)
             i++;
         int start = i;
+        /* the integer or plain real most fields are, read as it is passed */
+        int neg = 0;
+        if (s[i] == '-' || s[i] == '+')
+            neg = s[i++] == '-';
+        const int d0 = i;
+        unsigned long long m = 0;
+        while ((unsigned)(s[i] - '0') < 10)
+            m = m * 10 + (unsigned)(s[i++] - '0');
+        const int ndig = i - d0;
+        int nfrac = -1;
+        if (s[i] == '.')
+        {
+            const int f0 = ++i;
+            while ((unsigned)(s[i] - '0') < 10)
+                m = m * 10 + (unsigned)(s[i++] - '0');
+            nfrac = i - f0;
+        }
+        int plain = 1;
         for (;; i++)
         {
             unsigned char k = table.cls[(unsigned char)s[i]];
@@ -637,6 +744,7 @@ int numberFields(vdm_ABAScan* p, int mode)
                 s[i] = 'E';
             else if (k != 1)
                 break;
+            plain = 0;
         }
         int stop = i;
         while (table.cls[(unsigned char)s[i]] == 3)
@@ -647,10 +755,42 @@ int numberFields(vdm_ABAScan* p, int mode)
         if ((c != ',' && c != '\0') || t >= VDM_ABASCAN_MAXTOKENS)
             return -1;
         size_t len = (size_t)(stop - start);
-        memcpy(p->text[t], s + start, len);
+        if (len < 16 && s + start + 16 <= linelimit)
+            memcpy(p->text[t], s + start, 16); /* one fixed move; the end is marked below */
+        else
+            memcpy(p->text[t], s + start, len);
         p->text[t][len] = '\0';
         p->name[t][0] = '\0';
         p->isref[t] = 0;
+        if (len == 0)
+        {
+            /* an empty last field is dropped below, its values untouched */
+            if (c)
+            {
+                p->kind[t] = p->ivalue[t] = 0;
+                p->dvalue[t] = 0.;
+            }
+        }
+        else if (plain && ndig > 0 && nfrac < 0 && ndig <= 9)
+        {
+            /* as plainNumber reads an integer */
+            p->ivalue[t] = (int)(neg ? -(long long)m : (long long)m);
+            p->dvalue[t] = p->ivalue[t];
+            p->kind[t] = 1;
+        }
+        else if (plain && ndig > 0 && nfrac >= 0 && ndig + nfrac <= 15)
+        {
+            /* as plainNumber reads a real without exponent */
+            double v = (double)m / quickTens[nfrac];
+            p->dvalue[t] = neg ? -v : v;
+            p->ivalue[t] = 0;
+            p->kind[t] = 4;
+        }
+        else
+        {
+            classify(p, t);
+            anytext |= p->kind[t] == 3;
+        }
         t++;
         if (!c)
             break;
@@ -661,7 +801,10 @@ int numberFields(vdm_ABAScan* p, int mode)
     /* a line ending with a comma: the empty last field is dropped */
     if (lastcomma >= 0 && !p->text[t - 1][0])
         p->numtokens--;
-    return endFields(p, mode, s, commas, lastcomma);
+    /* only text fields take a parameter's value */
+    if (anytext)
+        substitute(p, 3);
+    return fieldsStatus(mode, s, commas, lastcomma);
 }
 
 /* Data line fields of modes 1 and 2; status 2, 3 or 5. */
@@ -832,6 +975,7 @@ int isOperator(int c)
 int expressionLines(vdm_ABAScan* p)
 {
     p->lastmode = 4;
+    p->blkvalid = 0;
     p->numtokens = 0;
     if (!p->current)
         return 3;
@@ -1059,11 +1203,21 @@ int dataLine(vdm_ABAScan* p, int mode)
     for (;;)
     {
         int hadend = 0;
+        const int blkvalid = p->blkvalid;
         int r = readPhysical(p, 1, &hadend);
         if (r == READ_POPPED)
+        {
+            /* the lines ran to the end of an included file: those of the
+               includer that follow make a block of their own */
+            p->blkvalid = blkvalid;
+            endBlock(p, 2);
+            if (blkvalid)
+                beginBlock(p);
             continue;
+        }
         if (r == READ_EOF)
         {
+            endBlock(p, 1);
             p->numtokens = 0;
             return 4;
         }
@@ -1091,6 +1245,7 @@ int dataLine(vdm_ABAScan* p, int mode)
             }
             if (isIncludeLine(s))
             {
+                p->blkvalid = 0;
                 unreadLine(p);
                 int st = keywordLine(p);
                 p->lastmode = mode;
@@ -1105,6 +1260,7 @@ int dataLine(vdm_ABAScan* p, int mode)
                 return 1;
             }
             unreadLine(p);
+            endBlock(p, 0);
             p->numtokens = 0;
             return 1;
         }
@@ -1171,6 +1327,10 @@ void vdm_ABAScanEnd(vdm_ABAScan* p)
         vut_freeMem(p->blocks);
     if (p->params)
         vsy_DictionaryEnd(p->params);
+    if (p->known)
+        vut_freeMem(p->known);
+    if (p->files)
+        vut_freeMem(p->files);
     vut_freeMem(p);
 }
 
@@ -1219,6 +1379,12 @@ void vdm_ABAScanOpen(vdm_ABAScan* p, const char* path, int* status)
     }
     if (!p->toppath[0])
         copyN(p->toppath, path, VDM_ABASCAN_PATHLEN);
+    if (p->incldepth == 0)
+    {
+        /* another deck: nothing learnt of the last one holds */
+        p->numknown = p->numfiles = p->knowncursor = 0;
+    }
+    p->blkvalid = 0;
     copyN(p->deckpath, path, VDM_ABASCAN_PATHLEN);
     p->deckline = 0;
     p->deckpos = 0;
@@ -1247,6 +1413,7 @@ void vdm_ABAScanClose(vdm_ABAScan* p)
 
 void vdm_ABAScanRewind(vdm_ABAScan* p)
 {
+    p->blkvalid = 0;
     closeSecondary(p);
     if (!p->current)
         return;
@@ -1273,6 +1440,8 @@ void vdm_ABAScanNextKeyword(vdm_ABAScan* p, int* status)
             }
             continue;
         }
+        if (st == 1)
+            beginBlock(p);
         *status = st;
         return;
     }
@@ -1284,6 +1453,50 @@ void vdm_ABAScanReadLine(vdm_ABAScan* p, int mode, int* status)
         *status = expressionLines(p);
     else
         *status = dataLine(p, mode);
+}
+
+int vdm_ABAScanSkipData(vdm_ABAScan* p)
+{
+    if (!p->blkvalid || !p->deck || p->current != p->deck || p->secondary ||
+        p->deckpos != p->blkpos || p->numknown == 0)
+        return 0;
+    /* the readings meet the keywords in the same order: the next entry is
+       nearly always the one */
+    const vdm_ABAScanKnown* k = nullptr;
+    for (int n = 0; n < 64 && n < p->numknown; n++)
+    {
+        int at = (p->knowncursor + n) % p->numknown;
+        const vdm_ABAScanKnown* c = &p->known[at];
+        if (c->file == p->blkfile && c->start == p->blkpos)
+        {
+            k = c;
+            p->knowncursor = (at + 1) % p->numknown;
+            break;
+        }
+    }
+    /* an end of file means the end of input only at the top level */
+    if (!k || (k->eof == 1 && p->incldepth != 0) || (k->eof == 2 && p->incldepth == 0))
+        return 0;
+    if (k->eof == 2)
+    {
+        /* the included file is done with, as reading to its end leaves
+           it; the includer's lines that follow are passed over the same
+           way when they were learnt too, else read by the caller */
+        popInclude(p);
+        beginBlock(p);
+        return vdm_ABAScanSkipData(p);
+    }
+    if (fseek(p->deck, k->end, SEEK_SET) != 0)
+        return 0;
+    p->deckpos = k->end;
+    p->deckline = p->blkline + k->lines;
+    p->datapos = k->end;
+    p->datafromsec = 0;
+    p->lastmode = 3;
+    p->blkvalid = 0;
+    clearSlot(p, 0);
+    p->numtokens = 0;
+    return 1;
 }
 
 void vdm_ABAScanOpenInput(vdm_ABAScan* p, const char* path, int* status)
@@ -1308,6 +1521,7 @@ void vdm_ABAScanOpenInput(vdm_ABAScan* p, const char* path, int* status)
         return;
     }
     path = joined;
+    p->blkvalid = 0;
     p->secondary = f;
     p->current = f;
     p->secpos = 0;

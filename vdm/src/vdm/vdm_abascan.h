@@ -41,6 +41,17 @@ typedef struct vdm_ABAScanIncl
     char path[VDM_ABASCAN_PATHLEN];
 } vdm_ABAScanIncl;
 
+/* Where the data lines after a keyword end, as a reading found them: the
+   next reading of the deck passes them over at once. */
+typedef struct vdm_ABAScanKnown
+{
+    int file; /* in files */
+    int eof;  /* 1 the lines run to the end of the top-level deck, 2 to
+                 the end of an included file */
+    int lines;
+    long start, end;
+} vdm_ABAScanKnown;
+
 typedef struct vdm_ABAScan
 {
     int error;
@@ -79,6 +90,14 @@ typedef struct vdm_ABAScan
     vdm_ABAScanParamEntry** blocks; /* entries never move: the dictionary holds them */
     int numblocks;
     struct vsy_Dictionary* params;
+    vdm_ABAScanKnown* known;
+    int numknown, knowncap, knowncursor;
+    char (*files)[VDM_ABASCAN_PATHLEN];
+    int numfiles, filecap;
+    /* the data lines being read began here, in one file, with nothing
+       included or taken from a secondary file so far */
+    int blkvalid, blkfile, blkdepth, blkline;
+    long blkpos;
 } vdm_ABAScan;
 
 vdm_ABAScan* vdm_ABAScanBegin(void);
@@ -93,6 +112,12 @@ void vdm_ABAScanRewind(vdm_ABAScan* p);
 void vdm_ABAScanNextKeyword(vdm_ABAScan* p, int* status);
 /* mode 3 raw, 4 expression, 2 data that may continue, else data */
 void vdm_ABAScanReadLine(vdm_ABAScan* p, int mode, int* status);
+/* Right after a keyword: 1 when its data lines were read before and are
+   now passed over at once, leaving the reader where reading them in mode
+   3 would; else 0, and reading on in mode 3 from where the reader is
+   passes over the rest (lines that ran to the end of an included file
+   may have been passed over already). */
+int vdm_ABAScanSkipData(vdm_ABAScan* p);
 void vdm_ABAScanOpenInput(vdm_ABAScan* p, const char* path, int* status);
 void vdm_ABAScanKeyword(vdm_ABAScan* p, char* text);
 int vdm_ABAScanNumTokens(vdm_ABAScan* p, int* num);
