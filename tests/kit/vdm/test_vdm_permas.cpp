@@ -1253,37 +1253,42 @@ TEST(VdmPERMASLib, AppendedResultsReadOntoThePrimarysModel)
     EXPECT_EQ(r.p->frame.numdataset, before);
 }
 
-/* lines naming ids the model lacks belong to another model's file: the
-   append is refused and the library stays as it was */
-TEST(VdmPERMASLib, AppendedLinesOfUnknownIdsAreRefused)
+/* lines of an appended file naming ids the model lacks are passed over, as
+   in a file read alone: the append succeeds and the other lines' values
+   land on the model */
+TEST(VdmPERMASLib, AppendedLinesOfUnknownIdsArePassedOver)
 {
     using namespace test_vdm_permas;
     struct Case
     {
         const char* results;
-        const char* message;
+        const char* dataset; /* read back when given */
+        std::vector<float> values;
     } cases[] = {
-        {"$DATA DISP NCOL = 3\n1 1 2 3\n99 1 2 3\n", "DATA DISP: Unknown node= 99"},
-        {"$DATA EMIS NCOL = 1\n10 1\n12 5\n", "DATA EMIS: Unknown element= 12"},
-        {"$DATA DISP NCOL = 3 RSYS = 3\n77 1 2 3\n", "DATA DISP: Unknown node= 77"},
+        {"$DATA DISP NCOL = 3 TIME = 0.5\n2 4 5 6\n99 1 2 3\n", "D.N:1:1", placed(36, 6, {4, 5, 6})},
+        {"$DATA EMIS NCOL = 1\n10 1\n12 5\n", "S.[VONMISES,MAXIMUM].E:1", {1, 0}},
+        {"$DATA DISP NCOL = 3 RSYS = 3\n77 1 2 3\n", nullptr, {}},
         {"$DATA X_ELSTRESS ELTYPE = QUAD4 NCOL = 24\n"
          "13 1 2 3 4 5 6 1 2 3 4 5 6 1 2 3 4 5 6 1 2 3 4 5 6\n",
-         "DATA X_ELSTRESS: Unknown element= 13"},
+         nullptr, {}},
     };
     for (const Case& c : cases)
     {
         Reader r;
         ASSERT_EQ(r.openText(std::string(kTwoQuads) + kAppendModel, "model.dat"), 0);
         int before = r.p->frame.numdataset;
-        std::string res = tmp("wrong.dat");
+        std::string res = tmp("other.dat");
         std::ofstream(res, std::ios::binary) << c.results;
         g_errors.clear();
         vdm_PERMASLibAppend(r.p, res.c_str(), VDM_PERMASLIB_TYPE);
-        EXPECT_EQ(vdm_PERMASLibGetErr(r.p), SYS_ERROR_FILE) << c.message;
-        EXPECT_TRUE(r.reported(c.message)) << c.message;
-        EXPECT_TRUE(r.reported("filename= " + res)) << c.message;
-        EXPECT_EQ(r.p->frame.numdataset, before) << c.message;
-        EXPECT_EQ(datasetValues(r, "D.N:1:1"), placed(36, 0, {1, 2, 3})) << c.message;
+        EXPECT_EQ(vdm_PERMASLibGetErr(r.p), 0) << c.results << (g_errors.empty() ? "" : g_errors[0]);
+        EXPECT_TRUE(g_errors.empty()) << c.results << (g_errors.empty() ? "" : g_errors[0]);
+        if (c.dataset)
+        {
+            int d = datasetAfter(r, before, c.dataset);
+            ASSERT_GE(d, before) << c.dataset;
+            EXPECT_EQ(readAt<float>(r, d, c.values.size()), c.values) << c.dataset;
+        }
     }
     Reader r;
     ASSERT_EQ(r.openText(std::string(kTwoQuads) + kAppendModel, "model.dat"), 0);

@@ -1514,18 +1514,6 @@ bool progress(vdm_PERMASLib* p)
     return true;
 }
 
-/* an appended file's lines must name nodes (elements) of the model it is
-   read onto: an id it lacks means a file of another model, whose values
-   would silently go nowhere */
-bool idOfModel(vdm_PERMASLib* p, bool elem, int id, int index)
-{
-    if (index || !p->primary)
-        return true;
-    fail(p, kOpen, SYS_ERROR_FILE, "DATA %s: Unknown %s= %d", p->keyword, elem ? "element" : "node",
-         id);
-    return false;
-}
-
 /* the result blocks read, by layout: one entry per dataset, or with
    percol one entry per COLUMN of the block */
 const vdm_PERMASResultRow kResults[] = {
@@ -1788,9 +1776,7 @@ void blockSystems(vdm_PERMASLib* p, const std::string& rsys, std::vector<int>& o
     const vdm_PERMASLibIdIndex& nodeix = nodeIndex(s);
     while (dataLine(p) > 0)
     {
-        int id = intParam(p, 1), i = nodeix.find(id);
-        if (!idOfModel(p, false, id, i))
-            return;
+        int i = nodeix.find(intParam(p, 1));
         if (i)
             out[(size_t)i - 1] = per ? (*per)[(size_t)i - 1] : fixed;
     }
@@ -1805,18 +1791,6 @@ bool listed(const char* list, const std::string& word)
         if ((at == list || at[-1] == ' ') && (at[word.size()] == ' ' || at[word.size()] == '\0'))
             return true;
     return false;
-}
-
-/* the lines of a block read onto a primary's model name its entities */
-void checkIds(vdm_PERMASLib* p, int loc)
-{
-    const vdm_PERMASLibIdIndex& ix = loc == 0 ? nodeIndex(p->st) : elemIndex(p->st);
-    while (dataLine(p) > 0)
-    {
-        int id = intParam(p, 1);
-        if (!idOfModel(p, loc != 0, id, ix.find(id)))
-            return;
-    }
 }
 
 /* a DATA block: its datasets declared (or found) and its place noted */
@@ -2068,9 +2042,7 @@ void readData(vdm_PERMASLib* p, int count)
         int64_t need = (int64_t)ncol * tokens;
         for (int n; (n = dataLine(p)) > 0;)
         {
-            int id = intParam(p, 1), i = elemix.find(id);
-            if (!idOfModel(p, true, id, i))
-                return;
+            int i = elemix.find(intParam(p, 1));
             if (i && n - 1 >= need)
                 for (auto& rs : sectioned)
                     rs.first->sect[(size_t)i - 1] = rs.second;
@@ -2079,10 +2051,7 @@ void readData(vdm_PERMASLib* p, int count)
     }
     if (rsys.empty() || nodal.empty())
     {
-        if (p->primary && served)
-            checkIds(p, !nodal.empty() ? 0 : 1);
-        else
-            skipBlock(p);
+        skipBlock(p);
         return;
     }
     std::vector<int> sys;
