@@ -64,7 +64,7 @@ struct Lib
     vis_Connect* mesh()
     {
         vis_Connect* c = nullptr;
-        vdm_LibFrame_GetObject(p, &c);
+        vdm_CGNSVLibGetObject(p, &c);
         return c;
     }
     int open(const std::string& path)
