@@ -260,14 +260,16 @@ bool readCoords(vdm_CGNSVLib* p, int zone, const char* gridname)
     }
     try
     {
-        xyz.assign((size_t)n * 3, 0.0);
+        xyz.reserve((size_t)n * 3);
     }
     catch (const std::bad_alloc&)
     {
         fail(p, op, SYS_ERROR_MEMORY, "Unable to allocate coordinates for zone= %d", zone);
         return false;
     }
-    std::vector<double> buf((size_t)n);
+    /* each component read into its own array, then all interleaved in one
+       pass: no zeroing of the positions first */
+    std::unique_ptr<double[]> comp[3];
     std::vector<float> fbuf;
     cgsize_t rmin[3] = {1, 1, 1}, rmax[3] = {1, 1, 1};
     for (int d = 0; d < (unstructured ? 1 : idim); d++)
@@ -278,7 +280,8 @@ bool readCoords(vdm_CGNSVLib* p, int zone, const char* gridname)
         bool single = ctype[c] == RealSingle;
         if (single)
             fbuf.resize((size_t)n);
-        void* dst = single ? (void*)fbuf.data() : (void*)buf.data();
+        comp[s].reset(new double[(size_t)n]);
+        void* dst = single ? (void*)fbuf.data() : (void*)comp[s].get();
         DataType_t want = single ? RealSingle : RealDouble;
         int r;
         if (gridname)
@@ -296,13 +299,18 @@ bool readCoords(vdm_CGNSVLib* p, int zone, const char* gridname)
             xyz.clear();
             return false;
         }
-        double* to = xyz.data() + s;
         if (single)
             for (size_t i = 0; i < (size_t)n; i++)
-                to[i * 3] = (double)fbuf[i];
-        else
-            for (size_t i = 0; i < (size_t)n; i++)
-                to[i * 3] = buf[i];
+                comp[s][i] = (double)fbuf[i];
+    }
+    for (std::unique_ptr<double[]>& c : comp)
+        if (!c)
+            c.reset(new double[(size_t)n]());
+    for (size_t i = 0; i < (size_t)n; i++)
+    {
+        xyz.push_back(comp[0][i]);
+        xyz.push_back(comp[1][i]);
+        xyz.push_back(comp[2][i]);
     }
     if (system > 0)
         for (int64_t i = 0; i < n; i++)
@@ -1706,7 +1714,9 @@ void declareModel(vdm_CGNSVLib* p)
     if (p->own)
     {
         int first = p->nodeidoffset + 1, cid = 0;
-        vis_ConnectNodeAssoc(p->own, 4, 1, &first, &cid);
+        /* nodes not placed yet carry no system */
+        if (!zs->later)
+            vis_ConnectNodeAssoc(p->own, 4, 1, &first, &cid);
         if (cid == 0)
             vis_ConnectSetNodeAssoc(p->own, 4, first, 1);
         /* a mesh built later is declared from what Open counted */
