@@ -2,13 +2,15 @@
 // hexahedra, one Vertex field) and reading the field through the CGNS
 // library object, against the CGNS library reading the same arrays itself:
 // cg_coord_read of the three coordinates and cg_field_read of the field,
-// and that plus cg_elements_read of the connectivity (our open builds the
-// mesh from it).
+// and that plus cg_elements_read of the connectivity (our open checks the
+// node numbers in it; the kit mesh is built from it when first asked for,
+// as the pair with the mesh shows).
 #include "bench_ratio.h"
 #include "vdm_cgnsvlib.h"
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
 #include "vdm_library.h"
+#include "vis_connect.h"
 
 #include <benchmark/benchmark.h>
 #include <cgnslib.h>
@@ -74,7 +76,9 @@ const std::string& filePath()
     return path;
 }
 
-void BM_CGNSOpenAndVertexField(benchmark::State& state)
+// withMesh also asks for the kit mesh, which Open leaves to the first
+// request that needs it
+void openAndField(benchmark::State& state, bool withMesh)
 {
     const std::string& path = filePath();
     std::vector<float> values(NN);
@@ -86,6 +90,14 @@ void BM_CGNSOpenAndVertexField(benchmark::State& state)
         vdm_DataFunOpen(df, 0, path.c_str(), VDM_CGNS_LIBTYPE);
         if (vdm_DataFunError(df))
             state.SkipWithError("open failed");
+        if (withMesh)
+        {
+            vis_Connect* mesh = nullptr;
+            vdm_DataFunGetConnect(df, &mesh);
+            if (!mesh)
+                state.SkipWithError("no mesh");
+            benchmark::DoNotOptimize(mesh);
+        }
         vdm_Library* lib = nullptr;
         vdm_DataFunGetLibrary(df, &lib);
         int idx[1] = {-1}, count = 0;
@@ -101,6 +113,14 @@ void BM_CGNSOpenAndVertexField(benchmark::State& state)
     }
 }
 
+void BM_CGNSOpenAndVertexField(benchmark::State& state)
+{
+    openAndField(state, false);
+}
+void BM_CGNSOpenMeshAndVertexField(benchmark::State& state)
+{
+    openAndField(state, true);
+}
 void libraryReads(benchmark::State& state, bool elements)
 {
     const std::string& path = filePath();
@@ -141,6 +161,7 @@ void BM_LibraryCoordsElementsAndField(benchmark::State& state)
 }
 
 BENCHMARK(BM_CGNSOpenAndVertexField)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CGNSOpenMeshAndVertexField)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LibraryCoordsAndField)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LibraryCoordsElementsAndField)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
@@ -155,6 +176,9 @@ int main(int argc, char** argv)
                            reporter.Time("BM_LibraryCoordsAndField"));
     BenchRatio::PrintRatio("CGNS open + PRES.N / the same + cg_elements_read",
                            reporter.Time("BM_CGNSOpenAndVertexField"),
+                           reporter.Time("BM_LibraryCoordsElementsAndField"));
+    BenchRatio::PrintRatio("CGNS open + mesh + PRES.N / the same + cg_elements_read",
+                           reporter.Time("BM_CGNSOpenMeshAndVertexField"),
                            reporter.Time("BM_LibraryCoordsElementsAndField"));
     std::remove(filePath().c_str());
     benchmark::Shutdown();

@@ -307,12 +307,15 @@ bool build(Bytes& b, const std::string& path)
 
 void quiet(const char*, int, const char*) {}
 
-void readAll(vdm_DataFun* df)
+/* backwards reads the results before the mesh datasets, so that a mesh
+   left for later is built after them */
+void readAll(vdm_DataFun* df, bool backwards = false)
 {
     int num = 0;
     vdm_DataFunNumDataset(df, &num);
-    for (int i = 0; i < num; i++)
+    for (int k = 0; k < num; k++)
     {
+        const int i = backwards ? num - 1 - k : k;
         char name[256];
         int64_t lrec = 0;
         int nrow = 0, ncol = 0, type = 0;
@@ -344,7 +347,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     vdm_LibFrame_SetMode(p, 1, (int)(size & 1));
     vdm_DataFunOpen(df, 0, path.c_str(), VDM_CGNS_LIBTYPE);
     vdm_DataFunError(df);
-    fuzz_kit_cgns::readAll(df);
+    fuzz_kit_cgns::readAll(df, (size & 2) != 0);
     vis_Connect* mesh = nullptr;
     vdm_DataFunGetConnect(df, &mesh);
     if (mesh)

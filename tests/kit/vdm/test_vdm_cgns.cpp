@@ -64,7 +64,7 @@ struct Lib
     vis_Connect* mesh()
     {
         vis_Connect* c = nullptr;
-        vdm_LibFrame_GetObject(p, &c);
+        vdm_CGNSVLibGetObject(p, &c);
         return c;
     }
     int open(const std::string& path)
@@ -2842,5 +2842,187 @@ TEST(VdmCGNS, FacesInsideAConditionsNodesBecomeBoundaryElements)
         EXPECT_EQ(elemAssoc(c, 0, e), kinds[e - 1]) << e;
         EXPECT_EQ(elemAssoc(c, 12, e), specs[e - 1]) << e;
     }
+}
+
+// ------------------------------------------------------------ mesh built at first use
+
+// three unstructured zones of fixed-type sections: a wall of two boundary
+// quadrilaterals numbered before a hexahedron, a wedge and a pyramid, a
+// quadratic tetrahedron; nodal and cell Pressure on every zone
+void laterFile(const std::string& path)
+{
+    File f(path);
+    struct ZoneCase
+    {
+        const char* name;
+        int nn, ncell;
+    };
+    const ZoneCase zones[3] = {{"a", 8, 1}, {"b", 6, 2}, {"c", 10, 1}};
+    for (int z = 0; z < 3; z++)
+    {
+        const ZoneCase& k = zones[z];
+        int Z = f.unstructured(k.name, k.nn, k.ncell);
+        std::vector<double> x = seq(k.nn, 1), y = seq(k.nn, 0.5), w = seq(k.nn, 0.25);
+        for (int i = 0; i < k.nn; i++)
+            y[(size_t)i] = y[(size_t)i] * y[(size_t)i] + z, w[(size_t)i] = -w[(size_t)i];
+        f.coords(Z, x, y, &w);
+        if (z == 0)
+        {
+            f.section(Z, "walls", QUAD_4, 1, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 2);
+            f.section(Z, "cells", HEXA_8, 3, 3, {1, 2, 3, 4, 5, 6, 7, 8});
+        }
+        else if (z == 1)
+        {
+            f.section(Z, "wedge", PENTA_6, 1, 1, {1, 2, 3, 4, 5, 6});
+            f.section(Z, "pyr", PYRA_5, 2, 2, {1, 2, 5, 4, 6});
+        }
+        else
+            f.section(Z, "tet", TETRA_10, 1, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+        // nodal values 1 + 10 z + i, cell values 42, 43 ... over the zones
+        std::vector<double> nodal, cell;
+        for (int i = 0; i < k.nn; i++)
+            nodal.push_back(1 + 10 * z + i);
+        for (int j = 0; j < k.ncell; j++)
+            cell.push_back(42 + (z == 0 ? 0 : z == 1 ? 1 + j : 3));
+        int S = 0, F = 0;
+        ASSERT_EQ(cg_sol_write(f.fn, f.B, Z, "Nodal", Vertex, &S), 0);
+        ASSERT_EQ(cg_field_write(f.fn, f.B, Z, S, RealDouble, "Pressure", nodal.data(), &F), 0);
+        ASSERT_EQ(cg_sol_write(f.fn, f.B, Z, "Cells", CellCenter, &S), 0);
+        ASSERT_EQ(cg_field_write(f.fn, f.B, Z, S, RealDouble, "Pressure", cell.data(), &F), 0);
+    }
+}
+
+struct Declared
+{
+    std::string name;
+    int64_t lrec;
+    int nrow, ncol, type;
+    bool operator==(const Declared& o) const
+    {
+        return name == o.name && lrec == o.lrec && nrow == o.nrow && ncol == o.ncol &&
+               type == o.type;
+    }
+};
+
+std::vector<Declared> declarations(vdm_CGNSVLib* p)
+{
+    vdm_Library* l = nullptr;
+    vdm_LibFrame_GetLibrary(p, &l);
+    int n = 0;
+    vdm_LibraryNumDataset(l, &n);
+    std::vector<Declared> out;
+    for (int i = 0; i < n; i++)
+    {
+        vdm_Dataset* d = nullptr;
+        vdm_LibraryGetDataset(l, i, &d);
+        char dn[256];
+        Declared k{};
+        vdm_DatasetInq(d, dn, &k.lrec, &k.nrow, &k.ncol, &k.type);
+        k.name = dn;
+        out.push_back(k);
+    }
+    return out;
+}
+
+// a dataset's bytes as its type stores them
+std::vector<unsigned char> readBytes(vdm_CGNSVLib* p, int idst)
+{
+    vdm_Library* l = nullptr;
+    vdm_LibFrame_GetLibrary(p, &l);
+    vdm_Dataset* d = nullptr;
+    vdm_LibraryGetDataset(l, idst, &d);
+    char dn[256];
+    int64_t lrec = 0;
+    int nrow, ncol, type;
+    vdm_DatasetInq(d, dn, &lrec, &nrow, &ncol, &type);
+    const size_t width = type == SYS_DOUBLE ? 8 : type == SYS_TEXT ? 1 : 4;
+    std::vector<unsigned char> v((size_t)lrec * width, 0xab);
+    vdm_CGNSVLibReadDataset(p, idst, v.data());
+    return v;
+}
+
+// Open declares the mesh from what it counted; the mesh built when it is
+// first asked for holds exactly that, in either precision
+TEST(VdmCGNS, MeshDatasetsHoldWhatTheBuiltMeshHolds)
+{
+    std::string path = tempFile("later.cgns");
+    laterFile(path);
+    for (int conv : {0, 0x10})
+    {
+        SCOPED_TRACE(conv);
+        Lib lib;
+        vdm_LibFrame_SetConvention(lib.p, conv);
+        ASSERT_EQ(lib.open(path), 0);
+        std::vector<Declared> before = declarations(lib.p);
+        const int xn = findDataset(lib.p, "X.N"), en = findDataset(lib.p, "ELEM.NODE.EL");
+        ASSERT_GE(xn, 0);
+        ASSERT_GE(en, 0);
+        EXPECT_EQ(before[(size_t)xn].lrec, 3 * 24);
+        EXPECT_EQ(before[(size_t)xn].type, conv ? SYS_DOUBLE : SYS_SINGLE);
+        // 4 + 4 + 8, 6 + 5, 10 node numbers
+        EXPECT_EQ(before[(size_t)en].lrec, 37);
+        EXPECT_EQ(before[(size_t)en].ncol, 6);
+        vis_Connect* c = lib.mesh();
+        ASSERT_NE(c, nullptr);
+        int nn = 0, ne = 0;
+        int64_t lng = 0;
+        vis_ConnectInq(c, &nn, &ne);
+        vis_ConnectLngElemNode(c, &lng);
+        EXPECT_EQ(nn, 24);
+        EXPECT_EQ(ne, 6);
+        EXPECT_EQ(lng, 37);
+        EXPECT_EQ(declarations(lib.p), before);
+        // the connectivity dataset is the mesh's, element after element
+        std::vector<int> all;
+        for (int e = 1; e <= ne; e++)
+        {
+            std::vector<int> ix = nodesOf(c, e);
+            all.insert(all.end(), ix.begin(), ix.end());
+        }
+        EXPECT_EQ(readInts(lib.p, en), all);
+        EXPECT_EQ(nodesOf(c, 1), (std::vector<int>{1, 2, 3, 4}));
+        EXPECT_EQ(nodesOf(c, 3), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+        EXPECT_EQ(nodesOf(c, 4), (std::vector<int>{9, 10, 11, 12, 13, 14}));
+        std::vector<int> tet = nodesOf(c, 6);
+        std::sort(tet.begin(), tet.end());
+        EXPECT_EQ(tet, (std::vector<int>{15, 16, 17, 18, 19, 20, 21, 22, 23, 24}));
+        const int shapes[6] = {SYS_SHAPE_QUADRILATERAL, SYS_SHAPE_QUADRILATERAL,
+                               SYS_SHAPE_HEXAHEDRON,    SYS_SHAPE_PENTAHEDRON,
+                               SYS_SHAPE_PYRAMID,       SYS_SHAPE_TETRAHEDRON};
+        for (int e = 1; e <= 6; e++)
+            EXPECT_EQ(shapeOf(c, e), shapes[e - 1]) << e;
+        EXPECT_EQ(elemAssoc(c, 0, 1), 14);
+        EXPECT_EQ(elemAssoc(c, 0, 3), 1);
+        // node 11 is zone b's third node: x 2, y 1^2 + 1, z -0.5
+        EXPECT_EQ(xyz(c, 11), (std::vector<double>{2, 2, -0.5}));
+    }
+}
+
+// results read from the file give the same values whether the mesh was
+// built before them or not; cell values follow the cells past the wall
+TEST(VdmCGNS, ResultsReadTheSameBeforeAndAfterTheMesh)
+{
+    std::string path = tempFile("laterresults.cgns");
+    laterFile(path);
+    Lib lib;
+    ASSERT_EQ(lib.open(path), 0);
+    std::vector<std::string> names = resultNames(lib.p);
+    ASSERT_FALSE(names.empty());
+    std::vector<std::vector<unsigned char>> first;
+    for (const std::string& n : names)
+        first.push_back(readBytes(lib.p, findDataset(lib.p, n)));
+    std::vector<float> nodal = readFloats(lib.p, findDataset(lib.p, "PRES.N:1"));
+    std::vector<float> cells = readFloats(lib.p, findDataset(lib.p, "PRES.E:1"));
+    ASSERT_NE(lib.mesh(), nullptr);
+    for (size_t k = 0; k < names.size(); k++)
+        EXPECT_EQ(readBytes(lib.p, findDataset(lib.p, names[k])), first[k]) << names[k];
+    std::vector<float> want;
+    for (int z = 0; z < 3; z++)
+        for (int i = 0, n = z == 0 ? 8 : z == 1 ? 6 : 10; i < n; i++)
+            want.push_back((float)(1 + 10 * z + i));
+    EXPECT_EQ(nodal, want);
+    ASSERT_EQ(cells.size(), 6u);
+    EXPECT_EQ(std::vector<float>(cells.begin() + 2, cells.end()),
+              (std::vector<float>{42, 43, 44, 45}));
 }
 } // namespace test_vdm_cgns

@@ -907,7 +907,16 @@ void vdm_CGNSVLibNodalSystems(vdm_CGNSVLib* p)
         vdm_DatasetAddAttributec(d, "Link.Cid", "DOF.CID.N");
         running = kind;
     }
-    if (running != 1 && p->own)
-        for (int id = p->nodeidoffset + 1; id <= p->nodeidoffset + p->numnode; id++)
-            vis_ConnectSetNodeAssoc(p->own, 4, id, running);
+    if (running == 1 || !p->own)
+        return;
+    if (p->zones->later)
+        p->zones->nodalsys = running;
+    else
+        vdm_CGNSVLibSetNodalSystem(p, running);
+}
+
+void vdm_CGNSVLibSetNodalSystem(vdm_CGNSVLib* p, int kind)
+{
+    for (int id = p->nodeidoffset + 1; id <= p->nodeidoffset + p->numnode; id++)
+        vis_ConnectSetNodeAssoc(p->own, 4, id, kind);
 }

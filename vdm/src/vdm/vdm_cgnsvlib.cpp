@@ -53,6 +53,9 @@ const long long LIMIT = 2000000000LL;
 
 void fail(vdm_CGNSVLib* p, const char* name, int code, const char* fmt, ...)
 {
+    /* Open reported what a later build of the mesh meets again */
+    if (p->zones && p->zones->building)
+        return;
     char text[1024];
     va_list ap;
     va_start(ap, fmt);
@@ -102,6 +105,9 @@ int shapeDim(int shape)
 
 bool progress(vdm_CGNSVLib* p)
 {
+    /* a mesh built after Open reports no progress of its own */
+    if (p->zones && p->zones->building)
+        return true;
     if (p->frame.progress)
         p->frame.progress(p, p->frame.progressdata);
     if (p->frame.abort)
@@ -254,14 +260,16 @@ bool readCoords(vdm_CGNSVLib* p, int zone, const char* gridname)
     }
     try
     {
-        xyz.assign((size_t)n * 3, 0.0);
+        xyz.reserve((size_t)n * 3);
     }
     catch (const std::bad_alloc&)
     {
         fail(p, op, SYS_ERROR_MEMORY, "Unable to allocate coordinates for zone= %d", zone);
         return false;
     }
-    std::vector<double> buf((size_t)n);
+    /* each component read into its own array, then all interleaved in one
+       pass: no zeroing of the positions first */
+    std::unique_ptr<double[]> comp[3];
     std::vector<float> fbuf;
     cgsize_t rmin[3] = {1, 1, 1}, rmax[3] = {1, 1, 1};
     for (int d = 0; d < (unstructured ? 1 : idim); d++)
@@ -272,7 +280,8 @@ bool readCoords(vdm_CGNSVLib* p, int zone, const char* gridname)
         bool single = ctype[c] == RealSingle;
         if (single)
             fbuf.resize((size_t)n);
-        void* dst = single ? (void*)fbuf.data() : (void*)buf.data();
+        comp[s].reset(new double[(size_t)n]);
+        void* dst = single ? (void*)fbuf.data() : (void*)comp[s].get();
         DataType_t want = single ? RealSingle : RealDouble;
         int r;
         if (gridname)
@@ -290,13 +299,18 @@ bool readCoords(vdm_CGNSVLib* p, int zone, const char* gridname)
             xyz.clear();
             return false;
         }
-        double* to = xyz.data() + s;
         if (single)
             for (size_t i = 0; i < (size_t)n; i++)
-                to[i * 3] = (double)fbuf[i];
-        else
-            for (size_t i = 0; i < (size_t)n; i++)
-                to[i * 3] = buf[i];
+                comp[s][i] = (double)fbuf[i];
+    }
+    for (std::unique_ptr<double[]>& c : comp)
+        if (!c)
+            c.reset(new double[(size_t)n]());
+    for (size_t i = 0; i < (size_t)n; i++)
+    {
+        xyz.push_back(comp[0][i]);
+        xyz.push_back(comp[1][i]);
+        xyz.push_back(comp[2][i]);
     }
     if (system > 0)
         for (int64_t i = 0; i < n; i++)
@@ -489,7 +503,9 @@ bool fixedSection(vdm_CGNSVLib* p, Builder& b, const Section& s, const cgsize_t*
         const int64_t runend = boundary ? std::min<int64_t>(s.end, s.start + s.nbndry - 1) : s.end;
         const int64_t n = std::min<int64_t>(runend - l + 1, 1000 - p->numelem % 1000);
         const cgsize_t* v = conn + (size_t)(l - s.start) * (size_t)npe;
-        ix.resize((size_t)n * (size_t)npe);
+        const bool dry = p->zones->dry;
+        if (!dry)
+            ix.resize((size_t)n * (size_t)npe);
         int64_t good = n;
         const bool identity = p->zones->identity;
         /* file node T + x; without joined nodes already the mesh id */
@@ -515,11 +531,11 @@ bool fixedSection(vdm_CGNSVLib* p, Builder& b, const Section& s, const cgsize_t*
                     }
                 }
         const size_t ngood = (size_t)good * (size_t)npe;
-        for (size_t q = 0; q < ngood; q++)
+        for (size_t q = 0; q < ngood && !dry; q++)
             ix[q] = base + (int)v[q];
-        if (!identity)
+        if (!identity && !dry)
             b.toMesh(good * npe, ix.data(), ix.data());
-        if (s.variant)
+        if (s.variant && !dry)
         {
             ordered.resize((size_t)npe);
             for (int64_t e = 0; e < good; e++)
@@ -531,7 +547,10 @@ bool fixedSection(vdm_CGNSVLib* p, Builder& b, const Section& s, const cgsize_t*
         }
         vis_Connect* c = p->own;
         const int first = p->elemidoffset + p->numelem + 1, m = (int)good;
-        if (m > 0)
+        /* counted only when the mesh is built later */
+        if (m > 0 && dry)
+            p->zones->lng += (int64_t)m * npe;
+        else if (m > 0)
         {
             vis_ConnectSetElemRange(c, first, m, s.shape, s.maxi, s.maxj, s.maxk, ix.data());
             if (boundary)
@@ -541,10 +560,10 @@ bool fixedSection(vdm_CGNSVLib* p, Builder& b, const Section& s, const cgsize_t*
             vis_ConnectSetElemAssocRange(c, 0, first, m, kind);
             vis_ConnectSetElemAssocRange(c, 3, first, m, s.part);
             vis_ConnectSetElemAssocRange(c, 2, first, m, b.prop(kind));
-            p->numelem += m;
-            if (kind == 1)
-                cells.push_back({l, first, m});
         }
+        p->numelem += m;
+        if (kind == 1 && m > 0)
+            cells.push_back({l, first, m});
         if (good < n)
             return sectionError(p, b.zone, "node number outside the zone");
         if (p->numelem % 1000 == 0)
@@ -603,6 +622,13 @@ struct MixedRun
         numbers.clear();
     }
 };
+
+/* a section of one element type with a fixed node count */
+bool fixedType(ElementType_t stype, int shape, int nodes)
+{
+    return stype != MIXED && nodes > 0 && shape >= 0 && shape != SYS_SHAPE_POLYGON &&
+           shape != SYS_SHAPE_POLYHEDRON;
+}
 
 /* the unstructured build of one zone; false ends the zone */
 bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
@@ -723,8 +749,7 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
             vis_ConnectSetPartName(p->own, part, full.c_str());
         }
         const int bccode = vdm_CGNSVLibBCNameCode(sname);
-        if (stype != MIXED && nodes > 0 && shape >= 0 && shape != SYS_SHAPE_POLYGON &&
-            shape != SYS_SHAPE_POLYHEDRON)
+        if (fixedType(stype, shape, nodes))
         {
             Section sec = {start, end, nbndry, shape, maxi, maxj, maxk, variant, nodes,
                            (int)stype, part, bccode};
@@ -1093,6 +1118,186 @@ void givenMesh(vdm_CGNSVLib* p, vis_Connect* given, bool addonly,
         vdm_CGNSVLibReadBC(p, z);
 }
 
+/* whether the mesh may wait for the first request that needs it: every
+   zone unstructured, of sections with one element type of a fixed node
+   count, no joined nodes, and nothing Open itself marks on the mesh
+   (conditions, holes, decomposed members, a given mesh) */
+bool meshCanWait(vdm_CGNSVLib* p, int64_t expect)
+{
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
+    const vdm_CGNSVLibZones* zs = p->zones;
+    if (p->frame.connect || !p->own || p->frame.mode2 || p->member != 0 || p->search != 0 ||
+        p->nodeidoffset != 0 || p->elemidoffset != 0 || expect >= LIMIT || zs->joined ||
+        !zs->identity || !zs->keptpairs.empty())
+        return false;
+    int fn = p->fileindex, B = p->base;
+    for (int z = 1; z <= p->numzone; z++)
+    {
+        int nb = 0, nh = 0, ns = 0;
+        if (zs->ztype[(size_t)z - 1] != Unstructured || f->nbocos(fn, B, z, &nb) || nb != 0 ||
+            f->nholes(fn, B, z, &nh) || nh != 0 || f->nsections(fn, B, z, &ns))
+            return false;
+        for (int s = 1; s <= ns; s++)
+        {
+            char sn[64];
+            ElementType_t t;
+            cgsize_t a = 0, e = 0;
+            int nbnd = 0, pf = 0, shape, maxi, maxj, maxk, variant, nodes;
+            if (f->section_read(fn, B, z, s, sn, &t, &a, &e, &nbnd, &pf) ||
+                vdm_CGNSVLibElemType((int)t, p->version, &shape, &maxi, &maxj, &maxk, &variant,
+                                     &nodes) ||
+                !fixedType(t, shape, nodes))
+                return false;
+        }
+    }
+    return true;
+}
+
+/* the zones' elements and the nodes' positions into the mesh; in a dry
+   pass the same checks and counts without the mesh. mult holds how many
+   file nodes each merged node has when nodes are joined. False when the
+   positions cannot be held. */
+bool buildZones(vdm_CGNSVLib* p, const std::vector<int>& mult, int merged)
+{
+    /* the merged nodes' positions, summed zone by zone in the mesh's
+       precision and given to the mesh at once after the zones; without
+       joined nodes each zone's nodes are the mesh nodes that follow the
+       earlier zones' and go to the mesh as they are */
+    int pre = 2;
+    vis_ConnectInqPre(p->own, &pre);
+    const bool single = pre != 4;
+    std::vector<float> xf;
+    auto putCoords = [&](int first, int n, const double* x)
+    {
+        const int step = 1 << 16;
+        for (int at = 0; at < n; at += step)
+        {
+            const int cnt = std::min(step, n - at);
+            if (x && !single)
+            {
+                vis_ConnectSetCoordsRangedv(p->own, first + at, cnt,
+                                            (const double(*)[3])(x + (size_t)at * 3));
+                continue;
+            }
+            xf.assign((size_t)cnt * 3, 0.f);
+            if (x)
+                for (size_t q = 0; q < (size_t)cnt * 3; q++)
+                    xf[q] = (float)x[(size_t)at * 3 + q];
+            if (single)
+                vis_ConnectSetCoordsRange(p->own, first + at, cnt, (const float(*)[3])xf.data());
+            else
+            {
+                const std::vector<double> zero((size_t)cnt * 3, 0.0);
+                vis_ConnectSetCoordsRangedv(p->own, first + at, cnt,
+                                            (const double(*)[3])zero.data());
+            }
+        }
+    };
+    vdm_CGNSVLibZones* zs = p->zones;
+    const int nz = p->numzone;
+    std::vector<double> position;
+    try
+    {
+        if (!zs->identity)
+            position.assign((size_t)merged * 3, 0.0);
+    }
+    catch (const std::bad_alloc&)
+    {
+        fail(p, "vdm_CGNSVLib_Open", SYS_ERROR_MEMORY, "Unable to allocate coordinates");
+        return false;
+    }
+    /* elements, zone by zone; a zone that fails keeps what it made and the
+       next zone is read */
+    Builder b;
+    b.p = p;
+    b.T = 0;
+    for (int z = 1; z <= nz; z++)
+    {
+        b.zone = z;
+        b.zonenodes = zs->numnode[(size_t)z - 1];
+        zs->elemoffset[(size_t)z - 1] = p->numelem;
+        const cgsize_t* size = zs->sizes[(size_t)z - 1].data();
+        int before = p->numelem;
+        if (zs->ztype[(size_t)z - 1] == Structured)
+            structuredZone(p, b, zs->indexdim[(size_t)z - 1], size);
+        else if (zs->ztype[(size_t)z - 1] == Unstructured)
+            unstructuredZone(p, b);
+        zs->numelem[(size_t)z - 1] = p->numelem - before;
+        setText(p, "zonename= %s, elem= %d", zs->name[(size_t)z - 1].c_str(),
+                p->elemidoffset + p->numelem);
+        progress(p);
+        /* a merged node takes the mean position of its file nodes */
+        std::vector<double>& xyz = zs->coords[(size_t)z - 1];
+        /* a dry pass keeps the coordinates for the build */
+        if (zs->dry)
+        {
+        }
+        else if (zs->identity && zs->numnode[(size_t)z - 1] > 0)
+            putCoords(p->nodeidoffset + b.T + 1, zs->numnode[(size_t)z - 1],
+                      xyz.empty() ? NULL : xyz.data());
+        else if (!xyz.empty())
+        {
+            int n = zs->numnode[(size_t)z - 1];
+            for (int k = 1; k <= n; k++)
+            {
+                int m = vdm_CGNSVLibMergedNode(p, b.T + k);
+                if (m < 1 || m > merged)
+                    continue;
+                const int share = zs->identity ? 1 : mult[(size_t)m];
+                double* x = &position[(size_t)(m - 1) * 3];
+                for (int d = 0; d < 3; d++)
+                {
+                    x[d] += xyz[(size_t)(k - 1) * 3 + d] / share;
+                    if (single)
+                        x[d] = (double)(float)x[d];
+                }
+            }
+        }
+        setText(p, "zonename= %s, Coordinates", zs->name[(size_t)z - 1].c_str());
+        progress(p);
+        vdm_CGNSVLibReadHoles(p, z);
+        b.T += zs->numnode[(size_t)z - 1];
+        if (!zs->dry)
+            std::vector<double>().swap(xyz);
+    }
+    if (!zs->identity && merged > 0 && !zs->dry)
+        putCoords(p->nodeidoffset + 1, merged, position.data());
+    std::vector<double>().swap(position);
+    /* interface pairs kept apart become line elements; a periodic pair
+       carries its interface's property */
+    if (!zs->keptpairs.empty() && p->member != -1)
+    {
+        for (size_t k = 0; k < zs->periodic.size(); k++)
+        {
+            vis_EPropSetId(zs->periodic[k], zs->propcount + (int)k + 1);
+            vsy_HashTableInsert(p->eprops, zs->propcount + (int)k + 1, zs->periodic[k]);
+        }
+        int first = zs->propcount;
+        zs->propcount += (int)zs->periodic.size();
+        zs->periodic.clear();
+        for (const std::vector<int>& pr : zs->keptpairs)
+        {
+            int ix[2] = {0, 0};
+            ix[0] = vdm_CGNSVLibMergedNode(p, pr[0]);
+            ix[1] = vdm_CGNSVLibMergedNode(p, pr[1]);
+            ix[0] += p->nodeidoffset;
+            ix[1] += p->nodeidoffset;
+            int id = p->elemidoffset + ++p->numelem;
+            vis_ConnectSetTopology(p->own, id, SYS_SHAPE_LINE, 0, 0, 0);
+            vis_ConnectSetElemNode(p->own, id, ix);
+            vis_ConnectSetElemAssoc(p->own, 2, id, pr[2] > 0 ? first + pr[2] : 0);
+            vis_ConnectSetElemAssoc(p->own, 0, id, 14);
+            vis_ConnectSetElemAssoc(p->own, 12, id, pr[2] > 0 ? 11 : 2);
+            vis_ConnectSetElemAssoc(p->own, 8, id, BAR_2);
+        }
+    }
+    /* zones that failed or faces kept only for polyhedra make fewer
+       elements than announced: the mesh says what it holds */
+    if (!zs->dry && p->own->defelem > p->elemidoffset + p->numelem)
+        p->own->defelem = p->elemidoffset + p->numelem;
+    return true;
+}
+
 /* reads the base the object stands for into its mesh */
 void openBase(vdm_CGNSVLib* p)
 {
@@ -1346,135 +1551,14 @@ void openBase(vdm_CGNSVLib* p)
     }
     if (p->nodeidoffset == 0 && p->elemidoffset == 0 && expect < LIMIT)
         vis_ConnectDef(p->own, merged, (int)expect);
-    /* the merged nodes' positions, summed zone by zone in the mesh's
-       precision and given to the mesh at once after the zones; without
-       joined nodes each zone's nodes are the mesh nodes that follow the
-       earlier zones' and go to the mesh as they are */
-    int pre = 2;
-    vis_ConnectInqPre(p->own, &pre);
-    const bool single = pre != 4;
-    std::vector<float> xf;
-    auto putCoords = [&](int first, int n, const double* x)
-    {
-        const int step = 1 << 16;
-        for (int at = 0; at < n; at += step)
-        {
-            const int cnt = std::min(step, n - at);
-            if (x && !single)
-            {
-                vis_ConnectSetCoordsRangedv(p->own, first + at, cnt,
-                                            (const double(*)[3])(x + (size_t)at * 3));
-                continue;
-            }
-            xf.assign((size_t)cnt * 3, 0.f);
-            if (x)
-                for (size_t q = 0; q < (size_t)cnt * 3; q++)
-                    xf[q] = (float)x[(size_t)at * 3 + q];
-            if (single)
-                vis_ConnectSetCoordsRange(p->own, first + at, cnt, (const float(*)[3])xf.data());
-            else
-            {
-                const std::vector<double> zero((size_t)cnt * 3, 0.0);
-                vis_ConnectSetCoordsRangedv(p->own, first + at, cnt,
-                                            (const double(*)[3])zero.data());
-            }
-        }
-    };
-    std::vector<double> position;
-    try
-    {
-        if (!zs->identity)
-            position.assign((size_t)merged * 3, 0.0);
-    }
-    catch (const std::bad_alloc&)
-    {
-        fail(p, opb, SYS_ERROR_MEMORY, "Unable to allocate coordinates");
+    zs->sizes = zsize;
+    zs->partstart = p->partcount;
+    zs->later = meshCanWait(p, expect);
+    zs->dry = zs->later;
+    const bool built = buildZones(p, mult, merged);
+    zs->dry = false;
+    if (!built)
         return;
-    }
-    /* elements, zone by zone; a zone that fails keeps what it made and the
-       next zone is read */
-    Builder b;
-    b.p = p;
-    b.T = 0;
-    for (int z = 1; z <= nz; z++)
-    {
-        b.zone = z;
-        b.zonenodes = zs->numnode[(size_t)z - 1];
-        zs->elemoffset[(size_t)z - 1] = p->numelem;
-        const cgsize_t* size = zsize[(size_t)z - 1].data();
-        int before = p->numelem;
-        if (ztypes[(size_t)z - 1] == Structured)
-            structuredZone(p, b, zs->indexdim[(size_t)z - 1], size);
-        else if (ztypes[(size_t)z - 1] == Unstructured)
-            unstructuredZone(p, b);
-        zs->numelem[(size_t)z - 1] = p->numelem - before;
-        setText(p, "zonename= %s, elem= %d", zs->name[(size_t)z - 1].c_str(),
-                p->elemidoffset + p->numelem);
-        progress(p);
-        /* a merged node takes the mean position of its file nodes */
-        std::vector<double>& xyz = zs->coords[(size_t)z - 1];
-        if (zs->identity && zs->numnode[(size_t)z - 1] > 0)
-            putCoords(p->nodeidoffset + b.T + 1, zs->numnode[(size_t)z - 1],
-                      xyz.empty() ? NULL : xyz.data());
-        else if (!xyz.empty())
-        {
-            int n = zs->numnode[(size_t)z - 1];
-            for (int k = 1; k <= n; k++)
-            {
-                int m = vdm_CGNSVLibMergedNode(p, b.T + k);
-                if (m < 1 || m > merged)
-                    continue;
-                const int share = zs->identity ? 1 : mult[(size_t)m];
-                double* x = &position[(size_t)(m - 1) * 3];
-                for (int d = 0; d < 3; d++)
-                {
-                    x[d] += xyz[(size_t)(k - 1) * 3 + d] / share;
-                    if (single)
-                        x[d] = (double)(float)x[d];
-                }
-            }
-        }
-        setText(p, "zonename= %s, Coordinates", zs->name[(size_t)z - 1].c_str());
-        progress(p);
-        vdm_CGNSVLibReadHoles(p, z);
-        b.T += zs->numnode[(size_t)z - 1];
-        std::vector<double>().swap(xyz);
-    }
-    if (!zs->identity && merged > 0)
-        putCoords(p->nodeidoffset + 1, merged, position.data());
-    std::vector<double>().swap(position);
-    /* interface pairs kept apart become line elements; a periodic pair
-       carries its interface's property */
-    if (!zs->keptpairs.empty() && p->member != -1)
-    {
-        for (size_t k = 0; k < zs->periodic.size(); k++)
-        {
-            vis_EPropSetId(zs->periodic[k], zs->propcount + (int)k + 1);
-            vsy_HashTableInsert(p->eprops, zs->propcount + (int)k + 1, zs->periodic[k]);
-        }
-        int first = zs->propcount;
-        zs->propcount += (int)zs->periodic.size();
-        zs->periodic.clear();
-        for (const std::vector<int>& pr : zs->keptpairs)
-        {
-            int ix[2] = {0, 0};
-            ix[0] = vdm_CGNSVLibMergedNode(p, pr[0]);
-            ix[1] = vdm_CGNSVLibMergedNode(p, pr[1]);
-            ix[0] += p->nodeidoffset;
-            ix[1] += p->nodeidoffset;
-            int id = p->elemidoffset + ++p->numelem;
-            vis_ConnectSetTopology(p->own, id, SYS_SHAPE_LINE, 0, 0, 0);
-            vis_ConnectSetElemNode(p->own, id, ix);
-            vis_ConnectSetElemAssoc(p->own, 2, id, pr[2] > 0 ? first + pr[2] : 0);
-            vis_ConnectSetElemAssoc(p->own, 0, id, 14);
-            vis_ConnectSetElemAssoc(p->own, 12, id, pr[2] > 0 ? 11 : 2);
-            vis_ConnectSetElemAssoc(p->own, 8, id, BAR_2);
-        }
-    }
-    /* zones that failed or faces kept only for polyhedra make fewer
-       elements than announced: the mesh says what it holds */
-    if (p->own->defelem > p->elemidoffset + p->numelem)
-        p->own->defelem = p->elemidoffset + p->numelem;
     if (p->numnode == 0 || p->numelem == 0)
     {
         /* an empty first base of several is no failure: the others are
@@ -1630,10 +1714,17 @@ void declareModel(vdm_CGNSVLib* p)
     if (p->own)
     {
         int first = p->nodeidoffset + 1, cid = 0;
-        vis_ConnectNodeAssoc(p->own, 4, 1, &first, &cid);
+        /* nodes not placed yet carry no system */
+        if (!zs->later)
+            vis_ConnectNodeAssoc(p->own, 4, 1, &first, &cid);
         if (cid == 0)
             vis_ConnectSetNodeAssoc(p->own, 4, first, 1);
-        vdm_LibraryDefConnect(p->own, lib, 1 | (dbl ? 0x10 : 0), 1040);
+        /* a mesh built later is declared from what Open counted */
+        if (zs->later)
+            vdm_LibraryDefConnectCounts(p->own, lib, p->numnode, p->numelem, zs->lng,
+                                        1 | (dbl ? 0x10 : 0), 1040);
+        else
+            vdm_LibraryDefConnect(p->own, lib, 1 | (dbl ? 0x10 : 0), 1040);
         if (cid == 0)
             vis_ConnectSetNodeAssoc(p->own, 4, first, 0);
         vdm_LibraryDefSets(p->nodesets, lib, 1021);
@@ -1777,6 +1868,8 @@ using vdm_cgnsvlibimpl::fail;
 
 void vdm_CGNSVLibFail(vdm_CGNSVLib* p, const char* name, int code, const char* fmt, ...)
 {
+    if (p->zones && p->zones->building)
+        return;
     char text[1024];
     va_list ap;
     va_start(ap, fmt);
@@ -1796,6 +1889,54 @@ int vdm_CGNSVLibMergedNode(const vdm_CGNSVLib* p, int filenode)
     vis_IdTranGetId(p->nodetran, filenode, &id);
     return id;
 }
+
+bool vdm_CGNSVLibEnsureMesh(vdm_CGNSVLib* p)
+{
+    vdm_CGNSVLibZones* zs = p->zones;
+    if (!zs || !zs->later)
+        return !zs || !zs->broken;
+    zs->later = false;
+    const int ne = p->numelem;
+    char text[sizeof p->frame.text];
+    memcpy(text, p->frame.text, sizeof text);
+    p->numelem = 0;
+    p->partcount = zs->partstart;
+    zs->building = true;
+    bool ok = vdm_cgnsvlibimpl::buildZones(p, std::vector<int>(), p->numnode);
+    zs->building = false;
+    memcpy(p->frame.text, text, sizeof text);
+    std::vector<std::vector<cgsize_t>>().swap(zs->sizes);
+    /* the mesh datasets were declared at Open: a mesh of other sizes
+       (the file changed since) would be read past their buffers */
+    int bn = 0, be = 0;
+    int64_t bl = 0;
+    vis_ConnectNumber(p->own, SYS_NODE, &bn);
+    vis_ConnectNumber(p->own, SYS_ELEM, &be);
+    vis_ConnectLngElemNode(p->own, &bl);
+    ok = ok && p->numelem == ne && bn == p->numnode && be == ne && bl == zs->lng;
+    p->numelem = ne;
+    if (!ok)
+    {
+        zs->broken = true;
+        return false;
+    }
+    if (zs->nodalsys != 1)
+        vdm_CGNSVLibSetNodalSystem(p, zs->nodalsys);
+    return true;
+}
+
+/* the mesh for a request that needs it; false, reported as op, when a
+   mesh left for later could not be built */
+namespace vdm_cgnsvlibimpl
+{
+bool haveMesh(vdm_CGNSVLib* p, const char* op)
+{
+    if (vdm_CGNSVLibEnsureMesh(p))
+        return true;
+    fail(p, op, SYS_ERROR_FILE, "filename= %s", p->path);
+    return false;
+}
+} // namespace vdm_cgnsvlibimpl
 
 bool vdm_CGNSVLibReadCoords(vdm_CGNSVLib* p, int zone, const char* gridname)
 {
@@ -2345,6 +2486,8 @@ void vdm_CGNSVLibAppend(vdm_CGNSVLib* p, const char* path, int libtype)
              "Append not supported for multiple bases");
         return;
     }
+    if (!vdm_cgnsvlibimpl::haveMesh(p, "vdm_CGNSVLibAppend"))
+        return;
     vdm_LibFrame_Append(p, path, libtype);
 }
 
@@ -2369,6 +2512,11 @@ void vdm_CGNSVLibReadDataset(vdm_CGNSVLib* p, int idst, void* data)
     vdm_DataTypeFill(data, (int)lrec, type, 0);
     void* src = NULL;
     vdm_DatasetGetObject(d, &src);
+    /* results are read from the file; a moving grid keeps the mesh's
+       places where zones do not move */
+    if ((!src || kind == 0) && kind != 1012 && kind != 1013 &&
+        !vdm_cgnsvlibimpl::haveMesh(p, "vdm_CGNSVLibReadDataset"))
+        return;
     if (src)
     {
         if (kind == 0)
@@ -2457,7 +2605,7 @@ void curGetLibrary(void* o, vdm_Library** lib)
 }
 void curGetObject(void* o, vis_Connect** c)
 {
-    vdm_LibFrame_GetObject(cur(o), c);
+    vdm_CGNSVLibGetObject((vdm_CGNSVLib*)o, c);
 }
 void curAttValue(void* o, int idst, int iatt, void* value)
 {
@@ -2486,6 +2634,17 @@ void writeModelSlot(void* o, vis_Model* model, int variant)
     vdm_CGNSVLibWriteModel((vdm_CGNSVLib*)o, model);
 }
 } // namespace vdm_cgnsvlibimpl
+
+void vdm_CGNSVLibGetObject(vdm_CGNSVLib* p, vis_Connect** connect)
+{
+    vdm_CGNSVLib* o = (vdm_CGNSVLib*)vdm_cgnsvlibimpl::cur(p);
+    if (o->frame.open && !vdm_cgnsvlibimpl::haveMesh(o, "vdm_CGNSVLibGetObject"))
+    {
+        *connect = NULL;
+        return;
+    }
+    vdm_LibFrame_GetObject(o, connect);
+}
 
 void vdm_CGNSVLibDataFun(vdm_CGNSVLib* p, vdm_DataFun* df)
 {

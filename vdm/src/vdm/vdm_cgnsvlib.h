@@ -12,6 +12,7 @@
 
 struct vdm_DataFun;
 struct vis_GProp;
+struct vis_Connect;
 struct vis_IdTran;
 struct vdm_ConnOrder;
 struct vdm_CGNSVLibZones;
@@ -76,6 +77,9 @@ void vdm_CGNSVLibReadDataset(vdm_CGNSVLib* p, int idst, void* data);
 void vdm_CGNSVLibWriteModel(vdm_CGNSVLib* p, struct vis_Model* model);
 void vdm_CGNSVLibWriteState(vdm_CGNSVLib* p, struct vis_RProp* rprop, struct vis_State* state);
 void vdm_CGNSVLibAppend(vdm_CGNSVLib* p, const char* path, int libtype);
+/* the mesh of the base the queries address, built first when Open left it
+   for later; NULL when it cannot be built */
+void vdm_CGNSVLibGetObject(vdm_CGNSVLib* p, struct vis_Connect** connect);
 /* oper 1 opens the base of a "MESH.L:%d" dataset for the queries, 2 and 3
    release it */
 void vdm_CGNSVLibLibDataset(vdm_CGNSVLib* p, int oper, int idst);

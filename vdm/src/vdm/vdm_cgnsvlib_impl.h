@@ -78,6 +78,15 @@ struct vdm_CGNSVLibZones
     std::vector<int> zoneprop;
     /* result datasets made by the scan, by name */
     std::map<std::string, int> results;
+    /* the kit mesh built at the first request that needs it: at Open the
+       zones are only checked and counted (dry), their sizes and
+       coordinates kept for the build; building keeps the progress
+       function silent; broken: a build that did not give what Open
+       declared */
+    bool later = false, dry = false, building = false, broken = false;
+    int64_t lng = 0;
+    int partstart = 0, nodalsys = 1;
+    std::vector<std::vector<cgsize_t>> sizes;
 };
 
 /* where the values of one result dataset lie: per entry the object that
@@ -157,5 +166,9 @@ bool vdm_CGNSVLibReadCoords(vdm_CGNSVLib* p, int zone, const char* gridname);
 void vdm_CGNSVLibReadGrid(vdm_CGNSVLib* p, vdm_Dataset* d, void* data);
 /* which coordinate system the result datasets ask of the nodes */
 void vdm_CGNSVLibNodalSystems(vdm_CGNSVLib* p);
+/* the nodes of the mesh in coordinate system kind (2 to 4) */
+void vdm_CGNSVLibSetNodalSystem(vdm_CGNSVLib* p, int kind);
+/* builds a mesh that Open left for later; false when it cannot be had */
+bool vdm_CGNSVLibEnsureMesh(vdm_CGNSVLib* p);
 
 #endif
