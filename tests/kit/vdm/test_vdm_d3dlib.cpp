@@ -1018,6 +1018,22 @@ TEST(D3DLib, CountsBeyondTheFamilyAreRefusedBeforeAllocating)
     vdm_D3DLibOpen(zero.p, 0, (dir + "/d3plot").c_str(), 7);
     ASSERT_FALSE(cap.reports().empty());
     EXPECT_EQ(cap.reports()[0].text, "Number of nodes is zero");
+    // a negative count of extra shell point values let millions of shell
+    // points pass for a record of 33 words, and datasets of that size
+    // be declared for a file of a few hundred bytes
+    m.shells = {{9, 10, 11, 12}};
+    m.ioshl = 1000;
+    m.word36 = 16000000;
+    m.nv2d = 33;
+    w = m.base();
+    w.w[35].i = -7;
+    writeWords(dir, "d3plot", w);
+    cap.clear();
+    Lib negative;
+    vdm_D3DLibOpen(negative.p, 0, (dir + "/d3plot").c_str(), 7);
+    ASSERT_FALSE(cap.reports().empty());
+    EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_FORMAT);
+    EXPECT_EQ(negative.p->frame.numdataset, 0);
 }
 
 TEST(D3DLib, IntegerLikeTimeWordStopsOpen)

@@ -397,8 +397,12 @@ bool controlValues(vdm_D3DLib* p)
         return false;
     }
     /* every count is checked against the family before it sizes anything */
-    int counts[] = {p->nel8, p->nelt, p->nel4,  p->nel2,      m->nsph,      p->nv3d,   p->nv3dt,
-                    p->nv2d, p->nv1d, p->narbs, m->numglobal, m->numalemat, m->numext, w[57]};
+    /* the extra point values too: a negative count would make a shell
+       point take no words, and any point count fit the record */
+    int counts[] = {p->nel8,      p->nelt,       p->nel4,  p->nel2,  m->nsph,
+                    p->nv3d,      p->nv3dt,      p->nv2d,  p->nv1d,  p->narbs,
+                    m->numglobal, m->numalemat,  m->numext, w[57],   p->neiph,
+                    p->neips};
     for (int v : counts)
         if (v < 0 || !fits(p, v))
         {
