@@ -1406,3 +1406,90 @@ TEST_F(OdbWriteStates, ReturningToAnEarlierStepStartsItsNextFrame)
     EXPECT_EQ(outputOf(db->m_steps[0].frames.back(), "U")->blocks.size(), 2u);
 }
 } // namespace test_vdm_odbwrite
+
+namespace test_vdm_odbwrite
+{
+// Stress on shells of 3 and 5 points, one value row a section, read back
+// through the reader section after section, whole and for chosen elements.
+// The hexahedron beside them holds a single section.
+TEST_F(OdbWrite, SectionedShellStressReadsBackPerSection)
+{
+    for (int points : {3, 5})
+    {
+        SCOPED_TRACE(points);
+        const std::string path = "/w/sections" + std::to_string(points) + ".odb";
+        // element e, section k, component c: e x 1000 + k x 10 + c
+        auto value = [](int e, int k, int c) { return (float)(e * 1000 + k * 10 + c); };
+        {
+            Kit kit(true, points, true, true);
+            vdm_ABALib* lib = writer(path);
+            vdm_ABALibWriteModel(lib, kit.model);
+            ASSERT_EQ(lib->ierr, 0);
+            vis_State* st = vis_StateBegin();
+            vis_StateDef(st, 5, SYS_ELEM, 0, 2);
+            vis_StateSetObject(st, VIS_GRIDFUN, kit.gf);
+            // every count before the first value
+            for (int e : {1, 2, 4})
+                vis_StateSetDataSect(st, e, e == 2 ? 1 : points);
+            for (int e : {1, 2, 4})
+            {
+                const int n = e == 2 ? 1 : points;
+                std::vector<double> v;
+                for (int k = 1; k <= n; k++)
+                    for (int c = 1; c <= 6; c++)
+                        v.push_back(value(e, k, c));
+                vis_StateSetDatadv(st, e, v.data());
+            }
+            vis_RProp* r = request(SYS_ELEM, 0, 35, 1, 1);
+            vdm_ABALibWriteState(lib, r, st);
+            ASSERT_EQ(lib->ierr, 0);
+            vdm_ABALibClose(lib);
+            vis_StateEnd(st);
+            vis_RPropEnd(r);
+        }
+        vdm_ABALib* lib = openLib(path.c_str(), 0, 1);
+        ASSERT_EQ(lib->ierr, 0);
+        const std::vector<std::string> all = names(lib);
+        const size_t at = (size_t)(std::find(all.begin(), all.end(), "S.E:1:1") - all.begin());
+        ASSERT_LT(at, all.size());
+        char name[256] = "";
+        int64_t lrec = 0;
+        int nrow = 0, ncol = 0, type = 0;
+        vdm_ABALibInqDataset(lib, (int)at, name, &lrec, &nrow, &ncol, &type);
+        ASSERT_EQ(nrow, 6);
+        // the two plates' sections and the hexahedron's one
+        ASSERT_EQ(lrec, 6 * (2 * points + 1));
+        auto expected = [&](std::vector<int> elems)
+        {
+            std::vector<float> v;
+            for (int e : elems)
+                for (int k = 1; k <= (e == 2 ? 1 : points); k++)
+                    for (int c = 1; c <= 6; c++)
+                        v.push_back(value(e, k, c));
+            return v;
+        };
+        std::vector<float> whole((size_t)lrec, -1.0f);
+        vdm_ABALibReadDataset(lib, (int)at, whole.data());
+        ASSERT_EQ(lib->ierr, 0);
+        // the database's element order: plates 101 and 102, then 201
+        EXPECT_EQ(whole, expected({1, 4, 2}));
+
+        // by columns (201 and 102): each element's sections in one packed
+        // span
+        const int cols[2] = {3, 2};
+        std::vector<float> some((size_t)lrec, -1.0f);
+        int64_t offsets[3] = {7, 7, 7};
+        vdm_ABALibReadDatasetCols(lib, (int)at, 2, cols, some.data(), offsets);
+        ASSERT_EQ(lib->ierr, 0);
+        ASSERT_EQ(offsets[2], 6 * (points + 1));
+        const std::vector<float> hex = expected({2}), plate = expected({4});
+        ASSERT_GE(offsets[0], 0);
+        ASSERT_GE(offsets[1], 0);
+        EXPECT_EQ(std::vector<float>(some.begin() + offsets[0], some.begin() + offsets[0] + 6), hex);
+        EXPECT_EQ(std::vector<float>(some.begin() + offsets[1],
+                                     some.begin() + offsets[1] + (int64_t)plate.size()),
+                  plate);
+        vdm_ABALibClose(lib);
+    }
+}
+} // namespace test_vdm_odbwrite
