@@ -1493,3 +1493,48 @@ TEST_F(OdbWrite, SectionedShellStressReadsBackPerSection)
     }
 }
 } // namespace test_vdm_odbwrite
+
+namespace test_vdm_odbwrite
+{
+// Sections at points 1, 2 and 5 of a five-point shell are the element's
+// first, second and third; the other plate has all five points.
+TEST_F(OdbWriteElements, SectionsAtChosenPointsReadBackInTheirOrder)
+{
+    vis_State* st = vis_StateBegin();
+    vis_StateDef(st, 5, SYS_ELEM, 0, 0);
+    vis_StateSetObject(st, VIS_GRIDFUN, kit.gf);
+    vis_StateSetDataSect(st, 1, 3);
+    vis_StateSetDataLayPos(st, 1, 2);
+    vis_StateSetDataSect(st, 4, 5);
+    const double first[3] = {10, 20, 30}, second[5] = {41, 42, 43, 44, 45};
+    vis_StateSetDatadv(st, 1, first);
+    vis_StateSetDatadv(st, 4, second);
+    write(request(SYS_ELEM, 0, 98, 1, 1), st);
+    ASSERT_EQ(lib->ierr, 0);
+    vdm_ABALibClose(lib);
+    vdm_ABALib* back = openLib(path.c_str(), 0, 1);
+    ASSERT_EQ(back->ierr, 0);
+    const std::vector<std::string> all = names(back);
+    const size_t at = (size_t)(std::find(all.begin(), all.end(), "SE.E:1:1") - all.begin());
+    ASSERT_LT(at, all.size());
+    char name[256] = "";
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    vdm_ABALibInqDataset(back, (int)at, name, &lrec, &nrow, &ncol, &type);
+    ASSERT_EQ(lrec, 8);
+    std::vector<float> v((size_t)lrec, -1.0f);
+    vdm_ABALibReadDataset(back, (int)at, v.data());
+    ASSERT_EQ(back->ierr, 0);
+    EXPECT_EQ(v, (std::vector<float>{10, 20, 30, 41, 42, 43, 44, 45}));
+    // the second plate alone: its five sections from the start
+    const int cols[1] = {2};
+    std::vector<float> one((size_t)lrec, -1.0f);
+    int64_t offsets[2] = {7, 7};
+    vdm_ABALibReadDatasetCols(back, (int)at, 1, cols, one.data(), offsets);
+    ASSERT_EQ(back->ierr, 0);
+    EXPECT_EQ(offsets[0], 0);
+    EXPECT_EQ(offsets[1], 5);
+    EXPECT_EQ(std::vector<float>(one.begin(), one.begin() + 5),
+              (std::vector<float>{41, 42, 43, 44, 45}));
+}
+} // namespace test_vdm_odbwrite
