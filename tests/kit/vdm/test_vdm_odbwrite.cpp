@@ -1538,3 +1538,38 @@ TEST_F(OdbWriteElements, SectionsAtChosenPointsReadBackInTheirOrder)
               (std::vector<float>{41, 42, 43, 44, 45}));
 }
 } // namespace test_vdm_odbwrite
+
+namespace test_vdm_odbwrite
+{
+// Element-nodal values of a three-section plate: each section holds a row
+// for every node, sections one after another.
+TEST_F(OdbWriteElements, SectionedElementNodalValuesReadBackNodeByNode)
+{
+    vis_State* st = vis_StateBegin();
+    vis_StateDef(st, 5, SYS_ELEM, SYS_NODE, 0);
+    vis_StateSetObject(st, VIS_GRIDFUN, kit.gf);
+    vis_StateSetDataSect(st, 1, 3);
+    std::vector<double> v;
+    for (int k = 1; k <= 3; k++)
+        for (int n = 1; n <= 4; n++)
+            v.push_back(10 * k + n);
+    vis_StateSetDatadv(st, 1, v.data());
+    write(request(SYS_ELEM, SYS_NODE, 15, 1, 1), st);
+    ASSERT_EQ(lib->ierr, 0);
+    vdm_ABALibClose(lib);
+    vdm_ABALib* back = openLib(path.c_str(), 0, 1);
+    ASSERT_EQ(back->ierr, 0);
+    const std::vector<std::string> all = names(back);
+    const size_t at = (size_t)(std::find(all.begin(), all.end(), "TEMP.EL:1:1") - all.begin());
+    ASSERT_LT(at, all.size());
+    char name[256] = "";
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+    vdm_ABALibInqDataset(back, (int)at, name, &lrec, &nrow, &ncol, &type);
+    ASSERT_EQ(lrec, 12);
+    std::vector<float> got((size_t)lrec, -1.0f);
+    vdm_ABALibReadDataset(back, (int)at, got.data());
+    ASSERT_EQ(back->ierr, 0);
+    EXPECT_EQ(got, std::vector<float>(v.begin(), v.end()));
+}
+} // namespace test_vdm_odbwrite
