@@ -618,3 +618,56 @@ TEST_F(VdmOdbRead, DisplayBodiesMoveRigidly)
     }
 }
 } // namespace test_vdm_odbread
+
+namespace test_vdm_odbread
+{
+// NFORC1 and NFORC2 share one dataset at components 1 and 2; on shells with
+// two section points each section keeps both, neither overwrites the other.
+TEST_F(VdmOdbRead, MergedOutputsKeepTheirComponentsPerSection)
+{
+    Double d;
+    FakeDatabase& db = d.add("merged.odb", "prod x 2024");
+    FakeEntity& inst = db.m_root.addInstance("I1");
+    inst.addNode(1, 0, 0, 0).addNode(2, 1, 0, 0).addNode(3, 1, 1, 0).addNode(4, 0, 1, 0);
+    vdm_odbapi::SectionCategory cat;
+    cat.name = "shell";
+    cat.sectionPoints = {"SNEG, (fraction = -1.0)", "SPOS, (fraction = 1.0)"};
+    inst.addElement(1, "S4R", {1, 2, 3, 4}, cat);
+    // force f of section point sp at node n: 100 f + 10 sp + n
+    auto forces = [](int f, int sp)
+    {
+        BulkBlock b;
+        b.position = 2;
+        b.instanceName = "I1";
+        b.elementLabels = {1, 1, 1, 1};
+        b.nodeLabels = {1, 2, 3, 4};
+        b.length = 4;
+        b.numberOfElements = 1;
+        b.width = 1;
+        b.sectionPoint = sp;
+        for (int n = 1; n <= 4; n++)
+            b.values.push_back((float)(100 * f + 10 * sp + n));
+        return b;
+    };
+    db.m_steps = {oneFrame({out("NFORC1", 2, {forces(1, 1), forces(1, 2)}),
+                            out("NFORC2", 2, {forces(2, 1), forces(2, 2)})})};
+    vdm_ABALib* lib = openLib("merged.odb", 0, 1);
+    odbtest::Closer closer{lib};
+    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    std::vector<std::string> found;
+    for (const std::string& n : names(lib))
+        if (n.find(".EL:") != std::string::npos && n.find("ELEM.") != 0)
+            found.push_back(n);
+    ASSERT_EQ(found.size(), 1u) << ::testing::PrintToString(names(lib));
+    const std::vector<float> v = whole(lib, found[0]);
+    // two sections of four nodes, six components a node
+    ASSERT_EQ(v.size(), 48u);
+    for (int sp = 1; sp <= 2; sp++)
+        for (int n = 1; n <= 4; n++)
+        {
+            const size_t at = (size_t)(((sp - 1) * 4 + n - 1) * 6);
+            EXPECT_EQ(v[at], (float)(100 + 10 * sp + n)) << sp << " " << n;
+            EXPECT_EQ(v[at + 1], (float)(200 + 10 * sp + n)) << sp << " " << n;
+        }
+}
+} // namespace test_vdm_odbread

@@ -428,7 +428,9 @@ void readFaces(Read& rd)
         });
 }
 
-/* places one element row through the order table */
+/* places one element row through the order table; a sectioned row too
+   starts at its variable's first component, since outputs merged into one
+   dataset would otherwise all land on the first */
 void placeRow(Read& rd, const vdm_odbapi::BulkBlock& b, size_t first, int firstComp, int location,
               int tensor, int category, int64_t at, int64_t span)
 {
