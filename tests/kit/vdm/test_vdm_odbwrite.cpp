@@ -181,6 +181,32 @@ class OdbWrite : public odbtest::Fixture
         vis_MPropSetName(m, name);
         vsy_HashTableInsert(vdm_odbState(lib)->mprops, id, m);
     }
+    // a dataset of a reopened library: its index, length and rows, and
+    // its values read whole
+    struct ReadBack
+    {
+        int index = -1;
+        int64_t lrec = 0;
+        int nrow = 0;
+        std::vector<float> values;
+    };
+    ReadBack readBack(vdm_ABALib* lib, const std::string& dataset)
+    {
+        ReadBack r;
+        const std::vector<std::string> all = names(lib);
+        const auto it = std::find(all.begin(), all.end(), dataset);
+        EXPECT_NE(it, all.end()) << dataset;
+        if (it == all.end())
+            return r;
+        r.index = (int)(it - all.begin());
+        char name[256] = "";
+        int ncol = 0, type = 0;
+        vdm_ABALibInqDataset(lib, r.index, name, &r.lrec, &r.nrow, &ncol, &type);
+        r.values.assign((size_t)r.lrec, -1.0f);
+        vdm_ABALibReadDataset(lib, r.index, r.values.data());
+        EXPECT_EQ(lib->ierr, 0) << dataset;
+        return r;
+    }
     // every library closed while the double still stands
     void TearDown() override
     {
@@ -1449,14 +1475,10 @@ TEST_F(OdbWrite, SectionedShellStressReadsBackPerSection)
         }
         vdm_ABALib* lib = openLib(path.c_str(), 0, 1);
         ASSERT_EQ(lib->ierr, 0);
-        const std::vector<std::string> all = names(lib);
-        const size_t at = (size_t)(std::find(all.begin(), all.end(), "S.E:1:1") - all.begin());
-        ASSERT_LT(at, all.size());
-        char name[256] = "";
-        int64_t lrec = 0;
-        int nrow = 0, ncol = 0, type = 0;
-        vdm_ABALibInqDataset(lib, (int)at, name, &lrec, &nrow, &ncol, &type);
-        ASSERT_EQ(nrow, 6);
+        const ReadBack r = readBack(lib, "S.E:1:1");
+        ASSERT_GE(r.index, 0);
+        const int64_t lrec = r.lrec;
+        ASSERT_EQ(r.nrow, 6);
         // the two plates' sections and the hexahedron's one
         ASSERT_EQ(lrec, 6 * (2 * points + 1));
         auto expected = [&](std::vector<int> elems)
@@ -1468,18 +1490,15 @@ TEST_F(OdbWrite, SectionedShellStressReadsBackPerSection)
                         v.push_back(value(e, k, c));
             return v;
         };
-        std::vector<float> whole((size_t)lrec, -1.0f);
-        vdm_ABALibReadDataset(lib, (int)at, whole.data());
-        ASSERT_EQ(lib->ierr, 0);
         // the database's element order: plates 101 and 102, then 201
-        EXPECT_EQ(whole, expected({1, 4, 2}));
+        EXPECT_EQ(r.values, expected({1, 4, 2}));
 
         // by columns (201 and 102): each element's sections in one packed
         // span
         const int cols[2] = {3, 2};
         std::vector<float> some((size_t)lrec, -1.0f);
         int64_t offsets[3] = {7, 7, 7};
-        vdm_ABALibReadDatasetCols(lib, (int)at, 2, cols, some.data(), offsets);
+        vdm_ABALibReadDatasetCols(lib, r.index, 2, cols, some.data(), offsets);
         ASSERT_EQ(lib->ierr, 0);
         ASSERT_EQ(offsets[2], 6 * (points + 1));
         const std::vector<float> hex = expected({2}), plate = expected({4});
@@ -1514,23 +1533,14 @@ TEST_F(OdbWriteElements, SectionsAtChosenPointsReadBackInTheirOrder)
     vdm_ABALibClose(lib);
     vdm_ABALib* back = openLib(path.c_str(), 0, 1);
     ASSERT_EQ(back->ierr, 0);
-    const std::vector<std::string> all = names(back);
-    const size_t at = (size_t)(std::find(all.begin(), all.end(), "SE.E:1:1") - all.begin());
-    ASSERT_LT(at, all.size());
-    char name[256] = "";
-    int64_t lrec = 0;
-    int nrow = 0, ncol = 0, type = 0;
-    vdm_ABALibInqDataset(back, (int)at, name, &lrec, &nrow, &ncol, &type);
-    ASSERT_EQ(lrec, 8);
-    std::vector<float> v((size_t)lrec, -1.0f);
-    vdm_ABALibReadDataset(back, (int)at, v.data());
-    ASSERT_EQ(back->ierr, 0);
-    EXPECT_EQ(v, (std::vector<float>{10, 20, 30, 41, 42, 43, 44, 45}));
+    const ReadBack r = readBack(back, "SE.E:1:1");
+    ASSERT_EQ(r.lrec, 8);
+    EXPECT_EQ(r.values, (std::vector<float>{10, 20, 30, 41, 42, 43, 44, 45}));
     // the second plate alone: its five sections from the start
     const int cols[1] = {2};
-    std::vector<float> one((size_t)lrec, -1.0f);
+    std::vector<float> one((size_t)r.lrec, -1.0f);
     int64_t offsets[2] = {7, 7};
-    vdm_ABALibReadDatasetCols(back, (int)at, 1, cols, one.data(), offsets);
+    vdm_ABALibReadDatasetCols(back, r.index, 1, cols, one.data(), offsets);
     ASSERT_EQ(back->ierr, 0);
     EXPECT_EQ(offsets[0], 0);
     EXPECT_EQ(offsets[1], 5);
@@ -1559,17 +1569,8 @@ TEST_F(OdbWriteElements, SectionedElementNodalValuesReadBackNodeByNode)
     vdm_ABALibClose(lib);
     vdm_ABALib* back = openLib(path.c_str(), 0, 1);
     ASSERT_EQ(back->ierr, 0);
-    const std::vector<std::string> all = names(back);
-    const size_t at = (size_t)(std::find(all.begin(), all.end(), "TEMP.EL:1:1") - all.begin());
-    ASSERT_LT(at, all.size());
-    char name[256] = "";
-    int64_t lrec = 0;
-    int nrow = 0, ncol = 0, type = 0;
-    vdm_ABALibInqDataset(back, (int)at, name, &lrec, &nrow, &ncol, &type);
-    ASSERT_EQ(lrec, 12);
-    std::vector<float> got((size_t)lrec, -1.0f);
-    vdm_ABALibReadDataset(back, (int)at, got.data());
-    ASSERT_EQ(back->ierr, 0);
-    EXPECT_EQ(got, std::vector<float>(v.begin(), v.end()));
+    const ReadBack r = readBack(back, "TEMP.EL:1:1");
+    ASSERT_EQ(r.lrec, 12);
+    EXPECT_EQ(r.values, std::vector<float>(v.begin(), v.end()));
 }
 } // namespace test_vdm_odbwrite
