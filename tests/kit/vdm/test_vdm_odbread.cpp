@@ -671,3 +671,46 @@ TEST_F(VdmOdbRead, MergedOutputsKeepTheirComponentsPerSection)
         }
 }
 } // namespace test_vdm_odbread
+
+namespace test_vdm_odbread
+{
+// Local axes given per section point: each section of an element keeps its
+// own three angles, the bottom turned about z, the top about x.
+TEST_F(VdmOdbRead, RotationAnglesPerSection)
+{
+    Double d;
+    FakeDatabase& db = plates(d, "rs.odb");
+    FakeEntity& inst = static_cast<FakeEntity&>(db.m_root.instance(0));
+    for (vdm_odbapi::Element& e : inst.m_elements)
+        e.category.sectionPoints = {"SNEG, (fraction = -1.0)", "SPOS, (fraction = 1.0)"};
+    const double h = std::sqrt(0.5);
+    auto at = [&](int sp, std::vector<double> q)
+    {
+        BulkBlock b = perElement(4, {1, 2}, {1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6}, 6);
+        b.sectionPoint = sp;
+        b.localCsysWidth = 4;
+        b.localCsys = q;
+        b.localCsys.insert(b.localCsys.end(), q.begin(), q.end());
+        return b;
+    };
+    const BulkBlock bottom = at(1, {0, 0, h, h}), top = at(2, {1, 0, 0, 0});
+    FakeStep st = oneFrame({out("S", 5, {bottom, top})});
+    st.frames[0].subsets[{"S", 4}] = {bottom, top};
+    db.m_steps = {st};
+    vdm_ABALib* lib = openLib("rs.odb", kPreferCentroid, 1);
+    odbtest::Closer closer{lib};
+    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    const std::vector<std::string> r = starting(lib, "ROT_ANG.E");
+    ASSERT_EQ(r.size(), 1u) << ::testing::PrintToString(names(lib));
+    const std::vector<float> v = whole(lib, r[0]);
+    ASSERT_EQ(v.size(), 12u);
+    for (size_t e = 0; e < 2; e++)
+    {
+        const float* a = v.data() + 6 * e;
+        EXPECT_NEAR(a[0], 0, 1e-4) << e;
+        EXPECT_NEAR(a[2], 90, 1e-4) << e;
+        EXPECT_NEAR(std::fabs(a[3]), 180, 1e-3) << e;
+        EXPECT_NEAR(a[5], 0, 1e-4) << e;
+    }
+}
+} // namespace test_vdm_odbread
