@@ -714,3 +714,53 @@ TEST_F(VdmOdbRead, RotationAnglesPerSection)
     }
 }
 } // namespace test_vdm_odbread
+
+namespace test_vdm_odbread
+{
+// Integration-point values of two-section shells: every section holds all
+// four points of its element, so nothing is cut off at the dataset's end.
+TEST_F(VdmOdbRead, SectionedIntegrationPointValuesKeepEveryPoint)
+{
+    const int kCountIps = 0x800;
+    Double d;
+    FakeDatabase& db = plates(d, "ip.odb");
+    FakeEntity& inst = static_cast<FakeEntity&>(db.m_root.instance(0));
+    for (vdm_odbapi::Element& e : inst.m_elements)
+        e.category.sectionPoints = {"SNEG, (fraction = -1.0)", "SPOS, (fraction = 1.0)"};
+    // element e, section point sp, point ip: 100 e + 10 sp + ip
+    auto points = [](int sp)
+    {
+        BulkBlock b;
+        b.position = 3;
+        b.instanceName = "I1";
+        for (int e = 1; e <= 2; e++)
+            for (int ip = 1; ip <= 4; ip++)
+            {
+                b.elementLabels.push_back(e);
+                b.integrationPoints.push_back(ip);
+                b.values.push_back((float)(100 * e + 10 * sp + ip));
+            }
+        b.length = 8;
+        b.numberOfElements = 2;
+        b.width = 1;
+        b.sectionPoint = sp;
+        return b;
+    };
+    db.m_steps = {oneFrame({out("IVOL", 2, {points(1), points(2)})})};
+    vdm_ABALib* lib = openLib("ip.odb", kCountIps, 1);
+    odbtest::Closer closer{lib};
+    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    std::vector<std::string> found;
+    for (const std::string& n : names(lib))
+        if (n.find(".EIP:") != std::string::npos)
+            found.push_back(n);
+    ASSERT_EQ(found.size(), 1u) << ::testing::PrintToString(names(lib));
+    const std::vector<float> v = whole(lib, found[0]);
+    std::vector<float> want;
+    for (int e = 1; e <= 2; e++)
+        for (int sp = 1; sp <= 2; sp++)
+            for (int ip = 1; ip <= 4; ip++)
+                want.push_back((float)(100 * e + 10 * sp + ip));
+    EXPECT_EQ(v, want);
+}
+} // namespace test_vdm_odbread
