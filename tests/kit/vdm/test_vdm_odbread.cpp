@@ -618,3 +618,149 @@ TEST_F(VdmOdbRead, DisplayBodiesMoveRigidly)
     }
 }
 } // namespace test_vdm_odbread
+
+namespace test_vdm_odbread
+{
+// NFORC1 and NFORC2 share one dataset at components 1 and 2; on shells with
+// two section points each section keeps both, neither overwrites the other.
+TEST_F(VdmOdbRead, MergedOutputsKeepTheirComponentsPerSection)
+{
+    Double d;
+    FakeDatabase& db = d.add("merged.odb", "prod x 2024");
+    FakeEntity& inst = db.m_root.addInstance("I1");
+    inst.addNode(1, 0, 0, 0).addNode(2, 1, 0, 0).addNode(3, 1, 1, 0).addNode(4, 0, 1, 0);
+    vdm_odbapi::SectionCategory cat;
+    cat.name = "shell";
+    cat.sectionPoints = {"SNEG, (fraction = -1.0)", "SPOS, (fraction = 1.0)"};
+    inst.addElement(1, "S4R", {1, 2, 3, 4}, cat);
+    // force f of section point sp at node n: 100 f + 10 sp + n
+    auto forces = [](int f, int sp)
+    {
+        BulkBlock b;
+        b.position = 2;
+        b.instanceName = "I1";
+        b.elementLabels = {1, 1, 1, 1};
+        b.nodeLabels = {1, 2, 3, 4};
+        b.length = 4;
+        b.numberOfElements = 1;
+        b.width = 1;
+        b.sectionPoint = sp;
+        for (int n = 1; n <= 4; n++)
+            b.values.push_back((float)(100 * f + 10 * sp + n));
+        return b;
+    };
+    db.m_steps = {oneFrame({out("NFORC1", 2, {forces(1, 1), forces(1, 2)}),
+                            out("NFORC2", 2, {forces(2, 1), forces(2, 2)})})};
+    vdm_ABALib* lib = openLib("merged.odb", 0, 1);
+    odbtest::Closer closer{lib};
+    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    std::vector<std::string> found;
+    for (const std::string& n : names(lib))
+        if (n.find(".EL:") != std::string::npos && n.find("ELEM.") != 0)
+            found.push_back(n);
+    ASSERT_EQ(found.size(), 1u) << ::testing::PrintToString(names(lib));
+    const std::vector<float> v = whole(lib, found[0]);
+    // two sections of four nodes, six components a node
+    ASSERT_EQ(v.size(), 48u);
+    for (int sp = 1; sp <= 2; sp++)
+        for (int n = 1; n <= 4; n++)
+        {
+            const size_t at = (size_t)(((sp - 1) * 4 + n - 1) * 6);
+            EXPECT_EQ(v[at], (float)(100 + 10 * sp + n)) << sp << " " << n;
+            EXPECT_EQ(v[at + 1], (float)(200 + 10 * sp + n)) << sp << " " << n;
+        }
+}
+} // namespace test_vdm_odbread
+
+namespace test_vdm_odbread
+{
+// Local axes given per section point: each section of an element keeps its
+// own three angles, the bottom turned about z, the top about x.
+TEST_F(VdmOdbRead, RotationAnglesPerSection)
+{
+    Double d;
+    FakeDatabase& db = plates(d, "rs.odb");
+    FakeEntity& inst = static_cast<FakeEntity&>(db.m_root.instance(0));
+    for (vdm_odbapi::Element& e : inst.m_elements)
+        e.category.sectionPoints = {"SNEG, (fraction = -1.0)", "SPOS, (fraction = 1.0)"};
+    const double h = std::sqrt(0.5);
+    auto at = [&](int sp, std::vector<double> q)
+    {
+        BulkBlock b = perElement(4, {1, 2}, {1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6}, 6);
+        b.sectionPoint = sp;
+        b.localCsysWidth = 4;
+        b.localCsys = q;
+        b.localCsys.insert(b.localCsys.end(), q.begin(), q.end());
+        return b;
+    };
+    const BulkBlock bottom = at(1, {0, 0, h, h}), top = at(2, {1, 0, 0, 0});
+    FakeStep st = oneFrame({out("S", 5, {bottom, top})});
+    st.frames[0].subsets[{"S", 4}] = {bottom, top};
+    db.m_steps = {st};
+    vdm_ABALib* lib = openLib("rs.odb", kPreferCentroid, 1);
+    odbtest::Closer closer{lib};
+    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    const std::vector<std::string> r = starting(lib, "ROT_ANG.E");
+    ASSERT_EQ(r.size(), 1u) << ::testing::PrintToString(names(lib));
+    const std::vector<float> v = whole(lib, r[0]);
+    ASSERT_EQ(v.size(), 12u);
+    for (size_t e = 0; e < 2; e++)
+    {
+        const float* a = v.data() + 6 * e;
+        EXPECT_NEAR(a[0], 0, 1e-4) << e;
+        EXPECT_NEAR(a[2], 90, 1e-4) << e;
+        EXPECT_NEAR(std::fabs(a[3]), 180, 1e-3) << e;
+        EXPECT_NEAR(a[5], 0, 1e-4) << e;
+    }
+}
+} // namespace test_vdm_odbread
+
+namespace test_vdm_odbread
+{
+// Integration-point values of two-section shells: every section holds all
+// four points of its element, so nothing is cut off at the dataset's end.
+TEST_F(VdmOdbRead, SectionedIntegrationPointValuesKeepEveryPoint)
+{
+    const int kCountIps = 0x800;
+    Double d;
+    FakeDatabase& db = plates(d, "ip.odb");
+    FakeEntity& inst = static_cast<FakeEntity&>(db.m_root.instance(0));
+    for (vdm_odbapi::Element& e : inst.m_elements)
+        e.category.sectionPoints = {"SNEG, (fraction = -1.0)", "SPOS, (fraction = 1.0)"};
+    // element e, section point sp, point ip: 100 e + 10 sp + ip
+    auto points = [](int sp)
+    {
+        BulkBlock b;
+        b.position = 3;
+        b.instanceName = "I1";
+        for (int e = 1; e <= 2; e++)
+            for (int ip = 1; ip <= 4; ip++)
+            {
+                b.elementLabels.push_back(e);
+                b.integrationPoints.push_back(ip);
+                b.values.push_back((float)(100 * e + 10 * sp + ip));
+            }
+        b.length = 8;
+        b.numberOfElements = 2;
+        b.width = 1;
+        b.sectionPoint = sp;
+        return b;
+    };
+    db.m_steps = {oneFrame({out("IVOL", 2, {points(1), points(2)})})};
+    vdm_ABALib* lib = openLib("ip.odb", kCountIps, 1);
+    odbtest::Closer closer{lib};
+    ASSERT_EQ(vdm_ABALibGetErr(lib), 0);
+    std::vector<std::string> found;
+    for (const std::string& n : names(lib))
+        if (n.find(".EIP:") != std::string::npos)
+            found.push_back(n);
+    ASSERT_EQ(found.size(), 1u) << ::testing::PrintToString(names(lib));
+    const std::vector<float> v = whole(lib, found[0]);
+    std::vector<float> want;
+    for (int e = 1; e <= 2; e++)
+        for (int sp = 1; sp <= 2; sp++)
+            for (int ip = 1; ip <= 4; ip++)
+                want.push_back((float)(100 * e + 10 * sp + ip));
+    EXPECT_EQ(v, want);
+}
+} // namespace test_vdm_odbread

@@ -181,6 +181,32 @@ class OdbWrite : public odbtest::Fixture
         vis_MPropSetName(m, name);
         vsy_HashTableInsert(vdm_odbState(lib)->mprops, id, m);
     }
+    // a dataset of a reopened library: its index, length and rows, and
+    // its values read whole
+    struct ReadBack
+    {
+        int index = -1;
+        int64_t lrec = 0;
+        int nrow = 0;
+        std::vector<float> values;
+    };
+    ReadBack readBack(vdm_ABALib* lib, const std::string& dataset)
+    {
+        ReadBack r;
+        const std::vector<std::string> all = names(lib);
+        const auto it = std::find(all.begin(), all.end(), dataset);
+        EXPECT_NE(it, all.end()) << dataset;
+        if (it == all.end())
+            return r;
+        r.index = (int)(it - all.begin());
+        char name[256] = "";
+        int ncol = 0, type = 0;
+        vdm_ABALibInqDataset(lib, r.index, name, &r.lrec, &r.nrow, &ncol, &type);
+        r.values.assign((size_t)r.lrec, -1.0f);
+        vdm_ABALibReadDataset(lib, r.index, r.values.data());
+        EXPECT_EQ(lib->ierr, 0) << dataset;
+        return r;
+    }
     // every library closed while the double still stands
     void TearDown() override
     {
@@ -1404,5 +1430,147 @@ TEST_F(OdbWriteStates, ReturningToAnEarlierStepStartsItsNextFrame)
     EXPECT_EQ(numbers, (std::vector<int>{0, 1, 2, 3, 4}));
     // the repeated ids wrote into the same frame again
     EXPECT_EQ(outputOf(db->m_steps[0].frames.back(), "U")->blocks.size(), 2u);
+}
+} // namespace test_vdm_odbwrite
+
+namespace test_vdm_odbwrite
+{
+// Stress on shells of 3 and 5 points, one value row a section, read back
+// through the reader section after section, whole and for chosen elements.
+// The hexahedron beside them holds a single section.
+TEST_F(OdbWrite, SectionedShellStressReadsBackPerSection)
+{
+    for (int points : {3, 5})
+    {
+        SCOPED_TRACE(points);
+        const std::string path = "/w/sections" + std::to_string(points) + ".odb";
+        // element e, section k, component c: e x 1000 + k x 10 + c
+        auto value = [](int e, int k, int c) { return (float)(e * 1000 + k * 10 + c); };
+        {
+            Kit kit(true, points, true, true);
+            vdm_ABALib* lib = writer(path);
+            vdm_ABALibWriteModel(lib, kit.model);
+            ASSERT_EQ(lib->ierr, 0);
+            vis_State* st = vis_StateBegin();
+            vis_StateDef(st, 5, SYS_ELEM, 0, 2);
+            vis_StateSetObject(st, VIS_GRIDFUN, kit.gf);
+            // every count before the first value
+            for (int e : {1, 2, 4})
+                vis_StateSetDataSect(st, e, e == 2 ? 1 : points);
+            for (int e : {1, 2, 4})
+            {
+                const int n = e == 2 ? 1 : points;
+                std::vector<double> v;
+                for (int k = 1; k <= n; k++)
+                    for (int c = 1; c <= 6; c++)
+                        v.push_back(value(e, k, c));
+                vis_StateSetDatadv(st, e, v.data());
+            }
+            vis_RProp* r = request(SYS_ELEM, 0, 35, 1, 1);
+            vdm_ABALibWriteState(lib, r, st);
+            ASSERT_EQ(lib->ierr, 0);
+            vdm_ABALibClose(lib);
+            vis_StateEnd(st);
+            vis_RPropEnd(r);
+        }
+        vdm_ABALib* lib = openLib(path.c_str(), 0, 1);
+        ASSERT_EQ(lib->ierr, 0);
+        const ReadBack r = readBack(lib, "S.E:1:1");
+        ASSERT_GE(r.index, 0);
+        const int64_t lrec = r.lrec;
+        ASSERT_EQ(r.nrow, 6);
+        // the two plates' sections and the hexahedron's one
+        ASSERT_EQ(lrec, 6 * (2 * points + 1));
+        auto expected = [&](std::vector<int> elems)
+        {
+            std::vector<float> v;
+            for (int e : elems)
+                for (int k = 1; k <= (e == 2 ? 1 : points); k++)
+                    for (int c = 1; c <= 6; c++)
+                        v.push_back(value(e, k, c));
+            return v;
+        };
+        // the database's element order: plates 101 and 102, then 201
+        EXPECT_EQ(r.values, expected({1, 4, 2}));
+
+        // by columns (201 and 102): each element's sections in one packed
+        // span
+        const int cols[2] = {3, 2};
+        std::vector<float> some((size_t)lrec, -1.0f);
+        int64_t offsets[3] = {7, 7, 7};
+        vdm_ABALibReadDatasetCols(lib, r.index, 2, cols, some.data(), offsets);
+        ASSERT_EQ(lib->ierr, 0);
+        ASSERT_EQ(offsets[2], 6 * (points + 1));
+        const std::vector<float> hex = expected({2}), plate = expected({4});
+        ASSERT_GE(offsets[0], 0);
+        ASSERT_GE(offsets[1], 0);
+        EXPECT_EQ(std::vector<float>(some.begin() + offsets[0], some.begin() + offsets[0] + 6), hex);
+        EXPECT_EQ(std::vector<float>(some.begin() + offsets[1],
+                                     some.begin() + offsets[1] + (int64_t)plate.size()),
+                  plate);
+        vdm_ABALibClose(lib);
+    }
+}
+} // namespace test_vdm_odbwrite
+
+namespace test_vdm_odbwrite
+{
+// Sections at points 1, 2 and 5 of a five-point shell are the element's
+// first, second and third; the other plate has all five points.
+TEST_F(OdbWriteElements, SectionsAtChosenPointsReadBackInTheirOrder)
+{
+    vis_State* st = vis_StateBegin();
+    vis_StateDef(st, 5, SYS_ELEM, 0, 0);
+    vis_StateSetObject(st, VIS_GRIDFUN, kit.gf);
+    vis_StateSetDataSect(st, 1, 3);
+    vis_StateSetDataLayPos(st, 1, 2);
+    vis_StateSetDataSect(st, 4, 5);
+    const double first[3] = {10, 20, 30}, second[5] = {41, 42, 43, 44, 45};
+    vis_StateSetDatadv(st, 1, first);
+    vis_StateSetDatadv(st, 4, second);
+    write(request(SYS_ELEM, 0, 98, 1, 1), st);
+    ASSERT_EQ(lib->ierr, 0);
+    vdm_ABALibClose(lib);
+    vdm_ABALib* back = openLib(path.c_str(), 0, 1);
+    ASSERT_EQ(back->ierr, 0);
+    const ReadBack r = readBack(back, "SE.E:1:1");
+    ASSERT_EQ(r.lrec, 8);
+    EXPECT_EQ(r.values, (std::vector<float>{10, 20, 30, 41, 42, 43, 44, 45}));
+    // the second plate alone: its five sections from the start
+    const int cols[1] = {2};
+    std::vector<float> one((size_t)r.lrec, -1.0f);
+    int64_t offsets[2] = {7, 7};
+    vdm_ABALibReadDatasetCols(back, r.index, 1, cols, one.data(), offsets);
+    ASSERT_EQ(back->ierr, 0);
+    EXPECT_EQ(offsets[0], 0);
+    EXPECT_EQ(offsets[1], 5);
+    EXPECT_EQ(std::vector<float>(one.begin(), one.begin() + 5),
+              (std::vector<float>{41, 42, 43, 44, 45}));
+}
+} // namespace test_vdm_odbwrite
+
+namespace test_vdm_odbwrite
+{
+// Element-nodal values of a three-section plate: each section holds a row
+// for every node, sections one after another.
+TEST_F(OdbWriteElements, SectionedElementNodalValuesReadBackNodeByNode)
+{
+    vis_State* st = vis_StateBegin();
+    vis_StateDef(st, 5, SYS_ELEM, SYS_NODE, 0);
+    vis_StateSetObject(st, VIS_GRIDFUN, kit.gf);
+    vis_StateSetDataSect(st, 1, 3);
+    std::vector<double> v;
+    for (int k = 1; k <= 3; k++)
+        for (int n = 1; n <= 4; n++)
+            v.push_back(10 * k + n);
+    vis_StateSetDatadv(st, 1, v.data());
+    write(request(SYS_ELEM, SYS_NODE, 15, 1, 1), st);
+    ASSERT_EQ(lib->ierr, 0);
+    vdm_ABALibClose(lib);
+    vdm_ABALib* back = openLib(path.c_str(), 0, 1);
+    ASSERT_EQ(back->ierr, 0);
+    const ReadBack r = readBack(back, "TEMP.EL:1:1");
+    ASSERT_EQ(r.lrec, 12);
+    EXPECT_EQ(r.values, std::vector<float>(v.begin(), v.end()));
 }
 } // namespace test_vdm_odbwrite

@@ -1285,8 +1285,10 @@ void vdm_odb_LinkSections(vdm_ABALib* p, vdm_Dataset* ds, int perNode, int* decl
         s->elemSectGroups = vsy_DictionaryBegin();
         s->elemLayerTables = vsy_DictionaryBegin();
     }
-    int kind = 0;
+    int kind = 0, enttype = 0, subtype = 0;
     vdm_DatasetKind(ds, &kind);
+    /* an integration-point dataset holds every point of every section */
+    vdm_DatasetEntType(ds, &enttype, &subtype);
     int64_t total = 0;
     int widest = 1;
     for (int i = 1; i <= p->numelem; i++)
@@ -1302,6 +1304,8 @@ void vdm_odb_LinkSections(vdm_ABALib* p, vdm_Dataset* ds, int perNode, int* decl
         int nodes = 1;
         if (perNode)
             vis_ConnectNumElemNode(p->connect, i, &nodes);
+        else if (subtype == 12)
+            vis_ConnectNumEIP(p->connect, i, &nodes);
         total += (int64_t)n * nodes;
         const int t = elemAssoc(p->connect, 37, i);
         const int* table = t > 0 ? vdm_odb_SectionTableCodes(s, t) : nullptr;

@@ -12,6 +12,7 @@
 #include "vdm_readutil.h"
 #include "vdmodb/vdm_odbapi.h"
 #include "vis_connect.h"
+#include "vis_group.h"
 #include "vis_idtran.h"
 #include "vis_tcurve.h"
 #include "vsy_cvect.h"
@@ -20,6 +21,7 @@
 #include "vsy_vector.h"
 #include "vut_err.h"
 #include "vut_rotate.h"
+#include "vis_shape.h"
 
 #include <math.h>
 #include <stdio.h>
@@ -51,6 +53,10 @@ struct Read
     int step = 0, frame = 0, rkind = 0, section = 0, components = 0;
     int rangeFirst = 0, rangeLast = 0;
     vis_IdTran* index = nullptr; /* Link.Index list */
+    /* results laid out per element section: each element's packed
+       section count, and the section points present per element */
+    vis_IdTran* sect = nullptr;
+    vis_Group* sectGroup = nullptr;
     std::unordered_map<int, int> indexPos;
     int ncols = 0;
     const int* cols = nullptr;
@@ -265,6 +271,49 @@ int64_t wholeSlot(Read& rd, int id, bool nodes)
     return (int64_t)o * (rd.cplx == 5 ? 2 : 1);
 }
 
+/* the number of sections an element holds in a sectioned dataset, 1 in
+   any other */
+int sectionCount(const Read& rd, int id)
+{
+    if (!rd.sect)
+        return 1;
+    int n = 0;
+    vis_IdTranInq(rd.sect, &n);
+    if (id < 1 || id > n)
+        return 0;
+    int word = 0, code = 0, count = 0;
+    vis_IdTranGetId(rd.sect, id, &word);
+    vut_unpackTypeId(word, &code, &count);
+    return count;
+}
+
+/* the place (from 1) of a block's section point among the element's
+   sections, 0 when the element holds no such section */
+int sectionIndex(const Read& rd, int id, int point)
+{
+    if (!rd.sect)
+        return 1;
+    const int count = sectionCount(rd, id);
+    if (count < 1)
+        return 0;
+    /* a value with no section point is the element's one section */
+    if (point < 1)
+        return 1;
+    int index = point;
+    if (rd.sectGroup)
+    {
+        int n = 0, flag = 0, parent = 0, child = 0;
+        vis_GroupInq(rd.sectGroup, &n, &parent, &child);
+        if (id > n)
+            return 0;
+        vis_GroupGetEntFlag(rd.sectGroup, id, point, &flag);
+        if (!flag)
+            return 0;
+        vis_GroupNthEntFlag(rd.sectGroup, id, point, &index);
+    }
+    return index <= count ? index : 0;
+}
+
 /* f(name, first component, contact kind) for every named variable of the
    record */
 template <class F> void forEachVariable(Read& rd, F f)
@@ -379,7 +428,9 @@ void readFaces(Read& rd)
         });
 }
 
-/* places one element row through the order table */
+/* places one element row through the order table; a sectioned row too
+   starts at its variable's first component, since outputs merged into one
+   dataset would otherwise all land on the first */
 void placeRow(Read& rd, const vdm_odbapi::BulkBlock& b, size_t first, int firstComp, int location,
               int tensor, int category, int64_t at, int64_t span)
 {
@@ -504,7 +555,14 @@ void readElements(Read& rd)
                             vis_ConnectNumElemNode(rd.p->connect, id, &locs);
                         else if (rd.subtype == 12)
                             vis_ConnectNumEIP(rd.p->connect, id, &locs);
-                        const int64_t span = (int64_t)rd.words * (locs > 0 ? locs : 1);
+                        /* one section's span; the element's sections follow
+                           one another */
+                        const int64_t one = (int64_t)rd.words * (locs > 0 ? locs : 1);
+                        const int sections = sectionCount(rd, id);
+                        const int sindex = sectionIndex(rd, id, b.sectionPoint);
+                        if (sindex < 1)
+                            continue;
+                        const int64_t span = one * sections;
                         int64_t at;
                         if (rd.whole)
                         {
@@ -520,6 +578,7 @@ void readElements(Read& rd)
                             if (at < 0)
                                 continue;
                         }
+                        at += one * (sindex - 1);
                         if (rotation)
                         {
                             /* three angles a location; one row an element is
@@ -560,7 +619,7 @@ void readElements(Read& rd)
                                     continue;
                                 used[(size_t)place] = true;
                                 placeRow(rd, b, (size_t)row * b.width, first, place + 1, tensor,
-                                         category, at, span);
+                                         category, at, one);
                             }
                         }
                         else if (rd.subtype == 1)
@@ -568,13 +627,13 @@ void readElements(Read& rd)
                             /* one row for every node of the element */
                             for (int k = 1; k <= locs; ++k)
                                 placeRow(rd, b, (size_t)row0 * b.width, first, k, tensor, category,
-                                         at, span);
+                                         at, one);
                         }
                         else
                         {
                             for (int q = 0; q < per && q < locs; ++q)
                                 placeRow(rd, b, (size_t)(row0 + q) * b.width, first, q + 1, tensor,
-                                         category, at, span);
+                                         category, at, one);
                         }
                     }
                 }
@@ -914,7 +973,7 @@ void defineOffsets(Read& rd)
         else if (!nodes && rd.subtype == 12)
             vis_ConnectNumEIP(rd.p->connect, id, &count);
         vis_IdTranSetId(s->valueOffsets, id, (int)running);
-        running += (int64_t)rd.nrow * count;
+        running += (int64_t)rd.nrow * count * (nodes ? 1 : sectionCount(rd, id));
     }
 }
 } // namespace vdm_odbread
@@ -1057,6 +1116,12 @@ void vdm_odb_ReadDataset(vdm_ABALib* p, int idst, int ncols, const int* cols, in
                 rd.indexPos.emplace(id, m - 1);
             }
         }
+        if (rd.section == -4 && rd.enttype == 4)
+        {
+            int lockind = 0;
+            vdm_DatasetGetSection(rd.ds, rd.s->elemSectTables, &lockind, &rd.sect,
+                                  rd.s->elemSectGroups, &rd.sectGroup);
+        }
         if (rd.whole)
         {
             if (rd.enttype == 1 || rd.enttype == 4)
@@ -1163,9 +1228,7 @@ void vdm_odb_ReadDataset(vdm_ABALib* p, int idst, int ncols, const int* cols, in
     case -4:
     case -5:
     case -6:
-        /* values laid out per element section are not read yet: zeroes
-           rather than values at the wrong sections */
-        if (stepExists(rd) && rd.section != -4)
+        if (stepExists(rd) && (rd.section != -4 || rd.sect))
             readElements(rd);
         break;
     default:
