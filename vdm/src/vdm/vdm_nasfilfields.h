@@ -23,21 +23,29 @@ struct vdm_NASFilTableFields
     int count() const { return vdm_NASCardNumFields(c); }
 };
 
+/* the value of the n bytes of x from its lowest known to be digits (n
+   from 1 to 8, the first the most significant) */
+inline uint64_t vdm_NASFilKnownDigits(uint64_t x, int n)
+{
+    x <<= 8 * (8 - n);
+    x &= 0x0f0f0f0f0f0f0f0full;
+    x = (x * 2561) >> 8;
+    x = ((x & 0x00ff00ff00ff00ffull) * 6553601) >> 16;
+    return ((x & 0x0000ffff0000ffffull) * 42949672960001ull) >> 32;
+}
+
 /* the value of the n digit bytes of x from its lowest ('0' to '9', n from
    1 to 8, the first the most significant); false when one is no digit */
 inline bool vdm_NASFilDigitsValue(uint64_t x, int n, uint64_t* out)
 {
     /* the bytes above the digits become leading zeros */
-    x <<= 8 * (8 - n);
-    x |= (0x3030303030303030ull >> (8 * n - 8)) >> 8;
+    uint64_t y = x << 8 * (8 - n);
+    y |= (0x3030303030303030ull >> (8 * n - 8)) >> 8;
     /* every byte from 0x30 to 0x39 */
-    if ((x & 0xf0f0f0f0f0f0f0f0ull) != 0x3030303030303030ull ||
-        ((x + 0x0606060606060606ull) & 0xf0f0f0f0f0f0f0f0ull) != 0x3030303030303030ull)
+    if ((y & 0xf0f0f0f0f0f0f0f0ull) != 0x3030303030303030ull ||
+        ((y + 0x0606060606060606ull) & 0xf0f0f0f0f0f0f0f0ull) != 0x3030303030303030ull)
         return false;
-    x &= 0x0f0f0f0f0f0f0f0full;
-    x = (x * 2561) >> 8;
-    x = ((x & 0x00ff00ff00ff00ffull) * 6553601) >> 16;
-    *out = ((x & 0x0000ffff0000ffffull) * 42949672960001ull) >> 32;
+    *out = vdm_NASFilKnownDigits(x, n);
     return true;
 }
 
@@ -147,11 +155,7 @@ struct vdm_NASFilImageFields
         const unsigned t = (unsigned)(textMask >> (8 * k)) & 0xffu;
         if (t != 0 && t == ((unsigned)(digitMask >> (8 * k)) & 0xffu) && (t & (t + 1)) == 0)
         {
-            uint64_t x = w[k] << (8 * (8 - len[k]));
-            x &= 0x0f0f0f0f0f0f0f0full;
-            x = (x * 2561) >> 8;
-            x = ((x & 0x00ff00ff00ff00ffull) * 6553601) >> 16;
-            *out = (int)(((x & 0x0000ffff0000ffffull) * 42949672960001ull) >> 32);
+            *out = (int)vdm_NASFilKnownDigits(w[k], len[k]);
             return true;
         }
         bool neg = false;
@@ -168,6 +172,35 @@ struct vdm_NASFilImageFields
        digits are exact and one division by an exact power of ten rounds
        once */
     bool realAt(int k, double* out) const
+    {
+        static const double p10[8] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+        /* the usual field: from its first column digits and at most one
+           other byte of text, a point, then blanks; the columns' digits
+           need no second look */
+        const unsigned t = (unsigned)(textMask >> (8 * k)) & 0xffu;
+        const unsigned other = t ^ ((unsigned)(digitMask >> (8 * k)) & 0xffu);
+        if (t != 0 && (t & (t + 1)) == 0 && (other & (other - 1)) == 0)
+        {
+            uint64_t v = w[k];
+            int l = len[k], frac = 0;
+            if (other)
+            {
+                const int at = __builtin_ctz(other);
+                if (((v >> (8 * at)) & 0xff) != '.' || l < 2)
+                    return realText(k, out);
+                const uint64_t below = at == 0 ? 0 : ((uint64_t)1 << (8 * at)) - 1;
+                v = (v & below) | ((v >> 8) & ~below);
+                frac = l - 1 - at;
+                l--;
+            }
+            const uint64_t m = vdm_NASFilKnownDigits(v, l);
+            *out = m == 0 ? 0.0 : frac > 0 ? (double)m / p10[frac] : (double)m;
+            return true;
+        }
+        return realText(k, out);
+    }
+    /* the same for any field: a sign and blanks before are taken too */
+    bool realText(int k, double* out) const
     {
         static const double p10[8] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
         bool neg = false;

@@ -690,13 +690,15 @@ void vdm_NASFilAddElement(vdm_NASFil* p, int row, int eid, int mid, int pid, int
     if (row < 0 || row >= VDM_NASELEM_NUMROW || nnode < 0 || nnode > VDM_NASFIL_MAXELEMNODE)
         return;
     vdm_NASFilStage* s = p->stage;
-    /* room for 20 grids at least, zeros beyond those given */
+    /* room for 20 grids at least, zeros up to the 20th beyond those given;
+       nothing reads past the grids given, so the rest stays unset */
     int local[64];
     int* ids = local;
     if (nnode <= 44)
     {
         memcpy(local, nodes, sizeof(int) * (size_t)nnode);
-        memset(local + nnode, 0, sizeof local - sizeof(int) * (size_t)nnode);
+        if (nnode < 20)
+            memset(local + nnode, 0, sizeof(int) * (size_t)(20 - nnode));
     }
     else
     {
@@ -1595,9 +1597,12 @@ bool buildElements(vdm_NASFil* p)
     std::vector<int> ix;
     /* elements of one topology whose node lists are whole go to the mesh
        a run at a time; any other alone, as before */
+    /* a run's node lists are looked up straight into its buffer, which
+       keeps the room it grew to; used counts what the run holds */
     struct Run
     {
         int first = 0, n = 0, shape = 0, maxi = 0, maxj = 0, maxk = 0;
+        size_t used = 0;
         std::vector<int> nodes;
     } run;
     auto flush = [&] {
@@ -1605,29 +1610,13 @@ bool buildElements(vdm_NASFil* p)
             vis_ConnectSetElemRange(m, run.first, run.n, run.shape, run.maxi, run.maxj, run.maxk,
                                     run.nodes.data());
         run.n = 0;
-        run.nodes.clear();
+        run.used = 0;
     };
     int npeShape = -2, npeMaxi = 0, npeMaxj = 0, npeMaxk = 0, npe = 0;
     for (size_t i = 0; i < ne; i++)
     {
         const vdm_NASFilStage::Elem& e = s->elems[i];
         int index = (int)i + 1;
-        if (ix.size() < (size_t)e.nnode)
-            ix.resize((size_t)e.nnode);
-        for (int k = 0; k < e.nnode; k++)
-        {
-            int id = s->conn[e.first + (size_t)k];
-            int at = s->nodeIndex.find(id);
-            if (at < 0)
-            {
-                badElem = e.eid;
-                badIndex = index;
-                badNode = id;
-                ix[(size_t)k] = 0;
-                continue;
-            }
-            ix[(size_t)k] = at + 1;
-        }
         if (e.shape != npeShape || e.maxi != npeMaxi || e.maxj != npeMaxj || e.maxk != npeMaxk)
         {
             npeShape = e.shape;
@@ -1643,6 +1632,7 @@ bool buildElements(vdm_NASFil* p)
                      run.maxi == e.maxi && run.maxj == e.maxj && run.maxk == e.maxk;
         if (!joins)
             flush();
+        int* to;
         if (whole)
         {
             if (run.n == 0)
@@ -1653,7 +1643,33 @@ bool buildElements(vdm_NASFil* p)
                 run.maxj = e.maxj;
                 run.maxk = e.maxk;
             }
-            run.nodes.insert(run.nodes.end(), ix.begin(), ix.begin() + e.nnode);
+            if (run.nodes.size() < run.used + (size_t)e.nnode)
+                run.nodes.resize(std::max(run.used + (size_t)e.nnode, (size_t)e.nnode * 4096));
+            to = run.nodes.data() + run.used;
+        }
+        else
+        {
+            if (ix.size() < (size_t)e.nnode)
+                ix.resize((size_t)e.nnode);
+            to = ix.data();
+        }
+        for (int k = 0; k < e.nnode; k++)
+        {
+            int id = s->conn[e.first + (size_t)k];
+            int at = s->nodeIndex.find(id);
+            if (at < 0)
+            {
+                badElem = e.eid;
+                badIndex = index;
+                badNode = id;
+                to[k] = 0;
+                continue;
+            }
+            to[k] = at + 1;
+        }
+        if (whole)
+        {
+            run.used += (size_t)e.nnode;
             run.n++;
             continue;
         }
