@@ -49,6 +49,19 @@ inline bool vdm_NASFilDigitsValue(uint64_t x, int n, uint64_t* out)
     return true;
 }
 
+/* the number of bits up to the highest set one of each byte: a field's
+   width from its text bits */
+struct vdm_NASFilBitLengths
+{
+    unsigned char n[256];
+    constexpr vdm_NASFilBitLengths() : n()
+    {
+        for (int b = 1; b < 256; b++)
+            n[b] = (unsigned char)(n[b / 2] + 1);
+    }
+};
+inline constexpr vdm_NASFilBitLengths vdm_NASFilBitLength{};
+
 /* the eight data fields of an 80 column image of text and blanks, each
    without its trailing blanks as the table holds it; fields beyond the
    eighth are blank there too */
@@ -80,12 +93,9 @@ struct vdm_NASFilImageFields
             digitMask |= (uint64_t)(_mm_movemask_epi8(_mm_cmplt_epi8(d, _mm_set1_epi8(-118))) & 0xffff)
                      << (16 * q);
         }
+        memcpy(w, img + 8, sizeof w);
         for (int k = 0; k < 8; k++)
-        {
-            memcpy(&w[k], img + 8 + 8 * k, 8);
-            unsigned b = (unsigned)(textMask >> (8 * k)) & 0xffu;
-            len[k] = (unsigned char)(b ? 32 - __builtin_clz(b) : 0);
-        }
+            len[k] = vdm_NASFilBitLength.n[(textMask >> (8 * k)) & 0xffu];
 #else
         for (int k = 0; k < 8; k++)
         {
@@ -147,6 +157,19 @@ struct vdm_NASFilImageFields
         *x = v;
         *n = l;
         return l > 0;
+    }
+    /* bit k set where field k holds digits from its first column and
+       blanks after, all eight fields at once (none without SSE2) */
+    unsigned plainInts() const
+    {
+        const uint64_t lo7 = 0x7f7f7f7f7f7f7f7full, hi = 0x8080808080808080ull;
+        /* a byte's top bit set where the byte is not zero */
+        auto nonzero = [&](uint64_t b) { return (((b & lo7) + lo7) | b) & hi; };
+        /* a field's text bits are its digits' and run from its lowest on
+           (t & (t + 1) zero, the increment kept within each byte) */
+        const uint64_t t = textMask, inc = ((t & lo7) + 0x0101010101010101ull) ^ (t & hi);
+        const uint64_t plain = ~nonzero((t ^ digitMask) | (t & inc)) & nonzero(t);
+        return (unsigned)(((plain >> 7) * 0x0102040810204080ull) >> 56);
     }
     /* the integer of field k as vdm_NASCardParseInt reads its text */
     bool intAt(int k, int* out) const
@@ -236,6 +259,26 @@ struct vdm_NASFilImageFields
         return true;
     }
 };
+
+/* fields from..from+count-1 when every one holds digits from its first
+   column and blanks after (their value is the same however they are
+   read); false leaves them to the field readers */
+template <class F> bool vdm_NASFilPlainInts(const F&, int, int, int*)
+{
+    return false;
+}
+
+inline bool vdm_NASFilPlainInts(const vdm_NASFilImageFields& f, int from, int count, int* out)
+{
+    if (from < 0 || count < 1 || from + count > 8)
+        return false;
+    const unsigned want = ((1u << count) - 1) << from;
+    if ((f.plainInts() & want) != want)
+        return false;
+    for (int i = 0; i < count; i++)
+        out[i] = (int)vdm_NASFilKnownDigits(f.w[from + i], f.len[from + i]);
+    return true;
+}
 
 template <class F> int vdm_NASFilFieldInt(const F& f, int n)
 {
