@@ -1552,9 +1552,23 @@ bool buildElements(vdm_NASFil* p)
     /* heat boundary elements number apart from the others: when their ids
        collide with the others', they are numbered on after the highest */
     int maxId = 0;
+    /* the elements' rows and marks in one pass over the staged elements,
+       which are read apart from them only where a value needs them */
+    const size_t ne = s->elems.size();
+    static_assert(VDM_NASELEM_NUMROW <= 256, "a row in a byte");
+    std::vector<unsigned char> rows(ne), marked(s->orients ? ne : 0);
+    if (s->orients)
+        for (size_t i = 0; i < ne; i++)
+        {
+            rows[i] = (unsigned char)s->elems[i].row;
+            marked[i] = (unsigned char)(s->elems[i].orient & 1);
+        }
+    else
+        for (size_t i = 0; i < ne; i++)
+            rows[i] = (unsigned char)s->elems[i].row;
     bool anyBoundary = false;
-    for (const auto& e : s->elems)
-        anyBoundary = anyBoundary || vdm_NASElemTable[e.row].feature == 14;
+    for (size_t i = 0; i < ne && !anyBoundary; i++)
+        anyBoundary = vdm_NASElemTable[rows[i]].feature == 14;
     bool collide = false;
     if (anyBoundary)
     {
@@ -1570,22 +1584,17 @@ bool buildElements(vdm_NASFil* p)
             if (vdm_NASElemTable[e.row].feature == 14 && others.count(e.eid))
                 collide = true;
     }
-    for (size_t i = 0; i < s->elems.size(); i++)
-        if (vdm_NASElemTable[s->elems[i].row].feature == 14)
+    for (size_t i = 0; anyBoundary && i < ne; i++)
+        if (vdm_NASElemTable[rows[i]].feature == 14)
             s->boundaryIndex.emplace(s->elems[i].eid, (int)i + 1);
     if (collide)
         for (auto& e : s->elems)
             if (vdm_NASElemTable[e.row].feature == 14)
                 e.eid = ++maxId;
     int badElem = 0, badIndex = 0, badNode = 0;
-    const size_t ne = s->elems.size();
     /* the element values go in whole arrays, a type at a time; a type
        the deck never gives no table */
     std::vector<int> vals(ne);
-    static_assert(VDM_NASELEM_NUMROW <= 256, "a row in a byte");
-    std::vector<unsigned char> rows(ne);
-    for (size_t i = 0; i < ne; i++)
-        rows[i] = (unsigned char)s->elems[i].row;
     auto column = [&](int type, bool always) {
         rowValues(s->elems.data(), rows.data(), ne, type, vals.data());
         bool any = always;
@@ -1697,7 +1706,7 @@ bool buildElements(vdm_NASFil* p)
         rowValues(s->elems.data(), rows.data(), ne, type, vals.data());
         if (s->orients && (type == 13 || type == 14))
             for (size_t i = 0; i < ne; i++)
-                if (s->elems[i].orient & 1)
+                if (marked[i])
                     vals[i] = type == 14 ? 1
                               : vdm_NASElemTable[rows[i]].feature == 2 ? -26
                                                                       : -4;
