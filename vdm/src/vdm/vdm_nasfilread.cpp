@@ -1595,13 +1595,24 @@ bool buildElements(vdm_NASFil* p)
     /* the element values go in whole arrays, a type at a time; a type
        the deck never gives no table */
     std::vector<int> vals(ne);
+    /* the ids, materials and properties taken in the element loop, which
+       reads each element anyway */
+    std::vector<int> eids(ne), mids(ne), pids(ne);
     auto column = [&](int type, bool always) {
-        rowValues(s->elems.data(), rows.data(), ne, type, vals.data());
+        const int* from = type == 10               ? eids.data()
+                          : type == 1              ? mids.data()
+                          : type == 2 || type == 3 ? pids.data()
+                                                   : nullptr;
+        if (!from)
+        {
+            rowValues(s->elems.data(), rows.data(), ne, type, vals.data());
+            from = vals.data();
+        }
         bool any = always;
         for (size_t i = 0; i < ne && !any; i++)
-            any = vals[i] != 0;
+            any = from[i] != 0;
         if (any && ne > 0)
-            vis_ConnectSetElemAssocArray(m, type, (int)ne, vals.data());
+            vis_ConnectSetElemAssocArray(m, type, (int)ne, from);
     };
     std::vector<int> ix;
     /* elements of one topology whose node lists are whole go to the mesh
@@ -1626,6 +1637,9 @@ bool buildElements(vdm_NASFil* p)
     {
         const vdm_NASFilStage::Elem& e = s->elems[i];
         int index = (int)i + 1;
+        eids[i] = e.eid;
+        mids[i] = e.mid;
+        pids[i] = e.pid;
         if (e.shape != npeShape || e.maxi != npeMaxi || e.maxj != npeMaxj || e.maxk != npeMaxk)
         {
             npeShape = e.shape;
