@@ -32,6 +32,7 @@
 #include <array>
 #include <deque>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -1596,12 +1597,12 @@ bool buildElements(vdm_NASFil* p)
        the deck never gives no table */
     std::vector<int> vals(ne);
     /* the ids, materials and properties taken in the element loop, which
-       reads each element anyway */
-    std::vector<int> eids(ne), mids(ne), pids(ne);
+       reads each element anyway and sets every one (so no zeros first) */
+    std::unique_ptr<int[]> eids(new int[ne]), mids(new int[ne]), pids(new int[ne]);
     auto column = [&](int type, bool always) {
-        const int* from = type == 10               ? eids.data()
-                          : type == 1              ? mids.data()
-                          : type == 2 || type == 3 ? pids.data()
+        const int* from = type == 10               ? eids.get()
+                          : type == 1              ? mids.get()
+                          : type == 2 || type == 3 ? pids.get()
                                                    : nullptr;
         if (!from)
         {
