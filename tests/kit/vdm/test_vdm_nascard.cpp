@@ -670,8 +670,7 @@ TEST(NASCard, LineReadInItsBlockMarksItAsNearTheBlockEnd)
     std::string pad;
     while (pad.size() < 300)
         pad += "$ a comment line after the image\n";
-    for (const std::string& l : lines)
-    {
+    auto same = [&](const std::string& l) {
         SCOPED_TRACE(l);
         std::string near = imageState(l + "\n" + "$ last\n");
         std::string far = imageState(l + "\n" + pad);
@@ -685,7 +684,15 @@ TEST(NASCard, LineReadInItsBlockMarksItAsNearTheBlockEnd)
             return at == std::string::npos ? std::string() : st.substr(at);
         };
         EXPECT_EQ(card(far), card(near));
-    }
+    };
+    for (const std::string& l : lines)
+        same(l);
+    /* a line of every length, its end in each block of sixteen columns
+       and on their edges, with text or blanks last */
+    const std::string full =
+        "GRID    1       0       1.0     2.0     3.0     0       0       0       12345678";
+    for (size_t n = 9; n <= full.size(); n++)
+        same(full.substr(0, n));
     /* a card's kept image is its text without trailing blanks */
     for (const char* l : {"GRID,3,,1.0,2.0,3.0     ", "GRID    2               1.0         "})
     {

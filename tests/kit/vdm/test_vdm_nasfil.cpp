@@ -1437,6 +1437,17 @@ TEST(NASFil, PlainLinesStageWhatTheFieldTableStages)
          "CROD    90      1       1       2\n"
          "CROD    91      1       2       3\n"
          "CROD    92      1       3       4\n"},
+        {"shell fields right-justified, signed, eight digits and a grid as a real",
+         "GRID    1               0.      0.      0.\n"
+         "GRID    2               1.      0.      0.\n"
+         "GRID    3               1.      1.      0.\n"
+         "GRID    4               0.      1.      0.\n"
+         "CQUAD4        70       11       2       3       4\n"
+         "CQUAD4  71      1       1       2       3.      4\n"
+         "CQUAD4  72      +1      1        2      3       4\n"
+         "CQUAD4  123456781       1       2       3       4\n"
+         "CTRIA3  74      1       4       3       2\n"
+         "CTRIA3  75      1       4       3       2       7\n"},
         {"an element naming a grid no card defines",
          "GRID    1               0.      0.      0.\n"
          "GRID    2               1.      0.      0.\n"
@@ -1509,6 +1520,12 @@ TEST(NASFil, PlainLinesStageWhatTheFieldTableStages)
               (std::vector<int>{50, 51, 52, 53, 54, 55, 57, 58, 59, 60, 61, 90, 91, 92}));
     EXPECT_EQ(runs.mesh.xyz[2], (std::vector<double>{1.0, 1.0, 0.0}));
     EXPECT_EQ(runs.mesh.conn[1], (std::vector<int>{2, 5, 7, 3}));
+    Staged forms = staged(cases[6].bulk, "plain.bdf");
+    ASSERT_EQ(forms.err, 0) << forms.text;
+    EXPECT_EQ(forms.mesh.elemIds, (std::vector<int>{70, 71, 72, 12345678, 74, 75}));
+    for (int e = 0; e < 4; e++)
+        EXPECT_EQ(forms.mesh.conn[(size_t)e], (std::vector<int>{1, 2, 3, 4})) << e;
+    EXPECT_EQ(forms.mesh.conn[4], (std::vector<int>{4, 3, 2}));
     ASSERT_EQ(runs.thickness.size(), 11u);
     // records of zeros where no thickness is given, in element order
     // among those given
@@ -1517,7 +1534,7 @@ TEST(NASFil, PlainLinesStageWhatTheFieldTableStages)
     EXPECT_EQ(runs.thickness[10], (std::vector<double>{11, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(runs.thickness[1], (std::vector<double>{2, 1, .1, .2, .3, .4, 0}));
     EXPECT_EQ(runs.thickness[2], (std::vector<double>{3, 0, .6, .6, .6, .6, 0}));
-    Staged bad = staged(cases[6].bulk, "plain.bdf");
+    Staged bad = staged(cases[7].bulk, "plain.bdf");
     EXPECT_NE(bad.err, 0);
     EXPECT_EQ(bad.text, "Undefined element connection, element= 40, index= 1, node= 77");
 }

@@ -727,7 +727,9 @@ bool scanPlainLine(const char* s, char img[96], int* take_, int* textlen)
        one of those bytes, so the first of them must be the line's end. */
     __m128i v[5];
     uint64_t badLo = 0, badHi = 0, txLo = 0, txHi = 0, freeMarks = 0;
-    for (int k = 0; k < 5; k++)
+    /* the fifth block only for a line that does not end in the first
+       four */
+    for (int k = 0; k < 5 && (k < 4 || !badLo); k++)
     {
         v[k] = _mm_loadu_si128((const __m128i*)(s + 16 * k));
         /* signed: bytes from 0x80 up are below a blank too */
@@ -767,6 +769,12 @@ bool scanPlainLine(const char* s, char img[96], int* take_, int* textlen)
     const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     for (int k = 0; k < 5; k++)
     {
+        /* a block wholly after the line's end is blanks */
+        if (16 * k >= take)
+        {
+            _mm_storeu_si128((__m128i*)(img + 16 * k), _mm_set1_epi8(' '));
+            continue;
+        }
         /* signed compares: bytes from 0x80 up are below 'a' */
         __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(v[k], _mm_set1_epi8('a' - 1)),
                                       _mm_cmpgt_epi8(_mm_set1_epi8('z' + 1), v[k]));

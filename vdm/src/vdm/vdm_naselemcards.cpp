@@ -356,6 +356,13 @@ void rigidBar(vdm_NASFil* p, const char* card)
 
 template <class F> void shell(vdm_NASFil* p, const F& f, int row, int shape, int maxi, int n)
 {
+    /* the usual card: the id, property and grids all plain digits */
+    int v[10];
+    if (n <= 8 && vdm_NASFilPlainInts(f, 0, n + 2, v))
+    {
+        vdm_NASFilAddElement(p, row, v[0], 0, v[1], shape, maxi, 0, 0, v + 2, n);
+        return;
+    }
     int g[8] = {0};
     vdm_NASFilFieldGrids(f, 2, n, g);
     vdm_NASFilAddElement(p, row, vdm_NASFilFieldInt(f, 0), 0, vdm_NASFilFieldInt(f, 1), shape,

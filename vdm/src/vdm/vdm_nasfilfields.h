@@ -23,23 +23,44 @@ struct vdm_NASFilTableFields
     int count() const { return vdm_NASCardNumFields(c); }
 };
 
+/* the value of the n bytes of x from its lowest known to be digits (n
+   from 1 to 8, the first the most significant) */
+inline uint64_t vdm_NASFilKnownDigits(uint64_t x, int n)
+{
+    x <<= 8 * (8 - n);
+    x &= 0x0f0f0f0f0f0f0f0full;
+    x = (x * 2561) >> 8;
+    x = ((x & 0x00ff00ff00ff00ffull) * 6553601) >> 16;
+    return ((x & 0x0000ffff0000ffffull) * 42949672960001ull) >> 32;
+}
+
 /* the value of the n digit bytes of x from its lowest ('0' to '9', n from
    1 to 8, the first the most significant); false when one is no digit */
 inline bool vdm_NASFilDigitsValue(uint64_t x, int n, uint64_t* out)
 {
     /* the bytes above the digits become leading zeros */
-    x <<= 8 * (8 - n);
-    x |= (0x3030303030303030ull >> (8 * n - 8)) >> 8;
+    uint64_t y = x << 8 * (8 - n);
+    y |= (0x3030303030303030ull >> (8 * n - 8)) >> 8;
     /* every byte from 0x30 to 0x39 */
-    if ((x & 0xf0f0f0f0f0f0f0f0ull) != 0x3030303030303030ull ||
-        ((x + 0x0606060606060606ull) & 0xf0f0f0f0f0f0f0f0ull) != 0x3030303030303030ull)
+    if ((y & 0xf0f0f0f0f0f0f0f0ull) != 0x3030303030303030ull ||
+        ((y + 0x0606060606060606ull) & 0xf0f0f0f0f0f0f0f0ull) != 0x3030303030303030ull)
         return false;
-    x &= 0x0f0f0f0f0f0f0f0full;
-    x = (x * 2561) >> 8;
-    x = ((x & 0x00ff00ff00ff00ffull) * 6553601) >> 16;
-    *out = ((x & 0x0000ffff0000ffffull) * 42949672960001ull) >> 32;
+    *out = vdm_NASFilKnownDigits(x, n);
     return true;
 }
+
+/* the number of bits up to the highest set one of each byte: a field's
+   width from its text bits */
+struct vdm_NASFilBitLengths
+{
+    unsigned char n[256];
+    constexpr vdm_NASFilBitLengths() : n()
+    {
+        for (int b = 1; b < 256; b++)
+            n[b] = (unsigned char)(n[b / 2] + 1);
+    }
+};
+inline constexpr vdm_NASFilBitLengths vdm_NASFilBitLength{};
 
 /* the eight data fields of an 80 column image of text and blanks, each
    without its trailing blanks as the table holds it; fields beyond the
@@ -72,12 +93,9 @@ struct vdm_NASFilImageFields
             digitMask |= (uint64_t)(_mm_movemask_epi8(_mm_cmplt_epi8(d, _mm_set1_epi8(-118))) & 0xffff)
                      << (16 * q);
         }
+        memcpy(w, img + 8, sizeof w);
         for (int k = 0; k < 8; k++)
-        {
-            memcpy(&w[k], img + 8 + 8 * k, 8);
-            unsigned b = (unsigned)(textMask >> (8 * k)) & 0xffu;
-            len[k] = (unsigned char)(b ? 32 - __builtin_clz(b) : 0);
-        }
+            len[k] = vdm_NASFilBitLength.n[(textMask >> (8 * k)) & 0xffu];
 #else
         for (int k = 0; k < 8; k++)
         {
@@ -140,6 +158,19 @@ struct vdm_NASFilImageFields
         *n = l;
         return l > 0;
     }
+    /* bit k set where field k holds digits from its first column and
+       blanks after, all eight fields at once (none without SSE2) */
+    unsigned plainInts() const
+    {
+        const uint64_t lo7 = 0x7f7f7f7f7f7f7f7full, hi = 0x8080808080808080ull;
+        /* a byte's top bit set where the byte is not zero */
+        auto nonzero = [&](uint64_t b) { return (((b & lo7) + lo7) | b) & hi; };
+        /* a field's text bits are its digits' and run from its lowest on
+           (t & (t + 1) zero, the increment kept within each byte) */
+        const uint64_t t = textMask, inc = ((t & lo7) + 0x0101010101010101ull) ^ (t & hi);
+        const uint64_t plain = ~nonzero((t ^ digitMask) | (t & inc)) & nonzero(t);
+        return (unsigned)(((plain >> 7) * 0x0102040810204080ull) >> 56);
+    }
     /* the integer of field k as vdm_NASCardParseInt reads its text */
     bool intAt(int k, int* out) const
     {
@@ -147,11 +178,7 @@ struct vdm_NASFilImageFields
         const unsigned t = (unsigned)(textMask >> (8 * k)) & 0xffu;
         if (t != 0 && t == ((unsigned)(digitMask >> (8 * k)) & 0xffu) && (t & (t + 1)) == 0)
         {
-            uint64_t x = w[k] << (8 * (8 - len[k]));
-            x &= 0x0f0f0f0f0f0f0f0full;
-            x = (x * 2561) >> 8;
-            x = ((x & 0x00ff00ff00ff00ffull) * 6553601) >> 16;
-            *out = (int)(((x & 0x0000ffff0000ffffull) * 42949672960001ull) >> 32);
+            *out = (int)vdm_NASFilKnownDigits(w[k], len[k]);
             return true;
         }
         bool neg = false;
@@ -168,6 +195,35 @@ struct vdm_NASFilImageFields
        digits are exact and one division by an exact power of ten rounds
        once */
     bool realAt(int k, double* out) const
+    {
+        static const double p10[8] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+        /* the usual field: from its first column digits and at most one
+           other byte of text, a point, then blanks; the columns' digits
+           need no second look */
+        const unsigned t = (unsigned)(textMask >> (8 * k)) & 0xffu;
+        const unsigned other = t ^ ((unsigned)(digitMask >> (8 * k)) & 0xffu);
+        if (t != 0 && (t & (t + 1)) == 0 && (other & (other - 1)) == 0)
+        {
+            uint64_t v = w[k];
+            int l = len[k], frac = 0;
+            if (other)
+            {
+                const int at = __builtin_ctz(other);
+                if (((v >> (8 * at)) & 0xff) != '.' || l < 2)
+                    return realText(k, out);
+                const uint64_t below = at == 0 ? 0 : ((uint64_t)1 << (8 * at)) - 1;
+                v = (v & below) | ((v >> 8) & ~below);
+                frac = l - 1 - at;
+                l--;
+            }
+            const uint64_t m = vdm_NASFilKnownDigits(v, l);
+            *out = m == 0 ? 0.0 : frac > 0 ? (double)m / p10[frac] : (double)m;
+            return true;
+        }
+        return realText(k, out);
+    }
+    /* the same for any field: a sign and blanks before are taken too */
+    bool realText(int k, double* out) const
     {
         static const double p10[8] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
         bool neg = false;
@@ -203,6 +259,26 @@ struct vdm_NASFilImageFields
         return true;
     }
 };
+
+/* fields from..from+count-1 when every one holds digits from its first
+   column and blanks after (their value is the same however they are
+   read); false leaves them to the field readers */
+template <class F> bool vdm_NASFilPlainInts(const F&, int, int, int*)
+{
+    return false;
+}
+
+inline bool vdm_NASFilPlainInts(const vdm_NASFilImageFields& f, int from, int count, int* out)
+{
+    if (from < 0 || count < 1 || from + count > 8)
+        return false;
+    const unsigned want = ((1u << count) - 1) << from;
+    if ((f.plainInts() & want) != want)
+        return false;
+    for (int i = 0; i < count; i++)
+        out[i] = (int)vdm_NASFilKnownDigits(f.w[from + i], f.len[from + i]);
+    return true;
+}
 
 template <class F> int vdm_NASFilFieldInt(const F& f, int n)
 {

@@ -32,6 +32,7 @@
 #include <array>
 #include <deque>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -690,13 +691,15 @@ void vdm_NASFilAddElement(vdm_NASFil* p, int row, int eid, int mid, int pid, int
     if (row < 0 || row >= VDM_NASELEM_NUMROW || nnode < 0 || nnode > VDM_NASFIL_MAXELEMNODE)
         return;
     vdm_NASFilStage* s = p->stage;
-    /* room for 20 grids at least, zeros beyond those given */
+    /* room for 20 grids at least, zeros up to the 20th beyond those given;
+       nothing reads past the grids given, so the rest stays unset */
     int local[64];
     int* ids = local;
     if (nnode <= 44)
     {
         memcpy(local, nodes, sizeof(int) * (size_t)nnode);
-        memset(local + nnode, 0, sizeof local - sizeof(int) * (size_t)nnode);
+        if (nnode < 20)
+            memset(local + nnode, 0, sizeof(int) * (size_t)(20 - nnode));
     }
     else
     {
@@ -1550,9 +1553,23 @@ bool buildElements(vdm_NASFil* p)
     /* heat boundary elements number apart from the others: when their ids
        collide with the others', they are numbered on after the highest */
     int maxId = 0;
+    /* the elements' rows and marks in one pass over the staged elements,
+       which are read apart from them only where a value needs them */
+    const size_t ne = s->elems.size();
+    static_assert(VDM_NASELEM_NUMROW <= 256, "a row in a byte");
+    std::vector<unsigned char> rows(ne), marked(s->orients ? ne : 0);
+    if (s->orients)
+        for (size_t i = 0; i < ne; i++)
+        {
+            rows[i] = (unsigned char)s->elems[i].row;
+            marked[i] = (unsigned char)(s->elems[i].orient & 1);
+        }
+    else
+        for (size_t i = 0; i < ne; i++)
+            rows[i] = (unsigned char)s->elems[i].row;
     bool anyBoundary = false;
-    for (const auto& e : s->elems)
-        anyBoundary = anyBoundary || vdm_NASElemTable[e.row].feature == 14;
+    for (size_t i = 0; i < ne && !anyBoundary; i++)
+        anyBoundary = vdm_NASElemTable[rows[i]].feature == 14;
     bool collide = false;
     if (anyBoundary)
     {
@@ -1568,36 +1585,45 @@ bool buildElements(vdm_NASFil* p)
             if (vdm_NASElemTable[e.row].feature == 14 && others.count(e.eid))
                 collide = true;
     }
-    for (size_t i = 0; i < s->elems.size(); i++)
-        if (vdm_NASElemTable[s->elems[i].row].feature == 14)
+    for (size_t i = 0; anyBoundary && i < ne; i++)
+        if (vdm_NASElemTable[rows[i]].feature == 14)
             s->boundaryIndex.emplace(s->elems[i].eid, (int)i + 1);
     if (collide)
         for (auto& e : s->elems)
             if (vdm_NASElemTable[e.row].feature == 14)
                 e.eid = ++maxId;
     int badElem = 0, badIndex = 0, badNode = 0;
-    const size_t ne = s->elems.size();
     /* the element values go in whole arrays, a type at a time; a type
        the deck never gives no table */
     std::vector<int> vals(ne);
-    static_assert(VDM_NASELEM_NUMROW <= 256, "a row in a byte");
-    std::vector<unsigned char> rows(ne);
-    for (size_t i = 0; i < ne; i++)
-        rows[i] = (unsigned char)s->elems[i].row;
+    /* the ids, materials and properties taken in the element loop, which
+       reads each element anyway and sets every one (so no zeros first) */
+    std::unique_ptr<int[]> eids(new int[ne]), mids(new int[ne]), pids(new int[ne]);
     auto column = [&](int type, bool always) {
-        rowValues(s->elems.data(), rows.data(), ne, type, vals.data());
+        const int* from = type == 10               ? eids.get()
+                          : type == 1              ? mids.get()
+                          : type == 2 || type == 3 ? pids.get()
+                                                   : nullptr;
+        if (!from)
+        {
+            rowValues(s->elems.data(), rows.data(), ne, type, vals.data());
+            from = vals.data();
+        }
         bool any = always;
         for (size_t i = 0; i < ne && !any; i++)
-            any = vals[i] != 0;
+            any = from[i] != 0;
         if (any && ne > 0)
-            vis_ConnectSetElemAssocArray(m, type, (int)ne, vals.data());
+            vis_ConnectSetElemAssocArray(m, type, (int)ne, from);
     };
     std::vector<int> ix;
     /* elements of one topology whose node lists are whole go to the mesh
        a run at a time; any other alone, as before */
+    /* a run's node lists are looked up straight into its buffer, which
+       keeps the room it grew to; used counts what the run holds */
     struct Run
     {
         int first = 0, n = 0, shape = 0, maxi = 0, maxj = 0, maxk = 0;
+        size_t used = 0;
         std::vector<int> nodes;
     } run;
     auto flush = [&] {
@@ -1605,29 +1631,16 @@ bool buildElements(vdm_NASFil* p)
             vis_ConnectSetElemRange(m, run.first, run.n, run.shape, run.maxi, run.maxj, run.maxk,
                                     run.nodes.data());
         run.n = 0;
-        run.nodes.clear();
+        run.used = 0;
     };
     int npeShape = -2, npeMaxi = 0, npeMaxj = 0, npeMaxk = 0, npe = 0;
     for (size_t i = 0; i < ne; i++)
     {
         const vdm_NASFilStage::Elem& e = s->elems[i];
         int index = (int)i + 1;
-        if (ix.size() < (size_t)e.nnode)
-            ix.resize((size_t)e.nnode);
-        for (int k = 0; k < e.nnode; k++)
-        {
-            int id = s->conn[e.first + (size_t)k];
-            int at = s->nodeIndex.find(id);
-            if (at < 0)
-            {
-                badElem = e.eid;
-                badIndex = index;
-                badNode = id;
-                ix[(size_t)k] = 0;
-                continue;
-            }
-            ix[(size_t)k] = at + 1;
-        }
+        eids[i] = e.eid;
+        mids[i] = e.mid;
+        pids[i] = e.pid;
         if (e.shape != npeShape || e.maxi != npeMaxi || e.maxj != npeMaxj || e.maxk != npeMaxk)
         {
             npeShape = e.shape;
@@ -1643,6 +1656,7 @@ bool buildElements(vdm_NASFil* p)
                      run.maxi == e.maxi && run.maxj == e.maxj && run.maxk == e.maxk;
         if (!joins)
             flush();
+        int* to;
         if (whole)
         {
             if (run.n == 0)
@@ -1653,7 +1667,33 @@ bool buildElements(vdm_NASFil* p)
                 run.maxj = e.maxj;
                 run.maxk = e.maxk;
             }
-            run.nodes.insert(run.nodes.end(), ix.begin(), ix.begin() + e.nnode);
+            if (run.nodes.size() < run.used + (size_t)e.nnode)
+                run.nodes.resize(std::max(run.used + (size_t)e.nnode, (size_t)e.nnode * 4096));
+            to = run.nodes.data() + run.used;
+        }
+        else
+        {
+            if (ix.size() < (size_t)e.nnode)
+                ix.resize((size_t)e.nnode);
+            to = ix.data();
+        }
+        for (int k = 0; k < e.nnode; k++)
+        {
+            int id = s->conn[e.first + (size_t)k];
+            int at = s->nodeIndex.find(id);
+            if (at < 0)
+            {
+                badElem = e.eid;
+                badIndex = index;
+                badNode = id;
+                to[k] = 0;
+                continue;
+            }
+            to[k] = at + 1;
+        }
+        if (whole)
+        {
+            run.used += (size_t)e.nnode;
             run.n++;
             continue;
         }
@@ -1681,7 +1721,7 @@ bool buildElements(vdm_NASFil* p)
         rowValues(s->elems.data(), rows.data(), ne, type, vals.data());
         if (s->orients && (type == 13 || type == 14))
             for (size_t i = 0; i < ne; i++)
-                if (s->elems[i].orient & 1)
+                if (marked[i])
                     vals[i] = type == 14 ? 1
                               : vdm_NASElemTable[rows[i]].feature == 2 ? -26
                                                                       : -4;
