@@ -361,11 +361,12 @@ bool scanInt(const char* s, const char* e, int* value)
 }
 
 bool plainReal(const char* s, const char* e, double* value);
+bool sciReal(const char* s, const char* e, double* value);
 
 bool scanReal(const char* s, const char* e, double* value)
 {
     s = skipBlanks(s, e);
-    if (plainReal(s, e, value))
+    if (sciReal(s, e, value) || plainReal(s, e, value))
         return true;
     /* plain decimal fields, the common case, are read by from_chars; strtod
        takes the rest (a plus sign, hexadecimal) as scanf would */
@@ -528,6 +529,89 @@ bool plainReal(const char* s, const char* e, double* value)
     v = e10 < 0 ? v / p10[-e10] : v * p10[e10];
     *value = neg ? -v : v;
     return true;
+}
+
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+/* all eight characters of x digits */
+inline bool allDigits8(uint64_t x)
+{
+    return ((x & 0xF0F0F0F0F0F0F0F0ULL) |
+            (((x + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4)) ==
+           0x3333333333333333ULL;
+}
+#endif
+
+/* The form blocks of nodes are written in, one digit, a point, 8 to 16
+   more and an exponent of a sign and two or three digits that ends the
+   field ("-1.2345678901234E+003"): its places are known, so it is read
+   without a scan. The integer and power are those plainReal finds, and
+   the value the one it gives; false leaves the field to it. */
+bool sciReal(const char* s, const char* e, double* value)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    static const double p10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static const uint64_t u10[17] = {1ULL,
+                                     10ULL,
+                                     100ULL,
+                                     1000ULL,
+                                     10000ULL,
+                                     100000ULL,
+                                     1000000ULL,
+                                     10000000ULL,
+                                     100000000ULL,
+                                     1000000000ULL,
+                                     10000000000ULL,
+                                     100000000000ULL,
+                                     1000000000000ULL,
+                                     10000000000000ULL,
+                                     100000000000000ULL,
+                                     1000000000000000ULL,
+                                     10000000000000000ULL};
+    const bool neg = s < e && *s == '-';
+    const char* c = s + neg;
+    /* digit, point, eight digits, E, sign, two digits at the least */
+    if (e - c < 14 || (unsigned)(c[0] - '0') > 9 || c[1] != '.')
+        return false;
+    const unsigned x1 = (unsigned)(e[-1] - '0'), x2 = (unsigned)(e[-2] - '0'),
+                   x3 = (unsigned)(e[-3] - '0');
+    if (x1 > 9 || x2 > 9)
+        return false;
+    const int xd = x3 <= 9 ? 3 : 2;
+    const char* sg = e - xd - 1;
+    if ((*sg != '+' && *sg != '-') || (sg[-1] != 'E' && sg[-1] != 'e'))
+        return false;
+    const char* f0 = c + 2;
+    const int frac = (int)(sg - 1 - f0);
+    if (frac < 8 || frac > 16)
+        return false;
+    uint64_t hi, lo;
+    memcpy(&hi, f0, 8);
+    memcpy(&lo, sg - 9, 8);
+    if (!allDigits8(hi) || !allDigits8(lo))
+        return false;
+    int h = 0, l = 0;
+    digitsAfter(hi, 0, &h);
+    /* the last frac - 8 digits; the ones before them count as zeros */
+    if (frac > 8)
+        digitsAfter(lo, (unsigned)(16 - frac), &l);
+    const uint64_t m = (uint64_t)(c[0] - '0') * u10[frac] + (uint64_t)h * u10[frac - 8] + (uint64_t)l;
+    int ex = (int)(x2 * 10 + x1) + (xd == 3 ? (int)x3 * 100 : 0);
+    ex = *sg == '-' ? -ex : ex;
+    const int e10 = ex - frac;
+    if (m >= (1ULL << 53) || e10 < -22 || e10 > 22)
+        return false;
+    double v = (double)m;
+    v = e10 < 0 ? v / p10[-e10] : v * p10[e10];
+    *value = neg ? -v : v;
+    return true;
+#else
+    (void)s;
+    (void)e;
+    (void)value;
+    return false;
+#endif
 }
 
 /* an integer field of up to 18 digits read here, anything else by scanInt;
