@@ -731,40 +731,44 @@ inline bool intRun(vdm_ANSCard* p, int i, int count, int start, int width, int L
     int* iv = p->ival + i;
     double* dv = p->dval + i;
     int* ty = p->type + i;
+    for (int k = 0; k < count; k++)
+        ty[k] = 1;
     for (int k = 0; k < count; k++, f += w)
     {
         uint64_t x;
         memcpy(&x, f + w - 8, 8);
         const uint64_t sp = x ^ 0x2020202020202020ULL;
-        ty[k] = 1;
         if (W == 9 ? f[0] == ' ' : skipSpaces(f, f + w - 8) == f + w - 8)
         {
             if (sp == 0)
             {
                 iv[k] = 0;
-                dv[k] = 0.0;
+                continue;
+            }
+            /* the blanks below the lowest other byte become zeros (a digit
+               there keeps its 0x10 bit out of the mask) */
+            const uint64_t zeros = ((sp & (0 - sp)) - 1) & 0x1010101010101010ULL;
+            int v = 0;
+            if (digitsAfter(x | zeros, 0, &v))
+            {
+                iv[k] = v;
                 continue;
             }
             const int lead = __builtin_ctzll(sp) >> 3;
-            int v = 0;
-            if (digitsAfter(x, (unsigned)lead, &v))
-            {
-                iv[k] = v;
-                dv[k] = v;
-                continue;
-            }
             const char c = (char)(x >> (8 * lead));
             if ((c == '-' || c == '+') && lead < 7 && digitsAfter(x, (unsigned)lead + 1, &v))
             {
                 v = c == '-' ? -v : v;
                 iv[k] = v;
-                dv[k] = v;
                 continue;
             }
         }
         if (!dataField(p, i + k, start + k * w, w, 1, L))
             return false;
     }
+    /* an integer field's real is its value, as dataField gives it */
+    for (int k = 0; k < count; k++)
+        dv[k] = iv[k];
     return true;
 }
 #endif
