@@ -237,7 +237,10 @@ bool splitFields(vdm_ANSCard* p, const char* cmd)
             if (!first)
                 continue; /* a quote inside an unquoted field is dropped */
             if (f < VDM_ANSCARD_FIELDS)
+            {
                 p->quoted[f] = 1;
+                p->quotedany = 1;
+            }
             for (c++; *c && *c != '"' && *c != '\''; c++)
             {
                 if (len >= VDM_ANSCARD_FIELDLEN)
@@ -531,16 +534,6 @@ bool plainReal(const char* s, const char* e, double* value)
     return true;
 }
 
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-/* all eight characters of x digits */
-inline bool allDigits8(uint64_t x)
-{
-    return ((x & 0xF0F0F0F0F0F0F0F0ULL) |
-            (((x + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4)) ==
-           0x3333333333333333ULL;
-}
-#endif
-
 /* The form blocks of nodes are written in, one digit, a point, 8 to 16
    more and an exponent of a sign and two or three digits that ends the
    field ("-1.2345678901234E+003"): its places are known, so it is read
@@ -589,13 +582,12 @@ bool sciReal(const char* s, const char* e, double* value)
     uint64_t hi, lo;
     memcpy(&hi, f0, 8);
     memcpy(&lo, sg - 9, 8);
-    if (!allDigits8(hi) || !allDigits8(lo))
-        return false;
     int h = 0, l = 0;
-    digitsAfter(hi, 0, &h);
-    /* the last frac - 8 digits; the ones before them count as zeros */
-    if (frac > 8)
-        digitsAfter(lo, (unsigned)(16 - frac), &l);
+    /* the first eight places, then the last frac - 8: those before them
+       in lo are the first eight's, already found digits, and count as
+       zeros */
+    if (!digitsAfter(hi, 0, &h) || (frac > 8 && !digitsAfter(lo, (unsigned)(16 - frac), &l)))
+        return false;
     const uint64_t m = (uint64_t)(c[0] - '0') * u10[frac] + (uint64_t)h * u10[frac - 8] + (uint64_t)l;
     int ex = (int)(x2 * 10 + x1) + (xd == 3 ? (int)x3 * 100 : 0);
     ex = *sg == '-' ? -ex : ex;
@@ -708,8 +700,9 @@ inline bool dataField(vdm_ANSCard* p, int i, int start, int w, int t, int L)
                 p->dval[i] = v;
                 return ok;
             }
+            /* b is past the blanks: the usual form is read at once */
             double v = 0;
-            bool ok = scanReal(b, e, &v);
+            bool ok = sciReal(b, e, &v) || scanReal(b, e, &v);
             p->dval[i] = v;
             return ok;
         }
@@ -731,7 +724,12 @@ inline bool intRun(vdm_ANSCard* p, int i, int count, int start, int width, int L
     int* iv = p->ival + i;
     double* dv = p->dval + i;
     int* ty = p->type + i;
-    for (int k = 0; k < count; k++)
+    int k0 = 0;
+#if defined(__SSE2__)
+    for (const __m128i one = _mm_set1_epi32(1); k0 + 4 <= count; k0 += 4)
+        _mm_storeu_si128((__m128i*)(ty + k0), one);
+#endif
+    for (int k = k0; k < count; k++)
         ty[k] = 1;
     for (int k = 0; k < count; k++, f += w)
     {
@@ -767,7 +765,12 @@ inline bool intRun(vdm_ANSCard* p, int i, int count, int start, int width, int L
             return false;
     }
     /* an integer field's real is its value, as dataField gives it */
-    for (int k = 0; k < count; k++)
+    k0 = 0;
+#if defined(__SSE2__)
+    for (; k0 + 2 <= count; k0 += 2)
+        _mm_storeu_pd(dv + k0, _mm_cvtepi32_pd(_mm_loadl_epi64((const __m128i*)(iv + k0))));
+#endif
+    for (int k = k0; k < count; k++)
         dv[k] = iv[k];
     return true;
 }
@@ -805,8 +808,16 @@ int dataRecord(vdm_ANSCard* p)
     }
     /* a block's records are many and their images and texts seldom asked
        for: the line stands for them until the next read */
-    memset(p->quoted, 0, (size_t)n);
-    memset(p->ready, 0, (size_t)n);
+    if (p->quotedany)
+    {
+        memset(p->quoted, 0, sizeof p->quoted);
+        p->quotedany = 0;
+    }
+    if (p->readyany)
+    {
+        memset(p->ready, 0, sizeof p->ready);
+        p->readyany = 0;
+    }
     p->lazy = n;
     p->imagelen = L;
     p->numfield = n;
@@ -840,6 +851,7 @@ const char* textOf(vdm_ANSCard* p, int i)
             t[w] = '\0';
         }
         p->ready[i] = 1;
+        p->readyany = 1;
     }
     return p->text[i];
 }

@@ -483,8 +483,11 @@ int vdm_ANSElemFormPlanned(const vdm_ANSElemPlan* plan, const int* nodes, int ha
     if (s <= 0 || n <= 0)
         return pointForm(nodes, have, shape, maxi, maxj, maxk, out);
     /* the record may hold fewer nodes than the form: the rest are missing */
-    for (int k = 0; k < n; k++)
-        out[k] = k < have ? nodes[k] : 0;
+    if (have >= n)
+        memcpy(out, nodes, sizeof *out * (size_t)n);
+    else
+        for (int k = 0; k < n; k++)
+            out[k] = k < have ? nodes[k] : 0;
     int cc = plan->corners;
     for (int k = 0; k < cc; k++)
         if (out[k] == 0)

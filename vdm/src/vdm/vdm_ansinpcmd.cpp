@@ -543,6 +543,9 @@ int guessType(vdm_ANSFil* p, int nnode)
    it; null after a reported error */
 const std::array<int, 13>* archiveType(vdm_ANSFil* p, int nnode)
 {
+    /* the type of the element before, kept by addElem */
+    if (p->st->elemtv && p->st->elemtype == p->st->type)
+        return p->st->elemtv;
     auto it = p->st->etypes.find(p->st->type);
     if (it != p->st->etypes.end())
         return &it->second;
@@ -880,6 +883,18 @@ void cmdEblock(vdm_ANSFil* p)
     }
     if (!blockFormat(p))
         return;
+    /* a format of integers alone gives every data record's fields as
+       integers, read straight from the card */
+    bool allInts = false;
+    {
+        int n = 0, types[VDM_ANSCARD_FORMATS], widths[VDM_ANSCARD_FORMATS];
+        vdm_ANSCardGetFormat(p->card, &n, types, widths);
+        allInts = n >= 19 && n <= VDM_ANSCARD_FIXED;
+        for (int k = 0; k < n && allInts; k++)
+            allInts = types[k] == 1;
+    }
+    const int* ival = p->card->ival;
+    auto field = [&](int i) { return allInts ? ival[i] : blockInt(p, i); };
     std::vector<int> nodes;
     int pendingNumber = 0, pendingEsys = 0, pendingType = 0;
     bool pending = false;
@@ -898,16 +913,16 @@ void cmdEblock(vdm_ANSFil* p)
         }
         if (form == 19)
         {
-            if (blockInt(p, 0) < 0)
+            if (field(0) < 0)
                 break;
-            s->mat = blockInt(p, 0);
-            s->type = blockInt(p, 1);
-            s->real = blockInt(p, 2);
-            s->secnum = blockInt(p, 3);
-            int esys = blockInt(p, 4);
-            s->shapekey = blockInt(p, 7);
-            int nnode = blockInt(p, 8);
-            int number = blockInt(p, 10);
+            s->mat = field(0);
+            s->type = field(1);
+            s->real = field(2);
+            s->secnum = field(3);
+            int esys = field(4);
+            s->shapekey = field(7);
+            int nnode = field(8);
+            int number = field(10);
             if (nnode < 0 || nnode > 1000)
             {
                 setReport(p, nnode);
@@ -917,8 +932,8 @@ void cmdEblock(vdm_ANSFil* p)
             nodes.assign((size_t)nnode, 0);
             int have = 0;
             for (int k = 11; k <= 18 && have < nnode; k++)
-                nodes[(size_t)have++] = blockInt(p, k);
-            int extra13 = blockInt(p, 13), extra14 = blockInt(p, 14);
+                nodes[(size_t)have++] = field(k);
+            int extra13 = field(13), extra14 = field(14);
             bool ended = false;
             while (have < nnode)
             {
@@ -929,7 +944,7 @@ void cmdEblock(vdm_ANSFil* p)
                     break;
                 }
                 for (int k = 0; k <= 18 && have < nnode; k++)
-                    nodes[(size_t)have++] = blockInt(p, k);
+                    nodes[(size_t)have++] = field(k);
             }
             if (ended)
                 break;
