@@ -90,19 +90,35 @@ int readLine(vdm_ANSCard* p)
     {
         const __m128i nl = _mm_set1_epi8('\n'), bang = _mm_set1_epi8('!');
         const __m128i nul = _mm_setzero_si128();
-        for (size_t k = 0; k + 16 <= take; k += 16)
+        auto stops = [&](__m128i v)
+        {
+            return _mm_movemask_epi8(_mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(v, nl), _mm_cmpeq_epi8(v, nul)), _mm_cmpeq_epi8(v, bang)));
+        };
+        size_t k = 0;
+        unsigned m = 0;
+        /* thirty-two at a time while they last, then sixteen */
+        for (; k + 32 <= take; k += 32)
+        {
+            const __m128i v0 = _mm_loadu_si128((const __m128i*)(s + k));
+            const __m128i v1 = _mm_loadu_si128((const __m128i*)(s + k + 16));
+            _mm_storeu_si128((__m128i*)(p->line + k), v0);
+            _mm_storeu_si128((__m128i*)(p->line + k + 16), v1);
+            m = (unsigned)stops(v0) | (unsigned)stops(v1) << 16;
+            if (m)
+                break;
+        }
+        if (!m && k + 16 <= take)
         {
             const __m128i v = _mm_loadu_si128((const __m128i*)(s + k));
             _mm_storeu_si128((__m128i*)(p->line + k), v);
-            const int m = _mm_movemask_epi8(_mm_or_si128(
-                _mm_or_si128(_mm_cmpeq_epi8(v, nl), _mm_cmpeq_epi8(v, nul)), _mm_cmpeq_epi8(v, bang)));
-            if (m)
-            {
-                const size_t at = k + (size_t)__builtin_ctz((unsigned)m);
-                plain = s[at] == '\n';
-                n = at + 1;
-                break;
-            }
+            m = (unsigned)stops(v);
+        }
+        if (m)
+        {
+            const size_t at = k + (size_t)__builtin_ctz(m);
+            plain = s[at] == '\n';
+            n = at + 1;
         }
     }
 #endif

@@ -929,7 +929,8 @@ void cmdEblock(vdm_ANSFil* p)
                 vdm_ANSFilReport(p, 2);
                 return;
             }
-            nodes.assign((size_t)nnode, 0);
+            /* every entry is read before the element is made */
+            nodes.resize((size_t)nnode);
             int have = 0;
             for (int k = 11; k <= 18 && have < nnode; k++)
                 nodes[(size_t)have++] = field(k);
