@@ -479,6 +479,17 @@ TEST(VdmANSCard, BlockRealsReadAsStrtodReadsThem)
         "1E-00001", "4.9406564584124654e-324", "2.2250738585072014e-308",
         "1.7976931348623157e+308", "3.14159265358979323846", "1..5", "1.5.5", "-", "-e5",
         "00000000000000000001.5", "0.0000000000000000000001",
+        /* the archive's own form, three exponent digits, and its neighbours:
+           7 to 17 places, four exponent digits, a cut or lettered exponent,
+           powers beyond the exact range, a sign in the wrong place */
+        "1.2345678901234E+003", "-9.9999999999999E-099", "0.0000000000000E+000",
+        "-0.0000000000000E-000", "1.2345678E+001", "1.23456789E-022", "1.1234567890123456E+005",
+        "9.0071992547409919E+015", "9.0071992547409921E+015", "1.23456789012345678E+001",
+        "1.2345678901234E+0003", "1.2345678901234E+3", "1.2345678901234E003", "1.2345678901234D+003",
+        "1.2345678901234e-003", "1.2345678901234E+309", "4.9406564584124E-324",
+        "1.2345678901234E+036", "1.2345678901234E+035", "1.2345678901234E-009",
+        "1.2345678901234E-010", "1.234567890123-E+003", "1.2345678901234E++03", "12.345678901234E+003",
+        "-1.2345678901234E+-03", "1.2345678 01234E+003",
     };
     for (int p = -30; p <= 30; p++)
     {
@@ -490,6 +501,20 @@ TEST(VdmANSCard, BlockRealsReadAsStrtodReadsThem)
     const char* forms[] = {"%.13E", "%.17g", "%.15g", "%g", "%.6f", "%.3f"};
     for (int i = 0; i < 3000; i++)
     {
+        if (i % 4 == 0)
+        {
+            /* the archive's form, 8 to 16 places and three exponent
+               digits, about the exact range of powers */
+            double v = (double)(int64_t)(gen() % 20000000001ULL) * 1e-10 *
+                       std::pow(10.0, (int)(gen() % 61) - 30);
+            char t[64];
+            snprintf(t, sizeof t, "%.*E", 8 + i % 9, v);
+            std::string u = t;
+            size_t x = u.find('E');
+            if (x != std::string::npos && u.size() - x == 4)
+                u.insert(x + 2, "0");
+            texts.push_back(u);
+        }
         double v;
         uint64_t bits = gen();
         if (i % 2)

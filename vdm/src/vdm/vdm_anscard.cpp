@@ -90,19 +90,35 @@ int readLine(vdm_ANSCard* p)
     {
         const __m128i nl = _mm_set1_epi8('\n'), bang = _mm_set1_epi8('!');
         const __m128i nul = _mm_setzero_si128();
-        for (size_t k = 0; k + 16 <= take; k += 16)
+        auto stops = [&](__m128i v)
+        {
+            return _mm_movemask_epi8(_mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(v, nl), _mm_cmpeq_epi8(v, nul)), _mm_cmpeq_epi8(v, bang)));
+        };
+        size_t k = 0;
+        unsigned m = 0;
+        /* thirty-two at a time while they last, then sixteen */
+        for (; k + 32 <= take; k += 32)
+        {
+            const __m128i v0 = _mm_loadu_si128((const __m128i*)(s + k));
+            const __m128i v1 = _mm_loadu_si128((const __m128i*)(s + k + 16));
+            _mm_storeu_si128((__m128i*)(p->line + k), v0);
+            _mm_storeu_si128((__m128i*)(p->line + k + 16), v1);
+            m = (unsigned)stops(v0) | (unsigned)stops(v1) << 16;
+            if (m)
+                break;
+        }
+        if (!m && k + 16 <= take)
         {
             const __m128i v = _mm_loadu_si128((const __m128i*)(s + k));
             _mm_storeu_si128((__m128i*)(p->line + k), v);
-            const int m = _mm_movemask_epi8(_mm_or_si128(
-                _mm_or_si128(_mm_cmpeq_epi8(v, nl), _mm_cmpeq_epi8(v, nul)), _mm_cmpeq_epi8(v, bang)));
-            if (m)
-            {
-                const size_t at = k + (size_t)__builtin_ctz((unsigned)m);
-                plain = s[at] == '\n';
-                n = at + 1;
-                break;
-            }
+            m = (unsigned)stops(v);
+        }
+        if (m)
+        {
+            const size_t at = k + (size_t)__builtin_ctz(m);
+            plain = s[at] == '\n';
+            n = at + 1;
         }
     }
 #endif
@@ -237,7 +253,10 @@ bool splitFields(vdm_ANSCard* p, const char* cmd)
             if (!first)
                 continue; /* a quote inside an unquoted field is dropped */
             if (f < VDM_ANSCARD_FIELDS)
+            {
                 p->quoted[f] = 1;
+                p->quotedany = 1;
+            }
             for (c++; *c && *c != '"' && *c != '\''; c++)
             {
                 if (len >= VDM_ANSCARD_FIELDLEN)
@@ -361,11 +380,12 @@ bool scanInt(const char* s, const char* e, int* value)
 }
 
 bool plainReal(const char* s, const char* e, double* value);
+bool sciReal(const char* s, const char* e, double* value);
 
 bool scanReal(const char* s, const char* e, double* value)
 {
     s = skipBlanks(s, e);
-    if (plainReal(s, e, value))
+    if (sciReal(s, e, value) || plainReal(s, e, value))
         return true;
     /* plain decimal fields, the common case, are read by from_chars; strtod
        takes the rest (a plus sign, hexadecimal) as scanf would */
@@ -477,6 +497,21 @@ inline const char* digitRun(const char* c, const char* lim, uint64_t* m, bool ei
     return c;
 }
 
+/* m * 10^e10, signed: exact and rounded once when m is below 2^53 and
+   the power within 22 of 1 (the power is then exact); false otherwise */
+inline bool exactReal(uint64_t m, int e10, bool neg, double* value)
+{
+    static const double p10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (m >= (1ULL << 53) || e10 < -22 || e10 > 22)
+        return false;
+    double v = (double)m;
+    v = e10 < 0 ? v / p10[-e10] : v * p10[e10];
+    *value = neg ? -v : v;
+    return true;
+}
+
 /* The usual real: an optional minus, digits with at most one point (one
    before it at least) and an exponent of at most four digits, the digits
    making an integer below 2^53 and the power of ten within 22 of it. The
@@ -484,9 +519,6 @@ inline const char* digitRun(const char* c, const char* lim, uint64_t* m, bool ei
    rounds once, to the value from_chars gives. False leaves the field to it. */
 bool plainReal(const char* s, const char* e, double* value)
 {
-    static const double p10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const char* c = s;
     const bool neg = c < e && *c == '-';
     c += neg;
@@ -521,13 +553,70 @@ bool plainReal(const char* s, const char* e, double* value)
     /* "0x" starts a hexadecimal number, which goes the general way */
     if (c < e && (*c == 'x' || *c == 'X'))
         return false;
-    const int e10 = ex - frac;
-    if (m >= (1ULL << 53) || e10 < -22 || e10 > 22)
+    return exactReal(m, ex - frac, neg, value);
+}
+
+/* The form blocks of nodes are written in, one digit, a point, 8 to 16
+   more and an exponent of a sign and two or three digits that ends the
+   field ("-1.2345678901234E+003"): its places are known, so it is read
+   without a scan. The integer and power are those plainReal finds, and
+   the value the one it gives; false leaves the field to it. */
+bool sciReal(const char* s, const char* e, double* value)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    static const uint64_t u10[17] = {1ULL,
+                                     10ULL,
+                                     100ULL,
+                                     1000ULL,
+                                     10000ULL,
+                                     100000ULL,
+                                     1000000ULL,
+                                     10000000ULL,
+                                     100000000ULL,
+                                     1000000000ULL,
+                                     10000000000ULL,
+                                     100000000000ULL,
+                                     1000000000000ULL,
+                                     10000000000000ULL,
+                                     100000000000000ULL,
+                                     1000000000000000ULL,
+                                     10000000000000000ULL};
+    const bool neg = s < e && *s == '-';
+    const char* c = s + neg;
+    /* digit, point, eight digits, E, sign, two digits at the least */
+    if (e - c < 14 || (unsigned)(c[0] - '0') > 9 || c[1] != '.')
         return false;
-    double v = (double)m;
-    v = e10 < 0 ? v / p10[-e10] : v * p10[e10];
-    *value = neg ? -v : v;
-    return true;
+    const unsigned x1 = (unsigned)(e[-1] - '0'), x2 = (unsigned)(e[-2] - '0'),
+                   x3 = (unsigned)(e[-3] - '0');
+    if (x1 > 9 || x2 > 9)
+        return false;
+    const int xd = x3 <= 9 ? 3 : 2;
+    const char* sg = e - xd - 1;
+    if ((*sg != '+' && *sg != '-') || (sg[-1] != 'E' && sg[-1] != 'e'))
+        return false;
+    const char* f0 = c + 2;
+    const int frac = (int)(sg - 1 - f0);
+    if (frac < 8 || frac > 16)
+        return false;
+    uint64_t hi, lo;
+    memcpy(&hi, f0, 8);
+    memcpy(&lo, sg - 9, 8);
+    int h = 0, l = 0;
+    /* the first eight places, then the last frac - 8: those before them
+       in lo are the first eight's, already found digits, and count as
+       zeros */
+    if (!digitsAfter(hi, 0, &h) || (frac > 8 && !digitsAfter(lo, (unsigned)(16 - frac), &l)))
+        return false;
+    const uint64_t m = (uint64_t)(c[0] - '0') * u10[frac] + (uint64_t)h * u10[frac - 8] + (uint64_t)l;
+    int ex = (int)(x2 * 10 + x1) + (xd == 3 ? (int)x3 * 100 : 0);
+    ex = *sg == '-' ? -ex : ex;
+    return exactReal(m, ex - frac, neg, value);
+#else
+    (void)s;
+    (void)e;
+    (void)value;
+    return false;
+#endif
 }
 
 /* an integer field of up to 18 digits read here, anything else by scanInt;
@@ -624,8 +713,9 @@ inline bool dataField(vdm_ANSCard* p, int i, int start, int w, int t, int L)
                 p->dval[i] = v;
                 return ok;
             }
+            /* b is past the blanks: the usual form is read at once */
             double v = 0;
-            bool ok = scanReal(b, e, &v);
+            bool ok = sciReal(b, e, &v) || scanReal(b, e, &v);
             p->dval[i] = v;
             return ok;
         }
@@ -647,40 +737,54 @@ inline bool intRun(vdm_ANSCard* p, int i, int count, int start, int width, int L
     int* iv = p->ival + i;
     double* dv = p->dval + i;
     int* ty = p->type + i;
+    int k0 = 0;
+#if defined(__SSE2__)
+    for (const __m128i one = _mm_set1_epi32(1); k0 + 4 <= count; k0 += 4)
+        _mm_storeu_si128((__m128i*)(ty + k0), one);
+#endif
+    for (int k = k0; k < count; k++)
+        ty[k] = 1;
     for (int k = 0; k < count; k++, f += w)
     {
         uint64_t x;
         memcpy(&x, f + w - 8, 8);
         const uint64_t sp = x ^ 0x2020202020202020ULL;
-        ty[k] = 1;
         if (W == 9 ? f[0] == ' ' : skipSpaces(f, f + w - 8) == f + w - 8)
         {
             if (sp == 0)
             {
                 iv[k] = 0;
-                dv[k] = 0.0;
+                continue;
+            }
+            /* the blanks below the lowest other byte become zeros (a digit
+               there keeps its 0x10 bit out of the mask) */
+            const uint64_t zeros = ((sp & (0 - sp)) - 1) & 0x1010101010101010ULL;
+            int v = 0;
+            if (digitsAfter(x | zeros, 0, &v))
+            {
+                iv[k] = v;
                 continue;
             }
             const int lead = __builtin_ctzll(sp) >> 3;
-            int v = 0;
-            if (digitsAfter(x, (unsigned)lead, &v))
-            {
-                iv[k] = v;
-                dv[k] = v;
-                continue;
-            }
             const char c = (char)(x >> (8 * lead));
             if ((c == '-' || c == '+') && lead < 7 && digitsAfter(x, (unsigned)lead + 1, &v))
             {
                 v = c == '-' ? -v : v;
                 iv[k] = v;
-                dv[k] = v;
                 continue;
             }
         }
         if (!dataField(p, i + k, start + k * w, w, 1, L))
             return false;
     }
+    /* an integer field's real is its value, as dataField gives it */
+    k0 = 0;
+#if defined(__SSE2__)
+    for (; k0 + 2 <= count; k0 += 2)
+        _mm_storeu_pd(dv + k0, _mm_cvtepi32_pd(_mm_loadl_epi64((const __m128i*)(iv + k0))));
+#endif
+    for (int k = k0; k < count; k++)
+        dv[k] = iv[k];
     return true;
 }
 #endif
@@ -717,8 +821,16 @@ int dataRecord(vdm_ANSCard* p)
     }
     /* a block's records are many and their images and texts seldom asked
        for: the line stands for them until the next read */
-    memset(p->quoted, 0, (size_t)n);
-    memset(p->ready, 0, (size_t)n);
+    if (p->quotedany)
+    {
+        memset(p->quoted, 0, sizeof p->quoted);
+        p->quotedany = 0;
+    }
+    if (p->readyany)
+    {
+        memset(p->ready, 0, sizeof p->ready);
+        p->readyany = 0;
+    }
     p->lazy = n;
     p->imagelen = L;
     p->numfield = n;
@@ -752,6 +864,7 @@ const char* textOf(vdm_ANSCard* p, int i)
             t[w] = '\0';
         }
         p->ready[i] = 1;
+        p->readyany = 1;
     }
     return p->text[i];
 }

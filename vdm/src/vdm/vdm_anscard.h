@@ -63,6 +63,7 @@ typedef struct vdm_ANSCard
     int numcmd;
     int nextcmd;
     unsigned char quoted[VDM_ANSCARD_FIELDS];
+    int quotedany; /* a field may be marked quoted */
     struct vsy_Dictionary* dict;
     int unsplit; /* the current line is not yet split at "$" */
     char image[VDM_ANSCARD_LINE + 1];
@@ -71,6 +72,7 @@ typedef struct vdm_ANSCard
        when first asked for: how many fields are so, which are cut */
     int lazy;
     unsigned char ready[VDM_ANSCARD_FIXED];
+    int readyany; /* a field may be marked cut */
     /* the file read in large blocks: bufbase is the file position of
        buf[0], bufpos the next byte to hand out */
     int64_t bufbase;

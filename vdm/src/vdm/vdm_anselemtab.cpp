@@ -1,6 +1,8 @@
 /* vdm_anselemtab.cpp - the ANSYS element routine table. */
 #include "vdm_anselemtab.h"
 
+#include <string.h>
+
 namespace vdm_anselemtab_detail
 {
 /* routine r is row r - 1 */
@@ -350,12 +352,12 @@ const vdm_ANSCollapse* vdm_ANSCollapseRow(int topology)
     return &vdm_anselemtab_detail::kCollapse[topology - 1];
 }
 
-int vdm_ANSFilDegenerate(int routine, const int keyopt[12], int shape, int nnode, const int* nodes)
+namespace vdm_anselemtab_detail
 {
-    if (nodes == 0)
-        return 0;
+/* vdm_ANSFilDegenerate of an element of class cls */
+int degenerateOf(int cls, int shape, int nnode, const int* nodes)
+{
     const int quad = 3, line = 1, hex = 7;
-    int cls = vdm_ANSElemClassOf(routine, keyopt);
     /* nodes I, J, K, ... are positions 1, 2, 3, ... */
     auto N = [&](int k) { return k >= 1 && k <= nnode ? nodes[k - 1] : 0; };
     const int K = N(3), L = N(4), M = N(5), Nn = N(6), O = N(7), P = N(8);
@@ -396,6 +398,15 @@ int vdm_ANSFilDegenerate(int routine, const int keyopt[12], int shape, int nnode
     }
     return 0;
 }
+} // namespace vdm_anselemtab_detail
+
+int vdm_ANSFilDegenerate(int routine, const int keyopt[12], int shape, int nnode, const int* nodes)
+{
+    if (nodes == 0)
+        return 0;
+    return vdm_anselemtab_detail::degenerateOf(vdm_ANSElemClassOf(routine, keyopt), shape, nnode,
+                                               nodes);
+}
 
 namespace vdm_anselemtab_detail
 {
@@ -422,18 +433,22 @@ int pointForm(const int* nodes, int have, int* shape, int* maxi, int* maxj, int*
 }
 } // namespace vdm_anselemtab_detail
 
-int vdm_ANSElemForm(int routine, const int keyopt[12], const int* nodes, int have, int* shape,
-                    int* maxi, int* maxj, int* maxk, int* out, int* topo)
+void vdm_ANSElemPlanMake(vdm_ANSElemPlan* plan, int routine, const int keyopt[12])
 {
     using namespace vdm_anselemtab_detail;
-    *topo = 0;
+    memset(plan, 0, sizeof *plan);
+    plan->routine = routine;
+    if (keyopt)
+        memcpy(plan->keyopt, keyopt, sizeof plan->keyopt);
     const vdm_ANSElemEntry* row = vdm_ANSElemTable(routine);
-    if (!row || have < 0)
-        return pointForm(nodes, have > 0 ? have : 0, shape, maxi, maxj, maxk, out);
+    plan->row = row;
+    if (!row)
+        return;
+    plan->cls = vdm_ANSElemClassOf(routine, plan->keyopt);
     int s = row->col[0], mi = row->col[1], mj = row->col[2], mk = row->col[3], n = row->col[6];
     if (routine == 200)
     {
-        int k1 = keyopt ? keyopt[0] : 0;
+        int k1 = plan->keyopt[0];
         if (k1 < 0 || k1 > 11)
             k1 = 0;
         s = kMesh200[k1][0];
@@ -441,16 +456,43 @@ int vdm_ANSElemForm(int routine, const int keyopt[12], const int* nodes, int hav
         mj = mk = 0;
         n = kMesh200[k1][2];
     }
+    plan->shape = s;
+    plan->maxi = mi;
+    plan->maxj = mj;
+    plan->maxk = mk;
+    plan->nodes = n;
+    plan->corners = corners(s);
+}
+
+int vdm_ANSElemForm(int routine, const int keyopt[12], const int* nodes, int have, int* shape,
+                    int* maxi, int* maxj, int* maxk, int* out, int* topo)
+{
+    vdm_ANSElemPlan plan;
+    vdm_ANSElemPlanMake(&plan, routine, keyopt);
+    return vdm_ANSElemFormPlanned(&plan, nodes, have, shape, maxi, maxj, maxk, out, topo);
+}
+
+int vdm_ANSElemFormPlanned(const vdm_ANSElemPlan* plan, const int* nodes, int have, int* shape,
+                           int* maxi, int* maxj, int* maxk, int* out, int* topo)
+{
+    using namespace vdm_anselemtab_detail;
+    *topo = 0;
+    if (!plan->row || have < 0)
+        return pointForm(nodes, have > 0 ? have : 0, shape, maxi, maxj, maxk, out);
+    int s = plan->shape, mi = plan->maxi, mj = plan->maxj, mk = plan->maxk, n = plan->nodes;
     if (s <= 0 || n <= 0)
         return pointForm(nodes, have, shape, maxi, maxj, maxk, out);
     /* the record may hold fewer nodes than the form: the rest are missing */
-    for (int k = 0; k < n; k++)
-        out[k] = k < have ? nodes[k] : 0;
-    int cc = corners(s);
+    if (have >= n)
+        memcpy(out, nodes, sizeof *out * (size_t)n);
+    else
+        for (int k = 0; k < n; k++)
+            out[k] = k < have ? nodes[k] : 0;
+    int cc = plan->corners;
     for (int k = 0; k < cc; k++)
         if (out[k] == 0)
             return pointForm(nodes, have, shape, maxi, maxj, maxk, out);
-    int t = vdm_ANSFilDegenerate(routine, keyopt, s, n, out);
+    int t = degenerateOf(plan->cls, s, n, out);
     const vdm_ANSCollapse* cr = vdm_ANSCollapseRow(t);
     if (cr)
     {

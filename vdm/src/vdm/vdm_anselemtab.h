@@ -59,4 +59,22 @@ int vdm_ANSFilDegenerate(int routine, const int keyopt[12], int shape, int nnode
 int vdm_ANSElemForm(int routine, const int keyopt[12], const int* nodes, int have, int* shape,
                     int* maxi, int* maxj, int* maxk, int* out, int* topo);
 
+/* What the form takes from the routine and key options alone, worked out
+   once for the many elements of one type */
+typedef struct vdm_ANSElemPlan
+{
+    int routine;
+    int keyopt[12];
+    const vdm_ANSElemEntry* row; /* NULL: a routine the table lacks */
+    int cls;                     /* element class */
+    int shape, maxi, maxj, maxk, nodes, corners;
+} vdm_ANSElemPlan;
+
+/* the plan of a routine under its key options (NULL: all 0) */
+void vdm_ANSElemPlanMake(vdm_ANSElemPlan* plan, int routine, const int keyopt[12]);
+
+/* vdm_ANSElemForm of one element by a plan */
+int vdm_ANSElemFormPlanned(const vdm_ANSElemPlan* plan, const int* nodes, int have, int* shape,
+                           int* maxi, int* maxj, int* maxk, int* out, int* topo);
+
 #endif

@@ -6,6 +6,7 @@
 
 #include <stdint.h>
 
+#include "vdm_anselemtab.h"
 #include "vsy_dictionary.h"
 
 #include <array>
@@ -309,6 +310,14 @@ struct vdm_ANSFilState
     int lastkey[4] = {0, 0, 0, 0}; /* the key met last and its id: blocks repeat it */
     int lastid = 0;
     std::vector<int> scratch;
+    /* the element type met last (types are never removed, so its vector
+       stays put), and what the form and flags take from its routine and
+       key options: blocks give many elements of one type */
+    int elemtype = 0;
+    const std::array<int, 13>* elemtv = nullptr;
+    bool planned = false;
+    vdm_ANSElemPlan plan;
+    int planPlanar = 0, planNeed = 0, planEsys = 0;
 
     std::map<int, vdm_ANSFilSection> sections;
     int cursection = 0; /* 0 none */

@@ -543,6 +543,9 @@ int guessType(vdm_ANSFil* p, int nnode)
    it; null after a reported error */
 const std::array<int, 13>* archiveType(vdm_ANSFil* p, int nnode)
 {
+    /* the type of the element before, kept by addElem */
+    if (p->st->elemtv && p->st->elemtype == p->st->type)
+        return p->st->elemtv;
     auto it = p->st->etypes.find(p->st->type);
     if (it != p->st->etypes.end())
         return &it->second;
@@ -609,25 +612,54 @@ void addElem(vdm_ANSFil* p, int number, int t, const int* nodes, int n, int esys
 {
     vdm_ANSFilState* s = p->st;
     int routine = t + 1;
-    const std::array<int, 13>& tv = typeVector(p, s->type);
-    int keyopt[12];
-    for (int k = 0; k < 12; k++)
-        keyopt[k] = tv[(size_t)k + 1];
-    const vdm_ANSElemEntry* row = vdm_ANSElemTable(routine);
-    int cls = row ? vdm_ANSElemClassOf(routine, keyopt) : 0;
-    int need = row ? row->col[6] : 0;
+    if (!s->elemtv || s->elemtype != s->type)
+    {
+        s->elemtv = &typeVector(p, s->type);
+        s->elemtype = s->type;
+    }
+    const std::array<int, 13>& tv = *s->elemtv;
+    /* KEYOPT may change the type's options between elements */
+    if (!s->planned || s->plan.routine != routine ||
+        memcmp(s->plan.keyopt, &tv[1], sizeof s->plan.keyopt) != 0)
+    {
+        vdm_ANSElemPlanMake(&s->plan, routine, &tv[1]);
+        const vdm_ANSElemEntry* r = s->plan.row;
+        s->planPlanar = planarCode(r, s->plan.keyopt);
+        s->planNeed = r ? r->col[6] : 0;
+        s->planEsys = r ? r->col[14] : 0;
+        s->planned = true;
+        if (r)
+        {
+            for (int k = 0; k < 5; k++)
+                if (r->col[9 + k])
+                    s->physics[k] = 1;
+            if (r->col[9])
+                for (int k = 0; k < 6; k++)
+                    s->dofflags[k] = 1;
+            if (r->col[10])
+                s->dofflags[6] = 1;
+            if (r->col[11])
+                s->dofflags[7] = 1;
+        }
+    }
+    const int* keyopt = s->plan.keyopt;
+    const vdm_ANSElemEntry* row = s->plan.row;
+    int cls = s->plan.cls;
+    int need = s->planNeed;
     int orient = 0;
     /* a beam given one node more than its form: the orientation node */
-    if (cls == 4 && row && planarCode(row, keyopt) == 0 && n == need + 1 && nodes[n - 1] != 0)
+    if (cls == 4 && row && s->planPlanar == 0 && n == need + 1 && nodes[n - 1] != 0)
     {
         orient = nodes[n - 1];
         n--;
     }
+    /* the form writes every entry it returns */
     std::vector<int>& out = s->scratch;
-    out.assign((size_t)n + 24, 0);
+    if (out.size() < (size_t)n + 24)
+        out.resize((size_t)n + 24);
     int shape = 0, maxi = 0, maxj = 0, maxk = 0, topo = 0;
-    int cnt =
-        vdm_ANSElemForm(routine, keyopt, nodes, n, &shape, &maxi, &maxj, &maxk, out.data(), &topo);
+    int cnt = vdm_ANSElemFormPlanned(&s->plan, nodes, n, &shape, &maxi, &maxj, &maxk, out.data(),
+                                     &topo);
     vdm_ANSFilElem e;
     memset(&e, 0, sizeof e);
     e.number = number;
@@ -645,7 +677,7 @@ void addElem(vdm_ANSFil* p, int number, int t, const int* nodes, int n, int esys
     e.orient = orient;
     e.first = (int64_t)s->conn.size();
     e.body = s->body;
-    int planar = planarCode(row, keyopt);
+    int planar = s->planPlanar;
     if (routine == 200 &&
         (keyopt[0] == 0 || keyopt[0] == 1 || (keyopt[0] >= 2 && keyopt[0] <= 7 && !s->threed)))
         planar = 2;
@@ -655,7 +687,7 @@ void addElem(vdm_ANSFil* p, int number, int t, const int* nodes, int n, int esys
         p->planar = planar;
         p->dimension = 2;
     }
-    e.esys = esys != 0 ? esys : (row ? row->col[14] : 0);
+    e.esys = esys != 0 ? esys : s->planEsys;
     if (e.esys != 0)
         s->elemflags |= 0x4;
     if (cls == 2)
@@ -667,19 +699,6 @@ void addElem(vdm_ANSFil* p, int number, int t, const int* nodes, int n, int esys
     s->elemindex.emplace(number, (int)s->elems.size());
     /* a new key gets its id now, in element order */
     s->elems.back().pid = propertyId(p);
-    if (row)
-    {
-        for (int k = 0; k < 5; k++)
-            if (row->col[9 + k])
-                s->physics[k] = 1;
-        if (row->col[9])
-            for (int k = 0; k < 6; k++)
-                s->dofflags[k] = 1;
-        if (row->col[10])
-            s->dofflags[6] = 1;
-        if (row->col[11])
-            s->dofflags[7] = 1;
-    }
 }
 
 /* a rigid region: an element of class 10 from master to slave whose
@@ -864,6 +883,18 @@ void cmdEblock(vdm_ANSFil* p)
     }
     if (!blockFormat(p))
         return;
+    /* a format of integers alone gives every data record's fields as
+       integers, read straight from the card */
+    bool allInts = false;
+    {
+        int n = 0, types[VDM_ANSCARD_FORMATS], widths[VDM_ANSCARD_FORMATS];
+        vdm_ANSCardGetFormat(p->card, &n, types, widths);
+        allInts = n >= 19 && n <= VDM_ANSCARD_FIXED;
+        for (int k = 0; k < n && allInts; k++)
+            allInts = types[k] == 1;
+    }
+    const int* ival = p->card->ival;
+    auto field = [&](int i) { return allInts ? ival[i] : blockInt(p, i); };
     std::vector<int> nodes;
     int pendingNumber = 0, pendingEsys = 0, pendingType = 0;
     bool pending = false;
@@ -882,27 +913,28 @@ void cmdEblock(vdm_ANSFil* p)
         }
         if (form == 19)
         {
-            if (blockInt(p, 0) < 0)
+            if (field(0) < 0)
                 break;
-            s->mat = blockInt(p, 0);
-            s->type = blockInt(p, 1);
-            s->real = blockInt(p, 2);
-            s->secnum = blockInt(p, 3);
-            int esys = blockInt(p, 4);
-            s->shapekey = blockInt(p, 7);
-            int nnode = blockInt(p, 8);
-            int number = blockInt(p, 10);
+            s->mat = field(0);
+            s->type = field(1);
+            s->real = field(2);
+            s->secnum = field(3);
+            int esys = field(4);
+            s->shapekey = field(7);
+            int nnode = field(8);
+            int number = field(10);
             if (nnode < 0 || nnode > 1000)
             {
                 setReport(p, nnode);
                 vdm_ANSFilReport(p, 2);
                 return;
             }
-            nodes.assign((size_t)nnode, 0);
+            /* every entry is read before the element is made */
+            nodes.resize((size_t)nnode);
             int have = 0;
             for (int k = 11; k <= 18 && have < nnode; k++)
-                nodes[(size_t)have++] = blockInt(p, k);
-            int extra13 = blockInt(p, 13), extra14 = blockInt(p, 14);
+                nodes[(size_t)have++] = field(k);
+            int extra13 = field(13), extra14 = field(14);
             bool ended = false;
             while (have < nnode)
             {
@@ -913,7 +945,7 @@ void cmdEblock(vdm_ANSFil* p)
                     break;
                 }
                 for (int k = 0; k <= 18 && have < nnode; k++)
-                    nodes[(size_t)have++] = blockInt(p, k);
+                    nodes[(size_t)have++] = field(k);
             }
             if (ended)
                 break;
@@ -1856,6 +1888,7 @@ bool buildMesh(vdm_ANSFil* p)
     bool have = false;
     const vdm_ANSElemEntry* row = nullptr;
     int keyopt[12];
+    int nameWords[2] = {0, 0}; /* the routine's name, eight characters as two words */
     /* the associations every element has go in whole, one array a type;
        those of a rigid region's types it has not are 0, as if unset */
     static const int kAll[11] = {0, 1, 2, 3, 4, 8, 10, 15, 16, 31, 32};
@@ -1959,6 +1992,11 @@ bool buildMesh(vdm_ANSFil* p)
             for (int k = 0; k < 12; k++)
                 keyopt[k] = tv[(size_t)k + 1];
             cls = row ? vdm_ANSElemClassOf(routine, keyopt) : 0;
+            char name[8] = {0};
+            if (row && row->name)
+                for (int k = 0; k < 8 && row->name[k]; k++)
+                    name[k] = row->name[k];
+            memcpy(nameWords, name, 8);
         }
         /* a target on a face takes its form once every element has its own */
         if (!onFace(p, el))
@@ -1983,14 +2021,8 @@ bool buildMesh(vdm_ANSFil* p)
             vis_ConnectSetElemAssoc(m, 12, ix, row->col[5]);
         vals[7].put(e, el.collapse, ne);
         vals[8].put(e, routine, ne);
-        char name[8] = {0};
-        if (row && row->name)
-            for (int k = 0; k < 8 && row->name[k]; k++)
-                name[k] = row->name[k];
-        int w[2];
-        memcpy(w, name, 8);
-        vals[9].put(e, w[0], ne);
-        vals[10].put(e, w[1], ne);
+        vals[9].put(e, nameWords[0], ne);
+        vals[10].put(e, nameWords[1], ne);
         if (el.planar)
             vis_ConnectSetElemAssoc(m, 25, ix, el.planar);
         if (el.orient)
