@@ -1908,12 +1908,7 @@ bool vdm_CGNSVLibEnsureMesh(vdm_CGNSVLib* p)
     std::vector<std::vector<cgsize_t>>().swap(zs->sizes);
     /* the mesh datasets were declared at Open: a mesh of other sizes
        (the file changed since) would be read past their buffers */
-    int bn = 0, be = 0;
-    int64_t bl = 0;
-    vis_ConnectNumber(p->own, SYS_NODE, &bn);
-    vis_ConnectNumber(p->own, SYS_ELEM, &be);
-    vis_ConnectLngElemNode(p->own, &bl);
-    ok = ok && p->numelem == ne && bn == p->numnode && be == ne && bl == zs->lng;
+    ok = ok && p->numelem == ne && vdm_LibraryConnectHasCounts(p->own, p->numnode, ne, zs->lng);
     p->numelem = ne;
     if (!ok)
     {

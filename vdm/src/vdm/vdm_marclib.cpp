@@ -2107,15 +2107,8 @@ bool ensureMesh(vdm_MarcLib* p, const char* op)
         /* the element checks of Open pass again: the model is in memory */
         bool ok = c && placeElements(p);
         /* the mesh datasets were declared at Open from the model's counts */
-        int nn = 0, ne = 0;
-        int64_t lng = 0;
-        if (ok)
-        {
-            vis_ConnectInq(c, &nn, &ne);
-            vis_ConnectLngElemNode(c, &lng);
-            ok = nn == (int)m->nodeIdOf.size() && ne == (int)m->elems.size() &&
-                 lng == m->totalElemNodes;
-        }
+        ok = ok && vdm_LibraryConnectHasCounts(c, (int)m->nodeIdOf.size(), (int)m->elems.size(),
+                                               m->totalElemNodes);
         if (ok)
             vis_ConnectKernel(c, 0);
         m->meshlater = ok ? 0 : -1;

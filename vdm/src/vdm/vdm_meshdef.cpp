@@ -514,6 +514,17 @@ void vdm_LibraryDefConnectCounts(vis_Connect* c, vdm_Library* lib, int numnode, 
     vdm_meshdefimpl::declareMesh(c, lib, numnode, numelem, lngelemnode, q, nodeflags, elemflags);
 }
 
+int vdm_LibraryConnectHasCounts(vis_Connect* c, int numnode, int numelem, int64_t lngelemnode)
+{
+    if (!c)
+        return 0;
+    int n = 0, e = 0;
+    int64_t l = 0;
+    vis_ConnectInq(c, &n, &e);
+    vis_ConnectLngElemNode(c, &l);
+    return n == numnode && e == numelem && l == lngelemnode;
+}
+
 void vdm_LibraryReadConnect(vis_Connect* c, int kind, int dbl, int* ibuf, float* fbuf, double* dbuf)
 {
     using namespace vdm_meshdefimpl;

@@ -31,6 +31,11 @@ void vdm_LibraryDefConnectSized(struct vdm_Library* lib, int numnode, int numele
    from connect as it is */
 void vdm_LibraryDefConnectCounts(struct vis_Connect* connect, struct vdm_Library* lib, int numnode,
                                  int numelem, int64_t lngelemnode, int nodeflags, int elemflags);
+/* whether a mesh built after its datasets were declared by counts has
+   those counts and that connectivity length: the mesh datasets read it
+   into buffers of the declared sizes */
+int vdm_LibraryConnectHasCounts(struct vis_Connect* connect, int numnode, int numelem,
+                                int64_t lngelemnode);
 /* dbl chooses double (dbuf) or single (fbuf) coordinates for kind 1020;
    other kinds fill ibuf or dbuf as their data type asks; an unknown kind
    leaves the buffers untouched */

@@ -1397,11 +1397,7 @@ bool ensureMesh(vdm_TecplotLib* p, const char* op)
         bool ok = !e && dataPass(p, r) && p->frame.numnode == nn && p->frame.numelem == ne;
         /* the mesh datasets were declared at Open: a mesh of other sizes
            would be read past their buffers */
-        int bn = 0, be = 0;
-        int64_t bl = 0;
-        vis_ConnectInq(p->own, &bn, &be);
-        vis_ConnectLngElemNode(p->own, &bl);
-        ok = ok && bn == nn && be == ne && bl == Z->lng;
+        ok = ok && vdm_LibraryConnectHasCounts(p->own, nn, ne, Z->lng);
         Z->zones.swap(checked);
         p->frame.numnode = nn;
         p->frame.numelem = ne;
