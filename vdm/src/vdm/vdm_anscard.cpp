@@ -1,6 +1,8 @@
 /* vdm_anscard.cpp - the ANSYS card reader. */
 #include "vdm_anscard.h"
 
+#include "vdm_textnum.h"
+
 #include "vsy_dictionary.h"
 #include "vut_array.h"
 #include "vut_mem.h"
@@ -497,21 +499,6 @@ inline const char* digitRun(const char* c, const char* lim, uint64_t* m, bool ei
     return c;
 }
 
-/* m * 10^e10, signed: exact and rounded once when m is below 2^53 and
-   the power within 22 of 1 (the power is then exact); false otherwise */
-inline bool exactReal(uint64_t m, int e10, bool neg, double* value)
-{
-    static const double p10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (m >= (1ULL << 53) || e10 < -22 || e10 > 22)
-        return false;
-    double v = (double)m;
-    v = e10 < 0 ? v / p10[-e10] : v * p10[e10];
-    *value = neg ? -v : v;
-    return true;
-}
-
 /* The usual real: an optional minus, digits with at most one point (one
    before it at least) and an exponent of at most four digits, the digits
    making an integer below 2^53 and the power of ten within 22 of it. The
@@ -553,7 +540,7 @@ bool plainReal(const char* s, const char* e, double* value)
     /* "0x" starts a hexadecimal number, which goes the general way */
     if (c < e && (*c == 'x' || *c == 'X'))
         return false;
-    return exactReal(m, ex - frac, neg, value);
+    return vdm_TextScaledReal(m, ex - frac, neg, value);
 }
 
 /* The form blocks of nodes are written in, one digit, a point, 8 to 16
@@ -610,7 +597,7 @@ bool sciReal(const char* s, const char* e, double* value)
     const uint64_t m = (uint64_t)(c[0] - '0') * u10[frac] + (uint64_t)h * u10[frac - 8] + (uint64_t)l;
     int ex = (int)(x2 * 10 + x1) + (xd == 3 ? (int)x3 * 100 : 0);
     ex = *sg == '-' ? -ex : ex;
-    return exactReal(m, ex - frac, neg, value);
+    return vdm_TextScaledReal(m, ex - frac, neg, value);
 #else
     (void)s;
     (void)e;

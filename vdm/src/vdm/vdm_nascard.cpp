@@ -1,6 +1,8 @@
 /* vdm_nascard.cpp - the NASTRAN deck card reader. */
 #include "vdm_nascard.h"
 
+#include "vdm_textnum.h"
+
 #include "vut_mem.h"
 
 #include <ctype.h>
@@ -1461,9 +1463,6 @@ namespace vdm_nascardimpl
    (blanks inside, long mantissas, large exponents, stray characters). */
 bool fastReal(const char* s, double* out)
 {
-    static const double p10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     bool neg = false;
     if (*s == '+' || *s == '-')
         neg = *s++ == '-';
@@ -1509,20 +1508,9 @@ bool fastReal(const char* s, double* out)
     }
     while (*s == ' ')
         s++;
-    if (*s || m > ((uint64_t)1 << 53))
+    if (*s)
         return false;
-    int e10 = e - frac;
-    double v = (double)m;
-    if (m == 0)
-        v = 0.0;
-    else if (e10 >= 0 && e10 <= 22)
-        v *= p10[e10];
-    else if (e10 < 0 && e10 >= -22)
-        v /= p10[-e10];
-    else
-        return false;
-    *out = neg ? -v : v;
-    return true;
+    return vdm_TextScaledReal(m, e - frac, neg, out);
 }
 } // namespace vdm_nascardimpl
 

@@ -8,15 +8,36 @@
 
 #include <stdint.h>
 
+/* m x 10^e10 with its sign, when it rounds once: a mantissa of at most
+   2^53 is exact as a double and so is a power of ten up to 1e22, so one
+   multiplication or division gives the correctly rounded value (zero
+   whatever the power). False leaves the number to the library. */
+inline bool vdm_TextScaledReal(uint64_t m, int e10, bool neg, double* out)
+{
+    static const double kTens[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (m > ((uint64_t)1 << 53))
+        return false;
+    double v = (double)m;
+    if (m == 0)
+        v = 0.0;
+    else if (e10 >= 0 && e10 <= 22)
+        v *= kTens[e10];
+    else if (e10 < 0 && e10 >= -22)
+        v /= kTens[-e10];
+    else
+        return false;
+    *out = neg ? -v : v;
+    return true;
+}
+
 /* [+-]digits[.digits][(E|e)[+-]digits], at least one digit before the
    exponent, ending at the zero byte. A mantissa of at most 2^53 scaled by
    an exact power of ten up to 1e22 rounds once, so the value is the
    correctly rounded one. */
 inline bool vdm_TextFastDouble(const char* s, double* out)
 {
-    static const double kTens[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     bool neg = *s == '-';
     if (*s == '+' || *s == '-')
         s++;
@@ -56,20 +77,9 @@ inline bool vdm_TextFastDouble(const char* s, double* out)
         if (eneg)
             e = -e;
     }
-    if (*s != '\0' || m > ((uint64_t)1 << 53))
+    if (*s != '\0')
         return false;
-    int p = e - frac;
-    double v = (double)m;
-    if (m == 0)
-        v = 0.0;
-    else if (p >= 0 && p <= 22)
-        v *= kTens[p];
-    else if (p < 0 && p >= -22)
-        v /= kTens[-p];
-    else
-        return false;
-    *out = neg ? -v : v;
-    return true;
+    return vdm_TextScaledReal(m, e - frac, neg, out);
 }
 
 /* [+-]digits of at most nine digits, ending at the zero byte */
