@@ -25,11 +25,12 @@ extern "C" const char* __lsan_default_suppressions()
 }
 
 // Damaged files can make the HDF5 library ask for absurd blocks (hundreds of
-// terabytes for its metadata cache); it copes with a refusal, so the
-// sanitizer refuses rather than ends the run.
+// terabytes for its metadata cache, or a couple of gigabytes for one entry,
+// past the fuzzer's own malloc limit); it copes with a refusal, so the
+// sanitizer refuses any block over a gigabyte rather than end the run.
 extern "C" const char* __asan_default_options()
 {
-    return "allocator_may_return_null=1";
+    return "allocator_may_return_null=1:max_allocation_size_mb=1024";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
