@@ -3028,8 +3028,8 @@ TEST(VdmCGNS, ResultsReadTheSameBeforeAndAfterTheMesh)
               (std::vector<float>{42, 43, 44, 45}));
 }
 
-// a zone of 1000 nodes and ntet tetrahedra, more than one read of the
-// connectivity holds, each tetrahedron of nodes 1 + (e + k) % 1000 except
+// a zone of 1000 nodes and ntet tetrahedra, as many as take several reads
+// of the connectivity, tetrahedron e of nodes 1 + (e + 7 k) % 1000 except
 // element bad (from 0), whose third node is value; a second zone of one
 // tetrahedron follows
 std::vector<cgsize_t> largeTets(const std::string& path, int ntet, int bad, cgsize_t value)
@@ -3056,7 +3056,8 @@ std::vector<cgsize_t> largeTets(const std::string& path, int ntet, int bad, cgsi
 // section, and the mesh built later holds the elements before it
 TEST(VdmCGNS, NodeOutsideTheZoneIsFoundAnywhereInALargeSection)
 {
-    const int ntet = 150000;
+    // read in two pieces; the cases straddle where they meet
+    const int ntet = 140000;
     struct Case
     {
         int bad; // -1: none
@@ -3064,12 +3065,12 @@ TEST(VdmCGNS, NodeOutsideTheZoneIsFoundAnywhereInALargeSection)
     };
     const Case cases[] = {{-1, 0},
                           {0, 0},
-                          {65535, 1001},
-                          {65536, -1},
-                          {65537, 1001},
-                          {131072, 2000000000},
-                          {ntet - 1, -2147483647 - 1},
-                          {100000, 2147483647}};
+                          {131071, 1001},
+                          {131072, -1},
+                          {131073, 1001},
+                          {100000, 2000000000},
+                          {135000, 2147483647},
+                          {ntet - 1, -2147483647 - 1}};
     for (const Case& k : cases)
     {
         SCOPED_TRACE(testing::Message() << k.bad << " " << k.value);
@@ -3122,7 +3123,7 @@ int failSecondPieceOfZone1(int fn, int B, int Z, int S, cgsize_t start, cgsize_t
 TEST(VdmCGNS, LargeSectionReadFailureDropsTheSection)
 {
     std::string path = tempFile("largefail.cgns");
-    largeTets(path, 150000, -1, 0);
+    largeTets(path, 140000, -1, 0);
     TableGuard guard;
     vdm_CGNSFunGet()->elements_partial_read = failSecondPieceOfZone1;
     ReportCapture cap;

@@ -603,8 +603,9 @@ bool readFixedSection(vdm_CGNSVLib* p, int Z, int S, const Section& s, cgsize_t*
     const vdm_CGNSFun* f = vdm_CGNSFunGet();
     const int fn = p->fileindex, B = p->base;
     const int64_t count = s.end - s.start + 1;
-    /* about a megabyte a slice */
-    const int64_t slice = std::max<int64_t>(1, (int64_t)(1 << 18) / s.nodes);
+    /* about two megabytes a slice: each call costs tens of microseconds,
+       so fewer and larger ones, but no larger than a cache keeps */
+    const int64_t slice = std::max<int64_t>(1, (int64_t)(1 << 19) / s.nodes);
     const int64_t step = std::min(count, slice);
     /* every slice read, as the whole section was, whatever came before */
     *bad = -1;
