@@ -992,6 +992,8 @@ TEST(VdmCGNS, FieldReadFailureIsReported)
     EXPECT_EQ(
         cap.reports()[0].text.rfind("Unable to read Pressure for zone= 1, sol= 1\nCGNS Error: ", 0),
         0u);
+    // what was in the buffer is not left there
+    EXPECT_EQ(readFloats(lib.p, findDataset(lib.p, "PRES.N:1")), std::vector<float>(4, 0.f));
 }
 // ------------------------------------------------------------ interfaces, conditions
 
@@ -3024,5 +3026,117 @@ TEST(VdmCGNS, ResultsReadTheSameBeforeAndAfterTheMesh)
     ASSERT_EQ(cells.size(), 6u);
     EXPECT_EQ(std::vector<float>(cells.begin() + 2, cells.end()),
               (std::vector<float>{42, 43, 44, 45}));
+}
+
+// a zone of 1000 nodes and ntet tetrahedra, as many as take several reads
+// of the connectivity, tetrahedron e of nodes 1 + (e + 7 k) % 1000 except
+// element bad (from 0), whose third node is value; a second zone of one
+// tetrahedron follows
+std::vector<cgsize_t> largeTets(const std::string& path, int ntet, int bad, cgsize_t value)
+{
+    std::vector<cgsize_t> conn;
+    for (int e = 0; e < ntet; e++)
+        for (int k = 0; k < 4; k++)
+            conn.push_back(1 + (e + 7 * k) % 1000);
+    // the extreme good numbers appear too
+    conn[1] = 1000;
+    conn[5] = 1;
+    if (bad >= 0)
+        conn[(size_t)bad * 4 + 2] = value;
+    File f(path);
+    int Z = f.unstructured("big", 1000, ntet);
+    std::vector<double> x = seq(1000, 1), y = seq(1000, 2), z = seq(1000, 3);
+    f.coords(Z, x, y, &z);
+    f.section(Z, "tets", TETRA_4, 1, ntet, conn);
+    f.tet("small");
+    return conn;
+}
+
+// a node outside the zone is found at Open wherever it lies in a large
+// section, and the mesh built later holds the elements before it
+TEST(VdmCGNS, NodeOutsideTheZoneIsFoundAnywhereInALargeSection)
+{
+    // read in two pieces; the cases straddle where they meet
+    const int ntet = 140000;
+    struct Case
+    {
+        int bad; // -1: none
+        cgsize_t value;
+    };
+    const Case cases[] = {{-1, 0},
+                          {0, 0},
+                          {131071, 1001},
+                          {131072, -1},
+                          {131073, 1001},
+                          {100000, 2000000000},
+                          {135000, 2147483647},
+                          {ntet - 1, -2147483647 - 1}};
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(testing::Message() << k.bad << " " << k.value);
+        std::string path = tempFile("largebad.cgns");
+        std::vector<cgsize_t> conn = largeTets(path, ntet, k.bad, k.value);
+        ReportCapture cap;
+        Lib lib;
+        const int kept = k.bad < 0 ? ntet : k.bad;
+        if (k.bad < 0)
+            EXPECT_EQ(lib.open(path), 0);
+        else
+        {
+            EXPECT_EQ(lib.open(path), SYS_ERROR_FILE);
+            ASSERT_EQ(cap.reports().size(), 1u);
+            EXPECT_EQ(cap.reports()[0].name, "vdm_CGNSVLibOpen");
+            EXPECT_EQ(cap.reports()[0].text,
+                      "Invalid element data for zone= 1: node number outside the zone");
+        }
+        const int en = findDataset(lib.p, "ELEM.NODE.EL");
+        ASSERT_GE(en, 0);
+        EXPECT_EQ(declarations(lib.p)[(size_t)en].lrec, 4 * (int64_t)(kept + 1));
+        vis_Connect* c = lib.mesh();
+        ASSERT_NE(c, nullptr);
+        int nn = 0, ne = 0;
+        vis_ConnectInq(c, &nn, &ne);
+        EXPECT_EQ(nn, 1004);
+        EXPECT_EQ(ne, kept + 1);
+        for (int e : {1, kept / 2 + 1, kept})
+        {
+            if (e < 1 || e > kept)
+                continue;
+            std::vector<int> want(conn.begin() + (e - 1) * 4, conn.begin() + e * 4);
+            EXPECT_EQ(nodesOf(c, e), want) << e;
+        }
+        // the small zone's tetrahedron follows
+        EXPECT_EQ(nodesOf(c, kept + 1), (std::vector<int>{1001, 1002, 1003, 1004}));
+        EXPECT_EQ(cap.reports().size(), k.bad < 0 ? 0u : 1u);
+    }
+}
+
+int failSecondPieceOfZone1(int fn, int B, int Z, int S, cgsize_t start, cgsize_t end,
+                           cgsize_t* conn, cgsize_t* parent)
+{
+    return Z == 1 && start > 1 ? CG_ERROR
+                               : cg_elements_partial_read(fn, B, Z, S, start, end, conn, parent);
+}
+
+// a large section the library fails to give in part is dropped whole at
+// Open and in the mesh built later, as one it fails to give at all
+TEST(VdmCGNS, LargeSectionReadFailureDropsTheSection)
+{
+    std::string path = tempFile("largefail.cgns");
+    largeTets(path, 140000, -1, 0);
+    TableGuard guard;
+    vdm_CGNSFunGet()->elements_partial_read = failSecondPieceOfZone1;
+    ReportCapture cap;
+    Lib lib;
+    EXPECT_EQ(lib.open(path), SYS_ERROR_FILE);
+    ASSERT_EQ(cap.reports().size(), 1u);
+    EXPECT_EQ(cap.reports()[0].name, "vdm_CGNSVLibOpen");
+    EXPECT_EQ(cap.reports()[0].text.rfind("CGNS Error: ", 0), 0u) << cap.reports()[0].text;
+    vis_Connect* c = lib.mesh();
+    ASSERT_NE(c, nullptr);
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    EXPECT_EQ(ne, 1);
+    EXPECT_EQ(nodesOf(c, 1), (std::vector<int>{1001, 1002, 1003, 1004}));
 }
 } // namespace test_vdm_cgns

@@ -135,6 +135,7 @@ vdm_CGNSFun library()
     t.family_read = cg_family_read;
     t.fambc_read = cg_fambc_read;
     t.famname_read = cg_famname_read;
+    t.elements_partial_read = cg_elements_partial_read;
     return t;
 }
 

@@ -143,6 +143,9 @@ typedef struct vdm_CGNSFun
     int (*go_bcdata)(int fn, int B, int Z, int BC, int DS, int index);
     /* cg_goto below base B to the child of the given name under (l1, i1) */
     int (*go_name)(int fn, int B, const char* l1, int i1, const char* name);
+    /* elements start..end (CGNS numbers) of a fixed-type section */
+    int (*elements_partial_read)(int fn, int B, int Z, int S, cgsize_t start, cgsize_t end,
+                                 cgsize_t* conn, cgsize_t* parent);
 } vdm_CGNSFun;
 
 /* the table in use: entries may be replaced by a test */

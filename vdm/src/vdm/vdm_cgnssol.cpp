@@ -20,6 +20,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -691,8 +692,21 @@ void vdm_CGNSVLibReadSolution(vdm_CGNSVLib* p, vdm_Dataset* d, void* data)
     const size_t width = dbl ? sizeof(double) : sizeof(float);
     unsigned char* bytes = (unsigned char*)data;
     const bool undef = p->frame.mode1 != 0;
+    /* values the file does not give read 0 (all bits set with mode 1);
+       the buffer is cleared only when something else than one sweep over
+       all of it is to be written, or nothing */
+    bool cleared = false;
+    auto clear = [&]()
+    {
+        if (!cleared)
+            vdm_DataTypeFill(data, (int)lrec, type, 0);
+        cleared = true;
+    };
     if (undef)
+    {
         memset(data, 0xff, (size_t)lrec * width);
+        cleared = true;
+    }
     auto isUndef = [&](int64_t pos)
     {
         for (size_t b = 0; b < width; b++)
@@ -706,7 +720,7 @@ void vdm_CGNSVLibReadSolution(vdm_CGNSVLib* p, vdm_Dataset* d, void* data)
                  "zoneid= %d, solutionid= %d, fieldid= %d, component= %d", e.zone, e.sol, e.field,
                  e.comp);
         if (!vdm_CGNSVLibProgress(p))
-            return;
+            return clear();
         vdm_CGNSVLib* o = e.object;
         int fn = o->fileindex, B = o->base, z = e.zone;
         char zname[64] = {0}, sname[64] = {0}, fname[64] = {0};
@@ -720,7 +734,7 @@ void vdm_CGNSVLibReadSolution(vdm_CGNSVLib* p, vdm_Dataset* d, void* data)
             vdm_CGNSVLibFail(p, op, SYS_ERROR_FILE,
                              "Unable to read %s for zone= %d, sol= %d\nCGNS Error: %s", fname, z,
                              e.sol, vdm_CGNSVLibCGNSError());
-            return;
+            return clear();
         }
         if (f->go(fn, B, "Zone_t", z, "FlowSolution_t", e.sol, NULL, 0) == 0)
             if (f->rind_read(rind))
@@ -736,24 +750,25 @@ void vdm_CGNSVLibReadSolution(vdm_CGNSVLib* p, vdm_Dataset* d, void* data)
                 rmax[q] = rind[2 * q] + size[q] - (vertex ? 0 : 1);
         else
             rmax[0] = rind[0] + (cgsize_t)count;
-        std::vector<double> values;
+        /* read straight over its storage: no zeroing first */
+        std::unique_ptr<double[]> values;
         try
         {
-            values.resize((size_t)count);
+            values.reset(new double[(size_t)std::max<int64_t>(count, 1)]);
         }
         catch (const std::bad_alloc&)
         {
             vdm_CGNSVLibFail(p, op, SYS_ERROR_MEMORY, "Unable to allocate %s for zone= %d", fname,
                              z);
-            return;
+            return clear();
         }
         if (count > 0 &&
-            f->field_read(fn, B, z, e.sol, fname, RealDouble, rmin, rmax, values.data()))
+            f->field_read(fn, B, z, e.sol, fname, RealDouble, rmin, rmax, values.get()))
         {
             vdm_CGNSVLibFail(p, op, SYS_ERROR_FILE,
                              "Unable to read %s for zone= %d, sol= %d\nCGNS Error: %s", fname, z,
                              e.sol, vdm_CGNSVLibCGNSError());
-            return;
+            return clear();
         }
         const std::vector<int>& map = !o->zones->elemmap[(size_t)z - 1].empty()
                                           ? o->zones->elemmap[(size_t)z - 1]
@@ -766,6 +781,12 @@ void vdm_CGNSVLibReadSolution(vdm_CGNSVLib* p, vdm_Dataset* d, void* data)
             int64_t last = std::min<int64_t>(count, (int64_t)o->zones->nodelimit - off);
             last = std::min<int64_t>(last, (int64_t)nent - off - o->nodeidoffset);
             const int64_t first = std::max<int64_t>(0, -off - o->nodeidoffset);
+            /* one zone's values over every value of the dataset */
+            const bool whole = src->entries.size() == 1 && M == 1 && e.comp == 0 &&
+                               lrec == (int64_t)nent && off + o->nodeidoffset + first == 0 &&
+                               off + o->nodeidoffset + last == nent;
+            if (!whole)
+                clear();
             for (int64_t j = first; j < last; j++)
             {
                 const int64_t at = (off + j + o->nodeidoffset) * M + e.comp;
@@ -776,6 +797,7 @@ void vdm_CGNSVLibReadSolution(vdm_CGNSVLib* p, vdm_Dataset* d, void* data)
             }
             continue;
         }
+        clear();
         for (int64_t j = 0; j < count; j++)
         {
             int id = 0;
@@ -811,6 +833,8 @@ void vdm_CGNSVLibReadSolution(vdm_CGNSVLib* p, vdm_Dataset* d, void* data)
                 ((float*)data)[at] = (float)values[(size_t)j];
         }
     }
+    if (src->entries.empty())
+        clear();
 }
 
 void vdm_CGNSVLibReadGrid(vdm_CGNSVLib* p, vdm_Dataset* d, void* data)
@@ -838,9 +862,9 @@ void vdm_CGNSVLibReadGrid(vdm_CGNSVLib* p, vdm_Dataset* d, void* data)
             continue;
         if (!vdm_CGNSVLibReadCoords(o, z, g->second.c_str()))
             return;
-        std::vector<double>& xyz = o->zones->coords[(size_t)z - 1];
+        vdm_CGNSVLibXYZ& xyz = o->zones->coords[(size_t)z - 1];
         int m = o->zones->numnode[(size_t)z - 1];
-        for (int u = 0; u < m && (size_t)u * 3 + 2 < xyz.size(); u++)
+        for (int u = 0; u < m && (size_t)u < xyz.n; u++)
         {
             int id = 0;
             id = vdm_CGNSVLibMergedNode(o, o->zones->nodeoffset[(size_t)z - 1] + u + 1);
@@ -854,14 +878,14 @@ void vdm_CGNSVLibReadGrid(vdm_CGNSVLib* p, vdm_Dataset* d, void* data)
             }
             for (int c = 0; c < 3; c++)
             {
-                double v = xyz[(size_t)u * 3 + c];
+                double v = xyz.c[c][(size_t)u];
                 if (dbl)
                     ((double*)data)[(size_t)(id - 1) * 3 + c] = v;
                 else
                     ((float*)data)[(size_t)(id - 1) * 3 + c] = (float)v;
             }
         }
-        std::vector<double>().swap(xyz);
+        xyz.clear();
     }
     /* nodes of zones that do not move keep the mesh's place */
     for (int id = 1; id <= nent; id++)

@@ -44,6 +44,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace vdm_cgnsvlibimpl
@@ -220,7 +221,7 @@ bool readCoords(vdm_CGNSVLib* p, int zone, const char* gridname)
     int unstructured = ztype == Unstructured;
     int idim = zs->indexdim[zone - 1];
     int64_t n = zonePoints(idim, size, unstructured);
-    std::vector<double>& xyz = zs->coords[zone - 1];
+    vdm_CGNSVLibXYZ& xyz = zs->coords[zone - 1];
     xyz.clear();
     if (n != zs->numnode[zone - 1])
     {
@@ -258,19 +259,22 @@ bool readCoords(vdm_CGNSVLib* p, int zone, const char* gridname)
                 }
             }
     }
+    /* each component read straight into its own array: no zeroing and
+       no interleaving of the positions */
+    std::vector<float> fbuf;
     try
     {
-        xyz.reserve((size_t)n * 3);
+        for (std::unique_ptr<double[]>& c : xyz.c)
+            c.reset(new double[(size_t)n]);
     }
     catch (const std::bad_alloc&)
     {
+        xyz.clear();
         fail(p, op, SYS_ERROR_MEMORY, "Unable to allocate coordinates for zone= %d", zone);
         return false;
     }
-    /* each component read into its own array, then all interleaved in one
-       pass: no zeroing of the positions first */
-    std::unique_ptr<double[]> comp[3];
-    std::vector<float> fbuf;
+    xyz.n = (size_t)n;
+    bool filled[3] = {false, false, false};
     cgsize_t rmin[3] = {1, 1, 1}, rmax[3] = {1, 1, 1};
     for (int d = 0; d < (unstructured ? 1 : idim); d++)
         rmax[d] = size[d];
@@ -280,8 +284,9 @@ bool readCoords(vdm_CGNSVLib* p, int zone, const char* gridname)
         bool single = ctype[c] == RealSingle;
         if (single)
             fbuf.resize((size_t)n);
-        comp[s].reset(new double[(size_t)n]);
-        void* dst = single ? (void*)fbuf.data() : (void*)comp[s].get();
+        double* comp = xyz.c[s].get();
+        filled[s] = true;
+        void* dst = single ? (void*)fbuf.data() : (void*)comp;
         DataType_t want = single ? RealSingle : RealDouble;
         int r;
         if (gridname)
@@ -301,29 +306,25 @@ bool readCoords(vdm_CGNSVLib* p, int zone, const char* gridname)
         }
         if (single)
             for (size_t i = 0; i < (size_t)n; i++)
-                comp[s][i] = (double)fbuf[i];
+                comp[i] = (double)fbuf[i];
     }
-    for (std::unique_ptr<double[]>& c : comp)
-        if (!c)
-            c.reset(new double[(size_t)n]());
-    for (size_t i = 0; i < (size_t)n; i++)
-    {
-        xyz.push_back(comp[0][i]);
-        xyz.push_back(comp[1][i]);
-        xyz.push_back(comp[2][i]);
-    }
+    for (int s = 0; s < 3; s++)
+        if (!filled[s])
+            std::fill(xyz.c[s].get(), xyz.c[s].get() + n, 0.0);
     if (system > 0)
-        for (int64_t i = 0; i < n; i++)
+    {
+        double *u = xyz.c[0].get(), *v = xyz.c[1].get(), *w = xyz.c[2].get();
+        for (size_t i = 0; i < (size_t)n; i++)
         {
-            double* v = &xyz[(size_t)i * 3];
-            double a = (float)v[0], b = (float)v[1], c = (float)v[2];
+            double a = (float)u[i], b = (float)v[i], c = (float)w[i];
             if (system == 1)
-                v[0] = a * cos(b), v[1] = a * sin(b), v[2] = c;
+                u[i] = a * cos(b), v[i] = a * sin(b), w[i] = c;
             else if (system == 2)
-                v[0] = a * cos(b) * sin(c), v[1] = a * sin(b) * sin(c), v[2] = a * cos(c);
+                u[i] = a * cos(b) * sin(c), v[i] = a * sin(b) * sin(c), w[i] = a * cos(c);
             else
-                v[0] = a, v[1] = c * sin(b), v[2] = c * cos(b);
+                u[i] = a, v[i] = c * sin(b), w[i] = c * cos(b);
         }
+    }
     return true;
 }
 
@@ -486,63 +487,75 @@ struct Section
     int nbndry, shape, maxi, maxj, maxk, variant, nodes, type, part, bccode;
 };
 
+/* The first element (from 0) of nelem with npe node numbers each that
+   names a node outside 1..zonenodes, or -1. One pass the compiler
+   vectorises tells whether any does: x - 1 and zonenodes - x, taken
+   unsigned, both keep their high bit clear exactly when x lies in
+   1..zonenodes (zonenodes is below 2^31), so that bit of all of them
+   or-ed together says whether one lies outside. The element is then
+   found by a second pass. */
+int64_t firstOutside(const cgsize_t* v, int64_t nelem, int npe, int zonenodes)
+{
+    typedef std::make_unsigned<cgsize_t>::type U;
+    const U high = (U)1 << (sizeof(U) * 8 - 1);
+    const size_t nv = (size_t)nelem * (size_t)npe;
+    const U top = (U)zonenodes;
+    U any = 0;
+    for (size_t q = 0; q < nv; q++)
+    {
+        const U x = (U)v[q];
+        any |= (x - 1u) | (top - x);
+    }
+    if ((any & high) == 0)
+        return -1;
+    for (size_t q = 0; q < nv; q++)
+        if (v[q] < 1 || v[q] > zonenodes)
+            return (int64_t)(q / (size_t)npe);
+    return -1;
+}
+
 /* The elements of such a section go to the mesh in runs, each ending
    where the element count reaches the next multiple of 1000 (where the
    progress function is called, as element by element) or where the
-   boundary elements end; the same mesh as one element at a time. */
-bool fixedSection(vdm_CGNSVLib* p, Builder& b, const Section& s, const cgsize_t* conn,
+   boundary elements end; the same mesh as one element at a time. bad is
+   the first element (from 0) naming a node outside the zone, or -1; in a
+   dry pass conn is not needed. */
+bool fixedSection(vdm_CGNSVLib* p, Builder& b, const Section& s, const cgsize_t* conn, int64_t bad,
                   std::vector<CellRun>& cells)
 {
     const int npe = s.nodes;
     std::vector<int> ix, ordered;
     int64_t l = s.start;
+    const bool dry = p->zones->dry;
     while (l <= s.end)
     {
         const bool boundary = l - s.start < s.nbndry;
         const int kind = boundary ? 14 : (shapeDim(s.shape) == p->celldim ? 1 : 2);
         const int64_t runend = boundary ? std::min<int64_t>(s.end, s.start + s.nbndry - 1) : s.end;
         const int64_t n = std::min<int64_t>(runend - l + 1, 1000 - p->numelem % 1000);
-        const cgsize_t* v = conn + (size_t)(l - s.start) * (size_t)npe;
-        const bool dry = p->zones->dry;
+        const int64_t off = l - s.start;
+        const int64_t good = bad >= off && bad < off + n ? bad - off : n;
         if (!dry)
+        {
             ix.resize((size_t)n * (size_t)npe);
-        int64_t good = n;
-        const bool identity = p->zones->identity;
-        /* file node T + x; without joined nodes already the mesh id */
-        const int base = b.T + (identity ? p->nodeidoffset : 0);
-        const size_t nv = (size_t)n * (size_t)npe;
-        /* one pass for the range of the run, a second one to find the
-           first element outside it only when there is one */
-        cgsize_t lo = nv ? v[0] : 1, hi = lo;
-        for (size_t q = 0; q < nv; q++)
-        {
-            lo = v[q] < lo ? v[q] : lo;
-            hi = v[q] > hi ? v[q] : hi;
-        }
-        if (lo < 1 || hi > b.zonenodes)
-            for (int64_t e = 0; e < n && good == n; e++)
-                for (int k = 0; k < npe; k++)
-                {
-                    cgsize_t x = v[(size_t)e * (size_t)npe + (size_t)k];
-                    if (x < 1 || x > b.zonenodes)
-                    {
-                        good = e;
-                        break;
-                    }
-                }
-        const size_t ngood = (size_t)good * (size_t)npe;
-        for (size_t q = 0; q < ngood && !dry; q++)
-            ix[q] = base + (int)v[q];
-        if (!identity && !dry)
-            b.toMesh(good * npe, ix.data(), ix.data());
-        if (s.variant && !dry)
-        {
-            ordered.resize((size_t)npe);
-            for (int64_t e = 0; e < good; e++)
+            const cgsize_t* v = conn + (size_t)off * (size_t)npe;
+            const bool identity = p->zones->identity;
+            /* file node T + x; without joined nodes already the mesh id */
+            const int base = b.T + (identity ? p->nodeidoffset : 0);
+            const size_t ngood = (size_t)good * (size_t)npe;
+            for (size_t q = 0; q < ngood; q++)
+                ix[q] = base + (int)v[q];
+            if (!identity)
+                b.toMesh(good * npe, ix.data(), ix.data());
+            if (s.variant)
             {
-                int* q = &ix[(size_t)e * (size_t)npe];
-                vdm_ConnOrderApply(p->order, npe, s.shape, s.variant, q, ordered.data());
-                std::copy(ordered.begin(), ordered.end(), q);
+                ordered.resize((size_t)npe);
+                for (int64_t e = 0; e < good; e++)
+                {
+                    int* q = &ix[(size_t)e * (size_t)npe];
+                    vdm_ConnOrderApply(p->order, npe, s.shape, s.variant, q, ordered.data());
+                    std::copy(ordered.begin(), ordered.end(), q);
+                }
             }
         }
         vis_Connect* c = p->own;
@@ -573,6 +586,45 @@ bool fixedSection(vdm_CGNSVLib* p, Builder& b, const Section& s, const cgsize_t*
             progress(p);
         }
         l += n;
+    }
+    return true;
+}
+
+/* The connectivity of a fixed-type section read a slice at a time, each
+   slice checked while still in cache: into its place in conn when keep is
+   set (the build), else each into the start of conn, whose rest is never
+   touched (Open, which only checks). Parents, when the section has them,
+   go each to the start of parent: nothing here uses them. A section that
+   fits one slice is read whole. The first element outside the zone (from
+   0) or -1 in *bad; false when the library failed. */
+bool readFixedSection(vdm_CGNSVLib* p, int Z, int S, const Section& s, cgsize_t* conn,
+                      cgsize_t* parent, int zonenodes, bool keep, int64_t* bad)
+{
+    const vdm_CGNSFun* f = vdm_CGNSFunGet();
+    const int fn = p->fileindex, B = p->base;
+    const int64_t count = s.end - s.start + 1;
+    /* about two megabytes a slice: each call costs tens of microseconds,
+       so fewer and larger ones, but no larger than a cache keeps */
+    const int64_t slice = std::max<int64_t>(1, (int64_t)(1 << 19) / s.nodes);
+    const int64_t step = std::min(count, slice);
+    /* every slice read, as the whole section was, whatever came before */
+    *bad = -1;
+    for (int64_t at = 0; at < count; at += step)
+    {
+        const int64_t n = std::min(step, count - at);
+        cgsize_t* to = keep ? conn + (size_t)at * (size_t)s.nodes : conn;
+        const int r = step == count
+                          ? f->elements_read(fn, B, Z, S, to, parent)
+                          : f->elements_partial_read(fn, B, Z, S, (cgsize_t)(s.start + at),
+                                                     (cgsize_t)(s.start + at + n - 1), to, parent);
+        if (r)
+        {
+            fail(p, "vdm_CGNSVLibOpen", SYS_ERROR_FILE, "CGNS Error: %s", cgerr());
+            return false;
+        }
+        const int64_t e = *bad < 0 ? firstOutside(to, n, s.nodes, zonenodes) : -1;
+        if (e >= 0)
+            *bad = at + e;
     }
     return true;
 }
@@ -701,14 +753,14 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
             return sectionError(p, Z, "connectivity length");
         /* the connectivity is read straight over its storage: no zeroing
            of millions of values first */
-        std::unique_ptr<cgsize_t[]> connbuf;
-        std::vector<cgsize_t> parent, offsets;
+        std::unique_ptr<cgsize_t[]> connbuf, parent;
+        std::vector<cgsize_t> offsets;
         bool poly = nodes == 0;
         try
         {
             connbuf.reset(new cgsize_t[(size_t)dsize]);
             if (parentflag)
-                parent.resize((size_t)count * 4);
+                parent.reset(new cgsize_t[(size_t)count * 4]);
             if (poly)
                 offsets.resize((size_t)count + 1);
         }
@@ -717,11 +769,19 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
             fail(p, op, SYS_ERROR_MEMORY, "Unable to allocate elements for zone= %d", Z);
             return false;
         }
-        cgsize_t* par = parentflag ? parent.data() : NULL;
+        cgsize_t* par = parent.get();
         cgsize_t* conn = connbuf.get();
         const size_t connsize = (size_t)dsize;
-        if (poly ? f->poly_elements_read(fn, B, Z, s, conn, offsets.data(), par)
-                 : f->elements_read(fn, B, Z, s, conn, par))
+        Section sec = {start, end,     nbndry, shape,      maxi, maxj,
+                       maxk,  variant, nodes,  (int)stype, 0,    0};
+        /* a fixed-type section is read the same way by Open and the build;
+           a dry pass only checks its node numbers */
+        const bool fixed = fixedType(stype, shape, nodes);
+        int64_t bad = -1;
+        if (fixed && !readFixedSection(p, Z, s, sec, conn, par, b.zonenodes, !p->zones->dry, &bad))
+            return false;
+        if (!fixed && (poly ? f->poly_elements_read(fn, B, Z, s, conn, offsets.data(), par)
+                            : f->elements_read(fn, B, Z, s, conn, par)))
         {
             fail(p, op, SYS_ERROR_FILE, "CGNS Error: %s", cgerr());
             return false;
@@ -749,11 +809,11 @@ bool unstructuredZone(vdm_CGNSVLib* p, Builder& b)
             vis_ConnectSetPartName(p->own, part, full.c_str());
         }
         const int bccode = vdm_CGNSVLibBCNameCode(sname);
-        if (fixedType(stype, shape, nodes))
+        if (fixed)
         {
-            Section sec = {start, end, nbndry, shape, maxi, maxj, maxk, variant, nodes,
-                           (int)stype, part, bccode};
-            if (!fixedSection(p, b, sec, conn, cellruns))
+            sec.part = part;
+            sec.bccode = bccode;
+            if (!fixedSection(p, b, sec, conn, bad, cellruns))
                 return false;
             continue;
         }
@@ -1102,7 +1162,7 @@ void givenMesh(vdm_CGNSVLib* p, vis_Connect* given, bool addonly,
         setText(p, "zonename= %s, elem= %d", zs->name[(size_t)z - 1].c_str(),
                 p->elemidoffset + zs->elemoffset[(size_t)z - 1] + zs->numelem[(size_t)z - 1]);
         progress(p);
-        std::vector<double>().swap(zs->coords[(size_t)z - 1]);
+        zs->coords[(size_t)z - 1].clear();
     }
     p->numnode = nn - p->nodeidoffset;
     p->numelem = ne - p->elemidoffset;
@@ -1167,30 +1227,34 @@ bool buildZones(vdm_CGNSVLib* p, const std::vector<int>& mult, int merged)
     vis_ConnectInqPre(p->own, &pre);
     const bool single = pre != 4;
     std::vector<float> xf;
-    auto putCoords = [&](int first, int n, const double* x)
+    std::vector<double> xd;
+    /* positions first .. first + n - 1 from three arrays read with a
+       stride (NULL: at the origin), in runs in the mesh's precision */
+    auto putCoords = [&](int first, int n, const double* const x[3], size_t stride)
     {
         const int step = 1 << 16;
         for (int at = 0; at < n; at += step)
         {
             const int cnt = std::min(step, n - at);
-            if (x && !single)
-            {
-                vis_ConnectSetCoordsRangedv(p->own, first + at, cnt,
-                                            (const double(*)[3])(x + (size_t)at * 3));
-                continue;
-            }
-            xf.assign((size_t)cnt * 3, 0.f);
+            if (single)
+                xf.assign((size_t)cnt * 3, 0.f);
+            else
+                xd.assign((size_t)cnt * 3, 0.0);
             if (x)
-                for (size_t q = 0; q < (size_t)cnt * 3; q++)
-                    xf[q] = (float)x[(size_t)at * 3 + q];
+                for (int d = 0; d < 3; d++)
+                {
+                    const double* from = x[d] + (size_t)at * stride;
+                    if (single)
+                        for (size_t q = 0; q < (size_t)cnt; q++)
+                            xf[q * 3 + (size_t)d] = (float)from[q * stride];
+                    else
+                        for (size_t q = 0; q < (size_t)cnt; q++)
+                            xd[q * 3 + (size_t)d] = from[q * stride];
+                }
             if (single)
                 vis_ConnectSetCoordsRange(p->own, first + at, cnt, (const float(*)[3])xf.data());
             else
-            {
-                const std::vector<double> zero((size_t)cnt * 3, 0.0);
-                vis_ConnectSetCoordsRangedv(p->own, first + at, cnt,
-                                            (const double(*)[3])zero.data());
-            }
+                vis_ConnectSetCoordsRangedv(p->own, first + at, cnt, (const double(*)[3])xd.data());
         }
     };
     vdm_CGNSVLibZones* zs = p->zones;
@@ -1227,14 +1291,17 @@ bool buildZones(vdm_CGNSVLib* p, const std::vector<int>& mult, int merged)
                 p->elemidoffset + p->numelem);
         progress(p);
         /* a merged node takes the mean position of its file nodes */
-        std::vector<double>& xyz = zs->coords[(size_t)z - 1];
+        vdm_CGNSVLibXYZ& xyz = zs->coords[(size_t)z - 1];
         /* a dry pass keeps the coordinates for the build */
         if (zs->dry)
         {
         }
         else if (zs->identity && zs->numnode[(size_t)z - 1] > 0)
+        {
+            const double* const comp[3] = {xyz.c[0].get(), xyz.c[1].get(), xyz.c[2].get()};
             putCoords(p->nodeidoffset + b.T + 1, zs->numnode[(size_t)z - 1],
-                      xyz.empty() ? NULL : xyz.data());
+                      xyz.empty() ? NULL : comp, 1);
+        }
         else if (!xyz.empty())
         {
             int n = zs->numnode[(size_t)z - 1];
@@ -1247,7 +1314,7 @@ bool buildZones(vdm_CGNSVLib* p, const std::vector<int>& mult, int merged)
                 double* x = &position[(size_t)(m - 1) * 3];
                 for (int d = 0; d < 3; d++)
                 {
-                    x[d] += xyz[(size_t)(k - 1) * 3 + d] / share;
+                    x[d] += xyz.c[d][(size_t)k - 1] / share;
                     if (single)
                         x[d] = (double)(float)x[d];
                 }
@@ -1258,10 +1325,13 @@ bool buildZones(vdm_CGNSVLib* p, const std::vector<int>& mult, int merged)
         vdm_CGNSVLibReadHoles(p, z);
         b.T += zs->numnode[(size_t)z - 1];
         if (!zs->dry)
-            std::vector<double>().swap(xyz);
+            xyz.clear();
     }
     if (!zs->identity && merged > 0 && !zs->dry)
-        putCoords(p->nodeidoffset + 1, merged, position.data());
+    {
+        const double* const at[3] = {position.data(), position.data() + 1, position.data() + 2};
+        putCoords(p->nodeidoffset + 1, merged, at, 3);
+    }
     std::vector<double>().swap(position);
     /* interface pairs kept apart become line elements; a periodic pair
        carries its interface's property */
@@ -1381,7 +1451,8 @@ void openBase(vdm_CGNSVLib* p)
     zs->numnode.assign((size_t)nz, 0);
     zs->numelem.assign((size_t)nz, 0);
     zs->name.assign((size_t)nz, std::string());
-    zs->coords.assign((size_t)nz, std::vector<double>());
+    zs->coords.clear();
+    zs->coords.resize((size_t)nz);
     zs->elemmap.assign((size_t)nz, std::vector<int>());
     zs->cellmap.assign((size_t)nz, std::vector<int>());
     zs->ztype.assign((size_t)nz, 0);
@@ -2504,9 +2575,11 @@ void vdm_CGNSVLibReadDataset(vdm_CGNSVLib* p, int idst, void* data)
     char name[256];
     vdm_DatasetKind(d, &kind);
     vdm_DatasetInq(d, name, &lrec, &nrow, &ncol, &type);
-    vdm_DataTypeFill(data, (int)lrec, type, 0);
     void* src = NULL;
     vdm_DatasetGetObject(d, &src);
+    /* a result read from the file clears what its values do not cover */
+    if (!src || kind == 0)
+        vdm_DataTypeFill(data, (int)lrec, type, 0);
     /* results are read from the file; a moving grid keeps the mesh's
        places where zones do not move */
     if ((!src || kind == 0) && kind != 1012 && kind != 1013 &&

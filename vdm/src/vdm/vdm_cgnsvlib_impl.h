@@ -8,6 +8,7 @@
 #include "vdm_cgnsfun.h"
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,11 +16,26 @@
 struct vdm_CGNSVLib;
 struct vdm_Dataset;
 
+/* one zone's node positions as Cartesian doubles, an array a component
+   (as the file holds them: no interleaving until they go somewhere) */
+struct vdm_CGNSVLibXYZ
+{
+    std::unique_ptr<double[]> c[3];
+    size_t n = 0;
+    bool empty() const { return n == 0; }
+    void clear()
+    {
+        for (std::unique_ptr<double[]>& a : c)
+            a.reset();
+        n = 0;
+    }
+};
+
 struct vdm_CGNSVLibZones
 {
     std::vector<int> indexdim, ztype, nodeoffset, elemoffset, numnode, numelem;
     std::vector<std::string> name;
-    std::vector<std::vector<double>> coords;
+    std::vector<vdm_CGNSVLibXYZ> coords;
     /* an interface joined file nodes; none did: file node i is merged
        node i */
     bool joined = false, identity = false;
@@ -158,7 +174,8 @@ void vdm_CGNSVLibWriteIterative(vdm_CGNSVLib* p);
 /* 2 when a zone has two solutions at one location, else 1 */
 int vdm_CGNSVLibSolCheck(vdm_CGNSVLib* p);
 void vdm_CGNSVLibScanZone(vdm_CGNSVLib* p, int zone, int check);
-/* the values of a dataset that has a source record */
+/* the values of a dataset that has a source record; what they do not
+   cover reads 0 (all bits set with mode 1) */
 void vdm_CGNSVLibReadSolution(vdm_CGNSVLib* p, vdm_Dataset* d, void* data);
 /* reads one zone's coordinates, of the named grid when gridname is set */
 bool vdm_CGNSVLibReadCoords(vdm_CGNSVLib* p, int zone, const char* gridname);
