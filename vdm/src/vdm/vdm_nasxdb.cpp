@@ -179,24 +179,9 @@ struct Open
         int64_t bytes = (int64_t)x->io->reclen * (x->io->wide ? 8 : 4);
         return (size_t)(x->io->filesize / (bytes > 0 ? bytes : 1));
     }
-    int I(int w)
-    {
-        int v = 0;
-        vdm_XDBioGetInt(x->io, w, 1, &v);
-        return v;
-    }
-    double D(int w)
-    {
-        double v = 0.0;
-        vdm_XDBioGetDouble(x->io, w, 1, &v);
-        return v;
-    }
-    float F(int w)
-    {
-        float v = 0.0f;
-        vdm_XDBioGetFloat(x->io, w, 1, &v);
-        return v;
-    }
+    int I(int w) const { return vdm_XDBioInt(x->io, w); }
+    double D(int w) const { return vdm_XDBioDouble(x->io, w); }
+    float F(int w) const { return vdm_XDBioFloat(x->io, w); }
     int length()
     {
         int n = 0;
@@ -224,7 +209,7 @@ struct Open
         if (failed)
             return false;
         int status = 0;
-        vdm_XDBioNext(x->io, &status);
+        vdm_XDBioNextQuick(x->io, &status);
         if (status == -1)
             invalid();
         return status == 1;
@@ -330,10 +315,8 @@ void baseElem(Open& o, const Kind& k, int n, vdm_NASLibImpl::Elem& el)
 }
 
 /* shells: corner thicknesses, offset and material orientation */
-void shellExtras(Open& o, const vdm_NASXDBElem& e, int at, int shape)
+void shellExtras(Open& o, const vdm_NASXDBElem& e, int at, int corners)
 {
-    int corners = 0;
-    vis_ShapeCornerNum(shape, 0, &corners);
     if (e.thick > 0 || e.offset > 0)
     {
         vdm_NASThickRec t;
@@ -478,6 +461,9 @@ void readElements(Open& o)
     const vdm_NASElemRow& r = vdm_NASElemTable[k.row];
     int n = nodeCount(r);
     int h = k.e->handler;
+    /* every element of the table has the table's shape */
+    int corners = 0;
+    vis_ShapeCornerNum(r.shape, 0, &corners);
     /* one element made record by record: the list copies what it keeps */
     vdm_NASLibImpl::Elem el;
     while (o.record())
@@ -507,7 +493,7 @@ void readElements(Open& o)
                 el.grids.resize(8);
                 variant = 0;
             }
-            shellExtras(o, *k.e, at, el.shape);
+            shellExtras(o, *k.e, at, corners);
         }
         else if (h == VDM_NASXDB_CONROD)
         {
@@ -1988,13 +1974,21 @@ void afterAssembly(Open& o)
     vdm_NASLibImpl* m = o.m;
     int nn = 0, ne = 0;
     vis_ConnectInq(m->connect, &nn, &ne);
-    for (size_t i = 0; i < x->seq.size() && (int)i < nn; i++)
-        if (x->seq[i] > 0)
+    /* the sequence numbers set a run of numbered nodes at a time */
+    const size_t seqs = std::min(x->seq.size(), (size_t)std::max(nn, 0));
+    for (size_t i = 0; i < seqs;)
+    {
+        if (x->seq[i] <= 0)
         {
-            int index = (int)i + 1;
-            x->seqnode[x->seq[i]] = index;
-            vis_ConnectSetNodeAssoc(m->connect, 37, index, x->seq[i]);
+            i++;
+            continue;
         }
+        size_t from = i;
+        for (; i < seqs && x->seq[i] > 0; i++)
+            x->seqnode[x->seq[i]] = (int)i + 1;
+        vis_ConnectSetNodeAssocValues(m->connect, 37, (int)from + 1, (int)(i - from),
+                                      &x->seq[from]);
+    }
     for (int i = 1; i <= ne && (size_t)i <= x->elemtype.size(); i++)
     {
         int type = x->elemtype[(size_t)i - 1];
@@ -2280,12 +2274,9 @@ struct Group
 
     float word(int w) const
     {
-        float v = 0.0f;
         if (side)
-            v = w >= 1 && (size_t)w <= side->words.size() ? side->words[(size_t)w - 1] : 0.0f;
-        else
-            vdm_XDBioGetFloat(io, w, 1, &v);
-        return v;
+            return w >= 1 && (size_t)w <= side->words.size() ? side->words[(size_t)w - 1] : 0.0f;
+        return vdm_XDBioFloat(io, w);
     }
     bool unset(int w) const
     {
@@ -2298,7 +2289,7 @@ struct Group
             memcpy(&i, &f, sizeof i);
         }
         else
-            vdm_XDBioGetInt(io, w, 1, &i);
+            i = vdm_XDBioInt(io, w);
         return i == -1;
     }
 };
@@ -2648,6 +2639,52 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
         Group g{io, kw + (layered && linked ? 2 : row.keykind == 6 && linked ? 1 : 0), loc.ncomp,
                 loc.part, pairs, undef};
         g.minusone = row.keykind == 3 || row.keykind == 36 || row.keykind == 69;
+        /* rows whose values finishGroup leaves as read pass it by */
+        const bool finish = row.keykind == 11 || strcmp(row.prefix, "SFM") == 0 || row.xform != 0;
+        if (!row.card && !linked && !layered && !row.elemnode && !pairs && !finish &&
+            !g.minusone && slots.n == 0 && loc.first.empty())
+        {
+            /* a node table read whole, its values as they stand: what the
+               loop below does for it, without its per-record work */
+            const int* pos = g.part > 2 ? row.im[0] : row.re[0];
+            bool given = false;
+            for (int c = 0; c < loc.ncomp && c < 8; c++)
+                given = given || pos[c] != 0;
+            while (vdm_XDBioNextKey(io, 4, key))
+            {
+                int f = kw == 3 ? key[1] : key[0];
+                int step = kw == 1 ? key[1] : kw == 2 ? 1 : key[0];
+                if (step != 0 && step != loc.step)
+                    continue;
+                int entity = x->seqnode.valueOr(f, 0);
+                if (entity > 0 && (row.keykind == 9 || row.keykind == 10))
+                {
+                    bool fluid = (size_t)entity < x->fluidnode.size() && x->fluidnode[(size_t)entity];
+                    if (fluid != (row.keykind == 10))
+                        continue;
+                }
+                if (entity <= 0)
+                    continue;
+                int64_t at = (int64_t)(entity - 1) * v;
+                if (at < 0 || at + v > limit)
+                    continue;
+                clear(entity, at, v);
+                if (!given)
+                    continue;
+                float* to = out + at;
+                for (int c = 0; c < v; c++)
+                    to[c] = c >= 8 ? 0.0f
+                            : pos[c] ? vdm_XDBioFloat(io, pos[c] + g.keys)
+                            : undef  ? 0.0f
+                                     : to[c];
+            }
+            if (vdm_XDBioError(io))
+            {
+                readFailed(p, x);
+                break;
+            }
+            continue;
+        }
         while (vdm_XDBioNextKey(io, 4, key))
         {
             int f = kw == 3 ? key[1] : key[0];
@@ -2712,8 +2749,9 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
                     float* to = out + at + (int64_t)sct * v;
                     if (!readGroup(g, row.re[sct * 8], row.im[sct * 8], to, vals.data()))
                         continue;
-                    finishGroup(g, row, row.re[sct * 8], row.im[sct * 8], xf, m->connect, entity,
-                                vals.data());
+                    if (finish)
+                        finishGroup(g, row, row.re[sct * 8], row.im[sct * 8], xf, m->connect,
+                                    entity, vals.data());
                     memcpy(to, vals.data(), sizeof(float) * (size_t)v);
                 }
                 continue;
@@ -2776,8 +2814,9 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
                     float* to = out + at + ((int64_t)sct * nnode + i) * v;
                     if (!readGroup(gi, row.re[grp], row.im[grp], to, vals.data()))
                         continue;
-                    finishGroup(gi, row, row.re[grp], row.im[grp], xf, m->connect, entity,
-                                vals.data());
+                    if (finish)
+                        finishGroup(gi, row, row.re[grp], row.im[grp], xf, m->connect, entity,
+                                    vals.data());
                     memcpy(to, vals.data(), sizeof(float) * (size_t)v);
                 }
             }

@@ -12,15 +12,24 @@
 
 #include <stdint.h>
 #include <stdio.h>
+#include <string.h>
 
 typedef struct vdm_XDBio
 {
     int ierr;
     FILE* fp;
     int64_t pagesize;      /* words */
-    unsigned char* page;   /* one page as stored in the file */
-    uint64_t* record;      /* current record, one value per element */
-    int64_t reccap;
+    unsigned char* page;   /* the current page as stored in the file (in
+                              the window) */
+    /* the current record's words as stored: where it lies in the window,
+       or gathered when it runs over pages or the window moves on */
+    const unsigned char* rec;
+    unsigned char* gather;
+    int64_t reccap;        /* words the gather buffer holds */
+    /* pages read together: a run read ahead while a chain goes on page by
+       page, else the one page asked for */
+    unsigned char* window;
+    int64_t winfirst, wincount, winpages;
     int reverse;           /* words in the other byte order */
     int wide;              /* 8-byte words */
     int64_t header[24];
@@ -69,5 +78,63 @@ void vdm_XDBioKeyFlag(vdm_XDBio* io, int flag);
    the end of the chain, or when a record cannot be read (the error code
    is then set). */
 int vdm_XDBioNextKey(vdm_XDBio* io, int capacity, int* key);
+
+/* What vdm_XDBioNext does, without a call where the next record lies
+   whole in the page at hand. */
+static inline void vdm_XDBioNextQuick(vdm_XDBio* io, int* status)
+{
+    if (io->curpage > 0 && io->curpage == io->datapage && io->recread < io->perpage &&
+        io->reclen >= 0 && io->fill + io->reclen <= io->pagesize)
+    {
+        io->rec = io->page + io->fill * (io->wide ? 8 : 4);
+        io->fill += io->reclen;
+        io->nvalues = io->reclen;
+        io->keyused = 0;
+        io->recread++;
+        *status = 1;
+        return;
+    }
+    vdm_XDBioNext(io, status);
+}
+
+/* One word of the current record (1-based, 0 beyond it), as the
+   vdm_XDBioGet* functions give it, without a call. */
+static inline uint64_t vdm_XDBioWord(const vdm_XDBio* io, int pos)
+{
+    int64_t i = (int64_t)pos - 1;
+    if (i < 0 || i >= io->nvalues)
+        return 0;
+    if (io->wide)
+    {
+        uint64_t v;
+        memcpy(&v, io->rec + 8 * i, 8);
+        return io->reverse ? __builtin_bswap64(v) : v;
+    }
+    uint32_t v;
+    memcpy(&v, io->rec + 4 * i, 4);
+    return io->reverse ? __builtin_bswap32(v) : v;
+}
+static inline int vdm_XDBioInt(const vdm_XDBio* io, int pos)
+{
+    return (int)(uint32_t)vdm_XDBioWord(io, pos);
+}
+static inline double vdm_XDBioDouble(const vdm_XDBio* io, int pos)
+{
+    uint64_t v = vdm_XDBioWord(io, pos);
+    if (io->wide)
+    {
+        double d;
+        memcpy(&d, &v, 8);
+        return d;
+    }
+    uint32_t u = (uint32_t)v;
+    float f;
+    memcpy(&f, &u, 4);
+    return f;
+}
+static inline float vdm_XDBioFloat(const vdm_XDBio* io, int pos)
+{
+    return (float)vdm_XDBioDouble(io, pos);
+}
 
 #endif
