@@ -180,6 +180,15 @@ struct Open
         return (size_t)(x->io->filesize / (bytes > 0 ? bytes : 1));
     }
     int I(int w) const { return vdm_XDBioInt(x->io, w); }
+    /* word w as a real unless it holds the integer -1 (a blank field) */
+    bool given(int w, double* v) const
+    {
+        uint64_t raw = vdm_XDBioWord(x->io, w);
+        if ((int)(uint32_t)raw == -1)
+            return false;
+        *v = vdm_XDBioWordReal(x->io, raw);
+        return true;
+    }
     double D(int w) const { return vdm_XDBioDouble(x->io, w); }
     float F(int w) const { return vdm_XDBioFloat(x->io, w); }
     int length()
@@ -288,6 +297,8 @@ void addElem(Open& o, vdm_NASLibImpl::Elem&& el, int type, int variant)
     }
     vdm_NASLib_OrderElem(o.m, el, variant);
     o.m->elems.push_back(std::move(el));
+    if (o.x->elemtype.size() == o.x->elemtype.capacity())
+        vdm_NASGrowList(o.x->elemtype, 1, o.room());
     o.x->elemtype.push_back(type);
     if (o.x->setnum)
         o.x->elemsets[o.x->setnum].push_back((int)o.m->elems.size());
@@ -324,10 +335,9 @@ void shellExtras(Open& o, const vdm_NASXDBElem& e, int at, int corners)
         t.elem = at;
         if (e.thick > 0)
             for (int i = 0; i < corners && i < 4; i++)
-                if (o.I(e.thick + 1 + i) != -1)
-                    t.t[i] = o.D(e.thick + 1 + i);
-        if (e.offset > 0 && o.I(e.offset + 1) != -1)
-            t.zoffs = o.D(e.offset + 1);
+                o.given(e.thick + 1 + i, &t.t[i]);
+        if (e.offset > 0)
+            o.given(e.offset + 1, &t.zoffs);
         if (o.m->thick.size() == o.m->thick.capacity())
             vdm_NASGrowList(o.m->thick, 1, o.room());
         o.m->thick.push_back(t);
@@ -335,9 +345,9 @@ void shellExtras(Open& o, const vdm_NASXDBElem& e, int at, int corners)
     int mcid = -1;
     double angle = 0.0;
     bool theta = false;
-    if (e.theta > 0 && o.I(e.theta + 1) != -1)
+    double th = 0.0;
+    if (e.theta > 0 && o.given(e.theta + 1, &th))
     {
-        double th = o.D(e.theta + 1);
         if (th >= 512.0 && th < 512.0 * 2147483647.0)
         {
             mcid = (int)floor(th / 512.0) - 1;
@@ -697,7 +707,7 @@ void applyEquiv(Open& o, int id, int code, int factor)
         return;
     }
     bool fresh = false;
-    int at = gridAt(o, id, &fresh);
+    int at = it != o.x->gridpos.end() ? it->second : gridAt(o, id, &fresh);
     if (fresh)
         o.m->grids[(size_t)at].kind = kind == 1 ? 1 : 2;
     o.x->seq[(size_t)at] = seqno;
@@ -2010,12 +2020,17 @@ void afterAssembly(Open& o)
         }
     /* fluid elements: a material that has a speed of sound */
     x->fluidnode.assign((size_t)nn + 1, 0);
+    /* elements of a property come together: its answer is kept */
+    int lastpid = 0;
+    bool lastfluid = false;
     for (int i = 1; i <= ne; i++)
     {
         const vdm_NASLibImpl::ElemRec& e = m->elems[(size_t)i - 1];
         bool fluid = false;
         void* ep = nullptr;
-        if (e.pid > 0)
+        if (e.pid > 0 && e.pid == lastpid)
+            fluid = lastfluid;
+        else if (e.pid > 0)
             vsy_HashTableLookup(m->eprop, e.pid, &ep);
         if (ep)
         {
@@ -2028,6 +2043,11 @@ void afterAssembly(Open& o)
             if (mp)
                 vis_MPropValueFlag((vis_MProp*)mp, 28, &set);
             fluid = set != 0;
+        }
+        if (e.pid > 0 && e.pid != lastpid)
+        {
+            lastpid = e.pid;
+            lastfluid = fluid;
         }
         if (!fluid)
         {

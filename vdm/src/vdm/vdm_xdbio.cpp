@@ -184,25 +184,6 @@ int followData(vdm_XDBio* io)
     return 1;
 }
 
-uint64_t value(const vdm_XDBio* io, int pos)
-{
-    return vdm_XDBioWord(io, pos);
-}
-
-double asDouble(const vdm_XDBio* io, uint64_t v)
-{
-    if (io->wide)
-    {
-        double d;
-        memcpy(&d, &v, 8);
-        return d;
-    }
-    uint32_t u = (uint32_t)v;
-    float f;
-    memcpy(&f, &u, 4);
-    return f;
-}
-
 int64_t asLong(const vdm_XDBio* io, uint64_t v)
 {
     return io->wide ? (int64_t)v : (int64_t)(int32_t)(uint32_t)v;
@@ -498,19 +479,19 @@ void vdm_XDBioGetInt2(vdm_XDBio* io, int pos, int n, int* out)
 void vdm_XDBioGetFloat(vdm_XDBio* io, int pos, int n, float* out)
 {
     for (int k = 0; k < n; k++)
-        out[k] = (float)asDouble(io, value(io, pos + k));
+        out[k] = (float)vdm_XDBioWordReal(io, vdm_XDBioWord(io, pos + k));
 }
 
 void vdm_XDBioGetLong(vdm_XDBio* io, int pos, int n, int64_t* out)
 {
     for (int k = 0; k < n; k++)
-        out[k] = asLong(io, value(io, pos + k));
+        out[k] = asLong(io, vdm_XDBioWord(io, pos + k));
 }
 
 void vdm_XDBioGetDouble(vdm_XDBio* io, int pos, int n, double* out)
 {
     for (int k = 0; k < n; k++)
-        out[k] = asDouble(io, value(io, pos + k));
+        out[k] = vdm_XDBioWordReal(io, vdm_XDBioWord(io, pos + k));
 }
 
 void vdm_XDBioKeyFlag(vdm_XDBio* io, int flag)
@@ -539,7 +520,7 @@ int vdm_XDBioNextKey(vdm_XDBio* io, int capacity, int* key)
             }
             else
             {
-                int b = (int)(uint32_t)value(io, 1);
+                int b = (int)(uint32_t)vdm_XDBioWord(io, 1);
                 if (b > 0 || (b < 0 && io->keyflag))
                 {
                     int64_t d = io->keydiv;
@@ -564,7 +545,7 @@ int vdm_XDBioNextKey(vdm_XDBio* io, int capacity, int* key)
                     return 1;
                 }
                 if (b == 0)
-                    io->keydiv = (int)(uint32_t)value(io, 2);
+                    io->keydiv = (int)(uint32_t)vdm_XDBioWord(io, 2);
             }
         }
         int status = 0;

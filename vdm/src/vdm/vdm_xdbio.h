@@ -118,9 +118,9 @@ static inline int vdm_XDBioInt(const vdm_XDBio* io, int pos)
 {
     return (int)(uint32_t)vdm_XDBioWord(io, pos);
 }
-static inline double vdm_XDBioDouble(const vdm_XDBio* io, int pos)
+/* a word vdm_XDBioWord gave, as a real */
+static inline double vdm_XDBioWordReal(const vdm_XDBio* io, uint64_t v)
 {
-    uint64_t v = vdm_XDBioWord(io, pos);
     if (io->wide)
     {
         double d;
@@ -131,6 +131,10 @@ static inline double vdm_XDBioDouble(const vdm_XDBio* io, int pos)
     float f;
     memcpy(&f, &u, 4);
     return f;
+}
+static inline double vdm_XDBioDouble(const vdm_XDBio* io, int pos)
+{
+    return vdm_XDBioWordReal(io, vdm_XDBioWord(io, pos));
 }
 static inline float vdm_XDBioFloat(const vdm_XDBio* io, int pos)
 {
