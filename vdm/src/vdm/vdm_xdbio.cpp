@@ -281,7 +281,7 @@ void vdm_XDBioOpen(vdm_XDBio* io, const char* path, char* text, int* err)
     {
         io->numpages = io->filesize / (io->pagesize * wb);
         /* about a megabyte of pages read at a time */
-        io->winpages = ((int64_t)1 << 20) / (io->pagesize * wb);
+        io->winpages = ((int64_t)1 << 18) / (io->pagesize * wb);
         if (io->winpages > io->numpages)
             io->winpages = io->numpages;
         if (io->winpages < 1)
