@@ -1583,7 +1583,7 @@ bool sideRecords(vdm_XDBio* io, int64_t word, int64_t page, std::unordered_map<i
 {
     vdm_XDBioKeyFlag(io, 1);
     int key[4] = {0, 0, 0, 0};
-    while (vdm_XDBioNextKey(io, 4, key))
+    while (vdm_XDBioNextKeyQuick(io, 4, key))
     {
         if (key[0] >= 0 || key[0] == -1)
             continue;
@@ -1658,7 +1658,7 @@ void readResults(Open& o, int rowindex)
     const vdm_NASXDBElem* ek = row.card ? vdm_NASXDBElemOfCard(row.card) : nullptr;
     int etype = ek ? ek->type : -1;
     int key[4] = {0, 0, 0, 0}, last = INT_MIN;
-    while (vdm_XDBioNextKey(o.x->io, 4, key))
+    while (vdm_XDBioNextKeyQuick(o.x->io, 4, key))
     {
         int f = kw == 3 ? key[1] : key[0];
         if (linked && f <= 0)
@@ -1769,7 +1769,7 @@ void readForceBalance(Open& o, const char* name)
     vdm_XDBioError(o.x->io);
     std::set<std::pair<int, int>> seen;
     int key[4] = {0, 0, 0, 0};
-    while (vdm_XDBioNextKey(o.x->io, 4, key))
+    while (vdm_XDBioNextKeyQuick(o.x->io, 4, key))
     {
         int step = 0, kind = 0;
         balanceKey(o, kw, key, &step, &kind);
@@ -2433,7 +2433,7 @@ void readBalance(vdm_NASLib* p, const Loc& loc, const vdm_NASXDBResult& row, int
         return value;
     };
     int key[4] = {0, 0, 0, 0};
-    while (vdm_XDBioNextKey(io, 4, key))
+    while (vdm_XDBioNextKeyQuick(io, 4, key))
     {
         int step = kw == 1 ? key[1] : kw == 2 ? 1 : I(3);
         int kind = kw == 1 ? I(3) : I(2);
@@ -2670,7 +2670,7 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
             bool given = false;
             for (int c = 0; c < loc.ncomp && c < 8; c++)
                 given = given || pos[c] != 0;
-            while (vdm_XDBioNextKey(io, 4, key))
+            while (vdm_XDBioNextKeyQuick(io, 4, key))
             {
                 int f = kw == 3 ? key[1] : key[0];
                 int step = kw == 1 ? key[1] : kw == 2 ? 1 : key[0];
@@ -2705,7 +2705,7 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
             }
             continue;
         }
-        while (vdm_XDBioNextKey(io, 4, key))
+        while (vdm_XDBioNextKeyQuick(io, 4, key))
         {
             int f = kw == 3 ? key[1] : key[0];
             if (linked && f <= 0)

@@ -19,16 +19,7 @@ int wordBytes(const vdm_XDBio* io)
 /* Raw value of word i of the page buffer, in machine order. */
 uint64_t rawWord(const vdm_XDBio* io, int64_t i)
 {
-    const unsigned char* p = io->page + i * wordBytes(io);
-    if (io->wide)
-    {
-        uint64_t v;
-        memcpy(&v, p, 8);
-        return io->reverse ? __builtin_bswap64(v) : v;
-    }
-    uint32_t v;
-    memcpy(&v, p, 4);
-    return io->reverse ? __builtin_bswap32(v) : v;
+    return vdm_XDBioRawWord(io, io->page + i * wordBytes(io));
 }
 
 int64_t word(const vdm_XDBio* io, int64_t i)
@@ -523,7 +514,6 @@ int vdm_XDBioNextKey(vdm_XDBio* io, int capacity, int* key)
                 int b = (int)(uint32_t)vdm_XDBioWord(io, 1);
                 if (b > 0 || (b < 0 && io->keyflag))
                 {
-                    int64_t d = io->keydiv;
                     /* a further record of an entity keeps its number as
                        it stands */
                     if (b < 0)
@@ -531,16 +521,8 @@ int vdm_XDBioNextKey(vdm_XDBio* io, int capacity, int* key)
                         key[0] = b;
                         key[1] = 0;
                     }
-                    else if (d == 1 || d == 0)
-                    {
-                        key[0] = b;
-                        key[1] = 1;
-                    }
                     else
-                    {
-                        key[0] = (int)((int64_t)b / d);
-                        key[1] = (int)((int64_t)b - ((int64_t)b / d) * d);
-                    }
+                        vdm_XDBioKeySplit(io, b, key);
                     io->keyused = 1;
                     return 1;
                 }
