@@ -309,7 +309,6 @@ void baseElem(Open& o, const Kind& k, int n, vdm_NASLibImpl::Elem& el)
 {
     const vdm_NASElemRow& r = vdm_NASElemTable[k.row];
     static_cast<vdm_NASLibImpl::ElemHead&>(el) = vdm_NASLibImpl::ElemHead();
-    el.grids.clear();
     el.id = o.I(k.e->idw);
     el.row = k.row;
     el.pid = k.e->pidw > 0 ? o.I(k.e->pidw) : 0;
@@ -320,9 +319,13 @@ void baseElem(Open& o, const Kind& k, int n, vdm_NASLibImpl::Elem& el)
     el.maxk = r.maxk;
     if (k.e->nodew > 0 && n > 0)
     {
+        /* every grid word is written: the list keeps its length */
         el.grids.resize((size_t)n);
-        vdm_XDBioGetInt(o.x->io, k.e->nodew, n, el.grids.data());
+        for (int i = 0; i < n; i++)
+            el.grids[(size_t)i] = o.I(k.e->nodew + i);
     }
+    else
+        el.grids.clear();
 }
 
 /* shells: corner thicknesses, offset and material orientation */
