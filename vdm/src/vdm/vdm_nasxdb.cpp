@@ -2023,6 +2023,30 @@ void afterAssembly(Open& o)
         }
     /* fluid elements: a material that has a speed of sound */
     x->fluidnode.assign((size_t)nn + 1, 0);
+    /* without such a material no element is fluid */
+    bool anyfluid = false;
+    int nmat = 0;
+    if (m->mprop)
+        vsy_HashTableCount(m->mprop, &nmat);
+    if (nmat > 0)
+    {
+        std::vector<int> mids((size_t)nmat);
+        vsy_HashTableAllKeys(m->mprop, mids.data());
+        for (int mid : mids)
+        {
+            void* mp = nullptr;
+            vsy_HashTableLookup(m->mprop, mid, &mp);
+            int set = 0;
+            if (mp)
+                vis_MPropValueFlag((vis_MProp*)mp, 28, &set);
+            anyfluid = anyfluid || set != 0;
+        }
+    }
+    if (!anyfluid)
+    {
+        x->nstruct += ne > 0 ? ne : 0;
+        return;
+    }
     /* elements of a property come together: its answer is kept */
     int lastpid = 0;
     bool lastfluid = false;
