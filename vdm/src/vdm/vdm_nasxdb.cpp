@@ -2002,7 +2002,7 @@ void afterAssembly(Open& o)
         vis_ConnectSetNodeAssocValues(m->connect, 37, (int)from + 1, (int)(i - from),
                                       &x->seq[from]);
     }
-    for (int i = 1; i <= ne && (size_t)i <= x->elemtype.size(); i++)
+    for (int i = 1; !x->eqexine.empty() && i <= ne && (size_t)i <= x->elemtype.size(); i++)
     {
         int type = x->elemtype[(size_t)i - 1];
         auto h = x->eqexine.find(type);
