@@ -407,3 +407,45 @@ TEST(VdmXDBio, LongChainsOutOfOrderGiveTheirRecords)
             vdm_XDBioEnd(io);
         }
 }
+
+// A byte-reversed file of 4-byte words and pages of 4096 words that is
+// larger than 4 MB: its page size reversed (1048576) is one the file could
+// have, and the second word (1) tells the order.
+TEST(VdmXDBio, LargeReversedFileIsReadReversed)
+{
+    for (int reverse = 0; reverse < 2; reverse++)
+    {
+        SCOPED_TRACE("reverse " + std::to_string(reverse));
+        Db db(4096, false, reverse, 300);
+        db.put(1, 0, 4096);
+        db.put(1, 1, 1);
+        db.put(1, 8, 2);
+        db.put(1, 13, 2005);
+        db.put(2, 3, 1);
+        db.entry(2, 0, "DISPLACE", 1, 300, 3);
+        db.put(300, 3, 1);
+        db.put(300, 4, 7);
+        db.put(300, 5, 70);
+        db.put(300, 6, 700);
+        vdm_XDBio* io = vdm_XDBioBegin();
+        char text[32] = "", name[9];
+        int err = -1, kw = 0, status = 0;
+        vdm_XDBioOpen(io, db.save().c_str(), text, &err);
+        ASSERT_EQ(err, 0);
+        EXPECT_EQ(io->reverse, reverse);
+        EXPECT_EQ(io->pagesize, 4096);
+        EXPECT_STREQ(text, "2005");
+        ASSERT_EQ(vdm_XDBioDirFirst(io), 0);
+        vdm_XDBioDirNext(io, name, &status);
+        ASSERT_EQ(status, 1);
+        EXPECT_STREQ(name, "DISPLACE");
+        ASSERT_EQ(vdm_XDBioDataOpen(io, &kw), 0);
+        vdm_XDBioNext(io, &status);
+        ASSERT_EQ(status, 1);
+        int v[3] = {0, 0, 0};
+        vdm_XDBioGetInt(io, 1, 3, v);
+        EXPECT_EQ(v[0], 7);
+        EXPECT_EQ(v[2], 700);
+        vdm_XDBioEnd(io);
+    }
+}

@@ -254,7 +254,13 @@ void vdm_XDBioOpen(vdm_XDBio* io, const char* path, char* text, int* err)
                byte has its top bit set reads as a negative int */
             int64_t words = io->filesize / 4;
             uint32_t u0 = (uint32_t)w[0], u1 = (uint32_t)w[1];
-            if (u0 > WORD_LIMIT || u1 > WORD_LIMIT || (int64_t)u0 > words)
+            /* Both orders can give a page size the file could have (4096
+               reversed is 1048576, which a file of more than 4 MB holds):
+               the second word, 1, then tells the order. */
+            uint32_t r0 = __builtin_bswap32(u0);
+            bool second = u1 != 1 && __builtin_bswap32(u1) == 1 && r0 >= 24 &&
+                          (int64_t)r0 <= words;
+            if (u0 > WORD_LIMIT || u1 > WORD_LIMIT || (int64_t)u0 > words || second)
             {
                 u0 = __builtin_bswap32(u0);
                 u1 = __builtin_bswap32(u1);
