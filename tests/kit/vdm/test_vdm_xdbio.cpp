@@ -271,3 +271,181 @@ TEST(VdmXDBio, FileGivenSizesAndLinksAreChecked)
         vdm_XDBioEnd(io);
     }
 }
+
+namespace vdmxdbio_test
+{
+// A chain of 150 data pages of 100 records of 7 words, its first half in
+// file order and its second half backwards, then two records each longer
+// than a page. Record r of the chain holds r + 1, then 10 (r + 1) + k.
+const int kChainPages = 150, kPerPage = 100, kLong = 1500;
+Db chain(bool wide, bool reverse)
+{
+    const int first = 3, longfirst = first + kChainPages;
+    Db db(1024, wide, reverse, longfirst + 3);
+    db.put(1, 0, 1024);
+    if (!wide)
+        db.put(1, 1, 1);
+    db.put(1, 8, 2);
+    db.put(2, 3, 2);
+    db.entry(2, 0, "CHAIN   ", 1, first, 7);
+    db.entry(2, 1, "LONG    ", 1, longfirst, kLong);
+    std::vector<int> order;
+    for (int p = 0; p < kChainPages / 2; p++)
+        order.push_back(first + p);
+    for (int p = kChainPages - 1; p >= kChainPages / 2; p--)
+        order.push_back(first + p);
+    for (size_t k = 0; k < order.size(); k++)
+    {
+        int page = order[k];
+        db.put(page, 1, k + 1 < order.size() ? order[k + 1] : 0);
+        db.put(page, 3, kPerPage);
+        for (int r = 0; r < kPerPage; r++)
+        {
+            int id = (int)k * kPerPage + r + 1;
+            db.put(page, 4 + 7 * r, id);
+            for (int w = 1; w < 7; w++)
+                db.put(page, 4 + 7 * r + w, 10 * id + w);
+        }
+    }
+    // each long record fills one page and goes on in the next
+    for (int rec = 0; rec < 2; rec++)
+    {
+        int a = longfirst + 2 * rec, b = a + 1;
+        db.put(a, 1, b);
+        db.put(a, 3, 1);
+        db.put(b, 1, rec == 0 ? b + 1 : 0);
+        db.put(b, 3, 1);
+        for (int w = 0; w < kLong; w++)
+        {
+            int page = w < 1020 ? a : b, at = w < 1020 ? 4 + w : 4 + w - 1020;
+            db.put(page, at, (rec + 1) * 100000 + w);
+        }
+    }
+    return db;
+}
+} // namespace vdmxdbio_test
+
+// Pages are read ahead along a chain: a chain longer than what is read at
+// a time, pages out of file order, records longer than a page and the
+// record at hand while other pages are read give the words as written.
+TEST(VdmXDBio, LongChainsOutOfOrderGiveTheirRecords)
+{
+    for (int wide = 0; wide < 2; wide++)
+        for (int reverse = 0; reverse < 2; reverse++)
+        {
+            SCOPED_TRACE("wide " + std::to_string(wide) + " reverse " + std::to_string(reverse));
+            std::string path = chain(wide, reverse).save();
+            vdm_XDBio* io = vdm_XDBioBegin();
+            char text[32] = "", name[9];
+            int err = -1, kw = 0, status = 0;
+            vdm_XDBioOpen(io, path.c_str(), text, &err);
+            ASSERT_EQ(err, 0);
+            ASSERT_EQ(vdm_XDBioEntryAt(io, 4, 2, name), 0);
+            ASSERT_EQ(vdm_XDBioDataOpen(io, &kw), 0);
+            int count = 0, wrong = 0;
+            int v[8];
+            for (;;)
+            {
+                vdm_XDBioNext(io, &status);
+                if (status != 1)
+                    break;
+                count++;
+                vdm_XDBioGetInt(io, 1, 8, v);
+                wrong += v[0] != count || v[7] != 0;
+                for (int w = 1; w < 7; w++)
+                    wrong += v[w] != 10 * count + w;
+                if (count == 1234)
+                {
+                    // the directory page read again: the record stays
+                    ASSERT_EQ(vdm_XDBioEntryAt(io, 4, 2, name), 0);
+                    EXPECT_STREQ(name, "CHAIN   ");
+                    int again[7];
+                    vdm_XDBioGetInt(io, 1, 7, again);
+                    EXPECT_EQ(again[0], 1234);
+                    EXPECT_EQ(again[6], 12346);
+                    // the chain read again from its start up to here
+                    ASSERT_EQ(vdm_XDBioDataOpen(io, &kw), 0);
+                    vdm_XDBioSkip(io, count - 1, &status);
+                    ASSERT_EQ(status, 1);
+                }
+            }
+            EXPECT_EQ(status, 0);
+            EXPECT_EQ(count, kChainPages * kPerPage);
+            EXPECT_EQ(wrong, 0);
+            // the last record stays after the end of the chain and the
+            // directory page read again
+            ASSERT_EQ(vdm_XDBioEntryAt(io, 4, 2, name), 0);
+            vdm_XDBioGetInt(io, 1, 7, v);
+            EXPECT_EQ(v[0], kChainPages * kPerPage);
+            EXPECT_EQ(v[6], 10 * kChainPages * kPerPage + 6);
+
+            ASSERT_EQ(vdm_XDBioEntryAt(io, 28, 2, name), 0);
+            EXPECT_STREQ(name, "LONG    ");
+            ASSERT_EQ(vdm_XDBioDataOpen(io, &kw), 0);
+            std::vector<int> words(kLong);
+            for (int rec = 0; rec < 2; rec++)
+            {
+                vdm_XDBioNext(io, &status);
+                ASSERT_EQ(status, 1);
+                int n = 0;
+                vdm_XDBioRecordLength(io, &n);
+                ASSERT_EQ(n, kLong);
+                vdm_XDBioGetInt(io, 1, kLong, words.data());
+                int bad = 0;
+                for (int w = 0; w < kLong; w++)
+                    bad += words[(size_t)w] != (rec + 1) * 100000 + w;
+                EXPECT_EQ(bad, 0) << "record " << rec;
+            }
+            ASSERT_EQ(vdm_XDBioEntryAt(io, 4, 2, name), 0);
+            double d = 0.0;
+            vdm_XDBioGetDouble(io, kLong, 1, &d);
+            int64_t last = 0;
+            vdm_XDBioGetLong(io, kLong, 1, &last);
+            EXPECT_EQ(last, 200000 + kLong - 1);
+            vdm_XDBioNext(io, &status);
+            EXPECT_EQ(status, 0);
+            vdm_XDBioEnd(io);
+        }
+}
+
+// A byte-reversed file of 4-byte words and pages of 4096 words that is
+// larger than 4 MB: its page size reversed (1048576) is one the file could
+// have, and the second word (1) tells the order.
+TEST(VdmXDBio, LargeReversedFileIsReadReversed)
+{
+    for (int reverse = 0; reverse < 2; reverse++)
+    {
+        SCOPED_TRACE("reverse " + std::to_string(reverse));
+        Db db(4096, false, reverse, 300);
+        db.put(1, 0, 4096);
+        db.put(1, 1, 1);
+        db.put(1, 8, 2);
+        db.put(1, 13, 2005);
+        db.put(2, 3, 1);
+        db.entry(2, 0, "DISPLACE", 1, 300, 3);
+        db.put(300, 3, 1);
+        db.put(300, 4, 7);
+        db.put(300, 5, 70);
+        db.put(300, 6, 700);
+        vdm_XDBio* io = vdm_XDBioBegin();
+        char text[32] = "", name[9];
+        int err = -1, kw = 0, status = 0;
+        vdm_XDBioOpen(io, db.save().c_str(), text, &err);
+        ASSERT_EQ(err, 0);
+        EXPECT_EQ(io->reverse, reverse);
+        EXPECT_EQ(io->pagesize, 4096);
+        EXPECT_STREQ(text, "2005");
+        ASSERT_EQ(vdm_XDBioDirFirst(io), 0);
+        vdm_XDBioDirNext(io, name, &status);
+        ASSERT_EQ(status, 1);
+        EXPECT_STREQ(name, "DISPLACE");
+        ASSERT_EQ(vdm_XDBioDataOpen(io, &kw), 0);
+        vdm_XDBioNext(io, &status);
+        ASSERT_EQ(status, 1);
+        int v[3] = {0, 0, 0};
+        vdm_XDBioGetInt(io, 1, 3, v);
+        EXPECT_EQ(v[0], 7);
+        EXPECT_EQ(v[2], 700);
+        vdm_XDBioEnd(io);
+    }
+}

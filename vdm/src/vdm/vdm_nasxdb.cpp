@@ -179,24 +179,18 @@ struct Open
         int64_t bytes = (int64_t)x->io->reclen * (x->io->wide ? 8 : 4);
         return (size_t)(x->io->filesize / (bytes > 0 ? bytes : 1));
     }
-    int I(int w)
+    int I(int w) const { return vdm_XDBioInt(x->io, w); }
+    /* word w as a real unless it holds the integer -1 (a blank field) */
+    bool given(int w, double* v) const
     {
-        int v = 0;
-        vdm_XDBioGetInt(x->io, w, 1, &v);
-        return v;
+        uint64_t raw = vdm_XDBioWord(x->io, w);
+        if ((int)(uint32_t)raw == -1)
+            return false;
+        *v = vdm_XDBioWordReal(x->io, raw);
+        return true;
     }
-    double D(int w)
-    {
-        double v = 0.0;
-        vdm_XDBioGetDouble(x->io, w, 1, &v);
-        return v;
-    }
-    float F(int w)
-    {
-        float v = 0.0f;
-        vdm_XDBioGetFloat(x->io, w, 1, &v);
-        return v;
-    }
+    double D(int w) const { return vdm_XDBioDouble(x->io, w); }
+    float F(int w) const { return vdm_XDBioFloat(x->io, w); }
     int length()
     {
         int n = 0;
@@ -224,7 +218,7 @@ struct Open
         if (failed)
             return false;
         int status = 0;
-        vdm_XDBioNext(x->io, &status);
+        vdm_XDBioNextQuick(x->io, &status);
         if (status == -1)
             invalid();
         return status == 1;
@@ -303,6 +297,8 @@ void addElem(Open& o, vdm_NASLibImpl::Elem&& el, int type, int variant)
     }
     vdm_NASLib_OrderElem(o.m, el, variant);
     o.m->elems.push_back(std::move(el));
+    if (o.x->elemtype.size() == o.x->elemtype.capacity())
+        vdm_NASGrowList(o.x->elemtype, 1, o.room());
     o.x->elemtype.push_back(type);
     if (o.x->setnum)
         o.x->elemsets[o.x->setnum].push_back((int)o.m->elems.size());
@@ -313,7 +309,6 @@ void baseElem(Open& o, const Kind& k, int n, vdm_NASLibImpl::Elem& el)
 {
     const vdm_NASElemRow& r = vdm_NASElemTable[k.row];
     static_cast<vdm_NASLibImpl::ElemHead&>(el) = vdm_NASLibImpl::ElemHead();
-    el.grids.clear();
     el.id = o.I(k.e->idw);
     el.row = k.row;
     el.pid = k.e->pidw > 0 ? o.I(k.e->pidw) : 0;
@@ -324,16 +319,18 @@ void baseElem(Open& o, const Kind& k, int n, vdm_NASLibImpl::Elem& el)
     el.maxk = r.maxk;
     if (k.e->nodew > 0 && n > 0)
     {
+        /* every grid word is written: the list keeps its length */
         el.grids.resize((size_t)n);
-        vdm_XDBioGetInt(o.x->io, k.e->nodew, n, el.grids.data());
+        for (int i = 0; i < n; i++)
+            el.grids[(size_t)i] = o.I(k.e->nodew + i);
     }
+    else
+        el.grids.clear();
 }
 
 /* shells: corner thicknesses, offset and material orientation */
-void shellExtras(Open& o, const vdm_NASXDBElem& e, int at, int shape)
+void shellExtras(Open& o, const vdm_NASXDBElem& e, int at, int corners)
 {
-    int corners = 0;
-    vis_ShapeCornerNum(shape, 0, &corners);
     if (e.thick > 0 || e.offset > 0)
     {
         vdm_NASThickRec t;
@@ -341,10 +338,9 @@ void shellExtras(Open& o, const vdm_NASXDBElem& e, int at, int shape)
         t.elem = at;
         if (e.thick > 0)
             for (int i = 0; i < corners && i < 4; i++)
-                if (o.I(e.thick + 1 + i) != -1)
-                    t.t[i] = o.D(e.thick + 1 + i);
-        if (e.offset > 0 && o.I(e.offset + 1) != -1)
-            t.zoffs = o.D(e.offset + 1);
+                o.given(e.thick + 1 + i, &t.t[i]);
+        if (e.offset > 0)
+            o.given(e.offset + 1, &t.zoffs);
         if (o.m->thick.size() == o.m->thick.capacity())
             vdm_NASGrowList(o.m->thick, 1, o.room());
         o.m->thick.push_back(t);
@@ -352,9 +348,9 @@ void shellExtras(Open& o, const vdm_NASXDBElem& e, int at, int shape)
     int mcid = -1;
     double angle = 0.0;
     bool theta = false;
-    if (e.theta > 0 && o.I(e.theta + 1) != -1)
+    double th = 0.0;
+    if (e.theta > 0 && o.given(e.theta + 1, &th))
     {
-        double th = o.D(e.theta + 1);
         if (th >= 512.0 && th < 512.0 * 2147483647.0)
         {
             mcid = (int)floor(th / 512.0) - 1;
@@ -478,6 +474,9 @@ void readElements(Open& o)
     const vdm_NASElemRow& r = vdm_NASElemTable[k.row];
     int n = nodeCount(r);
     int h = k.e->handler;
+    /* every element of the table has the table's shape */
+    int corners = 0;
+    vis_ShapeCornerNum(r.shape, 0, &corners);
     /* one element made record by record: the list copies what it keeps */
     vdm_NASLibImpl::Elem el;
     while (o.record())
@@ -507,7 +506,7 @@ void readElements(Open& o)
                 el.grids.resize(8);
                 variant = 0;
             }
-            shellExtras(o, *k.e, at, el.shape);
+            shellExtras(o, *k.e, at, corners);
         }
         else if (h == VDM_NASXDB_CONROD)
         {
@@ -711,7 +710,7 @@ void applyEquiv(Open& o, int id, int code, int factor)
         return;
     }
     bool fresh = false;
-    int at = gridAt(o, id, &fresh);
+    int at = it != o.x->gridpos.end() ? it->second : gridAt(o, id, &fresh);
     if (fresh)
         o.m->grids[(size_t)at].kind = kind == 1 ? 1 : 2;
     o.x->seq[(size_t)at] = seqno;
@@ -1587,7 +1586,7 @@ bool sideRecords(vdm_XDBio* io, int64_t word, int64_t page, std::unordered_map<i
 {
     vdm_XDBioKeyFlag(io, 1);
     int key[4] = {0, 0, 0, 0};
-    while (vdm_XDBioNextKey(io, 4, key))
+    while (vdm_XDBioNextKeyQuick(io, 4, key))
     {
         if (key[0] >= 0 || key[0] == -1)
             continue;
@@ -1662,7 +1661,7 @@ void readResults(Open& o, int rowindex)
     const vdm_NASXDBElem* ek = row.card ? vdm_NASXDBElemOfCard(row.card) : nullptr;
     int etype = ek ? ek->type : -1;
     int key[4] = {0, 0, 0, 0}, last = INT_MIN;
-    while (vdm_XDBioNextKey(o.x->io, 4, key))
+    while (vdm_XDBioNextKeyQuick(o.x->io, 4, key))
     {
         int f = kw == 3 ? key[1] : key[0];
         if (linked && f <= 0)
@@ -1773,7 +1772,7 @@ void readForceBalance(Open& o, const char* name)
     vdm_XDBioError(o.x->io);
     std::set<std::pair<int, int>> seen;
     int key[4] = {0, 0, 0, 0};
-    while (vdm_XDBioNextKey(o.x->io, 4, key))
+    while (vdm_XDBioNextKeyQuick(o.x->io, 4, key))
     {
         int step = 0, kind = 0;
         balanceKey(o, kw, key, &step, &kind);
@@ -1988,14 +1987,22 @@ void afterAssembly(Open& o)
     vdm_NASLibImpl* m = o.m;
     int nn = 0, ne = 0;
     vis_ConnectInq(m->connect, &nn, &ne);
-    for (size_t i = 0; i < x->seq.size() && (int)i < nn; i++)
-        if (x->seq[i] > 0)
+    /* the sequence numbers set a run of numbered nodes at a time */
+    const size_t seqs = std::min(x->seq.size(), (size_t)std::max(nn, 0));
+    for (size_t i = 0; i < seqs;)
+    {
+        if (x->seq[i] <= 0)
         {
-            int index = (int)i + 1;
-            x->seqnode[x->seq[i]] = index;
-            vis_ConnectSetNodeAssoc(m->connect, 37, index, x->seq[i]);
+            i++;
+            continue;
         }
-    for (int i = 1; i <= ne && (size_t)i <= x->elemtype.size(); i++)
+        size_t from = i;
+        for (; i < seqs && x->seq[i] > 0; i++)
+            x->seqnode[x->seq[i]] = (int)i + 1;
+        vis_ConnectSetNodeAssocValues(m->connect, 37, (int)from + 1, (int)(i - from),
+                                      &x->seq[from]);
+    }
+    for (int i = 1; !x->eqexine.empty() && i <= ne && (size_t)i <= x->elemtype.size(); i++)
     {
         int type = x->elemtype[(size_t)i - 1];
         auto h = x->eqexine.find(type);
@@ -2016,12 +2023,41 @@ void afterAssembly(Open& o)
         }
     /* fluid elements: a material that has a speed of sound */
     x->fluidnode.assign((size_t)nn + 1, 0);
+    /* without such a material no element is fluid */
+    bool anyfluid = false;
+    int nmat = 0;
+    if (m->mprop)
+        vsy_HashTableCount(m->mprop, &nmat);
+    if (nmat > 0)
+    {
+        std::vector<int> mids((size_t)nmat);
+        vsy_HashTableAllKeys(m->mprop, mids.data());
+        for (int mid : mids)
+        {
+            void* mp = nullptr;
+            vsy_HashTableLookup(m->mprop, mid, &mp);
+            int set = 0;
+            if (mp)
+                vis_MPropValueFlag((vis_MProp*)mp, 28, &set);
+            anyfluid = anyfluid || set != 0;
+        }
+    }
+    if (!anyfluid)
+    {
+        x->nstruct += ne > 0 ? ne : 0;
+        return;
+    }
+    /* elements of a property come together: its answer is kept */
+    int lastpid = 0;
+    bool lastfluid = false;
     for (int i = 1; i <= ne; i++)
     {
         const vdm_NASLibImpl::ElemRec& e = m->elems[(size_t)i - 1];
         bool fluid = false;
         void* ep = nullptr;
-        if (e.pid > 0)
+        if (e.pid > 0 && e.pid == lastpid)
+            fluid = lastfluid;
+        else if (e.pid > 0)
             vsy_HashTableLookup(m->eprop, e.pid, &ep);
         if (ep)
         {
@@ -2034,6 +2070,11 @@ void afterAssembly(Open& o)
             if (mp)
                 vis_MPropValueFlag((vis_MProp*)mp, 28, &set);
             fluid = set != 0;
+        }
+        if (e.pid > 0 && e.pid != lastpid)
+        {
+            lastpid = e.pid;
+            lastfluid = fluid;
         }
         if (!fluid)
         {
@@ -2280,12 +2321,9 @@ struct Group
 
     float word(int w) const
     {
-        float v = 0.0f;
         if (side)
-            v = w >= 1 && (size_t)w <= side->words.size() ? side->words[(size_t)w - 1] : 0.0f;
-        else
-            vdm_XDBioGetFloat(io, w, 1, &v);
-        return v;
+            return w >= 1 && (size_t)w <= side->words.size() ? side->words[(size_t)w - 1] : 0.0f;
+        return vdm_XDBioFloat(io, w);
     }
     bool unset(int w) const
     {
@@ -2298,7 +2336,7 @@ struct Group
             memcpy(&i, &f, sizeof i);
         }
         else
-            vdm_XDBioGetInt(io, w, 1, &i);
+            i = vdm_XDBioInt(io, w);
         return i == -1;
     }
 };
@@ -2422,7 +2460,7 @@ void readBalance(vdm_NASLib* p, const Loc& loc, const vdm_NASXDBResult& row, int
         return value;
     };
     int key[4] = {0, 0, 0, 0};
-    while (vdm_XDBioNextKey(io, 4, key))
+    while (vdm_XDBioNextKeyQuick(io, 4, key))
     {
         int step = kw == 1 ? key[1] : kw == 2 ? 1 : I(3);
         int kind = kw == 1 ? I(3) : I(2);
@@ -2648,7 +2686,53 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
         Group g{io, kw + (layered && linked ? 2 : row.keykind == 6 && linked ? 1 : 0), loc.ncomp,
                 loc.part, pairs, undef};
         g.minusone = row.keykind == 3 || row.keykind == 36 || row.keykind == 69;
-        while (vdm_XDBioNextKey(io, 4, key))
+        /* rows whose values finishGroup leaves as read pass it by */
+        const bool finish = row.keykind == 11 || strcmp(row.prefix, "SFM") == 0 || row.xform != 0;
+        if (!row.card && !linked && !layered && !row.elemnode && !pairs && !finish &&
+            !g.minusone && slots.n == 0 && loc.first.empty())
+        {
+            /* a node table read whole, its values as they stand: what the
+               loop below does for it, without its per-record work */
+            const int* pos = g.part > 2 ? row.im[0] : row.re[0];
+            bool given = false;
+            for (int c = 0; c < loc.ncomp && c < 8; c++)
+                given = given || pos[c] != 0;
+            while (vdm_XDBioNextKeyQuick(io, 4, key))
+            {
+                int f = kw == 3 ? key[1] : key[0];
+                int step = kw == 1 ? key[1] : kw == 2 ? 1 : key[0];
+                if (step != 0 && step != loc.step)
+                    continue;
+                int entity = x->seqnode.valueOr(f, 0);
+                if (entity > 0 && (row.keykind == 9 || row.keykind == 10))
+                {
+                    bool fluid = (size_t)entity < x->fluidnode.size() && x->fluidnode[(size_t)entity];
+                    if (fluid != (row.keykind == 10))
+                        continue;
+                }
+                if (entity <= 0)
+                    continue;
+                int64_t at = (int64_t)(entity - 1) * v;
+                if (at < 0 || at + v > limit)
+                    continue;
+                clear(entity, at, v);
+                if (!given)
+                    continue;
+                float* to = out + at;
+                for (int c = 0; c < v; c++)
+                    to[c] = c >= 8 ? 0.0f
+                            : pos[c] ? vdm_XDBioFloat(io, pos[c] + g.keys)
+                            : undef  ? 0.0f
+                                     : to[c];
+            }
+            if (vdm_XDBioError(io))
+            {
+                readFailed(p, x);
+                break;
+            }
+            continue;
+        }
+        while (vdm_XDBioNextKeyQuick(io, 4, key))
         {
             int f = kw == 3 ? key[1] : key[0];
             if (linked && f <= 0)
@@ -2712,8 +2796,9 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
                     float* to = out + at + (int64_t)sct * v;
                     if (!readGroup(g, row.re[sct * 8], row.im[sct * 8], to, vals.data()))
                         continue;
-                    finishGroup(g, row, row.re[sct * 8], row.im[sct * 8], xf, m->connect, entity,
-                                vals.data());
+                    if (finish)
+                        finishGroup(g, row, row.re[sct * 8], row.im[sct * 8], xf, m->connect,
+                                    entity, vals.data());
                     memcpy(to, vals.data(), sizeof(float) * (size_t)v);
                 }
                 continue;
@@ -2776,8 +2861,9 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
                     float* to = out + at + ((int64_t)sct * nnode + i) * v;
                     if (!readGroup(gi, row.re[grp], row.im[grp], to, vals.data()))
                         continue;
-                    finishGroup(gi, row, row.re[grp], row.im[grp], xf, m->connect, entity,
-                                vals.data());
+                    if (finish)
+                        finishGroup(gi, row, row.re[grp], row.im[grp], xf, m->connect, entity,
+                                    vals.data());
                     memcpy(to, vals.data(), sizeof(float) * (size_t)v);
                 }
             }

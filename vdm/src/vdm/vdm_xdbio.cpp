@@ -19,16 +19,7 @@ int wordBytes(const vdm_XDBio* io)
 /* Raw value of word i of the page buffer, in machine order. */
 uint64_t rawWord(const vdm_XDBio* io, int64_t i)
 {
-    const unsigned char* p = io->page + i * wordBytes(io);
-    if (io->wide)
-    {
-        uint64_t v;
-        memcpy(&v, p, 8);
-        return io->reverse ? __builtin_bswap64(v) : v;
-    }
-    uint32_t v;
-    memcpy(&v, p, 4);
-    return io->reverse ? __builtin_bswap32(v) : v;
+    return vdm_XDBioRawWord(io, io->page + i * wordBytes(io));
 }
 
 int64_t word(const vdm_XDBio* io, int64_t i)
@@ -39,6 +30,18 @@ int64_t word(const vdm_XDBio* io, int64_t i)
     return io->wide ? (int64_t)v : (int64_t)(int32_t)(uint32_t)v;
 }
 
+/* The current record is copied out of the window before the window is
+   read over. */
+void keepRecord(vdm_XDBio* io)
+{
+    uintptr_t at = (uintptr_t)io->rec, from = (uintptr_t)io->window;
+    if (io->rec == NULL || io->nvalues <= 0 || at < from ||
+        at >= from + (uintptr_t)(io->wincount * io->pagesize * wordBytes(io)))
+        return;
+    memcpy(io->gather, io->rec, (size_t)(io->nvalues * wordBytes(io)));
+    io->rec = io->gather;
+}
+
 int readPage(vdm_XDBio* io, int64_t p)
 {
     if (io->fp == NULL || p < 1 || p > io->numpages)
@@ -46,12 +49,29 @@ int readPage(vdm_XDBio* io, int64_t p)
     if (p == io->curpage)
         return 1;
     int64_t bytes = io->pagesize * wordBytes(io);
-    if (vut_fseek(io->fp, (p - 1) * bytes, SEEK_SET) != 0 ||
-        (int64_t)fread(io->page, 1, (size_t)bytes, io->fp) != bytes)
+    if (p >= io->winfirst && p < io->winfirst + io->wincount)
+    {
+        io->page = io->window + (p - io->winfirst) * bytes;
+        io->curpage = p;
+        return 1;
+    }
+    keepRecord(io);
+    /* the page after the current one: a chain going on, read ahead */
+    int64_t n = io->curpage > 0 && p == io->curpage + 1 ? io->winpages : 1;
+    if (n > io->numpages - p + 1)
+        n = io->numpages - p + 1;
+    int64_t got = 0;
+    if (vut_fseek(io->fp, (p - 1) * bytes, SEEK_SET) == 0)
+        got = (int64_t)fread(io->window, 1, (size_t)(n * bytes), io->fp) / bytes;
+    if (got < 1)
     {
         io->curpage = 0;
+        io->wincount = 0;
         return 0;
     }
+    io->winfirst = p;
+    io->wincount = got;
+    io->page = io->window;
     io->curpage = p;
     return 1;
 }
@@ -131,10 +151,13 @@ int pageLayout(vdm_XDBio* io)
         return 0;
     if (io->reclen > io->reccap)
     {
-        uint64_t* r = (uint64_t*)vut_reallocMem(io->record, (uint64_t)io->reclen * 8);
-        if (r == NULL)
+        unsigned char* g =
+            (unsigned char*)vut_reallocMem(io->gather, (uint64_t)(io->reclen * wordBytes(io)));
+        if (g == NULL)
             return 0;
-        io->record = r;
+        if (io->rec == io->gather)
+            io->rec = g;
+        io->gather = g;
         io->reccap = io->reclen;
     }
     return 1;
@@ -150,28 +173,6 @@ int followData(vdm_XDBio* io)
         return 0;
     io->datapage = next;
     return 1;
-}
-
-uint64_t value(const vdm_XDBio* io, int pos)
-{
-    int64_t i = (int64_t)pos - 1;
-    if (i < 0 || i >= io->nvalues)
-        return 0;
-    return io->record[i];
-}
-
-double asDouble(const vdm_XDBio* io, uint64_t v)
-{
-    if (io->wide)
-    {
-        double d;
-        memcpy(&d, &v, 8);
-        return d;
-    }
-    uint32_t u = (uint32_t)v;
-    float f;
-    memcpy(&f, &u, 4);
-    return f;
 }
 
 int64_t asLong(const vdm_XDBio* io, uint64_t v)
@@ -209,10 +210,10 @@ void vdm_XDBioClose(vdm_XDBio* io)
 {
     if (io->fp)
         fclose(io->fp);
-    if (io->page)
-        vut_freeMem(io->page);
-    if (io->record)
-        vut_freeMem(io->record);
+    if (io->window)
+        vut_freeMem(io->window);
+    if (io->gather)
+        vut_freeMem(io->gather);
     int e = io->ierr;
     memset(io, 0, sizeof *io);
     io->ierr = e;
@@ -253,7 +254,13 @@ void vdm_XDBioOpen(vdm_XDBio* io, const char* path, char* text, int* err)
                byte has its top bit set reads as a negative int */
             int64_t words = io->filesize / 4;
             uint32_t u0 = (uint32_t)w[0], u1 = (uint32_t)w[1];
-            if (u0 > WORD_LIMIT || u1 > WORD_LIMIT || (int64_t)u0 > words)
+            /* Both orders can give a page size the file could have (4096
+               reversed is 1048576, which a file of more than 4 MB holds):
+               the second word, 1, then tells the order. */
+            uint32_t r0 = __builtin_bswap32(u0);
+            bool second = u1 != 1 && __builtin_bswap32(u1) == 1 && r0 >= 24 &&
+                          (int64_t)r0 <= words;
+            if (u0 > WORD_LIMIT || u1 > WORD_LIMIT || (int64_t)u0 > words || second)
             {
                 u0 = __builtin_bswap32(u0);
                 u1 = __builtin_bswap32(u1);
@@ -270,10 +277,16 @@ void vdm_XDBioOpen(vdm_XDBio* io, const char* path, char* text, int* err)
     if (ok)
     {
         io->numpages = io->filesize / (io->pagesize * wb);
-        io->page = (unsigned char*)vut_mallocMem((uint64_t)(io->pagesize * wb));
-        io->record = (uint64_t*)vut_mallocMem((uint64_t)io->pagesize * 8);
+        /* about a megabyte of pages read at a time */
+        io->winpages = ((int64_t)1 << 18) / (io->pagesize * wb);
+        if (io->winpages > io->numpages)
+            io->winpages = io->numpages;
+        if (io->winpages < 1)
+            io->winpages = 1;
+        io->window = (unsigned char*)vut_mallocMem((uint64_t)(io->winpages * io->pagesize * wb));
+        io->gather = (unsigned char*)vut_mallocMem((uint64_t)(io->pagesize * wb));
         io->reccap = io->pagesize;
-        ok = io->page && io->record && readPage(io, 1);
+        ok = io->window && io->gather && readPage(io, 1);
     }
     if (!ok)
     {
@@ -362,6 +375,9 @@ int vdm_XDBioDataOpen(vdm_XDBio* io, int* keywidth)
         w17 = 0 - w17;
     *keywidth = io->type == 1 ? 1 : io->type == 2 ? 0 : (int)(w17 > 1000000 ? 1000000 : w17);
     io->keywidth = *keywidth;
+    /* a table's pages are read from the file each time it is opened */
+    io->wincount = 0;
+    io->curpage = 0;
     if (!readPage(io, io->datapage) || !pageLayout(io))
     {
         io->perpage = io->recread = 0;
@@ -374,7 +390,7 @@ int vdm_XDBioDataOpen(vdm_XDBio* io, int* keywidth)
 void vdm_XDBioNext(vdm_XDBio* io, int* status)
 {
     *status = -1;
-    if (!readPage(io, io->datapage))
+    if ((io->curpage < 1 || io->curpage != io->datapage) && !readPage(io, io->datapage))
         return;
     while (io->recread >= io->perpage)
     {
@@ -389,45 +405,38 @@ void vdm_XDBioNext(vdm_XDBio* io, int* status)
         if (io->longheader && io->reclen != len && io->perpage > 0)
             continue;
     }
-    int64_t i = 0;
+    const int64_t wb = wordBytes(io);
+    if (io->reclen < 0)
+        return;
     if (io->fill + io->reclen <= io->pagesize)
     {
-        /* the whole record lies in this page: copy it in one sweep */
-        const unsigned char* src = io->page + io->fill * wordBytes(io);
-        if (io->wide)
-            for (; i < io->reclen; i++)
-            {
-                uint64_t v;
-                memcpy(&v, src + 8 * i, 8);
-                io->record[i] = io->reverse ? __builtin_bswap64(v) : v;
-            }
-        else if (io->reverse)
-            for (; i < io->reclen; i++)
-            {
-                uint32_t v;
-                memcpy(&v, src + 4 * i, 4);
-                io->record[i] = __builtin_bswap32(v);
-            }
-        else
-            for (; i < io->reclen; i++)
-            {
-                uint32_t v;
-                memcpy(&v, src + 4 * i, 4);
-                io->record[i] = v;
-            }
+        /* the whole record lies in this page: it is read where it lies */
+        io->rec = io->page + io->fill * wb;
         io->fill += io->reclen;
     }
-    for (; i < io->reclen; i++)
+    else
     {
-        if (io->fill >= io->pagesize)
+        /* the record goes on in the next data pages, after their headers */
+        if (io->reclen > io->reccap)
+            return;
+        io->nvalues = 0;
+        io->rec = io->gather;
+        for (int64_t i = 0; i < io->reclen;)
         {
-            /* the record goes on in the next data page, after its header */
-            if (io->nextdata == 0 || !followData(io))
-                return;
-            io->nextdata = word(io, 1);
-            io->fill = headerWords(io);
+            if (io->fill >= io->pagesize)
+            {
+                if (io->nextdata == 0 || !followData(io))
+                    return;
+                io->nextdata = word(io, 1);
+                io->fill = headerWords(io);
+            }
+            int64_t take = io->reclen - i;
+            if (take > io->pagesize - io->fill)
+                take = io->pagesize - io->fill;
+            memcpy(io->gather + i * wb, io->page + io->fill * wb, (size_t)(take * wb));
+            i += take;
+            io->fill += take;
         }
-        io->record[i] = rawWord(io, io->fill++);
     }
     io->nvalues = io->reclen;
     io->keyused = 0;
@@ -455,7 +464,7 @@ void vdm_XDBioGetInt(vdm_XDBio* io, int pos, int n, int* out)
     for (int k = 0; k < n; k++)
     {
         int64_t i = first + k;
-        out[k] = i >= 0 && i < io->nvalues ? (int)(uint32_t)io->record[i] : 0;
+        out[k] = i >= 0 && i < io->nvalues ? vdm_XDBioInt(io, (int)(i + 1)) : 0;
     }
 }
 
@@ -467,19 +476,19 @@ void vdm_XDBioGetInt2(vdm_XDBio* io, int pos, int n, int* out)
 void vdm_XDBioGetFloat(vdm_XDBio* io, int pos, int n, float* out)
 {
     for (int k = 0; k < n; k++)
-        out[k] = (float)asDouble(io, value(io, pos + k));
+        out[k] = (float)vdm_XDBioWordReal(io, vdm_XDBioWord(io, pos + k));
 }
 
 void vdm_XDBioGetLong(vdm_XDBio* io, int pos, int n, int64_t* out)
 {
     for (int k = 0; k < n; k++)
-        out[k] = asLong(io, value(io, pos + k));
+        out[k] = asLong(io, vdm_XDBioWord(io, pos + k));
 }
 
 void vdm_XDBioGetDouble(vdm_XDBio* io, int pos, int n, double* out)
 {
     for (int k = 0; k < n; k++)
-        out[k] = asDouble(io, value(io, pos + k));
+        out[k] = vdm_XDBioWordReal(io, vdm_XDBioWord(io, pos + k));
 }
 
 void vdm_XDBioKeyFlag(vdm_XDBio* io, int flag)
@@ -508,10 +517,9 @@ int vdm_XDBioNextKey(vdm_XDBio* io, int capacity, int* key)
             }
             else
             {
-                int b = (int)(uint32_t)value(io, 1);
+                int b = (int)(uint32_t)vdm_XDBioWord(io, 1);
                 if (b > 0 || (b < 0 && io->keyflag))
                 {
-                    int64_t d = io->keydiv;
                     /* a further record of an entity keeps its number as
                        it stands */
                     if (b < 0)
@@ -519,25 +527,17 @@ int vdm_XDBioNextKey(vdm_XDBio* io, int capacity, int* key)
                         key[0] = b;
                         key[1] = 0;
                     }
-                    else if (d == 1 || d == 0)
-                    {
-                        key[0] = b;
-                        key[1] = 1;
-                    }
                     else
-                    {
-                        key[0] = (int)((int64_t)b / d);
-                        key[1] = (int)((int64_t)b - ((int64_t)b / d) * d);
-                    }
+                        vdm_XDBioKeySplit(io, b, key);
                     io->keyused = 1;
                     return 1;
                 }
                 if (b == 0)
-                    io->keydiv = (int)(uint32_t)value(io, 2);
+                    io->keydiv = (int)(uint32_t)vdm_XDBioWord(io, 2);
             }
         }
         int status = 0;
-        vdm_XDBioNext(io, &status);
+        vdm_XDBioNextQuick(io, &status);
         if (status != 1)
         {
             /* a record that cannot be read is not the end of the chain */

@@ -12,15 +12,24 @@
 
 #include <stdint.h>
 #include <stdio.h>
+#include <string.h>
 
 typedef struct vdm_XDBio
 {
     int ierr;
     FILE* fp;
     int64_t pagesize;      /* words */
-    unsigned char* page;   /* one page as stored in the file */
-    uint64_t* record;      /* current record, one value per element */
-    int64_t reccap;
+    unsigned char* page;   /* the current page as stored in the file (in
+                              the window) */
+    /* the current record's words as stored: where it lies in the window,
+       or gathered when it runs over pages or the window moves on */
+    const unsigned char* rec;
+    unsigned char* gather;
+    int64_t reccap;        /* words the gather buffer holds */
+    /* pages read together: a run read ahead while a chain goes on page by
+       page, else the one page asked for */
+    unsigned char* window;
+    int64_t winfirst, wincount, winpages;
     int reverse;           /* words in the other byte order */
     int wide;              /* 8-byte words */
     int64_t header[24];
@@ -69,5 +78,113 @@ void vdm_XDBioKeyFlag(vdm_XDBio* io, int flag);
    the end of the chain, or when a record cannot be read (the error code
    is then set). */
 int vdm_XDBioNextKey(vdm_XDBio* io, int capacity, int* key);
+
+/* What vdm_XDBioNext does, without a call where the next record lies
+   whole in the page at hand. */
+static inline int vdm_XDBioNextInPage(const vdm_XDBio* io)
+{
+    return io->curpage > 0 && io->curpage == io->datapage && io->recread < io->perpage &&
+           io->reclen >= 0 && io->fill + io->reclen <= io->pagesize;
+}
+static inline void vdm_XDBioNextQuick(vdm_XDBio* io, int* status)
+{
+    if (vdm_XDBioNextInPage(io))
+    {
+        io->rec = io->page + io->fill * (io->wide ? 8 : 4);
+        io->fill += io->reclen;
+        io->nvalues = io->reclen;
+        io->keyused = 0;
+        io->recread++;
+        *status = 1;
+        return;
+    }
+    vdm_XDBioNext(io, status);
+}
+
+/* The word stored at p, in machine order. */
+static inline uint64_t vdm_XDBioRawWord(const vdm_XDBio* io, const unsigned char* p)
+{
+    if (io->wide)
+    {
+        uint64_t v;
+        memcpy(&v, p, 8);
+        return io->reverse ? __builtin_bswap64(v) : v;
+    }
+    uint32_t v;
+    memcpy(&v, p, 4);
+    return io->reverse ? __builtin_bswap32(v) : v;
+}
+/* One word of the current record (1-based, 0 beyond it), as the
+   vdm_XDBioGet* functions give it, without a call. */
+static inline uint64_t vdm_XDBioWord(const vdm_XDBio* io, int pos)
+{
+    int64_t i = (int64_t)pos - 1;
+    if (i < 0 || i >= io->nvalues)
+        return 0;
+    return vdm_XDBioRawWord(io, io->rec + (io->wide ? 8 : 4) * i);
+}
+static inline int vdm_XDBioInt(const vdm_XDBio* io, int pos)
+{
+    return (int)(uint32_t)vdm_XDBioWord(io, pos);
+}
+/* a word vdm_XDBioWord gave, as a real */
+static inline double vdm_XDBioWordReal(const vdm_XDBio* io, uint64_t v)
+{
+    if (io->wide)
+    {
+        double d;
+        memcpy(&d, &v, 8);
+        return d;
+    }
+    uint32_t u = (uint32_t)v;
+    float f;
+    memcpy(&f, &u, 4);
+    return f;
+}
+static inline double vdm_XDBioDouble(const vdm_XDBio* io, int pos)
+{
+    return vdm_XDBioWordReal(io, vdm_XDBioWord(io, pos));
+}
+static inline float vdm_XDBioFloat(const vdm_XDBio* io, int pos)
+{
+    return (float)vdm_XDBioDouble(io, pos);
+}
+
+/* A record's one key word b above 0 as the entity and step the divisor
+   gives (vdm_XDBioNextKey). */
+static inline void vdm_XDBioKeySplit(const vdm_XDBio* io, int b, int* key)
+{
+    int64_t d = io->keydiv;
+    if (d == 1 || d == 0)
+    {
+        key[0] = b;
+        key[1] = 1;
+    }
+    else
+    {
+        key[0] = (int)((int64_t)b / d);
+        key[1] = (int)((int64_t)b - ((int64_t)b / d) * d);
+    }
+}
+/* What vdm_XDBioNextKey does, without a call where the table has one key
+   word and the next record, of an entity above 0, lies in the page at
+   hand. */
+static inline int vdm_XDBioNextKeyQuick(vdm_XDBio* io, int capacity, int* key)
+{
+    if (io->keywidth == 1 && capacity >= 2 && (io->nvalues <= 0 || io->keyused) &&
+        io->reclen > 0 && vdm_XDBioNextInPage(io))
+    {
+        int b = (int)(uint32_t)vdm_XDBioRawWord(io, io->page + io->fill * (io->wide ? 8 : 4));
+        if (b > 0)
+        {
+            int status = 0;
+            vdm_XDBioNextQuick(io, &status);
+            vdm_XDBioKeySplit(io, b, key);
+            io->keyused = 1;
+            return 1;
+        }
+    }
+    return vdm_XDBioNextKey(io, capacity, key);
+}
 
 #endif
