@@ -27,7 +27,11 @@ echo "== cost per size ($LINES lines of C/C++)"
 # A build served from the cache costs what its misses and links cost, not
 # what the tree does: the projection says which of the two it is.
 HITS=""
-if command -v ccache >/dev/null; then
+# With CCACHE_DISABLE set nothing came from the cache, whatever the shared
+# cache's counters say of other builds on the machine.
+if [ -n "${CCACHE_DISABLE:-}" ]; then
+  HITS=0
+elif command -v ccache >/dev/null; then
   HITS=$(ccache -s 2>/dev/null | awk '/^  Hits:/ { v = $NF; gsub(/[()%]/, "", v); print v; exit }')
 fi
 if [ -n "${WALL[compile]:-}" ] && [ "$LINES" -gt 0 ]; then
@@ -71,7 +75,9 @@ if [ -f "$LOG" ]; then
   rm -f "$TESTS"
 fi
 
-if command -v ccache >/dev/null; then
+if [ -n "${CCACHE_DISABLE:-}" ]; then
+  echo "== ccache disabled (CCACHE_DISABLE): a cold build"
+elif command -v ccache >/dev/null; then
   echo "== ccache"
   ccache -s 2>/dev/null | grep -E '^(Cacheable calls|  Hits|    Direct|  Misses)' | sed 's/^/  /'
 fi
