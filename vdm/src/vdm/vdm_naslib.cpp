@@ -1630,11 +1630,13 @@ std::vector<int> groupIdsInModel(const std::vector<int>& v, const std::vector<in
     return w.out;
 }
 
+void meshCounts(const vdm_NASLibImpl* m, int* nn, int* ne);
+
 void buildSets(vdm_NASLibImpl* m)
 {
     vis_Connect* c = m->connect;
     int nn = 0, ne = 0;
-    vis_ConnectInq(c, &nn, &ne);
+    meshCounts(m, &nn, &ne);
     /* the element ids are looked up only when a set or bolt lists
        elements */
     bool elemsets = false, elembolts = false;
@@ -1999,7 +2001,7 @@ void buildCases(vdm_NASLibImpl* m)
     }
     /* loads need elements too: a model of nodes alone carries none */
     int nn = 0, ne = 0;
-    vis_ConnectInq(m->connect, &nn, &ne);
+    meshCounts(m, &nn, &ne);
     if (g.loads.empty() || ne == 0)
         return;
     if (!m->gridfun)
@@ -2040,7 +2042,28 @@ struct Undefined
     int elem = 0, id = 0, grid = 0;
 };
 
-bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
+void fillMesh(vdm_NASLibImpl* m, const std::vector<int>& conn);
+
+/* whether every element's grid count is the node count of its topology:
+   the mesh then gives the counts the element records do */
+bool countsAsTopology(const vdm_NASLibImpl* m)
+{
+    for (const auto& e : m->elems)
+    {
+        int npe = 0;
+        if (e.shape >= 0 && e.shape < SYS_SHAPE_POLYGON)
+            vis_ElemNodeNum(e.shape, e.maxi, e.maxj, e.maxk, &npe);
+        if (npe <= 0 || (size_t)npe != e.grids.size())
+            return false;
+    }
+    return true;
+}
+
+/* The model's grids and elements completed and checked, the grid index
+   and the element extras made; the kit mesh built now, or (*later true on
+   return) left to its first use when *later comes true and the element
+   records give the counts the mesh will have. */
+bool buildMesh(vdm_NASLibImpl* m, Undefined* bad, bool* later)
 {
     addRigids(m);
     /* bearings of the dynamics table: lines of row CBEAR */
@@ -2174,7 +2197,10 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
     std::vector<const vdm_NASLibImpl::ElemRec*> kept;
     /* the node indices of every element in turn, looked up once */
     std::vector<int> conn;
-    conn.reserve(m->elems.grids());
+    /* a mesh built later looks the grids up again then */
+    const bool keep = !*later;
+    if (keep)
+        conn.reserve(m->elems.grids());
     kept.reserve(m->elems.size());
     for (const auto& e : m->elems)
     {
@@ -2189,7 +2215,8 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
                 bad->grid = g;
                 return false;
             }
-            conn.push_back(node);
+            if (keep)
+                conn.push_back(node);
         }
         kept.push_back(&e);
     }
@@ -2263,9 +2290,27 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
         remap(m->elemsys);
         remap(m->offsets);
     }
+    *later = *later && countsAsTopology(m);
+    if (*later)
+    {
+        m->meshlater = 1;
+        m->numnode = n;
+        m->numelem = (int)kept.size();
+        m->lngelemnode = (int64_t)m->elems.grids();
+        return true;
+    }
+    fillMesh(m, conn);
+    return true;
+}
+
+/* The kit mesh of the grids and elements buildMesh completed; conn holds
+   the node indices of every element in turn. */
+void fillMesh(vdm_NASLibImpl* m, const std::vector<int>& conn)
+{
+    int n = (int)m->grids.size();
     m->connect = vis_ConnectBegin();
     vis_ConnectPre(m->connect, 4);
-    vis_ConnectDef(m->connect, n, (int)kept.size());
+    vis_ConnectDef(m->connect, n, (int)m->elems.size());
     /* whole arrays at once: per-node calls grow the mesh's storage node by
        node */
     std::vector<double> x((size_t)n * 3);
@@ -2287,7 +2332,7 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
     bool withprops = nprops > 0;
     /* the associations every element has go in whole arrays, the rare
        ones element by element */
-    size_t ne = kept.size();
+    size_t ne = m->elems.size();
     std::vector<int> userids(ne), features(ne), pids(ne), specs(ne), rows, parts, mids, own,
         systems, g0s;
     if (withprops)
@@ -2314,7 +2359,7 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
     };
     for (size_t k = 0; k < ne; k++)
     {
-        const vdm_NASLibImpl::ElemRec& e = *kept[k];
+        const vdm_NASLibImpl::ElemRec& e = m->elems[k];
         bool joins = first && extends && e.shape == first->shape && e.maxi == first->maxi &&
                      e.maxj == first->maxj && e.maxk == first->maxk &&
                      e.grids.size() == (size_t)runnpe;
@@ -2362,7 +2407,7 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
        grids they join */
     for (size_t k : connectors)
     {
-        const vdm_NASLibImpl::ElemRec& e = *kept[k];
+        const vdm_NASLibImpl::ElemRec& e = m->elems[k];
         int i = (int)k + 1;
         int topo = 0;
         vis_ElemPackTopology(SYS_SHAPE_POINT, e.enda, 0, 0, &topo);
@@ -2383,8 +2428,96 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
             if (!a.second->empty())
                 vis_ConnectSetElemAssocArray(m->connect, a.first, (int)ne, a.second->data());
     }
+}
+/* the node and element counts of the mesh, built or declared */
+void meshCounts(const vdm_NASLibImpl* m, int* nn, int* ne)
+{
+    *nn = *ne = 0;
+    if (m->connect)
+        vis_ConnectInq(m->connect, nn, ne);
+    else if (m->meshlater != 0)
+        *nn = m->numnode, *ne = m->numelem;
+}
+
+vis_Connect* ensureMesh(vdm_NASLibImpl* m)
+{
+    if (m->meshlater != 1)
+        return m->connect;
+    std::vector<int> conn;
+    conn.reserve(m->elems.grids());
+    for (const auto& e : m->elems)
+        for (int g : e.grids)
+            conn.push_back(m->nodeindex.valueOr(g, 0));
+    fillMesh(m, conn);
+    /* the mesh datasets were declared from these counts at Open */
+    if (vdm_LibraryConnectHasCounts(m->connect, m->numnode, m->numelem, m->lngelemnode))
+        m->meshlater = 2;
+    else
+    {
+        vis_ConnectEnd(m->connect);
+        m->connect = nullptr;
+        m->meshlater = -1;
+    }
+    return m->connect;
+}
+
+vis_Connect* meshOfOwner(void* owner)
+{
+    return ensureMesh((vdm_NASLibImpl*)owner);
+}
+
+/* What reads take of the elements while the mesh is not built, from the
+   element records as the mesh will hold them. */
+void makeFacts(vdm_NASLibImpl* m)
+{
+    if (m->factsmade)
+        return;
+    m->factsmade = true;
+    vdm_NASOP2MeshFacts& f = m->facts;
+    f.numnode = m->numnode;
+    f.numelem = m->numelem;
+    size_t ne = m->elems.size();
+    f.ids.resize(ne);
+    f.nnodes.resize(ne);
+    f.shape.resize(ne);
+    f.mijk.resize(3 * ne);
+    for (size_t k = 0; k < ne; k++)
+    {
+        const vdm_NASLibImpl::ElemRec& e = m->elems[k];
+        f.ids[k] = e.id;
+        f.nnodes[k] = (int)e.grids.size();
+        f.shape[k] = e.shape;
+        f.mijk[3 * k] = e.maxi;
+        f.mijk[3 * k + 1] = e.maxj;
+        f.mijk[3 * k + 2] = e.maxk;
+    }
+}
+
+/* Whether the kit mesh of an OUTPUT2 model may wait for its first use:
+   nothing the open does after the mesh stands needs it (no properties to
+   tie, systems to resolve, sets, loads, bolts, superelements, fluid grids,
+   element systems, element-id tables, element histories or random
+   functions), so the open declares the same datasets from the counts. */
+bool meshCanWait(vdm_NASLib* p, vdm_NASLibImpl* m)
+{
+    int nprops = 0, numsys = 0;
+    vsy_DictionaryCount(m->props, &nprops);
+    vsy_HashTableCount(m->systems, &numsys);
+    if (m->given || p->parent || m->sefirst[0] || !m->selists.empty() || !m->seplace.empty() ||
+        nprops > 0 || numsys > 0 || !m->cases.sets.empty() || !m->edtsets.empty() ||
+        !m->bolts.empty() || !m->geom4.loads.empty() || !m->fluidgrids.empty() ||
+        !m->elemsys.empty() || m->extraelemflags != 0 || m->grids.empty() || m->elems.empty())
+        return false;
+    for (const vdm_NASLibImpl::Block& b : m->blocks)
+    {
+        int second = 0, cls = vdm_NASOP2ElemClass(b.name, &second);
+        if (cls == 5 || cls == 10 || cls == 13 || cls == 14 || vdm_NASOP2ElemSort2Code(b.name) ||
+            !strcmp(b.name, "AUTO    ") || !strcmp(b.name, "PSDF    "))
+            return false;
+    }
     return true;
 }
+
 bool opensSuperelement(const char* name)
 {
     static const char* const names[] = {"GPLS    ", "GPDTS   ", "BGPDTS  ", "GEOM1S  ",
@@ -2423,8 +2556,7 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
         r.modecase[k] = (vis_RCase*)v;
     }
     int nn = 0, ne = 0;
-    if (m->connect)
-        vis_ConnectInq(m->connect, &nn, &ne);
+    meshCounts(m, &nn, &ne);
     r.numnode = nn;
     /* fluid grids, and the elements of the structure and of the fluid
        (an element all of whose grids are fluid) */
@@ -2476,14 +2608,39 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
         int second = 0;
         elemtables = elemtables || vdm_NASOP2ElemClass(b.name, &second) != 0;
     }
+    /* a mesh not built yet: the features and specs the sections take
+       come from the element records */
+    mesh.features.clear();
+    mesh.specs.clear();
+    if (!m->connect && ne > 0)
+    {
+        mesh.features.resize((size_t)ne);
+        mesh.specs.resize((size_t)ne);
+        for (int i = 0; i < ne; i++)
+        {
+            const vdm_NASLibImpl::ElemRec& e = m->elems[(size_t)i];
+            const vdm_NASElemRow& row = vdm_NASElemTable[e.row];
+            mesh.features[(size_t)i] = row.feature;
+            mesh.specs[(size_t)i] = e.spec >= 0 ? e.spec : row.spec;
+        }
+    }
     if (elemtables && ne > 0)
     {
         /* node counts and features of all elements, one call each */
         std::vector<int> nums((size_t)ne), ix((size_t)ne), features((size_t)ne);
-        vis_ConnectNumElemNodeArray(m->connect, nums.data());
-        for (int i = 1; i <= ne; i++)
-            ix[(size_t)i - 1] = i;
-        vis_ConnectElemAssoc(m->connect, 0, ne, ix.data(), features.data());
+        if (m->connect)
+        {
+            vis_ConnectNumElemNodeArray(m->connect, nums.data());
+            for (int i = 1; i <= ne; i++)
+                ix[(size_t)i - 1] = i;
+            vis_ConnectElemAssoc(m->connect, 0, ne, ix.data(), features.data());
+        }
+        else
+            for (int i = 0; i < ne; i++)
+            {
+                nums[(size_t)i] = (int)m->elems[(size_t)i].grids.size();
+                features[(size_t)i] = mesh.features[(size_t)i];
+            }
         for (int i = 0; i < ne; i++)
         {
             mesh.elemnodes += nums[(size_t)i];
@@ -2762,7 +2919,7 @@ bool givenMeshSkips(const char* name)
 void defineCases(vdm_NASLibImpl* m, bool loads)
 {
     int nn = 0, ne = 0, count = 0;
-    vis_ConnectInq(m->connect, &nn, &ne);
+    meshCounts(m, &nn, &ne);
     for (vsy_HashTable* cases : {m->rcase, m->mcase, m->lcase})
     {
         if (cases == m->lcase && !loads)
@@ -2788,10 +2945,11 @@ void defineCases(vdm_NASLibImpl* m, bool loads)
    properties, materials, cases and sets; false with the error set when an
    element names a grid that no table defines (reported under fn) or no
    grid was read. */
-bool assembleModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* fn)
+bool assembleModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* fn, bool later)
 {
     Undefined bad;
-    bool built = buildMesh(m, &bad);
+    later = later && meshCanWait(p, m);
+    bool built = buildMesh(m, &bad, &later);
     /* results need a model to stand on; grids alone are one of points */
     if (m->grids.empty())
     {
@@ -2823,7 +2981,7 @@ bool assembleModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* fn)
     /* the model is complete only with nodes and elements; the library
        refuses (and would drop) datasets of no length */
     int nn = 0, ne = 0;
-    vis_ConnectInq(m->connect, &nn, &ne);
+    meshCounts(m, &nn, &ne);
     /* shells bring thickness and fibre datasets, shell offsets the offset
        one, material orientations their directions, beam vectors the
        element systems, beam offsets theirs */
@@ -2842,9 +3000,19 @@ bool assembleModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* fn)
     if (!m->offsets.empty())
         elemflags |= 0x20000;
     elemflags |= m->extraelemflags;
-    if (nn > 0 && ne > 0)
-        vdm_LibraryDefConnect(m->connect, m->library, 0x01 | (scalar ? 0x02 : 0) | 0x10,
-                              elemflags);
+    const int nodeflags = 0x01 | (scalar ? 0x02 : 0) | 0x10;
+    if (nn > 0 && ne > 0 && later)
+    {
+        /* the optional datasets the mesh would show: none of what such a
+           model sets (no part names, no systems, no extra associations) */
+        vis_Connect* none = vis_ConnectBegin();
+        vis_ConnectPre(none, 4);
+        vdm_LibraryDefConnectCounts(none, m->library, nn, ne, m->lngelemnode, nodeflags,
+                                    elemflags);
+        vis_ConnectEnd(none);
+    }
+    else if (nn > 0 && ne > 0)
+        vdm_LibraryDefConnect(m->connect, m->library, nodeflags, elemflags);
     /* the systems of a CSTM table are the model's, in double precision as
        the coordinates */
     if (m->cstm)
@@ -3032,7 +3200,7 @@ int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next,
         return 1;
     if (m->given)
         return finishScan(p, m);
-    if (!assembleModel(p, m, "vdm_NASLib_OpenOUTPUT2"))
+    if (!assembleModel(p, m, "vdm_NASLib_OpenOUTPUT2", true))
         return 0;
     if (p->parent)
         placeInParent(p, m);
@@ -3065,7 +3233,7 @@ using namespace vdm_naslib_detail;
 
 bool vdm_NASLib_AssembleModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* fn)
 {
-    return assembleModel(p, m, fn);
+    return assembleModel(p, m, fn, false);
 }
 
 void vdm_NASLib_DefineCases(vdm_NASLibImpl* m, bool loads)
@@ -3351,7 +3519,7 @@ void vdm_NASLibGetVersion(vdm_NASLib* p, float* version, char* text, int* varian
 
 vis_Connect* vdm_NASLibGetConnect(vdm_NASLib* p)
 {
-    return p->impl ? p->impl->connect : nullptr;
+    return p->impl ? ensureMesh(p->impl) : nullptr;
 }
 
 int vdm_NASLibNumCoordSys(vdm_NASLib* p)
@@ -3588,7 +3756,7 @@ void vdm_NASLibSetConnect(vdm_NASLib* p, vis_Connect* connect)
 void vdm_NASLibGetConnect(vdm_NASLib* p, vis_Connect** connect)
 {
     vdm_NASLib* c = currentOf(p);
-    *connect = c->connectgiven ? c->connectgiven : (c->impl ? c->impl->connect : nullptr);
+    *connect = c->connectgiven ? c->connectgiven : (c->impl ? ensureMesh(c->impl) : nullptr);
 }
 
 void vdm_NASLibGetLibrary(vdm_NASLib* p, vdm_Library** library)
@@ -3745,8 +3913,7 @@ void vdm_NASLibReadDatasetCols(vdm_NASLib* p, int idst, int count, const int* li
     {
         /* angles of elements whose material direction is an angle */
         int nn = 0, ne = 0;
-        if (m->connect)
-            vis_ConnectInq(m->connect, &nn, &ne);
+        meshCounts(m, &nn, &ne);
         for (const vdm_NASOrientRec& o : m->matorients)
             if (o.mcid < 0 && !o.byid && o.elem >= 1 && o.elem <= ne)
             {
@@ -3760,6 +3927,17 @@ void vdm_NASLibReadDatasetCols(vdm_NASLib* p, int idst, int count, const int* li
     rm.io = m->io;
     rm.library = m->library;
     rm.connect = m->connect;
+    /* a mesh left to its first use is built by the first read that needs
+       it; until then the element records stand in */
+    if (m->meshlater == 1)
+    {
+        makeFacts(m);
+        rm.facts = &m->facts;
+        rm.mesh = meshOfOwner;
+        rm.owner = m;
+        rm.xform.mesh = meshOfOwner;
+        rm.xform.meshowner = m;
+    }
     rm.eprop = m->eprop;
     rm.mprop = m->mprop;
     rm.rcase = m->rcase;

@@ -465,6 +465,16 @@ struct vdm_NASLibImpl
     /* EQEXIN: node index (the solver's internal number) to grid id */
     std::unordered_map<int, int> eqexin;
     vis_Connect* connect = nullptr;
+    /* the kit mesh of an OUTPUT2 model whose datasets were declared from
+       its counts: 0 built with the model, 1 still to build, 2 built
+       later, -1 the later build failed; numnode, numelem and lngelemnode
+       the counts declared */
+    int meshlater = 0;
+    int numnode = 0, numelem = 0;
+    int64_t lngelemnode = 0;
+    /* what reads need of the elements while the mesh is not built */
+    vdm_NASOP2MeshFacts facts;
+    bool factsmade = false;
     vdm_Library* library = nullptr;
     /* element node orders of the files, made at the first element that
        needs one */

@@ -648,7 +648,13 @@ void defaultSections(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh)
     r->layeredindex.clear();
     /* the features and specs of all elements in two calls */
     std::vector<int> features((size_t)mesh->numelem, 0), specs((size_t)mesh->numelem, 0);
-    if (mesh->connect && mesh->numelem > 0)
+    if (!mesh->connect && mesh->features.size() == (size_t)mesh->numelem &&
+        mesh->specs.size() == (size_t)mesh->numelem)
+    {
+        features = mesh->features;
+        specs = mesh->specs;
+    }
+    else if (mesh->connect && mesh->numelem > 0)
     {
         std::vector<int> ix((size_t)mesh->numelem);
         for (int i = 1; i <= mesh->numelem; i++)

@@ -50,8 +50,12 @@ vdm_NASOP2ReadCache* cacheOf(const vdm_NASOP2ReadModel* m)
         return *m->cache;
     vdm_NASOP2ReadCache* c = new vdm_NASOP2ReadCache;
     int nn = 0, ne = 0;
+    /* a mesh not built yet: its elements as it will give them */
+    const vdm_NASOP2MeshFacts* f = m->connect ? nullptr : m->facts;
     if (m->connect)
         vis_ConnectInq(m->connect, &nn, &ne);
+    else if (f)
+        nn = f->numnode, ne = f->numelem;
     c->numnode = nn;
     c->numelem = ne;
     c->elemstart.assign((size_t)ne + 1, 0);
@@ -62,7 +66,14 @@ vdm_NASOP2ReadCache* cacheOf(const vdm_NASOP2ReadModel* m)
     c->elemnum.reserve((size_t)ne);
     /* the element ids, node counts and topologies in one call each */
     std::vector<int> ids((size_t)ne, 0), mijk((size_t)ne * 3, 0);
-    if (ne > 0)
+    if (ne > 0 && f)
+    {
+        ids = f->ids;
+        c->nnodes = f->nnodes;
+        c->shape = f->shape;
+        mijk = f->mijk;
+    }
+    else if (ne > 0)
     {
         std::vector<int> ix((size_t)ne);
         for (int i = 1; i <= ne; i++)
@@ -822,7 +833,7 @@ void balanceRule(Read& r)
             int ix[64], nix = 0;
             if (nn > 64)
                 continue;
-            vis_ConnectElemNode(r.m->connect, number, &nix, ix);
+            vis_ConnectElemNode(vdm_NASOP2ReadMesh(r.m), number, &nix, ix);
             for (int p = 0; p < nix; p++)
                 if (ix[p] == node)
                     for (int k = 0; k < r.ncomp && from + k < r.elen; k++)
@@ -893,7 +904,7 @@ void nodeOrderRule(Read& r)
             if (!r.slotElemNodes(number, (int64_t)nn * r.ncomp * r.pw, &at))
                 continue;
             int row = -1;
-            vis_ConnectElemAssoc(r.m->connect, 8, 1, &number, &row);
+            vis_ConnectElemAssoc(vdm_NASOP2ReadMesh(r.m), 8, 1, &number, &row);
             int variant =
                 row >= 0 && row < VDM_NASELEM_NUMROW ? vdm_NASElemTable[row].ordervariant : 0;
             vdm_ConnOrderGet(c->order, nn, c->shape[(size_t)el], variant, from);
@@ -934,7 +945,7 @@ void entityRule(Read& r)
     vis_IdTran* list = nullptr;
     if (res && res->elemindexdict)
         vdm_DatasetGetIndex(r.ds, res->elemindexdict, &count, &list);
-    if (!list || !r.m->connect)
+    if (!list || !vdm_NASOP2ReadMesh(r.m))
         return;
     const bool edges = d->kind == 89 || d->kind == 67;
     const bool traction = d->kind == 90 || d->kind == 86;
@@ -1276,7 +1287,7 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
         int id1 = 0, id2 = 0, id3 = 0;
         vdm_DatasetNameQual(ds, base, &id1, &id2, &id3);
         int filled = 0;
-        vdm_LibraryReadModelDataset(m->connect, m->xform.coordsys, m->elemsets, m->nodesets,
+        vdm_LibraryReadModelDataset(vdm_NASOP2ReadMesh(m), m->xform.coordsys, m->elemsets, m->nodesets,
                                     nullptr, m->mprop, m->eprop, nullptr, m->rcase, nullptr,
                                     m->lcase, m->mcase, nullptr, nullptr, nullptr, m->gprop,
                                     m->units, kind, id1, type == 4 || (m->convention & 0x10) != 0, values,
