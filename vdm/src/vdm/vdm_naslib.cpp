@@ -259,6 +259,45 @@ inline double entryReal(vdm_NASLibImpl* m, const int* e, int k)
     return d;
 }
 
+/* A shell's material orientation: an angle of 512 or more without a
+   system names the system (one beyond any system id is left an angle). */
+void shellOrient(int at, int mcid, double theta, vdm_NASOrientRec* o)
+{
+    if (mcid < 0 && theta >= 512.0 && theta < 512.0 * 2147483647.0)
+    {
+        mcid = (int)(theta * 0.001953125) - 1;
+        theta = 0.0;
+    }
+    memset(o, 0, sizeof *o);
+    o->elem = at;
+    o->mcid = mcid;
+    o->theta = theta;
+}
+
+/* The thickness and orientation records of the shell words kept, after
+   those made before, in the order the shells came. */
+void shellRecords(vdm_NASLibImpl* m)
+{
+    if (m->shellwords.empty())
+        return;
+    m->thick.reserve(m->thick.size() + m->shellwords.size());
+    m->matorients.reserve(m->matorients.size() + m->shellwords.size());
+    for (const vdm_NASLibImpl::ShellWords& w : m->shellwords)
+    {
+        vdm_NASThickRec t;
+        t.elem = w.elem;
+        t.tflag = w.tflag;
+        for (int k = 0; k < 4; k++)
+            t.t[k] = w.t[k] < 0.0f ? 0.0 : (double)w.t[k];
+        t.zoffs = w.zoffs;
+        m->thick.push_back(t);
+        vdm_NASOrientRec o;
+        shellOrient(w.elem, w.mcid, w.theta, &o);
+        m->matorients.push_back(o);
+    }
+    std::vector<vdm_NASLibImpl::ShellWords>().swap(m->shellwords);
+}
+
 /* Shell thickness, offset and material angle or system; beam orientation
    vector and end offsets. at: the element's position (from 1). */
 void elemExtras(vdm_NASLibImpl* m, int type, int len, const int* e, int at)
@@ -284,6 +323,21 @@ void elemExtras(vdm_NASLibImpl* m, int type, int len, const int* e, int at)
     default:
         break;
     }
+    if (th >= 0 && len >= 10 + corners && !m->wide)
+    {
+        /* the words as they are: the records are made when asked for */
+        vdm_NASLibImpl::ShellWords w;
+        w.elem = at;
+        w.tflag = len > longer ? e[tf] : 0;
+        w.mcid = len > longer && len > mc ? e[mc] : -1;
+        for (int k = 0; k < 4; k++)
+            memcpy(&w.t[k], &e[10 + (k < corners ? k : corners - 1)], 4);
+        memcpy(&w.zoffs, &e[zo], 4);
+        memcpy(&w.theta, &e[th], 4);
+        m->shellzoffs = m->shellzoffs || w.zoffs != 0.0f;
+        pushFor(m, m->shellwords, w, len);
+        return;
+    }
     if (th >= 0 && len >= 10 + corners)
     {
         vdm_NASThickRec t;
@@ -296,20 +350,8 @@ void elemExtras(vdm_NASLibImpl* m, int type, int len, const int* e, int at)
         }
         t.zoffs = R(zo);
         pushFor(m, m->thick, t, len);
-        /* an angle of 512 or more without a system names the system (one
-           beyond any system id is left an angle) */
-        int mcid = len > longer && len > mc ? e[mc] : -1;
-        double theta = R(th);
-        if (mcid < 0 && theta >= 512.0 && theta < 512.0 * 2147483647.0)
-        {
-            mcid = (int)(theta * 0.001953125) - 1;
-            theta = 0.0;
-        }
         vdm_NASOrientRec o;
-        memset(&o, 0, sizeof o);
-        o.elem = at;
-        o.mcid = mcid;
-        o.theta = theta;
+        shellOrient(at, len > longer && len > mc ? e[mc] : -1, R(th), &o);
         pushFor(m, m->matorients, o, len);
         return;
     }
@@ -887,8 +929,13 @@ bool readGeom2Records(vdm_NASLibImpl* m)
                         type == 385)
                     {
                         size_t room = fileRoom(io, len);
-                        vdm_NASGrowList(m->thick, more, room);
-                        vdm_NASGrowList(m->matorients, more, room);
+                        if (m->wide)
+                        {
+                            vdm_NASGrowList(m->thick, more, room);
+                            vdm_NASGrowList(m->matorients, more, room);
+                        }
+                        else
+                            vdm_NASGrowList(m->shellwords, more, room);
                     }
                 }
                 std::vector<int> e((size_t)len + 1);
@@ -2243,6 +2290,7 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad, bool* later)
            elements that take no material angle */
         if (!m->matsys.empty())
         {
+            shellRecords(m);
             std::unordered_map<int, int> byid;
             for (size_t k = 0; k < kept.size(); k++)
                 byid.emplace(kept[k]->id, (int)k + 1);
@@ -2651,7 +2699,7 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
     }
     else
         mesh.nodecounts.clear();
-    mesh.elemsys = !m->elemsys.empty() || !m->matorients.empty();
+    mesh.elemsys = !m->elemsys.empty() || !m->matorients.empty() || !m->shellwords.empty();
     /* element ids are looked up only by the ply, pressure, state-variable
        and acoustic tables */
     std::unordered_map<int, int>& elemindex = r.elemindex;
@@ -2986,14 +3034,16 @@ bool assembleModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* fn, bool later)
        one, material orientations their directions, beam vectors the
        element systems, beam offsets theirs */
     int elemflags = 0x01 | 0x10 | 0x400;
-    if (!m->thick.empty())
+    if (!m->thick.empty() || !m->shellwords.empty())
     {
         elemflags |= 0x2C00;
         for (const auto& t : m->thick)
             if (t.zoffs != 0.0)
                 elemflags |= 0x10000;
+        if (m->shellzoffs)
+            elemflags |= 0x10000;
     }
-    if (!m->matorients.empty())
+    if (!m->matorients.empty() || !m->shellwords.empty())
         elemflags |= 0x08;
     if (!m->elemsys.empty())
         elemflags |= 0x02;
@@ -3575,6 +3625,7 @@ void vdm_NASLibGetExtras(vdm_NASLib* p, int kind, const void** recs, int* n)
     if (!p->impl)
         return;
     vdm_NASLibImpl* m = p->impl;
+    shellRecords(m);
     switch (kind)
     {
     case 1:
@@ -3914,13 +3965,23 @@ void vdm_NASLibReadDatasetCols(vdm_NASLib* p, int idst, int count, const int* li
         /* angles of elements whose material direction is an angle */
         int nn = 0, ne = 0;
         meshCounts(m, &nn, &ne);
-        for (const vdm_NASOrientRec& o : m->matorients)
+        auto angle = [&](const vdm_NASOrientRec& o) {
             if (o.mcid < 0 && !o.byid && o.elem >= 1 && o.elem <= ne)
             {
                 if (m->elemangles.empty())
                     m->elemangles.assign((size_t)ne, 0.0f);
                 m->elemangles[(size_t)o.elem - 1] = (float)o.theta;
             }
+        };
+        for (const vdm_NASOrientRec& o : m->matorients)
+            angle(o);
+        /* the shells' records come after those made before them */
+        for (const vdm_NASLibImpl::ShellWords& w : m->shellwords)
+        {
+            vdm_NASOrientRec o;
+            shellOrient(w.elem, w.mcid, w.theta, &o);
+            angle(o);
+        }
         m->anglesmade = true;
     }
     vdm_NASOP2ReadModel rm;

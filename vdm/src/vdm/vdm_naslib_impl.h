@@ -438,6 +438,17 @@ struct vdm_NASLibImpl
        material orientations, beam orientation vectors and end offsets */
     std::vector<vdm_NASThickRec> thick;
     std::vector<vdm_NASOrientRec> matorients;
+    /* the shell extras of a file of 4-byte words as its entries give them
+       (a third of the two records' size), made into thick and matorients
+       records when those are first asked for; zoffs tells whether some
+       offset is not zero */
+    struct ShellWords
+    {
+        int elem, tflag, mcid;
+        float t[4], zoffs, theta;
+    };
+    std::vector<ShellWords> shellwords;
+    bool shellzoffs = false;
     std::vector<vdm_NASElemSysRec> elemsys;
     std::vector<vdm_NASOffsetRec> offsets;
     /* scalar points of the element tables, after the grids */
