@@ -212,6 +212,12 @@ TEST(NASOP2Later, CountsDeclaredAtOpenAreThoseOfTheMeshBuiltLater)
         // 13 the offset one
         EXPECT_TRUE(o.find(before, "THICKNESS.EL"));
         EXPECT_TRUE(o.find(before, "OFFSET.EL"));
+        // the entity counts come before the mesh and do not build it
+        int nodes = 0, elems = 0;
+        vdm_NASLibGetNumEntities(o.lib.get(), 1, &nodes);
+        vdm_NASLibGetNumEntities(o.lib.get(), 4, &elems);
+        EXPECT_EQ(nodes, 9);
+        EXPECT_EQ(elems, 8);
         vis_Connect* c = o.mesh();
         ASSERT_NE(c, nullptr);
         int nn = 0, ne = 0;

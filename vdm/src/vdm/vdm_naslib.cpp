@@ -2240,15 +2240,14 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad, bool* later)
         if (m->grids[(size_t)i].id > 0)
             index[m->grids[(size_t)i].id] = i + 1;
     /* every element is kept (one naming an undefined grid ends the
-       model): kept[k] is the k-th */
-    std::vector<const vdm_NASLibImpl::ElemRec*> kept;
+       model), in order: kept counts them */
+    size_t kept = 0;
     /* the node indices of every element in turn, looked up once */
     std::vector<int> conn;
     /* a mesh built later looks the grids up again then */
     const bool keep = !*later;
     if (keep)
         conn.reserve(m->elems.grids());
-    kept.reserve(m->elems.size());
     for (const auto& e : m->elems)
     {
         for (int g : e.grids)
@@ -2257,7 +2256,7 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad, bool* later)
             int node = index.valueOr(g, 0);
             if (node == 0)
             {
-                bad->elem = (int)kept.size() + 1;
+                bad->elem = (int)kept + 1;
                 bad->id = e.id;
                 bad->grid = g;
                 return false;
@@ -2265,7 +2264,7 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad, bool* later)
             if (keep)
                 conn.push_back(node);
         }
-        kept.push_back(&e);
+        kept++;
     }
     /* the extras follow their elements to the mesh; those of elements
        left out go */
@@ -2273,7 +2272,7 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad, bool* later)
         /* every element is kept, in order (kept is the identity): a
            record's position is its element's index, and only records
            beyond the elements go; the others stay where they are */
-        const size_t count = kept.size();
+        const size_t count = kept;
         auto remap = [&](auto& recs) {
             size_t out = 0;
             for (size_t i = 0; i < recs.size(); i++)
@@ -2292,8 +2291,8 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad, bool* later)
         {
             shellRecords(m);
             std::unordered_map<int, int> byid;
-            for (size_t k = 0; k < kept.size(); k++)
-                byid.emplace(kept[k]->id, (int)k + 1);
+            for (size_t k = 0; k < kept; k++)
+                byid.emplace(m->elems[k].id, (int)k + 1);
             std::unordered_set<int> angled;
             for (const auto& o : m->matorients)
                 angled.insert(o.elem);
@@ -2315,7 +2314,7 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad, bool* later)
                         if (!angled.count((int)pos))
                             give((int)pos, ms.sys);
                 }
-                else if ((int64_t)ms.last - ms.first < (int64_t)kept.size() * ms.step)
+                else if ((int64_t)ms.last - ms.first < (int64_t)kept * ms.step)
                 {
                     for (int64_t id = ms.first; id <= ms.last; id += ms.step)
                     {
@@ -2325,9 +2324,9 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad, bool* later)
                     }
                 }
                 else
-                    for (size_t k = 0; k < kept.size(); k++)
+                    for (size_t k = 0; k < kept; k++)
                     {
-                        int id = kept[k]->id;
+                        int id = m->elems[k].id;
                         if (id >= ms.first && id <= ms.last && (id - ms.first) % ms.step == 0)
                             give((int)k + 1, ms.sys);
                     }
@@ -2343,7 +2342,7 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad, bool* later)
     {
         m->meshlater = 1;
         m->numnode = n;
-        m->numelem = (int)kept.size();
+        m->numelem = (int)kept;
         m->lngelemnode = (int64_t)m->elems.grids();
         return true;
     }
@@ -2514,13 +2513,10 @@ vis_Connect* meshOfOwner(void* owner)
     return ensureMesh((vdm_NASLibImpl*)owner);
 }
 
-/* What reads take of the elements while the mesh is not built, from the
-   element records as the mesh will hold them. */
+/* What the read cache takes of the elements while the mesh is not built,
+   from the element records as the mesh will hold them. */
 void makeFacts(vdm_NASLibImpl* m)
 {
-    if (m->factsmade)
-        return;
-    m->factsmade = true;
     vdm_NASOP2MeshFacts& f = m->facts;
     f.numnode = m->numnode;
     f.numelem = m->numelem;
@@ -2528,16 +2524,16 @@ void makeFacts(vdm_NASLibImpl* m)
     f.ids.resize(ne);
     f.nnodes.resize(ne);
     f.shape.resize(ne);
-    f.mijk.resize(3 * ne);
+    f.maxi.resize(ne);
+    f.maxj.resize(ne);
     for (size_t k = 0; k < ne; k++)
     {
         const vdm_NASLibImpl::ElemRec& e = m->elems[k];
         f.ids[k] = e.id;
         f.nnodes[k] = (int)e.grids.size();
         f.shape[k] = e.shape;
-        f.mijk[3 * k] = e.maxi;
-        f.mijk[3 * k + 1] = e.maxj;
-        f.mijk[3 * k + 2] = e.maxk;
+        f.maxi[k] = e.maxi;
+        f.maxj[k] = e.maxj;
     }
 }
 
@@ -2656,10 +2652,12 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
         int second = 0;
         elemtables = elemtables || vdm_NASOP2ElemClass(b.name, &second) != 0;
     }
-    /* a mesh not built yet: the features and specs the sections take
-       come from the element records */
+    /* a mesh not built yet: the node counts, and the features and specs
+       the sections take, come from the element records */
     mesh.features.clear();
     mesh.specs.clear();
+    const bool counts = elemtables && ne > 0;
+    std::vector<int> nums(counts ? (size_t)ne : 0);
     if (!m->connect && ne > 0)
     {
         mesh.features.resize((size_t)ne);
@@ -2670,25 +2668,25 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
             const vdm_NASElemRow& row = vdm_NASElemTable[e.row];
             mesh.features[(size_t)i] = row.feature;
             mesh.specs[(size_t)i] = e.spec >= 0 ? e.spec : row.spec;
+            if (counts)
+                nums[(size_t)i] = (int)e.grids.size();
         }
     }
-    if (elemtables && ne > 0)
+    if (counts)
     {
         /* node counts and features of all elements, one call each */
-        std::vector<int> nums((size_t)ne), ix((size_t)ne), features((size_t)ne);
+        const int* features = mesh.features.data();
+        std::vector<int> asked;
         if (m->connect)
         {
+            std::vector<int> ix((size_t)ne);
+            asked.resize((size_t)ne);
             vis_ConnectNumElemNodeArray(m->connect, nums.data());
             for (int i = 1; i <= ne; i++)
                 ix[(size_t)i - 1] = i;
-            vis_ConnectElemAssoc(m->connect, 0, ne, ix.data(), features.data());
+            vis_ConnectElemAssoc(m->connect, 0, ne, ix.data(), asked.data());
+            features = asked.data();
         }
-        else
-            for (int i = 0; i < ne; i++)
-            {
-                nums[(size_t)i] = (int)m->elems[(size_t)i].grids.size();
-                features[(size_t)i] = mesh.features[(size_t)i];
-            }
         for (int i = 0; i < ne; i++)
         {
             mesh.elemnodes += nums[(size_t)i];
@@ -3823,11 +3821,18 @@ void vdm_NASLibGetNumEntities(vdm_NASLib* p, int enttype, int* num)
         slotFail(p, "vdm_NASLibGetNumEntities", SYS_ERROR_ENUM, "entitytype= %d", enttype);
         return;
     }
-    vis_Connect* connect = nullptr;
-    vdm_NASLibGetConnect(p, &connect);
     int nn = 0, ne = 0;
-    if (connect)
-        vis_ConnectInq(connect, &nn, &ne);
+    vdm_NASLib* c = currentOf(p);
+    if (!c->connectgiven && c->impl && c->impl->meshlater == 1)
+        /* the counts the mesh was declared with: no need to build it */
+        meshCounts(c->impl, &nn, &ne);
+    else
+    {
+        vis_Connect* connect = nullptr;
+        vdm_NASLibGetConnect(p, &connect);
+        if (connect)
+            vis_ConnectInq(connect, &nn, &ne);
+    }
     *num = enttype == 1 ? nn : ne;
 }
 
@@ -3992,8 +3997,11 @@ void vdm_NASLibReadDatasetCols(vdm_NASLib* p, int idst, int count, const int* li
        it; until then the element records stand in */
     if (m->meshlater == 1)
     {
-        makeFacts(m);
-        rm.facts = &m->facts;
+        if (!m->readcache)
+        {
+            makeFacts(m);
+            rm.facts = &m->facts;
+        }
         rm.mesh = meshOfOwner;
         rm.owner = m;
         rm.xform.mesh = meshOfOwner;

@@ -483,9 +483,9 @@ struct vdm_NASLibImpl
     int meshlater = 0;
     int numnode = 0, numelem = 0;
     int64_t lngelemnode = 0;
-    /* what reads need of the elements while the mesh is not built */
+    /* what the read cache takes of the elements while the mesh is not
+       built */
     vdm_NASOP2MeshFacts facts;
-    bool factsmade = false;
     vdm_Library* library = nullptr;
     /* element node orders of the files, made at the first element that
        needs one */

@@ -50,32 +50,40 @@ vdm_NASOP2ReadCache* cacheOf(const vdm_NASOP2ReadModel* m)
         return *m->cache;
     vdm_NASOP2ReadCache* c = new vdm_NASOP2ReadCache;
     int nn = 0, ne = 0;
-    /* a mesh not built yet: its elements as it will give them */
-    const vdm_NASOP2MeshFacts* f = m->connect ? nullptr : m->facts;
+    /* a mesh not built yet: its elements as it will give them, taken
+       over (they serve this one cache) */
+    vdm_NASOP2MeshFacts* f = m->connect ? nullptr : m->facts;
     if (m->connect)
         vis_ConnectInq(m->connect, &nn, &ne);
     else if (f)
         nn = f->numnode, ne = f->numelem;
     c->numnode = nn;
     c->numelem = ne;
-    c->elemstart.assign((size_t)ne + 1, 0);
-    c->nnodes.assign((size_t)ne, 0);
-    c->shape.assign((size_t)ne, 0);
-    c->maxi.assign((size_t)ne, 0);
-    c->maxj.assign((size_t)ne, 0);
+    c->elemstart.resize((size_t)ne + 1);
     c->elemnum.reserve((size_t)ne);
     /* the element ids, node counts and topologies in one call each */
-    std::vector<int> ids((size_t)ne, 0), mijk((size_t)ne * 3, 0);
-    if (ne > 0 && f)
+    std::vector<int> ids;
+    if (f && f->ids.size() == (size_t)ne && f->nnodes.size() == (size_t)ne &&
+        f->shape.size() == (size_t)ne && f->maxi.size() == (size_t)ne &&
+        f->maxj.size() == (size_t)ne)
     {
-        ids = f->ids;
-        c->nnodes = f->nnodes;
-        c->shape = f->shape;
-        mijk = f->mijk;
+        ids.swap(f->ids);
+        c->nnodes.swap(f->nnodes);
+        c->shape.swap(f->shape);
+        c->maxi.swap(f->maxi);
+        c->maxj.swap(f->maxj);
     }
-    else if (ne > 0)
+    else
     {
-        std::vector<int> ix((size_t)ne);
+        ids.assign((size_t)ne, 0);
+        c->nnodes.assign((size_t)ne, 0);
+        c->shape.assign((size_t)ne, 0);
+        c->maxi.assign((size_t)ne, 0);
+        c->maxj.assign((size_t)ne, 0);
+    }
+    if (ne > 0 && !f && m->connect)
+    {
+        std::vector<int> ix((size_t)ne), mijk((size_t)ne * 3, 0);
         for (int i = 1; i <= ne; i++)
             ix[(size_t)i - 1] = i;
         vis_ConnectElemAssoc(m->connect, 10, ne, ix.data(), ids.data());
@@ -87,6 +95,11 @@ vdm_NASOP2ReadCache* cacheOf(const vdm_NASOP2ReadModel* m)
             vis_ConnectNumElemNodeArray(m->connect, c->nnodes.data());
         vis_ConnectShapeArray(m->connect, c->shape.data());
         vis_ConnectMIJKArray(m->connect, mijk.data());
+        for (size_t k = 0; k < (size_t)ne; k++)
+        {
+            c->maxi[k] = mijk[3 * k];
+            c->maxj[k] = mijk[3 * k + 1];
+        }
     }
     int64_t at = 0;
     for (int i = 1; i <= ne; i++)
@@ -94,8 +107,6 @@ vdm_NASOP2ReadCache* cacheOf(const vdm_NASOP2ReadModel* m)
         size_t k = (size_t)i - 1;
         c->elemnum.emplace(ids[k], i);
         c->elemstart[k] = at;
-        c->maxi[k] = mijk[3 * k];
-        c->maxj[k] = mijk[3 * k + 1];
         at += c->nnodes[k];
     }
     c->elemstart[(size_t)ne] = at;

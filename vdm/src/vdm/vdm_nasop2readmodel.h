@@ -22,13 +22,13 @@ struct vdm_NASOP2Results;
 struct vdm_NASOP2ReadCache;
 void vdm_NASOP2ReadCacheEnd(vdm_NASOP2ReadCache* c);
 
-/* what reads need of the elements of a model whose mesh is not built yet,
-   as the mesh will give it: ids, node counts, shapes and (maxi, maxj,
-   maxk) triples by element number - 1 */
+/* what the read cache takes of the elements of a model whose mesh is not
+   built yet, as the mesh will give it: ids, node counts, shapes and
+   topological orders by element number - 1 */
 struct vdm_NASOP2MeshFacts
 {
     int numnode = 0, numelem = 0;
-    std::vector<int> ids, nnodes, shape, mijk;
+    std::vector<int> ids, nnodes, shape, maxi, maxj;
 };
 
 typedef struct vdm_NASOP2ReadModel
@@ -40,8 +40,9 @@ typedef struct vdm_NASOP2ReadModel
     /* builds the mesh of owner and returns it (null when it cannot) */
     vis_Connect* (*mesh)(void* owner) = nullptr;
     void* owner = nullptr;
-    /* the elements while the mesh is not built (null: ask the mesh) */
-    const vdm_NASOP2MeshFacts* facts = nullptr;
+    /* the elements while the mesh is not built (null: ask the mesh); the
+       read cache takes them over */
+    vdm_NASOP2MeshFacts* facts = nullptr;
     vsy_HashTable* eprop = nullptr;
     vsy_HashTable* mprop = nullptr;
     vsy_HashTable* rcase = nullptr;
