@@ -19,23 +19,9 @@
 namespace test_vdm_nasop2later
 {
 using nasop2writer::Writer;
+using nasop2writer::elemIdent;
 using nasop2writer::writeFile;
 typedef std::vector<uint64_t> Words;
-
-Words ident(int table, int type, int len, int stress)
-{
-    Words r(146, 0);
-    r[0] = 11;
-    r[1] = (uint64_t)table;
-    r[2] = (uint64_t)type;
-    r[3] = 1;
-    r[8] = 1;
-    r[9] = (uint64_t)len;
-    r[10] = (uint64_t)stress;
-    for (int k = 50; k < 146; k++)
-        r[(size_t)k] = 0x20202020u;
-    return r;
-}
 
 // grids 1 to 9 on a 3 x 3 square: four four-node shells with their own
 // thicknesses and material angles (shell 13 offset), two three-node shells
@@ -76,7 +62,9 @@ std::string file(int ws, bool big, const char* name)
         for (int c = 0; c < 6; c++)
             disp.push_back(R(0.25 * g + c));
     }
-    w.table("OUGV1   ", {ident(1, 0, 8, 0), disp});
+    Words head = elemIdent(1, 0, 8);
+    head[10] = 0;
+    w.table("OUGV1   ", {head, disp});
     Words stress;
     for (int e : {14, 11, 13, 12})
     {
@@ -84,7 +72,7 @@ std::string file(int ws, bool big, const char* name)
         for (int k = 1; k < 17; k++)
             stress.push_back(R(e + 0.5 * k));
     }
-    w.table("OES1X1  ", {ident(5, 33, 17, 1), stress});
+    w.table("OES1X1  ", {elemIdent(5, 33, 17), stress});
     // element-node forces of the rods, each at its two grids
     Words forces;
     for (int e : {32, 31})
@@ -97,7 +85,7 @@ std::string file(int ws, bool big, const char* name)
                 forces.push_back(R(100 * e + 10 * g + c));
         }
     }
-    w.table("OEF1X   ", {ident(66, 1, 15, 1), forces});
+    w.table("OEF1X   ", {elemIdent(66, 1, 15), forces});
     return writeFile(w.b, name);
 }
 
