@@ -2095,11 +2095,17 @@ void fillMesh(vdm_NASLibImpl* m, const std::vector<int>& conn);
    the mesh then gives the counts the element records do */
 bool countsAsTopology(const vdm_NASLibImpl* m)
 {
+    /* elements come in runs of one topology: its count is asked once */
+    int shape = -1, maxi = 0, maxj = 0, maxk = 0, npe = 0;
     for (const auto& e : m->elems)
     {
-        int npe = 0;
-        if (e.shape >= 0 && e.shape < SYS_SHAPE_POLYGON)
-            vis_ElemNodeNum(e.shape, e.maxi, e.maxj, e.maxk, &npe);
+        if (e.shape != shape || e.maxi != maxi || e.maxj != maxj || e.maxk != maxk)
+        {
+            shape = e.shape, maxi = e.maxi, maxj = e.maxj, maxk = e.maxk;
+            npe = 0;
+            if (shape >= 0 && shape < SYS_SHAPE_POLYGON)
+                vis_ElemNodeNum(shape, maxi, maxj, maxk, &npe);
+        }
         if (npe <= 0 || (size_t)npe != e.grids.size())
             return false;
     }
