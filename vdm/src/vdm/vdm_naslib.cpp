@@ -2091,26 +2091,27 @@ struct Undefined
 
 void fillMesh(vdm_NASLibImpl* m, const std::vector<int>& conn);
 
-/* whether every element's grid count is the node count of its topology:
-   the mesh then gives the counts the element records do */
-bool countsAsTopology(const vdm_NASLibImpl* m)
+/* The node count of an element's topology (0 for a polygon or polyhedron
+   or an unknown shape); elements come in runs of one topology, whose count
+   is asked once. */
+class TopologyNodes
 {
-    /* elements come in runs of one topology: its count is asked once */
-    int shape = -1, maxi = 0, maxj = 0, maxk = 0, npe = 0;
-    for (const auto& e : m->elems)
+  public:
+    int operator()(const vdm_NASLibImpl::ElemHead& e)
     {
-        if (e.shape != shape || e.maxi != maxi || e.maxj != maxj || e.maxk != maxk)
+        if (e.shape != m_shape || e.maxi != m_maxi || e.maxj != m_maxj || e.maxk != m_maxk)
         {
-            shape = e.shape, maxi = e.maxi, maxj = e.maxj, maxk = e.maxk;
-            npe = 0;
-            if (shape >= 0 && shape < SYS_SHAPE_POLYGON)
-                vis_ElemNodeNum(shape, maxi, maxj, maxk, &npe);
+            m_shape = e.shape, m_maxi = e.maxi, m_maxj = e.maxj, m_maxk = e.maxk;
+            m_npe = 0;
+            if (m_shape >= 0 && m_shape < SYS_SHAPE_POLYGON)
+                vis_ElemNodeNum(m_shape, m_maxi, m_maxj, m_maxk, &m_npe);
         }
-        if (npe <= 0 || (size_t)npe != e.grids.size())
-            return false;
+        return m_npe;
     }
-    return true;
-}
+
+  private:
+    int m_shape = -1, m_maxi = 0, m_maxj = 0, m_maxk = 0, m_npe = 0;
+};
 
 /* The model's grids and elements completed and checked, the grid index
    and the element extras made; the kit mesh built now, or (*later true on
@@ -2254,8 +2255,17 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad, bool* later)
     const bool keep = !*later;
     if (keep)
         conn.reserve(m->elems.grids());
+    /* a mesh built later gives the node counts the element records do
+       only when each is its topology's */
+    TopologyNodes nodes;
+    bool astopology = true;
     for (const auto& e : m->elems)
     {
+        if (*later && astopology)
+        {
+            int npe = nodes(e);
+            astopology = npe > 0 && (size_t)npe == e.grids.size();
+        }
         for (int g : e.grids)
         {
             /* node indices are from 1: 0 is a grid no table defines */
@@ -2343,7 +2353,7 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad, bool* later)
         remap(m->elemsys);
         remap(m->offsets);
     }
-    *later = *later && countsAsTopology(m);
+    *later = *later && astopology;
     if (*later)
     {
         m->meshlater = 1;
