@@ -2530,10 +2530,13 @@ vis_Connect* meshOfOwner(void* owner)
 }
 
 /* What the read cache takes of the elements while the mesh is not built,
-   from the element records as the mesh will hold them. */
+   from the element records as the mesh will hold them (unless the
+   description made them already). */
 void makeFacts(vdm_NASLibImpl* m)
 {
     vdm_NASOP2MeshFacts& f = m->facts;
+    if (f.numelem == m->numelem && f.ids.size() == (size_t)m->numelem)
+        return;
     f.numnode = m->numnode;
     f.numelem = m->numelem;
     size_t ne = m->elems.size();
@@ -2678,14 +2681,26 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
     {
         mesh.features.resize((size_t)ne);
         mesh.specs.resize((size_t)ne);
+        /* what the read cache will take, in the same pass */
+        vdm_NASOP2MeshFacts& f = m->facts;
+        f.numnode = nn;
+        f.numelem = ne;
+        for (std::vector<int>* v : {&f.ids, &f.nnodes, &f.shape, &f.maxi, &f.maxj})
+            v->resize((size_t)ne);
         for (int i = 0; i < ne; i++)
         {
             const vdm_NASLibImpl::ElemRec& e = m->elems[(size_t)i];
             const vdm_NASElemRow& row = vdm_NASElemTable[e.row];
             mesh.features[(size_t)i] = row.feature;
             mesh.specs[(size_t)i] = e.spec >= 0 ? e.spec : row.spec;
+            int count = (int)e.grids.size();
             if (counts)
-                nums[(size_t)i] = (int)e.grids.size();
+                nums[(size_t)i] = count;
+            f.ids[(size_t)i] = e.id;
+            f.nnodes[(size_t)i] = count;
+            f.shape[(size_t)i] = e.shape;
+            f.maxi[(size_t)i] = e.maxi;
+            f.maxj[(size_t)i] = e.maxj;
         }
     }
     if (counts)
