@@ -646,21 +646,31 @@ void defaultSections(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh)
     if (r->lays)
         vsy_CVectClear(r->lays);
     r->layeredindex.clear();
-    /* the features and specs of all elements in two calls */
-    std::vector<int> features((size_t)mesh->numelem, 0), specs((size_t)mesh->numelem, 0);
+    /* the features and specs of all elements in two calls, or as the
+       description took them from the element records */
+    const int* features = nullptr;
+    const int* specs = nullptr;
+    std::vector<int> asked[2];
     if (!mesh->connect && mesh->features.size() == (size_t)mesh->numelem &&
         mesh->specs.size() == (size_t)mesh->numelem)
     {
-        features = mesh->features;
-        specs = mesh->specs;
+        features = mesh->features.data();
+        specs = mesh->specs.data();
     }
-    else if (mesh->connect && mesh->numelem > 0)
+    else
+    {
+        asked[0].assign((size_t)mesh->numelem, 0);
+        asked[1].assign((size_t)mesh->numelem, 0);
+        features = asked[0].data();
+        specs = asked[1].data();
+    }
+    if (mesh->connect && mesh->numelem > 0)
     {
         std::vector<int> ix((size_t)mesh->numelem);
         for (int i = 1; i <= mesh->numelem; i++)
             ix[(size_t)i - 1] = i;
-        vis_ConnectElemAssoc(mesh->connect, 0, mesh->numelem, ix.data(), features.data());
-        vis_ConnectElemAssoc(mesh->connect, 12, mesh->numelem, ix.data(), specs.data());
+        vis_ConnectElemAssoc(mesh->connect, 0, mesh->numelem, ix.data(), asked[0].data());
+        vis_ConnectElemAssoc(mesh->connect, 12, mesh->numelem, ix.data(), asked[1].data());
     }
     for (int i = 1; i <= mesh->numelem; i++)
     {
