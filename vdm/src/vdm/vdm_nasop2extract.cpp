@@ -983,6 +983,8 @@ const PlyFace* plyFace(const Read& r, int number, bool hexa, const int words[3])
             return nullptr;
     int conn[64], nix = 0;
     vis_Connect* mesh = vdm_NASOP2ReadMesh(r.m);
+    if (!mesh)
+        return nullptr;
     vis_ConnectNumElemNode(mesh, number, &nix);
     if (nix < (hexa ? 8 : 6) || nix > 64)
         return nullptr;

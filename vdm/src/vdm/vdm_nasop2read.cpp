@@ -842,9 +842,10 @@ void balanceRule(Read& r)
             if (r.m->markundef && base >= 0 && base + (int64_t)nn * r.ncomp <= r.limit)
                 vdm_IntsUnsetToZero((int*)(r.out + base), nn * r.ncomp);
             int ix[64], nix = 0;
-            if (nn > 64)
+            vis_Connect* mesh = nn <= 64 ? vdm_NASOP2ReadMesh(r.m) : nullptr;
+            if (!mesh)
                 continue;
-            vis_ConnectElemNode(vdm_NASOP2ReadMesh(r.m), number, &nix, ix);
+            vis_ConnectElemNode(mesh, number, &nix, ix);
             for (int p = 0; p < nix; p++)
                 if (ix[p] == node)
                     for (int k = 0; k < r.ncomp && from + k < r.elen; k++)
@@ -915,7 +916,8 @@ void nodeOrderRule(Read& r)
             if (!r.slotElemNodes(number, (int64_t)nn * r.ncomp * r.pw, &at))
                 continue;
             int row = -1;
-            vis_ConnectElemAssoc(vdm_NASOP2ReadMesh(r.m), 8, 1, &number, &row);
+            if (vis_Connect* mesh = vdm_NASOP2ReadMesh(r.m))
+                vis_ConnectElemAssoc(mesh, 8, 1, &number, &row);
             int variant =
                 row >= 0 && row < VDM_NASELEM_NUMROW ? vdm_NASElemTable[row].ordervariant : 0;
             vdm_ConnOrderGet(c->order, nn, c->shape[(size_t)el], variant, from);
