@@ -672,17 +672,15 @@ void defaultSections(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh)
         vis_ConnectElemAssoc(mesh->connect, 0, mesh->numelem, ix.data(), asked[0].data());
         vis_ConnectElemAssoc(mesh->connect, 12, mesh->numelem, ix.data(), asked[1].data());
     }
+    /* the three words an element can take, packed once */
+    int shell = 0, beam = 0, other = 0;
+    vut_packTypeId(2, 2, &shell);
+    vut_packTypeId(0, 4, &beam);
+    vut_packTypeId(0, 1, &other);
     for (int i = 1; i <= mesh->numelem; i++)
     {
         int feature = features[(size_t)i - 1], spec = specs[(size_t)i - 1];
-        int word = 0;
-        if (feature == 2)
-            vut_packTypeId(2, 2, &word);
-        else if (feature == 4 && spec != 1)
-            vut_packTypeId(0, 4, &word);
-        else
-            vut_packTypeId(0, 1, &word);
-        r->sections[(size_t)i] = word;
+        r->sections[(size_t)i] = feature == 2 ? shell : feature == 4 && spec != 1 ? beam : other;
     }
 }
 
