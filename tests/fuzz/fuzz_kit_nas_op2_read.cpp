@@ -1,7 +1,9 @@
 // OUTPUT2 files from anywhere, opened as a reader and every dataset read
 // whole and for a few of its entities, with and without undefined-value
-// marking: no read may write past the dataset's record or crash on
-// entries that do not fit the model.
+// marking, first to last for some inputs and last to first for others (the
+// results then come before the mesh datasets build the mesh): no read may
+// write past the dataset's record or crash on entries that do not fit the
+// model.
 #include "fuzz_scratch.h"
 #include "vdm_datafun.h"
 #include "vdm_dataset.h"
@@ -38,8 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         int n = 0;
         vdm_DataFunNumDataset(df, &n);
-        for (int i = 0; i < n && i < 512; i++)
+        const bool backwards = size % 3 == 1;
+        for (int j = 0; j < n && j < 512; j++)
         {
+            int i = backwards ? n - 1 - j : j;
             char name[256];
             int64_t lrec = 0;
             int nrow = 0, ncol = 0, type = 0;

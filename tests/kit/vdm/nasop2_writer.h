@@ -216,6 +216,23 @@ struct Writer
     }
 };
 
+// the IDENT record of a statics element result subtable of one subcase:
+// table code, element type, words per entry, stresses flagged
+inline std::vector<uint64_t> elemIdent(int table, int type, int len)
+{
+    std::vector<uint64_t> r(146, 0);
+    r[0] = 11;
+    r[1] = (uint64_t)table;
+    r[2] = (uint64_t)type;
+    r[3] = 1;
+    r[8] = 1;
+    r[9] = (uint64_t)len;
+    r[10] = 1; // stresses
+    for (int k = 50; k < 146; k++)
+        r[(size_t)k] = 0x20202020u;
+    return r;
+}
+
 inline std::string writeFile(const std::vector<unsigned char>& bytes, const char* name)
 {
     std::string path = ::testing::TempDir() + "naslibio_" + name + ".op2";

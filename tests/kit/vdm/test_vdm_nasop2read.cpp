@@ -541,20 +541,7 @@ TEST(NASOP2Read, ComplexValuesAsTwoDatasetsAndAsPairs)
     }
 }
 
-Words elemIdent(int table, int type, int len)
-{
-    Words r(146, 0);
-    r[0] = 11;
-    r[1] = (uint64_t)table;
-    r[2] = (uint64_t)type;
-    r[3] = 1;
-    r[8] = 1;
-    r[9] = (uint64_t)len;
-    r[10] = 1; // stresses
-    for (int k = 50; k < 146; k++)
-        r[(size_t)k] = 0x20202020u;
-    return r;
-}
+using nasop2writer::elemIdent;
 
 // grids 1 to 6 on two rows and the four-node shells 1 (grids 1 2 5 4) and
 // 2 (2 3 6 5), with further element records after them

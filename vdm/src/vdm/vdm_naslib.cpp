@@ -259,6 +259,45 @@ inline double entryReal(vdm_NASLibImpl* m, const int* e, int k)
     return d;
 }
 
+/* A shell's material orientation: an angle of 512 or more without a
+   system names the system (one beyond any system id is left an angle). */
+void shellOrient(int at, int mcid, double theta, vdm_NASOrientRec* o)
+{
+    if (mcid < 0 && theta >= 512.0 && theta < 512.0 * 2147483647.0)
+    {
+        mcid = (int)(theta * 0.001953125) - 1;
+        theta = 0.0;
+    }
+    memset(o, 0, sizeof *o);
+    o->elem = at;
+    o->mcid = mcid;
+    o->theta = theta;
+}
+
+/* The thickness and orientation records of the shell words kept, after
+   those made before, in the order the shells came. */
+void shellRecords(vdm_NASLibImpl* m)
+{
+    if (m->shellwords.empty())
+        return;
+    m->thick.reserve(m->thick.size() + m->shellwords.size());
+    m->matorients.reserve(m->matorients.size() + m->shellwords.size());
+    for (const vdm_NASLibImpl::ShellWords& w : m->shellwords)
+    {
+        vdm_NASThickRec t;
+        t.elem = w.elem;
+        t.tflag = w.tflag;
+        for (int k = 0; k < 4; k++)
+            t.t[k] = w.t[k] < 0.0f ? 0.0 : (double)w.t[k];
+        t.zoffs = w.zoffs;
+        m->thick.push_back(t);
+        vdm_NASOrientRec o;
+        shellOrient(w.elem, w.mcid, w.theta, &o);
+        m->matorients.push_back(o);
+    }
+    std::vector<vdm_NASLibImpl::ShellWords>().swap(m->shellwords);
+}
+
 /* Shell thickness, offset and material angle or system; beam orientation
    vector and end offsets. at: the element's position (from 1). */
 void elemExtras(vdm_NASLibImpl* m, int type, int len, const int* e, int at)
@@ -284,6 +323,21 @@ void elemExtras(vdm_NASLibImpl* m, int type, int len, const int* e, int at)
     default:
         break;
     }
+    if (th >= 0 && len >= 10 + corners && !m->wide)
+    {
+        /* the words as they are: the records are made when asked for */
+        vdm_NASLibImpl::ShellWords w;
+        w.elem = at;
+        w.tflag = len > longer ? e[tf] : 0;
+        w.mcid = len > longer && len > mc ? e[mc] : -1;
+        for (int k = 0; k < 4; k++)
+            memcpy(&w.t[k], &e[10 + (k < corners ? k : corners - 1)], 4);
+        memcpy(&w.zoffs, &e[zo], 4);
+        memcpy(&w.theta, &e[th], 4);
+        m->shellzoffs = m->shellzoffs || w.zoffs != 0.0f;
+        pushFor(m, m->shellwords, w, len);
+        return;
+    }
     if (th >= 0 && len >= 10 + corners)
     {
         vdm_NASThickRec t;
@@ -296,20 +350,8 @@ void elemExtras(vdm_NASLibImpl* m, int type, int len, const int* e, int at)
         }
         t.zoffs = R(zo);
         pushFor(m, m->thick, t, len);
-        /* an angle of 512 or more without a system names the system (one
-           beyond any system id is left an angle) */
-        int mcid = len > longer && len > mc ? e[mc] : -1;
-        double theta = R(th);
-        if (mcid < 0 && theta >= 512.0 && theta < 512.0 * 2147483647.0)
-        {
-            mcid = (int)(theta * 0.001953125) - 1;
-            theta = 0.0;
-        }
         vdm_NASOrientRec o;
-        memset(&o, 0, sizeof o);
-        o.elem = at;
-        o.mcid = mcid;
-        o.theta = theta;
+        shellOrient(at, len > longer && len > mc ? e[mc] : -1, R(th), &o);
         pushFor(m, m->matorients, o, len);
         return;
     }
@@ -887,8 +929,13 @@ bool readGeom2Records(vdm_NASLibImpl* m)
                         type == 385)
                     {
                         size_t room = fileRoom(io, len);
-                        vdm_NASGrowList(m->thick, more, room);
-                        vdm_NASGrowList(m->matorients, more, room);
+                        if (m->wide)
+                        {
+                            vdm_NASGrowList(m->thick, more, room);
+                            vdm_NASGrowList(m->matorients, more, room);
+                        }
+                        else
+                            vdm_NASGrowList(m->shellwords, more, room);
                     }
                 }
                 std::vector<int> e((size_t)len + 1);
@@ -1630,11 +1677,13 @@ std::vector<int> groupIdsInModel(const std::vector<int>& v, const std::vector<in
     return w.out;
 }
 
+void meshCounts(const vdm_NASLibImpl* m, int* nn, int* ne);
+
 void buildSets(vdm_NASLibImpl* m)
 {
     vis_Connect* c = m->connect;
     int nn = 0, ne = 0;
-    vis_ConnectInq(c, &nn, &ne);
+    meshCounts(m, &nn, &ne);
     /* the element ids are looked up only when a set or bolt lists
        elements */
     bool elemsets = false, elembolts = false;
@@ -1999,7 +2048,7 @@ void buildCases(vdm_NASLibImpl* m)
     }
     /* loads need elements too: a model of nodes alone carries none */
     int nn = 0, ne = 0;
-    vis_ConnectInq(m->connect, &nn, &ne);
+    meshCounts(m, &nn, &ne);
     if (g.loads.empty() || ne == 0)
         return;
     if (!m->gridfun)
@@ -2040,7 +2089,35 @@ struct Undefined
     int elem = 0, id = 0, grid = 0;
 };
 
-bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
+void fillMesh(vdm_NASLibImpl* m, const std::vector<int>& conn);
+
+/* The node count of an element's topology (0 for a polygon or polyhedron
+   or an unknown shape); elements come in runs of one topology, whose count
+   is asked once. */
+class TopologyNodes
+{
+  public:
+    int operator()(const vdm_NASLibImpl::ElemHead& e)
+    {
+        if (e.shape != m_shape || e.maxi != m_maxi || e.maxj != m_maxj || e.maxk != m_maxk)
+        {
+            m_shape = e.shape, m_maxi = e.maxi, m_maxj = e.maxj, m_maxk = e.maxk;
+            m_npe = 0;
+            if (m_shape >= 0 && m_shape < SYS_SHAPE_POLYGON)
+                vis_ElemNodeNum(m_shape, m_maxi, m_maxj, m_maxk, &m_npe);
+        }
+        return m_npe;
+    }
+
+  private:
+    int m_shape = -1, m_maxi = 0, m_maxj = 0, m_maxk = 0, m_npe = 0;
+};
+
+/* The model's grids and elements completed and checked, the grid index
+   and the element extras made; the kit mesh built now, or (*later true on
+   return) left to its first use when *later comes true and the element
+   records give the counts the mesh will have. */
+bool buildMesh(vdm_NASLibImpl* m, Undefined* bad, bool* later)
 {
     addRigids(m);
     /* bearings of the dynamics table: lines of row CBEAR */
@@ -2170,28 +2247,40 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
         if (m->grids[(size_t)i].id > 0)
             index[m->grids[(size_t)i].id] = i + 1;
     /* every element is kept (one naming an undefined grid ends the
-       model): kept[k] is the k-th */
-    std::vector<const vdm_NASLibImpl::ElemRec*> kept;
+       model), in order: kept counts them */
+    size_t kept = 0;
     /* the node indices of every element in turn, looked up once */
     std::vector<int> conn;
-    conn.reserve(m->elems.grids());
-    kept.reserve(m->elems.size());
+    /* a mesh built later looks the grids up again then */
+    const bool keep = !*later;
+    if (keep)
+        conn.reserve(m->elems.grids());
+    /* a mesh built later gives the node counts the element records do
+       only when each is its topology's */
+    TopologyNodes nodes;
+    bool astopology = true;
     for (const auto& e : m->elems)
     {
+        if (*later && astopology)
+        {
+            int npe = nodes(e);
+            astopology = npe > 0 && (size_t)npe == e.grids.size();
+        }
         for (int g : e.grids)
         {
             /* node indices are from 1: 0 is a grid no table defines */
             int node = index.valueOr(g, 0);
             if (node == 0)
             {
-                bad->elem = (int)kept.size() + 1;
+                bad->elem = (int)kept + 1;
                 bad->id = e.id;
                 bad->grid = g;
                 return false;
             }
-            conn.push_back(node);
+            if (keep)
+                conn.push_back(node);
         }
-        kept.push_back(&e);
+        kept++;
     }
     /* the extras follow their elements to the mesh; those of elements
        left out go */
@@ -2199,7 +2288,7 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
         /* every element is kept, in order (kept is the identity): a
            record's position is its element's index, and only records
            beyond the elements go; the others stay where they are */
-        const size_t count = kept.size();
+        const size_t count = kept;
         auto remap = [&](auto& recs) {
             size_t out = 0;
             for (size_t i = 0; i < recs.size(); i++)
@@ -2216,9 +2305,10 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
            elements that take no material angle */
         if (!m->matsys.empty())
         {
+            shellRecords(m);
             std::unordered_map<int, int> byid;
-            for (size_t k = 0; k < kept.size(); k++)
-                byid.emplace(kept[k]->id, (int)k + 1);
+            for (size_t k = 0; k < kept; k++)
+                byid.emplace(m->elems[k].id, (int)k + 1);
             std::unordered_set<int> angled;
             for (const auto& o : m->matorients)
                 angled.insert(o.elem);
@@ -2240,7 +2330,7 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
                         if (!angled.count((int)pos))
                             give((int)pos, ms.sys);
                 }
-                else if ((int64_t)ms.last - ms.first < (int64_t)kept.size() * ms.step)
+                else if ((int64_t)ms.last - ms.first < (int64_t)kept * ms.step)
                 {
                     for (int64_t id = ms.first; id <= ms.last; id += ms.step)
                     {
@@ -2250,9 +2340,9 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
                     }
                 }
                 else
-                    for (size_t k = 0; k < kept.size(); k++)
+                    for (size_t k = 0; k < kept; k++)
                     {
-                        int id = kept[k]->id;
+                        int id = m->elems[k].id;
                         if (id >= ms.first && id <= ms.last && (id - ms.first) % ms.step == 0)
                             give((int)k + 1, ms.sys);
                     }
@@ -2263,9 +2353,27 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
         remap(m->elemsys);
         remap(m->offsets);
     }
+    *later = *later && astopology;
+    if (*later)
+    {
+        m->meshlater = 1;
+        m->numnode = n;
+        m->numelem = (int)kept;
+        m->lngelemnode = (int64_t)m->elems.grids();
+        return true;
+    }
+    fillMesh(m, conn);
+    return true;
+}
+
+/* The kit mesh of the grids and elements buildMesh completed; conn holds
+   the node indices of every element in turn. */
+void fillMesh(vdm_NASLibImpl* m, const std::vector<int>& conn)
+{
+    int n = (int)m->grids.size();
     m->connect = vis_ConnectBegin();
     vis_ConnectPre(m->connect, 4);
-    vis_ConnectDef(m->connect, n, (int)kept.size());
+    vis_ConnectDef(m->connect, n, (int)m->elems.size());
     /* whole arrays at once: per-node calls grow the mesh's storage node by
        node */
     std::vector<double> x((size_t)n * 3);
@@ -2287,7 +2395,7 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
     bool withprops = nprops > 0;
     /* the associations every element has go in whole arrays, the rare
        ones element by element */
-    size_t ne = kept.size();
+    size_t ne = m->elems.size();
     std::vector<int> userids(ne), features(ne), pids(ne), specs(ne), rows, parts, mids, own,
         systems, g0s;
     if (withprops)
@@ -2314,7 +2422,7 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
     };
     for (size_t k = 0; k < ne; k++)
     {
-        const vdm_NASLibImpl::ElemRec& e = *kept[k];
+        const vdm_NASLibImpl::ElemRec& e = m->elems[k];
         bool joins = first && extends && e.shape == first->shape && e.maxi == first->maxi &&
                      e.maxj == first->maxj && e.maxk == first->maxk &&
                      e.grids.size() == (size_t)runnpe;
@@ -2362,7 +2470,7 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
        grids they join */
     for (size_t k : connectors)
     {
-        const vdm_NASLibImpl::ElemRec& e = *kept[k];
+        const vdm_NASLibImpl::ElemRec& e = m->elems[k];
         int i = (int)k + 1;
         int topo = 0;
         vis_ElemPackTopology(SYS_SHAPE_POINT, e.enda, 0, 0, &topo);
@@ -2383,8 +2491,96 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad)
             if (!a.second->empty())
                 vis_ConnectSetElemAssocArray(m->connect, a.first, (int)ne, a.second->data());
     }
+}
+/* the node and element counts of the mesh, built or declared */
+void meshCounts(const vdm_NASLibImpl* m, int* nn, int* ne)
+{
+    *nn = *ne = 0;
+    if (m->connect)
+        vis_ConnectInq(m->connect, nn, ne);
+    else if (m->meshlater != 0)
+        *nn = m->numnode, *ne = m->numelem;
+}
+
+vis_Connect* ensureMesh(vdm_NASLibImpl* m)
+{
+    if (m->meshlater != 1)
+        return m->connect;
+    std::vector<int> conn;
+    conn.reserve(m->elems.grids());
+    for (const auto& e : m->elems)
+        for (int g : e.grids)
+            conn.push_back(m->nodeindex.valueOr(g, 0));
+    fillMesh(m, conn);
+    /* the mesh datasets were declared from these counts at Open */
+    if (vdm_LibraryConnectHasCounts(m->connect, m->numnode, m->numelem, m->lngelemnode))
+        m->meshlater = 2;
+    else
+    {
+        vis_ConnectEnd(m->connect);
+        m->connect = nullptr;
+        m->meshlater = -1;
+    }
+    return m->connect;
+}
+
+vis_Connect* meshOfOwner(void* owner)
+{
+    return ensureMesh((vdm_NASLibImpl*)owner);
+}
+
+/* What the read cache takes of the elements while the mesh is not built,
+   from the element records as the mesh will hold them (unless the
+   description made them already). */
+void makeFacts(vdm_NASLibImpl* m)
+{
+    vdm_NASOP2MeshFacts& f = m->facts;
+    if (f.numelem == m->numelem && f.ids.size() == (size_t)m->numelem)
+        return;
+    f.numnode = m->numnode;
+    f.numelem = m->numelem;
+    size_t ne = m->elems.size();
+    f.ids.resize(ne);
+    f.nnodes.resize(ne);
+    f.shape.resize(ne);
+    f.maxi.resize(ne);
+    f.maxj.resize(ne);
+    for (size_t k = 0; k < ne; k++)
+    {
+        const vdm_NASLibImpl::ElemRec& e = m->elems[k];
+        f.ids[k] = e.id;
+        f.nnodes[k] = (int)e.grids.size();
+        f.shape[k] = e.shape;
+        f.maxi[k] = e.maxi;
+        f.maxj[k] = e.maxj;
+    }
+}
+
+/* Whether the kit mesh of an OUTPUT2 model may wait for its first use:
+   nothing the open does after the mesh stands needs it (no properties to
+   tie, systems to resolve, sets, loads, bolts, superelements, fluid grids,
+   element systems, element-id tables, element histories or random
+   functions), so the open declares the same datasets from the counts. */
+bool meshCanWait(vdm_NASLib* p, vdm_NASLibImpl* m)
+{
+    int nprops = 0, numsys = 0;
+    vsy_DictionaryCount(m->props, &nprops);
+    vsy_HashTableCount(m->systems, &numsys);
+    if (m->given || p->parent || m->sefirst[0] || !m->selists.empty() || !m->seplace.empty() ||
+        nprops > 0 || numsys > 0 || !m->cases.sets.empty() || !m->edtsets.empty() ||
+        !m->bolts.empty() || !m->geom4.loads.empty() || !m->fluidgrids.empty() ||
+        !m->elemsys.empty() || m->extraelemflags != 0 || m->grids.empty() || m->elems.empty())
+        return false;
+    for (const vdm_NASLibImpl::Block& b : m->blocks)
+    {
+        int second = 0, cls = vdm_NASOP2ElemClass(b.name, &second);
+        if (cls == 5 || cls == 10 || cls == 13 || cls == 14 || vdm_NASOP2ElemSort2Code(b.name) ||
+            !strcmp(b.name, "AUTO    ") || !strcmp(b.name, "PSDF    "))
+            return false;
+    }
     return true;
 }
+
 bool opensSuperelement(const char* name)
 {
     static const char* const names[] = {"GPLS    ", "GPDTS   ", "BGPDTS  ", "GEOM1S  ",
@@ -2423,8 +2619,7 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
         r.modecase[k] = (vis_RCase*)v;
     }
     int nn = 0, ne = 0;
-    if (m->connect)
-        vis_ConnectInq(m->connect, &nn, &ne);
+    meshCounts(m, &nn, &ne);
     r.numnode = nn;
     /* fluid grids, and the elements of the structure and of the fluid
        (an element all of whose grids are fluid) */
@@ -2476,14 +2671,53 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
         int second = 0;
         elemtables = elemtables || vdm_NASOP2ElemClass(b.name, &second) != 0;
     }
-    if (elemtables && ne > 0)
+    /* a mesh not built yet: the node counts, and the features and specs
+       the sections take, come from the element records */
+    mesh.features.clear();
+    mesh.specs.clear();
+    const bool counts = elemtables && ne > 0;
+    std::vector<int> nums(counts ? (size_t)ne : 0);
+    if (!m->connect && ne > 0)
+    {
+        mesh.features.resize((size_t)ne);
+        mesh.specs.resize((size_t)ne);
+        /* what the read cache will take, in the same pass */
+        vdm_NASOP2MeshFacts& f = m->facts;
+        f.numnode = nn;
+        f.numelem = ne;
+        for (std::vector<int>* v : {&f.ids, &f.nnodes, &f.shape, &f.maxi, &f.maxj})
+            v->resize((size_t)ne);
+        for (int i = 0; i < ne; i++)
+        {
+            const vdm_NASLibImpl::ElemRec& e = m->elems[(size_t)i];
+            const vdm_NASElemRow& row = vdm_NASElemTable[e.row];
+            mesh.features[(size_t)i] = row.feature;
+            mesh.specs[(size_t)i] = e.spec >= 0 ? e.spec : row.spec;
+            int count = (int)e.grids.size();
+            if (counts)
+                nums[(size_t)i] = count;
+            f.ids[(size_t)i] = e.id;
+            f.nnodes[(size_t)i] = count;
+            f.shape[(size_t)i] = e.shape;
+            f.maxi[(size_t)i] = e.maxi;
+            f.maxj[(size_t)i] = e.maxj;
+        }
+    }
+    if (counts)
     {
         /* node counts and features of all elements, one call each */
-        std::vector<int> nums((size_t)ne), ix((size_t)ne), features((size_t)ne);
-        vis_ConnectNumElemNodeArray(m->connect, nums.data());
-        for (int i = 1; i <= ne; i++)
-            ix[(size_t)i - 1] = i;
-        vis_ConnectElemAssoc(m->connect, 0, ne, ix.data(), features.data());
+        const int* features = mesh.features.data();
+        std::vector<int> asked;
+        if (m->connect)
+        {
+            std::vector<int> ix((size_t)ne);
+            asked.resize((size_t)ne);
+            vis_ConnectNumElemNodeArray(m->connect, nums.data());
+            for (int i = 1; i <= ne; i++)
+                ix[(size_t)i - 1] = i;
+            vis_ConnectElemAssoc(m->connect, 0, ne, ix.data(), asked.data());
+            features = asked.data();
+        }
         for (int i = 0; i < ne; i++)
         {
             mesh.elemnodes += nums[(size_t)i];
@@ -2494,7 +2728,7 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
     }
     else
         mesh.nodecounts.clear();
-    mesh.elemsys = !m->elemsys.empty() || !m->matorients.empty();
+    mesh.elemsys = !m->elemsys.empty() || !m->matorients.empty() || !m->shellwords.empty();
     /* element ids are looked up only by the ply, pressure, state-variable
        and acoustic tables */
     std::unordered_map<int, int>& elemindex = r.elemindex;
@@ -2762,7 +2996,7 @@ bool givenMeshSkips(const char* name)
 void defineCases(vdm_NASLibImpl* m, bool loads)
 {
     int nn = 0, ne = 0, count = 0;
-    vis_ConnectInq(m->connect, &nn, &ne);
+    meshCounts(m, &nn, &ne);
     for (vsy_HashTable* cases : {m->rcase, m->mcase, m->lcase})
     {
         if (cases == m->lcase && !loads)
@@ -2788,10 +3022,11 @@ void defineCases(vdm_NASLibImpl* m, bool loads)
    properties, materials, cases and sets; false with the error set when an
    element names a grid that no table defines (reported under fn) or no
    grid was read. */
-bool assembleModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* fn)
+bool assembleModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* fn, bool later)
 {
     Undefined bad;
-    bool built = buildMesh(m, &bad);
+    later = later && meshCanWait(p, m);
+    bool built = buildMesh(m, &bad, &later);
     /* results need a model to stand on; grids alone are one of points */
     if (m->grids.empty())
     {
@@ -2823,28 +3058,40 @@ bool assembleModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* fn)
     /* the model is complete only with nodes and elements; the library
        refuses (and would drop) datasets of no length */
     int nn = 0, ne = 0;
-    vis_ConnectInq(m->connect, &nn, &ne);
+    meshCounts(m, &nn, &ne);
     /* shells bring thickness and fibre datasets, shell offsets the offset
        one, material orientations their directions, beam vectors the
        element systems, beam offsets theirs */
     int elemflags = 0x01 | 0x10 | 0x400;
-    if (!m->thick.empty())
+    if (!m->thick.empty() || !m->shellwords.empty())
     {
         elemflags |= 0x2C00;
         for (const auto& t : m->thick)
             if (t.zoffs != 0.0)
                 elemflags |= 0x10000;
+        if (m->shellzoffs)
+            elemflags |= 0x10000;
     }
-    if (!m->matorients.empty())
+    if (!m->matorients.empty() || !m->shellwords.empty())
         elemflags |= 0x08;
     if (!m->elemsys.empty())
         elemflags |= 0x02;
     if (!m->offsets.empty())
         elemflags |= 0x20000;
     elemflags |= m->extraelemflags;
-    if (nn > 0 && ne > 0)
-        vdm_LibraryDefConnect(m->connect, m->library, 0x01 | (scalar ? 0x02 : 0) | 0x10,
-                              elemflags);
+    const int nodeflags = 0x01 | (scalar ? 0x02 : 0) | 0x10;
+    if (nn > 0 && ne > 0 && later)
+    {
+        /* the optional datasets the mesh would show: none of what such a
+           model sets (no part names, no systems, no extra associations) */
+        vis_Connect* none = vis_ConnectBegin();
+        vis_ConnectPre(none, 4);
+        vdm_LibraryDefConnectCounts(none, m->library, nn, ne, m->lngelemnode, nodeflags,
+                                    elemflags);
+        vis_ConnectEnd(none);
+    }
+    else if (nn > 0 && ne > 0)
+        vdm_LibraryDefConnect(m->connect, m->library, nodeflags, elemflags);
     /* the systems of a CSTM table are the model's, in double precision as
        the coordinates */
     if (m->cstm)
@@ -3032,7 +3279,7 @@ int scanModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* path, int64_t* next,
         return 1;
     if (m->given)
         return finishScan(p, m);
-    if (!assembleModel(p, m, "vdm_NASLib_OpenOUTPUT2"))
+    if (!assembleModel(p, m, "vdm_NASLib_OpenOUTPUT2", true))
         return 0;
     if (p->parent)
         placeInParent(p, m);
@@ -3065,7 +3312,7 @@ using namespace vdm_naslib_detail;
 
 bool vdm_NASLib_AssembleModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* fn)
 {
-    return assembleModel(p, m, fn);
+    return assembleModel(p, m, fn, false);
 }
 
 void vdm_NASLib_DefineCases(vdm_NASLibImpl* m, bool loads)
@@ -3351,7 +3598,7 @@ void vdm_NASLibGetVersion(vdm_NASLib* p, float* version, char* text, int* varian
 
 vis_Connect* vdm_NASLibGetConnect(vdm_NASLib* p)
 {
-    return p->impl ? p->impl->connect : nullptr;
+    return p->impl ? ensureMesh(p->impl) : nullptr;
 }
 
 int vdm_NASLibNumCoordSys(vdm_NASLib* p)
@@ -3407,6 +3654,7 @@ void vdm_NASLibGetExtras(vdm_NASLib* p, int kind, const void** recs, int* n)
     if (!p->impl)
         return;
     vdm_NASLibImpl* m = p->impl;
+    shellRecords(m);
     switch (kind)
     {
     case 1:
@@ -3588,7 +3836,7 @@ void vdm_NASLibSetConnect(vdm_NASLib* p, vis_Connect* connect)
 void vdm_NASLibGetConnect(vdm_NASLib* p, vis_Connect** connect)
 {
     vdm_NASLib* c = currentOf(p);
-    *connect = c->connectgiven ? c->connectgiven : (c->impl ? c->impl->connect : nullptr);
+    *connect = c->connectgiven ? c->connectgiven : (c->impl ? ensureMesh(c->impl) : nullptr);
 }
 
 void vdm_NASLibGetLibrary(vdm_NASLib* p, vdm_Library** library)
@@ -3604,11 +3852,18 @@ void vdm_NASLibGetNumEntities(vdm_NASLib* p, int enttype, int* num)
         slotFail(p, "vdm_NASLibGetNumEntities", SYS_ERROR_ENUM, "entitytype= %d", enttype);
         return;
     }
-    vis_Connect* connect = nullptr;
-    vdm_NASLibGetConnect(p, &connect);
     int nn = 0, ne = 0;
-    if (connect)
-        vis_ConnectInq(connect, &nn, &ne);
+    vdm_NASLib* c = currentOf(p);
+    if (!c->connectgiven && c->impl && c->impl->meshlater == 1)
+        /* the counts the mesh was declared with: no need to build it */
+        meshCounts(c->impl, &nn, &ne);
+    else
+    {
+        vis_Connect* connect = nullptr;
+        vdm_NASLibGetConnect(p, &connect);
+        if (connect)
+            vis_ConnectInq(connect, &nn, &ne);
+    }
     *num = enttype == 1 ? nn : ne;
 }
 
@@ -3745,21 +4000,44 @@ void vdm_NASLibReadDatasetCols(vdm_NASLib* p, int idst, int count, const int* li
     {
         /* angles of elements whose material direction is an angle */
         int nn = 0, ne = 0;
-        if (m->connect)
-            vis_ConnectInq(m->connect, &nn, &ne);
-        for (const vdm_NASOrientRec& o : m->matorients)
+        meshCounts(m, &nn, &ne);
+        auto angle = [&](const vdm_NASOrientRec& o) {
             if (o.mcid < 0 && !o.byid && o.elem >= 1 && o.elem <= ne)
             {
                 if (m->elemangles.empty())
                     m->elemangles.assign((size_t)ne, 0.0f);
                 m->elemangles[(size_t)o.elem - 1] = (float)o.theta;
             }
+        };
+        for (const vdm_NASOrientRec& o : m->matorients)
+            angle(o);
+        /* the shells' records come after those made before them */
+        for (const vdm_NASLibImpl::ShellWords& w : m->shellwords)
+        {
+            vdm_NASOrientRec o;
+            shellOrient(w.elem, w.mcid, w.theta, &o);
+            angle(o);
+        }
         m->anglesmade = true;
     }
     vdm_NASOP2ReadModel rm;
     rm.io = m->io;
     rm.library = m->library;
     rm.connect = m->connect;
+    /* a mesh left to its first use is built by the first read that needs
+       it; until then the element records stand in */
+    if (m->meshlater == 1)
+    {
+        if (!m->readcache)
+        {
+            makeFacts(m);
+            rm.facts = &m->facts;
+        }
+        rm.mesh = meshOfOwner;
+        rm.owner = m;
+        rm.xform.mesh = meshOfOwner;
+        rm.xform.meshowner = m;
+    }
     rm.eprop = m->eprop;
     rm.mprop = m->mprop;
     rm.rcase = m->rcase;

@@ -438,6 +438,17 @@ struct vdm_NASLibImpl
        material orientations, beam orientation vectors and end offsets */
     std::vector<vdm_NASThickRec> thick;
     std::vector<vdm_NASOrientRec> matorients;
+    /* the shell extras of a file of 4-byte words as its entries give them
+       (a third of the two records' size), made into thick and matorients
+       records when those are first asked for; zoffs tells whether some
+       offset is not zero */
+    struct ShellWords
+    {
+        int elem, tflag, mcid;
+        float t[4], zoffs, theta;
+    };
+    std::vector<ShellWords> shellwords;
+    bool shellzoffs = false;
     std::vector<vdm_NASElemSysRec> elemsys;
     std::vector<vdm_NASOffsetRec> offsets;
     /* scalar points of the element tables, after the grids */
@@ -465,6 +476,16 @@ struct vdm_NASLibImpl
     /* EQEXIN: node index (the solver's internal number) to grid id */
     std::unordered_map<int, int> eqexin;
     vis_Connect* connect = nullptr;
+    /* the kit mesh of an OUTPUT2 model whose datasets were declared from
+       its counts: 0 built with the model, 1 still to build, 2 built
+       later, -1 the later build failed; numnode, numelem and lngelemnode
+       the counts declared */
+    int meshlater = 0;
+    int numnode = 0, numelem = 0;
+    int64_t lngelemnode = 0;
+    /* what the read cache takes of the elements while the mesh is not
+       built */
+    vdm_NASOP2MeshFacts facts;
     vdm_Library* library = nullptr;
     /* element node orders of the files, made at the first element that
        needs one */

@@ -646,27 +646,41 @@ void defaultSections(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh)
     if (r->lays)
         vsy_CVectClear(r->lays);
     r->layeredindex.clear();
-    /* the features and specs of all elements in two calls */
-    std::vector<int> features((size_t)mesh->numelem, 0), specs((size_t)mesh->numelem, 0);
+    /* the features and specs of all elements in two calls, or as the
+       description took them from the element records */
+    const int* features = nullptr;
+    const int* specs = nullptr;
+    std::vector<int> asked[2];
+    if (!mesh->connect && mesh->features.size() == (size_t)mesh->numelem &&
+        mesh->specs.size() == (size_t)mesh->numelem)
+    {
+        features = mesh->features.data();
+        specs = mesh->specs.data();
+    }
+    else
+    {
+        asked[0].assign((size_t)mesh->numelem, 0);
+        asked[1].assign((size_t)mesh->numelem, 0);
+        features = asked[0].data();
+        specs = asked[1].data();
+    }
     if (mesh->connect && mesh->numelem > 0)
     {
         std::vector<int> ix((size_t)mesh->numelem);
         for (int i = 1; i <= mesh->numelem; i++)
             ix[(size_t)i - 1] = i;
-        vis_ConnectElemAssoc(mesh->connect, 0, mesh->numelem, ix.data(), features.data());
-        vis_ConnectElemAssoc(mesh->connect, 12, mesh->numelem, ix.data(), specs.data());
+        vis_ConnectElemAssoc(mesh->connect, 0, mesh->numelem, ix.data(), asked[0].data());
+        vis_ConnectElemAssoc(mesh->connect, 12, mesh->numelem, ix.data(), asked[1].data());
     }
+    /* the three words an element can take, packed once */
+    int shell = 0, beam = 0, other = 0;
+    vut_packTypeId(2, 2, &shell);
+    vut_packTypeId(0, 4, &beam);
+    vut_packTypeId(0, 1, &other);
     for (int i = 1; i <= mesh->numelem; i++)
     {
         int feature = features[(size_t)i - 1], spec = specs[(size_t)i - 1];
-        int word = 0;
-        if (feature == 2)
-            vut_packTypeId(2, 2, &word);
-        else if (feature == 4 && spec != 1)
-            vut_packTypeId(0, 4, &word);
-        else
-            vut_packTypeId(0, 1, &word);
-        r->sections[(size_t)i] = word;
+        r->sections[(size_t)i] = feature == 2 ? shell : feature == 4 && spec != 1 ? beam : other;
     }
 }
 

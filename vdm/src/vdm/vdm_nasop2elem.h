@@ -51,6 +51,9 @@ struct vdm_NASOP2ElemMesh
     bool acoustic = false;          /* elements of the fluid */
     /* each element's node count (empty: asked of the mesh) */
     std::vector<int> nodecounts;
+    /* each element's feature and spec while the mesh is not built
+       (empty: asked of the mesh) */
+    std::vector<int> features, specs;
 };
 
 /* Declares the datasets of one element result block; the reader stands at

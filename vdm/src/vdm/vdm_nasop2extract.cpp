@@ -982,10 +982,13 @@ const PlyFace* plyFace(const Read& r, int number, bool hexa, const int words[3])
         if (words[j] < 0 || words[j] >= r.elen || !r.nodeNumber(r.ei[(size_t)words[j]], &nodes[j]))
             return nullptr;
     int conn[64], nix = 0;
-    vis_ConnectNumElemNode(r.m->connect, number, &nix);
+    vis_Connect* mesh = vdm_NASOP2ReadMesh(r.m);
+    if (!mesh)
+        return nullptr;
+    vis_ConnectNumElemNode(mesh, number, &nix);
     if (nix < (hexa ? 8 : 6) || nix > 64)
         return nullptr;
-    vis_ConnectElemNode(r.m->connect, number, &nix, conn);
+    vis_ConnectElemNode(mesh, number, &nix, conn);
     const PlyFace* faces = hexa ? kHexaPlyFaces : kWedgePlyFaces;
     int count = hexa ? 6 : 2;
     for (int k = 0; k < count; k++)

@@ -50,21 +50,40 @@ vdm_NASOP2ReadCache* cacheOf(const vdm_NASOP2ReadModel* m)
         return *m->cache;
     vdm_NASOP2ReadCache* c = new vdm_NASOP2ReadCache;
     int nn = 0, ne = 0;
+    /* a mesh not built yet: its elements as it will give them, taken
+       over (they serve this one cache) */
+    vdm_NASOP2MeshFacts* f = m->connect ? nullptr : m->facts;
     if (m->connect)
         vis_ConnectInq(m->connect, &nn, &ne);
+    else if (f)
+        nn = f->numnode, ne = f->numelem;
     c->numnode = nn;
     c->numelem = ne;
-    c->elemstart.assign((size_t)ne + 1, 0);
-    c->nnodes.assign((size_t)ne, 0);
-    c->shape.assign((size_t)ne, 0);
-    c->maxi.assign((size_t)ne, 0);
-    c->maxj.assign((size_t)ne, 0);
+    c->elemstart.resize((size_t)ne + 1);
     c->elemnum.reserve((size_t)ne);
     /* the element ids, node counts and topologies in one call each */
-    std::vector<int> ids((size_t)ne, 0), mijk((size_t)ne * 3, 0);
-    if (ne > 0)
+    std::vector<int> ids;
+    if (f && f->ids.size() == (size_t)ne && f->nnodes.size() == (size_t)ne &&
+        f->shape.size() == (size_t)ne && f->maxi.size() == (size_t)ne &&
+        f->maxj.size() == (size_t)ne)
     {
-        std::vector<int> ix((size_t)ne);
+        ids.swap(f->ids);
+        c->nnodes.swap(f->nnodes);
+        c->shape.swap(f->shape);
+        c->maxi.swap(f->maxi);
+        c->maxj.swap(f->maxj);
+    }
+    else
+    {
+        ids.assign((size_t)ne, 0);
+        c->nnodes.assign((size_t)ne, 0);
+        c->shape.assign((size_t)ne, 0);
+        c->maxi.assign((size_t)ne, 0);
+        c->maxj.assign((size_t)ne, 0);
+    }
+    if (ne > 0 && !f && m->connect)
+    {
+        std::vector<int> ix((size_t)ne), mijk((size_t)ne * 3, 0);
         for (int i = 1; i <= ne; i++)
             ix[(size_t)i - 1] = i;
         vis_ConnectElemAssoc(m->connect, 10, ne, ix.data(), ids.data());
@@ -76,6 +95,11 @@ vdm_NASOP2ReadCache* cacheOf(const vdm_NASOP2ReadModel* m)
             vis_ConnectNumElemNodeArray(m->connect, c->nnodes.data());
         vis_ConnectShapeArray(m->connect, c->shape.data());
         vis_ConnectMIJKArray(m->connect, mijk.data());
+        for (size_t k = 0; k < (size_t)ne; k++)
+        {
+            c->maxi[k] = mijk[3 * k];
+            c->maxj[k] = mijk[3 * k + 1];
+        }
     }
     int64_t at = 0;
     for (int i = 1; i <= ne; i++)
@@ -83,8 +107,6 @@ vdm_NASOP2ReadCache* cacheOf(const vdm_NASOP2ReadModel* m)
         size_t k = (size_t)i - 1;
         c->elemnum.emplace(ids[k], i);
         c->elemstart[k] = at;
-        c->maxi[k] = mijk[3 * k];
-        c->maxj[k] = mijk[3 * k + 1];
         at += c->nnodes[k];
     }
     c->elemstart[(size_t)ne] = at;
@@ -820,9 +842,10 @@ void balanceRule(Read& r)
             if (r.m->markundef && base >= 0 && base + (int64_t)nn * r.ncomp <= r.limit)
                 vdm_IntsUnsetToZero((int*)(r.out + base), nn * r.ncomp);
             int ix[64], nix = 0;
-            if (nn > 64)
+            vis_Connect* mesh = nn <= 64 ? vdm_NASOP2ReadMesh(r.m) : nullptr;
+            if (!mesh)
                 continue;
-            vis_ConnectElemNode(r.m->connect, number, &nix, ix);
+            vis_ConnectElemNode(mesh, number, &nix, ix);
             for (int p = 0; p < nix; p++)
                 if (ix[p] == node)
                     for (int k = 0; k < r.ncomp && from + k < r.elen; k++)
@@ -893,7 +916,8 @@ void nodeOrderRule(Read& r)
             if (!r.slotElemNodes(number, (int64_t)nn * r.ncomp * r.pw, &at))
                 continue;
             int row = -1;
-            vis_ConnectElemAssoc(r.m->connect, 8, 1, &number, &row);
+            if (vis_Connect* mesh = vdm_NASOP2ReadMesh(r.m))
+                vis_ConnectElemAssoc(mesh, 8, 1, &number, &row);
             int variant =
                 row >= 0 && row < VDM_NASELEM_NUMROW ? vdm_NASElemTable[row].ordervariant : 0;
             vdm_ConnOrderGet(c->order, nn, c->shape[(size_t)el], variant, from);
@@ -934,7 +958,7 @@ void entityRule(Read& r)
     vis_IdTran* list = nullptr;
     if (res && res->elemindexdict)
         vdm_DatasetGetIndex(r.ds, res->elemindexdict, &count, &list);
-    if (!list || !r.m->connect)
+    if (!list || !vdm_NASOP2ReadMesh(r.m))
         return;
     const bool edges = d->kind == 89 || d->kind == 67;
     const bool traction = d->kind == 90 || d->kind == 86;
@@ -1276,7 +1300,7 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
         int id1 = 0, id2 = 0, id3 = 0;
         vdm_DatasetNameQual(ds, base, &id1, &id2, &id3);
         int filled = 0;
-        vdm_LibraryReadModelDataset(m->connect, m->xform.coordsys, m->elemsets, m->nodesets,
+        vdm_LibraryReadModelDataset(vdm_NASOP2ReadMesh(m), m->xform.coordsys, m->elemsets, m->nodesets,
                                     nullptr, m->mprop, m->eprop, nullptr, m->rcase, nullptr,
                                     m->lcase, m->mcase, nullptr, nullptr, nullptr, m->gprop,
                                     m->units, kind, id1, type == 4 || (m->convention & 0x10) != 0, values,

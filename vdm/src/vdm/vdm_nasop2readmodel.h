@@ -7,6 +7,8 @@
 #include "vdm_nasidindex.h"
 #include "vdm_nasop2xform.h"
 
+#include <vector>
+
 struct vdm_NASLibio;
 struct vdm_Library;
 struct vis_Connect;
@@ -20,11 +22,27 @@ struct vdm_NASOP2Results;
 struct vdm_NASOP2ReadCache;
 void vdm_NASOP2ReadCacheEnd(vdm_NASOP2ReadCache* c);
 
+/* what the read cache takes of the elements of a model whose mesh is not
+   built yet, as the mesh will give it: ids, node counts, shapes and
+   topological orders by element number - 1 */
+struct vdm_NASOP2MeshFacts
+{
+    int numnode = 0, numelem = 0;
+    std::vector<int> ids, nnodes, shape, maxi, maxj;
+};
+
 typedef struct vdm_NASOP2ReadModel
 {
     vdm_NASLibio* io = nullptr;
     vdm_Library* library = nullptr;
-    vis_Connect* connect = nullptr;
+    /* null while the mesh is not built: vdm_NASOP2ReadMesh builds it */
+    mutable vis_Connect* connect = nullptr;
+    /* builds the mesh of owner and returns it (null when it cannot) */
+    vis_Connect* (*mesh)(void* owner) = nullptr;
+    void* owner = nullptr;
+    /* the elements while the mesh is not built (null: ask the mesh); the
+       read cache takes them over */
+    vdm_NASOP2MeshFacts* facts = nullptr;
     vsy_HashTable* eprop = nullptr;
     vsy_HashTable* mprop = nullptr;
     vsy_HashTable* rcase = nullptr;
@@ -49,5 +67,16 @@ typedef struct vdm_NASOP2ReadModel
     int sol = 0;
     int libtype = 10;
 } vdm_NASOP2ReadModel;
+
+/* the mesh of the model, built first when it was left to its first use */
+inline vis_Connect* vdm_NASOP2ReadMesh(const vdm_NASOP2ReadModel* m)
+{
+    if (!m->connect && m->mesh)
+    {
+        m->connect = m->mesh(m->owner);
+        m->xform.connect = m->connect;
+    }
+    return m->connect;
+}
 
 #endif

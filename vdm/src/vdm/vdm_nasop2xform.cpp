@@ -99,7 +99,8 @@ bool chooseSystem(const vdm_NASOP2Xform* x, int elem, int etype, int fromprop, i
         return false;
     bool nx = x->family == 7;
     if (explicit_)
-        return x->connect && elem >= 1 && byId(x, elem, cid > 0 || cid == -1 ? cid : 0, R);
+        return elem >= 1 && vdm_NASOP2XformMesh(x) &&
+               byId(x, elem, cid > 0 || cid == -1 ? cid : 0, R);
     if (plane != 0)
     {
         if (!x->elemangles || elem < 1 || (size_t)elem > x->elemangles->size())
@@ -123,9 +124,12 @@ bool chooseSystem(const vdm_NASOP2Xform* x, int elem, int etype, int fromprop, i
         }
         return true;
     }
-    if (!x->connect || elem < 1)
+    /* only these types turn: the others need no mesh */
+    bool solid = etype == 39 || etype == 67 || etype == 68 || (nx && etype == 255);
+    bool plane2 = etype == 85 || etype == 91 || etype == 93 || (nx && etype == 256);
+    if (elem < 1 || (!solid && !plane2) || !vdm_NASOP2XformMesh(x))
         return false;
-    if (etype == 39 || etype == 67 || etype == 68 || (nx && etype == 255))
+    if (solid)
     {
         if (nx)
         {
@@ -140,7 +144,7 @@ bool chooseSystem(const vdm_NASOP2Xform* x, int elem, int etype, int fromprop, i
         }
         return byId(x, elem, propertySystem(x, elem), R);
     }
-    if (etype == 85 || etype == 91 || etype == 93 || (nx && etype == 256))
+    if (plane2)
     {
         if (!nx)
             return elementTriad(x, elem, R);

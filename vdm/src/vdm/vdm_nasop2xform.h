@@ -17,7 +17,10 @@ struct vsy_HashTable;
 /* what the rotation needs of the reader */
 typedef struct vdm_NASOP2Xform
 {
-    vis_Connect* connect = nullptr;
+    /* null while the mesh is not built: vdm_NASOP2XformMesh builds it */
+    mutable vis_Connect* connect = nullptr;
+    vis_Connect* (*mesh)(void* owner) = nullptr;
+    void* meshowner = nullptr;
     vsy_HashTable* coordsys = nullptr; /* vis_CoordSys by id */
     vsy_HashTable* eprop = nullptr;    /* vis_EProp by id */
     int family = 2;
@@ -26,6 +29,14 @@ typedef struct vdm_NASOP2Xform
     int rotanglinks = 0; /* results stay in the element systems */
     const std::vector<float>* elemangles = nullptr; /* degrees by element number - 1 */
 } vdm_NASOP2Xform;
+
+/* the mesh, built first when it was left to its first use */
+inline vis_Connect* vdm_NASOP2XformMesh(const vdm_NASOP2Xform* x)
+{
+    if (!x->connect && x->mesh)
+        x->connect = x->mesh(x->meshowner);
+    return x->connect;
+}
 
 /* Rotates one location's n components (3 or 6; pairs for part 5 and 6)
    in place into the basic system; leaves them alone when no system

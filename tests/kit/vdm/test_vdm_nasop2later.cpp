@@ -1,0 +1,309 @@
+// OUTPUT2 models whose kit mesh is built at its first use: the datasets
+// declared at Open have the counts of the mesh built later, and every
+// dataset reads the same whether the mesh stands before the read, comes
+// with it or never comes.
+#include "../kit_test_util.h"
+#include "nasop2_writer.h"
+#include "vdm_datafun.h"
+#include "vdm_naslib.h"
+#include "vis_connect.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace test_vdm_nasop2later
+{
+using nasop2writer::Writer;
+using nasop2writer::elemIdent;
+using nasop2writer::writeFile;
+typedef std::vector<uint64_t> Words;
+
+// grids 1 to 9 on a 3 x 3 square: four four-node shells with their own
+// thicknesses and material angles (shell 13 offset), two three-node shells
+// and two rods; displacements of every grid and shell stresses of the
+// quadrilaterals (given in another order than the model's)
+std::string file(int ws, bool big, const char* name)
+{
+    Writer w;
+    w.ws = ws;
+    w.big = big;
+    w.label("NX10.1  ");
+    auto R = [&](double d) { return w.real(d); };
+    Words grid = {4501, 45, 1};
+    for (int k = 0; k < 9; k++)
+        grid.insert(grid.end(), {(uint64_t)(k + 1), 0, R(k % 3), R(k / 3), R(0.1 * k), 0, 0, 0});
+    w.table("GEOM1   ", {grid});
+    Words quads = {2958, 51, 177};
+    const int corners[4][4] = {{1, 2, 5, 4}, {2, 3, 6, 5}, {4, 5, 8, 7}, {5, 6, 9, 8}};
+    for (int e = 0; e < 4; e++)
+    {
+        quads.push_back((uint64_t)(11 + e));
+        quads.push_back(7);
+        for (int g : corners[e])
+            quads.push_back((uint64_t)g);
+        quads.insert(quads.end(), {R(10.0 * e), R(e == 2 ? 0.25 : 0.0), 0, 0, R(1 + e),
+                                   R(1.5 + e), R(2 + e), R(2.5 + e)});
+    }
+    Words trias = {5959, 59, 282};
+    trias.insert(trias.end(), {21, 7, 1, 5, 9, R(30), R(0), 0, 0, 0, R(4), R(5), R(6)});
+    trias.insert(trias.end(), {22, 7, 3, 5, 7, R(0), R(0), 0, 0, 0, R(1), R(1), R(1)});
+    Words rods = {3001, 30, 48};
+    rods.insert(rods.end(), {31, 3, 1, 3, 32, 3, 7, 9});
+    w.table("GEOM2   ", {quads, trias, rods});
+    Words disp;
+    for (int g = 9; g >= 1; g--)
+    {
+        disp.insert(disp.end(), {(uint64_t)(10 * g + 1), 1});
+        for (int c = 0; c < 6; c++)
+            disp.push_back(R(0.25 * g + c));
+    }
+    Words head = elemIdent(1, 0, 8);
+    head[10] = 0;
+    w.table("OUGV1   ", {head, disp});
+    Words stress;
+    for (int e : {14, 11, 13, 12})
+    {
+        stress.push_back((uint64_t)(10 * e + 1));
+        for (int k = 1; k < 17; k++)
+            stress.push_back(R(e + 0.5 * k));
+    }
+    w.table("OES1X1  ", {elemIdent(5, 33, 17), stress});
+    // element-node forces of the rods, each at its two grids
+    Words forces;
+    for (int e : {32, 31})
+    {
+        forces.push_back((uint64_t)(10 * e + 1));
+        for (int g : {e == 31 ? 1 : 7, e == 31 ? 3 : 9})
+        {
+            forces.push_back((uint64_t)g);
+            for (int c = 0; c < 6; c++)
+                forces.push_back(R(100 * e + 10 * g + c));
+        }
+    }
+    w.table("OEF1X   ", {elemIdent(66, 1, 15), forces});
+    return writeFile(w.b, name);
+}
+
+struct Dataset
+{
+    std::string name;
+    int64_t lrec = 0;
+    int nrow = 0, ncol = 0, type = 0;
+};
+
+struct Open
+{
+    std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> lib{vdm_NASLibBegin(), vdm_NASLibEnd};
+    std::unique_ptr<vdm_DataFun, void (*)(vdm_DataFun*)> df{vdm_DataFunBegin(), vdm_DataFunEnd};
+    explicit Open(const std::string& path)
+    {
+        vdm_NASLibDataFun(lib.get(), df.get());
+        vdm_DataFunOpen(df.get(), 0, path.c_str(), 10);
+    }
+    vdm_DataFun* f() { return df.get(); }
+    std::vector<Dataset> list()
+    {
+        int n = 0;
+        vdm_DataFunNumDataset(f(), &n);
+        std::vector<Dataset> out((size_t)n);
+        for (int i = 0; i < n; i++)
+        {
+            char s[256];
+            Dataset& d = out[(size_t)i];
+            vdm_DataFunInqDataset(f(), i, s, &d.lrec, &d.nrow, &d.ncol, &d.type);
+            d.name = s;
+        }
+        return out;
+    }
+    const Dataset* find(const std::vector<Dataset>& all, const char* name)
+    {
+        for (const Dataset& d : all)
+            if (d.name == name)
+                return &d;
+        return nullptr;
+    }
+    vis_Connect* mesh()
+    {
+        vis_Connect* c = nullptr;
+        vdm_DataFunGetConnect(f(), &c);
+        return c;
+    }
+    // the bytes of dataset i read whole, then of its first and last
+    // entities by columns with their places, then the error code
+    std::vector<unsigned char> read(int i, const Dataset& d)
+    {
+        // room for eight bytes a value, whatever the type
+        size_t size = ((size_t)d.lrec + 16) * 8;
+        std::vector<unsigned char> bytes(size, 0xA5);
+        vdm_DataFunReadDataset(f(), i, bytes.data());
+        int err = vdm_DataFunError(f());
+        bytes.insert(bytes.end(), (unsigned char*)&err, (unsigned char*)&err + sizeof err);
+        if (d.nrow > 0 && d.ncol > 0)
+        {
+            int ends[2] = {1, d.ncol};
+            std::vector<unsigned char> cols(size, 0x5A);
+            int64_t pos[4] = {-7, -7, -7, -7};
+            vdm_DataFunReadDatasetCols(f(), i, 2, ends, cols.data(), pos);
+            err = vdm_DataFunError(f());
+            bytes.insert(bytes.end(), cols.begin(), cols.end());
+            bytes.insert(bytes.end(), (unsigned char*)pos, (unsigned char*)(pos + 4));
+            bytes.insert(bytes.end(), (unsigned char*)&err, (unsigned char*)&err + sizeof err);
+        }
+        return bytes;
+    }
+    // every dataset, in the order given (true: last to first)
+    std::vector<std::vector<unsigned char>> readAll(bool backwards)
+    {
+        std::vector<Dataset> all = list();
+        std::vector<std::vector<unsigned char>> out(all.size());
+        for (size_t j = 0; j < all.size(); j++)
+        {
+            size_t i = backwards ? all.size() - 1 - j : j;
+            out[i] = read((int)i, all[i]);
+        }
+        return out;
+    }
+};
+
+struct Form
+{
+    int ws;
+    bool big;
+};
+const Form kForms[] = {{4, false}, {4, true}, {8, false}};
+
+// The node and element counts and the connectivity length the mesh
+// datasets were declared with at Open are those of the mesh built when it
+// is first asked for; the list of datasets does not change with it.
+TEST(NASOP2Later, CountsDeclaredAtOpenAreThoseOfTheMeshBuiltLater)
+{
+    for (const Form& form : kForms)
+    {
+        SCOPED_TRACE(form.ws);
+        SCOPED_TRACE(form.big);
+        Open o(file(form.ws, form.big, "later_counts"));
+        ASSERT_EQ(vdm_DataFunError(o.f()), 0);
+        std::vector<Dataset> before = o.list();
+        const Dataset* x = o.find(before, "X.N");
+        const Dataset* conn = o.find(before, "ELEM.NODE.EL");
+        const Dataset* size = o.find(before, "ELEM.SIZE.E");
+        ASSERT_TRUE(x && conn && size);
+        EXPECT_EQ(x->ncol, 9);
+        EXPECT_EQ(size->ncol, 8);
+        EXPECT_EQ(conn->lrec, 4 * 4 + 2 * 3 + 2 * 2);
+        // the shells bring their thickness datasets, the offset of shell
+        // 13 the offset one
+        EXPECT_TRUE(o.find(before, "THICKNESS.EL"));
+        EXPECT_TRUE(o.find(before, "OFFSET.EL"));
+        // the entity counts come before the mesh and do not build it
+        int nodes = 0, elems = 0;
+        vdm_NASLibGetNumEntities(o.lib.get(), 1, &nodes);
+        vdm_NASLibGetNumEntities(o.lib.get(), 4, &elems);
+        EXPECT_EQ(nodes, 9);
+        EXPECT_EQ(elems, 8);
+        vis_Connect* c = o.mesh();
+        ASSERT_NE(c, nullptr);
+        int nn = 0, ne = 0;
+        int64_t lng = 0;
+        vis_ConnectInq(c, &nn, &ne);
+        vis_ConnectLngElemNode(c, &lng);
+        EXPECT_EQ(nn, x->ncol);
+        EXPECT_EQ(ne, size->ncol);
+        EXPECT_EQ(lng, conn->lrec);
+        int nums = 0;
+        vdm_NASLibGetNumEntities(o.lib.get(), 4, &nums);
+        EXPECT_EQ(nums, 8);
+        std::vector<Dataset> after = o.list();
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < after.size(); i++)
+        {
+            EXPECT_EQ(after[i].name, before[i].name);
+            EXPECT_EQ(after[i].lrec, before[i].lrec) << after[i].name;
+            EXPECT_EQ(after[i].nrow, before[i].nrow) << after[i].name;
+            EXPECT_EQ(after[i].ncol, before[i].ncol) << after[i].name;
+            EXPECT_EQ(after[i].type, before[i].type) << after[i].name;
+        }
+    }
+}
+
+// Every dataset, whole and by columns, reads the same bytes when the
+// results come before the mesh is built (last to first), again once it
+// stands, when the mesh datasets come first and when the mesh is asked
+// for before any read.
+TEST(NASOP2Later, ValuesReadTheSameBeforeAndAfterTheMeshStands)
+{
+    for (const Form& form : kForms)
+    {
+        SCOPED_TRACE(form.ws);
+        SCOPED_TRACE(form.big);
+        std::string path = file(form.ws, form.big, "later_values");
+        Open first(path);
+        ASSERT_EQ(vdm_DataFunError(first.f()), 0);
+        std::vector<std::vector<unsigned char>> backwards = first.readAll(true);
+        std::vector<std::vector<unsigned char>> again = first.readAll(false);
+        Open forwards(path);
+        std::vector<std::vector<unsigned char>> inorder = forwards.readAll(false);
+        Open meshed(path);
+        ASSERT_NE(meshed.mesh(), nullptr);
+        std::vector<std::vector<unsigned char>> built = meshed.readAll(false);
+        std::vector<Dataset> names = meshed.list();
+        ASSERT_EQ(backwards.size(), built.size());
+        ASSERT_EQ(again.size(), built.size());
+        ASSERT_EQ(inorder.size(), built.size());
+        for (size_t i = 0; i < built.size(); i++)
+        {
+            EXPECT_EQ(backwards[i], built[i]) << names[i].name;
+            EXPECT_EQ(again[i], built[i]) << names[i].name;
+            EXPECT_EQ(inorder[i], built[i]) << names[i].name;
+        }
+        // the values are the file's: shell 11's bottom fibre and grid 9
+        std::vector<float> d((size_t)9 * 6), s((size_t)8 * 12);
+        const Dataset* dd = meshed.find(names, "D.N:1:1");
+        ASSERT_TRUE(dd);
+        for (size_t i = 0; i < names.size(); i++)
+            if (names[i].name == "D.N:1:1")
+                std::memcpy(d.data(), built[i].data(), d.size() * 4);
+        EXPECT_FLOAT_EQ(d[8 * 6], 2.25f);
+        EXPECT_FLOAT_EQ(d[8 * 6 + 5], 7.25f);
+        for (size_t i = 0; i < names.size(); i++)
+            if (names[i].name == "S.E:1:1")
+                std::memcpy(s.data(), built[i].data(), s.size() * 4);
+        EXPECT_FLOAT_EQ(s[0], 11 + 1.0f);
+        EXPECT_FLOAT_EQ(s[1], 11 + 1.5f);
+        // rod 32 (the last element) at its second grid, 9
+        std::vector<float> f((size_t)(4 * 4 + 2 * 3 + 2 * 2) * 6);
+        for (size_t i = 0; i < names.size(); i++)
+            if (names[i].name == "EN_FORC.EL:1:1")
+            {
+                ASSERT_EQ(names[i].lrec, (int64_t)f.size());
+                std::memcpy(f.data(), built[i].data(), f.size() * 4);
+            }
+        EXPECT_FLOAT_EQ(f[f.size() - 6], 3290.0f);
+        EXPECT_FLOAT_EQ(f[f.size() - 1], 3295.0f);
+    }
+}
+
+// An element that names a grid no table defines still fails the Open,
+// with the element and grid named, though the mesh is not built there.
+TEST(NASOP2Later, AnUndefinedGridStillFailsTheOpen)
+{
+    Writer w;
+    w.label("NX10.1  ");
+    auto R = [&](double d) { return w.real(d); };
+    w.table("GEOM1   ", {w.grids({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, 1)});
+    Words quads = {2958, 51, 177};
+    quads.insert(quads.end(), {5, 7, 1, 2, 3, 4, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
+    quads.insert(quads.end(), {6, 7, 1, 2, 3, 44, R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
+    w.table("GEOM2   ", {quads});
+    kittest::ReportCapture errors;
+    Open o(writeFile(w.b, "later_undefined"));
+    EXPECT_NE(vdm_DataFunError(o.f()), 0);
+    EXPECT_STREQ(o.lib->errtext, "Undefined element connection, element= 6, index= 2, node= 44");
+    EXPECT_FALSE(errors.reports().empty());
+}
+} // namespace test_vdm_nasop2later
