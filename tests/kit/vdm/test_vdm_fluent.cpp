@@ -387,7 +387,12 @@ struct Opened
     {
         return cap.reports().empty() ? "<none>" : cap.reports().back().text;
     }
-    vis_Connect* mesh() const { return lib->frame.inuse; }
+    vis_Connect* mesh() const
+    {
+        vis_Connect* c = nullptr;
+        vdm_FLUENTLibGetObject(lib, &c);
+        return c;
+    }
     std::vector<int> elem(int e) const
     {
         int n = 0, ix[2048];
@@ -1607,5 +1612,104 @@ TEST(FluentReader, DamagedBinaryBodiesAreRefusedAtTheirFace)
     Opened o(tmp.Path("good.cas"));
     EXPECT_EQ(o.error, 0) << o.lastText();
     EXPECT_EQ(o.lib->frame.numelem, ncells);
+}
+} // namespace test_vdm_fluent
+
+namespace test_vdm_fluent
+{
+// What one open of the block gives: the field, the connectivity and the
+// mesh's cells, each read when the order of the case asks for it.
+struct MeshReads
+{
+    std::vector<float> field;
+    std::vector<int> conn; // an integer dataset
+    std::vector<std::vector<int>> cells;
+    int elems = -1;
+};
+
+// The mesh is made from the cells at the first request that needs it:
+// whichever comes first (a field, the connectivity, the mesh object, a
+// close that leaves the mesh to the caller), every read gives the same.
+TEST(FluentReader, MeshMadeAtItsFirstRequestIsTheSameWhateverComesFirst)
+{
+    corvex_test::TempFolder tmp("fluentread");
+    Block b;
+    Save(tmp.Path("m.cas"), b.Case(DataSection(1, 2, 1, 1, 1, 8, {1, 2, 3, 4, 5, 6, 7, 8})));
+    enum Order
+    {
+        FieldFirst,
+        ConnectivityFirst,
+        ObjectFirst,
+        LeftAtClose
+    };
+    for (int convention : {0, 0x10000})
+    {
+        const int elems = convention ? 8 + (int)b.boundary.size() : 8;
+        std::vector<MeshReads> got;
+        for (Order order : {FieldFirst, ConnectivityFirst, ObjectFirst, LeftAtClose})
+        {
+            SCOPED_TRACE(::testing::Message() << "convention " << convention << " order " << order);
+            MeshReads r;
+            vis_Connect* left = nullptr;
+            {
+                Opened o(tmp.Path("m.cas"), convention);
+                ASSERT_EQ(o.error, 0) << o.lastText();
+                if (order == LeftAtClose)
+                {
+                    vdm_FLUENTLibSetMode(o.lib, 2, 1);
+                    left = o.lib->frame.inuse;
+                    r.field = o.read("PRES.E:1");
+                    vdm_FLUENTLibClose(o.lib);
+                    EXPECT_EQ(vdm_FLUENTLibError(o.lib), 0);
+                }
+                else
+                {
+                    if (order == ObjectFirst)
+                        ASSERT_NE(o.mesh(), nullptr);
+                    if (order == FieldFirst)
+                        r.field = o.read("PRES.E:1");
+                    std::vector<float> raw = o.read("ELEM.NODE.EL");
+                    r.conn.resize(raw.size());
+                    if (!raw.empty())
+                        memcpy(r.conn.data(), raw.data(), raw.size() * sizeof(int));
+                    if (order != FieldFirst)
+                        r.field = o.read("PRES.E:1");
+                    EXPECT_EQ(vdm_FLUENTLibError(o.lib), 0) << o.lastText();
+                    vis_ConnectNumber(o.mesh(), 4, &r.elems);
+                    for (int e = 1; e <= 8; e++)
+                        r.cells.push_back(o.elem(e));
+                }
+            }
+            if (left)
+            {
+                vis_ConnectNumber(left, 4, &r.elems);
+                for (int e = 1; e <= 8; e++)
+                {
+                    int n = 0, ix[64];
+                    vis_ConnectElemNode(left, e, &n, ix);
+                    r.cells.emplace_back(ix, ix + n);
+                }
+                vis_ConnectEnd(left);
+            }
+            EXPECT_EQ(r.field, (std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8}));
+            EXPECT_EQ(r.elems, elems);
+            ASSERT_EQ(r.cells.size(), 8u);
+            for (size_t e = 0; e < 8; e++)
+                EXPECT_EQ(r.cells[e].size(), 8u) << "cell " << e + 1;
+            if (order != LeftAtClose)
+            {
+                // the connectivity holds each cell's nodes, cells first
+                ASSERT_GE(r.conn.size(), 64u);
+                for (size_t e = 0; e < 8; e++)
+                    for (size_t k = 0; k < 8; k++)
+                        EXPECT_EQ(r.conn[8 * e + k], r.cells[e][k]) << "cell " << e + 1;
+            }
+            got.push_back(r);
+        }
+        for (size_t k = 1; k < got.size(); k++)
+            EXPECT_EQ(got[k].cells, got[0].cells) << "order " << k;
+        EXPECT_EQ(got[1].conn, got[0].conn);
+        EXPECT_EQ(got[2].conn, got[0].conn);
+    }
 }
 } // namespace test_vdm_fluent

@@ -94,6 +94,15 @@ struct vdm_FLUENTLibData
     std::map<int, vdm_fluentlibimpl::Zone> zones;
     std::map<int, int> phase;
     std::map<int, int> faceelem; /* Fluent face id to element, for boundary-face elements */
+    /* the cells' nodes (and the boundary faces made elements), kept from
+       Open until the kit's mesh is made of them at the first request that
+       needs it; its datasets are declared from the counts */
+    int meshlater = 0; /* 0 none, 1 waiting, 2 made, -1 refused */
+    std::unique_ptr<int[]> conn;
+    std::vector<int> esize;
+    std::vector<int64_t> eoff;
+    std::vector<int> bfaces;
+    int64_t lng = 0;
     vsy_HashTable* cellsets = nullptr;
     vsy_HashTable* facesets = nullptr;
     vsy_Dictionary* indexdict = nullptr;
@@ -117,6 +126,8 @@ struct vdm_FLUENTLibData
 
 namespace vdm_fluentlibimpl
 {
+bool ensureMesh(vdm_FLUENTLib* p, const char* op, bool keep = false);
+
 void fail(vdm_FLUENTLib* p, const char* op, int code, const char* fmt, ...)
 {
     char name[128], text[1024];
@@ -167,6 +178,9 @@ void endSets(vsy_HashTable*& h)
 
 void freeAll(vdm_FLUENTLib* p)
 {
+    /* a mesh left to the caller is the whole mesh */
+    if (p->frame.mode2)
+        ensureMesh(p, "Close");
     if (p->frame.library)
     {
         vdm_LibraryFreeObjects(p->frame.library, (vdm_LibraryFreeFunc)vdm_FLUENTSourceEnd);
@@ -1761,6 +1775,128 @@ void faceSetEntries(vis_IdTran* t, int n, const int* ids, const int* nos)
     }
 }
 
+/* the kit's mesh of the cells build() kept: nodes, cells, boundary-face
+   elements, their associations and the zones' part names */
+void makeMesh(vdm_FLUENTLib* p)
+{
+    vdm_FLUENTLibData* d = p->d;
+    const int ne = (int)d->eshape.size();
+    const std::vector<int>& size = d->esize;
+    const std::vector<int64_t>& off = d->eoff;
+    const int* conn = d->conn.get();
+    const std::vector<int>& bfaces = d->bfaces;
+    vis_Connect* c = p->own;
+    vis_ConnectDef(c, p->frame.numnode, ne + (int)bfaces.size());
+    if (p->frame.numnode > 0)
+        vis_ConnectSetCoordsRangedv(c, 1, p->frame.numnode, (const double(*)[3])d->xyz.data());
+    vis_ConnectSetDimension(c, p->dim);
+    /* runs of cells of one shape and size go in at once */
+    for (int e = 1; e <= ne;)
+    {
+        int s = d->eshape[(size_t)e - 1];
+        bool poly = s == SYS_SHAPE_POLYGON || s == SYS_SHAPE_POLYHEDRON;
+        int e1 = e + 1;
+        while (e1 <= ne && d->eshape[(size_t)e1 - 1] == s && size[(size_t)e1] == size[(size_t)e])
+            e1++;
+        vis_ConnectSetElemRange(c, e, e1 - e, s, poly ? size[(size_t)e] : 2, 0, 0,
+                                &conn[(size_t)off[(size_t)e]]);
+        e = e1;
+    }
+    /* the cells' associations: the arrays in one call per type, the values
+       a zone shares (material, property, kind) in one call per run of it */
+    if (ne > 0)
+    {
+        vis_ConnectSetElemAssocArray(c, 10, ne, d->ecell.data());
+        vis_ConnectSetElemAssocArray(c, 3, ne, d->ezone.data());
+        vis_ConnectSetElemAssocRange(c, 0, 1, ne, 1);
+    }
+    for (int e = 1; e <= ne;)
+    {
+        int zid = d->ezone[(size_t)e - 1], ztype = d->etype[(size_t)e - 1], mat = 0, prop = 0;
+        int e1 = e + 1;
+        while (e1 <= ne && d->ezone[(size_t)e1 - 1] == zid && d->etype[(size_t)e1 - 1] == ztype)
+            e1++;
+        auto zr = d->zones.find(zid);
+        if (zr != d->zones.end() && !zr->second.name.empty())
+        {
+            auto zm = d->zonemat.find(zr->second.name);
+            if (zm != d->zonemat.end() && d->matid.count(zm->second))
+                mat = d->matid[zm->second];
+        }
+        auto zp = d->zoneprop.find(zid);
+        if (zp != d->zoneprop.end())
+            prop = zp->second;
+        vis_ConnectSetElemAssocRange(c, 12, e, e1 - e, ztype == 17 ? 0 : 1);
+        vis_ConnectSetElemAssocRange(c, 1, e, e1 - e, mat);
+        vis_ConnectSetElemAssocRange(c, 2, e, e1 - e, prop);
+        e = e1;
+    }
+    if (ne > 0 && p->dim == 2)
+        vis_ConnectSetElemAssocRange(c, 25, 1, ne, 2);
+    std::vector<int> fx;
+    for (size_t k = 0; k < bfaces.size(); k++)
+    {
+        int f = bfaces[k], e = ne + (int)k + 1, n = d->fn[(size_t)f];
+        const int* nodes = d->fnodes.data() + d->fstart[(size_t)f];
+        fx.assign(nodes, nodes + n);
+        int s = faceShape(n);
+        if (d->c0[(size_t)f] != 0)
+        {
+            if (n == 2)
+                vis_LineFlipNodes(2, fx.data());
+            else
+                vis_ElemFlipNodes(s, n >= 5 ? n : 0, 0, fx.data());
+        }
+        if (n >= 5)
+            fx.push_back(fx[0]);
+        vis_ConnectSetTopology(c, e, s, n >= 5 ? n + 1 : 2, 0, 0);
+        vis_ConnectSetElemNode(c, e, fx.data());
+        int code = 0;
+        const FaceRun& run = d->runs[runAt(d, f)];
+        int bt = run.btype, fid = run.fid0 + (f - run.start);
+        boundaryName(bt, &code);
+        vis_ConnectSetElemAssoc(c, 10, e, f + 1 + (d->ncells > 0 ? d->ncells : 0));
+        vis_ConnectSetElemAssoc(c, 3, e, run.zid);
+        vis_ConnectSetElemAssoc(c, 0, e, 14);
+        vis_ConnectSetElemAssoc(c, 17, e, fid);
+        if (bt <= 37)
+            vis_ConnectSetElemAssoc(c, 12, e, code);
+        if (p->dim == 2)
+            vis_ConnectSetElemAssoc(c, 25, e, 2);
+    }
+    vis_ConnectPolyAll(c);
+    for (auto& kv : d->zones)
+        if (!kv.second.name.empty())
+            vis_ConnectSetPartName(c, kv.first, kv.second.name.c_str());
+}
+
+/* the mesh made when a request first needs it; false (reported under op)
+   when it cannot be the mesh its datasets were declared for. The cells
+   kept for it are let go unless keep asks for them still. */
+bool ensureMesh(vdm_FLUENTLib* p, const char* op, bool keep)
+{
+    vdm_FLUENTLibData* d = p->d;
+    if (!d)
+        return true;
+    if (d->meshlater == 1)
+    {
+        makeMesh(p);
+        bool same = vdm_LibraryConnectHasCounts(p->own, p->frame.numnode, p->frame.numelem, d->lng);
+        d->meshlater = same ? 2 : -1;
+    }
+    if (d->meshlater != 1 && !keep && d->conn)
+    {
+        d->conn.reset();
+        std::vector<int>().swap(d->esize);
+        std::vector<int64_t>().swap(d->eoff);
+        std::vector<int>().swap(d->bfaces);
+    }
+    if (d->meshlater != -1)
+        return true;
+    fail(p, op, SYS_ERROR_FORMAT, "filename= %s", p->path);
+    return false;
+}
+
 /* the cells' nodes from their faces; false with the reader's error set */
 bool build(vdm_FLUENTLib* p, Reader& r)
 {
@@ -1865,7 +2001,8 @@ bool build(vdm_FLUENTLib* p, Reader& r)
     took.clear();
     const int cparts = rangeParts(ne);
     /* polyhedra are sized over exactly the faces the build adds */
-    std::vector<int> size((size_t)ne + 1, 0);
+    std::vector<int>& size = d->esize;
+    size.assign((size_t)ne + 1, 0);
     auto sizes = [&](int, int lo, int hi) -> int
     {
         for (int e = lo; e < hi; e++)
@@ -1885,11 +2022,13 @@ bool build(vdm_FLUENTLib* p, Reader& r)
         return 0;
     };
     inRanges(ne, cparts, sizes);
-    std::vector<int64_t> off((size_t)ne + 2, 0);
+    std::vector<int64_t>& off = d->eoff;
+    off.assign((size_t)ne + 2, 0);
     for (int e = 1; e <= ne; e++)
         off[(size_t)e + 1] = off[(size_t)e] + size[(size_t)e];
     /* each cell's slots are cleared by the thread that makes the cell */
-    std::unique_ptr<int[]> conn(new int[(size_t)off[(size_t)ne + 1]]);
+    d->conn.reset(new int[(size_t)off[(size_t)ne + 1]]);
+    std::unique_ptr<int[]>& conn = d->conn;
     const int numnode = p->frame.numnode;
     /* cells lo .. hi - 1; the first one some face never reached, or 0 */
     auto makeCells = [&](int, int lo, int hi) -> int
@@ -1932,7 +2071,8 @@ bool build(vdm_FLUENTLib* p, Reader& r)
     if (bad)
         return r.failed(SYS_ERROR_FORMAT, "Incomplete cell= %d", d->ecell[(size_t)bad - 1]);
     /* boundary faces as elements after the cells */
-    std::vector<int> bfaces;
+    std::vector<int>& bfaces = d->bfaces;
+    bfaces.clear();
     if (p->frame.convention & 0x10000)
         eachFace(0, nf,
                  [&](int f, const FaceRun& run)
@@ -1943,88 +2083,23 @@ bool build(vdm_FLUENTLib* p, Reader& r)
                          ((a != 0) != (b != 0)))
                          bfaces.push_back(f);
                  });
-    vis_Connect* c = p->own;
-    vis_ConnectDef(c, p->frame.numnode, ne + (int)bfaces.size());
-    if (p->frame.numnode > 0)
-        vis_ConnectSetCoordsRangedv(c, 1, p->frame.numnode, (const double(*)[3])d->xyz.data());
-    vis_ConnectSetDimension(c, p->dim);
-    /* runs of cells of one shape and size go in at once */
-    for (int e = 1; e <= ne;)
-    {
-        int s = d->eshape[(size_t)e - 1];
-        bool poly = s == SYS_SHAPE_POLYGON || s == SYS_SHAPE_POLYHEDRON;
-        int e1 = e + 1;
-        while (e1 <= ne && d->eshape[(size_t)e1 - 1] == s && size[(size_t)e1] == size[(size_t)e])
-            e1++;
-        vis_ConnectSetElemRange(c, e, e1 - e, s, poly ? size[(size_t)e] : 2, 0, 0,
-                                &conn[(size_t)off[(size_t)e]]);
-        e = e1;
-    }
-    /* the cells' associations: the arrays in one call per type, the values
-       a zone shares (material, property, kind) in one call per run of it */
-    if (ne > 0)
-    {
-        vis_ConnectSetElemAssocArray(c, 10, ne, d->ecell.data());
-        vis_ConnectSetElemAssocArray(c, 3, ne, d->ezone.data());
-        vis_ConnectSetElemAssocRange(c, 0, 1, ne, 1);
-    }
-    for (int e = 1; e <= ne;)
-    {
-        int zid = d->ezone[(size_t)e - 1], ztype = d->etype[(size_t)e - 1], mat = 0, prop = 0;
-        int e1 = e + 1;
-        while (e1 <= ne && d->ezone[(size_t)e1 - 1] == zid && d->etype[(size_t)e1 - 1] == ztype)
-            e1++;
-        auto zr = d->zones.find(zid);
-        if (zr != d->zones.end() && !zr->second.name.empty())
-        {
-            auto zm = d->zonemat.find(zr->second.name);
-            if (zm != d->zonemat.end() && d->matid.count(zm->second))
-                mat = d->matid[zm->second];
-        }
-        auto zp = d->zoneprop.find(zid);
-        if (zp != d->zoneprop.end())
-            prop = zp->second;
-        vis_ConnectSetElemAssocRange(c, 12, e, e1 - e, ztype == 17 ? 0 : 1);
-        vis_ConnectSetElemAssocRange(c, 1, e, e1 - e, mat);
-        vis_ConnectSetElemAssocRange(c, 2, e, e1 - e, prop);
-        e = e1;
-    }
-    if (ne > 0 && p->dim == 2)
-        vis_ConnectSetElemAssocRange(c, 25, 1, ne, 2);
-    std::vector<int> fx;
+    d->lng = off[(size_t)ne + 1];
     for (size_t k = 0; k < bfaces.size(); k++)
     {
-        int f = bfaces[k], e = ne + (int)k + 1, n = d->fn[(size_t)f];
-        const int* nodes = d->fnodes.data() + d->fstart[(size_t)f];
-        fx.assign(nodes, nodes + n);
-        int s = faceShape(n);
-        if (d->c0[(size_t)f] != 0)
-        {
-            if (n == 2)
-                vis_LineFlipNodes(2, fx.data());
-            else
-                vis_ElemFlipNodes(s, n >= 5 ? n : 0, 0, fx.data());
-        }
-        if (n >= 5)
-            fx.push_back(fx[0]);
-        vis_ConnectSetTopology(c, e, s, n >= 5 ? n + 1 : 2, 0, 0);
-        vis_ConnectSetElemNode(c, e, fx.data());
-        int code = 0;
+        int f = bfaces[k], n = d->fn[(size_t)f];
         const FaceRun& run = d->runs[runAt(d, f)];
-        int bt = run.btype, fid = run.fid0 + (f - run.start);
-        boundaryName(bt, &code);
-        vis_ConnectSetElemAssoc(c, 10, e, f + 1 + (d->ncells > 0 ? d->ncells : 0));
-        vis_ConnectSetElemAssoc(c, 3, e, run.zid);
-        vis_ConnectSetElemAssoc(c, 0, e, 14);
-        vis_ConnectSetElemAssoc(c, 17, e, fid);
-        if (bt <= 37)
-            vis_ConnectSetElemAssoc(c, 12, e, code);
-        if (p->dim == 2)
-            vis_ConnectSetElemAssoc(c, 25, e, 2);
-        d->faceelem[fid] = e;
+        d->faceelem[run.fid0 + (f - run.start)] = ne + (int)k + 1;
+        d->lng += n >= 5 ? n + 1 : n;
     }
-    vis_ConnectPolyAll(c);
     p->frame.numelem = ne + (int)bfaces.size();
+    d->meshlater = 1;
+    vis_Connect* c = p->own;
+    /* a face set of polygons or polyhedra finds its faces through the mesh */
+    bool fixed = true;
+    for (int e = 0; e < ne && fixed; e++)
+        fixed = d->eshape[(size_t)e] >= SYS_SHAPE_TRIANGLE && d->eshape[(size_t)e] <= SYS_SHAPE_HEXAHEDRON;
+    if (!fixed && !ensureMesh(p, "_Open", true))
+        return false;
     /* zones to parts and sets */
     for (auto& kv : d->zones)
     {
@@ -2109,7 +2184,8 @@ bool build(vdm_FLUENTLib* p, Reader& r)
             vsy_HashTableInsert(d->facesets, kv.first, t);
         }
     }
-    return true;
+    /* a mesh made already needs its cells no more */
+    return d->meshlater != 2 || ensureMesh(p, "_Open");
 }
 
 /* the face datasets' index datasets, once the mesh is there */
@@ -2117,6 +2193,9 @@ void finishFaces(vdm_FLUENTLib* p)
 {
     vdm_FLUENTLibData* d = p->d;
     vdm_FLUENTLibData* t = tables(p);
+    for (const FaceData& fd : d->facedata)
+        if (!fd.faces.empty() && !ensureMesh(p, "_Open"))
+            return;
     vis_Connect* c = p->frame.inuse;
     int nf = (int)t->fn.size();
     for (FaceData& fd : d->facedata)
@@ -2237,8 +2316,12 @@ bool readFile(vdm_FLUENTLib* p, Reader& r)
     if (p->frame.numnode == 0 || p->frame.numelem == 0)
         return r.failed(SYS_ERROR_OPERATION, "No nodes or elements defined");
     vdm_Library* lib = p->frame.library;
-    vdm_LibraryDefConnect(p->own, lib, (p->frame.convention & 0x10) ? 16 : 0,
-                          p->dim == 2 ? 1073 : 1041);
+    const int nodeflags = (p->frame.convention & 0x10) ? 16 : 0, elemflags = p->dim == 2 ? 1073 : 1041;
+    if (p->d->meshlater == 1)
+        vdm_LibraryDefConnectCounts(p->own, lib, p->frame.numnode, p->frame.numelem, p->d->lng,
+                                    nodeflags, elemflags);
+    else
+        vdm_LibraryDefConnect(p->own, lib, nodeflags, elemflags);
     /* before the declaration: the datasets are sized from what the properties hold now */
     if (p->gprop && p->version[0])
         vis_GPropSetValuec(p->gprop, 6, p->version);
@@ -2604,6 +2687,8 @@ void vdm_FLUENTLibReadDataset(vdm_FLUENTLib* p, int idst, void* data)
         return;
     }
     int filled = 0;
+    if (kind != 1012 && kind != 1013 && !vdm_fluentlibimpl::ensureMesh(p, "ReadDataset"))
+        return;
     if (kind != 1012 && kind != 1013)
         vdm_LibraryReadModelDataset(p->frame.inuse, NULL, p->d ? p->d->cellsets : NULL, NULL,
                                     p->d ? p->d->facesets : NULL, p->d ? p->d->mprop : NULL,
@@ -2691,6 +2776,8 @@ void vdm_FLUENTLibAppend(vdm_FLUENTLib* p, const char* path, int libtype)
     if (!p->frame.library)
         return;
     /* a Fluent file appended reads onto this library's mesh and tables */
+    if (!vdm_fluentlibimpl::ensureMesh(p, "Append"))
+        return;
     int e = vdm_PlexChainAppend(&p->frame.plex, &p->frame.firstappended, p->frame.library,
                                 p->frame.inuse, p->frame.mode1, p->frame.convention,
                                 p->frame.params, p, p->frame.streamlen, path, libtype);
@@ -2704,6 +2791,12 @@ void vdm_FLUENTLibAppend(vdm_FLUENTLib* p, const char* path, int libtype)
     vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
 }
 
+void vdm_FLUENTLibGetObject(vdm_FLUENTLib* p, vis_Connect** connect)
+{
+    vdm_fluentlibimpl::ensureMesh(p, "GetObject");
+    vdm_LibFrame_GetObject(p, connect);
+}
+
 void vdm_FLUENTLibDataFun(vdm_FLUENTLib* p, vdm_DataFun* df)
 {
     vdm_LibFrameDataFun(p, df);
@@ -2715,4 +2808,5 @@ void vdm_FLUENTLibDataFun(vdm_FLUENTLib* p, vdm_DataFun* df)
     vdm_DataFunSet(df, 14, (vdm_SlotFunc)vdm_FLUENTLibError);
     vdm_DataFunSet(df, 15, (vdm_SlotFunc)vdm_FLUENTLibWriteModel);
     vdm_DataFunSet(df, 16, (vdm_SlotFunc)vdm_FLUENTLibWriteState);
+    vdm_DataFunSet(df, 19, (vdm_SlotFunc)vdm_FLUENTLibGetObject);
 }
