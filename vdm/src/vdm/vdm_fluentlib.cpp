@@ -33,8 +33,13 @@
 #include "vut_mem.h"
 
 #include <stdarg.h>
+#include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include <map>
 #include <memory>
@@ -47,6 +52,63 @@
 namespace vdm_fluentlibimpl
 {
 const unsigned keep[4] = {0x10, 0x2, 0x10000, 0};
+
+/* Open of a large case fills a few hundred MB of fresh tables; faulting
+   them in page by page costs more than reading the file, so tables of
+   2 MB and more go on huge pages where the system offers them */
+const size_t kHugePage = (size_t)2 << 20;
+
+void* bigAllocate(size_t bytes)
+{
+    void* p = nullptr;
+    if (bytes < kHugePage)
+        p = malloc(bytes ? bytes : 1);
+    else
+    {
+        size_t whole = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        if (posix_memalign(&p, kHugePage, whole) != 0)
+            p = nullptr;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        if (p)
+            madvise(p, whole, MADV_HUGEPAGE);
+#endif
+    }
+    if (!p)
+        throw std::bad_alloc();
+    return p;
+}
+
+template <class T> struct BigAlloc
+{
+    using value_type = T;
+    BigAlloc() = default;
+    template <class U> BigAlloc(const BigAlloc<U>&) {}
+    T* allocate(size_t n)
+    {
+        if (n > SIZE_MAX / sizeof(T))
+            throw std::bad_alloc();
+        return (T*)bigAllocate(n * sizeof(T));
+    }
+    void deallocate(T* p, size_t) { free(p); }
+    template <class U> bool operator==(const BigAlloc<U>&) const { return true; }
+    template <class U> bool operator!=(const BigAlloc<U>&) const { return false; }
+};
+
+/* a table of such */
+template <class T> using Big = std::vector<T, BigAlloc<T>>;
+
+/* a table whose items its users write before they read them */
+struct FreeBig
+{
+    void operator()(void* p) const { free(p); }
+};
+template <class T> using BigBuf = std::unique_ptr<T[], FreeBig>;
+template <class T> BigBuf<T> bigBuf(size_t n)
+{
+    if (n > SIZE_MAX / sizeof(T))
+        throw std::bad_alloc();
+    return BigBuf<T>((T*)bigAllocate(n * sizeof(T)));
+}
 
 struct Zone
 {
@@ -80,17 +142,17 @@ struct vdm_FLUENTLibData
     int ncells = -1, nfaces = -1, nnodes = -1; /* declared */
     int64_t bytes = 0;                         /* the file's length, after pass 1 */
     int maxcell = 0;                           /* highest cell id a face names */
-    std::vector<double> xyz;
+    vdm_fluentlibimpl::Big<double> xyz;
     /* cells */
-    std::vector<int> cellmap;
-    std::vector<unsigned char> inactive;
-    std::vector<int> eshape, ecell, ezone, etype;
+    vdm_fluentlibimpl::Big<int> cellmap;
+    vdm_fluentlibimpl::Big<unsigned char> inactive;
+    vdm_fluentlibimpl::Big<int> eshape, ecell, ezone, etype;
     std::vector<int> zonetypeOfCell;
     /* faces, by face index from 1 */
-    std::vector<int> fn, c0, c1, parent, link;
+    vdm_fluentlibimpl::Big<int> fn, c0, c1, parent, link;
     std::vector<vdm_fluentlibimpl::FaceRun> runs;
-    std::vector<int64_t> fstart;
-    std::vector<int> fnodes;
+    vdm_fluentlibimpl::Big<int64_t> fstart;
+    vdm_fluentlibimpl::Big<int> fnodes;
     std::map<int, vdm_fluentlibimpl::Zone> zones;
     std::map<int, int> phase;
     std::map<int, int> faceelem; /* Fluent face id to element, for boundary-face elements */
@@ -98,9 +160,9 @@ struct vdm_FLUENTLibData
        Open until the kit's mesh is made of them at the first request that
        needs it; its datasets are declared from the counts */
     int meshlater = 0; /* 0 none, 1 waiting, 2 made, -1 refused */
-    std::unique_ptr<int[]> conn;
-    std::vector<int> esize;
-    std::vector<int64_t> eoff;
+    vdm_fluentlibimpl::BigBuf<int> conn;
+    vdm_fluentlibimpl::Big<int> esize;
+    vdm_fluentlibimpl::Big<int64_t> eoff;
     std::vector<int> bfaces;
     int64_t lng = 0;
     vsy_HashTable* cellsets = nullptr;
@@ -512,7 +574,7 @@ bool Reader::cells(int index)
         d->ncells = last;
         if (passno == 2)
         {
-            for (std::vector<int>* v : {&d->eshape, &d->ecell, &d->ezone, &d->etype})
+            for (Big<int>* v : {&d->eshape, &d->ecell, &d->ezone, &d->etype})
                 v->reserve((size_t)last);
             d->cellmap.assign((size_t)last + 1, 0);
             d->inactive.assign((size_t)last + 1, 0);
@@ -563,7 +625,7 @@ bool Reader::cells(int index)
     z.last = last;
     z.type = type;
     size_t at = d->eshape.size();
-    for (std::vector<int>* v : {&d->eshape, &d->ecell, &d->ezone, &d->etype})
+    for (Big<int>* v : {&d->eshape, &d->ecell, &d->ezone, &d->etype})
         v->resize(at + (size_t)(last - first + 1));
     const int shape = cellShape(etype, p->dim);
     for (int c = first; c <= last; c++, at++)
@@ -592,7 +654,7 @@ bool Reader::faces(int index)
         if (passno == 2)
         {
             /* the declared count, checked against the file, sizes the tables once */
-            for (std::vector<int>* v : {&d->fn, &d->c0, &d->c1})
+            for (Big<int>* v : {&d->fn, &d->c0, &d->c1})
                 v->reserve((size_t)last);
             d->fstart.reserve((size_t)last);
             d->fnodes.reserve((size_t)last * 4);
@@ -654,7 +716,7 @@ bool Reader::faces(int index)
     {
         int64_t room = (int64_t)d->nfaces - (int64_t)kept, count = (int64_t)last - first + 1;
         size_t k = (size_t)(room < 0 ? 0 : room < count ? room : count);
-        for (std::vector<int>* v : {&d->fn, &d->c0, &d->c1})
+        for (Big<int>* v : {&d->fn, &d->c0, &d->c1})
             v->resize(kept + k);
         d->fstart.resize(kept + k);
         d->fnodes.resize(nodesAt + k * (size_t)ftype);
@@ -1668,6 +1730,18 @@ void addHexFace(int count, const int* face, int conn[8])
     }
 }
 
+/* where vis_ElemFlipNodes puts each position of a triangle and a
+   quadrilateral face */
+struct FaceTurns
+{
+    int tri[3] = {0, 1, 2}, quad[4] = {0, 1, 2, 3};
+    FaceTurns()
+    {
+        vis_ElemFlipNodes(SYS_SHAPE_TRIANGLE, 0, 0, tri);
+        vis_ElemFlipNodes(SYS_SHAPE_QUADRILATERAL, 0, 0, quad);
+    }
+};
+
 /* the run holding face index f (from 0; the first run for none) */
 size_t runAt(const vdm_FLUENTLibData* d, int f)
 {
@@ -1781,8 +1855,8 @@ void makeMesh(vdm_FLUENTLib* p)
 {
     vdm_FLUENTLibData* d = p->d;
     const int ne = (int)d->eshape.size();
-    const std::vector<int>& size = d->esize;
-    const std::vector<int64_t>& off = d->eoff;
+    const Big<int>& size = d->esize;
+    const Big<int64_t>& off = d->eoff;
     const int* conn = d->conn.get();
     const std::vector<int>& bfaces = d->bfaces;
     vis_Connect* c = p->own;
@@ -1887,8 +1961,8 @@ bool ensureMesh(vdm_FLUENTLib* p, const char* op, bool keep)
     if (d->meshlater != 1 && !keep && d->conn)
     {
         d->conn.reset();
-        std::vector<int>().swap(d->esize);
-        std::vector<int64_t>().swap(d->eoff);
+        Big<int>().swap(d->esize);
+        Big<int64_t>().swap(d->eoff);
         std::vector<int>().swap(d->bfaces);
     }
     if (d->meshlater != -1)
@@ -1947,7 +2021,7 @@ bool build(vdm_FLUENTLib* p, Reader& r)
     const int fparts = rangeParts(nf);
     /* per range of faces, how many of its faces each cell takes; then where
        the range's entries of the cell start among the cell's */
-    std::vector<std::vector<uint32_t>> took((size_t)fparts);
+    std::vector<Big<uint32_t>> took((size_t)fparts);
     /* visit(cell, face, side) for the used faces lo - 1 .. hi - 2, in order */
     auto eachSide = [&](int lo, int hi, auto&& visit)
     {
@@ -1966,20 +2040,20 @@ bool build(vdm_FLUENTLib* p, Reader& r)
     };
     auto countFaces = [&](int k, int lo, int hi) -> int
     {
-        std::vector<uint32_t>& t = took[(size_t)k];
+        Big<uint32_t>& t = took[(size_t)k];
         t.assign((size_t)ne + 1, 0);
         eachSide(lo, hi, [&](int e, int, unsigned) { t[(size_t)e]++; });
         return 0;
     };
     inRanges(nf, fparts, countFaces);
-    for (std::vector<uint32_t>& t : took)
+    for (Big<uint32_t>& t : took)
         if (t.size() != (size_t)ne + 1) /* no faces at all */
             t.assign((size_t)ne + 1, 0);
-    std::vector<int64_t> foff((size_t)ne + 2, 0);
+    Big<int64_t> foff((size_t)ne + 2, 0);
     for (int e = 1; e <= ne; e++)
     {
         uint32_t before = 0;
-        for (std::vector<uint32_t>& t : took)
+        for (Big<uint32_t>& t : took)
         {
             uint32_t n = t[(size_t)e];
             t[(size_t)e] = before;
@@ -1989,10 +2063,10 @@ bool build(vdm_FLUENTLib* p, Reader& r)
     }
     /* face index times two plus the side, for faces below 2^31; every entry
        is written below, by the thread of its faces */
-    std::unique_ptr<uint32_t[]> sides(new uint32_t[(size_t)foff[(size_t)ne + 1]]);
+    BigBuf<uint32_t> sides = bigBuf<uint32_t>((size_t)foff[(size_t)ne + 1]);
     auto place = [&](int k, int lo, int hi) -> int
     {
-        std::vector<uint32_t>& t = took[(size_t)k];
+        Big<uint32_t>& t = took[(size_t)k];
         eachSide(lo, hi, [&](int e, int f, unsigned side)
                  { sides[(size_t)(foff[(size_t)e] + t[(size_t)e]++)] = (uint32_t)f * 2u + side; });
         return 0;
@@ -2001,7 +2075,7 @@ bool build(vdm_FLUENTLib* p, Reader& r)
     took.clear();
     const int cparts = rangeParts(ne);
     /* polyhedra are sized over exactly the faces the build adds */
-    std::vector<int>& size = d->esize;
+    Big<int>& size = d->esize;
     size.assign((size_t)ne + 1, 0);
     auto sizes = [&](int, int lo, int hi) -> int
     {
@@ -2022,15 +2096,16 @@ bool build(vdm_FLUENTLib* p, Reader& r)
         return 0;
     };
     inRanges(ne, cparts, sizes);
-    std::vector<int64_t>& off = d->eoff;
+    Big<int64_t>& off = d->eoff;
     off.assign((size_t)ne + 2, 0);
     for (int e = 1; e <= ne; e++)
         off[(size_t)e + 1] = off[(size_t)e] + size[(size_t)e];
     /* each cell's slots are cleared by the thread that makes the cell */
-    d->conn.reset(new int[(size_t)off[(size_t)ne + 1]]);
-    std::unique_ptr<int[]>& conn = d->conn;
+    d->conn = bigBuf<int>((size_t)off[(size_t)ne + 1]);
+    BigBuf<int>& conn = d->conn;
     const int numnode = p->frame.numnode;
     /* cells lo .. hi - 1; the first one some face never reached, or 0 */
+    static const FaceTurns turns;
     auto makeCells = [&](int, int lo, int hi) -> int
     {
         int rev[1100];
@@ -2045,12 +2120,21 @@ bool build(vdm_FLUENTLib* p, Reader& r)
             {
                 int f = (int)(sides[(size_t)k] >> 1);
                 int n = d->fn[(size_t)f];
-                memcpy(rev, d->fnodes.data() + d->fstart[(size_t)f], (size_t)n * sizeof(int));
-                if (sides[(size_t)k] & 1u)
+                const int* src = d->fnodes.data() + d->fstart[(size_t)f];
+                bool back = sides[(size_t)k] & 1u;
+                if (back && (n == 3 || n == 4))
                 {
-                    if (n == 2)
+                    /* the kit's turn of a triangle or quadrilateral, by its positions */
+                    const int* turn = n == 3 ? turns.tri : turns.quad;
+                    for (int i = 0; i < n; i++)
+                        rev[i] = src[turn[i]];
+                }
+                else
+                {
+                    memcpy(rev, src, (size_t)n * sizeof(int));
+                    if (back && n == 2)
                         vis_LineFlipNodes(2, rev);
-                    else
+                    else if (back)
                         vis_ElemFlipNodes(faceShape(n), n >= 5 ? n : 0, 0, rev);
                 }
                 if (s == SYS_SHAPE_HEXAHEDRON && ns >= 8)
@@ -2134,7 +2218,7 @@ bool build(vdm_FLUENTLib* p, Reader& r)
             /* each face's cell and local face; those of fixed shapes on
                several threads, the others (-1) after on this one */
             int count = z.last - z.first + 1;
-            std::unique_ptr<int[]> fe(new int[(size_t)count]), fno(new int[(size_t)count]);
+            BigBuf<int> fe = bigBuf<int>((size_t)count), fno = bigBuf<int>((size_t)count);
             auto number = [&](int, int lo, int hi) -> int
             {
                 for (int q = lo; q < hi; q++)
