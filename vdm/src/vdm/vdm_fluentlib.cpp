@@ -47,6 +47,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace vdm_fluentlibimpl
@@ -90,6 +91,13 @@ template <class T> struct BigAlloc
         return (T*)bigAllocate(n * sizeof(T));
     }
     void deallocate(T* p, size_t) { free(p); }
+    /* a table grown without values is written before it is read: no
+       pass of zeros first */
+    template <class U> void construct(U* p) { ::new ((void*)p) U; }
+    template <class U, class... A> void construct(U* p, A&&... a)
+    {
+        ::new ((void*)p) U(std::forward<A>(a)...);
+    }
     template <class U> bool operator==(const BigAlloc<U>&) const { return true; }
     template <class U> bool operator!=(const BigAlloc<U>&) const { return false; }
 };
@@ -433,12 +441,13 @@ int fixedFaceNumber(int shape, int nix, const int* ix, int n, const int* nodes)
     unsigned mask = 0;
     for (int i = 0; i < n; i++)
     {
-        int k = 0;
-        while (k < nix && ix[k] != nodes[i])
-            k++;
-        if (k == nix || k > 7)
+        /* the first place of the node among the cell's first eight */
+        unsigned at = 0;
+        for (int k = 0; k < nix && k < 8; k++)
+            at |= (unsigned)(ix[k] == nodes[i]) << k;
+        if (!at)
             return 0;
-        mask |= 1u << k;
+        mask |= at & (0u - at);
     }
     for (int f = 0; f < 6; f++)
         if (masks[shape][f] && (unsigned)masks[shape][f] == mask)
@@ -721,6 +730,18 @@ bool Reader::faces(int index)
         d->fstart.resize(kept + k);
         d->fnodes.resize(nodesAt + k * (size_t)ftype);
     }
+    /* a body that fails leaves the faces it did not give as zeros */
+    auto refused = [&](const char* fmt, int f)
+    {
+        if (sized)
+        {
+            for (Big<int>* v : {&d->fn, &d->c0, &d->c1})
+                std::fill(v->begin() + (int64_t)kept, v->end(), 0);
+            std::fill(d->fstart.begin() + (int64_t)kept, d->fstart.end(), 0);
+            std::fill(d->fnodes.begin() + (int64_t)nodesAt, d->fnodes.end(), 0);
+        }
+        return failed(SYS_ERROR_FORMAT, fmt, f);
+    };
     for (int f = first; f <= last; f++)
     {
         int fnum = ftype;
@@ -736,7 +757,7 @@ bool Reader::faces(int index)
                 at = 0;
             }
             if (have - at < per)
-                return failed(SYS_ERROR_FORMAT, "IO error");
+                return refused("IO error", f);
             nodes = chunk.data() + at;
             cc = nodes + ftype;
             at += per;
@@ -747,16 +768,16 @@ bool Reader::faces(int index)
             {
                 vdm_FLUENTLibioReadInt(io, &fnum, &st);
                 if (st != 1)
-                    return failed(SYS_ERROR_FORMAT, "IO error");
+                    return refused("IO error", f);
             }
             if (fnum < 0 || fnum > 1024)
-                return failed(SYS_ERROR_FORMAT, "Bad grid or cell for face= %d", f);
+                return refused("Bad grid or cell for face= %d", f);
             vdm_FLUENTLibioReadInts(io, fnum, one, &st);
             one[1025] = one[1026] = 0;
             if (st == 1)
                 vdm_FLUENTLibioReadInts(io, 2, one + 1025, &st);
             if (st != 1)
-                return failed(SYS_ERROR_FORMAT, "IO error");
+                return refused("IO error", f);
         }
         bool bad = cc[0] < 0 || cc[1] < 0 || (d->ncells >= 0 && (cc[0] > d->ncells || cc[1] > d->ncells));
         if (passno == 2)
@@ -768,7 +789,7 @@ bool Reader::faces(int index)
                 bad = true;
         }
         if (bad)
-            return failed(SYS_ERROR_FORMAT, "Bad grid or cell for face= %d", f);
+            return refused("Bad grid or cell for face= %d", f);
         if (passno == 1)
         {
             if (cc[0] > d->maxcell)
@@ -1686,9 +1707,9 @@ bool Reader::run()
    once per face instead of at every question */
 void addHexFace(int count, const int* face, int conn[8])
 {
-    bool complete = true;
+    int complete = 1;
     for (int i = 0; i < 8; i++)
-        complete = complete && conn[i] > 0;
+        complete &= conn[i] > 0;
     if (complete || count != 4)
         return;
     if (conn[0] <= 0)
@@ -1700,10 +1721,10 @@ void addHexFace(int count, const int* face, int conn[8])
     int pos[4];
     for (int k = 0; k < 4; k++)
     {
-        pos[k] = -1;
-        for (int i = 0; i < 8 && pos[k] < 0; i++)
-            if (conn[i] == face[k])
-                pos[k] = i;
+        unsigned at = 0;
+        for (int i = 0; i < 8; i++)
+            at |= (unsigned)(conn[i] == face[k]) << i;
+        pos[k] = at ? __builtin_ctz(at) : -1;
     }
     for (int k = 0; k < 4; k++)
     {
