@@ -2127,6 +2127,15 @@ bool build(vdm_FLUENTLib* p, Reader& r)
     const int numnode = p->frame.numnode;
     /* cells lo .. hi - 1; the first one some face never reached, or 0 */
     static const FaceTurns turns;
+    /* where every face stands alone and each active cell is one element,
+       each face of a set is one its cell c0 took: its local number is
+       found while the cell is at hand */
+    bool plain = !trees && !links;
+    for (size_t c = 1; c < d->cellmap.size() && plain; c++)
+        plain = !(d->inactive[c] && d->cellmap[c]);
+    Big<int> faceNo;
+    if (plain)
+        faceNo.resize((size_t)nf);
     auto makeCells = [&](int, int lo, int hi) -> int
     {
         int rev[1100];
@@ -2163,6 +2172,14 @@ bool build(vdm_FLUENTLib* p, Reader& r)
                 else
                     vis_ElemAddFace(s, s == SYS_SHAPE_POLYGON ? 1 : 0, n, rev, ns, ce);
             }
+            if (plain && s >= SYS_SHAPE_TRIANGLE && s <= SYS_SHAPE_HEXAHEDRON)
+                for (int64_t k = foff[(size_t)e]; k < foff[(size_t)e + 1]; k++)
+                    if (!(sides[(size_t)k] & 1u))
+                    {
+                        int f = (int)(sides[(size_t)k] >> 1);
+                        faceNo[(size_t)f] = fixedFaceNumber(s, ns, ce, d->fn[(size_t)f],
+                                                            d->fnodes.data() + d->fstart[(size_t)f]);
+                    }
             bool ok = ns > 0;
             for (int k = 0; k < ns && ok; k++)
                 ok = ce[k] >= 1 && ce[k] <= numnode;
@@ -2256,9 +2273,11 @@ bool build(vdm_FLUENTLib* p, Reader& r)
                     fe[(size_t)q - 1] = e;
                     fno[(size_t)q - 1] =
                         es >= SYS_SHAPE_TRIANGLE && es <= SYS_SHAPE_HEXAHEDRON
-                            ? fixedFaceNumber(es, size[(size_t)e], conn.get() + off[(size_t)e],
-                                              d->fn[(size_t)f],
-                                              d->fnodes.data() + d->fstart[(size_t)f])
+                            ? plain && d->fn[(size_t)f] >= 2
+                                  ? faceNo[(size_t)f]
+                                  : fixedFaceNumber(es, size[(size_t)e], conn.get() + off[(size_t)e],
+                                                    d->fn[(size_t)f],
+                                                    d->fnodes.data() + d->fstart[(size_t)f])
                             : -1;
                 }
                 return 0;
