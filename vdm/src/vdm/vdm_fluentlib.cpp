@@ -159,7 +159,10 @@ struct vdm_FLUENTLibData
     /* faces, by face index from 1 */
     vdm_fluentlibimpl::Big<int> fn, c0, c1, parent, link;
     std::vector<vdm_fluentlibimpl::FaceRun> runs;
+    /* where each face's nodes start in fnodes; not kept while every face
+       has fixedn nodes (-1: no faces yet, 0: kept) */
     vdm_fluentlibimpl::Big<int64_t> fstart;
+    int fixedn = -1;
     vdm_fluentlibimpl::Big<int> fnodes;
     std::map<int, vdm_fluentlibimpl::Zone> zones;
     std::map<int, int> phase;
@@ -197,6 +200,12 @@ struct vdm_FLUENTLibData
 namespace vdm_fluentlibimpl
 {
 bool ensureMesh(vdm_FLUENTLib* p, const char* op, bool keep = false);
+
+/* the nodes of face index f (from 0) */
+inline const int* faceNodes(const vdm_FLUENTLibData* d, int f)
+{
+    return d->fnodes.data() + (d->fixedn > 0 ? (int64_t)f * d->fixedn : d->fstart[(size_t)f]);
+}
 
 void fail(vdm_FLUENTLib* p, const char* op, int code, const char* fmt, ...)
 {
@@ -665,7 +674,6 @@ bool Reader::faces(int index)
             /* the declared count, checked against the file, sizes the tables once */
             for (Big<int>* v : {&d->fn, &d->c0, &d->c1})
                 v->reserve((size_t)last);
-            d->fstart.reserve((size_t)last);
             d->fnodes.reserve((size_t)last * 4);
         }
         closeAll(io);
@@ -721,13 +729,29 @@ bool Reader::faces(int index)
         fr.btype = (short)btype;
         d->runs.push_back(fr);
     }
+    if (passno == 2)
+    {
+        /* faces of one node count throughout need no starts kept */
+        if (sized && (d->fixedn == ftype || (d->fixedn < 0 && kept == 0)))
+            d->fixedn = ftype;
+        else if (d->fixedn > 0)
+        {
+            d->fstart.resize(kept);
+            for (size_t g = 0; g < kept; g++)
+                d->fstart[g] = (int64_t)g * d->fixedn;
+            d->fixedn = 0;
+        }
+        else
+            d->fixedn = 0;
+    }
     if (sized)
     {
         int64_t room = (int64_t)d->nfaces - (int64_t)kept, count = (int64_t)last - first + 1;
         size_t k = (size_t)(room < 0 ? 0 : room < count ? room : count);
         for (Big<int>* v : {&d->fn, &d->c0, &d->c1})
             v->resize(kept + k);
-        d->fstart.resize(kept + k);
+        if (!d->fixedn)
+            d->fstart.resize(kept + k);
         d->fnodes.resize(nodesAt + k * (size_t)ftype);
     }
     /* a body that fails leaves the faces it did not give as zeros */
@@ -737,7 +761,8 @@ bool Reader::faces(int index)
         {
             for (Big<int>* v : {&d->fn, &d->c0, &d->c1})
                 std::fill(v->begin() + (int64_t)kept, v->end(), 0);
-            std::fill(d->fstart.begin() + (int64_t)kept, d->fstart.end(), 0);
+            if (!d->fixedn)
+                std::fill(d->fstart.begin() + (int64_t)kept, d->fstart.end(), 0);
             std::fill(d->fnodes.begin() + (int64_t)nodesAt, d->fnodes.end(), 0);
         }
         return failed(SYS_ERROR_FORMAT, fmt, f);
@@ -803,7 +828,8 @@ bool Reader::faces(int index)
             d->fn[kept] = fnum;
             d->c0[kept] = cc[0];
             d->c1[kept] = cc[1];
-            d->fstart[kept] = (int64_t)nodesAt;
+            if (!d->fixedn)
+                d->fstart[kept] = (int64_t)nodesAt;
             memcpy(d->fnodes.data() + nodesAt, nodes, (size_t)fnum * sizeof(int));
         }
         else
@@ -1932,7 +1958,7 @@ void makeMesh(vdm_FLUENTLib* p)
     for (size_t k = 0; k < bfaces.size(); k++)
     {
         int f = bfaces[k], e = ne + (int)k + 1, n = d->fn[(size_t)f];
-        const int* nodes = d->fnodes.data() + d->fstart[(size_t)f];
+        const int* nodes = faceNodes(d, f);
         fx.assign(nodes, nodes + n);
         int s = faceShape(n);
         if (d->c0[(size_t)f] != 0)
@@ -2150,7 +2176,7 @@ bool build(vdm_FLUENTLib* p, Reader& r)
             {
                 int f = (int)(sides[(size_t)k] >> 1);
                 int n = d->fn[(size_t)f];
-                const int* src = d->fnodes.data() + d->fstart[(size_t)f];
+                const int* src = faceNodes(d, f);
                 bool back = sides[(size_t)k] & 1u;
                 if (back && (n == 3 || n == 4))
                 {
@@ -2178,7 +2204,7 @@ bool build(vdm_FLUENTLib* p, Reader& r)
                     {
                         int f = (int)(sides[(size_t)k] >> 1);
                         faceNo[(size_t)f] = fixedFaceNumber(s, ns, ce, d->fn[(size_t)f],
-                                                            d->fnodes.data() + d->fstart[(size_t)f]);
+                                                            faceNodes(d, f));
                     }
             bool ok = ns > 0;
             for (int k = 0; k < ns && ok; k++)
@@ -2277,7 +2303,7 @@ bool build(vdm_FLUENTLib* p, Reader& r)
                                   ? faceNo[(size_t)f]
                                   : fixedFaceNumber(es, size[(size_t)e], conn.get() + off[(size_t)e],
                                                     d->fn[(size_t)f],
-                                                    d->fnodes.data() + d->fstart[(size_t)f])
+                                                    faceNodes(d, f))
                             : -1;
                 }
                 return 0;
@@ -2290,7 +2316,7 @@ bool build(vdm_FLUENTLib* p, Reader& r)
                 if (no < 0)
                 {
                     int f = z.fidx0 + q - 1;
-                    no = faceNumber(c, d->fn[(size_t)f], d->fnodes.data() + d->fstart[(size_t)f], e);
+                    no = faceNumber(c, d->fn[(size_t)f], faceNodes(d, f), e);
                 }
                 if (!e || !no)
                     continue;
@@ -2337,7 +2363,7 @@ void finishFaces(vdm_FLUENTLib* p)
             if (f >= 0 && f < nf)
             {
                 int cells[2] = {t->c0[(size_t)f], t->c1[(size_t)f]};
-                const int* nodes = t->fnodes.data() + t->fstart[(size_t)f];
+                const int* nodes = faceNodes(t, f);
                 for (int s = 0; s < 2 && !e; s++)
                 {
                     int cc = cells[s];
