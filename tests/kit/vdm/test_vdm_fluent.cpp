@@ -1712,4 +1712,69 @@ TEST(FluentReader, MeshMadeAtItsFirstRequestIsTheSameWhateverComesFirst)
         EXPECT_EQ(got[2].conn, got[0].conn);
     }
 }
+
+// Face sections of one node count and of others in one case: binary fixed
+// quadrilaterals first, the boundary after them as text, as a binary body of
+// counted faces, or as binary quadrilaterals again; every cell is the block's.
+TEST(FluentReader, FaceSectionsOfEveryFormInOneCaseKeepTheirNodes)
+{
+    corvex_test::TempFolder tmp("fluentread");
+    Block b;
+    auto ints = [](const std::vector<Block::Face>& faces, bool count)
+    {
+        std::vector<int> v;
+        for (const Block::Face& f : faces)
+        {
+            if (count)
+                v.push_back((int)f.nodes.size());
+            v.insert(v.end(), f.nodes.begin(), f.nodes.end());
+            v.push_back(f.c0);
+            v.push_back(f.c1);
+        }
+        return v;
+    };
+    const int ni = (int)b.interior.size(), nf = ni + (int)b.boundary.size();
+    const std::string zone = "(13 (4 " + Hex(ni + 1) + " " + Hex(nf) + " 3 ";
+    const std::string boundaries[] = {
+        zone + "4)(\n" + Block::FaceLines(b.boundary, false) + "))\n",
+        "(20" + zone.substr(1) + "0)\n(" + Bytes32(ints(b.boundary, true), false) +
+            ")\nEnd of Binary Section   2013)\n",
+        "(20" + zone.substr(1) + "4)\n(" + Bytes32(ints(b.boundary, false), false) +
+            ")\nEnd of Binary Section   2013)\n"};
+    for (const std::string& boundary : boundaries)
+    {
+        SCOPED_TRACE(boundary.substr(0, 20));
+        std::string s = "(0 \"fluent sections\")\n(2 3)\n(10 (0 1 1b 0 3))\n(12 (0 1 8 0))\n";
+        s += "(13 (0 1 " + Hex(nf) + " 0))\n(12 (2 1 8 1 4))\n";
+        s += "(2013 (3 1 " + Hex(ni) + " 2 4)\n(" + Bytes32(ints(b.interior, false), false) +
+             ")\nEnd of Binary Section   2013)\n" + boundary;
+        s += "(10 (1 1 1b 1 3)(\n";
+        for (const auto& p : b.xyz)
+            s += std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]) + "\n";
+        s += "))\n";
+        Save(tmp.Path("sections.cas"), s);
+        Opened o(tmp.Path("sections.cas"));
+        ASSERT_EQ(o.error, 0) << o.lastText();
+        for (int e = 1; e <= 8; e++)
+            EXPECT_TRUE(SameHex(o.mesh(), o.elem(e), b.hexes[(size_t)e - 1])) << "cell " << e;
+        // every boundary face found in its cell
+        int nrow = 0;
+        std::vector<float> set = o.read("SET.ELEM.FACE.T:4", &nrow);
+        ASSERT_EQ(set.size(), 2 * b.boundary.size());
+        std::vector<int> entries(set.size());
+        memcpy(entries.data(), set.data(), set.size() * sizeof(int));
+        for (size_t k = 0; k < b.boundary.size(); k++)
+        {
+            EXPECT_EQ(entries[2 * k], b.boundary[k].c0) << "face " << k;
+            EXPECT_GE(entries[2 * k + 1], 1) << "face " << k;
+            EXPECT_LE(entries[2 * k + 1], 6) << "face " << k;
+        }
+        // and the cell zone's set holds its cells
+        std::vector<float> cells = o.read("SET.ELEM.T:2");
+        ASSERT_EQ(cells.size(), 8u);
+        std::vector<int> ids(8);
+        memcpy(ids.data(), cells.data(), 8 * sizeof(int));
+        EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    }
+}
 } // namespace test_vdm_fluent

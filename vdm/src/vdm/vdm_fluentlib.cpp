@@ -2839,11 +2839,14 @@ void vdm_FLUENTLibReadDataset(vdm_FLUENTLib* p, int idst, void* data)
     int filled = 0;
     if (kind != 1012 && kind != 1013 && !vdm_fluentlibimpl::ensureMesh(p, "ReadDataset"))
         return;
+    /* a set, material or property dataset names its own by its id */
+    int id1 = 0, id2 = 0, id3 = 0;
+    vdm_DatasetIds(d, &id1, &id2, &id3);
     if (kind != 1012 && kind != 1013)
         vdm_LibraryReadModelDataset(p->frame.inuse, NULL, p->d ? p->d->cellsets : NULL, NULL,
                                     p->d ? p->d->facesets : NULL, p->d ? p->d->mprop : NULL,
                                     p->d ? p->d->eprop : NULL, NULL, NULL, NULL,
-                                    NULL, NULL, NULL, NULL, NULL, p->gprop, p->units, kind, 0,
+                                    NULL, NULL, NULL, NULL, NULL, p->gprop, p->units, kind, id1,
                                     (p->frame.convention & 0x10) != 0, data, &filled);
     if (filled)
         return;
