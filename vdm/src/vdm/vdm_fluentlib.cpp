@@ -450,13 +450,12 @@ int fixedFaceNumber(int shape, int nix, const int* ix, int n, const int* nodes)
     unsigned mask = 0;
     for (int i = 0; i < n; i++)
     {
-        /* the first place of the node among the cell's first eight */
-        unsigned at = 0;
-        for (int k = 0; k < nix && k < 8; k++)
-            at |= (unsigned)(ix[k] == nodes[i]) << k;
-        if (!at)
+        int k = 0;
+        while (k < nix && ix[k] != nodes[i])
+            k++;
+        if (k == nix || k > 7)
             return 0;
-        mask |= at & (0u - at);
+        mask |= 1u << k;
     }
     for (int f = 0; f < 6; f++)
         if (masks[shape][f] && (unsigned)masks[shape][f] == mask)
@@ -1733,9 +1732,9 @@ bool Reader::run()
    once per face instead of at every question */
 void addHexFace(int count, const int* face, int conn[8])
 {
-    int complete = 1;
+    bool complete = true;
     for (int i = 0; i < 8; i++)
-        complete &= conn[i] > 0;
+        complete = complete && conn[i] > 0;
     if (complete || count != 4)
         return;
     if (conn[0] <= 0)
@@ -1747,10 +1746,10 @@ void addHexFace(int count, const int* face, int conn[8])
     int pos[4];
     for (int k = 0; k < 4; k++)
     {
-        unsigned at = 0;
-        for (int i = 0; i < 8; i++)
-            at |= (unsigned)(conn[i] == face[k]) << i;
-        pos[k] = at ? __builtin_ctz(at) : -1;
+        pos[k] = -1;
+        for (int i = 0; i < 8 && pos[k] < 0; i++)
+            if (conn[i] == face[k])
+                pos[k] = i;
     }
     for (int k = 0; k < 4; k++)
     {
@@ -2171,13 +2170,23 @@ bool build(vdm_FLUENTLib* p, Reader& r)
             int s = d->eshape[(size_t)e - 1];
             int ns = size[(size_t)e];
             int* ce = conn.get() + off[(size_t)e];
-            memset(ce, 0, (size_t)ns * sizeof(int));
+            if (ns == 8)
+                for (int i = 0; i < 8; i++)
+                    ce[i] = 0;
+            else
+                memset(ce, 0, (size_t)ns * sizeof(int));
             for (int64_t k = foff[(size_t)e]; k < foff[(size_t)e + 1] && ns > 0; k++)
             {
                 int f = (int)(sides[(size_t)k] >> 1);
                 int n = d->fn[(size_t)f];
                 const int* src = faceNodes(d, f);
                 bool back = sides[(size_t)k] & 1u;
+                const bool hex = s == SYS_SHAPE_HEXAHEDRON && ns >= 8;
+                if (hex && !back)
+                {
+                    addHexFace(n, src, ce);
+                    continue;
+                }
                 if (back && (n == 3 || n == 4))
                 {
                     /* the kit's turn of a triangle or quadrilateral, by its positions */
@@ -2193,7 +2202,7 @@ bool build(vdm_FLUENTLib* p, Reader& r)
                     else if (back)
                         vis_ElemFlipNodes(faceShape(n), n >= 5 ? n : 0, 0, rev);
                 }
-                if (s == SYS_SHAPE_HEXAHEDRON && ns >= 8)
+                if (hex)
                     addHexFace(n, rev, ce);
                 else
                     vis_ElemAddFace(s, s == SYS_SHAPE_POLYGON ? 1 : 0, n, rev, ns, ce);
