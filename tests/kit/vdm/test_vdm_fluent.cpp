@@ -30,6 +30,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -1775,6 +1776,46 @@ TEST(FluentReader, FaceSectionsOfEveryFormInOneCaseKeepTheirNodes)
         std::vector<int> ids(8);
         memcpy(ids.data(), cells.data(), 8 * sizeof(int));
         EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    }
+}
+
+// What a cell needs to be made is what the placement of its faces gives,
+// not a count: a hexahedron short of one outer face gets all eight nodes
+// from its other five; short of two, its four faces still name all eight
+// nodes, yet the placement leaves slots empty and the case is refused.
+TEST(FluentReader, CellShortOfFacesIsRefusedOnlyWhenItsFacesLeaveSlotsEmpty)
+{
+    corvex_test::TempFolder tmp("fluentread");
+    for (int dropped : {1, 2})
+    {
+        SCOPED_TRACE(dropped);
+        Block b;
+        // the last outer faces of cell 8
+        for (int k = 0; k < dropped; k++)
+            for (size_t i = b.boundary.size(); i-- > 0;)
+                if (b.boundary[i].c0 == 8)
+                {
+                    b.boundary.erase(b.boundary.begin() + (long)i);
+                    break;
+                }
+        std::set<int> nodes;
+        for (const auto* list : {&b.interior, &b.boundary})
+            for (const Block::Face& f : *list)
+                if (f.c0 == 8 || f.c1 == 8)
+                    nodes.insert(f.nodes.begin(), f.nodes.end());
+        EXPECT_EQ(nodes.size(), 8u);
+        Save(tmp.Path("short.cas"), b.Case());
+        Opened o(tmp.Path("short.cas"));
+        if (dropped == 1)
+        {
+            ASSERT_EQ(o.error, 0) << o.lastText();
+            EXPECT_TRUE(SameHex(o.mesh(), o.elem(8), b.hexes[7]));
+        }
+        else
+        {
+            EXPECT_EQ(o.error, SYS_ERROR_FORMAT);
+            EXPECT_EQ(o.lastText(), "Incomplete cell= 8");
+        }
     }
 }
 } // namespace test_vdm_fluent
