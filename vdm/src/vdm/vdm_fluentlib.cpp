@@ -207,6 +207,42 @@ inline const int* faceNodes(const vdm_FLUENTLibData* d, int f)
     return d->fnodes.data() + (d->fixedn > 0 ? (int64_t)f * d->fixedn : d->fstart[(size_t)f]);
 }
 
+template <class Work> int inRanges(int n, int parts, Work& work);
+
+/* the fresh pages of bytes at p, set to zeros on a few threads: the system
+   clears each page as it is first touched, which one thread filling a
+   large table would otherwise do alone */
+void zeroPages(void* p, size_t bytes)
+{
+    const size_t piece = (size_t)1 << 21, big = (size_t)8 << 20;
+    if (!p || bytes == 0)
+        return;
+    if (bytes < big)
+    {
+        memset(p, 0, bytes);
+        return;
+    }
+    int pieces = (int)((bytes + piece - 1) / piece);
+    int parts = (int)(bytes / big) < 4 ? (int)(bytes / big) : 4;
+    char* c = (char*)p;
+    auto work = [&](int, int lo, int hi) -> int
+    {
+        size_t a = (size_t)(lo - 1) * piece, b = (size_t)(hi - 1) * piece;
+        memset(c + a, 0, (b < bytes ? b : bytes) - a);
+        return 0;
+    };
+    inRanges(pieces, parts, work);
+}
+
+/* a table grown to n items by resize, its new items zeros set on a few threads */
+template <class T> void growZeroed(Big<T>& v, size_t n)
+{
+    size_t at = v.size();
+    v.resize(n);
+    if (n > at)
+        zeroPages(v.data() + at, (n - at) * sizeof(T));
+}
+
 void fail(vdm_FLUENTLib* p, const char* op, int code, const char* fmt, ...)
 {
     char name[128], text[1024];
@@ -643,7 +679,7 @@ bool Reader::cells(int index)
     z.type = type;
     size_t at = d->eshape.size();
     for (Big<int>* v : {&d->eshape, &d->ecell, &d->ezone, &d->etype})
-        v->resize(at + (size_t)(last - first + 1));
+        growZeroed(*v, at + (size_t)(last - first + 1));
     const int shape = cellShape(etype, p->dim);
     for (int c = first; c <= last; c++, at++)
     {
@@ -748,10 +784,10 @@ bool Reader::faces(int index)
         int64_t room = (int64_t)d->nfaces - (int64_t)kept, count = (int64_t)last - first + 1;
         size_t k = (size_t)(room < 0 ? 0 : room < count ? room : count);
         for (Big<int>* v : {&d->fn, &d->c0, &d->c1})
-            v->resize(kept + k);
+            growZeroed(*v, kept + k);
         if (!d->fixedn)
-            d->fstart.resize(kept + k);
-        d->fnodes.resize(nodesAt + k * (size_t)ftype);
+            growZeroed(d->fstart, kept + k);
+        growZeroed(d->fnodes, nodesAt + k * (size_t)ftype);
     }
     /* a body that fails leaves the faces it did not give as zeros */
     auto refused = [&](const char* fmt, int f)
@@ -867,7 +903,8 @@ bool Reader::nodes(int index, int64_t pos)
                 return failed(SYS_ERROR_FORMAT, "Bad node count= %d", last);
             d->nnodes = last;
             p->frame.numnode = last;
-            d->xyz.assign((size_t)last * 3, 0.0);
+            d->xyz.clear();
+            growZeroed(d->xyz, (size_t)last * 3);
         }
         closeAll(io);
         return true;
