@@ -54,7 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             vdm_FLUENTLib* dat = vdm_FLUENTLibBegin();
             vdm_FLUENTLibSetPrimary(dat, cas);
-            vdm_LibFrame_SetConnect(dat, cas->frame.inuse);
+            vis_Connect* mesh = nullptr;
+            vdm_FLUENTLibGetObject(cas, &mesh);
+            vdm_LibFrame_SetConnect(dat, mesh);
             vdm_FLUENTLibOpen(dat, 0, path.c_str(), VDM_FLUENT_LIBTYPE);
             if (vdm_FLUENTLibError(dat) == 0)
                 fuzz_kit_fluent::readAll(dat);

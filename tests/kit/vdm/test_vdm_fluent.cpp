@@ -30,6 +30,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -387,7 +388,12 @@ struct Opened
     {
         return cap.reports().empty() ? "<none>" : cap.reports().back().text;
     }
-    vis_Connect* mesh() const { return lib->frame.inuse; }
+    vis_Connect* mesh() const
+    {
+        vis_Connect* c = nullptr;
+        vdm_FLUENTLibGetObject(lib, &c);
+        return c;
+    }
     std::vector<int> elem(int e) const
     {
         int n = 0, ix[2048];
@@ -1607,5 +1613,209 @@ TEST(FluentReader, DamagedBinaryBodiesAreRefusedAtTheirFace)
     Opened o(tmp.Path("good.cas"));
     EXPECT_EQ(o.error, 0) << o.lastText();
     EXPECT_EQ(o.lib->frame.numelem, ncells);
+}
+} // namespace test_vdm_fluent
+
+namespace test_vdm_fluent
+{
+// What one open of the block gives: the field, the connectivity and the
+// mesh's cells, each read when the order of the case asks for it.
+struct MeshReads
+{
+    std::vector<float> field;
+    std::vector<int> conn; // an integer dataset
+    std::vector<std::vector<int>> cells;
+    int elems = -1;
+};
+
+// The mesh is made from the cells at the first request that needs it:
+// whichever comes first (a field, the connectivity, the mesh object, a
+// close that leaves the mesh to the caller), every read gives the same.
+TEST(FluentReader, MeshMadeAtItsFirstRequestIsTheSameWhateverComesFirst)
+{
+    corvex_test::TempFolder tmp("fluentread");
+    Block b;
+    Save(tmp.Path("m.cas"), b.Case(DataSection(1, 2, 1, 1, 1, 8, {1, 2, 3, 4, 5, 6, 7, 8})));
+    enum Order
+    {
+        FieldFirst,
+        ConnectivityFirst,
+        ObjectFirst,
+        LeftAtClose
+    };
+    for (int convention : {0, 0x10000})
+    {
+        const int elems = convention ? 8 + (int)b.boundary.size() : 8;
+        std::vector<MeshReads> got;
+        for (Order order : {FieldFirst, ConnectivityFirst, ObjectFirst, LeftAtClose})
+        {
+            SCOPED_TRACE(::testing::Message() << "convention " << convention << " order " << order);
+            MeshReads r;
+            vis_Connect* left = nullptr;
+            {
+                Opened o(tmp.Path("m.cas"), convention);
+                ASSERT_EQ(o.error, 0) << o.lastText();
+                if (order == LeftAtClose)
+                {
+                    vdm_FLUENTLibSetMode(o.lib, 2, 1);
+                    left = o.lib->frame.inuse;
+                    r.field = o.read("PRES.E:1");
+                    vdm_FLUENTLibClose(o.lib);
+                    EXPECT_EQ(vdm_FLUENTLibError(o.lib), 0);
+                }
+                else
+                {
+                    if (order == ObjectFirst)
+                        ASSERT_NE(o.mesh(), nullptr);
+                    if (order == FieldFirst)
+                        r.field = o.read("PRES.E:1");
+                    std::vector<float> raw = o.read("ELEM.NODE.EL");
+                    r.conn.resize(raw.size());
+                    if (!raw.empty())
+                        memcpy(r.conn.data(), raw.data(), raw.size() * sizeof(int));
+                    if (order != FieldFirst)
+                        r.field = o.read("PRES.E:1");
+                    EXPECT_EQ(vdm_FLUENTLibError(o.lib), 0) << o.lastText();
+                    vis_ConnectNumber(o.mesh(), 4, &r.elems);
+                    for (int e = 1; e <= 8; e++)
+                        r.cells.push_back(o.elem(e));
+                }
+            }
+            if (left)
+            {
+                vis_ConnectNumber(left, 4, &r.elems);
+                for (int e = 1; e <= 8; e++)
+                {
+                    int n = 0, ix[64];
+                    vis_ConnectElemNode(left, e, &n, ix);
+                    r.cells.emplace_back(ix, ix + n);
+                }
+                vis_ConnectEnd(left);
+            }
+            EXPECT_EQ(r.field, (std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8}));
+            EXPECT_EQ(r.elems, elems);
+            ASSERT_EQ(r.cells.size(), 8u);
+            for (size_t e = 0; e < 8; e++)
+                EXPECT_EQ(r.cells[e].size(), 8u) << "cell " << e + 1;
+            if (order != LeftAtClose)
+            {
+                // the connectivity holds each cell's nodes, cells first
+                ASSERT_GE(r.conn.size(), 64u);
+                for (size_t e = 0; e < 8; e++)
+                    for (size_t k = 0; k < 8; k++)
+                        EXPECT_EQ(r.conn[8 * e + k], r.cells[e][k]) << "cell " << e + 1;
+            }
+            got.push_back(r);
+        }
+        for (size_t k = 1; k < got.size(); k++)
+            EXPECT_EQ(got[k].cells, got[0].cells) << "order " << k;
+        EXPECT_EQ(got[1].conn, got[0].conn);
+        EXPECT_EQ(got[2].conn, got[0].conn);
+    }
+}
+
+// Face sections of one node count and of others in one case: binary fixed
+// quadrilaterals first, the boundary after them as text, as a binary body of
+// counted faces, or as binary quadrilaterals again; every cell is the block's.
+TEST(FluentReader, FaceSectionsOfEveryFormInOneCaseKeepTheirNodes)
+{
+    corvex_test::TempFolder tmp("fluentread");
+    Block b;
+    auto ints = [](const std::vector<Block::Face>& faces, bool count)
+    {
+        std::vector<int> v;
+        for (const Block::Face& f : faces)
+        {
+            if (count)
+                v.push_back((int)f.nodes.size());
+            v.insert(v.end(), f.nodes.begin(), f.nodes.end());
+            v.push_back(f.c0);
+            v.push_back(f.c1);
+        }
+        return v;
+    };
+    const int ni = (int)b.interior.size(), nf = ni + (int)b.boundary.size();
+    const std::string zone = "(13 (4 " + Hex(ni + 1) + " " + Hex(nf) + " 3 ";
+    const std::string boundaries[] = {
+        zone + "4)(\n" + Block::FaceLines(b.boundary, false) + "))\n",
+        "(20" + zone.substr(1) + "0)\n(" + Bytes32(ints(b.boundary, true), false) +
+            ")\nEnd of Binary Section   2013)\n",
+        "(20" + zone.substr(1) + "4)\n(" + Bytes32(ints(b.boundary, false), false) +
+            ")\nEnd of Binary Section   2013)\n"};
+    for (const std::string& boundary : boundaries)
+    {
+        SCOPED_TRACE(boundary.substr(0, 20));
+        std::string s = "(0 \"fluent sections\")\n(2 3)\n(10 (0 1 1b 0 3))\n(12 (0 1 8 0))\n";
+        s += "(13 (0 1 " + Hex(nf) + " 0))\n(12 (2 1 8 1 4))\n";
+        s += "(2013 (3 1 " + Hex(ni) + " 2 4)\n(" + Bytes32(ints(b.interior, false), false) +
+             ")\nEnd of Binary Section   2013)\n" + boundary;
+        s += "(10 (1 1 1b 1 3)(\n";
+        for (const auto& p : b.xyz)
+            s += std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]) + "\n";
+        s += "))\n";
+        Save(tmp.Path("sections.cas"), s);
+        Opened o(tmp.Path("sections.cas"));
+        ASSERT_EQ(o.error, 0) << o.lastText();
+        for (int e = 1; e <= 8; e++)
+            EXPECT_TRUE(SameHex(o.mesh(), o.elem(e), b.hexes[(size_t)e - 1])) << "cell " << e;
+        // every boundary face found in its cell
+        int nrow = 0;
+        std::vector<float> set = o.read("SET.ELEM.FACE.T:4", &nrow);
+        ASSERT_EQ(set.size(), 2 * b.boundary.size());
+        std::vector<int> entries(set.size());
+        memcpy(entries.data(), set.data(), set.size() * sizeof(int));
+        for (size_t k = 0; k < b.boundary.size(); k++)
+        {
+            EXPECT_EQ(entries[2 * k], b.boundary[k].c0) << "face " << k;
+            EXPECT_GE(entries[2 * k + 1], 1) << "face " << k;
+            EXPECT_LE(entries[2 * k + 1], 6) << "face " << k;
+        }
+        // and the cell zone's set holds its cells
+        std::vector<float> cells = o.read("SET.ELEM.T:2");
+        ASSERT_EQ(cells.size(), 8u);
+        std::vector<int> ids(8);
+        memcpy(ids.data(), cells.data(), 8 * sizeof(int));
+        EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    }
+}
+
+// What a cell needs to be made is what the placement of its faces gives,
+// not a count: a hexahedron short of one outer face gets all eight nodes
+// from its other five; short of two, its four faces still name all eight
+// nodes, yet the placement leaves slots empty and the case is refused.
+TEST(FluentReader, CellShortOfFacesIsRefusedOnlyWhenItsFacesLeaveSlotsEmpty)
+{
+    corvex_test::TempFolder tmp("fluentread");
+    for (int dropped : {1, 2})
+    {
+        SCOPED_TRACE(dropped);
+        Block b;
+        // the last outer faces of cell 8
+        for (int k = 0; k < dropped; k++)
+            for (size_t i = b.boundary.size(); i-- > 0;)
+                if (b.boundary[i].c0 == 8)
+                {
+                    b.boundary.erase(b.boundary.begin() + (long)i);
+                    break;
+                }
+        std::set<int> nodes;
+        for (const auto* list : {&b.interior, &b.boundary})
+            for (const Block::Face& f : *list)
+                if (f.c0 == 8 || f.c1 == 8)
+                    nodes.insert(f.nodes.begin(), f.nodes.end());
+        EXPECT_EQ(nodes.size(), 8u);
+        Save(tmp.Path("short.cas"), b.Case());
+        Opened o(tmp.Path("short.cas"));
+        if (dropped == 1)
+        {
+            ASSERT_EQ(o.error, 0) << o.lastText();
+            EXPECT_TRUE(SameHex(o.mesh(), o.elem(8), b.hexes[7]));
+        }
+        else
+        {
+            EXPECT_EQ(o.error, SYS_ERROR_FORMAT);
+            EXPECT_EQ(o.lastText(), "Incomplete cell= 8");
+        }
+    }
 }
 } // namespace test_vdm_fluent

@@ -33,8 +33,13 @@
 #include "vut_mem.h"
 
 #include <stdarg.h>
+#include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include <map>
 #include <memory>
@@ -42,11 +47,76 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace vdm_fluentlibimpl
 {
 const unsigned keep[4] = {0x10, 0x2, 0x10000, 0};
+
+/* Open of a large case fills a few hundred MB of fresh tables; faulting
+   them in page by page costs more than reading the file, so tables of
+   2 MB and more go on huge pages where the system offers them */
+const size_t kHugePage = (size_t)2 << 20;
+
+void* bigAllocate(size_t bytes)
+{
+    void* p = nullptr;
+    if (bytes < kHugePage)
+        p = malloc(bytes ? bytes : 1);
+    else
+    {
+        size_t whole = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        if (posix_memalign(&p, kHugePage, whole) != 0)
+            p = nullptr;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        if (p)
+            madvise(p, whole, MADV_HUGEPAGE);
+#endif
+    }
+    if (!p)
+        throw std::bad_alloc();
+    return p;
+}
+
+template <class T> struct BigAlloc
+{
+    using value_type = T;
+    BigAlloc() = default;
+    template <class U> BigAlloc(const BigAlloc<U>&) {}
+    T* allocate(size_t n)
+    {
+        if (n > SIZE_MAX / sizeof(T))
+            throw std::bad_alloc();
+        return (T*)bigAllocate(n * sizeof(T));
+    }
+    void deallocate(T* p, size_t) { free(p); }
+    /* a table grown without values is written before it is read: no
+       pass of zeros first */
+    template <class U> void construct(U* p) { ::new ((void*)p) U; }
+    template <class U, class... A> void construct(U* p, A&&... a)
+    {
+        ::new ((void*)p) U(std::forward<A>(a)...);
+    }
+    template <class U> bool operator==(const BigAlloc<U>&) const { return true; }
+    template <class U> bool operator!=(const BigAlloc<U>&) const { return false; }
+};
+
+/* a table of such */
+template <class T> using Big = std::vector<T, BigAlloc<T>>;
+
+/* a table whose items its users write before they read them */
+struct FreeBig
+{
+    void operator()(void* p) const { free(p); }
+};
+template <class T> using BigBuf = std::unique_ptr<T[], FreeBig>;
+template <class T> BigBuf<T> bigBuf(size_t n)
+{
+    if (n > SIZE_MAX / sizeof(T))
+        throw std::bad_alloc();
+    return BigBuf<T>((T*)bigAllocate(n * sizeof(T)));
+}
 
 struct Zone
 {
@@ -80,20 +150,32 @@ struct vdm_FLUENTLibData
     int ncells = -1, nfaces = -1, nnodes = -1; /* declared */
     int64_t bytes = 0;                         /* the file's length, after pass 1 */
     int maxcell = 0;                           /* highest cell id a face names */
-    std::vector<double> xyz;
+    vdm_fluentlibimpl::Big<double> xyz;
     /* cells */
-    std::vector<int> cellmap;
-    std::vector<unsigned char> inactive;
-    std::vector<int> eshape, ecell, ezone, etype;
+    vdm_fluentlibimpl::Big<int> cellmap;
+    vdm_fluentlibimpl::Big<unsigned char> inactive;
+    vdm_fluentlibimpl::Big<int> eshape, ecell, ezone, etype;
     std::vector<int> zonetypeOfCell;
     /* faces, by face index from 1 */
-    std::vector<int> fn, c0, c1, parent, link;
+    vdm_fluentlibimpl::Big<int> fn, c0, c1, parent, link;
     std::vector<vdm_fluentlibimpl::FaceRun> runs;
-    std::vector<int64_t> fstart;
-    std::vector<int> fnodes;
+    /* where each face's nodes start in fnodes; not kept while every face
+       has fixedn nodes (-1: no faces yet, 0: kept) */
+    vdm_fluentlibimpl::Big<int64_t> fstart;
+    int fixedn = -1;
+    vdm_fluentlibimpl::Big<int> fnodes;
     std::map<int, vdm_fluentlibimpl::Zone> zones;
     std::map<int, int> phase;
     std::map<int, int> faceelem; /* Fluent face id to element, for boundary-face elements */
+    /* the cells' nodes (and the boundary faces made elements), kept from
+       Open until the kit's mesh is made of them at the first request that
+       needs it; its datasets are declared from the counts */
+    int meshlater = 0; /* 0 none, 1 waiting, 2 made, -1 refused */
+    vdm_fluentlibimpl::BigBuf<int> conn;
+    vdm_fluentlibimpl::Big<int> esize;
+    vdm_fluentlibimpl::Big<int64_t> eoff;
+    std::vector<int> bfaces;
+    int64_t lng = 0;
     vsy_HashTable* cellsets = nullptr;
     vsy_HashTable* facesets = nullptr;
     vsy_Dictionary* indexdict = nullptr;
@@ -117,6 +199,50 @@ struct vdm_FLUENTLibData
 
 namespace vdm_fluentlibimpl
 {
+bool ensureMesh(vdm_FLUENTLib* p, const char* op, bool keep = false);
+
+/* the nodes of face index f (from 0) */
+inline const int* faceNodes(const vdm_FLUENTLibData* d, int f)
+{
+    return d->fnodes.data() + (d->fixedn > 0 ? (int64_t)f * d->fixedn : d->fstart[(size_t)f]);
+}
+
+template <class Work> int inRanges(int n, int parts, Work& work);
+
+/* the fresh pages of bytes at p, set to zeros on a few threads: the system
+   clears each page as it is first touched, which one thread filling a
+   large table would otherwise do alone */
+void zeroPages(void* p, size_t bytes)
+{
+    const size_t piece = (size_t)1 << 21, big = (size_t)8 << 20;
+    if (!p || bytes == 0)
+        return;
+    if (bytes < big)
+    {
+        memset(p, 0, bytes);
+        return;
+    }
+    int pieces = (int)((bytes + piece - 1) / piece);
+    int parts = (int)(bytes / big) < 4 ? (int)(bytes / big) : 4;
+    char* c = (char*)p;
+    auto work = [&](int, int lo, int hi) -> int
+    {
+        size_t a = (size_t)(lo - 1) * piece, b = (size_t)(hi - 1) * piece;
+        memset(c + a, 0, (b < bytes ? b : bytes) - a);
+        return 0;
+    };
+    inRanges(pieces, parts, work);
+}
+
+/* a table grown to n items by resize, its new items zeros set on a few threads */
+template <class T> void growZeroed(Big<T>& v, size_t n)
+{
+    size_t at = v.size();
+    v.resize(n);
+    if (n > at)
+        zeroPages(v.data() + at, (n - at) * sizeof(T));
+}
+
 void fail(vdm_FLUENTLib* p, const char* op, int code, const char* fmt, ...)
 {
     char name[128], text[1024];
@@ -167,6 +293,9 @@ void endSets(vsy_HashTable*& h)
 
 void freeAll(vdm_FLUENTLib* p)
 {
+    /* a mesh left to the caller is the whole mesh */
+    if (p->frame.mode2)
+        ensureMesh(p, "Close");
     if (p->frame.library)
     {
         vdm_LibraryFreeObjects(p->frame.library, (vdm_LibraryFreeFunc)vdm_FLUENTSourceEnd);
@@ -498,7 +627,7 @@ bool Reader::cells(int index)
         d->ncells = last;
         if (passno == 2)
         {
-            for (std::vector<int>* v : {&d->eshape, &d->ecell, &d->ezone, &d->etype})
+            for (Big<int>* v : {&d->eshape, &d->ecell, &d->ezone, &d->etype})
                 v->reserve((size_t)last);
             d->cellmap.assign((size_t)last + 1, 0);
             d->inactive.assign((size_t)last + 1, 0);
@@ -549,8 +678,8 @@ bool Reader::cells(int index)
     z.last = last;
     z.type = type;
     size_t at = d->eshape.size();
-    for (std::vector<int>* v : {&d->eshape, &d->ecell, &d->ezone, &d->etype})
-        v->resize(at + (size_t)(last - first + 1));
+    for (Big<int>* v : {&d->eshape, &d->ecell, &d->ezone, &d->etype})
+        growZeroed(*v, at + (size_t)(last - first + 1));
     const int shape = cellShape(etype, p->dim);
     for (int c = first; c <= last; c++, at++)
     {
@@ -578,9 +707,8 @@ bool Reader::faces(int index)
         if (passno == 2)
         {
             /* the declared count, checked against the file, sizes the tables once */
-            for (std::vector<int>* v : {&d->fn, &d->c0, &d->c1})
+            for (Big<int>* v : {&d->fn, &d->c0, &d->c1})
                 v->reserve((size_t)last);
-            d->fstart.reserve((size_t)last);
             d->fnodes.reserve((size_t)last * 4);
         }
         closeAll(io);
@@ -636,15 +764,44 @@ bool Reader::faces(int index)
         fr.btype = (short)btype;
         d->runs.push_back(fr);
     }
+    if (passno == 2)
+    {
+        /* faces of one node count throughout need no starts kept */
+        if (sized && (d->fixedn == ftype || (d->fixedn < 0 && kept == 0)))
+            d->fixedn = ftype;
+        else if (d->fixedn > 0)
+        {
+            d->fstart.resize(kept);
+            for (size_t g = 0; g < kept; g++)
+                d->fstart[g] = (int64_t)g * d->fixedn;
+            d->fixedn = 0;
+        }
+        else
+            d->fixedn = 0;
+    }
     if (sized)
     {
         int64_t room = (int64_t)d->nfaces - (int64_t)kept, count = (int64_t)last - first + 1;
         size_t k = (size_t)(room < 0 ? 0 : room < count ? room : count);
-        for (std::vector<int>* v : {&d->fn, &d->c0, &d->c1})
-            v->resize(kept + k);
-        d->fstart.resize(kept + k);
-        d->fnodes.resize(nodesAt + k * (size_t)ftype);
+        for (Big<int>* v : {&d->fn, &d->c0, &d->c1})
+            growZeroed(*v, kept + k);
+        if (!d->fixedn)
+            growZeroed(d->fstart, kept + k);
+        growZeroed(d->fnodes, nodesAt + k * (size_t)ftype);
     }
+    /* a body that fails leaves the faces it did not give as zeros */
+    auto refused = [&](const char* fmt, int f)
+    {
+        if (sized)
+        {
+            for (Big<int>* v : {&d->fn, &d->c0, &d->c1})
+                std::fill(v->begin() + (int64_t)kept, v->end(), 0);
+            if (!d->fixedn)
+                std::fill(d->fstart.begin() + (int64_t)kept, d->fstart.end(), 0);
+            std::fill(d->fnodes.begin() + (int64_t)nodesAt, d->fnodes.end(), 0);
+        }
+        return failed(SYS_ERROR_FORMAT, fmt, f);
+    };
     for (int f = first; f <= last; f++)
     {
         int fnum = ftype;
@@ -660,7 +817,7 @@ bool Reader::faces(int index)
                 at = 0;
             }
             if (have - at < per)
-                return failed(SYS_ERROR_FORMAT, "IO error");
+                return refused("IO error", f);
             nodes = chunk.data() + at;
             cc = nodes + ftype;
             at += per;
@@ -671,16 +828,16 @@ bool Reader::faces(int index)
             {
                 vdm_FLUENTLibioReadInt(io, &fnum, &st);
                 if (st != 1)
-                    return failed(SYS_ERROR_FORMAT, "IO error");
+                    return refused("IO error", f);
             }
             if (fnum < 0 || fnum > 1024)
-                return failed(SYS_ERROR_FORMAT, "Bad grid or cell for face= %d", f);
+                return refused("Bad grid or cell for face= %d", f);
             vdm_FLUENTLibioReadInts(io, fnum, one, &st);
             one[1025] = one[1026] = 0;
             if (st == 1)
                 vdm_FLUENTLibioReadInts(io, 2, one + 1025, &st);
             if (st != 1)
-                return failed(SYS_ERROR_FORMAT, "IO error");
+                return refused("IO error", f);
         }
         bool bad = cc[0] < 0 || cc[1] < 0 || (d->ncells >= 0 && (cc[0] > d->ncells || cc[1] > d->ncells));
         if (passno == 2)
@@ -692,7 +849,7 @@ bool Reader::faces(int index)
                 bad = true;
         }
         if (bad)
-            return failed(SYS_ERROR_FORMAT, "Bad grid or cell for face= %d", f);
+            return refused("Bad grid or cell for face= %d", f);
         if (passno == 1)
         {
             if (cc[0] > d->maxcell)
@@ -706,7 +863,8 @@ bool Reader::faces(int index)
             d->fn[kept] = fnum;
             d->c0[kept] = cc[0];
             d->c1[kept] = cc[1];
-            d->fstart[kept] = (int64_t)nodesAt;
+            if (!d->fixedn)
+                d->fstart[kept] = (int64_t)nodesAt;
             memcpy(d->fnodes.data() + nodesAt, nodes, (size_t)fnum * sizeof(int));
         }
         else
@@ -745,7 +903,8 @@ bool Reader::nodes(int index, int64_t pos)
                 return failed(SYS_ERROR_FORMAT, "Bad node count= %d", last);
             d->nnodes = last;
             p->frame.numnode = last;
-            d->xyz.assign((size_t)last * 3, 0.0);
+            d->xyz.clear();
+            growZeroed(d->xyz, (size_t)last * 3);
         }
         closeAll(io);
         return true;
@@ -1654,6 +1813,18 @@ void addHexFace(int count, const int* face, int conn[8])
     }
 }
 
+/* where vis_ElemFlipNodes puts each position of a triangle and a
+   quadrilateral face */
+struct FaceTurns
+{
+    int tri[3] = {0, 1, 2}, quad[4] = {0, 1, 2, 3};
+    FaceTurns()
+    {
+        vis_ElemFlipNodes(SYS_SHAPE_TRIANGLE, 0, 0, tri);
+        vis_ElemFlipNodes(SYS_SHAPE_QUADRILATERAL, 0, 0, quad);
+    }
+};
+
 /* the run holding face index f (from 0; the first run for none) */
 size_t runAt(const vdm_FLUENTLibData* d, int f)
 {
@@ -1761,188 +1932,16 @@ void faceSetEntries(vis_IdTran* t, int n, const int* ids, const int* nos)
     }
 }
 
-/* the cells' nodes from their faces; false with the reader's error set */
-bool build(vdm_FLUENTLib* p, Reader& r)
+/* the kit's mesh of the cells build() kept: nodes, cells, boundary-face
+   elements, their associations and the zones' part names */
+void makeMesh(vdm_FLUENTLib* p)
 {
     vdm_FLUENTLibData* d = p->d;
-    int ne = (int)d->eshape.size();
-    int nf = (int)d->fn.size();
-    /* without face trees or links every face stands alone: no table of zeros */
-    if (!d->parent.empty() && d->parent.size() < (size_t)nf)
-        d->parent.resize((size_t)nf, 0);
-    if (!d->link.empty() && d->link.size() < (size_t)nf)
-        d->link.resize((size_t)nf, 0);
-    const bool trees = !d->parent.empty(), links = !d->link.empty();
-    auto cellsOf = [&](int f, int& a, int& b)
-    {
-        a = d->c0[(size_t)f];
-        b = d->c1[(size_t)f];
-        auto dead = [&](int c) { return c <= 0 || c >= (int)d->cellmap.size() || d->inactive[(size_t)c] || !d->cellmap[(size_t)c]; };
-        if (dead(a))
-            a = 0;
-        if (dead(b))
-            b = 0;
-        int par = trees ? d->parent[(size_t)f] : 0;
-        if (par >= 1 && par <= nf)
-        {
-            int pa = d->c0[(size_t)par - 1], pb = d->c1[(size_t)par - 1];
-            if (a == pa || a == pb)
-                a = 0;
-            if (b == pa || b == pb)
-                b = 0;
-        }
-    };
-    /* visit(f, run) for faces lo .. hi - 1 (indices from 0), run by run */
-    auto eachFace = [&](int lo, int hi, auto&& visit)
-    {
-        if (hi > nf)
-            hi = nf;
-        size_t r = runAt(d, lo);
-        for (int f = lo; f < hi; r++)
-        {
-            int end = r + 1 < d->runs.size() ? d->runs[r + 1].start : nf;
-            for (; f < end && f < hi; f++)
-                visit(f, d->runs[r]);
-        }
-    };
-    /* each cell's faces, in face order, gathered in one flat table: a cell's
-       nodes depend only on the order its own faces come in, so cells can be
-       made one after another (and on several threads) alike */
-    const int fparts = rangeParts(nf);
-    /* per range of faces, how many of its faces each cell takes; then where
-       the range's entries of the cell start among the cell's */
-    std::vector<std::vector<uint32_t>> took((size_t)fparts);
-    /* visit(cell, face, side) for the used faces lo - 1 .. hi - 2, in order */
-    auto eachSide = [&](int lo, int hi, auto&& visit)
-    {
-        eachFace(lo - 1, hi - 1,
-                 [&](int f, const FaceRun& run)
-                 {
-                     if (d->fn[(size_t)f] < 2 || run.btype > 999 || (links && d->link[(size_t)f]))
-                         return;
-                     int a, b;
-                     cellsOf(f, a, b);
-                     if (a)
-                         visit(d->cellmap[(size_t)a], f, 0u);
-                     if (b)
-                         visit(d->cellmap[(size_t)b], f, 1u);
-                 });
-    };
-    auto countFaces = [&](int k, int lo, int hi) -> int
-    {
-        std::vector<uint32_t>& t = took[(size_t)k];
-        t.assign((size_t)ne + 1, 0);
-        eachSide(lo, hi, [&](int e, int, unsigned) { t[(size_t)e]++; });
-        return 0;
-    };
-    inRanges(nf, fparts, countFaces);
-    for (std::vector<uint32_t>& t : took)
-        if (t.size() != (size_t)ne + 1) /* no faces at all */
-            t.assign((size_t)ne + 1, 0);
-    std::vector<int64_t> foff((size_t)ne + 2, 0);
-    for (int e = 1; e <= ne; e++)
-    {
-        uint32_t before = 0;
-        for (std::vector<uint32_t>& t : took)
-        {
-            uint32_t n = t[(size_t)e];
-            t[(size_t)e] = before;
-            before += n;
-        }
-        foff[(size_t)e + 1] = foff[(size_t)e] + before;
-    }
-    /* face index times two plus the side, for faces below 2^31; every entry
-       is written below, by the thread of its faces */
-    std::unique_ptr<uint32_t[]> sides(new uint32_t[(size_t)foff[(size_t)ne + 1]]);
-    auto place = [&](int k, int lo, int hi) -> int
-    {
-        std::vector<uint32_t>& t = took[(size_t)k];
-        eachSide(lo, hi, [&](int e, int f, unsigned side)
-                 { sides[(size_t)(foff[(size_t)e] + t[(size_t)e]++)] = (uint32_t)f * 2u + side; });
-        return 0;
-    };
-    inRanges(nf, fparts, place);
-    took.clear();
-    const int cparts = rangeParts(ne);
-    /* polyhedra are sized over exactly the faces the build adds */
-    std::vector<int> size((size_t)ne + 1, 0);
-    auto sizes = [&](int, int lo, int hi) -> int
-    {
-        for (int e = lo; e < hi; e++)
-        {
-            int s = d->eshape[(size_t)e - 1];
-            if (s != SYS_SHAPE_POLYHEDRON && s != SYS_SHAPE_POLYGON)
-            {
-                size[(size_t)e] = shapeNodes(s);
-                continue;
-            }
-            int sum = 0;
-            for (int64_t k = foff[(size_t)e]; k < foff[(size_t)e + 1]; k++)
-                sum += d->fn[(size_t)(sides[(size_t)k] >> 1)] + 1;
-            /* a polygon is a closed loop of its edges */
-            size[(size_t)e] = s == SYS_SHAPE_POLYHEDRON ? sum : sum / 3 + 1;
-        }
-        return 0;
-    };
-    inRanges(ne, cparts, sizes);
-    std::vector<int64_t> off((size_t)ne + 2, 0);
-    for (int e = 1; e <= ne; e++)
-        off[(size_t)e + 1] = off[(size_t)e] + size[(size_t)e];
-    /* each cell's slots are cleared by the thread that makes the cell */
-    std::unique_ptr<int[]> conn(new int[(size_t)off[(size_t)ne + 1]]);
-    const int numnode = p->frame.numnode;
-    /* cells lo .. hi - 1; the first one some face never reached, or 0 */
-    auto makeCells = [&](int, int lo, int hi) -> int
-    {
-        int rev[1100];
-        int bad = 0;
-        for (int e = lo; e < hi; e++)
-        {
-            int s = d->eshape[(size_t)e - 1];
-            int ns = size[(size_t)e];
-            int* ce = conn.get() + off[(size_t)e];
-            memset(ce, 0, (size_t)ns * sizeof(int));
-            for (int64_t k = foff[(size_t)e]; k < foff[(size_t)e + 1] && ns > 0; k++)
-            {
-                int f = (int)(sides[(size_t)k] >> 1);
-                int n = d->fn[(size_t)f];
-                memcpy(rev, d->fnodes.data() + d->fstart[(size_t)f], (size_t)n * sizeof(int));
-                if (sides[(size_t)k] & 1u)
-                {
-                    if (n == 2)
-                        vis_LineFlipNodes(2, rev);
-                    else
-                        vis_ElemFlipNodes(faceShape(n), n >= 5 ? n : 0, 0, rev);
-                }
-                if (s == SYS_SHAPE_HEXAHEDRON && ns >= 8)
-                    addHexFace(n, rev, ce);
-                else
-                    vis_ElemAddFace(s, s == SYS_SHAPE_POLYGON ? 1 : 0, n, rev, ns, ce);
-            }
-            bool ok = ns > 0;
-            for (int k = 0; k < ns && ok; k++)
-                ok = ce[k] >= 1 && ce[k] <= numnode;
-            if (!ok && !bad)
-                bad = e;
-        }
-        return bad;
-    };
-    int bad = inRanges(ne, cparts, makeCells);
-    /* a cell some face never reached is refused rather than made with holes */
-    if (bad)
-        return r.failed(SYS_ERROR_FORMAT, "Incomplete cell= %d", d->ecell[(size_t)bad - 1]);
-    /* boundary faces as elements after the cells */
-    std::vector<int> bfaces;
-    if (p->frame.convention & 0x10000)
-        eachFace(0, nf,
-                 [&](int f, const FaceRun& run)
-                 {
-                     int bt = run.btype;
-                     int a = d->c0[(size_t)f], b = d->c1[(size_t)f];
-                     if (d->fn[(size_t)f] >= 2 && bt != 2 && bt != 31 && bt <= 999 &&
-                         ((a != 0) != (b != 0)))
-                         bfaces.push_back(f);
-                 });
+    const int ne = (int)d->eshape.size();
+    const Big<int>& size = d->esize;
+    const Big<int64_t>& off = d->eoff;
+    const int* conn = d->conn.get();
+    const std::vector<int>& bfaces = d->bfaces;
     vis_Connect* c = p->own;
     vis_ConnectDef(c, p->frame.numnode, ne + (int)bfaces.size());
     if (p->frame.numnode > 0)
@@ -1995,7 +1994,7 @@ bool build(vdm_FLUENTLib* p, Reader& r)
     for (size_t k = 0; k < bfaces.size(); k++)
     {
         int f = bfaces[k], e = ne + (int)k + 1, n = d->fn[(size_t)f];
-        const int* nodes = d->fnodes.data() + d->fstart[(size_t)f];
+        const int* nodes = faceNodes(d, f);
         fx.assign(nodes, nodes + n);
         int s = faceShape(n);
         if (d->c0[(size_t)f] != 0)
@@ -2021,10 +2020,280 @@ bool build(vdm_FLUENTLib* p, Reader& r)
             vis_ConnectSetElemAssoc(c, 12, e, code);
         if (p->dim == 2)
             vis_ConnectSetElemAssoc(c, 25, e, 2);
-        d->faceelem[fid] = e;
     }
     vis_ConnectPolyAll(c);
+    for (auto& kv : d->zones)
+        if (!kv.second.name.empty())
+            vis_ConnectSetPartName(c, kv.first, kv.second.name.c_str());
+}
+
+/* the mesh made when a request first needs it; false (reported under op)
+   when it cannot be the mesh its datasets were declared for. The cells
+   kept for it are let go unless keep asks for them still. */
+bool ensureMesh(vdm_FLUENTLib* p, const char* op, bool keep)
+{
+    vdm_FLUENTLibData* d = p->d;
+    if (!d)
+        return true;
+    if (d->meshlater == 1)
+    {
+        makeMesh(p);
+        bool same = vdm_LibraryConnectHasCounts(p->own, p->frame.numnode, p->frame.numelem, d->lng);
+        d->meshlater = same ? 2 : -1;
+    }
+    if (d->meshlater != 1 && !keep && d->conn)
+    {
+        d->conn.reset();
+        Big<int>().swap(d->esize);
+        Big<int64_t>().swap(d->eoff);
+        std::vector<int>().swap(d->bfaces);
+    }
+    if (d->meshlater != -1)
+        return true;
+    fail(p, op, SYS_ERROR_FORMAT, "filename= %s", p->path);
+    return false;
+}
+
+/* the cells' nodes from their faces; false with the reader's error set */
+bool build(vdm_FLUENTLib* p, Reader& r)
+{
+    vdm_FLUENTLibData* d = p->d;
+    int ne = (int)d->eshape.size();
+    int nf = (int)d->fn.size();
+    /* without face trees or links every face stands alone: no table of zeros */
+    if (!d->parent.empty() && d->parent.size() < (size_t)nf)
+        d->parent.resize((size_t)nf, 0);
+    if (!d->link.empty() && d->link.size() < (size_t)nf)
+        d->link.resize((size_t)nf, 0);
+    const bool trees = !d->parent.empty(), links = !d->link.empty();
+    auto cellsOf = [&](int f, int& a, int& b)
+    {
+        a = d->c0[(size_t)f];
+        b = d->c1[(size_t)f];
+        auto dead = [&](int c) { return c <= 0 || c >= (int)d->cellmap.size() || d->inactive[(size_t)c] || !d->cellmap[(size_t)c]; };
+        if (dead(a))
+            a = 0;
+        if (dead(b))
+            b = 0;
+        int par = trees ? d->parent[(size_t)f] : 0;
+        if (par >= 1 && par <= nf)
+        {
+            int pa = d->c0[(size_t)par - 1], pb = d->c1[(size_t)par - 1];
+            if (a == pa || a == pb)
+                a = 0;
+            if (b == pa || b == pb)
+                b = 0;
+        }
+    };
+    /* visit(f, run) for faces lo .. hi - 1 (indices from 0), run by run */
+    auto eachFace = [&](int lo, int hi, auto&& visit)
+    {
+        if (hi > nf)
+            hi = nf;
+        size_t r = runAt(d, lo);
+        for (int f = lo; f < hi; r++)
+        {
+            int end = r + 1 < d->runs.size() ? d->runs[r + 1].start : nf;
+            for (; f < end && f < hi; f++)
+                visit(f, d->runs[r]);
+        }
+    };
+    /* each cell's faces, in face order, gathered in one flat table: a cell's
+       nodes depend only on the order its own faces come in, so cells can be
+       made one after another (and on several threads) alike */
+    const int fparts = rangeParts(nf);
+    /* per range of faces, how many of its faces each cell takes; then where
+       the range's entries of the cell start among the cell's */
+    std::vector<Big<uint32_t>> took((size_t)fparts);
+    /* visit(cell, face, side) for the used faces lo - 1 .. hi - 2, in order */
+    auto eachSide = [&](int lo, int hi, auto&& visit)
+    {
+        eachFace(lo - 1, hi - 1,
+                 [&](int f, const FaceRun& run)
+                 {
+                     if (d->fn[(size_t)f] < 2 || run.btype > 999 || (links && d->link[(size_t)f]))
+                         return;
+                     int a, b;
+                     cellsOf(f, a, b);
+                     if (a)
+                         visit(d->cellmap[(size_t)a], f, 0u);
+                     if (b)
+                         visit(d->cellmap[(size_t)b], f, 1u);
+                 });
+    };
+    auto countFaces = [&](int k, int lo, int hi) -> int
+    {
+        Big<uint32_t>& t = took[(size_t)k];
+        t.assign((size_t)ne + 1, 0);
+        eachSide(lo, hi, [&](int e, int, unsigned) { t[(size_t)e]++; });
+        return 0;
+    };
+    inRanges(nf, fparts, countFaces);
+    for (Big<uint32_t>& t : took)
+        if (t.size() != (size_t)ne + 1) /* no faces at all */
+            t.assign((size_t)ne + 1, 0);
+    Big<int64_t> foff((size_t)ne + 2, 0);
+    for (int e = 1; e <= ne; e++)
+    {
+        uint32_t before = 0;
+        for (Big<uint32_t>& t : took)
+        {
+            uint32_t n = t[(size_t)e];
+            t[(size_t)e] = before;
+            before += n;
+        }
+        foff[(size_t)e + 1] = foff[(size_t)e] + before;
+    }
+    /* face index times two plus the side, for faces below 2^31; every entry
+       is written below, by the thread of its faces */
+    BigBuf<uint32_t> sides = bigBuf<uint32_t>((size_t)foff[(size_t)ne + 1]);
+    auto place = [&](int k, int lo, int hi) -> int
+    {
+        Big<uint32_t>& t = took[(size_t)k];
+        eachSide(lo, hi, [&](int e, int f, unsigned side)
+                 { sides[(size_t)(foff[(size_t)e] + t[(size_t)e]++)] = (uint32_t)f * 2u + side; });
+        return 0;
+    };
+    inRanges(nf, fparts, place);
+    took.clear();
+    const int cparts = rangeParts(ne);
+    /* polyhedra are sized over exactly the faces the build adds */
+    Big<int>& size = d->esize;
+    size.assign((size_t)ne + 1, 0);
+    auto sizes = [&](int, int lo, int hi) -> int
+    {
+        for (int e = lo; e < hi; e++)
+        {
+            int s = d->eshape[(size_t)e - 1];
+            if (s != SYS_SHAPE_POLYHEDRON && s != SYS_SHAPE_POLYGON)
+            {
+                size[(size_t)e] = shapeNodes(s);
+                continue;
+            }
+            int sum = 0;
+            for (int64_t k = foff[(size_t)e]; k < foff[(size_t)e + 1]; k++)
+                sum += d->fn[(size_t)(sides[(size_t)k] >> 1)] + 1;
+            /* a polygon is a closed loop of its edges */
+            size[(size_t)e] = s == SYS_SHAPE_POLYHEDRON ? sum : sum / 3 + 1;
+        }
+        return 0;
+    };
+    inRanges(ne, cparts, sizes);
+    Big<int64_t>& off = d->eoff;
+    off.assign((size_t)ne + 2, 0);
+    for (int e = 1; e <= ne; e++)
+        off[(size_t)e + 1] = off[(size_t)e] + size[(size_t)e];
+    /* each cell's slots are cleared by the thread that makes the cell */
+    d->conn = bigBuf<int>((size_t)off[(size_t)ne + 1]);
+    BigBuf<int>& conn = d->conn;
+    const int numnode = p->frame.numnode;
+    /* cells lo .. hi - 1; the first one some face never reached, or 0 */
+    static const FaceTurns turns;
+    /* where every face stands alone and each active cell is one element,
+       each face of a set is one its cell c0 took: its local number is
+       found while the cell is at hand */
+    bool plain = !trees && !links;
+    for (size_t c = 1; c < d->cellmap.size() && plain; c++)
+        plain = !(d->inactive[c] && d->cellmap[c]);
+    Big<int> faceNo;
+    if (plain)
+        faceNo.resize((size_t)nf);
+    auto makeCells = [&](int, int lo, int hi) -> int
+    {
+        int rev[1100];
+        int bad = 0;
+        for (int e = lo; e < hi; e++)
+        {
+            int s = d->eshape[(size_t)e - 1];
+            int ns = size[(size_t)e];
+            int* ce = conn.get() + off[(size_t)e];
+            if (ns == 8)
+                for (int i = 0; i < 8; i++)
+                    ce[i] = 0;
+            else
+                memset(ce, 0, (size_t)ns * sizeof(int));
+            for (int64_t k = foff[(size_t)e]; k < foff[(size_t)e + 1] && ns > 0; k++)
+            {
+                int f = (int)(sides[(size_t)k] >> 1);
+                int n = d->fn[(size_t)f];
+                const int* src = faceNodes(d, f);
+                bool back = sides[(size_t)k] & 1u;
+                const bool hex = s == SYS_SHAPE_HEXAHEDRON && ns >= 8;
+                if (hex && !back)
+                {
+                    addHexFace(n, src, ce);
+                    continue;
+                }
+                if (back && (n == 3 || n == 4))
+                {
+                    /* the kit's turn of a triangle or quadrilateral, by its positions */
+                    const int* turn = n == 3 ? turns.tri : turns.quad;
+                    for (int i = 0; i < n; i++)
+                        rev[i] = src[turn[i]];
+                }
+                else
+                {
+                    memcpy(rev, src, (size_t)n * sizeof(int));
+                    if (back && n == 2)
+                        vis_LineFlipNodes(2, rev);
+                    else if (back)
+                        vis_ElemFlipNodes(faceShape(n), n >= 5 ? n : 0, 0, rev);
+                }
+                if (hex)
+                    addHexFace(n, rev, ce);
+                else
+                    vis_ElemAddFace(s, s == SYS_SHAPE_POLYGON ? 1 : 0, n, rev, ns, ce);
+            }
+            if (plain && s >= SYS_SHAPE_TRIANGLE && s <= SYS_SHAPE_HEXAHEDRON)
+                for (int64_t k = foff[(size_t)e]; k < foff[(size_t)e + 1]; k++)
+                    if (!(sides[(size_t)k] & 1u))
+                    {
+                        int f = (int)(sides[(size_t)k] >> 1);
+                        faceNo[(size_t)f] = fixedFaceNumber(s, ns, ce, d->fn[(size_t)f],
+                                                            faceNodes(d, f));
+                    }
+            bool ok = ns > 0;
+            for (int k = 0; k < ns && ok; k++)
+                ok = ce[k] >= 1 && ce[k] <= numnode;
+            if (!ok && !bad)
+                bad = e;
+        }
+        return bad;
+    };
+    int bad = inRanges(ne, cparts, makeCells);
+    /* a cell some face never reached is refused rather than made with holes */
+    if (bad)
+        return r.failed(SYS_ERROR_FORMAT, "Incomplete cell= %d", d->ecell[(size_t)bad - 1]);
+    /* boundary faces as elements after the cells */
+    std::vector<int>& bfaces = d->bfaces;
+    bfaces.clear();
+    if (p->frame.convention & 0x10000)
+        eachFace(0, nf,
+                 [&](int f, const FaceRun& run)
+                 {
+                     int bt = run.btype;
+                     int a = d->c0[(size_t)f], b = d->c1[(size_t)f];
+                     if (d->fn[(size_t)f] >= 2 && bt != 2 && bt != 31 && bt <= 999 &&
+                         ((a != 0) != (b != 0)))
+                         bfaces.push_back(f);
+                 });
+    d->lng = off[(size_t)ne + 1];
+    for (size_t k = 0; k < bfaces.size(); k++)
+    {
+        int f = bfaces[k], n = d->fn[(size_t)f];
+        const FaceRun& run = d->runs[runAt(d, f)];
+        d->faceelem[run.fid0 + (f - run.start)] = ne + (int)k + 1;
+        d->lng += n >= 5 ? n + 1 : n;
+    }
     p->frame.numelem = ne + (int)bfaces.size();
+    d->meshlater = 1;
+    vis_Connect* c = p->own;
+    /* a face set of polygons or polyhedra finds its faces through the mesh */
+    bool fixed = true;
+    for (int e = 0; e < ne && fixed; e++)
+        fixed = d->eshape[(size_t)e] >= SYS_SHAPE_TRIANGLE && d->eshape[(size_t)e] <= SYS_SHAPE_HEXAHEDRON;
+    if (!fixed && !ensureMesh(p, "_Open", true))
+        return false;
     /* zones to parts and sets */
     for (auto& kv : d->zones)
     {
@@ -2059,7 +2328,7 @@ bool build(vdm_FLUENTLib* p, Reader& r)
             /* each face's cell and local face; those of fixed shapes on
                several threads, the others (-1) after on this one */
             int count = z.last - z.first + 1;
-            std::unique_ptr<int[]> fe(new int[(size_t)count]), fno(new int[(size_t)count]);
+            BigBuf<int> fe = bigBuf<int>((size_t)count), fno = bigBuf<int>((size_t)count);
             auto number = [&](int, int lo, int hi) -> int
             {
                 for (int q = lo; q < hi; q++)
@@ -2076,9 +2345,11 @@ bool build(vdm_FLUENTLib* p, Reader& r)
                     fe[(size_t)q - 1] = e;
                     fno[(size_t)q - 1] =
                         es >= SYS_SHAPE_TRIANGLE && es <= SYS_SHAPE_HEXAHEDRON
-                            ? fixedFaceNumber(es, size[(size_t)e], conn.get() + off[(size_t)e],
-                                              d->fn[(size_t)f],
-                                              d->fnodes.data() + d->fstart[(size_t)f])
+                            ? plain && d->fn[(size_t)f] >= 2
+                                  ? faceNo[(size_t)f]
+                                  : fixedFaceNumber(es, size[(size_t)e], conn.get() + off[(size_t)e],
+                                                    d->fn[(size_t)f],
+                                                    faceNodes(d, f))
                             : -1;
                 }
                 return 0;
@@ -2091,7 +2362,7 @@ bool build(vdm_FLUENTLib* p, Reader& r)
                 if (no < 0)
                 {
                     int f = z.fidx0 + q - 1;
-                    no = faceNumber(c, d->fn[(size_t)f], d->fnodes.data() + d->fstart[(size_t)f], e);
+                    no = faceNumber(c, d->fn[(size_t)f], faceNodes(d, f), e);
                 }
                 if (!e || !no)
                     continue;
@@ -2109,7 +2380,8 @@ bool build(vdm_FLUENTLib* p, Reader& r)
             vsy_HashTableInsert(d->facesets, kv.first, t);
         }
     }
-    return true;
+    /* a mesh made already needs its cells no more */
+    return d->meshlater != 2 || ensureMesh(p, "_Open");
 }
 
 /* the face datasets' index datasets, once the mesh is there */
@@ -2117,6 +2389,9 @@ void finishFaces(vdm_FLUENTLib* p)
 {
     vdm_FLUENTLibData* d = p->d;
     vdm_FLUENTLibData* t = tables(p);
+    for (const FaceData& fd : d->facedata)
+        if (!fd.faces.empty() && !ensureMesh(p, "_Open"))
+            return;
     vis_Connect* c = p->frame.inuse;
     int nf = (int)t->fn.size();
     for (FaceData& fd : d->facedata)
@@ -2134,7 +2409,7 @@ void finishFaces(vdm_FLUENTLib* p)
             if (f >= 0 && f < nf)
             {
                 int cells[2] = {t->c0[(size_t)f], t->c1[(size_t)f]};
-                const int* nodes = t->fnodes.data() + t->fstart[(size_t)f];
+                const int* nodes = faceNodes(t, f);
                 for (int s = 0; s < 2 && !e; s++)
                 {
                     int cc = cells[s];
@@ -2237,8 +2512,12 @@ bool readFile(vdm_FLUENTLib* p, Reader& r)
     if (p->frame.numnode == 0 || p->frame.numelem == 0)
         return r.failed(SYS_ERROR_OPERATION, "No nodes or elements defined");
     vdm_Library* lib = p->frame.library;
-    vdm_LibraryDefConnect(p->own, lib, (p->frame.convention & 0x10) ? 16 : 0,
-                          p->dim == 2 ? 1073 : 1041);
+    const int nodeflags = (p->frame.convention & 0x10) ? 16 : 0, elemflags = p->dim == 2 ? 1073 : 1041;
+    if (p->d->meshlater == 1)
+        vdm_LibraryDefConnectCounts(p->own, lib, p->frame.numnode, p->frame.numelem, p->d->lng,
+                                    nodeflags, elemflags);
+    else
+        vdm_LibraryDefConnect(p->own, lib, nodeflags, elemflags);
     /* before the declaration: the datasets are sized from what the properties hold now */
     if (p->gprop && p->version[0])
         vis_GPropSetValuec(p->gprop, 6, p->version);
@@ -2604,11 +2883,16 @@ void vdm_FLUENTLibReadDataset(vdm_FLUENTLib* p, int idst, void* data)
         return;
     }
     int filled = 0;
+    if (kind != 1012 && kind != 1013 && !vdm_fluentlibimpl::ensureMesh(p, "ReadDataset"))
+        return;
+    /* a set, material or property dataset names its own by its id */
+    int id1 = 0, id2 = 0, id3 = 0;
+    vdm_DatasetIds(d, &id1, &id2, &id3);
     if (kind != 1012 && kind != 1013)
         vdm_LibraryReadModelDataset(p->frame.inuse, NULL, p->d ? p->d->cellsets : NULL, NULL,
                                     p->d ? p->d->facesets : NULL, p->d ? p->d->mprop : NULL,
                                     p->d ? p->d->eprop : NULL, NULL, NULL, NULL,
-                                    NULL, NULL, NULL, NULL, NULL, p->gprop, p->units, kind, 0,
+                                    NULL, NULL, NULL, NULL, NULL, p->gprop, p->units, kind, id1,
                                     (p->frame.convention & 0x10) != 0, data, &filled);
     if (filled)
         return;
@@ -2691,6 +2975,8 @@ void vdm_FLUENTLibAppend(vdm_FLUENTLib* p, const char* path, int libtype)
     if (!p->frame.library)
         return;
     /* a Fluent file appended reads onto this library's mesh and tables */
+    if (!vdm_fluentlibimpl::ensureMesh(p, "Append"))
+        return;
     int e = vdm_PlexChainAppend(&p->frame.plex, &p->frame.firstappended, p->frame.library,
                                 p->frame.inuse, p->frame.mode1, p->frame.convention,
                                 p->frame.params, p, p->frame.streamlen, path, libtype);
@@ -2704,6 +2990,12 @@ void vdm_FLUENTLibAppend(vdm_FLUENTLib* p, const char* path, int libtype)
     vdm_LibraryNumDataset(p->frame.library, &p->frame.numdataset);
 }
 
+void vdm_FLUENTLibGetObject(vdm_FLUENTLib* p, vis_Connect** connect)
+{
+    vdm_fluentlibimpl::ensureMesh(p, "GetObject");
+    vdm_LibFrame_GetObject(p, connect);
+}
+
 void vdm_FLUENTLibDataFun(vdm_FLUENTLib* p, vdm_DataFun* df)
 {
     vdm_LibFrameDataFun(p, df);
@@ -2715,4 +3007,5 @@ void vdm_FLUENTLibDataFun(vdm_FLUENTLib* p, vdm_DataFun* df)
     vdm_DataFunSet(df, 14, (vdm_SlotFunc)vdm_FLUENTLibError);
     vdm_DataFunSet(df, 15, (vdm_SlotFunc)vdm_FLUENTLibWriteModel);
     vdm_DataFunSet(df, 16, (vdm_SlotFunc)vdm_FLUENTLibWriteState);
+    vdm_DataFunSet(df, 19, (vdm_SlotFunc)vdm_FLUENTLibGetObject);
 }

@@ -80,6 +80,8 @@ void vdm_FLUENTLibClose(vdm_FLUENTLib* p);
 void vdm_FLUENTLibReadDataset(vdm_FLUENTLib* p, int idst, void* data);
 void vdm_FLUENTLibGetNumEntities(vdm_FLUENTLib* p, int enttype, int* num);
 void vdm_FLUENTLibGetInteger(vdm_FLUENTLib* p, int type, int* value);
+/* the mesh in use; a mesh Open kept as its cells is made now */
+void vdm_FLUENTLibGetObject(vdm_FLUENTLib* p, struct vis_Connect** connect);
 void vdm_FLUENTLibSetFunction(vdm_FLUENTLib* p, int functype, vdm_LibFrameProgress func,
                               void* data);
 void vdm_FLUENTLibSetCallback(vdm_FLUENTLib* p, vdm_LibFrameProgress func, void* data);

@@ -642,13 +642,22 @@ int vdm_FLUENTLibioReadDoubleRun(vdm_FLUENTLibio* p, int n, double* values, int*
             refill(p);
         if (p->rawfill - p->rawused >= 8 * n)
         {
-            for (int i = 0; i < n; i++)
+            int i = 0;
+            for (; i < n && p->swap < 0; i++)
             {
                 unsigned char b[8];
                 memcpy(b, p->raw + p->rawused, 8);
                 p->rawused += 8;
                 values[i] = binDouble(p, b);
             }
+            /* the byte order known, the rest as binDouble takes each */
+            memcpy(values + i, p->raw + p->rawused, (size_t)(n - i) * 8);
+            p->rawused += 8 * (n - i);
+            for (int k = i; k < n && p->swap == 1; k++)
+                reverse((unsigned char*)&values[k], 8);
+            for (int k = i; k < n && p->clamp; k++)
+                if (isnan(values[k]) || fabs(values[k]) <= 1e-37)
+                    values[k] = 0;
             return n;
         }
     }
