@@ -1,5 +1,6 @@
 // The CGNS reader: real files kept by the CGNS project, and small files
 // written here through the CGNS library itself.
+#include "../kit_mesh_counts.h"
 #include "kit/kit_test_util.h"
 #include "vdm_cgnsfun.h"
 #include "vdm_cgnsvlib.h"
@@ -2966,10 +2967,7 @@ TEST(VdmCGNS, MeshDatasetsHoldWhatTheBuiltMeshHolds)
         EXPECT_EQ(before[(size_t)en].ncol, 6);
         vis_Connect* c = lib.mesh();
         ASSERT_NE(c, nullptr);
-        int nn = 0, ne = 0;
-        int64_t lng = 0;
-        vis_ConnectInq(c, &nn, &ne);
-        vis_ConnectLngElemNode(c, &lng);
+        const auto [nn, ne, lng] = kittest::MeshCounts(c);
         EXPECT_EQ(nn, 24);
         EXPECT_EQ(ne, 6);
         EXPECT_EQ(lng, 37);

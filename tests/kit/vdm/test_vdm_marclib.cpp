@@ -1,3 +1,4 @@
+#include "../kit_mesh_counts.h"
 #include "../kit_test_util.h"
 #include "test_vdm_marc_fixture.h"
 #include "vdm_attribute.h"
@@ -892,10 +893,7 @@ TEST(MarcLibLater, MeshBuiltWhenAskedHoldsWhatItsDatasetsDeclared)
             vis_Connect* c = nullptr;
             vdm_MarcLibGetConnect(first.p, &c);
             ASSERT_NE(c, nullptr);
-            int nn = 0, ne = 0;
-            int64_t lng = 0;
-            vis_ConnectInq(c, &nn, &ne);
-            vis_ConnectLngElemNode(c, &lng);
+            const auto [nn, ne, lng] = kittest::MeshCounts(c);
             EXPECT_EQ(nn, 6);
             EXPECT_EQ(ne, 2);
             EXPECT_EQ(lconn, lng);

@@ -2,6 +2,7 @@
 // declared at Open have the counts of the mesh built later, and every
 // dataset reads the same whether the mesh stands before the read, comes
 // with it or never comes.
+#include "../kit_mesh_counts.h"
 #include "../kit_test_util.h"
 #include "nasop2_writer.h"
 #include "vdm_datafun.h"
@@ -208,10 +209,7 @@ TEST(NASOP2Later, CountsDeclaredAtOpenAreThoseOfTheMeshBuiltLater)
         EXPECT_EQ(elems, 8);
         vis_Connect* c = o.mesh();
         ASSERT_NE(c, nullptr);
-        int nn = 0, ne = 0;
-        int64_t lng = 0;
-        vis_ConnectInq(c, &nn, &ne);
-        vis_ConnectLngElemNode(c, &lng);
+        const auto [nn, ne, lng] = kittest::MeshCounts(c);
         EXPECT_EQ(nn, x->ncol);
         EXPECT_EQ(ne, size->ncol);
         EXPECT_EQ(lng, conn->lrec);

@@ -1,3 +1,4 @@
+#include "../kit_mesh_counts.h"
 #include "test_vdm_tecplot_fixture.h"
 #include "vdm_library.h"
 #include "vdm_plex.h"
@@ -1046,10 +1047,7 @@ TEST(VdmTecplotLater, MeshDatasetsHoldWhatTheBuiltMeshHolds)
         EXPECT_EQ(vdm_TecplotLibError(o.lib), 0);
         vis_Connect* c = o.mesh();
         ASSERT_NE(c, nullptr);
-        int nn = 0, ne = 0;
-        int64_t lng = 0;
-        vis_ConnectInq(c, &nn, &ne);
-        vis_ConnectLngElemNode(c, &lng);
+        const auto [nn, ne, lng] = kittest::MeshCounts(c);
         EXPECT_EQ(nn, 4 + 6 + 8 + 3 + 4 + 8);
         EXPECT_EQ(ne, 3 + 2 + 1 + 1 + 1 + 1);
         EXPECT_EQ(lconn, 3 * 2 + 2 * 4 + 8 + 3 + 4 + 8);
