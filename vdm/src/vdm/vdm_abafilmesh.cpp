@@ -1549,20 +1549,27 @@ void vdm_ABAFil_ReadElement(vdm_ABAFil* p)
         int nt = vdm_ABAScanNumTokens(p->reader, nullptr);
         if (nt == 0)
             continue;
+        const int* values = vdm_ABAScanIntegers(p->reader);
         int from = 0;
         if (!inprogress)
         {
-            vdm_ABAScanInteger(p->reader, 0, &label);
+            label = values[0];
             count = 0;
             from = 1;
             inprogress = 1;
             logged = 0;
         }
+        /* the mirror of the node labels, asked once a line: the labels
+           it holds are read from it directly */
+        const vdm_ABAFilDenseLabels* mirror =
+            p->nodelabels ? denseLabels(p->labelcache, p->nodelabels) : nullptr;
         for (int k = from; k < nt; k++)
         {
-            int idx = 0;
-            vdm_ABAScanInteger(p->reader, k, &idx);
-            vdm_ABAFil_NodeIndex(p, &idx, k);
+            int idx = values[k];
+            if (mirror && idx > 0 && idx < mirror->spill && idx < mirror->cap && mirror->index[idx])
+                idx = mirror->index[idx];
+            else
+                vdm_ABAFil_NodeIndex(p, &idx, k);
             if (idx == 0 && conn)
                 continue;
             if (count < want)
@@ -2184,12 +2191,14 @@ void vdm_ABAFil_ReadNode(vdm_ABAFil* p)
         }
         if (st != 2)
             break;
-        if (vdm_ABAScanNumTokens(p->reader, nullptr) == 0)
+        const int nt = vdm_ABAScanNumTokens(p->reader, nullptr);
+        if (nt == 0)
             continue;
-        int label = 0;
+        const double* values = vdm_ABAScanDoubles(p->reader);
+        int label = vdm_ABAScanIntegers(p->reader)[0];
         double x[3];
-        vdm_ABAScanInteger(p->reader, 0, &label);
-        vdm_ABAScanDouble3(p->reader, 1, x);
+        for (int k = 0; k < 3; k++)
+            x[k] = k + 1 < nt ? values[k + 1] : 0.;
         if (system != 1)
             vsy_CSystemLocalToRect(p->csysgen, 1, x, x);
         if (p->systemon)

@@ -98,6 +98,12 @@ typedef struct vdm_ABAScan
        included or taken from a secondary file so far */
     int blkvalid, blkfile, blkdepth, blkline;
     long blkpos;
+    /* a data line of plain numbers leaves the texts of its first
+       pendingtexts fields in the line (at fieldat from linestart,
+       fieldlen long) until one is asked for */
+    int pendingtexts;
+    unsigned char fieldat[VDM_ABASCAN_MAXTOKENS];
+    unsigned char fieldlen[VDM_ABASCAN_MAXTOKENS];
 } vdm_ABAScan;
 
 vdm_ABAScan* vdm_ABAScanBegin(void);
@@ -130,6 +136,10 @@ void vdm_ABAScanDouble(vdm_ABAScan* p, int index, double* value);
 void vdm_ABAScanIntegerAt(vdm_ABAScan* p, int index, int* value);
 void vdm_ABAScanDoubleAt(vdm_ABAScan* p, int index, double* value);
 void vdm_ABAScanDouble3(vdm_ABAScan* p, int index, double value[3]);
+/* The integer and real values of all the tokens, vdm_ABAScanNumTokens of
+   them: what vdm_ABAScanInteger and vdm_ABAScanDouble give one by one. */
+const int* vdm_ABAScanIntegers(const vdm_ABAScan* p);
+const double* vdm_ABAScanDoubles(const vdm_ABAScan* p);
 void vdm_ABAScanLine(vdm_ABAScan* p, char* text);
 void vdm_ABAScanLineNumber(vdm_ABAScan* p, int what, int* number);
 void vdm_ABAScanFileName(vdm_ABAScan* p, char* text);
