@@ -870,6 +870,7 @@ void vdm_ABAFil_ElemIndex(vdm_ABAFil* p, int* index, int i)
 struct vdm_ABAFilNodeRun
 {
     int first, n, partid;
+    vis_IdTran* set; /* the set the nodes join, or none */
     std::vector<double> xyz;
     std::vector<int> labels;
 };
@@ -893,6 +894,8 @@ static void vdm_ABAFil_FlushNodeRun(vdm_ABAFil* p, vdm_ABAFilNodeRun* run)
     if (run->partid)
         for (int k = 0; k < run->n; k++)
             vis_ConnectSetNodeAssoc(c, 3, run->first + k, run->partid);
+    if (run->set)
+        vis_IdTranAddIdRange(run->set, run->first, run->n);
     run->n = 0;
     run->xyz.clear();
     run->labels.clear();
@@ -915,8 +918,9 @@ static void vdm_ABAFil_MakeNodeIn(vdm_ABAFil* p, vdm_ABAFilNodeRun* run, int lab
         vdm_ABAFil_FlushNodeRun(p, run);
         run = nullptr;
     }
-    if (addtoset && set)
-        vis_IdTranAddId(set, index);
+    vis_IdTran* joins = addtoset ? set : nullptr;
+    if (joins && !run)
+        vis_IdTranAddId(joins, index);
     if (p->ininstance && p->curinstance)
         vdm_ABAFil_TransformPoint(p->curinstance, xyz, xyz);
     int partid = 0;
@@ -930,12 +934,13 @@ static void vdm_ABAFil_MakeNodeIn(vdm_ABAFil* p, vdm_ABAFilNodeRun* run, int lab
     if (run)
     {
         if (run->n && (run->first + run->n != index || run->partid != partid ||
-                       run->n >= VDM_ABAFIL_RUNLENGTH))
+                       run->set != joins || run->n >= VDM_ABAFIL_RUNLENGTH))
             vdm_ABAFil_FlushNodeRun(p, run);
         if (!run->n)
         {
             run->first = index;
             run->partid = partid;
+            run->set = joins;
         }
         run->n++;
         run->xyz.insert(run->xyz.end(), xyz, xyz + 3);
@@ -1215,6 +1220,8 @@ static void vdm_ABAFil_FlushElemRun(vdm_ABAFil* p, vdm_ABAFilElemRun* run)
                             run->conn.data());
     vdm_abafilmeshimpl::storeAssocs(p, f, run->key, run->partid, run->first, run->n,
                                     run->labels.data(), run->inset, run->set);
+    if (run->inset && run->set)
+        vis_IdTranAddIdRange(run->set, run->first, run->n);
     run->n = 0;
     run->conn.clear();
     run->labels.clear();
@@ -1261,7 +1268,8 @@ static void vdm_ABAFil_MakeElementIn(vdm_ABAFil* p, vdm_ABAFilElemRun* run, int 
             return;
         }
     }
-    if (inset && set)
+    /* a run's elements join the set when the run is stored */
+    if (inset && set && !run)
         vis_IdTranAddId(set, index);
     if (f.quad)
         p->quadratic = 1;
