@@ -255,6 +255,36 @@ int labelIndex(vdm_ABAFil* p, const vsy_IntHash* t, int label)
     return index;
 }
 
+/* The index of a label in a table, or a new index ++*counter given to it
+   when absent (*found 0): what labelIndex and labelInsert do together,
+   the label looked up and kept in the mirror directly while a block of
+   node or element lines is read. */
+int labelFind(vdm_ABAFil* p, vsy_IntHash* t, int label, int* counter, int* found)
+{
+    vdm_ABAFilLabelCache* c = p->labelcache;
+    vdm_ABAFilDenseLabels* d = c && c->defer && label > 0 ? denseLabels(c, t) : nullptr;
+    if (d && label < d->cap && label < d->spill && d->npending < d->pendcap)
+    {
+        int index = d->index[label];
+        *found = index != 0;
+        if (!index)
+        {
+            index = ++*counter;
+            d->index[label] = index;
+            d->pending[d->npending++] = label;
+        }
+        return index;
+    }
+    int index = labelIndex(p, t, label);
+    *found = index != 0;
+    if (!index)
+    {
+        index = ++*counter;
+        labelInsert(p, t, label, index);
+    }
+    return index;
+}
+
 void failFormat(vdm_ABAFil* p, const char* op, const char* fmt, const char* a, const char* b)
 {
     char text[1024];
@@ -906,13 +936,9 @@ static void vdm_ABAFil_MakeNodeIn(vdm_ABAFil* p, vdm_ABAFilNodeRun* run, int lab
 {
     if (!p->nodelabels)
         return;
-    int index = labelIndex(p, p->nodelabels, label);
-    if (!index)
-    {
-        index = ++p->numnode;
-        labelInsert(p, p->nodelabels, label, index);
-    }
-    else
+    int found = 0;
+    int index = labelFind(p, p->nodelabels, label, &p->numnode, &found);
+    if (found)
     {
         /* the node given again may still wait in the run */
         vdm_ABAFil_FlushNodeRun(p, run);
@@ -1247,13 +1273,9 @@ static void vdm_ABAFil_MakeElementIn(vdm_ABAFil* p, vdm_ABAFilElemRun* run, int 
             run->lasttname = tname;
         }
     }
-    int index = labelIndex(p, p->elemlabels, label);
-    if (!index)
-    {
-        index = ++p->numelem;
-        labelInsert(p, p->elemlabels, label, index);
-    }
-    else
+    int found = 0;
+    int index = labelFind(p, p->elemlabels, label, &p->numelem, &found);
+    if (found)
     {
         /* the run holds elements not in the mesh yet */
         vdm_ABAFil_FlushElemRun(p, run);

@@ -857,7 +857,8 @@ inline int digitsInto(const char*& q, const char* end, unsigned long long& m)
 
 inline bool isBlank(char c)
 {
-    return c == ' ' || c == '\t';
+    /* digits, signs and separators fail the first test */
+    return (unsigned char)c <= ' ' && (c == ' ' || c == '\t');
 }
 
 /* The lines of node and element data, every field an integer of at most
@@ -895,7 +896,7 @@ int plainFields(vdm_ABAScan* p, int mode)
         while (isBlank(*q))
             q++;
         const char c = *q;
-        if ((c != ',' && c != '\0') || t >= VDM_ABASCAN_MAXTOKENS)
+        if ((c != ',' && c) || t >= VDM_ABASCAN_MAXTOKENS)
             return -1;
         if (stop == start)
         {
