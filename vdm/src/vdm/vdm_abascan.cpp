@@ -877,8 +877,7 @@ int plainFields(vdm_ABAScan* p, int mode)
     int* const ivalue = p->ivalue;
     int* const kind = p->kind;
     double* const dvalue = p->dvalue;
-    unsigned char* const at = p->fieldat;
-    unsigned char* const len = p->fieldlen;
+    bool lastempty = false;
     for (;; t++)
     {
         while (isBlank(*q))
@@ -927,33 +926,47 @@ int plainFields(vdm_ABAScan* p, int mode)
             ivalue[t] = 0;
             kind[t] = 4;
         }
-        at[t] = (unsigned char)(start - s);
-        len[t] = (unsigned char)(stop - start);
         if (!c)
+        {
+            lastempty = stop == start;
             break;
+        }
         commas++;
         lastcomma = q++;
     }
     t++;
     /* a line ending with a comma: the empty last field is dropped */
-    if (lastcomma && len[t - 1] == 0)
+    if (lastcomma && lastempty)
         t--;
     p->numtokens = t;
     p->pendingtexts = t;
     return fieldsStatus(mode, s, commas, lastcomma ? (int)(lastcomma - s) : -1);
 }
 
-/* The texts plainFields left in the line, into their slots. */
+/* The texts plainFields left in the line, into their slots: its fields
+   hold no blank between their first and last character, so the line is
+   split again at its commas with the blanks around each field dropped. */
 void fillTexts(vdm_ABAScan* p)
 {
     const int n = p->pendingtexts;
     p->pendingtexts = 0;
+    const char* q = p->linestart;
     for (int t = 0; t < n; t++)
     {
-        memcpy(p->text[t], p->linestart + p->fieldat[t], p->fieldlen[t]);
-        p->text[t][p->fieldlen[t]] = '\0';
+        while (isBlank(*q))
+            q++;
+        const char* start = q;
+        while (*q && *q != ',' && !isBlank(*q))
+            q++;
+        const size_t len = (size_t)(q - start);
+        memcpy(p->text[t], start, len);
+        p->text[t][len] = '\0';
         p->name[t][0] = '\0';
         p->isref[t] = 0;
+        while (isBlank(*q))
+            q++;
+        if (*q == ',')
+            q++;
     }
 }
 

@@ -99,11 +99,8 @@ typedef struct vdm_ABAScan
     int blkvalid, blkfile, blkdepth, blkline;
     long blkpos;
     /* a data line of plain numbers leaves the texts of its first
-       pendingtexts fields in the line (at fieldat from linestart,
-       fieldlen long) until one is asked for */
+       pendingtexts fields in the line until one is asked for */
     int pendingtexts;
-    unsigned char fieldat[VDM_ABASCAN_MAXTOKENS];
-    unsigned char fieldlen[VDM_ABASCAN_MAXTOKENS];
 } vdm_ABAScan;
 
 vdm_ABAScan* vdm_ABAScanBegin(void);
