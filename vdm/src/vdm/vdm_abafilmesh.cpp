@@ -959,8 +959,8 @@ static void vdm_ABAFil_MakeNodeIn(vdm_ABAFil* p, vdm_ABAFilNodeRun* run, int lab
     }
     if (run)
     {
-        if (run->n && (run->first + run->n != index || run->partid != partid ||
-                       run->set != joins || run->n >= VDM_ABAFIL_RUNLENGTH))
+        if (run->n && (run->first + run->n != index || run->partid != partid || run->set != joins ||
+                       run->n >= VDM_ABAFIL_RUNLENGTH))
             vdm_ABAFil_FlushNodeRun(p, run);
         if (!run->n)
         {
@@ -1227,10 +1227,12 @@ struct vdm_ABAFilElemRun
     vis_IdTran* set;
     int first, n;
     std::vector<int> conn, labels;
-    /* the last form worked out, for the type key and name tname */
+    /* the last form worked out, for the type key and name tname; form is
+       a copy of it while formislast */
     vdm_abafilmeshimpl::ElemForm last;
     int lastkey;
     const char* lasttname;
+    int formislast;
     /* the node order of form (n, shape, variant): node k of the mesh's
        list is node perm[k] of the line */
     int permn, permshape, permvariant;
@@ -1259,20 +1261,21 @@ static void vdm_ABAFil_MakeElementIn(vdm_ABAFil* p, vdm_ABAFilElemRun* run, int 
 {
     if (!p->elemlabels)
         return;
-    ElemForm f;
-    if (run && run->lasttname == tname && run->lastkey == key && run->last.fixed)
-        f = run->last;
-    else
+    ElemForm made;
+    const bool reused = run && run->lasttname == tname && run->lastkey == key && run->last.fixed;
+    if (!reused)
     {
-        if (!elemForm(p, key, tname, nodes, &f))
+        if (!elemForm(p, key, tname, nodes, &made))
             return;
         if (run)
         {
-            run->last = f;
+            run->last = made;
             run->lastkey = key;
             run->lasttname = tname;
+            run->formislast = 0;
         }
     }
+    const ElemForm& f = reused ? run->last : made;
     int found = 0;
     int index = labelFind(p, p->elemlabels, label, &p->numelem, &found);
     if (found)
@@ -1323,13 +1326,14 @@ static void vdm_ABAFil_MakeElementIn(vdm_ABAFil* p, vdm_ABAFilElemRun* run, int 
     if (run)
     {
         if (run->n &&
-            (!sameForm(run->form, f) || run->key != key || run->partid != partid ||
-             run->inset != inset || run->set != set || run->first + run->n != index ||
-             run->n >= VDM_ABAFIL_RUNLENGTH))
+            (!((reused && run->formislast) || sameForm(run->form, f)) || run->key != key ||
+             run->partid != partid || run->inset != inset || run->set != set ||
+             run->first + run->n != index || run->n >= VDM_ABAFIL_RUNLENGTH))
             vdm_ABAFil_FlushElemRun(p, run);
         if (!run->n)
         {
             run->form = f;
+            run->formislast = 1;
             run->key = key;
             run->partid = partid;
             run->inset = inset;
@@ -1568,6 +1572,7 @@ void vdm_ABAFil_ReadElement(vdm_ABAFil* p)
     run.n = 0;
     run.lastkey = -1;
     run.lasttname = nullptr;
+    run.formislast = 0;
     run.permn = -1;
     deferLabels(p, 1);
     for (;;)
