@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -683,6 +684,59 @@ TEST(VdmABAScan, TextsAreThoseOfTheLineReadLast)
     ASSERT_EQ(s.count(), 5);
     EXPECT_EQ(s.value(4), "5");
     EXPECT_EQ(s.param(1), "");
+}
+
+/* The lines that are not empty between a keyword and the next one, told
+   from the bytes of the file with the reader left where it was: comments
+   count, blank lines do not, an asterisk inside a line or a comment does
+   not end the count; blocks longer than the pieces the file is looked at
+   in, with the next keyword or a comment right where a piece ends. */
+TEST(VdmABAScan, LinesAheadOfAKeywordCounted)
+{
+    struct Case
+    {
+        const char* what;
+        std::string data;
+        int lines;
+    };
+    std::string longblock;
+    while (longblock.size() < 65536 - 7)
+        longblock += "1, 2.\n";
+    const int longlines = (int)(longblock.size() / 6);
+    /* the keyword's asterisk is the first byte of the second piece */
+    std::string atedge = (longblock + longblock).substr(0, 65536 - 1) + "\n";
+    const std::vector<Case> cases = {
+        {"plain", "1, 2\n3, 4\n5, 6\n", 3},
+        {"comments and blank lines", "1, 2\n** note * here\n\n\n3, 4\r\n\r\n", 4},
+        {"none", "", 0},
+        {"longer than a piece", longblock + longblock, 2 * longlines},
+        /* whole lines of six bytes, a cut one, then the keyword */
+        {"keyword where a piece begins", atedge, (65536 - 1) / 6 + 1},
+        {"comment where a piece ends", longblock + "*" + "*c\n7, 8\n", longlines + 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::string deck = "*NODE\n" + c.data + "*ELEMENT, TYPE=T3D2\n1, 1, 2\n";
+        Scan s;
+        ASSERT_EQ(s.open(writeFile("ahead.inp", deck)), 0);
+        ASSERT_EQ(s.next(), 1);
+        EXPECT_EQ(vdm_ABAScanCountLines(s.p, 1 << 30), c.lines);
+        EXPECT_EQ(vdm_ABAScanCountLines(s.p, 2), std::min(2, c.lines));
+        /* the reader reads on from where it was */
+        int st = 0;
+        while ((st = s.read(1)) == 2)
+            ;
+        EXPECT_EQ(st, 1);
+        ASSERT_EQ(s.next(), 1);
+        EXPECT_EQ(s.keyword(), "ELEMENT");
+        EXPECT_EQ(vdm_ABAScanCountLines(s.p, 100), 1);
+    }
+    /* the last keyword's lines run to the end of the file */
+    Scan s;
+    ASSERT_EQ(s.open(writeFile("ahead.inp", "*NODE\n1, 2\n3, 4\n")), 0);
+    ASSERT_EQ(s.next(), 1);
+    EXPECT_EQ(vdm_ABAScanCountLines(s.p, 1 << 30), 2);
 }
 
 TEST(VdmABAScan, DataLinesPassedOverAtOnceByTheReadingsAfterTheFirst)

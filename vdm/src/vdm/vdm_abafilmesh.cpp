@@ -1574,6 +1574,10 @@ void vdm_ABAFil_ReadElement(vdm_ABAFil* p)
     run.lasttname = nullptr;
     run.formislast = 0;
     run.permn = -1;
+    /* room for the elements the lines will about make */
+    if (p->elemlabels)
+        if (int ahead = vdm_ABAScanCountLines(p->reader, INT_MAX - p->numelem))
+            vis_ConnectReserve(p->connect, 0, p->numelem + ahead);
     deferLabels(p, 1);
     for (;;)
     {
@@ -2214,6 +2218,11 @@ void vdm_ABAFil_ReadNode(vdm_ABAFil* p)
     }
     vdm_ABAFilNodeRun run;
     run.n = 0;
+    /* room for the nodes the lines will about make: the mesh's arrays are
+       not grown and copied node by node */
+    if (p->nodelabels)
+        if (int ahead = vdm_ABAScanCountLines(p->reader, INT_MAX - p->numnode))
+            vis_ConnectReserve(p->connect, p->numnode + ahead, 0);
     deferLabels(p, 1);
     for (;;)
     {

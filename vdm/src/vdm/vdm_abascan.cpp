@@ -11,6 +11,7 @@
 #include <ctype.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <charconv>
 
@@ -1667,6 +1668,52 @@ int vdm_ABAScanSkipData(vdm_ABAScan* p)
     clearSlot(p, 0);
     p->numtokens = 0;
     return 1;
+}
+
+int vdm_ABAScanCountLines(vdm_ABAScan* p, int limit)
+{
+    if (!p->deck || p->current != p->deck || p->secondary || limit <= 0)
+        return 0;
+    const int fd = fileno(p->deck);
+    if (fd < 0)
+        return 0;
+    enum
+    {
+        CHUNK = 1 << 16
+    };
+    char* buf = (char*)vut_mallocMem(CHUNK);
+    if (!buf)
+        return 0;
+    long at = p->deckpos;
+    long count = 0;
+    char before = '\n'; /* the reader is at the start of a line */
+    for (;;)
+    {
+        const ssize_t got = pread(fd, buf, CHUNK, (off_t)at);
+        if (got <= 0)
+            break;
+        const char* const e = buf + got;
+        /* asterisks are rare in data lines: the first one that begins a
+           line and is no comment ends the count */
+        const char* end = e;
+        for (const char* c = buf; (c = (const char*)memchr(c, '*', (size_t)(e - c))); c++)
+            if ((c > buf ? c[-1] : before) == '\n' && (c + 1 == e || c[1] != '*'))
+            {
+                end = c;
+                break;
+            }
+        /* lines that end here and are not empty */
+        long lines = end > buf && *buf == '\n' && before != '\n';
+        for (const char* c = buf + 1; c < end; c++)
+            lines += (c[0] == '\n') & (c[-1] != '\n');
+        count += lines;
+        if (end < e || count >= limit || got < CHUNK)
+            break;
+        before = e[-1];
+        at += got;
+    }
+    vut_freeMem(buf);
+    return count < limit ? (int)count : limit;
 }
 
 void vdm_ABAScanOpenInput(vdm_ABAScan* p, const char* path, int* status)

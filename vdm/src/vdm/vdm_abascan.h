@@ -121,6 +121,13 @@ void vdm_ABAScanReadLine(vdm_ABAScan* p, int mode, int* status);
    passes over the rest (lines that ran to the end of an included file
    may have been passed over already). */
 int vdm_ABAScanSkipData(vdm_ABAScan* p);
+/* Right after a keyword read from the deck or an included file: a count
+   of the lines that are not empty and follow in that file up to the next
+   line beginning with a keyword (one asterisk), at most limit; what the
+   data lines of the keyword will about number, to make room for them.
+   Looked at directly in the file: the reader stays where it is. 0 when it
+   cannot be told. */
+int vdm_ABAScanCountLines(vdm_ABAScan* p, int limit);
 void vdm_ABAScanOpenInput(vdm_ABAScan* p, const char* path, int* status);
 void vdm_ABAScanKeyword(vdm_ABAScan* p, char* text);
 int vdm_ABAScanNumTokens(vdm_ABAScan* p, int* num);
