@@ -1702,10 +1702,13 @@ int vdm_ABAScanCountLines(vdm_ABAScan* p, int limit)
                 end = c;
                 break;
             }
-        /* lines that end here and are not empty */
-        long lines = end > buf && *buf == '\n' && before != '\n';
-        for (const char* c = buf + 1; c < end; c++)
-            lines += (c[0] == '\n') & (c[-1] != '\n');
+        /* lines that end here and are not empty; the piece is short enough
+           for a 32-bit count, which keeps the loop's lanes wide */
+        unsigned lines = end > buf && *buf == '\n' && before != '\n';
+        const unsigned char* u = (const unsigned char*)buf;
+        const size_t len = (size_t)(end - buf);
+        for (size_t i = 1; i < len; i++)
+            lines += (unsigned)(u[i] == '\n') & (unsigned)(u[i - 1] != '\n');
         count += lines;
         if (end < e || count >= limit || got < CHUNK)
             break;
