@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -570,6 +571,172 @@ TEST(VdmABAScan, RealsReadAsStrtodReadsThem)
                 << fields[i + (size_t)k];
         }
     }
+}
+
+/* The fields of a line of numbers as the kit's own number scan reads each
+   one of them: text, kind and values, every value in the arrays as index
+   by index; integers and reals of every length up to and past the plain
+   forms, signs, blanks, empty fields, and fields at the end of the longest
+   line. */
+TEST(VdmABAScan, NumberFieldsTextsAndValuesAsTheKitScanGivesThem)
+{
+    std::vector<std::string> lines = {
+        "1, 12, 123, 1234, 12345, 123456, 1234567, 12345678, 123456789, 1234567890",
+        "-1, +12, -0, 00000000, 000000001, 99999999, 100000000, 999999999, -999999999",
+        "0., 1.5, 12345678.1234567, 1234567.12345678, 123456789012345.0, 1.123456789012345",
+        "-0.0, +0.5, 7., 0.000000001, 12345678901234.56, 0.1234567890123456",
+        " 5 ,\t6\t, 7 ,  ",
+        "1,,3,,",
+        "12345678901234567890, 1.2",
+    };
+    /* a line as long as lines are read (254 characters and its end): its
+       last fields lie where fewer than eight
+       bytes of the buffer are left */
+    std::string longest = "1";
+    while (longest.size() < 240)
+        longest += ", 7";
+    longest += ", 123456.7";
+    while (longest.size() < 254)
+        longest.insert(2, " ");
+    ASSERT_EQ(longest.size(), 254u);
+    lines.push_back(longest);
+    std::string deck = "*NODE\n";
+    for (const std::string& l : lines)
+        deck += l + "\n";
+    Scan s;
+    ASSERT_EQ(s.open(writeFile("numberfields.inp", deck)), 0);
+    ASSERT_EQ(s.next(), 1);
+    for (const std::string& l : lines)
+    {
+        SCOPED_TRACE(l);
+        ASSERT_EQ(s.read(1), 2);
+        std::vector<std::string> fields;
+        size_t from = 0;
+        for (size_t comma; (comma = l.find(',', from)) != std::string::npos; from = comma + 1)
+            fields.push_back(l.substr(from, comma - from));
+        fields.push_back(l.substr(from));
+        for (std::string& f : fields)
+        {
+            f.erase(0, f.find_first_not_of(" \t") == std::string::npos
+                           ? f.size()
+                           : f.find_first_not_of(" \t"));
+            f.erase(f.find_last_not_of(" \t") + 1);
+        }
+        if (fields.size() > 1 && fields.back().empty())
+            fields.pop_back(); /* a line ending with a comma */
+        ASSERT_EQ(s.count(), (int)fields.size());
+        const int* ints = vdm_ABAScanIntegers(s.p);
+        const double* reals = vdm_ABAScanDoubles(s.p);
+        /* values first: the texts are asked for after them */
+        for (size_t i = 0; i < fields.size(); i++)
+        {
+            int kind = 0, iv = 0;
+            double dv = 0;
+            if (!fields[i].empty())
+                vut_numScan(fields[i].c_str(), 0, &kind, &iv, &dv);
+            EXPECT_EQ(s.kind((int)i), kind) << fields[i];
+            EXPECT_EQ(s.ival((int)i), iv) << fields[i];
+            EXPECT_EQ(s.dval((int)i), dv) << fields[i];
+            EXPECT_EQ(ints[i], iv) << fields[i];
+            EXPECT_EQ(reals[i], dv) << fields[i];
+        }
+        for (size_t i = 0; i < fields.size(); i++)
+        {
+            EXPECT_EQ(s.value((int)i), fields[i]);
+            EXPECT_EQ(s.param((int)i), "");
+        }
+    }
+    EXPECT_EQ(s.read(1), 4);
+}
+
+/* The texts given are always those of the line read last: a line whose
+   texts were never asked for leaves nothing behind, for data lines and
+   for the keyword line that ends them. */
+TEST(VdmABAScan, TextsAreThoseOfTheLineReadLast)
+{
+    Scan s;
+    ASSERT_EQ(s.open(writeFile("lasttexts.inp",
+                               "*NODE\n11, 1.5, 2.5\n22, 3.5\n33, ABC, 4\n44, 5.5\n*ELEMENT, "
+                               "TYPE=S4R, ELSET=ONE\n1, 2, 3, 4, 5\n")),
+              0);
+    ASSERT_EQ(s.next(), 1);
+    ASSERT_EQ(s.read(1), 2);
+    ASSERT_EQ(s.read(1), 2);
+    EXPECT_EQ(s.value(0), "22");
+    EXPECT_EQ(s.value(1), "3.5");
+    EXPECT_EQ(s.value(2), "");
+    ASSERT_EQ(s.read(1), 2);
+    EXPECT_EQ(s.value(0), "33");
+    EXPECT_EQ(s.value(1), "ABC");
+    ASSERT_EQ(s.read(1), 2);
+    char t[VDM_ABASCAN_TEXTLEN];
+    vdm_ABAScanText(s.p, 0, t);
+    EXPECT_STREQ(t, "44");
+    EXPECT_EQ(s.read(1), 1);
+    ASSERT_EQ(s.next(), 1);
+    EXPECT_EQ(s.keyword(), "ELEMENT");
+    ASSERT_EQ(s.count(), 2);
+    EXPECT_EQ(s.param(0), "TYPE");
+    EXPECT_EQ(s.value(0), "S4R");
+    EXPECT_EQ(s.param(1), "ELSET");
+    EXPECT_EQ(s.value(1), "ONE");
+    ASSERT_EQ(s.read(1), 2);
+    ASSERT_EQ(s.count(), 5);
+    EXPECT_EQ(s.value(4), "5");
+    EXPECT_EQ(s.param(1), "");
+}
+
+/* The lines that are not empty between a keyword and the next one, told
+   from the bytes of the file with the reader left where it was: comments
+   count, blank lines do not, an asterisk inside a line or a comment does
+   not end the count; blocks longer than the pieces the file is looked at
+   in, with the next keyword or a comment right where a piece ends. */
+TEST(VdmABAScan, LinesAheadOfAKeywordCounted)
+{
+    struct Case
+    {
+        const char* what;
+        std::string data;
+        int lines;
+    };
+    std::string longblock;
+    while (longblock.size() < 65536 - 7)
+        longblock += "1, 2.\n";
+    const int longlines = (int)(longblock.size() / 6);
+    /* the keyword's asterisk is the first byte of the second piece */
+    std::string atedge = (longblock + longblock).substr(0, 65536 - 1) + "\n";
+    const std::vector<Case> cases = {
+        {"plain", "1, 2\n3, 4\n5, 6\n", 3},
+        {"comments and blank lines", "1, 2\n** note * here\n\n\n3, 4\r\n\r\n", 4},
+        {"none", "", 0},
+        {"longer than a piece", longblock + longblock, 2 * longlines},
+        /* whole lines of six bytes, a cut one, then the keyword */
+        {"keyword where a piece begins", atedge, (65536 - 1) / 6 + 1},
+        {"comment where a piece ends", longblock + "*" + "*c\n7, 8\n", longlines + 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::string deck = "*NODE\n" + c.data + "*ELEMENT, TYPE=T3D2\n1, 1, 2\n";
+        Scan s;
+        ASSERT_EQ(s.open(writeFile("ahead.inp", deck)), 0);
+        ASSERT_EQ(s.next(), 1);
+        EXPECT_EQ(vdm_ABAScanCountLines(s.p, 1 << 30), c.lines);
+        EXPECT_EQ(vdm_ABAScanCountLines(s.p, 2), std::min(2, c.lines));
+        /* the reader reads on from where it was */
+        int st = 0;
+        while ((st = s.read(1)) == 2)
+            ;
+        EXPECT_EQ(st, 1);
+        ASSERT_EQ(s.next(), 1);
+        EXPECT_EQ(s.keyword(), "ELEMENT");
+        EXPECT_EQ(vdm_ABAScanCountLines(s.p, 100), 1);
+    }
+    /* the last keyword's lines run to the end of the file */
+    Scan s;
+    ASSERT_EQ(s.open(writeFile("ahead.inp", "*NODE\n1, 2\n3, 4\n")), 0);
+    ASSERT_EQ(s.next(), 1);
+    EXPECT_EQ(vdm_ABAScanCountLines(s.p, 1 << 30), 2);
 }
 
 TEST(VdmABAScan, DataLinesPassedOverAtOnceByTheReadingsAfterTheFirst)

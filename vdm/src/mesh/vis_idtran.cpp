@@ -7,6 +7,7 @@
 #include "vut_mem.h"
 #include "vut_sort.h"
 
+#include <limits.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
@@ -656,6 +657,27 @@ void vis_IdTranSetIdEnts(vis_IdTran* t, int n, const int* ids, const int* nos)
 void vis_IdTranAddId(vis_IdTran* t, int id)
 {
     vis_IdTranSetId(t, t->setent + 1, id);
+}
+
+void vis_IdTranAddIdRange(vis_IdTran* t, int first, int n)
+{
+    for (int k = 0; k < n; k++)
+    {
+        const int64_t id = (int64_t)first + k;
+        /* a list of consecutive ids held as its first id and count, to
+           which the rest continue: only the count changes */
+        if (!t->ids && !t->entids && !t->indexed && t->sorttype == 1 &&
+            id == (int64_t)t->offset + t->setent && (int64_t)t->setent + (n - k) <= INT_MAX &&
+            id + (n - k) - 1 <= INT_MAX)
+        {
+            t->setent += n - k;
+            if (t->setent > t->nument)
+                t->nument = t->setent;
+            t->isort = 0;
+            return;
+        }
+        vis_IdTranAddId(t, (int)id);
+    }
 }
 
 void vis_IdTranSetAllId(vis_IdTran* t, int id)

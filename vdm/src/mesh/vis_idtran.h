@@ -96,6 +96,9 @@ void vis_IdTranEndUProp(vis_IdTran* t);
 
 void vis_IdTranSetId(vis_IdTran* t, int index, int id);
 void vis_IdTranAddId(vis_IdTran* t, int id);
+/* what n vis_IdTranAddId calls with ids first, first + 1, ..., first + n -
+   1 do; a list of consecutive ids goes on at once */
+void vis_IdTranAddIdRange(vis_IdTran* t, int first, int n);
 /* replaces the list by n entries: ids[k] is entry k + 1, and nos[k], unless
    nos is NULL, its sub-entity number */
 void vis_IdTranSetIdEnts(vis_IdTran* t, int n, const int* ids, const int* nos);

@@ -255,6 +255,36 @@ int labelIndex(vdm_ABAFil* p, const vsy_IntHash* t, int label)
     return index;
 }
 
+/* The index of a label in a table, or a new index ++*counter given to it
+   when absent (*found 0): what labelIndex and labelInsert do together,
+   the label looked up and kept in the mirror directly while a block of
+   node or element lines is read. */
+int labelFind(vdm_ABAFil* p, vsy_IntHash* t, int label, int* counter, int* found)
+{
+    vdm_ABAFilLabelCache* c = p->labelcache;
+    vdm_ABAFilDenseLabels* d = c && c->defer && label > 0 ? denseLabels(c, t) : nullptr;
+    if (d && label < d->cap && label < d->spill && d->npending < d->pendcap)
+    {
+        int index = d->index[label];
+        *found = index != 0;
+        if (!index)
+        {
+            index = ++*counter;
+            d->index[label] = index;
+            d->pending[d->npending++] = label;
+        }
+        return index;
+    }
+    int index = labelIndex(p, t, label);
+    *found = index != 0;
+    if (!index)
+    {
+        index = ++*counter;
+        labelInsert(p, t, label, index);
+    }
+    return index;
+}
+
 void failFormat(vdm_ABAFil* p, const char* op, const char* fmt, const char* a, const char* b)
 {
     char text[1024];
@@ -870,6 +900,7 @@ void vdm_ABAFil_ElemIndex(vdm_ABAFil* p, int* index, int i)
 struct vdm_ABAFilNodeRun
 {
     int first, n, partid;
+    vis_IdTran* set; /* the set the nodes join, or none */
     std::vector<double> xyz;
     std::vector<int> labels;
 };
@@ -893,6 +924,8 @@ static void vdm_ABAFil_FlushNodeRun(vdm_ABAFil* p, vdm_ABAFilNodeRun* run)
     if (run->partid)
         for (int k = 0; k < run->n; k++)
             vis_ConnectSetNodeAssoc(c, 3, run->first + k, run->partid);
+    if (run->set)
+        vis_IdTranAddIdRange(run->set, run->first, run->n);
     run->n = 0;
     run->xyz.clear();
     run->labels.clear();
@@ -903,20 +936,17 @@ static void vdm_ABAFil_MakeNodeIn(vdm_ABAFil* p, vdm_ABAFilNodeRun* run, int lab
 {
     if (!p->nodelabels)
         return;
-    int index = labelIndex(p, p->nodelabels, label);
-    if (!index)
-    {
-        index = ++p->numnode;
-        labelInsert(p, p->nodelabels, label, index);
-    }
-    else
+    int found = 0;
+    int index = labelFind(p, p->nodelabels, label, &p->numnode, &found);
+    if (found)
     {
         /* the node given again may still wait in the run */
         vdm_ABAFil_FlushNodeRun(p, run);
         run = nullptr;
     }
-    if (addtoset && set)
-        vis_IdTranAddId(set, index);
+    vis_IdTran* joins = addtoset ? set : nullptr;
+    if (joins && !run)
+        vis_IdTranAddId(joins, index);
     if (p->ininstance && p->curinstance)
         vdm_ABAFil_TransformPoint(p->curinstance, xyz, xyz);
     int partid = 0;
@@ -929,13 +959,14 @@ static void vdm_ABAFil_MakeNodeIn(vdm_ABAFil* p, vdm_ABAFilNodeRun* run, int lab
     }
     if (run)
     {
-        if (run->n && (run->first + run->n != index || run->partid != partid ||
+        if (run->n && (run->first + run->n != index || run->partid != partid || run->set != joins ||
                        run->n >= VDM_ABAFIL_RUNLENGTH))
             vdm_ABAFil_FlushNodeRun(p, run);
         if (!run->n)
         {
             run->first = index;
             run->partid = partid;
+            run->set = joins;
         }
         run->n++;
         run->xyz.insert(run->xyz.end(), xyz, xyz + 3);
@@ -1196,10 +1227,12 @@ struct vdm_ABAFilElemRun
     vis_IdTran* set;
     int first, n;
     std::vector<int> conn, labels;
-    /* the last form worked out, for the type key and name tname */
+    /* the last form worked out, for the type key and name tname; form is
+       a copy of it while formislast */
     vdm_abafilmeshimpl::ElemForm last;
     int lastkey;
     const char* lasttname;
+    int formislast;
     /* the node order of form (n, shape, variant): node k of the mesh's
        list is node perm[k] of the line */
     int permn, permshape, permvariant;
@@ -1215,6 +1248,8 @@ static void vdm_ABAFil_FlushElemRun(vdm_ABAFil* p, vdm_ABAFilElemRun* run)
                             run->conn.data());
     vdm_abafilmeshimpl::storeAssocs(p, f, run->key, run->partid, run->first, run->n,
                                     run->labels.data(), run->inset, run->set);
+    if (run->inset && run->set)
+        vis_IdTranAddIdRange(run->set, run->first, run->n);
     run->n = 0;
     run->conn.clear();
     run->labels.clear();
@@ -1226,27 +1261,24 @@ static void vdm_ABAFil_MakeElementIn(vdm_ABAFil* p, vdm_ABAFilElemRun* run, int 
 {
     if (!p->elemlabels)
         return;
-    ElemForm f;
-    if (run && run->lasttname == tname && run->lastkey == key && run->last.fixed)
-        f = run->last;
-    else
+    ElemForm made;
+    const bool reused = run && run->lasttname == tname && run->lastkey == key && run->last.fixed;
+    if (!reused)
     {
-        if (!elemForm(p, key, tname, nodes, &f))
+        if (!elemForm(p, key, tname, nodes, &made))
             return;
         if (run)
         {
-            run->last = f;
+            run->last = made;
             run->lastkey = key;
             run->lasttname = tname;
+            run->formislast = 0;
         }
     }
-    int index = labelIndex(p, p->elemlabels, label);
-    if (!index)
-    {
-        index = ++p->numelem;
-        labelInsert(p, p->elemlabels, label, index);
-    }
-    else
+    const ElemForm& f = reused ? run->last : made;
+    int found = 0;
+    int index = labelFind(p, p->elemlabels, label, &p->numelem, &found);
+    if (found)
     {
         /* the run holds elements not in the mesh yet */
         vdm_ABAFil_FlushElemRun(p, run);
@@ -1261,7 +1293,8 @@ static void vdm_ABAFil_MakeElementIn(vdm_ABAFil* p, vdm_ABAFilElemRun* run, int 
             return;
         }
     }
-    if (inset && set)
+    /* a run's elements join the set when the run is stored */
+    if (inset && set && !run)
         vis_IdTranAddId(set, index);
     if (f.quad)
         p->quadratic = 1;
@@ -1293,13 +1326,14 @@ static void vdm_ABAFil_MakeElementIn(vdm_ABAFil* p, vdm_ABAFilElemRun* run, int 
     if (run)
     {
         if (run->n &&
-            (!sameForm(run->form, f) || run->key != key || run->partid != partid ||
-             run->inset != inset || run->set != set || run->first + run->n != index ||
-             run->n >= VDM_ABAFIL_RUNLENGTH))
+            (!((reused && run->formislast) || sameForm(run->form, f)) || run->key != key ||
+             run->partid != partid || run->inset != inset || run->set != set ||
+             run->first + run->n != index || run->n >= VDM_ABAFIL_RUNLENGTH))
             vdm_ABAFil_FlushElemRun(p, run);
         if (!run->n)
         {
             run->form = f;
+            run->formislast = 1;
             run->key = key;
             run->partid = partid;
             run->inset = inset;
@@ -1538,7 +1572,12 @@ void vdm_ABAFil_ReadElement(vdm_ABAFil* p)
     run.n = 0;
     run.lastkey = -1;
     run.lasttname = nullptr;
+    run.formislast = 0;
     run.permn = -1;
+    /* room for the elements the lines will about make */
+    if (p->elemlabels)
+        if (int ahead = vdm_ABAScanCountLines(p->reader, INT_MAX - p->numelem))
+            vis_ConnectReserve(p->connect, 0, p->numelem + ahead);
     deferLabels(p, 1);
     for (;;)
     {
@@ -1549,20 +1588,27 @@ void vdm_ABAFil_ReadElement(vdm_ABAFil* p)
         int nt = vdm_ABAScanNumTokens(p->reader, nullptr);
         if (nt == 0)
             continue;
+        const int* values = vdm_ABAScanIntegers(p->reader);
         int from = 0;
         if (!inprogress)
         {
-            vdm_ABAScanInteger(p->reader, 0, &label);
+            label = values[0];
             count = 0;
             from = 1;
             inprogress = 1;
             logged = 0;
         }
+        /* the mirror of the node labels, asked once a line: the labels
+           it holds are read from it directly */
+        const vdm_ABAFilDenseLabels* mirror =
+            p->nodelabels ? denseLabels(p->labelcache, p->nodelabels) : nullptr;
         for (int k = from; k < nt; k++)
         {
-            int idx = 0;
-            vdm_ABAScanInteger(p->reader, k, &idx);
-            vdm_ABAFil_NodeIndex(p, &idx, k);
+            int idx = values[k];
+            if (mirror && idx > 0 && idx < mirror->spill && idx < mirror->cap && mirror->index[idx])
+                idx = mirror->index[idx];
+            else
+                vdm_ABAFil_NodeIndex(p, &idx, k);
             if (idx == 0 && conn)
                 continue;
             if (count < want)
@@ -2172,6 +2218,11 @@ void vdm_ABAFil_ReadNode(vdm_ABAFil* p)
     }
     vdm_ABAFilNodeRun run;
     run.n = 0;
+    /* room for the nodes the lines will about make: the mesh's arrays are
+       not grown and copied node by node */
+    if (p->nodelabels)
+        if (int ahead = vdm_ABAScanCountLines(p->reader, INT_MAX - p->numnode))
+            vis_ConnectReserve(p->connect, p->numnode + ahead, 0);
     deferLabels(p, 1);
     for (;;)
     {
@@ -2184,12 +2235,14 @@ void vdm_ABAFil_ReadNode(vdm_ABAFil* p)
         }
         if (st != 2)
             break;
-        if (vdm_ABAScanNumTokens(p->reader, nullptr) == 0)
+        const int nt = vdm_ABAScanNumTokens(p->reader, nullptr);
+        if (nt == 0)
             continue;
-        int label = 0;
+        const double* values = vdm_ABAScanDoubles(p->reader);
+        int label = vdm_ABAScanIntegers(p->reader)[0];
         double x[3];
-        vdm_ABAScanInteger(p->reader, 0, &label);
-        vdm_ABAScanDouble3(p->reader, 1, x);
+        for (int k = 0; k < 3; k++)
+            x[k] = k + 1 < nt ? values[k + 1] : 0.;
         if (system != 1)
             vsy_CSystemLocalToRect(p->csysgen, 1, x, x);
         if (p->systemon)

@@ -11,6 +11,7 @@
 #include <ctype.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <charconv>
 
@@ -419,6 +420,7 @@ enum
 /* Reads one keyword line with its continuations; status 1, 3, 4 or 6. */
 int keywordLine(vdm_ABAScan* p)
 {
+    p->pendingtexts = 0;
     p->lastmode = 0;
     p->numtokens = 0;
     if (!p->current)
@@ -807,9 +809,174 @@ int numberFields(vdm_ABAScan* p, int mode)
     return fieldsStatus(mode, s, commas, lastcomma);
 }
 
+/* The digits at s, at most eight of them, with room for eight bytes to be
+   read: their value, and their count in *n. Eight bytes are looked at
+   together (the first byte that is no digit ends the run): the numbers of
+   node and element lines are runs of several digits. */
+inline unsigned long long digitRun(const char* s, int* n)
+{
+    unsigned long long v;
+    memcpy(&v, s, 8);
+    const unsigned long long x = v - 0x3030303030303030ULL;
+    /* a high bit where a byte is below '0' (x) or above '9' (v + 0x46);
+       the bytes before the first such one are digits, so no borrow or
+       carry reaches it from them */
+    const unsigned long long stop = ((v + 0x4646464646464646ULL) | x) & 0x8080808080808080ULL;
+    const int k = stop ? __builtin_ctzll(stop) >> 3 : 8;
+    *n = k;
+    if (k == 0)
+        return 0;
+    /* the digits to the top bytes, the first one highest, then pairs,
+       fours and eights summed */
+    unsigned long long d = x << (8 * (8 - k));
+    d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFULL;
+    d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFULL;
+    d = (d * 10000 + (d >> 32)) & 0xFFFFFFFFULL;
+    return d;
+}
+
+/* The digits from q on, summed into m (modulo 2^64), q moved past them;
+   end is where the buffer ends. Returns their count. */
+inline int digitsInto(const char*& q, const char* end, unsigned long long& m)
+{
+    static const unsigned long long tens[9] = {1,      10,      100,      1000,     10000,
+                                               100000, 1000000, 10000000, 100000000};
+    const char* from = q;
+    while (end - q >= 8)
+    {
+        int k = 0;
+        const unsigned long long v = digitRun(q, &k);
+        m = m * tens[k] + v;
+        q += k;
+        if (k < 8)
+            return (int)(q - from);
+    }
+    for (unsigned d; (d = (unsigned)(*q - '0')) < 10; q++)
+        m = m * 10 + d;
+    return (int)(q - from);
+}
+
+inline bool isBlank(char c)
+{
+    /* digits, signs and separators fail the first test */
+    return (unsigned char)c <= ' ' && (c == ' ' || c == '\t');
+}
+
+/* The lines of node and element data, every field an integer of at most
+   nine digits, digits with a point (at most fifteen digits), or empty:
+   values and kinds as numberFields gives them, the texts left in the line
+   until asked for (fillTexts). -1 for any other line, with the line
+   untouched; the values set by then are those numberFields sets again. */
+int plainFields(vdm_ABAScan* p, int mode)
+{
+    const char* const s = p->linestart;
+    const char* const end = p->line + sizeof p->line;
+    const char* q = s;
+    const char* lastcomma = nullptr;
+    int commas = 0;
+    int t = 0;
+    int* const ivalue = p->ivalue;
+    int* const kind = p->kind;
+    double* const dvalue = p->dvalue;
+    bool lastempty = false;
+    for (;; t++)
+    {
+        while (isBlank(*q))
+            q++;
+        const char* const start = q;
+        const bool neg = *q == '-';
+        if (neg || *q == '+')
+            q++;
+        unsigned long long m = 0;
+        const int ndig = digitsInto(q, end, m);
+        int nfrac = -1;
+        if (*q == '.')
+            nfrac = digitsInto(++q, end, m);
+        const char* const stop = q;
+        while (isBlank(*q))
+            q++;
+        const char c = *q;
+        if ((c != ',' && c) || t >= VDM_ABASCAN_MAXTOKENS)
+            return -1;
+        if (stop == start)
+        {
+            /* an empty last field is dropped below, its values untouched */
+            if (c)
+            {
+                kind[t] = ivalue[t] = 0;
+                dvalue[t] = 0.;
+            }
+        }
+        else if (ndig == 0)
+            return -1;
+        else if (nfrac < 0)
+        {
+            if (ndig > 9)
+                return -1;
+            const int v = (int)(neg ? -(long long)m : (long long)m);
+            ivalue[t] = v;
+            dvalue[t] = v;
+            kind[t] = 1;
+        }
+        else
+        {
+            if (ndig + nfrac > 15)
+                return -1;
+            const double v = (double)m / quickTens[nfrac];
+            dvalue[t] = neg ? -v : v;
+            ivalue[t] = 0;
+            kind[t] = 4;
+        }
+        if (!c)
+        {
+            lastempty = stop == start;
+            break;
+        }
+        commas++;
+        lastcomma = q++;
+    }
+    t++;
+    /* a line ending with a comma: the empty last field is dropped */
+    if (lastcomma && lastempty)
+        t--;
+    p->numtokens = t;
+    p->pendingtexts = t;
+    return fieldsStatus(mode, s, commas, lastcomma ? (int)(lastcomma - s) : -1);
+}
+
+/* The texts plainFields left in the line, into their slots: its fields
+   hold no blank between their first and last character, so the line is
+   split again at its commas with the blanks around each field dropped. */
+void fillTexts(vdm_ABAScan* p)
+{
+    const int n = p->pendingtexts;
+    p->pendingtexts = 0;
+    const char* q = p->linestart;
+    for (int t = 0; t < n; t++)
+    {
+        while (isBlank(*q))
+            q++;
+        const char* start = q;
+        while (*q && *q != ',' && !isBlank(*q))
+            q++;
+        const size_t len = (size_t)(q - start);
+        memcpy(p->text[t], start, len);
+        p->text[t][len] = '\0';
+        p->name[t][0] = '\0';
+        p->isref[t] = 0;
+        while (isBlank(*q))
+            q++;
+        if (*q == ',')
+            q++;
+    }
+}
+
 /* Data line fields of modes 1 and 2; status 2, 3 or 5. */
 int dataFields(vdm_ABAScan* p, int mode)
 {
+    int plain = plainFields(p, mode);
+    if (plain >= 0)
+        return plain;
     int quick = numberFields(p, mode);
     if (quick >= 0)
         return quick;
@@ -974,6 +1141,7 @@ int isOperator(int c)
 /* Expression lines of *PARAMETER; status 1, 2, 3 or 4. */
 int expressionLines(vdm_ABAScan* p)
 {
+    p->pendingtexts = 0;
     p->lastmode = 4;
     p->blkvalid = 0;
     p->numtokens = 0;
@@ -1195,6 +1363,7 @@ int isIncludeLine(const char* s)
 
 int dataLine(vdm_ABAScan* p, int mode)
 {
+    p->pendingtexts = 0;
     p->lastmode = mode;
     clearSlot(p, 0);
     p->numtokens = 0;
@@ -1277,6 +1446,7 @@ int dataLine(vdm_ABAScan* p, int mode)
 
 void resetTokens(vdm_ABAScan* p)
 {
+    p->pendingtexts = 0;
     p->numtokens = 0;
     for (int i = 0; i < VDM_ABASCAN_MAXTOKENS; i++)
         clearSlot(p, i);
@@ -1494,9 +1664,59 @@ int vdm_ABAScanSkipData(vdm_ABAScan* p)
     p->datafromsec = 0;
     p->lastmode = 3;
     p->blkvalid = 0;
+    p->pendingtexts = 0;
     clearSlot(p, 0);
     p->numtokens = 0;
     return 1;
+}
+
+int vdm_ABAScanCountLines(vdm_ABAScan* p, int limit)
+{
+    if (!p->deck || p->current != p->deck || p->secondary || limit <= 0)
+        return 0;
+    const int fd = fileno(p->deck);
+    if (fd < 0)
+        return 0;
+    enum
+    {
+        CHUNK = 1 << 16
+    };
+    char* buf = (char*)vut_mallocMem(CHUNK);
+    if (!buf)
+        return 0;
+    long at = p->deckpos;
+    long count = 0;
+    char before = '\n'; /* the reader is at the start of a line */
+    for (;;)
+    {
+        const ssize_t got = pread(fd, buf, CHUNK, (off_t)at);
+        if (got <= 0)
+            break;
+        const char* const e = buf + got;
+        /* asterisks are rare in data lines: the first one that begins a
+           line and is no comment ends the count */
+        const char* end = e;
+        for (const char* c = buf; (c = (const char*)memchr(c, '*', (size_t)(e - c))); c++)
+            if ((c > buf ? c[-1] : before) == '\n' && (c + 1 == e || c[1] != '*'))
+            {
+                end = c;
+                break;
+            }
+        /* lines that end here and are not empty; the piece is short enough
+           for a 32-bit count, which keeps the loop's lanes wide */
+        unsigned lines = end > buf && *buf == '\n' && before != '\n';
+        const unsigned char* u = (const unsigned char*)buf;
+        const size_t len = (size_t)(end - buf);
+        for (size_t i = 1; i < len; i++)
+            lines += (unsigned)(u[i] == '\n') & (unsigned)(u[i - 1] != '\n');
+        count += lines;
+        if (end < e || count >= limit || got < CHUNK)
+            break;
+        before = e[-1];
+        at += got;
+    }
+    vut_freeMem(buf);
+    return count < limit ? (int)count : limit;
 }
 
 void vdm_ABAScanOpenInput(vdm_ABAScan* p, const char* path, int* status)
@@ -1544,6 +1764,8 @@ int vdm_ABAScanNumTokens(vdm_ABAScan* p, int* num)
 
 void vdm_ABAScanParam(vdm_ABAScan* p, int index, char* name, int* kind)
 {
+    if (p->pendingtexts)
+        fillTexts(p);
     if (index < 0 || index >= p->numtokens)
     {
         name[0] = '\0';
@@ -1556,6 +1778,8 @@ void vdm_ABAScanParam(vdm_ABAScan* p, int index, char* name, int* kind)
 
 void vdm_ABAScanValue(vdm_ABAScan* p, int index, char* text)
 {
+    if (p->pendingtexts)
+        fillTexts(p);
     if (index < 0 || index >= p->numtokens)
         text[0] = '\0';
     else
@@ -1564,6 +1788,8 @@ void vdm_ABAScanValue(vdm_ABAScan* p, int index, char* text)
 
 void vdm_ABAScanText(vdm_ABAScan* p, int index, char* text)
 {
+    if (p->pendingtexts)
+        fillTexts(p);
     text[0] = '\0';
     if (p->lastmode == 3)
     {
@@ -1604,6 +1830,16 @@ void vdm_ABAScanDouble3(vdm_ABAScan* p, int index, double value[3])
 {
     for (int k = 0; k < 3; k++)
         vdm_ABAScanDouble(p, index + k, &value[k]);
+}
+
+const int* vdm_ABAScanIntegers(const vdm_ABAScan* p)
+{
+    return p->ivalue;
+}
+
+const double* vdm_ABAScanDoubles(const vdm_ABAScan* p)
+{
+    return p->dvalue;
 }
 
 void vdm_ABAScanLine(vdm_ABAScan* p, char* text)

@@ -98,6 +98,9 @@ typedef struct vdm_ABAScan
        included or taken from a secondary file so far */
     int blkvalid, blkfile, blkdepth, blkline;
     long blkpos;
+    /* a data line of plain numbers leaves the texts of its first
+       pendingtexts fields in the line until one is asked for */
+    int pendingtexts;
 } vdm_ABAScan;
 
 vdm_ABAScan* vdm_ABAScanBegin(void);
@@ -118,6 +121,13 @@ void vdm_ABAScanReadLine(vdm_ABAScan* p, int mode, int* status);
    passes over the rest (lines that ran to the end of an included file
    may have been passed over already). */
 int vdm_ABAScanSkipData(vdm_ABAScan* p);
+/* Right after a keyword read from the deck or an included file: a count
+   of the lines that are not empty and follow in that file up to the next
+   line beginning with a keyword (one asterisk), at most limit; what the
+   data lines of the keyword will about number, to make room for them.
+   Looked at directly in the file: the reader stays where it is. 0 when it
+   cannot be told. */
+int vdm_ABAScanCountLines(vdm_ABAScan* p, int limit);
 void vdm_ABAScanOpenInput(vdm_ABAScan* p, const char* path, int* status);
 void vdm_ABAScanKeyword(vdm_ABAScan* p, char* text);
 int vdm_ABAScanNumTokens(vdm_ABAScan* p, int* num);
@@ -130,6 +140,10 @@ void vdm_ABAScanDouble(vdm_ABAScan* p, int index, double* value);
 void vdm_ABAScanIntegerAt(vdm_ABAScan* p, int index, int* value);
 void vdm_ABAScanDoubleAt(vdm_ABAScan* p, int index, double* value);
 void vdm_ABAScanDouble3(vdm_ABAScan* p, int index, double value[3]);
+/* The integer and real values of all the tokens, vdm_ABAScanNumTokens of
+   them: what vdm_ABAScanInteger and vdm_ABAScanDouble give one by one. */
+const int* vdm_ABAScanIntegers(const vdm_ABAScan* p);
+const double* vdm_ABAScanDoubles(const vdm_ABAScan* p);
 void vdm_ABAScanLine(vdm_ABAScan* p, char* text);
 void vdm_ABAScanLineNumber(vdm_ABAScan* p, int what, int* number);
 void vdm_ABAScanFileName(vdm_ABAScan* p, char* text);
