@@ -16,6 +16,7 @@
 #include "vis_gprop.h"
 #include "vis_lcase.h"
 #include "vis_model.h"
+#include "vis_rcase.h"
 #include "vis_mprop.h"
 #include "vis_nasfwt.h"
 #include "vis_nasfwt_impl.h"
