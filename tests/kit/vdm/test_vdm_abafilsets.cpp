@@ -189,6 +189,30 @@ TEST(VdmABAFilSets, NodeSetFaults)
     }
 }
 
+TEST(VdmABAFilSets, RunawayGeneratedRangeIsLoggedNotMade)
+{
+    /* twenty million labels no node has would each become a placeholder
+       node: the line is logged as bad data and the set goes on */
+    Deck d;
+    ASSERT_EQ(d.open(writeDeck(std::string(mesh) +
+                               "*NSET, NSET=S, GENERATE\n1, 20000000, 1\n1, 9, 8\n")),
+              0);
+    EXPECT_EQ(d.labels("S"), (std::vector<int>{1, 9}));
+    EXPECT_EQ(d.p->numnode, 7);
+    int count = 0;
+    vdm_ABAFilGetInteger(d.p, -1, &count);
+    ASSERT_EQ(count, 1);
+    int kind = 0, line = 0;
+    vdm_ABAFilGetInteger(d.p, -3, &kind);
+    vdm_ABAFilGetInteger(d.p, -2, &line);
+    EXPECT_EQ(kind, -8);
+    EXPECT_EQ(line, 14);
+    char* card = nullptr;
+    vdm_ABAFilGetStringPtr(d.p, -4, &card);
+    ASSERT_NE(card, nullptr);
+    EXPECT_STREQ(card, "1, 20000000, 1");
+}
+
 TEST(VdmABAFilSets, InstanceSetsAtTheRightLevel)
 {
     const std::string head = "*PART, NAME=P\n*NODE\n1, 0., 0.\n2, 1., 0.\n3, 0., 1.\n"

@@ -235,6 +235,10 @@ void vdm_ABAFil_ReportError(vdm_ABAFil* p, int code, const char* name);
 void vdm_ABAFil_LogBadParam(vdm_ABAFil* p, int i);
 void vdm_ABAFil_LogBadValue(vdm_ABAFil* p, int i);
 void vdm_ABAFil_LogBadData(vdm_ABAFil* p);
+
+/* the most nodes one generating line or copy may make: beyond it the line
+   is refused, as *NFILL refuses more intervals */
+#define VDM_ABAFIL_MAXGENERATED 10000000L
 void vdm_ABAFil_LogBadKeyword(vdm_ABAFil* p);
 /* the data lines that follow come from the file; 0, with code 6, when it
    cannot be opened */

@@ -17,10 +17,6 @@
 
 #include <vector>
 
-/* the most nodes one generating line or copy may make: beyond it the line
-   is refused, as *NFILL refuses more intervals */
-#define VDM_ABAFIL_MAXGENERATED 10000000L
-
 namespace vdm_abafilgeomimpl
 {
 bool geomParam(const char* name, const char* full, int n)

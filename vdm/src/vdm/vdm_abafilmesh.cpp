@@ -1810,6 +1810,20 @@ void vdm_ABAFil_ReadElGen(vdm_ABAFil* p)
 
 namespace vdm_abafilmeshimpl
 {
+/* How many labels first, first + step, ... up to last a generating line
+   names (labels below 1 skipped, a step of 0 or less taken as 1); first and
+   step are set to what the walk uses. */
+long generatedSpan(long& first, long last, long& step)
+{
+    if (step <= 0)
+        step = 1;
+    if (first < 1)
+        first += ((1 - first) + step - 1) / step * step;
+    if (first > last)
+        return 0;
+    return (last - first) / step + 1;
+}
+
 /* The labels first, first + step, ... up to last that can name an entity of
    the table: none at or below 0. A range much wider than the table walks the
    table's labels instead, in ascending order like the range itself, so that
@@ -1820,16 +1834,12 @@ template <class Visit>
 void walkGenerated(const vsy_IntHash* known, long first, long last, long step, bool unknownToo,
                    Visit&& visit)
 {
-    if (step <= 0)
-        step = 1;
-    if (first < 1)
-        first += ((1 - first) + step - 1) / step * step;
-    if (first > last)
+    const long span = generatedSpan(first, last, step);
+    if (span == 0)
         return;
     int count = 0;
     if (known)
         vsy_IntHashCount(known, &count);
-    const long span = (last - first) / step + 1;
     if (unknownToo || span <= (long)count * 4 + 1024)
     {
         for (long l = first; l <= last; l += step)
@@ -2123,6 +2133,18 @@ void vdm_ABAFil_ReadNSet(vdm_ABAFil* p)
             vdm_ABAScanInteger(p->reader, 0, &a);
             vdm_ABAScanInteger(p->reader, 1, &b);
             vdm_ABAScanInteger(p->reader, 2, &s);
+            /* the labels of a node set no node has yet become nodes: a
+               range that would make more of them than a generating line
+               may is refused (one mistyped line asked for two billion) */
+            long first = a, step = s;
+            int known = 0;
+            if (p->nodelabels)
+                vsy_IntHashCount(p->nodelabels, &known);
+            if (generatedSpan(first, b, step) > (long)known + VDM_ABAFIL_MAXGENERATED)
+            {
+                vdm_ABAFil_LogBadData(p);
+                continue;
+            }
             walkGenerated(p->nodelabels, a, b, s, true, [&](int l)
             {
                 int node = setNode(p, l);
