@@ -2,8 +2,8 @@
 // declared at Open have the counts of the mesh built later, the solver's
 // numbers reach the mesh when it is built, and every dataset reads the same
 // whether the mesh stands before the read or comes with it.
-#include "../kit_mesh_counts.h"
 #include "../kit_test_util.h"
+#include "nas_later_open.h"
 #include "xdb_writer.h"
 #include "vdm_datafun.h"
 #include "vdm_naslib.h"
@@ -80,83 +80,10 @@ void model(Writer& w, int badgrid = 0)
                              R(10.0 * e + 6)});
 }
 
-struct Dataset
+using naslateropen::Dataset;
+struct Open : naslateropen::Open
 {
-    std::string name;
-    int64_t lrec = 0;
-    int nrow = 0, ncol = 0, type = 0;
-};
-
-struct Open
-{
-    std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> lib{vdm_NASLibBegin(), vdm_NASLibEnd};
-    std::unique_ptr<vdm_DataFun, void (*)(vdm_DataFun*)> df{vdm_DataFunBegin(), vdm_DataFunEnd};
-    explicit Open(const std::string& path)
-    {
-        vdm_NASLibDataFun(lib.get(), df.get());
-        vdm_DataFunOpen(df.get(), 0, path.c_str(), VDM_NASTRAN_XDB);
-    }
-    vdm_DataFun* f() { return df.get(); }
-    std::vector<Dataset> list()
-    {
-        int n = 0;
-        vdm_DataFunNumDataset(f(), &n);
-        std::vector<Dataset> out((size_t)n);
-        for (int i = 0; i < n; i++)
-        {
-            char s[256];
-            Dataset& d = out[(size_t)i];
-            vdm_DataFunInqDataset(f(), i, s, &d.lrec, &d.nrow, &d.ncol, &d.type);
-            d.name = s;
-        }
-        return out;
-    }
-    static const Dataset* find(const std::vector<Dataset>& all, const char* name)
-    {
-        for (const Dataset& d : all)
-            if (d.name == name)
-                return &d;
-        return nullptr;
-    }
-    vis_Connect* mesh()
-    {
-        vis_Connect* c = nullptr;
-        vdm_DataFunGetConnect(f(), &c);
-        return c;
-    }
-    // the bytes of dataset i read whole, then of its first and last
-    // entities by columns with their places, each with its error code
-    std::vector<unsigned char> read(int i, const Dataset& d)
-    {
-        size_t size = ((size_t)d.lrec + 16) * 8;
-        std::vector<unsigned char> bytes(size, 0xA5);
-        vdm_DataFunReadDataset(f(), i, bytes.data());
-        int err = vdm_DataFunError(f());
-        bytes.insert(bytes.end(), (unsigned char*)&err, (unsigned char*)&err + sizeof err);
-        if (d.nrow > 0 && d.ncol > 0)
-        {
-            int ends[2] = {1, d.ncol};
-            std::vector<unsigned char> cols(size, 0x5A);
-            int64_t pos[4] = {-7, -7, -7, -7};
-            vdm_DataFunReadDatasetCols(f(), i, 2, ends, cols.data(), pos);
-            err = vdm_DataFunError(f());
-            bytes.insert(bytes.end(), cols.begin(), cols.end());
-            bytes.insert(bytes.end(), (unsigned char*)pos, (unsigned char*)(pos + 4));
-            bytes.insert(bytes.end(), (unsigned char*)&err, (unsigned char*)&err + sizeof err);
-        }
-        return bytes;
-    }
-    std::vector<std::vector<unsigned char>> readAll(bool backwards)
-    {
-        std::vector<Dataset> all = list();
-        std::vector<std::vector<unsigned char>> out(all.size());
-        for (size_t j = 0; j < all.size(); j++)
-        {
-            size_t i = backwards ? all.size() - 1 - j : j;
-            out[i] = read((int)i, all[i]);
-        }
-        return out;
-    }
+    explicit Open(const std::string& path) : naslateropen::Open(path, VDM_NASTRAN_XDB) {}
 };
 
 struct Form
@@ -216,24 +143,13 @@ TEST(NASXDBLater, CountsDeclaredAtOpenAreThoseOfTheMeshBuiltLater)
         vdm_DataFunReadDataset(o.f(), idst, (float*)par.data());
         EXPECT_EQ(par[0], 9);
         EXPECT_EQ(par[1], 4);
-        vis_Connect* c = o.mesh();
+        vis_Connect* c = naslateropen::expectMeshOfDeclaredCounts(o, before);
         ASSERT_NE(c, nullptr);
-        const auto [nn, ne, lng] = kittest::MeshCounts(c);
-        EXPECT_EQ(nn, x->ncol);
-        EXPECT_EQ(ne, size->ncol);
-        EXPECT_EQ(lng, conn->lrec);
+        int nn = 0, ne = 0;
+        vis_ConnectInq(c, &nn, &ne);
         for (int i = 1; i <= nn; i++)
             EXPECT_EQ(nodeAssoc(c, 37, i), 10 - nodeAssoc(c, 10, i)) << i;
-        std::vector<Dataset> after = o.list();
-        ASSERT_EQ(after.size(), before.size());
-        for (size_t i = 0; i < after.size(); i++)
-        {
-            EXPECT_EQ(after[i].name, before[i].name);
-            EXPECT_EQ(after[i].lrec, before[i].lrec) << after[i].name;
-            EXPECT_EQ(after[i].nrow, before[i].nrow) << after[i].name;
-            EXPECT_EQ(after[i].ncol, before[i].ncol) << after[i].name;
-            EXPECT_EQ(after[i].type, before[i].type) << after[i].name;
-        }
+        naslateropen::expectSameList(o.list(), before);
     }
 }
 
@@ -247,26 +163,16 @@ TEST(NASXDBLater, ValuesReadTheSameBeforeAndAfterTheMeshStands)
     {
         SCOPED_TRACE(std::to_string(form.wide) + " " + std::to_string(form.reverse));
         std::string path = file(form, "values");
-        Open first(path);
-        ASSERT_EQ(vdm_DataFunError(first.f()), 0);
-        std::vector<std::vector<unsigned char>> backwards = first.readAll(true);
-        std::vector<std::vector<unsigned char>> again = first.readAll(false);
-        Open forwards(path);
-        std::vector<std::vector<unsigned char>> inorder = forwards.readAll(false);
+        naslateropen::Reads r;
+        naslateropen::expectSameReadsFourWays(path, VDM_NASTRAN_XDB, &r);
+        if (HasFatalFailure())
+            return;
+        const std::vector<Dataset>& names = r.names;
+        const std::vector<std::vector<unsigned char>>& built = r.built;
+        // the node and element numbers of the values below
         Open meshed(path);
         vis_Connect* c = meshed.mesh();
         ASSERT_NE(c, nullptr);
-        std::vector<std::vector<unsigned char>> built = meshed.readAll(false);
-        std::vector<Dataset> names = meshed.list();
-        ASSERT_EQ(backwards.size(), built.size());
-        ASSERT_EQ(again.size(), built.size());
-        ASSERT_EQ(inorder.size(), built.size());
-        for (size_t i = 0; i < built.size(); i++)
-        {
-            EXPECT_EQ(backwards[i], built[i]) << names[i].name;
-            EXPECT_EQ(again[i], built[i]) << names[i].name;
-            EXPECT_EQ(inorder[i], built[i]) << names[i].name;
-        }
         auto values = [&](const char* name, size_t n)
         {
             std::vector<float> v(n, -1.0f);
