@@ -1,8 +1,9 @@
 // XDB databases from anywhere: open the bytes through the NASTRAN reader as
 // library type 33 (the three directory passes, the model, the result
 // tables) and read every dataset whole and, for result datasets, by the
-// columns of the first and last entity; once more on a mesh of our own
-// that stands for the model.
+// columns of the first and last entity (for every third input last to
+// first, so results come before anything builds the kit mesh); once more on
+// a mesh of our own that stands for the model.
 #include "fuzz_nas_mesh.h"
 #include "fuzz_scratch.h"
 #include "vdm_datafun.h"
@@ -22,12 +23,13 @@ namespace FuzzKitNasXdb
 void Quiet(const char*, int, const char*) {}
 
 
-void ReadAll(vdm_DataFun* df)
+void ReadAll(vdm_DataFun* df, bool backwards)
 {
     int n = 0;
     vdm_DataFunNumDataset(df, &n);
-    for (int i = 0; i < n && i < 512; i++)
+    for (int j = 0; j < n && j < 512; j++)
     {
+        int i = backwards ? n - 1 - j : j;
         char name[256];
         int64_t lrec = 0;
         int nrow = 0, ncol = 0, type = 0;
@@ -68,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         vdm_DataFunOpen(df, 0, path.c_str(), VDM_NASTRAN_XDB);
         if (vdm_DataFunError(df) == 0)
         {
-            ReadAll(df);
+            ReadAll(df, size % 3 == 0);
             vdm_DataFunClose(df);
         }
         vdm_DataFunEnd(df);

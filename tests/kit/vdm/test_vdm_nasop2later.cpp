@@ -2,8 +2,8 @@
 // declared at Open have the counts of the mesh built later, and every
 // dataset reads the same whether the mesh stands before the read, comes
 // with it or never comes.
-#include "../kit_mesh_counts.h"
 #include "../kit_test_util.h"
+#include "nas_later_open.h"
 #include "nasop2_writer.h"
 #include "vdm_datafun.h"
 #include "vdm_naslib.h"
@@ -90,85 +90,10 @@ std::string file(int ws, bool big, const char* name)
     return writeFile(w.b, name);
 }
 
-struct Dataset
+using naslateropen::Dataset;
+struct Open : naslateropen::Open
 {
-    std::string name;
-    int64_t lrec = 0;
-    int nrow = 0, ncol = 0, type = 0;
-};
-
-struct Open
-{
-    std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> lib{vdm_NASLibBegin(), vdm_NASLibEnd};
-    std::unique_ptr<vdm_DataFun, void (*)(vdm_DataFun*)> df{vdm_DataFunBegin(), vdm_DataFunEnd};
-    explicit Open(const std::string& path)
-    {
-        vdm_NASLibDataFun(lib.get(), df.get());
-        vdm_DataFunOpen(df.get(), 0, path.c_str(), 10);
-    }
-    vdm_DataFun* f() { return df.get(); }
-    std::vector<Dataset> list()
-    {
-        int n = 0;
-        vdm_DataFunNumDataset(f(), &n);
-        std::vector<Dataset> out((size_t)n);
-        for (int i = 0; i < n; i++)
-        {
-            char s[256];
-            Dataset& d = out[(size_t)i];
-            vdm_DataFunInqDataset(f(), i, s, &d.lrec, &d.nrow, &d.ncol, &d.type);
-            d.name = s;
-        }
-        return out;
-    }
-    const Dataset* find(const std::vector<Dataset>& all, const char* name)
-    {
-        for (const Dataset& d : all)
-            if (d.name == name)
-                return &d;
-        return nullptr;
-    }
-    vis_Connect* mesh()
-    {
-        vis_Connect* c = nullptr;
-        vdm_DataFunGetConnect(f(), &c);
-        return c;
-    }
-    // the bytes of dataset i read whole, then of its first and last
-    // entities by columns with their places, then the error code
-    std::vector<unsigned char> read(int i, const Dataset& d)
-    {
-        // room for eight bytes a value, whatever the type
-        size_t size = ((size_t)d.lrec + 16) * 8;
-        std::vector<unsigned char> bytes(size, 0xA5);
-        vdm_DataFunReadDataset(f(), i, bytes.data());
-        int err = vdm_DataFunError(f());
-        bytes.insert(bytes.end(), (unsigned char*)&err, (unsigned char*)&err + sizeof err);
-        if (d.nrow > 0 && d.ncol > 0)
-        {
-            int ends[2] = {1, d.ncol};
-            std::vector<unsigned char> cols(size, 0x5A);
-            int64_t pos[4] = {-7, -7, -7, -7};
-            vdm_DataFunReadDatasetCols(f(), i, 2, ends, cols.data(), pos);
-            err = vdm_DataFunError(f());
-            bytes.insert(bytes.end(), cols.begin(), cols.end());
-            bytes.insert(bytes.end(), (unsigned char*)pos, (unsigned char*)(pos + 4));
-            bytes.insert(bytes.end(), (unsigned char*)&err, (unsigned char*)&err + sizeof err);
-        }
-        return bytes;
-    }
-    // every dataset, in the order given (true: last to first)
-    std::vector<std::vector<unsigned char>> readAll(bool backwards)
-    {
-        std::vector<Dataset> all = list();
-        std::vector<std::vector<unsigned char>> out(all.size());
-        for (size_t j = 0; j < all.size(); j++)
-        {
-            size_t i = backwards ? all.size() - 1 - j : j;
-            out[i] = read((int)i, all[i]);
-        }
-        return out;
-    }
+    explicit Open(const std::string& path) : naslateropen::Open(path, 10) {}
 };
 
 struct Form
@@ -207,25 +132,12 @@ TEST(NASOP2Later, CountsDeclaredAtOpenAreThoseOfTheMeshBuiltLater)
         vdm_NASLibGetNumEntities(o.lib.get(), 4, &elems);
         EXPECT_EQ(nodes, 9);
         EXPECT_EQ(elems, 8);
-        vis_Connect* c = o.mesh();
+        vis_Connect* c = naslateropen::expectMeshOfDeclaredCounts(o, before);
         ASSERT_NE(c, nullptr);
-        const auto [nn, ne, lng] = kittest::MeshCounts(c);
-        EXPECT_EQ(nn, x->ncol);
-        EXPECT_EQ(ne, size->ncol);
-        EXPECT_EQ(lng, conn->lrec);
         int nums = 0;
         vdm_NASLibGetNumEntities(o.lib.get(), 4, &nums);
         EXPECT_EQ(nums, 8);
-        std::vector<Dataset> after = o.list();
-        ASSERT_EQ(after.size(), before.size());
-        for (size_t i = 0; i < after.size(); i++)
-        {
-            EXPECT_EQ(after[i].name, before[i].name);
-            EXPECT_EQ(after[i].lrec, before[i].lrec) << after[i].name;
-            EXPECT_EQ(after[i].nrow, before[i].nrow) << after[i].name;
-            EXPECT_EQ(after[i].ncol, before[i].ncol) << after[i].name;
-            EXPECT_EQ(after[i].type, before[i].type) << after[i].name;
-        }
+        naslateropen::expectSameList(o.list(), before);
     }
 }
 
@@ -240,28 +152,15 @@ TEST(NASOP2Later, ValuesReadTheSameBeforeAndAfterTheMeshStands)
         SCOPED_TRACE(form.ws);
         SCOPED_TRACE(form.big);
         std::string path = file(form.ws, form.big, "later_values");
-        Open first(path);
-        ASSERT_EQ(vdm_DataFunError(first.f()), 0);
-        std::vector<std::vector<unsigned char>> backwards = first.readAll(true);
-        std::vector<std::vector<unsigned char>> again = first.readAll(false);
-        Open forwards(path);
-        std::vector<std::vector<unsigned char>> inorder = forwards.readAll(false);
-        Open meshed(path);
-        ASSERT_NE(meshed.mesh(), nullptr);
-        std::vector<std::vector<unsigned char>> built = meshed.readAll(false);
-        std::vector<Dataset> names = meshed.list();
-        ASSERT_EQ(backwards.size(), built.size());
-        ASSERT_EQ(again.size(), built.size());
-        ASSERT_EQ(inorder.size(), built.size());
-        for (size_t i = 0; i < built.size(); i++)
-        {
-            EXPECT_EQ(backwards[i], built[i]) << names[i].name;
-            EXPECT_EQ(again[i], built[i]) << names[i].name;
-            EXPECT_EQ(inorder[i], built[i]) << names[i].name;
-        }
+        naslateropen::Reads r;
+        naslateropen::expectSameReadsFourWays(path, 10, &r);
+        if (HasFatalFailure())
+            return;
+        const std::vector<Dataset>& names = r.names;
+        const std::vector<std::vector<unsigned char>>& built = r.built;
         // the values are the file's: shell 11's bottom fibre and grid 9
         std::vector<float> d((size_t)9 * 6), s((size_t)8 * 12);
-        const Dataset* dd = meshed.find(names, "D.N:1:1");
+        const Dataset* dd = Open::find(names, "D.N:1:1");
         ASSERT_TRUE(dd);
         for (size_t i = 0; i < names.size(); i++)
             if (names[i].name == "D.N:1:1")

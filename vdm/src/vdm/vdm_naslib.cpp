@@ -2514,7 +2514,11 @@ vis_Connect* ensureMesh(vdm_NASLibImpl* m)
     fillMesh(m, conn);
     /* the mesh datasets were declared from these counts at Open */
     if (vdm_LibraryConnectHasCounts(m->connect, m->numnode, m->numelem, m->lngelemnode))
+    {
         m->meshlater = 2;
+        if (m->xdb)
+            vdm_NASLib_XDBMeshBuilt(m);
+    }
     else
     {
         vis_ConnectEnd(m->connect);
@@ -3310,9 +3314,29 @@ void openOutput2(vdm_NASLib* p, const char* path);
 
 using namespace vdm_naslib_detail;
 
-bool vdm_NASLib_AssembleModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* fn)
+bool vdm_NASLib_AssembleModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* fn, bool later)
 {
-    return assembleModel(p, m, fn, false);
+    return assembleModel(p, m, fn, later);
+}
+
+vis_Connect* vdm_NASLib_EnsureMesh(vdm_NASLibImpl* m)
+{
+    return ensureMesh(m);
+}
+
+vis_Connect* vdm_NASLib_MeshOfOwner(void* owner)
+{
+    return meshOfOwner(owner);
+}
+
+void vdm_NASLib_MeshCounts(const vdm_NASLibImpl* m, int* nn, int* ne, int64_t* lng)
+{
+    meshCounts(m, nn, ne);
+    *lng = 0;
+    if (m->connect)
+        vis_ConnectLngElemNode(m->connect, lng);
+    else if (m->meshlater != 0)
+        *lng = m->lngelemnode;
 }
 
 void vdm_NASLib_DefineCases(vdm_NASLibImpl* m, bool loads)

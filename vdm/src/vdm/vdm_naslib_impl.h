@@ -632,8 +632,19 @@ struct vdm_NASLibImpl
 };
 
 /* the mesh and model datasets of what was read (vdm_naslib.cpp); false with
-   the error set, an undefined connection reported under fn */
-bool vdm_NASLib_AssembleModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* fn);
+   the error set, an undefined connection reported under fn. With later, a
+   model whose Open needs nothing more of the kit mesh declares it from the
+   counts and builds it at its first use (vdm_NASLib_EnsureMesh). */
+bool vdm_NASLib_AssembleModel(vdm_NASLib* p, vdm_NASLibImpl* m, const char* fn,
+                              bool later = false);
+/* the kit mesh, built first when it was left to its first use (null when it
+   cannot be built); the owner form serves the read helpers' hooks */
+vis_Connect* vdm_NASLib_EnsureMesh(vdm_NASLibImpl* m);
+vis_Connect* vdm_NASLib_MeshOfOwner(void* owner);
+/* the node and element counts and connectivity length, built or declared */
+void vdm_NASLib_MeshCounts(const vdm_NASLibImpl* m, int* nn, int* ne, int64_t* lng);
+/* what the XDB input keeps on the mesh once it stands (vdm_nasxdb.cpp) */
+void vdm_NASLib_XDBMeshBuilt(vdm_NASLibImpl* m);
 /* the XDB input (vdm_nasxdb.cpp) as the reader object drives it: the open of
    library type 33, and the read of a result dataset (1; 0 when idst is a
    model dataset, read as those of OUTPUT2 files) */

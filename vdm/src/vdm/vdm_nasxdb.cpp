@@ -1286,10 +1286,12 @@ vis_LCase* lcaseOf(Open& o, int sid)
         vis_LCase* lc = vis_LCaseBegin();
         if (lc)
         {
-            if (!o.m->gridfun)
+            /* the grid functions are the kit mesh's: a load builds it */
+            vis_Connect* mesh = vdm_NASLib_EnsureMesh(o.m);
+            if (!o.m->gridfun && mesh)
             {
                 o.m->gridfun = vis_GridFunBegin();
-                vis_ConnectGridFun(o.m->connect, o.m->gridfun);
+                vis_ConnectGridFun(mesh, o.m->gridfun);
             }
             vis_LCaseSetObject(lc, VIS_GRIDFUN, o.m->gridfun);
             vsy_HashTableInsert(o.m->lcase, sid, lc);
@@ -1348,10 +1350,11 @@ void readLoads(Open& o)
                            void* cs = nullptr;
                            vsy_HashTableLookup(o.m->systems, cid, &cs);
                            /* a system the model does not have: the load is passed over */
-                           if (!cs)
+                           vis_Connect* mesh = cs ? vdm_NASLib_EnsureMesh(o.m) : nullptr;
+                           if (!mesh)
                                return;
                            double x[1][3], tm[9];
-                           vis_ConnectCoordsdv(o.m->connect, 1, &node, x);
+                           vis_ConnectCoordsdv(mesh, 1, &node, x);
                            /* the triad's rows are the local axes at the point */
                            vis_CoordSysTriad((vis_CoordSys*)cs, x[0], tm);
                            double g[3];
@@ -1421,7 +1424,8 @@ void complexParts(int together, int form, int parts[2])
 vdm_Dataset* defineResult(Open& o, const vdm_NASXDBResult& row, int part)
 {
     int nn = 0, ne = 0;
-    vis_ConnectInq(o.m->connect, &nn, &ne);
+    int64_t lng = 0;
+    vdm_NASLib_MeshCounts(o.m, &nn, &ne, &lng);
     int prefix = -1;
     vdm_DatasetPrefixCode(row.prefix, &prefix);
     int nq = 0, qual[2] = {-1, -1};
@@ -1435,12 +1439,8 @@ vdm_Dataset* defineResult(Open& o, const vdm_NASXDBResult& row, int part)
     vdm_Dataset* d = nullptr;
     int cid = !row.card && (row.ncomp == 3 || row.ncomp == 6) ? 1 : 0;
     if (row.card && row.elemnode)
-    {
-        int64_t lng = 0;
-        vis_ConnectLngElemNode(o.m->connect, &lng);
         vdm_DatasetDefResultEL(0, prefix, nq, qual, "", 0, part, o.x->modekind, 0, 0,
                                lng * row.ncomp, row.ncomp, ne, o.x->subcase, o.x->step, 0, &d);
-    }
     else if (row.card)
         vdm_DatasetDefResultE(0, prefix, nq, qual, "", 0, part, o.x->modekind, 0, 0, row.ncomp, ne,
                               o.x->subcase, o.x->step, 0, &d);
@@ -1657,7 +1657,8 @@ void readResults(Open& o, int rowindex)
     /* the datasets of each state, for the sections of its elements */
     std::unordered_map<int, std::array<Loc*, 2>> bystep;
     int ne = 0, nn = 0;
-    vis_ConnectInq(o.m->connect, &nn, &ne);
+    int64_t lng = 0;
+    vdm_NASLib_MeshCounts(o.m, &nn, &ne, &lng);
     const vdm_NASXDBElem* ek = row.card ? vdm_NASXDBElemOfCard(row.card) : nullptr;
     int etype = ek ? ek->type : -1;
     int key[4] = {0, 0, 0, 0}, last = INT_MIN;
@@ -1980,14 +1981,10 @@ void givenElements(Open& o)
     x->eqexine.clear();
 }
 
-/* after the mesh stands: sequence numbers, element numbers and the fluid */
-void afterAssembly(Open& o)
+/* the sequence numbers of the nodes, a run of numbered nodes at a time;
+   each run is handed to f(first index - 1, end) */
+template <class F> void seqRuns(const vdm_NASXDB* x, int nn, F f)
 {
-    vdm_NASXDB* x = o.x;
-    vdm_NASLibImpl* m = o.m;
-    int nn = 0, ne = 0;
-    vis_ConnectInq(m->connect, &nn, &ne);
-    /* the sequence numbers set a run of numbered nodes at a time */
     const size_t seqs = std::min(x->seq.size(), (size_t)std::max(nn, 0));
     for (size_t i = 0; i < seqs;)
     {
@@ -1998,10 +1995,26 @@ void afterAssembly(Open& o)
         }
         size_t from = i;
         for (; i < seqs && x->seq[i] > 0; i++)
-            x->seqnode[x->seq[i]] = (int)i + 1;
-        vis_ConnectSetNodeAssocValues(m->connect, 37, (int)from + 1, (int)(i - from),
-                                      &x->seq[from]);
+            ;
+        f(from, i);
     }
+}
+
+/* after the model stands (the kit mesh may wait for its first use):
+   sequence numbers, element numbers and the fluid, kept by the reader */
+void afterAssembly(Open& o)
+{
+    vdm_NASXDB* x = o.x;
+    vdm_NASLibImpl* m = o.m;
+    int nn = 0, ne = 0;
+    int64_t lng = 0;
+    vdm_NASLib_MeshCounts(m, &nn, &ne, &lng);
+    seqRuns(x, nn,
+            [x](size_t from, size_t to)
+            {
+                for (size_t i = from; i < to; i++)
+                    x->seqnode[x->seq[i]] = (int)i + 1;
+            });
     for (int i = 1; !x->eqexine.empty() && i <= ne && (size_t)i <= x->elemtype.size(); i++)
     {
         int type = x->elemtype[(size_t)i - 1];
@@ -2013,14 +2026,6 @@ void afterAssembly(Open& o)
             x->elemcode[c->second] = i;
     }
     x->eqexine.clear();
-    /* elements of plane and axisymmetric kinds in a two-dimensional model */
-    if (x->twod > 0)
-        for (int i = 1; i <= ne; i++)
-        {
-            int kind = vdm_NASElemTable[m->elems[(size_t)i - 1].row].twod;
-            if (kind)
-                vis_ConnectSetElemAssoc(m->connect, 25, i, kind);
-        }
     /* fluid elements: a material that has a speed of sound */
     x->fluidnode.assign((size_t)nn + 1, 0);
     /* without such a material no element is fluid */
@@ -2045,6 +2050,8 @@ void afterAssembly(Open& o)
     if (!anyfluid)
     {
         x->nstruct += ne > 0 ? ne : 0;
+        if (m->connect)
+            vdm_NASLib_XDBMeshBuilt(m);
         return;
     }
     /* elements of a property come together: its answer is kept */
@@ -2082,16 +2089,27 @@ void afterAssembly(Open& o)
             continue;
         }
         x->nfluid++;
-        int nix = 0;
-        int* ix = nullptr;
-        vis_ConnectElemNodePtr(m->connect, i, &nix, &ix);
-        for (int k = 0; k < nix; k++)
-            if (ix[k] >= 1 && ix[k] <= nn)
-            {
-                x->fluidnode[(size_t)ix[k]] = 1;
-                vis_ConnectSetNodeAssoc(m->connect, 39, ix[k], 1);
-            }
+        /* the element's nodes: the mesh's when it stands, else the node
+           indices the mesh will take from the grids */
+        auto mark = [&](int node)
+        {
+            if (node >= 1 && node <= nn)
+                x->fluidnode[(size_t)node] = 1;
+        };
+        if (m->connect)
+        {
+            int nix = 0;
+            int* ix = nullptr;
+            vis_ConnectElemNodePtr(m->connect, i, &nix, &ix);
+            for (int k = 0; k < nix; k++)
+                mark(ix[k]);
+        }
+        else
+            for (int g : e.grids)
+                mark(m->nodeindex.valueOr(g, 0));
     }
+    if (m->connect)
+        vdm_NASLib_XDBMeshBuilt(m);
 }
 
 /* a dataset whose elements have sections: its section table (one section
@@ -2120,8 +2138,10 @@ void declareSections(Open& o, vdm_Dataset* d, Loc& loc)
         loc.first[(size_t)e] = total * loc.ncomp;
         /* element-node values: the sections at each node */
         int nodes = 1;
-        if (loc.elemnode)
+        if (loc.elemnode && o.m->connect)
             vis_ConnectNumElemNode(o.m->connect, e, &nodes);
+        else if (loc.elemnode && (size_t)e <= o.m->elems.size())
+            nodes = (int)o.m->elems[(size_t)e - 1].grids.size();
         total += (int64_t)(word & 0xffffff) * nodes;
     }
     loc.first[(size_t)ne + 1] = total * loc.ncomp;
@@ -2220,7 +2240,7 @@ void vdm_NASLib_OpenXDB(vdm_NASLib* p, const char* path)
         }
         if (x->welds)
             m->extraelemflags |= 0xC0;
-        if (!vdm_NASLib_AssembleModel(p, m.get(), kFn))
+        if (!vdm_NASLib_AssembleModel(p, m.get(), kFn, true))
             return;
     }
     else
@@ -2264,6 +2284,33 @@ void vdm_NASLib_CloseXDB(vdm_NASLib* p)
         vdm_NASXDBFree(p->impl->xdb);
         p->impl->xdb = nullptr;
     }
+}
+
+void vdm_NASLib_XDBMeshBuilt(vdm_NASLibImpl* m)
+{
+    const vdm_NASXDB* x = m ? m->xdb : nullptr;
+    vis_Connect* c = m ? m->connect : nullptr;
+    if (!x || !c || m->given)
+        return;
+    int nn = 0, ne = 0;
+    vis_ConnectInq(c, &nn, &ne);
+    seqRuns(x, nn,
+            [&](size_t from, size_t to) {
+                vis_ConnectSetNodeAssocValues(c, 37, (int)from + 1, (int)(to - from),
+                                              &x->seq[from]);
+            });
+    /* elements of plane and axisymmetric kinds in a two-dimensional model */
+    if (x->twod > 0)
+        for (int i = 1; i <= ne && (size_t)i <= m->elems.size(); i++)
+        {
+            int kind = vdm_NASElemTable[m->elems[(size_t)i - 1].row].twod;
+            if (kind)
+                vis_ConnectSetElemAssoc(c, 25, i, kind);
+        }
+    /* the nodes of fluid elements */
+    for (int i = 1; i <= nn && (size_t)i < x->fluidnode.size(); i++)
+        if (x->fluidnode[(size_t)i])
+            vis_ConnectSetNodeAssoc(c, 39, i, 1);
 }
 
 const char* vdm_NASLib_XDBVersion(vdm_NASLib* p)
@@ -2444,7 +2491,7 @@ void readBalance(vdm_NASLib* p, const Loc& loc, const vdm_NASXDBResult& row, int
                  bool undef, float* out)
 {
     vdm_NASXDB* x = p->impl->xdb;
-    vis_Connect* c = p->impl->connect;
+    vis_Connect* c = vdm_NASLib_EnsureMesh(p->impl);
     vdm_XDBio* io = x->io;
     auto points = x->gpfp.find(loc.subcase);
     if (points == x->gpfp.end())
@@ -2535,7 +2582,8 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
             if (lrec < 14)
                 return 0;
             int nn = 0, ne = 0;
-            vis_ConnectInq(m->connect, &nn, &ne);
+            int64_t lng = 0;
+            vdm_NASLib_MeshCounts(m, &nn, &ne, &lng);
             int* iv = (int*)values;
             memset(iv, 0, sizeof(int) * (size_t)lrec);
             iv[0] = nn;
@@ -2577,7 +2625,8 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
         char name[VDM_NAME_MAX];
         vdm_DatasetGetName(ds, name);
         int nn = 0, ne = 0;
-        vis_ConnectInq(m->connect, &nn, &ne);
+        int64_t lng = 0;
+        vdm_NASLib_MeshCounts(m, &nn, &ne, &lng);
         bool cols = n > 0 && list && offsets;
         vdm_CVectDictGetValues(m->results.laysdict, name, ne, cols ? n : 0, list, (int*)values,
                                cols ? offsets : nullptr);
@@ -2588,6 +2637,24 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
     vdm_LibraryGetDataset(m->library, idst, &ds);
     if (!ds || !values)
         return 1;
+    /* values at the nodes need no mesh (but for a rotation, which builds
+       it); those of elements and force balances do */
+    bool balance = false;
+    for (const Loc::Part& part : loc.parts)
+    {
+        int kk = vdm_NASXDBResultRow(part.row)->keykind;
+        balance = balance || (kk >= 13 && kk <= 16);
+    }
+    vis_Connect* mesh = m->connect;
+    if (!mesh && (loc.element || balance))
+    {
+        mesh = vdm_NASLib_EnsureMesh(m);
+        if (!mesh)
+        {
+            readFailed(p, x);
+            return 1;
+        }
+    }
     char name[VDM_NAME_MAX];
     int64_t lrec = 0;
     int nrow = 0, ncol = 0, type = 0;
@@ -2606,7 +2673,7 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
     {
         int nodes = 1;
         if (loc.elemnode)
-            vis_ConnectNumElemNode(m->connect, e, &nodes);
+            vis_ConnectNumElemNode(mesh, e, &nodes);
         return (int64_t)sections(e) * nodes * v;
     };
     int64_t limit = floats;
@@ -2630,7 +2697,12 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
             slots.want.emplace(list[k], k);
     }
     vdm_NASOP2Xform xf;
-    xf.connect = m->connect;
+    xf.connect = mesh;
+    if (!mesh)
+    {
+        xf.mesh = vdm_NASLib_MeshOfOwner;
+        xf.meshowner = m;
+    }
     xf.coordsys = m->systems;
     xf.eprop = m->eprop;
     xf.family = 2;
@@ -2797,7 +2869,7 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
                     if (!readGroup(g, row.re[sct * 8], row.im[sct * 8], to, vals.data()))
                         continue;
                     if (finish)
-                        finishGroup(g, row, row.re[sct * 8], row.im[sct * 8], xf, m->connect,
+                        finishGroup(g, row, row.re[sct * 8], row.im[sct * 8], xf, mesh,
                                     entity, vals.data());
                     memcpy(to, vals.data(), sizeof(float) * (size_t)v);
                 }
@@ -2809,8 +2881,8 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
             if (!row.shared && row.keykind != 6 && !taken.insert(entity).second)
                 continue;
             int shape = 0, maxi = 0, maxj = 0, maxk = 0, nnode = 0, corners = 0;
-            vis_ConnectTopology(m->connect, entity, &shape, &maxi, &maxj, &maxk);
-            vis_ConnectNumElemNode(m->connect, entity, &nnode);
+            vis_ConnectTopology(mesh, entity, &shape, &maxi, &maxj, &maxk);
+            vis_ConnectNumElemNode(mesh, entity, &nnode);
             vis_ShapeCornerNum(shape, 0, &corners);
             int nsect = sections(entity);
             int64_t whole = -1;
@@ -2819,7 +2891,7 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
             else
             {
                 int64_t first = 0;
-                vis_ConnectIndElemNodeLong(m->connect, entity, &first);
+                vis_ConnectIndElemNodeLong(mesh, entity, &first);
                 whole = first * v;
             }
             int64_t at = slots.at(entity, (int64_t)v * nnode * nsect, whole);
@@ -2862,7 +2934,7 @@ int vdm_NASLib_ReadXDB(vdm_NASLib* p, int idst, int n, const int* list, void* va
                     if (!readGroup(gi, row.re[grp], row.im[grp], to, vals.data()))
                         continue;
                     if (finish)
-                        finishGroup(gi, row, row.re[grp], row.im[grp], xf, m->connect, entity,
+                        finishGroup(gi, row, row.re[grp], row.im[grp], xf, mesh, entity,
                                     vals.data());
                     memcpy(to, vals.data(), sizeof(float) * (size_t)v);
                 }
