@@ -858,9 +858,8 @@ int numberFields(vdm_ABAScan* p, int mode)
    read: their value, and their count in *n. Eight bytes are looked at
    together (the first byte that is no digit ends the run): the numbers of
    node and element lines are runs of several digits. */
-inline unsigned long long digitRun(const char* s, int* n)
+inline unsigned long long digitRun(const char* s, int* n, unsigned long long& v)
 {
-    unsigned long long v;
     memcpy(&v, s, 8);
     const unsigned long long x = v - 0x3030303030303030ULL;
     /* a high bit where a byte is below '0' (x) or above '9' (v + 0x46);
@@ -880,9 +879,11 @@ inline unsigned long long digitRun(const char* s, int* n)
     return d;
 }
 
-/* The digits from q on, summed into m (modulo 2^64), q moved past them;
-   end is where the buffer ends. Returns their count. */
-inline int digitsInto(const char*& q, const char* end, unsigned long long& m)
+/* The digits from q on, summed into m (modulo 2^64), q moved past them
+   and the byte there in after; end is where the buffer ends. Returns their
+   count. The byte is taken from the eight already read where it is one of
+   them: the next test need not wait for another load. */
+inline int digitsInto(const char*& q, const char* end, unsigned long long& m, char& after)
 {
     static const unsigned long long tens[9] = {1,      10,      100,      1000,     10000,
                                                100000, 1000000, 10000000, 100000000};
@@ -890,14 +891,19 @@ inline int digitsInto(const char*& q, const char* end, unsigned long long& m)
     while (end - q >= 8)
     {
         int k = 0;
-        const unsigned long long v = digitRun(q, &k);
+        unsigned long long raw = 0;
+        const unsigned long long v = digitRun(q, &k, raw);
         m = m * tens[k] + v;
         q += k;
         if (k < 8)
+        {
+            after = (char)(raw >> (8 * k));
             return (int)(q - from);
+        }
     }
     for (unsigned d; (d = (unsigned)(*q - '0')) < 10; q++)
         m = m * 10 + d;
+    after = *q;
     return (int)(q - from);
 }
 
@@ -933,14 +939,14 @@ int plainFields(vdm_ABAScan* p, int mode)
         if (neg || *q == '+')
             q++;
         unsigned long long m = 0;
-        const int ndig = digitsInto(q, end, m);
+        char c = 0;
+        const int ndig = digitsInto(q, end, m, c);
         int nfrac = -1;
-        if (*q == '.')
-            nfrac = digitsInto(++q, end, m);
+        if (c == '.')
+            nfrac = digitsInto(++q, end, m, c);
         const char* const stop = q;
-        while (isBlank(*q))
-            q++;
-        const char c = *q;
+        while (isBlank(c))
+            c = *++q;
         if ((c != ',' && c) || t >= VDM_ABASCAN_MAXTOKENS)
             return -1;
         if (stop == start)
