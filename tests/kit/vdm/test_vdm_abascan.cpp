@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <string>
@@ -536,6 +537,53 @@ TEST(VdmABAScan, RealsOutOfRangeAndNulBytes)
     EXPECT_EQ(s.ival(0), 4);
     EXPECT_EQ(s.ival(1), 5);
 }
+/* lines of every length around the reader's sixteen-byte steps, with a NUL
+   byte at places inside and at the ends of a step, LF or CRLF ends, and a
+   last line without a line end: each raw line is its bytes with the NUL
+   read as 0x7f, and the lines count on */
+TEST(VdmABAScan, RawLinesOfEveryLengthWithNulBytes)
+{
+    const int lengths[] = {1, 2, 15, 16, 17, 31, 32, 33, 47, 48, 49, 100, 200, 253, 254};
+    const int nulAt[] = {-1, 0, 1, 14, 15, 16, 17, 31, 32, 100};
+    for (const char* eol : {"\n", "\r\n"})
+    {
+        std::string deck = "*HEADING\n";
+        std::vector<std::string> want;
+        for (int len : lengths)
+            for (int at : nulAt)
+            {
+                /* a line past 255 bytes with its end is read in pieces */
+                if (at >= len || len + strlen(eol) > VDM_ABASCAN_TEXTLEN - 1)
+                    continue;
+                std::string l;
+                for (int i = 0; i < len; i++)
+                    l += (char)('A' + (i * 7 + len) % 26);
+                std::string shown = l;
+                if (at >= 0)
+                {
+                    l[(size_t)at] = '\0';
+                    shown[(size_t)at] = (char)0x7f;
+                }
+                deck += l + eol;
+                want.push_back(shown);
+            }
+        deck += "LASTLINE";
+        want.push_back("LASTLINE");
+        Scan s;
+        ASSERT_EQ(s.open(writeFile(std::string("nul") + (eol[0] == '\r' ? "crlf" : "lf") + ".inp", deck)), 0);
+        ASSERT_EQ(s.next(), 1);
+        for (size_t k = 0; k < want.size(); k++)
+        {
+            ASSERT_EQ(s.read(3), 2) << k;
+            char t[VDM_ABASCAN_TEXTLEN];
+            vdm_ABAScanText(s.p, 0, t);
+            EXPECT_EQ(std::string(t), want[k]) << "line " << k << " of the " << (eol[0] == '\r' ? "CRLF" : "LF") << " deck";
+            EXPECT_EQ(s.line(), (int)k + 2);
+        }
+        EXPECT_NE(s.read(3), 2);
+    }
+}
+
 /* reals of every length read exactly as strtod reads them, bit for bit */
 TEST(VdmABAScan, RealsReadAsStrtodReadsThem)
 {
@@ -705,6 +753,11 @@ TEST(VdmABAScan, LinesAheadOfAKeywordCounted)
     const int longlines = (int)(longblock.size() / 6);
     /* the keyword's asterisk is the first byte of the second piece */
     std::string atedge = (longblock + longblock).substr(0, 65536 - 1) + "\n";
+    /* runs of one to five line ends, CR LF ends among them, across pieces */
+    std::string blanks;
+    int blanklines = 0;
+    for (int k = 0; blanks.size() < 3 * 65536; k++, blanklines++)
+        blanks += std::string(k % 3 ? "12, 3." : "4, 5.\r") + std::string((size_t)(1 + k % 5), '\n');
     const std::vector<Case> cases = {
         {"plain", "1, 2\n3, 4\n5, 6\n", 3},
         {"comments and blank lines", "1, 2\n** note * here\n\n\n3, 4\r\n\r\n", 4},
@@ -713,6 +766,7 @@ TEST(VdmABAScan, LinesAheadOfAKeywordCounted)
         /* whole lines of six bytes, a cut one, then the keyword */
         {"keyword where a piece begins", atedge, (65536 - 1) / 6 + 1},
         {"comment where a piece ends", longblock + "*" + "*c\n7, 8\n", longlines + 2},
+        {"blank lines between many", blanks, blanklines},
     };
     for (const Case& c : cases)
     {

@@ -14,6 +14,9 @@
 #include <unistd.h>
 
 #include <charconv>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vdm_abascanimpl
 {
@@ -43,6 +46,51 @@ void clearSlot(vdm_ABAScan* p, int i)
     p->dvalue[i] = 0.;
 }
 
+/* Copies from src to dst up to and with the first line end, at most avail
+   bytes, a NUL byte turned into 0x7f; *eol tells whether a line end was
+   met. Returns the bytes taken. The line is looked at and copied sixteen
+   bytes at a time, which stay inside both ranges: the bytes copied past
+   the line end are left there unread, beyond the terminator the caller
+   writes. */
+inline size_t copyToLineEnd(char* dst, const char* src, size_t avail, bool* eol)
+{
+    size_t at = 0;
+#if defined(__SSE2__)
+    const __m128i newline = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    while (at + 16 <= avail)
+    {
+        const __m128i v = _mm_loadu_si128((const __m128i*)(src + at));
+        _mm_storeu_si128((__m128i*)(dst + at), v);
+        const unsigned hit = (unsigned)_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(v, newline), _mm_cmpeq_epi8(v, zero)));
+        if (!hit)
+        {
+            at += 16;
+            continue;
+        }
+        at += (size_t)__builtin_ctz(hit);
+        if (src[at] == '\n')
+        {
+            *eol = true;
+            return at + 1;
+        }
+        dst[at++] = (char)0x7f; /* a NUL: the next bytes are looked at again */
+    }
+#endif
+    for (; at < avail; at++)
+    {
+        const char c = src[at];
+        dst[at] = c ? c : (char)0x7f;
+        if (c == '\n')
+        {
+            *eol = true;
+            return at + 1;
+        }
+    }
+    return at;
+}
+
 /* Up to 255 characters through the line end; returns the characters
    taken, 0 at the end of the file. A NUL byte is kept as a character that
    is not printable so that the line is not cut short. */
@@ -61,12 +109,9 @@ int readRaw(FILE* f, char* buf)
             if (avail > room)
                 avail = room;
             const char* from = f->_IO_read_ptr;
-            const char* eol = (const char*)memchr(from, '\n', avail);
-            size_t take = eol ? (size_t)(eol - from) + 1 : avail;
-            memcpy(buf + n, from, take);
+            bool eol = false;
+            const size_t take = copyToLineEnd(buf + n, from, avail, &eol);
             f->_IO_read_ptr += take;
-            for (char* z = buf + n; (z = (char*)memchr(z, 0, take - (size_t)(z - (buf + n))));)
-                *z = (char)0x7f;
             n += (int)take;
             if (eol)
                 break;
@@ -813,9 +858,8 @@ int numberFields(vdm_ABAScan* p, int mode)
    read: their value, and their count in *n. Eight bytes are looked at
    together (the first byte that is no digit ends the run): the numbers of
    node and element lines are runs of several digits. */
-inline unsigned long long digitRun(const char* s, int* n)
+inline unsigned long long digitRun(const char* s, int* n, unsigned long long& v)
 {
-    unsigned long long v;
     memcpy(&v, s, 8);
     const unsigned long long x = v - 0x3030303030303030ULL;
     /* a high bit where a byte is below '0' (x) or above '9' (v + 0x46);
@@ -835,9 +879,11 @@ inline unsigned long long digitRun(const char* s, int* n)
     return d;
 }
 
-/* The digits from q on, summed into m (modulo 2^64), q moved past them;
-   end is where the buffer ends. Returns their count. */
-inline int digitsInto(const char*& q, const char* end, unsigned long long& m)
+/* The digits from q on, summed into m (modulo 2^64), q moved past them
+   and the byte there in after; end is where the buffer ends. Returns their
+   count. The byte is taken from the eight already read where it is one of
+   them: the next test need not wait for another load. */
+inline int digitsInto(const char*& q, const char* end, unsigned long long& m, char& after)
 {
     static const unsigned long long tens[9] = {1,      10,      100,      1000,     10000,
                                                100000, 1000000, 10000000, 100000000};
@@ -845,14 +891,19 @@ inline int digitsInto(const char*& q, const char* end, unsigned long long& m)
     while (end - q >= 8)
     {
         int k = 0;
-        const unsigned long long v = digitRun(q, &k);
+        unsigned long long raw = 0;
+        const unsigned long long v = digitRun(q, &k, raw);
         m = m * tens[k] + v;
         q += k;
         if (k < 8)
+        {
+            after = (char)(raw >> (8 * k));
             return (int)(q - from);
+        }
     }
     for (unsigned d; (d = (unsigned)(*q - '0')) < 10; q++)
         m = m * 10 + d;
+    after = *q;
     return (int)(q - from);
 }
 
@@ -888,14 +939,14 @@ int plainFields(vdm_ABAScan* p, int mode)
         if (neg || *q == '+')
             q++;
         unsigned long long m = 0;
-        const int ndig = digitsInto(q, end, m);
+        char c = 0;
+        const int ndig = digitsInto(q, end, m, c);
         int nfrac = -1;
-        if (*q == '.')
-            nfrac = digitsInto(++q, end, m);
+        if (c == '.')
+            nfrac = digitsInto(++q, end, m, c);
         const char* const stop = q;
-        while (isBlank(*q))
-            q++;
-        const char c = *q;
+        while (isBlank(c))
+            c = *++q;
         if ((c != ',' && c) || t >= VDM_ABASCAN_MAXTOKENS)
             return -1;
         if (stop == start)
@@ -1707,7 +1758,26 @@ int vdm_ABAScanCountLines(vdm_ABAScan* p, int limit)
         unsigned lines = end > buf && *buf == '\n' && before != '\n';
         const unsigned char* u = (const unsigned char*)buf;
         const size_t len = (size_t)(end - buf);
-        for (size_t i = 1; i < len; i++)
+        size_t i = 1;
+#if defined(__SSE2__)
+        /* sixteen places at a time, each line end not preceded by one
+           adds 1 to a byte counter; the counters are summed before any
+           can pass 255 */
+        const __m128i newline = _mm_set1_epi8('\n');
+        while (i + 16 <= len)
+        {
+            __m128i counts = _mm_setzero_si128();
+            for (int k = 0; k < 255 && i + 16 <= len; k++, i += 16)
+            {
+                const __m128i here = _mm_cmpeq_epi8(_mm_loadu_si128((const __m128i*)(u + i)), newline);
+                const __m128i prev = _mm_cmpeq_epi8(_mm_loadu_si128((const __m128i*)(u + i - 1)), newline);
+                counts = _mm_sub_epi8(counts, _mm_andnot_si128(prev, here));
+            }
+            const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+            lines += (unsigned)_mm_cvtsi128_si32(sums) + (unsigned)_mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+        }
+#endif
+        for (; i < len; i++)
             lines += (unsigned)(u[i] == '\n') & (unsigned)(u[i - 1] != '\n');
         count += lines;
         if (end < e || count >= limit || got < CHUNK)
