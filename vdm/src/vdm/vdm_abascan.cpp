@@ -2,6 +2,7 @@
 #include "vdm_abascan.h"
 
 #include "vdm_readutil.h"
+#include "vdm_textnum.h"
 #include "vsy_dictionary.h"
 #include "vut_array.h"
 #include "vut_mem.h"
@@ -861,22 +862,9 @@ int numberFields(vdm_ABAScan* p, int mode)
 inline unsigned long long digitRun(const char* s, int* n, unsigned long long& v)
 {
     memcpy(&v, s, 8);
-    const unsigned long long x = v - 0x3030303030303030ULL;
-    /* a high bit where a byte is below '0' (x) or above '9' (v + 0x46);
-       the bytes before the first such one are digits, so no borrow or
-       carry reaches it from them */
-    const unsigned long long stop = ((v + 0x4646464646464646ULL) | x) & 0x8080808080808080ULL;
-    const int k = stop ? __builtin_ctzll(stop) >> 3 : 8;
+    const int k = vdm_TextDigitBytes(v);
     *n = k;
-    if (k == 0)
-        return 0;
-    /* the digits to the top bytes, the first one highest, then pairs,
-       fours and eights summed */
-    unsigned long long d = x << (8 * (8 - k));
-    d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFULL;
-    d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFULL;
-    d = (d * 10000 + (d >> 32)) & 0xFFFFFFFFULL;
-    return d;
+    return k ? vdm_TextDigitsValue(v, k) : 0;
 }
 
 /* The digits from q on, summed into m (modulo 2^64), q moved past them

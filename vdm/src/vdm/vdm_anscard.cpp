@@ -439,13 +439,9 @@ inline bool digitsAfter(uint64_t x, unsigned skip, int* value)
     /* the characters skipped become leading zeros */
     const uint64_t zeros = ~(~0ULL << (8 * skip)) & 0x3030303030303030ULL;
     x = (x & (~0ULL << (8 * skip))) | zeros;
-    if ((((x & 0xF0F0F0F0F0F0F0F0ULL) |
-          (((x + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4)) !=
-         0x3333333333333333ULL))
+    if (vdm_TextDigitBytes(x) != 8)
         return false;
-    x = (x & 0x0F0F0F0F0F0F0F0FULL) * 2561 >> 8;
-    x = (x & 0x00FF00FF00FF00FFULL) * 6553601 >> 16;
-    *value = (int)(uint32_t)((x & 0x0000FFFF0000FFFFULL) * 42949672960001ULL >> 32);
+    *value = (int)(uint32_t)vdm_TextDigitsValue(x, 8);
     return true;
 }
 
@@ -470,19 +466,10 @@ inline const char* digitRun(const char* c, const char* lim, uint64_t* m, bool ei
     {
         uint64_t x;
         memcpy(&x, c, 8);
-        /* 0x33 in every byte that is a digit (a byte above 0xf9 carries
-           only into bytes after it, past the run) */
-        const uint64_t z = ((x & 0xF0F0F0F0F0F0F0F0ULL) |
-                            (((x + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4)) ^
-                           0x3333333333333333ULL;
-        const unsigned n = z ? (unsigned)__builtin_ctzll(z) >> 3 : 8;
+        const unsigned n = (unsigned)vdm_TextDigitBytes(x);
         if (n == 0)
             break;
-        /* the n digits moved to the top, zero bytes below them */
-        uint64_t y = (n == 8 ? x : x << (8 * (8 - n))) & 0x0F0F0F0F0F0F0F0FULL;
-        y = y * 2561 >> 8;
-        y = (y & 0x00FF00FF00FF00FFULL) * 6553601 >> 16;
-        acc = acc * p10[n] + (uint32_t)((y & 0x0000FFFF0000FFFFULL) * 42949672960001ULL >> 32);
+        acc = acc * p10[n] + vdm_TextDigitsValue(x, (int)n);
         c += n;
         if (n < 8)
         {

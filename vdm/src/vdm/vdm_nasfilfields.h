@@ -7,6 +7,7 @@
 #define VDM_NASFILFIELDS_H
 
 #include "vdm_nascard.h"
+#include "vdm_textnum.h"
 
 #include <stdint.h>
 #include <string.h>
@@ -23,17 +24,6 @@ struct vdm_NASFilTableFields
     int count() const { return vdm_NASCardNumFields(c); }
 };
 
-/* the value of the n bytes of x from its lowest known to be digits (n
-   from 1 to 8, the first the most significant) */
-inline uint64_t vdm_NASFilKnownDigits(uint64_t x, int n)
-{
-    x <<= 8 * (8 - n);
-    x &= 0x0f0f0f0f0f0f0f0full;
-    x = (x * 2561) >> 8;
-    x = ((x & 0x00ff00ff00ff00ffull) * 6553601) >> 16;
-    return ((x & 0x0000ffff0000ffffull) * 42949672960001ull) >> 32;
-}
-
 /* the value of the n digit bytes of x from its lowest ('0' to '9', n from
    1 to 8, the first the most significant); false when one is no digit */
 inline bool vdm_NASFilDigitsValue(uint64_t x, int n, uint64_t* out)
@@ -45,7 +35,7 @@ inline bool vdm_NASFilDigitsValue(uint64_t x, int n, uint64_t* out)
     if ((y & 0xf0f0f0f0f0f0f0f0ull) != 0x3030303030303030ull ||
         ((y + 0x0606060606060606ull) & 0xf0f0f0f0f0f0f0f0ull) != 0x3030303030303030ull)
         return false;
-    *out = vdm_NASFilKnownDigits(x, n);
+    *out = vdm_TextDigitsValue(x, n);
     return true;
 }
 
@@ -178,7 +168,7 @@ struct vdm_NASFilImageFields
         const unsigned t = (unsigned)(textMask >> (8 * k)) & 0xffu;
         if (t != 0 && t == ((unsigned)(digitMask >> (8 * k)) & 0xffu) && (t & (t + 1)) == 0)
         {
-            *out = (int)vdm_NASFilKnownDigits(w[k], len[k]);
+            *out = (int)vdm_TextDigitsValue(w[k], len[k]);
             return true;
         }
         bool neg = false;
@@ -216,7 +206,7 @@ struct vdm_NASFilImageFields
                 frac = l - 1 - at;
                 l--;
             }
-            const uint64_t m = vdm_NASFilKnownDigits(v, l);
+            const uint64_t m = vdm_TextDigitsValue(v, l);
             *out = m == 0 ? 0.0 : frac > 0 ? (double)m / p10[frac] : (double)m;
             return true;
         }
@@ -276,7 +266,7 @@ inline bool vdm_NASFilPlainInts(const vdm_NASFilImageFields& f, int from, int co
     if ((f.plainInts() & want) != want)
         return false;
     for (int i = 0; i < count; i++)
-        out[i] = (int)vdm_NASFilKnownDigits(f.w[from + i], f.len[from + i]);
+        out[i] = (int)vdm_TextDigitsValue(f.w[from + i], f.len[from + i]);
     return true;
 }
 

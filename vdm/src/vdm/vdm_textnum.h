@@ -8,6 +8,32 @@
 
 #include <stdint.h>
 
+/* Eight characters loaded into x (little-endian: the first in the lowest
+   byte), read eight at a time. */
+
+/* How many of them, from the first, are digits before one that is not
+   (0 to 8). A byte above 0xf9 carries only into the bytes after it, past
+   the run. */
+inline int vdm_TextDigitBytes(uint64_t x)
+{
+    const uint64_t z = ((x & 0xF0F0F0F0F0F0F0F0ULL) |
+                        (((x + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) >> 4)) ^
+                       0x3333333333333333ULL;
+    return z ? __builtin_ctzll(z) >> 3 : 8;
+}
+
+/* The value of the first n (1 to 8) of them, known to be digits, the first
+   the most significant: moved to the top bytes, then pairs, fours and
+   eights summed by multiplication. */
+inline uint64_t vdm_TextDigitsValue(uint64_t x, int n)
+{
+    x <<= 8 * (8 - n);
+    x &= 0x0F0F0F0F0F0F0F0FULL;
+    x = (x * 2561) >> 8;
+    x = ((x & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
+    return ((x & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32;
+}
+
 /* m x 10^e10 with its sign, when it rounds once: a mantissa of at most
    2^53 is exact as a double and so is a power of ten up to 1e22, so one
    multiplication or division gives the correctly rounded value (zero
