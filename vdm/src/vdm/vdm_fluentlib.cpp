@@ -13,6 +13,7 @@
 #include "vdm_nametab.h"
 #include "vdm_plex.h"
 #include "vdm_propdef.h"
+#include "vdm_ranges.h"
 #include "vdm_readutil.h"
 #include "vdm_resultdef.h"
 #include "vdm_setdef.h"
@@ -207,8 +208,6 @@ inline const int* faceNodes(const vdm_FLUENTLibData* d, int f)
     return d->fnodes.data() + (d->fixedn > 0 ? (int64_t)f * d->fixedn : d->fstart[(size_t)f]);
 }
 
-template <class Work> int inRanges(int n, int parts, Work& work);
-
 /* the fresh pages of bytes at p, set to zeros on a few threads: the system
    clears each page as it is first touched, which one thread filling a
    large table would otherwise do alone */
@@ -231,7 +230,7 @@ void zeroPages(void* p, size_t bytes)
         memset(c + a, 0, (b < bytes ? b : bytes) - a);
         return 0;
     };
-    inRanges(pieces, parts, work);
+    vdm_InRanges(pieces, parts, work);
 }
 
 /* a table grown to n items by resize, its new items zeros set on a few threads */
@@ -1840,74 +1839,6 @@ size_t runAt(const vdm_FLUENTLibData* d, int f)
     return lo;
 }
 
-/* how many ranges work over n items takes: one below two grains of 32768, at most
-   four, never more than the machine's cores */
-int rangeParts(int n)
-{
-    const int grain = 32768, most = 4;
-    unsigned cores = std::thread::hardware_concurrency();
-    int parts = n / grain;
-    if (parts > most)
-        parts = most;
-    if (cores > 0 && parts > (int)cores)
-        parts = (int)cores;
-    return parts < 1 ? 1 : parts;
-}
-
-/* work(k, lo, hi) for range k of parts over items 1 .. n, range k on a
-   thread of its own (range 0 and any a thread could not be had for on the
-   caller's); the first nonzero answer in item order, or 0. Each range
-   writes only its own items; when one threw, std::bad_alloc is thrown
-   once every range has ended, as the work on this thread alone would. */
-template <class Work> int inRanges(int n, int parts, Work& work)
-{
-    if (n <= 0)
-        return 0;
-    if (parts < 2)
-        return work(0, 1, n + 1);
-    std::vector<int> got((size_t)parts, 0);
-    std::vector<char> threw((size_t)parts, 0);
-    auto range = [&](int k)
-    {
-        int lo = 1 + (int)((int64_t)n * k / parts), hi = 1 + (int)((int64_t)n * (k + 1) / parts);
-        try
-        {
-            got[(size_t)k] = work(k, lo, hi);
-        }
-        catch (...)
-        {
-            threw[(size_t)k] = 1;
-        }
-    };
-    std::vector<std::thread> threads;
-    std::vector<char> started((size_t)parts, 0);
-    for (int k = 1; k < parts; k++)
-    {
-        try
-        {
-            threads.emplace_back(range, k);
-            started[(size_t)k] = 1;
-        }
-        catch (const std::exception&)
-        {
-            break;
-        }
-    }
-    range(0);
-    for (std::thread& t : threads)
-        t.join();
-    for (int k = 1; k < parts; k++)
-        if (!started[(size_t)k])
-            range(k);
-    for (char t : threw)
-        if (t)
-            throw std::bad_alloc();
-    for (int g : got)
-        if (g)
-            return g;
-    return 0;
-}
-
 /* entries 1 .. n of a face set, as n SetId and SetEnt calls in turn would
    leave them; a list those calls would keep as an array in ascending order
    goes in at once */
@@ -2101,7 +2032,7 @@ bool build(vdm_FLUENTLib* p, Reader& r)
     /* each cell's faces, in face order, gathered in one flat table: a cell's
        nodes depend only on the order its own faces come in, so cells can be
        made one after another (and on several threads) alike */
-    const int fparts = rangeParts(nf);
+    const int fparts = vdm_RangeParts(nf);
     /* per range of faces, how many of its faces each cell takes; then where
        the range's entries of the cell start among the cell's */
     std::vector<Big<uint32_t>> took((size_t)fparts);
@@ -2128,7 +2059,7 @@ bool build(vdm_FLUENTLib* p, Reader& r)
         eachSide(lo, hi, [&](int e, int, unsigned) { t[(size_t)e]++; });
         return 0;
     };
-    inRanges(nf, fparts, countFaces);
+    vdm_InRanges(nf, fparts, countFaces);
     for (Big<uint32_t>& t : took)
         if (t.size() != (size_t)ne + 1) /* no faces at all */
             t.assign((size_t)ne + 1, 0);
@@ -2154,9 +2085,9 @@ bool build(vdm_FLUENTLib* p, Reader& r)
                  { sides[(size_t)(foff[(size_t)e] + t[(size_t)e]++)] = (uint32_t)f * 2u + side; });
         return 0;
     };
-    inRanges(nf, fparts, place);
+    vdm_InRanges(nf, fparts, place);
     took.clear();
-    const int cparts = rangeParts(ne);
+    const int cparts = vdm_RangeParts(ne);
     /* polyhedra are sized over exactly the faces the build adds */
     Big<int>& size = d->esize;
     size.assign((size_t)ne + 1, 0);
@@ -2178,7 +2109,7 @@ bool build(vdm_FLUENTLib* p, Reader& r)
         }
         return 0;
     };
-    inRanges(ne, cparts, sizes);
+    vdm_InRanges(ne, cparts, sizes);
     Big<int64_t>& off = d->eoff;
     off.assign((size_t)ne + 2, 0);
     for (int e = 1; e <= ne; e++)
@@ -2260,7 +2191,7 @@ bool build(vdm_FLUENTLib* p, Reader& r)
         }
         return bad;
     };
-    int bad = inRanges(ne, cparts, makeCells);
+    int bad = vdm_InRanges(ne, cparts, makeCells);
     /* a cell some face never reached is refused rather than made with holes */
     if (bad)
         return r.failed(SYS_ERROR_FORMAT, "Incomplete cell= %d", d->ecell[(size_t)bad - 1]);
@@ -2354,7 +2285,7 @@ bool build(vdm_FLUENTLib* p, Reader& r)
                 }
                 return 0;
             };
-            inRanges(count, rangeParts(count), number);
+            vdm_InRanges(count, vdm_RangeParts(count), number);
             int k = 0;
             for (int q = 0; q < count; q++)
             {
