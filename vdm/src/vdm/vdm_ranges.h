@@ -10,10 +10,11 @@
 #include <vector>
 
 /* how many ranges work over n items takes: one below two grains of 32768,
-   at most four, never more than the machine's cores */
-inline int vdm_RangeParts(int n)
+   at most `most` (four unless a loop has shown it gains from more), never
+   more than the machine's cores */
+inline int vdm_RangeParts(int n, int most = 4)
 {
-    const int grain = 32768, most = 4;
+    const int grain = 32768;
     unsigned cores = std::thread::hardware_concurrency();
     int parts = n / grain;
     if (parts > most)
