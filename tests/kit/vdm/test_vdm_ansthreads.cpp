@@ -69,16 +69,18 @@ Snapshot readAll(const std::string& path, bool threads)
         s.names.push_back(std::string(name) + " " + std::to_string(lrec) + "x" +
                           std::to_string(nrow) + "x" + std::to_string(ncol) + " " +
                           std::to_string(type));
-        const size_t bytes = 8 * (size_t)(lrec > 0 ? lrec : 0) * (size_t)(ncol > 0 ? ncol : 1) + 64;
-        if (lrec > 4000000 || bytes > ((size_t)1 << 28))
+        // lrec counts every value of the record; 16 bytes hold the widest
+        const size_t bytes = 16 * (size_t)(lrec > 0 ? lrec : 0) + 64;
+        if (lrec > 4000000)
             continue;
         std::vector<unsigned char> v(bytes, 0xa5);
         vdm_ANSLibReadDataset(lib, i, v.data());
         s.values.push_back(v);
-        if (nrow < 2)
+        if (ncol < 2)
             continue;
+        // every other entity
         std::vector<int> list;
-        for (int k = 1; k <= nrow; k += 2)
+        for (int k = 1; k <= ncol; k += 2)
             list.push_back(k);
         std::vector<int64_t> position(list.size() + 1, -7);
         std::vector<unsigned char> rows(bytes, 0x5a);
