@@ -157,9 +157,11 @@ bool resize(vis_Assoc* a, int n)
     }
     setArrayOf(a, a->assoc, p);
     /* entries above nument always read 0 */
-    int cls = a->assoc;
-    for (int64_t i = (int64_t)a->maxent + 1; i <= cap; i++)
-        storeEntry(p, cls, (int)i, 0);
+    if (cap > a->maxent)
+    {
+        const size_t w = (size_t)entrySize(a->assoc);
+        memset((char*)p + ((size_t)a->maxent + 1) * w, 0, (size_t)(cap - a->maxent) * w);
+    }
     if (a->asmsta)
     {
         void* q = a->asmsta;
