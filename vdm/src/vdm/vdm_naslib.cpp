@@ -282,8 +282,7 @@ void shellRecords(vdm_NASLibImpl* m)
         return;
     m->thick.reserve(m->thick.size() + m->shellwords.size());
     m->matorients.reserve(m->matorients.size() + m->shellwords.size());
-    for (const vdm_NASLibImpl::ShellWords& w : m->shellwords)
-    {
+    m->shellwords.forEach([m](const vdm_NASLibImpl::ShellWords& w) {
         vdm_NASThickRec t;
         t.elem = w.elem;
         t.tflag = w.tflag;
@@ -294,8 +293,8 @@ void shellRecords(vdm_NASLibImpl* m)
         vdm_NASOrientRec o;
         shellOrient(w.elem, w.mcid, w.theta, &o);
         m->matorients.push_back(o);
-    }
-    std::vector<vdm_NASLibImpl::ShellWords>().swap(m->shellwords);
+    });
+    m->shellwords.clear();
 }
 
 /* Shell thickness, offset and material angle or system; beam orientation
@@ -335,7 +334,7 @@ void elemExtras(vdm_NASLibImpl* m, int type, int len, const int* e, int at)
         memcpy(&w.zoffs, &e[zo], 4);
         memcpy(&w.theta, &e[th], 4);
         m->shellzoffs = m->shellzoffs || w.zoffs != 0.0f;
-        pushFor(m, m->shellwords, w, len);
+        m->shellwords.push_back(w);
         return;
     }
     if (th >= 0 && len >= 10 + corners)
@@ -555,7 +554,7 @@ void addConnector(vdm_NASLibImpl* m, int row, int id, int pid, const std::vector
     grids.insert(grids.end(), b.begin(), b.end());
     if (!addPoint(m, row, id, pid, grids))
         return;
-    vdm_NASLibImpl::ElemRec& el = m->elems.back();
+    vdm_NASLibImpl::ElemMore& el = m->elems.moreOf(m->elems.back());
     el.connector = true;
     el.enda = (int)a.size();
     el.endb = (int)b.size();
@@ -934,8 +933,6 @@ bool readGeom2Records(vdm_NASLibImpl* m)
                             vdm_NASGrowList(m->thick, more, room);
                             vdm_NASGrowList(m->matorients, more, room);
                         }
-                        else
-                            vdm_NASGrowList(m->shellwords, more, room);
                     }
                 }
                 std::vector<int> e((size_t)len + 1);
@@ -2097,11 +2094,11 @@ void fillMesh(vdm_NASLibImpl* m, const std::vector<int>& conn);
 class TopologyNodes
 {
   public:
-    int operator()(const vdm_NASLibImpl::ElemHead& e)
+    int operator()(const vdm_NASLibImpl::ElemRec& e, int maxk)
     {
-        if (e.shape != m_shape || e.maxi != m_maxi || e.maxj != m_maxj || e.maxk != m_maxk)
+        if (e.shape != m_shape || e.maxi != m_maxi || e.maxj != m_maxj || maxk != m_maxk)
         {
-            m_shape = e.shape, m_maxi = e.maxi, m_maxj = e.maxj, m_maxk = e.maxk;
+            m_shape = e.shape, m_maxi = e.maxi, m_maxj = e.maxj, m_maxk = maxk;
             m_npe = 0;
             if (m_shape >= 0 && m_shape < SYS_SHAPE_POLYGON)
                 vis_ElemNodeNum(m_shape, m_maxi, m_maxj, m_maxk, &m_npe);
@@ -2263,7 +2260,7 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad, bool* later)
     {
         if (*later && astopology)
         {
-            int npe = nodes(e);
+            int npe = nodes(e, m->elems.more(e).maxk);
             astopology = npe > 0 && (size_t)npe == e.grids.size();
         }
         for (int g : e.grids)
@@ -2409,33 +2406,36 @@ void fillMesh(vdm_NASLibImpl* m, const std::vector<int>& conn)
     size_t runk = 0, runat = 0, at = 0;
     int runnpe = 0;
     bool extends = false;
+    int firstmaxk = 0;
     auto giveRun = [&](size_t end) {
         const vdm_NASLibImpl::ElemRec& e = *first;
         if (end - runk > 1)
             vis_ConnectSetElemRange(m->connect, (int)runk + 1, (int)(end - runk), e.shape, e.maxi,
-                                    e.maxj, e.maxk, conn.data() + runat);
+                                    e.maxj, firstmaxk, conn.data() + runat);
         else
         {
-            vis_ConnectSetTopology(m->connect, (int)runk + 1, e.shape, e.maxi, e.maxj, e.maxk);
+            vis_ConnectSetTopology(m->connect, (int)runk + 1, e.shape, e.maxi, e.maxj, firstmaxk);
             vis_ConnectSetElemNode(m->connect, (int)runk + 1, conn.data() + runat);
         }
     };
     for (size_t k = 0; k < ne; k++)
     {
         const vdm_NASLibImpl::ElemRec& e = m->elems[k];
+        const vdm_NASLibImpl::ElemMore& more = m->elems.more(e);
         bool joins = first && extends && e.shape == first->shape && e.maxi == first->maxi &&
-                     e.maxj == first->maxj && e.maxk == first->maxk &&
+                     e.maxj == first->maxj && more.maxk == firstmaxk &&
                      e.grids.size() == (size_t)runnpe;
         if (!joins)
         {
             if (first)
                 giveRun(k);
             first = &e;
+            firstmaxk = more.maxk;
             runk = k;
             runat = at;
             runnpe = 0;
             if (e.shape >= 0 && e.shape < SYS_SHAPE_POLYGON)
-                vis_ElemNodeNum(e.shape, e.maxi, e.maxj, e.maxk, &runnpe);
+                vis_ElemNodeNum(e.shape, e.maxi, e.maxj, more.maxk, &runnpe);
             extends = runnpe > 0 && e.grids.size() == (size_t)runnpe;
         }
         at += e.grids.size();
@@ -2443,7 +2443,7 @@ void fillMesh(vdm_NASLibImpl* m, const std::vector<int>& conn)
         userids[k] = e.id;
         features[k] = r.feature;
         pids[k] = e.pid;
-        specs[k] = e.spec >= 0 ? e.spec : r.spec;
+        specs[k] = more.spec >= 0 ? more.spec : r.spec;
         /* what the property resolution reads: the kind's row, the part
            (the property id) and the own-values property */
         if (withprops)
@@ -2458,10 +2458,10 @@ void fillMesh(vdm_NASLibImpl* m, const std::vector<int>& conn)
                 v[k] = value;
         };
         sparse(mids, e.mid);
-        sparse(own, e.implicit);
-        sparse(systems, e.csys ? e.csys : r.syscode);
-        sparse(g0s, e.g0);
-        if (e.connector)
+        sparse(own, more.implicit);
+        sparse(systems, more.csys ? more.csys : r.syscode);
+        sparse(g0s, more.g0);
+        if (more.connector)
             connectors.push_back(k);
     }
     if (first)
@@ -2470,7 +2470,7 @@ void fillMesh(vdm_NASLibImpl* m, const std::vector<int>& conn)
        grids they join */
     for (size_t k : connectors)
     {
-        const vdm_NASLibImpl::ElemRec& e = m->elems[k];
+        const vdm_NASLibImpl::ElemMore& e = m->elems.more(m->elems[k]);
         int i = (int)k + 1;
         int topo = 0;
         vis_ElemPackTopology(SYS_SHAPE_POINT, e.enda, 0, 0, &topo);
@@ -2696,7 +2696,8 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
             const vdm_NASLibImpl::ElemRec& e = m->elems[(size_t)i];
             const vdm_NASElemRow& row = vdm_NASElemTable[e.row];
             mesh.features[(size_t)i] = row.feature;
-            mesh.specs[(size_t)i] = e.spec >= 0 ? e.spec : row.spec;
+            const int spec = m->elems.more(e).spec;
+            mesh.specs[(size_t)i] = spec >= 0 ? spec : row.spec;
             int count = (int)e.grids.size();
             if (counts)
                 nums[(size_t)i] = count;
@@ -4036,12 +4037,11 @@ void vdm_NASLibReadDatasetCols(vdm_NASLib* p, int idst, int count, const int* li
         for (const vdm_NASOrientRec& o : m->matorients)
             angle(o);
         /* the shells' records come after those made before them */
-        for (const vdm_NASLibImpl::ShellWords& w : m->shellwords)
-        {
+        m->shellwords.forEach([&angle](const vdm_NASLibImpl::ShellWords& w) {
             vdm_NASOrientRec o;
             shellOrient(w.elem, w.mcid, w.theta, &o);
             angle(o);
-        }
+        });
         m->anglesmade = true;
     }
     vdm_NASOP2ReadModel rm;
