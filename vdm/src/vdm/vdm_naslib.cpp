@@ -2680,17 +2680,18 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
     mesh.features.clear();
     mesh.specs.clear();
     const bool counts = elemtables && ne > 0;
-    std::vector<int> nums(counts ? (size_t)ne : 0);
+    std::vector<int> nums;
+    vdm_NASResize(nums, counts ? (size_t)ne : 0);
     if (!m->connect && ne > 0)
     {
-        mesh.features.resize((size_t)ne);
-        mesh.specs.resize((size_t)ne);
+        vdm_NASResize(mesh.features, (size_t)ne);
+        vdm_NASResize(mesh.specs, (size_t)ne);
         /* what the read cache will take, in the same pass */
         vdm_NASOP2MeshFacts& f = m->facts;
         f.numnode = nn;
         f.numelem = ne;
         for (std::vector<int>* v : {&f.ids, &f.nnodes, &f.shape, &f.maxi, &f.maxj})
-            v->resize((size_t)ne);
+            vdm_NASResize(*v, (size_t)ne);
         for (int i = 0; i < ne; i++)
         {
             const vdm_NASLibImpl::ElemRec& e = m->elems[(size_t)i];

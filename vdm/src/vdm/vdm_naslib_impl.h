@@ -7,6 +7,7 @@
 
 #include "vdm_naslibio.h"
 #include "vdm_nasidindex.h"
+#include "vdm_nasbig.h"
 #include "vdm_naselemtable.h"
 #include "vdm_library.h"
 #include "vdm_dataset.h"
@@ -245,12 +246,14 @@ void vdm_NASXDBFree(vdm_NASXDB* x);
 template <class T> void vdm_NASGrowList(std::vector<T>& v, size_t more, size_t room)
 {
     if (v.capacity() - v.size() < more)
-        v.reserve(std::max(v.size() + more, std::min(4 * v.capacity(), v.size() + room)));
+        vdm_NASReserve(v, std::max(v.size() + more, std::min(4 * v.capacity(), v.size() + room)));
 }
 
 /* A list of plain records, millions of them at times, kept in blocks
    that never move: it grows without copying what it holds, and each
-   record's memory is written once, when it is made. */
+   record's memory is written once, when it is made. A small first block
+   serves the many small models; the blocks after it are large and go on
+   huge pages. */
 template <class T> class vdm_NASBlocks
 {
   public:
@@ -260,21 +263,40 @@ template <class T> class vdm_NASBlocks
     /* a new record at the end, its members as T leaves them */
     T& add()
     {
-        if ((m_count & kMask) == 0)
-            m_blocks.emplace_back(static_cast<T*>(::operator new(kBlock * sizeof(T))));
-        T* r = new (m_blocks.back().get() + (m_count & kMask)) T;
+        T* slot = nullptr;
+        if (m_count < kFirst)
+        {
+            if (!m_first)
+                m_first.reset(static_cast<T*>(vdm_NASBigBlock(kFirst * sizeof(T))));
+            slot = m_first.get() + m_count;
+        }
+        else
+        {
+            size_t j = m_count - kFirst;
+            if ((j & kMask) == 0)
+                m_blocks.emplace_back(static_cast<T*>(vdm_NASBigBlock(kBlockBytes)));
+            slot = m_blocks.back().get() + (j & kMask);
+        }
+        T* r = new (slot) T;
         m_count++;
         return *r;
     }
     void push_back(const T& v) { add() = v; }
     size_t size() const { return m_count; }
     bool empty() const { return m_count == 0; }
-    T& operator[](size_t i) { return m_blocks[i >> kShift].get()[i & kMask]; }
-    const T& operator[](size_t i) const { return m_blocks[i >> kShift].get()[i & kMask]; }
+    T& operator[](size_t i)
+    {
+        return i < kFirst ? m_first.get()[i] : m_blocks[(i - kFirst) >> kShift].get()[(i - kFirst) & kMask];
+    }
+    const T& operator[](size_t i) const
+    {
+        return i < kFirst ? m_first.get()[i] : m_blocks[(i - kFirst) >> kShift].get()[(i - kFirst) & kMask];
+    }
     T& back() { return (*this)[m_count - 1]; }
     /* nothing kept, the memory given back */
     void clear()
     {
+        m_first.reset();
         std::vector<std::unique_ptr<T, FreeBlock>>().swap(m_blocks);
         m_count = 0;
     }
@@ -300,14 +322,19 @@ template <class T> class vdm_NASBlocks
     const_iterator end() const { return const_iterator(this, m_count); }
 
   private:
-    static constexpr size_t kShift = 14, kBlock = (size_t)1 << kShift, kMask = kBlock - 1;
+    static constexpr size_t kFirst = 4096;
+    static constexpr size_t kShift = 17, kBlock = (size_t)1 << kShift, kMask = kBlock - 1;
+    /* a large block is whole huge pages */
+    static constexpr size_t kBlockBytes =
+        (kBlock * sizeof(T) + kNASHugePage - 1) / kNASHugePage * kNASHugePage;
     /* records hold plain values only: a block goes without running
        their destructors */
     struct FreeBlock
     {
-        void operator()(T* p) const { ::operator delete(p); }
+        void operator()(T* p) const { free(p); }
     };
     static_assert(std::is_trivially_destructible<T>::value, "records are freed with their block");
+    std::unique_ptr<T, FreeBlock> m_first;
     std::vector<std::unique_ptr<T, FreeBlock>> m_blocks;
     size_t m_count = 0;
 };
@@ -460,8 +487,9 @@ struct vdm_NASLibImpl
         const_iterator end() const { return m_recs.end(); }
 
       private:
-        /* a pool block holds this many grids, or one element's when more */
-        static constexpr size_t kPoolBlock = (size_t)1 << 20;
+        /* a pool block holds this many grids, or one element's when more;
+           the first is smaller, for the many small models */
+        static constexpr size_t kFirstPool = (size_t)1 << 16, kPoolBlock = (size_t)1 << 20;
         const int* store(const int* g, size_t n)
         {
             m_grids += n;
@@ -469,8 +497,8 @@ struct vdm_NASLibImpl
                 return nullptr;
             if (m_pool.empty() || m_poolused + n > m_poolsize)
             {
-                m_poolsize = std::max(kPoolBlock, n);
-                m_pool.emplace_back(new int[m_poolsize]);
+                m_poolsize = std::max(m_pool.empty() ? kFirstPool : kPoolBlock, n);
+                m_pool.emplace_back(static_cast<int*>(vdm_NASBigBlock(m_poolsize * sizeof(int))));
                 m_poolused = 0;
             }
             int* at = m_pool.back().get() + m_poolused;
@@ -478,9 +506,13 @@ struct vdm_NASLibImpl
             m_poolused += n;
             return at;
         }
+        struct FreePool
+        {
+            void operator()(int* p) const { free(p); }
+        };
         vdm_NASBlocks<ElemRec> m_recs;
         vdm_NASBlocks<ElemMore> m_more;
-        std::vector<std::unique_ptr<int[]>> m_pool;
+        std::vector<std::unique_ptr<int, FreePool>> m_pool;
         size_t m_poolused = 0, m_poolsize = 0, m_grids = 0;
         /* the rows of the element table the elements are of */
         std::vector<unsigned char> m_rows;

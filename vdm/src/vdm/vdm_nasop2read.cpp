@@ -59,7 +59,7 @@ vdm_NASOP2ReadCache* cacheOf(const vdm_NASOP2ReadModel* m)
         nn = f->numnode, ne = f->numelem;
     c->numnode = nn;
     c->numelem = ne;
-    c->elemstart.resize((size_t)ne + 1);
+    vdm_NASResize(c->elemstart, (size_t)ne + 1);
     c->elemnum.reserve((size_t)ne);
     /* the element ids, node counts and topologies in one call each */
     std::vector<int> ids;
@@ -75,11 +75,8 @@ vdm_NASOP2ReadCache* cacheOf(const vdm_NASOP2ReadModel* m)
     }
     else
     {
-        ids.assign((size_t)ne, 0);
-        c->nnodes.assign((size_t)ne, 0);
-        c->shape.assign((size_t)ne, 0);
-        c->maxi.assign((size_t)ne, 0);
-        c->maxj.assign((size_t)ne, 0);
+        for (std::vector<int>* v : {&ids, &c->nnodes, &c->shape, &c->maxi, &c->maxj})
+            vdm_NASResize(*v, (size_t)ne);
     }
     if (ne > 0 && !f && m->connect)
     {
@@ -321,8 +318,10 @@ bool Read::sections(std::vector<int64_t>& first, std::vector<int>& count) const
     if (!sect)
         return false;
     int ne = cache->numelem;
-    first.assign((size_t)ne + 1, 0);
-    count.assign((size_t)ne + 1, 0);
+    first.clear();
+    count.clear();
+    vdm_NASResize(first, (size_t)ne + 1);
+    vdm_NASResize(count, (size_t)ne + 1);
     int64_t at = 0;
     for (int e = 1; e <= ne; e++)
     {
