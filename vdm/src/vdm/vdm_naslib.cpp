@@ -4027,12 +4027,17 @@ void vdm_NASLibReadDatasetCols(vdm_NASLib* p, int idst, int count, const int* li
         /* angles of elements whose material direction is an angle */
         int nn = 0, ne = 0;
         meshCounts(m, &nn, &ne);
+        /* an angle of 0 turns nothing, as no angle: the list is made at
+           the first other one */
         auto angle = [&](const vdm_NASOrientRec& o) {
             if (o.mcid < 0 && !o.byid && o.elem >= 1 && o.elem <= ne)
             {
+                const float theta = (float)o.theta;
+                if (m->elemangles.empty() && theta == 0.0f)
+                    return;
                 if (m->elemangles.empty())
                     m->elemangles.assign((size_t)ne, 0.0f);
-                m->elemangles[(size_t)o.elem - 1] = (float)o.theta;
+                m->elemangles[(size_t)o.elem - 1] = theta;
             }
         };
         for (const vdm_NASOrientRec& o : m->matorients)
