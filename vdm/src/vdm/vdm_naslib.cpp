@@ -155,7 +155,9 @@ void keepMidsides(vdm_NASLibImpl::Elem& el)
 /* Shell records of older producers carry one word more per entry than
    the table says: look past the first entry, and when the grid words line
    up one word later, or the next word cannot start an entry, take the
-   longer length. */
+   longer length. One word left is the longer entry's last when the
+   logical record ends there or its physical record holds just that
+   entry, not when physical records merely cut the entries. */
 int shellLength(vdm_NASLibio* io, const std::vector<int>& e, int len, int n)
 {
     std::vector<int> peek((size_t)len + 2);
@@ -163,7 +165,7 @@ int shellLength(vdm_NASLibio* io, const std::vector<int>& e, int len, int n)
     vdm_NASLibioPeek(io, peek.data(), len + 2, &c, &failed);
     if (failed || c == 0 || c == len)
         return len;
-    if (c == 1)
+    if (c == 1 && (io->recwords == len + 1 || !vdm_NASLibioRecordGoesOn(io)))
         return len + 1;
     int j = n + 3;
     if (j >= len)
@@ -936,8 +938,21 @@ bool readGeom2Records(vdm_NASLibImpl* m)
                     }
                 }
                 std::vector<int> e((size_t)len + 1);
+                /* entries read nothing through the reader's deliveries
+                   (as the own values of rods and masses do) are taken
+                   where they lie */
+                const bool inplace = !m->wide && !(r.feature == 9 || r.feature == 13 ||
+                                                   (r.feature == 4 && r.spec == 1));
                 for (;;)
                 {
+                    if (inplace && !shell)
+                    {
+                        if (const int* w = vdm_NASLibioTake(io, len))
+                        {
+                            addElem(m, row, type, lay, w, len);
+                            continue;
+                        }
+                    }
                     vdm_NASLibioReadData(io, e.data(), len, 0, &nread, &status, &failed);
                     if (failed)
                         return false;
@@ -1100,8 +1115,58 @@ bool readGeom1(vdm_NASLibImpl* m)
             bool take = m->gridsource != 2 && m->gridsource != 3;
             bool took = false;
             std::vector<int> e((size_t)per);
+            auto grid = [&](const int* w) {
+                took = true;
+                vdm_NASLibImpl::Grid g;
+                g.id = w[0];
+                g.cp = w[1];
+                if (!m->wide && variant != 2)
+                    for (int k = 0; k < 3; k++)
+                    {
+                        /* the delivery's own words: floats in machine order */
+                        float f;
+                        memcpy(&f, &w[(size_t)(2 + k)], 4);
+                        g.x[k] = f;
+                    }
+                else if (m->wide || variant != 2)
+                    reals(io, 2, 3, g.x);
+                else
+                    for (int k = 0; k < 3; k++)
+                        g.x[k] = pairDouble(io, 2 + 2 * k, m->swap);
+                g.kind = 1;
+                if (g.cp == -1)
+                {
+                    g.kind = 2;
+                    g.cp = 0;
+                }
+                /* results at grids with a displacement system name it */
+                int cdix = (m->wide || variant != 2) ? 5 : 8;
+                if (g.kind == 1 && cdix < per && w[(size_t)cdix] > 0)
+                    m->nodesys = true;
+                /* a grid repeated by a later table of the family keeps
+                   its first definition */
+                if (g.id >= 0 && m->gridids.insert(g.id))
+                {
+                    if (m->grids.size() == m->grids.capacity())
+                        vdm_NASGrowList(m->grids, 1, fileRoom(io, per));
+                    m->grids.push_back(g);
+                    if (g.kind == 1 && cdix < per && w[(size_t)cdix] == -1)
+                        m->fluidgrids.insert(g.id);
+                }
+            };
+            /* grids of 4-byte words need no delivery: taken where they lie */
+            const bool inplace = !m->wide && variant != 2;
             for (;;)
             {
+                if (inplace)
+                {
+                    if (const int* at = vdm_NASLibioTake(io, per))
+                    {
+                        if (take)
+                            grid(at);
+                        continue;
+                    }
+                }
                 vdm_NASLibioReadData(io, e.data(), per, 0, &nread, &status, &failed);
                 if (failed)
                     return false;
@@ -1112,45 +1177,7 @@ bool readGeom1(vdm_NASLibImpl* m)
                     return true;
                 }
                 if (nread == per && take)
-                {
-                    took = true;
-                    vdm_NASLibImpl::Grid g;
-                    g.id = e[0];
-                    g.cp = e[1];
-                    if (!m->wide && variant != 2)
-                        for (int k = 0; k < 3; k++)
-                        {
-                            /* the delivery's own words: floats in machine order */
-                            float f;
-                            memcpy(&f, &e[(size_t)(2 + k)], 4);
-                            g.x[k] = f;
-                        }
-                    else if (m->wide || variant != 2)
-                        reals(io, 2, 3, g.x);
-                    else
-                        for (int k = 0; k < 3; k++)
-                            g.x[k] = pairDouble(io, 2 + 2 * k, m->swap);
-                    g.kind = 1;
-                    if (g.cp == -1)
-                    {
-                        g.kind = 2;
-                        g.cp = 0;
-                    }
-                    /* results at grids with a displacement system name it */
-                    int cdix = (m->wide || variant != 2) ? 5 : 8;
-                    if (g.kind == 1 && cdix < per && e[(size_t)cdix] > 0)
-                        m->nodesys = true;
-                    /* a grid repeated by a later table of the family keeps
-                       its first definition */
-                    if (g.id >= 0 && m->gridids.insert(g.id))
-                    {
-                        if (m->grids.size() == m->grids.capacity())
-                            vdm_NASGrowList(m->grids, 1, fileRoom(io, per));
-                        m->grids.push_back(g);
-                        if (g.kind == 1 && cdix < per && e[(size_t)cdix] == -1)
-                            m->fluidgrids.insert(g.id);
-                    }
-                }
+                    grid(e.data());
                 if (status == 1)
                     break;
             }
