@@ -1156,6 +1156,11 @@ bool readGeom1(vdm_NASLibImpl* m)
             };
             /* grids of 4-byte words need no delivery: taken where they lie */
             const bool inplace = !m->wide && variant != 2;
+            /* room for as many grids as the rest of the file could hold, up
+               to a few million: a large list then never moves (room not
+               written to costs no memory) */
+            if (take && m->grids.empty())
+                vdm_NASReserve(m->grids, std::min(fileRoom(io, per), (size_t)1 << 22));
             for (;;)
             {
                 if (inplace)
