@@ -294,10 +294,7 @@ TEST(NASOP2Elem, RepeatedShellWordsKeepEachShell)
     Writer w;
     w.ws = 4;
     w.label("NX10.1  ");
-    Words grid = {4501, 45, 1};
-    for (int id = 1; id <= 4; id++)
-        grid.insert(grid.end(), {(uint64_t)id, 0, w.real(id), w.real(0), w.real(0), 0, 0, 0});
-    w.table("GEOM1   ", {grid});
+    w.table("GEOM1   ", {w.grids({{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}}, 1)});
     auto R = [&](double d) { return w.real(d); };
     struct Shell
     {
