@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -281,6 +282,74 @@ TEST(NASOP2Elem, ShellAndBeamExtras)
         const vdm_NASOffsetRec* off = (const vdm_NASOffsetRec*)v;
         EXPECT_DOUBLE_EQ(off[0].a[2], 1.0);
         EXPECT_DOUBLE_EQ(off[0].b[2], 0.0);
+    }
+}
+
+// Shells whose words repeat are kept as runs: a run ends at another
+// element between them, at any changed word and at a word that differs
+// only in its bits (-0.0 against 0.0); each shell still gets its own
+// position, thickness, offset and angle.
+TEST(NASOP2Elem, RepeatedShellWordsKeepEachShell)
+{
+    Writer w;
+    w.ws = 4;
+    w.label("NX10.1  ");
+    w.table("GEOM1   ", {w.grids({{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}}, 1)});
+    auto R = [&](double d) { return w.real(d); };
+    struct Shell
+    {
+        uint64_t id;
+        double theta, zoffs, t;
+    };
+    // CQUAD4: EID PID G1..G4 THETA ZOFFS 0 0 T1..T4
+    auto quads = [&](std::initializer_list<Shell> list) {
+        Words q = {2958, 51, 177};
+        for (const Shell& e : list)
+            q.insert(q.end(), {e.id, 2, 1, 2, 3, 4, R(e.theta), R(e.zoffs), 0, 0, R(e.t), R(e.t),
+                               R(e.t), R(e.t)});
+        return q;
+    };
+    Words first = quads({{1, 0, 0, 1}, {2, 0, 0, 1}, {3, 0, 0, 1}});
+    // CBAR: EID PID GA GB X1..X3 FLAG PA PB W1A..W3B
+    Words bar = {2408, 24, 180, 4, 5, 1, 2, R(0), R(1), R(0), 1, 0, 0,
+                 R(0), R(0), R(0), R(0), R(0), R(0)};
+    Words second = quads({{5, 0, 0, 1}, {6, 0, 0, 1}, {7, 15, 0, 1}, {8, 15, 0, 1},
+                          {9, 0, -0.0, 1}, {10, 0, 0, 1}, {11, 0, 0, 2}});
+    w.table("GEOM2   ", {first, bar, second});
+    std::unique_ptr<vdm_NASLib, void (*)(vdm_NASLib*)> owner(vdm_NASLibBegin(), vdm_NASLibEnd);
+    vdm_NASLib* lib = owner.get();
+    vdm_NASLibOpen(lib, writeFile(w.b, "shellruns").c_str());
+    ASSERT_EQ(vdm_NASLibError(lib), 0) << lib->errtext;
+    struct Want
+    {
+        int elem;
+        double theta;
+        bool negzero;
+        double t;
+    };
+    const Want want[] = {{1, 0, false, 1},  {2, 0, false, 1},  {3, 0, false, 1},
+                         {5, 0, false, 1},  {6, 0, false, 1},  {7, 15, false, 1},
+                         {8, 15, false, 1}, {9, 0, true, 1},   {10, 0, false, 1},
+                         {11, 0, false, 2}};
+    const size_t count = sizeof want / sizeof want[0];
+    const void* v = nullptr;
+    int n = 0;
+    vdm_NASLibGetExtras(lib, 1, &v, &n);
+    ASSERT_EQ(n, (int)count);
+    const vdm_NASThickRec* t = (const vdm_NASThickRec*)v;
+    vdm_NASLibGetExtras(lib, 2, &v, &n);
+    ASSERT_EQ(n, (int)count);
+    const vdm_NASOrientRec* o = (const vdm_NASOrientRec*)v;
+    for (size_t k = 0; k < count; k++)
+    {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(t[k].elem, want[k].elem);
+        EXPECT_EQ(o[k].elem, want[k].elem);
+        EXPECT_EQ(std::vector<double>(t[k].t, t[k].t + 4), std::vector<double>(4, want[k].t));
+        EXPECT_EQ(t[k].zoffs, 0.0);
+        EXPECT_EQ(std::signbit(t[k].zoffs), want[k].negzero);
+        EXPECT_EQ(o[k].mcid, -1);
+        EXPECT_DOUBLE_EQ(o[k].theta, want[k].theta);
     }
 }
 

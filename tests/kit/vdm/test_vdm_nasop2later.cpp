@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -24,11 +26,39 @@ using nasop2writer::elemIdent;
 using nasop2writer::writeFile;
 typedef std::vector<uint64_t> Words;
 
+// a model table whose records come in physical records of piece words
+// (0: each whole in one)
+void modelTable(Writer& w, const std::string& name, const std::vector<Words>& records, size_t piece)
+{
+    if (piece == 0)
+    {
+        w.table(name, records);
+        return;
+    }
+    w.blockHead(name, {101, 1, 2, 3, 4, 5, 6});
+    int64_t n = -4;
+    for (const Words& r : records)
+    {
+        w.key(1);
+        w.rec({0});
+        for (size_t at = 0; at < r.size(); at += piece)
+        {
+            Words part(r.begin() + (std::ptrdiff_t)at,
+                       r.begin() + (std::ptrdiff_t)std::min(r.size(), at + piece));
+            w.key((int64_t)part.size());
+            w.raw(part);
+        }
+        w.key(n--);
+    }
+    w.blockEnd();
+}
+
 // grids 1 to 9 on a 3 x 3 square: four four-node shells with their own
 // thicknesses and material angles (shell 13 offset), two three-node shells
 // and two rods; displacements of every grid and shell stresses of the
-// quadrilaterals (given in another order than the model's)
-std::string file(int ws, bool big, const char* name)
+// quadrilaterals (given in another order than the model's); the model
+// tables' records in physical records of piece words
+std::string file(int ws, bool big, const char* name, size_t piece = 0)
 {
     Writer w;
     w.ws = ws;
@@ -38,7 +68,7 @@ std::string file(int ws, bool big, const char* name)
     Words grid = {4501, 45, 1};
     for (int k = 0; k < 9; k++)
         grid.insert(grid.end(), {(uint64_t)(k + 1), 0, R(k % 3), R(k / 3), R(0.1 * k), 0, 0, 0});
-    w.table("GEOM1   ", {grid});
+    modelTable(w, "GEOM1   ", {grid}, piece);
     Words quads = {2958, 51, 177};
     const int corners[4][4] = {{1, 2, 5, 4}, {2, 3, 6, 5}, {4, 5, 8, 7}, {5, 6, 9, 8}};
     for (int e = 0; e < 4; e++)
@@ -55,7 +85,7 @@ std::string file(int ws, bool big, const char* name)
     trias.insert(trias.end(), {22, 7, 3, 5, 7, R(0), R(0), 0, 0, 0, R(1), R(1), R(1)});
     Words rods = {3001, 30, 48};
     rods.insert(rods.end(), {31, 3, 1, 3, 32, 3, 7, 9});
-    w.table("GEOM2   ", {quads, trias, rods});
+    modelTable(w, "GEOM2   ", {quads, trias, rods}, piece);
     Words disp;
     for (int g = 9; g >= 1; g--)
     {
@@ -182,6 +212,35 @@ TEST(NASOP2Later, ValuesReadTheSameBeforeAndAfterTheMeshStands)
             }
         EXPECT_FLOAT_EQ(f[f.size() - 6], 3290.0f);
         EXPECT_FLOAT_EQ(f[f.size() - 1], 3295.0f);
+    }
+}
+
+// Grid and element entries cut anywhere by the physical records (one
+// word, part of an entry, exactly an entry, more) give every dataset the
+// bytes of the file whose records are whole; with records of 2 or 3 words
+// the first shell entry ends one word before its physical record does,
+// which once made every shell entry a word too long.
+TEST(NASOP2Later, EntriesCutByPhysicalRecordsReadAsWhole)
+{
+    for (const Form& form : kForms)
+    {
+        SCOPED_TRACE(form.ws);
+        SCOPED_TRACE(form.big);
+        Open whole(file(form.ws, form.big, "later_whole"));
+        ASSERT_EQ(vdm_DataFunError(whole.f()), 0);
+        const std::vector<Dataset> names = whole.list();
+        const std::vector<std::vector<unsigned char>> want = whole.readAll(false);
+        for (size_t piece : {1, 2, 3, 5, 8, 13, 14, 15, 29})
+        {
+            SCOPED_TRACE(piece);
+            Open cut(file(form.ws, form.big, "later_cut", piece));
+            ASSERT_EQ(vdm_DataFunError(cut.f()), 0) << cut.lib->errtext;
+            naslateropen::expectSameList(cut.list(), names);
+            const std::vector<std::vector<unsigned char>> got = cut.readAll(piece % 2 == 1);
+            ASSERT_EQ(got.size(), want.size());
+            for (size_t i = 0; i < got.size(); i++)
+                EXPECT_TRUE(got[i] == want[i]) << names[i].name;
+        }
     }
 }
 

@@ -6,6 +6,8 @@
 #ifndef VDM_NASIDINDEX_H
 #define VDM_NASIDINDEX_H
 
+#include "vdm_nasbig.h"
+
 #include <limits.h>
 #include <stddef.h>
 
@@ -145,7 +147,7 @@ class vdm_NASIdIndex
     }
     void grow(size_t n)
     {
-        m_dense.resize(n, kAbsent);
+        vdm_NASResize(m_dense, n, kAbsent);
         /* ids the hash table held that the array now covers move there */
         for (auto it = m_sparse.begin(); it != m_sparse.end();)
             if (it->first >= 0 && (size_t)it->first < n)

@@ -155,7 +155,9 @@ void keepMidsides(vdm_NASLibImpl::Elem& el)
 /* Shell records of older producers carry one word more per entry than
    the table says: look past the first entry, and when the grid words line
    up one word later, or the next word cannot start an entry, take the
-   longer length. */
+   longer length. One word left is the longer entry's last when the
+   logical record ends there or its physical record holds just that
+   entry, not when physical records merely cut the entries. */
 int shellLength(vdm_NASLibio* io, const std::vector<int>& e, int len, int n)
 {
     std::vector<int> peek((size_t)len + 2);
@@ -163,7 +165,7 @@ int shellLength(vdm_NASLibio* io, const std::vector<int>& e, int len, int n)
     vdm_NASLibioPeek(io, peek.data(), len + 2, &c, &failed);
     if (failed || c == 0 || c == len)
         return len;
-    if (c == 1)
+    if (c == 1 && (io->recwords == len + 1 || !vdm_NASLibioRecordGoesOn(io)))
         return len + 1;
     int j = n + 3;
     if (j >= len)
@@ -282,8 +284,7 @@ void shellRecords(vdm_NASLibImpl* m)
         return;
     m->thick.reserve(m->thick.size() + m->shellwords.size());
     m->matorients.reserve(m->matorients.size() + m->shellwords.size());
-    for (const vdm_NASLibImpl::ShellWords& w : m->shellwords)
-    {
+    m->shellwords.forEach([m](const vdm_NASLibImpl::ShellWords& w) {
         vdm_NASThickRec t;
         t.elem = w.elem;
         t.tflag = w.tflag;
@@ -294,8 +295,8 @@ void shellRecords(vdm_NASLibImpl* m)
         vdm_NASOrientRec o;
         shellOrient(w.elem, w.mcid, w.theta, &o);
         m->matorients.push_back(o);
-    }
-    std::vector<vdm_NASLibImpl::ShellWords>().swap(m->shellwords);
+    });
+    m->shellwords.clear();
 }
 
 /* Shell thickness, offset and material angle or system; beam orientation
@@ -335,7 +336,7 @@ void elemExtras(vdm_NASLibImpl* m, int type, int len, const int* e, int at)
         memcpy(&w.zoffs, &e[zo], 4);
         memcpy(&w.theta, &e[th], 4);
         m->shellzoffs = m->shellzoffs || w.zoffs != 0.0f;
-        pushFor(m, m->shellwords, w, len);
+        m->shellwords.push_back(w);
         return;
     }
     if (th >= 0 && len >= 10 + corners)
@@ -555,7 +556,7 @@ void addConnector(vdm_NASLibImpl* m, int row, int id, int pid, const std::vector
     grids.insert(grids.end(), b.begin(), b.end());
     if (!addPoint(m, row, id, pid, grids))
         return;
-    vdm_NASLibImpl::ElemRec& el = m->elems.back();
+    vdm_NASLibImpl::ElemMore& el = m->elems.moreOf(m->elems.back());
     el.connector = true;
     el.enda = (int)a.size();
     el.endb = (int)b.size();
@@ -934,13 +935,24 @@ bool readGeom2Records(vdm_NASLibImpl* m)
                             vdm_NASGrowList(m->thick, more, room);
                             vdm_NASGrowList(m->matorients, more, room);
                         }
-                        else
-                            vdm_NASGrowList(m->shellwords, more, room);
                     }
                 }
                 std::vector<int> e((size_t)len + 1);
+                /* entries read nothing through the reader's deliveries
+                   (as the own values of rods and masses do) are taken
+                   where they lie */
+                const bool inplace = !m->wide && !(r.feature == 9 || r.feature == 13 ||
+                                                   (r.feature == 4 && r.spec == 1));
                 for (;;)
                 {
+                    if (inplace && !shell)
+                    {
+                        if (const int* w = vdm_NASLibioTake(io, len))
+                        {
+                            addElem(m, row, type, lay, w, len);
+                            continue;
+                        }
+                    }
                     vdm_NASLibioReadData(io, e.data(), len, 0, &nread, &status, &failed);
                     if (failed)
                         return false;
@@ -1103,8 +1115,63 @@ bool readGeom1(vdm_NASLibImpl* m)
             bool take = m->gridsource != 2 && m->gridsource != 3;
             bool took = false;
             std::vector<int> e((size_t)per);
+            auto grid = [&](const int* w) {
+                took = true;
+                vdm_NASLibImpl::Grid g;
+                g.id = w[0];
+                g.cp = w[1];
+                if (!m->wide && variant != 2)
+                    for (int k = 0; k < 3; k++)
+                    {
+                        /* the delivery's own words: floats in machine order */
+                        float f;
+                        memcpy(&f, &w[(size_t)(2 + k)], 4);
+                        g.x[k] = f;
+                    }
+                else if (m->wide || variant != 2)
+                    reals(io, 2, 3, g.x);
+                else
+                    for (int k = 0; k < 3; k++)
+                        g.x[k] = pairDouble(io, 2 + 2 * k, m->swap);
+                g.kind = 1;
+                if (g.cp == -1)
+                {
+                    g.kind = 2;
+                    g.cp = 0;
+                }
+                /* results at grids with a displacement system name it */
+                int cdix = (m->wide || variant != 2) ? 5 : 8;
+                if (g.kind == 1 && cdix < per && w[(size_t)cdix] > 0)
+                    m->nodesys = true;
+                /* a grid repeated by a later table of the family keeps
+                   its first definition */
+                if (g.id >= 0 && m->gridids.insert(g.id))
+                {
+                    if (m->grids.size() == m->grids.capacity())
+                        vdm_NASGrowList(m->grids, 1, fileRoom(io, per));
+                    m->grids.push_back(g);
+                    if (g.kind == 1 && cdix < per && w[(size_t)cdix] == -1)
+                        m->fluidgrids.insert(g.id);
+                }
+            };
+            /* grids of 4-byte words need no delivery: taken where they lie */
+            const bool inplace = !m->wide && variant != 2;
+            /* room for as many grids as the rest of the file could hold, up
+               to a few million: a large list then never moves (room not
+               written to costs no memory) */
+            if (take && m->grids.empty())
+                vdm_NASReserve(m->grids, std::min(fileRoom(io, per), (size_t)1 << 22));
             for (;;)
             {
+                if (inplace)
+                {
+                    if (const int* at = vdm_NASLibioTake(io, per))
+                    {
+                        if (take)
+                            grid(at);
+                        continue;
+                    }
+                }
                 vdm_NASLibioReadData(io, e.data(), per, 0, &nread, &status, &failed);
                 if (failed)
                     return false;
@@ -1115,45 +1182,7 @@ bool readGeom1(vdm_NASLibImpl* m)
                     return true;
                 }
                 if (nread == per && take)
-                {
-                    took = true;
-                    vdm_NASLibImpl::Grid g;
-                    g.id = e[0];
-                    g.cp = e[1];
-                    if (!m->wide && variant != 2)
-                        for (int k = 0; k < 3; k++)
-                        {
-                            /* the delivery's own words: floats in machine order */
-                            float f;
-                            memcpy(&f, &e[(size_t)(2 + k)], 4);
-                            g.x[k] = f;
-                        }
-                    else if (m->wide || variant != 2)
-                        reals(io, 2, 3, g.x);
-                    else
-                        for (int k = 0; k < 3; k++)
-                            g.x[k] = pairDouble(io, 2 + 2 * k, m->swap);
-                    g.kind = 1;
-                    if (g.cp == -1)
-                    {
-                        g.kind = 2;
-                        g.cp = 0;
-                    }
-                    /* results at grids with a displacement system name it */
-                    int cdix = (m->wide || variant != 2) ? 5 : 8;
-                    if (g.kind == 1 && cdix < per && e[(size_t)cdix] > 0)
-                        m->nodesys = true;
-                    /* a grid repeated by a later table of the family keeps
-                       its first definition */
-                    if (g.id >= 0 && m->gridids.insert(g.id))
-                    {
-                        if (m->grids.size() == m->grids.capacity())
-                            vdm_NASGrowList(m->grids, 1, fileRoom(io, per));
-                        m->grids.push_back(g);
-                        if (g.kind == 1 && cdix < per && e[(size_t)cdix] == -1)
-                            m->fluidgrids.insert(g.id);
-                    }
-                }
+                    grid(e.data());
                 if (status == 1)
                     break;
             }
@@ -2097,11 +2126,11 @@ void fillMesh(vdm_NASLibImpl* m, const std::vector<int>& conn);
 class TopologyNodes
 {
   public:
-    int operator()(const vdm_NASLibImpl::ElemHead& e)
+    int operator()(const vdm_NASLibImpl::ElemRec& e, int maxk)
     {
-        if (e.shape != m_shape || e.maxi != m_maxi || e.maxj != m_maxj || e.maxk != m_maxk)
+        if (e.shape != m_shape || e.maxi != m_maxi || e.maxj != m_maxj || maxk != m_maxk)
         {
-            m_shape = e.shape, m_maxi = e.maxi, m_maxj = e.maxj, m_maxk = e.maxk;
+            m_shape = e.shape, m_maxi = e.maxi, m_maxj = e.maxj, m_maxk = maxk;
             m_npe = 0;
             if (m_shape >= 0 && m_shape < SYS_SHAPE_POLYGON)
                 vis_ElemNodeNum(m_shape, m_maxi, m_maxj, m_maxk, &m_npe);
@@ -2263,7 +2292,7 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad, bool* later)
     {
         if (*later && astopology)
         {
-            int npe = nodes(e);
+            int npe = nodes(e, m->elems.more(e).maxk);
             astopology = npe > 0 && (size_t)npe == e.grids.size();
         }
         for (int g : e.grids)
@@ -2409,33 +2438,36 @@ void fillMesh(vdm_NASLibImpl* m, const std::vector<int>& conn)
     size_t runk = 0, runat = 0, at = 0;
     int runnpe = 0;
     bool extends = false;
+    int firstmaxk = 0;
     auto giveRun = [&](size_t end) {
         const vdm_NASLibImpl::ElemRec& e = *first;
         if (end - runk > 1)
             vis_ConnectSetElemRange(m->connect, (int)runk + 1, (int)(end - runk), e.shape, e.maxi,
-                                    e.maxj, e.maxk, conn.data() + runat);
+                                    e.maxj, firstmaxk, conn.data() + runat);
         else
         {
-            vis_ConnectSetTopology(m->connect, (int)runk + 1, e.shape, e.maxi, e.maxj, e.maxk);
+            vis_ConnectSetTopology(m->connect, (int)runk + 1, e.shape, e.maxi, e.maxj, firstmaxk);
             vis_ConnectSetElemNode(m->connect, (int)runk + 1, conn.data() + runat);
         }
     };
     for (size_t k = 0; k < ne; k++)
     {
         const vdm_NASLibImpl::ElemRec& e = m->elems[k];
+        const vdm_NASLibImpl::ElemMore& more = m->elems.more(e);
         bool joins = first && extends && e.shape == first->shape && e.maxi == first->maxi &&
-                     e.maxj == first->maxj && e.maxk == first->maxk &&
+                     e.maxj == first->maxj && more.maxk == firstmaxk &&
                      e.grids.size() == (size_t)runnpe;
         if (!joins)
         {
             if (first)
                 giveRun(k);
             first = &e;
+            firstmaxk = more.maxk;
             runk = k;
             runat = at;
             runnpe = 0;
             if (e.shape >= 0 && e.shape < SYS_SHAPE_POLYGON)
-                vis_ElemNodeNum(e.shape, e.maxi, e.maxj, e.maxk, &runnpe);
+                vis_ElemNodeNum(e.shape, e.maxi, e.maxj, more.maxk, &runnpe);
             extends = runnpe > 0 && e.grids.size() == (size_t)runnpe;
         }
         at += e.grids.size();
@@ -2443,7 +2475,7 @@ void fillMesh(vdm_NASLibImpl* m, const std::vector<int>& conn)
         userids[k] = e.id;
         features[k] = r.feature;
         pids[k] = e.pid;
-        specs[k] = e.spec >= 0 ? e.spec : r.spec;
+        specs[k] = more.spec >= 0 ? more.spec : r.spec;
         /* what the property resolution reads: the kind's row, the part
            (the property id) and the own-values property */
         if (withprops)
@@ -2458,10 +2490,10 @@ void fillMesh(vdm_NASLibImpl* m, const std::vector<int>& conn)
                 v[k] = value;
         };
         sparse(mids, e.mid);
-        sparse(own, e.implicit);
-        sparse(systems, e.csys ? e.csys : r.syscode);
-        sparse(g0s, e.g0);
-        if (e.connector)
+        sparse(own, more.implicit);
+        sparse(systems, more.csys ? more.csys : r.syscode);
+        sparse(g0s, more.g0);
+        if (more.connector)
             connectors.push_back(k);
     }
     if (first)
@@ -2470,7 +2502,7 @@ void fillMesh(vdm_NASLibImpl* m, const std::vector<int>& conn)
        grids they join */
     for (size_t k : connectors)
     {
-        const vdm_NASLibImpl::ElemRec& e = m->elems[k];
+        const vdm_NASLibImpl::ElemMore& e = m->elems.more(m->elems[k]);
         int i = (int)k + 1;
         int topo = 0;
         vis_ElemPackTopology(SYS_SHAPE_POINT, e.enda, 0, 0, &topo);
@@ -2680,23 +2712,25 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
     mesh.features.clear();
     mesh.specs.clear();
     const bool counts = elemtables && ne > 0;
-    std::vector<int> nums(counts ? (size_t)ne : 0);
+    std::vector<int> nums;
+    vdm_NASResize(nums, counts ? (size_t)ne : 0);
     if (!m->connect && ne > 0)
     {
-        mesh.features.resize((size_t)ne);
-        mesh.specs.resize((size_t)ne);
+        vdm_NASResize(mesh.features, (size_t)ne);
+        vdm_NASResize(mesh.specs, (size_t)ne);
         /* what the read cache will take, in the same pass */
         vdm_NASOP2MeshFacts& f = m->facts;
         f.numnode = nn;
         f.numelem = ne;
         for (std::vector<int>* v : {&f.ids, &f.nnodes, &f.shape, &f.maxi, &f.maxj})
-            v->resize((size_t)ne);
+            vdm_NASResize(*v, (size_t)ne);
         for (int i = 0; i < ne; i++)
         {
             const vdm_NASLibImpl::ElemRec& e = m->elems[(size_t)i];
             const vdm_NASElemRow& row = vdm_NASElemTable[e.row];
             mesh.features[(size_t)i] = row.feature;
-            mesh.specs[(size_t)i] = e.spec >= 0 ? e.spec : row.spec;
+            const int spec = m->elems.more(e).spec;
+            mesh.specs[(size_t)i] = spec >= 0 ? spec : row.spec;
             int count = (int)e.grids.size();
             if (counts)
                 nums[(size_t)i] = count;
@@ -4025,23 +4059,27 @@ void vdm_NASLibReadDatasetCols(vdm_NASLib* p, int idst, int count, const int* li
         /* angles of elements whose material direction is an angle */
         int nn = 0, ne = 0;
         meshCounts(m, &nn, &ne);
+        /* an angle of 0 turns nothing, as no angle: the list is made at
+           the first other one */
         auto angle = [&](const vdm_NASOrientRec& o) {
             if (o.mcid < 0 && !o.byid && o.elem >= 1 && o.elem <= ne)
             {
+                const float theta = (float)o.theta;
+                if (m->elemangles.empty() && theta == 0.0f)
+                    return;
                 if (m->elemangles.empty())
                     m->elemangles.assign((size_t)ne, 0.0f);
-                m->elemangles[(size_t)o.elem - 1] = (float)o.theta;
+                m->elemangles[(size_t)o.elem - 1] = theta;
             }
         };
         for (const vdm_NASOrientRec& o : m->matorients)
             angle(o);
         /* the shells' records come after those made before them */
-        for (const vdm_NASLibImpl::ShellWords& w : m->shellwords)
-        {
+        m->shellwords.forEach([&angle](const vdm_NASLibImpl::ShellWords& w) {
             vdm_NASOrientRec o;
             shellOrient(w.elem, w.mcid, w.theta, &o);
             angle(o);
-        }
+        });
         m->anglesmade = true;
     }
     vdm_NASOP2ReadModel rm;

@@ -7,6 +7,7 @@
 
 #include "vdm_naslibio.h"
 #include "vdm_nasidindex.h"
+#include "vdm_nasbig.h"
 #include "vdm_naselemtable.h"
 #include "vdm_library.h"
 #include "vdm_dataset.h"
@@ -245,8 +246,98 @@ void vdm_NASXDBFree(vdm_NASXDB* x);
 template <class T> void vdm_NASGrowList(std::vector<T>& v, size_t more, size_t room)
 {
     if (v.capacity() - v.size() < more)
-        v.reserve(std::max(v.size() + more, std::min(4 * v.capacity(), v.size() + room)));
+        vdm_NASReserve(v, std::max(v.size() + more, std::min(4 * v.capacity(), v.size() + room)));
 }
+
+/* A list of plain records, millions of them at times, kept in blocks
+   that never move: it grows without copying what it holds, and each
+   record's memory is written once, when it is made. A small first block
+   serves the many small models; the blocks after it are large and go on
+   huge pages. */
+template <class T> class vdm_NASBlocks
+{
+  public:
+    vdm_NASBlocks() = default;
+    vdm_NASBlocks(const vdm_NASBlocks&) = delete;
+    vdm_NASBlocks& operator=(const vdm_NASBlocks&) = delete;
+    /* a new record at the end, its members as T leaves them */
+    T& add()
+    {
+        T* slot = nullptr;
+        if (m_count < kFirst)
+        {
+            if (!m_first)
+                m_first.reset(static_cast<T*>(vdm_NASBigBlock(kFirst * sizeof(T))));
+            slot = m_first.get() + m_count;
+        }
+        else
+        {
+            size_t j = m_count - kFirst;
+            if ((j & kMask) == 0)
+                m_blocks.emplace_back(static_cast<T*>(vdm_NASBigBlock(kBlockBytes)));
+            slot = m_blocks.back().get() + (j & kMask);
+        }
+        T* r = new (slot) T;
+        m_count++;
+        return *r;
+    }
+    void push_back(const T& v) { add() = v; }
+    size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+    T& operator[](size_t i)
+    {
+        return i < kFirst ? m_first.get()[i] : m_blocks[(i - kFirst) >> kShift].get()[(i - kFirst) & kMask];
+    }
+    const T& operator[](size_t i) const
+    {
+        return i < kFirst ? m_first.get()[i] : m_blocks[(i - kFirst) >> kShift].get()[(i - kFirst) & kMask];
+    }
+    T& back() { return (*this)[m_count - 1]; }
+    /* nothing kept, the memory given back */
+    void clear()
+    {
+        m_first.reset();
+        std::vector<std::unique_ptr<T, FreeBlock>>().swap(m_blocks);
+        m_count = 0;
+    }
+    class const_iterator
+    {
+      public:
+        const_iterator(const vdm_NASBlocks* l, size_t i) : m_l(l), m_i(i) {}
+        const T& operator*() const { return (*m_l)[m_i]; }
+        const T* operator->() const { return &(*m_l)[m_i]; }
+        const_iterator& operator++()
+        {
+            m_i++;
+            return *this;
+        }
+        bool operator!=(const const_iterator& o) const { return m_i != o.m_i; }
+        bool operator==(const const_iterator& o) const { return m_i == o.m_i; }
+
+      private:
+        const vdm_NASBlocks* m_l;
+        size_t m_i;
+    };
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, m_count); }
+
+  private:
+    static constexpr size_t kFirst = 4096;
+    static constexpr size_t kShift = 17, kBlock = (size_t)1 << kShift, kMask = kBlock - 1;
+    /* a large block is whole huge pages */
+    static constexpr size_t kBlockBytes =
+        (kBlock * sizeof(T) + kNASHugePage - 1) / kNASHugePage * kNASHugePage;
+    /* records hold plain values only: a block goes without running
+       their destructors */
+    struct FreeBlock
+    {
+        void operator()(T* p) const { free(p); }
+    };
+    static_assert(std::is_trivially_destructible<T>::value, "records are freed with their block");
+    std::unique_ptr<T, FreeBlock> m_first;
+    std::vector<std::unique_ptr<T, FreeBlock>> m_blocks;
+    size_t m_count = 0;
+};
 
 struct vdm_NASLibImpl
 {
@@ -280,10 +371,10 @@ struct vdm_NASLibImpl
     vdm_NASOP2IdSet gridids;
     /* grid point definitions without ids: node index, system, coordinates */
     std::vector<Grid> gpdt;
-    struct ElemHead
+    /* what few elements have: a record keeps it apart, so that the
+       records of a million elements stay small */
+    struct ElemMore
     {
-        int id, row, pid, mid;
-        int shape, maxi, maxj;
         int csys = 0;     /* system of a mass */
         int implicit = 0; /* property made of the element's own values */
         int g0 = 0;       /* orientation grid of a beam */
@@ -293,6 +384,16 @@ struct vdm_NASLibImpl
            that join them */
         bool connector = false;
         int enda = 0, endb = 0, cona = 0, conb = 0;
+        bool plain() const
+        {
+            return csys == 0 && implicit == 0 && g0 == 0 && maxk == 0 && spec == -1 &&
+                   !connector && enda == 0 && endb == 0 && cona == 0 && conb == 0;
+        }
+    };
+    struct ElemHead : ElemMore
+    {
+        int id, row, pid, mid;
+        int shape, maxi, maxj;
     };
     /* an element as an input makes it */
     struct Elem : ElemHead
@@ -303,7 +404,7 @@ struct vdm_NASLibImpl
     struct GridRun
     {
         const int* p = nullptr;
-        size_t count = 0;
+        uint32_t count = 0;
         const int* data() const { return p; }
         size_t size() const { return count; }
         bool empty() const { return count == 0; }
@@ -311,9 +412,13 @@ struct vdm_NASLibImpl
         const int* end() const { return p + count; }
         int operator[](size_t k) const { return p[k]; }
     };
-    /* an element as kept */
-    struct ElemRec : ElemHead
+    /* an element as kept; more: its place (from 1) among the list's
+       ElemMore records, 0 for none */
+    struct ElemRec
     {
+        int id, row, pid, mid;
+        int shape, maxi, maxj;
+        int more;
         GridRun grids;
     };
     /* The elements in the order made, their grids one after another in a
@@ -327,21 +432,40 @@ struct vdm_NASLibImpl
         ElemList& operator=(const ElemList&) = delete;
         void push_back(const Elem& e)
         {
-            /* a block is raw room: each record is made as it comes, so that
-               its memory is written once */
-            if ((m_count & kMask) == 0)
-                m_blocks.emplace_back(static_cast<ElemRec*>(::operator new(kBlock * sizeof(ElemRec))));
-            ElemRec& r = *new (m_blocks.back().get() + (m_count & kMask)) ElemRec;
-            static_cast<ElemHead&>(r) = e;
-            r.grids.count = e.grids.size();
+            ElemRec& r = m_recs.add();
+            r.id = e.id, r.row = e.row, r.pid = e.pid, r.mid = e.mid;
+            r.shape = e.shape, r.maxi = e.maxi, r.maxj = e.maxj;
+            r.more = 0;
+            const ElemMore& more = e;
+            if (!more.plain())
+            {
+                m_more.push_back(more);
+                r.more = (int)m_more.size();
+            }
+            r.grids.count = (uint32_t)e.grids.size();
             r.grids.p = store(e.grids.data(), e.grids.size());
-            m_count++;
             if (e.row >= 0)
             {
                 if ((size_t)e.row >= m_rows.size())
                     m_rows.resize((size_t)e.row + 1, 0);
                 m_rows[(size_t)e.row] = 1;
             }
+        }
+        /* what an element has apart (the defaults for most) */
+        const ElemMore& more(const ElemRec& r) const
+        {
+            static const ElemMore none;
+            return r.more ? m_more[(size_t)r.more - 1] : none;
+        }
+        /* the same, made for it when it had none */
+        ElemMore& moreOf(ElemRec& r)
+        {
+            if (!r.more)
+            {
+                m_more.push_back(ElemMore());
+                r.more = (int)m_more.size();
+            }
+            return m_more[(size_t)r.more - 1];
         }
         /* whether some element is of a row that pick takes */
         template <class F> bool anyRow(F pick) const
@@ -351,38 +475,21 @@ struct vdm_NASLibImpl
                     return true;
             return false;
         }
-        size_t size() const { return m_count; }
-        bool empty() const { return m_count == 0; }
+        size_t size() const { return m_recs.size(); }
+        bool empty() const { return m_recs.empty(); }
         /* the grids of all elements */
         size_t grids() const { return m_grids; }
-        ElemRec& operator[](size_t i) { return m_blocks[i >> kShift].get()[i & kMask]; }
-        const ElemRec& operator[](size_t i) const { return m_blocks[i >> kShift].get()[i & kMask]; }
-        ElemRec& back() { return (*this)[m_count - 1]; }
-        class const_iterator
-        {
-          public:
-            const_iterator(const ElemList* l, size_t i) : m_l(l), m_i(i) {}
-            const ElemRec& operator*() const { return (*m_l)[m_i]; }
-            const ElemRec* operator->() const { return &(*m_l)[m_i]; }
-            const_iterator& operator++()
-            {
-                m_i++;
-                return *this;
-            }
-            bool operator!=(const const_iterator& o) const { return m_i != o.m_i; }
-            bool operator==(const const_iterator& o) const { return m_i == o.m_i; }
-
-          private:
-            const ElemList* m_l;
-            size_t m_i;
-        };
-        const_iterator begin() const { return const_iterator(this, 0); }
-        const_iterator end() const { return const_iterator(this, m_count); }
+        ElemRec& operator[](size_t i) { return m_recs[i]; }
+        const ElemRec& operator[](size_t i) const { return m_recs[i]; }
+        ElemRec& back() { return m_recs.back(); }
+        using const_iterator = vdm_NASBlocks<ElemRec>::const_iterator;
+        const_iterator begin() const { return m_recs.begin(); }
+        const_iterator end() const { return m_recs.end(); }
 
       private:
-        static constexpr size_t kShift = 14, kBlock = (size_t)1 << kShift, kMask = kBlock - 1;
-        /* a pool block holds this many grids, or one element's when more */
-        static constexpr size_t kPoolBlock = (size_t)1 << 20;
+        /* a pool block holds this many grids, or one element's when more;
+           the first is smaller, for the many small models */
+        static constexpr size_t kFirstPool = (size_t)1 << 16, kPoolBlock = (size_t)1 << 20;
         const int* store(const int* g, size_t n)
         {
             m_grids += n;
@@ -390,8 +497,8 @@ struct vdm_NASLibImpl
                 return nullptr;
             if (m_pool.empty() || m_poolused + n > m_poolsize)
             {
-                m_poolsize = std::max(kPoolBlock, n);
-                m_pool.emplace_back(new int[m_poolsize]);
+                m_poolsize = std::max(m_pool.empty() ? kFirstPool : kPoolBlock, n);
+                m_pool.emplace_back(static_cast<int*>(vdm_NASBigBlock(m_poolsize * sizeof(int))));
                 m_poolused = 0;
             }
             int* at = m_pool.back().get() + m_poolused;
@@ -399,17 +506,13 @@ struct vdm_NASLibImpl
             m_poolused += n;
             return at;
         }
-        /* records hold plain values only: a block goes without running
-           their destructors */
-        struct FreeBlock
+        struct FreePool
         {
-            void operator()(ElemRec* p) const { ::operator delete(p); }
+            void operator()(int* p) const { free(p); }
         };
-        static_assert(std::is_trivially_destructible<ElemRec>::value,
-                      "element records are freed with their block");
-        std::vector<std::unique_ptr<ElemRec, FreeBlock>> m_blocks;
-        size_t m_count = 0;
-        std::vector<std::unique_ptr<int[]>> m_pool;
+        vdm_NASBlocks<ElemRec> m_recs;
+        vdm_NASBlocks<ElemMore> m_more;
+        std::vector<std::unique_ptr<int, FreePool>> m_pool;
         size_t m_poolused = 0, m_poolsize = 0, m_grids = 0;
         /* the rows of the element table the elements are of */
         std::vector<unsigned char> m_rows;
@@ -447,7 +550,63 @@ struct vdm_NASLibImpl
         int elem, tflag, mcid;
         float t[4], zoffs, theta;
     };
-    std::vector<ShellWords> shellwords;
+    /* Shells one after another whose words are alike (thicknesses often
+       all blank, no angle) are kept as one run: the first shell's words
+       and how many follow it. */
+    class ShellRuns
+    {
+      public:
+        void push_back(const ShellWords& w)
+        {
+            m_total++;
+            if (!m_runs.empty())
+            {
+                Run& r = m_runs.back();
+                if ((int64_t)w.elem == (int64_t)r.w.elem + r.count && alike(r.w, w))
+                {
+                    r.count++;
+                    return;
+                }
+            }
+            Run& r = m_runs.add();
+            r.w = w;
+            r.count = 1;
+        }
+        bool empty() const { return m_total == 0; }
+        size_t size() const { return m_total; }
+        void clear()
+        {
+            m_runs.clear();
+            m_total = 0;
+        }
+        /* f(w) for every shell in the order they came */
+        template <class F> void forEach(F f) const
+        {
+            for (const Run& r : m_runs)
+            {
+                ShellWords w = r.w;
+                for (int c = 0; c < r.count; c++, w.elem++)
+                    f(static_cast<const ShellWords&>(w));
+            }
+        }
+
+      private:
+        struct Run
+        {
+            ShellWords w;
+            int count;
+        };
+        /* the same words, bit for bit */
+        static bool alike(const ShellWords& a, const ShellWords& b)
+        {
+            return a.tflag == b.tflag && a.mcid == b.mcid &&
+                   memcmp(a.t, b.t, sizeof a.t) == 0 && memcmp(&a.zoffs, &b.zoffs, 4) == 0 &&
+                   memcmp(&a.theta, &b.theta, 4) == 0;
+        }
+        vdm_NASBlocks<Run> m_runs;
+        size_t m_total = 0;
+    };
+    ShellRuns shellwords;
     bool shellzoffs = false;
     std::vector<vdm_NASElemSysRec> elemsys;
     std::vector<vdm_NASOffsetRec> offsets;

@@ -522,6 +522,16 @@ void vdm_NASLibioReadDBHead(vdm_NASLibio* p, char name[9], int trailer[7], int h
     p->loaded = 0;
 }
 
+const int* vdm_NASLibioTake(vdm_NASLibio* p, int n)
+{
+    if (p->ierr || !p->fp || !p->rbuf || !p->loaded || p->recnum != 0 || p->wide || p->param1 ||
+        n <= 0 || n > p->recwords - p->cursor || n > p->capacity)
+        return nullptr;
+    const int* at = reinterpret_cast<const int*>(p->rbuf + 4 * (size_t)p->cursor);
+    p->cursor += n;
+    return at;
+}
+
 void vdm_NASLibioReadData(vdm_NASLibio* p, int* dst, int n, int skipend, int* nread, int* status,
                           int* failed)
 {
@@ -778,6 +788,21 @@ void vdm_NASLibioRestore(vdm_NASLibio* p)
     p->loaded = p->markloaded;
     p->cursor = p->markcursor;
     p->recwords = p->markrecwords;
+}
+
+int vdm_NASLibioRecordGoesOn(vdm_NASLibio* p)
+{
+    if (!p->loaded || !p->fp || p->ierr)
+        return 0;
+    off_t pos = ftello(p->fp);
+    if (pos < 0)
+        return 0;
+    /* the next key: a marker of one word, the word, a marker */
+    uint32_t m = 0;
+    int64_t k = 0;
+    bool ok = readMarker(p, &m) && (int64_t)m == wordSize(p) && readWord(p, &k);
+    fseeko(p->fp, pos, SEEK_SET);
+    return ok && k > 0 ? 1 : 0;
 }
 
 void vdm_NASLibioPeek(vdm_NASLibio* p, int* dst, int n, int* count, int* failed)

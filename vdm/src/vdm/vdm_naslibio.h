@@ -59,11 +59,20 @@ void vdm_NASLibioReadDBHead(vdm_NASLibio* p, char name[9], int trailer[7], int h
                             int* recnum, int* endflag);
 void vdm_NASLibioReadData(vdm_NASLibio* p, int* dst, int n, int skipend, int* nread, int* status,
                           int* failed);
+/* The next n words where they lie, when they lie whole in the loaded
+   record of 4-byte words: taken as vdm_NASLibioReadData would take them,
+   but neither copied nor kept for the Get functions, and good until the
+   next read. Null otherwise (nothing taken: read them instead). */
+const int* vdm_NASLibioTake(vdm_NASLibio* p, int n);
 void vdm_NASLibioTell(vdm_NASLibio* p, int64_t* pos);
 void vdm_NASLibioSeek(vdm_NASLibio* p, int64_t pos);
 void vdm_NASLibioMark(vdm_NASLibio* p);
 void vdm_NASLibioRestore(vdm_NASLibio* p);
 void vdm_NASLibioPeek(vdm_NASLibio* p, int* dst, int n, int* count, int* failed);
+/* 1 when another physical record of the logical record follows the
+   loaded one (what a peek cannot see past), else 0; the reader stays
+   where it stands */
+int vdm_NASLibioRecordGoesOn(vdm_NASLibio* p);
 void vdm_NASLibioGetInteger(vdm_NASLibio* p, int index, int n, int* dst);
 void vdm_NASLibioGetLong(vdm_NASLibio* p, int index, int64_t* value);
 void vdm_NASLibioGetFloat(vdm_NASLibio* p, int index, int n, float* dst);

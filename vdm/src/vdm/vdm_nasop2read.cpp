@@ -59,7 +59,6 @@ vdm_NASOP2ReadCache* cacheOf(const vdm_NASOP2ReadModel* m)
         nn = f->numnode, ne = f->numelem;
     c->numnode = nn;
     c->numelem = ne;
-    c->elemstart.resize((size_t)ne + 1);
     c->elemnum.reserve((size_t)ne);
     /* the element ids, node counts and topologies in one call each */
     std::vector<int> ids;
@@ -75,11 +74,8 @@ vdm_NASOP2ReadCache* cacheOf(const vdm_NASOP2ReadModel* m)
     }
     else
     {
-        ids.assign((size_t)ne, 0);
-        c->nnodes.assign((size_t)ne, 0);
-        c->shape.assign((size_t)ne, 0);
-        c->maxi.assign((size_t)ne, 0);
-        c->maxj.assign((size_t)ne, 0);
+        for (std::vector<int>* v : {&ids, &c->nnodes, &c->shape, &c->maxi, &c->maxj})
+            vdm_NASResize(*v, (size_t)ne);
     }
     if (ne > 0 && !f && m->connect)
     {
@@ -101,18 +97,31 @@ vdm_NASOP2ReadCache* cacheOf(const vdm_NASOP2ReadModel* m)
             c->maxj[k] = mijk[3 * k + 1];
         }
     }
-    int64_t at = 0;
     for (int i = 1; i <= ne; i++)
-    {
-        size_t k = (size_t)i - 1;
-        c->elemnum.emplace(ids[k], i);
-        c->elemstart[k] = at;
-        at += c->nnodes[k];
-    }
-    c->elemstart[(size_t)ne] = at;
+        c->elemnum.emplace(ids[(size_t)i - 1], i);
     *m->cache = c;
     return c;
 }
+} // namespace vdm_nasop2read
+
+const std::vector<int64_t>& vdm_NASOP2ReadCache::starts()
+{
+    if (elemstart.empty())
+    {
+        vdm_NASResize(elemstart, (size_t)numelem + 1);
+        int64_t at = 0;
+        for (size_t k = 0; k < (size_t)numelem; k++)
+        {
+            elemstart[k] = at;
+            at += nnodes[k];
+        }
+        elemstart[(size_t)numelem] = at;
+    }
+    return elemstart;
+}
+
+namespace vdm_nasop2read
+{
 
 /* corner count of a kit shape, in connectivity order */
 int cornersOf(int shape)
@@ -165,7 +174,7 @@ bool Read::slotElemNodes(int number, int64_t words, int64_t* at)
         running += words;
         return true;
     }
-    *at = cache->elemstart[(size_t)number - 1] * (int64_t)ncomp;
+    *at = cache->starts()[(size_t)number - 1] * (int64_t)ncomp;
     return true;
 }
 
@@ -206,11 +215,6 @@ bool Read::next()
         return false;
     status = 0;
     return true;
-}
-
-bool Read::entry(int len)
-{
-    return words(len, 0);
 }
 
 void Read::refill()
@@ -321,8 +325,10 @@ bool Read::sections(std::vector<int64_t>& first, std::vector<int>& count) const
     if (!sect)
         return false;
     int ne = cache->numelem;
-    first.assign((size_t)ne + 1, 0);
-    count.assign((size_t)ne + 1, 0);
+    first.clear();
+    count.clear();
+    vdm_NASResize(first, (size_t)ne + 1);
+    vdm_NASResize(count, (size_t)ne + 1);
     int64_t at = 0;
     for (int e = 1; e <= ne; e++)
     {
@@ -836,7 +842,7 @@ void balanceRule(Read& r)
                 continue;
             int e = number - 1;
             int nn = r.cache->nnodes[(size_t)e];
-            int64_t base = r.cache->elemstart[(size_t)e] * r.ncomp;
+            int64_t base = r.cache->starts()[(size_t)e] * r.ncomp;
             if (r.n > 0)
                 continue;
             if (r.m->markundef && base >= 0 && base + (int64_t)nn * r.ncomp <= r.limit)

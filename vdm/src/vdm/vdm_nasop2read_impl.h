@@ -18,7 +18,10 @@ struct vdm_NASOP2ReadCache
 {
     int numnode = 0, numelem = 0;
     vdm_NASIdIndex elemnum; /* element id -> number from 1 */
-    std::vector<int64_t> elemstart;       /* first element-node position */
+    /* first element-node position of each element and past the last
+       (made when first asked for: element-node reads only) */
+    std::vector<int64_t> elemstart;
+    const std::vector<int64_t>& starts();
     std::vector<int> nnodes, shape, maxi, maxj;
     /* the entities of the last column read and their places from 1 */
     std::vector<int> reqlist;
@@ -105,8 +108,20 @@ struct Read
     bool table(int64_t pos);
     /* the IDENT record of the subtable that follows */
     bool next();
-    /* the next entry of len words; false at the end of the record */
-    bool entry(int len);
+    /* the next entry of len words; false at the end of the record (an
+       entry lying whole in the delivery, the usual case, is taken here) */
+    bool entry(int len)
+    {
+        if (len > 0 && len <= kMaxEntry && clen - cpos >= len)
+        {
+            ei = ci.data() + cpos;
+            ef = cf.data() + cpos;
+            cpos += len;
+            elen = len;
+            return true;
+        }
+        return words(len, 0);
+    }
     /* len more words of an entry, stored from word at */
     bool words(int len, int at);
     void skipRest();
