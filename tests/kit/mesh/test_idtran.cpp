@@ -662,6 +662,83 @@ TEST(KitIdTran, WholeListAtOnceRefusedOrFailedKeepsTheList)
     EXPECT_EQ(n, 0);
     vis_IdTranEnd(t);
 }
+
+// a list handed its tables reads, sorts, looks up and sums as the same list
+// set from a copy; the tables are the list's to free
+TEST(KitIdTran, TablesTakenOverMatchACopy)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> ids, nos;
+    };
+    const std::vector<Case> cases = {
+        {"ascending", {3, 4, 7, 20}, {1, 2, 3, 4}},
+        {"unsorted with a repeat", {9, 2, 9, 5, 1}, {6, 5, 4, 3, 2}},
+        {"without sub-entities", {8, 6, 7}, {}},
+        {"empty", {}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        vis_IdTran* copy = vis_IdTranBegin();
+        vis_IdTran* taken = vis_IdTranBegin();
+        for (int i = 1; i <= 3; i++)
+            vis_IdTranSetId(taken, i, 50 + i);
+        int n = (int)c.ids.size();
+        vis_IdTranSetIdEnts(copy, n, c.ids.data(), c.nos.empty() ? nullptr : c.nos.data());
+        /* one slot more than asked, which the list may hold unused */
+        int* idt = (int*)vut_mallocMem(((uint64_t)n + 2) * sizeof(int));
+        int* nost = c.nos.empty() ? nullptr : (int*)vut_mallocMem(((uint64_t)n + 2) * sizeof(int));
+        idt[0] = -5;
+        for (int i = 1; i <= n; i++)
+        {
+            idt[i] = c.ids[(size_t)i - 1];
+            if (nost)
+                nost[i] = c.nos[(size_t)i - 1];
+        }
+        idt[n + 1] = 77;
+        vis_IdTranTakeIdEnts(taken, n, idt, nost);
+        EXPECT_EQ(vis_IdTranError(taken), 0);
+        int nt = -1;
+        vis_IdTranInq(taken, &nt);
+        EXPECT_EQ(nt, n);
+        EXPECT_EQ(ids(taken), c.ids);
+        for (int i = 1; i <= n + 1; i++)
+        {
+            int a = -1, b = -1;
+            vis_IdTranGetEnt(copy, i, &a);
+            vis_IdTranGetEnt(taken, i, &b);
+            EXPECT_EQ(a, b) << "entry " << i;
+        }
+        int s1 = -1, s2 = -2, eq = 0;
+        vis_IdTranCheckSum(copy, &s1);
+        vis_IdTranCheckSum(taken, &s2);
+        EXPECT_EQ(s1, s2);
+        vis_IdTranEqual(copy, taken, &eq);
+        EXPECT_EQ(eq, 1);
+        for (int id : c.ids)
+        {
+            int a = -1, b = -2;
+            vis_IdTranIndex(copy, id, &a);
+            vis_IdTranIndex(taken, id, &b);
+            EXPECT_EQ(a, b) << "id " << id;
+        }
+        /* a list taken over still grows */
+        vis_IdTranAddId(copy, 1000);
+        vis_IdTranAddId(taken, 1000);
+        EXPECT_EQ(ids(taken), ids(copy));
+        vis_IdTranEnd(copy);
+        vis_IdTranEnd(taken);
+    }
+    ReportCapture cap;
+    vis_IdTran* t = vis_IdTranBegin();
+    vis_IdTranAddId(t, 4);
+    vis_IdTranTakeIdEnts(t, -1, (int*)vut_mallocMem(4 * sizeof(int)), nullptr);
+    EXPECT_EQ(vis_IdTranError(t), SYS_ERROR_VALUE);
+    EXPECT_EQ(ids(t), (std::vector<int>{4}));
+    vis_IdTranEnd(t);
+}
 } // namespace test_idtran
 
 } // namespace test_idtran

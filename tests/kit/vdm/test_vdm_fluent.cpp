@@ -1486,7 +1486,8 @@ std::vector<std::array<int, 8>> PlacedHexes(const std::vector<CellFace>& faces, 
 }
 
 // A binary case of hexahedra from the faces over the grid's nodes.
-std::string HexCase(const std::vector<CellFace>& faces, int ncells, int nnodes)
+std::string HexCase(const std::vector<CellFace>& faces, int ncells, int nnodes,
+                    bool swapped = false)
 {
     std::vector<int> ints;
     for (const CellFace& f : faces)
@@ -1494,10 +1495,17 @@ std::string HexCase(const std::vector<CellFace>& faces, int ncells, int nnodes)
     std::string s = "(0 \"shuffled\")\n(2 3)\n(10 (0 1 " + Hex(nnodes) + " 0 3))\n(12 (0 1 " +
                     Hex(ncells) + " 0))\n(13 (0 1 " + Hex((int)faces.size()) + " 0))\n(12 (2 1 " +
                     Hex(ncells) + " 1 4))\n(2013 (3 1 " + Hex((int)faces.size()) + " 3 4)\n(";
-    s += Bytes32(ints, false) + ")\nEnd of Binary Section   2013)\n(3010 (1 1 " + Hex(nnodes) + " 1 3)\n(";
+    s += Bytes32(ints, swapped) + ")\nEnd of Binary Section   2013)\n(3010 (1 1 " + Hex(nnodes) +
+         " 1 3)\n(";
     std::vector<double> xyz((size_t)nnodes * 3);
     for (size_t k = 0; k < xyz.size(); k++)
         xyz[k] = (double)(k % 7);
+    for (double& x : xyz)
+        if (swapped)
+        {
+            unsigned char* b = (unsigned char*)&x;
+            std::reverse(b, b + sizeof x);
+        }
     s.append((const char*)xyz.data(), xyz.size() * sizeof(double));
     return s + ")\nEnd of Binary Section   3010)\n";
 }
@@ -1613,6 +1621,81 @@ TEST(FluentReader, DamagedBinaryBodiesAreRefusedAtTheirFace)
     Opened o(tmp.Path("good.cas"));
     EXPECT_EQ(o.error, 0) << o.lastText();
     EXPECT_EQ(o.lib->frame.numelem, ncells);
+}
+
+// A body of some 300,000 faces is checked in pieces, each over ranges on
+// several threads: whichever range or piece the damage lies in, the face
+// refused is the first bad one in file order, and the faces before it are
+// kept as given.
+TEST(FluentReader, LargeFaceBodiesAreRefusedAtTheirFirstBadFace)
+{
+    corvex_test::TempFolder tmp("fluentlarge");
+    const int ni = 64, nj = 64, nk = 24, ncells = ni * nj * nk;
+    const int nnodes = (ni + 1) * (nj + 1) * (nk + 1);
+    const std::vector<CellFace> faces = ShuffledGridFaces(ni, nj, nk, 11);
+    const int nf = (int)faces.size();
+    ASSERT_GT(nf, 262144);
+    /* faces f (from 1) given a node past the last, or a cell past the last */
+    auto damaged = [&](std::vector<int> badNode, std::vector<int> badCell)
+    {
+        std::vector<CellFace> v = faces;
+        for (int f : badNode)
+            v[(size_t)f - 1].nodes[1] = nnodes + 1;
+        for (int f : badCell)
+            v[(size_t)f - 1].c1 = ncells + 1;
+        return HexCase(v, ncells, nnodes);
+    };
+    const std::string good = HexCase(faces, ncells, nnodes);
+    const size_t faceBody = good.find("(2013");
+    ASSERT_NE(faceBody, std::string::npos);
+    const size_t bodyStart = good.find("(", good.find(")", faceBody + 6)) + 1;
+    std::string fewer = good;
+    const std::string count = "(13 (0 1 " + Hex(nf) + " 0))";
+    fewer.replace(fewer.find(count), count.size(), "(13 (0 1 " + Hex(nf - 5000) + " 0))");
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        std::string report;
+    } cases[] = {
+        {"a bad node in the second range", damaged({70000, 200000}, {}),
+         "Bad grid or cell for face= 70000"},
+        {"bad cells in the last two ranges", damaged({}, {250000, 180000}),
+         "Bad grid or cell for face= 180000"},
+        {"a bad node in the second piece before a bad cell", damaged({290000}, {295000}),
+         "Bad grid or cell for face= 290000"},
+        {"bad faces in both pieces", damaged({280000}, {3}), "Bad grid or cell for face= 3"},
+        {"a body cut short in the second piece",
+         good.substr(0, bodyStart + (size_t)24 * 270000 + 10), "IO error"},
+        {"a body cut short at a piece's end", good.substr(0, bodyStart + (size_t)24 * 262144),
+         "IO error"},
+        {"more faces than declared", fewer,
+         "Bad grid or cell for face= " + std::to_string(nf - 4999)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Save(tmp.Path("bad.cas"), c.text);
+        Opened o(tmp.Path("bad.cas"));
+        EXPECT_EQ(o.error, SYS_ERROR_FORMAT);
+        EXPECT_EQ(o.lastText(), c.report);
+    }
+    /* whole (in the other byte order, which every piece must follow), each
+       cell holds what its faces make */
+    const std::vector<std::array<int, 8>> want = PlacedHexes(faces, ncells);
+    Save(tmp.Path("good.cas"), HexCase(faces, ncells, nnodes, true));
+    Opened o(tmp.Path("good.cas"));
+    ASSERT_EQ(o.error, 0) << o.lastText();
+    ASSERT_EQ(o.lib->frame.numelem, ncells);
+    int wrong = 0;
+    for (int c = 1; c <= ncells; c++)
+    {
+        std::vector<int> got = o.elem(c);
+        std::vector<int> expect(want[(size_t)c].begin(), want[(size_t)c].end());
+        if (got != expect && wrong++ < 3)
+            ADD_FAILURE() << "cell " << c << ": " << ::testing::PrintToString(got) << " not "
+                          << ::testing::PrintToString(expect);
+    }
 }
 } // namespace test_vdm_fluent
 

@@ -619,6 +619,71 @@ int vdm_FLUENTLibioReadIntRun(vdm_FLUENTLibio* p, int n, int* values, int* statu
     return readEach(p, n, values, status, vdm_FLUENTLibioReadInt);
 }
 
+int64_t vdm_FLUENTLibioReadIntBulk(vdm_FLUENTLibio* p, int64_t n, int* values, int* status)
+{
+    *status = 1;
+    if (n <= 0)
+        return 0;
+    if (!binary(p) || !p->file)
+    {
+        int64_t got = 0;
+        while (got < n)
+        {
+            int want = n - got < VDM_FLUENTLIBIO_RAW / 8 ? (int)(n - got) : VDM_FLUENTLIBIO_RAW / 8;
+            int have = vdm_FLUENTLibioReadIntRun(p, want, values + got, status);
+            got += have;
+            if (have < want)
+                break;
+        }
+        return got;
+    }
+    /* what the buffer holds, then the rest straight from the file */
+    unsigned char* out = (unsigned char*)values;
+    const int64_t bytes = n * 4;
+    int64_t have = p->rawfill - p->rawused < bytes ? p->rawfill - p->rawused : bytes;
+    memcpy(out, p->raw + p->rawused, (size_t)have);
+    p->rawused += (int)have;
+    if (have < bytes && !p->eof)
+    {
+        p->rawstart += p->rawfill;
+        p->rawfill = p->rawused = 0;
+        while (have < bytes)
+        {
+            int64_t got = vut_ZFileRead(p->file, bytes - have, out + have);
+            if (got <= 0)
+            {
+                p->eof = 1;
+                break;
+            }
+            have += got;
+            p->rawstart += got;
+        }
+        /* the bytes of a value cut short go back to the buffer */
+        int part = (int)(have % 4);
+        if (part)
+        {
+            memcpy(p->raw, out + have - part, (size_t)part);
+            p->rawfill = part;
+            p->rawstart -= part;
+            have -= part;
+        }
+    }
+    else if (have % 4)
+    {
+        p->rawused -= (int)(have % 4);
+        have -= have % 4;
+    }
+    int64_t got = have / 4;
+    for (int64_t i = 0; i < got && p->swap < 0; i++)
+        p->swap = judgeInt(out + 4 * i);
+    if (p->swap == 1)
+        for (int64_t i = 0; i < got; i++)
+            reverse(out + 4 * i, 4);
+    if (got < n)
+        *status = 3;
+    return got;
+}
+
 void vdm_FLUENTLibioReadInts(vdm_FLUENTLibio* p, int n, int* values, int* status)
 {
     vdm_FLUENTLibioReadIntRun(p, n, values, status);
