@@ -1696,6 +1696,28 @@ TEST(FluentReader, LargeFaceBodiesAreRefusedAtTheirFirstBadFace)
             ADD_FAILURE() << "cell " << c << ": " << ::testing::PrintToString(got) << " not "
                           << ::testing::PrintToString(expect);
     }
+    /* the zone's face set holds, in face order, each face that has a cell on
+       its front side (those seen only from behind are left out), each once
+       in its cell */
+    std::vector<int> fronts;
+    for (const CellFace& f : faces)
+        if (f.c0)
+            fronts.push_back(f.c0);
+    ASSERT_LT(fronts.size(), faces.size());
+    std::vector<float> set = o.read("SET.ELEM.FACE.T:3");
+    ASSERT_EQ(set.size(), 2 * fronts.size());
+    std::vector<int> entries(set.size());
+    memcpy(entries.data(), set.data(), set.size() * sizeof(int));
+    std::vector<unsigned> seen((size_t)ncells + 1, 0);
+    for (size_t k = 0; k < fronts.size() && wrong < 3; k++)
+    {
+        int e = entries[2 * k], no = entries[2 * k + 1];
+        bool ok = e == fronts[k] && no >= 1 && no <= 6 && !(seen[(size_t)e] & (1u << no));
+        if (!ok && wrong++ < 3)
+            ADD_FAILURE() << "entry " << k + 1 << ": cell " << e << " face " << no;
+        if (ok)
+            seen[(size_t)e] |= 1u << no;
+    }
 }
 } // namespace test_vdm_fluent
 

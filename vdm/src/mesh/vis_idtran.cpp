@@ -1275,9 +1275,10 @@ void vis_IdTranTakeIdEnts(vis_IdTran* t, int n, int* ids, int* nos)
     }
     /* the same list SetIdEnts makes of a copy */
     ids[0] = 0;
-    bool ascending = true;
-    for (int i = 2; i <= n && ascending; i++)
-        ascending = ids[i] >= ids[i - 1];
+    bool down = false;
+    for (int i = 2; i <= n; i++)
+        down |= ids[i] < ids[i - 1];
+    const bool ascending = !down;
     if (nos)
         nos[0] = 0;
     t->ids = ids;

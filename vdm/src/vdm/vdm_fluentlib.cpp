@@ -486,12 +486,13 @@ int fixedFaceNumber(int shape, int nix, const int* ix, int n, const int* nodes)
     unsigned mask = 0;
     for (int i = 0; i < n; i++)
     {
-        int k = 0;
-        while (k < nix && ix[k] != nodes[i])
-            k++;
-        if (k == nix || k > 7)
+        /* the first slot holding the node: all eight compared at once */
+        unsigned m = 0;
+        for (int k = 0; k < 8; k++)
+            m |= (unsigned)(k < nix && ix[k] == nodes[i]) << k;
+        if (!m)
             return 0;
-        mask |= 1u << k;
+        mask |= m & (0u - m);
     }
     for (int f = 0; f < 6; f++)
         if (masks[shape][f] && (unsigned)masks[shape][f] == mask)
@@ -1845,10 +1846,11 @@ void addHexFace(int count, const int* face, int conn[8])
     int pos[4];
     for (int k = 0; k < 4; k++)
     {
-        pos[k] = -1;
-        for (int i = 0; i < 8 && pos[k] < 0; i++)
-            if (conn[i] == face[k])
-                pos[k] = i;
+        /* the first slot holding the node, all eight compared at once */
+        unsigned m = 0;
+        for (int i = 0; i < 8; i++)
+            m |= (unsigned)(conn[i] == face[k]) << i;
+        pos[k] = m ? __builtin_ctz(m) : -1;
     }
     for (int k = 0; k < 4; k++)
     {
@@ -1921,13 +1923,17 @@ MemInts memInts(size_t n)
    an array in ascending order takes the tables over */
 void faceSetEntries(vis_IdTran* t, int n, MemInts& ids, MemInts& nos)
 {
-    bool same = true, step = n >= 2, ascending = true;
+    /* one pass without early exits, which the compiler can widen */
+    const int* v = ids.get();
+    const int64_t v1 = n >= 1 ? v[1] : 0;
+    bool other = false, offstep = false, down = false;
     for (int i = 2; i <= n; i++)
     {
-        same = same && ids[i] == ids[1];
-        step = step && (int64_t)ids[i] == (int64_t)ids[1] + i - 1;
-        ascending = ascending && ids[i] >= ids[i - 1];
+        other |= v[i] != v[1];
+        offstep |= (int64_t)v[i] - v1 != (int64_t)i - 1;
+        down |= v[i] < v[i - 1];
     }
+    const bool same = !other, step = n >= 2 && !offstep, ascending = !down;
     if (n >= 2 && !same && !step && ascending)
     {
         vis_IdTranTakeIdEnts(t, n, ids.release(), nos.release());
@@ -2358,6 +2364,7 @@ bool build(vdm_FLUENTLib* p, Reader& r)
                several threads, the others (-1) after on this one */
             int count = z.last - z.first + 1;
             MemInts fe = memInts((size_t)count + 1), fno = memInts((size_t)count + 1);
+            /* the first entry left out or numbered through the mesh, or 0 */
             auto number = [&](int, int lo, int hi) -> int
             {
                 for (int q = lo; q < hi; q++)
@@ -2381,11 +2388,15 @@ bool build(vdm_FLUENTLib* p, Reader& r)
                                                     faceNodes(d, f))
                             : -1;
                 }
+                for (int q = lo; q < hi; q++)
+                    if (fno[(size_t)q] <= 0)
+                        return q;
                 return 0;
             };
-            vdm_InRanges(count, vdm_RangeParts(count), number);
-            int k = 0;
-            for (int q = 1; q <= count; q++)
+            int from = vdm_InRanges(count, vdm_RangeParts(count), number);
+            /* the entries before the first open one stay where they are */
+            int k = from ? from - 1 : count;
+            for (int q = from ? from : count + 1; q <= count; q++)
             {
                 int e = fe[(size_t)q], no = fno[(size_t)q];
                 if (no < 0)
@@ -2679,17 +2690,27 @@ void readField(vdm_FLUENTLib* p, vdm_FLUENTSource* src, int64_t lrec, int nrow, 
             /* the values many at a time, up to the first that fails */
             double chunk[1024];
             const int64_t total = nitem * ssize;
+            /* value i is of item i / ssize, component i % ssize (component
+               major: item i % nitem, component i / nitem), counted along */
+            int64_t item = 0;
+            int comp = 0;
             for (int64_t i = 0; i < total && st == 1;)
             {
                 int want = total - i < 1024 ? (int)(total - i) : 1024;
                 int got = vdm_FLUENTLibioReadDoubleRun(io, want, chunk, &st);
                 for (int j = 0; j < got; j++, i++)
                 {
-                    int64_t item = compmajor ? i % nitem : i / ssize;
-                    int comp = compmajor ? (int)(i / nitem) : (int)(i % ssize);
-                    if (form == -3)
-                        comp = cpos;
-                    store(entryOf(item), comp, chunk[j]);
+                    store(entryOf(item), form == -3 ? cpos : comp, chunk[j]);
+                    if (compmajor && ++item == nitem)
+                    {
+                        item = 0;
+                        comp++;
+                    }
+                    else if (!compmajor && ++comp == ssize)
+                    {
+                        comp = 0;
+                        item++;
+                    }
                 }
                 if (got < want)
                     break;
