@@ -193,6 +193,95 @@ TEST(FluentScanner, BinaryByteOrderIsGuessedFromTheFirstNonZeroValue)
     }
 }
 
+// Runs longer than the read-ahead buffer go straight from the file into the
+// caller's table: the values, the byte order guessed on the way and the
+// text after the body read as from the buffer; a run cut short gives its
+// whole values only.
+TEST(FluentScanner, RunsLongerThanTheBufferReadAlike)
+{
+    corvex_test::TempFolder tmp("fluentscan");
+    const int ni = 100003, nd = 40001;
+    std::vector<int> ints((size_t)ni);
+    for (int i = 0; i < ni; i++)
+        ints[(size_t)i] = (i * 7919) % 1000003 - 500000;
+    std::vector<double> dbl((size_t)nd);
+    for (int i = 0; i < nd; i++)
+        dbl[(size_t)i] = 0.5 * i - 1000.25;
+    for (bool swap : {false, true})
+    {
+        SCOPED_TRACE(swap);
+        std::string dbytes;
+        for (double x : dbl)
+        {
+            unsigned char b[8];
+            memcpy(b, &x, 8);
+            if (swap)
+                std::reverse(b, b + 8);
+            dbytes.append((const char*)b, 8);
+        }
+        const std::string text = "(2010 (1 1 3 0 1)\n(" + Bytes32(ints, swap) +
+                                 ")\nEnd of Binary Section   2010)\n(3010 (1 1 3 0 1)\n(" + dbytes +
+                                 ")\nEnd of Binary Section   3010)\n(0 \"after\")\n";
+        for (bool cut : {false, true})
+        {
+            SCOPED_TRACE(cut);
+            /* cut: the file ends in the 70001st int, two bytes into it */
+            const size_t body = text.find(")\n(") + 3;
+            Scan s(tmp.Path("b.cas"), cut ? text.substr(0, body + 4 * 70000 + 2) : text);
+            ASSERT_EQ(s.err, 0);
+            int st = 0, index = 0, first = 0, h[5];
+            auto head = [&]()
+            {
+                vdm_FLUENTLibioSetFormat(s.io, 1);
+                vdm_FLUENTLibioBeginSection(s.io, &st);
+                vdm_FLUENTLibioReadInt(s.io, &index, &st);
+                vdm_FLUENTLibioSetFormat(s.io, 2);
+                vdm_FLUENTLibioBeginSection(s.io, &st);
+                vdm_FLUENTLibioReadInts(s.io, 5, h, &st);
+                vdm_FLUENTLibioSkip(s.io, &st);
+                vdm_FLUENTLibioSetFormat(s.io, 4);
+                vdm_FLUENTLibioBeginSection(s.io, &st);
+                ASSERT_EQ(st, 1);
+            };
+            head();
+            EXPECT_EQ(index, 2010);
+            /* one value from the buffer first, the rest at once */
+            vdm_FLUENTLibioReadInt(s.io, &first, &st);
+            EXPECT_EQ(first, ints[0]);
+            std::vector<int> got((size_t)ni, 0);
+            int64_t n = vdm_FLUENTLibioReadIntBulk(s.io, ni - 1, got.data(), &st);
+            if (cut)
+            {
+                EXPECT_EQ(n, 69999);
+                EXPECT_EQ(st, 3);
+                EXPECT_TRUE(std::equal(got.begin(), got.begin() + 69999, ints.begin() + 1));
+                continue;
+            }
+            ASSERT_EQ(n, ni - 1);
+            EXPECT_EQ(st, 1);
+            EXPECT_TRUE(std::equal(got.begin(), got.begin() + ni - 1, ints.begin() + 1));
+            int flag = 9;
+            vdm_FLUENTLibioGetParami(s.io, 1, &flag);
+            EXPECT_EQ(flag, swap ? 1 : 0);
+            while (s.io->level > 0 && st != 2)
+                vdm_FLUENTLibioSkip(s.io, &st);
+            head();
+            EXPECT_EQ(index, 3010);
+            std::vector<double> back((size_t)nd, 0);
+            EXPECT_EQ(vdm_FLUENTLibioReadDoubleBulk(s.io, nd, back.data(), &st), nd);
+            EXPECT_EQ(back, dbl);
+            while (s.io->level > 0 && st != 2)
+                vdm_FLUENTLibioSkip(s.io, &st);
+            char after[256];
+            vdm_FLUENTLibioSetFormat(s.io, 1);
+            vdm_FLUENTLibioBeginSection(s.io, &st);
+            vdm_FLUENTLibioReadInt(s.io, &index, &st);
+            vdm_FLUENTLibioReadString(s.io, after, &st);
+            EXPECT_STREQ(after, "after");
+        }
+    }
+}
+
 TEST(FluentScanner, ClampOfTinyDoubles)
 {
     corvex_test::TempFolder tmp("fluentscan");

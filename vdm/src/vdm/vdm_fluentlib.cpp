@@ -1014,8 +1014,23 @@ bool Reader::nodes(int index, int64_t pos)
     vdm_FLUENTLibioBeginSection(io, &st);
     if (st != 1)
         return failed(SYS_ERROR_FORMAT, "IO error");
-    /* many nodes' values at a time */
     const int dim = p->dim;
+    if (dim == 3)
+    {
+        /* the body straight into the table; a node cut short is not kept */
+        const int64_t want = ((int64_t)last - first + 1) * 3;
+        double* at = d->xyz.data() + (size_t)(first - 1) * 3;
+        int64_t got = vdm_FLUENTLibioReadDoubleBulk(io, want, at, &st);
+        if (got < want)
+        {
+            for (int64_t k = got - got % 3; k < got; k++)
+                at[k] = 0;
+            return failed(SYS_ERROR_FORMAT, "IO error");
+        }
+        closeAll(io);
+        return true;
+    }
+    /* many nodes' values at a time */
     double chunk[1024 * 3];
     int have = 0, at = 0;
     for (int k = first; k <= last; k++)
@@ -2393,7 +2408,7 @@ bool build(vdm_FLUENTLib* p, Reader& r)
                         return q;
                 return 0;
             };
-            int from = vdm_InRanges(count, vdm_RangeParts(count), number);
+            int from = vdm_InRanges(count, vdm_RangeParts(count, 8), number);
             /* the entries before the first open one stay where they are */
             int k = from ? from - 1 : count;
             for (int q = from ? from : count + 1; q <= count; q++)

@@ -62,6 +62,9 @@ int64_t vdm_FLUENTLibioReadIntBulk(vdm_FLUENTLibio* p, int64_t n, int* values, i
 void vdm_FLUENTLibioReadDouble(vdm_FLUENTLibio* p, double* value, int* status);
 /* as n calls of ReadDouble; the count read before the first that failed */
 int vdm_FLUENTLibioReadDoubleRun(vdm_FLUENTLibio* p, int n, double* values, int* status);
+/* as ReadDoubleRun for any n, a binary run past the buffer read straight
+   from the file into values */
+int64_t vdm_FLUENTLibioReadDoubleBulk(vdm_FLUENTLibio* p, int64_t n, double* values, int* status);
 /* text holds at least 256 bytes */
 void vdm_FLUENTLibioReadString(vdm_FLUENTLibio* p, char* text, int* status);
 void vdm_FLUENTLibioSkip(vdm_FLUENTLibio* p, int* status);
