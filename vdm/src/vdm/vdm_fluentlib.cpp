@@ -812,15 +812,33 @@ bool Reader::faces(int index)
            one refused, as face by face */
         const int64_t count = (int64_t)last - first + 1, room = (int64_t)(d->fn.size() - kept);
         const int64_t piece = 262144;
-        BigBuf<int> body = bigBuf<int>((size_t)((count < piece ? count : piece) * per));
+        const size_t most = (size_t)((count < piece ? count : piece) * per);
+        /* the next piece is read while this one is stored */
+        BigBuf<int> body = bigBuf<int>(most), ahead = bigBuf<int>(count > piece ? most : 1);
         const int ncells = d->ncells, nnodes = d->nnodes;
         const bool starts = !d->fixedn;
         int *fn = d->fn.data(), *c0 = d->c0.data(), *c1 = d->c1.data(), *fnodes = d->fnodes.data();
         int64_t* fstart = d->fstart.data();
+        auto wantAt = [&](int64_t j0) { return count - j0 < piece ? count - j0 : piece; };
+        int64_t next = vdm_FLUENTLibioReadIntBulk(io, wantAt(0) * per, body.get(), &st);
         for (int64_t j0 = 0; j0 < count; j0 += piece)
         {
-            int64_t want = count - j0 < piece ? count - j0 : piece;
-            int64_t avail = vdm_FLUENTLibioReadIntBulk(io, want * per, body.get(), &st) / per;
+            int64_t want = wantAt(j0), avail = next / per;
+            int st2 = 0;
+            auto readAhead = [&]()
+            {
+                if (j0 + piece < count && avail == want)
+                    next = vdm_FLUENTLibioReadIntBulk(io, wantAt(j0 + piece) * per, ahead.get(), &st2);
+            };
+            std::thread reader;
+            try
+            {
+                reader = std::thread(readAhead);
+            }
+            catch (const std::exception&)
+            {
+                readAhead();
+            }
             int64_t lim = room - j0 < avail ? room - j0 : avail;
             if (lim < 0)
                 lim = 0;
@@ -849,7 +867,20 @@ bool Reader::faces(int index)
                 }
                 return 0;
             };
-            int bad = vdm_InRanges((int)lim, vdm_RangeParts((int)lim), store);
+            int bad = 0;
+            try
+            {
+                bad = vdm_InRanges((int)lim, vdm_RangeParts((int)lim), store);
+            }
+            catch (...)
+            {
+                if (reader.joinable())
+                    reader.join();
+                throw;
+            }
+            if (reader.joinable())
+                reader.join();
+            body.swap(ahead);
             if (bad || lim < want)
             {
                 /* past the room the face count leaves a face is refused; past
