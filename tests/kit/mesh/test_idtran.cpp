@@ -605,35 +605,59 @@ TEST(KitIdTran, WholeListAtOnceMatchesEntryByEntry)
                 vis_IdTranSetEnt(each, i, c.nos[(size_t)i - 1]);
         }
         vis_IdTranSetIdEnts(whole, n, c.ids.data(), c.nos.empty() ? nullptr : c.nos.data());
-        EXPECT_EQ(vis_IdTranError(whole), 0);
-        int nw = -1;
-        vis_IdTranInq(whole, &nw);
-        EXPECT_EQ(nw, n);
-        EXPECT_EQ(ids(whole), c.ids);
-        for (int i = 1; i <= n + 1; i++)
+        /* the same list handed its tables instead of a copy: they may hold a
+           slot more than asked, and slot 0 is the list's to set */
+        vis_IdTran* taken = vis_IdTranBegin();
+        vis_IdTranAddId(taken, 51);
+        int* idt = (int*)vut_mallocMem(((uint64_t)n + 2) * sizeof(int));
+        int* nost = c.nos.empty() ? nullptr : (int*)vut_mallocMem(((uint64_t)n + 2) * sizeof(int));
+        idt[0] = -5;
+        for (int i = 1; i <= n; i++)
         {
-            int a = -1, b = -1;
-            vis_IdTranGetEnt(each, i, &a);
-            vis_IdTranGetEnt(whole, i, &b);
-            EXPECT_EQ(a, b) << "entry " << i;
+            idt[i] = c.ids[(size_t)i - 1];
+            if (nost)
+                nost[i] = c.nos[(size_t)i - 1];
         }
-        int s1 = -1, s2 = -2, eq = 0;
-        vis_IdTranCheckSum(each, &s1);
-        vis_IdTranCheckSum(whole, &s2);
-        EXPECT_EQ(s1, s2);
-        vis_IdTranEqual(each, whole, &eq);
-        EXPECT_EQ(eq, 1);
-        for (int id : c.ids)
+        idt[n + 1] = 77;
+        vis_IdTranTakeIdEnts(taken, n, idt, nost);
+        for (vis_IdTran* other : {whole, taken})
         {
+            SCOPED_TRACE(other == whole ? "copied" : "taken over");
+            EXPECT_EQ(vis_IdTranError(other), 0);
+            int nw = -1;
+            vis_IdTranInq(other, &nw);
+            EXPECT_EQ(nw, n);
+            EXPECT_EQ(ids(other), c.ids);
+            for (int i = 1; i <= n + 1; i++)
+            {
+                int a = -1, b = -1;
+                vis_IdTranGetEnt(each, i, &a);
+                vis_IdTranGetEnt(other, i, &b);
+                EXPECT_EQ(a, b) << "entry " << i;
+            }
+            int s1 = -1, s2 = -2, eq = 0;
+            vis_IdTranCheckSum(each, &s1);
+            vis_IdTranCheckSum(other, &s2);
+            EXPECT_EQ(s1, s2);
+            vis_IdTranEqual(each, other, &eq);
+            EXPECT_EQ(eq, 1);
+            for (int id : c.ids)
+            {
+                int a = -1, b = -2;
+                vis_IdTranIndex(each, id, &a);
+                vis_IdTranIndex(other, id, &b);
+                EXPECT_EQ(a, b) << "id " << id;
+            }
             int a = -1, b = -2;
-            vis_IdTranIndex(each, id, &a);
-            vis_IdTranIndex(whole, id, &b);
-            EXPECT_EQ(a, b) << "id " << id;
+            vis_IdTranIndex(other, 100 + 3, &b);
+            vis_IdTranIndex(each, 100 + 3, &a);
+            EXPECT_EQ(a, b);
         }
-        int a = -1, b = -2;
-        vis_IdTranIndex(whole, 100 + 3, &b);
-        vis_IdTranIndex(each, 100 + 3, &a);
-        EXPECT_EQ(a, b);
+        /* a list taken over still grows */
+        vis_IdTranAddId(whole, 1000);
+        vis_IdTranAddId(taken, 1000);
+        EXPECT_EQ(ids(taken), ids(whole));
+        vis_IdTranEnd(taken);
         vis_IdTranEnd(each);
         vis_IdTranEnd(whole);
     }
@@ -660,8 +684,18 @@ TEST(KitIdTran, WholeListAtOnceRefusedOrFailedKeepsTheList)
     int n = -1;
     vis_IdTranInq(t, &n);
     EXPECT_EQ(n, 0);
+    /* tables handed over with a count below zero are refused and freed */
+    vis_IdTranAddId(t, 4);
+    vis_IdTranTakeIdEnts(t, -1, (int*)vut_mallocMem(4 * sizeof(int)), nullptr);
+    EXPECT_EQ(vis_IdTranError(t), SYS_ERROR_VALUE);
+    EXPECT_EQ(ids(t), (std::vector<int>{4}));
+    /* and with none, the list is emptied */
+    vis_IdTranTakeIdEnts(t, 0, (int*)vut_mallocMem(sizeof(int)), (int*)vut_mallocMem(sizeof(int)));
+    vis_IdTranInq(t, &n);
+    EXPECT_EQ(n, 0);
     vis_IdTranEnd(t);
 }
+
 } // namespace test_idtran
 
 } // namespace test_idtran

@@ -135,18 +135,47 @@ TEST(FluentScanner, QuotedParenthesesLongStringsAndComments)
     EXPECT_EQ(rc.reports()[0].text, "Not inside a section");
 }
 
-std::string Bytes32(const std::vector<int>& v, bool swap)
+// The values' bytes as stored, or in the other byte order.
+template <class T> std::string BytesOf(const std::vector<T>& v, bool swap)
 {
     std::string out;
-    for (int x : v)
+    for (T x : v)
     {
-        unsigned char b[4];
-        memcpy(b, &x, 4);
+        unsigned char b[sizeof(T)];
+        memcpy(b, &x, sizeof(T));
         if (swap)
-            std::swap(b[0], b[3]), std::swap(b[1], b[2]);
-        out.append((const char*)b, 4);
+            std::reverse(b, b + sizeof(T));
+        out.append((const char*)b, sizeof(T));
     }
     return out;
+}
+
+std::string Bytes32(const std::vector<int>& v, bool swap)
+{
+    return BytesOf(v, swap);
+}
+
+std::string Bytes64(const std::vector<double>& v, bool swap)
+{
+    return BytesOf(v, swap);
+}
+
+// Enters the section at the scanner's place, steps over its head and opens
+// its binary body in the given format: the section's index, -1 when the
+// body does not open.
+int EnterBody(vdm_FLUENTLibio* io, int format)
+{
+    int st = 0, index = 0, h[5];
+    vdm_FLUENTLibioSetFormat(io, 1);
+    vdm_FLUENTLibioBeginSection(io, &st);
+    vdm_FLUENTLibioReadInt(io, &index, &st);
+    vdm_FLUENTLibioSetFormat(io, 2);
+    vdm_FLUENTLibioBeginSection(io, &st);
+    vdm_FLUENTLibioReadInts(io, 5, h, &st);
+    vdm_FLUENTLibioSkip(io, &st);
+    vdm_FLUENTLibioSetFormat(io, format);
+    vdm_FLUENTLibioBeginSection(io, &st);
+    return st == 1 ? index : -1;
 }
 
 TEST(FluentScanner, BinaryByteOrderIsGuessedFromTheFirstNonZeroValue)
@@ -158,18 +187,8 @@ TEST(FluentScanner, BinaryByteOrderIsGuessedFromTheFirstNonZeroValue)
         Scan s(tmp.Path("b.cas"), "(2010 (1 1 3 0 1)\n(" + Bytes32({0, 1, 2, 3}, swap) +
                                       ")\nEnd of Binary Section   2010)\n(0 \"after\")\n");
         ASSERT_EQ(s.err, 0);
-        int st = 0, v = 0, index = 0;
-        vdm_FLUENTLibioBeginSection(s.io, &st);
-        vdm_FLUENTLibioReadInt(s.io, &index, &st);
-        EXPECT_EQ(index, 2010);
-        vdm_FLUENTLibioSetFormat(s.io, 2);
-        int h[5];
-        vdm_FLUENTLibioBeginSection(s.io, &st);
-        vdm_FLUENTLibioReadInts(s.io, 5, h, &st);
-        vdm_FLUENTLibioSkip(s.io, &st);
-        vdm_FLUENTLibioSetFormat(s.io, 3);
-        vdm_FLUENTLibioBeginSection(s.io, &st);
-        EXPECT_EQ(st, 1);
+        int st = 0, v = 0;
+        EXPECT_EQ(EnterBody(s.io, 3), 2010);
         vdm_FLUENTLibioReadInt(s.io, &v, &st);
         EXPECT_EQ(v, 0);
         int flag = 9;
@@ -190,6 +209,72 @@ TEST(FluentScanner, BinaryByteOrderIsGuessedFromTheFirstNonZeroValue)
         vdm_FLUENTLibioReadInt(s.io, &v, &st);
         vdm_FLUENTLibioReadString(s.io, text, &st);
         EXPECT_STREQ(text, "after");
+    }
+}
+
+// Runs longer than the read-ahead buffer go straight from the file into the
+// caller's table: the values, the byte order guessed on the way and the
+// text after the body read as from the buffer; a run cut short gives its
+// whole values only.
+TEST(FluentScanner, RunsLongerThanTheBufferReadAlike)
+{
+    corvex_test::TempFolder tmp("fluentscan");
+    const int ni = 100003, nd = 40001;
+    std::vector<int> ints((size_t)ni);
+    for (int i = 0; i < ni; i++)
+        ints[(size_t)i] = (i * 7919) % 1000003 - 500000;
+    std::vector<double> dbl((size_t)nd);
+    for (int i = 0; i < nd; i++)
+        dbl[(size_t)i] = 0.5 * i - 1000.25;
+    for (bool swap : {false, true})
+    {
+        SCOPED_TRACE(swap);
+        const std::string text = "(2010 (1 1 3 0 1)\n(" + Bytes32(ints, swap) +
+                                 ")\nEnd of Binary Section   2010)\n(3010 (1 1 3 0 1)\n(" +
+                                 Bytes64(dbl, swap) +
+                                 ")\nEnd of Binary Section   3010)\n(0 \"after\")\n";
+        for (bool cut : {false, true})
+        {
+            SCOPED_TRACE(cut);
+            /* cut: the file ends in the 70001st int, two bytes into it */
+            const size_t body = text.find(")\n(") + 3;
+            Scan s(tmp.Path("b.cas"), cut ? text.substr(0, body + 4 * 70000 + 2) : text);
+            ASSERT_EQ(s.err, 0);
+            int st = 0, index = 0, first = 0;
+            ASSERT_EQ(EnterBody(s.io, 4), 2010);
+            /* one value from the buffer first, the rest at once */
+            vdm_FLUENTLibioReadInt(s.io, &first, &st);
+            EXPECT_EQ(first, ints[0]);
+            std::vector<int> got((size_t)ni, 0);
+            int64_t n = vdm_FLUENTLibioReadIntBulk(s.io, ni - 1, got.data(), &st);
+            if (cut)
+            {
+                EXPECT_EQ(n, 69999);
+                EXPECT_EQ(st, 3);
+                EXPECT_TRUE(std::equal(got.begin(), got.begin() + 69999, ints.begin() + 1));
+                continue;
+            }
+            ASSERT_EQ(n, ni - 1);
+            EXPECT_EQ(st, 1);
+            EXPECT_TRUE(std::equal(got.begin(), got.begin() + ni - 1, ints.begin() + 1));
+            int flag = 9;
+            vdm_FLUENTLibioGetParami(s.io, 1, &flag);
+            EXPECT_EQ(flag, swap ? 1 : 0);
+            while (s.io->level > 0 && st != 2)
+                vdm_FLUENTLibioSkip(s.io, &st);
+            ASSERT_EQ(EnterBody(s.io, 4), 3010);
+            std::vector<double> back((size_t)nd, 0);
+            EXPECT_EQ(vdm_FLUENTLibioReadDoubleBulk(s.io, nd, back.data(), &st), nd);
+            EXPECT_EQ(back, dbl);
+            while (s.io->level > 0 && st != 2)
+                vdm_FLUENTLibioSkip(s.io, &st);
+            char after[256];
+            vdm_FLUENTLibioSetFormat(s.io, 1);
+            vdm_FLUENTLibioBeginSection(s.io, &st);
+            vdm_FLUENTLibioReadInt(s.io, &index, &st);
+            vdm_FLUENTLibioReadString(s.io, after, &st);
+            EXPECT_STREQ(after, "after");
+        }
     }
 }
 
@@ -488,17 +573,10 @@ TEST(FluentReader, BinaryGzipCaseInTheOtherByteOrderReadsAlike)
             }
         s += "(2013 (3 1 " + Hex(nf) + " 3 4)\n(" + Bytes32(ints, swap) +
              ")\nEnd of Binary Section   2013)\n";
-        std::string xyz;
+        std::vector<double> xyz;
         for (const auto& p : b.xyz)
-            for (double v : p)
-            {
-                unsigned char c[8];
-                memcpy(c, &v, 8);
-                if (swap)
-                    std::reverse(c, c + 8);
-                xyz.append((const char*)c, 8);
-            }
-        s += "(3010 (1 1 1b 1 3)\n(" + xyz + ")\nEnd of Binary Section   3010)\n";
+            xyz.insert(xyz.end(), std::begin(p), std::end(p));
+        s += "(3010 (1 1 1b 1 3)\n(" + Bytes64(xyz, swap) + ")\nEnd of Binary Section   3010)\n";
         return s;
     };
     for (bool swap : {false, true})
@@ -1486,7 +1564,8 @@ std::vector<std::array<int, 8>> PlacedHexes(const std::vector<CellFace>& faces, 
 }
 
 // A binary case of hexahedra from the faces over the grid's nodes.
-std::string HexCase(const std::vector<CellFace>& faces, int ncells, int nnodes)
+std::string HexCase(const std::vector<CellFace>& faces, int ncells, int nnodes,
+                    bool swapped = false)
 {
     std::vector<int> ints;
     for (const CellFace& f : faces)
@@ -1494,12 +1573,28 @@ std::string HexCase(const std::vector<CellFace>& faces, int ncells, int nnodes)
     std::string s = "(0 \"shuffled\")\n(2 3)\n(10 (0 1 " + Hex(nnodes) + " 0 3))\n(12 (0 1 " +
                     Hex(ncells) + " 0))\n(13 (0 1 " + Hex((int)faces.size()) + " 0))\n(12 (2 1 " +
                     Hex(ncells) + " 1 4))\n(2013 (3 1 " + Hex((int)faces.size()) + " 3 4)\n(";
-    s += Bytes32(ints, false) + ")\nEnd of Binary Section   2013)\n(3010 (1 1 " + Hex(nnodes) + " 1 3)\n(";
+    s += Bytes32(ints, swapped) + ")\nEnd of Binary Section   2013)\n(3010 (1 1 " + Hex(nnodes) +
+         " 1 3)\n(";
     std::vector<double> xyz((size_t)nnodes * 3);
     for (size_t k = 0; k < xyz.size(); k++)
         xyz[k] = (double)(k % 7);
-    s.append((const char*)xyz.data(), xyz.size() * sizeof(double));
+    s += Bytes64(xyz, swapped);
     return s + ")\nEnd of Binary Section   3010)\n";
+}
+
+// Every cell of o holds the nodes want gives it (cell c at want[c]); the
+// first few that do not are named.
+void ExpectCellsPlaced(const Opened& o, const std::vector<std::array<int, 8>>& want)
+{
+    int wrong = 0;
+    for (int c = 1; c < (int)want.size(); c++)
+    {
+        std::vector<int> got = o.elem(c);
+        std::vector<int> expect(want[(size_t)c].begin(), want[(size_t)c].end());
+        if (got != expect && wrong++ < 3)
+            ADD_FAILURE() << "cell " << c << ": " << ::testing::PrintToString(got) << " not "
+                          << ::testing::PrintToString(expect);
+    }
 }
 
 // Cells are made from their faces in file order whatever that order is, on
@@ -1555,21 +1650,40 @@ TEST(FluentReader, CellsAreWhatTheirFacesInFileOrderMake)
         }
         ASSERT_EQ(o.error, 0) << o.lastText();
         ASSERT_EQ(o.lib->frame.numelem, ncells);
-        int wrong = 0;
-        for (int c = 1; c <= ncells; c++)
-        {
-            std::vector<int> got = o.elem(c);
-            std::vector<int> expect(want[(size_t)c].begin(), want[(size_t)c].end());
-            if (got != expect && wrong++ < 3)
-                ADD_FAILURE() << "cell " << c << ": " << ::testing::PrintToString(got) << " not "
-                              << ::testing::PrintToString(expect);
-        }
+        ExpectCellsPlaced(o, want);
     }
 }
 } // namespace test_vdm_fluent
 
 namespace test_vdm_fluent
 {
+// A damaged case and the report its Open must end with.
+struct Refusal
+{
+    const char* name;
+    std::string text;
+    std::string report;
+};
+
+void ExpectRefused(const corvex_test::TempFolder& tmp, const std::vector<Refusal>& cases)
+{
+    for (const Refusal& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Save(tmp.Path("bad.cas"), c.text);
+        Opened o(tmp.Path("bad.cas"));
+        EXPECT_EQ(o.error, SYS_ERROR_FORMAT);
+        EXPECT_EQ(o.lastText(), c.report);
+    }
+}
+
+// The case with its face count declared as n instead of nf.
+std::string WithFaceCount(std::string text, int nf, int n)
+{
+    const std::string count = "(13 (0 1 " + Hex(nf) + " 0))";
+    return text.replace(text.find(count), count.size(), "(13 (0 1 " + Hex(n) + " 0))");
+}
+
 // Binary bodies are read many values at a time; what is wrong in them is
 // still refused with the face it lies in, wherever that falls.
 TEST(FluentReader, DamagedBinaryBodiesAreRefusedAtTheirFace)
@@ -1586,33 +1700,92 @@ TEST(FluentReader, DamagedBinaryBodiesAreRefusedAtTheirFace)
     ASSERT_NE(nodeBody, std::string::npos);
     std::vector<CellFace> badNode = faces;
     badNode[1999].nodes[2] = nnodes + 1;
-    std::string fewer = good;
-    std::string count = "(13 (0 1 " + Hex(nf) + " 0))";
-    fewer.replace(fewer.find(count), count.size(), "(13 (0 1 " + Hex(nf - 1) + " 0))");
-    struct Case
-    {
-        const char* name;
-        std::string text;
-        std::string report;
-    } cases[] = {
+    ExpectRefused(tmp, {
         {"a face body cut short", good.substr(0, faceBody + 40 + 24 * 3000), "IO error"},
         {"a bad node past the first run", HexCase(badNode, ncells, nnodes),
          "Bad grid or cell for face= 2000"},
-        {"more faces than declared", fewer, "Bad grid or cell for face= " + std::to_string(nf)},
+        {"more faces than declared", WithFaceCount(good, nf, nf - 1),
+         "Bad grid or cell for face= " + std::to_string(nf)},
         {"a node body cut short", good.substr(0, nodeBody + 40 + 24 * 1500), "IO error"},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        Save(tmp.Path("bad.cas"), c.text);
-        Opened o(tmp.Path("bad.cas"));
-        EXPECT_EQ(o.error, SYS_ERROR_FORMAT);
-        EXPECT_EQ(o.lastText(), c.report);
-    }
+    });
     Save(tmp.Path("good.cas"), good);
     Opened o(tmp.Path("good.cas"));
     EXPECT_EQ(o.error, 0) << o.lastText();
     EXPECT_EQ(o.lib->frame.numelem, ncells);
+}
+
+// A body of some 300,000 faces is checked in pieces, each over ranges on
+// several threads: whichever range or piece the damage lies in, the face
+// refused is the first bad one in file order, and the faces before it are
+// kept as given.
+TEST(FluentReader, LargeFaceBodiesAreRefusedAtTheirFirstBadFace)
+{
+    corvex_test::TempFolder tmp("fluentlarge");
+    const int ni = 64, nj = 64, nk = 24, ncells = ni * nj * nk;
+    const int nnodes = (ni + 1) * (nj + 1) * (nk + 1);
+    const std::vector<CellFace> faces = ShuffledGridFaces(ni, nj, nk, 11);
+    const int nf = (int)faces.size();
+    ASSERT_GT(nf, 262144);
+    /* faces f (from 1) given a node past the last, or a cell past the last */
+    auto damaged = [&](std::vector<int> badNode, std::vector<int> badCell)
+    {
+        std::vector<CellFace> v = faces;
+        for (int f : badNode)
+            v[(size_t)f - 1].nodes[1] = nnodes + 1;
+        for (int f : badCell)
+            v[(size_t)f - 1].c1 = ncells + 1;
+        return HexCase(v, ncells, nnodes);
+    };
+    const std::string good = HexCase(faces, ncells, nnodes);
+    const size_t faceBody = good.find("(2013");
+    ASSERT_NE(faceBody, std::string::npos);
+    const size_t bodyStart = good.find("(", good.find(")", faceBody + 6)) + 1;
+    ExpectRefused(tmp, {
+        {"a bad node in the second range", damaged({70000, 200000}, {}),
+         "Bad grid or cell for face= 70000"},
+        {"bad cells in the last two ranges", damaged({}, {250000, 180000}),
+         "Bad grid or cell for face= 180000"},
+        {"a bad node in the second piece before a bad cell", damaged({290000}, {295000}),
+         "Bad grid or cell for face= 290000"},
+        {"bad faces in both pieces", damaged({280000}, {3}), "Bad grid or cell for face= 3"},
+        {"a body cut short in the second piece",
+         good.substr(0, bodyStart + (size_t)24 * 270000 + 10), "IO error"},
+        {"a body cut short at a piece's end", good.substr(0, bodyStart + (size_t)24 * 262144),
+         "IO error"},
+        {"more faces than declared", WithFaceCount(good, nf, nf - 5000),
+         "Bad grid or cell for face= " + std::to_string(nf - 4999)},
+    });
+    /* whole (in the other byte order, which every piece must follow), each
+       cell holds what its faces make */
+    const std::vector<std::array<int, 8>> want = PlacedHexes(faces, ncells);
+    Save(tmp.Path("good.cas"), HexCase(faces, ncells, nnodes, true));
+    Opened o(tmp.Path("good.cas"));
+    ASSERT_EQ(o.error, 0) << o.lastText();
+    ASSERT_EQ(o.lib->frame.numelem, ncells);
+    ExpectCellsPlaced(o, want);
+    int wrong = 0;
+    /* the zone's face set holds, in face order, each face that has a cell on
+       its front side (those seen only from behind are left out), each once
+       in its cell */
+    std::vector<int> fronts;
+    for (const CellFace& f : faces)
+        if (f.c0)
+            fronts.push_back(f.c0);
+    ASSERT_LT(fronts.size(), faces.size());
+    std::vector<float> set = o.read("SET.ELEM.FACE.T:3");
+    ASSERT_EQ(set.size(), 2 * fronts.size());
+    std::vector<int> entries(set.size());
+    memcpy(entries.data(), set.data(), set.size() * sizeof(int));
+    std::vector<unsigned> seen((size_t)ncells + 1, 0);
+    for (size_t k = 0; k < fronts.size() && wrong < 3; k++)
+    {
+        int e = entries[2 * k], no = entries[2 * k + 1];
+        bool ok = e == fronts[k] && no >= 1 && no <= 6 && !(seen[(size_t)e] & (1u << no));
+        if (!ok && wrong++ < 3)
+            ADD_FAILURE() << "entry " << k + 1 << ": cell " << e << " face " << no;
+        if (ok)
+            seen[(size_t)e] |= 1u << no;
+    }
 }
 } // namespace test_vdm_fluent
 

@@ -1252,3 +1252,39 @@ void vis_IdTranPrint(const vis_IdTran* t)
         else
             fprintf(out, "index = %d,  id= %d\n", i, vis_idtranimpl::idAt(t, i));
 }
+
+void vis_IdTranTakeIdEnts(vis_IdTran* t, int n, int* ids, int* nos)
+{
+    if (n < 0 || !ids)
+    {
+        vis_idtranimpl::fail(t, "vis_IdTranTakeIdEnts", SYS_ERROR_VALUE, "n= %d", n);
+        if (ids)
+            vut_freeMem(ids);
+        if (nos)
+            vut_freeMem(nos);
+        return;
+    }
+    vis_IdTranClear(t);
+    t->nument = n;
+    if (n == 0)
+    {
+        vut_freeMem(ids);
+        if (nos)
+            vut_freeMem(nos);
+        return;
+    }
+    /* the same list SetIdEnts makes of a copy */
+    ids[0] = 0;
+    bool down = false;
+    for (int i = 2; i <= n; i++)
+        down |= ids[i] < ids[i - 1];
+    const bool ascending = !down;
+    if (nos)
+        nos[0] = 0;
+    t->ids = ids;
+    t->entids = nos;
+    t->maxent = n;
+    t->setent = n;
+    t->sorttype = ascending ? 2 : 3;
+    t->isort = 0;
+}

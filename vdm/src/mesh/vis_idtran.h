@@ -138,4 +138,9 @@ void vis_IdTranEquResolve(vis_IdTran* t);
 void vis_IdTranEquNumber(vis_IdTran* t, int* k);
 void vis_IdTranPrint(const vis_IdTran* t);
 
+/* as SetIdEnts, the list taking over the arrays instead of a copy: ids and
+   nos (or NULL) come from vut_mallocMem, hold at least n + 1 ints each and
+   entry k at [k] ([0] is set to 0); they are the list's from now on */
+void vis_IdTranTakeIdEnts(vis_IdTran* t, int n, int* ids, int* nos);
+
 #endif

@@ -34,6 +34,7 @@
 #include "vut_mem.h"
 
 #include <stdarg.h>
+#include <limits.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -485,12 +486,13 @@ int fixedFaceNumber(int shape, int nix, const int* ix, int n, const int* nodes)
     unsigned mask = 0;
     for (int i = 0; i < n; i++)
     {
-        int k = 0;
-        while (k < nix && ix[k] != nodes[i])
-            k++;
-        if (k == nix || k > 7)
+        /* the first slot holding the node: all eight compared at once */
+        unsigned m = 0;
+        for (int k = 0; k < 8; k++)
+            m |= (unsigned)(k < nix && ix[k] == nodes[i]) << k;
+        if (!m)
             return 0;
-        mask |= 1u << k;
+        mask |= m & (0u - m);
     }
     for (int f = 0; f < 6; f++)
         if (masks[shape][f] && (unsigned)masks[shape][f] == mask)
@@ -748,12 +750,12 @@ bool Reader::faces(int index)
     /* a binary body of fixed-size faces is taken many faces at a time */
     const int per = ftype + 2;
     const bool run = bf && ftype >= 2 && ftype <= 4;
-    std::vector<int> chunk(run ? (size_t)(VDM_FLUENTLIBIO_RAW / 8 / per * per) : 0);
     int have = 0, at = 0;
     /* with the face count declared, a fixed-size zone's tables are sized at
        once (never beyond the count: the face past it is refused) */
     size_t kept = d->fn.size(), nodesAt = d->fnodes.size();
     const bool sized = passno == 2 && run && d->nfaces >= 0;
+    std::vector<int> chunk(run && !sized ? (size_t)(VDM_FLUENTLIBIO_RAW / 8 / per * per) : 0);
     if (passno == 2)
     {
         FaceRun fr;
@@ -782,11 +784,13 @@ bool Reader::faces(int index)
     {
         int64_t room = (int64_t)d->nfaces - (int64_t)kept, count = (int64_t)last - first + 1;
         size_t k = (size_t)(room < 0 ? 0 : room < count ? room : count);
+        /* every item is written below: by the thread storing its face, or
+           as zeros past a face refused */
         for (Big<int>* v : {&d->fn, &d->c0, &d->c1})
-            growZeroed(*v, kept + k);
+            v->resize(kept + k);
         if (!d->fixedn)
-            growZeroed(d->fstart, kept + k);
-        growZeroed(d->fnodes, nodesAt + k * (size_t)ftype);
+            d->fstart.resize(kept + k);
+        d->fnodes.resize(nodesAt + k * (size_t)ftype);
     }
     /* a body that fails leaves the faces it did not give as zeros */
     auto refused = [&](const char* fmt, int f)
@@ -801,6 +805,97 @@ bool Reader::faces(int index)
         }
         return failed(SYS_ERROR_FORMAT, fmt, f);
     };
+    if (sized)
+    {
+        /* the body a piece at a time, each piece's faces checked and stored
+           over ranges on threads; the first bad face in file order is the
+           one refused, as face by face */
+        const int64_t count = (int64_t)last - first + 1, room = (int64_t)(d->fn.size() - kept);
+        const int64_t piece = 262144;
+        const size_t most = (size_t)((count < piece ? count : piece) * per);
+        /* the next piece is read while this one is stored */
+        BigBuf<int> body = bigBuf<int>(most), ahead = bigBuf<int>(count > piece ? most : 1);
+        const int ncells = d->ncells, nnodes = d->nnodes;
+        const bool starts = !d->fixedn;
+        int *fn = d->fn.data(), *c0 = d->c0.data(), *c1 = d->c1.data(), *fnodes = d->fnodes.data();
+        int64_t* fstart = d->fstart.data();
+        auto wantAt = [&](int64_t j0) { return count - j0 < piece ? count - j0 : piece; };
+        int64_t next = vdm_FLUENTLibioReadIntBulk(io, wantAt(0) * per, body.get(), &st);
+        for (int64_t j0 = 0; j0 < count; j0 += piece)
+        {
+            int64_t want = wantAt(j0), avail = next / per;
+            int st2 = 0;
+            auto readAhead = [&]()
+            {
+                if (j0 + piece < count && avail == want)
+                    next = vdm_FLUENTLibioReadIntBulk(io, wantAt(j0 + piece) * per, ahead.get(), &st2);
+            };
+            std::thread reader;
+            try
+            {
+                reader = std::thread(readAhead);
+            }
+            catch (const std::exception&)
+            {
+                readAhead();
+            }
+            int64_t lim = room - j0 < avail ? room - j0 : avail;
+            if (lim < 0)
+                lim = 0;
+            auto store = [&](int, int lo, int hi) -> int
+            {
+                /* a count not declared sets no limit */
+                const int maxcell = ncells >= 0 ? ncells : INT_MAX;
+                const int maxnode = nnodes >= 0 ? nnodes : INT_MAX;
+                const int* rec = body.get() + (int64_t)(lo - 1) * per;
+                for (int q = lo; q < hi; q++, rec += per)
+                {
+                    const int* cc = rec + ftype;
+                    bool bad = cc[0] < 0 || cc[1] < 0 || cc[0] > maxcell || cc[1] > maxcell;
+                    for (int i = 0; i < ftype; i++)
+                        bad = bad || rec[i] < 1 || rec[i] > maxnode;
+                    if (bad)
+                        return q;
+                    size_t j = (size_t)(j0 + q - 1), at = kept + j;
+                    size_t nat = nodesAt + j * (size_t)ftype;
+                    fn[at] = ftype;
+                    c0[at] = cc[0];
+                    c1[at] = cc[1];
+                    if (starts)
+                        fstart[at] = (int64_t)nat;
+                    memcpy(fnodes + nat, rec, (size_t)ftype * sizeof(int));
+                }
+                return 0;
+            };
+            int bad = 0;
+            try
+            {
+                bad = vdm_InRanges((int)lim, vdm_RangeParts((int)lim), store);
+            }
+            catch (...)
+            {
+                if (reader.joinable())
+                    reader.join();
+                throw;
+            }
+            if (reader.joinable())
+                reader.join();
+            body.swap(ahead);
+            if (bad || lim < want)
+            {
+                /* past the room the face count leaves a face is refused; past
+                   the bytes, the body */
+                bool cut = !bad && room - j0 >= avail;
+                int64_t j = bad ? j0 + bad - 1 : cut ? j0 + avail : room;
+                kept += (size_t)j;
+                nodesAt += (size_t)j * (size_t)ftype;
+                return refused(cut ? "IO error" : "Bad grid or cell for face= %d", first + (int)j);
+            }
+        }
+        vdm_FLUENTLibioSetFormat(io, bf ? bf : 2);
+        closeAll(io);
+        return true;
+    }
     for (int f = first; f <= last; f++)
     {
         int fnum = ftype;
@@ -950,8 +1045,23 @@ bool Reader::nodes(int index, int64_t pos)
     vdm_FLUENTLibioBeginSection(io, &st);
     if (st != 1)
         return failed(SYS_ERROR_FORMAT, "IO error");
-    /* many nodes' values at a time */
     const int dim = p->dim;
+    if (dim == 3)
+    {
+        /* the body straight into the table; a node cut short is not kept */
+        const int64_t want = ((int64_t)last - first + 1) * 3;
+        double* at = d->xyz.data() + (size_t)(first - 1) * 3;
+        int64_t got = vdm_FLUENTLibioReadDoubleBulk(io, want, at, &st);
+        if (got < want)
+        {
+            for (int64_t k = got - got % 3; k < got; k++)
+                at[k] = 0;
+            return failed(SYS_ERROR_FORMAT, "IO error");
+        }
+        closeAll(io);
+        return true;
+    }
+    /* many nodes' values at a time */
     double chunk[1024 * 3];
     int have = 0, at = 0;
     for (int k = first; k <= last; k++)
@@ -1782,10 +1892,11 @@ void addHexFace(int count, const int* face, int conn[8])
     int pos[4];
     for (int k = 0; k < 4; k++)
     {
-        pos[k] = -1;
-        for (int i = 0; i < 8 && pos[k] < 0; i++)
-            if (conn[i] == face[k])
-                pos[k] = i;
+        /* the first slot holding the node, all eight compared at once */
+        unsigned m = 0;
+        for (int i = 0; i < 8; i++)
+            m |= (unsigned)(conn[i] == face[k]) << i;
+        pos[k] = m ? __builtin_ctz(m) : -1;
     }
     for (int k = 0; k < 4; k++)
     {
@@ -1839,27 +1950,45 @@ size_t runAt(const vdm_FLUENTLibData* d, int f)
     return lo;
 }
 
-/* entries 1 .. n of a face set, as n SetId and SetEnt calls in turn would
-   leave them; a list those calls would keep as an array in ascending order
-   goes in at once */
-void faceSetEntries(vis_IdTran* t, int n, const int* ids, const int* nos)
+/* a table of ints from vut_mallocMem, for a list to take over */
+struct FreeMem
 {
-    bool same = true, step = n >= 2, ascending = true;
-    for (int i = 1; i < n; i++)
+    void operator()(int* p) const { vut_freeMem(p); }
+};
+using MemInts = std::unique_ptr<int[], FreeMem>;
+MemInts memInts(size_t n)
+{
+    int* p = n <= SIZE_MAX / sizeof(int) ? (int*)vut_mallocMem((uint64_t)n * sizeof(int)) : nullptr;
+    if (!p)
+        throw std::bad_alloc();
+    return MemInts(p);
+}
+
+/* entries 1 .. n of a face set (entry k at ids[k], nos[k]), as n SetId and
+   SetEnt calls in turn would leave them; a list those calls would keep as
+   an array in ascending order takes the tables over */
+void faceSetEntries(vis_IdTran* t, int n, MemInts& ids, MemInts& nos)
+{
+    /* one pass without early exits, which the compiler can widen */
+    const int* v = ids.get();
+    const int64_t v1 = n >= 1 ? v[1] : 0;
+    bool other = false, offstep = false, down = false;
+    for (int i = 2; i <= n; i++)
     {
-        same = same && ids[i] == ids[0];
-        step = step && (int64_t)ids[i] == (int64_t)ids[0] + i;
-        ascending = ascending && ids[i] >= ids[i - 1];
+        other |= v[i] != v[1];
+        offstep |= (int64_t)v[i] - v1 != (int64_t)i - 1;
+        down |= v[i] < v[i - 1];
     }
+    const bool same = !other, step = n >= 2 && !offstep, ascending = !down;
     if (n >= 2 && !same && !step && ascending)
     {
-        vis_IdTranSetIdEnts(t, n, ids, nos);
+        vis_IdTranTakeIdEnts(t, n, ids.release(), nos.release());
         return;
     }
-    for (int i = 0; i < n; i++)
+    for (int i = 1; i <= n; i++)
     {
-        vis_IdTranSetId(t, i + 1, ids[i]);
-        vis_IdTranSetEnt(t, i + 1, nos[i]);
+        vis_IdTranSetId(t, i, ids[i]);
+        vis_IdTranSetEnt(t, i, nos[i]);
     }
 }
 
@@ -2063,18 +2192,41 @@ bool build(vdm_FLUENTLib* p, Reader& r)
     for (Big<uint32_t>& t : took)
         if (t.size() != (size_t)ne + 1) /* no faces at all */
             t.assign((size_t)ne + 1, 0);
-    Big<int64_t> foff((size_t)ne + 2, 0);
-    for (int e = 1; e <= ne; e++)
+    const int cparts = vdm_RangeParts(ne, 8);
+    /* where each cell's entries start: each range of cells sums its own,
+       then adds the sum of the ranges before it */
+    Big<int64_t> foff;
+    foff.resize((size_t)ne + 2);
+    foff[0] = foff[1] = 0;
+    std::vector<int64_t> partSum((size_t)cparts + 1, 0);
+    auto startsOf = [&](int k, int lo, int hi) -> int
     {
-        uint32_t before = 0;
-        for (Big<uint32_t>& t : took)
+        int64_t sum = 0;
+        for (int e = lo; e < hi; e++)
         {
-            uint32_t n = t[(size_t)e];
-            t[(size_t)e] = before;
-            before += n;
+            uint32_t before = 0;
+            for (Big<uint32_t>& t : took)
+            {
+                uint32_t n = t[(size_t)e];
+                t[(size_t)e] = before;
+                before += n;
+            }
+            sum += before;
+            foff[(size_t)e + 1] = sum;
         }
-        foff[(size_t)e + 1] = foff[(size_t)e] + before;
-    }
+        partSum[(size_t)k + 1] = sum;
+        return 0;
+    };
+    vdm_InRanges(ne, cparts, startsOf);
+    for (int k = 0; k < cparts; k++)
+        partSum[(size_t)k + 1] += partSum[(size_t)k];
+    auto shiftStarts = [&](int k, int lo, int hi) -> int
+    {
+        for (int e = lo; e < hi && partSum[(size_t)k]; e++)
+            foff[(size_t)e + 1] += partSum[(size_t)k];
+        return 0;
+    };
+    vdm_InRanges(ne, cparts, shiftStarts);
     /* face index times two plus the side, for faces below 2^31; every entry
        is written below, by the thread of its faces */
     BigBuf<uint32_t> sides = bigBuf<uint32_t>((size_t)foff[(size_t)ne + 1]);
@@ -2087,7 +2239,6 @@ bool build(vdm_FLUENTLib* p, Reader& r)
     };
     vdm_InRanges(nf, fparts, place);
     took.clear();
-    const int cparts = vdm_RangeParts(ne);
     /* polyhedra are sized over exactly the faces the build adds */
     Big<int>& size = d->esize;
     size.assign((size_t)ne + 1, 0);
@@ -2247,8 +2398,7 @@ bool build(vdm_FLUENTLib* p, Reader& r)
         if (z.kind == 4)
         {
             vis_IdTranSetEntType(t, 4, 0);
-            for (int id = z.first; id <= z.last; id++)
-                vis_IdTranAddId(t, id);
+            vis_IdTranAddIdRange(t, z.first, z.last - z.first + 1);
             if (!d->cellsets)
                 d->cellsets = vsy_HashTableBegin();
             vsy_HashTableInsert(d->cellsets, kv.first, t);
@@ -2259,13 +2409,14 @@ bool build(vdm_FLUENTLib* p, Reader& r)
             /* each face's cell and local face; those of fixed shapes on
                several threads, the others (-1) after on this one */
             int count = z.last - z.first + 1;
-            BigBuf<int> fe = bigBuf<int>((size_t)count), fno = bigBuf<int>((size_t)count);
+            MemInts fe = memInts((size_t)count + 1), fno = memInts((size_t)count + 1);
+            /* the first entry left out or numbered through the mesh, or 0 */
             auto number = [&](int, int lo, int hi) -> int
             {
                 for (int q = lo; q < hi; q++)
                 {
                     int f = z.fidx0 + q - 2;
-                    fe[(size_t)q - 1] = fno[(size_t)q - 1] = 0;
+                    fe[(size_t)q] = fno[(size_t)q] = 0;
                     if (f < 0 || f >= nf)
                         continue;
                     int a = d->c0[(size_t)f];
@@ -2273,8 +2424,8 @@ bool build(vdm_FLUENTLib* p, Reader& r)
                         continue;
                     int e = d->cellmap[(size_t)a];
                     int es = e <= ne ? d->eshape[(size_t)e - 1] : -1;
-                    fe[(size_t)q - 1] = e;
-                    fno[(size_t)q - 1] =
+                    fe[(size_t)q] = e;
+                    fno[(size_t)q] =
                         es >= SYS_SHAPE_TRIANGLE && es <= SYS_SHAPE_HEXAHEDRON
                             ? plain && d->fn[(size_t)f] >= 2
                                   ? faceNo[(size_t)f]
@@ -2283,25 +2434,29 @@ bool build(vdm_FLUENTLib* p, Reader& r)
                                                     faceNodes(d, f))
                             : -1;
                 }
+                for (int q = lo; q < hi; q++)
+                    if (fno[(size_t)q] <= 0)
+                        return q;
                 return 0;
             };
-            vdm_InRanges(count, vdm_RangeParts(count), number);
-            int k = 0;
-            for (int q = 0; q < count; q++)
+            int from = vdm_InRanges(count, vdm_RangeParts(count, 8), number);
+            /* the entries before the first open one stay where they are */
+            int k = from ? from - 1 : count;
+            for (int q = from ? from : count + 1; q <= count; q++)
             {
                 int e = fe[(size_t)q], no = fno[(size_t)q];
                 if (no < 0)
                 {
-                    int f = z.fidx0 + q - 1;
+                    int f = z.fidx0 + q - 2;
                     no = faceNumber(c, d->fn[(size_t)f], faceNodes(d, f), e);
                 }
                 if (!e || !no)
                     continue;
+                k++;
                 fe[(size_t)k] = e;
                 fno[(size_t)k] = no;
-                k++;
             }
-            faceSetEntries(t, k, fe.get(), fno.get());
+            faceSetEntries(t, k, fe, fno);
             vis_IdTranSetType(t, 14);
             vis_IdTranSetSpec(t, code);
             if (z.uprop)
@@ -2581,17 +2736,27 @@ void readField(vdm_FLUENTLib* p, vdm_FLUENTSource* src, int64_t lrec, int nrow, 
             /* the values many at a time, up to the first that fails */
             double chunk[1024];
             const int64_t total = nitem * ssize;
+            /* value i is of item i / ssize, component i % ssize (component
+               major: item i % nitem, component i / nitem), counted along */
+            int64_t item = 0;
+            int comp = 0;
             for (int64_t i = 0; i < total && st == 1;)
             {
                 int want = total - i < 1024 ? (int)(total - i) : 1024;
                 int got = vdm_FLUENTLibioReadDoubleRun(io, want, chunk, &st);
                 for (int j = 0; j < got; j++, i++)
                 {
-                    int64_t item = compmajor ? i % nitem : i / ssize;
-                    int comp = compmajor ? (int)(i / nitem) : (int)(i % ssize);
-                    if (form == -3)
-                        comp = cpos;
-                    store(entryOf(item), comp, chunk[j]);
+                    store(entryOf(item), form == -3 ? cpos : comp, chunk[j]);
+                    if (compmajor && ++item == nitem)
+                    {
+                        item = 0;
+                        comp++;
+                    }
+                    else if (!compmajor && ++comp == ssize)
+                    {
+                        comp = 0;
+                        item++;
+                    }
                 }
                 if (got < want)
                     break;

@@ -456,6 +456,71 @@ void enumError(vdm_FLUENTLibio* p, const char* op, int type)
     p->ierr = SYS_ERROR_ENUM;
     vut_reportError(op, SYS_ERROR_ENUM, text);
 }
+/* n binary values of T: what the buffer holds, then the rest straight from
+   the file into values, then finish(bytes, count) puts them in order; not
+   binary (or doubles of format 3), run() a piece at a time. The count read
+   before the first that failed. */
+template <class T, class Run, class Finish>
+int64_t readBulk(vdm_FLUENTLibio* p, int64_t n, T* values, int* status, Run run, Finish finish)
+{
+    *status = 1;
+    if (n <= 0)
+        return 0;
+    const int size = (int)sizeof(T), most = VDM_FLUENTLIBIO_RAW / (2 * size);
+    if (!binary(p) || !p->file || (size == 8 && p->format != 4))
+    {
+        int64_t got = 0;
+        while (got < n)
+        {
+            int want = n - got < most ? (int)(n - got) : most;
+            int have = run(p, want, values + got, status);
+            got += have;
+            if (have < want)
+                break;
+        }
+        return got;
+    }
+    unsigned char* out = (unsigned char*)values;
+    const int64_t bytes = n * size;
+    int64_t have = p->rawfill - p->rawused < bytes ? p->rawfill - p->rawused : bytes;
+    memcpy(out, p->raw + p->rawused, (size_t)have);
+    p->rawused += (int)have;
+    if (have < bytes && !p->eof)
+    {
+        p->rawstart += p->rawfill;
+        p->rawfill = p->rawused = 0;
+        while (have < bytes)
+        {
+            int64_t got = vut_ZFileRead(p->file, bytes - have, out + have);
+            if (got <= 0)
+            {
+                p->eof = 1;
+                break;
+            }
+            have += got;
+            p->rawstart += got;
+        }
+        /* the bytes of a value cut short go back to the buffer */
+        int part = (int)(have % size);
+        if (part)
+        {
+            memcpy(p->raw, out + have - part, (size_t)part);
+            p->rawfill = part;
+            p->rawstart -= part;
+            have -= part;
+        }
+    }
+    else if (have % size)
+    {
+        p->rawused -= (int)(have % size);
+        have -= have % size;
+    }
+    int64_t got = have / size;
+    finish(out, got);
+    if (got < n)
+        *status = 3;
+    return got;
+}
 } // namespace vdm_fluentlibioimpl
 
 using namespace vdm_fluentlibioimpl;
@@ -619,6 +684,19 @@ int vdm_FLUENTLibioReadIntRun(vdm_FLUENTLibio* p, int n, int* values, int* statu
     return readEach(p, n, values, status, vdm_FLUENTLibioReadInt);
 }
 
+int64_t vdm_FLUENTLibioReadIntBulk(vdm_FLUENTLibio* p, int64_t n, int* values, int* status)
+{
+    return readBulk(p, n, values, status, vdm_FLUENTLibioReadIntRun,
+                    [p](unsigned char* out, int64_t got)
+                    {
+                        for (int64_t i = 0; i < got && p->swap < 0; i++)
+                            p->swap = judgeInt(out + 4 * i);
+                        if (p->swap == 1)
+                            for (int64_t i = 0; i < got; i++)
+                                reverse(out + 4 * i, 4);
+                    });
+}
+
 void vdm_FLUENTLibioReadInts(vdm_FLUENTLibio* p, int n, int* values, int* status)
 {
     vdm_FLUENTLibioReadIntRun(p, n, values, status);
@@ -662,6 +740,22 @@ int vdm_FLUENTLibioReadDoubleRun(vdm_FLUENTLibio* p, int n, double* values, int*
         }
     }
     return readEach(p, n, values, status, vdm_FLUENTLibioReadDouble);
+}
+
+int64_t vdm_FLUENTLibioReadDoubleBulk(vdm_FLUENTLibio* p, int64_t n, double* values, int* status)
+{
+    return readBulk(p, n, values, status, vdm_FLUENTLibioReadDoubleRun,
+                    [p, values](unsigned char* out, int64_t got)
+                    {
+                        int64_t i = 0;
+                        for (; i < got && p->swap < 0; i++)
+                            values[i] = binDouble(p, out + 8 * i);
+                        for (int64_t k = i; k < got && p->swap == 1; k++)
+                            reverse(out + 8 * k, 8);
+                        for (int64_t k = i; k < got && p->clamp; k++)
+                            if (isnan(values[k]) || fabs(values[k]) <= 1e-37)
+                                values[k] = 0;
+                    });
 }
 
 void vdm_FLUENTLibioReadString(vdm_FLUENTLibio* p, char* text, int* status)

@@ -56,9 +56,15 @@ void vdm_FLUENTLibioReadInt(vdm_FLUENTLibio* p, int* value, int* status);
 void vdm_FLUENTLibioReadInts(vdm_FLUENTLibio* p, int n, int* values, int* status);
 /* as ReadInts; the count of values read before the first that failed */
 int vdm_FLUENTLibioReadIntRun(vdm_FLUENTLibio* p, int n, int* values, int* status);
+/* as ReadIntRun for any n: a binary run past the buffer is read straight
+   from the file into values */
+int64_t vdm_FLUENTLibioReadIntBulk(vdm_FLUENTLibio* p, int64_t n, int* values, int* status);
 void vdm_FLUENTLibioReadDouble(vdm_FLUENTLibio* p, double* value, int* status);
 /* as n calls of ReadDouble; the count read before the first that failed */
 int vdm_FLUENTLibioReadDoubleRun(vdm_FLUENTLibio* p, int n, double* values, int* status);
+/* as ReadDoubleRun for any n, a binary run past the buffer read straight
+   from the file into values */
+int64_t vdm_FLUENTLibioReadDoubleBulk(vdm_FLUENTLibio* p, int64_t n, double* values, int* status);
 /* text holds at least 256 bytes */
 void vdm_FLUENTLibioReadString(vdm_FLUENTLibio* p, char* text, int* status);
 void vdm_FLUENTLibioSkip(vdm_FLUENTLibio* p, int* status);
