@@ -18,6 +18,35 @@
 
 namespace XJXmlDocumentImpl
 {
+// The parser steps over a UTF-8 character by its first byte's length, past
+// the terminator when a text ends inside one, and reads on from there. It
+// only ever parses a copy followed by enough zeros to stop it again.
+const size_t kTrailingZeros = 8;
+
+// Line ends as the parser's own file loading makes them (CR LF and a lone
+// CR become LF), up to the first zero, which ends the text.
+size_t NormaliseLineEnds(char* text, size_t length)
+{
+    const char* p = text;
+    const char* end = text + length;
+    char* q = text;
+    while (p < end && *p)
+    {
+        if (*p == '\r')
+        {
+            *q++ = '\n';
+            ++p;
+            if (p < end && *p == '\n')
+                ++p;
+        }
+        else
+        {
+            *q++ = *p++;
+        }
+    }
+    return size_t(q - text);
+}
+
 // Only white space may follow the number; the end pointer says where it
 // stopped.
 bool OnlySpaceAfter(const char* end)
@@ -134,7 +163,27 @@ bool XJXmlDocument::LoadFile(const XJString& fileName)
     if (!file)
         return false;
     const bool ok = Guard(this, "XJXmlDocument::LoadFile()", false, [&] {
-        return TiXmlDocument::LoadFile(file, TIXML_DEFAULT_ENCODING);
+        Clear();
+        location.Clear();
+        long length = -1;
+        if (std::fseek(file, 0, SEEK_END) == 0)
+            length = std::ftell(file);
+        std::rewind(file);
+        if (length <= 0)
+        {
+            SetError(TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+            return false;
+        }
+        std::vector<char> text(size_t(length) + XJXmlDocumentImpl::kTrailingZeros, '\0');
+        if (std::fread(text.data(), size_t(length), 1, file) != 1)
+        {
+            SetError(TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+            return false;
+        }
+        const size_t kept = XJXmlDocumentImpl::NormaliseLineEnds(text.data(), size_t(length));
+        std::memset(text.data() + kept, 0, size_t(length) - kept);
+        Parse(text.data(), nullptr, TIXML_DEFAULT_ENCODING);
+        return !Error();
     });
     std::fclose(file);
     return ok;
@@ -160,7 +209,10 @@ bool XJXmlDocument::ParseText(const char* text)
     if (!text)
         return false;
     return Guard(this, "XJXmlDocument::ParseText()", false, [&] {
-        Parse(text, nullptr, TIXML_DEFAULT_ENCODING);
+        const size_t length = std::strlen(text);
+        std::vector<char> copy(length + XJXmlDocumentImpl::kTrailingZeros, '\0');
+        std::memcpy(copy.data(), text, length);
+        Parse(copy.data(), nullptr, TIXML_DEFAULT_ENCODING);
         return !Error();
     });
 }

@@ -15,8 +15,10 @@
 
 #include <cfloat>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <string>
 #include <unistd.h>
@@ -441,6 +443,68 @@ TEST(XmlDocument, FilesRoundTripAndMissingFilesFail)
     std::remove(path);
     EXPECT_FALSE(back.LoadFile(XJString(path)));
     EXPECT_FALSE(back.SaveFile(XJString("/nonexistent-dir/x.xml")));
+}
+
+// A text that ends inside a UTF-8 character (in a quoted value, a text, a
+// comment) fails to parse: what lies past its terminator, here the rest of
+// a well-formed document, is never read, given as text or as a file.
+TEST(XmlDocument, TextsEndingInsideACharacterAreNotReadPastTheirEnd)
+{
+    struct Case
+    {
+        const char* start;
+        const char* rest;
+    };
+    const Case cases[] = {
+        {"<a b=\"x", "\" c=\"1\"/>"}, {"<a>x", "</a>"}, {"<a><!-- x", " --></a>"}};
+    // a character's first byte, and how many bytes it claims
+    const std::pair<unsigned char, int> leads[] = {{0xc8, 2}, {0xe2, 3}, {0xf0, 4}};
+    char path[] = "/tmp/corvex_xml_XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    for (const Case& k : cases)
+        for (const auto& lead : leads)
+        {
+            std::string bytes = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") +
+                                k.start + std::string(1, char(lead.first));
+            // the terminator, then bytes a read that stepped over it would
+            // take as the rest of the character and of the document
+            bytes += std::string(1, '\0') + std::string(size_t(lead.second - 2), 'y') + k.rest;
+            SCOPED_TRACE(k.start + std::to_string(lead.second));
+            XJXmlDocument doc(false);
+            EXPECT_FALSE(doc.ParseText(bytes.c_str()));
+            FILE* f = std::fopen(path, "wb");
+            ASSERT_NE(f, nullptr);
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::fclose(f);
+            XJXmlDocument loaded(false);
+            EXPECT_FALSE(loaded.LoadFile(XJString(path)));
+        }
+    std::remove(path);
+}
+
+// A file's line ends read as LF whatever they were, and a zero byte ends
+// the text.
+TEST(XmlDocument, FilesReadLineEndsAsLineFeedsUpToAZero)
+{
+    char path[] = "/tmp/corvex_xml_XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    const char bytes[] = "<a>x\r\ny\rz\n</a>\r\n\0<b>";
+    FILE* f = std::fopen(path, "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes, 1, sizeof bytes - 1, f);
+    std::fclose(f);
+    XJXmlDocument doc(false);
+    ASSERT_TRUE(doc.LoadFile(XJString(path)));
+    const TiXmlElement* a = doc.GetRootElement("a");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(a->GetText(), nullptr);
+    EXPECT_STREQ(a->GetText(), "x\ny\nz\n");
+    EXPECT_EQ(a->NextSiblingElement(), nullptr);
+    std::remove(path);
 }
 
 // Each allocation refused in turn while a document is built: nothing
