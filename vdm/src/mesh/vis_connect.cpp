@@ -11,6 +11,7 @@
 #include "vsy_bitvec.h"
 #include "vsy_cvect.h"
 #include "vsy_heap.h"
+#include "vsy_hugepage.h"
 #include "vsy_vector.h"
 #include "vut_err.h"
 #include "vut_mem.h"
@@ -19,7 +20,6 @@
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <vector>
@@ -324,10 +324,8 @@ bool allocArena(vis_Connect* c)
         return false;
     }
     unsigned char* start = (unsigned char*)(((uintptr_t)raw + align - 1) & ~(uintptr_t)(align - 1));
-#ifdef MADV_HUGEPAGE
     /* only advice: without large pages the blocks work the same */
-    madvise(start, (size_t)(nblk * blockBytes) & ~(size_t)(align - 1), MADV_HUGEPAGE);
-#endif
+    vsy_AdviseHugePages(start, (size_t)(nblk * blockBytes));
     for (int b = 0; b < nblk; b++)
     {
         if (c->pre == 2)

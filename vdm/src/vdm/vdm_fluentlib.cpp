@@ -30,6 +30,7 @@
 #include "vis_uprop.h"
 #include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
+#include "vsy_hugepage.h"
 #include "vut_err.h"
 #include "vut_mem.h"
 
@@ -40,7 +41,6 @@
 #include <stdlib.h>
 #include <string.h>
 #if defined(__linux__)
-#include <sys/mman.h>
 #endif
 
 #include <map>
@@ -56,31 +56,6 @@ namespace vdm_fluentlibimpl
 {
 const unsigned keep[4] = {0x10, 0x2, 0x10000, 0};
 
-/* Open of a large case fills a few hundred MB of fresh tables; faulting
-   them in page by page costs more than reading the file, so tables of
-   2 MB and more go on huge pages where the system offers them */
-const size_t kHugePage = (size_t)2 << 20;
-
-void* bigAllocate(size_t bytes)
-{
-    void* p = nullptr;
-    if (bytes < kHugePage)
-        p = malloc(bytes ? bytes : 1);
-    else
-    {
-        size_t whole = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-        if (posix_memalign(&p, kHugePage, whole) != 0)
-            p = nullptr;
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-        if (p)
-            madvise(p, whole, MADV_HUGEPAGE);
-#endif
-    }
-    if (!p)
-        throw std::bad_alloc();
-    return p;
-}
-
 template <class T> struct BigAlloc
 {
     using value_type = T;
@@ -90,7 +65,7 @@ template <class T> struct BigAlloc
     {
         if (n > SIZE_MAX / sizeof(T))
             throw std::bad_alloc();
-        return (T*)bigAllocate(n * sizeof(T));
+        return (T*)vsy_HugePageBlock(n * sizeof(T));
     }
     void deallocate(T* p, size_t) { free(p); }
     /* a table grown without values is written before it is read: no
@@ -117,7 +92,7 @@ template <class T> BigBuf<T> bigBuf(size_t n)
 {
     if (n > SIZE_MAX / sizeof(T))
         throw std::bad_alloc();
-    return BigBuf<T>((T*)bigAllocate(n * sizeof(T)));
+    return BigBuf<T>((T*)vsy_HugePageBlock(n * sizeof(T)));
 }
 
 struct Zone

@@ -267,14 +267,14 @@ template <class T> class vdm_NASBlocks
         if (m_count < kFirst)
         {
             if (!m_first)
-                m_first.reset(static_cast<T*>(vdm_NASBigBlock(kFirst * sizeof(T))));
+                m_first.reset(static_cast<T*>(vsy_HugePageBlock(kFirst * sizeof(T))));
             slot = m_first.get() + m_count;
         }
         else
         {
             size_t j = m_count - kFirst;
             if ((j & kMask) == 0)
-                m_blocks.emplace_back(static_cast<T*>(vdm_NASBigBlock(kBlockBytes)));
+                m_blocks.emplace_back(static_cast<T*>(vsy_HugePageBlock(kBlockBytes)));
             slot = m_blocks.back().get() + (j & kMask);
         }
         T* r = new (slot) T;
@@ -498,7 +498,7 @@ struct vdm_NASLibImpl
             if (m_pool.empty() || m_poolused + n > m_poolsize)
             {
                 m_poolsize = std::max(m_pool.empty() ? kFirstPool : kPoolBlock, n);
-                m_pool.emplace_back(static_cast<int*>(vdm_NASBigBlock(m_poolsize * sizeof(int))));
+                m_pool.emplace_back(static_cast<int*>(vsy_HugePageBlock(m_poolsize * sizeof(int))));
                 m_poolused = 0;
             }
             int* at = m_pool.back().get() + m_poolused;
