@@ -631,27 +631,10 @@ void vis_IdTranSetIdEnts(vis_IdTran* t, int n, const int* ids, const int* nos)
         vis_idtranimpl::fail(t, fn, SYS_ERROR_MEMORY, "Malloc ids", 0);
         return;
     }
-    vis_IdTranClear(t);
-    t->nument = n;
-    p[0] = 0;
-    bool ascending = true;
-    for (int i = 1; i <= n; i++)
-    {
-        p[i] = ids[i - 1];
-        if (i > 1 && p[i] < p[i - 1])
-            ascending = false;
-    }
+    memcpy(p + 1, ids, (size_t)n * sizeof(int));
     if (e)
-    {
-        e[0] = 0;
         memcpy(e + 1, nos, (size_t)n * sizeof(int));
-    }
-    t->ids = p;
-    t->entids = e;
-    t->maxent = n;
-    t->setent = n;
-    t->sorttype = ascending ? 2 : 3;
-    t->isort = 0;
+    vis_IdTranTakeIdEnts(t, n, p, e);
 }
 
 void vis_IdTranAddId(vis_IdTran* t, int id)
@@ -1273,7 +1256,6 @@ void vis_IdTranTakeIdEnts(vis_IdTran* t, int n, int* ids, int* nos)
             vut_freeMem(nos);
         return;
     }
-    /* the same list SetIdEnts makes of a copy */
     ids[0] = 0;
     bool down = false;
     for (int i = 2; i <= n; i++)
