@@ -1445,19 +1445,17 @@ struct vdm_ABAScanAhead
         uint8_t count;
         uint8_t status;
     };
-    struct Value
-    {
-        double dvalue;
-        int ivalue;
-        int kind;
-    };
     /* apart in the caches: each is filled by a thread of its own */
     struct alignas(64) Range
     {
-        /* lines and values hold nlines and nvalues; the rest is room */
+        /* lines, values and kinds hold nlines and nvalues; the rest is
+           room. An integer's value is its real value, and the integer
+           value of any other field 0. */
         std::vector<Line> lines;
-        std::vector<Value> values;
+        std::vector<double> values;
+        std::vector<signed char> kinds;
         size_t nlines = 0, nvalues = 0;
+        size_t bytes = 0; /* of the text read into the range */
         /* how the lines end: 0 all those that begin in the range were
            split, 1 at a line that is not split ahead, 2 at a line the
            piece cuts */
@@ -1525,7 +1523,8 @@ int splitLines(vdm_ABAScanAhead::Range& r, const char* text, size_t got, size_t 
     double dvalue[VDM_ABASCAN_MAXTOKENS];
     size_t nlines = 0, nvalues = 0;
     vdm_ABAScanAhead::Line* lines = r.lines.data();
-    vdm_ABAScanAhead::Value* values = r.values.data();
+    double* values = r.values.data();
+    signed char* kinds = r.kinds.data();
     int stop = 0;
     while (at < hi)
     {
@@ -1562,13 +1561,17 @@ int splitLines(vdm_ABAScanAhead::Range& r, const char* text, size_t got, size_t 
             /* room for about as many again */
             r.lines.resize(2 * nlines + 1024);
             r.values.resize(2 * nvalues + 8192);
+            r.kinds.resize(2 * nvalues + 8192);
             lines = r.lines.data();
             values = r.values.data();
+            kinds = r.kinds.data();
         }
         lines[nlines++] = {(uint32_t)at, (uint8_t)n, (uint8_t)count, (uint8_t)status};
-        vdm_ABAScanAhead::Value* out = values + nvalues;
         for (int k = 0; k < count; k++)
-            out[k] = {dvalue[k], ivalue[k], kind[k]};
+        {
+            values[nvalues + (size_t)k] = dvalue[k];
+            kinds[nvalues + (size_t)k] = (signed char)kind[k];
+        }
         nvalues += (size_t)count;
         at += n;
     }
@@ -1599,18 +1602,38 @@ int fillAhead(vdm_ABAScan* p)
     {
         const size_t want = (size_t)p->aheadbytes;
         a->text.resize(want);
-        size_t got = 0;
-        while (got < want)
+        a->ranges.resize((size_t)a->parts);
+        /* each range's bytes read on its thread: the text is whole up to
+           the first range the file ends in */
+        char* into = a->text.data();
+        const long from = p->deckpos;
+        auto read = [&](int k, int lo, int hi)
         {
-            const ssize_t r = pread(fd, a->text.data() + got, want - got, (off_t)(p->deckpos + (long)got));
-            if (r <= 0)
+            size_t got = 0;
+            const size_t n = (size_t)(hi - lo);
+            while (got < n)
+            {
+                const ssize_t r = pread(fd, into + lo - 1 + got, n - got, (off_t)(from + lo - 1 + (long)got));
+                if (r <= 0)
+                    break;
+                got += (size_t)r;
+            }
+            a->ranges[(size_t)k].bytes = got;
+            return 0;
+        };
+        vdm_InRanges((int)want, a->parts, read);
+        size_t got = 0;
+        for (int k = 0; k < a->parts; k++)
+        {
+            const size_t lo = (size_t)((int64_t)want * k / a->parts);
+            const size_t hi = (size_t)((int64_t)want * (k + 1) / a->parts);
+            got = lo + a->ranges[(size_t)k].bytes;
+            if (got < hi)
                 break;
-            got += (size_t)r;
         }
         if (got == 0)
             return 0;
-        a->from = p->deckpos;
-        a->ranges.resize((size_t)a->parts);
+        a->from = from;
         const char* text = a->text.data();
         const int mode = a->mode;
         auto work = [&](int k, int lo, int hi)
@@ -1700,12 +1723,14 @@ int aheadLine(vdm_ABAScan* p, int mode)
     p->deckline++;
     const int n = l.count;
     const size_t v = a->value;
-    const vdm_ABAScanAhead::Value* in = r.values.data() + v;
+    const double* in = r.values.data() + v;
+    const signed char* kinds = r.kinds.data() + v;
     for (int k = 0; k < n; k++)
     {
-        p->ivalue[k] = in[k].ivalue;
-        p->kind[k] = in[k].kind;
-        p->dvalue[k] = in[k].dvalue;
+        const double d = in[k];
+        p->dvalue[k] = d;
+        p->kind[k] = kinds[k];
+        p->ivalue[k] = kinds[k] == 1 ? (int)d : 0;
     }
     a->value = v + (size_t)n;
     p->numtokens = n;
