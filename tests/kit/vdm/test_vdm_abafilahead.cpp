@@ -57,23 +57,8 @@ struct Deck : DeckBase
         }
         return labels;
     }
-    std::vector<int> logInts(int type)
-    {
-        std::vector<int> v((size_t)p->numinvalid);
-        if (!v.empty())
-            vdm_ABAFilGetInteger(p, type, v.data());
-        return v;
-    }
-    std::vector<std::string> logTexts(int type)
-    {
-        std::vector<char*> t((size_t)p->numinvalid);
-        if (!t.empty())
-            vdm_ABAFilGetStringPtr(p, type, t.data());
-        std::vector<std::string> out;
-        for (char* s : t)
-            out.push_back(s ? s : "<null>");
-        return out;
-    }
+    std::vector<int> logInts(int type) { return test_vdm_abafil_deck::logInts(p, type); }
+    std::vector<std::string> logTexts(int type) { return test_vdm_abafil_deck::logTexts(p, type); }
 };
 
 std::string nodeLine(int label, double x, double y, double z)

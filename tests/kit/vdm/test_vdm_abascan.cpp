@@ -942,11 +942,16 @@ TEST(VdmABAScan, LinesSplitAheadReadAsOneByOne)
         {80000, "*NODE, NSET=B\n"},
         {85000, "*INCLUDE, INPUT=aheadpart.inp\n"},
     };
-    for (int i = 1; i <= 90000; i++)
+    /* lines 1 .. n of a block, those of cuts in place of theirs */
+    auto block = [&deck](int n, const std::map<int, std::string>& cuts, std::string (*line)(int))
     {
-        auto cut = nodeCuts.find(i);
-        deck += cut != nodeCuts.end() ? cut->second : node(i);
-    }
+        for (int i = 1; i <= n; i++)
+        {
+            auto cut = cuts.find(i);
+            deck += cut != cuts.end() ? cut->second : line(i);
+        }
+    };
+    block(90000, nodeCuts, node);
     deck += "*ELEMENT, TYPE=S4R, ELSET=E\n";
     const std::map<int, std::string> elemCuts = {
         {35000, "35000, 1, 2,\n3, 4\n"},
@@ -955,11 +960,7 @@ TEST(VdmABAScan, LinesSplitAheadReadAsOneByOne)
         {60000, "60000, 1, 2, 3, 4, 5\n"},
         {70000, "*include, input=aheadpart.inp\n"},
     };
-    for (int e = 1; e <= 90000; e++)
-    {
-        auto cut = elemCuts.find(e);
-        deck += cut != elemCuts.end() ? cut->second : elem(e);
-    }
+    block(90000, elemCuts, elem);
     deck += "*NODE\n";
     for (int i = 100001; i <= 170000; i++)
         deck += node(i);
