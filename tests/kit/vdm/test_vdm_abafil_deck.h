@@ -93,6 +93,20 @@ struct DeckBase
         vis_ConnectNodeAssoc(p->connect, type, 1, &node, &v);
         return v;
     }
+    /* the node labels of element index el */
+    std::vector<int> elemNodeLabels(int el)
+    {
+        int n = 0, ix[64];
+        vis_ConnectElemNode(p->connect, el, &n, ix);
+        std::vector<int> out;
+        for (int k = 0; k < n; k++)
+        {
+            int label = 0;
+            vis_ConnectNodeAssoc(p->connect, 10, 1, &ix[k], &label);
+            out.push_back(label);
+        }
+        return out;
+    }
     bool reported(const std::string& text)
     {
         for (const kittest::Report& r : capture.reports())

@@ -44,18 +44,7 @@ struct Deck : DeckBase
         int e = 0;
         if (p->elemlabels)
             vsy_IntHashLookup(p->elemlabels, label, &e);
-        if (e <= 0)
-            return {};
-        int n = 0, ix[32];
-        vis_ConnectElemNode(p->connect, e, &n, ix);
-        std::vector<int> labels;
-        for (int k = 0; k < n; k++)
-        {
-            int l = 0;
-            vis_ConnectNodeAssoc(p->connect, 10, 1, &ix[k], &l);
-            labels.push_back(l);
-        }
-        return labels;
+        return e > 0 ? elemNodeLabels(e) : std::vector<int>{};
     }
     std::vector<int> logInts(int type) { return test_vdm_abafil_deck::logInts(p, type); }
     std::vector<std::string> logTexts(int type) { return test_vdm_abafil_deck::logTexts(p, type); }
