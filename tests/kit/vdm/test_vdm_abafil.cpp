@@ -1,4 +1,5 @@
 #include "../kit_test_util.h"
+#include "test_vdm_abafil_deck.h"
 #include "vdm_abafil.h"
 #include "vdm_abascan.h"
 #include "vdm_library.h"
@@ -131,23 +132,8 @@ struct Deck
                 return true;
         return false;
     }
-    std::vector<int> logKinds()
-    {
-        std::vector<int> k((size_t)p->numinvalid);
-        if (!k.empty())
-            vdm_ABAFilGetInteger(p, -3, k.data());
-        return k;
-    }
-    std::vector<std::string> logTexts(int type)
-    {
-        std::vector<char*> t((size_t)p->numinvalid);
-        if (!t.empty())
-            vdm_ABAFilGetStringPtr(p, type, t.data());
-        std::vector<std::string> out;
-        for (char* s : t)
-            out.push_back(s ? s : "<null>");
-        return out;
-    }
+    std::vector<int> logKinds() { return test_vdm_abafil_deck::logInts(p, -3); }
+    std::vector<std::string> logTexts(int type) { return test_vdm_abafil_deck::logTexts(p, type); }
 };
 
 void expectNear(const std::vector<double>& a, double x, double y, double z)

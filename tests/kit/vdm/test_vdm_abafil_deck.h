@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace test_vdm_abafil_deck
 {
@@ -23,6 +24,28 @@ inline std::string writeDeck(const std::string& text)
                        std::to_string(++serial) + ".inp";
     std::ofstream(path, std::ios::binary) << text;
     return path;
+}
+
+/* the reader's log of what it passed over: integers (-2 lines, -3 kinds)
+   or texts (-4 card images, -5 keywords, -6 parameters, -7 values, -9
+   file names, "<null>" where there is none) */
+inline std::vector<int> logInts(vdm_ABAFil* p, int type)
+{
+    std::vector<int> v((size_t)p->numinvalid);
+    if (!v.empty())
+        vdm_ABAFilGetInteger(p, type, v.data());
+    return v;
+}
+
+inline std::vector<std::string> logTexts(vdm_ABAFil* p, int type)
+{
+    std::vector<char*> t((size_t)p->numinvalid);
+    if (!t.empty())
+        vdm_ABAFilGetStringPtr(p, type, t.data());
+    std::vector<std::string> out;
+    for (char* s : t)
+        out.push_back(s ? s : "<null>");
+    return out;
 }
 
 struct DeckBase
@@ -69,6 +92,20 @@ struct DeckBase
         int v = 0;
         vis_ConnectNodeAssoc(p->connect, type, 1, &node, &v);
         return v;
+    }
+    /* the node labels of element index el */
+    std::vector<int> elemNodeLabels(int el)
+    {
+        int n = 0, ix[64];
+        vis_ConnectElemNode(p->connect, el, &n, ix);
+        std::vector<int> out;
+        for (int k = 0; k < n; k++)
+        {
+            int label = 0;
+            vis_ConnectNodeAssoc(p->connect, 10, 1, &ix[k], &label);
+            out.push_back(label);
+        }
+        return out;
     }
     bool reported(const std::string& text)
     {

@@ -25,19 +25,6 @@ struct Deck : test_vdm_abafil_deck::DeckBase
         vsy_HashTableLookup(p->eprops, id, &v);
         return (vis_EProp*)v;
     }
-    std::vector<int> elemNodeLabels(int el)
-    {
-        int n = 0, ix[64];
-        vis_ConnectElemNode(p->connect, el, &n, ix);
-        std::vector<int> out;
-        for (int k = 0; k < n; k++)
-        {
-            int label = 0;
-            vis_ConnectNodeAssoc(p->connect, 10, 1, &ix[k], &label);
-            out.push_back(label);
-        }
-        return out;
-    }
     int assoc(int type, int el)
     {
         int v = 0;

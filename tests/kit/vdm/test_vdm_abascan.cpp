@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -864,6 +865,151 @@ TEST(VdmABAScan, DataLinesPassedOverAtOnceByTheReadingsAfterTheFirst)
         EXPECT_EQ(again[6].keyword, "ELSET");
         EXPECT_EQ(again[6].file, top);
         EXPECT_EQ(again[6].line, 23);
+    }
+}
+/* Where two readers differ in what can be seen of the line read last:
+   status, fields, values (the slots past the fields too), line number;
+   texts, the line itself and the file when asked, which is not every
+   line. Empty when they agree. */
+std::string differ(Scan& a, int sa, Scan& b, int sb, bool texts, bool line)
+{
+    if (sa != sb || a.count() != b.count() || a.line() != b.line())
+        return "status " + std::to_string(sa) + "/" + std::to_string(sb) + " fields " +
+               std::to_string(a.count()) + "/" + std::to_string(b.count()) + " line " +
+               std::to_string(a.line()) + "/" + std::to_string(b.line());
+    const int* ia = vdm_ABAScanIntegers(a.p);
+    const int* ib = vdm_ABAScanIntegers(b.p);
+    const double* da = vdm_ABAScanDoubles(a.p);
+    const double* db = vdm_ABAScanDoubles(b.p);
+    for (int k = 0; k < a.count() + 3 && k < VDM_ABASCAN_MAXTOKENS; k++)
+        if (a.kind(k) != b.kind(k) || ia[k] != ib[k] || std::memcmp(&da[k], &db[k], sizeof da[k]))
+            return "field " + std::to_string(k) + ": " + std::to_string(a.kind(k)) + "/" +
+                   std::to_string(ia[k]) + "/" + std::to_string(da[k]) + " against " +
+                   std::to_string(b.kind(k)) + "/" + std::to_string(ib[k]) + "/" +
+                   std::to_string(db[k]);
+    if (texts)
+        for (int k = 0; k < a.count(); k++)
+            if (a.value(k) != b.value(k))
+                return "text " + std::to_string(k) + ": " + a.value(k) + " against " + b.value(k);
+    if (line)
+    {
+        char ta[VDM_ABASCAN_TEXTLEN], tb[VDM_ABASCAN_TEXTLEN];
+        vdm_ABAScanLine(a.p, ta);
+        vdm_ABAScanLine(b.p, tb);
+        if (strcmp(ta, tb) || a.file() != b.file())
+            return std::string("line ") + ta + " against " + tb + " in " + a.file() + " against " +
+                   b.file();
+    }
+    return "";
+}
+
+/* Long blocks of number lines split ahead read as one by one: the same
+   status, fields, values, texts and line numbers line by line, whatever
+   cuts the runs of plain lines (a comment, a blank line, forms of numbers
+   read one by one, a keyword, an include, a line with no end), a
+   continued element line, a line the text pieces cut, and a read in
+   another mode in the middle of a run. */
+TEST(VdmABAScan, LinesSplitAheadReadAsOneByOne)
+{
+    auto node = [](int i)
+    {
+        char t[96];
+        std::snprintf(t, sizeof t, "%d, %.3f, %.2f, %d.\n", i, (i % 997) * 0.125, (i / 997) * 0.5,
+                      i % 7);
+        return std::string(t);
+    };
+    auto elem = [](int e)
+    {
+        char t[96];
+        std::snprintf(t, sizeof t, "%d, %d, %d, %d, %d\n", e, e, e + 1, e + 2, e + 3);
+        return std::string(t);
+    };
+    std::string deck = "*HEADING\nsplit ahead\n*NODE, NSET=ALL\n";
+    /* a run is split ahead again after a line read one by one when it was
+       long: each cut meets lines split ahead up to the NUL byte */
+    const std::map<int, std::string> nodeCuts = {
+        {34000, "** a note\n"},
+        {34001, "\n"},
+        {40001, "7, 9.5, 9.5, 9.5\n"},
+        {45000, "45000 , 1.5 ,2.5,3.75 \n"},
+        {67500, "\t67500, 1., 2.\r\n"},
+        {68000, "68000, " + std::string(300, ' ') + "1., 2.\n"},
+        {69000, std::string("69000, 2.\0, 3.\n", 15)},
+        {70000, "70000, 1.e-3, 2., 3.\n"},
+        {71000, "1 2, 3., 4.\n"},
+        {72000, "72000, <q>, 2., 3.\n"},
+        {73000, "73000, 1234567890, 2.\n"},
+        {80000, "*NODE, NSET=B\n"},
+        {85000, "*INCLUDE, INPUT=aheadpart.inp\n"},
+    };
+    /* lines 1 .. n of a block, those of cuts in place of theirs */
+    auto block = [&deck](int n, const std::map<int, std::string>& cuts, std::string (*line)(int))
+    {
+        for (int i = 1; i <= n; i++)
+        {
+            auto cut = cuts.find(i);
+            deck += cut != cuts.end() ? cut->second : line(i);
+        }
+    };
+    block(90000, nodeCuts, node);
+    deck += "*ELEMENT, TYPE=S4R, ELSET=E\n";
+    const std::map<int, std::string> elemCuts = {
+        {35000, "35000, 1, 2,\n3, 4\n"},
+        {36000, "36000, 1, 2, 3,\n  4\n"},
+        {40000, "**\n"},
+        {60000, "60000, 1, 2, 3, 4, 5\n"},
+        {70000, "*include, input=aheadpart.inp\n"},
+    };
+    block(90000, elemCuts, elem);
+    deck += "*NODE\n";
+    for (int i = 100001; i <= 170000; i++)
+        deck += node(i);
+    deck.pop_back(); /* the last line has no line end */
+    std::string part;
+    for (int i = 200001; i <= 203000; i++)
+        part += node(i);
+    writeFile("aheadpart.inp", part + "** end of the part\n");
+    const std::string top = writeFile("aheadtop.inp", deck);
+    /* pieces of the default size, and pieces so short that many lines are
+       cut by their ends */
+    for (const char* bytes : {"", "700"})
+    {
+        SCOPED_TRACE(std::string("piece bytes ") + bytes);
+        if (*bytes)
+            setenv("CORVEX_ABAQUS_AHEAD_BYTES", bytes, 1);
+        Scan ahead, one;
+        unsetenv("CORVEX_ABAQUS_AHEAD_BYTES");
+        for (Scan* s : {&ahead, &one})
+        {
+            ASSERT_EQ(s->open(top), 0);
+            vdm_ABAScanDefParam(s->p, "q", 11, 0, nullptr, 2.5);
+        }
+        int lines = 0, blocks = 0;
+        for (;;)
+        {
+            const int a = ahead.next();
+            ASSERT_EQ(a, one.next());
+            if (a == 4)
+                break;
+            ASSERT_EQ(a, 1);
+            ASSERT_EQ(ahead.keyword(), one.keyword());
+            ASSERT_EQ(ahead.line(), one.line());
+            const int mode = ahead.keyword() == "ELEMENT" ? 2 : 1;
+            vdm_ABAScanReadAhead(ahead.p, mode, vdm_ABAScanCountLines(ahead.p, 1 << 30));
+            blocks++;
+            for (int n = 0;; n++, lines++)
+            {
+                /* another mode in the middle of a run of the last block */
+                const int m = blocks == 5 && n == 30000 ? 3 : mode;
+                const int sa = ahead.read(m), so = one.read(m);
+                const bool texts = n % 5 == 0, line = n % 7 == 0;
+                ASSERT_EQ(differ(ahead, sa, one, so, texts, line), "") << "line " << n;
+                if (sa == 1 || sa == 4)
+                    break;
+            }
+        }
+        EXPECT_EQ(blocks, 5);
+        EXPECT_GT(lines, 250000);
     }
 }
 } // namespace test_vdm_abascan

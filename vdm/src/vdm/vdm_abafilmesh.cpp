@@ -1577,7 +1577,10 @@ void vdm_ABAFil_ReadElement(vdm_ABAFil* p)
     /* room for the elements the lines will about make */
     if (p->elemlabels)
         if (int ahead = vdm_ABAScanCountLines(p->reader, INT_MAX - p->numelem))
+        {
             vis_ConnectReserve(p->connect, 0, p->numelem + ahead);
+            vdm_ABAScanReadAhead(p->reader, 2, ahead);
+        }
     deferLabels(p, 1);
     for (;;)
     {
@@ -2244,7 +2247,10 @@ void vdm_ABAFil_ReadNode(vdm_ABAFil* p)
        not grown and copied node by node */
     if (p->nodelabels)
         if (int ahead = vdm_ABAScanCountLines(p->reader, INT_MAX - p->numnode))
+        {
             vis_ConnectReserve(p->connect, p->numnode + ahead, 0);
+            vdm_ABAScanReadAhead(p->reader, 1, ahead);
+        }
     deferLabels(p, 1);
     for (;;)
     {

@@ -1,6 +1,7 @@
 /* vdm_abascan.cpp - the line reader and tokenizer of ABAQUS input decks. */
 #include "vdm_abascan.h"
 
+#include "vdm_ranges.h"
 #include "vdm_readutil.h"
 #include "vdm_textnum.h"
 #include "vsy_dictionary.h"
@@ -15,6 +16,8 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <new>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -130,6 +133,9 @@ int readRaw(FILE* f, char* buf)
     return n;
 }
 
+void stopAhead(vdm_ABAScan* p);
+void placeAhead(vdm_ABAScan* p);
+
 void closeSecondary(vdm_ABAScan* p)
 {
     if (p->secondary)
@@ -146,6 +152,7 @@ int popInclude(vdm_ABAScan* p)
 {
     if (p->incldepth <= 0)
         return 0;
+    stopAhead(p);
     if (p->deck)
         fclose(p->deck);
     p->blkvalid = 0;
@@ -233,11 +240,27 @@ void endBlock(vdm_ABAScan* p, int eof)
     k->end = p->deckpos;
 }
 
+
+/* The n characters readRaw put in line without the blanks before them
+   and the line end after them: where they begin. */
+inline char* trimLine(char* line, int n)
+{
+    char* s = line;
+    while (*s == ' ' || *s == '\t')
+        s++;
+    size_t len = (size_t)n - (size_t)(s - line); /* no NUL inside: see readRaw */
+    while (len > 0 && (s[len - 1] == '\r' || s[len - 1] == '\n'))
+        s[--len] = '\0';
+    return s;
+}
+
 /* One physical line into the line buffer. With dataswitch the end of the
    secondary file goes on with the deck; an included file that ends is
    left for its includer and READ_POPPED tells the caller. */
 int readPhysical(vdm_ABAScan* p, int dataswitch, int* hadend)
 {
+    placeAhead(p);
+    p->lineahead = nullptr;
     for (;;)
     {
         if (!p->current)
@@ -260,13 +283,7 @@ int readPhysical(vdm_ABAScan* p, int dataswitch, int* hadend)
                 p->deckline++;
             }
             *hadend = p->line[n - 1] == '\n';
-            char* s = p->line;
-            while (*s == ' ' || *s == '\t')
-                s++;
-            p->linestart = s;
-            size_t len = (size_t)n - (size_t)(s - p->line); /* no NUL inside: see readRaw */
-            while (len > 0 && (s[len - 1] == '\r' || s[len - 1] == '\n'))
-                s[--len] = '\0';
+            p->linestart = trimLine(p->line, n);
             return READ_LINE;
         }
         if (fromsec)
@@ -287,6 +304,7 @@ int readPhysical(vdm_ABAScan* p, int dataswitch, int* hadend)
 /* Puts the line just read back for the next scan. */
 void unreadLine(vdm_ABAScan* p)
 {
+    stopAhead(p);
     if (!p->current)
         return;
     fseek(p->current, p->datapos, SEEK_SET);
@@ -466,6 +484,7 @@ enum
 /* Reads one keyword line with its continuations; status 1, 3, 4 or 6. */
 int keywordLine(vdm_ABAScan* p)
 {
+    stopAhead(p);
     p->pendingtexts = 0;
     p->lastmode = 0;
     p->numtokens = 0;
@@ -649,6 +668,7 @@ int joinTop(vdm_ABAScan* p, const char* value, char* path)
    long to hold once joined, else 1. */
 int include(vdm_ABAScan* p)
 {
+    stopAhead(p);
     const char* value = nullptr;
     for (int t = 0; t < p->numtokens; t++)
     {
@@ -903,20 +923,17 @@ inline bool isBlank(char c)
 
 /* The lines of node and element data, every field an integer of at most
    nine digits, digits with a point (at most fifteen digits), or empty:
-   values and kinds as numberFields gives them, the texts left in the line
-   until asked for (fillTexts). -1 for any other line, with the line
-   untouched; the values set by then are those numberFields sets again. */
-int plainFields(vdm_ABAScan* p, int mode)
+   values and kinds as numberFields gives them into ivalue, kind and
+   dvalue, their count in *count, from the line s in a buffer that ends at
+   end. -1 for any other line; the values set by then are those
+   numberFields sets again. */
+inline int plainFieldsIn(const char* const s, const char* const end, int mode, int* const ivalue,
+                         int* const kind, double* const dvalue, int* count)
 {
-    const char* const s = p->linestart;
-    const char* const end = p->line + sizeof p->line;
     const char* q = s;
     const char* lastcomma = nullptr;
     int commas = 0;
     int t = 0;
-    int* const ivalue = p->ivalue;
-    int* const kind = p->kind;
-    double* const dvalue = p->dvalue;
     bool lastempty = false;
     for (;; t++)
     {
@@ -978,9 +995,22 @@ int plainFields(vdm_ABAScan* p, int mode)
     /* a line ending with a comma: the empty last field is dropped */
     if (lastcomma && lastempty)
         t--;
+    *count = t;
+    return fieldsStatus(mode, s, commas, lastcomma ? (int)(lastcomma - s) : -1);
+}
+
+/* plainFields on the line read: the texts are left in the line until
+   asked for (fillTexts); -1 with the line untouched. */
+int plainFields(vdm_ABAScan* p, int mode)
+{
+    int t = 0;
+    const int st = plainFieldsIn(p->linestart, p->line + sizeof p->line, mode, p->ivalue, p->kind,
+                                 p->dvalue, &t);
+    if (st < 0)
+        return st;
     p->numtokens = t;
     p->pendingtexts = t;
-    return fieldsStatus(mode, s, commas, lastcomma ? (int)(lastcomma - s) : -1);
+    return st;
 }
 
 /* The texts plainFields left in the line, into their slots: its fields
@@ -1180,6 +1210,7 @@ int isOperator(int c)
 /* Expression lines of *PARAMETER; status 1, 2, 3 or 4. */
 int expressionLines(vdm_ABAScan* p)
 {
+    stopAhead(p);
     p->pendingtexts = 0;
     p->lastmode = 4;
     p->blkvalid = 0;
@@ -1400,6 +1431,315 @@ int isIncludeLine(const char* s)
     return s[i] == ',' || s[i] == ' ' || s[i] == '\t';
 }
 
+} // namespace vdm_abascanimpl
+
+/* The data lines split ahead: a piece of the file's text from offset
+   from on, the lines beginning in each of a few ranges of its bytes split
+   on a thread of their own, then given out in order. */
+struct vdm_ABAScanAhead
+{
+    struct Line
+    {
+        uint32_t at; /* in the piece */
+        uint8_t len; /* with the line end, as readRaw takes it */
+        uint8_t count;
+        uint8_t status;
+    };
+    /* apart in the caches: each is filled by a thread of its own */
+    struct alignas(64) Range
+    {
+        /* lines, values and kinds hold nlines and nvalues; the rest is
+           room. An integer's value is its real value, and the integer
+           value of any other field 0. */
+        std::vector<Line> lines;
+        std::vector<double> values;
+        std::vector<signed char> kinds;
+        size_t nlines = 0, nvalues = 0;
+        size_t bytes = 0; /* of the text read into the range */
+        /* how the lines end: 0 all those that begin in the range were
+           split, 1 at a line that is not split ahead, 2 at a line the
+           piece cuts */
+        int stop = 0;
+    };
+    int on = 0;
+    int mode = 0;
+    int parts = 0;
+    int more = 0; /* the lines given out may go on in the next piece */
+    int moved = 0; /* lines were given out: the file is not where they end */
+    int served = 0; /* lines given out since the last read one by one */
+    FILE* deck = nullptr;
+    long from = 0;
+    std::vector<char> text;
+    std::vector<Range> ranges;
+    size_t range = 0, line = 0, value = 0; /* the next line given out */
+};
+
+namespace vdm_abascanimpl
+{
+/* The text of the line read last into the line buffer, where it was
+   left in the text split ahead. */
+void takeLine(vdm_ABAScan* p)
+{
+    memcpy(p->line, p->lineahead, (size_t)p->lineaheadlen);
+    p->line[p->lineaheadlen] = '\0';
+    p->linestart = trimLine(p->line, p->lineaheadlen);
+    p->lineahead = nullptr;
+}
+
+/* The file is read on where the lines given out end. */
+void placeAhead(vdm_ABAScan* p)
+{
+    vdm_ABAScanAhead* a = p->ahead;
+    if (!a || !a->moved)
+        return;
+    if (a->deck == p->deck && p->deck)
+        fseek(p->deck, p->deckpos, SEEK_SET);
+    a->moved = 0;
+}
+
+/* No more lines are split ahead: the file is read on from there. */
+void stopAhead(vdm_ABAScan* p)
+{
+    placeAhead(p);
+    if (p->ahead)
+        p->ahead->on = 0;
+}
+
+/* Splits the lines that begin in bytes [lo, hi) of a piece of got bytes,
+   which is all the file has left when got is short of want, into the lines
+   and values of r. Returns how the lines end: 0 all split, 1 at a line that is not
+   split ahead, 2 at a line the piece cuts. */
+int splitLines(vdm_ABAScanAhead::Range& r, const char* text, size_t got, size_t want, size_t lo,
+               size_t hi, int mode)
+{
+    size_t at = lo;
+    if (at > 0 && text[at - 1] != '\n')
+    {
+        const char* nl = (const char*)memchr(text + at, '\n', got - at);
+        at = nl ? (size_t)(nl - text) + 1 : got;
+    }
+    char line[VDM_ABASCAN_TEXTLEN] = {0};
+    int ivalue[VDM_ABASCAN_MAXTOKENS], kind[VDM_ABASCAN_MAXTOKENS];
+    double dvalue[VDM_ABASCAN_MAXTOKENS];
+    size_t nlines = 0, nvalues = 0;
+    vdm_ABAScanAhead::Line* lines = r.lines.data();
+    double* values = r.values.data();
+    signed char* kinds = r.kinds.data();
+    int stop = 0;
+    while (at < hi)
+    {
+        const size_t room = VDM_ABASCAN_TEXTLEN - 1;
+        const size_t avail = got - at < room ? got - at : room;
+        bool eol = false;
+        const size_t n = copyToLineEnd(line, text + at, avail, &eol);
+        if (!eol)
+        {
+            /* longer than one read takes, or the file's last line with no
+               line end, is read one by one; a line the piece cuts is split
+               with the next piece */
+            stop = avail < room && got == want ? 2 : 1;
+            break;
+        }
+        line[n] = '\0';
+        const char* s = trimLine(line, (int)n);
+        int count = 0;
+        int status = 2;
+        if (*s == '*')
+        {
+            stop = 1;
+            break;
+        }
+        if (*s)
+            status = plainFieldsIn(s, line + sizeof line, mode, ivalue, kind, dvalue, &count);
+        if (status < 0)
+        {
+            stop = 1;
+            break;
+        }
+        if (nlines == r.lines.size() || nvalues + (size_t)count > r.values.size())
+        {
+            /* room for about as many again */
+            r.lines.resize(2 * nlines + 1024);
+            r.values.resize(2 * nvalues + 8192);
+            r.kinds.resize(2 * nvalues + 8192);
+            lines = r.lines.data();
+            values = r.values.data();
+            kinds = r.kinds.data();
+        }
+        lines[nlines++] = {(uint32_t)at, (uint8_t)n, (uint8_t)count, (uint8_t)status};
+        for (int k = 0; k < count; k++)
+        {
+            values[nvalues + (size_t)k] = dvalue[k];
+            kinds[nvalues + (size_t)k] = (signed char)kind[k];
+        }
+        nvalues += (size_t)count;
+        at += n;
+    }
+    r.nlines = nlines;
+    r.nvalues = nvalues;
+    return stop;
+}
+
+/* The lines of range r as splitLines splits them, on this thread alone. */
+void splitRange(vdm_ABAScanAhead::Range& r, const char* text, size_t got, size_t want, size_t lo,
+                size_t hi, int mode)
+{
+    r.nlines = r.nvalues = 0;
+    r.stop = splitLines(r, text, got, want, lo, hi, mode);
+}
+
+/* The next piece of lines from where the reader is; 0 when none is had. */
+int fillAhead(vdm_ABAScan* p)
+{
+    vdm_ABAScanAhead* a = p->ahead;
+    a->range = a->line = a->value = 0;
+    for (vdm_ABAScanAhead::Range& r : a->ranges)
+        r.nlines = 0;
+    const int fd = fileno(p->deck);
+    if (fd < 0)
+        return 0;
+    try
+    {
+        const size_t want = (size_t)p->aheadbytes;
+        a->text.resize(want);
+        a->ranges.resize((size_t)a->parts);
+        /* each range's bytes read on its thread: the text is whole up to
+           the first range the file ends in */
+        char* into = a->text.data();
+        const long from = p->deckpos;
+        auto read = [&](int k, int lo, int hi)
+        {
+            size_t got = 0;
+            const size_t n = (size_t)(hi - lo);
+            while (got < n)
+            {
+                const ssize_t r = pread(fd, into + lo - 1 + got, n - got, (off_t)(from + lo - 1 + (long)got));
+                if (r <= 0)
+                    break;
+                got += (size_t)r;
+            }
+            a->ranges[(size_t)k].bytes = got;
+            return 0;
+        };
+        vdm_InRanges((int)want, a->parts, read);
+        size_t got = 0;
+        for (int k = 0; k < a->parts; k++)
+        {
+            const size_t lo = (size_t)((int64_t)want * k / a->parts);
+            const size_t hi = (size_t)((int64_t)want * (k + 1) / a->parts);
+            got = lo + a->ranges[(size_t)k].bytes;
+            if (got < hi)
+                break;
+        }
+        if (got == 0)
+            return 0;
+        a->from = from;
+        const char* text = a->text.data();
+        const int mode = a->mode;
+        auto work = [&](int k, int lo, int hi)
+        {
+            splitRange(a->ranges[(size_t)k], text, got, want, (size_t)lo - 1, (size_t)hi - 1, mode);
+            return 0;
+        };
+        vdm_InRanges((int)got, a->parts, work);
+    }
+    catch (const std::bad_alloc&)
+    {
+        /* the lines are read one by one, as without room for this */
+        for (vdm_ABAScanAhead::Range& r : a->ranges)
+            r.nlines = 0;
+        return 0;
+    }
+    a->more = 1;
+    for (const vdm_ABAScanAhead::Range& r : a->ranges)
+        if (r.stop)
+        {
+            a->more = r.stop == 2;
+            break;
+        }
+    return 1;
+}
+
+/* The next data line of mode from the lines split ahead: its status, or
+   -1 when the line is to be read one by one. */
+int aheadLine(vdm_ABAScan* p, int mode)
+{
+    vdm_ABAScanAhead* a = p->ahead;
+    if (a->mode != mode || a->deck != p->deck || p->current != p->deck || p->secondary)
+    {
+        stopAhead(p);
+        return -1;
+    }
+    for (;;)
+    {
+        while (a->range < a->ranges.size() && a->line >= a->ranges[a->range].nlines)
+        {
+            if (a->ranges[a->range].stop)
+            {
+                a->range = a->ranges.size();
+                break;
+            }
+            a->range++;
+            a->line = a->value = 0;
+        }
+        if (a->range < a->ranges.size())
+            break;
+        if (!a->more)
+        {
+            /* a line to be read one by one: after it, the lines are split
+               ahead again when the run before it was long */
+            if (a->served < 32768)
+            {
+                stopAhead(p);
+                return -1;
+            }
+            placeAhead(p);
+            a->served = 0;
+            a->more = 1;
+            return -1;
+        }
+        if (!fillAhead(p))
+        {
+            stopAhead(p);
+            return -1;
+        }
+    }
+    const vdm_ABAScanAhead::Range& r = a->ranges[a->range];
+    const vdm_ABAScanAhead::Line& l = r.lines[a->line];
+    if (a->from + (long)l.at != p->deckpos)
+    {
+        stopAhead(p); /* the reader was moved: these lines are not next */
+        return -1;
+    }
+    a->line++;
+    a->served++;
+    a->moved = 1;
+    /* the text goes into the line buffer only when asked for */
+    p->lineahead = a->text.data() + l.at;
+    p->lineaheadlen = l.len;
+    p->datapos = p->deckpos;
+    p->datafromsec = 0;
+    p->deckpos += l.len;
+    p->deckline++;
+    const int n = l.count;
+    const size_t v = a->value;
+    const double* in = r.values.data() + v;
+    const signed char* kinds = r.kinds.data() + v;
+    for (int k = 0; k < n; k++)
+    {
+        const double d = in[k];
+        p->dvalue[k] = d;
+        p->kind[k] = kinds[k];
+        p->ivalue[k] = kinds[k] == 1 ? (int)d : 0;
+    }
+    a->value = v + (size_t)n;
+    p->numtokens = n;
+    p->pendingtexts = n;
+    return l.status;
+}
+
+int readDataLine(vdm_ABAScan* p, int mode);
+
 int dataLine(vdm_ABAScan* p, int mode)
 {
     p->pendingtexts = 0;
@@ -1408,6 +1748,20 @@ int dataLine(vdm_ABAScan* p, int mode)
     p->numtokens = 0;
     if (!p->current)
         return 3;
+    if (!p->ahead || !p->ahead->on)
+        return readDataLine(p, mode);
+    const int ahead = aheadLine(p, mode);
+    if (ahead >= 0)
+        return ahead;
+    const int st = readDataLine(p, mode);
+    if (st != 2 && st != 5)
+        stopAhead(p); /* the lines of the keyword end */
+    return st;
+}
+
+/* The next data line read one by one. */
+int readDataLine(vdm_ABAScan* p, int mode)
+{
     for (;;)
     {
         int hadend = 0;
@@ -1506,6 +1860,15 @@ vdm_ABAScan* vdm_ABAScanBegin(void)
     p->linestart = p->line;
     p->incl = (vdm_ABAScanIncl*)vut_mallocMem(sizeof(vdm_ABAScanIncl) * 10);
     p->params = vsy_DictionaryBegin();
+    /* the text split ahead at a time; smaller pieces can be asked for to
+       look at how lines cut by a piece's end are read */
+    p->aheadbytes = 4L << 20;
+    if (const char* bytes = getenv("CORVEX_ABAQUS_AHEAD_BYTES"))
+    {
+        const long want = atol(bytes);
+        if (want >= 2 * VDM_ABASCAN_TEXTLEN && want <= (1L << 30))
+            p->aheadbytes = want;
+    }
     if (!p->incl || !p->params)
     {
         vdm_ABAScanEnd(p);
@@ -1540,6 +1903,7 @@ void vdm_ABAScanEnd(vdm_ABAScan* p)
         vut_freeMem(p->known);
     if (p->files)
         vut_freeMem(p->files);
+    delete p->ahead;
     vut_freeMem(p);
 }
 
@@ -1558,6 +1922,7 @@ int vdm_ABAScanTakeError(vdm_ABAScan* p)
 
 void vdm_ABAScanOpen(vdm_ABAScan* p, const char* path, int* status)
 {
+    stopAhead(p);
     FILE* f = vut_fopen(path, "rb");
     if (!f)
     {
@@ -1603,6 +1968,7 @@ void vdm_ABAScanOpen(vdm_ABAScan* p, const char* path, int* status)
 
 void vdm_ABAScanClose(vdm_ABAScan* p)
 {
+    stopAhead(p);
     closeSecondary(p);
     if (p->deck)
         fclose(p->deck);
@@ -1622,6 +1988,7 @@ void vdm_ABAScanClose(vdm_ABAScan* p)
 
 void vdm_ABAScanRewind(vdm_ABAScan* p)
 {
+    stopAhead(p);
     p->blkvalid = 0;
     closeSecondary(p);
     if (!p->current)
@@ -1666,6 +2033,7 @@ void vdm_ABAScanReadLine(vdm_ABAScan* p, int mode, int* status)
 
 int vdm_ABAScanSkipData(vdm_ABAScan* p)
 {
+    stopAhead(p);
     if (!p->blkvalid || !p->deck || p->current != p->deck || p->secondary ||
         p->deckpos != p->blkpos || p->numknown == 0)
         return 0;
@@ -1777,8 +2145,33 @@ int vdm_ABAScanCountLines(vdm_ABAScan* p, int limit)
     return count < limit ? (int)count : limit;
 }
 
+void vdm_ABAScanReadAhead(vdm_ABAScan* p, int mode, int lines)
+{
+    if ((mode != 1 && mode != 2) || !p->deck || p->current != p->deck || p->secondary)
+        return;
+    /* a block too short to gain from threads is read one by one */
+    const int parts = vdm_RangeParts(lines, 8);
+    if (parts < 2)
+        return;
+    stopAhead(p);
+    if (!p->ahead)
+        p->ahead = new (std::nothrow) vdm_ABAScanAhead;
+    vdm_ABAScanAhead* a = p->ahead;
+    if (!a)
+        return;
+    a->on = 1;
+    a->mode = mode;
+    a->parts = parts;
+    a->more = 1;
+    a->moved = 0;
+    a->served = 0;
+    a->deck = p->deck;
+    a->range = a->ranges.size(); /* nothing split yet */
+}
+
 void vdm_ABAScanOpenInput(vdm_ABAScan* p, const char* path, int* status)
 {
+    stopAhead(p);
     if (p->secondary)
     {
         *status = 1;
@@ -1822,6 +2215,8 @@ int vdm_ABAScanNumTokens(vdm_ABAScan* p, int* num)
 
 void vdm_ABAScanParam(vdm_ABAScan* p, int index, char* name, int* kind)
 {
+    if (p->lineahead)
+        takeLine(p);
     if (p->pendingtexts)
         fillTexts(p);
     if (index < 0 || index >= p->numtokens)
@@ -1836,6 +2231,8 @@ void vdm_ABAScanParam(vdm_ABAScan* p, int index, char* name, int* kind)
 
 void vdm_ABAScanValue(vdm_ABAScan* p, int index, char* text)
 {
+    if (p->lineahead)
+        takeLine(p);
     if (p->pendingtexts)
         fillTexts(p);
     if (index < 0 || index >= p->numtokens)
@@ -1846,6 +2243,8 @@ void vdm_ABAScanValue(vdm_ABAScan* p, int index, char* text)
 
 void vdm_ABAScanText(vdm_ABAScan* p, int index, char* text)
 {
+    if (p->lineahead)
+        takeLine(p);
     if (p->pendingtexts)
         fillTexts(p);
     text[0] = '\0';
@@ -1902,6 +2301,8 @@ const double* vdm_ABAScanDoubles(const vdm_ABAScan* p)
 
 void vdm_ABAScanLine(vdm_ABAScan* p, char* text)
 {
+    if (p->lineahead)
+        takeLine(p);
     copyN(text, p->linestart, VDM_ABASCAN_TEXTLEN);
 }
 

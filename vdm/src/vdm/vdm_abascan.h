@@ -24,6 +24,7 @@
 #define VDM_ABASCAN_MAXDEPTH 32
 
 struct vsy_Dictionary;
+struct vdm_ABAScanAhead;
 
 typedef struct vdm_ABAScanParamEntry
 {
@@ -101,6 +102,13 @@ typedef struct vdm_ABAScan
     /* a data line of plain numbers leaves the texts of its first
        pendingtexts fields in the line until one is asked for */
     int pendingtexts;
+    /* the data lines of a long block, split ahead on a few threads */
+    struct vdm_ABAScanAhead* ahead;
+    /* the line read last is still there, of lineaheadlen bytes, and goes
+       into line when its text is asked for */
+    const char* lineahead;
+    int lineaheadlen;
+    long aheadbytes; /* the text split at a time */
 } vdm_ABAScan;
 
 vdm_ABAScan* vdm_ABAScanBegin(void);
@@ -128,6 +136,13 @@ int vdm_ABAScanSkipData(vdm_ABAScan* p);
    Looked at directly in the file: the reader stays where it is. 0 when it
    cannot be told. */
 int vdm_ABAScanCountLines(vdm_ABAScan* p, int limit);
+/* Right after a keyword read from the deck or an included file, whose
+   data lines are read next in mode (1 or 2), about lines of them: a long
+   run of them that hold only numbers is split ahead on a few threads, and
+   the reads that follow in that mode give those lines as reading them one
+   by one would (texts, values, status, line numbers and positions). Any
+   other read takes up the file where those lines end. */
+void vdm_ABAScanReadAhead(vdm_ABAScan* p, int mode, int lines);
 void vdm_ABAScanOpenInput(vdm_ABAScan* p, const char* path, int* status);
 void vdm_ABAScanKeyword(vdm_ABAScan* p, char* text);
 int vdm_ABAScanNumTokens(vdm_ABAScan* p, int* num);
