@@ -80,7 +80,7 @@ struct Deck
     {
         int index = 0;
         if (p->nodelabels)
-            vsy_IntHashLookup(p->nodelabels, label, &index);
+            vsy_IntHashLookup(vdm_ABAFil_Labels(p, p->nodelabels), label, &index);
         return index;
     }
     std::vector<double> xyz(int index)
@@ -155,7 +155,7 @@ TEST(VdmABAFil, FlatDeckPublishesMesh)
     EXPECT_EQ(d.p->numnode, 8);
     EXPECT_EQ(d.p->numelem, 1);
     int e = 0;
-    vsy_IntHashLookup(d.p->elemlabels, 10, &e);
+    vsy_IntHashLookup(vdm_ABAFil_Labels(d.p, d.p->elemlabels), 10, &e);
     ASSERT_EQ(e, 1);
     EXPECT_EQ(d.typeName(1), "C3D8R   ");
     EXPECT_EQ(d.elemAssoc(10, 1), 10);
@@ -245,7 +245,7 @@ TEST(VdmABAFil, DenseAndSparseLabelsResolveAlike)
     for (const auto& e : elems)
     {
         int index = 0;
-        vsy_IntHashLookup(d.p->elemlabels, e.first, &index);
+        vsy_IntHashLookup(vdm_ABAFil_Labels(d.p, d.p->elemlabels), e.first, &index);
         ASSERT_GT(index, 0) << e.first;
         EXPECT_EQ(d.elemAssoc(10, index), e.first);
         std::vector<int> want;
@@ -272,12 +272,12 @@ TEST(VdmABAFil, InstancesArePlacedWithTheirOwnLabels)
     ASSERT_TRUE(v);
     vdm_ABAFilInstance* i1 = (vdm_ABAFilInstance*)v;
     int n1 = 0;
-    vsy_IntHashLookup(i1->nodelabels, 1, &n1);
+    vsy_IntHashLookup(vdm_ABAFil_Labels(d.p, i1->nodelabels), 1, &n1);
     expectNear(d.xyz(n1), 0, 2, 0);
     vsy_DictionaryLookup(d.p->instances, "I2", &v);
     vdm_ABAFilInstance* i2 = (vdm_ABAFilInstance*)v;
     int n2 = 0;
-    vsy_IntHashLookup(i2->nodelabels, 1, &n2);
+    vsy_IntHashLookup(vdm_ABAFil_Labels(d.p, i2->nodelabels), 1, &n2);
     EXPECT_NE(n1, n2);
     expectNear(d.xyz(n2), 1, 0, 0);
     /* each instance's copy of the part's set, under its qualified name */
@@ -294,7 +294,7 @@ TEST(VdmABAFil, InstancesArePlacedWithTheirOwnLabels)
     vdm_ABAFilInstance* asm_ = nullptr;
     vsy_DictionaryLookup(d.p->instances, "Assembly", &v);
     asm_ = (vdm_ABAFilInstance*)v;
-    vsy_IntHashLookup(asm_->nodelabels, 100, &nodeA);
+    vsy_IntHashLookup(vdm_ABAFil_Labels(d.p, asm_->nodelabels), 100, &nodeA);
     int pid[3] = {0, 0, 0};
     int ids[3] = {n1, n2, nodeA};
     vis_ConnectNodeAssoc(d.p->connect, 3, 3, ids, pid);
@@ -421,11 +421,11 @@ TEST(VdmABAFil, ElGenAndNFill)
     for (int lab : {10, 11, 12, 110, 111, 112})
     {
         int e = 0;
-        vsy_IntHashLookup(d.p->elemlabels, lab, &e);
+        vsy_IntHashLookup(vdm_ABAFil_Labels(d.p, d.p->elemlabels), lab, &e);
         EXPECT_GT(e, 0) << lab;
     }
     int e111 = 0;
-    vsy_IntHashLookup(d.p->elemlabels, 111, &e111);
+    vsy_IntHashLookup(vdm_ABAFil_Labels(d.p, d.p->elemlabels), 111, &e111);
     std::vector<int> gen = d.elemNodes(e111);
     ASSERT_EQ(gen.size(), 2u);
     EXPECT_EQ(gen[0], d.node(211));
@@ -698,7 +698,7 @@ TEST(VdmABAFil, ElementSetsAndCopies)
     EXPECT_EQ(setLabels(d, "BOTH"), (std::vector<int>{1, 3, 5, 7, 9, 42}));
     EXPECT_EQ(setLabels(d, "COPY"), (std::vector<int>{101, 103}));
     int e = 0;
-    vsy_IntHashLookup(d.p->elemlabels, 103, &e);
+    vsy_IntHashLookup(vdm_ABAFil_Labels(d.p, d.p->elemlabels), 103, &e);
     ASSERT_GT(e, 0);
     std::vector<int> nodes = d.elemNodes(e);
     EXPECT_EQ(nodes, (std::vector<int>{d.node(5), d.node(6)}));
@@ -851,8 +851,8 @@ TEST(VdmABAFil, BlocksThatChangeFormOnTheWayReadAsOneLineEach)
     for (int label : {1, 2, 3, 10, 11, 12, 13, 20, 21, 22, 23, 24, 30, 31})
     {
         int e = 0, f = 0;
-        vsy_IntHashLookup(a.p->elemlabels, label, &e);
-        vsy_IntHashLookup(b.p->elemlabels, label, &f);
+        vsy_IntHashLookup(vdm_ABAFil_Labels(a.p, a.p->elemlabels), label, &e);
+        vsy_IntHashLookup(vdm_ABAFil_Labels(b.p, b.p->elemlabels), label, &f);
         ASSERT_GT(e, 0) << label;
         ASSERT_EQ(e, f) << label;
         int s1[4], s2[4];
@@ -864,10 +864,10 @@ TEST(VdmABAFil, BlocksThatChangeFormOnTheWayReadAsOneLineEach)
             EXPECT_EQ(a.elemAssoc(type, e), b.elemAssoc(type, e)) << label << " type " << type;
     }
     int e2 = 0, e20 = 0, e10 = 0, e11 = 0;
-    vsy_IntHashLookup(a.p->elemlabels, 2, &e2);
-    vsy_IntHashLookup(a.p->elemlabels, 20, &e20);
-    vsy_IntHashLookup(a.p->elemlabels, 10, &e10);
-    vsy_IntHashLookup(a.p->elemlabels, 11, &e11);
+    vsy_IntHashLookup(vdm_ABAFil_Labels(a.p, a.p->elemlabels), 2, &e2);
+    vsy_IntHashLookup(vdm_ABAFil_Labels(a.p, a.p->elemlabels), 20, &e20);
+    vsy_IntHashLookup(vdm_ABAFil_Labels(a.p, a.p->elemlabels), 10, &e10);
+    vsy_IntHashLookup(vdm_ABAFil_Labels(a.p, a.p->elemlabels), 11, &e11);
     EXPECT_EQ(labelsOf(a, a.elemNodes(e2)), (std::vector<int>{3}));
     EXPECT_EQ(labelsOf(a, a.elemNodes(e20)), (std::vector<int>{5, 6, 7, 8}));
     EXPECT_EQ(a.elemNodes(e10).size(), 20u);

@@ -188,7 +188,7 @@ struct Deck : test_vdm_abafil_deck::DeckBase
     int node(int label)
     {
         int i = 0;
-        vsy_IntHashLookup(p->nodelabels, label, &i);
+        vsy_IntHashLookup(vdm_ABAFil_Labels(p, p->nodelabels), label, &i);
         return i;
     }
 };

@@ -27,7 +27,7 @@ struct Deck : DeckBase
     {
         int index = 0;
         if (p->nodelabels)
-            vsy_IntHashLookup(p->nodelabels, label, &index);
+            vsy_IntHashLookup(vdm_ABAFil_Labels(p, p->nodelabels), label, &index);
         return index;
     }
     std::vector<double> xyz(int label)
@@ -43,7 +43,7 @@ struct Deck : DeckBase
     {
         int e = 0;
         if (p->elemlabels)
-            vsy_IntHashLookup(p->elemlabels, label, &e);
+            vsy_IntHashLookup(vdm_ABAFil_Labels(p, p->elemlabels), label, &e);
         return e > 0 ? elemNodeLabels(e) : std::vector<int>{};
     }
     std::vector<int> logInts(int type) { return test_vdm_abafil_deck::logInts(p, type); }

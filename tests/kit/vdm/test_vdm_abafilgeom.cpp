@@ -24,7 +24,7 @@ struct Deck : test_vdm_abafil_deck::DeckBase
     std::vector<double> xyz(int label)
     {
         int index = 0;
-        vsy_IntHashLookup(p->nodelabels, label, &index);
+        vsy_IntHashLookup(vdm_ABAFil_Labels(p, p->nodelabels), label, &index);
         if (!index)
             return {};
         double x[3];

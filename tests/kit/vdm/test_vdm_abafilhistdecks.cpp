@@ -154,7 +154,7 @@ TEST(VdmABAFilHistoryDecks, GmshDeckWithStepsByHand)
     EXPECT_EQ(d.points(1), (std::vector<std::pair<double, double>>{{0., 0.}, {1., 1.}}));
     EXPECT_EQ(d.conc(2, n3, 1), (Reals{50., 0., 0.}));
     int e19 = 0;
-    vsy_IntHashLookup(d.p->elemlabels, 19, &e19);
+    vsy_IntHashLookup(vdm_ABAFil_Labels(d.p, d.p->elemlabels), 19, &e19);
     ASSERT_GT(e19, 0);
     EXPECT_EQ(d.dist(2, 3, e19, 2, 2), 1.5);
     EXPECT_TRUE(std::isnan(d.dist(1, 3, e19, 2, 2)));

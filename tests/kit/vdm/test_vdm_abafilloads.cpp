@@ -273,7 +273,7 @@ void giveNodeASystem(vdm_ABAFil* p, void*)
     vis_CoordSysSetOriginTriad(cs, origin, triad);
     vsy_HashTableInsert(p->coordsys, 77, cs);
     int index = 0;
-    vsy_IntHashLookup(p->nodelabels, 5, &index);
+    vsy_IntHashLookup(vdm_ABAFil_Labels(p, p->nodelabels), 5, &index);
     vis_ConnectSetNodeAssoc(p->connect, 4, index, 77);
 }
 

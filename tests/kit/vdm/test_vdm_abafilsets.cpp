@@ -81,7 +81,7 @@ struct Deck
     std::vector<double> xyzOf(int label)
     {
         int index = 0;
-        vsy_IntHashLookup(p->nodelabels, label, &index);
+        vsy_IntHashLookup(vdm_ABAFil_Labels(p, p->nodelabels), label, &index);
         double x[3] = {-1, -1, -1};
         if (index)
             vis_ConnectCoordsdv(p->connect, 1, &index, &x);

@@ -310,7 +310,7 @@ TEST(KitABAFwt, ReadBackThroughInputReader)
     for (int i = 1; i <= 9; i++)
     {
         int idx = 0;
-        vsy_IntHashLookup(p->nodelabels, 10 + i, &idx);
+        vsy_IntHashLookup(vdm_ABAFil_Labels(p, p->nodelabels), 10 + i, &idx);
         ASSERT_GT(idx, 0) << i;
         double a[1][3], b[1][3];
         vis_ConnectCoordsdv(rc, 1, &idx, a);
@@ -321,7 +321,7 @@ TEST(KitABAFwt, ReadBackThroughInputReader)
     for (int e = 1; e <= 3; e++)
     {
         int idx = 0;
-        vsy_IntHashLookup(p->elemlabels, 500 + e, &idx);
+        vsy_IntHashLookup(vdm_ABAFil_Labels(p, p->elemlabels), 500 + e, &idx);
         ASSERT_GT(idx, 0) << e;
         int n = 0, m = 0, ix[27], jx[27];
         vis_ConnectElemNode(rc, idx, &n, ix);
@@ -330,7 +330,7 @@ TEST(KitABAFwt, ReadBackThroughInputReader)
         for (int k = 0; k < n; k++)
         {
             int back = 0;
-            vsy_IntHashLookup(p->nodelabels, 10 + jx[k], &back);
+            vsy_IntHashLookup(vdm_ABAFil_Labels(p, p->nodelabels), 10 + jx[k], &back);
             EXPECT_EQ(ix[k], back) << e << " " << k;
         }
     }
@@ -1422,7 +1422,7 @@ TEST(KitABAFwt, BeamNormalsReadBackAsElementVectors)
     for (int e = 0; e < 3; e++)
     {
         int idx = 0, code = 0;
-        vsy_IntHashLookup(p->elemlabels, 11 + e, &idx);
+        vsy_IntHashLookup(vdm_ABAFil_Labels(p, p->elemlabels), 11 + e, &idx);
         ASSERT_GT(idx, 0) << e;
         vis_ConnectElemAssoc(rc, 4, 1, &idx, &code);
         EXPECT_EQ(code, -4) << e;

@@ -95,6 +95,8 @@ struct vdm_ABAFil
     int systemon;
     struct vsy_CSystem *csysrect, *csysgen;
     char keyword[81];
+    /* label -> index; read through vdm_ABAFil_Labels, which first adds the
+       labels still waiting in the reader's mirrors */
     struct vsy_IntHash* elemlabels;
     struct vsy_IntHash* nodelabels;
     int numelset;
@@ -256,6 +258,9 @@ void vdm_ABAFil_TransformPoint(const vdm_ABAFilInstance* rec, const double in[3]
 void vdm_ABAFil_FindNamed(vdm_ABAFil* p, struct vsy_Dictionary* dict, const char* name, void** out);
 void vdm_ABAFil_NodeIndex(vdm_ABAFil* p, int* label, int i);
 void vdm_ABAFil_ElemIndex(vdm_ABAFil* p, int* index, int i);
+/* t (a label table of p) once every label p keeps waiting is in its hash:
+   whatever reads or walks a label hash itself asks through this. */
+struct vsy_IntHash* vdm_ABAFil_Labels(vdm_ABAFil* p, struct vsy_IntHash* t);
 void vdm_ABAFil_MakeNode(vdm_ABAFil* p, int label, double xyz[3], int addtoset,
                          struct vis_IdTran* set);
 

@@ -276,7 +276,7 @@ static int vdm_ABAFil_FieldEntities(vdm_ABAFil* p, int i, bool inst, int elems,
         int index = 0;
         vsy_IntHash* labels = elems ? p->elemlabels : p->nodelabels;
         if (labels)
-            vsy_IntHashLookup(labels, vdm_ABAFil_FieldInt(p, i), &index);
+            vsy_IntHashLookup(vdm_ABAFil_Labels(p, labels), vdm_ABAFil_FieldInt(p, i), &index);
         if (index <= 0)
             return -1;
         out.push_back(index);

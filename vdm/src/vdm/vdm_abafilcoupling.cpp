@@ -178,7 +178,7 @@ void vdm_ABAFil_ReadCoupling(vdm_ABAFil* p)
                 int label = 0;
                 vdm_ABAScanIntegerAt(p->reader, i, &label);
                 if (p->nodelabels)
-                    vsy_IntHashLookup(p->nodelabels, label, &c.refnode);
+                    vsy_IntHashLookup(vdm_ABAFil_Labels(p, p->nodelabels), label, &c.refnode);
                 if (!c.refnode)
                     vdm_ABAFil_LogBadData(p);
             }
@@ -504,7 +504,7 @@ int ptOneNode(vdm_ABAFil* p, int kind, int label, const char* name)
     {
         int node = 0;
         if (p->nodelabels)
-            vsy_IntHashLookup(p->nodelabels, label, &node);
+            vsy_IntHashLookup(vdm_ABAFil_Labels(p, p->nodelabels), label, &node);
         if (node <= 0)
         {
             vdm_ABAFil_ReportError(p, 5, "");

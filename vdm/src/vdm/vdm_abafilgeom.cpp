@@ -291,7 +291,7 @@ void vdm_ABAFil_ReadNGen(vdm_ABAFil* p)
             if (mid != 0)
             {
                 if (p->nodelabels)
-                    vsy_IntHashLookup(p->nodelabels, mid, &node);
+                    vsy_IntHashLookup(vdm_ABAFil_Labels(p, p->nodelabels), mid, &node);
                 geomCoords(p, node, pm);
             }
             else

@@ -42,9 +42,10 @@
    label while they stay dense: a million-node deck otherwise spends its
    time probing the hash. Below cap the array is authoritative. While a
    block of node or element lines is read, the labels it gives wait in the
-   array (pending) and go into the hash together when the block ends:
-   outside such a block the hash holds every label, as the rest of the
-   reader expects. */
+   array (pending) and go into the hash together later: at the block's end
+   in a part's object, else when the hash itself is first asked
+   (vdm_ABAFil_Labels) or the table is given labels again. Opening a deck
+   then never fills the hashes nobody reads. */
 struct vdm_ABAFilDenseLabels
 {
     vsy_IntHash* table;
@@ -53,6 +54,7 @@ struct vdm_ABAFilDenseLabels
     int spill; /* smallest label kept only in the hash: cap stays below it */
     int* pending;
     int npending, pendcap;
+    int older; /* pending labels given before the block now read */
 };
 
 #define VDM_ABAFIL_DENSETABLES 4
@@ -80,6 +82,16 @@ void flushPending(vdm_ABAFilDenseLabels* d)
         values[(size_t)k] = d->index[d->pending[k]];
     vsy_IntHashInsertMany(d->table, d->npending, d->pending, values.data());
     d->npending = 0;
+    d->older = 0;
+}
+
+/* The labels of earlier blocks go in alone before a table is given more,
+   so that the hash is filled in the same batches as when every block
+   flushed at its end. */
+inline void flushOlder(vdm_ABAFilDenseLabels* d)
+{
+    if (d->older)
+        flushPending(d);
 }
 
 void freeDense(vdm_ABAFilDenseLabels* d)
@@ -89,10 +101,21 @@ void freeDense(vdm_ABAFilDenseLabels* d)
     if (d->pending)
         vut_freeMem(d->pending);
     d->index = d->pending = nullptr;
-    d->npending = d->pendcap = 0;
+    d->npending = d->pendcap = d->older = 0;
 }
 } // namespace vdm_abafilmeshimpl
 
+/* Every label waiting in a mirror, into its hash. */
+vsy_IntHash* vdm_ABAFil_Labels(vdm_ABAFil* p, vsy_IntHash* t)
+{
+    if (vdm_ABAFilLabelCache* c = p->labelcache)
+        for (int k = 0; k < VDM_ABAFIL_DENSETABLES; k++)
+            vdm_abafilmeshimpl::flushPending(&c->dense[k]);
+    return t;
+}
+
+/* The tables the mirrors belong to go with the model: labels still
+   waiting are dropped with them. */
 void vdm_ABAFil_ClearLabelCache(vdm_ABAFil* p)
 {
     if (p->labelcache)
@@ -134,8 +157,9 @@ vdm_ABAFilDenseLabels* denseLabels(vdm_ABAFilLabelCache* c, const vsy_IntHash* t
     return nullptr;
 }
 
-/* Labels given from here on wait in the mirrors (on), or every waiting
-   label goes into its hash now (off). */
+/* Labels given from here on wait in the mirrors (on), or the block ends
+   (off): a part's object, whose tables its deck reads, fills its hashes
+   now; the deck's object leaves its labels waiting. */
 void deferLabels(vdm_ABAFil* p, int on)
 {
     vdm_ABAFilLabelCache* c = labelCache(p);
@@ -143,7 +167,11 @@ void deferLabels(vdm_ABAFil* p, int on)
         return;
     if (!on)
         for (int k = 0; k < VDM_ABAFIL_DENSETABLES; k++)
-            flushPending(&c->dense[k]);
+        {
+            if (p->parent)
+                flushPending(&c->dense[k]);
+            c->dense[k].older = c->dense[k].npending;
+        }
     c->defer = on;
 }
 
@@ -212,6 +240,8 @@ void labelInsert(vdm_ABAFil* p, vsy_IntHash* t, int label, int index)
 {
     vdm_ABAFilLabelCache* c = labelCache(p);
     vdm_ABAFilDenseLabels* d = adoptLabels(c, t);
+    if (d)
+        flushOlder(d);
     if (d && label > 0 && c->defer)
     {
         int count = 0;
@@ -265,6 +295,7 @@ int labelFind(vdm_ABAFil* p, vsy_IntHash* t, int label, int* counter, int* found
     vdm_ABAFilDenseLabels* d = c && c->defer && label > 0 ? denseLabels(c, t) : nullptr;
     if (d && label < d->cap && label < d->spill && d->npending < d->pendcap)
     {
+        flushOlder(d);
         int index = d->index[label];
         *found = index != 0;
         if (!index)
@@ -890,7 +921,7 @@ void vdm_ABAFil_ElemIndex(vdm_ABAFil* p, int* index, int i)
         return;
     }
     int e = 0;
-    vsy_IntHashLookup(r->elemlabels, lab, &e);
+    vsy_IntHashLookup(vdm_ABAFil_Labels(p, r->elemlabels), lab, &e);
     if (e)
         *index = e;
 }
@@ -1764,7 +1795,7 @@ void vdm_ABAFil_ReadElGen(vdm_ABAFil* p)
             vdm_ABAScanInteger(p->reader, k, &f[k]);
         int master = 0;
         if (p->elemlabels)
-            vsy_IntHashLookup(p->elemlabels, f[0], &master);
+            vsy_IntHashLookup(vdm_ABAFil_Labels(p, p->elemlabels), f[0], &master);
         if (!master)
         {
             vdm_ABAFil_LogBadData(p);
@@ -1935,10 +1966,10 @@ void vdm_ABAFil_ReadElSet(vdm_ABAFil* p)
             vdm_ABAScanInteger(p->reader, 0, &a);
             vdm_ABAScanInteger(p->reader, 1, &b);
             vdm_ABAScanInteger(p->reader, 2, &s);
-            walkGenerated(p->elemlabels, a, b, s, false, [&](int l)
+            walkGenerated(vdm_ABAFil_Labels(p, p->elemlabels), a, b, s, false, [&](int l)
             {
                 int e = 0;
-                vsy_IntHashLookup(p->elemlabels, l, &e);
+                vsy_IntHashLookup(vdm_ABAFil_Labels(p, p->elemlabels), l, &e);
                 if (e)
                     vis_IdTranAddId(set, e);
             });
@@ -1955,7 +1986,7 @@ void vdm_ABAFil_ReadElSet(vdm_ABAFil* p)
             {
                 int label = 0, e = 0;
                 vdm_ABAScanInteger(p->reader, k, &label);
-                vsy_IntHashLookup(p->elemlabels, label, &e);
+                vsy_IntHashLookup(vdm_ABAFil_Labels(p, p->elemlabels), label, &e);
                 if (e)
                     vis_IdTranAddId(set, e);
                 continue;
@@ -2142,13 +2173,13 @@ void vdm_ABAFil_ReadNSet(vdm_ABAFil* p)
             long first = a, step = s;
             int known = 0;
             if (p->nodelabels)
-                vsy_IntHashCount(p->nodelabels, &known);
+                vsy_IntHashCount(vdm_ABAFil_Labels(p, p->nodelabels), &known);
             if (generatedSpan(first, b, step) > (long)known + VDM_ABAFIL_MAXGENERATED)
             {
                 vdm_ABAFil_LogBadData(p);
                 continue;
             }
-            walkGenerated(p->nodelabels, a, b, s, true, [&](int l)
+            walkGenerated(vdm_ABAFil_Labels(p, p->nodelabels), a, b, s, true, [&](int l)
             {
                 int node = setNode(p, l);
                 if (node)
@@ -2576,14 +2607,14 @@ void vdm_ABAFil_InstanceProperties(vdm_ABAFil* p, vdm_ABAFilInstance* r)
         vis_ConnectNodeAssoc(pc, 4, 1, &i, &sys);
         if (sys <= 0)
             continue;
-        vsy_IntHashLookup(r->nodelabels, nodeLabel(pc, i), &index);
+        vsy_IntHashLookup(vdm_ABAFil_Labels(p, r->nodelabels), nodeLabel(pc, i), &index);
         if (index > 0 && index <= p->numnode)
             vis_ConnectSetNodeAssoc(p->connect, 4, index, instSystem(t, sys));
     }
     for (int e = 1; e <= part->numelem; e++)
     {
         int index = 0;
-        vsy_IntHashLookup(r->elemlabels, elemLabel(pc, e), &index);
+        vsy_IntHashLookup(vdm_ABAFil_Labels(p, r->elemlabels), elemLabel(pc, e), &index);
         if (index <= 0 || index > p->numelem)
             continue;
         int pid = 0, sys = 0, cmat = 0, cflag = 0;

@@ -1167,7 +1167,7 @@ void vdm_ABAFil_ReadOrientation(vdm_ABAFil* p, int reading)
                 if (k == 2 && label == 0)
                     break; /* the origin */
                 if (p->nodelabels)
-                    vsy_IntHashLookup(p->nodelabels, label, &node);
+                    vsy_IntHashLookup(vdm_ABAFil_Labels(p, p->nodelabels), label, &node);
                 if (node > 0)
                     vis_ConnectCoordsdv(p->connect, 1, &node, (double(*)[3])pts[k]);
             }

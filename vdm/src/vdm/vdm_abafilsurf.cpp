@@ -90,7 +90,7 @@ bool surfElements(vdm_ABAFil* p, std::vector<int>& els, vis_IdTran** set)
         int label = 0, el = 0;
         vdm_ABAScanInteger(p->reader, 0, &label);
         if (p->elemlabels)
-            vsy_IntHashLookup(p->elemlabels, label, &el);
+            vsy_IntHashLookup(vdm_ABAFil_Labels(p, p->elemlabels), label, &el);
         if (el > 0)
             els.push_back(el);
         return el > 0;
@@ -259,7 +259,7 @@ void vdm_ABAFil_DefSurfaceGroup(vdm_ABAFil* p, vis_IdTran* set, vis_Group* group
         vdm_ABAScanKind(p->reader, 0, &k);
         vdm_ABAScanInteger(p->reader, 0, &label);
         if (k == 1 && p->elemlabels)
-            vsy_IntHashLookup(p->elemlabels, label, &el);
+            vsy_IntHashLookup(vdm_ABAFil_Labels(p, p->elemlabels), label, &el);
     }
     if (el <= 0 || el > p->numelem)
     {
@@ -392,7 +392,7 @@ void vdm_ABAFil_ReadSurface(vdm_ABAFil* p)
             int label = 0, node = 0;
             vdm_ABAScanInteger(p->reader, 0, &label);
             if (kind == 1 && p->nodelabels)
-                vsy_IntHashLookup(p->nodelabels, label, &node);
+                vsy_IntHashLookup(vdm_ABAFil_Labels(p, p->nodelabels), label, &node);
             if (node > 0)
                 weights[node] = w;
             else
