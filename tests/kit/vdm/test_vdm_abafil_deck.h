@@ -6,6 +6,8 @@
 #include "../kit_test_util.h"
 #include "vdm_abafil.h"
 #include "vis_connect.h"
+#include "vis_idtran.h"
+#include "vsy_dictionary.h"
 #include "vsy_hashtable.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +31,30 @@ inline std::string writeDeck(const std::string& text)
 /* the reader's log of what it passed over: integers (-2 lines, -3 kinds)
    or texts (-4 card images, -5 keywords, -6 parameters, -7 values, -9
    file names, "<null>" where there is none) */
+/* the labels of the members of a node or element set, in its stored
+   order; {-1} when there is no such set */
+inline std::vector<int> setLabels(vdm_ABAFil* p, bool elems, const char* name)
+{
+    void* v = nullptr;
+    vsy_DictionaryLookup(elems ? p->elsetnames : p->nsetnames, name, &v);
+    if (!v)
+        return {-1};
+    int n = 0;
+    vis_IdTranInq((vis_IdTran*)v, &n);
+    std::vector<int> out;
+    for (int k = 1; k <= n; k++)
+    {
+        int id = 0, label = 0;
+        vis_IdTranGetId((vis_IdTran*)v, k, &id);
+        if (elems)
+            vis_ConnectElemAssoc(p->connect, 10, 1, &id, &label);
+        else
+            vis_ConnectNodeAssoc(p->connect, 10, 1, &id, &label);
+        out.push_back(label);
+    }
+    return out;
+}
+
 inline std::vector<int> logInts(vdm_ABAFil* p, int type)
 {
     std::vector<int> v((size_t)p->numinvalid);

@@ -46,6 +46,10 @@ struct Deck : DeckBase
             vsy_IntHashLookup(vdm_ABAFil_Labels(p, p->elemlabels), label, &e);
         return e > 0 ? elemNodeLabels(e) : std::vector<int>{};
     }
+    std::vector<int> setLabels(bool elems, const char* name)
+    {
+        return test_vdm_abafil_deck::setLabels(p, elems, name);
+    }
     std::vector<int> logInts(int type) { return test_vdm_abafil_deck::logInts(p, type); }
     std::vector<std::string> logTexts(int type) { return test_vdm_abafil_deck::logTexts(p, type); }
 };
@@ -126,6 +130,47 @@ TEST(VdmABAFilAhead, LongBlocksGiveTheMeshTheLinesGive)
         EXPECT_EQ(d.logTexts(-5), (std::vector<std::string>{"ELEMENT"}));
         EXPECT_EQ(d.logTexts(-9), (std::vector<std::string>{path}));
     }
+    std::remove(path.c_str());
+}
+
+/* The keywords after long blocks find every label those blocks gave (sets
+   by label and by generated range), also after a second block is given to
+   the same tables. */
+TEST(VdmABAFilAhead, KeywordsAfterLongBlocksFindTheirLabels)
+{
+    const int count = 70000;
+    std::string deck = "*NODE\n";
+    for (int i = 1; i <= count; i++)
+        deck += nodeLine(i, i, 0., 0.);
+    deck += "*ELEMENT, TYPE=S4R\n";
+    for (int e = 1; e <= count; e++)
+    {
+        const int a = e % (count - 4) + 1;
+        deck += std::to_string(e) + ", " + std::to_string(a) + ", " + std::to_string(a + 1) + ", " +
+                std::to_string(a + 2) + ", " + std::to_string(a + 3) + "\n";
+    }
+    deck += "*ELSET, ELSET=G, GENERATE\n69990, 70010, 5\n";
+    deck += "*ELSET, ELSET=F\n4, 69001\n";
+    deck += "*NODE\n" + nodeLine(5, 9., 8., 7.) + nodeLine(count + 1, -1., -2., -3.);
+    deck += "*ELEMENT, TYPE=S4R\n" + std::to_string(count + 1) + ", 1, 2, 3, " + std::to_string(count + 1) + "\n";
+    deck += "*ELSET, ELSET=L\n3, 69000, 70001\n";
+    deck += "*NSET, NSET=N\n2, 70001\n";
+    const std::string path = testing::TempDir() + "aheadsets_" + std::to_string(getpid()) + ".inp";
+    std::ofstream(path, std::ios::binary) << deck;
+    Deck d;
+    vdm_ABAFilOpen(d.p, 0, path.c_str(), VDM_ABAFIL_TYPE);
+    ASSERT_EQ(vdm_ABAFilError(d.p), 0);
+    EXPECT_EQ(d.p->numnode, count + 1);
+    EXPECT_EQ(d.p->numelem, count + 1);
+    EXPECT_EQ(d.node(5), 5);
+    EXPECT_EQ(d.xyz(5), (std::vector<double>{9., 8., 7.}));
+    EXPECT_EQ(d.xyz(count), (std::vector<double>{count, 0., 0.}));
+    EXPECT_EQ(d.elemNodes(count + 1), (std::vector<int>{1, 2, 3, count + 1}));
+    EXPECT_EQ(d.setLabels(true, "G"), (std::vector<int>{69990, 69995, 70000}));
+    EXPECT_EQ(d.setLabels(true, "F"), (std::vector<int>{4, 69001}));
+    EXPECT_EQ(d.setLabels(true, "L"), (std::vector<int>{3, 69000, 70001}));
+    EXPECT_EQ(d.setLabels(false, "N"), (std::vector<int>{2, 70001}));
+    EXPECT_EQ(d.logInts(-3), std::vector<int>{});
     std::remove(path.c_str());
 }
 } // namespace test_vdm_abafilahead

@@ -1,6 +1,7 @@
 /* Node sets of input decks: the *NSET forms, its faults, and a solver's
    deck checked against the set names an independent reader gave. */
 #include "../kit_test_util.h"
+#include "test_vdm_abafil_deck.h"
 #include "vdm_abafil.h"
 #include "vis_connect.h"
 #include "vis_idtran.h"
@@ -60,24 +61,7 @@ struct Deck
         return v != nullptr;
     }
     /* node labels of a set in its stored order; {-1} when it is missing */
-    std::vector<int> labels(const char* name)
-    {
-        void* v = nullptr;
-        vsy_DictionaryLookup(p->nsetnames, name, &v);
-        if (!v)
-            return {-1};
-        int n = 0;
-        vis_IdTranInq((vis_IdTran*)v, &n);
-        std::vector<int> out;
-        for (int k = 1; k <= n; k++)
-        {
-            int id = 0, label = 0;
-            vis_IdTranGetId((vis_IdTran*)v, k, &id);
-            vis_ConnectNodeAssoc(p->connect, 10, 1, &id, &label);
-            out.push_back(label);
-        }
-        return out;
-    }
+    std::vector<int> labels(const char* name) { return test_vdm_abafil_deck::setLabels(p, false, name); }
     std::vector<double> xyzOf(int label)
     {
         int index = 0;
