@@ -100,11 +100,12 @@ class vdm_NASIdIndex
         m_count += made.second ? 1 : 0;
         return {const_iterator(id, made.first->second), made.second};
     }
-    /* room for n ids without growing (the array covers ids up to about
-       twice n) */
+    /* room for n ids without growing (the array covers ids up to n and
+       an eighth more: ids mostly run 1 .. n, and a fresh page of the
+       array costs more than a growth the few sparser models pay once) */
     void reserve(size_t n)
     {
-        size_t want = std::min(kDenseMax, 2 * n + 1024);
+        size_t want = std::min(kDenseMax, n + n / 8 + 1024);
         if (want > m_dense.size())
             grow(want);
     }
