@@ -886,6 +886,31 @@ TEST(D3DLib, SphParticlesFollowTheStructuralElements)
     EXPECT_EQ(lib.floats("E.[EQUIV,PLAST].E:2")[3], 2109.0f);
 }
 
+// The SPH header's flag count: none, more than eleven, or a count whose
+// predecessor is no int, is refused as a damaged file.
+TEST(D3DLib, SphFlagCountsOutOfRangeAreRefused)
+{
+    std::string dir = scratchDir("d3dlib");
+    Model m = test_vdm_d3dwriter::twoHexes();
+    for (int count : {0, -5, 13, (int)0x80000000})
+    {
+        SCOPED_TRACE(count);
+        Words base = m.base();
+        base.w[37].i = 2; // two SPH nodes
+        Words head;
+        for (int v : {count, 1, 1, 6, 1, 1, 1, 1, 6, 1})
+            head.i(v);
+        base.w.insert(base.w.begin() + 64, head.w.begin(), head.w.end());
+        writeFile(dir + "/d3plot", base.bytes(4, false));
+        ReportCapture cap;
+        Lib lib;
+        vdm_D3DLibOpen(lib.p, 0, (dir + "/d3plot").c_str(), 7);
+        ASSERT_FALSE(cap.reports().empty());
+        EXPECT_EQ(cap.reports()[0].code, SYS_ERROR_FORMAT);
+        EXPECT_EQ(lib.p->frame.numdataset, 0);
+    }
+}
+
 TEST(D3DLib, ComplexDisplacementsInterleaveRealAndImaginaryParts)
 {
     std::string dir = scratchDir("d3dlib");

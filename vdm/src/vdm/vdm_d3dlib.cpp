@@ -879,7 +879,9 @@ bool readHeaderBlocks(vdm_D3DLib* p)
         int n = 0;
         if (!readInts(p, 1, &n))
             return shortRead(p);
-        if (n - 1 > 11 || n < 1)
+        /* at most eleven flags; the count is tested before anything is
+           taken from it */
+        if (n < 1 || n > 12)
         {
             fail(p, "_OpenLSTC3D", SYS_ERROR_FORMAT, "%s", "");
             return false;
