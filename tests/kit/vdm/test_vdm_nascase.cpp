@@ -783,6 +783,26 @@ TEST(NASCase, BoundaryElementIdsMoveOnOnlyWhenTheyCollide)
 
 namespace test_vdm_nascase
 {
+// Colliding boundary elements of a deck whose largest element id is the
+// largest int take the free ids from 1 up.
+TEST(NASCase, BoundaryElementIdsPastTheLargestIntTakeFreeOnes)
+{
+    std::string bulk = "CROD    1       9       1       2\nCROD    50      9       2       3\n"
+                       "CROD,2147483647,9,3,4\nPROD    9       1       1.0\n";
+    for (const char* id : {"50", "200"})
+        bulk += std::string("CHBDYP  ") + id + std::string(8 - strlen(id), ' ') +
+                "6       LINE                    1       2\n";
+    bulk += "PHBDY   6       2.0\n";
+    Deck d(writeDeck("chbdypmax", "SOL 153\nCEND\n", bulk));
+    ASSERT_EQ(d.err, 0);
+    EXPECT_EQ(elemAssoc(d, 10, 4), 2147483647);
+    EXPECT_EQ(elemAssoc(d, 10, 5), 2);
+    EXPECT_EQ(elemAssoc(d, 10, 6), 3);
+}
+} // namespace test_vdm_nascase
+
+namespace test_vdm_nascase
+{
 TEST(NASCase, ShellMaterialSystemReachesItsProperty)
 {
     Deck d(writeDeck("mcid", "SOL 101\nCEND\n",

@@ -22,6 +22,7 @@
 #include "vsy_hashtable.h"
 #include "vut_err.h"
 
+#include <limits.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -1571,9 +1572,9 @@ bool buildElements(vdm_NASFil* p)
     for (size_t i = 0; i < ne && !anyBoundary; i++)
         anyBoundary = vdm_NASElemTable[rows[i]].feature == 14;
     bool collide = false;
+    std::unordered_map<int, int> others;
     if (anyBoundary)
     {
-        std::unordered_map<int, int> others;
         for (const auto& e : s->elems)
             if (vdm_NASElemTable[e.row].feature != 14)
             {
@@ -1589,9 +1590,24 @@ bool buildElements(vdm_NASFil* p)
         if (vdm_NASElemTable[rows[i]].feature == 14)
             s->boundaryIndex.emplace(s->elems[i].eid, (int)i + 1);
     if (collide)
+    {
+        /* past the largest id while there is room; at the largest int the
+           rest take the free ids from 1 up */
+        int low = 0;
         for (auto& e : s->elems)
             if (vdm_NASElemTable[e.row].feature == 14)
-                e.eid = ++maxId;
+            {
+                if (maxId < INT_MAX)
+                    e.eid = ++maxId;
+                else
+                {
+                    do
+                        ++low;
+                    while (others.count(low));
+                    e.eid = low;
+                }
+            }
+    }
     int badElem = 0, badIndex = 0, badNode = 0;
     /* the element values go in whole arrays, a type at a time; a type
        the deck never gives no table */
