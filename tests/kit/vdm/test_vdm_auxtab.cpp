@@ -198,6 +198,27 @@ int pack(int code, int n)
     return (code << 24) | n;
 }
 
+// A complex abscissa of a single value makes a table of no length: the
+// library refuses it, and the refused dataset is freed, not left behind
+// (the run's leak check sees it).
+TEST(VdmAuxTab, AbscissaOfNoLengthIsNotDeclared)
+{
+    Lib l;
+    vsy_Dictionary* dict = vsy_DictionaryBegin();
+    int n = 0;
+    char name[VDM_NAME_MAX];
+    vsy_DblVec* one = vsy_DblVecBegin();
+    vsy_DblVecSet(one, 1, 0.5);
+    vut_ErrorHandler old = nullptr;
+    vut_getErrorHandler(&old);
+    vut_setErrorHandler([](const char*, int, const char*) {});
+    vdm_LibraryDefHistAbscissa(l.lib, dict, &n, 7, one, name);
+    vut_setErrorHandler(old);
+    EXPECT_EQ(l.lib->numdataset, 0);
+    vsy_DblVecEnd(one);
+    endDict(dict, vsy_DblVecEnd);
+}
+
 TEST(VdmAuxTab, LayerCompression)
 {
     struct Case

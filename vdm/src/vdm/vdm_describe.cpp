@@ -308,7 +308,14 @@ void vdm_LibraryNewDataset(vdm_Library* lib, int kind, const char* name, int64_t
         return;
     vdm_DatasetDef(d, name, lrec, nrow, ncol, type);
     vdm_DatasetSetKind(d, kind);
+    /* a dataset the library refuses (of no length, say) stays ours to free */
+    const int before = lib->numdataset;
     vdm_LibraryAppendDataset(lib, d);
+    if (lib->numdataset == before)
+    {
+        vdm_DatasetEnd(d);
+        *dataset = NULL;
+    }
 }
 
 void vdm_DataFunAddAttribute(vdm_DataFun* df, int idst, const char* name, int length, int type,
