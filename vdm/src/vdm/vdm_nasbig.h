@@ -13,16 +13,13 @@
 #include <iterator>
 #include <vector>
 
-const size_t kNASHugePage = vsy_kHugePage;
-const size_t kNASHugeLeast = vsy_kHugePage;
-
 /* Room for n records in v. Large room is advised before anything is
    written to it: the records held so far move into it after the advice. */
 template <class T> void vdm_NASReserve(std::vector<T>& v, size_t n)
 {
     if (n <= v.capacity())
         return;
-    if (n < kNASHugeLeast / sizeof(T))
+    if (n < vsy_kHugePage / sizeof(T))
     {
         v.reserve(n);
         return;

@@ -326,7 +326,7 @@ template <class T> class vdm_NASBlocks
     static constexpr size_t kShift = 17, kBlock = (size_t)1 << kShift, kMask = kBlock - 1;
     /* a large block is whole huge pages */
     static constexpr size_t kBlockBytes =
-        (kBlock * sizeof(T) + kNASHugePage - 1) / kNASHugePage * kNASHugePage;
+        (kBlock * sizeof(T) + vsy_kHugePage - 1) / vsy_kHugePage * vsy_kHugePage;
     /* records hold plain values only: a block goes without running
        their destructors */
     struct FreeBlock
