@@ -570,6 +570,18 @@ int XJDatabase::LoadModel(int stateID, const XJDataStateInfo& stateInfo, XJDataS
     XJDataFEMGeometry* held = model->GetGeometry();
     if (!held || held->GetID() != geometryID)
     {
+        // Results are held per part of the geometry they were read on; kept
+        // across a change of geometry they would index parts and nodes the
+        // new one does not have. They are read again on it below.
+        if (held)
+        {
+            model->TruncateScalarResults(0);
+            model->TruncateVectorResults(0);
+            model->TruncateElementResults(0);
+            model->TruncateDisplacements(0);
+            model->TruncateTransformations(0);
+            model->TruncateVisibilityResults(0);
+        }
         XJDataFEMGeometry* loaded = FindLoadedGeometry(geometryID);
         if (loaded)
         {

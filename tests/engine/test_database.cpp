@@ -485,6 +485,47 @@ TEST_F(Database, StatesShareGeometryAndReloadReadsAgain)
     EXPECT_EQ(m_db.GetNumStates(), 2);
 }
 
+// Two infos under one ID (states a file gave no ID) load into one state: the
+// second moves its model to another geometry, and what was read on the first
+// must not stay behind, sized and indexed for parts it no longer has.
+TEST_F(Database, ResultsOfAnEarlierGeometryDoNotOutliveIt)
+{
+    m_source.states = {{-1, "A", {1}, {10}}, {-1, "B", {1}, {20}}};
+    Open();
+    const XJResultIDArray scalars = Keys({XJResultID(1, -1)});
+    const XJResultIDArray vectors = Keys({XJResultID(3, -1)});
+    const XJIntArray displacements = Ints({4});
+    const XJIntArray transformations = Ints({6});
+    XJDataStateLoadSpec everything;
+    everything.m_pScalarResultIDs = &scalars;
+    everything.m_pVectorResultIDs = &vectors;
+    everything.m_pDisplacementIDs = &displacements;
+    everything.m_pTransformationIDs = &transformations;
+    ASSERT_TRUE(m_db.AddState(-1, everything, false, nullptr));
+    ASSERT_NE(Model(-1), nullptr);
+    ASSERT_NE(Model(-1)->GetTransformationsByID(6), nullptr);
+
+    m_source.numNodes = 6;
+    m_source.calls.clear();
+    XJDataStateLoadSpec some;
+    some.m_pScalarResultIDs = &scalars;
+    some.m_pDisplacementIDs = &displacements;
+    ASSERT_TRUE(m_db.AddState(-1, some, false, nullptr));
+    ASSERT_EQ(m_db.GetNumStates(), 1);
+    XJDataFEMModel* model = Model(-1);
+    ASSERT_EQ(model->GetGeometry()->GetID(), 20);
+    EXPECT_EQ(m_source.calls, (std::vector<std::string>{"G20", "S1", "D4"}));
+    const XJDataDisplacements* moved = model->GetDisplacementsByID(4);
+    ASSERT_NE(moved, nullptr);
+    ASSERT_NE(moved->GetPartDisplacements(0), nullptr);
+    EXPECT_EQ(moved->GetPartDisplacements(0)->GetNodes()->GetNumNodes(), 6);
+    ASSERT_EQ(model->GetNumScalarResults(), 1);
+    EXPECT_EQ(model->GetScalarResult(0)->GetPartResult(0)->GetNumResults(), 6);
+    // Not asked for again: gone with the geometry it was read on.
+    EXPECT_EQ(model->GetVectorResultByID(XJResultID(3, -1)), nullptr);
+    EXPECT_EQ(model->GetTransformationsByID(6), nullptr);
+}
+
 TEST_F(Database, DebugMessagesOnlyWhileDebugIsOn)
 {
     m_pHandler->SetDebugEnabled(false);
