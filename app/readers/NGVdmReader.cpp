@@ -302,7 +302,7 @@ bool NGVdmReader::GetElementOrders(XJIntArray& types)
     if (!mijk)
         return false;
     // Both tables must cover every element before either is indexed.
-    if (n < 3 * m_iNumElements || m_aiElementShapes.GetNumItems() < m_iNumElements ||
+    if (n < 3 * (int64_t)m_iNumElements || m_aiElementShapes.GetNumItems() < m_iNumElements ||
         !types.SetSize(m_iNumElements, -1, true))
     {
         delete[] mijk;

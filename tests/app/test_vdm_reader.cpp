@@ -280,6 +280,28 @@ TEST(VdmReader, TruncatedDatasetsFailCleanly)
     }
 }
 
+// A connection table declaring more elements than three order words each
+// could count in an int: the order table is refused as short, not compared
+// through an overflowed product.
+TEST(VdmReader, ElementCountsPastAThirdOfTheLargestIntAreRefused)
+{
+    for (const int declared : {1610612738, 715827883, 2147483647})
+    {
+        Writer w;
+        w.put("X.N", 3, 3, 2, std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0});
+        w.put("ELEM.NODE.EL", 1, declared, 1, std::vector<int>{1, 2, 3});
+        w.put("ELEM.SHAP.E", 1, 1, 1, std::vector<int>{2});
+        w.put("ELEM.MIJK.E", 3, 1, 1, std::vector<int>{2, 0, 0});
+        MemReader reader(w.stream());
+        if (!reader.Init(Names("memory"), nullptr))
+            continue;
+        ASSERT_EQ(reader.GetNumElements(), declared);
+        XJIntArray types;
+        EXPECT_FALSE(reader.GetElementOrders(types)) << declared;
+        EXPECT_EQ(types.GetNumItems(), 0) << declared;
+    }
+}
+
 // A library of named result datasets without a mesh.
 struct Catalogue
 {
