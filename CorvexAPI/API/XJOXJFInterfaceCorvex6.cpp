@@ -847,9 +847,12 @@ bool XJAUInterfaceXJFCorvex6::ConvertItems(XJFItemsBlock* items, XJPropertyGroup
         const int nx = r.GetInt(8), ny = r.GetInt(12), nz = r.GetInt(16);
         // Each start point makes two groups; forged counts could ask for
         // billions of them, so a grid past 100000 points is refused.
-        const int64_t total = int64_t(nx > 0 ? nx : 0) * (ny > 0 ? ny : 0) * (nz > 0 ? nz : 0);
-        if (total > 100000)
-            return false;
+        // Counted one factor at a time: three counts of a forged record
+        // would overflow even 64 bits.
+        int64_t total = 1;
+        for (const int count : {nx, ny, nz})
+            if ((total *= count > 0 ? count : 0) > 100000)
+                return false;
         const float dx = nx > 1 ? (hi.x - lo.x) / static_cast<float>(nx - 1) : 0.0f;
         const float dy = ny > 1 ? (hi.y - lo.y) / static_cast<float>(ny - 1) : 0.0f;
         const float dz = nz > 1 ? (hi.z - lo.z) / static_cast<float>(nz - 1) : 0.0f;

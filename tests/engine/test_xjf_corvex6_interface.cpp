@@ -389,14 +389,22 @@ TEST(XjfCorvex6Interface, TraceDirectionAndForgedStartGrid)
         EXPECT_EQ(o.Group(117)->GetBool(kForward, 9), d.forward);
         EXPECT_EQ(o.Group(117)->GetBool(kBackward, 9), d.backward);
     }
-    // Start counts no file holds would ask for 10^10 groups: refused.
-    AppRecord forged(44);
-    forged.Int(8, 100000).Int(12, 100000).Int(16, 1);
-    Opened o(FileWith(Settings(Corvex()) + AppBlock(1019, 2, {0, 0, 1, 0, 0}, forged.Str())));
-    ASSERT_TRUE(o.opened);
-    EXPECT_FALSE(o.got);
-    EXPECT_EQ(o.xjf.GetErrorCode(), 1200);
-    EXPECT_TRUE(o.Groups(117).empty());
+    // Start counts no file holds would ask for 10^10 groups, or for more
+    // than 64 bits can count: refused.
+    const int forgedCounts[][3] = {{100000, 100000, 1},
+                                   {2147483647, 2147483647, 2147483647},
+                                   {1, 2147483647, 100001}};
+    for (const auto& n : forgedCounts)
+    {
+        SCOPED_TRACE(n[1]);
+        AppRecord forged(44);
+        forged.Int(8, n[0]).Int(12, n[1]).Int(16, n[2]);
+        Opened o(FileWith(Settings(Corvex()) + AppBlock(1019, 2, {0, 0, 1, 0, 0}, forged.Str())));
+        ASSERT_TRUE(o.opened);
+        EXPECT_FALSE(o.got);
+        EXPECT_EQ(o.xjf.GetErrorCode(), 1200);
+        EXPECT_TRUE(o.Groups(117).empty());
+    }
 }
 
 } // namespace test_xjf_corvex6_interface
