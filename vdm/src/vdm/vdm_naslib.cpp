@@ -2707,35 +2707,39 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
         int second = 0;
         elemtables = elemtables || vdm_NASOP2ElemClass(b.name, &second) != 0;
     }
-    /* a mesh not built yet: the node counts, and the features and specs
-       the sections take, come from the element records */
-    mesh.features.clear();
-    mesh.specs.clear();
+    /* a mesh not built yet: the node counts, and the section kinds the
+       sections take, come from the element records */
+    mesh.kinds.clear();
     const bool counts = elemtables && ne > 0;
     std::vector<int> nums;
     vdm_NASResize(nums, counts ? (size_t)ne : 0);
+    /* an element of feature 2 (shells) or 4 (beams) */
+    bool sectioned = false;
     if (!m->connect && ne > 0)
     {
-        vdm_NASResize(mesh.features, (size_t)ne);
-        vdm_NASResize(mesh.specs, (size_t)ne);
-        /* what the read cache will take, in the same pass */
+        vdm_NASResize(mesh.kinds, (size_t)ne);
+        /* what the read cache will take, in the same pass; the node counts
+           it takes from the description's when there are those */
         vdm_NASOP2MeshFacts& f = m->facts;
         f.numnode = nn;
         f.numelem = ne;
-        for (std::vector<int>* v : {&f.ids, &f.nnodes, &f.shape, &f.maxi, &f.maxj})
+        for (std::vector<int>* v : {&f.ids, &f.shape, &f.maxi, &f.maxj})
             vdm_NASResize(*v, (size_t)ne);
+        std::vector<int>& nnodes = counts ? nums : f.nnodes;
+        if (!counts)
+            vdm_NASResize(f.nnodes, (size_t)ne);
+        else
+            f.nnodes.clear();
         for (int i = 0; i < ne; i++)
         {
             const vdm_NASLibImpl::ElemRec& e = m->elems[(size_t)i];
             const vdm_NASElemRow& row = vdm_NASElemTable[e.row];
-            mesh.features[(size_t)i] = row.feature;
             const int spec = m->elems.more(e).spec;
-            mesh.specs[(size_t)i] = spec >= 0 ? spec : row.spec;
-            int count = (int)e.grids.size();
-            if (counts)
-                nums[(size_t)i] = count;
+            const unsigned char kind = vdm_NASOP2SectKind(row.feature, spec >= 0 ? spec : row.spec);
+            mesh.kinds[(size_t)i] = kind;
+            sectioned = sectioned || kind != 0;
+            nnodes[(size_t)i] = (int)e.grids.size();
             f.ids[(size_t)i] = e.id;
-            f.nnodes[(size_t)i] = count;
             f.shape[(size_t)i] = e.shape;
             f.maxi[(size_t)i] = e.maxi;
             f.maxj[(size_t)i] = e.maxj;
@@ -2744,24 +2748,20 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
     if (counts)
     {
         /* node counts and features of all elements, one call each */
-        const int* features = mesh.features.data();
-        std::vector<int> asked;
         if (m->connect)
         {
-            std::vector<int> ix((size_t)ne);
-            asked.resize((size_t)ne);
+            std::vector<int> ix((size_t)ne), features((size_t)ne);
             vis_ConnectNumElemNodeArray(m->connect, nums.data());
             for (int i = 1; i <= ne; i++)
                 ix[(size_t)i - 1] = i;
-            vis_ConnectElemAssoc(m->connect, 0, ne, ix.data(), asked.data());
-            features = asked.data();
+            vis_ConnectElemAssoc(m->connect, 0, ne, ix.data(), features.data());
+            for (int i = 0; i < ne; i++)
+                sectioned = sectioned || features[(size_t)i] == 2 || features[(size_t)i] == 4;
         }
         for (int i = 0; i < ne; i++)
-        {
             mesh.elemnodes += nums[(size_t)i];
-            if (features[(size_t)i] == 2 || features[(size_t)i] == 4)
-                mesh.sectioned = true;
-        }
+        if (sectioned)
+            mesh.sectioned = true;
         mesh.nodecounts.swap(nums);
     }
     else

@@ -62,12 +62,19 @@ vdm_NASOP2ReadCache* cacheOf(const vdm_NASOP2ReadModel* m)
     c->elemnum.reserve((size_t)ne);
     /* the element ids, node counts and topologies in one call each */
     std::vector<int> ids;
-    if (f && f->ids.size() == (size_t)ne && f->nnodes.size() == (size_t)ne &&
-        f->shape.size() == (size_t)ne && f->maxi.size() == (size_t)ne &&
-        f->maxj.size() == (size_t)ne)
+    /* the node counts the facts leave to the description's, which wants
+       them no more once the model is described */
+    vdm_NASOP2ElemMesh* em = m->results ? m->results->emesh : nullptr;
+    std::vector<int>* nnodes = nullptr;
+    if (f && f->nnodes.size() == (size_t)ne)
+        nnodes = &f->nnodes;
+    else if (f && em && !em->connect && em->nodecounts.size() == (size_t)ne)
+        nnodes = &em->nodecounts;
+    if (f && f->ids.size() == (size_t)ne && nnodes && f->shape.size() == (size_t)ne &&
+        f->maxi.size() == (size_t)ne && f->maxj.size() == (size_t)ne)
     {
         ids.swap(f->ids);
-        c->nnodes.swap(f->nnodes);
+        c->nnodes.swap(*nnodes);
         c->shape.swap(f->shape);
         c->maxi.swap(f->maxi);
         c->maxj.swap(f->maxj);
@@ -84,7 +91,6 @@ vdm_NASOP2ReadCache* cacheOf(const vdm_NASOP2ReadModel* m)
             ix[(size_t)i - 1] = i;
         vis_ConnectElemAssoc(m->connect, 10, ne, ix.data(), ids.data());
         /* the description asked the mesh for the node counts already */
-        const vdm_NASOP2ElemMesh* em = m->results ? m->results->emesh : nullptr;
         if (em && em->connect == m->connect && em->nodecounts.size() == (size_t)ne)
             c->nnodes = em->nodecounts;
         else
