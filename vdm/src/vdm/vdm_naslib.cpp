@@ -2565,31 +2565,46 @@ vis_Connect* meshOfOwner(void* owner)
     return ensureMesh((vdm_NASLibImpl*)owner);
 }
 
-/* What the read cache takes of the elements while the mesh is not built,
-   from the element records as the mesh will hold them (unless the
-   description made them already). */
+/* What the read cache asks of the elements while the mesh is not built,
+   from the element records as the mesh will hold them (vdm_NASOP2MeshFacts) */
+bool elemFacts(void* owner, int what, int from, int n, int* out)
+{
+    const vdm_NASLibImpl* m = (const vdm_NASLibImpl*)owner;
+    const size_t ne = m->elems.size();
+    if (ne != (size_t)m->numelem || from < 0 || n < 0 || (size_t)from + (size_t)n > ne)
+        return false;
+    for (int k = 0; k < n; k++)
+    {
+        const vdm_NASLibImpl::ElemRec& e = m->elems[(size_t)from + (size_t)k];
+        switch (what)
+        {
+        case 0:
+            out[k] = e.id;
+            break;
+        case 1:
+            out[k] = (int)e.grids.size();
+            break;
+        case 2:
+            out[k] = e.shape;
+            break;
+        case 3:
+            out[k] = e.maxi;
+            break;
+        default:
+            out[k] = e.maxj;
+            break;
+        }
+    }
+    return true;
+}
+
 void makeFacts(vdm_NASLibImpl* m)
 {
     vdm_NASOP2MeshFacts& f = m->facts;
-    if (f.numelem == m->numelem && f.ids.size() == (size_t)m->numelem)
-        return;
     f.numnode = m->numnode;
     f.numelem = m->numelem;
-    size_t ne = m->elems.size();
-    f.ids.resize(ne);
-    f.nnodes.resize(ne);
-    f.shape.resize(ne);
-    f.maxi.resize(ne);
-    f.maxj.resize(ne);
-    for (size_t k = 0; k < ne; k++)
-    {
-        const vdm_NASLibImpl::ElemRec& e = m->elems[k];
-        f.ids[k] = e.id;
-        f.nnodes[k] = (int)e.grids.size();
-        f.shape[k] = e.shape;
-        f.maxi[k] = e.maxi;
-        f.maxj[k] = e.maxj;
-    }
+    f.elems = elemFacts;
+    f.owner = m;
 }
 
 /* Whether the kit mesh of an OUTPUT2 model may wait for its first use:
@@ -2718,18 +2733,8 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
     if (!m->connect && ne > 0)
     {
         vdm_NASResize(mesh.kinds, (size_t)ne);
-        /* what the read cache will take, in the same pass; the node counts
-           it takes from the description's when there are those */
-        vdm_NASOP2MeshFacts& f = m->facts;
-        f.numnode = nn;
-        f.numelem = ne;
-        for (std::vector<int>* v : {&f.ids, &f.shape, &f.maxi, &f.maxj})
-            vdm_NASResize(*v, (size_t)ne);
-        std::vector<int>& nnodes = counts ? nums : f.nnodes;
-        if (!counts)
-            vdm_NASResize(f.nnodes, (size_t)ne);
-        else
-            f.nnodes.clear();
+        /* the node counts from the records when the sections want them
+           (the read cache then takes them) */
         for (int i = 0; i < ne; i++)
         {
             const vdm_NASLibImpl::ElemRec& e = m->elems[(size_t)i];
@@ -2738,11 +2743,8 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
             const unsigned char kind = vdm_NASOP2SectKind(row.feature, spec >= 0 ? spec : row.spec);
             mesh.kinds[(size_t)i] = kind;
             sectioned = sectioned || kind != 0;
-            nnodes[(size_t)i] = (int)e.grids.size();
-            f.ids[(size_t)i] = e.id;
-            f.shape[(size_t)i] = e.shape;
-            f.maxi[(size_t)i] = e.maxi;
-            f.maxj[(size_t)i] = e.maxj;
+            if (counts)
+                nums[(size_t)i] = (int)e.grids.size();
         }
     }
     if (counts)

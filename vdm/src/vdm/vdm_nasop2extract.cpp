@@ -826,7 +826,7 @@ void vdm_NASOP2ElemRule(Read& r)
                             r.put(base + k, v[(size_t)k]);
                     continue;
                 }
-                int corners = vdm_nasop2read::cornersOf(r.cache->shape[(size_t)el]);
+                int corners = vdm_nasop2read::cornersOf(r.cache->shapeOf((size_t)el));
                 if (corners == 1 || corners > nn)
                     corners = nn;
                 int written = 0;
@@ -869,7 +869,7 @@ void vdm_NASOP2ElemHistRule(Read& r)
         }
         int el = number - 1;
         int nn = r.cache->nnodes[(size_t)el];
-        int corners = vdm_nasop2read::cornersOf(r.cache->shape[(size_t)el]);
+        int corners = vdm_nasop2read::cornersOf(r.cache->shapeOf((size_t)el));
         if (corners == 1 || corners > nn)
             corners = nn;
         int64_t step = d->elem ? r.ncomp : (int64_t)nn * r.ncomp;

@@ -22,7 +22,26 @@ struct vdm_NASOP2ReadCache
        (made when first asked for: element-node reads only) */
     std::vector<int64_t> elemstart;
     const std::vector<int64_t>& starts();
-    std::vector<int> nnodes, shape, maxi, maxj;
+    std::vector<int> nnodes;
+    /* each element's shape and topological orders, made when a read
+       first asks for them (few reads do) */
+    int shapeOf(size_t e) { return topology().shape[e]; }
+    int maxiOf(size_t e) { return topology().maxi[e]; }
+    int maxjOf(size_t e) { return topology().maxj[e]; }
+    /* where they come from until made: the element records (null: made) */
+    vdm_NASOP2MeshFacts facts;
+    struct Topology
+    {
+        std::vector<int> shape, maxi, maxj;
+    };
+    Topology topo;
+    const Topology& topology()
+    {
+        if (facts.elems)
+            makeTopology();
+        return topo;
+    }
+    void makeTopology();
     /* the entities of the last column read and their places from 1 */
     std::vector<int> reqlist;
     std::unordered_map<int, int> reqpos;
