@@ -306,7 +306,8 @@ TEST(NASOP2Later, AnUndefinedGridStillFailsTheOpen)
 // A quadratic shell's element-node values: its corners from the entry,
 // its midsides filled from them, the same whether the reads come before
 // the mesh is built (the shapes and orders then come from the element
-// records) or after it.
+// records) or after it; the two shells' centre values per fibre each at
+// their own place.
 TEST(NASOP2Later, QuadraticShellMidsidesFilledBeforeTheMeshStands)
 {
     for (const Form& form : kForms)
@@ -326,6 +327,21 @@ TEST(NASOP2Later, QuadraticShellMidsidesFilledBeforeTheMeshStands)
                 t.resize(12);
                 std::memcpy(t.data(), r.built[i].data(), t.size() * 4);
             }
+        // the centre stresses, two fibres an element, each element at its
+        // own place
+        std::vector<float> sv;
+        for (size_t i = 0; i < r.names.size(); i++)
+            if (r.names[i].name == "S.E:1:1")
+            {
+                ASSERT_EQ(r.names[i].lrec, 24);
+                sv.resize(24);
+                std::memcpy(sv.data(), r.built[i].data(), sv.size() * 4);
+            }
+        ASSERT_EQ(sv.size(), 24u);
+        const float fibres[24] = {1,    2,    0, 3,    0, 0, 9,    10,   0, 11,   0, 0,
+                                  1002, 1003, 0, 1004, 0, 0, 1010, 1011, 0, 1012, 0, 0};
+        for (int k = 0; k < 24; k++)
+            EXPECT_FLOAT_EQ(sv[(size_t)k], fibres[k]) << k;
         ASSERT_EQ(t.size(), 12u);
         // corners 2.5 .. 5.5, each midside between its two corners; the
         // four-node shell has no entry

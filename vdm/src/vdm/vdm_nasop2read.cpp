@@ -346,7 +346,7 @@ std::vector<int64_t> Read::positions() const
     return p;
 }
 
-bool Read::sections(std::vector<int64_t>& first, std::vector<int>& count) const
+bool Read::sections(Sections& s) const
 {
     if (!m->results || !m->results->sectdict)
         return false;
@@ -356,20 +356,35 @@ bool Read::sections(std::vector<int64_t>& first, std::vector<int>& count) const
     if (!sect)
         return false;
     int ne = cache->numelem;
-    first.clear();
-    count.clear();
-    vdm_NASResize(first, (size_t)ne + 1);
-    vdm_NASResize(count, (size_t)ne + 1);
-    int64_t at = 0;
-    for (int e = 1; e <= ne; e++)
+    auto countAt = [&](int e)
     {
         int word = 0;
         vis_IdTranGetId(sect, e, &word);
-        int nsec = word & 0xffffff;
-        first[(size_t)e] = at;
-        count[(size_t)e] = nsec;
-        int64_t loc = desc->elem ? 1 : cache->nnodes[(size_t)e - 1];
-        at += (int64_t)nsec * loc * ncomp;
+        return word & 0xffffff;
+    };
+    auto locAt = [&](int e) -> int64_t { return desc->elem ? 1 : cache->nnodes[(size_t)e - 1]; };
+    /* elements all alike need no lists */
+    s = Sections();
+    s.alike = true;
+    if (ne > 0)
+    {
+        s.nsec = countAt(1);
+        const int64_t loc = locAt(1);
+        for (int e = 2; e <= ne && s.alike; e++)
+            s.alike = countAt(e) == s.nsec && locAt(e) == loc;
+        s.words = (int64_t)s.nsec * loc * ncomp;
+    }
+    if (s.alike)
+        return true;
+    vdm_NASResize(s.first, (size_t)ne + 1);
+    vdm_NASResize(s.count, (size_t)ne + 1);
+    int64_t at = 0;
+    for (int e = 1; e <= ne; e++)
+    {
+        int nsec = countAt(e);
+        s.first[(size_t)e] = at;
+        s.count[(size_t)e] = nsec;
+        at += (int64_t)nsec * locAt(e) * ncomp;
     }
     return true;
 }
@@ -793,10 +808,9 @@ void groupRules(Read& r)
 void stateRule(Read& r)
 {
     const vdm_NASOP2Desc* d = r.desc;
-    std::vector<int64_t> sectfirst;
-    std::vector<int> sectcount;
+    Sections sect;
     bool sectioned = d->section == -4;
-    if (sectioned && !r.sections(sectfirst, sectcount))
+    if (sectioned && !r.sections(sect))
         return;
     for (int64_t pos : r.positions())
     {
@@ -820,13 +834,13 @@ void stateRule(Read& r)
                 break;
             if (r.ei[1] != d->value)
                 continue;
-            int nsec = sectioned ? sectcount[(size_t)number] : 1;
+            int nsec = sectioned ? sect.countOf(number) : 1;
             if (nsec <= 0)
                 continue;
             int64_t words = (int64_t)nn * r.ncomp * nsec;
             int64_t at = 0;
             if (sectioned && r.n == 0)
-                at = sectfirst[(size_t)number];
+                at = sect.firstOf(number);
             else if (!r.slotElemNodes(number, words, &at))
                 continue;
             for (int g = 0; g < nsec; g++)

@@ -58,6 +58,24 @@ const int kChunk = 8192;
 /* zeros kept past a delivery */
 const int kPad = 64;
 
+/* where each element's values go in a dataset of values per section, and
+   how many sections it has, by element number: kept as lists unless every
+   element has as many sections and locations as the others (the usual
+   case), when the places follow from the number */
+struct Sections
+{
+    bool alike = false;
+    int nsec = 0;
+    int64_t words = 0; /* an element's values when alike */
+    std::vector<int64_t> first;
+    std::vector<int> count;
+    int countOf(int number) const { return alike ? nsec : count[(size_t)number]; }
+    int64_t firstOf(int number) const
+    {
+        return alike ? (int64_t)(number - 1) * words : first[(size_t)number];
+    }
+};
+
 struct Read
 {
     const vdm_NASOP2ReadModel* m = nullptr;
@@ -147,7 +165,7 @@ struct Read
     std::vector<int64_t> positions() const;
     /* values per element section: the first value of each element and
        its section count; false when the dataset names no section table */
-    bool sections(std::vector<int64_t>& first, std::vector<int>& count) const;
+    bool sections(Sections& s) const;
 };
 
 int cornersOf(int shape);
