@@ -2489,7 +2489,7 @@ void fillMesh(vdm_NASLibImpl* m, const std::vector<int>& conn)
             if (value)
                 v[k] = value;
         };
-        sparse(mids, e.mid);
+        sparse(mids, more.matid);
         sparse(own, more.implicit);
         sparse(systems, more.csys ? more.csys : r.syscode);
         sparse(g0s, more.g0);
