@@ -303,6 +303,44 @@ TEST(NASOP2Later, AnUndefinedGridStillFailsTheOpen)
     EXPECT_STREQ(o.lib->errtext, "Undefined element connection, element= 6, index= 2, node= 44");
     EXPECT_FALSE(errors.reports().empty());
 }
+// With elements enough to be checked in several ranges at once, the
+// undefined grid the open reports is still the first in file order,
+// wherever the others lie.
+TEST(NASOP2Later, TheFirstUndefinedGridOfManyElementsFailsTheOpen)
+{
+    struct Case
+    {
+        std::vector<int> bad; /* element indices (from 1) naming grid 40 + index */
+        int first;
+    };
+    /* two ranges of 33,000 */
+    const int count = 66000;
+    const Case cases[] = {{{50000, 20000}, 20000}, {{count, count - 1}, count - 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.first);
+        Writer w;
+        w.label("NX10.1  ");
+        auto R = [&](double d) { return w.real(d); };
+        w.table("GEOM1   ", {w.grids({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, 1)});
+        Words quads = {2958, 51, 177};
+        for (int i = 1; i <= count; i++)
+        {
+            bool bad = std::find(c.bad.begin(), c.bad.end(), i) != c.bad.end();
+            quads.insert(quads.end(), {(uint64_t)(100 + i), 7, 1, 2, 3, (uint64_t)(bad ? 40 + i : 4),
+                                       R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
+        }
+        w.table("GEOM2   ", {quads});
+        kittest::ReportCapture errors;
+        Open o(writeFile(w.b, "later_undefined_many"));
+        EXPECT_NE(vdm_DataFunError(o.f()), 0);
+        const std::string want = "Undefined element connection, element= " +
+                                 std::to_string(100 + c.first) + ", index= " +
+                                 std::to_string(c.first) + ", node= " + std::to_string(40 + c.first);
+        EXPECT_EQ(std::string(o.lib->errtext), want);
+    }
+}
+
 // A quadratic shell's element-node values: its corners from the entry,
 // its midsides filled from them, the same whether the reads come before
 // the mesh is built (the shapes and orders then come from the element

@@ -1,5 +1,6 @@
 /* vdm_naslib.cpp - NASTRAN OUTPUT2 model reader. */
 #include "vdm_naslib.h"
+#include "vdm_ranges.h"
 #include "vdm_h5.h"
 #include "vdm_naslib_impl.h"
 
@@ -2288,8 +2289,55 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad, bool* later)
        only when each is its topology's */
     TopologyNodes nodes;
     bool astopology = true;
+    if (!keep)
+    {
+        /* nothing is kept of the lookups: the elements are checked in a
+           few ranges at once, each range the first element of its own
+           that names an undefined grid (the first in file order wins) and
+           whether its node counts are their topologies' */
+        const int ne = (int)m->elems.size();
+        const int parts = vdm_RangeParts(ne);
+        std::vector<char> topo((size_t)parts, 1);
+        auto check = [&](int k, int lo, int hi) -> int
+        {
+            TopologyNodes own;
+            bool as = true;
+            for (int i = lo; i < hi; i++)
+            {
+                const vdm_NASLibImpl::ElemRec& e = m->elems[(size_t)i - 1];
+                if (as)
+                {
+                    int npe = own(e, m->elems.more(e).maxk);
+                    as = npe > 0 && (size_t)npe == e.grids.size();
+                }
+                for (int g : e.grids)
+                    if (index.valueOr(g, 0) == 0)
+                        return i;
+            }
+            topo[(size_t)k] = as ? 1 : 0;
+            return 0;
+        };
+        const int first = ne > 0 ? vdm_InRanges(ne, parts, check) : 0;
+        if (first)
+        {
+            const vdm_NASLibImpl::ElemRec& e = m->elems[(size_t)first - 1];
+            for (int g : e.grids)
+                if (index.valueOr(g, 0) == 0)
+                {
+                    bad->elem = first;
+                    bad->id = e.id;
+                    bad->grid = g;
+                    return false;
+                }
+        }
+        for (char t : topo)
+            astopology = astopology && t;
+        kept = (size_t)ne;
+    }
     for (const auto& e : m->elems)
     {
+        if (!keep)
+            break;
         if (*later && astopology)
         {
             int npe = nodes(e, m->elems.more(e).maxk);
