@@ -161,6 +161,20 @@ std::string quadraticFile(int ws, bool big, const char* name)
     return writeFile(w.b, name);
 }
 
+// the values of the dataset named, read with the mesh standing, when it
+// holds n of them (else none)
+std::vector<float> valuesOf(const naslateropen::Reads& r, const char* name, int64_t n)
+{
+    for (size_t i = 0; i < r.names.size(); i++)
+        if (r.names[i].name == name && r.names[i].lrec == n && r.built[i].size() >= (size_t)n * 4)
+        {
+            std::vector<float> v((size_t)n);
+            std::memcpy(v.data(), r.built[i].data(), v.size() * 4);
+            return v;
+        }
+    return {};
+}
+
 using naslateropen::Dataset;
 struct Open : naslateropen::Open
 {
@@ -357,24 +371,10 @@ TEST(NASOP2Later, QuadraticShellMidsidesFilledBeforeTheMeshStands)
         naslateropen::expectSameReadsFourWays(path, 10, &r);
         if (HasFatalFailure())
             return;
-        std::vector<float> t;
-        for (size_t i = 0; i < r.names.size(); i++)
-            if (r.names[i].name == "THICKNESS.EL:1:1")
-            {
-                ASSERT_EQ(r.names[i].lrec, 12);
-                t.resize(12);
-                std::memcpy(t.data(), r.built[i].data(), t.size() * 4);
-            }
+        std::vector<float> t = valuesOf(r, "THICKNESS.EL:1:1", 12);
         // the centre stresses, two fibres an element, each element at its
         // own place
-        std::vector<float> sv;
-        for (size_t i = 0; i < r.names.size(); i++)
-            if (r.names[i].name == "S.E:1:1")
-            {
-                ASSERT_EQ(r.names[i].lrec, 24);
-                sv.resize(24);
-                std::memcpy(sv.data(), r.built[i].data(), sv.size() * 4);
-            }
+        std::vector<float> sv = valuesOf(r, "S.E:1:1", 24);
         ASSERT_EQ(sv.size(), 24u);
         const float fibres[24] = {1,    2,    0, 3,    0, 0, 9,    10,   0, 11,   0, 0,
                                   1002, 1003, 0, 1004, 0, 0, 1010, 1011, 0, 1012, 0, 0};
