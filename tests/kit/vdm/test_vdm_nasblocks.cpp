@@ -15,22 +15,34 @@ struct Rec
     int a, b, c;
     double d;
 };
-} // namespace test_vdm_nasblocks
-
-using test_vdm_nasblocks::Rec;
-
-// Past the first block and across two large ones, every record reads back
-// what was put there, by index, by iteration and through addresses taken
-// when it was made (nothing moves as the list grows).
-TEST(NASBlocks, RecordsStayWhereTheyWereMadeAcrossBlocks)
+// records of ten words, as the element records, whose large blocks are
+// twice as long to fill their huge pages whole, and of twelve, whose
+// blocks are not
+struct Wide
 {
-    vdm_NASBlocks<Rec> list;
-    const size_t n = 4096 + ((size_t)1 << 17) + ((size_t)1 << 17) / 3;
-    std::vector<const Rec*> where;
+    int a, b, c;
+    double d;
+    int pad[4];
+};
+struct Wider
+{
+    int a, b, c;
+    double d;
+    int pad[6];
+};
+
+// n records past the first block and across two large ones (of any of the
+// lengths a block takes), every one read back by index, by iteration and
+// through the address taken when it was made
+template <class T> void recordsStay()
+{
+    vdm_NASBlocks<T> list;
+    const size_t n = 4096 + ((size_t)1 << 18) + ((size_t)1 << 18) / 3;
+    std::vector<const T*> where;
     where.reserve(n);
     for (size_t i = 0; i < n; i++)
     {
-        Rec& r = list.add();
+        T& r = list.add();
         r.a = (int)i;
         r.b = -(int)i;
         r.c = (int)(i * 7 % 1000);
@@ -40,7 +52,7 @@ TEST(NASBlocks, RecordsStayWhereTheyWereMadeAcrossBlocks)
     ASSERT_EQ(list.size(), n);
     EXPECT_EQ(list.back().a, (int)n - 1);
     size_t k = 0, bad = 0;
-    for (const Rec& r : list)
+    for (const T& r : list)
     {
         bool same = &r == where[k] && &list[k] == where[k] && r.a == (int)k && r.b == -(int)k &&
                     r.c == (int)(k * 7 % 1000) && r.d == 0.5 * (double)k;
@@ -51,8 +63,33 @@ TEST(NASBlocks, RecordsStayWhereTheyWereMadeAcrossBlocks)
     EXPECT_EQ(bad, 0u);
     list.clear();
     EXPECT_TRUE(list.empty());
-    list.push_back({1, 2, 3, 4.0});
+    T one{};
+    one.c = 3;
+    list.push_back(one);
     EXPECT_EQ(list[0].c, 3);
+}
+} // namespace test_vdm_nasblocks
+
+// Past the first block and across two large ones, every record reads back
+// what was put there, by index, by iteration and through addresses taken
+// when it was made (nothing moves as the list grows), for records of six,
+// ten and twelve words.
+TEST(NASBlocks, RecordsStayWhereTheyWereMadeAcrossBlocks)
+{
+    static_assert(sizeof(test_vdm_nasblocks::Wide) == 40, "a record of ten words");
+    static_assert(sizeof(test_vdm_nasblocks::Wider) == 48, "a record of twelve words");
+    {
+        SCOPED_TRACE("three words and a double");
+        test_vdm_nasblocks::recordsStay<test_vdm_nasblocks::Rec>();
+    }
+    {
+        SCOPED_TRACE("ten words");
+        test_vdm_nasblocks::recordsStay<test_vdm_nasblocks::Wide>();
+    }
+    {
+        SCOPED_TRACE("twelve words");
+        test_vdm_nasblocks::recordsStay<test_vdm_nasblocks::Wider>();
+    }
 }
 
 // Reserving a large list keeps what it held, in order, and gives room for

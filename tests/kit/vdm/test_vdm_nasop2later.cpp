@@ -120,6 +120,61 @@ std::string file(int ws, bool big, const char* name, size_t piece = 0)
     return writeFile(w.b, name);
 }
 
+// grids 1 to 9: a quadratic shell (corners 1 to 4, midsides 5 to 8) and a
+// four-node shell on grids 1, 2, 9, 4; stresses at the centre of both and
+// the thicknesses at the quadratic one's corners
+std::string quadraticFile(int ws, bool big, const char* name)
+{
+    Writer w;
+    w.ws = ws;
+    w.big = big;
+    w.label("NX10.1  ");
+    auto R = [&](double d) { return w.real(d); };
+    const double xy[9][2] = {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {1, 0},
+                             {2, 1}, {1, 2}, {0, 1}, {3, 3}};
+    Words grid = {4501, 45, 1};
+    for (int k = 0; k < 9; k++)
+        grid.insert(grid.end(), {(uint64_t)(k + 1), 0, R(xy[k][0]), R(xy[k][1]), R(0), 0, 0, 0});
+    w.table("GEOM1   ", {grid});
+    // CQUAD8: EID PID G1..G8 T1..T4 THETA ZOFFS
+    Words quad8 = {4701, 47, 326, 1, 7, 1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0, R(0), R(0)};
+    Words quad4 = {2958, 51, 177, 2, 7, 1, 2, 9, 4, R(0), R(0), 0, 0, 0, 0, 0, 0};
+    w.table("GEOM2   ", {quad8, quad4});
+    // type 64 stresses: the id, the centre word, then centre and four
+    // corners, each its grid and two fibres of eight words
+    Words stress8 = {11, 0x2F4E4543u};
+    for (int loc = 0; loc < 5; loc++)
+    {
+        stress8.push_back((uint64_t)(loc == 0 ? 0 : loc));
+        for (int k = 0; k < 16; k++)
+            stress8.push_back(R(100 * loc + k));
+    }
+    Words stress4 = {21};
+    for (int k = 1; k < 17; k++)
+        stress4.push_back(R(1000 + k));
+    w.table("OES1X1  ", {elemIdent(5, 64, 87), stress8, elemIdent(5, 33, 17), stress4});
+    // thicknesses (table code 60): corner c at word 2c + 5, word k 0.5 k
+    Words corners = {11};
+    for (int k = 1; k < 13; k++)
+        corners.push_back(R(0.5 * k));
+    w.table("OES1X1  ", {elemIdent(60, 64, 13), corners});
+    return writeFile(w.b, name);
+}
+
+// the values of the dataset named, read with the mesh standing, when it
+// holds n of them (else none)
+std::vector<float> valuesOf(const naslateropen::Reads& r, const char* name, int64_t n)
+{
+    for (size_t i = 0; i < r.names.size(); i++)
+        if (r.names[i].name == name && r.names[i].lrec == n && r.built[i].size() >= (size_t)n * 4)
+        {
+            std::vector<float> v((size_t)n);
+            std::memcpy(v.data(), r.built[i].data(), v.size() * 4);
+            return v;
+        }
+    return {};
+}
+
 using naslateropen::Dataset;
 struct Open : naslateropen::Open
 {
@@ -262,4 +317,76 @@ TEST(NASOP2Later, AnUndefinedGridStillFailsTheOpen)
     EXPECT_STREQ(o.lib->errtext, "Undefined element connection, element= 6, index= 2, node= 44");
     EXPECT_FALSE(errors.reports().empty());
 }
+// With elements enough to be checked in several ranges at once, the
+// undefined grid the open reports is still the first in file order,
+// wherever the others lie.
+TEST(NASOP2Later, TheFirstUndefinedGridOfManyElementsFailsTheOpen)
+{
+    struct Case
+    {
+        std::vector<int> bad; /* element indices (from 1) naming grid 40 + index */
+        int first;
+    };
+    /* two ranges of 33,000 */
+    const int count = 66000;
+    const Case cases[] = {{{50000, 20000}, 20000}, {{count, count - 1}, count - 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.first);
+        Writer w;
+        w.label("NX10.1  ");
+        auto R = [&](double d) { return w.real(d); };
+        w.table("GEOM1   ", {w.grids({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, 1)});
+        Words quads = {2958, 51, 177};
+        for (int i = 1; i <= count; i++)
+        {
+            bool bad = std::find(c.bad.begin(), c.bad.end(), i) != c.bad.end();
+            quads.insert(quads.end(), {(uint64_t)(100 + i), 7, 1, 2, 3, (uint64_t)(bad ? 40 + i : 4),
+                                       R(0), R(0), 0, 0, R(1), R(1), R(1), R(1)});
+        }
+        w.table("GEOM2   ", {quads});
+        kittest::ReportCapture errors;
+        Open o(writeFile(w.b, "later_undefined_many"));
+        EXPECT_NE(vdm_DataFunError(o.f()), 0);
+        const std::string want = "Undefined element connection, element= " +
+                                 std::to_string(100 + c.first) + ", index= " +
+                                 std::to_string(c.first) + ", node= " + std::to_string(40 + c.first);
+        EXPECT_EQ(std::string(o.lib->errtext), want);
+    }
+}
+
+// A quadratic shell's element-node values: its corners from the entry,
+// its midsides filled from them, the same whether the reads come before
+// the mesh is built (the shapes and orders then come from the element
+// records) or after it; the two shells' centre values per fibre each at
+// their own place.
+TEST(NASOP2Later, QuadraticShellMidsidesFilledBeforeTheMeshStands)
+{
+    for (const Form& form : kForms)
+    {
+        SCOPED_TRACE(form.ws);
+        SCOPED_TRACE(form.big);
+        std::string path = quadraticFile(form.ws, form.big, "later_quadratic");
+        naslateropen::Reads r;
+        naslateropen::expectSameReadsFourWays(path, 10, &r);
+        if (HasFatalFailure())
+            return;
+        std::vector<float> t = valuesOf(r, "THICKNESS.EL:1:1", 12);
+        // the centre stresses, two fibres an element, each element at its
+        // own place
+        std::vector<float> sv = valuesOf(r, "S.E:1:1", 24);
+        ASSERT_EQ(sv.size(), 24u);
+        const float fibres[24] = {1,    2,    0, 3,    0, 0, 9,    10,   0, 11,   0, 0,
+                                  1002, 1003, 0, 1004, 0, 0, 1010, 1011, 0, 1012, 0, 0};
+        for (int k = 0; k < 24; k++)
+            EXPECT_FLOAT_EQ(sv[(size_t)k], fibres[k]) << k;
+        ASSERT_EQ(t.size(), 12u);
+        // corners 2.5 .. 5.5, each midside between its two corners; the
+        // four-node shell has no entry
+        const float want[12] = {2.5f, 3.5f, 4.5f, 5.5f, 3.0f, 4.0f, 5.0f, 4.0f, 0, 0, 0, 0};
+        for (int k = 0; k < 12; k++)
+            EXPECT_FLOAT_EQ(t[(size_t)k], want[k]) << k;
+    }
+}
+
 } // namespace test_vdm_nasop2later

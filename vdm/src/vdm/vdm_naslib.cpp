@@ -1,5 +1,6 @@
 /* vdm_naslib.cpp - NASTRAN OUTPUT2 model reader. */
 #include "vdm_naslib.h"
+#include "vdm_ranges.h"
 #include "vdm_h5.h"
 #include "vdm_naslib_impl.h"
 
@@ -2288,8 +2289,55 @@ bool buildMesh(vdm_NASLibImpl* m, Undefined* bad, bool* later)
        only when each is its topology's */
     TopologyNodes nodes;
     bool astopology = true;
+    if (!keep)
+    {
+        /* nothing is kept of the lookups: the elements are checked in a
+           few ranges at once, each range the first element of its own
+           that names an undefined grid (the first in file order wins) and
+           whether its node counts are their topologies' */
+        const int ne = (int)m->elems.size();
+        const int parts = vdm_RangeParts(ne);
+        std::vector<char> topo((size_t)parts, 1);
+        auto check = [&](int k, int lo, int hi) -> int
+        {
+            TopologyNodes own;
+            bool as = true;
+            for (int i = lo; i < hi; i++)
+            {
+                const vdm_NASLibImpl::ElemRec& e = m->elems[(size_t)i - 1];
+                if (as)
+                {
+                    int npe = own(e, m->elems.more(e).maxk);
+                    as = npe > 0 && (size_t)npe == e.grids.size();
+                }
+                for (int g : e.grids)
+                    if (index.valueOr(g, 0) == 0)
+                        return i;
+            }
+            topo[(size_t)k] = as ? 1 : 0;
+            return 0;
+        };
+        const int first = ne > 0 ? vdm_InRanges(ne, parts, check) : 0;
+        if (first)
+        {
+            const vdm_NASLibImpl::ElemRec& e = m->elems[(size_t)first - 1];
+            for (int g : e.grids)
+                if (index.valueOr(g, 0) == 0)
+                {
+                    bad->elem = first;
+                    bad->id = e.id;
+                    bad->grid = g;
+                    return false;
+                }
+        }
+        for (char t : topo)
+            astopology = astopology && t;
+        kept = (size_t)ne;
+    }
     for (const auto& e : m->elems)
     {
+        if (!keep)
+            break;
         if (*later && astopology)
         {
             int npe = nodes(e, m->elems.more(e).maxk);
@@ -2489,7 +2537,7 @@ void fillMesh(vdm_NASLibImpl* m, const std::vector<int>& conn)
             if (value)
                 v[k] = value;
         };
-        sparse(mids, e.mid);
+        sparse(mids, more.matid);
         sparse(own, more.implicit);
         sparse(systems, more.csys ? more.csys : r.syscode);
         sparse(g0s, more.g0);
@@ -2565,31 +2613,46 @@ vis_Connect* meshOfOwner(void* owner)
     return ensureMesh((vdm_NASLibImpl*)owner);
 }
 
-/* What the read cache takes of the elements while the mesh is not built,
-   from the element records as the mesh will hold them (unless the
-   description made them already). */
+/* What the read cache asks of the elements while the mesh is not built,
+   from the element records as the mesh will hold them (vdm_NASOP2MeshFacts) */
+bool elemFacts(void* owner, int what, int from, int n, int* out)
+{
+    const vdm_NASLibImpl* m = (const vdm_NASLibImpl*)owner;
+    const size_t ne = m->elems.size();
+    if (ne != (size_t)m->numelem || from < 0 || n < 0 || (size_t)from + (size_t)n > ne)
+        return false;
+    for (int k = 0; k < n; k++)
+    {
+        const vdm_NASLibImpl::ElemRec& e = m->elems[(size_t)from + (size_t)k];
+        switch (what)
+        {
+        case 0:
+            out[k] = e.id;
+            break;
+        case 1:
+            out[k] = (int)e.grids.size();
+            break;
+        case 2:
+            out[k] = e.shape;
+            break;
+        case 3:
+            out[k] = e.maxi;
+            break;
+        default:
+            out[k] = e.maxj;
+            break;
+        }
+    }
+    return true;
+}
+
 void makeFacts(vdm_NASLibImpl* m)
 {
     vdm_NASOP2MeshFacts& f = m->facts;
-    if (f.numelem == m->numelem && f.ids.size() == (size_t)m->numelem)
-        return;
     f.numnode = m->numnode;
     f.numelem = m->numelem;
-    size_t ne = m->elems.size();
-    f.ids.resize(ne);
-    f.nnodes.resize(ne);
-    f.shape.resize(ne);
-    f.maxi.resize(ne);
-    f.maxj.resize(ne);
-    for (size_t k = 0; k < ne; k++)
-    {
-        const vdm_NASLibImpl::ElemRec& e = m->elems[k];
-        f.ids[k] = e.id;
-        f.nnodes[k] = (int)e.grids.size();
-        f.shape[k] = e.shape;
-        f.maxi[k] = e.maxi;
-        f.maxj[k] = e.maxj;
-    }
+    f.elems = elemFacts;
+    f.owner = m;
 }
 
 /* Whether the kit mesh of an OUTPUT2 model may wait for its first use:
@@ -2707,61 +2770,48 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
         int second = 0;
         elemtables = elemtables || vdm_NASOP2ElemClass(b.name, &second) != 0;
     }
-    /* a mesh not built yet: the node counts, and the features and specs
-       the sections take, come from the element records */
-    mesh.features.clear();
-    mesh.specs.clear();
+    /* a mesh not built yet: the node counts, and the section kinds the
+       sections take, come from the element records */
+    mesh.kinds.clear();
     const bool counts = elemtables && ne > 0;
     std::vector<int> nums;
     vdm_NASResize(nums, counts ? (size_t)ne : 0);
+    /* an element of feature 2 (shells) or 4 (beams) */
+    bool sectioned = false;
     if (!m->connect && ne > 0)
     {
-        vdm_NASResize(mesh.features, (size_t)ne);
-        vdm_NASResize(mesh.specs, (size_t)ne);
-        /* what the read cache will take, in the same pass */
-        vdm_NASOP2MeshFacts& f = m->facts;
-        f.numnode = nn;
-        f.numelem = ne;
-        for (std::vector<int>* v : {&f.ids, &f.nnodes, &f.shape, &f.maxi, &f.maxj})
-            vdm_NASResize(*v, (size_t)ne);
+        vdm_NASResize(mesh.kinds, (size_t)ne);
+        /* the node counts from the records when the sections want them
+           (the read cache then takes them) */
         for (int i = 0; i < ne; i++)
         {
             const vdm_NASLibImpl::ElemRec& e = m->elems[(size_t)i];
             const vdm_NASElemRow& row = vdm_NASElemTable[e.row];
-            mesh.features[(size_t)i] = row.feature;
             const int spec = m->elems.more(e).spec;
-            mesh.specs[(size_t)i] = spec >= 0 ? spec : row.spec;
-            int count = (int)e.grids.size();
+            const unsigned char kind = vdm_NASOP2SectKind(row.feature, spec >= 0 ? spec : row.spec);
+            mesh.kinds[(size_t)i] = kind;
+            sectioned = sectioned || kind != 0;
             if (counts)
-                nums[(size_t)i] = count;
-            f.ids[(size_t)i] = e.id;
-            f.nnodes[(size_t)i] = count;
-            f.shape[(size_t)i] = e.shape;
-            f.maxi[(size_t)i] = e.maxi;
-            f.maxj[(size_t)i] = e.maxj;
+                nums[(size_t)i] = (int)e.grids.size();
         }
     }
     if (counts)
     {
         /* node counts and features of all elements, one call each */
-        const int* features = mesh.features.data();
-        std::vector<int> asked;
         if (m->connect)
         {
-            std::vector<int> ix((size_t)ne);
-            asked.resize((size_t)ne);
+            std::vector<int> ix((size_t)ne), features((size_t)ne);
             vis_ConnectNumElemNodeArray(m->connect, nums.data());
             for (int i = 1; i <= ne; i++)
                 ix[(size_t)i - 1] = i;
-            vis_ConnectElemAssoc(m->connect, 0, ne, ix.data(), asked.data());
-            features = asked.data();
+            vis_ConnectElemAssoc(m->connect, 0, ne, ix.data(), features.data());
+            for (int i = 0; i < ne; i++)
+                sectioned = sectioned || features[(size_t)i] == 2 || features[(size_t)i] == 4;
         }
         for (int i = 0; i < ne; i++)
-        {
             mesh.elemnodes += nums[(size_t)i];
-            if (features[(size_t)i] == 2 || features[(size_t)i] == 4)
-                mesh.sectioned = true;
-        }
+        if (sectioned)
+            mesh.sectioned = true;
         mesh.nodecounts.swap(nums);
     }
     else

@@ -323,7 +323,17 @@ template <class T> class vdm_NASBlocks
 
   private:
     static constexpr size_t kFirst = 4096;
-    static constexpr size_t kShift = 17, kBlock = (size_t)1 << kShift, kMask = kBlock - 1;
+    /* a large block holds 2^17 records, or 2^18 or 2^19 where that fills
+       its huge pages whole (records of 40 bytes) */
+    static constexpr size_t shiftFor(size_t bytes)
+    {
+        return ((size_t)1 << 17) * bytes % vsy_kHugePage == 0   ? 17
+               : ((size_t)1 << 18) * bytes % vsy_kHugePage == 0 ? 18
+               : ((size_t)1 << 19) * bytes % vsy_kHugePage == 0 ? 19
+                                                                : 17;
+    }
+    static constexpr size_t kShift = shiftFor(sizeof(T)), kBlock = (size_t)1 << kShift,
+                            kMask = kBlock - 1;
     /* a large block is whole huge pages */
     static constexpr size_t kBlockBytes =
         (kBlock * sizeof(T) + vsy_kHugePage - 1) / vsy_kHugePage * vsy_kHugePage;
@@ -375,6 +385,7 @@ struct vdm_NASLibImpl
        records of a million elements stay small */
     struct ElemMore
     {
+        int matid = 0;    /* the element's own material (the input's mid) */
         int csys = 0;     /* system of a mass */
         int implicit = 0; /* property made of the element's own values */
         int g0 = 0;       /* orientation grid of a beam */
@@ -386,8 +397,8 @@ struct vdm_NASLibImpl
         int enda = 0, endb = 0, cona = 0, conb = 0;
         bool plain() const
         {
-            return csys == 0 && implicit == 0 && g0 == 0 && maxk == 0 && spec == -1 &&
-                   !connector && enda == 0 && endb == 0 && cona == 0 && conb == 0;
+            return matid == 0 && csys == 0 && implicit == 0 && g0 == 0 && maxk == 0 &&
+                   spec == -1 && !connector && enda == 0 && endb == 0 && cona == 0 && conb == 0;
         }
     };
     struct ElemHead : ElemMore
@@ -400,8 +411,9 @@ struct vdm_NASLibImpl
     {
         std::vector<int> grids;
     };
-    /* the grids of a kept element: its run of the list's pool */
-    struct GridRun
+    /* the grids of a kept element: its run of the list's pool, kept in
+       three words so that an element record takes ten */
+    struct __attribute__((packed, aligned(4))) GridRun
     {
         const int* p = nullptr;
         uint32_t count = 0;
@@ -416,11 +428,12 @@ struct vdm_NASLibImpl
        ElemMore records, 0 for none */
     struct ElemRec
     {
-        int id, row, pid, mid;
+        int id, row, pid;
         int shape, maxi, maxj;
         int more;
         GridRun grids;
     };
+    static_assert(sizeof(ElemRec) == 40, "an element record takes ten words");
     /* The elements in the order made, their grids one after another in a
        pool. Both are kept in blocks that never move, so that a million
        elements cost no million small lists and no copying as they grow. */
@@ -433,10 +446,11 @@ struct vdm_NASLibImpl
         void push_back(const Elem& e)
         {
             ElemRec& r = m_recs.add();
-            r.id = e.id, r.row = e.row, r.pid = e.pid, r.mid = e.mid;
+            r.id = e.id, r.row = e.row, r.pid = e.pid;
             r.shape = e.shape, r.maxi = e.maxi, r.maxj = e.maxj;
             r.more = 0;
-            const ElemMore& more = e;
+            ElemMore more = e;
+            more.matid = e.mid;
             if (!more.plain())
             {
                 m_more.push_back(more);

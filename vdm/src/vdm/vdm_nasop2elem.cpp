@@ -646,31 +646,27 @@ void defaultSections(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh)
     if (r->lays)
         vsy_CVectClear(r->lays);
     r->layeredindex.clear();
-    /* the features and specs of all elements in two calls, or as the
-       description took them from the element records */
-    const int* features = nullptr;
-    const int* specs = nullptr;
-    std::vector<int> asked[2];
-    if (!mesh->connect && mesh->features.size() == (size_t)mesh->numelem &&
-        mesh->specs.size() == (size_t)mesh->numelem)
-    {
-        features = mesh->features.data();
-        specs = mesh->specs.data();
-    }
+    /* the section kinds of all elements as the description took them
+       from the element records, or from the features and specs the mesh
+       gives in two calls */
+    std::vector<unsigned char> asked;
+    const unsigned char* kinds = nullptr;
+    if (!mesh->connect && mesh->kinds.size() == (size_t)mesh->numelem)
+        kinds = mesh->kinds.data();
     else
     {
-        asked[0].assign((size_t)mesh->numelem, 0);
-        asked[1].assign((size_t)mesh->numelem, 0);
-        features = asked[0].data();
-        specs = asked[1].data();
+        asked.assign((size_t)mesh->numelem, 0);
+        kinds = asked.data();
     }
     if (mesh->connect && mesh->numelem > 0)
     {
-        std::vector<int> ix((size_t)mesh->numelem);
+        std::vector<int> ix((size_t)mesh->numelem), features(ix.size()), specs(ix.size());
         for (int i = 1; i <= mesh->numelem; i++)
             ix[(size_t)i - 1] = i;
-        vis_ConnectElemAssoc(mesh->connect, 0, mesh->numelem, ix.data(), asked[0].data());
-        vis_ConnectElemAssoc(mesh->connect, 12, mesh->numelem, ix.data(), asked[1].data());
+        vis_ConnectElemAssoc(mesh->connect, 0, mesh->numelem, ix.data(), features.data());
+        vis_ConnectElemAssoc(mesh->connect, 12, mesh->numelem, ix.data(), specs.data());
+        for (size_t k = 0; k < ix.size(); k++)
+            asked[k] = vdm_NASOP2SectKind(features[k], specs[k]);
     }
     /* the three words an element can take, packed once */
     int shell = 0, beam = 0, other = 0;
@@ -679,8 +675,8 @@ void defaultSections(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh)
     vut_packTypeId(0, 1, &other);
     for (int i = 1; i <= mesh->numelem; i++)
     {
-        int feature = features[(size_t)i - 1], spec = specs[(size_t)i - 1];
-        r->sections[(size_t)i] = feature == 2 ? shell : feature == 4 && spec != 1 ? beam : other;
+        const unsigned char kind = kinds[(size_t)i - 1];
+        r->sections[(size_t)i] = kind == 1 ? shell : kind == 2 ? beam : other;
     }
 }
 

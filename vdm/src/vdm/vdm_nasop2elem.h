@@ -51,10 +51,21 @@ struct vdm_NASOP2ElemMesh
     bool acoustic = false;          /* elements of the fluid */
     /* each element's node count (empty: asked of the mesh) */
     std::vector<int> nodecounts;
-    /* each element's feature and spec while the mesh is not built
-       (empty: asked of the mesh) */
-    std::vector<int> features, specs;
+    /* each element's section kind while the mesh is not built (empty:
+       asked of the mesh), vdm_NASOP2SectKind of its feature and spec */
+    std::vector<unsigned char> kinds;
 };
+
+/* what an element's feature and spec make of its sections: 1 a shell's
+   two fibres, 2 a beam's four stress points, 3 another beam, 0 one */
+inline unsigned char vdm_NASOP2SectKind(int feature, int spec)
+{
+    if (feature == 2)
+        return 1;
+    if (feature == 4)
+        return spec != 1 ? 2 : 3;
+    return 0;
+}
 
 /* Declares the datasets of one element result block; the reader stands at
    the block's first IDENT record. False on a read error. */

@@ -756,10 +756,9 @@ bool locationValues(Read& r, const vdm_NASOP2Entry& e, int number, int section, 
 void vdm_NASOP2ElemRule(Read& r)
 {
     const vdm_NASOP2Desc* d = r.desc;
-    std::vector<int64_t> sectfirst;
-    std::vector<int> sectcount;
+    vdm_nasop2read::Sections sect;
     bool sectioned = d->section == -4;
-    if (sectioned && !r.sections(sectfirst, sectcount))
+    if (sectioned && !r.sections(sect))
         return;
     std::vector<float> v((size_t)r.ncomp);
     for (int64_t pos : r.positions())
@@ -791,14 +790,14 @@ void vdm_NASOP2ElemRule(Read& r)
             int el = number - 1;
             int nn = r.cache->nnodes[(size_t)el];
             bool one = d->elem || nn <= 0;
-            int nsec = sectioned ? sectcount[(size_t)number] : 1;
+            int nsec = sectioned ? sect.countOf(number) : 1;
             int64_t locs = one ? 1 : nn;
             int64_t words = locs * r.ncomp * nsec;
             if (nsec <= 0)
                 continue;
             int64_t at = 0;
             if (sectioned && r.n == 0)
-                at = sectfirst[(size_t)number];
+                at = sect.firstOf(number);
             else if (one && !sectioned)
             {
                 if (!r.slotOne(number, words, &at))
@@ -826,7 +825,7 @@ void vdm_NASOP2ElemRule(Read& r)
                             r.put(base + k, v[(size_t)k]);
                     continue;
                 }
-                int corners = vdm_nasop2read::cornersOf(r.cache->shape[(size_t)el]);
+                int corners = vdm_nasop2read::cornersOf(r.cache->shapeOf((size_t)el));
                 if (corners == 1 || corners > nn)
                     corners = nn;
                 int written = 0;
@@ -869,7 +868,7 @@ void vdm_NASOP2ElemHistRule(Read& r)
         }
         int el = number - 1;
         int nn = r.cache->nnodes[(size_t)el];
-        int corners = vdm_nasop2read::cornersOf(r.cache->shape[(size_t)el]);
+        int corners = vdm_nasop2read::cornersOf(r.cache->shapeOf((size_t)el));
         if (corners == 1 || corners > nn)
             corners = nn;
         int64_t step = d->elem ? r.ncomp : (int64_t)nn * r.ncomp;
@@ -1154,10 +1153,9 @@ void layeredFailure(Read& r, const vdm_NASOP2Entry& e, int number, int occurrenc
 void vdm_NASOP2PlyRule(Read& r)
 {
     const vdm_NASOP2Desc* d = r.desc;
-    std::vector<int64_t> sectfirst;
-    std::vector<int> sectcount;
+    vdm_nasop2read::Sections sect;
     bool sectioned = d->section == -4;
-    if (sectioned && !r.sections(sectfirst, sectcount))
+    if (sectioned && !r.sections(sect))
         return;
     /* the n-th entry of an element is its n-th ply */
     std::unordered_map<int, int> occurrence;
@@ -1194,11 +1192,11 @@ void vdm_NASOP2PlyRule(Read& r)
             const bool pernode = !failure && family7 && etype >= 355 && etype <= 358;
             if (family7 && vdm_nasop2extract::layeredSolid(etype))
             {
-                int nsec = sectioned ? sectcount[(size_t)number] : 1;
+                int nsec = sectioned ? sect.countOf(number) : 1;
                 int64_t locs = d->elem ? 1 : r.cache->nnodes[(size_t)number - 1];
                 int64_t at = 0;
                 if (sectioned && r.n == 0)
-                    at = sectfirst[(size_t)number];
+                    at = sect.firstOf(number);
                 else if (!r.slotElemNodes(number, locs * r.ncomp * nsec, &at))
                     continue;
                 vdm_nasop2extract::LayeredOut o{r, at, locs, nsec};
@@ -1214,14 +1212,14 @@ void vdm_NASOP2PlyRule(Read& r)
                 continue;
             int el = number - 1;
             int nn = r.cache->nnodes[(size_t)el];
-            int nsec = sectioned ? sectcount[(size_t)number] : 1;
+            int nsec = sectioned ? sect.countOf(number) : 1;
             int64_t locs = d->elem ? 1 : nn;
             /* plies beyond the element's sections have no room */
             if (n > nsec)
                 continue;
             int64_t at = 0;
             if (sectioned && r.n == 0)
-                at = sectfirst[(size_t)number];
+                at = sect.firstOf(number);
             else if (!r.slotElemNodes(number, locs * r.ncomp * nsec, &at))
                 continue;
             int64_t base = at + (int64_t)(n - 1) * locs * r.ncomp;

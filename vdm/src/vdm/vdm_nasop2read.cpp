@@ -60,49 +60,80 @@ vdm_NASOP2ReadCache* cacheOf(const vdm_NASOP2ReadModel* m)
     c->numnode = nn;
     c->numelem = ne;
     c->elemnum.reserve((size_t)ne);
-    /* the element ids, node counts and topologies in one call each */
-    std::vector<int> ids;
-    if (f && f->ids.size() == (size_t)ne && f->nnodes.size() == (size_t)ne &&
-        f->shape.size() == (size_t)ne && f->maxi.size() == (size_t)ne &&
-        f->maxj.size() == (size_t)ne)
+    /* the node counts the description made for the sections, which it
+       wants no more once the model is described */
+    vdm_NASOP2ElemMesh* em = m->results ? m->results->emesh : nullptr;
+    /* records that are not the mesh's elements give nothing, as no mesh */
+    if (f && f->elems && ne > 0 && f->elems(f->owner, 0, 0, 0, nullptr))
     {
-        ids.swap(f->ids);
-        c->nnodes.swap(f->nnodes);
-        c->shape.swap(f->shape);
-        c->maxi.swap(f->maxi);
-        c->maxj.swap(f->maxj);
+        /* the element records' ids a block at a time, their node counts
+           (the description's when it has them); the topologies wait for
+           a read that asks for them */
+        const int block = std::min(ne, 65536);
+        std::vector<int> ids((size_t)block);
+        for (int from = 0; from < ne; from += block)
+        {
+            const int n = std::min(block, ne - from);
+            f->elems(f->owner, 0, from, n, ids.data());
+            for (int k = 0; k < n; k++)
+                c->elemnum.emplace(ids[(size_t)k], from + k + 1);
+        }
+        if (em && !em->connect && em->nodecounts.size() == (size_t)ne)
+            c->nnodes.swap(em->nodecounts);
+        else
+        {
+            vdm_NASResize(c->nnodes, (size_t)ne);
+            f->elems(f->owner, 1, 0, ne, c->nnodes.data());
+        }
+        c->facts = *f;
+        c->facts.numelem = ne;
     }
     else
     {
-        for (std::vector<int>* v : {&ids, &c->nnodes, &c->shape, &c->maxi, &c->maxj})
+        /* the element ids, node counts and topologies in one call each */
+        std::vector<int> ids;
+        for (std::vector<int>* v : {&ids, &c->nnodes, &c->topo.shape, &c->topo.maxi, &c->topo.maxj})
             vdm_NASResize(*v, (size_t)ne);
-    }
-    if (ne > 0 && !f && m->connect)
-    {
-        std::vector<int> ix((size_t)ne), mijk((size_t)ne * 3, 0);
-        for (int i = 1; i <= ne; i++)
-            ix[(size_t)i - 1] = i;
-        vis_ConnectElemAssoc(m->connect, 10, ne, ix.data(), ids.data());
-        /* the description asked the mesh for the node counts already */
-        const vdm_NASOP2ElemMesh* em = m->results ? m->results->emesh : nullptr;
-        if (em && em->connect == m->connect && em->nodecounts.size() == (size_t)ne)
-            c->nnodes = em->nodecounts;
-        else
-            vis_ConnectNumElemNodeArray(m->connect, c->nnodes.data());
-        vis_ConnectShapeArray(m->connect, c->shape.data());
-        vis_ConnectMIJKArray(m->connect, mijk.data());
-        for (size_t k = 0; k < (size_t)ne; k++)
+        if (ne > 0 && !f && m->connect)
         {
-            c->maxi[k] = mijk[3 * k];
-            c->maxj[k] = mijk[3 * k + 1];
+            std::vector<int> ix((size_t)ne), mijk((size_t)ne * 3, 0);
+            for (int i = 1; i <= ne; i++)
+                ix[(size_t)i - 1] = i;
+            vis_ConnectElemAssoc(m->connect, 10, ne, ix.data(), ids.data());
+            /* the description asked the mesh for the node counts already */
+            if (em && em->connect == m->connect && em->nodecounts.size() == (size_t)ne)
+                c->nnodes = em->nodecounts;
+            else
+                vis_ConnectNumElemNodeArray(m->connect, c->nnodes.data());
+            vis_ConnectShapeArray(m->connect, c->topo.shape.data());
+            vis_ConnectMIJKArray(m->connect, mijk.data());
+            for (size_t k = 0; k < (size_t)ne; k++)
+            {
+                c->topo.maxi[k] = mijk[3 * k];
+                c->topo.maxj[k] = mijk[3 * k + 1];
+            }
         }
+        for (int i = 1; i <= ne; i++)
+            c->elemnum.emplace(ids[(size_t)i - 1], i);
     }
-    for (int i = 1; i <= ne; i++)
-        c->elemnum.emplace(ids[(size_t)i - 1], i);
     *m->cache = c;
     return c;
 }
 } // namespace vdm_nasop2read
+
+void vdm_NASOP2ReadCache::makeTopology()
+{
+    const int ne = numelem;
+    for (std::vector<int>* v : {&topo.shape, &topo.maxi, &topo.maxj})
+        vdm_NASResize(*v, (size_t)ne);
+    if (ne > 0)
+    {
+        facts.elems(facts.owner, 2, 0, ne, topo.shape.data());
+        facts.elems(facts.owner, 3, 0, ne, topo.maxi.data());
+        facts.elems(facts.owner, 4, 0, ne, topo.maxj.data());
+    }
+    facts.elems = nullptr;
+}
 
 const std::vector<int64_t>& vdm_NASOP2ReadCache::starts()
 {
@@ -181,12 +212,12 @@ bool Read::slotElemNodes(int number, int64_t words, int64_t* at)
 void Read::fillMidside(int number, int64_t at, int c)
 {
     int e = number - 1;
-    if (cache->maxi[(size_t)e] != 3)
+    if (cache->maxiOf((size_t)e) != 3)
         return;
     int64_t words = (int64_t)cache->nnodes[(size_t)e] * c;
     if (at < 0 || at + words > limit)
         return;
-    vdm_ElemMidsideFill(cache->shape[(size_t)e], cache->maxi[(size_t)e], cache->maxj[(size_t)e],
+    vdm_ElemMidsideFill(cache->shapeOf((size_t)e), cache->maxiOf((size_t)e), cache->maxjOf((size_t)e),
                         c, out + at);
 }
 
@@ -194,7 +225,7 @@ int Read::cornerNode(int number, int corner) const
 {
     int e = number - 1;
     /* a quadratic line keeps its second end at the third node */
-    if (cache->shape[(size_t)e] == 1 && corner == 1 && cache->nnodes[(size_t)e] >= 3)
+    if (cache->shapeOf((size_t)e) == 1 && corner == 1 && cache->nnodes[(size_t)e] >= 3)
         return 2;
     return corner;
 }
@@ -315,7 +346,7 @@ std::vector<int64_t> Read::positions() const
     return p;
 }
 
-bool Read::sections(std::vector<int64_t>& first, std::vector<int>& count) const
+bool Read::sections(Sections& s) const
 {
     if (!m->results || !m->results->sectdict)
         return false;
@@ -325,20 +356,35 @@ bool Read::sections(std::vector<int64_t>& first, std::vector<int>& count) const
     if (!sect)
         return false;
     int ne = cache->numelem;
-    first.clear();
-    count.clear();
-    vdm_NASResize(first, (size_t)ne + 1);
-    vdm_NASResize(count, (size_t)ne + 1);
-    int64_t at = 0;
-    for (int e = 1; e <= ne; e++)
+    auto countAt = [&](int e)
     {
         int word = 0;
         vis_IdTranGetId(sect, e, &word);
-        int nsec = word & 0xffffff;
-        first[(size_t)e] = at;
-        count[(size_t)e] = nsec;
-        int64_t loc = desc->elem ? 1 : cache->nnodes[(size_t)e - 1];
-        at += (int64_t)nsec * loc * ncomp;
+        return word & 0xffffff;
+    };
+    auto locAt = [&](int e) -> int64_t { return desc->elem ? 1 : cache->nnodes[(size_t)e - 1]; };
+    /* elements all alike need no lists */
+    s = Sections();
+    s.alike = true;
+    if (ne > 0)
+    {
+        s.nsec = countAt(1);
+        const int64_t loc = locAt(1);
+        for (int e = 2; e <= ne && s.alike; e++)
+            s.alike = countAt(e) == s.nsec && locAt(e) == loc;
+        s.words = (int64_t)s.nsec * loc * ncomp;
+    }
+    if (s.alike)
+        return true;
+    vdm_NASResize(s.first, (size_t)ne + 1);
+    vdm_NASResize(s.count, (size_t)ne + 1);
+    int64_t at = 0;
+    for (int e = 1; e <= ne; e++)
+    {
+        int nsec = countAt(e);
+        s.first[(size_t)e] = at;
+        s.count[(size_t)e] = nsec;
+        at += (int64_t)nsec * locAt(e) * ncomp;
     }
     return true;
 }
@@ -671,7 +717,7 @@ void cornerRules(Read& r)
                 continue;
             int e = number - 1;
             int nn = r.cache->nnodes[(size_t)e];
-            int corners = std::min(cornersOf(r.cache->shape[(size_t)e]), nn);
+            int corners = std::min(cornersOf(r.cache->shapeOf((size_t)e)), nn);
             if (d->layout == -63)
             {
                 int64_t at = 0;
@@ -734,7 +780,7 @@ void groupRules(Read& r)
             int group = d->layout == -44 ? r.ei[2] + 1 : (head == 1 ? 5 : 4);
             int e = number - 1;
             int nn = r.cache->nnodes[(size_t)e];
-            int corners = std::min(cornersOf(r.cache->shape[(size_t)e]), nn);
+            int corners = std::min(cornersOf(r.cache->shapeOf((size_t)e)), nn);
             if (group <= 0 || (int64_t)group * corners > kMaxEntry - head ||
                 !r.words(group * corners, head))
                 break;
@@ -762,10 +808,9 @@ void groupRules(Read& r)
 void stateRule(Read& r)
 {
     const vdm_NASOP2Desc* d = r.desc;
-    std::vector<int64_t> sectfirst;
-    std::vector<int> sectcount;
+    Sections sect;
     bool sectioned = d->section == -4;
-    if (sectioned && !r.sections(sectfirst, sectcount))
+    if (sectioned && !r.sections(sect))
         return;
     for (int64_t pos : r.positions())
     {
@@ -784,18 +829,18 @@ void stateRule(Read& r)
             int64_t block = (int64_t)f * (2 * (int64_t)c + 2) + 1;
             int e = number - 1;
             int nn = r.cache->nnodes[(size_t)e];
-            int corners = std::min(cornersOf(r.cache->shape[(size_t)e]), nn);
+            int corners = std::min(cornersOf(r.cache->shapeOf((size_t)e)), nn);
             if (c < 0 || block * corners > kMaxEntry - 3 || !r.words((int)(block * corners), 3))
                 break;
             if (r.ei[1] != d->value)
                 continue;
-            int nsec = sectioned ? sectcount[(size_t)number] : 1;
+            int nsec = sectioned ? sect.countOf(number) : 1;
             if (nsec <= 0)
                 continue;
             int64_t words = (int64_t)nn * r.ncomp * nsec;
             int64_t at = 0;
             if (sectioned && r.n == 0)
-                at = sectfirst[(size_t)number];
+                at = sect.firstOf(number);
             else if (!r.slotElemNodes(number, words, &at))
                 continue;
             for (int g = 0; g < nsec; g++)
@@ -926,7 +971,7 @@ void nodeOrderRule(Read& r)
                 vis_ConnectElemAssoc(mesh, 8, 1, &number, &row);
             int variant =
                 row >= 0 && row < VDM_NASELEM_NUMROW ? vdm_NASElemTable[row].ordervariant : 0;
-            vdm_ConnOrderGet(c->order, nn, c->shape[(size_t)el], variant, from);
+            vdm_ConnOrderGet(c->order, nn, c->shapeOf((size_t)el), variant, from);
             for (int k = 0; k < nn; k++)
             {
                 int item = from[k] >= 0 && from[k] < nn ? from[k] : k;

@@ -22,7 +22,26 @@ struct vdm_NASOP2ReadCache
        (made when first asked for: element-node reads only) */
     std::vector<int64_t> elemstart;
     const std::vector<int64_t>& starts();
-    std::vector<int> nnodes, shape, maxi, maxj;
+    std::vector<int> nnodes;
+    /* each element's shape and topological orders, made when a read
+       first asks for them (few reads do) */
+    int shapeOf(size_t e) { return topology().shape[e]; }
+    int maxiOf(size_t e) { return topology().maxi[e]; }
+    int maxjOf(size_t e) { return topology().maxj[e]; }
+    /* where they come from until made: the element records (null: made) */
+    vdm_NASOP2MeshFacts facts;
+    struct Topology
+    {
+        std::vector<int> shape, maxi, maxj;
+    };
+    Topology topo;
+    const Topology& topology()
+    {
+        if (facts.elems)
+            makeTopology();
+        return topo;
+    }
+    void makeTopology();
     /* the entities of the last column read and their places from 1 */
     std::vector<int> reqlist;
     std::unordered_map<int, int> reqpos;
@@ -38,6 +57,24 @@ const int kMaxEntry = 100000;
 const int kChunk = 8192;
 /* zeros kept past a delivery */
 const int kPad = 64;
+
+/* where each element's values go in a dataset of values per section, and
+   how many sections it has, by element number: kept as lists unless every
+   element has as many sections and locations as the others (the usual
+   case), when the places follow from the number */
+struct Sections
+{
+    bool alike = false;
+    int nsec = 0;
+    int64_t words = 0; /* an element's values when alike */
+    std::vector<int64_t> first;
+    std::vector<int> count;
+    int countOf(int number) const { return alike ? nsec : count[(size_t)number]; }
+    int64_t firstOf(int number) const
+    {
+        return alike ? (int64_t)(number - 1) * words : first[(size_t)number];
+    }
+};
 
 struct Read
 {
@@ -128,7 +165,7 @@ struct Read
     std::vector<int64_t> positions() const;
     /* values per element section: the first value of each element and
        its section count; false when the dataset names no section table */
-    bool sections(std::vector<int64_t>& first, std::vector<int>& count) const;
+    bool sections(Sections& s) const;
 };
 
 int cornersOf(int shape);

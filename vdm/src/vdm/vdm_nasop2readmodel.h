@@ -22,13 +22,16 @@ struct vdm_NASOP2Results;
 struct vdm_NASOP2ReadCache;
 void vdm_NASOP2ReadCacheEnd(vdm_NASOP2ReadCache* c);
 
-/* what the read cache takes of the elements of a model whose mesh is not
-   built yet, as the mesh will give it: ids, node counts, shapes and
-   topological orders by element number - 1 */
+/* what the read cache asks of the elements of a model whose mesh is not
+   built yet, as the mesh will give it, from the element records: elems
+   fills out[k] for elements from + k (from 0) with their ids (what 0),
+   node counts (1), shapes (2), maxi (3) or maxj (4); false when the
+   records are not the mesh's elements */
 struct vdm_NASOP2MeshFacts
 {
     int numnode = 0, numelem = 0;
-    std::vector<int> ids, nnodes, shape, maxi, maxj;
+    bool (*elems)(void* owner, int what, int from, int n, int* out) = nullptr;
+    void* owner = nullptr;
 };
 
 typedef struct vdm_NASOP2ReadModel
