@@ -3,6 +3,7 @@
 #include "vis_elemdat.h"
 #include "vis_gridfun.h"
 #include "vis_shape.h"
+#include "vis_state.h"
 #include "vis_group.h"
 #include "vis_idtran.h"
 #include "vut_err.h"

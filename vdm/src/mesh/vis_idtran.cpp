@@ -1016,7 +1016,18 @@ void vis_IdTranCopy(vis_IdTran* dst, vis_IdTran* src)
     if (dst == src)
         return;
     vis_IdTranDef(dst, src->nument);
-    for (int i = 1; i <= src->nument; i++)
+    // One id for all, or a run of consecutive ids, set over the whole list
+    // is taken as it is: entry by entry it would come out the same, one
+    // call an entry later.
+    const bool compact = !src->ids && !src->entids && !dst->indexed &&
+                         src->setent == src->nument && src->nument > 0;
+    if (compact)
+    {
+        dst->sorttype = src->sorttype;
+        dst->offset = src->offset;
+        dst->setent = src->setent;
+    }
+    for (int i = 1; i <= src->nument && !compact; i++)
     {
         int id = vis_idtranimpl::idAt(src, i);
         vis_IdTranSetId(dst, i, id);
