@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <map>
 #include <random>
@@ -452,6 +453,67 @@ TEST(KitIdTran, CopyAppendEqualChecksumSortPair)
     vis_IdTranEnd(a);
     vis_IdTranEnd(b);
     vis_IdTranEnd(c);
+}
+
+// Copies of lists in their compact forms (one id for all, a run of
+// consecutive ids) are the lists an entry-by-entry copy makes: the same ids,
+// form, look-ups and behaviour when changed afterwards.
+TEST(KitIdTran, CompactListsCopyAsEntryByEntry)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(vis_IdTran*)> fill;
+    } cases[] = {
+        {"one id for all", [](vis_IdTran* t) { vis_IdTranDef(t, 6); vis_IdTranSetAllId(t, 7); }},
+        {"one id, entry by entry",
+         [](vis_IdTran* t) { for (int i = 0; i < 5; i++) vis_IdTranAddId(t, 4); }},
+        {"all zero", [](vis_IdTran* t) { vis_IdTranDef(t, 4); vis_IdTranSetAllId(t, 0); }},
+        {"a run", [](vis_IdTran* t) { vis_IdTranAddIdRange(t, 11, 9); }},
+        {"a run through zero", [](vis_IdTran* t) { vis_IdTranAddIdRange(t, -3, 7); }},
+        {"a single id", [](vis_IdTran* t) { vis_IdTranAddId(t, 42); }},
+        {"fewer set than defined",
+         [](vis_IdTran* t) { vis_IdTranDef(t, 6); for (int i = 1; i <= 3; i++) vis_IdTranSetId(t, i, 5); }},
+        {"a run then a gap", [](vis_IdTran* t) { vis_IdTranAddIdRange(t, 1, 4); vis_IdTranAddId(t, 9); }},
+        {"nothing", [](vis_IdTran* t) { vis_IdTranDef(t, 0); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        vis_IdTran* src = vis_IdTranBegin();
+        c.fill(src);
+        vis_IdTran* want = vis_IdTranBegin();
+        vis_IdTranDef(want, src->nument);
+        for (int i = 1; i <= src->nument; i++)
+            vis_IdTranSetId(want, i, getId(src, i));
+        vis_IdTran* got = vis_IdTranBegin();
+        vis_IdTranCopy(got, src);
+        EXPECT_EQ(vis_IdTranError(got), 0);
+        EXPECT_EQ(ids(got), ids(want));
+        EXPECT_EQ(mode(got), mode(want));
+        int eq = 0;
+        vis_IdTranEqual(got, want, &eq);
+        EXPECT_EQ(eq, 1);
+        const std::vector<int> before = ids(src);
+        for (int id : {7, 4, 0, 11, 19, -3, 42, 5, 9, 1000})
+            EXPECT_EQ(index(got, id), index(want, id)) << id;
+        // Changed afterwards, the copy changes alone, as the other would.
+        if (!before.empty())
+        {
+            const int middle = (int)(before.size() + 1) / 2;
+            for (vis_IdTran* t : {got, want})
+            {
+                vis_IdTranSetId(t, middle, 99);
+                vis_IdTranAddId(t, 123);
+            }
+            EXPECT_EQ(ids(got), ids(want));
+            EXPECT_EQ(index(got, 99), index(want, 99));
+            EXPECT_EQ(index(got, 123), index(want, 123));
+            EXPECT_EQ(ids(src), before);
+        }
+        for (vis_IdTran* t : {got, want, src})
+            vis_IdTranEnd(t);
+    }
 }
 
 TEST(KitIdTran, RefusedArguments)
