@@ -424,6 +424,19 @@ bool NGDynaCursor::SeekTo(int64_t distance)
     const int64_t target = m_iBase + distance;
     if (target < m_files[size_t(m_iMember)].m_iSize)
     {
+        // A seek empties the stream's buffer and costs a system call even
+        // to where the stream already is: states of a few words, read one
+        // time word each, made that most of a scan. A short step ahead is
+        // read through instead; a stream at its end (where the offset may
+        // lag behind it) fails the read and seeks.
+        const int64_t ahead = target - m_iOffset;
+        unsigned char skipped[512];
+        if (ahead >= 0 && ahead <= int64_t(sizeof skipped) &&
+            (ahead == 0 || std::fread(skipped, 1, size_t(ahead), m_pFile) == size_t(ahead)))
+        {
+            m_iOffset = m_iBase = target;
+            return true;
+        }
         if (fseeko(m_pFile, off_t(target), SEEK_SET) != 0)
             return false;
         m_iOffset = m_iBase = target;

@@ -882,13 +882,18 @@ bool XJMARCFileDataReader::SkipBlockData(XJMARCIncrement* inc, int block)
     const XJMARCHeader& model = ModelHeader();
     const int revision = model[13];
     const bool text = Formatted();
+    // The counts are header words of any size: a block that no file could
+    // hold (or of fewer than no words) does not have the expected size,
+    // found before its size is formed.
     auto records = [&](int64_t count, int64_t words, int64_t linesPer) {
         if (count <= 0)
             return true;
+        if (words < 0 || linesPer < 0 || words > INT64_MAX / 8)
+            return false;
         if (text)
-            return SkipLines(count * linesPer);
+            return (linesPer == 0 || count <= INT64_MAX / linesPer) && SkipLines(count * linesPer);
         const int64_t each = 4 * words + (m_pFile->HasRecordMarkers() ? 8 : 0);
-        return m_pFile->Skip(count * each);
+        return (each == 0 || count <= INT64_MAX / each) && m_pFile->Skip(count * each);
     };
     auto lines = [](int64_t n) { return (n + 5) / 6; };
     auto framed = [&](bool present, auto body, bool useEnd) {
@@ -913,10 +918,10 @@ bool XJMARCFileDataReader::SkipBlockData(XJMARCIncrement* inc, int block)
     case 5: return framed(revision >= 7, [&] { return SkipRec(2); }, true);
     case 6: return framed(cur[0] > 0, [&] { return records(cur[0], 25, 1); }, true);
     case 7:
-        return framed(cur[2] > 0, [&] { return records(cur[2], model[9] + 3, lines(model[9] + 3)); }, true);
+        return framed(cur[2] > 0, [&] { return records(cur[2], int64_t(model[9]) + 3, lines(int64_t(model[9]) + 3)); }, true);
     case 8:
     {
-        const bool ok = framed(cur[1] > 0, [&] { return records(cur[1], model[8] + 1, lines(model[8] + 1)); }, true);
+        const bool ok = framed(cur[1] > 0, [&] { return records(cur[1], int64_t(model[8]) + 1, lines(int64_t(model[8]) + 1)); }, true);
         if (ok && revision >= 12)
             for (int b = 30; b <= 36; ++b)
                 if (!SkipBlock(inc, b))

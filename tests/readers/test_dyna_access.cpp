@@ -489,6 +489,67 @@ TEST_F(DynaAccess, TheScanFindsStatesAcrossMembersAndMarkers)
     }
 }
 
+// States of one word and up: every state's time is found, in every word
+// format and byte order, whether the scan steps to the next state within
+// what it has buffered or farther, across a member cut inside a state and
+// after an end marker that sends the scan to the next member's word 0.
+TEST_F(DynaAccess, StatesOfFewWordsAreEachFound)
+{
+    for (int globals : {0, 1, 99, 130})
+        for (int format : {0, 3})
+            for (int swap = 0; swap < 2; ++swap)
+            {
+                SCOPED_TRACE(std::to_string(globals) + " globals, format " +
+                             std::to_string(format) + (swap ? ", swapped" : ""));
+                Model m = SmallModel();
+                m.it = m.iu = m.iv = 0;
+                m.nv3d = m.nv2d = 0;
+                m.nglbv = globals;
+                const int64_t S = StateWords(m);
+                ASSERT_EQ(S, 1 + globals);
+                const std::string tag = std::to_string(globals) + std::to_string(format) +
+                                        std::to_string(swap);
+                std::vector<float> want;
+                std::vector<Word> all = HeadWords(m);
+                const size_t head = all.size();
+                for (int k = 0; k < 300; ++k)
+                {
+                    AppendState(m, all, k, 0.25f * float(k));
+                    want.push_back(0.25f * float(k));
+                }
+                /* cut inside state 170 (or at its start for one-word states) */
+                const size_t cut = head + size_t(170 * S + S / 2);
+                ASSERT_TRUE(WriteFamily(Base("w" + tag),
+                                        Split(all, m.title, {{"", cut}, {"01", 0}}), format,
+                                        swap != 0));
+                NGDynaAccess access;
+                ASSERT_TRUE(access.Init(XJString(Base("w" + tag).c_str())));
+                std::vector<float> times;
+                for (const NGDynaStateInfo& st : access.GetStates())
+                    times.push_back(st.m_fTime);
+                EXPECT_EQ(times, want);
+                ASSERT_EQ(access.GetStates().size(), 300u);
+                EXPECT_EQ(access.GetStates()[171].m_iMember, 1);
+                EXPECT_EQ(access.GetStates()[171].m_iWordOffset, S - S / 2);
+
+                /* 200 states and an end marker with words after it, then 100
+                   from word 0 of the next member */
+                std::vector<Word> first(all.begin(), all.begin() + long(head + size_t(200 * S)));
+                first.push_back(Real(-999999.0));
+                first.push_back(Real(7.0));
+                std::vector<Word> second(all.begin() + long(head + size_t(200 * S)), all.end());
+                ASSERT_TRUE(WriteFamily(Base("m" + tag),
+                                        {{"", first, m.title}, {"01", second, ""}}, format,
+                                        swap != 0));
+                NGDynaAccess marked;
+                ASSERT_TRUE(marked.Init(XJString(Base("m" + tag).c_str())));
+                times.clear();
+                for (const NGDynaStateInfo& st : marked.GetStates())
+                    times.push_back(st.m_fTime);
+                EXPECT_EQ(times, want);
+            }
+}
+
 TEST_F(DynaAccess, FormatTestRefusesOtherFiles)
 {
     std::vector<Word> w(20, Int(0));

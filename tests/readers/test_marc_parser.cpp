@@ -372,6 +372,27 @@ TEST_F(MarcParser, CountsBeyondTheFileAreRefusedBeforeAllocation)
         EXPECT_NE(o.open, 1);
 }
 
+// A file (found by fuzzing) whose header makes an element result block of
+// some 10^17 records (elements times points) of 32 words: the scan cannot
+// step over it and must not form its size (a signed overflow before); it
+// opens with the two increments before it.
+TEST_F(MarcParser, ScanStopsAtABlockLargerThanAnyFile)
+{
+    const std::string path = corvex_test::DataPath("marc/block_of_more_than_any_file.t16");
+    Parser p;
+    const Opened o = OpenFile(p, path);
+    ASSERT_EQ(o.detect, 1);
+    EXPECT_EQ(o.open, 1);
+    EXPECT_EQ(p.GetNumIncrements(), 2);
+    EXPECT_STREQ(~o.message, "");
+    ASSERT_GT(p.m_resultList.GetCount(), 0);
+    float* values = nullptr;
+    int count = -1;
+    EXPECT_EQ(p.ReadNodalVector(p.m_resultList.Get(0), 1, values, count, nullptr, nullptr), -6);
+    EXPECT_EQ(count, 0);
+    delete[] values;
+}
+
 TEST_F(MarcParser, ElementsMapTypesOrdersAndBadRecords)
 {
     Model m = SmallModel(1);

@@ -1238,28 +1238,30 @@ Seen look(vis_Connect* c, const ReportCapture& cap)
     vis_ConnectNumber(c, SYS_ELEM, &s.numelem);
     vis_ConnectInq(c, &s.inqnode, &s.inqelem);
     s.valid = vis_ConnectIsValid(c);
+    /* each answer lands in its place: the large meshes here read millions */
     std::vector<int> ix(64);
+    const size_t ne = s.numelem > 0 ? (size_t)s.numelem : 0;
+    s.topo.assign(4 * ne, 0);
+    s.assoc.assign(3 * ne, -99);
+    s.conn.reserve(9 * ne);
     for (int id = 1; id <= s.numelem; id++)
     {
-        int t[4] = {0, 0, 0, 0}, n = 0;
+        int* t = &s.topo[4 * ((size_t)id - 1)];
         vis_ConnectTopology(c, id, &t[0], &t[1], &t[2], &t[3]);
-        s.topo.insert(s.topo.end(), t, t + 4);
+        int n = 0;
         vis_ConnectElemNode(c, id, &n, ix.data());
-        s.conn.push_back(n);
-        s.conn.insert(s.conn.end(), ix.begin(), ix.begin() + n);
-        for (int type : {0, 3, 10})
-        {
-            int v = -99;
-            vis_ConnectElemAssoc(c, type, 1, &id, &v);
-            s.assoc.push_back(v);
-        }
+        const size_t at = s.conn.size();
+        s.conn.resize(at + 1 + (size_t)n);
+        s.conn[at] = n;
+        std::copy(ix.data(), ix.data() + n, s.conn.data() + at + 1);
+        int* v = &s.assoc[3 * ((size_t)id - 1)];
+        vis_ConnectElemAssoc(c, 0, 1, &id, &v[0]);
+        vis_ConnectElemAssoc(c, 3, 1, &id, &v[1]);
+        vis_ConnectElemAssoc(c, 10, 1, &id, &v[2]);
     }
+    s.xyz.resize(3 * (s.numnode > 0 ? (size_t)s.numnode : 0));
     for (int id = 1; id <= s.numnode; id++)
-    {
-        double x[1][3];
-        vis_ConnectCoordsdv(c, 1, &id, x);
-        s.xyz.insert(s.xyz.end(), x[0], x[0] + 3);
-    }
+        vis_ConnectCoordsdv(c, 1, &id, reinterpret_cast<double(*)[3]>(&s.xyz[3 * ((size_t)id - 1)]));
     for (const auto& r : cap.reports())
         s.reports.push_back(r.name + " " + std::to_string(r.code) + " " + r.text);
     return s;

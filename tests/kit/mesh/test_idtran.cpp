@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <random>
 #include <set>
@@ -385,6 +386,34 @@ TEST(KitIdTran, MatchesModelOnRandomOperations)
     EXPECT_EQ(ids(t), std::vector<int>(distinct.begin(), distinct.end()));
     EXPECT_EQ(t->indexed, 0);
     vis_IdTranEnd(u);
+    vis_IdTranEnd(t);
+}
+
+// Ids and entity numbers set far past the end leave every entry between
+// them 0, through many steps of growth, whichever array grew.
+TEST(KitIdTran, EntriesLeftBetweenGrowthsAreZero)
+{
+    vis_IdTran* t = vis_IdTranBegin();
+    const int at[] = {3, 9000, 10001, 61000, 150000, 151000, 400000};
+    for (int i : at)
+    {
+        vis_IdTranSetId(t, i, 7 * i);
+        vis_IdTranSetEnt(t, i, i % 6 + 1);
+    }
+    ASSERT_EQ(vis_IdTranError(t), 0);
+    int n = 0;
+    vis_IdTranInq(t, &n);
+    ASSERT_EQ(n, 400000);
+    int wrong = 0;
+    for (int i = 1; i <= n && wrong < 3; i++)
+    {
+        const bool set = std::find(std::begin(at), std::end(at), i) != std::end(at);
+        int id = -1, no = -1;
+        vis_IdTranGetId(t, i, &id);
+        vis_IdTranGetEnt(t, i, &no);
+        if (id != (set ? 7 * i : 0) || no != (set ? i % 6 + 1 : 0))
+            ADD_FAILURE() << "entry " << i << ": id " << id << " entity " << no << (wrong++, "");
+    }
     vis_IdTranEnd(t);
 }
 

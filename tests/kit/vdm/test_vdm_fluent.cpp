@@ -138,15 +138,13 @@ TEST(FluentScanner, QuotedParenthesesLongStringsAndComments)
 // The values' bytes as stored, or in the other byte order.
 template <class T> std::string BytesOf(const std::vector<T>& v, bool swap)
 {
-    std::string out;
-    for (T x : v)
-    {
-        unsigned char b[sizeof(T)];
-        memcpy(b, &x, sizeof(T));
-        if (swap)
-            std::reverse(b, b + sizeof(T));
-        out.append((const char*)b, sizeof(T));
-    }
+    /* one copy of the whole array: the large cases hold millions of values */
+    std::string out(v.size() * sizeof(T), '\0');
+    if (!v.empty())
+        memcpy(&out[0], v.data(), out.size());
+    if (swap)
+        for (size_t at = 0; at < out.size(); at += sizeof(T))
+            std::reverse(&out[at], &out[at] + sizeof(T));
     return out;
 }
 
@@ -1567,9 +1565,15 @@ std::vector<std::array<int, 8>> PlacedHexes(const std::vector<CellFace>& faces, 
 std::string HexCase(const std::vector<CellFace>& faces, int ncells, int nnodes,
                     bool swapped = false)
 {
-    std::vector<int> ints;
+    std::vector<int> ints(faces.size() * 6);
+    int* at = ints.data();
     for (const CellFace& f : faces)
-        ints.insert(ints.end(), {f.nodes[0], f.nodes[1], f.nodes[2], f.nodes[3], f.c0, f.c1});
+    {
+        memcpy(at, f.nodes, sizeof f.nodes);
+        at[4] = f.c0;
+        at[5] = f.c1;
+        at += 6;
+    }
     std::string s = "(0 \"shuffled\")\n(2 3)\n(10 (0 1 " + Hex(nnodes) + " 0 3))\n(12 (0 1 " +
                     Hex(ncells) + " 0))\n(13 (0 1 " + Hex((int)faces.size()) + " 0))\n(12 (2 1 " +
                     Hex(ncells) + " 1 4))\n(2013 (3 1 " + Hex((int)faces.size()) + " 3 4)\n(";

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -472,5 +473,52 @@ TEST(VdmName, NamingExamplesAndLookups)
     EXPECT_STREQ(text, "rx");
     vdm_DataTypeCompName(30, 3, text);
     EXPECT_STREQ(text, "s3");
+}
+// Every name of both tables is found at the first row that carries it (the
+// prefix table holds many rows of a blank name); texts near a name, empty
+// or of another case are found nowhere.
+TEST(VdmName, TableNamesAreFoundAtTheirFirstRow)
+{
+    auto firstPrefix = [](const char* name)
+    {
+        for (int i = 0; i < VDM_NUMPREFIX; i++)
+            if (strcmp(vdm_PrefixTable[i].name, name) == 0)
+                return i;
+        return -1;
+    };
+    for (int i = 0; i < VDM_NUMPREFIX; i++)
+    {
+        int code = -2;
+        vdm_DatasetPrefixCode(vdm_PrefixTable[i].name, &code);
+        EXPECT_EQ(code, firstPrefix(vdm_PrefixTable[i].name)) << "prefix row " << i;
+        EXPECT_LE(code, i);
+        const std::string longer = std::string(vdm_PrefixTable[i].name) + "#";
+        vdm_DatasetPrefixCode(longer.c_str(), &code);
+        EXPECT_EQ(code, -1) << longer;
+    }
+    for (int i = 0; i < VDM_NUMQUAL; i++)
+    {
+        int code = -2;
+        vdm_DatasetQualCode(vdm_QualTable[i].name, &code);
+        EXPECT_EQ(code, i) << vdm_QualTable[i].name;
+        const std::string longer = std::string(vdm_QualTable[i].name) + "#";
+        vdm_DatasetQualCode(longer.c_str(), &code);
+        EXPECT_EQ(code, -1) << longer;
+    }
+    const struct
+    {
+        const char* text;
+        int prefix, qual;
+    } rows[] = {{"E", 30, -1},     {"S", 35, -1},        {"SE", 98, -1},     {" ", 96, -1},
+                {"VONMISES", -1, 10}, {"vonmises", -1, -1}, {"s", -1, -1},   {"", -1, -1},
+                {nullptr, -1, -1}};
+    for (const auto& r : rows)
+    {
+        int prefix = -2, qual = -2;
+        vdm_DatasetPrefixCode(r.text, &prefix);
+        vdm_DatasetQualCode(r.text, &qual);
+        EXPECT_EQ(prefix, r.prefix) << (r.text ? r.text : "(null)");
+        EXPECT_EQ(qual, r.qual) << (r.text ? r.text : "(null)");
+    }
 }
 } // namespace test_vdm_name

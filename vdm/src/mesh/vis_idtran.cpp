@@ -92,8 +92,9 @@ bool grow(vis_IdTran* t, int n, const char* name, const char* text)
             t->ids = (int*)p;
         else
             t->entids = (int*)p;
-        for (int64_t i = (int64_t)t->maxent + 1; i <= cap; i++)
-            ((int*)p)[i] = 0;
+        if (cap > t->maxent)
+            memset((int*)p + (int64_t)t->maxent + 1, 0,
+                   (size_t)((int64_t)cap - t->maxent) * sizeof(int));
         newcap = cap;
     }
     t->maxent = newcap;

@@ -195,10 +195,9 @@ int prefixCode(const char* name)
 
 int qualCode(const char* name)
 {
-    for (int q = 0; q < VDM_NUMQUAL; q++)
-        if (strcmp(vdm_QualTable[q].name, name) == 0)
-            return q;
-    return -1;
+    int code = -1;
+    vdm_DatasetQualCode(name, &code);
+    return code;
 }
 
 /* what one declaration needs besides the numbers of the increment */

@@ -82,10 +82,9 @@ const char* const qualSuffixes[5][2] = {{"_TOT", "TOT"},
 
 int qualCode(const char* name)
 {
-    for (int i = 0; i < VDM_NUMQUAL; i++)
-        if (vdm_QualTable[i].name && strcmp(vdm_QualTable[i].name, name) == 0)
-            return i;
-    return -1;
+    int code = -1;
+    vdm_DatasetQualCode(name, &code);
+    return code;
 }
 
 bool endsWith(const std::string& s, const char* tail)

@@ -1334,10 +1334,9 @@ void defNodeData(vdm_D3DLib* p, const char* prefix, int kind, int ncomp, int ste
 
 int qualCode(const char* name)
 {
-    for (int q = 0; q < VDM_NUMQUAL; q++)
-        if (strcmp(vdm_QualTable[q].name, name) == 0)
-            return q;
-    return -1;
+    int code = -1;
+    vdm_DatasetQualCode(name, &code);
+    return code;
 }
 
 /* sections of element e (1-based, mesh order) for stresses (strain 0) or

@@ -63,10 +63,9 @@ const vdm_FEMAPTitleRow* titleRow(const vdm_FEMAPOutVec& v)
 
 int qualCode(const char* name)
 {
-    for (int q = 0; q < VDM_NUMQUAL; q++)
-        if (strcmp(vdm_QualTable[q].name, name) == 0)
-            return q;
-    return -1;
+    int code = -1;
+    vdm_DatasetQualCode(name, &code);
+    return code;
 }
 
 /* what a vector's title gives its dataset */

@@ -1522,10 +1522,9 @@ void Reader::finishFaceData()
 
 int qualCode(const char* name)
 {
-    for (int k = 0; k < VDM_NUMQUAL; k++)
-        if (vdm_QualTable[k].name && strcmp(vdm_QualTable[k].name, name) == 0)
-            return k;
-    return -1;
+    int code = -1;
+    vdm_DatasetQualCode(name, &code);
+    return code;
 }
 
 bool Reader::data(int index, int64_t pos)

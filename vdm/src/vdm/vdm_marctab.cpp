@@ -356,10 +356,9 @@ std::once_flag built;
 
 int qualCode(const char* name)
 {
-    for (int q = 0; q < VDM_NUMQUAL; q++)
-        if (vdm_QualTable[q].name && strcmp(vdm_QualTable[q].name, name) == 0)
-            return q;
-    return -1;
+    int code = -1;
+    vdm_DatasetQualCode(name, &code);
+    return code;
 }
 
 /* "E.EQUIV.PLAST": the prefix and up to two qualifiers */

@@ -2,6 +2,7 @@
 
 #include "vut_string.h"
 
+#include <algorithm>
 #include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -129,17 +130,49 @@ int prefixComps(int type)
         return 1;
     }
 }
+/* Rows of a table in the order of their names, so that a name is found
+   by halving instead of comparing it with every row: every declared
+   dataset looks its prefix and qualifiers up. Of rows of one name the
+   first stays first, as a search from the top would find it. */
+template <class Row, int N> struct NameOrder
+{
+    int rows[N];
+    explicit NameOrder(const Row* table)
+    {
+        for (int i = 0; i < N; i++)
+            rows[i] = i;
+        std::stable_sort(rows, rows + N, [table](int a, int b)
+                         { return strcmp(table[a].name, table[b].name) < 0; });
+    }
+    int find(const Row* table, const char* text) const
+    {
+        const int* at = std::lower_bound(rows, rows + N, text, [table](int row, const char* t)
+                                         { return strcmp(table[row].name, t) < 0; });
+        return at != rows + N && strcmp(table[*at].name, text) == 0 ? *at : -1;
+    }
+};
+
+int prefixRow(const char* text)
+{
+    static const NameOrder<vdm_PrefixRow, VDM_NUMPREFIX> order(vdm_PrefixTable);
+    return order.find(vdm_PrefixTable, text);
+}
+
+int qualRow(const char* text)
+{
+    static const NameOrder<vdm_QualRow, VDM_NUMQUAL> order(vdm_QualTable);
+    return order.find(vdm_QualTable, text);
+}
 } // namespace vdm_nameimpl
 
 void vdm_DatasetPrefixCode(const char* text, int* code)
 {
-    *code = -1;
-    for (int i = 0; i < VDM_NUMPREFIX; i++)
-        if (strcmp(vdm_PrefixTable[i].name, text) == 0)
-        {
-            *code = i;
-            return;
-        }
+    *code = text ? vdm_nameimpl::prefixRow(text) : -1;
+}
+
+void vdm_DatasetQualCode(const char* text, int* code)
+{
+    *code = text ? vdm_nameimpl::qualRow(text) : -1;
 }
 
 void vdm_DatasetPrefixName(int code, char* text)
@@ -448,14 +481,7 @@ void vdm_DatasetParseName(const char* name, char* prefixtext, int* hist, int* pr
                 comma++;
             char saved = *comma;
             *comma = '\0';
-            int code = -1;
-            if (*nqual < VDM_MAXQUAL)
-                for (int q = 0; q < VDM_NUMQUAL; q++)
-                    if (strcmp(item, vdm_QualTable[q].name) == 0)
-                    {
-                        code = q;
-                        break;
-                    }
+            int code = *nqual < VDM_MAXQUAL ? vdm_nameimpl::qualRow(item) : -1;
             if (code >= 0)
                 qual[(*nqual)++] = code;
             else

@@ -38,6 +38,8 @@ extern const vdm_QualRow vdm_QualTable[VDM_NUMQUAL];
 
 /* Row whose name equals the text, -1 when none. */
 void vdm_DatasetPrefixCode(const char* text, int* code);
+/* Qualifier row whose name equals the text, -1 when none. */
+void vdm_DatasetQualCode(const char* text, int* code);
 /* Empty texts for codes outside the table; PrefixText gives "NONE" for -1. */
 void vdm_DatasetPrefixName(int code, char* text);
 void vdm_DatasetPrefixText(int code, char* text);

@@ -1702,10 +1702,9 @@ const vdm_PERMASResultRow kResults[] = {
 
 int qualCode(const char* name)
 {
-    for (int q = 0; q < VDM_NUMQUAL; q++)
-        if (strcmp(vdm_QualTable[q].name, name) == 0)
-            return q;
-    return -1;
+    int code = -1;
+    vdm_DatasetQualCode(name, &code);
+    return code;
 }
 
 uint32_t bitsOf(float v)

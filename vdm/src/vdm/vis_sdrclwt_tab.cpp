@@ -68,10 +68,9 @@ std::once_flag built;
 
 int qualCode(const std::string& name)
 {
-    for (int i = 0; i < VDM_NUMQUAL; i++)
-        if (name == vdm_QualTable[i].name)
-            return i;
-    return -1;
+    int code = -1;
+    vdm_DatasetQualCode(name.c_str(), &code);
+    return code;
 }
 
 void build()
