@@ -193,13 +193,6 @@ int prefixCode(const char* name)
     return code;
 }
 
-int qualCode(const char* name)
-{
-    int code = -1;
-    vdm_DatasetQualCode(name, &code);
-    return code;
-}
-
 /* what one declaration needs besides the numbers of the increment */
 struct Decl
 {
@@ -391,7 +384,7 @@ bool declareIncrement(vdm_ABALib* p, Increment& inc)
                 continue;
             for (int q = 0; q < 2; q++)
                 if (e.qual[q])
-                    d.qual[d.nqual++] = qualCode(e.qual[q]);
+                    d.qual[d.nqual++] = vdm_QualCodeOf(e.qual[q]);
             d.text = e.text;
             d.ncomp = e.ncomp == -1 ? row.nval : (e.ncomp == -2 ? p->numdof : e.ncomp);
             d.plain = e.ncomp < 0 ? 1 : 0;
@@ -493,7 +486,7 @@ bool declareIncrement(vdm_ABALib* p, Increment& inc)
         d.ent = 1;
         d.prefix = prefixCode(r == 0 ? "PRES" : "SD");
         if (r == 0)
-            d.qual[d.nqual++] = qualCode("CONTACT");
+            d.qual[d.nqual++] = vdm_QualCodeOf("CONTACT");
         d.ncomp = 1;
         d.kind = -1;
         d.key = 1511 + r;

@@ -80,13 +80,6 @@ const char* const qualSuffixes[5][2] = {{"_TOT", "TOT"},
                                         {"_INTERNAL", "INTERNAL"},
                                         {"_REYNOLDS", "REYNOLDS"}};
 
-int qualCode(const char* name)
-{
-    int code = -1;
-    vdm_DatasetQualCode(name, &code);
-    return code;
-}
-
 bool endsWith(const std::string& s, const char* tail)
 {
     size_t n = strlen(tail);
@@ -253,7 +246,7 @@ ResultName resultName(std::string base)
         if (at == std::string::npos)
             continue;
         cut = rest.substr(0, at);
-        int q = qualCode(qs[1]);
+        int q = vdm_QualCodeOf(qs[1]);
         if (q >= 0)
         {
             r.nqual = 1;
@@ -272,7 +265,7 @@ ResultName resultName(std::string base)
         {
             vdm_DatasetPrefixCode(row.prefix, &r.prefix);
             r.nqual = 0;
-            int q = row.qual ? qualCode(row.qual) : -1;
+            int q = row.qual ? vdm_QualCodeOf(row.qual) : -1;
             if (q >= 0)
             {
                 r.nqual = 1;

@@ -1332,13 +1332,6 @@ void defNodeData(vdm_D3DLib* p, const char* prefix, int kind, int ncomp, int ste
     addStateDataset(p, ds, d, time);
 }
 
-int qualCode(const char* name)
-{
-    int code = -1;
-    vdm_DatasetQualCode(name, &code);
-    return code;
-}
-
 /* sections of element e (1-based, mesh order) for stresses (strain 0) or
    strains (strain 1) */
 int beamPoints(vdm_D3DLib* p)
@@ -1414,9 +1407,9 @@ void defElemData(vdm_D3DLib* p, const char* prefix, const char* q1, const char* 
     int code = prefixCode(prefix);
     int qual[2], nq = 0;
     if (q1)
-        qual[nq++] = qualCode(q1);
+        qual[nq++] = vdm_QualCodeOf(q1);
     if (q2)
-        qual[nq++] = qualCode(q2);
+        qual[nq++] = vdm_QualCodeOf(q2);
     bool sect = (strcmp(prefix, "S") == 0 || (strcmp(prefix, "E") == 0)) && sectioned(p);
     int64_t& sections = impl(p)->secttotal[strain];
     if (sect && sections < 0)
@@ -2188,7 +2181,7 @@ void readElemData(vdm_D3DLib* p, const vdm_D3DData* d, float* out, int64_t lrec,
     char prefix[VDM_NAME_MAX] = "";
     vdm_DatasetPrefixName(d->prefix, prefix);
     const int what = quantity(prefix);
-    int particle = qualCode("PARTICLE");
+    int particle = vdm_QualCodeOf("PARTICLE");
     bool only = d->qual1 == particle || d->qual2 == particle;
     if (m->elemwords >= 0 && fits(p, m->elemwords))
         done = elemBlockValues(p, d, out, lrec, fill, what, only, &at);

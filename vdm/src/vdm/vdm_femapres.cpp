@@ -61,13 +61,6 @@ const vdm_FEMAPTitleRow* titleRow(const vdm_FEMAPOutVec& v)
     return it == table.end() ? nullptr : it->second;
 }
 
-int qualCode(const char* name)
-{
-    int code = -1;
-    vdm_DatasetQualCode(name, &code);
-    return code;
-}
-
 /* what a vector's title gives its dataset */
 struct Quantity
 {
@@ -91,7 +84,7 @@ Quantity quantity(vdm_FEMAPLibState* st, const vdm_FEMAPOutVec& v)
         for (int k = 0; k < 2; k++)
             if (r->qual[k][0])
             {
-                int code = qualCode(r->qual[k]);
+                int code = vdm_QualCodeOf(r->qual[k]);
                 if (code >= 0)
                     q.qual[q.nqual++] = code;
             }

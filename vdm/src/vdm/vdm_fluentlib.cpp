@@ -1520,13 +1520,6 @@ void Reader::finishFaceData()
     d->pendingname.clear();
 }
 
-int qualCode(const char* name)
-{
-    int code = -1;
-    vdm_DatasetQualCode(name, &code);
-    return code;
-}
-
 bool Reader::data(int index, int64_t pos)
 {
     int h[7] = {0, 0, 0, 0, 0, 0, 0};
@@ -1608,7 +1601,7 @@ bool Reader::data(int index, int64_t pos)
         int quals[VDM_MAXQUAL], nq = 0;
         if (!qual.empty())
         {
-            int qc = qualCode(qual.c_str());
+            int qc = vdm_QualCodeOf(qual.c_str());
             if (qc >= 0)
                 quals[nq++] = qc;
         }

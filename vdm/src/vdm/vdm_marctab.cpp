@@ -354,13 +354,6 @@ std::vector<vdm_MarcPostCode> postCodes;
 std::vector<vdm_MarcNodal> nodals;
 std::once_flag built;
 
-int qualCode(const char* name)
-{
-    int code = -1;
-    vdm_DatasetQualCode(name, &code);
-    return code;
-}
-
 /* "E.EQUIV.PLAST": the prefix and up to two qualifiers */
 void quantity(const char* text, int* prefix, int* nqual, int qual[2])
 {
@@ -381,7 +374,7 @@ void quantity(const char* text, int* prefix, int* nqual, int qual[2])
         dot = strchr(name, '.');
         if (dot)
             *dot = '\0';
-        int q = qualCode(name);
+        int q = vdm_QualCodeOf(name);
         if (q >= 0)
             qual[(*nqual)++] = q;
     }

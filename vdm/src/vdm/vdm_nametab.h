@@ -40,6 +40,13 @@ extern const vdm_QualRow vdm_QualTable[VDM_NUMQUAL];
 void vdm_DatasetPrefixCode(const char* text, int* code);
 /* Qualifier row whose name equals the text, -1 when none. */
 void vdm_DatasetQualCode(const char* text, int* code);
+/* The same row as a value. */
+inline int vdm_QualCodeOf(const char* text)
+{
+    int code = -1;
+    vdm_DatasetQualCode(text, &code);
+    return code;
+}
 /* Empty texts for codes outside the table; PrefixText gives "NONE" for -1. */
 void vdm_DatasetPrefixName(int code, char* text);
 void vdm_DatasetPrefixText(int code, char* text);

@@ -1700,13 +1700,6 @@ const vdm_PERMASResultRow kResults[] = {
     {"X_ELVE", 0, 1, {{"UNKNOWN", {"TEST_INFO", "", ""}, 1, 1, {1}, {1}, nullptr, 0}}},
 };
 
-int qualCode(const char* name)
-{
-    int code = -1;
-    vdm_DatasetQualCode(name, &code);
-    return code;
-}
-
 uint32_t bitsOf(float v)
 {
     uint32_t b;
@@ -1951,7 +1944,7 @@ void readData(vdm_PERMASLib* p, int count)
         for (int q = 0; q < 3; q++)
             if (en.qual[q][0])
             {
-                int code = qualCode(en.qual[q]);
+                int code = vdm_QualCodeOf(en.qual[q]);
                 if (code >= 0)
                     qual[nqual++] = code;
                 else

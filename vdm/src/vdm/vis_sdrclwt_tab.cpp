@@ -66,13 +66,6 @@ struct Row
 Row rows[VIS_SDRCLWT_NUMTYPES];
 std::once_flag built;
 
-int qualCode(const std::string& name)
-{
-    int code = -1;
-    vdm_DatasetQualCode(name.c_str(), &code);
-    return code;
-}
-
 void build()
 {
     const char* s = kRows;
@@ -94,7 +87,8 @@ void build()
             for (int q = 0; q < 2 && dot != std::string::npos; q++)
             {
                 const size_t next = word.find('.', dot + 1);
-                r.qual[q] = qualCode(word.substr(dot + 1, next == std::string::npos ? next : next - dot - 1));
+                r.qual[q] = vdm_QualCodeOf(
+                    word.substr(dot + 1, next == std::string::npos ? next : next - dot - 1).c_str());
                 dot = next;
             }
         }
