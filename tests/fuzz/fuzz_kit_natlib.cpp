@@ -3,6 +3,7 @@
 // closed, so the write paths walk the damaged chains too.
 #include "fuzz_scratch.h"
 #include "vdm_datafun.h"
+#include "vdm_dataset.h"
 #include "vdm_natlib.h"
 
 #include <cstddef>
@@ -23,8 +24,11 @@ void readAll(vdm_DataFun* df)
         int64_t lrec = 0;
         int nrow = 0, ncol = 0, type = 0;
         vdm_DataFunInqDataset(df, i, name, &lrec, &nrow, &ncol, &type);
-        // the reader bounds every length by the file size
-        std::vector<unsigned char> values((size_t)lrec * 16 + 16);
+        // A read writes lrec values of the type's size, which the reader
+        // bounds by the file size; a type of no values holds none, whatever
+        // its record length says.
+        const int size = vdm_DataTypeSize(type);
+        std::vector<unsigned char> values((size_t)lrec * (size_t)(size > 0 ? size : 0) + 16);
         vdm_DataFunReadDataset(df, i, values.data());
         vdm_DataFunError(df);
         int natt = 0;
