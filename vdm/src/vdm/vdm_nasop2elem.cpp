@@ -2093,12 +2093,11 @@ bool vdm_NASOP2DefElemSort1(vdm_NASOP2Results* r, const vdm_NASOP2ElemMesh* mesh
                     vdm_DatasetAddAttributec(*out, "Link.Section", sectname.c_str());
                     if (!laysname.empty())
                         vdm_DatasetAddAttributec(*out, "Link.Layers", laysname.c_str());
-                    vdm_DatasetSetLenRec(*out, (int64_t)d.ncomp * (elem ? secttotal : sectpoints));
+                    const int64_t length = (int64_t)d.ncomp * (elem ? secttotal : sectpoints);
+                    vdm_DatasetSetLenRec(*out, length);
                     // Sections of no points leave nothing to hold; the
                     // library would refuse the dataset and nobody would
                     // own it.
-                    int64_t length = 0;
-                    vdm_DatasetLenRec(*out, &length);
                     if (length == 0)
                     {
                         vdm_DatasetEnd(*out);
