@@ -213,6 +213,54 @@ TEST(NASLibio, ZeroWordsSkipAndOverLongRequests)
     }
 }
 
+// Taking words without keeping them for the Get functions delivers what the
+// ordinary read delivers, across physical records, in every word size and
+// byte order, whatever the size of each request.
+TEST(NASLibio, WordsTakenAloneAreTheWordsRead)
+{
+    for (int ws : {4, 8})
+        for (bool big : {false, true})
+            for (int ask : {1, 2, 4, 7, 64})
+            {
+                SCOPED_TRACE(testing::Message() << ws << (big ? " big " : " little ") << ask);
+                Writer w;
+                w.ws = ws;
+                w.big = big;
+                w.label("NX2019  ");
+                w.blockHead("OUGV1   ");
+                w.logical({{1, -2, 3}, {4, 5}, {6}, {7, 8, 9, 10, 11}});
+                w.logical({{12, 13}});
+                w.blockEnd();
+                std::vector<int> got[2], statuses[2];
+                for (int way = 0; way < 2; way++)
+                {
+                    Opened o(w, "words");
+                    ASSERT_EQ(o.lerr, 0);
+                    char name[9];
+                    int trailer[7], header[4], recnum, endflag;
+                    vdm_NASLibioReadDBHead(o.io, name, trailer, header, &recnum, &endflag);
+                    ASSERT_EQ(endflag, 0);
+                    for (int k = 0; k < 40; k++)
+                    {
+                        std::vector<int> dst((size_t)ask, -99);
+                        int nread = -1, status = -1, failed = -1;
+                        if (way == 0)
+                            vdm_NASLibioReadData(o.io, dst.data(), ask, 0, &nread, &status, &failed);
+                        else
+                            vdm_NASLibioReadWords(o.io, dst.data(), ask, &nread, &status, &failed);
+                        ASSERT_EQ(failed, 0);
+                        got[way].insert(got[way].end(), dst.begin(), dst.begin() + nread);
+                        statuses[way].push_back(status);
+                        if (status == 2)
+                            break;
+                    }
+                }
+                EXPECT_EQ(got[1], got[0]);
+                EXPECT_EQ(statuses[1], statuses[0]);
+                EXPECT_EQ(got[1], (std::vector<int>{1, -2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+            }
+}
+
 // Damaged forms: byte offsets are patched into a good file.
 TEST(NASLibio, DamagedRecordsAreFormatErrors)
 {

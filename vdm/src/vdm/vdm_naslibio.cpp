@@ -532,8 +532,11 @@ const int* vdm_NASLibioTake(vdm_NASLibio* p, int n)
     return at;
 }
 
-void vdm_NASLibioReadData(vdm_NASLibio* p, int* dst, int n, int skipend, int* nread, int* status,
-                          int* failed)
+namespace
+{
+/* keep: the words are kept for the Get functions as well */
+void readData(vdm_NASLibio* p, int* dst, int n, int skipend, int* nread, int* status, int* failed,
+              bool keep)
 {
     *nread = 0;
     *status = 0;
@@ -549,7 +552,8 @@ void vdm_NASLibioReadData(vdm_NASLibio* p, int* dst, int n, int skipend, int* nr
         n <= p->recwords - p->cursor && n <= p->capacity)
     {
         const unsigned char* src = p->rbuf + 4 * (size_t)p->cursor;
-        memcpy(p->ibuf, src, 4 * (size_t)n);
+        if (keep)
+            memcpy(p->ibuf, src, 4 * (size_t)n);
         if (!p->param1)
             memcpy(dst, src, 4 * (size_t)n);
         p->cursor += n;
@@ -705,7 +709,8 @@ void vdm_NASLibioReadData(vdm_NASLibio* p, int* dst, int n, int skipend, int* nr
             {
                 /* 4-byte words are in machine order already: copied whole */
                 const unsigned char* src = p->rbuf + 4 * (size_t)p->cursor;
-                memcpy(p->ibuf + c, src, 4 * (size_t)room);
+                if (keep)
+                    memcpy(p->ibuf + c, src, 4 * (size_t)room);
                 if (!p->param1 && todst > 0)
                     memcpy(dst + c, src, 4 * (size_t)todst);
             }
@@ -762,6 +767,21 @@ void vdm_NASLibioReadData(vdm_NASLibio* p, int* dst, int n, int skipend, int* nr
             return;
         }
     }
+}
+
+} // namespace
+
+void vdm_NASLibioReadData(vdm_NASLibio* p, int* dst, int n, int skipend, int* nread, int* status,
+                          int* failed)
+{
+    readData(p, dst, n, skipend, nread, status, failed, true);
+}
+
+void vdm_NASLibioReadWords(vdm_NASLibio* p, int* dst, int n, int* nread, int* status, int* failed)
+{
+    /* the Get functions are all there is of 8-byte words, and of any
+       words when the caller's copy is not asked for */
+    readData(p, dst, n, 0, nread, status, failed, p->wide || p->param1);
 }
 
 void vdm_NASLibioTell(vdm_NASLibio* p, int64_t* pos)

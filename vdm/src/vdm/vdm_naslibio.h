@@ -59,6 +59,9 @@ void vdm_NASLibioReadDBHead(vdm_NASLibio* p, char name[9], int trailer[7], int h
                             int* recnum, int* endflag);
 void vdm_NASLibioReadData(vdm_NASLibio* p, int* dst, int n, int skipend, int* nread, int* status,
                           int* failed);
+/* what vdm_NASLibioReadData(p, dst, n, 0, ...) does, but 4-byte words go
+   to dst alone: the Get functions do not see them (one copy fewer) */
+void vdm_NASLibioReadWords(vdm_NASLibio* p, int* dst, int n, int* nread, int* status, int* failed);
 /* The next n words where they lie, when they lie whole in the loaded
    record of 4-byte words: taken as vdm_NASLibioReadData would take them,
    but neither copied nor kept for the Get functions, and good until the

@@ -814,15 +814,13 @@ void vdm_NASOP2ElemRule(Read& r)
                     if ((j != 1 && j != 2) || b + 2 * fs >= e.len)
                         continue;
                     tensor(v.data(), e.f[b], e.f[b + fs], 0.0f, e.f[b + 2 * fs], 0.0f, 0.0f);
-                    for (int k = 0; k < r.ncomp; k++)
-                        r.put(base + k, v[(size_t)k]);
+                    r.putRun(base, v.data(), r.ncomp);
                     continue;
                 }
                 if (one)
                 {
                     if (locationValues(r, e, number, j, 0, v.data()))
-                        for (int k = 0; k < r.ncomp; k++)
-                            r.put(base + k, v[(size_t)k]);
+                        r.putRun(base, v.data(), r.ncomp);
                     continue;
                 }
                 int corners = vdm_nasop2read::cornersOf(r.cache->shapeOf((size_t)el));
@@ -835,8 +833,7 @@ void vdm_NASOP2ElemRule(Read& r)
                         continue;
                     written++;
                     int64_t node = base + (int64_t)r.cornerNode(number, k - 1) * r.ncomp;
-                    for (int c = 0; c < r.ncomp; c++)
-                        r.put(node + c, v[(size_t)c]);
+                    r.putRun(node, v.data(), r.ncomp);
                 }
                 if (written && corners < nn)
                     r.fillMidside(number, base, r.ncomp);
@@ -882,8 +879,7 @@ void vdm_NASOP2ElemHistRule(Read& r)
             if (d->elem)
             {
                 if (locationValues(r, e, number, 1, 0, v.data()))
-                    for (int k = 0; k < r.ncomp; k++)
-                        r.put(at + k, v[(size_t)k]);
+                    r.putRun(at, v.data(), r.ncomp);
             }
             else
             {
@@ -894,8 +890,7 @@ void vdm_NASOP2ElemHistRule(Read& r)
                         continue;
                     written++;
                     int64_t node = at + (int64_t)r.cornerNode(number, k - 1) * r.ncomp;
-                    for (int c = 0; c < r.ncomp; c++)
-                        r.put(node + c, v[(size_t)c]);
+                    r.putRun(node, v.data(), r.ncomp);
                 }
                 if (written && corners < nn)
                     r.fillMidside(number, at, r.ncomp);

@@ -256,20 +256,24 @@ void Read::refill()
     /* the room past a full delivery reads 0: an entry taken in place
        there never reaches outside the buffers */
     ci.resize(kChunk + kPad, 0);
-    cf.resize(kChunk + kPad, 0.0f);
     int nread = 0, failed = 0;
-    vdm_NASLibioReadData(m->io, ci.data(), kChunk, 0, &nread, &status, &failed);
+    vdm_NASLibioReadWords(m->io, ci.data(), kChunk, &nread, &status, &failed);
     if (failed)
     {
         status = 2;
         return;
     }
-    /* 4-byte words are the floats' own bits, taken from the ints; 8-byte
-       reals are narrowed */
+    /* 4-byte words are the floats' own bits: the ints are read as floats
+       (nothing writes them while they are read); 8-byte reals are
+       narrowed */
     if (m->io->wide)
+    {
+        cf.resize(kChunk + kPad, 0.0f);
         vdm_NASLibioGetFloat(m->io, 0, nread, cf.data());
+        fl = cf.data();
+    }
     else
-        memcpy(cf.data(), ci.data(), (size_t)nread * 4);
+        fl = reinterpret_cast<const float*>(ci.data());
     clen = nread;
 }
 
@@ -281,7 +285,7 @@ bool Read::words(int len, int at)
     if (at == 0 && clen - cpos >= len)
     {
         ei = ci.data() + cpos;
-        ef = cf.data() + cpos;
+        ef = fl + cpos;
         cpos += len;
         elen = len;
         return true;
@@ -311,7 +315,7 @@ bool Read::words(int len, int at)
         }
         int k = std::min(len - got, clen - cpos);
         memcpy(bi.data() + at + got, ci.data() + cpos, (size_t)k * 4);
-        memcpy(bf.data() + at + got, cf.data() + cpos, (size_t)k * 4);
+        memcpy(bf.data() + at + got, fl + cpos, (size_t)k * 4);
         got += k;
         cpos += k;
     }
@@ -370,8 +374,16 @@ bool Read::sections(Sections& s) const
     {
         s.nsec = countAt(1);
         const int64_t loc = locAt(1);
-        for (int e = 2; e <= ne && s.alike; e++)
-            s.alike = countAt(e) == s.nsec && locAt(e) == loc;
+        /* a table of one word for all (the usual one) needs no look */
+        bool oneword = sect->sorttype == 0 && sect->setent >= ne;
+        if (oneword && desc->elem)
+            ;
+        else if (oneword)
+            for (int e = 2; e <= ne && s.alike; e++)
+                s.alike = locAt(e) == loc;
+        else
+            for (int e = 2; e <= ne && s.alike; e++)
+                s.alike = countAt(e) == s.nsec && locAt(e) == loc;
         s.words = (int64_t)s.nsec * loc * ncomp;
     }
     if (s.alike)
@@ -432,8 +444,8 @@ void gridEntries(Read& r, int first, int second, bool plain)
         else
         {
             int from = r.part == 3 || r.part == 4 ? second : first;
-            for (int k = 0; k < r.ncomp && from + k < r.elen; k++)
-                r.put(at + k, r.ef[(size_t)(from + k)]);
+            if (from >= 0)
+                r.putRun(at, r.ef + from, std::min(r.ncomp, r.elen - from));
         }
     }
 }
@@ -485,8 +497,8 @@ void gridRule(Read& r)
                     r.put(at, 2.0f);
                 continue;
             }
-            for (int k = 0; k < r.ncomp && slot + k < r.elen; k++)
-                r.put(at + k, r.ef[(size_t)(slot + k)]);
+            if (slot >= 0)
+                r.putRun(at, r.ef + slot, std::min(r.ncomp, r.elen - slot));
         }
         break;
     }

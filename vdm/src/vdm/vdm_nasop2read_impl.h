@@ -7,6 +7,7 @@
 #include "vdm_nasop2readmodel.h"
 
 #include <stdint.h>
+#include <string.h>
 
 #include <unordered_map>
 #include <vector>
@@ -100,9 +101,12 @@ struct Read
     std::vector<float> bf;
     int elen = 0;
     int status = 0;
-    /* words delivered but not yet taken, as ints and as floats */
+    /* words delivered but not yet taken, as ints and as floats: 4-byte
+       words are read as floats where they lie (fl: the floats of ci), 8-byte
+       reals are narrowed into cf */
     std::vector<int> ci;
     std::vector<float> cf;
+    const float* fl = nullptr;
     int cpos = 0, clen = 0;
     void refill();
 
@@ -139,6 +143,15 @@ struct Read
         if (at >= 0 && at < limit)
             out[at] = v;
     }
+    /* n values from at: what n puts do, with one test when all fit */
+    void putRun(int64_t at, const float* v, int n)
+    {
+        if (at >= 0 && n > 0 && at <= limit - n)
+            memcpy(out + at, v, (size_t)n * sizeof(float));
+        else
+            for (int k = 0; k < n; k++)
+                put(at + k, v[k]);
+    }
     void fillMidside(int number, int64_t at, int c);
     int cornerNode(int number, int corner) const;
     /* seeks to a subtable and reads its IDENT record */
@@ -152,7 +165,7 @@ struct Read
         if (len > 0 && len <= kMaxEntry && clen - cpos >= len)
         {
             ei = ci.data() + cpos;
-            ef = cf.data() + cpos;
+            ef = fl + cpos;
             cpos += len;
             elen = len;
             return true;
