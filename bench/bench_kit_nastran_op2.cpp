@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -34,6 +35,13 @@ int word(float x)
     int w;
     std::memcpy(&w, &x, 4);
     return w;
+}
+
+float word2f(int w)
+{
+    float x;
+    std::memcpy(&x, &w, 4);
+    return x;
 }
 
 std::vector<int> ident(int table, int etype, int len)
@@ -107,6 +115,217 @@ const std::string& op2Path()
         return p;
     }();
     return path;
+}
+
+// What any reader of this file has to do, done as plainly as it can be: the
+// file read once with read() in blocks of 1 MB, the framed records walked,
+// grid ids and coordinates, element ids, properties and grids kept in fresh
+// arrays, each element's grids checked against the grids, and the
+// displacements and centre fibre stresses placed by id into the callers'
+// buffers. It knows this file's layout and nothing else: the floor under
+// what the reader can take here.
+struct LeastModel
+{
+    std::vector<int> gid, eid, pid, conn, gindex, eindex;
+    std::vector<float> xyz;
+    long bad = 0;
+};
+
+class LeastFile
+{
+  public:
+    explicit LeastFile(const std::string& path)
+        : m_fd(open(path.c_str(), O_RDONLY)), m_buf(static_cast<char*>(std::aligned_alloc(4096, kBlock)))
+    {
+    }
+    ~LeastFile()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+        std::free(m_buf);
+    }
+    // the next record's words, where they lie or gathered; null at the end
+    const int* record(int* n)
+    {
+        int bytes = 0;
+        if (!get(&bytes, 4) || bytes < 0 || bytes % 4)
+            return nullptr;
+        const int* w = nullptr;
+        if (m_len - m_pos >= (size_t)bytes)
+        {
+            w = reinterpret_cast<const int*>(m_buf + m_pos);
+            m_pos += (size_t)bytes;
+        }
+        else
+        {
+            m_gather.resize((size_t)bytes / 4 + 1);
+            if (!get(m_gather.data(), (size_t)bytes))
+                return nullptr;
+            w = m_gather.data();
+        }
+        int trail = 0;
+        if (!get(&trail, 4) || trail != bytes)
+            return nullptr;
+        *n = bytes / 4;
+        return w;
+    }
+
+  private:
+    static const size_t kBlock = 1 << 20;
+    bool get(void* to, size_t n)
+    {
+        char* o = static_cast<char*>(to);
+        while (n)
+        {
+            if (m_pos == m_len)
+            {
+                ssize_t got = m_fd >= 0 ? read(m_fd, m_buf, kBlock) : -1;
+                if (got <= 0)
+                    return false;
+                m_pos = 0;
+                m_len = (size_t)got;
+            }
+            size_t k = std::min(n, m_len - m_pos);
+            std::memcpy(o, m_buf + m_pos, k);
+            o += k;
+            m_pos += k;
+            n -= k;
+        }
+        return true;
+    }
+    int m_fd;
+    char* m_buf;
+    size_t m_pos = 0, m_len = 0;
+    std::vector<int> m_gather;
+};
+
+std::vector<int> denseIndex(const std::vector<int>& ids)
+{
+    int top = 0;
+    for (int id : ids)
+        top = std::max(top, id);
+    std::vector<int> index((size_t)top + 1, -1);
+    for (size_t k = 0; k < ids.size(); k++)
+        if (ids[k] > 0)
+            index[(size_t)ids[k]] = (int)k;
+    return index;
+}
+
+int lookUp(const std::vector<int>& index, int id)
+{
+    return id > 0 && (size_t)id < index.size() ? index[(size_t)id] : -1;
+}
+
+void leastRead(const std::string& path, LeastModel& m, float* d, float* s)
+{
+    LeastFile f(path);
+    enum Table { kNone, kGrids, kShells, kDisp, kStress } table = kNone;
+    bool name = false, ident = false;
+    int len = 0, have = 0, part[32];
+    auto take = [&](const int* e)
+    {
+        if (table == kGrids)
+        {
+            m.gid.push_back(e[0]);
+            m.xyz.insert(m.xyz.end(), {word2f(e[2]), word2f(e[3]), word2f(e[4])});
+        }
+        else if (table == kShells)
+        {
+            m.eid.push_back(e[0]);
+            m.pid.push_back(e[1]);
+            m.conn.insert(m.conn.end(), e + 2, e + 6);
+        }
+        else if (table == kDisp)
+        {
+            int at = lookUp(m.gindex, e[0] / 10);
+            if (at >= 0)
+                std::memcpy(d + 6 * (size_t)at, e + 2, 24);
+        }
+        else if (table == kStress)
+        {
+            int at = lookUp(m.eindex, e[0] / 10);
+            if (at < 0)
+                return;
+            float* o = s + 12 * (size_t)at;
+            for (int fibre = 0; fibre < 2; fibre++, o += 6)
+            {
+                const int* w = e + 2 + 8 * fibre;
+                o[0] = word2f(w[0]);
+                o[1] = word2f(w[1]);
+                o[2] = 0.0f;
+                o[3] = word2f(w[2]);
+                o[4] = o[5] = 0.0f;
+            }
+        }
+    };
+    int n = 0;
+    while (const int* w = f.record(&n))
+    {
+        if (n == 1)
+        {
+            name = name || w[0] == 2;
+            continue;
+        }
+        if (name)
+        {
+            name = false;
+            Table next = std::memcmp(w, "GEOM1", 5) == 0   ? kGrids
+                         : std::memcmp(w, "GEOM2", 5) == 0 ? kShells
+                         : std::memcmp(w, "OUGV1", 5) == 0 ? kDisp
+                         : std::memcmp(w, "OES1X", 5) == 0 ? kStress
+                                                           : kNone;
+            if (next != table && table == kGrids)
+                m.gindex = denseIndex(m.gid);
+            if (next != table && table == kShells)
+            {
+                m.eindex = denseIndex(m.eid);
+                for (int g : m.conn)
+                    m.bad += lookUp(m.gindex, g) < 0;
+            }
+            if (next != table)
+                len = have = 0, ident = false;
+            table = next;
+            continue;
+        }
+        // the block's trailer, and the tables' heads
+        if (table == kNone || (n == 7 && w[0] == 101))
+            continue;
+        int k = 0;
+        if (table == kDisp || table == kStress)
+        {
+            if (!ident)
+            {
+                ident = n == 146;
+                len = ident ? w[9] : 0;
+                continue;
+            }
+        }
+        else if (len == 0)
+        {
+            len = table == kGrids ? 8 : 14;
+            k = 3;
+        }
+        if (len <= 0 || len > 32)
+            continue;
+        while (k < n)
+        {
+            if (have == 0 && n - k >= len)
+            {
+                take(w + k);
+                k += len;
+                continue;
+            }
+            int c = std::min(len - have, n - k);
+            std::memcpy(part + have, w + k, 4 * (size_t)c);
+            have += c;
+            k += c;
+            if (have == len)
+            {
+                take(part);
+                have = 0;
+            }
+        }
+    }
 }
 
 void BM_PlainRead(benchmark::State& state)
@@ -184,9 +403,25 @@ void BM_ReadsOnly(benchmark::State& state)
     vdm_DataFunEnd(df);
     vdm_NASLibEnd(lib);
 }
+// the floor: the least reader, its model made afresh each time as an open's is
+void BM_LeastReader(benchmark::State& state)
+{
+    std::vector<float> d((size_t)kGrids * 6), s((size_t)kShells * 12);
+    for (auto _ : state)
+    {
+        LeastModel m;
+        leastRead(op2Path(), m, d.data(), s.data());
+        if ((int)m.gid.size() != kGrids || (int)m.eid.size() != kShells || m.bad != 0 ||
+            d[6] == 0.0f || s[12] == 0.0f)
+            state.SkipWithError("the least reader did not read the generated file");
+        benchmark::DoNotOptimize(d.data());
+        benchmark::DoNotOptimize(s.data());
+    }
+}
 } // namespace
 
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_LeastReader)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 // 0: the open alone, 1: the open and the two reads
 BENCHMARK(BM_ReadsOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_OpenAndReadDS)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -206,6 +441,8 @@ int main(int argc, char** argv)
         std::printf("  the open alone / plain read: %.2f\n", open / plain);
         const double reads = reporter.Time("BM_ReadsOnly/iterations:5/real_time");
         std::printf("  the two reads alone (file open) / plain read: %.2f\n", reads / plain);
+        const double least = reporter.Time("BM_LeastReader/iterations:3/real_time");
+        std::printf("the least reader of the same file / plain read: %.2f\n", least / plain);
     }
     std::remove(op2Path().c_str());
     return 0;
