@@ -84,6 +84,9 @@ struct ElemLayout
     int first, pid, mid;
     /* the row's grid count, once the table's rows are known */
     int nodes = 0;
+    /* an element of the row is its grids and ids alone: no grid order,
+       midside, grounding, own values or orientation grid to work out */
+    bool plain = false;
 };
 
 ElemLayout elemLayout(int row, int type, int family)
@@ -452,9 +455,29 @@ void orderElem(vdm_NASLibImpl* m, vdm_NASLibImpl::Elem& el, int variant)
         keepMidsides(el);
 }
 
+/* whether an element of the row is made as addElem makes it with nothing
+   but its words copied (see ElemLayout::plain) */
+bool plainRow(int row, int type)
+{
+    const vdm_NASElemRow& r = vdm_NASElemTable[row];
+    bool own = r.feature == 9 || r.feature == 13 || (r.feature == 4 && r.spec == 1);
+    bool midsides = (r.feature == 1 || r.feature == 2) && r.maxi == 3;
+    bool oriented = type == 180 || type == 298 || type == 60 || type == 104 || type == 261;
+    return r.ordervariant == 0 && !own && !midsides && !oriented && !scalarRow(row);
+}
+
 void addElem(vdm_NASLibImpl* m, int row, int type, const ElemLayout& lay, const int* e, int len)
 {
     const vdm_NASElemRow& r = vdm_NASElemTable[row];
+    if (lay.plain)
+    {
+        if (isRepeat(m, e[0], r.shape))
+            return;
+        m->elems.push_plain(e[0], row, lay.pid >= 0 ? e[lay.pid] : 0, lay.mid >= 0 ? e[lay.mid] : 0,
+                            r.shape, r.maxi, r.maxj, e + lay.first, (size_t)lay.nodes);
+        elemExtras(m, type, len, e, (int)m->elems.size());
+        return;
+    }
     vdm_NASLibImpl::Elem& el = m->making;
     static_cast<vdm_NASLibImpl::ElemHead&>(el) = vdm_NASLibImpl::ElemHead();
     el.id = e[0];
@@ -899,6 +922,7 @@ bool readGeom2Records(vdm_NASLibImpl* m)
             int n = 0;
             vis_ElemNodeNum(r.shape, r.maxi, r.maxj, r.maxk, &n);
             lay.nodes = n;
+            lay.plain = plainRow(row, type);
             int len = hint ? hint : r.words;
             bool shell = !hint && (type == 177 || type == 282);
             /* every word an entry is read for: the grids and, for the

@@ -445,10 +445,8 @@ struct vdm_NASLibImpl
         ElemList& operator=(const ElemList&) = delete;
         void push_back(const Elem& e)
         {
-            ElemRec& r = m_recs.add();
-            r.id = e.id, r.row = e.row, r.pid = e.pid;
-            r.shape = e.shape, r.maxi = e.maxi, r.maxj = e.maxj;
-            r.more = 0;
+            ElemRec& r = add(e.id, e.row, e.pid, e.shape, e.maxi, e.maxj, e.grids.data(),
+                             e.grids.size());
             ElemMore more = e;
             more.matid = e.mid;
             if (!more.plain())
@@ -456,13 +454,19 @@ struct vdm_NASLibImpl
                 m_more.push_back(more);
                 r.more = (int)m_more.size();
             }
-            r.grids.count = (uint32_t)e.grids.size();
-            r.grids.p = store(e.grids.data(), e.grids.size());
-            if (e.row >= 0)
+        }
+        /* what push_back does with an element that has nothing apart but
+           its own material, given by its fields */
+        void push_plain(int id, int row, int pid, int mid, int shape, int maxi, int maxj,
+                        const int* grids, size_t n)
+        {
+            ElemRec& r = add(id, row, pid, shape, maxi, maxj, grids, n);
+            if (mid != 0)
             {
-                if ((size_t)e.row >= m_rows.size())
-                    m_rows.resize((size_t)e.row + 1, 0);
-                m_rows[(size_t)e.row] = 1;
+                ElemMore more;
+                more.matid = mid;
+                m_more.push_back(more);
+                r.more = (int)m_more.size();
             }
         }
         /* what an element has apart (the defaults for most) */
@@ -501,6 +505,23 @@ struct vdm_NASLibImpl
         const_iterator end() const { return m_recs.end(); }
 
       private:
+        ElemRec& add(int id, int row, int pid, int shape, int maxi, int maxj, const int* grids,
+                     size_t n)
+        {
+            ElemRec& r = m_recs.add();
+            r.id = id, r.row = row, r.pid = pid;
+            r.shape = shape, r.maxi = maxi, r.maxj = maxj;
+            r.more = 0;
+            r.grids.count = (uint32_t)n;
+            r.grids.p = store(grids, n);
+            if (row >= 0)
+            {
+                if ((size_t)row >= m_rows.size())
+                    m_rows.resize((size_t)row + 1, 0);
+                m_rows[(size_t)row] = 1;
+            }
+            return r;
+        }
         /* a pool block holds this many grids, or one element's when more;
            the first is smaller, for the many small models */
         static constexpr size_t kFirstPool = (size_t)1 << 16, kPoolBlock = (size_t)1 << 20;
