@@ -331,10 +331,28 @@ void elemExtras(vdm_NASLibImpl* m, int type, int len, const int* e, int at)
     if (th >= 0 && len >= 10 + corners && !m->wide)
     {
         /* the words as they are: the records are made when asked for */
+        const int tflag = len > longer ? e[tf] : 0;
+        const int mcid = len > longer && len > mc ? e[mc] : -1;
+        auto word = [&](int k) { return (uint32_t)e[10 + (k < corners ? k : corners - 1)]; };
+        auto bits = [](float f)
+        {
+            uint32_t u;
+            memcpy(&u, &f, 4);
+            return u;
+        };
+        if (m->shellwords.extend(at, [&](const vdm_NASLibImpl::ShellWords& r)
+                                 {
+                                     return r.tflag == tflag && r.mcid == mcid &&
+                                            bits(r.t[0]) == word(0) && bits(r.t[1]) == word(1) &&
+                                            bits(r.t[2]) == word(2) && bits(r.t[3]) == word(3) &&
+                                            bits(r.zoffs) == (uint32_t)e[zo] &&
+                                            bits(r.theta) == (uint32_t)e[th];
+                                 }))
+            return;
         vdm_NASLibImpl::ShellWords w;
         w.elem = at;
-        w.tflag = len > longer ? e[tf] : 0;
-        w.mcid = len > longer && len > mc ? e[mc] : -1;
+        w.tflag = tflag;
+        w.mcid = mcid;
         for (int k = 0; k < 4; k++)
             memcpy(&w.t[k], &e[10 + (k < corners ? k : corners - 1)], 4);
         memcpy(&w.zoffs, &e[zo], 4);

@@ -607,6 +607,21 @@ struct vdm_NASLibImpl
             r.w = w;
             r.count = 1;
         }
+        /* what push_back does with a shell of elem that follows the last
+           run and whose words same() finds the run's; false (nothing
+           done) otherwise. The words are then compared where they were
+           read, not copied first. */
+        template <class F> bool extend(int elem, F same)
+        {
+            if (m_runs.empty())
+                return false;
+            Run& r = m_runs.back();
+            if ((int64_t)elem != (int64_t)r.w.elem + r.count || !same(r.w))
+                return false;
+            r.count++;
+            m_total++;
+            return true;
+        }
         bool empty() const { return m_total == 0; }
         size_t size() const { return m_total; }
         void clear()

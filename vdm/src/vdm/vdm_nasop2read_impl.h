@@ -147,7 +147,13 @@ struct Read
     void putRun(int64_t at, const float* v, int n)
     {
         if (at >= 0 && n > 0 && at <= limit - n)
-            memcpy(out + at, v, (size_t)n * sizeof(float));
+        {
+            /* six (a tensor, a vector and its rotation) copied inline */
+            if (n == 6)
+                memcpy(out + at, v, 6 * sizeof(float));
+            else
+                memcpy(out + at, v, (size_t)n * sizeof(float));
+        }
         else
             for (int k = 0; k < n; k++)
                 put(at + k, v[k]);
