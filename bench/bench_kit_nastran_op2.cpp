@@ -350,7 +350,8 @@ int find(vdm_DataFun* df, const char* want, int64_t* lrec)
 
 void BM_OpenAndReadDS(benchmark::State& state)
 {
-    std::vector<float> values;
+    // the caller's buffer is made before the timing, as the least reader's
+    std::vector<float> values((size_t)kShells * 12);
     const bool read = state.range(0) != 0;
     for (auto _ : state)
     {
