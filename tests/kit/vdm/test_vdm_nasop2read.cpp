@@ -10,6 +10,7 @@
 #include "vdm_library.h"
 #include "vdm_naslib.h"
 #include "vdm_nasop2grid.h"
+#include "vdm_nasop2read_impl.h"
 #include "vdm_lman.h"
 #include "vis_connect.h"
 #include "vis_gridfun.h"
@@ -631,6 +632,165 @@ TEST(NASOP2Read, NothingLandsPastTheRecord)
     for (size_t k = (size_t)t.length(idst); k < v.size(); k++)
         EXPECT_FLOAT_EQ(v[k], -7.0f);
 }
+// Every word no entry writes reads as the prefill, wherever the gaps lie:
+// before the first entry, between entries, after the last, in entries of
+// fewer values than the dataset holds, and for elements as for grids;
+// zeros, or the bytes 0xff when values are marked undefined. The caller's
+// buffer holds something else before each read.
+TEST(NASOP2Read, GapsReadAsThePrefillWhereverTheyLie)
+{
+    Writer w = model(4, 6);
+    Words data;
+    // grids 2, 3 and 5 of six; grid 3 in the middle again, later
+    for (int g : {3, 2, 5, 3})
+    {
+        data.insert(data.end(), {(uint64_t)(10 * g + 1), 1});
+        for (int c = 0; c < 6; c++)
+            data.push_back(w.real(g * 10 + c));
+    }
+    w.table("OUGV1   ", {gridIdent(0, 1, 8), data});
+    // rod stresses of rods 102 and 104 of five
+    Words rods;
+    for (int e : {104, 102})
+    {
+        rods.push_back((uint64_t)(10 * e + 1));
+        for (int k = 1; k < 5; k++)
+            rods.push_back(w.real(e + k));
+    }
+    w.table("OES1X1  ", {nasop2writer::elemIdent(5, 1, 5), rods});
+    Table t;
+    ASSERT_TRUE(t.open(writeFile(w.b, "read_gaps")));
+    for (int mark : {0, 1})
+    {
+        SCOPED_TRACE(mark);
+        vdm_DataFunSetMode(t.f(), 1, mark);
+        const uint32_t fill = mark ? 0xffffffffu : 0u;
+        auto bits = [](float f)
+        {
+            uint32_t u;
+            std::memcpy(&u, &f, 4);
+            return u;
+        };
+        int d = t.find("D.N:1:1");
+        ASSERT_GE(d, 0);
+        std::vector<float> v((size_t)t.length(d), 42.0f);
+        ASSERT_EQ(v.size(), 36u);
+        vdm_DataFunReadDataset(t.f(), d, v.data());
+        for (int g = 1; g <= 6; g++)
+            for (int c = 0; c < 6; c++)
+            {
+                float got = v[(size_t)(g - 1) * 6 + c];
+                if (g == 2 || g == 3 || g == 5)
+                    EXPECT_FLOAT_EQ(got, (float)(g * 10 + c)) << g << " " << c;
+                else
+                    EXPECT_EQ(bits(got), fill) << g << " " << c;
+            }
+        int s = -1;
+        for (const char* name : {"S.E:1:1", "SA.E:1:1"})
+            if (s < 0)
+                s = t.find(name);
+        ASSERT_GE(s, 0);
+        std::vector<float> e((size_t)t.length(s), 42.0f);
+        vdm_DataFunReadDataset(t.f(), s, e.data());
+        ASSERT_EQ(vdm_DataFunError(t.f()), 0);
+        ASSERT_EQ(e.size() % 5, 0u);
+        const size_t per = e.size() / 5;
+        int held = 0;
+        for (int r = 1; r <= 5; r++)
+        {
+            bool any = false, filled = true;
+            for (size_t k = 0; k < per; k++)
+            {
+                uint32_t b = bits(e[(size_t)(r - 1) * per + k]);
+                any = any || (b != fill && e[(size_t)(r - 1) * per + k] != 42.0f);
+                filled = filled && b == fill;
+            }
+            if (r == 2 || r == 4)
+                held += any ? 1 : 0;
+            else
+                EXPECT_TRUE(filled) << "rod " << 100 + r;
+        }
+        EXPECT_EQ(held, 2);
+    }
+    // complex values as pairs go in value by value: grids 4 and 2 of five
+    Writer c = model(4, 5);
+    Words pairs;
+    for (int g : {4, 2})
+    {
+        pairs.insert(pairs.end(), {(uint64_t)(10 * g + 1), 1});
+        for (int k = 0; k < 12; k++)
+            pairs.push_back(c.real(g * 100 + k));
+    }
+    c.table("OUGV1   ", {gridIdent(1, 2, 14), pairs});
+    Table p;
+    vdm_DataFunSetConvention(p.f(), 0x100000);
+    ASSERT_TRUE(p.open(writeFile(c.b, "read_gaps_pairs")));
+    int d = p.find("D.N:1:1");
+    ASSERT_GE(d, 0);
+    std::vector<float> v((size_t)p.length(d), 42.0f);
+    ASSERT_EQ(v.size(), 60u);
+    vdm_DataFunReadDataset(p.f(), d, v.data());
+    for (int g = 1; g <= 5; g++)
+        for (int k = 0; k < 6; k++)
+        {
+            const float* at = &v[(size_t)(g - 1) * 12 + 2 * (size_t)k];
+            bool held = g == 2 || g == 4;
+            EXPECT_FLOAT_EQ(at[0], held ? (float)(g * 100 + k) : 0.0f) << g << " " << k;
+            EXPECT_FLOAT_EQ(at[1], held ? (float)(g * 100 + 6 + k) : 0.0f) << g << " " << k;
+        }
+}
+
+// The buffer filled as a read goes: words before the first write, between
+// writes and after the last read as the prefill, values written behind the
+// filled part stay, and an element's midsides made from its corners stay
+// when elements after it are written or filled.
+TEST(NASOP2Read, BufferFilledAsTheReadGoes)
+{
+    vdm_NASOP2ReadCache cache;
+    cache.numelem = 3;
+    cache.nnodes = {8, 4, 8};
+    cache.topo.shape = {SYS_SHAPE_QUADRILATERAL, SYS_SHAPE_QUADRILATERAL, SYS_SHAPE_QUADRILATERAL};
+    cache.topo.maxi = {3, 0, 3};
+    cache.topo.maxj = {0, 0, 0};
+    const int c = 2;
+    std::vector<float> buf(20 * c + 3, 42.0f);
+    vdm_nasop2read::Read r;
+    r.cache = &cache;
+    r.out = buf.data();
+    r.limit = 20 * c;
+    r.filled = 0;
+    r.fillbyte = 0xff;
+    // the third element's corners, then the first's, then one value of the
+    // second
+    const float e3[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    r.putRun(12 * c, e3, 8);
+    r.fillMidside(3, 12 * c, c);
+    const float e1[8] = {10, 11, 20, 21, 30, 31, 40, 41};
+    r.putRun(0, e1, 8);
+    r.fillMidside(1, 0, c);
+    r.put(8 * c + 3, 99.0f);
+    r.fillTo(r.limit);
+    auto bits = [](float f)
+    {
+        uint32_t u;
+        std::memcpy(&u, &f, 4);
+        return u;
+    };
+    const std::vector<float> first = {10, 11, 20, 21, 30, 31, 40, 41, 15, 16, 25, 26, 35, 36, 25, 26};
+    const std::vector<float> third = {1, 2, 3, 4, 5, 6, 7, 8, 2, 3, 4, 5, 6, 7, 4, 5};
+    EXPECT_EQ(std::vector<float>(buf.begin(), buf.begin() + 16), first);
+    EXPECT_EQ(std::vector<float>(buf.begin() + 24, buf.begin() + 40), third);
+    for (int k = 16; k < 24; k++)
+    {
+        if (k == 8 * c + 3)
+            EXPECT_FLOAT_EQ(buf[(size_t)k], 99.0f);
+        else
+            EXPECT_EQ(bits(buf[(size_t)k]), 0xffffffffu) << k;
+    }
+    for (size_t k = 40; k < buf.size(); k++)
+        EXPECT_FLOAT_EQ(buf[k], 42.0f) << k;
+}
+
 // The parameter datasets come from the file's header and model.
 TEST(NASOP2Read, ParameterDatasets)
 {

@@ -217,6 +217,8 @@ void Read::fillMidside(int number, int64_t at, int c)
     int64_t words = (int64_t)cache->nnodes[(size_t)e] * c;
     if (at < 0 || at + words > limit)
         return;
+    /* the midsides not written yet are filled before they are made */
+    fillTo(at + words);
     vdm_ElemMidsideFill(cache->shapeOf((size_t)e), cache->maxiOf((size_t)e), cache->maxjOf((size_t)e),
                         c, out + at);
 }
@@ -1325,6 +1327,37 @@ void assignList(Read& r)
 
 using namespace vdm_nasop2read;
 
+namespace
+{
+/* the layouts whose rules write the buffer through put, putRun and
+   fillMidside alone */
+bool writesThroughPut(int code)
+{
+    switch (code)
+    {
+    case -42:
+    case -24:
+    case -65:
+    case -59:
+    case -33:
+    case -14:
+    case -34:
+    case -30:
+    case -40:
+    case -28:
+    case -3:
+    case -20:
+    case -4:
+    case -6:
+    case -25:
+    case -26:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
 void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const int* list,
                           void* values, int64_t* offsets)
 {
@@ -1379,7 +1412,21 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
         return;
     }
     bool undef = m->markundef && code < 0 && code != -31 && code != -35;
-    vdm_DataTypeFill(values, (int)std::min<int64_t>(lrec, INT32_MAX), type, undef ? 1 : 0);
+    /* the grid and element rules write through put alone: their reads
+       fill the buffer as they go, and what they leave is filled on the
+       way out, whatever way that is (one pass over the buffer, not two) */
+    struct FillRest
+    {
+        Read& r;
+        ~FillRest() { r.fillTo(r.limit); }
+    } rest{r};
+    if (writesThroughPut(code))
+    {
+        r.filled = 0;
+        r.fillbyte = undef ? 0xff : 0;
+    }
+    else
+        vdm_DataTypeFill(values, (int)std::min<int64_t>(lrec, INT32_MAX), type, undef ? 1 : 0);
     /* matrices carry no component count */
     if (code == -35)
     {

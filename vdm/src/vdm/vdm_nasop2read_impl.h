@@ -138,16 +138,48 @@ struct Read
        node range (reserved once in a column read) */
     bool slotOne(int number, int64_t words, int64_t* at);
     bool slotElemNodes(int number, int64_t words, int64_t* at);
+    /* The buffer is prefilled (with zeros, or the bytes 0xff that mark
+       values undefined) before a read, or, for a read that writes through
+       put, putRun and fillMidside alone, as it goes: every word below
+       filled is then written or filled, and a write past it fills the gap
+       first (filled -1: prefilled whole). Either way a word no entry
+       writes ends as the prefill. */
+    int64_t filled = -1;
+    unsigned char fillbyte = 0;
+    void fillTo(int64_t p)
+    {
+        if (filled < 0)
+            return;
+        if (p > limit)
+            p = limit;
+        if (p > filled)
+        {
+            memset(out + filled, fillbyte, (size_t)(p - filled) * sizeof(float));
+            filled = p;
+        }
+    }
     void put(int64_t at, float v)
     {
         if (at >= 0 && at < limit)
+        {
+            if (filled >= 0 && at >= filled)
+            {
+                fillTo(at);
+                filled = at + 1;
+            }
             out[at] = v;
+        }
     }
     /* n values from at: what n puts do, with one test when all fit */
     void putRun(int64_t at, const float* v, int n)
     {
         if (at >= 0 && n > 0 && at <= limit - n)
         {
+            if (filled >= 0 && at + n > filled)
+            {
+                fillTo(at);
+                filled = at + n;
+            }
             /* six (a tensor, a vector and its rotation) copied inline */
             if (n == 6)
                 memcpy(out + at, v, 6 * sizeof(float));
