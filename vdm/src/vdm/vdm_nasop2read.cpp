@@ -1329,32 +1329,17 @@ using namespace vdm_nasop2read;
 
 namespace
 {
-/* the layouts whose rules write the buffer through put, putRun and
-   fillMidside alone */
-bool writesThroughPut(int code)
+/* the layouts the grid rule reads, and those of the element rule */
+bool gridLayout(int code)
 {
-    switch (code)
-    {
-    case -42:
-    case -24:
-    case -65:
-    case -59:
-    case -33:
-    case -14:
-    case -34:
-    case -30:
-    case -40:
-    case -28:
-    case -3:
-    case -20:
-    case -4:
-    case -6:
-    case -25:
-    case -26:
-        return true;
-    default:
-        return false;
-    }
+    return code == -42 || code == -24 || code == -65 || code == -59 || code == -33 ||
+           code == -14 || code == -34 || code == -30 || code == -40;
+}
+
+bool elemLayout(int code)
+{
+    return code == -28 || code == -3 || code == -20 || code == -4 || code == -6 || code == -25 ||
+           code == -26;
 }
 } // namespace
 
@@ -1420,7 +1405,8 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
         Read& r;
         ~FillRest() { r.fillTo(r.limit); }
     } rest{r};
-    if (writesThroughPut(code))
+    /* both write the buffer through put, putRun and fillMidside alone */
+    if (gridLayout(code) || elemLayout(code))
     {
         r.filled = 0;
         r.fillbyte = undef ? 0xff : 0;
@@ -1451,8 +1437,7 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
         prefix[k] = '\0';
         r.engstrain = strcmp(prefix, "SEK") == 0 || (strcmp(prefix, "E") == 0 && r.ncomp == 6);
     }
-    bool node = code == -42 || code == -24 || code == -65 || code == -59 || code == -33 ||
-                code == -14 || code == -34 || code == -30 || code == -40;
+    bool node = gridLayout(code);
     bool cols = node || code == -66 || code == -62 || code == -48 || code == -47 || code == -37 ||
                 code == -36 || code == -23 || code == -29 || code == -2 || code == -50 ||
                 code == -28 || code == -3 || code == -20 || code == -4 || code == -6 ||
@@ -1467,17 +1452,6 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
     }
     switch (code)
     {
-    case -42:
-    case -24:
-    case -65:
-    case -59:
-    case -33:
-    case -14:
-    case -34:
-    case -30:
-    case -40:
-        gridRule(r);
-        break;
     case -66:
     case -62:
     case -48:
@@ -1545,20 +1519,15 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
     case 5113:
         packedRules(r);
         break;
-    case -28:
-    case -3:
-    case -20:
-    case -4:
-    case -6:
-    case -25:
-    case -26:
-        vdm_NASOP2ElemRule(r);
-        break;
     case -38:
     case -41:
         vdm_NASOP2EigenRule(r, type);
         break;
     default:
+        if (gridLayout(code))
+            gridRule(r);
+        else if (elemLayout(code))
+            vdm_NASOP2ElemRule(r);
         break;
     }
     if (r.n > 0 && !r.reserved)
