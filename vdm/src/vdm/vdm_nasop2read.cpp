@@ -1397,15 +1397,15 @@ void vdm_NASOP2ReadValues(const vdm_NASOP2ReadModel* m, int idst, int n, const i
         return;
     }
     bool undef = m->markundef && code < 0 && code != -31 && code != -35;
-    /* the grid and element rules write through put alone: their reads
-       fill the buffer as they go, and what they leave is filled on the
-       way out, whatever way that is (one pass over the buffer, not two) */
+    /* the grid and element rules write the buffer through put, putRun and
+       fillMidside alone: their reads fill it as they go, and what they
+       leave is filled on the way out, whatever way that is (one pass over
+       the buffer, not two) */
     struct FillRest
     {
         Read& r;
         ~FillRest() { r.fillTo(r.limit); }
     } rest{r};
-    /* both write the buffer through put, putRun and fillMidside alone */
     if (gridLayout(code) || elemLayout(code))
     {
         r.filled = 0;
