@@ -135,7 +135,8 @@ class LeastFile
 {
   public:
     explicit LeastFile(const std::string& path)
-        : m_fd(open(path.c_str(), O_RDONLY)), m_buf(static_cast<char*>(std::aligned_alloc(4096, kBlock)))
+        : m_fd(open(path.c_str(), O_RDONLY)),
+          m_buf(static_cast<char*>(std::aligned_alloc(4096, kBlock)))
     {
     }
     ~LeastFile()
@@ -219,7 +220,14 @@ int lookUp(const std::vector<int>& index, int id)
 void leastRead(const std::string& path, LeastModel& m, float* d, float* s)
 {
     LeastFile f(path);
-    enum Table { kNone, kGrids, kShells, kDisp, kStress } table = kNone;
+    enum Table
+    {
+        kNone,
+        kGrids,
+        kShells,
+        kDisp,
+        kStress
+    } table = kNone;
     bool name = false, ident = false;
     int len = 0, have = 0, part[32];
     auto take = [&](const int* e)

@@ -245,7 +245,8 @@ TEST(NASLibio, WordsTakenAloneAreTheWordsRead)
                         std::vector<int> dst((size_t)ask, -99);
                         int nread = -1, status = -1, failed = -1;
                         if (way == 0)
-                            vdm_NASLibioReadData(o.io, dst.data(), ask, 0, &nread, &status, &failed);
+                            vdm_NASLibioReadData(o.io, dst.data(), ask, 0, &nread, &status,
+                                                 &failed);
                         else
                             vdm_NASLibioReadWords(o.io, dst.data(), ask, &nread, &status, &failed);
                         ASSERT_EQ(failed, 0);

@@ -776,7 +776,8 @@ TEST(NASOP2Read, BufferFilledAsTheReadGoes)
         std::memcpy(&u, &f, 4);
         return u;
     };
-    const std::vector<float> first = {10, 11, 20, 21, 30, 31, 40, 41, 15, 16, 25, 26, 35, 36, 25, 26};
+    const std::vector<float> first = {10, 11, 20, 21, 30, 31, 40, 41,
+                                      15, 16, 25, 26, 35, 36, 25, 26};
     const std::vector<float> third = {1, 2, 3, 4, 5, 6, 7, 8, 2, 3, 4, 5, 6, 7, 4, 5};
     EXPECT_EQ(std::vector<float>(buf.begin(), buf.begin() + 16), first);
     EXPECT_EQ(std::vector<float>(buf.begin() + 24, buf.begin() + 40), third);

@@ -340,7 +340,8 @@ void elemExtras(vdm_NASLibImpl* m, int type, int len, const int* e, int at)
             memcpy(&u, &f, 4);
             return u;
         };
-        if (m->shellwords.extend(at, [&](const vdm_NASLibImpl::ShellWords& r)
+        if (m->shellwords.extend(at,
+                                 [&](const vdm_NASLibImpl::ShellWords& r)
                                  {
                                      return r.tflag == tflag && r.mcid == mcid &&
                                             bits(r.t[0]) == word(0) && bits(r.t[1]) == word(1) &&

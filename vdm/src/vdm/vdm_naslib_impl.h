@@ -445,8 +445,8 @@ struct vdm_NASLibImpl
         ElemList& operator=(const ElemList&) = delete;
         void push_back(const Elem& e)
         {
-            ElemRec& r = add(e.id, e.row, e.pid, e.shape, e.maxi, e.maxj, e.grids.data(),
-                             e.grids.size());
+            ElemRec& r =
+                add(e.id, e.row, e.pid, e.shape, e.maxi, e.maxj, e.grids.data(), e.grids.size());
             ElemMore more = e;
             more.matid = e.mid;
             if (!more.plain())

@@ -1332,8 +1332,8 @@ namespace
 /* the layouts the grid rule reads, and those of the element rule */
 bool gridLayout(int code)
 {
-    return code == -42 || code == -24 || code == -65 || code == -59 || code == -33 ||
-           code == -14 || code == -34 || code == -30 || code == -40;
+    return code == -42 || code == -24 || code == -65 || code == -59 || code == -33 || code == -14 ||
+           code == -34 || code == -30 || code == -40;
 }
 
 bool elemLayout(int code)
