@@ -262,6 +262,57 @@ TEST(NASLibio, WordsTakenAloneAreTheWordsRead)
             }
 }
 
+// Entries taken where they lie: as many whole ones as the loaded physical
+// record holds, none when not one lies there whole (the reader goes on
+// with the words across records), none of 8-byte words.
+TEST(NASLibio, WholeEntriesTakenWhereTheyLie)
+{
+    for (int ws : {4, 8})
+        for (bool big : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << ws << (big ? " big" : " little"));
+            Writer w;
+            w.ws = ws;
+            w.big = big;
+            w.label("NX2019  ");
+            w.blockHead("GEOM1   ");
+            w.logical({{1, 2, 3, 4, 5, 6, 7}, {8, 9, 10, 11, 12}});
+            w.blockEnd();
+            Opened o(w, "entries");
+            ASSERT_EQ(o.lerr, 0);
+            char name[9];
+            int trailer[7], header[4], recnum, endflag;
+            vdm_NASLibioReadDBHead(o.io, name, trailer, header, &recnum, &endflag);
+            ASSERT_EQ(endflag, 0);
+            int dst[4] = {0}, nread = 0, status = 0, failed = 0, count = -1;
+            // the first word loads the record
+            vdm_NASLibioReadData(o.io, dst, 1, 0, &nread, &status, &failed);
+            ASSERT_EQ(dst[0], 1);
+            const int* at = vdm_NASLibioTakeEntries(o.io, 3, &count);
+            if (ws == 8)
+            {
+                EXPECT_EQ(at, nullptr);
+                EXPECT_EQ(count, 0);
+                continue;
+            }
+            ASSERT_NE(at, nullptr);
+            ASSERT_EQ(count, 2);
+            EXPECT_EQ(std::vector<int>(at, at + 6), (std::vector<int>{2, 3, 4, 5, 6, 7}));
+            EXPECT_EQ(vdm_NASLibioTakeEntries(o.io, 3, &count), nullptr);
+            EXPECT_EQ(count, 0);
+            vdm_NASLibioReadData(o.io, dst, 3, 0, &nread, &status, &failed);
+            EXPECT_EQ(std::vector<int>(dst, dst + 3), (std::vector<int>{8, 9, 10}));
+            at = vdm_NASLibioTakeEntries(o.io, 2, &count);
+            ASSERT_NE(at, nullptr);
+            EXPECT_EQ(count, 1);
+            EXPECT_EQ(std::vector<int>(at, at + 2), (std::vector<int>{11, 12}));
+            EXPECT_EQ(vdm_NASLibioTakeEntries(o.io, 1, &count), nullptr);
+            vdm_NASLibioReadData(o.io, dst, 1, 0, &nread, &status, &failed);
+            EXPECT_EQ(nread, 0);
+            EXPECT_EQ(status, 1);
+        }
+}
+
 // Damaged forms: byte offsets are patched into a good file.
 TEST(NASLibio, DamagedRecordsAreFormatErrors)
 {

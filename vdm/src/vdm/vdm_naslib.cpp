@@ -991,9 +991,11 @@ bool readGeom2Records(vdm_NASLibImpl* m)
                 {
                     if (inplace && !shell)
                     {
-                        if (const int* w = vdm_NASLibioTake(io, len))
+                        int count = 0;
+                        if (const int* w = vdm_NASLibioTakeEntries(io, len, &count))
                         {
-                            addElem(m, row, type, lay, w, len);
+                            for (int k = 0; k < count; k++)
+                                addElem(m, row, type, lay, w + (size_t)k * len, len);
                             continue;
                         }
                     }
@@ -1209,10 +1211,11 @@ bool readGeom1(vdm_NASLibImpl* m)
             {
                 if (inplace)
                 {
-                    if (const int* at = vdm_NASLibioTake(io, per))
+                    int count = 0;
+                    if (const int* at = vdm_NASLibioTakeEntries(io, per, &count))
                     {
-                        if (take)
-                            grid(at);
+                        for (int k = 0; take && k < count; k++)
+                            grid(at + (size_t)k * per);
                         continue;
                     }
                 }

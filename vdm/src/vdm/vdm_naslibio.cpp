@@ -532,6 +532,18 @@ const int* vdm_NASLibioTake(vdm_NASLibio* p, int n)
     return at;
 }
 
+const int* vdm_NASLibioTakeEntries(vdm_NASLibio* p, int len, int* count)
+{
+    *count = 0;
+    const int* at = vdm_NASLibioTake(p, len);
+    if (!at)
+        return nullptr;
+    int more = (p->recwords - p->cursor) / len;
+    p->cursor += more * len;
+    *count = 1 + more;
+    return at;
+}
+
 namespace
 {
 /* keep: the words are kept for the Get functions as well */

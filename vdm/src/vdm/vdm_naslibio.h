@@ -67,6 +67,10 @@ void vdm_NASLibioReadWords(vdm_NASLibio* p, int* dst, int n, int* nread, int* st
    but neither copied nor kept for the Get functions, and good until the
    next read. Null otherwise (nothing taken: read them instead). */
 const int* vdm_NASLibioTake(vdm_NASLibio* p, int n);
+/* As many whole entries of len words as lie in the loaded record, taken
+   at once as vdm_NASLibioTake takes one (their count in count); null and
+   0 when not one lies there whole. */
+const int* vdm_NASLibioTakeEntries(vdm_NASLibio* p, int len, int* count);
 void vdm_NASLibioTell(vdm_NASLibio* p, int64_t* pos);
 void vdm_NASLibioSeek(vdm_NASLibio* p, int64_t pos);
 void vdm_NASLibioMark(vdm_NASLibio* p);
