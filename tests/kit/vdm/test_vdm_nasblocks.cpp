@@ -1,11 +1,12 @@
 // The record lists of the NASTRAN inputs: records kept in blocks that
 // never move, a small first block and large ones after it, and lists
-// reserved onto advised room.
+// reserved onto advised room; the id set that tells a repeated id.
 #include "vdm_naslib_impl.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 namespace test_vdm_nasblocks
@@ -117,3 +118,50 @@ TEST(NASBlocks, ReservedListsKeepTheirRecords)
             EXPECT_EQ(v.size(), held + 4);
         }
 }
+
+// The id set answers as a set of the ids given does, whatever the ids look
+// like: dense runs, ids far past those held (hashed until the bit array
+// grows over them), negative ids, repeats, and reserved room.
+TEST(NASOP2IdSet, TellsARepeatedIdWhateverTheIds)
+{
+    struct Case
+    {
+        const char* name;
+        size_t reserved;
+        std::vector<int> ids;
+    };
+    std::vector<int> dense, down, far, mixed;
+    for (int id = 0; id < 5000; id++)
+        dense.push_back(id);
+    for (int id = 5000; id > 0; id--)
+        down.push_back(id);
+    for (int k = 0; k < 200; k++)
+        far.push_back(1000000000 - 7919 * k);
+    // an id hashed first, the dense run growing over it, then it again
+    mixed = {100000, -3, -3, 2147483647, 0};
+    for (int id = 1; id < 60000; id++)
+        mixed.push_back(id);
+    mixed.insert(mixed.end(), {100000, -3, 2147483647, 59999, 60000, 100000});
+    const Case cases[] = {
+        {"dense", 0, dense},
+        {"dense, reserved", 5000, dense},
+        {"descending", 0, down},
+        {"far apart", 0, far},
+        {"hashed, then covered", 0, mixed},
+        {"hashed, then covered, reserved", 10, mixed},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        vdm_NASOP2IdSet set;
+        set.reserve(c.reserved);
+        std::set<int> want;
+        size_t wrong = 0;
+        for (int round = 0; round < 2; round++)
+            for (int id : c.ids)
+                wrong += set.insert(id) == want.insert(id).second ? 0 : 1;
+        EXPECT_EQ(wrong, 0u);
+        EXPECT_EQ(set.size(), want.size());
+    }
+}
+

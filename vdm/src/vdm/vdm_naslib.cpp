@@ -417,15 +417,20 @@ void elemExtras(vdm_NASLibImpl* m, int type, int len, const int* e, int at)
     }
 }
 
-/* a repeated id of the same shape is the same element again */
-bool isRepeat(vdm_NASLibImpl* m, int id, int shape)
+/* whether an element of the id and shape is kept already (out of line:
+   ids come again seldom) */
+__attribute__((noinline)) bool keptAlready(const vdm_NASLibImpl* m, int id, int shape)
 {
-    if (m->elemids.insert(id))
-        return false;
     for (const auto& o : m->elems)
         if (o.id == id && o.shape == shape)
             return true;
     return false;
+}
+
+/* a repeated id of the same shape is the same element again */
+inline bool isRepeat(vdm_NASLibImpl* m, int id, int shape)
+{
+    return !m->elemids.insert(id) && keptAlready(m, id, shape);
 }
 
 /* a spring, damper or mass with one end grounded is a point on the other

@@ -107,17 +107,10 @@ class vdm_NASOP2IdSet
     /* true when the id was not in the set yet */
     bool insert(int id)
     {
-        if (id >= 0 && (denseHolds(id) || denseGrowsTo(id)))
-        {
-            uint64_t& w = m_bits[(size_t)id >> 6];
-            uint64_t bit = (uint64_t)1 << (id & 63);
-            if (w & bit)
-                return false;
-            w |= bit;
-            m_count++;
-            return true;
-        }
-        return hashInsert(id);
+        /* the bit array covers the id: the one test of most inserts */
+        if (id >= 0 && denseHolds(id))
+            return setBit(id);
+        return insertFurther(id);
     }
     /* room for n ids without growing */
     void reserve(size_t n)
@@ -133,6 +126,24 @@ class vdm_NASOP2IdSet
     /* the bit array never covers more ids than this (16 MB) */
     static constexpr size_t kDenseMax = (size_t)1 << 27;
     bool denseHolds(int id) const { return (size_t)id < m_bits.size() * 64; }
+    bool setBit(int id)
+    {
+        uint64_t& w = m_bits[(size_t)id >> 6];
+        uint64_t bit = (uint64_t)1 << (id & 63);
+        if (w & bit)
+            return false;
+        w |= bit;
+        m_count++;
+        return true;
+    }
+    /* an id past the bit array: grown over it while ids stay dense, else
+       hashed (kept out of line: the many inserts inside it stay small) */
+    __attribute__((noinline)) bool insertFurther(int id)
+    {
+        if (id >= 0 && denseGrowsTo(id))
+            return setBit(id);
+        return hashInsert(id);
+    }
     /* grows the bit array over id while ids stay dense */
     bool denseGrowsTo(int id)
     {
