@@ -164,4 +164,3 @@ TEST(NASOP2IdSet, TellsARepeatedIdWhateverTheIds)
         EXPECT_EQ(set.size(), want.size());
     }
 }
-
