@@ -813,8 +813,7 @@ void vdm_NASOP2ElemRule(Read& r)
                     int b = j == 2 ? fb2 : fb1;
                     if ((j != 1 && j != 2) || b + 2 * fs >= e.len)
                         continue;
-                    tensor(v.data(), e.f[b], e.f[b + fs], 0.0f, e.f[b + 2 * fs], 0.0f, 0.0f);
-                    r.putRun(base, v.data(), r.ncomp);
+                    r.putPlaneTensor(base, e.f[b], e.f[b + fs], e.f[b + 2 * fs]);
                     continue;
                 }
                 if (one)

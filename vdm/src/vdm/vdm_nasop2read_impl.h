@@ -158,28 +158,51 @@ struct Read
             filled = p;
         }
     }
+    /* whether the n words from at lie whole in the buffer; if so they are
+       about to be written: the gap before them is filled */
+    bool claim(int64_t at, int n)
+    {
+        if (at < 0 || n <= 0 || at > limit - n)
+            return false;
+        if (filled >= 0 && at + n > filled)
+        {
+            fillTo(at);
+            filled = at + n;
+        }
+        return true;
+    }
     void put(int64_t at, float v)
     {
-        if (at >= 0 && at < limit)
-        {
-            if (filled >= 0 && at >= filled)
-            {
-                fillTo(at);
-                filled = at + 1;
-            }
+        if (claim(at, 1))
             out[at] = v;
+    }
+    /* a plane tensor (xx, yy, xy; the others 0) of six values at at: what
+       six puts do, stored straight from the words (a tensor made on the
+       stack first and copied would wait for its own stores) */
+    void putPlaneTensor(int64_t at, float xx, float yy, float xy)
+    {
+        if (claim(at, 6))
+        {
+            float* to = out + at;
+            to[0] = xx;
+            to[1] = yy;
+            to[2] = 0.0f;
+            to[3] = xy;
+            to[4] = 0.0f;
+            to[5] = 0.0f;
+        }
+        else
+        {
+            const float v[6] = {xx, yy, 0.0f, xy, 0.0f, 0.0f};
+            for (int k = 0; k < 6; k++)
+                put(at + k, v[k]);
         }
     }
     /* n values from at: what n puts do, with one test when all fit */
     void putRun(int64_t at, const float* v, int n)
     {
-        if (at >= 0 && n > 0 && at <= limit - n)
+        if (claim(at, n))
         {
-            if (filled >= 0 && at + n > filled)
-            {
-                fillTo(at);
-                filled = at + n;
-            }
             /* six (a tensor, a vector and its rotation) copied inline */
             if (n == 6)
                 memcpy(out + at, v, 6 * sizeof(float));
