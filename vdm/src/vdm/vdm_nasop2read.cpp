@@ -161,7 +161,7 @@ int cornersOf(int shape)
     return shape >= 0 && shape <= 7 ? corners[shape] : 1;
 }
 
-bool Read::slotOne(int number, int64_t words, int64_t* at)
+bool Read::slotListed(int number, int64_t words, int64_t* at)
 {
     if (n > 0)
     {

@@ -136,7 +136,17 @@ struct Read
     }
     /* where the values of an entity go: one location, or the element's
        node range (reserved once in a column read) */
-    bool slotOne(int number, int64_t words, int64_t* at);
+    bool slotOne(int number, int64_t words, int64_t* at)
+    {
+        /* a whole read of a dataset by number: the place follows from it */
+        if (n == 0 && !(desc && desc->index))
+        {
+            *at = (int64_t)(number - 1) * words;
+            return true;
+        }
+        return slotListed(number, words, at);
+    }
+    bool slotListed(int number, int64_t words, int64_t* at);
     bool slotElemNodes(int number, int64_t words, int64_t* at);
     /* The buffer is prefilled (with zeros, or the bytes 0xff that mark
        values undefined) before a read, or, for a read that writes through
