@@ -355,11 +355,14 @@ void elemExtras(vdm_NASLibImpl* m, int type, int len, const int* e, int at)
         w.tflag = tflag;
         w.mcid = mcid;
         for (int k = 0; k < 4; k++)
-            memcpy(&w.t[k], &e[10 + (k < corners ? k : corners - 1)], 4);
+        {
+            const uint32_t u = word(k);
+            memcpy(&w.t[k], &u, 4);
+        }
         memcpy(&w.zoffs, &e[zo], 4);
         memcpy(&w.theta, &e[th], 4);
         m->shellzoffs = m->shellzoffs || w.zoffs != 0.0f;
-        m->shellwords.push_back(w);
+        m->shellwords.start(w);
         return;
     }
     if (th >= 0 && len >= 10 + corners)

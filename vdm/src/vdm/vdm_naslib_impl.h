@@ -602,26 +602,19 @@ struct vdm_NASLibImpl
     class ShellRuns
     {
       public:
-        void push_back(const ShellWords& w)
+        /* a run of its own for a shell whose words do not continue the
+           last run (see extend) */
+        void start(const ShellWords& w)
         {
             m_total++;
-            if (!m_runs.empty())
-            {
-                Run& r = m_runs.back();
-                if ((int64_t)w.elem == (int64_t)r.w.elem + r.count && alike(r.w, w))
-                {
-                    r.count++;
-                    return;
-                }
-            }
             Run& r = m_runs.add();
             r.w = w;
             r.count = 1;
         }
-        /* what push_back does with a shell of elem that follows the last
-           run and whose words same() finds the run's; false (nothing
-           done) otherwise. The words are then compared where they were
-           read, not copied first. */
+        /* one shell more for the last run when the shell of elem follows
+           it and same() finds the run's words its own (bit for bit);
+           false, nothing done, otherwise. The caller compares the words
+           where it read them, not copied first. */
         template <class F> bool extend(int elem, F same)
         {
             if (m_runs.empty())
@@ -657,13 +650,6 @@ struct vdm_NASLibImpl
             ShellWords w;
             int count;
         };
-        /* the same words, bit for bit */
-        static bool alike(const ShellWords& a, const ShellWords& b)
-        {
-            return a.tflag == b.tflag && a.mcid == b.mcid &&
-                   memcmp(a.t, b.t, sizeof a.t) == 0 && memcmp(&a.zoffs, &b.zoffs, 4) == 0 &&
-                   memcmp(&a.theta, &b.theta, 4) == 0;
-        }
         vdm_NASBlocks<Run> m_runs;
         size_t m_total = 0;
     };
