@@ -376,12 +376,16 @@ bool Read::sections(Sections& s) const
     {
         s.nsec = countAt(1);
         const int64_t loc = locAt(1);
-        /* a table of one word for all (the usual one) needs no look at
-           the words, and element values none at the elements */
-        const bool oneword = sect->sorttype == 0 && sect->setent >= ne;
-        if (!(oneword && desc->elem))
+        /* a table of one word for all (the usual one) needs no look */
+        bool oneword = sect->sorttype == 0 && sect->setent >= ne;
+        if (oneword && desc->elem)
+            ;
+        else if (oneword)
             for (int e = 2; e <= ne && s.alike; e++)
-                s.alike = (oneword || countAt(e) == s.nsec) && locAt(e) == loc;
+                s.alike = locAt(e) == loc;
+        else
+            for (int e = 2; e <= ne && s.alike; e++)
+                s.alike = countAt(e) == s.nsec && locAt(e) == loc;
         s.words = (int64_t)s.nsec * loc * ncomp;
     }
     if (s.alike)
