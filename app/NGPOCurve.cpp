@@ -84,6 +84,20 @@ XJString ErrorText(const XJErrorBase& holder)
                                       : error->GetText();
 }
 
+// Curve messages go to the user through the UI link, with the source's
+// errors as details when there is a source; 0 for the caller to return.
+int Report(XJErrorBase* source, const char* text)
+{
+    if (NGUILink* link = NGGetUILink())
+    {
+        if (source)
+            link->ReportEngineError(source, XJString(text));
+        else
+            link->ReportErrorText(XJString(text));
+    }
+    return 0;
+}
+
 void Empty(XJFloatArray& a)
 {
     a.Remove(0, a.GetNumItems());
@@ -450,9 +464,8 @@ int NGPOCurve::UpdateCurveData()
 void NGPOCurve::ReportQueryError(XJDataInterface* dataInterface)
 {
     const bool adaptive = dataInterface->GetErrorCode() == 1006;
-    ReportEngineError(dataInterface, "%s",
-                      adaptive ? "Cannot create plot. Geometry may be adaptive."
-                               : "Error getting data from interface.");
+    ng_po_curve::Report(dataInterface, adaptive ? "Cannot create plot. Geometry may be adaptive."
+                                                : "Error getting data from interface.");
 }
 
 int NGPOCurve::ComputeQueryValues()
@@ -572,7 +585,7 @@ int NGPOCurve::ComputeXJFSeriesValues()
     ng_po_curve::Empty(m_y);
     if (!dataInterface->GetPlotValues(m_iXJFBlock, m_xResult.resultID, m_yResult.resultID, &m_x,
                                       &m_y))
-        return ReportEngineError(dataInterface, "Error getting plot values from XJF file");
+        return ng_po_curve::Report(dataInterface, "Error getting plot values from XJF file");
     window->UpdateCurve(this);
     return 1;
 }
@@ -860,7 +873,7 @@ bool NGPOCurve::ApplyItem(NGPropVal* value, int* status)
     XJPartItem item;
     if (!spec->ResolvePartItem(frame, &item))
     {
-        ReportError("Item not found.");
+        ng_po_curve::Report(nullptr, "Item not found.");
         RefreshValue(kItemSpec);
         SetStatusWord(status, NGPropVal::kUnchanged);
         return false;
@@ -1033,7 +1046,7 @@ bool NGPOCurve::ApplyValue(int index, int* status, int* updateFlags)
         m_bChanged = true;
         break;
     default:
-        ReportError("Internal error applying properties.");
+        ng_po_curve::Report(nullptr, "Internal error applying properties.");
         return false;
     }
     if (value->GetInfo() && value->GetInfo()->m_bDrives)
