@@ -43,6 +43,8 @@
 
 #include <cmath>
 #include <new>
+#include <unordered_map>
+#include <vector>
 
 namespace ng_po_curve
 {
@@ -533,14 +535,20 @@ int NGPOCurve::ComputeQueryValues()
                                      true);
             else
             {
+                // One look-up table of the references: a search per state
+                // would cost the square of a long history.
                 const XJDatabaseMetaData* meta = database->GetMetaData();
+                std::unordered_map<int, float> references;
+                for (int i = 0; meta && i < meta->m_apStateInfo.GetNumItems(); ++i)
+                    if (const XJDataStateInfo* info = meta->m_apStateInfo[i])
+                        references.emplace(info->m_iID, info->m_fReferenceValue);
                 for (int i = 0; i < m_y.GetNumItems(); ++i)
                 {
-                    const XJDataStateInfo* info =
-                        i < m_stateIDs.GetNumItems()
-                            ? ng_po_curve::FindStateInfo(meta, m_stateIDs[i])
-                            : nullptr;
-                    const float reference = info ? info->m_fReferenceValue : ng_po_curve::kUndefined;
+                    const auto found = i < m_stateIDs.GetNumItems()
+                                           ? references.find(m_stateIDs[i])
+                                           : references.end();
+                    const float reference =
+                        found != references.end() ? found->second : ng_po_curve::kUndefined;
                     m_x.SetGrow(i, reference > ng_po_curve::kUndefinedAbove ? float(i) : reference);
                 }
             }

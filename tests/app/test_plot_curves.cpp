@@ -338,6 +338,10 @@ TEST_F(PlotCurveCommands, HistoryOfANodeOverTheStates)
     QwtPlotCurve* drawn = Plots()->GetActivePlotWindow()->GetCurve(curve->GetCurveKey());
     ASSERT_EQ(drawn->dataSize(), 4u);
     EXPECT_FLOAT_EQ(float(drawn->sample(3).y()), curve->GetYValues()[3]);
+    // Axis titles from the curve where the user gave none.
+    NGPlot* window = Plots()->GetActivePlotWindow();
+    EXPECT_EQ(window->axisTitle(QwtPlot::xBottom).text(), QStringLiteral("Time"));
+    EXPECT_EQ(window->axisTitle(QwtPlot::yLeft).text(), QStringLiteral("Von Mises stress"));
 }
 
 TEST_F(PlotCurveCommands, ValuesFromAFakeInterface)
