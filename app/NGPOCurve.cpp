@@ -968,10 +968,14 @@ bool NGPOCurve::ApplyValue(int index, int* status, int* updateFlags)
         window->SetCurveSymbolSize(curve, value->GetInt());
         break;
     case kLine:
+        // The choices count from NoCurve at 0; Qwt's styles from -1, and
+        // a spline is a fitted line.
         if (curve)
-            curve->setStyle(QwtPlotCurve::CurveStyle(value->GetInt() == 5 ? 1 : value->GetInt()));
-        if (curve)
-            curve->setCurveAttribute(QwtPlotCurve::Fitted, value->GetInt() == 5);
+        {
+            const int style = value->GetInt();
+            curve->setStyle(QwtPlotCurve::CurveStyle(style == 5 ? QwtPlotCurve::Lines : style - 1));
+            curve->setCurveAttribute(QwtPlotCurve::Fitted, style == 5);
+        }
         break;
     case kMarkerColor:
     {
@@ -1194,7 +1198,8 @@ bool NGPOCurve::ReadValue(int index, int* status)
         break;
     case kLine:
         if (curve)
-            value->SetInt(curve->testCurveAttribute(QwtPlotCurve::Fitted) ? 5 : int(curve->style()),
+            value->SetInt(curve->testCurveAttribute(QwtPlotCurve::Fitted) ? 5
+                                                                          : int(curve->style()) + 1,
                           nullptr);
         break;
     case kMarkerColor:

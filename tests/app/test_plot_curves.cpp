@@ -28,6 +28,7 @@
 
 #include <qwt_plot_curve.h>
 #include <qwt_plot_canvas.h>
+#include <qwt_symbol.h>
 
 #include <QDockWidget>
 
@@ -431,5 +432,41 @@ TEST_F(PlotCurveCommands, LegendOfTheWindowCurveFollowsTheFlags)
     EXPECT_EQ(Run("curve title Node 8"), 256u);
     EXPECT_TRUE(drawn->title().text().startsWith(QStringLiteral("Node 8\nMin: ")))
         << drawn->title().text().toStdString() << Messages();
+}
+TEST_F(PlotCurveCommands, AppearanceLivesInTheWindowCurve)
+{
+    NGPOCurve* curve = HistoryOfNode8();
+    ASSERT_NE(curve, nullptr) << Messages();
+    QwtPlotCurve* drawn = Plots()->GetActivePlotWindow()->GetCurve(curve->GetCurveKey());
+    const struct
+    {
+        const char* command;
+        std::function<bool()> holds;
+    } cases[] = {
+        {"curve linecolor 0 128 255", [&] { return drawn->pen().color() == QColor(0, 128, 255); }},
+        {"curve marker rect",
+         [&] { return drawn->symbol() && drawn->symbol()->style() == QwtSymbol::Rect; }},
+        {"curve markersize 9",
+         [&] { return drawn->symbol() && drawn->symbol()->size() == QSize(9, 9); }},
+        {"curve markercolor 10 20 30",
+         [&] { return drawn->symbol() && drawn->symbol()->pen().color() == QColor(10, 20, 30); }},
+        {"curve line sticks", [&] { return drawn->style() == QwtPlotCurve::Sticks; }},
+        {"curve line nocurve", [&] { return drawn->style() == QwtPlotCurve::NoCurve; }},
+        {"curve line spline",
+         [&] {
+             return drawn->style() == QwtPlotCurve::Lines &&
+                    drawn->testCurveAttribute(QwtPlotCurve::Fitted);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(Run(c.command), 256u) << c.command << Messages();
+        EXPECT_TRUE(c.holds()) << c.command;
+    }
+    // Read back from the window curve into the values.
+    curve->ReadValues();
+    EXPECT_EQ(std::string(~curve->FindValue(NGPOCurve::kLine)->GetText()), "spline");
+    EXPECT_EQ(std::string(~curve->FindValue(NGPOCurve::kMarker)->GetText()), "rect");
+    EXPECT_EQ(std::string(~curve->FindValue(NGPOCurve::kLineColor)->GetText()), "0 128 255");
 }
 } // namespace test_plot_curves
