@@ -907,6 +907,11 @@ bool NGPOCurve::ApplyValue(int index, int* status, int* updateFlags)
     NGPlot* window = GetPlotWindow();
     if (!window)
         return false;
+    // A property of other kinds (a stored project applies them all) does
+    // nothing here: a history curve has no cut plane to recompute.
+    const NGPropInfo* info = value->GetInfo();
+    if (info && info->m_iSubtypeMask != -1 && !(info->m_iSubtypeMask & GetKind()))
+        return true;
     QwtPlotCurve* curve = window->GetCurve(m_iCurveKey);
     const int id = value->GetPropertyID();
     switch (id)
