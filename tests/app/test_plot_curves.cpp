@@ -469,4 +469,37 @@ TEST_F(PlotCurveCommands, AppearanceLivesInTheWindowCurve)
     EXPECT_EQ(std::string(~curve->FindValue(NGPOCurve::kMarker)->GetText()), "rect");
     EXPECT_EQ(std::string(~curve->FindValue(NGPOCurve::kLineColor)->GetText()), "0 128 255");
 }
+TEST_F(PlotCurveCommands, ReadingTheLoadCaseKeepsTheChosenOne)
+{
+    NGPOCurve* curve = HistoryOfNode8();
+    ASSERT_NE(curve, nullptr) << Messages();
+    // Two load cases over the plate's four states.
+    XJDatabaseMetaData* meta = curve->GetDatabase()->GetMetaData();
+    ASSERT_EQ(meta->m_apStateInfo.GetNumItems(), 4);
+    std::vector<int> ids;
+    for (int i = 0; i < 4; ++i)
+    {
+        ids.push_back(meta->m_apStateInfo[i]->m_iID);
+        meta->m_apStateInfo[i]->m_iParentID = i < 2 ? 100 : 200;
+    }
+    for (int id : {100, 200})
+    {
+        auto* group = new XJDataStateInfo;
+        group->m_iID = id;
+        group->m_bGroup = true;
+        group->m_sName = id == 100 ? "First" : "Second";
+        meta->m_apStateInfo.Add(group);
+    }
+    curve->ReadValues();
+    EXPECT_EQ(Run("curve loadcase Second"), 256u) << Messages();
+    EXPECT_EQ(curve->GetLoadCaseID(), 200);
+    ASSERT_EQ(curve->GetStateIDs().GetNumItems(), 2);
+    EXPECT_EQ(curve->GetStateIDs()[0], ids[2]);
+    // What the property pane does on every showing: the load case stays.
+    curve->ReadValues();
+    curve->ReadValues();
+    EXPECT_EQ(curve->GetLoadCaseID(), 200);
+    EXPECT_EQ(curve->FindValue(NGPOCurve::kLoadCase)->GetInt(), 200);
+    EXPECT_EQ(curve->GetStateIDs()[1], ids[3]);
+}
 } // namespace test_plot_curves
