@@ -502,4 +502,32 @@ TEST_F(PlotCurveCommands, ReadingTheLoadCaseKeepsTheChosenOne)
     EXPECT_EQ(curve->FindValue(NGPOCurve::kLoadCase)->GetInt(), 200);
     EXPECT_EQ(curve->GetStateIDs()[1], ids[3]);
 }
+TEST_F(PlotCurveCommands, ThePlotManagerKeepsOneWindowPerPlot)
+{
+    ASSERT_EQ(Run("project new"), 256u);
+    NGPlotManager* plots = Plots();
+    EXPECT_EQ(plots->GetActivePlotWindow(), nullptr);
+    ASSERT_EQ(Run("plot new"), 256u);
+    ASSERT_EQ(Run("plot new"), 256u);
+    ASSERT_EQ(plots->GetNumPlots(), 2);
+    EXPECT_TRUE(Said("Added new plot \"Plot (2)\"")) << Messages();
+    NGPOPlot* second = plots->GetActivePlot();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetName(), XJString("Plot (2)"));
+    // A second window for the same plot is refused; the first stays.
+    EXPECT_EQ(plots->CreatePlot(second), 0);
+    EXPECT_EQ(plots->GetNumPlots(), 2);
+    EXPECT_EQ(plots->RemovePlot(42), 0);
+    EXPECT_EQ(plots->GetNumPlots(), 2);
+    EXPECT_EQ(Run("plot activate Plot"), 256u);
+    EXPECT_EQ(plots->GetActivePlot()->GetName(), XJString("Plot"));
+    EXPECT_EQ(plots->GetOrCreatePlotObject(second->GetID(), false), second);
+    EXPECT_EQ(plots->GetOrCreatePlotObject(42, false), nullptr);
+    plots->SetActivePlotID(-1);
+    EXPECT_EQ(plots->GetActivePlotWindow(), nullptr);
+    EXPECT_EQ(plots->RemovePlot(second->GetID()), 1);
+    EXPECT_EQ(plots->GetNumPlots(), 1);
+    EXPECT_EQ(plots->RemoveAllPlots(), 0);
+    EXPECT_EQ(plots->GetNumPlots(), 0);
+}
 } // namespace test_plot_curves
