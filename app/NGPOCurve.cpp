@@ -1329,6 +1329,14 @@ int NGPOCurve::BuildXJFVariableList(int propertyID, NGPropValDynamicEnum* value)
     XJStringArray names = propertyID == kXJFXVariable
                               ? dataInterface->GetPlotVariableNames(m_iXJFBlock)
                               : dataInterface->GetPlotVariableNameList(m_iXJFBlock);
+    // An interface without x names of its own offers the variables of a
+    // table, where every column may be the abscissa.
+    if (propertyID == kXJFXVariable && names.GetNumItems() == 0)
+    {
+        const XJStringArray all = dataInterface->GetPlotVariableNameList(m_iXJFBlock);
+        if (all.GetNumItems() > 1 && all.GetNumItems() == dataInterface->GetPlotNumXVariables(m_iXJFBlock))
+            names = all;
+    }
     if (names.GetNumItems() == 0)
         return 1;
     XJIntArray ids;
@@ -1344,5 +1352,5 @@ bool NGPOCurve::HasMultipleXJFVariables()
 {
     XJDataInterface* dataInterface = GetDataInterface();
     return m_iXJFBlock >= 0 && dataInterface &&
-           dataInterface->GetPlotVariableNames(m_iXJFBlock).GetNumItems() > 1;
+           dataInterface->GetPlotNumXVariables(m_iXJFBlock) > 1;
 }

@@ -34,6 +34,7 @@
 
 #include <tinyxml.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -529,5 +530,31 @@ TEST_F(PlotCurveCommands, ThePlotManagerKeepsOneWindowPerPlot)
     EXPECT_EQ(plots->GetNumPlots(), 1);
     EXPECT_EQ(plots->RemoveAllPlots(), 0);
     EXPECT_EQ(plots->GetNumPlots(), 0);
+}
+TEST_F(PlotCurveCommands, SeriesCurveOfAnXJFPlotFile)
+{
+    corvex_test::TempFolder folder("plotseries");
+    const std::string path = folder.Path("series.xjf");
+    {
+        std::ofstream out(path);
+        out << "*XJF-1.00\n*2DPLOTDATA 2\n%SEPARATOR ,\n%VARIABLE_NAMES\ntime,force\n"
+               "%VARIABLE_TYPES\ntime,none\n%DATA\n0,1\n1,4\n2,9\n";
+    }
+    ASSERT_EQ(Run("project new"), 256u);
+    ASSERT_EQ(Run("database add \"" + path + "\""), 256u) << Messages();
+    ASSERT_EQ(Run("plot new"), 256u);
+    ASSERT_EQ(Run("curve new S, xjf"), 256u) << Messages();
+    NGPOCurve* curve = Curve("S");
+    ASSERT_NE(curve, nullptr);
+    EXPECT_EQ(curve->GetXJFBlockIndex(), 0);
+    EXPECT_EQ(Values(curve->GetXValues()), (std::vector<float>{0, 1, 2}));
+    EXPECT_EQ(Values(curve->GetYValues()), (std::vector<float>{1, 4, 9}));
+    XJString x, y;
+    curve->GetAxisTitles(x, y);
+    EXPECT_STREQ(~x, "time");
+    EXPECT_STREQ(~y, "force");
+    // The file read again gives the values again.
+    EXPECT_EQ(curve->Reload(), 1);
+    EXPECT_EQ(Values(curve->GetYValues()), (std::vector<float>{1, 4, 9}));
 }
 } // namespace test_plot_curves
