@@ -2,7 +2,6 @@
 
 #include "NGObjectClass.h"
 #include "NGPOAnnotation.h"
-#include "NGPOPlot.h"
 #include "NGPODisplacement.h"
 #include "NGPOPart.h"
 #include "NGPOScalar.h"
@@ -74,8 +73,6 @@ NGPropertiesObject* NGPropertiesObject::CreateForClassType(int classType)
         return new (std::nothrow) NGPOUnlinked(classType);
     case kAnnotation:
         return new (std::nothrow) NGPOAnnotation;
-    case kPlot:
-        return new (std::nothrow) NGPOPlot;
     default:
         return nullptr;
     }
