@@ -8,6 +8,7 @@
 #include "NGObjectClass.h"
 #include "NGObjectClassManager.h"
 #include "NGObjectKinds.h"
+#include "NGPlotManager.h"
 #include "NGGlobals.h"
 #include "NGUILink.h"
 #include "NGViewCaseOCManager.h"
@@ -798,6 +799,37 @@ unsigned int NGCommandHandler::ExecuteCommand(NGCommandItem* item, XJParamParser
         return item->GetID() == 100167 ? m_set.Addelementsinscalarregion(from, to)
                                        : m_set.Removeelementsinscalarregion(from, to);
     }
+    // Plots and their curves.
+    case 100016: // plot new
+        parser.GetFirstParam(text, false);
+        return m_plot.New(text);
+    case 100014: // plot activate
+        parser.GetFirstParam(text, false, XJParamParser::kReadRest);
+        text.Trim();
+        return m_plot.Activate(text);
+    case 100020: // plot saveimage
+    {
+        XJString format;
+        if (!parser.GetFirstParam(text, true))
+            return kStatusError;
+        parser.GetNextParam(format, false, XJParamParser::kReadRest);
+        return m_plot.Saveimage(text, format);
+    }
+    case 100026: // curve new
+    {
+        XJString type;
+        parser.GetFirstParam(text, false);
+        if (!parser.GetNextParam(type, false) || type.IsBlank())
+        {
+            ReportErrorFormatted("No curve type specified");
+            return kStatusError;
+        }
+        return m_curve.New(text, type);
+    }
+    case 100027: // curve delete
+        parser.GetFirstParam(text, false, XJParamParser::kReadRest);
+        text.Trim();
+        return m_curve.Delete(text);
     case ng_command_handler::kTransvalor:
         // Only a FORGE database in the active view takes these; there is
         // no view case to hold one yet.
@@ -816,8 +848,10 @@ unsigned int NGCommandHandler::ExecuteObjectClassCommand(NGCommandItem* item, XJ
     // Project-wide kinds live in the global manager, the others in the
     // active view case's.
     const int kind = item->GetObjectClassType();
-    NGObjectClass* objectClass = (kind & kNGProjectObjectKinds) ? NGGetGlobalObjectClass(kind)
-                                                                : NGGetViewCaseObjectClass(kind);
+    // Curve classes belong to the plots: the active plot's takes them.
+    NGObjectClass* objectClass = kind == 2048                      ? NGGetActiveCurveClass()
+                                 : (kind & kNGProjectObjectKinds) ? NGGetGlobalObjectClass(kind)
+                                                                  : NGGetViewCaseObjectClass(kind);
     if (!objectClass)
         return 17;
     return static_cast<unsigned int>(

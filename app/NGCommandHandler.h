@@ -98,6 +98,9 @@ class NGCommandHandler : public XJCommandHandlerBase
     NGCMPart& GetPartModule() { return m_part; }
     NGCMSet& GetSetModule() { return m_set; }
     NGCMScalar& GetScalarModule() { return m_scalar; }
+    // The plot windows and the derived-curve dialog run these.
+    NGCMPlot& GetPlotModule() { return m_plot; }
+    NGCMCurve& GetCurveModule() { return m_curve; }
     NGCMVector& GetVectorModule() { return m_vector; }
     int GetCommandFileDepth() const { return m_iCommandFileDepth; }
 
