@@ -177,6 +177,14 @@ unsigned int NGCMCutplane::Info()
         selected >= 0 ? cutplanes->GetPropertiesObject(selected) : nullptr);
     if (!object)
         return ReportError("No active cutplane");
+    // The figures are those of the plane as it stands now, not at the last
+    // drawing.
+    const XJFrameRef* shown = view->GetCurrentFrameRef();
+    if (shown && shown->frameIndex >= 0 && view->GetCurrentFrameSet() == viewCase)
+    {
+        const XJFramePosition position = {shown->frameSetIndex, shown->frameIndex};
+        viewCase->UpdateCutPlanes(&position, false, nullptr);
+    }
     QString text = QString::fromUtf8(~object->GetInfoText());
     text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
     return PrintInfo("%s", text.trimmed().toUtf8().constData());

@@ -725,9 +725,9 @@ XJString NGPOCutplane::GetInfoText() const
         viewCase->ComputeCutPlaneStatistics(*shown, &resultant, &area, nullptr, nullptr, nullptr);
     XJString rows = "<tr>";
     rows += viewCase->MakeLabelNumberCells(viewCase->Translate("Area:"), area);
-    rows += "</tr><tr>";
+    rows += "</tr>\n<tr>";
     rows += viewCase->MakeLabelNumberCells(viewCase->Translate("Resultant:"), resultant);
-    rows += "</tr>";
+    rows += "</tr>\n";
     return ng_po_derived::InfoPage(*viewCase, "Cutting plane information", m_name, m_iID, rows,
                                    ng_po_derived::CollectStatistics(shown));
 }

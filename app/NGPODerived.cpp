@@ -232,24 +232,24 @@ XJString InfoPage(const NGViewCase& viewCase, const char* title, const XJString&
                   const XJString& extraRows, const PartStatistics& s)
 {
     XJString html = viewCase.MakeSectionHeader(viewCase.Translate(title));
-    html += "<table><tr>";
+    html += "\n<table><tr>";
     html += viewCase.MakeLabelCells(viewCase.Translate("Name:"), name, XJString(), 0);
-    html += "</tr>";
+    html += "</tr>\n";
     html += extraRows;
     html += "<tr>";
     html += viewCase.MakeLabelNumberCells(viewCase.Translate("Scalar min:"), s.minimum);
-    html += "</tr><tr>";
+    html += "</tr>\n<tr>";
     html += viewCase.MakeLabelNumberCells(viewCase.Translate("Scalar max:"), s.maximum);
-    html += "</tr><tr>";
+    html += "</tr>\n<tr>";
     html += viewCase.MakeLabelNumberCells(viewCase.Translate("Scalar average:"), s.average);
-    html += "</tr><tr>";
+    html += "</tr>\n<tr>";
     html += viewCase.MakeLabelIntCells(viewCase.Translate("Num. parts:"), s.parts, XJString());
-    html += "</tr><tr>";
+    html += "</tr>\n<tr>";
     html +=
         viewCase.MakeLabelIntCells(viewCase.Translate("Num. polygons:"), s.polygons, XJString());
-    html += "</tr><tr>";
+    html += "</tr>\n<tr>";
     html += viewCase.MakeLabelIntCells(viewCase.Translate("Num. nodes:"), s.nodes, XJString());
-    html += "</tr><tr>";
+    html += "</tr>\n<tr>";
     html += viewCase.MakeLabelIntCells(viewCase.Translate("ID:"), id, XJString());
     html += "</tr></table>";
     return html;

@@ -263,7 +263,7 @@ XJString NGPOIsosurface::GetInfoText() const
     XJString rows = "<tr>";
     rows += viewCase->MakeLabelNumberCells(viewCase->Translate("Iso value:"),
                                            manager->GetIsoValue(index));
-    rows += "</tr>";
+    rows += "</tr>\n";
     return ng_po_derived::InfoPage(
         *viewCase, "Iso surface information", m_name, m_iID, rows,
         ng_po_derived::CollectStatistics(slot >= 0 ? frame->GetDisplayIsoSurface(slot) : nullptr));

@@ -283,10 +283,10 @@ XJString NGPOIsovolume::GetInfoText() const
     XJString rows = "<tr>";
     rows +=
         viewCase->MakeLabelNumberCells(viewCase->Translate("Min value:"), record->GetLowerLimit());
-    rows += "</tr><tr>";
+    rows += "</tr>\n<tr>";
     rows +=
         viewCase->MakeLabelNumberCells(viewCase->Translate("Max value:"), record->GetUpperLimit());
-    rows += "</tr>";
+    rows += "</tr>\n";
     return ng_po_derived::InfoPage(
         *viewCase, "Iso volume information", m_name, m_iID, rows,
         ng_po_derived::CollectStatistics(slot >= 0 ? frame->GetDisplayIsoVolume(slot) : nullptr));
