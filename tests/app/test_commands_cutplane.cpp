@@ -474,3 +474,53 @@ TEST_F(DerivedObjects, AFailedSliceExportLeavesNoPlanesBehind)
     EXPECT_EQ(Class(32)->GetNumPropertiesObjects(), 0);
 }
 } // namespace test_commands_cutplane
+
+namespace test_commands_cutplane
+{
+// The project keeps the objects' values; reopened, each object makes its
+// engine entry again and applies them, so the engine shows what it showed.
+TEST_F(DerivedObjects, AReopenedProjectRemakesTheEngineEntries)
+{
+    m_case = OpenPlate();
+    ASSERT_NE(m_case, nullptr);
+    ASSERT_EQ(Run("result fringes \"Von Mises stress\""), 256u);
+    ASSERT_EQ(Run("cutplane new"), 256u);
+    ASSERT_EQ(Run("cutplane coordtype cylindrical"), 256u) << Messages();
+    ASSERT_EQ(Run("cutplane angle 90"), 256u) << Messages();
+    ASSERT_EQ(Run("cutplane clip on"), 256u) << Messages();
+    ASSERT_EQ(Run("isovolume new"), 256u);
+    auto* volume = Object<NGPOIsovolume>(8192, "Iso-Volume");
+    ASSERT_NE(volume, nullptr);
+    const XJIsoVolume* record = m_case->GetIsoVolumeManager()->GetIsoVolume(0);
+    XJFloatRange range;
+    ASSERT_TRUE(m_case->GetDisplayedScalarRange(record->GetIsoResultID(), range));
+    const float lower = range.min + 0.1f * range.GetLength();
+    const float upper = range.min + 0.3f * range.GetLength();
+    ASSERT_TRUE(Apply(volume, 176, [&](NGPropVal* v) { v->SetFloat(upper, nullptr); }));
+    ASSERT_TRUE(Apply(volume, 175, [&](NGPropVal* v) { v->SetFloat(lower, nullptr); }));
+
+    corvex_test::TempFolder folder("derived");
+    const std::string path = folder.Path("derived.pxp");
+    ASSERT_EQ(Run("project saveas \"" + path + "\""), 256u) << Messages();
+    ASSERT_EQ(Run("project open \"" + path + "\""), 256u) << Messages();
+    m_case = NGGetActiveViewCase();
+    ASSERT_NE(m_case, nullptr);
+
+    XJCutPlaneManager* cutPlanes = m_case->GetCutPlaneManager();
+    ASSERT_EQ(cutPlanes->GetNumCutPlanes(), 1);
+    auto* plane = Object<NGPOCutplane>(32, "Cutting Plane");
+    ASSERT_NE(plane, nullptr);
+    // Axis z turned by 90 degrees: the plane's normal lies along x.
+    EXPECT_NEAR(std::fabs(cutPlanes->GetNormal(0).x), 1.0f, 1e-5f);
+    const XJClipPlane* clip = m_case->GetClipPlaneManager()->FindClipPlane(plane->GetClipPlaneID());
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(clip->IsEnabled());
+    EXPECT_EQ(cutPlanes->GetCutPlane(0)->GetAssociatedClipPlaneID(), clip->GetID());
+    EXPECT_EQ(m_case->GetClipPlaneManager()->GetNumClipPlanes(), 1);
+
+    ASSERT_EQ(m_case->GetIsoVolumeManager()->GetNumIsoVolumes(), 1);
+    record = m_case->GetIsoVolumeManager()->GetIsoVolume(0);
+    EXPECT_FLOAT_EQ(record->GetLowerLimit(), lower);
+    EXPECT_FLOAT_EQ(record->GetUpperLimit(), upper);
+}
+} // namespace test_commands_cutplane
