@@ -465,9 +465,10 @@ TEST_F(DerivedObjects, AFailedSliceExportLeavesNoPlanesBehind)
     // A part the frame does not have gives no box: nothing is made.
     EXPECT_EQ(Run("cutplane exportslices \"p\", 1, 0, 0, 5"), 16u);
     EXPECT_TRUE(Said("Error exporting cutplane slices to p_*.png"));
-    // The view is on no screen here, or the folder is missing: either way
-    // the first picture fails and the temporary planes go with it.
+    // The view is on no screen here: the first picture cannot be drawn and
+    // the temporary planes go with it.
     EXPECT_EQ(Run("cutplane exportslices \"nowhere/s\", 1, 0, 0"), 16u);
+    EXPECT_TRUE(Said("Error rendering view")) << Messages();
     EXPECT_TRUE(Said("Error exporting cutplane slices to nowhere/s_*.png"));
     EXPECT_EQ(m_case->GetCutPlaneManager()->GetNumCutPlanes(), 0);
     EXPECT_EQ(m_case->GetClipPlaneManager()->GetNumClipPlanes(), 0);
