@@ -525,3 +525,35 @@ TEST_F(DerivedObjects, AReopenedProjectRemakesTheEngineEntries)
     EXPECT_FLOAT_EQ(record->GetUpperLimit(), upper);
 }
 } // namespace test_commands_cutplane
+
+namespace test_commands_cutplane
+{
+TEST_F(DerivedObjects, ANewCutplaneClipsWhenThePreferenceSaysSo)
+{
+    NGSettings* settings = NGGetSettings();
+    ASSERT_NE(settings, nullptr);
+    const XJString key("Preferences/NewCutPlaneClip");
+    bool before = false;
+    const bool had = settings->ReadBool(key, before);
+    m_case = OpenPlate();
+    ASSERT_NE(m_case, nullptr);
+    ASSERT_TRUE(settings->WriteBool(key, true));
+    const unsigned int first = Run("cutplane new");
+    ASSERT_TRUE(settings->WriteBool(key, false));
+    const unsigned int second = Run("cutplane new");
+    if (had)
+        settings->WriteBool(key, before);
+    else
+        settings->RemoveEntry(key);
+    ASSERT_EQ(first, 256u);
+    ASSERT_EQ(second, 256u);
+    auto* clipping = Object<NGPOCutplane>(32, "Cutting Plane");
+    auto* plain = Object<NGPOCutplane>(32, "Cutting Plane (2)");
+    ASSERT_TRUE(clipping && plain);
+    EXPECT_TRUE(clipping->FindValue(225)->GetBool());
+    EXPECT_NE(m_case->GetClipPlaneManager()->FindClipPlane(clipping->GetClipPlaneID()), nullptr);
+    EXPECT_FALSE(plain->FindValue(225)->GetBool());
+    EXPECT_EQ(plain->GetClipPlaneID(), -1);
+    EXPECT_EQ(m_case->GetClipPlaneManager()->GetNumClipPlanes(), 1);
+}
+} // namespace test_commands_cutplane
