@@ -11,6 +11,8 @@
 #include "XJOFrame.h"
 #include "XJOPart.h"
 #include "XJOPartScalarResult.h"
+#include "XJOPartVectorResult.h"
+#include "XJOVectorArrays.h"
 #include "XJOString.h"
 #include "XJOView.h"
 #include "XJODatabase.h"
@@ -225,6 +227,30 @@ PartStatistics CollectStatistics(const XJDisplayDerivedObject* object)
     }
     if (s.values > 0)
         s.average = float(sum / s.values);
+    double lengths = 0.0;
+    for (int i = 0; i < object->GetNumParts(); ++i)
+    {
+        const XJPart* part = object->GetPart(i);
+        const XJPartVectorResult* result =
+            part && part->GetNumVectorResults() > 0 ? part->GetVectorResult(0) : nullptr;
+        const XJDataPartVectorResult* data = result ? result->GetDataPartResult() : nullptr;
+        const XJVectorArray* vectors = data ? data->GetVectors() : nullptr;
+        for (int v = 0; vectors && v < vectors->GetNumItems(); ++v)
+        {
+            const XJVector& x = (*vectors)[v];
+            if (!(x.x <= 2.99e38f && x.y <= 2.99e38f && x.z <= 2.99e38f))
+                continue;
+            const float length = x.GetLength();
+            if (s.vectors == 0 || length < s.vectorMinimum)
+                s.vectorMinimum = length;
+            if (s.vectors == 0 || length > s.vectorMaximum)
+                s.vectorMaximum = length;
+            lengths += length;
+            ++s.vectors;
+        }
+    }
+    if (s.vectors > 0)
+        s.vectorAverage = float(lengths / s.vectors);
     return s;
 }
 
@@ -242,6 +268,12 @@ XJString InfoPage(const NGViewCase& viewCase, const char* title, const XJString&
     html += viewCase.MakeLabelNumberCells(viewCase.Translate("Scalar max:"), s.maximum);
     html += "</tr>\n<tr>";
     html += viewCase.MakeLabelNumberCells(viewCase.Translate("Scalar average:"), s.average);
+    html += "</tr>\n<tr>";
+    html += viewCase.MakeLabelNumberCells(viewCase.Translate("Vector min:"), s.vectorMinimum);
+    html += "</tr>\n<tr>";
+    html += viewCase.MakeLabelNumberCells(viewCase.Translate("Vector max:"), s.vectorMaximum);
+    html += "</tr>\n<tr>";
+    html += viewCase.MakeLabelNumberCells(viewCase.Translate("Vector average:"), s.vectorAverage);
     html += "</tr>\n<tr>";
     html += viewCase.MakeLabelIntCells(viewCase.Translate("Num. parts:"), s.parts, XJString());
     html += "</tr>\n<tr>";

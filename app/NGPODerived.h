@@ -86,6 +86,11 @@ struct PartStatistics
     float minimum = 3.4028235e38f;
     float maximum = 3.4028235e38f;
     float average = 3.4028235e38f;
+    // The same for the lengths of the first vector result's defined vectors.
+    int vectors = 0;
+    float vectorMinimum = 3.4028235e38f;
+    float vectorMaximum = 3.4028235e38f;
+    float vectorAverage = 3.4028235e38f;
 };
 PartStatistics CollectStatistics(const XJDisplayDerivedObject* object);
 // The page: a title, the name, the extra rows (table cells of the case's

@@ -557,3 +557,23 @@ TEST_F(DerivedObjects, ANewCutplaneClipsWhenThePreferenceSaysSo)
     EXPECT_EQ(m_case->GetClipPlaneManager()->GetNumClipPlanes(), 1);
 }
 } // namespace test_commands_cutplane
+
+namespace test_commands_cutplane
+{
+TEST_F(DerivedObjects, TheInfoDescribesTheCutAsItStandsOneFigureALine)
+{
+    m_case = OpenPlate();
+    ASSERT_NE(m_case, nullptr);
+    ASSERT_EQ(Run("result fringes \"Von Mises stress\""), 256u);
+    ASSERT_EQ(Run("cutplane new"), 256u);
+    ASSERT_EQ(Run("cutplane normal 1 0 0"), 256u);
+    ClearMessages();
+    // Nothing has been drawn yet: the command brings the cut up to date.
+    ASSERT_EQ(Run("cutplane info"), 256u);
+    const std::string text = Messages();
+    for (const char* line :
+         {"Name:Cutting Plane\n", "Scalar min:15\n", "Scalar max:25\n", "Scalar average:20\n",
+          "Vector min:N/A\n", "Num. parts:1\n", "Num. polygons:5\n", "Num. nodes:6\n", "ID:0"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+}
+} // namespace test_commands_cutplane
