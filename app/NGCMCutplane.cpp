@@ -331,8 +331,8 @@ unsigned int NGCMCutplane::Exportslices(const XJString& baseName, int numX, int 
             clip->SetEnabled(true);
             if (navigation)
             {
-                // From the kept side's far end: the eye looks along -axis onto
-                // the slice.
+                // From the side clipped away: the eye looks along -axis onto
+                // the slice and the model kept behind it.
                 navigation->ViewFrom(direction, nullptr);
                 navigation->FitView(false, 1.0f);
             }
