@@ -630,6 +630,53 @@ unsigned int NGCommandHandler::ExecuteCommand(NGCommandItem* item, XJParamParser
     }
     case 100228: // selection clear
         return m_selection.Clear();
+    // Cut planes, iso-surfaces and iso-volumes of the active case.
+    case 100119: // cutplane new
+    case 100120: // cutplane delete
+    case 100128: // isosurface new
+    case 100129: // isosurface delete
+    case 100134: // isovolume new
+    case 100135: // isovolume delete
+    {
+        parser.GetFirstParam(text, false, XJParamParser::kReadRest);
+        text.Trim();
+        // The whole text is the name; quotes around it are no part of it.
+        if (text.GetLength() >= 2 && (~text)[0] == '"' && (~text)[text.GetLength() - 1] == '"')
+            text = text.Mid(1, text.GetLength() - 2);
+        switch (item->GetID())
+        {
+        case 100119:
+            return m_cutplane.New(text);
+        case 100120:
+            return m_cutplane.Delete(text, true);
+        case 100128:
+            return m_isosurface.New(text);
+        case 100129:
+            return m_isosurface.Delete(text, true);
+        case 100134:
+            return m_isovolume.New(text);
+        default:
+            return m_isovolume.Delete(text, true);
+        }
+    }
+    case 100121: // cutplane exportslices
+    {
+        if (!parser.GetFirstParam(text, true))
+            return kStatusError;
+        int numbers[6] = {10, 10, 10, 0, 800, 600};
+        for (int& number : numbers)
+            if (!parser.GetNextParam(number) && parser.HasError())
+                return kStatusError;
+        return m_cutplane.Exportslices(text, numbers[0], numbers[1], numbers[2], numbers[3] - 1,
+                                       numbers[4], numbers[5]);
+    }
+    case 100122: // cutplane info
+        return m_cutplane.Info();
+    case 100123: // cutplane clipview
+        parser.GetFirstParam(text, false, XJParamParser::kReadRest);
+        text.Trim();
+        text.MakeLower();
+        return m_cutplane.Clipview(text != "off");
     // Annotations of the active case.
     case 100173: // annotation new
     {
