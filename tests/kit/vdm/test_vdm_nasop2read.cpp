@@ -546,12 +546,12 @@ using nasop2writer::elemIdent;
 
 // grids 1 to 6 on two rows and the four-node shells 1 (grids 1 2 5 4) and
 // 2 (2 3 6 5), with further element records after them
-Writer quadModel(const std::vector<Words>& more = {})
+Writer quadModel(const std::vector<Words>& more = {}, const char* producer = "NX10.1  ")
 {
     Writer w;
     w.ws = 4;
     w.big = false;
-    w.label("NX10.1  ");
+    w.label(producer);
     Words grid = {4501, 45, 1};
     for (int k = 1; k <= 6; k++)
         grid.insert(grid.end(),
@@ -1160,6 +1160,127 @@ TEST(NASOP2Read, ElementHistoriesOfASort2Table)
     EXPECT_FLOAT_EQ(v[72], 201.0f);
     EXPECT_FLOAT_EQ(v[72 + 48], 203.0f);
     EXPECT_EQ(t.read(attribute(t, h, "Link.Time")), (std::vector<float>{0.1f, 0.2f, 0.3f}));
+}
+
+namespace test_vdm_nasop2read_blocks
+{
+// the names of the datasets whose data source is the block
+std::vector<std::string> fromBlock(Table& t, const char* block)
+{
+    std::vector<std::string> out;
+    int n = 0;
+    vdm_DataFunNumDataset(t.f(), &n);
+    for (int i = 0; i < n; i++)
+        if (attribute(t, i, "DataSource") == block)
+        {
+            char s[256];
+            int64_t lrec = 0;
+            int nrow = 0, ncol = 0, type = 0;
+            vdm_DataFunInqDataset(t.f(), i, s, &lrec, &nrow, &ncol, &type);
+            out.push_back(s);
+        }
+    return out;
+}
+} // namespace test_vdm_nasop2read_blocks
+
+// Blocks of the stress, strain and force families the scan routes by name
+// and, for the OES2 family, by the sort code of the first header: one
+// quadrilateral block of each, read back where it lands.
+TEST(NASOP2Read, ElementBlocksRoutedByNameAndSortCode)
+{
+    using test_vdm_nasop2read_blocks::fromBlock;
+    struct Case
+    {
+        const char* block;
+        const char* producer;
+        int table, random;
+        const char* want; // the dataset and its first value, "" none
+        float first;
+    } cases[] = {
+        // SORT1 forms of the names whose header decides
+        {"OES2    ", "NX10.1  ", 5, 0, "S.E:1:1", 10.0f},
+        {"OESVM2  ", "NX10.1  ", 5, 0, "S.E:1:1", 10.0f},
+        {"OESRMS2 ", "NX10.1  ", 4005, 3, "S.[RMS].E:1:1", 10.0f},
+        // SORT2 forms: histories, random ones too
+        {"OESVM2  ", "NX10.1  ", 2005, 0, "HIST.S.EL:1", 10.0f},
+        {"OESPSD2 ", "NX10.1  ", 5005, 1, "HIST.S.[PSD].EL:1", 10.0f},
+        {"OSTRRMS2", "NX10.1  ", 5005, 3, "HIST.S.[RMS].EL:1", 10.0f},
+        {"OEFNO2  ", "NX10.1  ", 5004, 4, "HIST.SFM.[NOZ].EL:1", 10.0f},
+        // nonlinear forces come from producer family 2 only
+        {"OEFNLXX ", "MSCNAST ", 4, 0, "SFM.E:1:1", 10.0f},
+        {"OEFNLXX ", "NX10.1  ", 4, 0, "", 0.0f},
+        {"OEFNL3  ", "MSCNAST ", 2004, 0, "HIST.SFM.EL:1", 10.0f},
+        {"OEFNL3  ", "NX10.1  ", 2004, 0, "", 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.block) + " " + c.producer + " " + std::to_string(c.table));
+        Writer w = quadModel({}, c.producer);
+        auto R = [&](double d) { return w.real(d); };
+        const bool sort2 = c.table / 1000 == 2 || c.table / 1000 == 5;
+        const bool force = c.table % 100 == 4;
+        const int len = force ? 9 : 17;
+        std::vector<Words> recs;
+        // one value of element e at step k: 10 e + k - 1 in the first slot
+        auto entry = [&](Words& d, int e, int k)
+        {
+            for (int j = 1; j < len; j++)
+                d.push_back(R(j == (force ? 1 : 2) ? 10.0 * e + k - 1 : 0));
+        };
+        if (sort2)
+            for (int e : {1, 2})
+            {
+                Words id = elemIdent(c.table, 33, len);
+                id[0] = 61;
+                id[4] = (uint64_t)(10 * e + 1);
+                id[7] = (uint64_t)c.random;
+                recs.push_back(id);
+                Words data;
+                for (int k = 1; k <= 2; k++)
+                {
+                    data.push_back(R(0.5 * k));
+                    entry(data, e, k);
+                }
+                recs.push_back(data);
+            }
+        else
+        {
+            Words id = elemIdent(c.table, 33, len);
+            id[7] = (uint64_t)c.random;
+            if (c.table / 1000 == 4)
+                id[0] = 51; // a frequency response
+            recs.push_back(id);
+            Words data;
+            for (int e : {1, 2})
+            {
+                data.push_back((uint64_t)(10 * e + 1));
+                entry(data, e, 1);
+            }
+            recs.push_back(data);
+        }
+        w.table(c.block, recs);
+        Table t;
+        EXPECT_TRUE(t.open(writeFile(w.b, "read_routed")));
+        std::vector<std::string> names = fromBlock(t, c.block);
+        std::string all;
+        for (const std::string& n : names)
+            all += n + " ";
+        if (!*c.want)
+        {
+            EXPECT_TRUE(names.empty()) << all;
+            continue;
+        }
+        EXPECT_GE(t.find(c.want), 0) << all;
+        if (t.find(c.want) < 0)
+            continue;
+        std::vector<float> v = t.read(c.want);
+        EXPECT_FALSE(v.empty());
+        if (v.empty())
+            continue;
+        const int e1 = t.elem(1);
+        const size_t per = v.size() / 2 / (sort2 ? 2 : 1);
+        EXPECT_FLOAT_EQ(v[(size_t)(e1 - 1) * per * (sort2 ? 2 : 1)], c.first) << all;
+    }
 }
 
 // A power spectral density block of grid items: one history over the

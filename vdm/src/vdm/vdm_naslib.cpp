@@ -2987,7 +2987,7 @@ bool describeResults(vdm_NASLib* p, vdm_NASLibImpl* m)
             }
             continue;
         }
-        if (int second = vdm_NASOP2ElemSort2Code(b.name))
+        if (int second = vdm_NASOP2ElemSort2Route(&r, b.name, b.pos))
         {
             vdm_NASLibioSeek(m->io, b.pos);
             if (!vdm_NASOP2DefElemSort2(&r, m->connect, b.name, second))

@@ -298,14 +298,63 @@ void vdm_NASOP2DefHistValues(vdm_NASOP2Results* r, int linktype, vsy_DblVec* val
     vdm_LibraryDefHistAbscissa(r->library, t->values, &t->numvalues, linktype, values, name);
 }
 
+namespace vdm_nasop2hist
+{
+/* stresses whose header tells SORT1 from SORT2 */
+const char* const bySort[] = {"OES2    ", "OESVM2  ", "OESATO2 ", "OESCRM2 ",
+                              "OESNO2  ", "OESPSD2 ", "OESRMS2 "};
+const char* const strains2[] = {"OSTR2   ", "OSTRPSD2", "OSTRATO2", "OSTRRMS2",
+                                "OSTRNO2 ", "OSTRCRM2", "OSTRVM2 "};
+const char* const forces2[] = {"OEF2    ", "OEFNL3  ", "OEFATO2 ", "OEFCRM2 ",
+                               "OEFNO2  ", "OEFPSD2 ", "OEFRMS2 "};
+
+bool named(const char* name, const char* const* list, size_t n)
+{
+    for (size_t k = 0; k < n; k++)
+        if (strcmp(name, list[k]) == 0)
+            return true;
+    return false;
+}
+} // namespace vdm_nasop2hist
+
 int vdm_NASOP2ElemSort2Code(const char* name)
 {
-    for (const char* n : {"OES2    ", "OSTR2   "})
-        if (strcmp(name, n) == 0)
-            return 1;
-    if (strcmp(name, "OEF2    ") == 0)
+    using namespace vdm_nasop2hist;
+    if (named(name, bySort, sizeof bySort / sizeof *bySort) ||
+        named(name, strains2, sizeof strains2 / sizeof *strains2))
+        return 1;
+    if (named(name, forces2, sizeof forces2 / sizeof *forces2))
         return 2;
     return 0;
+}
+
+int vdm_NASOP2ElemSort2Route(vdm_NASOP2Results* r, const char* name, int64_t pos)
+{
+    using namespace vdm_nasop2hist;
+    const int second = vdm_NASOP2ElemSort2Code(name);
+    if (!second)
+        return 0;
+    /* the nonlinear force table of this name is another producer's */
+    if (strcmp(name, "OEFNL3  ") == 0 && r->family != 2)
+        return 0;
+    if (!named(name, bySort, sizeof bySort / sizeof *bySort))
+        return second;
+    /* the sort code of the first header: 0, 1 and 4 are SORT1 forms */
+    vdm_NASLibioSeek(r->io, pos);
+    const int saved = r->io->ierr;
+    int ident[VDM_NASOP2_IDENT];
+    float reals[VDM_NASOP2_IDENT];
+    int count = 0;
+    const bool read = vdm_NASOP2ReadIdent(r->io, ident, reals, &count) && count >= 2;
+    vdm_NASLibioSeek(r->io, pos);
+    if (!read)
+    {
+        /* an empty or cut block: left to the SORT2 reading, as before */
+        r->io->ierr = saved;
+        return second;
+    }
+    const int sortcode = ident[1] / 1000;
+    return sortcode == 0 || sortcode == 1 || sortcode == 4 ? 0 : second;
 }
 
 namespace vdm_nasop2hist
@@ -362,6 +411,11 @@ void declareElem(vdm_NASOP2Results* r, const ElemGroup& g, vsy_IntVec* steps, vs
         const char* prefixtext = vdm_NASOP2ElemKind(e.kind, &q);
         if (!prefixtext)
             continue;
+        if (g.random >= 1 && g.random <= 5)
+        {
+            static const char* const rq[6] = {nullptr, "PSD", "ATO", "RMS", "NOZ", "CRM"};
+            q.add(vdm_NASOP2Qual(rq[g.random]));
+        }
         int prefix = -1;
         vdm_DatasetPrefixCode(prefixtext, &prefix);
         int pair = g.cplx == 1 || g.cplx == 2;
