@@ -1665,6 +1665,70 @@ TEST(NASXDB, ValuesOfSpringsEnergiesAndHeat)
     }
 }
 
+// Bush stresses, strains and forces in their real, real-imaginary and
+// magnitude-phase tables: six values after the element word, the second
+// parts after the first six.
+TEST(NASXDB, BushValuesInEveryForm)
+{
+    struct Case
+    {
+        const char* table;
+        const char* prefix;
+        int form, ncomp;
+    } cases[] = {{"SBSHR", "S", 0, 6},  {"SBSHRI", "S", 5, 6}, {"SBSHMP", "S", 6, 6},
+                 {"EBSHR", "E", 0, 6},  {"EBSHRI", "E", 5, 6}, {"EBSHMP", "E", 6, 6},
+                 {"FBSHR", "SFM", 0, 8}, {"FBSHRI", "SFM", 5, 8}, {"FBSHMP", "SFM", 6, 8}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.table);
+        Writer w;
+        model(w);
+        w.add("CBUSH").records.push_back({I(45), I(3), I(1), I(7), R(0.0), R(0.0), R(1.0)});
+        for (Table& t : w.tables)
+            if (std::strncmp(t.name, "EQEXINE", 7) == 0)
+                t.records.push_back({I(45), I(447)}); // internal 4, type 47
+        std::vector<Word> words;
+        for (int k = 1; k <= (c.form ? 12 : 6); k++)
+            words.push_back(R(k <= 6 ? 10.0 + k : -(4.0 + k)));
+        w.add(c.table, 1, 0, c.form ? 5 : 1).records.push_back(keyed(4, words)); // frequency response
+        Lib l;
+        ASSERT_EQ(l.open(w.save(scratch("bush.xdb"))), 0);
+        std::string first, second;
+        for (const std::string& n : l.names())
+            if (n.rfind(std::string(c.prefix) + ".", 0) == 0)
+                (n.find(".I") == std::string::npos ? first : second) = n;
+        ASSERT_NE(first, "");
+        EXPECT_EQ(second.empty(), c.form == 0) << second;
+        const int e = elemOf(l.mesh(), 45);
+        ASSERT_GT(e, 0);
+        for (int part = 0; part < (c.form ? 2 : 1); part++)
+        {
+            std::vector<float> v = l.read(part ? second : first);
+            ASSERT_GE(v.size(), (size_t)(e * c.ncomp));
+            const float* at = &v[(size_t)(e - 1) * c.ncomp];
+            for (int k = 0; k < 6; k++)
+            {
+                const float want = part ? -(11.0f + k) : 11.0f + k;
+                // resultants of line elements turn their shears to the kit's sign
+                if (c.ncomp == 8 && (k == 1 || k == 2))
+                    EXPECT_FLOAT_EQ(std::fabs(at[k]), std::fabs(want)) << part << " " << k;
+                else
+                    EXPECT_FLOAT_EQ(at[k], want) << part << " " << k;
+            }
+            for (int k = 6; k < c.ncomp; k++)
+                EXPECT_FLOAT_EQ(at[k], 0.0f) << part << " " << k;
+            vdm_Library* lib = nullptr;
+            vdm_NASLibGetLibrary(l.p(), &lib);
+            vdm_Dataset* ds = nullptr;
+            vdm_LibraryGetDataset(lib, l.find(part ? second : first), &ds);
+            char source[256] = "";
+            ASSERT_TRUE(ds && attrValue(ds, "DataSource", source));
+            EXPECT_EQ(std::string(source),
+                      std::string(c.table) + std::string(8 - strlen(c.table), ' '));
+        }
+    }
+}
+
 namespace test_vdm_nasxdb
 {
 // the cube's model with a composite CQUADR (id 60, internal 6) on its top
