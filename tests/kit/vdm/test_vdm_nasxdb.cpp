@@ -1608,6 +1608,83 @@ TEST(NASXDB, SolidCornerRows)
     }
 }
 
+// The complex tables of solids: the centre and each corner 13 words apart,
+// the six first parts, then the six second parts; kept apart as two
+// datasets and kept together as one of pairs.
+TEST(NASXDB, ComplexSolidsInRealImaginaryAndMagnitudePhase)
+{
+    struct Case
+    {
+        const char* table;
+        int id, internal, corners;
+    };
+    for (const Case& k : {Case{"SHEXRI", 30, 3, 8}, Case{"SHEXMP", 30, 3, 8},
+                          Case{"ETETRI", 20, 2, 4}})
+        for (bool together : {false, true})
+        {
+            SCOPED_TRACE(std::string(k.table) + (together ? " together" : " apart"));
+            Writer w;
+            w.pagesize = 512;
+            model(w);
+            Record r(1 + 13 * (k.corners + 1) + 3, R(0.0));
+            r[0] = I(k.internal);
+            for (int c = 0; c <= k.corners; c++) // the centre, then the corners
+            {
+                size_t b = (size_t)(13 * c);
+                r[b + 5] = R(100.0 + c);  // xx
+                r[b + 6] = R(200.0 + c);  // yy
+                r[b + 8] = R(300.0 + c);  // xy
+                r[b + 11] = R(-100.0 - c); // second parts
+                r[b + 12] = R(-200.0 - c);
+                r[b + 14] = R(-300.0 - c);
+            }
+            w.add(k.table, 1, 0, 5).records.push_back(r);
+            Lib l;
+            if (together)
+                vdm_NASLibSetConvention(l.p(), 0x100000);
+            ASSERT_EQ(l.open(w.save(scratch("complexsolid.xdb"))), 0);
+            const int e = elemOf(l.mesh(), k.id);
+            const char pre = k.table[0];
+            for (int nodes = 0; nodes < 2; nodes++)
+            {
+                const std::string loc = nodes ? ".EL" : ".E";
+                std::string first, second;
+                for (const std::string& n : l.names())
+                    if (n[0] == pre && n[1] == '.' && n.find(loc + ":") != std::string::npos)
+                        (n.find(".I") == std::string::npos ? first : second) = n;
+                ASSERT_NE(first, "") << loc;
+                EXPECT_EQ(second.empty(), together) << second;
+                int64_t count = 0;
+                std::vector<float> a = columns(l, first, e, &count);
+                const int points = nodes ? k.corners : 1;
+                ASSERT_EQ(count, 6 * points * (together ? 2 : 1)) << loc;
+                std::vector<float> b;
+                if (!together)
+                {
+                    b = columns(l, second, e, &count);
+                    ASSERT_EQ(count, 6 * points) << loc;
+                }
+                for (int c = 0; c < points; c++)
+                {
+                    const int at = nodes ? c + 1 : 0;
+                    const float want[3] = {100.0f + at, 200.0f + at, 300.0f + at};
+                    const int comp[3] = {0, 1, 3};
+                    for (int j = 0; j < 3; j++)
+                    {
+                        float re = together ? a[(size_t)(c * 6 + comp[j]) * 2]
+                                            : a[(size_t)c * 6 + comp[j]];
+                        float im = together ? a[(size_t)(c * 6 + comp[j]) * 2 + 1]
+                                            : b[(size_t)c * 6 + comp[j]];
+                        EXPECT_NEAR(re, want[j], 1e-3) << loc << " " << c << " " << j;
+                        EXPECT_NEAR(im, -want[j], 1e-3) << loc << " " << c << " " << j;
+                    }
+                    float zz = together ? a[(size_t)(c * 6 + 2) * 2] : a[(size_t)c * 6 + 2];
+                    EXPECT_NEAR(zz, 0.0f, 1e-4) << loc << " " << c;
+                }
+            }
+        }
+}
+
 // Rows of one or three values: springs and masses found under any of
 // their four cards, a word of integer -1 leaving its value unread, element
 // energies, and the temperature gradient and flux of a solid.

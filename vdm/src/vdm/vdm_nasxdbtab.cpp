@@ -168,6 +168,30 @@ void solid(Maker& m, const char* table, const char* card, int corners, int xform
     }
 }
 
+/* the complex forms of a solid's table: at the centre and each corner,
+   13 words further on, the six first parts (xx, yy, zz, xy, yz, zx) and
+   then the six second parts, as the element's complex OUTPUT2 entries
+   have them */
+void solidComplex(Maker& m, const char* stem, const char* card, int corners, int xform,
+                  const char* prefix)
+{
+    for (int f = 1; f < 3; f++)
+    {
+        const std::string t = std::string(stem) + kForms[f];
+        vdm_NASXDBResult& c = m.add(t, card, kFormCode[f], 6, xform, prefix, nullptr, 0);
+        at(c.re, 0, {5, 6, 7, 8, 9, 10});
+        at(c.im, 0, {11, 12, 13, 14, 15, 16});
+        vdm_NASXDBResult& n = m.add(t, card, kFormCode[f], 6, xform, prefix, nullptr, 0);
+        n.elemnode = 1;
+        for (int k = 0; k < corners; k++)
+        {
+            int b = 13 * (k + 1);
+            at(n.re, k, {5 + b, 6 + b, 7 + b, 8 + b, 9 + b, 10 + b});
+            at(n.im, k, {11 + b, 12 + b, 13 + b, 14 + b, 15 + b, 16 + b});
+        }
+    }
+}
+
 /* shells: two fibres (xx, yy, xy of each) at the centre, and the same
    values at every corner */
 void shell(Maker& m, const char* stem, const char* card, const char* prefix)
@@ -398,6 +422,13 @@ void build(Maker& m)
         {"TUB", "CTUBE"}};
     for (const auto& e : flux)
         heat(m, (std::string("Q") + e[0] + "R").c_str(), e[1]);
+
+    solidComplex(m, "STET", "CTETRA", 4, 39, "S");
+    solidComplex(m, "SPEN", "CPENTA", 6, 68, "S");
+    solidComplex(m, "SHEX", "CHEXA", 8, 67, "S");
+    solidComplex(m, "ETET", "CTETRA", 4, -39, "E");
+    solidComplex(m, "EPEN", "CPENTA", 6, -68, "E");
+    solidComplex(m, "EHEX", "CHEXA", 8, -67, "E");
 
     /* bushes: the six values in the element's system after the element
        word, as the element's OUTPUT2 entries give them, the second parts
