@@ -1925,52 +1925,57 @@ TEST(NASOP2Read, PressuresOnFacesAndEdges)
 // frequency, or of a table code no naming rule covers, declares nothing.
 TEST(NASOP2Read, ModalContributionsOfAResponsePoint)
 {
-    Writer w = model(4, 3);
-    auto ident = [&](int table, int point, int quantity, int form, double freq, int nmode)
+    // the displacement block of the same layout too
+    for (const char* block : {"OQGMC1  ", "OUGMC1  "})
     {
-        Words i = gridIdent(0, 1, 4);
-        i[0] = 51; // frequency response
-        i[1] = (uint64_t)table;
-        i[2] = (uint64_t)form;
-        i[4] = (uint64_t)point;
-        i[5] = w.real(freq);
-        i[7] = (uint64_t)quantity;
-        i[10] = (uint64_t)nmode;
-        i[11] = 0; // one value per mode
-        return i;
-    };
-    auto modes = [&](int n, double scale)
-    {
-        Words d;
-        for (int m = 1; m <= n; m++)
-            d.insert(d.end(), {(uint64_t)m, 0, w.real(scale * m), 0});
-        return d;
-    };
-    w.table("OQGMC1  ",
-            {ident(44, 1013, 1, 1, 10.0, 3), modes(3, 0.5), ident(44, 1010, 1, 0, 20.0, 2),
-             modes(2, 2.0), ident(45, 1013, 1, 1, 30.0, 2), modes(2, 1.0),
-             ident(44, 1013, 1, 1, 0.0, 2), modes(2, 1.0), ident(44, 1012, 3, 2, 10.0, 2),
-             modes(3, 4.0)});
-    Table t;
-    ASSERT_TRUE(t.open(writeFile(w.b, "read_modalcontrib")));
-    const std::pair<const char*, std::vector<float>> cases[] = {
-        {"D.[TZ,ABS,Node=101].MOD:1:1", {0.5f, 1.0f, 1.5f}},
-        {"PRES.[Node=101].MOD:1:2", {2.0f, 4.0f}},
-        {"A.[TY,NORM,Node=101].MOD:1:1", {4.0f, 8.0f}},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.first);
-        EXPECT_EQ(t.read(c.first), c.second);
-        EXPECT_EQ(attribute(t, t.find(c.first), "DataSource"), "OQGMC1  ");
+        SCOPED_TRACE(block);
+        Writer w = model(4, 3);
+        auto ident = [&](int table, int point, int quantity, int form, double freq, int nmode)
+        {
+            Words i = gridIdent(0, 1, 4);
+            i[0] = 51; // frequency response
+            i[1] = (uint64_t)table;
+            i[2] = (uint64_t)form;
+            i[4] = (uint64_t)point;
+            i[5] = w.real(freq);
+            i[7] = (uint64_t)quantity;
+            i[10] = (uint64_t)nmode;
+            i[11] = 0; // one value per mode
+            return i;
+        };
+        auto modes = [&](int n, double scale)
+        {
+            Words d;
+            for (int m = 1; m <= n; m++)
+                d.insert(d.end(), {(uint64_t)m, 0, w.real(scale * m), 0});
+            return d;
+        };
+        w.table(block,
+                {ident(44, 1013, 1, 1, 10.0, 3), modes(3, 0.5), ident(44, 1010, 1, 0, 20.0, 2),
+                 modes(2, 2.0), ident(45, 1013, 1, 1, 30.0, 2), modes(2, 1.0),
+                 ident(44, 1013, 1, 1, 0.0, 2), modes(2, 1.0), ident(44, 1012, 3, 2, 10.0, 2),
+                 modes(3, 4.0)});
+        Table t;
+        ASSERT_TRUE(t.open(writeFile(w.b, "read_modalcontrib")));
+        const std::pair<const char*, std::vector<float>> cases[] = {
+            {"D.[TZ,ABS,Node=101].MOD:1:1", {0.5f, 1.0f, 1.5f}},
+            {"PRES.[Node=101].MOD:1:2", {2.0f, 4.0f}},
+            {"A.[TY,NORM,Node=101].MOD:1:1", {4.0f, 8.0f}},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.first);
+            EXPECT_EQ(t.read(c.first), c.second);
+            EXPECT_EQ(attribute(t, t.find(c.first), "DataSource"), block);
+        }
+        EXPECT_EQ(t.ints(attribute(t, t.find(cases[0].first), "Link.Index")),
+                  (std::vector<int>{1, 2, 3}));
+        int count = 0, n = 0;
+        vdm_DataFunNumDataset(t.f(), &n);
+        for (int i = 0; i < n; i++)
+            count += attribute(t, i, "DataSource") == block;
+        EXPECT_EQ(count, 3); // the subtables of code 45 and of no frequency declare nothing
     }
-    EXPECT_EQ(t.ints(attribute(t, t.find(cases[0].first), "Link.Index")),
-              (std::vector<int>{1, 2, 3}));
-    int count = 0, n = 0;
-    vdm_DataFunNumDataset(t.f(), &n);
-    for (int i = 0; i < n; i++)
-        count += attribute(t, i, "DataSource") == "OQGMC1  ";
-    EXPECT_EQ(count, 3); // the subtables of code 45 and of no frequency declare nothing
 }
 // SORT1 panel contributions of an acoustic response point (complex, one
 // dataset of pairs over the panels of its entries, a "0   " entry no
