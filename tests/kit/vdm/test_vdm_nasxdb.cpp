@@ -1742,9 +1742,9 @@ TEST(NASXDB, ValuesOfSpringsEnergiesAndHeat)
     }
 }
 
-// Bush stresses, strains and forces in their real, real-imaginary and
-// magnitude-phase tables: six values after the element word, the second
-// parts after the first six.
+// Bush and fastener stresses, strains and forces in their real,
+// real-imaginary and magnitude-phase tables: six values after the element
+// word, the second parts after the first six.
 TEST(NASXDB, BushValuesInEveryForm)
 {
     struct Case
@@ -1752,18 +1752,23 @@ TEST(NASXDB, BushValuesInEveryForm)
         const char* table;
         const char* prefix;
         int form, ncomp;
-    } cases[] = {{"SBSHR", "S", 0, 6},  {"SBSHRI", "S", 5, 6}, {"SBSHMP", "S", 6, 6},
-                 {"EBSHR", "E", 0, 6},  {"EBSHRI", "E", 5, 6}, {"EBSHMP", "E", 6, 6},
-                 {"FBSHR", "SFM", 0, 8}, {"FBSHRI", "SFM", 5, 8}, {"FBSHMP", "SFM", 6, 8}};
+    } cases[] = {{"SBSHR", "S", 0, 6},   {"SBSHRI", "S", 5, 6},   {"SBSHMP", "S", 6, 6},
+                 {"EBSHR", "E", 0, 6},   {"EBSHRI", "E", 5, 6},   {"EBSHMP", "E", 6, 6},
+                 {"FBSHR", "SFM", 0, 8}, {"FBSHRI", "SFM", 5, 8}, {"FBSHMP", "SFM", 6, 8},
+                 {"SFSTR", "S", 0, 6},   {"EFSTMP", "E", 6, 6},   {"FFSTRI", "SFM", 5, 8}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.table);
         Writer w;
         model(w);
-        w.add("CBUSH").records.push_back({I(45), I(3), I(1), I(7), R(0.0), R(0.0), R(1.0)});
+        const bool fastener = c.table[1] == 'F';
+        if (fastener) // grids from the fifth word
+            w.add("CFASTP").records.push_back({I(45), I(3), I(0), I(0), I(1), I(7)});
+        else
+            w.add("CBUSH").records.push_back({I(45), I(3), I(1), I(7), R(0.0), R(0.0), R(1.0)});
         for (Table& t : w.tables)
-            if (std::strncmp(t.name, "EQEXINE", 7) == 0)
-                t.records.push_back({I(45), I(447)}); // internal 4, type 47
+            if (std::strncmp(t.name, "EQEXINE", 7) == 0) // internal 4, type 68 or 47
+                t.records.push_back({I(45), I(fastener ? 468 : 447)});
         std::vector<Word> words;
         for (int k = 1; k <= (c.form ? 12 : 6); k++)
             words.push_back(R(k <= 6 ? 10.0 + k : -(4.0 + k)));

@@ -430,25 +430,27 @@ void build(Maker& m)
     solidComplex(m, "EPEN", "CPENTA", 6, -68, "E");
     solidComplex(m, "EHEX", "CHEXA", 8, -67, "E");
 
-    /* bushes: the six values in the element's system after the element
-       word, as the element's OUTPUT2 entries give them, the second parts
-       of the complex forms after the six first */
-    for (int f = 0; f < 3; f++)
-    {
-        for (const char* pre : {"S", "E"})
+    /* bushes and fasteners: the six values in the element's system after
+       the element word, as the elements' OUTPUT2 entries give them, the
+       second parts of the complex forms after the six first */
+    static const char* const six[2][2] = {{"BSH", "CBUSH"}, {"FST", "CFASTP"}};
+    for (const auto& el : six)
+        for (int f = 0; f < 3; f++)
         {
-            vdm_NASXDBResult& r = m.add(std::string(pre) + "BSH" + kForms[f], "CBUSH",
-                                        kFormCode[f], 6, 0, pre, nullptr, 0);
+            for (const char* pre : {"S", "E"})
+            {
+                vdm_NASXDBResult& r = m.add(std::string(pre) + el[0] + kForms[f], el[1],
+                                            kFormCode[f], 6, 0, pre, nullptr, 0);
+                at(r.re, 0, {1, 2, 3, 4, 5, 6});
+                if (f)
+                    at(r.im, 0, {7, 8, 9, 10, 11, 12});
+            }
+            vdm_NASXDBResult& r = m.add(std::string("F") + el[0] + kForms[f], el[1],
+                                        kFormCode[f], 8, 0, "SFM", nullptr, 0);
             at(r.re, 0, {1, 2, 3, 4, 5, 6});
             if (f)
                 at(r.im, 0, {7, 8, 9, 10, 11, 12});
         }
-        vdm_NASXDBResult& r = m.add(std::string("FBSH") + kForms[f], "CBUSH", kFormCode[f], 8, 0,
-                                    "SFM", nullptr, 0);
-        at(r.re, 0, {1, 2, 3, 4, 5, 6});
-        if (f)
-            at(r.im, 0, {7, 8, 9, 10, 11, 12});
-    }
 }
 
 /* the rows and the names they point into */
