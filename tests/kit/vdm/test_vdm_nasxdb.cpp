@@ -1561,6 +1561,49 @@ TEST(NASXDB, ResultantsTakeTheKitsSign)
         EXPECT_NEAR(v[(size_t)k], phase[k], 1e-3) << k;
 }
 
+// The complex tables of shell resultants: the eight first parts, then the
+// eight second parts; the moments take the kit's sign in both (a phase
+// turns by 180 degrees), at the centre and at every corner alike.
+TEST(NASXDB, ComplexShellResultants)
+{
+    for (const char* table : {"FQD4RI", "FQD4MP"})
+    {
+        SCOPED_TRACE(table);
+        const bool phases = table[4] == 'M';
+        Writer w;
+        model(w);
+        std::vector<Word> words;
+        for (int k = 1; k <= 8; k++)
+            words.push_back(R(k));
+        for (int k = 1; k <= 8; k++)
+            words.push_back(R(100.0 + k));
+        w.add(table, 1, 0, 5).records.push_back(keyed(1, words));
+        Lib l;
+        ASSERT_EQ(l.open(w.save(scratch("complexresultants.xdb"))), 0);
+        const int quad = elemOf(l.mesh(), 10);
+        for (const char* loc : {"E", "EL"})
+        {
+            int64_t count = 0;
+            std::vector<float> re = columns(l, std::string("SFM.") + loc + ":1:1", quad, &count);
+            const int at = std::strcmp(loc, "EL") == 0 ? 4 : 1;
+            ASSERT_EQ(count, 8 * at) << loc;
+            std::vector<float> im = columns(l, std::string("SFM.I.") + loc + ":1:1", quad, &count);
+            ASSERT_EQ(count, 8 * at) << loc;
+            for (int node = 0; node < at; node++)
+                for (int k = 0; k < 8; k++)
+                {
+                    const bool turned = k >= 3 && k <= 5;
+                    const float first = turned && !phases ? -(k + 1.0f) : k + 1.0f;
+                    const float second = !turned ? 101.0f + k
+                                         : phases ? std::fmod(101.0f + k + 180.0f, 360.0f)
+                                                  : -(101.0f + k);
+                    EXPECT_NEAR(re[(size_t)(node * 8 + k)], first, 1e-3) << loc << " " << k;
+                    EXPECT_NEAR(im[(size_t)(node * 8 + k)], second, 1e-3) << loc << " " << k;
+                }
+        }
+    }
+}
+
 // Corner stresses and strains of the other solids: each corner's six
 // values 21 words after the one before.
 TEST(NASXDB, SolidCornerRows)

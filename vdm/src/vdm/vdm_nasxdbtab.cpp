@@ -230,6 +230,21 @@ void shellForces(Maker& m, const char* table, const char* card)
     }
 }
 
+/* the complex forms of shell resultants: the eight first parts, then the
+   eight second parts, as the shells' complex OUTPUT2 entries have them */
+void shellForcesComplex(Maker& m, const char* stem, const char* card)
+{
+    for (int f = 1; f < 3; f++)
+        for (int corner = 0; corner < 2; corner++)
+        {
+            vdm_NASXDBResult& r =
+                m.add(std::string(stem) + kForms[f], card, kFormCode[f], 8, 0, "SFM", nullptr, 0);
+            r.elemnode = r.shared = corner;
+            at(r.re, 0, {1, 2, 3, 4, 5, 6, 7, 8});
+            at(r.im, 0, {9, 10, 11, 12, 13, 14, 15, 16});
+        }
+}
+
 /* bars: the fibre stress of each of four points at ends A and B, with the
    axial stress added; then the axial stress alone */
 void bar(Maker& m, const char* table, const char* prefix)
@@ -422,6 +437,9 @@ void build(Maker& m)
         {"TUB", "CTUBE"}};
     for (const auto& e : flux)
         heat(m, (std::string("Q") + e[0] + "R").c_str(), e[1]);
+
+    for (const auto& sh : shells)
+        shellForcesComplex(m, (std::string("F") + sh[0]).c_str(), sh[1]);
 
     solidComplex(m, "STET", "CTETRA", 4, 39, "S");
     solidComplex(m, "SPEN", "CPENTA", 6, 68, "S");
